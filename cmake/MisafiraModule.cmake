@@ -1,0 +1,34 @@
+# One static library per subsystem folder. Its sources are every .cpp/.h under the
+# folder (sub-folders group the sources), except the tests/ folders, which become
+# one test program each.
+#
+#   misafira_library(NAME <target> DIR <folder> [DEPS <targets...>])
+function(misafira_library)
+  cmake_parse_arguments(ML "" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${ML_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${ML_DIR}/*.h)
+  list(FILTER _src EXCLUDE REGEX "/tests/")
+  add_library(${ML_NAME} STATIC ${_src})
+  target_link_libraries(${ML_NAME} PUBLIC ${ML_DEPS})
+
+  # Every tests/ folder below the library folder is one test program.
+  file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ML_DIR}/*/tests/*.cpp
+       ${CMAKE_SOURCE_DIR}/${ML_DIR}/tests/*.cpp)
+  set(_dirs "")
+  foreach(_t IN LISTS _tests)
+    get_filename_component(_d ${_t} DIRECTORY)
+    list(APPEND _dirs ${_d})
+  endforeach()
+  list(REMOVE_DUPLICATES _dirs)
+  foreach(_d IN LISTS _dirs)
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_d})
+    string(REPLACE "/" "_" _exe ${_rel})
+    string(REPLACE "_tests" "" _exe ${_exe})
+    set(_exe "test_${_exe}")
+    file(GLOB _tsrc CONFIGURE_DEPENDS ${_d}/*.cpp ${_d}/*.h)
+    add_executable(${_exe} ${_tsrc})
+    target_link_libraries(${_exe} PRIVATE ${ML_NAME} misafira_testing)
+    add_test(NAME ${_exe} COMMAND ${_exe})
+    set_tests_properties(${_exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+  endforeach()
+endfunction()
