@@ -2,9 +2,9 @@
 # folder (sub-folders group the sources), except the tests/ folders, which become
 # one test program each.
 #
-#   misafira_library(NAME <target> DIR <folder> [DEPS <targets...>])
+#   misafira_library(NAME <target> DIR <folder> [DEPS <targets...>] [TEST_DEPS <targets...>])
 function(misafira_library)
-  cmake_parse_arguments(ML "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ML "" "NAME;DIR" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${ML_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${ML_DIR}/*.h)
   list(FILTER _src EXCLUDE REGEX "/tests/")
@@ -12,8 +12,8 @@ function(misafira_library)
   target_link_libraries(${ML_NAME} PUBLIC ${ML_DEPS})
 
   # Every tests/ folder below the library folder is one test program.
-  file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ML_DIR}/*/tests/*.cpp
-       ${CMAKE_SOURCE_DIR}/${ML_DIR}/tests/*.cpp)
+  file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ML_DIR}/*.cpp)
+  list(FILTER _tests INCLUDE REGEX "/tests/[^/]+\\.cpp$")
   set(_dirs "")
   foreach(_t IN LISTS _tests)
     get_filename_component(_d ${_t} DIRECTORY)
@@ -27,7 +27,7 @@ function(misafira_library)
     set(_exe "test_${_exe}")
     file(GLOB _tsrc CONFIGURE_DEPENDS ${_d}/*.cpp ${_d}/*.h)
     add_executable(${_exe} ${_tsrc})
-    target_link_libraries(${_exe} PRIVATE ${ML_NAME} misafira_testing)
+    target_link_libraries(${_exe} PRIVATE ${ML_NAME} misafira_testing ${ML_TEST_DEPS})
     add_test(NAME ${_exe} COMMAND ${_exe})
     set_tests_properties(${_exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
   endforeach()

@@ -1,0 +1,4 @@
+#include "dklib/core/general/DkGenelU.h"
+
+bool gDkDBIsUnicode = false;
+bool gDkMSSQLSequence = false;
