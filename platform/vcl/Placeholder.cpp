@@ -1,1 +1,0 @@
-#include "platform/rtl/Exceptions.h"
