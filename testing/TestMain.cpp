@@ -1,8 +1,9 @@
-// main() of every test program: a GUI application object on the offscreen
-// platform, and a fresh program folder for every test.
+// main() of every test program: the program's application object (TApplication, a
+// QApplication) on the offscreen platform, and a fresh program folder for every test.
 #include "testing/TestHome.h"
 
-#include <QApplication>
+#include "platform/vcl/Application.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,7 +16,7 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   Testing::NewHome();
-  QApplication app(argc, argv);
+  TApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
   return RUN_ALL_TESTS();

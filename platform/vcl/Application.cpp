@@ -1,0 +1,160 @@
+#include "platform/vcl/Application.h"
+
+#include "platform/vcl/Screen.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <exception>
+
+TApplication *Application = nullptr;
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), TComponent(nullptr) {
+  if (!Application)
+    Application = this;
+  InitMessageQueue();
+  FHandle = AllocateHWnd([this](TMessage &M) { ApplicationWndProc(M); });
+  SetPostedMessageHook(&TApplication::PostedMessageHook);
+  FScreen = std::make_unique<TScreen>();
+}
+
+TApplication::~TApplication() {
+  // Owned forms and components go while the Qt application still exists.
+  Destroying();
+  while (ComponentCount() > 0)
+    delete Components(ComponentCount() - 1);
+  FScreen.reset();
+  if (Application == this) {
+    SetPostedMessageHook(nullptr);
+    Application = nullptr;
+  }
+  DeallocateHWnd(FHandle);
+}
+
+void TApplication::ApplicationWndProc(TMessage &AMessage) { AMessage.Result = 0; }
+
+bool TApplication::notify(QObject *AReceiver, QEvent *AEvent) {
+  try {
+    return QApplication::notify(AReceiver, AEvent);
+  } catch (...) {
+    TObject *Sender = ComponentOf(AReceiver);
+    HandleException(Sender ? Sender : this);
+  }
+  return false;
+}
+
+void TApplication::HandleException(TObject *ASender) {
+  std::exception_ptr P = std::current_exception();
+  if (!P)
+    return;
+  try {
+    try {
+      std::rethrow_exception(P);
+    } catch (const EAbort &) {
+      // The silent exception: nothing to show.
+    } catch (const Exception &E) {
+      DoException(ASender, E);
+    } catch (const std::exception &E) {
+      DoException(ASender, Exception(QString::fromUtf8(E.what())));
+    } catch (...) {
+      DoException(ASender, Exception(QStringLiteral("Unknown exception")));
+    }
+  } catch (...) {
+    // A handler that fails itself must not take the event loop down.
+    std::fputs("Exception in the exception handler\n", stderr);
+  }
+}
+
+void TApplication::DoException(TObject *ASender, const Exception &E) {
+  if (dynamic_cast<const EAbort *>(&E))
+    return;
+  bool Handled = false;
+  if (OnException) {
+    Handled = true;
+    TExceptionEvent H = OnException;
+    H(ASender, E);
+  }
+  FCancelDispatch = false;
+  const QList<TApplicationEvents *> Events = FEvents;
+  for (qsizetype I = Events.size() - 1; I >= 0; --I) {
+    TApplicationEvents *A = Events.at(I);
+    if (!FEvents.contains(A) || !A->OnException)
+      continue;
+    Handled = true;
+    TExceptionEvent H = A->OnException;
+    H(ASender, E);
+    if (FCancelDispatch)
+      break;
+  }
+  FCancelDispatch = false;
+  if (!Handled)
+    ShowException(E);
+}
+
+void TApplication::ShowException(const Exception &E) {
+  const QByteArray Text = (E.ClassName() + QStringLiteral(": ") + E.Message).toLocal8Bit();
+  std::fprintf(stderr, "%s\n", Text.constData());
+}
+
+bool TApplication::PostedMessageHook(TMessage &AMessage) {
+  return Application ? Application->DoMessage(AMessage) : false;
+}
+
+bool TApplication::DoMessage(TMessage &AMessage) {
+  bool Handled = false;
+  if (OnMessage) {
+    TMessageEvent H = OnMessage;
+    H(AMessage, Handled);
+    if (Handled)
+      return true;
+  }
+  FCancelDispatch = false;
+  const QList<TApplicationEvents *> Events = FEvents;
+  for (qsizetype I = Events.size() - 1; I >= 0; --I) {
+    TApplicationEvents *A = Events.at(I);
+    if (!FEvents.contains(A) || !A->OnMessage)
+      continue;
+    TMessageEvent H = A->OnMessage;
+    H(AMessage, Handled);
+    if (FCancelDispatch)
+      break;
+  }
+  FCancelDispatch = false;
+  return Handled;
+}
+
+void TApplication::SetTitle(const QString &AValue) {
+  FTitle = AValue;
+  setApplicationDisplayName(AValue);
+}
+
+QString TApplication::ExeName() const { return QCoreApplication::applicationFilePath(); }
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  QCoreApplication::quit();
+}
+
+int TApplication::Run() {
+  if (FTerminated)
+    return 0;
+  return exec();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TApplicationEvents::TApplicationEvents(TComponent *AOwner) : TComponent(AOwner) {
+  if (Application)
+    Application->FEvents.append(this);
+}
+
+TApplicationEvents::~TApplicationEvents() {
+  if (Application)
+    Application->FEvents.removeAll(this);
+}
+
+void TApplicationEvents::CancelDispatch() {
+  if (Application)
+    Application->FCancelDispatch = true;
+}

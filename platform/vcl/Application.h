@@ -1,0 +1,95 @@
+#pragma once
+// The application object. TApplication is the QApplication of both programs and a
+// component (forms and application-wide components are owned by it). Its notify() keeps
+// every exception inside the Qt event loop: EAbort is dropped without a word, any other
+// exception goes to OnException and to the TApplicationEvents components; with no handler
+// at all it is written to stderr (a message box arrives with the forms layer).
+//
+// Posted numbered messages (PostMessage) pass the message hooks first: OnMessage and every
+// TApplicationEvents::OnMessage, newest first; a hook that sets Handled stops the message.
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Events.h"
+#include "platform/vcl/Messages.h"
+
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class TApplicationEvents;
+class TScreen;
+
+class TApplication : public QApplication, public TComponent {
+  Q_OBJECT
+public:
+  TApplication(int &argc, char **argv);
+  ~TApplication() override;
+
+  QString ClassName() const override { return QStringLiteral("TApplication"); }
+
+  bool notify(QObject *AReceiver, QEvent *AEvent) override;
+
+  // The application window: numbered messages to the program as a whole go here.
+  HWND Handle() const { return FHandle; }
+
+  QString Title() const { return FTitle; }
+  void SetTitle(const QString &AValue);
+  // Full path of the running program.
+  QString ExeName() const;
+
+  QWidget *MainForm() const { return FMainForm.data(); }
+  void SetMainForm(QWidget *AForm) { FMainForm = AForm; }
+
+  void ProcessMessages();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  int Run();
+
+  // To call inside a catch block: hands the exception in flight to the handlers as notify
+  // does (EAbort is dropped).
+  void HandleException(TObject *ASender);
+  // Hands one exception to the handlers (EAbort is dropped).
+  void DoException(TObject *ASender, const Exception &E);
+  // The default display of an exception with no handler: a line on stderr.
+  void ShowException(const Exception &E);
+
+  TExceptionEvent OnException;
+  TMessageEvent OnMessage;
+
+private:
+  friend class TApplicationEvents;
+  static bool PostedMessageHook(TMessage &AMessage);
+  bool DoMessage(TMessage &AMessage);
+  void ApplicationWndProc(TMessage &AMessage);
+
+  HWND FHandle = 0;
+  QString FTitle;
+  QPointer<QWidget> FMainForm;
+  bool FTerminated = false;
+  bool FCancelDispatch = false;
+  QList<TApplicationEvents *> FEvents;
+  std::unique_ptr<TScreen> FScreen;
+};
+
+// The application object (nullptr before it is made and after it is gone).
+extern TApplication *Application;
+
+// An application-events component: its handlers see what the application sees. Several may
+// exist; the newest runs first, and CancelDispatch stops the ones after it for the current
+// message or exception.
+class TApplicationEvents : public QObject, public TComponent {
+  Q_OBJECT
+public:
+  explicit TApplicationEvents(TComponent *AOwner = nullptr);
+  ~TApplicationEvents() override;
+
+  QString ClassName() const override { return QStringLiteral("TApplicationEvents"); }
+
+  TMessageEvent OnMessage;
+  TExceptionEvent OnException;
+
+  void CancelDispatch();
+
+private:
+  friend class TApplication;
+};

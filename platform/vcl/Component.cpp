@@ -1,0 +1,196 @@
+#include "platform/vcl/Component.h"
+
+#include <QMetaObject>
+
+namespace {
+inline char16_t FoldAscii(char16_t C) { return (C >= u'a' && C <= u'z') ? char16_t(C - 32) : C; }
+} // namespace
+
+bool SameComponentName(const QString &A, const QString &B) {
+  if (A.size() != B.size())
+    return false;
+  for (qsizetype I = 0; I < A.size(); ++I)
+    if (FoldAscii(A[I].unicode()) != FoldAscii(B[I].unicode()))
+      return false;
+  return true;
+}
+
+TComponent::TComponent(TComponent *AOwner) {
+  if (AOwner)
+    AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  // Tell the listeners first, while the owned components still exist.
+  while (!FFreeNotifies.isEmpty()) {
+    TComponent *Listener = FFreeNotifies.takeLast();
+    Listener->FFreeNotifies.removeAll(this);
+    Listener->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (FOwner)
+    FOwner->RemoveComponent(this);
+}
+
+QString TComponent::ClassName() const {
+  if (const QObject *O = QtObject())
+    return QString::fromLatin1(O->metaObject()->className());
+  return QStringLiteral("TComponent");
+}
+
+QObject *TComponent::QtObject() const {
+  return dynamic_cast<QObject *>(const_cast<TComponent *>(this));
+}
+
+TComponent *TComponent::Components(int AIndex) const {
+  if (AIndex < 0 || AIndex >= FComponents.size())
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+  return FComponents.at(AIndex);
+}
+
+int TComponent::ComponentIndex() const {
+  return FOwner ? static_cast<int>(FOwner->FComponents.indexOf(const_cast<TComponent *>(this)))
+                : -1;
+}
+
+void TComponent::SetComponentIndex(int AIndex) {
+  if (!FOwner)
+    return;
+  QList<TComponent *> &L = FOwner->FComponents;
+  const qsizetype Cur = L.indexOf(this);
+  if (Cur < 0)
+    return;
+  qsizetype To = AIndex;
+  if (To < 0)
+    To = 0;
+  if (To >= L.size())
+    To = L.size() - 1;
+  L.move(Cur, To);
+}
+
+void TComponent::ValidateRename(TComponent *AComponent, const QString &ACurName,
+                                const QString &ANewName) {
+  if (ANewName.isEmpty() || SameComponentName(ACurName, ANewName))
+    return;
+  for (TComponent *C : std::as_const(FComponents))
+    if (C != AComponent && SameComponentName(C->FName, ANewName))
+      throw EComponentError(QStringLiteral("A component named %1 already exists").arg(ANewName));
+}
+
+void TComponent::SetName(const QString &AName) {
+  if (FName == AName)
+    return;
+  if (FOwner)
+    FOwner->ValidateRename(this, FName, AName);
+  FName = AName;
+  if (QObject *O = QtObject())
+    O->setObjectName(AName);
+}
+
+TComponent *TComponent::FindComponent(const QString &AName, Qt::CaseSensitivity ACase) const {
+  if (AName.isEmpty())
+    return nullptr;
+  for (TComponent *C : FComponents)
+    if (ACase == Qt::CaseSensitive ? C->FName == AName : SameComponentName(C->FName, AName))
+      return C;
+  return nullptr;
+}
+
+void TComponent::SetReference(TComponent *AOwner) { FOwner = AOwner; }
+
+void TComponent::InsertComponent(TComponent *AComponent) {
+  if (!AComponent || AComponent == this)
+    return;
+  if (AComponent->FOwner == this)
+    return;
+  ValidateRename(AComponent, QString(), AComponent->FName);
+  if (AComponent->FOwner)
+    AComponent->FOwner->RemoveComponent(AComponent);
+  FComponents.append(AComponent);
+  AComponent->SetReference(this);
+  if (FComponentState.Contains(csDesigning))
+    AComponent->SetDesigning(true);
+  Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent *AComponent) {
+  if (!AComponent || AComponent->FOwner != this)
+    return;
+  Notification(AComponent, opRemove);
+  FComponents.removeAll(AComponent);
+  AComponent->SetReference(nullptr);
+}
+
+void TComponent::DestroyComponents() {
+  // Last created goes first. Each one is unlinked before its destructor runs, so it does
+  // not come back to this (half destroyed) owner.
+  while (!FComponents.isEmpty()) {
+    TComponent *C = FComponents.takeLast();
+    C->SetReference(nullptr);
+    delete C;
+  }
+}
+
+void TComponent::FreeNotification(TComponent *AComponent) {
+  if (!AComponent || AComponent == this)
+    return;
+  if (!FFreeNotifies.contains(AComponent))
+    FFreeNotifies.append(AComponent);
+  if (!AComponent->FFreeNotifies.contains(this))
+    AComponent->FFreeNotifies.append(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent *AComponent) {
+  if (!AComponent)
+    return;
+  FFreeNotifies.removeAll(AComponent);
+  AComponent->FFreeNotifies.removeAll(this);
+}
+
+void TComponent::Notification(TComponent *AComponent, TOperation AOperation) {
+  // The owned components hear of every insertion and removal their owner sees.
+  const QList<TComponent *> Owned = FComponents;
+  for (TComponent *C : Owned)
+    if (FComponents.contains(C))
+      C->Notification(AComponent, AOperation);
+}
+
+void TComponent::Destroying() {
+  if (FComponentState.Contains(csDestroying))
+    return;
+  FComponentState.Include(csDestroying);
+  for (TComponent *C : std::as_const(FComponents))
+    C->Destroying();
+}
+
+void TComponent::BeginLoading() {
+  FComponentState.Include(csLoading);
+  for (TComponent *C : std::as_const(FComponents))
+    C->BeginLoading();
+}
+
+void TComponent::EndLoading() {
+  const QList<TComponent *> Owned = FComponents;
+  for (TComponent *C : Owned)
+    if (FComponents.contains(C) && C->FComponentState.Contains(csLoading))
+      C->EndLoading();
+  if (FComponentState.Contains(csLoading))
+    Loaded();
+}
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::SetDesigning(bool AValue) {
+  if (AValue)
+    FComponentState.Include(csDesigning);
+  else
+    FComponentState.Exclude(csDesigning);
+  for (TComponent *C : std::as_const(FComponents))
+    C->SetDesigning(AValue);
+}
+
+void TComponent::Assign(TObject *ASource) {
+  const QString From = ASource ? ASource->ClassName() : QStringLiteral("nil");
+  throw EConvertError(QStringLiteral("Cannot assign a %1 to a %2").arg(From, ClassName()));
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The component model: TComponent is a mix-in that sits beside a Qt class (a component
+// may be a QObject, a QWidget, or neither). It keeps the Delphi ownership tree (owner and
+// owned list in creation order), the component name, the tag and free notification.
+//
+// Ownership is independent of the Qt parent: a control lifted into a popup window (another
+// Qt parent) is still found by a walk over its owner's components, and the owner deletes
+// what it owns when it is destroyed. A QWidget component deleted first by its Qt parent
+// leaves its owner on its own (no double delete).
+//
+//   class TDkButton : public QPushButton, public TComponent { Q_OBJECT ... };
+//   auto *B = new TDkButton(Form); // owned by Form, whatever its Qt parent
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TObject.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+RTL_DECLARE_EXCEPTION(EComponentError, Exception)
+
+enum TOperation { opInsert, opRemove };
+
+enum TComponentStateItem : unsigned {
+  csLoading = 1u << 0,
+  csReading = 1u << 1,
+  csWriting = 1u << 2,
+  csDestroying = 1u << 3,
+  csDesigning = 1u << 4,
+  csUpdating = 1u << 5,
+};
+
+// A set of TComponentStateItem, read as Delphi's "csX in ComponentState".
+class TComponentState {
+public:
+  constexpr TComponentState() = default;
+  constexpr bool Contains(TComponentStateItem AItem) const { return (FBits & AItem) != 0; }
+  constexpr void Include(TComponentStateItem AItem) { FBits |= AItem; }
+  constexpr void Exclude(TComponentStateItem AItem) { FBits &= ~static_cast<unsigned>(AItem); }
+  constexpr bool Empty() const { return FBits == 0; }
+
+private:
+  unsigned FBits = 0;
+};
+
+class TComponent : public TObject {
+public:
+  explicit TComponent(TComponent *AOwner = nullptr);
+  ~TComponent() override;
+
+  // The Delphi class name. A QObject component answers with its meta-object class name
+  // (the C++ class that carries Q_OBJECT); other components override it.
+  QString ClassName() const override;
+
+  TComponent *Owner() const { return FOwner; }
+
+  // Owned components in creation (insertion) order.
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent *Components(int AIndex) const; // EListError when out of range
+  // Position in the owner's list (-1 without owner); setting it moves the component.
+  int ComponentIndex() const;
+  void SetComponentIndex(int AIndex);
+
+  // Name: empty names are allowed; a name already used by another component of the same
+  // owner (compared without regard to case, as Delphi) raises EComponentError. A QObject
+  // component keeps its objectName equal to Name.
+  const QString &Name() const { return FName; }
+  void SetName(const QString &AName);
+
+  intptr_t Tag() const { return FTag; }
+  void SetTag(intptr_t ATag) { FTag = ATag; }
+
+  // The owned component with this name, or nullptr. Delphi compares case-blind (A-Z);
+  // Qt::CaseSensitive gives the exact comparison some library routines ask for.
+  TComponent *FindComponent(const QString &AName,
+                            Qt::CaseSensitivity ACase = Qt::CaseInsensitive) const;
+
+  void InsertComponent(TComponent *AComponent);
+  void RemoveComponent(TComponent *AComponent);
+
+  // Asks that AComponent gets Notification(this, opRemove) when this component is
+  // destroyed (the link is mutual and undone when either side goes).
+  void FreeNotification(TComponent *AComponent);
+  void RemoveFreeNotification(TComponent *AComponent);
+
+  TComponentState ComponentState() const { return FComponentState; }
+
+  // Marks this component and everything it owns as being destroyed. ~TComponent calls it;
+  // a derived destructor may call it first so that its handlers see csDestroying.
+  void Destroying();
+
+  // Loading: BeginLoading marks this component and its owned ones with csLoading; EndLoading
+  // calls Loaded() on each (owned ones first, then this one), which clears the flag.
+  void BeginLoading();
+  void EndLoading();
+
+  // Copies the published state of another object. The base raises EConvertError
+  // "Cannot assign a X to a Y", as Delphi's.
+  virtual void Assign(TObject *ASource);
+
+  // The Qt object of this component, or nullptr when it is not a QObject (also while the
+  // QObject part is being destroyed).
+  QObject *QtObject() const;
+
+protected:
+  // Called on the owner (and forwarded to all it owns) when a component is inserted into or
+  // removed from it, and on free-notification listeners when a component is destroyed.
+  // During opRemove from a destructor, AComponent is already partly destroyed: compare the
+  // pointer only.
+  virtual void Notification(TComponent *AComponent, TOperation AOperation);
+  virtual void Loaded();
+  void SetDesigning(bool AValue);
+  // Raises EComponentError when another owned component already has the name.
+  void ValidateRename(TComponent *AComponent, const QString &ACurName, const QString &ANewName);
+
+private:
+  void SetReference(TComponent *AOwner);
+  void DestroyComponents();
+
+  TComponent *FOwner = nullptr;
+  QList<TComponent *> FComponents;
+  QList<TComponent *> FFreeNotifies;
+  QString FName;
+  intptr_t FTag = 0;
+  TComponentState FComponentState;
+};
+
+// The component part of a Qt object, or nullptr.
+inline TComponent *ComponentOf(QObject *AObject) { return dynamic_cast<TComponent *>(AObject); }
+template <class T> T *ComponentAs(TComponent *AComponent) { return dynamic_cast<T *>(AComponent); }
+
+// Delphi's SameText: equal ignoring the case of the letters A-Z only.
+bool SameComponentName(const QString &A, const QString &B);

@@ -1,0 +1,85 @@
+#include "platform/vcl/Screen.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+TScreen *Screen = nullptr;
+
+namespace {
+Qt::CursorShape StandardShape(TCursor AIndex, bool &AKnown) {
+  AKnown = true;
+  switch (AIndex) {
+  case crNone: return Qt::BlankCursor;
+  case crArrow: return Qt::ArrowCursor;
+  case crCross: return Qt::CrossCursor;
+  case crIBeam: return Qt::IBeamCursor;
+  case crSizeNESW: return Qt::SizeBDiagCursor;
+  case crSizeNS: return Qt::SizeVerCursor;
+  case crSizeNWSE: return Qt::SizeFDiagCursor;
+  case crSizeWE: return Qt::SizeHorCursor;
+  case crUpArrow: return Qt::UpArrowCursor;
+  case crHourGlass: return Qt::WaitCursor;
+  case crDrag: return Qt::DragCopyCursor;
+  case crNoDrop: return Qt::ForbiddenCursor;
+  case crHSplit: return Qt::SplitHCursor;
+  case crVSplit: return Qt::SplitVCursor;
+  case crMultiDrag: return Qt::DragCopyCursor;
+  case crSQLWait: return Qt::WaitCursor;
+  case crNo: return Qt::ForbiddenCursor;
+  case crAppStart: return Qt::BusyCursor;
+  case crHelp: return Qt::WhatsThisCursor;
+  case crHandPoint: return Qt::PointingHandCursor;
+  case crSizeAll: return Qt::SizeAllCursor;
+  default: AKnown = false; return Qt::ArrowCursor;
+  }
+}
+} // namespace
+
+TScreen::TScreen(TComponent *AOwner) : TComponent(AOwner) {
+  FCursors.insert(crDkWait, QCursor(Qt::BusyCursor));
+  if (!Screen)
+    Screen = this;
+}
+
+TScreen::~TScreen() {
+  if (FOverride && QGuiApplication::instance())
+    QGuiApplication::restoreOverrideCursor();
+  if (Screen == this)
+    Screen = nullptr;
+}
+
+QCursor TScreen::Cursors(TCursor AIndex) const {
+  auto It = FCursors.constFind(AIndex);
+  if (It != FCursors.constEnd())
+    return It.value();
+  bool Known = false;
+  return QCursor(StandardShape(AIndex, Known));
+}
+
+void TScreen::SetCursors(TCursor AIndex, const QCursor &ACursor) {
+  if (AIndex == crDefault)
+    return;
+  FCursors.insert(AIndex, ACursor);
+  if (FCursor == AIndex && FOverride)
+    QGuiApplication::changeOverrideCursor(ACursor);
+}
+
+void TScreen::SetCursor(TCursor AValue) {
+  if (AValue == FCursor)
+    return;
+  FCursor = AValue;
+  if (!QGuiApplication::instance())
+    return;
+  if (AValue == crDefault) {
+    if (FOverride)
+      QGuiApplication::restoreOverrideCursor();
+    FOverride = false;
+  } else if (FOverride)
+    QGuiApplication::changeOverrideCursor(Cursors(AValue));
+  else {
+    QGuiApplication::setOverrideCursor(Cursors(AValue));
+    FOverride = true;
+  }
+}
+
+QWidget *TScreen::ActiveForm() const { return QApplication::activeWindow(); }
