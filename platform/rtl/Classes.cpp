@@ -36,7 +36,7 @@ int CollatedCompare(const QString &S1, const QString &S2) {
 
 } // namespace
 
-QString Classes::FoldCase(const QString &S) {
+QString Classes::ListFoldCase(const QString &S) {
   QString Result = S;
   for (QChar &C : Result)
     switch (C.unicode()) {
@@ -51,17 +51,17 @@ QString Classes::FoldCase(const QString &S) {
   return Result.toUpper();
 }
 
-int Classes::CompareText(const QString &S1, const QString &S2) {
+int Classes::ListCompareText(const QString &S1, const QString &S2) {
   if (S1 == S2)
     return 0;
-  return CollatedCompare(FoldCase(S1), FoldCase(S2));
+  return CollatedCompare(ListFoldCase(S1), ListFoldCase(S2));
 }
 
-bool Classes::SameText(const QString &S1, const QString &S2) {
-  return S1.size() == S2.size() && (S1 == S2 || FoldCase(S1) == FoldCase(S2));
+bool Classes::ListSameText(const QString &S1, const QString &S2) {
+  return S1 == S2 || ListFoldCase(S1) == ListFoldCase(S2);
 }
 
-int Classes::CompareStr(const QString &S1, const QString &S2) { return CollatedCompare(S1, S2); }
+int Classes::ListCompareStr(const QString &S1, const QString &S2) { return CollatedCompare(S1, S2); }
 
 // ---------------------------------------------------------------------------
 // TStrings
@@ -186,7 +186,7 @@ bool TStrings::Equals(const TStrings *AOther) const {
 }
 
 int TStrings::CompareStrings(const QString &S1, const QString &S2) const {
-  return Classes::CompareText(S1, S2);
+  return Classes::ListCompareText(S1, S2);
 }
 
 int TStrings::IndexOf(const QString &S) const {
@@ -657,5 +657,5 @@ void TStringList::SetCapacity(int ACapacity) {
 }
 
 int TStringList::CompareStrings(const QString &S1, const QString &S2) const {
-  return FCaseSensitive ? Classes::CompareStr(S1, S2) : Classes::CompareText(S1, S2);
+  return FCaseSensitive ? Classes::ListCompareStr(S1, S2) : Classes::ListCompareText(S1, S2);
 }

@@ -21,16 +21,18 @@ using TNotifyEvent = std::function<void(TObject *Sender)>;
 // How a sorted list treats a line that it holds already.
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
-// Text comparisons of the lists, in the order of the program's Turkish locale.
+// Text comparisons of the lists and INI files, in the order of the program's
+// Turkish locale. They differ from SysUtils' AnsiCompareText on one point: the
+// four letters I, ı, İ and i count as one letter, so that a name finds its line
+// whatever casing a caller used ("Dizin", "DİZİN" and "DIZIN" match).
 namespace Classes {
-// Case-blind comparison. The four letters I, ı, İ and i count as one letter, so
-// that "Dizin", "DİZİN" and "DIZIN" match whatever casing a caller used.
-int CompareText(const QString &S1, const QString &S2);
-bool SameText(const QString &S1, const QString &S2);
+// Case-blind comparison: <0, 0, >0.
+int ListCompareText(const QString &S1, const QString &S2);
+bool ListSameText(const QString &S1, const QString &S2);
 // Case-sensitive comparison in the Turkish alphabetic order.
-int CompareStr(const QString &S1, const QString &S2);
-// The key that case-blind comparisons treat as equal (for hashing and lookups).
-QString FoldCase(const QString &S);
+int ListCompareStr(const QString &S1, const QString &S2);
+// The key that ListCompareText treats as equal (for hashing and lookups).
+QString ListFoldCase(const QString &S);
 } // namespace Classes
 
 class TStrings : public TObject {

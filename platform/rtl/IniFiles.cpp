@@ -298,7 +298,7 @@ void TCustomIniFile::WriteTime(const QString &Section, const QString &Ident, TDa
 // TIniContent
 
 QString TIniContent::Key(const QString &AName) const {
-  return CaseSensitive ? AName : Classes::FoldCase(AName);
+  return CaseSensitive ? AName : Classes::ListFoldCase(AName);
 }
 
 void TIniContent::Clear() {

@@ -225,7 +225,7 @@ TEST(StringList, SortedListsAndDuplicates) {
   U.Add("B");
   U.Add("c");
   U.CustomSort([](TStringList *List, int I1, int I2) {
-    return -Classes::CompareText(List->Get(I1), List->Get(I2));
+    return -Classes::ListCompareText(List->Get(I1), List->Get(I2));
   });
   EXPECT_EQ(Lines(U), QStringList({"c", "B", "a", "a"}));
 }
