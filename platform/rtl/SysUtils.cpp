@@ -1172,12 +1172,18 @@ double StrToCurr(const QString &S, const TFormatSettings &AFormatSettings) {
   return RoundCurrency(StrToFloat(S, AFormatSettings));
 }
 double StrToCurrDef(const QString &S, double ADefault) {
+  return StrToCurrDef(S, ADefault, GlobalFormatSettings());
+}
+double StrToCurrDef(const QString &S, double ADefault, const TFormatSettings &AFormatSettings) {
   double V;
-  return TryStrToCurr(S, V) ? V : ADefault;
+  return TryStrToCurr(S, V, AFormatSettings) ? V : ADefault;
 }
 bool TryStrToCurr(const QString &S, double &AValue) {
+  return TryStrToCurr(S, AValue, GlobalFormatSettings());
+}
+bool TryStrToCurr(const QString &S, double &AValue, const TFormatSettings &AFormatSettings) {
   double V;
-  if (!TryStrToFloat(S, V))
+  if (!TryStrToFloat(S, V, AFormatSettings))
     return false;
   AValue = RoundCurrency(V);
   return true;
@@ -1815,8 +1821,11 @@ TDateTime StrToTime(const QString &S, const TFormatSettings &F) {
   return T;
 }
 TDateTime StrToTimeDef(const QString &S, TDateTime ADefault) {
+  return StrToTimeDef(S, ADefault, GlobalFormatSettings());
+}
+TDateTime StrToTimeDef(const QString &S, TDateTime ADefault, const TFormatSettings &F) {
   TDateTime T;
-  return TryStrToTime(S, T) ? T : ADefault;
+  return TryStrToTime(S, T, F) ? T : ADefault;
 }
 
 bool TryStrToDateTime(const QString &S, TDateTime &AValue) {

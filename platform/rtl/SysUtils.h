@@ -60,6 +60,8 @@ struct TFormatSettings {
 };
 
 // The program-wide settings (Turkish system defaults; a program may change them).
+// The routines without a settings argument read these. Code that runs before
+// main() (static initialisers of other units) must use TFormatSettings::Create().
 extern TFormatSettings &FormatSettings;
 // Culture-free settings for files and peers: ".", ",", "yyyy-mm-dd", "hh:nn:ss",
 // English names.
@@ -212,7 +214,9 @@ bool TryStrToFloat(const QString &S, double &AValue, const TFormatSettings &AFor
 double StrToCurr(const QString &S);
 double StrToCurr(const QString &S, const TFormatSettings &AFormatSettings);
 double StrToCurrDef(const QString &S, double ADefault);
+double StrToCurrDef(const QString &S, double ADefault, const TFormatSettings &AFormatSettings);
 bool TryStrToCurr(const QString &S, double &AValue);
+bool TryStrToCurr(const QString &S, double &AValue, const TFormatSettings &AFormatSettings);
 
 // ---------------------------------------------------------------------------
 // Format: "%" [index ":"] ["-"] [width] ["." precision] type, with types
@@ -295,6 +299,7 @@ bool TryStrToDate(const QString &S, TDateTime &AValue, const TFormatSettings &AF
 TDateTime StrToTime(const QString &S);
 TDateTime StrToTime(const QString &S, const TFormatSettings &AFormatSettings);
 TDateTime StrToTimeDef(const QString &S, TDateTime ADefault);
+TDateTime StrToTimeDef(const QString &S, TDateTime ADefault, const TFormatSettings &AFormatSettings);
 bool TryStrToTime(const QString &S, TDateTime &AValue);
 bool TryStrToTime(const QString &S, TDateTime &AValue, const TFormatSettings &AFormatSettings);
 TDateTime StrToDateTime(const QString &S);

@@ -150,6 +150,10 @@ TEST(FmtDate, StrToTimeAndDateTime) {
   EXPECT_DOUBLE_EQ(StrToDateTime(QStringLiteral("09:05")), EncodeTime(9, 5, 0, 0));
   EXPECT_THROW(StrToDateTime(QStringLiteral("05.03.2024 25:00")), EConvertError);
   EXPECT_DOUBLE_EQ(StrToDateTimeDef(QStringLiteral("yok"), 3), 3);
+  TFormatSettings Dots = FormatSettings;
+  Dots.TimeSeparator = u'.';
+  EXPECT_DOUBLE_EQ(StrToTimeDef(QStringLiteral("9.05"), -1, Dots), EncodeTime(9, 5, 0, 0));
+  EXPECT_DOUBLE_EQ(StrToTimeDef(QStringLiteral("9.05"), -1), -1);
   // What DateTimeToStr writes reads back.
   const TDateTime V = At(2031, 11, 30, 23, 59, 58);
   EXPECT_DOUBLE_EQ(StrToDateTime(DateTimeToStr(V)), V);

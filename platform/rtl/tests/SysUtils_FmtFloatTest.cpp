@@ -162,6 +162,8 @@ TEST(FmtFloat, StrToFloatReadsTheSettingsSeparator) {
   EXPECT_DOUBLE_EQ(StrToFloatDef(QStringLiteral("2,5"), -1), 2.5);
   EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("0.1"), InvariantFormatSettings()), 0.1);
   EXPECT_DOUBLE_EQ(StrToCurr(QStringLiteral("1,23456")), 1.2346);
+  EXPECT_DOUBLE_EQ(StrToCurrDef(QStringLiteral("1.23456"), 0, Dot), 1.2346);
+  EXPECT_DOUBLE_EQ(StrToCurrDef(QStringLiteral("1.23456"), -1), -1);
   try {
     StrToFloat(QStringLiteral("x1"));
     FAIL();
