@@ -142,6 +142,22 @@ int TApplication::Run() {
   return exec();
 }
 
+void HandleGuardedException(TObject *ASender) {
+  if (Application) {
+    Application->HandleException(ASender ? ASender : Application);
+    return;
+  }
+  // No application object: the exception can only be written out.
+  try {
+    throw;
+  } catch (const EAbort &) {
+  } catch (const std::exception &E) {
+    std::fprintf(stderr, "%s\n", E.what());
+  } catch (...) {
+    std::fputs("Unknown exception\n", stderr);
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 
 TApplicationEvents::TApplicationEvents(TComponent *AOwner) : TComponent(AOwner) {

@@ -74,6 +74,16 @@ private:
 // The application object (nullptr before it is made and after it is gone).
 extern TApplication *Application;
 
+// Runs an event handler that Qt code calls (a signal such as clicked or timeout, an event
+// handler of a widget) and keeps any exception out of Qt's own frames: Qt's widget code is
+// built without exception clean-ups, so an exception unwinding through it leaks and can
+// leave a widget half-way (a button held down, a mouse grab kept). The exception goes to
+// the application's handlers as notify() would send it (EAbort silently). Returns false
+// when the handler raised. Every Delphi-style event that a control fires from a Qt signal
+// goes through here; notify() stays the backstop for the rest.
+template <class F> bool CallGuarded(TObject *ASender, F &&AProc);
+void HandleGuardedException(TObject *ASender);
+
 // An application-events component: its handlers see what the application sees. Several may
 // exist; the newest runs first, and CancelDispatch stops the ones after it for the current
 // message or exception.
@@ -93,3 +103,13 @@ public:
 private:
   friend class TApplication;
 };
+
+template <class F> bool CallGuarded(TObject *ASender, F &&AProc) {
+  try {
+    AProc();
+    return true;
+  } catch (...) {
+    HandleGuardedException(ASender);
+    return false;
+  }
+}
