@@ -1,5 +1,9 @@
 #include "dklib/core/log/DkDebugTrace.h"
 
+#include "platform/vcl/Application.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 #include <QUuid>
 #include <atomic>
 #include <cstdio>
@@ -35,7 +39,43 @@ bool IsBlank(const QString &S) {
   return true;
 }
 
+// Switches the trace on the viewer's messages; they go on to their destination.
+class TDkApplicationEvents : public TApplicationEvents {
+public:
+  explicit TDkApplicationEvents(TComponent *AOwner) : TApplicationEvents(AOwner) {
+    OnMessage = [](TMessage &Msg, bool &) { DebugTraceMessage(Msg.Msg); };
+  }
+  QString ClassName() const override { return QStringLiteral("TDkApplicationEvents"); }
+};
+
+QPointer<TDkApplicationEvents> GApplicationEvents;
+
+// Frees the component at the end of the run unless its owner, the application, has.
+struct TApplicationEventsRelease {
+  ~TApplicationEventsRelease() {
+    if (GApplicationEvents && !GApplicationEvents->ComponentState().Contains(csDestroying))
+      delete GApplicationEvents.data();
+  }
+} GApplicationEventsRelease;
+
+// Runs while the application object is being built: the component is made as the first
+// thing its event loop does, ahead of every message posted later.
+void ScheduleInstall() {
+  if (QCoreApplication *App = QCoreApplication::instance())
+    QMetaObject::invokeMethod(App, [] { DebugTraceInstall(); }, Qt::QueuedConnection);
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(ScheduleInstall)
+
+TApplicationEvents *DebugTraceInstall() {
+  if (!GApplicationEvents && Application)
+    GApplicationEvents = new TDkApplicationEvents(Application);
+  return GApplicationEvents.data();
+}
+
+TApplicationEvents *DebugTraceApplicationEvents() { return GApplicationEvents.data(); }
 
 void DkOutputDebugString(const QString &AText) {
   TDkDebugOutputProc Proc;

@@ -36,3 +36,12 @@ TDkDebugOutputProc SetDebugOutputProc(TDkDebugOutputProc AProc);
 
 // Writes one string to the debugger output.
 void DkOutputDebugString(const QString &AText);
+
+// The application-events component TDkApplicationEvents, owned by the application, whose
+// message hook switches the trace. It is made on its own once the program's TApplication
+// has started (before any message posted after the start is delivered); DebugTraceInstall
+// makes it at once (idempotent; nothing without a TApplication). Answers the component, or
+// nullptr while there is none.
+class TApplicationEvents;
+TApplicationEvents *DebugTraceInstall();
+TApplicationEvents *DebugTraceApplicationEvents();

@@ -1,11 +1,46 @@
 // The debug trace: switch, chunking of long texts and the output strings a viewer reads.
 #include "dklib/core/log/DkDebugTrace.h"
+#include "platform/vcl/Application.h"
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
+
+void Drain() {
+  for (int I = 0; I < 3; ++I)
+    QCoreApplication::processEvents();
+}
+
+// A viewer posts the two messages to the program; the application's message hook switches
+// the trace and lets the messages go on to their target.
+TEST(DebugTraceApplication, PostedMessagesSwitchTheTrace) {
+  ASSERT_NE(Application, nullptr);
+  DebugTraceSetActive(false);
+  std::vector<UINT> Target;
+  const HWND H = AllocateHWnd([&](TMessage &M) { Target.push_back(M.Msg); });
+  PostMessage(H, WM_DEBUGTRACEAC, 0, 0);
+  Drain();
+  EXPECT_TRUE(DebugTraceActive());
+  EXPECT_EQ(Target, std::vector<UINT>{WM_DEBUGTRACEAC});
+  PostMessage(Application->Handle(), WM_DEBUGTRACEKAPAT, 0, 0);
+  Drain();
+  EXPECT_FALSE(DebugTraceActive());
+  PostMessage(0, WM_DEBUGTRACEAC, 0, 0);
+  Drain();
+  EXPECT_TRUE(DebugTraceActive());
+  DebugTraceSetActive(false);
+  DeallocateHWnd(H);
+
+  TApplicationEvents *Events = DebugTraceApplicationEvents();
+  ASSERT_NE(Events, nullptr);
+  EXPECT_EQ(Events->Owner(), Application);
+  EXPECT_EQ(Events->ClassName(), QStringLiteral("TDkApplicationEvents"));
+  EXPECT_EQ(DebugTraceInstall(), Events);
+}
 
 class DebugTraceTest : public testing::Test {
 protected:
