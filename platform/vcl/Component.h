@@ -10,6 +10,10 @@
 //
 //   class TDkButton : public QPushButton, public TComponent { Q_OBJECT ... };
 //   auto *B = new TDkButton(Form); // owned by Form, whatever its Qt parent
+//
+// Put the Qt class first, as above: then the component part is torn down (owned components
+// freed, listeners told) while the Qt part still stands, and no override of the derived class
+// is called once its destructor has run.
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TObject.h"
 
