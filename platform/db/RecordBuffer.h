@@ -1,0 +1,78 @@
+#pragma once
+// Compact record storage of the dataset engine. One record is one heap block:
+//
+//   [Id u32][Status u8][pad 3][null bitmap][one 8-byte slot per data field][text/bytes]
+//
+// Integer and floating point values (also dates as TDateTime) sit in their slot; text
+// and binary values sit after the slots and their slot holds offset and length. Text
+// whose characters all fit in Latin-1 is kept one byte a character, other text as
+// UTF-16. Values are decoded when a field is read.
+#include "platform/db/Fields.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace DbRecord {
+
+struct TRecord; // opaque block
+
+// Slot layout of the data fields of a dataset.
+struct TLayout {
+  std::vector<TFieldStorage> Slots;
+  int BitmapBytes = 0;
+  int SlotsOffset = 0;
+  void Build(const std::vector<TFieldStorage> &ASlots);
+  int Count() const { return int(Slots.size()); }
+};
+
+void FreeRecord(TRecord *ARecord);
+struct TRecordDeleter {
+  void operator()(TRecord *ARecord) const { FreeRecord(ARecord); }
+};
+
+quint32 RecordId(const TRecord *ARecord);
+void SetRecordId(TRecord *ARecord, quint32 AId);
+TUpdateStatus RecordStatus(const TRecord *ARecord);
+void SetRecordStatus(TRecord *ARecord, TUpdateStatus AStatus);
+// Bytes held by the block (for the memory figures).
+size_t RecordSize(const TRecord *ARecord);
+
+bool IsNull(const TLayout &L, const TRecord *R, int ASlot);
+qint64 GetInt(const TLayout &L, const TRecord *R, int ASlot);
+double GetFloat(const TLayout &L, const TRecord *R, int ASlot);
+QString GetText(const TLayout &L, const TRecord *R, int ASlot);
+QByteArray GetBytes(const TLayout &L, const TRecord *R, int ASlot);
+// Text compared in place (no copy): negative, 0, positive as QString::compare.
+// APrefix: only the first AValue.size() characters of the stored text count.
+int CompareText(const TLayout &L, const TRecord *R, int ASlot, QStringView AValue,
+                Qt::CaseSensitivity ACase, bool APrefix);
+// The slot's value as a variant of the storage kind (null QVariant of the kind when null).
+Variant GetVariant(const TLayout &L, const TRecord *R, int ASlot);
+
+// Builds records: set every slot (untouched slots are null), then Finish.
+class TBuilder {
+public:
+  explicit TBuilder(const TLayout &ALayout);
+  void Reset();
+  void SetNull(int ASlot);
+  void SetInt(int ASlot, qint64 AValue);
+  void SetFloat(int ASlot, double AValue);
+  void SetText(int ASlot, QStringView AValue);
+  void SetBytes(int ASlot, const char *AData, qsizetype ASize);
+  // Sets the slot from a variant (converted to the slot's kind); null/unassigned: null.
+  void SetVariant(int ASlot, const Variant &AValue);
+  // Copies the slot from a record of the same layout.
+  void CopySlot(int ASlot, const TRecord *ASource);
+  TRecord *Finish(quint32 AId, TUpdateStatus AStatus);
+
+private:
+  const TLayout &FLayout;
+  std::vector<char> FFixed; // header + bitmap + slots
+  std::vector<char> FVar;   // text and bytes
+};
+
+} // namespace DbRecord
