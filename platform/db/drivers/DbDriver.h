@@ -5,6 +5,28 @@
 //
 // Statements use positional "?" parameters; the dataset layer turns named
 // parameters (":ID") into them before it prepares a statement.
+//
+// Common rules of every driver:
+// - Errors of the engine raise EDbEngineError with the engine's own message text;
+//   misuse of the interface (a statement of a closed connection, a wrong number of
+//   parameter values, reading a column out of range) raises EDatabaseError.
+// - A connection may be closed while statements prepared on it still exist: they
+//   are detached (their cursors close, their engine handles are freed) and raise
+//   EDatabaseError when used again; destroying them stays safe.
+// - Value() types by DataType: ftSmallint/ftInteger -> int, ftLargeint -> qlonglong,
+//   ftFloat/ftBCD/ftFMTBcd -> double, ftBoolean -> bool, ftWideString/ftWideMemo ->
+//   QString, ftBlob/ftBytes/ftVarBytes -> QByteArray, ftDate -> QDate, ftTime ->
+//   QTime, ftDateTime -> QDateTime; a NULL column gives a null QVariant of no type.
+//   QTime/QDateTime keep milliseconds: use AsDateTime for Firebird's 1/10 ms.
+// - Typed getters convert as a field would: AsInt64 of a decimal or floating value
+//   rounds half away from zero; AsDouble of an exact decimal divides by its scale;
+//   AsString of an exact decimal gives its exact text with "." and all its decimals
+//   ("12.50"), of a floating value 15 significant digits ("0.1"), of a boolean
+//   "True"/"False", of dates ISO text ("2024-02-29", "13:45:12.3456",
+//   "2024-02-29 13:45:12.3456"; Firebird keeps 4 decimals of the second, SQLite
+//   3); AsString of a binary blob maps each byte to one character (Latin-1).
+//   AsInt64/AsDouble/AsDateTime of text parse it (EConvertError when it is not a
+//   number or date). Every getter of a NULL column gives 0 / "" / empty.
 #include "platform/db/FieldTypes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -21,11 +43,16 @@ namespace DbDriver {
 // A failure reported by the database engine. Message is the engine's own text.
 class EDbEngineError : public EDatabaseError {
 public:
-  EDbEngineError(const QString &AMessage, int AErrorCode = 0, int ASqlCode = 0)
-      : EDatabaseError(AMessage), ErrorCode(AErrorCode), SqlCode(ASqlCode) {}
+  EDbEngineError(const QString &AMessage, int AErrorCode = 0, int ASqlCode = 0,
+                 bool AConnectionLost = false)
+      : EDatabaseError(AMessage), ErrorCode(AErrorCode), SqlCode(ASqlCode),
+        ConnectionLost(AConnectionLost) {}
   QString ClassName() const override { return QStringLiteral("EDbEngineError"); }
-  int ErrorCode; // engine error number (Firebird ISC/GDS code, SQLite result code)
+  int ErrorCode; // engine error number (Firebird ISC/GDS code, SQLite extended result code)
   int SqlCode;   // Firebird SQLCODE (0 where the engine has none)
+  // The connection to the server was lost (network error, server shut down): the
+  // connection has closed itself; Connected() is false and it must be opened again.
+  bool ConnectionLost;
 };
 
 // One column of a result set.
@@ -34,13 +61,30 @@ struct TDbColumn {
   QString Relation; // table the column comes from ("" for expressions)
   QString Field;    // column of that table ("" for expressions)
   TFieldType DataType = ftUnknown;
-  int Size = 0;      // characters for text, bytes for binary
-  int Precision = 0; // digits of exact numbers
-  int Scale = 0;     // decimals of exact numbers
+  int Size = 0;      // characters for text, bytes for fixed binary; 0 for numbers and blobs
+  int Precision = 0; // digits of exact numbers (Firebird: 4, 9 or 18 by storage)
+  int Scale = 0;     // decimals of exact numbers (2 for NUMERIC(15,2))
   bool Nullable = true;
 };
+// Firebird ("IB") column types: SMALLINT/INTEGER/BIGINT -> ftSmallint/ftInteger/
+// ftLargeint; NUMERIC/DECIMAL with decimals -> ftBCD (up to 4 decimals) or ftFMTBcd;
+// FLOAT/DOUBLE PRECISION -> ftFloat; CHAR/VARCHAR -> ftWideString (CHAR values lose
+// their trailing blanks); CHAR/VARCHAR CHARACTER SET OCTETS -> ftBytes/ftVarBytes;
+// BLOB SUB_TYPE TEXT -> ftWideMemo, other blobs -> ftBlob; DATE -> ftDate, TIME ->
+// ftTime, TIMESTAMP -> ftDateTime; BOOLEAN -> ftBoolean; a NULL literal -> ftWideString.
+//
+// SQLite ("SQLite") column types come from the declared type: INT/INTEGER/BIGINT...
+// -> ftLargeint; CHAR/VARCHAR(n) -> ftWideString of n; TEXT/CLOB -> ftWideMemo;
+// REAL/DOUBLE/FLOAT -> ftFloat; NUMERIC/DECIMAL(p,s) -> ftFMTBcd with that scale
+// (values are REAL in SQLite: exact only to 15 digits); BOOL/BOOLEAN -> ftBoolean;
+// DATE -> ftDate, TIME -> ftTime, DATETIME/TIMESTAMP -> ftDateTime; BLOB -> ftBlob.
+// Without a declared type (expressions) the type comes from the storage class of the
+// first row: integer ftLargeint, real ftFloat, text ftWideMemo, blob ftBlob.
+// Dates are stored as ISO text: "yyyy-MM-dd", "HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss.zzz";
+// reading also accepts REAL/INTEGER values as TDateTime days.
 
 // One input parameter of a prepared statement, as the engine describes it.
+// SQLite describes no parameter types: every ParamInfo is ftUnknown there.
 struct TDbParamInfo {
   TFieldType DataType = ftUnknown; // ftUnknown where the engine does not say
   int Size = 0;
@@ -55,7 +99,13 @@ struct TDbConnectParams {
   QString Password;
   QString CharacterSet = QStringLiteral("UTF8");
   QString Role;
-  QStringList Extra;     // further NAME=VALUE lines, driver specific
+  // Further NAME=VALUE lines, driver specific.
+  //  IB: "LockTimeout=N" waits N seconds for a locked row (default: wait without
+  //      limit); every other line is passed to the engine's configuration
+  //      (isc_dpb_config, firebird.conf names such as "Providers=...").
+  //      An embedded connection (Server empty) uses "Providers=Engine12".
+  //  SQLite: "BusyTimeout=ms" (default 5000), "ForeignKeys=1".
+  QStringList Extra;
 };
 
 class IDbStatement {
@@ -67,15 +117,25 @@ public:
   virtual TDbParamInfo ParamInfo(int AIndex) const = 0;
 
   // Binds the parameter values (in order; Null or Unassigned QVariant = SQL NULL)
-  // and runs the statement. A statement that returns rows opens its cursor.
+  // and runs the statement. A statement that returns rows opens its cursor (an
+  // open cursor of an earlier Execute closes first). The number of values must be
+  // ParamCount(). Values convert to the described parameter type: text to numbers
+  // and dates as the engine's own conversion accepts them, numbers and TDateTime
+  // doubles to dates, QByteArray and long text into blobs, qlonglong exactly.
+  // Firebird statements with a single output row (EXECUTE PROCEDURE,
+  // INSERT ... RETURNING) give that row through Fetch as a one-row cursor.
   virtual void Execute(const QVector<QVariant> &AParams) = 0;
 
-  // Result set description; empty for statements that return no rows.
+  // Result set description; empty for statements that return no rows. Known after
+  // Prepare; SQLite types columns without a declared type at Execute, from the
+  // first row.
   virtual const QVector<TDbColumn> &Columns() const = 0;
 
-  // Moves to the next row of the open cursor; false at the end (the cursor closes).
+  // Moves to the next row of the open cursor; false at the end (the cursor closes,
+  // and outside an explicit transaction the statement's transaction commits).
   virtual bool Fetch() = 0;
-  // Access to the current row after a successful Fetch.
+  // Access to the current row after a successful Fetch; blobs are read in full on
+  // access. Read the values before the next Fetch.
   virtual bool IsNull(int ACol) const = 0;
   virtual qint64 AsInt64(int ACol) const = 0;
   virtual double AsDouble(int ACol) const = 0;
@@ -102,6 +162,11 @@ public:
   // its own that is committed when the statement ends (for a query: when its cursor
   // closes). Commit/Rollback with ARetaining keep the transaction (and open cursors)
   // alive with a new snapshot.
+  // StartTransaction while one is active raises EDatabaseError; Commit/Rollback
+  // without one do nothing. A Commit/Rollback that is not retaining first closes the
+  // cursors opened in that transaction. Close() rolls back an active transaction.
+  // Firebird transactions are READ COMMITTED (record versions), read-write, waiting
+  // on locks (see LockTimeout).
   virtual void StartTransaction() = 0;
   virtual bool InTransaction() const = 0;
   virtual void Commit(bool ARetaining) = 0;
@@ -109,9 +174,10 @@ public:
 
   virtual std::unique_ptr<IDbStatement> Prepare(const QString &ASql) = 0;
 
-  // Primary-key columns of a table, in key order (upper case for Firebird).
+  // Primary-key columns of a table, in key order (upper case for Firebird; a name in
+  // double quotes keeps its case). Empty when the table has no primary key.
   virtual QStringList PrimaryKeyFields(const QString &ATable) = 0;
-  // The engine's version text.
+  // The engine's version text (Firebird: "3.0.11", SQLite: "3.40.1").
   virtual QString ServerVersion() = 0;
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+// Creating and dropping Firebird databases, and the client library's version.
+#include <QString>
+
+namespace DbDriver {
+
+// Creates a new database file (embedded when AServer is empty, else on that server;
+// AServer may carry a port as "host/port"). The file must not exist. The database
+// gets SQL dialect 3, the page size and the default character set given.
+// Raises EDbEngineError with the engine's message.
+void CreateFirebirdDatabase(const QString &APath, const QString &AServer, const QString &AUser,
+                            const QString &APassword, int APageSize = 8192,
+                            const QString &ADefaultCharset = QStringLiteral("WIN1254"));
+
+// Drops (deletes) a database; nobody else may be attached to it.
+void DropFirebirdDatabase(const QString &APath, const QString &AServer, const QString &AUser,
+                          const QString &APassword);
+
+// The client library's version, "major.minor" ("3.0").
+QString ClientVersion();
+// The same as one number: major * 256 + minor (0x0300 for 3.0).
+unsigned ClientVersionNumber();
+
+} // namespace DbDriver

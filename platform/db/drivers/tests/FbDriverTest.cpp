@@ -1,0 +1,628 @@
+// The Firebird driver on real embedded databases in the test's program folder.
+#include "platform/db/drivers/DbDriver.h"
+#include "platform/db/drivers/FbDatabaseTools.h"
+#include "platform/db/drivers/FbDriver.h"
+#include "platform/rtl/Variants.h"
+#include "testing/TestHome.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace DbDriver;
+
+namespace {
+
+const QString User = QStringLiteral("SYSDBA");
+const QString Password = QStringLiteral("masterkey");
+const QString Turkish = QStringLiteral("İı Şş Ğğ Üü Öö Çç");
+
+TDbConnectParams ParamsFor(const QString &APath) {
+  TDbConnectParams P;
+  P.Database = APath;
+  P.UserName = User;
+  P.Password = Password;
+  return P;
+}
+
+std::unique_ptr<IDbConnection> Connect(const QString &APath) {
+  auto C = CreateDbConnection(QStringLiteral("IB"));
+  C->Open(ParamsFor(APath));
+  return C;
+}
+
+void Exec(IDbConnection &C, const QString &ASql, const QVector<QVariant> &AParams = {}) {
+  auto S = C.Prepare(ASql);
+  S->Execute(AParams);
+  S->CloseCursor();
+}
+
+// All rows of a query, each value through Value().
+QVector<QVector<QVariant>> Rows(IDbConnection &C, const QString &ASql,
+                                const QVector<QVariant> &AParams = {}) {
+  auto S = C.Prepare(ASql);
+  S->Execute(AParams);
+  QVector<QVector<QVariant>> R;
+  while (S->Fetch()) {
+    QVector<QVariant> Row;
+    for (int I = 0; I < S->Columns().size(); ++I)
+      Row << S->Value(I);
+    R << Row;
+  }
+  return R;
+}
+
+qint64 Count(IDbConnection &C, const QString &ATable) {
+  auto S = C.Prepare(QStringLiteral("SELECT COUNT(*) FROM ") + ATable);
+  S->Execute({});
+  EXPECT_TRUE(S->Fetch());
+  const qint64 N = S->AsInt64(0);
+  S->CloseCursor();
+  return N;
+}
+
+class FbDriverTest : public testing::Test {
+protected:
+  void SetUp() override {
+    Path = Testing::Home() + QStringLiteral("test.fdb");
+    CreateFirebirdDatabase(Path, QString(), User, Password, 8192, QStringLiteral("WIN1254"));
+    Db = Connect(Path);
+  }
+  void TearDown() override { Db.reset(); }
+
+  QString Path;
+  std::unique_ptr<IDbConnection> Db;
+};
+
+TEST(FbDatabaseToolsTest, CreatesAndDropsEmbeddedDatabases) {
+  const QString Path = Testing::Home() + QStringLiteral("new.fdb");
+  CreateFirebirdDatabase(Path, QString(), User, Password, 16384, QStringLiteral("WIN1254"));
+  EXPECT_TRUE(QFile::exists(Path));
+  {
+    auto C = Connect(Path);
+    auto R = Rows(*C, QStringLiteral(
+        "SELECT MON$PAGE_SIZE, MON$SQL_DIALECT, TRIM(RDB$CHARACTER_SET_NAME) "
+        "FROM MON$DATABASE CROSS JOIN RDB$DATABASE"));
+    ASSERT_EQ(R.size(), 1);
+    EXPECT_EQ(R[0][0].toInt(), 16384);
+    EXPECT_EQ(R[0][1].toInt(), 3);
+    EXPECT_EQ(R[0][2].toString(), QStringLiteral("WIN1254"));
+  }
+  // An existing file is never overwritten.
+  try {
+    CreateFirebirdDatabase(Path, QString(), User, Password);
+    FAIL() << "created over an existing file";
+  } catch (const EDbEngineError &E) {
+    EXPECT_NE(E.ErrorCode, 0);
+    EXPECT_FALSE(E.Message.isEmpty());
+  }
+  DropFirebirdDatabase(Path, QString(), User, Password);
+  EXPECT_FALSE(QFile::exists(Path));
+  EXPECT_THROW(DropFirebirdDatabase(Path, QString(), User, Password), EDbEngineError);
+
+  EXPECT_EQ(ClientVersion(), QStringLiteral("3.0"));
+  EXPECT_EQ(ClientVersionNumber(), 0x0300u);
+}
+
+TEST(FbDriverNamesTest, DriverNamesAndConnectionStrings) {
+  EXPECT_EQ(CreateDbConnection(QStringLiteral("IB"))->DriverName(), QStringLiteral("IB"));
+  EXPECT_EQ(CreateDbConnection(QStringLiteral("fb"))->DriverName(), QStringLiteral("IB"));
+  EXPECT_THROW(CreateDbConnection(QStringLiteral("Oracle")), EDatabaseError);
+
+  TDbConnectParams P;
+  P.Database = QStringLiteral("/data/MISAFIRA.FDB");
+  EXPECT_EQ(TFbConnection::ConnectionString(P), QStringLiteral("/data/MISAFIRA.FDB"));
+  P.Server = QStringLiteral("127.0.0.1");
+  EXPECT_EQ(TFbConnection::ConnectionString(P), QStringLiteral("127.0.0.1:/data/MISAFIRA.FDB"));
+  P.Port = 3051;
+  EXPECT_EQ(TFbConnection::ConnectionString(P), QStringLiteral("127.0.0.1/3051:/data/MISAFIRA.FDB"));
+}
+
+TEST(FbDriverNamesTest, MissingDatabaseRaisesTheEngineText) {
+  auto C = CreateDbConnection(QStringLiteral("IB"));
+  try {
+    C->Open(ParamsFor(Testing::Home() + QStringLiteral("missing.fdb")));
+    FAIL();
+  } catch (const EDbEngineError &E) {
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("missing.fdb"))) << E.Message.toStdString();
+    EXPECT_NE(E.ErrorCode, 0);
+  }
+  EXPECT_FALSE(C->Connected());
+  EXPECT_THROW(C->Prepare(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), EDatabaseError);
+}
+
+TEST_F(FbDriverTest, ServerVersionIsTheEnginesAnswer) {
+  auto R = Rows(*Db, QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE"));
+  EXPECT_EQ(Db->ServerVersion(), R[0][0].toString());
+  EXPECT_TRUE(Db->ServerVersion().startsWith(QStringLiteral("3.")));
+}
+
+TEST_F(FbDriverTest, ColumnMetadataFromTheEngine) {
+  Exec(*Db, QStringLiteral(
+      "CREATE TABLE T (ID BIGINT NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, "
+      "N NUMERIC(15,2), N4 NUMERIC(9,4), N6 DECIMAL(18,6), NS NUMERIC(4,1), D DOUBLE PRECISION, "
+      "F FLOAT, VC VARCHAR(40), CH CHAR(5), DT DATE, TM TIME, TS TIMESTAMP, BL BOOLEAN, "
+      "MEMO BLOB SUB_TYPE TEXT, BIN BLOB SUB_TYPE BINARY, OCT CHAR(16) CHARACTER SET OCTETS)"));
+  auto S = Db->Prepare(QStringLiteral("SELECT T.*, I + 1 AS NEXT_I, VC AS NAME FROM T"));
+  struct Expect {
+    const char *Name;
+    const char *Field;
+    TFieldType Type;
+    int Size, Scale;
+    bool Nullable;
+  };
+  const Expect E[] = {
+      {"ID", "ID", ftLargeint, 0, 0, false}, {"S", "S", ftSmallint, 0, 0, true},
+      {"I", "I", ftInteger, 0, 0, true},     {"N", "N", ftBCD, 0, 2, true},
+      {"N4", "N4", ftBCD, 0, 4, true},       {"N6", "N6", ftFMTBcd, 0, 6, true},
+      {"NS", "NS", ftBCD, 0, 1, true},       {"D", "D", ftFloat, 0, 0, true},
+      {"F", "F", ftFloat, 0, 0, true},       {"VC", "VC", ftWideString, 40, 0, true},
+      {"CH", "CH", ftWideString, 5, 0, true}, {"DT", "DT", ftDate, 0, 0, true},
+      {"TM", "TM", ftTime, 0, 0, true},      {"TS", "TS", ftDateTime, 0, 0, true},
+      {"BL", "BL", ftBoolean, 0, 0, true},   {"MEMO", "MEMO", ftWideMemo, 0, 0, true},
+      {"BIN", "BIN", ftBlob, 0, 0, true},    {"OCT", "OCT", ftBytes, 16, 0, true},
+      {"NEXT_I", "", ftLargeint, 0, 0, true}, {"NAME", "VC", ftWideString, 40, 0, true},
+  };
+  ASSERT_EQ(S->Columns().size(), int(std::size(E)));
+  for (int I = 0; I < S->Columns().size(); ++I) {
+    const TDbColumn &C = S->Columns()[I];
+    SCOPED_TRACE(E[I].Name);
+    EXPECT_EQ(C.Name, QLatin1String(E[I].Name));
+    EXPECT_EQ(C.Field, QLatin1String(E[I].Field));
+    EXPECT_EQ(C.Relation, QLatin1String(*E[I].Field ? "T" : ""));
+    EXPECT_EQ(C.DataType, E[I].Type);
+    EXPECT_EQ(C.Size, E[I].Size);
+    EXPECT_EQ(C.Scale, E[I].Scale);
+    EXPECT_EQ(C.Nullable, E[I].Nullable);
+  }
+  EXPECT_EQ(S->Columns()[3].Precision, 18); // NUMERIC(15,2) is stored in 64 bits
+
+  auto Ins = Db->Prepare(QStringLiteral("INSERT INTO T (ID, N, DT, VC) VALUES (?, ?, ?, ?)"));
+  ASSERT_EQ(Ins->ParamCount(), 4);
+  EXPECT_EQ(Ins->ParamInfo(0).DataType, ftLargeint);
+  EXPECT_EQ(Ins->ParamInfo(1).DataType, ftBCD);
+  EXPECT_EQ(Ins->ParamInfo(1).Scale, 2);
+  EXPECT_EQ(Ins->ParamInfo(2).DataType, ftDate);
+  EXPECT_EQ(Ins->ParamInfo(3).DataType, ftWideString);
+  EXPECT_EQ(Ins->ParamInfo(3).Size, 40);
+}
+
+class FbValuesTest : public FbDriverTest {
+protected:
+  void SetUp() override {
+    FbDriverTest::SetUp();
+    Exec(*Db, QStringLiteral(
+        "CREATE TABLE T (ID BIGINT NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, B BIGINT, "
+        "N NUMERIC(15,2), N4 NUMERIC(18,4), D DOUBLE PRECISION, VC VARCHAR(40), CH CHAR(5), "
+        "DT DATE, TM TIME, TS TIMESTAMP, BL BOOLEAN, MEMO BLOB SUB_TYPE TEXT, "
+        "BIN BLOB SUB_TYPE BINARY)"));
+  }
+  // Inserts one row with ID and the value in column ACol, returns the select of it.
+  std::unique_ptr<IDbStatement> RoundTrip(qint64 AId, const QString &ACol, const QVariant &AValue) {
+    Exec(*Db, QStringLiteral("INSERT INTO T (ID, %1) VALUES (?, ?)").arg(ACol),
+         {QVariant::fromValue<qlonglong>(AId), AValue});
+    auto S = Db->Prepare(QStringLiteral("SELECT %1 FROM T WHERE ID = ?").arg(ACol));
+    S->Execute({QVariant::fromValue<qlonglong>(AId)});
+    EXPECT_TRUE(S->Fetch());
+    return S;
+  }
+};
+
+TEST_F(FbValuesTest, ParametersConvertToTheColumnType) {
+  struct Case {
+    const char *Col;
+    QVariant In;
+    const char *AsString;
+  };
+  const Case Cases[] = {
+      {"S", QVariant(-1234), "-1234"},
+      {"I", QStringLiteral(" 42 "), "42"},
+      {"I", QVariant(2.5), "3"}, // rounded half away from zero by the engine
+      {"I", QVariant(true), "1"},
+      {"B", QVariant::fromValue<qlonglong>(2147483648LL), "2147483648"},
+      {"B", QVariant::fromValue<qlonglong>(9007199254740993LL), "9007199254740993"},
+      {"B", QStringLiteral("9007199254740993"), "9007199254740993"},
+      {"B", QVariant::fromValue<qlonglong>(-9223372036854775807LL - 1), "-9223372036854775808"},
+      {"N", QVariant(12.5), "12.50"},
+      {"N", QStringLiteral("-0.05"), "-0.05"},
+      {"N", QVariant(0.125), "0.13"},
+      {"N", QVariant::fromValue<qlonglong>(7), "7.00"},
+      {"N4", QStringLiteral("92233720368.5477"), "92233720368.5477"},
+      {"D", QVariant(0.1), "0.1"},
+      {"D", QStringLiteral("1e300"), "1e+300"},
+      {"VC", QVariant(123), "123"},
+      {"VC", Turkish, nullptr},
+      {"CH", QStringLiteral("ab"), "ab"}, // CHAR loses its padding
+      {"DT", QStringLiteral("2024-02-29"), "2024-02-29"},
+      {"DT", QStringLiteral("29.02.2024"), "2024-02-29"},
+      {"DT", QVariant(QDate(1899, 12, 30)), "1899-12-30"},
+      {"DT", QVariant(45351.75), "2024-02-29"}, // TDateTime: the date part
+      {"DT", QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59))), "2024-02-29"},
+      {"TM", QStringLiteral("13:45:12.3456"), "13:45:12.3456"},
+      {"TM", QVariant(0.5), "12:00:00.0000"},
+      {"TM", QVariant(QTime(8, 30, 1, 250)), "08:30:01.2500"},
+      {"TS", QStringLiteral("2024-02-29 13:45:12.3456"), "2024-02-29 13:45:12.3456"},
+      {"TS", QVariant(45351.75), "2024-02-29 18:00:00.0000"},
+      {"TS", QVariant(-1.25), "1899-12-29 06:00:00.0000"},
+      {"TS", QVariant(QDateTime(QDate(2000, 1, 2), QTime(3, 4, 5, 678))), "2000-01-02 03:04:05.6780"},
+      {"BL", QVariant(true), "True"},
+      {"BL", QStringLiteral("false"), "False"},
+      {"MEMO", Turkish, nullptr},
+      {"BIN", QByteArray("\x00\x01\xff", 3), "\x00\x01\xc3\xbf"}, // Latin-1 per byte
+  };
+  qint64 Id = 0;
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(std::string(C.Col) + " <- " + C.In.toString().toStdString());
+    auto S = RoundTrip(++Id, QLatin1String(C.Col), C.In);
+    const QString Want = C.AsString ? QString::fromUtf8(C.AsString, C.Col == std::string("BIN") ? 4 : -1)
+                                    : C.In.toString();
+    EXPECT_EQ(S->AsString(0), Want);
+  }
+}
+
+TEST_F(FbValuesTest, LargeIntegersStayExact) {
+  for (qint64 V : {2147483648LL, 9007199254740993LL, -9007199254740993LL}) {
+    auto S = RoundTrip(V, QStringLiteral("B"), QVariant::fromValue<qlonglong>(V));
+    EXPECT_EQ(S->AsInt64(0), V);
+    EXPECT_EQ(S->Value(0).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(S->Value(0).toLongLong(), V);
+    S->CloseCursor();
+    // The key itself is 64-bit as well.
+    auto K = Db->Prepare(QStringLiteral("SELECT ID FROM T WHERE ID = ?"));
+    K->Execute({QVariant::fromValue<qlonglong>(V)});
+    ASSERT_TRUE(K->Fetch());
+    EXPECT_EQ(K->AsInt64(0), V);
+  }
+}
+
+TEST_F(FbValuesTest, TypedGettersDecodeTheRow) {
+  Exec(*Db, QStringLiteral(
+      "INSERT INTO T (ID, S, I, N, N4, D, VC, DT, TM, TS, BL) VALUES "
+      "(1, -7, 100000, -12.35, 2.5, 1.5, '17', '2024-02-29', '13:45:12.3456', "
+      "'2024-02-29 13:45:12.3456', TRUE)"));
+  auto S = Db->Prepare(QStringLiteral("SELECT S, I, N, N4, D, VC, DT, TM, TS, BL FROM T"));
+  S->Execute({});
+  ASSERT_TRUE(S->Fetch());
+  EXPECT_EQ(S->AsInt64(0), -7);
+  EXPECT_EQ(S->Value(0).typeId(), QMetaType::Int);
+  EXPECT_EQ(S->Value(1).toInt(), 100000);
+  EXPECT_EQ(S->AsInt64(2), -12); // rounds half away from zero
+  EXPECT_DOUBLE_EQ(S->AsDouble(2), -12.35);
+  EXPECT_EQ(S->AsString(2), QStringLiteral("-12.35"));
+  EXPECT_EQ(S->AsInt64(3), 3);
+  EXPECT_EQ(S->AsString(3), QStringLiteral("2.5000"));
+  EXPECT_DOUBLE_EQ(S->Value(3).toDouble(), 2.5);
+  EXPECT_EQ(S->AsInt64(4), 2);
+  EXPECT_EQ(S->AsInt64(5), 17);
+  EXPECT_DOUBLE_EQ(S->AsDouble(5), 17.0);
+  EXPECT_EQ(S->Value(6).toDate(), QDate(2024, 2, 29));
+  EXPECT_DOUBLE_EQ(S->AsDateTime(6), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(S->Value(7).toTime(), QTime(13, 45, 12, 345));
+  EXPECT_EQ(S->Value(8).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 12, 345)));
+  EXPECT_EQ(S->Value(9).typeId(), QMetaType::Bool);
+  EXPECT_TRUE(S->Value(9).toBool());
+  EXPECT_THROW(S->AsInt64(99), EDatabaseError);
+  EXPECT_FALSE(S->Fetch());
+  EXPECT_THROW(S->AsInt64(0), EDatabaseError);
+}
+
+TEST_F(FbValuesTest, TimeStampsKeepATenthOfAMillisecond) {
+  // 13:45:12.3456 as a TDateTime: written, read back and written again unchanged.
+  const TDateTime V = EncodeDate(2024, 2, 29) + (13 * 3600 + 45 * 60 + 12.3456) / 86400.0;
+  auto S = RoundTrip(1, QStringLiteral("TS"), V);
+  EXPECT_EQ(S->AsString(0), QStringLiteral("2024-02-29 13:45:12.3456"));
+  EXPECT_NEAR(S->AsDateTime(0), V, 0.00005 / 86400.0);
+  const TDateTime Back = S->AsDateTime(0);
+  S->CloseCursor();
+  auto S2 = RoundTrip(2, QStringLiteral("TS"), Back);
+  EXPECT_EQ(S2->AsString(0), QStringLiteral("2024-02-29 13:45:12.3456"));
+  S2->CloseCursor();
+  auto T = RoundTrip(3, QStringLiteral("TM"), (23 * 3600 + 59 * 60 + 59.9999) / 86400.0);
+  EXPECT_EQ(T->AsString(0), QStringLiteral("23:59:59.9999"));
+}
+
+TEST_F(FbValuesTest, NullsInAndOut) {
+  QVector<QVariant> P{QVariant::fromValue<qlonglong>(1)};
+  for (int I = 0; I < 14; ++I)
+    P << (I % 2 ? Null() : Unassigned());
+  Exec(*Db, QStringLiteral("INSERT INTO T VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), P);
+  auto S = Db->Prepare(QStringLiteral("SELECT * FROM T"));
+  S->Execute({});
+  ASSERT_TRUE(S->Fetch());
+  for (int I = 1; I < S->Columns().size(); ++I) {
+    SCOPED_TRACE(S->Columns()[I].Name.toStdString());
+    EXPECT_TRUE(S->IsNull(I));
+    EXPECT_FALSE(S->Value(I).isValid());
+    EXPECT_EQ(S->AsString(I), QString());
+    EXPECT_EQ(S->AsInt64(I), 0);
+  }
+  EXPECT_FALSE(S->IsNull(0));
+  // "? IS NULL" parameters carry only their null flag.
+  auto Q = Db->Prepare(QStringLiteral("SELECT COUNT(*) FROM T WHERE ? IS NULL OR ID = ?"));
+  Q->Execute({Null(), 5});
+  ASSERT_TRUE(Q->Fetch());
+  EXPECT_EQ(Q->AsInt64(0), 1);
+  Q->Execute({QStringLiteral("x"), 5});
+  ASSERT_TRUE(Q->Fetch());
+  EXPECT_EQ(Q->AsInt64(0), 0);
+}
+
+TEST_F(FbValuesTest, BlobsAndMemosOf100KB) {
+  QString Memo;
+  while (Memo.size() < 100 * 1024)
+    Memo += Turkish + QStringLiteral(" satır %1\r\n").arg(Memo.size());
+  QByteArray Bin;
+  for (int I = 0; I < 100 * 1024; ++I)
+    Bin.append(char((I * 7 + I / 256) & 0xFF));
+  Exec(*Db, QStringLiteral("INSERT INTO T (ID, MEMO, BIN) VALUES (1, ?, ?)"), {Memo, Bin});
+  // A QByteArray into a text blob is taken as it stands (UTF-8 on this connection).
+  Exec(*Db, QStringLiteral("INSERT INTO T (ID, MEMO, BIN) VALUES (2, ?, ?)"),
+       {Memo.toUtf8(), QString::fromLatin1(Bin.left(1000))});
+  auto S = Db->Prepare(QStringLiteral("SELECT MEMO, BIN, CHAR_LENGTH(MEMO), OCTET_LENGTH(MEMO) FROM T ORDER BY ID"));
+  S->Execute({});
+  ASSERT_TRUE(S->Fetch());
+  EXPECT_EQ(S->AsString(0), Memo);
+  EXPECT_EQ(S->Value(0).toString(), Memo);
+  EXPECT_EQ(S->AsBytes(1), Bin);
+  EXPECT_EQ(S->Value(1).toByteArray(), Bin);
+  EXPECT_EQ(S->AsInt64(2), Memo.size());
+  EXPECT_EQ(S->AsInt64(3), Memo.size()); // stored in WIN1254: one byte a character
+  ASSERT_TRUE(S->Fetch());
+  EXPECT_EQ(S->AsString(0), Memo);
+  // Text into a binary blob goes as UTF-8.
+  EXPECT_EQ(S->AsBytes(1), QString::fromLatin1(Bin.left(1000)).toUtf8());
+  EXPECT_FALSE(S->Fetch());
+}
+
+TEST_F(FbDriverTest, TurkishTextRoundTripsThroughAWin1254Database) {
+  Exec(*Db, QStringLiteral("CREATE TABLE TR (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(30), KOD CHAR(20))"));
+  Exec(*Db, QStringLiteral("INSERT INTO TR VALUES (1, ?, ?)"), {Turkish, Turkish});
+  Exec(*Db, QStringLiteral("INSERT INTO TR VALUES (2, 'İSTANBUL ığdır', 'ŞĞ')"));
+  auto R = Rows(*Db, QStringLiteral(
+      "SELECT AD, KOD, CAST(AD AS VARCHAR(30) CHARACTER SET OCTETS), OCTET_LENGTH(AD) FROM TR ORDER BY ID"));
+  ASSERT_EQ(R.size(), 2);
+  EXPECT_EQ(R[0][0].toString(), Turkish);
+  EXPECT_EQ(R[0][1].toString(), Turkish);
+  QStringEncoder Cp1254("windows-1254");
+  EXPECT_EQ(R[0][2].toByteArray(), QByteArray(Cp1254.encode(Turkish)));
+  EXPECT_EQ(R[0][3].toInt(), Turkish.size());
+  EXPECT_EQ(R[1][0].toString(), QStringLiteral("İSTANBUL ığdır"));
+  EXPECT_EQ(R[1][1].toString(), QStringLiteral("ŞĞ"));
+  // The same through a connection in the database's own character set.
+  TDbConnectParams P = ParamsFor(Path);
+  P.CharacterSet = QStringLiteral("WIN1254");
+  auto C = CreateDbConnection(QStringLiteral("IB"));
+  C->Open(P);
+  auto R2 = Rows(*C, QStringLiteral("SELECT AD FROM TR WHERE AD = ? ORDER BY ID"), {Turkish});
+  ASSERT_EQ(R2.size(), 1);
+  EXPECT_EQ(R2[0][0].toString(), Turkish);
+}
+
+TEST_F(FbDriverTest, AutocommitAndExplicitTransactionsSeenFromASecondConnection) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(10))"));
+  auto Other = Connect(Path);
+
+  // Outside a transaction every statement commits at once.
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (1, 'a')"));
+  EXPECT_EQ(Count(*Other, QStringLiteral("K")), 1);
+
+  Db->StartTransaction();
+  EXPECT_TRUE(Db->InTransaction());
+  EXPECT_THROW(Db->StartTransaction(), EDatabaseError);
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (2, 'b')"));
+  EXPECT_EQ(Count(*Db, QStringLiteral("K")), 2);
+  EXPECT_EQ(Count(*Other, QStringLiteral("K")), 1);
+  Db->Rollback(false);
+  EXPECT_FALSE(Db->InTransaction());
+  EXPECT_EQ(Count(*Other, QStringLiteral("K")), 1);
+  EXPECT_EQ(Count(*Db, QStringLiteral("K")), 1);
+
+  Db->StartTransaction();
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (3, 'c')"));
+  Db->Commit(true);
+  EXPECT_TRUE(Db->InTransaction());
+  EXPECT_EQ(Count(*Other, QStringLiteral("K")), 2);
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (4, 'd')"));
+  Db->Rollback(true);
+  EXPECT_TRUE(Db->InTransaction());
+  Db->Commit(false);
+  EXPECT_EQ(Count(*Other, QStringLiteral("K")), 2);
+
+  // Closing a connection rolls its transaction back.
+  Db->StartTransaction();
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (5, 'e')"));
+  Db->Close();
+  EXPECT_EQ(Count(*Other, QStringLiteral("K")), 2);
+  Db->Commit(false); // nothing to commit: no error
+}
+
+TEST_F(FbDriverTest, CommitRetainingKeepsTheCursorOpen) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
+  for (int I = 1; I <= 50; ++I)
+    Exec(*Db, QStringLiteral("INSERT INTO K VALUES (?)"), {I});
+  auto Other = Connect(Path);
+  Db->StartTransaction();
+  auto S = Db->Prepare(QStringLiteral("SELECT ID FROM K ORDER BY ID"));
+  S->Execute({});
+  for (int I = 1; I <= 10; ++I) {
+    ASSERT_TRUE(S->Fetch());
+    EXPECT_EQ(S->AsInt64(0), I);
+  }
+  Exec(*Db, QStringLiteral("DELETE FROM K WHERE ID = 50"));
+  Db->Commit(true);
+  EXPECT_EQ(Count(*Other, QStringLiteral("K")), 49);
+  int N = 10;
+  while (S->Fetch())
+    EXPECT_EQ(S->AsInt64(0), ++N);
+  EXPECT_GE(N, 49);
+  // A full commit closes the cursors of its transaction.
+  S->Execute({});
+  ASSERT_TRUE(S->Fetch());
+  Db->Commit(false);
+  EXPECT_FALSE(S->Fetch());
+}
+
+TEST_F(FbDriverTest, CursorOutsideATransactionCommitsWhenItCloses) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
+  Exec(*Db, QStringLiteral("CREATE SEQUENCE G"));
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (1)"));
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (2)"));
+  auto S = Db->Prepare(QStringLiteral("SELECT ID FROM K ORDER BY ID"));
+  S->Execute({});
+  ASSERT_TRUE(S->Fetch());
+  // Other statements run while the cursor is open.
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (3)"));
+  ASSERT_TRUE(S->Fetch());
+  EXPECT_EQ(S->AsInt64(0), 2);
+  S->CloseCursor();
+  EXPECT_FALSE(S->Fetch());
+  S->Execute({});
+  int N = 0;
+  while (S->Fetch())
+    ++N;
+  EXPECT_EQ(N, 3);
+}
+
+TEST_F(FbDriverTest, RowsAffectedAndSingleRowResults) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(10), M BLOB SUB_TYPE TEXT)"));
+  Exec(*Db, QStringLiteral("CREATE SEQUENCE G"));
+  auto Ins = Db->Prepare(QStringLiteral("INSERT INTO K (ID, AD, M) VALUES (NEXT VALUE FOR G, ?, ?) RETURNING ID, M"));
+  for (int I = 1; I <= 3; ++I) {
+    Ins->Execute({QStringLiteral("x"), Turkish});
+    EXPECT_EQ(Ins->RowsAffected(), 1);
+    ASSERT_TRUE(Ins->Fetch());
+    EXPECT_EQ(Ins->AsInt64(0), I);
+    EXPECT_EQ(Ins->AsString(1), Turkish); // read before its transaction ended
+    EXPECT_FALSE(Ins->Fetch());
+  }
+  auto Up = Db->Prepare(QStringLiteral("UPDATE K SET AD = ? WHERE ID >= ?"));
+  Up->Execute({QStringLiteral("y"), 2});
+  EXPECT_EQ(Up->RowsAffected(), 2);
+  EXPECT_TRUE(Up->Columns().isEmpty());
+  EXPECT_FALSE(Up->Fetch());
+
+  Exec(*Db, QStringLiteral(
+      "CREATE PROCEDURE P (A INTEGER) RETURNS (B BIGINT, C VARCHAR(10)) AS "
+      "BEGIN B = A * 2; C = 'ş'; END"));
+  auto P = Db->Prepare(QStringLiteral("EXECUTE PROCEDURE P(?)"));
+  P->Execute({21});
+  ASSERT_TRUE(P->Fetch());
+  EXPECT_EQ(P->AsInt64(0), 42);
+  EXPECT_EQ(P->AsString(1), QStringLiteral("ş"));
+  EXPECT_FALSE(P->Fetch());
+}
+
+TEST_F(FbDriverTest, EngineErrorsCarryCodeAndText) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(3))"));
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (1, 'a')"));
+  try {
+    Exec(*Db, QStringLiteral("INSERT INTO K VALUES (?, ?)"), {1, QStringLiteral("b")});
+    FAIL() << "duplicate key accepted";
+  } catch (const EDbEngineError &E) {
+    EXPECT_EQ(E.ErrorCode, 335544665); // isc_unique_key_violation
+    EXPECT_EQ(E.SqlCode, -803);
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint")))
+        << E.Message.toStdString();
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("\"K\""))) << E.Message.toStdString();
+    EXPECT_FALSE(E.ConnectionLost);
+  }
+  try {
+    Exec(*Db, QStringLiteral("INSERT INTO K VALUES (2, ?)"), {QStringLiteral("abcd")});
+    FAIL() << "truncated";
+  } catch (const EDbEngineError &E) {
+    EXPECT_EQ(E.ErrorCode, 335544569); // isc_dsql_error, then the arithmetic exception
+    EXPECT_LT(E.SqlCode, 0);
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("truncation"))) << E.Message.toStdString();
+  }
+  try {
+    Db->Prepare(QStringLiteral("SELEC * FROM K"));
+    FAIL();
+  } catch (const EDbEngineError &E) {
+    EXPECT_EQ(E.SqlCode, -104);
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("SELEC"))) << E.Message.toStdString();
+  }
+  EXPECT_THROW(Exec(*Db, QStringLiteral("INSERT INTO K VALUES (?, ?)"), {3}), EDatabaseError);
+  EXPECT_THROW(Exec(*Db, QStringLiteral("INSERT INTO K VALUES (?, 'x')"), {QStringLiteral("abc")}),
+               EDbEngineError);
+  // The connection and an explicit transaction stay usable after errors.
+  Db->StartTransaction();
+  EXPECT_THROW(Exec(*Db, QStringLiteral("INSERT INTO K VALUES (1, 'c')")), EDbEngineError);
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (4, 'd')"));
+  Db->Commit(false);
+  EXPECT_EQ(Count(*Db, QStringLiteral("K")), 2);
+}
+
+TEST_F(FbDriverTest, PrimaryKeyFieldsInKeyOrder) {
+  Exec(*Db, QStringLiteral("CREATE TABLE ODA_FIYAT (TARIH DATE NOT NULL, ODA_NO VARCHAR(5) NOT NULL, "
+                           "FIYAT NUMERIC(15,2), CONSTRAINT PK_ODA_FIYAT PRIMARY KEY (ODA_NO, TARIH))"));
+  Exec(*Db, QStringLiteral("CREATE TABLE \"karisik\" (\"id\" INTEGER NOT NULL PRIMARY KEY)"));
+  Exec(*Db, QStringLiteral("CREATE TABLE NOKEY (A INTEGER)"));
+  EXPECT_EQ(Db->PrimaryKeyFields(QStringLiteral("oda_fiyat")),
+            QStringList({QStringLiteral("ODA_NO"), QStringLiteral("TARIH")}));
+  EXPECT_EQ(Db->PrimaryKeyFields(QStringLiteral("\"karisik\"")), QStringList{QStringLiteral("id")});
+  EXPECT_TRUE(Db->PrimaryKeyFields(QStringLiteral("NOKEY")).isEmpty());
+  EXPECT_TRUE(Db->PrimaryKeyFields(QStringLiteral("X' OR '1'='1")).isEmpty());
+}
+
+TEST_F(FbDriverTest, StatementsOutliveTheirConnectionSafely) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER)"));
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (1)"));
+  auto S = Db->Prepare(QStringLiteral("SELECT ID FROM K"));
+  S->Execute({});
+  ASSERT_TRUE(S->Fetch());
+  Db->Close();
+  EXPECT_FALSE(Db->Connected());
+  EXPECT_THROW(S->Execute({}), EDatabaseError);
+  EXPECT_FALSE(S->Fetch());
+  S.reset();
+  Db->Open(ParamsFor(Path));
+  EXPECT_EQ(Count(*Db, QStringLiteral("K")), 1);
+}
+
+TEST_F(FbDriverTest, TwoConnectionsShareTheEmbeddedFile) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
+  auto Other = Connect(Path);
+  Db->StartTransaction();
+  Other->StartTransaction();
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (1)"));
+  Exec(*Other, QStringLiteral("INSERT INTO K VALUES (2)"));
+  Db->Commit(false);
+  Other->Commit(false);
+  EXPECT_EQ(Count(*Db, QStringLiteral("K")), 2);
+  EXPECT_EQ(Count(*Other, QStringLiteral("K")), 2);
+}
+
+TEST_F(FbDriverTest, AKilledAttachmentReportsTheLostConnection) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER)"));
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (1)"));
+  auto Id = Rows(*Db, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))[0][0];
+  auto S = Db->Prepare(QStringLiteral("SELECT ID FROM K"));
+  Db->StartTransaction();
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (2)"));
+  auto Other = Connect(Path);
+  Exec(*Other, QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {Id});
+  try {
+    S->Execute({});
+    while (S->Fetch()) {
+    }
+    FAIL() << "the killed attachment still answers";
+  } catch (const EDbEngineError &E) {
+    EXPECT_TRUE(E.ConnectionLost) << E.Message.toStdString();
+    EXPECT_FALSE(E.Message.isEmpty());
+  }
+  EXPECT_FALSE(Db->Connected());
+  EXPECT_FALSE(Db->InTransaction());
+  EXPECT_THROW(S->Execute({}), EDatabaseError);
+  EXPECT_THROW(Db->Prepare(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), EDatabaseError);
+  S.reset();
+  Db->Close();
+  // What was committed stays; the open transaction's row is gone.
+  EXPECT_EQ(Count(*Other, QStringLiteral("K")), 1);
+}
+
+} // namespace
