@@ -1,0 +1,129 @@
+// Translation of texts: the routine _ and its escaping, the language check, the
+// installer's language choice and the developer's collection of untranslated texts.
+#include "dklib/core/general/DkGenelU.h"
+
+#include "dklib/core/general/DkStorageU.h"
+#include "dklib/core/general/FileSearchU.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/ProgramFolder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Lower case for the letters A-Z only.
+QString LowerAZ(const QString &S) {
+  QString R = S;
+  for (QChar &C : R)
+    if (C >= QLatin1Char('A') && C <= QLatin1Char('Z'))
+      C = QChar(C.unicode() + 32);
+  return R;
+}
+
+// The file name without its folder (either separator).
+QString FileNameOnly(const QString &APath) {
+  const int P = std::max(APath.lastIndexOf('/'), APath.lastIndexOf('\\'));
+  return APath.mid(P + 1);
+}
+
+} // namespace
+
+QString TDkGenelCmp::LangStrEncode(const QString &Value) {
+  QString R;
+  R.reserve(Value.size());
+  for (int I = 0; I < Value.size(); ++I) {
+    const QChar C = Value.at(I);
+    if (C == QLatin1Char('\r')) {
+      R += QStringLiteral("^M");
+      if (I + 1 < Value.size() && Value.at(I + 1) == QLatin1Char('\n'))
+        ++I;
+    } else if (C == QLatin1Char('\n')) {
+      R += QStringLiteral("^M");
+    } else if (C == QLatin1Char('\'')) {
+      R += QStringLiteral("^T");
+    } else if (C != QLatin1Char('&')) {
+      R += C;
+    }
+  }
+  return R;
+}
+
+QString TDkGenelCmp::LangStrDecode(const QString &Value) {
+  QString R = Value;
+  R.replace(QStringLiteral("^M"), QStringLiteral("\r\n"));
+  R.replace(QStringLiteral("^T"), QStringLiteral("'"));
+  return R;
+}
+
+QString TDkGenelCmp::_(const QString &Value) const {
+  if (!FileSearch)
+    return LangStrDecode(Value);
+  FileSearch->Find(LangStrEncode(Value), true);
+  return LangStrDecode(FileSearch->DonusDegeri());
+}
+
+void TDkGenelCmp::ControlDilYukle(TComponent *Control) {
+  if (FileSearch)
+    FileSearch->DilDosyasiYukle(Control, false);
+}
+
+bool TDkGenelCmp::TurkceAraYuz() const {
+  if (!FileSearch)
+    return true;
+  const QString Name = LowerAZ(FileNameOnly(FileSearch->Filename()));
+  return Name == QStringLiteral("türkçe.lng") || Name == QStringLiteral("turkce.lng");
+}
+
+void TDkGenelCmp::IlkCalistirmaDilAyarla(TObject *StoredComp, const QString &FieldName) {
+  const QString IniName = FindFileIgnoringCase(ProgramFolder(), QStringLiteral("SelectedLang.Ini"));
+  if (!QFileInfo(IniName).isFile())
+    return;
+  TStringList Lines;
+  Lines.LoadFromFile(IniName);
+  const QString Lang = Lines.Values(QStringLiteral("LANGUAGEFILE"));
+  if (auto *Storage = dynamic_cast<TDkStorage *>(StoredComp)) {
+    Storage->SetStoredValue(FieldName, Lang);
+    Storage->SaveValues();
+  } else if (auto *Ini = dynamic_cast<TCustomIniFile *>(StoredComp)) {
+    Ini->WriteString(QString(), FieldName, Lang);
+    Ini->UpdateFile();
+  }
+  QFile::remove(IniName);
+}
+
+QString TDkGenelCmp::DeveloperLangMarkerFile() {
+  return QDir::homePath() + QStringLiteral("/Dolmatek/programci_dil_dosyasi.txt");
+}
+
+void TDkGenelCmp::VeritabaniDilDosyasiCikarTek(const QString &DosyaAdi, TComponent *Form) {
+  if (!Form || !QFileInfo::exists(DeveloperLangMarkerFile()))
+    return;
+  TComponent *Host = Form->FindComponent(QStringLiteral("FR_FilterSort1"));
+  if (!Host)
+    Host = Form;
+  auto *Combo = dynamic_cast<QComboBox *>(Host->FindComponent(QStringLiteral("ComboSIRA2")));
+  if (!Combo)
+    return;
+
+  TStringList List;
+  if (QFileInfo::exists(DosyaAdi))
+    List.LoadFromFile(DosyaAdi);
+  auto AddName = [&List](const QString &AName) {
+    if (AName.isEmpty() || List.IndexOfName(AName) >= 0)
+      return;
+    List.Add(AName + QStringLiteral("= "));
+  };
+  for (int I = 1; I < Combo->count(); ++I) {
+    const QString Item = Combo->itemText(I);
+    if (Item.contains(QStringLiteral("OZELALANTANIM_")))
+      continue;
+    AddName(Item);
+    const int Dot = Item.indexOf('.');
+    if (Dot >= 0)
+      AddName(Item.left(Dot));
+  }
+  List.SaveToFile(DosyaAdi, TEncoding::UTF8);
+}
