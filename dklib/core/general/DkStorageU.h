@@ -1,0 +1,108 @@
+#pragma once
+// The INI value store: a designed list of named values mirrored to the section
+// "DkStored" of one INI file. Forms give the names and default values, read and
+// write them by name and call SaveValues when a setting changes; nothing is saved
+// on its own. Other sections of the file are left untouched.
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Variants.h"
+#include "platform/vcl/Component.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class TDkStorage;
+class TStoredValues;
+
+// One named value. With Encode set, Value holds the encoded form (in memory and in
+// the file).
+class TStoredValue : public TObject {
+public:
+  explicit TStoredValue(TStoredValues *ACollection = nullptr);
+  QString ClassName() const override { return QStringLiteral("TStoredValue"); }
+
+  QString Name;
+  QString Value;
+  bool Encode = false;
+
+  TStoredValues *Collection() const { return FCollection; }
+  // Position in the collection (-1 when in none).
+  int Index() const;
+  // The name, or "Item <index>" when the name is empty.
+  QString DisplayName() const;
+
+  // The store's encoding: every UTF-16 code unit c becomes 65535 - c (its own inverse).
+  static QString EnDeCrypt(const QString &Value);
+
+private:
+  friend class TStoredValues;
+  TStoredValues *FCollection = nullptr;
+};
+
+// The owned collection of a storage's values.
+class TStoredValues : public TObject {
+public:
+  explicit TStoredValues(TDkStorage *AOwner = nullptr) : FOwner(AOwner) {}
+  ~TStoredValues() override;
+  QString ClassName() const override { return QStringLiteral("TStoredValues"); }
+
+  TDkStorage *Owner() const { return FOwner; }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TStoredValue *Items(int AIndex) const; // EListError when out of range
+  TStoredValue *operator[](int AIndex) const { return Items(AIndex); }
+  TStoredValue *Add();
+  TStoredValue *Insert(int AIndex);
+  void Delete(int AIndex);
+  void Clear();
+  // Index of the first item with the name (case-blind in the Turkish locale's way, the
+  // dotted and dotless I counting as one letter), or -1.
+  int IndexOf(const QString &AName) const;
+
+private:
+  TDkStorage *FOwner;
+  std::vector<std::unique_ptr<TStoredValue>> FItems;
+};
+
+class TDkStorage : public TComponent {
+public:
+  explicit TDkStorage(TComponent *AOwner = nullptr);
+  ~TDkStorage() override;
+  QString ClassName() const override { return QStringLiteral("TDkStorage"); }
+
+  // When false the file is neither read nor written. Changing it restores the values.
+  bool Active() const { return FActive; }
+  void SetActive(bool AValue);
+  // The INI file. Changing it restores the values from the new file (keys the file
+  // lacks keep their current values).
+  const QString &FileName() const { return FFileName; }
+  void SetFileName(const QString &AValue);
+  TStoredValues *StoredValues() const { return FStoredValues.get(); }
+
+  // The value by name (decoded when the item is encoded); "" for an unknown name.
+  QVariant GetStoredValue(const QString &Name) const;
+  QVariant StoredValue1(const QString &Name) const { return GetStoredValue(Name); }
+  // Stores a value by name (encoded when the item is); an unknown name appends a new
+  // item. Does not save.
+  void SetStoredValue(const QString &Name, const QVariant &Value);
+
+  // (Re)opens the file and reads every item's value from it.
+  void RestoreValues();
+  // (Re)opens the file, writes every item's value and writes the file to disk; a file
+  // that cannot be written raises the INI file's error.
+  void SaveValues();
+
+  static QString SectionName() { return QStringLiteral("DkStored"); }
+
+protected:
+  void Loaded() override;
+
+private:
+  void OpenIniFile();
+
+  bool FActive = true;
+  QString FFileName;
+  std::unique_ptr<TStoredValues> FStoredValues;
+  std::unique_ptr<TMemIniFile> FIniFile;
+};

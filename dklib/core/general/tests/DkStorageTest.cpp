@@ -1,0 +1,139 @@
+// The INI value store: its section in the file, the encoded values and when it reads.
+#include "dklib/core/general/DkStorageU.h"
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/IniFiles.h"
+#include "testing/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TStoredValue *AddItem(TDkStorage &S, const QString &AName, const QString &AValue, bool AEncode = false) {
+  TStoredValue *V = S.StoredValues()->Add();
+  V->Name = AName;
+  V->Value = AValue;
+  V->Encode = AEncode;
+  return V;
+}
+
+QString FileText(const QString &APath) { return ReadTextFile(APath); }
+
+} // namespace
+
+TEST(DkStorage, EncodedValueIsInvertedInMemoryAndFileAndReadsBack) {
+  const QString Path = Testing::Home() + QStringLiteral("Settings/Ini/ayar.ini");
+  {
+    TDkStorage S;
+    AddItem(S, QStringLiteral("SIFRE"), QString(), true);
+    S.SetFileName(Path);
+    S.SetStoredValue(QStringLiteral("sifre"), QStringLiteral("abc"));
+    const QString Held = S.StoredValues()->Items(0)->Value;
+    ASSERT_EQ(Held.size(), 3);
+    EXPECT_EQ(Held.at(0).unicode(), 0xFF9E);
+    EXPECT_EQ(Held.at(1).unicode(), 0xFF9D);
+    EXPECT_EQ(Held.at(2).unicode(), 0xFF9C);
+    EXPECT_EQ(S.GetStoredValue(QStringLiteral("SIFRE")).toString(), QStringLiteral("abc"));
+    S.SaveValues(); // creates the missing folders
+  }
+  const QString Text = FileText(Path);
+  EXPECT_TRUE(Text.contains(QStringLiteral("[DkStored]")));
+  EXPECT_TRUE(Text.contains(QStringLiteral("SIFRE=") + QString(QChar(0xFF9E)) + QChar(0xFF9D) +
+                            QChar(0xFF9C)));
+  EXPECT_FALSE(Text.contains(QStringLiteral("abc")));
+
+  TDkStorage Again;
+  AddItem(Again, QStringLiteral("SIFRE"), QString(), true);
+  Again.SetFileName(Path);
+  EXPECT_EQ(Again.GetStoredValue(QStringLiteral("SIFRE")).toString(), QStringLiteral("abc"));
+  EXPECT_EQ(TStoredValue::EnDeCrypt(TStoredValue::EnDeCrypt(QStringLiteral("Ağ İş"))),
+            QStringLiteral("Ağ İş"));
+}
+
+TEST(DkStorage, UnknownNameReadsEmptyAndNewNameIsSavedNextTime) {
+  const QString Path = Testing::Home() + QStringLiteral("s.ini");
+  TDkStorage S;
+  EXPECT_EQ(S.GetStoredValue(QStringLiteral("YOK")).toString(), QString());
+  // Set by name before any file is read: appended as a plain item.
+  S.SetStoredValue(QStringLiteral("DILDOSYASI"), QStringLiteral("English.lng"));
+  S.SetStoredValue(QStringLiteral("SAYI"), 42);
+  ASSERT_EQ(S.StoredValues()->Count(), 2);
+  EXPECT_FALSE(S.StoredValues()->Items(0)->Encode);
+  S.SetFileName(Path); // the file does not exist: the values stay
+  EXPECT_EQ(S.GetStoredValue(QStringLiteral("dildosyasi")).toString(), QStringLiteral("English.lng"));
+  S.SaveValues();
+
+  TMemIniFile Ini(Path);
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("DkStored"), QStringLiteral("DILDOSYASI"), QString()),
+            QStringLiteral("English.lng"));
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("DkStored"), QStringLiteral("SAYI"), QString()),
+            QStringLiteral("42"));
+}
+
+TEST(DkStorage, FileNameChangeRereadsAndSameNameDoesNot) {
+  const QString A = Testing::Home() + QStringLiteral("a.ini");
+  const QString B = Testing::Home() + QStringLiteral("b.ini");
+  WriteTextFile(A, QStringLiteral("[DkStored]\r\nX=a-x\r\nY=a-y\r\n"), TEncoding::UTF8);
+  WriteTextFile(B, QStringLiteral("[DkStored]\r\nX=b-x\r\n"), TEncoding::UTF8);
+
+  TDkStorage S;
+  AddItem(S, QStringLiteral("X"), QStringLiteral("d-x"));
+  AddItem(S, QStringLiteral("Y"), QStringLiteral("d-y"));
+  S.SetFileName(A);
+  EXPECT_EQ(S.GetStoredValue(QStringLiteral("X")).toString(), QStringLiteral("a-x"));
+
+  WriteTextFile(A, QStringLiteral("[DkStored]\r\nX=changed\r\n"), TEncoding::UTF8);
+  S.SetFileName(A);
+  EXPECT_EQ(S.GetStoredValue(QStringLiteral("X")).toString(), QStringLiteral("a-x"));
+
+  // B has X but no Y: Y keeps the value read from A.
+  S.SetFileName(B);
+  EXPECT_EQ(S.GetStoredValue(QStringLiteral("X")).toString(), QStringLiteral("b-x"));
+  EXPECT_EQ(S.GetStoredValue(QStringLiteral("Y")).toString(), QStringLiteral("a-y"));
+}
+
+TEST(DkStorage, SaveLeavesOtherSectionsAndInactiveStoreTouchesNoFile) {
+  const QString Path = Testing::Home() + QStringLiteral("ayar.ini");
+  WriteTextFile(Path,
+                QStringLiteral("[Genel]\r\n; yorum\r\nSUNUCU=127.0.0.1\r\n[DkStored]\r\nA=1\r\n"),
+                TEncoding::UTF8);
+  TDkStorage S;
+  AddItem(S, QStringLiteral("A"), QStringLiteral("0"));
+  S.SetFileName(Path);
+  EXPECT_EQ(S.GetStoredValue(QStringLiteral("A")).toString(), QStringLiteral("1"));
+  S.SetStoredValue(QStringLiteral("A"), QStringLiteral("2"));
+  S.SaveValues();
+  const QString Text = FileText(Path);
+  EXPECT_TRUE(Text.startsWith(QStringLiteral("[Genel]\r\n; yorum\r\nSUNUCU=127.0.0.1\r\n")));
+  TMemIniFile Ini(Path);
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("DkStored"), QStringLiteral("A"), QString()), QStringLiteral("2"));
+
+  // Switched off, the store neither reads nor writes its file.
+  S.SetActive(false);
+  S.SetStoredValue(QStringLiteral("A"), QStringLiteral("3"));
+  S.SaveValues();
+  EXPECT_EQ(TMemIniFile(Path).ReadString(QStringLiteral("DkStored"), QStringLiteral("A"), QString()),
+            QStringLiteral("2"));
+  S.RestoreValues();
+  EXPECT_EQ(S.GetStoredValue(QStringLiteral("A")).toString(), QStringLiteral("3"));
+  // Switched on again, the values are read from the file.
+  S.SetActive(true);
+  EXPECT_EQ(S.GetStoredValue(QStringLiteral("A")).toString(), QStringLiteral("2"));
+}
+
+TEST(DkStorage, CollectionLookupAndDisplayNames) {
+  TDkStorage S;
+  TStoredValues *L = S.StoredValues();
+  L->Add()->Name = QStringLiteral("Şehir");
+  L->Add();
+  L->Insert(0)->Name = QStringLiteral("Ilk");
+  EXPECT_EQ(L->IndexOf(QStringLiteral("şehir")), 1);
+  EXPECT_EQ(L->IndexOf(QStringLiteral("yok")), -1);
+  EXPECT_EQ(L->Items(2)->DisplayName(), QStringLiteral("Item 2"));
+  EXPECT_EQ(L->Items(1)->DisplayName(), QStringLiteral("Şehir"));
+  EXPECT_THROW(L->Items(3), EListError);
+  L->Clear();
+  EXPECT_EQ(L->Count(), 0);
+}
