@@ -2,14 +2,81 @@
 
 #include "platform/db/drivers/DbDriver.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <cstring>
+#include <dlfcn.h>
 
 using namespace Firebird;
 
 namespace DbDriver {
 
+namespace {
+
+// The installed client's root folder (plugins, intl, firebird.msg).
+QString SystemFirebirdRoot() {
+  QStringList Candidates;
+  Dl_info Info{};
+  if (dladdr(reinterpret_cast<void *>(&fb_get_master_interface), &Info) && Info.dli_fname)
+    Candidates << QFileInfo(QString::fromLocal8Bit(Info.dli_fname)).absolutePath() +
+                      QStringLiteral("/firebird/3.0");
+  Candidates << QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0")
+             << QStringLiteral("/usr/lib/firebird/3.0") << QStringLiteral("/opt/firebird");
+  for (const QString &C : Candidates)
+    if (QFileInfo::exists(C + QStringLiteral("/plugins")))
+      return C;
+  return QString();
+}
+
+// The embedded engine runs in SuperClassic mode, so that both programs (and any
+// other process that opens the files the same way) can share a database file: the
+// default Super mode locks the file for one process. ServerMode is read only from
+// firebird.conf, so the client is given a root folder of its own: a firebird.conf
+// that says SuperClassic, and links to the installed plugins and messages. A
+// FIREBIRD variable that is already set is left alone.
+void UseSharedEmbeddedRoot() {
+  if (qEnvironmentVariableIsSet("FIREBIRD"))
+    return;
+  const QString System = SystemFirebirdRoot();
+  const QString Cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  if (System.isEmpty() || Cache.isEmpty())
+    return;
+  const QString Root = Cache + QStringLiteral("/misafira/firebird-3.0");
+  if (!QDir().mkpath(Root))
+    return;
+  QFile::setPermissions(Root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray Conf = "# Written by the program: the embedded engine shares database files.\n"
+                          "ServerMode = SuperClassic\n"
+                          "UdfAccess = None\n";
+  QFile F(Root + QStringLiteral("/firebird.conf"));
+  if (!F.open(QIODevice::ReadOnly) || F.readAll() != Conf) {
+    F.close();
+    QFile W(Root + QStringLiteral("/firebird.conf"));
+    if (!W.open(QIODevice::WriteOnly | QIODevice::Truncate) || W.write(Conf) != Conf.size())
+      return;
+  }
+  for (const char *Name : {"firebird.msg", "plugins", "intl", "UDF", "lib", "plugins.conf"}) {
+    const QString Link = Root + QLatin1Char('/') + QLatin1String(Name);
+    const QString Target = System + QLatin1Char('/') + QLatin1String(Name);
+    if (QFileInfo(Link).symLinkTarget() == QFileInfo(Target).absoluteFilePath())
+      continue;
+    QFile::remove(Link);
+    if (QFileInfo::exists(Target) && !QFile::link(Target, Link))
+      return;
+  }
+  qputenv("FIREBIRD", QFile::encodeName(Root));
+}
+
+} // namespace
+
 IMaster *Master() {
-  static IMaster *const M = fb_get_master_interface();
+  static IMaster *const M = [] {
+    UseSharedEmbeddedRoot();
+    return fb_get_master_interface();
+  }();
   return M;
 }
 

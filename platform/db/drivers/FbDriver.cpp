@@ -1096,9 +1096,11 @@ void TFbConnection::Open(const TDbConnectParams &AParams) {
     else if (!Line.trimmed().isEmpty())
       Config << Line.trimmed();
   }
+  // Embedded: the engine in this process (see FbCommon.cpp for the shared mode).
   if (AParams.Server.isEmpty() &&
       !std::any_of(Config.begin(), Config.end(), [](const QString &L) {
-        return L.startsWith(QLatin1String("Providers"), Qt::CaseInsensitive);
+        return L.section(QLatin1Char('='), 0, 0).trimmed().compare(QLatin1String("Providers"),
+                                                                   Qt::CaseInsensitive) == 0;
       }))
     Config.prepend(QStringLiteral("Providers=Engine12"));
 

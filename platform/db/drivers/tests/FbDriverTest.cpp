@@ -5,6 +5,7 @@
 #include "platform/rtl/Variants.h"
 #include "testing/TestHome.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -623,6 +624,37 @@ TEST_F(FbDriverTest, AKilledAttachmentReportsTheLostConnection) {
   Db->Close();
   // What was committed stays; the open transaction's row is gone.
   EXPECT_EQ(Count(*Other, QStringLiteral("K")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Started as a second process by the test below: opens the database it is given
+// and prints the number of rows of K.
+TEST(FbSecondProcess, DISABLED_CountRows) {
+  auto C = Connect(qEnvironmentVariable("MISAFIRA_SHARED_FDB"));
+  printf("ROWS=%lld\n", static_cast<long long>(Count(*C, QStringLiteral("K"))));
+  fflush(stdout);
+}
+
+TEST_F(FbDriverTest, AnotherProcessOpensTheFileWhileWeHoldIt) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (1)"));
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (2)"));
+  QProcess P;
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert(QStringLiteral("MISAFIRA_SHARED_FDB"), Path);
+  P.setProcessEnvironment(Env);
+  P.start(QCoreApplication::applicationFilePath(),
+          {QStringLiteral("--gtest_also_run_disabled_tests"),
+           QStringLiteral("--gtest_filter=FbSecondProcess.DISABLED_CountRows")});
+  ASSERT_TRUE(P.waitForFinished(60000));
+  const QString Out = QString::fromUtf8(P.readAllStandardOutput());
+  EXPECT_TRUE(Out.contains(QStringLiteral("ROWS=2"))) << Out.toStdString();
+  EXPECT_EQ(P.exitCode(), 0);
+  // Still ours afterwards.
+  EXPECT_EQ(Count(*Db, QStringLiteral("K")), 2);
 }
 
 } // namespace
