@@ -449,6 +449,17 @@ TEST_F(TFormFixture, RestoreSkipsObjectsThatAreGone) {
   EXPECT_EQ(Save->Caption(), QStringLiteral("&Kaydet"));
 }
 
+TEST_F(TFormFixture, OnlyAFormGetsARecordList) {
+  TFileSearch Trs;
+  Trs.SetFilename(EnglishFile());
+  Trs.DilDosyasiYukle(Frame, true);
+  EXPECT_EQ(FrameButton->Caption(), QStringLiteral("Delete"));
+  EXPECT_EQ(Frame->FindComponent(QStringLiteral("TranslatedObject1")), nullptr);
+  EXPECT_EQ(Form->FindComponent(QStringLiteral("TranslatedObject1")), nullptr);
+  Trs.ReLoadOrginal(Frame); // nothing recorded: nothing to do
+  EXPECT_EQ(FrameButton->Caption(), QStringLiteral("Delete"));
+}
+
 TEST_F(TFormFixture, ToolButtonCaptionsAreShortenedToTheLimit) {
   TFileSearch Trs;
   Trs.SetFilename(WriteLng(QStringLiteral("d.lng"),
