@@ -3,6 +3,7 @@
 
 #include "dklib/core/general/DkAdminUserBase.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/core/general/FileSearchU.h"
 #include "platform/rtl/SyncObjs.h"
 #include "platform/vcl/Screen.h"
 
@@ -103,6 +104,8 @@ void TDkGenelCmp::Notification(TComponent *AComponent, TOperation AOperation) {
     TabMenu = nullptr;
   if (DkAdminUser && AComponent == static_cast<TComponent *>(DkAdminUser))
     DkAdminUser = nullptr;
+  if (FileSearch && AComponent == static_cast<TComponent *>(FileSearch))
+    FileSearch = nullptr;
 }
 
 void TDkGenelCmp::SetComponent(TComponent *BalloonHintA, TFileSearch *FileSearchA,
@@ -121,7 +124,8 @@ void TDkGenelCmp::SetComponent(TComponent *BalloonHintA, TFileSearch *FileSearch
   MainActionList = MainActionListA;
   DkAdminUser = ADkAdminUser;
   for (TComponent *C : {BalloonHint, DBNavigator16, DBNavigator32, Master_DB, K_FiltreForm,
-                        MainActionList, static_cast<TComponent *>(DkAdminUser)})
+                        MainActionList, static_cast<TComponent *>(DkAdminUser),
+                        static_cast<TComponent *>(FileSearch)})
     if (C)
       C->FreeNotification(this);
 
@@ -309,8 +313,7 @@ TDkZenvaraGenelCmp::TDkZenvaraGenelCmp(TComponent *AOwner) : TDkGenelCmp(AOwner)
 
 TDkZenvaraGenelCmp::~TDkZenvaraGenelCmp() {
   Destroying();
-  // The lists first; the integration and cash-register libraries are released by
-  // their own routines' owner before this point.
+  // The lists first, then the integration and cash-register libraries.
   PersonelYetkiList.reset();
   PersonelYetkiZ9.reset();
   PersonelYetkiModulZ9.reset();
@@ -320,6 +323,11 @@ TDkZenvaraGenelCmp::~TDkZenvaraGenelCmp() {
   Server_TerminalList.reset();
   Yetki_Kayd_Personeller.reset();
   Yetki_Degs_Personeller.reset();
+  if (ReleaseLibraries) {
+    auto Release = std::move(ReleaseLibraries);
+    ReleaseLibraries = nullptr;
+    Release(this);
+  }
   if (gDkZenvaraGenel == this)
     gDkZenvaraGenel = nullptr;
   if (gDkZenvaraGenel2 == this)

@@ -282,6 +282,10 @@ public:
   bool OffLineMode = false;
   std::unique_ptr<TStringList> Yetki_Kayd_Personeller;
   std::unique_ptr<TStringList> Yetki_Degs_Personeller;
+  // Set by the integration routines while they hold the accounting-integration or a
+  // cash-register library: called once at destruction, after the lists are freed, to
+  // uninstall and unload them.
+  std::function<void(TDkZenvaraGenelCmp *ADkGenel)> ReleaseLibraries;
 
   // --- Folders of the e-documents (created on every call).
   QString EFaturaPDFDizini() const;

@@ -1,6 +1,7 @@
 #include "dklib/core/general/DkAdminUserBase.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/core/general/FileSearchU.h"
 #include "platform/vcl/Screen.h"
 #include "testing/TestHome.h"
 
@@ -462,4 +463,32 @@ TEST_F(DkGenelCmpTest, TouchScreenSizingOfTheMessageBox) {
 TEST_F(DkGenelCmpTest, OtherMessagesGetTheDefaultResult) {
   TDkGenelCmp G;
   EXPECT_EQ(SendMessage(G.Handle, WM_DEFAULTAYARYUKLE, 1, 2), 0);
+}
+
+TEST_F(DkGenelCmpTest, TheTranslatorMayGoFirst) {
+  TDkGenelCmp G;
+  auto Fs = std::make_unique<TFileSearch>();
+  G.SetComponent(nullptr, Fs.get(), nullptr, nullptr, nullptr, nullptr, nullptr, dtTimeStamp, nullptr,
+                 nullptr);
+  EXPECT_EQ(G.FileSearch, Fs.get());
+  Fs.reset();
+  EXPECT_EQ(G.FileSearch, nullptr);
+  EXPECT_EQ(G._("&Kaydet"), "&Kaydet");
+}
+
+TEST_F(DkGenelCmpTest, DestructionReleasesTheLibrariesAfterTheLists) {
+  bool ListsGone = false;
+  int Calls = 0;
+  {
+    auto *G = new TDkZenvaraGenelCmp;
+    G->ReleaseLibraries = [&](TDkZenvaraGenelCmp *Z) {
+      ++Calls;
+      ListsGone = !Z->PersonelYetkiList;
+    };
+    gDkZenvaraGenel = G;
+    delete G;
+  }
+  EXPECT_EQ(Calls, 1);
+  EXPECT_TRUE(ListsGone);
+  EXPECT_EQ(gDkZenvaraGenel, nullptr);
 }
