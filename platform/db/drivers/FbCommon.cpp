@@ -36,7 +36,8 @@ QString SystemFirebirdRoot() {
 // default Super mode locks the file for one process. ServerMode is read only from
 // firebird.conf, so the client is given a root folder of its own: a firebird.conf
 // that says SuperClassic, and links to the installed plugins and messages. A
-// FIREBIRD variable that is already set is left alone.
+// FIREBIRD variable that is already set is left alone. Where the folder cannot be
+// made, the installed configuration (Super mode) stays in force.
 void UseSharedEmbeddedRoot() {
   if (qEnvironmentVariableIsSet("FIREBIRD"))
     return;
@@ -58,7 +59,32 @@ void UseSharedEmbeddedRoot() {
     if (!W.open(QIODevice::WriteOnly | QIODevice::Truncate) || W.write(Conf) != Conf.size())
       return;
   }
-  for (const char *Name : {"firebird.msg", "plugins", "intl", "UDF", "lib", "plugins.conf"}) {
+  // The character set module is loaded only from a real file in the root's intl
+  // folder (a link to it is refused): it is copied, and kept equal to the installed one.
+  const QString Intl = Root + QStringLiteral("/intl");
+  if (QFileInfo(Intl).isSymLink())
+    QFile::remove(Intl);
+  if (!QDir().mkpath(Intl))
+    return;
+  for (const char *Name : {"libfbintl.so", "fbintl.conf"}) {
+    const QString Source = System + QStringLiteral("/intl/") + QLatin1String(Name);
+    const QString Copy = Intl + QLatin1Char('/') + QLatin1String(Name);
+    QFile A(Source), B(Copy);
+    if (!A.open(QIODevice::ReadOnly))
+      return;
+    const QByteArray Want = A.readAll();
+    if (B.open(QIODevice::ReadOnly) && B.readAll() == Want)
+      continue;
+    B.close();
+    QFile W(Copy + QStringLiteral(".new"));
+    if (!W.open(QIODevice::WriteOnly | QIODevice::Truncate) || W.write(Want) != Want.size())
+      return;
+    W.close();
+    QFile::remove(Copy);
+    if (!QFile::rename(Copy + QStringLiteral(".new"), Copy))
+      return;
+  }
+  for (const char *Name : {"firebird.msg", "plugins", "UDF", "lib", "plugins.conf"}) {
     const QString Link = Root + QLatin1Char('/') + QLatin1String(Name);
     const QString Target = System + QLatin1Char('/') + QLatin1String(Name);
     if (QFileInfo(Link).symLinkTarget() == QFileInfo(Target).absoluteFilePath())
