@@ -243,6 +243,16 @@ void TDataSet::ResetCursor() {
   CalculateFields();
 }
 
+void TDataSet::SetCurrentRow(int ARow) {
+  FCurrent = FRows.empty() ? -1 : qBound(0, ARow, int(FRows.size()) - 1);
+  if (FCurrent >= 0 && !RecordVisible(FRows[size_t(FCurrent)])) {
+    int N = FirstVisible(FCurrent, 1);
+    FCurrent = N >= 0 ? N : FirstVisible(FCurrent, -1);
+  }
+  FBof = FEof = FCurrent < 0;
+  CalculateFields();
+}
+
 void TDataSet::CheckActive() const {
   if (!Active())
     DatabaseError(SDataSetClosed, Name());

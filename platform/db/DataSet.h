@@ -201,6 +201,8 @@ protected:
   void AppendBuiltRecord(); // Finish the builder's record and add it to the rows
   void ClearRows();
   void ResetCursor();       // to the first visible row after loading
+  int CurrentRow() const { return FCurrent; }
+  void SetCurrentRow(int ARow); // an index into FRows (clamped), -1 for none
   quint32 NextRecordId() { return ++FLastId; }
   void CheckActive() const;
   void CheckBrowse() const;

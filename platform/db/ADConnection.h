@@ -1,0 +1,123 @@
+#pragma once
+// AnyDAC-style connection and transaction on the driver layer (drivers/DbDriver.h).
+// Driver names: "IB" (Firebird), "SQLite", and "MSSQL" (the dialect only: no SQL
+// Server driver exists on this system, so connecting raises EDatabaseError while the
+// driver name and the dialect answers stay usable for the SQL translation).
+#include "platform/db/drivers/DbDriver.h"
+#include "platform/db/Params.h"
+#include "platform/rtl/Classes.h"
+#include "platform/vcl/Component.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TADQuery;
+class TADTransaction;
+
+enum TADRDBMSKind { mkUnknown, mkInterbase, mkFirebird, mkSQLite, mkMSSQL };
+enum TADTxIsolation { xiUnspecified, xiDirtyRead, xiReadCommitted, xiRepeatableRead, xiSnapshot, xiSerializible };
+
+struct TADTxOptions {
+  TADTxIsolation Isolation = xiReadCommitted;
+  bool ReadOnly = false;
+  bool AutoCommit = true;
+};
+
+using TADConnectionEvent = std::function<void(TObject *Sender)>;
+
+class TADConnection : public TComponent {
+public:
+  explicit TADConnection(TComponent *AOwner = nullptr);
+  ~TADConnection() override;
+  QString ClassName() const override { return QStringLiteral("TADConnection"); }
+
+  // "IB", "SQLite", "MSSQL"; the parameter DriverID stands in when empty.
+  QString DriverName() const;
+  void SetDriverName(const QString &AValue);
+  TADRDBMSKind RDBMSKind() const;
+  // NAME=VALUE lines: Database, Server, Port, User_Name, Password, CharacterSet,
+  // RoleName, DriverID; other lines go to the driver (LockTimeout, BusyTimeout ...).
+  TStringList *Params() { return &FParams; }
+  const TStringList *Params() const { return &FParams; }
+  bool LoginPrompt = true; // there is no login dialog: the parameters must hold the login
+  TADTxOptions TxOptions;
+
+  bool Connected() const;
+  virtual void SetConnected(bool AValue);
+  void Open() { SetConnected(true); }
+  void Close() { SetConnected(false); }
+
+  // The transaction component of the connection (nullptr when none is assigned).
+  TADTransaction *Transaction() const { return FTransaction; }
+  void SetTransaction(TADTransaction *AValue);
+
+  // The connection's transaction (there is one per connection).
+  void StartTransaction();
+  void Commit();
+  void CommitRetaining();
+  void Rollback();
+  void RollbackRetaining();
+  bool InTransaction() const;
+
+  // Runs a statement with positional values for its ":NAME" or "?" markers; answers
+  // the rows changed (-1 when the engine does not say).
+  qint64 ExecSQL(const QString &ASql, const QVariantList &AParams = QVariantList());
+  // The first column of the first row (Null() when there is no row).
+  Variant ExecSQLScalar(const QString &ASql, const QVariantList &AParams = QVariantList());
+  QString ServerVersion();
+  // Primary-key columns of a table (cached until the connection closes).
+  QStringList PrimaryKeyFields(const QString &ATable);
+
+  TADConnectionEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+
+  // Engine use: the driver connection (nullptr while disconnected).
+  DbDriver::IDbConnection *DbConnection() const { return FDb.get(); }
+  void CheckConnected(); // connects when needed
+  void RegisterDataSet(TADQuery *AQuery);
+  void UnregisterDataSet(TADQuery *AQuery);
+  // Test seam: makes the driver connections (the default is DbDriver::CreateDbConnection).
+  static std::function<std::unique_ptr<DbDriver::IDbConnection>(const QString &ADriverName)> DriverFactory;
+
+protected:
+  void Notification(TComponent *AComponent, TOperation AOperation) override;
+  virtual void DoConnect();
+  virtual void DoDisconnect();
+
+private:
+  DbDriver::TDbConnectParams ConnectParams() const;
+  QString FDriverName;
+  TStringList FParams;
+  std::unique_ptr<DbDriver::IDbConnection> FDb;
+  TADTransaction *FTransaction = nullptr;
+  std::vector<TADQuery *> FDataSets;
+  std::vector<std::pair<QString, QStringList>> FKeyCache;
+};
+
+class TADTransaction : public TComponent {
+public:
+  explicit TADTransaction(TComponent *AOwner = nullptr) : TComponent(AOwner) {}
+  ~TADTransaction() override;
+  QString ClassName() const override { return QStringLiteral("TADTransaction"); }
+
+  TADConnection *Connection() const { return FConnection; }
+  void SetConnection(TADConnection *AValue);
+  TADTxOptions Options;
+
+  bool Active() const;
+  void StartTransaction();
+  void Commit();
+  void CommitRetaining();
+  void Rollback();
+  void RollbackRetaining();
+
+protected:
+  void Notification(TComponent *AComponent, TOperation AOperation) override;
+
+private:
+  TADConnection *CheckConnection() const;
+  TADConnection *FConnection = nullptr;
+};
+
+// Identifier as the dialect writes it in generated SQL (quoted when needed).
+QString QuoteSqlName(const QString &AName, TADRDBMSKind AKind);

@@ -1,0 +1,588 @@
+#include "platform/db/ADQuery.h"
+
+#include <algorithm>
+
+using namespace DbDriver;
+using namespace DbRecord;
+
+namespace {
+const QString SavepointName = QStringLiteral("DK_APPLY_UPDATES");
+
+// "TABLE.FIELD" split in its parts.
+void SplitOrigin(const QString &AOrigin, QString &ATable, QString &AField) {
+  int Dot = AOrigin.lastIndexOf(QLatin1Char('.'));
+  if (Dot < 0) {
+    ATable.clear();
+    AField = AOrigin;
+  } else {
+    ATable = AOrigin.left(Dot);
+    AField = AOrigin.mid(Dot + 1);
+  }
+}
+
+QString ColumnOf(const TField *F) {
+  QString T, C;
+  SplitOrigin(F->Origin, T, C);
+  return C.isEmpty() ? F->FieldName() : C;
+}
+
+QString TableOf(const TField *F) {
+  QString T, C;
+  SplitOrigin(F->Origin, T, C);
+  return T;
+}
+} // namespace
+
+TADQuery::TADQuery(TComponent *AOwner) : TADDataSet(AOwner) {
+  FSQL.OnChange = [this](TObject *S) { SqlChanged(S); };
+}
+
+TADQuery::~TADQuery() {
+  Destroying();
+  FStatement.reset();
+  if (FConnection) {
+    FConnection->UnregisterDataSet(this);
+    FConnection->RemoveFreeNotification(this);
+  }
+  FSQL.OnChange = nullptr;
+}
+
+void TADQuery::SetConnection(TADConnection *AValue) {
+  if (AValue == FConnection)
+    return;
+  if (Active())
+    Close();
+  Unprepare();
+  if (FConnection) {
+    FConnection->UnregisterDataSet(this);
+    FConnection->RemoveFreeNotification(this);
+  }
+  FConnection = AValue;
+  if (FConnection) {
+    FConnection->RegisterDataSet(this);
+    FConnection->FreeNotification(this);
+  }
+}
+
+void TADQuery::SetTransaction(TADTransaction *AValue) {
+  if (FTransaction)
+    FTransaction->RemoveFreeNotification(this);
+  FTransaction = AValue;
+  if (FTransaction)
+    FTransaction->FreeNotification(this);
+}
+
+void TADQuery::Notification(TComponent *AComponent, TOperation AOperation) {
+  TADDataSet::Notification(AComponent, AOperation);
+  if (AOperation != opRemove)
+    return;
+  if (AComponent == FConnection) {
+    FStatement.reset();
+    FConnection = nullptr;
+  }
+  if (AComponent == FTransaction)
+    FTransaction = nullptr;
+}
+
+void TADQuery::ConnectionClosing() {
+  if (Active()) {
+    try {
+      Close();
+    } catch (...) {
+      // a closing connection takes its datasets with it
+    }
+  }
+  FStatement.reset();
+}
+
+void TADQuery::SqlChanged(TObject *) {
+  if (Active())
+    Close();
+  Unprepare();
+  if (ResourceOptions.ParamCreate)
+    CreateParamsFromSql(FParams, SqlText());
+}
+
+QString TADQuery::SqlText() const {
+  QString S = FSQL.Text();
+  while (S.endsWith(QLatin1Char('\n')) || S.endsWith(QLatin1Char('\r')))
+    S.chop(1);
+  return S;
+}
+
+void TADQuery::Open(const QString &ASql) {
+  Close();
+  FSQL.SetText(ASql);
+  Open();
+}
+
+void TADQuery::Prepare() {
+  if (!FConnection)
+    DatabaseError(QStringLiteral("Connection is not set"), Name());
+  FConnection->CheckConnected();
+  QString Text = SqlText();
+  if (Text.trimmed().isEmpty())
+    DatabaseError(QStringLiteral("Command text must not be empty"), Name());
+  TSqlParseResult P = ParseSqlParams(Text);
+  FStatement.reset();
+  FStatement = FConnection->DbConnection()->Prepare(P.Sql);
+  FPreparedSql = Text;
+  FParamOrder = P.Names;
+}
+
+void TADQuery::Unprepare() {
+  FStatement.reset();
+  FPreparedSql.clear();
+  FParamOrder.clear();
+}
+
+QVector<QVariant> TADQuery::BindValues() const {
+  QVector<QVariant> V;
+  V.reserve(FParamOrder.size());
+  int Unnamed = 0;
+  for (const QString &N : FParamOrder) {
+    const TParam *P = nullptr;
+    if (N.isEmpty()) {
+      int K = 0;
+      for (const auto &Q : FParams)
+        if (Q->Name.isEmpty() && K++ == Unnamed) {
+          P = Q.get();
+          break;
+        }
+      ++Unnamed;
+    } else
+      P = FParams.FindParam(N);
+    if (!P)
+      DatabaseError(QStringLiteral("Parameter '%1' not found").arg(N), Name());
+    V.append(P->BindValue());
+  }
+  return V;
+}
+
+void TADQuery::ExecuteStatement(bool) {
+  if (!FConnection)
+    DatabaseError(QStringLiteral("Connection is not set"), Name());
+  FConnection->CheckConnected();
+  for (;;) {
+    try {
+      if (!FStatement || FPreparedSql != SqlText())
+        Prepare();
+      FStatement->Execute(BindValues());
+      break;
+    } catch (EDatabaseError &E) {
+      if (!OnExecuteError)
+        throw;
+      TADErrorAction Action = eaFail;
+      OnExecuteError(this, 1, 0, E, Action);
+      if (Action == eaRetry)
+        continue;
+      throw;
+    }
+  }
+  FRowsAffected = FStatement->RowsAffected();
+}
+
+void TADQuery::DoBeforeExecute() {
+  if (BeforeExecute)
+    BeforeExecute(this);
+}
+
+void TADQuery::DoAfterExecute() {
+  if (AfterExecute)
+    AfterExecute(this);
+}
+
+void TADQuery::ExecSQL() {
+  DoBeforeExecute();
+  ExecuteStatement(false);
+  const QVector<TDbColumn> &Cols = FStatement->Columns();
+  if (!Cols.isEmpty()) {
+    // output values of procedures and RETURNING clauses go to the output parameters
+    if (FStatement->Fetch()) {
+      for (int I = 0; I < Cols.size(); ++I) {
+        TParam *P = FParams.FindParam(Cols[I].Name);
+        if (!P) {
+          P = FParams.CreateParam(Cols[I].DataType, Cols[I].Name, ptOutput);
+        } else if (P->ParamType == ptInput)
+          continue;
+        P->SetValue(FStatement->IsNull(I) ? Null() : FStatement->Value(I));
+      }
+    }
+    FStatement->CloseCursor();
+  }
+  DoAfterExecute();
+}
+
+qint64 TADQuery::ExecSQL(const QString &ASql) {
+  Close();
+  FSQL.SetText(ASql);
+  ExecSQL();
+  return FRowsAffected;
+}
+
+void TADQuery::InternalInitFieldDefs() {
+  ExecuteStatement(true);
+  const QVector<TDbColumn> &Cols = FStatement->Columns();
+  if (Cols.isEmpty()) {
+    FStatement->CloseCursor();
+    DatabaseError(QStringLiteral("Cannot open a statement that returns no rows; use ExecSQL"), Name());
+  }
+  TFieldDefs &Defs = FieldDefs();
+  Defs.Clear();
+  for (const TDbColumn &C : Cols) {
+    QString N = C.Name.isEmpty() ? QStringLiteral("COLUMN%1").arg(Defs.Count() + 1) : C.Name;
+    QString Base = N;
+    for (int K = 1; Defs.IndexOf(N) >= 0; ++K)
+      N = Base + QLatin1Char('_') + QString::number(K);
+    TFieldDef &D = Defs.Add(N, C.DataType == ftUnknown ? ftWideString : C.DataType);
+    D.Size = (C.DataType == ftBCD || C.DataType == ftFMTBcd) ? C.Scale : C.Size;
+    D.Precision = C.Precision;
+    D.Required = false; // NOT NULL is the database's check (keys may come from triggers)
+    if (!C.Relation.isEmpty() && !C.Field.isEmpty())
+      D.Origin = C.Relation + QLatin1Char('.') + C.Field;
+  }
+}
+
+void TADQuery::SetKeyFlags() {
+  QString Table = UpdateOptions.UpdateTableName;
+  if (Table.isEmpty())
+    for (TField *F : DataFields())
+      if (!(Table = TableOf(F)).isEmpty())
+        break;
+  QStringList Keys;
+  if (!UpdateOptions.KeyFields.isEmpty()) {
+    for (const QString &K : UpdateOptions.KeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+      if (TField *F = FindField(K.trimmed()))
+        F->ProviderFlags |= pfInKey;
+    return;
+  }
+  if (Table.isEmpty() || !FConnection)
+    return;
+  try {
+    Keys = FConnection->PrimaryKeyFields(Table);
+  } catch (EDatabaseError &) {
+    return; // a table the engine cannot describe has no key flags
+  }
+  for (TField *F : DataFields())
+    if (TableOf(F).compare(Table, Qt::CaseInsensitive) == 0 && Keys.contains(ColumnOf(F), Qt::CaseInsensitive))
+      F->ProviderFlags |= pfInKey;
+}
+
+void TADQuery::InternalOpen() {
+  SetKeyFlags();
+  FetchAll();
+}
+
+void TADQuery::FetchAll() {
+  IDbStatement *S = FStatement.get();
+  const std::vector<TField *> &DF = DataFields();
+  struct TCol {
+    int Col;
+    TFieldStorage Kind;
+    bool Date, Bool;
+  };
+  std::vector<TCol> Map;
+  const int NCols = int(S->Columns().size());
+  for (TField *F : DF) {
+    int C = F->FieldNo() - 1;
+    TFieldType T = F->DataType();
+    Map.push_back({C >= 0 && C < NCols ? C : -1, F->Storage(),
+                   T == ftDate || T == ftTime || T == ftDateTime || T == ftTimeStamp, T == ftBoolean});
+  }
+  TBuilder &B = Builder();
+  while (S->Fetch()) {
+    for (size_t I = 0; I < Map.size(); ++I) {
+      const TCol &M = Map[I];
+      int Slot = int(I);
+      if (M.Col < 0 || S->IsNull(M.Col))
+        continue; // slots start null
+      switch (M.Kind) {
+      case TFieldStorage::Int:
+        B.SetInt(Slot, M.Bool ? (S->Value(M.Col).toBool() ? 1 : 0) : S->AsInt64(M.Col));
+        break;
+      case TFieldStorage::Float:
+        B.SetFloat(Slot, M.Date ? S->AsDateTime(M.Col) : S->AsDouble(M.Col));
+        break;
+      case TFieldStorage::Text: {
+        const QString V = S->AsString(M.Col);
+        B.SetText(Slot, V);
+        break;
+      }
+      case TFieldStorage::Bytes: {
+        const QByteArray V = S->AsBytes(M.Col);
+        B.SetBytes(Slot, V.constData(), V.size());
+        break;
+      }
+      }
+    }
+    AppendBuiltRecord();
+  }
+}
+
+void TADQuery::InternalClose() {
+  if (FStatement) {
+    try {
+      FStatement->CloseCursor();
+    } catch (EDatabaseError &) {
+      FStatement.reset(); // a lost connection: prepare again next time
+    }
+  }
+}
+
+void TADQuery::InternalRefresh() {
+  if (UpdatesPending())
+    DatabaseError(QStringLiteral("Must apply updates before refreshing data"), Name());
+  // the key of the current record, to find it again
+  std::vector<std::pair<TField *, Variant>> Key;
+  int OldRow = CurrentRow();
+  if (OldRow >= 0)
+    for (TField *F : DataFields())
+      if (F->ProviderFlags & pfInKey)
+        Key.emplace_back(F, GetFieldValue(F));
+  ExecuteStatement(true);
+  ClearRows();
+  FetchAll();
+  ApplyIndex();
+  int Row = -1;
+  if (!Key.empty())
+    for (int I = 0; I < int(FRows.size()) && Row < 0; ++I) {
+      bool Same = true;
+      for (auto &K : Key)
+        if (RecordValue(FRows[size_t(I)], K.first) != K.second) {
+          Same = false;
+          break;
+        }
+      if (Same)
+        Row = I;
+    }
+  SetCurrentRow(Row >= 0 ? Row : OldRow);
+}
+
+// Generated update statements ------------------------------------------------------------
+
+TADQuery::TUpdateTarget TADQuery::UpdateTarget() const {
+  TUpdateTarget T;
+  T.Table = UpdateOptions.UpdateTableName;
+  if (T.Table.isEmpty())
+    for (TField *F : DataFields())
+      if (!(T.Table = TableOf(F)).isEmpty())
+        break;
+  for (TField *F : DataFields()) {
+    QString Tab = TableOf(F);
+    bool Own = Tab.isEmpty() ? !UpdateOptions.UpdateTableName.isEmpty() && F->Origin.isEmpty()
+                             : Tab.compare(T.Table, Qt::CaseInsensitive) == 0;
+    if (!Own)
+      continue;
+    if (F->ProviderFlags & pfInUpdate)
+      T.Columns.push_back(F);
+    if (F->ProviderFlags & pfInKey)
+      T.Keys.push_back(F);
+  }
+  if (T.Keys.empty()) // no key: the record is found by all its comparable values
+    for (TField *F : T.Columns)
+      if ((F->ProviderFlags & pfInWhere) && !IsBlobType(F->DataType()))
+        T.Keys.push_back(F);
+  return T;
+}
+
+static QVariant DriverValue(const TField *F, const Variant &AStored) {
+  if (VarIsClear(AStored))
+    return QVariant();
+  switch (F->Storage()) {
+  case TFieldStorage::Int:
+    return F->DataType() == ftBoolean ? QVariant(AStored.toLongLong() != 0) : QVariant(AStored.toLongLong());
+  case TFieldStorage::Float: {
+    TFieldType T = F->DataType();
+    if (T == ftDate || T == ftTime || T == ftDateTime || T == ftTimeStamp)
+      return F->ExternalValue(AStored);
+    return AStored.toDouble();
+  }
+  default:
+    return AStored;
+  }
+}
+
+bool TADQuery::WriteChange(TUpdateStatus AKind, const TRecord *ANew, const TRecord *AOld, QString *ASqlOnly) const {
+  TUpdateTarget T = UpdateTarget();
+  if (T.Table.isEmpty())
+    DatabaseError(QStringLiteral("The table to update is not known (set UpdateOptions.UpdateTableName)"), Name());
+  const TADRDBMSKind Kind = FConnection ? FConnection->RDBMSKind() : mkFirebird;
+  auto Q = [Kind](const QString &N) { return QuoteSqlName(N, Kind); };
+  QString Sql;
+  QVector<QVariant> Values;
+  auto AddWhere = [&](const TRecord *R) {
+    if (T.Keys.empty())
+      DatabaseError(QStringLiteral("No key fields to find the record in table %1").arg(T.Table), Name());
+    QStringList Conds;
+    for (TField *F : T.Keys) {
+      Variant V = RecordValue(R, F);
+      if (VarIsClear(V))
+        Conds << Q(ColumnOf(F)) + QStringLiteral(" IS NULL");
+      else {
+        Conds << Q(ColumnOf(F)) + QStringLiteral(" = ?");
+        Values.append(DriverValue(F, V));
+      }
+    }
+    Sql += QStringLiteral(" WHERE ") + Conds.join(QStringLiteral(" AND "));
+  };
+  switch (AKind) {
+  case usInserted: {
+    if (!UpdateOptions.EnableInsert)
+      DatabaseError(QStringLiteral("Inserting records is not allowed"), Name());
+    QStringList Cols, Marks;
+    for (TField *F : T.Columns) {
+      Variant V = RecordValue(ANew, F);
+      if (VarIsClear(V))
+        continue; // the column keeps its default
+      Cols << Q(ColumnOf(F));
+      Marks << QStringLiteral("?");
+      Values.append(DriverValue(F, V));
+    }
+    Sql = Cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Q(T.Table))
+                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(Q(T.Table), Cols.join(QStringLiteral(", ")), Marks.join(QStringLiteral(", ")));
+    break;
+  }
+  case usModified: {
+    if (!UpdateOptions.EnableUpdate)
+      DatabaseError(QStringLiteral("Changing records is not allowed"), Name());
+    QStringList Sets;
+    for (TField *F : T.Columns) {
+      Variant V = RecordValue(ANew, F);
+      if (UpdateOptions.UpdateChangedFields && V == RecordValue(AOld, F))
+        continue;
+      Sets << Q(ColumnOf(F)) + QStringLiteral(" = ?");
+      Values.append(DriverValue(F, V));
+    }
+    if (Sets.isEmpty())
+      return false;
+    Sql = QStringLiteral("UPDATE %1 SET %2").arg(Q(T.Table), Sets.join(QStringLiteral(", ")));
+    AddWhere(AOld);
+    break;
+  }
+  case usDeleted:
+    if (!UpdateOptions.EnableDelete)
+      DatabaseError(QStringLiteral("Deleting records is not allowed"), Name());
+    Sql = QStringLiteral("DELETE FROM %1").arg(Q(T.Table));
+    AddWhere(AOld);
+    break;
+  default:
+    return false;
+  }
+  if (ASqlOnly) {
+    *ASqlOnly = Sql;
+    return true;
+  }
+  if (!FConnection)
+    DatabaseError(QStringLiteral("Connection is not set"), Name());
+  FConnection->CheckConnected();
+  std::unique_ptr<IDbStatement> S = FConnection->DbConnection()->Prepare(Sql);
+  S->Execute(Values);
+  qint64 N = S->RowsAffected();
+  if (AKind != usInserted && N == 0)
+    DatabaseError(QStringLiteral("The record was not found in table %1: it was changed or deleted by another user")
+                      .arg(T.Table),
+                  Name());
+  return true;
+}
+
+QString TADQuery::GeneratedSql(TUpdateStatus AKind) const {
+  QString Sql;
+  const TRecord *Cur = CurrentRow() >= 0 ? FRows[size_t(CurrentRow())] : nullptr;
+  if (!Cur)
+    return Sql;
+  const TRecord *Old = Cur;
+  if (const TChange *C = FindChange(RecordId(Cur)))
+    if (C->Original)
+      Old = C->Original;
+  WriteChange(AKind, Cur, Old, &Sql);
+  return Sql;
+}
+
+void TADQuery::InternalApplyRecord(TUpdateStatus AKind, const TRecord *ANew, const TRecord *AOld) {
+  if (UpdateOptions.ReadOnly)
+    DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), Name());
+  WriteChange(AKind, ANew, AOld);
+}
+
+int TADQuery::ApplyUpdates(int AMaxErrors) {
+  CheckActive();
+  CheckBrowseMode();
+  FLastApplyError.clear();
+  if (!UpdatesPending())
+    return 0;
+  if (!FConnection)
+    DatabaseError(QStringLiteral("Connection is not set"), Name());
+  FConnection->CheckConnected();
+  IDbConnection *Db = FConnection->DbConnection();
+  const bool Own = !Db->InTransaction();
+  const bool Savepoint = !Own && FConnection->RDBMSKind() != mkMSSQL;
+  auto Run = [Db](const QString &ASql) {
+    std::unique_ptr<IDbStatement> S = Db->Prepare(ASql);
+    S->Execute({});
+  };
+  if (Own)
+    Db->StartTransaction();
+  else if (Savepoint)
+    Run(QStringLiteral("SAVEPOINT ") + SavepointName);
+  int Errors = 0;
+  try {
+    for (quint32 Id : std::vector<quint32>(ChangeOrder())) {
+      const TChange *C = FindChange(Id);
+      if (!C)
+        continue;
+      const TRecord *Cur = C->Status == usDeleted ? nullptr : FindCurrentRecord(Id);
+      const TRecord *Old = C->Status == usInserted ? nullptr : C->Original;
+      if (C->Status != usDeleted && !Cur)
+        continue;
+      TADUpdateRequest Request = C->Status == usInserted ? arInsert : C->Status == usDeleted ? arDelete : arUpdate;
+      for (;;) {
+        try {
+          WriteChange(C->Status, Cur, Old);
+          break;
+        } catch (EDatabaseError &E) {
+          TADErrorAction Action = eaDefault;
+          if (OnUpdateError)
+            OnUpdateError(this, E, C->Status, Request, Action);
+          if (Action == eaRetry)
+            continue;
+          if (Action != eaSkip && Action != eaApplied) {
+            ++Errors;
+            if (FLastApplyError.isEmpty()) {
+              FLastApplyError = E.Message;
+              FLastApplyKind = C->Status;
+            }
+          }
+          break;
+        }
+      }
+      if (AMaxErrors >= 0 && Errors > AMaxErrors)
+        break;
+    }
+  } catch (...) {
+    // something other than a database error: undo and let it through
+    try {
+      if (Own)
+        Db->Rollback(false);
+      else if (Savepoint)
+        Run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + SavepointName);
+    } catch (...) {
+    }
+    throw;
+  }
+  if (Errors > 0) {
+    // all or nothing: the database stays as it was, the changes stay pending
+    if (Own)
+      Db->Rollback(false);
+    else if (Savepoint) {
+      Run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + SavepointName);
+      Run(QStringLiteral("RELEASE SAVEPOINT ") + SavepointName);
+    }
+  } else {
+    if (Own)
+      Db->Commit(false);
+    else if (Savepoint)
+      Run(QStringLiteral("RELEASE SAVEPOINT ") + SavepointName);
+  }
+  return Errors;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// TADQuery: a dataset over the rows of one SQL statement of a TADConnection. The SQL
+// text's ":NAME" markers become Params; open fetches every row into the dataset's
+// records. Posted changes are written with INSERT/UPDATE/DELETE statements built
+// from each field's origin ("TABLE.FIELD") and the key columns (pfInKey, from the
+// table's primary key), always with parameters; with CachedUpdates they wait in the
+// change log until ApplyUpdates, which writes all of them or none.
+#include "platform/db/ADConnection.h"
+#include "platform/db/ADDataSet.h"
+#include "platform/db/Params.h"
+#include "platform/rtl/Classes.h"
+
+#include <functional>
+#include <memory>
+
+class TADQuery : public TADDataSet {
+public:
+  explicit TADQuery(TComponent *AOwner = nullptr);
+  ~TADQuery() override;
+  QString ClassName() const override { return QStringLiteral("TADQuery"); }
+
+  TADConnection *Connection() const { return FConnection; }
+  void SetConnection(TADConnection *AValue);
+  TADTransaction *Transaction() const { return FTransaction; }
+  void SetTransaction(TADTransaction *AValue);
+  TADTransaction *UpdateTransaction() const { return FTransaction; }
+  void SetUpdateTransaction(TADTransaction *AValue) { SetTransaction(AValue); }
+
+  // The statement; changing it closes the query and rebuilds Params (values of
+  // parameters with the same name are kept).
+  TStringList *SQL() { return &FSQL; }
+  const TStringList *SQL() const { return &FSQL; }
+  TParams &Params() { return FParams; }
+  const TParams &Params() const { return FParams; }
+  TParam *ParamByName(const QString &AName) const { return FParams.ParamByName(AName); }
+  TParam *FindParam(const QString &AName) const { return FParams.FindParam(AName); }
+  int ParamCount() const { return FParams.Count(); }
+
+  using TDataSet::Open;
+  void Open(const QString &ASql);
+  // Runs a statement that returns no rows.
+  void ExecSQL();
+  qint64 ExecSQL(const QString &ASql);
+  qint64 RowsAffected() const { return FRowsAffected; }
+  void Prepare();
+  void Unprepare();
+  bool Prepared() const { return FStatement != nullptr; }
+  // Re-reads the current record (the query runs again and the record is found by key).
+  void RefreshRecord() { Refresh(); }
+
+  int ApplyUpdates(int AMaxErrors = -1) override;
+
+  // The SQL text of the statement that runs next (after DoBeforeExecute/DoBeforeOpen).
+  QString SqlText() const;
+  // The statement generated for a change of the current kind (for tests and logs).
+  QString GeneratedSql(TUpdateStatus AKind) const;
+
+  TDataSetNotifyEvent BeforeExecute, AfterExecute;
+  std::function<void(TObject *ASender, int ATimes, int AOffset, EDatabaseError &AError, TADErrorAction &AAction)>
+      OnExecuteError;
+
+protected:
+  // Called before every execution (ExecSQL) and, through DoBeforeOpen, before every
+  // open: the place to rewrite or log SQL. The base runs BeforeExecute.
+  virtual void DoBeforeExecute();
+  virtual void DoAfterExecute();
+  // The fetch step: reads every row of the open cursor into the records.
+  virtual void FetchAll();
+
+  void InternalInitFieldDefs() override;
+  void InternalOpen() override;
+  void InternalClose() override;
+  void InternalRefresh() override;
+  void InternalApplyRecord(TUpdateStatus AKind, const DbRecord::TRecord *ANew,
+                           const DbRecord::TRecord *AOld) override;
+  void Notification(TComponent *AComponent, TOperation AOperation) override;
+
+private:
+  friend class TADConnection;
+  struct TUpdateTarget {
+    QString Table;
+    std::vector<TField *> Columns; // fields written (their column: Origin's field part)
+    std::vector<TField *> Keys;
+  };
+  TUpdateTarget UpdateTarget() const;
+  void SetKeyFlags();
+  void ExecuteStatement(bool AOpen);
+  QVector<QVariant> BindValues() const;
+  void SqlChanged(TObject *);
+  void ConnectionClosing();
+  // Builds and runs the statement for one change; false when nothing had to be written.
+  bool WriteChange(TUpdateStatus AKind, const DbRecord::TRecord *ANew, const DbRecord::TRecord *AOld,
+                   QString *ASqlOnly = nullptr) const;
+
+  TADConnection *FConnection = nullptr;
+  TADTransaction *FTransaction = nullptr;
+  TStringList FSQL;
+  TParams FParams;
+  std::unique_ptr<DbDriver::IDbStatement> FStatement;
+  QString FPreparedSql;
+  QStringList FParamOrder;
+  qint64 FRowsAffected = -1;
+};

@@ -1,0 +1,329 @@
+// Queries, generated updates and connections on real embedded Firebird databases
+// (and SQLite), each change checked through a second, independent connection.
+#include "platform/db/ADQuery.h"
+#include "platform/db/drivers/FbDatabaseTools.h"
+#include "testing/TestHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Turkish = QStringLiteral("İı Şş Ğğ Üü Öö Çç");
+
+std::unique_ptr<TADConnection> FbConnection(const QString &APath) {
+  auto C = std::make_unique<TADConnection>();
+  C->SetDriverName(QStringLiteral("IB"));
+  C->Params()->Add(QStringLiteral("Database=") + APath);
+  C->Params()->Add(QStringLiteral("User_Name=SYSDBA"));
+  C->Params()->Add(QStringLiteral("Password=masterkey"));
+  C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
+  C->LoginPrompt = false;
+  C->Open();
+  return C;
+}
+
+class FbQueryTest : public testing::Test {
+protected:
+  void SetUp() override {
+    Path = Testing::Home() + QStringLiteral("engine.fdb");
+    DbDriver::CreateFirebirdDatabase(Path, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 8192,
+                                     QStringLiteral("WIN1254"));
+    Con = FbConnection(Path);
+    Con->ExecSQL(QStringLiteral("CREATE TABLE CARI (BLKODU BIGINT NOT NULL PRIMARY KEY, ADI VARCHAR(50), "
+                                "BAKIYE NUMERIC(15,2), TARIH DATE, NOTLAR BLOB SUB_TYPE TEXT)"));
+    for (int I = 1; I <= 3; ++I)
+      Con->ExecSQL(QStringLiteral("INSERT INTO CARI (BLKODU, ADI, BAKIYE) VALUES (:K, :A, :B)"),
+                   {I, QStringLiteral("Cari %1").arg(I), I * 10.5});
+  }
+  void TearDown() override {
+    Q.reset();
+    Con.reset();
+  }
+  // The rows as another connection sees them: "KEY=NAME" in key order.
+  QStringList Seen() {
+    auto Other = FbConnection(Path);
+    TADQuery R;
+    R.SetConnection(Other.get());
+    R.Open(QStringLiteral("SELECT BLKODU, ADI FROM CARI ORDER BY BLKODU"));
+    QStringList L;
+    for (; !R.Eof(); R.Next())
+      L << R.FieldByName(QStringLiteral("BLKODU"))->AsString() + QLatin1Char('=') +
+               R.FieldByName(QStringLiteral("ADI"))->AsString();
+    return L;
+  }
+  TADQuery &OpenCari(bool ACached = true) {
+    Q = std::make_unique<TADQuery>();
+    Q->SetConnection(Con.get());
+    Q->SetCachedUpdates(ACached);
+    Q->SQL()->SetText(QStringLiteral("SELECT * FROM CARI ORDER BY BLKODU"));
+    Q->Open();
+    return *Q;
+  }
+  TField *F(const char *AName) { return Q->FieldByName(QString::fromLatin1(AName)); }
+
+  QString Path;
+  std::unique_ptr<TADConnection> Con;
+  std::unique_ptr<TADQuery> Q;
+};
+
+} // namespace
+
+TEST_F(FbQueryTest, FieldsCarryOriginKeyAndTypes) {
+  OpenCari();
+  EXPECT_EQ(Q->RecordCount(), 3);
+  EXPECT_EQ(F("BLKODU")->Origin, QStringLiteral("CARI.BLKODU"));
+  EXPECT_TRUE(F("BLKODU")->ProviderFlags & pfInKey);
+  EXPECT_FALSE(F("ADI")->ProviderFlags & pfInKey);
+  EXPECT_EQ(F("BLKODU")->ClassName(), QStringLiteral("TLargeintField"));
+  EXPECT_EQ(F("ADI")->ClassName(), QStringLiteral("TWideStringField"));
+  EXPECT_EQ(F("ADI")->Size, 50);
+  EXPECT_EQ(F("BAKIYE")->ClassName(), QStringLiteral("TBCDField"));
+  EXPECT_EQ(F("NOTLAR")->ClassName(), QStringLiteral("TWideMemoField"));
+  EXPECT_DOUBLE_EQ(F("BAKIYE")->AsFloat(), 10.5);
+  EXPECT_TRUE(F("TARIH")->IsNull());
+}
+
+TEST_F(FbQueryTest, CachedUpdatesWriteInsertUpdateDeleteWithParameters) {
+  OpenCari();
+  Q->Edit();
+  F("ADI")->SetAsString(QStringLiteral("O'Brien ") + Turkish); // a quote stays a value, never SQL
+  Q->Post();
+  EXPECT_EQ(Q->GeneratedSql(usModified), QStringLiteral("UPDATE CARI SET ADI = ? WHERE BLKODU = ?"));
+  Q->Next();
+  Q->Delete();
+  Q->Append();
+  F("BLKODU")->SetAsLargeInt(3000000000LL); // keys above 32 bits
+  F("ADI")->SetAsString(QStringLiteral("Yeni"));
+  F("TARIH")->SetAsDateTime(EncodeDate(2024, 2, 29));
+  Q->Post();
+  EXPECT_EQ(Q->GeneratedSql(usInserted), QStringLiteral("INSERT INTO CARI (BLKODU, ADI, TARIH) VALUES (?, ?, ?)"));
+  EXPECT_EQ(Seen(), (QStringList{"1=Cari 1", "2=Cari 2", "3=Cari 3"})); // nothing written yet
+
+  EXPECT_EQ(Q->ApplyUpdates(0), 0);
+  EXPECT_TRUE(Q->UpdatesPending()); // until CommitUpdates
+  Q->CommitUpdates();
+  EXPECT_FALSE(Q->UpdatesPending());
+  EXPECT_EQ(Seen(), (QStringList{QStringLiteral("1=O'Brien ") + Turkish, "3=Cari 3", "3000000000=Yeni"}));
+
+  Q->Close();
+  Q->Open();
+  EXPECT_TRUE(Q->Locate(QStringLiteral("BLKODU"), 3000000000LL));
+  EXPECT_EQ(F("TARIH")->AsDateTime(), EncodeDate(2024, 2, 29));
+}
+
+TEST_F(FbQueryTest, FailingApplyLeavesTheDatabaseAndKeepsTheChanges) {
+  OpenCari();
+  QStringList Reported;
+  Q->OnUpdateError = [&Reported](TDataSet *, EDatabaseError &E, TUpdateStatus, TADUpdateRequest, TADErrorAction &) {
+    Reported << E.Message;
+  };
+  Q->Edit();
+  F("ADI")->SetAsString(QStringLiteral("Değişti"));
+  Q->Post();
+  Q->Append();
+  F("BLKODU")->SetAsInteger(2); // the key exists: the insert fails
+  F("ADI")->SetAsString(QStringLiteral("Çift"));
+  Q->Post();
+
+  EXPECT_EQ(Q->ApplyUpdates(0), 1);
+  ASSERT_EQ(Reported.size(), 1);
+  EXPECT_EQ(Q->LastApplyError(), Reported[0]);
+  EXPECT_TRUE(Reported[0].contains(QStringLiteral("PRIMARY"), Qt::CaseInsensitive) ||
+              Reported[0].contains(QStringLiteral("violation"), Qt::CaseInsensitive))
+      << Reported[0].toStdString();
+  EXPECT_EQ(Seen(), (QStringList{"1=Cari 1", "2=Cari 2", "3=Cari 3"})); // the update was undone too
+  EXPECT_TRUE(Q->UpdatesPending());
+  EXPECT_EQ(Q->RecordCount(), 4);
+  Q->First();
+  EXPECT_EQ(F("ADI")->AsString(), QStringLiteral("Değişti"));
+
+  // inside the caller's transaction only the apply is undone (a save point)
+  Con->StartTransaction();
+  Con->ExecSQL(QStringLiteral("INSERT INTO CARI (BLKODU, ADI) VALUES (10, 'Çağıran')"));
+  EXPECT_EQ(Q->ApplyUpdates(-1), 1);
+  EXPECT_TRUE(Con->InTransaction());
+  Con->Commit();
+  EXPECT_EQ(Seen(), (QStringList{"1=Cari 1", "2=Cari 2", "3=Cari 3", "10=Çağıran"}));
+
+  // corrected, the same changes apply
+  Q->Last();
+  Q->Edit();
+  F("BLKODU")->SetAsInteger(20);
+  Q->Post();
+  EXPECT_EQ(Q->ApplyUpdates(0), 0);
+  Q->CommitUpdates();
+  EXPECT_EQ(Seen(), (QStringList{"1=Değişti", "2=Cari 2", "3=Cari 3", "10=Çağıran", "20=Çift"}));
+}
+
+TEST_F(FbQueryTest, ImmediatePostsWriteAtOnceAndFailuresKeepTheEdit) {
+  OpenCari(false);
+  Q->Edit();
+  F("ADI")->SetAsString(Turkish);
+  Q->Post();
+  EXPECT_EQ(Seen()[0], QStringLiteral("1=") + Turkish);
+  int PostErrors = 0;
+  Q->OnPostError = [&PostErrors](TDataSet *, EDatabaseError &, TDataAction &) { ++PostErrors; };
+  Q->Append();
+  F("BLKODU")->SetAsInteger(3);
+  EXPECT_THROW(Q->Post(), EDatabaseError);
+  EXPECT_EQ(PostErrors, 1);
+  EXPECT_EQ(Q->State(), dsInsert);
+  F("BLKODU")->SetAsInteger(4);
+  Q->Post();
+  Q->Locate(QStringLiteral("BLKODU"), 2);
+  Q->Delete();
+  EXPECT_EQ(Seen(), (QStringList{QStringLiteral("1=") + Turkish, "3=Cari 3", "4="}));
+  // a record deleted by someone else cannot be changed
+  Con->ExecSQL(QStringLiteral("DELETE FROM CARI WHERE BLKODU=3"));
+  Q->Locate(QStringLiteral("BLKODU"), 3);
+  Q->Edit();
+  F("ADI")->SetAsString(QStringLiteral("x"));
+  EXPECT_THROW(Q->Post(), EDatabaseError);
+  Q->Cancel();
+}
+
+TEST_F(FbQueryTest, ParametersRetypeAndRefreshFindsTheRecordAgain) {
+  Con->ExecSQL(QStringLiteral("INSERT INTO CARI (BLKODU, ADI) VALUES (300, 'Üç yüz')"));
+  Con->ExecSQL(QStringLiteral("INSERT INTO CARI (BLKODU, ADI) VALUES (12, 'On iki')"));
+  Q = std::make_unique<TADQuery>();
+  Q->SetConnection(Con.get());
+  Q->SQL()->SetText(QStringLiteral("SELECT * FROM CARI WHERE BLKODU=:BLKODU"));
+  ASSERT_EQ(Q->ParamCount(), 1);
+  Q->ParamByName(QStringLiteral("blkodu"))->SetValue(QVariant::fromValue<quint8>(12));
+  EXPECT_EQ(Q->ParamByName(QStringLiteral("BLKODU"))->DataType, ftByte);
+  Q->Open();
+  EXPECT_EQ(F("ADI")->AsString(), QStringLiteral("On iki"));
+  // the parameter keeps its small type: 300 does not fit, and is not cut to 44
+  Q->Close();
+  Q->ParamByName(QStringLiteral("BLKODU"))->SetValue(300);
+  EXPECT_THROW(Q->Open(), EDatabaseError);
+  Q->ParamByName(QStringLiteral("BLKODU"))->DataType = ftUnknown;
+  Q->ParamByName(QStringLiteral("BLKODU"))->SetValue(qlonglong(300));
+  EXPECT_EQ(Q->ParamByName(QStringLiteral("BLKODU"))->DataType, ftLargeint);
+  Q->Open();
+  EXPECT_EQ(F("ADI")->AsString(), QStringLiteral("Üç yüz"));
+  // changing the SQL keeps the values of parameters of the same name
+  Q->SQL()->SetText(QStringLiteral("SELECT BLKODU, ADI FROM CARI WHERE BLKODU=:BLKODU OR BLKODU=:DIGER"));
+  Q->ParamByName(QStringLiteral("DIGER"))->SetAsInteger(1);
+  Q->Open();
+  EXPECT_EQ(Q->RecordCount(), 2);
+
+  Q->Locate(QStringLiteral("BLKODU"), 300);
+  Con->ExecSQL(QStringLiteral("UPDATE CARI SET ADI='Yenilendi' WHERE BLKODU=300"));
+  int Refreshes = 0;
+  Q->BeforeRefresh = [&Refreshes](TDataSet *) { ++Refreshes; };
+  Q->Refresh();
+  EXPECT_EQ(Refreshes, 1);
+  EXPECT_EQ(F("BLKODU")->AsInteger(), 300);
+  EXPECT_EQ(F("ADI")->AsString(), QStringLiteral("Yenilendi"));
+}
+
+TEST_F(FbQueryTest, ExecSqlConnectionAndTransactions) {
+  TADTransaction Tr;
+  Con->SetTransaction(&Tr);
+  EXPECT_EQ(Tr.Connection(), Con.get());
+  TADQuery U;
+  U.SetConnection(Con.get());
+  U.SQL()->SetText(QStringLiteral("UPDATE CARI SET BAKIYE = BAKIYE + :EK WHERE BLKODU > :K"));
+  U.ParamByName(QStringLiteral("EK"))->SetAsFloat(1.25);
+  U.ParamByName(QStringLiteral("K"))->SetAsInteger(1);
+  int Before = 0;
+  U.BeforeExecute = [&Before](TDataSet *) { ++Before; };
+  Tr.StartTransaction();
+  EXPECT_TRUE(Tr.Active());
+  U.ExecSQL();
+  EXPECT_EQ(Before, 1);
+  EXPECT_EQ(U.RowsAffected(), 2);
+  Tr.RollbackRetaining();
+  EXPECT_TRUE(Tr.Active());
+  U.ExecSQL();
+  Tr.CommitRetaining();
+  Tr.Commit();
+  EXPECT_FALSE(Tr.Active());
+  EXPECT_DOUBLE_EQ(Con->ExecSQLScalar(QStringLiteral("SELECT BAKIYE FROM CARI WHERE BLKODU=2")).toDouble(), 22.25);
+  EXPECT_TRUE(VarIsNull(Con->ExecSQLScalar(QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU=99"))));
+  EXPECT_TRUE(Con->ServerVersion().startsWith(QLatin1Char('3')));
+
+  // errors reach the caller with the engine's text, through the execute-error event
+  QString Seen;
+  U.OnExecuteError = [&Seen](TObject *, int, int, EDatabaseError &E, TADErrorAction &) { Seen = E.Message; };
+  U.SQL()->SetText(QStringLiteral("UPDATE YOK_TABLO SET A=1"));
+  EXPECT_THROW(U.ExecSQL(), EDatabaseError);
+  EXPECT_TRUE(Seen.contains(QStringLiteral("YOK_TABLO"))) << Seen.toStdString();
+
+  // closing the connection closes its queries
+  OpenCari();
+  EXPECT_TRUE(Q->Active());
+  Con->Close();
+  EXPECT_FALSE(Q->Active());
+  Q->Open(); // connects again
+  EXPECT_EQ(Q->RecordCount(), 3);
+}
+
+TEST(ADConnection, MSSQLKeepsItsDialectButCannotConnect) {
+  TADConnection C;
+  C.Params()->Add(QStringLiteral("DriverID=MSSQL"));
+  C.Params()->Add(QStringLiteral("Server=SRV\\SQLEXPRESS"));
+  EXPECT_EQ(C.DriverName(), QStringLiteral("MSSQL"));
+  EXPECT_EQ(C.RDBMSKind(), mkMSSQL);
+  try {
+    C.Open();
+    FAIL();
+  } catch (EDatabaseError &E) {
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("SQL Server")));
+  }
+  EXPECT_FALSE(C.Connected());
+  EXPECT_EQ(C.Params()->Values(QStringLiteral("Server")), QStringLiteral("SRV\\SQLEXPRESS"));
+}
+
+TEST(ADConnection, QuotesOnlyNamesThatNeedIt) {
+  EXPECT_EQ(QuoteSqlName(QStringLiteral("CARI"), mkFirebird), QStringLiteral("CARI"));
+  EXPECT_EQ(QuoteSqlName(QStringLiteral("Cari"), mkFirebird), QStringLiteral("\"Cari\""));
+  EXPECT_EQ(QuoteSqlName(QStringLiteral("Cari"), mkSQLite), QStringLiteral("Cari"));
+  EXPECT_EQ(QuoteSqlName(QStringLiteral("A B"), mkMSSQL), QStringLiteral("[A B]"));
+}
+
+// SQLite -------------------------------------------------------------------------------
+
+namespace {
+std::unique_ptr<TADConnection> SqliteConnection(const QString &APath) {
+  auto C = std::make_unique<TADConnection>();
+  C->SetDriverName(QStringLiteral("SQLite"));
+  C->Params()->Add(QStringLiteral("Database=") + APath);
+  C->Open();
+  return C;
+}
+} // namespace
+
+TEST(SqliteQuery, TurkishTextRoundTripsThroughCachedUpdates) {
+  QString Path = Testing::Home() + QStringLiteral("temp.asdb");
+  std::unique_ptr<TADConnection> C;
+  try {
+    C = SqliteConnection(Path);
+  } catch (EDatabaseError &E) {
+    GTEST_SKIP() << "SQLite driver not available: " << E.Message.toStdString();
+  }
+  C->ExecSQL(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, ADI VARCHAR(40), TUTAR FLOAT)"));
+  C->ExecSQL(QStringLiteral("INSERT INTO T VALUES (1, 'a', 1.5)"));
+  TADQuery Q;
+  Q.SetConnection(C.get());
+  Q.SetCachedUpdates(true);
+  Q.Open(QStringLiteral("SELECT * FROM T"));
+  EXPECT_TRUE(Q.FieldByName(QStringLiteral("ID"))->ProviderFlags & pfInKey);
+  Q.Edit();
+  Q.FieldByName(QStringLiteral("ADI"))->SetAsString(Turkish);
+  Q.Post();
+  Q.AppendRecord({2, QStringLiteral("İkinci"), 2.5});
+  EXPECT_EQ(Q.ApplyUpdates(), 0);
+  Q.CommitUpdates();
+  auto Other = SqliteConnection(Path);
+  EXPECT_EQ(Other->ExecSQLScalar(QStringLiteral("SELECT ADI FROM T WHERE ID=1")).toString(), Turkish);
+  EXPECT_EQ(Other->ExecSQLScalar(QStringLiteral("SELECT ADI FROM T WHERE ID=2")).toString(), QStringLiteral("İkinci"));
+  Other.reset();
+  // a failing apply leaves the table as it was
+  Q.Append();
+  Q.FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+  Q.Post();
+  EXPECT_EQ(Q.ApplyUpdates(), 1);
+  EXPECT_EQ(C->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+}
