@@ -72,6 +72,27 @@ void BM_DriverFetchValues(benchmark::State &State) {
 }
 BENCHMARK(BM_DriverFetchValues)->Unit(benchmark::kMillisecond);
 
+// The typed getters the dataset's fields use: numbers, text, TDateTime.
+void BM_DriverFetchTyped(benchmark::State &State) {
+  auto C = Db().Connect();
+  for (auto _ : State) {
+    auto S = C->Prepare(QLatin1String(Query));
+    S->Execute({});
+    while (S->Fetch()) {
+      for (int I = 0; I < 3; ++I)
+        benchmark::DoNotOptimize(S->AsInt64(I));
+      for (int I = 3; I < 5; ++I)
+        benchmark::DoNotOptimize(S->AsDouble(I));
+      for (int I = 5; I < 8; ++I)
+        benchmark::DoNotOptimize(S->AsString(I));
+      for (int I = 8; I < 10; ++I)
+        benchmark::DoNotOptimize(S->AsDateTime(I));
+    }
+  }
+  State.SetItemsProcessed(State.iterations() * RowCount);
+}
+BENCHMARK(BM_DriverFetchTyped)->Unit(benchmark::kMillisecond);
+
 void BM_DriverFetchOnly(benchmark::State &State) {
   auto C = Db().Connect();
   for (auto _ : State) {
