@@ -1,6 +1,7 @@
 // Queries, generated updates and connections on real embedded Firebird databases
 // (and SQLite), each change checked through a second, independent connection.
 #include "platform/db/ADQuery.h"
+#include "platform/db/ADScript.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "testing/TestHome.h"
 
@@ -258,6 +259,32 @@ TEST_F(FbQueryTest, ExecSqlConnectionAndTransactions) {
   EXPECT_FALSE(Q->Active());
   Q->Open(); // connects again
   EXPECT_EQ(Q->RecordCount(), 3);
+}
+
+TEST_F(FbQueryTest, ScriptRunsStatementsInOrderAndReportsTheFailingOne) {
+  TADScript Scr;
+  Scr.SetConnection(Con.get());
+  TADSQLScript *S = Scr.SQLScripts().Add();
+  S->SQL()->SetText(QStringLiteral("CREATE TABLE LOG_T (ID INTEGER, T VARCHAR(20));\n"
+                                   "SET TERM ^ ;\n"
+                                   "CREATE PROCEDURE EKLE (A INTEGER) AS BEGIN INSERT INTO LOG_T VALUES (:A, 'p;'); END^\n"
+                                   "SET TERM ; ^\n"
+                                   "EXECUTE PROCEDURE EKLE(1);\n"
+                                   "INSERT INTO YOK_TABLO VALUES (1);\n"
+                                   "EXECUTE PROCEDURE EKLE(2);\n"));
+  QString Error;
+  Scr.OnError = [&Error](TObject *, TObject *, EDatabaseError &E, TADErrorAction &) { Error = E.Message; };
+  EXPECT_FALSE(Scr.ExecuteAll()); // goes on after the error
+  EXPECT_TRUE(Error.contains(QStringLiteral("YOK_TABLO"))) << Error.toStdString();
+  EXPECT_EQ(Scr.CallStack()->Text().trimmed(), QStringLiteral("Script 1 line 6: INSERT INTO YOK_TABLO VALUES (1)"));
+  EXPECT_EQ(Con->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM LOG_T")).toInt(), 2);
+
+  Scr.ScriptOptions.BreakOnError = true;
+  S->SQL()->SetText(QStringLiteral("INSERT INTO YOK_TABLO VALUES (1); EXECUTE PROCEDURE EKLE(3);"));
+  EXPECT_FALSE(Scr.ExecuteAll());
+  EXPECT_EQ(Con->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM LOG_T")).toInt(), 2);
+  Scr.OnError = nullptr; // without a handler the stopping error is raised
+  EXPECT_THROW(Scr.ExecuteAll(), EDatabaseError);
 }
 
 TEST(ADConnection, MSSQLKeepsItsDialectButCannotConnect) {
