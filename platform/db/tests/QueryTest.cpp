@@ -2,6 +2,9 @@
 // (and SQLite), each change checked through a second, independent connection.
 #include "platform/db/ADQuery.h"
 #include "platform/db/ADScript.h"
+#include "platform/db/IBQuery.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/IBScript.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "testing/TestHome.h"
 
@@ -285,6 +288,65 @@ TEST_F(FbQueryTest, ScriptRunsStatementsInOrderAndReportsTheFailingOne) {
   EXPECT_EQ(Con->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM LOG_T")).toInt(), 2);
   Scr.OnError = nullptr; // without a handler the stopping error is raised
   EXPECT_THROW(Scr.ExecuteAll(), EDatabaseError);
+}
+
+TEST_F(FbQueryTest, IbxClassesRunOnTheSameEngine) {
+  TIBDatabase Db;
+  Db.DatabaseName = Path;
+  Db.Params()->SetText(QStringLiteral("user_name=SYSDBA\npassword=masterkey\nlc_ctype=UTF8"));
+  Db.LoginPrompt = false;
+  TIBTransaction Tr;
+  Tr.SetDefaultDatabase(&Db);
+  Tr.Params()->SetText(QStringLiteral("read_committed\nrec_version\nnowait"));
+  Db.SetDefaultTransaction(&Tr);
+
+  TIBSQL Sql;
+  Sql.SetDatabase(&Db);
+  Sql.SetTransaction(&Tr);
+  Sql.SQL()->SetText(QStringLiteral("SELECT ADI, BAKIYE FROM CARI WHERE BLKODU = :K"));
+  Sql.ParamByName(QStringLiteral("K"))->SetAsInteger(2);
+  Sql.ExecQuery(); // connects the database
+  EXPECT_TRUE(Db.Connected());
+  ASSERT_FALSE(Sql.Eof());
+  EXPECT_EQ(Sql.Fields(0).AsString(), QStringLiteral("Cari 2"));
+  EXPECT_DOUBLE_EQ(Sql.FieldByName(QStringLiteral("BAKIYE")).AsDouble(), 21);
+  EXPECT_FALSE(Sql.Next());
+  Sql.Close();
+
+  Tr.StartTransaction();
+  Sql.SQL()->SetText(QStringLiteral("UPDATE CARI SET ADI = 'IBX' WHERE BLKODU = 3"));
+  Sql.ExecQuery();
+  EXPECT_EQ(Sql.RowsAffected(), 1);
+  Tr.CommitRetaining();
+  EXPECT_TRUE(Tr.InTransaction());
+  Tr.Commit();
+
+  TIBQuery Q;
+  Q.SetDatabase(&Db);
+  Q.SetTransaction(&Tr);
+  Q.SQL()->SetText(QStringLiteral("SELECT * FROM CARI WHERE BLKODU >= :K ORDER BY BLKODU"));
+  Q.ParamByName(QStringLiteral("K"))->SetAsInteger(2);
+  Q.Open();
+  EXPECT_EQ(Q.RecordCount(), 2);
+  Q.Last();
+  EXPECT_EQ(Q.FieldByName(QStringLiteral("ADI"))->AsString(), QStringLiteral("IBX"));
+
+  TIBScript Scr;
+  Scr.SetDatabase(&Db);
+  Scr.Script()->SetText(QStringLiteral("UPDATE CARI SET ADI='S1' WHERE BLKODU=1;\nUPDATE YOK SET A=1;\n"));
+  QString Err;
+  int ErrLine = -1;
+  Scr.OnExecuteError = [&](TObject *, const QString &E, const QString &, int Line, bool &Ignore) {
+    Err = E;
+    ErrLine = Line;
+    Ignore = true;
+  };
+  Scr.ExecuteScript();
+  EXPECT_TRUE(Err.contains(QStringLiteral("YOK")));
+  EXPECT_EQ(ErrLine, 1);
+  Scr.OnExecuteError = nullptr;
+  EXPECT_THROW(Scr.ExecuteScript(), EDatabaseError);
+  EXPECT_EQ(Seen()[0], QStringLiteral("1=S1"));
 }
 
 TEST(ADConnection, MSSQLKeepsItsDialectButCannotConnect) {
