@@ -74,8 +74,8 @@ void TADDataSet::EmptyDataSet() {
   CheckActive();
   if (State() == dsEdit || State() == dsInsert)
     Cancel();
-  ClearRows();
   CommitUpdates();
+  ClearRows();
   ResetCursor();
   DataEvent(deDataSetChange);
 }

@@ -56,6 +56,7 @@ TDataSet::~TDataSet() {
   }
   FreeChangeLog();
   ClearRows();
+  FArena.reset();
 }
 
 // Fields ------------------------------------------------------------------------------
@@ -229,10 +230,14 @@ void TDataSet::ClearRows() {
     FreeRecord(R);
   FRows.clear();
   FCurrent = -1;
+  if (FChanges.empty()) // the change log may still hold records of the arena
+    FArena.reset();
 }
 
 void TDataSet::AppendBuiltRecord() {
-  FRows.push_back(FBuilder->Finish(NextRecordId(), usUnmodified));
+  if (!FArena)
+    FArena = std::make_unique<TArena>();
+  FRows.push_back(FBuilder->Finish(NextRecordId(), usUnmodified, FArena.get()));
   FBuilder->Reset();
 }
 
@@ -1170,7 +1175,7 @@ int TDataSet::ApplyUpdates(int) {
 size_t TDataSet::RecordMemory() const {
   size_t N = 0;
   for (const TRecord *R : FRows)
-    N += RecordSize(R);
+    N += RecordSize(FLayout, R);
   return N;
 }
 
@@ -1215,4 +1220,12 @@ void TDataSet::SortRows(const std::vector<TSortKey> &AKeys) {
   if (CurId)
     FCurrent = FindRowById(CurId);
   DataEvent(deDataSetChange);
+}
+
+size_t TDataSet::ArenaMemory() const {
+  size_t N = FArena ? FArena->Bytes() : 0;
+  for (const TRecord *R : FRows)
+    if (!(reinterpret_cast<const char *>(R)[5] & 1))
+      N += RecordSize(FLayout, R) + 16; // a heap block of its own
+  return N;
 }

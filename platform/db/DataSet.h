@@ -180,6 +180,8 @@ public:
   void FieldListChanged();
   // Statistics: bytes held by the stored records (without the list of pointers).
   size_t RecordMemory() const;
+  // Bytes of the blocks that hold the fetched rows and of the edited records.
+  size_t ArenaMemory() const;
 
 protected:
   // Descendants fill the field definitions and the rows here. Called between
@@ -280,6 +282,7 @@ private:
   bool FDefaultFields = false;
   DbRecord::TLayout FLayout;
   std::unique_ptr<DbRecord::TBuilder> FBuilder;
+  std::unique_ptr<DbRecord::TArena> FArena; // fetched rows
   TDataSetState FState = dsInactive;
   int FCurrent = -1;                  // index into FRows, -1 when none
   bool FBof = true, FEof = true;

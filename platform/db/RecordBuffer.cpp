@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <sys/mman.h>
 
 namespace DbRecord {
 
@@ -28,13 +29,78 @@ bool FitsLatin1(QStringView AValue) {
 }
 } // namespace
 
+constexpr char ArenaFlag = 1;
+
 void TLayout::Build(const std::vector<TFieldStorage> &ASlots) {
   Slots = ASlots;
   BitmapBytes = int((Slots.size() + 7) / 8);
   SlotsOffset = HeaderSize + BitmapBytes;
+  FixedSize = SlotsOffset + Count() * 8;
+  VarSlots.clear();
+  for (int I = 0; I < Count(); ++I)
+    if (Slots[size_t(I)] == TFieldStorage::Text || Slots[size_t(I)] == TFieldStorage::Bytes)
+      VarSlots.push_back(I);
+  EmptyFixed.assign(size_t(FixedSize), 0);
+  for (int I = 0; I < Count(); ++I)
+    EmptyFixed[size_t(HeaderSize + I / 8)] |= char(1 << (I % 8));
 }
 
-void FreeRecord(TRecord *ARecord) { std::free(ARecord); }
+namespace {
+constexpr size_t HugeBlock = size_t(2) << 20;
+
+// A 2 MB block aligned to 2 MB, advised to use a huge page; nullptr when mmap fails.
+char *MapHugeBlock() {
+  void *P = mmap(nullptr, HugeBlock * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (P == MAP_FAILED)
+    return nullptr;
+  uintptr_t Start = reinterpret_cast<uintptr_t>(P);
+  uintptr_t Aligned = (Start + HugeBlock - 1) & ~(uintptr_t(HugeBlock) - 1);
+  if (Aligned > Start)
+    munmap(P, Aligned - Start);
+  if (uintptr_t End = Start + HugeBlock * 2; End > Aligned + HugeBlock)
+    munmap(reinterpret_cast<void *>(Aligned + HugeBlock), End - (Aligned + HugeBlock));
+  madvise(reinterpret_cast<void *>(Aligned), HugeBlock, MADV_HUGEPAGE);
+  return reinterpret_cast<char *>(Aligned);
+}
+} // namespace
+
+TArena::~TArena() {
+  for (size_t I = 0; I < FBlocks.size(); ++I) {
+    if (FMapped[I])
+      munmap(FBlocks[I], HugeBlock);
+    else
+      std::free(FBlocks[I]);
+  }
+}
+
+void *TArena::Alloc(size_t ASize) {
+  ASize = (ASize + 7) & ~size_t(7);
+  if (ASize > FLeft) {
+    // blocks grow from 64 KB to 2 MB, so that small results stay small; the large
+    // blocks ask for huge pages (fewer page faults while a big result is loaded)
+    size_t Block = qMax(qMin(HugeBlock, size_t(64) << 10 << qMin<size_t>(FBlocks.size(), 5)), ASize);
+    char *B = Block == HugeBlock ? MapHugeBlock() : nullptr;
+    bool Mapped = B != nullptr;
+    if (!B)
+      B = static_cast<char *>(std::malloc(Block));
+    if (!B)
+      throw std::bad_alloc();
+    FBlocks.push_back(B);
+    FMapped.push_back(Mapped);
+    FCur = B;
+    FLeft = Block;
+    FTotal += Block;
+  }
+  void *P = FCur;
+  FCur += ASize;
+  FLeft -= ASize;
+  return P;
+}
+
+void FreeRecord(TRecord *ARecord) {
+  if (ARecord && !(Bytes(ARecord)[5] & ArenaFlag))
+    std::free(ARecord);
+}
 
 quint32 RecordId(const TRecord *ARecord) {
   quint32 V;
@@ -44,10 +110,18 @@ quint32 RecordId(const TRecord *ARecord) {
 void SetRecordId(TRecord *ARecord, quint32 AId) { std::memcpy(Bytes(ARecord), &AId, 4); }
 TUpdateStatus RecordStatus(const TRecord *ARecord) { return TUpdateStatus(Bytes(ARecord)[4]); }
 void SetRecordStatus(TRecord *ARecord, TUpdateStatus AStatus) { Bytes(ARecord)[4] = char(AStatus); }
-size_t RecordSize(const TRecord *ARecord) {
-  quint32 V;
-  std::memcpy(&V, Bytes(ARecord) + 5, 3);
-  return V & 0xFFFFFF; // kept for statistics only; large blobs report 16 MB at most
+size_t RecordSize(const TLayout &L, const TRecord *ARecord) {
+  size_t End = size_t(L.FixedSize);
+  for (int S : L.VarSlots) {
+    if (IsNull(L, ARecord, S))
+      continue;
+    quint64 V = Slot(L, ARecord, S);
+    quint32 Offset = quint32(V), Len = quint32(V >> 32);
+    if (L.Slots[size_t(S)] == TFieldStorage::Text && (Len & WideFlag))
+      Len = (Len & ~WideFlag) * 2;
+    End = qMax(End, size_t(Offset) + Len);
+  }
+  return (End + 7) & ~size_t(7);
 }
 
 bool IsNull(const TLayout &L, const TRecord *R, int ASlot) {
@@ -121,10 +195,7 @@ Variant GetVariant(const TLayout &L, const TRecord *R, int ASlot) {
 TBuilder::TBuilder(const TLayout &ALayout) : FLayout(ALayout) { Reset(); }
 
 void TBuilder::Reset() {
-  FFixed.assign(size_t(FLayout.SlotsOffset + FLayout.Count() * 8), 0);
-  // every slot starts null
-  for (int I = 0; I < FLayout.Count(); ++I)
-    FFixed[size_t(HeaderSize + I / 8)] |= char(1 << (I % 8));
+  FFixed = FLayout.EmptyFixed; // every slot starts null
   FVar.clear();
 }
 
@@ -145,17 +216,18 @@ void TBuilder::SetFloat(int ASlot, double AValue) {
 
 void TBuilder::SetText(int ASlot, QStringView AValue) {
   FFixed[size_t(HeaderSize + ASlot / 8)] &= char(~(1 << (ASlot % 8)));
-  quint64 Offset = FVar.size(); // relative to the variable part; fixed up in Finish
+  const size_t At = FVar.size();
+  quint64 Offset = quint64(FLayout.FixedSize) + At; // from the start of the record
   quint32 Len = quint32(AValue.size());
   if (FitsLatin1(AValue)) {
-    FVar.resize(FVar.size() + size_t(Len));
-    char *P = FVar.data() + Offset;
+    FVar.resize(At + size_t(Len));
+    char *P = FVar.data() + At;
     const char16_t *S = AValue.utf16();
     for (quint32 I = 0; I < Len; ++I)
       P[I] = char(S[I]);
   } else {
-    FVar.resize(FVar.size() + size_t(Len) * 2);
-    std::memcpy(FVar.data() + Offset, AValue.utf16(), size_t(Len) * 2);
+    FVar.resize(At + size_t(Len) * 2);
+    std::memcpy(FVar.data() + At, AValue.utf16(), size_t(Len) * 2);
     Len |= WideFlag;
   }
   quint64 V = Offset | (quint64(Len) << 32);
@@ -164,7 +236,7 @@ void TBuilder::SetText(int ASlot, QStringView AValue) {
 
 void TBuilder::SetBytes(int ASlot, const char *AData, qsizetype ASize) {
   FFixed[size_t(HeaderSize + ASlot / 8)] &= char(~(1 << (ASlot % 8)));
-  quint64 Offset = FVar.size();
+  quint64 Offset = quint64(FLayout.FixedSize) + FVar.size();
   FVar.insert(FVar.end(), AData, AData + ASize);
   quint64 V = Offset | (quint64(quint32(ASize)) << 32);
   std::memcpy(FFixed.data() + FLayout.SlotsOffset + ASlot * 8, &V, 8);
@@ -214,7 +286,7 @@ void TBuilder::CopySlot(int ASlot, const TRecord *ASource) {
                           ? (Len & ~WideFlag) * 2
                           : Len;
     FFixed[size_t(HeaderSize + ASlot / 8)] &= char(~(1 << (ASlot % 8)));
-    quint64 NewOffset = FVar.size();
+    quint64 NewOffset = quint64(FLayout.FixedSize) + FVar.size();
     const char *P = Bytes(ASource) + Offset;
     FVar.insert(FVar.end(), P, P + ByteLen);
     quint64 NV = NewOffset | (quint64(Len) << 32);
@@ -224,29 +296,18 @@ void TBuilder::CopySlot(int ASlot, const TRecord *ASource) {
   }
 }
 
-TRecord *TBuilder::Finish(quint32 AId, TUpdateStatus AStatus) {
+TRecord *TBuilder::Finish(quint32 AId, TUpdateStatus AStatus, TArena *AArena) {
   size_t FixedSize = FFixed.size(), Total = FixedSize + FVar.size();
-  char *P = static_cast<char *>(std::malloc(Total));
+  char *P = static_cast<char *>(AArena ? AArena->Alloc(Total) : std::malloc(Total));
   if (!P)
     throw std::bad_alloc();
   std::memcpy(P, FFixed.data(), FixedSize);
   if (!FVar.empty())
     std::memcpy(P + FixedSize, FVar.data(), FVar.size());
-  // variable offsets become offsets from the block start
-  for (int I = 0; I < FLayout.Count(); ++I) {
-    TFieldStorage K = FLayout.Slots[size_t(I)];
-    if ((K == TFieldStorage::Text || K == TFieldStorage::Bytes) && !((P[HeaderSize + I / 8] >> (I % 8)) & 1)) {
-      quint64 V;
-      std::memcpy(&V, P + FLayout.SlotsOffset + I * 8, 8);
-      V += FixedSize;
-      std::memcpy(P + FLayout.SlotsOffset + I * 8, &V, 8);
-    }
-  }
   auto *R = reinterpret_cast<TRecord *>(P);
   SetRecordId(R, AId);
   SetRecordStatus(R, AStatus);
-  quint32 Size = quint32(qMin<size_t>(Total, 0xFFFFFF));
-  std::memcpy(P + 5, &Size, 3);
+  P[5] = AArena ? ArenaFlag : 0;
   return R;
 }
 

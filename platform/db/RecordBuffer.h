@@ -1,12 +1,14 @@
 #pragma once
 // Compact record storage of the dataset engine. One record is one heap block:
 //
-//   [Id u32][Status u8][pad 3][null bitmap][one 8-byte slot per data field][text/bytes]
+//   [Id u32][Status u8][Flags u8][pad 2][null bitmap][8-byte slot per data field][text/bytes]
 //
 // Integer and floating point values (also dates as TDateTime) sit in their slot; text
 // and binary values sit after the slots and their slot holds offset and length. Text
 // whose characters all fit in Latin-1 is kept one byte a character, other text as
-// UTF-16. Values are decoded when a field is read.
+// UTF-16. Values are decoded when a field is read. Rows fetched in bulk come from an
+// arena of large blocks (one allocation for many rows); records made by edits are
+// single heap blocks.
 #include "platform/db/Fields.h"
 
 #include <QByteArray>
@@ -25,10 +27,31 @@ struct TLayout {
   std::vector<TFieldStorage> Slots;
   int BitmapBytes = 0;
   int SlotsOffset = 0;
+  int FixedSize = 0;            // header, bitmap and slots
+  std::vector<int> VarSlots;    // slots of text and bytes
+  std::vector<char> EmptyFixed; // the fixed part of a record whose slots are all null
   void Build(const std::vector<TFieldStorage> &ASlots);
   int Count() const { return int(Slots.size()); }
 };
 
+// Large blocks that hold many records; freed all at once.
+class TArena {
+public:
+  TArena() = default;
+  TArena(const TArena &) = delete;
+  TArena &operator=(const TArena &) = delete;
+  ~TArena();
+  void *Alloc(size_t ASize);
+  size_t Bytes() const { return FTotal; }
+
+private:
+  std::vector<char *> FBlocks;
+  std::vector<bool> FMapped;
+  char *FCur = nullptr;
+  size_t FLeft = 0, FTotal = 0;
+};
+
+// Frees a heap record (arena records are freed with their arena).
 void FreeRecord(TRecord *ARecord);
 struct TRecordDeleter {
   void operator()(TRecord *ARecord) const { FreeRecord(ARecord); }
@@ -38,8 +61,8 @@ quint32 RecordId(const TRecord *ARecord);
 void SetRecordId(TRecord *ARecord, quint32 AId);
 TUpdateStatus RecordStatus(const TRecord *ARecord);
 void SetRecordStatus(TRecord *ARecord, TUpdateStatus AStatus);
-// Bytes held by the block (for the memory figures).
-size_t RecordSize(const TRecord *ARecord);
+// Bytes held by the record (for the memory figures).
+size_t RecordSize(const TLayout &L, const TRecord *ARecord);
 
 bool IsNull(const TLayout &L, const TRecord *R, int ASlot);
 qint64 GetInt(const TLayout &L, const TRecord *R, int ASlot);
@@ -67,7 +90,8 @@ public:
   void SetVariant(int ASlot, const Variant &AValue);
   // Copies the slot from a record of the same layout.
   void CopySlot(int ASlot, const TRecord *ASource);
-  TRecord *Finish(quint32 AId, TUpdateStatus AStatus);
+  // The record, on the heap or (AArena) in the arena.
+  TRecord *Finish(quint32 AId, TUpdateStatus AStatus, TArena *AArena = nullptr);
 
 private:
   const TLayout &FLayout;

@@ -1,0 +1,175 @@
+// The dataset engine against the driver underneath: open and fetch 100,000 rows of
+// 10 columns, memory per row, Locate on a non-key column, and a cached-update post
+// of 1,000 edited rows, on an embedded Firebird database made for the run.
+#include "platform/db/ADQuery.h"
+#include "platform/db/drivers/DbDriver.h"
+#include "platform/db/drivers/FbDatabaseTools.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace {
+
+constexpr int Rows = 100000;
+
+struct TBenchDb {
+  QTemporaryDir Dir;
+  QString Path;
+  double RawBytesPerRow = 0;
+  TBenchDb() {
+    Path = Dir.path() + QStringLiteral("/bench.fdb");
+    DbDriver::CreateFirebirdDatabase(Path, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 8192,
+                                     QStringLiteral("UTF8"));
+    auto C = Connect();
+    C->ExecSQL(QStringLiteral("CREATE TABLE B10 (ID BIGINT NOT NULL PRIMARY KEY, I1 INTEGER, I2 INTEGER, "
+                              "F1 DOUBLE PRECISION, F2 NUMERIC(15,2), D1 DATE, TS TIMESTAMP, "
+                              "S1 VARCHAR(20), S2 VARCHAR(40), S3 VARCHAR(10))"));
+    C->ExecSQL(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+        "INSERT INTO B10 VALUES (:I, MOD(:I, 1000), :I * 3, :I / 7.0, MOD(:I, 10000) / 100.0, "
+        "DATEADD(MOD(:I, 3650) DAY TO DATE '2015-01-01'), DATEADD(:I SECOND TO TIMESTAMP '2024-01-01 00:00:00'), "
+        "'Misafir ' || :I, 'Oda ' || MOD(:I, 500) || ' Şişli İstanbul', 'K' || MOD(:I, 97)); "
+        "I = I + 1; END END")
+                   .arg(Rows));
+  }
+  std::unique_ptr<TADConnection> Connect() const {
+    auto C = std::make_unique<TADConnection>();
+    C->SetDriverName(QStringLiteral("IB"));
+    C->Params()->SetText(QStringLiteral("Database=%1\nUser_Name=SYSDBA\nPassword=masterkey\nCharacterSet=UTF8").arg(Path));
+    C->Open();
+    return C;
+  }
+};
+
+TBenchDb &Db() {
+  static TBenchDb D;
+  return D;
+}
+
+const QString SelectAll = QStringLiteral("SELECT * FROM B10");
+
+// The same fetch written directly on the driver: every value read with its typed getter.
+void BM_DriverFetch(benchmark::State &State) {
+  auto C = Db().Connect();
+  qint64 Sink = 0;
+  {
+    // raw data size: 8 bytes a number or date, the UTF-8 bytes of a text
+    auto S = C->DbConnection()->Prepare(SelectAll);
+    S->Execute({});
+    double Raw = 0;
+    while (S->Fetch())
+      for (int I = 0; I < S->Columns().size(); ++I)
+        if (!S->IsNull(I))
+          Raw += S->Columns()[I].DataType == ftWideString ? S->AsString(I).toUtf8().size() : 8;
+    Db().RawBytesPerRow = Raw / Rows;
+  }
+  for (auto _ : State) {
+    auto S = C->DbConnection()->Prepare(SelectAll);
+    S->Execute({});
+    const auto &Cols = S->Columns();
+    int N = 0;
+    while (S->Fetch()) {
+      for (int I = 0; I < Cols.size(); ++I) {
+        if (S->IsNull(I))
+          continue;
+        switch (Cols[I].DataType) {
+        case ftSmallint:
+        case ftInteger:
+        case ftLargeint:
+          Sink += S->AsInt64(I);
+          break;
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
+          Sink += qint64(S->AsDateTime(I));
+          break;
+        case ftFloat:
+        case ftBCD:
+        case ftFMTBcd:
+          Sink += qint64(S->AsDouble(I));
+          break;
+        default: {
+          QString V = S->AsString(I);
+          Sink += V.size();
+        }
+        }
+      }
+      ++N;
+    }
+    benchmark::DoNotOptimize(Sink);
+    State.counters["rows"] = N;
+  }
+  State.counters["raw_bytes_per_row"] = Db().RawBytesPerRow;
+}
+BENCHMARK(BM_DriverFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_QueryOpenFetch(benchmark::State &State) {
+  auto C = Db().Connect();
+  double PerRow = 0, Heap = 0, Arena = 0;
+  for (auto _ : State) {
+    struct mallinfo2 Before = mallinfo2();
+    TADQuery Q;
+    Q.SetConnection(C.get());
+    Q.SQL()->SetText(SelectAll);
+    Q.Open();
+    struct mallinfo2 After = mallinfo2(); // huge-page blocks are mapped outside malloc
+    benchmark::DoNotOptimize(Q.RecordCount());
+    PerRow = double(Q.RecordMemory()) / Q.RecordCount() + sizeof(void *);
+    Arena = double(Q.ArenaMemory()) / Q.RecordCount() + sizeof(void *);
+    Heap = double(After.uordblks + After.hblkhd - Before.uordblks - Before.hblkhd) / Q.RecordCount();
+    State.counters["rows"] = Q.RecordCount();
+  }
+  State.counters["record_bytes_per_row"] = PerRow;
+  State.counters["heap_bytes_per_row"] = Heap;
+  State.counters["held_bytes_per_row"] = Arena;
+  if (Db().RawBytesPerRow > 0)
+    State.counters["held_per_raw"] = Arena / Db().RawBytesPerRow;
+}
+BENCHMARK(BM_QueryOpenFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LocateNonKey(benchmark::State &State) {
+  auto C = Db().Connect();
+  TADQuery Q;
+  Q.SetConnection(C.get());
+  Q.SQL()->SetText(SelectAll + QStringLiteral(" ORDER BY ID"));
+  Q.Open();
+  const QString Last = QStringLiteral("Misafir %1").arg(Rows); // the last row: a full scan
+  const TLocateOptions Options = TLocateOptions(State.range(0));
+  for (auto _ : State) {
+    Q.First();
+    bool Found = Q.Locate(QStringLiteral("S1"), Options ? Last.toLower() : Last, Options);
+    if (!Found)
+      State.SkipWithError("not found");
+  }
+}
+BENCHMARK(BM_LocateNonKey)->Arg(0)->Arg(loCaseInsensitive)->Unit(benchmark::kMillisecond);
+
+void BM_CachedUpdatePost1000(benchmark::State &State) {
+  auto C = Db().Connect();
+  TADQuery Q;
+  Q.SetConnection(C.get());
+  Q.SetCachedUpdates(true);
+  Q.SQL()->SetText(QStringLiteral("SELECT * FROM B10 WHERE ID <= 1000 ORDER BY ID"));
+  Q.Open();
+  int Round = 0;
+  for (auto _ : State) {
+    ++Round;
+    Q.DisableControls();
+    for (Q.First(); !Q.Eof(); Q.Next()) {
+      Q.Edit();
+      Q.FieldByName(QStringLiteral("S3"))->SetAsString(QStringLiteral("R%1").arg(Round));
+      Q.Post();
+    }
+    Q.EnableControls();
+    if (Q.ApplyUpdates(0) != 0)
+      State.SkipWithError(Q.LastApplyError().toStdString().c_str());
+    Q.CommitUpdates();
+  }
+  State.counters["rows"] = Q.RecordCount();
+}
+BENCHMARK(BM_CachedUpdatePost1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();
