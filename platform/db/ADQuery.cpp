@@ -402,7 +402,7 @@ static QVariant DriverValue(const TField *F, const Variant &AStored) {
   }
 }
 
-bool TADQuery::WriteChange(TUpdateStatus AKind, const TRecord *ANew, const TRecord *AOld, QString *ASqlOnly) const {
+bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AOld, QString *ASqlOnly) const {
   TUpdateTarget T = UpdateTarget();
   if (T.Table.isEmpty())
     DatabaseError(QStringLiteral("The table to update is not known (set UpdateOptions.UpdateTableName)"), Name());
@@ -410,6 +410,7 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, const TRecord *ANew, const TReco
   auto Q = [Kind](const QString &N) { return QuoteSqlName(N, Kind); };
   QString Sql;
   QVector<QVariant> Values;
+  std::vector<TField *> Returned;
   auto AddWhere = [&](const TRecord *R) {
     if (T.Keys.empty())
       DatabaseError(QStringLiteral("No key fields to find the record in table %1").arg(T.Table), Name());
@@ -441,6 +442,18 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, const TRecord *ANew, const TReco
     Sql = Cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Q(T.Table))
                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(Q(T.Table), Cols.join(QStringLiteral(", ")), Marks.join(QStringLiteral(", ")));
+    // keys the database makes (identity columns, triggers, SQLite's rowid)
+    QStringList Ret;
+    for (TField *F : T.Keys)
+      if ((F->ProviderFlags & pfInKey) && F->Storage() != TFieldStorage::Text && F->Storage() != TFieldStorage::Bytes &&
+          VarIsClear(RecordValue(ANew, F))) {
+        Ret << Q(ColumnOf(F));
+        Returned.push_back(F);
+      }
+    if (!Ret.isEmpty() && Kind != mkMSSQL)
+      Sql += QStringLiteral(" RETURNING ") + Ret.join(QStringLiteral(", "));
+    else
+      Returned.clear();
     break;
   }
   case usModified: {
@@ -478,6 +491,14 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, const TRecord *ANew, const TReco
   FConnection->CheckConnected();
   std::unique_ptr<IDbStatement> S = FConnection->DbConnection()->Prepare(Sql);
   S->Execute(Values);
+  if (!Returned.empty()) {
+    if (S->Fetch())
+      for (size_t I = 0; I < Returned.size(); ++I) {
+        PatchNumber(Layout(), ANew, Returned[I]->FRecordSlot, S->IsNull(int(I)) ? Variant() : S->Value(int(I)));
+        FPatched.emplace_back(ANew, Returned[I]->FRecordSlot);
+      }
+    S->CloseCursor();
+  }
   qint64 N = S->RowsAffected();
   if (AKind != usInserted && N == 0)
     DatabaseError(QStringLiteral("The record was not found in table %1: it was changed or deleted by another user")
@@ -488,7 +509,7 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, const TRecord *ANew, const TReco
 
 QString TADQuery::GeneratedSql(TUpdateStatus AKind) const {
   QString Sql;
-  const TRecord *Cur = CurrentRow() >= 0 ? FRows[size_t(CurrentRow())] : nullptr;
+  TRecord *Cur = CurrentRow() >= 0 ? FRows[size_t(CurrentRow())] : nullptr;
   if (!Cur)
     return Sql;
   const TRecord *Old = Cur;
@@ -499,7 +520,7 @@ QString TADQuery::GeneratedSql(TUpdateStatus AKind) const {
   return Sql;
 }
 
-void TADQuery::InternalApplyRecord(TUpdateStatus AKind, const TRecord *ANew, const TRecord *AOld) {
+void TADQuery::InternalApplyRecord(TUpdateStatus AKind, TRecord *ANew, const TRecord *AOld) {
   if (UpdateOptions.ReadOnly)
     DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), Name());
   WriteChange(AKind, ANew, AOld);
@@ -526,12 +547,13 @@ int TADQuery::ApplyUpdates(int AMaxErrors) {
   else if (Savepoint)
     Run(QStringLiteral("SAVEPOINT ") + SavepointName);
   int Errors = 0;
+  FPatched.clear();
   try {
     for (quint32 Id : std::vector<quint32>(ChangeOrder())) {
       const TChange *C = FindChange(Id);
       if (!C)
         continue;
-      const TRecord *Cur = C->Status == usDeleted ? nullptr : FindCurrentRecord(Id);
+      TRecord *Cur = C->Status == usDeleted ? nullptr : FindCurrentRecord(Id);
       const TRecord *Old = C->Status == usInserted ? nullptr : C->Original;
       if (C->Status != usDeleted && !Cur)
         continue;
@@ -571,7 +593,10 @@ int TADQuery::ApplyUpdates(int AMaxErrors) {
     throw;
   }
   if (Errors > 0) {
-    // all or nothing: the database stays as it was, the changes stay pending
+    // all or nothing: the database stays as it was, the changes stay pending (also
+    // without the keys the undone inserts took)
+    for (auto &P : FPatched)
+      PatchNumber(Layout(), P.first, P.second, Variant());
     if (Own)
       Db->Rollback(false);
     else if (Savepoint) {

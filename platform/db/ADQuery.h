@@ -71,8 +71,7 @@ protected:
   void InternalOpen() override;
   void InternalClose() override;
   void InternalRefresh() override;
-  void InternalApplyRecord(TUpdateStatus AKind, const DbRecord::TRecord *ANew,
-                           const DbRecord::TRecord *AOld) override;
+  void InternalApplyRecord(TUpdateStatus AKind, DbRecord::TRecord *ANew, const DbRecord::TRecord *AOld) override;
   void Notification(TComponent *AComponent, TOperation AOperation) override;
 
 private:
@@ -89,7 +88,8 @@ private:
   void SqlChanged(TObject *);
   void ConnectionClosing();
   // Builds and runs the statement for one change; false when nothing had to be written.
-  bool WriteChange(TUpdateStatus AKind, const DbRecord::TRecord *ANew, const DbRecord::TRecord *AOld,
+  // An insert without its key values takes them back from the database (RETURNING).
+  bool WriteChange(TUpdateStatus AKind, DbRecord::TRecord *ANew, const DbRecord::TRecord *AOld,
                    QString *ASqlOnly = nullptr) const;
 
   TADConnection *FConnection = nullptr;
@@ -100,4 +100,6 @@ private:
   QString FPreparedSql;
   QStringList FParamOrder;
   qint64 FRowsAffected = -1;
+  // Keys taken back from the database during ApplyUpdates (cleared again when it fails).
+  mutable std::vector<std::pair<DbRecord::TRecord *, int>> FPatched;
 };

@@ -1042,7 +1042,7 @@ const TDataSet::TChange *TDataSet::FindChange(quint32 AId) const {
   return It == FChanges.end() ? nullptr : &It->second;
 }
 
-const TRecord *TDataSet::FindCurrentRecord(quint32 AId) const {
+TRecord *TDataSet::FindCurrentRecord(quint32 AId) const {
   int Row = FindRowById(AId);
   return Row < 0 ? nullptr : FRows[size_t(Row)];
 }

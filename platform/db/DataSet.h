@@ -78,7 +78,7 @@ public:
 
   // Open and close -------------------------------------------------------------
   bool Active() const { return FState != dsInactive; }
-  void SetActive(bool AValue);
+  virtual void SetActive(bool AValue);
   void Open() { SetActive(true); }
   void Close() { SetActive(false); }
   TDataSetState State() const { return FState; }
@@ -192,8 +192,8 @@ protected:
   virtual void InternalRefresh();  // reload the rows (default: nothing)
   // Writes a posted or deleted record when the dataset does not cache its updates.
   // ANew is null for a deletion, AOld for an insertion. Raise to refuse.
-  virtual void InternalApplyRecord(TUpdateStatus AKind, const DbRecord::TRecord *ANew,
-                                   const DbRecord::TRecord *AOld) {}
+  // An inserted record may receive values the database generated (its key).
+  virtual void InternalApplyRecord(TUpdateStatus AKind, DbRecord::TRecord *ANew, const DbRecord::TRecord *AOld) {}
   // Where a record comes from: a field value of a stored record (also old records).
   Variant RecordValue(const DbRecord::TRecord *ARecord, const TField *AField) const;
 
@@ -248,7 +248,7 @@ protected:
   // Change log, in the order the records were first changed.
   const std::vector<quint32> &ChangeOrder() const { return FChangeOrder; }
   const TChange *FindChange(quint32 AId) const;
-  const DbRecord::TRecord *FindCurrentRecord(quint32 AId) const;
+  DbRecord::TRecord *FindCurrentRecord(quint32 AId) const;
   // Data fields in slot order.
   const std::vector<TField *> &DataFields() const { return FDataFields; }
 

@@ -78,42 +78,42 @@ static QString TypeName(TFieldType AType) {
   }
 }
 
-std::unique_ptr<TField> CreateFieldOfType(TFieldType AType) {
+std::unique_ptr<TField> CreateFieldOfType(TFieldType AType, TComponent *AOwner) {
   switch (AType) {
-  case ftString: return std::make_unique<TStringField>();
+  case ftString: return std::make_unique<TStringField>(AOwner);
   case ftFixedChar: {
-    auto F = std::make_unique<TStringField>(ftFixedChar);
+    auto F = std::make_unique<TStringField>(ftFixedChar, AOwner);
     F->FixedChar = true;
     return F;
   }
-  case ftWideString: return std::make_unique<TWideStringField>();
-  case ftGuid: return std::make_unique<TGuidField>();
-  case ftSmallint: return std::make_unique<TSmallintField>();
-  case ftInteger: return std::make_unique<TIntegerField>();
-  case ftWord: return std::make_unique<TWordField>();
-  case ftShortint: return std::make_unique<TShortintField>();
-  case ftByte: return std::make_unique<TByteField>();
-  case ftLongWord: return std::make_unique<TLongWordField>();
-  case ftAutoInc: return std::make_unique<TAutoIncField>();
-  case ftLargeint: return std::make_unique<TLargeintField>();
-  case ftBoolean: return std::make_unique<TBooleanField>();
-  case ftFloat: return std::make_unique<TFloatField>();
-  case ftCurrency: return std::make_unique<TCurrencyField>();
-  case ftSingle: return std::make_unique<TSingleField>();
-  case ftExtended: return std::make_unique<TExtendedField>();
-  case ftBCD: return std::make_unique<TBCDField>();
-  case ftFMTBcd: return std::make_unique<TFMTBCDField>();
-  case ftDate: return std::make_unique<TDateField>();
-  case ftTime: return std::make_unique<TTimeField>();
-  case ftDateTime: return std::make_unique<TDateTimeField>();
-  case ftTimeStamp: return std::make_unique<TSQLTimeStampField>();
-  case ftBytes: return std::make_unique<TBytesField>();
-  case ftVarBytes: return std::make_unique<TVarBytesField>();
-  case ftBlob: return std::make_unique<TBlobField>();
-  case ftMemo: return std::make_unique<TMemoField>();
-  case ftFmtMemo: return std::make_unique<TMemoField>(ftFmtMemo);
-  case ftWideMemo: return std::make_unique<TWideMemoField>();
-  case ftGraphic: return std::make_unique<TGraphicField>();
+  case ftWideString: return std::make_unique<TWideStringField>(AOwner);
+  case ftGuid: return std::make_unique<TGuidField>(AOwner);
+  case ftSmallint: return std::make_unique<TSmallintField>(AOwner);
+  case ftInteger: return std::make_unique<TIntegerField>(AOwner);
+  case ftWord: return std::make_unique<TWordField>(AOwner);
+  case ftShortint: return std::make_unique<TShortintField>(AOwner);
+  case ftByte: return std::make_unique<TByteField>(AOwner);
+  case ftLongWord: return std::make_unique<TLongWordField>(AOwner);
+  case ftAutoInc: return std::make_unique<TAutoIncField>(AOwner);
+  case ftLargeint: return std::make_unique<TLargeintField>(AOwner);
+  case ftBoolean: return std::make_unique<TBooleanField>(AOwner);
+  case ftFloat: return std::make_unique<TFloatField>(AOwner);
+  case ftCurrency: return std::make_unique<TCurrencyField>(AOwner);
+  case ftSingle: return std::make_unique<TSingleField>(AOwner);
+  case ftExtended: return std::make_unique<TExtendedField>(AOwner);
+  case ftBCD: return std::make_unique<TBCDField>(AOwner);
+  case ftFMTBcd: return std::make_unique<TFMTBCDField>(AOwner);
+  case ftDate: return std::make_unique<TDateField>(AOwner);
+  case ftTime: return std::make_unique<TTimeField>(AOwner);
+  case ftDateTime: return std::make_unique<TDateTimeField>(AOwner);
+  case ftTimeStamp: return std::make_unique<TSQLTimeStampField>(AOwner);
+  case ftBytes: return std::make_unique<TBytesField>(AOwner);
+  case ftVarBytes: return std::make_unique<TVarBytesField>(AOwner);
+  case ftBlob: return std::make_unique<TBlobField>(AOwner);
+  case ftMemo: return std::make_unique<TMemoField>(AOwner);
+  case ftFmtMemo: return std::make_unique<TMemoField>(ftFmtMemo, AOwner);
+  case ftWideMemo: return std::make_unique<TWideMemoField>(AOwner);
+  case ftGraphic: return std::make_unique<TGraphicField>(AOwner);
   default: DatabaseError(QStringLiteral("Field type %1 is not supported").arg(TypeName(AType)));
   }
 }

@@ -355,8 +355,9 @@ public:
   QString ClassName() const override { return QStringLiteral("TGraphicField"); }
 };
 
-// A new field object of the class that holds values of the type.
-std::unique_ptr<TField> CreateFieldOfType(TFieldType AType);
+// A new field object of the class that holds values of the type (owned by AOwner
+// when given).
+std::unique_ptr<TField> CreateFieldOfType(TFieldType AType, TComponent *AOwner = nullptr);
 
 // The fields of a dataset in their order. The list does not own them (TDataSet does).
 class TFields {

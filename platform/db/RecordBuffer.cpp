@@ -192,6 +192,25 @@ Variant GetVariant(const TLayout &L, const TRecord *R, int ASlot) {
   return Variant();
 }
 
+void PatchNumber(const TLayout &L, TRecord *R, int ASlot, const Variant &AValue) {
+  char *P = Bytes(R);
+  if (VarIsClear(AValue)) {
+    P[HeaderSize + ASlot / 8] |= char(1 << (ASlot % 8));
+    return;
+  }
+  quint64 V;
+  if (L.Slots[size_t(ASlot)] == TFieldStorage::Int) {
+    qint64 I = AValue.toLongLong();
+    std::memcpy(&V, &I, 8);
+  } else if (L.Slots[size_t(ASlot)] == TFieldStorage::Float) {
+    double D = AValue.toDouble();
+    std::memcpy(&V, &D, 8);
+  } else
+    return;
+  P[HeaderSize + ASlot / 8] &= char(~(1 << (ASlot % 8)));
+  std::memcpy(P + L.SlotsOffset + ASlot * 8, &V, 8);
+}
+
 TBuilder::TBuilder(const TLayout &ALayout) : FLayout(ALayout) { Reset(); }
 
 void TBuilder::Reset() {

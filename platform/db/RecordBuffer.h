@@ -76,6 +76,10 @@ int CompareText(const TLayout &L, const TRecord *R, int ASlot, QStringView AValu
 // The slot's value as a variant of the storage kind (null QVariant of the kind when null).
 Variant GetVariant(const TLayout &L, const TRecord *R, int ASlot);
 
+// Sets an integer or floating point slot of a stored record in place (values the
+// database generated for an inserted record).
+void PatchNumber(const TLayout &L, TRecord *R, int ASlot, const Variant &AValue);
+
 // Builds records: set every slot (untouched slots are null), then Finish.
 class TBuilder {
 public:
