@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
 #include <malloc.h>
 
 namespace {
@@ -103,6 +104,72 @@ void BM_DriverFetch(benchmark::State &State) {
   State.counters["raw_bytes_per_row"] = Db().RawBytesPerRow;
 }
 BENCHMARK(BM_DriverFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same fetch on the Firebird object API itself: one message buffer per row,
+// numbers and dates read in place, text decoded from UTF-8.
+void BM_RawApiFetch(benchmark::State &State) {
+  using namespace Firebird;
+  Db().Connect(); // the driver has set up the embedded engine's environment
+  IMaster *Master = fb_get_master_interface();
+  ThrowStatusWrapper St(Master->getStatus());
+  IXpbBuilder *Dpb = Master->getUtilInterface()->getXpbBuilder(&St, IXpbBuilder::DPB, nullptr, 0);
+  Dpb->insertString(&St, isc_dpb_user_name, "SYSDBA");
+  Dpb->insertString(&St, isc_dpb_password, "masterkey");
+  Dpb->insertString(&St, isc_dpb_lc_ctype, "UTF8");
+  Dpb->insertString(&St, isc_dpb_config, "Providers=Engine12");
+  IProvider *Prov = Master->getDispatcher();
+  const QByteArray Path = Db().Path.toUtf8();
+  IAttachment *Att = Prov->attachDatabase(&St, Path.constData(), Dpb->getBufferLength(&St), Dpb->getBuffer(&St));
+  qint64 Sink = 0;
+  for (auto _ : State) {
+    ITransaction *Tra = Att->startTransaction(&St, 0, nullptr);
+    IStatement *Stmt = Att->prepare(&St, Tra, 0, "SELECT * FROM B10", 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata *Meta = Stmt->getOutputMetadata(&St);
+    const unsigned N = Meta->getCount(&St);
+    std::vector<unsigned> Types(N), Offsets(N), NullOffsets(N);
+    for (unsigned I = 0; I < N; ++I) {
+      Types[I] = Meta->getType(&St, I) & ~1u;
+      Offsets[I] = Meta->getOffset(&St, I);
+      NullOffsets[I] = Meta->getNullOffset(&St, I);
+    }
+    std::vector<unsigned char> Buf(Meta->getMessageLength(&St));
+    IResultSet *Rs = Stmt->openCursor(&St, Tra, nullptr, nullptr, Meta, 0);
+    int Rows = 0;
+    while (Rs->fetchNext(&St, Buf.data()) == IStatus::RESULT_OK) {
+      for (unsigned I = 0; I < N; ++I) {
+        if (*reinterpret_cast<short *>(&Buf[NullOffsets[I]]))
+          continue;
+        const unsigned char *P = &Buf[Offsets[I]];
+        switch (Types[I]) {
+        case SQL_INT64: Sink += *reinterpret_cast<const qint64 *>(P); break;
+        case SQL_LONG: Sink += *reinterpret_cast<const int *>(P); break;
+        case SQL_DOUBLE: Sink += qint64(*reinterpret_cast<const double *>(P)); break;
+        case SQL_TYPE_DATE: Sink += *reinterpret_cast<const int *>(P) - 15018; break;
+        case SQL_TIMESTAMP: Sink += qint64(*reinterpret_cast<const int *>(P) - 15018 +
+                                           *reinterpret_cast<const unsigned *>(P + 4) / 864000000.0);
+          break;
+        case SQL_VARYING: {
+          QString V = QString::fromUtf8(reinterpret_cast<const char *>(P + 2), *reinterpret_cast<const short *>(P));
+          Sink += V.size();
+          break;
+        }
+        default: break;
+        }
+      }
+      ++Rows;
+    }
+    Rs->close(&St);
+    Meta->release();
+    Stmt->free(&St);
+    Tra->commit(&St);
+    benchmark::DoNotOptimize(Sink);
+    State.counters["rows"] = Rows;
+  }
+  Att->detach(&St);
+  Prov->release();
+  Dpb->dispose();
+}
+BENCHMARK(BM_RawApiFetch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_QueryOpenFetch(benchmark::State &State) {
   auto C = Db().Connect();

@@ -428,6 +428,15 @@ Variant TStringField::ConvertIn(const Variant &AValue) const {
   }
 }
 
+QString TNumericField::AsString() const {
+  Variant V = StoredValue(this);
+  if (VarIsClear(V))
+    return QString();
+  if (Storage() == TFieldStorage::Int)
+    return QString::number(V.toLongLong());
+  return FloatToStr(V.toDouble());
+}
+
 QString TNumericField::GetDefaultText(bool ADisplay) const {
   Variant V = StoredValue(this);
   if (VarIsClear(V))

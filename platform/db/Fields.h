@@ -179,6 +179,8 @@ class TNumericField : public TField {
 public:
   using TField::TField;
   QString ClassName() const override { return QStringLiteral("TNumericField"); }
+  // The number without display or edit format ("1234,5").
+  QString AsString() const override;
 protected:
   QString GetDefaultText(bool ADisplay) const override;
 };

@@ -4,6 +4,8 @@
 #include <new>
 #include <sys/mman.h>
 
+#include <mutex>
+
 namespace DbRecord {
 
 namespace {
@@ -48,8 +50,32 @@ void TLayout::Build(const std::vector<TFieldStorage> &ASlots) {
 namespace {
 constexpr size_t HugeBlock = size_t(2) << 20;
 
+// Freed huge blocks kept for the next large result (unmapping costs a TLB flush on
+// every processor); at most 8 blocks (16 MB) wait here.
+std::mutex CacheLock;
+std::vector<char *> BlockCache;
+
+void UnmapHugeBlock(char *B) {
+  {
+    std::lock_guard<std::mutex> G(CacheLock);
+    if (BlockCache.size() < 8) {
+      BlockCache.push_back(B);
+      return;
+    }
+  }
+  munmap(B, HugeBlock);
+}
+
 // A 2 MB block aligned to 2 MB, advised to use a huge page; nullptr when mmap fails.
 char *MapHugeBlock() {
+  {
+    std::lock_guard<std::mutex> G(CacheLock);
+    if (!BlockCache.empty()) {
+      char *B = BlockCache.back();
+      BlockCache.pop_back();
+      return B;
+    }
+  }
   void *P = mmap(nullptr, HugeBlock * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (P == MAP_FAILED)
     return nullptr;
@@ -67,7 +93,7 @@ char *MapHugeBlock() {
 TArena::~TArena() {
   for (size_t I = 0; I < FBlocks.size(); ++I) {
     if (FMapped[I])
-      munmap(FBlocks[I], HugeBlock);
+      UnmapHugeBlock(FBlocks[I]);
     else
       std::free(FBlocks[I]);
   }

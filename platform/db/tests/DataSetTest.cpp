@@ -207,6 +207,7 @@ TEST(DataSet, DisplayAndEditFormats) {
   EXPECT_EQ(Tutar->Text(), QStringLiteral("1234,5"));
   Tutar->EditFormat = QStringLiteral("0.00");
   EXPECT_EQ(Tutar->Text(), QStringLiteral("1234,50"));
+  EXPECT_EQ(Tutar->AsString(), QStringLiteral("1234,5")); // no format
   auto *Tarih = T->FieldByName(QStringLiteral("TARIH"));
   EXPECT_EQ(Tarih->DisplayText(), QStringLiteral("01.01.2024"));
   Tarih->DisplayFormat = QStringLiteral("yyyy-mm-dd");
