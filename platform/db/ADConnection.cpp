@@ -10,6 +10,27 @@ std::function<std::unique_ptr<IDbConnection>(const QString &)> TADConnection::Dr
 
 namespace {
 bool IsMSSQL(const QString &ADriver) { return ADriver.compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0; }
+
+// Values for the markers: the n-th distinct name takes the n-th value (a repeated
+// name takes its value again; every "?" takes a value of its own).
+QVector<QVariant> PositionalValues(const QStringList &ANames, const QVariantList &AValues) {
+  QStringList Distinct;
+  QVector<QVariant> V;
+  for (const QString &N : ANames) {
+    int I = N.isEmpty() ? -1 : int(Distinct.indexOf(N, 0));
+    if (I < 0) {
+      for (int K = 0; K < Distinct.size(); ++K)
+        if (!N.isEmpty() && Distinct[K].compare(N, Qt::CaseInsensitive) == 0)
+          I = K;
+    }
+    if (I < 0) {
+      I = int(Distinct.size());
+      Distinct.append(N);
+    }
+    V.append(I < AValues.size() && !VarIsClear(AValues[I]) ? AValues[I] : QVariant());
+  }
+  return V;
+}
 } // namespace
 
 QString QuoteSqlName(const QString &AName, TADRDBMSKind AKind) {
@@ -198,10 +219,7 @@ qint64 TADConnection::ExecSQL(const QString &ASql, const QVariantList &AParams) 
   CheckConnected();
   TSqlParseResult P = ParseSqlParams(ASql);
   std::unique_ptr<IDbStatement> S = FDb->Prepare(P.Sql);
-  QVector<QVariant> V;
-  for (int I = 0; I < P.Names.size(); ++I)
-    V.append(I < AParams.size() && !VarIsClear(AParams[I]) ? AParams[I] : QVariant());
-  S->Execute(V);
+  S->Execute(PositionalValues(P.Names, AParams));
   qint64 N = S->RowsAffected();
   S->CloseCursor();
   return N;
@@ -211,10 +229,7 @@ Variant TADConnection::ExecSQLScalar(const QString &ASql, const QVariantList &AP
   CheckConnected();
   TSqlParseResult P = ParseSqlParams(ASql);
   std::unique_ptr<IDbStatement> S = FDb->Prepare(P.Sql);
-  QVector<QVariant> V;
-  for (int I = 0; I < P.Names.size(); ++I)
-    V.append(I < AParams.size() && !VarIsClear(AParams[I]) ? AParams[I] : QVariant());
-  S->Execute(V);
+  S->Execute(PositionalValues(P.Names, AParams));
   Variant R = Null();
   if (!S->Columns().isEmpty() && S->Fetch()) {
     if (!S->IsNull(0))

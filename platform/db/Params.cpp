@@ -434,17 +434,23 @@ TSqlParseResult ParseSqlParams(const QString &ASql) {
   return R;
 }
 
-void CreateParamsFromSql(TParams &AParams, const QString &ASql) {
-  TSqlParseResult R = ParseSqlParams(ASql);
-  TParams Old;
-  Old.Assign(AParams);
-  AParams.Clear();
-  for (const QString &Name : R.Names) {
-    if (!Name.isEmpty() && AParams.FindParam(Name))
+void TParams::Rebuild(const QStringList &ANames) {
+  std::vector<std::unique_ptr<TParam>> Old = std::move(FList);
+  FList.clear();
+  for (const QString &Name : ANames) {
+    if (!Name.isEmpty() && FindParam(Name))
       continue;
-    TParam *P = AParams.CreateParam(ftUnknown, Name);
+    std::unique_ptr<TParam> P;
     if (!Name.isEmpty())
-      if (TParam *O = Old.FindParam(Name))
-        P->Assign(*O);
+      for (auto &O : Old)
+        if (O && O->Name.compare(Name, Qt::CaseInsensitive) == 0) {
+          P = std::move(O);
+          break;
+        }
+    if (!P)
+      P = std::make_unique<TParam>(Name);
+    FList.push_back(std::move(P));
   }
 }
+
+void CreateParamsFromSql(TParams &AParams, const QString &ASql) { AParams.Rebuild(ParseSqlParams(ASql).Names); }

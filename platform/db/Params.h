@@ -107,6 +107,9 @@ public:
   void SetParamValues(const QString &ANames, const Variant &AValue);
   auto begin() const { return FList.begin(); }
   auto end() const { return FList.end(); }
+  // Makes the list hold one parameter per distinct name in that order (unnamed ones
+  // each); parameters that exist under a name stay the same objects with their values.
+  void Rebuild(const QStringList &ANames);
 
 private:
   std::vector<std::unique_ptr<TParam>> FList;
@@ -125,6 +128,6 @@ struct TSqlParseResult {
 // CREATE/ALTER/RECREATE of procedures, triggers and functions have none.
 TSqlParseResult ParseSqlParams(const QString &ASql);
 
-// Rebuilds AParams from the markers of the SQL text, keeping the values and types of
-// parameters that already existed under the same name.
+// Rebuilds AParams from the markers of the SQL text; parameters that already existed
+// under the same name are kept (the same objects, with their values and types).
 void CreateParamsFromSql(TParams &AParams, const QString &ASql);

@@ -40,6 +40,7 @@ TEST(SqlParams, ParamsAreFoundCaseBlindAndKeepTheirValues) {
   CreateParamsFromSql(P, QStringLiteral("WHERE A=:A AND B=:B AND C=:a"));
   ASSERT_EQ(P.Count(), 2);
   P.ParamByName(QStringLiteral("a"))->SetAsInteger(5);
+  TParam *Kept = P.ParamByName(QStringLiteral("A"));
   try {
     P.ParamByName(QStringLiteral("YOK"));
     FAIL();
@@ -47,7 +48,9 @@ TEST(SqlParams, ParamsAreFoundCaseBlindAndKeepTheirValues) {
     EXPECT_EQ(E.Message, QStringLiteral("Parameter 'YOK' not found"));
   }
   EXPECT_EQ(P.FindParam(QStringLiteral("YOK")), nullptr);
-  CreateParamsFromSql(P, QStringLiteral("WHERE A=:A AND D=:D"));
+  CreateParamsFromSql(P, QStringLiteral("WHERE D=:D AND A=:A"));
+  EXPECT_EQ(P.ParamByName(QStringLiteral("A")), Kept); // the same object: pointers held by callers stay good
+  EXPECT_EQ(P[1], Kept);
   EXPECT_EQ(P.ParamByName(QStringLiteral("A"))->AsInteger(), 5);
   EXPECT_EQ(P.ParamByName(QStringLiteral("A"))->DataType, ftInteger);
   EXPECT_TRUE(P.ParamByName(QStringLiteral("D"))->IsNull());

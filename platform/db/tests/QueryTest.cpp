@@ -246,6 +246,11 @@ TEST_F(FbQueryTest, ExecSqlConnectionAndTransactions) {
   EXPECT_FALSE(Tr.Active());
   EXPECT_DOUBLE_EQ(Con->ExecSQLScalar(QStringLiteral("SELECT BAKIYE FROM CARI WHERE BLKODU=2")).toDouble(), 22.25);
   EXPECT_TRUE(VarIsNull(Con->ExecSQLScalar(QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU=99"))));
+  // a repeated name takes its value again
+  EXPECT_EQ(Con->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM CARI WHERE BLKODU >= :K AND BLKODU <= :K + :N"),
+                               {2, 1})
+                .toInt(),
+            2);
   EXPECT_TRUE(Con->ServerVersion().startsWith(QLatin1Char('3')));
 
   // errors reach the caller with the engine's text, through the execute-error event
