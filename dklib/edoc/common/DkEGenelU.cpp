@@ -1,0 +1,166 @@
+#include "dklib/edoc/common/DkEGenelU.h"
+
+#include "platform/db/MemData.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QUuid>
+
+#include <cmath>
+
+namespace DkEGenelU {
+
+QString FloatToXMLStr(double AValue) {
+  if (std::isnan(AValue))
+    return QStringLiteral("NAN");
+  if (std::isinf(AValue))
+    return AValue > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+  if (AValue == 0)
+    return QStringLiteral("0");
+
+  // The 15 significant digits and the decimal exponent, after rounding.
+  // QString::number does not follow the C locale, unlike printf.
+  const QString E = QString::number(AValue, 'e', 14); // "-d.dddddddddddddde+XX"
+  const bool Negative = E.startsWith(QLatin1Char('-'));
+  const int EPos = int(E.indexOf(QLatin1Char('e')));
+  QString Digits = E.mid(Negative ? 1 : 0, EPos - (Negative ? 1 : 0));
+  Digits.remove(QLatin1Char('.'));
+  const int Exponent = E.mid(EPos + 1).toInt();
+  while (Digits.size() > 1 && Digits.endsWith(QLatin1Char('0')))
+    Digits.chop(1);
+
+  QString Result;
+  if (Exponent >= 15 || Exponent < -5) {
+    // Scientific: mantissa with its fraction, "E" and the exponent without padding.
+    Result = Digits.left(1);
+    if (Digits.size() > 1)
+      Result += QLatin1Char('.') + Digits.mid(1);
+    Result += QLatin1Char('E') + QString::number(Exponent);
+  } else if (Exponent < 0) {
+    Result = QStringLiteral("0.") + QString(-Exponent - 1, QLatin1Char('0')) + Digits;
+  } else {
+    const int IntDigits = Exponent + 1;
+    if (Digits.size() <= IntDigits)
+      Result = Digits + QString(IntDigits - int(Digits.size()), QLatin1Char('0'));
+    else
+      Result = Digits.left(IntDigits) + QLatin1Char('.') + Digits.mid(IntDigits);
+  }
+  return Negative ? QLatin1Char('-') + Result : Result;
+}
+
+QString DateToXMLStr(TDateTime ADate) {
+  if (ADate <= 0)
+    return QString();
+  int Y, M, D;
+  DecodeDate(ADate, Y, M, D);
+  return QStringLiteral("%1-%2-%3")
+      .arg(Y, 4, 10, QLatin1Char('0'))
+      .arg(M, 2, 10, QLatin1Char('0'))
+      .arg(D, 2, 10, QLatin1Char('0'));
+}
+
+QString TimeToXMLStr(TDateTime ATime) {
+  int H, N, S, MS;
+  DecodeTime(ATime, H, N, S, MS);
+  return QStringLiteral("%1:%2:%3")
+      .arg(H, 2, 10, QLatin1Char('0'))
+      .arg(N, 2, 10, QLatin1Char('0'))
+      .arg(S, 2, 10, QLatin1Char('0'));
+}
+
+QString CreateGUIDStr() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+bool IsUBLName(const QString &AQualifiedName, const QString &ALocalName) {
+  // Prefix (4 characters) and local name, compared without regard to case.
+  if (AQualifiedName.size() != ALocalName.size() + 4 || AQualifiedName.at(3) != QLatin1Char(':'))
+    return false;
+  const QStringView Prefix = QStringView(AQualifiedName).left(3);
+  if (Prefix.compare(u"cac", Qt::CaseInsensitive) != 0 &&
+      Prefix.compare(u"cbc", Qt::CaseInsensitive) != 0 &&
+      Prefix.compare(u"ext", Qt::CaseInsensitive) != 0)
+    return false;
+  return QStringView(AQualifiedName).mid(4).compare(ALocalName, Qt::CaseInsensitive) == 0;
+}
+
+QVector<QDomNode> FindNodes(const QDomNodeList &AList, const QString &AName) {
+  QVector<QDomNode> Result;
+  for (int I = 0; I < AList.count(); ++I) {
+    const QDomNode N = AList.item(I);
+    if (IsUBLName(N.nodeName(), AName))
+      Result.append(N);
+  }
+  return Result;
+}
+
+bool TextInList(const QString &AText, const QStringList &ATexts) {
+  return ATexts.contains(AText, Qt::CaseSensitive);
+}
+
+void LoadCodeListFromXML(QDomDocument &ADocument, const QString &AFileName, TADMemTable *ATable,
+                         const QString &AListName, const QString &AKodlarName) {
+  QFile F(AFileName);
+  if (!FileExists(AFileName) || !F.open(QIODevice::ReadOnly))
+    throw Exception(QStringLiteral("Gerekli XML dosyası bulunamadı.\r\n"
+                                   "The required XML file was not found.\r\n\"%1\"")
+                        .arg(AFileName));
+  const QByteArray Bytes = F.readAll();
+  QString Error;
+  int Line = 0, Column = 0;
+  if (!ADocument.setContent(Bytes, &Error, &Line, &Column))
+    throw EDkXMLParseError(QStringLiteral("%1 (%2, line %3, column %4)")
+                               .arg(Error, AFileName)
+                               .arg(Line)
+                               .arg(Column));
+
+  ATable->Close();
+  ATable->FieldDefs().Clear();
+
+  QDomElement Kodlar = ADocument.documentElement();
+  if (Kodlar.tagName() != AKodlarName)
+    Kodlar = ADocument.elementsByTagName(AKodlarName).item(0).toElement();
+  if (Kodlar.isNull())
+    return;
+  QDomElement List = Kodlar.firstChildElement(AListName);
+  if (List.isNull())
+    List = Kodlar.elementsByTagName(AListName).item(0).toElement();
+  if (List.isNull())
+    return;
+
+  // The field names in first-seen order with their widths, then the rows.
+  QStringList Names;
+  QVector<int> Widths;
+  QVector<QVector<QPair<int, QString>>> Rows;
+  for (QDomElement Entry = List.firstChildElement(); !Entry.isNull();
+       Entry = Entry.nextSiblingElement()) {
+    QVector<QPair<int, QString>> Row;
+    for (QDomElement V = Entry.firstChildElement(); !V.isNull(); V = V.nextSiblingElement()) {
+      int I = int(Names.indexOf(V.tagName()));
+      if (I < 0) {
+        Names.append(V.tagName());
+        Widths.append(1);
+        I = int(Names.size()) - 1;
+      }
+      const QString Value = V.text();
+      Widths[I] = qMax(Widths[I], int(Value.size()));
+      Row.append({I, Value});
+    }
+    Rows.append(Row);
+  }
+  if (Names.isEmpty())
+    return;
+
+  for (int I = 0; I < Names.size(); ++I)
+    ATable->FieldDefs().Add(Names[I], ftString, Widths[I]);
+  ATable->CreateDataSet();
+  for (const auto &Row : Rows) {
+    ATable->Append();
+    for (const auto &[I, Value] : Row)
+      ATable->Fields().Fields(I)->SetAsString(Value);
+    ATable->Post();
+  }
+  ATable->First();
+}
+
+} // namespace DkEGenelU

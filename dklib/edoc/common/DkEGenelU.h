@@ -1,0 +1,64 @@
+#pragma once
+// Shared helpers of the e-document services: the integrator kinds, the number, date
+// and time forms of UBL texts, GUIDs, the UBL name test and node finders, and the
+// loader of the revenue administration's code lists.
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QDomNode>
+#include <QDomNodeList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QDomDocument;
+class TADMemTable;
+
+// The integrator that receives the documents; the UBL writer changes details of its
+// output by it.
+enum TEF_IntegratorType {
+  IT_None = 0,
+  IT_DTP = 1,
+  IT_EDM = 2,
+  IT_IZIBIZ = 3,
+  IT_QNB = 4,
+  IT_SUPER = 5,
+};
+
+// A text that is not well-formed XML: the message names the line and column.
+RTL_DECLARE_EXCEPTION(EDkXMLParseError, Exception)
+
+namespace DkEGenelU {
+
+// The number with 15 significant digits and no trailing zeros, "." as decimal
+// separator and no grouping: fixed notation while at most 15 digits stand before the
+// point and the magnitude is at least 0.00001 (or the value is 0), else scientific
+// ("1E20", "1.5E-7"). Independent of the program's format settings.
+QString FloatToXMLStr(double AValue);
+// "yyyy-mm-dd"; empty for a date of 0 or less.
+QString DateToXMLStr(TDateTime ADate);
+// The time of day as "hh:mm:ss".
+QString TimeToXMLStr(TDateTime ATime);
+// A new random GUID: 36 characters, upper-case hexadecimal 8-4-4-4-12, no braces.
+QString CreateGUIDStr();
+
+// True when the qualified name, upper-cased, is "CAC:", "CBC:" or "EXT:" followed by
+// the local name upper-cased. The prefix is taken literally; namespaces are not read.
+bool IsUBLName(const QString &AQualifiedName, const QString &ALocalName);
+// Every node of the list whose qualified name passes IsUBLName, in list order.
+QVector<QDomNode> FindNodes(const QDomNodeList &AList, const QString &AName);
+
+// True when the text equals one of the texts exactly (case-sensitive).
+bool TextInList(const QString &AText, const QStringList &ATexts);
+
+// Fills ATable from the template XML AFileName: inside the element AKodlarName (the
+// template's "kodlar"), the child element AListName; one row per entry of that list
+// and one string field per child element name of the entries (first-seen order, as
+// wide as the longest value). The table is open afterwards; it stays closed when the
+// list is missing or its entries carry no values. A missing file raises Exception
+// "Gerekli XML dosyası bulunamadı." with an English line and the quoted file name;
+// a file that is not well-formed raises EDkXMLParseError.
+void LoadCodeListFromXML(QDomDocument &ADocument, const QString &AFileName, TADMemTable *ATable,
+                         const QString &AListName, const QString &AKodlarName = QStringLiteral("kodlar"));
+
+} // namespace DkEGenelU

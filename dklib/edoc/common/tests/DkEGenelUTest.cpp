@@ -1,0 +1,195 @@
+#include "dklib/edoc/common/DkEGenelU.h"
+
+#include "platform/db/MemData.h"
+#include "platform/rtl/SysUtils.h"
+#include "testing/TestHome.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace DkEGenelU;
+
+namespace {
+
+// Sets a comma-decimal locale for the program and Qt while a test runs.
+class TCommaLocale {
+public:
+  TCommaLocale() : FSaved(FormatSettings), FLocale(QLocale()) {
+    FormatSettings.DecimalSeparator = QLatin1Char(',');
+    FormatSettings.ThousandSeparator = QLatin1Char('.');
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+  }
+  ~TCommaLocale() {
+    FormatSettings = FSaved;
+    QLocale::setDefault(FLocale);
+  }
+
+private:
+  TFormatSettings FSaved;
+  QLocale FLocale;
+};
+
+void WriteFile(const QString &AName, const QByteArray &AContent) {
+  QFile F(AName);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(AContent);
+}
+
+} // namespace
+
+TEST(FloatToXMLStr, GeneralFormWithPointWhateverTheLocale) {
+  TCommaLocale Locale;
+  struct {
+    double Value;
+    const char *Text;
+  } Cases[] = {
+      {1250, "1250"},
+      {18.5, "18.5"},
+      {0.00001, "0.00001"},
+      {0, "0"},
+      {-2.5, "-2.5"},
+      {0.1 + 0.2, "0.3"},            // rounded to 15 significant digits
+      {1.0 / 3.0, "0.333333333333333"},
+      {1234567.891, "1234567.891"},
+      {999999999999999.0, "999999999999999"},
+      {1e15, "1E15"},                // 16 digits before the point
+      {0.000001, "1E-6"},            // below 0.00001
+      {-0.0000015, "-1.5E-6"},
+      {123456789012.5, "123456789012.5"},
+      {1e-5 * 1.5, "0.000015"},
+  };
+  for (const auto &C : Cases)
+    EXPECT_EQ(FloatToXMLStr(C.Value), QString::fromLatin1(C.Text)) << C.Text;
+}
+
+TEST(DateAndTimeToXMLStr, IsoFormsAndNoDate) {
+  const TDateTime D = EncodeDate(2024, 3, 5) + EncodeTime(9, 5, 7, 0);
+  EXPECT_EQ(DateToXMLStr(D), QStringLiteral("2024-03-05"));
+  EXPECT_EQ(TimeToXMLStr(D), QStringLiteral("09:05:07"));
+  EXPECT_EQ(TimeToXMLStr(EncodeTime(23, 59, 59, 999)), QStringLiteral("23:59:59"));
+  EXPECT_EQ(DateToXMLStr(0), QString());
+  EXPECT_EQ(DateToXMLStr(-3), QString());
+  EXPECT_EQ(DateToXMLStr(EncodeDate(1900, 1, 1)), QStringLiteral("1900-01-01"));
+}
+
+TEST(CreateGUIDStr, UpperCaseGroupsWithoutBracesAndNew) {
+  const QRegularExpression Form(
+      QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+  QSet<QString> Seen;
+  for (int I = 0; I < 20; ++I) {
+    const QString G = CreateGUIDStr();
+    EXPECT_TRUE(Form.match(G).hasMatch()) << G.toStdString();
+    Seen.insert(G);
+  }
+  EXPECT_EQ(Seen.size(), 20);
+}
+
+TEST(IsUBLName, LiteralPrefixesAndCaseBlindLocalName) {
+  struct {
+    const char *Qualified, *Local;
+    bool Expected;
+  } Cases[] = {
+      {"cbc:ID", "ID", true},         {"cbc:ID", "id", true},        {"CAC:Party", "party", true},
+      {"ext:UBLExtensions", "UBLExtensions", true},                  {"ds:ID", "ID", false},
+      {"ID", "ID", false},            {"cbc:IDX", "ID", false},      {"cbc:I", "ID", false},
+      {"xcbc:ID", "ID", false},       {"cbc-ID", "ID", false},
+  };
+  for (const auto &C : Cases)
+    EXPECT_EQ(IsUBLName(QString::fromLatin1(C.Qualified), QString::fromLatin1(C.Local)), C.Expected)
+        << C.Qualified << " / " << C.Local;
+}
+
+TEST(FindNodes, EveryMatchingNodeInOrder) {
+  QDomDocument D;
+  ASSERT_TRUE(D.setContent(QStringLiteral("<r xmlns:cbc=\"b\" xmlns:cac=\"a\" xmlns:x=\"c\">"
+                                          "<cbc:Note>1</cbc:Note><cbc:ID>i</cbc:ID><x:Note>no</x:Note>"
+                                          "<cac:Note>2</cac:Note><cbc:NOTE>3</cbc:NOTE></r>")));
+  const QVector<QDomNode> Found = FindNodes(D.documentElement().childNodes(), QStringLiteral("note"));
+  ASSERT_EQ(Found.size(), 3);
+  EXPECT_EQ(Found[0].toElement().text(), QStringLiteral("1"));
+  EXPECT_EQ(Found[1].toElement().text(), QStringLiteral("2"));
+  EXPECT_EQ(Found[2].toElement().text(), QStringLiteral("3"));
+  EXPECT_TRUE(FindNodes(QDomNodeList(), QStringLiteral("Note")).isEmpty());
+}
+
+TEST(TextInList, ExactAndCaseSensitive) {
+  const QStringList L{QStringLiteral("301"), QStringLiteral("Abc")};
+  EXPECT_TRUE(TextInList(QStringLiteral("301"), L));
+  EXPECT_FALSE(TextInList(QStringLiteral("abc"), L));
+  EXPECT_FALSE(TextInList(QStringLiteral(" 301"), L));
+}
+
+class LoadCodeListTest : public testing::Test {
+protected:
+  void SetUp() override {
+    FFile = Testing::Home() + QStringLiteral("sablon.xml");
+    WriteFile(FFile, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<sablon>
+  <baslik>x</baslik>
+  <kodlar>
+    <ERP_tumIstisnalar>
+      <istisna><kod>301</kod><ad>11/1-a Mal ihracatı</ad></istisna>
+      <istisna><kod>351</kod><ad>İstisna Olmayan Diğer</ad></istisna>
+      <istisna><kod>9</kod><aciklama>ek alan</aciklama></istisna>
+    </ERP_tumIstisnalar>
+    <ozel_matrah_kodlari/>
+  </kodlar>
+</sablon>)"));
+  }
+  QString FFile;
+  QDomDocument FDoc;
+};
+
+TEST_F(LoadCodeListTest, OneRowPerEntryAndOneFieldPerChildName) {
+  TADMemTable T;
+  LoadCodeListFromXML(FDoc, FFile, &T, QStringLiteral("ERP_tumIstisnalar"));
+  ASSERT_TRUE(T.Active());
+  EXPECT_EQ(T.RecordCount(), 3);
+  ASSERT_EQ(T.Fields().Count(), 3);
+  EXPECT_EQ(T.Fields()[0]->FieldName(), QStringLiteral("kod"));
+  EXPECT_EQ(T.Fields()[1]->FieldName(), QStringLiteral("ad"));
+  EXPECT_EQ(T.Fields()[2]->FieldName(), QStringLiteral("aciklama"));
+  EXPECT_EQ(T.Fields()[0]->Size, 3);  // the longest code
+  EXPECT_EQ(T.Fields()[1]->Size, 21); // "İstisna Olmayan Diğer"
+
+  ASSERT_TRUE(T.Locate(QStringLiteral("kod"), QStringLiteral("351"), 0));
+  EXPECT_EQ(T.FieldByName(QStringLiteral("ad"))->AsString(), QStringLiteral("İstisna Olmayan Diğer"));
+  EXPECT_FALSE(T.Locate(QStringLiteral("kod"), QStringLiteral("35"), 0));
+  ASSERT_TRUE(T.Locate(QStringLiteral("kod"), QStringLiteral("9"), 0));
+  EXPECT_EQ(T.FieldByName(QStringLiteral("ad"))->AsString(), QString());
+  EXPECT_EQ(T.FieldByName(QStringLiteral("aciklama"))->AsString(), QStringLiteral("ek alan"));
+
+  // Loading again replaces structure and rows.
+  WriteFile(FFile, QByteArray("<kodlar><ERP_tumIstisnalar><i><kodu>A</kodu></i></ERP_tumIstisnalar></kodlar>"));
+  LoadCodeListFromXML(FDoc, FFile, &T, QStringLiteral("ERP_tumIstisnalar"));
+  EXPECT_EQ(T.RecordCount(), 1);
+  EXPECT_EQ(T.Fields().Count(), 1);
+  EXPECT_TRUE(T.Locate(QStringLiteral("kodu"), QStringLiteral("A"), 0));
+}
+
+TEST_F(LoadCodeListTest, MissingOrEmptyListLeavesTheTableClosed) {
+  TADMemTable T;
+  LoadCodeListFromXML(FDoc, FFile, &T, QStringLiteral("evrenselKesintiKodlari"));
+  EXPECT_FALSE(T.Active());
+  LoadCodeListFromXML(FDoc, FFile, &T, QStringLiteral("ozel_matrah_kodlari"));
+  EXPECT_FALSE(T.Active());
+}
+
+TEST_F(LoadCodeListTest, MissingFileAndBrokenFileRaise) {
+  TADMemTable T;
+  const QString Missing = Testing::Home() + QStringLiteral("yok.xml");
+  try {
+    LoadCodeListFromXML(FDoc, Missing, &T, QStringLiteral("ERP_tumIstisnalar"));
+    FAIL() << "no exception";
+  } catch (const Exception &E) {
+    EXPECT_TRUE(E.Message.startsWith(QStringLiteral("Gerekli XML dosyası bulunamadı.\r\n")));
+    EXPECT_TRUE(E.Message.endsWith(QLatin1Char('"') + Missing + QLatin1Char('"')));
+  }
+  WriteFile(FFile, QByteArray("<kodlar><a></kodlar>"));
+  EXPECT_THROW(LoadCodeListFromXML(FDoc, FFile, &T, QStringLiteral("a")), EDkXMLParseError);
+}

@@ -1,0 +1,481 @@
+#include "dklib/edoc/ubl/DkUBL.h"
+
+#include "dklib/edoc/ubl/DkXMLClass.h"
+#include "platform/db/MemData.h"
+#include "platform/rtl/SysUtils.h"
+
+// ---------------------------------------------------------------------------------------
+// Model
+
+void TEKParametreler::AddParams(const QString &AName, const QString &AValue) {
+  // An empty value removes the entry.
+  Params.SetValues(AName, AValue);
+}
+
+TFatura::TFatura()
+    : ALICI(std::make_unique<TKisi>()), DIGER_ALICI(std::make_unique<TKisi>()),
+      GONDEREN(std::make_unique<TKisi>()), YOLCUBERABER(std::make_unique<TYolcuBeraber>()),
+      EKParametreler(std::make_unique<TEKParametreler>()), TOPLAMLAR(std::make_unique<TToplamlar>()) {}
+
+TFatura::~TFatura() {
+  EK_BELGELER.Clear();
+  VERGILER.Clear();
+  VERGILER_TEVKIFAT.Clear();
+  DIS_MODUL.Clear();
+  TEVKIFAT_IADE.Clear();
+}
+
+namespace DkUBL {
+
+QString SenaryoAdi(int ASenaryo) {
+  switch (ASenaryo) {
+  case 1: return QStringLiteral("TEMELFATURA");
+  case 2: return QStringLiteral("TICARIFATURA");
+  case 3: return QStringLiteral("IHRACAT");
+  case 4: return QStringLiteral("YOLCUBERABERFATURA");
+  default: return QString();
+  }
+}
+
+QString OdemeSekliAdi(int AOdemeTuru) {
+  switch (AOdemeTuru) {
+  case 1:
+  case 97: return QStringLiteral("ODEMEARACISI");
+  case 10: return QStringLiteral("KAPIDAODEME");
+  case 30: return QStringLiteral("EFT/HAVALE");
+  case 48: return QStringLiteral("KREDIKARTI/BANKAKARTI");
+  default: return QString();
+  }
+}
+
+QString FaturaTipiAdi(TEFaturaTipi ATip) {
+  switch (ATip) {
+  case EFT_Satis: return QStringLiteral("SATIS");
+  case EFT_Tevkifat: return QStringLiteral("TEVKIFAT");
+  case EFT_Istisna: return QStringLiteral("ISTISNA");
+  case EFT_IhracKayitli: return QStringLiteral("IHRACKAYITLI");
+  case EFT_SGK: return QStringLiteral("SGK");
+  case EFT_Iade: return QStringLiteral("IADE");
+  case EFT_Ozel_Matrah: return QStringLiteral("OZELMATRAH");
+  case EFT_Tevkifat_Iade: return QStringLiteral("TEVKIFATIADE");
+  }
+  return QString();
+}
+
+int SenaryoNo(const QString &AText) {
+  for (int I = 1; I <= 4; ++I)
+    if (SenaryoAdi(I) == AText)
+      return I;
+  return 0;
+}
+
+TEFaturaTipi FaturaTipiNo(const QString &AText) {
+  for (int I = EFT_Satis; I <= EFT_Tevkifat_Iade; ++I)
+    if (FaturaTipiAdi(TEFaturaTipi(I)) == AText)
+      return TEFaturaTipi(I);
+  return EFT_Satis;
+}
+
+} // namespace DkUBL
+
+// ---------------------------------------------------------------------------------------
+// TDkUBL: life cycle
+
+namespace {
+
+const QLatin1String sLineBreak("\r\n");
+
+// The namespaces the root start tags declare.
+const char *const nsCac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
+const char *const nsCbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+const char *const nsCcts = "urn:un:unece:uncefact:data:specification:CoreComponentTypeSchemaModule:2";
+const char *const nsDs = "http://www.w3.org/2000/09/xmldsig#";
+const char *const nsExt = "urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2";
+const char *const nsDespatch = "urn:oasis:names:specification:ubl:schema:xsd:DespatchAdvice-2";
+const char *const nsReceipt = "urn:oasis:names:specification:ubl:schema:xsd:ReceiptAdvice-2";
+const char *const nsInvoice = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
+const char *const nsAppResponse = "urn:oasis:names:specification:ubl:schema:xsd:ApplicationResponse-2";
+const char *const nsCreditNote = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
+const char *const nsQdt = "urn:oasis:names:specification:ubl:schema:xsd:QualifiedDataTypes-2";
+const char *const nsUdt = "urn:oasis:names:specification:ubl:schema:xsd:UnqualifiedDataTypes-2";
+const char *const nsXades = "http://uri.etsi.org/01903/v1.3.2#";
+const char *const nsXsd = "http://www.w3.org/2001/XMLSchema";
+const char *const nsXsi = "http://www.w3.org/2001/XMLSchema-instance";
+
+QString RootTag(const char *AName, std::initializer_list<std::pair<const char *, const char *>> AAttributes) {
+  QString S = QLatin1Char('<') + QLatin1String(AName);
+  for (const auto &[Name, Value] : AAttributes)
+    S += QLatin1Char(' ') + QLatin1String(Name) + QLatin1String("=\"") + QLatin1String(Value) + QLatin1Char('"');
+  return S + QLatin1Char('>');
+}
+
+TADMemTable *NewCodeTable(TComponent *AOwner) { return new TADMemTable(AOwner); }
+
+} // namespace
+
+TDkUBL::TDkUBL(TComponent *AOwner)
+    : QObject(nullptr), TComponent(AOwner), FFatura(std::make_unique<TFatura>()),
+      FFaturaHareketleri(std::make_unique<TFaturaHareketleri>()), FXMLList(std::make_unique<TStringList>()),
+      FErrorList(std::make_unique<TStringList>()), FErrorCodeList(std::make_unique<TStringList>()) {
+  SetName(QStringLiteral("DkUBLFATURA"));
+  FDkXMLClass = new TDkXMLClass(this);
+  FIstisnaKodlari = NewCodeTable(this);
+  FOzelMatrahKodlari = NewCodeTable(this);
+  FTevkifatKodlari = NewCodeTable(this);
+  FStopajKodlari = NewCodeTable(this);
+}
+
+TDkUBL::~TDkUBL() { Temizle(); }
+
+void TDkUBL::SetFatura(TFatura *AValue) {
+  (void)FFatura.release(); // the previous invoice is the caller's from here on
+  FFatura.reset(AValue);
+}
+
+void TDkUBL::SetFaturaHareketleri(TFaturaHareketleri *AValue) {
+  (void)FFaturaHareketleri.release(); // the previous list is the caller's from here on
+  FFaturaHareketleri.reset(AValue);
+}
+
+void TDkUBL::Temizle() {
+  FFatura = std::make_unique<TFatura>();
+  if (FFaturaHareketleri)
+    FFaturaHareketleri->Clear();
+  else
+    FFaturaHareketleri = std::make_unique<TFaturaHareketleri>();
+  FSiralama = nullptr;
+  FErrorList->Clear();
+  FErrorCodeList->Clear();
+  FXMLList->Clear();
+}
+
+TFaturaHareket *TDkUBL::AddFaturaHareket() { return FFaturaHareketleri->Add(new TFaturaHareket); }
+
+void TDkUBL::SetComponent(const QString &ASablonXmlFileName, int AIhracKaydi,
+                          TEF_IntegratorType AEF_IntegratorType) {
+  FIntegratorType = AEF_IntegratorType;
+  if (ASablonXmlFileName.isEmpty() || !FileExists(ASablonXmlFileName))
+    return;
+  DkEGenelU::LoadCodeListFromXML(FSablonXML, ASablonXmlFileName, FTevkifatKodlari,
+                                 QStringLiteral("ERP_kismiTevkifatUygulananIslemTurleri"));
+  DkEGenelU::LoadCodeListFromXML(FSablonXML, ASablonXmlFileName, FIstisnaKodlari,
+                                 AIhracKaydi == 1 ? QStringLiteral("ERP_ihracKayitliIstisnalar")
+                                                  : QStringLiteral("ERP_tumIstisnalar"));
+  DkEGenelU::LoadCodeListFromXML(FSablonXML, ASablonXmlFileName, FOzelMatrahKodlari,
+                                 QStringLiteral("ozel_matrah_kodlari"));
+  DkEGenelU::LoadCodeListFromXML(FSablonXML, ASablonXmlFileName, FStopajKodlari,
+                                 QStringLiteral("evrenselKesintiKodlari"));
+}
+
+bool TDkUBL::FindError(TErrorCode AErrorCode) const {
+  for (int I = 0; I < FErrorCodeList->Count(); ++I)
+    if (StrToIntDef(Trim(FErrorCodeList->Get(I)), 0) == int(AErrorCode))
+      return true;
+  return false;
+}
+
+bool TDkUBL::KodGecerli(TDataSet *ATable, const QString &AFieldName, const QString &ACode) {
+  if (!ATable || !ATable->Active())
+    return true;
+  if (!ATable->Fields().FindField(AFieldName))
+    return false;
+  return ATable->Locate(AFieldName, ACode, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Fixed texts
+
+QString TDkUBL::GetRootStart() const {
+  if (FFatura->EFATURA_TURU == 3)
+    return RootTag("CreditNote", {{"xmlns", nsCreditNote},
+                                  {"xmlns:cac", nsCac},
+                                  {"xmlns:cbc", nsCbc},
+                                  {"xmlns:ds", nsDs},
+                                  {"xmlns:ext", nsExt},
+                                  {"xmlns:ns10", nsDespatch},
+                                  {"xmlns:ns11", nsReceipt},
+                                  {"xmlns:ns8", nsInvoice},
+                                  {"xmlns:ns9", nsAppResponse},
+                                  {"xmlns:xades", nsXades},
+                                  {"xmlns:xsi", nsXsi},
+                                  {"xsi:schemaLocation",
+                                   "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2 UBL-CreditNote-2.1.xsd"}});
+  return RootTag("Invoice", {{"xmlns", nsInvoice},
+                             {"xmlns:cac", nsCac},
+                             {"xmlns:cbc", nsCbc},
+                             {"xmlns:ccts-cct", nsCcts},
+                             {"xmlns:ds", nsDs},
+                             {"xmlns:ext", nsExt},
+                             {"xmlns:qdt", nsQdt},
+                             {"xmlns:udt", nsUdt},
+                             {"xmlns:xades", nsXades},
+                             {"xmlns:xsd", nsXsd},
+                             {"xmlns:xsi", nsXsi},
+                             {"xsi:schemaLocation",
+                              "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2 "
+                              "D:/Mappings/CP/21/UBLTR_1.2.1_Paketi/xsdrt/maindoc/UBL-Invoice-2.1.xsd"}});
+}
+
+QString TDkUBL::GetRootEnd() const {
+  return FFatura->EFATURA_TURU == 3 ? QStringLiteral("</CreditNote>") : QStringLiteral("</Invoice>");
+}
+
+QString TDkUBL::GetCustomizationID() const {
+  return FFatura->EFATURA_TURU == 3 ? QStringLiteral("TR1.2.1") : QStringLiteral("TR1.2");
+}
+
+QString TDkUBL::GetLineNodeName(const QString &AName) const {
+  if (FFatura->EFATURA_TURU != 3)
+    return AName;
+  if (AName.compare(QLatin1String("InvoiceLine"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("CreditNoteLine");
+  if (AName.compare(QLatin1String("InvoicedQuantity"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("CreditedQuantity");
+  return AName;
+}
+
+// ---------------------------------------------------------------------------------------
+// Text primitives
+
+void TDkUBL::AddError(const QString &AMessage, TErrorCode ACode) {
+  if (!Trim(AMessage).isEmpty())
+    FErrorList->Add(AMessage);
+  if (ACode != ecNone)
+    FErrorCodeList->Add(IntToStr(int(ACode)));
+}
+
+void TDkUBL::AddValue(const QString &aValue) { FXMLList->Add(aValue); }
+
+void TDkUBL::AddSection(const QString &aSectionName, bool aStart) {
+  const bool Events = TriggerEvent && OnAddSection;
+  if (Events)
+    OnAddSection(true, aSectionName, aStart);
+  FXMLList->Add((aStart ? QLatin1String("<cac:") : QLatin1String("</cac:")) + aSectionName + QLatin1Char('>'));
+  if (Events)
+    OnAddSection(false, aSectionName, aStart);
+}
+
+QString TDkUBL::GetValueReplace(const QString &AValue) const {
+  bool Needed = false;
+  for (QChar C : AValue) {
+    const char16_t U = C.unicode();
+    if (U == '&' || U == '"' || U == '\'' || U == '<' || U == '>' || U == '\r' || U == '\n') {
+      Needed = true;
+      break;
+    }
+  }
+  if (!Needed)
+    return AValue;
+  QString R;
+  R.reserve(AValue.size() + 16);
+  for (qsizetype I = 0; I < AValue.size(); ++I) {
+    const char16_t U = AValue.at(I).unicode();
+    switch (U) {
+    case '&': R += QLatin1String("&amp;"); break;
+    case '"': R += QLatin1String("&quot;"); break;
+    case '\'': R += QLatin1String("&apos;"); break;
+    case '<': R += QLatin1String("&lt;"); break;
+    case '>': R += QLatin1String("&gt;"); break;
+    case '\r':
+      // CR LF, a lone CR and a lone LF each become one blank.
+      if (I + 1 < AValue.size() && AValue.at(I + 1) == QLatin1Char('\n'))
+        ++I;
+      R += QLatin1Char(' ');
+      break;
+    case '\n': R += QLatin1Char(' '); break;
+    default: R += QChar(U);
+    }
+  }
+  return R;
+}
+
+bool TDkUBL::ValueSartKontrol(const QString &AValue, const QString &AIsNullErrorMsg) const {
+  if (FIntegratorType != IT_DTP && Trim(AIsNullErrorMsg).isEmpty())
+    return true;
+  return !(AValue.isEmpty() || AValue == QLatin1String("0"));
+}
+
+void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QString &IsNullErrorMsg) {
+  AddValueV(aNode, aValue, QStringList(), QStringList(), IsNullErrorMsg, false);
+}
+
+void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QStringList &aNodeIc,
+                       const QStringList &aNodeIcValue, const QString &IsNullErrorMsg, bool aEmptyTag) {
+  QString Value = Trim(GetValueReplace(aValue));
+  QString Message = IsNullErrorMsg;
+  const bool Events = TriggerEvent && bool(OnAddValue);
+
+  // The attribute text. Values are escaped so that no attribute breaks the markup.
+  QString Attrs;
+  auto BuildAttrs = [&](const QStringList &ANames, const QStringList &AValues) {
+    for (int I = 0; I < ANames.size(); ++I)
+      Attrs += QLatin1Char(' ') + ANames[I] + QLatin1String("=\"") +
+               GetValueReplace(I < AValues.size() ? AValues[I] : QString()) + QLatin1Char('"');
+  };
+
+  std::unique_ptr<TStringList> Names, Values;
+  if (Events) {
+    Names = std::make_unique<TStringList>();
+    Values = std::make_unique<TStringList>();
+    Names->AddStrings(aNodeIc);
+    Values->AddStrings(aNodeIcValue);
+    OnAddValue(true, aNode, Value, Names.get(), Values.get(), Message);
+    BuildAttrs(Names->ToStringList(), Values->ToStringList());
+  } else {
+    BuildAttrs(aNodeIc, aNodeIcValue);
+  }
+
+  const bool HasMessage = !Message.isEmpty();
+  if ((HasMessage && !ValueSartKontrol(Value, Message)) || aEmptyTag) {
+    if (HasMessage)
+      AddError(Message);
+    else if (Trim(Value).isEmpty() && !Trim(aNode).isEmpty())
+      FXMLList->Add(QLatin1String("<cbc:") + aNode + QLatin1Char(' ') + Attrs + QLatin1String("/>"));
+  } else if (!Trim(Value).isEmpty() || FIntegratorType == IT_EDM || FIntegratorType == IT_QNB) {
+    FXMLList->Add(QLatin1String("<cbc:") + aNode + Attrs + QLatin1Char('>') + Value + QLatin1String("</cbc:") +
+                  aNode + QLatin1Char('>'));
+  }
+
+  if (Events)
+    OnAddValue(false, aNode, Value, Names.get(), Values.get(), Message);
+}
+
+void TDkUBL::AddReferences(const QString &aCode, const QString &aDocumentType, const QString &aDescription,
+                           const QString &aErrorMessage, const QString &AID) {
+  AddReferences2(aCode, aDocumentType, aDescription, aErrorMessage, AID, FFatura->FATURA_TARIHI);
+}
+
+void TDkUBL::AddReferences2(const QString &aCode, const QString &aDocumentType, const QString &aDescription,
+                            const QString &aErrorMessage, const QString &AID, TDateTime ADate) {
+  AddSection(QStringLiteral("AdditionalDocumentReference"), true);
+  AddValueV(QStringLiteral("ID"), AID.isEmpty() ? QStringLiteral("1234") : AID, QString());
+  AddValueV(QStringLiteral("IssueDate"), DkEGenelU::DateToXMLStr(ADate), QString());
+  AddValueV(QStringLiteral("DocumentTypeCode"), aCode, QString());
+  AddValueV(QStringLiteral("DocumentType"), aDocumentType, aErrorMessage);
+  if (!Trim(aDescription).isEmpty())
+    AddValueV(QStringLiteral("DocumentDescription"), aDescription, QString());
+  AddSection(QStringLiteral("AdditionalDocumentReference"), false);
+}
+
+void TDkUBL::AddEkBelge(const TEkBelge *AEkbelgeItem) {
+  AddSection(QStringLiteral("AdditionalDocumentReference"), true);
+  AddValueV(QStringLiteral("ID"), AEkbelgeItem->ID, QString());
+  AddValueV(QStringLiteral("IssueDate"), DkEGenelU::DateToXMLStr(AEkbelgeItem->IssueDate), QString());
+  AddValueV(QStringLiteral("DocumentType"), AEkbelgeItem->BelgeTuru, QString());
+  AddSection(QStringLiteral("Attachment"), true);
+  AddValueV(QStringLiteral("EmbeddedDocumentBinaryObject"), AEkbelgeItem->Value,
+            {QStringLiteral("mimeCode"), QStringLiteral("encodingCode"), QStringLiteral("characterSetCode"),
+             QStringLiteral("filename")},
+            {AEkbelgeItem->MimeCode, AEkbelgeItem->EncodingCode, AEkbelgeItem->CharacterSetCode,
+             AEkbelgeItem->FileName},
+            QString(), false);
+  AddSection(QStringLiteral("Attachment"), false);
+  AddSection(QStringLiteral("AdditionalDocumentReference"), false);
+}
+
+// ---------------------------------------------------------------------------------------
+// The build
+
+void TDkUBL::DoStepLine(int ALine, const QString &AAciklama) {
+  if (TriggerEvent && OnStepLine)
+    OnStepLine(ALine, AAciklama);
+}
+
+bool TDkUBL::XMLHazirla() {
+  auto Failed = [this] { return !Trim(FErrorList->Text()).isEmpty(); };
+  try {
+    FXMLList->Clear();
+    DoStepLine(1, QStringLiteral("begin_xml"));
+    FXMLList->Add(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    FXMLList->Add(GetRootStart());
+    DoStepLine(2, QStringLiteral("after_header"));
+
+    FXMLList->Add(QStringLiteral("<ext:UBLExtensions>"));
+    FXMLList->Add(QStringLiteral("<ext:UBLExtension>"));
+    FXMLList->Add(QStringLiteral("<ext:ExtensionContent>"));
+    FXMLList->Add(QStringLiteral("</ext:ExtensionContent>"));
+    FXMLList->Add(QStringLiteral("</ext:UBLExtension>"));
+    FXMLList->Add(QStringLiteral("</ext:UBLExtensions>"));
+    FXMLList->Add(QStringLiteral("<cbc:UBLVersionID>2.1</cbc:UBLVersionID>"));
+    FXMLList->Add(QStringLiteral("<cbc:CustomizationID>") + GetCustomizationID() +
+                  QStringLiteral("</cbc:CustomizationID>"));
+    // The UUID is written as it stands, also when it is missing.
+    FXMLList->Add(QStringLiteral("<cbc:UUID>") + FFatura->UUID + QStringLiteral("</cbc:UUID>"));
+    if (Trim(FFatura->UUID).isEmpty())
+      AddError(QStringLiteral("Fatura GUID Yok"));
+
+    WriteSections();
+
+    DoStepLine(3, QStringLiteral("after_data"));
+    FXMLList->Add(GetRootEnd());
+    DoScriptEvents();
+    FXMLList->SetText(Trim(FXMLList->Text()));
+    SortXML();
+    DoStepLine(4, QStringLiteral("end_xml"));
+  } catch (...) {
+    if (Failed())
+      FXMLList->Clear();
+    throw;
+  }
+  if (Failed()) {
+    FXMLList->Clear();
+    return false;
+  }
+  return true;
+}
+
+QString TDkUBL::GetXML() {
+  if (!XMLHazirla())
+    return QString();
+  return Trim(FXMLList->Text());
+}
+
+void TDkUBL::WriteSections() {
+  // The section writers, in writing order: header; notes; signature; attached
+  // documents; order and despatch references; billing reference; tax totals; legal
+  // monetary total; lines; supplier; export and tourist buyer; public-body buyer; tax
+  // representative; customs authority as customer; customer; exchange rate; extra
+  // parameters; social-security references; internet-sale details; public-body bank
+  // accounts. They come with the section units.
+}
+
+void TDkUBL::AddNodeEvents(TDkXMLNode *ANode) {
+  OnAddNode(ANode);
+  for (int I = 0; I < ANode->ChildNodes.size(); ++I)
+    AddNodeEvents(ANode->ChildNodes.at(I));
+}
+
+void TDkUBL::DoScriptEvents() {
+  if (Trim(FXMLList->Text()).isEmpty() || !(OnBeforeXML || OnAfterXML || OnAddNode))
+    return;
+  try {
+    FDkXMLClass->Clear();
+    if (OnBeforeXML)
+      OnBeforeXML(this);
+    FDkXMLClass->LoadFromText(FXMLList->Text());
+    if (OnAddNode)
+      AddNodeEvents(FDkXMLClass->RootNode());
+    if (OnAfterXML)
+      OnAfterXML(this);
+    FXMLList->SetText(FDkXMLClass->XMLText());
+  } catch (...) {
+    throw Exception(QStringLiteral("e-Fatura scripti çalıştırılırken bazı hatalar meydana geldi."));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Schema order
+
+void TDkUBL::FillSortTables() {
+  FSiralama = FFatura->EFATURA_TURU == 3 ? &TSiralamaSet::CreditNote() : &TSiralamaSet::Invoice();
+}
+
+const TSiralama *TDkUBL::FindSortList(const QString &AName) const {
+  return FSiralama ? FSiralama->FindSortList(AName) : nullptr;
+}
+
+void TDkUBL::SortXML() {
+  FillSortTables();
+  const QString Sorted = DkUBLSiralama::SortText(FXMLList->Text(), *FSiralama, GetRootStart(), GetRootEnd());
+  FXMLList->SetText(Sorted);
+}
