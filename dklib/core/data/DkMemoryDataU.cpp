@@ -1,0 +1,1 @@
+#include "dklib/core/data/DkMemoryDataU.h"

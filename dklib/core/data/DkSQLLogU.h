@@ -1,0 +1,69 @@
+#pragma once
+// The SQL log of the query components: while the switch file "sqldebug.txt" exists in
+// the program folder, every statement that opens or runs is written to "sqlquery.txt"
+// there (the script runner writes "sqlquery2.txt" the same way).
+//
+// The switch file holds NAME=VALUE lines; "ALLSQL=1" keeps every statement (the log
+// grows until it passes 20,000,000 bytes, then it starts anew), anything else keeps
+// only the last one.
+//
+// Secrets are never written in the clear: the value of a parameter whose name holds
+// PASS, PWD, SIFRE or PAROLA, or that is written to or compared with such a column
+// ("USERPWD=:P", an INSERT column list pairing USERPWD with :P, "PASSWORD 'x'"), and a
+// text literal in those places, are written as "*****".
+#include "platform/db/Params.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace DkSQLLog {
+
+enum class TSqlLogMode { None, Last, All };
+
+// Largest log that "ALLSQL=1" still appends to.
+constexpr qint64 CSqlLogMaxSize = 20000000;
+// What a secret is written as.
+extern const QString CSecretMask;
+
+// The switch file and the log file of the query components, in the program folder.
+QString SqlDebugFileName();
+QString SqlQueryFileName();
+// None while "sqldebug.txt" is absent; All when its ALLSQL value is exactly "1".
+TSqlLogMode SqlLogMode();
+bool SqlLogActive();
+
+// A name that holds PASS, PWD, SIFRE or PAROLA (letter case and Turkish letters aside).
+bool IsSecretName(const QString &AName);
+// Upper-cased names of the parameters of ASql whose values are secrets: secret names,
+// and parameters written to or compared with a secret column.
+QSet<QString> SecretParams(const QString &ASql, const TParams &AParams);
+// ASql with every text literal that is written to or compared with a secret column
+// replaced by '*****'.
+QString MaskSecretLiterals(const QString &ASql);
+
+// A parameter's value as the log shows it: its text, quoted (inner quotes doubled)
+// for string parameters; ASecret gives the mask in its place.
+QString ParamLogText(const TParam &AParam, bool ASecret);
+// The statement with its parameters written in: from the last parameter to the first,
+// every ":" + name is replaced by the value (so ID2 goes in before ID); secrets masked.
+QString SubstituteParams(const QString &ASql, const TParams &AParams);
+
+// The header line of an entry: the date and time in the short date and long time
+// format of the program's format settings, " : " and 107 hyphens.
+QString LogHeaderLine(double ANow);
+
+// Writes one entry (header, the statement's lines with the values written in, an empty
+// line) to AFileName, under the mode of the switch file: nothing without it, the file
+// anew in the last-statement mode, appended in the all mode up to CSqlLogMaxSize.
+// Errors raise (the query components ignore them).
+void WriteSqlLog(const QString &AFileName, const QString &ASql, const TParams &AParams);
+// The IBX query's log: AFileName anew with the statement's lines and, when there are
+// parameters, "//Parameters" and one value per line (secrets masked). Nothing
+// without the switch file.
+void WriteIBSqlLog(const QString &AFileName, const QString &ASql, const TParams &AParams);
+
+// Lines of a text split on CR LF, LF or CR.
+QStringList SqlLines(const QString &AText);
+
+} // namespace DkSQLLog
