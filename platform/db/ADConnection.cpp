@@ -134,6 +134,7 @@ void TADConnection::DoConnect() {
                                         "the MSSQL dialect cannot be connected"));
   std::unique_ptr<IDbConnection> Db = DriverFactory ? DriverFactory(Driver) : CreateDbConnection(Driver);
   Db->Open(ConnectParams());
+  FKeyCache.clear();
   FDb = std::move(Db);
 }
 
@@ -149,14 +150,21 @@ void TADConnection::DoDisconnect() {
 
 void TADConnection::SetConnected(bool AValue) {
   if (AValue == Connected()) {
-    if (!AValue)
-      FDb.reset(); // a connection lost by the engine
+    if (!AValue && FDb) { // a connection lost by the engine
+      for (TADQuery *Q : FDataSets)
+        Q->DropStatements();
+      FDb.reset();
+    }
     return;
   }
   if (AValue) {
     if (BeforeConnect)
       BeforeConnect(this);
-    FDb.reset();
+    if (FDb) { // lost by the engine: its statements go before it
+      for (TADQuery *Q : FDataSets)
+        Q->DropStatements();
+      FDb.reset();
+    }
     DoConnect();
     if (AfterConnect)
       AfterConnect(this);

@@ -39,6 +39,7 @@ TADQuery::TADQuery(TComponent *AOwner) : TADDataSet(AOwner) {
 
 TADQuery::~TADQuery() {
   Destroying();
+  FUpdateStatements.clear();
   FStatement.reset();
   if (FConnection) {
     FConnection->UnregisterDataSet(this);
@@ -77,6 +78,7 @@ void TADQuery::Notification(TComponent *AComponent, TOperation AOperation) {
   if (AOperation != opRemove)
     return;
   if (AComponent == FConnection) {
+    FUpdateStatements.clear();
     FStatement.reset();
     FConnection = nullptr;
   }
@@ -92,6 +94,12 @@ void TADQuery::ConnectionClosing() {
       // a closing connection takes its datasets with it
     }
   }
+  FUpdateStatements.clear();
+  FStatement.reset();
+}
+
+void TADQuery::DropStatements() {
+  FUpdateStatements.clear();
   FStatement.reset();
 }
 
@@ -131,6 +139,7 @@ void TADQuery::Prepare() {
 }
 
 void TADQuery::Unprepare() {
+  FUpdateStatements.clear();
   FStatement.reset();
   FPreparedSql.clear();
   FParamOrder.clear();
@@ -320,6 +329,7 @@ void TADQuery::FetchAll() {
 }
 
 void TADQuery::InternalClose() {
+  FUpdateStatements.clear();
   if (FStatement) {
     try {
       FStatement->CloseCursor();
@@ -489,7 +499,7 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
   if (!FConnection)
     DatabaseError(QStringLiteral("Connection is not set"), Name());
   FConnection->CheckConnected();
-  std::unique_ptr<IDbStatement> S = FConnection->DbConnection()->Prepare(Sql);
+  IDbStatement *S = UpdateStatement(Sql);
   S->Execute(Values);
   if (!Returned.empty()) {
     if (S->Fetch())
@@ -505,6 +515,20 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
                       .arg(T.Table),
                   Name());
   return true;
+}
+
+IDbStatement *TADQuery::UpdateStatement(const QString &ASql) const {
+  for (size_t I = 0; I < FUpdateStatements.size(); ++I)
+    if (FUpdateStatements[I].first == ASql) {
+      if (I > 0) // most recently used first
+        std::rotate(FUpdateStatements.begin(), FUpdateStatements.begin() + long(I), FUpdateStatements.begin() + long(I) + 1);
+      return FUpdateStatements.front().second.get();
+    }
+  std::unique_ptr<IDbStatement> S = FConnection->DbConnection()->Prepare(ASql);
+  if (FUpdateStatements.size() >= 8)
+    FUpdateStatements.pop_back();
+  FUpdateStatements.emplace(FUpdateStatements.begin(), ASql, std::move(S));
+  return FUpdateStatements.front().second.get();
 }
 
 QString TADQuery::GeneratedSql(TUpdateStatus AKind) const {

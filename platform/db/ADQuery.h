@@ -87,6 +87,7 @@ private:
   QVector<QVariant> BindValues() const;
   void SqlChanged(TObject *);
   void ConnectionClosing();
+  void DropStatements(); // statements of an earlier (lost) connection
   // Builds and runs the statement for one change; false when nothing had to be written.
   // An insert without its key values takes them back from the database (RETURNING).
   bool WriteChange(TUpdateStatus AKind, DbRecord::TRecord *ANew, const DbRecord::TRecord *AOld,
@@ -102,4 +103,7 @@ private:
   qint64 FRowsAffected = -1;
   // Keys taken back from the database during ApplyUpdates (cleared again when it fails).
   mutable std::vector<std::pair<DbRecord::TRecord *, int>> FPatched;
+  // Prepared update statements by their text (a few shapes repeat for every record).
+  mutable std::vector<std::pair<QString, std::unique_ptr<DbDriver::IDbStatement>>> FUpdateStatements;
+  DbDriver::IDbStatement *UpdateStatement(const QString &ASql) const;
 };

@@ -128,6 +128,8 @@ void TIBSQL::ExecQuery() {
   FEof = true;
   if (FOpen)
     Next();
+  else
+    FStatement.reset(); // statements live no longer than their results
 }
 
 void TIBSQL::ReadRow() {
@@ -149,9 +151,16 @@ bool TIBSQL::Next() {
   return false;
 }
 
+
 void TIBSQL::Close() {
-  if (FStatement && FOpen)
-    FStatement->CloseCursor();
+  if (FStatement && FOpen) {
+    try {
+      FStatement->CloseCursor();
+    } catch (EDatabaseError &) {
+      // a lost connection: nothing left to close
+    }
+  }
+  FStatement.reset();
   FOpen = false;
   FEof = true;
   FRow.clear();
