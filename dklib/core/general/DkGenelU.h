@@ -6,11 +6,14 @@
 // display, rights and utilities.
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variants.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Messages.h"
 
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,6 +85,104 @@ public:
 };
 
 class TDkGenelCmp;
+
+// =======================================================================================
+// Types of the SQL text builders, the text and number utilities and the business
+// calculations (DkGenelSQLText.cpp, DkGenelTextUtils.cpp, DkGenelBusiness.cpp).
+
+class QFont;
+class QWidget;
+class TDataSet;
+class TField;
+
+// Amounts and rates are worked in 80-bit extended precision (long double on x86-64), so
+// that a value just below a half after scaling keeps the digits the rounding looks at.
+using Extended = long double;
+
+// Date literals: adtDefault follows the component's DBDateType, adtTimeStamp always
+// carries the time, adtDateOrTime carries the date only.
+enum TDkGenelDateType { adtDefault = 0, adtTimeStamp = 1, adtDateOrTime = 2 };
+
+// Condition tails of SQLFiltreKodOlustur.
+enum TSQLFilterTypeA {
+  sftEsitA,
+  sftKucukA,
+  sftBuyukA,
+  sftEsitDegilA,
+  sftKucukEsitA,
+  sftBuyukEsitA,
+  sftLike1A,
+  sftNotLike1A,
+  sftLike2A,
+  sftNotLike2A,
+  sftIsNullA,
+  sftIsNotNullA
+};
+
+// Rounding kinds of SayiYuvarla: half up with the near-half snap, cut toward zero,
+// toward plus infinity.
+enum TSayiYuvarlaDrmA { sydOtomatik = 0, sydAsagi = 1, sydYukari = 2 };
+
+// A dataset field class, as the statement builder and the script routines name a
+// column's kind. None stands for no class.
+enum class TFieldClass {
+  None,
+  TStringField,
+  TSmallintField,
+  TIntegerField,
+  TWordField,
+  TBooleanField,
+  TFloatField,
+  TCurrencyField,
+  TBCDField,
+  TDateField,
+  TTimeField,
+  TDateTimeField,
+  TBytesField,
+  TVarBytesField,
+  TAutoIncField,
+  TBlobField,
+  TMemoField,
+  TGraphicField,
+  TWideStringField,
+  TLargeIntField,
+  TADTField,
+  TArrayField,
+  TReferenceField,
+  TDataSetField,
+  TVariantField,
+  TInterfaceField,
+  TIDispatchField,
+  TGuidField,
+  TSQLTimeStampField,
+  TFMTBcdField,
+  TWideMemoField,
+  TLongWordField,
+  TShortintField,
+  TByteField,
+  TExtendedField,
+  TSQLTimeStampOffsetField,
+  TSingleField
+};
+// The class name ("TIntegerField"; "" for None).
+QString FieldClassName(TFieldClass AClass);
+// The class of a dataset field object (None for nullptr or a class not in the list).
+TFieldClass FieldClassOf(const TField *AField);
+
+// Call points of the routines that other service families of the component provide:
+// the information and error boxes of the message routines and the end of a form's wait
+// indication. While a step is empty, a message is offered to the component's
+// OnMessageHook and otherwise written to the debug output; the wait step is skipped.
+struct TDkGenelUtilHooks {
+  // MesajBilgi(AMesaj, AMesajTipi, AControl).
+  std::function<void(TDkGenelCmp *ADkGenel, const QString &AMesaj, int AMesajTipi, QWidget *AControl)>
+      MesajBilgi;
+  // The error box with an OK button.
+  std::function<void(TDkGenelCmp *ADkGenel, const QString &AMesaj)> MesajHata;
+  // FFormFiltreBitir(Form, ActionList).
+  std::function<void(TDkGenelCmp *ADkGenel, QWidget *Form, TComponent *ActionList)> FormFiltreBitir;
+};
+TDkGenelUtilHooks &DkGenelUtilHooks();
 
 // Steps of SetComponent and of the destruction that the forms layer provides: the
 // action ActionDBFieldStr ("Ctrl+Alt+F9", copies the data field name of the focused
@@ -237,6 +338,196 @@ public:
   void VeritabaniDilDosyasiCikarTek(const QString &DosyaAdi, TComponent *Form);
   // The developer marker file of the language collection tools.
   static QString DeveloperLangMarkerFile();
+
+  // =====================================================================================
+  // SQL text builders (DkGenelSQLText.cpp): literals in the form the current database
+  // (DatabaseType) expects, recurring statement pieces and schema adaptations.
+
+  // "5.Mar.2024 9.5.0" on Firebird, "5.Mar.2024 9:5:0" on MS SQL Server (the time only
+  // when the date type asks for it); NullValue for a date of 0 or less.
+  QString SQLTarihCevir(TDateTime Tarih, const QString &NullValue = QString(),
+                        TDkGenelDateType FilterType = adtDefault) const;
+  QString SQLTarihCevir(TDateTime Tarih, TDkGenelDateType FilterType) const {
+    return SQLTarihCevir(Tarih, QString(), FilterType);
+  }
+  // "NULL" for no date, otherwise the quoted SQLTarihCevir text.
+  QString SQLTarihCevirQ(TDateTime Tarih, TDkGenelDateType FilterType = adtDefault) const;
+  // Hour, minute and second with the dialect's separator; "" for exactly 1.0.
+  QString SQLSaatCevir1(TDateTime Saat) const;
+  // "NULL" for a null field, otherwise SQLSaatCevir1 of its value (unquoted).
+  QString SQLSaatCevir2(TField *Field) const;
+  // "NULL" for a null field, otherwise the quoted SQLSaatCevir1 text.
+  QString SQLSaatCevirIns1(TField *Field) const;
+  // "" for exactly 1.0, otherwise the quoted SQLSaatCevir1 text.
+  QString SQLSaatCevirIns2(TDateTime Saat) const;
+  // The number with "." as decimal separator (shortest form, 15 significant digits).
+  static QString SQLSayiCevir(Extended Value);
+  // DefaultValue for 0, otherwise the quoted number text.
+  static QString SQLSayiCevirIns(Extended Value, const QString &DefaultValue);
+  // The number read from a text with "." as decimal separator; DefaultValue when it is
+  // no number.
+  static Extended SQLdenSayiCevir(const QString &Value, Extended DefaultValue);
+  // Reads a date literal ("5.Mar.2024", "5.Mar.2024 9:5:0"); EConvertError when malformed.
+  static TDateTime SQLDateStrToDate(const QString &Tarih);
+  // DefaultValue for a blank text or "NULL" in any case; otherwise the text, quoted when
+  // TirnakEkle.
+  static QString SQLGetStr(const QString &Value, bool TirnakEkle, const QString &DefaultValue);
+  // The parts between separators (line breaks also separate; a trailing empty part is
+  // dropped), each quoted, joined with ","; "''" for a blank text.
+  static QString SQLInOlustur(const QString &AValue, QChar ASeperator = QLatin1Char(','));
+  // The condition tail for a value: "='v'", " LIKE 'v%'", " IS NULL" ...
+  static QString SQLFiltreKodOlustur(const QString &Value, TSQLFilterTypeA SQLT);
+  // SUBSTRING in the dialect's form, the code quoted first when AddQuoted.
+  QString SQLSubStr(const QString &SQLCode, int Start, int Count, bool AddQuoted) const;
+  // The text limits its rows (" FIRST ", " TOP " or "ROWS ").
+  static bool IsSQLFirst(const QString &SQLStr);
+  // The select list of a query's data fields with an origin ("T.A,T.B AS X").
+  static QString GetQuerySelectSQL(TDataSet *aQuery);
+  // The distinct non-empty values of a field for an IN list (at most 1300), "-1" when
+  // there is none; the current record and the controls are restored.
+  static QString DkSQLListFunc(TDataSet *Ds, const QString &FieldName, bool AddQuoted);
+  // Adds "INSERT INTO T(A,B) VALUES(1,2);" (values as given).
+  static void SQLInsertEkle(TStrings *List, const QString &TableName, const QStringList &Fields,
+                            const QStringList &Values);
+  // Inserts a condition line before the statement's GROUP BY or ORDER BY line, or adds it
+  // at the end.
+  static void SqlSartEkle(TStrings *ASList, const QString &ASart);
+  // Every "Alias." becomes "Value." for each pair (case-sensitive).
+  static QString AliasReplaceStr(const QString &Text, const QStringList &Aliases,
+                                 const QStringList &Values);
+  // Adapts a schema statement written for Firebird to the current database.
+  QString UpdateSQLReplaceStr(const QString &ASql) const;
+  // One record per word-wrapped line of AValue (width MaxSize, or the field's size when
+  // 0), broken after the break characters, quoted text kept whole.
+  static void StringToDataSet(TDataSet *aDs, const QString &aFieldName, const QString &AValue,
+                              const QString &aBreakChar = QStringLiteral(" -\t"), int MaxSize = 0);
+  // Fills the placeholders "[FIELD]" and "[#pattern;FIELD]" from the current record.
+  static QString StringToDataSetReplace(const QString &AText, TDataSet *ADataSet);
+
+  // =====================================================================================
+  // Text and number utilities (DkGenelTextUtils.cpp).
+
+  // Rounds to Hassasiyet decimals (the library's rounding of every amount).
+  static Extended SayiYuvarla(Extended GelSayi, Extended Hassasiyet,
+                              TSayiYuvarlaDrmA YuvarlamaTuru = sydOtomatik);
+  // Absolute value of the rounded value.
+  static Extended DkABS(Extended Value, int Ondalik);
+  // Amounts in words: Turkish (words through the translation), Azerbaijani, English.
+  QString SayiyiYaziyaCevir(Extended Sayi, int ParaOran, const QString &ParaSimge,
+                            const QString &KurusSimge) const;
+  static QString SayiyiYaziyaCevirAzr(Extended Sayi, int ParaOran, const QString &ParaSimge,
+                                      const QString &KurusSimge);
+  static QString SayiyiYaziyaCevirEng(Extended Sayi, int ParaOran, const QString &ParaSimge,
+                                      const QString &KurusSimge);
+  // "1 Gün 2 Saat 5 Dk." (seconds dropped).
+  QString SureyiYaziyaCevir(int aSaniye) const;
+  // The library's case rule: the system locale's linguistic casing (Turkish i/İ, ı/I).
+  static QString DkUpperCase(const QString &Value);
+  static QString DkLowerCase(const QString &Value);
+  // Plain ASCII upper case for identifiers and codes (Turkish letters to their base
+  // letters, the apostrophe to character 0).
+  static QChar CharFUpEng(QChar AStr);
+  static QString FUPEng(const QString &AStr);
+  // Named blocks "<[Name]>" ... "</[Name]>" inside a multi-line text.
+  static QString StringGetPart(const QString &Value, const QString &BlockName);
+  static QString StringDeletePart(const QString &Value, const QString &BlockName);
+  static QString StringSetPart(const QString &OldValue, const QString &BlockName,
+                               const QString &BlockValue);
+  // Splits at every character of Delimiters, empty parts kept; [] for an empty text.
+  static QStringList SplitString(const QString &S, const QString &Delimiters);
+  // The ItemIndex-th (from 1) item divided at the one-character separator, trimmed.
+  static QString GetValueItems(const QString &AValue, int ItemIndex, const QString &AAyrac);
+  static bool StringEmpty(const QString &Text);
+  // Line breaks to Seperator (and every "&" removed), and back to CR LF.
+  static QString EncodeLineBreak(const QString &Value, const QString &Seperator);
+  static QString DecodeLineBreak(const QString &Value, const QString &Seperator);
+  // DonusTipi 1: the given names, otherwise the surname (split at the last blank).
+  static QString AdSoyadAyir(const QString &Str, qint16 DonusTipi);
+  // "#RRGGBB" of a colour value 0x00BBGGRR.
+  static QString ColorToHTML(std::uint32_t aColor);
+  // The whole text reads as a 64-bit integer.
+  static bool IsNumeric(const QString &AValue);
+  // The field class named by the text (trimmed, case-blind); None for anything else.
+  static TFieldClass StrToFieldClass(const QString &FieldClass);
+  // Puts each value into the first empty slot (all slots emptied first with Clear).
+  static void SetStringArrayYuz(std::array<QString, 100> &Arr, const QStringList &Values, bool Clear);
+  // Copies the named published properties from Source to each target; the first failure
+  // ends the copy (shown with ShowError).
+  void AssignObject(TObject *Source, const QList<TObject *> &Targets, const QStringList &PropNames,
+                    bool ShowError);
+  static QString BooleanToStr(bool Bool, const QString &TrueStr, const QString &FalseStr);
+  static int BooleanToInt(bool Bool, int TrueValue, int FalseValue);
+  static bool IntToBoolean(int Bool, int TrueValue, int FalseValue, bool Default);
+  static bool StrToBoolean(const QString &Str, const QString &TrueStr, const QString &FalseStr,
+                           bool Default);
+  static Extended VarToFloat(const Variant &Value, Extended Default);
+  static int VarToInteger(const Variant &Value, int Default);
+  static qint64 VarToLargeint(const Variant &Value, qint64 Default);
+  static Variant DkIfThenV(bool AValue, const Variant &ATrue, const Variant &AFalse);
+  static bool DkIn(const QString &Value, const QStringList &Values);
+  // The smaller value; with ZeroCnt a zero is passed over.
+  static Extended DkMin(Extended Value1, Extended Value2, bool ZeroCnt);
+  // The positive fraction as the general number format writes it (1.25 -> 0.2500000001).
+  static Extended DkFrac(Extended Value);
+  // Ends the form's wait indication, enables the dataset's controls and aborts silently.
+  [[noreturn]] void DkAbort(QWidget *Form, TComponent *ActionList, TDataSet *Ds);
+  // Waits MSec milliseconds while the application's messages are processed.
+  static void DkDelay(unsigned MSec);
+  static int GetTextWidth(QWidget *Form, const QString &Str);
+  // The text (with four blanks) fitted into Width-1 pixels, its middle elided.
+  static QString GetEllipsisString(const QFont &Font, const QString &Text, int Width);
+  // Sorts the lines by their value as numbers (a line that is no number raises).
+  static void StringListExtendedSort(TStrings *SList);
+  // Fuzzy search: the score of a search text in a source text (0 .. 100 and above), and
+  // the source lines scored and sorted best first into aDestList.
+  static Extended StringSearchScoreBase(const QString &aSourceStr, const QString &aSearchStr);
+  static void StringSearchScoreList(TStrings *aSourceList, TStrings *aDestList,
+                                    const QString &aSearchSt, Extended aMinScore, int aFirstLine);
+
+  // =====================================================================================
+  // Business calculations and identity-number check (DkGenelBusiness.cpp).
+
+  // The side of a balance: AlacakStr ("Alacak") when Deg1 - Deg2 < 0, BorcStr ("Borç")
+  // when > 0, SifirStr ("Sıfır") when 0, after rounding both to Ondalik decimals.
+  QString BorcAlacakHesapla(Extended Deg1, Extended Deg2, int Ondalik, const QString &BorcStr,
+                            const QString &AlacakStr, const QString &SifirStr) const;
+  static Extended KDVTutariHesapla(Extended Matrah, Extended KDVOrani, int Ondalik);
+  // Withheld part of a VAT amount, and the part that stays with the seller (Tev1/Tev2).
+  static Extended TevkifatHesaplaAlis(Extended KDVTutari, int Tev1, int Tev2, int Ondalik);
+  static Extended TevkifatHesaplaSatis(Extended KDVTutari, int Tev1, int Tev2, int Ondalik);
+  // "5/10" -> 5, 10; bad parts read as 0.
+  static void StringToTevkifat(const QString &Str, int &Tev1, int &Tev2);
+  // Display and edit formats of amount fields with BasamakSayisi decimals.
+  static void HassasiyetBul(QString &DispVar, QString &EditVar, qint16 &DecimalVar, int BasamakSayisi);
+  // The formats of SourceDs' floating-point fields go to DestDs' fields of the same name.
+  static void HassasiyetKopyala(TDataSet *SourceDs, TDataSet *DestDs);
+  // Decimal places and display format of the calculator edits among the components.
+  static void JvCalcHassAyarla(const QList<TComponent *> &Edits, const QString &DisplayFormat,
+                               int DecimalPlaces);
+  // The display key of the analysis period of kind Analiz (0 day ... 5 year) that holds
+  // Tarih, with its sort date (the period's last day) in YilSira.
+  QString AnalizGunBul(int Analiz, TDateTime Tarih, TDateTime &YilSira) const;
+  // The display text of a stored period code ("32024" + period ...).
+  QString AnalizGunBulDB(const QString &Value) const;
+  // Length of the overlap of two periods (0 without overlap), in the arguments' unit and
+  // in whole minutes.
+  static Extended KesisenSureExt(Extended Baslangic1, Extended Bitis1, Extended Baslangic2,
+                                 Extended Bitis2);
+  static int KesisenSureInt(TDateTime Baslangic1, TDateTime Bitis1, TDateTime Baslangic2,
+                            TDateTime Bitis2);
+  // The value of an arithmetic expression typed into a numeric entry (+ - * /, brackets);
+  // "Hatalı işlem girişi." and ADefault for one that does not parse, ADefault silently
+  // when it cannot be computed.
+  Extended ExecuteMathScript(const QString &AScript, Extended ADefault);
+  // Stores the evaluated value in MathScriptDeger.
+  void MathScriptSonuc(Extended AValue);
+  // The Turkish identity number check, and the same with the user message.
+  static bool CheckTCNoA(const QString &TCNo);
+  void CheckTCNoB(const QString &TCNo, QWidget *Control);
+
+  // Information and error boxes of these families, through DkGenelUtilHooks().
+  void UtilMesajBilgi(const QString &AMesaj, int AMesajTipi, QWidget *AControl = nullptr);
+  void UtilMesajHata(const QString &AMesaj);
 
 protected:
   // Touch-screen sizing of the message box shown next (WM_DOKUNMATIKDIYALOG).

@@ -1,0 +1,211 @@
+// The statement builder: items of column, value and kind written as one INSERT or
+// UPDATE statement with the literals of the current dialect.
+#include "dklib/core/general/SQLHelperU.h"
+
+#include "platform/rtl/MathUtils.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+TSQLHelper *gDkSQLHelper = nullptr;
+
+namespace {
+
+// A variant as a whole number; a value that is no number counts as 0.
+qint64 WholeNumber(const Variant &V) {
+  switch (V.typeId()) {
+  case QMetaType::Double:
+  case QMetaType::Float: return Round(V.toDouble());
+  case QMetaType::QString: {
+    const QString S = Trim(V.toString());
+    qint64 I;
+    if (TryStrToInt64(S, I))
+      return I;
+    double D;
+    if (TryStrToFloat(S, D))
+      return Round(D);
+    return 0;
+  }
+  default: {
+    bool Ok = false;
+    const qint64 I = V.toLongLong(&Ok);
+    return Ok ? I : 0;
+  }
+  }
+}
+
+// A variant as a date-time; null gives 0 (no date). A text that is no date raises.
+TDateTime DateTimeValue(const Variant &V) {
+  if (VarIsClear(V))
+    return 0;
+  switch (V.typeId()) {
+  case QMetaType::QDateTime: return QDateTimeToDateTime(V.toDateTime());
+  case QMetaType::QDate: return QDateToDateTime(V.toDate());
+  case QMetaType::QTime: return QTimeToDateTime(V.toTime());
+  case QMetaType::QString: return StrToDateTime(V.toString());
+  default: {
+    bool Ok = false;
+    const double D = V.toDouble(&Ok);
+    if (!Ok)
+      throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(VarToStr(V)));
+    return D;
+  }
+  }
+}
+
+} // namespace
+
+TSQLHelper::TSQLHelper(TComponent *AOwner) : TComponent(AOwner) {}
+
+TSQLHelper::~TSQLHelper() {
+  Destroying();
+  if (FDkGenel)
+    FDkGenel->RemoveFreeNotification(this);
+  Clear();
+  if (gDkSQLHelper == this)
+    gDkSQLHelper = nullptr;
+}
+
+void TSQLHelper::SetDkGenel(TDkGenelCmp *AValue) {
+  if (FDkGenel == AValue)
+    return;
+  if (FDkGenel)
+    FDkGenel->RemoveFreeNotification(this);
+  FDkGenel = AValue;
+  if (FDkGenel)
+    FDkGenel->FreeNotification(this);
+}
+
+void TSQLHelper::Notification(TComponent *AComponent, TOperation AOperation) {
+  TComponent::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == FDkGenel)
+    FDkGenel = nullptr;
+}
+
+TDkGenelCmp *TSQLHelper::Genel() const {
+  TDkGenelCmp *G = FDkGenel ? FDkGenel : gDkGenelCmp;
+  if (!G)
+    throw EInvalidOperation(QStringLiteral("SQLHelper has no general component."));
+  return G;
+}
+
+void TSQLHelper::Add(TFieldClass FieldClass, const QString &FieldName, const Variant &FieldValue,
+                     bool AddQuoted) {
+  auto Item = std::make_unique<RSQLHelper>();
+  Item->FieldClass = FieldClass;
+  Item->FieldName = FieldName;
+  Item->FieldValue = FieldValue;
+  Item->AddQuoted = AddQuoted;
+  NHelper = Item.get();
+  FPList.push_back(std::move(Item));
+}
+
+void TSQLHelper::Add(TFieldClass FieldClass, const QString &FieldName, const Variant &FieldValue,
+                     const Variant &DefaultValue) {
+  Add(FieldClass, FieldName, FieldValue, true);
+  NHelper->DefaultValue = DefaultValue;
+}
+
+void TSQLHelper::StrToAdd1(const QString &FieldClass, const QString &FieldName,
+                           const Variant &FieldValue, bool AddQuoted) {
+  Add(TDkGenelCmp::StrToFieldClass(FieldClass), FieldName, FieldValue, AddQuoted);
+}
+
+void TSQLHelper::StrToAdd2(const QString &FieldClass, const QString &FieldName,
+                           const Variant &FieldValue, const Variant &DefaultValue) {
+  Add(TDkGenelCmp::StrToFieldClass(FieldClass), FieldName, FieldValue, DefaultValue);
+}
+
+TSQLHelper *TSQLHelper::ChangeValue(const QString &AFieldName, const Variant &AValue) {
+  for (auto &Item : FPList) {
+    if (SameText(Item->FieldName, AFieldName)) {
+      Item->FieldValue = AValue;
+      NHelper = Item.get();
+      break;
+    }
+  }
+  return this;
+}
+
+void TSQLHelper::Clear() {
+  NHelper = nullptr;
+  FPList.clear();
+}
+
+QString TSQLHelper::ValueText(const RSQLHelper &AItem) {
+  try {
+    TDkGenelCmp *G = Genel();
+    QString Default = QStringLiteral("NULL");
+    if (!VarIsEmpty(AItem.DefaultValue) && !VarIsNull(AItem.DefaultValue))
+      Default = VarToStr(AItem.DefaultValue);
+    const Variant &V = AItem.FieldValue;
+    switch (AItem.FieldClass) {
+    case TFieldClass::TIntegerField:
+    case TFieldClass::TSmallintField:
+    case TFieldClass::TLargeIntField:
+      if (VarIsClear(V))
+        return Default;
+      return IntToStr(WholeNumber(V));
+    case TFieldClass::TFloatField:
+      return TDkGenelCmp::SQLSayiCevirIns(TDkGenelCmp::VarToFloat(V, 0), Default);
+    case TFieldClass::TDateTimeField:
+    case TFieldClass::TSQLTimeStampField:
+      return G->SQLTarihCevirQ(DateTimeValue(V), adtTimeStamp);
+    case TFieldClass::TDateField:
+      return G->SQLTarihCevirQ(DateTimeValue(V), adtDefault);
+    case TFieldClass::TTimeField:
+      return G->SQLSaatCevirIns2(DateTimeValue(V));
+    case TFieldClass::TStringField:
+    case TFieldClass::TWideStringField: {
+      QString S = VarToStr(V);
+      S.replace(QLatin1String("\r\n"), QLatin1String(" "));
+      S.replace(QLatin1Char('\r'), QLatin1Char(' '));
+      S.replace(QLatin1Char('\n'), QLatin1Char(' '));
+      return TDkGenelCmp::SQLGetStr(S, AItem.AddQuoted, Default);
+    }
+    default: return QString();
+    }
+  } catch (const std::exception &) {
+    const QString LB = QStringLiteral("\r\n");
+    throw EDkAssertionFailed(
+        QStringLiteral("Not Assigned Value in SQLHelper.") + LB + QStringLiteral("FieldClass = ") +
+        FieldClassName(AItem.FieldClass) + LB + QStringLiteral("FieldName = ") + AItem.FieldName + LB +
+        QStringLiteral("FieldValue = ") +
+        (VarIsClear(AItem.FieldValue) ? QStringLiteral("NULL") : VarToStr(AItem.FieldValue)) + LB);
+  }
+}
+
+QString TSQLHelper::GetInsertSQL(const QString &TableName, bool ClearList) {
+  if (FPList.empty())
+    return QString();
+  QStringList Names, Values;
+  for (auto &Item : FPList) {
+    NHelper = Item.get();
+    Names << Item->FieldName;
+    Values << ValueText(*Item);
+  }
+  const QString R = QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
+                        .arg(TableName, Names.join(QLatin1Char(',')), Values.join(QLatin1Char(',')));
+  if (ClearList)
+    Clear();
+  return R;
+}
+
+QString TSQLHelper::GetUpdateSQL(const QString &TableName, const QString &WhereClause, bool ClearList) {
+  if (Trim(WhereClause).isEmpty())
+    throw Exception(QStringLiteral("Şart cümleciği belirtilmemiş."));
+  if (FPList.empty())
+    return QString();
+  QStringList Sets;
+  for (auto &Item : FPList) {
+    NHelper = Item.get();
+    Sets << Item->FieldName + QLatin1Char('=') + ValueText(*Item);
+  }
+  const QString R =
+      QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(TableName, Sets.join(QLatin1Char(',')), WhereClause);
+  if (ClearList)
+    Clear();
+  return R;
+}
