@@ -3,6 +3,8 @@
 // adaptation and the filling of texts from a dataset's current record.
 #include "dklib/core/general/DkGenelU.h"
 
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/data/DkIBQueryU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/StrUtils.h"
@@ -295,6 +297,18 @@ QString TDkGenelCmp::AliasReplaceStr(const QString &Text, const QStringList &Ali
   for (qsizetype I = 0; I < N; ++I)
     R.replace(Aliases.at(I) + QLatin1Char('.'), Values.at(I) + QLatin1Char('.'), Qt::CaseSensitive);
   return R;
+}
+
+void TDkGenelCmp::AliasReplace(TDataSet *Query, const QStringList &Aliases, const QStringList &Values) {
+  if (auto *Q = dynamic_cast<TDkAdQuery *>(Query)) {
+    Q->SQL()->SetText(AliasReplaceStr(Q->SQL()->Text(), Aliases, Values));
+    Q->AliasList->Clear();
+    const qsizetype N = std::min(Aliases.size(), Values.size());
+    for (qsizetype I = 0; I < N; ++I)
+      Q->AliasList->Add(Aliases.at(I) + QLatin1Char('=') + Values.at(I));
+  } else if (auto *IB = dynamic_cast<TDkIBQuery *>(Query)) {
+    IB->SQL()->SetText(AliasReplaceStr(IB->SQL()->Text(), Aliases, Values));
+  }
 }
 
 QString TDkGenelCmp::UpdateSQLReplaceStr(const QString &ASql) const {

@@ -395,6 +395,9 @@ public:
   // Every "Alias." becomes "Value." for each pair (case-sensitive).
   static QString AliasReplaceStr(const QString &Text, const QStringList &Aliases,
                                  const QStringList &Values);
+  // The same on the SQL of a TDkAdQuery or TDkIBQuery; a TDkAdQuery's AliasList gets
+  // the "alias=value" lines.
+  static void AliasReplace(TDataSet *Query, const QStringList &Aliases, const QStringList &Values);
   // Adapts a schema statement written for Firebird to the current database.
   QString UpdateSQLReplaceStr(const QString &ASql) const;
   // One record per word-wrapped line of AValue (width MaxSize, or the field's size when

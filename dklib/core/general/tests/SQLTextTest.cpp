@@ -1,6 +1,8 @@
 // SQL literals and text builders of the general component, in both dialects.
 #include "dklib/core/general/DkGenelU.h"
 
+#include "dklib/core/data/DkAdQueryU.h"
+
 #include "platform/db/Fields.h"
 #include "platform/db/MemData.h"
 #include "platform/rtl/Classes.h"
@@ -211,6 +213,16 @@ TEST(SQLTextTest, InsertLinesAndAliases) {
   EXPECT_EQ(TDkGenelCmp::AliasReplaceStr(QStringLiteral("SELECT M.AD, MM.AD, m.X FROM MUSTERI M"),
                                          {QStringLiteral("M")}, {QStringLiteral("K")}),
             QStringLiteral("SELECT K.AD, MK.AD, m.X FROM MUSTERI M"));
+}
+
+TEST(SQLTextTest, AliasesReplacedInAQuery) {
+  TDkAdQuery Q;
+  Q.SQL()->SetText(QStringLiteral("SELECT M.AD FROM MUSTERI M\r\nWHERE M.ID=1 AND H.ID=2"));
+  Q.AliasList->Add(QStringLiteral("old"));
+  TDkGenelCmp::AliasReplace(&Q, {QStringLiteral("M"), QStringLiteral("H")}, {QStringLiteral("K"), QStringLiteral("X")});
+  EXPECT_EQ(Q.SQL()->ToStringList(),
+            (QStringList{QStringLiteral("SELECT K.AD FROM MUSTERI M"), QStringLiteral("WHERE K.ID=1 AND X.ID=2")}));
+  EXPECT_EQ(Q.AliasList->ToStringList(), (QStringList{QStringLiteral("M=K"), QStringLiteral("H=X")}));
 }
 
 class SQLTextDataSetTest : public testing::Test {
