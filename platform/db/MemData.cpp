@@ -1,8 +1,14 @@
 #include "platform/db/MemData.h"
 
 void TADMemTable::InternalInitFieldDefs() {
-  if (FieldDefs().Count() > 0)
+  // fields made for the table define it (also fields added since the last open);
+  // without fields the definitions do
+  bool HasData = false;
+  for (TField *F : Fields())
+    HasData = HasData || F->FieldKind == fkData;
+  if (!HasData)
     return;
+  FieldDefs().Clear();
   for (TField *F : Fields())
     if (F->FieldKind == fkData) {
       TFieldDef &D = FieldDefs().Add(F->FieldName(), F->DataType(), F->Size, F->Required);

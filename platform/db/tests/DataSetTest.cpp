@@ -508,6 +508,23 @@ TEST(DataSet, MemTableCopiesAnotherDataSet) {
   EXPECT_TRUE(Copy.IsEmpty());
 }
 
+TEST(DataSet, MemTableTakesFieldsAddedLater) {
+  TADMemTable T;
+  auto *A = new TIntegerField();
+  A->SetFieldName(QStringLiteral("A"));
+  A->SetDataSet(&T);
+  T.CreateDataSet();
+  T.AppendRecord({1});
+  T.Close();
+  auto *B = new TWideStringField();
+  B->SetFieldName(QStringLiteral("B"));
+  B->SetDataSet(&T);
+  T.Open(); // a memory table starts empty each time it opens
+  EXPECT_TRUE(T.IsEmpty());
+  T.AppendRecord({2, QStringLiteral("iki")});
+  EXPECT_EQ(T.FieldByName(QStringLiteral("B"))->AsString(), QStringLiteral("iki"));
+}
+
 TEST(DataSet, FieldsOwnedByAFormOutliveNothing) {
   TComponent Form;
   auto *Q = new TADMemTable(&Form);
