@@ -341,6 +341,9 @@ public:
   // Frees the engine handles; AQuietly after a lost connection or on destruction.
   void Detach(bool AQuietly);
   ITransaction *CursorTransaction() const { return FCursor ? FCursorTransaction : nullptr; }
+  // The connection is being destroyed before this statement: forget it, so that the
+  // statement's later calls raise instead of reaching freed memory.
+  void Orphan() { FConnection = nullptr; }
 
   QString Sql() const override { return FSql; }
   int ParamCount() const override { return FParamInfo.size(); }
@@ -1057,6 +1060,8 @@ TFbConnection::~TFbConnection() {
   } catch (...) {
     DropLostConnection();
   }
+  for (TFbStatement *S : FStatements)
+    S->Orphan();
 }
 
 QString TFbConnection::ConnectionString(const TDbConnectParams &AParams) {

@@ -155,6 +155,8 @@ public:
     FHasRow = FPendingRow = FOpen = false;
   }
   bool OpenInTransaction() const { return FOpen && FInTransaction; }
+  // The connection is being destroyed before this statement: forget it.
+  void Orphan() { FConnection = nullptr; }
 
   QString Sql() const override { return FSql; }
   int ParamCount() const override { return FStmt ? sqlite3_bind_parameter_count(FStmt) : 0; }
@@ -460,6 +462,8 @@ TSQLiteConnection::~TSQLiteConnection() {
     Close();
   } catch (...) {
   }
+  for (TSQLiteStatement *S : FStatements)
+    S->Orphan();
 }
 
 void TSQLiteConnection::Open(const TDbConnectParams &AParams) {

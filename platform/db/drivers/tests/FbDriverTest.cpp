@@ -143,6 +143,14 @@ TEST_F(FbDriverTest, ServerVersionIsTheEnginesAnswer) {
   EXPECT_TRUE(Db->ServerVersion().startsWith(QStringLiteral("3.")));
 }
 
+// A statement kept after its connection was freed raises on use and frees cleanly.
+TEST_F(FbDriverTest, StatementOutlivingItsConnectionRaises) {
+  auto S = Db->Prepare(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+  Db.reset();
+  EXPECT_THROW(S->Execute({}), EDatabaseError);
+  S.reset();
+}
+
 TEST_F(FbDriverTest, ColumnMetadataFromTheEngine) {
   Exec(*Db, QStringLiteral(
       "CREATE TABLE T (ID BIGINT NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, "

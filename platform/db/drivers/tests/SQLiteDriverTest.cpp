@@ -205,4 +205,16 @@ TEST(SQLiteMemoryTest, InMemoryDatabaseAndUntypedColumns) {
   EXPECT_TRUE(S->IsNull(4));
 }
 
+// A statement kept after its connection was freed raises on use and frees cleanly.
+TEST(SQLiteMemoryTest, StatementOutlivingItsConnectionRaises) {
+  auto C = CreateDbConnection(QStringLiteral("SQLite"));
+  TDbConnectParams P;
+  P.Database = QStringLiteral(":memory:");
+  C->Open(P);
+  auto S = C->Prepare(QStringLiteral("SELECT 1"));
+  C.reset();
+  EXPECT_THROW(S->Execute({}), EDatabaseError);
+  S.reset();
+}
+
 } // namespace
