@@ -280,8 +280,6 @@ bool IsStringType(TFieldType AType) {
   return AType == ftString || AType == ftWideString || AType == ftFixedChar;
 }
 
-QString ProgramFile(const QString &AName) { return FindFileIgnoringCase(ProgramFolder(), AName); }
-
 void WriteAll(QFile &F, const QString &AText) {
   const QByteArray B = AText.toUtf8();
   if (F.write(B) != B.size())
@@ -350,8 +348,9 @@ QStringList SqlLines(const QString &AText) {
   return R;
 }
 
-QString SqlDebugFileName() { return ProgramFile(QStringLiteral("sqldebug.txt")); }
-QString SqlQueryFileName() { return ProgramFile(QStringLiteral("sqlquery.txt")); }
+QString SqlLogFileName(const QString &AName) { return FindFileIgnoringCase(ProgramFolder(), AName); }
+QString SqlDebugFileName() { return SqlLogFileName(QStringLiteral("sqldebug.txt")); }
+QString SqlQueryFileName() { return SqlLogFileName(QStringLiteral("sqlquery.txt")); }
 
 TSqlLogMode SqlLogMode() {
   const QString Switch = SqlDebugFileName();

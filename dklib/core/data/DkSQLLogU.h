@@ -26,6 +26,9 @@ constexpr qint64 CSqlLogMaxSize = 20000000;
 // What a secret is written as.
 extern const QString CSecretMask;
 
+// A file of the SQL log in the program folder ("sqlquery2.txt" for the script runner),
+// found whatever the letter case of its name.
+QString SqlLogFileName(const QString &AName);
 // The switch file and the log file of the query components, in the program folder.
 QString SqlDebugFileName();
 QString SqlQueryFileName();
