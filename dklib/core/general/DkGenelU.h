@@ -195,6 +195,25 @@ struct TDkGenelFormHooks {
 };
 TDkGenelFormHooks &DkGenelFormHooks();
 
+// =======================================================================================
+// Types of SQL execution, transactions and record codes (DkGenelSQLExec.cpp,
+// DkGenelGenerators.cpp).
+
+class TADConnection;
+class TADQuery;
+class TIBDatabase;
+class TIBTransaction;
+class TIBSQL;
+class TIBQuery;
+class TIBDataSet;
+class TDkIBQuery;
+class TParam;
+
+// The statements of a script, one list per part (each line is one statement).
+using TDkScriptList = QList<TStrings *>;
+
+// (end of the types of SQL execution and record codes)
+
 class TDkGenelCmp : public TComponent {
 public:
   explicit TDkGenelCmp(TComponent *AOwner = nullptr);
@@ -532,6 +551,116 @@ public:
   void UtilMesajBilgi(const QString &AMesaj, int AMesajTipi, QWidget *AControl = nullptr);
   void UtilMesajHata(const QString &AMesaj);
 
+  // =====================================================================================
+  // SQL execution and transactions (DkGenelSQLExec.cpp). Committing is a commit retaining
+  // on Firebird and a plain commit on MS SQL Server; rolling back is a rollback retaining.
+
+  // A new query on the connection and its transaction, opened when Sql is not blank.
+  // AOwner this: no owner; nullptr: the application object. The caller frees it.
+  TDkAdQuery *QueryCreate(TADConnection *Connection, const QString &Sql, bool UniDirectional,
+                          TComponent *AOwner);
+  // The same for a background thread: built under ThreadCriticalSec, without owner.
+  TDkAdQuery *QueryCreateT(TADConnection *Connection, const QString &Sql, bool UniDirectional);
+  // A new IBX query owned by the application object, on the database's default transaction.
+  TDkIBQuery *QueryCreateIB(TIBDatabase *Database, const QString &Sql, bool UniDirectional);
+  // Runs one statement and answers the first value of its first row (DefaultValue when
+  // there is none or it is null). Always commits the connection's transaction, also the
+  // caller's pending work. Without ShowException every error is hidden; with it the error
+  // is raised again after the commit.
+  Variant SQLCalistir1(TADConnection *Connection, const QString &SQLStr, const Variant &DefaultValue,
+                       bool ShowException = false, bool AExecSQL = false);
+  // Opens the statement on the query; true when it gives rows.
+  bool SQLCalistir2(TDkAdQuery *Query, const QString &SQLStr);
+  // IBX forms (Firebird only); SQLCalistirIB1 and SQLCalistirIB3 hide every error.
+  Variant SQLCalistirIB1(TIBSQL *IBSQL, const QString &SQLStr, const Variant &DefaultValue,
+                         bool SonucuKapat, bool Commit);
+  bool SQLCalistirIB2(TDkIBQuery *Query, const QString &SQLStr);
+  Variant SQLCalistirIB3(TIBTransaction *Trs, const QString &SQLStr, const Variant &DefaultValue,
+                         bool Commit);
+  bool SQLCalistirIB4(TIBDataSet *DataSet, const QString &SQLStr);
+  // Runs every line of every list as one statement (the line and Terminator) inside the
+  // connection's transaction; the lists are emptied. False, and nothing done, when the
+  // connection is closed or there is no script. The first failing statement stops the
+  // run and is raised with its message and position (FUpdateError).
+  bool SQLCalistirScr(TADConnection *Connection, const TDkScriptList &Scripts, bool Commit,
+                      const QString &Terminator = QStringLiteral(";"), bool ShowCursor = true);
+  bool SQLCalistirScrIB(TIBTransaction *Trs, const TDkScriptList &Scripts, bool Commit,
+                        const QString &Terminator = QStringLiteral(";"), bool ShowCursor = true);
+  // Reopens the query with its parameters by position; true when it gives rows.
+  bool DataSetAcInt(TDataSet *DataSet, const QVariantList &Params);
+  // Reopens only when forced, closed, or standing on another key than Params[0].
+  bool DataSetAcIntA(TDkAdQuery *Query, const QVariantList &Params, bool Force);
+  bool DataSetAcIntIB(TDataSet *DataSet, const QVariantList &Params);
+  // Row counts of list queries: -1 (KayitSayisiAl1, IB1, IB3) or ResultDefault on error.
+  int KayitSayisiAl1(TDkAdQuery *Ds, const QString &TableName, const QString &Kod);
+  int KayitSayisiAl2(TADConnection *Connection, const QString &TableName, const QString &BlKoduName,
+                     const QString &Sart, int ResultDefault);
+  QString KayitSayisiAlBase(const QString &SQLText, const QString &BlKoduField) const;
+  int KayitSayisiAlIB1(TIBQuery *Ds, const QString &TableName, const QString &Kod);
+  int KayitSayisiAlIB2(TIBSQL *IBSQL, const QString &TableName, const QString &BlKoduName,
+                       const QString &Sart, int ResultDefault);
+  qint64 KayitSayisiAlIB3(TIBQuery *Ds, const QString &BlKodu);
+  // Prepares a list query's SQL for counting or totalling (the list is changed too).
+  void QueryMathAyarla(TADQuery *Query);
+  void QueryMathAyarlaIB(TIBQuery *Query);
+  QString QueryMathAyarlaBase(TStrings *SQLList) const;
+  // Executes a stored-procedure query (committed here only on MS SQL Server).
+  void ExecProc(TADQuery *Query);
+  // The procedure parameter of that name ("@" put before it on MS SQL Server).
+  TParam *ParamByName(TADQuery *Proc, const QString &ParamName) const;
+  // Empties (Firebird) or drops (MS SQL Server) a user's scratch table; errors ignored.
+  void EmptyTempTable(TADConnection *Connection, const QString &TableName, qint64 UserId);
+  // "" on Firebird, "_" and the user id on MS SQL Server.
+  QString GetTableSuffix(qint64 UserId) const;
+  // Reopens the dataset on the same record (by its first field).
+  void DataSetYenile(TDataSet *UniDataSet);
+  void TrsCommit(TADConnection *Connection);
+  void TrsRollBack(TADConnection *Connection);
+  static void TrsCommitIB(TIBTransaction *Trs);
+  static void TrsRollbackIB(TIBTransaction *Trs);
+  // A new IBX transaction (read_committed, rec_version, nowait) owned by the database's owner.
+  TIBTransaction *CreateTransactionIB(TIBDatabase *aConnection);
+  // Cancels the cached updates of every open query.
+  void TrsRollbackA(const QList<TDataSet *> &Queries);
+  // Saves a card as one unit of work: applies the cached updates of the datasets, runs the
+  // scripts, clears the change logs and commits. Any failure rolls back, puts the first
+  // dataset back into edit mode with its changes pending, and raises the same message.
+  void TrsCommitA(TADConnection *Connection, const QList<TDataSet *> &DataSets,
+                  const TDkScriptList &Scripts, bool ShowCursor = true, bool Commit = true);
+  // TrsCommitA, then frees every dataset given (also when it failed).
+  void TrsCommitA1(TADConnection *Connection, const QList<TDataSet *> &DataSets,
+                   const TDkScriptList &Scripts, bool ShowCursor = true, bool Commit = true);
+  // Saves across two databases (company and file database).
+  void TrsCommitB(TADConnection *Connection, const QList<TDataSet *> &DataSets,
+                  const TDkScriptList &Scripts, TADConnection *SecondConnection, TStrings *SecondScript);
+
+  // =====================================================================================
+  // Record codes and generators (DkGenelGenerators.cpp). Codes are 64-bit; -1 is failure.
+
+  // The next value of the generator (Step 0: the current value). Commits the connection's
+  // transaction.
+  qint64 NewKodu(TADConnection *Connection, const QString &GeneratorName, int Step);
+  qint64 NewKoduFB(TADConnection *Connection, int Step, const QString &GenName);
+  virtual qint64 NewKoduMSSQL(TADConnection *Connection, int Step, const QString &GenName);
+  qint64 NewKoduFBIB(TIBDatabase *DataBase, TIBTransaction *Transaction, int Step,
+                     const QString &GenName);
+  // Fills a null field with the next code (a field with a value keeps it; -1 on failure).
+  void NewKoduField(TADConnection *Connection, TField *Field, const QString &GeneratorName);
+  void NewKoduFieldIB(TIBTransaction *Transaction, TField *Field, const QString &GeneratorName);
+  // The generator's current value, and setting it (the next code with step 1 is the value
+  // + 1). Both raise the database error. The value must be an integer.
+  qint64 GeneratorGetValue(TADConnection *aConnection, const QString &aGenName);
+  void GeneratorSetValue(TADConnection *aConnection, const QString &aGenName, const QString &aNewValue);
+  // The statement that aligns GEN_IDT with a table's largest key (MS SQL Server before
+  // 2012), "" otherwise.
+  QString GeneratorSetValueStr(TADConnection *aConnection, const QString &aTable,
+                               const QString &aBlKodu, const QString &aGenName);
+  // The number left-padded with "0" to BasSay characters (a longer one is not cut).
+  static QString NumaraUret(Extended Numara, int BasSay);
+  // 32 upper-case hexadecimal digits (MD5 of the time and a random number).
+  static QString GenerateRandomString();
+  // (end of SQL execution and record codes)
+
 protected:
   // Touch-screen sizing of the message box shown next (WM_DOKUNMATIKDIYALOG).
   void DokunmatikDiyalog();
@@ -555,6 +684,10 @@ public:
   // Stores the version text and the generation; gDkMSSQLSequence is true exactly when
   // the generation is not ZenVrs7.
   void SetComponentWL(QString &ASurum, TZenvaraVersion aZenvaraVerison);
+
+  // Record codes on MS SQL Server through the sequence (2012 and later, generations after
+  // ZenVrs7) or SP_GEN_ID (DkGenelGenerators.cpp).
+  qint64 NewKoduMSSQL(TADConnection *Connection, int Step, const QString &GenName) override;
 
   // --- Stored properties.
   std::unique_ptr<TStringList> PersonelYetkiList;

@@ -1,0 +1,421 @@
+// Single statements, scripts, row counts and the saving unit of work of the general
+// component, on a real embedded Firebird database; what is committed is checked through
+// a second connection.
+#include "SQLExecTestDb.h"
+
+#include "platform/db/IBDatabase.h"
+#include "dklib/core/data/DkIBQueryU.h"
+#include "platform/db/IBQuery.h"
+#include "platform/db/IBSQL.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/vcl/Screen.h"
+
+#include <thread>
+
+using namespace DkGenelTest;
+
+namespace {
+
+class SQLExecTest : public CompanyDbTest {};
+
+QString ReadFile(const QString &APath) {
+  QFile F(APath);
+  return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
+}
+
+void WriteFile(const QString &APath, const QByteArray &AData) {
+  QFile F(APath);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  F.write(AData);
+}
+
+} // namespace
+
+TEST_F(SQLExecTest, SQLCalistir1RunsEveryKindOfStatementAndCommits) {
+  // Leading blanks: not taken for an update, but having no "select" it is executed.
+  Genel->SQLCalistir1(Con.get(), QStringLiteral("  update CARI set GRUP = 7 where BLKODU = 1"), 0);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 7);
+  // An update whose condition holds a sub-select is executed, not opened.
+  Genel->SQLCalistir1(Con.get(),
+                      QStringLiteral("UPDATE CARI SET GRUP = 8 WHERE BLKODU = (SELECT MAX(BLKODU) FROM CARI)"), 0);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 3")).toInt(), 8);
+  // A common table expression is opened and its first value returned.
+  EXPECT_EQ(Genel->SQLCalistir1(Con.get(),
+                                QStringLiteral("with T as (select COUNT(*) C from CARI) select C from T"), -1)
+                .toInt(),
+            3);
+  // No row, and a null first value: the default value.
+  EXPECT_EQ(Genel->SQLCalistir1(Con.get(), QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU = 99"), QStringLiteral("yok"))
+                .toString(),
+            QStringLiteral("yok"));
+  EXPECT_EQ(Genel->SQLCalistir1(Con.get(), QStringLiteral("SELECT BAKIYE FROM CARI WHERE BLKODU = 2"), -5).toInt(), -5);
+  EXPECT_EQ(Genel->SQLCalistir1(Con.get(), QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU = 3"), QString()).toString(),
+            QStringLiteral("AYŞE"));
+}
+
+TEST_F(SQLExecTest, SQLCalistir1CommitsThePendingWorkAndHidesErrorsUnlessAsked) {
+  // Work pending in the connection's transaction is committed with the statement.
+  Trs->StartTransaction();
+  Con->ExecSQL(QStringLiteral("UPDATE CARI SET ADI = 'BEKLEYEN' WHERE BLKODU = 1"));
+  EXPECT_EQ(Seen(QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU = 1")).toString(), QStringLiteral("ALİ"));
+  Genel->SQLCalistir1(Con.get(), QStringLiteral("SELECT COUNT(*) FROM CARI"), 0);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU = 1")).toString(), QStringLiteral("BEKLEYEN"));
+
+  // Without ShowException an error gives the default value.
+  EXPECT_EQ(Genel->SQLCalistir1(Con.get(), QStringLiteral("SELECT NOPE FROM CARI"), 42).toInt(), 42);
+  EXPECT_EQ(Genel->SQLCalistir1(Con.get(), QStringLiteral("DELETE FROM YOK_TABLO"), 1).toInt(), 1);
+  // With it the error is raised with the database's message, after a commit.
+  Con->ExecSQL(QStringLiteral("UPDATE CARI SET GRUP = 9 WHERE BLKODU = 2"));
+  try {
+    Genel->SQLCalistir1(Con.get(), QStringLiteral("UPDATE CARI SET BAKIYE = -1 WHERE BLKODU = 1"), 0, true);
+    FAIL() << "no error";
+  } catch (const Exception &E) {
+    EXPECT_TRUE(E.Message.contains(QLatin1String("CHECK"), Qt::CaseInsensitive) ||
+                E.Message.contains(QLatin1String("INTEG"), Qt::CaseInsensitive))
+        << E.Message.toStdString();
+  }
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 2")).toInt(), 9);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT BAKIYE FROM CARI WHERE BLKODU = 1")).toInt(), 10);
+}
+
+TEST_F(SQLExecTest, ScriptsRunOneStatementPerLineInTheTransaction) {
+  // No script, or a closed connection: false, and no transaction started.
+  EXPECT_FALSE(Genel->SQLCalistirScr(Con.get(), {}, true));
+  EXPECT_FALSE(Trs->Active());
+  TStringList Lines;
+  Lines.Add(QStringLiteral("UPDATE CARI SET GRUP = 5 WHERE BLKODU = 1"));
+  TDkAdConnection Closed;
+  Closed.SetDriverName(QStringLiteral("IB"));
+  EXPECT_FALSE(Genel->SQLCalistirScr(&Closed, {&Lines}, true));
+  EXPECT_EQ(Lines.Count(), 1);
+
+  TStringList More;
+  More.Add(QStringLiteral("INSERT INTO CARI (BLKODU, ADI) VALUES (GEN_ID(CARI_GEN, 1) + 100, 'YENİ')"));
+  EXPECT_TRUE(Genel->SQLCalistirScr(Con.get(), {&Lines, &More}, false, QStringLiteral(";"), false));
+  // The caller's lists are emptied; without Commit the work waits in the transaction.
+  EXPECT_EQ(Lines.Count(), 0);
+  EXPECT_EQ(More.Count(), 0);
+  EXPECT_TRUE(Trs->Active());
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 1);
+  Genel->TrsCommit(Con.get());
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 5);
+  // The generator call went through SP_GEN_ID.
+  EXPECT_EQ(Seen(QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU = 101")).toString(), QStringLiteral("YENİ"));
+
+  // A statement spread over two lines is two statements.
+  TStringList Split;
+  Split.Add(QStringLiteral("UPDATE CARI SET GRUP = 6"));
+  Split.Add(QStringLiteral("WHERE BLKODU = 1"));
+  EXPECT_THROW(Genel->SQLCalistirScr(Con.get(), {&Split}, true, QStringLiteral(";"), false), Exception);
+}
+
+TEST_F(SQLExecTest, AFailingScriptStopsAndRaisesItsErrorWithThePosition) {
+  TStringList Lines;
+  Lines.Add(QStringLiteral("UPDATE CARI SET GRUP = 11 WHERE BLKODU = 1"));
+  Lines.Add(QStringLiteral("UPDATE YOK_TABLO SET X = 1"));
+  Lines.Add(QStringLiteral("UPDATE CARI SET GRUP = 12 WHERE BLKODU = 2"));
+  try {
+    Genel->SQLCalistirScr(Con.get(), {&Lines}, true, QStringLiteral(";"), false);
+    FAIL() << "no error";
+  } catch (const Exception &E) {
+    EXPECT_EQ(E.Message, Genel->FUpdateError);
+    EXPECT_TRUE(E.Message.contains(QLatin1String("YOK_TABLO"))) << E.Message.toStdString();
+    EXPECT_TRUE(E.Message.contains(QLatin1String("line 2"))) << E.Message.toStdString();
+  }
+  // The statement before the error ran inside the transaction; the one after did not.
+  EXPECT_EQ(Con->ExecSQLScalar(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 11);
+  EXPECT_EQ(Con->ExecSQLScalar(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 2")).toInt(), 1);
+  Genel->TrsRollBack(Con.get());
+  EXPECT_EQ(Con->ExecSQLScalar(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 1);
+  // The next script starts with no error.
+  Lines.Add(QStringLiteral("UPDATE CARI SET GRUP = 13 WHERE BLKODU = 3"));
+  EXPECT_TRUE(Genel->SQLCalistirScr(Con.get(), {&Lines}, true, QStringLiteral(";"), false));
+  EXPECT_TRUE(Genel->FUpdateError.isEmpty());
+}
+
+TEST_F(SQLExecTest, ScriptTextGoesToTheLogWhileTheSwitchFileExists) {
+  const QString Log = ProgramFolder() + QStringLiteral("sqlquery2.txt");
+  TStringList Lines;
+  Lines.Add(QStringLiteral("UPDATE CARI SET GRUP = 2 WHERE BLKODU = 1"));
+  Genel->SQLCalistirScr(Con.get(), {&Lines}, true, QStringLiteral(";"), false);
+  EXPECT_FALSE(QFile::exists(Log));
+
+  WriteFile(ProgramFolder() + QStringLiteral("sqldebug.txt"), "");
+  Lines.Add(QStringLiteral("SELECT GEN_ID(CARI_GEN, 1) FROM RDB$DATABASE"));
+  Genel->SQLCalistirScr(Con.get(), {&Lines}, true, QStringLiteral(";"), false);
+  EXPECT_EQ(ReadFile(Log).trimmed(),
+            QStringLiteral("SELECT (SELECT GEN_VALUE FROM SP_GEN_ID('CARI_GEN', 1)) FROM RDB$DATABASE;"));
+
+  // MS SQL Server scripts begin with SET NOCOUNT ON (here the Firebird server refuses it).
+  Genel->DatabaseType = dbtSQLServer;
+  Lines.Add(QStringLiteral("UPDATE CARI SET GRUP = 3 WHERE BLKODU = 1"));
+  EXPECT_THROW(Genel->SQLCalistirScr(Con.get(), {&Lines}, true, QStringLiteral(";"), false), Exception);
+  EXPECT_TRUE(ReadFile(Log).startsWith(QLatin1String("SET NOCOUNT ON;\r\nUPDATE CARI SET GRUP = 3"))) << ReadFile(Log).toStdString();
+}
+
+TEST_F(SQLExecTest, TrsCommitASavesEverythingOrNothing) {
+  auto Q = CachedQuery(QStringLiteral("SELECT * FROM CARI ORDER BY BLKODU"));
+  Q->Edit();
+  Q->FieldByName(QStringLiteral("ADI"))->SetAsString(QStringLiteral("DEĞİŞTİ"));
+  Q->Post();
+  Q->Next();
+  Q->Edit();
+  Q->FieldByName(QStringLiteral("BAKIYE"))->SetAsFloat(-5); // refused by the CHECK constraint
+  Q->Post();
+  TStringList Script;
+  Script.Add(QStringLiteral("UPDATE CARI SET GRUP = 99 WHERE BLKODU = 3"));
+
+  try {
+    Genel->TrsCommitA(Con.get(), {Q.get()}, {&Script}, true, true);
+    FAIL() << "no error";
+  } catch (const Exception &E) {
+    EXPECT_FALSE(E.Message.isEmpty());
+    EXPECT_EQ(E.Message, Q->GetLastError());
+  }
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  // Nothing reached the database; the card can be corrected and saved again.
+  EXPECT_EQ(Seen(QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU = 1")).toString(), QStringLiteral("ALİ"));
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 3")).toInt(), 2);
+  EXPECT_EQ(Q->State(), dsEdit);
+  EXPECT_TRUE(Q->UpdatesPending());
+  EXPECT_EQ(Q->ChangeCount(), 2);
+
+  Q->FieldByName(QStringLiteral("BAKIYE"))->SetAsFloat(5);
+  Q->Post();
+  Script.Add(QStringLiteral("UPDATE CARI SET GRUP = 99 WHERE BLKODU = 3"));
+  Genel->TrsCommitA(Con.get(), {Q.get()}, {&Script}, true, true);
+  EXPECT_FALSE(Q->UpdatesPending());
+  EXPECT_EQ(Seen(QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU = 1")).toString(), QStringLiteral("DEĞİŞTİ"));
+  EXPECT_EQ(Seen(QStringLiteral("SELECT BAKIYE FROM CARI WHERE BLKODU = 2")).toInt(), 5);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 3")).toInt(), 99);
+}
+
+TEST_F(SQLExecTest, TrsCommitAFailingScriptRollsBackTheAppliedDatasets) {
+  auto Q = CachedQuery(QStringLiteral("SELECT * FROM CARI ORDER BY BLKODU"));
+  Q->Edit();
+  Q->FieldByName(QStringLiteral("ADI"))->SetAsString(QStringLiteral("UYGULANDI"));
+  Q->Post();
+  TStringList Script;
+  Script.Add(QStringLiteral("UPDATE YOK_TABLO SET X = 1"));
+  EXPECT_THROW(Genel->TrsCommitA(Con.get(), {Q.get()}, {&Script}, false, true), Exception);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU = 1")).toString(), QStringLiteral("ALİ"));
+  EXPECT_EQ(Con->ExecSQLScalar(QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU = 1")).toString(), QStringLiteral("ALİ"));
+  EXPECT_TRUE(Q->UpdatesPending());
+  EXPECT_EQ(Q->State(), dsEdit);
+
+  // Cancelling the card drops its changes.
+  Q->Cancel();
+  Genel->TrsRollbackA({Q.get()});
+  EXPECT_FALSE(Q->UpdatesPending());
+  EXPECT_EQ(Q->FieldByName(QStringLiteral("ADI"))->AsString(), QStringLiteral("ALİ"));
+}
+
+TEST_F(SQLExecTest, TrsCommitBSavesAcrossTwoDatabases) {
+  const QString FilePath = Testing::Home() + QStringLiteral("file.fdb");
+  DbDriver::CreateFirebirdDatabase(FilePath, QString(), CUser, CPassword);
+  auto FileCon = OpenConnection(FilePath);
+  FileCon->ExecSQL(QStringLiteral("CREATE TABLE DOSYA (ID INTEGER NOT NULL PRIMARY KEY)"));
+  TADTransaction FileTrs;
+  FileCon->SetTransaction(&FileTrs);
+
+  auto Q = CachedQuery(QStringLiteral("SELECT * FROM CARI ORDER BY BLKODU"));
+  Q->Edit();
+  Q->FieldByName(QStringLiteral("GRUP"))->SetAsInteger(40);
+  Q->Post();
+  TStringList Second;
+  Second.Add(QStringLiteral("INSERT INTO DOSYA (ID) VALUES (1)"));
+  Genel->TrsCommitB(Con.get(), {Q.get()}, {}, FileCon.get(), &Second);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 40);
+  EXPECT_EQ(OpenConnection(FilePath)->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM DOSYA")).toInt(), 1);
+
+  // The second database refuses: neither database changes.
+  Q->Edit();
+  Q->FieldByName(QStringLiteral("GRUP"))->SetAsInteger(41);
+  Q->Post();
+  Second.Add(QStringLiteral("INSERT INTO DOSYA (ID) VALUES (1)"));
+  EXPECT_THROW(Genel->TrsCommitB(Con.get(), {Q.get()}, {}, FileCon.get(), &Second), Exception);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 40);
+  EXPECT_EQ(OpenConnection(FilePath)->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM DOSYA")).toInt(), 1);
+  // The card's change stays pending and saves once the second database accepts.
+  EXPECT_EQ(Q->State(), dsEdit);
+  EXPECT_TRUE(Q->UpdatesPending());
+  Q->Post();
+  Second.Clear();
+  Second.Add(QStringLiteral("INSERT INTO DOSYA (ID) VALUES (2)"));
+  Genel->TrsCommitB(Con.get(), {Q.get()}, {}, FileCon.get(), &Second);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 41);
+  EXPECT_EQ(OpenConnection(FilePath)->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM DOSYA")).toInt(), 2);
+  EXPECT_FALSE(Q->UpdatesPending());
+}
+
+TEST_F(SQLExecTest, RowCounts) {
+  // A condition that begins with where gets no second WHERE; a bare one gets it.
+  EXPECT_EQ(Genel->KayitSayisiAl2(Con.get(), QStringLiteral("CARI"), QStringLiteral("BLKODU"),
+                                  QStringLiteral("where GRUP=1"), -1),
+            2);
+  EXPECT_EQ(Genel->KayitSayisiAl2(Con.get(), QStringLiteral("CARI"), QStringLiteral("BLKODU"),
+                                  QStringLiteral("GRUP=2"), -1),
+            1);
+  EXPECT_EQ(Genel->KayitSayisiAl2(Con.get(), QStringLiteral("CARI"), QStringLiteral("BLKODU"), QString(), -1), 3);
+  EXPECT_EQ(Genel->KayitSayisiAl2(Con.get(), QStringLiteral("YOK_TABLO"), QStringLiteral("X"), QString(), -7), -7);
+
+  // The list query's own SQL, with its parameters, counted without its order.
+  TDkAdQuery List;
+  List.SetConnection(Con.get());
+  List.SQL()->Add(QStringLiteral("SELECT C.BLKODU, C.ADI FROM CARI C"));
+  List.SQL()->Add(QStringLiteral("WHERE C.GRUP = :GRUP"));
+  List.SQL()->Add(QStringLiteral("ORDER BY C.ADI"));
+  List.ParamByName(QStringLiteral("GRUP"))->SetAsInteger(1);
+  EXPECT_EQ(Genel->KayitSayisiAl1(&List, QStringLiteral("CARI C"), QStringLiteral("C.BLKODU")), 2);
+  // A row limit is counted as a derived table.
+  List.SQL()->SetText(QStringLiteral("SELECT FIRST 1 C.BLKODU FROM CARI C\r\nWHERE C.GRUP = :GRUP\r\nORDER BY C.ADI"));
+  List.ParamByName(QStringLiteral("GRUP"))->SetAsInteger(1);
+  EXPECT_EQ(Genel->KayitSayisiAl1(&List, QStringLiteral("CARI C"), QStringLiteral("C.BLKODU")), 1);
+  List.SQL()->SetText(QStringLiteral("SELECT C.BLKODU FROM CARI C\r\nWHERE C.NOPE = 1"));
+  EXPECT_EQ(Genel->KayitSayisiAl1(&List, QStringLiteral("CARI"), QStringLiteral("*")), -1);
+}
+
+TEST_F(SQLExecTest, CountingTextsKeepOrWrapTheListSql) {
+  struct TCase {
+    TDatabaseType Db;
+    QStringList In, Out;
+  };
+  const TCase Cases[] = {
+      {dbtFirebird,
+       {"SELECT FIRST 10 C.BLKODU FROM CARI C", "ORDER BY C.ADI"},
+       {"SELECT * FROM ", "( ", "SELECT FIRST 10 C.BLKODU FROM CARI C", "ORDER BY C.ADI", ") MTH"}},
+      {dbtFirebird,
+       {"SELECT C.GRUP, SUM(C.BAKIYE) FROM CARI C", "GROUP BY C.GRUP", "ORDER BY C.GRUP", "  DESC"},
+       {"SELECT C.GRUP, SUM(C.BAKIYE) FROM CARI C"}},
+      {dbtFirebird,
+       {"SELECT C.BLKODU FROM CARI C ROWS 5"},
+       {"SELECT * FROM ", "( ", "SELECT C.BLKODU FROM CARI C ROWS 5", ") MTH"}},
+      {dbtSQLServer,
+       {"SELECT TOP 10 C.BLKODU FROM CARI C", "ORDER BY C.ADI"},
+       {"SELECT * FROM ", "( ", "SELECT TOP 10 C.BLKODU FROM CARI C", ") MTH"}},
+      // FIRST is no row limit on MS SQL Server.
+      {dbtSQLServer, {"SELECT FIRST_NAME FROM P", "ORDER BY 1"}, {"SELECT FIRST_NAME FROM P"}},
+  };
+  for (const TCase &C : Cases) {
+    Genel->DatabaseType = C.Db;
+    TStringList L;
+    for (const QString &S : C.In)
+      L.Add(S);
+    const QString Text = Genel->QueryMathAyarlaBase(&L);
+    QStringList Got;
+    for (int I = 0; I < L.Count(); ++I)
+      Got << L.Strings(I);
+    EXPECT_EQ(Got, C.Out) << C.In.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Text, L.Text());
+  }
+
+  Genel->DatabaseType = dbtFirebird;
+  EXPECT_EQ(Genel->KayitSayisiAlBase(QStringLiteral("SELECT C.BLKODU, C.ADI FROM CARI C\r\nWHERE C.GRUP=1\r\nORDER BY C.ADI"),
+                                     QStringLiteral("C.BLKODU")),
+            QStringLiteral("SELECT COUNT(CNT.BLKODU) FROM (\r\nSELECT C.BLKODU FROM CARI C\r\nWHERE C.GRUP=1\r\n) CNT"));
+  // With a row limit the order stays (it chooses the rows).
+  EXPECT_EQ(Genel->KayitSayisiAlBase(QStringLiteral("SELECT FIRST 5 BLKODU, ADI FROM CARI\r\nORDER BY ADI"),
+                                     QStringLiteral("BLKODU")),
+            QStringLiteral("SELECT COUNT(CNT.BLKODU) FROM (\r\nSELECT BLKODU FROM CARI\r\nORDER BY ADI\r\n) CNT"));
+  EXPECT_EQ(Con->ExecSQLScalar(Genel->KayitSayisiAlBase(QStringLiteral("SELECT C.BLKODU, C.ADI FROM CARI C\r\nORDER BY C.ADI"),
+                                                        QStringLiteral("C.BLKODU")))
+                .toInt(),
+            3);
+}
+
+TEST_F(SQLExecTest, QueriesAndPositionalParameters) {
+  std::unique_ptr<TDkAdQuery> Q(Genel->QueryCreate(Con.get(), QStringLiteral("SELECT * FROM CARI WHERE GRUP = :G"),
+                                                   true, Genel.get()));
+  EXPECT_EQ(Q->Owner(), nullptr);
+  EXPECT_EQ(Q->Transaction(), Trs.get());
+  EXPECT_TRUE(Q->FetchOptions.Unidirectional);
+  EXPECT_EQ(Q->FetchOptions.Mode, fmAll);
+  EXPECT_TRUE(Q->Active());
+
+  EXPECT_TRUE(Genel->DataSetAcInt(Q.get(), {1}));
+  EXPECT_EQ(Q->RecordCount(), 2);
+  EXPECT_FALSE(Genel->DataSetAcInt(Q.get(), {77}));
+
+  // Reopened only for another key than the current record's.
+  std::unique_ptr<TDkAdQuery> K(
+      Genel->QueryCreate(Con.get(), QStringLiteral("SELECT * FROM CARI WHERE BLKODU = :K"), false, Genel.get()));
+  EXPECT_TRUE(Genel->DataSetAcIntA(K.get(), {3}, false));
+  EXPECT_EQ(K->FieldByName(QStringLiteral("ADI"))->AsString(), QStringLiteral("AYŞE"));
+  EXPECT_FALSE(Genel->DataSetAcIntA(K.get(), {3}, false));
+  EXPECT_TRUE(Genel->DataSetAcIntA(K.get(), {3}, true));
+  EXPECT_TRUE(Genel->DataSetAcIntA(K.get(), {1}, false));
+  EXPECT_EQ(K->FieldByName(QStringLiteral("ADI"))->AsString(), QStringLiteral("ALİ"));
+
+  EXPECT_TRUE(Genel->SQLCalistir2(K.get(), QStringLiteral("SELECT * FROM CARI")));
+  EXPECT_EQ(K->RecordCount(), 3);
+
+  // Reopened on the same record.
+  K->Locate(QStringLiteral("BLKODU"), 2);
+  Con->ExecSQL(QStringLiteral("UPDATE CARI SET ADI = 'VELİ2' WHERE BLKODU = 2"));
+  int Scrolls = 0;
+  K->AfterScroll = [&Scrolls](TDataSet *) { ++Scrolls; };
+  Genel->DataSetYenile(K.get());
+  EXPECT_EQ(K->FieldByName(QStringLiteral("ADI"))->AsString(), QStringLiteral("VELİ2"));
+  EXPECT_EQ(Scrolls, 1);
+
+  // Built for a background thread under the lock, without owner.
+  std::unique_ptr<TDkAdQuery> T;
+  std::thread Worker([&] { T.reset(Genel->QueryCreateT(Con.get(), QString(), false)); });
+  Worker.join();
+  ASSERT_TRUE(T);
+  EXPECT_EQ(T->Owner(), nullptr);
+  EXPECT_FALSE(T->Active());
+}
+
+TEST_F(SQLExecTest, ScratchTablesAndDialectAnswers) {
+  Genel->EmptyTempTable(Con.get(), QStringLiteral("PTMP_LISTE"), 0);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT COUNT(*) FROM PTMP_LISTE")).toInt(), 3);
+  Genel->EmptyTempTable(Con.get(), QStringLiteral("PTMP_LISTE"), 5);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT COUNT(*) FROM PTMP_LISTE")).toInt(), 1);
+  Genel->EmptyTempTable(Con.get(), QStringLiteral("YOK_TABLO"), 5); // errors ignored
+
+  EXPECT_EQ(Genel->GetTableSuffix(12), QString());
+  TADQuery Proc;
+  Proc.SQL()->SetText(QStringLiteral("EXECUTE PROCEDURE P(:KOD)"));
+  EXPECT_EQ(Genel->ParamByName(&Proc, QStringLiteral("KOD")), Proc.ParamByName(QStringLiteral("KOD")));
+  Genel->DatabaseType = dbtSQLServer;
+  EXPECT_EQ(Genel->GetTableSuffix(12), QStringLiteral("_12"));
+  EXPECT_THROW(Genel->ParamByName(&Proc, QStringLiteral("KOD")), EDatabaseError);
+}
+
+TEST_F(SQLExecTest, IbxRoutines) {
+  TIBDatabase Db;
+  Db.DatabaseName = Path;
+  Db.Params()->Add(QStringLiteral("user_name=") + CUser);
+  Db.Params()->Add(QStringLiteral("password=") + CPassword);
+  Db.LoginPrompt = false;
+  std::unique_ptr<TIBTransaction> Tr(Genel->CreateTransactionIB(&Db));
+  EXPECT_EQ(Tr->Params()->Text(), QStringLiteral("read_committed\r\nrec_version\r\nnowait\r\n"));
+  Db.SetDefaultTransaction(Tr.get());
+
+  EXPECT_EQ(Genel->SQLCalistirIB3(Tr.get(), QStringLiteral("SELECT COUNT(*) FROM CARI"), -1, true).toInt(), 3);
+  EXPECT_EQ(Genel->SQLCalistirIB3(Tr.get(), QStringLiteral("SELECT NOPE FROM CARI"), -1, true).toInt(), -1);
+  TIBSQL Sql;
+  Sql.SetDatabase(&Db);
+  Sql.SetTransaction(Tr.get());
+  EXPECT_EQ(Genel->KayitSayisiAlIB2(&Sql, QStringLiteral("CARI"), QStringLiteral("BLKODU"), QStringLiteral("GRUP=1"), -1), 2);
+
+  std::unique_ptr<TDkIBQuery> Q(Genel->QueryCreateIB(&Db, QStringLiteral("SELECT * FROM CARI ORDER BY BLKODU"), false));
+  EXPECT_EQ(Q->RecordCount(), 3);
+  EXPECT_EQ(Genel->KayitSayisiAlIB1(Q.get(), QStringLiteral("CARI"), QStringLiteral("BLKODU")), 3);
+  EXPECT_EQ(Genel->KayitSayisiAlIB3(Q.get(), QStringLiteral("BLKODU")), 3);
+  EXPECT_TRUE(Genel->SQLCalistirIB2(Q.get(), QStringLiteral("SELECT * FROM CARI WHERE GRUP = 2")));
+  EXPECT_EQ(Q->RecordCount(), 1);
+
+  TStringList Lines;
+  Lines.Add(QStringLiteral("UPDATE CARI SET GRUP = 20 WHERE BLKODU = 1"));
+  EXPECT_TRUE(Genel->SQLCalistirScrIB(Tr.get(), {&Lines}, true, QStringLiteral(";"), false));
+  EXPECT_EQ(Lines.Count(), 0);
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 20);
+  Lines.Add(QStringLiteral("UPDATE CARI SET GRUP = 21 WHERE BLKODU = 1"));
+  Lines.Add(QStringLiteral("UPDATE YOK_TABLO SET X = 1"));
+  EXPECT_THROW(Genel->SQLCalistirScrIB(Tr.get(), {&Lines}, true, QStringLiteral(";"), false), Exception);
+  EXPECT_TRUE(Genel->FUpdateError.contains(QLatin1String("YOK_TABLO")));
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 20);
+}
