@@ -11,5 +11,11 @@ JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug} >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
+# A private Firebird server on 127.0.0.1 for the server-mode tests.
+FB_TEST_DIR=$(mktemp -d /tmp/misafira-fbtest.XXXXXX)
+trap '"$PWD/scripts/firebird-test-server.sh" stop "$FB_TEST_DIR"' EXIT
+scripts/firebird-test-server.sh start "$FB_TEST_DIR"
+. "$FB_TEST_DIR/env"
+
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$JOBS" "$@"

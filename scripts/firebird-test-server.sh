@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# A private Firebird 3 server for the tests that need server mode (services,
+# backup and restore, TCP).
+#
+#   scripts/firebird-test-server.sh start DIR   starts a server whose configuration,
+#                                              lock files and security database live
+#                                              in DIR, and writes DIR/env (shell
+#                                              exports for the tests)
+#   scripts/firebird-test-server.sh stop DIR    stops that server and removes DIR
+#
+# The server listens on 127.0.0.1 only, on the first free port from
+# MISAFIRA_TEST_FB_PORT (default 3056), so it never meets a system server. The
+# SYSDBA password is made at start and lives only in DIR/env (mode 0600).
+set -euo pipefail
+
+FB_ROOT=/usr/lib/x86_64-linux-gnu/firebird/3.0
+FB_SERVER=/usr/sbin/firebird
+SEC_SQL=/usr/share/firebird/3.0/security.sql
+
+die() { echo "firebird-test-server: $*" >&2; exit 1; }
+
+port_in_use() {
+  # A connect that succeeds means somebody listens there.
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+start() {
+  local dir=$1
+  [ -x "$FB_SERVER" ] || die "$FB_SERVER is missing (package firebird3.0-server)"
+  command -v isql-fb >/dev/null || die "isql-fb is missing (package firebird3.0-utils)"
+
+  rm -rf "$dir"
+  mkdir -p "$dir/lock" "$dir/tmp"
+  chmod 0700 "$dir"
+  dir=$(cd "$dir" && pwd)
+
+  local port=${MISAFIRA_TEST_FB_PORT:-3056}
+  local last=$((port + 40))
+  while port_in_use "$port"; do
+    port=$((port + 1))
+    [ "$port" -le "$last" ] || die "no free port found"
+  done
+
+  # Own configuration root: the engine reads firebird.conf, databases.conf,
+  # plugins.conf and firebird.msg from $FIREBIRD. The plugins, character sets
+  # and libraries are the installed ones.
+  ln -s "$FB_ROOT/plugins" "$dir/plugins"
+  ln -s "$FB_ROOT/intl" "$dir/intl"
+  ln -s "$FB_ROOT/lib" "$dir/lib"
+  cp "$FB_ROOT/firebird.msg" "$dir/firebird.msg"
+  cp "$FB_ROOT/plugins.conf" "$dir/plugins.conf"
+  cat > "$dir/firebird.conf" <<EOF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+SecurityDatabase = $dir/security3.fdb
+ServerMode = Super
+UdfAccess = None
+AuthServer = Srp256, Srp
+UserManager = Srp
+WireCrypt = Enabled
+EOF
+  cat > "$dir/databases.conf" <<EOF
+security.db = $dir/security3.fdb
+{
+	RemoteAccess = false
+}
+EOF
+
+  export FIREBIRD=$dir FIREBIRD_LOCK=$dir/lock FIREBIRD_TMP=$dir/tmp
+  # The security database, made from the installed script (as the package does).
+  local sec=$dir/security3.fdb
+  echo "create database '$sec';" | LANG=C isql-fb -q >/dev/null
+  isql-fb -q -user SYSDBA -i "$SEC_SQL" "$sec" >/dev/null
+
+  local password
+  password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
+  [ ${#password} -ge 8 ] || die "could not make a password"
+  echo "create or alter user SYSDBA password '$password' using plugin Srp; commit;" \
+    | isql-fb -q -user SYSDBA "$sec" >/dev/null
+
+  "$FB_SERVER" >"$dir/server.log" 2>&1 &
+  echo $! > "$dir/server.pid"
+
+  # Wait until the service manager answers with the new password.
+  local i
+  for i in $(seq 1 100); do
+    if ISC_USER= ISC_PASSWORD= fbsvcmgr "127.0.0.1/$port:service_mgr" -user SYSDBA \
+         -password "$password" info_server_version >/dev/null 2>&1; then
+      break
+    fi
+    if ! kill -0 "$(cat "$dir/server.pid")" 2>/dev/null; then
+      cat "$dir/server.log" >&2 || true
+      die "the server stopped at start"
+    fi
+    sleep 0.1
+  done
+  [ "$i" -lt 100 ] || { stop "$dir"; die "the server does not answer on port $port"; }
+
+  umask 077
+  cat > "$dir/env" <<EOF
+export MISAFIRA_TEST_FB_SERVER=127.0.0.1
+export MISAFIRA_TEST_FB_PORT=$port
+export MISAFIRA_TEST_FB_USER=SYSDBA
+export MISAFIRA_TEST_FB_PASSWORD=$password
+EOF
+  echo "Firebird test server on 127.0.0.1:$port"
+}
+
+stop() {
+  local dir=$1
+  [ -d "$dir" ] || return 0
+  if [ -f "$dir/server.pid" ]; then
+    local pid
+    pid=$(cat "$dir/server.pid")
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      local i
+      for i in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      kill -9 "$pid" 2>/dev/null || true
+    fi
+  fi
+  rm -rf "$dir"
+}
+
+case "${1:-}" in
+  start) [ -n "${2:-}" ] || die "usage: $0 start DIR"; start "$2" ;;
+  stop)  [ -n "${2:-}" ] || die "usage: $0 stop DIR"; stop "$2" ;;
+  *) die "usage: $0 start|stop DIR" ;;
+esac
