@@ -250,7 +250,12 @@ void TDkUBL::AddSection(const QString &aSectionName, bool aStart) {
   const bool Events = TriggerEvent && OnAddSection;
   if (Events)
     OnAddSection(true, aSectionName, aStart);
-  FXMLList->Add((aStart ? QLatin1String("<cac:") : QLatin1String("</cac:")) + aSectionName + QLatin1Char('>'));
+  QString Line;
+  Line.reserve(aSectionName.size() + 7);
+  Line += aStart ? QLatin1String("<cac:") : QLatin1String("</cac:");
+  Line += aSectionName;
+  Line += QLatin1Char('>');
+  FXMLList->Add(Line);
   if (Events)
     OnAddSection(false, aSectionName, aStart);
 }
@@ -299,6 +304,16 @@ void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QStrin
   AddValueV(aNode, aValue, QStringList(), QStringList(), IsNullErrorMsg, false);
 }
 
+namespace {
+// Blank after trimming (characters up to the blank count as white space).
+bool IsBlank(const QString &S) {
+  for (QChar C : S)
+    if (C.unicode() > u' ')
+      return false;
+  return true;
+}
+} // namespace
+
 void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QStringList &aNodeIc,
                        const QStringList &aNodeIcValue, const QString &IsNullErrorMsg, bool aEmptyTag) {
   QString Value = Trim(GetValueReplace(aValue));
@@ -308,9 +323,13 @@ void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QStrin
   // The attribute text. Values are escaped so that no attribute breaks the markup.
   QString Attrs;
   auto BuildAttrs = [&](const QStringList &ANames, const QStringList &AValues) {
-    for (int I = 0; I < ANames.size(); ++I)
-      Attrs += QLatin1Char(' ') + ANames[I] + QLatin1String("=\"") +
-               GetValueReplace(I < AValues.size() ? AValues[I] : QString()) + QLatin1Char('"');
+    for (int I = 0; I < ANames.size(); ++I) {
+      Attrs += QLatin1Char(' ');
+      Attrs += ANames[I];
+      Attrs += QLatin1String("=\"");
+      Attrs += GetValueReplace(I < AValues.size() ? AValues[I] : QString());
+      Attrs += QLatin1Char('"');
+    }
   };
 
   std::unique_ptr<TStringList> Names, Values;
@@ -329,11 +348,20 @@ void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QStrin
   if ((HasMessage && !ValueSartKontrol(Value, Message)) || aEmptyTag) {
     if (HasMessage)
       AddError(Message);
-    else if (Trim(Value).isEmpty() && !Trim(aNode).isEmpty())
+    else if (IsBlank(Value) && !IsBlank(aNode))
       FXMLList->Add(QLatin1String("<cbc:") + aNode + QLatin1Char(' ') + Attrs + QLatin1String("/>"));
-  } else if (!Trim(Value).isEmpty() || FIntegratorType == IT_EDM || FIntegratorType == IT_QNB) {
-    FXMLList->Add(QLatin1String("<cbc:") + aNode + Attrs + QLatin1Char('>') + Value + QLatin1String("</cbc:") +
-                  aNode + QLatin1Char('>'));
+  } else if (!IsBlank(Value) || FIntegratorType == IT_EDM || FIntegratorType == IT_QNB) {
+    QString Line;
+    Line.reserve(2 * aNode.size() + Attrs.size() + Value.size() + 14);
+    Line += QLatin1String("<cbc:");
+    Line += aNode;
+    Line += Attrs;
+    Line += QLatin1Char('>');
+    Line += Value;
+    Line += QLatin1String("</cbc:");
+    Line += aNode;
+    Line += QLatin1Char('>');
+    FXMLList->Add(Line);
   }
 
   if (Events)
@@ -409,8 +437,7 @@ bool TDkUBL::XMLHazirla() {
     DoStepLine(3, QStringLiteral("after_data"));
     FXMLList->Add(GetRootEnd());
     DoScriptEvents();
-    FXMLList->SetText(Trim(FXMLList->Text()));
-    SortXML();
+    SortXMLText(true);
     DoStepLine(4, QStringLiteral("end_xml"));
   } catch (...) {
     if (Failed())
@@ -446,7 +473,7 @@ void TDkUBL::AddNodeEvents(TDkXMLNode *ANode) {
 }
 
 void TDkUBL::DoScriptEvents() {
-  if (Trim(FXMLList->Text()).isEmpty() || !(OnBeforeXML || OnAfterXML || OnAddNode))
+  if (!(OnBeforeXML || OnAfterXML || OnAddNode) || Trim(FXMLList->Text()).isEmpty())
     return;
   try {
     FDkXMLClass->Clear();
@@ -474,8 +501,42 @@ const TSiralama *TDkUBL::FindSortList(const QString &AName) const {
   return FSiralama ? FSiralama->FindSortList(AName) : nullptr;
 }
 
-void TDkUBL::SortXML() {
+void TDkUBL::SortXML() { SortXMLText(false); }
+
+void TDkUBL::SortXMLText(bool ATrim) {
   FillSortTables();
-  const QString Sorted = DkUBLSiralama::SortText(FXMLList->Text(), *FSiralama, GetRootStart(), GetRootEnd());
-  FXMLList->SetText(Sorted);
+  // The lines joined by CR LF in one piece (a document is large).
+  qsizetype Size = 0;
+  for (int I = 0; I < FXMLList->Count(); ++I)
+    Size += FXMLList->Get(I).size() + 2;
+  // The buffers stay with the component from one document to the next.
+  QString &Text = FSortBuffer;
+  Text.resize(0);
+  Text.reserve(Size);
+  for (int I = 0; I < FXMLList->Count(); ++I) {
+    Text += FXMLList->Get(I);
+    Text += sLineBreak;
+  }
+  QStringView View(Text);
+  if (ATrim) {
+    qsizetype B = 0, E = View.size();
+    while (B < E && View[B].unicode() <= u' ')
+      ++B;
+    while (E > B && View[E - 1].unicode() <= u' ')
+      --E;
+    View = View.mid(B, E - B);
+  }
+  QStringList &Sorted = FSortedLines;
+  Sorted.clear();
+  try {
+    DkUBLSiralama::SortLines(View, *FSiralama, GetRootStart(), GetRootEnd(), Sorted);
+  } catch (...) {
+    if (ATrim)
+      FXMLList->SetText(View.toString()); // the list keeps the unsorted text, trimmed
+    throw;
+  }
+  FXMLList->Clear();
+  FXMLList->SetCapacity(int(Sorted.size()));
+  FXMLList->AddStrings(Sorted);
+  Sorted.clear();
 }

@@ -451,6 +451,9 @@ public:
 private:
   void DoStepLine(int ALine, const QString &AAciklama);
   void DoScriptEvents();
+  // Sorts the text list (trimmed first with ATrim); on a parse error the list keeps
+  // the unsorted text.
+  void SortXMLText(bool ATrim);
   void WriteSections();
   void AddNodeEvents(TDkXMLNode *ANode);
 
@@ -469,4 +472,6 @@ private:
   TDkXMLClass *FDkXMLClass = nullptr;
   QDomDocument FSablonXML;
   QDomDocument FXMLDoc;
+  QString FSortBuffer;
+  QStringList FSortedLines;
 };

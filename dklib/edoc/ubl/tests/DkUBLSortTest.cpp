@@ -260,3 +260,61 @@ TEST(TSiralamaSet, TablesByName) {
   EXPECT_EQ(I.FindSortList(QStringLiteral("cbc:Nope")), nullptr);
   EXPECT_EQ(I.FindSortList(QStringLiteral("UBLExtensions")), nullptr);
 }
+
+TEST(DkUBLSortText, RefusesWhatIsNotWellFormed) {
+  const QString Root = QStringLiteral("<Invoice xmlns=\"urn:i\" xmlns:cbc=\"urn:b\" xmlns:cac=\"urn:a\">");
+  const char *const Bad[] = {
+      "<cbc:ID>1</cbc:Note>",                  // mismatched tags
+      "<cbc:ID>1",                             // unclosed
+      "<x:ID>1</x:ID>",                        // undeclared prefix
+      "<cbc:ID a=\"1\" a=\"2\">1</cbc:ID>",    // attribute twice
+      "<cbc:ID a=1>1</cbc:ID>",                // unquoted attribute
+      "<cbc:ID a=\"<\">1</cbc:ID>",            // "<" in an attribute value
+      "<cbc:ID>a & b</cbc:ID>",                // bare ampersand
+      "<cbc:ID>&nbsp;</cbc:ID>",               // undefined entity
+      "<cbc:ID>&#0;</cbc:ID>",                 // character reference outside XML
+      "<cbc:ID>a\x01b</cbc:ID>",               // control character
+      "<cbc:ID>a ]]> b</cbc:ID>",              // CDATA end in content
+      "<cbc:ID>1</cbc:ID></Invoice><Invoice>", // a second root
+      "<!-- a -- b -->",                       // double hyphen in a comment
+      "<![CDATA[x",                            // unterminated CDATA
+      "<cbc:ID/ >",                            // broken empty tag
+      "<cbc:a:b>1</cbc:a:b>",                  // not a qualified name
+      "<cbc:ID xmlns:q=\"urn:q\"/><q:ID/>",    // a prefix out of its scope
+  };
+  for (const char *B : Bad) {
+    const QString Text = Root + QString::fromLatin1(B) + QStringLiteral("</Invoice>");
+    EXPECT_THROW(DkUBLSiralama::SortText(Text, TSiralamaSet::Invoice(), Root, QStringLiteral("</Invoice>")),
+                 EDkXMLParseError)
+        << B;
+  }
+  const char *const Whole[] = {"", "   ", "<!DOCTYPE Invoice><Invoice/>", "<Invoice/> x", "<a/><b/>",
+                               "<Invoice>", "\r\n<?xml version=\"1.0\"?><Invoice/>"};
+  for (const char *W : Whole)
+    EXPECT_THROW(DkUBLSiralama::SortText(QString::fromLatin1(W), TSiralamaSet::Invoice(), Root,
+                                         QStringLiteral("</Invoice>")),
+                 EDkXMLParseError)
+        << W;
+  try {
+    DkUBLSiralama::SortText(Root + QStringLiteral("\r\n<cbc:ID>\r\n</cbc:Note>"), TSiralamaSet::Invoice(), Root,
+                            QStringLiteral("</Invoice>"));
+    FAIL() << "no exception";
+  } catch (const EDkXMLParseError &E) {
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("line 3, column 1"))) << E.Message.toStdString();
+  }
+}
+
+TEST(DkUBLSortText, AcceptsWhatXmlAllows) {
+  const QString Root = QStringLiteral("<Invoice xmlns=\"urn:i\" xmlns:cbc=\"urn:b\" xmlns:cac=\"urn:a\">");
+  const QString Text = QChar(0xFEFF) + QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\r\n<!-- önce -->\r\n") +
+                       Root +
+                       QStringLiteral("<?islem veri?><cbc:Note a='1' b = \"x&amp;&#x41;&#66;\">A &lt; B &gt; C "
+                                      "\U0001F600 ı</cbc:Note ><cbc:ID><![CDATA[<ham>]]></cbc:ID>"
+                                      "<q:Ek xmlns:q=\"urn:q\"><q:Alt/></q:Ek></Invoice >\r\n<!-- sonra -->\r\n");
+  const QString Out = DkUBLSiralama::SortText(Text, TSiralamaSet::Invoice(), Root, QStringLiteral("</Invoice>"));
+  EXPECT_EQ(Out.split(QStringLiteral("\r\n")),
+            (QStringList{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", Root,
+                         "<cbc:ID><![CDATA[<ham>]]></cbc:ID>",
+                         "<cbc:Note a='1' b = \"x&amp;&#x41;&#66;\">A &lt; B &gt; C \U0001F600 ı</cbc:Note >",
+                         "<?islem veri?>", "<q:Ek xmlns:q=\"urn:q\"><q:Alt/></q:Ek>", "</Invoice>"}));
+}
