@@ -196,6 +196,50 @@ struct TDkGenelFormHooks {
 TDkGenelFormHooks &DkGenelFormHooks();
 
 // =======================================================================================
+// Types of the database server services (DkGenelServer.cpp).
+
+class TADConnection;
+class TDkAdConnection;
+class TThreadStringList;
+
+// Generation of an MS SQL Server engine, by its major version.
+enum TMSSQLDBEnginge {
+  msDBEngVrsOther,
+  msDBEngVrs2005,
+  msDBEngVrs2008,
+  msDBEngVrs2012,
+  msDBEngVrs2014,
+  msDBEngVrs2016,
+  msDBEngVrs2017,
+  msDBEngVrs2017Over
+};
+
+// Call points of the server services that belong to the message and form layers or to
+// the operating system. An empty step falls back as its comment says.
+struct TDkGenelServerHooks {
+  // An information box with a title and an OK button (empty: offered to the component's
+  // OnMessageHook as mhtMesajBilgi, otherwise written to the debug output).
+  std::function<void(TDkGenelCmp *ADkGenel, const QString &ATitle, const QString &AText)> MesajBilgi;
+  // A Yes/No question with the question icon; true for Yes (empty: OnMessageHook as
+  // mhtMesajYesNo, otherwise No).
+  std::function<bool(TDkGenelCmp *ADkGenel, const QString &AText)> MesajYesNo;
+  // Opens a file or folder with the desktop (empty: QDesktopServices).
+  std::function<void(const QString &APath)> ShellOpen;
+  // Ends the own process after a lost connection (empty: at once, exit code 1).
+  std::function<void()> EndProcess;
+  // The wait state on the active form while WaitForFirebird tries (empty: none).
+  std::function<void(TDkGenelCmp *ADkGenel)> WaitStart;
+  std::function<void(TDkGenelCmp *ADkGenel)> WaitEnd;
+  // The client library's version text "major.minor" (empty: asked of the library).
+  std::function<QString()> ClientVersion;
+  // Attaches the services interface of the local server and detaches it again;
+  // raises with the server's message when that fails (empty: the client library,
+  // TCP to the loopback address).
+  std::function<void(const QString &AUser, const QString &APassword)> AttachLocalServer;
+};
+TDkGenelServerHooks &DkGenelServerHooks();
+
+// =======================================================================================
 // Types of SQL execution, transactions and record codes (DkGenelSQLExec.cpp,
 // DkGenelGenerators.cpp).
 
@@ -357,6 +401,74 @@ public:
   void VeritabaniDilDosyasiCikarTek(const QString &DosyaAdi, TComponent *Form);
   // The developer marker file of the language collection tools.
   static QString DeveloperLangMarkerFile();
+
+  // =====================================================================================
+  // Database server services (DkGenelServer.cpp).
+
+  // Points DestDB at DatabaseName with SourceDB's parameters and driver and sets its
+  // connected state; a failure raises "Veritabanı : <name> Bağlantısı Başarısız!", a
+  // line break and the driver's message. Starts DestDB's transaction after connecting.
+  void ConnectDatabase(TADConnection *SourceDB, TADConnection *DestDB, const QString &DatabaseName,
+                       bool Connected);
+  // The same for a background thread, under ThreadCriticalSec: the parameter lines come
+  // from SourceDBParams (gDkThreadDBParams), the driver from the value "DriverName" of
+  // StrParams (gDkThreadStrParams); errors pass unchanged.
+  void ConnectDatabaseT(TThreadStringList *SourceDBParams, TThreadStringList *StrParams,
+                        TADConnection *DestDB, const QString &DatabaseName, bool Connected);
+  // True when ErrorMsg tells of a lost database connection: the user is told and the
+  // process ends (DkGenelServerHooks().EndProcess).
+  bool ConnectionLost(TADConnection *Connection, const QString &ErrorMsg);
+  // True when ErrorMsg, lower-cased, tells of a lost connection (the test of
+  // ConnectionLost; AConnected: the connection still reports itself connected).
+  static bool IsConnectionLostMessage(const QString &ErrorMsg, bool AConnected);
+  // Places LoginUserName where the audit triggers read it: the context variable
+  // USER_SESSION.USER_NAME on Firebird, the table "##SESSION_INFO_<session id>" on
+  // MS SQL Server. The name travels as a parameter value.
+  void CreateAuditConstsOnDB(TDkAdConnection *aConnection);
+  // The statement CreateAuditConstsOnDB runs, with its one parameter :USER_NAME.
+  static QString AuditConstsSQL(TDatabaseType ADatabaseType);
+  // The database's ENDECRYPT(Value, Index) as text ("" on an error).
+  QString EnDeCryptDB(TADConnection *Connection, const QString &Value, int Index);
+  // The server's CURRENT_TIMESTAMP through a TADConnection or a TIBDatabase; 0 when it
+  // cannot be read.
+  TDateTime GetServerDate(TComponent *Connection);
+  // Starts (or restarts) the server clock: ServerTimer ticks every 1000 ms and keeps
+  // ServerDate; the server is read at once.
+  void ServerTarihCreate();
+  // One update of the server clock (every tick of ServerTimer).
+  void ServerTimerTimer(TObject *Sender);
+  static TDateTime GetDate(TDateTime Tarih);
+  static TDateTime GetTime(TDateTime Tarih);
+  // 23:59:59.059.
+  static TDateTime GetLastTime();
+  // The engine version text of a TDkAdConnection (cached) or a TIBDatabase; "" otherwise.
+  QString GetDBEngineVersion(TComponent *Connection);
+  int GetMSSQLEngineVersionInt(TComponent *aConnection);
+  TMSSQLDBEnginge GetMSSQLEngineVersion(TComponent *aConnection);
+  // The same answers for a version text ("16.0.1000.6").
+  static int MSSQLEngineVersionIntOf(const QString &AVersion);
+  static TMSSQLDBEnginge MSSQLEngineVersionOf(const QString &AVersion);
+  // The host part of DBServer (up to its first backslash).
+  QString KPServer() const;
+  // The MS SQL Server instances that answer the SQL Server Browser (UDP APort):
+  // "(local)" for a default instance, otherwise "SERVER\INSTANCE" (upper case).
+  static void FindSQLServers(TStrings *aList, bool OnlyLocalMachine, quint16 APort = 1434);
+  // The instances named by one browser reply (its first three bytes are the header).
+  static QStringList ParseSQLBrowserReply(const QByteArray &AReply);
+  // True when the Firebird client library is of the generation the program needs (3);
+  // otherwise the user is told and the installation notes are opened.
+  bool FirebirdSurumKontrol();
+  static bool FirebirdSurumKabul(const QString &AVersion);
+  // The local server's base folder (with a trailing "/"), asked of its services.
+  QString GetFirebirdPath(const QString &FBPassword);
+  // Installs the user-defined-function library Files into the local server's "UDF"
+  // folder; ends the operation silently (EAbort) when refused or when it did not take.
+  void FirebirdUDFKopyala(const QStringList &Files, const QString &FBPassword);
+  // Waits until the local server's services answer: up to MaxTryNumber tries
+  // TryDelayMSec apart, retrying only while the server "cannot attach".
+  bool WaitForFirebird(const QString &FBPassword, int MaxTryNumber, int TryDelayMSec, bool ShowError);
+  // Recomputes the statistics of every index (Firebird only).
+  bool ReBuildIndexInFB(TADConnection *Connection);
 
   // =====================================================================================
   // SQL text builders (DkGenelSQLText.cpp): literals in the form the current database
