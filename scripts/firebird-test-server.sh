@@ -45,7 +45,11 @@ start() {
   # plugins.conf and firebird.msg from $FIREBIRD. The plugins, character sets
   # and libraries are the installed ones.
   ln -s "$FB_ROOT/plugins" "$dir/plugins"
-  ln -s "$FB_ROOT/intl" "$dir/intl"
+  # The character sets: the engine loads $(root)/intl/fbintl, so the module and its
+  # configuration are real files of the folder.
+  mkdir "$dir/intl"
+  cp -L "$FB_ROOT/intl/fbintl.conf" "$dir/intl/fbintl.conf"
+  cp -L "$FB_ROOT/intl/libfbintl.so" "$dir/intl/libfbintl.so"
   ln -s "$FB_ROOT/lib" "$dir/lib"
   cp "$FB_ROOT/firebird.msg" "$dir/firebird.msg"
   cp "$FB_ROOT/plugins.conf" "$dir/plugins.conf"
