@@ -43,7 +43,10 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
 // The local server's services interface: TCP to the loopback address.
-const char *const LocalServiceManager = "127.0.0.1:service_mgr";
+QByteArray LocalServiceManager() {
+  const quint16 Port = DkGenelServerHooks().LocalServerPort;
+  return Port ? QByteArray("127.0.0.1/") + QByteArray::number(Port) + ":service_mgr" : QByteArray("127.0.0.1:service_mgr");
+}
 
 void ServerMesajBilgi(TDkGenelCmp *ADkGenel, const QString &ATitle, const QString &AText) {
   if (DkGenelServerHooks().MesajBilgi) {
@@ -155,7 +158,7 @@ void WithLocalServices(const QString &AUser, const QString &APassword,
     Spb->insertString(St.W(), isc_spb_user_name, AUser.toUtf8().constData());
     Spb->insertString(St.W(), isc_spb_password, APassword.toUtf8().constData());
     Provider = DbDriver::Master()->getDispatcher();
-    Service = Provider->attachServiceManager(St.W(), LocalServiceManager, Spb->getBufferLength(St.W()),
+    Service = Provider->attachServiceManager(St.W(), LocalServiceManager().constData(), Spb->getBufferLength(St.W()),
                                              Spb->getBuffer(St.W()));
     if (AUse)
       AUse(Service, St.W());
@@ -325,7 +328,7 @@ TDateTime TDkGenelCmp::GetServerDate(TComponent *Connection) {
   QString Sql = QStringLiteral("SELECT CURRENT_TIMESTAMP");
   if (DatabaseType == dbtFirebird)
     Sql += QStringLiteral(" FROM RDB$DATABASE");
-  return VariantToDateTime(RunStatement(this, Con, Sql, QVariantList(), Variant(0.0), false));
+  return VariantToDateTime(SQLCalistir1(Con, Sql, Variant(0.0), false));
 }
 
 void TDkGenelCmp::ServerTarihCreate() {

@@ -236,6 +236,8 @@ struct TDkGenelServerHooks {
   // raises with the server's message when that fails (empty: the client library,
   // TCP to the loopback address).
   std::function<void(const QString &AUser, const QString &APassword)> AttachLocalServer;
+  // The local server's TCP port when it is not the default one (0: 3050).
+  quint16 LocalServerPort = 0;
 };
 TDkGenelServerHooks &DkGenelServerHooks();
 

@@ -12,6 +12,7 @@
 #include "platform/vcl/Timer.h"
 #include "testing/TestHome.h"
 
+#include <QDir>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -413,4 +414,17 @@ TEST_F(ServerServices, FindSQLServersAsksTheBrowserOnTheLocalMachine) {
   EXPECT_EQ(Request, QByteArray("\x02", 1));
   ASSERT_EQ(List.Count(), 1);
   EXPECT_EQ(List.Strings(0), QStringLiteral("HOTEL\\ZENVARA"));
+}
+
+TEST_F(ServerServices, LocalServerFolderFromItsServices) {
+  const QString Password = qEnvironmentVariable("MISAFIRA_TEST_FB_PASSWORD");
+  if (Password.isEmpty() || qEnvironmentVariable("MISAFIRA_TEST_FB_SERVER") != QLatin1String("127.0.0.1"))
+    GTEST_SKIP() << "no test server on the loopback address";
+  DkGenelServerHooks().LocalServerPort = quint16(qEnvironmentVariableIntValue("MISAFIRA_TEST_FB_PORT"));
+  EXPECT_TRUE(Genel.WaitForFirebird(Password, 3, 500, true));
+  const QString Folder = Genel.GetFirebirdPath(Password);
+  EXPECT_TRUE(Folder.endsWith(QLatin1Char('/'))) << qPrintable(Folder);
+  EXPECT_TRUE(QDir(Folder).exists()) << qPrintable(Folder);
+  // A wrong password is no reason to wait.
+  EXPECT_FALSE(Genel.WaitForFirebird(Password + QStringLiteral("x"), 3, 20000, false));
 }
