@@ -73,14 +73,7 @@ void TDkGenelCmp::UtilMesajBilgi(const QString &AMesaj, int AMesajTipi, QWidget 
     DkGenelUtilHooks().MesajBilgi(this, AMesaj, AMesajTipi, AControl);
     return;
   }
-  if (OnMessageHook) {
-    bool Accept = false;
-    int Result = 0;
-    OnMessageHook(Accept, mhtMesajBilgi, AMesaj, Result);
-    if (Accept)
-      return;
-  }
-  qInfo("%s", qUtf8Printable(AMesaj));
+  MesajBilgi(AMesaj, std::uint16_t(AMesajTipi), AControl);
 }
 
 void TDkGenelCmp::UtilMesajHata(const QString &AMesaj) {
@@ -88,14 +81,7 @@ void TDkGenelCmp::UtilMesajHata(const QString &AMesaj) {
     DkGenelUtilHooks().MesajHata(this, AMesaj);
     return;
   }
-  if (OnMessageHook) {
-    bool Accept = false;
-    int Result = 0;
-    OnMessageHook(Accept, mhtMesajBilgi, AMesaj, Result);
-    if (Accept)
-      return;
-  }
-  qWarning("%s", qUtf8Printable(AMesaj));
+  MesajHata(AMesaj);
 }
 
 // ---------------------------------------------------------------------------------------

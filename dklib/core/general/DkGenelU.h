@@ -171,8 +171,8 @@ TFieldClass FieldClassOf(const TField *AField);
 
 // Call points of the routines that other service families of the component provide:
 // the information and error boxes of the message routines and the end of a form's wait
-// indication. While a step is empty, a message is offered to the component's
-// OnMessageHook and otherwise written to the debug output; the wait step is skipped.
+// indication. While a step is empty, the component's own MesajBilgi and MesajHata show
+// the message (offered to OnMessageHook first); the wait step is skipped.
 struct TDkGenelUtilHooks {
   // MesajBilgi(AMesaj, AMesajTipi, AControl).
   std::function<void(TDkGenelCmp *ADkGenel, const QString &AMesaj, int AMesajTipi, QWidget *AControl)>
@@ -259,6 +259,37 @@ class TParam;
 using TDkScriptList = QList<TStrings *>;
 
 // (end of the types of SQL execution and record codes)
+
+// =======================================================================================
+// Types of the message routines (DkGenelMessages.cpp).
+
+// The fixed confirmations of MesajGosterONAY: delete a record, save changes on close.
+enum TMesajGosterONAYTipi { mtKayitSil, mtFormClose };
+
+// A balloon component the information messages can show on a control. A BalloonHint
+// that does not implement it gets the platform's tool-tip balloon.
+class IDkBalloonHint {
+public:
+  virtual ~IDkBalloonHint() = default;
+  virtual void ShowBalloon(QWidget *AControl, const QString &AHeader, const QString &AText,
+                           int AVisibleTime) = 0;
+};
+
+// The company-database login component as HataMesajBul reads it: its login form while one
+// is shown (nullptr otherwise).
+class IDkSirketGiris {
+public:
+  virtual ~IDkSirketGiris() = default;
+  virtual QObject *K_PasswordF() const = 0;
+};
+
+// Steps of the message routines that end the program. An empty step does the default.
+struct TDkGenelMesajHooks {
+  // Ends the own process at once (empty: exit code 1 without clean-up).
+  std::function<void()> ApplicationTerminate;
+};
+TDkGenelMesajHooks &DkGenelMesajHooks();
+// (end of the types of the message routines)
 
 class TDkGenelCmp : public TComponent {
 public:
@@ -774,6 +805,56 @@ public:
   // 32 upper-case hexadecimal digits (MD5 of the time and a random number).
   static QString GenerateRandomString();
   // (end of SQL execution and record codes)
+
+  // =====================================================================================
+  // Messages and dialogs (DkGenelMessages.cpp). Every routine but OzelDiyalog is offered
+  // to OnMessageHook first; a box is preceded by WM_DOKUNMATIKDIYALOG posted to Handle.
+  // Answers are the standard dialog results: 1 OK, 2 Cancel, 6 Yes, 7 No.
+
+  // Information: a balloon on Control when MesajTipiA is not 1 and a balloon component
+  // is set, otherwise the box "<title> - Bilgi" with OK. Mesaj is shown as given.
+  void MesajBilgi(const QString &Mesaj, std::uint16_t MesajTipiA, QWidget *Control = nullptr);
+  void MesajBilgiB(const QString &Mesaj, QWidget *Control = nullptr);
+  // When Sart: focus Control, MesajBilgi, silent abort (EAbort); a hook that accepts
+  // mhtMesajBilgiExit returns normally.
+  void MesajBilgiExit(bool Sart, const QString &Mesaj, std::uint16_t MesajTipiA, QWidget *Control = nullptr);
+  void MesajBilgiExitB(bool Sart, const QString &Mesaj, QWidget *Control = nullptr);
+  // MesajBilgiExit in dataset events: one EnableControls step first when the controls
+  // are disabled; an empty Mesaj aborts without a message.
+  void MesajBilgiExitDs(TDataSet *Ds, bool Sart, const QString &Mesaj, std::uint16_t MesajTipiA,
+                        QWidget *Control = nullptr);
+  // True when Sart is false; otherwise focus, message and false (never aborts).
+  bool MesajBilgiExitF(bool Sart, const QString &Mesaj, std::uint16_t MesajTipiA, QWidget *Control = nullptr);
+  // Yes/No box "<title> Soru" with style Pos + Iconx + 4; 6 or 7.
+  int MesajYESNO(const QString &Mesaj, int Pos, int Iconx);
+  // The delete question (Yes/No, DefaultButonState 0 or 256) and the save-on-close
+  // question (Yes/No/Cancel), both titled "Soru".
+  int MesajGosterONAY(TMesajGosterONAYTipi MsgDrm, std::uint16_t DefaultButonState);
+  // The message form with caller-given buttons (kind 0 warning, 1 error, 2 information,
+  // 3 confirmation, 4 custom); the result of the button pressed, -1 for the close box.
+  int OzelDiyalog(int ADiyalogTipi, const QString &ABaslik, const QString &AMesaj,
+                  const QStringList &AButonlar, const QList<int> &ASonuclar, int AVarsayilan);
+  // The user explanation of an exception text (never empty). DkZSG: the company-login
+  // component (an IDkSirketGiris) or nullptr. Catalogue query failures reach the caller.
+  QString HataMesajBul(TADConnection *MasterDB, TComponent *DkZSG, const QString &Mesaj);
+  // The explanation of a unique-key violation ("" for other texts).
+  QString UNIQUEMesajBul(TADConnection *MasterDB, const QString &Mesaj);
+  // The constraint named by a unique-key violation text ("" when none).
+  static QString UNIQUEConstraintName(const QString &Mesaj);
+  // The notice the user can suppress for good (section "DSA" of <IniDizini>DSA.ini).
+  void DSAMesajGoster(const QString &AMesaj, const QString &aDSAName, bool aOtoKapan, int aKapanmaSuresi);
+  // Appends "dd.mm.yyyy hh:nn : <Error>" to <IniDizini>Error.Log; errors are ignored.
+  void AddError(const QString &Error);
+  // Enter acts as Tab: Key becomes the null character and the form's active control gets
+  // a Tab key press.
+  static void TabMesaj(QWidget *Form, QChar &Key);
+  // Runs the exit checks of the focused control (CM_EXIT).
+  static void ControlExitMessage();
+  // The error box "<title> - Hata" with OK (offered to the hook as mhtMesajBilgi).
+  void MesajHata(const QString &Mesaj);
+  // The standard box: text, caption and message-box style flags; the answer.
+  int MesajKutusu(const QString &AText, const QString &ACaption, int AFlags);
+  // (end of messages and dialogs)
 
 protected:
   // Touch-screen sizing of the message box shown next (WM_DOKUNMATIKDIYALOG).
