@@ -18,9 +18,14 @@ protected:
   QString Sort(const QString &ABody) {
     const QString Text = Decl + QStringLiteral("\r\n") + U.GetRootStart() + QStringLiteral("\r\n") + ABody +
                          QStringLiteral("\r\n") + U.GetRootEnd();
-    return DkUBLSiralama::SortText(Text, U.Fatura()->EFATURA_TURU == 3 ? TSiralamaSet::CreditNote()
-                                                                      : TSiralamaSet::Invoice(),
-                                   U.GetRootStart(), U.GetRootEnd());
+    const QString Sorted = DkUBLSiralama::SortText(
+        Text, U.Fatura()->EFATURA_TURU == 3 ? TSiralamaSet::CreditNote() : TSiralamaSet::Invoice(),
+        U.GetRootStart(), U.GetRootEnd());
+    QXmlStreamReader R(Sorted);
+    while (!R.atEnd())
+      R.readNext();
+    EXPECT_FALSE(R.hasError()) << R.errorString().toStdString();
+    return Sorted;
   }
   // The lines of a sorted text without declaration and root tags.
   static QStringList Body(const QString &ASorted) {

@@ -74,6 +74,12 @@ int IndexOfLine(const TStringList *AList, const QString &ALine) {
 class DkUBLTest : public ::testing::Test {
 protected:
   TDkUBL U;
+  // Whatever document a test leaves built is well-formed.
+  void TearDown() override {
+    if (U.XMLList()->Count() > 0 && U.XMLList()->Get(0).startsWith(QLatin1String("<?xml"))) {
+      EXPECT_TRUE(WellFormed(U.XMLList()->Text()));
+    }
+  }
   // The lines written by the primitives, without the fixed head of a build.
   QStringList Written(int AFrom) const {
     QStringList L;
