@@ -1,0 +1,2 @@
+-- Update blocks of the file database (DOSYADB). None yet; the format is that of
+-- UpdateBlocks_Ana.sql.

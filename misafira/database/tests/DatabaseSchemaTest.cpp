@@ -1,0 +1,436 @@
+// The hotel and file database scripts on real embedded databases: base schema,
+// update blocks, procedure pack and the set-up of a data folder.
+#include "misafira/database/DatabaseScripts.h"
+#include "misafira/database/DatabaseSetup.h"
+#include "platform/db/drivers/DbDriver.h"
+#include "testing/HotelDatabase.h"
+#include "testing/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace DbDriver;
+using DatabaseScripts::TUpdateBlock;
+
+namespace {
+
+DatabaseSetup::TSetupOptions Options() {
+  DatabaseSetup::TSetupOptions O;
+  O.UserName = Testing::DbUser();
+  O.Password = Testing::DbPassword();
+  return O;
+}
+
+std::unique_ptr<IDbConnection> Open(const QString &APath) { return DatabaseSetup::Connect(APath, Options()); }
+
+QVector<QVector<QVariant>> Rows(IDbConnection &C, const QString &ASql, const QVector<QVariant> &AParams = {}) {
+  auto S = C.Prepare(ASql);
+  S->Execute(AParams);
+  QVector<QVector<QVariant>> R;
+  while (S->Fetch()) {
+    QVector<QVariant> Row;
+    for (int I = 0; I < S->Columns().size(); ++I)
+      Row << S->Value(I);
+    R << Row;
+  }
+  S->CloseCursor();
+  return R;
+}
+
+QVariant One(IDbConnection &C, const QString &ASql, const QVector<QVariant> &AParams = {}) {
+  auto R = Rows(C, ASql, AParams);
+  return R.isEmpty() || R[0].isEmpty() ? QVariant() : R[0][0];
+}
+
+void Exec(IDbConnection &C, const QString &ASql, const QVector<QVariant> &AParams = {}) {
+  auto S = C.Prepare(ASql);
+  S->Execute(AParams);
+  S->CloseCursor();
+}
+
+QStringList Tables(IDbConnection &C) {
+  QStringList R;
+  for (const auto &Row : Rows(C, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1")))
+    R << Row[0].toString();
+  return R;
+}
+
+QStringList Columns(IDbConnection &C, const QString &ATable) {
+  QStringList R;
+  for (const auto &Row : Rows(C, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                                "WHERE RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"),
+                              {ATable}))
+    R << Row[0].toString();
+  return R;
+}
+
+int CharLength(IDbConnection &C, const QString &ATable, const QString &AColumn) {
+  return One(C, QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF "
+                               "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                               "WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?"),
+             {ATable, AColumn})
+      .toInt();
+}
+
+const QStringList BaseTables = {
+    QStringLiteral("ACENTA"),          QStringLiteral("ARIZA_KAYIT"),     QStringLiteral("AYAR"),
+    QStringLiteral("BANKAHR"),         QStringLiteral("BANKA_ADI"),       QStringLiteral("BANKA_HESAP"),
+    QStringLiteral("BANKA_KK_DETAY"),  QStringLiteral("BANKA_POS_DETAY"), QStringLiteral("CARI"),
+    QStringLiteral("CARIHR"),          QStringLiteral("CEK_SENET"),       QStringLiteral("CEK_SENET_DT"),
+    QStringLiteral("DELETE_LOG"),      QStringLiteral("EFATURA_AYAR"),    QStringLiteral("EFATURA_FIRMA"),
+    QStringLiteral("EFATURA_OPSALAN"), QStringLiteral("GENEL_ALTGRUP"),   QStringLiteral("GENEL_GRUP"),
+    QStringLiteral("KASAHR"),          QStringLiteral("KAYIP_ESYA"),      QStringLiteral("MUSTERI"),
+    QStringLiteral("ODA_KAYIT"),       QStringLiteral("ODA_TIP"),         QStringLiteral("OTEL_GENEL"),
+    QStringLiteral("OZELALANGRUP"),    QStringLiteral("OZELALANTANIM"),   QStringLiteral("PERSONEL"),
+    QStringLiteral("PERSONEL_DEPARTMAN"), QStringLiteral("PERSONEL_YETKI"), QStringLiteral("REZERVASYON"),
+    QStringLiteral("REZERVASYON_MUSTERI"), QStringLiteral("RZFATURA"),    QStringLiteral("SAYAC_TANIM"),
+    QStringLiteral("SIKAYET")};
+const QStringList BlockTables = {QStringLiteral("CUSTOMER_LOG"), QStringLiteral("EFATURA_LOG"),
+                                 QStringLiteral("OTEL_AKBS"), QStringLiteral("OTEL_ONLINE_RZV")};
+
+} // namespace
+
+// ---------------------------------------------------------------- script texts
+
+TEST(DatabaseScriptsTest, HotelBlocksAreOneToSeventeenInOrder) {
+  const QVector<TUpdateBlock> B = DatabaseScripts::AnaUpdateBlocks();
+  ASSERT_EQ(B.size(), 17);
+  for (int I = 0; I < B.size(); ++I) {
+    EXPECT_EQ(B[I].Name, QString::number(I + 1));
+    EXPECT_FALSE(B[I].Strings.isEmpty()) << I + 1;
+    for (const QString &L : B[I].Strings)
+      EXPECT_TRUE(L == QLatin1String("***") || L.endsWith(QLatin1Char(';'))) << L.toStdString();
+  }
+  // Block 3: DDL, a commit mark, then the six settings updates.
+  const QStringList &B3 = B[2].Strings;
+  const qsizetype Mark = B3.indexOf(QStringLiteral("***"));
+  ASSERT_GT(Mark, 0);
+  EXPECT_EQ(B3.size() - Mark - 1, 6);
+  for (qsizetype I = Mark + 1; I < B3.size(); ++I)
+    EXPECT_TRUE(B3[I].startsWith(QLatin1String("UPDATE AYAR SET "))) << B3[I].toStdString();
+  EXPECT_TRUE(DatabaseScripts::DosyaUpdateBlocks().isEmpty());
+  // The text form reads back the same.
+  const QVector<TUpdateBlock> Again = DatabaseScripts::ParseUpdateBlocks(DatabaseScripts::UpdateBlocksText(B));
+  ASSERT_EQ(Again.size(), B.size());
+  for (int I = 0; I < B.size(); ++I) {
+    EXPECT_EQ(Again[I].Name, B[I].Name);
+    EXPECT_EQ(Again[I].Strings, B[I].Strings);
+  }
+  EXPECT_THROW(DatabaseScripts::ParseUpdateBlocks(QStringLiteral("SELECT 1;\n[1]\n")), Exception);
+}
+
+TEST(DatabaseScriptsTest, PackSectionsAndCollationWord) {
+  const QString Pack = QStringLiteral("x\n<[misafiradb]>\nA PXW_TURK;\r\nB PXW_TURK_CI_AI;\n</[MISAFIRADB]>\n"
+                                      "<[DOSYADB]>\nC;\n");
+  EXPECT_EQ(DatabaseScripts::PackSection(Pack, QStringLiteral("MISAFIRADB")),
+            QStringLiteral("A PXW_TURK;\nB PXW_TURK_CI_AI;"));
+  EXPECT_EQ(DatabaseScripts::PackSection(Pack, QStringLiteral("DOSYADB")), QString()); // no end line
+  EXPECT_EQ(DatabaseScripts::PackSection(Pack, QStringLiteral("YOK")), QString());
+  EXPECT_EQ(DatabaseScripts::ReplacePackCollation(QStringLiteral("COLLATE PXW_TURK, PXW_TURK_CI_AI, XPXW_TURK"),
+                                                  QStringLiteral("PXW_TURK_CI_AI")),
+            QStringLiteral("COLLATE PXW_TURK_CI_AI, PXW_TURK_CI_AI, XPXW_TURK"));
+  // The real pack has both sections and never names the full collation itself.
+  const QString Real = DatabaseScripts::ProcedurePackText();
+  EXPECT_TRUE(DatabaseScripts::PackSection(Real, QStringLiteral("MISAFIRADB")).contains(QLatin1String("SP_GEN_ID")));
+  EXPECT_FALSE(DatabaseScripts::PackSection(Real, QStringLiteral("DOSYADB")).isNull());
+  EXPECT_FALSE(Real.contains(QLatin1String("PXW_TURK_CI_AI")));
+}
+
+// ---------------------------------------------------------------- version 0
+
+TEST(BaseSchemaTest, VersionZeroHoldsTheBaseTablesAndNothingTheBlocksAdd) {
+  auto C = Open(Testing::HotelDatabase(Testing::THotelDbLevel::Base));
+  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 0);
+  EXPECT_EQ(Tables(*C), BaseTables);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM AYAR")).toInt(), 1);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT BLKODU FROM AYAR")).toInt(), 1);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES")).toInt(), 0);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$FUNCTIONS WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0")).toInt(),
+            0);
+  EXPECT_FALSE(Columns(*C, QStringLiteral("AYAR")).contains(QStringLiteral("FATURAKONTROL")));
+  EXPECT_FALSE(Columns(*C, QStringLiteral("REZERVASYON")).contains(QStringLiteral("ODATIPI")));
+  EXPECT_FALSE(Columns(*C, QStringLiteral("CARI")).contains(QStringLiteral("KAMU_KURUMU")));
+  EXPECT_EQ(CharLength(*C, QStringLiteral("CARI"), QStringLiteral("IL")), 20);
+  EXPECT_EQ(CharLength(*C, QStringLiteral("PERSONEL"), QStringLiteral("USERPWD")), 32);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")).toString(),
+            QStringLiteral("WIN1254"));
+  for (const char *G : {"REZERVASYON_GEN", "ODA_GEN", "ODATIP_GEN", "PERSONEL_GEN", "GENELGRUP_GEN", "ACENTA_GEN",
+                        "CARI_GEN", "OTEL_AKBS_GEN", "OTEL_ONLINE_RZV_GEN", "EFATURA_LOG_GEN", "CUSTOMER_LOG_GEN"})
+    EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"),
+                  {QString::fromLatin1(G)})
+                  .toInt(),
+              1)
+        << G;
+}
+
+TEST(BaseSchemaTest, SeventeenBlocksRunOnVersionZeroWithoutAnError) {
+  auto C = Open(Testing::HotelDatabase(Testing::THotelDbLevel::Base));
+  const DatabaseSetup::TUpdateResult R = DatabaseSetup::RunUpdateBlocks(*C, DatabaseScripts::AnaUpdateBlocks());
+  EXPECT_TRUE(R.ErrorLines.isEmpty()) << R.ErrorLines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(R.Version, 17);
+  EXPECT_EQ(R.BlocksRun, 17);
+  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
+  EXPECT_TRUE(R.LogLines.first().startsWith(QLatin1String("OK......:  ALTER TABLE CARI ALTER IL TYPE VARCHAR(40); ")));
+  QStringList All = BaseTables + BlockTables;
+  All.sort();
+  EXPECT_EQ(Tables(*C), All);
+  auto Ayar = Rows(*C, QStringLiteral("SELECT REZERVASYON_KONTROL, REZERVASYON_KONTROL_SURESI, MUSAITLIK_KONTROL, "
+                                      "MUSAITLIK_KONTROL_SURESI, MUSAITLIK_ADET_KONTROL, "
+                                      "MUSAITLIK_ADET_KONTROL_ADETI FROM AYAR"));
+  ASSERT_EQ(Ayar.size(), 1);
+  EXPECT_EQ(Ayar[0], (QVector<QVariant>{0, 5, 0, 10, 0, 0}));
+  EXPECT_EQ(CharLength(*C, QStringLiteral("CARI"), QStringLiteral("IL")), 40);
+  EXPECT_EQ(CharLength(*C, QStringLiteral("CARI"), QStringLiteral("ULKESI")), 100);
+  EXPECT_EQ(CharLength(*C, QStringLiteral("EFATURA_FIRMA"), QStringLiteral("POSTA_KUTUSU")), 250);
+  EXPECT_EQ(Columns(*C, QStringLiteral("OTEL_AKBS")).size(), 22);
+  EXPECT_EQ(Columns(*C, QStringLiteral("CUSTOMER_LOG")).size(), 9);
+  // Running again from 5 meets the columns already there: logged, skipped, version 17.
+  DatabaseSetup::SetSchemaVersion(*C, 5);
+  const DatabaseSetup::TUpdateResult Again = DatabaseSetup::RunUpdateBlocks(*C, DatabaseScripts::AnaUpdateBlocks());
+  EXPECT_EQ(Again.BlocksRun, 12);
+  EXPECT_EQ(Again.Version, 17);
+  EXPECT_FALSE(Again.ErrorLines.isEmpty());
+  EXPECT_TRUE(Again.ErrorLines.first().startsWith(QLatin1String("Error...:  ALTER TABLE EFATURA_AYAR ADD EKLE_ACIKLAMA_2")));
+  // At 17 nothing runs.
+  EXPECT_EQ(DatabaseSetup::RunUpdateBlocks(*C, DatabaseScripts::AnaUpdateBlocks()).BlocksRun, 0);
+}
+
+// ---------------------------------------------------------------- current level
+
+TEST(HotelDatabaseTest, TurkishCollationIgnoresCaseAndAccents) {
+  auto C = Open(Testing::HotelDatabase());
+  C->StartTransaction();
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT CASE WHEN CAST('ŞAHİN' AS VARCHAR(10) CHARACTER SET WIN1254) "
+                                   "COLLATE PXW_TURK_CI_AI = CAST('şahin' AS VARCHAR(10) CHARACTER SET WIN1254) "
+                                   "THEN 1 ELSE 0 END FROM RDB$DATABASE"))
+                .toInt(),
+            1);
+  // Columns take the collation as the character set's default.
+  Exec(*C, QStringLiteral("INSERT INTO OTEL_GENEL (BLKODU, TANIM, KOD, TIP) VALUES (1, ?, 'TC', 'UYRUK')"),
+       {QStringLiteral("ŞAHİN")});
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM OTEL_GENEL WHERE TANIM = ?"), {QStringLiteral("şahin")}).toInt(), 1);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT TANIM FROM OTEL_GENEL")).toString(), QStringLiteral("ŞAHİN"));
+  // Columns the blocks widened keep it.
+  Exec(*C, QStringLiteral("INSERT INTO CARI (BLKODU, IL) VALUES (1, ?)"), {QStringLiteral("ÇANKIRI")});
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM CARI WHERE IL = ?"), {QStringLiteral("çankırı")}).toInt(), 1);
+  C->Rollback(false);
+}
+
+TEST(HotelDatabaseTest, GenIdProcedureCreatesMissingGeneratorsAndSteps) {
+  auto C = Open(Testing::HotelDatabase());
+  auto Gen = [&](const QString &ASql) { return One(*C, ASql).toLongLong(); };
+  C->StartTransaction();
+  EXPECT_EQ(Gen(QStringLiteral("SELECT GEN_VALUE FROM SP_GEN_ID('DENEME_GEN')")), 1);
+  EXPECT_EQ(Gen(QStringLiteral("SELECT GEN_VALUE FROM SP_GEN_ID('DENEME_GEN', 5)")), 6);
+  EXPECT_EQ(Gen(QStringLiteral("SELECT GEN_VALUE FROM SP_GEN_ID('deneme_gen', 0)")), 6);
+  EXPECT_EQ(Gen(QStringLiteral("SELECT GEN_VALUE FROM SP_GEN_ID('CARI_GEN', 1)")), 1);
+  C->Rollback(false); // the new generator stays: it was made in its own transaction
+  C->StartTransaction();
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'DENEME_GEN'")).toInt(), 1);
+  EXPECT_EQ(Gen(QStringLiteral("SELECT GEN_ID(DENEME_GEN, 0) FROM RDB$DATABASE")), 6);
+  // A name is a name, never SQL.
+  EXPECT_EQ(Gen(QStringLiteral("SELECT GEN_VALUE FROM SP_GEN_ID('X\"; DROP TABLE AYAR; --', 1)")), 1);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM AYAR")).toInt(), 1);
+  EXPECT_THROW(Gen(QStringLiteral("SELECT GEN_VALUE FROM SP_GEN_ID('  ')")), EDatabaseError);
+  // Document numbers per kind.
+  EXPECT_EQ(Gen(QStringLiteral("SELECT FIS_NO FROM FISNO_URET('F')")), 1);
+  EXPECT_EQ(Gen(QStringLiteral("SELECT FIS_NO FROM FISNO_URET('F')")), 2);
+  EXPECT_EQ(Gen(QStringLiteral("SELECT FIS_NO FROM FISNO_URET('K')")), 1);
+  C->Commit(false);
+}
+
+TEST(HotelDatabaseTest, RoundingFunctionFollowsTheLibraryRule) {
+  auto C = Open(Testing::HotelDatabase());
+  struct TCase {
+    const char *Expr;
+    double Want;
+  };
+  const TCase Cases[] = {
+      {"SAYIYUVARLA(2.674995, 2)", 2.68},    {"SAYIYUVARLA(2.6749, 2)", 2.67},
+      {"SAYIYUVARLA(2.675, 2)", 2.68},       {"SAYIYUVARLA(-2.676, 2)", -2.68},
+      {"SAYIYUVARLA(-2.679, 2, 1)", -2.67},  {"SAYIYUVARLA(2.671, 2, 2)", 2.68},
+      {"SAYIYUVARLA(-2.679, 2, 2)", -2.67},  {"SAYIYUVARLA(0, 2, 0)", 0.0},
+      {"SAYIYUVARLA(12.5, 0)", 13.0},        {"SAYIYUVARLA(0.009, 2)", 0.01},
+      {"SAYIYUVARLA(50.005, 2, 0)", 50.01},  {"SAYIYUVARLA(1.23456, 4)", 1.2346},
+  };
+  C->StartTransaction();
+  for (const TCase &K : Cases)
+    EXPECT_DOUBLE_EQ(One(*C, QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(QLatin1String(K.Expr))).toDouble(), K.Want)
+        << K.Expr;
+  EXPECT_TRUE(One(*C, QStringLiteral("SELECT SAYIYUVARLA(NULL, 2) FROM RDB$DATABASE")).isNull());
+  C->Commit(false);
+}
+
+TEST(HotelDatabaseTest, EnDeCryptRoundTripKeepsTheColumnWidth) {
+  auto C = Open(Testing::HotelDatabase());
+  C->StartTransaction();
+  for (const QString &Plain : {QStringLiteral("parola"), QStringLiteral("Gizli Şifre 123!~"), QStringLiteral(""),
+                               QStringLiteral("''\"\\;--"), QString(25, QLatin1Char('z'))}) {
+    const QString Stored = One(*C, QStringLiteral("SELECT ENDECRYPT(?, 8) FROM RDB$DATABASE"), {Plain}).toString();
+    EXPECT_EQ(Stored.size(), Plain.size());
+    if (Plain.size() > 2) {
+      EXPECT_NE(Stored, Plain);
+    }
+    EXPECT_EQ(One(*C, QStringLiteral("SELECT ENDECRYPT(?, -8) FROM RDB$DATABASE"), {Stored}).toString(), Plain);
+  }
+  // As the e-document settings store and read the password.
+  Exec(*C, QStringLiteral("INSERT INTO EFATURA_AYAR (BLKODU) VALUES (1)"));
+  Exec(*C, QStringLiteral("UPDATE EFATURA_AYAR SET WS_PWD = ENDECRYPT(?, 8)"), {QStringLiteral("A123456789012345678901234")});
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT ENDECRYPT(COALESCE(WS_PWD,''), -8) AS WS_PWD FROM EFATURA_AYAR")).toString(),
+            QStringLiteral("A123456789012345678901234"));
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT ENDECRYPT(COALESCE(PORTAL_PWD,''), -8) FROM EFATURA_AYAR")).toString(), QString());
+  C->Rollback(false);
+}
+
+TEST(HotelDatabaseTest, PeriodTelephoneAndNumberFunctions) {
+  auto C = Open(Testing::HotelDatabase());
+  struct TCase {
+    const char *Expr;
+    const char *Want;
+  };
+  const TCase Cases[] = {
+      {"ANALIZGUNBUL(0, DATE '2024-02-10')", "020240210"},
+      {"ANALIZGUNBUL(1, DATE '2024-03-20')", "120241203"},  // ISO week 12, March
+      {"ANALIZGUNBUL(1, DATE '2024-05-01')", "120241805"},  // its Thursday is 2 May
+      {"ANALIZGUNBUL(1, DATE '2024-04-29')", "120241805"},  // Monday of that week
+      {"ANALIZGUNBUL(2, DATE '2024-03-31')", "2202403"},
+      {"ANALIZGUNBUL(3, DATE '2024-05-15')", "320242"},
+      {"ANALIZGUNBUL(4, DATE '2024-07-01')", "420242"},
+      {"ANALIZGUNBUL(5, DATE '2024-07-01')", "52024"},
+      {"ANALIZGUNBULSIRA(1, DATE '2024-03-20')", "2024-03-23"},
+      {"ANALIZGUNBULSIRA(1, DATE '2024-03-23')", "2024-03-23"},
+      {"ANALIZGUNBULSIRA(2, DATE '2024-02-10')", "2024-02-29"},
+      {"ANALIZGUNBULSIRA(3, DATE '2024-05-15')", "2024-06-30"},
+      {"ANALIZGUNBULSIRA(4, DATE '2024-11-30')", "2024-12-31"},
+      {"ANALIZGUNBULSIRA(5, DATE '2024-01-01')", "2024-12-31"},
+      {"TELEFONDUZENLE('+90 (532) 123-45-67')", "5321234567"},
+      {"TELEFONDUZENLE('0532 123 45 67')", "5321234567"},
+      {"TELEFONDUZENLE('212-555')", "212555"},
+      {"MAXMINVAL(3, 5)", "5"},
+      {"MAXMINVAL(3, 5, 0)", "3"},
+      {"MAXMINVAL(NULL, 2, 1)", "2"},
+      {"NUMARAURET('CH', 42, 6)", "CH000042"},
+      {"NUMARAURET('KH', 123456789, 8)", "KH123456789"},
+  };
+  C->StartTransaction();
+  for (const TCase &K : Cases) {
+    QVariant V = One(*C, QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(QLatin1String(K.Expr)));
+    QString Got = V.typeId() == QMetaType::Double ? QString::number(V.toDouble()) : V.toString();
+    if (V.typeId() == QMetaType::QDate)
+      Got = V.toDate().toString(Qt::ISODate);
+    else if (V.typeId() == QMetaType::QDateTime)
+      Got = V.toDateTime().date().toString(Qt::ISODate);
+    EXPECT_EQ(Got, QString::fromLatin1(K.Want)) << K.Expr;
+  }
+  EXPECT_TRUE(One(*C, QStringLiteral("SELECT ANALIZGUNBUL(2, NULL) FROM RDB$DATABASE")).isNull());
+  C->Commit(false);
+}
+
+TEST(HotelDatabaseTest, OnlineQueueTriggerRecordsChangedPeriods) {
+  auto C = Open(Testing::HotelDatabase());
+  auto Queue = [&] {
+    return Rows(*C, QStringLiteral("SELECT BLREZERVASYONKODU, CAST(GIRISTARIHI AS DATE), ODA_TIPI "
+                                   "FROM OTEL_ONLINE_RZV ORDER BY BLKODU"));
+  };
+  auto Clear = [&] { Exec(*C, QStringLiteral("DELETE FROM OTEL_ONLINE_RZV")); };
+  C->StartTransaction();
+  Exec(*C, QStringLiteral("INSERT INTO REZERVASYON (BLRZKODU, GELIS_TARIHI, GIDIS_TARIHI, REZERVE, ODATIPI) "
+                          "VALUES (1, DATE '2027-01-10', DATE '2027-01-12', 2, 'DBL')"));
+  auto Q = Queue();
+  ASSERT_EQ(Q.size(), 1);
+  EXPECT_EQ(Q[0][0].toInt(), 1);
+  EXPECT_EQ(Q[0][2].toString(), QStringLiteral("DBL"));
+  Clear();
+  // No room type: nothing to push; cancelled stays neither.
+  Exec(*C, QStringLiteral("INSERT INTO REZERVASYON (BLRZKODU, GELIS_TARIHI, REZERVE) VALUES (2, DATE '2027-01-10', 2)"));
+  Exec(*C, QStringLiteral("INSERT INTO REZERVASYON (BLRZKODU, GELIS_TARIHI, REZERVE, ODATIPI) "
+                          "VALUES (3, DATE '2027-01-10', 3, 'SGL')"));
+  EXPECT_TRUE(Queue().isEmpty());
+  // A change of a note only: nothing. A new arrival date: old and new period.
+  Exec(*C, QStringLiteral("UPDATE REZERVASYON SET NOT1 = 'not' WHERE BLRZKODU = 1"));
+  EXPECT_TRUE(Queue().isEmpty());
+  Exec(*C, QStringLiteral("UPDATE REZERVASYON SET GELIS_TARIHI = DATE '2027-01-11' WHERE BLRZKODU = 1"));
+  Q = Queue();
+  ASSERT_EQ(Q.size(), 2);
+  EXPECT_EQ(Q[0][1].toDate(), QDate(2027, 1, 10));
+  EXPECT_EQ(Q[1][1].toDate(), QDate(2027, 1, 11));
+  Clear();
+  // Cancelling frees the new period; deleting a live stay frees its period.
+  Exec(*C, QStringLiteral("UPDATE REZERVASYON SET REZERVE = 3 WHERE BLRZKODU = 1"));
+  EXPECT_EQ(Queue().size(), 1);
+  Clear();
+  Exec(*C, QStringLiteral("UPDATE REZERVASYON SET REZERVE = 2 WHERE BLRZKODU = 3"));
+  Clear();
+  Exec(*C, QStringLiteral("DELETE FROM REZERVASYON WHERE BLRZKODU = 3"));
+  Q = Queue();
+  ASSERT_EQ(Q.size(), 1);
+  EXPECT_EQ(Q[0][2].toString(), QStringLiteral("SGL"));
+  C->Rollback(false);
+}
+
+// ---------------------------------------------------------------- set-up and fixture
+
+TEST(DataFolderSetupTest, EmptyFolderGetsBothDatabasesAtTheCurrentVersion) {
+  const QString Folder = Testing::Home() + QStringLiteral("Data");
+  QStringList Said;
+  DatabaseSetup::TSetupOptions O = Options();
+  O.OnMessage = [&](const QString &T) { Said << T; };
+  DatabaseSetup::SetupDataFolder(Folder, O);
+  ASSERT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/MISAFIRA.FDB")));
+  ASSERT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/DOSYA.FDB")));
+  EXPECT_TRUE(Said.first().startsWith(QStringLiteral("Otel veritabanı oluşturuluyor")));
+  {
+    auto C = Open(Folder + QStringLiteral("/MISAFIRA.FDB"));
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
+    QStringList All = BaseTables + BlockTables;
+    All.sort();
+    EXPECT_EQ(Tables(*C), All);
+    EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = "
+                                     "'OTEL_REZERVASYON_ONLRZV'"))
+                  .toInt(),
+              1);
+    auto F = Open(Folder + QStringLiteral("/DOSYA.FDB"));
+    EXPECT_EQ(Tables(*F), (QStringList{QStringLiteral("DOSYA"), QStringLiteral("DOSYA_DETAY")}));
+    EXPECT_EQ(One(*F, QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'DOSYA_GEN'")).toInt(), 1);
+  }
+  // A second run leaves the files alone.
+  const QDateTime Before = QFileInfo(Folder + QStringLiteral("/MISAFIRA.FDB")).lastModified();
+  const QStringList Again = DatabaseSetup::SetupDataFolder(Folder, Options());
+  ASSERT_EQ(Again.size(), 2);
+  EXPECT_TRUE(Again[0].contains(QStringLiteral("zaten var")));
+  EXPECT_EQ(QFileInfo(Folder + QStringLiteral("/MISAFIRA.FDB")).lastModified(), Before);
+}
+
+TEST(DataFolderSetupTest, FailedCreationLeavesNoFileBehind) {
+  const QString Folder = Testing::Home() + QStringLiteral("yok/olmayan");
+  QFile Block(Testing::Home() + QStringLiteral("yok"));
+  ASSERT_TRUE(Block.open(QIODevice::WriteOnly)); // a file where the folder should be
+  Block.close();
+  EXPECT_THROW(DatabaseSetup::SetupDataFolder(Folder, Options()), Exception);
+  // An engine failure (file exists) raises with the database named.
+  const QString Path = Testing::Home() + QStringLiteral("X.FDB");
+  DatabaseSetup::TSetupOptions O = Options();
+  O.RunUpdates = false;
+  DatabaseSetup::CreateFileDatabase(Path, O);
+  EXPECT_THROW(DatabaseSetup::CreateFileDatabase(Path, O), Exception);
+  EXPECT_TRUE(QFileInfo::exists(Path)); // the existing file is not removed
+}
+
+TEST(HotelDatabaseFixtureTest, EveryCallGivesAnIndependentCopy) {
+  const QString A = Testing::HotelDatabase(Testing::THotelDbLevel::Current, QStringLiteral("A.FDB"));
+  const QString B = Testing::HotelDatabase(Testing::THotelDbLevel::Current, QStringLiteral("B.FDB"));
+  EXPECT_TRUE(A.startsWith(Testing::Home()));
+  {
+    auto C = Open(A);
+    C->StartTransaction();
+    Exec(*C, QStringLiteral("INSERT INTO ODA_TIP (BLOTKODU, TANIMI) VALUES (1, 'DBL')"));
+    C->Commit(false);
+  }
+  auto D = Open(B);
+  EXPECT_EQ(One(*D, QStringLiteral("SELECT COUNT(*) FROM ODA_TIP")).toInt(), 0);
+  auto F = Open(Testing::FileDatabase());
+  EXPECT_EQ(One(*F, QStringLiteral("SELECT COUNT(*) FROM DOSYA")).toInt(), 0);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Hotel and file databases for tests. The first call in a test program creates the
+// database from the schema scripts into a cache folder of the test program; every call
+// copies that file into the current test's program folder (Testing::Home()).
+#include <QString>
+
+namespace Testing {
+
+enum class THotelDbLevel {
+  Current, // update blocks run and the procedure pack loaded (what a set-up leaves)
+  Base,    // the base schema only (version 0, no procedures)
+};
+
+// A fresh copy of MISAFIRA.FDB (or AFileName) in Home(); returns its full path.
+QString HotelDatabase(THotelDbLevel ALevel = THotelDbLevel::Current,
+                      const QString &AFileName = QStringLiteral("MISAFIRA.FDB"));
+// A fresh copy of the file database DOSYA.FDB (or AFileName) in Home().
+QString FileDatabase(const QString &AFileName = QStringLiteral("DOSYA.FDB"));
+
+// User and password the copies open with.
+QString DbUser();
+QString DbPassword();
+
+} // namespace Testing

@@ -1,0 +1,77 @@
+// Set-up program: creates the hotel database MISAFIRA.FDB and the file database
+// DOSYA.FDB in a data folder with the embedded engine, from the schema scripts built
+// into the program, runs the update blocks and loads the stored procedures.
+#include "misafira/database/DatabaseSetup.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+void Out(FILE *AStream, const QString &AText) {
+  std::fputs(AText.toLocal8Bit().constData(), AStream);
+  std::fputc('\n', AStream);
+  std::fflush(AStream);
+}
+
+void Usage() {
+  Out(stderr, QStringLiteral("Kullanım: misafira_dbsetup [--kullanici AD] [--parola-ortam DEĞİŞKEN] <veri klasörü>\n"
+                             "  Veri klasöründe MISAFIRA.FDB ve DOSYA.FDB veritabanlarını oluşturur.\n"
+                             "  Var olan bir veritabanı dosyasına dokunulmaz.\n"
+                             "  --kullanici      veritabanı kullanıcısı (varsayılan: derleme ayarı)\n"
+                             "  --parola-ortam   parolanın okunacağı ortam değişkeni (varsayılan: derleme ayarı)"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  QCoreApplication App(argc, argv);
+  const QStringList Args = App.arguments().mid(1);
+  DatabaseSetup::TSetupOptions O;
+  QString Folder;
+  for (qsizetype I = 0; I < Args.size(); ++I) {
+    const QString &A = Args[I];
+    if (A == QLatin1String("-h") || A == QLatin1String("--help") || A == QLatin1String("--yardim")) {
+      Usage();
+      return 0;
+    }
+    if ((A == QLatin1String("--kullanici") || A == QLatin1String("--parola-ortam")) && I + 1 < Args.size()) {
+      const QString V = Args[++I];
+      if (A == QLatin1String("--kullanici"))
+        O.UserName = V;
+      else {
+        O.Password = qEnvironmentVariable(V.toLocal8Bit().constData());
+        if (O.Password.isEmpty()) {
+          Out(stderr, QStringLiteral("Hata: %1 ortam değişkeninde parola yok.").arg(V));
+          return 2;
+        }
+      }
+      continue;
+    }
+    if (A.startsWith(QLatin1String("--")) || !Folder.isEmpty()) {
+      Out(stderr, QStringLiteral("Hata: anlaşılmayan parametre: %1").arg(A));
+      Usage();
+      return 2;
+    }
+    Folder = A;
+  }
+  if (Folder.isEmpty()) {
+    Out(stderr, QStringLiteral("Hata: veri klasörü verilmedi."));
+    Usage();
+    return 2;
+  }
+  O.OnMessage = [](const QString &T) { Out(stdout, T); };
+  try {
+    DatabaseSetup::SetupDataFolder(Folder, O);
+  } catch (const Exception &E) {
+    Out(stderr, QStringLiteral("Hata: ") + E.Message);
+    return 1;
+  } catch (const std::exception &E) {
+    Out(stderr, QStringLiteral("Hata: ") + QString::fromLocal8Bit(E.what()));
+    return 1;
+  }
+  Out(stdout, QStringLiteral("Veritabanları hazır: %1").arg(Folder));
+  return 0;
+}
