@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
@@ -702,4 +703,50 @@ TEST_F(MessagesTest, EnterActsAsTab) {
   EXPECT_EQ(Key, QChar(0));
   QCoreApplication::processEvents();
   EXPECT_EQ(Form.focusWidget(), B);
+}
+
+namespace {
+// An edit box that runs its exit checks on CM_EXIT.
+class TExitEdit : public QLineEdit, public TMessageReceiver {
+public:
+  using QLineEdit::QLineEdit;
+  void WndProc(TMessage &Msg) override {
+    if (Msg.Msg == 0xB01B)
+      ++Exits;
+    TMessageReceiver::WndProc(Msg);
+  }
+  int Exits = 0;
+};
+} // namespace
+
+TEST_F(MessagesTest, ExitChecksOfTheFocusedControlRun) {
+  QWidget Form;
+  auto *Edit = new TExitEdit(&Form);
+  Form.show();
+  QApplication::setActiveWindow(&Form);
+  Edit->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), Edit);
+  TDkGenelCmp::ControlExitMessage();
+  EXPECT_EQ(Edit->Exits, 1);
+}
+
+TEST_F(MessagesTest, MessageFormCopiesItsTextBlock) {
+  QString Copied, Expected;
+  TModalDriver Driver([&](QWidget *W) {
+    auto *F = qobject_cast<TMessageForm *>(W);
+    if (!F)
+      return false;
+    QKeyEvent Copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(F, &Copy);
+    Copied = QApplication::clipboard()->text();
+    Expected = F->TextBlock();
+    F->Buttons().first()->click();
+    return true;
+  });
+  EXPECT_EQ(G.OzelDiyalog(2, QStringLiteral("Bilgi"), QStringLiteral("Kayıt tamam."), {QStringLiteral("Tamam")}, {1}, 1),
+            1);
+  const QString Dashes(27, QLatin1Char('-'));
+  EXPECT_EQ(Expected, Dashes + QStringLiteral("\r\nBilgi\r\n") + Dashes + QStringLiteral("\r\nKayıt tamam.\r\n") + Dashes +
+                          QStringLiteral("\r\nTamam   \r\n") + Dashes + QStringLiteral("\r\n"));
+  EXPECT_EQ(Copied, Expected);
 }
