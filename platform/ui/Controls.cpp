@@ -1,0 +1,405 @@
+#include "platform/ui/Controls.h"
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/vcl/Application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QSet>
+#include <QToolTip>
+
+// --- Keys.
+
+namespace {
+struct TKeyPair {
+  int Qt;
+  WORD VK;
+};
+constexpr TKeyPair KeyTable[] = {
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},          {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},     {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},        {Qt::Key_Pause, VK_PAUSE},
+    {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Space, VK_SPACE},
+    {Qt::Key_PageUp, VK_PRIOR},   {Qt::Key_PageDown, VK_NEXT},    {Qt::Key_End, VK_END},
+    {Qt::Key_Home, VK_HOME},      {Qt::Key_Left, VK_LEFT},        {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},        {Qt::Key_Print, VK_SNAPSHOT},
+    {Qt::Key_Insert, VK_INSERT},  {Qt::Key_Delete, VK_DELETE},    {Qt::Key_Asterisk, VK_MULTIPLY},
+    {Qt::Key_Plus, VK_ADD},       {Qt::Key_Minus, VK_SUBTRACT},   {Qt::Key_Slash, VK_DIVIDE},
+};
+} // namespace
+
+WORD KeyEventToVK(const QKeyEvent &AEvent) {
+  const int K = AEvent.key();
+  const bool Keypad = AEvent.modifiers().testFlag(Qt::KeypadModifier);
+  if (K >= Qt::Key_0 && K <= Qt::Key_9)
+    return static_cast<WORD>(Keypad ? VK_NUMPAD0 + (K - Qt::Key_0) : '0' + (K - Qt::Key_0));
+  if (K >= Qt::Key_A && K <= Qt::Key_Z)
+    return static_cast<WORD>('A' + (K - Qt::Key_A));
+  if (K >= Qt::Key_F1 && K <= Qt::Key_F24)
+    return static_cast<WORD>(VK_F1 + (K - Qt::Key_F1));
+  if (Keypad && K == Qt::Key_Period)
+    return VK_DECIMAL;
+  for (const TKeyPair &P : KeyTable)
+    if (P.Qt == K)
+      return P.VK;
+  return 0;
+}
+
+TShiftState KeyEventShift(const QKeyEvent &AEvent) {
+  unsigned S = 0;
+  const Qt::KeyboardModifiers M = AEvent.modifiers();
+  if (M.testFlag(Qt::ShiftModifier))
+    S |= ssShift;
+  if (M.testFlag(Qt::ControlModifier))
+    S |= ssCtrl;
+  if (M.testFlag(Qt::AltModifier))
+    S |= ssAlt;
+  return TShiftState(S);
+}
+
+int VKToQtKey(WORD AKey) {
+  if (AKey >= '0' && AKey <= '9')
+    return Qt::Key_0 + (AKey - '0');
+  if (AKey >= 'A' && AKey <= 'Z')
+    return Qt::Key_A + (AKey - 'A');
+  if (AKey >= VK_F1 && AKey <= VK_F24)
+    return Qt::Key_F1 + (AKey - VK_F1);
+  if (AKey >= VK_NUMPAD0 && AKey <= VK_NUMPAD0 + 9)
+    return Qt::Key_0 + (AKey - VK_NUMPAD0);
+  for (const TKeyPair &P : KeyTable)
+    if (P.VK == AKey)
+      return P.Qt;
+  return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers ShiftToModifiers(TShiftState AShift) {
+  Qt::KeyboardModifiers M;
+  if (AShift.Contains(ssShift))
+    M |= Qt::ShiftModifier;
+  if (AShift.Contains(ssCtrl))
+    M |= Qt::ControlModifier;
+  if (AShift.Contains(ssAlt))
+    M |= Qt::AltModifier;
+  return M;
+}
+
+// --- Alignment.
+
+namespace {
+QSet<QWidget *> &Aligning() {
+  static QSet<QWidget *> S;
+  return S;
+}
+} // namespace
+
+void AlignControls(QWidget *AParent) {
+  if (!AParent || Aligning().contains(AParent))
+    return;
+  Aligning().insert(AParent);
+  QRect R = AParent->contentsRect();
+  if (auto *F = dynamic_cast<TForm *>(AParent))
+    R = F->ClientRect();
+  QList<TControl *> Aligned;
+  for (QObject *O : AParent->children()) {
+    TControl *C = ControlOf(O);
+    if (!C || C->Align() == alNone || C->Align() == alCustom || !C->Visible() || C->Widget()->isWindow())
+      continue;
+    Aligned.append(C);
+  }
+  for (TAlign A : {alTop, alBottom, alLeft, alRight, alClient})
+    for (TControl *C : Aligned) {
+      if (C->Align() != A)
+        continue;
+      QWidget *W = C->Widget();
+      const int H = W->height(), Wd = W->width();
+      switch (A) {
+      case alTop:
+        W->setGeometry(R.left(), R.top(), R.width(), H);
+        R.setTop(R.top() + H);
+        break;
+      case alBottom:
+        W->setGeometry(R.left(), R.bottom() + 1 - H, R.width(), H);
+        R.setBottom(R.bottom() - H);
+        break;
+      case alLeft:
+        W->setGeometry(R.left(), R.top(), Wd, std::max(0, R.height()));
+        R.setLeft(R.left() + Wd);
+        break;
+      case alRight:
+        W->setGeometry(R.right() + 1 - Wd, R.top(), Wd, std::max(0, R.height()));
+        R.setRight(R.right() - Wd);
+        break;
+      case alClient:
+        W->setGeometry(R.left(), R.top(), std::max(0, R.width()), std::max(0, R.height()));
+        break;
+      default:
+        break;
+      }
+    }
+  // An MDI form's client window takes what the aligned controls leave.
+  if (auto *F = dynamic_cast<TForm *>(AParent); F && F->MDIClient())
+    F->MDIClient()->setGeometry(R);
+  Aligning().remove(AParent);
+}
+
+// Watches controls and their parents: resizes fire OnResize and lay out aligned controls.
+class TControlWatch : public QObject {
+public:
+  static TControlWatch *Instance() {
+    static QPointer<TControlWatch> W;
+    if (!W)
+      W = new TControlWatch(QCoreApplication::instance());
+    return W;
+  }
+  explicit TControlWatch(QObject *AParent) : QObject(AParent) {}
+
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override {
+    auto *W = qobject_cast<QWidget *>(AObject);
+    if (!W)
+      return false;
+    switch (AEvent->type()) {
+    case QEvent::Resize:
+      AlignControls(W);
+      if (TControl *C = ControlOf(W)) {
+        if (C->Align() != alNone)
+          AlignControls(W->parentWidget());
+        C->Resize();
+      }
+      break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+      if (TControl *C = ControlOf(W); C && C->Align() != alNone)
+        AlignControls(W->parentWidget());
+      break;
+    case QEvent::ChildRemoved:
+      AlignControls(W);
+      break;
+    case QEvent::ParentChange:
+      if (QWidget *P = W->parentWidget()) {
+        P->installEventFilter(this);
+        AlignControls(P);
+      }
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+};
+
+TControl::TControl(TComponent *AOwner, QWidget *ASelf) : TComponent(AOwner), FWidget(ASelf) {
+  if (QCoreApplication::instance())
+    FWidget->installEventFilter(TControlWatch::Instance());
+}
+
+TControl::~TControl() = default;
+
+TControl *ControlOf(QObject *AObject) { return dynamic_cast<TControl *>(AObject); }
+
+QWidget *TControl::Parent() const { return FWidget->parentWidget(); }
+
+void TControl::SetParent(QWidget *AParent) {
+  if (TControl *C = ControlOf(AParent))
+    AParent = C->ContainerWidget();
+  QWidget *Old = FWidget->parentWidget();
+  if (Old == AParent)
+    return;
+  const QRect G = FWidget->geometry();
+  const Qt::WindowFlags Flags = FWidget->windowFlags() & ~Qt::WindowType_Mask;
+  FWidget->setParent(AParent, AParent ? (Flags | Qt::Widget) : FWidget->windowFlags());
+  FWidget->setGeometry(G);
+  if (AParent) {
+    AParent->installEventFilter(TControlWatch::Instance());
+    FWidget->setVisible(FVisible);
+    AlignControls(AParent);
+  }
+  if (Old)
+    AlignControls(Old);
+}
+
+void TControl::SetAlign(TAlign AValue) {
+  if (FAlign == AValue)
+    return;
+  FAlign = AValue;
+  RequestAlign();
+}
+
+void TControl::RequestAlign() {
+  if (QWidget *P = FWidget->parentWidget()) {
+    P->installEventFilter(TControlWatch::Instance());
+    AlignControls(P);
+  }
+}
+
+void TControl::Resize() {
+  if (OnResize)
+    Guarded([&] { OnResize(this); });
+}
+
+int TControl::Left() const { return BoundsWidget()->x(); }
+void TControl::SetLeft(int AValue) { SetBounds(AValue, Top(), Width(), Height()); }
+int TControl::Top() const { return BoundsWidget()->y(); }
+void TControl::SetTop(int AValue) { SetBounds(Left(), AValue, Width(), Height()); }
+int TControl::Width() const { return BoundsWidget()->width(); }
+void TControl::SetWidth(int AValue) { SetBounds(Left(), Top(), AValue, Height()); }
+int TControl::Height() const { return BoundsWidget()->height(); }
+void TControl::SetHeight(int AValue) { SetBounds(Left(), Top(), Width(), AValue); }
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  BoundsWidget()->setGeometry(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
+  if (FAlign != alNone)
+    RequestAlign();
+}
+
+int TControl::ClientWidth() const { return FWidget->contentsRect().width(); }
+int TControl::ClientHeight() const { return FWidget->contentsRect().height(); }
+void TControl::SetClientWidth(int AValue) { SetWidth(AValue + Width() - ClientWidth()); }
+void TControl::SetClientHeight(int AValue) { SetHeight(AValue + Height() - ClientHeight()); }
+QPoint TControl::ClientToScreen(const QPoint &APoint) const { return FWidget->mapToGlobal(APoint); }
+QPoint TControl::ScreenToClient(const QPoint &APoint) const { return FWidget->mapFromGlobal(APoint); }
+
+void TControl::SetVisible(bool AValue) {
+  FVisible = AValue;
+  if (FWidget->parentWidget() || !AValue)
+    FWidget->setVisible(AValue);
+}
+
+bool TControl::Showing() const { return FWidget->isVisible(); }
+bool TControl::Enabled() const { return !FWidget->testAttribute(Qt::WA_ForceDisabled); }
+void TControl::SetEnabled(bool AValue) { FWidget->setEnabled(AValue); }
+
+void TControl::SetHint(const QString &AValue) {
+  FHint = AValue;
+  FWidget->setToolTip(FShowHint ? AValue : QString());
+}
+
+void TControl::SetShowHint(bool AValue) {
+  FShowHint = AValue;
+  FWidget->setToolTip(FShowHint ? FHint : QString());
+}
+
+bool TControl::TabStop() const { return (FWidget->focusPolicy() & Qt::TabFocus) != 0; }
+void TControl::SetTabStop(bool AValue) {
+  FWidget->setFocusPolicy(AValue ? Qt::StrongFocus : (FWidget->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus));
+}
+
+QFont TControl::Font() const { return FWidget->font(); }
+void TControl::SetFont(const QFont &AValue) { FWidget->setFont(AValue); }
+
+void TControl::SetCursor(TCursor AValue) {
+  FCursor = AValue;
+  if (AValue == crDefault)
+    FWidget->unsetCursor();
+  else if (Screen)
+    FWidget->setCursor(Screen->Cursors(AValue));
+}
+
+TPopupMenu *TControl::PopupMenu() const { return static_cast<TPopupMenu *>(FPopupMenu.data()); }
+
+void TControl::SetPopupMenu(TPopupMenu *AMenu) {
+  FPopupMenu = AMenu;
+  QObject::disconnect(FPopupLink);
+  if (!AMenu) {
+    FWidget->setContextMenuPolicy(Qt::DefaultContextMenu);
+    return;
+  }
+  FWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+  FPopupLink = QObject::connect(FWidget, &QWidget::customContextMenuRequested, FWidget, [this](const QPoint &P) {
+    Guarded([&] {
+      TPopupMenu *M = PopupMenu();
+      if (!M)
+        return;
+      M->SetPopupComponent(this);
+      const QPoint G = FWidget->mapToGlobal(P);
+      M->Popup(G.x(), G.y());
+    });
+  });
+}
+
+bool TControl::CanFocus() const {
+  return FWidget->isVisible() && FWidget->isEnabled() && FWidget->focusPolicy() != Qt::NoFocus;
+}
+bool TControl::Focused() const { return FWidget->hasFocus() || QApplication::focusWidget() == FWidget; }
+void TControl::SetFocus() {
+  if (TForm *F = ParentForm())
+    F->SetActiveControl(this);
+  else
+    FWidget->setFocus(Qt::OtherFocusReason);
+}
+void TControl::BringToFront() {
+  QWidget *W = BoundsWidget();
+  // The offscreen platform (tests) has no window stacking to change.
+  if (W->isWindow() && QGuiApplication::platformName() == QLatin1String("offscreen"))
+    return;
+  W->raise();
+}
+void TControl::SendToBack() { FWidget->lower(); }
+void TControl::Invalidate() { FWidget->update(); }
+void TControl::Repaint() { FWidget->repaint(); }
+void TControl::Update() { FWidget->update(); }
+
+TForm *TControl::ParentForm() const {
+  for (QWidget *W = FWidget->parentWidget(); W; W = W->parentWidget())
+    if (auto *F = dynamic_cast<TForm *>(W))
+      return F;
+  return nullptr;
+}
+
+void TControl::WndProc(TMessage &Message) {
+  switch (Message.Msg) {
+  case WM_KEYDOWN:
+  case WM_KEYUP: {
+    const int Key = VKToQtKey(static_cast<WORD>(Message.WParam));
+    QWidget *Target = FWidget;
+    if (Key == Qt::Key_Tab && Message.Msg == WM_KEYDOWN) {
+      // The dialog key Tab moves the focus on, as the window manager does.
+      if (TForm *F = ParentForm(); F && FWidget->hasFocus())
+        F->SelectNext(this, true, true);
+      else if (QWidget *N = FWidget->nextInFocusChain())
+        N->setFocus(Qt::TabFocusReason);
+      Message.Result = 0;
+      return;
+    }
+    QKeyEvent E(Message.Msg == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease, Key, Qt::NoModifier);
+    QCoreApplication::sendEvent(Target, &E);
+    Message.Result = 0;
+    return;
+  }
+  case WM_CHAR: {
+    const QChar C(static_cast<char16_t>(Message.WParam));
+    QKeyEvent E(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(C));
+    QCoreApplication::sendEvent(FWidget, &E);
+    Message.Result = 0;
+    return;
+  }
+  case CM_EXIT:
+    if (OnExit)
+      OnExit(this);
+    Message.Result = 0;
+    return;
+  case CM_ENTER:
+    if (OnEnter)
+      OnEnter(this);
+    Message.Result = 0;
+    return;
+  default:
+    TMessageReceiver::WndProc(Message);
+  }
+}
+
+// --- The wait cursor.
+
+TCursorGuard::TCursorGuard(TCursor ACursor) : FOld(Screen ? Screen->Cursor() : crDefault) {
+  if (Screen)
+    Screen->SetCursor(ACursor);
+}
+
+TCursorGuard::~TCursorGuard() {
+  if (Screen)
+    Screen->SetCursor(FOld);
+}

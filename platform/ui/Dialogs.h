@@ -1,0 +1,80 @@
+#pragma once
+// Message boxes and message dialogs, shown modally as forms of this layer.
+//
+// MessageBox(text, caption, flags) answers as the system message box: the MB_ button set,
+// an MB_ICON, MB_DEFBUTTON1..3 (the default button has the focus), and the ID of the pressed
+// button. Esc and the close box give IDCANCEL when the box has a Cancel button, IDOK for a
+// box with OK alone, and do nothing for Yes/No and Abort/Retry/Ignore (their close box is
+// disabled).
+//
+// MessageDlg/CreateMessageDialog build the VCL's message dialog: an icon by TMsgDlgType,
+// the text, the buttons of the set in the VCL's order (Yes, No, OK, Cancel, Abort, Retry,
+// Ignore, All, NoToAll, YesToAll, Help, Close), named as the VCL names them ("Yes", "OK"
+// ...), a default button (given, else OK, Yes or Retry) with the focus; Esc presses Cancel,
+// else No, else OK; the close box gives mrCancel.
+#include "platform/ui/Forms.h"
+
+#include <QString>
+
+// Button sets, icons and default buttons of MessageBox.
+constexpr int MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3,
+              MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5;
+constexpr int MB_ICONHAND = 0x10, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30,
+              MB_ICONASTERISK = 0x40;
+constexpr int MB_ICONERROR = MB_ICONHAND, MB_ICONSTOP = MB_ICONHAND, MB_ICONWARNING = MB_ICONEXCLAMATION,
+              MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr int MB_DEFBUTTON1 = 0x0, MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200;
+constexpr int MB_APPLMODAL = 0x0, MB_SYSTEMMODAL = 0x1000, MB_TASKMODAL = 0x2000, MB_TOPMOST = 0x40000;
+// Answers.
+constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7,
+              IDCLOSE = 8;
+
+// Shows the box and returns the answer. The caption defaults to the application title.
+int MessageBox(const QString &AText, const QString &ACaption, int AFlags);
+// The box as a form, for callers that look at it before showing it (ShowModal returns the
+// answer); the caller frees it.
+TForm *CreateMessageBox(const QString &AText, const QString &ACaption, int AFlags);
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn {
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp,
+  mbClose
+};
+// A set of TMsgDlgBtn: bit (1 << button).
+using TMsgDlgButtons = unsigned;
+constexpr TMsgDlgButtons MsgDlgBtn(TMsgDlgBtn B) { return 1u << B; }
+constexpr TMsgDlgButtons mbYesNo = (1u << mbYes) | (1u << mbNo);
+constexpr TMsgDlgButtons mbYesNoCancel = (1u << mbYes) | (1u << mbNo) | (1u << mbCancel);
+constexpr TMsgDlgButtons mbOKCancel = (1u << mbOK) | (1u << mbCancel);
+constexpr TMsgDlgButtons mbAbortRetryIgnore = (1u << mbAbort) | (1u << mbRetry) | (1u << mbIgnore);
+constexpr TMsgDlgButtons mbYesAllNoAllCancel =
+    (1u << mbYes) | (1u << mbYesToAll) | (1u << mbNo) | (1u << mbNoToAll) | (1u << mbCancel);
+// "No default button given": the dialog picks OK, Yes or Retry.
+constexpr int mbDefault = -1;
+
+TForm *CreateMessageDialog(const QString &AMsg, TMsgDlgType ADlgType, TMsgDlgButtons AButtons,
+                           int ADefaultButton = mbDefault);
+int MessageDlg(const QString &AMsg, TMsgDlgType ADlgType, TMsgDlgButtons AButtons, int AHelpCtx,
+               int ADefaultButton = mbDefault);
+// An information box with OK, captioned with the application title.
+void ShowMessage(const QString &AMsg);
+
+// The texts of the dialog buttons and titles (Turkish by default); the translation layer
+// may replace them.
+QString MsgDlgButtonCaption(TMsgDlgBtn AButton);
+void SetMsgDlgButtonCaption(TMsgDlgBtn AButton, const QString &ACaption);
+QString MsgDlgTitle(TMsgDlgType AType);
+void SetMsgDlgTitle(TMsgDlgType AType, const QString &ATitle);
+
+// The standard icon of a dialog type (a null pixmap for mtCustom), 32 x 32.
+QPixmap MsgDlgIcon(TMsgDlgType AType);

@@ -1,0 +1,152 @@
+#include "platform/ui/ExtCtrls.h"
+
+#include <QPainter>
+#include <QRadioButton>
+
+// --- TPanel.
+
+TPanel::TPanel(TComponent *AOwner) : QFrame(nullptr), TControl(AOwner, this) {
+  resize(185, 41);
+  UpdateFrame();
+}
+
+void TPanel::SetCaption(const QString &AValue) {
+  FCaption = AValue;
+  update();
+}
+
+void TPanel::SetBevelOuter(TBevelCut AValue) {
+  FBevelOuter = AValue;
+  UpdateFrame();
+}
+
+void TPanel::SetBevelInner(TBevelCut AValue) {
+  FBevelInner = AValue;
+  UpdateFrame();
+}
+
+void TPanel::SetBorderStyle(TBorderStyle AValue) {
+  FBorderStyle = AValue;
+  UpdateFrame();
+}
+
+void TPanel::UpdateFrame() {
+  if (FBorderStyle == bsSingleBorder) {
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+  } else if (FBevelOuter == bvRaised || FBevelOuter == bvLowered) {
+    setFrameStyle(QFrame::Panel | (FBevelOuter == bvRaised ? QFrame::Raised : QFrame::Sunken));
+    setLineWidth(FBevelInner == bvNone ? 1 : 2);
+  } else
+    setFrameStyle(QFrame::NoFrame);
+  AlignControls(this);
+}
+
+QColor TPanel::Color() const { return palette().color(QPalette::Window); }
+
+void TPanel::SetColor(const QColor &AValue) {
+  QPalette P = palette();
+  P.setColor(QPalette::Window, AValue);
+  setPalette(P);
+  setAutoFillBackground(true);
+}
+
+void TPanel::SetAlignment(TAlignment AValue) {
+  FAlignment = AValue;
+  update();
+}
+
+void TPanel::paintEvent(QPaintEvent *AEvent) {
+  QFrame::paintEvent(AEvent);
+  if (FCaption.isEmpty())
+    return;
+  QPainter P(this);
+  int A = Qt::AlignVCenter | Qt::TextShowMnemonic;
+  A |= FAlignment == taLeftJustify ? Qt::AlignLeft : FAlignment == taRightJustify ? Qt::AlignRight : Qt::AlignHCenter;
+  P.drawText(contentsRect().adjusted(2, 0, -2, 0), A, FCaption);
+}
+
+// --- TRadioGroup.
+
+TRadioGroup::TRadioGroup(TComponent *AOwner) : QGroupBox(nullptr), TControl(AOwner, this) {
+  resize(185, 105);
+  FItems.OnChange = [this](TObject *) { BuildButtons(); };
+}
+
+TRadioGroup::~TRadioGroup() { FItems.OnChange = nullptr; }
+
+void TRadioGroup::BuildButtons() {
+  FUpdating = true;
+  qDeleteAll(FButtons);
+  FButtons.clear();
+  for (int I = 0; I < FItems.Count(); ++I) {
+    auto *B = new QRadioButton(FItems[I], this);
+    B->setAutoExclusive(true);
+    connect(B, &QRadioButton::toggled, this, [this, I](bool On) {
+      if (!On || FUpdating)
+        return;
+      FItemIndex = I;
+      if (OnClick)
+        Guarded([&] { OnClick(this); });
+    });
+    B->show();
+    FButtons.append(B);
+  }
+  if (FItemIndex >= FButtons.size())
+    FItemIndex = -1;
+  if (FItemIndex >= 0)
+    FButtons[FItemIndex]->setChecked(true);
+  FUpdating = false;
+  ArrangeButtons();
+}
+
+void TRadioGroup::SetItemIndex(int AValue) {
+  if (AValue < -1 || AValue >= FButtons.size())
+    AValue = -1;
+  FItemIndex = AValue;
+  FUpdating = true;
+  if (AValue >= 0)
+    FButtons[AValue]->setChecked(true);
+  else
+    for (QRadioButton *B : FButtons) {
+      B->setAutoExclusive(false);
+      B->setChecked(false);
+      B->setAutoExclusive(true);
+    }
+  FUpdating = false;
+}
+
+void TRadioGroup::SetColumns(int AValue) {
+  FColumns = std::max(1, AValue);
+  ArrangeButtons();
+}
+
+void TRadioGroup::ArrangeButtons() {
+  if (FButtons.isEmpty())
+    return;
+  const QRect R = contentsRect().adjusted(8, 16, -8, -4);
+  const int Rows = (static_cast<int>(FButtons.size()) + FColumns - 1) / FColumns;
+  const int ColW = R.width() / FColumns;
+  const int RowH = Rows > 0 ? std::max(1, R.height() / Rows) : R.height();
+  for (int I = 0; I < FButtons.size(); ++I) {
+    const int Col = I / Rows, Row = I % Rows;
+    FButtons[I]->setGeometry(R.left() + Col * ColW, R.top() + Row * RowH, ColW, std::min(RowH, 20));
+  }
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent *AEvent) {
+  QGroupBox::resizeEvent(AEvent);
+  ArrangeButtons();
+}
+
+// --- TImage.
+
+TImage::TImage(TComponent *AOwner) : QLabel(nullptr), TControl(AOwner, this) {
+  resize(105, 105);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TImage::SetPicture(const QPixmap &APicture) {
+  FPicture = APicture;
+  setPixmap(APicture);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Panels, radio groups and images.
+#include "platform/rtl/Classes.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QList>
+#include <QPixmap>
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBorderStyle { bsNoneBorder, bsSingleBorder };
+
+// A container with an optional caption drawn in its middle and Delphi's bevels.
+class TPanel : public QFrame, public TControl {
+  Q_OBJECT
+  VCL_CONTROL_PROPERTIES
+  Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+  Q_PROPERTY(int BevelOuter READ BevelOuterInt WRITE SetBevelOuterInt)
+  Q_PROPERTY(int BevelInner READ BevelInnerInt WRITE SetBevelInnerInt)
+  Q_PROPERTY(QColor Color READ Color WRITE SetColor)
+public:
+  explicit TPanel(TComponent *AOwner = nullptr);
+  QString ClassName() const override { return QStringLiteral("TPanel"); }
+  QString Caption() const { return FCaption; }
+  void SetCaption(const QString &AValue);
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut AValue);
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut AValue);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle AValue);
+  QColor Color() const;
+  void SetColor(const QColor &AValue);
+  void SetAlignment(TAlignment AValue);
+  bool ParentBackground() const { return !autoFillBackground(); }
+  void SetParentBackground(bool AValue) { setAutoFillBackground(!AValue); }
+
+protected:
+  void paintEvent(QPaintEvent *AEvent) override;
+
+private:
+  int BevelOuterInt() const { return FBevelOuter; }
+  void SetBevelOuterInt(int A) { SetBevelOuter(static_cast<TBevelCut>(A)); }
+  int BevelInnerInt() const { return FBevelInner; }
+  void SetBevelInnerInt(int A) { SetBevelInner(static_cast<TBevelCut>(A)); }
+  void UpdateFrame();
+  QString FCaption;
+  TBevelCut FBevelOuter = bvRaised;
+  TBevelCut FBevelInner = bvNone;
+  TBorderStyle FBorderStyle = bsNoneBorder;
+  TAlignment FAlignment = taCenter;
+};
+
+// A group of radio buttons made from Items; ItemIndex is the checked one (-1: none).
+class TRadioGroup : public QGroupBox, public TControl {
+  Q_OBJECT
+  VCL_CONTROL_PROPERTIES
+  Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+  Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+  Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
+public:
+  explicit TRadioGroup(TComponent *AOwner = nullptr);
+  ~TRadioGroup() override;
+  QString ClassName() const override { return QStringLiteral("TRadioGroup"); }
+  QString Caption() const { return title(); }
+  void SetCaption(const QString &AValue) { setTitle(AValue); }
+  TStringList &Items() { return FItems; }
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int AValue);
+  int Columns() const { return FColumns; }
+  void SetColumns(int AValue);
+  // The radio button of a line.
+  QRadioButton *Buttons(int AIndex) const { return FButtons.value(AIndex); }
+  TNotifyEvent OnClick;
+
+protected:
+  void resizeEvent(QResizeEvent *AEvent) override;
+
+private:
+  void BuildButtons();
+  void ArrangeButtons();
+  TStringList FItems;
+  QList<QRadioButton *> FButtons;
+  int FItemIndex = -1;
+  int FColumns = 1;
+  bool FUpdating = false;
+};
+
+class TImage : public QLabel, public TControl {
+  Q_OBJECT
+  VCL_CONTROL_PROPERTIES
+  Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
+public:
+  explicit TImage(TComponent *AOwner = nullptr);
+  QString ClassName() const override { return QStringLiteral("TImage"); }
+  QPixmap Picture() const { return FPicture; }
+  void SetPicture(const QPixmap &APicture);
+  bool Stretch() const { return hasScaledContents(); }
+  void SetStretch(bool AValue) { setScaledContents(AValue); }
+  void SetCenter(bool AValue) { setAlignment(AValue ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop); }
+
+private:
+  QPixmap FPicture;
+};

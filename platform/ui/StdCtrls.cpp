@@ -1,0 +1,368 @@
+#include "platform/ui/StdCtrls.h"
+
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Forms.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QTextBlock>
+
+// --- TLabel.
+
+TLabel::TLabel(TComponent *AOwner) : QLabel(nullptr), TControl(AOwner, this) {
+  setTextFormat(Qt::PlainText);
+  setFocusPolicy(Qt::NoFocus);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TLabel::SetCaption(const QString &AValue) {
+  // Delphi shows "&&" as one ampersand and "&x" as an accelerator; a plain-text label shows
+  // the text without the accelerator marks.
+  QString Shown;
+  for (qsizetype I = 0; I < AValue.size(); ++I) {
+    if (AValue.at(I) == QLatin1Char('&') && I + 1 < AValue.size()) {
+      ++I;
+    }
+    Shown += AValue.at(I);
+  }
+  FCaption = AValue;
+  setText(FShowAccelChar && AValue.contains(QLatin1Char('&')) ? Shown : AValue);
+  if (FAutoSize && Align() == alNone)
+    adjustSize();
+}
+
+void TLabel::SetShowAccelChar(bool AValue) {
+  FShowAccelChar = AValue;
+  SetCaption(FCaption);
+}
+
+void TLabel::SetAutoSize(bool AValue) {
+  FAutoSize = AValue;
+  if (AValue && Align() == alNone)
+    adjustSize();
+}
+
+void TLabel::SetAlignment(TAlignment AValue) {
+  Qt::Alignment H = Qt::AlignLeft;
+  if (AValue == taRightJustify)
+    H = Qt::AlignRight;
+  else if (AValue == taCenter)
+    H = Qt::AlignHCenter;
+  setAlignment(H | (alignment() & Qt::AlignVertical_Mask));
+}
+
+void TLabel::SetFocusControl(TControl *AControl) { setBuddy(AControl ? AControl->Widget() : nullptr); }
+
+// --- TEdit.
+
+TEdit::TEdit(TComponent *AOwner) : QLineEdit(nullptr), TControl(AOwner, this) {
+  resize(121, 21);
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (OnChange)
+      Guarded([&] { OnChange(this); });
+  });
+}
+
+void TEdit::SetMaxLength(int AValue) {
+  FMaxLength = AValue;
+  setMaxLength(AValue > 0 ? AValue : 32767);
+}
+
+void TEdit::SetPasswordChar(QChar AValue) { setEchoMode(AValue.isNull() ? QLineEdit::Normal : QLineEdit::Password); }
+
+void TEdit::keyPressEvent(QKeyEvent *AEvent) {
+  bool Eaten = false;
+  QString Text = AEvent->text();
+  Guarded([&] {
+    if (OnKeyDown) {
+      WORD Key = KeyEventToVK(*AEvent);
+      if (Key) {
+        OnKeyDown(this, Key, KeyEventShift(*AEvent));
+        if (Key == 0)
+          Eaten = true;
+      }
+    }
+    if (!Eaten && OnKeyPress && Text.size() == 1) {
+      QChar C = Text.at(0);
+      OnKeyPress(this, C);
+      if (C.isNull())
+        Eaten = true;
+      else
+        Text = QString(C);
+    }
+  });
+  if (Eaten)
+    return;
+  if (Text != AEvent->text()) {
+    QKeyEvent Changed(QEvent::KeyPress, AEvent->key(), AEvent->modifiers(), Text);
+    QLineEdit::keyPressEvent(&Changed);
+    return;
+  }
+  QLineEdit::keyPressEvent(AEvent);
+}
+
+// --- TButton.
+
+TButton::TButton(TComponent *AOwner) : QPushButton(nullptr), TControl(AOwner, this) {
+  resize(75, 25);
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] { Guarded([&] { Click(); }); });
+}
+
+void TButton::SetDefault(bool AValue) {
+  FDefault = AValue;
+  setDefault(AValue);
+}
+
+void TButton::Click() {
+  if (FModalResult != 0)
+    if (TForm *F = GetParentForm(this))
+      F->SetModalResult(FModalResult);
+  if (FAction) {
+    FAction->Execute();
+    return;
+  }
+  if (OnClick)
+    OnClick(this);
+}
+
+void TButton::SetAction(TAction *AAction) {
+  QObject::disconnect(FActionLink);
+  FAction = AAction;
+  if (AAction) {
+    FActionLink = connect(AAction, &TAction::Changed, this, [this] { ActionChanged(); });
+    ActionChanged();
+  }
+}
+
+void TButton::ActionChanged() {
+  if (!FAction)
+    return;
+  setText(FAction->Caption());
+  SetHint(FAction->Hint());
+  setEnabled(FAction->Enabled());
+  SetVisible(FAction->Visible());
+}
+
+// --- Check and radio buttons, group box.
+
+TCheckBox::TCheckBox(TComponent *AOwner) : QCheckBox(nullptr), TControl(AOwner, this) {
+  resize(97, 17);
+  connect(this, &QCheckBox::toggled, this, [this] {
+    if (OnClick)
+      Guarded([&] { OnClick(this); });
+  });
+}
+
+TCheckBoxState TCheckBox::State() const {
+  switch (checkState()) {
+  case Qt::Checked: return cbChecked;
+  case Qt::PartiallyChecked: return cbGrayed;
+  default: return cbUnchecked;
+  }
+}
+
+void TCheckBox::SetState(TCheckBoxState AValue) {
+  if (AValue == cbGrayed)
+    setTristate(true);
+  setCheckState(AValue == cbChecked ? Qt::Checked : AValue == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+TRadioButton::TRadioButton(TComponent *AOwner) : QRadioButton(nullptr), TControl(AOwner, this) {
+  resize(113, 17);
+  connect(this, &QRadioButton::toggled, this, [this](bool On) {
+    if (On && OnClick)
+      Guarded([&] { OnClick(this); });
+  });
+}
+
+TGroupBox::TGroupBox(TComponent *AOwner) : QGroupBox(nullptr), TControl(AOwner, this) { resize(185, 105); }
+
+// --- Lines of combo and list boxes.
+
+void TWidgetStrings::Check(int Index, bool AInsert) const {
+  if (Index < 0 || Index > Count() || (!AInsert && Index == Count()))
+    ListError(QStringLiteral("List index out of bounds (%d)"), Index);
+}
+
+int TWidgetStrings::Count() const { return FCombo ? FCombo->count() : FList->count(); }
+
+QString TWidgetStrings::Get(int Index) const {
+  Check(Index);
+  return FCombo ? FCombo->itemText(Index) : FList->item(Index)->text();
+}
+
+void TWidgetStrings::Put(int Index, const QString &S) {
+  Check(Index);
+  if (FCombo)
+    FCombo->setItemText(Index, S);
+  else
+    FList->item(Index)->setText(S);
+}
+
+TObject *TWidgetStrings::GetObject(int Index) const {
+  Check(Index);
+  const QVariant V = FCombo ? FCombo->itemData(Index) : FList->item(Index)->data(Qt::UserRole);
+  return reinterpret_cast<TObject *>(V.value<quintptr>());
+}
+
+void TWidgetStrings::PutObject(int Index, TObject *AObject) {
+  Check(Index);
+  const QVariant V = QVariant::fromValue(reinterpret_cast<quintptr>(AObject));
+  if (FCombo)
+    FCombo->setItemData(Index, V);
+  else
+    FList->item(Index)->setData(Qt::UserRole, V);
+}
+
+void TWidgetStrings::Insert(int Index, const QString &S) {
+  Check(Index, true);
+  if (FCombo) {
+    // Adding lines does not choose one (Delphi keeps ItemIndex -1).
+    const QSignalBlocker B(FCombo);
+    const int Cur = FCombo->currentIndex();
+    FCombo->insertItem(Index, S);
+    if (Cur < 0)
+      FCombo->setCurrentIndex(-1);
+  } else
+    FList->insertItem(Index, S);
+}
+
+void TWidgetStrings::Delete(int Index) {
+  Check(Index);
+  if (FCombo)
+    FCombo->removeItem(Index);
+  else
+    delete FList->takeItem(Index);
+}
+
+void TWidgetStrings::Clear() {
+  if (FCombo)
+    FCombo->clear();
+  else
+    FList->clear();
+}
+
+// --- TComboBox.
+
+TComboBox::TComboBox(TComponent *AOwner) : QComboBox(nullptr), TControl(AOwner, this), FItems(this) {
+  resize(145, 21);
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
+    Guarded([&] {
+      if (OnSelect)
+        OnSelect(this);
+      if (OnChange)
+        OnChange(this);
+    });
+  });
+  if (lineEdit())
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+      if (OnChange)
+        Guarded([&] { OnChange(this); });
+    });
+}
+
+void TComboBox::SetText(const QString &AValue) {
+  if (isEditable())
+    setEditText(AValue);
+  else
+    setCurrentIndex(findText(AValue));
+}
+
+void TComboBox::SetStyle(TComboBoxStyle AValue) {
+  FStyle = AValue;
+  const bool Editable = AValue == csDropDown || AValue == csSimple;
+  if (Editable == isEditable())
+    return;
+  setEditable(Editable);
+  if (Editable && lineEdit()) {
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+      if (OnChange)
+        Guarded([&] { OnChange(this); });
+    });
+  }
+}
+
+bool TComboBox::DroppedDown() const { return view() && view()->isVisible(); }
+
+void TComboBox::SetDroppedDown(bool AValue) {
+  if (AValue)
+    showPopup();
+  else
+    hidePopup();
+}
+
+void TComboBox::showPopup() {
+  if (OnDropDown)
+    Guarded([&] { OnDropDown(this); });
+  QComboBox::showPopup();
+}
+
+void TComboBox::hidePopup() {
+  QComboBox::hidePopup();
+  if (OnCloseUp)
+    Guarded([&] { OnCloseUp(this); });
+}
+
+// --- TMemo.
+
+TMemo::TMemo(TComponent *AOwner) : QPlainTextEdit(nullptr), TControl(AOwner, this) {
+  resize(185, 89);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (OnChange)
+      Guarded([&] { OnChange(this); });
+  });
+}
+
+QString TMemo::Text() const {
+  QString T = toPlainText();
+  T.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return T;
+}
+
+void TMemo::SetText(const QString &AValue) {
+  QString T = AValue;
+  T.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  T.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  setPlainText(T);
+}
+
+QStringList TMemo::Lines() const {
+  const QString T = toPlainText();
+  if (T.isEmpty())
+    return {};
+  return T.split(QLatin1Char('\n'));
+}
+
+void TMemo::SetLines(const QStringList &ALines) { setPlainText(ALines.join(QLatin1Char('\n'))); }
+
+// --- TListBox.
+
+TListBox::TListBox(TComponent *AOwner) : QListWidget(nullptr), TControl(AOwner, this), FItems(this) {
+  resize(121, 97);
+  connect(this, &QListWidget::itemClicked, this, [this] {
+    if (OnClick)
+      Guarded([&] { OnClick(this); });
+  });
+  connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+    if (OnDblClick)
+      Guarded([&] { OnDblClick(this); });
+  });
+}
+
+bool TListBox::Selected(int AIndex) const {
+  const QListWidgetItem *I = item(AIndex);
+  return I && I->isSelected();
+}
+
+void TListBox::SetSelected(int AIndex, bool AValue) {
+  if (QListWidgetItem *I = item(AIndex))
+    I->setSelected(AValue);
+}
+
+void TListBox::SetMultiSelect(bool AValue) {
+  setSelectionMode(AValue ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}

@@ -1,0 +1,303 @@
+// Forms: the Delphi life cycle, modal results, closing rules and the key routing.
+#include "UiTestUtil.h"
+
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/TypInfo.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace UiTest;
+
+namespace {
+
+// A small dialog built in code, as the program's forms are.
+class TSampleF : public TForm {
+public:
+  QString ClassName() const override { return QStringLiteral("TSampleF"); }
+  explicit TSampleF(TComponent *AOwner) : TForm(AOwner) {
+    SetName(QStringLiteral("SampleF"));
+    SetCaption(QStringLiteral("Örnek"));
+    resize(300, 120);
+    Edit1 = new TEdit(this);
+    Edit1->SetName(QStringLiteral("Edit1"));
+    Edit1->SetParent(this);
+    Edit1->SetBounds(8, 8, 200, 21);
+    BtnOk = new TButton(this);
+    BtnOk->SetName(QStringLiteral("BtnOk"));
+    BtnOk->SetParent(this);
+    BtnOk->SetCaption(QStringLiteral("Tamam"));
+    BtnOk->SetModalResult(mrOk);
+    BtnOk->SetDefault(true);
+    BtnOk->SetBounds(8, 80, 75, 25);
+    BtnCancel = new TButton(this);
+    BtnCancel->SetName(QStringLiteral("BtnCancel"));
+    BtnCancel->SetParent(this);
+    BtnCancel->SetCaption(QStringLiteral("İptal"));
+    BtnCancel->SetModalResult(mrCancel);
+    BtnCancel->SetCancel(true);
+    BtnCancel->SetBounds(90, 80, 75, 25);
+  }
+  TEdit *Edit1;
+  TButton *BtnOk;
+  TButton *BtnCancel;
+};
+
+TEST(FormLifeCycle, EventsComeInDelphiOrderAndCaFreeFreesTheForm) {
+  QStringList Log;
+  QPointer<TSampleF> F = new TSampleF(Application);
+  F->OnCreate = [&](TObject *) { Log << "Create"; };
+  F->OnShow = [&](TObject *) { Log << "Show"; };
+  F->OnCloseQuery = [&](TObject *, bool &) { Log << "CloseQuery"; };
+  F->OnClose = [&](TObject *, TCloseAction &A) {
+    Log << "Close";
+    EXPECT_EQ(A, caHide); // the default of a normal form
+    A = caFree;
+  };
+  F->OnDestroy = [&](TObject *) { Log << "Destroy"; };
+  F->AfterConstruction();
+  F->Show();
+  EXPECT_TRUE(F->isVisible());
+  F->Close();
+  ASSERT_TRUE(WaitFor([&] { return F.isNull(); }));
+  EXPECT_EQ(Log, QStringList({"Create", "Show", "CloseQuery", "Close", "Destroy"}));
+  EXPECT_EQ(Application->FindComponent(QStringLiteral("SampleF")), nullptr);
+}
+
+TEST(FormLifeCycle, CloseActionsHideKeepOrMinimise) {
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  TCloseAction Action = caHide;
+  F->OnClose = [&](TObject *, TCloseAction &A) { A = Action; };
+  F->Show();
+  Action = caNone;
+  F->Close();
+  EXPECT_TRUE(F->isVisible());
+  Action = caHide;
+  F->Close();
+  EXPECT_FALSE(F->isVisible());
+  EXPECT_FALSE(F->Visible());
+
+  bool Allow = false;
+  F->OnCloseQuery = [&](TObject *, bool &CanClose) { CanClose = Allow; };
+  F->Show();
+  F->Close();
+  EXPECT_TRUE(F->isVisible()) << "OnCloseQuery refused";
+}
+
+TEST(ModalForms, AButtonWithAModalResultClosesTheFormAndShowModalReturnsIt) {
+  struct TCase {
+    const char *Button;
+    TModalResult Expected;
+  } Cases[] = {{"BtnOk", mrOk}, {"BtnCancel", mrCancel}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Button);
+    auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+    TModalResult SeenInClose = -1;
+    F->OnClose = [&](TObject *, TCloseAction &) { SeenInClose = F->ModalResult(); };
+    WhenModal([&](TForm *M) { QTest::mouseClick(Find<TButton>(M, C.Button), Qt::LeftButton); });
+    EXPECT_EQ(F->ShowModal(), C.Expected);
+    EXPECT_EQ(SeenInClose, C.Expected);
+    EXPECT_FALSE(F->isVisible());
+    EXPECT_FALSE(F->Modal());
+  }
+}
+
+TEST(ModalForms, CloseQueryFalseKeepsTheModalFormOpenUntilItAgrees) {
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  int Asked = 0;
+  F->OnCloseQuery = [&](TObject *, bool &CanClose) { CanClose = ++Asked > 1; };
+  WhenModal([&](TForm *M) {
+    CloseBox(M); // refused: still open, ModalResult back to mrNone
+    WaitFor([&] { return Asked == 1; });
+    EXPECT_TRUE(M->isVisible());
+    EXPECT_EQ(M->ModalResult(), mrNone);
+    QTest::mouseClick(Find<TButton>(M, "BtnOk"), Qt::LeftButton);
+  });
+  EXPECT_EQ(F->ShowModal(), mrOk);
+  EXPECT_EQ(Asked, 2);
+}
+
+TEST(ModalForms, CloseBoxGivesCancelAndEnterAndEscPressTheDefaultAndCancelButtons) {
+  struct TCase {
+    std::function<void(TForm *)> Act;
+    TModalResult Expected;
+  } Cases[] = {
+      {[](TForm *M) { CloseBox(M); }, mrCancel},
+      {[](TForm *M) { QTest::keyClick(Find<TEdit>(M, "Edit1"), Qt::Key_Return); }, mrOk},
+      {[](TForm *M) { QTest::keyClick(Find<TEdit>(M, "Edit1"), Qt::Key_Escape); }, mrCancel},
+  };
+  for (const TCase &C : Cases) {
+    auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+    F->SetActiveControl(F->Edit1);
+    WhenModal(C.Act);
+    EXPECT_EQ(F->ShowModal(), C.Expected);
+  }
+}
+
+TEST(FormKeys, AnActionShortCutRunsOnExecuteThroughAKeyPressUnlessTheActionIsDisabled) {
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  auto *List = new TActionList(F.get());
+  auto *Post = new TAction(F.get());
+  Post->SetName(QStringLiteral("DsPost"));
+  Post->SetActionList(List);
+  Post->SetShortCut(TextToShortCut(QStringLiteral("Alt+F2")));
+  int Runs = 0;
+  bool Enabled = true;
+  Post->OnExecute = [&](TObject *S) {
+    EXPECT_EQ(S, Post);
+    ++Runs;
+  };
+  Post->OnUpdate = [&](TObject *) { Post->SetEnabled(Enabled); };
+  F->Show();
+  F->Edit1->setFocus();
+  QTest::keyClick(F->Edit1, Qt::Key_F2, Qt::AltModifier);
+  EXPECT_EQ(Runs, 1);
+  QTest::keyClick(F->Edit1, Qt::Key_F2); // F2 alone is another shortcut
+  EXPECT_EQ(Runs, 1);
+  Enabled = false;
+  QTest::keyClick(F->Edit1, Qt::Key_F2, Qt::AltModifier);
+  EXPECT_EQ(Runs, 1);
+  EXPECT_FALSE(Post->Enabled());
+}
+
+TEST(FormKeys, KeyPreviewSeesKeysFirstAndAZeroKeyStopsThem) {
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  F->SetKeyPreview(true);
+  QList<WORD> Keys;
+  F->OnKeyDown = [&](TObject *, WORD &Key, TShiftState) {
+    Keys << Key;
+    if (Key == 'X')
+      Key = 0;
+  };
+  F->OnKeyPress = [&](TObject *, QChar &C) {
+    if (C == QLatin1Char('a'))
+      C = QLatin1Char('b');
+  };
+  F->Show();
+  QTest::keyClicks(F->Edit1, QStringLiteral("xay"));
+  EXPECT_EQ(Keys, QList<WORD>({'X', 'A', 'Y'}));
+  EXPECT_EQ(F->Edit1->Text(), QStringLiteral("by"));
+}
+
+TEST(FormEvents, ExceptionsOfClickHandlersReachOnExceptionAndAbortIsSilent) {
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  QStringList Seen;
+  Application->OnException = [&](TObject *S, const Exception &E) {
+    Seen << E.Message;
+    EXPECT_EQ(S, F->BtnOk);
+  };
+  F->Show();
+  F->BtnOk->OnClick = [](TObject *) { throw Exception(QStringLiteral("kayıt bulunamadı")); };
+  QTest::mouseClick(F->BtnOk, Qt::LeftButton);
+  F->BtnOk->OnClick = [](TObject *) { Abort(); };
+  QTest::mouseClick(F->BtnOk, Qt::LeftButton);
+  Application->OnException = nullptr;
+  EXPECT_EQ(Seen, QStringList({"kayıt bulunamadı"}));
+}
+
+TEST(PublishedProperties, ControlsPublishTheirDelphiNames) {
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  F->Edit1->SetTextHint(QStringLiteral("Ara..."));
+  EXPECT_EQ(GetPropValue(F->Edit1, QStringLiteral("TextHint")).toString(), QStringLiteral("Ara..."));
+  SetPropValue(F->BtnOk, QStringLiteral("Caption"), QStringLiteral("Kaydet"));
+  EXPECT_EQ(F->BtnOk->text(), QStringLiteral("Kaydet"));
+  SetPropValue(F->BtnOk, QStringLiteral("hint"), QStringLiteral("Kaydeder"));
+  EXPECT_EQ(F->BtnOk->Hint(), QStringLiteral("Kaydeder"));
+  for (const char *P : {"Caption", "Hint", "Visible", "Enabled", "Left", "Top", "Width", "Height", "Align",
+                        "TabOrder", "TabStop", "ShowHint", "Font", "ModalResult", "Name", "Tag"})
+    EXPECT_TRUE(IsPublishedProp(F->BtnOk, QString::fromLatin1(P))) << P;
+  EXPECT_EQ(GetPropValue(F.get(), QStringLiteral("Caption")).toString(), QStringLiteral("Örnek"));
+  SetPropValue(F->Edit1, QStringLiteral("Left"), 20);
+  EXPECT_EQ(F->Edit1->Left(), 20);
+  EXPECT_EQ(F->ClassName(), QStringLiteral("TSampleF"));
+}
+
+TEST(MessageBoxes, YesNoCancelWithDefaultNoFocusesNoAndItsCloseBoxAnswersCancel) {
+  QString FocusedName;
+  WhenModal([&](TForm *M) {
+    WaitFor([&] { return M->ActiveControl() != nullptr; });
+    FocusedName = M->ActiveControl() ? M->ActiveControl()->Name() : QString();
+    EXPECT_TRUE(Find<TButton>(M, "No")->Default());
+    EXPECT_EQ(M->Caption(), QStringLiteral("Soru"));
+    CloseBox(M);
+  });
+  EXPECT_EQ(MessageBox(QStringLiteral("Kaydedilsin mi?"), QStringLiteral("Soru"), MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2),
+            IDCANCEL);
+  EXPECT_EQ(FocusedName, QStringLiteral("No"));
+}
+
+TEST(MessageBoxes, ButtonsAnswerWithTheirIdsAndBoxesWithoutCancelIgnoreTheCloseBox) {
+  struct TCase {
+    int Flags;
+    const char *Press; // nullptr: the close box, else a button name or "Esc"
+    int Expected;
+    QStringList Buttons;
+  } Cases[] = {
+      {MB_OK, nullptr, IDOK, {"OK"}},
+      {MB_OK, "Esc", IDOK, {"OK"}},
+      {MB_OKCANCEL, "Esc", IDCANCEL, {"OK", "Cancel"}},
+      {MB_YESNO, "Yes", IDYES, {"Yes", "No"}},
+      {MB_YESNO | MB_DEFBUTTON2, "No", IDNO, {"Yes", "No"}},
+      {MB_YESNOCANCEL, "Cancel", IDCANCEL, {"Yes", "No", "Cancel"}},
+      {MB_RETRYCANCEL, "Retry", IDRETRY, {"Retry", "Cancel"}},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, "Ignore", IDIGNORE, {"Abort", "Retry", "Ignore"}},
+      {MB_ABORTRETRYIGNORE, "Abort", IDABORT, {"Abort", "Retry", "Ignore"}},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Flags);
+    WhenModal([&](TForm *M) {
+      QStringList Names;
+      for (int I = 0; I < M->ComponentCount(); ++I)
+        if (dynamic_cast<TButton *>(M->Components(I)))
+          Names << M->Components(I)->Name();
+      EXPECT_EQ(Names, C.Buttons);
+      if (C.Flags == MB_YESNO || (C.Flags & 0xF) == MB_ABORTRETRYIGNORE) {
+        // No Cancel button: the close box and Esc do nothing.
+        CloseBox(M);
+        QTest::keyClick(M->ActiveControl()->Widget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(M->isVisible());
+      }
+      if (!C.Press)
+        CloseBox(M);
+      else if (QByteArray(C.Press) == "Esc")
+        QTest::keyClick(M->ActiveControl()->Widget(), Qt::Key_Escape);
+      else
+        QTest::mouseClick(Find<TButton>(M, C.Press), Qt::LeftButton);
+    });
+    EXPECT_EQ(MessageBox(QStringLiteral("Metin"), QStringLiteral("Başlık"), C.Flags), C.Expected);
+  }
+}
+
+TEST(MessageDialogs, ButtonsComeInVclOrderWithTheDefaultFocusedAndTheCloseBoxAnswersCancel) {
+  WhenModal([&](TForm *M) {
+    QStringList Names;
+    int LastX = -1;
+    for (int I = 0; I < M->ComponentCount(); ++I)
+      if (auto *B = dynamic_cast<TButton *>(M->Components(I))) {
+        Names << B->Name();
+        EXPECT_GT(B->Left(), LastX);
+        LastX = B->Left();
+      }
+    EXPECT_EQ(Names, QStringList({"Yes", "No", "Cancel"}));
+    WaitFor([&] { return M->ActiveControl() != nullptr; });
+    EXPECT_EQ(M->ActiveControl()->Name(), QStringLiteral("No"));
+    EXPECT_NE(M->FindComponent(QStringLiteral("Image")), nullptr);
+    EXPECT_EQ(Find<TLabel>(M, "Message")->Caption(), QStringLiteral("Silinsin mi?"));
+    CloseBox(M);
+  });
+  EXPECT_EQ(MessageDlg(QStringLiteral("Silinsin mi?"), mtConfirmation, mbYesNoCancel, 0, mbNo), mrCancel);
+
+  // Yes/No: the close box still answers mrCancel; Esc presses No; Enter the default Yes.
+  WhenModal([](TForm *M) { CloseBox(M); });
+  EXPECT_EQ(MessageDlg(QStringLiteral("?"), mtConfirmation, mbYesNo, 0), mrCancel);
+  WhenModal([](TForm *M) { QTest::keyClick(M->ActiveControl()->Widget(), Qt::Key_Escape); });
+  EXPECT_EQ(MessageDlg(QStringLiteral("?"), mtConfirmation, mbYesNo, 0), mrNo);
+  WhenModal([](TForm *M) { QTest::keyClick(M->ActiveControl()->Widget(), Qt::Key_Return); });
+  EXPECT_EQ(MessageDlg(QStringLiteral("?"), mtWarning, mbYesNo, 0), mrYes);
+}
+
+} // namespace
