@@ -1,0 +1,321 @@
+#include "dklib/core/dbadmin/DKIBYedekU.h"
+
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/util/DkFindFileU.h"
+#include "platform/db/ADConnection.h"
+#include "platform/db/IBDatabase.h"
+#include "platform/db/IBServices.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString Joined(const QString &AFolder, const QString &AName) {
+  if (AFolder.isEmpty())
+    return AName;
+  return AFolder.endsWith(QLatin1Char('/')) ? AFolder + AName : AFolder + QLatin1Char('/') + AName;
+}
+
+void KeepUiAlive() {
+  if (QCoreApplication::instance())
+    QCoreApplication::processEvents();
+}
+
+// The files of a folder matching a mask, full paths in name order.
+QStringList FolderFiles(const QString &AFolder, const QString &AMask) {
+  TDkFindFile Find;
+  Find.CurDirectory = AFolder;
+  Find.FileName = AMask;
+  Find.ScanFiles(false, true);
+  QStringList R;
+  for (int I = 0; I < Find.Files()->Count(); ++I)
+    R << (*Find.Files())[I];
+  return R;
+}
+
+void CloseDatabases(const QList<TComponent *> &Databases) {
+  for (TComponent *C : Databases) {
+    if (auto *Ad = dynamic_cast<TADConnection *>(C))
+      Ad->Close();
+    else if (auto *Ib = dynamic_cast<TIBDatabase *>(C))
+      Ib->Close();
+  }
+}
+
+const QString CGoingHome = QStringLiteral("going home");
+
+} // namespace
+
+TDKIBYedek::TDKIBYedek(TComponent *AOwner) : TComponent(AOwner) {}
+
+TDKIBYedek::~TDKIBYedek() = default;
+
+QString TDKIBYedek::T(const QString &AText) const { return DkGenel ? DkGenel->_(AText) : AText; }
+
+void TDKIBYedek::Durum(const QString &AText) const {
+  if (OnDurum)
+    OnDurum(AText);
+  KeepUiAlive();
+}
+
+void TDKIBYedek::Durum2(const QString &AText) const {
+  if (OnDurum2)
+    OnDurum2(AText);
+}
+
+void TDKIBYedek::Uyari(const QString &AText) const {
+  if (OnUyari)
+    OnUyari(T(QStringLiteral("Dikkat")), AText);
+  else if (DkGenel)
+    DkGenel->MesajBilgi(AText, 1);
+}
+
+QString TDKIBYedek::ManuelDamga(TDateTime ANow) { return FormatDateTime(QStringLiteral("yyyymmdd_hhnn"), ANow); }
+
+QString TDKIBYedek::OtomatikDamga(TDateTime ANow) const {
+  // The stamp is padded so that it sorts by time and two moments never give the same
+  // name; a second run within the same minute gets a suffix.
+  const QString Base = FormatDateTime(QStringLiteral("yyyymmdd_hhnn"), ANow);
+  auto Taken = [&](const QString &AStamp) {
+    if (QFileInfo::exists(Joined(HedefDizin, AStamp)))
+      return true;
+    return !YedekBilgiDizini.isEmpty() &&
+           QFileInfo::exists(Joined(YedekBilgiDizini, QStringLiteral("BACKUP_") + AStamp + QStringLiteral(".IBD")));
+  };
+  QString Stamp = Base;
+  for (int N = 2; Taken(Stamp); ++N)
+    Stamp = Base + QStringLiteral("_") + QString::number(N);
+  return Stamp;
+}
+
+QString TDKIBYedek::YedekDosyaAdi(const QString &ADatabaseFile) {
+  const QString Name = QFileInfo(ADatabaseFile).fileName();
+  return Name.left(Name.length() - 4) + QStringLiteral(".IBK");
+}
+
+QString TDKIBYedek::GeriYuklenecekDosya(const QString &AKaynakDizin, const QString &ABackupFile) const {
+  const QString Name = QFileInfo(ABackupFile).fileName();
+  return Joined(AKaynakDizin, Name.left(Name.length() - 4) + QStringLiteral(".") + DBUzanti);
+}
+
+TYedekBilgi TDKIBYedek::BilgiDosyasiOku(const QString &APath) {
+  TYedekBilgi B;
+  if (!QFileInfo(APath).isFile())
+    return B;
+  TStringList L;
+  L.LoadFromFile(APath);
+  auto Line = [&](int I) { return I < L.Count() ? L[I] : QString(); };
+  B.Tip = Line(0);
+  B.Tarih = Line(1);
+  B.Saat = Line(2);
+  B.KaynakDizin = Line(3);
+  B.HedefDizin = Line(4);
+  B.BilgiDosyasi = APath;
+  return B;
+}
+
+void TDKIBYedek::SetupService(TIBCustomService &AService) const {
+  AService.ServerName = ServerName;
+  AService.Protocol = TCP;
+  AService.LoginPrompt = false;
+  AService.Params()->Assign(&FParams);
+}
+
+void TDKIBYedek::BackupFile(const QString &ADatabase, const QString &ABackup) {
+  TIBBackupService Service;
+  SetupService(Service);
+  Service.Verbose = true;
+  Service.Attach();
+  Service.DatabaseName = ADatabase;
+  Service.BackupFile()->Add(ABackup);
+  Service.ServiceStart();
+  Service.RunToEnd([&](const QString &ALine) { Durum(ALine); });
+  Service.Detach();
+}
+
+void TDKIBYedek::RestoreFile(const QString &ABackup, const QString &ADatabase) {
+  TIBRestoreService Service;
+  SetupService(Service);
+  Service.Verbose = true;
+  Service.PageBuffers = 0;
+  Service.Options = {Replace, CreateNewDB};
+  Service.Attach();
+  Service.BackupFile()->Add(ABackup);
+  Service.DatabaseName()->Add(ADatabase);
+  Service.ServiceStart();
+  Service.RunToEnd([&](const QString &ALine) {
+    Durum(ALine.contains(CGoingHome) ? T(QStringLiteral("Yedek dosyası kapatılıyor...")) : ALine);
+  });
+  Service.Detach();
+}
+
+void TDKIBYedek::BilgiDosyasiYaz(const QString &AKind, TDateTime ANow, const QString &AStamp,
+                                 const QString &ASetFolder, bool AInSetFolder) {
+  TStringList L;
+  L.Add(AKind);
+  L.Add(DateToStr(ANow));
+  L.Add(TimeToStr(ANow));
+  L.Add(KaynakDizin);
+  L.Add(ASetFolder);
+  const QString Name = QStringLiteral("BACKUP_") + AStamp + QStringLiteral(".IBD");
+  if (AInSetFolder && QFileInfo(ASetFolder).isDir())
+    L.SaveToFile(Joined(ASetFolder, Name));
+  if (!YedekBilgiDizini.isEmpty()) {
+    QDir().mkpath(YedekBilgiDizini);
+    L.SaveToFile(Joined(YedekBilgiDizini, Name));
+  }
+}
+
+bool TDKIBYedek::ManuelYedekle(TDateTime ANow) {
+  bool Done = false;
+  try {
+    const QString Stamp = ManuelDamga(ANow);
+    const QString SetFolder = Joined(HedefDizin, Stamp);
+    if (QFileInfo::exists(SetFolder) && !UzerineYaz) {
+      Durum(T(QStringLiteral("Hedef dizin mevcut...")));
+      return false;
+    }
+    if (!QDir().mkpath(SetFolder))
+      throw Exception(T(QStringLiteral("Hedef dizin oluşturulamadı...")) + QStringLiteral(" ") + SetFolder);
+    const QStringList Files = FolderFiles(KaynakDizin, QStringLiteral("*.") + DBUzanti);
+    if (Files.isEmpty()) {
+      Durum(T(QStringLiteral("Yedeklenecek dosya bulunamadı...")));
+      return false;
+    }
+    for (const QString &F : Files)
+      BackupFile(F, Joined(SetFolder, YedekDosyaAdi(F)));
+    Done = true;
+    BilgiDosyasiYaz(QStringLiteral("Manuel Yedekleme"), ANow, Stamp, SetFolder, true);
+    Durum2(T(QStringLiteral("Yedekleme işlemi tamamlandı...")));
+  } catch (const EAbort &) {
+    throw;
+  } catch (const Exception &E) {
+    Durum(E.Message);
+    Durum2(T(QStringLiteral("Yedekleme Sonlandı.")));
+    return false;
+  }
+  return Done;
+}
+
+bool TDKIBYedek::OtomatikYedekle(TDateTime ANow) {
+  try {
+    const bool SourceIsFolder = QFileInfo(KaynakDizin).isDir();
+    const QString Stamp = OtomatikDamga(ANow);
+    const QString SetFolder = SourceIsFolder ? Joined(HedefDizin, Stamp) : HedefDizin;
+    QDir().mkpath(SetFolder);
+    QStringList Files;
+    if (YedeklemeTuru == ytSecilenDosyalar && FDosyaListesi.Count() > 0) {
+      for (int I = 0; I < FDosyaListesi.Count(); ++I)
+        Files << FDosyaListesi[I];
+    } else if (SourceIsFolder) {
+      Files = FolderFiles(KaynakDizin, QStringLiteral("*.") + DBUzanti);
+    } else if (QFileInfo(KaynakDizin).isFile()) {
+      Files << KaynakDizin;
+    }
+    if (Files.isEmpty()) {
+      Durum(T(QStringLiteral("Yedeklenecek dosya bulunamadı...")));
+      return false;
+    }
+    for (const QString &F : Files)
+      BackupFile(F, Joined(SetFolder, YedekDosyaAdi(F)));
+    BilgiDosyasiYaz(T(QStringLiteral("Otomatik Yedekleme")), ANow, Stamp, SetFolder, SourceIsFolder);
+    Durum(T(QStringLiteral("Yedekleme işlemi tamamlandı...")));
+    return true;
+  } catch (const EAbort &) {
+    throw;
+  } catch (const Exception &E) {
+    Durum(E.Message);
+    return false;
+  }
+}
+
+QList<TYedekBilgi> TDKIBYedek::YedekListesi() {
+  QList<TYedekBilgi> R;
+  try {
+    for (const QString &F : FolderFiles(YedekBilgiDizini, QStringLiteral("*.IBD"))) {
+      const TYedekBilgi B = BilgiDosyasiOku(F);
+      if (!B.HedefDizin.isEmpty() && QFileInfo(B.HedefDizin).isDir())
+        R << B;
+    }
+  } catch (const EAbort &) {
+    throw;
+  } catch (const Exception &E) {
+    Uyari(T(QStringLiteral("Yedekleme dosyaları incelenirken hatayla karşılaşıldı!")) + QStringLiteral("\r\n") +
+          E.Message);
+  }
+  return R;
+}
+
+bool TDKIBYedek::RestoreAll(const QList<TComponent *> &Databases, const QString &ASetFolder,
+                            const QString &AKaynakDizin) {
+  try {
+    CloseDatabases(Databases);
+    const QStringList Files = FolderFiles(ASetFolder, QStringLiteral("*.IBK"));
+    if (Files.isEmpty()) {
+      Durum(T(QStringLiteral("Geri yüklenecek dosya bulunamadı...")));
+      return false;
+    }
+    for (const QString &F : Files)
+      RestoreFile(F, GeriYuklenecekDosya(AKaynakDizin, F));
+    Durum(T(QStringLiteral("Geri yükleme işlemi tamamlandı...")));
+    return true;
+  } catch (const EAbort &) {
+    throw;
+  } catch (const Exception &E) {
+    Uyari(T(QStringLiteral("Geri yüklemede bir sorun ile karşılaşıldı...")) + QStringLiteral("\r\n") + E.Message);
+    return false;
+  }
+}
+
+bool TDKIBYedek::GeriYukleSet(const QList<TComponent *> &Databases, const TYedekBilgi &ASet) {
+  return RestoreAll(Databases, ASet.HedefDizin, ASet.KaynakDizin);
+}
+
+bool TDKIBYedek::GeriYukleBilgiDosyasi(const QList<TComponent *> &Databases, const QString &ABilgiDosyasi,
+                                       const QString &AKaynakDizin) {
+  CloseDatabases(Databases);
+  if (!QFileInfo(ABilgiDosyasi).isFile()) {
+    Durum(T(QStringLiteral("Geri yükleme için hedef bilgi dosyası bulunamadı...")));
+    return false;
+  }
+  return RestoreAll({}, QFileInfo(ABilgiDosyasi).absolutePath(), AKaynakDizin);
+}
+
+void TDKIBYedek::TumYedekBilgileriniSil() {
+  for (const QString &F : FolderFiles(YedekBilgiDizini, QStringLiteral("*.IBD")))
+    QFile::remove(F);
+}
+
+void TDKIBYedek::Yedek() { ManuelYedekle(Now()); }
+
+void TDKIBYedek::OtoYedek() { OtomatikYedekle(Now()); }
+
+void TDKIBYedek::GeriYukle(const QList<TComponent *> &Databases) {
+  const QList<TYedekBilgi> List = YedekListesi();
+  CloseDatabases(Databases);
+  if (List.isEmpty()) {
+    if (DkGenel)
+      DkGenel->MesajBilgi(T(QStringLiteral("Geri yüklenecek yedekleme bulunamadı...")), 1);
+    Durum(T(QStringLiteral("Geri yüklenecek yedekleme bulunamadı...")));
+    return;
+  }
+  const int Index = OnYedekSec ? OnYedekSec(List) : -1;
+  if (Index < 0 || Index >= List.size()) {
+    Durum(T(QStringLiteral("Geri yükleme için yedeklemelerden birini seçmelisiniz...")));
+    return;
+  }
+  GeriYukleSet(Databases, List[Index]);
+}
+
+void TDKIBYedek::OtoGeriYukle(const QString &KaynakDb, const QString &HedefDB) {
+  try {
+    RestoreFile(KaynakDb, HedefDB);
+  } catch (const EAbort &) {
+    throw;
+  } catch (const Exception &E) {
+    Durum(E.Message);
+  }
+}

@@ -1,0 +1,112 @@
+#pragma once
+// Backup and restore of the database files through the database server's backup and
+// restore services. A backup run writes one backup file (".IBK") per database file
+// into a dated set folder, and an info file ("BACKUP_<stamp>.IBD", five lines: kind,
+// date, time, source folder, set folder) into the set folder and into the info folder.
+//
+// The forms of the component show the progress; until they exist the work runs
+// directly and reports through OnDurum (status line) and OnDurum2 (second status line).
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/Component.h"
+
+#include <QList>
+#include <functional>
+
+class TDkGenelCmp;
+class TIBCustomService;
+
+enum TYedeklemeTuru { ytTumDosyalar = 0, ytSecilenDosyalar = 1 };
+
+// One info file as the restore list shows it.
+struct TYedekBilgi {
+  QString Tip;         // "Manuel Yedekleme" / "Otomatik Yedekleme"
+  QString Tarih;
+  QString Saat;
+  QString KaynakDizin; // where the restored files go
+  QString HedefDizin;  // the set folder
+  QString BilgiDosyasi; // the info file itself
+};
+
+class TDKIBYedek : public TComponent {
+public:
+  explicit TDKIBYedek(TComponent *AOwner = nullptr);
+  ~TDKIBYedek() override;
+  QString ClassName() const override { return QStringLiteral("TDKIBYedek"); }
+
+  // --- Published properties.
+  QString KaynakDizin;
+  QString HedefDizin;
+  bool UzerineYaz = false;
+  QString Caption;
+  QString YedekBilgiDizini;
+  TStringList *Params() { return &FParams; }
+  QString About() const { return QStringLiteral("1.05"); }
+  void SetAbout(const QString &) {}
+  QString DBUzanti = QStringLiteral("GDB");
+  TStringList *DosyaListesi() { return &FDosyaListesi; }
+  TYedeklemeTuru YedeklemeTuru = ytTumDosyalar;
+
+  TDkGenelCmp *DkGenel = nullptr;
+  // The server whose services run the work ("localhost"; "host/port" for another port).
+  QString ServerName = QStringLiteral("localhost");
+
+  // Progress display: the status line and the second status line.
+  std::function<void(const QString &AText)> OnDurum;
+  std::function<void(const QString &AText)> OnDurum2;
+  // The warning box of the restore ("Dikkat"); without it the general component's
+  // information message shows the text.
+  std::function<void(const QString &ATitle, const QString &AText)> OnUyari;
+  // The restore list's choice: the index of the set to restore, -1 for none. Until the
+  // restore form exists GeriYukle asks this.
+  std::function<int(const QList<TYedekBilgi> &AListe)> OnYedekSec;
+
+  // --- Operations.
+  void Yedek();
+  void OtoYedek();
+  void GeriYukle(const QList<TComponent *> &Databases);
+  void OtoGeriYukle(const QString &KaynakDb, const QString &HedefDB);
+
+  // --- The work of the forms (ANow is the moment of the run).
+  // Manual backup ("Yedekle"); true when files were backed up.
+  bool ManuelYedekle(TDateTime ANow);
+  // Automatic backup; true when files were backed up.
+  bool OtomatikYedekle(TDateTime ANow);
+  // The list page: every info file of YedekBilgiDizini whose set folder exists.
+  QList<TYedekBilgi> YedekListesi();
+  // "Geri Yükle" of the list page for the set ASet: closes the databases and restores
+  // every ".IBK" file of the set into ASet.KaynakDizin. True on success.
+  bool GeriYukleSet(const QList<TComponent *> &Databases, const TYedekBilgi &ASet);
+  // "Geri Yükle" of the manual page: the info file chosen and the source folder shown.
+  bool GeriYukleBilgiDosyasi(const QList<TComponent *> &Databases, const QString &ABilgiDosyasi,
+                             const QString &AKaynakDizin);
+  // "Tüm Yedekleme Bilgilerini Sıfırla": deletes every info file of YedekBilgiDizini.
+  void TumYedekBilgileriniSil();
+
+  // --- Names.
+  static QString ManuelDamga(TDateTime ANow); // "yyyymmdd_hhnn"
+  // The automatic set's stamp: "yyyymmdd_hhnn", with "_2", "_3" ... added while a set
+  // folder or an info file of that name already exists.
+  QString OtomatikDamga(TDateTime ANow) const;
+  // "MISAFIRA.FDB" -> "MISAFIRA.IBK".
+  static QString YedekDosyaAdi(const QString &ADatabaseFile);
+  // The restored database of a backup file in a source folder.
+  QString GeriYuklenecekDosya(const QString &AKaynakDizin, const QString &ABackupFile) const;
+  // Reads an info file (empty fields for a missing one).
+  static TYedekBilgi BilgiDosyasiOku(const QString &APath);
+
+private:
+  QString T(const QString &AText) const;
+  void Durum(const QString &AText) const;
+  void Durum2(const QString &AText) const;
+  void Uyari(const QString &AText) const;
+  void SetupService(TIBCustomService &AService) const;
+  void BackupFile(const QString &ADatabase, const QString &ABackup);
+  void RestoreFile(const QString &ABackup, const QString &ADatabase);
+  void BilgiDosyasiYaz(const QString &AKind, TDateTime ANow, const QString &AStamp, const QString &ASetFolder,
+                       bool AInSetFolder);
+  bool RestoreAll(const QList<TComponent *> &Databases, const QString &ASetFolder, const QString &AKaynakDizin);
+
+  TStringList FParams;
+  TStringList FDosyaListesi;
+};

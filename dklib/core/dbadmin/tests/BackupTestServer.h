@@ -1,0 +1,69 @@
+#pragma once
+// The Firebird test server (./test.sh starts it and exports MISAFIRA_TEST_FB_*), and
+// small database helpers of the backup tests.
+#include "platform/db/ADConnection.h"
+#include "platform/db/drivers/FbDatabaseTools.h"
+
+#include <QProcess>
+#include <memory>
+
+namespace BackupTest {
+
+struct TServer {
+  QString Host, Port, User, Password;
+  QString Name() const { return Host + QStringLiteral("/") + Port; }
+  bool Load() {
+    Host = qEnvironmentVariable("MISAFIRA_TEST_FB_SERVER");
+    Port = qEnvironmentVariable("MISAFIRA_TEST_FB_PORT");
+    User = qEnvironmentVariable("MISAFIRA_TEST_FB_USER", QStringLiteral("SYSDBA"));
+    Password = qEnvironmentVariable("MISAFIRA_TEST_FB_PASSWORD");
+    return !Host.isEmpty() && !Port.isEmpty() && !Password.isEmpty();
+  }
+};
+
+#define BACKUP_TEST_NEEDS_SERVER(Srv)                                                                    \
+  if (!(Srv).Load())                                                                                     \
+  GTEST_SKIP() << "No Firebird test server: start one with scripts/firebird-test-server.sh and export "  \
+                  "MISAFIRA_TEST_FB_SERVER, _PORT and _PASSWORD (./test.sh does)."
+
+inline std::unique_ptr<TADConnection> Open(const TServer &S, const QString &APath) {
+  auto C = std::make_unique<TADConnection>();
+  C->SetDriverName(QStringLiteral("IB"));
+  C->LoginPrompt = false;
+  C->Params()->Add(QStringLiteral("Database=") + APath);
+  C->Params()->Add(QStringLiteral("Server=") + S.Name());
+  C->Params()->Add(QStringLiteral("User_Name=") + S.User);
+  C->Params()->Add(QStringLiteral("Password=") + S.Password);
+  C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
+  C->Open();
+  return C;
+}
+
+// A database with table T holding ARows rows.
+inline void MakeDatabase(const TServer &S, const QString &APath, int ARows) {
+  DbDriver::CreateFirebirdDatabase(APath, S.Name(), S.User, S.Password);
+  auto C = Open(S, APath);
+  C->ExecSQL(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"));
+  for (int I = 1; I <= ARows; ++I)
+    C->ExecSQL(QStringLiteral("INSERT INTO T VALUES (?, 'ŞAHİN')"), {I});
+}
+
+inline int Rows(const TServer &S, const QString &APath) {
+  return Open(S, APath)->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt();
+}
+
+// gbak -c of a backup file on the test server; the exit code.
+inline int GbakRestore(const TServer &S, const QString &ABackup, const QString &ATarget) {
+  QProcess P;
+  // The password goes through the environment, not the command line.
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert(QStringLiteral("ISC_USER"), S.User);
+  Env.insert(QStringLiteral("ISC_PASSWORD"), S.Password);
+  P.setProcessEnvironment(Env);
+  P.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-se"), S.Name() + QStringLiteral(":service_mgr"),
+                                   ABackup, ATarget});
+  P.waitForFinished(120000);
+  return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
+}
+
+} // namespace BackupTest
