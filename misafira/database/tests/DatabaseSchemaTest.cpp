@@ -434,3 +434,44 @@ TEST(HotelDatabaseFixtureTest, EveryCallGivesAnIndependentCopy) {
   auto F = Open(Testing::FileDatabase());
   EXPECT_EQ(One(*F, QStringLiteral("SELECT COUNT(*) FROM DOSYA")).toInt(), 0);
 }
+
+TEST(HotelDatabaseTest, StayRoomAndGuestListsAndChequeAccounts) {
+  auto C = Open(Testing::HotelDatabase());
+  C->StartTransaction();
+  Exec(*C, QStringLiteral("INSERT INTO ODA_KAYIT (ODABLKODU, ODANO) VALUES (1, '101')"));
+  Exec(*C, QStringLiteral("INSERT INTO ODA_KAYIT (ODABLKODU, ODANO) VALUES (2, '102')"));
+  Exec(*C, QStringLiteral("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI, N_TCKIMLIKNO) VALUES (1, 'Ayşe', 'Şahin', '11111111110')"));
+  Exec(*C, QStringLiteral("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI, N_TCKIMLIKNO) VALUES (2, 'Ali', 'Kaya', '22222222220')"));
+  Exec(*C, QStringLiteral("INSERT INTO REZERVASYON (BLRZKODU, REZERVE) VALUES (7, 0)"));
+  Exec(*C, QStringLiteral("INSERT INTO REZERVASYON_MUSTERI (BLKODU, BLREZERVASYONKODU, BLMUSTERIKODU, BLODAKODU) VALUES (1, 7, 1, 2)"));
+  Exec(*C, QStringLiteral("INSERT INTO REZERVASYON_MUSTERI (BLKODU, BLREZERVASYONKODU, BLMUSTERIKODU, BLODAKODU) VALUES (2, 7, 2, 1)"));
+  Exec(*C, QStringLiteral("INSERT INTO REZERVASYON_MUSTERI (BLKODU, BLREZERVASYONKODU, BLMUSTERIKODU, BLODAKODU) VALUES (3, 8, 2, 1)"));
+  EXPECT_EQ(Rows(*C, QStringLiteral("SELECT BLRZNO, SONUC FROM ODALIST(7)")),
+            (QVector<QVector<QVariant>>{{7, QStringLiteral("101, 102")}}));
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT SONUC FROM ODALIST(99)")).toString(), QString());
+  const auto G = Rows(*C, QStringLiteral("SELECT BLRZNO, TCKIMLIK, SONUC FROM MISAFIRLIST(7)"));
+  ASSERT_EQ(G.size(), 2);
+  EXPECT_EQ(G[0][1].toString(), QStringLiteral("11111111110"));
+  EXPECT_EQ(G[1][1].toString(), QStringLiteral("22222222220"));
+  EXPECT_EQ(G[0][2].toString(), QStringLiteral("Ayşe Şahin, Ali Kaya"));
+  // The in-house check: stays one of whose guests has an identity number.
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM REZERVASYON R WHERE R.REZERVE = 0 AND EXISTS "
+                                   "(SELECT 1 FROM MISAFIRLIST(R.BLRZKODU) M WHERE M.TCKIMLIK = ?)"),
+                {QStringLiteral("22222222220")})
+                .toInt(),
+            1);
+  Exec(*C, QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI) VALUES (1, 'C1', 'Veli', 'Demir', 'Demir Ltd')"));
+  Exec(*C, QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, UNVANI) VALUES (2, 'C2', 'Ciro AŞ')"));
+  Exec(*C, QStringLiteral("INSERT INTO CEK_SENET (BLKODU, EVRAK_TURU, EVRAK_DURUMU, BLCRKODU, CIROBLCRKODU) VALUES (1, 1, 0, 1, 2)"));
+  Exec(*C, QStringLiteral("INSERT INTO CEK_SENET (BLKODU, EVRAK_TURU, EVRAK_DURUMU, BLCRKODU) VALUES (2, 3, 0, 2)"));
+  const auto Cs = Rows(*C, QStringLiteral(
+      "SELECT C.BLKODU, CR.BLKODU, CR.GCARIKODU, CR.GADI_SOYADI, CR.CCARIKODU, CR.CTICARI_UNVANI FROM CEK_SENET C "
+      "LEFT JOIN CSCARIBUL(C.BLKODU, C.EVRAK_TURU, C.BLCRKODU, C.CIROBLCRKODU, C.EVRAK_DURUMU) CR "
+      "ON CR.BLKODU = C.BLKODU ORDER BY C.BLKODU"));
+  ASSERT_EQ(Cs.size(), 2);
+  EXPECT_EQ(Cs[0], (QVector<QVariant>{1, 1, QStringLiteral("C1"), QStringLiteral("Veli Demir"), QStringLiteral("C2"),
+                                      QStringLiteral("Ciro AŞ")}));
+  EXPECT_TRUE(Cs[1][2].isNull());
+  EXPECT_EQ(Cs[1][4].toString(), QStringLiteral("C2"));
+  C->Rollback(false);
+}
