@@ -1,0 +1,385 @@
+// Controls: Delphi alignment, lifting a control into another window and back, page
+// controls, status bars, menus, the balloon hint and the wait cursor.
+#include "UiTestUtil.h"
+
+#include "platform/ui/ActnList.h"
+#include "platform/ui/BalloonHint.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Screen.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+using namespace UiTest;
+
+namespace {
+
+TPanel *MakePanel(TForm *F, QWidget *AParent, const char *AName, TAlign AAlign, int AWidth, int AHeight) {
+  auto *P = new TPanel(F);
+  P->SetName(QString::fromLatin1(AName));
+  P->resize(AWidth, AHeight);
+  P->SetAlign(AAlign);
+  P->SetParent(AParent);
+  return P;
+}
+
+class AlignLayout : public testing::Test {
+protected:
+  void SetUp() override {
+    F.reset(CreateForm<TForm>(nullptr));
+    F->resize(400, 300);
+    Top1 = MakePanel(F.get(), F.get(), "Top1", alTop, 50, 30);
+    Bottom = MakePanel(F.get(), F.get(), "Bottom", alBottom, 50, 20);
+    Top2 = MakePanel(F.get(), F.get(), "Top2", alTop, 50, 40);
+    Left = MakePanel(F.get(), F.get(), "Left", alLeft, 60, 10);
+    Right = MakePanel(F.get(), F.get(), "Right", alRight, 70, 10);
+    Client = MakePanel(F.get(), F.get(), "Client", alClient, 10, 10);
+    F->Show();
+  }
+  std::unique_ptr<TForm> F;
+  TPanel *Top1, *Bottom, *Top2, *Left, *Right, *Client;
+};
+
+TEST_F(AlignLayout, ControlsDockInCreationOrderAndClientTakesTheRest) {
+  EXPECT_EQ(Top1->BoundsRect(), QRect(0, 0, 400, 30));
+  EXPECT_EQ(Top2->BoundsRect(), QRect(0, 30, 400, 40));
+  EXPECT_EQ(Bottom->BoundsRect(), QRect(0, 280, 400, 20));
+  EXPECT_EQ(Left->BoundsRect(), QRect(0, 70, 60, 210));
+  EXPECT_EQ(Right->BoundsRect(), QRect(330, 70, 70, 210));
+  EXPECT_EQ(Client->BoundsRect(), QRect(60, 70, 270, 210));
+}
+
+TEST_F(AlignLayout, ResizingHidingAndNewHeightsLayOutAgain) {
+  F->resize(500, 400);
+  EXPECT_EQ(Bottom->BoundsRect(), QRect(0, 380, 500, 20));
+  EXPECT_EQ(Client->BoundsRect(), QRect(60, 70, 370, 310));
+  Top1->SetVisible(false);
+  EXPECT_EQ(Top2->Top(), 0);
+  EXPECT_EQ(Client->BoundsRect(), QRect(60, 40, 370, 340));
+  Top2->SetHeight(60);
+  EXPECT_EQ(Client->BoundsRect(), QRect(60, 60, 370, 320));
+  Top1->SetVisible(true);
+  EXPECT_EQ(Top1->BoundsRect(), QRect(0, 0, 500, 30));
+  EXPECT_EQ(Top2->BoundsRect(), QRect(0, 30, 500, 60));
+}
+
+TEST_F(AlignLayout, ControlsInsideAPanelAlignInItsInnerArea) {
+  auto *Inner = MakePanel(F.get(), Client, "Inner", alTop, 10, 25);
+  auto *Bar = new TStatusBar(F.get());
+  Bar->SetParent(Client);
+  Client->SetBevelOuter(bvNone);
+  EXPECT_EQ(Inner->BoundsRect(), QRect(0, 0, Client->width(), 25));
+  EXPECT_EQ(Bar->Top() + Bar->Height(), Client->height());
+  EXPECT_EQ(Bar->Width(), Client->width());
+}
+
+TEST_F(AlignLayout, ALiftedControlComesBackWithItsPlaceSizeAlignmentParentAndVisibility) {
+  // As a popup does: lift the client panel into a borderless window and put it back.
+  auto *Child = new TEdit(F.get());
+  Child->SetName(QStringLiteral("Child"));
+  Child->SetParent(Client);
+  Child->SetBounds(5, 6, 70, 21);
+  const QRect OldBounds = Client->BoundsRect();
+  QWidget *OldParent = Client->Parent();
+  const TAlign OldAlign = Client->Align();
+  const bool OldVisible = Client->Visible();
+
+  auto Popup = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  Popup->SetBorderStyle(bsNone);
+  Popup->SetFormStyle(fsStayOnTop);
+  Client->SetAlign(alNone);
+  Client->SetParent(Popup.get());
+  Client->SetBounds(0, 0, 200, 100);
+  Popup->resize(200, 100);
+  Popup->ShowNoActivate();
+  EXPECT_EQ(GetParentForm(Client), Popup.get());
+  EXPECT_EQ(F->FindComponent(QStringLiteral("Child")), Child) << "owner walks still find it";
+  EXPECT_EQ(Left->Width() + Right->Width() + 0, 130);
+  EXPECT_EQ(Right->Left(), 330) << "the form lays out without the lifted panel";
+
+  Popup->Hide();
+  Client->SetVisible(OldVisible);
+  Client->SetParent(OldParent);
+  Client->SetBounds(OldBounds.x(), OldBounds.y(), OldBounds.width(), OldBounds.height());
+  Client->SetAlign(OldAlign);
+  EXPECT_EQ(Client->BoundsRect(), OldBounds);
+  EXPECT_EQ(Client->Parent(), OldParent);
+  EXPECT_TRUE(Client->isVisible());
+  EXPECT_EQ(Child->BoundsRect(), QRect(5, 6, 70, 21));
+  EXPECT_EQ(Child->Parent(), Client);
+}
+
+TEST(PageControls, UserChangesAskOnChangingAndReportOnChangeWhileCodeChangesStayQuiet) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  F->resize(400, 300);
+  auto *PC = new TPageControl(F.get());
+  PC->SetParent(F.get());
+  PC->SetAlign(alClient);
+  QList<TTabSheet *> Sheets;
+  for (const char *C : {"Genel", "Adres", "Notlar"}) {
+    auto *S = new TTabSheet(F.get());
+    S->SetCaption(QString::fromUtf8(C));
+    S->SetPageControl(PC);
+    Sheets << S;
+  }
+  F->Show();
+  int Changes = 0;
+  bool Allow = false;
+  PC->OnChange = [&](TObject *) { ++Changes; };
+  PC->OnChanging = [&](TObject *, bool &A) { A = Allow; };
+  ASSERT_EQ(PC->PageCount(), 3);
+  EXPECT_EQ(PC->ActivePage(), Sheets[0]);
+
+  auto ClickTab = [&](int I) { QTest::mouseClick(PC->tabBar(), Qt::LeftButton, {}, PC->tabBar()->tabRect(I).center()); };
+  ClickTab(1);
+  EXPECT_EQ(PC->ActivePage(), Sheets[0]) << "OnChanging refused";
+  EXPECT_EQ(Changes, 0);
+  Allow = true;
+  ClickTab(1);
+  EXPECT_EQ(PC->ActivePage(), Sheets[1]);
+  EXPECT_EQ(Changes, 1);
+
+  PC->SetActivePage(Sheets[2]);
+  EXPECT_EQ(PC->ActivePageIndex(), 2);
+  EXPECT_EQ(Changes, 1);
+
+  Sheets[1]->SetTabVisible(false);
+  EXPECT_FALSE(PC->isTabVisible(1));
+  EXPECT_EQ(Sheets[1]->PageIndex(), 1);
+  EXPECT_EQ(Sheets[1]->TabIndex(), -1);
+  EXPECT_EQ(Sheets[2]->TabIndex(), 1);
+  EXPECT_EQ(PC->FindNextPage(Sheets[0], true, true), Sheets[2]);
+  Sheets[2]->SetPageIndex(0);
+  EXPECT_EQ(PC->Pages(0), Sheets[2]);
+  EXPECT_EQ(PC->tabText(0), QStringLiteral("Notlar"));
+  EXPECT_EQ(Sheets[2]->Caption(), QStringLiteral("Notlar"));
+}
+
+TEST(StatusBars, PanelsAndSimpleText) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *Bar = new TStatusBar(F.get());
+  Bar->SetParent(F.get());
+  Bar->AddPanel(QStringLiteral("Kayıt: 0"), 100);
+  Bar->AddPanel(QStringLiteral("Hazır"), 80);
+  F->Show();
+  EXPECT_EQ(Bar->Align(), alBottom);
+  ASSERT_EQ(Bar->PanelCount(), 2);
+  Bar->Panels(0)->SetText(QStringLiteral("Kayıt: 12"));
+  EXPECT_EQ(Bar->Panels(0)->Label()->text(), QStringLiteral("Kayıt: 12"));
+  EXPECT_EQ(Bar->Panels(1)->Width(), 80);
+  Bar->SetSimpleText(QStringLiteral("Yükleniyor"));
+  Bar->SetSimplePanel(true);
+  EXPECT_EQ(Bar->currentMessage(), QStringLiteral("Yükleniyor"));
+  EXPECT_THROW(Bar->Panels(2), EListError);
+}
+
+TEST(Menus, APopupMenuItemClickRunsItsOnClickWithTheItemAsSender) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *PM = new TPopupMenu(F.get());
+  auto *Copy = new TMenuItem(F.get());
+  Copy->SetCaption(QStringLiteral("&Kopyala"));
+  Copy->SetName(QStringLiteral("Kopyala1"));
+  auto *Line = new TMenuItem(F.get());
+  Line->SetCaption(QStringLiteral("-"));
+  auto *Paste = new TMenuItem(F.get());
+  Paste->SetCaption(QStringLiteral("Yapıştır"));
+  PM->Items()->Add(Copy);
+  PM->Items()->Add(Paste);
+  PM->Items()->Insert(1, Line);
+  ASSERT_EQ(PM->Items()->Count(), 3);
+  EXPECT_EQ(PM->Items()->Items(1), Line);
+  EXPECT_EQ(Paste->MenuIndex(), 2);
+  TObject *Sender = nullptr;
+  int Popups = 0;
+  Paste->OnClick = [&](TObject *S) { Sender = S; };
+  PM->OnPopup = [&](TObject *) { ++Popups; };
+  F->Show();
+  PM->Popup(100, 100);
+  QMenu *M = PM->QtMenu();
+  ASSERT_TRUE(WaitFor([&] { return M->isVisible(); }));
+  EXPECT_EQ(Popups, 1);
+  EXPECT_TRUE(Line->QtAction()->isSeparator());
+  QTest::mouseClick(M, Qt::LeftButton, {}, M->actionGeometry(Paste->QtAction()).center());
+  EXPECT_EQ(Sender, Paste);
+  EXPECT_FALSE(M->isVisible());
+
+  // Hidden and deleted items leave the menu.
+  Copy->SetVisible(false);
+  EXPECT_FALSE(Copy->QtAction()->isVisible());
+  PM->Items()->Delete(0);
+  EXPECT_EQ(PM->Items()->Count(), 2);
+  EXPECT_EQ(M->actions().size(), 2);
+  delete Copy;
+  delete Paste;
+  EXPECT_EQ(PM->Items()->Count(), 1);
+}
+
+TEST(Menus, MainMenuShortCutsRunVisibleEnabledItemsAndShowTheirText) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *MM = new TMainMenu(F.get());
+  auto *File = new TMenuItem(F.get());
+  File->SetCaption(QStringLiteral("&Dosya"));
+  auto *Open = new TMenuItem(F.get());
+  Open->SetCaption(QStringLiteral("Aç"));
+  Open->SetShortCut(TextToShortCut(QStringLiteral("Ctrl+Alt+F9")));
+  int Runs = 0;
+  Open->OnClick = [&](TObject *) { ++Runs; };
+  File->Add(Open);
+  MM->Items()->Add(File);
+  F->SetMenu(MM);
+  auto *E = new TEdit(F.get());
+  E->SetParent(F.get());
+  E->SetAlign(alClient);
+  F->Show();
+  EXPECT_EQ(F->MenuBar()->actions().size(), 1);
+  EXPECT_EQ(E->Top(), F->MenuBar()->height()) << "the client area starts below the menu bar";
+  EXPECT_EQ(Open->QtAction()->text(), QStringLiteral("Aç\tCtrl+Alt+F9"));
+  QTest::keyClick(E, Qt::Key_F9, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(Runs, 1);
+  Open->SetEnabled(false);
+  QTest::keyClick(E, Qt::Key_F9, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(Runs, 1);
+}
+
+TEST(Actions, LinkedMenuItemsAndButtonsFollowTheActionAndRunIt) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *List = new TActionList(F.get());
+  auto *A = new TAction(F.get());
+  A->SetActionList(List);
+  A->SetCaption(QStringLiteral("Kaydet"));
+  A->SetShortCut(TextToShortCut(QStringLiteral("Alt+F2")));
+  int Runs = 0;
+  A->OnExecute = [&](TObject *) { ++Runs; };
+  auto *Item = new TMenuItem(F.get());
+  Item->SetAction(A);
+  auto *B = new TButton(F.get());
+  B->SetParent(F.get());
+  B->SetAction(A);
+  EXPECT_EQ(Item->Caption(), QStringLiteral("Kaydet"));
+  EXPECT_EQ(Item->ShortCut(), A->ShortCut());
+  EXPECT_EQ(B->Caption(), QStringLiteral("Kaydet"));
+  A->SetEnabled(false);
+  EXPECT_FALSE(Item->Enabled());
+  EXPECT_FALSE(B->isEnabled());
+  A->SetEnabled(true);
+  F->Show();
+  QTest::mouseClick(B, Qt::LeftButton);
+  Item->QtAction()->trigger();
+  EXPECT_EQ(Runs, 2);
+  EXPECT_EQ(List->ActionCount(), 1);
+  delete List; // an action list frees its actions
+  EXPECT_EQ(F->ComponentCount(), 2);
+}
+
+TEST(ComboAndListBoxes, ItemsAreStringListsAndOnChangeFollowsTheUser) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *C = new TComboBox(F.get());
+  C->SetParent(F.get());
+  C->SetStyle(csDropDownList);
+  C->Items().Add(QStringLiteral("Tek"));
+  C->Items().AddObject(QStringLiteral("Çift"), C);
+  C->Items().Add(QStringLiteral("Üç"));
+  EXPECT_EQ(C->ItemIndex(), -1) << "adding lines chooses none";
+  EXPECT_EQ(C->Items().IndexOf(QStringLiteral("çift")), 1);
+  EXPECT_EQ(C->Items().Objects(1), C);
+  int Changes = 0;
+  C->OnChange = [&](TObject *) { ++Changes; };
+  C->SetItemIndex(2);
+  EXPECT_EQ(C->Text(), QStringLiteral("Üç"));
+  EXPECT_EQ(Changes, 0) << "a choice made in code fires nothing";
+  F->Show();
+  C->setFocus();
+  QTest::keyClick(C, Qt::Key_Up);
+  EXPECT_EQ(C->ItemIndex(), 1);
+  EXPECT_EQ(Changes, 1);
+
+  auto *L = new TListBox(F.get());
+  L->SetParent(F.get());
+  L->Items().SetCommaText(QStringLiteral("a,b,c"));
+  EXPECT_EQ(L->Count(), 3);
+  L->Items().Delete(0);
+  EXPECT_EQ(L->Items().Text(), QStringLiteral("b\r\nc\r\n"));
+
+  auto *RG = new TRadioGroup(F.get());
+  RG->SetParent(F.get());
+  RG->Items().Add(QStringLiteral("Nakit"));
+  RG->Items().Add(QStringLiteral("Kredi Kartı"));
+  int Clicks = 0;
+  RG->OnClick = [&](TObject *) { ++Clicks; };
+  RG->SetItemIndex(1);
+  EXPECT_EQ(Clicks, 0);
+  QTest::mouseClick(RG->Buttons(0), Qt::LeftButton, {}, QPoint(5, RG->Buttons(0)->height() / 2));
+  EXPECT_EQ(RG->ItemIndex(), 0);
+  EXPECT_EQ(Clicks, 1);
+}
+
+TEST(EditControls, OnKeyPressCanDropOrChangeCharactersAndMaxLengthLimitsTheText) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *E = new TEdit(F.get());
+  E->SetParent(F.get());
+  E->SetMaxLength(4);
+  E->OnKeyPress = [](TObject *, QChar &K) {
+    if (K == QLatin1Char('\''))
+      K = QChar();
+    else if (K == QLatin1Char(','))
+      K = QLatin1Char('.');
+  };
+  int Changes = 0;
+  E->OnChange = [&](TObject *) { ++Changes; };
+  F->Show();
+  QTest::keyClicks(E, QStringLiteral("1'2,567"));
+  EXPECT_EQ(E->Text(), QStringLiteral("12.5"));
+  EXPECT_EQ(Changes, 4);
+  E->SetReadOnly(true);
+  QTest::keyClicks(E, QStringLiteral("9"));
+  EXPECT_EQ(E->Text(), QStringLiteral("12.5"));
+}
+
+TEST(BalloonHints, ShowTitleAndTextUnderTheControlAndHideAfterTheirTime) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *E = new TEdit(F.get());
+  E->SetParent(F.get());
+  E->SetBounds(10, 10, 100, 21);
+  F->Show();
+  TBalloonHint B(nullptr);
+  B.ActivateHint(E, QStringLiteral("Bilgi"), QStringLiteral("Bu alan boş geçilemez"), biInfo, 30);
+  ASSERT_TRUE(B.ShowingHint());
+  const auto Labels = B.Window()->findChildren<QLabel *>();
+  QStringList Texts;
+  for (QLabel *L : Labels)
+    Texts << L->text();
+  EXPECT_TRUE(Texts.contains(QStringLiteral("Bilgi")));
+  EXPECT_TRUE(Texts.contains(QStringLiteral("Bu alan boş geçilemez")));
+  EXPECT_GE(B.Window()->y(), E->mapToGlobal(QPoint(0, E->height())).y() - 1);
+  EXPECT_TRUE(WaitFor([&] { return !B.ShowingHint(); }));
+
+  B.SetHideAfter(0); // stays until hidden
+  B.ShowHint(E);
+  QTest::qWait(40);
+  EXPECT_TRUE(B.ShowingHint());
+  B.HideHint();
+  EXPECT_FALSE(B.ShowingHint());
+}
+
+TEST(WaitCursor, TheGuardSetsScreenCursorOneAndPutsThePreviousBack) {
+  ASSERT_NE(Screen, nullptr);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  {
+    TCursorGuard Wait;
+    EXPECT_EQ(Screen->Cursor(), crDkWait);
+    {
+      TCursorGuard Arrow(crHourGlass);
+      EXPECT_EQ(Screen->Cursor(), crHourGlass);
+    }
+    EXPECT_EQ(Screen->Cursor(), crDkWait);
+  }
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
