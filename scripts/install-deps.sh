@@ -14,6 +14,8 @@ PACKAGES=(
   firebird3.0-server
   # SQLite scratch tables (and the sqlite3 shell the tests inspect them with)
   libsqlite3-dev sqlite3
+  # zlib: packed procedure files, blob contents
+  zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )

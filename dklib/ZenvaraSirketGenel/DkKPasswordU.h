@@ -1,0 +1,59 @@
+#pragma once
+// TDkKPassword: the login component of the hotel program. It works with a general
+// component (DkGenel), hands it the session after a successful sign-in and brings the
+// databases up to the program's schema level (ExecuteUpdate) on the administrator's road.
+#include "platform/vcl/Component.h"
+
+#include <QString>
+
+class TADConnection;
+class TDkGenelCmp;
+class TJvMultiStringHolder;
+
+// What the login form gives: the user's name and password.
+struct TDkLoginData {
+  QString UserName;
+  QString Password;
+};
+
+class TDkKPassword : public TComponent {
+public:
+  explicit TDkKPassword(TComponent *AOwner = nullptr);
+  ~TDkKPassword() override;
+  QString ClassName() const override { return QStringLiteral("TDkKPassword"); }
+
+  // The general component the login works with.
+  TDkGenelCmp *DkGenel() const { return FDkGenel; }
+  void SetDkGenel(TDkGenelCmp *AValue);
+  // New generator system: the schema version is the generator VERSION_ID_GEN rather
+  // than a GEN_IDT row.
+  bool YeniGenSistemi = false;
+  // The settings folder when not blank.
+  QString IniFilePath;
+  // The login's settings folder: IniFilePath when it is not blank after trimming, else
+  // the general component's data folder. Ends with "/".
+  QString AyarDizini() const;
+  // The default resource passed at the last sign-in.
+  QString DefaultResourceID;
+
+  // After a successful sign-in: passes the database user and password (the connection's
+  // User_Name and Password parameters), the login user and password to the general
+  // component, reads the server date, and sets Yetkili exactly when the login user and
+  // password are the database's (the database administrator).
+  void SetDkGenelSkt(TADConnection *Connection, const TDkLoginData &LoginData, const QString &ADefaultResourceID);
+
+  // Brings the database up to the blocks of the holder and reloads the procedure section
+  // BlockName of the pack when a block ran; the log goes to AyarDizini + "DBUpdate/".
+  void ExecuteUpdate(TADConnection *Database, const TJvMultiStringHolder *StrHolder, const QString &BlockName);
+  // The administrator's road of the login: ExecuteUpdate only when the general
+  // component's Yetkili flag is set. True when it ran. A staff login never runs the
+  // update blocks.
+  bool ExecuteUpdateYetkili(TADConnection *Database, const TJvMultiStringHolder *StrHolder,
+                            const QString &BlockName);
+
+protected:
+  void Notification(TComponent *AComponent, TOperation AOperation) override;
+
+private:
+  TDkGenelCmp *FDkGenel = nullptr;
+};
