@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace DbDriver;
@@ -475,3 +476,50 @@ TEST(HotelDatabaseTest, StayRoomAndGuestListsAndChequeAccounts) {
   EXPECT_EQ(Cs[1][4].toString(), QStringLiteral("C2"));
   C->Rollback(false);
 }
+
+#ifdef MISAFIRA_DBSETUP_EXE
+namespace {
+struct TRun {
+  int Code = -1;
+  QString Out, Err;
+};
+TRun RunSetup(const QStringList &AArgs, const QProcessEnvironment &AEnv = QProcessEnvironment::systemEnvironment()) {
+  QProcess P;
+  P.setProcessEnvironment(AEnv);
+  P.start(QStringLiteral(MISAFIRA_DBSETUP_EXE), AArgs);
+  EXPECT_TRUE(P.waitForFinished(120000));
+  return {P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1, QString::fromLocal8Bit(P.readAllStandardOutput()),
+          QString::fromLocal8Bit(P.readAllStandardError())};
+}
+} // namespace
+
+TEST(SetupProgramTest, CreatesBothDatabasesAndReportsFailures) {
+  const QString Folder = Testing::Home() + QStringLiteral("veri");
+  TRun R = RunSetup({Folder});
+  ASSERT_EQ(R.Code, 0) << R.Err.toStdString();
+  EXPECT_TRUE(R.Out.contains(QStringLiteral("Veritabanları hazır")));
+  {
+    auto C = Open(Folder + QStringLiteral("/MISAFIRA.FDB"));
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
+    EXPECT_TRUE(Tables(*C).contains(QStringLiteral("OTEL_AKBS")));
+  }
+  EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/DOSYA.FDB")));
+  // Again: nothing is touched, still success.
+  R = RunSetup({Folder});
+  EXPECT_EQ(R.Code, 0);
+  EXPECT_TRUE(R.Out.contains(QStringLiteral("zaten var")));
+  // No folder, an unknown switch, a password variable that is not set: usage errors.
+  EXPECT_EQ(RunSetup({}).Code, 2);
+  EXPECT_EQ(RunSetup({QStringLiteral("--bilinmeyen"), Folder}).Code, 2);
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.remove(QStringLiteral("MISAFIRA_YOK_PAROLA"));
+  EXPECT_EQ(RunSetup({QStringLiteral("--parola-ortam"), QStringLiteral("MISAFIRA_YOK_PAROLA"), Folder}, Env).Code, 2);
+  // A folder that cannot be made: failure with a Turkish message.
+  QFile Block(Testing::Home() + QStringLiteral("dosya"));
+  ASSERT_TRUE(Block.open(QIODevice::WriteOnly));
+  Block.close();
+  R = RunSetup({Testing::Home() + QStringLiteral("dosya/alt")});
+  EXPECT_EQ(R.Code, 1);
+  EXPECT_TRUE(R.Err.startsWith(QStringLiteral("Hata: Veri klasörü oluşturulamadı"))) << R.Err.toStdString();
+}
+#endif
