@@ -13,8 +13,9 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 
 # A private Firebird server on 127.0.0.1 for the server-mode tests.
 FB_TEST_DIR=$(mktemp -d /tmp/misafira-fbtest.XXXXXX)
-trap '"$PWD/scripts/firebird-test-server.sh" stop "$FB_TEST_DIR"' EXIT
-scripts/firebird-test-server.sh start "$FB_TEST_DIR"
+FB_TEST_SERVER="$PWD/scripts/firebird-test-server.sh"
+trap '"$FB_TEST_SERVER" stop "$FB_TEST_DIR"' EXIT
+"$FB_TEST_SERVER" start "$FB_TEST_DIR"
 . "$FB_TEST_DIR/env"
 
 cd "$BUILD_DIR"
