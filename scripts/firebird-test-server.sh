@@ -24,6 +24,20 @@ port_in_use() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
+write_conf() {
+  local dir=$1 port=$2
+  cat > "$dir/firebird.conf" <<EOF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+SecurityDatabase = $dir/security3.fdb
+ServerMode = Super
+UdfAccess = None
+AuthServer = Srp256, Srp
+UserManager = Srp
+WireCrypt = Enabled
+EOF
+}
+
 start() {
   local dir=$1
   [ -x "$FB_SERVER" ] || die "$FB_SERVER is missing (package firebird3.0-server)"
@@ -33,13 +47,6 @@ start() {
   mkdir -p "$dir/lock" "$dir/tmp"
   chmod 0700 "$dir"
   dir=$(cd "$dir" && pwd)
-
-  local port=${MISAFIRA_TEST_FB_PORT:-3056}
-  local last=$((port + 40))
-  while port_in_use "$port"; do
-    port=$((port + 1))
-    [ "$port" -le "$last" ] || die "no free port found"
-  done
 
   # Own configuration root: the engine reads firebird.conf, databases.conf,
   # plugins.conf and firebird.msg from $FIREBIRD. The plugins, character sets
@@ -53,16 +60,6 @@ start() {
   ln -s "$FB_ROOT/lib" "$dir/lib"
   cp "$FB_ROOT/firebird.msg" "$dir/firebird.msg"
   cp "$FB_ROOT/plugins.conf" "$dir/plugins.conf"
-  cat > "$dir/firebird.conf" <<EOF
-RemoteServicePort = $port
-RemoteBindAddress = 127.0.0.1
-SecurityDatabase = $dir/security3.fdb
-ServerMode = Super
-UdfAccess = None
-AuthServer = Srp256, Srp
-UserManager = Srp
-WireCrypt = Enabled
-EOF
   cat > "$dir/databases.conf" <<EOF
 security.db = $dir/security3.fdb
 {
@@ -70,6 +67,9 @@ security.db = $dir/security3.fdb
 }
 EOF
 
+  # The configuration is in place before the security database is made, so that
+  # the user below goes into this folder's security database.
+  write_conf "$dir" "${MISAFIRA_TEST_FB_PORT:-3056}"
   export FIREBIRD=$dir FIREBIRD_LOCK=$dir/lock FIREBIRD_TMP=$dir/tmp
   # The security database, made from the installed script (as the package does).
   local sec=$dir/security3.fdb
@@ -82,23 +82,35 @@ EOF
   echo "create or alter user SYSDBA password '$password' using plugin Srp; commit;" \
     | isql-fb -q -user SYSDBA "$sec" >/dev/null
 
-  "$FB_SERVER" >"$dir/server.log" 2>&1 &
-  echo $! > "$dir/server.pid"
-
-  # Wait until the service manager answers with the new password.
-  local i
-  for i in $(seq 1 100); do
-    if ISC_USER= ISC_PASSWORD= fbsvcmgr "127.0.0.1/$port:service_mgr" -user SYSDBA \
-         -password "$password" info_server_version >/dev/null 2>&1; then
-      break
+  # Start on the first free port; when another server takes the port at the same
+  # moment, the next one is tried.
+  local port=${MISAFIRA_TEST_FB_PORT:-3056}
+  local last=$((port + 40)) up=0 i
+  while [ "$up" -eq 0 ]; do
+    while port_in_use "$port"; do
+      port=$((port + 1))
+      [ "$port" -le "$last" ] || die "no free port found"
+    done
+    write_conf "$dir" "$port"
+    "$FB_SERVER" >"$dir/server.log" 2>&1 &
+    echo $! > "$dir/server.pid"
+    # Wait until the service manager answers with the new password.
+    for i in $(seq 1 100); do
+      if ISC_USER=SYSDBA ISC_PASSWORD="$password" fbsvcmgr "127.0.0.1/$port:service_mgr" \
+           info_server_version >/dev/null 2>&1; then
+        up=1
+        break
+      fi
+      kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ "$up" -eq 0 ]; then
+      kill "$(cat "$dir/server.pid")" 2>/dev/null || true
+      wait "$(cat "$dir/server.pid")" 2>/dev/null || true
+      port=$((port + 1))
+      [ "$port" -le "$last" ] || { cat "$dir/server.log" >&2 || true; die "the server does not start"; }
     fi
-    if ! kill -0 "$(cat "$dir/server.pid")" 2>/dev/null; then
-      cat "$dir/server.log" >&2 || true
-      die "the server stopped at start"
-    fi
-    sleep 0.1
   done
-  [ "$i" -lt 100 ] || { stop "$dir"; die "the server does not answer on port $port"; }
 
   umask 077
   cat > "$dir/env" <<EOF
