@@ -214,3 +214,37 @@ TEST_F(DKIBYedekTest, RestoreOfASetPutsTheFilesBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DKIBYedekList, RestoreNeedsASetAndAChoice) {
+  TDKIBYedek Y;
+  Y.YedekBilgiDizini = Testing::Home() + QStringLiteral("BACKUPINF");
+  QStringList Status;
+  Y.OnDurum = [&](const QString &S) { Status << S; };
+  Y.GeriYukle({});
+  EXPECT_EQ(Status, QStringList{QStringLiteral("Geri yüklenecek yedekleme bulunamadı...")});
+
+  QDir().mkpath(Y.YedekBilgiDizini);
+  TStringList Info;
+  for (const QString &L : {QStringLiteral("Manuel Yedekleme"), QStringLiteral("04.01.2027"), QStringLiteral("09:05:00"),
+                           Testing::Home(), Testing::Home()})
+    Info.Add(L);
+  Info.SaveToFile(Y.YedekBilgiDizini + QStringLiteral("/BACKUP_20270104_0905.IBD"));
+  int Offered = 0;
+  Y.OnYedekSec = [&](const QList<TYedekBilgi> &AList) {
+    Offered = static_cast<int>(AList.size());
+    return -1;
+  };
+  Status.clear();
+  Y.GeriYukle({});
+  EXPECT_EQ(Offered, 1);
+  EXPECT_EQ(Status, QStringList{QStringLiteral("Geri yükleme için yedeklemelerden birini seçmelisiniz...")});
+  // A set folder without backup files.
+  Y.OnYedekSec = [](const QList<TYedekBilgi> &) { return 0; };
+  Status.clear();
+  Y.GeriYukle({});
+  EXPECT_EQ(Status, QStringList{QStringLiteral("Geri yüklenecek dosya bulunamadı...")});
+}
+
+} // namespace
