@@ -129,6 +129,8 @@ public:
   // The control's own visibility flag (a control of a hidden parent may be Visible).
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool AValue);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
   // Visible and every parent up to the window shown.
   bool Showing() const;
   bool Enabled() const;

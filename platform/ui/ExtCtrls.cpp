@@ -1,5 +1,6 @@
 #include "platform/ui/ExtCtrls.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -100,6 +101,13 @@ void TRadioGroup::BuildButtons() {
   ArrangeButtons();
 }
 
+void TRadioGroup::SetItemsList(const QStringList &AItems) {
+  const int Old = FItemIndex;
+  FItems.Assign(AItems);
+  if (Old < FButtons.size())
+    SetItemIndex(Old);
+}
+
 void TRadioGroup::SetItemIndex(int AValue) {
   if (AValue < -1 || AValue >= FButtons.size())
     AValue = -1;
@@ -149,4 +157,67 @@ TImage::TImage(TComponent *AOwner) : QLabel(nullptr), TControl(AOwner, this) {
 void TImage::SetPicture(const QPixmap &APicture) {
   FPicture = APicture;
   setPixmap(APicture);
+}
+
+// --- TSplitter.
+
+TSplitter::TSplitter(TComponent *AOwner) : QWidget(nullptr), TControl(AOwner, this) {
+  resize(3, 100);
+  SetAlign(alLeft);
+  setCursor(Qt::SplitHCursor);
+}
+
+TControl *TSplitter::ResizedControl() const {
+  QWidget *P = parentWidget();
+  if (!P)
+    return nullptr;
+  const QRect Me = geometry();
+  for (QObject *O : P->children()) {
+    TControl *C = ControlOf(O);
+    if (!C || C == this || C->Align() != Align() || !C->Visible())
+      continue;
+    const QRect R = C->Widget()->geometry();
+    switch (Align()) {
+    case alLeft: if (R.right() + 1 == Me.left()) return C; break;
+    case alRight: if (R.left() == Me.right() + 1) return C; break;
+    case alTop: if (R.bottom() + 1 == Me.top()) return C; break;
+    case alBottom: if (R.top() == Me.bottom() + 1) return C; break;
+    default: break;
+    }
+  }
+  return nullptr;
+}
+
+void TSplitter::mousePressEvent(QMouseEvent *AEvent) {
+  FTarget = AEvent->button() == Qt::LeftButton ? ResizedControl() : nullptr;
+  if (!FTarget)
+    return;
+  FDownPos = AEvent->globalPosition().toPoint();
+  FDownSize = (Align() == alLeft || Align() == alRight) ? FTarget->Width() : FTarget->Height();
+}
+
+void TSplitter::mouseMoveEvent(QMouseEvent *AEvent) {
+  if (!FTarget)
+    return;
+  const QPoint D = AEvent->globalPosition().toPoint() - FDownPos;
+  int Size = FDownSize;
+  switch (Align()) {
+  case alLeft: Size += D.x(); break;
+  case alRight: Size -= D.x(); break;
+  case alTop: Size += D.y(); break;
+  case alBottom: Size -= D.y(); break;
+  default: return;
+  }
+  Size = std::max(Size, FMinSize);
+  if (Align() == alLeft || Align() == alRight)
+    FTarget->SetWidth(Size);
+  else
+    FTarget->SetHeight(Size);
+  AlignControls(parentWidget());
+}
+
+void TSplitter::mouseReleaseEvent(QMouseEvent *) {
+  if (FTarget && OnMoved)
+    Guarded([&] { OnMoved(this); });
+  FTarget = nullptr;
 }

@@ -61,6 +61,7 @@ class TRadioGroup : public QGroupBox, public TControl {
   Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
   Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
   Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
+  Q_PROPERTY(QStringList Items READ ItemsList WRITE SetItemsList)
 public:
   explicit TRadioGroup(TComponent *AOwner = nullptr);
   ~TRadioGroup() override;
@@ -74,6 +75,8 @@ public:
   void SetColumns(int AValue);
   // The radio button of a line.
   QRadioButton *Buttons(int AIndex) const { return FButtons.value(AIndex); }
+  QStringList ItemsList() const { return FItems.ToStringList(); }
+  void SetItemsList(const QStringList &AItems);
   TNotifyEvent OnClick;
 
 protected:
@@ -104,4 +107,32 @@ public:
 
 private:
   QPixmap FPicture;
+};
+
+// A bar between aligned controls: dragging it resizes the control aligned on the same side
+// just before it (never below MinSize), then the parent lays out again.
+class TSplitter : public QWidget, public TControl {
+  Q_OBJECT
+  VCL_CONTROL_PROPERTIES
+  Q_PROPERTY(int MinSize READ MinSize WRITE SetMinSize)
+public:
+  // Aligned left and 3 pixels wide, as Delphi's.
+  explicit TSplitter(TComponent *AOwner = nullptr);
+  QString ClassName() const override { return QStringLiteral("TSplitter"); }
+  int MinSize() const { return FMinSize; }
+  void SetMinSize(int AValue) { FMinSize = AValue; }
+  // The control the splitter resizes (nullptr when none touches it).
+  TControl *ResizedControl() const;
+  TNotifyEvent OnMoved;
+
+protected:
+  void mousePressEvent(QMouseEvent *AEvent) override;
+  void mouseMoveEvent(QMouseEvent *AEvent) override;
+  void mouseReleaseEvent(QMouseEvent *AEvent) override;
+
+private:
+  int FMinSize = 30;
+  QPoint FDownPos;
+  int FDownSize = -1;
+  TControl *FTarget = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "platform/vcl/Screen.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -112,6 +113,36 @@ TEST_F(AlignLayout, ALiftedControlComesBackWithItsPlaceSizeAlignmentParentAndVis
   EXPECT_TRUE(Client->isVisible());
   EXPECT_EQ(Child->BoundsRect(), QRect(5, 6, 70, 21));
   EXPECT_EQ(Child->Parent(), Client);
+}
+
+TEST(Splitters, DraggingResizesTheControlBeforeItAndTheClientFollows) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  F->resize(400, 200);
+  auto *Tree = MakePanel(F.get(), F.get(), "Tree", alLeft, 100, 10);
+  auto *Split = new TSplitter(F.get());
+  Split->SetParent(F.get());
+  auto *Grid = MakePanel(F.get(), F.get(), "Grid", alClient, 10, 10);
+  F->Show();
+  EXPECT_EQ(Split->BoundsRect(), QRect(100, 0, 3, 200));
+  EXPECT_EQ(Split->ResizedControl(), Tree);
+  int Moved = 0;
+  Split->OnMoved = [&](TObject *) { ++Moved; };
+  auto Send = [&](QEvent::Type T, int Dx, Qt::MouseButtons B) {
+    const QPointF L(1 + Dx, 50), G = Split->mapToGlobal(QPointF(1, 50)) + QPointF(Dx, 0);
+    QMouseEvent E(T, L, G, Qt::LeftButton, B, Qt::NoModifier);
+    QCoreApplication::sendEvent(Split, &E);
+  };
+  Send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+  Send(QEvent::MouseMove, 40, Qt::LeftButton);
+  Send(QEvent::MouseButtonRelease, 40, Qt::NoButton);
+  EXPECT_EQ(Tree->Width(), 140);
+  EXPECT_EQ(Split->Left(), 140);
+  EXPECT_EQ(Grid->BoundsRect(), QRect(143, 0, 257, 200));
+  EXPECT_EQ(Moved, 1);
+  Send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+  Send(QEvent::MouseMove, -500, Qt::LeftButton);
+  Send(QEvent::MouseButtonRelease, -500, Qt::NoButton);
+  EXPECT_EQ(Tree->Width(), Split->MinSize());
 }
 
 TEST(PageControls, UserChangesAskOnChangingAndReportOnChangeWhileCodeChangesStayQuiet) {
