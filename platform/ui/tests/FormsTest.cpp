@@ -8,6 +8,7 @@
 #include "platform/vcl/TypInfo.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace UiTest;
@@ -196,6 +197,61 @@ TEST(FormEvents, ExceptionsOfClickHandlersReachOnExceptionAndAbortIsSilent) {
   QTest::mouseClick(F->BtnOk, Qt::LeftButton);
   Application->OnException = nullptr;
   EXPECT_EQ(Seen, QStringList({"kayıt bulunamadı"}));
+}
+
+TEST(FormMessages, NumberedMessagesReachTheFormAndWmCloseClosesIt) {
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  int Loaded = 0;
+  F->SetMessageHandler(5120, [&](TMessage &M) {
+    ++Loaded;
+    M.Result = 7;
+  });
+  F->Show();
+  EXPECT_EQ(SendMessage(F->Handle(), 5120), 7);
+  EXPECT_EQ(Loaded, 1);
+  PostMessage(F->Handle(), WM_CLOSE);
+  EXPECT_TRUE(F->isVisible());
+  ASSERT_TRUE(WaitFor([&] { return !F->isVisible(); }));
+
+  int Resized = 0;
+  F->OnResize = [&](TObject *) { ++Resized; };
+  F->Show();
+  F->resize(333, 222);
+  EXPECT_GE(Resized, 1);
+  EXPECT_EQ(F->Width(), 333);
+  EXPECT_EQ(F->ClientHeight(), 222);
+}
+
+TEST(FormStyles, BorderlessStayOnTopWindowsAndBorderIcons) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  F->SetBorderStyle(bsNone);
+  F->SetFormStyle(fsStayOnTop);
+  EXPECT_TRUE(F->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(F->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  F->SetBorderStyle(bsSizeable);
+  F->SetBorderIcons(biSystemMenu);
+  EXPECT_FALSE(F->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(F->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  F->SetBorderIcons(biSystemMenu | biMaximize);
+  EXPECT_TRUE(F->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  F->SetBorderIcons(0);
+  EXPECT_FALSE(F->windowFlags().testFlag(Qt::WindowCloseButtonHint)) << "no system menu, no close box";
+}
+
+TEST(ScrollBoxes, ControlsGoIntoTheInnerAreaWhichGrowsToHoldThem) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  F->resize(200, 150);
+  auto *Box = new TScrollBox(F.get());
+  Box->SetParent(F.get());
+  Box->SetAlign(alClient);
+  auto *E = new TEdit(F.get());
+  E->SetParent(Box);
+  E->SetBounds(10, 400, 100, 21);
+  F->Show();
+  EXPECT_EQ(E->Parent(), Box->ContainerWidget());
+  EXPECT_EQ(GetParentForm(E), F.get());
+  ASSERT_TRUE(WaitFor([&] { return Box->ContainerWidget()->height() >= 421; }));
+  EXPECT_GT(Box->verticalScrollBar()->maximum(), 0);
 }
 
 TEST(PublishedProperties, ControlsPublishTheirDelphiNames) {
