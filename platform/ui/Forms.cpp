@@ -649,10 +649,28 @@ void TForm::closeEvent(QCloseEvent *AEvent) {
   CallGuarded(this, [&] { CloseBoxClick(); });
 }
 
+namespace {
+// The active top-level form: a newly active form first deactivates it (Delphi's order).
+QPointer<TForm> &ActiveTopForm() {
+  static QPointer<TForm> F;
+  return F;
+}
+} // namespace
+
 void TForm::changeEvent(QEvent *AEvent) {
   QWidget::changeEvent(AEvent);
-  if (AEvent->type() == QEvent::ActivationChange && !FSubWindow && isWindow())
-    SetActive(isActiveWindow());
+  if (AEvent->type() != QEvent::ActivationChange || FSubWindow || !isWindow())
+    return;
+  if (isActiveWindow()) {
+    if (TForm *Old = ActiveTopForm(); Old && Old != this)
+      Old->SetActive(false);
+    ActiveTopForm() = this;
+    SetActive(true);
+  } else {
+    if (ActiveTopForm() == this)
+      ActiveTopForm() = nullptr;
+    SetActive(false);
+  }
 }
 
 void TForm::SetModalResult(TModalResult AValue) {

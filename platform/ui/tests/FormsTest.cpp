@@ -2,12 +2,15 @@
 #include "UiTestUtil.h"
 
 #include "platform/ui/ActnList.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/TypInfo.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -236,6 +239,78 @@ TEST(FormStyles, BorderlessStayOnTopWindowsAndBorderIcons) {
   EXPECT_TRUE(F->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   F->SetBorderIcons(0);
   EXPECT_FALSE(F->windowFlags().testFlag(Qt::WindowCloseButtonHint)) << "no system menu, no close box";
+}
+
+TEST(FormPositions, CentredFormsStandInTheMiddleOfTheScreenOrTheirOwner) {
+  const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+  auto Owner = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  Owner->SetBounds(100, 80, 500, 400);
+  Owner->Show();
+  struct TCase {
+    TPosition Position;
+    QRect Area;
+  } Cases[] = {{poScreenCenter, Screen}, {poOwnerFormCenter, Owner->frameGeometry()}};
+  for (const TCase &C : Cases) {
+    auto F = std::unique_ptr<TForm>(CreateForm<TForm>(Owner.get()));
+    F->resize(200, 100);
+    F->SetPosition(C.Position);
+    F->Show();
+    EXPECT_EQ(F->pos(), QPoint(C.Area.x() + (C.Area.width() - 200) / 2, C.Area.y() + (C.Area.height() - 100) / 2));
+    F.reset();
+  }
+  auto D = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  D->SetBounds(30, 40, 200, 100);
+  D->SetWindowState(wsMaximized);
+  D->Show();
+  EXPECT_EQ(D->WindowState(), wsMaximized);
+  D->SetWindowState(wsNormal);
+  EXPECT_EQ(D->WindowState(), wsNormal);
+}
+
+TEST(FormActivation, ShowingAnotherFormDeactivatesTheActiveOne) {
+  QStringList Log;
+  auto Make = [&](const QString &AName) {
+    auto *F = CreateForm<TForm>(nullptr);
+    F->SetName(AName);
+    F->OnActivate = [&Log, F](TObject *) { Log << F->Name() + QStringLiteral("+"); };
+    F->OnDeactivate = [&Log, F](TObject *) { Log << F->Name() + QStringLiteral("-"); };
+    return std::unique_ptr<TForm>(F);
+  };
+  auto A = Make(QStringLiteral("A"));
+  auto B = Make(QStringLiteral("B"));
+  A->Show();
+  ASSERT_TRUE(WaitFor([&] { return A->Active(); }));
+  B->Show();
+  ASSERT_TRUE(WaitFor([&] { return B->Active(); }));
+  EXPECT_FALSE(A->Active());
+  EXPECT_EQ(Log, QStringList({"A+", "A-", "B+"}));
+}
+
+TEST(BitButtons, KindsGiveCaptionResultAndDialogKeys) {
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  auto *Ok = new TBitBtn(F.get());
+  Ok->SetParent(F.get());
+  Ok->SetKind(bkOK);
+  auto *No = new TBitBtn(F.get());
+  No->SetParent(F.get());
+  No->SetKind(bkNo);
+  EXPECT_EQ(Ok->ModalResult(), mrOk);
+  EXPECT_TRUE(Ok->Default());
+  EXPECT_EQ(Ok->Caption(), MsgDlgButtonCaption(mbOK));
+  EXPECT_EQ(No->ModalResult(), mrNo);
+  EXPECT_TRUE(No->Cancel());
+  F->BtnCancel->SetVisible(false); // leaves the bkNo button as the cancel button
+  WhenModal([&](TForm *M) { QTest::mouseClick(No, Qt::LeftButton); (void)M; });
+  EXPECT_EQ(F->ShowModal(), mrNo);
+}
+
+TEST(Memos, TextJoinsLinesWithCrLf) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *M = new TMemo(F.get());
+  M->SetParent(F.get());
+  M->SetText(QStringLiteral("bir\r\niki\rüç"));
+  EXPECT_EQ(M->Lines(), QStringList({"bir", "iki", "üç"}));
+  EXPECT_EQ(M->Text(), QStringLiteral("bir\r\niki\r\nüç"));
 }
 
 TEST(ScrollBoxes, ControlsGoIntoTheInnerAreaWhichGrowsToHoldThem) {

@@ -122,6 +122,19 @@ TEST_F(MdiHost, ClosingAChildMinimisesItByDefaultAndCaFreeFreesIt) {
   EXPECT_EQ(Main->ActiveMDIChild(), A);
 }
 
+TEST_F(MdiHost, TileAndCascadeArrangeTheChildren) {
+  TForm *A = Child("A");
+  TForm *B = Child("B");
+  Main->Tile();
+  const QRect Area = Main->MDIClient()->viewport()->rect();
+  EXPECT_TRUE(Area.contains(A->BoundsRect()));
+  EXPECT_TRUE(Area.contains(B->BoundsRect()));
+  EXPECT_FALSE(A->BoundsRect().intersects(B->BoundsRect()));
+  Main->Cascade();
+  EXPECT_NE(A->Left(), B->Left());
+  EXPECT_TRUE(A->BoundsRect().intersects(B->BoundsRect()));
+}
+
 TEST_F(MdiHost, TheMdiFormAsksItsChildrenBeforeClosing) {
   TForm *A = Child("A");
   bool Allow = false;
