@@ -283,6 +283,48 @@ void TControl::SetShowHint(bool AValue) {
   FWidget->setToolTip(FShowHint ? FHint : QString());
 }
 
+namespace {
+// The controls of a parent in their tab order: numbered ones by number, the others after
+// them in creation order.
+QList<TControl *> TabList(QWidget *AParent) {
+  QList<TControl *> L;
+  if (!AParent)
+    return L;
+  for (QObject *O : AParent->children())
+    if (TControl *C = ControlOf(O); C && !C->Widget()->isWindow())
+      L.append(C);
+  std::stable_sort(L.begin(), L.end(), [](TControl *A, TControl *B) {
+    const int X = A->TabOrderValue(), Y = B->TabOrderValue();
+    if ((X < 0) != (Y < 0))
+      return X >= 0;
+    return X >= 0 && X < Y;
+  });
+  return L;
+}
+} // namespace
+
+int TControl::TabOrder() const {
+  const QList<TControl *> L = TabList(FWidget->parentWidget());
+  const int I = static_cast<int>(L.indexOf(const_cast<TControl *>(this)));
+  return I >= 0 ? I : FTabOrder;
+}
+
+void TControl::SetTabOrder(int AValue) {
+  QWidget *P = FWidget->parentWidget();
+  if (!P) {
+    FTabOrder = AValue;
+    return;
+  }
+  QList<TControl *> L = TabList(P);
+  L.removeOne(this);
+  L.insert(std::clamp(AValue, 0, static_cast<int>(L.size())), this);
+  for (int I = 0; I < L.size(); ++I) {
+    L[I]->FTabOrder = I;
+    if (I > 0)
+      QWidget::setTabOrder(L[I - 1]->Widget(), L[I]->Widget());
+  }
+}
+
 bool TControl::TabStop() const { return (FWidget->focusPolicy() & Qt::TabFocus) != 0; }
 void TControl::SetTabStop(bool AValue) {
   FWidget->setFocusPolicy(AValue ? Qt::StrongFocus : (FWidget->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus));

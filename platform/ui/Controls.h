@@ -141,8 +141,9 @@ public:
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool AValue);
 
-  int TabOrder() const { return FTabOrder; }
-  void SetTabOrder(int AValue) { FTabOrder = AValue; }
+  // Position in the parent's tab order (moving the control there, the others shift).
+  int TabOrder() const;
+  void SetTabOrder(int AValue);
   bool TabStop() const;
   void SetTabStop(bool AValue);
 
@@ -167,6 +168,8 @@ public:
 
   // The form the control stands on (nullptr when none).
   TForm *ParentForm() const;
+  // The stored tab number (-1 until one is set).
+  int TabOrderValue() const { return FTabOrder; }
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;

@@ -42,14 +42,19 @@ public:
         return KeyUp(AObject, static_cast<QKeyEvent *>(AEvent));
       return false;
     }
-    if (T != QEvent::KeyPress || AEvent == FLast || FSending)
+    if (T != QEvent::KeyPress || FSending)
       return false;
-    FLast = AEvent;
     auto *W = qobject_cast<QWidget *>(AObject);
     if (!W)
       return false;
+    // Qt hands a key that a widget leaves to its parents: the same event, seen once here.
+    if (AEvent == FLast && FLastReceiver && W->isAncestorOf(FLastReceiver))
+      return false;
+    FLast = AEvent;
+    FLastReceiver = W;
     TForm *Form = GetParentForm(W);
-    if (!Form)
+    // Keys of another window (a combo box's list, a menu) are not the form's.
+    if (!Form || Form->window() != W->window())
       return false;
     auto *E = static_cast<QKeyEvent *>(AEvent);
     bool Consumed = false;
@@ -141,6 +146,7 @@ private:
   }
 
   QEvent *FLast = nullptr;
+  QPointer<QWidget> FLastReceiver;
   bool FSending = false;
 };
 

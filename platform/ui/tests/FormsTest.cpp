@@ -186,6 +186,39 @@ TEST(FormKeys, KeyPreviewSeesKeysFirstAndAZeroKeyStopsThem) {
   EXPECT_EQ(F->Edit1->Text(), QStringLiteral("by"));
 }
 
+TEST(FormKeys, KeysPostedAsMessagesToAControlRunTheFormsShortCutsEachTime) {
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  auto *List = new TActionList(F.get());
+  auto *Cancel = new TAction(F.get());
+  Cancel->SetActionList(List);
+  Cancel->SetShortCut(TextToShortCut(QStringLiteral("F3")));
+  int Runs = 0;
+  Cancel->OnExecute = [&](TObject *) { ++Runs; };
+  F->Show();
+  PostMessage(F->Edit1->Handle(), WM_KEYDOWN, VK_F1 + 2);
+  PostMessage(F->Edit1->Handle(), WM_KEYDOWN, VK_F1 + 2);
+  ASSERT_TRUE(WaitFor([&] { return Runs == 2; }));
+}
+
+TEST(FormKeys, TabOrderDecidesWhereTabGoes) {
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  F->Show();
+  ASSERT_TRUE(WaitFor([&] { return F->isActiveWindow(); }));
+  F->BtnCancel->SetTabOrder(0);
+  EXPECT_EQ(F->BtnCancel->TabOrder(), 0);
+  EXPECT_EQ(F->Edit1->TabOrder(), 1);
+  EXPECT_EQ(F->BtnOk->TabOrder(), 2);
+  F->BtnCancel->setFocus();
+  QTest::keyClick(F->BtnCancel, Qt::Key_Tab);
+  EXPECT_TRUE(F->Edit1->hasFocus());
+  QTest::keyClick(F->Edit1, Qt::Key_Tab);
+  EXPECT_TRUE(F->BtnOk->hasFocus());
+  // The posted Tab of Enter-as-Tab moves on the same way.
+  F->Edit1->setFocus();
+  PostMessage(F->Edit1->Handle(), WM_KEYDOWN, VK_TAB);
+  ASSERT_TRUE(WaitFor([&] { return F->BtnOk->hasFocus(); }));
+}
+
 TEST(FormEvents, ExceptionsOfClickHandlersReachOnExceptionAndAbortIsSilent) {
   auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
   QStringList Seen;
