@@ -11,6 +11,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/ui/BalloonHint.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 
@@ -25,7 +28,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextStream>
-#include <QToolTip>
 #include <QWidget>
 
 #include <cstdlib>
@@ -35,9 +37,6 @@ namespace {
 
 const QString CLineBreak = QStringLiteral("\r\n");
 const QString CEmptyLine = QStringLiteral("\r\n\r\n");
-
-// The exit notification of the focused control.
-constexpr UINT CM_EXIT = 0xB01B;
 
 QString AppTitle() { return Application ? Application->Title() : QString(); }
 
@@ -89,7 +88,7 @@ TDkGenelMesajHooks &DkGenelMesajHooks() {
 int TDkGenelCmp::MesajKutusu(const QString &AText, const QString &ACaption, int AFlags) {
   // Posted, so that the touch-screen sizing runs inside the box's own message loop.
   PostMessage(Handle, WM_DOKUNMATIKDIYALOG, 0, 0);
-  return DkMessageBox(AText, ACaption, AFlags);
+  return ::MessageBox(QString(AText).replace(CLineBreak, QStringLiteral("\n")), ACaption, AFlags);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -99,19 +98,15 @@ void TDkGenelCmp::MesajBilgi(const QString &Mesaj, std::uint16_t MesajTipiA, QWi
   int Result = 0;
   if (OfferToHook(this, mhtMesajBilgi, Mesaj, Result))
     return;
-  if (MesajTipiA != 1 && Control && BalloonHint) {
-    if (auto *Balloon = dynamic_cast<IDkBalloonHint *>(BalloonHint)) {
-      Balloon->ShowBalloon(Control, _(QStringLiteral("Bilgi")), Mesaj, 5000);
-    } else {
-      QString Text = Mesaj;
-      Text.replace(CLineBreak, QStringLiteral("\n"));
-      QToolTip::showText(Control->mapToGlobal(QPoint(Control->width() / 2, Control->height())),
-                         _(QStringLiteral("Bilgi")) + QLatin1Char('\n') + Text, Control, QRect(), 5000);
+  if (MesajTipiA != 1 && Control) {
+    if (auto *Balloon = dynamic_cast<TBalloonHint *>(BalloonHint)) {
+      Balloon->ActivateHint(Control, _(QStringLiteral("Bilgi")), QString(Mesaj).replace(CLineBreak, QStringLiteral("\n")),
+                            biInfo, 5000);
+      return;
     }
-    return;
   }
   MesajKutusu(Mesaj, AppTitle() + QStringLiteral(" - ") + _(QStringLiteral("Bilgi")),
-              DkMsgBox::OK | DkMsgBox::IconInformation);
+              MB_OK | MB_ICONINFORMATION);
 }
 
 void TDkGenelCmp::MesajBilgiB(const QString &Mesaj, QWidget *Control) { MesajBilgi(Mesaj, MesajTipi, Control); }
@@ -121,7 +116,7 @@ void TDkGenelCmp::MesajHata(const QString &Mesaj) {
   if (OfferToHook(this, mhtMesajBilgi, Mesaj, Result))
     return;
   MesajKutusu(Mesaj, AppTitle() + QStringLiteral(" - ") + _(QStringLiteral("Hata")),
-              DkMsgBox::OK | DkMsgBox::IconError);
+              MB_OK | MB_ICONERROR);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -177,7 +172,7 @@ int TDkGenelCmp::MesajYESNO(const QString &Mesaj, int Pos, int Iconx) {
   if (OfferToHook(this, mhtMesajYesNo, Mesaj, Result))
     return Result;
   return MesajKutusu(Mesaj, AppTitle() + QLatin1Char(' ') + _(QStringLiteral("Soru")),
-                     Pos + Iconx + DkMsgBox::YesNo);
+                     Pos + Iconx + MB_YESNO);
 }
 
 int TDkGenelCmp::MesajGosterONAY(TMesajGosterONAYTipi MsgDrm, std::uint16_t DefaultButonState) {
@@ -189,8 +184,8 @@ int TDkGenelCmp::MesajGosterONAY(TMesajGosterONAYTipi MsgDrm, std::uint16_t Defa
     return Result;
   if (MsgDrm == mtKayitSil)
     return MesajKutusu(Soru, _(QStringLiteral("Soru")),
-                       DkMsgBox::YesNo + DkMsgBox::IconQuestion + DefaultButonState);
-  return MesajKutusu(Soru, _(QStringLiteral("Soru")), DkMsgBox::YesNoCancel + DkMsgBox::IconQuestion);
+                       MB_YESNO + MB_ICONQUESTION + DefaultButonState);
+  return MesajKutusu(Soru, _(QStringLiteral("Soru")), MB_YESNOCANCEL + MB_ICONQUESTION);
 }
 
 int TDkGenelCmp::OzelDiyalog(int ADiyalogTipi, const QString &ABaslik, const QString &AMesaj,

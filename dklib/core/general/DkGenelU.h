@@ -266,15 +266,6 @@ using TDkScriptList = QList<TStrings *>;
 // The fixed confirmations of MesajGosterONAY: delete a record, save changes on close.
 enum TMesajGosterONAYTipi { mtKayitSil, mtFormClose };
 
-// A balloon component the information messages can show on a control. A BalloonHint
-// that does not implement it gets the platform's tool-tip balloon.
-class IDkBalloonHint {
-public:
-  virtual ~IDkBalloonHint() = default;
-  virtual void ShowBalloon(QWidget *AControl, const QString &AHeader, const QString &AText,
-                           int AVisibleTime) = 0;
-};
-
 // The company-database login component as HataMesajBul reads it: its login form while one
 // is shown (nullptr otherwise).
 class IDkSirketGiris {
@@ -811,8 +802,8 @@ public:
   // to OnMessageHook first; a box is preceded by WM_DOKUNMATIKDIYALOG posted to Handle.
   // Answers are the standard dialog results: 1 OK, 2 Cancel, 6 Yes, 7 No.
 
-  // Information: a balloon on Control when MesajTipiA is not 1 and a balloon component
-  // is set, otherwise the box "<title> - Bilgi" with OK. Mesaj is shown as given.
+  // Information: a balloon on Control when MesajTipiA is not 1 and BalloonHint is a
+  // TBalloonHint, otherwise the box "<title> - Bilgi" with OK. Mesaj is shown as given.
   void MesajBilgi(const QString &Mesaj, std::uint16_t MesajTipiA, QWidget *Control = nullptr);
   void MesajBilgiB(const QString &Mesaj, QWidget *Control = nullptr);
   // When Sart: focus Control, MesajBilgi, silent abort (EAbort); a hook that accepts

@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -36,73 +35,6 @@ QIcon DialogIcon(int ADlgType) {
 }
 
 } // namespace
-
-int DkMessageBox(const QString &AText, const QString &ACaption, int AFlags) {
-  using namespace DkMsgBox;
-  QMessageBox Box(QApplication::activeWindow());
-  Box.setObjectName(QStringLiteral("DkMessageBox"));
-  Box.setWindowTitle(ACaption);
-  Box.setText(DisplayText(AText));
-  Box.setTextFormat(Qt::PlainText);
-  switch (AFlags & 0xF0) {
-  case IconError:
-    Box.setIcon(QMessageBox::Critical);
-    break;
-  case IconQuestion:
-    Box.setIcon(QMessageBox::Question);
-    break;
-  case IconWarning:
-    Box.setIcon(QMessageBox::Warning);
-    break;
-  case IconInformation:
-    Box.setIcon(QMessageBox::Information);
-    break;
-  default:
-    break;
-  }
-  struct TButton {
-    QMessageBox::StandardButton Button;
-    int Id;
-  };
-  QList<TButton> Set;
-  switch (AFlags & 0x0F) {
-  case OKCancel:
-    Set = {{QMessageBox::Ok, IdOk}, {QMessageBox::Cancel, IdCancel}};
-    break;
-  case AbortRetryIgnore:
-    Set = {{QMessageBox::Abort, IdAbort}, {QMessageBox::Retry, IdRetry}, {QMessageBox::Ignore, IdIgnore}};
-    break;
-  case YesNoCancel:
-    Set = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}, {QMessageBox::Cancel, IdCancel}};
-    break;
-  case YesNo:
-    Set = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}};
-    break;
-  case RetryCancel:
-    Set = {{QMessageBox::Retry, IdRetry}, {QMessageBox::Cancel, IdCancel}};
-    break;
-  default:
-    Set = {{QMessageBox::Ok, IdOk}};
-    break;
-  }
-  QList<QPushButton *> Buttons;
-  for (const TButton &B : Set)
-    Buttons << Box.addButton(B.Button);
-  int DefIndex = (AFlags & 0xF00) >> 8;
-  if (DefIndex >= Buttons.size())
-    DefIndex = 0;
-  Box.setDefaultButton(Buttons[DefIndex]);
-  Buttons[DefIndex]->setFocus();
-  for (int I = 0; I < Set.size(); ++I)
-    if (Set[I].Id == IdCancel || Set.size() == 1)
-      Box.setEscapeButton(Buttons[I]);
-  Box.exec();
-  QAbstractButton *Clicked = Box.clickedButton();
-  for (int I = 0; I < Buttons.size(); ++I)
-    if (Buttons[I] == Clicked)
-      return Set[I].Id;
-  return IdCancel;
-}
 
 // ---------------------------------------------------------------------------------------
 // The message form

@@ -1,7 +1,6 @@
 #pragma once
-// The program's own message boxes: the standard box driven by message-box style flags
-// (buttons, icon, default button) and the message form with a caller-given row of
-// buttons, each closing the form with its own number.
+// The message form with a caller-given row of buttons, each closing the form with its
+// own number.
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -9,19 +8,6 @@
 
 class QLabel;
 class QPushButton;
-
-// Message-box style flags and answers, as the message routines pass them.
-namespace DkMsgBox {
-constexpr int OK = 0x0, OKCancel = 0x1, AbortRetryIgnore = 0x2, YesNoCancel = 0x3, YesNo = 0x4,
-              RetryCancel = 0x5;
-constexpr int IconError = 0x10, IconQuestion = 0x20, IconWarning = 0x30, IconInformation = 0x40;
-constexpr int DefButton2 = 0x100, DefButton3 = 0x200;
-constexpr int IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7;
-} // namespace DkMsgBox
-
-// Shows the standard box modally and answers the identifier of the button pressed (Esc
-// and the close box answer Cancel where there is one). "\r\n" in the text is a line break.
-int DkMessageBox(const QString &AText, const QString &ACaption, int AFlags);
 
 // The message form: icon, word-wrapped message, buttons in one row. A button numbered 0
 // does not close the form; the close box and Esc give -1.

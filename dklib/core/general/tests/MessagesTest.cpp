@@ -12,6 +12,10 @@
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/ui/BalloonHint.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 #include "testing/TestHome.h"
@@ -24,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -52,6 +55,8 @@ public:
         TimedOut = true;
         if (auto *D = qobject_cast<QDialog *>(W))
           D->done(0);
+        else if (auto *F = dynamic_cast<TForm *>(W))
+          F->SetModalResult(mrCancel);
         return;
       }
       if (FAct(W)) {
@@ -73,28 +78,49 @@ private:
 // What a shown standard box looked like.
 struct TBoxSeen {
   QString Title, Text;
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
-  QList<QMessageBox::StandardButton> Buttons;
-  QMessageBox::StandardButton Default = QMessageBox::NoButton;
+  // The icon of this dialog type is shown.
+  TMsgDlgType Icon = mtCustom;
+  // Button names in their order ("Yes", "No", "Cancel", "OK").
+  QStringList Buttons;
+  QString Default;
   bool Shown = false;
 };
 
-// Looks at the standard box and presses APress.
-std::function<bool(QWidget *)> PressBox(TBoxSeen &ASeen, QMessageBox::StandardButton APress) {
+TMsgDlgType IconOf(TForm *AForm) {
+  auto *Img = dynamic_cast<TImage *>(AForm->FindComponent(QStringLiteral("Image")));
+  if (!Img)
+    return mtCustom;
+  for (TMsgDlgType T : {mtWarning, mtError, mtInformation, mtConfirmation})
+    if (MsgDlgIcon(T).toImage() == Img->Picture().toImage())
+      return T;
+  return mtCustom;
+}
+
+// Looks at the standard box and presses the button named APress.
+std::function<bool(QWidget *)> PressBox(TBoxSeen &ASeen, const char *APress) {
   return [&ASeen, APress](QWidget *W) {
-    auto *Box = qobject_cast<QMessageBox *>(W);
-    if (!Box)
+    auto *Box = dynamic_cast<TForm *>(W);
+    if (!Box || !Box->isVisible())
       return false;
     ASeen.Shown = true;
-    ASeen.Title = Box->windowTitle();
-    ASeen.Text = Box->text();
-    ASeen.Icon = Box->icon();
-    for (QAbstractButton *B : Box->buttons())
-      ASeen.Buttons << Box->standardButton(B);
-    std::sort(ASeen.Buttons.begin(), ASeen.Buttons.end());
-    if (Box->defaultButton())
-      ASeen.Default = Box->standardButton(Box->defaultButton());
-    Box->button(APress)->click();
+    ASeen.Title = Box->Caption();
+    if (auto *L = dynamic_cast<TLabel *>(Box->FindComponent(QStringLiteral("Message"))))
+      ASeen.Text = L->Caption();
+    ASeen.Icon = IconOf(Box);
+    QList<TButton *> Buttons = Box->findChildren<TButton *>();
+    std::sort(Buttons.begin(), Buttons.end(), [](TButton *A, TButton *B) { return A->x() < B->x(); });
+    TButton *Press = nullptr;
+    for (TButton *B : Buttons) {
+      ASeen.Buttons << B->Name();
+      if (B->Default())
+        ASeen.Default = B->Name();
+      if (B->Name() == QLatin1String(APress))
+        Press = B;
+    }
+    if (Press)
+      Press->click();
+    else
+      Box->SetModalResult(mrCancel);
     return true;
   };
 }
@@ -111,20 +137,6 @@ public:
   QList<bool> Touch;
 };
 
-class TBalloon : public TComponent, public IDkBalloonHint {
-public:
-  void ShowBalloon(QWidget *AControl, const QString &AHeader, const QString &AText, int AVisibleTime) override {
-    Control = AControl;
-    Header = AHeader;
-    Text = AText;
-    Time = AVisibleTime;
-    ++Count;
-  }
-  QWidget *Control = nullptr;
-  QString Header, Text;
-  int Time = 0, Count = 0;
-};
-
 class MessagesTest : public testing::Test {
 protected:
   void SetUp() override { Application->SetTitle(CTitle); }
@@ -138,46 +150,66 @@ protected:
 // Information boxes and balloons
 
 TEST_F(MessagesTest, InformationBoxOrBalloon) {
-  TBalloon Balloon;
+  TBalloonHint Balloon;
   G.BalloonHint = &Balloon;
-  QLineEdit Edit;
+  QWidget Form;
+  auto *EditP = new QLineEdit(&Form);
+  QLineEdit &Edit = *EditP;
+  Form.show();
   {
     // Kind 1 is always a box, also with a control and a balloon component.
     TBoxSeen Seen;
-    TModalDriver Driver(PressBox(Seen, QMessageBox::Ok));
+    TModalDriver Driver(PressBox(Seen, "OK"));
     G.MesajBilgi(QStringLiteral("Kayıt bulunamadı.\r\nTekrar deneyiniz."), 1, &Edit);
     ASSERT_TRUE(Seen.Shown);
     EXPECT_EQ(Seen.Title, QStringLiteral("Misafira - Bilgi"));
     EXPECT_EQ(Seen.Text, QStringLiteral("Kayıt bulunamadı.\nTekrar deneyiniz."));
-    EXPECT_EQ(Seen.Icon, QMessageBox::Information);
-    EXPECT_EQ(Seen.Buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-    EXPECT_EQ(Balloon.Count, 0);
+    EXPECT_EQ(Seen.Icon, mtInformation);
+    EXPECT_EQ(Seen.Buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_FALSE(Balloon.ShowingHint());
   }
   {
     // Kind 0 without a control: a box.
     TBoxSeen Seen;
-    TModalDriver Driver(PressBox(Seen, QMessageBox::Ok));
+    TModalDriver Driver(PressBox(Seen, "OK"));
     G.MesajBilgi(QStringLiteral("A"), 0, nullptr);
     EXPECT_TRUE(Seen.Shown);
   }
-  // Kind 0 with a control and a balloon component: a balloon, at once.
+  // Kind 0 with a control and a balloon component: a balloon, at once, without the
+  // touch-screen message of the boxes.
+  const auto Boxes = G.Touch.size();
   G.MesajBilgi(QStringLiteral("Tutar girilmedi."), 0, &Edit);
-  EXPECT_EQ(Balloon.Count, 1);
-  EXPECT_EQ(Balloon.Control, &Edit);
-  EXPECT_EQ(Balloon.Header, QStringLiteral("Bilgi"));
-  EXPECT_EQ(Balloon.Text, QStringLiteral("Tutar girilmedi."));
-  EXPECT_EQ(Balloon.Time, 5000);
+  EXPECT_TRUE(Balloon.ShowingHint());
+  EXPECT_EQ(Balloon.Control(), &Edit);
+  EXPECT_EQ(Balloon.Title(), QStringLiteral("Bilgi"));
+  EXPECT_EQ(Balloon.Description(), QStringLiteral("Tutar girilmedi."));
+  EXPECT_EQ(Balloon.Icon(), biInfo);
+  EXPECT_EQ(Balloon.HideAfter(), 5000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(G.Touch.size(), Boxes);
   // MesajBilgiB follows MesajTipi.
+  Balloon.HideHint();
   G.MesajTipi = 2;
   G.MesajBilgiB(QStringLiteral("B"), &Edit);
-  EXPECT_EQ(Balloon.Count, 2);
+  EXPECT_EQ(Balloon.Description(), QStringLiteral("B"));
+  // A balloon component that is no balloon hint: a box.
+  TComponent Other;
+  G.BalloonHint = &Other;
+  {
+    TBoxSeen Seen;
+    TModalDriver Driver(PressBox(Seen, "OK"));
+    G.MesajBilgi(QStringLiteral("C"), 0, &Edit);
+    EXPECT_TRUE(Seen.Shown);
+  }
   G.BalloonHint = nullptr;
 }
 
 TEST_F(MessagesTest, TouchScreenMessageIsPostedBeforeEveryBox) {
   auto Press = [](QWidget *W) {
-    if (auto *Box = qobject_cast<QMessageBox *>(W)) {
-      Box->buttons().first()->click();
+    if (auto *Box = dynamic_cast<TForm *>(W)) {
+      if (!Box->isVisible())
+        return false;
+      Box->findChildren<TButton *>().first()->click();
       return true;
     }
     if (auto *D = qobject_cast<QDialog *>(W)) {
@@ -212,12 +244,12 @@ TEST_F(MessagesTest, TouchScreenMessageIsPostedBeforeEveryBox) {
 
 TEST_F(MessagesTest, UtilityFamiliesReachTheBoxes) {
   TBoxSeen Seen;
-  TModalDriver Driver(PressBox(Seen, QMessageBox::Ok));
+  TModalDriver Driver(PressBox(Seen, "OK"));
   G.UtilMesajHata(QStringLiteral("Kayıt hatası"));
   EXPECT_EQ(Seen.Title, QStringLiteral("Misafira - Hata"));
-  EXPECT_EQ(Seen.Icon, QMessageBox::Critical);
+  EXPECT_EQ(Seen.Icon, mtError);
   TBoxSeen Seen2;
-  TModalDriver Driver2(PressBox(Seen2, QMessageBox::Ok));
+  TModalDriver Driver2(PressBox(Seen2, "OK"));
   G.UtilMesajBilgi(QStringLiteral("Bilgi notu"), 1);
   EXPECT_EQ(Seen2.Title, QStringLiteral("Misafira - Bilgi"));
   EXPECT_EQ(Seen2.Text, QStringLiteral("Bilgi notu"));
@@ -263,7 +295,7 @@ TEST_F(MessagesTest, HookTakesOverOrPassesMessages) {
   Accept = false;
   Offered.clear();
   TBoxSeen Seen;
-  TModalDriver Driver(PressBox(Seen, QMessageBox::Ok));
+  TModalDriver Driver(PressBox(Seen, "OK"));
   EXPECT_THROW(G.MesajBilgiExit(true, QStringLiteral("Tutar sıfır olamaz."), 1, nullptr), EAbort);
   EXPECT_TRUE(Seen.Shown);
   ASSERT_EQ(Offered.size(), 2);
@@ -280,11 +312,11 @@ TEST_F(MessagesTest, ExitChecksFocusTheControlOnItsPage) {
   Pages.addTab(Second, QStringLiteral("Adres"));
   Pages.show();
   ASSERT_EQ(Pages.currentIndex(), 0);
-  TBalloon Balloon;
+  TBalloonHint Balloon;
   G.BalloonHint = &Balloon;
   EXPECT_FALSE(G.MesajBilgiExitF(true, QStringLiteral("Adres girilmedi."), 0, Edit));
   EXPECT_EQ(Pages.currentIndex(), 1);
-  EXPECT_EQ(Balloon.Count, 1);
+  EXPECT_TRUE(Balloon.ShowingHint());
   EXPECT_EQ(Pages.focusWidget(), Edit);
   G.BalloonHint = nullptr;
 }
@@ -297,7 +329,8 @@ TEST_F(MessagesTest, DatasetExitWithEmptyTextAbortsSilently) {
     bool BoxSeen = false;
     TModalDriver Driver([&](QWidget *W) {
       BoxSeen = true;
-      qobject_cast<QDialog *>(W)->done(0);
+      if (auto *F = dynamic_cast<TForm *>(W))
+        F->SetModalResult(mrCancel);
       return true;
     });
     EXPECT_THROW(G.MesajBilgiExitDs(&Ds, true, QString(), 1, nullptr), EAbort);
@@ -310,7 +343,7 @@ TEST_F(MessagesTest, DatasetExitWithEmptyTextAbortsSilently) {
   EXPECT_NO_THROW(G.MesajBilgiExitDs(&Ds, false, QStringLiteral("x"), 1, nullptr));
   // With a text the box shows before the abort.
   TBoxSeen Seen;
-  TModalDriver Driver2(PressBox(Seen, QMessageBox::Ok));
+  TModalDriver Driver2(PressBox(Seen, "OK"));
   EXPECT_THROW(G.MesajBilgiExitDs(&Ds, true, QStringLiteral("Kod boş"), 1, nullptr), EAbort);
   EXPECT_EQ(Seen.Text, QStringLiteral("Kod boş"));
 }
@@ -319,39 +352,38 @@ TEST_F(MessagesTest, DatasetExitWithEmptyTextAbortsSilently) {
 // Questions and confirmations
 
 TEST_F(MessagesTest, QuestionBoxes) {
-  using SB = QMessageBox::StandardButton;
-  {
+    {
     TBoxSeen Seen;
-    TModalDriver Driver(PressBox(Seen, QMessageBox::No));
+    TModalDriver Driver(PressBox(Seen, "No"));
     EXPECT_EQ(G.MesajYESNO(QStringLiteral("Devam edilsin mi?"), 256, 32), 7);
     EXPECT_EQ(Seen.Title, QStringLiteral("Misafira Soru"));
-    EXPECT_EQ(Seen.Icon, QMessageBox::Question);
-    EXPECT_EQ(Seen.Buttons, (QList<SB>{QMessageBox::Yes, QMessageBox::No}));
-    EXPECT_EQ(Seen.Default, QMessageBox::No);
+    EXPECT_EQ(Seen.Icon, mtConfirmation);
+    EXPECT_EQ(Seen.Buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    EXPECT_EQ(Seen.Default, QStringLiteral("No"));
   }
   {
     // The delete question: "Soru" alone, No as default with 256.
     TBoxSeen Seen;
-    TModalDriver Driver(PressBox(Seen, QMessageBox::Yes));
+    TModalDriver Driver(PressBox(Seen, "Yes"));
     EXPECT_EQ(G.MesajGosterONAY(mtKayitSil, 256), 6);
     EXPECT_EQ(Seen.Title, QStringLiteral("Soru"));
     EXPECT_EQ(Seen.Text, QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?"));
-    EXPECT_EQ(Seen.Buttons, (QList<SB>{QMessageBox::Yes, QMessageBox::No}));
-    EXPECT_EQ(Seen.Default, QMessageBox::No);
+    EXPECT_EQ(Seen.Buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    EXPECT_EQ(Seen.Default, QStringLiteral("No"));
   }
   {
     // Save on close: Yes/No/Cancel, Yes the default whatever is passed.
     TBoxSeen Seen;
-    TModalDriver Driver(PressBox(Seen, QMessageBox::Cancel));
+    TModalDriver Driver(PressBox(Seen, "Cancel"));
     EXPECT_EQ(G.MesajGosterONAY(mtFormClose, 256), 2);
     EXPECT_EQ(Seen.Title, QStringLiteral("Soru"));
-    EXPECT_EQ(Seen.Icon, QMessageBox::Question);
-    EXPECT_EQ(Seen.Buttons, (QList<SB>{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}));
-    EXPECT_EQ(Seen.Default, QMessageBox::Yes);
+    EXPECT_EQ(Seen.Icon, mtConfirmation);
+    EXPECT_EQ(Seen.Buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")}));
+    EXPECT_EQ(Seen.Default, QStringLiteral("Yes"));
   }
   {
     TBoxSeen Seen;
-    TModalDriver Driver(PressBox(Seen, QMessageBox::No));
+    TModalDriver Driver(PressBox(Seen, "No"));
     EXPECT_EQ(G.MesajGosterONAY(mtFormClose, 0), 7);
   }
 }
