@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSet>
@@ -171,6 +172,19 @@ public:
         C->Resize();
       }
       break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+      TControl *C = ControlOf(W);
+      const Qt::FocusReason R = static_cast<QFocusEvent *>(AEvent)->reason();
+      if (!C || R == Qt::PopupFocusReason || R == Qt::ActiveWindowFocusReason)
+        break;
+      const TNotifyEvent &E = AEvent->type() == QEvent::FocusIn ? C->OnEnter : C->OnExit;
+      if (E) {
+        TNotifyEvent H = E;
+        C->Guarded([&] { H(C); });
+      }
+      break;
+    }
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
       if (TControl *C = ControlOf(W); C && C->Align() != alNone)
@@ -200,6 +214,18 @@ TControl::TControl(TComponent *AOwner, QWidget *ASelf) : TComponent(AOwner), FWi
 TControl::~TControl() = default;
 
 TControl *ControlOf(QObject *AObject) { return dynamic_cast<TControl *>(AObject); }
+
+TControl *FindControl(QWidget *AWidget) {
+  for (QWidget *W = AWidget; W; W = W->parentWidget()) {
+    if (TControl *C = ControlOf(W))
+      return C;
+    if (W->isWindow())
+      break;
+  }
+  return nullptr;
+}
+
+TControl *ScreenActiveControl() { return FindControl(QApplication::focusWidget()); }
 
 QWidget *TControl::Parent() const { return FWidget->parentWidget(); }
 

@@ -171,6 +171,8 @@ public:
   // The stored tab number (-1 until one is set).
   int TabOrderValue() const { return FTabOrder; }
 
+  // The control gets and loses the focus (a popup menu or another window taking the focus
+  // for a moment does not count); CM_ENTER/CM_EXIT sent to the control fire them too.
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TNotifyEvent OnResize;
@@ -199,6 +201,11 @@ private:
 
 // The control of a widget, or nullptr.
 TControl *ControlOf(QObject *AObject);
+// The control of a widget or of its nearest parent that is one (a combo box's inner edit
+// gives the combo box), or nullptr.
+TControl *FindControl(QWidget *AWidget);
+// The control that has the keyboard focus in the program, or nullptr.
+TControl *ScreenActiveControl();
 
 // Properties every control publishes under its Delphi name (place after Q_OBJECT).
 #define VCL_CONTROL_PROPERTIES                                                                  \

@@ -122,7 +122,7 @@ private:
       }
     }
     // Dialog keys.
-    if ((Key == VK_RETURN && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) || Key == VK_ESCAPE) {
+    if ((Key == VK_RETURN || Key == VK_ESCAPE) && Shift.Bits() == 0) {
       if (auto *Combo = qobject_cast<QComboBox *>(W); Combo && Combo->view() && Combo->view()->isVisible())
         return false;
       if (Key == VK_RETURN && WantsReturn(W))

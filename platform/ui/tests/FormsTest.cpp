@@ -209,10 +209,17 @@ TEST(FormKeys, TabOrderDecidesWhereTabGoes) {
   EXPECT_EQ(F->Edit1->TabOrder(), 1);
   EXPECT_EQ(F->BtnOk->TabOrder(), 2);
   F->BtnCancel->setFocus();
+  QStringList Log;
+  F->Edit1->OnEnter = [&](TObject *S) { Log << "enter:" + static_cast<TEdit *>(S)->Name(); };
+  F->Edit1->OnExit = [&](TObject *) { Log << "exit:Edit1"; };
   QTest::keyClick(F->BtnCancel, Qt::Key_Tab);
   EXPECT_TRUE(F->Edit1->hasFocus());
+  EXPECT_EQ(ScreenActiveControl(), F->Edit1);
   QTest::keyClick(F->Edit1, Qt::Key_Tab);
   EXPECT_TRUE(F->BtnOk->hasFocus());
+  EXPECT_EQ(Log, QStringList({"enter:Edit1", "exit:Edit1"}));
+  F->Edit1->OnEnter = nullptr;
+  F->Edit1->OnExit = nullptr;
   // The posted Tab of Enter-as-Tab moves on the same way.
   F->Edit1->setFocus();
   PostMessage(F->Edit1->Handle(), WM_KEYDOWN, VK_TAB);
