@@ -15,7 +15,8 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 FB_TEST_DIR=$(mktemp -d /tmp/misafira-fbtest.XXXXXX)
 FB_TEST_SERVER="$PWD/scripts/firebird-test-server.sh"
 trap '"$FB_TEST_SERVER" stop "$FB_TEST_DIR"' EXIT
-"$FB_TEST_SERVER" start "$FB_TEST_DIR"
+trap 'exit 130' INT TERM HUP
+MISAFIRA_TEST_FB_OWNER=$$ "$FB_TEST_SERVER" start "$FB_TEST_DIR"
 . "$FB_TEST_DIR/env"
 
 cd "$BUILD_DIR"

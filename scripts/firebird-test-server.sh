@@ -112,6 +112,15 @@ EOF
     fi
   done
 
+  # The server puts itself into a process group of its own, so a caller that is
+  # killed outright cannot take it along: with MISAFIRA_TEST_FB_OWNER (a process
+  # id) a watcher in its own session stops the server when that process is gone.
+  if [ -n "${MISAFIRA_TEST_FB_OWNER:-}" ]; then
+    setsid bash -c 'while kill -0 "$1" 2>/dev/null && [ -d "$3" ]; do sleep 2; done
+                    kill "$2" 2>/dev/null; sleep 1; kill -9 "$2" 2>/dev/null; rm -rf "$3"' \
+      fbwatch "$MISAFIRA_TEST_FB_OWNER" "$(cat "$dir/server.pid")" "$dir" </dev/null >/dev/null 2>&1 &
+  fi
+
   umask 077
   cat > "$dir/env" <<EOF
 export MISAFIRA_TEST_FB_SERVER=127.0.0.1
