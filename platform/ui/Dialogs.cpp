@@ -207,6 +207,9 @@ TForm *CreateMessageBox(const QString &AText, const QString &ACaption, int AFlag
   BuildDialog(F.get(), AText, MsgDlgIcon(Type), Buttons, Default, CancelIndex);
   if (AFlags & (MB_SYSTEMMODAL | MB_TOPMOST))
     F->SetFormStyle(fsStayOnTop);
+  // Without an answer for it the box has no close box (the system greys it out).
+  if (Escape == 0)
+    F->setWindowFlag(Qt::WindowCloseButtonHint, false);
   return F.release();
 }
 
