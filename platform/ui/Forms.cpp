@@ -332,7 +332,10 @@ void TForm::ApplyWindowFlags() {
       }
     } else
       F |= Qt::FramelessWindowHint;
+    const bool WasVisible = FSubWindow->isVisible();
     FSubWindow->setWindowFlags(F);
+    if (WasVisible)
+      FSubWindow->show();
     return;
   }
   if (parentWidget())

@@ -110,8 +110,10 @@ TEST_F(MdiHost, ClosingAChildMinimisesItByDefaultAndCaFreeFreesIt) {
   QPointer<TForm> B = Child("B");
   A->Close();
   EXPECT_EQ(A->WindowState(), wsMinimized) << "caMinimize: an MDI child with a minimise icon";
-  A->SetBorderIcons(biSystemMenu);
   A->SetWindowState(wsNormal);
+  A->SetBorderIcons(biSystemMenu);
+  EXPECT_TRUE(A->MDIWindow()->isVisible()) << "new border icons keep the child on screen";
+  EXPECT_FALSE(A->MDIWindow()->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   A->Close();
   EXPECT_EQ(A->WindowState(), wsNormal) << "caNone without the minimise icon";
   B->OnClose = [](TObject *, TCloseAction &Action) { Action = caFree; };
