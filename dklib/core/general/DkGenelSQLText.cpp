@@ -378,3 +378,32 @@ QString TDkGenelCmp::StringToDataSetReplace(const QString &AText, TDataSet *ADat
   }
   return R;
 }
+
+namespace {
+// The common road of SQLSUM and SQLSUMIB.
+void SumQueryOpen(TDkGenelCmp &AGenel, TADQuery *SumQ, TADQuery *FilterQ, const QString &SelectSQL,
+                  const QString &EkSQL) {
+  SumQ->Close();
+  SumQ->SQL()->SetText(FilterQ->SQL()->Text());
+  AGenel.QueryMathAyarla(SumQ);
+  TStrings *L = SumQ->SQL();
+  if (L->Count() == 0)
+    L->Add(SelectSQL);
+  else
+    L->Put(0, SelectSQL);
+  if (!Trim(EkSQL).isEmpty())
+    L->Add(EkSQL);
+  SumQ->Params().AssignValues(FilterQ->Params());
+  SumQ->Open();
+}
+} // namespace
+
+void TDkGenelCmp::SQLSUM(TDkAdQuery *SumQ, TDkAdQuery *FilterQ, const QString &SelectSQL,
+                         const QString &EkSQL) {
+  SumQueryOpen(*this, SumQ, FilterQ, SelectSQL, EkSQL);
+}
+
+void TDkGenelCmp::SQLSUMIB(TDkIBQuery *SumQ, TDkIBQuery *FilterQ, const QString &SelectSQL,
+                           const QString &EkSQL) {
+  SumQueryOpen(*this, SumQ, FilterQ, SelectSQL, EkSQL);
+}

@@ -561,6 +561,11 @@ public:
                               const QString &aBreakChar = QStringLiteral(" -\t"), int MaxSize = 0);
   // Fills the placeholders "[FIELD]" and "[#pattern;FIELD]" from the current record.
   static QString StringToDataSetReplace(const QString &AText, TDataSet *ADataSet);
+  // Totals of a list: SumQ runs FilterQ's statement as QueryMathAyarla prepares it, with
+  // FilterQ's parameters, its first line replaced by SelectSQL (the totals' select list
+  // with its FROM) and EkSQL, when not blank, added as the last line; SumQ is opened.
+  void SQLSUM(TDkAdQuery *SumQ, TDkAdQuery *FilterQ, const QString &SelectSQL, const QString &EkSQL);
+  void SQLSUMIB(TDkIBQuery *SumQ, TDkIBQuery *FilterQ, const QString &SelectSQL, const QString &EkSQL);
 
   // =====================================================================================
   // Text and number utilities (DkGenelTextUtils.cpp).
