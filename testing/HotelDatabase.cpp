@@ -42,12 +42,23 @@ QString CopyTo(const QString &AMaster, const QString &AFileName) {
   return Target;
 }
 
-} // namespace
+#ifndef MISAFIRA_FB_PACK
+#error "MISAFIRA_FB_PACK names the built procedure pack (set in tools/CMakeLists.txt)"
+#endif
 
-QString HotelDatabase(THotelDbLevel ALevel, const QString &AFileName) {
+DatabaseSetup::TSetupOptions Options() {
   DatabaseSetup::TSetupOptions O;
   O.UserName = DbUser();
   O.Password = DbPassword();
+  O.PackPath = QStringLiteral(MISAFIRA_FB_PACK);
+  O.LogFolder = CacheDir().path();
+  return O;
+}
+
+} // namespace
+
+QString HotelDatabase(THotelDbLevel ALevel, const QString &AFileName) {
+  DatabaseSetup::TSetupOptions O = Options();
   const bool Base = ALevel == THotelDbLevel::Base;
   O.RunUpdates = !Base;
   O.LoadProcedures = !Base;
@@ -57,11 +68,11 @@ QString HotelDatabase(THotelDbLevel ALevel, const QString &AFileName) {
 }
 
 QString FileDatabase(const QString &AFileName) {
-  DatabaseSetup::TSetupOptions O;
-  O.UserName = DbUser();
-  O.Password = DbPassword();
+  const DatabaseSetup::TSetupOptions O = Options();
   return CopyTo(Master(QStringLiteral("DOSYA"), &DatabaseSetup::CreateFileDatabase, O), AFileName);
 }
+
+QString ProcedurePackPath() { return QStringLiteral(MISAFIRA_FB_PACK); }
 
 QString DbUser() { return QStringLiteral("SYSDBA"); }
 QString DbPassword() { return QStringLiteral("masterkey"); }

@@ -1,7 +1,8 @@
 #pragma once
 // Hotel and file databases for tests. The first call in a test program creates the
-// database from the schema scripts into a cache folder of the test program; every call
-// copies that file into the current test's program folder (Testing::Home()).
+// database from the schema scripts into a cache folder of the test program and brings it
+// to the current version with the schema update runner and the built procedure pack;
+// every call copies that file into the current test's program folder (Testing::Home()).
 #include <QString>
 
 namespace Testing {
@@ -16,6 +17,9 @@ QString HotelDatabase(THotelDbLevel ALevel = THotelDbLevel::Current,
                       const QString &AFileName = QStringLiteral("MISAFIRA.FDB"));
 // A fresh copy of the file database DOSYA.FDB (or AFileName) in Home().
 QString FileDatabase(const QString &AFileName = QStringLiteral("DOSYA.FDB"));
+
+// The procedure pack the build made (mtsFBPRC.azt).
+QString ProcedurePackPath();
 
 // User and password the copies open with.
 QString DbUser();

@@ -57,8 +57,10 @@ QString UpdateBlocksText(const QVector<TUpdateBlock> &ABlocks) {
   return R;
 }
 
-QVector<TUpdateBlock> AnaUpdateBlocks() { return ParseUpdateBlocks(ScriptText(QStringLiteral("UpdateBlocks_Ana.sql"))); }
-QVector<TUpdateBlock> DosyaUpdateBlocks() { return ParseUpdateBlocks(ScriptText(QStringLiteral("UpdateBlocks_Dosya.sql"))); }
+QString AnaUpdateBlocksText() { return ScriptText(QStringLiteral("UpdateBlocks_Ana.sql")); }
+QString DosyaUpdateBlocksText() { return ScriptText(QStringLiteral("UpdateBlocks_Dosya.sql")); }
+QVector<TUpdateBlock> AnaUpdateBlocks() { return ParseUpdateBlocks(AnaUpdateBlocksText()); }
+QVector<TUpdateBlock> DosyaUpdateBlocks() { return ParseUpdateBlocks(DosyaUpdateBlocksText()); }
 
 QString PackSection(const QString &APackText, const QString &ABlockName) {
   const QString StartLine = QStringLiteral("<[") + ABlockName + QStringLiteral("]>");

@@ -26,6 +26,9 @@ QString DosyaSchema();
 // The update blocks of the hotel database (1 .. 17) and of the file database (none).
 QVector<TUpdateBlock> AnaUpdateBlocks();
 QVector<TUpdateBlock> DosyaUpdateBlocks();
+// The same blocks as the text the schema update runner reads.
+QString AnaUpdateBlocksText();
+QString DosyaUpdateBlocksText();
 // Reads the block file format: a line "[n]" starts block n; empty lines and lines
 // starting with "--" are left out; every other line belongs to the current block.
 QVector<TUpdateBlock> ParseUpdateBlocks(const QString &AText);

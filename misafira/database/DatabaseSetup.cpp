@@ -1,12 +1,16 @@
 #include "misafira/database/DatabaseSetup.h"
 
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/general/DkGenelU.h"
 #include "platform/db/ADScript.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
+#include "platform/rtl/CodePage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace DbDriver;
 
@@ -49,7 +53,8 @@ QString OneLine(QString AText) {
 // Creates a database from a schema script, then runs the given steps; the file is
 // removed again when anything fails.
 void CreateDatabase(const QString &APath, const TSetupOptions &AOptions, const QString &ASchema,
-                    const std::function<void(IDbConnection &)> &AAfterSchema) {
+                    const std::function<void(IDbConnection &)> &AAfterSchema,
+                    const std::function<void()> &AAfterClose = nullptr) {
   CreateFirebirdDatabase(APath, AOptions.Server, UserOf(AOptions), PasswordOf(AOptions), AOptions.PageSize,
                          QStringLiteral("WIN1254"));
   try {
@@ -58,6 +63,9 @@ void CreateDatabase(const QString &APath, const TSetupOptions &AOptions, const Q
     if (AAfterSchema)
       AAfterSchema(*C);
     C->Close();
+    C.reset();
+    if (AAfterClose)
+      AAfterClose();
   } catch (...) {
     try {
       DropFirebirdDatabase(APath, AOptions.Server, UserOf(AOptions), PasswordOf(AOptions));
@@ -112,63 +120,100 @@ void SetSchemaVersion(IDbConnection &AConnection, int AVersion) {
   ExecOne(AConnection, QStringLiteral("SET GENERATOR VERSION_ID_GEN TO %1").arg(AVersion));
 }
 
-TUpdateResult RunUpdateBlocks(IDbConnection &AConnection, const QVector<DatabaseScripts::TUpdateBlock> &ABlocks,
-                              const QString &ACollate) {
-  TUpdateResult R;
-  R.Version = SchemaVersion(AConnection);
-  for (const DatabaseScripts::TUpdateBlock &B : ABlocks) {
-    bool Ok = false;
-    const int N = B.Name.toInt(&Ok);
-    if (!Ok || N <= R.Version)
-      continue;
-    for (const QString &Line : B.Strings) {
-      if (Line == QLatin1String("***"))
-        continue; // every statement is committed on its own already
-      QString Sql = Line;
-      Sql.replace(QLatin1String("***"), ACollate);
-      try {
-        ExecOne(AConnection, Sql);
-        R.LogLines << QStringLiteral("OK......:  %1 ").arg(Sql);
-      } catch (const EDatabaseError &E) {
-        const QString L = QStringLiteral("Error...:  %1 : %2").arg(Sql, OneLine(E.Message));
-        R.LogLines << L;
-        R.ErrorLines << L;
-      }
-    }
-    SetSchemaVersion(AConnection, N);
-    R.Version = N;
-    ++R.BlocksRun;
+DkDBUpdate::TDkDBUpdateResult UpdateDatabase(const QString &APath, const QString &ABlockName,
+                                             const QString &ABlocksText, const TSetupOptions &AOptions) {
+  TDkGenelCmp Genel;
+  Genel.DatabaseType = dbtFirebird;
+  Genel.DBCollate = AOptions.Collation;
+  Genel.DBCharSet = QStringLiteral("WIN1254");
+  // No dialog during a set-up: what the runner would show becomes the error raised below.
+  QStringList Shown;
+  Genel.OnMessageHook = [&Shown](bool &AAccept, TMesajHookType, const QString &AText, int &) {
+    Shown << AText;
+    AAccept = true;
+  };
+
+  // The runner unpacks the pack beside itself: give it a private copy.
+  QTemporaryDir PackDir(QDir::tempPath() + QStringLiteral("/misafira-pack-XXXXXX"));
+  QString Pack;
+  const bool WantPack = AOptions.LoadProcedures && !ABlockName.isEmpty();
+  if (WantPack) {
+    const QString Source = AOptions.PackPath.isEmpty() ? DkDBUpdate::DefaultPackPath(&Genel) : AOptions.PackPath;
+    if (!QFileInfo(Source).isFile())
+      throw Exception(QStringLiteral("Yordam paketi bulunamadı: %1").arg(Source));
+    if (!PackDir.isValid())
+      throw Exception(QStringLiteral("Geçici klasör oluşturulamadı: %1").arg(PackDir.errorString()));
+    Pack = PackDir.path() + QLatin1Char('/') + QFileInfo(Source).fileName();
+    if (!QFile::copy(Source, Pack))
+      throw Exception(QStringLiteral("Yordam paketi kopyalanamadı: %1").arg(Source));
+  }
+
+  TDkAdConnection Con;
+  Con.SetDriverName(QStringLiteral("IB"));
+  Con.LoginPrompt = false;
+  Con.Params()->Add(QStringLiteral("Database=") + APath);
+  if (!AOptions.Server.isEmpty())
+    Con.Params()->Add(QStringLiteral("Server=") + AOptions.Server);
+  Con.Params()->Add(QStringLiteral("User_Name=") + UserOf(AOptions));
+  Con.Params()->Add(QStringLiteral("Password=") + PasswordOf(AOptions));
+  Con.Params()->Add(QStringLiteral("CharacterSet=UTF8"));
+  Con.Open();
+
+  const QString LogFolder =
+      AOptions.LogFolder.isEmpty() && AOptions.Server.isEmpty() ? QFileInfo(APath).absolutePath() : AOptions.LogFolder;
+  DkDBUpdate::TDkDBUpdateResult R = DkDBUpdate::RunUpdates(&Con, ABlocksText, WantPack ? ABlockName : QString(), Pack,
+                                                           &Genel, LogFolder);
+  Con.Close();
+  if (WantPack && R.BlocksRun > 0 && !R.ProceduresReloaded) {
+    QString Why = R.ReloadError;
+    if (Why.isEmpty())
+      Why = Shown.join(QLatin1Char('\n'));
+    throw EDatabaseError(QStringLiteral("Saklı yordamlar yüklenemedi (%1): %2").arg(ABlockName, Why));
   }
   return R;
 }
 
-void LoadProcedurePack(IDbConnection &AConnection, const QString &ABlockName, const QString &ACollate) {
-  const QString Section = DatabaseScripts::PackSection(DatabaseScripts::ProcedurePackText(), ABlockName);
-  RunScript(AConnection, DatabaseScripts::ReplacePackCollation(Section, ACollate));
+QStringList UpdateLogErrors(const QString &ALogFile) {
+  QStringList R;
+  QFile F(ALogFile);
+  if (!F.open(QIODevice::ReadOnly))
+    return R;
+  const QString Text = Cp1254ToString(F.readAll());
+  for (const QString &Line : Text.split(QStringLiteral("\r\n")))
+    if (Line.startsWith(QLatin1String("Error...:  ")))
+      R << Line;
+  return R;
 }
 
-void CreateHotelDatabase(const QString &APath, const TSetupOptions &AOptions) {
-  CreateDatabase(APath, AOptions, DatabaseScripts::AnaSchema(), [&](IDbConnection &C) {
-    if (!AOptions.RunUpdates)
-      return;
-    TUpdateResult U = RunUpdateBlocks(C, DatabaseScripts::AnaUpdateBlocks(), AOptions.Collation);
-    if (!U.ErrorLines.isEmpty())
-      throw EDatabaseError(QStringLiteral("Güncelleme betiği hata verdi:\n") + U.ErrorLines.join(QLatin1Char('\n')));
-    if (AOptions.LoadProcedures)
-      LoadProcedurePack(C, QString::fromLatin1(DatabaseScripts::AnaBlockName), AOptions.Collation);
+namespace {
+
+// After the schema: the runner on the new file (its own connection; the schema's is
+// closed first so that the runner's reconnect sees the committed schema).
+void UpdateNewDatabase(const QString &APath, const QString &ABlockName, const QString &ABlocksText,
+                       const TSetupOptions &AOptions) {
+  const DkDBUpdate::TDkDBUpdateResult U = UpdateDatabase(APath, ABlockName, ABlocksText, AOptions);
+  if (U.StatementsFailed > 0)
+    throw EDatabaseError(QStringLiteral("Güncelleme betiği hata verdi:\n") + UpdateLogErrors(U.LogFile).join(QLatin1Char('\n')));
+}
+
+void CreateAndUpdate(const QString &APath, const TSetupOptions &AOptions, const QString &ASchema,
+                     const QString &ABlockName, const QString &ABlocksText) {
+  CreateDatabase(APath, AOptions, ASchema, nullptr, [&] {
+    if (AOptions.RunUpdates)
+      UpdateNewDatabase(APath, ABlockName, ABlocksText, AOptions);
   });
+}
+
+} // namespace
+
+void CreateHotelDatabase(const QString &APath, const TSetupOptions &AOptions) {
+  CreateAndUpdate(APath, AOptions, DatabaseScripts::AnaSchema(), QString::fromLatin1(DatabaseScripts::AnaBlockName),
+                  DatabaseScripts::AnaUpdateBlocksText());
 }
 
 void CreateFileDatabase(const QString &APath, const TSetupOptions &AOptions) {
-  CreateDatabase(APath, AOptions, DatabaseScripts::DosyaSchema(), [&](IDbConnection &C) {
-    if (!AOptions.RunUpdates)
-      return;
-    TUpdateResult U = RunUpdateBlocks(C, DatabaseScripts::DosyaUpdateBlocks(), AOptions.Collation);
-    if (!U.ErrorLines.isEmpty())
-      throw EDatabaseError(QStringLiteral("Güncelleme betiği hata verdi:\n") + U.ErrorLines.join(QLatin1Char('\n')));
-    if (AOptions.LoadProcedures)
-      LoadProcedurePack(C, QString::fromLatin1(DatabaseScripts::DosyaBlockName), AOptions.Collation);
-  });
+  CreateAndUpdate(APath, AOptions, DatabaseScripts::DosyaSchema(),
+                  QString::fromLatin1(DatabaseScripts::DosyaBlockName), DatabaseScripts::DosyaUpdateBlocksText());
 }
 
 QStringList SetupDataFolder(const QString &AFolder, const TSetupOptions &AOptions) {

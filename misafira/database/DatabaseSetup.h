@@ -1,6 +1,8 @@
 #pragma once
 // Creates the hotel database (MISAFIRA.FDB) and the file database (DOSYA.FDB) from the
-// scripts of DatabaseScripts, runs their update blocks and loads the procedure pack.
+// scripts of DatabaseScripts and brings them to the current version with the schema
+// update runner (update blocks, then the procedure pack).
+#include "dklib/core/dbadmin/DkDBUpdateU.h"
 #include "misafira/database/DatabaseScripts.h"
 
 #include <QString>
@@ -24,19 +26,14 @@ struct TSetupOptions {
   QString Password; // empty: the build's default password
   int PageSize = 8192;
   bool RunUpdates = true;     // false leaves the database at version 0
-  bool LoadProcedures = true; // procedure pack (needs the update blocks)
+  bool LoadProcedures = true; // procedure pack (reloaded when a block ran)
   QString Collation = QString::fromLatin1(DefaultCollation);
+  // The Firebird procedure pack (mtsFBPRC.azt); empty: the one in the program folder.
+  QString PackPath;
+  // The update log goes to LogFolder + "DBUpdate/"; empty: the database file's folder.
+  QString LogFolder;
   // Progress messages (Turkish, for the user).
   std::function<void(const QString &)> OnMessage;
-};
-
-// Result of running update blocks: the version reached and one line per statement in
-// the update log's formats ("OK......:  %s " / "Error...:  %s : %s").
-struct TUpdateResult {
-  int Version = 0;
-  int BlocksRun = 0;
-  QStringList LogLines;
-  QStringList ErrorLines;
 };
 
 // Opens a connection to a database file (embedded when AOptions.Server is empty).
@@ -51,20 +48,21 @@ int SchemaVersion(DbDriver::IDbConnection &AConnection);
 // Sets VERSION_ID_GEN to AVersion (committed).
 void SetSchemaVersion(DbDriver::IDbConnection &AConnection, int AVersion);
 
-// Runs every block above the database's version in order: each statement on its own
-// and committed, a failing one logged and skipped, "***" commits, "***" inside a line
-// is replaced by ACollate; after each block the version becomes the block's number.
-TUpdateResult RunUpdateBlocks(DbDriver::IDbConnection &AConnection,
-                              const QVector<DatabaseScripts::TUpdateBlock> &ABlocks,
-                              const QString &ACollate = QString::fromLatin1(DefaultCollation));
+// Brings the database file to the current version through the schema update runner
+// (DkDBUpdate::RunUpdates): the blocks of ABlocksText above the recorded version, the
+// log in <LogFolder>/DBUpdate/ and, when a block ran and AOptions.LoadProcedures is set,
+// the section ABlockName of the procedure pack. The pack is copied into a private
+// temporary folder first (the runner unpacks it beside itself, and the program folder
+// may be read-only or shared by several runs).
+DkDBUpdate::TDkDBUpdateResult UpdateDatabase(const QString &APath, const QString &ABlockName,
+                                             const QString &ABlocksText, const TSetupOptions &AOptions);
 
-// Runs the pack section of ABlockName with PXW_TURK replaced by ACollate.
-void LoadProcedurePack(DbDriver::IDbConnection &AConnection, const QString &ABlockName,
-                       const QString &ACollate = QString::fromLatin1(DefaultCollation));
+// The "Error...:" lines of an update log.
+QStringList UpdateLogErrors(const QString &ALogFile);
 
-// Creates a new database file (it must not exist) with the hotel / file schema, runs
-// the update blocks and loads the pack as the options say. A failure removes the new
-// file and raises.
+// Creates a new database file (it must not exist) with the hotel / file schema and
+// updates it (UpdateDatabase) as the options say. An update statement that fails, a
+// missing pack or procedures that do not load raise; a failure removes the new file.
 void CreateHotelDatabase(const QString &APath, const TSetupOptions &AOptions = {});
 void CreateFileDatabase(const QString &APath, const TSetupOptions &AOptions = {});
 

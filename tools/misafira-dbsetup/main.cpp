@@ -1,6 +1,9 @@
 // Set-up program: creates the hotel database MISAFIRA.FDB and the file database
 // DOSYA.FDB in a data folder with the embedded engine, from the schema scripts built
-// into the program, runs the update blocks and loads the stored procedures.
+// into the program, and brings them to the current version with the schema update
+// runner: the update blocks, then the stored procedures of the procedure pack
+// mtsFBPRC.azt, which lives in the program's folder. The update log is written to
+// DBUpdate/ in the data folder.
 #include "misafira/database/DatabaseSetup.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -63,6 +66,7 @@ int main(int argc, char *argv[]) {
     return 2;
   }
   O.OnMessage = [](const QString &T) { Out(stdout, T); };
+  O.PackPath = QCoreApplication::applicationDirPath() + QStringLiteral("/mtsFBPRC.azt");
   try {
     DatabaseSetup::SetupDataFolder(Folder, O);
   } catch (const Exception &E) {

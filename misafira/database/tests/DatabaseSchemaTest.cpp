@@ -3,6 +3,7 @@
 #include "misafira/database/DatabaseScripts.h"
 #include "misafira/database/DatabaseSetup.h"
 #include "platform/db/drivers/DbDriver.h"
+#include "platform/rtl/CodePage.h"
 #include "testing/HotelDatabase.h"
 #include "testing/TestHome.h"
 
@@ -21,6 +22,7 @@ DatabaseSetup::TSetupOptions Options() {
   DatabaseSetup::TSetupOptions O;
   O.UserName = Testing::DbUser();
   O.Password = Testing::DbPassword();
+  O.PackPath = Testing::ProcedurePackPath();
   return O;
 }
 
@@ -168,35 +170,61 @@ TEST(BaseSchemaTest, VersionZeroHoldsTheBaseTablesAndNothingTheBlocksAdd) {
 }
 
 TEST(BaseSchemaTest, SeventeenBlocksRunOnVersionZeroWithoutAnError) {
-  auto C = Open(Testing::HotelDatabase(Testing::THotelDbLevel::Base));
-  const DatabaseSetup::TUpdateResult R = DatabaseSetup::RunUpdateBlocks(*C, DatabaseScripts::AnaUpdateBlocks());
-  EXPECT_TRUE(R.ErrorLines.isEmpty()) << R.ErrorLines.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(R.Version, 17);
+  const QString Path = Testing::HotelDatabase(Testing::THotelDbLevel::Base);
+  const QString Blocks = DatabaseScripts::AnaUpdateBlocksText();
+  const QString Block = QString::fromLatin1(DatabaseScripts::AnaBlockName);
+  const DkDBUpdate::TDkDBUpdateResult R = DatabaseSetup::UpdateDatabase(Path, Block, Blocks, Options());
+  const QStringList Errors = DatabaseSetup::UpdateLogErrors(R.LogFile);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(R.StatementsFailed, 0);
+  EXPECT_EQ(R.StartVersion, 0);
   EXPECT_EQ(R.BlocksRun, 17);
-  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
-  EXPECT_TRUE(R.LogLines.first().startsWith(QLatin1String("OK......:  ALTER TABLE CARI ALTER IL TYPE VARCHAR(40); ")));
-  QStringList All = BaseTables + BlockTables;
-  All.sort();
-  EXPECT_EQ(Tables(*C), All);
-  auto Ayar = Rows(*C, QStringLiteral("SELECT REZERVASYON_KONTROL, REZERVASYON_KONTROL_SURESI, MUSAITLIK_KONTROL, "
-                                      "MUSAITLIK_KONTROL_SURESI, MUSAITLIK_ADET_KONTROL, "
-                                      "MUSAITLIK_ADET_KONTROL_ADETI FROM AYAR"));
-  ASSERT_EQ(Ayar.size(), 1);
-  EXPECT_EQ(Ayar[0], (QVector<QVariant>{0, 5, 0, 10, 0, 0}));
-  EXPECT_EQ(CharLength(*C, QStringLiteral("CARI"), QStringLiteral("IL")), 40);
-  EXPECT_EQ(CharLength(*C, QStringLiteral("CARI"), QStringLiteral("ULKESI")), 100);
-  EXPECT_EQ(CharLength(*C, QStringLiteral("EFATURA_FIRMA"), QStringLiteral("POSTA_KUTUSU")), 250);
-  EXPECT_EQ(Columns(*C, QStringLiteral("OTEL_AKBS")).size(), 22);
-  EXPECT_EQ(Columns(*C, QStringLiteral("CUSTOMER_LOG")).size(), 9);
+  EXPECT_TRUE(R.ProceduresReloaded) << R.ReloadError.toStdString();
+  EXPECT_EQ(R.LogFile, Testing::Home() + QStringLiteral("DBUpdate/MISAFIRA.Log"));
+  const QStringList Log = Cp1254ToString(ReadFileBytes(R.LogFile)).split(QStringLiteral("\r\n"));
+  ASSERT_GE(Log.size(), 2);
+  EXPECT_TRUE(Log[0].startsWith(QLatin1String("Update Database Version : 1 ("))) << Log[0].toStdString();
+  EXPECT_TRUE(Log[1].startsWith(QLatin1String("OK......:  ALTER TABLE CARI ALTER IL TYPE VARCHAR(40); ")));
+  {
+    auto C = Open(Path);
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
+    QStringList All = BaseTables + BlockTables;
+    All.sort();
+    EXPECT_EQ(Tables(*C), All);
+    auto Ayar = Rows(*C, QStringLiteral("SELECT REZERVASYON_KONTROL, REZERVASYON_KONTROL_SURESI, MUSAITLIK_KONTROL, "
+                                        "MUSAITLIK_KONTROL_SURESI, MUSAITLIK_ADET_KONTROL, "
+                                        "MUSAITLIK_ADET_KONTROL_ADETI FROM AYAR"));
+    ASSERT_EQ(Ayar.size(), 1);
+    EXPECT_EQ(Ayar[0], (QVector<QVariant>{0, 5, 0, 10, 0, 0}));
+    EXPECT_EQ(CharLength(*C, QStringLiteral("CARI"), QStringLiteral("IL")), 40);
+    EXPECT_EQ(CharLength(*C, QStringLiteral("CARI"), QStringLiteral("ULKESI")), 100);
+    EXPECT_EQ(CharLength(*C, QStringLiteral("EFATURA_FIRMA"), QStringLiteral("POSTA_KUTUSU")), 250);
+    EXPECT_EQ(Columns(*C, QStringLiteral("OTEL_AKBS")).size(), 22);
+    EXPECT_EQ(Columns(*C, QStringLiteral("CUSTOMER_LOG")).size(), 9);
+    // The pack's procedures are there.
+    EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_GEN_ID'")).toInt(),
+              1);
+    DatabaseSetup::SetSchemaVersion(*C, 5);
+  }
   // Running again from 5 meets the columns already there: logged, skipped, version 17.
-  DatabaseSetup::SetSchemaVersion(*C, 5);
-  const DatabaseSetup::TUpdateResult Again = DatabaseSetup::RunUpdateBlocks(*C, DatabaseScripts::AnaUpdateBlocks());
+  const DkDBUpdate::TDkDBUpdateResult Again = DatabaseSetup::UpdateDatabase(Path, Block, Blocks, Options());
+  EXPECT_EQ(Again.StartVersion, 5);
   EXPECT_EQ(Again.BlocksRun, 12);
-  EXPECT_EQ(Again.Version, 17);
-  EXPECT_FALSE(Again.ErrorLines.isEmpty());
-  EXPECT_TRUE(Again.ErrorLines.first().startsWith(QLatin1String("Error...:  ALTER TABLE EFATURA_AYAR ADD EKLE_ACIKLAMA_2")));
-  // At 17 nothing runs.
-  EXPECT_EQ(DatabaseSetup::RunUpdateBlocks(*C, DatabaseScripts::AnaUpdateBlocks()).BlocksRun, 0);
+  EXPECT_GT(Again.StatementsFailed, 0);
+  EXPECT_TRUE(Again.ProceduresReloaded) << Again.ReloadError.toStdString();
+  const QStringList AgainErrors = DatabaseSetup::UpdateLogErrors(Again.LogFile);
+  ASSERT_FALSE(AgainErrors.isEmpty());
+  EXPECT_TRUE(AgainErrors.first().startsWith(QLatin1String("Error...:  ALTER TABLE EFATURA_AYAR ADD EKLE_ACIKLAMA_2")));
+  {
+    auto C = Open(Path);
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
+  }
+  // At 17 nothing runs and the log stays as it is.
+  const qint64 Size = QFileInfo(R.LogFile).size();
+  const DkDBUpdate::TDkDBUpdateResult Third = DatabaseSetup::UpdateDatabase(Path, Block, Blocks, Options());
+  EXPECT_EQ(Third.BlocksRun, 0);
+  EXPECT_EQ(Third.StartVersion, 17);
+  EXPECT_EQ(QFileInfo(R.LogFile).size(), Size);
 }
 
 // ---------------------------------------------------------------- current level
@@ -420,6 +448,24 @@ TEST(DataFolderSetupTest, FailedCreationLeavesNoFileBehind) {
   EXPECT_TRUE(QFileInfo::exists(Path)); // the existing file is not removed
 }
 
+TEST(DataFolderSetupTest, WithoutTheProcedurePackNothingIsLeftBehind) {
+  const QString Folder = Testing::Home() + QStringLiteral("Data");
+  DatabaseSetup::TSetupOptions O = Options();
+  O.PackPath = Testing::Home() + QStringLiteral("yok/mtsFBPRC.azt");
+  try {
+    DatabaseSetup::SetupDataFolder(Folder, O);
+    ADD_FAILURE() << "the set-up ran without a pack";
+  } catch (const Exception &E) {
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("Yordam paketi bulunamadı"))) << E.Message.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(Folder + QStringLiteral("/MISAFIRA.FDB")));
+  // A damaged pack: the procedures do not load, the set-up fails, the file goes.
+  WriteFileBytes(Testing::Home() + QStringLiteral("mtsFBPRC.azt"), QByteArray("\x00\x08mtsFBPRC\x01", 11));
+  O.PackPath = Testing::Home() + QStringLiteral("mtsFBPRC.azt");
+  EXPECT_THROW(DatabaseSetup::CreateHotelDatabase(Folder + QStringLiteral("/MISAFIRA.FDB"), O), Exception);
+  EXPECT_FALSE(QFileInfo::exists(Folder + QStringLiteral("/MISAFIRA.FDB")));
+}
+
 TEST(HotelDatabaseFixtureTest, EveryCallGivesAnIndependentCopy) {
   const QString A = Testing::HotelDatabase(Testing::THotelDbLevel::Current, QStringLiteral("A.FDB"));
   const QString B = Testing::HotelDatabase(Testing::THotelDbLevel::Current, QStringLiteral("B.FDB"));
@@ -504,6 +550,10 @@ TEST(SetupProgramTest, CreatesBothDatabasesAndReportsFailures) {
     EXPECT_TRUE(Tables(*C).contains(QStringLiteral("OTEL_AKBS")));
   }
   EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/DOSYA.FDB")));
+  // The program found the pack beside itself; the runner's log is in the data folder.
+  EXPECT_TRUE(DatabaseSetup::UpdateLogErrors(Folder + QStringLiteral("/DBUpdate/MISAFIRA.Log")).isEmpty());
+  EXPECT_TRUE(Cp1254ToString(ReadFileBytes(Folder + QStringLiteral("/DBUpdate/MISAFIRA.Log")))
+                  .startsWith(QStringLiteral("Update Database Version : 1 (")));
   // Again: nothing is touched, still success.
   R = RunSetup({Folder});
   EXPECT_EQ(R.Code, 0);
