@@ -116,7 +116,9 @@ EOF
   # killed outright cannot take it along: with MISAFIRA_TEST_FB_OWNER (a process
   # id) a watcher in its own session stops the server when that process is gone.
   if [ -n "${MISAFIRA_TEST_FB_OWNER:-}" ]; then
+    # A folder already removed means "stop" has run: nothing is left to do.
     setsid bash -c 'while kill -0 "$1" 2>/dev/null && [ -d "$3" ]; do sleep 2; done
+                    [ -d "$3" ] || exit 0
                     kill "$2" 2>/dev/null; sleep 1; kill -9 "$2" 2>/dev/null; rm -rf "$3"' \
       fbwatch "$MISAFIRA_TEST_FB_OWNER" "$(cat "$dir/server.pid")" "$dir" </dev/null >/dev/null 2>&1 &
   fi
