@@ -282,6 +282,27 @@ struct TDkGenelMesajHooks {
 TDkGenelMesajHooks &DkGenelMesajHooks();
 // (end of the types of the message routines)
 
+// =======================================================================================
+// Types of the open-form routine (TDkGenelCmp::FormGoster; implemented beside the form
+// controls, dklib/controls/DkGenelFormGoster.cpp, which programs showing forms link).
+class TForm;
+class TDKFormHeader;
+class TDkFFormExtPopup;
+enum TStepState { ssBeforeCreate, ssAfterCreate, ssLoaded, ssCompleted };
+// Called at each step of FormGoster (a plain routine, not a method).
+using TStepStateEvent = void (*)(TForm *AForm, TStepState AStep);
+// A form class: its name, how to make one, and whether a form is of it (or a descendant)
+// or of exactly it. FormClassOf<T>() (DkGenelFormGoster.h) fills it for a form type.
+struct TFormClass {
+  QString ClassName;
+  std::function<TForm *(TComponent *AOwner)> Create;
+  std::function<bool(const TForm *AForm)> IsInstance;
+  std::function<bool(const TForm *AForm)> IsExactly;
+};
+// The rights check offered a form class before it is shown; false: not shown.
+using TZenvaraFormYetkiKontrol = std::function<bool(const TFormClass &Form, std::int32_t FormDrmKodu)>;
+// (end of the types of the open-form routine)
+
 class TDkGenelCmp : public TComponent {
 public:
   explicit TDkGenelCmp(TComponent *AOwner = nullptr);
@@ -851,6 +872,58 @@ public:
   // The standard box: text, caption and message-box style flags; the answer.
   int MesajKutusu(const QString &AText, const QString &ACaption, int AFlags);
   // (end of messages and dialogs)
+
+  // --- Open-form routine (dklib/controls/DkGenelFormGoster.cpp).
+  // Checks the right, reuses an open instance or makes a new one, prepares it and shows it
+  // as an MDI child; WM_DEFAULTAYARYUKLE is sent before it returns, WM_OZELISLEMLER posted
+  // (a form shown again gets WM_DATASETLOCATE posted). MultiCreateDurumKodu: -1 always a
+  // new instance, >= 0 a state code, other negative values no state code.
+  void FormGoster(const TFormClass &FClass, TForm *&Form, bool Showing, bool MultiCreate = false,
+                  TZenvaraFormYetkiKontrol FormYetkiKontrol = {}, TNotifyEvent AssignFormHeader = {},
+                  TObject *DkTabMenu = nullptr, bool Performans_KSY = false, bool Performans_VKEND = false,
+                  TDkFFormExtPopup *DkExtPopup = nullptr, std::int16_t MultiCreateDurumKodu = -2,
+                  bool SinirsizMultiForm = false, TComponent *FormOwner = nullptr,
+                  TStepStateEvent AStepState = nullptr);
+  // The first MDI child of the main form (MDI order) of FClass or a descendant whose
+  // published FormDurumKodu equals the code (any code when it is negative); nullptr: none.
+  TForm *FindFormClass(const TFormClass &FClass, int FormDurumKodu);
+  // Double-click of a form header: its form between maximised and normal.
+  void FormMinimizeMaximize(TObject *Sender);
+  // The component owned by Control (frames searched too) whose name is exactly
+  // ComponentName (case matters); nullptr when none.
+  using TComponent::FindComponent;
+  static TComponent *FindComponent(TComponent *Control, const QString &ComponentName);
+  // A tab sheet caption with its accelerator ampersand; AUsed collects the characters
+  // taken within one FormGoster call.
+  static QString TabSheetAccelerator(const QString &ACaption, QStringList &AUsed);
+  // (end of the open-form routine)
+
+  // --- User-interface routines and shortcuts (DkGenelUIRoutines.cpp).
+  // The caption with every ampersand removed.
+  static QString AccellTemizle(const QString &MenuCaption);
+  // Enabled of every visible action of the list (nil list: nothing).
+  static void ActionListEnabled(class TActionList *ActLst, bool Enabled);
+  static void ActionVsbEnb(class TAction *Act, bool Value);
+  // A new item owned by and appended to AMenuItem.
+  static class TMenuItem *AddMenuItem(class TMenuItem *AMenuItem, const QString &ACaption, int AImageIndex);
+  // 1 when a visible non-separator child of AMenuItems stands before AItem, else 0.
+  static int MenuItemChildVisibleCount(class TMenuItem *AMenuItems, class TMenuItem *AItem);
+  // The item and all its parents are visible.
+  static bool MenuItemParentKontrol(class TMenuItem *MenuItem);
+  // Pops the menu up at the control's top right corner.
+  static void ShowPopupMenu(class TPopupMenu *aPopup, class TControl *aControl);
+  // The text with every double quote removed.
+  static QString GetOrigin(const QString &Origin);
+  // An apostrophe is swallowed; Enter acts as Tab unless a combo box is dropped down.
+  static void KeyPressKontrol(QWidget *Form, QChar &Key);
+  // Hides every page's tab and makes ActiveTab the active page.
+  static void PageControlHideAllTabs(class TPageControl *PageCnt, class TTabSheet *ActiveTab);
+  // Shortcuts from the user's files in KisayolDizini: "MainMenu.ini" for the main menu,
+  // "ShortCuts.ini" for a form's action list, "Database.ini" for the record actions.
+  void KisayolAktarAnamenu(class TMainMenu *MainMenu);
+  void KisayolAktarForm(class TActionList *ActionList);
+  void KisayolAktarNavigator(class TActionList *ActList);
+  // (end of user-interface routines)
 
 protected:
   // Touch-screen sizing of the message box shown next (WM_DOKUNMATIKDIYALOG).

@@ -1,0 +1,197 @@
+// Small routines the forms use for their menus, actions and keyboard shortcuts, and the
+// reading of the user's shortcut files (folder KisayolDizini).
+#include "dklib/core/general/DkGenelU.h"
+
+#include "platform/rtl/IniFiles.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// A name-value file ("NAME=value" lines; a section line has no "=" and is ignored).
+std::unique_ptr<TStringList> LoadNameValueFile(const QString &AFileName) {
+  auto L = std::make_unique<TStringList>();
+  L->LoadFromFile(AFileName);
+  return L;
+}
+
+bool ValueOf(const TStringList &AList, const QString &AName, QString &AValue) {
+  const int I = AList.IndexOfName(AName);
+  if (I < 0)
+    return false;
+  AValue = AList.ValueFromIndex(I);
+  return true;
+}
+
+struct TRecordAction {
+  const char *Action;
+  const char *Key;
+  const char *Default;
+};
+
+// The record actions of the list "ActionDS", their keys in Database.ini and the
+// shortcuts they get without that file.
+constexpr TRecordAction RecordActions[] = {
+    {"dsprior", "PRIOR", "PgUp"},      {"dsnext", "NEXT", "PgDn"},
+    {"dsinsert", "INSERT", "Ctrl+F2"}, {"dsdelete", "DELETE", "Ctrl+F3"},
+    {"dscancel", "CANCEL", "F3"},      {"dspost", "POST", "Alt+F2"},
+    {"dsrefresh", "REFRESH", ""},
+};
+
+} // namespace
+
+QString TDkGenelCmp::AccellTemizle(const QString &MenuCaption) {
+  QString S = MenuCaption;
+  S.remove(QLatin1Char('&'));
+  return S;
+}
+
+void TDkGenelCmp::ActionListEnabled(TActionList *ActLst, bool Enabled) {
+  if (!ActLst)
+    return;
+  for (int I = 0; I < ActLst->ActionCount(); ++I)
+    if (ActLst->Actions(I)->Visible())
+      ActLst->Actions(I)->SetEnabled(Enabled);
+}
+
+void TDkGenelCmp::ActionVsbEnb(TAction *Act, bool Value) {
+  if (!Act)
+    return;
+  Act->SetVisible(Value);
+  Act->SetEnabled(Value);
+}
+
+TMenuItem *TDkGenelCmp::AddMenuItem(TMenuItem *AMenuItem, const QString &ACaption, int AImageIndex) {
+  auto *Item = new TMenuItem(AMenuItem);
+  Item->SetCaption(ACaption);
+  Item->SetImageIndex(AImageIndex);
+  AMenuItem->Add(Item);
+  return Item;
+}
+
+int TDkGenelCmp::MenuItemChildVisibleCount(TMenuItem *AMenuItems, TMenuItem *AItem) {
+  if (!AMenuItems)
+    return 0;
+  for (int I = 0; I < AMenuItems->Count(); ++I) {
+    TMenuItem *Child = AMenuItems->Items(I);
+    if (Child == AItem)
+      break;
+    if (Child->Visible() && !Child->IsLine())
+      return 1;
+  }
+  return 0;
+}
+
+bool TDkGenelCmp::MenuItemParentKontrol(TMenuItem *MenuItem) {
+  for (TMenuItem *M = MenuItem; M; M = M->Parent())
+    if (!M->Visible())
+      return false;
+  return true;
+}
+
+void TDkGenelCmp::ShowPopupMenu(TPopupMenu *aPopup, TControl *aControl) {
+  if (!aPopup || !aControl)
+    return;
+  const QPoint P = aControl->ClientToScreen(QPoint(0, 0));
+  aPopup->SetPopupComponent(aControl);
+  aPopup->Popup(P.x() + aControl->Width() + 1, P.y());
+}
+
+QString TDkGenelCmp::GetOrigin(const QString &Origin) {
+  QString S = Origin;
+  S.remove(QLatin1Char('"'));
+  return S;
+}
+
+void TDkGenelCmp::KeyPressKontrol(QWidget *Form, QChar &Key) {
+  if (Key == QLatin1Char('\'')) {
+    Key = QChar();
+    return;
+  }
+  if (Key != QLatin1Char('\r'))
+    return;
+  if (auto *F = dynamic_cast<TForm *>(Form))
+    if (auto *Combo = dynamic_cast<TComboBox *>(F->ActiveControl()); Combo && Combo->DroppedDown())
+      return;
+  TabMesaj(Form, Key);
+}
+
+void TDkGenelCmp::PageControlHideAllTabs(TPageControl *PageCnt, TTabSheet *ActiveTab) {
+  if (!PageCnt)
+    return;
+  for (int I = 0; I < PageCnt->PageCount(); ++I)
+    PageCnt->Pages(I)->SetTabVisible(false);
+  if (ActiveTab)
+    PageCnt->SetActivePage(ActiveTab);
+}
+
+void TDkGenelCmp::KisayolAktarAnamenu(TMainMenu *MainMenu) {
+  if (!MainMenu)
+    return;
+  const QString FileName = KisayolDizini() + QStringLiteral("MainMenu.ini");
+  if (!QFileInfo::exists(FileName))
+    return;
+  const auto Lines = LoadNameValueFile(FileName);
+  TComponent *Owner = MainMenu->Owner();
+  if (!Owner)
+    return;
+  for (int I = 0; I < Owner->ComponentCount(); ++I) {
+    auto *Item = dynamic_cast<TMenuItem *>(Owner->Components(I));
+    if (!Item || Item->GetParentMenu() != MainMenu)
+      continue;
+    QString Text;
+    if (MenuItemParentKontrol(Item) && Item->OnClick && !Item->Name().isEmpty() &&
+        ValueOf(*Lines, Item->Name(), Text))
+      Item->SetShortCut(TextToShortCut(Text));
+    else
+      Item->SetShortCut(scNone);
+  }
+}
+
+void TDkGenelCmp::KisayolAktarForm(TActionList *ActionList) {
+  if (!ActionList || !ActionList->Owner())
+    return;
+  const QString FileName = KisayolDizini() + QStringLiteral("ShortCuts.ini");
+  if (!QFileInfo::exists(FileName))
+    return;
+  TMemIniFile Ini(FileName, TEncoding::Default);
+  const QString Section = ActionList->Owner()->Name();
+  if (Section.isEmpty() || !Ini.SectionExists(Section))
+    return;
+  for (int I = 0; I < ActionList->ActionCount(); ++I) {
+    TAction *A = ActionList->Actions(I);
+    if (A->Name().isEmpty())
+      continue;
+    A->SetShortCut(TextToShortCut(Ini.ReadString(Section, A->Name(), ShortCutToText(A->ShortCut()))));
+  }
+}
+
+void TDkGenelCmp::KisayolAktarNavigator(TActionList *ActList) {
+  if (!ActList)
+    return;
+  const QString FileName = KisayolDizini() + QStringLiteral("Database.ini");
+  std::unique_ptr<TStringList> Lines;
+  if (QFileInfo::exists(FileName))
+    Lines = LoadNameValueFile(FileName);
+  for (int I = 0; I < ActList->ActionCount(); ++I) {
+    TAction *A = ActList->Actions(I);
+    for (const TRecordAction &R : RecordActions) {
+      if (A->Name().compare(QLatin1String(R.Action), Qt::CaseInsensitive) != 0)
+        continue;
+      QString Text;
+      if (Lines) {
+        if (!ValueOf(*Lines, QLatin1String(R.Key), Text))
+          Text.clear();
+      } else {
+        Text = QLatin1String(R.Default);
+      }
+      A->SetShortCut(TextToShortCut(Text));
+      break;
+    }
+  }
+}

@@ -1,0 +1,167 @@
+#include "dklib/core/general/DkGenelU.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString &AFileName, const QByteArray &AText) {
+  QFile F(AFileName);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  F.write(AText);
+}
+
+// A form with the record actions of "ActionDS" plus one other action.
+struct TRecordForm {
+  TForm Form;
+  TActionList *List;
+  TRecordForm() {
+    Form.SetName("F_TestF");
+    List = new TActionList(&Form);
+    List->SetName("ActionDS");
+    for (const char *N : {"DsPrior", "DSNEXT", "dsInsert", "DsDelete", "DsCancel", "DsPost", "DsRefresh", "DsOther"}) {
+      auto *A = new TAction(&Form);
+      A->SetName(N);
+      A->SetActionList(List);
+    }
+    Act("DsOther")->SetShortCut(TextToShortCut("Ctrl+K"));
+    Act("DsRefresh")->SetShortCut(TextToShortCut("F5"));
+  }
+  TAction *Act(const QString &AName) { return dynamic_cast<TAction *>(Form.FindComponent(AName)); }
+  QString Text(const QString &AName) { return ShortCutToText(Act(AName)->ShortCut()); }
+};
+
+} // namespace
+
+TEST(DkGenelUIRoutines, RecordActionsWithoutDatabaseIniGetTheDefaults) {
+  TDkGenelCmp G;
+  TRecordForm F;
+  G.KisayolAktarNavigator(F.List);
+  const std::vector<std::pair<QString, QString>> Cases = {
+      {"DsPrior", "PgUp"},  {"DSNEXT", "PgDn"}, {"dsInsert", "Ctrl+F2"}, {"DsDelete", "Ctrl+F3"},
+      {"DsCancel", "F3"},   {"DsPost", "Alt+F2"}, {"DsRefresh", ""},     {"DsOther", "Ctrl+K"},
+  };
+  for (const auto &[Name, Want] : Cases)
+    EXPECT_EQ(F.Text(Name), Want) << Name.toStdString();
+}
+
+TEST(DkGenelUIRoutines, RecordActionsTakeDatabaseIniAndAMissingKeyGivesNone) {
+  TDkGenelCmp G;
+  WriteFile(G.KisayolDizini() + "Database.ini",
+            "[Database]\r\nPRIOR=Ctrl+Up\r\nNEXT=Ctrl+Down\r\nINSERT=Ins\r\nDELETE=\r\nPOST=F9\r\nREFRESH=F5\r\n");
+  TRecordForm F;
+  G.KisayolAktarNavigator(F.List);
+  const std::vector<std::pair<QString, QString>> Cases = {
+      {"DsPrior", "Ctrl+Up"}, {"DSNEXT", "Ctrl+Down"}, {"dsInsert", "Ins"}, {"DsDelete", ""},
+      {"DsCancel", ""},       {"DsPost", "F9"},         {"DsRefresh", "F5"}, {"DsOther", "Ctrl+K"},
+  };
+  for (const auto &[Name, Want] : Cases)
+    EXPECT_EQ(F.Text(Name), Want) << Name.toStdString();
+}
+
+TEST(DkGenelUIRoutines, ShortCutsIniSectionOfTheOwnerFormSetsTheActions) {
+  TDkGenelCmp G;
+  TRecordForm F;
+  F.Act("DsPost")->SetShortCut(TextToShortCut("Alt+F2"));
+  // No file, then a file without the form's section: nothing changes.
+  G.KisayolAktarForm(F.List);
+  EXPECT_EQ(F.Text("DsPost"), "Alt+F2");
+  WriteFile(G.KisayolDizini() + "ShortCuts.ini", "[F_OtherF]\r\nDsPost=F9\r\n");
+  G.KisayolAktarForm(F.List);
+  EXPECT_EQ(F.Text("DsPost"), "Alt+F2");
+
+  WriteFile(G.KisayolDizini() + "ShortCuts.ini", "[F_TestF]\r\nDsPost=F9\r\nDsOther=\r\n");
+  G.KisayolAktarForm(F.List);
+  EXPECT_EQ(F.Text("DsPost"), "F9");       // read under its name
+  EXPECT_EQ(F.Text("DsOther"), "");        // an empty text: no shortcut
+  EXPECT_EQ(F.Text("DsRefresh"), "F5");    // no key: its current shortcut stays
+}
+
+TEST(DkGenelUIRoutines, MainMenuIniSetsClickableVisibleItemsAndClearsTheRest) {
+  TDkGenelCmp G;
+  TForm Form;
+  auto *Menu = new TMainMenu(&Form);
+  auto Item = [&](TMenuItem *AParent, const QString &AName, bool AClick, const QString &AShortCut) {
+    auto *M = new TMenuItem(&Form);
+    M->SetName(AName);
+    M->SetCaption(AName);
+    if (AClick)
+      M->OnClick = [](TObject *) {};
+    M->SetShortCut(TextToShortCut(AShortCut));
+    AParent->Add(M);
+    return M;
+  };
+  TMenuItem *Top = Item(Menu->Items(), "mFile", false, "");
+  TMenuItem *Listed = Item(Top, "mOpen", true, "Ctrl+O");
+  TMenuItem *Unlisted = Item(Top, "mSave", true, "Ctrl+S");
+  TMenuItem *NoClick = Item(Top, "mNoClick", false, "Ctrl+N");
+  TMenuItem *HiddenTop = Item(Menu->Items(), "mHidden", false, "");
+  HiddenTop->SetVisible(false);
+  TMenuItem *UnderHidden = Item(HiddenTop, "mUnder", true, "Ctrl+U");
+
+  // Without the file nothing happens.
+  G.KisayolAktarAnamenu(Menu);
+  EXPECT_EQ(ShortCutToText(Unlisted->ShortCut()), "Ctrl+S");
+
+  WriteFile(G.KisayolDizini() + "MainMenu.ini", "[MainMenu]\r\nmOpen=F4\r\nmNoClick=F6\r\nmUnder=F7\r\n");
+  G.KisayolAktarAnamenu(Menu);
+  EXPECT_EQ(ShortCutToText(Listed->ShortCut()), "F4");
+  EXPECT_EQ(Unlisted->ShortCut(), scNone);    // no line: loses its designed shortcut
+  EXPECT_EQ(NoClick->ShortCut(), scNone);     // no click handler
+  EXPECT_EQ(UnderHidden->ShortCut(), scNone); // a parent is hidden
+}
+
+TEST(DkGenelUIRoutines, MenuHelpers) {
+  EXPECT_EQ(TDkGenelCmp::AccellTemizle("&Dosya && &Kaydet"), "Dosya  Kaydet");
+  EXPECT_EQ(TDkGenelCmp::GetOrigin("\"CARI\".\"KOD\""), "CARI.KOD");
+
+  TPopupMenu Menu;
+  TMenuItem *Root = Menu.Items();
+  TMenuItem *Sep = TDkGenelCmp::AddMenuItem(Root, "-", -1);
+  TMenuItem *Hidden = TDkGenelCmp::AddMenuItem(Root, "Gizli", 3);
+  Hidden->SetVisible(false);
+  TMenuItem *Third = TDkGenelCmp::AddMenuItem(Root, "Üçüncü", 4);
+  TMenuItem *Fourth = TDkGenelCmp::AddMenuItem(Root, "Dördüncü", 5);
+  ASSERT_EQ(Root->Count(), 4);
+  EXPECT_EQ(Third->ImageIndex(), 4);
+  EXPECT_EQ(Third->Owner(), Root);
+  // Only a separator and a hidden item stand before the third; the third is visible.
+  EXPECT_EQ(TDkGenelCmp::MenuItemChildVisibleCount(Root, Sep), 0);
+  EXPECT_EQ(TDkGenelCmp::MenuItemChildVisibleCount(Root, Third), 0);
+  EXPECT_EQ(TDkGenelCmp::MenuItemChildVisibleCount(Root, Fourth), 1);
+
+  TMenuItem *Sub = TDkGenelCmp::AddMenuItem(Hidden, "Alt", -1);
+  EXPECT_FALSE(TDkGenelCmp::MenuItemParentKontrol(Sub));
+  EXPECT_TRUE(TDkGenelCmp::MenuItemParentKontrol(Fourth));
+}
+
+TEST(DkGenelUIRoutines, ActionListEnabledSkipsHiddenActions) {
+  TForm Form;
+  auto *List = new TActionList(&Form);
+  auto *Shown = new TAction(&Form);
+  auto *Hidden = new TAction(&Form);
+  Shown->SetActionList(List);
+  Hidden->SetActionList(List);
+  Hidden->SetVisible(false);
+  TDkGenelCmp::ActionListEnabled(List, false);
+  EXPECT_FALSE(Shown->Enabled());
+  EXPECT_TRUE(Hidden->Enabled());
+  TDkGenelCmp::ActionListEnabled(nullptr, false);
+  TDkGenelCmp::ActionVsbEnb(Hidden, true);
+  EXPECT_TRUE(Hidden->Visible());
+  EXPECT_TRUE(Hidden->Enabled());
+}
+
+TEST(DkGenelUIRoutines, KeyPressKontrolSwallowsTheApostrophe) {
+  TForm Form;
+  QChar Key = QLatin1Char('\'');
+  TDkGenelCmp::KeyPressKontrol(&Form, Key);
+  EXPECT_TRUE(Key.isNull());
+  Key = QLatin1Char('a');
+  TDkGenelCmp::KeyPressKontrol(&Form, Key);
+  EXPECT_EQ(Key, QLatin1Char('a'));
+}
