@@ -1,0 +1,269 @@
+#include "dklib/controls/DkInputMenuU.h"
+
+#include "dklib/core/general/DkGenelU.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString StyleState = QStringLiteral("STYLE_STATE");
+
+struct TMenuState {
+  std::unique_ptr<TF_CCMenuF> MenuForm;
+  std::unique_ptr<TMemIniFile> Settings;
+  QString IniFolder;
+  bool Enabled = true;
+  TDkGenelCmp *Creator = nullptr; // the general component whose set-up made the form
+};
+
+TMenuState &State() {
+  static TMenuState S;
+  return S;
+}
+
+void LoadSettings() {
+  TMenuState &S = State();
+  S.Enabled = true;
+  S.IniFolder = gDkGenelCmp->IniDizini();
+  S.Settings = std::make_unique<TMemIniFile>(S.IniFolder + QStringLiteral("InputStyle.ini"), TEncoding::Default);
+  if (S.Settings->SectionExists(StyleState) && S.Settings->ReadInteger(StyleState, QStringLiteral("ENABLED"), 1) == 0)
+    S.Enabled = false;
+}
+
+// Colours are stored as the Windows colour value: red in the low byte, then green, blue.
+int ColorToInt(const QColor &AColor) { return AColor.red() | (AColor.green() << 8) | (AColor.blue() << 16); }
+// A negative value is a system colour, which has no fixed value here: the current one stays.
+QColor IntToColor(int AValue, const QColor &ACurrent) {
+  if (AValue < 0)
+    return ACurrent;
+  return QColor(AValue & 0xFF, (AValue >> 8) & 0xFF, (AValue >> 16) & 0xFF);
+}
+
+int FontStyleBits(const QFont &AFont) {
+  return (AFont.bold() ? 1 : 0) | (AFont.italic() ? 2 : 0) | (AFont.underline() ? 4 : 0) | (AFont.strikeOut() ? 8 : 0);
+}
+
+void SetFontStyleBits(QFont &AFont, int ABits) {
+  AFont.setBold(ABits & 1);
+  AFont.setItalic(ABits & 2);
+  AFont.setUnderline(ABits & 4);
+  AFont.setStrikeOut(ABits & 8);
+}
+
+QColor BackColor(QWidget *W) { return W->palette().color(QPalette::Base); }
+QColor TextColor(QWidget *W) { return W->palette().color(QPalette::Text); }
+
+void ApplyLookTo(TControl *AEdit, const QColor &AColor, const QColor &AFontColor, const QFont &AFont) {
+  QWidget *W = AEdit->Widget();
+  QPalette P = W->palette();
+  P.setColor(QPalette::Base, AColor);
+  P.setColor(QPalette::Text, AFontColor);
+  W->setPalette(P);
+  AEdit->SetFont(AFont);
+}
+
+// The standard edit commands on a one-line edit or a memo.
+template <class FLine, class FMemo> void OnEdit(QWidget *W, FLine ALine, FMemo AMemo) {
+  if (auto *L = qobject_cast<QLineEdit *>(W))
+    ALine(L);
+  else if (auto *M = qobject_cast<QPlainTextEdit *>(W))
+    AMemo(M);
+}
+
+QString Tr(const QString &AText) { return gDkGenelCmp ? gDkGenelCmp->_(AText) : AText; }
+
+struct TDesign {
+  TMenuItem *TF_CCMenuF::*Item;
+  const char *Caption;
+};
+
+} // namespace
+
+TF_CCMenuF::TF_CCMenuF(TComponent *AOwner) : TForm(AOwner) {
+  SetName(QStringLiteral("F_CCMenuF"));
+  CustomPopupMenu = new TPopupMenu(this);
+  CustomPopupMenu->SetName(QStringLiteral("CustomPopupMenu"));
+  TMenuItem *Root = CustomPopupMenu->Items();
+  auto Add = [&](const QString &AName, const QString &ACaption) {
+    auto *M = new TMenuItem(this);
+    if (!AName.isEmpty())
+      M->SetName(AName);
+    M->SetCaption(ACaption);
+    Root->Add(M);
+    return M;
+  };
+  MenuGeriAl = Add(QStringLiteral("MenuGeriAl"), QStringLiteral("Geri Al"));
+  Add(QString(), QStringLiteral("-"));
+  MenuKes = Add(QStringLiteral("MenuKes"), QStringLiteral("Kes"));
+  MenuKopyala = Add(QStringLiteral("MenuKopyala"), QStringLiteral("Kopyala"));
+  MenuYapistir = Add(QStringLiteral("MenuYapistir"), QStringLiteral("Yapıştır"));
+  MenuSil = Add(QStringLiteral("MenuSil"), QStringLiteral("Sil"));
+  Add(QString(), QStringLiteral("-"));
+  MenuTumunuSec = Add(QStringLiteral("MenuTumunuSec"), QStringLiteral("Tümünü Seç"));
+  Add(QString(), QStringLiteral("-"));
+  MenuGorunumAyari = Add(QStringLiteral("MenuGorunumAyari"), QStringLiteral("Görünüm Ayarı"));
+
+  auto Cmd = [this](auto ALine, auto AMemo) {
+    return [this, ALine, AMemo](TObject *) {
+      if (FEditWidget)
+        OnEdit(FEditWidget.data(), ALine, AMemo);
+    };
+  };
+  MenuGeriAl->OnClick = Cmd([](QLineEdit *L) { L->undo(); }, [](QPlainTextEdit *M) { M->undo(); });
+  MenuKes->OnClick = Cmd([](QLineEdit *L) { L->cut(); }, [](QPlainTextEdit *M) { M->cut(); });
+  MenuKopyala->OnClick = Cmd([](QLineEdit *L) { L->copy(); }, [](QPlainTextEdit *M) { M->copy(); });
+  MenuYapistir->OnClick = Cmd([](QLineEdit *L) { L->paste(); }, [](QPlainTextEdit *M) { M->paste(); });
+  MenuSil->OnClick = Cmd([](QLineEdit *L) { L->del(); },
+                         [](QPlainTextEdit *M) { M->textCursor().removeSelectedText(); });
+  MenuTumunuSec->OnClick = Cmd([](QLineEdit *L) { L->selectAll(); }, [](QPlainTextEdit *M) { M->selectAll(); });
+  MenuGorunumAyari->OnClick = [this](TObject *) {
+    if (Edit() && OnAppearance)
+      OnAppearance(this);
+  };
+  CustomPopupMenu->OnPopup = [this](TObject *) {
+    MenuPopup(dynamic_cast<TControl *>(CustomPopupMenu->PopupComponent()));
+  };
+}
+
+TControl *TF_CCMenuF::Edit() const { return FEditWidget ? FEdit : nullptr; }
+
+void TF_CCMenuF::MenuPopup(TControl *AEdit) {
+  static const TDesign Design[] = {
+      {&TF_CCMenuF::MenuGeriAl, "Geri Al"},         {&TF_CCMenuF::MenuKes, "Kes"},
+      {&TF_CCMenuF::MenuKopyala, "Kopyala"},        {&TF_CCMenuF::MenuYapistir, "Yapıştır"},
+      {&TF_CCMenuF::MenuSil, "Sil"},                {&TF_CCMenuF::MenuTumunuSec, "Tümünü Seç"},
+      {&TF_CCMenuF::MenuGorunumAyari, "Görünüm Ayarı"},
+  };
+  for (const TDesign &D : Design)
+    (this->*D.Item)->SetCaption(Tr(QString::fromUtf8(D.Caption)));
+  FEdit = AEdit;
+  FEditWidget = AEdit ? AEdit->Widget() : nullptr;
+  FSectionName = AEdit ? TCustomContextMenu::SectionOf(AEdit) : QString();
+}
+
+bool TF_CCMenuF::ApplyLook(const QColor &AColor, const QFont &AFont) {
+  TControl *E = Edit();
+  TMemIniFile *Ini = TCustomContextMenu::Settings();
+  if (!E || !Ini)
+    return false;
+  QWidget *W = E->Widget();
+  const QFont Cur = E->Font();
+  const QColor FontColor = TextColor(W);
+  if (AColor.rgb() == BackColor(W).rgb() && Cur.pointSize() == AFont.pointSize() &&
+      Cur.family() == AFont.family() && FontStyleBits(Cur) == FontStyleBits(AFont))
+    return false;
+  Ini->WriteInteger(FSectionName, QStringLiteral("COLOR"), ColorToInt(AColor));
+  Ini->WriteInteger(FSectionName, QStringLiteral("FONT_COLOR"), ColorToInt(FontColor));
+  Ini->WriteInteger(FSectionName, QStringLiteral("FONT_SIZE"), AFont.pointSize());
+  Ini->WriteString(FSectionName, QStringLiteral("FONT_NAME"), AFont.family());
+  Ini->WriteInteger(FSectionName, QStringLiteral("FONT_STYLE"), FontStyleBits(AFont));
+  Ini->UpdateFile();
+  ApplyLookTo(E, AColor, FontColor, AFont);
+  return true;
+}
+
+void TF_CCMenuF::LoadDefaultLook() {
+  TMemIniFile *Ini = TCustomContextMenu::Settings();
+  if (!Ini || FSectionName.isEmpty())
+    return;
+  Ini->EraseSection(FSectionName);
+  Ini->UpdateFile();
+  if (gDkGenelCmp)
+    gDkGenelCmp->MesajBilgi(gDkGenelCmp->_(QStringLiteral("Ayarların aktif olabilmesi için formu yeniden açınız.")), 1);
+}
+
+bool TCustomContextMenu::Initalize() {
+  if (!gDkGenelCmp)
+    return false;
+  TMenuState &S = State();
+  if (S.MenuForm) {
+    LoadSettings();
+    return false;
+  }
+  S.MenuForm = std::make_unique<TF_CCMenuF>(nullptr);
+  LoadSettings();
+  return true;
+}
+
+void TCustomContextMenu::Finalize() {
+  TMenuState &S = State();
+  S.MenuForm.reset();
+  S.Settings.reset();
+  S.IniFolder.clear();
+  S.Enabled = true;
+  S.Creator = nullptr;
+}
+
+bool TCustomContextMenu::IsEditBox(TComponent *AComponent) {
+  return dynamic_cast<TEdit *>(AComponent) || dynamic_cast<TMemo *>(AComponent);
+}
+
+QString TCustomContextMenu::SectionOf(TControl *AEdit) {
+  const QString Owner = AEdit->Owner() ? AEdit->Owner()->ClassName() : QString();
+  return Owner + QLatin1Char('_') + AEdit->Name();
+}
+
+void TCustomContextMenu::AddComponentContextMenu(TComponent *AComponent) {
+  if (!gDkGenelCmp || !AComponent)
+    return;
+  TMenuState &S = State();
+  if (!S.MenuForm) {
+    S.MenuForm = std::make_unique<TF_CCMenuF>(nullptr);
+    LoadSettings();
+  }
+  if (!S.Settings || gDkGenelCmp->IniDizini() != S.IniFolder)
+    LoadSettings();
+  if (!S.Enabled)
+    return;
+  for (int I = 0; I < AComponent->ComponentCount(); ++I) {
+    TComponent *C = AComponent->Components(I);
+    if (!IsEditBox(C))
+      continue;
+    auto *E = dynamic_cast<TControl *>(C);
+    if (E->PopupMenu())
+      continue;
+    E->SetPopupMenu(S.MenuForm->CustomPopupMenu);
+    LoadCompStyle(E);
+  }
+}
+
+void TCustomContextMenu::LoadCompStyle(TControl *ACustomEdit) {
+  TMenuState &S = State();
+  if (!ACustomEdit || !S.Enabled || !S.Settings)
+    return;
+  const QString Sec = SectionOf(ACustomEdit);
+  if (!S.Settings->SectionExists(Sec))
+    return;
+  QWidget *W = ACustomEdit->Widget();
+  const QColor Back = BackColor(W), Fore = TextColor(W);
+  QFont F = ACustomEdit->Font();
+  const QColor NewBack = IntToColor(S.Settings->ReadInteger(Sec, QStringLiteral("COLOR"), ColorToInt(Back)), Back);
+  const QColor NewFore = IntToColor(S.Settings->ReadInteger(Sec, QStringLiteral("FONT_COLOR"), ColorToInt(Fore)), Fore);
+  const int Size = S.Settings->ReadInteger(Sec, QStringLiteral("FONT_SIZE"), F.pointSize());
+  if (Size > 0)
+    F.setPointSize(Size);
+  const QString Name = S.Settings->ReadString(Sec, QStringLiteral("FONT_NAME"), F.family());
+  if (!Name.isEmpty())
+    F.setFamily(Name);
+  SetFontStyleBits(F, S.Settings->ReadInteger(Sec, QStringLiteral("FONT_STYLE"), FontStyleBits(F)));
+  ApplyLookTo(ACustomEdit, NewBack, NewFore, F);
+}
+
+TF_CCMenuF *TCustomContextMenu::MenuForm() { return State().MenuForm.get(); }
+TMemIniFile *TCustomContextMenu::Settings() { return State().Settings.get(); }
+bool TCustomContextMenu::Enabled() { return State().Enabled; }
+
+void RegisterInputContextMenuHooks() {
+  DkGenelFormHooks().InputContextMenuInit = [](TDkGenelCmp *ADkGenel) {
+    if (TCustomContextMenu::Initalize())
+      State().Creator = ADkGenel;
+  };
+  DkGenelFormHooks().InputContextMenuFinal = [](TDkGenelCmp *ADkGenel) {
+    // Only the component whose set-up made the shared form frees it.
+    if (State().Creator == ADkGenel)
+      TCustomContextMenu::Finalize();
+  };
+}
