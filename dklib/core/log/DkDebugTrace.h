@@ -12,11 +12,10 @@
 //
 // The debugger output on Linux is a line on stderr; SetDebugOutputProc routes it
 // elsewhere (a viewer connection, or a test that collects the strings).
+#include "dklib/core/general/DkMessagesU.h" // WM_DEBUGTRACEAC (on), WM_DEBUGTRACEKAPAT (off)
+
 #include <QString>
 #include <functional>
-
-constexpr unsigned WM_DEBUGTRACEAC = 7573;    // trace on
-constexpr unsigned WM_DEBUGTRACEKAPAT = 7574; // trace off
 
 // When the trace is on, writes AContext, ":" and AMsg (just AMsg when AContext, trimmed,
 // is empty). An empty text writes nothing.
