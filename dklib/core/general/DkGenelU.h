@@ -923,6 +923,15 @@ public:
   void KisayolAktarAnamenu(class TMainMenu *MainMenu);
   void KisayolAktarForm(class TActionList *ActionList);
   void KisayolAktarNavigator(class TActionList *ActList);
+  // Focus: the nearest enclosing tab sheet is shown first (nil: nothing).
+  static void SetFocus(TComponent *Comp);
+  static void TabSheetOnShow(TObject *Sender);
+  // Before a page control changes its page its current page takes the focus.
+  static void PageControlChange(TObject *Sender, bool &AllowChange);
+  // The sum of the heights of the visible top-aligned controls owned by Control.
+  static int ControlGetTopStart(TComponent *Control);
+  // Enabled of every control owned by the parent's owner whose parent is ParentControl.
+  static void ControlsEnabled(class TControl *ParentControl, bool Enabled);
   // (end of user-interface routines)
 
 protected:
@@ -988,6 +997,15 @@ public:
 
 private:
   bool FZorlaOturumKapat = false;
+};
+
+// A record navigator whose button hints KisayolAktarNavigator completes with the shortcuts
+// (buttons by position: 1 prior, 2 next, 4 insert, 5 delete, 7 post, 8 cancel, 9 refresh).
+class IDkNavigatorHints {
+public:
+  virtual ~IDkNavigatorHints() = default;
+  virtual QString ButtonHint(int AIndex) const = 0;
+  virtual void SetButtonHint(int AIndex, const QString &AHint) = 0;
 };
 
 // The first general component created in the process.

@@ -194,4 +194,66 @@ void TDkGenelCmp::KisayolAktarNavigator(TActionList *ActList) {
       break;
     }
   }
+  auto *Nav16 = dynamic_cast<IDkNavigatorHints *>(DBNavigator16);
+  auto *Nav32 = dynamic_cast<IDkNavigatorHints *>(DBNavigator32);
+  if (!Nav16 || !Nav32)
+    return;
+  static const std::pair<int, const char *> Buttons[] = {{1, "DsPrior"},  {2, "DsNext"}, {4, "DsInsert"},
+                                                         {5, "DsDelete"}, {7, "DsPost"}, {8, "DsCancel"},
+                                                         {9, "DsRefresh"}};
+  for (const auto &[Index, Name] : Buttons) {
+    QString Text;
+    for (int I = 0; I < ActList->ActionCount(); ++I)
+      if (ActList->Actions(I)->Name().compare(QLatin1String(Name), Qt::CaseInsensitive) == 0) {
+        Text = ShortCutToText(ActList->Actions(I)->ShortCut());
+        break;
+      }
+    Nav32->SetButtonHint(Index, Nav16->ButtonHint(Index) + QStringLiteral(" (") + Text + QLatin1Char(')'));
+  }
+}
+
+void TDkGenelCmp::SetFocus(TComponent *Comp) {
+  auto *C = dynamic_cast<TControl *>(Comp);
+  if (!C)
+    return;
+  for (QWidget *W = C->Widget()->parentWidget(); W; W = W->parentWidget())
+    if (auto *Sheet = dynamic_cast<TTabSheet *>(ControlOf(W))) {
+      if (Sheet->PageControl())
+        Sheet->PageControl()->SetActivePage(Sheet);
+      break;
+    }
+  TForm *F = C->ParentForm();
+  if (C->CanFocus() && (!F || (F->Widget()->isVisible() && F->Widget()->isEnabled())))
+    C->SetFocus();
+}
+
+void TDkGenelCmp::TabSheetOnShow(TObject *Sender) {
+  if (auto *Sheet = dynamic_cast<TTabSheet *>(Sender); Sheet && Sheet->CanFocus())
+    Sheet->SetFocus();
+}
+
+void TDkGenelCmp::PageControlChange(TObject *Sender, bool &AllowChange) {
+  (void)AllowChange;
+  if (auto *P = dynamic_cast<TPageControl *>(Sender); P && P->ActivePage())
+    TabSheetOnShow(P->ActivePage());
+}
+
+int TDkGenelCmp::ControlGetTopStart(TComponent *Control) {
+  int Sum = 0;
+  if (!Control)
+    return Sum;
+  for (int I = 0; I < Control->ComponentCount(); ++I)
+    if (auto *C = dynamic_cast<TControl *>(Control->Components(I)); C && C->Visible() && C->Align() == alTop)
+      Sum += C->Height();
+  return Sum;
+}
+
+void TDkGenelCmp::ControlsEnabled(TControl *ParentControl, bool Enabled) {
+  if (!ParentControl || !ParentControl->Owner())
+    return;
+  TComponent *Owner = ParentControl->Owner();
+  for (int I = 0; I < Owner->ComponentCount(); ++I)
+    if (auto *C = dynamic_cast<TControl *>(Owner->Components(I));
+        C && C != ParentControl && C->Parent() == ParentControl->ContainerWidget())
+      C->SetEnabled(Enabled);
 }

@@ -3,6 +3,12 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMap>
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -164,4 +170,84 @@ TEST(DkGenelUIRoutines, KeyPressKontrolSwallowsTheApostrophe) {
   Key = QLatin1Char('a');
   TDkGenelCmp::KeyPressKontrol(&Form, Key);
   EXPECT_EQ(Key, QLatin1Char('a'));
+}
+
+namespace {
+class TFakeNavigator : public TComponent, public IDkNavigatorHints {
+public:
+  QString ButtonHint(int AIndex) const override { return Hints.value(AIndex); }
+  void SetButtonHint(int AIndex, const QString &AHint) override { Hints[AIndex] = AHint; }
+  QMap<int, QString> Hints;
+};
+} // namespace
+
+TEST(DkGenelUIRoutines, ThirtyTwoPixelNavigatorHintsGetTheShortcuts) {
+  TDkGenelCmp G;
+  TFakeNavigator N16, N32;
+  const std::vector<std::pair<int, QString>> Hints16 = {{1, "Önceki"}, {2, "Sonraki"}, {4, "Ekle"}, {5, "Sil"},
+                                                        {7, "Kaydet"}, {8, "İptal"},  {9, "Yenile"}};
+  for (const auto &[I, H] : Hints16)
+    N16.Hints[I] = H;
+  G.DBNavigator16 = &N16;
+  G.DBNavigator32 = &N32;
+  TRecordForm F;
+  G.KisayolAktarNavigator(F.List);
+  EXPECT_EQ(N32.Hints.value(1), "Önceki (PgUp)");
+  EXPECT_EQ(N32.Hints.value(4), "Ekle (Ctrl+F2)");
+  EXPECT_EQ(N32.Hints.value(7), "Kaydet (Alt+F2)");
+  EXPECT_EQ(N32.Hints.value(8), "İptal (F3)");
+  EXPECT_EQ(N32.Hints.value(9), "Yenile ()"); // refresh has no shortcut without Database.ini
+  EXPECT_FALSE(N32.Hints.contains(3));
+  G.DBNavigator16 = G.DBNavigator32 = nullptr;
+}
+
+TEST(DkGenelUIRoutines, SetFocusShowsTheHiddenPageFirst) {
+  TForm Form;
+  Form.SetName("F_PageF");
+  auto *Pages = new TPageControl(&Form);
+  Pages->SetParent(&Form);
+  Pages->SetBounds(0, 0, 300, 200);
+  auto *P1 = new TTabSheet(&Form);
+  P1->SetPageControl(Pages);
+  auto *P2 = new TTabSheet(&Form);
+  P2->SetPageControl(Pages);
+  auto *E = new TEdit(&Form);
+  E->SetParent(P2);
+  Form.Show();
+  QElapsedTimer T;
+  T.start();
+  while (!Form.isActiveWindow() && T.elapsed() < 2000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(Form.isActiveWindow());
+  Pages->SetActivePage(P1);
+  TDkGenelCmp::SetFocus(E);
+  EXPECT_EQ(Pages->ActivePage(), P2);
+  EXPECT_TRUE(E->Focused());
+  TDkGenelCmp::SetFocus(nullptr);
+}
+
+TEST(DkGenelUIRoutines, TopStartAndControlsEnabledByParent) {
+  TForm Form;
+  auto Panel = [&](TAlign AAlign, int AHeight, bool AVisible, QWidget *AParent) {
+    auto *P = new TPanel(&Form);
+    P->SetParent(AParent);
+    P->SetAlign(AAlign);
+    P->SetHeight(AHeight);
+    P->SetVisible(AVisible);
+    return P;
+  };
+  TPanel *Top1 = Panel(alTop, 30, true, &Form);
+  Panel(alTop, 20, true, &Form);
+  Panel(alTop, 50, false, &Form);
+  Panel(alBottom, 40, true, &Form);
+  EXPECT_EQ(TDkGenelCmp::ControlGetTopStart(&Form), 50);
+
+  auto *Inner = new TEdit(&Form);
+  Inner->SetParent(Top1);
+  auto *Outer = new TEdit(&Form);
+  Outer->SetParent(&Form);
+  TDkGenelCmp::ControlsEnabled(Top1, false);
+  EXPECT_FALSE(Inner->Enabled());
+  EXPECT_TRUE(Outer->Enabled());
+  EXPECT_TRUE(Top1->Enabled());
 }
