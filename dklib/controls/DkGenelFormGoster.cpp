@@ -1,0 +1,332 @@
+// The open-form routine of the general component: rights, reuse of an open instance,
+// preparation of a new form (translation, header, tab-sheet accelerators, record
+// navigation buttons, filter button) and the window messages that tell the form to load
+// its defaults and to do its special start-up work.
+#include "dklib/controls/DkGenelFormGoster.h"
+
+#include "dklib/controls/DkFFormExtPopupU.h"
+#include "dklib/controls/DkFormBaseU.h"
+#include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/core/data/DkTempDataU.h"
+#include "dklib/core/general/DkMessagesU.h"
+#include "dklib/core/log/DkDebugTrace.h"
+#include "platform/db/Fields.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/TypInfo.h"
+
+#include <memory>
+
+namespace {
+
+TForm *MainForm() { return Application ? dynamic_cast<TForm *>(Application->MainForm()) : nullptr; }
+
+// The row of one form class in FORMCREATE_TIME of <TEMP>FormCreateTime.db.
+class TFormCreateTiming {
+public:
+  TFormCreateTiming(TDkGenelCmp &AGenel, const QString &AFormName) : FFormName(AFormName.left(50)) {
+    FData = std::make_unique<TDkTempData>();
+    FData->SetDatabaseName(AGenel.TempDizini() + QStringLiteral("FormCreateTime.db"));
+    FData->DatabaseDelete = false;
+    FData->TableDelete = false;
+    FData->TableName = QStringLiteral("FORMCREATE_TIME");
+    AddField(ftAutoInc, QStringLiteral("TEMPBLKODU"), 0);
+    AddField(ftString, QStringLiteral("FORM_NAME"), 50);
+    AddField(ftLargeint, QStringLiteral("START_TIME"), 0);
+    AddField(ftLargeint, QStringLiteral("END_TIME"), 0);
+    AddField(ftLargeint, QStringLiteral("DIFF_TIME"), 0);
+    FData->Open();
+  }
+  void Start() {
+    Locate();
+    FStart = static_cast<qint64>(GetTickCount64());
+    FData->FieldByName(QStringLiteral("START_TIME"))->SetAsLargeInt(FStart);
+    FData->Post();
+  }
+  void Finish() {
+    Locate();
+    const qint64 End = static_cast<qint64>(GetTickCount64());
+    const qint64 Start = FData->FieldByName(QStringLiteral("START_TIME"))->AsLargeInt();
+    FData->FieldByName(QStringLiteral("END_TIME"))->SetAsLargeInt(End);
+    FData->FieldByName(QStringLiteral("DIFF_TIME"))->SetAsLargeInt(End - Start);
+    FData->Post();
+  }
+
+private:
+  void AddField(TFieldType AType, const QString &AName, int ASize) {
+    TField *F = CreateFieldOfType(AType, FData.get()).release();
+    F->SetFieldName(AName);
+    if (ASize > 0)
+      F->Size = ASize;
+    F->SetDataSet(FData.get());
+  }
+  void Locate() {
+    if (FData->Locate(QStringLiteral("FORM_NAME"), Variant(FFormName)))
+      FData->Edit();
+    else {
+      FData->Append();
+      FData->FieldByName(QStringLiteral("FORM_NAME"))->SetAsString(FFormName);
+    }
+  }
+  QString FFormName;
+  qint64 FStart = 0;
+  std::unique_ptr<TDkTempData> FData;
+};
+
+bool StartsWithF(const QString &AName) { return AName.left(2).toLower() == QStringLiteral("f_"); }
+
+// Components owned by AOwner in ownership order, frames (controls owning components)
+// walked first.
+void WalkComponents(TComponent *AOwner, const std::function<void(TComponent *)> &AVisit) {
+  for (int I = 0; I < AOwner->ComponentCount(); ++I) {
+    TComponent *C = AOwner->Components(I);
+    if (C->ComponentCount() > 0 && dynamic_cast<TControl *>(C) && !dynamic_cast<TForm *>(C))
+      WalkComponents(C, AVisit);
+    AVisit(C);
+  }
+}
+
+} // namespace
+
+QString TDkGenelCmp::TabSheetAccelerator(const QString &ACaption, QStringList &AUsed) {
+  static const QString Skipped = QStringLiteral(" AaÇĞÖÜİŞçğöüış");
+  int Chosen = -1;
+  for (int I = 0; I < ACaption.size(); ++I) {
+    const QChar Ch = ACaption.at(I);
+    if (Skipped.contains(Ch))
+      continue;
+    const bool Used = AUsed.contains(QString(Ch), Qt::CaseInsensitive);
+    if (!Used || I == ACaption.size() - 1) {
+      Chosen = I;
+      break;
+    }
+  }
+  if (Chosen < 0)
+    return ACaption + QLatin1Char('&');
+  if (ACaption.size() > 1)
+    AUsed.append(QString(ACaption.at(Chosen)));
+  QString R = ACaption;
+  R.insert(Chosen, QLatin1Char('&'));
+  return R;
+}
+
+TComponent *TDkGenelCmp::FindComponent(TComponent *Control, const QString &ComponentName) {
+  if (!Control)
+    return nullptr;
+  for (int I = 0; I < Control->ComponentCount(); ++I) {
+    TComponent *C = Control->Components(I);
+    if (C->Name() == ComponentName)
+      return C;
+    if (C->ComponentCount() > 0 && dynamic_cast<TControl *>(C) && !dynamic_cast<TForm *>(C))
+      if (TComponent *R = FindComponent(C, ComponentName))
+        return R;
+  }
+  return nullptr;
+}
+
+TForm *TDkGenelCmp::FindFormClass(const TFormClass &FClass, int FormDurumKodu) {
+  TForm *Main = MainForm();
+  if (!Main)
+    return nullptr;
+  for (int I = 0; I < Main->MDIChildCount(); ++I) {
+    TForm *F = Main->MDIChildren(I);
+    if (!F || !FClass.IsInstance(F))
+      continue;
+    if (FormDurumKodu < 0)
+      return F;
+    if (IsPublishedProp(F, QStringLiteral("FormDurumKodu")) &&
+        GetPropValue(F, QStringLiteral("FormDurumKodu")).toInt() == FormDurumKodu)
+      return F;
+  }
+  return nullptr;
+}
+
+void TDkGenelCmp::FormMinimizeMaximize(TObject *Sender) {
+  auto *C = dynamic_cast<TComponent *>(Sender);
+  TForm *F = C ? dynamic_cast<TForm *>(C->Owner()) : nullptr;
+  if (!F)
+    return;
+  if (F->WindowState() == wsMaximized)
+    F->SetWindowState(wsNormal);
+  else if (F->BorderIcons() & biMaximize)
+    F->SetWindowState(wsMaximized);
+}
+
+void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showing, bool MultiCreate,
+                             TZenvaraFormYetkiKontrol FormYetkiKontrol, TNotifyEvent AssignFormHeader,
+                             TObject *DkTabMenu, bool Performans_KSY, bool Performans_VKEND,
+                             TDkFFormExtPopup *DkExtPopup, std::int16_t MultiCreateDurumKodu,
+                             bool SinirsizMultiForm, TComponent *FormOwner, TStepStateEvent AStepState) {
+  (void)Performans_VKEND; // the grids' End-key option: set by the grid rule of the walk
+  // 1.
+  DebugTrace(QStringLiteral("FormGoster-Before"), FClass.ClassName);
+  TForm *Main = MainForm();
+  TForm *OldActive = Main && Main->MDIChildCount() > 0 ? Main->ActiveMDIChild() : nullptr;
+  if (DkTabMenu)
+    TabMenu = DkTabMenu;
+  // 2.
+  if (FormYetkiKontrol && !FormYetkiKontrol(FClass, MultiCreateDurumKodu))
+    return;
+  // 3.
+  if (MultiCreate && !SinirsizMultiForm && MultiCreateDurumKodu >= 0)
+    Form = FindFormClass(FClass, MultiCreateDurumKodu);
+
+  const auto Step = [&](TStepState S) {
+    if (AStepState)
+      AStepState(Form, S);
+  };
+
+  // 4.
+  if (Form && !(MultiCreate && MultiCreateDurumKodu == -1)) {
+    if (Main && Main->ClientHandle())
+      PostMessage(Main->ClientHandle(), Form->WindowState() == wsMinimized ? WM_MDIRESTORE : WM_MDIACTIVATE,
+                  static_cast<WPARAM>(Form->Handle()), 0);
+    PostMessage(Form->Handle(), WM_DATASETLOCATE, 0, 0);
+  } else {
+    // 5.
+    Step(ssBeforeCreate);
+    std::unique_ptr<TFormCreateTiming> Timing;
+    if (AU_FormCreateTimeStep) {
+      Timing = std::make_unique<TFormCreateTiming>(*this, FClass.ClassName);
+      Timing->Start();
+    }
+    Form = FClass.Create(FormOwner);
+    Step(ssAfterCreate);
+    // 6. and 7.: the wide-string fields and the input context menu are given by their own
+    // routines (FieldToUnicode, AddComponentContextMenu) once those are in the library.
+    // 8.
+    if (MultiCreateDurumKodu >= 0 && IsPublishedProp(Form, QStringLiteral("FormDurumKodu")))
+      SetPropValue(Form, QStringLiteral("FormDurumKodu"), static_cast<int>(MultiCreateDurumKodu));
+    // 9.
+    ControlDilYukle(Form);
+    // 10. The header is looked up as any component name: A-Z case-blind.
+    auto *Header = dynamic_cast<TDKFormHeader *>(Form->TComponent::FindComponent(QStringLiteral("DkFormHeader1")));
+    if (Header) {
+      if (AssignFormHeader)
+        AssignFormHeader(Header);
+      Header->OnDblClick = [this](TObject *Sender) { FormMinimizeMaximize(Sender); };
+    }
+    // 11.
+    if (MultiCreate && MultiCreateDurumKodu == -1 && Header) {
+      int Count = 0;
+      if (Main)
+        for (int I = 0; I < Main->MDIChildCount(); ++I)
+          if (Main->MDIChildren(I) != Form && FClass.IsExactly(Main->MDIChildren(I)))
+            ++Count;
+      Header->SetTitle(Header->Title() + QStringLiteral(" (") + QString::number(Count + 1) + QLatin1Char(')'));
+    }
+    // 12.
+    Form->SetCaption(Header && !Header->Title().isEmpty() ? Header->Title() : QString());
+    // 13. The tab bar of open forms (TabMenu) gets its tab from the tab bar's own
+    // routine once the tab bars are in the library.
+
+    // 14. Component walk.
+    QStringList UsedAccelerators;
+    bool HasPageControl = false;
+    TActionList *ActionKS = nullptr;
+    TStatusBar *StatusBar = nullptr;
+    QList<TButton *> NavButtons[4];
+    static const QString NavNames[4] = {QStringLiteral("BtnFirst"), QStringLiteral("BtnPrior"),
+                                        QStringLiteral("BtnNext"), QStringLiteral("BtnLast")};
+    const bool IsListForm = StartsWithF(Form->Name());
+    WalkComponents(Form, [&](TComponent *C) {
+      if (dynamic_cast<TPageControl *>(C))
+        HasPageControl = true;
+      if (auto *AL = dynamic_cast<TActionList *>(C)) {
+        // The form's and the record actions' shortcuts are loaded by the shortcut routines.
+        if (C->Name() == QStringLiteral("ActionKS"))
+          ActionKS = AL;
+      } else if (auto *B = dynamic_cast<TButton *>(C); B && [&] {
+                   for (int I = 0; I < 4; ++I)
+                     if (C->Name() == NavNames[I]) {
+                       NavButtons[I].append(B);
+                       return true;
+                     }
+                   return false;
+                 }()) {
+      } else if (auto *A = dynamic_cast<TAction *>(C); A && C->Name() == QStringLiteral("KAYIT_SAYISI")) {
+        A->SetVisible(!Performans_KSY);
+        A->SetEnabled(!Performans_KSY);
+      } else if (auto *TS = dynamic_cast<TTabSheet *>(C)) {
+        TS->SetCaption(TabSheetAccelerator(TS->Caption(), UsedAccelerators));
+      } else if (auto *SB = dynamic_cast<TStatusBar *>(C); SB && !StatusBar) {
+        StatusBar = SB;
+      }
+      // The data grids (End-key option, export of graphics on list forms) are prepared
+      // here by the grid's own set-up once the grid is in the library.
+      (void)IsListForm;
+      if (AfterFormComponentCreateTrigger)
+        AfterFormComponentCreateTrigger(Form);
+    });
+    // Record navigation buttons.
+    static const char *NavCaptions[4] = {"İlk Kayıt", "Önceki", "Sonraki", "Son Kayıt"};
+    for (int I = 0; I < 4; ++I)
+      for (TButton *B : NavButtons[I]) {
+        QFont F = B->font();
+        F.setBold(false);
+        B->setFont(F);
+        B->SetCaption(B->Width() > 84 ? _(QString::fromUtf8(NavCaptions[I])) : QString());
+      }
+    // 15. Filter button of list forms.
+    if (IsListForm && StatusBar && DkExtPopup) {
+      auto *Btn = new TButton(Form);
+      Btn->SetParent(StatusBar);
+      QFont F = Btn->font();
+      F.setBold(false);
+      Btn->setFont(F);
+      Btn->SetBounds(StatusBar->Width() - 180 - 20, 3, 180, 17);
+      Btn->SetCaption(_(QStringLiteral("Filtreleme Seçenekleri")));
+      Btn->setToolTip(Btn->Caption() + QStringLiteral(" (Ctrl+G)"));
+      Btn->SetName(QStringLiteral("Button_FiltreKaydet"));
+      Btn->setCursor(Qt::PointingHandCursor);
+      QPointer<TDkFFormExtPopup> Popup(DkExtPopup);
+      QObject::connect(Btn, &QPushButton::clicked, Btn, [Popup, Btn] {
+        if (Popup)
+          Popup->PopupUnder(Btn);
+      });
+      Btn->Show();
+      if (ActionKS) {
+        auto *A = new TAction(Form);
+        A->SetActionList(ActionKS);
+        A->SetShortCut(TextToShortCut(QStringLiteral("Ctrl+G")));
+        QPointer<TButton> Target(Btn);
+        A->OnExecute = [Target](TObject *) {
+          if (Target)
+            Target->click();
+        };
+      }
+      FLastFilterExtPopup = DkExtPopup;
+    }
+    // 18.
+    Step(ssLoaded);
+    // 19. Alt down and up, so the accelerators show underlined.
+    PostMessage(Form->Handle(), WM_KEYDOWN, VK_MENU, 0);
+    PostMessage(Form->Handle(), WM_KEYUP, VK_MENU, 0);
+    // 20.
+    SendMessage(Form->Handle(), WM_DEFAULTAYARYUKLE, 0, 0);
+    // 22.
+    if (Showing && Main && Main->FormStyle() == fsMDIForm) {
+      if (OldActive && !(Form->BorderIcons() & biMaximize) && OldActive->WindowState() == wsMaximized)
+        OldActive->SetWindowState(wsNormal);
+      if (auto *B = dynamic_cast<TDkFormBaseF *>(Form))
+        B->SetDkGenelB(this);
+      Form->SetFormStyle(fsMDIChild);
+    }
+    // 23.
+    PostMessage(Form->Handle(), WM_OZELISLEMLER, 0, 0);
+    if (Timing)
+      Timing->Finish();
+    // Ctrl+Tab between the pages of a page control is the form shortcut handler's work
+    // (FormShortCut) once the shortcut routines are in the library.
+    (void)HasPageControl;
+    if (AfterFormCreateTrigger)
+      AfterFormCreateTrigger(Form);
+  }
+  // 24.
+  Step(ssCompleted);
+  DebugTrace(QStringLiteral("FormGoster-After"), FClass.ClassName);
+}

@@ -1,0 +1,396 @@
+// The open-form routine: reuse of open instances, the window messages it sends and posts,
+// the header title and caption, tab-sheet accelerators, record navigation captions, the
+// filter button of list forms, the rights check, the creation timing table, and a card
+// and a list rendered inside the MDI host.
+#include "dklib/controls/DkFFormExtPopupU.h"
+#include "dklib/controls/DkFormBaseU.h"
+#include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/DkGenelFormGoster.h"
+#include "dklib/core/data/DkTempDataU.h"
+#include "dklib/core/general/DkMessagesU.h"
+#include "platform/db/Fields.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
+#include "testing/TestHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool WaitFor(const std::function<bool()> &APred, int AMs = 2000) {
+  QElapsedTimer E;
+  E.start();
+  while (!APred()) {
+    if (E.elapsed() > AMs)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+void Pump() {
+  for (int I = 0; I < 5; ++I)
+    QCoreApplication::processEvents();
+}
+
+// Remembers the library's messages it receives, and whether FormGoster had returned.
+struct TMessageLog {
+  QList<UINT> Messages;
+  QList<WPARAM> WParams;
+};
+
+bool GosterReturned = false;
+
+void Listen(TForm *F, TMessageLog *Log) {
+  for (UINT M : {WM_DEFAULTAYARYUKLE, WM_DATASETLOCATE, WM_OZELISLEMLER})
+    F->SetMessageHandler(M, [Log, M](TMessage &Msg) {
+      Log->Messages.append(GosterReturned ? M + 100000 : M);
+      Log->WParams.append(Msg.WParam);
+    });
+}
+
+// A record card with a header, two pages and the record navigation buttons.
+class TOrnekKartF : public TDkFormBaseKytF {
+public:
+  explicit TOrnekKartF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {
+    SetName(QStringLiteral("K_OrnekKartF"));
+    resize(420, 260);
+    Header = new TDKFormHeader(this);
+    Header->SetName(QStringLiteral("DKFormHeader1"));
+    Header->SetParent(this);
+    Header->SetTitle(QStringLiteral("Örnek Kart"));
+    Pages = new TPageControl(this);
+    Pages->SetParent(this);
+    Pages->SetAlign(alClient);
+    for (const char *C : {"Genel", "Adres", "Ayrıntı"}) {
+      auto *T = new TTabSheet(this);
+      T->SetPageControl(Pages);
+      T->SetCaption(QString::fromUtf8(C));
+      Sheets.append(T);
+    }
+    Edit = new TEdit(this);
+    Edit->SetName(QStringLiteral("EditAdi"));
+    Edit->SetParent(Sheets[0]);
+    Edit->SetBounds(10, 10, 200, 22);
+    Edit->SetText(QStringLiteral("Ayşe Yılmaz"));
+    First = new TButton(this);
+    First->SetName(QStringLiteral("BtnFirst"));
+    First->SetParent(Sheets[0]);
+    First->SetBounds(10, 40, 100, 24);
+    Last = new TButton(this);
+    Last->SetName(QStringLiteral("BtnLast"));
+    Last->SetParent(Sheets[0]);
+    Last->SetBounds(120, 40, 60, 24);
+    Listen(this, &Log);
+  }
+  QString ClassName() const override { return QStringLiteral("TK_OrnekKartF"); }
+  TDKFormHeader *Header;
+  TPageControl *Pages;
+  QList<TTabSheet *> Sheets;
+  TEdit *Edit;
+  TButton *First, *Last;
+  TMessageLog Log;
+};
+
+// A list form with a header, a status bar and the form's action list.
+class TOrnekListeF : public TDkFormBaseF {
+public:
+  explicit TOrnekListeF(TComponent *AOwner, const QString &AName = QStringLiteral("F_OrnekListeF"))
+      : TDkFormBaseF(AOwner) {
+    SetName(AName);
+    resize(480, 300);
+    Header = new TDKFormHeader(this);
+    Header->SetName(QStringLiteral("DkFormHeader1"));
+    Header->SetParent(this);
+    Header->SetTitle(QStringLiteral("Cari Listesi"));
+    Bar = new TStatusBar(this);
+    Bar->SetParent(this);
+    Actions = new TActionList(this);
+    Actions->SetName(QStringLiteral("ActionKS"));
+    Listen(this, &Log);
+  }
+  QString ClassName() const override { return QStringLiteral("TF_OrnekListeF"); }
+  TDKFormHeader *Header;
+  TStatusBar *Bar;
+  TActionList *Actions;
+  TMessageLog Log;
+};
+
+class TOrnekKartAdiF : public TOrnekListeF {
+public:
+  explicit TOrnekKartAdiF(TComponent *AOwner) : TOrnekListeF(AOwner, QStringLiteral("K_CariF")) {}
+  QString ClassName() const override { return QStringLiteral("TK_CariF"); }
+};
+
+const TFormClass &KartClass() {
+  static const TFormClass C = FormClassOf<TOrnekKartF>(QStringLiteral("TK_OrnekKartF"));
+  return C;
+}
+const TFormClass &ListeClass() {
+  static const TFormClass C = FormClassOf<TOrnekListeF>(QStringLiteral("TF_OrnekListeF"));
+  return C;
+}
+
+QList<TStepState> gSteps;
+void RecordStep(TForm *, TStepState AStep) { gSteps.append(AStep); }
+
+class FormGoster : public ::testing::Test {
+protected:
+  void SetUp() override {
+    GosterReturned = false;
+    gSteps.clear();
+    Main.reset(CreateForm<TForm>(nullptr));
+    Main->resize(800, 560);
+    Main->SetFormStyle(fsMDIForm);
+    Application->SetMainForm(Main.get());
+    Main->Show();
+    Genel = std::make_unique<TDkGenelCmp>();
+  }
+  void TearDown() override {
+    Application->SetMainForm(nullptr);
+    Genel.reset();
+    Main.reset();
+    Pump();
+  }
+  // Opens through FormGoster, marking when it returned.
+  template <class T>
+  T *Open(const TFormClass &AClass, TForm *&AVar, bool AMulti, std::int16_t ACode, TDkFFormExtPopup *APopup = nullptr) {
+    GosterReturned = false;
+    // No owner: several instances of one form share its name; the MDI host frees them.
+    Genel->FormGoster(AClass, AVar, true, AMulti, {}, {}, nullptr, false, false, APopup, ACode, false, nullptr,
+                      RecordStep);
+    GosterReturned = true;
+    return dynamic_cast<T *>(AVar);
+  }
+  std::unique_ptr<TForm> Main;
+  std::unique_ptr<TDkGenelCmp> Genel;
+};
+
+TEST_F(FormGoster, DefaultsAreSentBeforeItReturnsAndSpecialWorkIsPostedAfter) {
+  TForm *Var = nullptr;
+  auto *F = Open<TOrnekKartF>(KartClass(), Var, false, -2);
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(F->Log.Messages, QList<UINT>({WM_DEFAULTAYARYUKLE}));
+  Pump();
+  EXPECT_EQ(F->Log.Messages, QList<UINT>({WM_DEFAULTAYARYUKLE, WM_OZELISLEMLER + 100000}));
+  EXPECT_EQ(F->Log.WParams, QList<WPARAM>({0, 0}));
+  EXPECT_EQ(F->FormStyle(), fsMDIChild);
+  EXPECT_EQ(Main->MDIChildCount(), 1);
+  EXPECT_EQ(gSteps, QList<TStepState>({ssBeforeCreate, ssAfterCreate, ssLoaded, ssCompleted}));
+}
+
+TEST_F(FormGoster, WithoutMultiCreateTheOpenInstanceIsReusedAndToldToLocate) {
+  TForm *Var = nullptr;
+  auto *F = Open<TOrnekKartF>(KartClass(), Var, false, -2);
+  Pump();
+  F->Log.Messages.clear();
+  gSteps.clear();
+  TForm *Again = Open<TOrnekKartF>(KartClass(), Var, false, -2);
+  EXPECT_EQ(Again, F);
+  EXPECT_EQ(Main->MDIChildCount(), 1);
+  EXPECT_TRUE(F->Log.Messages.isEmpty()); // posted, not sent
+  Pump();
+  EXPECT_EQ(F->Log.Messages, QList<UINT>({WM_DATASETLOCATE + 100000}));
+  EXPECT_EQ(gSteps, QList<TStepState>({ssCompleted}));
+}
+
+TEST_F(FormGoster, MultiCreateWithMinusOneNumbersTheTitle) {
+  TForm *Var1 = nullptr;
+  auto *F1 = Open<TOrnekKartF>(KartClass(), Var1, true, -1);
+  EXPECT_EQ(F1->Header->Title(), QStringLiteral("Örnek Kart (1)"));
+  TForm *Var2 = F1;
+  auto *F2 = Open<TOrnekKartF>(KartClass(), Var2, true, -1);
+  ASSERT_NE(F2, F1);
+  EXPECT_EQ(F2->Header->Title(), QStringLiteral("Örnek Kart (2)"));
+  EXPECT_EQ(F2->Caption(), QStringLiteral("Örnek Kart (2)"));
+  EXPECT_EQ(Main->MDIChildCount(), 2);
+}
+
+TEST_F(FormGoster, AStateCodeReusesOnlyTheInstanceWithThatCode) {
+  TForm *V3 = nullptr, *V5 = nullptr;
+  auto *F3 = Open<TOrnekListeF>(ListeClass(), V3, true, 3);
+  auto *F5 = Open<TOrnekListeF>(ListeClass(), V5, true, 5);
+  ASSERT_NE(F3, F5);
+  EXPECT_EQ(F3->FormDurumKodu(), 3);
+  EXPECT_EQ(F5->FormDurumKodu(), 5);
+  TForm *V = nullptr;
+  EXPECT_EQ(Open<TOrnekListeF>(ListeClass(), V, true, 5), F5);
+  V = nullptr;
+  EXPECT_EQ(Open<TOrnekListeF>(ListeClass(), V, true, 3), F3);
+  EXPECT_EQ(Main->MDIChildCount(), 2);
+  EXPECT_EQ(Genel->FindFormClass(ListeClass(), 7), nullptr);
+  EXPECT_EQ(Genel->FindFormClass(KartClass(), 5), nullptr);
+}
+
+TEST_F(FormGoster, ListFormsGetTheFilterButtonAndCtrlGCardsDoNot) {
+  TDkFFormExtPopup Popup;
+  new TMenuItem(Popup.PopupMenu()->Items());
+  TForm *V = nullptr;
+  auto *L = Open<TOrnekListeF>(ListeClass(), V, false, -2, &Popup);
+  auto *Btn = dynamic_cast<TButton *>(L->TComponent::FindComponent(QStringLiteral("Button_FiltreKaydet")));
+  ASSERT_NE(Btn, nullptr);
+  EXPECT_EQ(Btn->Caption(), QStringLiteral("Filtreleme Seçenekleri"));
+  EXPECT_EQ(Btn->toolTip(), QStringLiteral("Filtreleme Seçenekleri (Ctrl+G)"));
+  EXPECT_EQ(Btn->Parent(), L->Bar);
+  EXPECT_EQ(Btn->Width(), 180);
+  ASSERT_EQ(L->Actions->ActionCount(), 1);
+  TAction *A = L->Actions->Actions(0);
+  EXPECT_EQ(A->ShortCut(), TextToShortCut(QStringLiteral("Ctrl+G")));
+  EXPECT_TRUE(L->Actions->IsShortCut(TextToShortCut(QStringLiteral("Ctrl+G"))));
+  EXPECT_TRUE(WaitFor([&] { return Popup.PopupMenu()->QtMenu()->isVisible(); }));
+  Popup.PopupMenu()->QtMenu()->hide();
+
+  TForm *VK = nullptr;
+  auto *K = Open<TOrnekKartAdiF>(FormClassOf<TOrnekKartAdiF>(QStringLiteral("TK_CariF")), VK, false, -2, &Popup);
+  EXPECT_EQ(K->TComponent::FindComponent(QStringLiteral("Button_FiltreKaydet")), nullptr);
+  EXPECT_EQ(K->Actions->ActionCount(), 0);
+
+  // A list form without the popup gets no button either.
+  TForm *Main2Var = nullptr;
+  Genel->FormGoster(ListeClass(), Main2Var, false, true, {}, {}, nullptr, false, false, nullptr, -1);
+  std::unique_ptr<TForm> Hidden(Main2Var);
+  EXPECT_EQ(Hidden->TComponent::FindComponent(QStringLiteral("Button_FiltreKaydet")), nullptr);
+}
+
+TEST_F(FormGoster, ARefusingRightsCheckEndsSilently) {
+  TForm *V = nullptr;
+  int Asked = 0;
+  std::int32_t AskedCode = 0;
+  Genel->FormGoster(
+      KartClass(), V, true, false,
+      [&](const TFormClass &C, std::int32_t Code) {
+        ++Asked;
+        AskedCode = Code;
+        EXPECT_EQ(C.ClassName, QStringLiteral("TK_OrnekKartF"));
+        return false;
+      },
+      {}, nullptr, false, false, nullptr, 4, false, Main.get(), RecordStep);
+  EXPECT_EQ(Asked, 1);
+  EXPECT_EQ(AskedCode, 4);
+  EXPECT_EQ(V, nullptr);
+  EXPECT_TRUE(gSteps.isEmpty());
+  EXPECT_EQ(Main->MDIChildCount(), 0);
+}
+
+TEST_F(FormGoster, HeaderCaptionTabsAndNavigatorButtonsArePrepared) {
+  TObject *Assigned = nullptr;
+  TForm *V = nullptr;
+  Genel->FormGoster(KartClass(), V, true, false, {}, [&](TObject *H) { Assigned = H; });
+  auto *F = dynamic_cast<TOrnekKartF *>(V);
+  ASSERT_NE(F, nullptr);
+  // Named "DKFormHeader1", found as "DkFormHeader1".
+  EXPECT_EQ(Assigned, F->Header);
+  EXPECT_EQ(F->Caption(), QStringLiteral("Örnek Kart"));
+  EXPECT_EQ(F->Sheets[0]->Caption(), QStringLiteral("&Genel"));
+  EXPECT_EQ(F->Sheets[1]->Caption(), QStringLiteral("A&dres"));
+  EXPECT_EQ(F->Sheets[2]->Caption(), QStringLiteral("A&yrıntı"));
+  EXPECT_EQ(F->First->Caption(), QStringLiteral("İlk Kayıt"));
+  EXPECT_EQ(F->Last->Caption(), QString()); // too narrow for a caption
+  // The header's double click maximises and restores its form.
+  ASSERT_TRUE(F->Header->OnDblClick);
+  F->Header->OnDblClick(F->Header);
+  EXPECT_EQ(F->WindowState(), wsMaximized);
+  F->Header->OnDblClick(F->Header);
+  EXPECT_EQ(F->WindowState(), wsNormal);
+}
+
+TEST(FormGosterAccelerators, TheFirstFreeCharacterIsMarked) {
+  struct {
+    const char *Caption;
+    const char *Expected;
+  } Cases[] = {
+      {"Genel", "G&enel"},     {"Giriş", "G&iriş"},  {"Ağ", "Ağ&"},  {"ÇA", "ÇA&"},
+      {"Gg", "G&g"},           {"G", "&G"},          {"x", "&x"},
+  };
+  QStringList Used;
+  Used << QStringLiteral("G") << QStringLiteral("x");
+  for (const auto &C : Cases) {
+    QStringList U = Used;
+    EXPECT_EQ(TDkGenelCmp::TabSheetAccelerator(QString::fromUtf8(C.Caption), U), QString::fromUtf8(C.Expected))
+        << C.Caption;
+  }
+  // A caption of one character does not take its character.
+  QStringList U;
+  TDkGenelCmp::TabSheetAccelerator(QStringLiteral("K"), U);
+  EXPECT_TRUE(U.isEmpty());
+  TDkGenelCmp::TabSheetAccelerator(QStringLiteral("Kasa"), U);
+  EXPECT_EQ(U, QStringList({QStringLiteral("K")}));
+}
+
+TEST(FormGosterFindComponent, NamesAreComparedExactly) {
+  TForm F;
+  auto *H = new TDKFormHeader(&F);
+  H->SetName(QStringLiteral("DKFormHeader1"));
+  EXPECT_EQ(TDkGenelCmp::FindComponent(&F, QStringLiteral("DKFormHeader1")), H);
+  EXPECT_EQ(TDkGenelCmp::FindComponent(&F, QStringLiteral("DkFormHeader1")), nullptr);
+  EXPECT_EQ(TDkGenelCmp::FindComponent(nullptr, QStringLiteral("DKFormHeader1")), nullptr);
+}
+
+TEST_F(FormGoster, TheCreationTimeIsLoggedPerFormClass) {
+  Genel->AU_FormCreateTimeStep = true;
+  TForm *V1 = nullptr, *V2 = nullptr;
+  Open<TOrnekKartF>(KartClass(), V1, true, -1);
+  Open<TOrnekKartF>(KartClass(), V2, true, -1);
+  TDkTempData T;
+  T.SetDatabaseName(Genel->TempDizini() + QStringLiteral("FormCreateTime.db"));
+  T.DatabaseDelete = false;
+  T.TableDelete = false;
+  T.TableName = QStringLiteral("FORMCREATE_TIME");
+  T.DK_SQL()->SetText(QStringLiteral("SELECT * FROM FORMCREATE_TIME"));
+  T.Open();
+  ASSERT_EQ(T.RecordCount(), 1);
+  EXPECT_EQ(T.FieldByName(QStringLiteral("FORM_NAME"))->AsString(), QStringLiteral("TK_OrnekKartF"));
+  const qint64 Start = T.FieldByName(QStringLiteral("START_TIME"))->AsLargeInt();
+  const qint64 End = T.FieldByName(QStringLiteral("END_TIME"))->AsLargeInt();
+  EXPECT_GT(Start, 0);
+  EXPECT_GE(End, Start);
+  EXPECT_EQ(T.FieldByName(QStringLiteral("DIFF_TIME"))->AsLargeInt(), End - Start);
+}
+
+TEST_F(FormGoster, ACardAndAListRenderInsideTheMdiHost) {
+  TDkFFormExtPopup Popup;
+  TForm *VL = nullptr, *VK = nullptr;
+  auto *L = Open<TOrnekListeF>(ListeClass(), VL, false, -2, &Popup);
+  auto *K = Open<TOrnekKartF>(KartClass(), VK, false, -2);
+  L->MDIWindow()->move(10, 10);
+  K->MDIWindow()->move(300, 220);
+  ASSERT_TRUE(WaitFor([&] { return K->isVisible() && L->isVisible(); }));
+  Pump();
+  const QPixmap Shot = Main->grab();
+  const QString Name = QStringLiteral("formgoster_mdi.png");
+  const QString Path = Testing::Home() + Name;
+  ASSERT_TRUE(Shot.save(Path, "PNG"));
+  const QString Dir = qEnvironmentVariable("MISAFIRA_ARTIFACTS");
+  if (!Dir.isEmpty()) {
+    QDir().mkpath(Dir);
+    QFile::remove(Dir + QLatin1Char('/') + Name);
+    QFile::copy(Path, Dir + QLatin1Char('/') + Name);
+  }
+  const QImage Img(Path);
+  // The headers' colour band at their left end, the card's edit inside its page.
+  for (TDKFormHeader *H : {L->Header, K->Header}) {
+    const QPoint P = H->mapTo(Main.get(), QPoint(2, 2));
+    const QColor C = Img.pixelColor(P);
+    EXPECT_LE(std::abs(C.red() - H->StartColor().red()) + std::abs(C.green() - H->StartColor().green()) +
+                  std::abs(C.blue() - H->StartColor().blue()),
+              9);
+  }
+  EXPECT_TRUE(K->Edit->isVisible());
+  const QRect EditRect(K->Edit->mapTo(Main.get(), QPoint(0, 0)), K->Edit->size());
+  EXPECT_TRUE(Main->MDIClient()->geometry().contains(EditRect));
+  EXPECT_TRUE(L->TComponent::FindComponent(QStringLiteral("Button_FiltreKaydet")) != nullptr);
+}
+
+} // namespace
