@@ -2,7 +2,11 @@
 
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -120,8 +124,48 @@ TF_CCMenuF::TF_CCMenuF(TComponent *AOwner) : TForm(AOwner) {
                          [](QPlainTextEdit *M) { M->textCursor().removeSelectedText(); });
   MenuTumunuSec->OnClick = Cmd([](QLineEdit *L) { L->selectAll(); }, [](QPlainTextEdit *M) { M->selectAll(); });
   MenuGorunumAyari->OnClick = [this](TObject *) {
-    if (Edit() && OnAppearance)
+    if (!Edit())
+      return;
+    if (OnAppearance)
       OnAppearance(this);
+    else
+      ShowAppearance();
+  };
+
+  PanelFontStyle = new TPanel(this);
+  PanelFontStyle->SetName(QStringLiteral("PanelFontStyle"));
+  PanelFontStyle->SetParent(this);
+  PanelFontStyle->SetBounds(0, 0, 260, 150);
+  PanelFontStyle->SetVisible(false);
+  auto Button = [&](const QString &AName, const QString &ACaption, int ATop, int ALeft, int AWidth, int AResult) {
+    auto *B = new TButton(this);
+    B->SetName(AName);
+    B->SetCaption(ACaption);
+    B->SetParent(PanelFontStyle);
+    B->SetBounds(ALeft, ATop, AWidth, 25);
+    B->SetModalResult(AResult);
+    return B;
+  };
+  BtnRenk = Button(QStringLiteral("BtnRenk"), QStringLiteral("Arka Plan Rengi"), 8, 8, 244, 0);
+  BtnFont = Button(QStringLiteral("BtnFont"), QStringLiteral("Yazı Görünümü"), 40, 8, 244, 0);
+  BtnVarsayilan = Button(QStringLiteral("BtnVarsayilan"), QStringLiteral("Varsayılan Görünümü Yükle"), 72, 8, 244, 0);
+  BtnTamam = Button(QStringLiteral("BtnTamam"), QStringLiteral("Tamam"), 112, 8, 118, 1);
+  BtnIptal = Button(QStringLiteral("BtnIptal"), QStringLiteral("İptal"), 112, 134, 118, 2);
+  BtnRenk->OnClick = [this](TObject *) {
+    const QColor C = QColorDialog::getColor(PickedColor, PanelFontStyle, Tr(QStringLiteral("Arka Plan Rengi")));
+    if (C.isValid())
+      PickedColor = C;
+  };
+  BtnFont->OnClick = [this](TObject *) {
+    bool Ok = false;
+    const QFont F = QFontDialog::getFont(&Ok, PickedFont, PanelFontStyle);
+    if (Ok)
+      PickedFont = F;
+  };
+  BtnVarsayilan->OnClick = [this](TObject *) {
+    LoadDefaultLook();
+    if (FPanelHost)
+      FPanelHost->SetModalResult(2);
   };
   CustomPopupMenu->OnPopup = [this](TObject *) {
     MenuPopup(dynamic_cast<TControl *>(CustomPopupMenu->PopupComponent()));
@@ -139,9 +183,39 @@ void TF_CCMenuF::MenuPopup(TControl *AEdit) {
   };
   for (const TDesign &D : Design)
     (this->*D.Item)->SetCaption(Tr(QString::fromUtf8(D.Caption)));
+  const std::pair<TButton *, const char *> Buttons[] = {
+      {BtnRenk, "Arka Plan Rengi"},  {BtnFont, "Yazı Görünümü"}, {BtnVarsayilan, "Varsayılan Görünümü Yükle"},
+      {BtnTamam, "Tamam"},           {BtnIptal, "İptal"},
+  };
+  for (const auto &[B, Caption] : Buttons)
+    B->SetCaption(Tr(QString::fromUtf8(Caption)));
   FEdit = AEdit;
   FEditWidget = AEdit ? AEdit->Widget() : nullptr;
   FSectionName = AEdit ? TCustomContextMenu::SectionOf(AEdit) : QString();
+  if (AEdit) {
+    PickedColor = BackColor(AEdit->Widget());
+    PickedFont = AEdit->Font();
+  }
+}
+
+int TF_CCMenuF::ShowAppearance() {
+  if (!Edit())
+    return 0;
+  TForm Host(nullptr);
+  Host.SetName(QStringLiteral("F_CCStyleF"));
+  Host.SetCaption(Tr(QStringLiteral("Görünüm Ayarı")));
+  Host.SetClientWidth(PanelFontStyle->Width());
+  Host.SetClientHeight(PanelFontStyle->Height());
+  PanelFontStyle->SetParent(&Host);
+  PanelFontStyle->SetVisible(true);
+  FPanelHost = &Host;
+  const int Result = Host.ShowModal();
+  FPanelHost = nullptr;
+  PanelFontStyle->SetVisible(false);
+  PanelFontStyle->SetParent(this);
+  if (Result == 1)
+    ApplyLook(PickedColor, PickedFont);
+  return Result;
 }
 
 bool TF_CCMenuF::ApplyLook(const QColor &AColor, const QFont &AFont) {

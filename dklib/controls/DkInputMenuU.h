@@ -6,6 +6,9 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 
+class TButton;
+class TPanel;
+
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -44,13 +47,28 @@ public:
   // user to open the form again.
   void LoadDefaultLook();
 
-  // Shows the appearance panel for the noted edit (set by the program; empty: nothing).
+  // The appearance panel: "Arka Plan Rengi" (colour picker), "Yazı Görünümü" (font
+  // dialog), "Varsayılan Görünümü Yükle", "Tamam" (modal result 1) and "İptal" (2).
+  TPanel *PanelFontStyle = nullptr;
+  TButton *BtnRenk = nullptr;
+  TButton *BtnFont = nullptr;
+  TButton *BtnVarsayilan = nullptr;
+  TButton *BtnTamam = nullptr;
+  TButton *BtnIptal = nullptr;
+  // The choices of the picker and the font dialog (taken from the edit when the menu opens).
+  QColor PickedColor;
+  QFont PickedFont;
+  // "Görünüm Ayarı": shows the panel in a modal window titled "Görünüm Ayarı"; on "Tamam"
+  // ApplyLook with the choices. The answer is the window's modal result.
+  int ShowAppearance();
+  // Replaces ShowAppearance (set by a program with its own panel routine).
   std::function<void(TF_CCMenuF *AMenuForm)> OnAppearance;
 
 private:
   QPointer<QWidget> FEditWidget;
   TControl *FEdit = nullptr;
   QString FSectionName;
+  TForm *FPanelHost = nullptr;
 };
 
 // Program-wide operations only (no instances).

@@ -4,12 +4,14 @@
 
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QMenu>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -168,4 +170,67 @@ TEST_F(InputMenu, GeneralComponentStartsAndEndsTheMenu) {
   EXPECT_NE(TCustomContextMenu::MenuForm(), nullptr);
   G.reset();
   EXPECT_EQ(TCustomContextMenu::MenuForm(), nullptr);
+}
+
+namespace {
+// Runs AStep on the modal window as soon as it is shown.
+void OnModal(std::function<void(TForm *)> AStep) {
+  auto *Timer = new QTimer;
+  QObject::connect(Timer, &QTimer::timeout, [Timer, AStep] {
+    if (auto *F = dynamic_cast<TForm *>(QApplication::activeModalWidget())) {
+      Timer->stop();
+      Timer->deleteLater();
+      AStep(F);
+    }
+  });
+  Timer->start(10);
+}
+} // namespace
+
+TEST_F(InputMenu, AppearancePanelTamamStoresTheChoiceIptalNothing) {
+  TSampleF F;
+  TCustomContextMenu::AddComponentContextMenu(&F);
+  TF_CCMenuF *MF = TCustomContextMenu::MenuForm();
+  MF->MenuPopup(F.Edit1);
+
+  QString Title;
+  OnModal([&](TForm *AHost) {
+    Title = AHost->windowTitle();
+    MF->PickedColor = QColor(10, 20, 30);
+    MF->BtnIptal->Click();
+  });
+  EXPECT_EQ(MF->ShowAppearance(), 2);
+  EXPECT_EQ(Title, "Görünüm Ayarı");
+  EXPECT_FALSE(QFile::exists(StyleFile()));
+
+  MF->MenuPopup(F.Edit1);
+  OnModal([&](TForm *) {
+    MF->PickedColor = QColor(10, 20, 30);
+    MF->BtnTamam->Click();
+  });
+  MF->MenuGorunumAyari->Click();
+  EXPECT_EQ(F.Edit1->palette().color(QPalette::Base), QColor(10, 20, 30));
+  TMemIniFile Ini(StyleFile(), TEncoding::Default);
+  EXPECT_EQ(Ini.ReadInteger("TSampleF_Edit1", "COLOR", -1), 10 | (20 << 8) | (30 << 16));
+  EXPECT_EQ(MF->PanelFontStyle->Parent(), static_cast<QWidget *>(MF)); // back on the menu form
+}
+
+TEST_F(InputMenu, DefaultLookErasesTheSectionTellsTheUserAndCloses) {
+  WriteFile(StyleFile(), "[TSampleF_Edit1]\r\nCOLOR=255\r\n[TSampleF_Memo1]\r\nCOLOR=255\r\n");
+  QStringList Told;
+  G->OnMessageHook = [&](bool &AAccept, TMesajHookType, const QString &AText, int &) {
+    Told << AText;
+    AAccept = true;
+  };
+  TSampleF F;
+  TCustomContextMenu::AddComponentContextMenu(&F);
+  TF_CCMenuF *MF = TCustomContextMenu::MenuForm();
+  MF->MenuPopup(F.Edit1);
+  OnModal([&](TForm *) { MF->BtnVarsayilan->Click(); });
+  EXPECT_EQ(MF->ShowAppearance(), 2);
+  EXPECT_EQ(Told, QStringList{"Ayarların aktif olabilmesi için formu yeniden açınız."});
+  EXPECT_EQ(F.Edit1->palette().color(QPalette::Base), QColor(255, 0, 0)); // until the form is opened again
+  TMemIniFile Ini(StyleFile(), TEncoding::Default);
+  EXPECT_FALSE(Ini.SectionExists("TSampleF_Edit1"));
+  EXPECT_TRUE(Ini.SectionExists("TSampleF_Memo1"));
 }
