@@ -932,6 +932,13 @@ public:
   static int ControlGetTopStart(TComponent *Control);
   // Enabled of every control owned by the parent's owner whose parent is ParentControl.
   static void ControlsEnabled(class TControl *ParentControl, bool Enabled);
+  // The caption of the menu-type switch from the stored value FieldName (1: desktop menu).
+  void KisayolMenuCaptionAyarla(class TDkStorage *FsAyar, class TMenuItem *KisayolMenuItem, const QString &FieldName);
+  // Closes the shortcut bars of DkPKF (an IDkKisayolCubuklari), switches the stored menu
+  // type between 1 and 2 and saves it, renews MenuDegistirItem's caption and clicks
+  // KisayolClickItem.
+  void KisayolCubuguDegistir(class TDkStorage *FsAyar, TComponent *DkPKF, class TMenuItem *KisayolClickItem,
+                             class TMenuItem *MenuDegistirItem, const QString &FieldName);
   // (end of user-interface routines)
 
 protected:
@@ -1001,6 +1008,13 @@ private:
 
 // A record navigator whose button hints KisayolAktarNavigator completes with the shortcuts
 // (buttons by position: 1 prior, 2 next, 4 insert, 5 delete, 7 post, 8 cancel, 9 refresh).
+// The shortcut service that holds the shortcut-bar forms (closed when the menu type changes).
+class IDkKisayolCubuklari {
+public:
+  virtual ~IDkKisayolCubuklari() = default;
+  virtual void KisayolCubuklariniKapat() = 0;
+};
+
 class IDkNavigatorHints {
 public:
   virtual ~IDkNavigatorHints() = default;

@@ -2,6 +2,7 @@
 // reading of the user's shortcut files (folder KisayolDizini).
 #include "dklib/core/general/DkGenelU.h"
 
+#include "dklib/core/general/DkStorageU.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
@@ -256,4 +257,27 @@ void TDkGenelCmp::ControlsEnabled(TControl *ParentControl, bool Enabled) {
     if (auto *C = dynamic_cast<TControl *>(Owner->Components(I));
         C && C != ParentControl && C->Parent() == ParentControl->ContainerWidget())
       C->SetEnabled(Enabled);
+}
+
+void TDkGenelCmp::KisayolMenuCaptionAyarla(TDkStorage *FsAyar, TMenuItem *KisayolMenuItem, const QString &FieldName) {
+  if (!FsAyar || !KisayolMenuItem)
+    return;
+  if (FsAyar->GetStoredValue(FieldName).toInt() == 1)
+    KisayolMenuItem->SetCaption(_(QStringLiteral("Masaüstü Menüye Geç")));
+  else
+    KisayolMenuItem->SetCaption(_(QStringLiteral("Klasik Menüye Geç")));
+  KisayolMenuItem->SetHint(_(QStringLiteral("Masaüstü Menü")));
+}
+
+void TDkGenelCmp::KisayolCubuguDegistir(TDkStorage *FsAyar, TComponent *DkPKF, TMenuItem *KisayolClickItem,
+                                        TMenuItem *MenuDegistirItem, const QString &FieldName) {
+  if (auto *Bars = dynamic_cast<IDkKisayolCubuklari *>(DkPKF))
+    Bars->KisayolCubuklariniKapat();
+  if (!FsAyar)
+    return;
+  FsAyar->SetStoredValue(FieldName, FsAyar->GetStoredValue(FieldName).toInt() == 1 ? 2 : 1);
+  FsAyar->SaveValues();
+  KisayolMenuCaptionAyarla(FsAyar, MenuDegistirItem, QStringLiteral("MENU_TIPI"));
+  if (KisayolClickItem)
+    KisayolClickItem->Click();
 }

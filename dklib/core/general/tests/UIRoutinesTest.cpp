@@ -1,4 +1,5 @@
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/general/DkStorageU.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -250,4 +251,37 @@ TEST(DkGenelUIRoutines, TopStartAndControlsEnabledByParent) {
   EXPECT_FALSE(Inner->Enabled());
   EXPECT_TRUE(Outer->Enabled());
   EXPECT_TRUE(Top1->Enabled());
+}
+
+namespace {
+class TFakeKisayol : public TComponent, public IDkKisayolCubuklari {
+public:
+  void KisayolCubuklariniKapat() override { ++Closed; }
+  int Closed = 0;
+};
+} // namespace
+
+TEST(DkGenelUIRoutines, MenuTypeSwitchTogglesSavesAndRenewsTheCaption) {
+  TDkGenelCmp G;
+  TDkStorage Store;
+  Store.SetFileName(G.IniDizini() + "Ayar.ini");
+  TMenuItem Switch, Click;
+  int Clicks = 0;
+  Click.OnClick = [&](TObject *) { ++Clicks; };
+  TFakeKisayol Bars;
+
+  // Anything but 1 becomes 1 (desktop menu), 1 becomes 2.
+  const std::vector<std::pair<int, int>> Cases = {{0, 1}, {1, 2}, {2, 1}};
+  for (const auto &[From, To] : Cases) {
+    Store.SetStoredValue("MENU_TIPI", From);
+    G.KisayolCubuguDegistir(&Store, &Bars, &Click, &Switch, "MENU_TIPI");
+    EXPECT_EQ(Store.GetStoredValue("MENU_TIPI").toInt(), To);
+    EXPECT_EQ(Switch.Caption(), To == 1 ? "Masaüstü Menüye Geç" : "Klasik Menüye Geç");
+    EXPECT_EQ(Switch.Hint(), "Masaüstü Menü");
+  }
+  EXPECT_EQ(Bars.Closed, 3);
+  EXPECT_EQ(Clicks, 3);
+  // Saved to the file.
+  TMemIniFile Ini(G.IniDizini() + "Ayar.ini");
+  EXPECT_EQ(Ini.ReadInteger(TDkStorage::SectionName(), "MENU_TIPI", 0), 1);
 }
