@@ -152,7 +152,7 @@ protected:
     GosterReturned = false;
     gSteps.clear();
     Main.reset(CreateForm<TForm>(nullptr));
-    Main->resize(800, 560);
+    Main->resize(900, 560);
     Main->SetFormStyle(fsMDIForm);
     Application->SetMainForm(Main.get());
     Main->Show();
@@ -204,6 +204,66 @@ TEST_F(FormGoster, WithoutMultiCreateTheOpenInstanceIsReusedAndToldToLocate) {
   Pump();
   EXPECT_EQ(F->Log.Messages, QList<UINT>({WM_DATASETLOCATE + 100000}));
   EXPECT_EQ(gSteps, QList<TStepState>({ssCompleted}));
+}
+
+TEST_F(FormGoster, AMinimisedInstanceIsRestoredWhenShownAgain) {
+  TForm *Var = nullptr;
+  auto *F = Open<TOrnekKartF>(KartClass(), Var, false, -2);
+  Pump();
+  F->SetWindowState(wsMinimized);
+  Pump();
+  ASSERT_EQ(F->WindowState(), wsMinimized);
+  Open<TOrnekKartF>(KartClass(), Var, false, -2);
+  EXPECT_EQ(F->WindowState(), wsMinimized); // the restore is posted
+  Pump();
+  EXPECT_EQ(F->WindowState(), wsNormal);
+  EXPECT_EQ(F->Log.Messages.back(), WM_DATASETLOCATE + 100000);
+}
+
+void DropMaximiseIcon(TForm *AForm, TStepState AStep) {
+  if (AStep == ssLoaded)
+    AForm->SetBorderIcons(biSystemMenu | biMinimize);
+}
+
+TEST_F(FormGoster, AFormWithoutMaximiseIconRestoresTheMaximisedChildFirst) {
+  TForm *VL = nullptr, *VK = nullptr;
+  auto *L = Open<TOrnekListeF>(ListeClass(), VL, false, -2);
+  L->SetWindowState(wsMaximized);
+  Pump();
+  ASSERT_EQ(L->WindowState(), wsMaximized);
+  Genel->FormGoster(KartClass(), VK, true, false, {}, {}, nullptr, false, false, nullptr, -2, false, nullptr,
+                    DropMaximiseIcon);
+  Pump();
+  EXPECT_EQ(L->WindowState(), wsNormal);
+  EXPECT_EQ(VK->WindowState(), wsNormal);
+  EXPECT_FALSE(VK->MDIWindow()->isMaximized());
+}
+
+TEST_F(FormGoster, TheRecordCountActionAndTheTriggersFollowTheSettings) {
+  struct TWithCount : public TOrnekListeF {
+    explicit TWithCount(TComponent *AOwner) : TOrnekListeF(AOwner) {
+      Count = new TAction(this);
+      Count->SetName(QStringLiteral("KAYIT_SAYISI"));
+      Count->SetActionList(Actions);
+    }
+    TAction *Count;
+  };
+  QList<TObject *> Created, PerComponent;
+  Genel->AfterFormCreateTrigger = [&](TObject *F) { Created.append(F); };
+  Genel->AfterFormComponentCreateTrigger = [&](TObject *F) { PerComponent.append(F); };
+  TForm *V = nullptr;
+  Genel->FormGoster(FormClassOf<TWithCount>(QStringLiteral("TF_SayacliF")), V, true, false, {}, {}, nullptr, true);
+  auto *F = dynamic_cast<TWithCount *>(V);
+  ASSERT_NE(F, nullptr);
+  EXPECT_FALSE(F->Count->Visible());
+  EXPECT_FALSE(F->Count->Enabled());
+  EXPECT_EQ(Created, QList<TObject *>({F}));
+  ASSERT_FALSE(PerComponent.isEmpty());
+  EXPECT_EQ(PerComponent.count(F), PerComponent.size());
+  TForm *V2 = nullptr;
+  Genel->FormGoster(FormClassOf<TWithCount>(QStringLiteral("TF_SayacliF")), V2, true, true, {}, {}, nullptr, false,
+                    false, nullptr, -1);
+  EXPECT_TRUE(dynamic_cast<TWithCount *>(V2)->Count->Visible());
 }
 
 TEST_F(FormGoster, MultiCreateWithMinusOneNumbersTheTitle) {
@@ -365,7 +425,7 @@ TEST_F(FormGoster, ACardAndAListRenderInsideTheMdiHost) {
   auto *L = Open<TOrnekListeF>(ListeClass(), VL, false, -2, &Popup);
   auto *K = Open<TOrnekKartF>(KartClass(), VK, false, -2);
   L->MDIWindow()->move(10, 10);
-  K->MDIWindow()->move(300, 220);
+  K->MDIWindow()->move(470, 230);
   ASSERT_TRUE(WaitFor([&] { return K->isVisible() && L->isVisible(); }));
   Pump();
   const QPixmap Shot = Main->grab();
