@@ -288,6 +288,7 @@ TDkGenelMesajHooks &DkGenelMesajHooks();
 class TForm;
 class TDKFormHeader;
 class TDkFFormExtPopup;
+struct TWMKey;
 enum TStepState { ssBeforeCreate, ssAfterCreate, ssLoaded, ssCompleted };
 // Called at each step of FormGoster (a plain routine, not a method).
 using TStepStateEvent = void (*)(TForm *AForm, TStepState AStep);
@@ -896,6 +897,9 @@ public:
   // A tab sheet caption with its accelerator ampersand; AUsed collects the characters
   // taken within one FormGoster call.
   static QString TabSheetAccelerator(const QString &ACaption, QStringList &AUsed);
+  // Shortcut handler of forms with pages: Ctrl+Tab (Ctrl+Shift+Tab) moves the page
+  // control of the active child's focused control to the next (previous) page.
+  void FormShortCut(TWMKey &Msg, bool &Handled);
   // (end of the open-form routine)
 
   // --- User-interface routines and shortcuts (DkGenelUIRoutines.cpp).
@@ -939,6 +943,10 @@ public:
   // KisayolClickItem.
   void KisayolCubuguDegistir(class TDkStorage *FsAyar, TComponent *DkPKF, class TMenuItem *KisayolClickItem,
                              class TMenuItem *MenuDegistirItem, const QString &FieldName);
+  // The component that opened the popup menu.
+  static TComponent *PopupMenuToPopupComponent(class TPopupMenu *APopupMenu);
+  // Shows the first panel's text again (nothing without panels).
+  static void StatusBarRefresh(class TStatusBar *StBar);
   // (end of user-interface routines)
 
 protected:

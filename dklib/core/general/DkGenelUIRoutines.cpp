@@ -281,3 +281,15 @@ void TDkGenelCmp::KisayolCubuguDegistir(TDkStorage *FsAyar, TComponent *DkPKF, T
   if (KisayolClickItem)
     KisayolClickItem->Click();
 }
+
+TComponent *TDkGenelCmp::PopupMenuToPopupComponent(TPopupMenu *APopupMenu) {
+  return APopupMenu ? APopupMenu->PopupComponent() : nullptr;
+}
+
+void TDkGenelCmp::StatusBarRefresh(TStatusBar *StBar) {
+  if (!StBar || StBar->PanelCount() == 0)
+    return;
+  TStatusPanel *P = StBar->Panels(0);
+  P->SetText(P->Text());
+  StBar->Repaint();
+}

@@ -285,3 +285,21 @@ TEST(DkGenelUIRoutines, MenuTypeSwitchTogglesSavesAndRenewsTheCaption) {
   TMemIniFile Ini(G.IniDizini() + "Ayar.ini");
   EXPECT_EQ(Ini.ReadInteger(TDkStorage::SectionName(), "MENU_TIPI", 0), 1);
 }
+
+TEST(DkGenelUIRoutines, PopupComponentAndStatusBarRefresh) {
+  TForm Form;
+  auto *E = new TEdit(&Form);
+  auto *Menu = new TPopupMenu(&Form);
+  EXPECT_EQ(TDkGenelCmp::PopupMenuToPopupComponent(Menu), nullptr);
+  E->SetPopupMenu(Menu);
+  Menu->SetPopupComponent(E);
+  EXPECT_EQ(TDkGenelCmp::PopupMenuToPopupComponent(Menu), E);
+  EXPECT_EQ(TDkGenelCmp::PopupMenuToPopupComponent(nullptr), nullptr);
+
+  auto *Bar = new TStatusBar(&Form);
+  Bar->SetParent(&Form);
+  TDkGenelCmp::StatusBarRefresh(Bar); // no panels: nothing
+  Bar->AddPanel("Kayıt: 3");
+  TDkGenelCmp::StatusBarRefresh(Bar);
+  EXPECT_EQ(Bar->Panels(0)->Text(), "Kayıt: 3");
+}
