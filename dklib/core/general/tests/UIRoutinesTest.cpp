@@ -303,3 +303,27 @@ TEST(DkGenelUIRoutines, PopupComponentAndStatusBarRefresh) {
   TDkGenelCmp::StatusBarRefresh(Bar);
   EXPECT_EQ(Bar->Panels(0)->Text(), "Kayıt: 3");
 }
+
+TEST(DkGenelUIRoutines, EnterActsAsTabUnlessAComboIsDroppedDown) {
+  TForm Form;
+  auto *Combo = new TComboBox(&Form);
+  Combo->SetParent(&Form);
+  Combo->addItems({"A", "B"});
+  auto *E = new TEdit(&Form);
+  E->SetParent(&Form);
+  Form.Show();
+  QElapsedTimer T;
+  T.start();
+  while (!Form.isActiveWindow() && T.elapsed() < 2000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  Form.SetActiveControl(Combo);
+
+  Combo->SetDroppedDown(true);
+  QChar Key = QLatin1Char('\r');
+  TDkGenelCmp::KeyPressKontrol(&Form, Key);
+  EXPECT_EQ(Key, QLatin1Char('\r')); // left to the combo box
+  Combo->SetDroppedDown(false);
+
+  TDkGenelCmp::KeyPressKontrol(&Form, Key);
+  EXPECT_TRUE(Key.isNull());
+}
