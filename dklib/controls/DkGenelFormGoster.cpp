@@ -156,6 +156,25 @@ void TDkGenelCmp::FormMinimizeMaximize(TObject *Sender) {
     F->SetWindowState(wsMaximized);
 }
 
+void TDkGenelCmp::FormShortCut(TWMKey &Msg, bool &Handled) {
+  TForm *Main = MainForm();
+  TForm *Child = Main ? Main->ActiveMDIChild() : nullptr;
+  if (!Child || Msg.CharCode != VK_TAB || !Msg.Shift.Contains(ssCtrl))
+    return;
+  TControl *Active = Child->ActiveControl();
+  TPageControl *Pages = dynamic_cast<TPageControl *>(Active);
+  if (!Pages && Active)
+    for (QWidget *W = Active->BoundsWidget(); W && W != Child; W = W->parentWidget())
+      if (auto *Sheet = dynamic_cast<TTabSheet *>(W)) {
+        Pages = Sheet->PageControl();
+        break;
+      }
+  if (!Pages)
+    return;
+  Pages->SelectNextPage(!Msg.Shift.Contains(ssShift));
+  Handled = true;
+}
+
 void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showing, bool MultiCreate,
                              TZenvaraFormYetkiKontrol FormYetkiKontrol, TNotifyEvent AssignFormHeader,
                              TObject *DkTabMenu, bool Performans_KSY, bool Performans_VKEND,
@@ -320,9 +339,8 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     PostMessage(Form->Handle(), WM_OZELISLEMLER, 0, 0);
     if (Timing)
       Timing->Finish();
-    // Ctrl+Tab between the pages of a page control is the form shortcut handler's work
-    // (FormShortCut) once the shortcut routines are in the library.
-    (void)HasPageControl;
+    if (HasPageControl)
+      Form->OnShortCut = [this](TWMKey &Msg, bool &Handled) { FormShortCut(Msg, Handled); };
     if (AfterFormCreateTrigger)
       AfterFormCreateTrigger(Form);
   }

@@ -366,6 +366,32 @@ TEST_F(FormGoster, HeaderCaptionTabsAndNavigatorButtonsArePrepared) {
   EXPECT_EQ(F->WindowState(), wsNormal);
 }
 
+TEST_F(FormGoster, CtrlTabMovesThePagesOfTheFocusedControl) {
+  TForm *V = nullptr;
+  auto *F = Open<TOrnekKartF>(KartClass(), V, false, -2);
+  ASSERT_TRUE(F->OnShortCut);
+  ASSERT_TRUE(WaitFor([&] { return Main->ActiveMDIChild() == F; }));
+  F->SetActiveControl(F->Edit);
+  TWMKey Key;
+  Key.CharCode = VK_TAB;
+  bool Handled = false;
+  F->OnShortCut(Key, Handled); // Tab alone: not a page switch
+  EXPECT_FALSE(Handled);
+  Key.Shift = TShiftState(ssCtrl);
+  F->OnShortCut(Key, Handled);
+  EXPECT_TRUE(Handled);
+  EXPECT_EQ(F->Pages->ActivePageIndex(), 1);
+  Key.Shift = TShiftState(ssCtrl | ssShift);
+  Handled = false;
+  F->SetActiveControl(F->Pages);
+  F->OnShortCut(Key, Handled);
+  EXPECT_TRUE(Handled);
+  EXPECT_EQ(F->Pages->ActivePageIndex(), 0);
+  // A form without pages keeps its own handler.
+  TForm *VL = nullptr;
+  EXPECT_FALSE(Open<TOrnekListeF>(ListeClass(), VL, false, -2)->OnShortCut);
+}
+
 TEST(FormGosterAccelerators, TheFirstFreeCharacterIsMarked) {
   struct {
     const char *Caption;
