@@ -327,3 +327,17 @@ TEST(DkGenelUIRoutines, EnterActsAsTabUnlessAComboIsDroppedDown) {
   TDkGenelCmp::KeyPressKontrol(&Form, Key);
   EXPECT_TRUE(Key.isNull());
 }
+
+TEST(DkGenelUIRoutines, PageControlHideAllTabsKeepsTheChosenPageActive) {
+  TForm Form;
+  auto *Pages = new TPageControl(&Form);
+  Pages->SetParent(&Form);
+  auto *P1 = new TTabSheet(&Form);
+  P1->SetPageControl(Pages);
+  auto *P2 = new TTabSheet(&Form);
+  P2->SetPageControl(Pages);
+  TDkGenelCmp::PageControlHideAllTabs(Pages, P2);
+  EXPECT_FALSE(P1->TabVisible());
+  EXPECT_FALSE(P2->TabVisible());
+  EXPECT_EQ(Pages->ActivePage(), P2);
+}
