@@ -392,6 +392,20 @@ TEST_F(FormGoster, CtrlTabMovesThePagesOfTheFocusedControl) {
   EXPECT_FALSE(Open<TOrnekListeF>(ListeClass(), VL, false, -2)->OnShortCut);
 }
 
+void FailDefaults(TForm *AForm, TStepState AStep) {
+  if (AStep == ssLoaded)
+    AForm->SetMessageHandler(WM_DEFAULTAYARYUKLE, [](TMessage &) { throw Exception(QStringLiteral("ayar yok")); });
+}
+
+TEST_F(FormGoster, AFailingDefaultsHandlerReachesTheCallerWithTheFormInHand) {
+  TForm *V = nullptr;
+  EXPECT_THROW(Genel->FormGoster(KartClass(), V, true, false, {}, {}, nullptr, false, false, nullptr, -2, false,
+                                 nullptr, FailDefaults),
+               Exception);
+  ASSERT_NE(V, nullptr);
+  delete V;
+}
+
 TEST(FormGosterAccelerators, TheFirstFreeCharacterIsMarked) {
   struct {
     const char *Caption;
