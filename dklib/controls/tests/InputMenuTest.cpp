@@ -234,3 +234,15 @@ TEST_F(InputMenu, DefaultLookErasesTheSectionTellsTheUserAndCloses) {
   EXPECT_FALSE(Ini.SectionExists("TSampleF_Edit1"));
   EXPECT_TRUE(Ini.SectionExists("TSampleF_Memo1"));
 }
+
+TEST_F(InputMenu, OnlyTheComponentThatMadeTheMenuFreesIt) {
+  TCustomContextMenu::Finalize();
+  G->SetComponent(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, dtTimeStamp, nullptr, nullptr);
+  TF_CCMenuF *Made = TCustomContextMenu::MenuForm();
+  ASSERT_NE(Made, nullptr);
+  {
+    TDkGenelCmp Second;
+    Second.SetComponent(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, dtTimeStamp, nullptr, nullptr);
+  }
+  EXPECT_EQ(TCustomContextMenu::MenuForm(), Made);
+}
