@@ -7,6 +7,7 @@
 #include "dklib/controls/DkFFormExtPopupU.h"
 #include "dklib/controls/DkFormBaseU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/DkInputMenuU.h"
 #include "dklib/core/data/DkTempDataU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "dklib/core/log/DkDebugTrace.h"
@@ -215,8 +216,9 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     }
     Form = FClass.Create(FormOwner);
     Step(ssAfterCreate);
-    // 6. and 7.: the wide-string fields and the input context menu are given by their own
-    // routines (FieldToUnicode, AddComponentContextMenu) once those are in the library.
+    // 6. The wide-string fields are given by FieldToUnicode once it is in the library.
+    // 7. Every edit box gets the program's own context menu.
+    TCustomContextMenu::AddComponentContextMenu(Form);
     // 8.
     if (MultiCreateDurumKodu >= 0 && IsPublishedProp(Form, QStringLiteral("FormDurumKodu")))
       SetPropValue(Form, QStringLiteral("FormDurumKodu"), static_cast<int>(MultiCreateDurumKodu));

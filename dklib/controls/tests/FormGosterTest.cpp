@@ -6,6 +6,7 @@
 #include "dklib/controls/DkFormBaseU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/DkGenelFormGoster.h"
+#include "dklib/controls/DkInputMenuU.h"
 #include "dklib/core/data/DkTempDataU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "platform/db/Fields.h"
@@ -189,6 +190,14 @@ TEST_F(FormGoster, DefaultsAreSentBeforeItReturnsAndSpecialWorkIsPostedAfter) {
   EXPECT_EQ(F->FormStyle(), fsMDIChild);
   EXPECT_EQ(Main->MDIChildCount(), 1);
   EXPECT_EQ(gSteps, QList<TStepState>({ssBeforeCreate, ssAfterCreate, ssLoaded, ssCompleted}));
+}
+
+TEST_F(FormGoster, EditBoxesGetTheProgramsContextMenu) {
+  TForm *V = nullptr;
+  auto *K = Open<TOrnekKartF>(KartClass(), V, false, -2);
+  ASSERT_NE(K, nullptr);
+  ASSERT_NE(TCustomContextMenu::MenuForm(), nullptr);
+  EXPECT_EQ(K->Edit->PopupMenu(), TCustomContextMenu::MenuForm()->CustomPopupMenu);
 }
 
 TEST_F(FormGoster, WithoutMultiCreateTheOpenInstanceIsReusedAndToldToLocate) {

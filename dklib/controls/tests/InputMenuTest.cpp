@@ -53,6 +53,8 @@ public:
 class InputMenu : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Forms opened by other tests of this program may have made the shared menu already.
+    TCustomContextMenu::Finalize();
     RegisterInputContextMenuHooks();
     G = std::make_unique<TDkGenelCmp>();
   }
