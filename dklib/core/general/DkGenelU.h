@@ -902,6 +902,24 @@ public:
   void FormShortCut(TWMKey &Msg, bool &Handled);
   // (end of the open-form routine)
 
+  // --- Closing forms (DkGenelFormClose.cpp).
+  // A dataset in edit or insert state asks the save-on-close confirmation (the answer goes
+  // to Cevap): No cancels it, Yes posts it, any other answer aborts silently so that the
+  // form stays open. Returns true.
+  bool FormClose_DsKontrol(TDataSet *Ds);
+  // FormClose_DsKontrol for each dataset given (nullptr skipped), stopping at a false one.
+  bool FormClose_DsKontrolArray(const QList<TDataSet *> &Queries);
+  // Closes the MDI children of AForm one by one (at most 20 seconds); true when none is left.
+  bool ChildFormClose(TForm *AForm);
+  // Closes every MDI child of AForm whose class name is not in AKeep (exact comparison).
+  void ChildFormCloseB(TForm *AForm, const QStringList &AKeep);
+  // The nearest ancestor of ActiveComp (up to its form) whose Delphi class name is
+  // ACompClass; nullptr when the form is reached first.
+  static TComponent *ComponentParentBulClass(TComponent *ActiveComp, const QString &ACompClass);
+  // True when ParentComponent is on ActiveComp's parent chain, up to and including its form.
+  static bool ComponentParentBulComp(TComponent *ActiveComp, TComponent *ParentComponent);
+  // (end of closing forms)
+
   // --- User-interface routines and shortcuts (DkGenelUIRoutines.cpp).
   // The caption with every ampersand removed.
   static QString AccellTemizle(const QString &MenuCaption);
