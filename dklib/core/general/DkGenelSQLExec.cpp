@@ -499,16 +499,26 @@ int TDkGenelCmp::KayitSayisiAl1(TDkAdQuery *Ds, const QString &TableName, const 
   }
 }
 
-int TDkGenelCmp::KayitSayisiAl2(TADConnection *Connection, const QString &TableName, const QString &BlKoduName,
-                                const QString &Sart, int ResultDefault) {
+namespace {
+// The counting statement of KayitSayisiAl2/IB2: a condition gets its WHERE unless it
+// brings its own.
+QString CountStatement(const QString &TableName, const QString &BlKoduName, const QString &Sart) {
   const QString Where =
       !Sart.trimmed().isEmpty() && Sart.left(5).toLower() != QLatin1String("where") ? QStringLiteral("WHERE ") : QString();
-  const Variant V = SQLCalistir1(
-      Connection, QStringLiteral("SELECT COUNT(%1) FROM %2 %3%4").arg(BlKoduName, TableName, Where, Sart),
-      ResultDefault, false);
+  return QStringLiteral("SELECT COUNT(%1) FROM %2 %3%4").arg(BlKoduName, TableName, Where, Sart);
+}
+
+int CountOf(const Variant &AValue, int ADefault) {
   bool Ok = false;
-  const int R = V.toInt(&Ok);
-  return Ok ? R : ResultDefault;
+  const int R = AValue.toInt(&Ok);
+  return Ok ? R : ADefault;
+}
+} // namespace
+
+int TDkGenelCmp::KayitSayisiAl2(TADConnection *Connection, const QString &TableName, const QString &BlKoduName,
+                                const QString &Sart, int ResultDefault) {
+  return CountOf(SQLCalistir1(Connection, CountStatement(TableName, BlKoduName, Sart), ResultDefault, false),
+                 ResultDefault);
 }
 
 QString TDkGenelCmp::KayitSayisiAlBase(const QString &SQLText, const QString &BlKoduField) const {
@@ -569,14 +579,8 @@ int TDkGenelCmp::KayitSayisiAlIB1(TIBQuery *Ds, const QString &TableName, const 
 
 int TDkGenelCmp::KayitSayisiAlIB2(TIBSQL *IBSQL, const QString &TableName, const QString &BlKoduName,
                                   const QString &Sart, int ResultDefault) {
-  const QString Where =
-      !Sart.trimmed().isEmpty() && Sart.left(5).toLower() != QLatin1String("where") ? QStringLiteral("WHERE ") : QString();
-  const Variant V = SQLCalistirIB1(
-      IBSQL, QStringLiteral("SELECT COUNT(%1) FROM %2 %3%4").arg(BlKoduName, TableName, Where, Sart), ResultDefault,
-      true, false);
-  bool Ok = false;
-  const int R = V.toInt(&Ok);
-  return Ok ? R : ResultDefault;
+  return CountOf(SQLCalistirIB1(IBSQL, CountStatement(TableName, BlKoduName, Sart), ResultDefault, true, false),
+                 ResultDefault);
 }
 
 qint64 TDkGenelCmp::KayitSayisiAlIB3(TIBQuery *Ds, const QString &BlKodu) {
