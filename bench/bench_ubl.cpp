@@ -8,6 +8,7 @@
 // supplier after the lines), so that the sort has work to do.
 #include "dklib/edoc/common/DkEGenelU.h"
 #include "dklib/edoc/ubl/DkUBL.h"
+#include "dklib/edoc/ubl/DkUBLNamespaces.h"
 #include "dklib/edoc/ubl/DkUBLSiralamaU.h"
 
 #include <QCoreApplication>
@@ -122,16 +123,16 @@ void WritePlain(TDkUBL &U, QString &Out) {
   const TFatura *F = U.Fatura();
   Out.resize(0);
   QXmlStreamWriter W(&Out);
-  const QString Cac = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
-  const QString Cbc = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
-  const QString Ext = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2");
+  const QString Cac = QString::fromLatin1(DkUBLNs::Cac);
+  const QString Cbc = QString::fromLatin1(DkUBLNs::Cbc);
+  const QString Ext = QString::fromLatin1(DkUBLNs::Ext);
+  const QString Inv = QString::fromLatin1(DkUBLNs::Invoice);
   W.writeStartDocument();
   W.writeNamespace(Cac, QStringLiteral("cac"));
   W.writeNamespace(Cbc, QStringLiteral("cbc"));
   W.writeNamespace(Ext, QStringLiteral("ext"));
-  W.writeDefaultNamespace(QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"));
-  W.writeStartElement(QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"),
-                      QStringLiteral("Invoice"));
+  W.writeDefaultNamespace(Inv);
+  W.writeStartElement(Inv, QStringLiteral("Invoice"));
   W.writeStartElement(Ext, QStringLiteral("UBLExtensions"));
   W.writeStartElement(Ext, QStringLiteral("UBLExtension"));
   W.writeEmptyElement(Ext, QStringLiteral("ExtensionContent"));

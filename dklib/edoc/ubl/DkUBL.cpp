@@ -1,4 +1,5 @@
 #include "dklib/edoc/ubl/DkUBL.h"
+#include "dklib/edoc/ubl/DkUBLNamespaces.h"
 
 #include "dklib/edoc/ubl/DkXMLClass.h"
 #include "platform/db/MemData.h"
@@ -85,23 +86,6 @@ namespace {
 
 const QLatin1String sLineBreak("\r\n");
 
-// The namespaces the root start tags declare.
-const char *const nsCac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
-const char *const nsCbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
-const char *const nsCcts = "urn:un:unece:uncefact:data:specification:CoreComponentTypeSchemaModule:2";
-const char *const nsDs = "http://www.w3.org/2000/09/xmldsig#";
-const char *const nsExt = "urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2";
-const char *const nsDespatch = "urn:oasis:names:specification:ubl:schema:xsd:DespatchAdvice-2";
-const char *const nsReceipt = "urn:oasis:names:specification:ubl:schema:xsd:ReceiptAdvice-2";
-const char *const nsInvoice = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
-const char *const nsAppResponse = "urn:oasis:names:specification:ubl:schema:xsd:ApplicationResponse-2";
-const char *const nsCreditNote = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
-const char *const nsQdt = "urn:oasis:names:specification:ubl:schema:xsd:QualifiedDataTypes-2";
-const char *const nsUdt = "urn:oasis:names:specification:ubl:schema:xsd:UnqualifiedDataTypes-2";
-const char *const nsXades = "http://uri.etsi.org/01903/v1.3.2#";
-const char *const nsXsd = "http://www.w3.org/2001/XMLSchema";
-const char *const nsXsi = "http://www.w3.org/2001/XMLSchema-instance";
-
 QString RootTag(const char *AName, std::initializer_list<std::pair<const char *, const char *>> AAttributes) {
   QString S = QLatin1Char('<') + QLatin1String(AName);
   for (const auto &[Name, Value] : AAttributes)
@@ -187,32 +171,32 @@ bool TDkUBL::KodGecerli(TDataSet *ATable, const QString &AFieldName, const QStri
 
 QString TDkUBL::GetRootStart() const {
   if (FFatura->EFATURA_TURU == 3)
-    return RootTag("CreditNote", {{"xmlns", nsCreditNote},
-                                  {"xmlns:cac", nsCac},
-                                  {"xmlns:cbc", nsCbc},
-                                  {"xmlns:ds", nsDs},
-                                  {"xmlns:ext", nsExt},
-                                  {"xmlns:ns10", nsDespatch},
-                                  {"xmlns:ns11", nsReceipt},
-                                  {"xmlns:ns8", nsInvoice},
-                                  {"xmlns:ns9", nsAppResponse},
-                                  {"xmlns:xades", nsXades},
-                                  {"xmlns:xsi", nsXsi},
+    return RootTag("CreditNote", {{"xmlns", DkUBLNs::CreditNote},
+                                  {"xmlns:cac", DkUBLNs::Cac},
+                                  {"xmlns:cbc", DkUBLNs::Cbc},
+                                  {"xmlns:ds", DkUBLNs::Ds},
+                                  {"xmlns:ext", DkUBLNs::Ext},
+                                  {"xmlns:ns10", DkUBLNs::Despatch},
+                                  {"xmlns:ns11", DkUBLNs::Receipt},
+                                  {"xmlns:ns8", DkUBLNs::Invoice},
+                                  {"xmlns:ns9", DkUBLNs::AppResponse},
+                                  {"xmlns:xades", DkUBLNs::Xades},
+                                  {"xmlns:xsi", DkUBLNs::Xsi},
                                   {"xsi:schemaLocation",
-                                   "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2 UBL-CreditNote-2.1.xsd"}});
-  return RootTag("Invoice", {{"xmlns", nsInvoice},
-                             {"xmlns:cac", nsCac},
-                             {"xmlns:cbc", nsCbc},
-                             {"xmlns:ccts-cct", nsCcts},
-                             {"xmlns:ds", nsDs},
-                             {"xmlns:ext", nsExt},
-                             {"xmlns:qdt", nsQdt},
-                             {"xmlns:udt", nsUdt},
-                             {"xmlns:xades", nsXades},
-                             {"xmlns:xsd", nsXsd},
-                             {"xmlns:xsi", nsXsi},
+                                   DKUBL_OASIS_NS("CreditNote-2") " UBL-CreditNote-2.1.xsd"}});
+  return RootTag("Invoice", {{"xmlns", DkUBLNs::Invoice},
+                             {"xmlns:cac", DkUBLNs::Cac},
+                             {"xmlns:cbc", DkUBLNs::Cbc},
+                             {"xmlns:ccts-cct", DkUBLNs::Ccts},
+                             {"xmlns:ds", DkUBLNs::Ds},
+                             {"xmlns:ext", DkUBLNs::Ext},
+                             {"xmlns:qdt", DkUBLNs::Qdt},
+                             {"xmlns:udt", DkUBLNs::Udt},
+                             {"xmlns:xades", DkUBLNs::Xades},
+                             {"xmlns:xsd", DkUBLNs::Xsd},
+                             {"xmlns:xsi", DkUBLNs::Xsi},
                              {"xsi:schemaLocation",
-                              "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2 "
+                              DKUBL_OASIS_NS("Invoice-2") " "
                               "D:/Mappings/CP/21/UBLTR_1.2.1_Paketi/xsdrt/maindoc/UBL-Invoice-2.1.xsd"}});
 }
 
