@@ -1247,39 +1247,29 @@ void TFbConnection::StartTransaction() {
   }
 }
 
-void TFbConnection::Commit(bool ARetaining) {
+void TFbConnection::FinishTransaction(bool ACommit, bool ARetaining) {
   if (!FTransaction)
     return;
   CheckConnected();
   FbStatus St;
   try {
     if (ARetaining) {
-      FTransaction->commitRetaining(St.W());
+      if (ACommit)
+        FTransaction->commitRetaining(St.W());
+      else
+        FTransaction->rollbackRetaining(St.W());
     } else {
       CloseCursorsOf(FTransaction);
-      EndTransaction(FTransaction, true);
+      EndTransaction(FTransaction, ACommit);
     }
   } catch (const FbException &E) {
     RaiseStatus(E.getStatus());
   }
 }
 
-void TFbConnection::Rollback(bool ARetaining) {
-  if (!FTransaction)
-    return;
-  CheckConnected();
-  FbStatus St;
-  try {
-    if (ARetaining) {
-      FTransaction->rollbackRetaining(St.W());
-    } else {
-      CloseCursorsOf(FTransaction);
-      EndTransaction(FTransaction, false);
-    }
-  } catch (const FbException &E) {
-    RaiseStatus(E.getStatus());
-  }
-}
+void TFbConnection::Commit(bool ARetaining) { FinishTransaction(true, ARetaining); }
+
+void TFbConnection::Rollback(bool ARetaining) { FinishTransaction(false, ARetaining); }
 
 std::unique_ptr<IDbStatement> TFbConnection::Prepare(const QString &ASql) {
   CheckConnected();

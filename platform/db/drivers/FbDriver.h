@@ -50,6 +50,8 @@ private:
   // Ends a transaction this connection or a statement started; failures are
   // raised, the handle is freed in every case.
   void EndTransaction(Firebird::ITransaction *&ATransaction, bool ACommit);
+  // Commit or Rollback of the explicit transaction, retaining or not.
+  void FinishTransaction(bool ACommit, bool ARetaining);
   // Raises the engine error in AStatus; when it says that the connection is lost,
   // the connection first frees every handle and closes.
   [[noreturn]] void RaiseStatus(const Firebird::IStatus *AStatus);
