@@ -897,6 +897,19 @@ public:
   // A tab sheet caption with its accelerator ampersand; AUsed collects the characters
   // taken within one FormGoster call.
   static QString TabSheetAccelerator(const QString &ACaption, QStringList &AUsed);
+  // Sizes a child form by FormDurum (OnFormBoyutlandir first): at the top left, fitted to
+  // the main form's client area under the tab bar; FormBoyutlandirA uses the component's
+  // FormGosterimTipi and FormMaximized (dklib/controls/DkGenelFormBoyut.cpp).
+  void FormBoyutlandir(TForm *Form, TDkFormGosterimTipi FormDurum, bool Maximized);
+  void FormBoyutlandirA(TForm *Form);
+  // Shows an existing panel modally in a window of its own and puts it back afterwards;
+  // the modal result (dklib/controls/DkGenelPanelGoster.cpp).
+  int PanelFormGoster(class TPanel *Panel, const QString &Title, bool OldWH, bool FormHeaderVisible,
+                      bool AInvaliDate);
+  // Shows an existing panel in a borderless window with a header under PositionComp; the
+  // panel goes back to its parent when the window closes.
+  void PanelPopupGoster(class TPanel *Panel, class TControl *PositionComp, const QString &Title, bool ShowTitle,
+                        bool ActivateForm);
   // Shortcut handler of forms with pages: Ctrl+Tab (Ctrl+Shift+Tab) moves the page
   // control of the active child's focused control to the next (previous) page.
   void FormShortCut(TWMKey &Msg, bool &Handled);
@@ -965,6 +978,27 @@ public:
   static TComponent *PopupMenuToPopupComponent(class TPopupMenu *APopupMenu);
   // Shows the first panel's text again (nothing without panels).
   static void StatusBarRefresh(class TStatusBar *StBar);
+  // Copies one image (returns its new index) or, with AImageIndex -1, all images in order
+  // (returns -1).
+  static int ImageListCopy(class TImageList *SourceImageList, class TImageList *DestImageList, int AImageIndex);
+  // A root node for every visible top-level item with tag 2 (caption without ampersands);
+  // the first node is selected.
+  static void MenuTreeViewAktar(class TMenu *Menu, class TTreeView *TreeView, int ImageIndex, int StateIndex);
+  // Opens a visible, enabled tool button's drop-down menu as if its arrow had been clicked
+  // (WM_NOTIFY with TBN_DROPDOWN to its tool bar).
+  static void SendDropdownMsg(class TToolButton *Button);
+  // Repaints the background of each speed bar.
+  static void PanelBackground(const QList<class TControl *> &SpeedBars);
+  // Images, hints and captions of the shared navigator of DestNav's size (32 or 16 pixels).
+  void NavigatorResimAktar(class TDBNavigator *DestNav);
+  // Repaints every control owned by Control (errors ignored per control).
+  static void ThemeControlRefresh(TComponent *Control);
+  // Shortens the captions of an auto-sized tool bar that is wider than its parent.
+  static void SetToolBarWidth(class TToolBar *aToolBar);
+  // Places a progress bar into a status bar from Left to its right end (implemented beside
+  // the progress bar, dklib/controls).
+  static void SBarProgressOlst(class TDkProgressBar *DkPBar, class TStatusBar *StBar, int Left,
+                               const QString &Statement);
   // (end of user-interface routines)
 
 protected:

@@ -1,0 +1,41 @@
+#pragma once
+// The image list: images of one size, addressed by index, shared by menus, tool bars,
+// navigators and buttons.
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Events.h"
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+
+class TImageList : public QObject, public TComponent {
+  Q_OBJECT
+public:
+  explicit TImageList(TComponent *AOwner = nullptr);
+  QString ClassName() const override { return QStringLiteral("TImageList"); }
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  // Changing the size empties the list, as the images no longer fit.
+  void SetSize(int AWidth, int AHeight);
+  int Count() const { return static_cast<int>(FImages.size()); }
+
+  // Adds an image scaled to the list's size; returns its index.
+  int Add(const QPixmap &AImage);
+  int AddIcon(const QIcon &AIcon);
+  // The image as an icon, or a null icon for an index out of range.
+  QIcon GetIcon(int AIndex) const;
+  QPixmap GetBitmap(int AIndex) const;
+  void Replace(int AIndex, const QPixmap &AImage);
+  void Delete(int AIndex);
+  void Clear();
+
+  // Fired after every change of the images (buttons that show them repaint).
+  TNotifyEvent OnChange;
+
+private:
+  void Changed();
+  int FWidth = 16, FHeight = 16;
+  QList<QPixmap> FImages;
+};
