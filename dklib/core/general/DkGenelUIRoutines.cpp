@@ -293,3 +293,16 @@ void TDkGenelCmp::StatusBarRefresh(TStatusBar *StBar) {
   P->SetText(P->Text());
   StBar->Repaint();
 }
+
+void TDkGenelCmp::ThemeControlRefresh(TComponent *Control) {
+  if (!Control)
+    return;
+  for (int I = 0; I < Control->ComponentCount(); ++I) {
+    try {
+      if (auto *W = dynamic_cast<QWidget *>(Control->Components(I)))
+        W->update();
+    } catch (...) {
+      // a control that cannot repaint now is left as it is
+    }
+  }
+}
