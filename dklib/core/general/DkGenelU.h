@@ -999,6 +999,18 @@ public:
   // the progress bar, dklib/controls).
   static void SBarProgressOlst(class TDkProgressBar *DkPBar, class TStatusBar *StBar, int Left,
                                const QString &Statement);
+
+  // --- Combo drop-down width (DkGenelComboFill.cpp).
+  // The drop-down list of the combo box (Sender) is widened to its longest item + 40.
+  static void ComboBoxAutoDropDownWidht(TObject *Sender);
+  // The drop-down handler FormGoster gives to combo boxes without one.
+  static void ComboDropDown(TObject *Sender);
+
+  // --- Wide-string fields for a Unicode database (DkGenelFieldUnicode.cpp).
+  // Every string and memo field of the form's queries and empty memory tables becomes a
+  // wide-string (wide memo) field, when DBIsUnicode or ForceChange.
+  void FieldToUnicode(TComponent *Form, bool ForceChange);
+  void FieldToUnicodeA(TComponent *AForm, TField *aSourceField, bool aForceChange);
   // (end of user-interface routines)
 
 protected:
@@ -1073,6 +1085,15 @@ class IDkKisayolCubuklari {
 public:
   virtual ~IDkKisayolCubuklari() = default;
   virtual void KisayolCubuklariniKapat() = 0;
+};
+
+// A tab bar of open forms (TabMenu): FormGoster hands it every form it shows so that the
+// bar makes and keeps the form's tab (the chrome-style and smart tab bars add the form, the
+// tab menu builds its menu entry).
+class IDkFormTabBar {
+public:
+  virtual ~IDkFormTabBar() = default;
+  virtual void AddFormTab(TForm *AForm) = 0;
 };
 
 class IDkNavigatorHints {
