@@ -332,6 +332,7 @@ public:
   QString ClassName() const override { return QStringLiteral("TBlobField"); }
   Variant ConvertIn(const Variant &AValue) const override;
   int BlobSize() const { return AsBytes().size(); }
+  bool Transliterate = false; // text blobs: convert between the client's and the database's code page
   void LoadFromFile(const QString &AFileName);
   void SaveToFile(const QString &AFileName) const;
 protected:
@@ -340,7 +341,7 @@ protected:
 class TMemoField : public TBlobField {
 public:
   explicit TMemoField(TComponent *AOwner) : TMemoField(ftMemo, AOwner) {}
-  explicit TMemoField(TFieldType AType = ftMemo, TComponent *AOwner = nullptr) : TBlobField(AType, AOwner) {}
+  explicit TMemoField(TFieldType AType = ftMemo, TComponent *AOwner = nullptr) : TBlobField(AType, AOwner) { Transliterate = true; }
   QString ClassName() const override { return QStringLiteral("TMemoField"); }
   Variant ConvertIn(const Variant &AValue) const override;
 protected:
