@@ -218,6 +218,11 @@ int MessageBox(const QString &AText, const QString &ACaption, int AFlags) {
   return F->ShowModal();
 }
 
+namespace {
+// Application->MessageBox shows this box.
+[[maybe_unused]] const bool GApplicationMessageBoxInstalled = (SetApplicationMessageBox(&MessageBox), true);
+} // namespace
+
 TForm *CreateMessageDialog(const QString &AMsg, TMsgDlgType ADlgType, TMsgDlgButtons AButtons, int ADefaultButton) {
   if (ADefaultButton == mbDefault) {
     if (AButtons & MsgDlgBtn(mbOK))

@@ -5,7 +5,7 @@
 // an MB_ICON, MB_DEFBUTTON1..3 (the default button has the focus), and the ID of the pressed
 // button. Esc and the close box give IDCANCEL when the box has a Cancel button, IDOK for a
 // box with OK alone, and do nothing for Yes/No and Abort/Retry/Ignore (their close box is
-// disabled).
+// disabled). It is also the box Application->MessageBox shows.
 //
 // MessageDlg/CreateMessageDialog build the VCL's message dialog: an icon by TMsgDlgType,
 // the text, the buttons of the set in the VCL's order (Yes, No, OK, Cancel, Abort, Retry,

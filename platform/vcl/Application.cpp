@@ -8,6 +8,13 @@
 
 TApplication *Application = nullptr;
 
+namespace {
+TApplicationMessageBoxProc GMessageBoxProc = nullptr;
+}
+
+void SetApplicationMessageBox(TApplicationMessageBoxProc AProc) { GMessageBoxProc = AProc; }
+TApplicationMessageBoxProc ApplicationMessageBox() { return GMessageBoxProc; }
+
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), TComponent(nullptr) {
   if (!Application)
     Application = this;
@@ -93,6 +100,14 @@ void TApplication::DoException(TObject *ASender, const Exception &E) {
 void TApplication::ShowException(const Exception &E) {
   const QByteArray Text = (E.ClassName() + QStringLiteral(": ") + E.Message).toLocal8Bit();
   std::fprintf(stderr, "%s\n", Text.constData());
+}
+
+int TApplication::MessageBox(const QString &AText, const QString &ACaption, int AFlags) {
+  if (GMessageBoxProc)
+    return GMessageBoxProc(AText, ACaption, AFlags);
+  const QByteArray Text = (ACaption + QStringLiteral(": ") + AText).toLocal8Bit();
+  std::fprintf(stderr, "%s\n", Text.constData());
+  return 0;
 }
 
 bool TApplication::PostedMessageHook(TMessage &AMessage) {

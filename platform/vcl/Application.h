@@ -19,6 +19,12 @@
 class TApplicationEvents;
 class TScreen;
 
+// The message box of the forms layer (Dialogs installs its MessageBox here; this layer
+// cannot reach it directly). nullptr removes it.
+using TApplicationMessageBoxProc = int (*)(const QString &AText, const QString &ACaption, int AFlags);
+void SetApplicationMessageBox(TApplicationMessageBoxProc AProc);
+TApplicationMessageBoxProc ApplicationMessageBox();
+
 class TApplication : public QApplication, public TComponent {
   Q_OBJECT
 public:
@@ -52,6 +58,11 @@ public:
   void DoException(TObject *ASender, const Exception &E);
   // The default display of an exception with no handler: a line on stderr.
   void ShowException(const Exception &E);
+
+  // The system message box (MB_ button set, icon and default button; the answer is the
+  // ID of the pressed button), through the box the forms layer installed. Without one
+  // the text goes to stderr and the answer is 0, as when no box could be shown.
+  int MessageBox(const QString &AText, const QString &ACaption, int AFlags = 0);
 
   TExceptionEvent OnException;
   TMessageEvent OnMessage;
