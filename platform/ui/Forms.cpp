@@ -273,6 +273,19 @@ void TForm::AfterConstruction() {
   FCreated = true;
 }
 
+void TForm::SetName(const QString &AName) {
+  QString N = AName;
+  TComponent *O = Owner();
+  if (!FCreated && !FCreating && O && !N.isEmpty()) {
+    TComponent *Taken = O->FindComponent(N);
+    for (int I = 1; Taken && Taken != this; ++I) {
+      N = AName + QStringLiteral("_") + QString::number(I);
+      Taken = O->FindComponent(N);
+    }
+  }
+  TComponent::SetName(N);
+}
+
 void TForm::DoCreate() {
   if (OnCreate)
     OnCreate(this);

@@ -108,6 +108,12 @@ public:
   // Runs DoCreate (OnCreate) once. CreateForm calls it; so does the first Show.
   void AfterConstruction();
 
+  // Before OnCreate (while the constructor gives the form its designed name), a name that
+  // another component of the owner already has becomes the first free "<Name>_1",
+  // "<Name>_2" ...: a second form of a class under the same owner is not refused. Later
+  // renames raise on a taken name as for every component.
+  void SetName(const QString &AName);
+
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString &AValue) { setWindowTitle(AValue); }
 
