@@ -2,10 +2,12 @@
 
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImgList.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <algorithm>
 
 // --- TLabel.
 
@@ -124,6 +126,26 @@ void TButton::Click() {
   }
   if (OnClick)
     OnClick(this);
+}
+
+void TButton::SetImages(TImageList *AValue) {
+  FImages = AValue;
+  FImagesAlive = AValue;
+  UpdateGlyph();
+}
+
+void TButton::SetImageIndex(int AValue) {
+  FImageIndex = AValue;
+  UpdateGlyph();
+}
+
+void TButton::UpdateGlyph() {
+  if (TImageList *L = Images(); L && FImageIndex >= 0 && FImageIndex < L->Count()) {
+    setIcon(L->GetIcon(FImageIndex));
+    setIconSize(QSize(L->Width(), L->Height()));
+  } else {
+    setIcon(QIcon());
+  }
 }
 
 void TButton::SetAction(TAction *AAction) {
@@ -293,6 +315,11 @@ void TComboBox::SetDroppedDown(bool AValue) {
     showPopup();
   else
     hidePopup();
+}
+
+void TComboBox::SetDropDownWidth(int AValue) {
+  FDropDownWidth = std::max(0, AValue);
+  view()->setMinimumWidth(FDropDownWidth);
 }
 
 void TComboBox::showPopup() {

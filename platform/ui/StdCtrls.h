@@ -17,6 +17,7 @@
 #include <QRadioButton>
 
 class TAction;
+class TImageList;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -110,10 +111,21 @@ public:
   // The button's click: the form's ModalResult, then the action or OnClick.
   virtual void Click();
 
+  // The glyph, shown left of the caption: image ImageIndex of Images (none for -1 or
+  // without a list).
+  TImageList *Images() const { return FImagesAlive ? FImages : nullptr; }
+  void SetImages(TImageList *AValue);
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int AValue);
+
   TNotifyEvent OnClick;
 
 private:
   void ActionChanged();
+  void UpdateGlyph();
+  TImageList *FImages = nullptr;
+  QPointer<QObject> FImagesAlive; // the list, for as long as it lives
+  int FImageIndex = -1;
   int FModalResult = 0;
   bool FDefault = false;
   bool FCancel = false;
@@ -211,6 +223,9 @@ public:
   void SetDropDownCount(int AValue) { setMaxVisibleItems(AValue); }
   bool DroppedDown() const;
   void SetDroppedDown(bool AValue);
+  // The least width of the drop-down list in pixels (0: as wide as the box).
+  int DropDownWidth() const { return FDropDownWidth; }
+  void SetDropDownWidth(int AValue);
 
   // The user changed the choice or the text.
   TNotifyEvent OnChange;
@@ -226,6 +241,7 @@ private:
   void SetStyleInt(int A) { SetStyle(static_cast<TComboBoxStyle>(A)); }
   TWidgetStrings FItems;
   TComboBoxStyle FStyle = csDropDown;
+  int FDropDownWidth = 0;
 };
 
 class TMemo : public QPlainTextEdit, public TControl {
