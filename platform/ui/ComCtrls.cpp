@@ -1,6 +1,10 @@
 #include "platform/ui/ComCtrls.h"
 
+#include "platform/ui/ImgList.h"
+#include "platform/ui/Menus.h"
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -253,4 +257,556 @@ void TStatusBar::UpdateShown() {
     showMessage(FSimpleText);
   else
     clearMessage();
+}
+
+// --- Tree views.
+
+namespace {
+// The node a Qt item stands for is kept in the item's data.
+constexpr int NodeRole = Qt::UserRole + 1;
+} // namespace
+
+TTreeNode::TTreeNode(TTreeView *ATreeView, TTreeNode *AParent, const QString &AText)
+    : FTreeView(ATreeView), FParent(AParent), FItem(new QTreeWidgetItem) {
+  FItem->setText(0, AText);
+  FItem->setData(0, NodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+}
+
+TTreeNode::~TTreeNode() {
+  while (!FChildren.isEmpty())
+    delete FChildren.takeLast();
+  // The Qt item leaves its parent (or the tree) when it is deleted; the tree's selection
+  // signal must not find this node through it any more.
+  FItem->setData(0, NodeRole, QVariant());
+  delete FItem;
+}
+
+QString TTreeNode::Text() const { return FItem->text(0); }
+void TTreeNode::SetText(const QString &AValue) { FItem->setText(0, AValue); }
+
+void TTreeNode::SetImageIndex(int AValue) {
+  FImageIndex = AValue;
+  UpdateIcon();
+}
+
+void TTreeNode::SetSelectedIndex(int AValue) {
+  FSelectedIndex = AValue;
+  UpdateIcon();
+}
+
+void TTreeNode::UpdateIcon() {
+  TImageList *L = FTreeView->Images();
+  FItem->setIcon(0, L ? L->GetIcon(Selected() ? FSelectedIndex : FImageIndex) : QIcon());
+}
+
+TTreeNode *TTreeNode::Item(int AIndex) const {
+  if (AIndex < 0 || AIndex >= FChildren.size())
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+  return FChildren.at(AIndex);
+}
+
+int TTreeNode::Index() const {
+  const QList<TTreeNode *> &L = FParent ? FParent->FChildren : FTreeView->Items()->FRoots;
+  return static_cast<int>(L.indexOf(const_cast<TTreeNode *>(this)));
+}
+
+int TTreeNode::Level() const {
+  int N = 0;
+  for (TTreeNode *P = FParent; P; P = P->FParent)
+    ++N;
+  return N;
+}
+
+TTreeNode *TTreeNode::GetNextSibling() const {
+  const QList<TTreeNode *> &L = FParent ? FParent->FChildren : FTreeView->Items()->FRoots;
+  return L.value(Index() + 1);
+}
+
+TTreeNode *TTreeNode::GetPrevSibling() const {
+  const int I = Index();
+  if (I <= 0)
+    return nullptr;
+  const QList<TTreeNode *> &L = FParent ? FParent->FChildren : FTreeView->Items()->FRoots;
+  return L.value(I - 1);
+}
+
+TTreeNode *TTreeNode::GetNext() const {
+  if (!FChildren.isEmpty())
+    return FChildren.first();
+  for (const TTreeNode *N = this; N; N = N->FParent)
+    if (TTreeNode *S = N->GetNextSibling())
+      return S;
+  return nullptr;
+}
+
+bool TTreeNode::Selected() const { return FTreeView->currentItem() == FItem; }
+
+void TTreeNode::SetSelected(bool AValue) {
+  if (AValue)
+    FTreeView->SetSelected(this);
+  else if (Selected())
+    FTreeView->SetSelected(nullptr);
+}
+
+bool TTreeNode::Expanded() const { return FItem->isExpanded(); }
+void TTreeNode::SetExpanded(bool AValue) { FItem->setExpanded(AValue); }
+
+void TTreeNode::Expand(bool ARecurse) {
+  FItem->setExpanded(true);
+  if (ARecurse)
+    for (TTreeNode *C : FChildren)
+      C->Expand(true);
+}
+
+void TTreeNode::Delete() {
+  FTreeView->Items()->Siblings(FParent).removeOne(this);
+  delete this;
+}
+
+TTreeNodes::~TTreeNodes() { Clear(); }
+
+void TTreeNodes::Clear() {
+  const bool Was = FOwner->FClearing;
+  FOwner->FClearing = true;
+  while (!FRoots.isEmpty())
+    delete FRoots.takeLast();
+  FOwner->FClearing = Was;
+}
+
+TTreeNode *TTreeNodes::AddAt(TTreeNode *AParent, int AIndex, const QString &AText) {
+  auto *N = new TTreeNode(FOwner, AParent, AText);
+  QList<TTreeNode *> &L = Siblings(AParent);
+  AIndex = std::clamp(AIndex, 0, static_cast<int>(L.size()));
+  L.insert(AIndex, N);
+  if (AParent)
+    AParent->FItem->insertChild(AIndex, N->FItem);
+  else
+    FOwner->insertTopLevelItem(AIndex, N->FItem);
+  N->UpdateIcon();
+  return N;
+}
+
+TTreeNode *TTreeNodes::Add(TTreeNode *ASibling, const QString &AText) {
+  TTreeNode *P = ASibling ? ASibling->FParent : nullptr;
+  return AddAt(P, static_cast<int>(Siblings(P).size()), AText);
+}
+
+TTreeNode *TTreeNodes::AddFirst(TTreeNode *ASibling, const QString &AText) {
+  return AddAt(ASibling ? ASibling->FParent : nullptr, 0, AText);
+}
+
+TTreeNode *TTreeNodes::AddChild(TTreeNode *AParent, const QString &AText) {
+  return AddAt(AParent, static_cast<int>(Siblings(AParent).size()), AText);
+}
+
+TTreeNode *TTreeNodes::Insert(TTreeNode *ASibling, const QString &AText) {
+  if (!ASibling)
+    return Add(nullptr, AText);
+  return AddAt(ASibling->FParent, ASibling->Index(), AText);
+}
+
+int TTreeNodes::Count() const {
+  int N = 0;
+  for (TTreeNode *P = GetFirstNode(); P; P = P->GetNext())
+    ++N;
+  return N;
+}
+
+TTreeNode *TTreeNodes::Item(int AIndex) const {
+  int I = 0;
+  for (TTreeNode *P = GetFirstNode(); P; P = P->GetNext(), ++I)
+    if (I == AIndex)
+      return P;
+  throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+}
+
+TTreeView::TTreeView(TComponent *AOwner)
+    : QTreeWidget(nullptr), TControl(AOwner, this), FItems(std::make_unique<TTreeNodes>(this)) {
+  resize(121, 97);
+  setHeaderHidden(true);
+  setColumnCount(1);
+  connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *ACurrent, QTreeWidgetItem *APrevious) {
+    if (TTreeNode *N = NodeOf(APrevious))
+      N->UpdateIcon();
+    TTreeNode *Node = NodeOf(ACurrent);
+    if (Node)
+      Node->UpdateIcon();
+    if (!FClearing && OnChange)
+      Guarded([&] { OnChange(this, Node); });
+  });
+}
+
+TTreeView::~TTreeView() {
+  FClearing = true;
+  FItems.reset();
+}
+
+TTreeNode *TTreeView::NodeOf(QTreeWidgetItem *AItem) const {
+  if (!AItem || AItem->treeWidget() != this)
+    return nullptr;
+  return reinterpret_cast<TTreeNode *>(AItem->data(0, NodeRole).value<quintptr>());
+}
+
+TTreeNode *TTreeView::Selected() const { return NodeOf(currentItem()); }
+
+void TTreeView::SetSelected(TTreeNode *ANode) {
+  if (ANode && ANode->FTreeView != this)
+    return;
+  setCurrentItem(ANode ? ANode->FItem : nullptr);
+}
+
+void TTreeView::SetImages(TImageList *AValue) {
+  if (FImages)
+    FImages->RemoveFreeNotification(this);
+  FImages = AValue;
+  if (FImages) {
+    FImages->FreeNotification(this);
+    setIconSize(QSize(FImages->Width(), FImages->Height()));
+  }
+  for (TTreeNode *N = FItems->GetFirstNode(); N; N = N->GetNext())
+    N->UpdateIcon();
+}
+
+void TTreeView::FullExpand() { expandAll(); }
+void TTreeView::FullCollapse() { collapseAll(); }
+
+void TTreeView::Notification(TComponent *AComponent, TOperation AOperation) {
+  TControl::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == FImages) {
+    FImages = nullptr;
+    if (!ComponentState().Contains(csDestroying))
+      for (TTreeNode *N = FItems->GetFirstNode(); N; N = N->GetNext())
+        N->UpdateIcon();
+  }
+}
+
+// --- Tool bars.
+
+namespace {
+// Room of a drop-down button's arrow, and the margins around a button's caption and image.
+constexpr int DropDownArrowWidth = 14;
+constexpr int CaptionMargin = 8;
+constexpr int ImageMargin = 7;
+
+bool IsSeparator(TToolButtonStyle AStyle) { return AStyle == tbsSeparator || AStyle == tbsDivider; }
+} // namespace
+
+TToolButton::TToolButton(TComponent *AOwner) : QToolButton(nullptr), TControl(AOwner, this) {
+  setAutoRaise(true);
+  setFocusPolicy(Qt::NoFocus);
+  resize(23, 22);
+  connect(this, &QToolButton::clicked, this, [this] {
+    if (IsSeparator(FStyle))
+      return;
+    Guarded([&] {
+      if (FStyle != tbsDropDown && FDropdownMenu)
+        CheckMenuDropdown();
+      if (OnClick)
+        OnClick(this);
+    });
+  });
+  UpdateLook();
+}
+
+TToolButton::~TToolButton() {
+  Destroying();
+  if (FToolBar)
+    FToolBar->RemoveButton(this);
+}
+
+void TToolButton::SetCaption(const QString &AValue) {
+  if (FCaption == AValue)
+    return;
+  FCaption = AValue;
+  Changed();
+}
+
+void TToolButton::SetImageIndex(int AValue) {
+  if (FImageIndex == AValue)
+    return;
+  FImageIndex = AValue;
+  Changed();
+}
+
+void TToolButton::SetStyle(TToolButtonStyle AValue) {
+  if (FStyle == AValue)
+    return;
+  FStyle = AValue;
+  Changed();
+}
+
+void TToolButton::SetAutoSize(bool AValue) {
+  if (FAutoSize == AValue)
+    return;
+  FAutoSize = AValue;
+  Changed();
+}
+
+void TToolButton::SetSeparatorWidth(int AValue) {
+  FSeparatorWidth = std::max(0, AValue);
+  Changed();
+}
+
+void TToolButton::SetDropdownMenu(TPopupMenu *AValue) {
+  if (FDropdownMenu == AValue)
+    return;
+  if (FDropdownMenu)
+    FDropdownMenu->RemoveFreeNotification(this);
+  FDropdownMenu = AValue;
+  if (FDropdownMenu)
+    FDropdownMenu->FreeNotification(this);
+  UpdateLook();
+}
+
+void TToolButton::SetVisible(bool AValue) {
+  TControl::SetVisible(AValue);
+  if (FToolBar)
+    FToolBar->Realign();
+}
+
+int TToolButton::Index() const {
+  return FToolBar ? static_cast<int>(FToolBar->FButtons.indexOf(const_cast<TToolButton *>(this))) : -1;
+}
+
+void TToolButton::SetIndex(int AValue) {
+  if (!FToolBar)
+    return;
+  const int Old = Index();
+  AValue = std::clamp(AValue, 0, FToolBar->ButtonCount() - 1);
+  if (Old == AValue)
+    return;
+  FToolBar->FButtons.move(Old, AValue);
+  FToolBar->Realign();
+}
+
+bool TToolButton::CheckMenuDropdown() {
+  if (!FDropdownMenu)
+    return false;
+  const QPoint P = ClientToScreen(QPoint(0, height()));
+  FDropdownMenu->SetPopupComponent(this);
+  FDropdownMenu->Popup(P.x(), P.y());
+  return true;
+}
+
+void TToolButton::Changed() {
+  UpdateLook();
+  if (FToolBar)
+    FToolBar->Realign();
+}
+
+void TToolButton::UpdateLook() {
+  const bool Sep = IsSeparator(FStyle);
+  const bool Captions = FToolBar && FToolBar->ShowCaptions();
+  TImageList *Images = FToolBar ? FToolBar->Images() : nullptr;
+  const QIcon Icon = Images && !Sep ? Images->GetIcon(FImageIndex) : QIcon();
+  setText(Sep ? QString() : FCaption);
+  setIcon(Icon);
+  if (Images)
+    setIconSize(QSize(Images->Width(), Images->Height()));
+  if (!Captions)
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+  else
+    setToolButtonStyle(Icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+  setCheckable(FStyle == tbsCheck);
+  // The arrow of a drop-down button; the menu itself is opened by CheckMenuDropdown.
+  setPopupMode(FStyle == tbsDropDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+  setMenu(FStyle == tbsDropDown && FDropdownMenu ? FDropdownMenu->QtMenu() : nullptr);
+}
+
+bool TToolButton::event(QEvent *AEvent) {
+  const bool R = QToolButton::event(AEvent);
+  switch (AEvent->type()) {
+  case QEvent::ParentChange: {
+    auto *Bar = dynamic_cast<TToolBar *>(parentWidget());
+    if (Bar != FToolBar) {
+      if (FToolBar)
+        FToolBar->RemoveButton(this);
+      if (Bar)
+        Bar->AddButton(this);
+    }
+    break;
+  }
+  case QEvent::ShowToParent:
+  case QEvent::HideToParent:
+    // Placing a control restores its old geometry after the parent change: place it again.
+    if (FToolBar)
+      FToolBar->Realign();
+    break;
+  default:
+    break;
+  }
+  return R;
+}
+
+void TToolButton::mousePressEvent(QMouseEvent *AEvent) {
+  if (FStyle == tbsDropDown && AEvent->button() == Qt::LeftButton &&
+      AEvent->position().x() >= width() - DropDownArrowWidth) {
+    setDown(false);
+    Guarded([&] { CheckMenuDropdown(); });
+    AEvent->accept();
+    return;
+  }
+  if (IsSeparator(FStyle)) {
+    AEvent->ignore();
+    return;
+  }
+  QToolButton::mousePressEvent(AEvent);
+}
+
+void TToolButton::Notification(TComponent *AComponent, TOperation AOperation) {
+  TControl::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == FDropdownMenu) {
+    FDropdownMenu = nullptr;
+    setMenu(nullptr);
+  }
+}
+
+TToolBar::TToolBar(TComponent *AOwner) : QWidget(nullptr), TControl(AOwner, this) {
+  resize(150, 29);
+  SetAlign(alTop);
+}
+
+TToolBar::~TToolBar() {
+  for (TToolButton *B : FButtons)
+    B->FToolBar = nullptr;
+}
+
+TToolButton *TToolBar::Buttons(int AIndex) const {
+  if (AIndex < 0 || AIndex >= FButtons.size())
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+  return FButtons.at(AIndex);
+}
+
+void TToolBar::SetAutoSize(bool AValue) {
+  FAutoSize = AValue;
+  Realign();
+}
+
+void TToolBar::SetShowCaptions(bool AValue) {
+  FShowCaptions = AValue;
+  for (TToolButton *B : FButtons)
+    B->UpdateLook();
+  Realign();
+}
+
+void TToolBar::SetButtonWidth(int AValue) {
+  FButtonWidth = std::max(0, AValue);
+  Realign();
+}
+
+void TToolBar::SetButtonHeight(int AValue) {
+  FButtonHeight = std::max(0, AValue);
+  Realign();
+}
+
+void TToolBar::SetImages(TImageList *AValue) {
+  if (FImages)
+    FImages->RemoveFreeNotification(this);
+  FImages = AValue;
+  if (FImages)
+    FImages->FreeNotification(this);
+  for (TToolButton *B : FButtons)
+    B->UpdateLook();
+  Realign();
+}
+
+void TToolBar::Notification(TComponent *AComponent, TOperation AOperation) {
+  TControl::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == FImages) {
+    FImages = nullptr;
+    if (!ComponentState().Contains(csDestroying)) {
+      for (TToolButton *B : FButtons)
+        B->UpdateLook();
+      Realign();
+    }
+  }
+}
+
+void TToolBar::AddButton(TToolButton *AButton) {
+  if (FButtons.contains(AButton))
+    return;
+  FButtons.append(AButton);
+  AButton->FToolBar = this;
+  AButton->UpdateLook();
+  Realign();
+}
+
+void TToolBar::RemoveButton(TToolButton *AButton) {
+  FButtons.removeOne(AButton);
+  AButton->FToolBar = nullptr;
+  if (!ComponentState().Contains(csDestroying))
+    Realign();
+}
+
+int TToolBar::ContentWidth(const TToolButton *AButton) const {
+  int W = 0;
+  if (FImages && AButton->FImageIndex >= 0)
+    W = FImages->Width() + ImageMargin;
+  if (FShowCaptions && !AButton->FCaption.isEmpty())
+    W = std::max(W, QFontMetrics(font()).horizontalAdvance(AButton->FCaption) + CaptionMargin);
+  return W;
+}
+
+int TToolBar::CommonButtonWidth() const {
+  int W = FButtonWidth;
+  for (const TToolButton *B : FButtons)
+    if (B->Visible() && !IsSeparator(B->FStyle) && !B->FAutoSize)
+      W = std::max(W, ContentWidth(B));
+  return W;
+}
+
+int TToolBar::RowHeight() const {
+  int Content = FImages ? FImages->Height() + 6 : 0;
+  if (FShowCaptions)
+    Content = (FImages ? FImages->Height() : 0) + QFontMetrics(font()).height() + CaptionMargin;
+  return std::max(FButtonHeight, Content);
+}
+
+void TToolBar::Realign() {
+  if (FRealigning)
+    return;
+  FRealigning = true;
+  const int Common = CommonButtonWidth();
+  const int H = RowHeight();
+  int X = 0;
+  for (TToolButton *B : FButtons) {
+    if (!B->Visible())
+      continue;
+    int W;
+    if (IsSeparator(B->FStyle))
+      W = B->FSeparatorWidth;
+    else {
+      W = B->FAutoSize ? std::max(FButtonWidth, ContentWidth(B)) : Common;
+      if (B->FStyle == tbsDropDown)
+        W += DropDownArrowWidth;
+    }
+    B->setGeometry(X, 0, W, H);
+    X += W;
+  }
+  if (FAutoSize) {
+    const bool FixedWidth = Align() == alTop || Align() == alBottom || Align() == alClient;
+    resize(FixedWidth ? width() : X, H);
+  }
+  FRealigning = false;
+}
+
+bool TToolBar::event(QEvent *AEvent) {
+  const bool R = QWidget::event(AEvent);
+  if (AEvent->type() == QEvent::FontChange)
+    Realign();
+  return R;
+}
+
+void TToolBar::WndProc(TMessage &Message) {
+  if (Message.Msg == WM_NOTIFY && Message.LParam) {
+    const auto *Hdr = reinterpret_cast<const TNMHdr *>(Message.LParam);
+    if (Hdr->code == TBN_DROPDOWN) {
+      const auto *N = reinterpret_cast<const TNMToolBar *>(Message.LParam);
+      if (N->iItem >= 0 && N->iItem < ButtonCount())
+        Guarded([&] { FButtons.at(N->iItem)->CheckMenuDropdown(); });
+      Message.Result = 0;
+      return;
+    }
+  }
+  TControl::WndProc(Message);
 }

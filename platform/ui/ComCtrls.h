@@ -1,13 +1,18 @@
 #pragma once
-// Page controls with tab sheets, and the status bar with panels.
+// Page controls with tab sheets, the status bar with panels, tree views, and tool bars
+// with their buttons.
 #include "platform/ui/Controls.h"
 
 #include <QLabel>
 #include <QList>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 
+class TImageList;
 class TPageControl;
+class TPopupMenu;
 
 using TTabChangingEvent = std::function<void(TObject *Sender, bool &AllowChange)>;
 
@@ -131,4 +136,266 @@ private:
   QList<TStatusPanel *> FPanels;
   QString FSimpleText;
   bool FSimplePanel = false;
+};
+
+// --- Tree views.
+
+class TTreeNodes;
+class TTreeView;
+
+// One node of a tree view (shown as an item of the Qt tree). The node list owns it; a node
+// owns its children.
+class TTreeNode {
+public:
+  TTreeNode(const TTreeNode &) = delete;
+  TTreeNode &operator=(const TTreeNode &) = delete;
+  ~TTreeNode();
+
+  QString Text() const;
+  void SetText(const QString &AValue);
+  // The image shown while the node is not selected, and the one shown while it is.
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int AValue);
+  int SelectedIndex() const { return FSelectedIndex; }
+  void SetSelectedIndex(int AValue);
+  // Free for the program's use.
+  void *Data() const { return FData; }
+  void SetData(void *AValue) { FData = AValue; }
+
+  TTreeNode *Parent() const { return FParent; }
+  // The children, in order.
+  int Count() const { return static_cast<int>(FChildren.size()); }
+  TTreeNode *Item(int AIndex) const;
+  bool HasChildren() const { return !FChildren.isEmpty(); }
+  // Position among its siblings; depth (0 for a root).
+  int Index() const;
+  int Level() const;
+  TTreeNode *GetFirstChild() const { return FChildren.value(0); }
+  TTreeNode *GetNextSibling() const;
+  TTreeNode *GetPrevSibling() const;
+  // The next node in tree order (children first), or nullptr after the last.
+  TTreeNode *GetNext() const;
+  bool Selected() const;
+  void SetSelected(bool AValue);
+  bool Expanded() const;
+  void SetExpanded(bool AValue);
+  void Expand(bool ARecurse);
+  // Removes the node with its children and frees it.
+  void Delete();
+  TTreeView *TreeView() const { return FTreeView; }
+  QTreeWidgetItem *QtItem() const { return FItem; }
+
+private:
+  friend class TTreeNodes;
+  friend class TTreeView;
+  TTreeNode(TTreeView *ATreeView, TTreeNode *AParent, const QString &AText);
+  void UpdateIcon();
+  TTreeView *FTreeView;
+  TTreeNode *FParent;
+  QTreeWidgetItem *FItem;
+  QList<TTreeNode *> FChildren;
+  int FImageIndex = -1;
+  int FSelectedIndex = -1;
+  void *FData = nullptr;
+};
+
+// The nodes of a tree view.
+class TTreeNodes {
+public:
+  explicit TTreeNodes(TTreeView *AOwner) : FOwner(AOwner) {}
+  TTreeNodes(const TTreeNodes &) = delete;
+  TTreeNodes &operator=(const TTreeNodes &) = delete;
+  ~TTreeNodes();
+  // Frees every node.
+  void Clear();
+  // A new last sibling of ASibling (a new root for nullptr).
+  TTreeNode *Add(TTreeNode *ASibling, const QString &AText);
+  // A new first sibling of ASibling (a new first root for nullptr).
+  TTreeNode *AddFirst(TTreeNode *ASibling, const QString &AText);
+  // A new last child of AParent (a new root for nullptr).
+  TTreeNode *AddChild(TTreeNode *AParent, const QString &AText);
+  // A new node placed before ASibling (a new last root for nullptr).
+  TTreeNode *Insert(TTreeNode *ASibling, const QString &AText);
+  // All nodes at every level, and the node at a position in tree order.
+  int Count() const;
+  TTreeNode *Item(int AIndex) const;
+  TTreeNode *GetFirstNode() const { return FRoots.value(0); }
+  int RootCount() const { return static_cast<int>(FRoots.size()); }
+  TTreeView *Owner() const { return FOwner; }
+
+private:
+  friend class TTreeNode;
+  TTreeNode *AddAt(TTreeNode *AParent, int AIndex, const QString &AText);
+  QList<TTreeNode *> &Siblings(TTreeNode *AParent) { return AParent ? AParent->FChildren : FRoots; }
+  TTreeView *FOwner;
+  QList<TTreeNode *> FRoots;
+};
+
+using TTVChangedEvent = std::function<void(TObject *Sender, TTreeNode *Node)>;
+
+class TTreeView : public QTreeWidget, public TControl {
+  Q_OBJECT
+  VCL_CONTROL_PROPERTIES
+public:
+  explicit TTreeView(TComponent *AOwner = nullptr);
+  ~TTreeView() override;
+  QString ClassName() const override { return QStringLiteral("TTreeView"); }
+  TTreeNodes *Items() const { return FItems.get(); }
+  // The selected node (nullptr when none); setting it fires OnChange.
+  TTreeNode *Selected() const;
+  void SetSelected(TTreeNode *ANode);
+  // The node of a Qt item of this tree.
+  TTreeNode *NodeOf(QTreeWidgetItem *AItem) const;
+  TImageList *Images() const { return FImages; }
+  void SetImages(TImageList *AValue);
+  void FullExpand();
+  void FullCollapse();
+
+  // After the selection moved to another node (or to none).
+  TTVChangedEvent OnChange;
+
+protected:
+  void Notification(TComponent *AComponent, TOperation AOperation) override;
+
+private:
+  friend class TTreeNode;
+  friend class TTreeNodes;
+  std::unique_ptr<TTreeNodes> FItems;
+  TImageList *FImages = nullptr;
+  bool FClearing = false;
+};
+
+// --- Tool bars.
+
+// The notification a tool bar receives (WM_NOTIFY) when a drop-down arrow is clicked.
+constexpr int TBN_FIRST = -700;
+constexpr int TBN_DROPDOWN = TBN_FIRST - 10;
+
+struct TNMToolBar {
+  TNMHdr hdr;
+  // The index of the button.
+  int iItem = -1;
+};
+
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+
+class TToolBar;
+
+// A button of a tool bar. Setting its parent to a tool bar adds it as the bar's last button;
+// the bar places its buttons from left to right in index order.
+class TToolButton : public QToolButton, public TControl {
+  Q_OBJECT
+  VCL_CONTROL_PROPERTIES
+  Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+  Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
+  Q_PROPERTY(int Style READ StyleInt WRITE SetStyleInt)
+  Q_PROPERTY(bool Down READ Down WRITE SetDown)
+  Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+public:
+  explicit TToolButton(TComponent *AOwner = nullptr);
+  ~TToolButton() override;
+  QString ClassName() const override { return QStringLiteral("TToolButton"); }
+
+  QString Caption() const { return FCaption; }
+  void SetCaption(const QString &AValue);
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int AValue);
+  TToolButtonStyle Style() const { return FStyle; }
+  void SetStyle(TToolButtonStyle AValue);
+  // Pressed state of a check button.
+  bool Down() const { return isChecked(); }
+  void SetDown(bool AValue) { setChecked(AValue); }
+  // An auto-sized button takes the width of its own content instead of the bar's common one.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool AValue);
+  // Opens on the drop-down arrow (style tbsDropDown) or on a click (other styles).
+  TPopupMenu *DropdownMenu() const { return FDropdownMenu; }
+  void SetDropdownMenu(TPopupMenu *AValue);
+  void SetVisible(bool AValue) override;
+  // Width of a separator (buttons take theirs from the bar).
+  int SeparatorWidth() const { return FSeparatorWidth; }
+  void SetSeparatorWidth(int AValue);
+
+  TToolBar *ToolBar() const { return FToolBar; }
+  // Position among the bar's buttons (-1 outside a bar); setting it moves the button.
+  int Index() const;
+  void SetIndex(int AValue);
+  // Pops the drop-down menu up under the button, with the button as its popup component;
+  // false without a menu.
+  bool CheckMenuDropdown();
+
+  TNotifyEvent OnClick;
+
+protected:
+  bool event(QEvent *AEvent) override;
+  void mousePressEvent(QMouseEvent *AEvent) override;
+  void Notification(TComponent *AComponent, TOperation AOperation) override;
+
+private:
+  friend class TToolBar;
+  int StyleInt() const { return FStyle; }
+  void SetStyleInt(int A) { SetStyle(static_cast<TToolButtonStyle>(A)); }
+  void Changed();
+  void UpdateLook();
+  QString FCaption;
+  int FImageIndex = -1;
+  TToolButtonStyle FStyle = tbsButton;
+  bool FAutoSize = false;
+  int FSeparatorWidth = 8;
+  TPopupMenu *FDropdownMenu = nullptr;
+  TToolBar *FToolBar = nullptr;
+};
+
+// A bar of tool buttons in one row. Buttons share one width (at least ButtonWidth, wide
+// enough for the widest caption when captions show); an auto-sized bar takes the height of
+// its buttons, and their total width when it is not aligned to the top, bottom or client.
+class TToolBar : public QWidget, public TControl {
+  Q_OBJECT
+  VCL_CONTROL_PROPERTIES
+  Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+  Q_PROPERTY(bool ShowCaptions READ ShowCaptions WRITE SetShowCaptions)
+  Q_PROPERTY(int ButtonWidth READ ButtonWidth WRITE SetButtonWidth)
+  Q_PROPERTY(int ButtonHeight READ ButtonHeight WRITE SetButtonHeight)
+public:
+  // Aligned to the top, as Delphi's.
+  explicit TToolBar(TComponent *AOwner = nullptr);
+  ~TToolBar() override;
+  QString ClassName() const override { return QStringLiteral("TToolBar"); }
+
+  int ButtonCount() const { return static_cast<int>(FButtons.size()); }
+  TToolButton *Buttons(int AIndex) const;
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool AValue);
+  bool ShowCaptions() const { return FShowCaptions; }
+  void SetShowCaptions(bool AValue);
+  int ButtonWidth() const { return FButtonWidth; }
+  void SetButtonWidth(int AValue);
+  int ButtonHeight() const { return FButtonHeight; }
+  void SetButtonHeight(int AValue);
+  TImageList *Images() const { return FImages; }
+  void SetImages(TImageList *AValue);
+  // Places the buttons again (after a change of their captions, styles or visibility).
+  void Realign();
+
+  // WM_NOTIFY with TBN_DROPDOWN opens the drop-down menu of the button iItem.
+  void WndProc(TMessage &Message) override;
+
+protected:
+  bool event(QEvent *AEvent) override;
+  void Notification(TComponent *AComponent, TOperation AOperation) override;
+
+private:
+  friend class TToolButton;
+  void AddButton(TToolButton *AButton);
+  void RemoveButton(TToolButton *AButton);
+  int CommonButtonWidth() const;
+  int ContentWidth(const TToolButton *AButton) const;
+  int RowHeight() const;
+  QList<TToolButton *> FButtons;
+  bool FAutoSize = false;
+  bool FShowCaptions = false;
+  int FButtonWidth = 23;
+  int FButtonHeight = 22;
+  TImageList *FImages = nullptr;
+  bool FRealigning = false;
 };

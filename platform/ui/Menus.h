@@ -171,7 +171,9 @@ public:
   // The component the menu was opened for.
   TComponent *PopupComponent() const { return FPopupComponent; }
   void SetPopupComponent(TComponent *AValue) { FPopupComponent = AValue; }
+  // The screen point of the last Popup.
   QPoint PopupPoint() const { return FPopupPoint; }
+  void SetPopupPoint(const QPoint &AValue) { FPopupPoint = AValue; }
   TNotifyEvent OnPopup;
 
 private:

@@ -22,6 +22,7 @@ using UINT = unsigned int;
 using HWND = uintptr_t;
 
 constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_USER = 0x0400;
 
 struct TMessage {
@@ -31,6 +32,14 @@ struct TMessage {
   LRESULT Result = 0;
   // The window the message was posted or sent to (0: the application's queue).
   HWND Hwnd = 0;
+};
+
+// The header of a WM_NOTIFY record (LParam points to it): the window that sends it, its id
+// and the notification code.
+struct TNMHdr {
+  HWND hwndFrom = 0;
+  uintptr_t idFrom = 0;
+  int code = 0;
 };
 
 using TWndMethod = std::function<void(TMessage &)>;
