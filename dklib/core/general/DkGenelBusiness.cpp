@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <limits>
 
 // ---------------------------------------------------------------------------------------
 // Amounts
@@ -199,17 +200,80 @@ Extended TDkGenelCmp::ExecuteMathScript(const QString &AScript, Extended ADefaul
   QString Text = AScript;
   Text.remove(QLatin1Char(' '));
   Text.replace(QLatin1Char(','), FormatSettings.ThousandSeparator);
-  // The expression is compiled as arithmetic only; nothing of the typed text is run.
-  TDkMathExpression Expression;
-  if (!Expression.Compile(Text)) {
+  // The expression is the argument of the result call of a three-line program. Only
+  // arithmetic and the routines declared by the two hooks are understood; nothing else of
+  // the typed text is run.
+  TDkMathExpression Script;
+  Script.OnCompImport = [](TObject *Sender, TDkMathCompiler *x) { PSScriptCompImport(Sender, x); };
+  Script.OnExecImport = [this](TObject *Sender, TDkMathExec *se, TDkMathClassImporter *x) {
+    PSScriptExecImport(Sender, se, x);
+  };
+  const QString Program = QStringLiteral("BEGIN\r\nMathScriptSonuc(%1);\r\nEND.").arg(Text);
+  if (!Script.CompileProgram(Program)) {
     UtilMesajBilgi(_(QStringLiteral("Hatalı işlem girişi.")), 1);
     return ADefault;
   }
-  long double Value;
-  if (!Expression.Evaluate(Value))
-    return ADefault;
-  MathScriptSonuc(Value);
-  return Value;
+  // A run that fails before the result call leaves the default in MathScriptDeger.
+  Script.Execute();
+  return MathScriptDeger;
+}
+
+// ---------------------------------------------------------------------------------------
+// Routines of the expression evaluator
+
+void TDkGenelCmp::PSScriptCompImport(TObject *Sender, TDkMathCompiler *x) {
+  (void)Sender;
+  if (!x)
+    return;
+  x->AddDeclaration(QStringLiteral("procedure MathScriptSonuc(AValue: Extended)"));
+  x->AddDeclaration(QStringLiteral("function Ceil(const X: Extended): Integer;"));
+  x->AddDeclaration(QStringLiteral("function Floor(const X: Extended): Integer;"));
+  x->AddDeclaration(QStringLiteral("function Frac(const X: Extended): Extended;"));
+  x->AddDeclaration(QStringLiteral("function Exp(const X: Extended): Extended;"));
+  x->AddDeclaration(QStringLiteral("function Int(const X: Extended): Extended;"));
+  x->AddDeclaration(QStringLiteral("function Power(const Base, Exponent: Extended): Extended; overload;"));
+  x->AddDeclaration(QStringLiteral("function Sqrt(const X: Extended): Extended;"));
+}
+
+namespace {
+
+// An integer-valued routine: NaN, infinities and values beyond the integer range give no
+// result (the run fails) instead of a wrapped number.
+template <class F> TDkMathRoutine IntegerRoutine(F AFunction) {
+  return [AFunction](std::span<const long double> A) -> long double {
+    const double X = double(A[0]);
+    if (!std::isfinite(X) || std::fabs(X) > 2147483648.0)
+      return std::numeric_limits<long double>::quiet_NaN();
+    return static_cast<long double>(AFunction(X));
+  };
+}
+
+template <class F> TDkMathRoutine RealRoutine(F AFunction) {
+  return [AFunction](std::span<const long double> A) -> long double { return AFunction(double(A[0])); };
+}
+
+} // namespace
+
+void TDkGenelCmp::PSScriptExecImport(TObject *Sender, TDkMathExec *se, TDkMathClassImporter *x) {
+  (void)Sender;
+  (void)x;
+  if (!se)
+    return;
+  se->RegisterRoutine(QStringLiteral("MathScriptSonuc"), [this](std::span<const long double> A) -> long double {
+    MathScriptSonuc(A[0]);
+    return 0;
+  });
+  se->RegisterRoutine(QStringLiteral("Ceil"), IntegerRoutine([](double X) { return ::Ceil(X); }));
+  se->RegisterRoutine(QStringLiteral("Floor"), IntegerRoutine([](double X) { return ::Floor(X); }));
+  se->RegisterRoutine(QStringLiteral("Frac"), RealRoutine([](double X) { return ::Frac(X); }));
+  se->RegisterRoutine(QStringLiteral("Exp"), RealRoutine([](double X) { return std::exp(X); }));
+  se->RegisterRoutine(QStringLiteral("Int"), RealRoutine([](double X) { return ::Int(X); }));
+  se->RegisterRoutine(QStringLiteral("Power"), [](std::span<const long double> A) -> long double {
+    return ::Power(double(A[0]), double(A[1]));
+  });
+  se->RegisterRoutine(QStringLiteral("Sqrt"), RealRoutine([](double X) {
+                        return X < 0 ? std::numeric_limits<double>::quiet_NaN() : std::sqrt(X);
+                      }));
 }
 
 void TDkGenelCmp::MathScriptSonuc(Extended AValue) { MathScriptDeger = double(AValue); }

@@ -706,6 +706,11 @@ public:
   Extended ExecuteMathScript(const QString &AScript, Extended ADefault);
   // Stores the evaluated value in MathScriptDeger.
   void MathScriptSonuc(Extended AValue);
+  // The expression evaluator's routines: declared to its compiler (MathScriptSonuc, Ceil,
+  // Floor, Frac, Exp, Int, Power, Sqrt, in this order) and bound at run time
+  // (MathScriptSonuc to this component, the others to the mathematical routines).
+  static void PSScriptCompImport(TObject *Sender, class TDkMathCompiler *x);
+  void PSScriptExecImport(TObject *Sender, class TDkMathExec *se, class TDkMathClassImporter *x);
   // The Turkish identity number check, and the same with the user message.
   static bool CheckTCNoA(const QString &TCNo);
   void CheckTCNoB(const QString &TCNo, QWidget *Control);
@@ -997,7 +1002,7 @@ public:
   static void SetToolBarWidth(class TToolBar *aToolBar);
   // Places a progress bar into a status bar from Left to its right end (implemented beside
   // the progress bar, dklib/controls).
-  static void SBarProgressOlst(class TDkProgressBar *DkPBar, class TStatusBar *StBar, int Left,
+  static void SBarProgressOlst(class TDKProgress *DkPBar, class TStatusBar *StBar, int Left,
                                const QString &Statement);
 
   // --- Combo drop-down width (DkGenelComboFill.cpp).

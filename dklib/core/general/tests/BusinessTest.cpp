@@ -2,6 +2,7 @@
 // amount formats, analysis periods, overlaps, typed arithmetic and identity numbers.
 #include "dklib/core/general/DkGenelU.h"
 
+#include "dklib/core/util/DkMathParserU.h"
 #include "platform/db/Fields.h"
 #include "platform/db/MemData.h"
 #include "platform/rtl/SysUtils.h"
@@ -247,6 +248,122 @@ TEST(BusinessTest, TypedArithmeticMessageGoesToTheMessageHook) {
   };
   EXPECT_EQ(double(G.ExecuteMathScript(QStringLiteral("x"), 2)), 2);
   EXPECT_EQ(Seen, QStringLiteral("Hatalı işlem girişi."));
+}
+
+namespace {
+
+// The locale's separators for one test, put back afterwards.
+class TSeparatorsGuard {
+public:
+  TSeparatorsGuard(QChar ADecimal, QChar AThousand)
+      : FDecimal(FormatSettings.DecimalSeparator), FThousand(FormatSettings.ThousandSeparator) {
+    FormatSettings.DecimalSeparator = ADecimal;
+    FormatSettings.ThousandSeparator = AThousand;
+  }
+  ~TSeparatorsGuard() {
+    FormatSettings.DecimalSeparator = FDecimal;
+    FormatSettings.ThousandSeparator = FThousand;
+  }
+
+private:
+  QChar FDecimal, FThousand;
+};
+
+} // namespace
+
+TEST(BusinessTest, ExpressionRoutineHooks) {
+  // The compiler hears the eight routines in their fixed order.
+  TDkMathCompiler C;
+  TDkGenelCmp::PSScriptCompImport(nullptr, &C);
+  struct TDecl {
+    const char *Name;
+    int Params;
+    bool Function;
+    bool IntegerResult;
+  } Expected[] = {{"MathScriptSonuc", 1, false, false}, {"Ceil", 1, true, true}, {"Floor", 1, true, true},
+                  {"Frac", 1, true, false},             {"Exp", 1, true, false}, {"Int", 1, true, false},
+                  {"Power", 2, true, false},            {"Sqrt", 1, true, false}};
+  ASSERT_EQ(C.DeclarationCount(), 8);
+  for (int I = 0; I < 8; ++I) {
+    EXPECT_EQ(C.Declarations(I).Name, QString::fromUtf8(Expected[I].Name)) << I;
+    EXPECT_EQ(C.Declarations(I).ParamCount, Expected[I].Params) << I;
+    EXPECT_EQ(C.Declarations(I).IsFunction, Expected[I].Function) << I;
+    EXPECT_EQ(C.Declarations(I).IntegerResult, Expected[I].IntegerResult) << I;
+  }
+  EXPECT_EQ(C.Declarations(6).Text,
+            QStringLiteral("function Power(const Base, Exponent: Extended): Extended; overload;"));
+
+  // Each declared name gets its code; MathScriptSonuc stores into the component that bound it.
+  TDkGenelCmp G;
+  TDkMathExec X;
+  TDkMathClassImporter Importer;
+  G.PSScriptExecImport(nullptr, &X, &Importer);
+  ASSERT_EQ(X.RoutineCount(), 8);
+  for (int I = 0; I < 8; ++I)
+    ASSERT_NE(X.FindRoutine(C.Declarations(I).Name), nullptr) << I;
+  const long double Seven[] = {7.25L};
+  (*X.FindRoutine(QStringLiteral("MathScriptSonuc")))(Seven);
+  EXPECT_EQ(G.MathScriptDeger, 7.25);
+  struct TCall {
+    const char *Name;
+    std::vector<long double> Args;
+    double Expected;
+  } Calls[] = {{"Ceil", {2.1L}, 3},      {"Ceil", {-2.5L}, -2},  {"Floor", {-2.5L}, -3}, {"Floor", {2.9L}, 2},
+               {"Frac", {-2.75L}, -0.75}, {"Int", {-2.75L}, -2}, {"Exp", {0}, 1},        {"Power", {2, 10}, 1024},
+               {"Power", {-2, 3}, -8},   {"Power", {9, 0.5L}, 3}, {"Sqrt", {16}, 4}};
+  for (const TCall &K : Calls)
+    EXPECT_DOUBLE_EQ(double((*X.FindRoutine(QString::fromUtf8(K.Name)))(K.Args)), K.Expected) << K.Name;
+}
+
+TEST(BusinessTest, TypedArithmeticWithRoutines) {
+  TMessageCapture Capture;
+  TDkGenelCmp G;
+  // Turkish separators: a comma is the decimal point, also inside the brackets of a call.
+  struct TCase {
+    const char *Text;
+    double Expected;
+  } Cases[] = {
+      {"Ceil(2,1)", 3},      {"Floor(-2,5)", -3},        {"Frac(2,75)", 0.75}, {"Int(-2,5)*2", -4},
+      {"Sqrt(16)+1", 5},     {"Exp(0)", 1},              {"Ceil(2,1)*Sqrt(9)", 9},
+      {"Sqrt(Sqrt(81))", 3}, {"10/Ceil(0,5) + 0,5", 10.5},
+  };
+  for (const TCase &C : Cases) {
+    EXPECT_DOUBLE_EQ(double(G.ExecuteMathScript(QString::fromUtf8(C.Text), -1)), C.Expected) << C.Text;
+    EXPECT_DOUBLE_EQ(G.MathScriptDeger, C.Expected) << C.Text;
+  }
+  EXPECT_TRUE(Capture.Messages.isEmpty());
+
+  // Run-time failures of a routine: the default, silently.
+  for (const char *Fails : {"Sqrt(-1)", "Ceil(10000000000)", "Floor(-10000000000)", "Exp(100000)", "Sqrt(1/0)"}) {
+    EXPECT_EQ(double(G.ExecuteMathScript(QString::fromUtf8(Fails), 6)), 6) << Fails;
+    EXPECT_EQ(G.MathScriptDeger, 6) << Fails;
+  }
+  EXPECT_TRUE(Capture.Messages.isEmpty());
+
+  // Unknown names, wrong argument counts and the result procedure as a value do not
+  // compile. With the Turkish comma rule Power(2,10) has one argument, 2.10.
+  for (const char *Bad : {"Power(2,10)", "Sqr(4)", "SQRT(4)", "Ceil(1;2)", "Ceil()", "MathScriptSonuc(2)",
+                          "Sqrt(4)+Halt", "Round(2,5)", "Ceil", "Sqrt(4));Halt;(1"}) {
+    Capture.Messages.clear();
+    EXPECT_EQ(double(G.ExecuteMathScript(QString::fromUtf8(Bad), 4.5)), 4.5) << Bad;
+    EXPECT_EQ(Capture.Messages, QStringList{QStringLiteral("Hatalı işlem girişi.")}) << Bad;
+  }
+}
+
+TEST(BusinessTest, TypedArithmeticWithRoutinesUnderACommaThousandsLocale) {
+  TMessageCapture Capture;
+  TSeparatorsGuard English(QLatin1Char('.'), QLatin1Char(','));
+  TDkGenelCmp G;
+  EXPECT_DOUBLE_EQ(double(G.ExecuteMathScript(QStringLiteral("Power(2,10)+Sqrt(16)"), -1)), 1028);
+  EXPECT_DOUBLE_EQ(double(G.ExecuteMathScript(QStringLiteral("Power(2, 0.5) * Power(2, 0.5)"), -1)), 2);
+  EXPECT_DOUBLE_EQ(double(G.ExecuteMathScript(QStringLiteral("7/2"), -1)), 3.5);
+  EXPECT_TRUE(Capture.Messages.isEmpty());
+  // Powers without a real result fail silently; a third argument does not compile.
+  EXPECT_EQ(double(G.ExecuteMathScript(QStringLiteral("Power(0,-1)"), 3)), 3);
+  EXPECT_EQ(double(G.ExecuteMathScript(QStringLiteral("Power(-8,1/3)"), 3)), 3);
+  EXPECT_TRUE(Capture.Messages.isEmpty());
+  EXPECT_EQ(double(G.ExecuteMathScript(QStringLiteral("Power(2,1,0)"), 3)), 3);
+  EXPECT_EQ(Capture.Messages, QStringList{QStringLiteral("Hatalı işlem girişi.")});
 }
 
 TEST(BusinessTest, IdentityNumbers) {
