@@ -1,42 +1,102 @@
 #include "dklib/controls/DkFormHeaderU.h"
 
-#include <QLinearGradient>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
-TDKFormHeader::TDKFormHeader(TComponent *AOwner) : TPanel(AOwner) {
-  SetBevelOuter(bvNone);
+QColor ColorFromTColor(std::uint32_t AColor) {
+  return QColor(static_cast<int>(AColor & 0xFF), static_cast<int>((AColor >> 8) & 0xFF),
+                static_cast<int>((AColor >> 16) & 0xFF));
+}
+
+std::uint32_t ColorToTColor(const QColor &AColor) {
+  return static_cast<std::uint32_t>(AColor.red()) | (static_cast<std::uint32_t>(AColor.green()) << 8) |
+         (static_cast<std::uint32_t>(AColor.blue()) << 16);
+}
+
+TDKFormHeader::TDKFormHeader(TComponent *AOwner)
+    : TPanel(AOwner), FStartColor(ColorFromTColor(13538147)), FEndColor(ColorFromTColor(16773093)) {
+  // The panel's own caption becomes the title; the panel itself draws no text.
+  FTitle = Caption();
+  SetCaption(QStringLiteral(" "));
+  SetBevelOuter(bvLowered);
   SetHeight(30);
   SetAlign(alTop);
+  FTitleFont = QFont(QStringLiteral("MS Sans Serif"));
+  FTitleFont.setPointSize(14);
+  FTitleFont.setBold(true);
 }
 
 void TDKFormHeader::SetTitle(const QString &AValue) {
+  if (FTitle == AValue)
+    return;
   FTitle = AValue;
   update();
+  if (OnTitleChange)
+    OnTitleChange(this);
 }
 
 void TDKFormHeader::SetStartColor(const QColor &AValue) {
+  if (FStartColor == AValue)
+    return;
   FStartColor = AValue;
   update();
 }
 
 void TDKFormHeader::SetEndColor(const QColor &AValue) {
+  if (FEndColor == AValue)
+    return;
   FEndColor = AValue;
   update();
 }
 
-void TDKFormHeader::paintEvent(QPaintEvent *) {
+void TDKFormHeader::SetTitleFont(const QFont &AValue) {
+  FTitleFont = AValue;
+  update();
+}
+
+void TDKFormHeader::SetTitleFontColor(const QColor &AValue) {
+  FTitleFontColor = AValue;
+  update();
+}
+
+void TDKFormHeader::AssignComponent(const TDKFormHeader *AHeader) {
+  if (!AHeader)
+    return;
+  SetTitleFontColor(AHeader->TitleFontColor());
+  SetStartColor(AHeader->StartColor());
+  SetEndColor(AHeader->EndColor());
+}
+
+QString TDKFormHeader::GetTanim() {
+  return QStringLiteral("Dolmatek TDkFormHeader\r\nDolmatek Yazılım\r\n29.06.2005");
+}
+
+QPoint TDKFormHeader::TitlePosition() const {
+  const QFontMetrics M(FTitleFont);
+  return QPoint(10, (height() - M.height()) / 2);
+}
+
+void TDKFormHeader::paintEvent(QPaintEvent *AEvent) {
+  TPanel::paintEvent(AEvent);
   QPainter P(this);
-  QLinearGradient G(0, 0, width(), 0);
-  G.setColorAt(0, FStartColor);
-  G.setColorAt(1, FEndColor);
-  P.fillRect(rect(), G);
-  QFont F = font();
-  F.setBold(true);
-  F.setPointSize(F.pointSize() + 2);
-  P.setFont(F);
-  P.setPen(Qt::white);
-  P.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, FTitle);
+  // 255 colour bands from the start colour to the end colour.
+  const QRect R = rect().adjusted(1, 1, 2, -2);
+  constexpr int Bands = 255;
+  for (int I = 0; I < Bands; ++I) {
+    const int X0 = R.left() + R.width() * I / Bands;
+    const int X1 = R.left() + R.width() * (I + 1) / Bands;
+    if (X1 <= X0)
+      continue;
+    const QColor C(FStartColor.red() + (FEndColor.red() - FStartColor.red()) * I / (Bands - 1),
+                   FStartColor.green() + (FEndColor.green() - FStartColor.green()) * I / (Bands - 1),
+                   FStartColor.blue() + (FEndColor.blue() - FStartColor.blue()) * I / (Bands - 1));
+    P.fillRect(QRect(X0, R.top(), X1 - X0, R.height()), C);
+  }
+  P.setFont(FTitleFont);
+  P.setPen(FTitleFontColor);
+  const QPoint T = TitlePosition();
+  P.drawText(T.x(), T.y() + QFontMetrics(FTitleFont).ascent(), FTitle);
 }
 
 void TDKFormHeader::mouseDoubleClickEvent(QMouseEvent *AEvent) {

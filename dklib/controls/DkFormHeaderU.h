@@ -1,34 +1,66 @@
 #pragma once
 // TDKFormHeader: the title band at the top of the program's forms. It shows the form's
-// title in bold on a colour band; a double click runs OnDblClick (the open-form routine
-// sets it to switch the form between maximised and normal).
+// title in a large font over a horizontal colour gradient from StartColor (left) to
+// EndColor (right); a double click runs OnDblClick (the open-form routine sets it to switch
+// the form between maximised and normal).
+//
+// A new header stands aligned to the top, 30 pixels high, with a lowered bevel; the title
+// font is MS Sans Serif 14 pt bold in white. A header of height 0 that is hidden takes no
+// room (the panel dialogs hide their header so).
 #include "platform/ui/ExtCtrls.h"
 
 #include <QColor>
+#include <QFont>
+
+#include <cstdint>
+
+// A colour stored as the program's forms and settings store it (0x00BBGGRR).
+QColor ColorFromTColor(std::uint32_t AColor);
+std::uint32_t ColorToTColor(const QColor &AColor);
 
 class TDKFormHeader : public TPanel {
   Q_OBJECT
   Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+  Q_PROPERTY(QString About READ About WRITE SetAbout)
 public:
-  // Aligned to the top, 30 pixels high.
   explicit TDKFormHeader(TComponent *AOwner = nullptr);
   QString ClassName() const override { return QStringLiteral("TDKFormHeader"); }
 
   QString Title() const { return FTitle; }
+  // A different text is stored, repainted and announced through OnTitleChange.
   void SetTitle(const QString &AValue);
   QColor StartColor() const { return FStartColor; }
   void SetStartColor(const QColor &AValue);
   QColor EndColor() const { return FEndColor; }
   void SetEndColor(const QColor &AValue);
+  // The title's font (its colour is TitleFontColor).
+  QFont TitleFont() const { return FTitleFont; }
+  void SetTitleFont(const QFont &AValue);
+  QColor TitleFontColor() const { return FTitleFontColor; }
+  void SetTitleFontColor(const QColor &AValue);
+  QString About() const { return FAbout; }
+  void SetAbout(const QString &AValue) { FAbout = AValue; }
+
+  // Takes the title colour and the gradient colours of AHeader.
+  void AssignComponent(const TDKFormHeader *AHeader);
+  // The component's description lines.
+  static QString GetTanim();
+
+  // Where the title is drawn: its left edge and the top of its text line.
+  QPoint TitlePosition() const;
 
   TNotifyEvent OnDblClick;
+  TNotifyEvent OnTitleChange;
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
 
 private:
+  QColor FStartColor;
+  QColor FEndColor;
   QString FTitle;
-  QColor FStartColor{0x30, 0x5c, 0x8d};
-  QColor FEndColor{0xf0, 0xf0, 0xf0};
+  QFont FTitleFont;
+  QColor FTitleFontColor{Qt::white};
+  QString FAbout = QStringLiteral("s1.02");
 };
