@@ -7,10 +7,12 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 
 namespace {
 
@@ -283,7 +285,18 @@ void TDkGenelCmp::KisayolCubuguDegistir(TDkStorage *FsAyar, TComponent *DkPKF, T
 }
 
 TComponent *TDkGenelCmp::PopupMenuToPopupComponent(TPopupMenu *APopupMenu) {
-  return APopupMenu ? APopupMenu->PopupComponent() : nullptr;
+  if (!APopupMenu)
+    return nullptr;
+  TComponent *C = APopupMenu->PopupComponent();
+  auto *Bar = dynamic_cast<TToolBar *>(C);
+  if (!Bar)
+    return C;
+  // On a tool bar: the button whose left edge is at the popup point.
+  const int X = Bar->ScreenToClient(APopupMenu->PopupPoint()).x();
+  for (int I = 0; I < Bar->ButtonCount(); ++I)
+    if (TToolButton *B = Bar->Buttons(I); B->Visible() && B->Left() == X)
+      return B;
+  return Bar->ButtonCount() > 0 ? Bar->Buttons(Bar->ButtonCount() - 1) : nullptr;
 }
 
 void TDkGenelCmp::StatusBarRefresh(TStatusBar *StBar) {
@@ -304,5 +317,91 @@ void TDkGenelCmp::ThemeControlRefresh(TComponent *Control) {
     } catch (...) {
       // a control that cannot repaint now is left as it is
     }
+  }
+}
+
+int TDkGenelCmp::ImageListCopy(TImageList *SourceImageList, TImageList *DestImageList, int AImageIndex) {
+  if (!SourceImageList || !DestImageList)
+    return -1;
+  if (AImageIndex == -1) {
+    for (int I = 0; I < SourceImageList->Count(); ++I)
+      DestImageList->AddIcon(SourceImageList->GetIcon(I));
+    return -1;
+  }
+  // An index the source does not have copies nothing.
+  if (AImageIndex < 0 || AImageIndex >= SourceImageList->Count())
+    return -1;
+  return DestImageList->AddIcon(SourceImageList->GetIcon(AImageIndex));
+}
+
+void TDkGenelCmp::MenuTreeViewAktar(TMenu *Menu, TTreeView *TreeView, int ImageIndex, int StateIndex) {
+  if (!TreeView)
+    return;
+  TreeView->Items()->Clear();
+  if (!Menu)
+    return;
+  TMenuItem *Root = Menu->Items();
+  for (int I = 0; I < Root->Count(); ++I) {
+    TMenuItem *Item = Root->Items(I);
+    if (Item->Tag() != 2 || !Item->Visible())
+      continue;
+    TTreeNode *Node = TreeView->Items()->Add(nullptr, AccellTemizle(Item->Caption()));
+    Node->SetImageIndex(ImageIndex);
+    Node->SetSelectedIndex(StateIndex);
+  }
+  if (TTreeNode *First = TreeView->Items()->GetFirstNode())
+    TreeView->SetSelected(First);
+}
+
+void TDkGenelCmp::SendDropdownMsg(TToolButton *Button) {
+  if (!Button || !Button->Visible() || !Button->Enabled() || !Button->ToolBar())
+    return;
+  TToolBar *Bar = Button->ToolBar();
+  TNMToolBar N;
+  N.hdr.hwndFrom = Bar->Handle();
+  N.hdr.idFrom = Bar->Handle();
+  N.hdr.code = TBN_DROPDOWN;
+  N.iItem = Button->Index();
+  SendMessage(Bar->Handle(), WM_NOTIFY, static_cast<WPARAM>(Bar->Handle()), reinterpret_cast<LPARAM>(&N));
+}
+
+void TDkGenelCmp::PanelBackground(const QList<TControl *> &SpeedBars) {
+  // Parent background on and off again: the bar paints its background anew.
+  for (TControl *C : SpeedBars) {
+    if (!C)
+      continue;
+    QWidget *W = C->Widget();
+    W->setAutoFillBackground(false);
+    W->setAutoFillBackground(true);
+    W->update();
+  }
+}
+
+void TDkGenelCmp::SetToolBarWidth(TToolBar *aToolBar) {
+  if (!aToolBar || !aToolBar->AutoSize() || !aToolBar->ShowCaptions() || !aToolBar->Parent())
+    return;
+  const int Avail = aToolBar->Parent()->width() - 10;
+  if (aToolBar->Width() <= Avail)
+    return;
+  QList<TToolButton *> Shown;
+  for (int I = 0; I < aToolBar->ButtonCount(); ++I) {
+    TToolButton *B = aToolBar->Buttons(I);
+    if (B->Visible() && !B->Caption().trimmed().isEmpty() &&
+        (B->Style() == tbsButton || B->Style() == tbsDropDown))
+      Shown.append(B);
+  }
+  if (Shown.isEmpty())
+    return;
+  const int PerButton = Avail / static_cast<int>(Shown.size());
+  const QFontMetrics FM(aToolBar->Font());
+  const QString Dots = QStringLiteral("..");
+  for (TToolButton *B : Shown) {
+    if (FM.horizontalAdvance(B->Caption()) + 10 <= PerButton)
+      continue;
+    QString S = B->Caption();
+    do
+      S = S.left(S.size() - 1).trimmed();
+    while (!S.isEmpty() && FM.horizontalAdvance(S + Dots) + 10 > PerButton);
+    B->SetCaption(S + Dots);
   }
 }

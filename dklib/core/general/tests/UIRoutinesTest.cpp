@@ -5,6 +5,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QMap>
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -340,4 +343,253 @@ TEST(DkGenelUIRoutines, PageControlHideAllTabsKeepsTheChosenPageActive) {
   EXPECT_FALSE(P1->TabVisible());
   EXPECT_FALSE(P2->TabVisible());
   EXPECT_EQ(Pages->ActivePage(), P2);
+}
+
+// --- Image lists, menu trees, tool bars.
+
+namespace {
+
+QPixmap Filled(const QColor &AColor, int ASize = 16) {
+  QPixmap P(ASize, ASize);
+  P.fill(AColor);
+  return P;
+}
+
+QColor Colour(const TImageList &AList, int AIndex) { return AList.GetBitmap(AIndex).toImage().pixelColor(4, 4); }
+
+TToolButton *AddToolButton(TForm *F, TToolBar *Bar, const QString &ACaption, TToolButtonStyle AStyle = tbsButton) {
+  auto *B = new TToolButton(F);
+  B->SetCaption(ACaption);
+  B->SetStyle(AStyle);
+  B->SetParent(Bar);
+  return B;
+}
+
+// A captioned, auto-sized tool bar on a panel of a given width.
+struct TBarOnPanel {
+  TForm Form;
+  TPanel *Panel;
+  TToolBar *Bar;
+  explicit TBarOnPanel(int APanelWidth) {
+    Form.resize(800, 200);
+    Panel = new TPanel(&Form);
+    Panel->SetParent(&Form);
+    Panel->SetBounds(0, 0, APanelWidth, 60);
+    Bar = new TToolBar(&Form);
+    Bar->SetParent(Panel);
+    Bar->SetAlign(alNone);
+    Bar->SetAutoSize(true);
+    Bar->SetShowCaptions(true);
+  }
+  TToolButton *Add(const QString &ACaption, TToolButtonStyle AStyle = tbsButton) {
+    return AddToolButton(&Form, Bar, ACaption, AStyle);
+  }
+  int TextWidth(const QString &S) const { return QFontMetrics(Bar->Font()).horizontalAdvance(S); }
+};
+
+} // namespace
+
+TEST(DkGenelUIRoutines, ImageListCopyOneOrAll) {
+  TImageList Src, Dest;
+  Dest.SetSize(24, 24);
+  for (const QColor &C : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
+    Src.Add(Filled(C));
+  Dest.Add(Filled(Qt::black, 24));
+
+  EXPECT_EQ(TDkGenelCmp::ImageListCopy(&Src, &Dest, 2), 1);
+  ASSERT_EQ(Dest.Count(), 2);
+  EXPECT_EQ(Colour(Dest, 1), QColor(Qt::blue));
+  EXPECT_EQ(Dest.GetBitmap(1).size(), QSize(24, 24)); // in the destination's size
+
+  EXPECT_EQ(TDkGenelCmp::ImageListCopy(&Src, &Dest, -1), -1);
+  ASSERT_EQ(Dest.Count(), 5);
+  EXPECT_EQ(Colour(Dest, 2), QColor(Qt::red));
+  EXPECT_EQ(Colour(Dest, 3), QColor(Qt::green));
+  EXPECT_EQ(Colour(Dest, 4), QColor(Qt::blue));
+
+  // An image the source does not have, or a missing list: nothing is copied.
+  EXPECT_EQ(TDkGenelCmp::ImageListCopy(&Src, &Dest, 3), -1);
+  EXPECT_EQ(TDkGenelCmp::ImageListCopy(&Src, nullptr, 0), -1);
+  EXPECT_EQ(TDkGenelCmp::ImageListCopy(nullptr, &Dest, -1), -1);
+  EXPECT_EQ(Dest.Count(), 5);
+}
+
+TEST(DkGenelUIRoutines, MenuTreeTakesVisibleTopItemsWithTagTwoAndSelectsTheFirst) {
+  TForm Form;
+  auto *Menu = new TMainMenu(&Form);
+  struct TItem {
+    const char *Caption;
+    int Tag;
+    bool Visible;
+  } Items[] = {
+      {"&Muhasebe", 0, true}, {"Ön &Büro", 2, true}, {"&Gizli", 2, false}, {"&Raporlar", 2, true}, {"Yardım", 1, true},
+  };
+  for (const TItem &I : Items) {
+    TMenuItem *M = TDkGenelCmp::AddMenuItem(Menu->Items(), QString::fromUtf8(I.Caption), -1);
+    M->SetTag(I.Tag);
+    M->SetVisible(I.Visible);
+    // Sub-items do not become nodes.
+    TDkGenelCmp::AddMenuItem(M, "Alt", -1)->SetTag(2);
+  }
+  auto *Tree = new TTreeView(&Form);
+  Tree->Items()->Add(nullptr, "Eski");
+
+  TDkGenelCmp::MenuTreeViewAktar(Menu, Tree, 3, 4);
+  ASSERT_EQ(Tree->Items()->Count(), 2);
+  TTreeNode *First = Tree->Items()->GetFirstNode();
+  EXPECT_EQ(First->Text(), "Ön Büro");
+  EXPECT_EQ(First->GetNextSibling()->Text(), "Raporlar");
+  for (TTreeNode *N = First; N; N = N->GetNext()) {
+    EXPECT_EQ(N->ImageIndex(), 3);
+    EXPECT_EQ(N->SelectedIndex(), 4);
+  }
+  EXPECT_EQ(Tree->Selected(), First);
+
+  // A menu without such items leaves the tree empty, nothing selected.
+  auto *Empty = new TPopupMenu(&Form);
+  TDkGenelCmp::AddMenuItem(Empty->Items(), "Tek", -1);
+  TDkGenelCmp::MenuTreeViewAktar(Empty, Tree, 0, 0);
+  EXPECT_EQ(Tree->Items()->Count(), 0);
+  EXPECT_EQ(Tree->Selected(), nullptr);
+}
+
+TEST(DkGenelUIRoutines, SendDropdownMsgOpensTheMenuOfAVisibleEnabledButton) {
+  TForm Form;
+  auto *Bar = new TToolBar(&Form);
+  Bar->SetParent(&Form);
+  AddToolButton(&Form, Bar, "Yeni");
+  auto *Drop = AddToolButton(&Form, Bar, "Liste", tbsDropDown);
+  auto *Menu = new TPopupMenu(&Form);
+  TDkGenelCmp::AddMenuItem(Menu->Items(), "Tümü", -1);
+  Drop->SetDropdownMenu(Menu);
+  Form.Show();
+
+  Drop->SetEnabled(false);
+  TDkGenelCmp::SendDropdownMsg(Drop);
+  Drop->SetEnabled(true);
+  Drop->SetVisible(false);
+  TDkGenelCmp::SendDropdownMsg(Drop);
+  Drop->SetVisible(true);
+  TDkGenelCmp::SendDropdownMsg(nullptr);
+  EXPECT_FALSE(Menu->QtMenu()->isVisible());
+
+  TDkGenelCmp::SendDropdownMsg(Drop);
+  EXPECT_TRUE(Menu->QtMenu()->isVisible());
+  EXPECT_EQ(Menu->PopupComponent(), Drop);
+  Menu->QtMenu()->hide();
+}
+
+TEST(DkGenelUIRoutines, PopupComponentOnAToolBarIsTheButtonAtThePopupPoint) {
+  TForm Form;
+  auto *Bar = new TToolBar(&Form);
+  Bar->SetParent(&Form);
+  auto *Menu = new TPopupMenu(&Form);
+  auto At = [&](int AX) {
+    Menu->SetPopupComponent(Bar);
+    Menu->SetPopupPoint(Bar->ClientToScreen(QPoint(AX, 3)));
+    return TDkGenelCmp::PopupMenuToPopupComponent(Menu);
+  };
+  EXPECT_EQ(At(0), nullptr); // no buttons
+
+  auto *B1 = AddToolButton(&Form, Bar, "Bir");
+  auto *B2 = AddToolButton(&Form, Bar, "İki");
+  auto *B3 = AddToolButton(&Form, Bar, "Üç");
+  EXPECT_EQ(At(B2->Left()), B2);
+  EXPECT_EQ(At(B1->Left()), B1);
+  EXPECT_EQ(At(B2->Left() + 1), B3); // no left edge there: the last button
+  // A hidden button keeps its old place but is passed over.
+  const int Old = B2->Left();
+  B2->SetVisible(false);
+  EXPECT_EQ(B3->Left(), Old);
+  EXPECT_EQ(At(Old), B3);
+}
+
+TEST(DkGenelUIRoutines, SetToolBarWidthShortensLongCaptionsToTheWidthPerButton) {
+  {
+    // One counted button: the cut happens at a blank, which is trimmed away.
+    TBarOnPanel T(0);
+    auto *B = T.Add("Kayıt Ekle");
+    const int PerButton = T.TextWidth("Kayıt..") + 10;
+    T.Panel->SetWidth(PerButton + 10);
+    TDkGenelCmp::SetToolBarWidth(T.Bar);
+    EXPECT_EQ(B->Caption(), "Kayıt..");
+  }
+  {
+    // Separators, check buttons, blank captions and hidden buttons are not counted: the width
+    // is shared by the two buttons and the drop-down button only.
+    TBarOnPanel T(0);
+    auto *Long = T.Add("Misafir Listesi");
+    auto *Short = T.Add("Oda");
+    auto *Sep = T.Add("", tbsSeparator);
+    auto *Blank = T.Add("  ");
+    auto *Check = T.Add("Uzun Onay Düğmesi", tbsCheck);
+    auto *Hidden = T.Add("Gizli Uzun Düğme");
+    Hidden->SetVisible(false);
+    auto *Drop = T.Add("Raporlar Menüsü", tbsDropDown);
+    const int PerButton = T.TextWidth("Misafir Li..") + 10;
+    T.Panel->SetWidth(3 * PerButton + 10);
+    TDkGenelCmp::SetToolBarWidth(T.Bar);
+    EXPECT_EQ(Long->Caption(), "Misafir Li..");
+    EXPECT_EQ(Short->Caption(), "Oda");
+    EXPECT_EQ(Sep->Caption(), "");
+    EXPECT_EQ(Blank->Caption(), "  ");
+    EXPECT_EQ(Check->Caption(), "Uzun Onay Düğmesi");
+    EXPECT_EQ(Hidden->Caption(), "Gizli Uzun Düğme");
+    const QString D = Drop->Caption();
+    ASSERT_TRUE(D.endsWith(".."));
+    const QString Kept = D.chopped(2);
+    EXPECT_TRUE(QString("Raporlar Menüsü").startsWith(Kept));
+    EXPECT_LE(T.TextWidth(D) + 10, PerButton);
+    // The longest text that fits is kept (a blank after it does not count).
+    const QString Full = "Raporlar Menüsü";
+    const int Next = Full.at(Kept.size()) == QLatin1Char(' ') ? Kept.size() + 2 : Kept.size() + 1;
+    EXPECT_GT(T.TextWidth(Full.left(Next) + "..") + 10, PerButton);
+  }
+  {
+    // Less room per button than ".." needs: the long captions become "..".
+    TBarOnPanel T(40);
+    auto *A = T.Add("Giriş");
+    auto *B = T.Add("Çıkış");
+    auto *C = T.Add("Ödeme");
+    ASSERT_LT(30 / 3, T.TextWidth("..") + 10);
+    TDkGenelCmp::SetToolBarWidth(T.Bar);
+    for (TToolButton *X : {A, B, C})
+      EXPECT_EQ(X->Caption(), "..");
+  }
+}
+
+TEST(DkGenelUIRoutines, SetToolBarWidthLeavesBarsThatFitOrAreNotAutoSizedCaptionedBars) {
+  struct TCase {
+    const char *Name;
+    bool AutoSize, ShowCaptions;
+    int PanelWidth;
+  } Cases[] = {
+      {"not auto-sized", false, true, 60},
+      {"captions hidden", true, false, 30},
+      {"fits in the parent", true, true, 2000},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TBarOnPanel T(C.PanelWidth);
+    T.Bar->SetAutoSize(C.AutoSize);
+    T.Bar->SetShowCaptions(C.ShowCaptions);
+    if (!C.AutoSize)
+      T.Bar->SetWidth(400);
+    auto *A = T.Add("Misafir Listesi");
+    auto *B = T.Add("Oda Durumu");
+    TDkGenelCmp::SetToolBarWidth(T.Bar);
+    EXPECT_EQ(A->Caption(), "Misafir Listesi");
+    EXPECT_EQ(B->Caption(), "Oda Durumu");
+  }
+  TDkGenelCmp::SetToolBarWidth(nullptr);
+}
+
+TEST(DkGenelUIRoutines, PanelBackgroundEndsWithTheParentBackgroundOff) {
+  TForm Form;
+  auto *P1 = new TPanel(&Form);
+  auto *P2 = new TPanel(&Form);
+  P1->SetParentBackground(true);
+  TDkGenelCmp::PanelBackground({P1, nullptr, P2});
+  EXPECT_FALSE(P1->ParentBackground());
+  EXPECT_FALSE(P2->ParentBackground());
 }
