@@ -1,5 +1,8 @@
 #include "dklib/controls/DkFormHeaderU.h"
 
+#include "platform/ui/ImgList.h"
+#include "platform/ui/Menus.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,12 +63,79 @@ void TDKFormHeader::SetTitleFontColor(const QColor &AValue) {
   update();
 }
 
-void TDKFormHeader::AssignComponent(const TDKFormHeader *AHeader) {
+void TDKFormHeader::SetImageList(TImageList *AValue) {
+  if (FImageList == AValue)
+    return;
+  if (FImageList)
+    FImageList->RemoveFreeNotification(this);
+  FImageList = AValue;
+  if (FImageList)
+    FImageList->FreeNotification(this);
+  if (isVisible())
+    update();
+}
+
+void TDKFormHeader::SetImageIndex(int AValue) {
+  if (FImageIndex == AValue)
+    return;
+  FImageIndex = AValue;
+  update();
+  if (OnImageIndexChange)
+    OnImageIndexChange(this);
+}
+
+void TDKFormHeader::SetMenuItem(TMenuItem *AValue) {
+  if (FMenuItem && FMenuItem != AValue)
+    FMenuItem->RemoveFreeNotification(this);
+  FMenuItem = AValue;
+  if (!FMenuItem)
+    return;
+  FMenuItem->FreeNotification(this);
+  SetImageIndex(FMenuItem->ImageIndex());
+  SetTitle(QString(FMenuItem->Caption()).remove(QLatin1Char('&')));
+}
+
+void TDKFormHeader::SetElipsCiz(bool AValue) {
+  FElipsCiz = AValue;
+  update();
+}
+
+int TDKFormHeader::EffectiveImageIndex() const { return FMenuItem ? FMenuItem->ImageIndex() : FImageIndex; }
+
+bool TDKFormHeader::DrawsImage() const {
+  const int I = EffectiveImageIndex();
+  return FImageList && I >= 0 && I < FImageList->Count();
+}
+
+void TDKFormHeader::Notification(TComponent *AComponent, TOperation AOperation) {
+  TPanel::Notification(AComponent, AOperation);
+  if (AOperation != opRemove)
+    return;
+  if (AComponent == FImageList) {
+    FImageList = nullptr;
+    update();
+  }
+  if (AComponent == FMenuItem) {
+    FMenuItem = nullptr;
+    update();
+  }
+}
+
+void TDKFormHeader::AssignComponent(const TDKFormHeader *AHeader, bool AImageAktar) {
   if (!AHeader)
     return;
   SetTitleFontColor(AHeader->TitleFontColor());
   SetStartColor(AHeader->StartColor());
   SetEndColor(AHeader->EndColor());
+  if (AImageAktar) {
+    if (FImageList)
+      FImageList->RemoveFreeNotification(this);
+    FImageList = AHeader->ImageList();
+    if (FImageList)
+      FImageList->FreeNotification(this);
+    FImageIndex = AHeader->ImageIndex();
+    update();
+  }
 }
 
 QString TDKFormHeader::GetTanim() {
@@ -74,7 +144,8 @@ QString TDKFormHeader::GetTanim() {
 
 QPoint TDKFormHeader::TitlePosition() const {
   const QFontMetrics M(FTitleFont);
-  return QPoint(10, (height() - M.height()) / 2);
+  const int X = DrawsImage() ? FImageList->Width() + 8 : FElipsCiz ? 40 : 10;
+  return QPoint(X, (height() - M.height()) / 2);
 }
 
 void TDKFormHeader::paintEvent(QPaintEvent *AEvent) {
@@ -92,6 +163,16 @@ void TDKFormHeader::paintEvent(QPaintEvent *AEvent) {
                    FStartColor.green() + (FEndColor.green() - FStartColor.green()) * I / (Bands - 1),
                    FStartColor.blue() + (FEndColor.blue() - FStartColor.blue()) * I / (Bands - 1));
     P.fillRect(QRect(X0, R.top(), X1 - X0, R.height()), C);
+  }
+  if (DrawsImage()) {
+    const QPixmap Img = FImageList->GetBitmap(EffectiveImageIndex());
+    P.drawPixmap(5, height() / 2 - FImageList->Height() / 2, Img);
+  } else if (FElipsCiz) {
+    P.setRenderHint(QPainter::Antialiasing);
+    P.setPen(FEndColor);
+    P.setBrush(FEndColor);
+    P.drawEllipse(QRect(15, (height() - 20) / 2, 20, 20));
+    P.setBrush(Qt::NoBrush);
   }
   P.setFont(FTitleFont);
   P.setPen(FTitleFontColor);

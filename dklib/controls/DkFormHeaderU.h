@@ -7,12 +7,20 @@
 // A new header stands aligned to the top, 30 pixels high, with a lowered bevel; the title
 // font is MS Sans Serif 14 pt bold in white. A header of height 0 that is hidden takes no
 // room (the panel dialogs hide their header so).
+//
+// At its left end it draws the image ImageIndex of ImageList (the menu item's image when
+// MenuItem is set), or with ElipsCiz a small circle in EndColor when there is no image; the
+// title then starts after the image (or the circle). Freeing the image list or the menu
+// item clears the property.
 #include "platform/ui/ExtCtrls.h"
 
 #include <QColor>
 #include <QFont>
 
 #include <cstdint>
+
+class TImageList;
+class TMenuItem;
 
 // A colour stored as the program's forms and settings store it (0x00BBGGRR).
 QColor ColorFromTColor(std::uint32_t AColor);
@@ -41,8 +49,22 @@ public:
   QString About() const { return FAbout; }
   void SetAbout(const QString &AValue) { FAbout = AValue; }
 
-  // Takes the title colour and the gradient colours of AHeader.
-  void AssignComponent(const TDKFormHeader *AHeader);
+  TImageList *ImageList() const { return FImageList; }
+  void SetImageList(TImageList *AValue);
+  int ImageIndex() const { return FImageIndex; }
+  // A different index is stored, repainted and announced through OnImageIndexChange.
+  void SetImageIndex(int AValue);
+  TMenuItem *MenuItem() const { return FMenuItem; }
+  // Takes the item's image index and its caption without ampersands as the title.
+  void SetMenuItem(TMenuItem *AValue);
+  bool ElipsCiz() const { return FElipsCiz; }
+  void SetElipsCiz(bool AValue);
+  // The image drawn: the menu item's when one is set, else ImageIndex (-1: none).
+  int EffectiveImageIndex() const;
+
+  // Takes the title colour and the gradient colours of AHeader; with AImageAktar also its
+  // image list and image index (without the change events).
+  void AssignComponent(const TDKFormHeader *AHeader, bool AImageAktar = false);
   // The component's description lines.
   static QString GetTanim();
 
@@ -51,8 +73,10 @@ public:
 
   TNotifyEvent OnDblClick;
   TNotifyEvent OnTitleChange;
+  TNotifyEvent OnImageIndexChange;
 
 protected:
+  void Notification(TComponent *AComponent, TOperation AOperation) override;
   void paintEvent(QPaintEvent *AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
 
@@ -63,4 +87,10 @@ private:
   QFont FTitleFont;
   QColor FTitleFontColor{Qt::white};
   QString FAbout = QStringLiteral("s1.02");
+  TImageList *FImageList = nullptr;
+  int FImageIndex = -1;
+  TMenuItem *FMenuItem = nullptr;
+  bool FElipsCiz = false;
+  // Whether an image is drawn at the left end.
+  bool DrawsImage() const;
 };

@@ -8,6 +8,8 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImgList.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 
@@ -585,6 +587,66 @@ TEST(DkFormHeaderTest, TheBandRunsFromTheStartToTheEndColourUnderTheTitle) {
     for (int Y = 2; Y < 28 && !White; ++Y)
       White = Img.pixelColor(X, Y) == QColor(Qt::white);
   EXPECT_TRUE(White);
+}
+
+TEST(DkFormHeaderTest, TheImageComesFromTheListOrTheMenuItemAndMovesTheTitle) {
+  TForm F;
+  F.resize(400, 60);
+  auto *H = new TDKFormHeader(&F);
+  H->SetParent(&F);
+  H->SetHeight(40);
+  auto List = std::make_unique<TImageList>();
+  List->SetSize(32, 32);
+  QPixmap Red(32, 32), Green(32, 32);
+  Red.fill(Qt::red);
+  Green.fill(Qt::green);
+  List->Add(Red);
+  List->Add(Green);
+  int IndexChanges = 0;
+  H->OnImageIndexChange = [&](TObject *) { ++IndexChanges; };
+
+  H->SetImageList(List.get());
+  EXPECT_EQ(H->TitlePosition().x(), 10) << "index -1 draws no image";
+  H->SetElipsCiz(true);
+  EXPECT_EQ(H->TitlePosition().x(), 40) << "the circle takes the place of the image";
+  H->SetImageIndex(0);
+  EXPECT_EQ(IndexChanges, 1);
+  EXPECT_EQ(H->TitlePosition().x(), 32 + 8);
+
+  TMenuItem Item;
+  Item.SetCaption(QStringLiteral("&Rezervasyon Kartı"));
+  Item.SetImageIndex(1);
+  int TitleChanges = 0;
+  H->OnTitleChange = [&](TObject *) { ++TitleChanges; };
+  H->SetMenuItem(&Item);
+  EXPECT_EQ(H->Title(), QStringLiteral("Rezervasyon Kartı"));
+  EXPECT_EQ(H->ImageIndex(), 1);
+  EXPECT_EQ(TitleChanges, 1);
+  EXPECT_EQ(IndexChanges, 2);
+  F.Show();
+  Settle();
+  const QImage Img = H->grab().toImage();
+  EXPECT_EQ(Img.pixelColor(5 + 16, 20), QColor(Qt::green)) << "the menu item's image, centred";
+
+  // Freed list: no image, no failure.
+  List.reset();
+  EXPECT_EQ(H->ImageList(), nullptr);
+  EXPECT_EQ(H->TitlePosition().x(), 40);
+  H->repaint();
+  H->SetMenuItem(nullptr);
+}
+
+TEST(DkFormHeaderTest, AFreedMenuItemIsForgotten) {
+  TDKFormHeader H;
+  {
+    TMenuItem Item;
+    Item.SetCaption(QStringLiteral("Kasa"));
+    H.SetMenuItem(&Item);
+    EXPECT_EQ(H.MenuItem(), &Item);
+  }
+  EXPECT_EQ(H.MenuItem(), nullptr);
+  EXPECT_EQ(H.EffectiveImageIndex(), -1);
+  EXPECT_EQ(H.Title(), QStringLiteral("Kasa"));
 }
 
 } // namespace
