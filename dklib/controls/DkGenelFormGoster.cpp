@@ -1,13 +1,15 @@
 // The open-form routine of the general component: rights, reuse of an open instance,
-// preparation of a new form (translation, header, tab-sheet accelerators, record
-// navigation buttons, filter button) and the window messages that tell the form to load
-// its defaults and to do its special start-up work.
+// preparation of a new form (translation, header, tab of the open-forms bar, shortcuts,
+// record navigators and navigation buttons, grids, tab sheets, combo boxes, data-aware
+// labels, filter button) and the window messages that tell the form to load its defaults
+// and to do its special start-up work.
 #include "dklib/controls/DkGenelFormGoster.h"
 
 #include "dklib/controls/DkFFormExtPopupU.h"
 #include "dklib/controls/DkFormBaseU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/DkInputMenuU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkTempDataU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "dklib/core/log/DkDebugTrace.h"
@@ -15,6 +17,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
@@ -81,11 +84,12 @@ private:
 bool StartsWithF(const QString &AName) { return AName.left(2).toLower() == QStringLiteral("f_"); }
 
 // Components owned by AOwner in ownership order, frames (controls owning components)
-// walked first.
+// walked first. A record navigator's own buttons are part of the navigator, not of a frame.
 void WalkComponents(TComponent *AOwner, const std::function<void(TComponent *)> &AVisit) {
   for (int I = 0; I < AOwner->ComponentCount(); ++I) {
     TComponent *C = AOwner->Components(I);
-    if (C->ComponentCount() > 0 && dynamic_cast<TControl *>(C) && !dynamic_cast<TForm *>(C))
+    if (C->ComponentCount() > 0 && dynamic_cast<TControl *>(C) && !dynamic_cast<TForm *>(C) &&
+        !dynamic_cast<TDBNavigator *>(C))
       WalkComponents(C, AVisit);
     AVisit(C);
   }
@@ -181,7 +185,6 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
                              TObject *DkTabMenu, bool Performans_KSY, bool Performans_VKEND,
                              TDkFFormExtPopup *DkExtPopup, std::int16_t MultiCreateDurumKodu,
                              bool SinirsizMultiForm, TComponent *FormOwner, TStepStateEvent AStepState) {
-  (void)Performans_VKEND; // the grids' End-key option: set by the grid rule of the walk
   // 1.
   DebugTrace(QStringLiteral("FormGoster-Before"), FClass.ClassName);
   TForm *Main = MainForm();
@@ -242,8 +245,10 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     }
     // 12.
     Form->SetCaption(Header && !Header->Title().isEmpty() ? Header->Title() : QString());
-    // 13. The tab bar of open forms (TabMenu) gets its tab from the tab bar's own
-    // routine once the tab bars are in the library.
+    // 13. The tab bar of open forms makes the form's tab.
+    if (Showing && TabMenu && !VeritabaniDilIslemi)
+      if (auto *TabBar = dynamic_cast<IDkFormTabBar *>(TabMenu))
+        TabBar->AddFormTab(Form);
 
     // 14. Component walk.
     QStringList UsedAccelerators;
@@ -254,13 +259,20 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     static const QString NavNames[4] = {QStringLiteral("BtnFirst"), QStringLiteral("BtnPrior"),
                                         QStringLiteral("BtnNext"), QStringLiteral("BtnLast")};
     const bool IsListForm = StartsWithF(Form->Name());
+    const bool Turkish = TurkceAraYuz();
     WalkComponents(Form, [&](TComponent *C) {
       if (dynamic_cast<TPageControl *>(C))
         HasPageControl = true;
       if (auto *AL = dynamic_cast<TActionList *>(C)) {
-        // The form's and the record actions' shortcuts are loaded by the shortcut routines.
-        if (C->Name() == QStringLiteral("ActionKS"))
+        // The form's own shortcuts, else the record actions' shortcuts.
+        if (C->Name() == QStringLiteral("ActionKS")) {
           ActionKS = AL;
+          KisayolAktarForm(AL);
+        } else if (C->Name() == QStringLiteral("ActionDS")) {
+          KisayolAktarNavigator(AL);
+        }
+      } else if (auto *Nav = dynamic_cast<TDBNavigator *>(C)) {
+        NavigatorResimAktar(Nav);
       } else if (auto *B = dynamic_cast<TButton *>(C); B && [&] {
                    for (int I = 0; I < 4; ++I)
                      if (C->Name() == NavNames[I]) {
@@ -272,24 +284,50 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       } else if (auto *A = dynamic_cast<TAction *>(C); A && C->Name() == QStringLiteral("KAYIT_SAYISI")) {
         A->SetVisible(!Performans_KSY);
         A->SetEnabled(!Performans_KSY);
+      } else if (auto *Grid = dynamic_cast<TDKRXDBGrid *>(C)) {
+        Grid->SetKeyVK_END(Performans_VKEND);
+        Grid->SetUseXPThemes(false);
+        Grid->SetBooleanEditor(false);
+        Grid->SetTitleButtonAllowMove(true);
+        Grid->SetDkGenel1(this);
+        if (IsListForm)
+          Grid->SetDk_Options(Grid->Dk_Options() | Export_Graphics);
       } else if (auto *TS = dynamic_cast<TTabSheet *>(C)) {
         TS->SetCaption(TabSheetAccelerator(TS->Caption(), UsedAccelerators));
+        // The exit checks of the focused control run before the page changes.
+        TS->OnShow = [](TObject *Sender) { TabSheetOnShow(Sender); };
+        if (TPageControl *P = TS->PageControl())
+          P->OnChanging = [](TObject *Sender, bool &AllowChange) { PageControlChange(Sender, AllowChange); };
       } else if (auto *SB = dynamic_cast<TStatusBar *>(C); SB && !StatusBar) {
         StatusBar = SB;
+      } else if (auto *Combo = dynamic_cast<TComboBox *>(C); Combo && !Combo->OnDropDown) {
+        Combo->OnDropDown = [](TObject *Sender) { ComboDropDown(Sender); };
+      } else if (auto *Text = dynamic_cast<TDBText *>(C);
+                 Text && Text->DataSource() && (!Text->DataSource()->DataSet() || !Text->DataSource()->DataSet()->Active())) {
+        // A closed dataset shows no designed text.
+        Text->SetCaption(QString());
       }
-      // The data grids (End-key option, export of graphics on list forms) are prepared
-      // here by the grid's own set-up once the grid is in the library.
-      (void)IsListForm;
+      // For every component.
+      if (dynamic_cast<TControl *>(C) && IsPublishedProp(C, QStringLiteral("F_Collate")))
+        SetPropValue(C, QStringLiteral("F_Collate"), DBCollate);
+      (void)Turkish; // tool bars: captions fitted when the interface is not Turkish
       if (AfterFormComponentCreateTrigger)
         AfterFormComponentCreateTrigger(Form);
     });
     // Record navigation buttons.
     static const char *NavCaptions[4] = {"İlk Kayıt", "Önceki", "Sonraki", "Son Kayıt"};
+    auto *Nav32 = dynamic_cast<TDBNavigator *>(DBNavigator32);
     for (int I = 0; I < 4; ++I)
       for (TButton *B : NavButtons[I]) {
         QFont F = B->font();
         F.setBold(false);
         B->setFont(F);
+        if (Nav32) {
+          // The 32-pixel navigator's image of the same move, left of the caption.
+          B->SetImages(Nav32->Images());
+          B->SetImageIndex(Nav32->FirstImageIndex() + I);
+          B->SetHint(Nav32->ButtonHint(I));
+        }
         B->SetCaption(B->Width() > 84 ? _(QString::fromUtf8(NavCaptions[I])) : QString());
       }
     // 15. Filter button of list forms.

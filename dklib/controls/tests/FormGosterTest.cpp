@@ -1,17 +1,24 @@
 // The open-form routine: reuse of open instances, the window messages it sends and posts,
 // the header title and caption, tab-sheet accelerators, record navigation captions, the
-// filter button of list forms, the rights check, the creation timing table, and a card
-// and a list rendered inside the MDI host.
+// filter button of list forms, the rights check, the creation timing table, a card and a
+// list rendered inside the MDI host, and what the walk over a form's components prepares
+// (shortcuts, navigators, grids, tab sheets, combo boxes, data-aware labels, collation)
+// and the tab bar of open forms.
 #include "dklib/controls/DkFFormExtPopupU.h"
 #include "dklib/controls/DkFormBaseU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/DkGenelFormGoster.h"
 #include "dklib/controls/DkInputMenuU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkTempDataU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "platform/db/Fields.h"
+#include "platform/db/MemData.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
@@ -27,6 +34,19 @@
 #include <QPixmap>
 #include <cstdlib>
 #include <gtest/gtest.h>
+
+// An edit that publishes the collation its filter uses.
+class TCollateEdit : public TEdit {
+  Q_OBJECT
+  Q_PROPERTY(QString F_Collate READ F_Collate WRITE SetF_Collate)
+public:
+  using TEdit::TEdit;
+  QString F_Collate() const { return FCollate; }
+  void SetF_Collate(const QString &AValue) { FCollate = AValue; }
+
+private:
+  QString FCollate;
+};
 
 namespace {
 
@@ -502,4 +522,252 @@ TEST_F(FormGoster, ACardAndAListRenderInsideTheMdiHost) {
   EXPECT_TRUE(L->TComponent::FindComponent(QStringLiteral("Button_FiltreKaydet")) != nullptr);
 }
 
+// A record form with everything the walk prepares: the record actions, a navigator, the
+// navigation buttons, a grid, pages, combo boxes, data-aware labels and a collated edit.
+class TOrnekKayitF : public TDkFormBaseKytF {
+public:
+  explicit TOrnekKayitF(TComponent *AOwner, const QString &AName = QStringLiteral("K_OrnekKayitF"))
+      : TDkFormBaseKytF(AOwner) {
+    SetName(AName);
+    resize(640, 400);
+    FormActions = new TActionList(this);
+    FormActions->SetName(QStringLiteral("ActionKS"));
+    Yazdir = new TAction(this);
+    Yazdir->SetName(QStringLiteral("Yazdir"));
+    Yazdir->SetShortCut(TextToShortCut(QStringLiteral("Ctrl+P")));
+    Yazdir->SetActionList(FormActions);
+    Kapat = new TAction(this);
+    Kapat->SetName(QStringLiteral("Kapat"));
+    Kapat->SetShortCut(TextToShortCut(QStringLiteral("Esc")));
+    Kapat->SetActionList(FormActions);
+    RecordActions = new TActionList(this);
+    RecordActions->SetName(QStringLiteral("ActionDS"));
+    for (const char *N : {"DsPrior", "DsNext", "DsInsert", "DsDelete", "DsPost", "DsCancel", "DsRefresh"}) {
+      auto *A = new TAction(this);
+      A->SetName(QString::fromLatin1(N));
+      A->SetActionList(RecordActions);
+    }
+    Nav = new TDBNavigator(this);
+    Nav->SetName(QStringLiteral("DBNavigator1"));
+    Nav->SetParent(this);
+    Nav->SetBounds(0, 0, 400, 40);
+    for (int I = 0; I < 4; ++I) {
+      static const char *Names[] = {"BtnFirst", "BtnPrior", "BtnNext", "BtnLast"};
+      Moves[I] = new TButton(this);
+      Moves[I]->SetName(QString::fromLatin1(Names[I]));
+      Moves[I]->SetParent(this);
+      Moves[I]->SetBounds(I * 100, 45, 90, 24);
+    }
+    Grid = new TDKRXDBGrid(this);
+    Grid->SetName(QStringLiteral("Grid1"));
+    Grid->SetParent(this);
+    Grid->SetBounds(0, 75, 400, 100);
+    Pages = new TPageControl(this);
+    Pages->SetParent(this);
+    Pages->SetBounds(0, 180, 400, 200);
+    for (const char *C : {"Genel", "Notlar"}) {
+      auto *T = new TTabSheet(this);
+      T->SetPageControl(Pages);
+      T->SetCaption(QString::fromUtf8(C));
+      Sheets.append(T);
+    }
+    Plain = new TComboBox(Sheets[0]);
+    Plain->SetParent(Sheets[0]);
+    Plain->Items().Add(QStringLiteral("Oda ve kahvaltı, akşam yemeği dahil"));
+    Own = new TComboBox(this);
+    Own->SetParent(Sheets[0]);
+    Own->OnDropDown = [this](TObject *) { ++OwnDropDowns; };
+    Closed = new TADMemTable(this);
+    Closed->FieldDefs().Add(QStringLiteral("ADI"), ftWideString, 40);
+    Opened = new TADMemTable(this);
+    Opened->FieldDefs().Add(QStringLiteral("ADI"), ftWideString, 40);
+    Opened->CreateDataSet();
+    Opened->AppendRecord({QStringLiteral("Deniz Kaya")});
+    for (TADMemTable *T : {Closed, Opened}) {
+      auto *S = new TDataSource(this);
+      S->SetDataSet(T);
+      auto *Text = new TDBText(this);
+      Text->SetParent(Sheets[1]);
+      Text->SetCaption(QStringLiteral("DBText"));
+      Text->SetDataSource(S);
+      Text->SetDataField(QStringLiteral("ADI"));
+      (T == Closed ? ClosedText : OpenText) = Text;
+    }
+    Unbound = new TDBText(this);
+    Unbound->SetParent(Sheets[1]);
+    Unbound->SetCaption(QStringLiteral("Başlık"));
+    Collated = new TCollateEdit(this);
+    Collated->SetParent(Sheets[1]);
+  }
+  QString ClassName() const override { return QStringLiteral("TK_OrnekKayitF"); }
+  TActionList *FormActions, *RecordActions;
+  TAction *Yazdir, *Kapat;
+  TDBNavigator *Nav;
+  TButton *Moves[4];
+  TDKRXDBGrid *Grid;
+  TPageControl *Pages;
+  QList<TTabSheet *> Sheets;
+  TComboBox *Plain, *Own;
+  int OwnDropDowns = 0;
+  TADMemTable *Closed, *Opened;
+  TDBText *ClosedText = nullptr, *OpenText = nullptr, *Unbound;
+  TCollateEdit *Collated;
+  TAction *Action(const char *AName) const {
+    return dynamic_cast<TAction *>(TComponent::FindComponent(QString::fromLatin1(AName)));
+  }
+};
+
+class TOrnekKayitListeF : public TOrnekKayitF {
+public:
+  explicit TOrnekKayitListeF(TComponent *AOwner) : TOrnekKayitF(AOwner, QStringLiteral("F_OrnekKayitF")) {}
+  QString ClassName() const override { return QStringLiteral("TF_OrnekKayitF"); }
+};
+
+// The main form's shared navigators: 16 pixels with hints of their own, 32 pixels with
+// images from index 5.
+class FormGosterWalk : public FormGoster {
+protected:
+  void SetUp() override {
+    FormGoster::SetUp();
+    for (int I = 0; I < 20; ++I) {
+      QPixmap P(16, 16);
+      P.fill(QColor(I * 10, 50, 50));
+      Images.Add(P);
+    }
+    Nav16.resize(240, 22);
+    Nav32.resize(400, 36);
+    Nav32.SetImages(&Images);
+    Nav32.SetFirstImageIndex(5);
+    for (int I = 0; I < NavButtonCount; ++I) {
+      Nav16.SetButtonHint(I, QStringLiteral("İpucu %1").arg(I));
+      Nav32.SetButtonHint(I, QStringLiteral("Büyük %1").arg(I));
+    }
+    Genel->DBNavigator16 = &Nav16;
+    Genel->DBNavigator32 = &Nav32;
+    Genel->DBCollate = QStringLiteral("PXW_TURK_CI_AI");
+  }
+  void TearDown() override {
+    Genel->DBNavigator16 = nullptr;
+    Genel->DBNavigator32 = nullptr;
+    FormGoster::TearDown();
+  }
+  template <class T> T *OpenForm(bool AVkEnd = false, const QString &AClassName = QStringLiteral("TK_OrnekKayitF")) {
+    Var = nullptr;
+    Genel->FormGoster(FormClassOf<T>(AClassName), Var, true, false, {}, {}, nullptr, false, AVkEnd);
+    return dynamic_cast<T *>(Var);
+  }
+  TImageList Images;
+  TDBNavigator Nav16, Nav32;
+  TForm *Var = nullptr;
+};
+
+TEST_F(FormGosterWalk, ActionListsGetTheFormsAndTheRecordShortcuts) {
+  // The form's own shortcut file: one action changed, the other keeps its default.
+  QDir().mkpath(Genel->KisayolDizini());
+  {
+    TMemIniFile Ini(Genel->KisayolDizini() + QStringLiteral("ShortCuts.ini"));
+    Ini.WriteString(QStringLiteral("K_OrnekKayitF"), QStringLiteral("Yazdir"), QStringLiteral("Ctrl+F9"));
+    Ini.UpdateFile();
+  }
+  auto *F = OpenForm<TOrnekKayitF>();
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(ShortCutToText(F->Yazdir->ShortCut()), QStringLiteral("Ctrl+F9"));
+  EXPECT_EQ(ShortCutToText(F->Kapat->ShortCut()), QStringLiteral("Esc"));
+  // No record shortcut file: the defaults.
+  EXPECT_EQ(ShortCutToText(F->Action("DsPrior")->ShortCut()), QStringLiteral("PgUp"));
+  EXPECT_EQ(ShortCutToText(F->Action("DsInsert")->ShortCut()), QStringLiteral("Ctrl+F2"));
+  EXPECT_EQ(F->Action("DsRefresh")->ShortCut(), 0);
+  // The shared 32-pixel navigator's hints name them.
+  EXPECT_EQ(Nav32.ButtonHint(nbPrior), QStringLiteral("İpucu 1 (PgUp)"));
+  EXPECT_EQ(Nav32.ButtonHint(nbRefresh), QStringLiteral("İpucu 9 ()"));
+  EXPECT_EQ(Nav32.ButtonHint(nbFirst), QStringLiteral("Büyük 0"));
+}
+
+TEST_F(FormGosterWalk, NavigatorsAndNavigationButtonsTakeTheSharedImagesAndHints) {
+  auto *F = OpenForm<TOrnekKayitF>();
+  ASSERT_NE(F, nullptr);
+  // 40 pixels high: the 32-pixel navigator's look (its hints already carry the shortcuts).
+  EXPECT_EQ(F->Nav->Images(), &Images);
+  EXPECT_EQ(F->Nav->FirstImageIndex(), 5);
+  EXPECT_EQ(F->Nav->ButtonHint(nbNext), QStringLiteral("İpucu 2 (PgDn)"));
+  // The navigator's own buttons are not walked as a frame's components.
+  for (int I = 0; I < 4; ++I) {
+    EXPECT_EQ(F->Moves[I]->Images(), &Images) << I;
+    EXPECT_EQ(F->Moves[I]->ImageIndex(), 5 + I) << I;
+    EXPECT_EQ(F->Moves[I]->Hint(), Nav32.ButtonHint(I)) << I;
+    EXPECT_FALSE(F->Moves[I]->icon().isNull()) << I;
+  }
+  EXPECT_EQ(F->Moves[nbPrior]->Caption(), QStringLiteral("Önceki")); // 90 pixels: wide enough
+  EXPECT_EQ(F->Moves[nbPrior]->Hint(), QStringLiteral("İpucu 1 (PgUp)"));
+}
+
+TEST_F(FormGosterWalk, GridsGetTheirOptionsAndOnlyListFormsExportGraphics) {
+  auto *K = OpenForm<TOrnekKayitF>(true);
+  ASSERT_NE(K, nullptr);
+  EXPECT_TRUE(K->Grid->KeyVK_END());
+  EXPECT_FALSE(K->Grid->UseXPThemes());
+  EXPECT_FALSE(K->Grid->BooleanEditor());
+  EXPECT_TRUE(K->Grid->TitleButtonAllowMove());
+  EXPECT_EQ(K->Grid->DkGenel1(), Genel.get());
+  EXPECT_EQ(K->Grid->Dk_Options() & Export_Graphics, 0u);
+  auto *L = OpenForm<TOrnekKayitListeF>(false, QStringLiteral("TF_OrnekKayitF"));
+  ASSERT_NE(L, nullptr);
+  EXPECT_FALSE(L->Grid->KeyVK_END());
+  EXPECT_EQ(L->Grid->Dk_Options() & Export_Graphics, unsigned(Export_Graphics));
+}
+
+TEST_F(FormGosterWalk, TabSheetsCombosLabelsAndCollatedEditsArePrepared) {
+  auto *F = OpenForm<TOrnekKayitF>();
+  ASSERT_NE(F, nullptr);
+  EXPECT_TRUE(F->Sheets[0]->OnShow);
+  ASSERT_TRUE(F->Pages->OnChanging);
+  bool Allow = true;
+  F->Pages->OnChanging(F->Pages, Allow);
+  EXPECT_TRUE(Allow);
+  // The combo box without a drop-down handler widens its list; the other keeps its own.
+  ASSERT_TRUE(F->Plain->OnDropDown);
+  F->Plain->OnDropDown(F->Plain);
+  EXPECT_EQ(F->Plain->DropDownWidth(),
+            TDkGenelCmp::GetTextWidth(F, QStringLiteral("Oda ve kahvaltı, akşam yemeği dahil")) + 40);
+  F->Own->OnDropDown(F->Own);
+  EXPECT_EQ(F->OwnDropDowns, 1);
+  EXPECT_EQ(F->Own->DropDownWidth(), 0);
+  // A label over a closed dataset loses its designed text; the others keep theirs.
+  EXPECT_EQ(F->ClosedText->Caption(), QString());
+  EXPECT_EQ(F->OpenText->Caption(), QStringLiteral("Deniz Kaya"));
+  EXPECT_EQ(F->Unbound->Caption(), QStringLiteral("Başlık"));
+  EXPECT_EQ(F->Collated->F_Collate(), QStringLiteral("PXW_TURK_CI_AI"));
+}
+
+// A tab bar of open forms that records the forms it was given.
+class TTestTabBar : public TObject, public IDkFormTabBar {
+public:
+  void AddFormTab(TForm *AForm) override { Forms.append(AForm); }
+  QList<TForm *> Forms;
+};
+
+TEST_F(FormGoster, OnlyShownFormsGetATabOutsideTheLanguageWork) {
+  TTestTabBar Bar;
+  TForm *V = nullptr;
+  Genel->FormGoster(KartClass(), V, true, false, {}, {}, &Bar);
+  ASSERT_NE(V, nullptr);
+  EXPECT_EQ(Bar.Forms, QList<TForm *>({V}));
+  EXPECT_EQ(Genel->TabMenu, &Bar);
+  // Shown again: the open form is only brought forward.
+  Genel->FormGoster(KartClass(), V, true, false);
+  EXPECT_EQ(Bar.Forms.size(), 1);
+  // Not shown, or while the language work runs: no tab.
+  TForm *Hidden = nullptr;
+  Genel->FormGoster(ListeClass(), Hidden, false, true, {}, {}, nullptr, false, false, nullptr, -1);
+  std::unique_ptr<TForm> HiddenOwner(Hidden);
+  Genel->VeritabaniDilIslemi = true;
+  TForm *VL = nullptr;
+  Genel->FormGoster(ListeClass(), VL, true, false);
+  Genel->VeritabaniDilIslemi = false;
+  EXPECT_EQ(Bar.Forms.size(), 1);
+  Genel->TabMenu = nullptr;
+}
+
 } // namespace
+
+#include "FormGosterTest.moc"

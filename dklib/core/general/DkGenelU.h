@@ -7,6 +7,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Variants.h"
+#include "platform/ui/NavigatorHints.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Messages.h"
@@ -77,12 +78,9 @@ public:
   virtual void SkinCustomize() = 0;
 };
 
-// A record navigator whose buttons the general component captions by position.
-class IDkNavigatorCaptions {
-public:
-  virtual ~IDkNavigatorCaptions() = default;
-  virtual void SetButtonCaption(int AIndex, const QString &ACaption) = 0;
-};
+// A record navigator whose buttons the general component captions by position (the
+// platform navigator TDBNavigator is one).
+using IDkNavigatorCaptions = INavigatorCaptions;
 
 class TDkGenelCmp;
 
@@ -1101,12 +1099,7 @@ public:
   virtual void AddFormTab(TForm *AForm) = 0;
 };
 
-class IDkNavigatorHints {
-public:
-  virtual ~IDkNavigatorHints() = default;
-  virtual QString ButtonHint(int AIndex) const = 0;
-  virtual void SetButtonHint(int AIndex, const QString &AHint) = 0;
-};
+using IDkNavigatorHints = INavigatorHints;
 
 // The first general component created in the process.
 extern TDkGenelCmp *gDkGenelCmp;
