@@ -310,7 +310,9 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       // For every component.
       if (dynamic_cast<TControl *>(C) && IsPublishedProp(C, QStringLiteral("F_Collate")))
         SetPropValue(C, QStringLiteral("F_Collate"), DBCollate);
-      (void)Turkish; // tool bars: captions fitted when the interface is not Turkish
+      // Other languages have longer captions: tool bars wider than their parent shorten them.
+      if (auto *Bar = dynamic_cast<TToolBar *>(C); Bar && !Turkish)
+        SetToolBarWidth(Bar);
       if (AfterFormComponentCreateTrigger)
         AfterFormComponentCreateTrigger(Form);
     });

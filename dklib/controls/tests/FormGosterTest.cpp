@@ -11,6 +11,7 @@
 #include "dklib/controls/DkInputMenuU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkTempDataU.h"
+#include "dklib/core/general/FileSearchU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "platform/db/Fields.h"
 #include "platform/db/MemData.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -737,6 +739,53 @@ TEST_F(FormGosterWalk, TabSheetsCombosLabelsAndCollatedEditsArePrepared) {
   EXPECT_EQ(F->OpenText->Caption(), QStringLiteral("Deniz Kaya"));
   EXPECT_EQ(F->Unbound->Caption(), QStringLiteral("Başlık"));
   EXPECT_EQ(F->Collated->F_Collate(), QStringLiteral("PXW_TURK_CI_AI"));
+}
+
+// A list form whose captioned tool bar is wider than the panel it stands on.
+class TAracCubuguF : public TDkFormBaseF {
+public:
+  explicit TAracCubuguF(TComponent *AOwner) : TDkFormBaseF(AOwner) {
+    SetName(QStringLiteral("F_AracCubuguF"));
+    resize(600, 300);
+    auto *Panel = new TPanel(this);
+    Panel->SetParent(this);
+    Panel->SetBounds(0, 0, 120, 40);
+    Bar = new TToolBar(this);
+    Bar->SetParent(Panel);
+    Bar->SetAutoSize(true);
+    Bar->SetShowCaptions(true);
+    for (const char *C : {"Misafir Listesi", "Oda Durumu Raporu"}) {
+      auto *B = new TToolButton(this);
+      B->SetCaption(QString::fromUtf8(C));
+      B->SetParent(Bar);
+    }
+  }
+  QString ClassName() const override { return QStringLiteral("TF_AracCubuguF"); }
+  TToolBar *Bar;
+};
+
+TEST_F(FormGoster, ToolBarCaptionsAreShortenedOnlyForAnotherLanguage) {
+  const auto Captions = [&](const QString &ALanguageFile) {
+    TFileSearch Search;
+    Search.SetFilename(ALanguageFile);
+    Genel->FileSearch = ALanguageFile.isEmpty() ? nullptr : &Search;
+    TForm *V = nullptr;
+    Genel->FormGoster(FormClassOf<TAracCubuguF>(QStringLiteral("TF_AracCubuguF")), V, false, true, {}, {}, nullptr,
+                      false, false, nullptr, -1);
+    Genel->FileSearch = nullptr;
+    std::unique_ptr<TForm> Owner(V);
+    auto *F = dynamic_cast<TAracCubuguF *>(V);
+    return QStringList({F->Bar->Buttons(0)->Caption(), F->Bar->Buttons(1)->Caption()});
+  };
+  const QStringList Designed = {QStringLiteral("Misafir Listesi"), QStringLiteral("Oda Durumu Raporu")};
+  EXPECT_EQ(Captions(QString()), Designed);
+  EXPECT_EQ(Captions(QStringLiteral("Turkce.lng")), Designed);
+  const QStringList English = Captions(QStringLiteral("English.lng"));
+  ASSERT_EQ(English.size(), 2);
+  for (int I = 0; I < 2; ++I) {
+    EXPECT_TRUE(English[I].endsWith(QStringLiteral(".."))) << English[I].toStdString();
+    EXPECT_TRUE(Designed[I].startsWith(English[I].chopped(2))) << English[I].toStdString();
+  }
 }
 
 // A tab bar of open forms that records the forms it was given.
