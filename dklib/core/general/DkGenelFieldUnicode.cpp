@@ -8,6 +8,7 @@
 #include "platform/db/MemData.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -35,10 +36,13 @@ TDataSet *ConvertibleDataSet(TComponent *C) {
 void TDkGenelCmp::FieldToUnicode(TComponent *Form, bool ForceChange) {
   if (!Form || (!DBIsUnicode() && !ForceChange))
     return;
-  for (int I = 0; I < Form->ComponentCount(); ++I) {
-    TDataSet *Ds = ConvertibleDataSet(Form->Components(I));
-    if (!Ds)
-      continue;
+  // The datasets first: converting fields changes the form's component list (the old
+  // fields leave it, the new ones join at its end).
+  std::vector<TDataSet *> DataSets;
+  for (int I = 0; I < Form->ComponentCount(); ++I)
+    if (TDataSet *Ds = ConvertibleDataSet(Form->Components(I)))
+      DataSets.push_back(Ds);
+  for (TDataSet *Ds : DataSets) {
     const bool WasActive = Ds->Active();
     // The field list of an open dataset cannot change.
     if (WasActive)

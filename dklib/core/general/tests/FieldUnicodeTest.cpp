@@ -179,6 +179,38 @@ TEST_F(FieldUnicodeTest, AnOpenQueryIsOpenAgainAndReadsThroughTheNewFieldsAndHan
   Q->Cancel();
 }
 
+TEST_F(FieldUnicodeTest, EveryDatasetIsConvertedWhereverItsFieldsStandInTheForm) {
+  // A field made before its query, and another query right after that one: removing the
+  // early field from the form's list must not make the walk miss the next query.
+  auto MakeField = [&](const char *AName) {
+    auto *F = new TStringField(Form.get());
+    F->SetName(QString::fromLatin1(AName));
+    F->SetFieldName(QStringLiteral("DEGER"));
+    return F;
+  };
+  TStringField *Early = MakeField("Q2DEGER");
+  auto MakeQuery = [&](const char *AName) {
+    auto *D = new TDkAdQuery(Form.get());
+    D->SetName(QString::fromLatin1(AName));
+    D->SetConnection(Con.get());
+    D->SetTransaction(Trs.get());
+    D->SQL()->SetText(QStringLiteral("SELECT DEGER FROM PTMP_LISTE ORDER BY DEGER"));
+    return D;
+  };
+  TDkAdQuery *Q2 = MakeQuery("Q2");
+  TDkAdQuery *Q3 = MakeQuery("Q3");
+  Early->SetDataSet(Q2);
+  MakeField("Q3DEGER")->SetDataSet(Q3);
+  Q3->Open();
+
+  Genel->SetDBIsUnicode(true);
+  Genel->FieldToUnicode(Form.get(), false);
+  EXPECT_EQ(Q->FieldByName(QStringLiteral("ADI"))->ClassName(), QStringLiteral("TWideStringField"));
+  EXPECT_EQ(Q2->FieldByName(QStringLiteral("DEGER"))->ClassName(), QStringLiteral("TWideStringField"));
+  EXPECT_EQ(Q3->FieldByName(QStringLiteral("DEGER"))->ClassName(), QStringLiteral("TWideStringField"));
+  EXPECT_EQ(Q3->FieldByName(QStringLiteral("DEGER"))->AsString(), QStringLiteral("A"));
+}
+
 TEST_F(FieldUnicodeTest, ASingleFieldOfAnOpenDatasetIsRefusedAndKept) {
   Genel->SetDBIsUnicode(true);
   Q->Open();
