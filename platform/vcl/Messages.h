@@ -24,6 +24,8 @@ using HWND = uintptr_t;
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_USER = 0x0400;
+// A control's colour changed: it repaints.
+constexpr UINT CM_COLORCHANGED = 0xB009;
 
 struct TMessage {
   UINT Msg = 0;
