@@ -171,8 +171,9 @@ void TDBNavigator::SetButtonHint(int AIndex, const QString &AHint) {
 }
 
 void TDBNavigator::UpdateButtons() {
+  // A disabled navigator disables its buttons through Qt; their own state stays by the data.
   TDataSet *D = FDataLink->Active() ? FDataLink->DataSet() : nullptr;
-  const bool On = D && isEnabled();
+  const bool On = D != nullptr;
   const bool Editing = On && FDataLink->Editing();
   const bool CanModify = On && D->CanModify();
   const bool Up = On && !D->Bof();

@@ -70,11 +70,24 @@ TEST_F(DBNavigator, ButtonsFollowTheDatasetState) {
   }
 }
 
+TEST_F(DBNavigator, ADisabledNavigatorComesBackWithTheButtonsOfTheRecord) {
+  Nav.setEnabled(false);
+  EXPECT_EQ(Enabled(Nav), QStringLiteral("0000000000"));
+  Table->Next(); // moved while disabled
+  Nav.setEnabled(true);
+  EXPECT_EQ(Enabled(Nav), QStringLiteral("1111111001"));
+}
+
 TEST_F(DBNavigator, AnEmptyOrReadOnlyDatasetOffersNoDeleteOrChange) {
   auto Empty = MakeTable(0);
   Source.SetDataSet(Empty.get());
   // Nothing to move to or delete; a record may still be added.
   EXPECT_EQ(Enabled(Nav), QStringLiteral("0000101001"));
+  // A read-only dataset can be moved through and refreshed only.
+  auto Fixed = MakeTable(2);
+  Fixed->SetReadOnly(true);
+  Source.SetDataSet(Fixed.get());
+  EXPECT_EQ(Enabled(Nav), QStringLiteral("0011000001"));
   Nav.SetDataSource(nullptr);
   EXPECT_EQ(Enabled(Nav), QStringLiteral("0000000000"));
 }
