@@ -101,6 +101,8 @@ public:
   int RecNo() const;
   void SetRecNo(int AValue);
   int RecordCount() const;
+  // Records held, also those the filter hides (0 when closed).
+  int StoredRecordCount() const { return Active() ? int(FRows.size()) : 0; }
 
   // Editing --------------------------------------------------------------------
   void Append();

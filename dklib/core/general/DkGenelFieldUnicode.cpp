@@ -22,12 +22,13 @@ bool IsNarrowMemo(const TField *F) {
   return dynamic_cast<const TMemoField *>(F) && (F->DataType() == ftMemo || F->DataType() == ftFmtMemo);
 }
 
-// The datasets whose fields are converted: queries, and memory tables that hold no records.
+// The datasets whose fields are converted: queries, and memory tables that hold no records
+// (also none that a filter hides: closing the table would lose them).
 TDataSet *ConvertibleDataSet(TComponent *C) {
   if (auto *Q = dynamic_cast<TDkAdQuery *>(C))
     return Q;
   if (auto *M = dynamic_cast<TADMemTable *>(C))
-    return M->RecordCount() == 0 ? M : nullptr;
+    return M->StoredRecordCount() == 0 ? M : nullptr;
   return nullptr;
 }
 

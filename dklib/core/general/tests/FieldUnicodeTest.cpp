@@ -229,12 +229,14 @@ TEST_F(FieldUnicodeTest, OnlyMemoryTablesWithoutRecordsAreConverted) {
     const char *Name;
     bool Open;
     bool WithRecord;
+    bool Filtered; // the filter hides every record
     bool Converted;
   };
   const TCase Cases[] = {
-      {"closed", false, false, true},
-      {"open and empty", true, false, true},
-      {"holding a record", true, true, false},
+      {"closed", false, false, false, true},
+      {"open and empty", true, false, false, true},
+      {"holding a record", true, true, false, false},
+      {"holding a record the filter hides", true, true, true, false},
   };
   for (const TCase &C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -253,7 +255,13 @@ TEST_F(FieldUnicodeTest, OnlyMemoryTablesWithoutRecordsAreConverted) {
       M->CreateDataSet();
     if (C.WithRecord)
       M->AppendRecord({1, QStringLiteral("ÇİĞDEM")});
+    if (C.Filtered) {
+      M->OnFilterRecord = [](TDataSet *, bool &Accept) { Accept = false; };
+      M->SetFiltered(true);
+      ASSERT_EQ(M->RecordCount(), 0);
+    }
     Genel->FieldToUnicode(&Owner, false);
+    M->SetFiltered(false);
 
     TField *F = M->FieldByName(QStringLiteral("AD"));
     EXPECT_EQ(F->ClassName(), C.Converted ? QStringLiteral("TWideStringField") : QStringLiteral("TStringField"));
