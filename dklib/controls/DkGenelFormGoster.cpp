@@ -302,10 +302,10 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
         StatusBar = SB;
       } else if (auto *Combo = dynamic_cast<TComboBox *>(C); Combo && !Combo->OnDropDown) {
         Combo->OnDropDown = [](TObject *Sender) { ComboDropDown(Sender); };
-      } else if (auto *Text = dynamic_cast<TDBText *>(C);
-                 Text && Text->DataSource() && (!Text->DataSource()->DataSet() || !Text->DataSource()->DataSet()->Active())) {
+      } else if (auto *Text = dynamic_cast<TDBText *>(C); Text && Text->DataSource()) {
         // A closed dataset shows no designed text.
-        Text->SetCaption(QString());
+        if (TDataSet *D = Text->DataSource()->DataSet(); !D || !D->Active())
+          Text->SetCaption(QString());
       }
       // For every component.
       if (dynamic_cast<TControl *>(C) && IsPublishedProp(C, QStringLiteral("F_Collate")))
