@@ -219,7 +219,9 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     }
     Form = FClass.Create(FormOwner);
     Step(ssAfterCreate);
-    // 6. The wide-string fields are given by FieldToUnicode once it is in the library.
+    // 6. A Unicode database: the form's string fields become wide-string fields.
+    if (DBIsUnicode())
+      FieldToUnicode(Form, false);
     // 7. Every edit box gets the program's own context menu.
     TCustomContextMenu::AddComponentContextMenu(Form);
     // 8.

@@ -788,6 +788,35 @@ TEST_F(FormGoster, ToolBarCaptionsAreShortenedOnlyForAnotherLanguage) {
   }
 }
 
+// A list form with an empty memory table of one persistent string field.
+class TBellekTablolariF : public TOrnekListeF {
+public:
+  explicit TBellekTablolariF(TComponent *AOwner) : TOrnekListeF(AOwner) {
+    Table = new TADMemTable(this);
+    auto *Ad = new TStringField(this);
+    Ad->SetName(QStringLiteral("TableAD"));
+    Ad->SetFieldName(QStringLiteral("AD"));
+    Ad->Size = 30;
+    Ad->SetDataSet(Table);
+  }
+  TADMemTable *Table;
+};
+
+TEST_F(FormGoster, AUnicodeDatabaseGivesTheFormWideStringFields) {
+  for (bool Unicode : {false, true}) {
+    Genel->SetDBIsUnicode(Unicode);
+    TForm *V = nullptr;
+    Genel->FormGoster(FormClassOf<TBellekTablolariF>(QStringLiteral("TF_BellekF")), V, false, true, {}, {}, nullptr,
+                      false, false, nullptr, -1);
+    std::unique_ptr<TForm> Owner(V);
+    auto *F = dynamic_cast<TBellekTablolariF *>(V);
+    ASSERT_NE(F, nullptr);
+    EXPECT_EQ(F->Table->FieldByName(QStringLiteral("AD"))->ClassName(),
+              Unicode ? QStringLiteral("TWideStringField") : QStringLiteral("TStringField"));
+  }
+  Genel->SetDBIsUnicode(false);
+}
+
 // A tab bar of open forms that records the forms it was given.
 class TTestTabBar : public TObject, public IDkFormTabBar {
 public:

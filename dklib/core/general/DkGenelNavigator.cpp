@@ -4,6 +4,8 @@
 
 #include "platform/ui/DBCtrls.h"
 
+#include <algorithm>
+
 void TDkGenelCmp::NavigatorResimAktar(TDBNavigator *DestNav) {
   if (!DestNav)
     return;
