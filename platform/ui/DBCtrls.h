@@ -106,11 +106,12 @@ public:
 
   // Runs a button's action on the dataset (BeforeAction first, OnClick after).
   void BtnClick(TNavigateBtn AIndex);
-  // Enables the buttons by the dataset's state.
-  void UpdateButtons();
+  // Enables the buttons by the dataset's state (a descendant may keep some enabled).
+  virtual void UpdateButtons();
   // Shares the bar's width among the visible buttons (done on every resize; a hidden bar
   // gets its resize only when shown, so a caller that measures the buttons first calls it).
-  void ArrangeButtons();
+  // A descendant with buttons of its own lays them out here.
+  virtual void ArrangeButtons();
 
   TNavClickEvent BeforeAction;
   TNavClickEvent OnClick;
