@@ -308,6 +308,8 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
         // A closed dataset shows no designed text.
         if (TDataSet *D = Text->DataSource()->DataSet(); !D || !D->Active())
           Text->SetCaption(QString());
+      } else if (auto *Box = dynamic_cast<TGroupBox *>(C)) {
+        Box->SetParentBackground(true);
       }
       // For every component.
       if (dynamic_cast<TControl *>(C) && IsPublishedProp(C, QStringLiteral("F_Collate")))

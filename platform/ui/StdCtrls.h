@@ -177,6 +177,9 @@ public:
   QString ClassName() const override { return QStringLiteral("TGroupBox"); }
   QString Caption() const { return title(); }
   void SetCaption(const QString &AValue) { setTitle(AValue); }
+  // On: the parent's background shows through (the box paints none of its own).
+  bool ParentBackground() const { return !autoFillBackground(); }
+  void SetParentBackground(bool AValue) { setAutoFillBackground(!AValue); }
 };
 
 // The lines of a combo box or list box as a TStrings (objects kept per line).

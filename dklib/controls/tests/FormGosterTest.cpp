@@ -600,6 +600,9 @@ public:
     Unbound->SetCaption(QStringLiteral("Başlık"));
     Collated = new TCollateEdit(this);
     Collated->SetParent(Sheets[1]);
+    Box = new TGroupBox(this);
+    Box->SetParent(Sheets[1]);
+    Box->SetParentBackground(false);
   }
   QString ClassName() const override { return QStringLiteral("TK_OrnekKayitF"); }
   TActionList *FormActions, *RecordActions;
@@ -614,6 +617,7 @@ public:
   TADMemTable *Closed, *Opened;
   TDBText *ClosedText = nullptr, *OpenText = nullptr, *Unbound;
   TCollateEdit *Collated;
+  TGroupBox *Box;
   TAction *Action(const char *AName) const {
     return dynamic_cast<TAction *>(TComponent::FindComponent(QString::fromLatin1(AName)));
   }
@@ -718,7 +722,7 @@ TEST_F(FormGosterWalk, GridsGetTheirOptionsAndOnlyListFormsExportGraphics) {
   EXPECT_EQ(L->Grid->Dk_Options() & Export_Graphics, unsigned(Export_Graphics));
 }
 
-TEST_F(FormGosterWalk, TabSheetsCombosLabelsAndCollatedEditsArePrepared) {
+TEST_F(FormGosterWalk, TabSheetsCombosLabelsGroupBoxesAndCollatedEditsArePrepared) {
   auto *F = OpenForm<TOrnekKayitF>();
   ASSERT_NE(F, nullptr);
   EXPECT_TRUE(F->Sheets[0]->OnShow);
@@ -739,6 +743,7 @@ TEST_F(FormGosterWalk, TabSheetsCombosLabelsAndCollatedEditsArePrepared) {
   EXPECT_EQ(F->OpenText->Caption(), QStringLiteral("Deniz Kaya"));
   EXPECT_EQ(F->Unbound->Caption(), QStringLiteral("Başlık"));
   EXPECT_EQ(F->Collated->F_Collate(), QStringLiteral("PXW_TURK_CI_AI"));
+  EXPECT_TRUE(F->Box->ParentBackground());
 }
 
 // A list form whose captioned tool bar is wider than the panel it stands on.
