@@ -17,10 +17,6 @@ void TDkGenelCmp::SBarProgressOlst(TDKProgress *DkPBar, TStatusBar *StBar, int L
   DkPBar->SetPosition(0);
   DkPBar->SetStatement(Statement);
   DkPBar->SetVisible(WasVisible);
-  // The status bar repaints itself (and the bar on it) when its colour message arrives.
-  StBar->SetMessageHandler(CM_COLORCHANGED, [StBar](TMessage &M) {
-    StBar->Invalidate();
-    M.Result = 0;
-  });
+  // The status bar repaints itself (and the bar on it).
   PostMessage(StBar->Handle(), CM_COLORCHANGED);
 }

@@ -455,6 +455,11 @@ void TControl::WndProc(TMessage &Message) {
       OnEnter(this);
     Message.Result = 0;
     return;
+  case CM_COLORCHANGED:
+    // A changed colour repaints the control and what stands on it.
+    Invalidate();
+    Message.Result = 0;
+    return;
   default:
     TMessageReceiver::WndProc(Message);
   }

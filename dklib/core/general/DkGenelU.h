@@ -698,7 +698,8 @@ public:
                                  Extended Bitis2);
   static int KesisenSureInt(TDateTime Baslangic1, TDateTime Bitis1, TDateTime Baslangic2,
                             TDateTime Bitis2);
-  // The value of an arithmetic expression typed into a numeric entry (+ - * /, brackets);
+  // The value of an arithmetic expression typed into a numeric entry (+ - * /, brackets and
+  // the routines Ceil, Floor, Frac, Exp, Int, Power, Sqrt);
   // "Hatalı işlem girişi." and ADefault for one that does not parse, ADefault silently
   // when it cannot be computed.
   Extended ExecuteMathScript(const QString &AScript, Extended ADefault);
