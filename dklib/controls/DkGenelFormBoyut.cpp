@@ -39,6 +39,10 @@ void TDkGenelCmp::FormBoyutlandir(TForm *Form, TDkFormGosterimTipi FormDurum, bo
   const auto *Bar = dynamic_cast<TControl *>(TabMenu);
   const int TopReserve = Bar ? Bar->Height() + 5 : 28;
   const QSize Client = MainClientSize(Main);
+  // Sized before it becomes a child (as forms do on creation): the sizes below are those of
+  // its MDI window, so the frame must not be added around them.
+  if (!Form->MDIWindow() && Main->MDIClient())
+    Form->SetMDIFrameSized(true);
   switch (FormDurum) {
   case afgtSigdirBaslikGizle:
   case afgtSigdir:

@@ -428,10 +428,8 @@ void TForm::AttachToMDIClient() {
   S->setWidget(this);
   Main->FMDIClient->addSubWindow(S);
   ApplyWindowFlags();
-  const QMargins M = S->contentsMargins();
-  const int FrameW = S->width() - S->contentsRect().width();
-  const int FrameH = S->height() - S->contentsRect().height();
-  Q_UNUSED(M);
+  const int FrameW = FMDIFrameSized ? 0 : S->width() - S->contentsRect().width();
+  const int FrameH = FMDIFrameSized ? 0 : S->height() - S->contentsRect().height();
   S->setGeometry(G.x(), G.y(), G.width() + FrameW, G.height() + FrameH);
   FPositioned = false;
 }

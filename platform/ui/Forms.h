@@ -183,6 +183,10 @@ public:
   void Previous();
   // The frame window of an MDI child (nullptr otherwise).
   QMdiSubWindow *MDIWindow() const { return FSubWindow; }
+  // A form sized to fit the MDI client before it becomes a child: its bounds are then those
+  // of its MDI window, frame included (otherwise the frame is added around the designed size).
+  void SetMDIFrameSized(bool AValue) { FMDIFrameSized = AValue; }
+  bool MDIFrameSized() const { return FMDIFrameSized; }
 
   QWidget *BoundsWidget() const override;
 
@@ -251,6 +255,7 @@ private:
   bool FModal = false;
   bool FModalCheckPosted = false;
   bool FPositioned = false;
+  bool FMDIFrameSized = false;
   bool FActive = false;
   bool FShowing = false;
   QEventLoop *FModalLoop = nullptr;

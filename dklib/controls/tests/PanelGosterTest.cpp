@@ -155,6 +155,19 @@ TEST_F(FormBoyutTest, EachDisplayKindSetsIconsWidthAndHeight) {
   }
 }
 
+TEST_F(FormBoyutTest, AFormSizedOnCreationFitsTheClientOnceItIsAChild) {
+  // Forms size themselves when they are created, before they become MDI children: the
+  // fitted size must then be that of the child's window, frame included.
+  Child.reset(CreateForm<TForm>(nullptr));
+  Child->resize(400, 300);
+  Genel->FormBoyutlandir(Child.get(), afgtSigdir, false);
+  Child->SetFormStyle(fsMDIChild);
+  Settle();
+  ASSERT_NE(Child->MDIWindow(), nullptr);
+  EXPECT_EQ(Child->MDIWindow()->geometry(), QRect(0, 0, Client.width() - 5, Client.height() - 28));
+  EXPECT_EQ(Child->Width(), Client.width() - 5);
+}
+
 TEST_F(FormBoyutTest, TheDesignedSizeIsTheSmallestSizeOfAFormInItsOriginalSize) {
   TForm *F = MakeChild(400, 300);
   Genel->FormBoyutlandir(F, afgtOrjBoyut, false);
