@@ -6,6 +6,8 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include "testing/EventLoop.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -16,24 +18,8 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()> &APred, int AMs = 2000) {
-  QElapsedTimer E;
-  E.start();
-  while (!APred()) {
-    if (E.elapsed() > AMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return true;
-}
-
-void Settle() {
-  for (int I = 0; I < 5; ++I) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+using Testing::Settle;
+using Testing::WaitFor;
 
 TPanel *MakePanel(TForm *AOwner, QWidget *AParent, const char *AName, TAlign AAlign,
                   const QRect &ABounds) {

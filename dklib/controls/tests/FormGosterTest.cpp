@@ -26,6 +26,8 @@
 #include "platform/vcl/Application.h"
 #include "testing/TestHome.h"
 
+#include "testing/EventLoop.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,16 +54,7 @@ private:
 
 namespace {
 
-bool WaitFor(const std::function<bool()> &APred, int AMs = 2000) {
-  QElapsedTimer E;
-  E.start();
-  while (!APred()) {
-    if (E.elapsed() > AMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
+using Testing::WaitFor;
 
 void Pump() {
   for (int I = 0; I < 5; ++I)

@@ -13,6 +13,8 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 
+#include "testing/EventLoop.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -28,24 +30,8 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()> &APred, int AMs = 2000) {
-  QElapsedTimer E;
-  E.start();
-  while (!APred()) {
-    if (E.elapsed() > AMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return true;
-}
-
-void Settle() {
-  for (int I = 0; I < 5; ++I) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+using Testing::Settle;
+using Testing::WaitFor;
 
 void PressEsc(QWidget *AWidget) {
   QWidget *W = AWidget->focusWidget() ? AWidget->focusWidget() : AWidget;

@@ -2,6 +2,7 @@
 // Helpers of the forms tests: acting on a modal form once it is up, waiting on the event
 // loop without fixed sleeps, and finding controls by name.
 #include "platform/ui/Forms.h"
+#include "testing/EventLoop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,18 +31,7 @@ inline void WhenModal(std::function<void(TForm *)> AProc, TForm *ANot = nullptr)
   T->start();
 }
 
-// Processes events until APred holds (at most AMs milliseconds).
-inline bool WaitFor(const std::function<bool()> &APred, int AMs = 2000) {
-  QElapsedTimer E;
-  E.start();
-  while (!APred()) {
-    if (E.elapsed() > AMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return true;
-}
+using Testing::WaitFor;
 
 template <class T> T *Find(TComponent *AOwner, const char *AName) {
   return dynamic_cast<T *>(AOwner->FindComponent(QString::fromLatin1(AName)));
