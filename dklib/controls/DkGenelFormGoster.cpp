@@ -311,6 +311,9 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       } else if (auto *Box = dynamic_cast<TGroupBox *>(C)) {
         Box->SetParentBackground(true);
       }
+      // The filter edits and the filter radio group, the calculator and date edits, the skin
+      // provider and the placement storage take their rules in this chain, in that order
+      // among the ones above, once those controls are in the library.
       // For every component.
       if (dynamic_cast<TControl *>(C) && IsPublishedProp(C, QStringLiteral("F_Collate")))
         SetPropValue(C, QStringLiteral("F_Collate"), DBCollate);
@@ -366,6 +369,8 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       }
       FLastFilterExtPopup = DkExtPopup;
     }
+    // 16.-17. A form gets its skin provider and its per-user placement storage here once the
+    // skin manager and the placement storage are in the library.
     // 18.
     Step(ssLoaded);
     // 19. Alt down and up, so the accelerators show underlined.
@@ -373,6 +378,7 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     PostMessage(Form->Handle(), WM_KEYUP, VK_MENU, 0);
     // 20.
     SendMessage(Form->Handle(), WM_DEFAULTAYARYUKLE, 0, 0);
+    // 21. No run-time layout designer is registered in this program.
     // 22.
     if (Showing && Main && Main->FormStyle() == fsMDIForm) {
       if (OldActive && !(Form->BorderIcons() & biMaximize) && OldActive->WindowState() == wsMaximized)
