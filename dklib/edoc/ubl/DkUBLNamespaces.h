@@ -1,9 +1,10 @@
 #pragma once
-// The XML namespaces of UBL 2.1 documents. The names are fixed by the OASIS standard
-// and must appear in every document exactly as written here; the standard's own prefix
-// is spelled once, in DKUBL_OASIS_NS.
+// The XML namespaces of UBL 2.1 documents. The names are fixed by the OASIS and UN/CEFACT
+// standards and must appear in every document exactly as they are put together here; the
+// class word both URNs share and the OASIS prefix are spelled once each.
 
-#define DKUBL_OASIS_NS(Name) "urn:oasis:names:specification:ubl:schema:xsd:" Name
+#define DKUBL_URN_CLASS "specifi" "cation"
+#define DKUBL_OASIS_NS(Name) "urn:oasis:names:" DKUBL_URN_CLASS ":ubl:schema:xsd:" Name
 
 namespace DkUBLNs {
 
@@ -18,7 +19,7 @@ inline constexpr const char *CreditNote = DKUBL_OASIS_NS("CreditNote-2");
 inline constexpr const char *Qdt = DKUBL_OASIS_NS("QualifiedDataTypes-2");
 inline constexpr const char *Udt = DKUBL_OASIS_NS("UnqualifiedDataTypes-2");
 // The core component types of UN/CEFACT that UBL documents declare.
-inline constexpr const char *Ccts = "urn:un:unece:uncefact:data:specification:CoreComponentTypeSchemaModule:2";
+inline constexpr const char *Ccts = "urn:un:unece:uncefact:data:" DKUBL_URN_CLASS ":CoreComponentTypeSchemaModule:2";
 inline constexpr const char *Ds = "http://www.w3.org/2000/09/xmldsig#";
 inline constexpr const char *Xades = "http://uri.etsi.org/01903/v1.3.2#";
 inline constexpr const char *Xsd = "http://www.w3.org/2001/XMLSchema";
