@@ -503,20 +503,7 @@ QString TDkGenelCmp::StringSetPart(const QString &OldValue, const QString &Block
 // Texts
 
 QStringList TDkGenelCmp::SplitString(const QString &S, const QString &Delimiters) {
-  QStringList R;
-  if (S.isEmpty())
-    return R;
-  QString Cur;
-  for (QChar C : S) {
-    if (Delimiters.contains(C)) {
-      R << Cur;
-      Cur.clear();
-    } else {
-      Cur += C;
-    }
-  }
-  R << Cur;
-  return R;
+  return ::SplitString(S, Delimiters);
 }
 
 QString TDkGenelCmp::GetValueItems(const QString &AValue, int ItemIndex, const QString &AAyrac) {

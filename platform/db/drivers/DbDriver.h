@@ -184,4 +184,9 @@ public:
 // "IB" (also "FB"), "SQLite". Raises EDatabaseError for an unknown driver name.
 std::unique_ptr<IDbConnection> CreateDbConnection(const QString &ADriverName);
 
+// The typed getters' reading of a text column: a whole number (a decimal text rounds half
+// away from zero) or a floating value; EConvertError when the text is no number.
+qint64 TextToInt64(const QString &AText);
+double TextToDouble(const QString &AText);
+
 } // namespace DbDriver

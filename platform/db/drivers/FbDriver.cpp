@@ -228,26 +228,6 @@ bool IsNullVariant(const QVariant &V) {
   return !V.isValid() || V.typeId() == QMetaType::Nullptr || V.isNull();
 }
 
-qint64 TextToInt64(const QString &AText) {
-  bool Ok = false;
-  const QString S = AText.trimmed();
-  qint64 R = S.toLongLong(&Ok);
-  if (Ok)
-    return R;
-  const double D = S.toDouble(&Ok);
-  if (Ok && std::fabs(D) < 9.2e18)
-    return std::llround(D);
-  throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(AText));
-}
-
-double TextToDouble(const QString &AText) {
-  bool Ok = false;
-  const double R = AText.trimmed().toDouble(&Ok);
-  if (!Ok)
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(AText));
-  return R;
-}
-
 template <typename T> T Read(const unsigned char *AData) {
   T R;
   std::memcpy(&R, AData, sizeof R);
