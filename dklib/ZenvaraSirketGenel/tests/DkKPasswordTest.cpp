@@ -5,6 +5,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/rtl/CodePage.h"
+#include "testing/DkTestConnection.h"
 #include "testing/TestHome.h"
 
 #include <QDir>
@@ -18,20 +19,9 @@
 
 namespace {
 
-const QString CUser = QStringLiteral("SYSDBA");
-const QString CPassword = QStringLiteral("masterkey");
-
-std::unique_ptr<TDkAdConnection> OpenConnection(const QString &APath) {
-  auto C = std::make_unique<TDkAdConnection>();
-  C->SetDriverName(QStringLiteral("IB"));
-  C->LoginPrompt = false;
-  C->Params()->Add(QStringLiteral("Database=") + APath);
-  C->Params()->Add(QStringLiteral("User_Name=") + CUser);
-  C->Params()->Add(QStringLiteral("Password=") + CPassword);
-  C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
-  C->Open();
-  return C;
-}
+using Testing::CPassword;
+using Testing::CUser;
+using Testing::OpenConnection;
 
 qint64 VersionOf(const QString &APath) {
   auto C = OpenConnection(APath);

@@ -9,6 +9,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/rtl/CodePage.h"
+#include "testing/DkTestConnection.h"
 #include "testing/TestHome.h"
 
 #include <QFile>
@@ -21,20 +22,9 @@ inline void PrintTo(const QString &AText, std::ostream *AOut) { *AOut << '"' << 
 
 namespace DkDBUpdateTest {
 
-inline const QString CUser = QStringLiteral("SYSDBA");
-inline const QString CPassword = QStringLiteral("masterkey");
-
-inline std::unique_ptr<TDkAdConnection> OpenConnection(const QString &APath) {
-  auto C = std::make_unique<TDkAdConnection>();
-  C->SetDriverName(QStringLiteral("IB"));
-  C->LoginPrompt = false;
-  C->Params()->Add(QStringLiteral("Database=") + APath);
-  C->Params()->Add(QStringLiteral("User_Name=") + CUser);
-  C->Params()->Add(QStringLiteral("Password=") + CPassword);
-  C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
-  C->Open();
-  return C;
-}
+using Testing::CPassword;
+using Testing::CUser;
+using Testing::OpenConnection;
 
 // The generator procedure: a missing generator is created in its own transaction.
 inline const char *CSpGenId = "CREATE PROCEDURE SP_GEN_ID (GEN_NAME VARCHAR(63), STEP BIGINT = 1) "

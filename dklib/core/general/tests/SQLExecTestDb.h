@@ -7,6 +7,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/ADQuery.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
+#include "testing/DkTestConnection.h"
 #include "testing/TestHome.h"
 
 #include <QFile>
@@ -15,20 +16,9 @@
 
 namespace DkGenelTest {
 
-inline const QString CUser = QStringLiteral("SYSDBA");
-inline const QString CPassword = QStringLiteral("masterkey");
-
-inline std::unique_ptr<TDkAdConnection> OpenConnection(const QString &APath) {
-  auto C = std::make_unique<TDkAdConnection>();
-  C->SetDriverName(QStringLiteral("IB"));
-  C->LoginPrompt = false;
-  C->Params()->Add(QStringLiteral("Database=") + APath);
-  C->Params()->Add(QStringLiteral("User_Name=") + CUser);
-  C->Params()->Add(QStringLiteral("Password=") + CPassword);
-  C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
-  C->Open();
-  return C;
-}
+using Testing::CPassword;
+using Testing::CUser;
+using Testing::OpenConnection;
 
 class CompanyDbTest : public testing::Test {
 protected:
