@@ -3,14 +3,15 @@
 // a new database file in the test's program folder, and connections to it.
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
+#include "testing/DkTestConnection.h"
 #include "testing/TestHome.h"
 
 #include <QFile>
 
 namespace DkDataTest {
 
-inline const QString CUser = QStringLiteral("SYSDBA");
-inline const QString CPassword = QStringLiteral("masterkey");
+using Testing::CPassword;
+using Testing::CUser;
 
 // Creates ANAME.fdb (default character set ACharset) and answers its path.
 inline QString CreateDatabase(const QString &AName, const QString &ACharset = QStringLiteral("WIN1254")) {
