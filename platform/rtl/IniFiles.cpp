@@ -1,6 +1,7 @@
 #include "platform/rtl/IniFiles.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -11,16 +12,6 @@
 // Text forms of the typed values (the program's Turkish format settings).
 
 namespace {
-
-// Blanks and control characters around a text, as Delphi's Trim.
-QString TrimBlanks(const QString &S) {
-  qsizetype B = 0, E = S.size();
-  while (B < E && S[B].unicode() <= u' ')
-    ++B;
-  while (E > B && S[E - 1].unicode() <= u' ')
-    --E;
-  return S.mid(B, E - B);
-}
 
 bool ParseInt64(const QString &AText, qint64 AMin, qint64 AMax, qint64 &AValue) {
   QString S = AText;
@@ -70,7 +61,7 @@ bool ParseInt64(const QString &AText, qint64 AMin, qint64 AMax, qint64 &AValue) 
 bool ParseFloat(const QString &AText, double &AValue) {
   static const QRegularExpression Re(
       QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
-  QString S = TrimBlanks(AText);
+  QString S = Trim(AText);
   if (!Re.match(S).hasMatch())
     return false;
   S.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -125,19 +116,19 @@ QString TimeText(TDateTime AValue) {
 
 bool ParseDate(const QString &AText, TDateTime &AValue) {
   const QStringList Parts =
-      TrimBlanks(AText).split(QRegularExpression(QStringLiteral("[./-]")));
+      Trim(AText).split(QRegularExpression(QStringLiteral("[./-]")));
   if (Parts.size() < 2 || Parts.size() > 3)
     return false;
   int N[3] = {0, 0, 0};
   for (int I = 0; I < Parts.size(); ++I) {
     bool Ok = false;
-    N[I] = TrimBlanks(Parts[I]).toInt(&Ok);
-    if (!Ok || TrimBlanks(Parts[I]).isEmpty())
+    N[I] = Trim(Parts[I]).toInt(&Ok);
+    if (!Ok || Trim(Parts[I]).isEmpty())
       return false;
   }
   const int CurrentYear = QDate::currentDate().year();
   int Year = Parts.size() == 3 ? N[2] : CurrentYear;
-  if (Parts.size() == 3 && Year <= 99 && TrimBlanks(Parts[2]).size() <= 2) {
+  if (Parts.size() == 3 && Year <= 99 && Trim(Parts[2]).size() <= 2) {
     // Two-digit years fall in the 100 years that start 50 years ago.
     const int Base = CurrentYear - 50;
     Year += Base / 100 * 100;
@@ -148,12 +139,12 @@ bool ParseDate(const QString &AText, TDateTime &AValue) {
 }
 
 bool ParseTime(const QString &AText, TDateTime &AValue) {
-  QString S = TrimBlanks(AText);
+  QString S = Trim(AText);
   int Add = -1; // 12-hour clock: -1 none, 0 AM, 12 PM
   const QString Up = S.toUpper();
   if (Up.endsWith(QLatin1String("AM")) || Up.endsWith(QLatin1String("PM"))) {
     Add = Up.endsWith(QLatin1String("PM")) ? 12 : 0;
-    S = TrimBlanks(S.left(S.size() - 2));
+    S = Trim(S.left(S.size() - 2));
   }
   static const QRegularExpression Re(
       QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:[.,](\\d{1,3}))?)?$"));
@@ -173,7 +164,7 @@ bool ParseTime(const QString &AText, TDateTime &AValue) {
 }
 
 bool ParseDateTime(const QString &AText, TDateTime &AValue) {
-  const QString S = TrimBlanks(AText);
+  const QString S = Trim(AText);
   const qsizetype Space = S.indexOf(u' ');
   TDateTime D = 0, T = 0;
   if (Space < 0) {
@@ -204,7 +195,7 @@ QString OneLine(const QString &S) {
   return R;
 }
 
-bool IsBlank(const QString &S) { return TrimBlanks(S).isEmpty(); }
+bool IsBlank(const QString &S) { return Trim(S).isEmpty(); }
 
 } // namespace
 
@@ -307,19 +298,19 @@ void TIniContent::Clear() {
 }
 
 void TIniContent::AddLine(const QString &ALine, TSection *&ACurrent) {
-  const QString S = TrimBlanks(ALine);
+  const QString S = Trim(ALine);
   if (!S.isEmpty() && S[0] != u';') {
     if (S.startsWith(u'[') && S.endsWith(u']')) {
       // A section named twice is one section: later lines join the first one.
-      ACurrent = &AddSection(TrimBlanks(S.mid(1, S.size() - 2)));
+      ACurrent = &AddSection(Trim(S.mid(1, S.size() - 2)));
       return;
     }
     const qsizetype Eq = S.indexOf(u'=');
     if (Eq >= 0 && ACurrent) {
       TEntry E;
       E.IsKey = true;
-      E.Name = TrimBlanks(S.left(Eq));
-      E.Value = TrimBlanks(S.mid(Eq + 1));
+      E.Name = Trim(S.left(Eq));
+      E.Value = Trim(S.mid(Eq + 1));
       E.Fold = Key(E.Name);
       ACurrent->Entries.push_back(std::move(E));
       return;
