@@ -13,51 +13,6 @@
 
 namespace {
 
-bool ParseInt64(const QString &AText, qint64 AMin, qint64 AMax, qint64 &AValue) {
-  QString S = AText;
-  qsizetype P = 0;
-  while (P < S.size() && S[P] == u' ')
-    ++P;
-  bool Negative = false;
-  if (P < S.size() && (S[P] == u'-' || S[P] == u'+'))
-    Negative = S[P++] == u'-';
-  bool Hex = false;
-  if (P < S.size() && S[P] == u'$') {
-    Hex = true;
-    ++P;
-  } else if (P + 1 < S.size() && S[P] == u'0' && (S[P + 1] == u'x' || S[P + 1] == u'X')) {
-    Hex = true;
-    P += 2;
-  }
-  const QString Digits = S.mid(P);
-  if (Digits.isEmpty())
-    return false;
-  for (QChar C : Digits)
-    if (!(C.isDigit() && C.unicode() < 128) &&
-        !(Hex && ((C >= u'a' && C <= u'f') || (C >= u'A' && C <= u'F'))))
-      return false;
-  bool Ok = false;
-  if (Hex) {
-    // Hexadecimal fills the bits of the type: $FFFFFFFF is -1 for a 32-bit value.
-    const quint64 U = Digits.toULongLong(&Ok, 16);
-    if (!Ok)
-      return false;
-    const bool Wide = AMax > INT32_MAX;
-    if (!Wide && U > 0xFFFFFFFFull)
-      return false;
-    qint64 V = Wide ? static_cast<qint64>(U) : static_cast<qint64>(static_cast<qint32>(U));
-    AValue = Negative ? -V : V;
-    return true;
-  }
-  const quint64 U = Digits.toULongLong(&Ok, 10);
-  if (!Ok)
-    return false;
-  if (Negative ? U > static_cast<quint64>(-(AMin + 1)) + 1 : U > static_cast<quint64>(AMax))
-    return false;
-  AValue = Negative ? static_cast<qint64>(0 - U) : static_cast<qint64>(U);
-  return true;
-}
-
 bool ParseFloat(const QString &AText, double &AValue) {
   static const QRegularExpression Re(
       QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
@@ -215,10 +170,8 @@ bool TCustomIniFile::ValueExists(const QString &Section, const QString &Ident) {
 }
 
 int TCustomIniFile::ReadInteger(const QString &Section, const QString &Ident, int Default) {
-  qint64 V;
-  return ParseInt64(ReadString(Section, Ident, QString()), INT32_MIN, INT32_MAX, V)
-             ? static_cast<int>(V)
-             : Default;
+  int V;
+  return TryStrToInt(ReadString(Section, Ident, QString()), V) ? V : Default;
 }
 
 void TCustomIniFile::WriteInteger(const QString &Section, const QString &Ident, int Value) {
@@ -227,8 +180,7 @@ void TCustomIniFile::WriteInteger(const QString &Section, const QString &Ident, 
 
 qint64 TCustomIniFile::ReadInt64(const QString &Section, const QString &Ident, qint64 Default) {
   qint64 V;
-  return ParseInt64(ReadString(Section, Ident, QString()), INT64_MIN, INT64_MAX, V) ? V
-                                                                                    : Default;
+  return TryStrToInt64(ReadString(Section, Ident, QString()), V) ? V : Default;
 }
 
 void TCustomIniFile::WriteInt64(const QString &Section, const QString &Ident, qint64 Value) {

@@ -155,7 +155,8 @@ TEST(MemIniFile, TypedValues) {
     const char *Stored;
     int Int;
   } Ints[] = {{"42", 42}, {"-7", -7}, {"$1F", 31}, {"0x10", 16}, {" 5", 5}, {"5 ", -1},
-              {"abc", -1}, {"", -1}, {"99999999999", -1}, {"$FFFFFFFF", -1}};
+              {"abc", -1}, {"", -1}, {"99999999999", -1}, {"$FFFFFFFF", -1},
+              {"$FFFFFFFE", -2}, {"x10", 16}, {"$100000000", -1}};
   for (const auto &C : Ints) {
     Ini.WriteString("S", "I", C.Stored);
     EXPECT_EQ(Ini.ReadInteger("S", "I", -1), C.Int) << C.Stored;
