@@ -7,8 +7,10 @@
 #include <QThread>
 
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 // ===========================================================================
@@ -1134,8 +1136,11 @@ bool ParseFloat(const QString &S, QChar ADecimal, double &AValue) {
   }
   if (I != N)
     return false;
+  // Read in the C locale: the application takes the system's locale, and a
+  // Turkish one would stop strtod at the decimal point.
+  static const locale_t CLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
   char *End = nullptr;
-  double V = std::strtod(B.constData(), &End);
+  double V = strtod_l(B.constData(), &End, CLocale);
   if (End != B.constData() + B.size() || !std::isfinite(V))
     return false;
   AValue = V;

@@ -2,11 +2,18 @@
 // the program's (Turkish) settings and under settings a caller gives.
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
+#include "testing/TestHome.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 struct TFloatCase {
@@ -20,6 +27,47 @@ TFormatSettings DotSettings() {
   F.ThousandSeparator = u',';
   return F;
 }
+
+// Puts a system locale with a decimal comma into effect for the C number
+// routines, as the application does on a Turkish machine; an installed one, or
+// else one built into the test's folder. Active() is false when neither works.
+class TCommaLocale {
+public:
+  TCommaLocale() : FOld(setlocale(LC_NUMERIC, nullptr)), FOldLocPath(qgetenv("LOCPATH")) {
+    for (const char *Name : {"tr_TR.UTF-8", "tr_TR.utf8", "de_DE.UTF-8", "de_DE.utf8"})
+      if (Use(Name))
+        return;
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/i18n/locales/tr_TR")))
+      return;
+    const QString Dir = Testing::Home() + QStringLiteral("locale");
+    if (!QDir().mkpath(Dir) ||
+        QProcess::execute(QStringLiteral("localedef"),
+                          {QStringLiteral("-i"), QStringLiteral("tr_TR"), QStringLiteral("-f"),
+                           QStringLiteral("UTF-8"), Dir + QStringLiteral("/tr_TR.UTF-8")}) != 0)
+      return;
+    qputenv("LOCPATH", Dir.toLocal8Bit());
+    Use("tr_TR.UTF-8");
+  }
+  ~TCommaLocale() {
+    setlocale(LC_NUMERIC, FOld.c_str());
+    if (FOldLocPath.isNull())
+      qunsetenv("LOCPATH");
+    else
+      qputenv("LOCPATH", FOldLocPath);
+  }
+  bool Active() const { return FActive; }
+
+private:
+  bool Use(const char *AName) {
+    FActive = setlocale(LC_NUMERIC, AName) && *localeconv()->decimal_point == ',';
+    if (!FActive)
+      setlocale(LC_NUMERIC, FOld.c_str());
+    return FActive;
+  }
+  std::string FOld;
+  QByteArray FOldLocPath;
+  bool FActive = false;
+};
 } // namespace
 
 TEST(FmtFloat, TurkishDefaults) {
@@ -173,6 +221,20 @@ TEST(FmtFloat, StrToFloatReadsTheSettingsSeparator) {
   // What FloatToStr writes reads back exactly.
   for (double V : {1.0 / 3, 1234.5, -1e-7, 123456789012345.0})
     EXPECT_DOUBLE_EQ(StrToFloat(FloatToStr(V)), std::stod(QString::number(V, 'g', 15).toStdString()));
+}
+
+TEST(FmtFloat, StrToFloatDoesNotDependOnTheSystemLocale) {
+  TCommaLocale Locale;
+  if (!Locale.Active())
+    GTEST_SKIP() << "no system locale with a decimal comma";
+  EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("2,5")), 2.5);
+  EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("-1,25E2")), -125);
+  EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("0.1"), InvariantFormatSettings()), 0.1);
+  EXPECT_DOUBLE_EQ(StrToCurr(QStringLiteral("1,23456")), 1.2346);
+  EXPECT_EQ(FloatToStr(1234.5), QStringLiteral("1234,5"));
+  EXPECT_EQ(FloatToStr(1234.5, DotSettings()), QStringLiteral("1234.5"));
+  double V = -1;
+  EXPECT_FALSE(TryStrToFloat(QStringLiteral("2.5"), V));
 }
 
 TEST(FmtFormat, Specifiers) {
