@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
 
@@ -104,6 +105,52 @@ IMaster *Master() {
     return fb_get_master_interface();
   }();
   return M;
+}
+
+void FbPutConnectDpb(ThrowStatusWrapper *ASt, IXpbBuilder *ADpb, const QString &AServer,
+                     const QString &AUser, const QString &APassword, const QString &ARole,
+                     const QString &ACharset, QStringList AConfig) {
+  // Embedded: the engine in this process (see UseSharedEmbeddedRoot for the shared mode).
+  if (AServer.isEmpty() &&
+      !std::any_of(AConfig.begin(), AConfig.end(), [](const QString &L) {
+        return L.section(QLatin1Char('='), 0, 0).trimmed().compare(QLatin1String("Providers"),
+                                                                   Qt::CaseInsensitive) == 0;
+      }))
+    AConfig.prepend(QStringLiteral("Providers=Engine12"));
+  if (!AUser.isEmpty())
+    ADpb->insertString(ASt, isc_dpb_user_name, AUser.toUtf8().constData());
+  if (!APassword.isEmpty())
+    ADpb->insertString(ASt, isc_dpb_password, APassword.toUtf8().constData());
+  if (!ARole.isEmpty())
+    ADpb->insertString(ASt, isc_dpb_sql_role_name, ARole.toUtf8().constData());
+  ADpb->insertString(ASt, isc_dpb_lc_ctype, ACharset.toLatin1().constData());
+  ADpb->insertTag(ASt, isc_dpb_utf8_filename);
+  if (!AConfig.isEmpty())
+    ADpb->insertString(ASt, isc_dpb_config, AConfig.join(QLatin1Char('\n')).toUtf8().constData());
+}
+
+IAttachment *FbAttach(ThrowStatusWrapper *ASt, const QString &APath, bool ACreate,
+                      const std::function<void(IXpbBuilder *)> &AFillDpb) {
+  IXpbBuilder *Dpb = Master()->getUtilInterface()->getXpbBuilder(ASt, IXpbBuilder::DPB, nullptr, 0);
+  IProvider *Provider = nullptr;
+  try {
+    AFillDpb(Dpb);
+    Provider = Master()->getDispatcher();
+    const QByteArray Path = APath.toUtf8();
+    IAttachment *A =
+        ACreate ? Provider->createDatabase(ASt, Path.constData(), Dpb->getBufferLength(ASt),
+                                           Dpb->getBuffer(ASt))
+                : Provider->attachDatabase(ASt, Path.constData(), Dpb->getBufferLength(ASt),
+                                           Dpb->getBuffer(ASt));
+    Provider->release();
+    Dpb->dispose();
+    return A;
+  } catch (...) {
+    if (Provider)
+      Provider->release();
+    Dpb->dispose();
+    throw;
+  }
 }
 
 QString FbStatusText(const IStatus *AStatus) {

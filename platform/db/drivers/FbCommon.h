@@ -4,6 +4,9 @@
 #include <firebird/Interface.h>
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace DbDriver {
 
@@ -39,6 +42,21 @@ private:
   Firebird::IStatus *FStatus;
   Firebird::CheckStatusWrapper FWrapper;
 };
+
+// Puts the items every attachment gives into a DPB: user, password and role (when
+// given), the connection character set, file names in UTF-8 and the engine
+// configuration lines AConfig (isc_dpb_config). Without a server the embedded engine
+// is asked for ("Providers=Engine12"), unless AConfig names the providers itself.
+void FbPutConnectDpb(Firebird::ThrowStatusWrapper *ASt, Firebird::IXpbBuilder *ADpb,
+                     const QString &AServer, const QString &AUser, const QString &APassword,
+                     const QString &ARole, const QString &ACharset, QStringList AConfig);
+
+// Attaches to the database APath ("path", "host:path" or "host/port:path"), or creates
+// it when ACreate; AFillDpb puts the parameters into the DPB. The DPB and the provider
+// are freed in every case; engine errors leave as Firebird::FbException.
+Firebird::IAttachment *FbAttach(Firebird::ThrowStatusWrapper *ASt, const QString &APath,
+                                bool ACreate,
+                                const std::function<void(Firebird::IXpbBuilder *)> &AFillDpb);
 
 // The engine's formatted message of an error status (lines joined by "\n").
 QString FbStatusText(const Firebird::IStatus *AStatus);

@@ -10,28 +10,14 @@ namespace DbDriver {
 
 namespace {
 
-// The DPB shared by create and drop; the caller disposes of it.
-IXpbBuilder *NewDpb(ThrowStatusWrapper *ASt, const QString &AServer, const QString &AUser,
-                    const QString &APassword) {
-  IXpbBuilder *Dpb = Master()->getUtilInterface()->getXpbBuilder(ASt, IXpbBuilder::DPB, nullptr, 0);
-  try {
-    if (!AUser.isEmpty())
-      Dpb->insertString(ASt, isc_dpb_user_name, AUser.toUtf8().constData());
-    if (!APassword.isEmpty())
-      Dpb->insertString(ASt, isc_dpb_password, APassword.toUtf8().constData());
-    Dpb->insertString(ASt, isc_dpb_lc_ctype, "UTF8");
-    Dpb->insertTag(ASt, isc_dpb_utf8_filename);
-    if (AServer.isEmpty())
-      Dpb->insertString(ASt, isc_dpb_config, "Providers=Engine12");
-  } catch (...) {
-    Dpb->dispose();
-    throw;
-  }
-  return Dpb;
+QString Target(const QString &APath, const QString &AServer) {
+  return AServer.isEmpty() ? APath : AServer + QLatin1Char(':') + APath;
 }
 
-QByteArray Target(const QString &APath, const QString &AServer) {
-  return (AServer.isEmpty() ? APath : AServer + QLatin1Char(':') + APath).toUtf8();
+// The items of the DPB that create and drop share.
+void PutLogin(ThrowStatusWrapper *ASt, IXpbBuilder *ADpb, const QString &AServer,
+              const QString &AUser, const QString &APassword) {
+  FbPutConnectDpb(ASt, ADpb, AServer, AUser, APassword, QString(), QStringLiteral("UTF8"), {});
 }
 
 } // namespace
@@ -40,31 +26,21 @@ void CreateFirebirdDatabase(const QString &APath, const QString &AServer, const 
                             const QString &APassword, int APageSize,
                             const QString &ADefaultCharset) {
   FbStatus St;
-  IXpbBuilder *Dpb = nullptr;
-  IProvider *Provider = nullptr;
   try {
-    Dpb = NewDpb(St.W(), AServer, AUser, APassword);
-    Dpb->insertInt(St.W(), isc_dpb_page_size, APageSize);
-    Dpb->insertInt(St.W(), isc_dpb_sql_dialect, SQL_DIALECT_V6);
-    if (!ADefaultCharset.isEmpty())
-      Dpb->insertString(St.W(), isc_dpb_set_db_charset, ADefaultCharset.toLatin1().constData());
-    Provider = Master()->getDispatcher();
-    const QByteArray Path = Target(APath, AServer);
-    IAttachment *A = Provider->createDatabase(St.W(), Path.constData(), Dpb->getBufferLength(St.W()),
-                                              Dpb->getBuffer(St.W()));
+    IAttachment *A = FbAttach(St.W(), Target(APath, AServer), true, [&](IXpbBuilder *Dpb) {
+      PutLogin(St.W(), Dpb, AServer, AUser, APassword);
+      Dpb->insertInt(St.W(), isc_dpb_page_size, APageSize);
+      Dpb->insertInt(St.W(), isc_dpb_sql_dialect, SQL_DIALECT_V6);
+      if (!ADefaultCharset.isEmpty())
+        Dpb->insertString(St.W(), isc_dpb_set_db_charset, ADefaultCharset.toLatin1().constData());
+    });
     try {
       A->detach(St.W());
     } catch (...) {
       A->release();
       throw;
     }
-    Provider->release();
-    Dpb->dispose();
   } catch (const FbException &E) {
-    if (Provider)
-      Provider->release();
-    if (Dpb)
-      Dpb->dispose();
     FbRaise(E.getStatus());
   }
 }
@@ -72,27 +48,17 @@ void CreateFirebirdDatabase(const QString &APath, const QString &AServer, const 
 void DropFirebirdDatabase(const QString &APath, const QString &AServer, const QString &AUser,
                           const QString &APassword) {
   FbStatus St;
-  IXpbBuilder *Dpb = nullptr;
-  IProvider *Provider = nullptr;
   try {
-    Dpb = NewDpb(St.W(), AServer, AUser, APassword);
-    Provider = Master()->getDispatcher();
-    const QByteArray Path = Target(APath, AServer);
-    IAttachment *A = Provider->attachDatabase(St.W(), Path.constData(), Dpb->getBufferLength(St.W()),
-                                              Dpb->getBuffer(St.W()));
+    IAttachment *A = FbAttach(St.W(), Target(APath, AServer), false, [&](IXpbBuilder *Dpb) {
+      PutLogin(St.W(), Dpb, AServer, AUser, APassword);
+    });
     try {
       A->dropDatabase(St.W());
     } catch (...) {
       A->release();
       throw;
     }
-    Provider->release();
-    Dpb->dispose();
   } catch (const FbException &E) {
-    if (Provider)
-      Provider->release();
-    if (Dpb)
-      Dpb->dispose();
     FbRaise(E.getStatus());
   }
 }

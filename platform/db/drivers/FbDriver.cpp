@@ -1081,40 +1081,14 @@ void TFbConnection::Open(const TDbConnectParams &AParams) {
     else if (!Line.trimmed().isEmpty())
       Config << Line.trimmed();
   }
-  // Embedded: the engine in this process (see FbCommon.cpp for the shared mode).
-  if (AParams.Server.isEmpty() &&
-      !std::any_of(Config.begin(), Config.end(), [](const QString &L) {
-        return L.section(QLatin1Char('='), 0, 0).trimmed().compare(QLatin1String("Providers"),
-                                                                   Qt::CaseInsensitive) == 0;
-      }))
-    Config.prepend(QStringLiteral("Providers=Engine12"));
 
   FbStatus St;
-  IXpbBuilder *Dpb = nullptr;
-  IProvider *Provider = nullptr;
   try {
-    Dpb = Master()->getUtilInterface()->getXpbBuilder(St.W(), IXpbBuilder::DPB, nullptr, 0);
-    if (!AParams.UserName.isEmpty())
-      Dpb->insertString(St.W(), isc_dpb_user_name, AParams.UserName.toUtf8().constData());
-    if (!AParams.Password.isEmpty())
-      Dpb->insertString(St.W(), isc_dpb_password, AParams.Password.toUtf8().constData());
-    if (!AParams.Role.isEmpty())
-      Dpb->insertString(St.W(), isc_dpb_sql_role_name, AParams.Role.toUtf8().constData());
-    Dpb->insertString(St.W(), isc_dpb_lc_ctype, Charset.toLatin1().constData());
-    Dpb->insertTag(St.W(), isc_dpb_utf8_filename);
-    if (!Config.isEmpty())
-      Dpb->insertString(St.W(), isc_dpb_config, Config.join(QLatin1Char('\n')).toUtf8().constData());
-    Provider = Master()->getDispatcher();
-    const QByteArray Path = ConnectionString(AParams).toUtf8();
-    FAttachment = Provider->attachDatabase(St.W(), Path.constData(), Dpb->getBufferLength(St.W()),
-                                           Dpb->getBuffer(St.W()));
-    Provider->release();
-    Dpb->dispose();
+    FAttachment = FbAttach(St.W(), ConnectionString(AParams), false, [&](IXpbBuilder *Dpb) {
+      FbPutConnectDpb(St.W(), Dpb, AParams.Server, AParams.UserName, AParams.Password,
+                      AParams.Role, Charset, Config);
+    });
   } catch (const FbException &E) {
-    if (Provider)
-      Provider->release();
-    if (Dpb)
-      Dpb->dispose();
     FAttachment = nullptr;
     RaiseStatus(E.getStatus());
   }
