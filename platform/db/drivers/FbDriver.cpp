@@ -1,6 +1,7 @@
 #include "platform/db/drivers/FbDriver.h"
 
 #include "platform/db/drivers/FbCommon.h"
+#include "platform/rtl/Variants.h"
 
 #include <firebird/Interface.h>
 
@@ -222,10 +223,6 @@ TDateTime ParseDateTimeText(const QString &AText) {
       return QTimeToDateTime(T);
   }
   throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(AText));
-}
-
-bool IsNullVariant(const QVariant &V) {
-  return !V.isValid() || V.typeId() == QMetaType::Nullptr || V.isNull();
 }
 
 template <typename T> T Read(const unsigned char *AData) {
@@ -561,7 +558,7 @@ void TFbStatement::ChooseBinding(const TFbType &D, const QVariant &V, TFbType &P
                                  TBindValue &X) const {
   P = D;
   X = TBindValue();
-  if (IsNullVariant(V))
+  if (VarIsClear(V))
     return;
   X.Null = false;
   if (D.Type == SQL_NULL) // only the null indicator counts ("? IS NULL")

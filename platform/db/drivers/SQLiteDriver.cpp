@@ -1,4 +1,5 @@
 #include "platform/db/drivers/SQLiteDriver.h"
+#include "platform/rtl/Variants.h"
 
 #include <sqlite3.h>
 
@@ -14,10 +15,6 @@ namespace {
 
 [[noreturn]] void RaiseClosed() {
   throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed database"));
-}
-
-bool IsNullVariant(const QVariant &V) {
-  return !V.isValid() || V.typeId() == QMetaType::Nullptr || V.isNull();
 }
 
 // Column type from a declared type; ftUnknown when the declaration says nothing we
@@ -234,7 +231,7 @@ void TSQLiteStatement::Bind(int AIndex, const QVariant &V) {
     return sqlite3_bind_text64(FStmt, I, B.constData(), static_cast<sqlite3_uint64>(B.size()),
                                SQLITE_TRANSIENT, SQLITE_UTF8);
   };
-  if (IsNullVariant(V)) {
+  if (VarIsClear(V)) {
     Rc = sqlite3_bind_null(FStmt, I);
   } else {
     switch (V.typeId()) {
