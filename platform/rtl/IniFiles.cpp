@@ -13,19 +13,17 @@
 
 namespace {
 
+// INI files hold their values in the program's Turkish forms, whatever the
+// program-wide format settings are.
+const TFormatSettings &IniSettings() {
+  static const TFormatSettings F = TFormatSettings::Create();
+  return F;
+}
+
+// Numbers are read with the decimal comma or with the point other writers use.
 bool ParseFloat(const QString &AText, double &AValue) {
-  static const QRegularExpression Re(
-      QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
-  QString S = Trim(AText);
-  if (!Re.match(S).hasMatch())
-    return false;
-  S.replace(QLatin1Char(','), QLatin1Char('.'));
-  bool Ok = false;
-  const double V = S.toDouble(&Ok);
-  if (!Ok || !std::isfinite(V))
-    return false;
-  AValue = V;
-  return true;
+  static const TFormatSettings Point = InvariantFormatSettings();
+  return TryStrToFloat(AText, AValue, IniSettings()) || TryStrToFloat(AText, AValue, Point);
 }
 
 // FloatToStr: 15 significant digits, decimal comma, scientific below 0.00001 and

@@ -186,11 +186,11 @@ TEST(MemIniFile, TypedValues) {
     EXPECT_EQ(Ini.ReadString("S", "F", ""), F.Text);
     EXPECT_NEAR(Ini.ReadFloat("S", "F", 0), F.Value, std::abs(F.Value) * 1e-14);
   }
-  for (const char *S : {"2.5", "2,5", " 2,5 "}) {
+  for (const char *S : {"2.5", "2,5", " 2,5 ", "+2.5", "25e-1", "0,25E1"}) {
     Ini.WriteString("S", "F", S);
     EXPECT_DOUBLE_EQ(Ini.ReadFloat("S", "F", 0), 2.5) << S;
   }
-  for (const char *S : {"1.234,5", "abc", "", "2,5x"}) {
+  for (const char *S : {"1.234,5", "abc", "", "2,5x", "1e999", "2,5E"}) {
     Ini.WriteString("S", "F", S);
     EXPECT_DOUBLE_EQ(Ini.ReadFloat("S", "F", -1), -1) << S;
   }
