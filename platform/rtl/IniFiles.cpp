@@ -53,20 +53,6 @@ QString FloatText(double AValue) {
   return AValue < 0 ? u'-' + Result : Result;
 }
 
-QString Two(int V) { return QStringLiteral("%1").arg(V, 2, 10, QLatin1Char('0')); }
-
-QString DateText(TDateTime AValue) {
-  int Y, M, D;
-  DecodeDate(AValue, Y, M, D);
-  return Two(D) + u'.' + Two(M) + u'.' + QStringLiteral("%1").arg(Y, 4, 10, QLatin1Char('0'));
-}
-
-QString TimeText(TDateTime AValue) {
-  int H, N, S, Ms;
-  DecodeTime(AValue, H, N, S, Ms);
-  return Two(H) + u':' + Two(N) + u':' + Two(S);
-}
-
 bool ParseDate(const QString &AText, TDateTime &AValue) {
   const QStringList Parts =
       Trim(AText).split(QRegularExpression(QStringLiteral("[./-]")));
@@ -209,7 +195,7 @@ TDateTime TCustomIniFile::ReadDate(const QString &Section, const QString &Ident,
 }
 
 void TCustomIniFile::WriteDate(const QString &Section, const QString &Ident, TDateTime Value) {
-  WriteString(Section, Ident, DateText(Value));
+  WriteString(Section, Ident, DateToStr(Value, IniSettings()));
 }
 
 TDateTime TCustomIniFile::ReadDateTime(const QString &Section, const QString &Ident,
@@ -220,9 +206,8 @@ TDateTime TCustomIniFile::ReadDateTime(const QString &Section, const QString &Id
 
 void TCustomIniFile::WriteDateTime(const QString &Section, const QString &Ident,
                                    TDateTime Value) {
-  // As DateTimeToStr: the time is left out at midnight.
-  const bool HasTime = std::fabs(Value - std::trunc(Value)) > 0;
-  WriteString(Section, Ident, HasTime ? DateText(Value) + u' ' + TimeText(Value) : DateText(Value));
+  // The time is left out at midnight.
+  WriteString(Section, Ident, DateTimeToStr(Value, IniSettings()));
 }
 
 TDateTime TCustomIniFile::ReadTime(const QString &Section, const QString &Ident,
@@ -232,7 +217,7 @@ TDateTime TCustomIniFile::ReadTime(const QString &Section, const QString &Ident,
 }
 
 void TCustomIniFile::WriteTime(const QString &Section, const QString &Ident, TDateTime Value) {
-  WriteString(Section, Ident, TimeText(Value));
+  WriteString(Section, Ident, TimeToStr(Value, IniSettings()));
 }
 
 // ---------------------------------------------------------------------------
