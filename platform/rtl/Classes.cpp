@@ -1,40 +1,14 @@
 #include "platform/rtl/Classes.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
-#include <QCollator>
 #include <QIODevice>
-#include <QLocale>
 
 #include <algorithm>
 
 // ---------------------------------------------------------------------------
 // Comparisons
-
-namespace {
-
-// One collator per thread: QCollator is not meant to be shared between threads.
-QCollator &TurkishCollator() {
-  thread_local QCollator Collator = [] {
-    QCollator C(QLocale(QLocale::Turkish, QLocale::Turkey));
-    C.setCaseSensitivity(Qt::CaseSensitive);
-    return C;
-  }();
-  return Collator;
-}
-
-int Sign(int V) { return V < 0 ? -1 : (V > 0 ? 1 : 0); }
-
-// Ordered by the collator; texts it sees as equal but that differ are ordered by
-// their code units, so that 0 means equal.
-int CollatedCompare(const QString &S1, const QString &S2) {
-  if (S1 == S2)
-    return 0;
-  const int R = TurkishCollator().compare(S1, S2);
-  return R != 0 ? Sign(R) : Sign(S1.compare(S2));
-}
-
-} // namespace
 
 QString Classes::ListFoldCase(const QString &S) {
   QString Result = S;
@@ -54,14 +28,14 @@ QString Classes::ListFoldCase(const QString &S) {
 int Classes::ListCompareText(const QString &S1, const QString &S2) {
   if (S1 == S2)
     return 0;
-  return CollatedCompare(ListFoldCase(S1), ListFoldCase(S2));
+  return AnsiCompareStr(ListFoldCase(S1), ListFoldCase(S2));
 }
 
 bool Classes::ListSameText(const QString &S1, const QString &S2) {
   return S1 == S2 || ListFoldCase(S1) == ListFoldCase(S2);
 }
 
-int Classes::ListCompareStr(const QString &S1, const QString &S2) { return CollatedCompare(S1, S2); }
+int Classes::ListCompareStr(const QString &S1, const QString &S2) { return AnsiCompareStr(S1, S2); }
 
 // ---------------------------------------------------------------------------
 // TStrings

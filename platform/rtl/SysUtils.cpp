@@ -283,6 +283,8 @@ int SignOf(int V) { return V < 0 ? -1 : (V > 0 ? 1 : 0); }
 } // namespace
 
 int AnsiCompareStr(const QString &S1, const QString &S2) {
+  if (S1 == S2)
+    return 0;
   int R = SignOf(TurkishCollator(true).compare(S1, S2));
   // Texts the collation finds equal but that differ are ordered by their units,
   // so that only equal texts compare equal.
