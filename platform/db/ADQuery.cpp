@@ -296,7 +296,7 @@ void TADQuery::FetchAll() {
     int C = F->FieldNo() - 1;
     TFieldType T = F->DataType();
     Map.push_back({C >= 0 && C < NCols ? C : -1, F->Storage(),
-                   T == ftDate || T == ftTime || T == ftDateTime || T == ftTimeStamp, T == ftBoolean});
+                   IsDateTimeType(T), T == ftBoolean});
   }
   TBuilder &B = Builder();
   while (S->Fetch()) {
@@ -401,12 +401,10 @@ static QVariant DriverValue(const TField *F, const Variant &AStored) {
   switch (F->Storage()) {
   case TFieldStorage::Int:
     return F->DataType() == ftBoolean ? QVariant(AStored.toLongLong() != 0) : QVariant(AStored.toLongLong());
-  case TFieldStorage::Float: {
-    TFieldType T = F->DataType();
-    if (T == ftDate || T == ftTime || T == ftDateTime || T == ftTimeStamp)
+  case TFieldStorage::Float:
+    if (IsDateTimeType(F->DataType()))
       return F->ExternalValue(AStored);
     return AStored.toDouble();
-  }
   default:
     return AStored;
   }

@@ -50,6 +50,10 @@ bool IsBlobType(TFieldType AType) {
   return AType == ftBlob || AType == ftMemo || AType == ftGraphic || AType == ftFmtMemo || AType == ftWideMemo;
 }
 
+bool IsDateTimeType(TFieldType AType) {
+  return AType == ftDate || AType == ftTime || AType == ftDateTime || AType == ftTimeStamp;
+}
+
 static QString TypeName(TFieldType AType) {
   switch (AType) {
   case ftString: return QStringLiteral("String");
@@ -277,7 +281,7 @@ qint64 TField::AsLargeInt() const {
   case TFieldStorage::Int:
     return V.toLongLong();
   case TFieldStorage::Float: {
-    if (FDataType == ftDate || FDataType == ftTime || FDataType == ftDateTime || FDataType == ftTimeStamp)
+    if (IsDateTimeType(FDataType))
       AccessError(QStringLiteral("Integer"));
     double D = V.toDouble();
     return qint64(D < 0 ? std::ceil(D - 0.5) : std::floor(D + 0.5));
@@ -339,7 +343,7 @@ TDateTime TField::AsDateTime() const {
     return 0;
   switch (Storage()) {
   case TFieldStorage::Float:
-    if (FDataType == ftDate || FDataType == ftTime || FDataType == ftDateTime || FDataType == ftTimeStamp)
+    if (IsDateTimeType(FDataType))
       return V.toDouble();
     AccessError(QStringLiteral("DateTime"));
   case TFieldStorage::Text:

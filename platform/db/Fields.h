@@ -39,6 +39,8 @@ enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 enum class TFieldStorage : unsigned char { Int, Float, Text, Bytes };
 TFieldStorage StorageOfType(TFieldType AType);
 bool IsBlobType(TFieldType AType);
+// Dates, times and time stamps (kept as TDateTime in a floating point slot).
+bool IsDateTimeType(TFieldType AType);
 // The Delphi class name of the field class for a data type ("TIntegerField" ...).
 QString FieldClassNameOfType(TFieldType AType);
 
