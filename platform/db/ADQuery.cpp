@@ -39,8 +39,7 @@ TADQuery::TADQuery(TComponent *AOwner) : TADDataSet(AOwner) {
 
 TADQuery::~TADQuery() {
   Destroying();
-  FUpdateStatements.clear();
-  FStatement.reset();
+  DropStatements();
   if (FConnection) {
     FConnection->UnregisterDataSet(this);
     FConnection->RemoveFreeNotification(this);
@@ -78,8 +77,7 @@ void TADQuery::Notification(TComponent *AComponent, TOperation AOperation) {
   if (AOperation != opRemove)
     return;
   if (AComponent == FConnection) {
-    FUpdateStatements.clear();
-    FStatement.reset();
+    DropStatements();
     FConnection = nullptr;
   }
   if (AComponent == FTransaction)
@@ -94,8 +92,7 @@ void TADQuery::ConnectionClosing() {
       // a closing connection takes its datasets with it
     }
   }
-  FUpdateStatements.clear();
-  FStatement.reset();
+  DropStatements();
 }
 
 void TADQuery::DropStatements() {
@@ -139,8 +136,7 @@ void TADQuery::Prepare() {
 }
 
 void TADQuery::Unprepare() {
-  FUpdateStatements.clear();
-  FStatement.reset();
+  DropStatements();
   FPreparedSql.clear();
   FParamOrder.clear();
 }
