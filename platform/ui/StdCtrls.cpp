@@ -204,7 +204,7 @@ TGroupBox::TGroupBox(TComponent *AOwner) : QGroupBox(nullptr), TControl(AOwner, 
 
 void TWidgetStrings::Check(int Index, bool AInsert) const {
   if (Index < 0 || Index > Count() || (!AInsert && Index == Count()))
-    ListError(QStringLiteral("List index out of bounds (%d)"), Index);
+    ListError(QStringLiteral("List index out of bounds (%1)"), Index);
 }
 
 int TWidgetStrings::Count() const { return FCombo ? FCombo->count() : FList->count(); }

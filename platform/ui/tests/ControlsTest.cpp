@@ -336,6 +336,16 @@ TEST(ComboAndListBoxes, ItemsAreStringListsAndOnChangeFollowsTheUser) {
   L->Items().Delete(0);
   EXPECT_EQ(L->Items().Text(), QStringLiteral("b\r\nc\r\n"));
 
+  // A line outside the list raises with its index in the message.
+  for (TStrings *Lines : {static_cast<TStrings *>(&C->Items()), static_cast<TStrings *>(&L->Items())}) {
+    try {
+      Lines->Delete(7);
+      ADD_FAILURE() << "no error for line 7";
+    } catch (const EListError &E) {
+      EXPECT_EQ(E.Message, QStringLiteral("List index out of bounds (7)"));
+    }
+  }
+
   auto *RG = new TRadioGroup(F.get());
   RG->SetParent(F.get());
   RG->Items().Add(QStringLiteral("Nakit"));
