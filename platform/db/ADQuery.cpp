@@ -100,6 +100,13 @@ void TADQuery::DropStatements() {
   FStatement.reset();
 }
 
+TADConnection *TADQuery::CheckConnection() const {
+  if (!FConnection)
+    DatabaseError(QStringLiteral("Connection is not set"), Name());
+  FConnection->CheckConnected();
+  return FConnection;
+}
+
 void TADQuery::SqlChanged(TObject *) {
   if (Active())
     Close();
@@ -122,9 +129,7 @@ void TADQuery::Open(const QString &ASql) {
 }
 
 void TADQuery::Prepare() {
-  if (!FConnection)
-    DatabaseError(QStringLiteral("Connection is not set"), Name());
-  FConnection->CheckConnected();
+  CheckConnection();
   QString Text = SqlText();
   if (Text.trimmed().isEmpty())
     DatabaseError(QStringLiteral("Command text must not be empty"), Name());
@@ -165,9 +170,7 @@ QVector<QVariant> TADQuery::BindValues() const {
 }
 
 void TADQuery::ExecuteStatement(bool) {
-  if (!FConnection)
-    DatabaseError(QStringLiteral("Connection is not set"), Name());
-  FConnection->CheckConnected();
+  CheckConnection();
   for (;;) {
     try {
       if (!FStatement || FPreparedSql != SqlText())
@@ -490,9 +493,7 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
     *ASqlOnly = Sql;
     return true;
   }
-  if (!FConnection)
-    DatabaseError(QStringLiteral("Connection is not set"), Name());
-  FConnection->CheckConnected();
+  CheckConnection();
   IDbStatement *S = UpdateStatement(Sql);
   S->Execute(Values);
   if (!Returned.empty()) {
@@ -550,10 +551,7 @@ int TADQuery::ApplyUpdates(int AMaxErrors) {
   FLastApplyError.clear();
   if (!UpdatesPending())
     return 0;
-  if (!FConnection)
-    DatabaseError(QStringLiteral("Connection is not set"), Name());
-  FConnection->CheckConnected();
-  IDbConnection *Db = FConnection->DbConnection();
+  IDbConnection *Db = CheckConnection()->DbConnection();
   const bool Own = !Db->InTransaction();
   const bool Savepoint = !Own && FConnection->RDBMSKind() != mkMSSQL;
   auto Run = [Db](const QString &ASql) {

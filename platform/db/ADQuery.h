@@ -83,6 +83,8 @@ private:
   };
   TUpdateTarget UpdateTarget() const;
   void SetKeyFlags();
+  // The connection, opened when it is not yet; raises when none is set.
+  TADConnection *CheckConnection() const;
   void ExecuteStatement(bool AOpen);
   QVector<QVariant> BindValues() const;
   void SqlChanged(TObject *);
