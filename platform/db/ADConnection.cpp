@@ -17,12 +17,11 @@ QVector<QVariant> PositionalValues(const QStringList &ANames, const QVariantList
   QStringList Distinct;
   QVector<QVariant> V;
   for (const QString &N : ANames) {
-    int I = N.isEmpty() ? -1 : int(Distinct.indexOf(N, 0));
-    if (I < 0) {
-      for (int K = 0; K < Distinct.size(); ++K)
-        if (!N.isEmpty() && Distinct[K].compare(N, Qt::CaseInsensitive) == 0)
+    int I = -1;
+    if (!N.isEmpty())
+      for (int K = 0; K < Distinct.size() && I < 0; ++K)
+        if (Distinct[K].compare(N, Qt::CaseInsensitive) == 0)
           I = K;
-    }
     if (I < 0) {
       I = int(Distinct.size());
       Distinct.append(N);
