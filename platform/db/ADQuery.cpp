@@ -31,6 +31,19 @@ QString TableOf(const TField *F) {
   SplitOrigin(F->Origin, T, C);
   return T;
 }
+
+// The table changes are written to: the one the update options name, else that of the
+// first field that comes from a table.
+QString UpdateTableOf(const QString &AUpdateTableName, const std::vector<TField *> &AFields) {
+  if (!AUpdateTableName.isEmpty())
+    return AUpdateTableName;
+  for (TField *F : AFields) {
+    const QString T = TableOf(F);
+    if (!T.isEmpty())
+      return T;
+  }
+  return QString();
+}
 } // namespace
 
 TADQuery::TADQuery(TComponent *AOwner) : TADDataSet(AOwner) {
@@ -252,20 +265,16 @@ void TADQuery::InternalInitFieldDefs() {
 }
 
 void TADQuery::SetKeyFlags() {
-  QString Table = UpdateOptions.UpdateTableName;
-  if (Table.isEmpty())
-    for (TField *F : DataFields())
-      if (!(Table = TableOf(F)).isEmpty())
-        break;
-  QStringList Keys;
   if (!UpdateOptions.KeyFields.isEmpty()) {
     for (const QString &K : UpdateOptions.KeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
       if (TField *F = FindField(K.trimmed()))
         F->ProviderFlags |= pfInKey;
     return;
   }
+  const QString Table = UpdateTableOf(UpdateOptions.UpdateTableName, DataFields());
   if (Table.isEmpty() || !FConnection)
     return;
+  QStringList Keys;
   try {
     Keys = FConnection->PrimaryKeyFields(Table);
   } catch (EDatabaseError &) {
@@ -371,11 +380,7 @@ void TADQuery::InternalRefresh() {
 
 TADQuery::TUpdateTarget TADQuery::UpdateTarget() const {
   TUpdateTarget T;
-  T.Table = UpdateOptions.UpdateTableName;
-  if (T.Table.isEmpty())
-    for (TField *F : DataFields())
-      if (!(T.Table = TableOf(F)).isEmpty())
-        break;
+  T.Table = UpdateTableOf(UpdateOptions.UpdateTableName, DataFields());
   for (TField *F : DataFields()) {
     QString Tab = TableOf(F);
     bool Own = Tab.isEmpty() ? !UpdateOptions.UpdateTableName.isEmpty() && F->Origin.isEmpty()
