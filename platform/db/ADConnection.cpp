@@ -147,23 +147,24 @@ void TADConnection::DoDisconnect() {
   }
 }
 
+void TADConnection::DropLostConnection() {
+  if (!FDb)
+    return;
+  for (TADQuery *Q : FDataSets)
+    Q->DropStatements();
+  FDb.reset();
+}
+
 void TADConnection::SetConnected(bool AValue) {
   if (AValue == Connected()) {
-    if (!AValue && FDb) { // a connection lost by the engine
-      for (TADQuery *Q : FDataSets)
-        Q->DropStatements();
-      FDb.reset();
-    }
+    if (!AValue)
+      DropLostConnection();
     return;
   }
   if (AValue) {
     if (BeforeConnect)
       BeforeConnect(this);
-    if (FDb) { // lost by the engine: its statements go before it
-      for (TADQuery *Q : FDataSets)
-        Q->DropStatements();
-      FDb.reset();
-    }
+    DropLostConnection();
     DoConnect();
     if (AfterConnect)
       AfterConnect(this);

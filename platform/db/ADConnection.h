@@ -86,6 +86,9 @@ protected:
 
 private:
   DbDriver::TDbConnectParams ConnectParams() const;
+  // A driver connection the engine lost (closed underneath): its statements go
+  // before it does.
+  void DropLostConnection();
   QString FDriverName;
   TStringList FParams;
   std::unique_ptr<DbDriver::IDbConnection> FDb;
