@@ -628,19 +628,22 @@ void TDataSet::Insert() {
   BeginInsert(false);
 }
 
+// The values of a new record in field order; an Unassigned value leaves its field alone.
+static void SetFieldsInOrder(TFields &AFields, const QVariantList &AValues) {
+  for (int I = 0; I < AValues.size() && I < AFields.Count(); ++I)
+    if (AFields[I]->FieldKind == fkData && AValues[I].isValid())
+      AFields[I]->SetAsVariant(AValues[I]);
+}
+
 void TDataSet::AppendRecord(const QVariantList &AValues) {
   Append();
-  for (int I = 0; I < AValues.size() && I < FFields.Count(); ++I)
-    if (FFields[I]->FieldKind == fkData && AValues[I].isValid())
-      FFields[I]->SetAsVariant(AValues[I]);
+  SetFieldsInOrder(FFields, AValues);
   Post();
 }
 
 void TDataSet::InsertRecord(const QVariantList &AValues) {
   Insert();
-  for (int I = 0; I < AValues.size() && I < FFields.Count(); ++I)
-    if (FFields[I]->FieldKind == fkData && AValues[I].isValid())
-      FFields[I]->SetAsVariant(AValues[I]);
+  SetFieldsInOrder(FFields, AValues);
   Post();
 }
 
