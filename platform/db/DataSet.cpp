@@ -314,6 +314,14 @@ void TDataSet::MoveTo(int ARow) {
   CalculateFields();
 }
 
+void TDataSet::ScrollTo(int ARow) {
+  DoBeforeScroll();
+  MoveTo(ARow);
+  FBof = FEof = false;
+  DataEvent(deDataSetChange);
+  DoAfterScroll();
+}
+
 void TDataSet::DoBeforeScroll() { CallEvent(BeforeScroll); }
 void TDataSet::DoAfterScroll() { CallEvent(AfterScroll); }
 void TDataSet::DoBeforeOpen() { CallEvent(BeforeOpen); }
@@ -886,11 +894,7 @@ void TDataSet::GotoBookmark(const TBookmark &ABookmark) {
   int Row = BookmarkId(ABookmark, Id) ? FindRowById(Id) : -1;
   if (Row < 0 || !RecordVisible(FRows[size_t(Row)]))
     DatabaseError(SRecordNotFound, Name());
-  DoBeforeScroll();
-  MoveTo(Row);
-  FBof = FEof = false;
-  DataEvent(deDataSetChange);
-  DoAfterScroll();
+  ScrollTo(Row);
 }
 
 int TDataSet::CompareBookmarks(const TBookmark &A, const TBookmark &B) const {
@@ -980,11 +984,7 @@ bool TDataSet::Locate(const QString &AKeyFields, const Variant &AKeyValues, TLoc
   for (int I = 0; I < int(FRows.size()); ++I) {
     const TRecord *R = FRows[size_t(I)];
     if (RecordMatches(R, Fields, Keys, AOptions) && RecordVisible(R)) {
-      DoBeforeScroll();
-      MoveTo(I);
-      FBof = FEof = false;
-      DataEvent(deDataSetChange);
-      DoAfterScroll();
+      ScrollTo(I);
       return true;
     }
   }

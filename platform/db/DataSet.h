@@ -262,6 +262,8 @@ private:
   void BindFields();
   void UnbindFields();
   void MoveTo(int ARow); // ARow: index into FRows of a visible row, or -1
+  // Moves to the visible row ARow (an index into FRows) between the scroll events.
+  void ScrollTo(int ARow);
   int FirstVisible(int AFrom, int AStep) const;
   const DbRecord::TRecord *ActiveRecord() const;
   void BeginInsert(bool AAppend);
