@@ -153,6 +153,18 @@ IAttachment *FbAttach(ThrowStatusWrapper *ASt, const QString &APath, bool ACreat
   }
 }
 
+void FbEndAttachment(ThrowStatusWrapper *ASt, IAttachment *AAttachment, bool ADrop) {
+  try {
+    if (ADrop)
+      AAttachment->dropDatabase(ASt);
+    else
+      AAttachment->detach(ASt);
+  } catch (...) {
+    AAttachment->release();
+    throw;
+  }
+}
+
 QString FbStatusText(const IStatus *AStatus) {
   char Buffer[4096] = {};
   Master()->getUtilInterface()->formatStatus(Buffer, sizeof Buffer - 1,

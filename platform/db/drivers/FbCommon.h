@@ -57,6 +57,10 @@ void FbPutConnectDpb(Firebird::ThrowStatusWrapper *ASt, Firebird::IXpbBuilder *A
 Firebird::IAttachment *FbAttach(Firebird::ThrowStatusWrapper *ASt, const QString &APath,
                                 bool ACreate,
                                 const std::function<void(Firebird::IXpbBuilder *)> &AFillDpb);
+// Ends an attachment: detaches it, or drops its database when ADrop. The handle is
+// freed also when that fails; the error leaves as Firebird::FbException.
+void FbEndAttachment(Firebird::ThrowStatusWrapper *ASt, Firebird::IAttachment *AAttachment,
+                     bool ADrop = false);
 
 // The engine's formatted message of an error status (lines joined by "\n").
 QString FbStatusText(const Firebird::IStatus *AStatus);

@@ -34,12 +34,7 @@ void CreateFirebirdDatabase(const QString &APath, const QString &AServer, const 
       if (!ADefaultCharset.isEmpty())
         Dpb->insertString(St.W(), isc_dpb_set_db_charset, ADefaultCharset.toLatin1().constData());
     });
-    try {
-      A->detach(St.W());
-    } catch (...) {
-      A->release();
-      throw;
-    }
+    FbEndAttachment(St.W(), A);
   } catch (const FbException &E) {
     FbRaise(E.getStatus());
   }
@@ -52,12 +47,7 @@ void DropFirebirdDatabase(const QString &APath, const QString &AServer, const QS
     IAttachment *A = FbAttach(St.W(), Target(APath, AServer), false, [&](IXpbBuilder *Dpb) {
       PutLogin(St.W(), Dpb, AServer, AUser, APassword);
     });
-    try {
-      A->dropDatabase(St.W());
-    } catch (...) {
-      A->release();
-      throw;
-    }
+    FbEndAttachment(St.W(), A, true);
   } catch (const FbException &E) {
     FbRaise(E.getStatus());
   }

@@ -1122,12 +1122,7 @@ void TFbConnection::Close() {
       EndTransaction(FTransaction, false);
     IAttachment *A = FAttachment;
     FAttachment = nullptr;
-    try {
-      A->detach(St.W());
-    } catch (...) {
-      A->release();
-      throw;
-    }
+    FbEndAttachment(St.W(), A);
   } catch (const FbException &E) {
     RaiseStatus(E.getStatus());
   }
