@@ -306,8 +306,7 @@ TTreeNode *TTreeNode::Item(int AIndex) const {
 }
 
 int TTreeNode::Index() const {
-  const QList<TTreeNode *> &L = FParent ? FParent->FChildren : FTreeView->Items()->FRoots;
-  return static_cast<int>(L.indexOf(const_cast<TTreeNode *>(this)));
+  return static_cast<int>(FTreeView->Items()->Siblings(FParent).indexOf(const_cast<TTreeNode *>(this)));
 }
 
 int TTreeNode::Level() const {
@@ -318,16 +317,14 @@ int TTreeNode::Level() const {
 }
 
 TTreeNode *TTreeNode::GetNextSibling() const {
-  const QList<TTreeNode *> &L = FParent ? FParent->FChildren : FTreeView->Items()->FRoots;
-  return L.value(Index() + 1);
+  return FTreeView->Items()->Siblings(FParent).value(Index() + 1);
 }
 
 TTreeNode *TTreeNode::GetPrevSibling() const {
   const int I = Index();
   if (I <= 0)
     return nullptr;
-  const QList<TTreeNode *> &L = FParent ? FParent->FChildren : FTreeView->Items()->FRoots;
-  return L.value(I - 1);
+  return FTreeView->Items()->Siblings(FParent).value(I - 1);
 }
 
 TTreeNode *TTreeNode::GetNext() const {
