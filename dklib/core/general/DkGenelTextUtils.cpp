@@ -638,15 +638,22 @@ qint64 VariantToInt64(const Variant &V) {
     return V.toLongLong();
   const QString S = Trim(V.toString());
   qint64 I;
-  if (TryStrToInt64(S, I))
+  if (TDkGenelCmp::TryStrToLargeint(S, I))
     return I;
-  double D;
-  if (TryStrToFloat(S, D))
-    return Round(D);
   throw EConvertError(QStringLiteral("Could not convert variant value '%1' into type (Integer)").arg(S));
 }
 
 } // namespace
+
+bool TDkGenelCmp::TryStrToLargeint(const QString &S, qint64 &Value) {
+  if (TryStrToInt64(S, Value))
+    return true;
+  double D;
+  if (!TryStrToFloat(S, D))
+    return false;
+  Value = Round(D);
+  return true;
+}
 
 Extended TDkGenelCmp::VarToFloat(const Variant &Value, Extended Default) {
   if (VarIsClear(Value))

@@ -643,6 +643,10 @@ public:
   static bool IntToBoolean(int Bool, int TrueValue, int FalseValue, bool Default);
   static bool StrToBoolean(const QString &Str, const QString &TrueStr, const QString &FalseStr,
                            bool Default);
+  // A text as a 64-bit whole number: an integer, or a number rounded as the run-time
+  // rounds (half to even); false when it is neither. The text is read as it stands
+  // (trim it first).
+  static bool TryStrToLargeint(const QString &S, qint64 &Value);
   static Extended VarToFloat(const Variant &Value, Extended Default);
   static int VarToInteger(const Variant &Value, int Default);
   static qint64 VarToLargeint(const Variant &Value, qint64 Default);

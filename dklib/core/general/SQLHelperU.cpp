@@ -19,14 +19,8 @@ qint64 WholeNumber(const Variant &V) {
   case QMetaType::Double:
   case QMetaType::Float: return Round(V.toDouble());
   case QMetaType::QString: {
-    const QString S = Trim(V.toString());
     qint64 I;
-    if (TryStrToInt64(S, I))
-      return I;
-    double D;
-    if (TryStrToFloat(S, D))
-      return Round(D);
-    return 0;
+    return TDkGenelCmp::TryStrToLargeint(Trim(V.toString()), I) ? I : 0;
   }
   default: {
     bool Ok = false;

@@ -294,6 +294,15 @@ TEST(TextUtilsTest, Conversions) {
   EXPECT_EQ(TDkGenelCmp::VarToLargeint(qlonglong(9000000000LL), 0), 9000000000LL);
   EXPECT_EQ(TDkGenelCmp::VarToLargeint(Null(), -1), -1);
   EXPECT_THROW(TDkGenelCmp::VarToLargeint(QString(), 0), EConvertError);
+  EXPECT_EQ(TDkGenelCmp::VarToLargeint(QStringLiteral(" 2,5 "), 0), 2);
+  EXPECT_EQ(TDkGenelCmp::VarToLargeint(QStringLiteral("3,5"), 0), 4);
+  qint64 Whole = 0;
+  EXPECT_TRUE(TDkGenelCmp::TryStrToLargeint(QStringLiteral("9000000000"), Whole));
+  EXPECT_EQ(Whole, 9000000000LL);
+  EXPECT_TRUE(TDkGenelCmp::TryStrToLargeint(QStringLiteral("-2,5"), Whole));
+  EXPECT_EQ(Whole, -2);
+  EXPECT_FALSE(TDkGenelCmp::TryStrToLargeint(QStringLiteral("abc"), Whole));
+  EXPECT_FALSE(TDkGenelCmp::TryStrToLargeint(QString(), Whole));
   EXPECT_EQ(TDkGenelCmp::DkIfThenV(false, 1, QStringLiteral("b")), QVariant(QStringLiteral("b")));
   EXPECT_TRUE(TDkGenelCmp::DkIn(QStringLiteral("b"), {QStringLiteral("a"), QStringLiteral("b")}));
   EXPECT_FALSE(TDkGenelCmp::DkIn(QStringLiteral("B"), {QStringLiteral("a"), QStringLiteral("b")}));
