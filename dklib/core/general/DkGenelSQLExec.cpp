@@ -80,20 +80,6 @@ bool HasRowLimit(const QString &ASql) {
 
 QString TrimmedUpper(const QString &S) { return S.trimmed().toUpper(); }
 
-// The text of a list of lines as one statement.
-QStringList LinesOf(const TStrings *AList) {
-  QStringList R;
-  for (int I = 0; I < AList->Count(); ++I)
-    R << AList->Strings(I);
-  return R;
-}
-
-void SetLines(TStrings *AList, const QStringList &ALines) {
-  AList->Clear();
-  for (const QString &L : ALines)
-    AList->Add(L);
-}
-
 // The statement lines of the scripts, each followed by the terminator; the lists are
 // emptied.
 QStringList TakeScriptLines(const TDkScriptList &AScripts, const QString &ATerminator) {
@@ -341,7 +327,7 @@ bool TDkGenelCmp::SQLCalistirScr(TADConnection *Connection, const TDkScriptList 
     FUpdateError = Text;
   };
   TADSQLScript *Part = Script.SQLScripts().Add();
-  SetLines(Part->SQL(), TakeScriptLines(Scripts, Terminator));
+  Part->SQL()->Assign(TakeScriptLines(Scripts, Terminator));
   Script.ScriptOptions.CommandSeparator = Terminator;
   Script.ScriptOptions.BreakOnError = true;
   FUpdateError.clear();
@@ -376,7 +362,7 @@ bool TDkGenelCmp::SQLCalistirScrIB(TIBTransaction *Trs, const TDkScriptList &Scr
     FUpdateError = Error;
     Ignore = false;
   };
-  SetLines(Script.Script(), TakeScriptLines(Scripts, Terminator));
+  Script.Script()->Assign(TakeScriptLines(Scripts, Terminator));
   FUpdateError.clear();
   WriteScriptLog(Script.Script()->Text());
   try {
@@ -433,7 +419,7 @@ bool TDkGenelCmp::DataSetAcIntIB(TDataSet *DataSet, const QVariantList &Params) 
 // Row counts.
 
 QString TDkGenelCmp::QueryMathAyarlaBase(TStrings *SQLList) const {
-  QStringList Lines = LinesOf(SQLList);
+  QStringList Lines = SQLList->ToStringList();
   const QString U = Lines.join(QLatin1Char('\n')).toUpper();
   const bool Limit = DatabaseType == dbtSQLServer
                          ? U.contains(QLatin1String("TOP "))
@@ -457,7 +443,7 @@ QString TDkGenelCmp::QueryMathAyarlaBase(TStrings *SQLList) const {
       Lines.removeLast();
     Lines << QStringLiteral(") MTH");
   }
-  SetLines(SQLList, Lines);
+  SQLList->Assign(Lines);
   return SQLList->Text();
 }
 
@@ -482,13 +468,12 @@ int TDkGenelCmp::KayitSayisiAl1(TDkAdQuery *Ds, const QString &TableName, const 
       Table.clear();
       Code = QStringLiteral("*");
     }
-    QStringList Lines = LinesOf(Count.SQL());
+    TStrings *Lines = Count.SQL();
     const QString First = QStringLiteral("SELECT COUNT(") + Code + QStringLiteral(") FROM ") + Table;
-    if (Lines.isEmpty())
-      Lines << First;
+    if (Lines->Count() == 0)
+      Lines->Add(First);
     else
-      Lines[0] = First;
-    SetLines(Count.SQL(), Lines);
+      Lines->Put(0, First);
     Count.Params().AssignValues(Ds->Params());
     Count.Open();
     return Count.Fields()[0]->AsInteger();
@@ -553,18 +538,17 @@ int TDkGenelCmp::KayitSayisiAlIB1(TIBQuery *Ds, const QString &TableName, const 
     QString Table = TableName;
     if (HasRowLimit(Count.SQL()->Text()))
       Table.clear();
-    QStringList Lines = LinesOf(Count.SQL());
-    if (Count.SQL()->Text().toUpper().contains(QLatin1String("FROM ("))) {
-      Lines.insert(0, QStringLiteral("SELECT COUNT (%1) FROM (").arg(Kod));
-      Lines << QStringLiteral(") CNT");
+    TStrings *Lines = Count.SQL();
+    if (Lines->Text().toUpper().contains(QLatin1String("FROM ("))) {
+      Lines->Insert(0, QStringLiteral("SELECT COUNT (%1) FROM (").arg(Kod));
+      Lines->Add(QStringLiteral(") CNT"));
     } else {
       const QString First = QStringLiteral("SELECT COUNT(") + Kod + QStringLiteral(") FROM ") + Table;
-      if (Lines.isEmpty())
-        Lines << First;
+      if (Lines->Count() == 0)
+        Lines->Add(First);
       else
-        Lines[0] = First;
+        Lines->Put(0, First);
     }
-    SetLines(Count.SQL(), Lines);
     Count.Params().AssignValues(Ds->Params());
     if (Count.Database() && !Count.Database()->Connected())
       Count.Database()->Open();
