@@ -4,6 +4,7 @@
 #include "dklib/core/general/DkGenelU.h"
 
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QDir>
 
@@ -60,10 +61,7 @@ QString TDkGenelCmp::TempDizini() const {
   return Created(ProgramFolder() + "TEMP/" + User + "/");
 }
 
-QString TDkGenelCmp::TempFileDizini() const {
-  const QString User = LoginUserName.isEmpty() ? QStringLiteral("ADMIN") : UserFolder(LoginUserName);
-  return Created(ProgramFolder() + "TEMP/" + User + "/FileTemp/");
-}
+QString TDkGenelCmp::TempFileDizini() const { return Created(TempDizini() + "FileTemp/"); }
 
 QString TDkGenelCmp::RaporDizini() const { return ProgramFolder() + "Reports/"; }
 
@@ -73,46 +71,17 @@ QString TDkGenelCmp::CommonDataDizini() const { return ParentOfProgramFolder() +
 
 QString TDkGenelCmp::UtilsDizini() const { return ParentOfProgramFolder() + "Utils/"; }
 
-QString TDkGenelCmp::WindowsTempDizini() const {
-  QString Temp = QDir::tempPath();
-  if (!Temp.endsWith('/'))
-    Temp += '/';
-  return Temp;
-}
+QString TDkGenelCmp::WindowsTempDizini() const { return GetTempDir(); }
 
 // The e-document folders are made on every call.
-QString TDkZenvaraGenelCmp::EFaturaPDFDizini() const {
-  const QString F = TempDizini() + "EFatura_PDF/";
-  QDir().mkpath(F);
-  return F;
-}
+QString TDkZenvaraGenelCmp::EFaturaPDFDizini() const { return Created(TempDizini() + "EFatura_PDF/"); }
 
-QString TDkZenvaraGenelCmp::EFaturaXMLDizini() const {
-  const QString F = TempDizini() + "EFatura_Gelen/";
-  QDir().mkpath(F);
-  return F;
-}
+QString TDkZenvaraGenelCmp::EFaturaXMLDizini() const { return Created(TempDizini() + "EFatura_Gelen/"); }
 
-QString TDkZenvaraGenelCmp::EIrsaliyePDFDizini() const {
-  const QString F = TempDizini() + "EIrsaliye_PDF/";
-  QDir().mkpath(F);
-  return F;
-}
+QString TDkZenvaraGenelCmp::EIrsaliyePDFDizini() const { return Created(TempDizini() + "EIrsaliye_PDF/"); }
 
-QString TDkZenvaraGenelCmp::EIrsaliyeXMLDizini() const {
-  const QString F = TempDizini() + "EIrsaliye_Gelen/";
-  QDir().mkpath(F);
-  return F;
-}
+QString TDkZenvaraGenelCmp::EIrsaliyeXMLDizini() const { return Created(TempDizini() + "EIrsaliye_Gelen/"); }
 
-QString TDkZenvaraGenelCmp::EAdisyonPDFDizini() const {
-  const QString F = TempDizini() + "EAdisyon_PDF/";
-  QDir().mkpath(F);
-  return F;
-}
+QString TDkZenvaraGenelCmp::EAdisyonPDFDizini() const { return Created(TempDizini() + "EAdisyon_PDF/"); }
 
-QString TDkZenvaraGenelCmp::EAdisyonXMLDizini() const {
-  const QString F = TempDizini() + "EAdisyon_Gelen/";
-  QDir().mkpath(F);
-  return F;
-}
+QString TDkZenvaraGenelCmp::EAdisyonXMLDizini() const { return Created(TempDizini() + "EAdisyon_Gelen/"); }
