@@ -23,15 +23,6 @@ namespace {
 
 constexpr int CTableSize = 65536;
 
-// Lower case for the letters A-Z only.
-QString LowerAZ(const QString &S) {
-  QString R = S;
-  for (QChar &C : R)
-    if (C >= QLatin1Char('A') && C <= QLatin1Char('Z'))
-      C = QChar(static_cast<char16_t>(C.unicode() + 32));
-  return R;
-}
-
 QString FileNameOnly(const QString &APath) {
   const qsizetype P = std::max(APath.lastIndexOf(QLatin1Char('/')), APath.lastIndexOf(QLatin1Char('\\')));
   return APath.mid(P + 1);
@@ -306,7 +297,7 @@ void TFileSearch::SetFilename(const QString &AValue) {
   SetBuffer(FText.constData(), static_cast<int>(FText.size()));
 }
 
-QString TFileSearch::LangFileKey() const { return LowerAZ(FileNameOnly(FFilename)); }
+QString TFileSearch::LangFileKey() const { return LowerCase(FileNameOnly(FFilename)); }
 
 bool TFileSearch::IsTurkceFile() const { return LangFileKey() == QStringLiteral("türkçe.lng"); }
 
