@@ -12,25 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-// Lower case for the letters A-Z only.
-QString LowerAZ(const QString &S) {
-  QString R = S;
-  for (QChar &C : R)
-    if (C >= QLatin1Char('A') && C <= QLatin1Char('Z'))
-      C = QChar(C.unicode() + 32);
-  return R;
-}
-
-// The file name without its folder (either separator).
-QString FileNameOnly(const QString &APath) {
-  const int P = std::max(APath.lastIndexOf('/'), APath.lastIndexOf('\\'));
-  return APath.mid(P + 1);
-}
-
-} // namespace
-
 QString TDkGenelCmp::LangStrEncode(const QString &Value) {
   QString R;
   R.reserve(Value.size());
@@ -73,7 +54,7 @@ void TDkGenelCmp::ControlDilYukle(TComponent *Control) {
 bool TDkGenelCmp::TurkceAraYuz() const {
   if (!FileSearch)
     return true;
-  const QString Name = LowerAZ(FileNameOnly(FileSearch->Filename()));
+  const QString Name = FileSearch->LangFileKey();
   return Name == QStringLiteral("türkçe.lng") || Name == QStringLiteral("turkce.lng");
 }
 
