@@ -2,6 +2,7 @@
 // amount formats, analysis periods, overlaps, typed arithmetic and identity numbers.
 #include "dklib/core/general/DkGenelU.h"
 
+#include "dklib/core/general/tests/UtilMessageCapture.h"
 #include "dklib/core/util/DkMathParserU.h"
 #include "platform/db/Fields.h"
 #include "platform/db/MemData.h"
@@ -14,21 +15,7 @@
 
 namespace {
 
-// Captures the information messages of the component.
-class TMessageCapture {
-public:
-  TMessageCapture() {
-    DkGenelUtilHooks().MesajBilgi = [this](TDkGenelCmp *, const QString &M, int Kind, QWidget *C) {
-      Messages << M;
-      Kinds << Kind;
-      Controls << C;
-    };
-  }
-  ~TMessageCapture() { DkGenelUtilHooks().MesajBilgi = nullptr; }
-  QStringList Messages;
-  QList<int> Kinds;
-  QList<QWidget *> Controls;
-};
+using DkGenelTest::TMessageCapture;
 
 class TTestCalcEdit : public QObject, public TComponent {
   Q_OBJECT

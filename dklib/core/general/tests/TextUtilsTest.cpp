@@ -2,6 +2,7 @@
 // casing, text blocks, conversions and the fuzzy search.
 #include "dklib/core/general/DkGenelU.h"
 
+#include "dklib/core/general/tests/UtilMessageCapture.h"
 #include "platform/db/MemData.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -44,25 +45,7 @@ private:
   QString FCaption;
 };
 
-// Captures the information and error boxes of the utilities.
-class TMessageCapture {
-public:
-  TMessageCapture() {
-    DkGenelUtilHooks().MesajBilgi = [this](TDkGenelCmp *, const QString &M, int Kind, QWidget *C) {
-      Messages << M;
-      Kinds << Kind;
-      Controls << C;
-    };
-    DkGenelUtilHooks().MesajHata = [this](TDkGenelCmp *, const QString &M) { Errors << M; };
-  }
-  ~TMessageCapture() {
-    DkGenelUtilHooks().MesajBilgi = nullptr;
-    DkGenelUtilHooks().MesajHata = nullptr;
-  }
-  QStringList Messages, Errors;
-  QList<int> Kinds;
-  QList<QWidget *> Controls;
-};
+using DkGenelTest::TMessageCapture;
 
 double Round2(Extended V, TSayiYuvarlaDrmA K = sydOtomatik) { return double(TDkGenelCmp::SayiYuvarla(V, 2, K)); }
 
