@@ -98,8 +98,7 @@ bool TextInList(const QString &AText, const QStringList &ATexts) {
   return ATexts.contains(AText, Qt::CaseSensitive);
 }
 
-void LoadCodeListFromXML(QDomDocument &ADocument, const QString &AFileName, TADMemTable *ATable,
-                         const QString &AListName, const QString &AKodlarName) {
+void LoadXMLFile(QDomDocument &ADocument, const QString &AFileName) {
   QFile F(AFileName);
   if (!FileExists(AFileName) || !F.open(QIODevice::ReadOnly))
     throw Exception(QStringLiteral("Gerekli XML dosyası bulunamadı.\r\n"
@@ -113,7 +112,10 @@ void LoadCodeListFromXML(QDomDocument &ADocument, const QString &AFileName, TADM
                                .arg(Error, AFileName)
                                .arg(Line)
                                .arg(Column));
+}
 
+void LoadCodeList(const QDomDocument &ADocument, TADMemTable *ATable, const QString &AListName,
+                  const QString &AKodlarName) {
   ATable->Close();
   ATable->FieldDefs().Clear();
 
@@ -161,6 +163,12 @@ void LoadCodeListFromXML(QDomDocument &ADocument, const QString &AFileName, TADM
     ATable->Post();
   }
   ATable->First();
+}
+
+void LoadCodeListFromXML(QDomDocument &ADocument, const QString &AFileName, TADMemTable *ATable,
+                         const QString &AListName, const QString &AKodlarName) {
+  LoadXMLFile(ADocument, AFileName);
+  LoadCodeList(ADocument, ATable, AListName, AKodlarName);
 }
 
 } // namespace DkEGenelU

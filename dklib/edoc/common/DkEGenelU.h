@@ -51,13 +51,18 @@ QVector<QDomNode> FindNodes(const QDomNodeList &AList, const QString &AName);
 // True when the text equals one of the texts exactly (case-sensitive).
 bool TextInList(const QString &AText, const QStringList &ATexts);
 
-// Fills ATable from the template XML AFileName: inside the element AKodlarName (the
+// Reads the XML file AFileName into ADocument. A missing file raises Exception
+// "Gerekli XML dosyası bulunamadı." with an English line and the quoted file name;
+// a file that is not well-formed raises EDkXMLParseError.
+void LoadXMLFile(QDomDocument &ADocument, const QString &AFileName);
+// Fills ATable from a template XML already read: inside the element AKodlarName (the
 // template's "kodlar"), the child element AListName; one row per entry of that list
 // and one string field per child element name of the entries (first-seen order, as
 // wide as the longest value). The table is open afterwards; it stays closed when the
-// list is missing or its entries carry no values. A missing file raises Exception
-// "Gerekli XML dosyası bulunamadı." with an English line and the quoted file name;
-// a file that is not well-formed raises EDkXMLParseError.
+// list is missing or its entries carry no values.
+void LoadCodeList(const QDomDocument &ADocument, TADMemTable *ATable, const QString &AListName,
+                  const QString &AKodlarName = QStringLiteral("kodlar"));
+// LoadXMLFile, then LoadCodeList.
 void LoadCodeListFromXML(QDomDocument &ADocument, const QString &AFileName, TADMemTable *ATable,
                          const QString &AListName, const QString &AKodlarName = QStringLiteral("kodlar"));
 

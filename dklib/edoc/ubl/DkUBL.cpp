@@ -140,15 +140,14 @@ void TDkUBL::SetComponent(const QString &ASablonXmlFileName, int AIhracKaydi,
   FIntegratorType = AEF_IntegratorType;
   if (ASablonXmlFileName.isEmpty() || !FileExists(ASablonXmlFileName))
     return;
-  DkEGenelU::LoadCodeListFromXML(FSablonXML, ASablonXmlFileName, FTevkifatKodlari,
-                                 QStringLiteral("ERP_kismiTevkifatUygulananIslemTurleri"));
-  DkEGenelU::LoadCodeListFromXML(FSablonXML, ASablonXmlFileName, FIstisnaKodlari,
-                                 AIhracKaydi == 1 ? QStringLiteral("ERP_ihracKayitliIstisnalar")
-                                                  : QStringLiteral("ERP_tumIstisnalar"));
-  DkEGenelU::LoadCodeListFromXML(FSablonXML, ASablonXmlFileName, FOzelMatrahKodlari,
-                                 QStringLiteral("ozel_matrah_kodlari"));
-  DkEGenelU::LoadCodeListFromXML(FSablonXML, ASablonXmlFileName, FStopajKodlari,
-                                 QStringLiteral("evrenselKesintiKodlari"));
+  // The template is read once for all four lists.
+  DkEGenelU::LoadXMLFile(FSablonXML, ASablonXmlFileName);
+  DkEGenelU::LoadCodeList(FSablonXML, FTevkifatKodlari, QStringLiteral("ERP_kismiTevkifatUygulananIslemTurleri"));
+  DkEGenelU::LoadCodeList(FSablonXML, FIstisnaKodlari,
+                          AIhracKaydi == 1 ? QStringLiteral("ERP_ihracKayitliIstisnalar")
+                                           : QStringLiteral("ERP_tumIstisnalar"));
+  DkEGenelU::LoadCodeList(FSablonXML, FOzelMatrahKodlari, QStringLiteral("ozel_matrah_kodlari"));
+  DkEGenelU::LoadCodeList(FSablonXML, FStopajKodlari, QStringLiteral("evrenselKesintiKodlari"));
 }
 
 bool TDkUBL::FindError(TErrorCode AErrorCode) const {
