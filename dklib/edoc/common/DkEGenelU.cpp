@@ -72,16 +72,18 @@ QString TimeToXMLStr(TDateTime ATime) {
 
 QString CreateGUIDStr() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
+bool HasUBLPrefix(QStringView AQualifiedName) {
+  if (AQualifiedName.size() < 4 || AQualifiedName.at(3) != QLatin1Char(':'))
+    return false;
+  const QStringView Prefix = AQualifiedName.left(3);
+  return Prefix.compare(u"cac", Qt::CaseInsensitive) == 0 || Prefix.compare(u"cbc", Qt::CaseInsensitive) == 0 ||
+         Prefix.compare(u"ext", Qt::CaseInsensitive) == 0;
+}
+
 bool IsUBLName(const QString &AQualifiedName, const QString &ALocalName) {
   // Prefix (4 characters) and local name, compared without regard to case.
-  if (AQualifiedName.size() != ALocalName.size() + 4 || AQualifiedName.at(3) != QLatin1Char(':'))
-    return false;
-  const QStringView Prefix = QStringView(AQualifiedName).left(3);
-  if (Prefix.compare(u"cac", Qt::CaseInsensitive) != 0 &&
-      Prefix.compare(u"cbc", Qt::CaseInsensitive) != 0 &&
-      Prefix.compare(u"ext", Qt::CaseInsensitive) != 0)
-    return false;
-  return QStringView(AQualifiedName).mid(4).compare(ALocalName, Qt::CaseInsensitive) == 0;
+  return AQualifiedName.size() == ALocalName.size() + 4 && HasUBLPrefix(AQualifiedName) &&
+         QStringView(AQualifiedName).mid(4).compare(ALocalName, Qt::CaseInsensitive) == 0;
 }
 
 QVector<QDomNode> FindNodes(const QDomNodeList &AList, const QString &AName) {

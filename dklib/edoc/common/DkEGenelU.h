@@ -9,6 +9,7 @@
 #include <QDomNodeList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
 class QDomDocument;
@@ -42,6 +43,9 @@ QString TimeToXMLStr(TDateTime ATime);
 // A new random GUID: 36 characters, upper-case hexadecimal 8-4-4-4-12, no braces.
 QString CreateGUIDStr();
 
+// True when the qualified name begins with "cac:", "cbc:" or "ext:", in any case.
+// The prefix is taken literally; namespaces are not read.
+bool HasUBLPrefix(QStringView AQualifiedName);
 // True when the qualified name, upper-cased, is "CAC:", "CBC:" or "EXT:" followed by
 // the local name upper-cased. The prefix is taken literally; namespaces are not read.
 bool IsUBLName(const QString &AQualifiedName, const QString &ALocalName);

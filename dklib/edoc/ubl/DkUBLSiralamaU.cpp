@@ -514,11 +514,7 @@ void TSorter::Parse() {
 // The place of a child in its parent's table: a cac:, cbc: or ext: element whose local
 // name the table lists; INT_MAX for everything else.
 int ChildRank(QStringView AName, bool AElement, const TSiralamaSet &ASet, const TSiralama *ATable) {
-  if (!ATable || !AElement || AName.size() <= 4 || AName[3] != QLatin1Char(':'))
-    return INT_MAX;
-  const QStringView Prefix = AName.left(3);
-  if (Prefix.compare(u"cac", Qt::CaseInsensitive) != 0 && Prefix.compare(u"cbc", Qt::CaseInsensitive) != 0 &&
-      Prefix.compare(u"ext", Qt::CaseInsensitive) != 0)
+  if (!ATable || !AElement || AName.size() <= 4 || !DkEGenelU::HasUBLPrefix(AName))
     return INT_MAX;
   const int R = ATable->RankOfId(ASet.NameId(AName.mid(4)));
   return R < 0 ? INT_MAX : R;
