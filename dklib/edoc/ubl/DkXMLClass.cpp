@@ -174,12 +174,14 @@ QDomDocument TDkXMLClass::XMLDoc() const {
   return D;
 }
 
-void TDkXMLClass::Clear() {
+std::unique_ptr<TDkXMLNode> TDkXMLClass::NewRoot() {
   auto Root = std::make_unique<TDkXMLNode>();
   Root->RootNode = true;
   Root->DkXMLClass = this;
-  FRoot = std::move(Root);
+  return Root;
 }
+
+void TDkXMLClass::Clear() { FRoot = NewRoot(); }
 
 void TDkXMLClass::NewXML(const QString &AMainRootName) {
   LoadFromText(QStringLiteral("<?xml version=\"%1\" encoding=\"%2\"?>\r\n<%3>\r\n</%3>")
@@ -208,9 +210,7 @@ void TDkXMLClass::Parse(const QString &AText) {
   QXmlStreamReader R(AText);
   R.setNamespaceProcessing(false);
 
-  auto NewRoot = std::make_unique<TDkXMLNode>();
-  NewRoot->RootNode = true;
-  NewRoot->DkXMLClass = this;
+  std::unique_ptr<TDkXMLNode> Root = NewRoot();
   QString NewVersion = Version, NewEncoding = Encoding;
 
   // The open elements, each with the items read below it so far.
@@ -245,7 +245,7 @@ void TDkXMLClass::Parse(const QString &AText) {
         if (RootSeen)
           break; // the reader reports a second root as an error
         RootSeen = true;
-        N = NewRoot.get();
+        N = Root.get();
       } else {
         N = new TDkXMLNode(Stack.back().Node); // owned; placed in ChildNodes at its end
         N->FParent = Stack.back().Node;
@@ -324,7 +324,7 @@ void TDkXMLClass::Parse(const QString &AText) {
             .arg(RootSeen ? R.errorString() : QStringLiteral("The document has no root element"))
             .arg(R.lineNumber())
             .arg(R.columnNumber()));
-  FRoot = std::move(NewRoot);
+  FRoot = std::move(Root);
   Version = NewVersion;
   Encoding = NewEncoding;
 }

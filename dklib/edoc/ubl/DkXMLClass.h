@@ -110,6 +110,8 @@ public:
   Q_INVOKABLE QString XMLText() const;
 
 private:
+  // An empty root node of this document.
+  std::unique_ptr<TDkXMLNode> NewRoot();
   void Parse(const QString &AText);
   void WriteNode(const TDkXMLNode *ANode, QString &AOut) const;
 
