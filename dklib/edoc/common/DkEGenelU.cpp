@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace DkEGenelU {
@@ -94,6 +95,40 @@ QVector<QDomNode> FindNodes(const QDomNodeList &AList, const QString &AName) {
       Result.append(N);
   }
   return Result;
+}
+
+QString EscapeXML(const QString &AValue, bool ABlankLineBreaks) {
+  const auto Special = [ABlankLineBreaks](char16_t U) {
+    return U == '&' || U == '"' || U == '\'' || U == '<' || U == '>' ||
+           (ABlankLineBreaks && (U == '\r' || U == '\n'));
+  };
+  if (std::none_of(AValue.cbegin(), AValue.cend(), [&](QChar C) { return Special(C.unicode()); }))
+    return AValue;
+  QString R;
+  R.reserve(AValue.size() + 16);
+  for (qsizetype I = 0; I < AValue.size(); ++I) {
+    const char16_t U = AValue.at(I).unicode();
+    switch (U) {
+    case '&': R += QLatin1String("&amp;"); break;
+    case '"': R += QLatin1String("&quot;"); break;
+    case '\'': R += QLatin1String("&apos;"); break;
+    case '<': R += QLatin1String("&lt;"); break;
+    case '>': R += QLatin1String("&gt;"); break;
+    case '\r':
+    case '\n':
+      if (!ABlankLineBreaks) {
+        R += QChar(U);
+        break;
+      }
+      // CR LF, a lone CR and a lone LF each become one blank.
+      if (U == '\r' && I + 1 < AValue.size() && AValue.at(I + 1) == QLatin1Char('\n'))
+        ++I;
+      R += QLatin1Char(' ');
+      break;
+    default: R += QChar(U);
+    }
+  }
+  return R;
 }
 
 bool TextInList(const QString &AText, const QStringList &ATexts) {

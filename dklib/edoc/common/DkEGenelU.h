@@ -52,6 +52,10 @@ bool IsUBLName(const QString &AQualifiedName, const QString &ALocalName);
 // Every node of the list whose qualified name passes IsUBLName, in list order.
 QVector<QDomNode> FindNodes(const QDomNodeList &AList, const QString &AName);
 
+// The text with "&", "<", ">", '"' and "'" replaced by their entities; with
+// ABlankLineBreaks every line break (CR LF, a lone CR, a lone LF) becomes one blank.
+QString EscapeXML(const QString &AValue, bool ABlankLineBreaks = false);
+
 // True when the text equals one of the texts exactly (case-sensitive).
 bool TextInList(const QString &AText, const QStringList &ATexts);
 

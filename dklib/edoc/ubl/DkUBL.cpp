@@ -243,39 +243,7 @@ void TDkUBL::AddSection(const QString &aSectionName, bool aStart) {
     OnAddSection(false, aSectionName, aStart);
 }
 
-QString TDkUBL::GetValueReplace(const QString &AValue) const {
-  bool Needed = false;
-  for (QChar C : AValue) {
-    const char16_t U = C.unicode();
-    if (U == '&' || U == '"' || U == '\'' || U == '<' || U == '>' || U == '\r' || U == '\n') {
-      Needed = true;
-      break;
-    }
-  }
-  if (!Needed)
-    return AValue;
-  QString R;
-  R.reserve(AValue.size() + 16);
-  for (qsizetype I = 0; I < AValue.size(); ++I) {
-    const char16_t U = AValue.at(I).unicode();
-    switch (U) {
-    case '&': R += QLatin1String("&amp;"); break;
-    case '"': R += QLatin1String("&quot;"); break;
-    case '\'': R += QLatin1String("&apos;"); break;
-    case '<': R += QLatin1String("&lt;"); break;
-    case '>': R += QLatin1String("&gt;"); break;
-    case '\r':
-      // CR LF, a lone CR and a lone LF each become one blank.
-      if (I + 1 < AValue.size() && AValue.at(I + 1) == QLatin1Char('\n'))
-        ++I;
-      R += QLatin1Char(' ');
-      break;
-    case '\n': R += QLatin1Char(' '); break;
-    default: R += QChar(U);
-    }
-  }
-  return R;
-}
+QString TDkUBL::GetValueReplace(const QString &AValue) const { return DkEGenelU::EscapeXML(AValue, true); }
 
 bool TDkUBL::ValueSartKontrol(const QString &AValue, const QString &AIsNullErrorMsg) const {
   if (FIntegratorType != IT_DTP && Trim(AIsNullErrorMsg).isEmpty())

@@ -23,31 +23,6 @@ void SplitName(QStringView AQualifiedName, QString &APrefix, QString &AName) {
   }
 }
 
-QString Escape(const QString &S) {
-  bool Needed = false;
-  for (QChar C : S)
-    if (C == QLatin1Char('&') || C == QLatin1Char('<') || C == QLatin1Char('>') ||
-        C == QLatin1Char('"') || C == QLatin1Char('\'')) {
-      Needed = true;
-      break;
-    }
-  if (!Needed)
-    return S;
-  QString R;
-  R.reserve(S.size() + 16);
-  for (QChar C : S) {
-    switch (C.unicode()) {
-    case '&': R += QLatin1String("&amp;"); break;
-    case '<': R += QLatin1String("&lt;"); break;
-    case '>': R += QLatin1String("&gt;"); break;
-    case '"': R += QLatin1String("&quot;"); break;
-    case '\'': R += QLatin1String("&apos;"); break;
-    default: R += C;
-    }
-  }
-  return R;
-}
-
 // A CDATA section cannot hold "]]>": such a run is split over two sections.
 QString CDataSection(const QString &S) {
   QString V = S;
@@ -340,7 +315,7 @@ void TDkXMLClass::WriteNode(const TDkXMLNode *ANode, QString &AOut) const {
     return;
   // Nodes of mixed content.
   if (ANode->NodeName == QLatin1String("#text")) {
-    AOut += Escape(ANode->NodeValue) + QLatin1String("\r\n");
+    AOut += DkEGenelU::EscapeXML(ANode->NodeValue) + QLatin1String("\r\n");
     return;
   }
   if (ANode->NodeName == QLatin1String("#cdata-section")) {
@@ -359,7 +334,7 @@ void TDkXMLClass::WriteNode(const TDkXMLNode *ANode, QString &AOut) const {
   const QString Tag = TagName(ANode);
   QString Attrs;
   for (const TDkXMLNode *A : ANode->Attributes)
-    Attrs += QLatin1Char(' ') + TagName(A) + QLatin1String("=\"") + Escape(A->NodeValue) + QLatin1Char('"');
+    Attrs += QLatin1Char(' ') + TagName(A) + QLatin1String("=\"") + DkEGenelU::EscapeXML(A->NodeValue) + QLatin1Char('"');
   const bool Blank = IsBlank(ANode->NodeValue);
   const bool HasChildren = !ANode->ChildNodes.isEmpty();
 
@@ -370,14 +345,14 @@ void TDkXMLClass::WriteNode(const TDkXMLNode *ANode, QString &AOut) const {
     else if (Blank)
       AOut += QLatin1Char('<') + Tag + Attrs + QLatin1String("/>\r\n");
     else
-      AOut += QLatin1Char('<') + Tag + Attrs + QLatin1Char('>') + Escape(ANode->NodeValue) +
+      AOut += QLatin1Char('<') + Tag + Attrs + QLatin1Char('>') + DkEGenelU::EscapeXML(ANode->NodeValue) +
               QLatin1String("</") + Tag + QLatin1String(">\r\n");
     return;
   }
   // A node with children; a value it also carries leads its content.
   AOut += QLatin1Char('<') + Tag + Attrs + QLatin1Char('>');
   if (!Blank)
-    AOut += CData ? CDataSection(ANode->NodeValue) : Escape(ANode->NodeValue);
+    AOut += CData ? CDataSection(ANode->NodeValue) : DkEGenelU::EscapeXML(ANode->NodeValue);
   AOut += QLatin1String("\r\n");
   for (const TDkXMLNode *C : ANode->ChildNodes)
     WriteNode(C, AOut);

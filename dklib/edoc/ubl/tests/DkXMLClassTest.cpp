@@ -67,6 +67,10 @@ TEST(DkXMLClass, EntitiesAndCData) {
   X.LoadFromText(QStringLiteral("<r><v><![CDATA[a<b]]></v></r>"));
   EXPECT_EQ(X.RootNode()->ChildNodes[0]->NodeType, 4);
   EXPECT_EQ(X.RootNode()->ChildNodes[0]->NodeValue, QStringLiteral("a<b"));
+
+  // A value keeps its line breaks; the apostrophe becomes its entity.
+  X.RootNode()->AddChild1(QStringLiteral("w"), QStringLiteral("bir\r\niki 'x'"));
+  EXPECT_TRUE(X.XMLText().contains(QStringLiteral("<w>bir\r\niki &apos;x&apos;</w>")));
 }
 
 TEST(DkXMLClass, BlankValuesAttributesAndPrefixes) {
