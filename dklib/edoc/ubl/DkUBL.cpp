@@ -18,13 +18,7 @@ TFatura::TFatura()
       GONDEREN(std::make_unique<TKisi>()), YOLCUBERABER(std::make_unique<TYolcuBeraber>()),
       EKParametreler(std::make_unique<TEKParametreler>()), TOPLAMLAR(std::make_unique<TToplamlar>()) {}
 
-TFatura::~TFatura() {
-  EK_BELGELER.Clear();
-  VERGILER.Clear();
-  VERGILER_TEVKIFAT.Clear();
-  DIS_MODUL.Clear();
-  TEVKIFAT_IADE.Clear();
-}
+TFatura::~TFatura() = default;
 
 namespace DkUBL {
 
@@ -109,7 +103,7 @@ TDkUBL::TDkUBL(TComponent *AOwner)
   FStopajKodlari = NewCodeTable(this);
 }
 
-TDkUBL::~TDkUBL() { Temizle(); }
+TDkUBL::~TDkUBL() = default;
 
 void TDkUBL::SetFatura(TFatura *AValue) {
   (void)FFatura.release(); // the previous invoice is the caller's from here on

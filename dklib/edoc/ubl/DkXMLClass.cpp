@@ -51,11 +51,8 @@ struct TParsedItem {
 
 TDkXMLNode::TDkXMLNode(TComponent *AOwner) : QObject(nullptr), TComponent(AOwner) {}
 
-TDkXMLNode::~TDkXMLNode() {
-  // The children and attributes go with the owned components, last first.
-  ChildNodes.clear();
-  Attributes.clear();
-}
+// The children and attributes go with the owned components, last first.
+TDkXMLNode::~TDkXMLNode() = default;
 
 TDkXMLNode *TDkXMLNode::NewNode(QList<TDkXMLNode *> &AList) {
   auto *N = new TDkXMLNode(this);
@@ -141,7 +138,7 @@ TDkXMLNode *TDkXMLNode::GetAttribute(int AIndex) const {
 
 TDkXMLClass::TDkXMLClass(TComponent *AOwner) : QObject(nullptr), TComponent(AOwner) { Clear(); }
 
-TDkXMLClass::~TDkXMLClass() { FRoot.reset(); }
+TDkXMLClass::~TDkXMLClass() = default;
 
 QDomDocument TDkXMLClass::XMLDoc() const {
   QDomDocument D;
