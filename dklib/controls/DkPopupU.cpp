@@ -29,6 +29,20 @@ QRect PopupScreenArea(const QPoint &APoint) {
   return S ? S->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+bool PopupActivationLost(const QWidget *APopup) {
+  TControl *Active = ScreenActiveControl();
+  QWidget *ActiveForm = Screen ? Screen->ActiveForm() : QApplication::activeWindow();
+  if (Active && GetParentForm(Active->Widget()) != APopup)
+    return true;
+  if (ActiveForm && ActiveForm != APopup) {
+    // A borderless active window (another popup) keeps this one open.
+    if (auto *F = dynamic_cast<TForm *>(ActiveForm))
+      return F->BorderStyle() != bsNone;
+    return !ActiveForm->windowFlags().testFlag(Qt::FramelessWindowHint);
+  }
+  return ActiveForm == APopup;
+}
+
 // --- TPopupForm.
 
 TPopupForm::TPopupForm(TComponent *AOwner, TDkPopup *ADkPopup) : TForm(AOwner), DkPopup(ADkPopup) {
@@ -79,21 +93,10 @@ void TPopupForm::DoShow() {
 }
 
 bool TPopupForm::ShouldClose() const {
-  bool C;
-  TControl *Active = ScreenActiveControl();
+  if (!PopupActivationLost(this) || (DkPopup && DkPopup->NotClosePopup))
+    return false;
   QWidget *ActiveForm = Screen ? Screen->ActiveForm() : QApplication::activeWindow();
-  if (Active && GetParentForm(Active->Widget()) != this)
-    C = true;
-  else if (ActiveForm && ActiveForm != this) {
-    // A borderless active window (another popup) keeps this one open.
-    auto *F = dynamic_cast<TForm *>(ActiveForm);
-    C = F ? F->BorderStyle() != bsNone
-          : !ActiveForm->windowFlags().testFlag(Qt::FramelessWindowHint);
-  } else
-    C = ActiveForm == this;
-  if (DkPopup && DkPopup->NotClosePopup)
-    C = false;
-  if (C && DkPopup && ActiveForm) {
+  if (DkPopup && ActiveForm) {
     const QPoint P = QCursor::pos();
     for (TControl *N : DkPopup->NotCloseControls()) {
       if (!N || N->Widget()->window() != ActiveForm)
@@ -105,7 +108,7 @@ bool TPopupForm::ShouldClose() const {
         return false;
     }
   }
-  return C;
+  return true;
 }
 
 void TPopupForm::Deactivate() {

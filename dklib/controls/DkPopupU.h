@@ -28,6 +28,12 @@ using TPopupScreenAreaFunc = std::function<QRect(const QPoint &APoint)>;
 void SetPopupScreenArea(TPopupScreenAreaFunc AFunc);
 QRect PopupScreenArea(const QPoint &APoint);
 
+// The close rule the program's borderless popup windows share on losing the activation:
+// true when the focused control stands on another form, or another window that has a border
+// is active (another borderless window of the program, another popup, keeps APopup open),
+// or APopup itself is still the active window.
+bool PopupActivationLost(const QWidget *APopup);
+
 // The borderless window made for each showing of a TDkPopup.
 class TPopupForm : public TForm {
   Q_OBJECT

@@ -1,7 +1,7 @@
 #include "dklib/controls/K_PanelPopupFormU.h"
 
 #include "dklib/controls/DkFormHeaderU.h"
-#include "platform/vcl/Screen.h"
+#include "dklib/controls/DkPopupU.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -87,19 +87,7 @@ void TK_PanelPopupFormF::SizeToContents() {
   SetClientHeight(H);
 }
 
-bool TK_PanelPopupFormF::ShouldClose() const {
-  TControl *Active = ScreenActiveControl();
-  QWidget *ActiveForm = Screen ? Screen->ActiveForm() : QApplication::activeWindow();
-  if (Active && GetParentForm(Active->Widget()) != this)
-    return true;
-  if (ActiveForm && ActiveForm != this) {
-    // A borderless active window (another popup) keeps this one open.
-    if (auto *F = dynamic_cast<TForm *>(ActiveForm))
-      return F->BorderStyle() != bsNone;
-    return !ActiveForm->windowFlags().testFlag(Qt::FramelessWindowHint);
-  }
-  return ActiveForm == this;
-}
+bool TK_PanelPopupFormF::ShouldClose() const { return PopupActivationLost(this); }
 
 void TK_PanelPopupFormF::Deactivate() {
   TForm::Deactivate();
