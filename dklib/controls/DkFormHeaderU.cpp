@@ -128,11 +128,7 @@ void TDKFormHeader::AssignComponent(const TDKFormHeader *AHeader, bool AImageAkt
   SetStartColor(AHeader->StartColor());
   SetEndColor(AHeader->EndColor());
   if (AImageAktar) {
-    if (FImageList)
-      FImageList->RemoveFreeNotification(this);
-    FImageList = AHeader->ImageList();
-    if (FImageList)
-      FImageList->FreeNotification(this);
+    SetImageList(AHeader->ImageList());
     FImageIndex = AHeader->ImageIndex();
     update();
   }

@@ -635,6 +635,32 @@ TEST(DkFormHeaderTest, TheImageComesFromTheListOrTheMenuItemAndMovesTheTitle) {
   H->SetMenuItem(nullptr);
 }
 
+TEST(DkFormHeaderTest, AssigningWithImagesTakesTheListAndIndexSilentlyAndHearsTheListFreed) {
+  auto List = std::make_unique<TImageList>();
+  List->SetSize(16, 16);
+  QPixmap Img(16, 16);
+  Img.fill(Qt::blue);
+  List->Add(Img);
+  TDKFormHeader Other;
+  Other.SetImageList(List.get());
+  Other.SetImageIndex(0);
+
+  TDKFormHeader H;
+  int IndexChanges = 0;
+  H.OnImageIndexChange = [&](TObject *) { ++IndexChanges; };
+  H.AssignComponent(&Other);
+  EXPECT_EQ(H.ImageList(), nullptr) << "colours only without AImageAktar";
+  H.AssignComponent(&Other, true);
+  EXPECT_EQ(H.ImageList(), List.get());
+  EXPECT_EQ(H.ImageIndex(), 0);
+  EXPECT_EQ(IndexChanges, 0);
+  EXPECT_EQ(H.TitlePosition().x(), 16 + 8);
+
+  List.reset();
+  EXPECT_EQ(H.ImageList(), nullptr);
+  EXPECT_EQ(H.TitlePosition().x(), 10);
+}
+
 TEST(DkFormHeaderTest, AFreedMenuItemIsForgotten) {
   TDKFormHeader H;
   {
