@@ -1,5 +1,6 @@
 #include "dklib/controls/DkInputMenuU.h"
 
+#include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/ExtCtrls.h"
@@ -38,12 +39,12 @@ void LoadSettings() {
 }
 
 // Colours are stored as the Windows colour value: red in the low byte, then green, blue.
-int ColorToInt(const QColor &AColor) { return AColor.red() | (AColor.green() << 8) | (AColor.blue() << 16); }
+int ColorToInt(const QColor &AColor) { return static_cast<int>(ColorToTColor(AColor)); }
 // A negative value is a system colour, which has no fixed value here: the current one stays.
 QColor IntToColor(int AValue, const QColor &ACurrent) {
   if (AValue < 0)
     return ACurrent;
-  return QColor(AValue & 0xFF, (AValue >> 8) & 0xFF, (AValue >> 16) & 0xFF);
+  return ColorFromTColor(static_cast<std::uint32_t>(AValue));
 }
 
 int FontStyleBits(const QFont &AFont) {
