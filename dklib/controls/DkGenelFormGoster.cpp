@@ -95,6 +95,19 @@ void WalkComponents(TComponent *AOwner, const std::function<void(TComponent *)> 
   }
 }
 
+// The move of a record navigation button (0 first, 1 prior, 2 next, 3 last); -1 for any
+// other component.
+int NavButtonIndex(TComponent *C) {
+  static const QString NavNames[4] = {QStringLiteral("BtnFirst"), QStringLiteral("BtnPrior"),
+                                      QStringLiteral("BtnNext"), QStringLiteral("BtnLast")};
+  if (!dynamic_cast<TButton *>(C))
+    return -1;
+  for (int I = 0; I < 4; ++I)
+    if (C->Name() == NavNames[I])
+      return I;
+  return -1;
+}
+
 } // namespace
 
 QString TDkGenelCmp::TabSheetAccelerator(const QString &ACaption, QStringList &AUsed) {
@@ -258,8 +271,6 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     TActionList *ActionKS = nullptr;
     TStatusBar *StatusBar = nullptr;
     QList<TButton *> NavButtons[4];
-    static const QString NavNames[4] = {QStringLiteral("BtnFirst"), QStringLiteral("BtnPrior"),
-                                        QStringLiteral("BtnNext"), QStringLiteral("BtnLast")};
     const bool IsListForm = StartsWithF(Form->Name());
     const bool Turkish = TurkceAraYuz();
     WalkComponents(Form, [&](TComponent *C) {
@@ -275,14 +286,8 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
         }
       } else if (auto *Nav = dynamic_cast<TDBNavigator *>(C)) {
         NavigatorResimAktar(Nav);
-      } else if (auto *B = dynamic_cast<TButton *>(C); B && [&] {
-                   for (int I = 0; I < 4; ++I)
-                     if (C->Name() == NavNames[I]) {
-                       NavButtons[I].append(B);
-                       return true;
-                     }
-                   return false;
-                 }()) {
+      } else if (const int N = NavButtonIndex(C); N >= 0) {
+        NavButtons[N].append(dynamic_cast<TButton *>(C));
       } else if (auto *A = dynamic_cast<TAction *>(C); A && C->Name() == QStringLiteral("KAYIT_SAYISI")) {
         A->SetVisible(!Performans_KSY);
         A->SetEnabled(!Performans_KSY);
