@@ -50,33 +50,6 @@ QString OneLine(QString AText) {
   return AText;
 }
 
-// Creates a database from a schema script, then runs the given steps; the file is
-// removed again when anything fails.
-void CreateDatabase(const QString &APath, const TSetupOptions &AOptions, const QString &ASchema,
-                    const std::function<void(IDbConnection &)> &AAfterSchema,
-                    const std::function<void()> &AAfterClose = nullptr) {
-  CreateFirebirdDatabase(APath, AOptions.Server, UserOf(AOptions), PasswordOf(AOptions), AOptions.PageSize,
-                         QStringLiteral("WIN1254"));
-  try {
-    auto C = Connect(APath, AOptions);
-    RunScript(*C, ASchema);
-    if (AAfterSchema)
-      AAfterSchema(*C);
-    C->Close();
-    C.reset();
-    if (AAfterClose)
-      AAfterClose();
-  } catch (...) {
-    try {
-      DropFirebirdDatabase(APath, AOptions.Server, UserOf(AOptions), PasswordOf(AOptions));
-    } catch (...) {
-      if (AOptions.Server.isEmpty())
-        QFile::remove(APath);
-    }
-    throw;
-  }
-}
-
 } // namespace
 
 std::unique_ptr<IDbConnection> Connect(const QString &APath, const TSetupOptions &AOptions) {
@@ -187,21 +160,35 @@ QStringList UpdateLogErrors(const QString &ALogFile) {
 
 namespace {
 
-// After the schema: the runner on the new file (its own connection; the schema's is
-// closed first so that the runner's reconnect sees the committed schema).
-void UpdateNewDatabase(const QString &APath, const QString &ABlockName, const QString &ABlocksText,
-                       const TSetupOptions &AOptions) {
-  const DkDBUpdate::TDkDBUpdateResult U = UpdateDatabase(APath, ABlockName, ABlocksText, AOptions);
-  if (U.StatementsFailed > 0)
-    throw EDatabaseError(QStringLiteral("Güncelleme betiği hata verdi:\n") + UpdateLogErrors(U.LogFile).join(QLatin1Char('\n')));
-}
-
+// Creates a database from a schema script and, when the options say so, brings it to
+// the current version; the file is removed again when anything fails.
 void CreateAndUpdate(const QString &APath, const TSetupOptions &AOptions, const QString &ASchema,
                      const QString &ABlockName, const QString &ABlocksText) {
-  CreateDatabase(APath, AOptions, ASchema, nullptr, [&] {
-    if (AOptions.RunUpdates)
-      UpdateNewDatabase(APath, ABlockName, ABlocksText, AOptions);
-  });
+  CreateFirebirdDatabase(APath, AOptions.Server, UserOf(AOptions), PasswordOf(AOptions), AOptions.PageSize,
+                         QStringLiteral("WIN1254"));
+  try {
+    {
+      auto C = Connect(APath, AOptions);
+      RunScript(*C, ASchema);
+      C->Close();
+    }
+    // The runner on the new file has its own connection; the schema's is closed
+    // first so that the runner's reconnect sees the committed schema.
+    if (AOptions.RunUpdates) {
+      const DkDBUpdate::TDkDBUpdateResult U = UpdateDatabase(APath, ABlockName, ABlocksText, AOptions);
+      if (U.StatementsFailed > 0)
+        throw EDatabaseError(QStringLiteral("Güncelleme betiği hata verdi:\n") +
+                             UpdateLogErrors(U.LogFile).join(QLatin1Char('\n')));
+    }
+  } catch (...) {
+    try {
+      DropFirebirdDatabase(APath, AOptions.Server, UserOf(AOptions), PasswordOf(AOptions));
+    } catch (...) {
+      if (AOptions.Server.isEmpty())
+        QFile::remove(APath);
+    }
+    throw;
+  }
 }
 
 } // namespace
