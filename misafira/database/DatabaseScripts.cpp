@@ -15,6 +15,17 @@ static void InitDatabaseResources() {
 
 namespace DatabaseScripts {
 
+namespace {
+// The lines of a text split at LF, each without the CR before it.
+QStringList SplitLines(const QString &AText) {
+  QStringList Lines = AText.split(QLatin1Char('\n'));
+  for (QString &L : Lines)
+    if (L.endsWith(QLatin1Char('\r')))
+      L.chop(1);
+  return Lines;
+}
+} // namespace
+
 QString ScriptText(const QString &AFileName) {
   InitDatabaseResources();
   QFile F(QStringLiteral(":/misafira/database/") + AFileName);
@@ -30,10 +41,7 @@ QString ProcedurePackText() { return ScriptText(QStringLiteral("ProcPack_FB.sql"
 QVector<TUpdateBlock> ParseUpdateBlocks(const QString &AText) {
   static const QRegularExpression Header(QStringLiteral("^\\[(\\d+)\\]\\s*$"));
   QVector<TUpdateBlock> R;
-  const QStringList Lines = AText.split(QLatin1Char('\n'));
-  for (QString L : Lines) {
-    if (L.endsWith(QLatin1Char('\r')))
-      L.chop(1);
+  for (const QString &L : SplitLines(AText)) {
     if (L.trimmed().isEmpty() || L.startsWith(QLatin1String("--")))
       continue;
     if (QRegularExpressionMatch M = Header.match(L); M.hasMatch()) {
@@ -65,10 +73,7 @@ QVector<TUpdateBlock> DosyaUpdateBlocks() { return ParseUpdateBlocks(DosyaUpdate
 QString PackSection(const QString &APackText, const QString &ABlockName) {
   const QString StartLine = QStringLiteral("<[") + ABlockName + QStringLiteral("]>");
   const QString EndLine = QStringLiteral("</[") + ABlockName + QStringLiteral("]>");
-  QStringList Lines = APackText.split(QLatin1Char('\n'));
-  for (QString &L : Lines)
-    if (L.endsWith(QLatin1Char('\r')))
-      L.chop(1);
+  const QStringList Lines = SplitLines(APackText);
   qsizetype S = -1;
   for (qsizetype I = 0; I < Lines.size(); ++I)
     if (Lines[I].compare(StartLine, Qt::CaseInsensitive) == 0) {
