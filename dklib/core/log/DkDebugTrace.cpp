@@ -1,5 +1,6 @@
 #include "dklib/core/log/DkDebugTrace.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
 
 #include <QCoreApplication>
@@ -30,13 +31,6 @@ void DefaultOutput(const QString &AText) {
   const QByteArray Line = AText.toUtf8() + '\n';
   std::fwrite(Line.constData(), 1, static_cast<size_t>(Line.size()), stderr);
   std::fflush(stderr);
-}
-
-bool IsBlank(const QString &S) {
-  for (const QChar C : S)
-    if (C.unicode() > ' ')
-      return false;
-  return true;
 }
 
 // Switches the trace on the viewer's messages; they go on to their destination.
@@ -110,7 +104,7 @@ void DebugTraceMessage(unsigned AMsg) {
 void DebugTrace(const QString &AMsg, const QString &AContext) {
   if (!DebugTraceActive())
     return;
-  const QString Text = IsBlank(AContext) ? AMsg : AContext + QLatin1Char(':') + AMsg;
+  const QString Text = Trim(AContext).isEmpty() ? AMsg : AContext + QLatin1Char(':') + AMsg;
   if (Text.isEmpty())
     return;
   if (Text.size() <= CPieceLength) {
