@@ -91,14 +91,13 @@ bool TDkFindFile::ContentMatches(const QString &APath) const {
   return false;
 }
 
-void TDkFindFile::ScanFolder(const QString &AFolder, int AMask, bool AFileNameOnly) {
+void TDkFindFile::ScanFolder(const QString &AFolder, const QRegularExpression &APattern, int AMask,
+                             bool AFileNameOnly) {
   KeepUiAlive();
-  const QRegularExpression Pattern = MaskPattern(FileName);
-  const QDir Dir(AFolder);
-  const QFileInfoList Entries =
-      Dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  const QFileInfoList Entries = QDir(AFolder).entryInfoList(
+      QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo &E : Entries) {
-    if (E.isDir() || !Pattern.match(E.fileName()).hasMatch())
+    if (E.isDir() || !APattern.match(E.fileName()).hasMatch())
       continue;
     const int A = Attributes(E);
     // Hidden entries are found only when the mask asks for them.
@@ -116,16 +115,17 @@ void TDkFindFile::ScanFolder(const QString &AFolder, int AMask, bool AFileNameOn
   }
   if (!SubFiles)
     return;
-  for (const QFileInfo &E : Dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
-    if (!E.fileName().startsWith(QLatin1Char('.')))
-      ScanFolder(Joined(AFolder, E.fileName()), AMask, AFileNameOnly);
+  // The sub-folders come from the same listing, in the same name order.
+  for (const QFileInfo &E : Entries)
+    if (E.isDir() && !E.fileName().startsWith(QLatin1Char('.')))
+      ScanFolder(Joined(AFolder, E.fileName()), APattern, AMask, AFileNameOnly);
 }
 
 void TDkFindFile::ScanFiles(bool FileNameOnly, bool Sorted) {
   FFiles.Clear();
   if (!QFileInfo(CurDirectory).isDir())
     return;
-  ScanFolder(CurDirectory, AttributeMask(FileOptions), FileNameOnly);
+  ScanFolder(CurDirectory, MaskPattern(FileName), AttributeMask(FileOptions), FileNameOnly);
   if (Sorted)
     FFiles.Sort();
 }

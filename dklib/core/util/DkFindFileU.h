@@ -11,6 +11,8 @@
 
 #include <set>
 
+class QRegularExpression;
+
 enum TFileOp { foReadOnly, foHidden, foSysFile, foVolumeID, foArchive, foDirectory, foAnyFile };
 using TFileOps = std::set<TFileOp>;
 enum TFileSt { fsMax, fsMin, fsEqual };
@@ -45,7 +47,7 @@ public:
   static int AttributeMask(const TFileOps &AOptions);
 
 private:
-  void ScanFolder(const QString &AFolder, int AMask, bool AFileNameOnly);
+  void ScanFolder(const QString &AFolder, const QRegularExpression &APattern, int AMask, bool AFileNameOnly);
   void ScanFolderDirs(const QString &AFolder, bool ADirectoryOnly);
   bool ContentMatches(const QString &APath) const;
   TStringList FFiles;
