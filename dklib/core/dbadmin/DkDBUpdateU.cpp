@@ -11,7 +11,6 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -316,14 +315,7 @@ QString PackSection(const QString &AText, const QString &ABlockName) {
 } // namespace
 
 QString LogFileName(const TADConnection *Database) {
-  QString Db = DatabaseParam(Database);
-  const int Cut = int(std::max({Db.lastIndexOf(QLatin1Char('/')), Db.lastIndexOf(QLatin1Char('\\')),
-                                Db.lastIndexOf(QLatin1Char(':'))}));
-  QString Name = Db.mid(Cut + 1);
-  const int Dot = int(Name.lastIndexOf(QLatin1Char('.')));
-  if (Dot >= 0)
-    Name.truncate(Dot);
-  return Name + QStringLiteral(".Log");
+  return ChangeFileExt(ExtractFileName(DatabaseParam(Database)), QStringLiteral(".Log"));
 }
 
 QString LogVersionLine(const QString &ABlockName) {
