@@ -3,6 +3,7 @@
 #include "dklib/core/data/DkTranslateSQL.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
+#include "testing/DkTestConnection.h"
 #include "testing/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@ using namespace DbDriver;
 
 namespace {
 
-const QString CUser = QStringLiteral("SYSDBA");
-const QString CPassword = QStringLiteral("masterkey");
+using Testing::CPassword;
+using Testing::CUser;
 
 class TranslateSQLFirebirdTest : public testing::Test {
 protected:

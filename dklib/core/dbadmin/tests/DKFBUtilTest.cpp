@@ -2,6 +2,7 @@
 // server).
 #include "dklib/core/dbadmin/DKFBUtilU.h"
 #include "dklib/core/dbadmin/tests/BackupTestServer.h"
+#include "testing/DkTestConnection.h"
 #include "testing/TestHome.h"
 
 #include <QDir>
@@ -59,16 +60,10 @@ TEST(DKFBUtilODS, FiresOnlyBelowTheRequiredVersion) {
 
 TEST(DKFBUtilODS, ReadsTheVersionOfARealDatabase) {
   const QString Path = Testing::Home() + QStringLiteral("ods.fdb");
-  DbDriver::CreateFirebirdDatabase(Path, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-  TADConnection Con;
-  Con.SetDriverName(QStringLiteral("IB"));
-  Con.LoginPrompt = false;
-  Con.Params()->Add(QStringLiteral("Database=") + Path);
-  Con.Params()->Add(QStringLiteral("User_Name=SYSDBA"));
-  Con.Params()->Add(QStringLiteral("Password=masterkey"));
-  Con.Open();
+  DbDriver::CreateFirebirdDatabase(Path, QString(), Testing::CUser, Testing::CPassword);
+  const auto Con = Testing::OpenConnection(Path);
   TDKFBUtil U;
-  U.SetDatabase(&Con);
+  U.SetDatabase(Con.get());
   int Hits = 0;
   U.OnODSServer = [&](TObject *) { ++Hits; };
   U.CheckODS(true, nullptr);
