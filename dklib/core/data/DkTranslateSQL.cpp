@@ -2,6 +2,7 @@
 
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -12,16 +13,6 @@ bool gDkTranslateSQL = true;
 namespace {
 
 const QString CLineBreak = QStringLiteral("\r\n");
-
-// Trim as the run-time library does it: every character up to the blank counts.
-QString DelphiTrim(const QString &S) {
-  qsizetype B = 0, E = S.size();
-  while (B < E && S[B].unicode() <= ' ')
-    ++B;
-  while (E > B && S[E - 1].unicode() <= ' ')
-    --E;
-  return S.mid(B, E - B);
-}
 
 void ReplaceFirst(QString &S, const QString &AFrom, const QString &ATo) {
   const qsizetype P = S.indexOf(AFrom);
@@ -191,7 +182,7 @@ void InsertGeneratorRule(QString &S, const TDkEngineVersionFunc &AEngineVersion)
 
   for (qsizetype I = Lines.Text.size() - 1; I >= 0; --I) {
     QString Line = Lines.Text[I];
-    if (!DelphiTrim(Line).startsWith(QLatin1String("INSERT INTO")))
+    if (!Trim(Line).startsWith(QLatin1String("INSERT INTO")))
       continue;
     qsizetype LineIndex = I; // moves down as lines are inserted before it
     qsizetype From = 0;
@@ -280,8 +271,8 @@ void ExtractRule(QString &S) {
       P = S.indexOf(CExtract, ArgStart);
       continue;
     }
-    const QString Unit = DelphiTrim(S.mid(ArgStart, From - ArgStart)).toUpper();
-    const QString Expr = DelphiTrim(S.mid(From + 4, Close - From - 4));
+    const QString Unit = Trim(S.mid(ArgStart, From - ArgStart)).toUpper();
+    const QString Expr = Trim(S.mid(From + 4, Close - From - 4));
     QString Result; // a unit without an MS SQL Server form is dropped
     for (const TUnit &U : CUnits)
       if (Unit == QLatin1String(U.Name)) {
