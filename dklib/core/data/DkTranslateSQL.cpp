@@ -45,29 +45,6 @@ qsizetype ClosingParenFrom(const QString &S, qsizetype AFrom) {
   return -1;
 }
 
-// "%s" takes AArg, "%%" stands for one "%".
-QString FormatTemplate(const QString &ATemplate, const QString &AArg) {
-  QString R;
-  R.reserve(ATemplate.size() + AArg.size());
-  for (qsizetype I = 0; I < ATemplate.size(); ++I) {
-    if (ATemplate[I] == QLatin1Char('%') && I + 1 < ATemplate.size()) {
-      const QChar N = ATemplate[I + 1];
-      if (N == QLatin1Char('s')) {
-        R += AArg;
-        ++I;
-        continue;
-      }
-      if (N == QLatin1Char('%')) {
-        R += QLatin1Char('%');
-        ++I;
-        continue;
-      }
-    }
-    R += ATemplate[I];
-  }
-  return R;
-}
-
 // The text as lines, each with its own line break, so that joining them again gives
 // the text back byte for byte (line breaks inside string literals stay as they are).
 struct TLines {
@@ -276,7 +253,7 @@ void ExtractRule(QString &S) {
     QString Result; // a unit without an MS SQL Server form is dropped
     for (const TUnit &U : CUnits)
       if (Unit == QLatin1String(U.Name)) {
-        Result = FormatTemplate(QString::fromLatin1(U.Template), Expr);
+        Result = Format(QString::fromLatin1(U.Template), Expr);
         break;
       }
     S.replace(P, Close + 1 - P, Result);
@@ -464,9 +441,9 @@ void MarkerRule(QString &S, const QString &ADriverName) {
       }
       QString Result = Enclosed; // another driver keeps the text as it is
       if (ADriverName == QLatin1String("IB"))
-        Result = FormatTemplate(QString::fromLatin1(M.Firebird), Enclosed);
+        Result = Format(QString::fromLatin1(M.Firebird), Enclosed);
       else if (ADriverName == QLatin1String("MSSQL"))
-        Result = FormatTemplate(QString::fromLatin1(M.MSSQL), Enclosed);
+        Result = Format(QString::fromLatin1(M.MSSQL), Enclosed);
       S.insert(P, Result);
     }
   }
