@@ -33,18 +33,6 @@ qsizetype MatchingParen(const QString &S, qsizetype AOpen) {
   return -1;
 }
 
-// The same, for a call whose opening parenthesis stands just before AFrom.
-qsizetype ClosingParenFrom(const QString &S, qsizetype AFrom) {
-  int Depth = 1;
-  for (qsizetype I = AFrom; I < S.size(); ++I) {
-    if (S[I] == QLatin1Char('('))
-      ++Depth;
-    else if (S[I] == QLatin1Char(')') && --Depth == 0)
-      return I;
-  }
-  return -1;
-}
-
 // The text as lines, each with its own line break, so that joining them again gives
 // the text back byte for byte (line breaks inside string literals stay as they are).
 struct TLines {
@@ -324,7 +312,7 @@ void DocumentNumberRule(QString &S) {
     qsizetype P;
     while ((P = Line.indexOf(CCall, From)) >= 0) {
       const qsizetype ArgStart = P + CCall.size();
-      const qsizetype Close = ClosingParenFrom(Line, ArgStart);
+      const qsizetype Close = MatchingParen(Line, ArgStart - 1);
       if (Close < 0) {
         From = ArgStart;
         continue;
