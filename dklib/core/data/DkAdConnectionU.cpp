@@ -124,12 +124,9 @@ void TDkAdConnection::SetConnected(bool AValue) {
     return;
   if (SameDriver(DriverName(), "MSSQL")) {
     // Every MS SQL Server session of the program reads uncommitted data.
-    TxOptions.Isolation = xiReadCommitted;
     TxOptions.Isolation = xiDirtyRead;
-    if (TADTransaction *T = Transaction()) {
-      T->Options.Isolation = xiReadCommitted;
+    if (TADTransaction *T = Transaction())
       T->Options.Isolation = xiDirtyRead;
-    }
     ExecSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
   }
   GetDBEngineVersion();
