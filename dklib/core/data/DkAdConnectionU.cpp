@@ -166,9 +166,7 @@ bool TDkAdConnection::ConTestTick() {
     return false;
   if (!IsRemoteServer(Params()->Values(QStringLiteral("Server"))))
     return false;
-  QStringList Copy;
-  for (int I = 0; I < Params()->Count(); ++I)
-    Copy << Params()->Strings(I);
+  QStringList Copy = Params()->ToStringList();
   if (Params()->Values(QStringLiteral("DriverID")).isEmpty())
     Copy << QStringLiteral("DriverID=") + DriverName();
   FJvThread->Execute(Copy);
