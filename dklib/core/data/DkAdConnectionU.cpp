@@ -183,7 +183,7 @@ bool TDkAdConnection::RemoteConnectionTest(const QStringList &AParams, QString *
     Connection->Params()->Assign(AParams);
     Connection->Open();
     Query->SetConnection(Connection.get());
-    const bool MSSQL = SameDriver(Connection->DriverName().toUpper(), "MSSQL");
+    const bool MSSQL = SameDriver(Connection->DriverName(), "MSSQL");
     Query->SQL()->SetText(MSSQL ? QStringLiteral("SELECT CURRENT_TIMESTAMP")
                                 : QStringLiteral("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE"));
     Query->Open();
