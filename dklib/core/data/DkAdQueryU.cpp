@@ -14,20 +14,16 @@ bool NameChar(QChar C) { return C.isLetterOrNumber() || C == QLatin1Char('_') ||
 // The parameter that takes the key in the SQL text: the name after KEY + "=:" (the key
 // name standing as a word of its own, so that CARI_ID=: is not taken for ID=:).
 QString KeyParamName(const QString &ASql, const QString &AKeyField) {
-  QString S = ASql;
-  S.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  S.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  S.replace(QLatin1Char('\r'), QLatin1Char(' '));
   const QString Pattern = AKeyField + QStringLiteral("=:");
-  for (qsizetype P = S.indexOf(Pattern, 0, Qt::CaseInsensitive); P >= 0;
-       P = S.indexOf(Pattern, P + 1, Qt::CaseInsensitive)) {
-    if (P > 0 && NameChar(S[P - 1]))
+  for (qsizetype P = ASql.indexOf(Pattern, 0, Qt::CaseInsensitive); P >= 0;
+       P = ASql.indexOf(Pattern, P + 1, Qt::CaseInsensitive)) {
+    if (P > 0 && NameChar(ASql[P - 1]))
       continue;
     qsizetype B = P + Pattern.size(), E = B;
-    while (E < S.size() && NameChar(S[E]))
+    while (E < ASql.size() && NameChar(ASql[E]))
       ++E;
     if (E > B)
-      return S.mid(B, E - B);
+      return ASql.mid(B, E - B);
   }
   return QString();
 }
