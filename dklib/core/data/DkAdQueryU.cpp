@@ -125,7 +125,10 @@ void TDkAdQuery::DkBeforeOpen() {
 void TDkAdQuery::WriteSqlLog() {
   try {
     const QString Sql = SqlText();
-    Report(DkSQLLog::MaskSecretLiterals(Sql));
+    // The secrets are masked only for a trace that is on: this runs before every
+    // statement.
+    if (DebugTraceActive())
+      Report(DkSQLLog::MaskSecretLiterals(Sql));
     DkSQLLog::WriteSqlLog(DkSQLLog::SqlQueryFileName(), Sql, Params());
   } catch (...) {
     // the log never stops a statement
