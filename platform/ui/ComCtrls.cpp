@@ -453,13 +453,9 @@ void TTreeView::SetSelected(TTreeNode *ANode) {
 }
 
 void TTreeView::SetImages(TImageList *AValue) {
+  ReplaceComponentReference(this, FImages, AValue);
   if (FImages)
-    FImages->RemoveFreeNotification(this);
-  FImages = AValue;
-  if (FImages) {
-    FImages->FreeNotification(this);
     setIconSize(QSize(FImages->Width(), FImages->Height()));
-  }
   for (TTreeNode *N = FItems->GetFirstNode(); N; N = N->GetNext())
     N->UpdateIcon();
 }
@@ -547,11 +543,7 @@ void TToolButton::SetSeparatorWidth(int AValue) {
 void TToolButton::SetDropdownMenu(TPopupMenu *AValue) {
   if (FDropdownMenu == AValue)
     return;
-  if (FDropdownMenu)
-    FDropdownMenu->RemoveFreeNotification(this);
-  FDropdownMenu = AValue;
-  if (FDropdownMenu)
-    FDropdownMenu->FreeNotification(this);
+  ReplaceComponentReference(this, FDropdownMenu, AValue);
   UpdateLook();
 }
 
@@ -697,11 +689,7 @@ void TToolBar::SetButtonHeight(int AValue) {
 }
 
 void TToolBar::SetImages(TImageList *AValue) {
-  if (FImages)
-    FImages->RemoveFreeNotification(this);
-  FImages = AValue;
-  if (FImages)
-    FImages->FreeNotification(this);
+  ReplaceComponentReference(this, FImages, AValue);
   for (TToolButton *B : FButtons)
     B->UpdateLook();
   Realign();

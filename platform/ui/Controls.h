@@ -207,6 +207,17 @@ TControl *FindControl(QWidget *AWidget);
 // The control that has the keyboard focus in the program, or nullptr.
 TControl *ScreenActiveControl();
 
+// Points a reference a component keeps to another one (a control's image list or menu) at
+// AValue, with the free notification in step: the old component no longer notifies
+// AHolder, the new one does, so that AHolder's Notification(opRemove) clears the reference.
+template <class T> void ReplaceComponentReference(TComponent *AHolder, T *&AReference, T *AValue) {
+  if (AReference)
+    AReference->RemoveFreeNotification(AHolder);
+  AReference = AValue;
+  if (AReference)
+    AReference->FreeNotification(AHolder);
+}
+
 // Properties every control publishes under its Delphi name (place after Q_OBJECT).
 #define VCL_CONTROL_PROPERTIES                                                                  \
   Q_PROPERTY(QString Hint READ Hint WRITE SetHint)                                                \

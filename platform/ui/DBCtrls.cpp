@@ -127,11 +127,7 @@ void TDBNavigator::SetButtonCaption(int AIndex, const QString &ACaption) {
 }
 
 void TDBNavigator::SetImages(TImageList *AValue) {
-  if (FImages)
-    FImages->RemoveFreeNotification(this);
-  FImages = AValue;
-  if (FImages)
-    FImages->FreeNotification(this);
+  ReplaceComponentReference(this, FImages, AValue);
   UpdateImages();
 }
 
