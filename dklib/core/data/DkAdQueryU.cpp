@@ -129,7 +129,9 @@ void TDkAdQuery::WriteSqlLog() {
     // statement.
     if (DebugTraceActive())
       Report(DkSQLLog::MaskSecretLiterals(Sql));
-    DkSQLLog::WriteSqlLog(DkSQLLog::SqlQueryFileName(), Sql, Params());
+    // Nor is the log file looked for while the switch file is absent.
+    if (DkSQLLog::SqlLogActive())
+      DkSQLLog::WriteSqlLog(DkSQLLog::SqlQueryFileName(), Sql, Params());
   } catch (...) {
     // the log never stops a statement
   }

@@ -40,7 +40,8 @@ void TDkIBQuery::DkBeforeOpen(TDataSet *ADataSet) {
   if (S != Old)
     SQL()->SetText(S);
   try {
-    DkSQLLog::WriteIBSqlLog(DkSQLLog::SqlQueryFileName(), SqlText(), Params());
+    if (DkSQLLog::SqlLogActive())
+      DkSQLLog::WriteIBSqlLog(DkSQLLog::SqlQueryFileName(), SqlText(), Params());
   } catch (...) {
     // the log never stops a statement
   }
