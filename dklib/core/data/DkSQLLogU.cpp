@@ -342,10 +342,7 @@ QString LogHeaderLine(double ANow) {
 QStringList SqlLines(const QString &AText) {
   TStringList L;
   L.SetText(AText);
-  QStringList R;
-  for (int I = 0; I < L.Count(); ++I)
-    R << L.Strings(I);
-  return R;
+  return L.ToStringList();
 }
 
 QString SqlLogFileName(const QString &AName) { return FindFileIgnoringCase(ProgramFolder(), AName); }

@@ -32,10 +32,7 @@ QStringList ScanDatabases(const QString &AFolder) {
     All.AddStrings(Find.Files());
   }
   All.Sort();
-  QStringList R;
-  for (int I = 0; I < All.Count(); ++I)
-    R << All[I];
-  return R;
+  return All.ToStringList();
 }
 
 } // namespace

@@ -30,10 +30,7 @@ QStringList FolderFiles(const QString &AFolder, const QString &AMask) {
   Find.CurDirectory = AFolder;
   Find.FileName = AMask;
   Find.ScanFiles(false, true);
-  QStringList R;
-  for (int I = 0; I < Find.Files()->Count(); ++I)
-    R << (*Find.Files())[I];
-  return R;
+  return Find.Files()->ToStringList();
 }
 
 void CloseDatabases(const QList<TComponent *> &Databases) {
@@ -208,8 +205,7 @@ bool TDKIBYedek::OtomatikYedekle(TDateTime ANow) {
     QDir().mkpath(SetFolder);
     QStringList Files;
     if (YedeklemeTuru == ytSecilenDosyalar && FDosyaListesi.Count() > 0) {
-      for (int I = 0; I < FDosyaListesi.Count(); ++I)
-        Files << FDosyaListesi[I];
+      Files = FDosyaListesi.ToStringList();
     } else if (SourceIsFolder) {
       Files = FolderFiles(KaynakDizin, QStringLiteral("*.") + DBUzanti);
     } else if (QFileInfo(KaynakDizin).isFile()) {
