@@ -1,12 +1,11 @@
 #include "dklib/core/dbadmin/DKFBUtilU.h"
 
+#include "dklib/core/dbadmin/DkIBServiceU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/util/DkFindFileU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/db/IBDatabase.h"
-#include "platform/db/IBServices.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +14,6 @@
 namespace {
 
 const QString CLineBreak = QStringLiteral("\r\n");
-const QString CGoingHome = QStringLiteral("going home");
-
-void KeepUiAlive() {
-  if (QCoreApplication::instance())
-    QCoreApplication::processEvents();
-}
 
 QStringList ScanDatabases(const QString &AFolder) {
   TDkFindFile Find;
@@ -84,7 +77,7 @@ void TDKFBUtil::Mesaj(const QString &AText) const {
 void TDKFBUtil::Durum(const QString &AText) const {
   if (OnDurum)
     OnDurum(AText);
-  KeepUiAlive();
+  DkIBService::KeepUiAlive();
 }
 
 // --- Structure version.
@@ -134,13 +127,6 @@ QString TDKFBUtil::BakimYedekDosyasi(const QString &ADatabaseFile) {
   return Base + Ext;
 }
 
-void TDKFBUtil::SetupService(TIBCustomService &AService) const {
-  AService.ServerName = ServerName;
-  AService.Protocol = TCP;
-  AService.LoginPrompt = false;
-  AService.Params()->Assign(&FServiceParams);
-}
-
 void TDKFBUtil::Degistir(const QString &ADatabase, const QString &ARestored) {
   QString Aside = ADatabase + QStringLiteral(".old");
   for (int N = 2; QFileInfo::exists(Aside); ++N)
@@ -166,42 +152,20 @@ void TDKFBUtil::BakimYap(QList<TBakimDosya> &AFiles, TStringList &ALog) {
     TBakimDosya &F = AFiles[I];
     if (OnIlerleme)
       OnIlerleme(I, static_cast<int>(AFiles.size()) - 1, F.Dosya);
-    KeepUiAlive();
+    DkIBService::KeepUiAlive();
     if (!F.Secili)
       continue;
     const QString Backup = BakimYedekDosyasi(F.Dosya);
     const QString Restored = F.Dosya + QStringLiteral("2");
     QString Step = T(QStringLiteral("Yedekleniyor"));
     ALog.Add(F.Dosya);
+    const auto OnLine = [this](const QString &L) { Durum(L); };
     try {
-      {
-        TIBBackupService B;
-        SetupService(B);
-        B.Verbose = false;
-        B.Attach();
-        B.DatabaseName = F.Dosya;
-        B.BackupFile()->Add(Backup);
-        B.ServiceStart();
-        B.RunToEnd([&](const QString &L) { Durum(L); });
-        B.Detach();
-      }
+      DkIBService::Backup(ServerName, FServiceParams, F.Dosya, Backup, false, OnLine);
       ALog.Add(Step + Sep + T(QStringLiteral("OK")) + QStringLiteral("..."));
       Step = T(QStringLiteral("Geri Yükleniyor"));
-      {
-        TIBRestoreService R;
-        SetupService(R);
-        R.Verbose = true;
-        R.PageBuffers = 0;
-        R.Options = {Replace, CreateNewDB};
-        R.Attach();
-        R.BackupFile()->Add(Backup);
-        R.DatabaseName()->Add(Restored);
-        R.ServiceStart();
-        R.RunToEnd([&](const QString &L) {
-          Durum(L.contains(CGoingHome) ? T(QStringLiteral("Yedek dosyası kapatılıyor...")) : L);
-        });
-        R.Detach();
-      }
+      DkIBService::Restore(ServerName, FServiceParams, Backup, Restored, T(QStringLiteral("Yedek dosyası kapatılıyor...")),
+                           OnLine);
       Degistir(F.Dosya, Restored);
       QFile::remove(Backup);
       QFile::remove(Restored);

@@ -14,7 +14,6 @@
 
 class TADConnection;
 class TDkGenelCmp;
-class TIBCustomService;
 
 class TDKFBUtil : public TComponent {
 public:
@@ -87,7 +86,6 @@ private:
   bool Sor(const QString &AText) const;
   void Mesaj(const QString &AText) const;
   void Durum(const QString &AText) const;
-  void SetupService(TIBCustomService &AService) const;
   // Puts ARestored in place of ADatabase; the old file waits aside until then.
   void Degistir(const QString &ADatabase, const QString &ARestored);
 

@@ -1,13 +1,12 @@
 #include "dklib/core/dbadmin/DKIBYedekU.h"
 
+#include "dklib/core/dbadmin/DkIBServiceU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/util/DkFindFileU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/db/IBDatabase.h"
-#include "platform/db/IBServices.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -17,11 +16,6 @@ QString Joined(const QString &AFolder, const QString &AName) {
   if (AFolder.isEmpty())
     return AName;
   return AFolder.endsWith(QLatin1Char('/')) ? AFolder + AName : AFolder + QLatin1Char('/') + AName;
-}
-
-void KeepUiAlive() {
-  if (QCoreApplication::instance())
-    QCoreApplication::processEvents();
 }
 
 // The files of a folder matching a mask, full paths in name order.
@@ -42,8 +36,6 @@ void CloseDatabases(const QList<TComponent *> &Databases) {
   }
 }
 
-const QString CGoingHome = QStringLiteral("going home");
-
 } // namespace
 
 TDKIBYedek::TDKIBYedek(TComponent *AOwner) : TComponent(AOwner) {}
@@ -55,7 +47,7 @@ QString TDKIBYedek::T(const QString &AText) const { return DkGenel ? DkGenel->_(
 void TDKIBYedek::Durum(const QString &AText) const {
   if (OnDurum)
     OnDurum(AText);
-  KeepUiAlive();
+  DkIBService::KeepUiAlive();
 }
 
 void TDKIBYedek::Durum2(const QString &AText) const {
@@ -114,39 +106,13 @@ TYedekBilgi TDKIBYedek::BilgiDosyasiOku(const QString &APath) {
   return B;
 }
 
-void TDKIBYedek::SetupService(TIBCustomService &AService) const {
-  AService.ServerName = ServerName;
-  AService.Protocol = TCP;
-  AService.LoginPrompt = false;
-  AService.Params()->Assign(&FParams);
-}
-
 void TDKIBYedek::BackupFile(const QString &ADatabase, const QString &ABackup) {
-  TIBBackupService Service;
-  SetupService(Service);
-  Service.Verbose = true;
-  Service.Attach();
-  Service.DatabaseName = ADatabase;
-  Service.BackupFile()->Add(ABackup);
-  Service.ServiceStart();
-  Service.RunToEnd([&](const QString &ALine) { Durum(ALine); });
-  Service.Detach();
+  DkIBService::Backup(ServerName, FParams, ADatabase, ABackup, true, [this](const QString &ALine) { Durum(ALine); });
 }
 
 void TDKIBYedek::RestoreFile(const QString &ABackup, const QString &ADatabase) {
-  TIBRestoreService Service;
-  SetupService(Service);
-  Service.Verbose = true;
-  Service.PageBuffers = 0;
-  Service.Options = {Replace, CreateNewDB};
-  Service.Attach();
-  Service.BackupFile()->Add(ABackup);
-  Service.DatabaseName()->Add(ADatabase);
-  Service.ServiceStart();
-  Service.RunToEnd([&](const QString &ALine) {
-    Durum(ALine.contains(CGoingHome) ? T(QStringLiteral("Yedek dosyası kapatılıyor...")) : ALine);
-  });
-  Service.Detach();
+  DkIBService::Restore(ServerName, FParams, ABackup, ADatabase, T(QStringLiteral("Yedek dosyası kapatılıyor...")),
+                       [this](const QString &ALine) { Durum(ALine); });
 }
 
 void TDKIBYedek::BilgiDosyasiYaz(const QString &AKind, TDateTime ANow, const QString &AStamp,

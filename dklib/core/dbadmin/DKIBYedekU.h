@@ -14,7 +14,6 @@
 #include <functional>
 
 class TDkGenelCmp;
-class TIBCustomService;
 
 enum TYedeklemeTuru { ytTumDosyalar = 0, ytSecilenDosyalar = 1 };
 
@@ -100,7 +99,6 @@ private:
   void Durum(const QString &AText) const;
   void Durum2(const QString &AText) const;
   void Uyari(const QString &AText) const;
-  void SetupService(TIBCustomService &AService) const;
   void BackupFile(const QString &ADatabase, const QString &ABackup);
   void RestoreFile(const QString &ABackup, const QString &ADatabase);
   void BilgiDosyasiYaz(const QString &AKind, TDateTime ANow, const QString &AStamp, const QString &ASetFolder,
