@@ -71,12 +71,8 @@ TDkEngineVersionFunc EngineVersionOf(TADConnection *AConnection) {
   return {};
 }
 
-// The text limits its rows (" FIRST ", " TOP " or "ROWS ").
-bool HasRowLimit(const QString &ASql) {
-  const QString U = ASql.toUpper();
-  return U.contains(QLatin1String(" FIRST ")) || U.contains(QLatin1String(" TOP ")) ||
-         U.contains(QLatin1String("ROWS "));
-}
+// The text limits its rows (" FIRST ", " TOP " or "ROWS " in any case).
+bool HasRowLimit(const QString &ASql) { return TDkGenelCmp::IsSQLFirst(ASql.toUpper()); }
 
 QString TrimmedUpper(const QString &S) { return S.trimmed().toUpper(); }
 
