@@ -129,9 +129,14 @@ void TButton::Click() {
 }
 
 void TButton::SetImages(TImageList *AValue) {
-  FImages = AValue;
-  FImagesAlive = AValue;
+  ReplaceComponentReference(this, FImages, AValue);
   UpdateGlyph();
+}
+
+void TButton::Notification(TComponent *AComponent, TOperation AOperation) {
+  TControl::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == FImages)
+    FImages = nullptr;
 }
 
 void TButton::SetImageIndex(int AValue) {

@@ -113,18 +113,21 @@ public:
 
   // The glyph, shown left of the caption: image ImageIndex of Images (none for -1 or
   // without a list).
-  TImageList *Images() const { return FImagesAlive ? FImages : nullptr; }
+  TImageList *Images() const { return FImages; }
   void SetImages(TImageList *AValue);
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int AValue);
 
   TNotifyEvent OnClick;
 
+protected:
+  // A freed image list leaves the glyph shown as it is.
+  void Notification(TComponent *AComponent, TOperation AOperation) override;
+
 private:
   void ActionChanged();
   void UpdateGlyph();
   TImageList *FImages = nullptr;
-  QPointer<QObject> FImagesAlive; // the list, for as long as it lives
   int FImageIndex = -1;
   int FModalResult = 0;
   bool FDefault = false;

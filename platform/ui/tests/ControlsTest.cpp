@@ -6,6 +6,7 @@
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Screen.h"
@@ -357,6 +358,27 @@ TEST(ComboAndListBoxes, ItemsAreStringListsAndOnChangeFollowsTheUser) {
   QTest::mouseClick(RG->Buttons(0), Qt::LeftButton, {}, QPoint(5, RG->Buttons(0)->height() / 2));
   EXPECT_EQ(RG->ItemIndex(), 0);
   EXPECT_EQ(Clicks, 1);
+}
+
+TEST(Buttons, TheGlyphComesFromTheImageListAndAFreedListIsForgotten) {
+  TForm F;
+  auto *B = new TButton(&F);
+  auto Images = std::make_unique<TImageList>();
+  QPixmap P(16, 16);
+  P.fill(Qt::red);
+  Images->Add(P);
+  B->SetImageIndex(0);
+  EXPECT_TRUE(B->icon().isNull()) << "no list, no glyph";
+  B->SetImages(Images.get());
+  EXPECT_FALSE(B->icon().isNull());
+  B->SetImageIndex(3);
+  EXPECT_TRUE(B->icon().isNull()) << "an index outside the list shows none";
+  B->SetImageIndex(0);
+  Images.reset();
+  EXPECT_EQ(B->Images(), nullptr);
+  EXPECT_FALSE(B->icon().isNull()) << "the glyph shown stays";
+  B->SetImageIndex(0);
+  EXPECT_TRUE(B->icon().isNull());
 }
 
 TEST(EditControls, OnKeyPressCanDropOrChangeCharactersAndMaxLengthLimitsTheText) {
