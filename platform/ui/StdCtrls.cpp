@@ -285,10 +285,14 @@ TComboBox::TComboBox(TComponent *AOwner) : QComboBox(nullptr), TControl(AOwner, 
     });
   });
   if (lineEdit())
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-      if (OnChange)
-        Guarded([&] { OnChange(this); });
-    });
+    WatchLineEdit();
+}
+
+void TComboBox::WatchLineEdit() {
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    if (OnChange)
+      Guarded([&] { OnChange(this); });
+  });
 }
 
 void TComboBox::SetText(const QString &AValue) {
@@ -306,10 +310,7 @@ void TComboBox::SetStyle(TComboBoxStyle AValue) {
   setEditable(Editable);
   if (Editable && lineEdit()) {
     setInsertPolicy(QComboBox::NoInsert);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-      if (OnChange)
-        Guarded([&] { OnChange(this); });
-    });
+    WatchLineEdit();
   }
 }
 

@@ -245,6 +245,9 @@ public:
 private:
   int StyleInt() const { return FStyle; }
   void SetStyleInt(int A) { SetStyle(static_cast<TComboBoxStyle>(A)); }
+  // The user's typing in the line edit (made anew whenever the box becomes editable) fires
+  // OnChange.
+  void WatchLineEdit();
   TWidgetStrings FItems;
   TComboBoxStyle FStyle = csDropDown;
   int FDropDownWidth = 0;

@@ -360,6 +360,25 @@ TEST(ComboAndListBoxes, ItemsAreStringListsAndOnChangeFollowsTheUser) {
   EXPECT_EQ(Clicks, 1);
 }
 
+TEST(ComboAndListBoxes, TypingInAnEditableComboFiresOnChangeAlsoAfterItWasAListOnly) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *C = new TComboBox(F.get());
+  C->SetParent(F.get());
+  int Changes = 0;
+  C->OnChange = [&](TObject *) { ++Changes; };
+  F->Show();
+  C->setFocus();
+  QTest::keyClicks(C->lineEdit(), QStringLiteral("ab"));
+  EXPECT_EQ(Changes, 2);
+  C->SetStyle(csDropDownList);
+  EXPECT_EQ(C->lineEdit(), nullptr);
+  C->SetStyle(csDropDown);
+  ASSERT_NE(C->lineEdit(), nullptr);
+  QTest::keyClicks(C->lineEdit(), QStringLiteral("c"));
+  EXPECT_EQ(Changes, 3);
+  EXPECT_EQ(C->Text(), QStringLiteral("c"));
+}
+
 TEST(Buttons, TheGlyphComesFromTheImageListAndAFreedListIsForgotten) {
   TForm F;
   auto *B = new TButton(&F);
