@@ -202,17 +202,17 @@ static void CheckDataSet(const TField *F) {
     DatabaseError(QStringLiteral("Field '%1' has no dataset").arg(F->DisplayName()));
 }
 
-bool TField::IsNull() const {
-  CheckDataSet(this);
-  return VarIsClear(FDataSet->GetFieldValue(this));
+// The field's value as its dataset holds it.
+static Variant StoredValue(const TField *F) {
+  CheckDataSet(F);
+  return F->DataSet()->GetFieldValue(F);
 }
+
+bool TField::IsNull() const { return VarIsClear(StoredValue(this)); }
 
 void TField::Clear() { SetAsVariant(Variant()); }
 
-Variant TField::AsVariant() const {
-  CheckDataSet(this);
-  return ExternalValue(FDataSet->GetFieldValue(this));
-}
+Variant TField::AsVariant() const { return ExternalValue(StoredValue(this)); }
 
 void TField::SetAsVariant(const Variant &AValue) {
   CheckDataSet(this);
@@ -240,8 +240,7 @@ static QString BytesToText(const QByteArray &B) { return QString::fromLatin1(B);
 QString TField::AsString() const { return GetDefaultText(false); }
 
 QString TField::GetDefaultText(bool) const {
-  CheckDataSet(this);
-  Variant V = FDataSet->GetFieldValue(this);
+  Variant V = StoredValue(this);
   if (VarIsClear(V))
     return QString();
   switch (Storage()) {
@@ -258,11 +257,6 @@ QString TField::GetDefaultText(bool) const {
 }
 
 void TField::SetAsString(const QString &AValue) { SetAsVariant(AValue); }
-
-static Variant StoredValue(const TField *F) {
-  CheckDataSet(F);
-  return F->DataSet()->GetFieldValue(F);
-}
 
 int TField::AsInteger() const {
   qint64 V = AsLargeInt();
