@@ -1228,7 +1228,7 @@ void TDataSet::SortRows(const std::vector<TSortKey> &AKeys) {
 size_t TDataSet::ArenaMemory() const {
   size_t N = FArena ? FArena->Bytes() : 0;
   for (const TRecord *R : FRows)
-    if (!(reinterpret_cast<const char *>(R)[5] & 1))
+    if (!RecordInArena(R))
       N += RecordSize(FLayout, R) + 16; // a heap block of its own
   return N;
 }

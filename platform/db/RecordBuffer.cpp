@@ -123,8 +123,10 @@ void *TArena::Alloc(size_t ASize) {
   return P;
 }
 
+bool RecordInArena(const TRecord *ARecord) { return Bytes(ARecord)[5] & ArenaFlag; }
+
 void FreeRecord(TRecord *ARecord) {
-  if (ARecord && !(Bytes(ARecord)[5] & ArenaFlag))
+  if (ARecord && !RecordInArena(ARecord))
     std::free(ARecord);
 }
 

@@ -53,6 +53,8 @@ private:
 
 // Frees a heap record (arena records are freed with their arena).
 void FreeRecord(TRecord *ARecord);
+// Whether the record lives in an arena (else it is a heap block of its own).
+bool RecordInArena(const TRecord *ARecord);
 struct TRecordDeleter {
   void operator()(TRecord *ARecord) const { FreeRecord(ARecord); }
 };
