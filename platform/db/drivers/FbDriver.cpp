@@ -514,13 +514,11 @@ void TFbStatement::Detach(bool AQuietly) {
     }
     FCursor = nullptr;
   }
+  const bool Attached = FConnection && FConnection->FAttachment;
   if (FOwnTransaction) {
     Q.Reset();
-    if (!AQuietly) {
-      FOwnTransaction->commit(Q.W());
-      if (Q.Failed())
-        FOwnTransaction->release();
-    } else if (FConnection && FConnection->FAttachment) {
+    // Quietly too, a statement of a live attachment commits what it did.
+    if (!AQuietly || Attached) {
       FOwnTransaction->commit(Q.W());
       if (Q.Failed())
         FOwnTransaction->release();
@@ -532,7 +530,7 @@ void TFbStatement::Detach(bool AQuietly) {
   FCursorTransaction = nullptr;
   if (FStatement) {
     Q.Reset();
-    if (FConnection && FConnection->FAttachment) {
+    if (Attached) {
       FStatement->free(Q.W());
       if (Q.Failed())
         FStatement->release();
