@@ -98,8 +98,7 @@ private:
       if (Form->IsShortCut(Msg))
         return true;
       if (Form->FormStyle() == fsMDIChild)
-        if (auto *Main = dynamic_cast<TForm *>(Application ? Application->MainForm() : nullptr);
-            Main && Main != Form && Main->IsShortCut(Msg))
+        if (auto *Main = ApplicationMainForm(); Main && Main != Form && Main->IsShortCut(Msg))
           return true;
     }
     if (Key && Form->FKeyPreview && Form->OnKeyDown) {
@@ -156,6 +155,8 @@ TForm *GetParentForm(QWidget *AWidget) {
       return F;
   return nullptr;
 }
+
+TForm *ApplicationMainForm() { return dynamic_cast<TForm *>(Application ? Application->MainForm() : nullptr); }
 
 // --- The MDI client.
 
@@ -419,7 +420,7 @@ void TForm::SetFormStyle(TFormStyle AValue) {
 void TForm::AttachToMDIClient() {
   if (FSubWindow)
     return;
-  auto *Main = dynamic_cast<TForm *>(Application ? Application->MainForm() : nullptr);
+  auto *Main = ApplicationMainForm();
   if (!Main || !Main->FMDIClient)
     throw EInvalidOperation(QStringLiteral("Cannot create form. No MDI forms are currently active"));
   const QRect G = geometry();
@@ -523,7 +524,7 @@ void TForm::ApplyPosition() {
   } else {
     TForm *Center = nullptr;
     if (FPosition == poMainFormCenter)
-      Center = dynamic_cast<TForm *>(Application ? Application->MainForm() : nullptr);
+      Center = ApplicationMainForm();
     else if (FPosition == poOwnerFormCenter)
       Center = dynamic_cast<TForm *>(Owner());
     if (Center && Center != this && Center->isVisible())

@@ -275,6 +275,8 @@ template <class T, class... TArgs> T *CreateForm(TComponent *AOwner, TArgs &&...
 
 // The form a widget stands on (the widget itself when it is a form), or nullptr.
 TForm *GetParentForm(QWidget *AWidget);
+// The application's main form (nullptr without an application or a main form that is a TForm).
+TForm *ApplicationMainForm();
 
 // A scrolling container: controls parented to it stand in its inner area, which grows to
 // hold them all.
