@@ -242,6 +242,14 @@ template <typename T> void ReleaseQuietly(T *&AObject) {
   }
 }
 
+// Rolls back a transaction after a failure; the handle is freed also when that fails.
+void RollbackQuietly(ITransaction *ATransaction) {
+  FbQuietStatus Q;
+  ATransaction->rollback(Q.W());
+  if (Q.Failed())
+    ATransaction->release();
+}
+
 QByteArray ReadBlob(IAttachment *AAttachment, ITransaction *ATransaction, ISC_QUAD AId) {
   FbStatus St;
   IBlob *Blob = AAttachment->openBlob(St.W(), ATransaction, &AId, 0, nullptr);
@@ -406,10 +414,7 @@ void TFbStatement::Fail(const FbException &E) {
   if (FCursor)
     ReleaseQuietly(FCursor);
   if (FOwnTransaction) {
-    FbQuietStatus Q;
-    FOwnTransaction->rollback(Q.W());
-    if (Q.Failed())
-      FOwnTransaction->release();
+    RollbackQuietly(FOwnTransaction);
     FOwnTransaction = nullptr;
   }
   FCursorTransaction = nullptr;
@@ -492,12 +497,8 @@ void TFbStatement::DoPrepare() {
     FOutBuffer.assign(OutCount ? FOutMeta->getMessageLength(St.W()) : 0, 0);
     FBlobCache.assign(OutCount, std::nullopt);
   } catch (const FbException &E) {
-    if (Own) {
-      FbQuietStatus Q;
-      Own->rollback(Q.W());
-      if (Q.Failed())
-        Own->release();
-    }
+    if (Own)
+      RollbackQuietly(Own);
     FConnection->RaiseStatus(E.getStatus());
   }
 }
@@ -1156,14 +1157,10 @@ void TFbConnection::EndTransaction(ITransaction *&ATransaction, bool ACommit) {
     else
       T->rollback(St.W());
   } catch (...) {
-    FbQuietStatus Q;
-    if (ACommit) {
-      T->rollback(Q.W());
-      if (Q.Failed())
-        T->release();
-    } else {
+    if (ACommit)
+      RollbackQuietly(T);
+    else
       T->release();
-    }
     throw;
   }
 }
