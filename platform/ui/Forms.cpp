@@ -80,8 +80,6 @@ private:
       if (qobject_cast<QPlainTextEdit *>(P) || qobject_cast<QTextEdit *>(P))
         return !static_cast<QAbstractScrollArea *>(P)->property("readOnly").toBool() ||
                P->property("WantReturns").toBool();
-      if (qobject_cast<QAbstractItemView *>(P) && P->window() != W->window())
-        return true;
       if (P->isWindow())
         break;
     }
