@@ -1,5 +1,6 @@
 #include "dklib/edoc/ubl/DkUBL.h"
 #include "dklib/edoc/ubl/DkUBLSiralamaU.h"
+#include "dklib/edoc/ubl/tests/UBLTestXml.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -21,10 +22,7 @@ protected:
     const QString Sorted = DkUBLSiralama::SortText(
         Text, U.Fatura()->EFATURA_TURU == 3 ? TSiralamaSet::CreditNote() : TSiralamaSet::Invoice(),
         U.GetRootStart(), U.GetRootEnd());
-    QXmlStreamReader R(Sorted);
-    while (!R.atEnd())
-      R.readNext();
-    EXPECT_FALSE(R.hasError()) << R.errorString().toStdString();
+    EXPECT_TRUE(UBLTest::WellFormed(Sorted));
     return Sorted;
   }
   // The lines of a sorted text without declaration and root tags.

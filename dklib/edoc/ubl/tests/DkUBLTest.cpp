@@ -3,11 +3,11 @@
 #include "dklib/edoc/ubl/DkXMLClass.h"
 #include "platform/db/MemData.h"
 #include "platform/rtl/SysUtils.h"
+#include "dklib/edoc/ubl/tests/UBLTestXml.h"
 #include "testing/TestHome.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -50,15 +50,7 @@ const QString CreditNoteRootStart = QStringLiteral(
 
 const QString UUIDValue = QStringLiteral("F47AC10B-58CC-4372-A567-0E02B2C3D479");
 
-// Namespace-aware well-formedness of a built document.
-::testing::AssertionResult WellFormed(const QString &AText) {
-  QXmlStreamReader R(AText);
-  while (!R.atEnd())
-    R.readNext();
-  if (R.hasError())
-    return ::testing::AssertionFailure() << R.errorString().toStdString() << " at line " << R.lineNumber();
-  return ::testing::AssertionSuccess();
-}
+using UBLTest::WellFormed;
 
 // Every line holds one tag, or one simple element with its content.
 ::testing::AssertionResult OneElementPerLine(const TStringList *AList) {

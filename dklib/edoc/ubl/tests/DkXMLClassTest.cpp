@@ -2,10 +2,10 @@
 
 #include "dklib/edoc/common/DkEGenelU.h"
 #include "platform/rtl/Classes.h"
+#include "dklib/edoc/ubl/tests/UBLTestXml.h"
 #include "testing/TestHome.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,7 @@ QStringList Lines(const QString &AText) {
   return L;
 }
 
-bool WellFormed(const QString &AText) {
-  QXmlStreamReader R(AText);
-  while (!R.atEnd())
-    R.readNext();
-  return !R.hasError();
-}
+using UBLTest::WellFormed;
 
 const char *const Example = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                             "<a x=\"1\"><b>t</b><c/><d y=\"2\"></d></a>";
