@@ -803,20 +803,14 @@ bool TForm::IsShortCut(TWMKey &AMessage) {
   return false;
 }
 
-int TForm::MDIChildCount() const {
-  if (!FMDIClient)
-    return 0;
-  int N = 0;
-  for (QMdiSubWindow *S : FMDIClient->subWindowList())
-    if (dynamic_cast<TForm *>(S->widget()))
-      ++N;
-  return N;
-}
+int TForm::MDIChildCount() const { return static_cast<int>(MDIChildList().size()); }
 
-TForm *TForm::MDIChildren(int AIndex) const {
-  if (!FMDIClient)
-    return nullptr;
+TForm *TForm::MDIChildren(int AIndex) const { return MDIChildList().value(AIndex); }
+
+QList<TForm *> TForm::MDIChildList() const {
   QList<TForm *> L;
+  if (!FMDIClient)
+    return L;
   const QList<QMdiSubWindow *> Stack = FMDIClient->subWindowList(QMdiArea::StackingOrder);
   // The current child first, then the others from the top of the stack down.
   QMdiSubWindow *Cur = FMDIClient->currentSubWindow();
@@ -826,7 +820,7 @@ TForm *TForm::MDIChildren(int AIndex) const {
   for (qsizetype I = Stack.size() - 1; I >= 0; --I)
     if (auto *F = dynamic_cast<TForm *>(Stack.at(I)->widget()); F && Stack.at(I) != Cur)
       L.append(F);
-  return AIndex >= 0 && AIndex < L.size() ? L.at(AIndex) : nullptr;
+  return L;
 }
 
 TForm *TForm::ActiveMDIChild() const {

@@ -242,6 +242,8 @@ private:
   void CloseModal();
   void SetActive(bool AActive);
   void LayoutMenuBar();
+  // The MDI children in MDI order (empty for a form that is not an MDI form).
+  QList<TForm *> MDIChildList() const;
 
   bool FCreated = false;
   bool FCreating = false;
