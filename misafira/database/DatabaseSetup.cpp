@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace DbDriver;
 
 namespace DatabaseSetup {
@@ -106,17 +108,19 @@ DkDBUpdate::TDkDBUpdateResult UpdateDatabase(const QString &APath, const QString
     AAccept = true;
   };
 
-  // The runner unpacks the pack beside itself: give it a private copy.
-  QTemporaryDir PackDir(QDir::tempPath() + QStringLiteral("/misafira-pack-XXXXXX"));
+  // The runner unpacks the pack beside itself: give it a private copy (the folder is
+  // made only when a pack is loaded).
+  std::optional<QTemporaryDir> PackDir;
   QString Pack;
   const bool WantPack = AOptions.LoadProcedures && !ABlockName.isEmpty();
   if (WantPack) {
     const QString Source = AOptions.PackPath.isEmpty() ? DkDBUpdate::DefaultPackPath(&Genel) : AOptions.PackPath;
     if (!QFileInfo(Source).isFile())
       throw Exception(QStringLiteral("Yordam paketi bulunamadı: %1").arg(Source));
-    if (!PackDir.isValid())
-      throw Exception(QStringLiteral("Geçici klasör oluşturulamadı: %1").arg(PackDir.errorString()));
-    Pack = PackDir.path() + QLatin1Char('/') + QFileInfo(Source).fileName();
+    PackDir.emplace(QDir::tempPath() + QStringLiteral("/misafira-pack-XXXXXX"));
+    if (!PackDir->isValid())
+      throw Exception(QStringLiteral("Geçici klasör oluşturulamadı: %1").arg(PackDir->errorString()));
+    Pack = PackDir->path() + QLatin1Char('/') + QFileInfo(Source).fileName();
     if (!QFile::copy(Source, Pack))
       throw Exception(QStringLiteral("Yordam paketi kopyalanamadı: %1").arg(Source));
   }
