@@ -4,6 +4,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
+#include "testing/DkTestConnection.h"
 #include "testing/TestHome.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ class DkKeyDataTest : public testing::Test {
 protected:
   void SetUp() override {
     Path = Testing::Home() + QStringLiteral("keydata.fdb");
-    DbDriver::CreateFirebirdDatabase(Path, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    DbDriver::CreateFirebirdDatabase(Path, QString(), Testing::CUser, Testing::CPassword);
     Con = Open();
     for (const char *Sql : {
              "CREATE COLLATION PXW_TURK_CI_AI FOR WIN1254 FROM PXW_TURK CASE INSENSITIVE ACCENT INSENSITIVE",
@@ -29,17 +30,7 @@ protected:
     Con->SetTransaction(&Trs);
   }
 
-  std::unique_ptr<TDkAdConnection> Open() {
-    auto C = std::make_unique<TDkAdConnection>();
-    C->SetDriverName(QStringLiteral("IB"));
-    C->LoginPrompt = false;
-    C->Params()->Add(QStringLiteral("Database=") + Path);
-    C->Params()->Add(QStringLiteral("User_Name=SYSDBA"));
-    C->Params()->Add(QStringLiteral("Password=masterkey"));
-    C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
-    C->Open();
-    return C;
-  }
+  std::unique_ptr<TDkAdConnection> Open() { return Testing::OpenConnection(Path); }
 
   Variant Seen(const QString &ASql) { return Open()->ExecSQLScalar(ASql); }
 
