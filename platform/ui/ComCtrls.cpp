@@ -673,9 +673,7 @@ void TToolBar::SetAutoSize(bool AValue) {
 
 void TToolBar::SetShowCaptions(bool AValue) {
   FShowCaptions = AValue;
-  for (TToolButton *B : FButtons)
-    B->UpdateLook();
-  Realign();
+  ButtonsChanged();
 }
 
 void TToolBar::SetButtonWidth(int AValue) {
@@ -690,21 +688,22 @@ void TToolBar::SetButtonHeight(int AValue) {
 
 void TToolBar::SetImages(TImageList *AValue) {
   ReplaceComponentReference(this, FImages, AValue);
-  for (TToolButton *B : FButtons)
-    B->UpdateLook();
-  Realign();
+  ButtonsChanged();
 }
 
 void TToolBar::Notification(TComponent *AComponent, TOperation AOperation) {
   TControl::Notification(AComponent, AOperation);
   if (AOperation == opRemove && AComponent == FImages) {
     FImages = nullptr;
-    if (!ComponentState().Contains(csDestroying)) {
-      for (TToolButton *B : FButtons)
-        B->UpdateLook();
-      Realign();
-    }
+    if (!ComponentState().Contains(csDestroying))
+      ButtonsChanged();
   }
+}
+
+void TToolBar::ButtonsChanged() {
+  for (TToolButton *B : FButtons)
+    B->UpdateLook();
+  Realign();
 }
 
 void TToolBar::AddButton(TToolButton *AButton) {

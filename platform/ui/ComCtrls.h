@@ -386,6 +386,8 @@ protected:
 
 private:
   friend class TToolButton;
+  // The buttons show the bar's images and captions again and are placed again.
+  void ButtonsChanged();
   void AddButton(TToolButton *AButton);
   void RemoveButton(TToolButton *AButton);
   int CommonButtonWidth() const;
