@@ -1,11 +1,11 @@
 #include "dklib/edoc/common/DkEGenelU.h"
 
 #include "platform/db/MemData.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/SysUtils.h"
 #include "testing/TestHome.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -33,12 +33,6 @@ private:
   TFormatSettings FSaved;
   QLocale FLocale;
 };
-
-void WriteFile(const QString &AName, const QByteArray &AContent) {
-  QFile F(AName);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-  F.write(AContent);
-}
 
 } // namespace
 
@@ -128,7 +122,7 @@ class LoadCodeListTest : public testing::Test {
 protected:
   void SetUp() override {
     FFile = Testing::Home() + QStringLiteral("sablon.xml");
-    WriteFile(FFile, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+    WriteFileBytes(FFile, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
 <sablon>
   <baslik>x</baslik>
   <kodlar>
@@ -165,7 +159,7 @@ TEST_F(LoadCodeListTest, OneRowPerEntryAndOneFieldPerChildName) {
   EXPECT_EQ(T.FieldByName(QStringLiteral("aciklama"))->AsString(), QStringLiteral("ek alan"));
 
   // Loading again replaces structure and rows.
-  WriteFile(FFile, QByteArray("<kodlar><ERP_tumIstisnalar><i><kodu>A</kodu></i></ERP_tumIstisnalar></kodlar>"));
+  WriteFileBytes(FFile, QByteArray("<kodlar><ERP_tumIstisnalar><i><kodu>A</kodu></i></ERP_tumIstisnalar></kodlar>"));
   LoadCodeListFromXML(FDoc, FFile, &T, QStringLiteral("ERP_tumIstisnalar"));
   EXPECT_EQ(T.RecordCount(), 1);
   EXPECT_EQ(T.Fields().Count(), 1);
@@ -190,6 +184,6 @@ TEST_F(LoadCodeListTest, MissingFileAndBrokenFileRaise) {
     EXPECT_TRUE(E.Message.startsWith(QStringLiteral("Gerekli XML dosyası bulunamadı.\r\n")));
     EXPECT_TRUE(E.Message.endsWith(QLatin1Char('"') + Missing + QLatin1Char('"')));
   }
-  WriteFile(FFile, QByteArray("<kodlar><a></kodlar>"));
+  WriteFileBytes(FFile, QByteArray("<kodlar><a></kodlar>"));
   EXPECT_THROW(LoadCodeListFromXML(FDoc, FFile, &T, QStringLiteral("a")), EDkXMLParseError);
 }
