@@ -547,12 +547,6 @@ void TToolButton::SetDropdownMenu(TPopupMenu *AValue) {
   UpdateLook();
 }
 
-void TToolButton::SetVisible(bool AValue) {
-  TControl::SetVisible(AValue);
-  if (FToolBar)
-    FToolBar->Realign();
-}
-
 int TToolButton::Index() const {
   return FToolBar ? static_cast<int>(FToolBar->FButtons.indexOf(const_cast<TToolButton *>(this))) : -1;
 }
@@ -617,7 +611,8 @@ bool TToolButton::event(QEvent *AEvent) {
   }
   case QEvent::ShowToParent:
   case QEvent::HideToParent:
-    // Placing a control restores its old geometry after the parent change: place it again.
+    // Shown or hidden, the button takes room in the bar or gives it up; placing a control
+    // also restores its old geometry after the parent change: place it again.
     if (FToolBar)
       FToolBar->Realign();
     break;

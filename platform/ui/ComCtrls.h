@@ -311,7 +311,6 @@ public:
   // Opens on the drop-down arrow (style tbsDropDown) or on a click (other styles).
   TPopupMenu *DropdownMenu() const { return FDropdownMenu; }
   void SetDropdownMenu(TPopupMenu *AValue);
-  void SetVisible(bool AValue) override;
   // Width of a separator (buttons take theirs from the bar).
   int SeparatorWidth() const { return FSeparatorWidth; }
   void SetSeparatorWidth(int AValue);
