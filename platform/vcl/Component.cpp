@@ -1,19 +1,10 @@
 #include "platform/vcl/Component.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <QMetaObject>
 
-namespace {
-inline char16_t FoldAscii(char16_t C) { return (C >= u'a' && C <= u'z') ? char16_t(C - 32) : C; }
-} // namespace
-
-bool SameComponentName(const QString &A, const QString &B) {
-  if (A.size() != B.size())
-    return false;
-  for (qsizetype I = 0; I < A.size(); ++I)
-    if (FoldAscii(A[I].unicode()) != FoldAscii(B[I].unicode()))
-      return false;
-  return true;
-}
+bool SameComponentName(const QString &A, const QString &B) { return SameText(A, B); }
 
 TComponent::TComponent(TComponent *AOwner) {
   if (AOwner)
