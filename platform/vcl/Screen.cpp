@@ -6,8 +6,7 @@
 TScreen *Screen = nullptr;
 
 namespace {
-Qt::CursorShape StandardShape(TCursor AIndex, bool &AKnown) {
-  AKnown = true;
+Qt::CursorShape StandardShape(TCursor AIndex) {
   switch (AIndex) {
   case crNone: return Qt::BlankCursor;
   case crArrow: return Qt::ArrowCursor;
@@ -30,7 +29,7 @@ Qt::CursorShape StandardShape(TCursor AIndex, bool &AKnown) {
   case crHelp: return Qt::WhatsThisCursor;
   case crHandPoint: return Qt::PointingHandCursor;
   case crSizeAll: return Qt::SizeAllCursor;
-  default: AKnown = false; return Qt::ArrowCursor;
+  default: return Qt::ArrowCursor;
   }
 }
 } // namespace
@@ -52,8 +51,7 @@ QCursor TScreen::Cursors(TCursor AIndex) const {
   auto It = FCursors.constFind(AIndex);
   if (It != FCursors.constEnd())
     return It.value();
-  bool Known = false;
-  return QCursor(StandardShape(AIndex, Known));
+  return QCursor(StandardShape(AIndex));
 }
 
 void TScreen::SetCursors(TCursor AIndex, const QCursor &ACursor) {
