@@ -10,7 +10,19 @@ TApplication *Application = nullptr;
 
 namespace {
 TApplicationMessageBoxProc GMessageBoxProc = nullptr;
+
+// Hands a message or an exception to the application-events components, newest first;
+// one that an earlier handler removed is skipped, and CancelDispatch stops the rest.
+template <class TCall>
+void DispatchToEvents(const QList<TApplicationEvents *> &AEvents, bool &ACancel, TCall ACall) {
+  ACancel = false;
+  const QList<TApplicationEvents *> Events = AEvents;
+  for (qsizetype I = Events.size() - 1; I >= 0 && !ACancel; --I)
+    if (AEvents.contains(Events.at(I)))
+      ACall(*Events.at(I));
+  ACancel = false;
 }
+} // namespace
 
 void SetApplicationMessageBox(TApplicationMessageBoxProc AProc) { GMessageBoxProc = AProc; }
 TApplicationMessageBoxProc ApplicationMessageBox() { return GMessageBoxProc; }
@@ -80,19 +92,13 @@ void TApplication::DoException(TObject *ASender, const Exception &E) {
     TExceptionEvent H = OnException;
     H(ASender, E);
   }
-  FCancelDispatch = false;
-  const QList<TApplicationEvents *> Events = FEvents;
-  for (qsizetype I = Events.size() - 1; I >= 0; --I) {
-    TApplicationEvents *A = Events.at(I);
-    if (!FEvents.contains(A) || !A->OnException)
-      continue;
+  DispatchToEvents(FEvents, FCancelDispatch, [&](TApplicationEvents &A) {
+    if (!A.OnException)
+      return;
     Handled = true;
-    TExceptionEvent H = A->OnException;
+    TExceptionEvent H = A.OnException;
     H(ASender, E);
-    if (FCancelDispatch)
-      break;
-  }
-  FCancelDispatch = false;
+  });
   if (!Handled)
     ShowException(E);
 }
@@ -122,18 +128,12 @@ bool TApplication::DoMessage(TMessage &AMessage) {
     if (Handled)
       return true;
   }
-  FCancelDispatch = false;
-  const QList<TApplicationEvents *> Events = FEvents;
-  for (qsizetype I = Events.size() - 1; I >= 0; --I) {
-    TApplicationEvents *A = Events.at(I);
-    if (!FEvents.contains(A) || !A->OnMessage)
-      continue;
-    TMessageEvent H = A->OnMessage;
+  DispatchToEvents(FEvents, FCancelDispatch, [&](TApplicationEvents &A) {
+    if (!A.OnMessage)
+      return;
+    TMessageEvent H = A.OnMessage;
     H(AMessage, Handled);
-    if (FCancelDispatch)
-      break;
-  }
-  FCancelDispatch = false;
+  });
   return Handled;
 }
 
