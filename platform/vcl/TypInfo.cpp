@@ -60,9 +60,10 @@ QVariant GetPropValue(const QObject *AObject, const QString &APropName) {
     if (SameComponentName(APropName, KTag))
       return QVariant::fromValue<qlonglong>(C->Tag());
   }
-  if (!IsPublishedProp(AObject, APropName))
+  const QMetaProperty P = GetPropInfo(AObject, APropName);
+  if (!P.isValid())
     NoProp(APropName);
-  return AObject->metaObject()->property(FindProp(AObject, APropName)).read(AObject);
+  return P.read(AObject);
 }
 
 QVariant GetPropValueOf(TObject *AObject, const QString &APropName) {
@@ -87,9 +88,9 @@ void SetPropValue(QObject *AObject, const QString &APropName, const QVariant &AV
       return;
     }
   }
-  if (!IsPublishedProp(AObject, APropName))
+  const QMetaProperty P = GetPropInfo(AObject, APropName);
+  if (!P.isValid())
     NoProp(APropName);
-  const QMetaProperty P = AObject->metaObject()->property(FindProp(AObject, APropName));
   if (!P.isWritable())
     throw EPropertyError(QStringLiteral("Property %1 is read-only").arg(APropName));
   QVariant V = AValue;
