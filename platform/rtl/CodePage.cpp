@@ -103,10 +103,6 @@ QByteArray Utf16Encode(const QString &AText, bool ABigEndian) {
   return Result;
 }
 
-bool HasPrefix(const QByteArray &ABytes, const char *APrefix, int ALength) {
-  return ABytes.size() >= ALength && std::equal(APrefix, APrefix + ALength, ABytes.constData());
-}
-
 } // namespace
 
 QString Cp1254ToString(const QByteArray &ABytes) {
@@ -186,13 +182,13 @@ QString DecodeText(const QByteArray &ABytes, TEncoding *ADetected, bool *ADeterm
   TEncoding Found = TEncoding::Default;
   bool Determined = true;
   QString Result;
-  if (HasPrefix(ABytes, "\xEF\xBB\xBF", 3)) {
+  if (ABytes.startsWith("\xEF\xBB\xBF")) {
     Found = TEncoding::UTF8;
     Result = QString::fromUtf8(ABytes.constData() + 3, ABytes.size() - 3);
-  } else if (HasPrefix(ABytes, "\xFF\xFE", 2)) {
+  } else if (ABytes.startsWith("\xFF\xFE")) {
     Found = TEncoding::Unicode;
     Result = Utf16Decode(ABytes, 2, false);
-  } else if (HasPrefix(ABytes, "\xFE\xFF", 2)) {
+  } else if (ABytes.startsWith("\xFE\xFF")) {
     Found = TEncoding::BigEndianUnicode;
     Result = Utf16Decode(ABytes, 2, true);
   } else {
@@ -224,12 +220,12 @@ QString DecodeText(const QByteArray &ABytes, TEncoding AEncoding) {
   case TEncoding::Default: return Cp1254ToString(ABytes);
   case TEncoding::UTF8:
   case TEncoding::UTF8NoBOM:
-    if (HasPrefix(ABytes, "\xEF\xBB\xBF", 3))
+    if (ABytes.startsWith("\xEF\xBB\xBF"))
       return QString::fromUtf8(ABytes.constData() + 3, ABytes.size() - 3);
     return QString::fromUtf8(ABytes);
-  case TEncoding::Unicode: return Utf16Decode(ABytes, HasPrefix(ABytes, "\xFF\xFE", 2) ? 2 : 0, false);
+  case TEncoding::Unicode: return Utf16Decode(ABytes, ABytes.startsWith("\xFF\xFE") ? 2 : 0, false);
   case TEncoding::BigEndianUnicode:
-    return Utf16Decode(ABytes, HasPrefix(ABytes, "\xFE\xFF", 2) ? 2 : 0, true);
+    return Utf16Decode(ABytes, ABytes.startsWith("\xFE\xFF") ? 2 : 0, true);
   }
   return QString();
 }
