@@ -139,8 +139,8 @@ void TDBNavigator::SetFirstImageIndex(int AValue) {
 void TDBNavigator::UpdateImages() {
   for (int I = 0; I < NavButtonCount; ++I) {
     const int Index = FFirstImageIndex + I;
-    FButtons[I]->setIcon(FImages && FFirstImageIndex >= 0 && Index < FImages->Count() ? FImages->GetIcon(Index)
-                                                                                        : QIcon());
+    // The list gives no icon for an index past its end.
+    FButtons[I]->setIcon(FImages && FFirstImageIndex >= 0 ? FImages->GetIcon(Index) : QIcon());
     if (FImages)
       FButtons[I]->setIconSize(QSize(FImages->Width(), FImages->Height()));
     FButtons[I]->UpdateShown();
