@@ -367,10 +367,10 @@ void TControl::SetCursor(TCursor AValue) {
     FWidget->setCursor(Screen->Cursors(AValue));
 }
 
-TPopupMenu *TControl::PopupMenu() const { return static_cast<TPopupMenu *>(FPopupMenu.data()); }
+TPopupMenu *TControl::PopupMenu() const { return FPopupMenu; }
 
 void TControl::SetPopupMenu(TPopupMenu *AMenu) {
-  FPopupMenu = AMenu;
+  ReplaceComponentReference(this, FPopupMenu, AMenu);
   QObject::disconnect(FPopupLink);
   if (!AMenu) {
     FWidget->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -387,6 +387,12 @@ void TControl::SetPopupMenu(TPopupMenu *AMenu) {
       M->Popup(G.x(), G.y());
     });
   });
+}
+
+void TControl::Notification(TComponent *AComponent, TOperation AOperation) {
+  TComponent::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == FPopupMenu)
+    FPopupMenu = nullptr;
 }
 
 bool TControl::CanFocus() const {

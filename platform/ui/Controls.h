@@ -180,6 +180,8 @@ public:
   void WndProc(TMessage &Message) override;
 
 protected:
+  // A freed popup menu is forgotten.
+  void Notification(TComponent *AComponent, TOperation AOperation) override;
   // Runs a Delphi event fired from Qt code with exceptions kept out of Qt.
   template <class F> bool Guarded(F &&AProc) { return CallGuarded(this, std::forward<F>(AProc)); }
   void RequestAlign();
@@ -195,7 +197,7 @@ private:
   bool FShowHint = false;
   int FTabOrder = -1;
   TCursor FCursor = crDefault;
-  QPointer<QObject> FPopupMenu;
+  TPopupMenu *FPopupMenu = nullptr;
   QMetaObject::Connection FPopupLink;
 };
 

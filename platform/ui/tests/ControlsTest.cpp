@@ -11,6 +11,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Screen.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMenuBar>
@@ -249,6 +250,29 @@ TEST(Menus, APopupMenuItemClickRunsItsOnClickWithTheItemAsSender) {
   delete Copy;
   delete Paste;
   EXPECT_EQ(PM->Items()->Count(), 1);
+}
+
+TEST(Menus, AControlsPopupMenuOpensOnRightClickAndAFreedMenuIsForgotten) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *E = new TEdit(F.get());
+  E->SetParent(F.get());
+  auto *PM = new TPopupMenu(F.get());
+  auto *Item = new TMenuItem(F.get());
+  Item->SetCaption(QStringLiteral("Kopyala"));
+  PM->Items()->Add(Item);
+  E->SetPopupMenu(PM);
+  EXPECT_EQ(E->PopupMenu(), PM);
+  F->Show();
+  QContextMenuEvent Click(QContextMenuEvent::Mouse, QPoint(5, 5), E->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(E, &Click);
+  ASSERT_TRUE(WaitFor([&] { return PM->QtMenu()->isVisible(); }));
+  EXPECT_EQ(PM->PopupComponent(), E);
+  PM->QtMenu()->hide();
+
+  delete PM;
+  EXPECT_EQ(E->PopupMenu(), nullptr);
+  QContextMenuEvent Again(QContextMenuEvent::Mouse, QPoint(5, 5), E->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(E, &Again); // nothing to open
 }
 
 TEST(Menus, MainMenuShortCutsRunVisibleEnabledItemsAndShowTheirText) {
