@@ -76,7 +76,7 @@ void TDkFormBaseKytF::DoShow() {
   TForm::DoShow();
   if (FormStyle() != fsMDIChild || (Position() != poDesigned && Position() != poDefault))
     return;
-  auto *Main = dynamic_cast<TForm *>(Application ? Application->MainForm() : nullptr);
+  TForm *Main = ApplicationMainForm();
   if (!Main || !MDIWindow())
     return;
   int TopHeight = 0;

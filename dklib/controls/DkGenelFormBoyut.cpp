@@ -32,7 +32,7 @@ void TDkGenelCmp::FormBoyutlandir(TForm *Form, TDkFormGosterimTipi FormDurum, bo
   Form->SetTop(0);
   if (OnFormBoyutlandir)
     OnFormBoyutlandir(Form, FormDurum, Maximized);
-  auto *Main = Application ? dynamic_cast<TForm *>(Application->MainForm()) : nullptr;
+  TForm *Main = ApplicationMainForm();
   if (FormDurum == afgtNull || !Main || Main == Form)
     return;
   // Room kept above the form for the tab bar of open forms.

@@ -27,8 +27,6 @@
 
 namespace {
 
-TForm *MainForm() { return Application ? dynamic_cast<TForm *>(Application->MainForm()) : nullptr; }
-
 // The row of one form class in FORMCREATE_TIME of <TEMP>FormCreateTime.db.
 class TFormCreateTiming {
 public:
@@ -147,7 +145,7 @@ TComponent *TDkGenelCmp::FindComponent(TComponent *Control, const QString &Compo
 }
 
 TForm *TDkGenelCmp::FindFormClass(const TFormClass &FClass, int FormDurumKodu) {
-  TForm *Main = MainForm();
+  TForm *Main = ApplicationMainForm();
   if (!Main)
     return nullptr;
   for (int I = 0; I < Main->MDIChildCount(); ++I) {
@@ -175,7 +173,7 @@ void TDkGenelCmp::FormMinimizeMaximize(TObject *Sender) {
 }
 
 void TDkGenelCmp::FormShortCut(TWMKey &Msg, bool &Handled) {
-  TForm *Main = MainForm();
+  TForm *Main = ApplicationMainForm();
   TForm *Child = Main ? Main->ActiveMDIChild() : nullptr;
   if (!Child || Msg.CharCode != VK_TAB || !Msg.Shift.Contains(ssCtrl))
     return;
@@ -200,7 +198,7 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
                              bool SinirsizMultiForm, TComponent *FormOwner, TStepStateEvent AStepState) {
   // 1.
   DebugTrace(QStringLiteral("FormGoster-Before"), FClass.ClassName);
-  TForm *Main = MainForm();
+  TForm *Main = ApplicationMainForm();
   TForm *OldActive = Main && Main->MDIChildCount() > 0 ? Main->ActiveMDIChild() : nullptr;
   if (DkTabMenu)
     TabMenu = DkTabMenu;

@@ -33,7 +33,7 @@ int TDkGenelCmp::PanelFormGoster(TPanel *Panel, const QString &Title, bool OldWH
   const int OldHeight = Panel->Height();
 
   std::unique_ptr<TForm> Form(CreateForm<TForm>(nullptr));
-  auto *Main = Application ? dynamic_cast<TForm *>(Application->MainForm()) : nullptr;
+  TForm *Main = ApplicationMainForm();
   if (Main)
     Form->SetCaption(Main->Caption());
   Form->SetBorderIcons(biSystemMenu);
