@@ -213,7 +213,7 @@ void WritePlain(TDkUBL &U, QString &Out) {
 
 void BM_UBLBuildAndSort(benchmark::State &State) {
   TDkUBL U;
-  U.SetComponent(QString(), -1, IT_DTP);
+  U.SetComponent(QString(), -1, DkEGenelU::IT_DTP);
   FillModel(U);
   U.OnStepLine = [&U](int ALine, const QString &) {
     if (ALine == 2)
@@ -231,7 +231,7 @@ void BM_UBLBuildAndSort(benchmark::State &State) {
 // The share of the schema-order step alone, on the writer's unsorted text.
 void BM_UBLSortOnly(benchmark::State &State) {
   TDkUBL U;
-  U.SetComponent(QString(), -1, IT_DTP);
+  U.SetComponent(QString(), -1, DkEGenelU::IT_DTP);
   FillModel(U);
   U.XMLList()->Add(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
   U.XMLList()->Add(U.GetRootStart());

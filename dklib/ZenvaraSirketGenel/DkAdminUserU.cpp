@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace DkAdminUser;
+
 const QString TDkAdminUser::Section = QStringLiteral("DkAdminUser");
 
 // ---------------------------------------------------------------------------------------

@@ -14,12 +14,12 @@ class TMemIniFile;
 class TDkAdminUserItem : public TObject {
 public:
   TDkAdminUserItem(const QString &AName, const QString &AAciklama, void *AVar,
-                   TDkAdminUserVarType AVarType, bool AIniSave);
+                   DkAdminUser::TDkAdminUserVarType AVarType, bool AIniSave);
   QString ClassName() const override { return QStringLiteral("TDkAdminUserItem"); }
 
   const QString &Name() const { return FName; }
   const QString &Aciklama() const { return FAciklama; }
-  TDkAdminUserVarType VarType() const { return FVarType; }
+  DkAdminUser::TDkAdminUserVarType VarType() const { return FVarType; }
   bool IniSave() const { return FIniSave; }
 
   // The bound variable's value as text ("1"/"0" for a Boolean).
@@ -31,7 +31,7 @@ private:
   QString FName;
   QString FAciklama;
   void *FVar;
-  TDkAdminUserVarType FVarType;
+  DkAdminUser::TDkAdminUserVarType FVarType;
   bool FIniSave;
 };
 
@@ -47,7 +47,7 @@ public:
   void SetFileName(const QString &Value) override;
 
   TDkAdminUserItem *Add(const QString &AName, const QString &AAciklama, void *AVar,
-                        TDkAdminUserVarType AVarType, bool AIniSave) override;
+                        DkAdminUser::TDkAdminUserVarType AVarType, bool AIniSave) override;
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TDkAdminUserItem *Items(int AIndex) const { return FItems.at(AIndex).get(); }

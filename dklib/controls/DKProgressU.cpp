@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace DKProgress;
+
 namespace {
 
 // The picture with its pure white pixels made transparent.

@@ -19,9 +19,11 @@
 
 #include <functional>
 
+namespace DKProgress {
 // Direction of the fill: dkVertical fills from the left (the forms use it), dkHorizontal
 // from the bottom.
 enum TOreiention { dkHorizontal = 0, dkVertical = 1 };
+} // namespace DKProgress
 
 // May replace the whole text before it is drawn.
 using TProgressChangeTextEvent = std::function<void(TObject *Sender, QString &Txt)>;
@@ -69,9 +71,9 @@ public:
 
   bool ShowText() const { return FShowText; }
   void SetShowText(bool AValue);
-  TOreiention Oriention() const { return FOriention; }
+  DKProgress::TOreiention Oriention() const { return FOriention; }
   // A new direction starts again from position 0.
-  void SetOriention(TOreiention AValue);
+  void SetOriention(DKProgress::TOreiention AValue);
   QString Statement() const { return FStatement; }
   void SetStatement(const QString &AValue);
   bool ShowPosition() const { return FShowPosition; }
@@ -108,7 +110,7 @@ private:
   int BorderStyleInt() const { return FBorderStyle; }
   void SetBorderStyleInt(int A) { SetBorderStyle(static_cast<TBorderStyle>(A)); }
   int OrientionInt() const { return FOriention; }
-  void SetOrientionInt(int A) { SetOriention(static_cast<TOreiention>(A)); }
+  void SetOrientionInt(int A) { SetOriention(static_cast<DKProgress::TOreiention>(A)); }
   void DrawFrame(class QPainter &APainter, QRect &ARect, const QColor &ATopLeft, const QColor &ABottomRight);
   void DrawText(QImage &ATarget);
 
@@ -121,7 +123,7 @@ private:
   double FMin = 0;
   double FCurValue = 0;
   bool FShowText = true;
-  TOreiention FOriention = dkVertical;
+  DKProgress::TOreiention FOriention = DKProgress::dkVertical;
   QImage FBackImage;
   QImage FForeImage;
   QImage TmpBmp;

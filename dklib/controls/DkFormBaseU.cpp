@@ -3,6 +3,8 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/vcl/Application.h"
 
+using namespace DkGenel;
+
 // --- TDkFormBaseF
 
 TDkFormBaseF::TDkFormBaseF(TComponent *AOwner) : TForm(AOwner) {}

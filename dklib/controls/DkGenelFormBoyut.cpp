@@ -9,6 +9,8 @@
 #include <QMdiArea>
 #include <QStyle>
 
+using namespace DkGenel;
+
 namespace {
 
 // The area the children of the main form stand in: the MDI client's inner area, or the

@@ -25,6 +25,9 @@
 
 #include <memory>
 
+using namespace DKRXDBGrid;
+using namespace DkGenel;
+
 namespace {
 
 // The row of one form class in FORMCREATE_TIME of <TEMP>FormCreateTime.db.

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+using namespace DkGenel;
+
 namespace {
 
 bool ProductGeneration9(const TDkGenelCmp *AGenel) {

@@ -14,6 +14,7 @@
 
 #include <optional>
 
+using namespace DkGenel;
 using namespace DbDriver;
 
 namespace DatabaseSetup {

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace DkAdminUser;
+using namespace DkGenel;
+
 namespace {
 void WriteStore(const QString &AFileName, const QString &AText) {
   QDir().mkpath(QFileInfo(AFileName).absolutePath());

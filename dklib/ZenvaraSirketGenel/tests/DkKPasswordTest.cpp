@@ -15,6 +15,8 @@
 
 #ifdef MISAFIRA_HOTEL_DB_FIXTURE
 #include "testing/HotelDatabase.h"
+
+using namespace DkGenel;
 #endif
 
 namespace {

@@ -11,8 +11,10 @@
 
 class TDkGenelCmp;
 
+namespace DKRXDBGrid {
 // Options of the grid itself: Export_Graphics offers the chart report in the grid's menu.
 enum TDkOption : unsigned { Export_Graphics = 1u << 0 };
+} // namespace DKRXDBGrid
 using TDkOptions = unsigned;
 
 class TDKRXDBGrid : public QTableView, public TControl {

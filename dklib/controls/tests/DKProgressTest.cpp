@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace DKProgress;
+
 namespace {
 
 constexpr QRgb Blue = 0xFF0000FF;

@@ -39,6 +39,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+using namespace DKRXDBGrid;
+using namespace DkGenel;
+
 // An edit that publishes the collation its filter uses.
 class TCollateEdit : public TEdit {
   Q_OBJECT

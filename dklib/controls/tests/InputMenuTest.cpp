@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace DkGenel;
+
 namespace {
 
 void WriteFile(const QString &AFileName, const QByteArray &AText) {

@@ -28,6 +28,8 @@
 #include <functional>
 #include <memory>
 
+using namespace DkGenel;
+
 namespace {
 
 using Testing::Settle;

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace DKIBYedek;
+
 namespace {
 
 QString Joined(const QString &AFolder, const QString &AName) {

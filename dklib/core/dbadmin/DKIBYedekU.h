@@ -15,7 +15,9 @@
 
 class TDkGenelCmp;
 
+namespace DKIBYedek {
 enum TYedeklemeTuru { ytTumDosyalar = 0, ytSecilenDosyalar = 1 };
+} // namespace DKIBYedek
 
 // One info file as the restore list shows it.
 struct TYedekBilgi {
@@ -44,7 +46,7 @@ public:
   void SetAbout(const QString &) {}
   QString DBUzanti = QStringLiteral("GDB");
   TStringList *DosyaListesi() { return &FDosyaListesi; }
-  TYedeklemeTuru YedeklemeTuru = ytTumDosyalar;
+  DKIBYedek::TYedeklemeTuru YedeklemeTuru = DKIBYedek::ytTumDosyalar;
 
   TDkGenelCmp *DkGenel = nullptr;
   // The server whose services run the work ("localhost"; "host/port" for another port).

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <zlib.h>
 
+using namespace DkGenel;
+
 // ---------------------------------------------------------------------------------------
 // The update holder.
 

@@ -6,8 +6,10 @@
 
 #include <QString>
 
+namespace DkAdminUser {
 // Value type of a variable bound to an administrator setting.
 enum TDkAdminUserVarType { auVtBoolean, auVtInteger, auVtString, auVtFloat };
+} // namespace DkAdminUser
 
 class TDkAdminUserItem;
 
@@ -26,5 +28,5 @@ public:
   // setting of that name exists; otherwise loads the stored value into the variable and
   // returns the new item (owned by the store).
   virtual TDkAdminUserItem *Add(const QString &AName, const QString &AAciklama, void *AVar,
-                                TDkAdminUserVarType AVarType, bool AIniSave) = 0;
+                                DkAdminUser::TDkAdminUserVarType AVarType, bool AIniSave) = 0;
 };

@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 
+using namespace DkGenel;
+
 namespace {
 
 // A value from the database as a code; -1 when it is none.

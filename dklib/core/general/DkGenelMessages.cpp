@@ -33,6 +33,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace DkGenel;
+
 namespace {
 
 const QString CLineBreak = QStringLiteral("\r\n");

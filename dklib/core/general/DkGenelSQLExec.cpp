@@ -25,6 +25,8 @@
 
 #include <QFile>
 
+using namespace DkGenel;
+
 namespace {
 
 // Shows the program's wait cursor while it lives (when asked to).

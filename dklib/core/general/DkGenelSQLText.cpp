@@ -12,6 +12,8 @@
 
 #include <set>
 
+using namespace DkGenel;
+
 namespace {
 
 const char *const SQLMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

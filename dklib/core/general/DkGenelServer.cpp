@@ -33,6 +33,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace DkGenel;
+
 TDkGenelServerHooks &DkGenelServerHooks() {
   static TDkGenelServerHooks Hooks;
   return Hooks;

@@ -14,6 +14,9 @@
 #include <QMessageBox>
 #include <QWidget>
 
+using namespace DkAdminUser;
+using namespace DkGenel;
+
 bool gDkDBIsUnicode = false;
 bool gDkMSSQLSequence = false;
 

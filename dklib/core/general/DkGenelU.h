@@ -30,6 +30,7 @@ extern bool gDkDBIsUnicode;
 // The product generation supports sequences (set by TDkZenvaraGenelCmp::SetComponentWL).
 extern bool gDkMSSQLSequence;
 
+namespace DkGenel {
 // Dialect of the company database.
 enum TDatabaseType { dbtFirebird = 0, dbtSQLServer = 1 };
 // Whether date literals carry the time (dtTimeStamp) or the date only (dtDateOrTime).
@@ -41,12 +42,13 @@ enum TZenvaraVersion { ZenVrs7 = 0, ZenVrs8 = 1, ZenVrs9 = 2 };
 
 // Kind of message offered to the message hook.
 enum TMesajHookType { mhtMesajBilgi, mhtMesajBilgiExit, mhtMesajBilgiExitF, mhtMesajYesNo, mhtMesajOnay };
+} // namespace DkGenel
 // Offered every message before it is shown; a handler that sets AAccept takes the message
 // over and ADialogResult is the answer.
-using TMesajHook = std::function<void(bool &AAccept, TMesajHookType AMesajTuru,
+using TMesajHook = std::function<void(bool &AAccept, DkGenel::TMesajHookType AMesajTuru,
                                       const QString &AMesajAciklama, int &ADialogResult)>;
 // Called when a child form is sized.
-using TFormBoyut = std::function<void(TObject *Form, TDkFormGosterimTipi FormDurum, bool Maximized)>;
+using TFormBoyut = std::function<void(TObject *Form, DkGenel::TDkFormGosterimTipi FormDurum, bool Maximized)>;
 
 // Deferred calls. A posted WM_CALLPROC carries the object in wParam and the address of a
 // TCallProcCode routine in lParam; the routine is called with the object and the general
@@ -97,6 +99,7 @@ class TField;
 // that a value just below a half after scaling keeps the digits the rounding looks at.
 using Extended = long double;
 
+namespace DkGenel {
 // Date literals: adtDefault follows the component's DBDateType, adtTimeStamp always
 // carries the time, adtDateOrTime carries the date only.
 enum TDkGenelDateType { adtDefault = 0, adtTimeStamp = 1, adtDateOrTime = 2 };
@@ -162,10 +165,11 @@ enum class TFieldClass {
   TSQLTimeStampOffsetField,
   TSingleField
 };
+} // namespace DkGenel
 // The class name ("TIntegerField"; "" for None).
-QString FieldClassName(TFieldClass AClass);
+QString FieldClassName(DkGenel::TFieldClass AClass);
 // The class of a dataset field object (None for nullptr or a class not in the list).
-TFieldClass FieldClassOf(const TField *AField);
+DkGenel::TFieldClass FieldClassOf(const TField *AField);
 
 // Call points of the routines that other service families of the component provide:
 // the information and error boxes of the message routines and the end of a form's wait
@@ -200,6 +204,7 @@ class TADConnection;
 class TDkAdConnection;
 class TThreadStringList;
 
+namespace DkGenel {
 // Generation of an MS SQL Server engine, by its major version.
 enum TMSSQLDBEnginge {
   msDBEngVrsOther,
@@ -211,6 +216,7 @@ enum TMSSQLDBEnginge {
   msDBEngVrs2017,
   msDBEngVrs2017Over
 };
+} // namespace DkGenel
 
 // Call points of the server services that belong to the message and form layers or to
 // the operating system. An empty step falls back as its comment says.
@@ -261,8 +267,10 @@ using TDkScriptList = QList<TStrings *>;
 // =======================================================================================
 // Types of the message routines (DkGenelMessages.cpp).
 
+namespace DkGenel {
 // The fixed confirmations of MesajGosterONAY: delete a record, save changes on close.
 enum TMesajGosterONAYTipi { mtKayitSil, mtFormClose };
+} // namespace DkGenel
 
 // The company-database login component as HataMesajBul reads it: its login form while one
 // is shown (nullptr otherwise).
@@ -287,9 +295,11 @@ class TForm;
 class TDKFormHeader;
 class TDkFFormExtPopup;
 struct TWMKey;
+namespace DkGenel {
 enum TStepState { ssBeforeCreate, ssAfterCreate, ssLoaded, ssCompleted };
+} // namespace DkGenel
 // Called at each step of FormGoster (a plain routine, not a method).
-using TStepStateEvent = void (*)(TForm *AForm, TStepState AStep);
+using TStepStateEvent = void (*)(TForm *AForm, DkGenel::TStepState AStep);
 // A form class: its name, how to make one, and whether a form is of it (or a descendant)
 // or of exactly it. FormClassOf<T>() (DkGenelFormGoster.h) fills it for a form type.
 struct TFormClass {
@@ -312,7 +322,7 @@ public:
   // form after creating gDkZenvaraGenel).
   void SetComponent(TComponent *BalloonHintA, TFileSearch *FileSearchA, TComponent *DBNavigator16A,
                     TComponent *DBNavigator32A, TComponent *MasterDBA, TComponent *AFiltreForm,
-                    TDkAdQuery *AOzelAlanQuery, TFiltreDateType DBDateTypeA,
+                    TDkAdQuery *AOzelAlanQuery, DkGenel::TFiltreDateType DBDateTypeA,
                     TComponent *MainActionListA, TDkAdminUserBase *ADkAdminUser);
 
   // Copies the session from another general component (the platform's persistent
@@ -329,7 +339,7 @@ public:
   void PostCallProcRec(TNotifyEvent AProc, TObject *ASender);
 
   // --- Stored properties.
-  TDatabaseType DatabaseType = dbtFirebird;
+  DkGenel::TDatabaseType DatabaseType = DkGenel::dbtFirebird;
   QString DBUserName;
   QString DBPassword;
   QString DBCharSet;
@@ -359,11 +369,11 @@ public:
   TComponent *Master_DB = nullptr;
   bool ProgramiKapat = false;
   TComponent *K_FiltreForm = nullptr;
-  TDkFormGosterimTipi FormGosterimTipi = afgtNull;
+  DkGenel::TDkFormGosterimTipi FormGosterimTipi = DkGenel::afgtNull;
   bool FormMaximized = false;
   bool VeritabaniDilIslemi = false;
   TDkAdQuery *OzelAlanQuery = nullptr;
-  TFiltreDateType DBDateType = dtTimeStamp;
+  DkGenel::TFiltreDateType DBDateType = DkGenel::dtTimeStamp;
   TComponent *MainActionList = nullptr;
   TDkAdminUserBase *DkAdminUser = nullptr;
   TObject *TabMenu = nullptr;
@@ -470,7 +480,7 @@ public:
   // MS SQL Server. The name travels as a parameter value.
   void CreateAuditConstsOnDB(TDkAdConnection *aConnection);
   // The statement CreateAuditConstsOnDB runs, with its one parameter :USER_NAME.
-  static QString AuditConstsSQL(TDatabaseType ADatabaseType);
+  static QString AuditConstsSQL(DkGenel::TDatabaseType ADatabaseType);
   // The database's ENDECRYPT(Value, Index) as text ("" on an error).
   QString EnDeCryptDB(TADConnection *Connection, const QString &Value, int Index);
   // The server's CURRENT_TIMESTAMP through a TADConnection or a TIBDatabase; 0 when it
@@ -488,10 +498,10 @@ public:
   // The engine version text of a TDkAdConnection (cached) or a TIBDatabase; "" otherwise.
   QString GetDBEngineVersion(TComponent *Connection);
   int GetMSSQLEngineVersionInt(TComponent *aConnection);
-  TMSSQLDBEnginge GetMSSQLEngineVersion(TComponent *aConnection);
+  DkGenel::TMSSQLDBEnginge GetMSSQLEngineVersion(TComponent *aConnection);
   // The same answers for a version text ("16.0.1000.6").
   static int MSSQLEngineVersionIntOf(const QString &AVersion);
-  static TMSSQLDBEnginge MSSQLEngineVersionOf(const QString &AVersion);
+  static DkGenel::TMSSQLDBEnginge MSSQLEngineVersionOf(const QString &AVersion);
   // The host part of DBServer (up to its first backslash).
   QString KPServer() const;
   // The MS SQL Server instances that answer the SQL Server Browser (UDP APort):
@@ -521,12 +531,12 @@ public:
   // "5.Mar.2024 9.5.0" on Firebird, "5.Mar.2024 9:5:0" on MS SQL Server (the time only
   // when the date type asks for it); NullValue for a date of 0 or less.
   QString SQLTarihCevir(TDateTime Tarih, const QString &NullValue = QString(),
-                        TDkGenelDateType FilterType = adtDefault) const;
-  QString SQLTarihCevir(TDateTime Tarih, TDkGenelDateType FilterType) const {
+                        DkGenel::TDkGenelDateType FilterType = DkGenel::adtDefault) const;
+  QString SQLTarihCevir(TDateTime Tarih, DkGenel::TDkGenelDateType FilterType) const {
     return SQLTarihCevir(Tarih, QString(), FilterType);
   }
   // "NULL" for no date, otherwise the quoted SQLTarihCevir text.
-  QString SQLTarihCevirQ(TDateTime Tarih, TDkGenelDateType FilterType = adtDefault) const;
+  QString SQLTarihCevirQ(TDateTime Tarih, DkGenel::TDkGenelDateType FilterType = DkGenel::adtDefault) const;
   // Hour, minute and second with the dialect's separator; "" for exactly 1.0.
   QString SQLSaatCevir1(TDateTime Saat) const;
   // "NULL" for a null field, otherwise SQLSaatCevir1 of its value (unquoted).
@@ -551,7 +561,7 @@ public:
   // dropped), each quoted, joined with ","; "''" for a blank text.
   static QString SQLInOlustur(const QString &AValue, QChar ASeperator = QLatin1Char(','));
   // The condition tail for a value: "='v'", " LIKE 'v%'", " IS NULL" ...
-  static QString SQLFiltreKodOlustur(const QString &Value, TSQLFilterTypeA SQLT);
+  static QString SQLFiltreKodOlustur(const QString &Value, DkGenel::TSQLFilterTypeA SQLT);
   // SUBSTRING in the dialect's form, the code quoted first when AddQuoted.
   QString SQLSubStr(const QString &SQLCode, int Start, int Count, bool AddQuoted) const;
   // The text limits its rows (" FIRST ", " TOP " or "ROWS ").
@@ -592,7 +602,7 @@ public:
 
   // Rounds to Hassasiyet decimals (the library's rounding of every amount).
   static Extended SayiYuvarla(Extended GelSayi, Extended Hassasiyet,
-                              TSayiYuvarlaDrmA YuvarlamaTuru = sydOtomatik);
+                              DkGenel::TSayiYuvarlaDrmA YuvarlamaTuru = DkGenel::sydOtomatik);
   // Absolute value of the rounded value.
   static Extended DkABS(Extended Value, int Ondalik);
   // Amounts in words: Turkish (words through the translation), Azerbaijani, English.
@@ -631,7 +641,7 @@ public:
   // The whole text reads as a 64-bit integer.
   static bool IsNumeric(const QString &AValue);
   // The field class named by the text (trimmed, case-blind); None for anything else.
-  static TFieldClass StrToFieldClass(const QString &FieldClass);
+  static DkGenel::TFieldClass StrToFieldClass(const QString &FieldClass);
   // Puts each value into the first empty slot (all slots emptied first with Clear).
   static void SetStringArrayYuz(std::array<QString, 100> &Arr, const QStringList &Values, bool Clear);
   // Copies the named published properties from Source to each target; the first failure
@@ -855,7 +865,7 @@ public:
   int MesajYESNO(const QString &Mesaj, int Pos, int Iconx);
   // The delete question (Yes/No, DefaultButonState 0 or 256) and the save-on-close
   // question (Yes/No/Cancel), both titled "Soru".
-  int MesajGosterONAY(TMesajGosterONAYTipi MsgDrm, std::uint16_t DefaultButonState);
+  int MesajGosterONAY(DkGenel::TMesajGosterONAYTipi MsgDrm, std::uint16_t DefaultButonState);
   // The message form with caller-given buttons (kind 0 warning, 1 error, 2 information,
   // 3 confirmation, 4 custom); the result of the button pressed, -1 for the close box.
   int OzelDiyalog(int ADiyalogTipi, const QString &ABaslik, const QString &AMesaj,
@@ -908,7 +918,7 @@ public:
   // Sizes a child form by FormDurum (OnFormBoyutlandir first): at the top left, fitted to
   // the main form's client area under the tab bar; FormBoyutlandirA uses the component's
   // FormGosterimTipi and FormMaximized (dklib/controls/DkGenelFormBoyut.cpp).
-  void FormBoyutlandir(TForm *Form, TDkFormGosterimTipi FormDurum, bool Maximized);
+  void FormBoyutlandir(TForm *Form, DkGenel::TDkFormGosterimTipi FormDurum, bool Maximized);
   void FormBoyutlandirA(TForm *Form);
   // Shows an existing panel modally in a window of its own and puts it back afterwards;
   // the modal result (dklib/controls/DkGenelPanelGoster.cpp).
@@ -923,7 +933,7 @@ public:
   void FormShortCut(TWMKey &Msg, bool &Handled);
   // (end of the open-form routine)
 
-  // --- Closing forms (DkGenelFormClose.cpp).
+  // --- Closing forms (dklib/controls/DkGenelFormClose.cpp).
   // A dataset in edit or insert state asks the save-on-close confirmation (the answer goes
   // to Cevap): No cancels it, Yes posts it, any other answer aborts silently so that the
   // form stays open. Returns true.
@@ -941,7 +951,7 @@ public:
   static bool ComponentParentBulComp(TComponent *ActiveComp, TComponent *ParentComponent);
   // (end of closing forms)
 
-  // --- User-interface routines and shortcuts (DkGenelUIRoutines.cpp).
+  // --- User-interface routines and shortcuts (dklib/controls/DkGenelUIRoutines.cpp).
   // The caption with every ampersand removed.
   static QString AccellTemizle(const QString &MenuCaption);
   // Enabled of every visible action of the list (nil list: nothing).
@@ -1008,7 +1018,7 @@ public:
   static void SBarProgressOlst(class TDKProgress *DkPBar, class TStatusBar *StBar, int Left,
                                const QString &Statement);
 
-  // --- Combo drop-down width (DkGenelComboFill.cpp).
+  // --- Combo drop-down width (dklib/controls/DkGenelComboFill.cpp).
   // The drop-down list of the combo box (Sender) is widened to its longest item + 40.
   static void ComboBoxAutoDropDownWidht(TObject *Sender);
   // The drop-down handler FormGoster gives to combo boxes without one.
@@ -1043,7 +1053,7 @@ public:
 
   // Stores the version text and the generation; gDkMSSQLSequence is true exactly when
   // the generation is not ZenVrs7.
-  void SetComponentWL(QString &ASurum, TZenvaraVersion aZenvaraVerison);
+  void SetComponentWL(QString &ASurum, DkGenel::TZenvaraVersion aZenvaraVerison);
 
   // Record codes on MS SQL Server through the sequence (2012 and later, generations after
   // ZenVrs7) or SP_GEN_ID (DkGenelGenerators.cpp).
@@ -1059,7 +1069,7 @@ public:
   void SetZorlaOturumKapat(bool AValue);
 
   // --- Session fields.
-  TZenvaraVersion ZenvaraVersion = ZenVrs7;
+  DkGenel::TZenvaraVersion ZenvaraVersion = DkGenel::ZenVrs7;
   QString AliasSirket, AliasOM, AliasGM, AliasIM, AliasIK, AliasDosya, AliasDosya2;
   std::unique_ptr<TStringList> Server_TerminalList;
   QString Terminal_ID;

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QTime>
 
+using namespace DkGenel;
+
 TSQLHelper *gDkSQLHelper = nullptr;
 
 namespace {

@@ -28,7 +28,7 @@ RTL_DECLARE_EXCEPTION(EDkAssertionFailed, Exception)
 
 // One column of the statement.
 struct RSQLHelper {
-  TFieldClass FieldClass = TFieldClass::None;
+  DkGenel::TFieldClass FieldClass = DkGenel::TFieldClass::None;
   QString FieldName;
   Variant FieldValue;
   bool AddQuoted = true;
@@ -48,15 +48,15 @@ public:
   void SetDkGenel(TDkGenelCmp *AValue);
 
   // Appends an item with an unassigned default.
-  void Add(TFieldClass FieldClass, const QString &FieldName, const Variant &FieldValue,
+  void Add(DkGenel::TFieldClass FieldClass, const QString &FieldName, const Variant &FieldValue,
            bool AddQuoted = true);
   // Appends an item with AddQuoted true and the given default.
-  void Add(TFieldClass FieldClass, const QString &FieldName, const Variant &FieldValue,
+  void Add(DkGenel::TFieldClass FieldClass, const QString &FieldName, const Variant &FieldValue,
            const Variant &DefaultValue);
   // A default given as a text or number goes to the default, never to AddQuoted.
   template <class T>
     requires(!std::same_as<std::decay_t<T>, bool> && !std::same_as<std::decay_t<T>, Variant>)
-  void Add(TFieldClass FieldClass, const QString &FieldName, const Variant &FieldValue, T &&DefaultValue) {
+  void Add(DkGenel::TFieldClass FieldClass, const QString &FieldName, const Variant &FieldValue, T &&DefaultValue) {
     Add(FieldClass, FieldName, FieldValue, Variant(std::forward<T>(DefaultValue)));
   }
   // The same with the field class given by its class name ("TIntegerField").

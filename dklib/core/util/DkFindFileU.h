@@ -13,9 +13,13 @@
 
 class QRegularExpression;
 
+namespace DkFindFile {
 enum TFileOp { foReadOnly, foHidden, foSysFile, foVolumeID, foArchive, foDirectory, foAnyFile };
-using TFileOps = std::set<TFileOp>;
+} // namespace DkFindFile
+using TFileOps = std::set<DkFindFile::TFileOp>;
+namespace DkFindFile {
 enum TFileSt { fsMax, fsMin, fsEqual };
+} // namespace DkFindFile
 
 class TDkFindFile : public TComponent {
 public:
@@ -25,10 +29,10 @@ public:
 
   QString CurDirectory = QStringLiteral("C:");
   QString FileName = QStringLiteral("*.*");
-  TFileOps FileOptions{foAnyFile};
+  TFileOps FileOptions{DkFindFile::foAnyFile};
   int FileSize = 0;              // KB; 0: no size filter
   QString FileContents;          // empty: no content filter
-  TFileSt FileState = fsMax;
+  DkFindFile::TFileSt FileState = DkFindFile::fsMax;
   TDateTime FileDate = 0;        // 0 or less: no date filter
   bool SubFiles = false;
   QString About() const { return QStringLiteral("s1.04"); }

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+using namespace DkGenel;
+
 namespace {
 
 const QString CTable = QStringLiteral("KEYDATA");

@@ -12,7 +12,9 @@
 class TADConnection;
 class TDkGenelCmp;
 class TDkKeyData;
+namespace DkGenel {
 enum class TFieldClass;
+}
 
 // One key of a store.
 class TKeyDataVal {
@@ -53,7 +55,7 @@ public:
   // The value column of the row of AKey (Null when there is none or it cannot be read).
   Variant ReadValue(const QString &AKey, const QString &AColumn) const;
   // Replaces the row of AKey by one holding AValue in AColumn.
-  void WriteValue(const QString &AKey, TFieldClass AClass, const QString &AColumn, const Variant &AValue);
+  void WriteValue(const QString &AKey, DkGenel::TFieldClass AClass, const QString &AColumn, const Variant &AValue);
 
   TDkGenelCmp *FDkGenelCmp;
   TADConnection *FConnection;

@@ -15,6 +15,7 @@
 class QDomDocument;
 class TADMemTable;
 
+namespace DkEGenelU {
 // The integrator that receives the documents; the UBL writer changes details of its
 // output by it.
 enum TEF_IntegratorType {
@@ -25,6 +26,7 @@ enum TEF_IntegratorType {
   IT_QNB = 4,
   IT_SUPER = 5,
 };
+} // namespace DkEGenelU
 
 // A text that is not well-formed XML: the message names the line and column.
 RTL_DECLARE_EXCEPTION(EDkXMLParseError, Exception)

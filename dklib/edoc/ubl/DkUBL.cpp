@@ -5,6 +5,9 @@
 #include "platform/db/MemData.h"
 #include "platform/rtl/SysUtils.h"
 
+using namespace DkEGenelU;
+using namespace DkUBL;
+
 // ---------------------------------------------------------------------------------------
 // Model
 
@@ -176,7 +179,7 @@ QString TDkUBL::GetRootStart() const {
                                   {"xmlns:xades", DkUBLNs::Xades},
                                   {"xmlns:xsi", DkUBLNs::Xsi},
                                   {"xsi:schemaLocation",
-                                   DKUBL_OASIS_NS("CreditNote-2") " UBL-CreditNote-2.1.xsd"}});
+                                   "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2 UBL-CreditNote-2.1.xsd"}});
   return RootTag("Invoice", {{"xmlns", DkUBLNs::Invoice},
                              {"xmlns:cac", DkUBLNs::Cac},
                              {"xmlns:cbc", DkUBLNs::Cbc},
@@ -189,7 +192,7 @@ QString TDkUBL::GetRootStart() const {
                              {"xmlns:xsd", DkUBLNs::Xsd},
                              {"xmlns:xsi", DkUBLNs::Xsi},
                              {"xsi:schemaLocation",
-                              DKUBL_OASIS_NS("Invoice-2") " "
+                              "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2 "
                               "D:/Mappings/CP/21/UBLTR_1.2.1_Paketi/xsdrt/maindoc/UBL-Invoice-2.1.xsd"}});
 }
 

@@ -29,6 +29,7 @@ class TDkXMLNode;
 // ---------------------------------------------------------------------------------------
 // Codes
 
+namespace DkUBL {
 enum TEFaturaTipi {
   EFT_Satis = 0,
   EFT_Tevkifat = 1,
@@ -55,6 +56,7 @@ enum TKDV_Grubu { KG_KDV = 0, KG_Tevkifat = 1, KG_Stopaj = 2 };
 enum TVTur { VT_Genel = 0, VT_Satir = 1 };
 enum TDis_Modul_Turu { DMT_Yok = 0, DMT_Irsaliye = 1, DMT_Siparis = 2 };
 enum TErrorCode { ecNone = 0, ecIstisnaFaturasi = 1 };
+} // namespace DkUBL
 
 // ---------------------------------------------------------------------------------------
 // An owning list of model objects: it frees what it holds, last first.
@@ -110,8 +112,8 @@ public:
   QString VERGIKODU;
   QString MUHAFIYET_KODU;
   QString MUHAFIYET_NEDENI;
-  TKDV_Grubu KDV_GRUBU = KG_KDV;
-  TVTur VERGI_TUR = VT_Genel;
+  DkUBL::TKDV_Grubu KDV_GRUBU = DkUBL::KG_KDV;
+  DkUBL::TVTur VERGI_TUR = DkUBL::VT_Genel;
   QString SatirInfo;
 };
 
@@ -180,7 +182,7 @@ class TDisModul : public TObject {
 public:
   QString ClassName() const override { return QStringLiteral("TDisModul"); }
   std::unique_ptr<TDisModul> ALT_DIS_MODUL;
-  TDis_Modul_Turu MODUL_TURU = DMT_Yok;
+  DkUBL::TDis_Modul_Turu MODUL_TURU = DkUBL::DMT_Yok;
   QString EVRAK_NO;
   TDateTime TARIHI = 0;
   bool SATIR_SATIR_IRS = false;
@@ -240,7 +242,7 @@ public:
   double TOPLAM_TEVKIFAT_TUTARI = 0;
   TStringList NOTLAR;
   uint8_t SENARYO = 0; // 1 TEMELFATURA, 2 TICARIFATURA, 3 IHRACAT, 4 YOLCUBERABERFATURA
-  TEFaturaTipi EFATURA_TIPI = EFT_Satis;
+  DkUBL::TEFaturaTipi EFATURA_TIPI = DkUBL::EFT_Satis;
   QString SGK_FATURA_TIPI;
   QString SGK_MKL_ADI;
   QString SGK_MKL_KODU;
@@ -249,7 +251,7 @@ public:
   TDateTime SGK_DONEM_BTS = 0;
   uint8_t EFATURA_TURU = 0;          // 1 e-invoice, 2 e-archive, 3 producer receipt
   uint8_t EFATURA_GONDERIM_TURU = 0; // 1 KAGIT, 2 ELEKTRONIK
-  TFaturaTuru FATURA_DURUMU = ftNull;
+  DkUBL::TFaturaTuru FATURA_DURUMU = DkUBL::ftNull;
   TDateTime FATURA_TARIHI = 0;
   TDateTime VADE_TARIHI = 0;
   std::unique_ptr<TKisi> ALICI;
@@ -379,15 +381,15 @@ public:
   TFaturaHareket *AddFaturaHareket();
   // Loads the code lists of the template XML when the file exists (a missing file
   // is no error) and keeps the integrator kind.
-  void SetComponent(const QString &ASablonXmlFileName, int AIhracKaydi, TEF_IntegratorType AEF_IntegratorType);
-  TEF_IntegratorType IntegratorType() const { return FIntegratorType; }
+  void SetComponent(const QString &ASablonXmlFileName, int AIhracKaydi, DkEGenelU::TEF_IntegratorType AEF_IntegratorType);
+  DkEGenelU::TEF_IntegratorType IntegratorType() const { return FIntegratorType; }
   // Builds and checks the document: True when no message was collected. On False
   // the text list is empty.
   Q_INVOKABLE bool XMLHazirla();
   // XMLHazirla, then the text trimmed; "" when the build failed.
   Q_INVOKABLE QString GetXML();
   // True when the code list holds the code.
-  bool FindError(TErrorCode AErrorCode) const;
+  bool FindError(DkUBL::TErrorCode AErrorCode) const;
 
   // --- Text primitives (the section writers write through these alone).
   // One line, unchanged.
@@ -434,7 +436,7 @@ public:
   QString GetCustomizationID() const;
   QString GetLineNodeName(const QString &AName) const;
   // Records a message (when not blank) and a code (other than ecNone).
-  void AddError(const QString &AMessage, TErrorCode ACode = ecNone);
+  void AddError(const QString &AMessage, DkUBL::TErrorCode ACode = DkUBL::ecNone);
   // The code tables (closed until SetComponent loads a template).
   TADMemTable *IstisnaKodlari() const { return FIstisnaKodlari; }        // field "kod"
   TADMemTable *OzelMatrahKodlari() const { return FOzelMatrahKodlari; }  // field "kodu"
@@ -463,7 +465,7 @@ private:
   std::unique_ptr<TStringList> FErrorList;
   std::unique_ptr<TStringList> FErrorCodeList;
   const TSiralamaSet *FSiralama = nullptr;
-  TEF_IntegratorType FIntegratorType = IT_None;
+  DkEGenelU::TEF_IntegratorType FIntegratorType = DkEGenelU::IT_None;
   // Owned through the component ownership.
   TADMemTable *FIstisnaKodlari = nullptr;
   TADMemTable *FOzelMatrahKodlari = nullptr;

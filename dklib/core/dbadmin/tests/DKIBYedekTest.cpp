@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace DKIBYedek;
 using namespace BackupTest;
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+using namespace DkGenel;
 using namespace DkDBUpdateTest;
 
 namespace {

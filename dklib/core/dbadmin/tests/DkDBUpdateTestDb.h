@@ -100,7 +100,7 @@ protected:
     Genel = std::make_unique<TDkGenelCmp>();
     Genel->DBCollate = QStringLiteral("PXW_TURK_CI_AI");
     Genel->DBCharSet = QStringLiteral("WIN1254");
-    Genel->OnMessageHook = [this](bool &AAccept, TMesajHookType, const QString &AText, int &) {
+    Genel->OnMessageHook = [this](bool &AAccept, DkGenel::TMesajHookType, const QString &AText, int &) {
       Messages << AText;
       AAccept = true;
     };

@@ -13,6 +13,8 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+using namespace DkGenel;
+
 namespace {
 
 using DkGenelTest::TMessageCapture;

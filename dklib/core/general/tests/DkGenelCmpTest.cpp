@@ -13,6 +13,9 @@
 #include <optional>
 #include <stdexcept>
 
+using namespace DkAdminUser;
+using namespace DkGenel;
+
 namespace {
 
 // An administrator settings store that records what the general component asks of it.

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+using namespace DkGenel;
 using namespace DkGenelTest;
 
 namespace {

@@ -37,6 +37,8 @@
 #include <functional>
 #include <memory>
 
+using namespace DkGenel;
+
 namespace {
 
 const QString CTitle = QStringLiteral("Misafira");

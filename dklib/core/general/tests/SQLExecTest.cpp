@@ -13,6 +13,7 @@
 
 #include <thread>
 
+using namespace DkGenel;
 using namespace DkGenelTest;
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace DkGenel;
 using namespace DbDriver;
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace DkGenel;
+
 namespace {
 
 TDateTime At(int Y, int M, int D, int H = 0, int N = 0, int S = 0) {

@@ -26,6 +26,8 @@
 #include <memory>
 #include <thread>
 
+using namespace DkGenel;
+
 namespace {
 
 // Records what the services show, open and end instead of doing it.

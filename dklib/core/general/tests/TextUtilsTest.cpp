@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+using namespace DkGenel;
+
 namespace {
 
 class TTestLabel : public QObject, public TComponent {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace DkFindFile;
+
 namespace {
 
 void Write(const QString &APath, const QByteArray &AData) {

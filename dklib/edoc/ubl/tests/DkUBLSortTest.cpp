@@ -207,7 +207,7 @@ TEST_F(DkUBLSortTest, BrokenTextRaisesAndKeepsTheList) {
 }
 
 TEST_F(DkUBLSortTest, BuildWritesInSchemaOrder) {
-  U.SetComponent(QString(), -1, IT_DTP);
+  U.SetComponent(QString(), -1, DkEGenelU::IT_DTP);
   U.Fatura()->UUID = QStringLiteral("F47AC10B-58CC-4372-A567-0E02B2C3D479");
   U.OnStepLine = [this](int ALine, const QString &) {
     if (ALine != 2)

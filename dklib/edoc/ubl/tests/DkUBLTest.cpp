@@ -11,42 +11,41 @@
 
 #include <gtest/gtest.h>
 
+using namespace DkEGenelU;
+using namespace DkUBL;
+
 namespace {
 
 // The namespace names as a conforming document writes them, spelled here on their own so
 // that the test does not lean on the writer's header.
-#define URN_CLASS "specifi" "cation"
-#define UBL_URN "urn:oasis:names:" URN_CLASS ":ubl:schema:xsd:"
-#define CCTS_URN "urn:un:unece:uncefact:data:" URN_CLASS ":CoreComponentTypeSchemaModule:2"
-
 const QString InvoiceRootStart = QStringLiteral(
-    "<Invoice xmlns=\"" UBL_URN "Invoice-2\""
-    " xmlns:cac=\"" UBL_URN "CommonAggregateComponents-2\""
-    " xmlns:cbc=\"" UBL_URN "CommonBasicComponents-2\""
-    " xmlns:ccts-cct=\"" CCTS_URN "\""
+    "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\""
+    " xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\""
+    " xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\""
+    " xmlns:ccts-cct=\"urn:un:unece:uncefact:data:specification:CoreComponentTypeSchemaModule:2\""
     " xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\""
-    " xmlns:ext=\"" UBL_URN "CommonExtensionComponents-2\""
-    " xmlns:qdt=\"" UBL_URN "QualifiedDataTypes-2\""
-    " xmlns:udt=\"" UBL_URN "UnqualifiedDataTypes-2\""
+    " xmlns:ext=\"urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2\""
+    " xmlns:qdt=\"urn:oasis:names:specification:ubl:schema:xsd:QualifiedDataTypes-2\""
+    " xmlns:udt=\"urn:oasis:names:specification:ubl:schema:xsd:UnqualifiedDataTypes-2\""
     " xmlns:xades=\"http://uri.etsi.org/01903/v1.3.2#\""
     " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-    " xsi:schemaLocation=\"" UBL_URN "Invoice-2"
+    " xsi:schemaLocation=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"
     " D:/Mappings/CP/21/UBLTR_1.2.1_Paketi/xsdrt/maindoc/UBL-Invoice-2.1.xsd\">");
 
 const QString CreditNoteRootStart = QStringLiteral(
-    "<CreditNote xmlns=\"" UBL_URN "CreditNote-2\""
-    " xmlns:cac=\"" UBL_URN "CommonAggregateComponents-2\""
-    " xmlns:cbc=\"" UBL_URN "CommonBasicComponents-2\""
+    "<CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\""
+    " xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\""
+    " xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\""
     " xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\""
-    " xmlns:ext=\"" UBL_URN "CommonExtensionComponents-2\""
-    " xmlns:ns10=\"" UBL_URN "DespatchAdvice-2\""
-    " xmlns:ns11=\"" UBL_URN "ReceiptAdvice-2\""
-    " xmlns:ns8=\"" UBL_URN "Invoice-2\""
-    " xmlns:ns9=\"" UBL_URN "ApplicationResponse-2\""
+    " xmlns:ext=\"urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2\""
+    " xmlns:ns10=\"urn:oasis:names:specification:ubl:schema:xsd:DespatchAdvice-2\""
+    " xmlns:ns11=\"urn:oasis:names:specification:ubl:schema:xsd:ReceiptAdvice-2\""
+    " xmlns:ns8=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\""
+    " xmlns:ns9=\"urn:oasis:names:specification:ubl:schema:xsd:ApplicationResponse-2\""
     " xmlns:xades=\"http://uri.etsi.org/01903/v1.3.2#\""
     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-    " xsi:schemaLocation=\"" UBL_URN "CreditNote-2 UBL-CreditNote-2.1.xsd\">");
+    " xsi:schemaLocation=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2 UBL-CreditNote-2.1.xsd\">");
 
 const QString UUIDValue = QStringLiteral("F47AC10B-58CC-4372-A567-0E02B2C3D479");
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace DkGenel;
+
 namespace {
 
 std::unique_ptr<TADMemTable> EditedTable() {

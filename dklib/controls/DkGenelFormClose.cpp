@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+using namespace DkGenel;
+
 bool TDkGenelCmp::FormClose_DsKontrol(TDataSet *Ds) {
   if (!Ds || (Ds->State() != dsEdit && Ds->State() != dsInsert))
     return true;
