@@ -333,14 +333,14 @@ QString TUtils::MadSifrele(const QString &DataStr, const QString &PasswordStr) {
 QString TUtils::MadSifreCoz(const QString &DataStr, const QString &PasswordStr) {
   const auto Decoded = QByteArray::fromBase64Encoding(DataStr.trimmed().toLatin1(),
                                                       QByteArray::AbortOnBase64DecodingErrors);
-  if (!Decoded || Decoded->size() < 4)
+  if (!Decoded || Decoded.decoded.size() < 4)
     return QString();
   const QByteArray Key = MadKey(PasswordStr);
-  QByteArray Plain = Decoded->mid(4);
+  QByteArray Plain = Decoded.decoded.mid(4);
   const QByteArray Stream = KeyStream(Key, Plain.size());
   for (qsizetype I = 0; I < Plain.size(); ++I)
     Plain[I] = char(Plain[I] ^ Stream[I]);
-  if (MadTag(Key, Plain) != Decoded->left(4))
+  if (MadTag(Key, Plain) != Decoded.decoded.left(4))
     return QString();
   return Cp1254ToString(Plain);
 }
@@ -617,6 +617,8 @@ void TUtils::XmlForEach(const QString &XmlFile, const QString &APath,
 
 bool TUtils::LoadXmlKeepingWhiteSpace(QDomDocument &ADoc, const QByteArray &AText) {
   ADoc = QDomDocument();
+  // A new document gets its body with the first node it makes.
+  ADoc.createTextNode(QString());
   QXmlStreamReader R(AText);
   R.setNamespaceProcessing(false);
   QDomNode Current = ADoc;

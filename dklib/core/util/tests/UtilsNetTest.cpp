@@ -5,6 +5,7 @@
 #include "platform/net/Sntp.h"
 #include "platform/rtl/DateTime.h"
 #include "testing/LoopbackHttpServer.h"
+#include "testing/TestHome.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>

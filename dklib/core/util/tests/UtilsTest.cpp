@@ -92,8 +92,8 @@ TEST(TUtilsTest, FormatBytesUnits) {
       {2048, false, "2KB"},
       {2048, true, "2 KB"},
       {0, false, "0Byte(s)"},
-      {3LL * 1024 * 1024, false, QString("3%100MB").arg(Dec)},
-      {5LL * 1024 * 1024 * 1024, true, QString("5%100 GB").arg(Dec)},
+      {3LL * 1024 * 1024, false, QString("3") + Dec + "00MB"},
+      {5LL * 1024 * 1024 * 1024, true, QString("5") + Dec + "00 GB"},
   };
   for (const Case &C : Cases)
     EXPECT_EQ(TUtils::FormatBytes(C.Bytes, C.Spaced), C.Expected) << C.Bytes;
