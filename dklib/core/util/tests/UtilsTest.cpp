@@ -173,3 +173,30 @@ TEST(TUtilsTest, SplitToArrayAndDateTexts) {
 }
 
 } // namespace
+
+namespace {
+
+class TPerson : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString Ad MEMBER FAd)
+  Q_PROPERTY(int Yas MEMBER FYas)
+public:
+  QString FAd = QStringLiteral("Ali");
+  int FYas = 30;
+};
+
+TEST(TUtilsTest, JsonMembersAndReflection) {
+  TPerson P;
+  const QJsonObject O = TUtils::ToJson(&P);
+  EXPECT_EQ(O.value("Ad").toString(), "Ali");
+  EXPECT_EQ(O.value("Yas").toInt(), 30);
+  EXPECT_FALSE(O.contains("objectName"));
+  const auto Pairs = TUtils::SuperObjArg(O);
+  ASSERT_EQ(Pairs.size(), 2);
+  EXPECT_EQ(Pairs[0].first, "Ad");
+  EXPECT_EQ(Pairs[1].second.toInt(), 30);
+}
+
+} // namespace
+
+#include "UtilsTest.moc"

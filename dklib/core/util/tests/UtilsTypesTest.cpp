@@ -218,6 +218,19 @@ TEST(XmlWalkTest, ForEachOverAnIndentedFileVisitsEveryElementOnce) {
   EXPECT_FALSE(TUtils::LoadXmlKeepingWhiteSpace(Leaf, "<A><B></A>"));
 }
 
+TEST(ShellTest, ShellExecExStartsAProgramWithItsParameters) {
+  const QString Home = Testing::Home();
+  const QString Script = Home + "yaz.sh";
+  WriteFileBytes(Script, "#!/bin/sh\necho \"$1|$2\" > \"$3\"\n");
+  QFile::setPermissions(Script, QFile::permissions(Script) | QFileDevice::ExeOwner);
+  qputenv("DK_SHELL_TEST", QFile::encodeName(Home + "cikti.txt"));
+  ASSERT_TRUE(TUtils::ShellExecEx(Script, "\"iki kelime\" tek %DK_SHELL_TEST%"));
+  ASSERT_TRUE(Testing::WaitFor([&] { return QFile::exists(Home + "cikti.txt") && QFile(Home + "cikti.txt").size() > 0; }, 5000));
+  EXPECT_EQ(ReadFileBytes(Home + "cikti.txt"), "iki kelime|tek\n");
+  EXPECT_FALSE(TUtils::ShellExecEx(Home + "olmayan-program"));
+  EXPECT_FALSE(TUtils::ShellExecEx(""));
+}
+
 void AddEntry(zip_t *Z, const char *AName, const QByteArray &AData) {
   auto *Copy = static_cast<char *>(malloc(size_t(AData.size())));
   memcpy(Copy, AData.constData(), size_t(AData.size()));
