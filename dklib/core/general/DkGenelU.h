@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -312,6 +313,15 @@ struct TFormClass {
 using TZenvaraFormYetkiKontrol = std::function<bool(const TFormClass &Form, std::int32_t FormDrmKodu)>;
 // (end of the types of the open-form routine)
 
+namespace DkGenelU {
+// Windows editions as the machine information names them (GetWindowsVersion).
+enum TWindowsVersion {
+  wvOlder, wvNT40, wvWin95, wvWin98, wvWinME, wvServer2000, wvWinXP, wvServer2003, wvWinXP64,
+  wvServer2008, wvVista, wvServer2008R2, wvWindows7, wvServer2012, wvWindows8, wvServer2012R2,
+  wvWindows81, wvServer2019, wvWindows10, wvNewer
+};
+} // namespace DkGenelU
+
 class TDkGenelCmp : public TComponent {
 public:
   explicit TDkGenelCmp(TComponent *AOwner = nullptr);
@@ -432,6 +442,35 @@ public:
   QString CommonDataDizini() const;
   QString UtilsDizini() const;
   QString WindowsTempDizini() const;
+
+  // --- Machine information (DkGenelMachine.cpp). What each answers on this system is
+  // written beside its code.
+  // The computer name: the registry's ComputerName value when there is one, else the
+  // short host name cut to 15 characters.
+  QString GetMachine() const;
+  QString GetWindowsCurrentUser() const;
+  // The last IPv4 address of the host name; "" when it does not resolve.
+  QString GetLocalIP() const;
+  // The first network card's hardware address ("00-1A-2B-3C-4D-5E"); "" when none.
+  QString GetMACAddress() const;
+  // Running processes whose program file name is ExeName (case-blind); 0 for "".
+  int CalisanProgramSay(const QString &ExeName) const;
+  // True for a 32-bit program on a 64-bit system.
+  bool Is64BitOS() const;
+  bool IsOSNT() const;
+  DkGenelU::TWindowsVersion GetWindowsVersion() const;
+  // The edition for a management Caption and Version ("10.0.19045").
+  static DkGenelU::TWindowsVersion WindowsVersionOf(const QString &ACaption, const QString &AVersion);
+  // True when the edition is not above MaxVers; otherwise the message and false.
+  bool ProgramOSControl(DkGenelU::TWindowsVersion MaxVers, const QString &ProgramAdi);
+  QString GetWindowsInstallDate() const;
+  QString GetWindowsSerialNumber() const;
+  QString GetDiskSerialNumber(int aDiskNo) const;
+  // Every instance of the management class (property name -> value); nothing on failure.
+  QList<QVariantMap> GetWIN32_WBEM(const QString &aTable) const;
+  QList<QVariantMap> GetWIN32_WBEM_DiskDrive() const;
+  QList<QVariantMap> GetWIN32_WBEM_Windows() const;
+  std::uint8_t GetZenvaraVersion() const;
 
   // --- Translation of texts.
   // The translated text: without a translator LangStrDecode(Value); with one, the
@@ -1058,6 +1097,10 @@ public:
   // Record codes on MS SQL Server through the sequence (2012 and later, generations after
   // ZenVrs7) or SP_GEN_ID (DkGenelGenerators.cpp).
   qint64 NewKoduMSSQL(TADConnection *Connection, int Step, const QString &GenName) override;
+
+  // The internet time as TUtils::GetInternetDate gives it, an answer accepted from
+  // 1 January 2000 on; 0 when none comes.
+  TDateTime GetInternetTime() const;
 
   // --- Stored properties.
   std::unique_ptr<TStringList> PersonelYetkiList;
