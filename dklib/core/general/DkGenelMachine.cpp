@@ -12,7 +12,7 @@
 #include "platform/win/Process.h"
 #include "platform/win/Registry.h"
 
-using namespace DkGenelU;
+using namespace DkGenel;
 
 QString TDkGenelCmp::GetMachine() const {
   // The registry value wins, as on Windows; else the short host name (at most 15

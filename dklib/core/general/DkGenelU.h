@@ -313,14 +313,14 @@ struct TFormClass {
 using TZenvaraFormYetkiKontrol = std::function<bool(const TFormClass &Form, std::int32_t FormDrmKodu)>;
 // (end of the types of the open-form routine)
 
-namespace DkGenelU {
+namespace DkGenel {
 // Windows editions as the machine information names them (GetWindowsVersion).
 enum TWindowsVersion {
   wvOlder, wvNT40, wvWin95, wvWin98, wvWinME, wvServer2000, wvWinXP, wvServer2003, wvWinXP64,
   wvServer2008, wvVista, wvServer2008R2, wvWindows7, wvServer2012, wvWindows8, wvServer2012R2,
   wvWindows81, wvServer2019, wvWindows10, wvNewer
 };
-} // namespace DkGenelU
+} // namespace DkGenel
 
 class TDkGenelCmp : public TComponent {
 public:
@@ -458,11 +458,11 @@ public:
   // True for a 32-bit program on a 64-bit system.
   bool Is64BitOS() const;
   bool IsOSNT() const;
-  DkGenelU::TWindowsVersion GetWindowsVersion() const;
+  DkGenel::TWindowsVersion GetWindowsVersion() const;
   // The edition for a management Caption and Version ("10.0.19045").
-  static DkGenelU::TWindowsVersion WindowsVersionOf(const QString &ACaption, const QString &AVersion);
+  static DkGenel::TWindowsVersion WindowsVersionOf(const QString &ACaption, const QString &AVersion);
   // True when the edition is not above MaxVers; otherwise the message and false.
-  bool ProgramOSControl(DkGenelU::TWindowsVersion MaxVers, const QString &ProgramAdi);
+  bool ProgramOSControl(DkGenel::TWindowsVersion MaxVers, const QString &ProgramAdi);
   QString GetWindowsInstallDate() const;
   QString GetWindowsSerialNumber() const;
   QString GetDiskSerialNumber(int aDiskNo) const;

@@ -20,7 +20,7 @@
 
 #include <memory>
 
-using namespace DkGenelU;
+using namespace DkGenel;
 
 namespace {
 
