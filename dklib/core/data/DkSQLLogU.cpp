@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <chrono>
+#include <mutex>
 #include <vector>
 
 namespace DkSQLLog {
@@ -280,6 +283,50 @@ bool IsStringType(TFieldType AType) {
   return AType == ftString || AType == ftWideString || AType == ftFixedChar;
 }
 
+// The last lookup of the switch file. Queries run on several threads: used under the lock.
+struct TSwitchLookup {
+  std::mutex Lock;
+  TSqlLogClock Clock; // empty: the steady clock
+  bool Done = false;
+  QString Folder;     // the program folder looked in
+  qint64 At = 0;      // when, by the clock
+  QString Path;       // the switch file as found, or the folder + "sqldebug.txt"
+  bool Present = false;
+};
+
+TSwitchLookup &SwitchLookup() {
+  static TSwitchLookup L;
+  return L;
+}
+
+qint64 SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+struct TSwitch {
+  QString Path;
+  bool Present;
+};
+
+// The switch file: looked for again when the last lookup is a second old, when the
+// program folder is another one, or when the file found then is gone.
+TSwitch FindSwitch() {
+  const QString Folder = ProgramFolder();
+  TSwitchLookup &L = SwitchLookup();
+  std::lock_guard<std::mutex> Guard(L.Lock);
+  const qint64 Now = L.Clock ? L.Clock() : SteadyMs();
+  const bool Fresh = L.Done && L.Folder == Folder && Now >= L.At && Now - L.At < CSqlSwitchLookupMs;
+  if (Fresh && (!L.Present || QFileInfo(L.Path).isFile()))
+    return {L.Path, L.Present};
+  L.Path = FindFileIgnoringCase(Folder, QStringLiteral("sqldebug.txt"));
+  L.Present = QFileInfo(L.Path).isFile();
+  L.Folder = Folder;
+  L.At = Now;
+  L.Done = true;
+  return {L.Path, L.Present};
+}
+
 void WriteAll(QFile &F, const QString &AText) {
   const QByteArray B = AText.toUtf8();
   if (F.write(B) != B.size())
@@ -346,23 +393,30 @@ QStringList SqlLines(const QString &AText) {
 }
 
 QString SqlLogFileName(const QString &AName) { return FindFileIgnoringCase(ProgramFolder(), AName); }
-QString SqlDebugFileName() { return SqlLogFileName(QStringLiteral("sqldebug.txt")); }
+QString SqlDebugFileName() { return FindSwitch().Path; }
 QString SqlQueryFileName() { return SqlLogFileName(QStringLiteral("sqlquery.txt")); }
 
+void SetSqlLogClock(TSqlLogClock AClock) {
+  TSwitchLookup &L = SwitchLookup();
+  std::lock_guard<std::mutex> Guard(L.Lock);
+  L.Clock = std::move(AClock);
+  L.Done = false;
+}
+
 TSqlLogMode SqlLogMode() {
-  const QString Switch = SqlDebugFileName();
-  if (!QFileInfo(Switch).isFile())
+  const TSwitch Switch = FindSwitch();
+  if (!Switch.Present)
     return TSqlLogMode::None;
   TStringList L;
   try {
-    L.LoadFromFile(Switch);
+    L.LoadFromFile(Switch.Path);
   } catch (Exception &) {
     return TSqlLogMode::Last; // present but unreadable: the switch is on
   }
   return L.Values(QStringLiteral("ALLSQL")) == QLatin1String("1") ? TSqlLogMode::All : TSqlLogMode::Last;
 }
 
-bool SqlLogActive() { return QFileInfo(SqlDebugFileName()).isFile(); }
+bool SqlLogActive() { return FindSwitch().Present; }
 
 void WriteSqlLog(const QString &AFileName, const QString &ASql, const TParams &AParams) {
   const TSqlLogMode Mode = SqlLogMode();

@@ -3,6 +3,10 @@
 // the program folder, every statement that opens or runs is written to "sqlquery.txt"
 // there (the script runner writes "sqlquery2.txt" the same way).
 //
+// The switch is looked for at most once a second (finding it whatever the letter case
+// of its name means reading the whole folder): a switch file created while the program
+// runs takes effect within a second; one removed, at once.
+//
 // The switch file holds NAME=VALUE lines; "ALLSQL=1" keeps every statement (the log
 // grows until it passes 20,000,000 bytes, then it starts anew), anything else keeps
 // only the last one.
@@ -16,6 +20,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace DkSQLLog {
 
@@ -32,6 +38,14 @@ QString SqlLogFileName(const QString &AName);
 // The switch file and the log file of the query components, in the program folder.
 QString SqlDebugFileName();
 QString SqlQueryFileName();
+// The clock the lookups of the switch file are timed by, in milliseconds (steady, not
+// the time of day); an empty function gives back the system's steady clock. Setting it
+// forgets the last lookup.
+using TSqlLogClock = std::function<qint64()>;
+void SetSqlLogClock(TSqlLogClock AClock);
+// How long a lookup of the switch file holds.
+constexpr qint64 CSqlSwitchLookupMs = 1000;
+
 // None while "sqldebug.txt" is absent; All when its ALLSQL value is exactly "1".
 TSqlLogMode SqlLogMode();
 bool SqlLogActive();

@@ -12,17 +12,41 @@
 #include <QFileInfo>
 
 #include <atomic>
-#include <set>
+#include <map>
+#include <mutex>
 
 namespace {
 
 // Counter of the generated table names (process-wide).
 std::atomic<int> gTempDataCounter{0};
 
-// Every scratch component of the process, for the check whether a file is still in use.
-std::set<const TDkTempData *> &TempDataInstances() {
-  static std::set<const TDkTempData *> Instances;
+// The scratch components of the process whose own connection is connected, with the
+// file, for the check whether a file is still in use. Components live on several
+// threads: every use holds the lock, and a component's entry is only changed by that
+// component.
+struct TTempDataInstances {
+  std::mutex Lock;
+  std::map<const TDkTempData *, QString> Files;
+};
+
+TTempDataInstances &TempDataInstances() {
+  static TTempDataInstances Instances;
   return Instances;
+}
+
+// Whether a component other than ASelf is connected to AFile; the caller holds the lock.
+bool OtherComponentUsesFile(const TTempDataInstances &AInstances, const TDkTempData *ASelf, const QString &AFile) {
+  for (const auto &[Component, File] : AInstances.Files)
+    if (Component != ASelf && File == AFile)
+      return true;
+  return false;
+}
+
+// No longer connected (also when the component goes).
+void Disconnected(const TDkTempData *AComponent) {
+  TTempDataInstances &I = TempDataInstances();
+  std::lock_guard<std::mutex> Guard(I.Lock);
+  I.Files.erase(AComponent);
 }
 
 bool IsStringType(TFieldType AType) {
@@ -35,7 +59,6 @@ TDkTempData::TDkTempData(TComponent *AOwner)
     : TDkAdQuery(AOwner), FDatabaseName(QStringLiteral(".\\DATA\\Temp.asdb")),
       FDK_SQL(std::make_unique<TStringList>()) {
   EnsureTableName();
-  TempDataInstances().insert(this);
 }
 
 TDkTempData::~TDkTempData() {
@@ -43,7 +66,7 @@ TDkTempData::~TDkTempData() {
     SetActive(false);
   } catch (...) {
   }
-  TempDataInstances().erase(this);
+  Disconnected(this);
   // The query lets go of the own connection before it is freed.
   SetConnection(nullptr);
   FHelper.reset();
@@ -115,31 +138,30 @@ QString TDkTempData::ColumnType(TFieldType AType, int ASize, bool AForAlter) {
   }
 }
 
-bool TDkTempData::OtherComponentUsesFile() const {
-  const QString File = DatabaseFile();
-  for (const TDkTempData *Other : TempDataInstances())
-    if (Other != this && Other->FConnection && Other->FConnection->Connected() && Other->DatabaseFile() == File)
-      return true;
-  return false;
-}
-
 void TDkTempData::BuildConnection() {
   const QString File = DatabaseFile();
   ForceDirectories(ExtractFilePath(File));
-  if (FConnection) {
-    FConnection->Close();
-  } else {
+  if (!FConnection) {
     FConnection = std::make_unique<TADConnection>(nullptr);
     FConnection->SetDriverName(QStringLiteral("SQLite"));
     FConnection->LoginPrompt = false;
     FConnection->Params()->Add(QStringLiteral("Database=") + File);
     FConnection->Params()->Add(QStringLiteral("DriverId=SQLite"));
   }
-  // Another open component keeps its rows in the same file: deleting it would take them
-  // away from under that component.
-  if (DatabaseDelete && QFileInfo::exists(File) && !OtherComponentUsesFile())
-    QFile::remove(File);
-  FConnection->SetConnected(true);
+  {
+    // Checking, deleting and connecting under one lock: no other component can connect
+    // to the file between the check and the deletion.
+    TTempDataInstances &I = TempDataInstances();
+    std::lock_guard<std::mutex> Guard(I.Lock);
+    FConnection->Close();
+    I.Files.erase(this);
+    // Another open component keeps its rows in the same file: deleting it would take
+    // them away from under that component.
+    if (DatabaseDelete && QFileInfo::exists(File) && !OtherComponentUsesFile(I, this, File))
+      QFile::remove(File);
+    FConnection->SetConnected(true);
+    I.Files[this] = File;
+  }
   if (!FHelper) {
     FHelper = std::make_unique<TADQuery>(nullptr);
     FHelper->SetConnection(FConnection.get());
@@ -235,8 +257,10 @@ void TDkTempData::SetActive(bool AValue) {
 
 void TDkTempData::DoAfterClose() {
   TDkAdQuery::DoAfterClose();
-  if (FConnection)
+  if (FConnection) {
     FConnection->Close();
+    Disconnected(this);
+  }
 }
 
 void TDkTempData::DoAfterDelete() {

@@ -65,7 +65,6 @@ private:
   void BuildConnection();
   void CommitOwn();
   bool TableExists();
-  bool OtherComponentUsesFile() const;
   QString CreateTableSQL() const;
   void EnsureTableName();
 

@@ -652,6 +652,8 @@ void TDkGenelCmp::DataSetYenile(TDataSet *UniDataSet) {
 // ---------------------------------------------------------------------------------------
 // Transactions.
 
+void TDkGenelCmp::TrsStart(TADConnection *Connection) { StartTrs(Connection); }
+
 void TDkGenelCmp::TrsCommit(TADConnection *Connection) {
   if (!TrsActive(Connection))
     return;

@@ -834,6 +834,9 @@ public:
   QString GetTableSuffix(qint64 UserId) const;
   // Reopens the dataset on the same record (by its first field).
   void DataSetYenile(TDataSet *UniDataSet);
+  // Starts the connection's transaction (its transaction object's when it has one) unless
+  // one is active.
+  void TrsStart(TADConnection *Connection);
   void TrsCommit(TADConnection *Connection);
   void TrsRollBack(TADConnection *Connection);
   static void TrsCommitIB(TIBTransaction *Trs);

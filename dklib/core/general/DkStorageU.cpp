@@ -30,6 +30,85 @@ QString TStoredValue::EnDeCrypt(const QString &Value) {
   return R;
 }
 
+namespace {
+
+// Starts a unit that the inversion alone cannot keep in the file.
+constexpr char16_t CEscape = 0x203B;
+// Added to the inverted unit that follows CEscape.
+constexpr char16_t CEscapeShift = 0x1000;
+
+char16_t Inverted(char16_t U) { return static_cast<char16_t>(0xFFFF - U); }
+
+// The inversion of a surrogate pair of the value: the first unit, the second one.
+bool InvertedPairFirst(char16_t U) { return U >= 0x2400 && U <= 0x27FF; }
+bool InvertedPairSecond(char16_t U) { return U >= 0x2000 && U <= 0x23FF; }
+
+// What may follow CEscape: an inverted unit that the file cannot keep (a surrogate, a
+// control or blank, the inversion of a surrogate), shifted.
+bool IsEscaped(char16_t B) {
+  const char16_t O = static_cast<char16_t>(B - CEscapeShift);
+  return O <= 0x20 || (O >= 0x2000 && O <= 0x27FF) || QChar::isSurrogate(O);
+}
+
+} // namespace
+
+QString TStoredValue::EncodeValue(const QString &Value) {
+  const qsizetype N = Value.size();
+  QString R;
+  R.reserve(N);
+  for (qsizetype I = 0; I < N; ++I) {
+    const char16_t C = Value[I].unicode();
+    const char16_t O = Inverted(C);
+    const char16_t Next = I + 1 < N ? Value[I + 1].unicode() : 0;
+    // Two inverted units that make a surrogate pair are one character of the file, and
+    // a surrogate pair of the value inverts to two plain units.
+    if ((QChar::isHighSurrogate(O) && I + 1 < N && QChar::isLowSurrogate(Inverted(Next))) ||
+        (QChar::isHighSurrogate(C) && I + 1 < N && QChar::isLowSurrogate(Next))) {
+      R += QChar(O);
+      R += QChar(Inverted(Next));
+      ++I;
+      continue;
+    }
+    // The file writes a lone surrogate as "?", a line break as a blank, and drops blanks
+    // at either end of the value.
+    const bool Lost = QChar::isSurrogate(O) || QChar::isSurrogate(C) || O == u'\r' || O == u'\n' ||
+                      ((I == 0 || I == N - 1) && O <= u' ');
+    if (Lost) {
+      R += QChar(CEscape);
+      R += QChar(static_cast<char16_t>(O + CEscapeShift));
+    } else {
+      R += QChar(O);
+    }
+  }
+  return R;
+}
+
+QString TStoredValue::DecodeValue(const QString &Stored) {
+  const qsizetype N = Stored.size();
+  QString R;
+  R.reserve(N);
+  for (qsizetype I = 0; I < N; ++I) {
+    const char16_t U = Stored[I].unicode();
+    if (I + 1 < N) {
+      const char16_t Next = Stored[I + 1].unicode();
+      // The inversion of a surrogate pair; its second unit may be CEscape.
+      if (InvertedPairFirst(U) && InvertedPairSecond(Next)) {
+        R += QChar(Inverted(U));
+        R += QChar(Inverted(Next));
+        ++I;
+        continue;
+      }
+      if (U == CEscape && IsEscaped(Next)) {
+        R += QChar(Inverted(static_cast<char16_t>(Next - CEscapeShift)));
+        ++I;
+        continue;
+      }
+    }
+    R += QChar(Inverted(U));
+  }
+  return R;
+}
+
 // ---------------------------------------------------------------------------
 // TStoredValues
 
@@ -96,7 +175,7 @@ QVariant TDkStorage::GetStoredValue(const QString &Name) const {
   if (I < 0)
     return QString();
   const TStoredValue *Item = FStoredValues->Items(I);
-  return Item->Encode ? TStoredValue::EnDeCrypt(Item->Value) : Item->Value;
+  return Item->Encode ? TStoredValue::DecodeValue(Item->Value) : Item->Value;
 }
 
 void TDkStorage::SetStoredValue(const QString &Name, const QVariant &Value) {
@@ -104,7 +183,7 @@ void TDkStorage::SetStoredValue(const QString &Name, const QVariant &Value) {
   const int I = FStoredValues->IndexOf(Name);
   if (I >= 0) {
     TStoredValue *Item = FStoredValues->Items(I);
-    Item->Value = Item->Encode ? TStoredValue::EnDeCrypt(Text) : Text;
+    Item->Value = Item->Encode ? TStoredValue::EncodeValue(Text) : Text;
     return;
   }
   TStoredValue *Item = FStoredValues->Add();

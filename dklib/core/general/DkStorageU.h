@@ -17,7 +17,7 @@ class TDkStorage;
 class TStoredValues;
 
 // One named value. With Encode set, Value holds the encoded form (in memory and in
-// the file).
+// the file; see EncodeValue).
 class TStoredValue : public TObject {
 public:
   explicit TStoredValue(TStoredValues *ACollection = nullptr);
@@ -33,8 +33,17 @@ public:
   // The name, or "Item <index>" when the name is empty.
   QString DisplayName() const;
 
-  // The store's encoding: every UTF-16 code unit c becomes 65535 - c (its own inverse).
+  // The store's inversion: every UTF-16 code unit c becomes 65535 - c (its own inverse).
   static QString EnDeCrypt(const QString &Value);
+  // The encoded form of a value: its inversion, except for the code units whose inversion
+  // the file cannot keep (a lone surrogate, a line break, a blank at either end; and a
+  // lone surrogate of the value itself). Such a unit u is written as U+203B followed by
+  // (65535 - u) + 0x1000: no inversion of a text holds U+203B there, as it inverts to the
+  // second half of a surrogate pair with no first half before it.
+  static QString EncodeValue(const QString &Value);
+  // The value of an encoded form; an inversion written without the two-unit forms reads
+  // back as its inversion.
+  static QString DecodeValue(const QString &Stored);
 
 private:
   friend class TStoredValues;

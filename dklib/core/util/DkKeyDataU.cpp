@@ -1,5 +1,6 @@
 #include "dklib/core/util/DkKeyDataU.h"
 
+#include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/SQLHelperU.h"
 #include "platform/db/ADConnection.h"
@@ -132,19 +133,39 @@ void TDkKeyData::WriteValue(const QString &AKey, TFieldClass AClass, const QStri
   if (!FDkGenelCmp || !FConnection)
     return;
   try {
+    // The new row's key first: without one the old row stays as it is.
     const qint64 Code = FDkGenelCmp->NewKodu(FConnection, CGenerator, 1);
-    FDkGenelCmp->SQLCalistir1(FConnection, QStringLiteral("DELETE FROM KEYDATA WHERE ") + KeyCondition(AKey),
-                              Variant());
+    if (Code < 0)
+      return;
     TSQLHelper Helper;
     Helper.SetDkGenel(FDkGenelCmp);
     Helper.Add(TFieldClass::TLargeIntField, QStringLiteral("BLKODU"), qlonglong(Code));
     Helper.Add(TFieldClass::TStringField, QStringLiteral("PREFIX"), FPrefix, true);
     Helper.Add(TFieldClass::TStringField, QStringLiteral("KEY_VAL"), AKey, true);
     Helper.Add(AClass, AColumn, AValue, true);
-    FDkGenelCmp->SQLCalistir1(FConnection, Helper.GetInsertSQL(CTable), Variant());
+
+    // The old row goes and the new one comes in one transaction: when the insertion
+    // fails the old row is back.
+    TDkAdQuery Query(nullptr);
+    Query.SetConnection(FConnection);
+    Query.SetTransaction(FConnection->Transaction());
+    FDkGenelCmp->TrsStart(FConnection);
+    try {
+      Query.SQL()->SetText(QStringLiteral("DELETE FROM KEYDATA WHERE ") + KeyCondition(AKey));
+      Query.ExecSQL();
+      Query.SQL()->SetText(Helper.GetInsertSQL(CTable));
+      Query.ExecSQL();
+      FDkGenelCmp->TrsCommit(FConnection);
+    } catch (...) {
+      try {
+        FDkGenelCmp->TrsRollBack(FConnection);
+      } catch (const std::exception &) {
+      }
+      throw;
+    }
   } catch (const EAbort &) {
     throw;
   } catch (const std::exception &) {
-    // a failed write leaves the table as the failed statement left it
+    // a failed write leaves the table as it was
   }
 }

@@ -54,7 +54,8 @@ public:
 
   // The value column of the row of AKey (Null when there is none or it cannot be read).
   Variant ReadValue(const QString &AKey, const QString &AColumn) const;
-  // Replaces the row of AKey by one holding AValue in AColumn.
+  // Replaces the row of AKey by one holding AValue in AColumn. A write that fails (no new
+  // key from the generator, or the insertion fails) leaves the old row as it was.
   void WriteValue(const QString &AKey, DkGenel::TFieldClass AClass, const QString &AColumn, const Variant &AValue);
 
   TDkGenelCmp *FDkGenelCmp;

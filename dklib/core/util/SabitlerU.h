@@ -1,7 +1,8 @@
 #pragma once
 // Program-wide constants and session flags shared by the company login and the
 // general component. gSabitler is created when the application object starts and
-// lives until it ends.
+// lives until it ends, in every program that links the library (the library's build
+// keeps this unit in every such program).
 #include "platform/rtl/Variants.h"
 
 #include <QString>

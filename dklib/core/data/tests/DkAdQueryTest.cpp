@@ -11,6 +11,7 @@
 #include "dklib/core/log/DkDebugTrace.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/vcl/Timer.h"
+#include "testing/SqlLogClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,8 +79,10 @@ protected:
   QString LogPath() const { return Testing::Home() + QStringLiteral("sqlquery.txt"); }
   void SwitchLogOn(const QByteArray &AContent = "ALLSQL=1\r\n") {
     WriteText(Testing::Home() + QStringLiteral("sqldebug.txt"), AContent);
+    LogClock.Pass(); // the switch is looked for again
   }
 
+  Testing::TSqlLogTestClock LogClock;
   QString Path;
   std::unique_ptr<TDkAdConnection> Con;
 };

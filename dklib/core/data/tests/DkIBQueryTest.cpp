@@ -2,6 +2,7 @@
 // log format, and the handlers it keeps.
 #include "DkDataTestDb.h"
 #include "dklib/core/data/DkIBQueryU.h"
+#include "testing/SqlLogClock.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ protected:
 
   QString LogPath() const { return Testing::Home() + QStringLiteral("sqlquery.txt"); }
 
+  Testing::TSqlLogTestClock LogClock;
   QString Path;
   std::unique_ptr<TIBDatabase> Db;
 };
@@ -88,6 +90,7 @@ TEST_F(DkIBQueryTest, LogHoldsTheStatementAndTheParameterValues) {
   EXPECT_EQ(ReadText(LogPath()), QStringLiteral("old\r\n"));
 
   WriteText(Testing::Home() + QStringLiteral("sqldebug.txt"), "ALLSQL=1\r\n");
+  LogClock.Pass();
   Q.Close();
   Q.Open();
   EXPECT_EQ(Q.RecordCount(), 1);

@@ -2,6 +2,7 @@
 // parameter values written into the statement, and the masking of secrets.
 #include "dklib/core/data/DkSQLLogU.h"
 #include "platform/rtl/SysUtils.h"
+#include "testing/SqlLogClock.h"
 #include "testing/TestHome.h"
 
 #include <QFile>
@@ -66,6 +67,42 @@ TEST(DkSQLLog, ModeComesFromTheAllSqlValue) {
   QFile::remove(Testing::Home() + QStringLiteral("sqldebug.txt"));
   WriteFile(Testing::Home() + QStringLiteral("SQLDebug.TXT"), "ALLSQL=1\n");
   EXPECT_EQ(SqlLogMode(), TSqlLogMode::All);
+}
+
+// The folder is looked at once a second at most: a switch file made while the program
+// runs counts within that second, one removed counts at once, and another program folder
+// is looked at at once.
+TEST(DkSQLLog, SwitchIsLookedForAtMostOnceASecond) {
+  Testing::TSqlLogTestClock Clock;
+  const QString Home = Testing::Home();
+  TParams P;
+  EXPECT_FALSE(SqlLogActive());
+  Switch("ALLSQL=1\n");
+  Clock.Pass(999);
+  EXPECT_FALSE(SqlLogActive());
+  WriteSqlLog(LogPath(), QStringLiteral("SELECT 1 FROM A"), P);
+  EXPECT_FALSE(QFile::exists(LogPath()));
+  Clock.Pass(1);
+  EXPECT_TRUE(SqlLogActive());
+  EXPECT_EQ(SqlLogMode(), TSqlLogMode::All);
+  WriteSqlLog(LogPath(), QStringLiteral("SELECT 2 FROM B"), P);
+  EXPECT_TRUE(ReadFile(LogPath()).contains(QStringLiteral("FROM B")));
+
+  QFile::remove(Home + QStringLiteral("sqldebug.txt"));
+  EXPECT_FALSE(SqlLogActive());
+  EXPECT_EQ(SqlLogMode(), TSqlLogMode::None);
+  WriteFile(Home + QStringLiteral("SQLDEBUG.TXT"), "");
+  EXPECT_FALSE(SqlLogActive());
+  Clock.Pass();
+  EXPECT_TRUE(SqlLogActive());
+  EXPECT_EQ(SqlDebugFileName(), Home + QStringLiteral("SQLDEBUG.TXT"));
+
+  Testing::NewHome();
+  EXPECT_FALSE(SqlLogActive());
+  Switch("");
+  EXPECT_FALSE(SqlLogActive());
+  Clock.Pass();
+  EXPECT_EQ(SqlLogMode(), TSqlLogMode::Last);
 }
 
 TEST(DkSQLLog, LastModeKeepsOnlyTheLastStatement) {

@@ -10,18 +10,26 @@
 
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
-// The schema as the sqlite3 shell shows it.
-QString Schema(const QString &AFile) {
+// What the sqlite3 shell prints for a command on the file.
+QString Shell(const QString &AFile, const QString &ACommand) {
   QProcess P;
-  P.start(QStringLiteral("sqlite3"), {AFile, QStringLiteral(".schema")});
+  P.start(QStringLiteral("sqlite3"), {AFile, ACommand});
   if (!P.waitForFinished(10000))
     return QString();
   return QString::fromUtf8(P.readAllStandardOutput());
 }
+
+// The schema as the sqlite3 shell shows it.
+QString Schema(const QString &AFile) { return Shell(AFile, QStringLiteral(".schema")); }
 
 // A scratch component with the fields given as (type, name, size).
 struct TFieldSpec {
@@ -251,4 +259,44 @@ TEST(DkTempData, CopyStructureAndCopyRecordFromAnotherDataSet) {
   Source.First();
   T.CopyRecord(&Source, false, {QStringLiteral("ID")});
   EXPECT_EQ(T.RecordCount(), 4);
+}
+
+// Components on several threads connect to the same file at the same moment, each asked
+// to delete it first: the first one deletes it, and none deletes it from under another
+// one already connected, so all of them end on one file. (They have no fields, so that
+// nothing is written.)
+TEST(DkTempData, ComponentsOnSeveralThreadsKeepTheFileTheOthersUse) {
+  constexpr int CThreads = 8;
+  constexpr int CRounds = 30;
+  const QString File = Testing::Home() + QStringLiteral("DATA/Temp.asdb");
+  const auto Inode = [&File]() -> ino_t {
+    struct stat St {};
+    return ::stat(QFile::encodeName(File).constData(), &St) == 0 ? St.st_ino : 0;
+  };
+  for (int Round = 0; Round < CRounds; ++Round) {
+    std::barrier Start(CThreads), Connected(CThreads + 1), Checked(CThreads + 1);
+    std::vector<ino_t> Seen(CThreads, 0);
+    std::vector<int> Open(CThreads, 0);
+    std::vector<std::thread> Threads;
+    for (int I = 0; I < CThreads; ++I)
+      Threads.emplace_back([&, I] {
+        TDkTempData T;
+        Start.arrive_and_wait();
+        T.Open();
+        Open[size_t(I)] = T.AdConnection() && T.AdConnection()->Connected();
+        Seen[size_t(I)] = Inode();
+        Connected.arrive_and_wait();
+        Checked.arrive_and_wait(); // connected until the file has been looked at
+      });
+    Connected.arrive_and_wait();
+    const ino_t Final = Inode();
+    Checked.arrive_and_wait();
+    for (std::thread &T : Threads)
+      T.join();
+    ASSERT_NE(Final, ino_t(0));
+    for (int I = 0; I < CThreads; ++I) {
+      ASSERT_TRUE(Open[size_t(I)]);
+      ASSERT_EQ(Seen[size_t(I)], Final) << "round " << Round << ", thread " << I;
+    }
+  }
 }

@@ -52,6 +52,92 @@ TEST(DkStorage, EncodedValueIsInvertedInMemoryAndFileAndReadsBack) {
             QStringLiteral("Ağ İş"));
 }
 
+namespace {
+
+// Saves AValue as an encoded value in AFile and reads it back with another store.
+QString ThroughTheFile(const QString &AFile, const QString &AValue) {
+  {
+    TDkStorage S;
+    AddItem(S, QStringLiteral("SIFRE"), QString(), true);
+    S.SetFileName(AFile);
+    S.SetStoredValue(QStringLiteral("SIFRE"), AValue);
+    S.SaveValues();
+  }
+  TDkStorage Again;
+  AddItem(Again, QStringLiteral("SIFRE"), QString(), true);
+  Again.SetFileName(AFile);
+  return Again.GetStoredValue(QStringLiteral("SIFRE")).toString();
+}
+
+QString Units(std::initializer_list<char16_t> AUnits) {
+  QString S;
+  for (char16_t U : AUnits)
+    S += QChar(U);
+  return S;
+}
+
+} // namespace
+
+// The inversion of U+2000-U+27FF is a lone surrogate, which UTF-8 cannot hold; a line
+// break or a blank at either end of the value does not survive the INI file either.
+// Every other unit keeps today's stored form.
+TEST(DkStorage, EveryEncodedValueSurvivesTheFile) {
+  const QString File = Testing::Home() + QStringLiteral("ayar.ini");
+  const QString Issue = QStringLiteral("Şifre€–…•™x");
+  EXPECT_EQ(ThroughTheFile(File, Issue), Issue);
+  const QString Stored = TStoredValue::EncodeValue(Issue);
+  EXPECT_TRUE(Stored.startsWith(TStoredValue::EnDeCrypt(QStringLiteral("Şifre"))));
+  EXPECT_TRUE(Stored.endsWith(TStoredValue::EnDeCrypt(QStringLiteral("x"))));
+  EXPECT_FALSE(Stored.contains(QStringLiteral("€")));
+
+  // Every code unit but the surrogates, inside a value.
+  QString All;
+  for (char32_t U = 0; U <= 0xFFFF; ++U)
+    if (!QChar::isSurrogate(U))
+      All += QChar(char16_t(U));
+  const QString Back = ThroughTheFile(File, All);
+  ASSERT_EQ(Back.size(), All.size());
+  for (qsizetype I = 0; I < All.size(); ++I)
+    ASSERT_EQ(int(Back[I].unicode()), int(All[I].unicode())) << "U+" << std::hex << int(All[I].unicode());
+
+  const struct {
+    const char *Name;
+    QString Value;
+  } Cases[] = {
+      {"blank inversion alone", Units({0xFFDF})},
+      {"control inversions at both ends", Units({0xFFE5, u'1', 0xFFE0})},
+      {"line break inversions", Units({u'a', 0xFFF2, 0xFFF5, u'b'})},
+      {"dash alone", QStringLiteral("–")},
+      {"kept inverted pair and lone halves", QStringLiteral("①– ① –")},
+      {"supplementary characters", QStringLiteral("😀🏄ა")},
+      {"lone surrogates of the value", Units({0xD83D, u'a', 0xDFC4, 0x10D0, 0xDE00})},
+      {"the escape's own inversion", Units({0xDFC4, 0xEFEF})},
+      {"empty", QString()},
+  };
+  for (const auto &C : Cases)
+    EXPECT_EQ(ThroughTheFile(File, C.Value), C.Value) << C.Name;
+}
+
+// What today's form kept reads back as before, and is still written the same way; its
+// pairs are not mistaken for the longer forms.
+TEST(DkStorage, ValuesInTodaysFormStillReadBack) {
+  const QString File = Testing::Home() + QStringLiteral("eski.ini");
+  const QString Texts[] = {
+      QStringLiteral("abc"), QStringLiteral("Ağ İş 123"), QStringLiteral("①–"), QStringLiteral("😀"),
+      // U+1F3C4 inverts to U+27C3 U+203B, followed by the inversion of a Georgian letter
+      QStringLiteral("🏄ა"), QString(),
+  };
+  for (const QString &T : Texts) {
+    const QString Today = TStoredValue::EnDeCrypt(T);
+    EXPECT_EQ(TStoredValue::EncodeValue(T), Today) << qPrintable(T);
+    WriteTextFile(File, QStringLiteral("[DkStored]\r\nSIFRE=") + Today + QStringLiteral("\r\n"), TEncoding::UTF8);
+    TDkStorage S;
+    AddItem(S, QStringLiteral("SIFRE"), QString(), true);
+    S.SetFileName(File);
+    EXPECT_EQ(S.GetStoredValue(QStringLiteral("SIFRE")).toString(), T);
+  }
+}
+
 TEST(DkStorage, UnknownNameReadsEmptyAndNewNameIsSavedNextTime) {
   const QString Path = Testing::Home() + QStringLiteral("s.ini");
   TDkStorage S;

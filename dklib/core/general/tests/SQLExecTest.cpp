@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/vcl/Screen.h"
+#include "testing/SqlLogClock.h"
 
 #include <thread>
 
@@ -136,6 +137,7 @@ TEST_F(SQLExecTest, AFailingScriptStopsAndRaisesItsErrorWithThePosition) {
 }
 
 TEST_F(SQLExecTest, ScriptTextGoesToTheLogWhileTheSwitchFileExists) {
+  Testing::TSqlLogTestClock LogClock;
   const QString Log = ProgramFolder() + QStringLiteral("sqlquery2.txt");
   TStringList Lines;
   Lines.Add(QStringLiteral("UPDATE CARI SET GRUP = 2 WHERE BLKODU = 1"));
@@ -143,6 +145,7 @@ TEST_F(SQLExecTest, ScriptTextGoesToTheLogWhileTheSwitchFileExists) {
   EXPECT_FALSE(QFile::exists(Log));
 
   WriteFile(ProgramFolder() + QStringLiteral("sqldebug.txt"), "");
+  LogClock.Pass();
   Lines.Add(QStringLiteral("SELECT GEN_ID(CARI_GEN, 1) FROM RDB$DATABASE"));
   Genel->SQLCalistirScr(Con.get(), {&Lines}, true, QStringLiteral(";"), false);
   EXPECT_EQ(ReadFile(Log).trimmed(),

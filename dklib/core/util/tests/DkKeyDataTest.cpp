@@ -106,6 +106,49 @@ TEST_F(DkKeyDataTest, NullPrefixAndKeyMatchTheEmptyText) {
   EXPECT_EQ(Store.Data(QString(), 0)->AsInteger(), 10);
 }
 
+// A write that cannot be made changes nothing: when the new row is refused (a text
+// longer than the column) and without a new key (the generator and the procedure that
+// makes missing ones are gone; last, as it breaks every later write).
+TEST_F(DkKeyDataTest, AFailedWriteKeepsTheOldRow) {
+  struct TCase {
+    const char *Key;
+    QStringList Breaking; // run on the database before the write
+    int Length;           // of the text written
+  };
+  const TCase Cases[] = {
+      {"refused", {}, 501},
+      {"nokey", {QStringLiteral("DROP PROCEDURE SP_GEN_ID"), QStringLiteral("DROP SEQUENCE KEYDATA_GEN")}, 10},
+  };
+  TDkKeyData Store(nullptr, &Genel, Con.get(), QStringLiteral("P"));
+  for (const TCase &C : Cases) {
+    const QString Key = QString::fromLatin1(C.Key);
+    SCOPED_TRACE(C.Key);
+    Store.Data(Key, QString())->SetAsString(QStringLiteral("eski"));
+    const QString Row =
+        QStringLiteral("SELECT LIST(BLKODU || '/' || VALUE_STRING) FROM KEYDATA WHERE KEY_VAL = '%1'").arg(Key);
+    const QString Before = Seen(Row).toString();
+    ASSERT_TRUE(Before.endsWith(QStringLiteral("/eski"))) << qPrintable(Before);
+    if (!C.Breaking.isEmpty()) {
+      auto Other = Open();
+      for (const QString &Sql : C.Breaking)
+        Other->ExecSQL(Sql);
+      Other->Commit();
+      // The store's attachment forgets the metadata it has seen.
+      Con->Close();
+      Con->Open();
+    }
+
+    Store.Data(Key, QString())->SetAsString(QString(C.Length, QLatin1Char('y')));
+    EXPECT_EQ(Seen(Row).toString(), Before);
+    EXPECT_EQ(Store.Data(Key, QString())->AsString(), QStringLiteral("eski"));
+    if (C.Breaking.isEmpty()) { // the store works on afterwards
+      Store.Data(Key, QString())->SetAsString(QStringLiteral("yeni"));
+      EXPECT_EQ(Store.Data(Key, QString())->AsString(), QStringLiteral("yeni"));
+    }
+  }
+  EXPECT_EQ(Seen(QStringLiteral("SELECT COUNT(*) FROM KEYDATA")).toInt(), 2);
+}
+
 TEST_F(DkKeyDataTest, AClosedConnectionCreatesNothingAndReadsDefaults) {
   Con->Close();
   TDkKeyData Store(nullptr, &Genel, Con.get(), QStringLiteral("P"));

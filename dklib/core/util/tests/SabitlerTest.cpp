@@ -3,11 +3,26 @@
 #include "testing/TestHome.h"
 
 #include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 TEST(Sabitler, CreatedWithTheApplicationObject) {
   ASSERT_NE(gSabitler, nullptr);
   EXPECT_TRUE(gSabitler->ConfigFileName.endsWith("/Config.json"));
+}
+
+// A program that names nothing of the unit (only its application object is built) still
+// starts with the constants: the Logs folder appears in its program folder.
+TEST(Sabitler, EveryProgramOfTheLibraryMakesTheLogsFolderAtStart) {
+  const QString Folder = Testing::Home() + QStringLiteral("program");
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert(QStringLiteral("MISAFIRA_HOME"), Folder);
+  QProcess P;
+  P.setProcessEnvironment(Env);
+  P.start(QStringLiteral(DKLIB_START_PROBE_EXE), {});
+  ASSERT_TRUE(P.waitForFinished(30000));
+  EXPECT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
+  EXPECT_TRUE(QDir(Folder + QStringLiteral("/Logs")).exists());
 }
 
 TEST(Sabitler, StartCreatesLogsFolderAndSetsTheFields) {
