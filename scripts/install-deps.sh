@@ -18,6 +18,8 @@ PACKAGES=(
   zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # xmllint: the UBL tests validate their documents against the OASIS schemas
+  libxml2-utils
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "dklib/edoc/common/DkEGenelU.h"
 
+#include "dklib/core/general/DkGenelU.h"
 #include "platform/db/MemData.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -49,6 +50,48 @@ QString FloatToXMLStr(double AValue) {
       Result = Digits.left(IntDigits) + QLatin1Char('.') + Digits.mid(IntDigits);
   }
   return Negative ? QLatin1Char('-') + Result : Result;
+}
+
+double RoundByMode(int AMode, double AValue, int ADecimals) {
+  const TSayiYuvarlaDrmA Kind = AMode == 1 ? sydAsagi : AMode == 2 ? sydYukari : sydOtomatik;
+  return double(TDkGenelCmp::SayiYuvarla(AValue, ADecimals, Kind));
+}
+
+QString SignatureXML(const QString &ANumber) {
+  const QString Lines[] = {
+      QStringLiteral("<cac:Signature>"),
+      QStringLiteral("<cbc:ID schemeID=\"VKN_TCKN\">") + ANumber + QStringLiteral("</cbc:ID>"),
+      QStringLiteral("<cac:SignatoryParty>"),
+      QStringLiteral("<cac:PartyIdentification>"),
+      QStringLiteral("<cbc:ID schemeID=\"VKN\">") + ANumber + QStringLiteral("</cbc:ID>"),
+      QStringLiteral("</cac:PartyIdentification>"),
+      QStringLiteral("<cac:PostalAddress>"),
+      QStringLiteral("<cbc:ID/>"),
+      QStringLiteral("<cbc:Room/>"),
+      QStringLiteral("<cbc:StreetName/>"),
+      QStringLiteral("<cbc:BuildingNumber/>"),
+      QStringLiteral("<cbc:CitySubdivisionName/>"),
+      QStringLiteral("<cbc:CityName/>"),
+      QStringLiteral("<cbc:PostalZone/>"),
+      QStringLiteral("<cbc:District/>"),
+      QStringLiteral("<cac:Country>"),
+      QStringLiteral("<cbc:Name/>"),
+      QStringLiteral("</cac:Country>"),
+      QStringLiteral("</cac:PostalAddress>"),
+      QStringLiteral("</cac:SignatoryParty>"),
+      QStringLiteral("<cac:DigitalSignatureAttachment>"),
+      QStringLiteral("<cac:ExternalReference>"),
+      QStringLiteral("<cbc:URI>#Signature</cbc:URI>"),
+      QStringLiteral("</cac:ExternalReference>"),
+      QStringLiteral("</cac:DigitalSignatureAttachment>"),
+      QStringLiteral("</cac:Signature>"),
+  };
+  QString R;
+  for (const QString &L : Lines) {
+    R += L;
+    R += QLatin1String("\r\n");
+  }
+  return R;
 }
 
 QString DateToXMLStr(TDateTime ADate) {

@@ -36,6 +36,12 @@ namespace DkEGenelU {
 // point and the magnitude is at least 0.00001 (or the value is 0), else scientific
 // ("1E20", "1.5E-7"). Independent of the program's format settings.
 QString FloatToXMLStr(double AValue);
+// The value rounded to ADecimals decimals: mode 0 half up, 1 cut off, 2 always up.
+// 0 stays 0.
+double RoundByMode(int AMode, double AValue, int ADecimals);
+// The UBL signature block for the signatory's tax number, as lines separated and
+// ended by CR LF; the number stands as given in both IDs.
+QString SignatureXML(const QString &ANumber);
 // "yyyy-mm-dd"; empty for a date of 0 or less.
 QString DateToXMLStr(TDateTime ADate);
 // The time of day as "hh:mm:ss".

@@ -363,6 +363,9 @@ public:
   bool TriggerEvent = true;
   // The tax number of the firm that signs; when not blank the build adds a Signature.
   QString ImzaliyacakFirmaVKN;
+  // The customs authority's mailbox label of tourist tax-free invoices (a setting of
+  // the installation), written unchanged into the tax representative.
+  QString AraciKurumEtiketi;
 
   TStepLine OnStepLine;
   TEAddSection OnAddSection;

@@ -61,6 +61,39 @@ TEST(FloatToXMLStr, GeneralFormWithPointWhateverTheLocale) {
     EXPECT_EQ(FloatToXMLStr(C.Value), QString::fromLatin1(C.Text)) << C.Text;
 }
 
+TEST(RoundByMode, HalfUpCutOffAndUp) {
+  struct {
+    int Mode;
+    double Value;
+    int Decimals;
+    double Expected;
+  } Cases[] = {
+      {0, 0.004, 2, 0},      {0, 0.005, 2, 0.01},    {0, 1.125, 2, 1.13},  {0, 2.675, 2, 2.68},
+      {0, 1.2349, 2, 1.23},  {0, 1234.5, 0, 1235},   {1, 1.239, 2, 1.23},  {1, 0.009, 2, 0},
+      {2, 1.231, 2, 1.24},   {2, 1.23, 2, 1.23},     {2, 0.001, 2, 0.01},  {0, 0, 2, 0},
+      {1, 0, 2, 0},          {2, 0, 2, 0},           {0, -1.125, 2, -1.13}, {1, -1.239, 2, -1.23},
+  };
+  for (const auto &C : Cases)
+    EXPECT_DOUBLE_EQ(RoundByMode(C.Mode, C.Value, C.Decimals), C.Expected)
+        << "mode " << C.Mode << " value " << C.Value;
+}
+
+TEST(SignatureXML, FixedLinesWithTheNumberAsGiven) {
+  const QString S = SignatureXML(QStringLiteral("1234567890"));
+  ASSERT_TRUE(S.endsWith(QLatin1String("</cac:Signature>\r\n")));
+  const QStringList Lines = S.left(S.size() - 2).split(QStringLiteral("\r\n"));
+  const QStringList Expected{
+      "<cac:Signature>", "<cbc:ID schemeID=\"VKN_TCKN\">1234567890</cbc:ID>", "<cac:SignatoryParty>",
+      "<cac:PartyIdentification>", "<cbc:ID schemeID=\"VKN\">1234567890</cbc:ID>", "</cac:PartyIdentification>",
+      "<cac:PostalAddress>", "<cbc:ID/>", "<cbc:Room/>", "<cbc:StreetName/>", "<cbc:BuildingNumber/>",
+      "<cbc:CitySubdivisionName/>", "<cbc:CityName/>", "<cbc:PostalZone/>", "<cbc:District/>", "<cac:Country>",
+      "<cbc:Name/>", "</cac:Country>", "</cac:PostalAddress>", "</cac:SignatoryParty>",
+      "<cac:DigitalSignatureAttachment>", "<cac:ExternalReference>", "<cbc:URI>#Signature</cbc:URI>",
+      "</cac:ExternalReference>", "</cac:DigitalSignatureAttachment>", "</cac:Signature>"};
+  EXPECT_EQ(Lines, Expected);
+  EXPECT_TRUE(SignatureXML(QStringLiteral(" 12 ")).contains(QLatin1String("> 12 </cbc:ID>")));
+}
+
 TEST(DateAndTimeToXMLStr, IsoFormsAndNoDate) {
   const TDateTime D = EncodeDate(2024, 3, 5) + EncodeTime(9, 5, 7, 0);
   EXPECT_EQ(DateToXMLStr(D), QStringLiteral("2024-03-05"));
