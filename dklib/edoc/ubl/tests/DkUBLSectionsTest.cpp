@@ -595,7 +595,7 @@ TEST_F(UBLSections, LineDetails) {
   EXPECT_EQ(Texts(Root, L + "cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cac:TaxScheme/cbc:TaxTypeCode"),
             (QStringList{"0015", "0059"}));
   EXPECT_EQ(Text(L + "cbc:Note"), QStringLiteral("Oda 101"));
-  EXPECT_FALSE(U.XMLList()->Text().contains(QLatin1String("arayüzde")));
+  EXPECT_FALSE(U.XMLList()->Text().contains(QStringLiteral("arayüzde")));
   EXPECT_EQ(Text(L + "cac:AllowanceCharge/cbc:ChargeIndicator"), QStringLiteral("false"));
   EXPECT_EQ(Text(L + "cac:AllowanceCharge/cbc:MultiplierFactorNumeric"), QStringLiteral("9.0909"));
   EXPECT_EQ(Text(L + "cac:AllowanceCharge/cbc:Amount"), QStringLiteral("200"));
