@@ -556,6 +556,7 @@ void TDkUBLSections::WriteSupplier() {
   Close(QStringLiteral("AccountingSupplierParty"));
 }
 
+
 namespace {
 // The address lines every buyer party shares after country, city and district.
 struct TAddressLine {
@@ -568,6 +569,18 @@ const TAddressLine BuyerAddressLines[] = {
     {u"District", &TKisi::MAHALLE},      {u"BlockName", &TKisi::BLOK_ADI},      {u"ID", &TKisi::ADRES_ID},
 };
 } // namespace
+
+void TDkUBLSections::WriteBuyerAddress(const TKisi *K) {
+  Open(QStringLiteral("PostalAddress"));
+  Open(QStringLiteral("Country"));
+  V(QStringLiteral("Name"), K->ULKESI, QStringLiteral("Alıcı - Ülkesi veya ülke kodu eksik"));
+  Close(QStringLiteral("Country"));
+  V(QStringLiteral("CityName"), K->ILI, QStringLiteral("Alıcı - İli"));
+  V(QStringLiteral("CitySubdivisionName"), K->ILCESI, QStringLiteral("Alıcı - İlçesi"));
+  for (const auto &L : BuyerAddressLines)
+    V(QString::fromUtf16(L.Node), K->*L.Field);
+  Close(QStringLiteral("PostalAddress"));
+}
 
 void TDkUBLSections::WriteExportBuyer() {
   const TFatura *F = U.Fatura();
@@ -606,15 +619,7 @@ void TDkUBLSections::WriteExportBuyer() {
     Close(QStringLiteral("Person"));
   }
 
-  Open(QStringLiteral("PostalAddress"));
-  Open(QStringLiteral("Country"));
-  V(QStringLiteral("Name"), K->ULKESI, QStringLiteral("Alıcı - Ülkesi veya ülke kodu eksik"));
-  Close(QStringLiteral("Country"));
-  V(QStringLiteral("CityName"), K->ILI, QStringLiteral("Alıcı - İli"));
-  V(QStringLiteral("CitySubdivisionName"), K->ILCESI, QStringLiteral("Alıcı - İlçesi"));
-  for (const auto &L : BuyerAddressLines)
-    V(QString::fromUtf16(L.Node), K->*L.Field);
-  Close(QStringLiteral("PostalAddress"));
+  WriteBuyerAddress(K);
 
   if (Export) {
     Open(QStringLiteral("PartyTaxScheme"));
@@ -753,15 +758,7 @@ void TDkUBLSections::WriteCustomer() {
   V(QStringLiteral("Name"), K->VERGI_DAIRESI, Company ? QStringLiteral("Alıcı - Vergi Dairesi") : QString());
   Close(QStringLiteral("TaxScheme"));
   Close(QStringLiteral("PartyTaxScheme"));
-  Open(QStringLiteral("PostalAddress"));
-  Open(QStringLiteral("Country"));
-  V(QStringLiteral("Name"), K->ULKESI, QStringLiteral("Alıcı - Ülkesi veya ülke kodu eksik"));
-  Close(QStringLiteral("Country"));
-  V(QStringLiteral("CityName"), K->ILI, QStringLiteral("Alıcı - İli"));
-  V(QStringLiteral("CitySubdivisionName"), K->ILCESI, QStringLiteral("Alıcı - İlçesi"));
-  for (const auto &L : BuyerAddressLines)
-    V(QString::fromUtf16(L.Node), K->*L.Field);
-  Close(QStringLiteral("PostalAddress"));
+  WriteBuyerAddress(K);
   Close(QStringLiteral("Party"));
   Close(QStringLiteral("AccountingCustomerParty"));
 }

@@ -7,6 +7,7 @@
 
 class TDkUBL;
 class TVergi;
+class TKisi;
 
 class TDkUBLSections {
 public:
@@ -34,6 +35,8 @@ private:
   void WriteTaxRepresentative();
   void WriteCustomsAuthority();
   void WriteCustomer();
+  // Country, city and district (required) and the other address lines of a buyer.
+  void WriteBuyerAddress(const TKisi *K);
   void WriteExchangeRate();
   void WriteExtraParameters();
   void WriteSocialSecurityReferences();

@@ -1,4 +1,5 @@
 #include "dklib/edoc/common/DkEGenelU.h"
+#include "dklib/edoc/common/tests/TestLocale.h"
 
 #include "platform/db/MemData.h"
 #include "platform/rtl/CodePage.h"
@@ -6,40 +7,15 @@
 #include "testing/TestHome.h"
 
 #include <QDomDocument>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
-
-#include <memory>
 
 #include <gtest/gtest.h>
 
 using namespace DkEGenelU;
 
-namespace {
-
-// Sets a comma-decimal locale for the program and Qt while a test runs.
-class TCommaLocale {
-public:
-  TCommaLocale() : FSaved(FormatSettings), FLocale(QLocale()) {
-    FormatSettings.DecimalSeparator = QLatin1Char(',');
-    FormatSettings.ThousandSeparator = QLatin1Char('.');
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-  }
-  ~TCommaLocale() {
-    FormatSettings = FSaved;
-    QLocale::setDefault(FLocale);
-  }
-
-private:
-  TFormatSettings FSaved;
-  QLocale FLocale;
-};
-
-} // namespace
-
 TEST(FloatToXMLStr, GeneralFormWithPointWhateverTheLocale) {
-  TCommaLocale Locale;
+  TTestLocale Locale;
   struct {
     double Value;
     const char *Text;
@@ -186,7 +162,7 @@ TEST(NodeReaders, NumbersWithPointWhateverTheLocaleAndSign) {
                                "<cbc:E>1250,75</cbc:E></r>");
   const QDomNodeList R = D.documentElement().childNodes();
   for (bool Comma : {false, true}) {
-    std::unique_ptr<TCommaLocale> Locale(Comma ? new TCommaLocale : nullptr);
+    TTestLocale Locale(Comma);
     EXPECT_EQ(GetNodeValue(R, QStringLiteral("A"), 0.0, true), QVariant(1250.75));
     EXPECT_EQ(GetNodeValue(R, QStringLiteral("B"), 0.0, true), QVariant(-12.5));
     EXPECT_EQ(GetNodeValue(R, QStringLiteral("D"), 0.0, true), QVariant(0.0));

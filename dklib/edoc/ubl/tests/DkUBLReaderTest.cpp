@@ -1,10 +1,10 @@
 #include "dklib/edoc/ubl/DkUBL.h"
+#include "dklib/edoc/common/tests/TestLocale.h"
 #include "dklib/edoc/ubl/tests/UBLTestInvoices.h"
 #include "platform/rtl/SysUtils.h"
 #include "testing/TestHome.h"
 
 #include <QFile>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -115,23 +115,6 @@ QString Invoice(const QString &AName, const QString &ABody) {
   return WriteFile(AName, (QLatin1String(RootStart) + ABody + QStringLiteral("</Invoice>")).toUtf8());
 }
 
-// A program-wide English or Turkish number format while a test runs.
-class TNumberLocale {
-public:
-  explicit TNumberLocale(bool ATurkish) : FSaved(FormatSettings), FLocale(QLocale()) {
-    FormatSettings.DecimalSeparator = ATurkish ? QLatin1Char(',') : QLatin1Char('.');
-    FormatSettings.ThousandSeparator = ATurkish ? QLatin1Char('.') : QLatin1Char(',');
-    QLocale::setDefault(ATurkish ? QLocale(QLocale::Turkish, QLocale::Turkey) : QLocale(QLocale::English));
-  }
-  ~TNumberLocale() {
-    FormatSettings = FSaved;
-    QLocale::setDefault(FLocale);
-  }
-
-private:
-  TFormatSettings FSaved;
-  QLocale FLocale;
-};
 
 } // namespace
 
@@ -139,7 +122,7 @@ TEST(UBLReader, StandardInvoiceUnderEitherLocale) {
   const QString File = WriteFile(QStringLiteral("standart.xml"), QByteArray(RootStart) + Standard);
   for (bool Turkish : {true, false}) {
     SCOPED_TRACE(Turkish ? "Turkish" : "English");
-    TNumberLocale Locale(Turkish);
+    TTestLocale Locale(Turkish);
     TDkUBL U;
     ASSERT_TRUE(U.LoadFromXML(File));
     const TFatura *F = U.Fatura();
