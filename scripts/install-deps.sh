@@ -20,6 +20,8 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # xmllint: the UBL tests validate their documents against the OASIS schemas
+  libxml2-utils
 )
 
 missing=()

@@ -1,11 +1,14 @@
 #include "dklib/edoc/common/DkEGenelU.h"
 
+#include "dklib/core/general/DkGenelU.h"
 #include "platform/db/MemData.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
@@ -49,6 +52,48 @@ QString FloatToXMLStr(double AValue) {
       Result = Digits.left(IntDigits) + QLatin1Char('.') + Digits.mid(IntDigits);
   }
   return Negative ? QLatin1Char('-') + Result : Result;
+}
+
+double RoundByMode(int AMode, double AValue, int ADecimals) {
+  const TSayiYuvarlaDrmA Kind = AMode == 1 ? sydAsagi : AMode == 2 ? sydYukari : sydOtomatik;
+  return double(TDkGenelCmp::SayiYuvarla(AValue, ADecimals, Kind));
+}
+
+QString SignatureXML(const QString &ANumber) {
+  const QString Lines[] = {
+      QStringLiteral("<cac:Signature>"),
+      QStringLiteral("<cbc:ID schemeID=\"VKN_TCKN\">") + ANumber + QStringLiteral("</cbc:ID>"),
+      QStringLiteral("<cac:SignatoryParty>"),
+      QStringLiteral("<cac:PartyIdentification>"),
+      QStringLiteral("<cbc:ID schemeID=\"VKN\">") + ANumber + QStringLiteral("</cbc:ID>"),
+      QStringLiteral("</cac:PartyIdentification>"),
+      QStringLiteral("<cac:PostalAddress>"),
+      QStringLiteral("<cbc:ID/>"),
+      QStringLiteral("<cbc:Room/>"),
+      QStringLiteral("<cbc:StreetName/>"),
+      QStringLiteral("<cbc:BuildingNumber/>"),
+      QStringLiteral("<cbc:CitySubdivisionName/>"),
+      QStringLiteral("<cbc:CityName/>"),
+      QStringLiteral("<cbc:PostalZone/>"),
+      QStringLiteral("<cbc:District/>"),
+      QStringLiteral("<cac:Country>"),
+      QStringLiteral("<cbc:Name/>"),
+      QStringLiteral("</cac:Country>"),
+      QStringLiteral("</cac:PostalAddress>"),
+      QStringLiteral("</cac:SignatoryParty>"),
+      QStringLiteral("<cac:DigitalSignatureAttachment>"),
+      QStringLiteral("<cac:ExternalReference>"),
+      QStringLiteral("<cbc:URI>#Signature</cbc:URI>"),
+      QStringLiteral("</cac:ExternalReference>"),
+      QStringLiteral("</cac:DigitalSignatureAttachment>"),
+      QStringLiteral("</cac:Signature>"),
+  };
+  QString R;
+  for (const QString &L : Lines) {
+    R += L;
+    R += QLatin1String("\r\n");
+  }
+  return R;
 }
 
 QString DateToXMLStr(TDateTime ADate) {
@@ -95,6 +140,132 @@ QVector<QDomNode> FindNodes(const QDomNodeList &AList, const QString &AName) {
       Result.append(N);
   }
   return Result;
+}
+
+QDomNodeList FindChildNodes(const QDomNodeList &AList, const QString &AName) {
+  for (int I = 0; I < AList.count(); ++I) {
+    const QDomNode N = AList.item(I);
+    if (IsUBLName(N.nodeName(), AName))
+      return N.childNodes();
+  }
+  return QDomNodeList();
+}
+
+QVector<QDomNodeList> FindNodeLists(const QDomNodeList &AList, const QString &AName) {
+  QVector<QDomNodeList> Result;
+  for (int I = 0; I < AList.count(); ++I) {
+    const QDomNode N = AList.item(I);
+    if (IsUBLName(N.nodeName(), AName))
+      Result.append(N.childNodes());
+  }
+  return Result;
+}
+
+namespace {
+
+// The named element's children: found among the list, or the list itself when it is
+// the named element's own child list.
+QDomNodeList ElementChildren(const QDomNodeList &AList, const QString &AName) {
+  QDomNodeList L = FindChildNodes(AList, AName);
+  if (L.isEmpty() && !AList.isEmpty()) {
+    const QDomNode Parent = AList.item(0).parentNode();
+    if (!Parent.isNull() && IsUBLName(Parent.nodeName(), AName))
+      L = AList;
+  }
+  return L;
+}
+
+// A decimal number with "." as separator, an optional sign and an optional exponent.
+bool ReadPointNumber(const QString &AText, double &AValue) {
+  static const QRegularExpression Number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  if (!Number.match(AText).hasMatch())
+    return false;
+  bool Ok = false;
+  AValue = QLocale::c().toDouble(AText, &Ok);
+  return Ok;
+}
+
+} // namespace
+
+QVariant GetNodeValue(const QDomNodeList &AList, const QString &AName, const QVariant &ADefault, bool AAsNumber) {
+  const QDomNodeList L = ElementChildren(AList, AName);
+  if (L.isEmpty())
+    return ADefault;
+  const QDomNode First = L.item(0);
+  if (First.isElement()) {
+    // The platform's DOM refuses the value of an element with element content.
+    for (QDomNode C = First.firstChild(); !C.isNull(); C = C.nextSibling())
+      if (C.isElement())
+        throw EDkXMLParseError(QStringLiteral("\"%1\" öğesinin değeri okunamıyor: içinde başka öğeler var.")
+                                   .arg(First.nodeName()));
+    return ADefault;
+  }
+  if (First.nodeValue().isNull())
+    return ADefault;
+  const QString Text = First.nodeValue().trimmed();
+  if (AAsNumber) {
+    double V = 0;
+    if (ReadPointNumber(Text, V))
+      return V;
+  }
+  return Text;
+}
+
+QString GetNodeAttribute(const QDomNodeList &AList, const QString &AName, const QString &AAttribute,
+                         const QString &ADefault) {
+  for (int I = 0; I < AList.count(); ++I) {
+    const QDomNode N = AList.item(I);
+    if (!IsUBLName(N.nodeName(), AName))
+      continue;
+    const QDomElement E = N.toElement();
+    if (!N.hasChildNodes() || E.isNull() || !E.hasAttribute(AAttribute))
+      return ADefault;
+    return E.attribute(AAttribute);
+  }
+  return ADefault;
+}
+
+namespace {
+
+// XML date, time and date-time forms; a zone suffix is ignored (the wall-clock time is kept).
+bool ReadXMLDate(QStringView S, TDateTime &AValue) {
+  static const QRegularExpression Date(QStringLiteral("^(-?\\d{4,})-(\\d{2})-(\\d{2})(Z|[+-]\\d{2}:\\d{2})?$"));
+  const auto M = Date.match(S);
+  return M.hasMatch() && TryEncodeDate(M.captured(1).toInt(), M.captured(2).toInt(), M.captured(3).toInt(), AValue);
+}
+
+bool ReadXMLTime(QStringView S, TDateTime &AValue) {
+  static const QRegularExpression Time(
+      QStringLiteral("^(\\d{2}):(\\d{2}):(\\d{2})(\\.\\d+)?(Z|[+-]\\d{2}:\\d{2})?$"));
+  const auto M = Time.match(S);
+  if (!M.hasMatch())
+    return false;
+  const int MSec = M.captured(4).isEmpty() ? 0 : int(QLocale::c().toDouble(QLatin1Char('0') + M.captured(4)) * 1000);
+  int H = M.captured(1).toInt();
+  if (H == 24 && M.captured(2).toInt() == 0 && M.captured(3).toInt() == 0)
+    H = 0;
+  return TryEncodeTime(H, M.captured(2).toInt(), M.captured(3).toInt(), qMin(MSec, 999), AValue);
+}
+
+} // namespace
+
+TDateTime GetNodeDateTime(const QDomNodeList &AList, const QString &AName, TDateTime ADefault) {
+  const QVariant V = GetNodeValue(AList, AName, QVariant());
+  const QString Text = V.toString();
+  if (!V.isValid() || Text.isEmpty())
+    return ADefault;
+  TDateTime D = 0, T = 0;
+  const qsizetype TPos = Text.indexOf(QLatin1Char('T'));
+  if (Text.contains(QLatin1Char('-')) && TPos > 0) {
+    if (ReadXMLDate(QStringView(Text).left(TPos), D) && ReadXMLTime(QStringView(Text).mid(TPos + 1), T))
+      return D + T;
+  } else if (!Text.contains(QLatin1Char('-'))) {
+    if (ReadXMLTime(Text, T))
+      return T;
+  } else if (ReadXMLDate(Text, D)) {
+    return D;
+  }
+  return StrToDateTimeDef(Text, 0);
 }
 
 QString EscapeXML(const QString &AValue, bool ABlankLineBreaks) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVariant>
 #include <QVector>
 
 class QDomDocument;
@@ -38,6 +39,12 @@ namespace DkEGenelU {
 // point and the magnitude is at least 0.00001 (or the value is 0), else scientific
 // ("1E20", "1.5E-7"). Independent of the program's format settings.
 QString FloatToXMLStr(double AValue);
+// The value rounded to ADecimals decimals: mode 0 half up, 1 cut off, 2 always up.
+// 0 stays 0.
+double RoundByMode(int AMode, double AValue, int ADecimals);
+// The UBL signature block for the signatory's tax number, as lines separated and
+// ended by CR LF; the number stands as given in both IDs.
+QString SignatureXML(const QString &ANumber);
 // "yyyy-mm-dd"; empty for a date of 0 or less.
 QString DateToXMLStr(TDateTime ADate);
 // The time of day as "hh:mm:ss".
@@ -53,6 +60,28 @@ bool HasUBLPrefix(QStringView AQualifiedName);
 bool IsUBLName(const QString &AQualifiedName, const QString &ALocalName);
 // Every node of the list whose qualified name passes IsUBLName, in list order.
 QVector<QDomNode> FindNodes(const QDomNodeList &AList, const QString &AName);
+
+// The child nodes of the first node of the list whose name passes IsUBLName; an empty
+// list when none does.
+QDomNodeList FindChildNodes(const QDomNodeList &AList, const QString &AName);
+// The child nodes of every node of the list whose name passes IsUBLName, in list order.
+QVector<QDomNodeList> FindNodeLists(const QDomNodeList &AList, const QString &AName);
+// The value of the named element among the list's nodes: the value of its first child
+// (a list whose parent is the named element stands for that element's children).
+// ADefault when the element is absent, has no children or no value. Without AAsNumber
+// the text trimmed; with AAsNumber a number read with "." as decimal separator (either
+// sign), or the trimmed text when it is no such number, for the caller's conversion.
+// An element whose first child holds further elements raises EDkXMLParseError.
+QVariant GetNodeValue(const QDomNodeList &AList, const QString &AName, const QVariant &ADefault,
+                      bool AAsNumber = false);
+// The attribute of the named element (the first that passes IsUBLName); ADefault when
+// the element is absent or empty or has no such attribute.
+QString GetNodeAttribute(const QDomNodeList &AList, const QString &AName, const QString &AAttribute,
+                         const QString &ADefault = QString());
+// The named element as a date-time: "-" and "T" an XML date-time, no "-" an XML time,
+// else an XML date; a text these refuse is read with the program's date-time format.
+// ADefault for an absent or empty element; 0 for a text nothing reads.
+TDateTime GetNodeDateTime(const QDomNodeList &AList, const QString &AName, TDateTime ADefault = 0);
 
 // The text with "&", "<", ">", '"' and "'" replaced by their entities; with
 // ABlankLineBreaks every line break (CR LF, a lone CR, a lone LF) becomes one blank.

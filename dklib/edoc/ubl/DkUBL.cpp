@@ -1,5 +1,6 @@
 #include "dklib/edoc/ubl/DkUBL.h"
 #include "dklib/edoc/ubl/DkUBLNamespaces.h"
+#include "dklib/edoc/ubl/DkUBLSections.h"
 
 #include "dklib/edoc/ubl/DkXMLClass.h"
 #include "platform/db/MemData.h"
@@ -260,6 +261,27 @@ bool IsBlank(const QString &S) {
       return false;
   return true;
 }
+
+// The first character XML 1.0 does not allow in a document (control characters but tab,
+// CR and LF; U+FFFE, U+FFFF; a surrogate without its pair); -1 when there is none.
+qsizetype FirstInvalidXMLChar(const QString &S) {
+  for (qsizetype I = 0; I < S.size(); ++I) {
+    const char16_t C = S.at(I).unicode();
+    if (C < 0x20) {
+      if (C != '\t' && C != '\r' && C != '\n')
+        return I;
+    } else if (C == 0xFFFE || C == 0xFFFF) {
+      return I;
+    } else if (QChar::isHighSurrogate(C)) {
+      if (I + 1 >= S.size() || !QChar::isLowSurrogate(S.at(I + 1).unicode()))
+        return I;
+      ++I;
+    } else if (QChar::isLowSurrogate(C)) {
+      return I;
+    }
+  }
+  return -1;
+}
 } // namespace
 
 void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QStringList &aNodeIc,
@@ -290,6 +312,22 @@ void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QStrin
     BuildAttrs(Names->ToStringList(), Values->ToStringList());
   } else {
     BuildAttrs(aNodeIc, aNodeIcValue);
+  }
+
+  // A character that XML cannot carry would make the document unreadable: the element
+  // is left out and the build fails with a message naming it.
+  const QString *Where = &Value;
+  qsizetype Bad = FirstInvalidXMLChar(Value);
+  if (Bad < 0) {
+    Where = &Attrs;
+    Bad = FirstInvalidXMLChar(Attrs);
+  }
+  if (Bad >= 0) {
+    AddError(QStringLiteral("\"%1\" alanında XML belgesinde kullanılamayan bir karakter var (U+%2)!")
+                 .arg(aNode, QString::number(Where->at(Bad).unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+    if (Events)
+      OnAddValue(false, aNode, Value, Names.get(), Values.get(), Message);
+    return;
   }
 
   const bool HasMessage = !Message.isEmpty();
@@ -411,7 +449,8 @@ void TDkUBL::WriteSections() {
   // monetary total; lines; supplier; export and tourist buyer; public-body buyer; tax
   // representative; customs authority as customer; customer; exchange rate; extra
   // parameters; social-security references; internet-sale details; public-body bank
-  // accounts. They come with the section units.
+  // accounts.
+  TDkUBLSections(*this).Write();
 }
 
 void TDkUBL::AddNodeEvents(TDkXMLNode *ANode) {

@@ -365,6 +365,9 @@ public:
   bool TriggerEvent = true;
   // The tax number of the firm that signs; when not blank the build adds a Signature.
   QString ImzaliyacakFirmaVKN;
+  // The customs authority's mailbox label of tourist tax-free invoices (a setting of
+  // the installation), written unchanged into the tax representative.
+  QString AraciKurumEtiketi;
 
   TStepLine OnStepLine;
   TEAddSection OnAddSection;
@@ -390,6 +393,12 @@ public:
   Q_INVOKABLE QString GetXML();
   // True when the code list holds the code.
   bool FindError(DkUBL::TErrorCode AErrorCode) const;
+  // Reads a received UBL invoice into the model (after Temizle): True when the file
+  // parsed and was read to the end. A missing file, one that does not parse, or one
+  // with a document type declaration leaves the model untouched and gives False; a
+  // value that does not convert ends the reading with False, keeping what was read.
+  // The parsed document stays in XMLDoc().
+  bool LoadFromXML(const QString &AFileName);
 
   // --- Text primitives (the section writers write through these alone).
   // One line, unchanged.

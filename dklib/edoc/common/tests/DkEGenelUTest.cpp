@@ -1,4 +1,5 @@
 #include "dklib/edoc/common/DkEGenelU.h"
+#include "dklib/edoc/common/tests/TestLocale.h"
 
 #include "platform/db/MemData.h"
 #include "platform/rtl/CodePage.h"
@@ -6,7 +7,6 @@
 #include "testing/TestHome.h"
 
 #include <QDomDocument>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -14,30 +14,8 @@
 
 using namespace DkEGenelU;
 
-namespace {
-
-// Sets a comma-decimal locale for the program and Qt while a test runs.
-class TCommaLocale {
-public:
-  TCommaLocale() : FSaved(FormatSettings), FLocale(QLocale()) {
-    FormatSettings.DecimalSeparator = QLatin1Char(',');
-    FormatSettings.ThousandSeparator = QLatin1Char('.');
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-  }
-  ~TCommaLocale() {
-    FormatSettings = FSaved;
-    QLocale::setDefault(FLocale);
-  }
-
-private:
-  TFormatSettings FSaved;
-  QLocale FLocale;
-};
-
-} // namespace
-
 TEST(FloatToXMLStr, GeneralFormWithPointWhateverTheLocale) {
-  TCommaLocale Locale;
+  TTestLocale Locale;
   struct {
     double Value;
     const char *Text;
@@ -59,6 +37,39 @@ TEST(FloatToXMLStr, GeneralFormWithPointWhateverTheLocale) {
   };
   for (const auto &C : Cases)
     EXPECT_EQ(FloatToXMLStr(C.Value), QString::fromLatin1(C.Text)) << C.Text;
+}
+
+TEST(RoundByMode, HalfUpCutOffAndUp) {
+  struct {
+    int Mode;
+    double Value;
+    int Decimals;
+    double Expected;
+  } Cases[] = {
+      {0, 0.004, 2, 0},      {0, 0.005, 2, 0.01},    {0, 1.125, 2, 1.13},  {0, 2.675, 2, 2.68},
+      {0, 1.2349, 2, 1.23},  {0, 1234.5, 0, 1235},   {1, 1.239, 2, 1.23},  {1, 0.009, 2, 0},
+      {2, 1.231, 2, 1.24},   {2, 1.23, 2, 1.23},     {2, 0.001, 2, 0.01},  {0, 0, 2, 0},
+      {1, 0, 2, 0},          {2, 0, 2, 0},           {0, -1.125, 2, -1.13}, {1, -1.239, 2, -1.23},
+  };
+  for (const auto &C : Cases)
+    EXPECT_DOUBLE_EQ(RoundByMode(C.Mode, C.Value, C.Decimals), C.Expected)
+        << "mode " << C.Mode << " value " << C.Value;
+}
+
+TEST(SignatureXML, FixedLinesWithTheNumberAsGiven) {
+  const QString S = SignatureXML(QStringLiteral("1234567890"));
+  ASSERT_TRUE(S.endsWith(QLatin1String("</cac:Signature>\r\n")));
+  const QStringList Lines = S.left(S.size() - 2).split(QStringLiteral("\r\n"));
+  const QStringList Expected{
+      "<cac:Signature>", "<cbc:ID schemeID=\"VKN_TCKN\">1234567890</cbc:ID>", "<cac:SignatoryParty>",
+      "<cac:PartyIdentification>", "<cbc:ID schemeID=\"VKN\">1234567890</cbc:ID>", "</cac:PartyIdentification>",
+      "<cac:PostalAddress>", "<cbc:ID/>", "<cbc:Room/>", "<cbc:StreetName/>", "<cbc:BuildingNumber/>",
+      "<cbc:CitySubdivisionName/>", "<cbc:CityName/>", "<cbc:PostalZone/>", "<cbc:District/>", "<cac:Country>",
+      "<cbc:Name/>", "</cac:Country>", "</cac:PostalAddress>", "</cac:SignatoryParty>",
+      "<cac:DigitalSignatureAttachment>", "<cac:ExternalReference>", "<cbc:URI>#Signature</cbc:URI>",
+      "</cac:ExternalReference>", "</cac:DigitalSignatureAttachment>", "</cac:Signature>"};
+  EXPECT_EQ(Lines, Expected);
+  EXPECT_TRUE(SignatureXML(QStringLiteral(" 12 ")).contains(QLatin1String("> 12 </cbc:ID>")));
 }
 
 TEST(DateAndTimeToXMLStr, IsoFormsAndNoDate) {
@@ -109,6 +120,76 @@ TEST(FindNodes, EveryMatchingNodeInOrder) {
   EXPECT_EQ(Found[1].toElement().text(), QStringLiteral("2"));
   EXPECT_EQ(Found[2].toElement().text(), QStringLiteral("3"));
   EXPECT_TRUE(FindNodes(QDomNodeList(), QStringLiteral("Note")).isEmpty());
+}
+
+namespace {
+QDomDocument Parse(const char *AText) {
+  QDomDocument D;
+  EXPECT_TRUE(D.setContent(QByteArray(AText)));
+  return D;
+}
+} // namespace
+
+TEST(NodeReaders, ChildListsValuesAndAttributes) {
+  const QDomDocument D = Parse(
+      "<r><cbc:ID schemeID=\"VKN\"> 1234567890 </cbc:ID><cbc:ID>2</cbc:ID><cbc:Empty/>"
+      "<cac:Party><cbc:Name>Otel</cbc:Name></cac:Party><cac:Party><cbc:Name>İkinci</cbc:Name></cac:Party>"
+      "<cbc:Nested><x><y>1</y></x></cbc:Nested><x:ID>yabancı</x:ID></r>");
+  const QDomNodeList R = D.documentElement().childNodes();
+  EXPECT_EQ(GetNodeValue(R, QStringLiteral("id"), QString()).toString(), QStringLiteral("1234567890")); // first, trimmed
+  EXPECT_EQ(GetNodeAttribute(R, QStringLiteral("ID"), QStringLiteral("schemeID")), QStringLiteral("VKN"));
+  EXPECT_EQ(GetNodeAttribute(R, QStringLiteral("ID"), QStringLiteral("yok"), QStringLiteral("d")), QStringLiteral("d"));
+  EXPECT_EQ(GetNodeValue(R, QStringLiteral("Empty"), QStringLiteral("d")).toString(), QStringLiteral("d"));
+  EXPECT_EQ(GetNodeValue(R, QStringLiteral("Absent"), QStringLiteral("d")).toString(), QStringLiteral("d"));
+  EXPECT_EQ(GetNodeValue(QDomNodeList(), QStringLiteral("ID"), QStringLiteral("d")).toString(), QStringLiteral("d"));
+  EXPECT_EQ(GetNodeAttribute(R, QStringLiteral("Empty"), QStringLiteral("a"), QStringLiteral("d")), QStringLiteral("d"));
+
+  const QDomNodeList Party = FindChildNodes(R, QStringLiteral("Party"));
+  EXPECT_EQ(GetNodeValue(Party, QStringLiteral("Name"), QString()).toString(), QStringLiteral("Otel"));
+  // The element's own child list stands for the element.
+  EXPECT_EQ(GetNodeValue(FindChildNodes(Party, QStringLiteral("Name")), QStringLiteral("Name"), QString()).toString(),
+            QStringLiteral("Otel"));
+  const QVector<QDomNodeList> Parties = FindNodeLists(R, QStringLiteral("Party"));
+  ASSERT_EQ(Parties.size(), 2);
+  EXPECT_EQ(GetNodeValue(Parties[1], QStringLiteral("Name"), QString()).toString(), QStringLiteral("İkinci"));
+  EXPECT_TRUE(FindChildNodes(R, QStringLiteral("Yok")).isEmpty());
+  EXPECT_TRUE(FindNodeLists(QDomNodeList(), QStringLiteral("Party")).isEmpty());
+  EXPECT_THROW(GetNodeValue(R, QStringLiteral("Nested"), QString()), EDkXMLParseError);
+}
+
+TEST(NodeReaders, NumbersWithPointWhateverTheLocaleAndSign) {
+  const QDomDocument D = Parse("<r><cbc:A>1250.75</cbc:A><cbc:B>-12.50</cbc:B><cbc:C>ZZ</cbc:C><cbc:D>0</cbc:D>"
+                               "<cbc:E>1250,75</cbc:E></r>");
+  const QDomNodeList R = D.documentElement().childNodes();
+  for (bool Comma : {false, true}) {
+    TTestLocale Locale(Comma);
+    EXPECT_EQ(GetNodeValue(R, QStringLiteral("A"), 0.0, true), QVariant(1250.75));
+    EXPECT_EQ(GetNodeValue(R, QStringLiteral("B"), 0.0, true), QVariant(-12.5));
+    EXPECT_EQ(GetNodeValue(R, QStringLiteral("D"), 0.0, true), QVariant(0.0));
+    // No number with a point: the text is left for the caller's conversion.
+    EXPECT_EQ(GetNodeValue(R, QStringLiteral("C"), 0.0, true), QVariant(QStringLiteral("ZZ")));
+    EXPECT_EQ(GetNodeValue(R, QStringLiteral("E"), 0.0, true), QVariant(QStringLiteral("1250,75")));
+    EXPECT_EQ(GetNodeValue(R, QStringLiteral("A"), QString()), QVariant(QStringLiteral("1250.75")));
+  }
+}
+
+TEST(NodeReaders, DatesTimesAndDateTimes) {
+  const QDomDocument D = Parse(
+      "<r><cbc:D>2020-05-01</cbc:D><cbc:T>14:30:00</cbc:T><cbc:DT>2020-05-01T14:30:00</cbc:DT>"
+      "<cbc:DZ>2020-05-01+03:00</cbc:DZ><cbc:TF>14:30:00.5Z</cbc:TF><cbc:Bad>2020-13-45</cbc:Bad>"
+      "<cbc:Word>yarın</cbc:Word><cbc:Local>01.05.2020</cbc:Local><cbc:Empty/></r>");
+  const QDomNodeList R = D.documentElement().childNodes();
+  const TDateTime Day = EncodeDate(2020, 5, 1), Time = EncodeTime(14, 30, 0, 0);
+  EXPECT_DOUBLE_EQ(GetNodeDateTime(R, QStringLiteral("D")), Day);
+  EXPECT_DOUBLE_EQ(GetNodeDateTime(R, QStringLiteral("T")), Time);
+  EXPECT_NEAR(GetNodeDateTime(R, QStringLiteral("DT")), Day + Time, 1e-9);
+  EXPECT_DOUBLE_EQ(GetNodeDateTime(R, QStringLiteral("DZ")), Day);
+  EXPECT_NEAR(GetNodeDateTime(R, QStringLiteral("TF")), EncodeTime(14, 30, 0, 500), 1e-9);
+  EXPECT_EQ(GetNodeDateTime(R, QStringLiteral("Bad")), 0);
+  EXPECT_EQ(GetNodeDateTime(R, QStringLiteral("Word")), 0);
+  EXPECT_DOUBLE_EQ(GetNodeDateTime(R, QStringLiteral("Local")), Day); // the program's date format
+  EXPECT_EQ(GetNodeDateTime(R, QStringLiteral("Empty"), 7), 7);
+  EXPECT_EQ(GetNodeDateTime(R, QStringLiteral("Absent")), 0);
 }
 
 TEST(TextInList, ExactAndCaseSensitive) {

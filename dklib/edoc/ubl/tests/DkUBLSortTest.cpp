@@ -1,5 +1,6 @@
 #include "dklib/edoc/ubl/DkUBL.h"
 #include "dklib/edoc/ubl/DkUBLSiralamaU.h"
+#include "dklib/edoc/ubl/tests/UBLTestInvoices.h"
 #include "dklib/edoc/ubl/tests/UBLTestXml.h"
 
 #include <QRegularExpression>
@@ -207,28 +208,23 @@ TEST_F(DkUBLSortTest, BrokenTextRaisesAndKeepsTheList) {
 }
 
 TEST_F(DkUBLSortTest, BuildWritesInSchemaOrder) {
-  U.SetComponent(QString(), -1, DkEGenelU::IT_DTP);
-  U.Fatura()->UUID = QStringLiteral("F47AC10B-58CC-4372-A567-0E02B2C3D479");
-  U.OnStepLine = [this](int ALine, const QString &) {
-    if (ALine != 2)
-      return;
-    U.AddSection(QStringLiteral("LegalMonetaryTotal"), true);
-    U.AddValueV(QStringLiteral("PayableAmount"), QStringLiteral("118"), {QStringLiteral("currencyID")},
-                {QStringLiteral("TRY")}, QString(), false);
-    U.AddValueV(QStringLiteral("LineExtensionAmount"), QStringLiteral("100"), {QStringLiteral("currencyID")},
-                {QStringLiteral("TRY")}, QString(), false);
-    U.AddSection(QStringLiteral("LegalMonetaryTotal"), false);
-    U.AddValueV(QStringLiteral("ProfileID"), QStringLiteral("TEMELFATURA"), QString());
-    U.AddValueV(QStringLiteral("IssueDate"), QStringLiteral("2024-05-01"), QString());
-    U.AddValueV(QStringLiteral("ID"), QStringLiteral("ABC2024000000001"), QString());
-  };
-  ASSERT_TRUE(U.XMLHazirla());
+  // The sections are written in their own order (the parties after the totals and the
+  // lines, the payable amount before the allowance total ...); the build sorts them.
+  UBLTest::FillShape(U, QStringLiteral("temel_iskonto_doviz"), DkEGenelU::IT_DTP);
+  ASSERT_TRUE(U.XMLHazirla()) << U.ErrorList()->Text().toStdString();
   const QString T = U.XMLList()->Text();
-  EXPECT_EQ(RootChildren(T), (QStringList{"ext:UBLExtensions", "cbc:UBLVersionID", "cbc:CustomizationID",
-                                          "cbc:ProfileID", "cbc:ID", "cbc:UUID", "cbc:IssueDate",
-                                          "cac:LegalMonetaryTotal"}));
-  EXPECT_TRUE(T.contains(QStringLiteral("<cac:LegalMonetaryTotal>\r\n<cbc:LineExtensionAmount currencyID=\"TRY\">100"
-                                        "</cbc:LineExtensionAmount>\r\n<cbc:PayableAmount")));
+  EXPECT_EQ(RootChildren(T),
+            (QStringList{"ext:UBLExtensions", "cbc:UBLVersionID", "cbc:CustomizationID", "cbc:ProfileID", "cbc:ID",
+                         "cbc:CopyIndicator", "cbc:UUID", "cbc:IssueDate", "cbc:IssueTime", "cbc:InvoiceTypeCode",
+                         "cbc:Note", "cbc:DocumentCurrencyCode", "cbc:LineCountNumeric",
+                         "cac:AdditionalDocumentReference", "cac:AccountingSupplierParty",
+                         "cac:AccountingCustomerParty", "cac:PricingExchangeRate", "cac:TaxTotal",
+                         "cac:LegalMonetaryTotal", "cac:InvoiceLine", "cac:Options"}));
+  EXPECT_TRUE(T.contains(QStringLiteral("<cac:LegalMonetaryTotal>\r\n<cbc:LineExtensionAmount currencyID=\"EUR\">2000"
+                                        "</cbc:LineExtensionAmount>\r\n<cbc:TaxExclusiveAmount")));
+  EXPECT_TRUE(T.contains(QStringLiteral("<cbc:AllowanceTotalAmount currencyID=\"EUR\">200</cbc:AllowanceTotalAmount>\r\n"
+                                        "<cbc:PayableRoundingAmount currencyID=\"EUR\">0.01</cbc:PayableRoundingAmount>\r\n"
+                                        "<cbc:PayableAmount")));
   EXPECT_EQ(U.XMLList()->Get(0), Decl);
   EXPECT_EQ(U.XMLList()->Get(1), U.GetRootStart());
   for (int I = 0; I < U.XMLList()->Count(); ++I)

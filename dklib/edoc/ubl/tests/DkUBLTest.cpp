@@ -3,6 +3,7 @@
 #include "dklib/edoc/ubl/DkXMLClass.h"
 #include "platform/db/MemData.h"
 #include "platform/rtl/SysUtils.h"
+#include "dklib/edoc/ubl/tests/UBLTestInvoices.h"
 #include "dklib/edoc/ubl/tests/UBLTestXml.h"
 #include "testing/TestHome.h"
 
@@ -191,24 +192,24 @@ TEST_F(DkUBLTest, EmptyModelFailsWithGuidMessageAndMessagesAddUp) {
 }
 
 TEST_F(DkUBLTest, InvoiceFrame) {
-  U.SetComponent(QString(), -1, IT_DTP);
+  UBLTest::FillShape(U, QStringLiteral("ticari"), IT_DTP);
   U.Fatura()->UUID = UUIDValue;
   ASSERT_TRUE(U.XMLHazirla()) << U.ErrorList()->Text().toStdString();
   const TStringList *L = U.XMLList();
   ASSERT_GE(L->Count(), 12);
   EXPECT_EQ(L->Get(0), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
   EXPECT_EQ(L->Get(1), InvoiceRootStart);
-  const QStringList Body{"<ext:UBLExtensions>",
+  const QStringList Head{"<ext:UBLExtensions>",
                          "<ext:UBLExtension>",
                          "<ext:ExtensionContent>",
                          "</ext:ExtensionContent>",
                          "</ext:UBLExtension>",
                          "</ext:UBLExtensions>",
                          "<cbc:UBLVersionID>2.1</cbc:UBLVersionID>",
-                         "<cbc:CustomizationID>TR1.2</cbc:CustomizationID>",
-                         "<cbc:UUID>" + UUIDValue + "</cbc:UUID>",
-                         "</Invoice>"};
-  EXPECT_EQ(Written(2), Body);
+                         "<cbc:CustomizationID>TR1.2</cbc:CustomizationID>"};
+  EXPECT_EQ(Written(2).mid(0, Head.size()), Head);
+  EXPECT_GE(IndexOfLine(L, "<cbc:UUID>" + UUIDValue + "</cbc:UUID>"), 0);
+  EXPECT_EQ(L->Get(L->Count() - 1), QStringLiteral("</Invoice>"));
   EXPECT_TRUE(WellFormed(L->Text()));
   EXPECT_TRUE(OneElementPerLine(L));
   EXPECT_EQ(U.GetXML(), Trim(L->Text()));
@@ -216,9 +217,8 @@ TEST_F(DkUBLTest, InvoiceFrame) {
 }
 
 TEST_F(DkUBLTest, CreditNoteFrame) {
-  U.Fatura()->UUID = UUIDValue;
-  U.Fatura()->EFATURA_TURU = 3;
-  ASSERT_TRUE(U.XMLHazirla());
+  UBLTest::FillShape(U, QStringLiteral("mustahsil"), IT_EDM);
+  ASSERT_TRUE(U.XMLHazirla()) << U.ErrorList()->Text().toStdString();
   const TStringList *L = U.XMLList();
   EXPECT_EQ(L->Get(1), CreditNoteRootStart);
   EXPECT_GE(IndexOfLine(L, QStringLiteral("<cbc:CustomizationID>TR1.2.1</cbc:CustomizationID>")), 0);
@@ -233,6 +233,7 @@ TEST_F(DkUBLTest, CreditNoteFrame) {
 }
 
 TEST_F(DkUBLTest, BlankUUIDIsWrittenEmptyAndFails) {
+  UBLTest::FillShape(U, QStringLiteral("ticari"), IT_EDM);
   U.Fatura()->UUID = QStringLiteral("  ");
   EXPECT_FALSE(U.XMLHazirla());
   EXPECT_EQ(U.ErrorList()->Count(), 1);
@@ -282,8 +283,8 @@ TEST_F(DkUBLTest, EmptyOptionalElementByIntegrator) {
 }
 
 TEST_F(DkUBLTest, EdmEmptyElementSurvivesTheBuild) {
-  U.SetComponent(QString(), -1, IT_EDM);
-  U.Fatura()->UUID = UUIDValue;
+  UBLTest::FillShape(U, QStringLiteral("ticari"), IT_EDM);
+  U.Fatura()->NOTLAR.Clear();
   U.OnStepLine = [this](int ALine, const QString &) {
     if (ALine == 2)
       U.AddValueV(QStringLiteral("Note"), QString(), QString());
@@ -293,7 +294,7 @@ TEST_F(DkUBLTest, EdmEmptyElementSurvivesTheBuild) {
 
   U.SetComponent(QString(), -1, IT_DTP);
   ASSERT_TRUE(U.XMLHazirla());
-  EXPECT_FALSE(U.XMLList()->Text().contains(QLatin1String("Note")));
+  EXPECT_FALSE(U.XMLList()->Text().contains(QLatin1String("<cbc:Note></cbc:Note>")));
 }
 
 TEST_F(DkUBLTest, RequiredValues) {
@@ -410,7 +411,7 @@ TEST_F(DkUBLTest, ValueAndSectionEvents) {
 TEST_F(DkUBLTest, StepEventsInOrder) {
   QStringList Steps;
   U.OnStepLine = [&](int ALine, const QString &AText) { Steps << QStringLiteral("%1 %2").arg(ALine).arg(AText); };
-  U.Fatura()->UUID = UUIDValue;
+  UBLTest::FillShape(U, QStringLiteral("ticari"), IT_EDM);
   ASSERT_TRUE(U.XMLHazirla());
   EXPECT_EQ(Steps, (QStringList{"1 begin_xml", "2 after_header", "3 after_data", "4 end_xml"}));
   Steps.clear();
@@ -420,6 +421,7 @@ TEST_F(DkUBLTest, StepEventsInOrder) {
 }
 
 TEST_F(DkUBLTest, ScriptEventsSeeAndChangeTheTree) {
+  UBLTest::FillShape(U, QStringLiteral("ticari"), IT_EDM);
   U.Fatura()->UUID = UUIDValue;
   U.TriggerEvent = false; // the script events run regardless
   U.OnStepLine = [this](int ALine, const QString &) {
@@ -443,12 +445,19 @@ TEST_F(DkUBLTest, ScriptEventsSeeAndChangeTheTree) {
   // TriggerEvent is off: the step event wrote nothing, the script events still ran.
   EXPECT_TRUE(Before);
   EXPECT_TRUE(After);
-  EXPECT_EQ(Nodes, 1 + 3 + 3); // root, the extension chain, version, customisation, UUID
+  // Every element of the document, the root included.
+  int Elements = 0;
+  {
+    QXmlStreamReader R(U.XMLList()->Text());
+    while (!R.atEnd())
+      Elements += R.readNext() == QXmlStreamReader::StartElement;
+  }
+  EXPECT_EQ(Nodes, Elements);
 
   U.TriggerEvent = true;
   Nodes = 0;
   ASSERT_TRUE(U.XMLHazirla());
-  EXPECT_EQ(Nodes, 1 + 3 + 3 + 2); // and the two notes
+  EXPECT_EQ(Nodes, Elements + 2); // and the two notes
   const QString T = U.XMLList()->Text();
   EXPECT_FALSE(T.contains(QLatin1String("gizli")));
   EXPECT_GE(IndexOfLine(U.XMLList(), QStringLiteral("<cbc:Note>açık &amp; net</cbc:Note>")), 0);
@@ -496,12 +505,17 @@ TEST_F(DkUBLTest, TemizleAndErrorCodes) {
 }
 
 TEST_F(DkUBLTest, ReplacingTheModelHandsTheOldOneBack) {
+  UBLTest::FillShape(U, QStringLiteral("ticari"), IT_EDM);
   std::unique_ptr<TFatura> Old(U.Fatura());
-  auto *New = new TFatura;
-  New->UUID = UUIDValue;
+  TDkUBL V;
+  UBLTest::FillShape(V, QStringLiteral("earsiv"), IT_EDM);
+  TFatura *New = V.Fatura();
+  V.SetFatura(new TFatura); // V hands its invoice over
   U.SetFatura(New);
   EXPECT_EQ(U.Fatura(), New);
-  EXPECT_TRUE(U.XMLHazirla());
+  ASSERT_TRUE(U.XMLHazirla()) << U.ErrorList()->Text().toStdString();
+  EXPECT_GE(IndexOfLine(U.XMLList(), QStringLiteral("<cbc:ProfileID>EARSIVFATURA</cbc:ProfileID>")), 0);
+  EXPECT_EQ(Old->EFATURA_TURU, 1); // the old one is the caller's, untouched
 }
 
 TEST_F(DkUBLTest, CodeListsFromTheTemplate) {
