@@ -639,9 +639,9 @@ TEST_F(FbDriverTest, AKilledAttachmentReportsTheLostConnection) {
 
 namespace {
 
-// Commits across two databases. A database is made to refuse a commit in the engine itself:
-// its ON TRANSACTION COMMIT trigger raises while a marker row exists that another
-// connection left (so the connection that sets or clears the marker still commits).
+// Commits across two databases. A database is made to refuse a connection's commits in the
+// engine itself: its ON TRANSACTION COMMIT trigger raises while a marker row names that
+// connection (set and cleared by another one).
 class FbTwoDatabasesTest : public FbDriverTest {
 protected:
   void SetUp() override {
@@ -652,10 +652,10 @@ protected:
     for (IDbConnection *C : {Db.get(), Second.get()})
       for (const char *Sql : {
                "CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)",
-               "CREATE TABLE COMMIT_REFUSAL (SET_BY BIGINT)",
+               "CREATE TABLE COMMIT_REFUSAL (VICTIM BIGINT)",
                "CREATE EXCEPTION COMMIT_REFUSED 'commit refused'",
                "CREATE TRIGGER REFUSE_COMMIT ON TRANSACTION COMMIT AS BEGIN "
-               "IF (EXISTS (SELECT 1 FROM COMMIT_REFUSAL WHERE SET_BY <> CURRENT_CONNECTION)) "
+               "IF (EXISTS (SELECT 1 FROM COMMIT_REFUSAL WHERE VICTIM = CURRENT_CONNECTION)) "
                "THEN EXCEPTION COMMIT_REFUSED; END",
            })
         Exec(*C, QString::fromUtf8(Sql));
@@ -705,7 +705,9 @@ TEST_F(FbTwoDatabasesTest, CommitTogetherCommitsInBothDatabasesOrInNeither) {
       Second->Rollback(false);
       continue;
     }
-    Exec(*Watch[C.Refusing], QStringLiteral("INSERT INTO COMMIT_REFUSAL VALUES (CURRENT_CONNECTION)"));
+    IDbConnection *Victim = C.Refusing == 0 ? Db.get() : Second.get();
+    Exec(*Watch[C.Refusing], QStringLiteral("INSERT INTO COMMIT_REFUSAL VALUES (?)"),
+         {Rows(*Victim, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))[0][0]});
     try {
       CommitTogether({Db.get(), Second.get()}, C.Retaining);
       FAIL() << "committed although a database refused";
