@@ -780,11 +780,11 @@ void TDkGenelCmp::TrsCommitB(TADConnection *Connection, const QList<TDataSet *> 
       TADConnection *C = I == 0 ? Connection : SecondConnection;
       Names << QStringLiteral("\"%1\"").arg(C->Params()->Values(QStringLiteral("Database")));
     }
-    throw Exception(QStringLiteral("Kayıt %1 veritabanında tamamlanamadı; diğer veritabanına yazıldı. "
-                                   "İşlem o veritabanında hazırlanmış olarak bekliyor: veritabanı "
-                                   "yöneticisi tamamlamalıdır (gfix -list, gfix -commit). Değişiklikler "
-                                   "yeniden kaydedilmeyecek.\n%2")
-                        .arg(Names.join(QStringLiteral(", ")), E.Message));
+    const QString Stored = E.Failed.size() < 2 ? QStringLiteral(" diğer veritabanına yazıldı;") : QString();
+    throw Exception(QStringLiteral("Kayıt %1 veritabanında tamamlanamadı;%2 işlem orada hazırlanmış "
+                                   "olarak bekliyor ve veritabanı yöneticisince tamamlanmalıdır "
+                                   "(gfix -list, gfix -commit). Değişiklikler yeniden kaydedilmeyecek.\n%3")
+                        .arg(Names.join(QStringLiteral(", ")), Stored, E.Message));
   } catch (const std::exception &E) {
     const QString Message = ExceptionMessage(E);
     const bool Silent = dynamic_cast<const EAbort *>(&E) != nullptr;
