@@ -223,6 +223,13 @@ void TADConnection::RollbackRetaining() {
 }
 bool TADConnection::InTransaction() const { return Connected() && FDb->InTransaction(); }
 
+void TADConnection::CommitTogether(const QList<TADConnection *> &AConnections, bool ARetaining) {
+  QVector<IDbConnection *> Db;
+  for (TADConnection *C : AConnections)
+    Db << (C && C->Connected() ? C->FDb.get() : nullptr);
+  DbDriver::CommitTogether(Db, ARetaining);
+}
+
 qint64 TADConnection::ExecSQL(const QString &ASql, const QVariantList &AParams) {
   CheckConnected();
   TSqlParseResult P = ParseSqlParams(ASql);

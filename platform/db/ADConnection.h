@@ -59,6 +59,10 @@ public:
   void Rollback();
   void RollbackRetaining();
   bool InTransaction() const;
+  // Commits the transactions of several connections as one: all of them or none
+  // (DbDriver::CommitTogether, whose failures it raises). Connections without an active
+  // transaction are left out; a single one commits as Commit/CommitRetaining does.
+  static void CommitTogether(const QList<TADConnection *> &AConnections, bool ARetaining);
 
   // Runs a statement with positional values for its ":NAME" or "?" markers; answers
   // the rows changed (-1 when the engine does not say).

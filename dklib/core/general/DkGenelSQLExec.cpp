@@ -758,19 +758,37 @@ void TDkGenelCmp::TrsCommitB(TADConnection *Connection, const QList<TDataSet *> 
                              const TDkScriptList &Scripts, TADConnection *SecondConnection,
                              TStrings *SecondScript) {
   TWaitCursor Cursor(true);
-  try {
-    // The change logs are cleared only when both databases have committed, so that a
-    // failure in the second one leaves the card's changes pending for another save.
-    SaveCard(this, Connection, DataSets, Scripts, false, false, false);
-    if (SecondConnection && SecondConnection->Connected())
-      SaveCard(this, SecondConnection, {}, TDkScriptList{SecondScript}, false, false, true);
-    TrsCommit(Connection);
-    if (SecondConnection)
-      TrsCommit(SecondConnection);
+  const auto ClearChangeLogs = [&DataSets] {
     for (TDataSet *Ds : DataSets)
       if (Ds && Ds->Active())
         Ds->CommitUpdates();
+  };
+  try {
+    // The change logs are cleared only when both databases have committed, so that a
+    // failure in either leaves the card's changes pending for another save. The two
+    // transactions commit as one (two-phase): both or neither.
+    SaveCard(this, Connection, DataSets, Scripts, false, false, false);
+    if (SecondConnection && SecondConnection->Connected())
+      SaveCard(this, SecondConnection, {}, TDkScriptList{SecondScript}, false, false, true);
+    TADConnection::CommitTogether({Connection, SecondConnection}, DatabaseType == dbtFirebird);
+    ClearChangeLogs();
     Cursor.Reset();
+  } catch (const DbDriver::EDbCommitInDoubt &E) {
+    // Both databases had prepared, so the save is decided and is stored where the commit
+    // went through: the changes must not be applied again. Where it did not, the prepared
+    // transaction waits on the server for the administrator.
+    Cursor.Reset();
+    ClearChangeLogs();
+    QStringList Names;
+    for (int I : E.Failed) {
+      TADConnection *C = I == 0 ? Connection : SecondConnection;
+      Names << QStringLiteral("\"%1\"").arg(C->Params()->Values(QStringLiteral("Database")));
+    }
+    const QString Stored = E.Failed.size() < 2 ? QStringLiteral(" diğer veritabanına yazıldı;") : QString();
+    throw Exception(QStringLiteral("Kayıt %1 veritabanında tamamlanamadı;%2 işlem orada hazırlanmış "
+                                   "olarak bekliyor ve veritabanı yöneticisince tamamlanmalıdır "
+                                   "(gfix -list, gfix -commit). Değişiklikler yeniden kaydedilmeyecek.\n%3")
+                        .arg(Names.join(QStringLiteral(", ")), Stored, E.Message));
   } catch (const std::exception &E) {
     const QString Message = ExceptionMessage(E);
     const bool Silent = dynamic_cast<const EAbort *>(&E) != nullptr;

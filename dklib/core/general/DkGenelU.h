@@ -853,7 +853,12 @@ public:
   // TrsCommitA, then frees every dataset given (also when it failed).
   void TrsCommitA1(TADConnection *Connection, const QList<TDataSet *> &DataSets,
                    const TDkScriptList &Scripts, bool ShowCursor = true, bool Commit = true);
-  // Saves across two databases (company and file database).
+  // Saves across two databases (company and file database): the card's work in the first,
+  // SecondScript in the second (when it is connected), committed in both or in neither
+  // (two-phase). A failure rolls both back, puts the first dataset back into edit mode with
+  // its changes pending and raises the same message; only when both had prepared and a
+  // commit then failed (a lost connection) the changes count as saved, and the error says
+  // which database keeps the prepared transaction.
   void TrsCommitB(TADConnection *Connection, const QList<TDataSet *> &DataSets,
                   const TDkScriptList &Scripts, TADConnection *SecondConnection, TStrings *SecondScript);
 

@@ -27,6 +27,46 @@ double TextToDouble(const QString &AText) {
   return R;
 }
 
+void IDbConnection::PrepareCommit() {
+  if (InTransaction())
+    throw EDatabaseError(
+        QStringLiteral("The %1 driver cannot prepare a transaction for a two-phase commit").arg(DriverName()));
+}
+
+void CommitTogether(const QVector<IDbConnection *> &AConnections, bool ARetaining) {
+  QVector<int> Active;
+  for (int I = 0; I < AConnections.size(); ++I) {
+    IDbConnection *C = AConnections[I];
+    if (C && C->Connected() && C->InTransaction() && AConnections.indexOf(C) == I)
+      Active << I;
+  }
+  if (Active.isEmpty())
+    return;
+  if (Active.size() == 1) {
+    AConnections[Active[0]]->Commit(ARetaining);
+    return;
+  }
+  for (int I : Active)
+    AConnections[I]->PrepareCommit();
+  QVector<int> Failed;
+  QStringList Messages;
+  bool Lost = false;
+  for (int I : Active) {
+    try {
+      AConnections[I]->Commit(ARetaining);
+    } catch (const EDbEngineError &E) {
+      Failed << I;
+      Messages << E.Message;
+      Lost = Lost || E.ConnectionLost;
+    } catch (const std::exception &E) {
+      Failed << I;
+      Messages << ExceptionMessage(E);
+    }
+  }
+  if (!Failed.isEmpty())
+    throw EDbCommitInDoubt(Messages.join(QLatin1Char('\n')), Failed, Lost);
+}
+
 std::unique_ptr<IDbConnection> CreateDbConnection(const QString &ADriverName) {
   const QString Name = ADriverName.trimmed();
   if (Name.compare(QLatin1String("IB"), Qt::CaseInsensitive) == 0 ||

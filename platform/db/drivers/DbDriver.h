@@ -55,6 +55,20 @@ public:
   bool ConnectionLost;
 };
 
+// CommitTogether: every database had prepared its transaction, but committing it failed
+// in some of them (as a rule a lost connection). The save is decided: the others have
+// committed, and in each failed one the transaction stays prepared ("in limbo") on the
+// server until it is committed there (gfix -list / -commit); it must not be applied
+// again. Message holds the engine's texts; ConnectionLost is set when any was a lost
+// connection.
+class EDbCommitInDoubt : public EDbEngineError {
+public:
+  EDbCommitInDoubt(const QString &AMessage, const QVector<int> &AFailed, bool AConnectionLost)
+      : EDbEngineError(AMessage, 0, 0, AConnectionLost), Failed(AFailed) {}
+  QString ClassName() const override { return QStringLiteral("EDbCommitInDoubt"); }
+  QVector<int> Failed; // positions, in the list given to CommitTogether, of the failed ones
+};
+
 // One column of a result set.
 struct TDbColumn {
   QString Name;     // the name (alias) the statement gives the column
@@ -171,6 +185,14 @@ public:
   virtual bool InTransaction() const = 0;
   virtual void Commit(bool ARetaining) = 0;
   virtual void Rollback(bool ARetaining) = 0;
+  // The first phase of a two-phase commit (see CommitTogether): the engine runs what a
+  // commit runs before it decides (ON TRANSACTION COMMIT triggers, deferred work) and
+  // records the transaction as prepared, so that it can still commit after a crash or a
+  // lost connection. A failure raises and leaves the transaction active, to be rolled
+  // back. After it the transaction takes no more statements: only Commit or Rollback
+  // (retaining or not) end it. Without a transaction it does nothing. A driver that
+  // cannot prepare (SQLite) raises EDatabaseError and leaves the transaction as it was.
+  virtual void PrepareCommit();
 
   virtual std::unique_ptr<IDbStatement> Prepare(const QString &ASql) = 0;
 
@@ -180,6 +202,14 @@ public:
   // The engine's version text (Firebird: "3.0.11", SQLite: "3.40.1").
   virtual QString ServerVersion() = 0;
 };
+
+// Commits the transactions of several connections as one: all of them or none. The
+// connections without a transaction are left out (so are repeated ones); a single one
+// commits as Commit does. Otherwise every one prepares (PrepareCommit) in the order
+// given: when one fails, nothing is committed, the error is raised and every
+// transaction stays active (some prepared) for the caller to roll back. Then every one
+// commits; when some fail, the others still commit and EDbCommitInDoubt is raised.
+void CommitTogether(const QVector<IDbConnection *> &AConnections, bool ARetaining);
 
 // "IB" (also "FB"), "SQLite". Raises EDatabaseError for an unknown driver name.
 std::unique_ptr<IDbConnection> CreateDbConnection(const QString &ADriverName);

@@ -1117,6 +1117,7 @@ void TFbConnection::Close() {
     S->Detach(false);
   FbStatus St;
   try {
+    FPrepared = false;
     if (FTransaction)
       EndTransaction(FTransaction, false);
     IAttachment *A = FAttachment;
@@ -1133,6 +1134,7 @@ void TFbConnection::DropLostConnection() {
   for (TFbStatement *S : std::vector<TFbStatement *>(FStatements))
     S->Detach(true);
   ReleaseQuietly(FTransaction);
+  FPrepared = false;
   ReleaseQuietly(A);
 }
 
@@ -1147,7 +1149,7 @@ ITransaction *TFbConnection::NewTransaction() {
                                        reinterpret_cast<const unsigned char *>(FTpb.constData()));
 }
 
-void TFbConnection::EndTransaction(ITransaction *&ATransaction, bool ACommit) {
+void TFbConnection::EndTransaction(ITransaction *&ATransaction, bool ACommit, bool APrepared) {
   ITransaction *T = ATransaction;
   ATransaction = nullptr;
   FbStatus St;
@@ -1157,7 +1159,7 @@ void TFbConnection::EndTransaction(ITransaction *&ATransaction, bool ACommit) {
     else
       T->rollback(St.W());
   } catch (...) {
-    if (ACommit)
+    if (ACommit && !APrepared)
       RollbackQuietly(T);
     else
       T->release();
@@ -1183,6 +1185,7 @@ void TFbConnection::StartTransaction() {
     throw EDatabaseError(QStringLiteral("A transaction is already active"));
   try {
     FTransaction = NewTransaction();
+    FPrepared = false;
   } catch (const FbException &E) {
     RaiseStatus(E.getStatus());
   }
@@ -1192,6 +1195,7 @@ void TFbConnection::FinishTransaction(bool ACommit, bool ARetaining) {
   if (!FTransaction)
     return;
   CheckConnected();
+  const bool Prepared = FPrepared;
   FbStatus St;
   try {
     if (ARetaining) {
@@ -1201,8 +1205,31 @@ void TFbConnection::FinishTransaction(bool ACommit, bool ARetaining) {
         FTransaction->rollbackRetaining(St.W());
     } else {
       CloseCursorsOf(FTransaction);
-      EndTransaction(FTransaction, ACommit);
+      EndTransaction(FTransaction, ACommit, Prepared);
     }
+    FPrepared = false;
+  } catch (const FbException &E) {
+    // A prepared transaction that did not commit stays prepared in the engine: the
+    // handle goes, the engine's decision waits for whoever resolves it.
+    if (ACommit && Prepared) {
+      FPrepared = false;
+      if (FTransaction) {
+        CloseCursorsOf(FTransaction);
+        ReleaseQuietly(FTransaction);
+      }
+    }
+    RaiseStatus(E.getStatus());
+  }
+}
+
+void TFbConnection::PrepareCommit() {
+  if (!FTransaction || FPrepared)
+    return;
+  CheckConnected();
+  FbStatus St;
+  try {
+    FTransaction->prepare(St.W(), 0, nullptr);
+    FPrepared = true;
   } catch (const FbException &E) {
     RaiseStatus(E.getStatus());
   }

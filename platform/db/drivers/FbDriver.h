@@ -33,6 +33,7 @@ public:
   bool InTransaction() const override { return FTransaction != nullptr; }
   void Commit(bool ARetaining) override;
   void Rollback(bool ARetaining) override;
+  void PrepareCommit() override;
 
   std::unique_ptr<IDbStatement> Prepare(const QString &ASql) override;
   QStringList PrimaryKeyFields(const QString &ATable) override;
@@ -48,8 +49,9 @@ private:
   // Starts a transaction with the connection's options.
   Firebird::ITransaction *NewTransaction();
   // Ends a transaction this connection or a statement started; failures are
-  // raised, the handle is freed in every case.
-  void EndTransaction(Firebird::ITransaction *&ATransaction, bool ACommit);
+  // raised, the handle is freed in every case. A commit that fails rolls back, except
+  // for a prepared transaction (APrepared), which the engine keeps prepared.
+  void EndTransaction(Firebird::ITransaction *&ATransaction, bool ACommit, bool APrepared = false);
   // Commit or Rollback of the explicit transaction, retaining or not.
   void FinishTransaction(bool ACommit, bool ARetaining);
   // Raises the engine error in AStatus; when it says that the connection is lost,
@@ -63,6 +65,7 @@ private:
 
   Firebird::IAttachment *FAttachment = nullptr;
   Firebird::ITransaction *FTransaction = nullptr; // the explicit transaction
+  bool FPrepared = false;                          // FTransaction passed PrepareCommit
   std::vector<TFbStatement *> FStatements;        // live statements of this connection
   QByteArray FTpb;
   bool FUtf8 = true;

@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/vcl/Screen.h"
+#include "testing/HookedDbConnection.h"
 #include "testing/SqlLogClock.h"
 
 #include <thread>
@@ -251,6 +252,233 @@ TEST_F(SQLExecTest, TrsCommitBSavesAcrossTwoDatabases) {
   EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 41);
   EXPECT_EQ(OpenConnection(FilePath)->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM DOSYA")).toInt(), 2);
   EXPECT_FALSE(Q->UpdatesPending());
+}
+
+namespace {
+
+// What the card's save left, seen through independent connections: the changed group,
+// the new customers, the script's balance and the file database's log rows.
+struct TStored {
+  int Grup, NewRows, Bakiye, LogRows;
+  bool operator==(const TStored &) const = default;
+};
+
+void PrintTo(const TStored &S, std::ostream *Os) {
+  *Os << "{" << S.Grup << ", " << S.NewRows << ", " << S.Bakiye << ", " << S.LogRows << "}";
+}
+
+// A second (file) database for the saves across two databases: LOG has no key, so a row
+// stored twice shows. Either database can be made to refuse the commits of the connection
+// under test in the engine: its ON TRANSACTION COMMIT trigger raises while a marker row
+// names that connection (set and cleared through another one).
+class TrsCommitBTest : public CompanyDbTest {
+protected:
+  void SetUp() override {
+    CompanyDbTest::SetUp();
+    FilePath = Testing::Home() + QStringLiteral("file.fdb");
+    QFile::remove(FilePath);
+    DbDriver::CreateFirebirdDatabase(FilePath, QString(), CUser, CPassword);
+    OpenConnection(FilePath)->ExecSQL(QStringLiteral("CREATE TABLE LOG (ID INTEGER)"));
+    for (const QString &P : {Path, FilePath}) {
+      auto Setup = OpenConnection(P);
+      for (const char *Sql : {
+               "CREATE TABLE COMMIT_REFUSAL (VICTIM BIGINT)",
+               "CREATE EXCEPTION COMMIT_REFUSED 'commit refused'",
+               "CREATE TRIGGER REFUSE_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+               "IF (EXISTS (SELECT 1 FROM COMMIT_REFUSAL WHERE VICTIM = CURRENT_CONNECTION)) "
+               "THEN EXCEPTION COMMIT_REFUSED; END",
+           })
+        Setup->ExecSQL(QString::fromUtf8(Sql));
+    }
+    // An attachment knows the database triggers that existed when it attached.
+    Con->Close();
+    Con->Open();
+    FileCon = OpenConnection(FilePath);
+    FileCon->SetTransaction(&FileTrs);
+  }
+  void TearDown() override {
+    FileCon.reset();
+    CompanyDbTest::TearDown();
+  }
+
+  void RefuseCommits(const QString &APath) {
+    TADConnection *Victim = APath == Path ? static_cast<TADConnection *>(Con.get()) : FileCon.get();
+    const QVariant Id = Victim->ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    OpenConnection(APath)->ExecSQL(QStringLiteral("INSERT INTO COMMIT_REFUSAL VALUES (:ID)"), {Id});
+  }
+  void AcceptCommits(const QString &APath) {
+    OpenConnection(APath)->ExecSQL(QStringLiteral("DELETE FROM COMMIT_REFUSAL"));
+  }
+  // The card: a changed customer and a new one.
+  std::unique_ptr<TDkAdQuery> EditedCard() {
+    auto Q = CachedQuery(QStringLiteral("SELECT * FROM CARI ORDER BY BLKODU"));
+    Q->Edit();
+    Q->FieldByName(QStringLiteral("GRUP"))->SetAsInteger(40);
+    Q->Post();
+    Q->Append();
+    Q->FieldByName(QStringLiteral("BLKODU"))->SetAsInteger(10);
+    Q->FieldByName(QStringLiteral("ADI"))->SetAsString(QStringLiteral("YENİ"));
+    Q->Post();
+    return Q;
+  }
+  void SaveCard(TDkAdQuery *AQuery, TADConnection *ASecond) {
+    Second.Clear();
+    Second.Add(QStringLiteral("INSERT INTO LOG (ID) VALUES (10)"));
+    TStringList Script;
+    Script.Add(QStringLiteral("UPDATE CARI SET BAKIYE = 11 WHERE BLKODU = 1"));
+    Genel->TrsCommitB(Con.get(), {AQuery}, {&Script}, ASecond, &Second);
+  }
+  TStored Stored() {
+    auto File = OpenConnection(FilePath);
+    return {Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(),
+            Seen(QStringLiteral("SELECT COUNT(*) FROM CARI WHERE BLKODU = 10")).toInt(),
+            Seen(QStringLiteral("SELECT BAKIYE FROM CARI WHERE BLKODU = 1")).toInt(),
+            File->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM LOG")).toInt()};
+  }
+
+  QString FilePath;
+  std::unique_ptr<TDkAdConnection> FileCon;
+  TADTransaction FileTrs;
+  TStringList Second;
+};
+
+const TStored Unchanged{1, 0, 10, 0};
+const TStored SavedInBoth{40, 1, 11, 1};
+
+} // namespace
+
+TEST_F(TrsCommitBTest, ARefusedCommitInEitherDatabaseChangesNeither) {
+  for (const bool SecondRefuses : {true, false}) {
+    SCOPED_TRACE(SecondRefuses ? "the file database refuses" : "the company database refuses");
+    const QString Refusing = SecondRefuses ? FilePath : Path;
+    auto Q = EditedCard();
+    RefuseCommits(Refusing);
+    try {
+      SaveCard(Q.get(), FileCon.get());
+      FAIL() << "saved although a database refused the commit";
+    } catch (const Exception &E) {
+      EXPECT_TRUE(E.Message.contains(QLatin1String("commit refused"))) << E.Message.toStdString();
+    }
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_EQ(Stored(), Unchanged);
+    // The card keeps its changes for another save.
+    EXPECT_TRUE(Q->UpdatesPending());
+    EXPECT_EQ(Q->ChangeCount(), 2);
+    EXPECT_EQ(Q->State(), dsEdit);
+
+    AcceptCommits(Refusing);
+    Q->Post();
+    SaveCard(Q.get(), FileCon.get());
+    EXPECT_EQ(Stored(), SavedInBoth);
+    EXPECT_FALSE(Q->UpdatesPending());
+    // Saved again without changes: nothing is applied twice.
+    SaveCard(Q.get(), nullptr);
+    EXPECT_EQ(Stored(), SavedInBoth);
+
+    // Back to the start for the next case.
+    Q.reset();
+    OpenConnection(Path)->ExecSQL(QStringLiteral("DELETE FROM CARI WHERE BLKODU = 10"));
+    OpenConnection(Path)->ExecSQL(QStringLiteral("UPDATE CARI SET GRUP = 1, BAKIYE = 10 WHERE BLKODU = 1"));
+    OpenConnection(FilePath)->ExecSQL(QStringLiteral("DELETE FROM LOG"));
+    ASSERT_EQ(Stored(), Unchanged);
+  }
+}
+
+TEST_F(TrsCommitBTest, OneDatabaseAloneSavesAsBefore) {
+  // No second connection, or one that is not connected: the company database alone, its
+  // transaction kept (committed retaining).
+  FileCon->Close();
+  for (TADConnection *SecondCon : {static_cast<TADConnection *>(nullptr), static_cast<TADConnection *>(FileCon.get())}) {
+    SCOPED_TRACE(SecondCon ? "closed second connection" : "no second connection");
+    auto Q = EditedCard();
+    SaveCard(Q.get(), SecondCon);
+    EXPECT_EQ(Stored().Grup, 40);
+    EXPECT_EQ(Stored().NewRows, 1);
+    EXPECT_EQ(Stored().LogRows, 0);
+    EXPECT_TRUE(Trs->Active());
+    EXPECT_FALSE(Q->UpdatesPending());
+    // Its own refused commit rolls back and keeps the card's changes, as a single save does.
+    Q->First();
+    Q->Edit();
+    Q->FieldByName(QStringLiteral("GRUP"))->SetAsInteger(50);
+    Q->Post();
+    RefuseCommits(Path);
+    EXPECT_THROW(SaveCard(Q.get(), SecondCon), Exception);
+    EXPECT_EQ(Stored().Grup, 40);
+    EXPECT_TRUE(Q->UpdatesPending());
+    AcceptCommits(Path);
+    Q->Post();
+    SaveCard(Q.get(), SecondCon);
+    EXPECT_EQ(Stored().Grup, 50);
+    EXPECT_EQ(Stored().NewRows, 1);
+    EXPECT_FALSE(Q->UpdatesPending());
+    Q.reset();
+    OpenConnection(Path)->ExecSQL(QStringLiteral("DELETE FROM CARI WHERE BLKODU = 10"));
+    OpenConnection(Path)->ExecSQL(QStringLiteral("UPDATE CARI SET GRUP = 1 WHERE BLKODU = 1"));
+  }
+}
+
+namespace {
+
+// Makes the connections opened meanwhile hooked ones; the last one made is Last.
+struct THookedConnections {
+  THookedConnections() {
+    TADConnection::DriverFactory = [this](const QString &ADriver) -> std::unique_ptr<DbDriver::IDbConnection> {
+      auto H = std::make_unique<Testing::THookedDbConnection>(DbDriver::CreateDbConnection(ADriver));
+      Last = H.get();
+      return H;
+    };
+  }
+  ~THookedConnections() { TADConnection::DriverFactory = nullptr; }
+  Testing::THookedDbConnection *Last = nullptr;
+};
+
+void KillAttachment(const QString &APath, const QVariant &AId) {
+  OpenConnection(APath)->ExecSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"), {AId});
+}
+
+} // namespace
+
+TEST_F(TrsCommitBTest, ALostConnectionIsReportedAsAFailure) {
+  // Lost before the save: the file database's part fails, the company database keeps
+  // nothing, the card keeps its changes.
+  {
+    const QVariant Id = FileCon->ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    KillAttachment(FilePath, Id);
+    auto Q = EditedCard();
+    EXPECT_THROW(SaveCard(Q.get(), FileCon.get()), Exception);
+    EXPECT_EQ(Stored(), Unchanged);
+    EXPECT_TRUE(Q->UpdatesPending());
+    EXPECT_FALSE(FileCon->Connected());
+  }
+
+  // Lost after both databases prepared, just before the file database commits: the
+  // company database has committed, so the card's changes count as saved and are not
+  // applied again; the error names the database whose part waits.
+  THookedConnections Hooks;
+  FileCon = OpenConnection(FilePath);
+  FileCon->SetTransaction(&FileTrs);
+  Testing::THookedDbConnection *File = Hooks.Last;
+  const QVariant Id = FileCon->ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+  const QString Watcher = FilePath;
+  File->BeforeCommit = [Watcher, Id] { KillAttachment(Watcher, Id); };
+  auto Q = EditedCard();
+  try {
+    SaveCard(Q.get(), FileCon.get());
+    FAIL() << "a lost connection was taken for a save";
+  } catch (const Exception &E) {
+    EXPECT_TRUE(E.Message.contains(FilePath)) << E.Message.toStdString();
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("tamamlanamadı"))) << E.Message.toStdString();
+  }
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  // (The file database's log row is left prepared there: not read here.)
+  const auto NewRows = [this] { return Seen(QStringLiteral("SELECT COUNT(*) FROM CARI WHERE BLKODU = 10")).toInt(); };
+  EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 40);
+  EXPECT_EQ(NewRows(), 1);
+  EXPECT_FALSE(Q->UpdatesPending());
+  EXPECT_FALSE(FileCon->Connected());
+  SaveCard(Q.get(), nullptr);
+  EXPECT_EQ(NewRows(), 1);
 }
 
 TEST_F(SQLExecTest, RowCounts) {

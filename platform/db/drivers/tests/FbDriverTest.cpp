@@ -3,6 +3,7 @@
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/db/drivers/FbDriver.h"
 #include "platform/rtl/Variants.h"
+#include "testing/HookedDbConnection.h"
 #include "testing/TestHome.h"
 
 #include <QCoreApplication>
@@ -637,6 +638,186 @@ TEST_F(FbDriverTest, AKilledAttachmentReportsTheLostConnection) {
 } // namespace
 
 namespace {
+
+// Commits across two databases. A database is made to refuse a connection's commits in the
+// engine itself: its ON TRANSACTION COMMIT trigger raises while a marker row names that
+// connection (set and cleared by another one).
+class FbTwoDatabasesTest : public FbDriverTest {
+protected:
+  void SetUp() override {
+    FbDriverTest::SetUp();
+    SecondPath = Testing::Home() + QStringLiteral("second.fdb");
+    CreateFirebirdDatabase(SecondPath, QString(), User, Password);
+    Second = Connect(SecondPath);
+    for (IDbConnection *C : {Db.get(), Second.get()})
+      for (const char *Sql : {
+               "CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)",
+               "CREATE TABLE COMMIT_REFUSAL (VICTIM BIGINT)",
+               "CREATE EXCEPTION COMMIT_REFUSED 'commit refused'",
+               "CREATE TRIGGER REFUSE_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+               "IF (EXISTS (SELECT 1 FROM COMMIT_REFUSAL WHERE VICTIM = CURRENT_CONNECTION)) "
+               "THEN EXCEPTION COMMIT_REFUSED; END",
+           })
+        Exec(*C, QString::fromUtf8(Sql));
+    Watch[0] = Connect(Path);
+    Watch[1] = Connect(SecondPath);
+  }
+  void TearDown() override {
+    Watch[0].reset();
+    Watch[1].reset();
+    Second.reset();
+    FbDriverTest::TearDown();
+  }
+  // Row ID of K in both databases, each in its connection's explicit transaction.
+  void InsertInBoth(int AId) {
+    for (IDbConnection *C : {Db.get(), Second.get()}) {
+      if (!C->InTransaction())
+        C->StartTransaction();
+      Exec(*C, QStringLiteral("INSERT INTO K VALUES (?)"), {AId});
+    }
+  }
+  // How often row ID is in database I, seen through an independent connection.
+  qint64 Stored(int I, int AId) { return Count(*Watch[I], QStringLiteral("K WHERE ID = %1").arg(AId)); }
+
+  QString SecondPath;
+  std::unique_ptr<IDbConnection> Second;
+  std::unique_ptr<IDbConnection> Watch[2];
+};
+
+TEST_F(FbTwoDatabasesTest, CommitTogetherCommitsInBothDatabasesOrInNeither) {
+  struct TCase {
+    int Refusing; // database whose engine refuses the commit, -1 none
+    bool Retaining;
+  };
+  const TCase Cases[] = {{-1, false}, {-1, true}, {0, false}, {1, false}, {1, true}};
+  int Id = 0;
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(testing::Message() << "refusing " << C.Refusing << " retaining " << C.Retaining);
+    ++Id;
+    InsertInBoth(Id);
+    if (C.Refusing < 0) {
+      CommitTogether({Db.get(), Second.get()}, C.Retaining);
+      EXPECT_EQ(Stored(0, Id), 1);
+      EXPECT_EQ(Stored(1, Id), 1);
+      EXPECT_EQ(Db->InTransaction(), C.Retaining);
+      EXPECT_EQ(Second->InTransaction(), C.Retaining);
+      Db->Rollback(false);
+      Second->Rollback(false);
+      continue;
+    }
+    IDbConnection *Victim = C.Refusing == 0 ? Db.get() : Second.get();
+    Exec(*Watch[C.Refusing], QStringLiteral("INSERT INTO COMMIT_REFUSAL VALUES (?)"),
+         {Rows(*Victim, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))[0][0]});
+    try {
+      CommitTogether({Db.get(), Second.get()}, C.Retaining);
+      FAIL() << "committed although a database refused";
+    } catch (const EDbCommitInDoubt &E) {
+      FAIL() << "in doubt: " << E.Message.toStdString();
+    } catch (const EDbEngineError &E) {
+      EXPECT_TRUE(E.Message.contains(QLatin1String("commit refused"))) << E.Message.toStdString();
+      EXPECT_FALSE(E.ConnectionLost);
+    }
+    // Nothing is committed; both transactions (the first one prepared when the second
+    // refused) are still there to be rolled back.
+    EXPECT_TRUE(Db->InTransaction());
+    EXPECT_TRUE(Second->InTransaction());
+    EXPECT_EQ(Stored(0, Id), 0);
+    EXPECT_EQ(Stored(1, Id), 0);
+    Db->Rollback(C.Retaining);
+    Second->Rollback(C.Retaining);
+    EXPECT_EQ(Stored(0, Id), 0);
+    EXPECT_EQ(Stored(1, Id), 0);
+    // Once the cause is gone the same work commits, each row once.
+    Exec(*Watch[C.Refusing], QStringLiteral("DELETE FROM COMMIT_REFUSAL"));
+    InsertInBoth(Id);
+    CommitTogether({Db.get(), Second.get()}, false);
+    EXPECT_EQ(Stored(0, Id), 1);
+    EXPECT_EQ(Stored(1, Id), 1);
+  }
+}
+
+TEST_F(FbTwoDatabasesTest, CommitTogetherOfOneTransactionIsAPlainCommit) {
+  // A connection without a transaction, a repeated one and none at all are left out.
+  CommitTogether({}, false);
+  CommitTogether({nullptr, Second.get()}, false);
+  Db->StartTransaction();
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (1)"));
+  CommitTogether({Db.get(), Second.get(), Db.get()}, true);
+  EXPECT_EQ(Stored(0, 1), 1);
+  EXPECT_TRUE(Db->InTransaction());
+  EXPECT_FALSE(Second->InTransaction());
+  // Prepared and then committed by hand: the cursor of a retained transaction goes on.
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (2)"));
+  auto S = Db->Prepare(QStringLiteral("SELECT ID FROM K ORDER BY ID"));
+  S->Execute({});
+  ASSERT_TRUE(S->Fetch());
+  Db->PrepareCommit();
+  Db->PrepareCommit(); // once prepared, again is nothing
+  Db->Commit(true);
+  EXPECT_EQ(Stored(0, 2), 1);
+  ASSERT_TRUE(S->Fetch());
+  EXPECT_EQ(S->AsInt64(0), 2);
+  S->CloseCursor();
+  Db->Commit(false);
+  Db->PrepareCommit(); // without a transaction: nothing
+}
+
+// The attachment of database Victim is killed (from an independent connection) just
+// before it prepares or before it commits.
+TEST(FbTwoDatabasesLost, ALostConnectionIsAFailureNeverASuccess) {
+  struct TCase {
+    int Victim;
+    bool AfterPrepare;
+  };
+  const TCase Cases[] = {{0, false}, {1, false}, {0, true}, {1, true}};
+  int N = 0;
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(testing::Message() << "victim " << C.Victim << " after prepare " << C.AfterPrepare);
+    QString Paths[2];
+    std::unique_ptr<IDbConnection> Watch[2];
+    Testing::THookedDbConnection *Hooked[2];
+    std::unique_ptr<IDbConnection> Cons[2];
+    for (int I = 0; I < 2; ++I) {
+      Paths[I] = Testing::Home() + QStringLiteral("lost%1-%2.fdb").arg(++N).arg(I);
+      CreateFirebirdDatabase(Paths[I], QString(), User, Password);
+      auto H = std::make_unique<Testing::THookedDbConnection>(Connect(Paths[I]));
+      Hooked[I] = H.get();
+      Cons[I] = std::move(H);
+      Exec(*Cons[I], QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
+      Watch[I] = Connect(Paths[I]);
+    }
+    const QVariant Id = Rows(*Cons[C.Victim], QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))[0][0];
+    IDbConnection *Killer = Watch[C.Victim].get();
+    const auto Kill = [Killer, Id] {
+      Exec(*Killer, QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {Id});
+    };
+    (C.AfterPrepare ? Hooked[C.Victim]->BeforeCommit : Hooked[C.Victim]->BeforePrepareCommit) = Kill;
+    for (auto &Con : Cons) {
+      Con->StartTransaction();
+      Exec(*Con, QStringLiteral("INSERT INTO K VALUES (7)"));
+    }
+    const int Other = 1 - C.Victim;
+    try {
+      CommitTogether({Cons[0].get(), Cons[1].get()}, true);
+      FAIL() << "a lost connection was taken for a commit";
+    } catch (const EDbCommitInDoubt &E) {
+      // Both had prepared: the other database committed, the victim's part waits.
+      EXPECT_TRUE(C.AfterPrepare) << E.Message.toStdString();
+      EXPECT_EQ(E.Failed, QVector<int>{C.Victim});
+      EXPECT_TRUE(E.ConnectionLost);
+      EXPECT_EQ(Count(*Watch[Other], QStringLiteral("K")), 1);
+    } catch (const EDbEngineError &E) {
+      // Before both had prepared: nothing committed anywhere.
+      EXPECT_FALSE(C.AfterPrepare) << E.Message.toStdString();
+      EXPECT_TRUE(E.ConnectionLost);
+      EXPECT_TRUE(Cons[Other]->InTransaction());
+      Cons[Other]->Rollback(false);
+      for (auto &W : Watch)
+        EXPECT_EQ(Count(*W, QStringLiteral("K")), 0);
+    }
+    EXPECT_FALSE(Cons[C.Victim]->Connected());
+  }
+}
 
 // Started as a second process by the test below: opens the database it is given
 // and prints the number of rows of K.

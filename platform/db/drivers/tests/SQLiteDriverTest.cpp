@@ -186,6 +186,33 @@ TEST_F(SQLiteDriverTest, ErrorsKeysAndRowsAffected) {
   EXPECT_THROW(S->Execute({}), EDatabaseError);
 }
 
+TEST_F(SQLiteDriverTest, TwoDatabasesCannotCommitAsOne) {
+  // SQLite cannot prepare a transaction: a commit across two files is refused, and
+  // nothing is committed in either.
+  const QString SecondPath = Testing::Home() + QStringLiteral("second.db");
+  auto Second = CreateDbConnection(QStringLiteral("SQLite"));
+  TDbConnectParams P;
+  P.Database = SecondPath;
+  Second->Open(P);
+  for (IDbConnection *C : {Db.get(), Second.get()}) {
+    Exec(QStringLiteral("CREATE TABLE K (ID INTEGER)"), {}, C);
+    C->StartTransaction();
+    Exec(QStringLiteral("INSERT INTO K VALUES (1)"), {}, C);
+  }
+  EXPECT_THROW(CommitTogether({Db.get(), Second.get()}, false), EDatabaseError);
+  EXPECT_TRUE(Db->InTransaction());
+  EXPECT_TRUE(Second->InTransaction());
+  Db->Rollback(false);
+  Second->Rollback(false);
+  EXPECT_EQ(Count(*Db, QStringLiteral("K")), 0);
+  EXPECT_EQ(Count(*Second, QStringLiteral("K")), 0);
+  // One of them alone commits as before.
+  Db->StartTransaction();
+  Exec(QStringLiteral("INSERT INTO K VALUES (1)"));
+  CommitTogether({Db.get(), Second.get()}, false);
+  EXPECT_EQ(Count(*Open(), QStringLiteral("K")), 1);
+}
+
 TEST(SQLiteMemoryTest, InMemoryDatabaseAndUntypedColumns) {
   auto C = CreateDbConnection(QStringLiteral("sqlite"));
   TDbConnectParams P;
