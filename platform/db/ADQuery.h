@@ -72,7 +72,6 @@ protected:
   void InternalClose() override;
   void InternalRefresh() override;
   void InternalApplyRecord(TUpdateStatus AKind, DbRecord::TRecord *ANew, const DbRecord::TRecord *AOld) override;
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
 
 private:
   friend class TADConnection;
@@ -95,8 +94,9 @@ private:
   bool WriteChange(TUpdateStatus AKind, DbRecord::TRecord *ANew, const DbRecord::TRecord *AOld,
                    QString *ASqlOnly = nullptr) const;
 
-  TADConnection *FConnection = nullptr;
-  TADTransaction *FTransaction = nullptr;
+  // A connection that goes takes the statements prepared on it along.
+  TComponentRef<TADConnection> FConnection{this, [this] { DropStatements(); }};
+  TComponentRef<TADTransaction> FTransaction{this};
   TStringList FSQL;
   TParams FParams;
   std::unique_ptr<DbDriver::IDbStatement> FStatement;

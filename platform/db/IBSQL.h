@@ -56,14 +56,12 @@ public:
   TIBXSQLVAR FieldByName(const QString &AName) const; // EDatabaseError when absent
   qint64 RowsAffected() const { return FRowsAffected; }
 
-protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
-
 private:
   friend class TIBXSQLVAR;
   void ReadRow();
-  TIBDatabase *FDatabase = nullptr;
-  TIBTransaction *FTransaction = nullptr;
+  // The statement is prepared on the database's connection and goes with it.
+  TComponentRef<TIBDatabase> FDatabase{this, [this] { FStatement.reset(); }};
+  TComponentRef<TIBTransaction> FTransaction{this};
   TStringList FSQL;
   TParams FParams;
   QString FParamsFor;
