@@ -59,9 +59,6 @@ public:
 private:
   friend class TIBXSQLVAR;
   void ReadRow();
-  // The statement is prepared on the database's connection and goes with it.
-  TComponentRef<TIBDatabase> FDatabase{this, [this] { FStatement.reset(); }};
-  TComponentRef<TIBTransaction> FTransaction{this};
   TStringList FSQL;
   TParams FParams;
   QString FParamsFor;
@@ -70,4 +67,7 @@ private:
   QVector<QVariant> FRow;
   bool FOpen = false, FEof = true;
   qint64 FRowsAffected = -1;
+  // The statement is prepared on the database's connection and goes with it.
+  TComponentRef<TIBDatabase> FDatabase{this, [this] { FStatement.reset(); }};
+  TComponentRef<TIBTransaction> FTransaction{this};
 };

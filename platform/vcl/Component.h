@@ -22,8 +22,9 @@
 // pointer with FreeNotification/RemoveFreeNotification/Notification written by hand:
 //
 //   class TIBSQL : public TComponent {
-//     TComponentRef<TIBTransaction> FTransaction{this};
+//     std::unique_ptr<DbDriver::IDbStatement> FStatement;
 //     TComponentRef<TIBDatabase> FDatabase{this, [this] { FStatement.reset(); }};
+//     TComponentRef<TIBTransaction> FTransaction{this};
 //   };
 //   void TIBSQL::SetTransaction(TIBTransaction *AValue) { FTransaction = AValue; }
 //   TIBTransaction *TIBSQL::Transaction() const { return FTransaction; }
@@ -43,7 +44,9 @@
 //   the listeners' Notification(target, opRemove) as before. The reference is cleared even
 //   when the link was undone by hand. The callback runs only for the target's destruction,
 //   never for an assignment; it runs also while the holder is being destroyed (look at
-//   ComponentState() where that matters) and must not destroy its holder.
+//   ComponentState() where that matters) and must not destroy its holder. The references to
+//   one target are called back in the reverse order of their assignment. Declare a reference
+//   after the members its callback uses: it is then destroyed before them.
 // - Destroying the reference (with its holder, as a member) lets the target go as assigning
 //   nullptr does, without the callback. A reference must not outlive its holder.
 // - Assigning a component whose destruction has begun (its references are being cleared)
@@ -126,7 +129,8 @@ public:
   void RemoveComponent(TComponent *AComponent);
 
   // Asks that AComponent gets Notification(this, opRemove) when this component is
-  // destroyed (the link is mutual and undone when either side goes).
+  // destroyed (the link is mutual and undone when either side goes). A reference to another
+  // component is a TComponentRef, which makes and undoes these links itself.
   void FreeNotification(TComponent *AComponent);
   void RemoveFreeNotification(TComponent *AComponent);
 
