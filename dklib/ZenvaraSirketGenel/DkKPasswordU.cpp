@@ -23,26 +23,9 @@ QString ParamValue(const TADConnection *AConnection, const QString &AName) {
 
 TDkKPassword::TDkKPassword(TComponent *AOwner) : TComponent(AOwner) {}
 
-TDkKPassword::~TDkKPassword() {
-  Destroying();
-  SetDkGenel(nullptr);
-}
+TDkKPassword::~TDkKPassword() { Destroying(); }
 
-void TDkKPassword::SetDkGenel(TDkGenelCmp *AValue) {
-  if (FDkGenel == AValue)
-    return;
-  if (FDkGenel)
-    FDkGenel->RemoveFreeNotification(this);
-  FDkGenel = AValue;
-  if (FDkGenel)
-    FDkGenel->FreeNotification(this);
-}
-
-void TDkKPassword::Notification(TComponent *AComponent, TOperation AOperation) {
-  TComponent::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FDkGenel)
-    FDkGenel = nullptr;
-}
+void TDkKPassword::SetDkGenel(TDkGenelCmp *AValue) { FDkGenel = AValue; }
 
 QString TDkKPassword::AyarDizini() const {
   QString R = IniFilePath.trimmed().isEmpty() ? (FDkGenel ? FDkGenel->DataDizini() : QString()) : IniFilePath;

@@ -51,9 +51,6 @@ public:
   bool ExecuteUpdateYetkili(TADConnection *Database, const TJvMultiStringHolder *StrHolder,
                             const QString &BlockName);
 
-protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
-
 private:
-  TDkGenelCmp *FDkGenel = nullptr;
+  TComponentRef<TDkGenelCmp> FDkGenel{this};
 };

@@ -66,11 +66,7 @@ void TDKFormHeader::SetTitleFontColor(const QColor &AValue) {
 void TDKFormHeader::SetImageList(TImageList *AValue) {
   if (FImageList == AValue)
     return;
-  if (FImageList)
-    FImageList->RemoveFreeNotification(this);
   FImageList = AValue;
-  if (FImageList)
-    FImageList->FreeNotification(this);
   if (isVisible())
     update();
 }
@@ -85,12 +81,9 @@ void TDKFormHeader::SetImageIndex(int AValue) {
 }
 
 void TDKFormHeader::SetMenuItem(TMenuItem *AValue) {
-  if (FMenuItem && FMenuItem != AValue)
-    FMenuItem->RemoveFreeNotification(this);
   FMenuItem = AValue;
   if (!FMenuItem)
     return;
-  FMenuItem->FreeNotification(this);
   SetImageIndex(FMenuItem->ImageIndex());
   SetTitle(QString(FMenuItem->Caption()).remove(QLatin1Char('&')));
 }
@@ -105,20 +98,6 @@ int TDKFormHeader::EffectiveImageIndex() const { return FMenuItem ? FMenuItem->I
 bool TDKFormHeader::DrawsImage() const {
   const int I = EffectiveImageIndex();
   return FImageList && I >= 0 && I < FImageList->Count();
-}
-
-void TDKFormHeader::Notification(TComponent *AComponent, TOperation AOperation) {
-  TPanel::Notification(AComponent, AOperation);
-  if (AOperation != opRemove)
-    return;
-  if (AComponent == FImageList) {
-    FImageList = nullptr;
-    update();
-  }
-  if (AComponent == FMenuItem) {
-    FMenuItem = nullptr;
-    update();
-  }
 }
 
 void TDKFormHeader::AssignComponent(const TDKFormHeader *AHeader, bool AImageAktar) {

@@ -76,7 +76,6 @@ public:
   TNotifyEvent OnImageIndexChange;
 
 protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
   void paintEvent(QPaintEvent *AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
 
@@ -87,9 +86,9 @@ private:
   QFont FTitleFont;
   QColor FTitleFontColor{Qt::white};
   QString FAbout = QStringLiteral("s1.02");
-  TImageList *FImageList = nullptr;
+  TComponentRef<TImageList> FImageList{this, [this] { update(); }};
   int FImageIndex = -1;
-  TMenuItem *FMenuItem = nullptr;
+  TComponentRef<TMenuItem> FMenuItem{this, [this] { update(); }};
   bool FElipsCiz = false;
   // Whether an image is drawn at the left end.
   bool DrawsImage() const;

@@ -186,10 +186,6 @@ void TDkPopup::Notification(TComponent *AComponent, TOperation AOperation) {
   TComponent::Notification(AComponent, AOperation);
   if (AOperation != opRemove)
     return;
-  if (AComponent == FPopupControl)
-    FPopupControl = nullptr;
-  if (AComponent == FPositionControl)
-    FPositionControl = nullptr;
   for (auto &N : FNotCloseControls)
     if (static_cast<TComponent *>(N) == AComponent)
       N = nullptr;
@@ -269,8 +265,6 @@ void TDkPopup::ShowPopup(TControl *APopupControl, TControl *APositionControl, ui
   QPoint P = ControlPositionAyarla(APositionControl, Size, AAlign);
   PopupAlign = AAlign;
   FPositionControl = APositionControl;
-  if (APositionControl)
-    APositionControl->FreeNotification(this);
   P = PositionTasmaAyarla(P, Size);
   Showing(APopupControl, P);
 }
@@ -290,7 +284,6 @@ void TDkPopup::ShowPopupAtCell(TControl *APopupControl, TControl *AGrid, const Q
   ControlPositionAyarla(AGrid, QSize(APopupControl->Width(), H), 2);
   PopupAlign = 2;
   FPositionControl = AGrid;
-  AGrid->FreeNotification(this);
   Showing(APopupControl, P);
 }
 
@@ -304,7 +297,6 @@ void TDkPopup::Showing(TControl *APopupControl, const QPoint &APoint) {
     return;
   try {
     FPopupControl = APopupControl;
-    APopupControl->FreeNotification(this);
     OldParent = APopupControl->Parent();
     OldAling = APopupControl->Align();
     OldVisible = APopupControl->Visible();

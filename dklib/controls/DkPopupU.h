@@ -140,7 +140,7 @@ private:
   bool OldVisible = true;
   int OldLeft = 0, OldTop = 0, OldWidth = 0, OldHeight = 0;
   std::vector<TControl *> FNotCloseControls;
-  TControl *FPopupControl = nullptr;
-  TControl *FPositionControl = nullptr;
+  TComponentRef<TControl> FPopupControl{this};
+  TComponentRef<TControl> FPositionControl{this};
   bool FFocusOnShow = true;
 };

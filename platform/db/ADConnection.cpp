@@ -185,20 +185,9 @@ void TADConnection::CheckConnected() {
 void TADConnection::SetTransaction(TADTransaction *AValue) {
   if (AValue == FTransaction)
     return;
-  if (FTransaction)
-    FTransaction->RemoveFreeNotification(this);
   FTransaction = AValue;
-  if (FTransaction) {
-    FTransaction->FreeNotification(this);
-    if (!FTransaction->Connection())
-      FTransaction->SetConnection(this);
-  }
-}
-
-void TADConnection::Notification(TComponent *AComponent, TOperation AOperation) {
-  TComponent::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FTransaction)
-    FTransaction = nullptr;
+  if (FTransaction && !FTransaction->Connection())
+    FTransaction->SetConnection(this);
 }
 
 void TADConnection::StartTransaction() {
@@ -280,27 +269,9 @@ void TADConnection::UnregisterDataSet(TADQuery *AQuery) {
 
 // TADTransaction ----------------------------------------------------------------------
 
-TADTransaction::~TADTransaction() {
-  Destroying();
-  if (FConnection && FConnection->Transaction() == this)
-    FConnection->SetTransaction(nullptr);
-}
+TADTransaction::~TADTransaction() { Destroying(); }
 
-void TADTransaction::SetConnection(TADConnection *AValue) {
-  if (AValue == FConnection)
-    return;
-  if (FConnection)
-    FConnection->RemoveFreeNotification(this);
-  FConnection = AValue;
-  if (FConnection)
-    FConnection->FreeNotification(this);
-}
-
-void TADTransaction::Notification(TComponent *AComponent, TOperation AOperation) {
-  TComponent::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FConnection)
-    FConnection = nullptr;
-}
+void TADTransaction::SetConnection(TADConnection *AValue) { FConnection = AValue; }
 
 TADConnection *TADTransaction::CheckConnection() const {
   if (!FConnection)

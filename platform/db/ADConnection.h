@@ -84,7 +84,6 @@ public:
   static std::function<std::unique_ptr<DbDriver::IDbConnection>(const QString &ADriverName)> DriverFactory;
 
 protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
   virtual void DoConnect();
   virtual void DoDisconnect();
 
@@ -96,7 +95,7 @@ private:
   QString FDriverName;
   TStringList FParams;
   std::unique_ptr<DbDriver::IDbConnection> FDb;
-  TADTransaction *FTransaction = nullptr;
+  TComponentRef<TADTransaction> FTransaction{this};
   std::vector<TADQuery *> FDataSets;
   std::vector<std::pair<QString, QStringList>> FKeyCache;
 };
@@ -118,12 +117,9 @@ public:
   void Rollback();
   void RollbackRetaining();
 
-protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
-
 private:
   TADConnection *CheckConnection() const;
-  TADConnection *FConnection = nullptr;
+  TComponentRef<TADConnection> FConnection{this};
 };
 
 // Identifier as the dialect writes it in generated SQL (quoted when needed).

@@ -53,10 +53,8 @@ TADQuery::TADQuery(TComponent *AOwner) : TADDataSet(AOwner) {
 TADQuery::~TADQuery() {
   Destroying();
   DropStatements();
-  if (FConnection) {
+  if (FConnection)
     FConnection->UnregisterDataSet(this);
-    FConnection->RemoveFreeNotification(this);
-  }
   FSQL.OnChange = nullptr;
 }
 
@@ -66,36 +64,14 @@ void TADQuery::SetConnection(TADConnection *AValue) {
   if (Active())
     Close();
   Unprepare();
-  if (FConnection) {
+  if (FConnection)
     FConnection->UnregisterDataSet(this);
-    FConnection->RemoveFreeNotification(this);
-  }
   FConnection = AValue;
-  if (FConnection) {
+  if (FConnection)
     FConnection->RegisterDataSet(this);
-    FConnection->FreeNotification(this);
-  }
 }
 
-void TADQuery::SetTransaction(TADTransaction *AValue) {
-  if (FTransaction)
-    FTransaction->RemoveFreeNotification(this);
-  FTransaction = AValue;
-  if (FTransaction)
-    FTransaction->FreeNotification(this);
-}
-
-void TADQuery::Notification(TComponent *AComponent, TOperation AOperation) {
-  TADDataSet::Notification(AComponent, AOperation);
-  if (AOperation != opRemove)
-    return;
-  if (AComponent == FConnection) {
-    DropStatements();
-    FConnection = nullptr;
-  }
-  if (AComponent == FTransaction)
-    FTransaction = nullptr;
-}
+void TADQuery::SetTransaction(TADTransaction *AValue) { FTransaction = AValue; }
 
 void TADQuery::ConnectionClosing() {
   if (Active()) {

@@ -72,7 +72,6 @@ protected:
   void InternalClose() override;
   void InternalRefresh() override;
   void InternalApplyRecord(TUpdateStatus AKind, DbRecord::TRecord *ANew, const DbRecord::TRecord *AOld) override;
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
 
 private:
   friend class TADConnection;
@@ -95,8 +94,6 @@ private:
   bool WriteChange(TUpdateStatus AKind, DbRecord::TRecord *ANew, const DbRecord::TRecord *AOld,
                    QString *ASqlOnly = nullptr) const;
 
-  TADConnection *FConnection = nullptr;
-  TADTransaction *FTransaction = nullptr;
   TStringList FSQL;
   TParams FParams;
   std::unique_ptr<DbDriver::IDbStatement> FStatement;
@@ -108,4 +105,7 @@ private:
   // Prepared update statements by their text (a few shapes repeat for every record).
   mutable std::vector<std::pair<QString, std::unique_ptr<DbDriver::IDbStatement>>> FUpdateStatements;
   DbDriver::IDbStatement *UpdateStatement(const QString &ASql) const;
+  // A connection that goes takes the statements prepared on it along.
+  TComponentRef<TADConnection> FConnection{this, [this] { DropStatements(); }};
+  TComponentRef<TADTransaction> FTransaction{this};
 };

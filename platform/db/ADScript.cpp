@@ -83,25 +83,9 @@ std::vector<TADScriptCommand> SplitSqlScript(const QString &AScript, const QStri
   return Out;
 }
 
-TADScript::~TADScript() {
-  Destroying();
-  if (FConnection)
-    FConnection->RemoveFreeNotification(this);
-}
+TADScript::~TADScript() { Destroying(); }
 
-void TADScript::SetConnection(TADConnection *AValue) {
-  if (FConnection)
-    FConnection->RemoveFreeNotification(this);
-  FConnection = AValue;
-  if (FConnection)
-    FConnection->FreeNotification(this);
-}
-
-void TADScript::Notification(TComponent *AComponent, TOperation AOperation) {
-  TComponent::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FConnection)
-    FConnection = nullptr;
-}
+void TADScript::SetConnection(TADConnection *AValue) { FConnection = AValue; }
 
 bool TADScript::ExecuteAll() {
   if (!FConnection)

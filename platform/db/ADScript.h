@@ -57,7 +57,7 @@ public:
 
   TADConnection *Connection() const { return FConnection; }
   void SetConnection(TADConnection *AValue);
-  TADTransaction *Transaction = nullptr;
+  TComponentRef<TADTransaction> Transaction{this};
   TADSQLScripts &SQLScripts() { return FScripts; }
   TADScriptOptions ScriptOptions;
   TADResourceOptions ResourceOptions;
@@ -74,11 +74,8 @@ public:
   std::function<void(TObject *ASender, TObject *AInitiator, EDatabaseError &AException, TADErrorAction &AAction)>
       OnError;
 
-protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
-
 private:
-  TADConnection *FConnection = nullptr;
+  TComponentRef<TADConnection> FConnection{this};
   TADSQLScripts FScripts;
   TStringList FCallStack;
   int FTotalErrors = 0;

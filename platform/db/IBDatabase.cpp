@@ -10,20 +10,9 @@ TIBDatabase::~TIBDatabase() {
 }
 
 void TIBDatabase::SetDefaultTransaction(TIBTransaction *AValue) {
-  if (FDefaultTransaction)
-    FDefaultTransaction->RemoveFreeNotification(this);
   FDefaultTransaction = AValue;
-  if (AValue) {
-    AValue->FreeNotification(this);
-    if (!AValue->DefaultDatabase())
-      AValue->SetDefaultDatabase(this);
-  }
-}
-
-void TIBDatabase::Notification(TComponent *AComponent, TOperation AOperation) {
-  TComponent::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FDefaultTransaction)
-    FDefaultTransaction = nullptr;
+  if (AValue && !AValue->DefaultDatabase())
+    AValue->SetDefaultDatabase(this);
 }
 
 void TIBDatabase::SetConnected(bool AValue) {
@@ -66,25 +55,9 @@ void TIBDatabase::SetConnected(bool AValue) {
 
 // TIBTransaction ------------------------------------------------------------------------
 
-TIBTransaction::~TIBTransaction() {
-  Destroying();
-  if (FDatabase)
-    FDatabase->RemoveFreeNotification(this);
-}
+TIBTransaction::~TIBTransaction() { Destroying(); }
 
-void TIBTransaction::SetDefaultDatabase(TIBDatabase *AValue) {
-  if (FDatabase)
-    FDatabase->RemoveFreeNotification(this);
-  FDatabase = AValue;
-  if (FDatabase)
-    FDatabase->FreeNotification(this);
-}
-
-void TIBTransaction::Notification(TComponent *AComponent, TOperation AOperation) {
-  TComponent::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FDatabase)
-    FDatabase = nullptr;
-}
+void TIBTransaction::SetDefaultDatabase(TIBDatabase *AValue) { FDatabase = AValue; }
 
 TADConnection *TIBTransaction::Con() const {
   if (!FDatabase)

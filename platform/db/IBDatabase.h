@@ -32,13 +32,10 @@ public:
   // The engine connection underneath (queries and statements run on it).
   TADConnection *Connection() const { return FConnection.get(); }
 
-protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
-
 private:
   std::unique_ptr<TADConnection> FConnection;
   TStringList FParams;
-  TIBTransaction *FDefaultTransaction = nullptr;
+  TComponentRef<TIBTransaction> FDefaultTransaction{this};
 };
 
 class TIBTransaction : public TComponent {
@@ -62,11 +59,8 @@ public:
   void Rollback();
   void RollbackRetaining();
 
-protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
-
 private:
   TADConnection *Con() const;
-  TIBDatabase *FDatabase = nullptr;
+  TComponentRef<TIBDatabase> FDatabase{this};
   TStringList FParams;
 };

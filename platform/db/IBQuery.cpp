@@ -1,41 +1,16 @@
 #include "platform/db/IBQuery.h"
 
-TIBQuery::~TIBQuery() {
-  Destroying();
-  if (FDatabase)
-    FDatabase->RemoveFreeNotification(this);
-  if (FIBTransaction)
-    FIBTransaction->RemoveFreeNotification(this);
-}
+TIBQuery::~TIBQuery() { Destroying(); }
 
 void TIBQuery::SetDatabase(TIBDatabase *AValue) {
-  if (FDatabase)
-    FDatabase->RemoveFreeNotification(this);
   FDatabase = AValue;
-  if (FDatabase)
-    FDatabase->FreeNotification(this);
   SetConnection(AValue ? AValue->Connection() : nullptr);
 }
 
 void TIBQuery::SetTransaction(TIBTransaction *AValue) {
-  if (FIBTransaction)
-    FIBTransaction->RemoveFreeNotification(this);
   FIBTransaction = AValue;
-  if (FIBTransaction) {
-    FIBTransaction->FreeNotification(this);
-    if (!FDatabase && FIBTransaction->DefaultDatabase())
-      SetDatabase(FIBTransaction->DefaultDatabase());
-  }
-}
-
-void TIBQuery::Notification(TComponent *AComponent, TOperation AOperation) {
-  TADQuery::Notification(AComponent, AOperation);
-  if (AOperation != opRemove)
-    return;
-  if (AComponent == FDatabase)
-    FDatabase = nullptr;
-  if (AComponent == FIBTransaction)
-    FIBTransaction = nullptr;
+  if (FIBTransaction && !FDatabase && FIBTransaction->DefaultDatabase())
+    SetDatabase(FIBTransaction->DefaultDatabase());
 }
 
 void TIBQuery::ConnectDatabase() {

@@ -19,12 +19,11 @@ public:
 protected:
   void DoBeforeOpen() override;
   void DoBeforeExecute() override;
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
 
 private:
   void ConnectDatabase();
-  TIBDatabase *FDatabase = nullptr;
-  TIBTransaction *FIBTransaction = nullptr;
+  TComponentRef<TIBDatabase> FDatabase{this};
+  TComponentRef<TIBTransaction> FIBTransaction{this};
 };
 
 class TIBDataSet : public TIBQuery {

@@ -57,43 +57,18 @@ TDateTime TIBXSQLVAR::AsDateTime() const {
 TIBSQL::~TIBSQL() {
   Destroying();
   FStatement.reset();
-  if (FDatabase)
-    FDatabase->RemoveFreeNotification(this);
-  if (FTransaction)
-    FTransaction->RemoveFreeNotification(this);
 }
 
 void TIBSQL::SetDatabase(TIBDatabase *AValue) {
   Close();
   FStatement.reset();
-  if (FDatabase)
-    FDatabase->RemoveFreeNotification(this);
   FDatabase = AValue;
-  if (FDatabase)
-    FDatabase->FreeNotification(this);
 }
 
 void TIBSQL::SetTransaction(TIBTransaction *AValue) {
-  if (FTransaction)
-    FTransaction->RemoveFreeNotification(this);
   FTransaction = AValue;
-  if (FTransaction) {
-    FTransaction->FreeNotification(this);
-    if (!FDatabase && FTransaction->DefaultDatabase())
-      SetDatabase(FTransaction->DefaultDatabase());
-  }
-}
-
-void TIBSQL::Notification(TComponent *AComponent, TOperation AOperation) {
-  TComponent::Notification(AComponent, AOperation);
-  if (AOperation != opRemove)
-    return;
-  if (AComponent == FDatabase) {
-    FStatement.reset();
-    FDatabase = nullptr;
-  }
-  if (AComponent == FTransaction)
-    FTransaction = nullptr;
+  if (FTransaction && !FDatabase && FTransaction->DefaultDatabase())
+    SetDatabase(FTransaction->DefaultDatabase());
 }
 
 TParams &TIBSQL::Params() {

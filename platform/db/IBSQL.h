@@ -56,14 +56,9 @@ public:
   TIBXSQLVAR FieldByName(const QString &AName) const; // EDatabaseError when absent
   qint64 RowsAffected() const { return FRowsAffected; }
 
-protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
-
 private:
   friend class TIBXSQLVAR;
   void ReadRow();
-  TIBDatabase *FDatabase = nullptr;
-  TIBTransaction *FTransaction = nullptr;
   TStringList FSQL;
   TParams FParams;
   QString FParamsFor;
@@ -72,4 +67,7 @@ private:
   QVector<QVariant> FRow;
   bool FOpen = false, FEof = true;
   qint64 FRowsAffected = -1;
+  // The statement is prepared on the database's connection and goes with it.
+  TComponentRef<TIBDatabase> FDatabase{this, [this] { FStatement.reset(); }};
+  TComponentRef<TIBTransaction> FTransaction{this};
 };

@@ -2,25 +2,9 @@
 
 #include "platform/db/ADScript.h"
 
-TIBScript::~TIBScript() {
-  Destroying();
-  if (FDatabase)
-    FDatabase->RemoveFreeNotification(this);
-}
+TIBScript::~TIBScript() { Destroying(); }
 
-void TIBScript::SetDatabase(TIBDatabase *AValue) {
-  if (FDatabase)
-    FDatabase->RemoveFreeNotification(this);
-  FDatabase = AValue;
-  if (FDatabase)
-    FDatabase->FreeNotification(this);
-}
-
-void TIBScript::Notification(TComponent *AComponent, TOperation AOperation) {
-  TComponent::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FDatabase)
-    FDatabase = nullptr;
-}
+void TIBScript::SetDatabase(TIBDatabase *AValue) { FDatabase = AValue; }
 
 void TIBScript::ExecuteScript() {
   TIBDatabase *Db = FDatabase ? FDatabase : Transaction ? Transaction->DefaultDatabase() : nullptr;

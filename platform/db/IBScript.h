@@ -12,7 +12,7 @@ public:
 
   TIBDatabase *Database() const { return FDatabase; }
   void SetDatabase(TIBDatabase *AValue);
-  TIBTransaction *Transaction = nullptr;
+  TComponentRef<TIBTransaction> Transaction{this};
   TStringList *Script() { return &FScript; }
   QString Terminator = QStringLiteral(";");
 
@@ -22,10 +22,7 @@ public:
   std::function<void(TObject *Sender, const QString &Error, const QString &SQLText, int LineIndex, bool &Ignore)>
       OnExecuteError;
 
-protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
-
 private:
-  TIBDatabase *FDatabase = nullptr;
+  TComponentRef<TIBDatabase> FDatabase{this};
   TStringList FScript;
 };

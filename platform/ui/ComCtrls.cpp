@@ -418,7 +418,12 @@ TTreeNode *TTreeNodes::Item(int AIndex) const {
 }
 
 TTreeView::TTreeView(TComponent *AOwner)
-    : QTreeWidget(nullptr), TControl(AOwner, this), FItems(std::make_unique<TTreeNodes>(this)) {
+    : QTreeWidget(nullptr), TControl(AOwner, this), FItems(std::make_unique<TTreeNodes>(this)),
+      FImages(this, [this] {
+        if (!ComponentState().Contains(csDestroying))
+          for (TTreeNode *N = FItems->GetFirstNode(); N; N = N->GetNext())
+            N->UpdateIcon();
+      }) {
   resize(121, 97);
   setHeaderHidden(true);
   setColumnCount(1);
@@ -453,7 +458,7 @@ void TTreeView::SetSelected(TTreeNode *ANode) {
 }
 
 void TTreeView::SetImages(TImageList *AValue) {
-  ReplaceComponentReference(this, FImages, AValue);
+  FImages = AValue;
   if (FImages)
     setIconSize(QSize(FImages->Width(), FImages->Height()));
   for (TTreeNode *N = FItems->GetFirstNode(); N; N = N->GetNext())
@@ -462,16 +467,6 @@ void TTreeView::SetImages(TImageList *AValue) {
 
 void TTreeView::FullExpand() { expandAll(); }
 void TTreeView::FullCollapse() { collapseAll(); }
-
-void TTreeView::Notification(TComponent *AComponent, TOperation AOperation) {
-  TControl::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FImages) {
-    FImages = nullptr;
-    if (!ComponentState().Contains(csDestroying))
-      for (TTreeNode *N = FItems->GetFirstNode(); N; N = N->GetNext())
-        N->UpdateIcon();
-  }
-}
 
 // --- Tool bars.
 
@@ -543,7 +538,7 @@ void TToolButton::SetSeparatorWidth(int AValue) {
 void TToolButton::SetDropdownMenu(TPopupMenu *AValue) {
   if (FDropdownMenu == AValue)
     return;
-  ReplaceComponentReference(this, FDropdownMenu, AValue);
+  FDropdownMenu = AValue;
   UpdateLook();
 }
 
@@ -637,14 +632,6 @@ void TToolButton::mousePressEvent(QMouseEvent *AEvent) {
   QToolButton::mousePressEvent(AEvent);
 }
 
-void TToolButton::Notification(TComponent *AComponent, TOperation AOperation) {
-  TControl::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FDropdownMenu) {
-    FDropdownMenu = nullptr;
-    setMenu(nullptr);
-  }
-}
-
 TToolBar::TToolBar(TComponent *AOwner) : QWidget(nullptr), TControl(AOwner, this) {
   resize(150, 29);
   SetAlign(alTop);
@@ -682,17 +669,8 @@ void TToolBar::SetButtonHeight(int AValue) {
 }
 
 void TToolBar::SetImages(TImageList *AValue) {
-  ReplaceComponentReference(this, FImages, AValue);
+  FImages = AValue;
   ButtonsChanged();
-}
-
-void TToolBar::Notification(TComponent *AComponent, TOperation AOperation) {
-  TControl::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FImages) {
-    FImages = nullptr;
-    if (!ComponentState().Contains(csDestroying))
-      ButtonsChanged();
-  }
 }
 
 void TToolBar::ButtonsChanged() {

@@ -254,14 +254,11 @@ public:
   // After the selection moved to another node (or to none).
   TTVChangedEvent OnChange;
 
-protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
-
 private:
   friend class TTreeNode;
   friend class TTreeNodes;
   std::unique_ptr<TTreeNodes> FItems;
-  TImageList *FImages = nullptr;
+  TComponentRef<TImageList> FImages;
   bool FClearing = false;
 };
 
@@ -328,7 +325,6 @@ public:
 protected:
   bool event(QEvent *AEvent) override;
   void mousePressEvent(QMouseEvent *AEvent) override;
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
 
 private:
   friend class TToolBar;
@@ -341,7 +337,7 @@ private:
   TToolButtonStyle FStyle = tbsButton;
   bool FAutoSize = false;
   int FSeparatorWidth = 8;
-  TPopupMenu *FDropdownMenu = nullptr;
+  TComponentRef<TPopupMenu> FDropdownMenu{this, [this] { setMenu(nullptr); }};
   TToolBar *FToolBar = nullptr;
 };
 
@@ -381,7 +377,6 @@ public:
 
 protected:
   bool event(QEvent *AEvent) override;
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
 
 private:
   friend class TToolButton;
@@ -397,6 +392,9 @@ private:
   bool FShowCaptions = false;
   int FButtonWidth = 23;
   int FButtonHeight = 22;
-  TImageList *FImages = nullptr;
+  TComponentRef<TImageList> FImages{this, [this] {
+    if (!ComponentState().Contains(csDestroying))
+      ButtonsChanged();
+  }};
   bool FRealigning = false;
 };

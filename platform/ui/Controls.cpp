@@ -370,7 +370,7 @@ void TControl::SetCursor(TCursor AValue) {
 TPopupMenu *TControl::PopupMenu() const { return FPopupMenu; }
 
 void TControl::SetPopupMenu(TPopupMenu *AMenu) {
-  ReplaceComponentReference(this, FPopupMenu, AMenu);
+  FPopupMenu = AMenu;
   QObject::disconnect(FPopupLink);
   if (!AMenu) {
     FWidget->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -387,12 +387,6 @@ void TControl::SetPopupMenu(TPopupMenu *AMenu) {
       M->Popup(G.x(), G.y());
     });
   });
-}
-
-void TControl::Notification(TComponent *AComponent, TOperation AOperation) {
-  TComponent::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FPopupMenu)
-    FPopupMenu = nullptr;
 }
 
 bool TControl::CanFocus() const {

@@ -180,8 +180,6 @@ public:
   void WndProc(TMessage &Message) override;
 
 protected:
-  // A freed popup menu is forgotten.
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
   // Runs a Delphi event fired from Qt code with exceptions kept out of Qt.
   template <class F> bool Guarded(F &&AProc) { return CallGuarded(this, std::forward<F>(AProc)); }
   void RequestAlign();
@@ -197,7 +195,7 @@ private:
   bool FShowHint = false;
   int FTabOrder = -1;
   TCursor FCursor = crDefault;
-  TPopupMenu *FPopupMenu = nullptr;
+  TComponentRef<TPopupMenu> FPopupMenu{this};
   QMetaObject::Connection FPopupLink;
 };
 
@@ -208,17 +206,6 @@ TControl *ControlOf(QObject *AObject);
 TControl *FindControl(QWidget *AWidget);
 // The control that has the keyboard focus in the program, or nullptr.
 TControl *ScreenActiveControl();
-
-// Points a reference a component keeps to another one (a control's image list or menu) at
-// AValue, with the free notification in step: the old component no longer notifies
-// AHolder, the new one does, so that AHolder's Notification(opRemove) clears the reference.
-template <class T> void ReplaceComponentReference(TComponent *AHolder, T *&AReference, T *AValue) {
-  if (AReference)
-    AReference->RemoveFreeNotification(AHolder);
-  AReference = AValue;
-  if (AReference)
-    AReference->FreeNotification(AHolder);
-}
 
 // Properties every control publishes under its Delphi name (place after Q_OBJECT).
 #define VCL_CONTROL_PROPERTIES                                                                  \

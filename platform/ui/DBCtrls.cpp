@@ -89,8 +89,6 @@ TDBNavigator::TDBNavigator(TComponent *AOwner)
 TDBNavigator::~TDBNavigator() {
   // The link goes first: the buttons it updates are freed with the navigator's components.
   FDataLink.reset();
-  if (FImages)
-    FImages->RemoveFreeNotification(this);
 }
 
 TDataSource *TDBNavigator::DataSource() const { return FDataLink->DataSource(); }
@@ -127,7 +125,7 @@ void TDBNavigator::SetButtonCaption(int AIndex, const QString &ACaption) {
 }
 
 void TDBNavigator::SetImages(TImageList *AValue) {
-  ReplaceComponentReference(this, FImages, AValue);
+  FImages = AValue;
   UpdateImages();
 }
 
@@ -255,14 +253,6 @@ void TDBNavigator::ArrangeButtons() {
 void TDBNavigator::Resize() {
   ArrangeButtons();
   TControl::Resize();
-}
-
-void TDBNavigator::Notification(TComponent *AComponent, TOperation AOperation) {
-  TControl::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FImages) {
-    FImages = nullptr;
-    UpdateImages();
-  }
 }
 
 void TDBNavigator::showEvent(QShowEvent *AEvent) {

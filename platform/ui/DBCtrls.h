@@ -119,7 +119,6 @@ public:
 protected:
   void Resize() override;
   void showEvent(QShowEvent *AEvent) override;
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
 
 private:
   class TNavDataLink;
@@ -130,7 +129,7 @@ private:
   QString FCaption;
   bool FShowCaptions = false;
   bool FConfirmDelete = true;
-  TImageList *FImages = nullptr;
+  TComponentRef<TImageList> FImages{this, [this] { UpdateImages(); }};
   int FFirstImageIndex = 0;
 };
 

@@ -129,14 +129,8 @@ void TButton::Click() {
 }
 
 void TButton::SetImages(TImageList *AValue) {
-  ReplaceComponentReference(this, FImages, AValue);
+  FImages = AValue;
   UpdateGlyph();
-}
-
-void TButton::Notification(TComponent *AComponent, TOperation AOperation) {
-  TControl::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FImages)
-    FImages = nullptr;
 }
 
 void TButton::SetImageIndex(int AValue) {

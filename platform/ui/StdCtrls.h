@@ -120,14 +120,10 @@ public:
 
   TNotifyEvent OnClick;
 
-protected:
-  // A freed image list leaves the glyph shown as it is.
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
-
 private:
   void ActionChanged();
   void UpdateGlyph();
-  TImageList *FImages = nullptr;
+  TComponentRef<TImageList> FImages{this}; // when it goes, the glyph stays as shown
   int FImageIndex = -1;
   int FModalResult = 0;
   bool FDefault = false;

@@ -13,7 +13,9 @@ TComponent::TComponent(TComponent *AOwner) {
 
 TComponent::~TComponent() {
   Destroying();
-  // Tell the listeners first, while the owned components still exist.
+  // No reference may point here once a handler runs; then tell the listeners, while the
+  // owned components still exist.
+  ClearReferences();
   while (!FFreeNotifies.isEmpty()) {
     TComponent *Listener = FFreeNotifies.takeLast();
     Listener->FFreeNotifies.removeAll(this);
@@ -22,6 +24,61 @@ TComponent::~TComponent() {
   DestroyComponents();
   if (FOwner)
     FOwner->RemoveComponent(this);
+}
+
+void TComponent::ClearReferences() {
+  FFreeing = true;
+  for (TComponentRefBase *R : std::as_const(FReferrers)) {
+    R->FTarget = nullptr;
+    R->FObject = nullptr;
+    R->FFreedBy = this;
+  }
+  // A callback may assign or destroy other references of the list: each one leaves it.
+  while (!FReferrers.isEmpty()) {
+    TComponentRefBase *R = FReferrers.takeLast();
+    R->FFreedBy = nullptr;
+    if (R->FOnFreed)
+      R->FOnFreed();
+  }
+}
+
+namespace {
+// Whether a reference between the two (either way) still needs their free-notification link.
+bool ReferenceLinks(const QList<TComponentRefBase *> &AReferrers, const TComponent *AHolder) {
+  for (const TComponentRefBase *R : AReferrers)
+    if (R->Holder() == AHolder)
+      return true;
+  return false;
+}
+} // namespace
+
+TComponentRefBase::~TComponentRefBase() { SetTarget(nullptr, nullptr); }
+
+void TComponentRefBase::SetTarget(TComponent *ATarget, void *AObject) {
+  if (FFreedBy) {
+    // Cleared by a target being destroyed, and assigned before its callback ran.
+    FFreedBy->FReferrers.removeOne(this);
+    FFreedBy = nullptr;
+  }
+  if (ATarget && ATarget->FFreeing) {
+    ATarget = nullptr;
+    AObject = nullptr;
+  }
+  FObject = AObject;
+  if (ATarget == FTarget)
+    return;
+  TComponent *Old = FTarget;
+  FTarget = ATarget;
+  if (ATarget) {
+    ATarget->FReferrers.append(this);
+    if (FHolder)
+      ATarget->FreeNotification(FHolder);
+  }
+  if (Old) {
+    Old->FReferrers.removeOne(this);
+    if (FHolder && !ReferenceLinks(Old->FReferrers, FHolder) && !ReferenceLinks(FHolder->FReferrers, Old))
+      Old->RemoveFreeNotification(FHolder);
+  }
 }
 
 QString TComponent::ClassName() const {

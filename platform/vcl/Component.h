@@ -14,6 +14,47 @@
 // Put the Qt class first, as above: then the component part is torn down (owned components
 // freed, listeners told) while the Qt part still stands, and no override of the derived class
 // is called once its destructor has run.
+//
+// References to other components
+// ------------------------------
+// A component that keeps a pointer to another component it does not own (a query's database,
+// a control's image list or popup menu) keeps it in a TComponentRef<T> member, never in a raw
+// pointer with FreeNotification/RemoveFreeNotification/Notification written by hand:
+//
+//   class TIBSQL : public TComponent {
+//     std::unique_ptr<DbDriver::IDbStatement> FStatement;
+//     TComponentRef<TIBDatabase> FDatabase{this, [this] { FStatement.reset(); }};
+//     TComponentRef<TIBTransaction> FTransaction{this};
+//   };
+//   void TIBSQL::SetTransaction(TIBTransaction *AValue) { FTransaction = AValue; }
+//   TIBTransaction *TIBSQL::Transaction() const { return FTransaction; }
+//
+// The rules every reference keeps:
+// - It reads as a T* (conversion, ->, Get()) and is assigned a T* (T is a component class;
+//   it must be complete where the reference is assigned, not where it is read).
+// - Assigning links the holder and the new target by free notification (the holder's
+//   Notification(target, opRemove) is still called when the target goes) and undoes the link
+//   with the old target, unless something still needs it: another reference of the holder to
+//   the same target, or a reference of the old target to the holder (the link is mutual, one
+//   for both directions). A link made by hand with FreeNotification between the same two
+//   components is undone with it: use references only.
+// - When the target is destroyed, every reference to it is cleared first (all of them, before
+//   any code of the holders runs); then the optional callback given at construction runs for
+//   each cleared reference, where the holder must react (close, detach a link, repaint); then
+//   the listeners' Notification(target, opRemove) as before. The reference is cleared even
+//   when the link was undone by hand. The callback runs only for the target's destruction,
+//   never for an assignment; it runs also while the holder is being destroyed (look at
+//   ComponentState() where that matters) and must not destroy its holder. The references to
+//   one target are called back in the reverse order of their assignment. Declare a reference
+//   after the members its callback uses: it is then destroyed before them.
+// - Destroying the reference (with its holder, as a member) lets the target go as assigning
+//   nullptr does, without the callback. A reference must not outlive its holder.
+// - Assigning a component whose destruction has begun (its references are being cleared)
+//   stores nullptr. A component may refer to itself (no link is made for that).
+// - A reference is not copied (it belongs to its holder); assigning one reference to another
+//   points it at the same target. Holder nullptr: a reference kept by an object that is no
+//   component (an event hook); it is cleared and called back the same, with no link.
+// - Components are used from one thread; so are references.
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TObject.h"
 
@@ -21,6 +62,8 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <type_traits>
 
 RTL_DECLARE_EXCEPTION(EComponentError, Exception)
 
@@ -47,6 +90,8 @@ public:
 private:
   unsigned FBits = 0;
 };
+
+class TComponentRefBase;
 
 class TComponent : public TObject {
 public:
@@ -84,7 +129,8 @@ public:
   void RemoveComponent(TComponent *AComponent);
 
   // Asks that AComponent gets Notification(this, opRemove) when this component is
-  // destroyed (the link is mutual and undone when either side goes).
+  // destroyed (the link is mutual and undone when either side goes). A reference to another
+  // component is a TComponentRef, which makes and undoes these links itself.
   void FreeNotification(TComponent *AComponent);
   void RemoveFreeNotification(TComponent *AComponent);
 
@@ -119,15 +165,72 @@ protected:
   void ValidateRename(TComponent *AComponent, const QString &ACurName, const QString &ANewName);
 
 private:
+  friend class TComponentRefBase;
   void SetReference(TComponent *AOwner);
   void DestroyComponents();
+  void ClearReferences();
 
   TComponent *FOwner = nullptr;
   QList<TComponent *> FComponents;
   QList<TComponent *> FFreeNotifies;
+  // The references (TComponentRef) that point at this component.
+  QList<TComponentRefBase *> FReferrers;
+  bool FFreeing = false; // the destructor has begun clearing the references
   QString FName;
   intptr_t FTag = 0;
   TComponentState FComponentState;
+};
+
+// The part of TComponentRef that does not depend on the target's type.
+class TComponentRefBase {
+public:
+  TComponentRefBase(const TComponentRefBase &) = delete;
+  TComponentRefBase &operator=(const TComponentRefBase &) = delete;
+
+  TComponent *Holder() const { return FHolder; }
+  // The target as a component (nullptr when none).
+  TComponent *Target() const { return FTarget; }
+
+protected:
+  explicit TComponentRefBase(TComponent *AHolder, std::function<void()> AOnFreed = {})
+      : FHolder(AHolder), FOnFreed(std::move(AOnFreed)) {}
+  ~TComponentRefBase();
+  // ATarget is AObject seen as its component part (the same object).
+  void SetTarget(TComponent *ATarget, void *AObject);
+  void *Object() const { return FObject; }
+
+private:
+  friend class TComponent;
+  TComponent *FHolder;
+  std::function<void()> FOnFreed;
+  TComponent *FTarget = nullptr;
+  void *FObject = nullptr;
+  // Set between the clearing by a destroyed target and this reference's callback.
+  TComponent *FFreedBy = nullptr;
+};
+
+// A reference of AHolder to another component; see "References to other components" above.
+template <class T> class TComponentRef : public TComponentRefBase {
+public:
+  explicit TComponentRef(TComponent *AHolder, std::function<void()> AOnFreed = {})
+      : TComponentRefBase(AHolder, std::move(AOnFreed)) {}
+  TComponentRef(const TComponentRef &) = delete;
+  TComponentRef &operator=(const TComponentRef &AOther) {
+    Set(AOther.Get());
+    return *this;
+  }
+  TComponentRef &operator=(T *AValue) {
+    Set(AValue);
+    return *this;
+  }
+
+  void Set(T *AValue) {
+    static_assert(std::is_base_of_v<TComponent, T>, "a reference points at a component");
+    SetTarget(AValue, AValue);
+  }
+  T *Get() const { return static_cast<T *>(Object()); }
+  operator T *() const { return Get(); }
+  T *operator->() const { return Get(); }
 };
 
 // The component part of a Qt object, or nullptr.

@@ -7,14 +7,13 @@
 //   FScrollHook.Hook(DataSet, DataSet->AfterScroll, [this](TObject *S) { ... },
 //                    THookOrder::PreviousFirst);
 //
-// When the component that holds the event is destroyed first the hook notices (through
-// free notification) and restores nothing.
+// When the component that holds the event is destroyed first the hook notices (it keeps a
+// reference to that component) and restores nothing.
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Messages.h"
 
 #include <functional>
-#include <memory>
 #include <type_traits>
 
 class TObject;
@@ -32,36 +31,6 @@ enum class THookOrder { PreviousFirst, PreviousLast, Replace };
 // On release: put the previous handler back always (the Delphi idiom), or only while the
 // event still holds the hook's own handler (a later assignment then stays).
 enum class THookRestore { Always, IfStillHooked };
-
-namespace EventsInternal {
-// Watches the destruction of the component that holds a hooked event.
-class TFreeWatch : public TComponent {
-public:
-  explicit TFreeWatch(std::function<void()> AOnGone) : FOnGone(std::move(AOnGone)) {}
-  void Watch(TComponent *AComponent) {
-    FWatched = AComponent;
-    if (AComponent)
-      AComponent->FreeNotification(this);
-  }
-  ~TFreeWatch() override {
-    if (FWatched)
-      FWatched->RemoveFreeNotification(this);
-  }
-
-protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override {
-    if (AOperation == opRemove && AComponent == FWatched) {
-      FWatched = nullptr;
-      if (FOnGone)
-        FOnGone();
-    }
-  }
-
-private:
-  TComponent *FWatched = nullptr;
-  std::function<void()> FOnGone;
-};
-} // namespace EventsInternal
 
 template <class Sig> class TEventHook;
 
@@ -86,13 +55,7 @@ public:
     FId = NextId();
     TEvent Prev = (AOrder == THookOrder::Replace) ? TEvent() : FPrevious;
     AEvent = TChain{FId, std::move(Prev), std::move(AHandler), AOrder == THookOrder::PreviousLast};
-    if (AEventOwner) {
-      FWatch = std::make_unique<EventsInternal::TFreeWatch>([this] {
-        FEvent = nullptr;
-        FPrevious = TEvent();
-      });
-      FWatch->Watch(AEventOwner);
-    }
+    FEventOwner = AEventOwner;
   }
 
   // Puts the previous handler back and forgets the event.
@@ -104,7 +67,7 @@ public:
     }
     FEvent = nullptr;
     FPrevious = TEvent();
-    FWatch.reset();
+    FEventOwner = nullptr;
   }
 
   bool Hooked() const { return FEvent != nullptr; }
@@ -135,5 +98,9 @@ private:
   TEvent FPrevious;
   unsigned FId = 0;
   THookRestore FRestore = THookRestore::Always;
-  std::unique_ptr<EventsInternal::TFreeWatch> FWatch;
+  // The component that holds the event: when it goes, the event goes with it.
+  TComponentRef<TComponent> FEventOwner{nullptr, [this] {
+    FEvent = nullptr;
+    FPrevious = TEvent();
+  }};
 };

@@ -13,8 +13,6 @@ TDKRXDBGrid::TDKRXDBGrid(TComponent *AOwner)
 
 TDKRXDBGrid::~TDKRXDBGrid() {
   FDataLink.reset();
-  if (FDkGenel1)
-    FDkGenel1->RemoveFreeNotification(this);
 }
 
 TDataSource *TDKRXDBGrid::DataSource() const { return FDataLink->DataSource(); }
@@ -26,19 +24,7 @@ void TDKRXDBGrid::SetTitleButtonAllowMove(bool AValue) {
   horizontalHeader()->setSectionsMovable(AValue);
 }
 
-void TDKRXDBGrid::SetDkGenel1(TDkGenelCmp *AValue) {
-  if (FDkGenel1)
-    FDkGenel1->RemoveFreeNotification(this);
-  FDkGenel1 = AValue;
-  if (FDkGenel1)
-    FDkGenel1->FreeNotification(this);
-}
-
-void TDKRXDBGrid::Notification(TComponent *AComponent, TOperation AOperation) {
-  TControl::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FDkGenel1)
-    FDkGenel1 = nullptr;
-}
+void TDKRXDBGrid::SetDkGenel1(TDkGenelCmp *AValue) { FDkGenel1 = AValue; }
 
 void TDKRXDBGrid::keyPressEvent(QKeyEvent *AEvent) {
   if (!FKeyVK_END && AEvent->key() == Qt::Key_End && (AEvent->modifiers() & Qt::ControlModifier)) {

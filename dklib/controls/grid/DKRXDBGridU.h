@@ -59,7 +59,6 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
 
 private:
   int Dk_OptionsInt() const { return static_cast<int>(FDk_Options); }
@@ -70,5 +69,5 @@ private:
   bool FBooleanEditor = true;
   bool FTitleButtonAllowMove = false;
   TDkOptions FDk_Options = 0;
-  TDkGenelCmp *FDkGenel1 = nullptr;
+  TComponentRef<TDkGenelCmp> FDkGenel1{this};
 };

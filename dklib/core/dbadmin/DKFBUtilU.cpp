@@ -34,26 +34,9 @@ TDKFBUtil::TDKFBUtil(TComponent *AOwner) : TComponent(AOwner) {
   RenameFile = [](const QString &AFrom, const QString &ATo) { return QFile::rename(AFrom, ATo); };
 }
 
-TDKFBUtil::~TDKFBUtil() {
-  if (FDatabase)
-    FDatabase->RemoveFreeNotification(this);
-}
+TDKFBUtil::~TDKFBUtil() = default;
 
-void TDKFBUtil::SetDatabase(TADConnection *AValue) {
-  if (FDatabase == AValue)
-    return;
-  if (FDatabase)
-    FDatabase->RemoveFreeNotification(this);
-  FDatabase = AValue;
-  if (FDatabase)
-    FDatabase->FreeNotification(this);
-}
-
-void TDKFBUtil::Notification(TComponent *AComponent, TOperation AOperation) {
-  TComponent::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FDatabase)
-    FDatabase = nullptr;
-}
+void TDKFBUtil::SetDatabase(TADConnection *AValue) { FDatabase = AValue; }
 
 QString TDKFBUtil::T(const QString &AText) const {
   return DkGenel ? DkGenel->_(AText) : TDkGenelCmp::LangStrDecode(AText);

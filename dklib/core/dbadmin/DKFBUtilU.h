@@ -30,7 +30,7 @@ public:
   // --- Public fields: the lowest acceptable structure version.
   int ODSMajorVers = 11;
   int ODSMinorVers = 1;
-  TDkGenelCmp *DkGenel = nullptr;
+  TComponentRef<TDkGenelCmp> DkGenel{this};
 
   // The server whose services run the maintenance ("localhost"; "host/port").
   QString ServerName = QStringLiteral("localhost");
@@ -76,7 +76,6 @@ public:
   std::function<bool(const QString &AFrom, const QString &ATo)> RenameFile;
 
 protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
   // Reads MON$ODS_MAJOR and MON$ODS_MINOR of the database (through the general
   // component's master connection when that is an IBX database, else Database).
   virtual void ReadODS(int &AMajor, int &AMinor);
@@ -89,6 +88,6 @@ private:
   // Puts ARestored in place of ADatabase; the old file waits aside until then.
   void Degistir(const QString &ADatabase, const QString &ARestored);
 
-  TADConnection *FDatabase = nullptr;
+  TComponentRef<TADConnection> FDatabase{this};
   TStringList FServiceParams;
 };

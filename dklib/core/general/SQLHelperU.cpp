@@ -57,28 +57,12 @@ TSQLHelper::TSQLHelper(TComponent *AOwner) : TComponent(AOwner) {}
 
 TSQLHelper::~TSQLHelper() {
   Destroying();
-  if (FDkGenel)
-    FDkGenel->RemoveFreeNotification(this);
   Clear();
   if (gDkSQLHelper == this)
     gDkSQLHelper = nullptr;
 }
 
-void TSQLHelper::SetDkGenel(TDkGenelCmp *AValue) {
-  if (FDkGenel == AValue)
-    return;
-  if (FDkGenel)
-    FDkGenel->RemoveFreeNotification(this);
-  FDkGenel = AValue;
-  if (FDkGenel)
-    FDkGenel->FreeNotification(this);
-}
-
-void TSQLHelper::Notification(TComponent *AComponent, TOperation AOperation) {
-  TComponent::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FDkGenel)
-    FDkGenel = nullptr;
-}
+void TSQLHelper::SetDkGenel(TDkGenelCmp *AValue) { FDkGenel = AValue; }
 
 TDkGenelCmp *TSQLHelper::Genel() const {
   TDkGenelCmp *G = FDkGenel ? FDkGenel : gDkGenelCmp;

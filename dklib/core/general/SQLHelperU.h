@@ -84,12 +84,9 @@ public:
   // The item last handled.
   RSQLHelper *NHelper = nullptr;
 
-protected:
-  void Notification(TComponent *AComponent, TOperation AOperation) override;
-
 private:
   TDkGenelCmp *Genel() const;
-  TDkGenelCmp *FDkGenel = nullptr;
+  TComponentRef<TDkGenelCmp> FDkGenel{this};
   std::vector<std::unique_ptr<RSQLHelper>> FPList;
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString Turkish = QStringLiteral("İı Şş Ğğ Üü Öö Çç");
@@ -431,6 +433,86 @@ TEST(ADConnection, QuotesOnlyNamesThatNeedIt) {
   EXPECT_EQ(QuoteSqlName(QStringLiteral("Cari"), mkFirebird), QStringLiteral("\"Cari\""));
   EXPECT_EQ(QuoteSqlName(QStringLiteral("Cari"), mkSQLite), QStringLiteral("Cari"));
   EXPECT_EQ(QuoteSqlName(QStringLiteral("A B"), mkMSSQL), QStringLiteral("[A B]"));
+}
+
+// A connection and its transaction, a database and its default transaction point at each
+// other: one side letting go of the other must not leave the other's reference dangling
+// when that one is freed; a freed connection or database leaves its queries without it.
+TEST(ADConnection, ReferencesBetweenConnectionsTransactionsAndQueriesClearWhenOneGoes) {
+  struct TCase {
+    const char *Name;
+    std::function<TComponent *()> Run; // what is left referred to after the freeing
+  };
+  const TCase Cases[] = {
+      {"transaction let go of its connection, then freed",
+       [] {
+         TADConnection C;
+         auto *T = new TADTransaction;
+         C.SetTransaction(T);
+         EXPECT_EQ(T->Connection(), &C);
+         T->SetConnection(nullptr);
+         delete T;
+         return static_cast<TComponent *>(C.Transaction());
+       }},
+      {"connection freed under its transaction",
+       [] {
+         TADTransaction T;
+         auto *C = new TADConnection;
+         C->SetTransaction(&T);
+         delete C;
+         return static_cast<TComponent *>(T.Connection());
+       }},
+      {"default transaction let go of its database, then freed",
+       [] {
+         TIBDatabase Db;
+         auto *T = new TIBTransaction;
+         Db.SetDefaultTransaction(T);
+         EXPECT_EQ(T->DefaultDatabase(), &Db);
+         T->SetDefaultDatabase(nullptr);
+         delete T;
+         return static_cast<TComponent *>(Db.DefaultTransaction());
+       }},
+      {"connection freed under a query",
+       [] {
+         TADQuery Q;
+         auto *C = new TADConnection;
+         Q.SetConnection(C);
+         delete C;
+         return static_cast<TComponent *>(Q.Connection());
+       }},
+      {"database freed under an IBX query",
+       [] {
+         TIBQuery Q;
+         auto *Db = new TIBDatabase;
+         Q.SetDatabase(Db);
+         EXPECT_EQ(Q.Connection(), Db->Connection());
+         delete Db;
+         EXPECT_EQ(Q.Connection(), nullptr);
+         return static_cast<TComponent *>(Q.Database());
+       }},
+      {"database freed under an IBX statement and script",
+       [] {
+         TIBSQL S;
+         TIBScript Scr;
+         auto *Db = new TIBDatabase;
+         auto *T = new TIBTransaction;
+         T->SetDefaultDatabase(Db);
+         S.SetTransaction(T);
+         Scr.SetDatabase(Db);
+         Scr.Transaction = T;
+         EXPECT_EQ(S.Database(), Db);
+         delete T;
+         EXPECT_EQ(Scr.Transaction, nullptr);
+         EXPECT_EQ(S.Transaction(), nullptr);
+         delete Db;
+         EXPECT_EQ(Scr.Database(), nullptr);
+         return static_cast<TComponent *>(S.Database());
+       }},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EXPECT_EQ(C.Run(), nullptr);
+  }
 }
 
 // SQLite -------------------------------------------------------------------------------

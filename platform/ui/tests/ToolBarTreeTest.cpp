@@ -153,6 +153,25 @@ TEST_F(ToolBarTest, AGoneMenuOrBarLeavesNoDanglingLink) {
   F.reset();
 }
 
+TEST_F(ToolBarTest, OneMenuAsDropDownAndPopupMenuOutlivesLettingGoOfEither) {
+  // The menu belongs to no form, so only the button's own references can learn that it goes.
+  for (const bool DropFirst : {true, false}) {
+    SCOPED_TRACE(DropFirst ? "drop-down let go" : "popup menu let go");
+    auto *Drop = AddButton(F.get(), Bar, "Liste", tbsDropDown);
+    auto *M = new TPopupMenu(nullptr);
+    Drop->SetDropdownMenu(M);
+    Drop->SetPopupMenu(M);
+    if (DropFirst)
+      Drop->SetDropdownMenu(nullptr);
+    else
+      Drop->SetPopupMenu(nullptr);
+    delete M;
+    EXPECT_EQ(Drop->DropdownMenu(), nullptr);
+    EXPECT_EQ(Drop->PopupMenu(), nullptr);
+    delete Drop;
+  }
+}
+
 // --- Tree views.
 
 QPixmap Filled(const QColor &AColor) {
