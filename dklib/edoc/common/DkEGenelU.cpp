@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace DkGenel;
+
 namespace DkEGenelU {
 
 QString FloatToXMLStr(double AValue) {

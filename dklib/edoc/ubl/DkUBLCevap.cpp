@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+using namespace DkEGenelU;
+
 namespace {
 
 // Namespaces the response declares beside the common UBL ones.

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using namespace DkUBL;
+
 using namespace DkEGenelU;
 
 namespace {

@@ -5,6 +5,9 @@
 #include "platform/db/MemData.h"
 #include "platform/rtl/SysUtils.h"
 
+using namespace DkEGenelU;
+using namespace DkUBL;
+
 namespace {
 
 const QString sCurrencyID = QStringLiteral("currencyID");

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace DkEGenelU;
+using namespace DkUBL;
+
 namespace {
 
 #define UBL_NS(Name) "urn:oasis:names:specification:ubl:schema:xsd:" Name

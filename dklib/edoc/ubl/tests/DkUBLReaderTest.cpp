@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace DkEGenelU;
+using namespace DkUBL;
+
 using namespace UBLTest;
 
 namespace {

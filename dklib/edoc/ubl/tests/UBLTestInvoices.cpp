@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace DkEGenelU;
+using namespace DkUBL;
+
 namespace UBLTest {
 
 namespace {

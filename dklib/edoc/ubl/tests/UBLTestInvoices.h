@@ -15,7 +15,7 @@ namespace UBLTest {
 QStringList ShapeNames();
 // Empties the writer, sets the integrator kind and fills a complete document of the
 // shape (every date and number filled).
-void FillShape(TDkUBL &U, const QString &AShape, TEF_IntegratorType AKind);
+void FillShape(TDkUBL &U, const QString &AShape, DkEGenelU::TEF_IntegratorType AKind);
 
 // The text with one placeholder element of another namespace inside ext:ExtensionContent.
 QString WithPlaceholder(const QString &AText);
