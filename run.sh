@@ -20,7 +20,7 @@ BUILD_LOG="$BUILD_DIR/run-build.log"
 mkdir -p "$BUILD_DIR"
 echo "Veritabanı kurulum programı derleniyor..."
 if ! { cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" &&
-       cmake --build "$BUILD_DIR" -j "$(nproc)" --target misafira_dbsetup; } >"$BUILD_LOG" 2>&1; then
+       cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target misafira_dbsetup; } >"$BUILD_LOG" 2>&1; then
   tail -n 40 "$BUILD_LOG" >&2
   fail "derleme hata verdi (ayrıntılar: $BUILD_LOG)."
 fi

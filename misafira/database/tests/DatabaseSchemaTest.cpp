@@ -633,15 +633,15 @@ TEST(SetupProgramTest, AKilledRunLeavesAWholeDatabaseOrNoneAndTheNextRunFinishes
     }
     // Under the final names: a whole database or nothing.
     if (QFileInfo::exists(Folder + QStringLiteral("/MISAFIRA.FDB"))) {
-      EXPECT_EQ(DatabaseSetup::HotelDatabaseProblem(Folder + QStringLiteral("/MISAFIRA.FDB"), Options()), QString());
+      EXPECT_EQ(DatabaseSetup::HotelDatabaseProblem(Folder + QStringLiteral("/MISAFIRA.FDB"), Options()).toStdString(), "");
     }
     if (QFileInfo::exists(Folder + QStringLiteral("/DOSYA.FDB"))) {
-      EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()), QString());
+      EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()).toStdString(), "");
     }
     const TRun R = RunSetup({Folder}, Env);
     ASSERT_EQ(R.Code, 0) << R.Out.toStdString() << R.Err.toStdString();
     ExpectWholeHotelDatabase(Folder + QStringLiteral("/MISAFIRA.FDB"));
-    EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()), QString());
+    EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()).toStdString(), "");
     // The half-built files of the killed run are gone.
     EXPECT_EQ(QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("DBUpdate"), QStringLiteral("DOSYA.FDB"), QStringLiteral("MISAFIRA.FDB")}));
@@ -696,7 +696,7 @@ TEST(SetupProgramTest, AFileThatIsNotAWholeDatabaseIsReportedAndLeftAsItIs) {
       EXPECT_EQ(QFileInfo(Path).size(), Size);
     else
       EXPECT_EQ(ReadFileBytes(Path), Before);
-    EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()), QString());
+    EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()).toStdString(), "");
   }
 }
 
@@ -711,6 +711,6 @@ TEST(SetupProgramTest, ADataFolderWithTurkishLettersUnderTheCLocale) {
     EXPECT_TRUE(R.Out.contains(QStringLiteral("Veritabanları hazır: ") + Folder)) << R.Out.toStdString();
   }
   ExpectWholeHotelDatabase(Folder + QStringLiteral("/MISAFIRA.FDB"));
-  EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()), QString());
+  EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()).toStdString(), "");
 }
 #endif
