@@ -71,11 +71,15 @@ TEST(EngineChild, DISABLED_HoldsARowUntilKilled) {
     QThread::sleep(1);
 }
 
-// Opens MISAFIRA_TEST_DB and keeps it open, reading, until it is killed.
+// Opens MISAFIRA_TEST_DB (any database) and keeps it open, with a transaction that
+// has read it, until it is killed.
 TEST(EngineChild, DISABLED_StaysAttached) {
   auto C = Connect(qEnvironmentVariable("MISAFIRA_TEST_DB"));
-  One(*C, QStringLiteral("SELECT COUNT(*) FROM T"));
-  Say("ATTACHED");
+  C->StartTransaction();
+  Say("ATTACHED TABLES=" + One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+                               .toString()
+                               .toUtf8());
   for (;;)
     QThread::sleep(1);
 }
