@@ -10,9 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace DkGenel;
 using namespace DbDriver;
@@ -165,26 +172,156 @@ QStringList UpdateLogErrors(const QString &ALogFile) {
 
 namespace {
 
+// What this set-up makes of one database: its scripts and what a whole file holds.
+struct TDatabaseKind {
+  const char *Caption;
+  QString (*Schema)();
+  const char *BlockName;
+  QString (*BlocksText)();
+  QVector<DatabaseScripts::TUpdateBlock> (*Blocks)();
+};
+
+const TDatabaseKind HotelKind{"Otel veritabanı", &DatabaseScripts::AnaSchema, DatabaseScripts::AnaBlockName,
+                              &DatabaseScripts::AnaUpdateBlocksText, &DatabaseScripts::AnaUpdateBlocks};
+const TDatabaseKind FileKind{"Dosya veritabanı", &DatabaseScripts::DosyaSchema, DatabaseScripts::DosyaBlockName,
+                             &DatabaseScripts::DosyaUpdateBlocksText, &DatabaseScripts::DosyaUpdateBlocks};
+
+// The names a script creates with "CREATE [OR ALTER] <AKind> NAME", upper case.
+QStringList CreatedNames(const QString &AScript, const QString &AKind) {
+  const QRegularExpression Re(QStringLiteral("\\bCREATE\\s+(?:OR\\s+ALTER\\s+)?%1\\s+\"?(\\w+)").arg(AKind),
+                              QRegularExpression::CaseInsensitiveOption);
+  QStringList R;
+  for (auto It = Re.globalMatch(AScript); It.hasNext();)
+    R << It.next().captured(1).toUpper();
+  R.removeDuplicates();
+  return R;
+}
+
+// What a whole database of the kind holds when built with the options.
+struct TExpected {
+  QStringList Tables, Procedures, Functions, Triggers;
+  int Version = 0;
+};
+
+TExpected ExpectedOf(const TDatabaseKind &K, const TSetupOptions &O) {
+  TExpected E;
+  E.Tables = CreatedNames(K.Schema(), QStringLiteral("TABLE"));
+  if (!O.RunUpdates)
+    return E;
+  const QVector<DatabaseScripts::TUpdateBlock> Blocks = K.Blocks();
+  for (const DatabaseScripts::TUpdateBlock &B : Blocks)
+    E.Tables << CreatedNames(B.Strings.join(QLatin1Char('\n')), QStringLiteral("TABLE"));
+  E.Tables.removeDuplicates();
+  if (Blocks.isEmpty())
+    return E;
+  E.Version = Blocks.last().Name.toInt();
+  // The pack is loaded when a block ran, which a new database always has.
+  if (O.LoadProcedures) {
+    const QString Pack =
+        DatabaseScripts::PackSection(DatabaseScripts::ProcedurePackText(), QString::fromLatin1(K.BlockName));
+    E.Procedures = CreatedNames(Pack, QStringLiteral("PROCEDURE"));
+    E.Functions = CreatedNames(Pack, QStringLiteral("FUNCTION"));
+    E.Triggers = CreatedNames(Pack, QStringLiteral("TRIGGER"));
+  }
+  return E;
+}
+
+QStringList Names(IDbConnection &C, const QString &ASql) {
+  QStringList R;
+  auto S = C.Prepare(ASql);
+  S->Execute({});
+  while (S->Fetch())
+    R << S->Value(0).toString().trimmed().toUpper();
+  S->CloseCursor();
+  return R;
+}
+
+QStringList Missing(const QStringList &AWanted, const QStringList &AHave) {
+  QStringList R;
+  for (const QString &W : AWanted)
+    if (!AHave.contains(W))
+      R << W;
+  return R;
+}
+
+QString DatabaseProblem(const QString &APath, const TDatabaseKind &K, const TSetupOptions &O) {
+  const QString Kind = QString::fromUtf8(K.Caption).toLower();
+  if (O.Server.isEmpty()) {
+    const QFileInfo F(APath);
+    if (F.isDir())
+      return QStringLiteral("Bu ad bir klasöre ait; veritabanı dosyası değil.");
+    if (!F.isFile())
+      return QStringLiteral("Bu ad bir veritabanı dosyası değil.");
+    if (F.size() == 0)
+      return QStringLiteral("Dosya boş (0 bayt); bir veritabanı değil.");
+  }
+  std::unique_ptr<IDbConnection> C;
+  try {
+    C = Connect(APath, O);
+  } catch (const Exception &E) {
+    return QStringLiteral("Dosya bir Firebird veritabanı olarak açılamadı: %1").arg(OneLine(E.Message));
+  }
+  const TExpected Want = ExpectedOf(K, O);
+  QStringList Problems;
+  try {
+    C->StartTransaction();
+    const QStringList Tables = Names(*C, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
+                                                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
+    const QStringList NoTables = Missing(Want.Tables, Tables);
+    if (!NoTables.isEmpty() && NoTables.size() == Want.Tables.size())
+      return QStringLiteral("Bu dosya bir %1 değil: tablolarının hiçbiri yok.").arg(Kind);
+    if (!NoTables.isEmpty())
+      Problems << QStringLiteral("Eksik tablolar: %1.").arg(NoTables.join(QStringLiteral(", ")));
+    const QStringList NoProcedures =
+        Missing(Want.Procedures, Names(*C, QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES "
+                                                          "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")));
+    const QStringList NoFunctions =
+        Missing(Want.Functions, Names(*C, QStringLiteral("SELECT RDB$FUNCTION_NAME FROM RDB$FUNCTIONS "
+                                                         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")));
+    const QStringList NoTriggers =
+        Missing(Want.Triggers, Names(*C, QStringLiteral("SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS "
+                                                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")));
+    if (!NoProcedures.isEmpty() || !NoFunctions.isEmpty() || !NoTriggers.isEmpty())
+      Problems << QStringLiteral("Eksik saklı yordamlar: %1.")
+                      .arg((NoProcedures + NoFunctions + NoTriggers).join(QStringLiteral(", ")));
+    C->Commit(false);
+  } catch (const Exception &E) {
+    return QStringLiteral("Veritabanı okunamadı: %1").arg(OneLine(E.Message));
+  }
+  const int Version = SchemaVersion(*C);
+  if (Version != Want.Version)
+    Problems << QStringLiteral("Veritabanı sürümü %1; bu kurulumun sürümü %2.").arg(Version).arg(Want.Version);
+  C->Close();
+  return Problems.join(QLatin1Char(' '));
+}
+
 // Creates a database from a schema script and, when the options say so, brings it to
-// the current version; the file is removed again when anything fails.
-void CreateAndUpdate(const QString &APath, const TSetupOptions &AOptions, const QString &ASchema,
-                     const QString &ABlockName, const QString &ABlocksText) {
+// the current version and reads back that it is whole; the file is removed again when
+// anything fails. Forced writes stay off while it is built (unless the options want
+// them throughout) and are on when it is done.
+void CreateAndUpdate(const QString &APath, const TSetupOptions &AOptions, const TDatabaseKind &K) {
   CreateFirebirdDatabase(APath, AOptions.Server, UserOf(AOptions), PasswordOf(AOptions), AOptions.PageSize,
-                         QStringLiteral("WIN1254"));
+                         QStringLiteral("WIN1254"), AOptions.ForcedWritesWhileBuilding);
   try {
     {
       auto C = Connect(APath, AOptions);
-      RunScript(*C, ASchema);
+      RunScript(*C, K.Schema());
       C->Close();
     }
     // The runner on the new file has its own connection; the schema's is closed
     // first so that the runner's reconnect sees the committed schema.
     if (AOptions.RunUpdates) {
-      const DkDBUpdate::TDkDBUpdateResult U = UpdateDatabase(APath, ABlockName, ABlocksText, AOptions);
+      const DkDBUpdate::TDkDBUpdateResult U =
+          UpdateDatabase(APath, QString::fromLatin1(K.BlockName), K.BlocksText(), AOptions);
       if (U.StatementsFailed > 0)
         throw EDatabaseError(QStringLiteral("Güncelleme betiği hata verdi:\n") +
                              UpdateLogErrors(U.LogFile).join(QLatin1Char('\n')));
     }
+    if (!AOptions.ForcedWritesWhileBuilding)
+      SetFirebirdForcedWrites(APath, AOptions.Server, UserOf(AOptions), PasswordOf(AOptions), true);
+    const QString Problem = DatabaseProblem(APath, K, AOptions);
+    if (!Problem.isEmpty())
+      throw EDatabaseError(QStringLiteral("Yeni veritabanı eksik: %1").arg(Problem));
   } catch (...) {
     try {
       DropFirebirdDatabase(APath, AOptions.Server, UserOf(AOptions), PasswordOf(AOptions));
@@ -196,16 +333,96 @@ void CreateAndUpdate(const QString &APath, const TSetupOptions &AOptions, const 
   }
 }
 
+QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Writes what the system still holds of a file (or folder) to the disk.
+void SyncToDisk(const QString &APath, bool AFolder) {
+  const int Fd = ::open(QFile::encodeName(APath).constData(), (AFolder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+  if (Fd < 0 || ::fsync(Fd) != 0) {
+    const QString Why = SystemError();
+    if (Fd >= 0)
+      ::close(Fd);
+    throw Exception(QStringLiteral("Diske yazılamadı: %1 (%2)").arg(APath, Why));
+  }
+  ::close(Fd);
+}
+
+// Gives the finished file AFrom the name ATo, which must still be free: a file that
+// appeared under that name meanwhile is never replaced.
+void RenameToFreeName(const QString &AFrom, const QString &ATo) {
+  const QByteArray From = QFile::encodeName(AFrom), To = QFile::encodeName(ATo);
+  if (::renameat2(AT_FDCWD, From.constData(), AT_FDCWD, To.constData(), RENAME_NOREPLACE) == 0)
+    return;
+  if (errno == EINVAL || errno == ENOSYS) { // a file system without that kind of rename
+    if (::link(From.constData(), To.constData()) == 0) {
+      ::unlink(From.constData());
+      return;
+    }
+  }
+  throw Exception(QStringLiteral("Veritabanı yerine konamadı: %1 (%2)").arg(ATo, SystemError()));
+}
+
+// A set-up of a data folder holds the folder locked for as long as it runs, so that two
+// set-ups never build the same database; the lock goes with the process however it ends.
+class TDataFolderLock {
+public:
+  explicit TDataFolderLock(const QString &AFolder)
+      : FFd(::open(QFile::encodeName(AFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (FFd < 0)
+      throw Exception(QStringLiteral("Veri klasörü açılamadı: %1 (%2)").arg(AFolder, SystemError()));
+    while (::flock(FFd, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        const QString Why = SystemError();
+        ::close(FFd);
+        throw Exception(QStringLiteral("Veri klasörü kilitlenemedi: %1 (%2)").arg(AFolder, Why));
+      }
+    }
+  }
+  ~TDataFolderLock() { ::close(FFd); }
+  TDataFolderLock(const TDataFolderLock &) = delete;
+  TDataFolderLock &operator=(const TDataFolderLock &) = delete;
+
+private:
+  int FFd;
+};
+
+// Databases are built in a folder of this name pattern inside the data folder.
+const QString BuildFolderPrefix = QStringLiteral(".kurulum-");
+
+// Builds the database ready for use under a temporary name in the data folder, and gives
+// it its name only when it is whole: whatever stops the set-up on the way leaves either
+// no file under that name or a whole database.
+void BuildInDataFolder(const QString &AFolder, const QString &AFileName, const TDatabaseKind &K,
+                       const TSetupOptions &AOptions) {
+  QTemporaryDir Build(AFolder + QLatin1Char('/') + BuildFolderPrefix + QStringLiteral("XXXXXX"));
+  if (!Build.isValid())
+    throw Exception(QStringLiteral("Geçici klasör oluşturulamadı: %1").arg(Build.errorString()));
+  const QString Temp = Build.path() + QLatin1Char('/') + AFileName;
+  TSetupOptions O = AOptions;
+  if (O.LogFolder.isEmpty())
+    O.LogFolder = AFolder; // the log is named after the file, in the data folder
+  CreateAndUpdate(Temp, O, K);
+  SyncToDisk(Temp, false);
+  RenameToFreeName(Temp, AFolder + QLatin1Char('/') + AFileName);
+  SyncToDisk(AFolder, true);
+}
+
 } // namespace
 
 void CreateHotelDatabase(const QString &APath, const TSetupOptions &AOptions) {
-  CreateAndUpdate(APath, AOptions, DatabaseScripts::AnaSchema(), QString::fromLatin1(DatabaseScripts::AnaBlockName),
-                  DatabaseScripts::AnaUpdateBlocksText());
+  CreateAndUpdate(APath, AOptions, HotelKind);
 }
 
 void CreateFileDatabase(const QString &APath, const TSetupOptions &AOptions) {
-  CreateAndUpdate(APath, AOptions, DatabaseScripts::DosyaSchema(),
-                  QString::fromLatin1(DatabaseScripts::DosyaBlockName), DatabaseScripts::DosyaUpdateBlocksText());
+  CreateAndUpdate(APath, AOptions, FileKind);
+}
+
+QString HotelDatabaseProblem(const QString &APath, const TSetupOptions &AOptions) {
+  return DatabaseProblem(APath, HotelKind, AOptions);
+}
+
+QString FileDatabaseProblem(const QString &APath, const TSetupOptions &AOptions) {
+  return DatabaseProblem(APath, FileKind, AOptions);
 }
 
 QStringList SetupDataFolder(const QString &AFolder, const TSetupOptions &AOptions) {
@@ -214,31 +431,50 @@ QStringList SetupDataFolder(const QString &AFolder, const TSetupOptions &AOption
     Messages << T;
     Say(AOptions, T);
   };
-  if (AOptions.Server.isEmpty() && !QDir().mkpath(AFolder))
+  const bool Embedded = AOptions.Server.isEmpty();
+  if (Embedded && !QDir().mkpath(AFolder))
     throw Exception(QStringLiteral("Veri klasörü oluşturulamadı: %1").arg(AFolder));
-  const QString Base = AOptions.Server.isEmpty() ? QDir(AFolder).absolutePath() : AFolder;
+  const QString Base = Embedded ? QDir(AFolder).absolutePath() : AFolder;
+  std::optional<TDataFolderLock> Lock;
+  if (Embedded) {
+    Lock.emplace(Base);
+    // What a set-up that was stopped on the way left behind (none runs now).
+    for (const QString &N : QDir(Base).entryList({BuildFolderPrefix + QLatin1Char('*')},
+                                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+      QDir(Base + QLatin1Char('/') + N).removeRecursively();
+  }
   struct TItem {
     const char *File;
-    const char *Caption;
-    void (*Create)(const QString &, const TSetupOptions &);
+    const TDatabaseKind *Kind;
   };
-  const TItem Items[] = {{AnaFileName, "Otel veritabanı", &CreateHotelDatabase},
-                         {DosyaFileName, "Dosya veritabanı", &CreateFileDatabase}};
+  const TItem Items[] = {{AnaFileName, &HotelKind}, {DosyaFileName, &FileKind}};
+  QStringList Failures;
   for (const TItem &I : Items) {
-    const QString Path = Base + QLatin1Char('/') + QString::fromLatin1(I.File);
-    const QString Caption = QString::fromUtf8(I.Caption);
-    if (AOptions.Server.isEmpty() && QFileInfo::exists(Path)) {
-      Note(QStringLiteral("%1 zaten var, dokunulmadı: %2").arg(Caption, Path));
+    const QString FileName = QString::fromLatin1(I.File);
+    const QString Path = Base + QLatin1Char('/') + FileName;
+    const QString Caption = QString::fromUtf8(I.Kind->Caption);
+    const QFileInfo Info(Path);
+    if (Embedded && (Info.exists() || Info.isSymLink())) {
+      const QString Problem = DatabaseProblem(Path, *I.Kind, AOptions);
+      if (Problem.isEmpty())
+        Note(QStringLiteral("%1 zaten var, denetlendi, hazır: %2").arg(Caption, Path));
+      else
+        Failures << QStringLiteral("%1 kullanılamıyor: %2\n%3\nDosyaya dokunulmadı.").arg(Caption, Path, Problem);
       continue;
     }
     Note(QStringLiteral("%1 oluşturuluyor: %2").arg(Caption, Path));
     try {
-      I.Create(Path, AOptions);
+      if (Embedded)
+        BuildInDataFolder(Base, FileName, *I.Kind, AOptions);
+      else
+        CreateAndUpdate(Path, AOptions, *I.Kind);
     } catch (const Exception &E) {
       throw Exception(QStringLiteral("%1 oluşturulamadı (%2):\n%3").arg(Caption, Path, E.Message));
     }
     Note(QStringLiteral("%1 hazır.").arg(Caption));
   }
+  if (!Failures.isEmpty())
+    throw Exception(Failures.join(QLatin1Char('\n')));
   return Messages;
 }
 

@@ -32,6 +32,9 @@ struct TSetupOptions {
   QString PackPath;
   // The update log goes to LogFolder + "DBUpdate/"; empty: the database file's folder.
   QString LogFolder;
+  // False: forced writes are off while a new database is built and switched on when
+  // it is done (a failed build is thrown away); true: on throughout.
+  bool ForcedWritesWhileBuilding = false;
   // Progress messages (Turkish, for the user).
   std::function<void(const QString &)> OnMessage;
 };
@@ -60,14 +63,26 @@ DkDBUpdate::TDkDBUpdateResult UpdateDatabase(const QString &APath, const QString
 // The "Error...:" lines of an update log.
 QStringList UpdateLogErrors(const QString &ALogFile);
 
-// Creates a new database file (it must not exist) with the hotel / file schema and
-// updates it (UpdateDatabase) as the options say. An update statement that fails, a
-// missing pack or procedures that do not load raise; a failure removes the new file.
+// Creates a new database file (it must not exist) with the hotel / file schema,
+// updates it (UpdateDatabase) as the options say and reads back that it is whole
+// (HotelDatabaseProblem / FileDatabaseProblem). An update statement that fails, a
+// missing pack, procedures that do not load or a database that is not whole raise; a
+// failure removes the new file. The file ends with forced writes on.
 void CreateHotelDatabase(const QString &APath, const TSetupOptions &AOptions = {});
 void CreateFileDatabase(const QString &APath, const TSetupOptions &AOptions = {});
 
-// Creates MISAFIRA.FDB and DOSYA.FDB in a data folder (made when missing); a file that
-// already exists is left as it is. Returns the messages for the user; raises on failure.
+// Why the database file APath is not a whole hotel / file database as these options
+// make it (in Turkish, for the user); empty when it is: a Firebird database that opens,
+// with every table of the schema and the update blocks, the version of the last block
+// and the objects of the procedure pack. The file is opened, never changed.
+QString HotelDatabaseProblem(const QString &APath, const TSetupOptions &AOptions = {});
+QString FileDatabaseProblem(const QString &APath, const TSetupOptions &AOptions = {});
+
+// Makes MISAFIRA.FDB and DOSYA.FDB in a data folder (made when missing). Each new
+// database is built under a temporary name in the folder and gets its name only when
+// it is whole, so the names hold a whole database or nothing. A file that already
+// exists is checked and never changed: one that is not whole is reported (the other
+// database is still made) and the call raises. Returns the messages for the user.
 QStringList SetupDataFolder(const QString &AFolder, const TSetupOptions &AOptions = {});
 
 } // namespace DatabaseSetup

@@ -3,7 +3,8 @@
 // into the program, and brings them to the current version with the schema update
 // runner: the update blocks, then the stored procedures of the procedure pack
 // mtsFBPRC.azt, which lives in the program's folder. The update log is written to
-// DBUpdate/ in the data folder.
+// DBUpdate/ in the data folder. A database that exists is checked; one that is not
+// whole makes the program end with exit code 1, and the file stays as it is.
 #include "misafira/database/DatabaseSetup.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -22,7 +23,7 @@ void Out(FILE *AStream, const QString &AText) {
 void Usage() {
   Out(stderr, QStringLiteral("Kullanım: misafira_dbsetup [--kullanici AD] [--parola-ortam DEĞİŞKEN] <veri klasörü>\n"
                              "  Veri klasöründe MISAFIRA.FDB ve DOSYA.FDB veritabanlarını oluşturur.\n"
-                             "  Var olan bir veritabanı dosyasına dokunulmaz.\n"
+                             "  Var olan bir veritabanı dosyası denetlenir, değiştirilmez.\n"
                              "  --kullanici      veritabanı kullanıcısı (varsayılan: derleme ayarı)\n"
                              "  --parola-ortam   parolanın okunacağı ortam değişkeni (varsayılan: derleme ayarı)"));
 }

@@ -11,7 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace DbDriver;
 using DatabaseScripts::TUpdateBlock;
@@ -423,14 +427,26 @@ TEST(DataFolderSetupTest, EmptyFolderGetsBothDatabasesAtTheCurrentVersion) {
               1);
     auto F = Open(Folder + QStringLiteral("/DOSYA.FDB"));
     EXPECT_EQ(Tables(*F), (QStringList{QStringLiteral("DOSYA"), QStringLiteral("DOSYA_DETAY")}));
+    // Built with forced writes off, they end with them on.
+    EXPECT_EQ(One(*C, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
+    EXPECT_EQ(One(*F, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
     EXPECT_EQ(One(*F, QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'DOSYA_GEN'")).toInt(), 1);
   }
-  // A second run leaves the files alone.
-  const QDateTime Before = QFileInfo(Folder + QStringLiteral("/MISAFIRA.FDB")).lastModified();
+  // A second run checks the files and leaves them as they are (opening a database
+  // writes its header, so the files' times are not the measure: their rows are).
+  {
+    auto C = Open(Folder + QStringLiteral("/MISAFIRA.FDB"));
+    C->StartTransaction();
+    Exec(*C, QStringLiteral("INSERT INTO ODA_TIP (BLOTKODU, TANIMI) VALUES (1, 'DBL')"));
+    C->Commit(false);
+  }
+  const qint64 Size = QFileInfo(Folder + QStringLiteral("/MISAFIRA.FDB")).size();
   const QStringList Again = DatabaseSetup::SetupDataFolder(Folder, Options());
   ASSERT_EQ(Again.size(), 2);
   EXPECT_TRUE(Again[0].contains(QStringLiteral("zaten var")));
-  EXPECT_EQ(QFileInfo(Folder + QStringLiteral("/MISAFIRA.FDB")).lastModified(), Before);
+  EXPECT_EQ(QFileInfo(Folder + QStringLiteral("/MISAFIRA.FDB")).size(), Size);
+  auto C = Open(Folder + QStringLiteral("/MISAFIRA.FDB"));
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT TANIMI FROM ODA_TIP WHERE BLOTKODU = 1")).toString(), QStringLiteral("DBL"));
 }
 
 TEST(DataFolderSetupTest, FailedCreationLeavesNoFileBehind) {
@@ -533,9 +549,37 @@ TRun RunSetup(const QStringList &AArgs, const QProcessEnvironment &AEnv = QProce
   QProcess P;
   P.setProcessEnvironment(AEnv);
   P.start(QStringLiteral(MISAFIRA_DBSETUP_EXE), AArgs);
-  EXPECT_TRUE(P.waitForFinished(120000));
+  if (!P.waitForFinished(120000)) {
+    ADD_FAILURE() << "the set-up did not end within two minutes (hangs)";
+    P.kill();
+    P.waitForFinished();
+  }
   return {P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1, QString::fromLocal8Bit(P.readAllStandardOutput()),
           QString::fromLocal8Bit(P.readAllStandardError())};
+}
+
+// The environment of a set-up with an engine configuration and lock folder of its own
+// (below ACache), as a user's first run has.
+QProcessEnvironment OwnEngineEnv(const QString &ACache) {
+  QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+  E.remove(QStringLiteral("FIREBIRD"));
+  E.remove(QStringLiteral("FIREBIRD_LOCK"));
+  E.insert(QStringLiteral("XDG_CACHE_HOME"), ACache);
+  return E;
+}
+
+// The whole hotel database as the set-up makes it: 38 tables, version 17, the five
+// stored procedures, forced writes on.
+void ExpectWholeHotelDatabase(const QString &APath) {
+  auto C = Open(APath);
+  QStringList All = BaseTables + BlockTables;
+  All.sort();
+  EXPECT_EQ(Tables(*C), All);
+  EXPECT_EQ(Tables(*C).size(), 38);
+  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")).toInt(),
+            5);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
 }
 } // namespace
 
@@ -571,5 +615,102 @@ TEST(SetupProgramTest, CreatesBothDatabasesAndReportsFailures) {
   R = RunSetup({Testing::Home() + QStringLiteral("dosya/alt")});
   EXPECT_EQ(R.Code, 1);
   EXPECT_TRUE(R.Err.startsWith(QStringLiteral("Hata: Veri klasörü oluşturulamadı"))) << R.Err.toStdString();
+}
+
+TEST(SetupProgramTest, AKilledRunLeavesAWholeDatabaseOrNoneAndTheNextRunFinishes) {
+  const QProcessEnvironment Env = OwnEngineEnv(Testing::Home() + QStringLiteral("cache"));
+  for (const int Ms : {100, 500, 1200}) {
+    SCOPED_TRACE(Ms);
+    const QString Folder = Testing::Home() + QStringLiteral("veri%1").arg(Ms);
+    {
+      QProcess P;
+      P.setProcessEnvironment(Env);
+      P.start(QStringLiteral(MISAFIRA_DBSETUP_EXE), {Folder});
+      ASSERT_TRUE(P.waitForStarted());
+      QThread::msleep(Ms);
+      P.kill();
+      ASSERT_TRUE(P.waitForFinished(30000));
+    }
+    // Under the final names: a whole database or nothing.
+    if (QFileInfo::exists(Folder + QStringLiteral("/MISAFIRA.FDB"))) {
+      EXPECT_EQ(DatabaseSetup::HotelDatabaseProblem(Folder + QStringLiteral("/MISAFIRA.FDB"), Options()).toStdString(), "");
+    }
+    if (QFileInfo::exists(Folder + QStringLiteral("/DOSYA.FDB"))) {
+      EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()).toStdString(), "");
+    }
+    const TRun R = RunSetup({Folder}, Env);
+    ASSERT_EQ(R.Code, 0) << R.Out.toStdString() << R.Err.toStdString();
+    ExpectWholeHotelDatabase(Folder + QStringLiteral("/MISAFIRA.FDB"));
+    EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()).toStdString(), "");
+    // The half-built files of the killed run are gone.
+    EXPECT_EQ(QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("DBUpdate"), QStringLiteral("DOSYA.FDB"), QStringLiteral("MISAFIRA.FDB")}));
+  }
+}
+
+TEST(SetupProgramTest, AFileThatIsNotAWholeDatabaseIsReportedAndLeftAsItIs) {
+  QByteArray Random(64 * 1024, '\0');
+  QRandomGenerator Gen(12);
+  for (char &B : Random)
+    B = char(Gen.bounded(256));
+  struct TCase {
+    const char *Name;
+    std::function<void(const QString &)> Make; // makes MISAFIRA.FDB
+    const char *Says;
+    bool EngineOpensIt; // a Firebird database: the engine may touch its header
+  };
+  const TCase Cases[] = {
+      {"zero bytes", [](const QString &P) { WriteFileBytes(P, QByteArray()); }, "Dosya boş", false},
+      {"random bytes", [&](const QString &P) { WriteFileBytes(P, Random); }, "Firebird veritabanı olarak açılamadı",
+       false},
+      {"a folder", [](const QString &P) { ASSERT_TRUE(QDir().mkpath(P + QStringLiteral("/içerik"))); }, "klasöre ait",
+       false},
+      {"the file database", [](const QString &P) { ASSERT_TRUE(QFile::copy(Testing::FileDatabase(), P)); },
+       "bir otel veritabanı değil", true},
+      {"a hotel database at version 0",
+       [](const QString &P) { ASSERT_TRUE(QFile::copy(Testing::HotelDatabase(Testing::THotelDbLevel::Base), P)); },
+       "sürümü 0; bu kurulumun sürümü 17", true},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Testing::NewHome();
+    const QString Folder = Testing::Home() + QStringLiteral("veri");
+    const QString Path = Folder + QStringLiteral("/MISAFIRA.FDB");
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    Case.Make(Path);
+    const QByteArray Before = QFileInfo(Path).isFile() ? ReadFileBytes(Path) : QByteArray();
+    const qint64 Size = QFileInfo(Path).size();
+    for (int Run = 0; Run < 2; ++Run) { // every run says so again
+      const TRun R = RunSetup({Folder});
+      EXPECT_EQ(R.Code, 1) << R.Out.toStdString();
+      EXPECT_TRUE(R.Err.startsWith(QStringLiteral("Hata: Otel veritabanı kullanılamıyor: ") + Path))
+          << R.Err.toStdString();
+      EXPECT_TRUE(R.Err.contains(QString::fromUtf8(Case.Says))) << R.Err.toStdString();
+      EXPECT_TRUE(R.Err.contains(QStringLiteral("Dosyaya dokunulmadı."))) << R.Err.toStdString();
+      EXPECT_FALSE(R.Out.contains(QStringLiteral("Veritabanları hazır")));
+    }
+    // Left as it was; the file database beside it is made all the same.
+    if (QLatin1String(Case.Name) == QLatin1String("a folder"))
+      EXPECT_EQ(QDir(Path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("içerik")});
+    else if (Case.EngineOpensIt)
+      EXPECT_EQ(QFileInfo(Path).size(), Size);
+    else
+      EXPECT_EQ(ReadFileBytes(Path), Before);
+    EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()).toStdString(), "");
+  }
+}
+
+TEST(SetupProgramTest, ADataFolderWithTurkishLettersUnderTheCLocale) {
+  const QString Folder = Testing::Home() + QStringLiteral("Otel Verileri/Şişli İğneada");
+  QProcessEnvironment Env = OwnEngineEnv(Testing::Home() + QStringLiteral("önbellek"));
+  Env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+  Env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+  for (int Run = 0; Run < 2; ++Run) { // made, then checked
+    const TRun R = RunSetup({Folder}, Env);
+    ASSERT_EQ(R.Code, 0) << R.Out.toStdString() << R.Err.toStdString();
+    EXPECT_TRUE(R.Out.contains(QStringLiteral("Veritabanları hazır: ") + Folder)) << R.Out.toStdString();
+  }
+  ExpectWholeHotelDatabase(Folder + QStringLiteral("/MISAFIRA.FDB"));
+  EXPECT_EQ(DatabaseSetup::FileDatabaseProblem(Folder + QStringLiteral("/DOSYA.FDB"), Options()).toStdString(), "");
 }
 #endif

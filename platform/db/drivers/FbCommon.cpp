@@ -8,8 +8,16 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace Firebird;
 
@@ -97,11 +105,92 @@ void UseSharedEmbeddedRoot() {
   qputenv("FIREBIRD", QFile::encodeName(Root));
 }
 
+// Name of our own lock file in the engine's lock folder.
+constexpr const char *EngineUseLockName = "misafira.lock";
+
+// Removes the engine's files from the lock folder AFolder (all but our lock file),
+// unless one of them is still in use: the engine holds a lock on each file it has
+// mapped, so a process that does not take our lock (isql-fb started with the same
+// values, for one) keeps the folder as it is.
+void ClearStaleEngineFiles(const QString &AFolder) {
+  const QStringList Names = QDir(AFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  std::vector<int> Held;
+  QStringList Paths;
+  bool InUse = false;
+  for (const QString &N : Names) {
+    if (N == QLatin1String(EngineUseLockName))
+      continue;
+    const QString Path = AFolder + QLatin1Char('/') + N;
+    const int Fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (Fd < 0)
+      continue;
+    Held.push_back(Fd);
+    if (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+      InUse = true;
+      break;
+    }
+    Paths << Path;
+  }
+  if (!InUse)
+    for (const QString &P : Paths)
+      ::unlink(QFile::encodeName(P).constData());
+  for (int Fd : Held)
+    ::close(Fd);
+}
+
+// The engine keeps its lock tables, the init mutex and the monitoring and trace files
+// in a lock folder; the installed default is one folder for the whole machine, which
+// an ordinary user may not write and where the leftovers of a killed process meet
+// every other user's programs. Our processes use a folder of this user's own beside
+// the private configuration (mode 0700), the same for both programs so that they still
+// share database files. Every process holds our lock file in it shared for as long as
+// it runs; a start that gets it exclusively knows that no process of ours uses the
+// folder, and clears what a killed process may have left there first. A FIREBIRD_LOCK
+// that names another folder is left alone.
+void UsePrivateLockFolder(const QString &ACache) {
+  const QString Folder = ACache + QStringLiteral("/misafira/firebird-lock");
+  if (qEnvironmentVariableIsSet("FIREBIRD_LOCK") &&
+      QDir(qEnvironmentVariable("FIREBIRD_LOCK")).absolutePath() != Folder)
+    return;
+  if (!QDir().mkpath(Folder))
+    return;
+  const QByteArray Name = QFile::encodeName(Folder);
+  struct stat St {};
+  if (::lstat(Name.constData(), &St) != 0 || !S_ISDIR(St.st_mode) || St.st_uid != ::getuid())
+    return;
+  if ((St.st_mode & 07777) != 0700 && ::chmod(Name.constData(), 0700) != 0)
+    return;
+  const int Fd = ::open((Name + '/' + EngineUseLockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (Fd < 0)
+    return;
+  if (::flock(Fd, LOCK_EX | LOCK_NB) == 0)
+    ClearStaleEngineFiles(Folder);
+  // Kept for the life of the process (the kernel lets it go however the process ends).
+  while (::flock(Fd, LOCK_SH) != 0 && errno == EINTR) {
+  }
+  qputenv("FIREBIRD_LOCK", Name);
+}
+
+// The engine turns file names from UTF-8 into the character set of the process locale
+// (read once, when it starts): under a locale without UTF-8 (LC_ALL=C) a name with
+// Turkish letters cannot be turned. Names are UTF-8 whatever the locale, so the
+// character type is made UTF-8 before the engine starts.
+void UseUtf8CharacterType() {
+  if (QByteArray(::nl_langinfo(CODESET)) == "UTF-8")
+    return;
+  if (!::setlocale(LC_CTYPE, "C.UTF-8"))
+    ::setlocale(LC_CTYPE, "C.utf8");
+}
+
 } // namespace
 
 IMaster *Master() {
   static IMaster *const M = [] {
+    UseUtf8CharacterType();
     UseSharedEmbeddedRoot();
+    const QString Cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!Cache.isEmpty())
+      UsePrivateLockFolder(Cache);
     return fb_get_master_interface();
   }();
   return M;

@@ -10,7 +10,9 @@
 
 namespace DbDriver {
 
-// The client library's master interface.
+// The client library's master interface. The first call prepares the embedded engine:
+// a configuration and a lock folder of the user's own, file names in UTF-8 whatever
+// the process locale (see FbCommon.cpp).
 Firebird::IMaster *Master();
 
 // A status object whose wrapper raises Firebird::FbException on errors.

@@ -24,7 +24,7 @@ void PutLogin(ThrowStatusWrapper *ASt, IXpbBuilder *ADpb, const QString &AServer
 
 void CreateFirebirdDatabase(const QString &APath, const QString &AServer, const QString &AUser,
                             const QString &APassword, int APageSize,
-                            const QString &ADefaultCharset) {
+                            const QString &ADefaultCharset, bool AForcedWrites) {
   FbStatus St;
   try {
     IAttachment *A = FbAttach(St.W(), Target(APath, AServer), true, [&](IXpbBuilder *Dpb) {
@@ -33,6 +33,7 @@ void CreateFirebirdDatabase(const QString &APath, const QString &AServer, const 
       Dpb->insertInt(St.W(), isc_dpb_sql_dialect, SQL_DIALECT_V6);
       if (!ADefaultCharset.isEmpty())
         Dpb->insertString(St.W(), isc_dpb_set_db_charset, ADefaultCharset.toLatin1().constData());
+      Dpb->insertInt(St.W(), isc_dpb_force_write, AForcedWrites ? 1 : 0);
     });
     FbEndAttachment(St.W(), A);
   } catch (const FbException &E) {
@@ -48,6 +49,20 @@ void DropFirebirdDatabase(const QString &APath, const QString &AServer, const QS
       PutLogin(St.W(), Dpb, AServer, AUser, APassword);
     });
     FbEndAttachment(St.W(), A, true);
+  } catch (const FbException &E) {
+    FbRaise(E.getStatus());
+  }
+}
+
+void SetFirebirdForcedWrites(const QString &APath, const QString &AServer, const QString &AUser,
+                             const QString &APassword, bool AOn) {
+  FbStatus St;
+  try {
+    IAttachment *A = FbAttach(St.W(), Target(APath, AServer), false, [&](IXpbBuilder *Dpb) {
+      PutLogin(St.W(), Dpb, AServer, AUser, APassword);
+      Dpb->insertInt(St.W(), isc_dpb_force_write, AOn ? 1 : 0);
+    });
+    FbEndAttachment(St.W(), A);
   } catch (const FbException &E) {
     FbRaise(E.getStatus());
   }

@@ -1,0 +1,284 @@
+// The embedded engine's folders: a lock folder of the user's own, a process killed
+// while it holds the engine, an ordinary user, file names under any locale. The
+// processes are this test program again, each running one of the DISABLED_ tests below.
+#include "platform/db/drivers/DbDriver.h"
+#include "platform/db/drivers/FbDatabaseTools.h"
+#include "testing/TestHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace DbDriver;
+
+namespace {
+
+const QString User = QStringLiteral("SYSDBA");
+const QString Password = QStringLiteral("masterkey");
+
+std::unique_ptr<IDbConnection> Connect(const QString &APath) {
+  auto C = CreateDbConnection(QStringLiteral("IB"));
+  TDbConnectParams P;
+  P.Database = APath;
+  P.UserName = User;
+  P.Password = Password;
+  C->Open(P);
+  return C;
+}
+
+void Exec(IDbConnection &C, const QString &ASql, const QVector<QVariant> &AParams = {}) {
+  auto S = C.Prepare(ASql);
+  S->Execute(AParams);
+  S->CloseCursor();
+}
+
+QVariant One(IDbConnection &C, const QString &ASql) {
+  auto S = C.Prepare(ASql);
+  S->Execute({});
+  const QVariant V = S->Fetch() ? S->Value(0) : QVariant();
+  S->CloseCursor();
+  return V;
+}
+
+void Say(const QByteArray &ALine) {
+  std::fputs((ALine + '\n').constData(), stdout);
+  std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------- the child processes
+
+// Opens MISAFIRA_TEST_DB, changes the row of T and holds the uncommitted change until
+// it is killed.
+TEST(EngineChild, DISABLED_HoldsARowUntilKilled) {
+  auto C = Connect(qEnvironmentVariable("MISAFIRA_TEST_DB"));
+  C->StartTransaction();
+  Exec(*C, QStringLiteral("UPDATE T SET N = N + 100 WHERE ID = 1"));
+  Say("HOLDING");
+  for (;;)
+    QThread::sleep(1);
+}
+
+// Opens MISAFIRA_TEST_DB (any database) and keeps it open, with a transaction that
+// has read it, until it is killed.
+TEST(EngineChild, DISABLED_StaysAttached) {
+  auto C = Connect(qEnvironmentVariable("MISAFIRA_TEST_DB"));
+  C->StartTransaction();
+  Say("ATTACHED TABLES=" + One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+                               .toString()
+                               .toUtf8());
+  for (;;)
+    QThread::sleep(1);
+}
+
+// Changes the row of T in MISAFIRA_TEST_DB, commits and says the new value.
+TEST(EngineChild, DISABLED_ChangesTheRow) {
+  auto C = Connect(qEnvironmentVariable("MISAFIRA_TEST_DB"));
+  C->StartTransaction();
+  Exec(*C, QStringLiteral("UPDATE T SET N = N + 1 WHERE ID = 1"));
+  C->Commit(false);
+  Say("N=" + One(*C, QStringLiteral("SELECT N FROM T WHERE ID = 1")).toString().toUtf8());
+}
+
+// Creates the database MISAFIRA_TEST_DB, stores and reads Turkish text in it and says
+// the lock folder the engine used.
+TEST(EngineChild, DISABLED_CreatesAndOpens) {
+  const QString Path = qEnvironmentVariable("MISAFIRA_TEST_DB");
+  CreateFirebirdDatabase(Path, QString(), User, Password);
+  auto C = Connect(Path);
+  Exec(*C, QStringLiteral("CREATE TABLE T (S VARCHAR(20))"));
+  Exec(*C, QStringLiteral("INSERT INTO T VALUES (?)"), {QStringLiteral("Şişli İğneada")});
+  Say("TEXT=" + One(*C, QStringLiteral("SELECT S FROM T")).toString().toUtf8());
+  Say("LOCK=" + qgetenv("FIREBIRD_LOCK"));
+}
+
+// ---------------------------------------------------------------- the parent side
+
+struct TChildRun {
+  int Code = -1;
+  QString Out, Err;
+};
+
+// The environment of a child with a cache folder (so a configuration and lock folder)
+// of its own.
+QProcessEnvironment ChildEnv(const QString &ACache, const QString &ADb) {
+  QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+  E.remove(QStringLiteral("FIREBIRD"));
+  E.remove(QStringLiteral("FIREBIRD_LOCK"));
+  E.insert(QStringLiteral("XDG_CACHE_HOME"), ACache);
+  E.insert(QStringLiteral("MISAFIRA_TEST_DB"), ADb);
+  return E;
+}
+
+QStringList ChildArgs(const char *ATest) {
+  return {QStringLiteral("--gtest_also_run_disabled_tests"),
+          QStringLiteral("--gtest_filter=EngineChild.") + QLatin1String(ATest)};
+}
+
+// Starts a child and waits until it prints AWord (it keeps running).
+void StartHolding(QProcess &P, const QProcessEnvironment &AEnv, const char *ATest, const QByteArray &AWord) {
+  P.setProcessEnvironment(AEnv);
+  P.start(QCoreApplication::applicationFilePath(), ChildArgs(ATest));
+  QByteArray Out;
+  while (!Out.contains(AWord) && P.state() != QProcess::NotRunning && P.waitForReadyRead(60000))
+    Out += P.readAllStandardOutput();
+  ASSERT_TRUE(Out.contains(AWord)) << Out.constData() << P.readAllStandardError().constData();
+}
+
+// Runs a child to its end (through AVia with its arguments AViaArgs when given); one
+// that does not end within a minute is killed and fails.
+TChildRun RunChild(const QProcessEnvironment &AEnv, const char *ATest, const QString &AVia = QString(),
+                   const QStringList &AViaArgs = {}) {
+  QString Program = QCoreApplication::applicationFilePath();
+  QStringList Args = ChildArgs(ATest);
+  if (!AVia.isEmpty()) {
+    Args = AViaArgs + QStringList{Program} + Args;
+    Program = AVia;
+  }
+  QProcess P;
+  P.setProcessEnvironment(AEnv);
+  P.start(Program, Args);
+  if (!P.waitForFinished(60000)) {
+    P.kill();
+    P.waitForFinished();
+    ADD_FAILURE() << ATest << " did not end within a minute (hangs)";
+  }
+  return {P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1, QString::fromUtf8(P.readAllStandardOutput()),
+          QString::fromUtf8(P.readAllStandardError())};
+}
+
+QString MakeRowDatabase(const QString &APath) {
+  CreateFirebirdDatabase(APath, QString(), User, Password);
+  auto C = Connect(APath);
+  Exec(*C, QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, N INTEGER)"));
+  Exec(*C, QStringLiteral("INSERT INTO T VALUES (1, 0)"));
+  return APath;
+}
+
+TEST(EmbeddedEngineFoldersTest, TheLockFolderIsTheUsersOwnAndHeldWhileWeRun) {
+  auto C = Connect(MakeRowDatabase(Testing::Home() + QStringLiteral("a.fdb")));
+  const QString Folder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/misafira/firebird-lock");
+  EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), Folder);
+  struct stat St {};
+  ASSERT_EQ(::lstat(QFile::encodeName(Folder).constData(), &St), 0);
+  EXPECT_TRUE(S_ISDIR(St.st_mode));
+  EXPECT_EQ(St.st_mode & 07777, 0700u);
+  EXPECT_EQ(St.st_uid, ::getuid());
+  // The engine's files are there, and our lock is held shared for as long as we run.
+  EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/fb_init")));
+  const int Fd = ::open(QFile::encodeName(Folder + QStringLiteral("/misafira.lock")).constData(), O_RDONLY);
+  ASSERT_GE(Fd, 0);
+  EXPECT_NE(::flock(Fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(::flock(Fd, LOCK_SH | LOCK_NB), 0);
+  ::close(Fd);
+}
+
+TEST(EmbeddedEngineFoldersTest, AProcessKilledWhileHoldingTheEngineNeverHangsTheNextStart) {
+  struct TCase {
+    const char *Name;
+    bool PeerStaysAttached; // another of our processes holds the folder throughout
+  };
+  const TCase Cases[] = {{"alone", false}, {"beside a process that stays", true}};
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Testing::NewHome();
+    const QString Db = MakeRowDatabase(Testing::Home() + QStringLiteral("k.fdb"));
+    const QProcessEnvironment Env = ChildEnv(Testing::Home() + QStringLiteral("cache"), Db);
+    QProcess Peer;
+    if (Case.PeerStaysAttached)
+      StartHolding(Peer, Env, "DISABLED_StaysAttached", "ATTACHED");
+    {
+      QProcess Holder;
+      StartHolding(Holder, Env, "DISABLED_HoldsARowUntilKilled", "HOLDING");
+      Holder.kill(); // SIGKILL: nothing of it runs any more
+      ASSERT_TRUE(Holder.waitForFinished(30000));
+    }
+    // A leftover of the engine's: cleared only when no process of ours uses the folder.
+    const QString Lock = Testing::Home() + QStringLiteral("cache/misafira/firebird-lock/");
+    ASSERT_TRUE(QFileInfo(Lock).isDir());
+    QFile Stale(Lock + QStringLiteral("fb_stale_leftover"));
+    ASSERT_TRUE(Stale.open(QIODevice::WriteOnly));
+    Stale.close();
+
+    const TChildRun R = RunChild(Env, "DISABLED_ChangesTheRow");
+    EXPECT_EQ(R.Code, 0) << R.Err.toStdString();
+    EXPECT_TRUE(R.Out.contains(QStringLiteral("N=1"))) << R.Out.toStdString(); // the killed change is gone
+    EXPECT_EQ(QFileInfo::exists(Stale.fileName()), Case.PeerStaysAttached);
+    if (Case.PeerStaysAttached) {
+      Peer.kill();
+      Peer.waitForFinished(30000);
+    }
+  }
+}
+
+TEST(EmbeddedEngineFoldersTest, PathsWithTurkishLettersUnderAnyLocale) {
+  const char *Locales[] = {"C", "POSIX"};
+  for (const char *L : Locales) {
+    SCOPED_TRACE(L);
+    Testing::NewHome();
+    const QString Folder = Testing::Home() + QStringLiteral("Otel Verileri/Şişli İğneada");
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    QProcessEnvironment Env = ChildEnv(Testing::Home() + QStringLiteral("önbellek"), Folder + QStringLiteral("/Ç.FDB"));
+    Env.insert(QStringLiteral("LC_ALL"), QLatin1String(L));
+    Env.insert(QStringLiteral("LANG"), QLatin1String(L));
+    const TChildRun R = RunChild(Env, "DISABLED_CreatesAndOpens");
+    EXPECT_EQ(R.Code, 0) << R.Out.toStdString() << R.Err.toStdString();
+    EXPECT_TRUE(R.Out.contains(QStringLiteral("TEXT=Şişli İğneada"))) << R.Out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/Ç.FDB")));
+  }
+}
+
+TEST(EmbeddedEngineFoldersTest, AnOrdinaryUserCreatesAndOpensDatabases) {
+  if (::getuid() != 0)
+    GTEST_SKIP() << "runs as root only: it starts the child as the user nobody";
+  const QString SetPriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+  const passwd *Nobody = ::getpwnam("nobody");
+  if (SetPriv.isEmpty() || !Nobody)
+    GTEST_SKIP() << "setpriv or the user nobody is missing";
+  // A home of the user's own, in a folder the user can reach.
+  QTemporaryDir Top(QDir::tempPath() + QStringLiteral("/misafira-nobody-XXXXXX"));
+  ASSERT_TRUE(Top.isValid());
+  ASSERT_EQ(::chmod(QFile::encodeName(Top.path()).constData(), 0755), 0);
+  const QString Home = Top.path() + QStringLiteral("/home");
+  ASSERT_TRUE(QDir().mkpath(Home + QStringLiteral("/veri")));
+  for (const QString &P : {Home, Home + QStringLiteral("/veri")})
+    ASSERT_EQ(::chown(QFile::encodeName(P).constData(), Nobody->pw_uid, Nobody->pw_gid), 0);
+  // The test program must be reachable for that user (a build folder below a private
+  // home is not).
+  if (::access(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), X_OK) != 0)
+    GTEST_SKIP();
+  QProcessEnvironment Env = ChildEnv(QString(), Home + QStringLiteral("/veri/T.FDB"));
+  Env.remove(QStringLiteral("XDG_CACHE_HOME"));
+  Env.remove(QStringLiteral("MISAFIRA_HOME"));
+  Env.insert(QStringLiteral("HOME"), Home);
+  Env.insert(QStringLiteral("TMPDIR"), Home);
+  const TChildRun R =
+      RunChild(Env, "DISABLED_CreatesAndOpens", SetPriv,
+               {QStringLiteral("--reuid=%1").arg(Nobody->pw_uid), QStringLiteral("--regid=%1").arg(Nobody->pw_gid),
+                QStringLiteral("--clear-groups"), QStringLiteral("--")});
+  if (R.Err.contains(QStringLiteral("Permission denied")) && R.Out.isEmpty() && R.Code == 126)
+    GTEST_SKIP() << "the test program cannot be run as nobody";
+  EXPECT_EQ(R.Code, 0) << R.Out.toStdString() << R.Err.toStdString();
+  EXPECT_TRUE(R.Out.contains(QStringLiteral("TEXT=Şişli İğneada"))) << R.Out.toStdString();
+  EXPECT_TRUE(R.Out.contains(QStringLiteral("LOCK=") + Home + QStringLiteral("/.cache/misafira/firebird-lock")))
+      << R.Out.toStdString();
+  struct stat St {};
+  ASSERT_EQ(::stat(QFile::encodeName(Home + QStringLiteral("/veri/T.FDB")).constData(), &St), 0);
+  EXPECT_EQ(St.st_uid, Nobody->pw_uid);
+}
+
+} // namespace
