@@ -14,7 +14,7 @@ namespace {
 const char *const CctsNs = "urn:un:unece:uncefact:documentation:2";
 const char *const QdtNs = "urn:oasis:names:specification:ubl:schema:xsd:QualifiedDatatypes-2";
 const char *const UbltrNs = "urn:oasis:names:specification:ubl:schema:xsd:TurkishCustomizationExtensionComponents";
-const char *const UdtNs = "urn:un:unece:uncefact:data:" "specifi" "cation" ":UnqualifiedDataTypesSchemaModule:2";
+const char *const UdtNs = "urn:un:unece:uncefact:data:specification:UnqualifiedDataTypesSchemaModule:2";
 
 QString Element(const QString &AName, const QString &AValue, const QString &AAttribute = QString()) {
   return QStringLiteral("<cbc:%1%2>%3</cbc:%1>")
