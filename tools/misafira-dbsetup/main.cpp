@@ -5,6 +5,7 @@
 // mtsFBPRC.azt, which lives in the program's folder. The update log is written to
 // DBUpdate/ in the data folder.
 #include "misafira/database/DatabaseSetup.h"
+#include "platform/db/drivers/DbDriver.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ void Usage() {
 } // namespace
 
 int main(int argc, char *argv[]) {
+  DbDriver::TClientShutdown ClientShutdown; // after everything else, on every way out
   QCoreApplication App(argc, argv);
   const QStringList Args = App.arguments().mid(1);
   DatabaseSetup::TSetupOptions O;
