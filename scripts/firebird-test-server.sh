@@ -170,6 +170,11 @@ EOF
 stop() {
   local dir=$1
   [ -e "$dir" ] || [ -L "$dir" ] || return 0
+  # An empty folder (a start that failed before it marked the folder) is only removed.
+  if [ -d "$dir" ] && [ ! -L "$dir" ] && [ -z "$(ls -A "$dir")" ]; then
+    rmdir "$dir"
+    return 0
+  fi
   [ -d "$dir" ] && [ ! -L "$dir" ] && ours "$dir" || die "$dir was not made by this script: left alone"
   if server_running "$dir"; then
     local pid i
