@@ -11,17 +11,10 @@
 option(MISAFIRA_PCH "Use precompiled headers for the standard library and Qt" ON)
 
 set(MISAFIRA_PCH_CORE
-  <algorithm> <array> <atomic> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
-  <limits> <map> <memory> <optional> <set> <stdexcept> <string> <type_traits> <utility>
-  <vector>
-  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QElapsedTimer> <QFile> <QFileInfo>
-  <QHash> <QList> <QMap> <QObject> <QPointer> <QRegularExpression> <QString> <QStringList>
-  <QTimer> <QVariant> <QVector>)
-set(MISAFIRA_PCH_GUI ${MISAFIRA_PCH_CORE}
-  <QApplication> <QColor> <QComboBox> <QEvent> <QFont> <QFontMetrics> <QGuiApplication>
-  <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QMouseEvent> <QPixmap> <QPushButton>
-  <QScreen> <QStyle> <QWidget>)
-set(MISAFIRA_PCH_TEST ${MISAFIRA_PCH_GUI} <gtest/gtest.h> <gmock/gmock.h>)
+  <algorithm> <functional> <map> <memory> <set> <string> <vector>
+  <QByteArray> <QDateTime> <QList> <QObject> <QString> <QStringList> <QVariant>)
+set(MISAFIRA_PCH_GUI ${MISAFIRA_PCH_CORE} <QWidget>)
+set(MISAFIRA_PCH_TEST ${MISAFIRA_PCH_GUI} <gtest/gtest.h>)
 
 if(MISAFIRA_PCH)
   set(_pch_source ${CMAKE_BINARY_DIR}/misafira_pch.cpp)
