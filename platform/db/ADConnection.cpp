@@ -185,7 +185,9 @@ void TADConnection::CheckConnected() {
 void TADConnection::SetTransaction(TADTransaction *AValue) {
   if (AValue == FTransaction)
     return;
-  if (FTransaction)
+  // The free notification is one link for both directions: kept while the old
+  // transaction still names this connection.
+  if (FTransaction && FTransaction->Connection() != this)
     FTransaction->RemoveFreeNotification(this);
   FTransaction = AValue;
   if (FTransaction) {
@@ -282,7 +284,8 @@ TADTransaction::~TADTransaction() {
 void TADTransaction::SetConnection(TADConnection *AValue) {
   if (AValue == FConnection)
     return;
-  if (FConnection)
+  // Kept while the old connection still names this transaction (see SetTransaction).
+  if (FConnection && FConnection->Transaction() != this)
     FConnection->RemoveFreeNotification(this);
   FConnection = AValue;
   if (FConnection)
