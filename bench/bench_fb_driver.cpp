@@ -148,4 +148,13 @@ BENCHMARK(BM_RawObjectApiFetch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The database client is shut down after the runs, before the program's exit.
+int main(int argc, char **argv) {
+  DbDriver::TClientShutdown ClientShutdown;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,14 +2,22 @@
 # folder (sub-folders group the sources), except the tests/ folders, which become
 # one test program each.
 #
-#   misafira_library(NAME <target> DIR <folder> [DEPS <targets...>] [TEST_DEPS <targets...>])
+#   misafira_library(NAME <target> DIR <folder> [PCH core|gui] [DEPS <targets...>]
+#                    [TEST_DEPS <targets...>])
+#
+# PCH names the precompiled header of the library (gui unless given); the test programs
+# take the test one.
 function(misafira_library)
-  cmake_parse_arguments(ML "" "NAME;DIR" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ML "" "NAME;DIR;PCH" "DEPS;TEST_DEPS" ${ARGN})
+  if(NOT ML_PCH)
+    set(ML_PCH gui)
+  endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${ML_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${ML_DIR}/*.h)
   list(FILTER _src EXCLUDE REGEX "/tests/")
   add_library(${ML_NAME} STATIC ${_src})
   target_link_libraries(${ML_NAME} PUBLIC ${ML_DEPS})
+  misafira_use_pch(${ML_NAME} ${ML_PCH})
 
   # Every tests/ folder below the library folder is one test program.
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ML_DIR}/*.cpp)
@@ -28,6 +36,7 @@ function(misafira_library)
     file(GLOB _tsrc CONFIGURE_DEPENDS ${_d}/*.cpp ${_d}/*.h)
     add_executable(${_exe} ${_tsrc})
     target_link_libraries(${_exe} PRIVATE ${ML_NAME} misafira_testing ${ML_TEST_DEPS})
+    misafira_use_pch(${_exe} test)
     add_test(NAME ${_exe} COMMAND ${_exe})
     set_tests_properties(${_exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
   endforeach()

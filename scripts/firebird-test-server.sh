@@ -8,6 +8,11 @@
 #                                              exports for the tests)
 #   scripts/firebird-test-server.sh stop DIR    stops that server and removes DIR
 #
+# DIR must be missing or empty at the first start. The script marks the folder as its
+# own (DIR/.misafira-test-server) and refuses a folder without that mark for both
+# start and stop, so that it never removes a folder it did not make. A start on a
+# folder whose server still runs is refused as well.
+#
 # The server listens on 127.0.0.1 only, on the first free port from
 # MISAFIRA_TEST_FB_PORT (default 3056), so it never meets a system server. The
 # SYSDBA password is made at start and lives only in DIR/env (mode 0600).
@@ -17,7 +22,23 @@ FB_ROOT=/usr/lib/x86_64-linux-gnu/firebird/3.0
 FB_SERVER=/usr/sbin/firebird
 SEC_SQL=/usr/share/firebird/3.0/security.sql
 
+MARKER=.misafira-test-server
+
 die() { echo "firebird-test-server: $*" >&2; exit 1; }
+
+# True when DIR carries this script's mark.
+ours() { [ -f "$1/$MARKER" ] && [ ! -L "$1/$MARKER" ]; }
+
+# True while the server recorded in DIR/server.pid runs (a process of that number that
+# is no Firebird server is somebody else's).
+server_running() {
+  local pid
+  [ -f "$1/server.pid" ] || return 1
+  pid=$(cat "$1/server.pid" 2>/dev/null) || return 1
+  [[ "$pid" =~ ^[0-9]+$ ]] || return 1
+  kill -0 "$pid" 2>/dev/null || return 1
+  [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$FB_SERVER")" ]
+}
 
 port_in_use() {
   # A connect that succeeds means somebody listens there.
@@ -43,10 +64,22 @@ start() {
   [ -x "$FB_SERVER" ] || die "$FB_SERVER is missing (package firebird3.0-server)"
   command -v isql-fb >/dev/null || die "isql-fb is missing (package firebird3.0-utils)"
 
-  rm -rf "$dir"
-  mkdir -p "$dir/lock" "$dir/tmp"
+  if [ -e "$dir" ] || [ -L "$dir" ]; then
+    [ -d "$dir" ] && [ ! -L "$dir" ] || die "$dir is not a folder"
+    if ours "$dir"; then
+      server_running "$dir" && die "a server already runs in $dir (stop it first)"
+      # A start that did not finish: its files are ours and are made again.
+      find "$dir" -mindepth 1 -maxdepth 1 ! -name "$MARKER" -exec rm -rf {} +
+    elif [ -n "$(ls -A "$dir")" ]; then
+      die "$dir is not empty and was not made by this script: refused"
+    fi
+  else
+    mkdir -p "$dir"
+  fi
   chmod 0700 "$dir"
   dir=$(cd "$dir" && pwd)
+  echo "Folder of a private Firebird test server (scripts/firebird-test-server.sh)" > "$dir/$MARKER"
+  mkdir -p "$dir/lock" "$dir/tmp"
 
   # Own configuration root: the engine reads firebird.conf, databases.conf,
   # plugins.conf and firebird.msg from $FIREBIRD. The plugins, character sets
@@ -117,10 +150,11 @@ EOF
   # id) a watcher in its own session stops the server when that process is gone.
   if [ -n "${MISAFIRA_TEST_FB_OWNER:-}" ]; then
     # A folder already removed means "stop" has run: nothing is left to do.
-    setsid bash -c 'while kill -0 "$1" 2>/dev/null && [ -d "$3" ]; do sleep 2; done
-                    [ -d "$3" ] || exit 0
+    setsid bash -c 'while kill -0 "$1" 2>/dev/null && [ -f "$3/$4" ]; do sleep 2; done
+                    [ -f "$3/$4" ] || exit 0
                     kill "$2" 2>/dev/null; sleep 1; kill -9 "$2" 2>/dev/null; rm -rf "$3"' \
-      fbwatch "$MISAFIRA_TEST_FB_OWNER" "$(cat "$dir/server.pid")" "$dir" </dev/null >/dev/null 2>&1 &
+      fbwatch "$MISAFIRA_TEST_FB_OWNER" "$(cat "$dir/server.pid")" "$dir" "$MARKER" \
+      </dev/null >/dev/null 2>&1 &
   fi
 
   umask 077
@@ -135,19 +169,22 @@ EOF
 
 stop() {
   local dir=$1
-  [ -d "$dir" ] || return 0
-  if [ -f "$dir/server.pid" ]; then
-    local pid
+  [ -e "$dir" ] || [ -L "$dir" ] || return 0
+  # An empty folder (a start that failed before it marked the folder) is only removed.
+  if [ -d "$dir" ] && [ ! -L "$dir" ] && [ -z "$(ls -A "$dir")" ]; then
+    rmdir "$dir"
+    return 0
+  fi
+  [ -d "$dir" ] && [ ! -L "$dir" ] && ours "$dir" || die "$dir was not made by this script: left alone"
+  if server_running "$dir"; then
+    local pid i
     pid=$(cat "$dir/server.pid")
-    if kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null || true
-      local i
-      for i in $(seq 1 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-      done
-      kill -9 "$pid" 2>/dev/null || true
-    fi
+    kill "$pid" 2>/dev/null || true
+    for i in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
   fi
   rm -rf "$dir"
 }

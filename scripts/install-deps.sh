@@ -36,15 +36,59 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-# The server package would start the system's Firebird service; the tests run
-# their own server, so keep the service from starting during the install.
-if [ ! -e /usr/sbin/policy-rc.d ]; then
-  printf '#!/bin/sh\nexit 101\n' | $SUDO tee /usr/sbin/policy-rc.d >/dev/null
-  $SUDO chmod +x /usr/sbin/policy-rc.d
-  trap '$SUDO rm -f /usr/sbin/policy-rc.d' EXIT
+# As root (a minimal Debian has no sudo) the commands run as they are.
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
+  SUDO=(sudo)
 fi
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+export DEBIAN_FRONTEND=noninteractive
+
+# The server package would start the system's Firebird service; the tests run their
+# own server, so services are kept from starting during the install by a policy file
+# of our own. The file disarms itself: once this script's process is gone (even when
+# it was killed outright) it allows everything and removes itself at its next use,
+# and the next run of this script removes it as well. A policy file of somebody else
+# is left as it is.
+POLICY=/usr/sbin/policy-rc.d
+POLICY_MARK="# misafira install-deps.sh"
+ours_policy() { [ -f "$POLICY" ] && grep -q "^$POLICY_MARK" "$POLICY" 2>/dev/null; }
+remove_policy() { if ours_policy; then "${SUDO[@]}" rm -f "$POLICY"; fi; }
+if ours_policy && ! kill -0 "$(sed -n 's/^# pid \([0-9]*\)$/\1/p' "$POLICY")" 2>/dev/null; then
+  remove_policy
+fi
+if [ ! -e "$POLICY" ]; then
+  trap remove_policy EXIT
+  trap 'exit 130' INT TERM HUP
+  printf '#!/bin/sh\n%s\n# pid %s\nif kill -0 %s 2>/dev/null; then exit 101; fi\nrm -f "$0"\nexit 0\n' \
+    "$POLICY_MARK" "$$" "$$" | "${SUDO[@]}" tee "$POLICY.misafira" >/dev/null
+  "${SUDO[@]}" chmod 0755 "$POLICY.misafira"
+  "${SUDO[@]}" mv -f "$POLICY.misafira" "$POLICY"
+fi
+
+# A service the server package enables on installation is switched off again: the
+# user did not ask for it (the README says how to run the system's server).
+services=()
+for p in "${missing[@]}"; do
+  case $p in
+    firebird3.0-server) services+=(firebird3.0) ;;
+  esac
+done
+
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+for s in "${services[@]}"; do
+  if command -v deb-systemd-helper >/dev/null; then
+    "${SUDO[@]}" deb-systemd-helper disable "$s.service" >/dev/null 2>&1 || true
+  fi
+  if [ -x "/etc/init.d/$s" ] && command -v update-rc.d >/dev/null; then
+    "${SUDO[@]}" update-rc.d "$s" disable >/dev/null 2>&1 || true
+  fi
+  # Started after all (a policy file of somebody else allowed it): stopped again.
+  if [ -d /run/systemd/system ]; then
+    "${SUDO[@]}" systemctl stop "$s.service" >/dev/null 2>&1 || true
+  elif [ -x "/etc/init.d/$s" ]; then
+    "${SUDO[@]}" "/etc/init.d/$s" stop >/dev/null 2>&1 || true
+  fi
+done

@@ -1,7 +1,9 @@
 // main() of every test program: the program's application object (TApplication, a
 // QApplication) on the offscreen platform, and a fresh program folder for every test.
+// The database client is shut down last, after the application object.
 #include "testing/TestHome.h"
 
+#include "platform/db/drivers/DbDriver.h"
 #include "platform/vcl/Application.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@ class FreshHomeListener : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char **argv) {
+  DbDriver::TClientShutdown ClientShutdown;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   Testing::NewHome();

@@ -6,6 +6,7 @@
 // DBUpdate/ in the data folder. A database that exists is checked; one that is not
 // whole makes the program end with exit code 1, and the file stays as it is.
 #include "misafira/database/DatabaseSetup.h"
+#include "platform/db/drivers/DbDriver.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ void Usage() {
 } // namespace
 
 int main(int argc, char *argv[]) {
+  DbDriver::TClientShutdown ClientShutdown; // after everything else, on every way out
   QCoreApplication App(argc, argv);
   const QStringList Args = App.arguments().mid(1);
   DatabaseSetup::TSetupOptions O;

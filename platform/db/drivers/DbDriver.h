@@ -214,6 +214,24 @@ void CommitTogether(const QVector<IDbConnection *> &AConnections, bool ARetainin
 // "IB" (also "FB"), "SQLite". Raises EDatabaseError for an unknown driver name.
 std::unique_ptr<IDbConnection> CreateDbConnection(const QString &ADriverName);
 
+// Shuts the Firebird client down: ends what is still attached and stops the embedded
+// engine's threads, while the program still runs normally. Every program calls it at
+// the end of main, after its connections are closed (TClientShutdown does that); left
+// to the client library's own clean-up at exit, the engine is stopped from inside the
+// process's exit handlers instead. Does nothing when the client was never used; later
+// attachments fail.
+void ShutdownClient();
+
+// Calls ShutdownClient when it goes out of scope: the first object of main, so that it
+// ends after everything that may hold a connection (the application object as well).
+class TClientShutdown {
+public:
+  TClientShutdown() = default;
+  ~TClientShutdown() { ShutdownClient(); }
+  TClientShutdown(const TClientShutdown &) = delete;
+  TClientShutdown &operator=(const TClientShutdown &) = delete;
+};
+
 // The typed getters' reading of a text column: a whole number (a decimal text rounds half
 // away from zero) or a floating value; EConvertError when the text is no number.
 qint64 TextToInt64(const QString &AText);

@@ -8,7 +8,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -181,6 +183,8 @@ void UseUtf8CharacterType() {
   if (!::setlocale(LC_CTYPE, "C.UTF-8"))
     ::setlocale(LC_CTYPE, "C.utf8");
 }
+// Set once the master interface was taken: only then is there a client to shut down.
+std::atomic<bool> ClientInUse{false};
 
 } // namespace
 
@@ -191,9 +195,25 @@ IMaster *Master() {
     const QString Cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (!Cache.isEmpty())
       UsePrivateLockFolder(Cache);
+    ClientInUse = true;
     return fb_get_master_interface();
   }();
   return M;
+}
+
+void ShutdownClient() {
+  if (!ClientInUse.exchange(false))
+    return;
+  // The dispatcher ends the attachments still open (their work is rolled back) and
+  // the providers, the embedded engine among them, with their threads. A shutdown
+  // that does not end in time says so; the program ends anyway.
+  constexpr unsigned TimeoutMs = 30000;
+  FbQuietStatus St;
+  IProvider *Dispatcher = Master()->getDispatcher();
+  Dispatcher->shutdown(St.W(), TimeoutMs, fb_shutrsn_app_stopped);
+  Dispatcher->release();
+  if (St.Failed())
+    std::fprintf(stderr, "Firebird client shutdown: %s\n", FbStatusText(St.W()).toLocal8Bit().constData());
 }
 
 void FbPutConnectDpb(ThrowStatusWrapper *ASt, IXpbBuilder *ADpb, const QString &AServer,

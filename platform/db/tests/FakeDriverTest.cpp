@@ -141,3 +141,27 @@ TEST_F(FakeDriverTest, LostConnectionReachesTheCallerAndTheNextUseReconnects) {
   }
   EXPECT_FALSE(State.StatementsOutlived);
 }
+
+// A connection and its transaction name each other through one free-notification link:
+// when one side lets go of the other, the side that still holds a reference must still
+// hear of the other's destruction.
+TEST(ConnectionTransactionLinkTest, TheSideThatStillHoldsForgetsAFreedPartner) {
+  for (const bool ConnectionLetsGo : {true, false}) {
+    SCOPED_TRACE(ConnectionLetsGo ? "the connection lets go" : "the transaction lets go");
+    auto Con = std::make_unique<TADConnection>();
+    auto Tr = std::make_unique<TADTransaction>();
+    Con->SetTransaction(Tr.get()); // the transaction takes the connection as well
+    ASSERT_EQ(Tr->Connection(), Con.get());
+    if (ConnectionLetsGo) {
+      Con->SetTransaction(nullptr);
+      EXPECT_EQ(Tr->Connection(), Con.get());
+      Con.reset();
+      EXPECT_EQ(Tr->Connection(), nullptr);
+    } else {
+      Tr->SetConnection(nullptr);
+      EXPECT_EQ(Con->Transaction(), Tr.get());
+      Tr.reset();
+      EXPECT_EQ(Con->Transaction(), nullptr);
+    }
+  }
+}
