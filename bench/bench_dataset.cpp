@@ -238,14 +238,3 @@ void BM_CachedUpdatePost1000(benchmark::State &State) {
 BENCHMARK(BM_CachedUpdatePost1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-// The database client is shut down after the runs, before the program's exit.
-int main(int argc, char **argv) {
-  DbDriver::TClientShutdown ClientShutdown;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -5,7 +5,6 @@
 // baseline's.
 #include "misafira/database/DatabaseSetup.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -60,11 +59,3 @@ BENCHMARK(BM_SetupForcedWritesOnThroughout)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(BM_SetupForcedWritesOffWhileBuilding)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(5);
 
 } // namespace
-
-int main(int argc, char **argv) {
-  QCoreApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

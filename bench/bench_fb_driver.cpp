@@ -147,14 +147,3 @@ void BM_RawObjectApiFetch(benchmark::State &State) {
 BENCHMARK(BM_RawObjectApiFetch)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The database client is shut down after the runs, before the program's exit.
-int main(int argc, char **argv) {
-  DbDriver::TClientShutdown ClientShutdown;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -5,7 +5,6 @@
 #include "dklib/core/data/DkSQLLogU.h"
 #include "platform/rtl/ProgramFolder.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -44,13 +43,3 @@ void BM_FolderLookup(benchmark::State &State) {
 
 BENCHMARK(BM_FolderLookup)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchCheck)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char **argv) {
-  QCoreApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

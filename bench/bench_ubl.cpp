@@ -11,7 +11,6 @@
 #include "dklib/edoc/ubl/DkUBLNamespaces.h"
 #include "dklib/edoc/ubl/DkUBLSiralamaU.h"
 
-#include <QCoreApplication>
 #include <QXmlStreamWriter>
 
 #include <benchmark/benchmark.h>
@@ -262,13 +261,3 @@ void BM_QXmlStreamWriter(benchmark::State &State) {
 BENCHMARK(BM_UBLBuildAndSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UBLSortOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QXmlStreamWriter)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv) {
-  QCoreApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
