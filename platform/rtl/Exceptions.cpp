@@ -1,6 +1,8 @@
 #include "platform/rtl/Exceptions.h"
 
-Exception::Exception(const QString &AMessage) : Message(AMessage) {}
+#include "platform/rtl/StackTrace.h"
+
+Exception::Exception(const QString &AMessage) : Message(AMessage), FStackAddresses(CaptureStackAddresses()) {}
 
 const char *Exception::what() const noexcept {
   FWhat = Message.toUtf8();

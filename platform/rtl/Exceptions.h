@@ -1,9 +1,12 @@
 #pragma once
 // The Delphi exception family. Exception carries a Unicode message; EAbort is the
-// silent exception that the application object swallows.
+// silent exception that the application object swallows. Every exception keeps the call
+// stack it was made on (its return addresses; StackTrace.h reads their locations), since
+// a C++ exception that reaches a handler no longer has the stack that raised it.
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <vector>
 
 class Exception : public std::exception {
 public:
@@ -15,8 +18,16 @@ public:
   virtual QString ClassName() const { return QStringLiteral("Exception"); }
   const char *what() const noexcept override;
 
+  // The return addresses of the stack the exception was made on, innermost first (the
+  // frames of the exception classes' constructors included).
+  const std::vector<void *> &StackAddresses() const { return FStackAddresses; }
+  // Forgets the stack: for an exception made in a handler to carry the message of one
+  // that had none, whose own stack would only show the handler.
+  void ClearStack() { FStackAddresses.clear(); }
+
 private:
   mutable QByteArray FWhat;
+  std::vector<void *> FStackAddresses;
 };
 
 #define RTL_DECLARE_EXCEPTION(Name, Base)                                                          \

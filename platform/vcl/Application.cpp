@@ -22,6 +22,14 @@ void DispatchToEvents(const QList<TApplicationEvents *> &AEvents, bool &ACancel,
       ACall(*Events.at(I));
   ACancel = false;
 }
+
+// The stand-in for an exception that is not of the family: it carries the message, but
+// no stack, since one taken here would show the handler instead of the raise.
+Exception Unraised(const QString &AMessage) {
+  Exception E(AMessage);
+  E.ClearStack();
+  return E;
+}
 } // namespace
 
 void SetApplicationMessageBox(TApplicationMessageBoxProc AProc) { GMessageBoxProc = AProc; }
@@ -73,9 +81,9 @@ void TApplication::HandleException(TObject *ASender) {
     } catch (const Exception &E) {
       DoException(ASender, E);
     } catch (const std::exception &E) {
-      DoException(ASender, Exception(QString::fromUtf8(E.what())));
+      DoException(ASender, Unraised(QString::fromUtf8(E.what())));
     } catch (...) {
-      DoException(ASender, Exception(QStringLiteral("Unknown exception")));
+      DoException(ASender, Unraised(QStringLiteral("Unknown exception")));
     }
   } catch (...) {
     // A handler that fails itself must not take the event loop down.

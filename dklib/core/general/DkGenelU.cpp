@@ -337,8 +337,6 @@ TDkZenvaraGenelCmp::~TDkZenvaraGenelCmp() {
     gDkZenvaraGenel2 = nullptr;
 }
 
-void TDkZenvaraGenelCmp::SetZorlaOturumKapat(bool AValue) { FZorlaOturumKapat = AValue; }
-
 void TDkZenvaraGenelCmp::SetComponentWL(QString &ASurum, TZenvaraVersion aZenvaraVerison) {
   ProgramSurum = ASurum;
   ZenvaraVersion = aZenvaraVerison;

@@ -1089,6 +1089,13 @@ private:
   std::set<TCallProcRec *> FPendingCallProcRecs;
 };
 
+// --- Rights checks (DkGenelRights.cpp).
+namespace DkGenel {
+// The dataset operation a rights check is asked about: insert, edit, delete.
+enum TDsYetkiKontrol { dytEkle, dytDuzenle, dytSil };
+} // namespace DkGenel
+// (end of the rights checks' types)
+
 class TDkZenvaraGenelCmp : public TDkGenelCmp {
 public:
   explicit TDkZenvaraGenelCmp(TComponent *AOwner = nullptr);
@@ -1115,7 +1122,11 @@ public:
   std::unique_ptr<TStringList> PersonelYetkiZ9;
   std::unique_ptr<TStringList> PersonelYetkiModulZ9;
   std::unique_ptr<TStringList> ServerSettings;
-  // Forced session close (the rights services act on it).
+  // Forced sign-off (dklib/controls/DkGenelSignOff.cpp): true parks OnMessageHook
+  // (FSavedOnMessageHook), installs a hook that takes every message and answers No to
+  // every question, and closes the main form's MDI children (ChildFormClose, with the
+  // events processed between rounds) until none is left; false, after a true, puts the
+  // parked hook back (or none).
   bool ZorlaOturumKapat() const { return FZorlaOturumKapat; }
   void SetZorlaOturumKapat(bool AValue);
 
@@ -1142,6 +1153,31 @@ public:
   QString EIrsaliyeXMLDizini() const;
   QString EAdisyonPDFDizini() const;
   QString EAdisyonXMLDizini() const;
+
+  // --- Rights checks (DkGenelRights.cpp). Right keys are compared without regard to
+  // case, as are the names of the two staff lists; user names with LoginUserName exactly.
+  // True for the administrator and for a user of administrator level.
+  bool YetkilimiFunc() const;
+  // Whether the user holds the right (the administrator too, with YetkiliyiDahilEt).
+  bool YetkiKontrol(const QString &YetkiAdi, bool YetkiliyiDahilEt) const;
+  // The check before a card inserts, edits or deletes a record: the administrator passes;
+  // a user without YetkiName is told "Kullanıcı : <name> <surname>" and why (balloon on
+  // Control); a record of another user (DBKaydeden, DBDegistiren) is refused without
+  // DigerKulYet or outside Yetki_Kayd_Personeller / Yetki_Degs_Personeller. False when
+  // refused (the message is shown); never raises.
+  bool DataSetYetkiKontrol(DkGenel::TDsYetkiKontrol Drm, const QString &YetkiName, QWidget *Control = nullptr,
+                           const QString &DigerKulYet = QString(), const QString &DBKaydeden = QString(),
+                           const QString &DBDegistiren = QString());
+  // Work on a record of branch VTSube while the user works in AktifSube (not empty):
+  // refused with a message and the silent abort, or, with aDigerSubeDuzenle, asked
+  // (default No; No aborts silently).
+  void SubeKayitKontrol(const QString &VTSube, const QString &AktifSube, QWidget *Control, bool aDigerSubeDuzenle);
+  // In OffLineMode: refuses (message and silent abort) any entry with InsYetkiYok, else a
+  // record whose OFFLINE_DURUM is 10 (came from the central office) or 20 (sent to it).
+  void OfflineDataKontrol(TDataSet *Ds, QWidget *Control, bool InsYetkiYok);
+  // Whether a TCP server can listen on the port (APort as text) on every IPv4 interface.
+  static bool Portkontrol(const QString &APort);
+  // (end of the rights checks)
 
 private:
   bool FZorlaOturumKapat = false;
