@@ -172,8 +172,9 @@ TEST_F(EssExceptionTest, WithoutAutoSaveTheEntryWaitsForTheNextWrite) {
     ASSERT_FALSE(L.isEmpty());
     EXPECT_EQ(L[1], QStringLiteral("Bekleyen"));
     EXPECT_EQ(L.last(), CEnd);
-    if (Log)
+    if (Log) {
       EXPECT_EQ(Log->PendingLines()->Count(), 0);
+    }
   }
 }
 
