@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>

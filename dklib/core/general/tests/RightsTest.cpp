@@ -210,8 +210,9 @@ TEST_F(RightsTest, RecordsOfAnotherBranch) {
     }
     EXPECT_EQ(Aborted, C.Aborts);
     EXPECT_EQ(Said, C.Said.isEmpty() ? QStringList() : QStringList{C.Said});
-    if (!C.Said.isEmpty())
+    if (!C.Said.isEmpty()) {
       EXPECT_EQ(Kinds, QList<TMesajHookType>{C.Kind});
+    }
   }
 }
 
