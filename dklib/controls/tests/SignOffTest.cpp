@@ -70,7 +70,13 @@ protected:
     auto *F = CreateForm<TOrnekKartF>(nullptr, G);
     F->SetFormStyle(fsMDIChild);
     F->Refusals = ARefusals;
+    auto *Edit = new TEdit(F);
+    Edit->SetParent(F);
+    Edit->setGeometry(12, 12, 240, 26);
+    Edit->SetText(F->Ds.FieldByName(QStringLiteral("ADI"))->AsString());
     F->Show();
+    F->MDIWindow()->move(40 + 60 * FCards, 30 + 50 * FCards);
+    ++FCards;
     return F;
   }
 
@@ -78,6 +84,9 @@ protected:
   TForm *Main = nullptr;
   std::unique_ptr<TForm> Guard;
   QStringList Asked;
+
+private:
+  int FCards = 0;
 };
 
 TEST_F(SignOffTest, EveryChildClosesWithoutAQuestionAndTheHookComesBack) {
@@ -86,8 +95,10 @@ TEST_F(SignOffTest, EveryChildClosesWithoutAQuestionAndTheHookComesBack) {
   QPointer<TOrnekKartF> Stubborn = Card(3);
   auto *Plain = CreateForm<TForm>(nullptr);
   Plain->SetFormStyle(fsMDIChild);
+  Plain->SetCaption(QStringLiteral("Oda Listesi"));
   Plain->OnClose = [](TObject *, TCloseAction &Act) { Act = caFree; };
   Plain->Show();
+  Plain->MDIWindow()->move(420, 300);
   Testing::Settle();
   ASSERT_EQ(Main->MDIChildCount(), 4);
   const QString Shot = Testing::Home() + QStringLiteral("signoff_before.png");
