@@ -9,11 +9,9 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
+#include "testing/Artefacts.h"
 #include "testing/EventLoop.h"
-#include "testing/TestHome.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -101,13 +99,7 @@ TEST_F(SignOffTest, EveryChildClosesWithoutAQuestionAndTheHookComesBack) {
   Plain->MDIWindow()->move(420, 300);
   Testing::Settle();
   ASSERT_EQ(Main->MDIChildCount(), 4);
-  const QString Shot = Testing::Home() + QStringLiteral("signoff_before.png");
-  ASSERT_TRUE(Main->grab().save(Shot, "PNG"));
-  if (const QString Dir = qEnvironmentVariable("MISAFIRA_ARTIFACTS"); !Dir.isEmpty()) {
-    QDir().mkpath(Dir);
-    QFile::remove(Dir + QStringLiteral("/signoff_before.png"));
-    QFile::copy(Shot, Dir + QStringLiteral("/signoff_before.png"));
-  }
+  ASSERT_FALSE(Testing::SaveArtefact(Main->grab(), QStringLiteral("signoff_before.png")).isEmpty());
 
   // The cards' datasets are watched as they close: their new records are cancelled.
   int Cancelled = 0;

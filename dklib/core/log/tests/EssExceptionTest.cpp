@@ -8,11 +8,11 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
+#include "testing/Artefacts.h"
 #include "testing/EventLoop.h"
 #include "testing/TestHome.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -52,17 +52,6 @@ QStringList FileLines(const QString &APath) {
   if (!L.isEmpty() && L.last().isEmpty())
     L.removeLast();
   return L;
-}
-
-void SaveArtifact(const QPixmap &AShot, const QString &AName) {
-  const QString Path = Testing::Home() + AName;
-  ASSERT_TRUE(AShot.save(Path, "PNG"));
-  const QString Dir = qEnvironmentVariable("MISAFIRA_ARTIFACTS");
-  if (!Dir.isEmpty()) {
-    QDir().mkpath(Dir);
-    QFile::remove(Dir + QLatin1Char('/') + AName);
-    QFile::copy(Path, Dir + QLatin1Char('/') + AName);
-  }
 }
 
 // The program's own handler: counts the exceptions and notes what the log file held
@@ -114,7 +103,7 @@ TEST_F(EssExceptionTest, AnExceptionOfAButtonHandlerIsLoggedBeforeTheProgramsHan
   Button->OnClick = [](TObject *) { RaiseLockedRecord(); };
   Form->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  SaveArtifact(Form->grab(), QStringLiteral("esslog_button_form.png"));
+  ASSERT_FALSE(Testing::SaveArtefact(Form->grab(), QStringLiteral("esslog_button_form.png")).isEmpty());
   QTest::mouseClick(Button, Qt::LeftButton);
   Testing::Settle();
 
