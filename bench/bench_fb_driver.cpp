@@ -1,6 +1,7 @@
 // Fetching 100,000 rows of 10 columns from an embedded Firebird database: through
 // the driver layer (with and without reading the values) and through the client's
 // object API directly, as the baseline for the dataset engine.
+#include "bench/RawFetch.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 
@@ -109,15 +110,8 @@ void BM_DriverFetchOnly(benchmark::State &State) {
 }
 BENCHMARK(BM_DriverFetchOnly)->Unit(benchmark::kMillisecond);
 
-template <typename T> inline T At(const unsigned char *P) {
-  T V;
-  std::memcpy(&V, P, sizeof V);
-  return V;
-}
-
 // The same fetch written directly on the object API: one output buffer, every column
-// read as the typed getters give it (numbers, exact decimals as double, dates as
-// TDateTime, text bytes copied out of the buffer, CHAR without its trailing blanks).
+// read (RawFetch.h).
 void BM_RawObjectApiFetch(benchmark::State &State) {
   using namespace Firebird;
   IMaster *M = fb_get_master_interface();
@@ -131,61 +125,17 @@ void BM_RawObjectApiFetch(benchmark::State &State) {
   const QByteArray Path = Db().Path.toUtf8();
   IAttachment *Att = Prov->attachDatabase(&St, Path.constData(), Dpb->getBufferLength(&St),
                                           Dpb->getBuffer(&St));
-  char Text[1024];
   for (auto _ : State) {
     ITransaction *Tra = Att->startTransaction(&St, 0, nullptr);
     IStatement *Stmt = Att->prepare(&St, Tra, 0, Query, SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata *Out = Stmt->getOutputMetadata(&St);
-    const unsigned N = Out->getCount(&St);
-    std::vector<unsigned> Types(N), Offsets(N), NullOffsets(N), Lengths(N);
-    std::vector<double> Divisors(N, 1);
-    for (unsigned I = 0; I < N; ++I) {
-      Types[I] = Out->getType(&St, I) & ~1u;
-      Offsets[I] = Out->getOffset(&St, I);
-      NullOffsets[I] = Out->getNullOffset(&St, I);
-      Lengths[I] = Out->getLength(&St, I);
-      for (int S = Out->getScale(&St, I); S < 0; ++S)
-        Divisors[I] *= 10;
-    }
-    std::vector<unsigned char> Buf(Out->getMessageLength(&St));
+    const BenchRaw::TColumns Cols(Out, &St);
+    std::vector<unsigned char> Buf(Cols.MessageLength);
     IResultSet *Rs = Stmt->openCursor(&St, Tra, nullptr, nullptr, Out, 0);
     qint64 Sum = 0;
     double FSum = 0;
-    while (Rs->fetchNext(&St, Buf.data()) == IStatus::RESULT_OK) {
-      for (unsigned I = 0; I < N; ++I) {
-        if (At<short>(&Buf[NullOffsets[I]]))
-          continue;
-        const unsigned char *P = &Buf[Offsets[I]];
-        switch (Types[I]) {
-        case SQL_SHORT: Sum += At<short>(P); break;
-        case SQL_LONG: Sum += At<qint32>(P); break;
-        case SQL_INT64:
-          if (Divisors[I] != 1)
-            FSum += double(At<qint64>(P)) / Divisors[I];
-          else
-            Sum += At<qint64>(P);
-          break;
-        case SQL_DOUBLE: FSum += At<double>(P); break;
-        case SQL_TYPE_DATE: FSum += DbDayTicksToDateTime(At<qint32>(P) - 15018, 0); break;
-        case SQL_TIMESTAMP: FSum += DbDayTicksToDateTime(At<qint32>(P) - 15018, At<quint32>(P + 4)); break;
-        case SQL_VARYING: {
-          const unsigned short Len = At<unsigned short>(P);
-          std::memcpy(Text, P + 2, Len);
-          Sum += Len + Text[0];
-          break;
-        }
-        case SQL_TEXT: {
-          unsigned Len = Lengths[I];
-          while (Len > 0 && P[Len - 1] == ' ')
-            --Len;
-          std::memcpy(Text, P, Len);
-          Sum += Len + Text[0];
-          break;
-        }
-        default: break;
-        }
-      }
-    }
+    while (Rs->fetchNext(&St, Buf.data()) == IStatus::RESULT_OK)
+      Cols.Read(Buf.data(), Sum, FSum);
     benchmark::DoNotOptimize(Sum);
     benchmark::DoNotOptimize(FSum);
     Rs->close(&St);

@@ -10,6 +10,8 @@
 // sets the iterations of the timed benchmarks (default 3). Each memory benchmark is
 // meant to run in a process of its own (--benchmark_filter=BM_Memory/N): memory that
 // an earlier fetch of the process gave back would be taken again without growth.
+#include "bench/BenchTable.h"
+#include "bench/RawFetch.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/db/ADQuery.h"
@@ -68,31 +70,10 @@ struct TBenchDb {
     }
     const QString Making = Path + QStringLiteral(".new");
     QFile::remove(Making);
-    DbDriver::CreateFirebirdDatabase(Making, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 8192,
-                                     QStringLiteral("UTF8"));
-    {
-      auto C = Connect(Making);
-      C->ExecSQL(QStringLiteral("CREATE TABLE B10 (ID BIGINT NOT NULL PRIMARY KEY, I1 INTEGER, I2 INTEGER, "
-                                "F1 DOUBLE PRECISION, F2 NUMERIC(15,2), D1 DATE, TS TIMESTAMP, "
-                                "S1 VARCHAR(20), S2 VARCHAR(40), S3 VARCHAR(10))"));
-      C->ExecSQL(QStringLiteral(
-          "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-          "INSERT INTO B10 VALUES (:I, MOD(:I, 1000), :I * 3, :I / 7.0, MOD(:I, 10000) / 100.0, "
-          "DATEADD(MOD(:I, 3650) DAY TO DATE '2015-01-01'), DATEADD(:I SECOND TO TIMESTAMP '2024-01-01 00:00:00'), "
-          "'Misafir ' || :I, 'Oda ' || MOD(:I, 500) || ' Şişli İstanbul', 'K' || MOD(:I, 97)); "
-          "I = I + 1; END END")
-                     .arg(MaxRows));
-    }
+    BenchTable::CreateB10(Making, MaxRows);
     QFile::rename(Making, Path);
   }
-  std::unique_ptr<TADConnection> Connect(const QString &APath = QString()) const {
-    auto C = std::make_unique<TADConnection>();
-    C->SetDriverName(QStringLiteral("IB"));
-    C->Params()->SetText(QStringLiteral("Database=%1\nUser_Name=SYSDBA\nPassword=masterkey\nCharacterSet=UTF8")
-                             .arg(APath.isEmpty() ? Path : APath));
-    C->Open();
-    return C;
-  }
+  std::unique_ptr<TADConnection> Connect() const { return BenchTable::Connect(Path); }
 };
 
 TBenchDb &Db() {
@@ -100,9 +81,8 @@ TBenchDb &Db() {
   return D;
 }
 
-// The object API on its own: one attachment, one message buffer; every column is read
-// as a program needs it (numbers, exact decimals as double, dates as TDateTime, text
-// bytes copied out).
+// The object API on its own: one attachment, one message buffer, every column read
+// (RawFetch.h).
 struct TRawSession {
   Firebird::IMaster *Master = fb_get_master_interface();
   Firebird::IStatus *Status = Master->getStatus();
@@ -127,58 +107,19 @@ struct TRawSession {
   }
 };
 
-template <typename T> inline T At(const unsigned char *P) {
-  T V;
-  std::memcpy(&V, P, sizeof V);
-  return V;
-}
-
 [[gnu::noinline]] qint64 RawOpenFetch(TRawSession &R, const QByteArray &ASql) {
   using namespace Firebird;
   auto &St = R.St;
   ITransaction *Tra = R.Att->startTransaction(&St, 0, nullptr);
   IStatement *Stmt = R.Att->prepare(&St, Tra, 0, ASql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
   IMessageMetadata *Meta = Stmt->getOutputMetadata(&St);
-  const unsigned N = Meta->getCount(&St);
-  std::vector<unsigned> Types(N), Offsets(N), NullOffsets(N);
-  std::vector<double> Divisors(N, 1);
-  for (unsigned I = 0; I < N; ++I) {
-    Types[I] = Meta->getType(&St, I) & ~1u;
-    Offsets[I] = Meta->getOffset(&St, I);
-    NullOffsets[I] = Meta->getNullOffset(&St, I);
-    for (int S = Meta->getScale(&St, I); S < 0; ++S)
-      Divisors[I] *= 10;
-  }
-  std::vector<unsigned char> Buf(Meta->getMessageLength(&St));
-  char Text[256 * 4];
+  const BenchRaw::TColumns Cols(Meta, &St);
+  std::vector<unsigned char> Buf(Cols.MessageLength);
   IResultSet *Rs = Stmt->openCursor(&St, Tra, nullptr, nullptr, Meta, 0);
   qint64 Rows = 0, Sink = 0;
   double FSink = 0;
   while (Rs->fetchNext(&St, Buf.data()) == IStatus::RESULT_OK) {
-    for (unsigned I = 0; I < N; ++I) {
-      if (At<short>(&Buf[NullOffsets[I]]))
-        continue;
-      const unsigned char *P = &Buf[Offsets[I]];
-      switch (Types[I]) {
-      case SQL_INT64:
-        if (Divisors[I] != 1)
-          FSink += double(At<qint64>(P)) / Divisors[I];
-        else
-          Sink += At<qint64>(P);
-        break;
-      case SQL_LONG: Sink += At<qint32>(P); break;
-      case SQL_DOUBLE: FSink += At<double>(P); break;
-      case SQL_TYPE_DATE: FSink += DbDriver::DbDayTicksToDateTime(At<qint32>(P) - 15018, 0); break;
-      case SQL_TIMESTAMP: FSink += DbDriver::DbDayTicksToDateTime(At<qint32>(P) - 15018, At<quint32>(P + 4)); break;
-      case SQL_VARYING: {
-        const unsigned short Len = At<unsigned short>(P);
-        std::memcpy(Text, P + 2, Len);
-        Sink += Len + Text[0];
-        break;
-      }
-      default: break;
-      }
-    }
+    Cols.Read(Buf.data(), Sink, FSink);
     ++Rows;
   }
   Rs->close(&St);
