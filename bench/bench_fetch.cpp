@@ -84,7 +84,7 @@ TBenchDb &Db() {
 // The object API on its own: one attachment, one message buffer, every column read
 // (RawFetch.h).
 struct TRawSession {
-  Firebird::IMaster *Master = fb_get_master_interface();
+  Firebird::IMaster *Master = Firebird::fb_get_master_interface();
   Firebird::IStatus *Status = Master->getStatus();
   Firebird::ThrowStatusWrapper St{Status};
   Firebird::IProvider *Prov = Master->getDispatcher();

@@ -64,6 +64,7 @@ DECLARE VARIABLE H INTEGER;
 DECLARE VARIABLE P DOUBLE PRECISION;
 DECLARE VARIABLE A DOUBLE PRECISION;
 DECLARE VARIABLE M DOUBLE PRECISION;
+DECLARE VARIABLE MH DOUBLE PRECISION;
 DECLARE VARIABLE S INTEGER;
 DECLARE VARIABLE D INTEGER;
 DECLARE VARIABLE SG INTEGER;
@@ -109,8 +110,12 @@ BEGIN
       M = M * 2;
       S = S + 1;
     END
-    /* 3. The scaled value A * 10 ** H = Q / 2 ** D exactly (10 ** H = 5 ** H * 2 ** H). */
-    Q = CAST(M AS BIGINT) * CASE H WHEN 0 THEN 1 WHEN 1 THEN 5 WHEN 2 THEN 25 WHEN 3 THEN 125 ELSE 625 END;
+    /* 3. The scaled value A * 10 ** H = Q / 2 ** D exactly (10 ** H = 5 ** H * 2 ** H).
+       M goes to a whole number in two halves of 26 and 27 bits: the engine's conversion
+       of a double beyond 2 ** 52 to BIGINT may be off by one. */
+    MH = FLOOR(M / 67108864);
+    Q = CAST(MH AS BIGINT) * 67108864 + CAST(M - MH * 67108864 AS BIGINT);
+    Q = Q * CASE H WHEN 0 THEN 1 WHEN 1 THEN 5 WHEN 2 THEN 25 WHEN 3 THEN 125 ELSE 625 END;
     D = S - H;
     /* 4. A whole scaled value: every kind gives the value back. */
     IF (D <= 0) THEN
