@@ -4,8 +4,8 @@
 # the baseline, by median wall time and, when valgrind is there, by instruction count
 # (callgrind, counting only the open-and-fetch call). Run by hand; the tests never run it.
 #
-#   bench/ratios.sh                  build-release, 5 repetitions
-#   REPS=9 JOBS=2 bench/ratios.sh    more repetitions, fewer build jobs
+#   bench/ratios.sh                  build-release, 7 rounds
+#   REPS=11 JOBS=2 bench/ratios.sh   more rounds, fewer build jobs
 #   CALLGRIND_1M=1 bench/ratios.sh   also count instructions at 1,000,000 rows (slow)
 #   BUILD_DIR=/tmp/rel bench/ratios.sh
 #
@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${BUILD_DIR:-$ROOT/build-release}
-REPS=${REPS:-5}
+REPS=${REPS:-7}
 JOBS=${JOBS:-3}
 OUT=$BUILD/bench-results
 mkdir -p "$OUT"
@@ -29,15 +29,23 @@ BIN=$BUILD/bench/bench_fetch
 export MISAFIRA_BENCH_DATA=$BUILD/bench-data
 export QT_QPA_PLATFORM=offscreen
 
-# 2. Wall time: every size of the baseline and both queries, repetitions, medians.
-echo "wall time: $REPS repetitions ..." >&2
-"$BIN" --benchmark_filter='^BM_(Raw|ADQuery|DkAdQuery)/' --benchmark_repetitions="$REPS" \
-  --benchmark_format=json >"$OUT/wall.json" 2>"$OUT/wall.log"
+# 2. Wall time: the baseline and both queries taken in turn, one process and one
+# iteration a run, so that a change of the machine's load falls on all of them alike.
+rm -f "$OUT"/wall-*.json
+for R in $(seq "$REPS"); do
+  echo "wall time: round $R of $REPS ..." >&2
+  for N in 10000 100000 1000000; do
+    for B in Raw ADQuery DkAdQuery; do
+      MISAFIRA_BENCH_ITERATIONS=1 "$BIN" --benchmark_filter="^BM_$B/$N/" --benchmark_format=json \
+        >"$OUT/wall-$B-$N-$R.json" 2>>"$OUT/wall.log"
+    done
+  done
+done
 
 # 3. Memory: a process for each size, so that no earlier fetch lends it pages.
 for N in 10000 100000 1000000; do
   echo "memory: $N rows ..." >&2
-  "$BIN" --benchmark_filter="^BM_Memory/$N\$" --benchmark_format=json >"$OUT/memory-$N.json" 2>"$OUT/memory-$N.log"
+  "$BIN" --benchmark_filter="^BM_Memory/$N/" --benchmark_format=json >"$OUT/memory-$N.json" 2>"$OUT/memory-$N.log"
 done
 
 # 4. Instructions: one iteration under callgrind, counted inside the open-and-fetch call.
@@ -50,7 +58,7 @@ if command -v valgrind >/dev/null 2>&1; then
       echo "callgrind: $B, $N rows ..." >&2
       MISAFIRA_BENCH_ITERATIONS=1 valgrind --tool=callgrind --toggle-collect='*OpenFetch*' \
         --callgrind-out-file="$OUT/callgrind-$B-$N.out" \
-        "$BIN" --benchmark_filter="^BM_$B/$N\$" >"$OUT/callgrind-$B-$N.log" 2>&1
+        "$BIN" --benchmark_filter="^BM_$B/$N/" >"$OUT/callgrind-$B-$N.log" 2>&1
     done
   done
 fi
@@ -60,15 +68,11 @@ python3 - "$OUT" <<'EOF'
 import glob, json, os, re, statistics, sys
 out = sys.argv[1]
 
-def medians(path):
-    runs = {}
-    for b in json.load(open(path))["benchmarks"]:
-        if b.get("run_type") == "aggregate":
-            continue
+runs = {}
+for f in glob.glob(os.path.join(out, "wall-*.json")):
+    for b in json.load(open(f))["benchmarks"]:
         runs.setdefault(b["run_name"], []).append(b["real_time"] * {"ms": 1e6, "us": 1e3, "ns": 1}[b["time_unit"]])
-    return {k: statistics.median(v) for k, v in runs.items()}
-
-wall = medians(os.path.join(out, "wall.json"))
+wall = {k: statistics.median(v) for k, v in runs.items()}
 instr = {}
 for f in glob.glob(os.path.join(out, "callgrind-*.out")):
     name, n = re.match(r".*callgrind-(\w+)-(\d+)\.out$", f).groups()
