@@ -1,6 +1,7 @@
 // The dataset engine against the driver underneath: open and fetch 100,000 rows of
 // 10 columns, memory per row, Locate on a non-key column, and a cached-update post
 // of 1,000 edited rows, on an embedded Firebird database made for the run.
+#include "bench/BenchTable.h"
 #include "platform/db/ADQuery.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
@@ -20,27 +21,9 @@ struct TBenchDb {
   double RawBytesPerRow = 0;
   TBenchDb() {
     Path = Dir.path() + QStringLiteral("/bench.fdb");
-    DbDriver::CreateFirebirdDatabase(Path, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 8192,
-                                     QStringLiteral("UTF8"));
-    auto C = Connect();
-    C->ExecSQL(QStringLiteral("CREATE TABLE B10 (ID BIGINT NOT NULL PRIMARY KEY, I1 INTEGER, I2 INTEGER, "
-                              "F1 DOUBLE PRECISION, F2 NUMERIC(15,2), D1 DATE, TS TIMESTAMP, "
-                              "S1 VARCHAR(20), S2 VARCHAR(40), S3 VARCHAR(10))"));
-    C->ExecSQL(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-        "INSERT INTO B10 VALUES (:I, MOD(:I, 1000), :I * 3, :I / 7.0, MOD(:I, 10000) / 100.0, "
-        "DATEADD(MOD(:I, 3650) DAY TO DATE '2015-01-01'), DATEADD(:I SECOND TO TIMESTAMP '2024-01-01 00:00:00'), "
-        "'Misafir ' || :I, 'Oda ' || MOD(:I, 500) || ' Şişli İstanbul', 'K' || MOD(:I, 97)); "
-        "I = I + 1; END END")
-                   .arg(Rows));
+    BenchTable::CreateB10(Path, Rows);
   }
-  std::unique_ptr<TADConnection> Connect() const {
-    auto C = std::make_unique<TADConnection>();
-    C->SetDriverName(QStringLiteral("IB"));
-    C->Params()->SetText(QStringLiteral("Database=%1\nUser_Name=SYSDBA\nPassword=masterkey\nCharacterSet=UTF8").arg(Path));
-    C->Open();
-    return C;
-  }
+  std::unique_ptr<TADConnection> Connect() const { return BenchTable::Connect(Path); }
 };
 
 TBenchDb &Db() {

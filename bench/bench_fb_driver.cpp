@@ -1,6 +1,7 @@
 // Fetching 100,000 rows of 10 columns from an embedded Firebird database: through
 // the driver layer (with and without reading the values) and through the client's
 // object API directly, as the baseline for the dataset engine.
+#include "bench/RawFetch.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 
@@ -8,7 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace DbDriver;
 
@@ -107,8 +110,8 @@ void BM_DriverFetchOnly(benchmark::State &State) {
 }
 BENCHMARK(BM_DriverFetchOnly)->Unit(benchmark::kMillisecond);
 
-// The same fetch written directly on the object API: one output buffer, no decoding
-// beyond touching the first column.
+// The same fetch written directly on the object API: one output buffer, every column
+// read (RawFetch.h).
 void BM_RawObjectApiFetch(benchmark::State &State) {
   using namespace Firebird;
   IMaster *M = fb_get_master_interface();
@@ -126,13 +129,15 @@ void BM_RawObjectApiFetch(benchmark::State &State) {
     ITransaction *Tra = Att->startTransaction(&St, 0, nullptr);
     IStatement *Stmt = Att->prepare(&St, Tra, 0, Query, SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata *Out = Stmt->getOutputMetadata(&St);
-    std::vector<unsigned char> Buf(Out->getMessageLength(&St));
-    const unsigned IdOffset = Out->getOffset(&St, 0);
+    const BenchRaw::TColumns Cols(Out, &St);
+    std::vector<unsigned char> Buf(Cols.MessageLength);
     IResultSet *Rs = Stmt->openCursor(&St, Tra, nullptr, nullptr, Out, 0);
     qint64 Sum = 0;
+    double FSum = 0;
     while (Rs->fetchNext(&St, Buf.data()) == IStatus::RESULT_OK)
-      Sum += *reinterpret_cast<const ISC_INT64 *>(Buf.data() + IdOffset);
+      Cols.Read(Buf.data(), Sum, FSum);
     benchmark::DoNotOptimize(Sum);
+    benchmark::DoNotOptimize(FSum);
     Rs->close(&St);
     Out->release();
     Stmt->free(&St);

@@ -47,11 +47,33 @@ END^
 
 /* Rounds VAL to HASSASIYET decimals. TUR 0: half up, with a fraction just below one half
    (above 0.49, 0.499, 0.4999 ... by the decimals) taken as one half; negative values round
-   half away from zero. TUR 1: cut toward zero. TUR 2: toward plus infinity. */
+   half away from zero without that snap. TUR 1: cut toward zero. TUR 2: toward plus
+   infinity.
+   The program rounds in 80-bit extended precision, where VAL times the power of ten is
+   exact for 0 to 4 decimals; in double precision it is not (-2.675 * 100 becomes -267.5
+   and would round away). For 0 to 4 decimals the function therefore works on the exact
+   scaled value: VAL is split into a 53-bit whole number M and a power of two, the scaled
+   value is Q / 2 ** D in whole numbers, and its fraction is compared with the threshold
+   as the program holds it (TQ and TH: the threshold times 2 ** 63 and 2 ** 64, cut).
+   Results of 2 ** 53 units and more may differ from the program's in the last bit.
+   Other decimals compute in double precision. */
 CREATE OR ALTER FUNCTION SAYIYUVARLA (VAL DOUBLE PRECISION, HASSASIYET INTEGER, TUR INTEGER = 0)
 RETURNS DOUBLE PRECISION
 AS
+DECLARE VARIABLE H INTEGER;
 DECLARE VARIABLE P DOUBLE PRECISION;
+DECLARE VARIABLE A DOUBLE PRECISION;
+DECLARE VARIABLE M DOUBLE PRECISION;
+DECLARE VARIABLE MH DOUBLE PRECISION;
+DECLARE VARIABLE S INTEGER;
+DECLARE VARIABLE D INTEGER;
+DECLARE VARIABLE SG INTEGER;
+DECLARE VARIABLE Q BIGINT;
+DECLARE VARIABLE IA BIGINT;
+DECLARE VARIABLE FN BIGINT;
+DECLARE VARIABLE TQ BIGINT;
+DECLARE VARIABLE TH BIGINT;
+DECLARE VARIABLE UP INTEGER;
 DECLARE VARIABLE X DOUBLE PRECISION;
 DECLARE VARIABLE I DOUBLE PRECISION;
 DECLARE VARIABLE F DOUBLE PRECISION;
@@ -62,7 +84,85 @@ BEGIN
     RETURN NULL;
   IF (VAL = 0) THEN
     RETURN 0;
-  P = POWER(10, COALESCE(HASSASIYET, 0));
+  H = COALESCE(HASSASIYET, 0);
+  P = POWER(10, H);
+  IF (H >= 0 AND H <= 4) THEN
+  BEGIN
+    SG = SIGN(VAL);
+    A = ABS(VAL);
+    /* 1. Below a quarter the scaled value rounds to nothing (upward: to one unit). */
+    IF (A * P < 0.25) THEN
+    BEGIN
+      IF (TUR = 2 AND SG > 0) THEN
+        RETURN 1 / P;
+      RETURN 0;
+    END
+    /* 2. A = M / 2 ** S with M a whole number of 53 bits. */
+    S = 52 - FLOOR(LOG(2, A));
+    M = A * POWER(2, S);
+    WHILE (M >= 9007199254740992) DO
+    BEGIN
+      M = M / 2;
+      S = S - 1;
+    END
+    WHILE (M < 4503599627370496) DO
+    BEGIN
+      M = M * 2;
+      S = S + 1;
+    END
+    /* 3. The scaled value A * 10 ** H = Q / 2 ** D exactly (10 ** H = 5 ** H * 2 ** H).
+       M goes to a whole number in two halves of 26 and 27 bits: the engine's conversion
+       of a double beyond 2 ** 52 to BIGINT may be off by one. */
+    MH = FLOOR(M / 67108864);
+    Q = CAST(MH AS BIGINT) * 67108864 + CAST(M - MH * 67108864 AS BIGINT);
+    Q = Q * CASE H WHEN 0 THEN 1 WHEN 1 THEN 5 WHEN 2 THEN 25 WHEN 3 THEN 125 ELSE 625 END;
+    D = S - H;
+    /* 4. A whole scaled value: every kind gives the value back. */
+    IF (D <= 0) THEN
+      RETURN VAL;
+    IF (D >= 63) THEN
+    BEGIN
+      IA = 0;
+      FN = Q;
+    END
+    ELSE
+    BEGIN
+      IA = Q / BIN_SHL(CAST(1 AS BIGINT), D);
+      FN = Q - IA * BIN_SHL(CAST(1 AS BIGINT), D);
+    END
+    IF (FN = 0) THEN
+      RETURN VAL;
+    /* 5. One unit more or not, by the kind. */
+    UP = 0;
+    IF (TUR = 1) THEN
+      UP = 0;
+    ELSE IF (TUR = 2) THEN
+    BEGIN
+      IF (SG > 0) THEN
+        UP = 1;
+    END
+    ELSE IF (SG > 0) THEN
+    BEGIN
+      TQ = CASE WHEN H <= 1 THEN 4519452298058840146 WHEN H = 2 THEN 4602462646390533128
+                WHEN H = 3 THEN 4610763681223702426 ELSE 4611593784707019356 END;
+      TH = CASE WHEN H <= 1 THEN 9038904596117680292 WHEN H = 2 THEN 9204925292781066256
+                WHEN H = 3 THEN 9221527362447404853 ELSE 9223187569414038712 END;
+      IF (D = 64) THEN
+      BEGIN
+        IF (FN > TH) THEN
+          UP = 1;
+      END
+      ELSE IF (FN * BIN_SHL(CAST(1 AS BIGINT), 63 - D) > TQ) THEN
+        UP = 1;
+    END
+    ELSE IF (D <= 63) THEN
+    BEGIN
+      IF (FN >= BIN_SHL(CAST(1 AS BIGINT), D - 1)) THEN
+        UP = 1;
+    END
+    /* 6. The whole number of units divided by the power of ten, as the program does. */
+    RETURN CAST(SG * (IA + UP) AS DOUBLE PRECISION) / P;
+  END
   X = VAL * P;
   I = TRUNC(X);
   F = X - I;
@@ -74,7 +174,7 @@ BEGIN
       I = I + 1;
     RETURN I / P;
   END
-  N = ROUND(COALESCE(HASSASIYET, 0)) - 1;
+  N = ROUND(H) - 1;
   IF (N < 0) THEN
     N = 0;
   T = 0.5 - 0.01 / POWER(10, N);

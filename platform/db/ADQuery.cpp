@@ -1,6 +1,7 @@
 #include "platform/db/ADQuery.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace DbDriver;
 using namespace DbRecord;
@@ -266,50 +267,213 @@ void TADQuery::InternalOpen() {
   FetchAll();
 }
 
+namespace {
+
+// How one field of the fetch loop is read: in place from the driver's row buffer, or
+// (Generic) through the typed getters.
+enum class TReadKind : unsigned char {
+  Generic,
+  Int16, Int32, Int64,                   // whole numbers into an integer slot
+  Bool,                                  // a boolean into an integer slot
+  ScaledInt16, ScaledInt32, ScaledInt64, // exact numbers into a floating slot
+  Float32, Float64,
+  Day, Ticks, DayTicks,                  // dates and times into a floating slot
+  VaryingUtf8, FixedUtf8,                // text
+  VaryingBytes, FixedBytes,              // binary values
+};
+
+struct TFieldReader {
+  TReadKind Kind = TReadKind::Generic;
+  int Col = -1; // -1: no column (the slot stays null)
+  unsigned Offset = 0, NullOffset = 0, Length = 0;
+  int DayBase = 0;
+  double Divisor = 1, Multiplier = 1; // of scaled numbers
+  TFieldStorage Storage = TFieldStorage::Int;
+  bool Date = false, Boolean = false; // of the generic reading
+};
+
+double PowerOfTen(int N) {
+  qint64 P = 1;
+  for (int I = 0; I < N; ++I)
+    P *= 10;
+  return static_cast<double>(P);
+}
+
+// The in-place reading of a field from the cell of its column, when there is one that
+// gives the same value as the typed getter.
+TReadKind InPlaceKind(const TDbCell &C, TFieldStorage AStorage, bool ADate, bool ABoolean) {
+  using K = TDbCell;
+  switch (AStorage) {
+  case TFieldStorage::Int:
+    if (ABoolean)
+      return C.Kind == K::Boolean ? TReadKind::Bool : TReadKind::Generic;
+    if (C.Scale != 0)
+      return TReadKind::Generic;
+    return C.Kind == K::Int16 ? TReadKind::Int16 : C.Kind == K::Int32 ? TReadKind::Int32
+         : C.Kind == K::Int64 ? TReadKind::Int64 : TReadKind::Generic;
+  case TFieldStorage::Float:
+    if (ADate)
+      return C.Kind == K::DayNumber ? TReadKind::Day : C.Kind == K::TimeTicks ? TReadKind::Ticks
+           : C.Kind == K::DayAndTicks ? TReadKind::DayTicks : TReadKind::Generic;
+    switch (C.Kind) {
+    case K::Int16: return TReadKind::ScaledInt16;
+    case K::Int32: return TReadKind::ScaledInt32;
+    case K::Int64: return TReadKind::ScaledInt64;
+    case K::Float32: return TReadKind::Float32;
+    case K::Float64: return TReadKind::Float64;
+    default: return TReadKind::Generic;
+    }
+  case TFieldStorage::Text:
+    return C.Kind == K::VaryingUtf8 ? TReadKind::VaryingUtf8 : C.Kind == K::FixedUtf8 ? TReadKind::FixedUtf8
+                                                                                       : TReadKind::Generic;
+  case TFieldStorage::Bytes:
+    return C.Kind == K::VaryingBytes ? TReadKind::VaryingBytes : C.Kind == K::FixedBytes ? TReadKind::FixedBytes
+                                                                                         : TReadKind::Generic;
+  }
+  return TReadKind::Generic;
+}
+
+template <typename T> inline T ReadAt(const unsigned char *P) {
+  T V;
+  std::memcpy(&V, P, sizeof V);
+  return V;
+}
+
+// A field read through the typed getters.
+void ReadGeneric(IDbStatement *S, const TFieldReader &M, int ASlot, TBuilder &B) {
+  if (S->IsNull(M.Col))
+    return; // slots start null
+  switch (M.Storage) {
+  case TFieldStorage::Int:
+    B.SetInt(ASlot, M.Boolean ? (S->Value(M.Col).toBool() ? 1 : 0) : S->AsInt64(M.Col));
+    break;
+  case TFieldStorage::Float:
+    B.SetFloat(ASlot, M.Date ? S->AsDateTime(M.Col) : S->AsDouble(M.Col));
+    break;
+  case TFieldStorage::Text: {
+    const QString V = S->AsString(M.Col);
+    B.SetText(ASlot, V);
+    break;
+  }
+  case TFieldStorage::Bytes: {
+    const QByteArray V = S->AsBytes(M.Col);
+    B.SetBytes(ASlot, V.constData(), V.size());
+    break;
+  }
+  }
+}
+
+} // namespace
+
 void TADQuery::FetchAll() {
   IDbStatement *S = FStatement.get();
   const std::vector<TField *> &DF = DataFields();
-  struct TCol {
-    int Col;
-    TFieldStorage Kind;
-    bool Date, Bool;
-  };
-  std::vector<TCol> Map;
   const int NCols = int(S->Columns().size());
+  std::vector<TDbCell> Cells;
+  const bool InPlace = S->DescribeCells(Cells) && int(Cells.size()) == NCols;
+  // 1. Each field's reading, resolved once for the statement.
+  std::vector<TFieldReader> Map;
+  Map.reserve(DF.size());
   for (TField *F : DF) {
-    int C = F->FieldNo() - 1;
-    TFieldType T = F->DataType();
-    Map.push_back({C >= 0 && C < NCols ? C : -1, F->Storage(),
-                   IsDateTimeType(T), T == ftBoolean});
+    TFieldReader M;
+    const int C = F->FieldNo() - 1;
+    M.Col = C >= 0 && C < NCols ? C : -1;
+    M.Storage = F->Storage();
+    M.Date = IsDateTimeType(F->DataType());
+    M.Boolean = F->DataType() == ftBoolean;
+    if (InPlace && M.Col >= 0) {
+      const TDbCell &Cell = Cells[size_t(M.Col)];
+      M.Kind = InPlaceKind(Cell, M.Storage, M.Date, M.Boolean);
+      M.Offset = Cell.Offset;
+      M.NullOffset = Cell.NullOffset;
+      M.Length = Cell.Length;
+      M.DayBase = Cell.DayBase;
+      if (Cell.Scale < 0)
+        M.Divisor = PowerOfTen(-Cell.Scale);
+      else
+        M.Multiplier = PowerOfTen(Cell.Scale);
+    }
+    Map.push_back(M);
+  }
+  // 2. The rows, each built from the row buffer; in place in the arena when every text
+  // and binary value comes from the buffer (its size is bounded by the column's).
+  size_t MaxVar = 0;
+  bool Bounded = InPlace;
+  for (const TFieldReader &M : Map) {
+    if (M.Col < 0 || (M.Storage != TFieldStorage::Text && M.Storage != TFieldStorage::Bytes))
+      continue;
+    if (M.Kind == TReadKind::Generic)
+      Bounded = false;
+    MaxVar += M.Length;
   }
   TBuilder &B = Builder();
-  while (S->Fetch()) {
-    for (size_t I = 0; I < Map.size(); ++I) {
-      const TCol &M = Map[I];
-      int Slot = int(I);
-      if (M.Col < 0 || S->IsNull(M.Col))
-        continue; // slots start null
-      switch (M.Kind) {
-      case TFieldStorage::Int:
-        B.SetInt(Slot, M.Bool ? (S->Value(M.Col).toBool() ? 1 : 0) : S->AsInt64(M.Col));
-        break;
-      case TFieldStorage::Float:
-        B.SetFloat(Slot, M.Date ? S->AsDateTime(M.Col) : S->AsDouble(M.Col));
-        break;
-      case TFieldStorage::Text: {
-        const QString V = S->AsString(M.Col);
-        B.SetText(Slot, V);
-        break;
+  TArena *Arena = Bounded ? &RowArena() : nullptr;
+  try {
+    while (S->Fetch()) {
+      const unsigned char *Row = InPlace ? S->RowData() : nullptr;
+      if (Arena)
+        B.StartIn(*Arena, MaxVar);
+      for (size_t I = 0; I < Map.size(); ++I) {
+        const TFieldReader &M = Map[I];
+        const int Slot = int(I);
+        if (M.Col < 0)
+          continue;
+        if (M.Kind == TReadKind::Generic || !Row) {
+          ReadGeneric(S, M, Slot, B);
+          continue;
+        }
+        if (ReadAt<qint16>(Row + M.NullOffset) != 0)
+          continue; // slots start null
+        const unsigned char *P = Row + M.Offset;
+        switch (M.Kind) {
+        case TReadKind::Int16: B.SetInt(Slot, ReadAt<qint16>(P)); break;
+        case TReadKind::Int32: B.SetInt(Slot, ReadAt<qint32>(P)); break;
+        case TReadKind::Int64: B.SetInt(Slot, ReadAt<qint64>(P)); break;
+        case TReadKind::Bool: B.SetInt(Slot, *P ? 1 : 0); break;
+        case TReadKind::ScaledInt16:
+        case TReadKind::ScaledInt32:
+        case TReadKind::ScaledInt64: {
+          const qint64 V = M.Kind == TReadKind::ScaledInt16   ? ReadAt<qint16>(P)
+                           : M.Kind == TReadKind::ScaledInt32 ? ReadAt<qint32>(P)
+                                                              : ReadAt<qint64>(P);
+          B.SetFloat(Slot, M.Divisor != 1 ? static_cast<double>(V) / M.Divisor : static_cast<double>(V) * M.Multiplier);
+          break;
+        }
+        case TReadKind::Float32: B.SetFloat(Slot, ReadAt<float>(P)); break;
+        case TReadKind::Float64: B.SetFloat(Slot, ReadAt<double>(P)); break;
+        case TReadKind::Day: B.SetFloat(Slot, DbDayTicksToDateTime(ReadAt<qint32>(P) - M.DayBase, 0)); break;
+        case TReadKind::Ticks: B.SetFloat(Slot, DbDayTicksToDateTime(0, ReadAt<quint32>(P))); break;
+        case TReadKind::DayTicks:
+          B.SetFloat(Slot, DbDayTicksToDateTime(ReadAt<qint32>(P) - M.DayBase, ReadAt<quint32>(P + 4)));
+          break;
+        case TReadKind::VaryingUtf8:
+          B.SetUtf8(Slot, reinterpret_cast<const char *>(P + 2), ReadAt<quint16>(P));
+          break;
+        case TReadKind::FixedUtf8: {
+          qsizetype Len = M.Length;
+          while (Len > 0 && P[Len - 1] == ' ')
+            --Len;
+          B.SetUtf8(Slot, reinterpret_cast<const char *>(P), Len);
+          break;
+        }
+        case TReadKind::VaryingBytes:
+          B.SetBytes(Slot, reinterpret_cast<const char *>(P + 2), ReadAt<quint16>(P));
+          break;
+        case TReadKind::FixedBytes: B.SetBytes(Slot, reinterpret_cast<const char *>(P), M.Length); break;
+        case TReadKind::Generic: break;
+        }
       }
-      case TFieldStorage::Bytes: {
-        const QByteArray V = S->AsBytes(M.Col);
-        B.SetBytes(Slot, V.constData(), V.size());
-        break;
-      }
-      }
+      if (Arena)
+        AppendFetchedRecord(B.Finish(NextRecordId(), usUnmodified, Arena));
+      else
+        AppendBuiltRecord();
     }
-    AppendBuiltRecord();
+  } catch (...) {
+    B.Reset(); // a record begun in the arena is left there unused
+    throw;
   }
+  B.Reset();
+  TrimFetchedRows();
 }
 
 void TADQuery::InternalClose() {

@@ -234,6 +234,19 @@ void TDataSet::ClearRows() {
     FArena.reset();
 }
 
+void TDataSet::TrimFetchedRows() {
+  if (FArena)
+    FArena->Trim();
+}
+
+TArena &TDataSet::RowArena() {
+  if (!FArena)
+    FArena = std::make_unique<TArena>();
+  return *FArena;
+}
+
+void TDataSet::AppendFetchedRecord(TRecord *ARecord) { FRows.push_back(ARecord); }
+
 void TDataSet::AppendBuiltRecord() {
   if (!FArena)
     FArena = std::make_unique<TArena>();

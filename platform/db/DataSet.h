@@ -203,6 +203,9 @@ protected:
   const DbRecord::TLayout &Layout() const { return FLayout; }
   DbRecord::TBuilder &Builder() { return *FBuilder; }
   void AppendBuiltRecord(); // Finish the builder's record and add it to the rows
+  void TrimFetchedRows();   // after loading: the rows' last block keeps only what it holds
+  DbRecord::TArena &RowArena(); // where fetched records are built in place
+  void AppendFetchedRecord(DbRecord::TRecord *ARecord); // one built in RowArena()
   void ClearRows();
   void ResetCursor();       // to the first visible row after loading
   int CurrentRow() const { return FCurrent; }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <mutex>
 
@@ -10,7 +11,9 @@ namespace DbRecord {
 
 namespace {
 constexpr int HeaderSize = 8;
-constexpr quint32 WideFlag = 0x80000000u;
+constexpr quint32 WideFlag = 0x80000000u; // text of UTF-16 characters
+constexpr quint32 Utf8Flag = 0x40000000u; // text of UTF-8 bytes
+constexpr quint32 LengthMask = 0x3fffffffu;
 
 inline const char *Bytes(const TRecord *R) { return reinterpret_cast<const char *>(R); }
 inline char *Bytes(TRecord *R) { return reinterpret_cast<char *>(R); }
@@ -49,6 +52,11 @@ void TLayout::Build(const std::vector<TFieldStorage> &ASlots) {
 
 namespace {
 constexpr size_t HugeBlock = size_t(2) << 20;
+
+size_t PageSize() {
+  static const size_t Size = size_t(sysconf(_SC_PAGESIZE));
+  return Size;
+}
 
 // Freed huge blocks kept for the next large result (unmapping costs a TLB flush on
 // every processor); at most 8 blocks (16 MB) wait here.
@@ -91,36 +99,63 @@ char *MapHugeBlock() {
 } // namespace
 
 TArena::~TArena() {
-  for (size_t I = 0; I < FBlocks.size(); ++I) {
-    if (FMapped[I])
-      UnmapHugeBlock(FBlocks[I]);
+  for (const TBlock &B : FBlocks) {
+    if (B.Size == HugeBlock)
+      UnmapHugeBlock(B.Data);
     else
-      std::free(FBlocks[I]);
+      munmap(B.Data, B.Size);
   }
 }
 
-void *TArena::Alloc(size_t ASize) {
+void *TArena::Reserve(size_t ASize) {
   ASize = (ASize + 7) & ~size_t(7);
   if (ASize > FLeft) {
     // blocks grow from 64 KB to 2 MB, so that small results stay small; the large
     // blocks ask for huge pages (fewer page faults while a big result is loaded)
-    size_t Block = qMax(qMin(HugeBlock, size_t(64) << 10 << qMin<size_t>(FBlocks.size(), 5)), ASize);
-    char *B = Block == HugeBlock ? MapHugeBlock() : nullptr;
-    bool Mapped = B != nullptr;
-    if (!B)
-      B = static_cast<char *>(std::malloc(Block));
-    if (!B)
-      throw std::bad_alloc();
-    FBlocks.push_back(B);
-    FMapped.push_back(Mapped);
+    const size_t Block = qMin(HugeBlock, size_t(64) << 10 << qMin<size_t>(FBlocks.size(), 5));
+    char *B = ASize <= Block && Block == HugeBlock ? MapHugeBlock() : nullptr;
+    size_t Size = Block;
+    if (!B) {
+      Size = (qMax(Block, ASize) + PageSize() - 1) & ~(PageSize() - 1);
+      void *P = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (P == MAP_FAILED)
+        throw std::bad_alloc();
+      B = static_cast<char *>(P);
+    }
+    FBlocks.push_back({B, Size});
     FCur = B;
-    FLeft = Block;
-    FTotal += Block;
+    FLeft = Size;
+    FTotal += Size;
   }
-  void *P = FCur;
+  return FCur;
+}
+
+void TArena::Commit(size_t ASize) {
+  ASize = (ASize + 7) & ~size_t(7);
   FCur += ASize;
   FLeft -= ASize;
+}
+
+void *TArena::Alloc(size_t ASize) {
+  void *P = Reserve(ASize);
+  Commit(ASize);
   return P;
+}
+
+void TArena::Trim() {
+  if (FBlocks.empty())
+    return;
+  TBlock &B = FBlocks.back();
+  const size_t Used = size_t(FCur - B.Data);
+  const size_t Keep = qMax(PageSize(), (Used + PageSize() - 1) & ~(PageSize() - 1));
+  if (Keep < B.Size) {
+    munmap(B.Data + Keep, B.Size - Keep);
+    FTotal -= B.Size - Keep;
+    B.Size = Keep;
+  }
+  // later records start a block of their own
+  FCur = nullptr;
+  FLeft = 0;
 }
 
 bool RecordInArena(const TRecord *ARecord) { return Bytes(ARecord)[5] & ArenaFlag; }
@@ -145,8 +180,8 @@ size_t RecordSize(const TLayout &L, const TRecord *ARecord) {
       continue;
     quint64 V = Slot(L, ARecord, S);
     quint32 Offset = quint32(V), Len = quint32(V >> 32);
-    if (L.Slots[size_t(S)] == TFieldStorage::Text && (Len & WideFlag))
-      Len = (Len & ~WideFlag) * 2;
+    if (L.Slots[size_t(S)] == TFieldStorage::Text)
+      Len = (Len & WideFlag) ? (Len & LengthMask) * 2 : Len & LengthMask;
     End = qMax(End, size_t(Offset) + Len);
   }
   return (End + 7) & ~size_t(7);
@@ -172,11 +207,13 @@ QString GetText(const TLayout &L, const TRecord *R, int ASlot) {
   quint32 Offset = quint32(V), Len = quint32(V >> 32);
   const char *P = Bytes(R) + Offset;
   if (Len & WideFlag) {
-    Len &= ~WideFlag;
+    Len &= LengthMask;
     QString S(qsizetype(Len), Qt::Uninitialized);
     std::memcpy(S.data(), P, size_t(Len) * 2);
     return S;
   }
+  if (Len & Utf8Flag)
+    return QString::fromUtf8(P, qsizetype(Len & LengthMask));
   return QString::fromLatin1(P, qsizetype(Len));
 }
 
@@ -194,8 +231,15 @@ int CompareText(const TLayout &L, const TRecord *R, int ASlot, QStringView AValu
   quint32 Offset = quint32(V), Len = quint32(V >> 32);
   const char *P = Bytes(R) + Offset;
   if (Len & WideFlag) {
-    Len &= ~WideFlag;
+    Len &= LengthMask;
     QStringView Stored(reinterpret_cast<const char16_t *>(P), qsizetype(Len));
+    if (APrefix && Stored.size() > AValue.size())
+      Stored = Stored.left(AValue.size());
+    return Stored.compare(AValue, ACase);
+  }
+  if (Len & Utf8Flag) {
+    const QString Decoded = QString::fromUtf8(P, qsizetype(Len & LengthMask));
+    QStringView Stored(Decoded);
     if (APrefix && Stored.size() > AValue.size())
       Stored = Stored.left(AValue.size());
     return Stored.compare(AValue, ACase);
@@ -244,49 +288,93 @@ TBuilder::TBuilder(const TLayout &ALayout) : FLayout(ALayout) { Reset(); }
 void TBuilder::Reset() {
   FFixed = FLayout.EmptyFixed; // every slot starts null
   FVar.clear();
+  FRec = FFixed.data();
+  FInArena = nullptr;
+  FVarLen = 0;
+}
+
+void TBuilder::StartIn(TArena &AArena, size_t AMaxVar) {
+  char *P = static_cast<char *>(AArena.Reserve(size_t(FLayout.FixedSize) + AMaxVar));
+  std::memcpy(P, FLayout.EmptyFixed.data(), size_t(FLayout.FixedSize));
+  FRec = P;
+  FInArena = &AArena;
+  FVarLen = 0;
+  FVarCap = AMaxVar;
+}
+
+char *TBuilder::VarSpace(size_t ASize) {
+  if (FInArena) {
+    if (FVarLen + ASize <= FVarCap) {
+      char *P = FRec + FLayout.FixedSize + FVarLen;
+      FVarLen += ASize;
+      return P;
+    }
+    // more than was reserved: the record goes on in the builder's own buffers
+    std::memcpy(FFixed.data(), FRec, size_t(FLayout.FixedSize));
+    FVar.assign(FRec + FLayout.FixedSize, FRec + FLayout.FixedSize + FVarLen);
+    FRec = FFixed.data();
+    FInArena = nullptr;
+  }
+  const size_t At = FVar.size();
+  FVar.resize(At + ASize);
+  FVarLen = FVar.size();
+  return FVar.data() + At;
+}
+
+inline void TBuilder::SetPresent(int ASlot, quint64 AValue) {
+  FRec[HeaderSize + ASlot / 8] &= char(~(1 << (ASlot % 8)));
+  std::memcpy(FRec + FLayout.SlotsOffset + ASlot * 8, &AValue, 8);
 }
 
 void TBuilder::SetNull(int ASlot) {
-  FFixed[size_t(HeaderSize + ASlot / 8)] |= char(1 << (ASlot % 8));
-  std::memset(FFixed.data() + FLayout.SlotsOffset + ASlot * 8, 0, 8);
+  FRec[HeaderSize + ASlot / 8] |= char(1 << (ASlot % 8));
+  std::memset(FRec + FLayout.SlotsOffset + ASlot * 8, 0, 8);
 }
 
-void TBuilder::SetInt(int ASlot, qint64 AValue) {
-  FFixed[size_t(HeaderSize + ASlot / 8)] &= char(~(1 << (ASlot % 8)));
-  std::memcpy(FFixed.data() + FLayout.SlotsOffset + ASlot * 8, &AValue, 8);
-}
+void TBuilder::SetInt(int ASlot, qint64 AValue) { SetPresent(ASlot, quint64(AValue)); }
 
 void TBuilder::SetFloat(int ASlot, double AValue) {
-  FFixed[size_t(HeaderSize + ASlot / 8)] &= char(~(1 << (ASlot % 8)));
-  std::memcpy(FFixed.data() + FLayout.SlotsOffset + ASlot * 8, &AValue, 8);
+  quint64 V;
+  std::memcpy(&V, &AValue, 8);
+  SetPresent(ASlot, V);
 }
 
 void TBuilder::SetText(int ASlot, QStringView AValue) {
-  FFixed[size_t(HeaderSize + ASlot / 8)] &= char(~(1 << (ASlot % 8)));
-  const size_t At = FVar.size();
-  quint64 Offset = quint64(FLayout.FixedSize) + At; // from the start of the record
+  const quint64 Offset = quint64(FLayout.FixedSize) + FVarLen; // from the start of the record
   quint32 Len = quint32(AValue.size());
+  const char16_t *S = AValue.utf16();
   if (FitsLatin1(AValue)) {
-    FVar.resize(At + size_t(Len));
-    char *P = FVar.data() + At;
-    const char16_t *S = AValue.utf16();
+    char *P = VarSpace(Len);
     for (quint32 I = 0; I < Len; ++I)
       P[I] = char(S[I]);
   } else {
-    FVar.resize(At + size_t(Len) * 2);
-    std::memcpy(FVar.data() + At, AValue.utf16(), size_t(Len) * 2);
+    std::memcpy(VarSpace(size_t(Len) * 2), S, size_t(Len) * 2);
     Len |= WideFlag;
   }
-  quint64 V = Offset | (quint64(Len) << 32);
-  std::memcpy(FFixed.data() + FLayout.SlotsOffset + ASlot * 8, &V, 8);
+  SetPresent(ASlot, Offset | (quint64(Len) << 32));
+}
+
+void TBuilder::SetUtf8(int ASlot, const char *AData, qsizetype ASize) {
+  const quint64 Offset = quint64(FLayout.FixedSize) + FVarLen;
+  char *P = VarSpace(size_t(ASize));
+  // plain ASCII is Latin-1 as well: one byte a character either way
+  unsigned char Or = 0;
+  const unsigned char *S = reinterpret_cast<const unsigned char *>(AData);
+  for (qsizetype I = 0; I < ASize; ++I) {
+    Or |= S[I];
+    P[I] = char(S[I]);
+  }
+  quint32 Len = quint32(ASize);
+  if (Or & 0x80)
+    Len |= Utf8Flag;
+  SetPresent(ASlot, Offset | (quint64(Len) << 32));
 }
 
 void TBuilder::SetBytes(int ASlot, const char *AData, qsizetype ASize) {
-  FFixed[size_t(HeaderSize + ASlot / 8)] &= char(~(1 << (ASlot % 8)));
-  quint64 Offset = quint64(FLayout.FixedSize) + FVar.size();
-  FVar.insert(FVar.end(), AData, AData + ASize);
-  quint64 V = Offset | (quint64(quint32(ASize)) << 32);
-  std::memcpy(FFixed.data() + FLayout.SlotsOffset + ASlot * 8, &V, 8);
+  const quint64 Offset = quint64(FLayout.FixedSize) + FVarLen;
+  if (ASize > 0)
+    std::memcpy(VarSpace(size_t(ASize)), AData, size_t(ASize));
+  SetPresent(ASlot, Offset | (quint64(quint32(ASize)) << 32));
 }
 
 void TBuilder::SetVariant(int ASlot, const Variant &AValue) {
@@ -323,34 +411,41 @@ void TBuilder::CopySlot(int ASlot, const TRecord *ASource) {
   switch (FLayout.Slots[size_t(ASlot)]) {
   case TFieldStorage::Int:
   case TFieldStorage::Float:
-    FFixed[size_t(HeaderSize + ASlot / 8)] &= char(~(1 << (ASlot % 8)));
-    std::memcpy(FFixed.data() + FLayout.SlotsOffset + ASlot * 8, &V, 8);
+    SetPresent(ASlot, V);
     break;
   case TFieldStorage::Text:
   case TFieldStorage::Bytes: {
     quint32 Offset = quint32(V), Len = quint32(V >> 32);
-    quint32 ByteLen = (Len & WideFlag) && FLayout.Slots[size_t(ASlot)] == TFieldStorage::Text
-                          ? (Len & ~WideFlag) * 2
-                          : Len;
-    FFixed[size_t(HeaderSize + ASlot / 8)] &= char(~(1 << (ASlot % 8)));
-    quint64 NewOffset = quint64(FLayout.FixedSize) + FVar.size();
-    const char *P = Bytes(ASource) + Offset;
-    FVar.insert(FVar.end(), P, P + ByteLen);
-    quint64 NV = NewOffset | (quint64(Len) << 32);
-    std::memcpy(FFixed.data() + FLayout.SlotsOffset + ASlot * 8, &NV, 8);
+    quint32 ByteLen = Len;
+    if (FLayout.Slots[size_t(ASlot)] == TFieldStorage::Text)
+      ByteLen = (Len & WideFlag) ? (Len & LengthMask) * 2 : Len & LengthMask;
+    const quint64 NewOffset = quint64(FLayout.FixedSize) + FVarLen;
+    if (ByteLen > 0)
+      std::memcpy(VarSpace(ByteLen), Bytes(ASource) + Offset, ByteLen);
+    SetPresent(ASlot, NewOffset | (quint64(Len) << 32));
     break;
   }
   }
 }
 
 TRecord *TBuilder::Finish(quint32 AId, TUpdateStatus AStatus, TArena *AArena) {
-  size_t FixedSize = FFixed.size(), Total = FixedSize + FVar.size();
-  char *P = static_cast<char *>(AArena ? AArena->Alloc(Total) : std::malloc(Total));
-  if (!P)
-    throw std::bad_alloc();
-  std::memcpy(P, FFixed.data(), FixedSize);
-  if (!FVar.empty())
-    std::memcpy(P + FixedSize, FVar.data(), FVar.size());
+  char *P;
+  if (FInArena) {
+    // built in place
+    Q_ASSERT(AArena == FInArena);
+    P = FRec;
+    FInArena->Commit(size_t(FLayout.FixedSize) + FVarLen);
+    FInArena = nullptr;
+    FRec = FFixed.data();
+  } else {
+    const size_t FixedSize = FFixed.size(), Total = FixedSize + FVar.size();
+    P = static_cast<char *>(AArena ? AArena->Alloc(Total) : std::malloc(Total));
+    if (!P)
+      throw std::bad_alloc();
+    std::memcpy(P, FFixed.data(), FixedSize);
+    if (!FVar.empty())
+      std::memcpy(P + FixedSize, FVar.data(), FVar.size());
+  }
   auto *R = reinterpret_cast<TRecord *>(P);
   SetRecordId(R, AId);
   SetRecordStatus(R, AStatus);

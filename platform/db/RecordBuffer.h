@@ -6,7 +6,8 @@
 // Integer and floating point values (also dates as TDateTime) sit in their slot; text
 // and binary values sit after the slots and their slot holds offset and length. Text
 // whose characters all fit in Latin-1 is kept one byte a character, other text as
-// UTF-16. Values are decoded when a field is read. Rows fetched in bulk come from an
+// UTF-16, or as UTF-8 when it came so from the database (fetched rows keep the engine's
+// bytes). Values are decoded when a field is read. Rows fetched in bulk come from an
 // arena of large blocks (one allocation for many rows); records made by edits are
 // single heap blocks.
 #include "platform/db/Fields.h"
@@ -42,11 +43,20 @@ public:
   TArena &operator=(const TArena &) = delete;
   ~TArena();
   void *Alloc(size_t ASize);
+  // Room for ASize bytes at the next place, taken by Commit (of at most ASize bytes).
+  void *Reserve(size_t ASize);
+  void Commit(size_t ASize);
+  // Gives the unused pages of the last block back (after a fetch); a later Alloc starts
+  // a new block.
+  void Trim();
   size_t Bytes() const { return FTotal; }
 
 private:
-  std::vector<char *> FBlocks;
-  std::vector<bool> FMapped;
+  struct TBlock {
+    char *Data;
+    size_t Size; // mapped bytes
+  };
+  std::vector<TBlock> FBlocks;
   char *FCur = nullptr;
   size_t FLeft = 0, FTotal = 0;
 };
@@ -87,10 +97,16 @@ class TBuilder {
 public:
   explicit TBuilder(const TLayout &ALayout);
   void Reset();
+  // Builds the next record in place, in room reserved in AArena for the fixed part and
+  // AMaxVar bytes of text and bytes; Finish with the same arena then takes it without a
+  // copy. Values beyond the room move the record to the builder's own buffers.
+  void StartIn(TArena &AArena, size_t AMaxVar);
   void SetNull(int ASlot);
   void SetInt(int ASlot, qint64 AValue);
   void SetFloat(int ASlot, double AValue);
   void SetText(int ASlot, QStringView AValue);
+  // Text given as UTF-8 bytes, kept as they are (plain ASCII as Latin-1).
+  void SetUtf8(int ASlot, const char *AData, qsizetype ASize);
   void SetBytes(int ASlot, const char *AData, qsizetype ASize);
   // Sets the slot from a variant (converted to the slot's kind); null/unassigned: null.
   void SetVariant(int ASlot, const Variant &AValue);
@@ -100,9 +116,15 @@ public:
   TRecord *Finish(quint32 AId, TUpdateStatus AStatus, TArena *AArena = nullptr);
 
 private:
+  char *VarSpace(size_t ASize); // room for the next text or bytes value
+  void SetPresent(int ASlot, quint64 AValue);
+
   const TLayout &FLayout;
   std::vector<char> FFixed; // header + bitmap + slots
   std::vector<char> FVar;   // text and bytes
+  char *FRec = nullptr;     // the record being built: FFixed or its room in an arena
+  TArena *FInArena = nullptr;
+  size_t FVarLen = 0, FVarCap = 0;
 };
 
 } // namespace DbRecord

@@ -156,15 +156,15 @@ int ErrorLines(const QString &ALogPath) {
 }
 } // namespace
 
-TEST_F(KPasswordTest, TheHotelBlocksBringABaseDatabaseToSeventeen) {
+TEST_F(KPasswordTest, TheHotelBlocksBringABaseDatabaseToEighteen) {
   Connect(Testing::HotelDatabase(Testing::THotelDbLevel::Base));
   PlacePack();
   LoadHotelBlocks(Blocks);
-  ASSERT_EQ(Blocks.Count(), 17);
+  ASSERT_EQ(Blocks.Count(), 18);
   K.SetDkGenelSkt(Con.get(), TDkLoginData{CUser, CPassword}, QString());
   ASSERT_TRUE(K.ExecuteUpdateYetkili(Con.get(), &Blocks, QStringLiteral("MISAFIRADB")));
 
-  EXPECT_EQ(VersionOf(Path), 17);
+  EXPECT_EQ(VersionOf(Path), 18);
   EXPECT_EQ(ErrorLines(LogPath()), 0) << Cp1254ToString(ReadFileBytes(LogPath())).toStdString();
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QStringLiteral("\n")).toStdString();
   // The pack's procedures work: a generator the database lacks is made on first use.
@@ -174,7 +174,7 @@ TEST_F(KPasswordTest, TheHotelBlocksBringABaseDatabaseToSeventeen) {
   EXPECT_EQ(C->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM AYAR WHERE MUSAITLIK_KONTROL_SURESI = 10")).toInt(), 1);
   C.reset();
 
-  // At 17 nothing runs again.
+  // At 18 nothing runs again.
   const qint64 Size = QFileInfo(LogPath()).size();
   K.ExecuteUpdateYetkili(Con.get(), &Blocks, QStringLiteral("MISAFIRADB"));
   EXPECT_EQ(QFileInfo(LogPath()).size(), Size);
@@ -188,7 +188,7 @@ TEST_F(KPasswordTest, ColumnsThatExistAreLoggedAsErrorsAndTheProceduresReloadOve
   K.SetDkGenelSkt(Con.get(), TDkLoginData{CUser, CPassword}, QString());
   ASSERT_TRUE(K.ExecuteUpdateYetkili(Con.get(), &Blocks, QStringLiteral("MISAFIRADB")));
 
-  EXPECT_EQ(VersionOf(Path), 17);
+  EXPECT_EQ(VersionOf(Path), 18);
   const QString Log = Cp1254ToString(ReadFileBytes(LogPath()));
   EXPECT_TRUE(Log.startsWith(QStringLiteral("Update Database Version : 6 (")));
   EXPECT_GT(ErrorLines(LogPath()), 0);

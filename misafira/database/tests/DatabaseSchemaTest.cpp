@@ -2,6 +2,7 @@
 // update blocks, procedure pack and the set-up of a data folder.
 #include "misafira/database/DatabaseScripts.h"
 #include "misafira/database/DatabaseSetup.h"
+#include "dklib/core/general/DkGenelU.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/rtl/CodePage.h"
 #include "testing/HotelDatabase.h"
@@ -102,9 +103,9 @@ const QStringList BlockTables = {QStringLiteral("CUSTOMER_LOG"), QStringLiteral(
 
 // ---------------------------------------------------------------- script texts
 
-TEST(DatabaseScriptsTest, HotelBlocksAreOneToSeventeenInOrder) {
+TEST(DatabaseScriptsTest, HotelBlocksAreOneToEighteenInOrder) {
   const QVector<TUpdateBlock> B = DatabaseScripts::AnaUpdateBlocks();
-  ASSERT_EQ(B.size(), 17);
+  ASSERT_EQ(B.size(), 18);
   for (int I = 0; I < B.size(); ++I) {
     EXPECT_EQ(B[I].Name, QString::number(I + 1));
     EXPECT_FALSE(B[I].Strings.isEmpty()) << I + 1;
@@ -173,7 +174,7 @@ TEST(BaseSchemaTest, VersionZeroHoldsTheBaseTablesAndNothingTheBlocksAdd) {
         << G;
 }
 
-TEST(BaseSchemaTest, SeventeenBlocksRunOnVersionZeroWithoutAnError) {
+TEST(BaseSchemaTest, EighteenBlocksRunOnVersionZeroWithoutAnError) {
   const QString Path = Testing::HotelDatabase(Testing::THotelDbLevel::Base);
   const QString Blocks = DatabaseScripts::AnaUpdateBlocksText();
   const QString Block = QString::fromLatin1(DatabaseScripts::AnaBlockName);
@@ -182,7 +183,7 @@ TEST(BaseSchemaTest, SeventeenBlocksRunOnVersionZeroWithoutAnError) {
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(R.StatementsFailed, 0);
   EXPECT_EQ(R.StartVersion, 0);
-  EXPECT_EQ(R.BlocksRun, 17);
+  EXPECT_EQ(R.BlocksRun, 18);
   EXPECT_TRUE(R.ProceduresReloaded) << R.ReloadError.toStdString();
   EXPECT_EQ(R.LogFile, Testing::Home() + QStringLiteral("DBUpdate/MISAFIRA.Log"));
   const QStringList Log = Cp1254ToString(ReadFileBytes(R.LogFile)).split(QStringLiteral("\r\n"));
@@ -191,7 +192,7 @@ TEST(BaseSchemaTest, SeventeenBlocksRunOnVersionZeroWithoutAnError) {
   EXPECT_TRUE(Log[1].startsWith(QLatin1String("OK......:  ALTER TABLE CARI ALTER IL TYPE VARCHAR(40); ")));
   {
     auto C = Open(Path);
-    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
     QStringList All = BaseTables + BlockTables;
     All.sort();
     EXPECT_EQ(Tables(*C), All);
@@ -210,10 +211,10 @@ TEST(BaseSchemaTest, SeventeenBlocksRunOnVersionZeroWithoutAnError) {
               1);
     DatabaseSetup::SetSchemaVersion(*C, 5);
   }
-  // Running again from 5 meets the columns already there: logged, skipped, version 17.
+  // Running again from 5 meets the columns already there: logged, skipped, version 18.
   const DkDBUpdate::TDkDBUpdateResult Again = DatabaseSetup::UpdateDatabase(Path, Block, Blocks, Options());
   EXPECT_EQ(Again.StartVersion, 5);
-  EXPECT_EQ(Again.BlocksRun, 12);
+  EXPECT_EQ(Again.BlocksRun, 13);
   EXPECT_GT(Again.StatementsFailed, 0);
   EXPECT_TRUE(Again.ProceduresReloaded) << Again.ReloadError.toStdString();
   const QStringList AgainErrors = DatabaseSetup::UpdateLogErrors(Again.LogFile);
@@ -221,13 +222,13 @@ TEST(BaseSchemaTest, SeventeenBlocksRunOnVersionZeroWithoutAnError) {
   EXPECT_TRUE(AgainErrors.first().startsWith(QLatin1String("Error...:  ALTER TABLE EFATURA_AYAR ADD EKLE_ACIKLAMA_2")));
   {
     auto C = Open(Path);
-    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
   }
-  // At 17 nothing runs and the log stays as it is.
+  // At 18 nothing runs and the log stays as it is.
   const qint64 Size = QFileInfo(R.LogFile).size();
   const DkDBUpdate::TDkDBUpdateResult Third = DatabaseSetup::UpdateDatabase(Path, Block, Blocks, Options());
   EXPECT_EQ(Third.BlocksRun, 0);
-  EXPECT_EQ(Third.StartVersion, 17);
+  EXPECT_EQ(Third.StartVersion, 18);
   EXPECT_EQ(QFileInfo(R.LogFile).size(), Size);
 }
 
@@ -295,6 +296,96 @@ TEST(HotelDatabaseTest, RoundingFunctionFollowsTheLibraryRule) {
         << K.Expr;
   EXPECT_TRUE(One(*C, QStringLiteral("SELECT SAYIYUVARLA(NULL, 2) FROM RDB$DATABASE")).isNull());
   C->Commit(false);
+}
+
+// The database function and the program's SayiYuvarla give the same double for the
+// same value, decimals and kind: the named cases at every decimals and kind, values
+// written with up to six decimals (many on or next to a half), and random doubles.
+TEST(HotelDatabaseTest, RoundingFunctionGivesTheProgramsResultForEveryValue) {
+  struct TValue {
+    double V;
+    int Decimals;
+    int Kind;
+  };
+  std::vector<TValue> Values;
+  for (double V : {-2.675, 2.675, 2.674995, -2.676, 0.5, -0.5, 0.29, -0.29, 1.005, 0.125})
+    for (int H = 0; H <= 4; ++H)
+      for (int K = 0; K <= 2; ++K)
+        Values.push_back({V, H, K});
+  QRandomGenerator Gen(20261217);
+  const char *const Tails[] = {"5", "49", "4999", "50000001", "499999", "1", "9", ""};
+  while (Values.size() < 10000) {
+    const int H = Gen.bounded(5);
+    const int K = Gen.bounded(3);
+    double V;
+    if (Values.size() % 3 == 2) {
+      // a random double, from a thousandth to a billion
+      V = std::pow(10.0, Gen.generateDouble() * 12 - 3);
+    } else {
+      // a decimal text as a literal or an input field holds it, often near one half
+      const qint64 Whole = qint64(Gen.bounded(quint32(1000000))) * (Gen.bounded(2) ? 1 : 1000);
+      QString Digits;
+      const int N = Gen.bounded(H + 1);
+      for (int I = 0; I < N; ++I)
+        Digits += QChar(u'0' + Gen.bounded(10));
+      Digits += QLatin1String(Tails[Gen.bounded(8)]);
+      V = QStringLiteral("%1.%2").arg(Whole).arg(Digits.isEmpty() ? QStringLiteral("0") : Digits).toDouble();
+    }
+    if (Gen.bounded(2))
+      V = -V;
+    Values.push_back({V, H, K});
+  }
+  auto C = Open(Testing::HotelDatabase());
+  C->StartTransaction();
+  auto S = C->Prepare(QStringLiteral("SELECT SAYIYUVARLA(CAST(? AS DOUBLE PRECISION), CAST(? AS INTEGER), "
+                                     "CAST(? AS INTEGER)) FROM RDB$DATABASE"));
+  QStringList Differences;
+  for (const TValue &X : Values) {
+    S->Execute({X.V, X.Decimals, X.Kind});
+    ASSERT_TRUE(S->Fetch());
+    const double Got = S->AsDouble(0);
+    S->CloseCursor();
+    const double Want =
+        double(TDkGenelCmp::SayiYuvarla(X.V, X.Decimals, DkGenel::TSayiYuvarlaDrmA(X.Kind)));
+    if (Got != Want && Differences.size() < 20)
+      Differences << QStringLiteral("%1, %2 decimals, kind %3: database %4, program %5")
+                         .arg(X.V, 0, 'g', 17)
+                         .arg(X.Decimals)
+                         .arg(X.Kind)
+                         .arg(Got, 0, 'g', 17)
+                         .arg(Want, 0, 'g', 17);
+  }
+  EXPECT_TRUE(Differences.isEmpty()) << Differences.join(QLatin1Char('\n')).toStdString();
+  // The case that differed: -2.675 is held just above -2.675, and negative values get no
+  // near-half snap.
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT SAYIYUVARLA(CAST(-2.675 AS DOUBLE PRECISION), 2) FROM RDB$DATABASE"))
+                .toDouble(),
+            -2.67);
+  C->Commit(false);
+}
+
+// A database of the earlier release keeps the old function until its update: block 18
+// runs and the reloaded pack brings the function that rounds as the program does.
+TEST(HotelDatabaseTest, UpdateBringsAnEarlierDatabaseTheNewRoundingFunction) {
+  const QString Path = Testing::HotelDatabase();
+  const QString Probe = QStringLiteral("SELECT SAYIYUVARLA(CAST(-2.675 AS DOUBLE PRECISION), 2) FROM RDB$DATABASE");
+  {
+    auto C = Open(Path);
+    Exec(*C, QStringLiteral("CREATE OR ALTER FUNCTION SAYIYUVARLA (VAL DOUBLE PRECISION, HASSASIYET INTEGER, "
+                            "TUR INTEGER = 0) RETURNS DOUBLE PRECISION AS DECLARE VARIABLE X DOUBLE PRECISION; "
+                            "BEGIN X = VAL * POWER(10, HASSASIYET); RETURN (TRUNC(X) + TRUNC(2 * (X - TRUNC(X)))) "
+                            "/ POWER(10, HASSASIYET); END"));
+    DatabaseSetup::SetSchemaVersion(*C, 17);
+    EXPECT_EQ(One(*C, Probe).toDouble(), -2.68);
+  }
+  const DkDBUpdate::TDkDBUpdateResult R = DatabaseSetup::UpdateDatabase(
+      Path, QString::fromLatin1(DatabaseScripts::AnaBlockName), DatabaseScripts::AnaUpdateBlocksText(), Options());
+  EXPECT_EQ(R.BlocksRun, 1);
+  EXPECT_EQ(R.StatementsFailed, 0);
+  EXPECT_TRUE(R.ProceduresReloaded) << R.ReloadError.toStdString();
+  auto C = Open(Path);
+  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
+  EXPECT_EQ(One(*C, Probe).toDouble(), -2.67);
 }
 
 TEST(HotelDatabaseTest, EnDeCryptRoundTripKeepsTheColumnWidth) {
@@ -417,7 +508,7 @@ TEST(DataFolderSetupTest, EmptyFolderGetsBothDatabasesAtTheCurrentVersion) {
   EXPECT_TRUE(Said.first().startsWith(QStringLiteral("Otel veritabanı oluşturuluyor")));
   {
     auto C = Open(Folder + QStringLiteral("/MISAFIRA.FDB"));
-    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
     QStringList All = BaseTables + BlockTables;
     All.sort();
     EXPECT_EQ(Tables(*C), All);
@@ -568,7 +659,7 @@ QProcessEnvironment OwnEngineEnv(const QString &ACache) {
   return E;
 }
 
-// The whole hotel database as the set-up makes it: 38 tables, version 17, the five
+// The whole hotel database as the set-up makes it: 38 tables, version 18, the five
 // stored procedures, forced writes on.
 void ExpectWholeHotelDatabase(const QString &APath) {
   auto C = Open(APath);
@@ -576,7 +667,7 @@ void ExpectWholeHotelDatabase(const QString &APath) {
   All.sort();
   EXPECT_EQ(Tables(*C), All);
   EXPECT_EQ(Tables(*C).size(), 38);
-  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
+  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
   EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")).toInt(),
             5);
   EXPECT_EQ(One(*C, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
@@ -590,7 +681,7 @@ TEST(SetupProgramTest, CreatesBothDatabasesAndReportsFailures) {
   EXPECT_TRUE(R.Out.contains(QStringLiteral("Veritabanları hazır")));
   {
     auto C = Open(Folder + QStringLiteral("/MISAFIRA.FDB"));
-    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 17);
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
     EXPECT_TRUE(Tables(*C).contains(QStringLiteral("OTEL_AKBS")));
   }
   EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/DOSYA.FDB")));
@@ -669,7 +760,7 @@ TEST(SetupProgramTest, AFileThatIsNotAWholeDatabaseIsReportedAndLeftAsItIs) {
        "bir otel veritabanı değil", true},
       {"a hotel database at version 0",
        [](const QString &P) { ASSERT_TRUE(QFile::copy(Testing::HotelDatabase(Testing::THotelDbLevel::Base), P)); },
-       "sürümü 0; bu kurulumun sürümü 17", true},
+       "sürümü 0; bu kurulumun sürümü 18", true},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);

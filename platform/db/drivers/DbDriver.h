@@ -37,6 +37,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 namespace DbDriver {
 
@@ -122,6 +123,42 @@ struct TDbConnectParams {
   QStringList Extra;
 };
 
+// Where a column of the current row lies in a driver's row buffer, for fetch loops that
+// read many rows in place (see IDbStatement::DescribeCells). Numbers are in the
+// machine's byte order; a column is NULL when the 16-bit value at NullOffset is not 0.
+struct TDbCell {
+  enum TKind : quint8 {
+    Generic,     // read with the typed getters
+    Int16,       // signed whole numbers; the value is v * 10^Scale
+    Int32,
+    Int64,
+    Float32,
+    Float64,
+    Boolean,     // one byte, 0 false
+    DayNumber,   // int32 days; TDateTime day = value - DayBase
+    TimeTicks,   // uint32 1/10000 s since midnight
+    DayAndTicks, // DayNumber at Offset, TimeTicks at Offset + 4
+    VaryingUtf8, // uint16 byte length at Offset, the UTF-8 bytes after it
+    FixedUtf8,   // Length UTF-8 bytes at Offset, trailing blanks not part of the value
+    VaryingBytes, // uint16 length at Offset, the bytes after it
+    FixedBytes,   // Length bytes at Offset
+  };
+  TKind Kind = Generic;
+  int Scale = 0;
+  unsigned Offset = 0;
+  unsigned NullOffset = 0;
+  unsigned Length = 0;
+  int DayBase = 0;
+};
+
+// The TDateTime of a day number and a time of day in 1/10000 s (a day before the epoch
+// keeps its time as a positive fraction, as TDateTime does).
+inline TDateTime DbDayTicksToDateTime(int ADays, unsigned ATicks) {
+  const double Days = static_cast<double>(ADays);
+  const double Frac = ATicks / 864000000.0;
+  return Days >= 0 ? Days + Frac : Days - Frac;
+}
+
 class IDbStatement {
 public:
   virtual ~IDbStatement() = default;
@@ -157,6 +194,13 @@ public:
   virtual QByteArray AsBytes(int ACol) const = 0;     // blobs and binary columns
   virtual TDateTime AsDateTime(int ACol) const = 0;   // dates, times and time stamps
   virtual QVariant Value(int ACol) const = 0;         // any column, typed by DataType
+
+  // Reading rows in place: fills ACells with one entry per column and returns true when
+  // every Fetch leaves the row in one buffer (RowData) laid out so; false (the default)
+  // when the driver has none. Valid from Execute until the next Execute or Prepare.
+  virtual bool DescribeCells(std::vector<TDbCell> &ACells) const { return false; }
+  // The current row's buffer (after a successful Fetch), or nullptr.
+  virtual const unsigned char *RowData() const { return nullptr; }
 
   virtual void CloseCursor() = 0;
   // Rows changed by the last INSERT/UPDATE/DELETE; -1 when unknown.

@@ -156,9 +156,8 @@ constexpr int IscDateEpochOffset = 15018;
 constexpr double IscTimeUnitsPerDay = 864000000.0; // 1/10000 s
 
 TDateTime IscToDateTime(ISC_DATE ADate, ISC_TIME ATime) {
-  const double Days = static_cast<double>(ADate - IscDateEpochOffset);
-  const double Frac = ATime / IscTimeUnitsPerDay;
-  return Days >= 0 ? Days + Frac : Days - Frac;
+  static_assert(IscTimeUnitsPerDay == 864000000.0, "the time unit of DbDayTicksToDateTime");
+  return DbDayTicksToDateTime(ADate - IscDateEpochOffset, ATime);
 }
 
 void DateTimeToIsc(TDateTime AValue, ISC_DATE &ADate, ISC_TIME &ATime) {
@@ -347,6 +346,8 @@ public:
   QByteArray AsBytes(int ACol) const override;
   TDateTime AsDateTime(int ACol) const override;
   QVariant Value(int ACol) const override;
+  bool DescribeCells(std::vector<TDbCell> &ACells) const override;
+  const unsigned char *RowData() const override { return FHasRow ? FOutBuffer.data() : nullptr; }
   void CloseCursor() override;
   qint64 RowsAffected() const override { return FRowsAffected; }
 
@@ -400,6 +401,8 @@ private:
   std::vector<TOutCol> FOut;
   std::vector<unsigned char> FOutBuffer;
   mutable std::vector<std::optional<QByteArray>> FBlobCache;
+  bool FHasBlobs = false; // a blob column: the cache is cleared at every row
+  FbStatus FFetchStatus;  // the status of every fetch of the statement
 
   IResultSet *FCursor = nullptr;
   ITransaction *FCursorTransaction = nullptr; // the cursor's transaction
@@ -496,6 +499,7 @@ void TFbStatement::DoPrepare() {
     }
     FOutBuffer.assign(OutCount ? FOutMeta->getMessageLength(St.W()) : 0, 0);
     FBlobCache.assign(OutCount, std::nullopt);
+    FHasBlobs = std::any_of(FOut.begin(), FOut.end(), [](const TOutCol &C) { return C.Type.Type == SQL_BLOB; });
   } catch (const FbException &E) {
     if (Own)
       RollbackQuietly(Own);
@@ -788,10 +792,11 @@ bool TFbStatement::Fetch() {
     return false;
   }
   Connection();
-  FbStatus St;
+  FbStatus &St = FFetchStatus;
   try {
-    for (auto &B : FBlobCache)
-      B.reset();
+    if (FHasBlobs)
+      for (auto &B : FBlobCache)
+        B.reset();
     if (FCursor->fetchNext(St.W(), FOutBuffer.data()) == IStatus::RESULT_OK) {
       FHasRow = true;
       return true;
@@ -997,6 +1002,40 @@ TDateTime TFbStatement::AsDateTime(int ACol) const {
   case SQL_BLOB: return ParseDateTimeText(AsString(ACol));
   default: return AsDouble(ACol);
   }
+}
+
+bool TFbStatement::DescribeCells(std::vector<TDbCell> &ACells) const {
+  ACells.clear();
+  for (const TOutCol &C : FOut) {
+    TDbCell D;
+    D.Offset = C.Offset;
+    D.NullOffset = C.NullOffset;
+    D.Scale = C.Type.Scale;
+    D.Length = C.Type.Length;
+    D.DayBase = IscDateEpochOffset;
+    const bool Utf8 = C.Type.CharSet == CsUtf8 || C.Type.CharSet == CsUnicodeFss;
+    switch (C.Type.Type) {
+    case SQL_SHORT: D.Kind = TDbCell::Int16; break;
+    case SQL_LONG: D.Kind = TDbCell::Int32; break;
+    case SQL_INT64: D.Kind = TDbCell::Int64; break;
+    case SQL_FLOAT: D.Kind = TDbCell::Float32; break;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: D.Kind = TDbCell::Float64; break;
+    case SQL_BOOLEAN: D.Kind = TDbCell::Boolean; break;
+    case SQL_TYPE_DATE: D.Kind = TDbCell::DayNumber; break;
+    case SQL_TYPE_TIME: D.Kind = TDbCell::TimeTicks; break;
+    case SQL_TIMESTAMP: D.Kind = TDbCell::DayAndTicks; break;
+    case SQL_VARYING:
+      D.Kind = C.Type.CharSet == CsOctets ? TDbCell::VaryingBytes : Utf8 ? TDbCell::VaryingUtf8 : TDbCell::Generic;
+      break;
+    case SQL_TEXT:
+      D.Kind = C.Type.CharSet == CsOctets ? TDbCell::FixedBytes : Utf8 ? TDbCell::FixedUtf8 : TDbCell::Generic;
+      break;
+    default: D.Kind = TDbCell::Generic; break;
+    }
+    ACells.push_back(D);
+  }
+  return true;
 }
 
 QVariant TFbStatement::Value(int ACol) const {

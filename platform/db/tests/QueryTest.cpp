@@ -412,6 +412,93 @@ TEST_F(FbQueryTest, InsertedRecordsTakeTheKeyTheDatabaseMakes) {
   EXPECT_EQ(Con->ExecSQLScalar(QStringLiteral("SELECT LIST(ADI) FROM KIMLIK")).toString(), QStringLiteral("üç"));
 }
 
+// Every column type as the dataset stores it from the driver's row buffer, row by row
+// against the driver's own typed getters on the same statement (NULLs, CHAR blanks,
+// text that is ASCII, Latin-1 and beyond, negative and pre-1900 dates, scaled numbers,
+// binary values), on a UTF-8 and a WIN1254 connection; then searches and edits on the
+// stored text.
+TEST_F(FbQueryTest, FetchedRowsHoldWhatTheDriverReads) {
+  Con->ExecSQL(QStringLiteral(
+      "CREATE TABLE TUM (ID INTEGER NOT NULL PRIMARY KEY, K SMALLINT, B BIGINT, N2 NUMERIC(15,2), N4 NUMERIC(9,4), "
+      "N18 NUMERIC(18,3), F FLOAT, D DOUBLE PRECISION, DT DATE, TM TIME, TS TIMESTAMP, BO BOOLEAN, "
+      "V VARCHAR(30), C CHAR(8), O CHAR(4) CHARACTER SET OCTETS, VO VARCHAR(6) CHARACTER SET OCTETS, "
+      "M BLOB SUB_TYPE TEXT)"));
+  const char *const Rows[] = {
+      "1, -32768, -9223372036854775807, -0.01, 12.3456, 123456789012345.678, 1.5, -2.675, '2024-02-29', "
+      "'23:59:59.9999', '1899-12-29 12:00:00', TRUE, 'Müşteri Şişli', 'Ab  ', x'00FF2000', x'41', 'not'",
+      "2, 0, 0, 0, 0, 0, 0, 0, '1899-12-30', '00:00:00', '1600-01-01 06:30:00.5', FALSE, '', '', x'20202020', x'4142', ''",
+      "3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+      "4, 32767, 9223372036854775807, 9999999999999.99, -0.0001, -0.001, -1e30, 1e-300, '0001-01-01', "
+      "'12:00:00', '9999-12-31 23:59:59.9999', TRUE, 'plain ascii text', 'İı ğĞ', x'FFFFFFFF', x'000102', 'ü'",
+      "5, 7, 7, 1.05, 1.05, 1.05, 0.1, 0.1, '2015-01-01', '08:15:30.1234', '2020-01-01 00:00:00', NULL, "
+      "'Çağrı Ödül Üzüm ıİ', 'Ünlü', NULL, NULL, NULL",
+  };
+  for (const char *R : Rows)
+    Con->ExecSQL(QStringLiteral("INSERT INTO TUM VALUES (%1)").arg(QString::fromUtf8(R)));
+  // with the blob, and without it (every value then comes from the row buffer)
+  const QString Sqls[] = {QStringLiteral("SELECT * FROM TUM ORDER BY ID"),
+                          QStringLiteral("SELECT ID, K, B, N2, N4, N18, F, D, DT, TM, TS, BO, V, C, O, VO "
+                                         "FROM TUM ORDER BY ID")};
+  for (const char *Charset : {"UTF8", "WIN1254"}) {
+    for (const QString &Sql : Sqls) {
+      SCOPED_TRACE(std::string(Charset) + ": " + Sql.toStdString());
+      auto C = std::make_unique<TADConnection>();
+      C->SetDriverName(QStringLiteral("IB"));
+      C->Params()->SetText(QStringLiteral("Database=%1\nUser_Name=SYSDBA\nPassword=masterkey\nCharacterSet=%2")
+                               .arg(Path, QLatin1String(Charset)));
+      C->Open();
+      TADQuery D;
+      D.SetConnection(C.get());
+      D.Open(Sql);
+      auto S = C->DbConnection()->Prepare(Sql);
+      S->Execute({});
+      int N = 0;
+      for (D.First(); !D.Eof(); D.Next()) {
+        ASSERT_TRUE(S->Fetch());
+        ++N;
+        for (int I = 0; I < D.FieldCount(); ++I) {
+          TField *Fd = D.Fields()[I];
+          SCOPED_TRACE(Fd->FieldName().toStdString() + " of row " + std::to_string(N));
+          ASSERT_EQ(Fd->IsNull(), S->IsNull(I));
+          if (S->IsNull(I))
+            continue;
+          switch (Fd->Storage()) {
+          case TFieldStorage::Int:
+            EXPECT_EQ(Fd->AsLargeInt(), Fd->DataType() == ftBoolean ? (S->Value(I).toBool() ? 1 : 0) : S->AsInt64(I));
+            break;
+          case TFieldStorage::Float:
+            if (IsDateTimeType(Fd->DataType()))
+              EXPECT_EQ(Fd->AsDateTime(), S->AsDateTime(I));
+            else
+              EXPECT_EQ(Fd->AsFloat(), S->AsDouble(I));
+            break;
+          case TFieldStorage::Text: EXPECT_EQ(Fd->AsString(), S->AsString(I)); break;
+          case TFieldStorage::Bytes: EXPECT_EQ(Fd->AsBytes(), S->AsBytes(I)); break;
+          }
+        }
+      }
+      EXPECT_FALSE(S->Fetch());
+      EXPECT_EQ(N, int(std::size(Rows)));
+      S.reset();
+      // The text as stored: found case-blind and by its start, kept through an edit of
+      // another field, written back unchanged.
+      EXPECT_TRUE(D.Locate(QStringLiteral("V"), QStringLiteral("müşteri şişli"), loCaseInsensitive));
+      EXPECT_EQ(D.FieldByName(QStringLiteral("ID"))->AsInteger(), 1);
+      EXPECT_TRUE(D.Locate(QStringLiteral("V"), QStringLiteral("Çağrı Ö"), loPartialKey));
+      EXPECT_EQ(D.FieldByName(QStringLiteral("ID"))->AsInteger(), 5);
+      EXPECT_FALSE(D.Locate(QStringLiteral("V"), QStringLiteral("Çağrı Öz"), loPartialKey));
+      ASSERT_TRUE(D.Locate(QStringLiteral("ID"), 1));
+      D.Edit();
+      D.FieldByName(QStringLiteral("K"))->SetAsInteger(11);
+      D.Post();
+      EXPECT_EQ(D.FieldByName(QStringLiteral("V"))->AsString(), QStringLiteral("Müşteri Şişli"));
+      EXPECT_EQ(C->ExecSQLScalar(QStringLiteral("SELECT V || '|' || K FROM TUM WHERE ID = 1")).toString(),
+                QStringLiteral("Müşteri Şişli|11"));
+      Con->ExecSQL(QStringLiteral("UPDATE TUM SET K = -32768 WHERE ID = 1"));
+    }
+  }
+}
+
 TEST(ADConnection, MSSQLKeepsItsDialectButCannotConnect) {
   TADConnection C;
   C.Params()->Add(QStringLiteral("DriverID=MSSQL"));

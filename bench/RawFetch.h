@@ -1,0 +1,84 @@
+#pragma once
+// The baseline of the fetch benchmarks: every column of a fetched row read on the
+// client's object API as a program needs the values (whole numbers, exact decimals as
+// double, dates as TDateTime, text bytes copied out of the message buffer, CHAR
+// without its trailing blanks).
+#include "platform/db/drivers/DbDriver.h"
+
+#include <firebird/Interface.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace BenchRaw {
+
+template <typename T> inline T At(const unsigned char *P) {
+  T V;
+  std::memcpy(&V, P, sizeof V);
+  return V;
+}
+
+struct TColumns {
+  std::vector<unsigned> Types, Offsets, NullOffsets, Lengths;
+  std::vector<double> Divisors;
+  unsigned MessageLength = 0;
+
+  TColumns(Firebird::IMessageMetadata *AMeta, Firebird::ThrowStatusWrapper *ASt) {
+    const unsigned N = AMeta->getCount(ASt);
+    for (unsigned I = 0; I < N; ++I) {
+      Types.push_back(AMeta->getType(ASt, I) & ~1u);
+      Offsets.push_back(AMeta->getOffset(ASt, I));
+      NullOffsets.push_back(AMeta->getNullOffset(ASt, I));
+      Lengths.push_back(AMeta->getLength(ASt, I));
+      double D = 1;
+      for (int S = AMeta->getScale(ASt, I); S < 0; ++S)
+        D *= 10;
+      Divisors.push_back(D);
+    }
+    MessageLength = AMeta->getMessageLength(ASt);
+  }
+
+  // Reads every column of the row in ABuffer into the sums.
+  void Read(const unsigned char *ABuffer, qint64 &ASum, double &AFSum) const {
+    char Text[1024];
+    for (size_t I = 0; I < Types.size(); ++I) {
+      if (At<short>(ABuffer + NullOffsets[I]))
+        continue;
+      const unsigned char *P = ABuffer + Offsets[I];
+      switch (Types[I]) {
+      case SQL_SHORT: ASum += At<short>(P); break;
+      case SQL_LONG: ASum += At<qint32>(P); break;
+      case SQL_INT64:
+        if (Divisors[I] != 1)
+          AFSum += double(At<qint64>(P)) / Divisors[I];
+        else
+          ASum += At<qint64>(P);
+        break;
+      case SQL_DOUBLE: AFSum += At<double>(P); break;
+      case SQL_TYPE_DATE: AFSum += DbDriver::DbDayTicksToDateTime(At<qint32>(P) - 15018, 0); break;
+      case SQL_TIMESTAMP:
+        AFSum += DbDriver::DbDayTicksToDateTime(At<qint32>(P) - 15018, At<quint32>(P + 4));
+        break;
+      case SQL_VARYING: {
+        const unsigned Len = std::min<unsigned>(At<unsigned short>(P), sizeof Text);
+        std::memcpy(Text, P + 2, Len);
+        ASum += Len + (Len ? Text[0] : 0);
+        break;
+      }
+      case SQL_TEXT: {
+        unsigned Len = Lengths[I];
+        while (Len > 0 && P[Len - 1] == ' ')
+          --Len;
+        Len = std::min<unsigned>(Len, sizeof Text);
+        std::memcpy(Text, P, Len);
+        ASum += Len + (Len ? Text[0] : 0);
+        break;
+      }
+      default: break;
+      }
+    }
+  }
+};
+
+} // namespace BenchRaw

@@ -1,0 +1,216 @@
+// Open and fetch of 10,000, 100,000 and 1,000,000 rows of 10 columns from an embedded
+// Firebird database, side by side in one run: the client's object API reading every
+// column (the baseline), TADQuery, and TDkAdQuery (the library's query: translation,
+// the SQL log switch, its handlers) on the same statement; and the memory a fetched
+// dataset takes, measured as the process's resident memory growth per row beside the
+// record store's own figure and the rows' payload.
+//
+// The database is made once in $MISAFIRA_BENCH_DATA (bench/ratios.sh sets it) and kept
+// there for later runs; without it, in a temporary folder. MISAFIRA_BENCH_ITERATIONS
+// sets the iterations of the timed benchmarks (default 3). Each memory benchmark is
+// meant to run in a process of its own (--benchmark_filter=BM_Memory/N): memory that
+// an earlier fetch of the process gave back would be taken again without growth.
+#include "bench/BenchTable.h"
+#include "bench/RawFetch.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "platform/db/ADConnection.h"
+#include "platform/db/ADQuery.h"
+#include "platform/db/drivers/DbDriver.h"
+#include "platform/db/drivers/FbDatabaseTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int MaxRows = 1000000;
+
+int Iterations() {
+  const char *E = std::getenv("MISAFIRA_BENCH_ITERATIONS");
+  const int N = E ? std::atoi(E) : 0;
+  return N > 0 ? N : 3;
+}
+
+QString Select(int ARows) { return QStringLiteral("SELECT FIRST %1 * FROM B10").arg(ARows); }
+
+struct TBenchDb {
+  std::unique_ptr<QTemporaryDir> Temp;
+  QString Path;
+  TBenchDb() {
+    const QByteArray Data = qgetenv("MISAFIRA_BENCH_DATA");
+    QString Folder;
+    if (Data.isEmpty()) {
+      Temp = std::make_unique<QTemporaryDir>();
+      Folder = Temp->path();
+    } else {
+      Folder = QString::fromLocal8Bit(Data);
+      QDir().mkpath(Folder);
+    }
+    Path = Folder + QStringLiteral("/fetch-1m.fdb");
+    if (QFile::exists(Path)) {
+      auto C = Connect();
+      auto S = C->DbConnection()->Prepare(QStringLiteral("SELECT COUNT(*) FROM B10"));
+      S->Execute({});
+      if (S->Fetch() && S->AsInt64(0) == MaxRows)
+        return;
+      S.reset();
+      C.reset();
+      QFile::remove(Path);
+    }
+    const QString Making = Path + QStringLiteral(".new");
+    QFile::remove(Making);
+    BenchTable::CreateB10(Making, MaxRows);
+    QFile::rename(Making, Path);
+  }
+  std::unique_ptr<TADConnection> Connect() const { return BenchTable::Connect(Path); }
+};
+
+TBenchDb &Db() {
+  static TBenchDb D;
+  return D;
+}
+
+// The object API on its own: one attachment, one message buffer, every column read
+// (RawFetch.h).
+struct TRawSession {
+  Firebird::IMaster *Master = Firebird::fb_get_master_interface();
+  Firebird::IStatus *Status = Master->getStatus();
+  Firebird::ThrowStatusWrapper St{Status};
+  Firebird::IProvider *Prov = Master->getDispatcher();
+  Firebird::IAttachment *Att = nullptr;
+  TRawSession() {
+    using namespace Firebird;
+    IXpbBuilder *Dpb = Master->getUtilInterface()->getXpbBuilder(&St, IXpbBuilder::DPB, nullptr, 0);
+    Dpb->insertString(&St, isc_dpb_user_name, "SYSDBA");
+    Dpb->insertString(&St, isc_dpb_password, "masterkey");
+    Dpb->insertString(&St, isc_dpb_lc_ctype, "UTF8");
+    Dpb->insertString(&St, isc_dpb_config, "Providers=Engine12");
+    const QByteArray Path = Db().Path.toUtf8();
+    Att = Prov->attachDatabase(&St, Path.constData(), Dpb->getBufferLength(&St), Dpb->getBuffer(&St));
+    Dpb->dispose();
+  }
+  ~TRawSession() {
+    Att->detach(&St);
+    Prov->release();
+    Status->dispose();
+  }
+};
+
+[[gnu::noinline]] qint64 RawOpenFetch(TRawSession &R, const QByteArray &ASql) {
+  using namespace Firebird;
+  auto &St = R.St;
+  ITransaction *Tra = R.Att->startTransaction(&St, 0, nullptr);
+  IStatement *Stmt = R.Att->prepare(&St, Tra, 0, ASql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+  IMessageMetadata *Meta = Stmt->getOutputMetadata(&St);
+  const BenchRaw::TColumns Cols(Meta, &St);
+  std::vector<unsigned char> Buf(Cols.MessageLength);
+  IResultSet *Rs = Stmt->openCursor(&St, Tra, nullptr, nullptr, Meta, 0);
+  qint64 Rows = 0, Sink = 0;
+  double FSink = 0;
+  while (Rs->fetchNext(&St, Buf.data()) == IStatus::RESULT_OK) {
+    Cols.Read(Buf.data(), Sink, FSink);
+    ++Rows;
+  }
+  Rs->close(&St);
+  Meta->release();
+  Stmt->free(&St);
+  Tra->commit(&St);
+  benchmark::DoNotOptimize(Sink);
+  benchmark::DoNotOptimize(FSink);
+  return Rows;
+}
+
+template <typename Q> [[gnu::noinline]] qint64 QueryOpenFetch(TADConnection *C, const QString &ASql) {
+  Q Query;
+  Query.SetConnection(C);
+  Query.SQL()->SetText(ASql);
+  Query.Open();
+  const qint64 Rows = Query.RecordCount();
+  Query.Close();
+  return Rows;
+}
+
+void BM_Raw(benchmark::State &State) {
+  Db();
+  TRawSession R;
+  const QByteArray Sql = Select(int(State.range(0))).toUtf8();
+  for (auto _ : State)
+    if (RawOpenFetch(R, Sql) != State.range(0))
+      State.SkipWithError("wrong row count");
+  State.counters["ns_per_row"] =
+      benchmark::Counter(double(State.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+template <typename Q> void BM_Query(benchmark::State &State) {
+  auto C = Db().Connect();
+  const QString Sql = Select(int(State.range(0)));
+  for (auto _ : State)
+    if (QueryOpenFetch<Q>(C.get(), Sql) != State.range(0))
+      State.SkipWithError("wrong row count");
+  State.counters["ns_per_row"] =
+      benchmark::Counter(double(State.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ADQuery(benchmark::State &State) { BM_Query<TADQuery>(State); }
+void BM_DkAdQuery(benchmark::State &State) { BM_Query<TDkAdQuery>(State); }
+
+BENCHMARK(BM_Raw)->Arg(10000)->Arg(100000)->Arg(MaxRows)->Unit(benchmark::kMillisecond)->Iterations(Iterations());
+BENCHMARK(BM_ADQuery)->Arg(10000)->Arg(100000)->Arg(MaxRows)->Unit(benchmark::kMillisecond)->Iterations(Iterations());
+BENCHMARK(BM_DkAdQuery)->Arg(10000)->Arg(100000)->Arg(MaxRows)->Unit(benchmark::kMillisecond)->Iterations(Iterations());
+
+// Resident pages of the process, in bytes.
+double ResidentBytes() {
+  std::ifstream F("/proc/self/statm");
+  long Size = 0, Resident = 0;
+  F >> Size >> Resident;
+  return double(Resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+void BM_Memory(benchmark::State &State) {
+  const int Rows = int(State.range(0));
+  auto C = Db().Connect();
+  {
+    // the engine's caches filled by the same statement first, through the object API
+    TRawSession R;
+    RawOpenFetch(R, Select(Rows).toUtf8());
+  }
+  for (auto _ : State) {
+    malloc_trim(0);
+    const double Before = ResidentBytes();
+    TADQuery Q;
+    Q.SetConnection(C.get());
+    Q.SQL()->SetText(Select(Rows));
+    Q.Open();
+    const double After = ResidentBytes();
+    // the payload: 8 bytes a number or date, the UTF-8 bytes of a text
+    double Payload = 0;
+    for (Q.First(); !Q.Eof(); Q.Next())
+      for (int I = 0; I < Q.FieldCount(); ++I) {
+        TField *F = Q.Fields()[I];
+        if (!F->IsNull())
+          Payload += F->Storage() == TFieldStorage::Text ? double(F->AsString().toUtf8().size()) : 8.0;
+      }
+    Payload /= Rows;
+    const double Resident = (After - Before) / Rows;
+    const double Store = double(Q.ArenaMemory()) / Rows + sizeof(void *);
+    State.counters["payload_bytes_per_row"] = Payload;
+    State.counters["resident_bytes_per_row"] = Resident;
+    State.counters["store_bytes_per_row"] = Store;
+    State.counters["resident_per_payload"] = Resident / Payload;
+    State.counters["store_per_payload"] = Store / Payload;
+  }
+}
+BENCHMARK(BM_Memory)->Arg(10000)->Arg(100000)->Arg(MaxRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
