@@ -33,7 +33,7 @@ enum TGlyphKind { gkDefault, gkCustom };
 // The glyph of a default-kind edit button: a folder ("OPENDIR" of the program's resources).
 QPixmap DkOpenDirBitmap();
 
-class TDkEditButton : public TsBitBtnDK {
+class TDkEditButton : public TBitBtn {
   Q_OBJECT
   Q_PROPERTY(int GlyphKind READ GlyphKindInt WRITE SetGlyphKindInt)
 public:

@@ -202,7 +202,6 @@ void TDkBtnEdit::KeyPress(QChar &Key) {
 
 TDkTimeEdit::TDkTimeEdit(TComponent *AOwner) : TsMaskEdit(AOwner) {
   BuildMask();
-  SetAutoSize(false);
 }
 
 QString TDkTimeEdit::GetTanim() const {

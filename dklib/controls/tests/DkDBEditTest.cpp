@@ -14,11 +14,10 @@
 #include "platform/vcl/Application.h"
 
 #include "testing/EventLoop.h"
-#include "testing/TestHome.h"
+#include "testing/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -31,16 +30,10 @@ using Testing::WaitFor;
 
 namespace {
 
+// Saves a grab of a widget among the test's screenshots.
 QImage SaveShot(QWidget *AWidget, const QString &AName) {
   const QPixmap Shot = AWidget->grab();
-  const QString Path = Testing::Home() + AName;
-  Shot.save(Path, "PNG");
-  const QString Dir = qEnvironmentVariable("MISAFIRA_ARTIFACTS");
-  if (!Dir.isEmpty()) {
-    QDir().mkpath(Dir);
-    QFile::remove(Dir + QLatin1Char('/') + AName);
-    QFile::copy(Path, Dir + QLatin1Char('/') + AName);
-  }
+  EXPECT_FALSE(Testing::SaveScreenshot(Shot, AName).isEmpty());
   return Shot.toImage();
 }
 
@@ -154,8 +147,9 @@ TEST_F(BtnEdit, ButtonWidthShowsTheButtonOnlyAboveOne) {
     Edit->SetButtonWidth(C.Width);
     EXPECT_EQ(Edit->DkWinButton()->isVisible(), C.Shown);
     EXPECT_EQ(Edit->textMargins().right(), C.TextRightMargin);
-    if (C.Shown)
+    if (C.Shown) {
       EXPECT_EQ(Edit->DkWinButton()->width(), C.Width);
+    }
   }
 }
 

@@ -8,12 +8,10 @@
 #include "platform/vcl/Timer.h"
 
 #include "testing/EventLoop.h"
-#include "testing/TestHome.h"
+#include "testing/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,16 +25,10 @@ using Testing::WaitFor;
 namespace {
 
 // Saves a grab of a widget beside the test's files (and into the artefacts folder when set).
+// Saves a grab of a widget among the test's screenshots.
 QImage SaveShot(QWidget *AWidget, const QString &AName) {
   const QPixmap Shot = AWidget->grab();
-  const QString Path = Testing::Home() + AName;
-  Shot.save(Path, "PNG");
-  const QString Dir = qEnvironmentVariable("MISAFIRA_ARTIFACTS");
-  if (!Dir.isEmpty()) {
-    QDir().mkpath(Dir);
-    QFile::remove(Dir + QLatin1Char('/') + AName);
-    QFile::copy(Path, Dir + QLatin1Char('/') + AName);
-  }
+  EXPECT_FALSE(Testing::SaveScreenshot(Shot, AName).isEmpty());
   return Shot.toImage();
 }
 
@@ -120,8 +112,9 @@ TEST_F(TimeEdit, LeavingCompletesAndBoundsTheParts) {
     Leave();
     EXPECT_EQ(Edit->Text(), QString::fromLatin1(C.Text));
     EXPECT_EQ(Edit->IsEmpty(), C.Empty);
-    if (C.Empty)
+    if (C.Empty) {
       EXPECT_EQ(Edit->GetDate(), 0.0);
+    }
   }
 }
 
@@ -272,7 +265,7 @@ TEST_F(LangEdit, CheckedItemsGiveTheValueTextForAnInList) {
   SaveShot(Edit->PopupForm(), QStringLiteral("dklangedit_dropdown.png"));
 
   // Bare values for an integer field; the text stays narrow, so nothing scrolls.
-  Edit->SetDK_FieldType(ftInteger);
+  Edit->SetDK_FieldType(DkEdit::ftInteger);
   Edit->DK_SetCheckedValue(Edit->DK_GetCheckedValue());
   EXPECT_EQ(Edit->DK_GetCheckedValue(), QStringLiteral("1,3"));
   EXPECT_FALSE(Edit->AnimTimer()->Enabled());
