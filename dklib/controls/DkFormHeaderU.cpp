@@ -66,9 +66,17 @@ void TDKFormHeader::SetTitleFontColor(const QColor &AValue) {
 void TDKFormHeader::SetImageList(TImageList *AValue) {
   if (FImageList == AValue)
     return;
+  QObject::disconnect(FImageLink);
   FImageList = AValue;
+  if (AValue)
+    FImageLink = connect(AValue, &TImageList::ImagesChanged, this, [this] { update(); });
   if (isVisible())
     update();
+}
+
+void TDKFormHeader::Loaded() {
+  TPanel::Loaded();
+  FSkinSection = QStringLiteral("TOOLBAR");
 }
 
 void TDKFormHeader::SetImageIndex(int AValue) {

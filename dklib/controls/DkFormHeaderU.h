@@ -11,7 +11,8 @@
 // At its left end it draws the image ImageIndex of ImageList (the menu item's image when
 // MenuItem is set), or with ElipsCiz a small circle in EndColor when there is no image; the
 // title then starts after the image (or the circle). Freeing the image list or the menu
-// item clears the property.
+// item clears the property; replacing, adding or removing images of the list repaints the
+// header. Once loaded from its form, the header's skin section is "TOOLBAR".
 #include "platform/ui/ExtCtrls.h"
 
 #include <QColor>
@@ -30,6 +31,7 @@ class TDKFormHeader : public TPanel {
   Q_OBJECT
   Q_PROPERTY(QString Title READ Title WRITE SetTitle)
   Q_PROPERTY(QString About READ About WRITE SetAbout)
+  Q_PROPERTY(QString SkinSection READ SkinSection WRITE SetSkinSection)
 public:
   explicit TDKFormHeader(TComponent *AOwner = nullptr);
   QString ClassName() const override { return QStringLiteral("TDKFormHeader"); }
@@ -48,6 +50,9 @@ public:
   void SetTitleFontColor(const QColor &AValue);
   QString About() const { return FAbout; }
   void SetAbout(const QString &AValue) { FAbout = AValue; }
+  // The section of the skin the skin manager paints the header with.
+  QString SkinSection() const { return FSkinSection; }
+  void SetSkinSection(const QString &AValue) { FSkinSection = AValue; }
 
   TImageList *ImageList() const { return FImageList; }
   void SetImageList(TImageList *AValue);
@@ -76,6 +81,7 @@ public:
   TNotifyEvent OnImageIndexChange;
 
 protected:
+  void Loaded() override;
   void paintEvent(QPaintEvent *AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
 
@@ -86,6 +92,8 @@ private:
   QFont FTitleFont;
   QColor FTitleFontColor{Qt::white};
   QString FAbout = QStringLiteral("s1.02");
+  QString FSkinSection;
+  QMetaObject::Connection FImageLink; // the list's changes repaint the header
   TComponentRef<TImageList> FImageList{this, [this] { update(); }};
   int FImageIndex = -1;
   TComponentRef<TMenuItem> FMenuItem{this, [this] { update(); }};

@@ -20,6 +20,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/TypInfo.h"
 
@@ -314,13 +315,22 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
         // A closed dataset shows no designed text.
         if (TDataSet *D = Text->DataSource()->DataSet(); !D || !D->Active())
           Text->SetCaption(QString());
+      } else if (auto *DBCalc = dynamic_cast<TDBCalcEdit *>(C)) {
+        // A stored zero shows as zero, not as an empty edit.
+        DBCalc->SetZeroEmpty(false);
+      } else if (auto *DBDate = dynamic_cast<TDBDateEdit *>(C)) {
+        DBDate->SetReadOnly(false);
       } else if (auto *Box = dynamic_cast<TGroupBox *>(C)) {
         Box->SetParentBackground(true);
       }
-      // The filter edits and the filter radio group, the calculator and date edits, the skin
-      // provider and the placement storage take their rules in this chain, in that order
-      // among the ones above, once those controls are in the library.
+      // The filter edits and the filter radio group, the skin provider and the placement
+      // storage take their rules in this chain, in that order among the ones above, once
+      // those controls are in the library.
       // For every component.
+      if (auto *Calc = dynamic_cast<TCalcEdit *>(C)) {
+        Calc->SetDecimalPlacesAlwaysShown(true);
+        Calc->SetFormatOnEditing(true);
+      }
       if (dynamic_cast<TControl *>(C) && IsPublishedProp(C, QStringLiteral("F_Collate")))
         SetPropValue(C, QStringLiteral("F_Collate"), DBCollate);
       // Other languages have longer captions: tool bars wider than their parent shorten them.

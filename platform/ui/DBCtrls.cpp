@@ -351,6 +351,13 @@ void TFieldBinding::WriteOnExit(const std::function<void()> &ASelect) {
   }
 }
 
+void TFieldBinding::Bind(std::function<void()> ADataChange, std::function<void()> AEditingChange,
+                         std::function<void()> AUpdateData) {
+  FLink.OnDataChange = [F = std::move(ADataChange)](TObject *) { F(); };
+  FLink.OnEditingChange = [F = std::move(AEditingChange)](TObject *) { F(); };
+  FLink.OnUpdateData = [F = std::move(AUpdateData)](TObject *) { F(); };
+}
+
 namespace {
 
 // Keys that change a text (characters, Backspace, Ctrl+V, Ctrl+X).
@@ -358,11 +365,23 @@ bool ChangesText(QChar AKey) { return AKey.unicode() >= 32 || AKey == QChar(8) |
 
 } // namespace
 
+void TFieldBinding::EditKeyDown(WORD &Key, TShiftState Shift) {
+  if ((Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) && !Edit())
+    Key = 0;
+}
+
+void TFieldBinding::EditKeyPress(QChar &Key, QLineEdit *AEdit) {
+  if (Key == QChar(27)) {
+    FLink.Reset();
+    AEdit->selectAll();
+    Key = QChar();
+  } else if (!Key.isNull() && ChangesText(Key) && !Edit()) {
+    Key = QChar();
+  }
+}
+
 // The link calls the control's steps.
-#define BIND_DB_CONTROL_STEPS()                                                                    \
-  FBinding.Link().OnDataChange = [this](TObject *) { DataChange(); };                              \
-  FBinding.Link().OnEditingChange = [this](TObject *) { EditingChange(); };                        \
-  FBinding.Link().OnUpdateData = [this](TObject *) { UpdateData(); }
+#define BIND_DB_CONTROL_STEPS() FBinding.Bind([this] { DataChange(); }, [this] { EditingChange(); }, [this] { UpdateData(); })
 
 // --- TDBEdit.
 
@@ -397,19 +416,12 @@ void TDBEdit::UpdateData() {
 
 void TDBEdit::KeyDown(WORD &Key, TShiftState Shift) {
   TEdit::KeyDown(Key, Shift);
-  if (Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift)))
-    FBinding.Edit();
+  FBinding.EditKeyDown(Key, Shift);
 }
 
 void TDBEdit::KeyPress(QChar &Key) {
   TEdit::KeyPress(Key);
-  if (Key == QChar(27)) {
-    FBinding.Link().Reset();
-    selectAll();
-    Key = QChar();
-  } else if (!Key.isNull() && ChangesText(Key) && Key != QChar(13) && !FBinding.Edit()) {
-    Key = QChar();
-  }
+  FBinding.EditKeyPress(Key, this);
 }
 
 void TDBEdit::PasteFromClipboard() {

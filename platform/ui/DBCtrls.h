@@ -16,6 +16,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QToolButton>
@@ -201,6 +202,14 @@ public:
   // Writes the control's pending value into the record; when the record refuses it, ASelect
   // runs, the control takes the focus back and the error goes on.
   void WriteOnExit(const std::function<void()> &ASelect);
+  // The link calls the control's steps.
+  void Bind(std::function<void()> ADataChange, std::function<void()> AEditingChange,
+            std::function<void()> AUpdateData);
+  // The key steps of a data-aware line edit: Delete and Shift+Insert, every character,
+  // Backspace, Ctrl+V and Ctrl+X start the edit (dropped when it cannot start); Esc shows
+  // the field again and selects the text.
+  void EditKeyDown(WORD &Key, TShiftState Shift);
+  void EditKeyPress(QChar &Key, QLineEdit *AEdit);
 
 private:
   TControl *FControl;

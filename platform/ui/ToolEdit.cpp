@@ -492,9 +492,7 @@ void TCalcEdit::ButtonClick() {
 // --- TDBDateEdit.
 
 TDBDateEdit::TDBDateEdit(TComponent *AOwner) : TDateEdit(AOwner) {
-  FBinding.Link().OnDataChange = [this](TObject *) { DataChange(); };
-  FBinding.Link().OnEditingChange = [this](TObject *) { EditingChange(); };
-  FBinding.Link().OnUpdateData = [this](TObject *) { UpdateData(); };
+  FBinding.Bind([this] { DataChange(); }, [this] { EditingChange(); }, [this] { UpdateData(); });
   setReadOnly(true);
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!FShowing)
@@ -529,20 +527,12 @@ void TDBDateEdit::UpdateData() {
 
 void TDBDateEdit::KeyDown(WORD &Key, TShiftState Shift) {
   TDateEdit::KeyDown(Key, Shift);
-  if (Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift)))
-    if (!FBinding.Edit())
-      Key = 0;
+  FBinding.EditKeyDown(Key, Shift);
 }
 
 void TDBDateEdit::KeyPress(QChar &Key) {
   TDateEdit::KeyPress(Key);
-  if (Key == QChar(27)) {
-    FBinding.Link().Reset();
-    selectAll();
-    Key = QChar();
-  } else if (!Key.isNull() && Key != QChar(13) && (Key.unicode() >= 32 || Key == QChar(8)) && !FBinding.Edit()) {
-    Key = QChar();
-  }
+  FBinding.EditKeyPress(Key, this);
 }
 
 void TDBDateEdit::PasteFromClipboard() {
@@ -570,9 +560,7 @@ void TDBDateEdit::DoExit() {
 // --- TDBCalcEdit.
 
 TDBCalcEdit::TDBCalcEdit(TComponent *AOwner) : TCalcEdit(AOwner) {
-  FBinding.Link().OnDataChange = [this](TObject *) { DataChange(); };
-  FBinding.Link().OnEditingChange = [this](TObject *) { EditingChange(); };
-  FBinding.Link().OnUpdateData = [this](TObject *) { UpdateData(); };
+  FBinding.Bind([this] { DataChange(); }, [this] { EditingChange(); }, [this] { UpdateData(); });
   setReadOnly(true);
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!FShowing) {
@@ -612,21 +600,12 @@ void TDBCalcEdit::UpdateData() {
 
 void TDBCalcEdit::KeyDown(WORD &Key, TShiftState Shift) {
   TCalcEdit::KeyDown(Key, Shift);
-  if (Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift)))
-    if (!FBinding.Edit())
-      Key = 0;
+  FBinding.EditKeyDown(Key, Shift);
 }
 
 void TDBCalcEdit::KeyPress(QChar &Key) {
-  if (Key == QChar(27)) {
-    FBinding.Link().Reset();
-    selectAll();
-    Key = QChar();
-    return;
-  }
   TCalcEdit::KeyPress(Key);
-  if (!Key.isNull() && Key != QChar(13) && (Key.unicode() >= 32 || Key == QChar(8)) && !FBinding.Edit())
-    Key = QChar();
+  FBinding.EditKeyPress(Key, this);
 }
 
 void TDBCalcEdit::PasteFromClipboard() {

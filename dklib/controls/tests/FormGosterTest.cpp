@@ -23,8 +23,9 @@
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
 #include "platform/vcl/Application.h"
-#include "testing/TestHome.h"
+#include "testing/Screenshot.h"
 
 #include "testing/EventLoop.h"
 
@@ -496,15 +497,8 @@ TEST_F(FormGoster, ACardAndAListRenderInsideTheMdiHost) {
   ASSERT_TRUE(WaitFor([&] { return K->isVisible() && L->isVisible(); }));
   Pump();
   const QPixmap Shot = Main->grab();
-  const QString Name = QStringLiteral("formgoster_mdi.png");
-  const QString Path = Testing::Home() + Name;
-  ASSERT_TRUE(Shot.save(Path, "PNG"));
-  const QString Dir = qEnvironmentVariable("MISAFIRA_ARTIFACTS");
-  if (!Dir.isEmpty()) {
-    QDir().mkpath(Dir);
-    QFile::remove(Dir + QLatin1Char('/') + Name);
-    QFile::copy(Path, Dir + QLatin1Char('/') + Name);
-  }
+  const QString Path = Testing::SaveScreenshot(Shot, QStringLiteral("formgoster_mdi.png"));
+  ASSERT_FALSE(Path.isEmpty());
   const QImage Img(Path);
   // The headers' colour band at their left end, the card's edit inside its page.
   for (TDKFormHeader *H : {L->Header, K->Header}) {
@@ -599,6 +593,13 @@ public:
     Box = new TGroupBox(this);
     Box->SetParent(Sheets[1]);
     Box->SetParentBackground(false);
+    Calc = new TCalcEdit(this);
+    Calc->SetParent(Sheets[1]);
+    Tutar = new TDBCalcEdit(this);
+    Tutar->SetParent(Sheets[1]);
+    Tarih = new TDBDateEdit(this);
+    Tarih->SetParent(Sheets[1]);
+    Tarih->SetReadOnly(true);
   }
   QString ClassName() const override { return QStringLiteral("TK_OrnekKayitF"); }
   TActionList *FormActions, *RecordActions;
@@ -614,6 +615,9 @@ public:
   TDBText *ClosedText = nullptr, *OpenText = nullptr, *Unbound;
   TCollateEdit *Collated;
   TGroupBox *Box;
+  TCalcEdit *Calc;
+  TDBCalcEdit *Tutar;
+  TDBDateEdit *Tarih;
   TAction *Action(const char *AName) const {
     return dynamic_cast<TAction *>(TComponent::FindComponent(QString::fromLatin1(AName)));
   }
@@ -740,6 +744,20 @@ TEST_F(FormGosterWalk, TabSheetsCombosLabelsGroupBoxesAndCollatedEditsArePrepare
   EXPECT_EQ(F->Unbound->Caption(), QStringLiteral("Başlık"));
   EXPECT_EQ(F->Collated->F_Collate(), QStringLiteral("PXW_TURK_CI_AI"));
   EXPECT_TRUE(F->Box->ParentBackground());
+}
+
+TEST_F(FormGosterWalk, CalculatorEditsShowTheirDecimalsAndDataAwareOnesZeroAndDateEditsAreWritable) {
+  auto *F = OpenForm<TOrnekKayitF>();
+  ASSERT_NE(F, nullptr);
+  for (TCalcEdit *C : {F->Calc, static_cast<TCalcEdit *>(F->Tutar)}) {
+    EXPECT_TRUE(C->DecimalPlacesAlwaysShown()) << C->ClassName().toStdString();
+    EXPECT_TRUE(C->FormatOnEditing()) << C->ClassName().toStdString();
+  }
+  EXPECT_TRUE(F->Calc->ZeroEmpty()); // only the data-aware one shows zero
+  EXPECT_FALSE(F->Tutar->ZeroEmpty());
+  F->Calc->SetValue(3);
+  EXPECT_EQ(F->Calc->text(), QStringLiteral("3,00"));
+  EXPECT_FALSE(F->Tarih->ReadOnly());
 }
 
 // A list form whose captioned tool bar is wider than the panel it stands on.

@@ -676,4 +676,67 @@ TEST(DkFormHeaderTest, AFreedMenuItemIsForgotten) {
   EXPECT_EQ(H.Title(), QStringLiteral("Kasa"));
 }
 
+TEST(DkFormHeaderTest, LoadedFromItsFormTheHeaderTakesTheToolbarSkinSection) {
+  TForm F;
+  auto *H = new TDKFormHeader(&F);
+  EXPECT_EQ(H->SkinSection(), QString());
+  F.BeginLoading();
+  F.EndLoading();
+  EXPECT_EQ(H->SkinSection(), QStringLiteral("TOOLBAR"));
+  EXPECT_EQ(H->property("SkinSection").toString(), QStringLiteral("TOOLBAR"));
+}
+
+TEST(DkFormHeaderTest, ReplacingAnImageOfASharedListRepaintsEveryHeaderWithTheNewImage) {
+  TForm F;
+  F.resize(400, 90);
+  TImageList List;
+  List.SetSize(32, 32);
+  QPixmap Red(32, 32), Blue(32, 32);
+  Red.fill(Qt::red);
+  Blue.fill(Qt::blue);
+  List.Add(Red);
+  // The form's own handler of the list stays its own.
+  int FormHandler = 0;
+  List.OnChange = [&](TObject *) { ++FormHandler; };
+  TDKFormHeader *Headers[2];
+  for (int I = 0; I < 2; ++I) {
+    Headers[I] = new TDKFormHeader(&F);
+    Headers[I]->SetParent(&F);
+    Headers[I]->SetHeight(40);
+    Headers[I]->SetImageList(&List);
+    Headers[I]->SetImageIndex(0);
+  }
+  F.Show();
+  Settle();
+  for (TDKFormHeader *H : Headers)
+    EXPECT_EQ(H->grab().toImage().pixelColor(5 + 16, 20), QColor(Qt::red));
+  // Each header is repainted by itself (the list asks), and paints the new image.
+  struct TPaints : QObject {
+    int Count = 0;
+    bool eventFilter(QObject *, QEvent *E) override {
+      Count += E->type() == QEvent::Paint;
+      return false;
+    }
+  } Paints[2];
+  for (int I = 0; I < 2; ++I)
+    Headers[I]->installEventFilter(&Paints[I]);
+  List.Replace(0, Blue);
+  EXPECT_EQ(FormHandler, 1);
+  for (int I = 0; I < 2; ++I) {
+    ASSERT_TRUE(WaitFor([&] { return Paints[I].Count > 0; })) << I;
+    EXPECT_EQ(Headers[I]->grab().toImage().pixelColor(5 + 16, 20), QColor(Qt::blue));
+  }
+  // A header that let the list go no longer hears it.
+  Headers[1]->SetImageList(nullptr);
+  Settle();
+  Paints[0].Count = Paints[1].Count = 0;
+  List.Replace(0, Red);
+  EXPECT_EQ(FormHandler, 2);
+  ASSERT_TRUE(WaitFor([&] { return Paints[0].Count > 0; }));
+  Settle();
+  EXPECT_EQ(Paints[1].Count, 0);
+  for (TDKFormHeader *H : Headers)
+    H->removeEventFilter(&Paints[H == Headers[1]]);
+}
+
 } // namespace
