@@ -59,7 +59,7 @@ QPixmap DkOpenDirBitmap() {
 
 // --- TDkEditButton.
 
-TDkEditButton::TDkEditButton(TComponent *AOwner) : TBitBtn(AOwner) {
+TDkEditButton::TDkEditButton(TComponent *AOwner) : TsBitBtnDK(AOwner) {
   SetName(QStringLiteral("EditButton"));
   SetCaption(QString());
 }

@@ -17,8 +17,8 @@
 //
 // Leaving TDkDBTimeEdit or TDkDBComboEdit writes the edit into the record; when that fails
 // the edit keeps the focus with its text selected and the error goes on to the application.
+#include "dklib/controls/DkButtonsU.h"
 #include "dklib/controls/DkEditU.h"
-#include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 
 #include <QColor>
@@ -33,7 +33,7 @@ enum TGlyphKind { gkDefault, gkCustom };
 // The glyph of a default-kind edit button: a folder ("OPENDIR" of the program's resources).
 QPixmap DkOpenDirBitmap();
 
-class TDkEditButton : public TBitBtn {
+class TDkEditButton : public TsBitBtnDK {
   Q_OBJECT
   Q_PROPERTY(int GlyphKind READ GlyphKindInt WRITE SetGlyphKindInt)
 public:
