@@ -61,6 +61,19 @@ QString CompletePart(QString APart, bool ABlankAsZero, const QString &AMax) {
   return APart;
 }
 
+// The items and values of a choice edit from two fields of every row of a dataset.
+void LoadItems(TDataSet *AQuery, const QString &AItemsField, const QString &AValuesField,
+               TStrings &AItems, TStrings &AValues) {
+  AItems.Clear();
+  AValues.Clear();
+  AQuery->First();
+  while (!AQuery->Eof()) {
+    AItems.Add(AQuery->FieldByName(AItemsField)->AsString());
+    AValues.Add(AQuery->FieldByName(AValuesField)->AsString());
+    AQuery->Next();
+  }
+}
+
 QString TwoDigits(int AValue) { return QStringLiteral("%1").arg(AValue, 2, 10, QLatin1Char('0')); }
 
 } // namespace
@@ -392,14 +405,7 @@ QString TDkLangEditBase::GetValueText(const QString &AValue) const {
 
 void TDkLangEditBase::DK_ItemsYukle(TDataSet *AQuery, const QString &AItemsField,
                                     const QString &AValuesField) {
-  FItems->Clear();
-  FValues->Clear();
-  AQuery->First();
-  while (!AQuery->Eof()) {
-    FItems->Add(AQuery->FieldByName(AItemsField)->AsString());
-    FValues->Add(AQuery->FieldByName(AValuesField)->AsString());
-    AQuery->Next();
-  }
+  LoadItems(AQuery, AItemsField, AValuesField, *FItems, *FValues);
   AssignItems();
 }
 
@@ -602,14 +608,7 @@ void TDkComboEditBase::ItemsChanged() {
 
 void TDkComboEditBase::DK_ItemsYukle(TDataSet *AQuery, const QString &AItemsField,
                                      const QString &AValuesField) {
-  FItems->Clear();
-  FValues->Clear();
-  AQuery->First();
-  while (!AQuery->Eof()) {
-    FItems->Add(AQuery->FieldByName(AItemsField)->AsString());
-    FValues->Add(AQuery->FieldByName(AValuesField)->AsString());
-    AQuery->Next();
-  }
+  LoadItems(AQuery, AItemsField, AValuesField, *FItems, *FValues);
 }
 
 void TDkComboEditBase::DK_SetValue(const QString &AValue) { SelectIndex(FValues->IndexOf(AValue)); }

@@ -13,8 +13,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
 
+#include "dklib/controls/tests/EditTestUtil.h"
 #include "testing/EventLoop.h"
-#include "testing/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,16 +26,11 @@
 #include <memory>
 
 using Testing::Settle;
+using EditTest::SaveShot;
 using Testing::WaitFor;
 
 namespace {
 
-// Saves a grab of a widget among the test's screenshots.
-QImage SaveShot(QWidget *AWidget, const QString &AName) {
-  const QPixmap Shot = AWidget->grab();
-  EXPECT_FALSE(Testing::SaveScreenshot(Shot, AName).isEmpty());
-  return Shot.toImage();
-}
 
 // A card form on a table of two records (ADI, ZAMAN, KOD) with a plain edit to leave for.
 class CardForm : public testing::Test {
@@ -75,17 +70,8 @@ protected:
     Table->Post();
   }
   TField *Field(const char *AName) const { return Table->FieldByName(QString::fromLatin1(AName)); }
-  void ShowForm() {
-    Form->move(100, 100);
-    Form->Show();
-    Form->activateWindow();
-    QApplication::setActiveWindow(Form.get());
-    ASSERT_TRUE(WaitFor([&] { return Form->isActiveWindow(); }));
-  }
-  void Focus(QWidget *AWidget) {
-    AWidget->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(WaitFor([&] { return AWidget->hasFocus(); }));
-  }
+  void ShowForm(const QPoint &APos = QPoint(100, 100)) { ASSERT_TRUE(EditTest::ShowActive(Form.get(), APos)); }
+  void Focus(QWidget *AWidget) { ASSERT_TRUE(EditTest::FocusByTab(AWidget)); }
   void Leave() { Other->setFocus(Qt::TabFocusReason); Settle(); }
 
   std::unique_ptr<TADMemTable> Table;

@@ -7,8 +7,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Timer.h"
 
+#include "dklib/controls/tests/EditTestUtil.h"
 #include "testing/EventLoop.h"
-#include "testing/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,17 +20,12 @@
 
 using namespace DkEdit;
 using Testing::Settle;
+using EditTest::SaveShot;
 using Testing::WaitFor;
 
 namespace {
 
 // Saves a grab of a widget beside the test's files (and into the artefacts folder when set).
-// Saves a grab of a widget among the test's screenshots.
-QImage SaveShot(QWidget *AWidget, const QString &AName) {
-  const QPixmap Shot = AWidget->grab();
-  EXPECT_FALSE(Testing::SaveScreenshot(Shot, AName).isEmpty());
-  return Shot.toImage();
-}
 
 // A form with the edit under test and a plain edit to leave it for, on a stand-in screen.
 class EditForm : public testing::Test {
@@ -50,17 +45,8 @@ protected:
     SetPopupScreenArea(nullptr);
     Settle();
   }
-  void ShowForm(const QPoint &APos = QPoint(100, 100)) {
-    Form->move(APos);
-    Form->Show();
-    Form->activateWindow();
-    QApplication::setActiveWindow(Form.get());
-    ASSERT_TRUE(WaitFor([&] { return Form->isActiveWindow(); }));
-  }
-  void Focus(QWidget *AWidget) {
-    AWidget->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(WaitFor([&] { return AWidget->hasFocus(); }));
-  }
+  void ShowForm(const QPoint &APos = QPoint(100, 100)) { ASSERT_TRUE(EditTest::ShowActive(Form.get(), APos)); }
+  void Focus(QWidget *AWidget) { ASSERT_TRUE(EditTest::FocusByTab(AWidget)); }
   // Leaves the focused edit for the plain one.
   void Leave() { Focus(Other); }
 
