@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QShortcut>
 
 #include <algorithm>
@@ -123,7 +124,6 @@ void TDkPopupForm::ShowAt(const QRect &ARect) {
   move(ARect.topLeft());
   Show();
   activateWindow();
-  raise();
 }
 
 void TDkPopupForm::DoShow() {
@@ -512,8 +512,8 @@ void TDkLangEditBase::DropDown() {
   // 4. As high as the items, inside the work area.
   if (FAutoHeight) {
     H = 10;
-    for (int I = 0; I < FCheckList->Items().Count(); ++I)
-      H += FM.boundingRect(FCheckList->Items().Get(I)).height();
+    // Every line is as high as the font's text.
+    H += FCheckList->Items().Count() * FM.height();
     if (FPopupMaxHeight > 0)
       H = std::min(H, FPopupMaxHeight);
     const QRect A = WorkArea(this);
@@ -682,7 +682,7 @@ void TDkComboEditBase::DropDown() {
 
 void TDkComboEditBase::ListRowChanged(int ARow) {
   // A keyboard move chooses the new item at once; the drop-down stays open.
-  if (FFillingList || !FPopupListKeyPressed || ARow < 0)
+  if (FFillingList || !FInListKey || ARow < 0)
     return;
   CallGuarded(this, [&] { SelectIndex(ARow); });
 }
@@ -698,6 +698,11 @@ bool TDkComboEditBase::eventFilter(QObject *AObject, QEvent *AEvent) {
       });
       return true;
     }
+    // The list moves for the key; the row it moves to is chosen (a row the list makes
+    // current on its own, when it takes the focus, is not).
+    const QScopedValueRollback<bool> InKey(FInListKey, true);
+    static_cast<QObject *>(FPopupList)->event(AEvent);
+    return true;
   } else if (FPopupList && AObject == FPopupList->viewport() &&
              AEvent->type() == QEvent::MouseButtonPress) {
     FPopupListKeyPressed = false;

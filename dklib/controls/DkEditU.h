@@ -293,5 +293,6 @@ private:
   int FPopupMaxWidth = 0;
   int FPopupMaxHeight = 0;
   bool FPopupListKeyPressed = false;
+  bool FInListKey = false;
   bool FFillingList = false;
 };

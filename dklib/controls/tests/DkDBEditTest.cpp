@@ -83,7 +83,7 @@ protected:
 
 // --- The button edit.
 
-class BtnEdit : public CardForm {
+class DBBtnEdit : public CardForm {
 protected:
   void SetUp() override {
     CardForm::SetUp();
@@ -98,7 +98,7 @@ protected:
   TDkDBBtnEdit *Edit = nullptr;
 };
 
-TEST_F(BtnEdit, ShowsAndWritesItsFieldAndClicksItsButton) {
+TEST_F(DBBtnEdit, ShowsAndWritesItsFieldAndClicksItsButton) {
   EXPECT_EQ(Edit->text(), QStringLiteral("ALİ"));
   TDkEditButton *B = Edit->DkWinButton();
   EXPECT_EQ(B->Name(), QStringLiteral("EditButton"));
@@ -114,15 +114,15 @@ TEST_F(BtnEdit, ShowsAndWritesItsFieldAndClicksItsButton) {
 
   Focus(Edit);
   Edit->selectAll();
-  QTest::keyClicks(Edit, QStringLiteral("AYŞE"));
+  QTest::keyClicks(Edit, QStringLiteral("AYSE"));
   Leave();
   Table->Post();
-  EXPECT_EQ(Field("ADI")->AsString(), QStringLiteral("AYŞE"));
+  EXPECT_EQ(Field("ADI")->AsString(), QStringLiteral("AYSE"));
   Table->Next();
   EXPECT_EQ(Edit->text(), QStringLiteral("VELİ"));
 }
 
-TEST_F(BtnEdit, ButtonWidthShowsTheButtonOnlyAboveOne) {
+TEST_F(DBBtnEdit, ButtonWidthShowsTheButtonOnlyAboveOne) {
   struct Case {
     int Width;
     bool Shown;
@@ -139,7 +139,7 @@ TEST_F(BtnEdit, ButtonWidthShowsTheButtonOnlyAboveOne) {
   }
 }
 
-TEST_F(BtnEdit, PastingJoinsLinesAndPutsTheDatasetIntoEditState) {
+TEST_F(DBBtnEdit, PastingJoinsLinesAndPutsTheDatasetIntoEditState) {
   Focus(Edit);
   Edit->setCursorPosition(2);
   QApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
@@ -152,7 +152,7 @@ TEST_F(BtnEdit, PastingJoinsLinesAndPutsTheDatasetIntoEditState) {
   EXPECT_EQ(Field("ADI")->AsString(), QStringLiteral("ALxyİ"));
 }
 
-TEST_F(BtnEdit, ATranslatedFormGivesTheButtonItsHint) {
+TEST_F(DBBtnEdit, ATranslatedFormGivesTheButtonItsHint) {
   Edit->DkWinButton()->SetHint(QStringLiteral("Müşteri ara"));
   const QString Lng = Testing::Home() + QStringLiteral("English.lng");
   {

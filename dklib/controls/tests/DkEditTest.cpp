@@ -252,11 +252,13 @@ TEST_F(LangEdit, CheckedItemsGiveTheValueTextForAnInList) {
 
   // Bare values for an integer field; the text stays narrow, so nothing scrolls.
   Edit->SetDK_FieldType(DkEdit::ftInteger);
-  Edit->DK_SetCheckedValue(Edit->DK_GetCheckedValue());
+  Edit->DK_SetCheckedValue(QStringLiteral("1,3"));
   EXPECT_EQ(Edit->DK_GetCheckedValue(), QStringLiteral("1,3"));
+  EXPECT_EQ(Edit->text(), QStringLiteral("Bir,Üç"));
   EXPECT_FALSE(Edit->AnimTimer()->Enabled());
 
   // Esc closes the drop-down and gives the edit the focus.
+  ASSERT_TRUE(WaitFor([&] { return Edit->PopupForm()->isActiveWindow(); }));
   QTest::keyClick(Edit->CheckList(), Qt::Key_Escape);
   EXPECT_TRUE(WaitFor([&] { return !Edit->PopupForm()->isVisible(); }));
   EXPECT_TRUE(WaitFor([&] { return Edit->hasFocus(); }));
@@ -332,7 +334,7 @@ TEST_F(LangEdit, CheckListDropDownTakesTheItemsHeightInsideTheWorkArea) {
   const QFontMetrics FM(Edit->CheckList()->font());
   const QRect G = Edit->PopupForm()->geometry();
   EXPECT_EQ(G.topLeft(), Edit->mapToGlobal(QPoint(-2, Edit->height() - 2)));
-  EXPECT_EQ(G.height(), 3 * FM.boundingRect(QStringLiteral("Bir")).height() + 10);
+  EXPECT_EQ(G.height(), 3 * FM.height() + 10);
   EXPECT_EQ(G.width(), Edit->width());
   Edit->PopupForm()->Close();
   Settle();
@@ -476,7 +478,7 @@ TEST_F(ComboEdit, EscAndLostActivationCloseTheDropDownAndFocusTheEdit) {
   ShowForm();
   Focus(Edit);
   OpenByButton();
-  EXPECT_TRUE(Edit->PopupList()->hasFocus());
+  ASSERT_TRUE(WaitFor([&] { return Edit->PopupList()->hasFocus(); }));
   QTest::keyClick(Edit->PopupList(), Qt::Key_Escape);
   EXPECT_TRUE(WaitFor([&] { return !Edit->PopupForm()->isVisible(); }));
   EXPECT_TRUE(WaitFor([&] { return Edit->hasFocus(); }));
