@@ -574,11 +574,23 @@ void TDkSpeedButton2::paintEvent(QPaintEvent *AEvent) {
   FCanvas = nullptr;
 }
 
+void TDkSpeedButton2::enterEvent(QEnterEvent *AEvent) {
+  FHot = isEnabled();
+  update();
+  TSpeedButton::enterEvent(AEvent);
+}
+
+void TDkSpeedButton2::leaveEvent(QEvent *AEvent) {
+  FHot = false;
+  update();
+  TSpeedButton::leaveEvent(AEvent);
+}
+
 void TDkSpeedButton2::PaintGradientFace(QPainter &P) {
   QStyleOptionToolButton O;
   initStyleOption(&O);
   const bool Pressed = isDown() || isChecked();
-  const bool HotNow = underMouse();
+  const bool HotNow = FHot;
   // The state's colours.
   QColor A = FColors.NormalStart, B = FColors.NormalEnd;
   if (!isEnabled()) {

@@ -236,9 +236,12 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
+  void enterEvent(QEnterEvent *AEvent) override;
+  void leaveEvent(QEvent *AEvent) override;
 
 private:
   void PaintGradientFace(QPainter &P);
+  bool FHot = false; // the mouse is over the button
   TColors FColors;
   bool FDkAcThemeServices = true;
   QPainter *FCanvas = nullptr;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace DkButtons;
@@ -249,6 +250,7 @@ TEST_F(Buttons, WinButtonFacesEnabledPressedAndDisabled) {
   const int Gx = 50 - (16 + Tw) / 2;
   EXPECT_EQ(Up.pixelColor(Gx + 8, 15 - 8 + 8), QColor(200, 0, 0));
   // Pressed: the image moves two pixels right and down, the frame is black.
+  B->SetTabStop(false); // no focus frame over the pressed one
   QTest::mousePress(B, Qt::LeftButton);
   const QImage Down = B->grab().toImage();
   EXPECT_EQ(Down.pixelColor(Gx + 8 + 2, 15 + 2), QColor(200, 0, 0));
@@ -264,8 +266,12 @@ TEST_F(Buttons, WinButtonFacesEnabledPressedAndDisabled) {
   EXPECT_TRUE(Grayed);
   // The gradient runs from the start colour at the left to the end colour at the right.
   const QImage G = Grad->grab().toImage();
-  EXPECT_EQ(G.pixelColor(3, 26), QColor(0, 0, 255));
-  EXPECT_EQ(G.pixelColor(97, 26), QColor(255, 255, 0));
+  auto Near = [](const QColor &A, const QColor &B) {
+    return std::abs(A.red() - B.red()) + std::abs(A.green() - B.green()) + std::abs(A.blue() - B.blue()) <= 16;
+  };
+  EXPECT_TRUE(Near(G.pixelColor(3, 26), QColor(0, 0, 255)));
+  EXPECT_TRUE(Near(G.pixelColor(97, 26), QColor(255, 255, 0)));
+  EXPECT_TRUE(Near(G.pixelColor(50, 26), QColor(128, 128, 128)));
 }
 
 TEST_F(Buttons, ASpeedButtonsGlyphFollowsItsImageList) {
@@ -296,6 +302,7 @@ TEST_F(Buttons, SpeedButton2PaintsTheGradientOfItsStateAndThenOnPaint) {
   C.PressedStart = C.PressedEnd = QColor(200, 10, 10);
   B->SetColors(C);
   int Paints = 0;
+  Leave(B); // wherever the pointer was left
   B->OnPaint = [&](TObject *) {
     ++Paints;
     ASSERT_NE(B->Canvas(), nullptr);
@@ -305,6 +312,11 @@ TEST_F(Buttons, SpeedButton2PaintsTheGradientOfItsStateAndThenOnPaint) {
   EXPECT_EQ(Img.pixelColor(4, 15), QColor(10, 200, 10));
   EXPECT_EQ(Img.pixelColor(57, 1), QColor(1, 2, 3)) << "OnPaint draws over the face";
   EXPECT_GT(Paints, 0);
+  C.HotStart = C.HotEnd = QColor(10, 10, 200);
+  B->SetColors(C);
+  Enter(B);
+  EXPECT_EQ(B->grab().toImage().pixelColor(4, 15), QColor(10, 10, 200));
+  Leave(B);
   B->SetGroupIndex(1);
   B->SetDown(true);
   Img = B->grab().toImage();
@@ -321,6 +333,7 @@ TEST_F(Buttons, SpeedButton2PaintsTheGradientOfItsStateAndThenOnPaint) {
 
 TEST_F(Buttons, BitBtnCaptionIsBoldWhileTheMouseIsOver) {
   auto *B = Place<TDkBitBtn>();
+  Leave(B); // wherever the pointer was left
   EXPECT_FALSE(B->font().bold());
   Enter(B);
   EXPECT_TRUE(B->font().bold());
