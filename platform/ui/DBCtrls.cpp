@@ -401,10 +401,16 @@ void TDBEdit::DataChange() {
     TEdit::SetText(QString());
     return;
   }
-  if (F->DataType() == ftString || F->DataType() == ftWideString || F->DataType() == ftFixedChar)
+  // A new length limit re-places the text (and the caret): set it only when it changes.
+  if ((F->DataType() == ftString || F->DataType() == ftWideString || F->DataType() == ftFixedChar) &&
+      MaxLength() != F->Size)
     SetMaxLength(F->Size);
   setAlignment(F->Alignment == 1 ? Qt::AlignRight : F->Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
-  TEdit::SetText(FFocused && FBinding.CanEdit() ? F->Text() : F->DisplayText());
+  // The same text stays as it is: the caret and the selection survive the dataset going into
+  // edit state at the first key.
+  const QString T = FFocused && FBinding.CanEdit() ? F->Text() : F->DisplayText();
+  if (T != text())
+    TEdit::SetText(T);
 }
 
 void TDBEdit::EditingChange() { setReadOnly(!FBinding.CanEdit()); }

@@ -28,6 +28,9 @@
 class TImageList;
 class TDBNavigator;
 
+// Asks a data-aware control for its field data link (the answer: the link's address).
+constexpr UINT CM_GETDATALINK = 0xB03D;
+
 enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
 constexpr int NavButtonCount = 10;
 // A set of TNavigateBtn: bit (1 << button).
