@@ -11,6 +11,10 @@ TDkDualListDialog::TDkDualListDialog(TComponent *AOwner) : QObject(nullptr), TCo
 
 TDkDualListDialog::~TDkDualListDialog() = default;
 
+TDkGenelCmp *TDkDualListDialog::DkGenel() const { return FDkGenel; }
+
+void TDkDualListDialog::SetDkGenel(TDkGenelCmp *AValue) { FDkGenel = AValue; }
+
 bool TDkDualListDialog::Execute() {
   std::unique_ptr<TDkDualListBoxF> Form(CreateForm<TDkDualListBoxF>(Application));
   Form->DkDualListDialog = this;

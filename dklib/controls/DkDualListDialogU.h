@@ -46,8 +46,8 @@ public:
   void SetTitle(const QString &AValue) { FTitle = AValue; }
 
   // The general component whose translator translates the form (not owned).
-  TDkGenelCmp *DkGenel() const { return FDkGenel; }
-  void SetDkGenel(TDkGenelCmp *AValue) { FDkGenel = AValue; }
+  TDkGenelCmp *DkGenel() const;
+  void SetDkGenel(TDkGenelCmp *AValue);
 
   // Shows the form modally; on OK List1 and List2 become the form's left and right lists.
   // True on OK.
