@@ -118,9 +118,34 @@ TF_CCMenuF::TF_CCMenuF(TComponent *AOwner) : TForm(AOwner) {
     };
   };
   MenuGeriAl->OnClick = Cmd([](QLineEdit *L) { L->undo(); }, [](QPlainTextEdit *M) { M->undo(); });
-  MenuKes->OnClick = Cmd([](QLineEdit *L) { L->cut(); }, [](QPlainTextEdit *M) { M->cut(); });
+  // Cutting and pasting go through the edit's own commands (a data-aware edit starts editing).
+  MenuKes->OnClick = Cmd(
+      [](QLineEdit *L) {
+        if (auto *E = dynamic_cast<TEdit *>(L))
+          E->CutToClipboard();
+        else
+          L->cut();
+      },
+      [](QPlainTextEdit *M) {
+        if (auto *E = dynamic_cast<TMemo *>(M))
+          E->CutToClipboard();
+        else
+          M->cut();
+      });
   MenuKopyala->OnClick = Cmd([](QLineEdit *L) { L->copy(); }, [](QPlainTextEdit *M) { M->copy(); });
-  MenuYapistir->OnClick = Cmd([](QLineEdit *L) { L->paste(); }, [](QPlainTextEdit *M) { M->paste(); });
+  MenuYapistir->OnClick = Cmd(
+      [](QLineEdit *L) {
+        if (auto *E = dynamic_cast<TEdit *>(L))
+          E->PasteFromClipboard();
+        else
+          L->paste();
+      },
+      [](QPlainTextEdit *M) {
+        if (auto *E = dynamic_cast<TMemo *>(M))
+          E->PasteFromClipboard();
+        else
+          M->paste();
+      });
   MenuSil->OnClick = Cmd([](QLineEdit *L) { L->del(); },
                          [](QPlainTextEdit *M) { M->textCursor().removeSelectedText(); });
   MenuTumunuSec->OnClick = Cmd([](QLineEdit *L) { L->selectAll(); }, [](QPlainTextEdit *M) { M->selectAll(); });

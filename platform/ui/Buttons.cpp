@@ -49,3 +49,62 @@ void TBitBtn::Click() {
     if (TForm *F = GetParentForm(this))
       F->Close();
 }
+
+// --- TSpeedButton.
+
+TSpeedButton::TSpeedButton(TComponent *AOwner) : QToolButton(nullptr), TControl(AOwner, this) {
+  resize(23, 22);
+  setFocusPolicy(Qt::NoFocus);
+  setAutoRaise(false);
+  connect(this, &QToolButton::clicked, this, [this] { Guarded([&] { Click(); }); });
+  UpdateStyle();
+}
+
+void TSpeedButton::SetCaption(const QString &AValue) {
+  setText(AValue);
+  UpdateStyle();
+}
+
+void TSpeedButton::SetGlyph(const QPixmap &AValue) {
+  FGlyph = AValue;
+  setIcon(AValue.isNull() ? QIcon() : QIcon(AValue));
+  if (!AValue.isNull())
+    setIconSize(AValue.size());
+  UpdateStyle();
+}
+
+void TSpeedButton::UpdateStyle() {
+  const bool HasGlyph = !FGlyph.isNull();
+  setToolButtonStyle(HasGlyph && !text().isEmpty() ? Qt::ToolButtonTextBesideIcon
+                     : HasGlyph                   ? Qt::ToolButtonIconOnly
+                                                  : Qt::ToolButtonTextOnly);
+}
+
+void TSpeedButton::SetGroupIndex(int AValue) {
+  FGroupIndex = std::max(0, AValue);
+  setCheckable(FGroupIndex > 0);
+}
+
+void TSpeedButton::SetDown(bool AValue) {
+  if (FGroupIndex == 0)
+    return;
+  setChecked(AValue);
+  if (!AValue || !parentWidget())
+    return;
+  for (TSpeedButton *B : parentWidget()->findChildren<TSpeedButton *>(Qt::FindDirectChildrenOnly))
+    if (B != this && B->FGroupIndex == FGroupIndex)
+      B->setChecked(false);
+}
+
+void TSpeedButton::nextCheckState() {
+  if (FGroupIndex == 0)
+    return;
+  if (isChecked() && !FAllowAllUp)
+    return;
+  SetDown(!isChecked());
+}
+
+void TSpeedButton::Click() {
+  if (OnClick)
+    OnClick(this);
+}

@@ -159,6 +159,11 @@ public:
   }
   explicit TControlWatch(QObject *AParent) : QObject(AParent) {}
 
+  // The control widget that has the focus as the watch saw it, and the one whose exit step
+  // is running.
+  QPointer<QWidget> FEntered;
+  QPointer<QWidget> FExiting;
+
   bool eventFilter(QObject *AObject, QEvent *AEvent) override {
     auto *W = qobject_cast<QWidget *>(AObject);
     if (!W)
@@ -172,18 +177,38 @@ public:
         C->Resize();
       }
       break;
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
+      TControl *C = ControlOf(W);
+      if (!C)
+        break;
+      const Qt::FocusReason R = static_cast<QFocusEvent *>(AEvent)->reason();
+      FEntered = W;
+      // A control that takes the focus back while it is being left was never left.
+      if (R == Qt::PopupFocusReason || R == Qt::ActiveWindowFocusReason || W == FExiting)
+        break;
+      C->Guarded([&] { C->DoEnter(); });
+      break;
+    }
     case QEvent::FocusOut: {
       TControl *C = ControlOf(W);
       const Qt::FocusReason R = static_cast<QFocusEvent *>(AEvent)->reason();
       if (!C || R == Qt::PopupFocusReason || R == Qt::ActiveWindowFocusReason)
         break;
-      const TNotifyEvent &E = AEvent->type() == QEvent::FocusIn ? C->OnEnter : C->OnExit;
-      if (E) {
-        TNotifyEvent H = E;
-        C->Guarded([&] { H(C); });
-      }
-      break;
+      // Only the control that was entered is left (one that got the focus back from a
+      // failed exit loses it again without ever having had it).
+      if (W != FEntered)
+        break;
+      FEntered = nullptr;
+      // The widget handles its focus loss first; then the control's exit step runs.
+      QPointer<QWidget> Guard(W);
+      static_cast<QObject *>(W)->event(AEvent);
+      if (!Guard)
+        return true;
+      const QPointer<QWidget> OldExiting = FExiting;
+      FExiting = W;
+      C->Guarded([&] { C->DoExit(); });
+      FExiting = OldExiting;
+      return true;
     }
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
@@ -418,6 +443,16 @@ TForm *TControl::ParentForm() const {
   return nullptr;
 }
 
+void TControl::DoEnter() {
+  if (OnEnter)
+    OnEnter(this);
+}
+
+void TControl::DoExit() {
+  if (OnExit)
+    OnExit(this);
+}
+
 void TControl::WndProc(TMessage &Message) {
   switch (Message.Msg) {
   case WM_KEYDOWN:
@@ -446,13 +481,11 @@ void TControl::WndProc(TMessage &Message) {
     return;
   }
   case CM_EXIT:
-    if (OnExit)
-      OnExit(this);
+    DoExit();
     Message.Result = 0;
     return;
   case CM_ENTER:
-    if (OnEnter)
-      OnEnter(this);
+    DoEnter();
     Message.Result = 0;
     return;
   case CM_COLORCHANGED:

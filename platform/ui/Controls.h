@@ -70,6 +70,10 @@ TShiftState KeyEventShift(const QKeyEvent &AEvent);
 int VKToQtKey(WORD AKey);
 Qt::KeyboardModifiers ShiftToModifiers(TShiftState AShift);
 
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+using TMouseEvent = std::function<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject *Sender, TShiftState Shift, int X, int Y)>;
+
 using TKeyEvent = std::function<void(TObject *Sender, WORD &Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject *Sender, QChar &Key)>;
 
@@ -175,6 +179,13 @@ public:
   // for a moment does not count); CM_ENTER/CM_EXIT sent to the control fire them too.
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  // The steps behind OnEnter and OnExit. A control whose leaving writes its value (the
+  // data-aware edits) overrides DoExit; what it raises reaches the program's exception
+  // handler (or the sender of CM_EXIT). DoExit runs after the widget has handled its focus
+  // loss, so a control that takes the focus back (SetFocus) keeps its caret and selection,
+  // and taking it back fires no second OnEnter.
+  virtual void DoEnter();
+  virtual void DoExit();
   TNotifyEvent OnResize;
 
   void WndProc(TMessage &Message) override;

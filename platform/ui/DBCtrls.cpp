@@ -5,6 +5,11 @@
 #include "platform/ui/ImgList.h"
 
 #include <QFont>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -295,4 +300,392 @@ void TDBText::DataChange() {
   else if (FWasActive || Active)
     setText(QString());
   FWasActive = Active;
+}
+
+// --- TFieldBinding.
+
+TFieldBinding::TFieldBinding(TControl *AControl)
+    : FControl(AControl), FSource(AControl, [this] {
+        // The data source's destruction already let the link go; the control shows nothing.
+        if (FLink.OnDataChange)
+          FLink.OnDataChange(FLink.Control);
+        if (FLink.OnEditingChange)
+          FLink.OnEditingChange(FLink.Control);
+      }) {
+  FLink.Control = AControl;
+}
+
+void TFieldBinding::SetDataSource(TDataSource *AValue) {
+  FSource = AValue;
+  FLink.SetDataSource(AValue);
+  if (FLink.OnEditingChange)
+    FLink.OnEditingChange(FLink.Control);
+}
+
+TField *TFieldBinding::Field() const { return FLink.Active() ? FLink.Field() : nullptr; }
+
+void TFieldBinding::SetReadOnly(bool AValue) {
+  FLink.ReadOnly = AValue;
+  FLink.UpdateState();
+  if (FLink.OnEditingChange)
+    FLink.OnEditingChange(FLink.Control);
+}
+
+bool TFieldBinding::CanEdit() const { return FLink.Editing() && FLink.CanModify(); }
+
+bool TFieldBinding::Edit() {
+  if (!FLink.CanModify())
+    return false;
+  FLink.Edit();
+  return FLink.Editing();
+}
+
+void TFieldBinding::WriteOnExit(const std::function<void()> &ASelect) {
+  try {
+    FLink.UpdateRecord();
+  } catch (...) {
+    if (ASelect)
+      ASelect();
+    FControl->SetFocus();
+    throw;
+  }
+}
+
+namespace {
+
+// Keys that change a text (characters, Backspace, Ctrl+V, Ctrl+X).
+bool ChangesText(QChar AKey) { return AKey.unicode() >= 32 || AKey == QChar(8) || AKey == QChar(22) || AKey == QChar(24); }
+
+} // namespace
+
+// The link calls the control's steps.
+#define BIND_DB_CONTROL_STEPS()                                                                    \
+  FBinding.Link().OnDataChange = [this](TObject *) { DataChange(); };                              \
+  FBinding.Link().OnEditingChange = [this](TObject *) { EditingChange(); };                        \
+  FBinding.Link().OnUpdateData = [this](TObject *) { UpdateData(); }
+
+// --- TDBEdit.
+
+TDBEdit::TDBEdit(TComponent *AOwner) : TEdit(AOwner) {
+  BIND_DB_CONTROL_STEPS();
+  setReadOnly(true);
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!FShowing)
+      FBinding.Link().Modify();
+  });
+}
+
+void TDBEdit::DataChange() {
+  const QScopedValueRollback<bool> Showing(FShowing, true);
+  TField *F = FBinding.Field();
+  if (!F) {
+    TEdit::SetText(QString());
+    return;
+  }
+  if (F->DataType() == ftString || F->DataType() == ftWideString || F->DataType() == ftFixedChar)
+    SetMaxLength(F->Size);
+  setAlignment(F->Alignment == 1 ? Qt::AlignRight : F->Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+  TEdit::SetText(FFocused && FBinding.CanEdit() ? F->Text() : F->DisplayText());
+}
+
+void TDBEdit::EditingChange() { setReadOnly(!FBinding.CanEdit()); }
+
+void TDBEdit::UpdateData() {
+  if (TField *F = FBinding.Field())
+    F->SetText(text());
+}
+
+void TDBEdit::KeyDown(WORD &Key, TShiftState Shift) {
+  TEdit::KeyDown(Key, Shift);
+  if (Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift)))
+    FBinding.Edit();
+}
+
+void TDBEdit::KeyPress(QChar &Key) {
+  TEdit::KeyPress(Key);
+  if (Key == QChar(27)) {
+    FBinding.Link().Reset();
+    selectAll();
+    Key = QChar();
+  } else if (!Key.isNull() && ChangesText(Key) && Key != QChar(13) && !FBinding.Edit()) {
+    Key = QChar();
+  }
+}
+
+void TDBEdit::PasteFromClipboard() {
+  if (FBinding.Edit())
+    TEdit::PasteFromClipboard();
+}
+
+void TDBEdit::CutToClipboard() {
+  if (FBinding.Edit())
+    TEdit::CutToClipboard();
+  else
+    copy();
+}
+
+void TDBEdit::DoEnter() {
+  FFocused = true;
+  if (!FBinding.Link().Modified())
+    DataChange();
+  TEdit::DoEnter();
+}
+
+void TDBEdit::DoExit() {
+  FBinding.WriteOnExit([this] { selectAll(); });
+  FFocused = false;
+  if (!FBinding.Link().Modified())
+    DataChange();
+  TEdit::DoExit();
+}
+
+// --- TDBMemo.
+
+TDBMemo::TDBMemo(TComponent *AOwner) : TMemo(AOwner) {
+  BIND_DB_CONTROL_STEPS();
+  setReadOnly(true);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (!FShowing)
+      FBinding.Link().Modify();
+  });
+}
+
+void TDBMemo::DataChange() {
+  const QScopedValueRollback<bool> Showing(FShowing, true);
+  TField *F = FBinding.Field();
+  SetText(F ? F->AsString() : QString());
+}
+
+void TDBMemo::EditingChange() { setReadOnly(!FBinding.CanEdit()); }
+
+void TDBMemo::UpdateData() {
+  if (TField *F = FBinding.Field())
+    F->SetAsString(Text());
+}
+
+void TDBMemo::keyPressEvent(QKeyEvent *AEvent) {
+  const QString T = AEvent->text();
+  const bool Changes = AEvent->key() == Qt::Key_Delete || AEvent->matches(QKeySequence::Paste) ||
+                       AEvent->matches(QKeySequence::Cut) || (T.size() == 1 && (ChangesText(T.at(0)) || T.at(0) == QChar(13)));
+  if (AEvent->key() == Qt::Key_Escape) {
+    FBinding.Link().Reset();
+    return;
+  }
+  bool Allowed = true;
+  if (Changes && !AEvent->matches(QKeySequence::Copy) && !Guarded([&] { Allowed = FBinding.Edit(); }))
+    return;
+  if (Changes && !Allowed)
+    return;
+  TMemo::keyPressEvent(AEvent);
+}
+
+void TDBMemo::PasteFromClipboard() {
+  if (FBinding.Edit())
+    TMemo::PasteFromClipboard();
+}
+
+void TDBMemo::CutToClipboard() {
+  if (FBinding.Edit())
+    TMemo::CutToClipboard();
+  else
+    copy();
+}
+
+void TDBMemo::DoExit() {
+  FBinding.WriteOnExit([this] { selectAll(); });
+  TMemo::DoExit();
+}
+
+// --- TDBComboBox.
+
+TDBComboBox::TDBComboBox(TComponent *AOwner) : TComboBox(AOwner) {
+  BIND_DB_CONTROL_STEPS();
+  EditingChange();
+  // The user's choice: allowed only when the dataset can be edited, else the field's value
+  // comes back.
+  connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
+    Guarded([&] {
+      if (FBinding.Edit())
+        FBinding.Link().Modify();
+      else
+        DataChange();
+    });
+  });
+  if (lineEdit())
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { FBinding.Link().Modify(); });
+}
+
+void TDBComboBox::SetComboText(const QString &AValue) {
+  const QScopedValueRollback<bool> Showing(FShowing, true);
+  if (Style() == csDropDownList || !isEditable())
+    setCurrentIndex(findText(AValue, Qt::MatchFixedString));
+  else
+    setEditText(AValue);
+}
+
+void TDBComboBox::DataChange() {
+  if (DroppedDown())
+    return;
+  TField *F = FBinding.Field();
+  SetComboText(F ? F->Text() : QString());
+}
+
+void TDBComboBox::EditingChange() {
+  if (lineEdit())
+    lineEdit()->setReadOnly(!FBinding.CanEdit());
+}
+
+void TDBComboBox::UpdateData() {
+  if (TField *F = FBinding.Field())
+    F->SetText(Text());
+}
+
+void TDBComboBox::showPopup() {
+  bool Allowed = false;
+  if (Guarded([&] { Allowed = FBinding.Edit(); }) && Allowed)
+    TComboBox::showPopup();
+}
+
+void TDBComboBox::keyPressEvent(QKeyEvent *AEvent) {
+  if (AEvent->key() == Qt::Key_Escape && !DroppedDown()) {
+    FBinding.Link().Reset();
+    if (lineEdit())
+      lineEdit()->selectAll();
+    return;
+  }
+  const QString T = AEvent->text();
+  static const int Moves[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+  const bool Moves_ = std::find(std::begin(Moves), std::end(Moves), AEvent->key()) != std::end(Moves) &&
+                      !(AEvent->modifiers() & Qt::AltModifier);
+  const bool Changes = AEvent->key() == Qt::Key_Delete || AEvent->matches(QKeySequence::Paste) ||
+                       AEvent->matches(QKeySequence::Cut) || (T.size() == 1 && ChangesText(T.at(0))) ||
+                       (Moves_ && !isEditable());
+  if (Changes) {
+    bool Allowed = false;
+    if (!Guarded([&] { Allowed = FBinding.Edit(); }) || !Allowed)
+      return;
+  }
+  TComboBox::keyPressEvent(AEvent);
+}
+
+void TDBComboBox::DoExit() {
+  FBinding.WriteOnExit([this] {
+    if (lineEdit())
+      lineEdit()->selectAll();
+  });
+  TComboBox::DoExit();
+}
+
+// --- TDBCheckBox.
+
+namespace {
+// The ";"-separated texts of a check box value.
+QStringList CheckTexts(const QString &AValue) { return AValue.split(QLatin1Char(';')); }
+} // namespace
+
+TDBCheckBox::TDBCheckBox(TComponent *AOwner) : TCheckBox(AOwner) { BIND_DB_CONTROL_STEPS(); }
+
+void TDBCheckBox::SetValueChecked(const QString &AValue) {
+  FValueChecked = AValue;
+  DataChange();
+}
+
+void TDBCheckBox::SetValueUnchecked(const QString &AValue) {
+  FValueUnchecked = AValue;
+  DataChange();
+}
+
+void TDBCheckBox::DataChange() {
+  TField *F = FBinding.Field();
+  bool On = false;
+  if (F && !F->IsNull()) {
+    if (F->DataType() == ftBoolean)
+      On = F->AsBoolean();
+    else
+      On = CheckTexts(FValueChecked).contains(F->Text(), Qt::CaseInsensitive);
+  }
+  SetChecked(On);
+}
+
+void TDBCheckBox::EditingChange() {}
+
+void TDBCheckBox::UpdateData() {
+  TField *F = FBinding.Field();
+  if (!F)
+    return;
+  if (F->DataType() == ftBoolean) {
+    F->SetAsBoolean(isChecked());
+    return;
+  }
+  const QString V = CheckTexts(isChecked() ? FValueChecked : FValueUnchecked).value(0);
+  if (V.isEmpty())
+    F->Clear();
+  else
+    F->SetText(V);
+}
+
+void TDBCheckBox::nextCheckState() {
+  bool Allowed = false;
+  if (!Guarded([&] { Allowed = FBinding.Edit(); }) || !Allowed)
+    return;
+  TCheckBox::nextCheckState();
+  FBinding.Link().Modify();
+}
+
+void TDBCheckBox::DoExit() {
+  FBinding.WriteOnExit({});
+  TCheckBox::DoExit();
+}
+
+// --- TDBRadioGroup.
+
+TDBRadioGroup::TDBRadioGroup(TComponent *AOwner) : TRadioGroup(AOwner) {
+  BIND_DB_CONTROL_STEPS();
+  FValues.OnChange = [this](TObject *) { SetValue(FValue); };
+}
+
+TDBRadioGroup::~TDBRadioGroup() { FValues.OnChange = nullptr; }
+
+QString TDBRadioGroup::ButtonValue(int AIndex) const {
+  if (AIndex >= 0 && AIndex < FValues.Count() && !FValues[AIndex].isEmpty())
+    return FValues[AIndex];
+  if (AIndex >= 0 && AIndex < const_cast<TDBRadioGroup *>(this)->Items().Count())
+    return const_cast<TDBRadioGroup *>(this)->Items()[AIndex];
+  return QString();
+}
+
+void TDBRadioGroup::SetValue(const QString &AValue) {
+  FValue = AValue;
+  int Found = -1;
+  for (int I = 0; I < Items().Count() && Found < 0; ++I)
+    if (ButtonValue(I) == AValue)
+      Found = I;
+  SetItemIndex(Found);
+}
+
+void TDBRadioGroup::DataChange() {
+  TField *F = FBinding.Field();
+  SetValue(F ? F->Text() : QString());
+}
+
+void TDBRadioGroup::EditingChange() {}
+
+void TDBRadioGroup::UpdateData() {
+  if (TField *F = FBinding.Field()) {
+    if (FValue.isEmpty())
+      F->Clear();
+    else
+      F->SetText(FValue);
+  }
+}
+
+bool TDBRadioGroup::CanModify() { return FBinding.Edit(); }
+
+void TDBRadioGroup::Click() {
+  if (FInClick)
+    return;
+  const QScopedValueRollback<bool> InClick(FInClick, true);
+  FValue = ButtonValue(ItemIndex());
+  FBinding.Link().Modify();
+  TRadioGroup::Click();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Data-aware controls: the record navigator bar and the data-aware label.
+// Data-aware controls: the record navigator bar, the data-aware label, and the edit, memo,
+// combo box, check box and radio group bound to one field.
 //
 // TDBNavigator is a bar of ten buttons (first, prior, next, last, insert, delete, edit,
 // post, cancel, refresh; indexes 0..9) over a data source. The buttons follow the dataset's
@@ -9,7 +10,9 @@
 // button i showing image FirstImageIndex + i.
 #include "platform/db/DataSource.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/NavigatorHints.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -157,4 +160,191 @@ private:
   void DataChange();
   std::unique_ptr<TFieldDataLink> FDataLink;
   bool FWasActive = false;
+};
+
+// The binding of a data-aware control to one field of a data source: the field data link,
+// the data source also held as a component reference (a freed source leaves the control
+// unbound and shown empty), and the steps the data-aware controls share.
+//
+// A bound control shows the field of the current record whenever the record, the field or
+// the dataset's state changes, follows every record move, is read-only while the dataset is
+// not being edited (a key, paste or choice that changes it first puts the dataset into edit
+// state, and is refused when that is not possible: a read-only link or field, a dataset that
+// cannot be modified, a data source without AutoEdit in browse state), marks the link
+// modified on every change, writes its value into the record when it is left (and when the
+// dataset posts), and on leaving with a value the record refuses keeps the focus, selects
+// its text and raises the error again. Esc drops the change and shows the field again.
+class TFieldBinding {
+public:
+  explicit TFieldBinding(TControl *AControl);
+  TFieldBinding(const TFieldBinding &) = delete;
+  TFieldBinding &operator=(const TFieldBinding &) = delete;
+
+  TFieldDataLink &Link() { return FLink; }
+  TDataSource *DataSource() const { return FLink.DataSource(); }
+  void SetDataSource(TDataSource *AValue);
+  QString DataField() const { return FLink.FieldName(); }
+  void SetDataField(const QString &AValue) { FLink.SetFieldName(AValue); }
+  // The bound field while its dataset is open, else nullptr.
+  TField *Field() const;
+  // The control's own read-only switch (the field's and the dataset's add to it).
+  bool ReadOnly() const { return FLink.ReadOnly; }
+  void SetReadOnly(bool AValue);
+  // Whether the control may change the field now (the dataset is being edited and neither
+  // the link nor the field is read-only).
+  bool CanEdit() const;
+  // Puts the dataset into edit state for a change of the control: true when it may change.
+  bool Edit();
+  // Writes the control's pending value into the record; when the record refuses it, ASelect
+  // runs, the control takes the focus back and the error goes on.
+  void WriteOnExit(const std::function<void()> &ASelect);
+
+private:
+  TControl *FControl;
+  TFieldDataLink FLink;
+  TComponentRef<TDataSource> FSource;
+};
+
+// The steps of a data-aware control, as the link calls them (a descendant overrides them).
+#define DB_CONTROL_STEPS                                                                           \
+protected:                                                                                         \
+  virtual void DataChange();                                                                       \
+  virtual void EditingChange();                                                                    \
+  virtual void UpdateData();                                                                       \
+                                                                                                   \
+public:                                                                                            \
+  TFieldDataLink *DataLink() { return &FBinding.Link(); }                                          \
+  TDataSource *DataSource() const { return FBinding.DataSource(); }                                \
+  void SetDataSource(TDataSource *AValue) { FBinding.SetDataSource(AValue); }                      \
+  QString DataField() const { return FBinding.DataField(); }                                       \
+  void SetDataField(const QString &AValue) { FBinding.SetDataField(AValue); }                      \
+  TField *Field() const { return FBinding.Field(); }                                               \
+  bool ReadOnly() const { return FBinding.ReadOnly(); }                                            \
+  void SetReadOnly(bool AValue) { FBinding.SetReadOnly(AValue); }
+
+// A data-aware edit: shows the field's display text, and its edit text while focused.
+class TDBEdit : public TEdit {
+  Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+  DB_CONTROL_STEPS
+public:
+  explicit TDBEdit(TComponent *AOwner = nullptr);
+  QString ClassName() const override { return QStringLiteral("TDBEdit"); }
+  void PasteFromClipboard() override;
+  void CutToClipboard() override;
+  void DoEnter() override;
+  void DoExit() override;
+
+protected:
+  void KeyDown(WORD &Key, TShiftState Shift) override;
+  void KeyPress(QChar &Key) override;
+  TFieldBinding FBinding{this};
+
+private:
+  bool FFocused = false;
+  bool FShowing = false; // the text is being set from the field
+};
+
+// A data-aware memo over a text field (lines joined by CR LF).
+class TDBMemo : public TMemo {
+  Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+  DB_CONTROL_STEPS
+public:
+  explicit TDBMemo(TComponent *AOwner = nullptr);
+  QString ClassName() const override { return QStringLiteral("TDBMemo"); }
+  void PasteFromClipboard() override;
+  void CutToClipboard() override;
+  void DoExit() override;
+
+protected:
+  void keyPressEvent(QKeyEvent *AEvent) override;
+  TFieldBinding FBinding{this};
+
+private:
+  bool FShowing = false;
+};
+
+// A data-aware combo box: csDropDown edits the field's text, csDropDownList chooses it among
+// the items (a text that is no item selects nothing).
+class TDBComboBox : public TComboBox {
+  Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+  DB_CONTROL_STEPS
+public:
+  explicit TDBComboBox(TComponent *AOwner = nullptr);
+  QString ClassName() const override { return QStringLiteral("TDBComboBox"); }
+  void showPopup() override;
+  void DoExit() override;
+
+protected:
+  void keyPressEvent(QKeyEvent *AEvent) override;
+  // Shows a text: the editable styles take it as their text, the list selects its item.
+  void SetComboText(const QString &AValue);
+  TFieldBinding FBinding{this};
+
+private:
+  bool FShowing = false;
+};
+
+// A data-aware check box: checked when the field holds ValueChecked (a Boolean field: True),
+// unchecked for ValueUnchecked, null or anything else. Each value may list several texts
+// separated by ";" (compared without regard to case); the first one is written.
+class TDBCheckBox : public TCheckBox {
+  Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+  Q_PROPERTY(QString ValueChecked READ ValueChecked WRITE SetValueChecked)
+  Q_PROPERTY(QString ValueUnchecked READ ValueUnchecked WRITE SetValueUnchecked)
+  DB_CONTROL_STEPS
+public:
+  explicit TDBCheckBox(TComponent *AOwner = nullptr);
+  QString ClassName() const override { return QStringLiteral("TDBCheckBox"); }
+  QString ValueChecked() const { return FValueChecked; }
+  void SetValueChecked(const QString &AValue);
+  QString ValueUnchecked() const { return FValueUnchecked; }
+  void SetValueUnchecked(const QString &AValue);
+  void DoExit() override;
+
+protected:
+  void nextCheckState() override;
+  TFieldBinding FBinding{this};
+
+private:
+  QString FValueChecked = QStringLiteral("True");
+  QString FValueUnchecked = QStringLiteral("False");
+};
+
+// A data-aware radio group: the field holds the value of the checked item, its line of
+// Values (the item's caption when Values has no such line).
+class TDBRadioGroup : public TRadioGroup {
+  Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+  Q_PROPERTY(QStringList Values READ ValuesList WRITE SetValuesList)
+  DB_CONTROL_STEPS
+public:
+  explicit TDBRadioGroup(TComponent *AOwner = nullptr);
+  ~TDBRadioGroup() override;
+  QString ClassName() const override { return QStringLiteral("TDBRadioGroup"); }
+  TStringList &Values() { return FValues; }
+  QStringList ValuesList() const { return FValues.ToStringList(); }
+  void SetValuesList(const QStringList &AValues) { FValues.Assign(AValues); }
+  // The value of the checked item ("" with none); setting it checks the item of the value.
+  QString Value() const { return FValue; }
+  void SetValue(const QString &AValue);
+
+protected:
+  bool CanModify() override;
+  void Click() override;
+  TFieldBinding FBinding{this};
+
+private:
+  QString ButtonValue(int AIndex) const;
+  TStringList FValues;
+  QString FValue;
+  bool FInClick = false;
 };

@@ -86,9 +86,22 @@ void TRadioGroup::BuildButtons() {
     connect(B, &QRadioButton::toggled, this, [this, I](bool On) {
       if (!On || FUpdating)
         return;
-      FItemIndex = I;
-      if (OnClick)
-        Guarded([&] { OnClick(this); });
+      Guarded([&] {
+        bool Allowed = false;
+        try {
+          Allowed = CanModify();
+        } catch (...) {
+          SetItemIndex(FItemIndex);
+          throw;
+        }
+        if (!Allowed) {
+          // The checked item comes back.
+          SetItemIndex(FItemIndex);
+          return;
+        }
+        FItemIndex = I;
+        Click();
+      });
     });
     B->show();
     FButtons.append(B);
@@ -122,6 +135,11 @@ void TRadioGroup::SetItemIndex(int AValue) {
       B->setAutoExclusive(true);
     }
   FUpdating = false;
+}
+
+void TRadioGroup::Click() {
+  if (OnClick)
+    OnClick(this);
 }
 
 void TRadioGroup::SetColumns(int AValue) {

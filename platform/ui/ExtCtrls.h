@@ -81,6 +81,10 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent *AEvent) override;
+  // Asked before the user's choice takes effect (false keeps the checked item).
+  virtual bool CanModify() { return true; }
+  // The user checked another item (fires OnClick).
+  virtual void Click();
 
 private:
   void BuildButtons();

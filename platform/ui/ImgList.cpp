@@ -51,6 +51,7 @@ void TImageList::Clear() {
 }
 
 void TImageList::Changed() {
+  emit ImagesChanged();
   if (OnChange)
     OnChange(this);
 }

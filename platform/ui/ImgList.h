@@ -31,8 +31,13 @@ public:
   void Delete(int AIndex);
   void Clear();
 
-  // Fired after every change of the images (buttons that show them repaint).
+  // Fired after every change of the images. OnChange is the one handler a form may set;
+  // the controls that show the list's images (several may share one list) listen to the
+  // ImagesChanged signal instead.
   TNotifyEvent OnChange;
+
+signals:
+  void ImagesChanged();
 
 private:
   void Changed();

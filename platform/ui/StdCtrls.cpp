@@ -5,7 +5,9 @@
 #include "platform/ui/ImgList.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -72,35 +74,68 @@ void TEdit::SetMaxLength(int AValue) {
 
 void TEdit::SetPasswordChar(QChar AValue) { setEchoMode(AValue.isNull() ? QLineEdit::Normal : QLineEdit::Password); }
 
+void TEdit::KeyDown(WORD &Key, TShiftState Shift) {
+  if (OnKeyDown)
+    OnKeyDown(this, Key, Shift);
+}
+
+void TEdit::KeyPress(QChar &Key) {
+  if (OnKeyPress)
+    OnKeyPress(this, Key);
+}
+
 void TEdit::keyPressEvent(QKeyEvent *AEvent) {
   bool Eaten = false;
   QString Text = AEvent->text();
-  Guarded([&] {
-    if (OnKeyDown) {
-      WORD Key = KeyEventToVK(*AEvent);
-      if (Key) {
-        OnKeyDown(this, Key, KeyEventShift(*AEvent));
-        if (Key == 0)
-          Eaten = true;
-      }
+  const bool Ok = Guarded([&] {
+    if (WORD Key = KeyEventToVK(*AEvent)) {
+      KeyDown(Key, KeyEventShift(*AEvent));
+      if (Key == 0)
+        Eaten = true;
     }
-    if (!Eaten && OnKeyPress && Text.size() == 1) {
+    if (!Eaten && Text.size() == 1) {
       QChar C = Text.at(0);
-      OnKeyPress(this, C);
+      KeyPress(C);
       if (C.isNull())
         Eaten = true;
       else
         Text = QString(C);
     }
   });
-  if (Eaten)
+  // A step that failed drops the key, as a handler that raises in Delphi does.
+  if (Eaten || !Ok)
     return;
-  if (Text != AEvent->text()) {
-    QKeyEvent Changed(QEvent::KeyPress, AEvent->key(), AEvent->modifiers(), Text);
-    QLineEdit::keyPressEvent(&Changed);
+  Guarded([&] {
+    if (Text != AEvent->text()) {
+      QKeyEvent Changed(QEvent::KeyPress, AEvent->key(), AEvent->modifiers(), Text);
+      EditKey(&Changed);
+    } else {
+      EditKey(AEvent);
+    }
+  });
+}
+
+void TEdit::EditKey(QKeyEvent *AEvent) {
+  if (AEvent->matches(QKeySequence::Paste)) {
+    PasteFromClipboard();
+    return;
+  }
+  if (AEvent->matches(QKeySequence::Cut)) {
+    CutToClipboard();
     return;
   }
   QLineEdit::keyPressEvent(AEvent);
+}
+
+void TEdit::PasteFromClipboard() { paste(); }
+
+void TEdit::CutToClipboard() { cut(); }
+
+void TEdit::focusInEvent(QFocusEvent *AEvent) {
+  QLineEdit::focusInEvent(AEvent);
+  const Qt::FocusReason R = AEvent->reason();
+  if (FAutoSelect && R != Qt::MouseFocusReason && R != Qt::PopupFocusReason && R != Qt::ActiveWindowFocusReason)
+    selectAll();
 }
 
 // --- TButton.
@@ -354,7 +389,9 @@ void TMemo::SetText(const QString &AValue) {
   QString T = AValue;
   T.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   T.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  setPlainText(T);
+  // An unchanged text is not set again (the caret and the selection stay).
+  if (T != toPlainText())
+    setPlainText(T);
 }
 
 QStringList TMemo::Lines() const {
@@ -365,6 +402,19 @@ QStringList TMemo::Lines() const {
 }
 
 void TMemo::SetLines(const QStringList &ALines) { setPlainText(ALines.join(QLatin1Char('\n'))); }
+
+void TMemo::PasteFromClipboard() { paste(); }
+
+void TMemo::CutToClipboard() { cut(); }
+
+void TMemo::keyPressEvent(QKeyEvent *AEvent) {
+  if (AEvent->matches(QKeySequence::Paste))
+    Guarded([&] { PasteFromClipboard(); });
+  else if (AEvent->matches(QKeySequence::Cut))
+    Guarded([&] { CutToClipboard(); });
+  else
+    QPlainTextEdit::keyPressEvent(AEvent);
+}
 
 // --- TListBox.
 
@@ -388,6 +438,36 @@ bool TListBox::Selected(int AIndex) const {
 void TListBox::SetSelected(int AIndex, bool AValue) {
   if (QListWidgetItem *I = item(AIndex))
     I->setSelected(AValue);
+}
+
+namespace {
+// Lines of one fixed height.
+class TItemHeightDelegate : public QStyledItemDelegate {
+public:
+  TItemHeightDelegate(QObject *AParent, int AHeight) : QStyledItemDelegate(AParent), FHeight(AHeight) {}
+  QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override {
+    return QSize(QStyledItemDelegate::sizeHint(AOption, AIndex).width(), FHeight);
+  }
+
+private:
+  int FHeight;
+};
+} // namespace
+
+int TListBox::ItemHeight() const {
+  if (FItemHeight > 0)
+    return FItemHeight;
+  return count() > 0 ? sizeHintForRow(0) : fontMetrics().height();
+}
+
+void TListBox::SetItemHeight(int AValue) {
+  FItemHeight = std::max(0, AValue);
+  QAbstractItemDelegate *Old = itemDelegate();
+  setItemDelegate(FItemHeight > 0 ? new TItemHeightDelegate(this, FItemHeight) : new QStyledItemDelegate(this));
+  if (Old && Old->parent() == this)
+    Old->deleteLater();
+  setUniformItemSizes(FItemHeight > 0);
+  doItemsLayout();
 }
 
 void TListBox::SetMultiSelect(bool AValue) {

@@ -61,7 +61,11 @@ public:
   explicit TEdit(TComponent *AOwner = nullptr);
   QString ClassName() const override { return QStringLiteral("TEdit"); }
   QString Text() const { return text(); }
-  void SetText(const QString &AValue) { setText(AValue); }
+  // An unchanged text is not set again (the caret and the selection stay).
+  void SetText(const QString &AValue) {
+    if (AValue != text())
+      setText(AValue);
+  }
   QString TextHint() const { return placeholderText(); }
   void SetTextHint(const QString &AValue) { setPlaceholderText(AValue); }
   bool ReadOnly() const { return isReadOnly(); }
@@ -72,6 +76,14 @@ public:
   // A character shown in place of each typed one (0: the text itself).
   void SetPasswordChar(QChar AValue);
   void SelectAll() { selectAll(); }
+  // Entering the edit otherwise than by a mouse click selects its whole text (on by default).
+  bool AutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool AValue) { FAutoSelect = AValue; }
+
+  // The clipboard commands (Ctrl+V, Shift+Insert, Ctrl+X, Shift+Delete and the input menu
+  // come here): a descendant that must see them overrides these.
+  virtual void PasteFromClipboard();
+  virtual void CutToClipboard();
 
   TNotifyEvent OnChange;
   TKeyEvent OnKeyDown;
@@ -79,9 +91,21 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
+  void focusInEvent(QFocusEvent *AEvent) override;
+  // The key steps: KeyDown sees every key with a virtual key code, then KeyPress every key
+  // that makes one character (Backspace 8, Enter 13 and Esc 27 included). They fire OnKeyDown
+  // and OnKeyPress; a descendant that filters keys overrides them and calls the inherited
+  // step first. Key 0, or a null character, drops the key; a changed character is typed in
+  // its place.
+  virtual void KeyDown(WORD &Key, TShiftState Shift);
+  virtual void KeyPress(QChar &Key);
+  // The edit's own handling of a key that passed both steps (carrying the character that
+  // KeyPress left).
+  virtual void EditKey(QKeyEvent *AEvent);
 
 private:
   int FMaxLength = 0;
+  bool FAutoSelect = true;
 };
 
 class TButton : public QPushButton, public TControl {
@@ -271,7 +295,13 @@ public:
   void SetWordWrap(bool AValue) { setLineWrapMode(AValue ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap); }
   bool WantReturns() const { return FWantReturns; }
   void SetWantReturns(bool AValue) { FWantReturns = AValue; }
+  // The clipboard commands (keys and the input menu), as for TEdit.
+  virtual void PasteFromClipboard();
+  virtual void CutToClipboard();
   TNotifyEvent OnChange;
+
+protected:
+  void keyPressEvent(QKeyEvent *AEvent) override;
 
 private:
   bool FWantReturns = true;
@@ -281,6 +311,7 @@ class TListBox : public QListWidget, public TControl {
   Q_OBJECT
   VCL_CONTROL_PROPERTIES
   Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+  Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
 public:
   explicit TListBox(TComponent *AOwner = nullptr);
   QString ClassName() const override { return QStringLiteral("TListBox"); }
@@ -291,9 +322,13 @@ public:
   bool Selected(int AIndex) const;
   void SetSelected(int AIndex, bool AValue);
   void SetMultiSelect(bool AValue);
+  // The height of every line in pixels (0: the font's own line height).
+  int ItemHeight() const;
+  void SetItemHeight(int AValue);
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
 
 private:
   TWidgetStrings FItems;
+  int FItemHeight = 0;
 };

@@ -6,10 +6,8 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
-#include "testing/TestHome.h"
+#include "testing/Screenshot.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
@@ -19,16 +17,9 @@ using namespace UiTest;
 
 namespace {
 
-// Saves the picture under the test's folder and, when asked, in the artefacts folder.
 QString SaveArtefact(const QPixmap &APicture, const QString &AName) {
-  const QString Path = Testing::Home() + AName;
-  EXPECT_TRUE(APicture.save(Path, "PNG"));
-  const QString Dir = qEnvironmentVariable("MISAFIRA_ARTIFACTS");
-  if (!Dir.isEmpty()) {
-    QDir().mkpath(Dir);
-    QFile::remove(Dir + QLatin1Char('/') + AName);
-    QFile::copy(Path, Dir + QLatin1Char('/') + AName);
-  }
+  const QString Path = Testing::SaveScreenshot(APicture, AName);
+  EXPECT_FALSE(Path.isEmpty());
   return Path;
 }
 
