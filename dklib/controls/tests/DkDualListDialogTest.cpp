@@ -10,11 +10,10 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -63,17 +62,6 @@ bool RunDialog(TDkDualListDialog &ADialog, const std::function<void(TDkDualListB
 }
 
 void Click(QWidget *AButton) { QTest::mouseClick(AButton, Qt::LeftButton); }
-
-void SaveShot(QWidget *AWidget, const QString &AName) {
-  const QString Path = Testing::Home() + AName;
-  ASSERT_TRUE(AWidget->grab().save(Path, "PNG"));
-  const QString Dir = qEnvironmentVariable("MISAFIRA_ARTIFACTS");
-  if (!Dir.isEmpty()) {
-    QDir().mkpath(Dir);
-    QFile::remove(Dir + QLatin1Char('/') + AName);
-    QFile::copy(Path, Dir + QLatin1Char('/') + AName);
-  }
-}
 
 class DkDualListDialog : public ::testing::Test {
 protected:
@@ -212,7 +200,7 @@ TEST_F(DkDualListDialog, OnShowTheFormTakesTheTextsAndIsTranslated) {
     EXPECT_EQ(F->ListBox1->size(), QSize(180, 219));
     EXPECT_TRUE(F->IncAllBtn->Enabled());
     EXPECT_TRUE(F->ExclAllBtn->Enabled());
-    SaveShot(F, QStringLiteral("dualListDialog.png"));
+    EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("dualListDialog.png")).isEmpty());
     QTest::keyClick(F, Qt::Key_Escape);
   });
   Genel.FileSearch = nullptr;
