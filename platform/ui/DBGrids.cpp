@@ -126,6 +126,9 @@ TDBGrid::TDBGrid(TComponent *AOwner)
     : QTableView(nullptr), TControl(AOwner, this), FModel(new TDataSetModel(this)) {
   FTitleFont = TFont::FromQFont(font());
   FModel->SetDefaultFont(TFont::FromQFont(font()));
+  FModel->OnCellParams = [this](int, TColumn *, TField *AField, TFont &AFont, TColor &ABackground, bool AHighlight) {
+    GetCellParams(AField, AFont, ABackground, AHighlight);
+  };
   setModel(FModel);
   setItemDelegate(new TDBGridDelegate(this));
   setWordWrap(false);
@@ -388,6 +391,10 @@ void TDBGrid::CloseInPlaceEditor() {
 }
 
 void TDBGrid::GetCellParams(TField *AField, TFont &AFont, TColor &ABackground, bool AHighlight) {
+  if (AHighlight) {
+    ABackground = clHighlight;
+    AFont.Color = clHighlightText;
+  }
   if (OnGetCellParams)
     OnGetCellParams(this, AField, AFont, ABackground, AHighlight);
 }
@@ -439,6 +446,11 @@ void TDBGrid::keyPressEvent(QKeyEvent *AEvent) {
       AEvent->accept();
       return;
     }
+  }
+  // Copying is the descendants' business (the table view would copy any cell text).
+  if (AEvent->matches(QKeySequence::Copy)) {
+    AEvent->accept();
+    return;
   }
   TDataSet *D = DataSet();
   if (AEvent->key() == Qt::Key_Escape && state() != EditingState && D && D->Active() &&
