@@ -393,7 +393,14 @@ void TDKRXDBGrid::SetHideScroll(bool AValue) {
   setVerticalScrollBarPolicy(P);
 }
 
-void TDKRXDBGrid::SetDkGenel1(TDkGenelCmp *AValue) { FDkGenel1 = AValue; }
+void TDKRXDBGrid::SetDkGenel1(TDkGenelCmp *AValue) {
+  FDkGenel1 = AValue;
+  if (!AValue)
+    return;
+  // The form is prepared: the user's Enter order, the design copy and the user's layout.
+  LoadCustomTabOrder();
+  RaporGridSakla2();
+}
 
 void TDKRXDBGrid::SetDk_SummaryFooter(bool AValue) {
   FDk_SummaryFooter = AValue;

@@ -253,7 +253,9 @@ public:
   TStatusBar *StatusBar() const;
   void SetStatusBar(TStatusBar *AValue);
   QString DK_IniEkParam() const { return FDK_IniEkParam; }
-  void SetDK_IniEkParam(const QString &AValue) { FDK_IniEkParam = AValue; }
+  // A new suffix puts the design layout back, then writes the new design copy and applies
+  // the user's layout under the new names (RaporGridSakla2); the same one does nothing.
+  void SetDK_IniEkParam(const QString &AValue);
   TDetailGrids &DK_DetailGrid() { return FDetailGrids; }
   bool DefaultPopupMenu() const { return FDefaultPopupMenu; }
   void SetDefaultPopupMenu(bool AValue) { FDefaultPopupMenu = AValue; }
@@ -297,6 +299,27 @@ public:
   void SetTabOrderOn(bool AValue) { FTabOrderOn = AValue; }
   // True when the order file switched the custom order on and Dk_CustomTabOrder allows it.
   bool GetIsCustomTabOrder() const { return FTabOrderOn && FDk_CustomTabOrder; }
+
+  // --- Layout files in the user's grid folder (DKRXDBGridLayout.cpp, DkGridFileU.h).
+  // Writes the layout (an ".ini" name: that old file is deleted, the layout goes to ".agr").
+  void Save(const QString &FileName);
+  // Reads a layout; a blank name reads the user's one.
+  void Load(const QString &FileName);
+  // The fingerprinted layout, then OnCustomize.
+  void LoadMD5();
+  QString GetColumnsMD5() const;
+  // "<Form class>_<name><suffix>.ini" and "..._o.ini" (empty without DkGenel1).
+  QString GetIniFileNameUser() const;
+  QString GetIniFileNameOrj() const;
+  // "<Form class>_<MD5>_<name><suffix>.ini", where the layout commands save with GridSaveMD5.
+  QString GetIniFileNameMD5() const;
+  QString GetTabOrderFileName() const;
+  // Writes the design copy, applies the user's layout and fires OnCustomize.
+  void RaporGridSakla2();
+  // Reads the custom Enter order file (TabOrderList and whether it is on).
+  void LoadCustomTabOrder();
+  // From the last load of the user's layout: FIELD=1 or FIELD=0 per column section.
+  TStringList &UserColVisibleList() { return FUserColVisible; }
 
   // Has no effect (the forms call it when they are prepared).
   void RaporGridSakla() {}
@@ -375,6 +398,7 @@ private:
   TDk_SummaryFooterCollection FSummaryFooterMT;
   TColor FAlternateColor = 0x00FFE9D2;
   TStringList FTabOrderList;
+  TStringList FUserColVisible;
   bool FTabOrderOn = false;
   QString FSelectedFilterCode;
   bool FBlink = false;

@@ -1,6 +1,7 @@
 // The form translator on data grids: titles the language file knows are translated and
 // take the language font with their cells; the originals come back; the Turkish file
 // leaves titles and fonts alone.
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/general/FileSearchU.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/DBGrids.h"
@@ -71,4 +72,17 @@ TEST(GridTranslation, TheTurkishFileLeavesTitlesAndFonts) {
   EXPECT_EQ(F.Col(1)->Title().Caption(), QStringLiteral("Şehir"));
   for (int I = 0; I < 3; ++I)
     EXPECT_FALSE(F.Col(I)->FontAssigned()) << I;
+}
+
+TEST(GridTranslation, TheProgramsGridTakesTheSameBranch) {
+  std::unique_ptr<TForm> Form(CreateForm<TForm>(nullptr));
+  auto *Grid = new TDKRXDBGrid(Form.get());
+  TColumn *C = Grid->Columns().Add();
+  C->SetFieldName(QStringLiteral("SEHIR"));
+  C->Title().SetCaption(QStringLiteral("Şehir"));
+  TFileSearch T;
+  T.SetFilename(Lng(QStringLiteral("english.lng")));
+  T.DilDosyasiYukle(Form.get(), false);
+  EXPECT_EQ(C->Title().Caption(), QStringLiteral("City"));
+  EXPECT_EQ(C->Title().Font().Name, QStringLiteral("Tahoma"));
 }

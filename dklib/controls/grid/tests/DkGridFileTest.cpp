@@ -3,6 +3,7 @@
 // values), damaged and foreign files, the old binary layout's conversion, the design copy
 // and the custom Enter order.
 #include "dklib/controls/grid/DkGridFileU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/Classes.h"
@@ -461,4 +462,101 @@ TEST_F(GridLayout, TheCustomEnterOrderFile) {
     EXPECT_EQ(DkGridFile::LoadTabOrder(Path, Order), C.On);
     EXPECT_EQ(Order.ToStringList(), C.Order);
   }
+}
+
+// --- The grid's own operations over these files.
+
+namespace {
+
+class GridLayoutOps : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Genel.LoginUserName = QStringLiteral("AHMET");
+    Form.reset(CreateForm<TF_CariF>(nullptr));
+    Grid = new TDKRXDBGrid(Form.get());
+    Grid->SetName(QStringLiteral("DBGrid1"));
+    for (const char *F : {"KOD", "ADI", "ŞEHİR"})
+      Grid->Columns().Add()->SetFieldName(QString::fromUtf8(F));
+    Grid->OnCustomize = [this](TObject *Sender) {
+      EXPECT_EQ(Sender, Grid);
+      ++Customized;
+    };
+    Dir = Genel.GridDizini();
+  }
+  QStringList Order() const {
+    QStringList R;
+    for (int I = 0; I < Grid->Columns().Count(); ++I)
+      R << Grid->Columns().Items(I)->FieldName();
+    return R;
+  }
+  TColumn *Col(const char *AField) const { return Grid->Columns().ColumnByFieldName(QString::fromUtf8(AField)); }
+  TDkGenelCmp Genel;
+  std::unique_ptr<TF_CariF> Form;
+  TDKRXDBGrid *Grid = nullptr;
+  QString Dir;
+  int Customized = 0;
+};
+
+} // namespace
+
+TEST_F(GridLayoutOps, PreparingWritesTheDesignCopyAndAppliesTheUsersLayout) {
+  EXPECT_TRUE(Grid->GetIniFileNameUser().isEmpty()) << "no names before the form is prepared";
+  // The user's file from an earlier run names a column the form has no more.
+  WriteAgr(Dir + QStringLiteral("TF_CariF_DBGrid1.agr"),
+           QStringLiteral("[TEL]\r\nINDEX=0\r\n[ADI]\r\nINDEX=0\r\nWIDTH=200\r\n"));
+  Grid->SetDkGenel1(&Genel);
+  EXPECT_EQ(Grid->GetIniFileNameUser(), Dir + QStringLiteral("TF_CariF_DBGrid1.ini"));
+  EXPECT_EQ(Grid->GetIniFileNameOrj(), Dir + QStringLiteral("TF_CariF_DBGrid1_o.ini"));
+  EXPECT_EQ(Grid->GetIniFileNameMD5(), Dir + QStringLiteral("TF_CariF_") + Grid->GetColumnsMD5() +
+                                           QStringLiteral("_DBGrid1.ini"));
+  EXPECT_EQ(Customized, 1);
+  EXPECT_EQ(Order(), (QStringList{QStringLiteral("ADI"), QStringLiteral("KOD"), QStringLiteral("ŞEHİR")}));
+  EXPECT_EQ(Col("ADI")->Width(), 200);
+  EXPECT_EQ(Grid->UserColVisibleList().ToStringList(), (QStringList{QStringLiteral("ADI=1")}));
+  // The design copy has the columns as the form made them.
+  const QString Orj = QString::fromUtf8(ReadBytes(Dir + QStringLiteral("TF_CariF_DBGrid1_o.agr")).mid(3));
+  EXPECT_TRUE(Orj.startsWith(QStringLiteral("[KOD]\r\nINDEX=0\r\n"))) << Orj.toStdString();
+  EXPECT_TRUE(Orj.contains(QStringLiteral("[ADI]\r\nINDEX=1\r\n")));
+
+  // A new suffix: the design layout comes back first, then the files of the new suffix.
+  WriteAgr(Dir + QStringLiteral("TF_CariF_DBGrid1Alt.agr"), QStringLiteral("[ŞEHİR]\r\nINDEX=0\r\n"));
+  Grid->SetDK_IniEkParam(QStringLiteral("Alt"));
+  EXPECT_EQ(Order(), (QStringList{QStringLiteral("ŞEHİR"), QStringLiteral("KOD"), QStringLiteral("ADI")}));
+  EXPECT_EQ(Col("ADI")->Width(), Col("KOD")->Width()) << "the design width is back";
+  EXPECT_EQ(Customized, 2);
+  EXPECT_TRUE(QFileInfo::exists(Dir + QStringLiteral("TF_CariF_DBGrid1Alt_o.agr")));
+  Grid->SetDK_IniEkParam(QStringLiteral("Alt"));
+  EXPECT_EQ(Customized, 2) << "the same suffix changes nothing";
+}
+
+TEST_F(GridLayoutOps, TheFingerprintedLayoutIsFoundOnlyForTheSameColumns) {
+  Grid->SetDkGenel1(&Genel);
+  Col("KOD")->SetWidth(33);
+  Grid->Save(Grid->GetIniFileNameMD5());
+  EXPECT_TRUE(QFileInfo::exists(ChangeFileExt(Grid->GetIniFileNameMD5(), QStringLiteral(".agr"))));
+  Col("KOD")->SetWidth(10);
+  Customized = 0;
+  Grid->LoadMD5();
+  EXPECT_EQ(Col("KOD")->Width(), 33);
+  EXPECT_EQ(Customized, 1);
+  // A column more: another fingerprint, no file, the columns stay.
+  Col("KOD")->SetWidth(10);
+  Grid->Columns().Add()->SetFieldName(QStringLiteral("TEL"));
+  Grid->LoadMD5();
+  EXPECT_EQ(Col("KOD")->Width(), 10);
+  EXPECT_EQ(Customized, 2);
+}
+
+TEST_F(GridLayoutOps, AZeroFirstLineKeepsTheCustomOrderOffEvenWhenTheGridAllowsIt) {
+  Grid->SetDk_CustomTabOrder(true);
+  const QString Path = Dir + QStringLiteral("TF_CariF_DBGrid1_TabOrder.ini");
+  WriteTextFile(Path, QStringLiteral("0\r\nŞEHİR\r\nKOD\r\n"), TEncoding::UTF8);
+  Grid->SetDkGenel1(&Genel);
+  EXPECT_FALSE(Grid->GetIsCustomTabOrder());
+  EXPECT_EQ(Grid->TabOrderList().ToStringList(), (QStringList{QStringLiteral("ŞEHİR"), QStringLiteral("KOD")}));
+  WriteTextFile(Path, QStringLiteral("1\r\nKOD\r\n"), TEncoding::UTF8);
+  Grid->LoadCustomTabOrder();
+  EXPECT_TRUE(Grid->GetIsCustomTabOrder());
+  Grid->SetDk_CustomTabOrder(false);
+  EXPECT_FALSE(Grid->GetIsCustomTabOrder());
 }
