@@ -72,6 +72,12 @@ struct TSplitForm {
   }
 };
 
+// The mouse passing over the bar with no button down.
+void MoveOver(QWidget *AWidget, const QPoint &APos) {
+  QMouseEvent E(QEvent::MouseMove, APos, AWidget->mapToGlobal(APos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(AWidget, &E);
+}
+
 } // namespace
 
 TEST(DkSplitter, CreationValues) {
@@ -150,7 +156,7 @@ TEST(DkSplitter, TheDoubleClicksPressStartsNoDrag) {
 TEST(DkSplitter, TheFormsDoubleClickHandlerRunsFirstAndWithoutNeighbourAlone) {
   QStringList Calls;
   TSplitForm F(alLeft, 200, [&](TDkSplitter *S) {
-    S->OnDblClick = [&](TObject *Sender) {
+    S->OnDblClick = [&, S](TObject *Sender) {
       EXPECT_EQ(Sender, S);
       Calls << QString::number(F.Neighbour ? F.Neighbour->Width() : -1);
     };
@@ -221,29 +227,27 @@ TEST(DkSplitter, TheNeighbourIsTheEnabledVisibleControlJustOutside) {
   // A disabled control at the probe point is passed over for the next one there.
   auto Form = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
   Form->resize(500, 300);
-  auto *Off = new TPanel(Form.get());
-  Off->SetParent(Form.get());
-  Off->SetBounds(0, 0, 150, 300);
+  auto *Off = Panel(Form.get(), alLeft, 150);
   Off->SetEnabled(false);
+  auto *S = new TDkSplitter(Form.get());
+  S->SetParent(Form.get());
   auto *On = new TPanel(Form.get());
   On->SetParent(Form.get());
   On->SetBounds(20, 0, 130, 300);
-  auto *S = new TDkSplitter(Form.get());
-  S->SetParent(Form.get());
-  S->SetAlign(alNone);
-  S->SetBounds(150, 0, 7, 300);
   Form->Show();
-  Form->BeginLoading();
-  Form->EndLoading();
-  // An unaligned splitter looks for nobody; a left one finds the enabled panel.
-  EXPECT_EQ(S->ControlNeighbour(), nullptr);
-  S->SetAlign(alLeft);
-  S->SetBounds(150, 0, 7, 300);
+  AlignControls(Form.get());
+  ASSERT_EQ(S->Left(), 150);
   Form->BeginLoading();
   Form->EndLoading();
   EXPECT_EQ(S->ControlNeighbour(), On);
   EXPECT_EQ(S->ControlWidth(), 130);
   EXPECT_EQ(S->ControlHeight(), 300);
+  // An unaligned splitter has no resizing side: no neighbour.
+  S->SetAlign(alNone);
+  S->SetBounds(150, 0, 7, 300);
+  Form->BeginLoading();
+  Form->EndLoading();
+  EXPECT_EQ(S->ControlNeighbour(), nullptr);
 }
 
 TEST(DkSplitter, FaceGradientGripAndCursors) {
@@ -264,16 +268,16 @@ TEST(DkSplitter, FaceGradientGripAndCursors) {
   const QColor Dark = F.Split->palette().color(QPalette::Shadow);
   for (int I = 0; I < 10; ++I) {
     const int Y = H / 2 - 20 + 4 * I;
-    EXPECT_EQ(Img.pixelColor(9, Y), Dark) << I;
+    EXPECT_EQ(Img.pixelColor(9, Y).rgb(), Dark.rgb()) << I;
     EXPECT_EQ(Img.pixelColor(10, Y + 1), QColor(255, 0, 0)) << "Dk_ColorA in the white square's corner";
     EXPECT_EQ(Img.pixelColor(11, Y + 2), QColor(Qt::white)) << I;
   }
   EXPECT_EQ(F.Split->GripStart(), H / 2 - 20);
   EXPECT_EQ(F.Split->GripEnd(), H / 2 - 20 + 36 + 2);
 
-  QTest::mouseMove(F.Split, QPoint(10, H / 2));
+  MoveOver(F.Split, QPoint(10, H / 2));
   EXPECT_EQ(F.Split->cursor().shape(), Qt::SizeHorCursor);
-  QTest::mouseMove(F.Split, QPoint(10, 3));
+  MoveOver(F.Split, QPoint(10, 3));
   EXPECT_EQ(F.Split->cursor().shape(), Qt::PointingHandCursor);
 
   // A top splitter: the gradient runs downwards, the grip across, the cursor north-south.
@@ -284,7 +288,7 @@ TEST(DkSplitter, FaceGradientGripAndCursors) {
   EXPECT_EQ(TI.pixelColor(3, 0), QColor(255, 255, 255));
   EXPECT_EQ(TI.pixelColor(3, 11), QColor(192, 192, 192));
   const int W = T.Split->width();
-  EXPECT_EQ(TI.pixelColor(W / 2 - 20, 5), T.Split->palette().color(QPalette::Shadow));
-  QTest::mouseMove(T.Split, QPoint(W / 2, 6));
+  EXPECT_EQ(TI.pixelColor(W / 2 - 20, 5).rgb(), T.Split->palette().color(QPalette::Shadow).rgb());
+  MoveOver(T.Split, QPoint(W / 2, 6));
   EXPECT_EQ(T.Split->cursor().shape(), Qt::SizeVerCursor);
 }

@@ -72,8 +72,9 @@ TEST_F(OzelAlan, EachKindGetsItsFieldAndColumn) {
     TField *F = Field(Ds, C.Key);
     ASSERT_NE(F, nullptr);
     EXPECT_EQ(F->DataType(), C.Type);
-    if (C.Type == ftString)
+    if (C.Type == ftString) {
       EXPECT_EQ(F->Size, C.Size);
+    }
     EXPECT_EQ(F->FieldKind, fkData);
     EXPECT_EQ(F->DisplayLabel(), QString::fromUtf8(C.Caption));
     EXPECT_EQ(F->Owner(), &Ds);
@@ -81,8 +82,9 @@ TEST_F(OzelAlan, EachKindGetsItsFieldAndColumn) {
     TColumn *Col = Grid.Columns().ColumnByFieldName(F->FieldName());
     ASSERT_NE(Col, nullptr);
     EXPECT_EQ(Col->Title().Caption(), QString::fromUtf8(C.Caption));
-    if (C.Width >= 0)
+    if (C.Width >= 0) {
       EXPECT_EQ(Col->Width(), C.Width);
+    }
     EXPECT_EQ(Col->DropDownRows(), C.DropDownRows);
   }
   // The choices are the column's pick list.
@@ -94,9 +96,9 @@ TEST_F(OzelAlan, EachKindGetsItsFieldAndColumn) {
     EXPECT_EQ(Field(Ds, Key), nullptr) << Key;
 
   // A second call finds every field there: nothing new, no second column.
-  const int Fields = Ds.Fields()->Count();
+  const int Fields = Ds.Fields().Count();
   Genel.OzelAlanTanimCreate(Con.get(), &Ds, QStringLiteral("CARI"), &Grid);
-  EXPECT_EQ(Ds.Fields()->Count(), Fields);
+  EXPECT_EQ(Ds.Fields().Count(), Fields);
   EXPECT_EQ(Grid.Columns().Count(), int(std::size(Cases)));
 }
 
@@ -112,7 +114,7 @@ TEST_F(OzelAlan, InMemoryTablesTakeDatesAndTimes_UnicodeDatabasesWideText_NoGrid
   // A module code with an apostrophe is one literal.
   TDkMemoryData Other;
   Genel.OzelAlanTanimCreate(Con.get(), &Other, QStringLiteral("O'NEIL"), nullptr);
-  EXPECT_EQ(Other.Fields()->Count(), 1);
+  EXPECT_EQ(Other.Fields().Count(), 1);
   EXPECT_NE(Field(Other, 30), nullptr);
 }
 
