@@ -317,6 +317,8 @@ int TDataSet::FirstVisible(int AFrom, int AStep) const {
 const TRecord *TDataSet::ActiveRecord() const {
   if (FFilterRecord)
     return FFilterRecord;
+  if (FReadRecord)
+    return FReadRecord;
   if (FCurrent >= 0 && FCurrent < int(FRows.size()))
     return FRows[size_t(FCurrent)];
   return nullptr;
@@ -411,6 +413,8 @@ int TDataSet::MoveBy(int ADistance) {
 int TDataSet::RecNo() const {
   if (!Active())
     return 0;
+  if (FReadRecord)
+    return FReadRow + 1;
   int Pos = FState == dsInsert ? FInsertPos : FCurrent;
   if (Pos < 0)
     return FState == dsInsert ? 1 : 0;
@@ -471,7 +475,7 @@ Variant TDataSet::GetFieldValue(const TField *AField) const {
     size_t I = size_t(AField->FRecordSlot);
     return I < FCalcValues.size() ? FCalcValues[I] : Variant();
   }
-  bool UseEdit = !FFilterRecord && (FState == dsEdit || FState == dsInsert ||
+  bool UseEdit = !FFilterRecord && !FReadRecord && (FState == dsEdit || FState == dsInsert ||
                                     (FState == dsCalcFields && !FEditValues.empty()));
   if (UseEdit)
     return FEditValues[size_t(AField->FRecordSlot)];
@@ -505,19 +509,43 @@ Variant TDataSet::GetOldFieldValue(const TField *AField) const {
   return RecordValue(R, AField);
 }
 
+int TDataSet::VisibleRowIndex(int ARow) const {
+  if (ARow < 0)
+    return -1;
+  if (!FFiltered || !OnFilterRecord)
+    return ARow < int(FRows.size()) ? ARow : -1;
+  for (int I = 0, N = 0; I < int(FRows.size()); ++I)
+    if (RecordVisible(FRows[size_t(I)]) && N++ == ARow)
+      return I;
+  return -1;
+}
+
+bool TDataSet::ReadRow(int ARow, const std::function<void()> &AReader) const {
+  if (!Active() || FReadRecord || FFilterRecord)
+    return false;
+  const int Index = VisibleRowIndex(ARow);
+  if (Index < 0)
+    return false;
+  auto *Self = const_cast<TDataSet *>(this);
+  TRestore<const TRecord *> R1(Self->FReadRecord, FRows[size_t(Index)]);
+  TRestore<int> R2(Self->FReadRow, ARow);
+  // The calculated values of the read record live beside those of the current one.
+  struct TCalcSwap {
+    std::vector<Variant> &Values;
+    std::vector<Variant> Saved;
+    explicit TCalcSwap(std::vector<Variant> &AValues) : Values(AValues), Saved(AValues.size()) { std::swap(Values, Saved); }
+    ~TCalcSwap() { std::swap(Values, Saved); }
+  } Calc(Self->FCalcValues);
+  Self->CalculateFields();
+  AReader();
+  return true;
+}
+
 Variant TDataSet::RowFieldValue(int ARow, const TField *AField) const {
-  if (!Active() || AField->FieldKind != fkData || ARow < 0)
+  if (!Active() || AField->FieldKind != fkData)
     return Variant();
-  int Index = ARow;
-  if (FFiltered && OnFilterRecord) {
-    Index = -1;
-    for (int I = 0, N = 0; I < int(FRows.size()); ++I)
-      if (RecordVisible(FRows[size_t(I)]) && N++ == ARow) {
-        Index = I;
-        break;
-      }
-  }
-  if (Index < 0 || Index >= int(FRows.size()))
+  const int Index = VisibleRowIndex(ARow);
+  if (Index < 0)
     return Variant();
   if (Index == FCurrent && (FState == dsEdit))
     return FEditValues[size_t(AField->FRecordSlot)];

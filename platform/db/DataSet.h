@@ -175,6 +175,12 @@ public:
   Variant GetCurFieldValue(const TField *AField) const;
   // Value of a data field in the visible record ARow (0-based), for list views.
   Variant RowFieldValue(int ARow, const TField *AField) const;
+  // Reads the visible record ARow (0-based) without moving to it, for list views: AReader
+  // runs while the fields (values, texts, OnGetText, calculated and lookup fields) and
+  // RecNo answer for that record. The current record, the state and the edit buffer stay
+  // as they are and no event fires but OnCalcFields for that record. False (AReader not
+  // run) when there is no such record.
+  bool ReadRow(int ARow, const std::function<void()> &AReader) const;
   // The data sources attached (TDataSource registers itself).
   void AddDataSource(TDataSource *ASource);
   void RemoveDataSource(TDataSource *ASource);
@@ -268,6 +274,7 @@ private:
   // Moves to the visible row ARow (an index into FRows) between the scroll events.
   void ScrollTo(int ARow);
   int FirstVisible(int AFrom, int AStep) const;
+  int VisibleRowIndex(int ARow) const; // index into FRows of the visible row ARow, or -1
   const DbRecord::TRecord *ActiveRecord() const;
   void BeginInsert(bool AAppend);
   void InternalPostRecord();
@@ -306,6 +313,8 @@ private:
   std::vector<Variant> FCalcValues;
   int FInsertPos = -1;                // where an inserted record goes
   const DbRecord::TRecord *FFilterRecord = nullptr; // record shown to OnFilterRecord
+  const DbRecord::TRecord *FReadRecord = nullptr;   // record read by ReadRow
+  int FReadRow = -1;                                 // its visible position
   std::unordered_map<quint32, TChange> FChanges;
   std::vector<quint32> FChangeOrder;
   std::vector<TDataSource *> FDataSources;

@@ -457,6 +457,7 @@ QString TNumericField::GetDefaultText(bool ADisplay) const {
 }
 
 TIntegerField::TIntegerField(TFieldType AType, TComponent *AOwner) : TNumericField(AType, AOwner) {
+  ValidChars = QStringLiteral("+-0123456789");
   switch (AType) {
   case ftSmallint: FMinRange = -32768; FMaxRange = 32767; break;
   case ftShortint: FMinRange = -128; FMaxRange = 127; break;
@@ -520,6 +521,10 @@ Variant TIntegerField::ExternalValue(const Variant &AStored) const {
   if (FDataType == ftLargeint || FDataType == ftLongWord)
     return AStored.toLongLong();
   return int(AStored.toLongLong());
+}
+
+TFloatField::TFloatField(TFieldType AType, TComponent *AOwner) : TNumericField(AType, AOwner) {
+  ValidChars = QStringLiteral("+-0123456789Ee") + FormatSettings.DecimalSeparator;
 }
 
 Variant TFloatField::ConvertIn(const Variant &AValue) const {

@@ -126,6 +126,11 @@ public:
   std::function<void(TField *Sender, QString &Text, bool DisplayText)> OnGetText;
   std::function<void(TField *Sender, const QString &Text)> OnSetText;
 
+  // The characters an editor lets the user type into the field; an empty set accepts
+  // every character. Numeric fields start with their digits, signs and separators.
+  QString ValidChars;
+  bool IsValidChar(QChar AChar) const { return ValidChars.isEmpty() || ValidChars.contains(AChar); }
+
   // Engine use ----------------------------------------------------------------
   TFieldStorage Storage() const { return StorageOfType(FDataType); }
   // Slot of the field in the record layout (-1 for calculated fields).
@@ -237,7 +242,7 @@ public:
 class TFloatField : public TNumericField {
 public:
   explicit TFloatField(TComponent *AOwner) : TFloatField(ftFloat, AOwner) {}
-  explicit TFloatField(TFieldType AType = ftFloat, TComponent *AOwner = nullptr) : TNumericField(AType, AOwner) {}
+  explicit TFloatField(TFieldType AType = ftFloat, TComponent *AOwner = nullptr);
   QString ClassName() const override { return QStringLiteral("TFloatField"); }
   Variant ConvertIn(const Variant &AValue) const override;
   bool Currency = false; // shown as money when no display format is set

@@ -5,6 +5,7 @@
 // EAbort is silent).
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 class TAction;
 class TImageList;
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TLabel : public QLabel, public TControl {
   Q_OBJECT

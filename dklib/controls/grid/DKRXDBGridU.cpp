@@ -1,35 +1,806 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 
+#include "dklib/controls/grid/DkSummaryFooterU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/general/DkMessagesU.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/vcl/Timer.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
-TDKRXDBGrid::TDKRXDBGrid(TComponent *AOwner)
-    : QTableView(nullptr), TControl(AOwner, this), FDataLink(std::make_unique<TDataLink>()) {
-  resize(320, 120);
-  horizontalHeader()->setSectionsMovable(FTitleButtonAllowMove);
+#include <algorithm>
+
+namespace {
+
+// Trimmed and upper-cased over the ASCII letters only.
+QString AsciiUpperTrim(const QString &AText) {
+  QString S = AText.trimmed();
+  for (QChar &C : S)
+    if (C >= QLatin1Char('a') && C <= QLatin1Char('z'))
+      C = QChar(C.unicode() - 32);
+  return S;
+}
+
+bool IsFloatField(const TField *AField) {
+  return AField && (AField->DataType() == ftFloat || AField->DataType() == ftExtended);
+}
+
+// Hands a key to the grid as if it was typed there.
+void SendKeyToGrid(TDKRXDBGrid *AGrid, int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+  AGrid->setFocus();
+  QKeyEvent E(QEvent::KeyPress, AKey, AModifiers);
+  QApplication::sendEvent(AGrid, &E);
+}
+
+} // namespace
+
+// TDkDBGridSorter ------------------------------------------------------------------------
+
+TDkDBGridSorter::TDkDBGridSorter(TDKRXDBGrid *AGrid)
+    : FGrid(AGrid), FFilterAction(AGrid), FSortCombo(AGrid), FDescCheck(AGrid) {}
+
+TAction *TDkDBGridSorter::FilterAction() const { return FFilterAction; }
+void TDkDBGridSorter::SetFilterAction(TAction *AValue) { FFilterAction = AValue; }
+
+void TDkDBGridSorter::SetSortCombo(TComponent *AValue) {
+  FSortCombo = dynamic_cast<IDkSortCombo *>(AValue) ? AValue : nullptr;
+}
+
+IDkSortCombo *TDkDBGridSorter::Combo() const { return dynamic_cast<IDkSortCombo *>(FSortCombo.Get()); }
+
+TCheckBox *TDkDBGridSorter::DescCheck() const { return FDescCheck; }
+void TDkDBGridSorter::SetDescCheck(TCheckBox *AValue) { FDescCheck = AValue; }
+
+bool TDkDBGridSorter::Complete() const {
+  return FFilterAction && Combo() && FDescCheck && FGrid->DataSource() && FGrid->DataSource()->DataSet();
+}
+
+// Footer items and detail grids ----------------------------------------------------------------
+
+void TDk_SummaryFooterCollectionItem::SetFieldName(const QString &AValue) {
+  const QString V = AValue.trimmed().toUpper();
+  if (V.isEmpty()) {
+    FFieldName.clear();
+    return;
+  }
+  if (FCollection->DoesNameExist(V, this))
+    throw Exception(QStringLiteral("\"%1\" adında item mevcuttur.").arg(AValue.trimmed()));
+  FFieldName = V;
+}
+
+QString TDk_SummaryFooterCollectionItem::DisplayName() const {
+  return FFieldName.isEmpty() ? QStringLiteral("<.....>") : FFieldName;
+}
+
+int TDk_SummaryFooterCollectionItem::Index() const {
+  for (int I = 0; I < FCollection->Count(); ++I)
+    if (FCollection->Items(I) == this)
+      return I;
+  return -1;
+}
+
+TDk_SummaryFooterCollectionItem *TDk_SummaryFooterCollection::Insert(int AIndex) {
+  AIndex = std::clamp(AIndex, 0, Count());
+  auto It = FItems.insert(FItems.begin() + AIndex, std::make_unique<TDk_SummaryFooterCollectionItem>(this));
+  return It->get();
+}
+
+bool TDk_SummaryFooterCollection::DoesNameExist(const QString &AName,
+                                                const TDk_SummaryFooterCollectionItem *AExcept) const {
+  const QString N = AsciiUpperTrim(AName);
+  for (const auto &I : FItems)
+    if (I.get() != AExcept && AsciiUpperTrim(I->FieldName()) == N)
+      return true;
+  return false;
+}
+
+TDk_SummaryFooterCollectionItem *TDk_SummaryFooterCollection::FindItem(const QString &AItemName) const {
+  TDk_SummaryFooterCollectionItem *R = nullptr;
+  for (const auto &I : FItems)
+    if (I->FieldName().compare(AItemName, Qt::CaseInsensitive) == 0)
+      R = I.get();
+  return R;
+}
+
+void TDetailGrid::SetGrid(TDKRXDBGrid *AValue) { FGrid = AValue; }
+
+QString TDetailGrid::DisplayName() const {
+  if (!Name.isEmpty())
+    return Name;
+  if (FGrid && !FGrid->Name().isEmpty())
+    return FGrid->Name();
+  return QStringLiteral("Item %1").arg(Index());
+}
+
+int TDetailGrid::Index() const {
+  for (int I = 0; I < FCollection->Count(); ++I)
+    if (FCollection->Items(I) == this)
+      return I;
+  return -1;
+}
+
+TDetailGrid *TDetailGrids::Insert(int AIndex) {
+  AIndex = std::clamp(AIndex, 0, Count());
+  auto It = FItems.insert(FItems.begin() + AIndex, std::make_unique<TDetailGrid>(this));
+  return It->get();
+}
+
+// TDkDGCheckBox -----------------------------------------------------------------------------------
+
+TDkDGCheckBox::TDkDGCheckBox(TComponent *AOwner, TDKRXDBGrid *AGrid)
+    : TCheckBox(AOwner), FLink(std::make_unique<TFieldDataLink>()) {
+  FGrid = AGrid;
+  FLink->Control = this;
+  FLink->OnDataChange = [this](TObject *) { ShowField(); };
+  FLink->OnActiveChange = [this](TObject *) { ShowField(); };
+}
+
+TDkDGCheckBox::~TDkDGCheckBox() { FLink.reset(); }
+
+TDataSource *TDkDGCheckBox::DataSource() const { return FLink->DataSource(); }
+void TDkDGCheckBox::SetDataSource(TDataSource *AValue) { FLink->SetDataSource(AValue); }
+QString TDkDGCheckBox::DataField() const { return FLink->FieldName(); }
+void TDkDGCheckBox::SetDataField(const QString &AValue) {
+  FLink->SetFieldName(AValue);
+  ShowField();
+}
+TField *TDkDGCheckBox::Field() const { return FLink->Field(); }
+
+void TDkDGCheckBox::SetCaption2(const QString &AValue) {
+  FCaption2 = AValue;
+  ShowCaption();
+}
+
+void TDkDGCheckBox::ShowCaption() {
+  const int P = FCaption2.indexOf(QLatin1Char(';'));
+  if (P >= 0)
+    setText(isChecked() ? FCaption2.left(P) : FCaption2.mid(P + 1));
+}
+
+void TDkDGCheckBox::ShowField() {
+  FShowing = true;
+  TField *F = Field();
+  setChecked(F && !F->IsNull() && F->AsString().compare(ValueChecked, Qt::CaseInsensitive) == 0);
+  ShowCaption();
+  FShowing = false;
+}
+
+void TDkDGCheckBox::nextCheckState() {
+  TField *F = Field();
+  if (!F || !FLink->Edit())
+    return;
+  CallGuarded(this, [&] {
+    const bool Now = !(F->AsString().compare(ValueChecked, Qt::CaseInsensitive) == 0);
+    F->SetAsString(Now ? ValueChecked : ValueUnchecked);
+  });
+  ShowField();
+}
+
+void TDkDGCheckBox::keyPressEvent(QKeyEvent *AEvent) {
+  TDKRXDBGrid *G = FGrid;
+  switch (AEvent->key()) {
+  case Qt::Key_Up:
+  case Qt::Key_Down:
+  case Qt::Key_Left:
+  case Qt::Key_Right:
+    if (G)
+      SendKeyToGrid(G, AEvent->key(), AEvent->modifiers());
+    return;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    if (G)
+      SendKeyToGrid(G, Qt::Key_Tab);
+    return;
+  case Qt::Key_Tab:
+    if (G) {
+      PostMessage(Handle(), WM_KEYDOWN, VK_RETURN, 0);
+      return;
+    }
+    break;
+  default:
+    break;
+  }
+  TCheckBox::keyPressEvent(AEvent);
+}
+
+// TDkDGComboBox ---------------------------------------------------------------------------------
+
+TDkDGComboBox::TDkDGComboBox(TComponent *AOwner, TDKRXDBGrid *AGrid)
+    : TComboBox(AOwner), FLink(std::make_unique<TFieldDataLink>()) {
+  FGrid = AGrid;
+  SetStyle(csDropDownList);
+  FLink->Control = this;
+  FLink->OnDataChange = [this](TObject *) { ShowField(); };
+  FLink->OnActiveChange = [this](TObject *) { ShowField(); };
+  connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int I) { Chosen(I); });
+}
+
+TDkDGComboBox::~TDkDGComboBox() { FLink.reset(); }
+
+TDataSource *TDkDGComboBox::DataSource() const { return FLink->DataSource(); }
+void TDkDGComboBox::SetDataSource(TDataSource *AValue) { FLink->SetDataSource(AValue); }
+QString TDkDGComboBox::DataField() const { return FLink->FieldName(); }
+void TDkDGComboBox::SetDataField(const QString &AValue) {
+  FLink->SetFieldName(AValue);
+  ShowField();
+}
+TField *TDkDGComboBox::Field() const { return FLink->Field(); }
+
+void TDkDGComboBox::ShowField() {
+  FShowing = true;
+  TField *F = Field();
+  const int I = F && !F->IsNull() ? FValues.IndexOf(F->AsString()) : -1;
+  SetItemIndex(I);
+  FShowing = false;
+}
+
+void TDkDGComboBox::Chosen(int AIndex) {
+  TField *F = Field();
+  if (FShowing || !F || AIndex < 0 || AIndex >= FValues.Count())
+    return;
+  CallGuarded(this, [&] {
+    if (FLink->Edit())
+      F->SetAsString(FValues[AIndex]);
+  });
+}
+
+void TDkDGComboBox::keyPressEvent(QKeyEvent *AEvent) {
+  TDKRXDBGrid *G = FGrid;
+  if (G) {
+    switch (AEvent->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!(AEvent->modifiers() & Qt::AltModifier) && !DroppedDown()) {
+        SendKeyToGrid(G, AEvent->key(), AEvent->modifiers());
+        return;
+      }
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      SendKeyToGrid(G, Qt::Key_Tab);
+      return;
+    case Qt::Key_Tab:
+      PostMessage(Handle(), CM_EXIT, 0, 0);
+      PostMessage(Handle(), WM_KEYDOWN, VK_RETURN, 0);
+      return;
+    default:
+      break;
+    }
+  }
+  TComboBox::keyPressEvent(AEvent);
+}
+
+// TDKRXDBGrid ----------------------------------------------------------------------------------
+
+TDKRXDBGrid::TDKRXDBGrid(TComponent *AOwner) : TDBGrid(AOwner), FSorter(std::make_unique<TDkDBGridSorter>(this)) {
+  // The in-cell editors wait hidden at the left, outside the view.
+  FCheckBox = new TDkDGCheckBox(AOwner, this);
+  FComboBox = new TDkDGComboBox(this, this);
+  for (TControl *E : std::initializer_list<TControl *>{FCheckBox.Get(), FComboBox}) {
+    E->SetParent(this);
+    E->SetLeft(-1000);
+    E->SetVisible(false);
+  }
+  SetMessageHandler(WM_OZELISLEMLER, [this](TMessage &M) { WmOzelIslemler(M); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ANow) {
+    if (FMathField && (!ANow || (ANow != this && !isAncestorOf(ANow))))
+      UnhookMathField();
+  });
 }
 
 TDKRXDBGrid::~TDKRXDBGrid() {
-  FDataLink.reset();
+  Destroying();
+  UnhookMathField();
+  FFooter.reset();
+  RemoveHooks();
+  if (FBlinkTimer) {
+    FBlinkTimer->SetEnabled(false);
+    delete FBlinkTimer;
+  }
+  // The check box belongs to the form; it must not keep the grid's data source.
+  if (TDkDGCheckBox *C = FCheckBox) {
+    FCheckBox = nullptr;
+    delete C;
+  }
+  Model()->SetDataSource(nullptr);
 }
 
-TDataSource *TDKRXDBGrid::DataSource() const { return FDataLink->DataSource(); }
-
-void TDKRXDBGrid::SetDataSource(TDataSource *AValue) { FDataLink->SetDataSource(AValue); }
-
-void TDKRXDBGrid::SetTitleButtonAllowMove(bool AValue) {
-  FTitleButtonAllowMove = AValue;
-  horizontalHeader()->setSectionsMovable(AValue);
+void TDKRXDBGrid::SetDataSource(TDataSource *AValue) {
+  if (AValue == DataSource())
+    return;
+  RemoveHooks();
+  TDBGrid::SetDataSource(AValue);
+  if (!ComponentState().Contains(csLoading))
+    InstallHooks();
 }
 
-void TDKRXDBGrid::SetDkGenel1(TDkGenelCmp *AValue) { FDkGenel1 = AValue; }
+void TDKRXDBGrid::Loaded() {
+  TDBGrid::Loaded();
+  InstallHooks();
+  FLoaded = true;
+  LayoutChanged();
+}
+
+void TDKRXDBGrid::InstallHooks() {
+  TDataSource *S = DataSource();
+  if (!S)
+    return;
+  // 1. The dataset's before-close: the grid's work, then the kept handler.
+  if (TDataSet *D = S->DataSet(); D && FHookedDataSet != D) {
+    FHookedDataSet = D;
+    FKeptBeforeClose = D->BeforeClose;
+    D->BeforeClose = [this](TDataSet *ADataSet) { DataSetBeforeClose(ADataSet); };
+  }
+  // 2. The data source's data change: the kept handler, then the footer.
+  if (FHookedSource != S) {
+    FHookedSource = S;
+    FKeptDataChange = S->OnDataChange;
+    S->OnDataChange = [this](TObject *Sender, TField *Field) { DataChange(Sender, Field); };
+  }
+  // 3. A footer already shown hooks the dataset too.
+  if (FDk_SummaryFooter && FFooter)
+    FFooter->HookDataSet();
+}
+
+void TDKRXDBGrid::RemoveHooks() {
+  if (TDataSet *D = FHookedDataSet) {
+    D->BeforeClose = FKeptBeforeClose;
+  }
+  FHookedDataSet = nullptr;
+  FKeptBeforeClose = nullptr;
+  if (TDataSource *S = FHookedSource)
+    S->OnDataChange = FKeptDataChange;
+  FHookedSource = nullptr;
+  FKeptDataChange = nullptr;
+}
+
+void TDKRXDBGrid::DataSetBeforeClose(TDataSet *ADataSet) {
+  SetSelectedFilterCode();
+  HideEditors(true);
+  if (FKeptBeforeClose)
+    FKeptBeforeClose(ADataSet);
+  if (FFooter)
+    FFooter->CloseDataSet();
+}
+
+void TDKRXDBGrid::DataChange(TObject *Sender, TField *Field) {
+  try {
+    if (FKeptDataChange)
+      FKeptDataChange(Sender, Field);
+    if (FDk_SummaryFooter && FFooter && FFooter->Visible()) {
+      TDataSet *D = DataSet();
+      if (FFooter->ControlsWereDisabled() || !D || D->RecordCount() != FFooter->LastRecordCount())
+        FFooter->Calc();
+    }
+  } catch (...) {
+    // A failing handler or footer never disturbs the dataset's change.
+  }
+}
+
+void TDKRXDBGrid::SetStatusBar(TStatusBar *AValue) { FStatusBar = AValue; }
+TStatusBar *TDKRXDBGrid::StatusBar() const { return FStatusBar; }
+
+void TDKRXDBGrid::SetHideScroll(bool AValue) {
+  FHideScroll = AValue;
+  const auto P = AValue ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+  setHorizontalScrollBarPolicy(P);
+  setVerticalScrollBarPolicy(P);
+}
+
+void TDKRXDBGrid::SetDkGenel1(TDkGenelCmp *AValue) {
+  FDkGenel1 = AValue;
+  if (!AValue)
+    return;
+  // The form is prepared: the user's Enter order, the design copy and the user's layout.
+  LoadCustomTabOrder();
+  RaporGridSakla2();
+}
+
+void TDKRXDBGrid::SetDk_SummaryFooter(bool AValue) {
+  FDk_SummaryFooter = AValue;
+  if (AValue) {
+    if (!FFooter) {
+      FFooter = std::make_unique<TDkSummaryFooter>(this);
+      FFooter->SetVisible(false);
+    }
+    FFooter->HookDataSet();
+    FFooter->SetVisible(true);
+    LayoutChanged();
+    FFooter->SetPositionRefresh();
+    FFooter->Calc();
+  } else if (FFooter) {
+    FFooter->SetVisible(false);
+    LayoutChanged();
+  }
+}
+
+void TDKRXDBGrid::WmOzelIslemler(TMessage &AMessage) {
+  if (!FFooter || !FDk_SummaryFooter || !FFooter->Visible())
+    return;
+  if (AMessage.WParam == -1 && AMessage.LParam == -1) {
+    FFooter->SetPositionRefresh();
+    return;
+  }
+  if (AMessage.LParam)
+    *reinterpret_cast<int *>(AMessage.LParam) -= FFooter->Height();
+}
+
+void TDKRXDBGrid::updateGeometries() {
+  TDBGrid::updateGeometries();
+  if (FFooter && FFooter->Visible() && FDk_SummaryFooter) {
+    const QRect R = FooterRect();
+    if (!R.isEmpty() && FFooter->geometry() != R) {
+      FFooter->setGeometry(R);
+      FFooter->SetPositionRefresh();
+    }
+  }
+}
+
+TDkFooterCalcEdit *TDKRXDBGrid::GetCalcEdit(const QString &AFieldName) const {
+  if (!FFooter)
+    return nullptr;
+  for (int I = 0; I < FFooter->BoxCount(); ++I)
+    if (TField *F = FFooter->Box(I)->Field(); F && F->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0)
+      return FFooter->Box(I);
+  return nullptr;
+}
+
+TDkFooterCalcEdit *TDKRXDBGrid::GetSummaryFooterCalcEdit(const QString &AFieldName) const {
+  if (!FFooter || AFieldName.trimmed().isEmpty())
+    return nullptr;
+  for (int I = 0; I < FFooter->BoxCount(); ++I)
+    if (TField *F = FFooter->Box(I)->Field(); F && F->FieldName() == AFieldName)
+      return FFooter->Box(I);
+  return nullptr;
+}
+
+double TDKRXDBGrid::GetSummaryFooterValue(const QString &AFieldName) const {
+  TDkFooterCalcEdit *E = GetSummaryFooterCalcEdit(AFieldName);
+  return E ? E->Value() : 0.0;
+}
+
+TTimer *TDKRXDBGrid::GetTimerDrawCell() {
+  if (!FBlinkTimer) {
+    FBlinkTimer = new TTimer(nullptr);
+    FBlinkTimer->SetEnabled(false);
+    FBlinkTimer->SetInterval(2000);
+    FBlinkTimer->SetOnTimer([this](TObject *) {
+      FBlink = !FBlink;
+      viewport()->update();
+    });
+  }
+  return FBlinkTimer;
+}
+
+// Cell colouring ------------------------------------------------------------------------------
+
+void TDKRXDBGrid::GetCellParams(TField *AField, TFont &AFont, TColor &ABackground, bool AHighlight) {
+  // 1. Odd records on a white or window background take the alternate colour, unless the
+  //    form colours the cells itself.
+  TDataSet *D = DataSet();
+  if (FAlternateColor != clNone && D && !OnGetCellParams && (D->RecNo() % 2) == 1 &&
+      (ABackground == clWhite || ABackground == clWindow))
+    ABackground = FAlternateColor;
+  // 2. The highlighted cell.
+  if (AHighlight) {
+    ABackground = clHighlight;
+    AFont.Color = clHighlightText;
+  }
+  // 3. The form's handler last.
+  if (OnGetCellParams)
+    OnGetCellParams(this, AField, AFont, ABackground, AHighlight);
+}
+
+// Sorting ------------------------------------------------------------------------------------
+
+void TDKRXDBGrid::TitleClick(TColumn *AColumn) {
+  if (!FSorter->Complete()) {
+    TDBGrid::TitleClick(AColumn);
+    return;
+  }
+  TDataSet *D = DataSet();
+  TField *F = AColumn ? D->FindField(AColumn->FieldName()) : nullptr;
+  if (!F)
+    return;
+  IDkSortCombo *Combo = FSorter->Combo();
+  const int Pos = Combo->SortFieldList().IndexOf(F->Origin);
+  if (F->Origin.isEmpty() || Pos < 0)
+    return;
+  TDBGrid::TitleClick(AColumn);
+  Combo->SetSortItemIndex(Pos);
+  FSorter->DescCheck()->SetChecked(SortMarker() == smDown);
+  if (TAction *A = FSorter->FilterAction(); A && A->OnExecute)
+    A->OnExecute(A);
+  viewport()->update();
+}
+
+void TDKRXDBGrid::LinkActive(bool AValue) {
+  TDBGrid::LinkActive(AValue);
+  if (!AValue || !FSorter->Complete())
+    return;
+  IDkSortCombo *Combo = FSorter->Combo();
+  const int I = Combo->SortItemIndex();
+  if (I < 0 || I >= Combo->SortFieldList().Count())
+    return;
+  const QString Origin = Combo->SortFieldList()[I];
+  for (TField *F : DataSet()->Fields())
+    if (F->Origin == Origin) {
+      SetSortedField(F->FieldName());
+      SetSortMarker(FSorter->DescCheck()->Checked() ? smDown : smUp);
+      return;
+    }
+}
+
+// Selected rows ---------------------------------------------------------------------------------
+
+QString TDKRXDBGrid::GetSelectedFilterCode(const QString &AFilterGroup) const {
+  if (!DataSet() || AFilterGroup != FF_FilterGroup || FF_FieldOrigin.trimmed().isEmpty())
+    return QString();
+  return FSelectedFilterCode;
+}
+
+void TDKRXDBGrid::SetSelectedFilterCode() {
+  FSelectedFilterCode.clear();
+  TDataSet *D = DataSet();
+  const std::vector<int> Rows = SelectedRows();
+  if (!D || Rows.empty())
+    return;
+  TField *Key = nullptr;
+  for (TField *F : D->Fields())
+    if (F->Origin == FF_FieldOrigin) {
+      Key = F;
+      break;
+    }
+  if (!Key)
+    return;
+  QStringList Values{QStringLiteral("-1")};
+  for (int R : Rows)
+    Model()->ReadRow(R, [&] { Values.append(QString::number(Key->AsLargeInt())); });
+  FSelectedFilterCode = QStringLiteral(" AND %1 IN (%2)").arg(FF_FieldOrigin, Values.join(QLatin1Char(',')));
+}
+
+// In-cell editors ----------------------------------------------------------------------------------
+
+void TDKRXDBGrid::HideEditors(bool AUnbind) {
+  for (TControl *E : std::initializer_list<TControl *>{FCheckBox.Get(), FComboBox}) {
+    if (!E)
+      continue;
+    E->SetVisible(false);
+    E->SetLeft(-1000);
+  }
+  if (AUnbind) {
+    if (FCheckBox) {
+      FCheckBox->SetDataSource(nullptr);
+      FCheckBox->SetDataField(QString());
+    }
+    FComboBox->SetDataSource(nullptr);
+    FComboBox->SetDataField(QString());
+  }
+}
+
+void TDKRXDBGrid::DrawColumnCell(const QRect &ARect, int ADataCol, TColumn *AColumn, TGridDrawState AState) {
+  TDBGrid::DrawColumnCell(ARect, ADataCol, AColumn, AState);
+  if (!(AState & gdFocused) || FPlacePending)
+    return;
+  // Widgets are not moved while the grid paints: the placing waits for the event loop.
+  FPlacePending = true;
+  QMetaObject::invokeMethod(this, [this] { PlaceEditors(); }, Qt::QueuedConnection);
+}
+
+void TDKRXDBGrid::PlaceEditors() {
+  FPlacePending = false;
+  if (ReadOnly() || !(Options() & dgEditing))
+    return;
+  TColumn *C = SelectedColumn();
+  TField *F = C ? C->Field() : nullptr;
+  TDataSource *S = DataSource();
+  const QModelIndex I = currentIndex();
+  if (!F || !S || !I.isValid())
+    return;
+  QRect R = CellRect(I.row(), I.column());
+  if (R.isEmpty())
+    return;
+  QWidget *P = parentWidget();
+  const QPoint Off = P ? pos() : QPoint(0, 0);
+  if (FBoolControlsList.IndexOf(F->FieldName()) >= 0 && FCheckBox) {
+    // 3. The check box of BoolControlsList.
+    const bool Bool = F->DataType() == ftBoolean;
+    FCheckBox->ValueChecked = Bool ? QStringLiteral("True") : QStringLiteral("1");
+    FCheckBox->ValueUnchecked = Bool ? QStringLiteral("False") : QStringLiteral("0");
+    FCheckBox->SetParent(P ? P : this);
+    FCheckBox->SetDataSource(S);
+    FCheckBox->SetDataField(F->FieldName());
+    FCheckBox->SetBounds(R.left() + Off.x() + 2, R.top() + Off.y() + 2, R.width(), R.height());
+    FCheckBox->SetVisible(true);
+    FCheckBox->raise();
+    return;
+  }
+  const int Line = FDk_ComboList.IndexOfName(F->FieldName());
+  if (Line >= 0) {
+    // 4. The drop-down list of Dk_ComboList: shown items and stored values alternate.
+    FComboBox->SetParent(P ? P : this);
+    FComboBox->SetDataSource(S);
+    if (FComboBox->DataField() != F->FieldName()) {
+      const QStringList Parts = FDk_ComboList.ValueFromIndex(Line).split(QLatin1Char('|'));
+      FComboBox->Items().Clear();
+      FComboBox->Values().Clear();
+      for (int K = 0; K < Parts.size(); ++K)
+        (K % 2 == 0 ? static_cast<TStrings &>(FComboBox->Items()) : FComboBox->Values()).Add(Parts[K]);
+    }
+    FComboBox->SetDataField(F->FieldName());
+    QPalette Pal = FComboBox->palette();
+    Pal.setColor(QPalette::Base, ColorToQColor(C->Color()));
+    Pal.setColor(QPalette::Text, ColorToQColor(C->Font().Color));
+    FComboBox->setPalette(Pal);
+    FComboBox->SetBounds(R.left() + Off.x(), R.top() + Off.y(), R.width(), R.height());
+    FComboBox->OnDropDown = [](TObject *Sender) { TDkGenelCmp::ComboDropDown(Sender); };
+    FComboBox->SetStyle(csDropDownList);
+    FComboBox->SetVisible(true);
+    FComboBox->raise();
+  }
+}
+
+void TDKRXDBGrid::ColExit() {
+  UnhookMathField();
+  HideEditors(false);
+  TDBGrid::ColExit();
+}
+
+// The first in-cell editor bound to the selected field takes the key.
+bool TDKRXDBGrid::KeyPressToEditor(QChar AKey) {
+  TField *F = SelectedField();
+  if (!F)
+    return false;
+  if (FCheckBox && FCheckBox->isVisible() && FCheckBox->Field() == F) {
+    if (AKey == QLatin1Char(' '))
+      FCheckBox->click();
+    FCheckBox->setFocus();
+    return true;
+  }
+  if (FComboBox->isVisible() && FComboBox->Field() == F) {
+    FComboBox->raise();
+    FComboBox->setFocus();
+    QKeyEvent E(QEvent::KeyPress, 0, Qt::NoModifier, QString(AKey));
+    QApplication::sendEvent(FComboBox, &E);
+    return true;
+  }
+  return false;
+}
+
+// Arithmetic entry -----------------------------------------------------------------------------------
+
+bool TDKRXDBGrid::CanEditCell(TField *AField) {
+  if (FDkGenel1 && IsFloatField(AField) && !FMathField) {
+    FMathField = AField;
+    FKeptSetText = AField->OnSetText;
+    FKeptValidChars = AField->ValidChars;
+    AField->ValidChars.clear();
+    AField->OnSetText = [this](TField *Sender, const QString &Text) {
+      TDkGenelCmp *G = FDkGenel1;
+      if (!G)
+        return;
+      const double V = double(G->ExecuteMathScript(Text, Sender->AsFloat()));
+      Sender->SetAsFloat(V);
+      if (FKeptSetText)
+        FKeptSetText(Sender, Sender->Text());
+    };
+  }
+  return TDBGrid::CanEditCell(AField);
+}
+
+void TDKRXDBGrid::UnhookMathField() {
+  if (TField *F = FMathField) {
+    F->OnSetText = FKeptSetText;
+    F->ValidChars = FKeptValidChars;
+  }
+  FMathField = nullptr;
+  FKeptSetText = nullptr;
+  FKeptValidChars.clear();
+}
+
+// Keyboard --------------------------------------------------------------------------------------
+
+void TDKRXDBGrid::KeyDown(WORD &AKey, TShiftState AShift) {
+  const bool CtrlOnly = AShift.Contains(ssCtrl) && !AShift.Contains(ssShift) && !AShift.Contains(ssAlt);
+  TDataSet *D = DataSet();
+  // 1. Ctrl+End.
+  if (AKey == VK_END && AShift.Contains(ssCtrl) && !FKeyVK_END) {
+    AKey = 0;
+    return;
+  }
+  // 2. F2: the cell's in-cell editor takes the focus.
+  if (AKey == VK_F1 + 1 && SelectedField() && !ReadOnly()) {
+    TField *F = SelectedField();
+    if ((FCheckBox && FCheckBox->isVisible() && FCheckBox->Field() == F) ||
+        (FComboBox->isVisible() && FComboBox->Field() == F)) {
+      (FCheckBox && FCheckBox->Field() == F ? static_cast<QWidget *>(FCheckBox.Get()) : FComboBox)->setFocus();
+      AKey = 0;
+      return;
+    }
+  }
+  // 3. Ctrl+C copies a cell text that is not blank; the key goes on.
+  if (AKey == 'C' && CtrlOnly && D && D->Active() && SelectedField()) {
+    const QString S = SelectedField()->DisplayText();
+    if (!S.trimmed().isEmpty())
+      QApplication::clipboard()->setText(S);
+  }
+  // 4. Ctrl with the keypad's minus or plus in a read-only grid: narrow or fit columns.
+  if ((AKey == VK_SUBTRACT || AKey == VK_ADD) && CtrlOnly && ReadOnly() && D && D->Active() &&
+      D->State() != dsEdit && D->State() != dsInsert && SelectedField()) {
+    if (AKey == VK_SUBTRACT)
+      SelectedColumn()->SetWidth(50);
+    else
+      FitColumnWidths();
+    AKey = 0;
+    return;
+  }
+  TDBGrid::KeyDown(AKey, AShift);
+}
 
 void TDKRXDBGrid::keyPressEvent(QKeyEvent *AEvent) {
-  if (!FKeyVK_END && AEvent->key() == Qt::Key_End && (AEvent->modifiers() & Qt::ControlModifier)) {
+  const QString T = AEvent->text();
+  const bool Enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
+  if (!ReadOnly() && SelectedField() && state() != EditingState) {
+    // 1. A typed character goes to the cell's in-cell editor.
+    if (!Enter && T.size() == 1 && T[0].isPrint() && KeyPressToEditor(T[0])) {
+      AEvent->accept();
+      return;
+    }
+  }
+  // 3. Enter follows the custom order.
+  if (Enter && state() != EditingState && GetIsCustomTabOrder()) {
+    NextCustomColumn();
     AEvent->accept();
     return;
   }
-  QTableView::keyPressEvent(AEvent);
+  TDBGrid::keyPressEvent(AEvent);
+}
+
+void TDKRXDBGrid::NextCustomColumn() {
+  TField *F = SelectedField();
+  const int Pos = F ? FTabOrderList.IndexOf(F->FieldName()) : -1;
+  if (Pos >= 0 && Pos + 1 < FTabOrderList.Count()) {
+    const QString Next = FTabOrderList[Pos + 1];
+    for (int I = 0; I < Columns().Count(); ++I)
+      if (Columns().Items(I)->Visible() && Columns().Items(I)->FieldName() == Next) {
+        SetSelectedIndex(I);
+        return;
+      }
+  }
+  PostMessage(Handle(), WM_KEYDOWN, VK_TAB, 0);
+}
+
+void TDKRXDBGrid::FitColumnWidths() {
+  TDataSet *D = DataSet();
+  if (!D || !D->Active())
+    return;
+  std::vector<int> Widest(size_t(Columns().Count()), 0);
+  for (int I = 0; I < Columns().Count(); ++I) {
+    TColumn *C = Columns().Items(I);
+    if (C->Field())
+      Widest[size_t(I)] = QFontMetrics(C->Title().Font().ToQFont()).horizontalAdvance(C->Title().Caption()) + 5;
+  }
+  // Up to 100 records from 50 before the current one, read in place.
+  const int First = std::max(0, D->RecNo() - 1 - 50);
+  const int Last = std::min(Model()->rowCount(), First + 100);
+  for (int R = First; R < Last; ++R)
+    Model()->ReadRow(R, [&] {
+      for (int I = 0; I < Columns().Count(); ++I) {
+        TColumn *C = Columns().Items(I);
+        if (TField *F = C->Field())
+          Widest[size_t(I)] = std::max(Widest[size_t(I)],
+                                       QFontMetrics(C->Font().ToQFont()).horizontalAdvance(F->DisplayText()));
+      }
+    });
+  Columns().BeginUpdate();
+  for (int I = 0; I < Columns().Count(); ++I)
+    if (Columns().Items(I)->Field())
+      Columns().Items(I)->SetWidth(Widest[size_t(I)] + 3);
+  Columns().EndUpdate();
 }

@@ -203,6 +203,7 @@ TDkGenelFormHooks &DkGenelFormHooks();
 
 class TADConnection;
 class TDkAdConnection;
+class TDKRXDBGrid;
 class TThreadStringList;
 
 namespace DkGenel {
@@ -979,6 +980,15 @@ public:
   // control of the active child's focused control to the next (previous) page.
   void FormShortCut(TWMKey &Msg, bool &Handled);
   // (end of the open-form routine)
+
+  // --- Custom field columns (dklib/controls/DkGenelOzelAlan.cpp).
+  // For the module Modul, reads the custom field definitions through Connection and gives
+  // FDataset a persistent field for each one it does not have yet ("OZELALANTANIM_" and the
+  // definition's key, of the definition's kind, BASLIK as its display label); with a grid,
+  // a column for each new field (title, width, drop-down rows, the choices as pick list).
+  // Kind 0 and kinds above 8 make nothing. Database errors raise to the caller.
+  void OzelAlanTanimCreate(TDkAdConnection *Connection, TDataSet *FDataset, const QString &Modul,
+                           TDKRXDBGrid *Grid);
 
   // --- Closing forms (dklib/controls/DkGenelFormClose.cpp).
   // A dataset in edit or insert state asks the save-on-close confirmation (the answer goes

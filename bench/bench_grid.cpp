@@ -1,0 +1,130 @@
+// The data grid over an open dataset of 100,000 rows against a plain table view over a
+// standard item model holding the same rows as texts: the time to the first paint and
+// the time to page from the top to the bottom, both sides in one run. The counters give
+// the times in milliseconds and the grid's time as a ratio of the plain view's.
+#include "dklib/controls/grid/DKRXDBGridU.h"
+#include "platform/db/MemData.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Rows = 100000;
+
+struct TData {
+  TADMemTable Table;
+  TDataSource Source;
+  QStandardItemModel Plain;
+  TData() {
+    Table.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+    Table.FieldDefs().Add(QStringLiteral("MISAFIR"), ftWideString, 40);
+    Table.FieldDefs().Add(QStringLiteral("ODA"), ftWideString, 10);
+    Table.FieldDefs().Add(QStringLiteral("TUTAR"), ftFloat);
+    Table.FieldDefs().Add(QStringLiteral("GIRIS"), ftDate);
+    Table.FieldDefs().Add(QStringLiteral("GECE"), ftInteger);
+    Table.CreateDataSet();
+    Table.FieldByName(QStringLiteral("TUTAR"))->DisplayFormat = QStringLiteral(",0.00");
+    Table.DisableControls();
+    for (int I = 1; I <= Rows; ++I)
+      Table.AppendRecord({I, QStringLiteral("Misafir %1 Öztürk").arg(I), QStringLiteral("Oda %1").arg(100 + I % 400),
+                          I * 12.5, 45000.0 + I % 3000, I % 14 + 1});
+    Table.EnableControls();
+    Table.First();
+    Source.SetDataSet(&Table);
+    // The plain model holds what the grid shows, as texts.
+    Plain.setColumnCount(Table.FieldCount());
+    Plain.setRowCount(Rows);
+    for (int R = 0; R < Rows; ++R)
+      Table.ReadRow(R, [&] {
+        for (int C = 0; C < Table.FieldCount(); ++C)
+          Plain.setItem(R, C, new QStandardItem(Table.Fields()[C]->DisplayText()));
+      });
+  }
+};
+
+TData &Data() {
+  static TData D;
+  return D;
+}
+
+void Prepare(QTableView &AView) {
+  AView.resize(900, 600);
+  AView.verticalHeader()->setDefaultSectionSize(17);
+  AView.show();
+}
+
+// Milliseconds from the view's making to its first painted picture.
+template <class MakeView> double FirstPaint(MakeView AMake) {
+  QElapsedTimer T;
+  T.start();
+  auto View = AMake();
+  Prepare(*View);
+  QImage Img(View->size(), QImage::Format_ARGB32);
+  View->render(&Img);
+  return double(T.nsecsElapsed()) / 1e6;
+}
+
+// Milliseconds to page from the top to the bottom, painting every page.
+double ScrollDown(QTableView &AView) {
+  QScrollBar *S = AView.verticalScrollBar();
+  AView.viewport()->repaint();
+  QElapsedTimer T;
+  T.start();
+  for (int V = 0; V <= S->maximum(); V += std::max(1, S->pageStep())) {
+    S->setValue(V);
+    AView.viewport()->repaint();
+  }
+  S->setValue(S->maximum());
+  AView.viewport()->repaint();
+  return double(T.nsecsElapsed()) / 1e6;
+}
+
+std::unique_ptr<TDKRXDBGrid> MakeGrid() {
+  auto G = std::make_unique<TDKRXDBGrid>();
+  G->SetDataSource(&Data().Source);
+  return G;
+}
+
+std::unique_ptr<QTableView> MakePlain() {
+  auto V = std::make_unique<QTableView>();
+  V->setModel(&Data().Plain);
+  return V;
+}
+
+void BM_FirstPaint(benchmark::State &AState) {
+  Data();
+  double Grid = 0, Plain = 0;
+  for (auto _ : AState) {
+    Grid = FirstPaint(MakeGrid);
+    Plain = FirstPaint(MakePlain);
+  }
+  AState.counters["grid_ms"] = Grid;
+  AState.counters["plain_ms"] = Plain;
+  AState.counters["ratio"] = Grid / Plain;
+}
+BENCHMARK(BM_FirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollTopToBottom(benchmark::State &AState) {
+  Data();
+  double Grid = 0, Plain = 0;
+  for (auto _ : AState) {
+    auto G = MakeGrid();
+    Prepare(*G);
+    Grid = ScrollDown(*G);
+    G.reset();
+    auto P = MakePlain();
+    Prepare(*P);
+    Plain = ScrollDown(*P);
+  }
+  AState.counters["grid_ms"] = Grid;
+  AState.counters["plain_ms"] = Plain;
+  AState.counters["ratio"] = Grid / Plain;
+}
+BENCHMARK(BM_ScrollTopToBottom)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

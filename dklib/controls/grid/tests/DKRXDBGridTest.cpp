@@ -1,0 +1,317 @@
+// The data grid: the dataset and data-source hooks it keeps and gives back, the alternate
+// row colour, title-click sorting through the form's sort controls, the in-cell drop-down
+// list, arithmetic entry in float cells, the copy key and the selected-rows filter code.
+#include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "platform/db/MemData.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Forms.h"
+#include "testing/EventLoop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace DKRXDBGrid;
+using Testing::Settle;
+using Testing::WaitFor;
+
+namespace {
+
+// A form with a grid over BLKODU, ADI, TUTAR, DURUM (rows 1..N).
+class TGridF : public TForm {
+public:
+  QString ClassName() const override { return QStringLiteral("TF_GridOrnekF"); }
+  explicit TGridF(TComponent *AOwner, int ARows = 5) : TForm(AOwner) {
+    SetName(QStringLiteral("F_GridOrnekF"));
+    resize(520, 260);
+    Table = new TADMemTable(this);
+    Table->FieldDefs().Add(QStringLiteral("BLKODU"), ftInteger).Origin = QStringLiteral("KART.BLKODU");
+    Table->FieldDefs().Add(QStringLiteral("ADI"), ftWideString, 40).Origin = QStringLiteral("KART.ADI");
+    Table->FieldDefs().Add(QStringLiteral("TUTAR"), ftFloat).Origin = QStringLiteral("KART.TUTAR");
+    Table->FieldDefs().Add(QStringLiteral("DURUM"), ftWideString, 1);
+    Table->CreateDataSet();
+    for (int I = 1; I <= ARows; ++I)
+      Table->AppendRecord({I, QStringLiteral("Misafir %1").arg(I), I * 10.0, QStringLiteral("1")});
+    Table->First();
+    Source = new TDataSource(this);
+    Source->SetDataSet(Table);
+    Grid = new TDKRXDBGrid(this);
+    Grid->SetName(QStringLiteral("Grid1"));
+    Grid->SetParent(this);
+    Grid->SetBounds(0, 0, 500, 240);
+  }
+  TADMemTable *Table;
+  TDataSource *Source;
+  TDKRXDBGrid *Grid;
+};
+
+// The sort combo of a form: one origin per item in its field list.
+class TSortCombo : public TComboBox, public IDkSortCombo {
+public:
+  explicit TSortCombo(TComponent *AOwner) : TComboBox(AOwner) {}
+  const TStrings &SortFieldList() const override { return FieldList; }
+  int SortItemIndex() const override { return ItemIndex(); }
+  void SetSortItemIndex(int AIndex) override { SetItemIndex(AIndex); }
+  TStringList FieldList;
+};
+
+class DKRXDBGridT : public testing::Test {
+protected:
+  void SetUp() override {
+    Form.reset(new TGridF(nullptr));
+    Form->Show();
+    ASSERT_TRUE(WaitFor([&] { return Form->isVisible(); }));
+  }
+  void Attach() { Form->Grid->SetDataSource(Form->Source); }
+  QColor Background(int ARow, int ACol = 1) {
+    return ColorToQColor(Form->Grid->Model()->Cell(ARow, ACol).Background);
+  }
+  std::unique_ptr<TGridF> Form;
+};
+
+TEST_F(DKRXDBGridT, HooksKeepTheFormsHandlersAndGiveThemBack) {
+  QStringList Calls;
+  Form->Table->BeforeClose = [&](TDataSet *) { Calls << QStringLiteral("close"); };
+  Form->Source->OnDataChange = [&](TObject *, TField *) {
+    Calls << QStringLiteral("change");
+    throw Exception(QStringLiteral("the form's handler fails"));
+  };
+  Attach();
+  // The data change runs the kept handler; its failure goes no further.
+  EXPECT_NO_THROW(Form->Table->Next());
+  EXPECT_EQ(Calls, QStringList{QStringLiteral("change")});
+  Calls.clear();
+  Form->Grid->BoolControlsList().Add(QStringLiteral("BLKODU"));
+  Form->Table->Close();
+  EXPECT_TRUE(Calls.contains(QStringLiteral("close")));
+  EXPECT_FALSE(Form->Grid->DGCheckBox()->isVisible());
+  EXPECT_EQ(Form->Grid->DGCheckBox()->DataSource(), nullptr);
+  Form->Table->Open();
+  // Destroyed, the grid leaves the form's own handlers in place.
+  delete Form->Grid;
+  Form->Grid = nullptr;
+  Calls.clear();
+  Form->Table->Close();
+  EXPECT_EQ(Calls, QStringList{QStringLiteral("close")});
+  Form->Table->Open();
+  Calls.clear();
+  EXPECT_THROW(Form->Table->Next(), Exception);
+  EXPECT_EQ(Calls, QStringList{QStringLiteral("change")});
+}
+
+TEST_F(DKRXDBGridT, OddRecordsOnWhiteOrWindowTakeTheAlternateColour) {
+  Attach();
+  Form->Grid->Columns().Items(2)->SetColor(clYellow);
+  const QColor Alt = ColorToQColor(0x00FFE9D2);
+  EXPECT_EQ(Background(0), Alt);  // record 1
+  EXPECT_EQ(Background(1), ColorToQColor(clWindow));
+  EXPECT_EQ(Background(2), Alt);
+  EXPECT_EQ(Background(2, 2), ColorToQColor(clYellow)); // another colour stays
+  // The highlighted cell, then the form's handler, which switches the colouring off.
+  const auto H = Form->Grid->Model()->Cell(1, 1, true);
+  EXPECT_EQ(H.Background, clHighlight);
+  EXPECT_EQ(H.Font.Color, clHighlightText);
+  QList<bool> Seen;
+  Form->Grid->OnGetCellParams = [&](TObject *, TField *, TFont &, TColor &Back, bool AHighlight) {
+    Seen << (Back == clHighlight) << AHighlight;
+  };
+  for (int R = 0; R < 5; ++R)
+    EXPECT_EQ(Background(R), ColorToQColor(clWindow)) << R;
+  Form->Grid->Model()->Cell(0, 1, true);
+  EXPECT_EQ(Seen.mid(Seen.size() - 2), (QList<bool>{true, true}));
+}
+
+TEST_F(DKRXDBGridT, TitleClicksSortThroughTheFormsSortControls) {
+  Attach();
+  auto *Action = new TAction(Form.get());
+  auto *Combo = new TSortCombo(Form.get());
+  auto *Desc = new TCheckBox(Form.get());
+  for (const char *O : {"KART.ADI", "KART.BLKODU"}) {
+    Combo->Items().Add(QString::fromLatin1(O));
+    Combo->FieldList.Add(QString::fromLatin1(O));
+  }
+  Combo->SetItemIndex(-1);
+  QList<bool> Runs;
+  Action->OnExecute = [&](TObject *Sender) {
+    EXPECT_EQ(Sender, Action);
+    Runs << Desc->Checked();
+  };
+  TDKRXDBGrid *G = Form->Grid;
+  G->Dk_Sorter().SetFilterAction(Action);
+  G->Dk_Sorter().SetSortCombo(Combo);
+  G->Dk_Sorter().SetDescCheck(Desc);
+  ASSERT_TRUE(G->Dk_Sorter().Complete());
+  G->SetTitleButtons(true);
+  auto Click = [&](int ACol) {
+    QHeaderView *Hd = G->horizontalHeader();
+    QTest::mouseClick(Hd->viewport(), Qt::LeftButton, {}, QPoint(Hd->sectionViewportPosition(ACol) + 4, 4));
+  };
+  // TUTAR's origin is not offered by the combo: nothing changes.
+  Click(2);
+  EXPECT_TRUE(Runs.isEmpty());
+  EXPECT_EQ(G->SortMarker(), smNone);
+  EXPECT_EQ(Combo->ItemIndex(), -1);
+  Click(1);
+  Click(1);
+  EXPECT_EQ(Runs, (QList<bool>{false, true}));
+  EXPECT_EQ(Combo->ItemIndex(), 0);
+  EXPECT_EQ(G->SortMarker(), smDown);
+  // Reopened, the grid shows the combo's order as its marker.
+  Combo->SetItemIndex(1);
+  Desc->SetChecked(false);
+  Form->Table->Close();
+  Form->Table->Open();
+  EXPECT_EQ(G->SortedField(), QStringLiteral("BLKODU"));
+  EXPECT_EQ(G->SortMarker(), smUp);
+  // The sorter lets go of a component that is freed.
+  delete Desc;
+  EXPECT_EQ(G->Dk_Sorter().DescCheck(), nullptr);
+  EXPECT_FALSE(G->Dk_Sorter().Complete());
+}
+
+TEST_F(DKRXDBGridT, AComboListShowsItsItemsAndStoresTheirValues) {
+  TDkGenelCmp Genel;
+  Form->Table->Edit();
+  Form->Table->FieldByName(QStringLiteral("DURUM"))->SetAsString(QStringLiteral("0"));
+  Form->Table->Post();
+  Attach();
+  TDKRXDBGrid *G = Form->Grid;
+  G->Dk_ComboList().Add(QStringLiteral("DURUM=Açık|1|Kapalı|0"));
+  G->setFocus();
+  G->SetSelectedIndex(3);
+  G->viewport()->repaint();
+  TDkDGComboBox *C = G->DGComboBox();
+  ASSERT_TRUE(WaitFor([&] { return C->isVisible(); }));
+  EXPECT_EQ(C->Items().Count(), 2);
+  EXPECT_EQ(C->Items()[0], QStringLiteral("Açık"));
+  EXPECT_EQ(C->Items()[1], QStringLiteral("Kapalı"));
+  EXPECT_EQ(C->currentText(), QStringLiteral("Kapalı"));
+  ASSERT_TRUE(C->OnDropDown);
+  // The drop-down widens its list to the items as the general component does.
+  C->SetDropDownWidth(1);
+  C->OnDropDown(C);
+  EXPECT_GT(C->DropDownWidth(), 1);
+  C->setFocus();
+  QTest::keyClick(C, Qt::Key_Up, Qt::AltModifier); // stays in the combo
+  emit C->activated(0);
+  EXPECT_EQ(Form->Table->FieldByName(QStringLiteral("DURUM"))->AsString(), QStringLiteral("1"));
+  // Up without Alt goes back to the grid, which posts when it leaves the row.
+  QTest::keyClick(C, Qt::Key_Down);
+  EXPECT_EQ(Form->Table->State(), dsBrowse);
+  Form->Table->First();
+  EXPECT_EQ(Form->Table->FieldByName(QStringLiteral("DURUM"))->AsString(), QStringLiteral("1"));
+}
+
+TEST_F(DKRXDBGridT, ArithmeticInAFloatCellIsEvaluatedAndTheFieldsOwnSetterComesBack) {
+  TDkGenelCmp Genel;
+  TField *Tutar = Form->Table->FieldByName(QStringLiteral("TUTAR"));
+  QStringList OwnTexts;
+  auto Own = [&](TField *F, const QString &Text) {
+    OwnTexts << Text;
+    F->SetAsFloat(F->AsFloat());
+  };
+  Tutar->OnSetText = Own;
+  const QString OwnChars = Tutar->ValidChars;
+  Attach();
+  TDKRXDBGrid *G = Form->Grid;
+  G->SetDkGenel1(&Genel);
+  G->setFocus();
+  G->SetSelectedIndex(2);
+  QTest::keyClick(G, Qt::Key_F2);
+  auto *Editor = G->viewport()->findChild<QLineEdit *>();
+  ASSERT_NE(Editor, nullptr);
+  EXPECT_TRUE(Tutar->ValidChars.isEmpty());
+  Editor->clear();
+  QTest::keyClicks(Editor, QStringLiteral("12*3+4"));
+  QTest::keyClick(Editor, Qt::Key_Return);
+  Settle();
+  EXPECT_DOUBLE_EQ(Tutar->AsFloat(), 40.0);
+  EXPECT_EQ(OwnTexts, QStringList{QStringLiteral("40")});
+  // Leaving the column gives the field back its own setter and characters.
+  QTest::keyClick(G, Qt::Key_Left);
+  EXPECT_EQ(Tutar->ValidChars, OwnChars);
+  OwnTexts.clear();
+  Tutar->SetText(QStringLiteral("7"));
+  EXPECT_EQ(OwnTexts, QStringList{QStringLiteral("7")});
+  // An integer field is not hooked.
+  G->SetSelectedIndex(0);
+  QTest::keyClick(G, Qt::Key_F2);
+  EXPECT_FALSE(Form->Table->FieldByName(QStringLiteral("BLKODU"))->ValidChars.isEmpty());
+}
+
+TEST_F(DKRXDBGridT, CtrlCCopiesACellTextButNotABlankOne) {
+  Attach();
+  TDKRXDBGrid *G = Form->Grid;
+  Form->Table->Edit();
+  Form->Table->FieldByName(QStringLiteral("ADI"))->SetAsString(QStringLiteral("   "));
+  Form->Table->Post();
+  QApplication::clipboard()->setText(QStringLiteral("önceki"));
+  G->setFocus();
+  G->SetSelectedIndex(1);
+  QTest::keyClick(G, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("önceki"));
+  QTest::keyClick(G, Qt::Key_Down);
+  QTest::keyClick(G, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Misafir 2"));
+  // With KeyVK_END off, Ctrl+End stays where it is.
+  G->SetKeyVK_END(false);
+  QTest::keyClick(G, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(Form->Table->RecNo(), 2);
+  G->SetKeyVK_END(true);
+  QTest::keyClick(G, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(Form->Table->RecNo(), 5);
+}
+
+TEST_F(DKRXDBGridT, SelectedRowsGiveAFilterFragmentOfTheirKeys) {
+  Form.reset(new TGridF(nullptr, 14));
+  Form->Show();
+  Attach();
+  TDKRXDBGrid *G = Form->Grid;
+  G->SetMultiSelect(true);
+  G->SetF_FieldOrigin(QStringLiteral("KART.BLKODU"));
+  G->SetF_FilterGroup(QStringLiteral("Kartlar"));
+  for (int Key : {5, 9, 12})
+    G->selectionModel()->select(G->Model()->index(Key - 1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Form->Table->Close();
+  struct TCase {
+    const char *Group;
+    const char *Origin;
+    const char *Expected;
+  };
+  for (const TCase &C : {TCase{"Kartlar", "KART.BLKODU", " AND KART.BLKODU IN (-1,5,9,12)"},
+                         TCase{"Başka", "KART.BLKODU", ""}, TCase{"Kartlar", " ", ""}}) {
+    G->SetF_FieldOrigin(QString::fromUtf8(C.Origin));
+    EXPECT_EQ(G->GetSelectedFilterCode(QString::fromUtf8(C.Group)), QString::fromUtf8(C.Expected)) << C.Group;
+  }
+  // Without selected rows the next close clears the code.
+  G->SetF_FieldOrigin(QStringLiteral("KART.BLKODU"));
+  Form->Table->Open();
+  G->clearSelection();
+  Form->Table->Close();
+  EXPECT_EQ(G->GetSelectedFilterCode(QStringLiteral("Kartlar")), QString());
+}
+
+TEST(DKRXDBGridItems, FooterItemNamesAreUniqueAndUpperCased) {
+  TDk_SummaryFooterCollection C;
+  C.Add()->SetFieldName(QStringLiteral(" tutar "));
+  EXPECT_EQ(C.Items(0)->FieldName(), QStringLiteral("TUTAR"));
+  TDk_SummaryFooterCollectionItem *B = C.Add();
+  try {
+    B->SetFieldName(QStringLiteral("Tutar "));
+    FAIL() << "a second TUTAR was taken";
+  } catch (const Exception &E) {
+    EXPECT_EQ(E.Message, QStringLiteral("\"Tutar\" adında item mevcuttur."));
+  }
+  B->SetFieldName(QStringLiteral("adet"));
+  B->MathType = mtsayisi;
+  EXPECT_EQ(C.FindItem(QStringLiteral("Adet")), B);
+  EXPECT_EQ(C.FindItem(QStringLiteral("YOK")), nullptr);
+  B->SetFieldName(QString());
+  EXPECT_EQ(B->DisplayName(), QStringLiteral("<.....>"));
+}
+
+} // namespace

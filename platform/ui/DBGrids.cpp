@@ -1,0 +1,561 @@
+#include "platform/ui/DBGrids.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+// Paints the cells with what the model reads (one read a cell) and makes the in-place
+// editors: a line edit that takes the field's valid characters only, or an editable
+// drop-down with the column's pick list.
+class TDBGridDelegate : public QStyledItemDelegate {
+public:
+  explicit TDBGridDelegate(TDBGrid *AGrid) : QStyledItemDelegate(AGrid), FGrid(AGrid) {}
+
+  void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override {
+    const bool Selected = AOption.state & QStyle::State_Selected;
+    const bool Focused = AIndex == FGrid->currentIndex();
+    const bool Highlight = Selected && (FGrid->hasFocus() || (FGrid->FOptions & (dgAlwaysShowSelection | dgMultiSelect)) ||
+                                        (FGrid->MultiSelect() && FGrid->selectionModel()->isRowSelected(AIndex.row())));
+    TDataSetModel::TCellParams P;
+    CallGuarded(FGrid, [&] { P = FGrid->FModel->Cell(AIndex.row(), AIndex.column(), Highlight); });
+    const QColor Back = ColorToQColor(P.Background);
+    if (Back.isValid())
+      APainter->fillRect(AOption.rect, Back);
+    APainter->save();
+    APainter->setFont(P.Font.ToQFont());
+    const QColor Fore = ColorToQColor(P.Font.Color);
+    APainter->setPen(Fore.isValid() ? Fore : AOption.palette.color(QPalette::Text));
+    const QRect R = AOption.rect.adjusted(2, 0, -2, 0);
+    const Qt::Alignment A = (P.Alignment == taRightJustify ? Qt::AlignRight
+                             : P.Alignment == taCenter     ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft) |
+                            Qt::AlignVCenter;
+    const QString Text = APainter->fontMetrics().elidedText(P.Text, Qt::ElideNone, R.width());
+    APainter->drawText(R, int(A) | Qt::TextSingleLine, Text);
+    APainter->restore();
+    if (Focused && FGrid->hasFocus() && !(FGrid->FOptions & dgRowSelect)) {
+      QPen Pen(AOption.palette.color(QPalette::Text));
+      Pen.setStyle(Qt::DotLine);
+      APainter->save();
+      APainter->setPen(Pen);
+      APainter->drawRect(AOption.rect.adjusted(0, 0, -1, -1));
+      APainter->restore();
+    }
+    if (AIndex.column() < FGrid->Columns().Count()) {
+      const TGridDrawState State = (Selected ? unsigned(gdSelected) : 0u) | (Focused ? unsigned(gdFocused) : 0u);
+      CallGuarded(FGrid, [&] {
+        FGrid->DrawColumnCell(AOption.rect, AIndex.column(), FGrid->Columns().Items(AIndex.column()), State);
+      });
+    }
+  }
+
+  QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &, const QModelIndex &AIndex) const override {
+    TColumn *C = FGrid->Columns().Items(AIndex.column());
+    if (C->PickList().Count() > 0) {
+      auto *Combo = new QComboBox(AParent);
+      Combo->setEditable(true);
+      Combo->setFrame(false);
+      for (int I = 0; I < C->PickList().Count(); ++I)
+        Combo->addItem(C->PickList()[I]);
+      Combo->setMaxVisibleItems(std::max(1, C->DropDownRows()));
+      Combo->lineEdit()->installEventFilter(const_cast<TDBGridDelegate *>(this));
+      return Combo;
+    }
+    auto *Edit = new QLineEdit(AParent);
+    Edit->setFrame(false);
+    const TAlignment Al = C->Alignment();
+    Edit->setAlignment(Al == taRightJustify ? Qt::AlignRight : Al == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+    if (TField *F = C->Field(); F && F->Size > 0 && F->Storage() == TFieldStorage::Text)
+      Edit->setMaxLength(F->Size);
+    Edit->setProperty("DBGridColumn", AIndex.column());
+    return Edit;
+  }
+
+  void setEditorData(QWidget *AEditor, const QModelIndex &AIndex) const override {
+    const QString S = AIndex.data(Qt::EditRole).toString();
+    if (auto *Combo = qobject_cast<QComboBox *>(AEditor))
+      Combo->setEditText(S);
+    else if (auto *Edit = qobject_cast<QLineEdit *>(AEditor))
+      Edit->setText(S);
+  }
+
+  void setModelData(QWidget *AEditor, QAbstractItemModel *AModel, const QModelIndex &AIndex) const override {
+    QString S;
+    if (auto *Combo = qobject_cast<QComboBox *>(AEditor))
+      S = Combo->currentText();
+    else if (auto *Edit = qobject_cast<QLineEdit *>(AEditor))
+      S = Edit->text();
+    AModel->setData(AIndex, S, Qt::EditRole);
+  }
+
+  void updateEditorGeometry(QWidget *AEditor, const QStyleOptionViewItem &AOption, const QModelIndex &) const override {
+    AEditor->setGeometry(AOption.rect);
+  }
+
+protected:
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::KeyPress) {
+      auto *K = static_cast<QKeyEvent *>(AEvent);
+      const QString T = K->text();
+      if (T.size() == 1 && T[0].isPrint() && !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        TField *F = FGrid->SelectedField();
+        if (F && !F->IsValidChar(T[0])) {
+          QApplication::beep();
+          return true;
+        }
+      }
+    }
+    // The line edit inside a pick-list drop-down is no editor of its own.
+    if (qobject_cast<QComboBox *>(AObject->parent()))
+      return false;
+    return QStyledItemDelegate::eventFilter(AObject, AEvent);
+  }
+
+private:
+  TDBGrid *FGrid;
+};
+
+TDBGrid::TDBGrid(TComponent *AOwner)
+    : QTableView(nullptr), TControl(AOwner, this), FModel(new TDataSetModel(this)) {
+  FTitleFont = TFont::FromQFont(font());
+  FModel->SetDefaultFont(TFont::FromQFont(font()));
+  FModel->OnCellParams = [this](int, TColumn *, TField *AField, TFont &AFont, TColor &ABackground, bool AHighlight) {
+    GetCellParams(AField, AFont, ABackground, AHighlight);
+  };
+  setModel(FModel);
+  setItemDelegate(new TDBGridDelegate(this));
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  horizontalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setDefaultSectionSize(FRowsHeight);
+  verticalHeader()->setFixedWidth(IndicatorWidth);
+  verticalHeader()->setHighlightSections(false);
+  verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  QFont Ind = verticalHeader()->font();
+  Ind.setPointSize(6);
+  verticalHeader()->setFont(Ind);
+  connect(FModel, &TDataSetModel::CurrentRowChanged, this, [this](int ARow) { FollowDataSet(ARow); });
+  connect(FModel, &TDataSetModel::ColumnsChanged, this, [this] { ApplyColumns(); });
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { ApplyColumns(); });
+  connect(FModel, &TDataSetModel::ColumnWidthChanged, this, [this](int ACol, int AWidth) {
+    if (!FApplying)
+      setColumnWidth(ACol, AWidth);
+  });
+  connect(FModel, &TDataSetModel::StateChanged, this, [this] {
+    TDataSet *D = DataSet();
+    const bool Active = D && D->Active();
+    if (Active != FLinkActive) {
+      FLinkActive = Active;
+      CallGuarded(this, [&] { LinkActive(Active); });
+    }
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TDBGrid::SectionMoved);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGrid::SectionResized);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::SectionClicked);
+  auto TopLeft = [this] {
+    const int L = LeftCol(), T = rowAt(0);
+    if (L == FLastLeft && T == FLastTopRow)
+      return;
+    FLastLeft = L;
+    FLastTopRow = T;
+    Perform(DrawInfoMessage, -1, -1);
+  };
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, TopLeft);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, TopLeft);
+  ApplyOptions();
+  resize(320, 120);
+}
+
+TDBGrid::~TDBGrid() {
+  Destroying();
+  FModel->SetDataSource(nullptr);
+}
+
+void TDBGrid::SetDataSource(TDataSource *AValue) { FModel->SetDataSource(AValue); }
+
+void TDBGrid::SetOptions(TDBGridOptions AValue) {
+  FOptions = AValue;
+  ApplyOptions();
+}
+
+void TDBGrid::SetReadOnly(bool AValue) {
+  FReadOnly = AValue;
+  ApplyOptions();
+}
+
+void TDBGrid::SetMultiSelect(bool AValue) { SetOptions(AValue ? FOptions | dgMultiSelect : FOptions & ~dgMultiSelect); }
+
+void TDBGrid::ApplyOptions() {
+  horizontalHeader()->setVisible(FOptions & dgTitles);
+  verticalHeader()->setVisible(FOptions & dgIndicator);
+  setShowGrid(FOptions & (dgColLines | dgRowLines));
+  setTabKeyNavigation(FOptions & dgTabs);
+  setSelectionBehavior((FOptions & dgRowSelect) || (FOptions & dgMultiSelect) ? SelectRows : SelectItems);
+  setSelectionMode(FOptions & dgMultiSelect ? ExtendedSelection : SingleSelection);
+  horizontalHeader()->setSectionResizeMode((FOptions & dgColumnResize) ? QHeaderView::Interactive : QHeaderView::Fixed);
+  if ((FOptions & dgEditing) && !FReadOnly)
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked);
+  else
+    setEditTriggers(NoEditTriggers);
+}
+
+void TDBGrid::SetRowsHeight(int AValue) {
+  if (AValue <= 0)
+    return;
+  FRowsHeight = AValue;
+  verticalHeader()->setDefaultSectionSize(AValue);
+}
+
+void TDBGrid::SetFixedCols(int AValue) { FFixedCols = std::max(0, AValue); }
+
+void TDBGrid::SetTitleButtonAllowMove(bool AValue) {
+  FTitleButtonAllowMove = AValue;
+  horizontalHeader()->setSectionsMovable(AValue);
+}
+
+void TDBGrid::SetTitleFont(const TFont &AValue) {
+  FTitleFont = AValue;
+  horizontalHeader()->setFont(AValue.ToQFont());
+}
+
+int TDBGrid::SelectedIndex() const {
+  const QModelIndex I = currentIndex();
+  return I.isValid() ? I.column() : (Columns().Count() > 0 ? FLastCol : -1);
+}
+
+void TDBGrid::SetSelectedIndex(int AValue) {
+  if (AValue < 0 || AValue >= Columns().Count())
+    return;
+  const int Row = std::max(0, FModel->CurrentRow());
+  if (Row < FModel->rowCount())
+    setCurrentIndex(FModel->index(Row, AValue));
+  FLastCol = AValue;
+}
+
+TColumn *TDBGrid::SelectedColumn() const {
+  const int I = SelectedIndex();
+  return I >= 0 && I < Columns().Count() ? Columns().Items(I) : nullptr;
+}
+
+TField *TDBGrid::SelectedField() const {
+  TColumn *C = SelectedColumn();
+  return C ? C->Field() : nullptr;
+}
+
+bool TDBGrid::EditorMode() const { return state() == EditingState; }
+
+std::vector<int> TDBGrid::SelectedRows() const {
+  std::vector<int> R;
+  if (!selectionModel())
+    return R;
+  for (const QModelIndex &I : selectionModel()->selectedRows())
+    R.push_back(I.row());
+  std::sort(R.begin(), R.end());
+  return R;
+}
+
+int TDBGrid::LeftCol() const {
+  const int Logical = columnAt(0);
+  return (Logical < 0 ? 0 : horizontalHeader()->visualIndex(Logical)) + 1;
+}
+
+QRect TDBGrid::FooterRect() const {
+  if (FFooterHeight <= 0)
+    return QRect();
+  const QRect V = viewport()->geometry();
+  const int Left = V.left() - viewportMargins().left();
+  return QRect(Left, V.bottom() + 1, V.right() + 1 - Left, FFooterHeight);
+}
+
+QRect TDBGrid::CellRect(int ARow, int ACol) const {
+  const QRect R = visualRect(FModel->index(ARow, ACol));
+  return R.isValid() ? R.translated(viewport()->pos()) : QRect();
+}
+
+void TDBGrid::SetSortedField(const QString &AValue) {
+  FSortedField = AValue;
+  UpdateSortIndicator();
+}
+
+void TDBGrid::SetSortMarker(TSortMarker AValue) {
+  FSortMarker = AValue;
+  UpdateSortIndicator();
+}
+
+void TDBGrid::UpdateSortIndicator() {
+  TColumn *C = FSortedField.isEmpty() ? nullptr : Columns().ColumnByFieldName(FSortedField);
+  QHeaderView *H = horizontalHeader();
+  if (!C || FSortMarker == smNone) {
+    H->setSortIndicatorShown(false);
+    return;
+  }
+  H->setSortIndicatorShown(true);
+  H->setSortIndicator(C->Index(), FSortMarker == smUp ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TDBGrid::LayoutChanged() {
+  ApplyColumns();
+  updateGeometries();
+  viewport()->update();
+}
+
+void TDBGrid::ApplyColumns() {
+  FApplying = true;
+  QHeaderView *H = horizontalHeader();
+  // The collection holds the order: the header shows it as it stands.
+  for (int I = 0; I < H->count(); ++I)
+    if (H->visualIndex(I) != I)
+      H->moveSection(H->visualIndex(I), I);
+  for (int I = 0; I < Columns().Count(); ++I) {
+    TColumn *C = Columns().Items(I);
+    setColumnHidden(I, !C->Visible());
+    if (C->Visible())
+      setColumnWidth(I, C->Width());
+  }
+  FApplying = false;
+  UpdateSortIndicator();
+  FollowDataSet(FModel->CurrentRow());
+}
+
+void TDBGrid::FollowDataSet(int ARow) {
+  if (FSyncing)
+    return;
+  FSyncing = true;
+  if (ARow < 0 || ARow >= FModel->rowCount() || Columns().Count() == 0) {
+    selectionModel()->clearCurrentIndex();
+  } else {
+    int Col = currentIndex().isValid() ? currentIndex().column() : FLastCol;
+    if (Col < 0 || Col >= Columns().Count() || isColumnHidden(Col)) {
+      Col = 0;
+      while (Col < Columns().Count() - 1 && isColumnHidden(Col))
+        ++Col;
+    }
+    const QModelIndex I = FModel->index(ARow, Col);
+    if (I != currentIndex()) {
+      const auto Flags = MultiSelect() ? QItemSelectionModel::NoUpdate
+                                       : QItemSelectionModel::ClearAndSelect |
+                                             (FOptions & dgRowSelect ? QItemSelectionModel::Rows
+                                                                     : QItemSelectionModel::NoUpdate);
+      selectionModel()->setCurrentIndex(I, Flags);
+    }
+    scrollTo(I);
+  }
+  FSyncing = false;
+}
+
+void TDBGrid::currentChanged(const QModelIndex &ACurrent, const QModelIndex &APrevious) {
+  QTableView::currentChanged(ACurrent, APrevious);
+  if (APrevious.isValid() && ACurrent.isValid() && ACurrent.column() != APrevious.column())
+    CallGuarded(this, [&] { ColExit(); });
+  if (ACurrent.isValid())
+    FLastCol = ACurrent.column();
+  if (FSyncing || !ACurrent.isValid() || ACurrent.row() == FModel->CurrentRow())
+    return;
+  CallGuarded(this, [&] { FModel->MoveToRow(ACurrent.row()); });
+  // A move the dataset refused (a post that failed) puts the selection back.
+  if (FModel->CurrentRow() != ACurrent.row())
+    QMetaObject::invokeMethod(this, [this] { FollowDataSet(FModel->CurrentRow()); }, Qt::QueuedConnection);
+}
+
+bool TDBGrid::edit(const QModelIndex &AIndex, EditTrigger ATrigger, QEvent *AEvent) {
+  if (!AIndex.isValid() || !(FOptions & dgEditing) || FReadOnly)
+    return false;
+  if (ATrigger != AllEditTriggers && !(editTriggers() & ATrigger))
+    return QTableView::edit(AIndex, ATrigger, AEvent);
+  if (!(FModel->flags(AIndex) & Qt::ItemIsEditable))
+    return false;
+  TField *F = Columns().Items(AIndex.column())->Field();
+  bool Allow = false;
+  CallGuarded(this, [&] { Allow = CanEditCell(F); });
+  if (!Allow)
+    return false;
+  return QTableView::edit(AIndex, ATrigger, AEvent);
+}
+
+void TDBGrid::CloseInPlaceEditor() {
+  if (QWidget *E = indexWidget(currentIndex()))
+    E->hide();
+  if (state() == EditingState)
+    closePersistentEditor(currentIndex());
+}
+
+void TDBGrid::GetCellParams(TField *AField, TFont &AFont, TColor &ABackground, bool AHighlight) {
+  if (AHighlight) {
+    ABackground = clHighlight;
+    AFont.Color = clHighlightText;
+  }
+  if (OnGetCellParams)
+    OnGetCellParams(this, AField, AFont, ABackground, AHighlight);
+}
+
+void TDBGrid::TitleClick(TColumn *AColumn) {
+  if (!AColumn)
+    return;
+  // The marker: a new sorted column starts ascending, the same column turns round.
+  if (FSortedField.compare(AColumn->FieldName(), Qt::CaseInsensitive) == 0 && FSortMarker != smNone)
+    FSortMarker = FSortMarker == smUp ? smDown : smUp;
+  else {
+    FSortedField = AColumn->FieldName();
+    FSortMarker = smUp;
+  }
+  UpdateSortIndicator();
+  if (OnTitleClick)
+    OnTitleClick(AColumn);
+  if (OnTitleBtnClick)
+    OnTitleBtnClick(this, AColumn->Index(), AColumn->Field());
+}
+
+void TDBGrid::ColExit() {
+  if (OnColExit)
+    OnColExit(this);
+}
+
+bool TDBGrid::CanEditCell(TField *AField) {
+  bool Allow = true;
+  if (OnCanEditCell)
+    OnCanEditCell(this, AField, Allow);
+  return Allow;
+}
+
+void TDBGrid::KeyDown(WORD &AKey, TShiftState AShift) {
+  if (OnKeyDown)
+    OnKeyDown(this, AKey, AShift);
+}
+
+void TDBGrid::DblClick() {
+  if (OnDblClick)
+    OnDblClick(this);
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent *AEvent) {
+  WORD Key = KeyEventToVK(*AEvent);
+  if (Key != 0) {
+    bool Ok = CallGuarded(this, [&] { KeyDown(Key, KeyEventShift(*AEvent)); });
+    if (!Ok || Key == 0) {
+      AEvent->accept();
+      return;
+    }
+  }
+  // Copying is the descendants' business (the table view would copy any cell text).
+  if (AEvent->matches(QKeySequence::Copy)) {
+    AEvent->accept();
+    return;
+  }
+  TDataSet *D = DataSet();
+  if (AEvent->key() == Qt::Key_Escape && state() != EditingState && D && D->Active() &&
+      (D->State() == dsEdit || D->State() == dsInsert)) {
+    CallGuarded(this, [&] { D->Cancel(); });
+    AEvent->accept();
+    return;
+  }
+  QTableView::keyPressEvent(AEvent);
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent *AEvent) {
+  QTableView::mouseDoubleClickEvent(AEvent);
+  CallGuarded(this, [&] { DblClick(); });
+}
+
+void TDBGrid::SectionMoved(int ALogical, int AOldVisual, int ANewVisual) {
+  if (FApplying)
+    return;
+  // The user dragged a title: the column moves in the collection, which the header follows.
+  QMetaObject::invokeMethod(
+      this, [this, ALogical, ANewVisual] {
+        if (ALogical < Columns().Count())
+          Columns().Items(ALogical)->SetIndex(ANewVisual);
+        else
+          ApplyColumns();
+      },
+      Qt::QueuedConnection);
+  (void)AOldVisual;
+}
+
+void TDBGrid::SectionResized(int ALogical, int, int ANewSize) {
+  if (FApplying || ANewSize <= 0 || ALogical >= Columns().Count())
+    return;
+  FApplying = true;
+  Columns().Items(ALogical)->SetWidth(ANewSize);
+  FApplying = false;
+  Perform(DrawInfoMessage, -1, -1);
+}
+
+void TDBGrid::SectionClicked(int ALogical) {
+  if (!FTitleButtons || ALogical < 0 || ALogical >= Columns().Count())
+    return;
+  CallGuarded(this, [&] { TitleClick(Columns().Items(ALogical)); });
+}
+
+void TDBGrid::updateGeometries() {
+  // The table view's own layout always gives the cells the whole height; the grid lays the
+  // headers, the cells and the scroll ranges out itself, leaving the drawing-information
+  // receiver its band under the cells.
+  if (FInLayout)
+    return;
+  FInLayout = true;
+  QHeaderView *VH = verticalHeader();
+  QHeaderView *HH = horizontalHeader();
+  for (int Round = 0; Round < 3; ++Round) {
+    const QSize Before = viewport()->size();
+    const int W = VH->isHidden() ? 0 : std::clamp(VH->sizeHint().width(), VH->minimumWidth(), VH->maximumWidth());
+    const int H = HH->isHidden() ? 0 : std::clamp(HH->sizeHint().height(), HH->minimumHeight(), HH->maximumHeight());
+    const QMargins M = viewportMargins();
+    int CellsWidth = viewport()->width() + M.left() + M.right() - W;
+    const int Full = viewport()->height() + M.top() + M.bottom() - H;
+    int CellsHeight = Full;
+    Perform(DrawInfoMessage, reinterpret_cast<WPARAM>(&CellsWidth), reinterpret_cast<LPARAM>(&CellsHeight));
+    FFooterHeight = std::clamp(Full - CellsHeight, 0, std::max(0, Full));
+    setViewportMargins(W, H, 0, FFooterHeight);
+    const QRect VG = viewport()->geometry();
+    VH->setGeometry(VG.left() - W, VG.top(), W, VG.height());
+    HH->setGeometry(VG.left(), VG.top() - H, VG.width(), H);
+    // Scrolling goes by whole rows and whole columns.
+    const int RowCount = VH->count() - VH->hiddenSectionCount();
+    int RowsIn = 0;
+    for (int Pos = VH->count() - 1, Used = 0; Pos >= 0; --Pos) {
+      const int L = VH->logicalIndex(Pos);
+      if (VH->isSectionHidden(L))
+        continue;
+      Used += VH->sectionSize(L);
+      if (Used > VG.height())
+        break;
+      ++RowsIn;
+    }
+    RowsIn = std::max(RowsIn, 1);
+    verticalScrollBar()->setRange(0, std::max(0, RowCount - RowsIn));
+    verticalScrollBar()->setPageStep(RowsIn);
+    verticalScrollBar()->setSingleStep(1);
+    const int ColCount = HH->count() - HH->hiddenSectionCount();
+    int ColsIn = 0;
+    for (int Pos = HH->count() - 1, Used = 0; Pos >= 0; --Pos) {
+      const int L = HH->logicalIndex(Pos);
+      if (HH->isSectionHidden(L))
+        continue;
+      Used += HH->sectionSize(L);
+      if (Used > VG.width())
+        break;
+      ++ColsIn;
+    }
+    ColsIn = std::max(ColsIn, 1);
+    horizontalScrollBar()->setRange(0, std::max(0, ColCount - ColsIn));
+    horizontalScrollBar()->setPageStep(ColsIn);
+    horizontalScrollBar()->setSingleStep(1);
+    if (ColsIn >= ColCount)
+      HH->setOffset(0);
+    if (viewport()->size() == Before)
+      break; // the scroll bars shown or hidden changed nothing
+  }
+  FInLayout = false;
+  QAbstractItemView::updateGeometries();
+}
