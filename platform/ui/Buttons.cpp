@@ -49,3 +49,17 @@ void TBitBtn::Click() {
     if (TForm *F = GetParentForm(this))
       F->Close();
 }
+
+// --- TSpeedButton.
+
+TSpeedButton::TSpeedButton(TComponent *AOwner) : QToolButton(nullptr), TControl(AOwner, this) {
+  setFocusPolicy(Qt::NoFocus);
+  setToolButtonStyle(Qt::ToolButtonTextOnly);
+  resize(23, 22);
+  connect(this, &QToolButton::clicked, this, [this] { Guarded([&] { Click(); }); });
+}
+
+void TSpeedButton::Click() {
+  if (isEnabled() && OnClick)
+    OnClick(this);
+}
