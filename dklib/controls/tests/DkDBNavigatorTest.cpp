@@ -47,7 +47,6 @@ struct TMessages {
 class TKartF : public TForm {
 public:
   explicit TKartF(TComponent *AOwner) : TForm(AOwner) {
-    BeginLoading();
     resize(420, 120);
     Source = new TDataSource(this);
     Actions = new TActionList(this);
@@ -64,6 +63,8 @@ public:
     Nav->SetDataSource(Source);
     Nav->SetDk_PriorControl(PriorAct);
     Nav->SetDk_NextControl(NextAct);
+    // Made as a form loads its components: Loaded comes with the end of the set-up.
+    BeginLoading();
   }
   // The end of the form's set-up: the navigator wires its steps.
   void Ready() { EndLoading(); }
