@@ -107,22 +107,17 @@ void TDkDBNavigator::SetFilterDs(TDataSet *AValue) {
   UpdateButtons();
 }
 
-void TDkDBNavigator::SetDk_PriorControl(TAction *AValue) {
-  if (AValue == FPriorControl)
-    return;
-  UnhookAction(FPriorControl, FKeptPriorExecute);
-  FPriorControl = AValue;
-  if (FLoadedDone)
-    HookAction(FPriorControl, FKeptPriorExecute);
-}
+void TDkDBNavigator::SetDk_PriorControl(TAction *AValue) { SetStepAction(FPriorControl, FKeptPriorExecute, AValue); }
 
-void TDkDBNavigator::SetDk_NextControl(TAction *AValue) {
-  if (AValue == FNextControl)
+void TDkDBNavigator::SetDk_NextControl(TAction *AValue) { SetStepAction(FNextControl, FKeptNextExecute, AValue); }
+
+void TDkDBNavigator::SetStepAction(TComponentRef<TAction> &ARef, TNotifyEvent &AKept, TAction *AValue) {
+  if (AValue == ARef)
     return;
-  UnhookAction(FNextControl, FKeptNextExecute);
-  FNextControl = AValue;
+  UnhookAction(ARef, AKept);
+  ARef = AValue;
   if (FLoadedDone)
-    HookAction(FNextControl, FKeptNextExecute);
+    HookAction(ARef, AKept);
 }
 
 void TDkDBNavigator::HookAction(TAction *AAction, TNotifyEvent &AKept) {

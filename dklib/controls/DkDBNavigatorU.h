@@ -98,6 +98,7 @@ private:
   friend class TUserSpeedButton;
   // One of the four buttons or the two actions was pressed.
   void Step(TObject *Sender);
+  void SetStepAction(TComponentRef<TAction> &ARef, TNotifyEvent &AKept, TAction *AValue);
   void HookAction(TAction *AAction, TNotifyEvent &AKept);
   void UnhookAction(TAction *AAction, TNotifyEvent &AKept);
   void UnhookDataSource();
