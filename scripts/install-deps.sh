@@ -20,7 +20,8 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  # xmllint: the UBL tests validate their documents against the OASIS schemas
+  # xmllint: the UBL tests validate their documents against the OASIS schemas, the dataset
+  # XML tests check their output is well-formed
   libxml2-utils
 )
 

@@ -105,6 +105,6 @@ void TSpeedButton::nextCheckState() {
 }
 
 void TSpeedButton::Click() {
-  if (OnClick)
+  if (isEnabled() && OnClick)
     OnClick(this);
 }

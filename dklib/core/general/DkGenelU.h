@@ -41,6 +41,8 @@ enum TDkFormGosterimTipi { afgtNull, afgtSigdirBaslikGizle, afgtSigdir, afgtOrjB
 // The product generation.
 enum TZenvaraVersion { ZenVrs7 = 0, ZenVrs8 = 1, ZenVrs9 = 2 };
 
+// The states DsKontrol tests: edit or insert, edit only, insert only.
+enum TDsKontrolStateA { dksEditInsert, dksEdit, dksInsert };
 // Kind of message offered to the message hook.
 enum TMesajHookType { mhtMesajBilgi, mhtMesajBilgiExit, mhtMesajBilgiExitF, mhtMesajYesNo, mhtMesajOnay };
 } // namespace DkGenel
@@ -1080,6 +1082,87 @@ public:
   static void ComboBoxAutoDropDownWidht(TObject *Sender);
   // The drop-down handler FormGoster gives to combo boxes without one.
   static void ComboDropDown(TObject *Sender);
+
+  // --- Dataset helpers (DkGenelDataSet.cpp). They work on any dataset of the data layer
+  // (queries, memory tables, IBX datasets); errors of the data layer pass to the caller
+  // unless a routine says otherwise.
+  // Whether the dataset is in the state asked (dksEditInsert: edit or insert).
+  static bool DsKontrol(TDataSet *DataSet, DkGenel::TDsKontrolStateA KontrolDrm);
+  // Post, resp. cancel, when the dataset is in edit or insert state.
+  static void DsPost(TDataSet *Ds);
+  static void DsCancel(TDataSet *Ds);
+  // In edit state: "Öncelikle kaydı tamamlayınız." at Control and false; otherwise true.
+  bool DataSetDeleteEditKontrol(TDataSet *Ds, QWidget *Control);
+  // Disables the controls, with IsNilAfterScroll removes the after-scroll handler, and moves
+  // to the first record.
+  static void DataSetFirstBasla(TDataSet *Ds, bool IsNilAfterScroll);
+  // Sets the after-scroll handler (calls it once when assigned and CallAfterScroll), then
+  // enables the controls until they are enabled.
+  static void DataSetFirstBitir(TDataSet *Ds, std::function<void(TDataSet *)> OnAfterScroll, bool CallAfterScroll);
+  // Seeks the record whose KeyFields ("A;B") equal Values (one per field), the dataset
+  // reopened first with Reopen; the after-scroll handler is held back meanwhile and called
+  // once afterwards. True when found.
+  static bool DsLocate(TDataSet *Ds, const QString &KeyFields, bool Reopen, const QVariantList &Values);
+  // The record navigation of a card that shows one record of Ds (key field BlKodu). Sender
+  // is one of DsFirst, DsLast, DsPrior, DsNext. With FilterDs (the list the card was opened
+  // from, when it has an owner) the card steps through the list's rows; otherwise through
+  // the keys of Table (EkSart, when not empty, begins with " AND "). The messages are shown
+  // at BtnPrior and BtnNext; nothing moves while Ds is being edited.
+  void DsPriorNext(TDataSet *FilterDs, TDataSet *Ds, TObject *Sender, TObject *DsFirst, TObject *DsLast,
+                   TObject *DsPrior, TObject *DsNext, TComponent *BtnPrior, TComponent *BtnNext,
+                   const QString &Table, const QString &BlKodu, const QString &EkSart);
+  // Deletes every record; with SoruSorChange SoruSor is off meanwhile and on afterwards.
+  void DetayDsTemizle(TDataSet *Ds, bool SoruSorChange);
+  // Deletes a record with its dependants in both databases as one unit of work: the
+  // statements of SQLListDB1 (one per line) on ConDB1, those of SQLListDB2 on ConDB2 (when
+  // given), both committed together, then Ds is closed. On any error both are rolled back,
+  // Ds stays open and an error with the same message is raised.
+  void DsKayitSil(TDataSet *Ds, TADConnection *ConDB1, TADConnection *ConDB2, TStrings *SQLListDB1,
+                  TStrings *SQLListDB2);
+  // The date, or Null when it is not above 0.
+  static Variant DBDateValueAktar(TDateTime Date);
+  // The field takes the date when it is above 0, else it is cleared.
+  static void DBDateValueAktar2(TField *Field, TDateTime Date);
+  // Display and edit formats of the numeric fields given.
+  static void FieldHassAyarla(const QList<TField *> &Fields, const QString &DisplayFormat,
+                              const QString &EditFormat);
+  // The old value (before the current edit) as an integer; when it is empty, the current
+  // value with Default -1, else Default.
+  static int FieldOldValueInt(TField *Field, int Default);
+  // Every timestamp field becomes a field of FieldClass (same name and position) owned by
+  // the dataset; the dataset must be closed.
+  void DataSetTimeStampToDate(TDataSet *Ds, DkGenel::TFieldClass FieldClass);
+  // Copies the fields of Source's current record into the fields of the same name of Dest
+  // (only while Dest is in edit, insert or set-key state); read-only fields and the names
+  // in ExcludeFields (exact) are left out; a timestamp field takes only dates above 0.
+  static void AssignDsRecord(TDataSet *Source, TDataSet *Dest, const QStringList &ExcludeFields);
+  // Appends a copy of the current record (ExcludeFields left empty); Ds stays in insert state.
+  static void DuplicateDsRecord(TDataSet *Ds, const QStringList &ExcludeFields);
+  // Appends to Dest the current record of SQL, read with a one-way query on Connection (a
+  // TADConnection or a TIBDatabase); Dest stays in insert state.
+  void ActiveAssignDsRecord(TComponent *Connection, TDataSet *Dest, const QStringList &ExcludeFields,
+                            const QString &SQL);
+  // Copies Source into Dest (nullptr: a new memory table without owner, with a copy of
+  // Source's fields); AllRecords: every record FilterRecord accepts, each handed to
+  // AfterAssign before it is posted; otherwise the current record into Dest's current one,
+  // posted with PostRecord. The answer is Dest.
+  using TDsCloneAfterAssign = std::function<void(TDataSet *Source, TDataSet *Dest)>;
+  using TDsCloneFilterRecord = std::function<void(TDataSet *Source, bool &Accept)>;
+  TDataSet *DataSetClone(TDataSet *Source, TDataSet *Dest, bool AllRecords, bool PostRecord,
+                         const QStringList &ExcludeFields, TDsCloneAfterAssign AfterAssign = {},
+                         TDsCloneFilterRecord FilterRecord = {});
+  // The records as XML (root ITEMS, one ITEM per record, one element per field) into
+  // AXmlList; false, and the list untouched, for a closed or empty dataset. The dataset
+  // ends on its first record.
+  bool DataSetToXml(TDataSet *ADataSet, TStrings *AXmlList, DkGenel::TDatabaseType ADatabaseType);
+  // Named blocks of a text field (StringGetPart, StringSetPart); BlobSetPart puts the
+  // field's dataset into edit state.
+  static QString BlobGetPart(TField *BlobField, const QString &BlockName);
+  static void BlobSetPart(TField *BlobField, const QString &BlockName, const QString &Value);
+  // Rebuilds (IndexEnabled) or disables the non-unique user indexes, on a TADConnection or
+  // through a TIBSQL (committed).
+  void DBIndexSetEnabled(TComponent *ConnectionOrIBSQL, bool IndexEnabled);
+  // (end of the dataset helpers)
 
   // --- Wide-string fields for a Unicode database (DkGenelFieldUnicode.cpp).
   // Every string and memo field of the form's queries and empty memory tables becomes a
