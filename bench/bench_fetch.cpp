@@ -181,9 +181,12 @@ void BM_Memory(benchmark::State &State) {
   const int Rows = int(State.range(0));
   auto C = Db().Connect();
   {
-    // the engine's caches filled by the same statement first, through the object API
+    // the engine's caches filled first: its pages by the same statement through the
+    // object API, the attachment's own (the table's metadata) by a one-row query on the
+    // connection; what grows after that is the dataset's
     TRawSession R;
     RawOpenFetch(R, Select(Rows).toUtf8());
+    QueryOpenFetch<TADQuery>(C.get(), Select(1));
   }
   for (auto _ : State) {
     malloc_trim(0);

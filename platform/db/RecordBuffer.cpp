@@ -357,15 +357,20 @@ void TBuilder::SetText(int ASlot, QStringView AValue) {
 void TBuilder::SetUtf8(int ASlot, const char *AData, qsizetype ASize) {
   const quint64 Offset = quint64(FLayout.FixedSize) + FVarLen;
   char *P = VarSpace(size_t(ASize));
+  if (ASize > 0)
+    std::memcpy(P, AData, size_t(ASize));
   // plain ASCII is Latin-1 as well: one byte a character either way
-  unsigned char Or = 0;
-  const unsigned char *S = reinterpret_cast<const unsigned char *>(AData);
-  for (qsizetype I = 0; I < ASize; ++I) {
-    Or |= S[I];
-    P[I] = char(S[I]);
+  quint64 Or = 0;
+  qsizetype I = 0;
+  for (; I + 8 <= ASize; I += 8) {
+    quint64 W;
+    std::memcpy(&W, AData + I, 8);
+    Or |= W;
   }
+  for (; I < ASize; ++I)
+    Or |= static_cast<unsigned char>(AData[I]);
   quint32 Len = quint32(ASize);
-  if (Or & 0x80)
+  if (Or & 0x8080808080808080ull)
     Len |= Utf8Flag;
   SetPresent(ASlot, Offset | (quint64(Len) << 32));
 }
