@@ -213,9 +213,9 @@ TEST_F(DBTimeEdit, TypedTimeReplacesTheTimeAndKeepsTheDate) {
   EXPECT_EQ(Table->State(), dsEdit);
   EXPECT_FALSE(Edit->isReadOnly());
   Leave();
+  EXPECT_NEAR(Field("ZAMAN")->AsDateTime(), EncodeDate(2024, 3, 14) + EncodeTime(21, 40, 0, 0), 1e-7);
   Table->Post();
   EXPECT_TRUE(Edit->isReadOnly());
-  EXPECT_NEAR(Field("ZAMAN")->AsDateTime(), EncodeDate(2024, 3, 14) + EncodeTime(21, 40, 0, 0), 1e-7);
 
   // Clearing the hours clears the field.
   Focus(Edit);
