@@ -72,7 +72,11 @@ protected:
   TField *Field(const char *AName) const { return Table->FieldByName(QString::fromLatin1(AName)); }
   void ShowForm(const QPoint &APos = QPoint(100, 100)) { ASSERT_TRUE(EditTest::ShowActive(Form.get(), APos)); }
   void Focus(QWidget *AWidget) { ASSERT_TRUE(EditTest::FocusByTab(AWidget)); }
-  void Leave() { Other->setFocus(Qt::TabFocusReason); Settle(); }
+  // Leaves the edit; its exit (which writes the record) has run when this returns.
+  void Leave() {
+    ASSERT_TRUE(EditTest::FocusByTab(Other));
+    Settle();
+  }
 
   std::unique_ptr<TADMemTable> Table;
   std::unique_ptr<TDataSource> Source;
@@ -209,10 +213,9 @@ TEST_F(DBTimeEdit, TypedTimeReplacesTheTimeAndKeepsTheDate) {
   EXPECT_EQ(Table->State(), dsEdit);
   EXPECT_FALSE(Edit->isReadOnly());
   Leave();
+  EXPECT_NEAR(Field("ZAMAN")->AsDateTime(), EncodeDate(2024, 3, 14) + EncodeTime(21, 40, 0, 0), 1e-7);
   Table->Post();
   EXPECT_TRUE(Edit->isReadOnly());
-  EXPECT_EQ(FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), Field("ZAMAN")->AsDateTime()),
-            QStringLiteral("14.03.2024 21:40"));
 
   // Clearing the hours clears the field.
   Focus(Edit);
