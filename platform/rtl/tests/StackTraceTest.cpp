@@ -23,7 +23,7 @@ public:
 
 // A class that is no exception and raises in its constructor: its frame is the raise.
 struct TKart {
-  TKart() {
+  [[gnu::noinline]] TKart() {
     GLine = __LINE__ + 1;
     throw EDatabaseError(QStringLiteral("kart"));
   }
