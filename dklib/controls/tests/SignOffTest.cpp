@@ -9,7 +9,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
-#include "testing/Artefacts.h"
+#include "testing/Screenshot.h"
 #include "testing/EventLoop.h"
 
 #include <QPointer>
@@ -99,7 +99,7 @@ TEST_F(SignOffTest, EveryChildClosesWithoutAQuestionAndTheHookComesBack) {
   Plain->MDIWindow()->move(420, 300);
   Testing::Settle();
   ASSERT_EQ(Main->MDIChildCount(), 4);
-  ASSERT_FALSE(Testing::SaveArtefact(Main->grab(), QStringLiteral("signoff_before.png")).isEmpty());
+  ASSERT_FALSE(Testing::SaveScreenshot(Main->grab(), QStringLiteral("signoff_before.png")).isEmpty());
 
   // The cards' datasets are watched as they close: their new records are cancelled.
   int Cancelled = 0;

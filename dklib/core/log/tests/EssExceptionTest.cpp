@@ -8,7 +8,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
-#include "testing/Artefacts.h"
+#include "testing/Screenshot.h"
 #include "testing/EventLoop.h"
 #include "testing/TestHome.h"
 
@@ -103,7 +103,7 @@ TEST_F(EssExceptionTest, AnExceptionOfAButtonHandlerIsLoggedBeforeTheProgramsHan
   Button->OnClick = [](TObject *) { RaiseLockedRecord(); };
   Form->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  ASSERT_FALSE(Testing::SaveArtefact(Form->grab(), QStringLiteral("esslog_button_form.png")).isEmpty());
+  ASSERT_FALSE(Testing::SaveScreenshot(Form->grab(), QStringLiteral("esslog_button_form.png")).isEmpty());
   QTest::mouseClick(Button, Qt::LeftButton);
   Testing::Settle();
 
