@@ -1,6 +1,7 @@
 #include "platform/ui/DBGrids.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -133,6 +134,9 @@ TDBGrid::TDBGrid(TComponent *AOwner)
   setItemDelegate(new TDBGridDelegate(this));
   setWordWrap(false);
   setCornerButtonEnabled(false);
+  // The table view's corner button is laid out by its own layout, which the grid replaces.
+  for (auto *B : findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+    B->hide();
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setMinimumSectionSize(1);
@@ -520,37 +524,30 @@ void TDBGrid::updateGeometries() {
     const QRect VG = viewport()->geometry();
     VH->setGeometry(VG.left() - W, VG.top(), W, VG.height());
     HH->setGeometry(VG.left(), VG.top() - H, VG.width(), H);
-    // Scrolling goes by whole rows and whole columns.
-    const int RowCount = VH->count() - VH->hiddenSectionCount();
-    int RowsIn = 0;
-    for (int Pos = VH->count() - 1, Used = 0; Pos >= 0; --Pos) {
-      const int L = VH->logicalIndex(Pos);
-      if (VH->isSectionHidden(L))
-        continue;
-      Used += VH->sectionSize(L);
-      if (Used > VG.height())
-        break;
-      ++RowsIn;
-    }
-    RowsIn = std::max(RowsIn, 1);
-    verticalScrollBar()->setRange(0, std::max(0, RowCount - RowsIn));
-    verticalScrollBar()->setPageStep(RowsIn);
-    verticalScrollBar()->setSingleStep(1);
+    // Scrolling goes by whole rows and whole columns: the range ends where the last ones fit.
+    auto FitFromEnd = [](QHeaderView *AHeader, int AExtent) {
+      int In = 0;
+      for (int Pos = AHeader->count() - 1, Used = 0; Pos >= 0; --Pos) {
+        const int L = AHeader->logicalIndex(Pos);
+        if (AHeader->isSectionHidden(L))
+          continue;
+        Used += AHeader->sectionSize(L);
+        if (Used > AExtent)
+          break;
+        ++In;
+      }
+      return std::max(In, 1);
+    };
+    auto SetRange = [](QScrollBar *ABar, int ACount, int AIn) {
+      ABar->setRange(0, std::max(0, ACount - AIn));
+      ABar->setPageStep(AIn);
+      ABar->setSingleStep(1);
+    };
+    const int RowsIn = FitFromEnd(VH, VG.height());
+    SetRange(verticalScrollBar(), VH->count() - VH->hiddenSectionCount(), RowsIn);
     const int ColCount = HH->count() - HH->hiddenSectionCount();
-    int ColsIn = 0;
-    for (int Pos = HH->count() - 1, Used = 0; Pos >= 0; --Pos) {
-      const int L = HH->logicalIndex(Pos);
-      if (HH->isSectionHidden(L))
-        continue;
-      Used += HH->sectionSize(L);
-      if (Used > VG.width())
-        break;
-      ++ColsIn;
-    }
-    ColsIn = std::max(ColsIn, 1);
-    horizontalScrollBar()->setRange(0, std::max(0, ColCount - ColsIn));
-    horizontalScrollBar()->setPageStep(ColsIn);
-    horizontalScrollBar()->setSingleStep(1);
+    const int ColsIn = FitFromEnd(HH, VG.width());
+    SetRange(horizontalScrollBar(), ColCount, ColsIn);
     if (ColsIn >= ColCount)
       HH->setOffset(0);
     if (viewport()->size() == Before)

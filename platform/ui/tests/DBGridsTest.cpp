@@ -65,7 +65,7 @@ TEST_F(DBGrid, CellsShowDisplayTextsAndTitlesTheDisplayLabels) {
 }
 
 TEST_F(DBGrid, ReadingOtherRowsNeitherMovesTheRecordNorFiresScrollEvents) {
-  int Scrolls = 0, Calcs = 0;
+  int Scrolls = 0;
   Table->AfterScroll = [&](TDataSet *) { ++Scrolls; };
   Table->BeforeScroll = [&](TDataSet *) { ++Scrolls; };
   Table->SetRecNo(2);
@@ -75,8 +75,7 @@ TEST_F(DBGrid, ReadingOtherRowsNeitherMovesTheRecordNorFiresScrollEvents) {
     EXPECT_EQ(Cell(R, 1), QStringLiteral("Misafir %1").arg(R + 1));
   EXPECT_EQ(Table->RecNo(), 2);
   EXPECT_EQ(Scrolls, 0);
-  // The record read answers RecNo and its calculated fields; the current one keeps its own.
-  (void)Calcs;
+  // The record read answers RecNo; the current one keeps its own.
   int SeenRecNo = 0;
   EXPECT_TRUE(Table->ReadRow(3, [&] { SeenRecNo = Table->RecNo(); }));
   EXPECT_EQ(SeenRecNo, 4);
