@@ -6,6 +6,7 @@
 #include "platform/db/MemData.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
 #include <QStandardItemModel>
