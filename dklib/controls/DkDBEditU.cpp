@@ -187,7 +187,8 @@ void TDkDBTimeEdit::UpdateData() {
   TField *F = FBinding.Field();
   if (!F)
     return;
-  const bool HasDigit = std::any_of(Text().cbegin(), Text().cend(), [](QChar C) { return C.isDigit(); });
+  const QString T = Text();
+  const bool HasDigit = std::any_of(T.cbegin(), T.cend(), [](QChar C) { return C.isDigit(); });
   if (HasDigit && Time() != 1.0)
     F->SetAsDateTime(DateOf(F->IsNull() ? 0.0 : F->AsDateTime()) + Time());
   else

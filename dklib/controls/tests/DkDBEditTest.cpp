@@ -204,10 +204,7 @@ protected:
   TDkDBTimeEdit *Edit = nullptr;
 };
 
-// Off for now: after the button-edit tests of this program, the typed time is written on
-// leaving (the edit's exit and its write run with "21:40") and yet the field reads empty
-// right after, in about every other run. The fault is not found yet.
-TEST_F(DBTimeEdit, DISABLED_TypedTimeReplacesTheTimeAndKeepsTheDate) {
+TEST_F(DBTimeEdit, TypedTimeReplacesTheTimeAndKeepsTheDate) {
   EXPECT_EQ(Edit->Text(), QStringLiteral("08:15"));
   EXPECT_TRUE(Edit->isReadOnly());
   Focus(Edit);
