@@ -703,8 +703,8 @@ bool TDkComboEditBase::eventFilter(QObject *AObject, QEvent *AEvent) {
     const QScopedValueRollback<bool> InKey(FInListKey, true);
     static_cast<QObject *>(FPopupList)->event(AEvent);
     return true;
-  } else if (FPopupList && AObject == FPopupList->viewport() &&
-             AEvent->type() == QEvent::MouseButtonPress) {
+  } else if (AEvent->type() == QEvent::MouseButtonPress && FPopupList &&
+             AObject == FPopupList->viewport()) {
     FPopupListKeyPressed = false;
   }
   return TDkBtnEdit::eventFilter(AObject, AEvent);

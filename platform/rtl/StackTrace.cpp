@@ -99,7 +99,13 @@ __attribute__((noinline)) std::vector<void *> CaptureStackAddresses(int ASkip, i
     return {};
   std::vector<void *> Frames(static_cast<size_t>(AMaxFrames + ASkip + 1));
   const int N = ::backtrace(Frames.data(), static_cast<int>(Frames.size()));
-  const int Skip = std::min(N, ASkip + 1);
+  // Our own frame is the one before the return address into our caller; a run-time that
+  // wraps backtrace() (AddressSanitizer's does) may put frames of its own in front.
+  void *const Caller = __builtin_return_address(0);
+  int Own = 0;
+  while (Own < N && Frames[static_cast<size_t>(Own)] != Caller)
+    ++Own;
+  const int Skip = std::min(N, Own < N ? Own + ASkip : ASkip + 1);
   Frames.erase(Frames.begin() + N, Frames.end());
   Frames.erase(Frames.begin(), Frames.begin() + Skip);
   if (Frames.size() > static_cast<size_t>(AMaxFrames))

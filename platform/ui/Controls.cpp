@@ -236,7 +236,12 @@ TControl::TControl(TComponent *AOwner, QWidget *ASelf) : TComponent(AOwner), FWi
     FWidget->installEventFilter(TControlWatch::Instance());
 }
 
-TControl::~TControl() = default;
+TControl::~TControl() {
+  // The rest of the destruction (owned components, child widgets) runs on an object that
+  // is no control any more: the watch must not treat it as one.
+  if (QCoreApplication::instance())
+    FWidget->removeEventFilter(TControlWatch::Instance());
+}
 
 TControl *ControlOf(QObject *AObject) { return dynamic_cast<TControl *>(AObject); }
 
