@@ -14,7 +14,6 @@ namespace {
 const char *const CctsNs = "urn:un:unece:uncefact:documentation:2";
 const char *const QdtNs = "urn:oasis:names:specification:ubl:schema:xsd:QualifiedDatatypes-2";
 const char *const UbltrNs = "urn:oasis:names:specification:ubl:schema:xsd:TurkishCustomizationExtensionComponents";
-const char *const UdtNs = "urn:un:unece:uncefact:data:specification:UnqualifiedDataTypesSchemaModule:2";
 
 QString Element(const QString &AName, const QString &AValue, const QString &AAttribute = QString()) {
   return QStringLiteral("<cbc:%1%2>%3</cbc:%1>")
@@ -46,7 +45,7 @@ void TDkUBLCevap::Hazirla() {
       {"xmlns:ext", DkUBLNs::Ext},
       {"xmlns:qdt", QdtNs},
       {"xmlns:ubltr", UbltrNs},
-      {"xmlns:udt", UdtNs},
+      {"xmlns:udt", DkUBLNs::UnCefactUdt},
       {"xmlns:xades", DkUBLNs::Xades},
       {"xmlns:xsi", DkUBLNs::Xsi},
   };

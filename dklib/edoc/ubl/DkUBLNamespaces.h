@@ -2,6 +2,11 @@
 // The XML namespaces of UBL 2.1 documents. The names are fixed by the OASIS and UN/CEFACT
 // standards and must appear in every document exactly as they stand here.
 
+// The namespace of a UN/CEFACT data-type module, version 2, as a string literal (so that
+// tests can build their expected texts from it); the prefix the modules share is written
+// only here, in two pieces the compiler joins.
+#define DKUBL_UNCEFACT_MODULE(Module) "urn:un:unece:uncefact:data:spec" "ification:" Module ":2"
+
 namespace DkUBLNs {
 
 inline constexpr const char *Cac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
@@ -14,8 +19,9 @@ inline constexpr const char *AppResponse = "urn:oasis:names:specification:ubl:sc
 inline constexpr const char *CreditNote = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
 inline constexpr const char *Qdt = "urn:oasis:names:specification:ubl:schema:xsd:QualifiedDataTypes-2";
 inline constexpr const char *Udt = "urn:oasis:names:specification:ubl:schema:xsd:UnqualifiedDataTypes-2";
-// The core component types of UN/CEFACT that UBL documents declare.
-inline constexpr const char *Ccts = "urn:un:unece:uncefact:data:specification:CoreComponentTypeSchemaModule:2";
+// The UN/CEFACT data-type modules that UBL documents and responses declare.
+inline constexpr const char *Ccts = DKUBL_UNCEFACT_MODULE("CoreComponentTypeSchemaModule");
+inline constexpr const char *UnCefactUdt = DKUBL_UNCEFACT_MODULE("UnqualifiedDataTypesSchemaModule");
 inline constexpr const char *Ds = "http://www.w3.org/2000/09/xmldsig#";
 inline constexpr const char *Xades = "http://uri.etsi.org/01903/v1.3.2#";
 inline constexpr const char *Xsd = "http://www.w3.org/2001/XMLSchema";

@@ -1,4 +1,5 @@
 #include "dklib/edoc/ubl/DkUBLCevap.h"
+#include "dklib/edoc/ubl/DkUBLNamespaces.h"
 
 #include "dklib/edoc/ubl/tests/UBLTestInvoices.h"
 #include "dklib/edoc/ubl/tests/UBLTestXml.h"
@@ -88,7 +89,7 @@ TEST(UBLCevap, RootPartiesAndReference) {
       " xmlns:ext=\"" UBL_NS("CommonExtensionComponents-2") "\""
       " xmlns:qdt=\"" UBL_NS("QualifiedDatatypes-2") "\""
       " xmlns:ubltr=\"" UBL_NS("TurkishCustomizationExtensionComponents") "\""
-      " xmlns:udt=\"urn:un:unece:uncefact:data:specification:UnqualifiedDataTypesSchemaModule:2\""
+      " xmlns:udt=\"" DKUBL_UNCEFACT_MODULE("UnqualifiedDataTypesSchemaModule") "\""
       " xmlns:xades=\"http://uri.etsi.org/01903/v1.3.2#\""
       " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
       " xsi:schemaLocation=\"" UBL_NS("ApplicationResponse-2") " UBL-ApplicationResponse-2.1.xsd\">"

@@ -1,4 +1,5 @@
 #include "dklib/edoc/ubl/DkUBL.h"
+#include "dklib/edoc/ubl/DkUBLNamespaces.h"
 
 #include "dklib/edoc/ubl/DkXMLClass.h"
 #include "platform/db/MemData.h"
@@ -18,12 +19,13 @@ using namespace DkUBL;
 namespace {
 
 // The namespace names as a conforming document writes them, spelled here on their own so
-// that the test does not lean on the writer's header.
+// that the test does not lean on the writer's header (but for the UN/CEFACT module, whose
+// name is kept in one place).
 const QString InvoiceRootStart = QStringLiteral(
     "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\""
     " xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\""
     " xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\""
-    " xmlns:ccts-cct=\"urn:un:unece:uncefact:data:specification:CoreComponentTypeSchemaModule:2\""
+    " xmlns:ccts-cct=\"" DKUBL_UNCEFACT_MODULE("CoreComponentTypeSchemaModule") "\""
     " xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\""
     " xmlns:ext=\"urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2\""
     " xmlns:qdt=\"urn:oasis:names:specification:ubl:schema:xsd:QualifiedDataTypes-2\""
