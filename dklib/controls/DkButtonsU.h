@@ -183,7 +183,7 @@ private:
   bool FButDown = false;
   bool MDownC = false;
   bool FOver = false;
-  TAction *FAction = nullptr;
+  TComponentRef<TAction> FAction{this};
   QMetaObject::Connection FActionLink;
   QMetaObject::Connection FImagesLink;
   TComponentRef<TImageList> FImages{this, [this] { update(); }};

@@ -152,7 +152,7 @@ private:
   int FModalResult = 0;
   bool FDefault = false;
   bool FCancel = false;
-  TAction *FAction = nullptr;
+  TComponentRef<TAction> FAction{this};
   QMetaObject::Connection FActionLink;
 };
 

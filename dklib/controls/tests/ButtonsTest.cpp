@@ -195,6 +195,22 @@ TEST_F(Buttons, AWinButtonLeftWhilePressedDoesNotClickAndOtherKeysReleaseIt) {
   EXPECT_EQ(Clicks, 1);
 }
 
+TEST_F(Buttons, AWinButtonFollowsItsActionAndForgetsItWhenFreed) {
+  auto *B = Place<TDkWinButton>();
+  auto *A = new TAction(nullptr);
+  A->SetCaption(QStringLiteral("Kaydet"));
+  int Runs = 0;
+  A->OnExecute = [&](TObject *) { ++Runs; };
+  B->SetAction(A);
+  EXPECT_EQ(B->Caption(), QStringLiteral("Kaydet"));
+  B->Click();
+  EXPECT_EQ(Runs, 1);
+  delete A;
+  EXPECT_EQ(B->Action(), nullptr);
+  B->Click();
+  EXPECT_EQ(Runs, 1);
+}
+
 TEST_F(Buttons, WinButtonShades) {
   struct {
     QColor In, Darker, Lighter;

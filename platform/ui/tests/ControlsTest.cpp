@@ -330,6 +330,10 @@ TEST(Actions, LinkedMenuItemsAndButtonsFollowTheActionAndRunIt) {
   EXPECT_EQ(List->ActionCount(), 1);
   delete List; // an action list frees its actions
   EXPECT_EQ(F->ComponentCount(), 2);
+  // The button forgets the freed action: a click runs nothing.
+  EXPECT_EQ(B->Action(), nullptr);
+  QTest::mouseClick(B, Qt::LeftButton);
+  EXPECT_EQ(Runs, 2);
 }
 
 TEST(ComboAndListBoxes, ItemsAreStringListsAndOnChangeFollowsTheUser) {
