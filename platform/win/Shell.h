@@ -50,10 +50,11 @@ int ShellExecuteAndWait(const QString &AFileName, const QString &AParameters,
 bool ShellResolve(const QString &AFileName, const QString &AParameters, const QString &AVerb,
                   bool AWait, TShellStart &AStart);
 
-// The command line of the desktop's default program for a MIME type ("text/plain"),
-// from the desktop entry that mimeapps.list names for it; the program as its first
-// word. Empty when none is set.
-QStringList DesktopDefaultCommand(const QString &AMimeType);
+// The command line that opens AFile with the desktop's default program for a MIME type
+// ("text/plain"): the Exec line of the desktop entry that mimeapps.list names for it,
+// the program as its first word and AFile in place of the file code (or last). Empty
+// when no program is set.
+QStringList DesktopDefaultCommand(const QString &AMimeType, const QString &AFile);
 
 // The environment variables of the text replaced by their values (unknown ones stay).
 QString ExpandEnvironmentStrings(const QString &AText);

@@ -231,7 +231,7 @@ struct TDkGenelServerHooks {
   // A Yes/No question with the question icon; true for Yes (empty: OnMessageHook as
   // mhtMesajYesNo, otherwise No).
   std::function<bool(TDkGenelCmp *ADkGenel, const QString &AText)> MesajYesNo;
-  // Opens a file or folder with the desktop (empty: QDesktopServices).
+  // Opens a file or folder with the desktop (empty: the shell, ShellExecuteEx).
   std::function<void(const QString &APath)> ShellOpen;
   // Ends the own process after a lost connection (empty: at once, exit code 1).
   std::function<void()> EndProcess;
