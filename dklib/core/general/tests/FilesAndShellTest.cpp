@@ -1,6 +1,7 @@
 // Pictures, archives, ciphers, file helpers and shell calls of the general component.
 // The shell is replaced by its launcher seam; the picture window is shown offscreen and
 // photographed.
+#include "TestFiles.h"
 #include "UtilMessageCapture.h"
 
 #include "dklib/core/general/DkGenelU.h"
@@ -31,18 +32,6 @@ using namespace DkGenel;
 using namespace DkGenelTest;
 
 namespace {
-
-QByteArray ReadBytes(const QString &APath) {
-  QFile F(APath);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &APath, const QByteArray &AData) {
-  QDir().mkpath(QFileInfo(APath).absolutePath());
-  QFile F(APath);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-  F.write(AData);
-}
 
 QByteArray PictureBytes(int AWidth, int AHeight, const char *AFormat) {
   QImage Img(AWidth, AHeight, QImage::Format_ARGB32);

@@ -2,6 +2,7 @@
 // ZIPLI_DOSYA, so OZELKODU marks plain contents) and a documents table BELGE with the
 // optional columns ZIPLI_DOSYA and DOSYA_KAPASITE. What is stored is read back through
 // connections of their own; the shell is replaced by its launcher seam.
+#include "TestFiles.h"
 #include "UtilMessageCapture.h"
 
 #include "dklib/core/data/DkAdConnectionU.h"
@@ -38,18 +39,6 @@ using namespace DkGenelTest;
 using Testing::OpenConnection;
 
 namespace {
-
-QByteArray ReadBytes(const QString &APath) {
-  QFile F(APath);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &APath, const QByteArray &AData) {
-  QDir().mkpath(QFileInfo(APath).absolutePath());
-  QFile F(APath);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-  F.write(AData);
-}
 
 QByteArray Zlib(const QByteArray &AData) {
   uLongf Size = compressBound(uLong(AData.size()));
