@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -70,19 +71,48 @@ template <class MakeView> double FirstPaint(MakeView AMake) {
   return double(T.nsecsElapsed()) / 1e6;
 }
 
-// Milliseconds to page from the top to the bottom, painting every page.
-double ScrollDown(QTableView &AView) {
+// Counts the paint events a widget receives that cover the whole of it.
+class TPaintCounter : public QObject {
+public:
+  explicit TPaintCounter(QWidget *AWidget) : FWidget(AWidget) { AWidget->installEventFilter(this); }
+  int Count = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::Paint && static_cast<QPaintEvent *>(AEvent)->rect().contains(FWidget->rect()))
+      ++Count;
+    return false;
+  }
+
+private:
+  QWidget *FWidget;
+};
+
+struct TScroll {
+  double Ms = 0;
+  int Pages = 0, Paints = 0;
+};
+
+// Milliseconds to page from the top to the bottom, painting every page (the paint events
+// the viewport received are counted, to show that none was skipped).
+TScroll ScrollDown(QTableView &AView) {
   QScrollBar *S = AView.verticalScrollBar();
   AView.viewport()->repaint();
+  TPaintCounter Paints(AView.viewport());
+  TScroll R;
   QElapsedTimer T;
   T.start();
   for (int V = 0; V <= S->maximum(); V += std::max(1, S->pageStep())) {
     S->setValue(V);
     AView.viewport()->repaint();
+    ++R.Pages;
   }
   S->setValue(S->maximum());
   AView.viewport()->repaint();
-  return double(T.nsecsElapsed()) / 1e6;
+  ++R.Pages;
+  R.Ms = double(T.nsecsElapsed()) / 1e6;
+  R.Paints = Paints.Count;
+  return R;
 }
 
 std::unique_ptr<TDKRXDBGrid> MakeGrid() {
@@ -112,7 +142,7 @@ BENCHMARK(BM_FirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollTopToBottom(benchmark::State &AState) {
   Data();
-  double Grid = 0, Plain = 0;
+  TScroll Grid, Plain;
   for (auto _ : AState) {
     auto G = MakeGrid();
     Prepare(*G);
@@ -122,9 +152,13 @@ void BM_ScrollTopToBottom(benchmark::State &AState) {
     Prepare(*P);
     Plain = ScrollDown(*P);
   }
-  AState.counters["grid_ms"] = Grid;
-  AState.counters["plain_ms"] = Plain;
-  AState.counters["ratio"] = Grid / Plain;
+  AState.counters["grid_ms"] = Grid.Ms;
+  AState.counters["plain_ms"] = Plain.Ms;
+  AState.counters["ratio"] = Grid.Ms / Plain.Ms;
+  AState.counters["grid_pages"] = Grid.Pages;
+  AState.counters["grid_paints"] = Grid.Paints;
+  AState.counters["plain_pages"] = Plain.Pages;
+  AState.counters["plain_paints"] = Plain.Paints;
 }
 BENCHMARK(BM_ScrollTopToBottom)->Iterations(1)->Unit(benchmark::kMillisecond);
 
