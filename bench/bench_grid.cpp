@@ -7,7 +7,8 @@
 
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QImage>
+#include <QCoreApplication>
+#include <QWindow>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -54,21 +55,16 @@ TData &Data() {
   return D;
 }
 
+// Shows the view and waits until its window can be painted (until then a repaint paints
+// nothing).
 void Prepare(QTableView &AView) {
   AView.resize(900, 600);
   AView.verticalHeader()->setDefaultSectionSize(17);
   AView.show();
-}
-
-// Milliseconds from the view's making to its first painted picture.
-template <class MakeView> double FirstPaint(MakeView AMake) {
-  QElapsedTimer T;
-  T.start();
-  auto View = AMake();
-  Prepare(*View);
-  QImage Img(View->size(), QImage::Format_ARGB32);
-  View->render(&Img);
-  return double(T.nsecsElapsed()) / 1e6;
+  QElapsedTimer Wait;
+  Wait.start();
+  while (!(AView.windowHandle() && AView.windowHandle()->isExposed()) && Wait.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // Counts the paint events a widget receives that cover the whole of it.
@@ -93,8 +89,23 @@ struct TScroll {
   int Pages = 0, Paints = 0;
 };
 
+// Milliseconds from the view's making to its first painted picture.
+template <class MakeView> TScroll FirstPaint(MakeView AMake) {
+  QElapsedTimer T;
+  T.start();
+  auto View = AMake();
+  Prepare(*View);
+  TPaintCounter Paints(View->viewport());
+  View->viewport()->repaint();
+  TScroll R;
+  R.Ms = double(T.nsecsElapsed()) / 1e6;
+  R.Pages = 1;
+  R.Paints = Paints.Count;
+  return R;
+}
+
 // Milliseconds to page from the top to the bottom, painting every page (the paint events
-// the viewport received are counted, to show that none was skipped).
+// of the viewport that covered it whole are counted to show that no page was skipped).
 TScroll ScrollDown(QTableView &AView) {
   QScrollBar *S = AView.verticalScrollBar();
   AView.viewport()->repaint();
@@ -102,14 +113,14 @@ TScroll ScrollDown(QTableView &AView) {
   TScroll R;
   QElapsedTimer T;
   T.start();
-  for (int V = 0; V <= S->maximum(); V += std::max(1, S->pageStep())) {
-    S->setValue(V);
+  auto Page = [&](int AValue) {
+    S->setValue(AValue);
     AView.viewport()->repaint();
     ++R.Pages;
-  }
-  S->setValue(S->maximum());
-  AView.viewport()->repaint();
-  ++R.Pages;
+  };
+  for (int V = 0; V < S->maximum(); V += std::max(1, S->pageStep()))
+    Page(V);
+  Page(S->maximum());
   R.Ms = double(T.nsecsElapsed()) / 1e6;
   R.Paints = Paints.Count;
   return R;
@@ -129,14 +140,16 @@ std::unique_ptr<QTableView> MakePlain() {
 
 void BM_FirstPaint(benchmark::State &AState) {
   Data();
-  double Grid = 0, Plain = 0;
+  TScroll Grid, Plain;
   for (auto _ : AState) {
     Grid = FirstPaint(MakeGrid);
     Plain = FirstPaint(MakePlain);
   }
-  AState.counters["grid_ms"] = Grid;
-  AState.counters["plain_ms"] = Plain;
-  AState.counters["ratio"] = Grid / Plain;
+  AState.counters["grid_ms"] = Grid.Ms;
+  AState.counters["plain_ms"] = Plain.Ms;
+  AState.counters["ratio"] = Grid.Ms / Plain.Ms;
+  AState.counters["grid_paints"] = Grid.Paints;
+  AState.counters["plain_paints"] = Plain.Paints;
 }
 BENCHMARK(BM_FirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -340,7 +340,8 @@ TDKRXDBGrid::TDKRXDBGrid(TComponent *AOwner) : TDBGrid(AOwner), FSorter(std::mak
     E->SetLeft(-1000);
     E->SetVisible(false);
   }
-  // The editor follows its cell when the grid scrolls, and hides with a cell scrolled away.
+  // The editor follows its cell when the grid scrolls or the record moves, and hides with a
+  // cell scrolled away.
   auto Replace = [this] {
     const std::vector<TControl *> Shown = Editors();
     if (std::any_of(Shown.begin(), Shown.end(), [](TControl *E) { return E->Visible(); }))
@@ -348,6 +349,7 @@ TDKRXDBGrid::TDKRXDBGrid(TComponent *AOwner) : TDBGrid(AOwner), FSorter(std::mak
   };
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, Replace);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, Replace);
+  connect(Model(), &TDataSetModel::CurrentRowChanged, this, Replace);
   SetMessageHandler(WM_OZELISLEMLER, [this](TMessage &M) { WmOzelIslemler(M); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ANow) {
     if (FMathField && (!ANow || (ANow != this && !isAncestorOf(ANow))))

@@ -442,6 +442,9 @@ TEST_F(DKRXDBGridEditors, ATimestampColumnWith99RowsEditsItsTimeOfDay) {
   QTest::keyClick(E, Qt::Key_Up);
   EXPECT_TRUE(G->hasFocus());
   EXPECT_EQ(Form->Table->RecNo(), 2);
+  // The editor follows the record.
+  Settle();
+  EXPECT_EQ(E->geometry(), G->CellRect(1, 2).translated(G->pos()));
   const QString Shot = Testing::SaveScreenshot(Form->grab(), QStringLiteral("DKRXDBGridTimeEditor.png"));
   EXPECT_FALSE(Shot.isEmpty());
 }
