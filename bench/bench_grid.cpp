@@ -1,7 +1,9 @@
 // The data grid over an open dataset of 100,000 rows against a plain table view over a
 // standard item model holding the same rows as texts: the time to the first paint and
 // the time to page from the top to the bottom, both sides in one run. The counters give
-// the times in milliseconds and the grid's time as a ratio of the plain view's.
+// the times in milliseconds and the grid's time as a ratio of the plain view's. Both sides
+// paint into their windows' backing stores, shown and exposed first; a view of each kind
+// is painted once before anything is timed (fonts and style are made on first use).
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "platform/db/MemData.h"
 
@@ -90,7 +92,7 @@ struct TScroll {
 };
 
 // Milliseconds from the view's making to its first painted picture.
-template <class MakeView> TScroll FirstPaint(MakeView AMake) {
+template <class MakeView> [[gnu::noinline]] TScroll FirstPaint(MakeView AMake) {
   QElapsedTimer T;
   T.start();
   auto View = AMake();
@@ -134,17 +136,39 @@ std::unique_ptr<TDKRXDBGrid> MakeGrid() {
 
 std::unique_ptr<QTableView> MakePlain() {
   auto V = std::make_unique<QTableView>();
+  // The grid's row height, set before the rows come (afterwards it resizes every row).
+  V->verticalHeader()->setDefaultSectionSize(17);
   V->setModel(&Data().Plain);
   return V;
 }
 
+// Fonts, the style and the glyph caches are made on first use: a view of each kind is
+// painted once first, so that neither side pays for them.
+void WarmUp() {
+  static bool Done = false;
+  if (Done)
+    return;
+  Done = true;
+  for (auto &View : {std::unique_ptr<QTableView>(MakeGrid()), MakePlain()}) {
+    Prepare(*View);
+    View->viewport()->repaint();
+  }
+}
+
 void BM_FirstPaint(benchmark::State &AState) {
   Data();
-  TScroll Grid, Plain;
-  for (auto _ : AState) {
-    Grid = FirstPaint(MakeGrid);
-    Plain = FirstPaint(MakePlain);
-  }
+  WarmUp();
+  // The best of three rounds of each side, taken in turns (the machine is shared).
+  TScroll Grid{1e300, 0, 0}, Plain{1e300, 0, 0};
+  for (auto _ : AState)
+    for (int Round = 0; Round < 3; ++Round) {
+      const TScroll G = FirstPaint(MakeGrid);
+      const TScroll P = FirstPaint(MakePlain);
+      if (G.Ms < Grid.Ms)
+        Grid = G;
+      if (P.Ms < Plain.Ms)
+        Plain = P;
+    }
   AState.counters["grid_ms"] = Grid.Ms;
   AState.counters["plain_ms"] = Plain.Ms;
   AState.counters["ratio"] = Grid.Ms / Plain.Ms;
@@ -155,6 +179,7 @@ BENCHMARK(BM_FirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollTopToBottom(benchmark::State &AState) {
   Data();
+  WarmUp();
   TScroll Grid, Plain;
   for (auto _ : AState) {
     auto G = MakeGrid();
@@ -168,6 +193,8 @@ void BM_ScrollTopToBottom(benchmark::State &AState) {
   AState.counters["grid_ms"] = Grid.Ms;
   AState.counters["plain_ms"] = Plain.Ms;
   AState.counters["ratio"] = Grid.Ms / Plain.Ms;
+  // The two views page by their own page steps: the time a page compares them too.
+  AState.counters["page_ratio"] = (Grid.Ms / Grid.Pages) / (Plain.Ms / Plain.Pages);
   AState.counters["grid_pages"] = Grid.Pages;
   AState.counters["grid_paints"] = Grid.Paints;
   AState.counters["plain_pages"] = Plain.Pages;

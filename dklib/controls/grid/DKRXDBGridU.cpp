@@ -39,6 +39,35 @@ void SendKeyToGrid(TDKRXDBGrid *AGrid, int AKey, Qt::KeyboardModifiers AModifier
   QApplication::sendEvent(AGrid, &E);
 }
 
+// The keys an in-cell editor hands back to its grid; true when the key was taken. Up and
+// Down (AArrows) go to the grid as they are, Enter (AEnter) moves the grid on with Tab, each
+// once ACommit (when given) agreed; Tab makes the editor leave and press Enter.
+bool EditorKeyToGrid(TControl *AEditor, TDKRXDBGrid *AGrid, QKeyEvent *AEvent, bool AArrows, bool AEnter,
+                     const std::function<bool()> &ACommit = {}) {
+  switch (AEvent->key()) {
+  case Qt::Key_Up:
+  case Qt::Key_Down:
+    if (!AArrows)
+      return false;
+    if (!ACommit || ACommit())
+      SendKeyToGrid(AGrid, AEvent->key(), AEvent->modifiers());
+    return true;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    if (!AEnter)
+      return false;
+    if (!ACommit || ACommit())
+      SendKeyToGrid(AGrid, Qt::Key_Tab);
+    return true;
+  case Qt::Key_Tab:
+    PostMessage(AEditor->Handle(), CM_EXIT, 0, 0);
+    PostMessage(AEditor->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    return true;
+  default:
+    return false;
+  }
+}
+
 } // namespace
 
 // TDkDBGridSorter ------------------------------------------------------------------------
@@ -230,30 +259,12 @@ bool TDkDGDateEdit::focusNextPrevChild(bool ANext) {
 }
 
 void TDkDGDateEdit::keyPressEvent(QKeyEvent *AEvent) {
+  // The typed date goes into the record first; a refused one keeps the editor.
   TDKRXDBGrid *G = FGrid;
-  if (G && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    switch (AEvent->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      // The typed date goes into the record first; a refused one keeps the editor.
-      if (Guarded([this] { DataLink()->UpdateRecord(); }))
-        SendKeyToGrid(G, AEvent->key(), AEvent->modifiers());
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (CalendarShowing())
-        break;
-      if (Guarded([this] { DataLink()->UpdateRecord(); }))
-        SendKeyToGrid(G, Qt::Key_Tab);
-      return;
-    case Qt::Key_Tab:
-      PostMessage(Handle(), CM_EXIT, 0, 0);
-      PostMessage(Handle(), WM_KEYDOWN, VK_RETURN, 0);
-      return;
-    default:
-      break;
-    }
-  }
+  if (G && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+      EditorKeyToGrid(this, G, AEvent, true, !CalendarShowing(),
+                      [this] { return Guarded([this] { DataLink()->UpdateRecord(); }); }))
+    return;
   TDBDateEdit::keyPressEvent(AEvent);
 }
 
@@ -265,24 +276,9 @@ bool TDkDGTimeEdit::focusNextPrevChild(bool ANext) {
 
 void TDkDGTimeEdit::keyPressEvent(QKeyEvent *AEvent) {
   TDKRXDBGrid *G = FGrid;
-  if (G && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    switch (AEvent->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      SendKeyToGrid(G, AEvent->key(), AEvent->modifiers());
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      SendKeyToGrid(G, Qt::Key_Tab);
-      return;
-    case Qt::Key_Tab:
-      PostMessage(Handle(), CM_EXIT, 0, 0);
-      PostMessage(Handle(), WM_KEYDOWN, VK_RETURN, 0);
-      return;
-    default:
-      break;
-    }
-  }
+  if (G && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+      EditorKeyToGrid(this, G, AEvent, true, true))
+    return;
   TDkDBTimeEdit::keyPressEvent(AEvent);
 }
 
@@ -302,28 +298,10 @@ bool TDkDGComboBox::focusNextPrevChild(bool ANext) {
 }
 
 void TDkDGComboBox::keyPressEvent(QKeyEvent *AEvent) {
+  // Up and Down move in the list while it is open or with Alt.
   TDKRXDBGrid *G = FGrid;
-  if (G) {
-    switch (AEvent->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      if (!(AEvent->modifiers() & Qt::AltModifier) && !DroppedDown()) {
-        SendKeyToGrid(G, AEvent->key(), AEvent->modifiers());
-        return;
-      }
-      break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      SendKeyToGrid(G, Qt::Key_Tab);
-      return;
-    case Qt::Key_Tab:
-      PostMessage(Handle(), CM_EXIT, 0, 0);
-      PostMessage(Handle(), WM_KEYDOWN, VK_RETURN, 0);
-      return;
-    default:
-      break;
-    }
-  }
+  if (G && EditorKeyToGrid(this, G, AEvent, !(AEvent->modifiers() & Qt::AltModifier) && !DroppedDown(), true))
+    return;
   TDkDBComboBox::keyPressEvent(AEvent);
 }
 

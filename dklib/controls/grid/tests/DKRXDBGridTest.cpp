@@ -23,32 +23,49 @@ using Testing::WaitFor;
 
 namespace {
 
-// A form with a grid over BLKODU, ADI, TUTAR, DURUM (rows 1..N).
-class TGridF : public TForm {
+// A form of the class AClassName with a memory table that AFill defines and fills, its
+// data source and the grid Grid1 (not yet bound).
+class TTableGridF : public TForm {
 public:
-  QString ClassName() const override { return QStringLiteral("TF_GridOrnekF"); }
-  explicit TGridF(TComponent *AOwner, int ARows = 5) : TForm(AOwner) {
-    SetName(QStringLiteral("F_GridOrnekF"));
-    resize(520, 260);
+  TTableGridF(TComponent *AOwner, const QString &AClassName, const std::function<void(TADMemTable &)> &AFill)
+      : TForm(AOwner), FClassName(AClassName) {
+    SetName(AClassName.mid(1));
+    resize(560, 260);
     Table = new TADMemTable(this);
-    Table->FieldDefs().Add(QStringLiteral("BLKODU"), ftInteger).Origin = QStringLiteral("KART.BLKODU");
-    Table->FieldDefs().Add(QStringLiteral("ADI"), ftWideString, 40).Origin = QStringLiteral("KART.ADI");
-    Table->FieldDefs().Add(QStringLiteral("TUTAR"), ftFloat).Origin = QStringLiteral("KART.TUTAR");
-    Table->FieldDefs().Add(QStringLiteral("DURUM"), ftWideString, 1);
-    Table->CreateDataSet();
-    for (int I = 1; I <= ARows; ++I)
-      Table->AppendRecord({I, QStringLiteral("Misafir %1").arg(I), I * 10.0, QStringLiteral("1")});
+    AFill(*Table);
     Table->First();
     Source = new TDataSource(this);
     Source->SetDataSet(Table);
     Grid = new TDKRXDBGrid(this);
     Grid->SetName(QStringLiteral("Grid1"));
     Grid->SetParent(this);
-    Grid->SetBounds(0, 0, 500, 240);
   }
+  QString ClassName() const override { return FClassName; }
+  TField *Field(const char *AName) { return Table->FieldByName(QString::fromLatin1(AName)); }
   TADMemTable *Table;
   TDataSource *Source;
   TDKRXDBGrid *Grid;
+
+private:
+  QString FClassName;
+};
+
+// A form with a grid over BLKODU, ADI, TUTAR, DURUM (rows 1..N).
+class TGridF : public TTableGridF {
+public:
+  explicit TGridF(TComponent *AOwner, int ARows = 5)
+      : TTableGridF(AOwner, QStringLiteral("TF_GridOrnekF"), [ARows](TADMemTable &T) {
+          T.FieldDefs().Add(QStringLiteral("BLKODU"), ftInteger).Origin = QStringLiteral("KART.BLKODU");
+          T.FieldDefs().Add(QStringLiteral("ADI"), ftWideString, 40).Origin = QStringLiteral("KART.ADI");
+          T.FieldDefs().Add(QStringLiteral("TUTAR"), ftFloat).Origin = QStringLiteral("KART.TUTAR");
+          T.FieldDefs().Add(QStringLiteral("DURUM"), ftWideString, 1);
+          T.CreateDataSet();
+          for (int I = 1; I <= ARows; ++I)
+            T.AppendRecord({I, QStringLiteral("Misafir %1").arg(I), I * 10.0, QStringLiteral("1")});
+        }) {
+    resize(520, 260);
+    Grid->SetBounds(0, 0, 500, 240);
+  }
 };
 
 class DKRXDBGridT : public testing::Test {
@@ -291,37 +308,25 @@ TEST_F(DKRXDBGridT, SelectedRowsGiveAFilterFragmentOfTheirKeys) {
 
 // A form with a grid over GIRIS (date), SAAT (time), KAYIT (timestamp), DEGIS (date-time)
 // and NOT; each row holds 14.03.2024 08:15 in its date and time fields.
-class TDateGridF : public TForm {
+class TDateGridF : public TTableGridF {
 public:
-  QString ClassName() const override { return QStringLiteral("TF_TarihGridF"); }
-  explicit TDateGridF(TComponent *AOwner) : TForm(AOwner) {
-    SetName(QStringLiteral("F_TarihGridF"));
-    resize(560, 260);
-    Table = new TADMemTable(this);
-    Table->FieldDefs().Add(QStringLiteral("GIRIS"), ftDate);
-    Table->FieldDefs().Add(QStringLiteral("SAAT"), ftTime);
-    Table->FieldDefs().Add(QStringLiteral("KAYIT"), ftTimeStamp);
-    Table->FieldDefs().Add(QStringLiteral("DEGIS"), ftDateTime);
-    Table->FieldDefs().Add(QStringLiteral("NOT"), ftWideString, 20);
-    Table->CreateDataSet();
-    const TDateTime At = EncodeDate(2024, 3, 14) + EncodeTime(8, 15, 0, 0);
-    for (int I = 1; I <= 3; ++I)
-      Table->AppendRecord({EncodeDate(2024, 3, 14), EncodeTime(8, 15, 0, 0), At, At, QStringLiteral("Not %1").arg(I)});
-    Table->First();
-    Source = new TDataSource(this);
-    Source->SetDataSet(Table);
-    Grid = new TDKRXDBGrid(this);
-    Grid->SetName(QStringLiteral("Grid1"));
-    Grid->SetParent(this);
+  explicit TDateGridF(TComponent *AOwner)
+      : TTableGridF(AOwner, QStringLiteral("TF_TarihGridF"), [](TADMemTable &T) {
+          T.FieldDefs().Add(QStringLiteral("GIRIS"), ftDate);
+          T.FieldDefs().Add(QStringLiteral("SAAT"), ftTime);
+          T.FieldDefs().Add(QStringLiteral("KAYIT"), ftTimeStamp);
+          T.FieldDefs().Add(QStringLiteral("DEGIS"), ftDateTime);
+          T.FieldDefs().Add(QStringLiteral("NOT"), ftWideString, 20);
+          T.CreateDataSet();
+          const TDateTime At = EncodeDate(2024, 3, 14) + EncodeTime(8, 15, 0, 0);
+          for (int I = 1; I <= 3; ++I)
+            T.AppendRecord({EncodeDate(2024, 3, 14), EncodeTime(8, 15, 0, 0), At, At, QStringLiteral("Not %1").arg(I)});
+        }) {
     Grid->SetBounds(10, 12, 540, 230);
     Grid->SetDataSource(Source);
     for (int C = 0; C < 5; ++C)
       Grid->Columns().Items(C)->SetWidth(100);
   }
-  TField *Field(const char *AName) { return Table->FieldByName(QString::fromLatin1(AName)); }
-  TADMemTable *Table;
-  TDataSource *Source;
-  TDKRXDBGrid *Grid;
 };
 
 class DKRXDBGridEditors : public testing::Test {
