@@ -616,7 +616,7 @@ void TDKRXDBGrid::SetSelectedFilterCode() {
 
 std::vector<TControl *> TDKRXDBGrid::Editors() const {
   std::vector<TControl *> R;
-  for (TControl *E : std::initializer_list<TControl *>{FDateEdit, FTimeEdit, FCheckBox.Get(), FComboBox})
+  for (TControl *E : std::initializer_list<TControl *>{FDateEdit.Get(), FTimeEdit.Get(), FCheckBox.Get(), FComboBox.Get()})
     if (E)
       R.push_back(E);
   return R;
@@ -629,16 +629,16 @@ void TDKRXDBGrid::HideEditors(bool AUnbind) {
   }
   if (!AUnbind)
     return;
-  FDateEdit->SetDataSource(nullptr);
-  FDateEdit->SetDataField(QString());
-  FTimeEdit->SetDataSource(nullptr);
-  FTimeEdit->SetDataField(QString());
-  if (FCheckBox) {
-    FCheckBox->SetDataSource(nullptr);
-    FCheckBox->SetDataField(QString());
-  }
-  FComboBox->SetDataSource(nullptr);
-  FComboBox->SetDataField(QString());
+  auto Unbind = [](auto *AEditor) {
+    if (AEditor) {
+      AEditor->SetDataSource(nullptr);
+      AEditor->SetDataField(QString());
+    }
+  };
+  Unbind(FDateEdit.Get());
+  Unbind(FTimeEdit.Get());
+  Unbind(FCheckBox.Get());
+  Unbind(FComboBox.Get());
 }
 
 void TDKRXDBGrid::DrawColumnCell(const QRect &ARect, int ADataCol, TColumn *AColumn, TGridDrawState AState) {
@@ -663,16 +663,16 @@ TControl *TDKRXDBGrid::EditorOfCell(TColumn *AColumn, TField *AField) const {
   if (Writable && (T == ftDate || ((T == ftDateTime || T == ftTimeStamp) &&
                                    FTStampControlsList.IndexOf(AField->FieldName()) < 0 &&
                                    AColumn->DropDownRows() != 99)))
-    return FDateEdit;
+    return FDateEdit.Get();
   // 2. Times, and timestamps whose column has 99 drop-down rows.
   if (Writable && (T == ftTime || (T == ftTimeStamp && AColumn->DropDownRows() == 99)))
-    return FTimeEdit;
+    return FTimeEdit.Get();
   // 3. The check box of BoolControlsList.
-  if (FBoolControlsList.IndexOf(AField->FieldName()) >= 0 && FCheckBox)
-    return FCheckBox;
+  if (FBoolControlsList.IndexOf(AField->FieldName()) >= 0)
+    return FCheckBox.Get();
   // 4. The drop-down list of Dk_ComboList.
   if (FDk_ComboList.IndexOfName(AField->FieldName()) >= 0)
-    return FComboBox;
+    return FComboBox.Get();
   return nullptr;
 }
 
@@ -700,7 +700,7 @@ void TDKRXDBGrid::PlaceEditors() {
     Pal.setColor(QPalette::Text, ColorToQColor(C->Font().Color));
     AWidget->setPalette(Pal);
   };
-  if (E == FDateEdit) {
+  if (E == FDateEdit.Get()) {
     // 1. A child of the grid, over the cell.
     FDateEdit->SetDataSource(S);
     FDateEdit->SetDataField(F->FieldName());
@@ -708,7 +708,7 @@ void TDKRXDBGrid::PlaceEditors() {
     FDateEdit->SetBounds(R.left(), R.top(), R.width(), R.height());
     FDateEdit->SetVisible(true);
     FDateEdit->raise();
-  } else if (E == FTimeEdit) {
+  } else if (E == FTimeEdit.Get()) {
     // 2. A child of the grid's parent, at the cell.
     FTimeEdit->SetParent(P ? P : this);
     FTimeEdit->SetDataSource(S);
@@ -760,14 +760,14 @@ TControl *TDKRXDBGrid::EditorOfSelectedField() const {
   TField *F = SelectedField();
   if (!F)
     return nullptr;
-  auto Bound = [F](TControl *E, TField *AField) { return E && E->Visible() && E->CanFocus() && AField == F; };
-  if (Bound(FDateEdit, FDateEdit->Field()))
+  auto Bound = [F](auto *AEditor) { return AEditor && AEditor->Visible() && AEditor->CanFocus() && AEditor->Field() == F; };
+  if (Bound(FDateEdit.Get()))
     return FDateEdit;
-  if (Bound(FTimeEdit, FTimeEdit->Field()))
+  if (Bound(FTimeEdit.Get()))
     return FTimeEdit;
-  if (FCheckBox && Bound(FCheckBox, FCheckBox->Field()))
+  if (Bound(FCheckBox.Get()))
     return FCheckBox;
-  if (Bound(FComboBox, FComboBox->Field()))
+  if (Bound(FComboBox.Get()))
     return FComboBox;
   return nullptr;
 }

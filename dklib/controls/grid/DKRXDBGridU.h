@@ -445,13 +445,14 @@ private:
   std::function<void(TField *, const QString &)> FKeptSetText;
   QString FKeptValidChars;
 
-  TDkDGDateEdit *FDateEdit = nullptr;
-  TDkDGTimeEdit *FTimeEdit = nullptr;
-  TDkDGComboBox *FComboBox = nullptr;
   std::unique_ptr<TDkSummaryFooter> FFooter;
   TTimer *FBlinkTimer = nullptr;
-  // The check box belongs to the form, which may free it first.
+  // The editors placed on the grid's parent go when it goes, which may be first; the check
+  // box belongs to the form, which may free it first.
+  TComponentRef<TDkDGDateEdit> FDateEdit{this};
+  TComponentRef<TDkDGTimeEdit> FTimeEdit{this};
   TComponentRef<TDkDGCheckBox> FCheckBox{this};
+  TComponentRef<TDkDGComboBox> FComboBox{this};
   TComponentRef<TStatusBar> FStatusBar{this};
   TComponentRef<TField> FMathField{this};
   TComponentRef<TDataSet> FHookedDataSet{this};
