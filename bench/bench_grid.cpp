@@ -1,13 +1,17 @@
 // The data grid over an open dataset of 100,000 rows against a plain table view over a
 // standard item model holding the same rows as texts: the time to the first paint and
 // the time to page from the top to the bottom, both sides in one run. The counters give
-// the times in milliseconds and the grid's time as a ratio of the plain view's.
+// the times in milliseconds and the grid's time as a ratio of the plain view's. Both sides
+// paint into their windows' backing stores, shown and exposed first; a view of each kind
+// is painted once before anything is timed (fonts and style are made on first use).
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "platform/db/MemData.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QImage>
+#include <QCoreApplication>
+#include <QWindow>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -53,36 +57,75 @@ TData &Data() {
   return D;
 }
 
+// Shows the view and waits until its window can be painted (until then a repaint paints
+// nothing).
 void Prepare(QTableView &AView) {
   AView.resize(900, 600);
   AView.verticalHeader()->setDefaultSectionSize(17);
   AView.show();
+  QElapsedTimer Wait;
+  Wait.start();
+  while (!(AView.windowHandle() && AView.windowHandle()->isExposed()) && Wait.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Counts the paint events a widget receives that cover the whole of it.
+class TPaintCounter : public QObject {
+public:
+  explicit TPaintCounter(QWidget *AWidget) : FWidget(AWidget) { AWidget->installEventFilter(this); }
+  int Count = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::Paint && static_cast<QPaintEvent *>(AEvent)->rect().contains(FWidget->rect()))
+      ++Count;
+    return false;
+  }
+
+private:
+  QWidget *FWidget;
+};
+
+struct TScroll {
+  double Ms = 0;
+  int Pages = 0, Paints = 0;
+};
+
 // Milliseconds from the view's making to its first painted picture.
-template <class MakeView> double FirstPaint(MakeView AMake) {
+template <class MakeView> [[gnu::noinline]] TScroll FirstPaint(MakeView AMake) {
   QElapsedTimer T;
   T.start();
   auto View = AMake();
   Prepare(*View);
-  QImage Img(View->size(), QImage::Format_ARGB32);
-  View->render(&Img);
-  return double(T.nsecsElapsed()) / 1e6;
+  TPaintCounter Paints(View->viewport());
+  View->viewport()->repaint();
+  TScroll R;
+  R.Ms = double(T.nsecsElapsed()) / 1e6;
+  R.Pages = 1;
+  R.Paints = Paints.Count;
+  return R;
 }
 
-// Milliseconds to page from the top to the bottom, painting every page.
-double ScrollDown(QTableView &AView) {
+// Milliseconds to page from the top to the bottom, painting every page (the paint events
+// of the viewport that covered it whole are counted to show that no page was skipped).
+TScroll ScrollDown(QTableView &AView) {
   QScrollBar *S = AView.verticalScrollBar();
   AView.viewport()->repaint();
+  TPaintCounter Paints(AView.viewport());
+  TScroll R;
   QElapsedTimer T;
   T.start();
-  for (int V = 0; V <= S->maximum(); V += std::max(1, S->pageStep())) {
-    S->setValue(V);
+  auto Page = [&](int AValue) {
+    S->setValue(AValue);
     AView.viewport()->repaint();
-  }
-  S->setValue(S->maximum());
-  AView.viewport()->repaint();
-  return double(T.nsecsElapsed()) / 1e6;
+    ++R.Pages;
+  };
+  for (int V = 0; V < S->maximum(); V += std::max(1, S->pageStep()))
+    Page(V);
+  Page(S->maximum());
+  R.Ms = double(T.nsecsElapsed()) / 1e6;
+  R.Paints = Paints.Count;
+  return R;
 }
 
 std::unique_ptr<TDKRXDBGrid> MakeGrid() {
@@ -93,26 +136,51 @@ std::unique_ptr<TDKRXDBGrid> MakeGrid() {
 
 std::unique_ptr<QTableView> MakePlain() {
   auto V = std::make_unique<QTableView>();
+  // The grid's row height, set before the rows come (afterwards it resizes every row).
+  V->verticalHeader()->setDefaultSectionSize(17);
   V->setModel(&Data().Plain);
   return V;
 }
 
+// Fonts, the style and the glyph caches are made on first use: a view of each kind is
+// painted once first, so that neither side pays for them.
+void WarmUp() {
+  static bool Done = false;
+  if (Done)
+    return;
+  Done = true;
+  for (auto &View : {std::unique_ptr<QTableView>(MakeGrid()), MakePlain()}) {
+    Prepare(*View);
+    View->viewport()->repaint();
+  }
+}
+
 void BM_FirstPaint(benchmark::State &AState) {
   Data();
-  double Grid = 0, Plain = 0;
-  for (auto _ : AState) {
-    Grid = FirstPaint(MakeGrid);
-    Plain = FirstPaint(MakePlain);
-  }
-  AState.counters["grid_ms"] = Grid;
-  AState.counters["plain_ms"] = Plain;
-  AState.counters["ratio"] = Grid / Plain;
+  WarmUp();
+  // The best of three rounds of each side, taken in turns (the machine is shared).
+  TScroll Grid{1e300, 0, 0}, Plain{1e300, 0, 0};
+  for (auto _ : AState)
+    for (int Round = 0; Round < 3; ++Round) {
+      const TScroll G = FirstPaint(MakeGrid);
+      const TScroll P = FirstPaint(MakePlain);
+      if (G.Ms < Grid.Ms)
+        Grid = G;
+      if (P.Ms < Plain.Ms)
+        Plain = P;
+    }
+  AState.counters["grid_ms"] = Grid.Ms;
+  AState.counters["plain_ms"] = Plain.Ms;
+  AState.counters["ratio"] = Grid.Ms / Plain.Ms;
+  AState.counters["grid_paints"] = Grid.Paints;
+  AState.counters["plain_paints"] = Plain.Paints;
 }
 BENCHMARK(BM_FirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollTopToBottom(benchmark::State &AState) {
   Data();
-  double Grid = 0, Plain = 0;
+  WarmUp();
+  TScroll Grid, Plain;
   for (auto _ : AState) {
     auto G = MakeGrid();
     Prepare(*G);
@@ -122,9 +190,15 @@ void BM_ScrollTopToBottom(benchmark::State &AState) {
     Prepare(*P);
     Plain = ScrollDown(*P);
   }
-  AState.counters["grid_ms"] = Grid;
-  AState.counters["plain_ms"] = Plain;
-  AState.counters["ratio"] = Grid / Plain;
+  AState.counters["grid_ms"] = Grid.Ms;
+  AState.counters["plain_ms"] = Plain.Ms;
+  AState.counters["ratio"] = Grid.Ms / Plain.Ms;
+  // The two views page by their own page steps: the time a page compares them too.
+  AState.counters["page_ratio"] = (Grid.Ms / Grid.Pages) / (Plain.Ms / Plain.Pages);
+  AState.counters["grid_pages"] = Grid.Pages;
+  AState.counters["grid_paints"] = Grid.Paints;
+  AState.counters["plain_pages"] = Plain.Pages;
+  AState.counters["plain_paints"] = Plain.Paints;
 }
 BENCHMARK(BM_ScrollTopToBottom)->Iterations(1)->Unit(benchmark::kMillisecond);
 

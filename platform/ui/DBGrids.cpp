@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -221,7 +222,140 @@ void TDBGrid::SetRowsHeight(int AValue) {
   verticalHeader()->setDefaultSectionSize(AValue);
 }
 
-void TDBGrid::SetFixedCols(int AValue) { FFixedCols = std::max(0, AValue); }
+void TDBGrid::SetFixedCols(int AValue) {
+  FFixedCols = std::max(0, AValue);
+  updateGeometries();
+  ArrangeColumns();
+}
+
+std::vector<int> TDBGrid::VisibleColumns() const {
+  std::vector<int> R;
+  for (int L = 0; L < horizontalHeader()->count(); ++L)
+    if (!isColumnHidden(L))
+      R.push_back(L);
+  return R;
+}
+
+int TDBGrid::FrozenCount() const {
+  const int Visible = int(VisibleColumns().size());
+  return FFixedCols < Visible ? FFixedCols : 0;
+}
+
+int TDBGrid::FrozenWidth() const {
+  const std::vector<int> V = VisibleColumns();
+  int W = 0;
+  for (int I = 0; I < FrozenCount(); ++I)
+    W += columnWidth(V[size_t(I)]);
+  return W;
+}
+
+void TDBGrid::ArrangeColumns() {
+  if (FArranging)
+    return;
+  QHeaderView *H = horizontalHeader();
+  const QScopedValueRollback<bool> Arranging(FArranging, true), Applying(FApplying, true), Layout(FInLayout, true);
+  // 1. The order: the columns scrolled off, the fixed ones, the rest; the hidden ones stay
+  //    beside their neighbours.
+  const int Frozen = FrozenCount();
+  const int Scrolled = Frozen > 0 ? horizontalScrollBar()->value() : 0;
+  std::vector<int> Fixed, Off, Rest;
+  int Seen = 0;
+  for (int L = 0; L < H->count(); ++L) {
+    const bool Visible = !isColumnHidden(L);
+    if (Seen < Frozen)
+      Fixed.push_back(L);
+    else if (Seen < Frozen + Scrolled)
+      Off.push_back(L);
+    else
+      Rest.push_back(L);
+    Seen += Visible ? 1 : 0;
+  }
+  std::vector<int> Order = Off;
+  Order.insert(Order.end(), Fixed.begin(), Fixed.end());
+  Order.insert(Order.end(), Rest.begin(), Rest.end());
+  bool Moved = false;
+  for (int I = 0; I < int(Order.size()); ++I)
+    if (const int From = H->visualIndex(Order[size_t(I)]); From != I) {
+      H->moveSection(From, I);
+      Moved = true;
+    }
+  // 2. The fixed columns start at the view's left edge; without them the columns start
+  //    where the scroll bar says, as the table view scrolls them.
+  if (Frozen > 0) {
+    const int Offset = Off.empty() ? 0 : H->sectionPosition(Fixed.front());
+    if (H->offset() != Offset) {
+      H->setOffset(Offset);
+      Moved = true;
+    }
+  } else if (Moved) {
+    H->setOffsetToSectionPosition(horizontalScrollBar()->value());
+  }
+  if (Moved) {
+    viewport()->update();
+    updateEditorGeometries();
+  }
+}
+
+void TDBGrid::scrollContentsBy(int ADx, int ADy) {
+  // With fixed columns the grid places the columns itself.
+  if (ADx != 0 && FrozenCount() > 0) {
+    ArrangeColumns();
+    ADx = 0;
+    if (ADy == 0)
+      return;
+  }
+  QTableView::scrollContentsBy(ADx, ADy);
+}
+
+void TDBGrid::scrollTo(const QModelIndex &AIndex, ScrollHint AHint) {
+  const int Frozen = FrozenCount();
+  if (Frozen == 0 || !AIndex.isValid()) {
+    QTableView::scrollTo(AIndex, AHint);
+    return;
+  }
+  // The rows as the table view scrolls them; the columns by the grid's own order.
+  QScrollBar *HS = horizontalScrollBar();
+  {
+    const int Keep = HS->value();
+    const QSignalBlocker Block(HS);
+    QTableView::scrollTo(AIndex, AHint);
+    HS->setValue(Keep);
+  }
+  const std::vector<int> V = VisibleColumns();
+  const auto It = std::find(V.begin(), V.end(), AIndex.column());
+  const int P = int(It - V.begin()) - Frozen; // among the scrolling columns
+  if (It == V.end() || P < 0)
+    return;
+  int Left = HS->value();
+  if (P < Left)
+    Left = P;
+  else {
+    const int Room = viewport()->width() - FrozenWidth();
+    auto Used = [&](int AFrom) {
+      int W = 0;
+      for (int I = AFrom; I <= P; ++I)
+        W += columnWidth(V[size_t(Frozen + I)]);
+      return W;
+    };
+    while (Left < P && Used(Left) > Room)
+      ++Left;
+  }
+  HS->setValue(std::clamp(Left, 0, HS->maximum()));
+}
+
+QModelIndex TDBGrid::moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers AModifiers) {
+  const QModelIndex Base = QTableView::moveCursor(ACursorAction, AModifiers);
+  const QModelIndex Cur = currentIndex();
+  if (FrozenCount() == 0 || !Cur.isValid() || (ACursorAction != MoveLeft && ACursorAction != MoveHome))
+    return Base;
+  // In the columns' own order: Home to the first one, Left to the one before.
+  const std::vector<int> V = VisibleColumns();
+  const int Row = Base.isValid() ? Base.row() : Cur.row();
+  if (ACursorAction == MoveHome)
+    return FModel->index(Row, V.front());
+  const auto It = std::find(V.begin(), V.end(), Cur.column());
+  return FModel->index(Row, It == V.end() || It == V.begin() ? Cur.column() : *(It - 1));
+}
 
 void TDBGrid::SetTitleButtonAllowMove(bool AValue) {
   FTitleButtonAllowMove = AValue;
@@ -269,10 +403,7 @@ std::vector<int> TDBGrid::SelectedRows() const {
   return R;
 }
 
-int TDBGrid::LeftCol() const {
-  const int Logical = columnAt(0);
-  return (Logical < 0 ? 0 : horizontalHeader()->visualIndex(Logical)) + 1;
-}
+int TDBGrid::LeftCol() const { return FrozenCount() + horizontalScrollBar()->value() + 1; }
 
 QRect TDBGrid::FooterRect() const {
   if (FFooterHeight <= 0)
@@ -316,11 +447,6 @@ void TDBGrid::LayoutChanged() {
 
 void TDBGrid::ApplyColumns() {
   FApplying = true;
-  QHeaderView *H = horizontalHeader();
-  // The collection holds the order: the header shows it as it stands.
-  for (int I = 0; I < H->count(); ++I)
-    if (H->visualIndex(I) != I)
-      H->moveSection(H->visualIndex(I), I);
   for (int I = 0; I < Columns().Count(); ++I) {
     TColumn *C = Columns().Items(I);
     setColumnHidden(I, !C->Visible());
@@ -328,6 +454,8 @@ void TDBGrid::ApplyColumns() {
       setColumnWidth(I, C->Width());
   }
   FApplying = false;
+  // The collection holds the order: the header shows it as it stands (fixed columns aside).
+  ArrangeColumns();
   UpdateSortIndicator();
   FollowDataSet(FModel->CurrentRow());
 }
@@ -471,19 +599,35 @@ void TDBGrid::mouseDoubleClickEvent(QMouseEvent *AEvent) {
   CallGuarded(this, [&] { DblClick(); });
 }
 
-void TDBGrid::SectionMoved(int ALogical, int AOldVisual, int ANewVisual) {
+void TDBGrid::SectionMoved(int ALogical, int, int ANewVisual) {
   if (FApplying)
     return;
-  // The user dragged a title: the column moves in the collection, which the header follows.
+  // The user dragged a title: the column goes before the column it was dropped in front
+  // of (the header's order may differ from the collection's while columns are fixed); the
+  // collection then puts the header in order again. The grid's layout may already have put
+  // the header back: the drop is then replayed on the order it had.
+  QHeaderView *H = horizontalHeader();
+  std::vector<int> Order;
+  for (int V = 0; V < H->count(); ++V)
+    Order.push_back(H->logicalIndex(V));
+  if (H->visualIndex(ALogical) != ANewVisual) {
+    Order.erase(std::find(Order.begin(), Order.end(), ALogical));
+    Order.insert(Order.begin() + std::clamp(ANewVisual, 0, int(Order.size())), ALogical);
+  }
+  const int Next = ANewVisual + 1 < int(Order.size()) ? Order[size_t(ANewVisual + 1)] : -1;
   QMetaObject::invokeMethod(
-      this, [this, ALogical, ANewVisual] {
-        if (ALogical < Columns().Count())
-          Columns().Items(ALogical)->SetIndex(ANewVisual);
-        else
+      this, [this, ALogical, Next] {
+        if (ALogical >= Columns().Count() || Next >= Columns().Count()) {
           ApplyColumns();
+          return;
+        }
+        const int Target = Next < 0 ? Columns().Count() - 1 : (ALogical < Next ? Next - 1 : Next);
+        if (Target == ALogical)
+          ApplyColumns();
+        else
+          Columns().Items(ALogical)->SetIndex(Target);
       },
       Qt::QueuedConnection);
-  (void)AOldVisual;
 }
 
 void TDBGrid::SectionResized(int ALogical, int, int ANewSize) {
@@ -525,11 +669,11 @@ void TDBGrid::updateGeometries() {
     VH->setGeometry(VG.left() - W, VG.top(), W, VG.height());
     HH->setGeometry(VG.left(), VG.top() - H, VG.width(), H);
     // Scrolling goes by whole rows and whole columns: the range ends where the last ones fit.
-    auto FitFromEnd = [](QHeaderView *AHeader, int AExtent) {
+    auto FitFromEnd = [](QHeaderView *AHeader, int AExtent, const std::vector<int> &ASkip = {}) {
       int In = 0;
       for (int Pos = AHeader->count() - 1, Used = 0; Pos >= 0; --Pos) {
         const int L = AHeader->logicalIndex(Pos);
-        if (AHeader->isSectionHidden(L))
+        if (AHeader->isSectionHidden(L) || std::find(ASkip.begin(), ASkip.end(), L) != ASkip.end())
           continue;
         Used += AHeader->sectionSize(L);
         if (Used > AExtent)
@@ -545,8 +689,12 @@ void TDBGrid::updateGeometries() {
     };
     const int RowsIn = FitFromEnd(VH, VG.height());
     SetRange(verticalScrollBar(), VH->count() - VH->hiddenSectionCount(), RowsIn);
-    const int ColCount = HH->count() - HH->hiddenSectionCount();
-    const int ColsIn = FitFromEnd(HH, VG.width());
+    // The fixed columns stay: the others scroll in the room they leave.
+    const std::vector<int> Visible = VisibleColumns();
+    const int Frozen = FrozenCount();
+    const std::vector<int> Fixed(Visible.begin(), Visible.begin() + Frozen);
+    const int ColCount = int(Visible.size()) - Frozen;
+    const int ColsIn = FitFromEnd(HH, VG.width() - FrozenWidth(), Fixed);
     SetRange(horizontalScrollBar(), ColCount, ColsIn);
     if (ColsIn >= ColCount)
       HH->setOffset(0);
@@ -554,5 +702,6 @@ void TDBGrid::updateGeometries() {
       break; // the scroll bars shown or hidden changed nothing
   }
   FInLayout = false;
+  ArrangeColumns();
   QAbstractItemView::updateGeometries();
 }

@@ -25,6 +25,10 @@
 //   (scrolling) it sends the same message with wParam and lParam -1.
 // - MultiSelect (dgMultiSelect): rows are selected with Ctrl and Shift; SelectedRows()
 //   gives their view rows.
+// - FixedCols: the first FixedCols visible columns stay at the left while the other columns
+//   scroll horizontally under them, a whole column a step (the columns scrolled off stand
+//   before the fixed ones in the header, out of sight). Left and Home go through the
+//   columns in their own order, so Left from the first column in sight scrolls back.
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataSetModel.h"
 
@@ -95,7 +99,7 @@ public:
   void SetRowsHeight(int AValue);
   bool AutoSizeRows() const { return FAutoSizeRows; }
   void SetAutoSizeRows(bool AValue) { FAutoSizeRows = AValue; }
-  // Data columns kept at the left (the layout files and the footer use it).
+  // Data columns kept at the left while the others scroll.
   int FixedCols() const { return FFixedCols; }
   virtual void SetFixedCols(int AValue);
   bool TitleButtons() const { return FTitleButtons; }
@@ -116,9 +120,13 @@ public:
   bool EditorMode() const;
   // View rows of the selected rows (multi-select), in order.
   std::vector<int> SelectedRows() const;
-  // The leftmost data column scrolled into view, counting the indicator as column 0 (the
-  // first data column is 1, also without indicator).
+  // The leftmost non-fixed column in view, counting the visible columns with the indicator
+  // as column 0 (the first data column is 1, also without indicator).
   int LeftCol() const;
+  // The visible columns kept at the left (FixedCols as far as there are visible columns
+  // after them to scroll; 0 otherwise) and their width.
+  int FrozenCount() const;
+  int FrozenWidth() const;
   // The free band under the cells that the drawing-information receiver kept (empty when none).
   QRect FooterRect() const;
   // The rectangle of a data cell in the grid's coordinates.
@@ -161,10 +169,18 @@ protected:
   void currentChanged(const QModelIndex &ACurrent, const QModelIndex &APrevious) override;
   bool edit(const QModelIndex &AIndex, EditTrigger ATrigger, QEvent *AEvent) override;
   void updateGeometries() override;
+  void scrollContentsBy(int ADx, int ADy) override;
+  void scrollTo(const QModelIndex &AIndex, ScrollHint AHint = EnsureVisible) override;
+  QModelIndex moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers AModifiers) override;
 
 private:
   friend class TDBGridDelegate;
   void ApplyColumns();
+  // Puts the header's sections in the order the horizontal scroll asks for (the scrolled-off
+  // columns, the fixed ones, the rest) and the header's offset after the scrolled-off ones.
+  void ArrangeColumns();
+  // The logical indices of the visible columns in their own order.
+  std::vector<int> VisibleColumns() const;
   void FollowDataSet(int ARow);
   void ApplyOptions();
   void SectionMoved(int ALogical, int AOldVisual, int ANewVisual);
@@ -186,6 +202,7 @@ private:
   bool FSyncing = false;
   bool FApplying = false;
   bool FInLayout = false;
+  bool FArranging = false;
   int FLastCol = -1;
   int FLastLeft = -1, FLastTopRow = -1;
   bool FLinkActive = false;

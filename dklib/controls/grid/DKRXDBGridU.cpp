@@ -1,5 +1,6 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 
+#include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/grid/DkSummaryFooterU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
@@ -38,6 +39,35 @@ void SendKeyToGrid(TDKRXDBGrid *AGrid, int AKey, Qt::KeyboardModifiers AModifier
   QApplication::sendEvent(AGrid, &E);
 }
 
+// The keys an in-cell editor hands back to its grid; true when the key was taken. Up and
+// Down (AArrows) go to the grid as they are, Enter (AEnter) moves the grid on with Tab, each
+// once ACommit (when given) agreed; Tab makes the editor leave and press Enter.
+bool EditorKeyToGrid(TControl *AEditor, TDKRXDBGrid *AGrid, QKeyEvent *AEvent, bool AArrows, bool AEnter,
+                     const std::function<bool()> &ACommit = {}) {
+  switch (AEvent->key()) {
+  case Qt::Key_Up:
+  case Qt::Key_Down:
+    if (!AArrows)
+      return false;
+    if (!ACommit || ACommit())
+      SendKeyToGrid(AGrid, AEvent->key(), AEvent->modifiers());
+    return true;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    if (!AEnter)
+      return false;
+    if (!ACommit || ACommit())
+      SendKeyToGrid(AGrid, Qt::Key_Tab);
+    return true;
+  case Qt::Key_Tab:
+    PostMessage(AEditor->Handle(), CM_EXIT, 0, 0);
+    PostMessage(AEditor->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    return true;
+  default:
+    return false;
+  }
+}
+
 } // namespace
 
 // TDkDBGridSorter ------------------------------------------------------------------------
@@ -48,17 +78,14 @@ TDkDBGridSorter::TDkDBGridSorter(TDKRXDBGrid *AGrid)
 TAction *TDkDBGridSorter::FilterAction() const { return FFilterAction; }
 void TDkDBGridSorter::SetFilterAction(TAction *AValue) { FFilterAction = AValue; }
 
-void TDkDBGridSorter::SetSortCombo(TComponent *AValue) {
-  FSortCombo = dynamic_cast<IDkSortCombo *>(AValue) ? AValue : nullptr;
-}
-
-IDkSortCombo *TDkDBGridSorter::Combo() const { return dynamic_cast<IDkSortCombo *>(FSortCombo.Get()); }
+TDkLangComboBox *TDkDBGridSorter::SortCombo() const { return FSortCombo; }
+void TDkDBGridSorter::SetSortCombo(TDkLangComboBox *AValue) { FSortCombo = AValue; }
 
 TCheckBox *TDkDBGridSorter::DescCheck() const { return FDescCheck; }
 void TDkDBGridSorter::SetDescCheck(TCheckBox *AValue) { FDescCheck = AValue; }
 
 bool TDkDBGridSorter::Complete() const {
-  return FFilterAction && Combo() && FDescCheck && FGrid->DataSource() && FGrid->DataSource()->DataSet();
+  return FFilterAction && FSortCombo && FDescCheck && FGrid->DataSource() && FGrid->DataSource()->DataSet();
 }
 
 // Footer items and detail grids ----------------------------------------------------------------
@@ -182,6 +209,10 @@ void TDkDGCheckBox::nextCheckState() {
   ShowField();
 }
 
+bool TDkDGCheckBox::focusNextPrevChild(bool ANext) {
+  return FGrid ? false : TCheckBox::focusNextPrevChild(ANext);
+}
+
 void TDkDGCheckBox::keyPressEvent(QKeyEvent *AEvent) {
   TDKRXDBGrid *G = FGrid;
   switch (AEvent->key()) {
@@ -209,84 +240,94 @@ void TDkDGCheckBox::keyPressEvent(QKeyEvent *AEvent) {
   TCheckBox::keyPressEvent(AEvent);
 }
 
+// TDkDGDateEdit, TDkDGTimeEdit ---------------------------------------------------------------
+
+TDkDGDateEdit::TDkDGDateEdit(TComponent *AOwner, TDKRXDBGrid *AGrid) : TDBDateEdit(AOwner) { FGrid = AGrid; }
+
+void TDkDGDateEdit::UpdateData() {
+  // A blank or invalid date clears the field; any other keeps the field's time of day.
+  TField *F = Field();
+  if (F && Date() == 0) {
+    F->Clear();
+    return;
+  }
+  TDBDateEdit::UpdateData();
+}
+
+bool TDkDGDateEdit::focusNextPrevChild(bool ANext) {
+  return FGrid ? false : TDBDateEdit::focusNextPrevChild(ANext);
+}
+
+void TDkDGDateEdit::keyPressEvent(QKeyEvent *AEvent) {
+  // The typed date goes into the record first; a refused one keeps the editor.
+  TDKRXDBGrid *G = FGrid;
+  if (G && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+      EditorKeyToGrid(this, G, AEvent, true, !CalendarShowing(),
+                      [this] { return Guarded([this] { DataLink()->UpdateRecord(); }); }))
+    return;
+  TDBDateEdit::keyPressEvent(AEvent);
+}
+
+TDkDGTimeEdit::TDkDGTimeEdit(TComponent *AOwner, TDKRXDBGrid *AGrid) : TDkDBTimeEdit(AOwner) { FGrid = AGrid; }
+
+bool TDkDGTimeEdit::focusNextPrevChild(bool ANext) {
+  return FGrid ? false : TDkDBTimeEdit::focusNextPrevChild(ANext);
+}
+
+void TDkDGTimeEdit::keyPressEvent(QKeyEvent *AEvent) {
+  TDKRXDBGrid *G = FGrid;
+  if (G && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+      EditorKeyToGrid(this, G, AEvent, true, true))
+    return;
+  TDkDBTimeEdit::keyPressEvent(AEvent);
+}
+
 // TDkDGComboBox ---------------------------------------------------------------------------------
 
-TDkDGComboBox::TDkDGComboBox(TComponent *AOwner, TDKRXDBGrid *AGrid)
-    : TComboBox(AOwner), FLink(std::make_unique<TFieldDataLink>()) {
+TDkDGComboBox::TDkDGComboBox(TComponent *AOwner, TDKRXDBGrid *AGrid) : TDkDBComboBox(AOwner) {
   FGrid = AGrid;
-  SetStyle(csDropDownList);
-  FLink->Control = this;
-  FLink->OnDataChange = [this](TObject *) { ShowField(); };
-  FLink->OnActiveChange = [this](TObject *) { ShowField(); };
-  connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int I) { Chosen(I); });
+  // The value list stands behind the items; a value the list lacks shows in black.
+  SetEnableValues(true);
+  SetOutItemColor(QColor(0, 0, 0));
+  SetOutItemControl(true);
+  Loaded();
 }
 
-TDkDGComboBox::~TDkDGComboBox() { FLink.reset(); }
-
-TDataSource *TDkDGComboBox::DataSource() const { return FLink->DataSource(); }
-void TDkDGComboBox::SetDataSource(TDataSource *AValue) { FLink->SetDataSource(AValue); }
-QString TDkDGComboBox::DataField() const { return FLink->FieldName(); }
-void TDkDGComboBox::SetDataField(const QString &AValue) {
-  FLink->SetFieldName(AValue);
-  ShowField();
-}
-TField *TDkDGComboBox::Field() const { return FLink->Field(); }
-
-void TDkDGComboBox::ShowField() {
-  FShowing = true;
-  TField *F = Field();
-  const int I = F && !F->IsNull() ? FValues.IndexOf(F->AsString()) : -1;
-  SetItemIndex(I);
-  FShowing = false;
-}
-
-void TDkDGComboBox::Chosen(int AIndex) {
-  TField *F = Field();
-  if (FShowing || !F || AIndex < 0 || AIndex >= FValues.Count())
-    return;
-  CallGuarded(this, [&] {
-    if (FLink->Edit())
-      F->SetAsString(FValues[AIndex]);
-  });
+bool TDkDGComboBox::focusNextPrevChild(bool ANext) {
+  return FGrid ? false : TDkDBComboBox::focusNextPrevChild(ANext);
 }
 
 void TDkDGComboBox::keyPressEvent(QKeyEvent *AEvent) {
+  // Up and Down move in the list while it is open or with Alt.
   TDKRXDBGrid *G = FGrid;
-  if (G) {
-    switch (AEvent->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      if (!(AEvent->modifiers() & Qt::AltModifier) && !DroppedDown()) {
-        SendKeyToGrid(G, AEvent->key(), AEvent->modifiers());
-        return;
-      }
-      break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      SendKeyToGrid(G, Qt::Key_Tab);
-      return;
-    case Qt::Key_Tab:
-      PostMessage(Handle(), CM_EXIT, 0, 0);
-      PostMessage(Handle(), WM_KEYDOWN, VK_RETURN, 0);
-      return;
-    default:
-      break;
-    }
-  }
-  TComboBox::keyPressEvent(AEvent);
+  if (G && EditorKeyToGrid(this, G, AEvent, !(AEvent->modifiers() & Qt::AltModifier) && !DroppedDown(), true))
+    return;
+  TDkDBComboBox::keyPressEvent(AEvent);
 }
 
 // TDKRXDBGrid ----------------------------------------------------------------------------------
 
 TDKRXDBGrid::TDKRXDBGrid(TComponent *AOwner) : TDBGrid(AOwner), FSorter(std::make_unique<TDkDBGridSorter>(this)) {
   // The in-cell editors wait hidden at the left, outside the view.
+  FDateEdit = new TDkDGDateEdit(this, this);
+  FTimeEdit = new TDkDGTimeEdit(this, this);
   FCheckBox = new TDkDGCheckBox(AOwner, this);
   FComboBox = new TDkDGComboBox(this, this);
-  for (TControl *E : std::initializer_list<TControl *>{FCheckBox.Get(), FComboBox}) {
+  for (TControl *E : Editors()) {
     E->SetParent(this);
     E->SetLeft(-1000);
     E->SetVisible(false);
   }
+  // The editor follows its cell when the grid scrolls or the record moves, and hides with a
+  // cell scrolled away.
+  auto Replace = [this] {
+    const std::vector<TControl *> Shown = Editors();
+    if (std::any_of(Shown.begin(), Shown.end(), [](TControl *E) { return E->Visible(); }))
+      PlaceEditorsLater();
+  };
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, Replace);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, Replace);
+  connect(Model(), &TDataSetModel::CurrentRowChanged, this, Replace);
   SetMessageHandler(WM_OZELISLEMLER, [this](TMessage &M) { WmOzelIslemler(M); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ANow) {
     if (FMathField && (!ANow || (ANow != this && !isAncestorOf(ANow))))
@@ -381,6 +422,12 @@ void TDKRXDBGrid::DataChange(TObject *Sender, TField *Field) {
   } catch (...) {
     // A failing handler or footer never disturbs the dataset's change.
   }
+}
+
+void TDKRXDBGrid::SetFixedCols(int AValue) {
+  TDBGrid::SetFixedCols(AValue);
+  if (!ComponentState().Contains(csDesigning))
+    FUseXPThemes = AValue <= 0;
 }
 
 void TDKRXDBGrid::SetStatusBar(TStatusBar *AValue) { FStatusBar = AValue; }
@@ -508,12 +555,12 @@ void TDKRXDBGrid::TitleClick(TColumn *AColumn) {
   TField *F = AColumn ? D->FindField(AColumn->FieldName()) : nullptr;
   if (!F)
     return;
-  IDkSortCombo *Combo = FSorter->Combo();
-  const int Pos = Combo->SortFieldList().IndexOf(F->Origin);
+  TDkLangComboBox *Combo = FSorter->SortCombo();
+  const int Pos = Combo->FieldList().IndexOf(F->Origin);
   if (F->Origin.isEmpty() || Pos < 0)
     return;
   TDBGrid::TitleClick(AColumn);
-  Combo->SetSortItemIndex(Pos);
+  Combo->SetItemIndex(Pos);
   FSorter->DescCheck()->SetChecked(SortMarker() == smDown);
   if (TAction *A = FSorter->FilterAction(); A && A->OnExecute)
     A->OnExecute(A);
@@ -524,11 +571,11 @@ void TDKRXDBGrid::LinkActive(bool AValue) {
   TDBGrid::LinkActive(AValue);
   if (!AValue || !FSorter->Complete())
     return;
-  IDkSortCombo *Combo = FSorter->Combo();
-  const int I = Combo->SortItemIndex();
-  if (I < 0 || I >= Combo->SortFieldList().Count())
+  TDkLangComboBox *Combo = FSorter->SortCombo();
+  const int I = Combo->ItemIndex();
+  if (I < 0 || I >= Combo->FieldList().Count())
     return;
-  const QString Origin = Combo->SortFieldList()[I];
+  const QString Origin = Combo->FieldList()[I];
   for (TField *F : DataSet()->Fields())
     if (F->Origin == Origin) {
       SetSortedField(F->FieldName());
@@ -567,49 +614,111 @@ void TDKRXDBGrid::SetSelectedFilterCode() {
 
 // In-cell editors ----------------------------------------------------------------------------------
 
+std::vector<TControl *> TDKRXDBGrid::Editors() const {
+  std::vector<TControl *> R;
+  for (TControl *E : std::initializer_list<TControl *>{FDateEdit.Get(), FTimeEdit.Get(), FCheckBox.Get(), FComboBox.Get()})
+    if (E)
+      R.push_back(E);
+  return R;
+}
+
 void TDKRXDBGrid::HideEditors(bool AUnbind) {
-  for (TControl *E : std::initializer_list<TControl *>{FCheckBox.Get(), FComboBox}) {
-    if (!E)
-      continue;
+  for (TControl *E : Editors()) {
     E->SetVisible(false);
     E->SetLeft(-1000);
   }
-  if (AUnbind) {
-    if (FCheckBox) {
-      FCheckBox->SetDataSource(nullptr);
-      FCheckBox->SetDataField(QString());
+  if (!AUnbind)
+    return;
+  auto Unbind = [](auto *AEditor) {
+    if (AEditor) {
+      AEditor->SetDataSource(nullptr);
+      AEditor->SetDataField(QString());
     }
-    FComboBox->SetDataSource(nullptr);
-    FComboBox->SetDataField(QString());
-  }
+  };
+  Unbind(FDateEdit.Get());
+  Unbind(FTimeEdit.Get());
+  Unbind(FCheckBox.Get());
+  Unbind(FComboBox.Get());
 }
 
 void TDKRXDBGrid::DrawColumnCell(const QRect &ARect, int ADataCol, TColumn *AColumn, TGridDrawState AState) {
   TDBGrid::DrawColumnCell(ARect, ADataCol, AColumn, AState);
-  if (!(AState & gdFocused) || FPlacePending)
-    return;
+  if (AState & gdFocused)
+    PlaceEditorsLater();
+}
+
+void TDKRXDBGrid::PlaceEditorsLater() {
   // Widgets are not moved while the grid paints: the placing waits for the event loop.
+  if (FPlacePending)
+    return;
   FPlacePending = true;
   QMetaObject::invokeMethod(this, [this] { PlaceEditors(); }, Qt::QueuedConnection);
 }
 
+TControl *TDKRXDBGrid::EditorOfCell(TColumn *AColumn, TField *AField) const {
+  const TFieldType T = AField->DataType();
+  const bool Writable = !AColumn->ReadOnly();
+  // 1. Dates, and date-times unless they are edited in the date-and-time panel or with the
+  //    time editor.
+  if (Writable && (T == ftDate || ((T == ftDateTime || T == ftTimeStamp) &&
+                                   FTStampControlsList.IndexOf(AField->FieldName()) < 0 &&
+                                   AColumn->DropDownRows() != 99)))
+    return FDateEdit.Get();
+  // 2. Times, and timestamps whose column has 99 drop-down rows.
+  if (Writable && (T == ftTime || (T == ftTimeStamp && AColumn->DropDownRows() == 99)))
+    return FTimeEdit.Get();
+  // 3. The check box of BoolControlsList.
+  if (FBoolControlsList.IndexOf(AField->FieldName()) >= 0)
+    return FCheckBox.Get();
+  // 4. The drop-down list of Dk_ComboList.
+  if (FDk_ComboList.IndexOfName(AField->FieldName()) >= 0)
+    return FComboBox.Get();
+  return nullptr;
+}
+
 void TDKRXDBGrid::PlaceEditors() {
   FPlacePending = false;
-  if (ReadOnly() || !(Options() & dgEditing))
-    return;
   TColumn *C = SelectedColumn();
   TField *F = C ? C->Field() : nullptr;
   TDataSource *S = DataSource();
   const QModelIndex I = currentIndex();
-  if (!F || !S || !I.isValid())
+  TControl *E = F && S && I.isValid() && !ReadOnly() && (Options() & dgEditing) ? EditorOfCell(C, F) : nullptr;
+  // A cell out of sight (scrolled away, under the footer) has no editor.
+  const QRect R = E ? CellRect(I.row(), I.column()) : QRect();
+  if (!E || R.isEmpty() || !viewport()->geometry().contains(R.center())) {
+    HideEditors(false);
     return;
-  QRect R = CellRect(I.row(), I.column());
-  if (R.isEmpty())
-    return;
+  }
+  for (TControl *Other : Editors())
+    if (Other != E && Other->Visible())
+      Other->SetVisible(false);
   QWidget *P = parentWidget();
   const QPoint Off = P ? pos() : QPoint(0, 0);
-  if (FBoolControlsList.IndexOf(F->FieldName()) >= 0 && FCheckBox) {
-    // 3. The check box of BoolControlsList.
+  auto Colour = [C](QWidget *AWidget, QPalette::ColorRole ABack) {
+    QPalette Pal = AWidget->palette();
+    Pal.setColor(ABack, ColorToQColor(C->Color()));
+    Pal.setColor(QPalette::Text, ColorToQColor(C->Font().Color));
+    AWidget->setPalette(Pal);
+  };
+  if (E == FDateEdit.Get()) {
+    // 1. A child of the grid, over the cell.
+    FDateEdit->SetDataSource(S);
+    FDateEdit->SetDataField(F->FieldName());
+    Colour(FDateEdit, QPalette::Base);
+    FDateEdit->SetBounds(R.left(), R.top(), R.width(), R.height());
+    FDateEdit->SetVisible(true);
+    FDateEdit->raise();
+  } else if (E == FTimeEdit.Get()) {
+    // 2. A child of the grid's parent, at the cell.
+    FTimeEdit->SetParent(P ? P : this);
+    FTimeEdit->SetDataSource(S);
+    FTimeEdit->SetDataField(F->FieldName());
+    Colour(FTimeEdit, QPalette::Base);
+    FTimeEdit->SetBounds(R.left() + Off.x(), R.top() + Off.y(), R.width(), R.height());
+    FTimeEdit->SetVisible(true);
+    FTimeEdit->raise();
+  } else if (E == FCheckBox.Get()) {
+    // 3. The check box: "True"/"False" for a Boolean field, "1"/"0" for others.
     const bool Bool = F->DataType() == ftBoolean;
     FCheckBox->ValueChecked = Bool ? QStringLiteral("True") : QStringLiteral("1");
     FCheckBox->ValueUnchecked = Bool ? QStringLiteral("False") : QStringLiteral("0");
@@ -619,25 +728,20 @@ void TDKRXDBGrid::PlaceEditors() {
     FCheckBox->SetBounds(R.left() + Off.x() + 2, R.top() + Off.y() + 2, R.width(), R.height());
     FCheckBox->SetVisible(true);
     FCheckBox->raise();
-    return;
-  }
-  const int Line = FDk_ComboList.IndexOfName(F->FieldName());
-  if (Line >= 0) {
-    // 4. The drop-down list of Dk_ComboList: shown items and stored values alternate.
+  } else {
+    // 4. The drop-down list: shown items and stored values alternate.
     FComboBox->SetParent(P ? P : this);
     FComboBox->SetDataSource(S);
     if (FComboBox->DataField() != F->FieldName()) {
-      const QStringList Parts = FDk_ComboList.ValueFromIndex(Line).split(QLatin1Char('|'));
-      FComboBox->Items().Clear();
-      FComboBox->Values().Clear();
+      const QStringList Parts = FDk_ComboList.ValueFromIndex(FDk_ComboList.IndexOfName(F->FieldName())).split(QLatin1Char('|'));
+      QStringList Items, Values;
       for (int K = 0; K < Parts.size(); ++K)
-        (K % 2 == 0 ? static_cast<TStrings &>(FComboBox->Items()) : FComboBox->Values()).Add(Parts[K]);
+        (K % 2 == 0 ? Items : Values).append(Parts[K]);
+      FComboBox->Items().Assign(Items);
+      FComboBox->Values().Assign(Values);
     }
     FComboBox->SetDataField(F->FieldName());
-    QPalette Pal = FComboBox->palette();
-    Pal.setColor(QPalette::Base, ColorToQColor(C->Color()));
-    Pal.setColor(QPalette::Text, ColorToQColor(C->Font().Color));
-    FComboBox->setPalette(Pal);
+    Colour(FComboBox, QPalette::Button);
     FComboBox->SetBounds(R.left() + Off.x(), R.top() + Off.y(), R.width(), R.height());
     FComboBox->OnDropDown = [](TObject *Sender) { TDkGenelCmp::ComboDropDown(Sender); };
     FComboBox->SetStyle(csDropDownList);
@@ -652,25 +756,37 @@ void TDKRXDBGrid::ColExit() {
   TDBGrid::ColExit();
 }
 
-// The first in-cell editor bound to the selected field takes the key.
-bool TDKRXDBGrid::KeyPressToEditor(QChar AKey) {
+TControl *TDKRXDBGrid::EditorOfSelectedField() const {
   TField *F = SelectedField();
   if (!F)
+    return nullptr;
+  auto Bound = [F](auto *AEditor) { return AEditor && AEditor->Visible() && AEditor->CanFocus() && AEditor->Field() == F; };
+  if (Bound(FDateEdit.Get()))
+    return FDateEdit;
+  if (Bound(FTimeEdit.Get()))
+    return FTimeEdit;
+  if (Bound(FCheckBox.Get()))
+    return FCheckBox;
+  if (Bound(FComboBox.Get()))
+    return FComboBox;
+  return nullptr;
+}
+
+// The first in-cell editor bound to the selected field takes the key.
+bool TDKRXDBGrid::KeyPressToEditor(QChar AKey) {
+  TControl *E = EditorOfSelectedField();
+  if (!E)
     return false;
-  if (FCheckBox && FCheckBox->isVisible() && FCheckBox->Field() == F) {
+  if (E == FCheckBox.Get()) {
+    FCheckBox->setFocus();
     if (AKey == QLatin1Char(' '))
       FCheckBox->click();
-    FCheckBox->setFocus();
     return true;
   }
-  if (FComboBox->isVisible() && FComboBox->Field() == F) {
-    FComboBox->raise();
-    FComboBox->setFocus();
-    QKeyEvent E(QEvent::KeyPress, 0, Qt::NoModifier, QString(AKey));
-    QApplication::sendEvent(FComboBox, &E);
-    return true;
-  }
-  return false;
+  E->Widget()->raise();
+  E->Widget()->setFocus();
+  E->Perform(WM_CHAR, AKey.unicode(), 0);
+  return true;
 }
 
 // Arithmetic entry -----------------------------------------------------------------------------------
@@ -716,10 +832,8 @@ void TDKRXDBGrid::KeyDown(WORD &AKey, TShiftState AShift) {
   }
   // 2. F2: the cell's in-cell editor takes the focus.
   if (AKey == VK_F1 + 1 && SelectedField() && !ReadOnly()) {
-    TField *F = SelectedField();
-    if ((FCheckBox && FCheckBox->isVisible() && FCheckBox->Field() == F) ||
-        (FComboBox->isVisible() && FComboBox->Field() == F)) {
-      (FCheckBox && FCheckBox->Field() == F ? static_cast<QWidget *>(FCheckBox.Get()) : FComboBox)->setFocus();
+    if (TControl *E = EditorOfSelectedField()) {
+      E->Widget()->setFocus();
       AKey = 0;
       return;
     }

@@ -15,8 +15,11 @@
 // - sorting through Dk_Sorter (filter action, sort combo, descending check box): a title
 //   click on a field whose origin is in the combo's field list selects it in the combo,
 //   sets the check box from the sort marker and runs the filter action;
-// - in-cell editors over the focused cell: a check box for the fields of BoolControlsList,
-//   a drop-down list for the fields of Dk_ComboList ("FIELD=Shown|stored|Shown|stored");
+// - in-cell editors over the focused cell: a date editor for date fields and for date-time
+//   fields outside TStampControlsList whose column has not 99 drop-down rows, a time editor
+//   for time fields and for timestamp columns with 99 drop-down rows, a check box for the
+//   fields of BoolControlsList, a drop-down list for the fields of Dk_ComboList
+//   ("FIELD=Shown|stored|Shown|stored"); they hand Up, Down, Enter and Tab back to the grid;
 // - arithmetic entry in float cells (12*3+4 stores 40) through the general component's
 //   ExecuteMathScript, the field's own text setter and valid characters kept and restored;
 // - keys: Ctrl+End swallowed unless KeyVK_END, Ctrl+C copies a non-blank cell text,
@@ -24,8 +27,10 @@
 //   and typing hand the key to the cell's editor, Enter follows the custom Enter order;
 // - the summary footer (DkSummaryFooterU.h) in the band the grid base keeps free under the
 //   cells through the drawing-information message.
+#include "dklib/controls/DkDBEditU.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
 
 #include <QTableView>
 
@@ -52,16 +57,6 @@ enum TDKDBGridDGType { dgtDetail, dgtSubTotal, dgtHeader };
 } // namespace DKRXDBGrid
 using TDkOptions = unsigned;
 
-// What the sorter needs of the form's sort combo: one origin (TABLE.COLUMN) per item in its
-// field list, and its selection.
-class IDkSortCombo {
-public:
-  virtual ~IDkSortCombo() = default;
-  virtual const TStrings &SortFieldList() const = 0;
-  virtual int SortItemIndex() const = 0;
-  virtual void SetSortItemIndex(int AIndex) = 0;
-};
-
 // The link to the form's sort controls; complete when all three are set and the grid has
 // a data source with a dataset.
 class TDkDBGridSorter {
@@ -69,10 +64,9 @@ public:
   explicit TDkDBGridSorter(TDKRXDBGrid *AGrid);
   TAction *FilterAction() const;
   void SetFilterAction(TAction *AValue);
-  // A component that is an IDkSortCombo (others are refused: nullptr is stored).
-  TComponent *SortCombo() const { return FSortCombo; }
-  void SetSortCombo(TComponent *AValue);
-  IDkSortCombo *Combo() const;
+  // The form's sort combo: one origin (TABLE.COLUMN) per item in its FieldList.
+  TDkLangComboBox *SortCombo() const;
+  void SetSortCombo(TDkLangComboBox *AValue);
   TCheckBox *DescCheck() const;
   void SetDescCheck(TCheckBox *AValue);
   bool Complete() const;
@@ -80,7 +74,7 @@ public:
 private:
   TDKRXDBGrid *FGrid;
   TComponentRef<TAction> FFilterAction;
-  TComponentRef<TComponent> FSortCombo;
+  TComponentRef<TDkLangComboBox> FSortCombo;
   TComponentRef<TCheckBox> FDescCheck;
 };
 
@@ -172,6 +166,7 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
+  bool focusNextPrevChild(bool ANext) override;
   void nextCheckState() override;
 
 private:
@@ -183,32 +178,58 @@ private:
   bool FShowing = false;
 };
 
-// The in-cell drop-down list of the fields in Dk_ComboList: shows Items, stores the
-// matching entry of Values.
-class TDkDGComboBox : public TComboBox {
+// The in-cell date editor of date fields and of date-time fields (see the grid): Up and
+// Down write the typed date and go back to the grid with the key, Enter (the calendar
+// closed) writes it and moves the grid on with Tab; leaving it while the record is being
+// edited writes a date and clears the field for a blank or invalid one.
+class TDkDGDateEdit : public TDBDateEdit {
   Q_OBJECT
 public:
-  TDkDGComboBox(TComponent *AOwner, TDKRXDBGrid *AGrid);
-  ~TDkDGComboBox() override;
-  QString ClassName() const override { return QStringLiteral("TDkDGComboBox"); }
+  TDkDGDateEdit(TComponent *AOwner, TDKRXDBGrid *AGrid);
+  QString ClassName() const override { return QStringLiteral("TDkDGDateEdit"); }
   TDKRXDBGrid *Grid() const { return FGrid; }
-  TDataSource *DataSource() const;
-  void SetDataSource(TDataSource *AValue);
-  QString DataField() const;
-  void SetDataField(const QString &AValue);
-  TField *Field() const;
-  TStringList &Values() { return FValues; }
+
+protected:
+  void UpdateData() override;
+  void keyPressEvent(QKeyEvent *AEvent) override;
+  bool focusNextPrevChild(bool ANext) override;
+
+private:
+  TComponentRef<TDKRXDBGrid> FGrid{this};
+};
+
+// The in-cell time editor of time fields and of timestamp columns with 99 drop-down rows:
+// Up and Down go back to the grid with the key, Enter moves the grid on with Tab.
+class TDkDGTimeEdit : public TDkDBTimeEdit {
+  Q_OBJECT
+public:
+  TDkDGTimeEdit(TComponent *AOwner, TDKRXDBGrid *AGrid);
+  QString ClassName() const override { return QStringLiteral("TDkDGTimeEdit"); }
+  TDKRXDBGrid *Grid() const { return FGrid; }
 
 protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
+  bool focusNextPrevChild(bool ANext) override;
 
 private:
-  void ShowField();
-  void Chosen(int AIndex);
   TComponentRef<TDKRXDBGrid> FGrid{this};
-  std::unique_ptr<TFieldDataLink> FLink;
-  TStringList FValues;
-  bool FShowing = false;
+};
+
+// The in-cell drop-down list of the fields in Dk_ComboList: shows Items, stores the
+// matching entry of Values; a stored value the list lacks is drawn as it stands.
+class TDkDGComboBox : public TDkDBComboBox {
+  Q_OBJECT
+public:
+  TDkDGComboBox(TComponent *AOwner, TDKRXDBGrid *AGrid);
+  QString ClassName() const override { return QStringLiteral("TDkDGComboBox"); }
+  TDKRXDBGrid *Grid() const { return FGrid; }
+
+protected:
+  void keyPressEvent(QKeyEvent *AEvent) override;
+  bool focusNextPrevChild(bool ANext) override;
+
+private:
+  TComponentRef<TDKRXDBGrid> FGrid{this};
 };
 
 class TDKRXDBGrid : public TDBGrid {
@@ -244,6 +265,8 @@ public:
   void SetKeyVK_END(bool AValue) { FKeyVK_END = AValue; }
   // Themed drawing of titles and cells.
   bool UseXPThemes() const { return FUseXPThemes; }
+  // Fixed columns also switch the drawing: themed without, classic with them.
+  void SetFixedCols(int AValue) override;
   void SetUseXPThemes(bool AValue) { FUseXPThemes = AValue; }
   // Boolean fields edited with an in-cell check box.
   bool BooleanEditor() const { return FBooleanEditor; }
@@ -338,6 +361,8 @@ public:
   double GetSummaryFooterValue(const QString &AFieldName) const;
   TDkSummaryFooter *SummaryFooter() const { return FFooter.get(); }
 
+  TDkDGDateEdit *DGDateEdit() const { return FDateEdit; }
+  TDkDGTimeEdit *DGTimeEdit() const { return FTimeEdit; }
   TDkDGCheckBox *DGCheckBox() const { return FCheckBox; }
   TDkDGComboBox *DGComboBox() const { return FComboBox; }
 
@@ -367,8 +392,14 @@ private:
   void RemoveHooks();
   void DataSetBeforeClose(TDataSet *ADataSet);
   void DataChange(TObject *Sender, TField *Field);
+  std::vector<TControl *> Editors() const;
   void HideEditors(bool AUnbind);
+  void PlaceEditorsLater();
   void PlaceEditors();
+  // The editor a cell of the column gets (nullptr: the grid's own), and the shown editor
+  // bound to the selected field that can take the focus.
+  TControl *EditorOfCell(TColumn *AColumn, TField *AField) const;
+  TControl *EditorOfSelectedField() const;
   void UnhookMathField();
   bool KeyPressToEditor(QChar AKey);
   void NextCustomColumn();
@@ -414,11 +445,14 @@ private:
   std::function<void(TField *, const QString &)> FKeptSetText;
   QString FKeptValidChars;
 
-  TDkDGComboBox *FComboBox = nullptr;
   std::unique_ptr<TDkSummaryFooter> FFooter;
   TTimer *FBlinkTimer = nullptr;
-  // The check box belongs to the form, which may free it first.
+  // The editors placed on the grid's parent go when it goes, which may be first; the check
+  // box belongs to the form, which may free it first.
+  TComponentRef<TDkDGDateEdit> FDateEdit{this};
+  TComponentRef<TDkDGTimeEdit> FTimeEdit{this};
   TComponentRef<TDkDGCheckBox> FCheckBox{this};
+  TComponentRef<TDkDGComboBox> FComboBox{this};
   TComponentRef<TStatusBar> FStatusBar{this};
   TComponentRef<TField> FMathField{this};
   TComponentRef<TDataSet> FHookedDataSet{this};

@@ -230,4 +230,106 @@ TEST_F(DBGrid, TitleClicksSetAndTurnTheSortMarker) {
   EXPECT_EQ(Clicked, (QList<int>{1, 1, 0}));
 }
 
+// Ten columns C0..C9 of 80 pixels, the first two fixed.
+class DBGridFixedCols : public testing::Test {
+protected:
+  void SetUp() override {
+    for (int C = 0; C < 10; ++C)
+      T.FieldDefs().Add(QStringLiteral("C%1").arg(C), ftInteger);
+    T.CreateDataSet();
+    for (int R = 0; R < 30; ++R)
+      T.AppendRecord({R, R, R, R, R, R, R, R, R, R});
+    T.First();
+    S.SetDataSet(&T);
+    G.resize(420, 200);
+    G.SetDataSource(&S);
+    for (int C = 0; C < 10; ++C)
+      G.Columns().Items(C)->SetWidth(80);
+    G.SetFixedCols(2);
+    G.show();
+    ASSERT_TRUE(WaitFor([&] { return G.isVisible(); }));
+    G.setFocus();
+    Settle();
+  }
+  int X(int ACol) { return G.columnViewportPosition(ACol); }
+  TADMemTable T;
+  TDataSource S;
+  TDBGrid G;
+};
+
+TEST_F(DBGridFixedCols, FixedColumnsStayAtTheLeftWhileTheOthersScroll) {
+  QScrollBar *H = G.horizontalScrollBar();
+  ASSERT_GT(H->maximum(), 0);
+  EXPECT_EQ(X(0), 0);
+  EXPECT_EQ(X(2), 160);
+  // Scrolled by three: C2..C4 are out of sight, C5 follows the fixed columns.
+  H->setValue(3);
+  Settle();
+  EXPECT_EQ(X(0), 0);
+  EXPECT_EQ(X(1), 80);
+  EXPECT_EQ(X(5), 160);
+  for (int C : {2, 3, 4})
+    EXPECT_LT(X(C) + G.columnWidth(C), 1) << C;
+  EXPECT_EQ(G.LeftCol(), 6);
+  EXPECT_EQ(G.horizontalHeader()->logicalIndexAt(5), 0);
+  EXPECT_EQ(G.horizontalHeader()->logicalIndexAt(165), 5);
+  // A click on the fixed column selects it.
+  QTest::mouseClick(G.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(G.currentIndex().column(), 0);
+  // Right from the last fixed column goes to the first column in sight; Left from there
+  // scrolls back by one; Home goes to the first column without scrolling.
+  struct TStep {
+    Qt::Key Key;
+    int Column, Scroll;
+  };
+  G.SetSelectedIndex(1);
+  for (const TStep &Step : {TStep{Qt::Key_Right, 5, 3}, TStep{Qt::Key_Left, 4, 2}, TStep{Qt::Key_Left, 3, 1},
+                            TStep{Qt::Key_Home, 0, 1}, TStep{Qt::Key_End, 9, H->maximum()}}) {
+    QTest::keyClick(&G, Step.Key);
+    EXPECT_EQ(G.currentIndex().column(), Step.Column) << Step.Key;
+    EXPECT_EQ(H->value(), Step.Scroll) << Step.Key;
+    EXPECT_GE(X(G.currentIndex().column()), G.currentIndex().column() < 2 ? 0 : 160) << Step.Key;
+    EXPECT_LE(X(G.currentIndex().column()) + 80, G.viewport()->width()) << Step.Key;
+  }
+  // Scrolled to the end the last column is whole in sight.
+  EXPECT_LE(X(9) + 80, G.viewport()->width());
+  EXPECT_EQ(X(1), 80);
+  // Without fixed columns they scroll away like the others.
+  G.SetFixedCols(0);
+  Settle();
+  EXPECT_LT(X(0), 0);
+  H->setValue(0);
+  Settle();
+  EXPECT_EQ(X(0), 0);
+  EXPECT_EQ(X(2), 160);
+}
+
+TEST_F(DBGridFixedCols, ATitleDraggedAmongScrolledColumnsLandsWhereItWasDropped) {
+  QHeaderView *H = G.horizontalHeader();
+  auto Names = [&] {
+    QStringList N;
+    for (int C = 0; C < G.Columns().Count(); ++C)
+      N << G.Columns().Items(C)->FieldName();
+    return N.join(QLatin1Char(',')).toStdString();
+  };
+  // Scrolled by three, C7 dropped in front of C5 (the first column in sight) comes first.
+  G.horizontalScrollBar()->setValue(3);
+  Settle();
+  H->moveSection(H->visualIndex(7), H->visualIndex(5));
+  Settle();
+  EXPECT_EQ(Names(), std::string("C0,C1,C2,C3,C4,C7,C5,C6,C8,C9"));
+  EXPECT_EQ(X(5), 160); // C7 now
+  EXPECT_EQ(G.Columns().Items(5)->FieldName().toStdString(), "C7");
+  // Without fixed columns a drag moves the column to the place it was dropped at.
+  G.SetFixedCols(0);
+  G.horizontalScrollBar()->setValue(0);
+  Settle();
+  H->moveSection(1, 3);
+  Settle();
+  EXPECT_EQ(Names(), std::string("C0,C2,C3,C1,C4,C7,C5,C6,C8,C9"));
+  H->moveSection(4, 0);
+  Settle();
+  EXPECT_EQ(Names(), std::string("C4,C0,C2,C3,C1,C7,C5,C6,C8,C9"));
+}
+
 } // namespace

@@ -2,11 +2,13 @@
 // row colour, title-click sorting through the form's sort controls, the in-cell drop-down
 // list, arithmetic entry in float cells, the copy key and the selected-rows filter code.
 #include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/controls/DkDBEditU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/MemData.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 #include "testing/EventLoop.h"
+#include "testing/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,42 +23,49 @@ using Testing::WaitFor;
 
 namespace {
 
-// A form with a grid over BLKODU, ADI, TUTAR, DURUM (rows 1..N).
-class TGridF : public TForm {
+// A form of the class AClassName with a memory table that AFill defines and fills, its
+// data source and the grid Grid1 (not yet bound).
+class TTableGridF : public TForm {
 public:
-  QString ClassName() const override { return QStringLiteral("TF_GridOrnekF"); }
-  explicit TGridF(TComponent *AOwner, int ARows = 5) : TForm(AOwner) {
-    SetName(QStringLiteral("F_GridOrnekF"));
-    resize(520, 260);
+  TTableGridF(TComponent *AOwner, const QString &AClassName, const std::function<void(TADMemTable &)> &AFill)
+      : TForm(AOwner), FClassName(AClassName) {
+    SetName(AClassName.mid(1));
+    resize(560, 260);
     Table = new TADMemTable(this);
-    Table->FieldDefs().Add(QStringLiteral("BLKODU"), ftInteger).Origin = QStringLiteral("KART.BLKODU");
-    Table->FieldDefs().Add(QStringLiteral("ADI"), ftWideString, 40).Origin = QStringLiteral("KART.ADI");
-    Table->FieldDefs().Add(QStringLiteral("TUTAR"), ftFloat).Origin = QStringLiteral("KART.TUTAR");
-    Table->FieldDefs().Add(QStringLiteral("DURUM"), ftWideString, 1);
-    Table->CreateDataSet();
-    for (int I = 1; I <= ARows; ++I)
-      Table->AppendRecord({I, QStringLiteral("Misafir %1").arg(I), I * 10.0, QStringLiteral("1")});
+    AFill(*Table);
     Table->First();
     Source = new TDataSource(this);
     Source->SetDataSet(Table);
     Grid = new TDKRXDBGrid(this);
     Grid->SetName(QStringLiteral("Grid1"));
     Grid->SetParent(this);
-    Grid->SetBounds(0, 0, 500, 240);
   }
+  QString ClassName() const override { return FClassName; }
+  TField *Field(const char *AName) { return Table->FieldByName(QString::fromLatin1(AName)); }
   TADMemTable *Table;
   TDataSource *Source;
   TDKRXDBGrid *Grid;
+
+private:
+  QString FClassName;
 };
 
-// The sort combo of a form: one origin per item in its field list.
-class TSortCombo : public TComboBox, public IDkSortCombo {
+// A form with a grid over BLKODU, ADI, TUTAR, DURUM (rows 1..N).
+class TGridF : public TTableGridF {
 public:
-  explicit TSortCombo(TComponent *AOwner) : TComboBox(AOwner) {}
-  const TStrings &SortFieldList() const override { return FieldList; }
-  int SortItemIndex() const override { return ItemIndex(); }
-  void SetSortItemIndex(int AIndex) override { SetItemIndex(AIndex); }
-  TStringList FieldList;
+  explicit TGridF(TComponent *AOwner, int ARows = 5)
+      : TTableGridF(AOwner, QStringLiteral("TF_GridOrnekF"), [ARows](TADMemTable &T) {
+          T.FieldDefs().Add(QStringLiteral("BLKODU"), ftInteger).Origin = QStringLiteral("KART.BLKODU");
+          T.FieldDefs().Add(QStringLiteral("ADI"), ftWideString, 40).Origin = QStringLiteral("KART.ADI");
+          T.FieldDefs().Add(QStringLiteral("TUTAR"), ftFloat).Origin = QStringLiteral("KART.TUTAR");
+          T.FieldDefs().Add(QStringLiteral("DURUM"), ftWideString, 1);
+          T.CreateDataSet();
+          for (int I = 1; I <= ARows; ++I)
+            T.AppendRecord({I, QStringLiteral("Misafir %1").arg(I), I * 10.0, QStringLiteral("1")});
+        }) {
+    resize(520, 260);
+    Grid->SetBounds(0, 0, 500, 240);
+  }
 };
 
 class DKRXDBGridT : public testing::Test {
@@ -128,11 +137,11 @@ TEST_F(DKRXDBGridT, OddRecordsOnWhiteOrWindowTakeTheAlternateColour) {
 TEST_F(DKRXDBGridT, TitleClicksSortThroughTheFormsSortControls) {
   Attach();
   auto *Action = new TAction(Form.get());
-  auto *Combo = new TSortCombo(Form.get());
+  auto *Combo = new TDkLangComboBox(Form.get());
   auto *Desc = new TCheckBox(Form.get());
   for (const char *O : {"KART.ADI", "KART.BLKODU"}) {
     Combo->Items().Add(QString::fromLatin1(O));
-    Combo->FieldList.Add(QString::fromLatin1(O));
+    Combo->FieldList().Add(QString::fromLatin1(O));
   }
   Combo->SetItemIndex(-1);
   QList<bool> Runs;
@@ -197,6 +206,8 @@ TEST_F(DKRXDBGridT, AComboListShowsItsItemsAndStoresTheirValues) {
   EXPECT_GT(C->DropDownWidth(), 1);
   C->setFocus();
   QTest::keyClick(C, Qt::Key_Up, Qt::AltModifier); // stays in the combo
+  // The user picks Açık from the list.
+  C->setCurrentIndex(0);
   emit C->activated(0);
   EXPECT_EQ(Form->Table->FieldByName(QStringLiteral("DURUM"))->AsString(), QStringLiteral("1"));
   // Up without Alt goes back to the grid, which posts when it leaves the row.
@@ -293,6 +304,154 @@ TEST_F(DKRXDBGridT, SelectedRowsGiveAFilterFragmentOfTheirKeys) {
   G->clearSelection();
   Form->Table->Close();
   EXPECT_EQ(G->GetSelectedFilterCode(QStringLiteral("Kartlar")), QString());
+}
+
+// A form with a grid over GIRIS (date), SAAT (time), KAYIT (timestamp), DEGIS (date-time)
+// and NOT; each row holds 14.03.2024 08:15 in its date and time fields.
+class TDateGridF : public TTableGridF {
+public:
+  explicit TDateGridF(TComponent *AOwner)
+      : TTableGridF(AOwner, QStringLiteral("TF_TarihGridF"), [](TADMemTable &T) {
+          T.FieldDefs().Add(QStringLiteral("GIRIS"), ftDate);
+          T.FieldDefs().Add(QStringLiteral("SAAT"), ftTime);
+          T.FieldDefs().Add(QStringLiteral("KAYIT"), ftTimeStamp);
+          T.FieldDefs().Add(QStringLiteral("DEGIS"), ftDateTime);
+          T.FieldDefs().Add(QStringLiteral("NOT"), ftWideString, 20);
+          T.CreateDataSet();
+          const TDateTime At = EncodeDate(2024, 3, 14) + EncodeTime(8, 15, 0, 0);
+          for (int I = 1; I <= 3; ++I)
+            T.AppendRecord({EncodeDate(2024, 3, 14), EncodeTime(8, 15, 0, 0), At, At, QStringLiteral("Not %1").arg(I)});
+        }) {
+    Grid->SetBounds(10, 12, 540, 230);
+    Grid->SetDataSource(Source);
+    for (int C = 0; C < 5; ++C)
+      Grid->Columns().Items(C)->SetWidth(100);
+  }
+};
+
+class DKRXDBGridEditors : public testing::Test {
+protected:
+  void SetUp() override {
+    Form.reset(new TDateGridF(nullptr));
+    Form->Show();
+    ASSERT_TRUE(WaitFor([&] { return Form->isVisible(); }));
+    G = Form->Grid;
+    G->setFocus();
+  }
+  // Selects the column and lets the grid place the cell's editor.
+  void Select(int ACol) {
+    G->SetSelectedIndex(ACol);
+    G->viewport()->repaint();
+    Settle();
+  }
+  QString Shown() {
+    if (G->DGDateEdit()->isVisible())
+      return QStringLiteral("date");
+    if (G->DGTimeEdit()->isVisible())
+      return QStringLiteral("time");
+    return QStringLiteral("none");
+  }
+  std::unique_ptr<TDateGridF> Form;
+  TDKRXDBGrid *G = nullptr;
+};
+
+TEST_F(DKRXDBGridEditors, EachDateAndTimeColumnGetsItsEditor) {
+  struct TCase {
+    int Col;
+    int DropDownRows;
+    bool InStampList;
+    const char *Editor;
+  };
+  for (const TCase &C : {TCase{0, 7, false, "date"}, TCase{1, 7, false, "time"}, TCase{2, 7, false, "date"},
+                         TCase{2, 99, false, "time"}, TCase{2, 7, true, "none"}, TCase{3, 7, false, "date"},
+                         TCase{3, 99, false, "none"}, TCase{4, 7, false, "none"}}) {
+    Select(4 - C.Col); // another column first: leaving a column hides its editor
+    TColumn *Col = G->Columns().Items(C.Col);
+    Col->SetDropDownRows(C.DropDownRows);
+    G->TStampControlsList().Clear();
+    if (C.InStampList)
+      G->TStampControlsList().Add(Col->FieldName());
+    Select(C.Col);
+    EXPECT_EQ(Shown(), QString::fromLatin1(C.Editor)) << Col->FieldName().toStdString() << " " << C.DropDownRows;
+    Col->SetDropDownRows(7);
+  }
+  // A read-only column or grid gets none.
+  G->Columns().Items(0)->SetReadOnly(true);
+  Select(0);
+  EXPECT_EQ(Shown(), QStringLiteral("none"));
+  G->Columns().Items(0)->SetReadOnly(false);
+  G->SetReadOnly(true);
+  Select(1);
+  EXPECT_EQ(Shown(), QStringLiteral("none"));
+}
+
+TEST_F(DKRXDBGridEditors, TheDateEditorWritesTheTypedDateAndHandsTheKeysBackToTheGrid) {
+  Select(0);
+  TDkDGDateEdit *E = G->DGDateEdit();
+  ASSERT_TRUE(E->isVisible());
+  EXPECT_EQ(E->parentWidget(), G);
+  EXPECT_EQ(E->geometry(), G->CellRect(0, 0));
+  // A typed digit opens the editor; Down writes the date and moves the grid on a row.
+  QTest::keyClick(G, '1');
+  ASSERT_TRUE(E->hasFocus());
+  QTest::keyClicks(E, QStringLiteral("5032025"));
+  EXPECT_EQ(E->Text(), QStringLiteral("15.03.2025"));
+  QTest::keyClick(E, Qt::Key_Down);
+  EXPECT_TRUE(G->hasFocus());
+  EXPECT_EQ(Form->Table->RecNo(), 2);
+  EXPECT_EQ(Form->Table->State(), dsBrowse);
+  Form->Table->First();
+  EXPECT_EQ(Form->Field("GIRIS")->AsDateTime(), EncodeDate(2025, 3, 15));
+  // F2 hands the editor the focus; a blanked date and Enter clear the field and move on a
+  // column.
+  Select(0);
+  QTest::keyClick(G, Qt::Key_F2);
+  ASSERT_TRUE(E->hasFocus());
+  E->selectAll();
+  QTest::keyClick(E, Qt::Key_Delete);
+  QTest::keyClick(E, Qt::Key_Return);
+  EXPECT_TRUE(Form->Field("GIRIS")->IsNull());
+  EXPECT_EQ(G->SelectedIndex(), 1);
+  EXPECT_FALSE(E->isVisible());
+  // Tab in the editor does the same as Enter.
+  Select(0);
+  QTest::keyClick(G, '2');
+  QTest::keyClicks(E, QStringLiteral("0012025"));
+  QTest::keyClick(E, Qt::Key_Tab);
+  Settle();
+  EXPECT_EQ(Form->Field("GIRIS")->AsDateTime(), EncodeDate(2025, 1, 20));
+  EXPECT_EQ(G->SelectedIndex(), 1);
+}
+
+TEST_F(DKRXDBGridEditors, ATimestampColumnWith99RowsEditsItsTimeOfDay) {
+  G->Columns().Items(2)->SetDropDownRows(99);
+  Select(2);
+  TDkDGTimeEdit *E = G->DGTimeEdit();
+  ASSERT_TRUE(E->isVisible());
+  // A child of the grid's parent, over the cell.
+  EXPECT_EQ(E->parentWidget(), Form.get());
+  EXPECT_EQ(E->geometry(), G->CellRect(0, 2).translated(G->pos()));
+  EXPECT_EQ(E->Text(), QStringLiteral("08:15"));
+  QTest::keyClick(G, '2');
+  ASSERT_TRUE(E->hasFocus());
+  QTest::keyClicks(E, QStringLiteral("140"));
+  QTest::keyClick(E, Qt::Key_Return);
+  EXPECT_EQ(G->SelectedIndex(), 3);
+  EXPECT_EQ(Form->Field("KAYIT")->AsDateTime(), EncodeDate(2024, 3, 14) + EncodeTime(21, 40, 0, 0));
+  // Up goes back to the grid with the key.
+  Form->Table->Post();
+  Form->Table->Last();
+  Select(2);
+  QTest::keyClick(G, Qt::Key_F2);
+  ASSERT_TRUE(E->hasFocus());
+  QTest::keyClick(E, Qt::Key_Up);
+  EXPECT_TRUE(G->hasFocus());
+  EXPECT_EQ(Form->Table->RecNo(), 2);
+  // The editor follows the record.
+  Settle();
+  EXPECT_EQ(E->geometry(), G->CellRect(1, 2).translated(G->pos()));
+  const QString Shot = Testing::SaveScreenshot(Form->grab(), QStringLiteral("DKRXDBGridTimeEditor.png"));
+  EXPECT_FALSE(Shot.isEmpty());
 }
 
 TEST(DKRXDBGridItems, FooterItemNamesAreUniqueAndUpperCased) {

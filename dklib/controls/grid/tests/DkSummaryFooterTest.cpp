@@ -192,6 +192,32 @@ TEST_F(SummaryFooter, NoRowIsDrawnUnderTheFooterAndScrollingHidesTheColumnsLeftB
   EXPECT_EQ(G->viewport()->height(), Before + 25);
 }
 
+TEST_F(SummaryFooter, AFixedColumnKeepsItsBoxWhileTheOthersScrollUnderIt) {
+  Make({1, 2, 3});
+  TDKRXDBGrid *G = Form->Grid;
+  TDkSummaryFooter *F = G->SummaryFooter();
+  for (int I = 0; I < 4; ++I)
+    G->Columns().Items(I)->SetWidth(200);
+  G->SetFixedCols(1);
+  Settle();
+  const int Cells = G->viewport()->mapTo(G, QPoint(0, 0)).x() - F->x();
+  // ID stays; TUTAR scrolls off under it, hiding its box; ADET follows ID.
+  G->horizontalScrollBar()->setValue(1);
+  Settle();
+  ASSERT_TRUE(Box("ID")->isVisible());
+  EXPECT_EQ(Box("ID")->x(), Cells);
+  EXPECT_FALSE(Box("TUTAR")->isVisible());
+  ASSERT_TRUE(Box("ADET")->isVisible());
+  EXPECT_EQ(Box("ADET")->x(), Cells + 200);
+  EXPECT_EQ(G->LeftCol(), 3);
+  // Scrolled back, TUTAR's box is under TUTAR again.
+  G->horizontalScrollBar()->setValue(0);
+  Settle();
+  ASSERT_TRUE(Box("TUTAR")->isVisible());
+  EXPECT_EQ(Box("TUTAR")->x(), Cells + 200);
+  EXPECT_EQ(Box("ADET")->x(), Cells + 400);
+}
+
 TEST_F(SummaryFooter, RowsAreReadAgainOnlyWhenTheCountChangedOrControlsWereDisabled) {
   Make({10, 20});
   TDkFooterCalcEdit *B = Box("TUTAR");
