@@ -63,7 +63,7 @@ private:
   void SetF_LabelObject(QObject *AValue);
   QStringList ValuesList() const { return FValues->ToStringList(); }
   void SetValuesList(const QStringList &AValue) { FValues->Assign(AValue); }
-  // The Values entry of the selected item when it is not blank, else "".
+  // The Values entry of the selected item ("" without one).
   QString SelectedSQL() const;
 
   QString FFieldName;

@@ -142,6 +142,13 @@ std::unique_ptr<TDkFilterServiceCriteria> DkFiltreKriter(const QString &AField, 
 std::unique_ptr<TDkFilterServiceCriteria> DkFiltreSQLKriter(const QString &ACondition,
                                                             const QString &AField = QString());
 
+// " AND " + a ready condition; "" for a blank one.
+QString DkFiltreHazirKod(const QString &ACondition);
+
+// Registers the form translator's branch of a filter class: the lines of its string-list
+// property APropName (putting the originals back writes the property again).
+void DkFiltreRegisterTranslation(const QString &AClassName, const QString &APropName);
+
 // The three-line identification of a filter class.
 QString DkFiltreTanim(const QString &AFirstLine, const QString &ADate);
 
