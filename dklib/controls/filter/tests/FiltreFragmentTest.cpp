@@ -145,6 +145,8 @@ TEST_F(FiltreDb, FragmentsRunAfterTheBaseStatement) {
       {"integer pieces, a non-number dropped",
        [] { return Edit(QStringLiteral("F"), QStringLiteral("1, x, 3"), ftEsit, sutVTSART, DkEdit::ftInteger); },
        " AND (F=1 OR F=3)", "FT_INT", "1,3", nullptr},
+      {"integer empty", [] { return Edit(QStringLiteral("F"), QString(), ftEmpty, sutYok, DkEdit::ftInteger); },
+       " AND COALESCE(F,'') = ''", "FT_INT", "5", nullptr},
       {"integer starts with", [] { return Edit(QStringLiteral("F"), QStringLiteral("5"), ftLike1, sutYok, DkEdit::ftInteger); },
        " AND F LIKE '5%'", "FT_INT", "4", nullptr},
       {"date cut to its day", [] { return DateCode(dftBuyukEsit); },
