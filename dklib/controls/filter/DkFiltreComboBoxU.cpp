@@ -27,7 +27,7 @@ QString TDkFiltreComboBox::GetFilterCode(const QString &AFieldName, const QStrin
     return QString();
   if (FSQLCode)
     return DkFiltreHazirKod(SelectedSQL());
-  const QString Field = AFieldName.isEmpty() ? FFieldName : AFieldName;
+  const QString Field = FieldOf(AFieldName);
   return DkFiltreDegerKodu(Field, Text(), FAyirac, DkEdit::FtString, FFilterType, FUpperType,
                            DkGenel::dbtFirebird);
 }
@@ -36,7 +36,7 @@ std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreComboBox::GetFilterCodeEx(con
                                                                               const QString &AFilterGroup) {
   if (FFiltreGrubu != AFilterGroup)
     return nullptr;
-  const QString Field = AFieldName.isEmpty() ? FFieldName : AFieldName;
+  const QString Field = FieldOf(AFieldName);
   if (FSQLCode) {
     return DkFiltreSQLKriter(SelectedSQL(), Field);
   }

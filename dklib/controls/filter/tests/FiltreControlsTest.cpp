@@ -350,3 +350,34 @@ TEST(FiltreFormGoster, AShownFormGivesItsFilterControlsTheDialect) {
   Main.reset();
   Pump();
 }
+
+TEST(FiltreProperties, TheFormServicesFindThePropertiesByName) {
+  // The filter services read and write these by name (customisation, reset, saved criteria).
+  TDkFiltreEdit Edit;
+  TDkFiltreDateEdit Date;
+  TDkFiltreTimeEdit Time;
+  TDkFiltreCalcEdit Calc;
+  TDkFiltreLangEdit Lang(nullptr, false);
+  TDkFiltreMultiEdit Multi;
+  TDkFiltreRadioGroup Radio;
+  const struct {
+    QObject *Control;
+    QStringList Names;
+  } Cases[] = {
+      {&Edit, {"F_FieldName", "F_FiltreGrubu", "F_Customized", "F_FilterType", "F_Ayirac", "F_Collate", "F_SQLCode"}},
+      {&Date, {"F_FieldName", "F_FiltreGrubu", "F_Customized", "F_FilterType", "F_DkFltTimeEdit", "F_DkRaporText"}},
+      {&Time, {"F_FieldName", "F_FiltreGrubu", "F_Customized", "F_FilterType", "F_DkFltDateEdit", "F_FieldType"}},
+      {&Calc, {"F_FieldName", "F_FiltreGrubu", "F_Customized", "F_FilterType"}},
+      {&Lang, {"DK_FieldName", "DK_FilterGroup", "DK_FilterDefaultVal", "DK_Items", "DK_Values"}},
+      {&Multi, {"DK_FilterGroup", "DK_FieldsText", "DK_FieldsName", "DK_CheckedValueP"}},
+      {&Radio, {"F_FiltreGrubu", "F_DefaultIndex", "F_SQLValues", "ItemIndex", "Items"}},
+  };
+  for (const auto &C : Cases)
+    for (const QString &N : C.Names)
+      EXPECT_TRUE(IsPublishedProp(C.Control, N)) << N.toStdString();
+  SetPropValue(&Edit, QStringLiteral("F_FiltreGrubu"), QStringLiteral("X"));
+  SetPropValue(&Edit, QStringLiteral("F_FilterType"), int(ftLike2));
+  EXPECT_EQ(Edit.F_FiltreGrubu(), QStringLiteral("X"));
+  EXPECT_EQ(Edit.F_FilterType(), ftLike2);
+  EXPECT_EQ(GetPropValue(&Edit, QStringLiteral("F_Ayirac")).value<QChar>(), QLatin1Char(','));
+}
