@@ -12,7 +12,6 @@
 #include "dklib/controls/DkEditU.h"
 #include "dklib/controls/filter/DkFiltreCustomU.h"
 
-class TLabel;
 
 class TDkFiltreEdit : public TDkBtnEdit, public IDkFilterService, public TDkFiltreAlani {
   Q_OBJECT
