@@ -18,6 +18,8 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/JvAppIniStorage.h"
+#include "platform/ui/JvFormStorage.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
@@ -272,6 +274,8 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     bool HasPageControl = false;
     TActionList *ActionKS = nullptr;
     TStatusBar *StatusBar = nullptr;
+    TJvFormStorage *FormStorage = nullptr;
+    TJvAppIniFileStorage *IniStorage = nullptr;
     QList<TButton *> NavButtons[4];
     const bool IsListForm = StartsWithF(Form->Name());
     const bool Turkish = TurkceAraYuz();
@@ -315,6 +319,10 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
         // A closed dataset shows no designed text.
         if (TDataSet *D = Text->DataSource()->DataSet(); !D || !D->Active())
           Text->SetCaption(QString());
+      } else if (auto *FS = dynamic_cast<TJvFormStorage *>(C); FS && !FormStorage) {
+        FormStorage = FS;
+      } else if (auto *IS = dynamic_cast<TJvAppIniFileStorage *>(C); IS && !IniStorage) {
+        IniStorage = IS;
       } else if (auto *DBCalc = dynamic_cast<TDBCalcEdit *>(C)) {
         // A stored zero shows as zero, not as an empty edit.
         DBCalc->SetZeroEmpty(false);
@@ -323,9 +331,9 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       } else if (auto *Box = dynamic_cast<TGroupBox *>(C)) {
         Box->SetParentBackground(true);
       }
-      // The filter edits and the filter radio group, the skin provider and the placement
-      // storage take their rules in this chain, in that order among the ones above, once
-      // those controls are in the library.
+      // The filter edits and the filter radio group and the skin provider take their rules
+      // in this chain, in that order among the ones above, once those controls are in the
+      // library.
       // For every component.
       if (auto *Calc = dynamic_cast<TCalcEdit *>(C)) {
         Calc->SetDecimalPlacesAlwaysShown(true);
@@ -385,8 +393,10 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       }
       FLastFilterExtPopup = DkExtPopup;
     }
-    // 16.-17. A form gets its skin provider and its per-user placement storage here once the
-    // skin manager and the placement storage are in the library.
+    // 16. A form gets its skin provider here once the skin manager is in the library.
+    // 17. The per-user placement storage of a form whose placement storage has no file.
+    if (FormStorage && !IniStorage)
+      CreateJvStorage(Form, FormStorage);
     // 18.
     Step(ssLoaded);
     // 19. Alt down and up, so the accelerators show underlined.

@@ -13,6 +13,10 @@ TJvFormStorage::TJvFormStorage(TComponent *AOwner) : TComponent(AOwner) {
 
 TJvFormStorage::~TJvFormStorage() = default;
 
+TJvAppIniFileStorage *TJvFormStorage::AppStorage() const { return FAppStorage.Get(); }
+
+void TJvFormStorage::SetAppStorage(TJvAppIniFileStorage *AValue) { FAppStorage = AValue; }
+
 QWidget *TJvFormStorage::FormWidget() const { return dynamic_cast<QWidget *>(Owner()); }
 
 QString TJvFormStorage::Path() const {

@@ -34,8 +34,8 @@ public:
   TPlacementOptions Options() const { return FOptions; }
   void SetOptions(TPlacementOptions AValue) { FOptions = AValue; }
 
-  TJvAppIniFileStorage *AppStorage() const { return FAppStorage.Get(); }
-  void SetAppStorage(TJvAppIniFileStorage *AValue) { FAppStorage = AValue; }
+  TJvAppIniFileStorage *AppStorage() const;
+  void SetAppStorage(TJvAppIniFileStorage *AValue);
   // The path of the form's keys ("CariAramaF\"); empty: the form's name and a backslash.
   QString AppStoragePath() const { return FAppStoragePath; }
   void SetAppStoragePath(const QString &AValue) { FAppStoragePath = AValue; }

@@ -164,7 +164,10 @@ void TDkGenelCmp::FFormSiralamaComboAktar(TDataSet *Query, const QList<TDkLangCo
     if (Caption.contains(QStringLiteral("OZELALANTANIM_")) && OzelAlanQuery) {
       // Custom fields show their user-given titles.
       const QString Key = F->FieldName().section(QLatin1Char('_'), 1);
-      if (OzelAlanQuery->Active() && OzelAlanQuery->Locate(QStringLiteral("BLKODU"), Variant(Key)))
+      bool IsNumber = false;
+      const qint64 Code = Key.toLongLong(&IsNumber);
+      if (OzelAlanQuery->Active() &&
+          OzelAlanQuery->Locate(QStringLiteral("BLKODU"), IsNumber ? Variant(Code) : Variant(Key)))
         Caption = OzelAlanQuery->FieldByName(QStringLiteral("BASLIK"))->AsString();
     }
     Captions << Caption;

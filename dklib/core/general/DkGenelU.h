@@ -493,7 +493,8 @@ public:
   bool TurkceAraYuz() const;
   // Takes over the language chosen by the installer: the value LANGUAGEFILE of
   // "SelectedLang.Ini" in the program folder goes under FieldName into StoredComp
-  // (a TDkStorage or a TMemIniFile), which is saved; the INI file is deleted afterwards.
+  // (a TDkStorage, a form storage TJvFormStorage as a stored value, or a TMemIniFile),
+  // which is saved; the INI file is deleted afterwards.
   void IlkCalistirmaDilAyarla(TObject *StoredComp, const QString &FieldName);
   // Developer tool: collects the untranslated items of the form's sort combo into the
   // name=value list DosyaAdi. Runs only when the developer marker file exists.
