@@ -174,7 +174,10 @@ void TDkGenelCmp::PersonelComboYukle(const QList<TComboBox *> &Combos) {
   for (TComboBox *C : Combos) {
     if (!C)
       continue;
-    C->Items().Assign(Server_UserList.get());
+    if (Server_UserList)
+      C->Items().Assign(Server_UserList.get());
+    else
+      C->Items().Clear();
     // The library's combo boxes are the skinned ones: a blank first item.
     if (C->Items().Count() == 0)
       C->Items().Add(QStringLiteral(" "));
