@@ -9,6 +9,10 @@
 #include "dklib/controls/DkFormBaseU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/DkInputMenuU.h"
+#include "dklib/controls/filter/DkFiltreDateEditU.h"
+#include "dklib/controls/filter/DkFiltreEditU.h"
+#include "dklib/controls/filter/DkFiltreRadioGroupU.h"
+#include "dklib/controls/filter/DkFiltreTimeEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkTempDataU.h"
 #include "dklib/core/general/DkMessagesU.h"
@@ -311,10 +315,22 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
         TS->OnShow = [](TObject *Sender) { TabSheetOnShow(Sender); };
         if (TPageControl *P = TS->PageControl())
           P->OnChanging = [](TObject *Sender, bool &AllowChange) { PageControlChange(Sender, AllowChange); };
+      } else if (auto *Radio = dynamic_cast<TDkFiltreRadioGroup *>(C)) {
+        // Off and on again: the group paints over the form's background anew.
+        Radio->SetParentBackground(false);
+        Radio->SetParentBackground(true);
       } else if (auto *SB = dynamic_cast<TStatusBar *>(C); SB && !StatusBar) {
         StatusBar = SB;
       } else if (auto *Combo = dynamic_cast<TComboBox *>(C); Combo && !Combo->OnDropDown) {
         Combo->OnDropDown = [](TObject *Sender) { ComboDropDown(Sender); };
+      } else if (auto *FEdit = dynamic_cast<TDkFiltreEdit *>(C)) {
+        // The filter edits write their fragments in the connection's dialect.
+        FEdit->SetDatabaseType(DatabaseType);
+      } else if (auto *FDate = dynamic_cast<TDkFiltreDateEdit *>(C)) {
+        FDate->SetDatabaseType(DatabaseType);
+        FDate->SetF_FieldType(DBDateType);
+      } else if (auto *FTime = dynamic_cast<TDkFiltreTimeEdit *>(C)) {
+        FTime->SetDatabaseType(DatabaseType);
       } else if (auto *Text = dynamic_cast<TDBText *>(C); Text && Text->DataSource()) {
         // A closed dataset shows no designed text.
         if (TDataSet *D = Text->DataSource()->DataSet(); !D || !D->Active())
@@ -331,9 +347,8 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       } else if (auto *Box = dynamic_cast<TGroupBox *>(C)) {
         Box->SetParentBackground(true);
       }
-      // The filter edits and the filter radio group and the skin provider take their rules
-      // in this chain, in that order among the ones above, once those controls are in the
-      // library.
+      // The skin provider takes its rule in this chain, in that order among the ones above,
+      // once the skin manager is in the library.
       // For every component.
       if (auto *Calc = dynamic_cast<TCalcEdit *>(C)) {
         Calc->SetDecimalPlacesAlwaysShown(true);
