@@ -9,6 +9,10 @@
 #include "dklib/controls/DkFormBaseU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/DkInputMenuU.h"
+#include "dklib/controls/filter/DkFiltreDateEditU.h"
+#include "dklib/controls/filter/DkFiltreEditU.h"
+#include "dklib/controls/filter/DkFiltreRadioGroupU.h"
+#include "dklib/controls/filter/DkFiltreTimeEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkTempDataU.h"
 #include "dklib/core/general/DkMessagesU.h"
@@ -18,6 +22,8 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/JvAppIniStorage.h"
+#include "platform/ui/JvFormStorage.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/SkinManager.h"
 #include "platform/ui/StdCtrls.h"
@@ -273,6 +279,8 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     bool HasPageControl = false;
     TActionList *ActionKS = nullptr;
     TStatusBar *StatusBar = nullptr;
+    TJvFormStorage *FormStorage = nullptr;
+    TJvAppIniFileStorage *IniStorage = nullptr;
     TsSkinProvider *SkinProvider = nullptr;
     const bool Skinned = SkinManagerActive();
     QList<TButton *> NavButtons[4];
@@ -310,14 +318,30 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
         TS->OnShow = [](TObject *Sender) { TabSheetOnShow(Sender); };
         if (TPageControl *P = TS->PageControl())
           P->OnChanging = [](TObject *Sender, bool &AllowChange) { PageControlChange(Sender, AllowChange); };
+      } else if (auto *Radio = dynamic_cast<TDkFiltreRadioGroup *>(C)) {
+        // Off and on again: the group paints over the form's background anew.
+        Radio->SetParentBackground(false);
+        Radio->SetParentBackground(true);
       } else if (auto *SB = dynamic_cast<TStatusBar *>(C); SB && !StatusBar) {
         StatusBar = SB;
       } else if (auto *Combo = dynamic_cast<TComboBox *>(C); Combo && !Combo->OnDropDown) {
         Combo->OnDropDown = [](TObject *Sender) { ComboDropDown(Sender); };
+      } else if (auto *FEdit = dynamic_cast<TDkFiltreEdit *>(C)) {
+        // The filter edits write their fragments in the connection's dialect.
+        FEdit->SetDatabaseType(DatabaseType);
+      } else if (auto *FDate = dynamic_cast<TDkFiltreDateEdit *>(C)) {
+        FDate->SetDatabaseType(DatabaseType);
+        FDate->SetF_FieldType(DBDateType);
+      } else if (auto *FTime = dynamic_cast<TDkFiltreTimeEdit *>(C)) {
+        FTime->SetDatabaseType(DatabaseType);
       } else if (auto *Text = dynamic_cast<TDBText *>(C); Text && Text->DataSource()) {
         // A closed dataset shows no designed text.
         if (TDataSet *D = Text->DataSource()->DataSet(); !D || !D->Active())
           Text->SetCaption(QString());
+      } else if (auto *FS = dynamic_cast<TJvFormStorage *>(C); FS && !FormStorage) {
+        FormStorage = FS;
+      } else if (auto *IS = dynamic_cast<TJvAppIniFileStorage *>(C); IS && !IniStorage) {
+        IniStorage = IS;
       } else if (auto *SP = dynamic_cast<TsSkinProvider *>(C)) {
         if (!SkinProvider)
           SkinProvider = SP;
@@ -333,9 +357,6 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       } else if (auto *Box = dynamic_cast<TGroupBox *>(C)) {
         Box->SetParentBackground(true);
       }
-      // The filter edits and the filter radio group and the placement storage take their
-      // rules in this chain, in that order among the ones above, once those controls are in
-      // the library.
       // For every component.
       if (auto *Calc = dynamic_cast<TCalcEdit *>(C)) {
         Calc->SetDecimalPlacesAlwaysShown(true);
@@ -400,8 +421,9 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     // 16. The form's skin provider.
     if (!SkinProvider && !TsSkinProvider::Of(Form) && DefaultManager())
       new TsSkinProvider(Form);
-    // 17. A form gets its per-user placement storage here once the placement storage is in
-    // the library.
+    // 17. The per-user placement storage of a form whose placement storage has no file.
+    if (FormStorage && !IniStorage)
+      CreateJvStorage(Form, FormStorage);
     // 18.
     Step(ssLoaded);
     // 19. Alt down and up, so the accelerators show underlined.

@@ -82,6 +82,9 @@ public:
   QRadioButton *Buttons(int AIndex) const { return FButtons.value(AIndex); }
   QStringList ItemsList() const { return FItems.ToStringList(); }
   void SetItemsList(const QStringList &AItems);
+  // On: the parent's background shows through (the group paints none of its own).
+  bool ParentBackground() const { return !autoFillBackground(); }
+  void SetParentBackground(bool AValue) { setAutoFillBackground(!AValue); }
   TNotifyEvent OnClick;
 
 protected:

@@ -52,29 +52,19 @@ void TsSkinManager::SetActive(bool AValue) {
   Apply();
 }
 
-void TsSkinManager::SetSkinName(const QString &AValue) {
-  if (FSkinName == AValue)
+template <class T> void TsSkinManager::ChangeSkin(T &AField, const T &AValue) {
+  if (AField == AValue)
     return;
-  FSkinName = AValue;
+  AField = AValue;
   if (FActive)
     Apply();
 }
 
-void TsSkinManager::SetHueOffset(int AValue) {
-  if (FHueOffset == AValue)
-    return;
-  FHueOffset = AValue;
-  if (FActive)
-    Apply();
-}
+void TsSkinManager::SetSkinName(const QString &AValue) { ChangeSkin(FSkinName, AValue); }
 
-void TsSkinManager::SetSaturation(int AValue) {
-  if (FSaturation == AValue)
-    return;
-  FSaturation = AValue;
-  if (FActive)
-    Apply();
-}
+void TsSkinManager::SetHueOffset(int AValue) { ChangeSkin(FHueOffset, AValue); }
+
+void TsSkinManager::SetSaturation(int AValue) { ChangeSkin(FSaturation, AValue); }
 
 void TsSkinManager::SetExtendedBorders(bool AValue) {
   if (FExtendedBorders == AValue)

@@ -95,6 +95,8 @@ signals:
   void SkinChanged();
 
 private:
+  // Stores a different value and lays the skin over the application again.
+  template <class T> void ChangeSkin(T &AField, const T &AValue);
   TColor Shifted(TColor AColor) const;
   void Apply();
   bool FActive = false;

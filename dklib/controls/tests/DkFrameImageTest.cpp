@@ -49,6 +49,17 @@ struct TDesk {
     It->Margin = {AMargin, AMargin, AMargin, AMargin};
     return It;
   }
+  // The product name bottom left in large white bold letters.
+  TPictureItem *AddText(const QString &AText, int ASize, const TsShadow &AShadow) {
+    TPictureItem *T = Add(QStringLiteral("OTEL"), aiaSolAsagi, QImage(), 20);
+    T->Text = AText;
+    T->Font.Name = QStringLiteral("DejaVu Sans");
+    T->Font.Size = ASize;
+    T->Font.Style = fsBold;
+    T->Font.Color = clWhite;
+    T->Shadow = AShadow;
+    return T;
+  }
 };
 
 } // namespace
@@ -115,13 +126,7 @@ TEST(DkFrameImage, OverlapsHideFromTheLastItemToTheFirstAndTouchingCounts) {
 TEST(DkFrameImage, TextsArePlacedByTheirMeasuredSizeAndResizingRecomposes) {
   TDesk D(640, 400);
   D.Image->SetDk_Background(Gradient(64, 40));
-  TPictureItem *T = D.Add(QStringLiteral("OTEL"), aiaSolAsagi, QImage(), 20);
-  T->Text = QStringLiteral("Misafira");
-  T->Font.Name = QStringLiteral("DejaVu Sans");
-  T->Font.Size = 28;
-  T->Font.Style = fsBold;
-  T->Font.Color = clWhite;
-  T->Shadow = TsShadow{clBlack, 3, 2, 180};
+  TPictureItem *T = D.AddText(QStringLiteral("Misafira"), 28, TsShadow{clBlack, 3, 2, 180});
   QList<QSize> AfterPaint;
   D.Image->OnAfterPaint = [&](QImage &B) { AfterPaint.append(B.size()); };
   D.Form->Show();
@@ -166,13 +171,7 @@ TEST(DkFrameImage, NotLoadedShowsNothingAndTheEditorLinesNameTheItems) {
 TEST(DkFrameImage, DesktopScreenshot) {
   TDesk D(800, 500);
   D.Image->SetDk_Background(Gradient(80, 50));
-  TPictureItem *T = D.Add(QStringLiteral("OTEL"), aiaSolAsagi, QImage(), 20);
-  T->Text = QStringLiteral("Misafira Otel Yönetimi");
-  T->Font.Name = QStringLiteral("DejaVu Sans");
-  T->Font.Size = 30;
-  T->Font.Style = fsBold;
-  T->Font.Color = clWhite;
-  T->Shadow = TsShadow{clBlack, 4, 3, 200};
+  D.AddText(QStringLiteral("Misafira Otel Yönetimi"), 30, TsShadow{clBlack, 4, 3, 200});
   QImage Logo = Solid(120, 60, QColor(255, 255, 255, 0));
   {
     QPainter P(&Logo);

@@ -246,6 +246,32 @@ TEST_F(SkinTest, TheSkinCustomiseMessageOpensTheDialog) {
   EXPECT_TRUE(Shown);
 }
 
+TEST_F(SkinTest, TheFilterEndRedrawsTheFormsControlsOnlyUnderASkin) {
+  std::unique_ptr<TForm> F(CreateForm<TForm>(nullptr));
+  auto *L = new TLabel(F.get());
+  L->SetParent(F.get());
+  L->SetCaption(QStringLiteral("Kayıt sayısı: 12"));
+  F->Show();
+  Testing::Settle();
+  struct TPaints : QObject {
+    int Count = 0;
+    bool eventFilter(QObject *, QEvent *E) override {
+      Count += E->type() == QEvent::Paint;
+      return false;
+    }
+  } Paints;
+  L->installEventFilter(&Paints);
+  for (const bool Active : {false, true}) {
+    Manager->SetActive(Active);
+    Testing::Settle();
+    Paints.Count = 0;
+    Genel->FFormFiltreBitir(F.get(), nullptr);
+    Testing::Settle();
+    EXPECT_EQ(Paints.Count > 0, Active);
+  }
+  L->removeEventFilter(&Paints);
+}
+
 // --- What an active skin changes.
 
 namespace {

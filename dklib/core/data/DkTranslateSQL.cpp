@@ -437,7 +437,49 @@ void MarkerRule(QString &S, const QString &ADriverName) {
   }
 }
 
+// The texts the rules above (and the query components' own marker steps) look for, or
+// enough of them to break them: a literal holding none of them passes every rule as it
+// stands. A rule added above adds its text here.
+const char *const CRewrittenTexts[] = {
+    // markers and named fragments, on both drivers and in TDkIBQuery
+    "#00",
+    // Firebird
+    "LEFT JOIN1", "GEN_ID(", "GM_FISNOURET",
+    // MS SQL Server
+    " FROM RDB$DATABASE", "SAYIYUVARLA(", "TELEFONDUZENLE(", " FIRST", "||", "STARTING WITH",
+    "ANALIZGUNBUL(", "ANALIZGUNBULSIRA(", "MAXMINVAL(", "ENDECRYPT(", "NUMARAURET(",
+    "WITH RECURSIVE ", "POSITION(", "INSERT INTO", "EXTRACT(", "SUBSTRING(", "PTMP_",
+    "EXECUTE PROCEDURE", "STRLEN(", "CHAR_LENGTH(", "AS TIMESTAMP)", " VARCHAR(",
+    "DECLARE @GM_FISNO"};
+
 } // namespace
+
+QString SQLLiteralText(const QString &AValue) {
+  static const QString CJoin = QStringLiteral("' || '");
+  static const QList<QLatin1String> CTexts = [] {
+    QList<QLatin1String> L;
+    for (const char *T : CRewrittenTexts)
+      L << QLatin1String(T);
+    return L;
+  }();
+  QString R;
+  R.reserve(AValue.size() + 8);
+  for (qsizetype I = 0; I < AValue.size(); ++I) {
+    const QChar C = AValue[I];
+    R += C;
+    if (C == QLatin1Char('\''))
+      R += C;
+    // A text that starts here is cut after its first character; the rest is looked at again
+    // from the next one, so overlapping texts are cut as well.
+    const QStringView Rest = QStringView(AValue).mid(I);
+    for (const QLatin1String &T : CTexts)
+      if (Rest.startsWith(T)) {
+        R += CJoin;
+        break;
+      }
+  }
+  return R;
+}
 
 QString TranslateSQL(const QString &ADriverName, const QString &ASQL,
                      const TDkEngineVersionFunc &AEngineVersion) {

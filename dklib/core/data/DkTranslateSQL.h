@@ -32,3 +32,11 @@ using TDkEngineVersionFunc = std::function<QString()>;
 // digit in an INSERT statement on MS SQL Server.
 QString TranslateSQL(const QString &ADriverName, const QString &ASQL,
                      const TDkEngineVersionFunc &AEngineVersion = {});
+
+// The body of a string literal (what stands between its two quotes) for an outside value,
+// e.g. a typed text: single quotes are doubled, and every text that a rule of TranslateSQL
+// or of the query components would rewrite (a marker "#00x", "GEN_ID(", "||", " FIRST",
+// "PTMP_" ...) is split into two literals joined by "||", so that the statement's value is
+// the typed text on both drivers ("a#004" gives "a#' || '004"). The value may stand only
+// inside a literal: "'" + SQLLiteralText(V) + "'".
+QString SQLLiteralText(const QString &AValue);

@@ -2,6 +2,7 @@
 // UPDATE statement with the literals of the current dialect.
 #include "dklib/core/general/SQLHelperU.h"
 
+#include "dklib/core/data/DkTranslateSQL.h"
 #include "platform/rtl/MathUtils.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -143,7 +144,11 @@ QString TSQLHelper::ValueText(const RSQLHelper &AItem) {
       S.replace(QLatin1String("\r\n"), QLatin1String(" "));
       S.replace(QLatin1Char('\r'), QLatin1Char(' '));
       S.replace(QLatin1Char('\n'), QLatin1Char(' '));
-      return TDkGenelCmp::SQLGetStr(S, AItem.AddQuoted, Default);
+      // A quoted value passes the SQL translation as it stands (TranslateSQL leaves the
+      // literal alone); an unquoted one is an SQL expression of the caller.
+      if (!AItem.AddQuoted || Trim(S).isEmpty() || UpperCase(S) == QLatin1String("NULL"))
+        return TDkGenelCmp::SQLGetStr(S, false, Default);
+      return QLatin1Char('\'') + SQLLiteralText(S) + QLatin1Char('\'');
     }
     default: return QString();
     }

@@ -9,6 +9,8 @@
 //   gDkSQLHelper->Add(TFieldClass::TFloatField, "TUTAR", Amount, "0");   // default text
 //   QString Sql = gDkSQLHelper->GetInsertSQL("MUSTERI");
 //
+// A quoted string is written through SQLLiteralText (DkTranslateSQL.h), so that the
+// run-time SQL translation leaves the stored text as given ("A#003B'x" stays so).
 // A string item added with AddQuoted false is written as it stands, so that an SQL
 // expression such as "GEN_ID(EFATURA_LOG_GEN, 1)" can be given as a value; never pass
 // outside input that way.
