@@ -2,6 +2,7 @@
 
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/SkinManager.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -76,7 +77,7 @@ void TDKFormHeader::SetImageList(TImageList *AValue) {
 
 void TDKFormHeader::Loaded() {
   TPanel::Loaded();
-  FSkinSection = QStringLiteral("TOOLBAR");
+  SetSkinSection(QStringLiteral("TOOLBAR"));
 }
 
 void TDKFormHeader::SetImageIndex(int AValue) {
@@ -134,10 +135,11 @@ QPoint TDKFormHeader::TitlePosition() const {
 void TDKFormHeader::paintEvent(QPaintEvent *AEvent) {
   TPanel::paintEvent(AEvent);
   QPainter P(this);
-  // 255 colour bands from the start colour to the end colour.
+  const bool Skinned = SkinManagerActive();
+  // 255 colour bands from the start colour to the end colour; under a skin its face stays.
   const QRect R = rect().adjusted(1, 1, 2, -2);
   constexpr int Bands = 255;
-  for (int I = 0; I < Bands; ++I) {
+  for (int I = 0; I < Bands && !Skinned; ++I) {
     const int X0 = R.left() + R.width() * I / Bands;
     const int X1 = R.left() + R.width() * (I + 1) / Bands;
     if (X1 <= X0)
@@ -158,7 +160,12 @@ void TDKFormHeader::paintEvent(QPaintEvent *AEvent) {
     P.setBrush(Qt::NoBrush);
   }
   P.setFont(FTitleFont);
-  P.setPen(FTitleFontColor);
+  // The skin's colour of the header's section, unless the skin gives none.
+  QColor TitleColor = FTitleFontColor;
+  if (Skinned)
+    if (const TColor C = DefaultManager()->SectionFontColor(SkinSection()); C != clFuchsia)
+      TitleColor = ColorToQColor(C);
+  P.setPen(TitleColor);
   const QPoint T = TitlePosition();
   P.drawText(T.x(), T.y() + QFontMetrics(FTitleFont).ascent(), FTitle);
 }

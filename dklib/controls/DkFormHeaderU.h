@@ -12,7 +12,9 @@
 // MenuItem is set), or with ElipsCiz a small circle in EndColor when there is no image; the
 // title then starts after the image (or the circle). Freeing the image list or the menu
 // item clears the property; replacing, adding or removing images of the list repaints the
-// header. Once loaded from its form, the header's skin section is "TOOLBAR".
+// header. Once loaded from its form, the header's skin section is "TOOLBAR". Under an active
+// skin manager no gradient is drawn (the skin's face stays) and the title takes the skin's
+// font colour of the header's section, unless the skin gives clFuchsia (no colour).
 #include "platform/ui/ExtCtrls.h"
 
 #include <QColor>
@@ -31,7 +33,6 @@ class TDKFormHeader : public TPanel {
   Q_OBJECT
   Q_PROPERTY(QString Title READ Title WRITE SetTitle)
   Q_PROPERTY(QString About READ About WRITE SetAbout)
-  Q_PROPERTY(QString SkinSection READ SkinSection WRITE SetSkinSection)
 public:
   explicit TDKFormHeader(TComponent *AOwner = nullptr);
   QString ClassName() const override { return QStringLiteral("TDKFormHeader"); }
@@ -50,9 +51,6 @@ public:
   void SetTitleFontColor(const QColor &AValue);
   QString About() const { return FAbout; }
   void SetAbout(const QString &AValue) { FAbout = AValue; }
-  // The section of the skin the skin manager paints the header with.
-  QString SkinSection() const { return FSkinSection; }
-  void SetSkinSection(const QString &AValue) { FSkinSection = AValue; }
 
   TImageList *ImageList() const { return FImageList; }
   void SetImageList(TImageList *AValue);
@@ -92,7 +90,6 @@ private:
   QFont FTitleFont;
   QColor FTitleFontColor{Qt::white};
   QString FAbout = QStringLiteral("s1.02");
-  QString FSkinSection;
   QMetaObject::Connection FImageLink; // the list's changes repaint the header
   TComponentRef<TImageList> FImageList{this, [this] { update(); }};
   int FImageIndex = -1;

@@ -22,7 +22,10 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/JvAppIniStorage.h"
+#include "platform/ui/JvFormStorage.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/SkinManager.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 #include "platform/vcl/Application.h"
@@ -276,6 +279,10 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     bool HasPageControl = false;
     TActionList *ActionKS = nullptr;
     TStatusBar *StatusBar = nullptr;
+    TJvFormStorage *FormStorage = nullptr;
+    TJvAppIniFileStorage *IniStorage = nullptr;
+    TsSkinProvider *SkinProvider = nullptr;
+    const bool Skinned = SkinManagerActive();
     QList<TButton *> NavButtons[4];
     const bool IsListForm = StartsWithF(Form->Name());
     const bool Turkish = TurkceAraYuz();
@@ -331,6 +338,17 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
         // A closed dataset shows no designed text.
         if (TDataSet *D = Text->DataSource()->DataSet(); !D || !D->Active())
           Text->SetCaption(QString());
+      } else if (auto *FS = dynamic_cast<TJvFormStorage *>(C); FS && !FormStorage) {
+        FormStorage = FS;
+      } else if (auto *IS = dynamic_cast<TJvAppIniFileStorage *>(C); IS && !IniStorage) {
+        IniStorage = IS;
+      } else if (auto *SP = dynamic_cast<TsSkinProvider *>(C)) {
+        if (!SkinProvider)
+          SkinProvider = SP;
+      } else if (auto *Bar = dynamic_cast<TPanel *>(C);
+                 Bar && Bar->BorderStyle() == bsNoneBorder && Bar->BevelOuter() == bvNone &&
+                 Bar->BevelInner() == bvNone) {
+        Bar->SetSkinSection(QStringLiteral("BARTITLE"));
       } else if (auto *DBCalc = dynamic_cast<TDBCalcEdit *>(C)) {
         // A stored zero shows as zero, not as an empty edit.
         DBCalc->SetZeroEmpty(false);
@@ -339,8 +357,6 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       } else if (auto *Box = dynamic_cast<TGroupBox *>(C)) {
         Box->SetParentBackground(true);
       }
-      // The skin provider and the placement storage take their rules in this chain, in
-      // that order among the ones above, once those controls are in the library.
       // For every component.
       if (auto *Calc = dynamic_cast<TCalcEdit *>(C)) {
         Calc->SetDecimalPlacesAlwaysShown(true);
@@ -351,6 +367,8 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       // Other languages have longer captions: tool bars wider than their parent shorten them.
       if (auto *Bar = dynamic_cast<TToolBar *>(C); Bar && !Turkish)
         SetToolBarWidth(Bar);
+      if (auto *P = dynamic_cast<TPanel *>(C); P && Skinned && P->BevelOuter() == bvNone)
+        P->SetBevelOuter(bvRaised);
       if (AfterFormComponentCreateTrigger)
         AfterFormComponentCreateTrigger(Form);
     });
@@ -400,8 +418,12 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       }
       FLastFilterExtPopup = DkExtPopup;
     }
-    // 16.-17. A form gets its skin provider and its per-user placement storage here once the
-    // skin manager and the placement storage are in the library.
+    // 16. The form's skin provider.
+    if (!SkinProvider && !TsSkinProvider::Of(Form) && DefaultManager())
+      new TsSkinProvider(Form);
+    // 17. The per-user placement storage of a form whose placement storage has no file.
+    if (FormStorage && !IniStorage)
+      CreateJvStorage(Form, FormStorage);
     // 18.
     Step(ssLoaded);
     // 19. Alt down and up, so the accelerators show underlined.

@@ -7,6 +7,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/SkinManager.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 
@@ -30,11 +31,14 @@ int TDkGenelCmp::PanelFormGoster(TPanel *Panel, const QString &Title, bool OldWH
                                  bool AInvaliDate) {
   if (!Panel)
     return mrNone;
+  // 1.
+  TFormHideAnimationOff NoHideAnimation;
   const QPointer<QWidget> OldParent = Panel->Parent();
   const int OldWidth = Panel->Width();
   const int OldHeight = Panel->Height();
 
   std::unique_ptr<TForm> Form(CreateForm<TForm>(nullptr));
+  new TsSkinProvider(Form.get());
   TForm *Main = ApplicationMainForm();
   if (Main)
     Form->SetCaption(Main->Caption());
@@ -97,6 +101,7 @@ int TDkGenelCmp::PanelFormGoster(TPanel *Panel, const QString &Title, bool OldWH
   }
   Back.reset();
   Form.reset();
+  NoHideAnimation.Restore();
   if (AInvaliDate)
     ThemeControlRefresh(Panel->Owner());
   return Result;
@@ -106,6 +111,7 @@ void TDkGenelCmp::PanelPopupGoster(TPanel *Panel, TControl *PositionComp, const 
                                    bool ActivateForm) {
   if (!Panel)
     return;
+  TFormHideAnimationOff NoHideAnimation;
   // One panel popup at a time: the one still open gives its panel back first.
   if (TK_PanelPopupFormF *Old = K_PanelPopupFormF) {
     K_PanelPopupFormF = nullptr;
@@ -144,5 +150,6 @@ void TDkGenelCmp::PanelPopupGoster(TPanel *Panel, TControl *PositionComp, const 
     Popup->activateWindow();
   } else
     Popup->ShowNoActivate();
+  NoHideAnimation.Restore();
   ThemeControlRefresh(Panel->Owner());
 }

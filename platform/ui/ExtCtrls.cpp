@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
 
 // --- TPanel.
 
@@ -13,6 +14,16 @@ TPanel::TPanel(TComponent *AOwner) : QFrame(nullptr), TControl(AOwner, this) {
 
 void TPanel::SetCaption(const QString &AValue) {
   FCaption = AValue;
+  update();
+}
+
+void TPanel::SetSkinSection(const QString &AValue) {
+  if (FSkinSection == AValue)
+    return;
+  FSkinSection = AValue;
+  // The style sheet of the skin selects panels by their section.
+  style()->unpolish(this);
+  style()->polish(this);
   update();
 }
 

@@ -21,6 +21,7 @@ class TPanel : public QFrame, public TControl {
   Q_PROPERTY(int BevelOuter READ BevelOuterInt WRITE SetBevelOuterInt)
   Q_PROPERTY(int BevelInner READ BevelInnerInt WRITE SetBevelInnerInt)
   Q_PROPERTY(QColor Color READ Color WRITE SetColor)
+  Q_PROPERTY(QString SkinSection READ SkinSection WRITE SetSkinSection)
 public:
   explicit TPanel(TComponent *AOwner = nullptr);
   QString ClassName() const override { return QStringLiteral("TPanel"); }
@@ -37,6 +38,9 @@ public:
   void SetAlignment(TAlignment AValue);
   bool ParentBackground() const { return !autoFillBackground(); }
   void SetParentBackground(bool AValue) { setAutoFillBackground(!AValue); }
+  // The section of the skin the skin manager paints the panel with ("" for the default).
+  QString SkinSection() const { return FSkinSection; }
+  void SetSkinSection(const QString &AValue);
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
@@ -52,6 +56,7 @@ private:
   TBevelCut FBevelInner = bvNone;
   TBorderStyle FBorderStyle = bsNoneBorder;
   TAlignment FAlignment = taCenter;
+  QString FSkinSection;
 };
 
 // A group of radio buttons made from Items; ItemIndex is the checked one (-1: none).

@@ -6,6 +6,7 @@
 #include "dklib/core/general/FileSearchU.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/ui/JvFormStorage.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -68,6 +69,9 @@ void TDkGenelCmp::IlkCalistirmaDilAyarla(TObject *StoredComp, const QString &Fie
   if (auto *Storage = dynamic_cast<TDkStorage *>(StoredComp)) {
     Storage->SetStoredValue(FieldName, Lang);
     Storage->SaveValues();
+  } else if (auto *Form = dynamic_cast<TJvFormStorage *>(StoredComp)) {
+    Form->SetStoredValue(FieldName, Lang);
+    Form->SaveFormPlacement();
   } else if (auto *Ini = dynamic_cast<TCustomIniFile *>(StoredComp)) {
     Ini->WriteString(QString(), FieldName, Lang);
     Ini->UpdateFile();

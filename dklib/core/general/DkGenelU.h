@@ -6,6 +6,7 @@
 // display, rights and utilities.
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/rtl/Variants.h"
 #include "platform/ui/NavigatorHints.h"
 #include "platform/vcl/Component.h"
@@ -50,6 +51,8 @@ enum TMesajHookType { mhtMesajBilgi, mhtMesajBilgiExit, mhtMesajBilgiExitF, mhtM
 // over and ADialogResult is the answer.
 using TMesajHook = std::function<void(bool &AAccept, DkGenel::TMesajHookType AMesajTuru,
                                       const QString &AMesajAciklama, int &ADialogResult)>;
+// A key handler of the filter controls (the form's handler that runs the filter on Enter).
+using TKeyPressEvent = std::function<void(TObject *Sender, QChar &Key)>;
 // Called when a child form is sized.
 using TFormBoyut = std::function<void(TObject *Form, DkGenel::TDkFormGosterimTipi FormDurum, bool Maximized)>;
 
@@ -535,7 +538,8 @@ public:
   bool TurkceAraYuz() const;
   // Takes over the language chosen by the installer: the value LANGUAGEFILE of
   // "SelectedLang.Ini" in the program folder goes under FieldName into StoredComp
-  // (a TDkStorage or a TMemIniFile), which is saved; the INI file is deleted afterwards.
+  // (a TDkStorage, a form storage TJvFormStorage as a stored value, or a TMemIniFile),
+  // which is saved; the INI file is deleted afterwards.
   void IlkCalistirmaDilAyarla(TObject *StoredComp, const QString &FieldName);
   // Developer tool: collects the untranslated items of the form's sort combo into the
   // name=value list DosyaAdi. Runs only when the developer marker file exists.
@@ -1239,11 +1243,123 @@ public:
   static void SBarProgressOlst(class TDKProgress *DkPBar, class TStatusBar *StBar, int Left,
                                const QString &Statement);
 
-  // --- Combo drop-down width (dklib/controls/DkGenelComboFill.cpp).
+  // --- Combo and list fillers (dklib/controls/DkGenelComboFill.cpp). Each opens its query
+  // one-directional, reads from the first row to the end and frees the query; column 0 is
+  // the text shown, column 1 the value stored. Query errors reach the caller (the lists
+  // stay cleared).
   // The drop-down list of the combo box (Sender) is widened to its longest item + 40.
   static void ComboBoxAutoDropDownWidht(TObject *Sender);
   // The drop-down handler FormGoster gives to combo boxes without one.
   static void ComboDropDown(TObject *Sender);
+  // Every combo's items (and ValueList, when given) cleared, with AddBlank a blank " "
+  // first, then column 0 of each row (ValueList: column 1, once per combo); the dataset is
+  // closed.
+  static void ComboVeriAktarBase(TDataSet *DataSet, const QList<class TComboBox *> &Combos, bool AddBlank,
+                                 TStrings *ValueList);
+  void ComboVeriAktar(TADConnection *Connection, const QString &Sql, const QList<class TComboBox *> &Combos,
+                      bool AddBlank, TStrings *ValueList);
+  void ComboVeriAktarIB(TIBDatabase *Database, const QString &Sql, const QList<class TComboBox *> &Combos,
+                        bool AddBlank, TStrings *ValueList);
+  // The multi-choice edits' DK_Items from column 0 and DK_Values from column 1 (column 0
+  // when the query has one column).
+  void ComboVeriAktarB(TADConnection *Connection, const QString &Sql, const QList<class TDkLangEditBase *> &Edits);
+  // The same on a TADConnection or a TIBDatabase, with AddBlank an empty first entry in both.
+  void ComboVeriAktarC(TComponent *Connection, const QString &Sql, const QList<class TDkLangEditBase *> &Edits,
+                       bool AddBlank);
+  // List i from column i (a TADConnection or a TIBDatabase), with AddBlank an empty first line.
+  void StringsVeriAktar(TComponent *Connection, const QString &Sql, const QList<TStrings *> &Lists, bool AddBlank);
+  // A grid column's pick list from column 0.
+  void PickListVeriAktar(TADConnection *Connection, const QString &Sql, class TColumn *Column);
+  void PickListVeriAktarIB(TIBDatabase *Database, const QString &Sql, class TColumn *Column);
+  // The user names of Server_UserList, a blank first item and, when DBUserName is not
+  // blank, that name as the second item (nil entries skipped).
+  void PersonelComboYukle(const QList<class TComboBox *> &Combos);
+  // A chosen list kept in a text field (or its named part BlockName), each entry followed
+  // by "|", edited in the two-list dialog; stored only when the user confirms.
+  void DualListAyarla(const TStrings *SourceList, TField *DBField, const QString &BlockName, const QString &Title,
+                      const QString &SourceCaption, const QString &DestCaption);
+
+  // --- Filter collection and wait indication (dklib/controls/filter/DkGenelFiltreToplama.cpp,
+  // DkGenelFiltreBekleme.cpp).
+  // The WHERE fragment of one filter control (or the grid's selected-rows filter) for the
+  // group; "" for any other component.
+  static QString CompFiltreKodu(TComponent *AComp, const QString &AFiltreGrubu);
+  // The fragments of every filter control of the form's group, in ownership order (frames
+  // in place): each a new line of Ds's SQL when Ds is a TDkAdQuery or TDkIBQuery (the
+  // answer is then ""), without Ds the answer (each fragment followed by a line break).
+  static QString FFormSQLKodAktar(TDataSet *Ds, TComponent *Form, const QString &FiltreGrubu);
+  // Resets every enabled filter control of the group.
+  static void FFormTemizle(TComponent *Form, const QString &FiltreGrubu);
+  // Starts the wait indication: the shared wait form K_FiltreForm, else a wait panel
+  // "PanelFILTRE" on the form; the form and the visible actions are disabled. Failures are
+  // swallowed.
+  void FFormFiltreBasla(QWidget *Form, class TActionList *ActList, const QString &Mesaj);
+  // Ends it: the wait form closed or every "PanelFILTRE" freed; the form and the visible
+  // actions enabled. Failures are swallowed.
+  void FFormFiltreBitir(QWidget *Form, class TActionList *ActList);
+  // The control's published F_Customized; false when it has none.
+  static bool DkFiltreCompCustomized(TComponent *Control);
+  // Rights of the record-audit columns (KAYDEDEN, KAYIT_TARIHI, DEGISTIREN,
+  // DEGISTIRME_TARIHI) and of the database operations: the columns hidden (A: removed)
+  // without Yetki_KaydDegs; the tab sheet shown exactly with it; "CheckSHOWDELETE",
+  // "DkBtnYET1" and "DkBtnYET2" of the sheet's form shown exactly with Yetki_VT_Islem.
+  void FFormYetkiliDuzenle(class TTabSheet *TabSheet, TDKRXDBGrid *Grid);
+  void FFormYetkiliDuzenleA(class TTabSheet *TabSheet, TDKRXDBGrid *Grid);
+  // Sample values in the form's own filter controls (frames not walked).
+  static void FFormRasgeleVeriDoldur(TComponent *AForm);
+
+  // --- Sort panel and sort settings (dklib/controls/filter/DkGenelFiltreSiralama.cpp).
+  // A page "TabSIRA" ("Sıralama") with the sort frame "FR_FilterSort1" on it; PageIndex -1
+  // leaves the page at the end.
+  class TTabSheet *CreateFilterSortPage(class TPageControl *Page, int PageIndex, TKeyPressEvent KeyPress);
+  // The sortable fields of the query (origin TABLE.FIELD, no blobs) into the combos, sorted
+  // by caption, "Yok" first; combo 1 must exist.
+  void FFormSiralamaComboAktar(TDataSet *Query, const QList<class TDkLangComboBox *> &Combos);
+  // Sorts a value combo's, data-aware combo's, filter combo's or multi-choice edit's
+  // captions together with their values.
+  static void FFormSiraComboSirala(TComponent *Combo);
+  // The ORDER BY line of the form's sort controls (Prefix + "ComboSIRA1".."5", "CheckTERS1"
+  // .."5", on "FR_FilterSort1" or the form), also added to the SQL of Ds (a TDkAdQuery,
+  // TDkTempData or TDkIBQuery); "" when nothing is chosen.
+  static QString FFormSiralamaSQLAktar(TComponent *Form, TDataSet *Ds, const QString &Prefix);
+  // The user's choice in IniDizini "FilterSort.Ini" (records of 541 bytes, key Prefix +
+  // the form's class name cut to 30 characters). Form is the form or the sort frame.
+  // Read and write failures raise EInOutError.
+  void FFormSiralamaKaydet(TComponent *Form, const QList<class TDkLangComboBox *> &Combos,
+                           const QList<class TCheckBox *> &Checks, const QString &Prefix);
+  void FFormSiralamaYukle(TComponent *Form, const QList<class TDkLangComboBox *> &Combos,
+                          const QList<class TCheckBox *> &Checks, const QString &Prefix);
+
+  // --- Per-form filter settings and custom filter fields
+  // (dklib/controls/filter/DkGenelFiltreAyar.cpp).
+  // At the form's opening: the sort combos filled and restored, the custom filter fields,
+  // the customisation and the default saved criterion.
+  void FFormAyarYukle(TComponent *Form, const QStringList &TableNames, const QStringList &FilterGroups,
+                      TDataSet *Query, TKeyPressEvent KeyPress, const QString &Prefix);
+  // At its closing: the sort choice, the customisation and the custom fields saved, the
+  // custom filter boxes freed.
+  void FFormAyarKaydet(TComponent *Form, const QString &Prefix);
+  void FFormOzellestirmeKaydet(TComponent *Form, const QString &FileEkParam);
+  void FFormOzellestirmeYukle(TComponent *Form, const QString &FileEkParam);
+  // A custom filter box for one field in ParentC (nothing when the form has it already).
+  void FFormOzelFiltreCreate(const QString &GoruntuAdi, const QString &FieldName, TFieldType FieldTyp,
+                             class TScrollBox *ParentC, TKeyPressEvent KeyPress, const QString &FiltreGrubu);
+  void FFormOzelKriterKaydet(TComponent *Form);
+  void FFormOzelKriterYukle(TComponent *Form, class TDkLangComboBox *SortCombo, const QStringList &TableNames,
+                            TDataSet *Query, TKeyPressEvent KeyPress, const QStringList &FilterGroups);
+  // Frees the form's custom filter boxes (group boxes of tag 1111).
+  static void FFormFiltreFree(TComponent *Form);
+  // Gives the form's placement storage the per-user file FormAyarDizini + class name +
+  // ".ini" (storage "JvAppIniFileStorage1", path: class name without its first letter and
+  // a backslash) and restores the form's placement and stored properties.
+  void CreateJvStorage(TForm *Form, class TJvFormStorage *AJvFormStorage);
+
+  // --- Saved filter criteria (dklib/controls/filter/DkGenelFiltreKriter.cpp).
+  // Saves the form's filter values into IniFileName under SectionName (empty: a new
+  // criterion, asked for), then the customisation with the suffix "2".
+  void FFormPopupKriteriKaydet(TComponent *Form, const QString &IniFileName, const QString &SectionName);
+  // Loads them (after the form's "TemizleA" reset), with the customisation of suffix "2".
+  void FFormPopupKriteriYukle(TComponent *Form, const QString &IniFileName, const QString &SectionName);
 
   // --- Dataset helpers (DkGenelDataSet.cpp). They work on any dataset of the data layer
   // (queries, memory tables, IBX datasets); errors of the data layer pass to the caller

@@ -1,0 +1,200 @@
+#include "dklib/controls/DkFrameImageU.h"
+
+#include "dklib/core/general/DkGenelU.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace DkFrameImage;
+
+QString DkFrameImage::AlignText(TDkImageAlign AAlign) {
+  switch (AAlign) {
+  case aiaSolAsagi: return QStringLiteral("Sol Aşağı");
+  case aiaSolOrta: return QStringLiteral("Sol Orta");
+  case aiaSolYukari: return QStringLiteral("Sol Yukarı");
+  case aiaOrta: return QStringLiteral("Orta");
+  case aiaOrtaYukari: return QStringLiteral("Orta Yukarı");
+  case aiaOrtaAsagi: return QStringLiteral("Orta Aşağı");
+  case aiaSagAsagi: return QStringLiteral("Sağ Aşağı");
+  case aiaSagOrta: return QStringLiteral("Sağ Orta");
+  case aiaSagYukari: return QStringLiteral("Sağ Yukarı");
+  case aiaCustom: return QStringLiteral("Custom");
+  }
+  return QString();
+}
+
+QPoint DkFrameImage::PlaceItem(TDkImageAlign AAlign, const TMargin &AMargin, const QSize &ASize,
+                               const QSize &AArea, const QPoint &ACustom) {
+  if (AAlign == aiaCustom)
+    return ACustom;
+  // Ties to even, as the run-time's rounding.
+  auto Middle = [](int AWhole, int APart) {
+    return static_cast<int>(std::nearbyint(AWhole / 2.0 - APart / 2.0));
+  };
+  int X = 0, Y = 0;
+  switch (AAlign) {
+  case aiaSolAsagi: case aiaSolOrta: case aiaSolYukari:
+    X = AMargin.Left;
+    break;
+  case aiaSagAsagi: case aiaSagOrta: case aiaSagYukari:
+    X = AArea.width() - ASize.width() - AMargin.Right;
+    break;
+  default:
+    X = Middle(AArea.width(), ASize.width());
+  }
+  switch (AAlign) {
+  case aiaSolYukari: case aiaOrtaYukari: case aiaSagYukari:
+    Y = AMargin.Top;
+    break;
+  case aiaSolAsagi: case aiaOrtaAsagi: case aiaSagAsagi:
+    Y = AArea.height() - ASize.height() - AMargin.Bottom;
+    break;
+  default:
+    Y = Middle(AArea.height(), ASize.height());
+  }
+  return QPoint(X, Y);
+}
+
+// --- TPictureItem.
+
+QString TPictureItem::DisplayName() const {
+  QString S = Name.isEmpty() ? AlignText(Align) : QStringLiteral("%1 - (%2)").arg(AlignText(Align), Name);
+  if (!Text.isEmpty())
+    S += QStringLiteral(" ") + QStringLiteral(" - (Text)");
+  return S;
+}
+
+QString TPictureItem::SizeText() const {
+  const QSize S = Text.isEmpty() ? Picture.size() : Text3DMeasure(Text, Font, Shadow);
+  return QStringLiteral("%1x%2").arg(S.width()).arg(S.height());
+}
+
+// --- TPictureItems.
+
+TPictureItem *TPictureItems::Add() { return Insert(Count()); }
+
+TPictureItem *TPictureItems::Insert(int AIndex) {
+  auto Item = std::make_unique<TPictureItem>();
+  Item->FOwner = FOwner;
+  TPictureItem *Raw = Item.get();
+  FItems.insert(FItems.begin() + std::clamp(AIndex, 0, Count()), std::move(Item));
+  return Raw;
+}
+
+void TPictureItems::Delete(int AIndex) { FItems.erase(FItems.begin() + AIndex); }
+
+TPictureItem *TPictureItems::FindItem(const QString &AName) const {
+  for (int I = Count() - 1; I >= 0; --I)
+    if (FItems[static_cast<size_t>(I)]->Name == AName)
+      return FItems[static_cast<size_t>(I)].get();
+  return nullptr;
+}
+
+// --- TDkFrameImage.
+
+namespace {
+
+QString ItemText(const TPictureItem &AItem) {
+  return gDkGenelCmp ? gDkGenelCmp->_(AItem.Text) : AItem.Text;
+}
+
+} // namespace
+
+TDkFrameImage::TDkFrameImage(TComponent *AOwner) : TImage(AOwner) {}
+
+void TDkFrameImage::SetDk_Active(bool AValue) {
+  FActive = AValue;
+  Resize();
+}
+
+void TDkFrameImage::Loaded() {
+  TImage::Loaded();
+  if (!ComponentState().Contains(csDesigning))
+    FLoaded = true;
+  Refresh();
+}
+
+void TDkFrameImage::Resize() {
+  TImage::Resize();
+  Refresh();
+}
+
+void TDkFrameImage::Refresh() {
+  if (!FLoaded || !FActive)
+    return;
+  // 1. Texts are placed by their measured size.
+  for (int I = 0; I < FPictures.Count(); ++I) {
+    TPictureItem *It = FPictures.Items(I);
+    const QString T = ItemText(*It);
+    if (!T.trimmed().isEmpty()) {
+      It->Picture = QImage(Text3DMeasure(T, It->Font, It->Shadow), QImage::Format_ARGB32);
+      It->Picture.fill(Qt::transparent);
+    }
+  }
+  // 2.
+  RefreshImage();
+}
+
+void TDkFrameImage::RefreshImage() {
+  FShown = GetBitmap(width(), height());
+  SetPicture(QPixmap::fromImage(FShown));
+}
+
+QImage TDkFrameImage::GetBitmap(int AWidth, int AHeight) {
+  // 1. The background over the whole picture.
+  QImage B(std::max(AWidth, 1), std::max(AHeight, 1), QImage::Format_RGB32);
+  B.fill(palette().color(QPalette::Window));
+  if (!FBackground.isNull()) {
+    QPainter P(&B);
+    P.drawImage(QRect(0, 0, B.width(), B.height()), FBackground);
+  }
+  const QSize Area(AWidth, AHeight);
+  const int N = FPictures.Count();
+  // 2. Places.
+  for (int I = 0; I < N; ++I) {
+    TPictureItem *It = FPictures.Items(I);
+    const QPoint P = PlaceItem(It->Align, It->Margin, It->Picture.size(), Area, QPoint(It->Left, It->Top));
+    It->Left = P.x();
+    It->Top = P.y();
+    It->Visible = true;
+  }
+  // 3. Overlaps, from the last item to the first; touching counts.
+  auto Rect = [](const TPictureItem *It) {
+    return QRect(It->Left, It->Top, It->Picture.width(), It->Picture.height());
+  };
+  auto Touch = [](const QRect &A, const QRect &C) {
+    const int AR = A.x() + A.width(), AB = A.y() + A.height();
+    const int CR = C.x() + C.width(), CB = C.y() + C.height();
+    return A.x() <= CR && C.x() <= AR && A.y() <= CB && C.y() <= AB;
+  };
+  for (int I = N - 1; I >= 0; --I) {
+    TPictureItem *It = FPictures.Items(I);
+    for (int J = 0; J < N; ++J) {
+      const TPictureItem *Other = FPictures.Items(J);
+      if (J != I && Other->Visible && Touch(Rect(It), Rect(Other))) {
+        It->Visible = false;
+        break;
+      }
+    }
+  }
+  // 4. The visible items.
+  for (int I = 0; I < N; ++I) {
+    TPictureItem *It = FPictures.Items(I);
+    if (!It->Visible)
+      continue;
+    const QString T = ItemText(*It);
+    if (!T.trimmed().isEmpty()) {
+      Text3DDraw(T, B, Rect(It), 0, Text3D::dtLeft | Text3D::dtTop | Text3D::dtExpandTabs, clNone, true, true,
+                 Text3D::tlTop, Text3D::taLeft, 0, false, It->Shadow, It->Font);
+    } else if (!It->Picture.isNull()) {
+      QPainter P(&B);
+      P.drawImage(Rect(It), It->Picture);
+    }
+  }
+  // 5.
+  if (OnAfterPaint)
+    OnAfterPaint(B);
+  return B;
+}

@@ -1,0 +1,192 @@
+// The desktop picture: where the anchors place an item, the overlap pass from the last
+// item to the first, texts placed by their measured size, the picture kept while inactive,
+// and a screenshot of a composed desktop.
+#include "dklib/controls/DkFrameImageU.h"
+
+#include "platform/ui/Forms.h"
+#include "testing/EventLoop.h"
+#include "testing/Screenshot.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace DkFrameImage;
+
+namespace {
+
+QImage Solid(int W, int H, QColor C) {
+  QImage I(W, H, QImage::Format_ARGB32);
+  I.fill(C);
+  return I;
+}
+
+QImage Gradient(int W, int H) {
+  QImage I(W, H, QImage::Format_RGB32);
+  QPainter P(&I);
+  QLinearGradient G(0, 0, W, H);
+  G.setColorAt(0, QColor(0x1B, 0x3A, 0x5C));
+  G.setColorAt(1, QColor(0x6F, 0x9C, 0xC8));
+  P.fillRect(I.rect(), G);
+  return I;
+}
+
+struct TDesk {
+  std::unique_ptr<TForm> Form{CreateForm<TForm>(nullptr)};
+  TDkFrameImage *Image = new TDkFrameImage(Form.get());
+  TDesk(int W = 800, int H = 600) {
+    Image->SetParent(Form.get());
+    Image->SetBounds(0, 0, W, H);
+    Form->resize(W, H);
+  }
+  TPictureItem *Add(const QString &AName, TDkImageAlign AAlign, const QImage &APicture, int AMargin = 0) {
+    TPictureItem *It = Image->Dk_Pictures().Add();
+    It->Name = AName;
+    It->Align = AAlign;
+    It->Picture = APicture;
+    It->Margin = {AMargin, AMargin, AMargin, AMargin};
+    return It;
+  }
+  // The product name bottom left in large white bold letters.
+  TPictureItem *AddText(const QString &AText, int ASize, const TsShadow &AShadow) {
+    TPictureItem *T = Add(QStringLiteral("OTEL"), aiaSolAsagi, QImage(), 20);
+    T->Text = AText;
+    T->Font.Name = QStringLiteral("DejaVu Sans");
+    T->Font.Size = ASize;
+    T->Font.Style = fsBold;
+    T->Font.Color = clWhite;
+    T->Shadow = AShadow;
+    return T;
+  }
+};
+
+} // namespace
+
+TEST(DkFrameImagePlace, AnchorsMarginsAndRoundingToEven) {
+  struct {
+    TDkImageAlign Align;
+    QSize Item, Area;
+    int Margin;
+    QPoint Expected;
+  } Cases[] = {
+      {aiaSolAsagi, {300, 80}, {800, 600}, 20, {20, 500}},
+      {aiaSolYukari, {300, 80}, {800, 600}, 20, {20, 20}},
+      {aiaSagAsagi, {100, 40}, {800, 600}, 5, {695, 555}},
+      {aiaSagOrta, {100, 40}, {800, 600}, 5, {695, 280}},
+      {aiaOrtaYukari, {101, 10}, {200, 100}, 0, {50, 0}},  // 49.5 rounds to 50
+      {aiaOrtaAsagi, {103, 10}, {200, 100}, 0, {48, 90}},  // 48.5 rounds to 48
+      {aiaOrta, {100, 21}, {200, 100}, 7, {50, 40}},       // 39.5 rounds to 40
+      {aiaSolOrta, {10, 23}, {200, 100}, 3, {3, 38}},      // 38.5 rounds to 38
+      {aiaCustom, {10, 10}, {200, 100}, 3, {17, 42}},
+  };
+  for (const auto &C : Cases)
+    EXPECT_EQ(PlaceItem(C.Align, {C.Margin, C.Margin, C.Margin, C.Margin}, C.Item, C.Area, QPoint(17, 42)),
+              C.Expected)
+        << AlignText(C.Align).toStdString();
+}
+
+TEST(DkFrameImage, ItemsAreDrawnWhereTheyArePlaced) {
+  TDesk D;
+  D.Image->SetDk_Background(Solid(10, 10, Qt::darkBlue));
+  TPictureItem *Otel = D.Add(QStringLiteral("OTEL"), aiaSolAsagi, Solid(300, 80, Qt::red), 20);
+  const QImage B = D.Image->GetBitmap(800, 600);
+  EXPECT_EQ(QPoint(Otel->Left, Otel->Top), QPoint(20, 500));
+  EXPECT_TRUE(Otel->Visible);
+  EXPECT_EQ(B.pixel(20, 500), QColor(Qt::red).rgb());
+  EXPECT_EQ(B.pixel(319, 579), QColor(Qt::red).rgb());
+  EXPECT_EQ(B.pixel(19, 500), QColor(Qt::darkBlue).rgb());
+  EXPECT_EQ(B.pixel(320, 580), QColor(Qt::darkBlue).rgb());
+}
+
+TEST(DkFrameImage, OverlapsHideFromTheLastItemToTheFirstAndTouchingCounts) {
+  TDesk D;
+  TPictureItem *Logo1 = D.Add(QStringLiteral("LOGO"), aiaSagAsagi, Solid(50, 50, Qt::green), 5);
+  TPictureItem *Logo2 = D.Add(QStringLiteral("LOGO"), aiaSagAsagi, Solid(50, 50, Qt::yellow), 5);
+  // Custom items: B touches A's right edge, C leaves a gap of one pixel.
+  TPictureItem *A = D.Add(QStringLiteral("A"), aiaCustom, Solid(10, 10, Qt::cyan));
+  TPictureItem *B = D.Add(QStringLiteral("B"), aiaCustom, Solid(10, 10, Qt::magenta));
+  TPictureItem *C = D.Add(QStringLiteral("C"), aiaCustom, Solid(10, 10, Qt::blue));
+  A->Left = 100, A->Top = 100;
+  B->Left = 110, B->Top = 100;
+  C->Left = 121, C->Top = 100;
+  const QImage Bmp = D.Image->GetBitmap(800, 600);
+  EXPECT_TRUE(Logo1->Visible);
+  EXPECT_FALSE(Logo2->Visible);
+  EXPECT_EQ(Bmp.pixel(770, 570), QColor(Qt::green).rgb());
+  // B is checked before A (from the last) and touches it; C touches only the hidden B.
+  EXPECT_TRUE(A->Visible);
+  EXPECT_FALSE(B->Visible);
+  EXPECT_TRUE(C->Visible);
+  EXPECT_EQ(D.Image->Dk_Pictures().FindItem(QStringLiteral("LOGO")), Logo2);
+  EXPECT_EQ(D.Image->Dk_Pictures().FindItem(QStringLiteral("YOK")), nullptr);
+}
+
+TEST(DkFrameImage, TextsArePlacedByTheirMeasuredSizeAndResizingRecomposes) {
+  TDesk D(640, 400);
+  D.Image->SetDk_Background(Gradient(64, 40));
+  TPictureItem *T = D.AddText(QStringLiteral("Misafira"), 28, TsShadow{clBlack, 3, 2, 180});
+  QList<QSize> AfterPaint;
+  D.Image->OnAfterPaint = [&](QImage &B) { AfterPaint.append(B.size()); };
+  D.Form->Show();
+  Testing::Settle();
+  D.Image->BeginLoading();
+  D.Image->EndLoading();
+  const QSize Measured = Text3DMeasure(T->Text, T->Font, T->Shadow);
+  EXPECT_EQ(T->Picture.size(), Measured);
+  EXPECT_EQ(QPoint(T->Left, T->Top), QPoint(20, 400 - Measured.height() - 20));
+  EXPECT_EQ(D.Image->Shown().size(), QSize(640, 400));
+  // White letters in the item's rectangle.
+  int Bright = 0;
+  const QImage S = D.Image->Shown();
+  for (int Y = T->Top; Y < T->Top + Measured.height(); ++Y)
+    for (int X = T->Left; X < T->Left + Measured.width(); ++X)
+      Bright += qGray(S.pixel(X, Y)) > 240;
+  EXPECT_GT(Bright, 50);
+  D.Image->SetBounds(0, 0, 500, 300);
+  EXPECT_EQ(D.Image->Shown().size(), QSize(500, 300));
+  EXPECT_EQ(T->Top, 300 - Measured.height() - 20);
+  EXPECT_EQ(AfterPaint.last(), QSize(500, 300));
+  // Inactive: resizing keeps the last picture; made active again it recomposes.
+  D.Image->SetDk_Active(false);
+  D.Image->SetBounds(0, 0, 400, 250);
+  EXPECT_EQ(D.Image->Shown().size(), QSize(500, 300));
+  D.Image->SetDk_Active(true);
+  EXPECT_EQ(D.Image->Shown().size(), QSize(400, 250));
+}
+
+TEST(DkFrameImage, NotLoadedShowsNothingAndTheEditorLinesNameTheItems) {
+  TDesk D;
+  TPictureItem *Logo = D.Add(QStringLiteral("LOGO"), aiaSagAsagi, Solid(64, 32, Qt::green), 5);
+  D.Image->SetBounds(0, 0, 300, 200);
+  EXPECT_TRUE(D.Image->Shown().isNull());
+  EXPECT_EQ(Logo->DisplayName(), QStringLiteral("Sağ Aşağı - (LOGO)"));
+  EXPECT_EQ(Logo->SizeText(), QStringLiteral("64x32"));
+  TPictureItem *Anon = D.Add(QString(), aiaOrta, QImage());
+  Anon->Text = QStringLiteral("x");
+  EXPECT_EQ(Anon->DisplayName(), QStringLiteral("Orta  - (Text)"));
+}
+
+TEST(DkFrameImage, DesktopScreenshot) {
+  TDesk D(800, 500);
+  D.Image->SetDk_Background(Gradient(80, 50));
+  D.AddText(QStringLiteral("Misafira Otel Yönetimi"), 30, TsShadow{clBlack, 4, 3, 200});
+  QImage Logo = Solid(120, 60, QColor(255, 255, 255, 0));
+  {
+    QPainter P(&Logo);
+    P.setRenderHint(QPainter::Antialiasing);
+    P.setBrush(QColor(0xF2, 0xB1, 0x34));
+    P.setPen(Qt::NoPen);
+    P.drawRoundedRect(Logo.rect().adjusted(2, 2, -2, -2), 12, 12);
+    P.setPen(Qt::white);
+    P.setFont(QFont(QStringLiteral("DejaVu Sans"), 16, QFont::Bold));
+    P.drawText(Logo.rect(), Qt::AlignCenter, QStringLiteral("LOGO"));
+  }
+  D.Add(QStringLiteral("LOGO"), aiaSagAsagi, Logo, 5);
+  D.Image->BeginLoading();
+  D.Image->EndLoading();
+  D.Form->Show();
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(D.Form->grab(), QStringLiteral("desktop_picture.png")).isEmpty());
+}

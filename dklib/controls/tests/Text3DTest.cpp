@@ -1,0 +1,187 @@
+// Shadowed text: the blurred mask and the two blend formulas on small fixtures, the
+// measured size with rotation and padding, and what the drawing leaves on a canvas (no
+// shadow without blur, an unchanged background at alpha 0, the shadow's side).
+#include "dklib/controls/Text3DU.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace Text3D;
+
+namespace {
+
+TFont TestFont(int ASize = 20, TColor AColor = clBlack) {
+  TFont F;
+  F.Name = QStringLiteral("DejaVu Sans");
+  F.Size = ASize;
+  F.Style = fsBold;
+  F.Color = AColor;
+  return F;
+}
+
+QImage Canvas(int W = 200, int H = 80, QColor AColor = Qt::white) {
+  QImage I(W, H, QImage::Format_RGB32);
+  I.fill(AColor);
+  return I;
+}
+
+void Draw(QImage &ACanvas, const TsShadow &AShadow, const TFont &AFont = TestFont(), bool ABlend = true,
+          int AAngle = 0) {
+  Text3DDraw(QStringLiteral("Otel"), ACanvas, QRect(20, 10, 160, 60), 0, dtExpandTabs, clWhite, ABlend, true, tlTop,
+             Text3D::taLeft, AAngle, false, AShadow, AFont);
+}
+
+// The bounding box of the pixels that differ from APlain.
+QRect Changed(const QImage &AImage, QRgb APlain) {
+  QRect R;
+  for (int Y = 0; Y < AImage.height(); ++Y)
+    for (int X = 0; X < AImage.width(); ++X)
+      if ((AImage.pixel(X, Y) & 0xFFFFFF) != (APlain & 0xFFFFFF))
+        R |= QRect(X, Y, 1, 1);
+  return R;
+}
+
+} // namespace
+
+TEST(Text3DMask, StampThenInPlaceFourNeighbourAverageRowByRow) {
+  // One white pixel in the middle of a 3 x 3 picture; the mask has a border of one.
+  QImage Work(3, 3, QImage::Format_RGB32);
+  Work.fill(Qt::black);
+  Work.setPixel(1, 1, qRgb(255, 255, 255));
+  const std::vector<unsigned char> Zero = ShadowMask(Work, 0);
+  ASSERT_EQ(Zero.size(), 25u);
+  EXPECT_EQ(Zero[2 * 5 + 2], 255);
+  EXPECT_EQ(std::count(Zero.begin(), Zero.end(), 0), 24);
+  // Once: the values already replaced in the row above and to the left count.
+  const std::vector<unsigned char> One = ShadowMask(Work, 1);
+  const int Expected[5][5] = {{0, 0, 0, 0, 0},
+                              {0, 0, 63, 15, 0},
+                              {0, 63, 31, 11, 0},
+                              {0, 15, 11, 5, 0},
+                              {0, 0, 0, 0, 0}};
+  for (int Y = 0; Y < 5; ++Y)
+    for (int X = 0; X < 5; ++X)
+      EXPECT_EQ(One[Y * 5 + X], Expected[Y][X]) << "at " << X << "," << Y;
+  // Twice: stamped again before the second pass.
+  const std::vector<unsigned char> Two = ShadowMask(Work, 2);
+  EXPECT_EQ(Two[1 * 5 + 1], (0 + 63 + 0 + 63) / 4);
+  EXPECT_EQ(Two[1 * 5 + 2], (0 + 255 + 31 + 15) / 4);
+}
+
+TEST(Text3DMask, BlendFormulasPerChannel) {
+  const std::vector<unsigned char> Mask = {0, 0, 0, 0, 200, 0, 0, 0, 0};
+  struct {
+    bool Blend;
+    int Alpha;
+    QRgb Expected;
+  } Cases[] = {
+      // m = 200 x 128 / 256 = 100: (pixel x 155 + colour x 100) / 256.
+      {true, 128, qRgb((200 * 155 + 255 * 100) / 256, (100 * 155) / 256, (50 * 155) / 256)},
+      // over the back colour (10, 20, 30): (colour x 100 + back x 155) / 256.
+      {false, 128, qRgb((255 * 100 + 10 * 155) / 256, (20 * 155) / 256, (30 * 155) / 256)},
+      // alpha 0: nothing of the shadow.
+      {true, 0, qRgb(200, 100, 50)},
+      {false, 0, qRgb(10, 20, 30)},
+  };
+  for (const auto &C : Cases) {
+    QImage Work(1, 1, QImage::Format_RGB32);
+    Work.setPixel(0, 0, qRgb(200, 100, 50));
+    BlendShadow(Work, Mask, C.Alpha, clRed, 0x1E140A, C.Blend);
+    EXPECT_EQ(Work.pixel(0, 0) & 0xFFFFFF, C.Expected & 0xFFFFFF) << C.Blend << " " << C.Alpha;
+  }
+}
+
+TEST(Text3DMeasure, PaddingRotationAndEmptyTexts) {
+  const TFont F = TestFont();
+  const TsShadow None{clNone, 0, 0, 255};
+  const TsShadow S{clBlack, 3, 2, 255}; // pad 5, shift -1: 6 more each way
+  const QSize Plain = Text3DMeasure(QStringLiteral("Misafira"), F, None);
+  ASSERT_GT(Plain.width(), Plain.height());
+  EXPECT_EQ(Text3DMeasure(QStringLiteral("Misafira"), F, S), Plain + QSize(6, 6));
+  const QSize Turned = Text3DMeasure(QStringLiteral("Misafira"), F, S, 90);
+  EXPECT_EQ(Turned, QSize(Plain.height() + 6, Plain.width() + 6));
+  // A negative distance: pad 0, shift -5.
+  EXPECT_EQ(Text3DMeasure(QStringLiteral("Misafira"), F, TsShadow{clBlack, 1, -4, 255}), Plain + QSize(5, 5));
+  const QSize Blank = Text3DMeasure(QStringLiteral(" "), F, None);
+  EXPECT_EQ(Text3DMeasure(QString(), F, None), Blank);
+  EXPECT_EQ(Text3DMeasure(QStringLiteral("&"), F, None), Blank);
+}
+
+TEST(Text3DDraw, NoBlurDrawsNoShadowAndAlphaZeroLeavesTheBackground) {
+  QImage Plain = Canvas();
+  Draw(Plain, TsShadow{clNone, 0, 5, 200});
+  ASSERT_TRUE(Changed(Plain, qRgb(255, 255, 255)).isValid());
+  // Blur 0 with a distance of 5: exactly the text alone.
+  QImage NoBlur = Canvas();
+  Draw(NoBlur, TsShadow{clRed, 0, 5, 200});
+  EXPECT_EQ(NoBlur, Plain);
+  // Alpha 0: the text where the shadow-less drawing puts it, the background untouched.
+  QImage Reference = Canvas(200, 80, QColor(40, 120, 200));
+  Draw(Reference, TsShadow{clNone, 3, 2, 0});
+  QImage Alpha0 = Canvas(200, 80, QColor(40, 120, 200));
+  Draw(Alpha0, TsShadow{clRed, 3, 2, 0});
+  EXPECT_EQ(Alpha0, Reference);
+}
+
+TEST(Text3DDraw, TheShadowFallsOnTheSideOfItsDistance) {
+  // White text on white: only the shadow shows.
+  const TFont White = TestFont(20, clWhite);
+  const TFont Black = TestFont(20, clBlack);
+  for (int Dist : {-4, 4}) {
+    const TsShadow S{clBlack, 1, Dist, 255};
+    QImage Shadow = Canvas();
+    Draw(Shadow, S, White);
+    QImage Text = Canvas();
+    Draw(Text, TsShadow{clNone, 1, Dist, 255}, Black);
+    const QRect SR = Changed(Shadow, qRgb(255, 255, 255)), TR = Changed(Text, qRgb(255, 255, 255));
+    ASSERT_TRUE(SR.isValid() && TR.isValid());
+    if (Dist < 0) {
+      EXPECT_LT(SR.left(), TR.left());
+      EXPECT_LT(SR.top(), TR.top());
+    } else {
+      EXPECT_GT(SR.right(), TR.right());
+      EXPECT_GT(SR.bottom(), TR.bottom());
+    }
+  }
+  // Left-aligned text stands -shift in from the rectangle: further right with a negative
+  // distance (shift -5) than with a positive one (shift -1 + ... = 0 here).
+  QImage Neg = Canvas(), Pos = Canvas();
+  Draw(Neg, TsShadow{clNone, 1, -4, 255});
+  Draw(Pos, TsShadow{clNone, 1, 1, 255});
+  EXPECT_EQ(Changed(Neg, qRgb(255, 255, 255)).left() - Changed(Pos, qRgb(255, 255, 255)).left(), 5);
+}
+
+TEST(Text3DDraw, ShadowIsMixedWithTheCanvasOrWithTheBackColour) {
+  const TsShadow S{clBlue, 2, 3, 255};
+  QImage OnCanvas = Canvas(200, 80, QColor(0, 200, 0));
+  Draw(OnCanvas, S, TestFont(20, clWhite), true);
+  // Far from the text the canvas stays green.
+  EXPECT_EQ(OnCanvas.pixel(195, 75) & 0xFFFFFF, qRgb(0, 200, 0) & 0xFFFFFF);
+  QImage OverBack = Canvas(200, 80, QColor(0, 200, 0));
+  Draw(OverBack, S, TestFont(20, clWhite), false);
+  // Over the back colour (white) where the work picture reaches; the canvas beyond it.
+  EXPECT_EQ(OverBack.pixel(1, 1) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
+  // Somewhere the shadow is mixed in: bluish pixels.
+  bool Blue = false;
+  for (int Y = 0; Y < 80 && !Blue; ++Y)
+    for (int X = 0; X < 200 && !Blue; ++X) {
+      const QRgb P = OnCanvas.pixel(X, Y);
+      Blue = qBlue(P) > 60 && qRed(P) < 100 && qGreen(P) < 160;
+    }
+  EXPECT_TRUE(Blue);
+}
+
+TEST(Text3DDraw, DisabledTextIsEmbossedWithoutShadow) {
+  QImage C = Canvas();
+  Text3DDraw(QStringLiteral("Otel"), C, QRect(20, 10, 160, 60), 0, 0, clWhite, true, false, tlTop, Text3D::taLeft, 0,
+             false, TsShadow{clRed, 3, 3, 255}, TestFont());
+  bool Red = false;
+  for (int Y = 0; Y < C.height(); ++Y)
+    for (int X = 0; X < C.width(); ++X) {
+      const QRgb P = C.pixel(X, Y);
+      Red = Red || (qRed(P) > 150 && qGreen(P) < 100);
+    }
+  EXPECT_FALSE(Red);
+  EXPECT_TRUE(Changed(C, qRgb(255, 255, 255)).isValid());
+}

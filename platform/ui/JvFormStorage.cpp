@@ -1,0 +1,138 @@
+#include "platform/ui/JvFormStorage.h"
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/JvAppIniStorage.h"
+#include "platform/vcl/TypInfo.h"
+
+#include <QEvent>
+
+TJvFormStorage::TJvFormStorage(TComponent *AOwner) : TComponent(AOwner) {
+  if (QWidget *W = FormWidget())
+    W->installEventFilter(this);
+}
+
+TJvFormStorage::~TJvFormStorage() = default;
+
+TJvAppIniFileStorage *TJvFormStorage::AppStorage() const { return FAppStorage.Get(); }
+
+void TJvFormStorage::SetAppStorage(TJvAppIniFileStorage *AValue) { FAppStorage = AValue; }
+
+QWidget *TJvFormStorage::FormWidget() const { return dynamic_cast<QWidget *>(Owner()); }
+
+QString TJvFormStorage::Path() const {
+  QString P = FAppStoragePath;
+  if (P.isEmpty() && Owner())
+    P = Owner()->Name();
+  while (P.endsWith(QLatin1Char('\\')))
+    P.chop(1);
+  return P;
+}
+
+QString TJvFormStorage::StoredValue(const QString &AName) const { return FStoredValues.Values(AName); }
+
+void TJvFormStorage::SetStoredValue(const QString &AName, const QString &AValue) {
+  const int I = FStoredValues.IndexOfName(AName);
+  if (I >= 0)
+    FStoredValues.Put(I, AName + QLatin1Char('=') + AValue);
+  else
+    FStoredValues.Add(AName + QLatin1Char('=') + AValue);
+}
+
+namespace {
+
+// The component and property of a "Component.Property" line (the owner itself without a
+// component part).
+QObject *PropTarget(TComponent *AOwner, const QString &ALine, QString &AProp) {
+  const qsizetype Dot = ALine.lastIndexOf(QLatin1Char('.'));
+  AProp = ALine.mid(Dot + 1).trimmed();
+  TComponent *C = Dot < 0 ? AOwner : AOwner->FindComponent(ALine.left(Dot).trimmed());
+  return C ? C->QtObject() : nullptr;
+}
+
+} // namespace
+
+void TJvFormStorage::SaveFormPlacement() {
+  TJvAppIniFileStorage *S = AppStorage();
+  if (!S || !Owner())
+    return;
+  const QString P = Path();
+  if (auto *F = dynamic_cast<TForm *>(Owner())) {
+    const QString Pl = P + QStringLiteral("\\Placement\\");
+    if (FOptions & fpLocation) {
+      S->WriteString(Pl + QStringLiteral("Left"), QString::number(F->Left()));
+      S->WriteString(Pl + QStringLiteral("Top"), QString::number(F->Top()));
+    }
+    if (FOptions & fpSize) {
+      S->WriteString(Pl + QStringLiteral("Width"), QString::number(F->Width()));
+      S->WriteString(Pl + QStringLiteral("Height"), QString::number(F->Height()));
+    }
+    if (FOptions & fpState)
+      S->WriteString(Pl + QStringLiteral("WindowState"), QString::number(int(F->WindowState())));
+  }
+  for (int I = 0; I < FStoredProps.Count(); ++I) {
+    QString Prop;
+    QObject *O = PropTarget(Owner(), FStoredProps.Get(I), Prop);
+    if (O && IsPublishedProp(O, Prop))
+      S->WriteString(P + QLatin1Char('\\') + FStoredProps.Get(I).trimmed(), GetPropValue(O, Prop).toString());
+  }
+  for (int I = 0; I < FStoredValues.Count(); ++I)
+    S->WriteString(P + QStringLiteral("\\Values\\") + FStoredValues.Names(I), FStoredValues.ValueFromIndex(I));
+  S->Flush();
+}
+
+void TJvFormStorage::RestoreFormPlacement() {
+  FRestored = true;
+  TJvAppIniFileStorage *S = AppStorage();
+  if (!S || !Owner())
+    return;
+  const QString P = Path();
+  if (auto *F = dynamic_cast<TForm *>(Owner())) {
+    const QString Pl = P + QStringLiteral("\\Placement\\");
+    auto Num = [&](const QString &AKey, int ADefault) {
+      bool Ok = false;
+      const int V = S->ReadString(Pl + AKey).toInt(&Ok);
+      return Ok ? V : ADefault;
+    };
+    if (FOptions & fpLocation) {
+      F->SetLeft(Num(QStringLiteral("Left"), F->Left()));
+      F->SetTop(Num(QStringLiteral("Top"), F->Top()));
+    }
+    if (FOptions & fpSize) {
+      F->SetWidth(Num(QStringLiteral("Width"), F->Width()));
+      F->SetHeight(Num(QStringLiteral("Height"), F->Height()));
+    }
+    if (FOptions & fpState) {
+      const int St = Num(QStringLiteral("WindowState"), -1);
+      if (St >= wsNormal && St <= wsMaximized)
+        F->SetWindowState(static_cast<TWindowState>(St));
+    }
+  }
+  for (int I = 0; I < FStoredProps.Count(); ++I) {
+    const QString Key = P + QLatin1Char('\\') + FStoredProps.Get(I).trimmed();
+    if (!S->ValueStored(Key))
+      continue;
+    QString Prop;
+    QObject *O = PropTarget(Owner(), FStoredProps.Get(I), Prop);
+    if (!O || !IsPublishedProp(O, Prop))
+      continue;
+    try {
+      SetPropValue(O, Prop, S->ReadString(Key));
+    } catch (const EPropertyError &) {
+      // a stored text the property does not take leaves it as it is
+    }
+  }
+  TStringList Values;
+  S->ReadValues(P + QStringLiteral("\\Values"), &Values);
+  for (int I = 0; I < Values.Count(); ++I)
+    SetStoredValue(Values.Names(I), Values.ValueFromIndex(I));
+}
+
+bool TJvFormStorage::eventFilter(QObject *AObject, QEvent *AEvent) {
+  if (FActive && AObject == FormWidget()) {
+    if (AEvent->type() == QEvent::Show && !FRestored)
+      RestoreFormPlacement();
+    else if (AEvent->type() == QEvent::Close)
+      SaveFormPlacement();
+  }
+  return QObject::eventFilter(AObject, AEvent);
+}
