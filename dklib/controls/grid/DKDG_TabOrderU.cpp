@@ -1,5 +1,6 @@
 #include "dklib/controls/grid/DKDG_TabOrderU.h"
 
+#include "dklib/controls/DkDualListBoxU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/CodePage.h"
@@ -145,28 +146,11 @@ void TDKDG_TabOrderF::DoShow() {
 }
 
 void TDKDG_TabOrderF::MoveSelected(TListBox *ASource, TListBox *ATarget) {
-  // 2. The selected items go to the end of the other list, in list order.
-  int First = -1;
-  for (int I = 0; I < ASource->count();) {
-    if (!ASource->Selected(I)) {
-      ++I;
-      continue;
-    }
-    if (First < 0)
-      First = I;
-    ATarget->addItem(ASource->item(I)->text());
-    delete ASource->takeItem(I);
-  }
-  ATarget->clearSelection();
-  // The source keeps a selection where the first moved item was.
+  // 2. The selected items go to the end of the other list, in list order; the source
+  //    takes the focus and keeps a selection where the first moved item was.
   if (ASource->CanFocus())
     ASource->SetFocus();
-  ASource->clearSelection();
-  if (ASource->count() > 0) {
-    const int At = First < 0 ? 0 : std::min(First, ASource->count() - 1);
-    ASource->SetItemIndex(At);
-    ASource->SetSelected(At, true);
-  }
+  TDkDualListBoxF::MoveSelectedItems(ASource, ATarget, false);
   UpdateButtons();
 }
 

@@ -331,7 +331,7 @@ public:
   // saved and read back.
   void ExecuteTabOrderDialog();
 
-  // --- Outputs (DKRXDBGridOutput.cpp); each needs an active dataset.
+  // --- Outputs (DkGridOutputU); each needs an active dataset.
   // The spreadsheet output: DosyaDurum 1 a text for the spreadsheet, 3 the same for the
   // office suite's spreadsheet, any other value a workbook; ExcelSifreStr enciphers the
   // cells. MMSize is not used.
@@ -341,6 +341,8 @@ public:
   void HTMLAktar(const QString &DosyaAdi);
   // The rows as an HTML text for a mail body (empty without an active dataset).
   QString MailHTMLAktar();
+  // The list report of chosen fields (Dk_SecCiktiU), for a grid with a data source.
+  void SeciliCikti();
 
   // Has no effect (the forms call it when they are prepared).
   void RaporGridSakla() {}

@@ -30,8 +30,6 @@ QStringList Lines(const TCheckListBox *AList) {
   return R;
 }
 
-void Click(QWidget *AButton) { QTest::mouseClick(AButton, Qt::LeftButton); }
-
 class CustomizeForm : public testing::Test {
 protected:
   void SetUp() override {

@@ -15,15 +15,6 @@ using namespace GridDialogTest;
 
 namespace {
 
-QStringList Items(const TListBox *AList) {
-  QStringList R;
-  for (int I = 0; I < AList->count(); ++I)
-    R << AList->item(I)->text();
-  return R;
-}
-
-void Click(QWidget *AButton) { QTest::mouseClick(AButton, Qt::LeftButton); }
-
 class TabOrderDialog : public testing::Test {
 protected:
   void SetUp() override {
@@ -44,7 +35,7 @@ TEST_F(TabOrderDialog, OrderedFieldsAreSavedAndReadBack) {
   Form->Grid->Columns().Items(2)->SetVisible(false); // SEHIR is not offered
   QStringList Offered, States;
   TModalSteps Steps{On<TDKDG_TabOrderF>([&](TDKDG_TabOrderF *F) {
-    Offered = Items(F->LstGecerli);
+    Offered = ListItems(F->LstGecerli);
     // Off at first: the group and its buttons are disabled.
     States << QString::number(F->GroupBox1->isEnabled()) + QString::number(F->BtnHepsiniEkle->isEnabled());
     Click(F->ChkOzellestir);
@@ -54,7 +45,7 @@ TEST_F(TabOrderDialog, OrderedFieldsAreSavedAndReadBack) {
     F->LstGecerli->SetSelected(2, true);
     F->LstGecerli->SetSelected(1, true);
     Click(F->BtnEkle);
-    States << Items(F->LstSirali).join(QLatin1Char(',')) + QLatin1Char('|') + Items(F->LstGecerli).join(QLatin1Char(',')) +
+    States << ListItems(F->LstSirali).join(QLatin1Char(',')) + QLatin1Char('|') + ListItems(F->LstGecerli).join(QLatin1Char(',')) +
                   QLatin1Char('|') + QString::number(F->LstGecerli->ItemIndex());
     // TUTAR, the last one, one place up.
     F->LstSirali->clearSelection();
@@ -62,7 +53,7 @@ TEST_F(TabOrderDialog, OrderedFieldsAreSavedAndReadBack) {
     F->LstSirali->SetSelected(1, true);
     States << QString::number(F->BtnYukari->isEnabled()) + QString::number(F->BtnAsagi->isEnabled());
     Click(F->BtnYukari);
-    States << Items(F->LstSirali).join(QLatin1Char(','));
+    States << ListItems(F->LstSirali).join(QLatin1Char(','));
     Testing::SaveScreenshot(F->grab(), QStringLiteral("TabOrderDialog.png"));
     Click(F->BtnTamam);
   })};
@@ -81,7 +72,7 @@ TEST_F(TabOrderDialog, OrderedFieldsAreSavedAndReadBack) {
   // custom order off keeps the fields but writes "0".
   QStringList Again;
   TModalSteps Steps2{On<TDKDG_TabOrderF>([&](TDKDG_TabOrderF *F) {
-    Again << Items(F->LstSirali).join(QLatin1Char(',')) << Items(F->LstGecerli).join(QLatin1Char(','))
+    Again << ListItems(F->LstSirali).join(QLatin1Char(',')) << ListItems(F->LstGecerli).join(QLatin1Char(','))
           << QString::number(F->ChkOzellestir->Checked());
     Click(F->ChkOzellestir);
     Again << QString::number(F->LstSirali->isEnabled()) + QString::number(F->LstSirali->count());
@@ -99,16 +90,16 @@ TEST_F(TabOrderDialog, AllAcrossAndBackAndTheSelectionAfterAMove) {
   TModalSteps Steps{On<TDKDG_TabOrderF>([&](TDKDG_TabOrderF *F) {
     Click(F->ChkOzellestir);
     Click(F->BtnHepsiniEkle);
-    Seen << Items(F->LstSirali).join(QLatin1Char(',')) + QLatin1Char('|') +
+    Seen << ListItems(F->LstSirali).join(QLatin1Char(',')) + QLatin1Char('|') +
                 QString::number(F->BtnEkle->isEnabled()) + QString::number(F->BtnHepsiniEkle->isEnabled());
     // The last ordered field back: the selection stays on the (new) last item.
     F->LstSirali->clearSelection();
     F->LstSirali->SetSelected(4, true);
     Click(F->BtnCikar);
-    Seen << Items(F->LstGecerli).join(QLatin1Char(',')) + QLatin1Char('|') +
+    Seen << ListItems(F->LstGecerli).join(QLatin1Char(',')) + QLatin1Char('|') +
                 QString::number(F->LstSirali->ItemIndex()) + QString::number(F->BtnAsagi->isEnabled());
     Click(F->BtnHepsiniCikar);
-    Seen << Items(F->LstGecerli).join(QLatin1Char(',')) + QLatin1Char('|') + QString::number(F->LstSirali->count());
+    Seen << ListItems(F->LstGecerli).join(QLatin1Char(',')) + QLatin1Char('|') + QString::number(F->LstSirali->count());
     // Esc closes without a change.
     QTest::keyClick(F, Qt::Key_Escape);
   })};

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
@@ -85,6 +86,16 @@ inline QStringList ColumnLayout(TDBGrid *AGrid) {
   }
   return R;
 }
+
+// The lines of a list box.
+inline QStringList ListItems(const TListBox *AList) {
+  QStringList R;
+  for (int I = 0; I < AList->count(); ++I)
+    R << AList->item(I)->text();
+  return R;
+}
+
+inline void Click(QWidget *AButton) { QTest::mouseClick(AButton, Qt::LeftButton); }
 
 // The text of a message box form (its "Message" label), empty for other windows.
 inline QString MessageBoxText(QWidget *AWindow) {
