@@ -6,6 +6,7 @@
 #include "platform/ui/CheckLst.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/NewControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 #include "platform/vcl/Application.h"
@@ -21,19 +22,13 @@
 namespace {
 
 TButton *NewButton(TCustomizeForm *AForm, const char *AName, const QString &ACaption, int ATop) {
-  auto *B = new TButton(AForm);
-  B->SetName(QString::fromLatin1(AName));
-  B->SetParent(AForm);
-  B->SetBounds(262, ATop, 90, 25);
+  auto *B = NewControl<TButton>(AForm, AForm, AName, 262, ATop, 90, 25);
   B->SetCaption(ACaption);
   return B;
 }
 
 TCalcEdit *NewNumberEdit(TCustomizeForm *AForm, const char *AName, int ATop) {
-  auto *E = new TCalcEdit(AForm);
-  E->SetName(QString::fromLatin1(AName));
-  E->SetParent(AForm);
-  E->SetBounds(262, ATop, 90, 21);
+  auto *E = NewControl<TCalcEdit>(AForm, AForm, AName, 262, ATop, 90, 21);
   E->SetDisplayFormat(QStringLiteral("0"));
   E->SetDecimalPlaces(0);
   E->SetZeroEmpty(false);
@@ -42,10 +37,7 @@ TCalcEdit *NewNumberEdit(TCustomizeForm *AForm, const char *AName, int ATop) {
 }
 
 TLabel *NewLabel(TCustomizeForm *AForm, const char *AName, const QString &ACaption, int ATop) {
-  auto *L = new TLabel(AForm);
-  L->SetName(QString::fromLatin1(AName));
-  L->SetParent(AForm);
-  L->SetBounds(262, ATop, 110, 16);
+  auto *L = NewControl<TLabel>(AForm, AForm, AName, 262, ATop, 110, 16);
   L->SetCaption(ACaption);
   return L;
 }
@@ -65,16 +57,10 @@ TCustomizeForm::TCustomizeForm(TComponent *AOwner) : TForm(AOwner) {
   SetClientHeight(404);
 
   // The hidden working grid comes first, so that it lies behind everything.
-  RxDBGrid1 = new TDKRXDBGrid(this);
-  RxDBGrid1->SetName(QStringLiteral("RxDBGrid1"));
-  RxDBGrid1->SetParent(this);
-  RxDBGrid1->SetBounds(8, 8, 240, 1);
+  RxDBGrid1 = NewControl<TDKRXDBGrid>(this, this, "RxDBGrid1", 8, 8, 240, 1);
   RxDBGrid1->SetDefaultPopupMenu(false);
 
-  CheckListBox1 = new TCheckListBox(this);
-  CheckListBox1->SetName(QStringLiteral("CheckListBox1"));
-  CheckListBox1->SetParent(this);
-  CheckListBox1->SetBounds(8, 8, 246, 362);
+  CheckListBox1 = NewControl<TCheckListBox>(this, this, "CheckListBox1", 8, 8, 246, 362);
   CheckListBox1->viewport()->installEventFilter(this);
   connect(CheckListBox1, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
   connect(CheckListBox1, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
@@ -96,10 +82,7 @@ TCustomizeForm::TCustomizeForm(TComponent *AOwner) : TForm(AOwner) {
   BtnRenk = NewButton(this, "BtnRenk", QStringLiteral("Renk"), 190);
   BtnRenk->OnClick = [this](TObject *) { RenkClick(); };
 
-  CheckBox1 = new TCheckBox(this);
-  CheckBox1->SetName(QStringLiteral("CheckBox1"));
-  CheckBox1->SetParent(this);
-  CheckBox1->SetBounds(262, 230, 110, 17);
+  CheckBox1 = NewControl<TCheckBox>(this, this, "CheckBox1", 262, 230, 110, 17);
   CheckBox1->SetCaption(QStringLiteral("Hepsini Kaldır"));
   CheckBox1->SetChecked(true);
   connect(CheckBox1, &QCheckBox::clicked, this, [this] { HepsiClick(); });

@@ -6,6 +6,7 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/NewControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
@@ -27,10 +28,7 @@ TAction *NewAction(TDKDG_FindDialogF *AForm, const char *AName, const QString &A
 }
 
 TButton *NewButton(TDKDG_FindDialogF *AForm, const char *AName, TAction *AAction, int ALeft) {
-  auto *B = new TButton(AForm);
-  B->SetName(QString::fromLatin1(AName));
-  B->SetParent(AForm);
-  B->SetBounds(ALeft, 64, 100, 25);
+  auto *B = NewControl<TButton>(AForm, AForm, AName, ALeft, 64, 100, 25);
   B->SetAction(AAction);
   return B;
 }
@@ -51,15 +49,9 @@ TDKDG_FindDialogF::TDKDG_FindDialogF(TComponent *AOwner) : TForm(AOwner) {
   SetClientWidth(332);
   SetClientHeight(98);
 
-  Label1 = new TLabel(this);
-  Label1->SetName(QStringLiteral("Label1"));
-  Label1->SetParent(this);
-  Label1->SetBounds(8, 10, 316, 16);
+  Label1 = NewControl<TLabel>(this, this, "Label1", 8, 10, 316, 16);
   Label1->SetCaption(QStringLiteral("Aranacak Kelime"));
-  Edit1 = new TEdit(this);
-  Edit1->SetName(QStringLiteral("Edit1"));
-  Edit1->SetParent(this);
-  Edit1->SetBounds(8, 28, 316, 22);
+  Edit1 = NewControl<TEdit>(this, this, "Edit1", 8, 28, 316, 22);
   Edit1->installEventFilter(this);
   connect(Edit1, &QLineEdit::textChanged, this, [this] { EditChange(); });
 

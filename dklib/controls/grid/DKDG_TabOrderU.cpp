@@ -6,6 +6,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/NewControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 
@@ -15,29 +16,20 @@ namespace {
 
 TButton *NewButton(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft,
                    int ATop, int AWidth = 28, int AHeight = 25) {
-  auto *B = new TButton(AOwner);
-  B->SetName(QString::fromLatin1(AName));
-  B->SetParent(AParent);
-  B->SetBounds(ALeft, ATop, AWidth, AHeight);
+  auto *B = NewControl<TButton>(AOwner, AParent, AName, ALeft, ATop, AWidth, AHeight);
   B->SetCaption(ACaption);
   return B;
 }
 
 TListBox *NewList(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft) {
-  auto *L = new TListBox(AOwner);
-  L->SetName(QString::fromLatin1(AName));
-  L->SetParent(AParent);
-  L->SetBounds(ALeft, 36, 150, 220);
+  auto *L = NewControl<TListBox>(AOwner, AParent, AName, ALeft, 36, 150, 220);
   L->SetMultiSelect(true);
   return L;
 }
 
 TLabel *NewLabel(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft,
                  int ATop, int AWidth) {
-  auto *L = new TLabel(AOwner);
-  L->SetName(QString::fromLatin1(AName));
-  L->SetParent(AParent);
-  L->SetBounds(ALeft, ATop, AWidth, 16);
+  auto *L = NewControl<TLabel>(AOwner, AParent, AName, ALeft, ATop, AWidth, 16);
   L->SetCaption(ACaption);
   return L;
 }
@@ -61,16 +53,10 @@ TDKDG_TabOrderF::TDKDG_TabOrderF(TComponent *AOwner) : TForm(AOwner) {
   LblNot->SetAutoSize(false);
   LblNot->SetWordWrap(true);
   LblNot->SetBounds(8, 6, 404, 32);
-  ChkOzellestir = new TCheckBox(this);
-  ChkOzellestir->SetName(QStringLiteral("ChkOzellestir"));
-  ChkOzellestir->SetParent(this);
-  ChkOzellestir->SetBounds(8, 42, 300, 17);
+  ChkOzellestir = NewControl<TCheckBox>(this, this, "ChkOzellestir", 8, 42, 300, 17);
   ChkOzellestir->SetCaption(QStringLiteral("Tab Sıralamasını Özelleştir"));
 
-  GroupBox1 = new TGroupBox(this);
-  GroupBox1->SetName(QStringLiteral("GroupBox1"));
-  GroupBox1->SetParent(this);
-  GroupBox1->SetBounds(8, 64, 404, 272);
+  GroupBox1 = NewControl<TGroupBox>(this, this, "GroupBox1", 8, 64, 404, 272);
   QWidget *G = GroupBox1;
   LblGecerli = NewLabel(this, G, "LblGecerli", QStringLiteral("Geçerli Alanlar"), 8, 18, 150);
   LblSirali = NewLabel(this, G, "LblSirali", QStringLiteral("Sıralanmış alanlar"), 210, 18, 150);

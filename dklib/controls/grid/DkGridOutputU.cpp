@@ -9,7 +9,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Screen.h"
+#include "platform/ui/Controls.h"
 #include "platform/win/Shell.h"
 
 #include <QDir>
@@ -332,16 +332,7 @@ void TDKRXDBGrid::ExcelAktar(const QString &DosyaAdi, double MMSize, int DosyaDu
   // A workbook.
   const QString FileName = DosyaAdi + QStringLiteral("0.xlsx");
   const QString TempName = ExtractFilePath(FileName) + QStringLiteral("~") + ExtractFileName(FileName);
-  const TCursor OldCursor = Screen ? Screen->Cursor() : crDefault;
-  if (Screen)
-    Screen->SetCursor(crHourGlass);
-  struct TCursorBack {
-    TCursor Cursor;
-    ~TCursorBack() {
-      if (Screen)
-        Screen->SetCursor(Cursor);
-    }
-  } CursorBack{OldCursor};
+  const TCursorGuard Wait(crHourGlass);
   QFile::remove(TempName);
   std::unique_ptr<lxw_workbook, TWorkbookCloser> Book(workbook_new(QFile::encodeName(TempName).constData()));
   if (!Book)

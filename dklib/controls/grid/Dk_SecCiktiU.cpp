@@ -7,6 +7,7 @@
 #include "platform/db/Fields.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/NewControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 
@@ -107,28 +108,19 @@ namespace {
 
 TButton *NewButton(TDk_SecCiktiF *AForm, const char *AName, const QString &ACaption, int ALeft, int ATop, int AWidth,
                    int AHeight) {
-  auto *B = new TButton(AForm);
-  B->SetName(QString::fromLatin1(AName));
-  B->SetParent(AForm);
-  B->SetBounds(ALeft, ATop, AWidth, AHeight);
+  auto *B = NewControl<TButton>(AForm, AForm, AName, ALeft, ATop, AWidth, AHeight);
   B->SetCaption(ACaption);
   return B;
 }
 
 TLabel *NewLabel(TDk_SecCiktiF *AForm, const char *AName, const QString &ACaption, int ALeft, int ATop) {
-  auto *L = new TLabel(AForm);
-  L->SetName(QString::fromLatin1(AName));
-  L->SetParent(AForm);
-  L->SetBounds(ALeft, ATop, 180, 16);
+  auto *L = NewControl<TLabel>(AForm, AForm, AName, ALeft, ATop, 180, 16);
   L->SetCaption(ACaption);
   return L;
 }
 
 TListBox *NewList(TDk_SecCiktiF *AForm, const char *AName, int ALeft) {
-  auto *L = new TListBox(AForm);
-  L->SetName(QString::fromLatin1(AName));
-  L->SetParent(AForm);
-  L->SetBounds(ALeft, 26, 180, 240);
+  auto *L = NewControl<TListBox>(AForm, AForm, AName, ALeft, 26, 180, 240);
   L->SetMultiSelect(true);
   return L;
 }
