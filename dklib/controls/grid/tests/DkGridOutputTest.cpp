@@ -216,22 +216,36 @@ TEST_F(GridOutput, EncipheredCellsReadBackWithThePassword) {
 TEST_F(GridOutput, ProgressBarWhileWritingAndTheWalkRestoredAfterAnError) {
   int Scrolls = 0;
   Form->Table->AfterScroll = [&](TDataSet *) { ++Scrolls; };
-  QStringList Seen;
-  // The message queue runs after every record: the bar is looked at there.
-  QTimer::singleShot(0, [&] {
-    auto *P = Form->Bar->findChild<TDKProgress *>();
-    if (!P)
-      return;
-    Seen << QStringLiteral("%1,%2,%3,%4 max %5").arg(P->Left()).arg(P->Top()).arg(P->Width()).arg(P->Height()).arg(P->Max());
-    Seen << P->Statement();
-    Seen << QString::number(Form->Table->ControlsDisabled());
-  });
-  Form->Grid->ExportToXML(Out);
-  EXPECT_EQ(Seen, (QStringList{QStringLiteral("230,2,%1,%2 max 3").arg(Form->Bar->Width() - 232).arg(Form->Bar->Height() - 2),
-                               QStringLiteral("XML e Aktarılıyor..."), QStringLiteral("1")}));
-  EXPECT_EQ(Form->Bar->findChild<TDKProgress *>(), nullptr);
-  EXPECT_EQ(Scrolls, 1); // once, at the end
-  EXPECT_EQ(Form->Bar->Panels(0)->Text(), QStringLiteral("Kayıt Sayısı"));
+  struct TCase {
+    const char *Statement;
+    std::function<void()> Write;
+    QString File;
+  };
+  const std::vector<TCase> Cases = {
+      {"Excel e Aktarılıyor... ", [&] { Form->Grid->ExcelAktar(Out, 0, 1); }, Out + QStringLiteral("1.txt")},
+      {"Excel e Aktarılıyor... ", [&] { Form->Grid->ExcelAktar(Out, 0, 2); }, Out + QStringLiteral("0.xlsx")},
+      {"XML e Aktarılıyor...", [&] { Form->Grid->ExportToXML(Out); }, Out + QStringLiteral(".xml")},
+      {"HTML e Aktarılıyor...", [&] { Form->Grid->HTMLAktar(Out); }, Out + QStringLiteral(".html")},
+  };
+  const QString Bounds = QStringLiteral("230,2,%1,%2 max 3").arg(Form->Bar->Width() - 232).arg(Form->Bar->Height() - 2);
+  for (const TCase &C : Cases) {
+    QStringList Seen;
+    Scrolls = 0;
+    // The message queue runs after every record: the bar is looked at there.
+    QTimer::singleShot(0, [&] {
+      auto *P = Form->Bar->findChild<TDKProgress *>();
+      if (!P)
+        return;
+      Seen << QStringLiteral("%1,%2,%3,%4 max %5").arg(P->Left()).arg(P->Top()).arg(P->Width()).arg(P->Height()).arg(P->Max());
+      Seen << P->Statement();
+      Seen << QString::number(Form->Table->ControlsDisabled());
+    });
+    C.Write();
+    EXPECT_EQ(Seen, (QStringList{Bounds, QString::fromUtf8(C.Statement), QStringLiteral("1")})) << C.File.toStdString();
+    EXPECT_EQ(Form->Bar->findChild<TDKProgress *>(), nullptr);
+    EXPECT_EQ(Scrolls, 1); // once, at the end
+    EXPECT_EQ(Form->Bar->Panels(0)->Text(), QStringLiteral("Kayıt Sayısı"));
+  }
 
   // A field that fails on the second record: the error reaches the caller, the bar is
   // gone, the dataset has its controls and handler back; no file is written.
@@ -240,13 +254,18 @@ TEST_F(GridOutput, ProgressBarWhileWritingAndTheWalkRestoredAfterAnError) {
       throw Exception(QStringLiteral("okunamadı"));
     T = F->AsString();
   };
-  Scrolls = 0;
   Form->Grid->hide(); // its painting would read the failing field too
-  EXPECT_THROW(Form->Grid->HTMLAktar(Out), Exception);
-  EXPECT_EQ(Form->Bar->findChild<TDKProgress *>(), nullptr);
-  EXPECT_FALSE(Form->Table->ControlsDisabled());
-  EXPECT_EQ(Scrolls, 1);
-  EXPECT_FALSE(QFileInfo::exists(Out + QStringLiteral(".html")));
+  for (const TCase &C : Cases) {
+    if (C.File.endsWith(QStringLiteral(".xlsx")))
+      continue; // the workbook writes values, not display texts
+    QFile::remove(C.File);
+    Scrolls = 0;
+    EXPECT_THROW(C.Write(), Exception) << C.File.toStdString();
+    EXPECT_EQ(Form->Bar->findChild<TDKProgress *>(), nullptr);
+    EXPECT_FALSE(Form->Table->ControlsDisabled());
+    EXPECT_EQ(Scrolls, 1);
+    EXPECT_FALSE(QFileInfo::exists(C.File)) << C.File.toStdString();
+  }
 }
 
 TEST_F(GridOutput, XmlIsWellFormedAlsoWithTheCDataEnd) {
