@@ -21,8 +21,12 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # xmllint: the UBL tests validate their documents against the OASIS schemas, the dataset
-  # XML tests check their output is well-formed
+  # and grid XML tests check their output is well-formed
   libxml2-utils
+  # workbooks (xlsx) of the grid's spreadsheet output
+  libxlsxwriter-dev
+  # the spreadsheet the grid's outputs open in; the tests read the workbooks back with it
+  libreoffice-calc-nogui
 )
 
 missing=()

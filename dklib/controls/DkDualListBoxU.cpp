@@ -110,7 +110,7 @@ void TDkDualListBoxF::AddSorted(TListBox *AList, const QString &AItem) {
   AList->insertItem(Lo, AItem);
 }
 
-void TDkDualListBoxF::MoveSelected(TListBox *ASource, TListBox *ATarget) {
+void TDkDualListBoxF::MoveSelectedItems(TListBox *ASource, TListBox *ATarget, bool ASorted) {
   // 1. Where the selection started.
   int First = -1;
   for (int I = 0; I < ASource->count(); ++I)
@@ -124,20 +124,26 @@ void TDkDualListBoxF::MoveSelected(TListBox *ASource, TListBox *ATarget) {
       ++I;
       continue;
     }
-    AddSorted(ATarget, ASource->item(I)->text());
+    if (ASorted)
+      AddSorted(ATarget, ASource->item(I)->text());
+    else
+      ATarget->addItem(ASource->item(I)->text());
     delete ASource->takeItem(I);
   }
   ATarget->clearSelection();
   // 3. The source keeps a selection near the old one.
-  if (ASource->CanFocus())
-    ASource->SetFocus();
   if (ASource->count() > 0) {
     const int At = First < 0 ? 0 : std::min(First, ASource->count() - 1);
     ASource->clearSelection();
     ASource->SetItemIndex(At);
     ASource->SetSelected(At, true);
   }
-  // 4. The buttons.
+}
+
+void TDkDualListBoxF::MoveSelected(TListBox *ASource, TListBox *ATarget) {
+  if (ASource->CanFocus())
+    ASource->SetFocus();
+  MoveSelectedItems(ASource, ATarget, true);
   SetButtons();
 }
 

@@ -45,6 +45,10 @@ public:
   void ListDragDrop(TListBox *ATarget, QObject *ASource);
   // Adds a line at its place in the list's order.
   static void AddSorted(TListBox *AList, const QString &AItem);
+  // Moves the selected items of ASource, in list order, to their sorted places in ATarget
+  // (ASorted) or to its end; ASource then selects the item where the first moved one was
+  // (its last item when that is beyond the end), ATarget nothing.
+  static void MoveSelectedItems(TListBox *ASource, TListBox *ATarget, bool ASorted);
 
 protected:
   void DoShow() override;

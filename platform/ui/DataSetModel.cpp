@@ -69,6 +69,26 @@ int TColumn::Index() const {
   return -1;
 }
 
+void TColumn::Assign(const TColumn &ASource) {
+  if (&ASource == this)
+    return;
+  FFieldName = ASource.FFieldName;
+  FTitle.FCaption = ASource.FTitle.FCaption;
+  FTitle.FFont = ASource.FTitle.FFont;
+  FTitle.FColor = ASource.FTitle.FColor;
+  FTitle.FAlignment = ASource.FTitle.FAlignment;
+  FWidth = ASource.FWidth;
+  FVisible = ASource.FVisible;
+  FColor = ASource.FColor;
+  FFont = ASource.FFont;
+  FReadOnly = ASource.FReadOnly;
+  FButtonStyle = ASource.FButtonStyle;
+  FAlignment = ASource.FAlignment;
+  FDropDownRows = ASource.FDropDownRows;
+  FPickList.Assign(&ASource.FPickList);
+  Changed(true);
+}
+
 void TColumn::SetIndex(int AValue) { FCollection->MoveColumn(Index(), AValue); }
 
 void TColumn::SetFieldName(const QString &AValue) {
@@ -176,6 +196,20 @@ TColumn *TDBGridColumns::ColumnByFieldName(const QString &AFieldName) const {
     if (C->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0)
       return C.get();
   return nullptr;
+}
+
+void TDBGridColumns::Assign(const TDBGridColumns &ASource) {
+  if (&ASource == this)
+    return;
+  BeginUpdate();
+  FItems.clear();
+  FState = csCustomized;
+  for (const auto &C : ASource.FItems) {
+    FItems.push_back(std::make_unique<TColumn>(this));
+    FItems.back()->Assign(*C);
+  }
+  FPendingStructure = true;
+  EndUpdate();
 }
 
 void TDBGridColumns::SetState(TDBGridColumnsState AValue) {

@@ -52,6 +52,7 @@ public:
   void SetAlignment(TAlignment AValue);
 
 private:
+  friend class TColumn;
   TColumn *FColumn;
   std::optional<QString> FCaption;
   std::optional<TFont> FFont;
@@ -65,6 +66,10 @@ public:
   TColumn(const TColumn &) = delete;
   TColumn &operator=(const TColumn &) = delete;
   TDBGridColumns *Collection() const { return FCollection; }
+  // Takes every property of ASource (field, title, width, visibility, colours, fonts, read-only,
+  // button, alignment, drop-down rows, pick list); what ASource left at its default stays a
+  // default here.
+  void Assign(const TColumn &ASource);
 
   // Position in the collection; setting it moves the column (clamped to the last place).
   int Index() const;
@@ -132,6 +137,9 @@ public:
   void Clear();
   // The first column showing the field (case-blind), or nullptr.
   TColumn *ColumnByFieldName(const QString &AFieldName) const;
+  // The columns become copies of ASource's, in its order (the collection becomes the form's
+  // own); the views hear of it once.
+  void Assign(const TDBGridColumns &ASource);
 
   TDBGridColumnsState State() const { return FState; }
   // csDefault drops the columns and follows the fields again.

@@ -825,6 +825,12 @@ void TDKRXDBGrid::UnhookMathField() {
 void TDKRXDBGrid::KeyDown(WORD &AKey, TShiftState AShift) {
   const bool CtrlOnly = AShift.Contains(ssCtrl) && !AShift.Contains(ssShift) && !AShift.Contains(ssAlt);
   TDataSet *D = DataSet();
+  // Ctrl+F opens the find dialog, before the grid sees the key.
+  if (FDk_KeyDownSearchEnabled && AKey == 'F' && CtrlOnly) {
+    AKey = 0;
+    ExecuteFindDialog();
+    return;
+  }
   // 1. Ctrl+End.
   if (AKey == VK_END && AShift.Contains(ssCtrl) && !FKeyVK_END) {
     AKey = 0;

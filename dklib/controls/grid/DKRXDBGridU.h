@@ -344,6 +344,29 @@ public:
   // From the last load of the user's layout: FIELD=1 or FIELD=0 per column section.
   TStringList &UserColVisibleList() { return FUserColVisible; }
 
+  // --- Dialogs (CustomizeFormU, DKDG_FindDialogU, DKDG_TabOrderU).
+  // The customise dialog for an active dataset; on OK fires OnCustomize and saves the
+  // user's layout.
+  void Customize();
+  // The find dialog (also Ctrl+F) for an active dataset, shown beside the form.
+  void ExecuteFindDialog();
+  // The tab-order dialog (not for a read-only grid); on OK the custom Enter order is
+  // saved and read back.
+  void ExecuteTabOrderDialog();
+
+  // --- Outputs (DkGridOutputU); each needs an active dataset.
+  // The spreadsheet output: DosyaDurum 1 a text for the spreadsheet, 3 the same for the
+  // office suite's spreadsheet, any other value a workbook; ExcelSifreStr enciphers the
+  // cells. MMSize is not used.
+  void ExcelAktar(const QString &DosyaAdi, double MMSize, int DosyaDurum, const QString &ExcelSifreStr = QString());
+  // DosyaAdi + ".xml" and DosyaAdi + ".html", opened through the shell.
+  void ExportToXML(const QString &DosyaAdi);
+  void HTMLAktar(const QString &DosyaAdi);
+  // The rows as an HTML text for a mail body (empty without an active dataset).
+  QString MailHTMLAktar();
+  // The list report of chosen fields (Dk_SecCiktiU), for a grid with a data source.
+  void SeciliCikti();
+
   // Has no effect (the forms call it when they are prepared).
   void RaporGridSakla() {}
   // Every field counts as visible for the user.

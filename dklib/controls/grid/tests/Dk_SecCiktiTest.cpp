@@ -1,0 +1,103 @@
+// The list report dialog: the fields on offer, their widths from the grid's columns, moving
+// fields across and back, the message without a chosen field, the preview (modal, the
+// dataset's controls off meanwhile) and the report's lines.
+#include "dklib/controls/grid/Dk_SecCiktiU.h"
+#include "dklib/controls/grid/tests/GridDialogTestUtil.h"
+
+#include "platform/ui/BalloonHint.h"
+
+#include <QPrintPreviewDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace GridDialogTest;
+
+namespace {
+
+class SecCikti : public testing::Test {
+protected:
+  void SetUp() override {
+    Genel.BalloonHint = &Balloon;
+    Form = std::make_unique<TGuestF>(nullptr);
+    Form->Grid->SetDkGenel1(&Genel);
+    Form->Show();
+    ASSERT_TRUE(Testing::WaitFor([&] { return Form->isVisible(); }));
+  }
+  TBalloonHint Balloon;
+  TDkGenelCmp Genel;
+  std::unique_ptr<TGuestF> Form;
+};
+
+TEST_F(SecCikti, ChoosingFieldsAndThePreview) {
+  Form->Grid->Columns().Items(1)->SetWidth(120);
+  Form->Grid->Columns().Delete(4); // TARIH has no column: it keeps its own width
+  const int TarihWidth = Form->Table->FieldByName(QStringLiteral("TARIH"))->DisplayWidth();
+  Form->Table->Next();
+  QStringList Seen;
+  bool PreviewShown = false, ControlsOff = false;
+  QString Message;
+  TModalSteps Steps{On<TDk_SecCiktiF>([&](TDk_SecCiktiF *F) {
+                      Seen << ListItems(F->SrcList).join(QLatin1Char(','));
+                      Seen << QString::number(F->ExcludeBtn->isEnabled()) + QString::number(F->ExAllBtn->isEnabled());
+                      // Nothing chosen yet: the message.
+                      Click(F->BtnOnIzleme);
+                      Message = Balloon.Description();
+                      // SEHIR, ADI and BLKODU in that order, then ADI back.
+                      F->SrcList->SetSelected(2, true);
+                      Click(F->IncludeBtn);
+                      Seen << QString::number(F->SrcList->ItemIndex());
+                      F->SrcList->clearSelection();
+                      F->SrcList->SetSelected(0, true);
+                      Click(F->IncludeBtn);
+                      F->SrcList->clearSelection();
+                      F->SrcList->SetSelected(0, true);
+                      Click(F->IncludeBtn);
+                      Seen << ListItems(F->DstList).join(QLatin1Char(',')) + QLatin1Char('|') +
+                                  ListItems(F->SrcList).join(QLatin1Char(','));
+                      F->DstList->SetSelected(1, true);
+                      Click(F->ExcludeBtn);
+                      Seen << ListItems(F->DstList).join(QLatin1Char(',')) + QLatin1Char('|') +
+                                  ListItems(F->SrcList).join(QLatin1Char(','));
+                      Testing::SaveScreenshot(F->grab(), QStringLiteral("SecCiktiForm.png"));
+                      Click(F->BtnOnIzleme);
+                    }),
+                    On<QPrintPreviewDialog>([&](QPrintPreviewDialog *P) {
+                      PreviewShown = true;
+                      ControlsOff = Form->Table->ControlsDisabled();
+                      P->reject();
+                    }),
+                    On<TDk_SecCiktiF>([&](TDk_SecCiktiF *F) { QTest::keyClick(F, Qt::Key_Escape); })};
+  Form->Grid->SeciliCikti();
+  EXPECT_TRUE(Steps.Done());
+  EXPECT_EQ(Seen, (QStringList{QStringLiteral("ADI,BLKODU,SEHIR,TARIH,TUTAR"), QStringLiteral("00"), QStringLiteral("2"),
+                               QStringLiteral("SEHIR,ADI,BLKODU|TARIH,TUTAR"), QStringLiteral("SEHIR,BLKODU|ADI,TARIH,TUTAR")}));
+  EXPECT_EQ(Message, QStringLiteral("Seçili çıktı için en az 1 alan seçilmelidir"));
+  EXPECT_TRUE(PreviewShown);
+  EXPECT_TRUE(ControlsOff);
+  EXPECT_FALSE(Form->Table->ControlsDisabled());
+  // The widths in characters come from the columns in the grid's font.
+  const int Avg = QFontMetrics(Form->Grid->font()).averageCharWidth();
+  EXPECT_EQ(Form->Table->FieldByName(QStringLiteral("ADI"))->DisplayWidth(), (120 + Avg / 2 - 3) / Avg);
+  EXPECT_EQ(Form->Table->FieldByName(QStringLiteral("TARIH"))->DisplayWidth(), TarihWidth);
+}
+
+TEST(SecCiktiReport, LinesOfTheListReport) {
+  TGuestF Form(nullptr);
+  TADMemTable *T = Form.Table;
+  T->FieldByName(QStringLiteral("ADI"))->SetDisplayWidth(8);
+  T->FieldByName(QStringLiteral("TUTAR"))->SetDisplayWidth(6);
+  T->FieldByName(QStringLiteral("ADI"))->SetDisplayLabel(QStringLiteral("Adı"));
+  T->SetRecNo(3);
+  const QStringList L = Dk_SecCikti::ListReportLines(T, {QStringLiteral("ADI"), QStringLiteral("TUTAR"), QStringLiteral("YOK")});
+  ASSERT_EQ(L.size(), 8);
+  EXPECT_EQ(L[0], QStringLiteral("Liste"));
+  EXPECT_EQ(L[1], QStringLiteral("Adı      TUTAR"));
+  // Texts cut to their width, numbers at the right.
+  EXPECT_EQ(L[2], QStringLiteral("Ali Veli     10"));
+  EXPECT_EQ(L[3], QStringLiteral("Ayşe Kay     20"));
+  // The dataset stays where it was.
+  EXPECT_EQ(T->RecNo(), 3);
+}
+
+} // namespace
