@@ -19,7 +19,7 @@ QString TDkFiltreCalcEdit::FiltreKoduBul(double AValue) const {
 QString TDkFiltreCalcEdit::GetFilterCode(const QString &AFieldName, const QString &AFiltreGrubu) const {
   if (FFiltreGrubu != AFiltreGrubu)
     return QString();
-  const QString Field = AFieldName.isEmpty() ? FFieldName : AFieldName;
+  const QString Field = FieldOf(AFieldName);
   if (Trim(Field).isEmpty())
     return QString();
   switch (FFilterType) {
@@ -39,5 +39,5 @@ std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreCalcEdit::GetFilterCodeEx(con
                                                                              const QString &AFilterGroup) {
   // The fragment without " AND" is the condition.
   return DkFiltreSQLKriter(GetFilterCode(AFieldName, AFilterGroup).mid(4),
-                           AFieldName.isEmpty() ? FFieldName : AFieldName);
+                           FieldOf(AFieldName));
 }

@@ -8,13 +8,12 @@
 
 #include <memory>
 
-class TDkFiltreCalcEdit : public TCalcEdit, public IDkFilterService {
+class TDkFiltreCalcEdit : public TCalcEdit, public IDkFilterService, public TDkFiltreAlani {
   Q_OBJECT
+  DKFILTRE_FIELD_PROPERTIES
+  DKFILTRE_CUSTOMIZED_PROPERTY
   Q_PROPERTY(QString About READ About WRITE SetAbout)
-  Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)
   Q_PROPERTY(int F_FilterType READ F_FilterTypeInt WRITE SetF_FilterTypeInt)
-  Q_PROPERTY(bool F_Customized READ F_Customized WRITE SetF_Customized)
-  Q_PROPERTY(QString F_FiltreGrubu READ F_FiltreGrubu WRITE SetF_FiltreGrubu)
 public:
   explicit TDkFiltreCalcEdit(TComponent *AOwner = nullptr);
   QString ClassName() const override { return QStringLiteral("TDkFiltreCalcEdit"); }
@@ -22,14 +21,8 @@ public:
   void SetAbout(const QString &) {}
   QString GetTanim() const;
 
-  const QString &F_FieldName() const { return FFieldName; }
-  void SetF_FieldName(const QString &AValue) { FFieldName = AValue; }
   DkFiltre::TDateFilterType F_FilterType() const { return FFilterType; }
   void SetF_FilterType(DkFiltre::TDateFilterType AValue) { FFilterType = AValue; }
-  bool F_Customized() const { return FCustomized; }
-  void SetF_Customized(bool AValue) { FCustomized = AValue; }
-  const QString &F_FiltreGrubu() const { return FFiltreGrubu; }
-  void SetF_FiltreGrubu(const QString &AValue) { FFiltreGrubu = AValue; }
 
   // The operator and number for AValue ("=5", "<=2.5"); the null tests give "".
   QString FiltreKoduBul(double AValue) const;
@@ -42,8 +35,5 @@ private:
   int F_FilterTypeInt() const { return FFilterType; }
   void SetF_FilterTypeInt(int AValue) { FFilterType = static_cast<DkFiltre::TDateFilterType>(AValue); }
 
-  QString FFieldName;
   DkFiltre::TDateFilterType FFilterType = DkFiltre::dftEsit;
-  bool FCustomized = false;
-  QString FFiltreGrubu;
 };

@@ -8,16 +8,12 @@ QString TDkFiltreCheckBox::GetTanim() const {
   return DkFiltreTanim(QStringLiteral("Dolmatek TDkFiltreCheckBox"), QStringLiteral("29.06.2005"));
 }
 
-QString TDkFiltreCheckBox::StateSQL() const {
-  const QString &S = Checked() ? FCheckedSQL : FUnCheckedSQL;
-  return Trim(S).isEmpty() ? QString() : S;
-}
+QString TDkFiltreCheckBox::StateSQL() const { return Checked() ? FCheckedSQL : FUnCheckedSQL; }
 
 QString TDkFiltreCheckBox::GetFilterCode(const QString &AFiltreGrubu) const {
   if (FFiltreGrubu != AFiltreGrubu)
     return QString();
-  const QString S = StateSQL();
-  return S.isEmpty() ? QString() : QStringLiteral(" AND ") + S;
+  return DkFiltreHazirKod(StateSQL());
 }
 
 std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreCheckBox::GetFilterCodeEx(const QString &AFieldName,

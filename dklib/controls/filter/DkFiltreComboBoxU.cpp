@@ -19,19 +19,15 @@ void TDkFiltreComboBox::SetF_LabelObject(QObject *AValue) { FLabel = dynamic_cas
 
 QString TDkFiltreComboBox::SelectedSQL() const {
   const int I = ItemIndex();
-  if (I < 0 || I >= FValues->Count() || Trim(FValues->Get(I)).isEmpty())
-    return QString();
-  return FValues->Get(I);
+  return I >= 0 && I < FValues->Count() ? FValues->Get(I) : QString();
 }
 
 QString TDkFiltreComboBox::GetFilterCode(const QString &AFieldName, const QString &AFiltreGrubu) const {
   if (FFiltreGrubu != AFiltreGrubu)
     return QString();
-  if (FSQLCode) {
-    const QString S = SelectedSQL();
-    return S.isEmpty() ? QString() : QStringLiteral(" AND ") + S;
-  }
-  const QString Field = AFieldName.isEmpty() ? FFieldName : AFieldName;
+  if (FSQLCode)
+    return DkFiltreHazirKod(SelectedSQL());
+  const QString Field = FieldOf(AFieldName);
   return DkFiltreDegerKodu(Field, Text(), FAyirac, DkEdit::FtString, FFilterType, FUpperType,
                            DkGenel::dbtFirebird);
 }
@@ -40,7 +36,7 @@ std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreComboBox::GetFilterCodeEx(con
                                                                               const QString &AFilterGroup) {
   if (FFiltreGrubu != AFilterGroup)
     return nullptr;
-  const QString Field = AFieldName.isEmpty() ? FFieldName : AFieldName;
+  const QString Field = FieldOf(AFieldName);
   if (FSQLCode) {
     return DkFiltreSQLKriter(SelectedSQL(), Field);
   }

@@ -7,19 +7,18 @@
 
 #include <memory>
 
-class TDkFiltreComboBox : public TComboBox, public IDkFilterService {
+class TDkFiltreComboBox : public TComboBox, public IDkFilterService, public TDkFiltreAlani {
   Q_OBJECT
+  DKFILTRE_FIELD_PROPERTIES
+  DKFILTRE_CUSTOMIZED_PROPERTY
   Q_PROPERTY(QString About READ About WRITE SetAbout)
-  Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)
   Q_PROPERTY(int F_FilterType READ F_FilterTypeInt WRITE SetF_FilterTypeInt)
-  Q_PROPERTY(bool F_Customized READ F_Customized WRITE SetF_Customized)
   Q_PROPERTY(QChar F_Ayirac READ F_Ayirac WRITE SetF_Ayirac)
   Q_PROPERTY(QObject *F_Label READ F_LabelObject WRITE SetF_LabelObject)
   Q_PROPERTY(QString F_Collate READ F_Collate WRITE SetF_Collate)
   Q_PROPERTY(bool F_SQLCode READ F_SQLCode WRITE SetF_SQLCode)
   Q_PROPERTY(QStringList Values READ ValuesList WRITE SetValuesList)
   Q_PROPERTY(int F_UpperType READ F_UpperTypeInt WRITE SetF_UpperTypeInt)
-  Q_PROPERTY(QString F_FiltreGrubu READ F_FiltreGrubu WRITE SetF_FiltreGrubu)
 public:
   explicit TDkFiltreComboBox(TComponent *AOwner = nullptr);
   ~TDkFiltreComboBox() override;
@@ -28,12 +27,8 @@ public:
   void SetAbout(const QString &) {}
   QString GetTanim() const;
 
-  const QString &F_FieldName() const { return FFieldName; }
-  void SetF_FieldName(const QString &AValue) { FFieldName = AValue; }
   DkFiltre::TFilterType F_FilterType() const { return FFilterType; }
   void SetF_FilterType(DkFiltre::TFilterType AValue) { FFilterType = AValue; }
-  bool F_Customized() const { return FCustomized; }
-  void SetF_Customized(bool AValue) { FCustomized = AValue; }
   QChar F_Ayirac() const { return FAyirac; }
   void SetF_Ayirac(QChar AValue) { FAyirac = AValue; }
   TLabel *F_Label() const { return FLabel; }
@@ -47,8 +42,6 @@ public:
   void SetValues(const TStrings &AValue) { FValues->Assign(&AValue); }
   DkFiltre::TDKFSQLUpperType F_UpperType() const { return FUpperType; }
   void SetF_UpperType(DkFiltre::TDKFSQLUpperType AValue) { FUpperType = AValue; }
-  const QString &F_FiltreGrubu() const { return FFiltreGrubu; }
-  void SetF_FiltreGrubu(const QString &AValue) { FFiltreGrubu = AValue; }
 
   QString GetFilterCode(const QString &AFieldName = QString(), const QString &AFiltreGrubu = QString()) const;
   std::unique_ptr<TDkFilterServiceCriteria> GetFilterCodeEx(const QString &AFieldName,
@@ -63,17 +56,14 @@ private:
   void SetF_LabelObject(QObject *AValue);
   QStringList ValuesList() const { return FValues->ToStringList(); }
   void SetValuesList(const QStringList &AValue) { FValues->Assign(AValue); }
-  // The Values entry of the selected item when it is not blank, else "".
+  // The Values entry of the selected item ("" without one).
   QString SelectedSQL() const;
 
-  QString FFieldName;
   DkFiltre::TFilterType FFilterType = DkFiltre::ftEsit;
-  bool FCustomized = false;
   QChar FAyirac = QLatin1Char(',');
   TComponentRef<TLabel> FLabel{this};
   QString FCollate;
   bool FSQLCode = false;
   std::unique_ptr<TStringList> FValues;
   DkFiltre::TDKFSQLUpperType FUpperType = DkFiltre::sutVTSART;
-  QString FFiltreGrubu;
 };

@@ -1,6 +1,7 @@
 #include "dklib/controls/filter/DkFiltreCustomU.h"
 
 #include "dklib/core/data/DkTranslateSQL.h"
+#include "dklib/core/general/FileSearchU.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QRegularExpression>
@@ -129,6 +130,21 @@ TStringList &DkFiltreSQLWildCard2() {
 bool SayiMi(const QString &AText) {
   double D;
   return TryStrToFloat(AText, D);
+}
+
+QString DkFiltreHazirKod(const QString &ACondition) {
+  return Trim(ACondition).isEmpty() ? QString() : QStringLiteral(" AND ") + ACondition;
+}
+
+void DkFiltreRegisterTranslation(const QString &AClassName, const QString &APropName) {
+  TTrsClassHandler H;
+  H.Translate = [APropName](TComponent *C, const TTrsContext &Ctx) {
+    if (Ctx.TurkceOnly || !Ctx.Translator)
+      return false;
+    Ctx.Translator->TranslateStringsProp(C->QtObject(), APropName, Ctx.Recorder);
+    return true;
+  };
+  TFileSearch::RegisterClassHandler(AClassName, H);
 }
 
 QString DkFiltreTanim(const QString &AFirstLine, const QString &ADate) {

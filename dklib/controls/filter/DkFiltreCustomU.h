@@ -142,6 +142,40 @@ std::unique_ptr<TDkFilterServiceCriteria> DkFiltreKriter(const QString &AField, 
 std::unique_ptr<TDkFilterServiceCriteria> DkFiltreSQLKriter(const QString &ACondition,
                                                             const QString &AField = QString());
 
+// " AND " + a ready condition; "" for a blank one.
+QString DkFiltreHazirKod(const QString &ACondition);
+
+// Registers the form translator's branch of a filter class: the lines of its string-list
+// property APropName (putting the originals back writes the property again).
+void DkFiltreRegisterTranslation(const QString &AClassName, const QString &APropName);
+
+// The field, the filter group and the customisation mark of the controls that filter one
+// field (published by the control with the two macros below).
+class TDkFiltreAlani {
+public:
+  const QString &F_FieldName() const { return FFieldName; }
+  void SetF_FieldName(const QString &AValue) { FFieldName = AValue; }
+  const QString &F_FiltreGrubu() const { return FFiltreGrubu; }
+  void SetF_FiltreGrubu(const QString &AValue) { FFiltreGrubu = AValue; }
+  // The user's filter customisation may change the control's operator.
+  bool F_Customized() const { return FCustomized; }
+  void SetF_Customized(bool AValue) { FCustomized = AValue; }
+
+protected:
+  ~TDkFiltreAlani() = default;
+  // AFieldName, or the control's own field when it is empty.
+  QString FieldOf(const QString &AFieldName) const { return AFieldName.isEmpty() ? FFieldName : AFieldName; }
+
+  QString FFieldName;
+  QString FFiltreGrubu;
+  bool FCustomized = false;
+};
+
+#define DKFILTRE_FIELD_PROPERTIES                                                                \
+  Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)                          \
+  Q_PROPERTY(QString F_FiltreGrubu READ F_FiltreGrubu WRITE SetF_FiltreGrubu)
+#define DKFILTRE_CUSTOMIZED_PROPERTY Q_PROPERTY(bool F_Customized READ F_Customized WRITE SetF_Customized)
+
 // The three-line identification of a filter class.
 QString DkFiltreTanim(const QString &AFirstLine, const QString &ADate);
 

@@ -71,7 +71,7 @@ void TDkFiltreDateEdit::SetTimeEditObject(QObject *AValue) {
 QString TDkFiltreDateEdit::GetFilterCode(const QString &AFieldName, const QString &AFiltreGrubu) const {
   if (FFiltreGrubu != AFiltreGrubu)
     return QString();
-  const QString Field = AFieldName.isEmpty() ? FFieldName : AFieldName;
+  const QString Field = FieldOf(AFieldName);
   if (Trim(Field).isEmpty())
     return QString();
   // 1. The field, cut to its date unless a filled time edit gives the time.
@@ -102,5 +102,5 @@ std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreDateEdit::GetFilterCodeEx(con
                                                                              const QString &AFilterGroup) {
   // The fragment without " AND" is the condition.
   return DkFiltreSQLKriter(GetFilterCode(AFieldName, AFilterGroup).mid(4),
-                           AFieldName.isEmpty() ? FFieldName : AFieldName);
+                           FieldOf(AFieldName));
 }

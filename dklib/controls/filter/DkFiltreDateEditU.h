@@ -11,14 +11,13 @@
 
 class TDkFiltreTimeEdit;
 
-class TDkFiltreDateEdit : public TDateEdit, public IDkFilterService {
+class TDkFiltreDateEdit : public TDateEdit, public IDkFilterService, public TDkFiltreAlani {
   Q_OBJECT
+  DKFILTRE_FIELD_PROPERTIES
+  DKFILTRE_CUSTOMIZED_PROPERTY
   Q_PROPERTY(QString About READ About WRITE SetAbout)
-  Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)
   Q_PROPERTY(int F_FilterType READ F_FilterTypeInt WRITE SetF_FilterTypeInt)
-  Q_PROPERTY(bool F_Customized READ F_Customized WRITE SetF_Customized)
   Q_PROPERTY(QObject *F_DkFltTimeEdit READ TimeEditObject WRITE SetTimeEditObject)
-  Q_PROPERTY(QString F_FiltreGrubu READ F_FiltreGrubu WRITE SetF_FiltreGrubu)
   Q_PROPERTY(int F_FieldType READ F_FieldTypeInt WRITE SetF_FieldTypeInt)
   Q_PROPERTY(QString F_DkRaporText READ F_DkRaporText WRITE SetF_DkRaporText)
 public:
@@ -29,17 +28,11 @@ public:
   void SetAbout(const QString &) {}
   QString GetTanim() const;
 
-  const QString &F_FieldName() const { return FFieldName; }
-  void SetF_FieldName(const QString &AValue) { FFieldName = AValue; }
   DkFiltre::TDateFilterType F_FilterType() const { return FFilterType; }
   void SetF_FilterType(DkFiltre::TDateFilterType AValue) { FFilterType = AValue; }
-  bool F_Customized() const { return FCustomized; }
-  void SetF_Customized(bool AValue) { FCustomized = AValue; }
   // The linked time edit; linking one links it back to this edit.
   TDkFiltreTimeEdit *F_DkFltTimeEdit() const { return FTimeEdit; }
   void SetF_DkFltTimeEdit(TDkFiltreTimeEdit *AValue);
-  const QString &F_FiltreGrubu() const { return FFiltreGrubu; }
-  void SetF_FiltreGrubu(const QString &AValue) { FFiltreGrubu = AValue; }
   DkGenel::TFiltreDateType F_FieldType() const { return FFieldType; }
   void SetF_FieldType(DkGenel::TFiltreDateType AValue) { FFieldType = AValue; }
   // The caption the report component reads from the controls of a form.
@@ -61,11 +54,8 @@ private:
   QObject *TimeEditObject() const;
   void SetTimeEditObject(QObject *AValue);
 
-  QString FFieldName;
   DkFiltre::TDateFilterType FFilterType = DkFiltre::dftEsit;
-  bool FCustomized = false;
   TComponentRef<TDkFiltreTimeEdit> FTimeEdit{this};
-  QString FFiltreGrubu;
   DkGenel::TFiltreDateType FFieldType = DkGenel::dtTimeStamp;
   QString FRaporText;
   DkGenel::TDatabaseType FDatabaseType = DkGenel::dbtFirebird;

@@ -61,7 +61,7 @@ void TDkFiltreEdit::KeyPress(QChar &Key) {
 QString TDkFiltreEdit::GetFilterCode(const QString &AFieldName, const QString &AFiltreGrubu) const {
   if (FFiltreGrubu != AFiltreGrubu)
     return QString();
-  const QString Field = AFieldName.isEmpty() ? FFieldName : AFieldName;
+  const QString Field = FieldOf(AFieldName);
   const QString T = Text();
   if (!Trim(FSQLCode).isEmpty() && !Trim(T).isEmpty())
     return QLatin1Char(' ') + SQLCodeWith(FSQLCode, FCollate, T);
@@ -72,7 +72,7 @@ std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreEdit::GetFilterCodeEx(const Q
                                                                           const QString &AFilterGroup) {
   if (FFiltreGrubu != AFilterGroup)
     return nullptr;
-  const QString Field = AFieldName.isEmpty() ? FFieldName : AFieldName;
+  const QString Field = FieldOf(AFieldName);
   const QString T = Text();
   if (!Trim(FSQLCode).isEmpty() && !Trim(T).isEmpty()) {
     return DkFiltreSQLKriter(SQLCodeWith(FSQLCode, QString(), AnsiLowerCase(T)), Field);

@@ -14,19 +14,18 @@
 
 class TLabel;
 
-class TDkFiltreEdit : public TDkBtnEdit, public IDkFilterService {
+class TDkFiltreEdit : public TDkBtnEdit, public IDkFilterService, public TDkFiltreAlani {
   Q_OBJECT
+  DKFILTRE_FIELD_PROPERTIES
+  DKFILTRE_CUSTOMIZED_PROPERTY
   Q_PROPERTY(QString About READ About WRITE SetAbout)
-  Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)
   Q_PROPERTY(int F_FieldType READ F_FieldTypeInt WRITE SetF_FieldTypeInt)
   Q_PROPERTY(int F_FilterType READ F_FilterTypeInt WRITE SetF_FilterTypeInt)
-  Q_PROPERTY(bool F_Customized READ F_Customized WRITE SetF_Customized)
   Q_PROPERTY(QChar F_Ayirac READ F_Ayirac WRITE SetF_Ayirac)
   Q_PROPERTY(QObject *F_Label READ F_LabelObject WRITE SetF_LabelObject)
   Q_PROPERTY(QString F_Collate READ F_Collate WRITE SetF_Collate)
   Q_PROPERTY(QString F_SQLCode READ F_SQLCode WRITE SetF_SQLCode)
   Q_PROPERTY(int F_UpperType READ F_UpperTypeInt WRITE SetF_UpperTypeInt)
-  Q_PROPERTY(QString F_FiltreGrubu READ F_FiltreGrubu WRITE SetF_FiltreGrubu)
   Q_PROPERTY(QObject *SyncEdit READ SyncEditObject WRITE SetSyncEditObject)
 public:
   explicit TDkFiltreEdit(TComponent *AOwner = nullptr);
@@ -36,14 +35,10 @@ public:
   void SetAbout(const QString &) {}
   QString GetTanim() const override;
 
-  const QString &F_FieldName() const { return FFieldName; }
-  void SetF_FieldName(const QString &AValue) { FFieldName = AValue; }
   DkEdit::TDkFFieldType F_FieldType() const { return FFieldType; }
   void SetF_FieldType(DkEdit::TDkFFieldType AValue) { FFieldType = AValue; }
   DkFiltre::TFilterType F_FilterType() const { return FFilterType; }
   void SetF_FilterType(DkFiltre::TFilterType AValue) { FFilterType = AValue; }
-  bool F_Customized() const { return FCustomized; }
-  void SetF_Customized(bool AValue) { FCustomized = AValue; }
   QChar F_Ayirac() const { return FAyirac; }
   void SetF_Ayirac(QChar AValue) { FAyirac = AValue; }
   TLabel *F_Label() const { return FLabel; }
@@ -54,8 +49,6 @@ public:
   void SetF_SQLCode(const QString &AValue) { FSQLCode = AValue; }
   DkFiltre::TDKFSQLUpperType F_UpperType() const { return FUpperType; }
   void SetF_UpperType(DkFiltre::TDKFSQLUpperType AValue) { FUpperType = AValue; }
-  const QString &F_FiltreGrubu() const { return FFiltreGrubu; }
-  void SetF_FiltreGrubu(const QString &AValue) { FFiltreGrubu = AValue; }
   TDkFiltreEdit *SyncEdit() const { return FSyncEdit; }
   void SetSyncEdit(TDkFiltreEdit *AValue);
 
@@ -85,16 +78,13 @@ private:
   void SetSyncEditObject(QObject *AValue);
   void CopyToSyncEdit();
 
-  QString FFieldName;
   DkEdit::TDkFFieldType FFieldType = DkEdit::FtString;
   DkFiltre::TFilterType FFilterType = DkFiltre::ftEsit;
-  bool FCustomized = false;
   QChar FAyirac = QLatin1Char(',');
   TComponentRef<TLabel> FLabel{this};
   QString FCollate;
   QString FSQLCode;
   DkFiltre::TDKFSQLUpperType FUpperType = DkFiltre::sutVTSART;
-  QString FFiltreGrubu;
   TComponentRef<TDkFiltreEdit> FSyncEdit{this};
   DkGenel::TDatabaseType FDatabaseType = DkGenel::dbtFirebird;
 };

@@ -48,7 +48,7 @@ QString TDkFiltreLangCombo::FiltreKoduBul(const QString &AValue, const QString &
 QString TDkFiltreLangCombo::GetFilterCode(const QString &AFieldName, const QString &AFiltreGrubu) const {
   if (FFiltreGrubu != AFiltreGrubu)
     return QString();
-  const QString Field = AFieldName.isEmpty() ? FFieldName : AFieldName;
+  const QString Field = FieldOf(AFieldName);
   const int I = ItemIndex();
   if (Trim(Field).isEmpty() || I < 0 || Trim(itemText(I)).isEmpty())
     return QString();
@@ -63,7 +63,7 @@ std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreLangCombo::GetFilterCodeEx(co
                                                                                const QString &AFilterGroup) {
   if (FFiltreGrubu != AFilterGroup)
     return nullptr;
-  const QString Field = AFieldName.isEmpty() ? FFieldName : AFieldName;
+  const QString Field = FieldOf(AFieldName);
   const int I = ItemIndex();
   if (I < 0 || Trim(itemText(I)).isEmpty())
     return nullptr;

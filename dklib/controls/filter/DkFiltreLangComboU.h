@@ -8,15 +8,14 @@
 
 #include <memory>
 
-class TDkFiltreLangCombo : public TComboBox, public IDkFilterService {
+class TDkFiltreLangCombo : public TComboBox, public IDkFilterService, public TDkFiltreAlani {
   Q_OBJECT
+  DKFILTRE_FIELD_PROPERTIES
   Q_PROPERTY(QString About READ About WRITE SetAbout)
-  Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)
   Q_PROPERTY(int F_FilterType READ F_FilterTypeInt WRITE SetF_FilterTypeInt)
   Q_PROPERTY(QStringList Values READ ValuesList WRITE SetValuesList)
   Q_PROPERTY(QObject *F_Label READ F_LabelObject WRITE SetF_LabelObject)
   Q_PROPERTY(int F_ItemIndex READ F_ItemIndex WRITE SetF_ItemIndex)
-  Q_PROPERTY(QString F_FiltreGrubu READ F_FiltreGrubu WRITE SetF_FiltreGrubu)
 public:
   explicit TDkFiltreLangCombo(TComponent *AOwner = nullptr);
   ~TDkFiltreLangCombo() override;
@@ -25,8 +24,6 @@ public:
   void SetAbout(const QString &) {}
   QString GetTanim() const;
 
-  const QString &F_FieldName() const { return FFieldName; }
-  void SetF_FieldName(const QString &AValue) { FFieldName = AValue; }
   DkFiltre::TDateFilterType F_FilterType() const { return FFilterType; }
   void SetF_FilterType(DkFiltre::TDateFilterType AValue) { FFilterType = AValue; }
   TStringList &Values() { return *FValues; }
@@ -36,8 +33,6 @@ public:
   // The item the form's reset selects.
   int F_ItemIndex() const { return FItemIndex; }
   void SetF_ItemIndex(int AValue) { FItemIndex = AValue; }
-  const QString &F_FiltreGrubu() const { return FFiltreGrubu; }
-  void SetF_FiltreGrubu(const QString &AValue) { FFiltreGrubu = AValue; }
 
   // The Values entry at the selected index; "" when nothing is selected.
   QString GetValue() const;
@@ -58,10 +53,8 @@ private:
   QStringList ValuesList() const { return FValues->ToStringList(); }
   void SetValuesList(const QStringList &AValue) { FValues->Assign(AValue); }
 
-  QString FFieldName;
   DkFiltre::TDateFilterType FFilterType = DkFiltre::dftEsit;
   std::unique_ptr<TStringList> FValues;
   TComponentRef<TLabel> FLabel{this};
   int FItemIndex = 0;
-  QString FFiltreGrubu;
 };

@@ -1,7 +1,6 @@
 #include "dklib/controls/filter/DkFiltreLangEditU.h"
 
 #include "dklib/core/data/DkTranslateSQL.h"
-#include "dklib/core/general/FileSearchU.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -109,16 +108,5 @@ std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreLangEdit::GetFilterCodeEx(con
 }
 
 // The translator's branch: the items of the check list.
-namespace {
-const bool LangEditTranslationRegistered = [] {
-  TTrsClassHandler H;
-  H.Translate = [](TComponent *C, const TTrsContext &Ctx) {
-    if (Ctx.TurkceOnly || !Ctx.Translator)
-      return false;
-    Ctx.Translator->TranslateStringsProp(C->QtObject(), QStringLiteral("DK_Items"), Ctx.Recorder);
-    return true;
-  };
-  TFileSearch::RegisterClassHandler(QStringLiteral("TDkFiltreLangEdit"), H);
-  return true;
-}();
-} // namespace
+static const bool LangEditTranslationRegistered =
+    (DkFiltreRegisterTranslation(QStringLiteral("TDkFiltreLangEdit"), QStringLiteral("DK_Items")), true);

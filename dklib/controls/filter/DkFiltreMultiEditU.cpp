@@ -1,6 +1,5 @@
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
 
-#include "dklib/core/general/FileSearchU.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 
@@ -161,16 +160,5 @@ std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreMultiEdit::GetFilterCodeEx(co
 }
 
 // The translator's branch: the captions of the fields.
-namespace {
-const bool MultiEditTranslationRegistered = [] {
-  TTrsClassHandler H;
-  H.Translate = [](TComponent *C, const TTrsContext &Ctx) {
-    if (Ctx.TurkceOnly || !Ctx.Translator)
-      return false;
-    Ctx.Translator->TranslateStringsProp(C->QtObject(), QStringLiteral("DK_FieldsText"), Ctx.Recorder);
-    return true;
-  };
-  TFileSearch::RegisterClassHandler(QStringLiteral("TDkFiltreMultiEdit"), H);
-  return true;
-}();
-} // namespace
+static const bool MultiEditTranslationRegistered =
+    (DkFiltreRegisterTranslation(QStringLiteral("TDkFiltreMultiEdit"), QStringLiteral("DK_FieldsText")), true);

@@ -1,6 +1,5 @@
 #include "dklib/controls/filter/DkFiltreRadioGroupU.h"
 
-#include "dklib/core/general/FileSearchU.h"
 #include "platform/rtl/SysUtils.h"
 
 TDkFiltreRadioGroup::TDkFiltreRadioGroup(TComponent *AOwner)
@@ -16,16 +15,13 @@ QString TDkFiltreRadioGroup::GetTanim() const {
 
 QString TDkFiltreRadioGroup::SelectedSQL() const {
   const int I = ItemIndex();
-  if (I < 0 || I >= FSQLValues->Count() || Trim(FSQLValues->Get(I)).isEmpty())
-    return QString();
-  return FSQLValues->Get(I);
+  return I >= 0 && I < FSQLValues->Count() ? FSQLValues->Get(I) : QString();
 }
 
 QString TDkFiltreRadioGroup::GetFilterCode(const QString &AFiltreGrubu) const {
   if (FFiltreGrubu != AFiltreGrubu)
     return QString();
-  const QString S = SelectedSQL();
-  return S.isEmpty() ? QString() : QStringLiteral(" AND ") + S;
+  return DkFiltreHazirKod(SelectedSQL());
 }
 
 std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreRadioGroup::GetFilterCodeEx(const QString &AFieldName,
@@ -39,23 +35,9 @@ std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreRadioGroup::GetFilterCodeEx(c
 // class names, so the plain radio group and ours are both registered; putting the original
 // texts back rebuilds the buttons through the Items property as well.
 
-namespace {
-
-void RegisterRadioGroupTranslation() {
-  TTrsClassHandler H;
-  H.Translate = [](TComponent *C, const TTrsContext &Ctx) {
-    if (Ctx.TurkceOnly || !Ctx.Translator)
-      return false;
-    Ctx.Translator->TranslateStringsProp(C->QtObject(), QStringLiteral("Items"), Ctx.Recorder);
-    return true;
-  };
-  TFileSearch::RegisterClassHandler(QStringLiteral("TDkFiltreRadioGroup"), H);
-  TFileSearch::RegisterClassHandler(QStringLiteral("TRadioGroup"), H);
-}
-
-} // namespace
-
 // Kept in every program that links the controls (see dklib/controls/CMakeLists.txt): the
 // plain radio group's branch must be there also where no filter radio group is made.
 extern const bool gDkFiltreRadioGroupTranslation;
-const bool gDkFiltreRadioGroupTranslation = (RegisterRadioGroupTranslation(), true);
+const bool gDkFiltreRadioGroupTranslation =
+    (DkFiltreRegisterTranslation(QStringLiteral("TDkFiltreRadioGroup"), QStringLiteral("Items")),
+     DkFiltreRegisterTranslation(QStringLiteral("TRadioGroup"), QStringLiteral("Items")), true);

@@ -34,7 +34,7 @@ QString TDkFiltreTimeEdit::GetFilterCode(const QString &AFieldName, const QStrin
   // The linked date edit writes the time with its date.
   if (FDateEdit || FFiltreGrubu != AFiltreGrubu)
     return QString();
-  const QString Field = AFieldName.isEmpty() ? FFieldName : AFieldName;
+  const QString Field = FieldOf(AFieldName);
   if (Trim(Field).isEmpty())
     return QString();
   QString Expr = Field;
@@ -58,5 +58,5 @@ std::unique_ptr<TDkFilterServiceCriteria> TDkFiltreTimeEdit::GetFilterCodeEx(con
                                                                              const QString &AFilterGroup) {
   // The fragment without " AND" is the condition.
   return DkFiltreSQLKriter(GetFilterCode(AFieldName, AFilterGroup).mid(4),
-                           AFieldName.isEmpty() ? FFieldName : AFieldName);
+                           FieldOf(AFieldName));
 }

@@ -10,14 +10,13 @@
 
 class TDkFiltreDateEdit;
 
-class TDkFiltreTimeEdit : public TDkTimeEdit, public IDkFilterService {
+class TDkFiltreTimeEdit : public TDkTimeEdit, public IDkFilterService, public TDkFiltreAlani {
   Q_OBJECT
+  DKFILTRE_FIELD_PROPERTIES
+  DKFILTRE_CUSTOMIZED_PROPERTY
   Q_PROPERTY(QString About READ About WRITE SetAbout)
-  Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)
   Q_PROPERTY(int F_FilterType READ F_FilterTypeInt WRITE SetF_FilterTypeInt)
-  Q_PROPERTY(bool F_Customized READ F_Customized WRITE SetF_Customized)
   Q_PROPERTY(QObject *F_DkFltDateEdit READ DateEditObject WRITE SetDateEditObject)
-  Q_PROPERTY(QString F_FiltreGrubu READ F_FiltreGrubu WRITE SetF_FiltreGrubu)
   Q_PROPERTY(int F_FieldType READ F_FieldTypeInt WRITE SetF_FieldTypeInt)
 public:
   explicit TDkFiltreTimeEdit(TComponent *AOwner = nullptr);
@@ -27,17 +26,11 @@ public:
   void SetAbout(const QString &) {}
   QString GetTanim() const;
 
-  const QString &F_FieldName() const { return FFieldName; }
-  void SetF_FieldName(const QString &AValue) { FFieldName = AValue; }
   DkFiltre::TDateFilterType F_FilterType() const { return FFilterType; }
   void SetF_FilterType(DkFiltre::TDateFilterType AValue) { FFilterType = AValue; }
-  bool F_Customized() const { return FCustomized; }
-  void SetF_Customized(bool AValue) { FCustomized = AValue; }
   // The linked date edit; linking one links it back to this edit.
   TDkFiltreDateEdit *F_DkFltDateEdit() const { return FDateEdit; }
   void SetF_DkFltDateEdit(TDkFiltreDateEdit *AValue);
-  const QString &F_FiltreGrubu() const { return FFiltreGrubu; }
-  void SetF_FiltreGrubu(const QString &AValue) { FFiltreGrubu = AValue; }
   DkGenel::TFiltreDateType F_FieldType() const { return FFieldType; }
   void SetF_FieldType(DkGenel::TFiltreDateType AValue) { FFieldType = AValue; }
 
@@ -57,11 +50,8 @@ private:
   QObject *DateEditObject() const;
   void SetDateEditObject(QObject *AValue);
 
-  QString FFieldName;
   DkFiltre::TDateFilterType FFilterType = DkFiltre::dftEsit;
-  bool FCustomized = false;
   TComponentRef<TDkFiltreDateEdit> FDateEdit{this};
-  QString FFiltreGrubu;
   DkGenel::TFiltreDateType FFieldType = DkGenel::dtTimeStamp;
   DkGenel::TDatabaseType FDatabaseType = DkGenel::dbtFirebird;
 };

@@ -326,4 +326,37 @@ TEST_F(TranslateSQLTest, DocumentNumber) {
   });
 }
 
+TEST_F(TranslateSQLTest, LiteralTextIsLeftAlone) {
+  // Quotes are doubled; a text a rule would rewrite is cut into two joined literals.
+  const struct {
+    const char *In;
+    const char *Out;
+  } Bodies[] = {
+      {"Ayşe", "Ayşe"},
+      {"O'Brien", "O''Brien"},
+      {"x#004y", "x#' || '004y"},
+      {"##001", "##' || '001"},
+      {"a||b", "a|' || '|b"},
+      {"a|||b", "a|' || '|' || '|b"},
+      {"SP_GEN_ID(G)", "SP_G' || 'EN_ID(G)"},
+      {" FIRST", " ' || 'FIRST"},
+      {"PTMP_", "P' || 'TMP_"},
+  };
+  for (const auto &B : Bodies)
+    EXPECT_EQ(SQLLiteralText(Q(B.In)), Q(B.Out)) << B.In;
+  // In a statement the literal passes both translations as it stands (on MS SQL Server only
+  // its joins become "+").
+  for (const char *V : {"LEFT JOIN1 #001#X#001 !GEN_ID(G,1) #3GEN_ID(G,1) GM_FISNOURET(1)) #005a#005",
+                        "INSERT INTO T SAYIYUVARLA( TELEFONDUZENLE( STARTING WITH ANALIZGUNBULSIRA( MAXMINVAL(",
+                        "ENDECRYPT( NUMARAURET( WITH RECURSIVE POSITION( EXTRACT(DAY FROM X) SUBSTRING(A FROM 1)",
+                        "EXECUTE PROCEDURE STRLEN( CHAR_LENGTH( AS TIMESTAMP) VARCHAR(1) DECLARE @GM_FISNO",
+                        "x FROM RDB$DATABASE || FIRST"}) {
+    const QString Sql = QStringLiteral("UPDATE T SET A='") + SQLLiteralText(Q(V)) + QStringLiteral("' WHERE B=1");
+    EXPECT_EQ(TranslateSQL(QStringLiteral("IB"), Sql), Sql) << V;
+    QString Ms = Sql;
+    Ms.replace(QStringLiteral("' || '"), QStringLiteral("' + '"));
+    EXPECT_EQ(TranslateSQL(QStringLiteral("MSSQL"), Sql), Ms) << V;
+  }
+}
+
 } // namespace
