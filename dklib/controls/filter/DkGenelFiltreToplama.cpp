@@ -37,21 +37,11 @@ QString GroupOf(TComponent *C, bool &AHas) {
     return E->DK_FilterGroup();
   if (auto *G = dynamic_cast<TDKRXDBGrid *>(C))
     return G->F_FilterGroup();
-  if (auto *E = dynamic_cast<TDkFiltreEdit *>(C))
-    return E->F_FiltreGrubu();
-  if (auto *E = dynamic_cast<TDkFiltreComboBox *>(C))
-    return E->F_FiltreGrubu();
-  if (auto *E = dynamic_cast<TDkFiltreLangCombo *>(C))
-    return E->F_FiltreGrubu();
+  if (auto *F = dynamic_cast<TDkFiltreAlani *>(C)) // the controls that filter one field
+    return F->F_FiltreGrubu();
   if (auto *E = dynamic_cast<TDkFiltreRadioGroup *>(C))
     return E->F_FiltreGrubu();
   if (auto *E = dynamic_cast<TDkFiltreCheckBox *>(C))
-    return E->F_FiltreGrubu();
-  if (auto *E = dynamic_cast<TDkFiltreDateEdit *>(C))
-    return E->F_FiltreGrubu();
-  if (auto *E = dynamic_cast<TDkFiltreCalcEdit *>(C))
-    return E->F_FiltreGrubu();
-  if (auto *E = dynamic_cast<TDkFiltreTimeEdit *>(C))
     return E->F_FiltreGrubu();
   // Another control with the published group property.
   if (dynamic_cast<TControl *>(C) && IsPublishedProp(C, QStringLiteral("F_FiltreGrubu")))
