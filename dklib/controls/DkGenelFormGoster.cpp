@@ -92,18 +92,6 @@ private:
 
 bool StartsWithF(const QString &AName) { return AName.left(2).toLower() == QStringLiteral("f_"); }
 
-// Components owned by AOwner in ownership order, frames (controls owning components)
-// walked first. A record navigator's own buttons are part of the navigator, not of a frame.
-void WalkComponents(TComponent *AOwner, const std::function<void(TComponent *)> &AVisit) {
-  for (int I = 0; I < AOwner->ComponentCount(); ++I) {
-    TComponent *C = AOwner->Components(I);
-    if (C->ComponentCount() > 0 && dynamic_cast<TControl *>(C) && !dynamic_cast<TForm *>(C) &&
-        !dynamic_cast<TDBNavigator *>(C))
-      WalkComponents(C, AVisit);
-    AVisit(C);
-  }
-}
-
 // The move of a record navigation button (0 first, 1 prior, 2 next, 3 last); -1 for any
 // other component.
 int NavButtonIndex(TComponent *C) {
@@ -139,6 +127,17 @@ QString TDkGenelCmp::TabSheetAccelerator(const QString &ACaption, QStringList &A
   QString R = ACaption;
   R.insert(Chosen, QLatin1Char('&'));
   return R;
+}
+
+void TDkGenelCmp::WalkComponents(TComponent *AOwner, const std::function<void(TComponent *)> &AVisit) {
+  for (int I = 0; I < AOwner->ComponentCount(); ++I) {
+    TComponent *C = AOwner->Components(I);
+    // A record navigator's own buttons are part of the navigator, not of a frame.
+    if (C->ComponentCount() > 0 && dynamic_cast<TControl *>(C) && !dynamic_cast<TForm *>(C) &&
+        !dynamic_cast<TDBNavigator *>(C))
+      WalkComponents(C, AVisit);
+    AVisit(C);
+  }
 }
 
 TComponent *TDkGenelCmp::FindComponent(TComponent *Control, const QString &ComponentName) {

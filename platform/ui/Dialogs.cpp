@@ -263,3 +263,41 @@ int MessageDlg(const QString &AMsg, TMsgDlgType ADlgType, TMsgDlgButtons AButton
 }
 
 void ShowMessage(const QString &AMsg) { MessageBox(AMsg, AppTitle(), MB_OK); }
+
+bool InputQuery(const QString &ACaption, const QString &APrompt, QString &AValue) {
+  auto F = std::make_unique<TForm>();
+  F->SetCaption(ACaption);
+  F->SetBorderStyle(bsDialog);
+  F->SetPosition(poScreenCenter);
+  F->SetClientWidth(320);
+  F->SetClientHeight(100);
+  auto *Prompt = new TLabel(F.get());
+  Prompt->SetParent(F.get());
+  Prompt->SetBounds(8, 8, 304, 16);
+  Prompt->SetCaption(APrompt);
+  auto *Edit = new TEdit(F.get());
+  Edit->SetName(QStringLiteral("Edit"));
+  Edit->SetParent(F.get());
+  Edit->SetBounds(8, 28, 304, 22);
+  Edit->SetText(AValue);
+  Edit->selectAll();
+  auto *Ok = new TButton(F.get());
+  Ok->SetName(QStringLiteral("OKButton"));
+  Ok->SetParent(F.get());
+  Ok->SetBounds(156, 64, 75, 25);
+  Ok->SetCaption(MsgDlgButtonCaption(mbOK));
+  Ok->SetDefault(true);
+  Ok->SetModalResult(mrOk);
+  auto *Cancel = new TButton(F.get());
+  Cancel->SetName(QStringLiteral("CancelButton"));
+  Cancel->SetParent(F.get());
+  Cancel->SetBounds(237, 64, 75, 25);
+  Cancel->SetCaption(MsgDlgButtonCaption(mbCancel));
+  Cancel->SetCancel(true);
+  Cancel->SetModalResult(mrCancel);
+  F->SetActiveControl(Edit);
+  if (F->ShowModal() != mrOk)
+    return false;
+  AValue = Edit->Text();
+  return true;
+}

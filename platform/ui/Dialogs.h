@@ -68,6 +68,10 @@ int MessageDlg(const QString &AMsg, TMsgDlgType ADlgType, TMsgDlgButtons AButton
                int ADefaultButton = mbDefault);
 // An information box with OK, captioned with the application title.
 void ShowMessage(const QString &AMsg);
+// Asks for one line of text in a modal box captioned ACaption ("OK" and "Cancel", the
+// prompt above the edit "Edit"); AValue is the edit's first text and, on OK, its answer.
+// False (AValue unchanged) when cancelled.
+bool InputQuery(const QString &ACaption, const QString &APrompt, QString &AValue);
 
 // The texts of the dialog buttons and titles (Turkish by default); the translation layer
 // may replace them.

@@ -5,6 +5,7 @@
 #include "platform/vcl/TypInfo.h"
 
 #include <QEvent>
+#include <QPointer>
 
 TJvFormStorage::TJvFormStorage(TComponent *AOwner) : TComponent(AOwner) {
   if (QWidget *W = FormWidget())
@@ -15,7 +16,10 @@ TJvFormStorage::~TJvFormStorage() = default;
 
 TJvAppIniFileStorage *TJvFormStorage::AppStorage() const { return FAppStorage.Get(); }
 
-void TJvFormStorage::SetAppStorage(TJvAppIniFileStorage *AValue) { FAppStorage = AValue; }
+void TJvFormStorage::SetAppStorage(TJvAppIniFileStorage *AValue) {
+  FAppStorage = AValue;
+  HookForm();
+}
 
 QWidget *TJvFormStorage::FormWidget() const { return dynamic_cast<QWidget *>(Owner()); }
 
@@ -127,12 +131,27 @@ void TJvFormStorage::RestoreFormPlacement() {
     SetStoredValue(Values.Names(I), Values.ValueFromIndex(I));
 }
 
+void TJvFormStorage::HookForm() {
+  auto *F = dynamic_cast<TForm *>(Owner());
+  if (!F || FHooked)
+    return;
+  FHooked = true;
+  // The form's own close handler runs first; a close that goes through saves. A handler
+  // the form sets later takes the place of this one.
+  QPointer<TJvFormStorage> Self(this);
+  F->OnClose = [Self, Previous = F->OnClose](TObject *Sender, TCloseAction &Action) {
+    if (Previous)
+      Previous(Sender, Action);
+    if (Self && Self->FActive && Action != caNone)
+      Self->SaveFormPlacement();
+  };
+}
+
 bool TJvFormStorage::eventFilter(QObject *AObject, QEvent *AEvent) {
-  if (FActive && AObject == FormWidget()) {
-    if (AEvent->type() == QEvent::Show && !FRestored)
+  if (AObject == FormWidget() && AEvent->type() == QEvent::Show) {
+    HookForm();
+    if (FActive && !FRestored)
       RestoreFormPlacement();
-    else if (AEvent->type() == QEvent::Close)
-      SaveFormPlacement();
   }
   return QObject::eventFilter(AObject, AEvent);
 }

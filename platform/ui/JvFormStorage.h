@@ -2,8 +2,10 @@
 // TJvFormStorage: keeps a form's placement (position, size, window state), chosen
 // published properties of its components ("CheckOTO.Checked") and named values in an
 // application storage (TJvAppIniFileStorage) under AppStoragePath. The form it stands on
-// is its owner: when the form is closed the storage saves (SaveFormPlacement); the first
-// time the form shows, a storage that has not restored yet restores (RestoreFormPlacement).
+// is its owner: when the form is closed the storage saves (SaveFormPlacement: it joins the
+// form's close handler once it has its application storage or the form first shows); the
+// first time the form shows, a storage that has not restored yet restores
+// (RestoreFormPlacement).
 //
 // Layout under the path P (the path without its trailing backslash):
 //   [P]            Component.Property=value, one key per stored property
@@ -59,10 +61,12 @@ protected:
   bool eventFilter(QObject *AObject, QEvent *AEvent) override;
 
 private:
+  void HookForm();
   QString Path() const;
   QWidget *FormWidget() const;
   bool FActive = true;
   bool FRestored = false;
+  bool FHooked = false;
   TPlacementOptions FOptions = fpState | fpSize | fpLocation;
   TComponentRef<TJvAppIniFileStorage> FAppStorage{this};
   QString FAppStoragePath;

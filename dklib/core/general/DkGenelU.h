@@ -1128,6 +1128,10 @@ public:
   // ComponentName (case matters); nullptr when none.
   using TComponent::FindComponent;
   static TComponent *FindComponent(TComponent *Control, const QString &ComponentName);
+  // Visits the components owned by AOwner in ownership order; a frame (a control that owns
+  // components, not a form or a record navigator) has its own components visited first,
+  // then itself.
+  static void WalkComponents(TComponent *AOwner, const std::function<void(TComponent *)> &AVisit);
   // A tab sheet caption with its accelerator ampersand; AUsed collects the characters
   // taken within one FormGoster call.
   static QString TabSheetAccelerator(const QString &ACaption, QStringList &AUsed);
