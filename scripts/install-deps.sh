@@ -23,6 +23,9 @@ PACKAGES=(
   # xmllint: the UBL tests validate their documents against the OASIS schemas, the dataset
   # XML tests check their output is well-formed
   libxml2-utils
+  # the mail tests' SMTP server (an ordinary user cannot start an MTA's daemon), the
+  # tests' own certificate authority, and the system's trust store of every TLS peer
+  python3-aiosmtpd openssl ca-certificates
 )
 
 missing=()
