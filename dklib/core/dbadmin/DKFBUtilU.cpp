@@ -5,11 +5,10 @@
 #include "dklib/core/util/DkFindFileU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/win/Shell.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -223,7 +222,7 @@ QStringList TDKFBUtil::DBBackupRestore(const QString &DatabasePath, const QStrin
     if (OnLogAc)
       OnLogAc(LogFile);
     else
-      QDesktopServices::openUrl(QUrl::fromLocalFile(LogFile));
+      ShellExecuteEx(LogFile, QString(), 1, QStringLiteral("open"));
   }
   if (!AAutoStart)
     Mesaj(T(QStringLiteral("Veritabanı bakımı işlemi tamamlandı.^MBakım log dosyası \"%s\" olarak kaydedildi."))

@@ -17,16 +17,15 @@
 #include "platform/rtl/SyncObjs.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Timer.h"
+#include "platform/win/Shell.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QUdpSocket>
-#include <QUrl>
 
 #include <cmath>
 #include <cstdio>
@@ -77,7 +76,7 @@ void ServerShellOpen(const QString &APath) {
     DkGenelServerHooks().ShellOpen(APath);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(APath));
+  ShellExecuteEx(APath, QString(), 1, QStringLiteral("open"));
 }
 
 // The transaction commit of the program: commit retaining on Firebird, a plain commit

@@ -234,7 +234,7 @@ struct TDkGenelServerHooks {
   // A Yes/No question with the question icon; true for Yes (empty: OnMessageHook as
   // mhtMesajYesNo, otherwise No).
   std::function<bool(TDkGenelCmp *ADkGenel, const QString &AText)> MesajYesNo;
-  // Opens a file or folder with the desktop (empty: QDesktopServices).
+  // Opens a file or folder with the desktop (empty: the shell, ShellExecuteEx).
   std::function<void(const QString &APath)> ShellOpen;
   // Ends the own process after a lost connection (empty: at once, exit code 1).
   std::function<void()> EndProcess;
@@ -327,6 +327,51 @@ enum TWindowsVersion {
   wvWindows81, wvServer2019, wvWindows10, wvNewer
 };
 } // namespace DkGenel
+
+// =======================================================================================
+// Types of the stored files, pictures and archives (DkGenelFiles.cpp).
+class QBuffer;
+class QImage;
+class QIODevice;
+class TAction;
+class TBlobField;
+class TImage;
+class TImageList;
+
+namespace DkGenel {
+// The text encoding a file's first bytes announce (GetFileHeader never answers fhUnknown).
+enum TDkFileHeader { fhUnknown, fhAscii, fhUTF8, fhUTF8_BI, fhUTF8_LI };
+} // namespace DkGenel
+
+// The 32-bit picture control of the picture forms: loads a picture file, shows a picture
+// and gives the one it shows.
+class IDkImage32 {
+public:
+  virtual ~IDkImage32() = default;
+  virtual void LoadFromFile(const QString &AFileName) = 0;
+  virtual QImage Bitmap() const = 0;
+  virtual void SetBitmap(const QImage &ABitmap) = 0;
+};
+// A picture holder that takes a picture as it is given (the report picture control).
+class IDkGraphicTarget {
+public:
+  virtual ~IDkGraphicTarget() = default;
+  virtual void AssignGraphic(const QImage &AGraphic) = 0;
+};
+// The document viewer of the attachment preview: shows a PDF file.
+class IDkPdfViewer {
+public:
+  virtual ~IDkPdfViewer() = default;
+  virtual void LoadFromFile(const QString &AFileName) = 0;
+};
+// The attachments store as the file-count icon asks it: the number of files stored for
+// an owner key.
+class IDkFileCount {
+public:
+  virtual ~IDkFileCount() = default;
+  virtual int GetRecordCount(const QString &BagKodu) = 0;
+};
+// (end of the types of the stored files)
 
 class TDkGenelCmp : public TComponent {
 public:
@@ -925,6 +970,123 @@ public:
   // True in a remote session (an SSH, XRDP or remote X display session).
   static bool IsRemoteSession();
   // (end of outside communication)
+
+  // =====================================================================================
+  // Stored files, pictures and archives (DkGenelFiles.cpp). A stored content is a zlib
+  // stream unless the row says otherwise: ZIPLI_DOSYA 0 when the dataset has that column,
+  // else OZELKODU "UNZIPPED". A stored name is only ever written out under its base name
+  // (every "/" and "\" part stripped), so no row can choose a folder.
+
+  // Stores the file in Field: a new record with AddEdit, else the current one edited. A
+  // ".bmp" is stored as JPEG ("<name>.jpg"); with ImageMaxWidth > 0 a picture other than
+  // ".gif" is scaled so that its longer side is ImageMaxWidth. KapasiteSiniri: limit in
+  // KB of the content stored (compressed size when DosyayiZiple), on insert only: "Maksimum
+  // %d KB boyutunda dosya ekleyebilirsiniz." and nothing stored. ASetDosyaAdi names the
+  // record (DOSYAADI, at most 75 characters with the extension); BagKodu, when not empty,
+  // goes to BAGKODU; DOSYA_KAPASITE and ZIPLI_DOSYA are set when present. Posts. The
+  // temporary files go in every case; file and dataset errors reach the caller.
+  // DosyaBoyutFIELD has no effect.
+  void GDBAddEditFile(const QString &FileName, const QString &BagKodu, TBlobField *Field, bool AddEdit,
+                      int KapasiteSiniri, bool DosyayiZiple, const QString &DosyaBoyutFIELD,
+                      int ImageMaxWidth, bool ASetDosyaAdi);
+  // Reads the stored content of Field (FileName gives its kind by extension and names the
+  // copy) into Image (a TImage, an IDkGraphicTarget, an IDkImage32, an IDkPdfViewer or a
+  // TBlobField) and, with Open, into TempFileDizini, opened there with the shell verb
+  // ShellCommand. With SaveAfterLoad the program is waited for (the main window disabled)
+  // and the file is stored back into the current record.
+  void GDBFileLoad(const QString &FileName, TComponent *Image, TBlobField *Field, bool SaveAfterLoad, bool Open,
+                   const QString &ShellCommand);
+  // Writes the stored content to SaveFileName; when it is empty a save dialog offers
+  // FileName; cancelling does nothing.
+  void GDBFileSaveAs(const QString &FileName, TBlobField *Field, const QString &SaveFileName);
+  // The content of a stored record, decompressed when it is stored compressed.
+  static QByteArray GDBFileContent(TBlobField *Field);
+  // Whether the current record of the field's dataset holds compressed content.
+  static bool GDBFileZipped(TDataSet *ADataSet);
+  // The name a stored name is written out under: its last part after "/" or "\".
+  static QString GDBSafeFileName(const QString &AStoredName);
+
+  // By extension: ".jpg", ".jpeg", ".bmp", ".gif", ".wmf", ".png".
+  static bool FileIsPicture(const QString &FileName);
+  // Loads the picture file into JPG (".bmp", ".gif", ".jpg", ".jpeg", ".png"); another
+  // extension shows "Tanınmayan resim formatı.", a missing file "Resim dosyası
+  // bulunamadı.".
+  void ConvertToJPG(const QString &ResYolu, QImage &JPG);
+  // When OrgFile exists: converted as above and saved as JPEG to DestFile.
+  void ConvertToJPG2(const QString &OrgFile, const QString &DestFile);
+  // The picture the whole stream holds (JPEG, metafile, icon, GIF, PNG, bitmap tried in
+  // this order); a null picture when none loads.
+  static QImage GraphicFromStream(QIODevice &Stream);
+  // Scales InputFile (".bmp", ".jpg", ".jpeg", ".png") so that its longer side is the
+  // maximum (each side at least 50 pixels), saves it to OutputFile when not blank (JPEG at
+  // quality 100) and hands it to OutputGraphic (a TImage, an IDkImage32 or an
+  // IDkGraphicTarget) and OutputPicture when given. False on any error, or with
+  // ShowException an error with the same message.
+  static bool SaveScaledImage(int aMaxWidth, int aMaxHeight, const QString &InputFile, const QString &OutputFile,
+                              TObject *OutputGraphic, bool ShowException, QImage *OutputPicture = nullptr);
+  // The picture in a modal window of its size (300 x 300 to the work area); Esc closes.
+  static void FotoGoster(TImage *Image);
+  static void FotoGoster32(IDkImage32 *Image);
+  // The action's image shows how many files are attached: aRecordCount when above 0,
+  // else the store's count for BagKodu; the images with a red count badge are made once
+  // per count (FileImageIconList) and reused.
+  void MakeFileImageIcon(IDkFileCount *AsDBDosya, const QString &BagKodu, TAction *aAction, TImageList *aImageList,
+                         int aDefaultIndex, int aRecordCount);
+  // The barcode control painted at its client size, as PNG in line-broken Base64.
+  static QString StBarCodeToBase64(QWidget *AStBarCode);
+
+  // Table text: one INI section per record ("RecNo<n>"), one key per field. Writes the
+  // current record (or every record) to FileName when it is not blank; the text.
+  static QString JvMemorySaveToFile(TDataSet *MemT, const QString &FileName, bool AllRecords);
+  // Appends one record per section of the file (or of Value when it is not blank); with
+  // AEmptyTable an in-memory table is emptied first.
+  static void JvMemoryLoadFromFile(TDataSet *MemT, const QString &FileName, const QString &Value,
+                                   bool AEmptyTable);
+
+  // Base64 of the stream from its position to the end, CR LF after every 57 bytes.
+  static QString StreamToBase64(QIODevice &AStream);
+  // A memory stream of the decoded bytes at position 0, and the same written to a file.
+  static std::unique_ptr<QBuffer> Base64ToDecodeStream(const QByteArray &Base64);
+  static void Base64ToDecodeFile(const QByteArray &Base64, const QString &AFileName);
+  // The bytes as text in the named encoding (empty: 7-bit ASCII, other bytes as "?").
+  static QString BytesToString(const QByteArray &AValue, const QString &AByteEncoding = QString());
+  // Adds the files (names or wildcard masks) to the archive, encrypted with a non-blank
+  // password; ADizinleriEkle keeps folder names and empty folders. 0 on success, else
+  // the archive library's error code.
+  static int ZipFiles(const QStringList &AFilesList, const QString &AOutputFileName, const QString &APassword,
+                      bool ADizinleriEkle);
+  // Extracts the archive into the folder, overwriting, with the password; ADizinleriEkle
+  // recreates the stored folders. 0 on success, else the archive library's error code.
+  static int ZipFileExtr(const QString &AZipFile, const QString &AOutpuFileDir, const QString &APassword,
+                         bool ADizinleriEkle);
+  // The madCrypt-form cipher of a text under a password, and its reverse.
+  static QString MadSifrele(const QString &DataStr, const QString &PasswordStr);
+  static QString MadSifreCoz(const QString &DataStr, const QString &PasswordStr);
+  // Every UTF-16 code unit bit-inverted (applied twice gives the text back).
+  static QString EnDeCrypt(const QString &Value);
+
+  // The value after the first "=" of the line named ValueKey; "" when file or key is missing.
+  static QString FileLoadToString(const QString &IniFile, const QString &ValueKey);
+  static void StringSaveToFile(const QString &Str, const QString &FileName);
+  // From the first three bytes; a missing file raises EInOutError.
+  static DkGenel::TDkFileHeader GetFileHeader(const QString &FileName);
+  // The program the desktop opens files of the extension with; "" when none.
+  static QString GetFileDefaultApp(const QString &Extension);
+  // The word processor (the program for ".doc" documents); DocFileName changes nothing.
+  static QString GetAssociation(const QString &DocFileName);
+  // Opens the file or program with the shell verb "open"; true when it started.
+  static bool ShellExec(const QString &FileName, const QString &Params);
+  // Help: the topic of ActiveForm's class in ChmFormList ("TFormClass=topic") in the help
+  // viewer, or without a form the help file itself.
+  static bool RunCHMFile(const QString &ChmFile, TComponent *ActiveForm, TStrings *ChmFormList);
+  // Sends a ready printer file to the printer (empty: the default one); 0 on success, else
+  // the error code of the failing step.
+  static int SpoolFile(const QString &FileName, const QString &PrinterName);
+  // Deletes the folder with everything in it; failures are ignored.
+  static void DeleteFolder(const QString &AFolder);
+  // "<program file> - <text>" to the debug output.
+  static void OutputString(const QString &AValue);
+  // (end of the stored files, pictures and archives)
 
   // =====================================================================================
   // SQL execution and transactions (DkGenelSQLExec.cpp). Committing is a commit retaining

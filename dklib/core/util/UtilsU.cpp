@@ -681,13 +681,24 @@ bool TUtils::LoadXmlKeepingWhiteSpace(QDomDocument &ADoc, const QByteArray &ATex
 // ---------------------------------------------------------------------------------------
 // Zip.
 
-bool TUtils::ZipUnpack(const QString &AZipFile, const QString &AFolder, const QString &AExtractType, int AOpt) {
+namespace {
+
+// Extracts the entries matching the masks into AFolder. The answer is 0, or the archive
+// library's error code of opening the archive (AOpened false) or of the first entry that
+// could not be written.
+int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QString &AExtractType, int AOpt,
+                      const QString &APassword, bool &AOpened) {
+  AOpened = false;
   if (!FileExists(AZipFile))
-    return false;
+    return ZIP_ER_NOENT;
   int Err = 0;
   zip_t *Zip = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_RDONLY, &Err);
   if (!Zip)
-    return false;
+    return Err ? Err : ZIP_ER_OPEN;
+  AOpened = true;
+  if (!APassword.isEmpty())
+    zip_set_default_password(Zip, APassword.toUtf8().constData());
+  int Result = 0;
   std::vector<QRegularExpression> Masks;
   for (const QString &M : AExtractType.split(QLatin1Char(','), Qt::SkipEmptyParts))
     if (!M.trimmed().isEmpty())
@@ -729,8 +740,11 @@ bool TUtils::ZipUnpack(const QString &AZipFile, const QString &AFolder, const QS
       continue;
     QDir().mkpath(QFileInfo(Path).absolutePath());
     zip_file_t *ZF = zip_fopen_index(Zip, zip_uint64_t(I), 0);
-    if (!ZF)
+    if (!ZF) {
+      if (!Result)
+        Result = zip_error_code_zip(zip_get_error(Zip));
       continue;
+    }
     QSaveFile Out(Path);
     bool Ok = Out.open(QIODevice::WriteOnly);
     char Buffer[65536];
@@ -739,6 +753,8 @@ bool TUtils::ZipUnpack(const QString &AZipFile, const QString &AFolder, const QS
       Ok = Out.write(Buffer, N) == N;
     if (Ok && N < 0)
       Ok = false;
+    if (!Ok && !Result)
+      Result = N < 0 ? zip_error_code_zip(zip_file_get_error(ZF)) : ZIP_ER_WRITE;
     zip_fclose(ZF);
     if (Ok)
       Out.commit();
@@ -746,7 +762,20 @@ bool TUtils::ZipUnpack(const QString &AZipFile, const QString &AFolder, const QS
       Out.cancelWriting();
   }
   zip_close(Zip);
-  return true;
+  return Result;
+}
+
+} // namespace
+
+bool TUtils::ZipUnpack(const QString &AZipFile, const QString &AFolder, const QString &AExtractType, int AOpt) {
+  bool Opened = false;
+  ZipExtractEntries(AZipFile, AFolder, AExtractType, AOpt, QString(), Opened);
+  return Opened;
+}
+
+int TUtils::ZipExtract(const QString &AZipFile, const QString &AFolder, const QString &APassword, int AOpt) {
+  bool Opened = false;
+  return ZipExtractEntries(AZipFile, AFolder, QStringLiteral("*"), AOpt, APassword, Opened);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -184,6 +184,11 @@ public:
   static bool ZipUnpack(const QString &AZipFile, const QString &AFolder,
                         const QString &AExtractType = QStringLiteral("*"),
                         int AOpt = UtilsU::ExtrDirNames | UtilsU::ExtrOverWrite);
+  // Extracts every entry as ZipUnpack does, with the password for encrypted entries. 0
+  // when every entry was written, else the archive library's error code (of opening the
+  // archive, or of the first entry that could not be read or written).
+  static int ZipExtract(const QString &AZipFile, const QString &AFolder, const QString &APassword,
+                        int AOpt = UtilsU::ExtrDirNames | UtilsU::ExtrOverWrite);
 
   // The cipher key (a setting of the build).
   static QString CipherKey();

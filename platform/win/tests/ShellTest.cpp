@@ -1,0 +1,133 @@
+// The shell start through its launcher seam: what would be started, and that nothing is
+// started for what cannot be.
+#include "platform/win/Shell.h"
+
+#include "testing/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteFile(const QString &APath, const QByteArray &AData, bool AExecutable = false) {
+  QDir().mkpath(QFileInfo(APath).absolutePath());
+  QFile F(APath);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(AData);
+  F.close();
+  if (AExecutable)
+    QFile::setPermissions(APath, QFile::permissions(APath) | QFileDevice::ExeOwner);
+}
+
+// Takes every start in place of the launch and answers Result.
+class ShellSeamTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetShellLauncher([this](const TShellStart &S) {
+      Starts.push_back(S);
+      return Result;
+    });
+    Home = Testing::Home();
+    // The desktop's settings of this test only.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Home + "config"));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Home + "config-sys"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Home + "data"));
+    // The system's folders stay after the test's own: the MIME types are read there.
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(Home + "data-sys") + ":/usr/local/share:/usr/share");
+  }
+  void TearDown() override {
+    SetShellLauncher({});
+    for (const char *V : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+      qunsetenv(V);
+  }
+  // A desktop entry for the MIME type whose program is AProgram (made executable).
+  void DefaultApp(const QString &AMime, const QString &AId, const QString &AExec) {
+    WriteFile(Home + "config/mimeapps.list",
+              ("[Added Associations]\n" + AMime + "=yanlis.desktop;\n\n[Default Applications]\n" + AMime + "=yok.desktop;" +
+               AId + ";\n")
+                  .toUtf8());
+    WriteFile(Home + "data/applications/" + AId,
+              ("[Desktop Entry]\nType=Application\nName=Duzenleyici\nExec=" + AExec + "\n").toUtf8());
+  }
+
+  std::vector<TShellStart> Starts;
+  int Result = 0;
+  QString Home;
+};
+
+TEST_F(ShellSeamTest, ProgramsStartWithTheirParametersAndDocumentsGoToTheDesktop) {
+  const QString Script = Home + "araclar/yaz.sh";
+  WriteFile(Script, "#!/bin/sh\n", true);
+  WriteFile(Home + "belge.pdf", "%PDF-1.4\n");
+  qputenv("DK_SHELL_KLASOR", QFile::encodeName(Home));
+
+  ASSERT_TRUE(ShellExecuteEx(Script, "\"iki kelime\" tek %DK_SHELL_KLASOR%x", 1, QString()));
+  ASSERT_TRUE(ShellExecuteEx("$DK_SHELL_KLASOR/belge.pdf", QString(), 1, "open"));
+  ASSERT_TRUE(ShellExecuteEx("https://ornek.example/yol?a=1", QString(), 1, QString()));
+  // A program on the PATH by its name.
+  ASSERT_TRUE(ShellExecuteEx("sh", "-c true", 1, QString()));
+  ASSERT_EQ(Starts.size(), 4u);
+
+  EXPECT_EQ(Starts[0].Program, QFileInfo(Script).absoluteFilePath());
+  EXPECT_EQ(Starts[0].Arguments, (QStringList{"iki kelime", "tek", Home + "x"}));
+  EXPECT_FALSE(Starts[0].Wait);
+  EXPECT_EQ(Starts[0].Verb, "open");
+
+  EXPECT_TRUE(Starts[1].Program.isEmpty());
+  EXPECT_EQ(Starts[1].Document, QUrl::fromLocalFile(Home + "belge.pdf"));
+  EXPECT_EQ(Starts[2].Document, QUrl("https://ornek.example/yol?a=1"));
+  EXPECT_TRUE(Starts[3].Program.endsWith("/sh"));
+  EXPECT_EQ(Starts[3].Arguments, (QStringList{"-c", "true"}));
+
+  // What cannot be started never reaches the launcher.
+  Starts.clear();
+  EXPECT_FALSE(ShellExecuteEx(Home + "olmayan.pdf", QString(), 1, QString()));
+  EXPECT_FALSE(ShellExecuteEx("olmayan-program-adi-xyz", QString(), 1, QString()));
+  EXPECT_FALSE(ShellExecuteEx(QString(), QString(), 1, QString()));
+  EXPECT_EQ(ShellExecuteAndWait(Home + "olmayan.pdf", QString()), -1);
+  EXPECT_TRUE(Starts.empty());
+
+  // The launcher's answer is the shell's: a failed start is false.
+  Result = -1;
+  EXPECT_FALSE(ShellExecuteEx(Script, QString(), 1, QString()));
+}
+
+TEST_F(ShellSeamTest, TheWaitedDocumentRunsTheDesktopsDefaultProgramForItsType) {
+  const QString Editor = Home + "bin/duzenle";
+  WriteFile(Editor, "#!/bin/sh\n", true);
+  DefaultApp("text/plain", "duzenle.desktop", ShellQuote(Editor) + " --yeni-pencere %f --son");
+  WriteFile(Home + "geçici dosya.txt", "metin\n");
+
+  Result = 3;
+  EXPECT_EQ(ShellExecuteAndWait(Home + "geçici dosya.txt", QString(), "open"), 3);
+  ASSERT_EQ(Starts.size(), 1u);
+  EXPECT_TRUE(Starts[0].Wait);
+  EXPECT_EQ(Starts[0].Program, Editor);
+  EXPECT_EQ(Starts[0].Arguments, (QStringList{"--yeni-pencere", Home + "geçici dosya.txt", "--son"}));
+
+  // Without a file code the file comes last; other field codes are left out.
+  DefaultApp("text/plain", "kde-duzenle.desktop", Editor + " %i --caption %c");
+  WriteFile(Home + "data/applications/kde/duzenle.desktop",
+            ("[Desktop Entry]\nExec=" + Editor + " -x %U\n").toUtf8());
+  QFile::remove(Home + "data/applications/kde-duzenle.desktop");
+  EXPECT_EQ(DesktopDefaultCommand("text/plain", "/tmp/a b.txt"), (QStringList{Editor, "-x", "/tmp/a b.txt"}));
+  DefaultApp("text/plain", "duz2.desktop", Editor + " %i --caption %c");
+  EXPECT_EQ(DesktopDefaultCommand("text/plain", "/tmp/a.txt"), (QStringList{Editor, "--caption", "/tmp/a.txt"}));
+  EXPECT_TRUE(DesktopDefaultCommand("image/png", "/tmp/a.png").isEmpty());
+}
+
+TEST_F(ShellSeamTest, AWaitedProgramIsWaitedForAndAQuotedWordSurvivesTheCommandLine) {
+  const QString Script = Home + "bekle.sh";
+  WriteFile(Script, "#!/bin/sh\n", true);
+  Result = 0;
+  EXPECT_EQ(ShellExecuteAndWait(Script, ShellQuote("a \"b\" c") + " " + ShellQuote("düz")), 0);
+  ASSERT_EQ(Starts.size(), 1u);
+  EXPECT_TRUE(Starts[0].Wait);
+  EXPECT_EQ(Starts[0].Program, Script);
+  EXPECT_EQ(Starts[0].Arguments, (QStringList{"a \"b\" c", "düz"}));
+}
+
+} // namespace
