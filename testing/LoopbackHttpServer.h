@@ -145,7 +145,7 @@ private:
     const QByteArray Path = Words.size() > 1 ? Words[1] : QByteArray();
     Seen.Method = Words.value(0);
     Seen.Path = Path;
-    TRoute R{404, "not found", "text/plain"};
+    TRoute R{404, "not found", "text/plain", {}};
     {
       QMutexLocker L(&FLock);
       if (FRoutes.contains(Path))

@@ -5,8 +5,13 @@
 
 #include "dklib/core/data/DkAdQueryU.h"
 #include "platform/db/Params.h"
+#include "platform/rtl/Classes.h"
+#include "platform/win/Process.h"
+#include "platform/win/Shell.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibrary>
 #include <QLineEdit>
@@ -25,6 +30,10 @@ void TDkGenelCmp::ApplicationTerminate() {
     std::_Exit(0);
 }
 
+void TDkGenelCmp::ApplicationRestart() {
+  RestartOwnProgram([this] { ApplicationTerminate(); });
+}
+
 bool TDkGenelCmp::IsRemoteSession() {
   for (const char *Name : {"SSH_CONNECTION", "SSH_CLIENT", "XRDP_SESSION"})
     if (!qEnvironmentVariableIsEmpty(Name))
@@ -34,6 +43,40 @@ bool TDkGenelCmp::IsRemoteSession() {
   const qsizetype Colon = Display.indexOf(QLatin1Char(':'));
   const QString Host = Colon < 0 ? QString() : Display.left(Colon);
   return !Host.isEmpty() && Host != QLatin1String("unix") && Host != QLatin1String("localhost");
+}
+
+// --- The client upgrade program ------------------------------------------------------------------
+
+bool TDkGenelCmp::Z9ClientUpgradeRun(bool AInstall, const QString &AProgKod) {
+  const QString Utils = UtilsDizini();
+  const QString Program = Utils + QStringLiteral("Z9ClientUpgrade");
+  if (!QFileInfo(Program).isFile()) {
+    if (!AInstall)
+      UtilMesajBilgi(_(QStringLiteral("Z9ClientUpgrade.exe bulunamadı!")), 1);
+    return false;
+  }
+  // The code travels as one word, whatever it holds.
+  const QString Code = ShellQuote(AProgKod);
+  if (!AInstall) {
+    ShellExec(Program, QStringLiteral("1 ") + Code);
+    return true;
+  }
+  // Each program code is offered once.
+  const QString Asked = Utils + QStringLiteral("SorZ9ClientUpgrade.txt");
+  TStringList List;
+  if (QFileInfo::exists(Asked))
+    List.LoadFromFile(Asked);
+  if (List.IndexOf(AProgKod) >= 0)
+    return false;
+  List.Add(AProgKod);
+  List.SaveToFile(Asked);
+  ShellExecuteAndWait(Program, QStringLiteral("2 ") + Code, QStringLiteral("open"));
+  QFile::remove(Utils + QStringLiteral("SuccessZ9ClientUpgrade.txt"));
+  // Yes/No with the question icon, the second button the default.
+  return MesajYESNO(_(QStringLiteral("Zenvara 9 Client Upgrade çalıştırılsın mı?")) + QStringLiteral("\r\n") +
+                        _(QStringLiteral("Zenvara 8'den program ayarları ve diğer gerekli dosyaların aktarılması "
+                                         "için kullanılır.")),
+                    256, 32) == 6;
 }
 
 // --- Integration and cash-register libraries ----------------------------------------------------

@@ -344,7 +344,7 @@ TEST_F(SdkTest, TheGetFormAndTheLinks) {
   EXPECT_EQ(G._SDK_GetLinkOrj(DkGenel::HTTP_POST), QStringLiteral("http://127.0.0.1:%1/").arg(S.Port()));
   EXPECT_EQ(G._SDK_GetLinkOrj(DkGenel::HTTP_GET), QStringLiteral("http://127.0.0.1:%1/getdata.html?").arg(S.Port()));
   // Base64 with "+" and "/" travels encoded in the link.
-  const QString Text = QStringLiteral("komut=ş??>>");
+  const QString Text = QStringLiteral("komut=ş?>?>");
   const QByteArray Encoded = QUrl::toPercentEncoding(QString::fromLatin1(B64(Text)));
   ASSERT_NE(Encoded, B64(Text));
   S.Route("/getdata.html?" + Encoded, 200, B64("cevap"));
