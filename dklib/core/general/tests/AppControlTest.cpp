@@ -286,9 +286,11 @@ TEST_F(StockInventoryTest, TheProcedureGetsItsThirteenParameters) {
   EXPECT_DOUBLE_EQ(R.Fields().Fields(3)->AsFloat(), 12.5);
   const QStringList Expected = {"5000000000", "2", " AND STOK.GRUP='A'", "", "153", "1", "0", "1",
                                 " 01.01.2026", " 31.12.2026", "3", " AND SUBE='01'", "1"};
-  for (int I = 0; I < 13; ++I)
-    if (I != 3)
+  for (int I = 0; I < 13; ++I) {
+    if (I != 3) {
       EXPECT_EQ(R.Fields().Fields(I)->AsString(), Expected[I]) << "P" << I + 1;
+    }
+  }
   // A database error raises.
   Testing::OpenConnection(Path)->ExecSQL(QStringLiteral("DROP PROCEDURE DEPO_ENVANTERI"));
   EXPECT_THROW(Z.ExecOMDepoEnvanteri(&Q, 1, 0, 0, 0, 0, 0, 0, "", 0, "", "", "", ""), std::exception);
