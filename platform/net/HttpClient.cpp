@@ -28,8 +28,7 @@ struct TCurl {
   CURL *H = nullptr;
   char ErrBuf[CURL_ERROR_SIZE] = {0};
   TCurl() {
-    GlobalInit();
-    H = curl_easy_init();
+    H = static_cast<CURL *>(NewCurlHandle());
     if (H) {
       curl_easy_setopt(H, CURLOPT_ERRORBUFFER, ErrBuf);
       curl_easy_setopt(H, CURLOPT_NOSIGNAL, 1L);
@@ -38,7 +37,6 @@ struct TCurl {
       curl_easy_setopt(H, CURLOPT_PROTOCOLS_STR, "http,https");
       curl_easy_setopt(H, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
       curl_easy_setopt(H, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
-      ApplyTrust(H);
     }
   }
   ~TCurl() {
@@ -114,18 +112,22 @@ void SetAdditionalTrustedCertificates(const QByteArray &APem) {
   gTrustBlob += APem;
 }
 
-void ApplyTrust(void *ACurl) {
-  CURL *H = static_cast<CURL *>(ACurl);
+void *NewCurlHandle() {
+  GlobalInit();
+  CURL *H = curl_easy_init();
+  if (!H)
+    return nullptr;
   curl_easy_setopt(H, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(H, CURLOPT_SSL_VERIFYHOST, 2L);
   QMutexLocker L(&gTrustLock);
-  if (gTrustBlob.isEmpty())
-    return;
-  curl_blob Blob;
-  Blob.data = gTrustBlob.data();
-  Blob.len = size_t(gTrustBlob.size());
-  Blob.flags = CURL_BLOB_COPY;
-  curl_easy_setopt(H, CURLOPT_CAINFO_BLOB, &Blob);
+  if (!gTrustBlob.isEmpty()) {
+    curl_blob Blob;
+    Blob.data = gTrustBlob.data();
+    Blob.len = size_t(gTrustBlob.size());
+    Blob.flags = CURL_BLOB_COPY;
+    curl_easy_setopt(H, CURLOPT_CAINFO_BLOB, &Blob);
+  }
+  return H;
 }
 
 THttpResult HttpGet(const QString &AUrl, int ATimeoutMs) {

@@ -59,8 +59,10 @@ THttpResult HttpSend(const THttpRequest &ARequest);
 // session of the process; empty: only the system's store. For a private authority of a
 // deployment, and for the tests' own authority.
 void SetAdditionalTrustedCertificates(const QByteArray &APem);
-// Applies the trust settings to a libcurl handle (the mail client uses it too).
-void ApplyTrust(void *ACurl);
+// A new libcurl easy handle (the library set up once per process) with the trust
+// settings applied: peer and host verified, the added certificates trusted. The caller
+// frees it with curl_easy_cleanup; nullptr when libcurl fails. The mail client uses it.
+void *NewCurlHandle();
 
 // Progress of a download: bytes received and the size the server announced (0 when
 // unknown). Returning false cancels the download.

@@ -143,7 +143,7 @@ QString SmtpSend(const TSmtpRequest &ARequest) {
     if (!PlainAddress(R))
       return QStringLiteral("Invalid recipient address");
 
-  CURL *H = curl_easy_init();
+  CURL *H = static_cast<CURL *>(NewCurlHandle());
   if (!H)
     return QStringLiteral("libcurl could not be initialised");
   char ErrBuf[CURL_ERROR_SIZE] = {0};
@@ -156,7 +156,6 @@ QString SmtpSend(const TSmtpRequest &ARequest) {
     curl_easy_setopt(H, CURLOPT_CONNECTTIMEOUT_MS, long(ARequest.TimeoutMs));
     curl_easy_setopt(H, CURLOPT_TIMEOUT_MS, long(ARequest.TimeoutMs));
   }
-  ApplyTrust(H);
   const QByteArray User = ARequest.User.toUtf8();
   const QByteArray Password = ARequest.Password.toUtf8();
   if (ARequest.RequireTls) {

@@ -7,7 +7,6 @@
 #include <QAbstractEventDispatcher>
 #include <QMutex>
 #include <QThread>
-#include <cstdlib>
 #include <vector>
 
 namespace {
