@@ -4,6 +4,7 @@
 
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/util/UtilsU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/net/SmtpClient.h"
@@ -24,14 +25,6 @@ namespace {
 
 const QString CBilinmeyenNumara = QStringLiteral("????????????");
 
-QString Digits(const QString &S) {
-  QString R;
-  for (const QChar C : S)
-    if (C >= QLatin1Char('0') && C <= QLatin1Char('9'))
-      R += C;
-  return R;
-}
-
 } // namespace
 
 // --- Mobile numbers and texts -------------------------------------------------------------
@@ -39,7 +32,7 @@ QString Digits(const QString &S) {
 QString TDkGenelCmp::CepTelKontrol(const QString &CepTel) const {
   if (CepTel.trimmed().isEmpty())
     return CBilinmeyenNumara;
-  QString D = Digits(CepTel);
+  QString D = TUtils::StrRemoveNonNumber(CepTel);
   if (!TurkceAraYuz())
     return D.isEmpty() ? CBilinmeyenNumara : D;
   if (D.size() > 5 && D.startsWith(QLatin1Char('5')))
@@ -54,7 +47,7 @@ QString TDkGenelCmp::CepTelKontrol(const QString &CepTel) const {
 QString TDkGenelCmp::CepTelKontrolInt(const QString &aCepTel, const QString &aUlkeKodu) {
   if (aCepTel.trimmed().isEmpty())
     return aCepTel;
-  QString D = Digits(aCepTel);
+  QString D = TUtils::StrRemoveNonNumber(aCepTel);
   if (D.startsWith(QLatin1Char('0')))
     D.remove(0, 1);
   return aUlkeKodu + D;

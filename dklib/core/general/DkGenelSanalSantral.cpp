@@ -3,25 +3,18 @@
 #include "dklib/core/general/DkGenelU.h"
 
 #include "platform/net/IdHTTP.h"
+#include "dklib/core/util/UtilsU.h"
 
 namespace {
 
 // The host name of the Kobikom API, which marks a link of the Kobikom form.
 const QString CKobikomHost = QStringLiteral("api.kobikom.com.tr");
 
-QString Digits(const QString &S) {
-  QString R;
-  for (const QChar C : S)
-    if (C >= QLatin1Char('0') && C <= QLatin1Char('9'))
-      R += C;
-  return R;
-}
-
 } // namespace
 
 QString TDkGenelCmp::SanalSantralCagri(const QString &ApiUrl, const QString &Numara, QWidget *HintCtrl) {
   const bool Kobikom = ApiUrl.contains(CKobikomHost, Qt::CaseInsensitive);
-  const QString Number = Digits(Numara);
+  const QString Number = TUtils::StrRemoveNonNumber(Numara);
   QString CallId;
   try {
     // 1. The client; the number in place of every "[PHONE]".

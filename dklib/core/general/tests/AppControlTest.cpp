@@ -2,6 +2,7 @@
 // inventory procedure and the account codes.
 #include "dklib/core/general/DkGenelU.h"
 
+#include "dklib/core/general/tests/CommTestFiles.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/tests/SQLExecTestDb.h"
 #include "dklib/core/general/tests/UtilMessageCapture.h"
@@ -20,17 +21,9 @@
 
 using namespace DkGenel;
 
-namespace {
+using DkGenelTest::WriteFile;
 
-void WriteFile(const QString &AName, const QByteArray &AData, bool AExecutable = false) {
-  QDir().mkpath(QFileInfo(AName).absolutePath());
-  QFile F(AName);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-  F.write(AData);
-  F.close();
-  if (AExecutable)
-    F.setPermissions(F.permissions() | QFileDevice::ExeOwner);
-}
+namespace {
 
 // The starts the shell was asked for (nothing is started meanwhile).
 class TLaunches {

@@ -3,6 +3,7 @@
 // sent to a real SMTP server (Debian's aiosmtpd) on the loopback address.
 #include "dklib/core/general/DkGenelU.h"
 
+#include "dklib/core/general/tests/CommTestFiles.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/FileSearchU.h"
 #include "dklib/core/general/tests/SQLExecTestDb.h"
@@ -24,33 +25,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-namespace {
-
-void WriteFile(const QString &AName, const QByteArray &AData, bool AExecutable = false) {
-  QDir().mkpath(QFileInfo(AName).absolutePath());
-  QFile F(AName);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-  F.write(AData);
-  F.close();
-  if (AExecutable)
-    F.setPermissions(F.permissions() | QFileDevice::ExeOwner);
-}
-
-QByteArray ReadFile(const QString &AName) {
-  QFile F(AName);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
-
-// A port on 127.0.0.1 where nothing listens.
-quint16 ClosedPort() {
-  QTcpServer S;
-  S.listen(QHostAddress::LocalHost, 0);
-  const quint16 P = S.serverPort();
-  S.close();
-  return P;
-}
-
-} // namespace
+using DkGenelTest::ClosedPort;
+using DkGenelTest::ReadFile;
+using DkGenelTest::WriteFile;
 
 // --- Numbers, texts, addresses ---------------------------------------------------------------
 

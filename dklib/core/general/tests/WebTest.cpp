@@ -2,6 +2,7 @@
 // the virtual PBX call, against HTTP servers of the test on the loopback address.
 #include "dklib/core/general/DkGenelU.h"
 
+#include "dklib/core/general/tests/CommTestFiles.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkSurumKontrolBase.h"
 #include "dklib/core/general/tests/UtilMessageCapture.h"
@@ -23,22 +24,10 @@
 
 using Testing::TLoopbackHttpServer;
 
+using DkGenelTest::ClosedPort;
+using DkGenelTest::WriteFile;
+
 namespace {
-
-quint16 ClosedPort() {
-  QTcpServer S;
-  S.listen(QHostAddress::LocalHost, 0);
-  const quint16 P = S.serverPort();
-  S.close();
-  return P;
-}
-
-void WriteFile(const QString &AName, const QByteArray &AData) {
-  QDir().mkpath(QFileInfo(AName).absolutePath());
-  QFile F(AName);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-  F.write(AData);
-}
 
 // The value of a form body's field, decoded.
 QString FormValue(const QByteArray &ABody, const QString &AName) {
