@@ -283,14 +283,18 @@ QString TDkGenelCmp::OtmMailGonder(const QString &MailSunucu, const QString &Gor
       return Failure(QStringLiteral("%1: %2").arg(File, F.errorString()));
     Mixed.Parts << Net::TMimePart{"application/octet-stream", F.readAll(), QFileInfo(File).fileName(), {}};
   }
-  // Recipients: an address list (",", ";").
+  // Recipients: an address list (",", ";"), each "address" or "name <address>".
+  static const QRegularExpression Named(QStringLiteral("^(.*)<([^<>]*)>\\s*$"));
   QStringList To;
-  for (const QString &A : Alici.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts))
-    if (!A.trimmed().isEmpty())
-      To << A.trimmed();
   QByteArray ToHeader;
-  for (const QString &A : To)
-    ToHeader += (ToHeader.isEmpty() ? "" : ", ") + Net::MimeAddress(QString(), A);
+  for (const QString &Item : Alici.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+    if (Item.trimmed().isEmpty())
+      continue;
+    const QRegularExpressionMatch M = Named.match(Item);
+    const QString Address = (M.hasMatch() ? M.captured(2) : Item).trimmed();
+    To << Address;
+    ToHeader += (ToHeader.isEmpty() ? "" : ", ") + Net::MimeAddress(M.hasMatch() ? M.captured(1) : QString(), Address);
+  }
   const QList<QPair<QByteArray, QByteArray>> Headers = {
       {"From", Net::MimeAddress(GoruntuAdi, MailAdresi)},
       {"Reply-To", Net::MimeAddress(QString(), MailAdresi)},

@@ -414,7 +414,7 @@ TEST_F(SmtpTest, APlainMailWithAttachmentsArrivesWithoutLogin) {
   WriteFile(A1, QByteArray("%PDF-1.4\n\x00\x01\xff", 12));
   WriteFile(A2, QStringLiteral("101 boş\n").toUtf8());
   EXPECT_EQ(G.OtmMailGonder("127.0.0.1", "Deniz Otel", "rezervasyon@deniz.example", "posta", "gizli",
-                            "ali@example.com; veli@example.org", QStringLiteral("Rezervasyonunuz hazır"),
+                            "ali@example.com; Veli Bey <veli@example.org>", QStringLiteral("Rezervasyonunuz hazır"),
                             QStringLiteral("Sayın Ali,\r\nodanız hazır."), S.Port, false, {A1, A2}),
             "");
   const QJsonObject M = S.Meta(0);
@@ -428,6 +428,7 @@ TEST_F(SmtpTest, APlainMailWithAttachmentsArrivesWithoutLogin) {
               D.contains("From: Deniz Otel <rezervasyon@deniz.example>\n"))
       << D.toStdString();
   EXPECT_TRUE(D.contains("Reply-To: rezervasyon@deniz.example\n")) << D.toStdString();
+  EXPECT_TRUE(D.contains("To: ali@example.com, Veli Bey <veli@example.org>\n")) << D.toStdString();
   EXPECT_TRUE(D.contains(QStringLiteral("Subject: Rezervasyonunuz hazır\n"))) << D.toStdString();
   EXPECT_TRUE(D.contains(QStringLiteral("multipart/mixed|||\n"
                                         "multipart/related;type=multipart/alternative|||\n"
