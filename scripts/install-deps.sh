@@ -27,6 +27,9 @@ PACKAGES=(
   libxlsxwriter-dev
   # the spreadsheet the grid's outputs open in; the tests read the workbooks back with it
   libreoffice-calc-nogui
+  # the mail tests' SMTP server (an ordinary user cannot start an MTA's daemon), the
+  # tests' own certificate authority, and the system's trust store of every TLS peer
+  python3-aiosmtpd openssl ca-certificates
 )
 
 missing=()

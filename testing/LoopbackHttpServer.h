@@ -1,10 +1,16 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests of the program's HTTP clients. It runs on
 // its own thread (so that a client that blocks the test's thread still gets its
-// answer), serves the routes the test sets and answers 404 for the rest.
+// answer), serves the routes the test sets and answers 404 for the rest. It keeps every
+// request it read (method, path, headers, body), and with a certificate and key (PEM)
+// it speaks HTTPS.
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QMutex>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -21,9 +27,21 @@ public:
     int Status = 200;
     QByteArray Body;
     QByteArray ContentType = "text/plain; charset=utf-8";
+    // Further answer headers ("Location: /x").
+    QList<QByteArray> Headers;
+  };
+  struct TRequest {
+    QByteArray Method;
+    QByteArray Path;
+    // Header names in lower case.
+    QHash<QByteArray, QByteArray> Headers;
+    QByteArray Body;
   };
 
-  TLoopbackHttpServer() {
+  // Plain HTTP; with a certificate and key (PEM), HTTPS.
+  explicit TLoopbackHttpServer(const QByteArray &ACertificatePem = QByteArray(),
+                               const QByteArray &AKeyPem = QByteArray())
+      : FCertificate(ACertificatePem), FKey(AKeyPem) {
     FThread = std::thread([this] { Run(); });
     std::unique_lock<std::mutex> L(FReadyLock);
     FReadyCond.wait(L, [this] { return FReady; });
@@ -37,18 +55,40 @@ public:
 
   quint16 Port() const { return FPort; }
   QString Url(const QString &APath) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(FPort).arg(APath);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(FCertificate.isEmpty() ? QStringLiteral("http") : QStringLiteral("https"))
+        .arg(FPort)
+        .arg(APath);
   }
   void Route(const QByteArray &APath, int AStatus, const QByteArray &ABody,
-             const QByteArray &AContentType = "text/plain; charset=utf-8") {
+             const QByteArray &AContentType = "text/plain; charset=utf-8",
+             const QList<QByteArray> &AHeaders = {}) {
     QMutexLocker L(&FLock);
-    FRoutes[APath] = TRoute{AStatus, ABody, AContentType};
+    FRoutes[APath] = TRoute{AStatus, ABody, AContentType, AHeaders};
   }
   int Requests() const { return FRequests.load(); }
+  // The requests read so far, in order.
+  QList<TRequest> Received() const {
+    QMutexLocker L(&FLock);
+    return FReceived;
+  }
+  TRequest Last() const {
+    QMutexLocker L(&FLock);
+    return FReceived.isEmpty() ? TRequest() : FReceived.last();
+  }
 
 private:
+  // Hands the raw sockets over, so that HTTPS can wrap them.
+  class TServer : public QTcpServer {
+  public:
+    QList<qintptr> Pending;
+
+  protected:
+    void incomingConnection(qintptr AHandle) override { Pending << AHandle; }
+  };
+
   void Run() {
-    QTcpServer Server;
+    TServer Server;
     Server.listen(QHostAddress::LocalHost, 0);
     {
       std::lock_guard<std::mutex> L(FReadyLock);
@@ -59,29 +99,65 @@ private:
     while (!FStop) {
       if (!Server.waitForNewConnection(20))
         continue;
-      while (QTcpSocket *S = Server.nextPendingConnection()) {
-        Serve(*S);
-        delete S;
+      while (!Server.Pending.isEmpty()) {
+        const qintptr Handle = Server.Pending.takeFirst();
+        if (FCertificate.isEmpty()) {
+          QTcpSocket S;
+          S.setSocketDescriptor(Handle);
+          Serve(S);
+        } else {
+          QSslSocket S;
+          S.setSocketDescriptor(Handle);
+          S.setLocalCertificate(QSslCertificate(FCertificate));
+          S.setPrivateKey(QSslKey(FKey, QSsl::Rsa));
+          S.startServerEncryption();
+          // A client that refuses the certificate ends the handshake: nothing to serve.
+          if (S.waitForEncrypted(3000))
+            Serve(S);
+          else
+            S.abort();
+        }
       }
     }
   }
 
   void Serve(QTcpSocket &S) {
-    QByteArray Request;
+    QByteArray Request = S.readAll();
     while (!Request.contains("\r\n\r\n") && S.waitForReadyRead(2000))
       Request += S.readAll();
+    const qsizetype HeadEnd = Request.indexOf("\r\n\r\n");
+    TRequest Seen;
+    const QList<QByteArray> Lines = Request.left(HeadEnd < 0 ? Request.size() : HeadEnd).split('\n');
+    for (qsizetype I = 1; I < Lines.size(); ++I) {
+      const QByteArray Line = Lines[I].trimmed();
+      const qsizetype Colon = Line.indexOf(':');
+      if (Colon > 0)
+        Seen.Headers.insert(Line.left(Colon).trimmed().toLower(), Line.mid(Colon + 1).trimmed());
+    }
+    if (HeadEnd >= 0) {
+      const qsizetype Length = Seen.Headers.value("content-length").toLongLong();
+      Seen.Body = Request.mid(HeadEnd + 4);
+      while (Seen.Body.size() < Length && S.waitForReadyRead(2000))
+        Seen.Body += S.readAll();
+    }
     ++FRequests;
     const QList<QByteArray> Words = Request.left(Request.indexOf("\r\n")).split(' ');
     const QByteArray Path = Words.size() > 1 ? Words[1] : QByteArray();
-    TRoute R{404, "not found", "text/plain"};
+    Seen.Method = Words.value(0);
+    Seen.Path = Path;
+    TRoute R{404, "not found", "text/plain", {}};
     {
       QMutexLocker L(&FLock);
       if (FRoutes.contains(Path))
         R = FRoutes.value(Path);
+      FReceived << Seen;
     }
+    QByteArray Extra;
+    for (const QByteArray &H : R.Headers)
+      Extra += H + "\r\n";
     QByteArray Answer = "HTTP/1.1 " + QByteArray::number(R.Status) + " X\r\nContent-Type: " + R.ContentType +
-                        "\r\nContent-Length: " + QByteArray::number(R.Body.size()) +
-                        "\r\nConnection: close\r\n\r\n" + R.Body;
+                        "\r\nContent-Length: " + QByteArray::number(R.Body.size()) + "\r\n" + Extra +
+                        "Connection: close\r\n\r\n" + R.Body;
     S.write(Answer);
     while (S.bytesToWrite() > 0 && S.waitForBytesWritten(2000)) {
     }
@@ -97,8 +173,11 @@ private:
   std::condition_variable FReadyCond;
   bool FReady = false;
   quint16 FPort = 0;
-  QMutex FLock;
+  QByteArray FCertificate;
+  QByteArray FKey;
+  mutable QMutex FLock;
   QHash<QByteArray, TRoute> FRoutes;
+  QList<TRequest> FReceived;
 };
 
 } // namespace Testing

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -18,12 +19,16 @@ void GlobalInit() {
   std::call_once(Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+QMutex gTrustLock;
+QByteArray gExtraTrust;
+// The system's bundle followed by the additional certificates ("" when none are added).
+QByteArray gTrustBlob;
+
 struct TCurl {
   CURL *H = nullptr;
   char ErrBuf[CURL_ERROR_SIZE] = {0};
   TCurl() {
-    GlobalInit();
-    H = curl_easy_init();
+    H = static_cast<CURL *>(NewCurlHandle());
     if (H) {
       curl_easy_setopt(H, CURLOPT_ERRORBUFFER, ErrBuf);
       curl_easy_setopt(H, CURLOPT_NOSIGNAL, 1L);
@@ -84,19 +89,110 @@ QString CharsetOf(CURL *H) {
 
 } // namespace
 
+void SetAdditionalTrustedCertificates(const QByteArray &APem) {
+  QMutexLocker L(&gTrustLock);
+  gExtraTrust = APem;
+  gTrustBlob.clear();
+  if (APem.isEmpty())
+    return;
+  // The system's bundle stays trusted: the blob replaces the bundle file, so it
+  // carries the bundle's certificates too.
+  GlobalInit();
+  if (CURL *H = curl_easy_init()) {
+    char *Bundle = nullptr;
+    if (curl_easy_getinfo(H, CURLINFO_CAINFO, &Bundle) == CURLE_OK && Bundle) {
+      QFile F(QString::fromLocal8Bit(Bundle));
+      if (F.open(QIODevice::ReadOnly))
+        gTrustBlob = F.readAll();
+    }
+    curl_easy_cleanup(H);
+  }
+  if (!gTrustBlob.isEmpty() && !gTrustBlob.endsWith('\n'))
+    gTrustBlob += '\n';
+  gTrustBlob += APem;
+}
+
+void *NewCurlHandle() {
+  GlobalInit();
+  CURL *H = curl_easy_init();
+  if (!H)
+    return nullptr;
+  curl_easy_setopt(H, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(H, CURLOPT_SSL_VERIFYHOST, 2L);
+  QMutexLocker L(&gTrustLock);
+  if (!gTrustBlob.isEmpty()) {
+    curl_blob Blob;
+    Blob.data = gTrustBlob.data();
+    Blob.len = size_t(gTrustBlob.size());
+    Blob.flags = CURL_BLOB_COPY;
+    curl_easy_setopt(H, CURLOPT_CAINFO_BLOB, &Blob);
+  }
+  return H;
+}
+
 THttpResult HttpGet(const QString &AUrl, int ATimeoutMs) {
+  THttpRequest Q;
+  Q.Url = AUrl;
+  Q.TimeoutMs = ATimeoutMs;
+  return HttpSend(Q);
+}
+
+THttpResult HttpSend(const THttpRequest &ARequest) {
   THttpResult R;
   TCurl C;
   if (!C.H) {
     R.Error = QStringLiteral("libcurl could not be initialised");
     return R;
   }
-  const QByteArray Url = AUrl.toUtf8();
+  const QByteArray Url = ARequest.Url.toUtf8();
   curl_easy_setopt(C.H, CURLOPT_URL, Url.constData());
   curl_easy_setopt(C.H, CURLOPT_WRITEFUNCTION, &AppendBody);
   curl_easy_setopt(C.H, CURLOPT_WRITEDATA, &R.Body);
-  if (ATimeoutMs > 0)
-    curl_easy_setopt(C.H, CURLOPT_TIMEOUT_MS, long(ATimeoutMs));
+  curl_easy_setopt(C.H, CURLOPT_FOLLOWLOCATION, ARequest.FollowRedirects ? 1L : 0L);
+  if (ARequest.ConnectTimeoutMs > 0)
+    curl_easy_setopt(C.H, CURLOPT_CONNECTTIMEOUT_MS, long(ARequest.ConnectTimeoutMs));
+  if (ARequest.ReadTimeoutMs > 0) {
+    curl_easy_setopt(C.H, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(C.H, CURLOPT_LOW_SPEED_TIME, long((ARequest.ReadTimeoutMs + 999) / 1000));
+  }
+  if (ARequest.TimeoutMs > 0)
+    curl_easy_setopt(C.H, CURLOPT_TIMEOUT_MS, long(ARequest.TimeoutMs));
+
+  QList<QByteArray> HeaderLines;
+  for (const auto &[Name, Value] : ARequest.Headers)
+    HeaderLines << Name + ": " + Value;
+  if (!ARequest.ContentType.isEmpty() && ARequest.Form.isEmpty())
+    HeaderLines << "Content-Type: " + ARequest.ContentType;
+  // No "Expect: 100-continue" round before a larger body.
+  HeaderLines << "Expect:";
+  curl_slist *Headers = nullptr;
+  for (const QByteArray &Line : HeaderLines)
+    Headers = curl_slist_append(Headers, Line.constData());
+  if (Headers)
+    curl_easy_setopt(C.H, CURLOPT_HTTPHEADER, Headers);
+
+  curl_mime *Mime = nullptr;
+  QList<QByteArray> Keep;
+  if (ARequest.Method == "POST") {
+    if (!ARequest.Form.isEmpty()) {
+      Mime = curl_mime_init(C.H);
+      for (const THttpFormPart &P : ARequest.Form) {
+        curl_mimepart *Part = curl_mime_addpart(Mime);
+        curl_mime_name(Part, P.Name.constData());
+        if (!P.FilePath.isEmpty()) {
+          Keep << QFile::encodeName(P.FilePath);
+          curl_mime_filedata(Part, Keep.last().constData());
+        } else {
+          curl_mime_data(Part, P.Data.constData(), size_t(P.Data.size()));
+        }
+      }
+      curl_easy_setopt(C.H, CURLOPT_MIMEPOST, Mime);
+    } else {
+      curl_easy_setopt(C.H, CURLOPT_POST, 1L);
+      curl_easy_setopt(C.H, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(ARequest.Body.size()));
+      curl_easy_setopt(C.H, CURLOPT_POSTFIELDS, ARequest.Body.constData());
+    }
+  }
   const CURLcode Code = curl_easy_perform(C.H);
   curl_easy_getinfo(C.H, CURLINFO_RESPONSE_CODE, &R.Status);
   R.Charset = CharsetOf(C.H);
@@ -105,6 +201,10 @@ THttpResult HttpGet(const QString &AUrl, int ATimeoutMs) {
   else if (R.Status < 200 || R.Status > 299)
     R.Error = QStringLiteral("HTTP %1").arg(R.Status);
   R.Ok = R.Error.isEmpty();
+  if (Mime)
+    curl_mime_free(Mime);
+  if (Headers)
+    curl_slist_free_all(Headers);
   return R;
 }
 

@@ -1,8 +1,13 @@
 #include "platform/win/Process.h"
 
+#include "platform/win/Shell.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdlib>
 
 bool ProcessSnapshot(QList<TProcessEntry> &AList) {
   AList.clear();
@@ -36,4 +41,16 @@ bool ProcessSnapshot(QList<TProcessEntry> &AList) {
     AList.append({Pid, QFileInfo(Exe).fileName()});
   }
   return true;
+}
+
+void RestartOwnProgram(const std::function<void()> &AEnd) {
+  QString Exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  if (Exe.isEmpty())
+    Exe = QCoreApplication::applicationFilePath();
+  if (!Exe.isEmpty())
+    ShellExecuteEx(Exe, QString(), 1, QStringLiteral("open"));
+  if (AEnd)
+    AEnd();
+  else
+    std::_Exit(0);
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The process list of the machine, as a process snapshot gives it on Windows.
+// The process list of the machine, as a process snapshot gives it on Windows, and the
+// restart of the own program.
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 struct TProcessEntry {
   qint64 ProcessID = 0;
@@ -14,3 +17,8 @@ struct TProcessEntry {
 // read, the first word of the command line, else the kernel's short name. False when
 // the list cannot be taken.
 bool ProcessSnapshot(QList<TProcessEntry> &AList);
+
+// Starts the own program file again through the shell (no parameters), then ends this
+// process with AEnd (empty: at once, exit code 0, nothing saved or closed). AEnd runs
+// also when the new start failed.
+void RestartOwnProgram(const std::function<void()> &AEnd = {});

@@ -2,13 +2,11 @@
 
 #include "platform/db/ADQuery.h"
 #include "platform/vcl/Timer.h"
+#include "platform/win/Process.h"
 
 #include <QAbstractEventDispatcher>
-#include <QFileInfo>
 #include <QMutex>
-#include <QProcess>
 #include <QThread>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -17,12 +15,7 @@ bool SameDriver(const QString &ADriver, const char *AName) {
   return ADriver.trimmed().compare(QLatin1String(AName), Qt::CaseInsensitive) == 0;
 }
 
-void RestartThisProgram() {
-  const QString Exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-  if (!Exe.isEmpty())
-    QProcess::startDetached(Exe, QStringList());
-  std::_Exit(0);
-}
+void RestartThisProgram() { RestartOwnProgram(); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // calls, and the service families that every form and unit calls: folders of the
 // settings tree, translation of texts, and (in their own sources) SQL, messages, form
 // display, rights and utilities.
+#include "dklib/core/general/DkZEntDllU.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/db/FieldTypes.h"
@@ -41,6 +42,8 @@ enum TFiltreDateType { dtTimeStamp = 0, dtDateOrTime = 1 };
 enum TDkFormGosterimTipi { afgtNull, afgtSigdirBaslikGizle, afgtSigdir, afgtOrjBoyut };
 // The product generation.
 enum TZenvaraVersion { ZenVrs7 = 0, ZenVrs8 = 1, ZenVrs9 = 2 };
+// How the accounting web service is asked.
+enum TMessageType { HTTP_POST = 0, HTTP_GET = 1 };
 
 // The states DsKontrol tests: edit or insert, edit only, insert only.
 enum TDsKontrolStateA { dksEditInsert, dksEdit, dksInsert };
@@ -824,6 +827,155 @@ public:
   void UtilMesajHata(const QString &AMesaj);
 
   // =====================================================================================
+  // Outside communication: mail and SMS (DkGenelMailSMS.cpp), web requests, JSON and XML
+  // (DkGenelWeb.cpp), the accounting web service (DkGenelSDK.cpp), the virtual PBX
+  // (DkGenelSanalSantral.cpp) and the program's own process (DkGenelAppControl.cpp).
+  // TLS always verifies the server's certificate against the system's trust store.
+
+  // One SMS through the SMS sender program "Sirvani" of SMSAppFolder (with a trailing
+  // delimiter): "" when sent, else the reason. Blocks the calling thread until the
+  // program ends (it is ended after about 12 seconds).
+  QString OtomatikSMSGonder(const QString &SMSAppFolder, const QString &Alici, const QString &Mesaj);
+  // One mail over SMTP (with SSL: STARTTLS required, then the login); "" when sent,
+  // else "Hata : dd.mm.yyyy:hh:nn " and the error.
+  QString OtmMailGonder(const QString &MailSunucu, const QString &GoruntuAdi, const QString &MailAdresi,
+                        const QString &KullaniciAdi, const QString &KullaniciPwd, const QString &Alici,
+                        const QString &Konu, const QString &Mesaj, int Port, bool SSL,
+                        const QStringList &AAttachments);
+  // Fills the placeholders OpenChar Table.Field CloseChar with the display texts of the
+  // current records of DataSets (TableNames[i] names DataSets[i], case-blind); inserted
+  // text is not scanned again. With RaiseOnUnknown an unknown table or field raises.
+  QString MakeMailSMSSablon(const QString &Template, const QStringList &TableNames,
+                            const QList<TDataSet *> &DataSets, bool RaiseOnUnknown, QChar OpenChar,
+                            QChar CloseChar) const;
+  // A Turkish mobile number as "90-5ab-cdefghi"; "????????????" when missing or wrong.
+  QString CepTelKontrol(const QString &CepTel) const;
+  // The digits without one leading "0", after the country code (a blank number as given).
+  static QString CepTelKontrolInt(const QString &aCepTel, const QString &aUlkeKodu);
+  // SMS-safe text: no tabs, quotes or angle brackets, Turkish letters to ASCII, "&" as
+  // "&#38;" (idempotent).
+  static QString CepTelHarfDuzelt(const QString &AStr);
+  // Every address of the ";"- or line-separated list is well-formed (false for "").
+  static bool ValidateEMail(const QString &aMail);
+  // "166 karakter 2 SMS" (long SMS allowed) or "-6/160".
+  QString SmsMemoLabelCaption(const QString &SmsMesaji, bool IzinLinkiGonder) const;
+  // KARAKTERSAYISISERBEST=True in "smsayar.txt" (program folder; UtilsDizini for the
+  // product-line component).
+  bool UzunSmsAktif() const;
+  // Opens "mailto:" and the address with the desktop's mail program.
+  static void MailTo(const QString &Adress);
+
+  // GET, resp. POST of ABody as UTF-8, with "no-cache" headers, redirects followed and
+  // ATimeOut ms to connect and without data; raises EIdException on a transport error
+  // and EIdHTTPProtocolException on an HTTP error code. ASSL is kept for the callers:
+  // the address's scheme decides.
+  static QString HTTPGetData(const QString &AUrl, bool ASSL, int ATimeOut);
+  static QString HTTPPostData(const QString &AUrl, const QString &ABody, bool ASSL, int ATimeOut);
+  // A multipart/form-data POST of "name=value" items ("file_" in the name: the file the
+  // value names, when it exists); the answer, or "CONNECTIONERROR" and the error; "<br>"
+  // becomes CR LF. Never raises.
+  static QString PostDataToServer(const QString &AUrl, const QStringList &AFields, bool ASSL);
+  // The form encoding over Windows-1254 bytes, and back.
+  static QString HttpEncode(const QString &Text);
+  static QString HttpDecode(const QString &Text);
+  // Percent-encoding of the UTF-8 bytes, and back (bytes that are no UTF-8 read as
+  // Windows-1254).
+  static QString UrlEncode(const QString &Text);
+  static QString UrlDecode(const QString &Text);
+  // The value at the dotted path as text ("" when missing); raises on text that is no JSON.
+  static QString JsonValue(const QString &AJsonValue, const QString &AName);
+  // Name=value lines of a flat JSON object by plain replacement ("{", "}" and quotes
+  // removed, ":" to "=", "," to a line break).
+  static std::unique_ptr<TStringList> ParseSimpleJson(const QString &JsonStr);
+  // Loads a table-like XML file (ParentNodeName / NodeName / row / cell) into DataSet,
+  // one text column per distinct cell name; raises only for a missing file.
+  void CreateXMLToDataSet(class TDkXML *XMLDoc, const QString &XMLName, class TDkMemoryData *DataSet,
+                          const QString &ParentNodeName, const QString &NodeName, QString &LastXMLFile);
+  // "", "DTP", "EDM", "IZIBIZ", "QNB", "SUPER" by number; "" for any other.
+  static QString EDevletEntegratorStr(int AIntegratorIndex);
+  // Opens the address with the desktop (the default browser for web addresses).
+  static void WebTo(const QString &Adress);
+  // The quiet version check of the program; true when a newer version exists.
+  bool WebdeSurumKontrol(const QString &aProgKodu, const QString &aProgAdi, const QString &aVersiyon);
+
+  // The accounting web service on DBServer's host at Server_UpdatePort. Every call
+  // answers the decoded reply, "" when the service cannot be reached.
+  // The developer code and password the product is registered under (deployment
+  // settings; sent with the login only).
+  QString SDK_DevCode;
+  QString SDK_DevPass;
+  QString SDK_Login(class TIdHTTP *IdHttp);
+  QString SDK_Logout(TIdHTTP *IdHttp, const QString &ATrsfPass);
+  QString SDK_CariBakiyeleri(TIdHTTP *IdHttp, const QString &ATrsfPass, const QString &AAktifSirketKodu,
+                             const QString &AAktifCalismaYili, const QString &AEkSart, const QString &AField);
+  QString SDK_FaturaKaydet(TIdHTTP *IdHttp, const QString &ATrsfPass, const QString &AXML,
+                           const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  QString SDK_FaturaIptal(TIdHTTP *IdHttp, const QString &ATrsfPass, const QString &AXML,
+                          const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  QString SDK_SiparisKaydet(TIdHTTP *IdHttp, const QString &ATrsfPass, const QString &AXML,
+                            const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  QString SDK_StokKaydet(TIdHTTP *IdHttp, const QString &ATrsfPass, const QString &AXML,
+                         const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  QString SDK_IrsaliyeKaydet(TIdHTTP *IdHttp, const QString &ATrsfPass, const QString &AXML,
+                             const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  QString SDK_IrsaliyeIptal(TIdHTTP *IdHttp, const QString &ATrsfPass, const QString &AXML,
+                            const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  QString SDK_CariKaydet(TIdHTTP *IdHttp, const QString &ATrsfPass, const QString &AXML,
+                         const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  QString SDK_CariHrKaydet(TIdHTTP *IdHttp, const QString &ATrsfPass, const QString &AXML,
+                           const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  QString SDK_CariHrkIptal(TIdHTTP *IdHttp, const QString &ATrsfPass, const QString &AXML,
+                           const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  QString SDK_TeklifKaydet(TIdHTTP *IdHttp, const QString &ATrsfPass, const QString &AXML,
+                           const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  // The transport: the command text as Base64 of its UTF-8, POSTed as the form field DATA
+  // or appended to the GET link; the reply read back from Base64.
+  QString _SDK_HttpMessage(TIdHTTP *IdHttp, const QString &AData, DkGenel::TMessageType AMessageType,
+                           int ATimeOut);
+  QString _SDK_GetLinkOrj(DkGenel::TMessageType AMessageType) const;
+  QString _SDK_GetLoginUrl() const;
+  static QString _SDK_GetLogoutUrl(const QString &ATrsfPass);
+  static QString _SDK_GetFaturaUrl(const QString &ATrsfPass, const QString &AXML, const QString &AAktifSirketKodu,
+                                   const QString &AAktifCalismaYili);
+  static QString _SDK_GetFaturaIptalUrl(const QString &ATrsfPass, const QString &AXML,
+                                        const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  static QString _SDK_GetSiparisUrl(const QString &ATrsfPass, const QString &AXML, const QString &AAktifSirketKodu,
+                                    const QString &AAktifCalismaYili);
+  static QString _SDK_StokUrl(const QString &ATrsfPass, const QString &AXML, const QString &AAktifSirketKodu,
+                              const QString &AAktifCalismaYili);
+  static QString _SDK_GetIrsaliyeUrl(const QString &ATrsfPass, const QString &AXML,
+                                     const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  static QString _SDK_GetIrsaliyeIptalUrl(const QString &ATrsfPass, const QString &AXML,
+                                          const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  static QString _SDK_CariUrl(const QString &ATrsfPass, const QString &AXML, const QString &AAktifSirketKodu,
+                              const QString &AAktifCalismaYili);
+  static QString _SDK_CariHrUrl(const QString &ATrsfPass, const QString &AXML, const QString &AAktifSirketKodu,
+                                const QString &AAktifCalismaYili);
+  static QString _SDK_CariHrIptalUrl(const QString &ATrsfPass, const QString &AXML,
+                                     const QString &AAktifSirketKodu, const QString &AAktifCalismaYili);
+  static QString _SDK_TeklifUrl(const QString &ATrsfPass, const QString &AXML, const QString &AAktifSirketKodu,
+                                const QString &AAktifCalismaYili);
+  static QString _SDK_CariBakiyeUrl(const QString &ATrsfPass, const QString &AAktifSirketKodu,
+                                    const QString &AAktifCalismaYili, const QString &AEkSart,
+                                    const QString &AField);
+
+  // Asks the virtual PBX of the API link to call the number; the call id ("" when none
+  // or on failure). Tells the user the outcome (a balloon at HintCtrl, or the box).
+  QString SanalSantralCagri(const QString &ApiUrl, const QString &Numara, QWidget *HintCtrl);
+
+  // Ends the own process at once with exit code 0 (DkGenelMesajHooks().ApplicationTerminate
+  // when set); nothing is saved or closed first.
+  void ApplicationTerminate();
+  // Starts the own program again, then ApplicationTerminate.
+  void ApplicationRestart();
+  // The client upgrade program "Z9ClientUpgrade" of UtilsDizini: with AInstall once per
+  // program code (waited for, then the question); without it started for the code.
+  bool Z9ClientUpgradeRun(bool AInstall, const QString &AProgKod);
+  // True in a remote session (an SSH, XRDP or remote X display session).
+  static bool IsRemoteSession();
+  // (end of outside communication)
+
+  // =====================================================================================
   // Stored files, pictures and archives (DkGenelFiles.cpp). A stored content is a zlib
   // stream unless the row says otherwise: ZIPLI_DOSYA 0 when the dataset has that column,
   // else OZELKODU "UNZIPPED". A stored name is only ever written out under its base name
@@ -1553,6 +1705,36 @@ public:
   // Whether a TCP server can listen on the port (APort as text) on every IPv4 interface.
   static bool Portkontrol(const QString &APort);
   // (end of the rights checks)
+
+  // --- Outside communication of the product line (DkGenelMailSMS.cpp,
+  // DkGenelAppControl.cpp).
+  // Queues one mail or SMS in MAILSMS_KUYRUK of the company-register database (committed
+  // through TrsCommitB); the new BLKODU. Errors raise.
+  qint64 SendMailSMS(TDkAdConnection *ASirketConnection, const QString &ASirketKodu, std::int32_t ACalismaYili,
+                     const QString &AModul, std::int32_t AGonderimTipi, const QString &AliciAdres,
+                     const QString &AKonu, const QString &aSablon);
+  // The accounting-integration library of the generation ("zenvara7ent.so" ...) from the
+  // program folder with its entry points (ZEnt); a library that does not load is fatal.
+  void ZEntDllInit();
+  // Uninstall, unload, clear; nothing when not loaded (may run twice).
+  void ZEntDllFree();
+  void ekassaDllFree();
+  void ekassaomniDllFree();
+  // The integration library's entry points and the two cash-register libraries.
+  TDkZEntDll ZEnt;
+  TDkCashRegisterDll ekassa;
+  TDkCashRegisterDll ekassaomni;
+  // Runs the stored procedure DEPO_ENVANTERI on the query; errors raise.
+  void ExecOMDepoEnvanteri(TDkAdQuery *Query, qint64 UserId, std::int16_t MaliyetTipi, std::int16_t KPBDVZAyir,
+                           std::int16_t SadeceMikEnv, std::int16_t AnaStokEnv, std::int16_t DonemselIst,
+                           std::int16_t DevirleriEkle, const QString &Sart, Extended KalanMiktar,
+                           const QString &Hesap, const QString &IlkTarih, const QString &SonTarih,
+                           const QString &SubeKoduSart);
+  // "100 01001": the main account, one blank, the rest; blanks runs reduced to one.
+  static QString GMHesapKoduAyikla(const QString &HesapKodu);
+  // Key filter of account-code edits: 0-9, A-Z (after CharFUpEng) and single blanks.
+  void GMHesapKoduKeyPress(QWidget *Control, QChar &Key);
+  // (end of outside communication)
 
 private:
   bool FZorlaOturumKapat = false;

@@ -1,0 +1,151 @@
+#include "dklib/dkmailer/DKSurumKontrolU.h"
+
+#include "dklib/core/general/DkGenelU.h"
+#include "platform/net/HttpClient.h"
+#include "platform/rtl/Classes.h"
+#include "platform/win/Shell.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#ifndef MISAFIRA_VERSION_CHECK_PAGE
+#define MISAFIRA_VERSION_CHECK_PAGE ""
+#endif
+
+namespace {
+
+// The digits of a version text with every "." removed; 0 when that is no number.
+qint64 VersionNumber(const QString &AText) {
+  bool Ok = false;
+  const qint64 N = QString(AText).remove(QLatin1Char('.')).toLongLong(&Ok);
+  return Ok ? N : 0;
+}
+
+} // namespace
+
+TDKSurumKontrol::TDKSurumKontrol(TComponent *AOwner)
+    : TDkSurumKontrolBase(AOwner), WebServicePage(DefaultWebServicePage()) {}
+
+TDKSurumKontrol::~TDKSurumKontrol() = default;
+
+QString TDKSurumKontrol::DefaultWebServicePage() { return QStringLiteral(MISAFIRA_VERSION_CHECK_PAGE); }
+
+void TDKSurumKontrol::Register() {
+  DkSurumKontrolMaker() = [](TComponent *AOwner) -> TDkSurumKontrolBase * { return new TDKSurumKontrol(AOwner); };
+}
+
+bool TDKSurumKontrol::Execute(bool GizliKontrol) {
+  TSurumKontrolF Form(this);
+  if (GizliKontrol) {
+    Form.Kontrol();
+    if (Form.YeniSurumVar)
+      Form.exec();
+  } else {
+    QTimer::singleShot(100, &Form, [&Form] { Form.Kontrol(); });
+    Form.exec();
+  }
+  return Form.YeniSurumVar;
+}
+
+TSurumKontrolF::TSurumKontrolF(TDKSurumKontrol *AOwner, QWidget *AParent) : QDialog(AParent), FOwner(AOwner) {
+  TDkGenelCmp *G = AOwner->DkGenel;
+  auto T = [G](const char *AText) { return G ? G->_(QString::fromUtf8(AText)) : QString::fromUtf8(AText); };
+  setWindowTitle(AOwner->Caption);
+  FVersion = AOwner->ProgVers.mid(1);
+  auto *Top = new QVBoxLayout(this);
+  auto *Title = new QLabel(T("Sürüm Kontrol"), this);
+  QFont F = Title->font();
+  F.setBold(true);
+  F.setPointSize(F.pointSize() + 4);
+  Title->setFont(F);
+  Top->addWidget(Title);
+  auto *Grid = new QGridLayout;
+  auto Row = [&](int ARow, const char *ACaption, QLabel *&AValue, const QString &AText) {
+    Grid->addWidget(new QLabel(T(ACaption), this), ARow, 0);
+    AValue = new QLabel(AText, this);
+    Grid->addWidget(AValue, ARow, 1);
+  };
+  Row(0, "Programın Adı", LblProgAdi, AOwner->ProgName);
+  Row(1, "Programın Kodu", LblProgKodu, AOwner->ProgKod);
+  Row(2, "Programın Sürümü", LblSonSurum, QString());
+  Row(3, "Kullanılan Sürüm", LblKullanilan, FVersion);
+  Row(4, "Durum", LblDurum, T("Lütfen Bekleyiniz..."));
+  Top->addLayout(Grid);
+  auto *Buttons = new QHBoxLayout;
+  Buttons->addStretch();
+  BtnGuncelle = new QPushButton(T("Güncelle"), this);
+  BtnGuncelle->setToolTip(T("Güncelleme için siteye bağlan"));
+  BtnKapat = new QPushButton(T("Kapat"), this);
+  BtnKapat->setToolTip(T("Pencereyi kapat"));
+  BtnTamam = new QPushButton(T("Tamam"), this);
+  for (QPushButton *B : {BtnGuncelle, BtnKapat, BtnTamam}) {
+    Buttons->addWidget(B);
+    B->hide();
+  }
+  Top->addLayout(Buttons);
+  connect(BtnGuncelle, &QPushButton::clicked, this, [this] { Guncelle(); });
+  connect(BtnKapat, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BtnTamam, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TSurumKontrolF::Kontrol() {
+  if (FChecked)
+    return;
+  FChecked = true;
+  TDkGenelCmp *G = FOwner->DkGenel;
+  auto T = [G](const QString &AText) { return G ? G->_(AText) : TDkGenelCmp::LangStrDecode(AText); };
+  YeniSurumVar = false;
+  // The request: the page with the program code (encoded).
+  Net::THttpRequest Q;
+  Q.Url = FOwner->WebServicePage + QStringLiteral("?prg=") +
+          QString::fromLatin1(QUrl::toPercentEncoding(FOwner->ProgKod));
+  Q.Headers = {{"Content-Type", "text/html"},
+               {"Accept", "text/html, */*"},
+               {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}};
+  Q.ConnectTimeoutMs = 15000;
+  Q.TimeoutMs = 30000;
+  const Net::THttpResult R = Net::HttpSend(Q);
+  if (!R.Ok) {
+    if (isVisible() && G)
+      G->MesajBilgi(T(QStringLiteral("İstek zaman aşımına uğradı.^MLütfen internet bağlantınızı kontrol ediniz.")), 1,
+                    this);
+    close();
+    return;
+  }
+  QString Reply = Net::DecodeBody(R);
+  Reply.replace(QLatin1String("<br>"), QLatin1String("\r\n"));
+  TStringList Lines;
+  Lines.SetText(Reply);
+  const QString Latest = Lines.Values(QStringLiteral("SURUM"));
+  FOwner->DwnlAdres = Lines.Values(QStringLiteral("DOWNLOADLINK"));
+  // Newer when the running version, cut to the latest one's length, is a smaller number.
+  YeniSurumVar = VersionNumber(FVersion.left(Latest.size())) < VersionNumber(Latest);
+  LblSonSurum->setText(Latest);
+  LblKullanilan->setText(FVersion);
+  if (YeniSurumVar) {
+    LblDurum->setText(T(QStringLiteral("Güncelleme Yapılmalı.")));
+    if (FOwner->UpdateButtonVisible) {
+      BtnGuncelle->show();
+      BtnKapat->show();
+    } else {
+      BtnTamam->show();
+      if (!FOwner->UpdateMessageText.isEmpty())
+        LblDurum->setText(LblDurum->text() + QLatin1Char(' ') + FOwner->UpdateMessageText);
+    }
+  } else {
+    LblDurum->setText(T(QStringLiteral("Şu anda programın son sürümünü kullanmaktasınız.")));
+    BtnTamam->show();
+  }
+}
+
+void TSurumKontrolF::Guncelle() {
+  const QUrl Url(FOwner->DwnlAdres);
+  if (Url.scheme() == QLatin1String("http") || Url.scheme() == QLatin1String("https"))
+    ShellExecuteEx(FOwner->DwnlAdres, QString(), 1, QStringLiteral("open"));
+  accept();
+}
