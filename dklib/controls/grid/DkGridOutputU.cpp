@@ -97,7 +97,7 @@ struct TOutColumn {
   TField *Field;
 };
 
-std::vector<TOutColumn> VisibleColumns(TDKRXDBGrid &AGrid) {
+std::vector<TOutColumn> OutputColumns(TDKRXDBGrid &AGrid) {
   std::vector<TOutColumn> R;
   for (int I = 0; I < AGrid.Columns().Count(); ++I) {
     TColumn *C = AGrid.Columns().Items(I);
@@ -262,7 +262,7 @@ void TDKRXDBGrid::ExcelAktar(const QString &DosyaAdi, double MMSize, int DosyaDu
   if (!Active(*this))
     return;
   MakeFolder(DosyaAdi);
-  const std::vector<TOutColumn> Cols = VisibleColumns(*this);
+  const std::vector<TOutColumn> Cols = OutputColumns(*this);
 
   if (DosyaDurum == 1 || DosyaDurum == 3) {
     // Spreadsheet text.
@@ -414,7 +414,7 @@ void TDKRXDBGrid::ExportToXML(const QString &DosyaAdi) {
   if (!Active(*this))
     return;
   MakeFolder(DosyaAdi);
-  const std::vector<TOutColumn> Cols = VisibleColumns(*this);
+  const std::vector<TOutColumn> Cols = OutputColumns(*this);
   QStringList Lines{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"),
                     QStringLiteral("<ROWS>")};
   TGridWalk Walk(*this, QStringLiteral("XML e Aktarılıyor..."));
@@ -437,7 +437,7 @@ void TDKRXDBGrid::HTMLAktar(const QString &DosyaAdi) {
   if (!Active(*this))
     return;
   MakeFolder(DosyaAdi);
-  const std::vector<TOutColumn> Cols = VisibleColumns(*this);
+  const std::vector<TOutColumn> Cols = OutputColumns(*this);
   QStringList Lines{
       QStringLiteral("<HTML>"),
       QStringLiteral("<STYLE TYPE=\"TEXT/CSS\"> TD {HEIGHT:12PX;FONT-FAMILY:TAHOMA;FONT-SIZE:12PX;BORDER-RIGHT:#000000 "
@@ -478,7 +478,7 @@ void TDKRXDBGrid::HTMLAktar(const QString &DosyaAdi) {
 QString TDKRXDBGrid::MailHTMLAktar() {
   if (!Active(*this))
     return QString();
-  const std::vector<TOutColumn> Cols = VisibleColumns(*this);
+  const std::vector<TOutColumn> Cols = OutputColumns(*this);
   const QString CellStyle =
       QStringLiteral("height:12px;font-family:Tahoma;font-size:12px;border-right:#000000 1px solid;border-bottom:#000000 "
                      "1px solid\">");
