@@ -23,6 +23,14 @@ PACKAGES=(
   # xmllint: the UBL tests validate their documents against the OASIS schemas, the dataset
   # XML tests check their output is well-formed
   libxml2-utils
+  # Qt Multimedia: the web camera of the attachments
+  qt6-multimedia-dev
+  # SANE: the scanner of the attachments (loaded at run time; tests use the "test" backend)
+  libsane-dev
+  # Qt PDF: the PDF preview of the attachments
+  qt6-pdf-dev
+  # lp: printing a stored file
+  cups-client
 )
 
 missing=()
