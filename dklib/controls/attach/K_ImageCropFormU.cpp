@@ -248,6 +248,11 @@ void TK_ImageCropFormF::SetState(const QString &AOrgFile, const QString &ATempFi
   }
 }
 
+void TK_ImageCropFormF::DoShow() {
+  TForm::DoShow();
+  RebuildDisplay();
+}
+
 void TK_ImageCropFormF::Activate() {
   TForm::Activate();
   RebuildDisplay();

@@ -92,6 +92,8 @@ public:
   TButton *BtnSola;
 
 protected:
+  // Showing and every activation rebuild the display.
+  void DoShow() override;
   void Activate() override;
 };
 
