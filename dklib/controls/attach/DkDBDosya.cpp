@@ -1,5 +1,6 @@
 #include "dklib/controls/attach/DkDBDosya.h"
 
+#include "dklib/controls/attach/DkDBDosyaKayitU.h"
 #include "dklib/controls/attach/DkImageCrop.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -9,7 +10,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/vcl/Application.h"
+
+#include <memory>
 
 TDkDBResDosya *gDkDBResDosya = nullptr;
 
@@ -199,4 +203,16 @@ int TDkDBResDosya::GetRecordCount(const QString &BagKodu) {
       ->SQLCalistir1(FAdConnection.get(), QStringLiteral("SELECT COUNT(*) FROM DOSYA WHERE BAGKODU=") + QuotedStr(BagKodu),
                      0, true)
       .toInt();
+}
+
+void TDkDBResDosya::ExecuteKayitForm(const QString &KayitCaption, const QString &MasterTip, qint64 MasterKod,
+                                     bool YEkleme, bool YDuzenleme, bool YSilme, TImageList *ImageList,
+                                     int KapatIconIndex, bool WEBdeGrns, TNotifyEvent ARunShowEvent,
+                                     const QString &AVaryantKodu) {
+  Q_UNUSED(ImageList);
+  Q_UNUSED(KapatIconIndex);
+  std::unique_ptr<TDkDBDosyaKayitF> Form(CreateForm<TDkDBDosyaKayitF>(Application));
+  Form->Setup(this, KayitCaption, MasterTip, MasterKod, YEkleme, YDuzenleme, YSilme, WEBdeGrns,
+              std::move(ARunShowEvent), AVaryantKodu);
+  Form->ShowModal();
 }

@@ -108,6 +108,15 @@ public:
   // Number of files of the owner key.
   int GetRecordCount(const QString &BagKodu) override;
 
+  // Shows the attachment form modally for the files of one owner record (owner key:
+  // MasterTip, "_", MasterKod); the rights allow adding, editing and deleting. ImageList
+  // and KapatIconIndex are not used. Afterwards SecilenDosya holds the design picked with
+  // "Seç" (empty otherwise).
+  void ExecuteKayitForm(const QString &KayitCaption, const QString &MasterTip, qint64 MasterKod, bool YEkleme,
+                        bool YDuzenleme, bool YSilme, TImageList *ImageList = nullptr, int KapatIconIndex = -1,
+                        bool WEBdeGrns = false, TNotifyEvent ARunShowEvent = nullptr,
+                        const QString &AVaryantKodu = QString());
+
 private:
   void BeforePostKayit(TDataSet *ADataSet);
   void LoadOrClear(TDataSet *ADataSet, bool ALoad, TComponent *AImage);

@@ -104,6 +104,11 @@ public:
   explicit TMessages(TDkGenelCmp *AGenel) : FGenel(AGenel) {
     DkGenelUtilHooks().MesajBilgi = [this](TDkGenelCmp *, const QString &M, int, QWidget *) { Shown << M; };
     AGenel->OnMessageHook = [this](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &M, int &AResult) {
+      // A check that stops shows its message as information next and aborts.
+      if (AKind == DkGenel::mhtMesajBilgiExit || AKind == DkGenel::mhtMesajBilgiExitF) {
+        AAccept = false;
+        return;
+      }
       Shown << M;
       Kinds << AKind;
       AAccept = true;
