@@ -58,7 +58,7 @@ TDBEdit *NewEdit(TDkDBDosyaKayitF *AForm, QWidget *AParent, const char *AName, c
   auto *L = new TLabel(AForm);
   L->SetParent(AParent);
   L->SetCaption(ALabel);
-  L->SetBounds(8, ATop + 3, 90, 18);
+  L->SetBounds(8, ATop + 1, 90, 21);
   auto *E = new TDBEdit(AForm);
   E->SetName(QString::fromLatin1(AName));
   E->SetParent(AParent);
@@ -198,14 +198,19 @@ TDkDBDosyaKayitF::TDkDBDosyaKayitF(TComponent *AOwner) : TForm(AOwner) {
   Grid->SetParent(LeftPanel);
   Grid->SetAlign(alClient);
   Grid->SetDataSource(Dosya_Src);
-  const std::pair<const char *, const char *> Columns[] = {{"DOSYAADI", "Dosya Adı"},
-                                                           {"ACIKLAMA", "Açıklama"},
-                                                           {"OZELKODU", "Özel Kodu"},
-                                                           {"WEBDE_GORUNSUN", "WEB de Görünsün"}};
-  for (const auto &[Field, Title] : Columns) {
+  struct TGridColumn {
+    const char *Field, *Title;
+    int Width;
+  };
+  const TGridColumn Columns[] = {{"DOSYAADI", "Dosya Adı", 170},
+                                 {"ACIKLAMA", "Açıklama", 150},
+                                 {"OZELKODU", "Özel Kodu", 80},
+                                 {"WEBDE_GORUNSUN", "WEB de Görünsün", 50}};
+  for (const TGridColumn &Col : Columns) {
     TColumn *C = Grid->Columns().Add();
-    C->SetFieldName(QString::fromLatin1(Field));
-    C->Title().SetCaption(QString::fromUtf8(Title));
+    C->SetFieldName(QString::fromLatin1(Col.Field));
+    C->Title().SetCaption(QString::fromUtf8(Col.Title));
+    C->SetWidth(Col.Width);
   }
 
   VRPanel = NewPanel(this, this, "VRPanel", alLeft);
