@@ -146,14 +146,20 @@ void TDkDBResDosya::DosyaDetayEkle(TStrings *ASQL) {
     Genel()->SQLCalistir1(FAdConnection.get(), ASQL->Text(), 0, false, true);
 }
 
+std::unique_ptr<TDkAdQuery> TDkDBResDosya::OpenOnKey(const QString &ASql, qint64 AKey) {
+  auto Q = std::make_unique<TDkAdQuery>();
+  Q->SetConnection(FAdConnection.get());
+  Q->SetTransaction(FTransaction.get());
+  Q->SQL()->SetText(ASql);
+  Genel()->DataSetAcInt(Q.get(), {AKey});
+  return Q;
+}
+
 void TDkDBResDosya::DosyaDetayList(qint64 ABlKodu, TStrings *AList) {
-  TDkAdQuery Q;
-  Q.SetConnection(FAdConnection.get());
-  Q.SetTransaction(FTransaction.get());
-  Q.SQL()->SetText(QStringLiteral("SELECT DETAY_KODU FROM DOSYA_DETAY WHERE BLMASKODU=:P1 ORDER BY BLKODU"));
-  Genel()->DataSetAcInt(&Q, {ABlKodu});
-  for (Q.First(); !Q.Eof(); Q.Next())
-    AList->Add(Q.Fields()[0]->AsString());
+  const auto Q = OpenOnKey(QStringLiteral("SELECT DETAY_KODU FROM DOSYA_DETAY WHERE BLMASKODU=:P1 ORDER BY BLKODU"),
+                           ABlKodu);
+  for (Q->First(); !Q->Eof(); Q->Next())
+    AList->Add(Q->Fields()[0]->AsString());
 }
 
 void TDkDBResDosya::LoadOrClear(TDataSet *ADataSet, bool ALoad, TComponent *AImage) {
@@ -172,13 +178,9 @@ bool TDkDBResDosya::ResimOku(const QString &BagKodu, TComponent *Image) {
 }
 
 bool TDkDBResDosya::ResimOku2(qint64 BlKodu, TComponent *Image) {
-  TDkAdQuery Q;
-  Q.SetConnection(FAdConnection.get());
-  Q.SetTransaction(FTransaction.get());
-  Q.SQL()->SetText(QStringLiteral("SELECT * FROM DOSYA WHERE BLKODU=:P1"));
-  Genel()->DataSetAcInt(&Q, {BlKodu});
-  const bool Found = !Q.IsEmpty();
-  LoadOrClear(&Q, Found, Image);
+  const auto Q = OpenOnKey(QStringLiteral("SELECT * FROM DOSYA WHERE BLKODU=:P1"), BlKodu);
+  const bool Found = !Q->IsEmpty();
+  LoadOrClear(Q.get(), Found, Image);
   return Found;
 }
 

@@ -119,6 +119,8 @@ public:
 
 private:
   void BeforePostKayit(TDataSet *ADataSet);
+  // A temporary query on the own connection, opened with P1 = AKey.
+  std::unique_ptr<TDkAdQuery> OpenOnKey(const QString &ASql, qint64 AKey);
   void LoadOrClear(TDataSet *ADataSet, bool ALoad, TComponent *AImage);
   TDkGenelCmp *Genel() const;
 

@@ -525,9 +525,11 @@ void TDkDBDosyaKayitF::DosyaYazdir() {
       TDkGenelCmp::GDBSafeFileName(Q->FieldByName(QStringLiteral("DOSYAADI"))->AsString());
   const QString File = Genel()->TempFileDizini() + Name;
   WriteWhole(File, TDkGenelCmp::GDBFileContent(FileData(Q)));
+  // As the shell's start, a spooler that cannot be started is not reported ("--": a name
+  // beginning with "-" is no option).
   const QString Lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-  if (Lp.isEmpty() || !QProcess::startDetached(Lp, {QStringLiteral("--"), File}))
-    Genel()->MesajHata(_(QStringLiteral("Yazdırılamadı.")) + QLatin1Char(' ') + Name);
+  if (!Lp.isEmpty())
+    QProcess::startDetached(Lp, {QStringLiteral("--"), File});
 }
 
 void TDkDBDosyaKayitF::FarkliKaydet() {

@@ -225,8 +225,9 @@ bool TDkDbImage::OpenTable() {
       P->SetAsLargeInt(0);
     P->SetValue(FMatchValue);
   };
-  // 2. An AnyDAC connection.
+  TADQuery *Q = nullptr;
   if (auto *Con = dynamic_cast<TADConnection *>(FDatabase.Get())) {
+    // 2. An AnyDAC connection.
     if (!Con->Connected() && !Con->Transaction())
       return false;
     if (!FQuery)
@@ -234,15 +235,9 @@ bool TDkDbImage::OpenTable() {
     FQuery->Close();
     FQuery->SetConnection(Con);
     FQuery->SetTransaction(Con->Transaction());
-    FQuery->SQL()->SetText(Sql);
-    Bind(FQuery.get());
-    FQuery->Open();
-    FQuery->Last();
-    FUsed = FQuery.get();
-    return true;
-  }
-  // 3. An IBX database.
-  if (auto *Db = dynamic_cast<TIBDatabase *>(FDatabase.Get())) {
+    Q = FQuery.get();
+  } else if (auto *Db = dynamic_cast<TIBDatabase *>(FDatabase.Get())) {
+    // 3. An IBX database.
     if (!Db->Connected() && !Db->DefaultTransaction())
       return false;
     if (!FIBDataSet)
@@ -250,11 +245,14 @@ bool TDkDbImage::OpenTable() {
     FIBDataSet->Close();
     FIBDataSet->SetDatabase(Db);
     FIBDataSet->SetTransaction(Db->DefaultTransaction());
-    FIBDataSet->SelectSQL()->SetText(Sql);
-    Bind(FIBDataSet.get());
-    FIBDataSet->Open();
-    FIBDataSet->Last();
-    FUsed = FIBDataSet.get();
+    Q = FIBDataSet.get();
+  }
+  if (Q) {
+    Q->SQL()->SetText(Sql);
+    Bind(Q);
+    Q->Open();
+    Q->Last();
+    FUsed = Q;
     return true;
   }
   // 4. Another class: opened, without a query.

@@ -7,6 +7,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/ADQuery.h"
 #include "platform/db/Fields.h"
+#include "platform/db/IBDatabase.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/TestHome.h"
@@ -88,6 +89,16 @@ inline QVector<QVariantList> Rows(const QString &ADatabase, const QString &ASql)
     R << Row;
   }
   return R;
+}
+
+// An IBX database on the file and its transaction (the transaction made the default).
+inline void OpenIbx(TIBDatabase &ADb, TIBTransaction &ATrs, const QString &APath) {
+  ADb.DatabaseName = APath;
+  ADb.Params()->Add(QStringLiteral("user_name=") + Testing::CUser);
+  ADb.Params()->Add(QStringLiteral("password=") + Testing::CPassword);
+  ADb.LoginPrompt = false;
+  ATrs.SetDefaultDatabase(&ADb);
+  ADb.SetDefaultTransaction(&ATrs);
 }
 
 // Runs statements on a connection of its own and commits.

@@ -315,13 +315,8 @@ TEST_F(DbImageTest, WithoutItsSettingsOrOnAnotherConnectionNothingIsRead) {
   EXPECT_EQ(Loads, 0);
   // An IBX database reads the same row.
   TIBDatabase Db;
-  Db.DatabaseName = Path;
-  Db.Params()->Add(QStringLiteral("user_name=") + Testing::CUser);
-  Db.Params()->Add(QStringLiteral("password=") + Testing::CPassword);
-  Db.LoginPrompt = false;
   TIBTransaction IbTrs;
-  IbTrs.SetDefaultDatabase(&Db);
-  Db.SetDefaultTransaction(&IbTrs);
+  OpenIbx(Db, IbTrs, Path);
   Panel->SetDk_Image_Database(&Db);
   Panel->Execute();
   EXPECT_EQ(Shown().size(), QSize(8, 8));

@@ -97,12 +97,8 @@ TEST_F(DkDBDosyaTest, TheSizeLimitCountsWholeKilobytesOfTheCompressedContent) {
 
 TEST_F(DkDBDosyaTest, CodesComeFromTheIbxGeneratorOnlyWhileTheLastAddGaveBoth) {
   TIBDatabase Db;
-  Db.DatabaseName = Path;
-  Db.Params()->Add(QStringLiteral("user_name=") + Testing::CUser);
-  Db.Params()->Add(QStringLiteral("password=") + Testing::CPassword);
-  Db.LoginPrompt = false;
   TIBTransaction IbTrs;
-  IbTrs.SetDefaultDatabase(&Db);
+  OpenIbx(Db, IbTrs, Path);
   Exec(Path, {QStringLiteral("SET GENERATOR DOSYA_GEN TO 10"), QStringLiteral("SET GENERATOR DOSYA_DETAY_GEN TO 500")});
 
   const QString F = File(QStringLiteral("a.txt"), "a");
