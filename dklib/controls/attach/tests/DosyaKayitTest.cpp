@@ -182,6 +182,22 @@ TEST_F(DosyaKayitTest, RightsAreCheckedAndTheGridInsertsNothing) {
   EXPECT_EQ(Store->GetRecordCount(QStringLiteral("CARI_8")), 1);
 }
 
+TEST_F(DosyaKayitTest, ReplacingWithABitmapStoresAJpegUnderTheNewName) {
+  Store->DosyaEkle(File(QStringLiteral("eski.txt"), "eski"), QStringLiteral("ODA_2"));
+  Chosen = {File(QStringLiteral("Plan.BMP"), PictureBytes(Quarters(40, 30), "BMP"))};
+  Run(QStringLiteral("ODA"), 2, [&](TDkDBDosyaKayitF *F) {
+    Click(F->BtnDegistir);
+    EXPECT_EQ(Multi, QList<bool>{false});
+    EXPECT_EQ(F->Dosya_Ds->FieldByName(QStringLiteral("DOSYAADI"))->AsString(), QStringLiteral("Plan.jpg"));
+    EXPECT_EQ(F->PreviewImage->Picture().size(), QSize(40, 30));
+  });
+  const auto R = Rows(QStringLiteral("SELECT BAGKODU, DOSYAADI, FILEDATA FROM DOSYA"));
+  ASSERT_EQ(R.size(), 1);
+  EXPECT_EQ(R[0][0].toString(), QStringLiteral("ODA_2"));
+  EXPECT_EQ(R[0][1].toString(), QStringLiteral("Plan.jpg"));
+  EXPECT_TRUE(Inflate(R[0][2].toByteArray()).startsWith("\xFF\xD8"));
+}
+
 TEST_F(DosyaKayitTest, DeletingAsksWithNoAsDefaultAndRemovesTheDetailRowsFirst) {
   Store->DosyaEkle(File(QStringLiteral("a.txt"), "a"), QStringLiteral("ODA_1"));
   const qint64 Kod = Rows(QStringLiteral("SELECT BLKODU FROM DOSYA"))[0][0].toLongLong();
