@@ -30,6 +30,14 @@ PACKAGES=(
   # the mail tests' SMTP server (an ordinary user cannot start an MTA's daemon), the
   # tests' own certificate authority, and the system's trust store of every TLS peer
   python3-aiosmtpd openssl ca-certificates
+  # Qt Multimedia: the web camera of the attachments
+  qt6-multimedia-dev
+  # SANE: the scanner of the attachments (loaded at run time; tests use the "test" backend)
+  libsane-dev
+  # Qt PDF: the PDF preview of the attachments
+  qt6-pdf-dev
+  # lp: printing a stored file
+  cups-client
 )
 
 missing=()

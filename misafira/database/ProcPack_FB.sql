@@ -470,5 +470,38 @@ END^
 SET TERM ; ^
 </[MISAFIRADB]>
 <[DOSYADB]>
-/* The file database has no stored code. */
+/* Stored code of the file database: the generator call every statement of the program
+   makes through SP_GEN_ID (the record codes of DOSYA and DOSYA_DETAY). The same
+   procedure as in the hotel database. */
+CREATE OR ALTER EXCEPTION SP_GEN_ID_NAME 'SP_GEN_ID: generator name is empty';
+
+SET TERM ^ ;
+
+/* Next value of a generator, by name; a missing generator is created first (in its
+   own transaction, so that it stays even when the caller rolls back). STEP 0 reads
+   the current value. */
+CREATE OR ALTER PROCEDURE SP_GEN_ID (
+  GEN_NAME VARCHAR(63) CHARACTER SET UTF8,
+  STEP BIGINT = 1)
+RETURNS (GEN_VALUE BIGINT)
+AS
+DECLARE VARIABLE QNAME VARCHAR(140) CHARACTER SET UTF8;
+BEGIN
+  GEN_NAME = UPPER(TRIM(GEN_NAME));
+  IF (COALESCE(GEN_NAME, '') = '') THEN
+    EXCEPTION SP_GEN_ID_NAME;
+  QNAME = '"' || REPLACE(GEN_NAME, '"', '""') || '"';
+  IF (NOT EXISTS(SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :GEN_NAME)) THEN
+  BEGIN
+    EXECUTE STATEMENT 'CREATE SEQUENCE ' || QNAME WITH AUTONOMOUS TRANSACTION;
+    WHEN ANY DO
+    BEGIN
+    END
+  END
+  EXECUTE STATEMENT 'SELECT GEN_ID(' || QNAME || ', ' || COALESCE(STEP, 1) || ') FROM RDB$DATABASE'
+    INTO :GEN_VALUE;
+  SUSPEND;
+END^
+
+SET TERM ; ^
 </[DOSYADB]>

@@ -119,7 +119,11 @@ TEST(DatabaseScriptsTest, HotelBlocksAreOneToEighteenInOrder) {
   EXPECT_EQ(B3.size() - Mark - 1, 6);
   for (qsizetype I = Mark + 1; I < B3.size(); ++I)
     EXPECT_TRUE(B3[I].startsWith(QLatin1String("UPDATE AYAR SET "))) << B3[I].toStdString();
-  EXPECT_TRUE(DatabaseScripts::DosyaUpdateBlocks().isEmpty());
+  // The file database has one block, after which its pack section (SP_GEN_ID) is loaded.
+  const QVector<TUpdateBlock> D = DatabaseScripts::DosyaUpdateBlocks();
+  ASSERT_EQ(D.size(), 1);
+  EXPECT_EQ(D[0].Name, QStringLiteral("1"));
+  EXPECT_FALSE(D[0].Strings.isEmpty());
   // The text form reads back the same.
   const QVector<TUpdateBlock> Again = DatabaseScripts::ParseUpdateBlocks(DatabaseScripts::UpdateBlocksText(B));
   ASSERT_EQ(Again.size(), B.size());
@@ -522,6 +526,12 @@ TEST(DataFolderSetupTest, EmptyFolderGetsBothDatabasesAtTheCurrentVersion) {
     EXPECT_EQ(One(*C, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
     EXPECT_EQ(One(*F, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
     EXPECT_EQ(One(*F, QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'DOSYA_GEN'")).toInt(), 1);
+    // The file database's generator calls go through its own SP_GEN_ID.
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*F), 1);
+    F->StartTransaction();
+    const qint64 First = One(*F, QStringLiteral("SELECT GEN_VALUE FROM SP_GEN_ID('DOSYA_GEN', 1)")).toLongLong();
+    EXPECT_EQ(One(*F, QStringLiteral("SELECT GEN_VALUE FROM SP_GEN_ID('dosya_gen', 1)")).toLongLong(), First + 1);
+    F->Commit(false);
   }
   // A second run checks the files and leaves them as they are (opening a database
   // writes its header, so the files' times are not the measure: their rows are).
