@@ -284,6 +284,7 @@ enum class TReadKind : unsigned char {
 
 struct TFieldReader {
   TReadKind Kind = TReadKind::Generic;
+  int Slot = 0;
   int Col = -1; // -1: no column (the slot stays null)
   unsigned Offset = 0, NullOffset = 0, Length = 0;
   int DayBase = 0;
@@ -339,6 +340,11 @@ template <typename T> inline T ReadAt(const unsigned char *P) {
   return V;
 }
 
+// An exact number as the double of its scale.
+inline double Scaled(const TFieldReader &M, qint64 V) {
+  return M.Divisor != 1 ? static_cast<double>(V) / M.Divisor : static_cast<double>(V) * M.Multiplier;
+}
+
 // A field read through the typed getters.
 void ReadGeneric(IDbStatement *S, const TFieldReader &M, int ASlot, TBuilder &B) {
   if (S->IsNull(M.Col))
@@ -376,6 +382,7 @@ void TADQuery::FetchAll() {
   Map.reserve(DF.size());
   for (TField *F : DF) {
     TFieldReader M;
+    M.Slot = int(Map.size());
     const int C = F->FieldNo() - 1;
     M.Col = C >= 0 && C < NCols ? C : -1;
     M.Storage = F->Storage();
@@ -413,13 +420,11 @@ void TADQuery::FetchAll() {
       const unsigned char *Row = InPlace ? S->RowData() : nullptr;
       if (Arena)
         B.StartIn(*Arena, MaxVar);
-      for (size_t I = 0; I < Map.size(); ++I) {
-        const TFieldReader &M = Map[I];
-        const int Slot = int(I);
-        if (M.Col < 0)
-          continue;
-        if (M.Kind == TReadKind::Generic || !Row) {
-          ReadGeneric(S, M, Slot, B);
+      for (const TFieldReader &M : Map) {
+        const int Slot = M.Slot;
+        if (M.Kind <= TReadKind::Generic || !Row) {
+          if (M.Col >= 0)
+            ReadGeneric(S, M, Slot, B);
           continue;
         }
         if (ReadAt<qint16>(Row + M.NullOffset) != 0)
@@ -430,15 +435,9 @@ void TADQuery::FetchAll() {
         case TReadKind::Int32: B.SetInt(Slot, ReadAt<qint32>(P)); break;
         case TReadKind::Int64: B.SetInt(Slot, ReadAt<qint64>(P)); break;
         case TReadKind::Bool: B.SetInt(Slot, *P ? 1 : 0); break;
-        case TReadKind::ScaledInt16:
-        case TReadKind::ScaledInt32:
-        case TReadKind::ScaledInt64: {
-          const qint64 V = M.Kind == TReadKind::ScaledInt16   ? ReadAt<qint16>(P)
-                           : M.Kind == TReadKind::ScaledInt32 ? ReadAt<qint32>(P)
-                                                              : ReadAt<qint64>(P);
-          B.SetFloat(Slot, M.Divisor != 1 ? static_cast<double>(V) / M.Divisor : static_cast<double>(V) * M.Multiplier);
-          break;
-        }
+        case TReadKind::ScaledInt16: B.SetFloat(Slot, Scaled(M, ReadAt<qint16>(P))); break;
+        case TReadKind::ScaledInt32: B.SetFloat(Slot, Scaled(M, ReadAt<qint32>(P))); break;
+        case TReadKind::ScaledInt64: B.SetFloat(Slot, Scaled(M, ReadAt<qint64>(P))); break;
         case TReadKind::Float32: B.SetFloat(Slot, ReadAt<float>(P)); break;
         case TReadKind::Float64: B.SetFloat(Slot, ReadAt<double>(P)); break;
         case TReadKind::Day: B.SetFloat(Slot, DbDayTicksToDateTime(ReadAt<qint32>(P) - M.DayBase, 0)); break;
@@ -447,13 +446,13 @@ void TADQuery::FetchAll() {
           B.SetFloat(Slot, DbDayTicksToDateTime(ReadAt<qint32>(P) - M.DayBase, ReadAt<quint32>(P + 4)));
           break;
         case TReadKind::VaryingUtf8:
-          B.SetUtf8(Slot, reinterpret_cast<const char *>(P + 2), ReadAt<quint16>(P));
+          B.SetUtf8(Slot, reinterpret_cast<const char *>(P + 2), ReadAt<quint16>(P), true);
           break;
         case TReadKind::FixedUtf8: {
           qsizetype Len = M.Length;
           while (Len > 0 && P[Len - 1] == ' ')
             --Len;
-          B.SetUtf8(Slot, reinterpret_cast<const char *>(P), Len);
+          B.SetUtf8(Slot, reinterpret_cast<const char *>(P), Len, true);
           break;
         }
         case TReadKind::VaryingBytes:
