@@ -509,4 +509,13 @@ TRecord *TBuilder::Finish(quint32 AId, TUpdateStatus AStatus, TArena *AArena) {
   return R;
 }
 
+TRowWriter::TRowWriter(const TLayout &ALayout, TArena &AArena, size_t AMaxVar)
+    : FArena(AArena), FRoom(size_t(ALayout.FixedSize) + AMaxVar + WriteSlack), FFixedSize(quint32(ALayout.FixedSize)),
+      FAllNull(ALayout.Count() >= 64 ? ~quint64(0) : (quint64(1) << ALayout.Count()) - 1),
+      FBitmapBytes(ALayout.BitmapBytes) {
+  Q_ASSERT(ALayout.Count() <= 64);
+  if (size_t(ALayout.FixedSize) + AMaxVar > EndMask)
+    TooLarge();
+}
+
 } // namespace DbRecord

@@ -225,4 +225,69 @@ private:
   std::vector<TPending> FPending;
 };
 
+// Writes fetched records straight into an arena, for fetch loops that give every slot
+// once and in slot order (a number or a null, a text or a null): numbers at their
+// slot's offset, texts and bytes one after the other; the null bitmap is written when
+// the record is done. For layouts of at most 64 slots whose text and binary values
+// together fit AMaxVar bytes (the caller bounds them). The records are those the
+// builder makes.
+class TRowWriter {
+public:
+  TRowWriter(const TLayout &ALayout, TArena &AArena, size_t AMaxVar);
+  // Reserves the room of the next record.
+  void Start() {
+    FRec = static_cast<char *>(FArena.Reserve(FRoom));
+    FEnd = FFixedSize;
+    FPresent = 0;
+  }
+  // AOffset: the slot's offset (TLayout::Offsets); ABit: 1 << slot.
+  void Number(int AOffset, quint64 ABit, quint64 AValue) {
+    std::memcpy(FRec + AOffset, &AValue, 8);
+    FPresent |= ABit;
+  }
+  // The value of a text or binary slot left null.
+  void NullVar(int AOffset) { std::memcpy(FRec + AOffset, &FEnd, 4); }
+  // ASize bytes, read eight at a time (AData readable 7 bytes past them); AUtf8: the
+  // bytes are text, kept as UTF-8 unless they are plain ASCII.
+  void Var(int AOffset, quint64 ABit, const unsigned char *AData, quint32 ASize, bool AUtf8) {
+    char *D = FRec + FEnd;
+    quint64 Or = 0, W;
+    quint32 I = 0;
+    for (; I + 8 <= ASize; I += 8) {
+      std::memcpy(&W, AData + I, 8);
+      std::memcpy(D + I, &W, 8);
+      Or |= W;
+    }
+    if (I < ASize) {
+      std::memcpy(&W, AData + I, 8);
+      std::memcpy(D + I, &W, 8);
+      Or |= W & (~quint64(0) >> (64 - 8 * (ASize - I)));
+    }
+    FEnd += ASize;
+    const quint32 Word = FEnd | (AUtf8 && (Or & 0x8080808080808080ull) ? Utf8Flag : 0);
+    std::memcpy(FRec + AOffset, &Word, 4);
+    FPresent |= ABit;
+  }
+  // The record done: takes its bytes from the arena.
+  TRecord *Finish(quint32 AId) {
+    std::memcpy(FRec, &AId, 4);
+    FRec[4] = char(usUnmodified | ArenaBit);
+    const quint64 Nulls = FAllNull & ~FPresent;
+    for (int I = 0; I < FBitmapBytes; ++I)
+      FRec[HeaderSize + I] = char(Nulls >> (8 * I));
+    FArena.Commit(FEnd);
+    return reinterpret_cast<TRecord *>(FRec);
+  }
+
+private:
+  TArena &FArena;
+  size_t FRoom;
+  quint32 FFixedSize;
+  quint64 FAllNull;
+  int FBitmapBytes;
+  char *FRec = nullptr;
+  quint32 FEnd = 0;
+  quint64 FPresent = 0;
+};
+
 } // namespace DbRecord
