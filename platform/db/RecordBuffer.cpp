@@ -6,7 +6,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <thread>
 
 namespace DbRecord {
 
@@ -132,9 +136,64 @@ char *MapHugeBlock() {
   madvise(reinterpret_cast<void *>(Aligned), HugeBlock, MADV_HUGEPAGE);
   return reinterpret_cast<char *>(Aligned);
 }
+// Faults in the pages of huge blocks ahead of their use, on a thread of its own, so that
+// a thread filling an arena does not wait for fresh memory (the kernel clears each huge
+// page when it is first touched). It only asks the kernel to map the pages: what the
+// block holds never changes.
+class TPrefaulter {
+public:
+  static TPrefaulter &Instance() {
+    static TPrefaulter P;
+    return P;
+  }
+  void Post(char *ABlock) {
+    std::lock_guard<std::mutex> G(FLock);
+    FJobs.push_back(ABlock);
+    FWake.notify_one();
+  }
+  // The block is not touched after this returns (it may be unmapped).
+  void Cancel(char *ABlock) {
+    std::unique_lock<std::mutex> G(FLock);
+    FJobs.erase(std::remove(FJobs.begin(), FJobs.end(), ABlock), FJobs.end());
+    FDone.wait(G, [&] { return FRunning != ABlock; });
+  }
+  ~TPrefaulter() {
+    {
+      std::lock_guard<std::mutex> G(FLock);
+      FStop = true;
+    }
+    FWake.notify_one();
+    FThread.join();
+  }
+
+private:
+  TPrefaulter() : FThread([this] { Run(); }) {}
+  void Run() {
+    std::unique_lock<std::mutex> G(FLock);
+    for (;;) {
+      FWake.wait(G, [&] { return FStop || !FJobs.empty(); });
+      if (FStop)
+        return;
+      FRunning = FJobs.front();
+      FJobs.pop_front();
+      G.unlock();
+      madvise(FRunning, HugeBlock, MADV_POPULATE_WRITE); // a kernel without it: nothing done
+      G.lock();
+      FRunning = nullptr;
+      FDone.notify_all();
+    }
+  }
+  std::mutex FLock;
+  std::condition_variable FWake, FDone;
+  std::deque<char *> FJobs;
+  char *FRunning = nullptr;
+  bool FStop = false;
+  std::thread FThread;
+};
 } // namespace
 
 TArena::~TArena() {
+  DropAhead();
   for (const TBlock &B : FBlocks) {
     if (B.Size == HugeBlock)
       UnmapHugeBlock(B.Data);
@@ -143,11 +202,24 @@ TArena::~TArena() {
   }
 }
 
+void TArena::DropAhead() {
+  if (!FAhead)
+    return;
+  TPrefaulter::Instance().Cancel(FAhead);
+  munmap(FAhead, HugeBlock);
+  FAhead = nullptr;
+}
+
 void *TArena::NewBlock(size_t ASize) {
   // blocks grow from 64 KB to 2 MB, so that small results stay small; the large
   // blocks ask for huge pages (fewer page faults while a big result is loaded)
-  const size_t Block = qMin(HugeBlock, size_t(64) << 10 << qMin<size_t>(FBlocks.size(), 5));
-  char *B = ASize <= Block && Block == HugeBlock ? MapHugeBlock() : nullptr;
+  auto BlockSize = [](size_t AIndex) { return qMin(HugeBlock, size_t(64) << 10 << qMin<size_t>(AIndex, 5)); };
+  const size_t Block = BlockSize(FBlocks.size());
+  char *B = nullptr;
+  if (ASize <= Block && Block == HugeBlock) {
+    B = FAhead ? FAhead : MapHugeBlock();
+    FAhead = nullptr;
+  }
   size_t Size = Block;
   if (!B) {
     Size = (qMax(Block, ASize) + PageSize() - 1) & ~(PageSize() - 1);
@@ -160,10 +232,14 @@ void *TArena::NewBlock(size_t ASize) {
   FCur = B;
   FLeft = Size;
   FTotal += Size;
+  // the next huge block made ready while this one fills
+  if (!FAhead && BlockSize(FBlocks.size()) == HugeBlock && (FAhead = MapHugeBlock()))
+    TPrefaulter::Instance().Post(FAhead);
   return FCur;
 }
 
 void TArena::Trim() {
+  DropAhead();
   if (FBlocks.empty())
     return;
   TBlock &B = FBlocks.back();

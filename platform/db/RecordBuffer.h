@@ -81,7 +81,9 @@ private:
     size_t Size; // mapped bytes
   };
   void *NewBlock(size_t ASize);
+  void DropAhead();
   std::vector<TBlock> FBlocks;
+  char *FAhead = nullptr; // the next huge block, its pages faulted in meanwhile
   char *FCur = nullptr;
   size_t FLeft = 0, FTotal = 0;
 };

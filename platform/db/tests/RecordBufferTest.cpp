@@ -177,3 +177,43 @@ TEST(RecordBuffer, FetchedTextIsCopiedExactlyAndUtf8IsTold) {
     EXPECT_EQ(RecordSize(L, Records[I]), size_t(L.FixedSize) + 2 * size_t(Texts[I].size()));
   }
 }
+
+TEST(RecordBuffer, ArenasOfManyBlocksKeepEveryRecordAndGiveTheRestBack) {
+  // about 8 MB of rows: small blocks first, then huge ones made ready ahead of their use
+  TLayout L;
+  L.Build({TFieldStorage::Int, TFieldStorage::Text, TFieldStorage::Float});
+  constexpr int Rows = 160000;
+  auto Text = [](int I) { return QByteArray::number(I).repeated(1 + I % 5); };
+  TArena A;
+  std::vector<TRecord *> Records;
+  Records.reserve(Rows);
+  size_t Used = 0;
+  {
+    TRowWriter W(L, A, 64);
+    for (int I = 0; I < Rows; ++I) {
+      const QByteArray T = Text(I) + QByteArray(8, ' ');
+      W.Start();
+      W.Number(L.Offsets[0], 1, quint64(I));
+      if (I % 7 == 0)
+        W.NullVar(L.Offsets[1]);
+      else
+        W.Var(L.Offsets[1], 2, reinterpret_cast<const unsigned char *>(T.constData()), quint32(T.size() - 8), true);
+      Records.push_back(W.Finish(quint32(I + 1)));
+      Used += RecordSize(L, Records.back());
+    }
+  }
+  A.Trim();
+  EXPECT_GE(A.Bytes(), Used);
+  EXPECT_LT(A.Bytes(), Used + Used / 4); // the blocks' unused room given back, bar the last page
+  for (int I = 0; I < Rows; ++I) {
+    const TRecord *R = Records[size_t(I)];
+    ASSERT_EQ(RecordId(R), quint32(I + 1));
+    ASSERT_EQ(RecordStatus(R), usUnmodified);
+    ASSERT_EQ(GetInt(L, R, 0), I);
+    ASSERT_EQ(IsNull(L, R, 1), I % 7 == 0);
+    if (I % 7) {
+      ASSERT_EQ(GetText(L, R, 1), QString::fromLatin1(Text(I))) << I;
+    }
+    ASSERT_TRUE(IsNull(L, R, 2));
+  }
+}
