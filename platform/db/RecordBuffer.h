@@ -37,6 +37,25 @@ constexpr quint32 Utf8Flag = 0x40000000u; // text of UTF-8 bytes
 constexpr quint32 EndMask = 0x3fffffffu;  // records up to 1 GB
 constexpr int NumberSlotSize = 8, VarSlotSize = 4;
 
+// Copies ASize bytes eight at a time (ASource readable and ADest writable 7 bytes past
+// them); whether they are plain ASCII.
+inline bool CopyWords(char *ADest, const void *ASource, size_t ASize) {
+  const auto *S = static_cast<const unsigned char *>(ASource);
+  quint64 Or = 0, W;
+  size_t I = 0;
+  for (; I + 8 <= ASize; I += 8) {
+    std::memcpy(&W, S + I, 8);
+    std::memcpy(ADest + I, &W, 8);
+    Or |= W;
+  }
+  if (I < ASize) {
+    std::memcpy(&W, S + I, 8);
+    std::memcpy(ADest + I, &W, 8);
+    Or |= W & (~quint64(0) >> (64 - 8 * (ASize - I)));
+  }
+  return !(Or & 0x8080808080808080ull);
+}
+
 // Slot layout of the data fields of a dataset.
 struct TLayout {
   std::vector<TFieldStorage> Slots;
@@ -188,23 +207,11 @@ private:
     const quint32 Start = quint32(FLayout.FixedSize + FVarLen);
     for (; FNextVar < AVar; ++FNextVar) // skipped (null) values end where they start
       SetEnd(FLayout.VarSlots[size_t(FNextVar)], Start);
-    char *D = FRec + Start;
-    quint64 Or = 0, W;
-    qsizetype I = 0;
-    for (; I + 8 <= ASize; I += 8) {
-      std::memcpy(&W, AData + I, 8);
-      std::memcpy(D + I, &W, 8);
-      Or |= W;
-    }
-    if (I < ASize) {
-      std::memcpy(&W, AData + I, 8);
-      std::memcpy(D + I, &W, 8);
-      Or |= W & (~quint64(0) >> (64 - 8 * (ASize - I)));
-    }
+    const bool Ascii = CopyWords(FRec + Start, AData, size_t(ASize));
     FVarLen += size_t(ASize);
     FNextVar = AVar + 1;
     FRec[HeaderSize + ASlot / 8] &= char(~(1 << (ASlot % 8)));
-    SetEnd(ASlot, (Start + quint32(ASize)) | ((Or & 0x8080808080808080ull) ? Utf8Flag : 0));
+    SetEnd(ASlot, (Start + quint32(ASize)) | (Ascii ? 0 : Utf8Flag));
   }
   void SetUtf8Copy(int ASlot, const char *AData, qsizetype ASize);
   void SetEnd(int ASlot, quint32 AWord) { std::memcpy(FRec + FLayout.Offsets[size_t(ASlot)], &AWord, 4); }
@@ -252,21 +259,9 @@ public:
   // ASize bytes, read eight at a time (AData readable 7 bytes past them); AUtf8: the
   // bytes are text, kept as UTF-8 unless they are plain ASCII.
   void Var(int AOffset, quint64 ABit, const unsigned char *AData, quint32 ASize, bool AUtf8) {
-    char *D = FRec + FEnd;
-    quint64 Or = 0, W;
-    quint32 I = 0;
-    for (; I + 8 <= ASize; I += 8) {
-      std::memcpy(&W, AData + I, 8);
-      std::memcpy(D + I, &W, 8);
-      Or |= W;
-    }
-    if (I < ASize) {
-      std::memcpy(&W, AData + I, 8);
-      std::memcpy(D + I, &W, 8);
-      Or |= W & (~quint64(0) >> (64 - 8 * (ASize - I)));
-    }
+    const bool Ascii = CopyWords(FRec + FEnd, AData, ASize);
     FEnd += ASize;
-    const quint32 Word = FEnd | (AUtf8 && (Or & 0x8080808080808080ull) ? Utf8Flag : 0);
+    const quint32 Word = FEnd | (AUtf8 && !Ascii ? Utf8Flag : 0);
     std::memcpy(FRec + AOffset, &Word, 4);
     FPresent |= ABit;
   }
