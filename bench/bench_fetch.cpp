@@ -2,8 +2,9 @@
 // Firebird database, side by side in one run: the client's object API reading every
 // column (the baseline), TADQuery, and TDkAdQuery (the library's query: translation,
 // the SQL log switch, its handlers) on the same statement; and the memory a fetched
-// dataset takes, measured as the process's resident memory growth per row beside the
-// record store's own figure and the rows' payload.
+// dataset takes, measured as the process's resident memory growth per row (the engine's
+// caches of the connection filled first) beside the record store's own figure, the
+// rows' payload and the object API's own growth measured the same way.
 //
 // The database is made once in $MISAFIRA_BENCH_DATA (bench/ratios.sh sets it) and kept
 // there for later runs; without it, in a temporary folder. MISAFIRA_BENCH_ITERATIONS
@@ -177,25 +178,35 @@ double ResidentBytes() {
   return double(Resident) * double(sysconf(_SC_PAGESIZE));
 }
 
+// The growth of the process's resident memory while AFetch runs, in bytes (freed heap
+// pages given back first, so that the fetch cannot take them again without growth).
+template <typename F> double ResidentGrowth(F &&AFetch) {
+  malloc_trim(0);
+  const double Before = ResidentBytes();
+  AFetch();
+  return ResidentBytes() - Before;
+}
+
 void BM_Memory(benchmark::State &State) {
   const int Rows = int(State.range(0));
+  const QString Sql = Select(Rows);
   auto C = Db().Connect();
+  // The engine's caches of the connection filled first, so that what grows after is the
+  // dataset's: the attachment's page cache (the embedded engine keeps one for each
+  // attachment, up to 2 MB) by the same statement on the driver, the table's metadata
+  // and the key lookup by a one-row query.
   {
-    // the engine's caches filled first: its pages by the same statement through the
-    // object API, the attachment's own (the table's metadata) by a one-row query on the
-    // connection; what grows after that is the dataset's
-    TRawSession R;
-    RawOpenFetch(R, Select(Rows).toUtf8());
+    auto S = C->DbConnection()->Prepare(Sql);
+    S->Execute({});
+    while (S->Fetch()) {
+    }
     QueryOpenFetch<TADQuery>(C.get(), Select(1));
   }
   for (auto _ : State) {
-    malloc_trim(0);
-    const double Before = ResidentBytes();
     TADQuery Q;
     Q.SetConnection(C.get());
-    Q.SQL()->SetText(Select(Rows));
-    Q.Open();
-    const double After = ResidentBytes();
+    Q.SQL()->SetText(Sql);
+    const double Resident = ResidentGrowth([&] { Q.Open(); }) / Rows;
     // the payload: 8 bytes a number or date, the UTF-8 bytes of a text
     double Payload = 0;
     for (Q.First(); !Q.Eof(); Q.Next())
@@ -205,10 +216,21 @@ void BM_Memory(benchmark::State &State) {
           Payload += F->Storage() == TFieldStorage::Text ? double(F->AsString().toUtf8().size()) : 8.0;
       }
     Payload /= Rows;
-    const double Resident = (After - Before) / Rows;
     const double Store = double(Q.ArenaMemory()) / Rows + sizeof(void *);
+    Q.Close();
+    // The object API measured the same way, on an attachment of its own (its statement
+    // prepared once before): what grows is the engine's page cache, which the dataset's
+    // figure leaves out.
+    double Raw;
+    {
+      TRawSession R;
+      RawOpenFetch(R, Select(1).toUtf8());
+      const QByteArray RawSql = Sql.toUtf8();
+      Raw = ResidentGrowth([&] { RawOpenFetch(R, RawSql); }) / Rows;
+    }
     State.counters["payload_bytes_per_row"] = Payload;
     State.counters["resident_bytes_per_row"] = Resident;
+    State.counters["raw_resident_bytes_per_row"] = Raw;
     State.counters["store_bytes_per_row"] = Store;
     State.counters["resident_per_payload"] = Resident / Payload;
     State.counters["store_per_payload"] = Store / Payload;

@@ -42,7 +42,9 @@ for R in $(seq "$REPS"); do
   done
 done
 
-# 3. Memory: a process for each size, so that no earlier fetch lends it pages.
+# 3. Memory: a process for each size, so that no earlier fetch lends it pages. The
+# connection's engine caches are filled first (the embedded engine keeps a page cache for
+# each attachment); the object API's own growth, measured the same way, stands beside.
 for N in 10000 100000 1000000; do
   echo "memory: $N rows ..." >&2
   "$BIN" --benchmark_filter="^BM_Memory/$N/" --benchmark_format=json >"$OUT/memory-$N.json" 2>"$OUT/memory-$N.log"
@@ -115,7 +117,8 @@ for n in sorted(memory):
     m = memory[n]
     add(f"resident memory / payload, {n:,} rows", m["resident_per_payload"],
         f"{m['resident_bytes_per_row']:.1f} / {m['payload_bytes_per_row']:.1f} B a row "
-        f"(store's own figure {m['store_bytes_per_row']:.1f} B, {m['store_per_payload']:.2f}x)", 1.5)
+        f"(store's own figure {m['store_bytes_per_row']:.1f} B, {m['store_per_payload']:.2f}x; "
+        f"the object API's own growth {m.get('raw_resident_bytes_per_row', 0):.1f} B)", 1.5)
 
 width = max(len(r[0]) for r in rows) if rows else 10
 print(f"{'measure':<{width}}  ratio  limit  met  detail")

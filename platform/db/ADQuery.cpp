@@ -284,6 +284,10 @@ enum class TReadKind : unsigned char {
 
 struct TFieldReader {
   TReadKind Kind = TReadKind::Generic;
+  bool Var = false; // a text or binary slot
+  int Slot = 0;
+  int At = 0;       // the slot's offset in the record
+  quint64 Bit = 0;  // 1 << Slot (of the first 64 slots)
   int Col = -1; // -1: no column (the slot stays null)
   unsigned Offset = 0, NullOffset = 0, Length = 0;
   int DayBase = 0;
@@ -339,6 +343,79 @@ template <typename T> inline T ReadAt(const unsigned char *P) {
   return V;
 }
 
+// An exact number as the double of its scale.
+inline double Scaled(const TFieldReader &M, qint64 V) {
+  return M.Divisor != 1 ? static_cast<double>(V) / M.Divisor : static_cast<double>(V) * M.Multiplier;
+}
+
+// The value of one in-place cell of the row buffer given to ASink (the builder's or the
+// row writer's adapter below).
+template <class TSink> inline void ReadCell(const TFieldReader &M, const unsigned char *ARow, TSink &ASink) {
+  if (ReadAt<qint16>(ARow + M.NullOffset) != 0) {
+    ASink.Null(M);
+    return;
+  }
+  const unsigned char *P = ARow + M.Offset;
+  switch (M.Kind) {
+  case TReadKind::Int16: ASink.Int(M, ReadAt<qint16>(P)); break;
+  case TReadKind::Int32: ASink.Int(M, ReadAt<qint32>(P)); break;
+  case TReadKind::Int64: ASink.Int(M, ReadAt<qint64>(P)); break;
+  case TReadKind::Bool: ASink.Int(M, *P ? 1 : 0); break;
+  case TReadKind::ScaledInt16: ASink.Float(M, Scaled(M, ReadAt<qint16>(P))); break;
+  case TReadKind::ScaledInt32: ASink.Float(M, Scaled(M, ReadAt<qint32>(P))); break;
+  case TReadKind::ScaledInt64: ASink.Float(M, Scaled(M, ReadAt<qint64>(P))); break;
+  case TReadKind::Float32: ASink.Float(M, ReadAt<float>(P)); break;
+  case TReadKind::Float64: ASink.Float(M, ReadAt<double>(P)); break;
+  case TReadKind::Day: ASink.Float(M, DbDayTicksToDateTime(ReadAt<qint32>(P) - M.DayBase, 0)); break;
+  case TReadKind::Ticks: ASink.Float(M, DbDayTicksToDateTime(0, ReadAt<quint32>(P))); break;
+  case TReadKind::DayTicks:
+    ASink.Float(M, DbDayTicksToDateTime(ReadAt<qint32>(P) - M.DayBase, ReadAt<quint32>(P + 4)));
+    break;
+  case TReadKind::VaryingUtf8: ASink.Utf8(M, P + 2, ReadAt<quint16>(P)); break;
+  case TReadKind::FixedUtf8: {
+    unsigned Len = M.Length;
+    while (Len > 0 && P[Len - 1] == ' ')
+      --Len;
+    ASink.Utf8(M, P, Len);
+    break;
+  }
+  case TReadKind::VaryingBytes: ASink.Bytes(M, P + 2, ReadAt<quint16>(P)); break;
+  case TReadKind::FixedBytes: ASink.Bytes(M, P, M.Length); break;
+  case TReadKind::Generic: break;
+  }
+}
+
+// Values into the builder (slots start null).
+struct TBuilderSink {
+  TBuilder &B;
+  void Null(const TFieldReader &) {}
+  void Int(const TFieldReader &M, qint64 V) { B.SetInt(M.Slot, V); }
+  void Float(const TFieldReader &M, double V) { B.SetFloat(M.Slot, V); }
+  void Utf8(const TFieldReader &M, const unsigned char *P, unsigned N) {
+    B.SetUtf8(M.Slot, reinterpret_cast<const char *>(P), N, true);
+  }
+  void Bytes(const TFieldReader &M, const unsigned char *P, unsigned N) {
+    B.SetBytes(M.Slot, reinterpret_cast<const char *>(P), N);
+  }
+};
+
+// Values straight into the record of the row writer (every slot written once).
+struct TWriterSink {
+  TRowWriter &W;
+  void Null(const TFieldReader &M) {
+    if (M.Var)
+      W.NullVar(M.At);
+  }
+  void Int(const TFieldReader &M, qint64 V) { W.Number(M.At, M.Bit, quint64(V)); }
+  void Float(const TFieldReader &M, double V) {
+    quint64 Bits;
+    std::memcpy(&Bits, &V, 8);
+    W.Number(M.At, M.Bit, Bits);
+  }
+  void Utf8(const TFieldReader &M, const unsigned char *P, unsigned N) { W.Var(M.At, M.Bit, P, N, true); }
+  void Bytes(const TFieldReader &M, const unsigned char *P, unsigned N) { W.Var(M.At, M.Bit, P, N, false); }
+};
+
 // A field read through the typed getters.
 void ReadGeneric(IDbStatement *S, const TFieldReader &M, int ASlot, TBuilder &B) {
   if (S->IsNull(M.Col))
@@ -376,6 +453,7 @@ void TADQuery::FetchAll() {
   Map.reserve(DF.size());
   for (TField *F : DF) {
     TFieldReader M;
+    M.Slot = int(Map.size());
     const int C = F->FieldNo() - 1;
     M.Col = C >= 0 && C < NCols ? C : -1;
     M.Storage = F->Storage();
@@ -408,65 +486,48 @@ void TADQuery::FetchAll() {
   }
   TBuilder &B = Builder();
   TArena *Arena = Bounded ? &RowArena() : nullptr;
+  // Every field read in place and at most 64 of them: the rows are written straight
+  // into the arena.
+  bool Straight = Arena && Map.size() <= 64;
+  for (const TFieldReader &M : Map)
+    Straight = Straight && M.Kind != TReadKind::Generic;
   try {
-    while (S->Fetch()) {
-      const unsigned char *Row = InPlace ? S->RowData() : nullptr;
-      if (Arena)
-        B.StartIn(*Arena, MaxVar);
-      for (size_t I = 0; I < Map.size(); ++I) {
-        const TFieldReader &M = Map[I];
-        const int Slot = int(I);
-        if (M.Col < 0)
-          continue;
-        if (M.Kind == TReadKind::Generic || !Row) {
-          ReadGeneric(S, M, Slot, B);
-          continue;
-        }
-        if (ReadAt<qint16>(Row + M.NullOffset) != 0)
-          continue; // slots start null
-        const unsigned char *P = Row + M.Offset;
-        switch (M.Kind) {
-        case TReadKind::Int16: B.SetInt(Slot, ReadAt<qint16>(P)); break;
-        case TReadKind::Int32: B.SetInt(Slot, ReadAt<qint32>(P)); break;
-        case TReadKind::Int64: B.SetInt(Slot, ReadAt<qint64>(P)); break;
-        case TReadKind::Bool: B.SetInt(Slot, *P ? 1 : 0); break;
-        case TReadKind::ScaledInt16:
-        case TReadKind::ScaledInt32:
-        case TReadKind::ScaledInt64: {
-          const qint64 V = M.Kind == TReadKind::ScaledInt16   ? ReadAt<qint16>(P)
-                           : M.Kind == TReadKind::ScaledInt32 ? ReadAt<qint32>(P)
-                                                              : ReadAt<qint64>(P);
-          B.SetFloat(Slot, M.Divisor != 1 ? static_cast<double>(V) / M.Divisor : static_cast<double>(V) * M.Multiplier);
-          break;
-        }
-        case TReadKind::Float32: B.SetFloat(Slot, ReadAt<float>(P)); break;
-        case TReadKind::Float64: B.SetFloat(Slot, ReadAt<double>(P)); break;
-        case TReadKind::Day: B.SetFloat(Slot, DbDayTicksToDateTime(ReadAt<qint32>(P) - M.DayBase, 0)); break;
-        case TReadKind::Ticks: B.SetFloat(Slot, DbDayTicksToDateTime(0, ReadAt<quint32>(P))); break;
-        case TReadKind::DayTicks:
-          B.SetFloat(Slot, DbDayTicksToDateTime(ReadAt<qint32>(P) - M.DayBase, ReadAt<quint32>(P + 4)));
-          break;
-        case TReadKind::VaryingUtf8:
-          B.SetUtf8(Slot, reinterpret_cast<const char *>(P + 2), ReadAt<quint16>(P));
-          break;
-        case TReadKind::FixedUtf8: {
-          qsizetype Len = M.Length;
-          while (Len > 0 && P[Len - 1] == ' ')
-            --Len;
-          B.SetUtf8(Slot, reinterpret_cast<const char *>(P), Len);
-          break;
-        }
-        case TReadKind::VaryingBytes:
-          B.SetBytes(Slot, reinterpret_cast<const char *>(P + 2), ReadAt<quint16>(P));
-          break;
-        case TReadKind::FixedBytes: B.SetBytes(Slot, reinterpret_cast<const char *>(P), M.Length); break;
-        case TReadKind::Generic: break;
-        }
+    if (Straight) {
+      const TLayout &L = Layout();
+      for (TFieldReader &M : Map) {
+        M.At = L.Offsets[size_t(M.Slot)];
+        M.Bit = quint64(1) << M.Slot;
+        M.Var = L.VarIndex[size_t(M.Slot)] >= 0;
       }
-      if (Arena)
-        AppendFetchedRecord(B.Finish(NextRecordId(), usUnmodified, Arena));
-      else
-        AppendBuiltRecord();
+      TRowWriter W(L, *Arena, MaxVar);
+      TWriterSink Sink{W};
+      while (S->Fetch()) {
+        const unsigned char *Row = S->RowData();
+        if (!Row)
+          DatabaseError(QStringLiteral("The driver gave no row buffer"), Name());
+        W.Start();
+        for (const TFieldReader &M : Map)
+          ReadCell(M, Row, Sink);
+        FRows.push_back(W.Finish(NextRecordId()));
+      }
+    } else {
+      TBuilderSink Sink{B};
+      while (S->Fetch()) {
+        const unsigned char *Row = InPlace ? S->RowData() : nullptr;
+        if (Arena)
+          B.StartIn(*Arena, MaxVar);
+        for (const TFieldReader &M : Map) {
+          if (M.Kind == TReadKind::Generic || !Row) {
+            if (M.Col >= 0)
+              ReadGeneric(S, M, M.Slot, B);
+          } else
+            ReadCell(M, Row, Sink);
+        }
+        if (Arena)
+          AppendFetchedRecord(B.Finish(NextRecordId(), usUnmodified, Arena));
+        else
+          AppendBuiltRecord();
+      }
     }
   } catch (...) {
     B.Reset(); // a record begun in the arena is left there unused

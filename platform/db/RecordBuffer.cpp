@@ -2,26 +2,37 @@
 
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <thread>
 
 namespace DbRecord {
 
 namespace {
-constexpr int HeaderSize = 8;
-constexpr quint32 WideFlag = 0x80000000u; // text of UTF-16 characters
-constexpr quint32 Utf8Flag = 0x40000000u; // text of UTF-8 bytes
-constexpr quint32 LengthMask = 0x3fffffffu;
-
 inline const char *Bytes(const TRecord *R) { return reinterpret_cast<const char *>(R); }
 inline char *Bytes(TRecord *R) { return reinterpret_cast<char *>(R); }
 
-inline quint64 Slot(const TLayout &L, const TRecord *R, int ASlot) {
-  quint64 V;
-  std::memcpy(&V, Bytes(R) + L.SlotsOffset + ASlot * 8, 8);
+inline quint32 Word(const char *P) {
+  quint32 V;
+  std::memcpy(&V, P, 4);
   return V;
+}
+
+// Where the value of a text or binary slot lies in the record.
+struct TSpan {
+  quint32 Start, Size, Flags;
+};
+inline TSpan Span(const TLayout &L, const char *R, int ASlot) {
+  const int Prev = L.PrevEnd[size_t(ASlot)];
+  const quint32 Start = Prev < 0 ? quint32(L.FixedSize) : Word(R + Prev) & EndMask;
+  const quint32 W = Word(R + L.Offsets[size_t(ASlot)]);
+  return {Start, (W & EndMask) - Start, W & ~EndMask};
 }
 
 // Whether every character of the text fits in Latin-1.
@@ -32,22 +43,51 @@ bool FitsLatin1(QStringView AValue) {
     Or |= P[I];
   return Or < 0x100;
 }
-} // namespace
 
-constexpr char ArenaFlag = 1;
+// Whether the bytes are plain ASCII.
+bool IsAscii(const char *AData, qsizetype ASize) {
+  quint64 Or = 0;
+  qsizetype I = 0;
+  for (; I + 8 <= ASize; I += 8) {
+    quint64 W;
+    std::memcpy(&W, AData + I, 8);
+    Or |= W;
+  }
+  for (; I < ASize; ++I)
+    Or |= static_cast<unsigned char>(AData[I]);
+  return !(Or & 0x8080808080808080ull);
+}
+
+[[noreturn]] void TooLarge() { throw std::length_error("record larger than 1 GB"); }
+} // namespace
 
 void TLayout::Build(const std::vector<TFieldStorage> &ASlots) {
   Slots = ASlots;
   BitmapBytes = int((Slots.size() + 7) / 8);
-  SlotsOffset = HeaderSize + BitmapBytes;
-  FixedSize = SlotsOffset + Count() * 8;
+  Offsets.assign(Slots.size(), 0);
+  VarIndex.assign(Slots.size(), -1);
+  PrevEnd.assign(Slots.size(), -1);
   VarSlots.clear();
-  for (int I = 0; I < Count(); ++I)
-    if (Slots[size_t(I)] == TFieldStorage::Text || Slots[size_t(I)] == TFieldStorage::Bytes)
+  int At = HeaderSize + BitmapBytes, Prev = -1;
+  for (int I = 0; I < Count(); ++I) {
+    Offsets[size_t(I)] = At;
+    if (Slots[size_t(I)] == TFieldStorage::Text || Slots[size_t(I)] == TFieldStorage::Bytes) {
+      VarIndex[size_t(I)] = int(VarSlots.size());
       VarSlots.push_back(I);
+      PrevEnd[size_t(I)] = Prev;
+      Prev = At;
+      At += VarSlotSize;
+    } else
+      At += NumberSlotSize;
+  }
+  FixedSize = At;
   EmptyFixed.assign(size_t(FixedSize), 0);
   for (int I = 0; I < Count(); ++I)
     EmptyFixed[size_t(HeaderSize + I / 8)] |= char(1 << (I % 8));
+  for (int S : VarSlots) {
+    const quint32 End = quint32(FixedSize);
+    std::memcpy(EmptyFixed.data() + Offsets[size_t(S)], &End, 4);
+  }
 }
 
 namespace {
@@ -96,9 +136,64 @@ char *MapHugeBlock() {
   madvise(reinterpret_cast<void *>(Aligned), HugeBlock, MADV_HUGEPAGE);
   return reinterpret_cast<char *>(Aligned);
 }
+// Faults in the pages of huge blocks ahead of their use, on a thread of its own, so that
+// a thread filling an arena does not wait for fresh memory (the kernel clears each huge
+// page when it is first touched). It only asks the kernel to map the pages: what the
+// block holds never changes.
+class TPrefaulter {
+public:
+  static TPrefaulter &Instance() {
+    static TPrefaulter P;
+    return P;
+  }
+  void Post(char *ABlock) {
+    std::lock_guard<std::mutex> G(FLock);
+    FJobs.push_back(ABlock);
+    FWake.notify_one();
+  }
+  // The block is not touched after this returns (it may be unmapped).
+  void Cancel(char *ABlock) {
+    std::unique_lock<std::mutex> G(FLock);
+    FJobs.erase(std::remove(FJobs.begin(), FJobs.end(), ABlock), FJobs.end());
+    FDone.wait(G, [&] { return FRunning != ABlock; });
+  }
+  ~TPrefaulter() {
+    {
+      std::lock_guard<std::mutex> G(FLock);
+      FStop = true;
+    }
+    FWake.notify_one();
+    FThread.join();
+  }
+
+private:
+  TPrefaulter() : FThread([this] { Run(); }) {}
+  void Run() {
+    std::unique_lock<std::mutex> G(FLock);
+    for (;;) {
+      FWake.wait(G, [&] { return FStop || !FJobs.empty(); });
+      if (FStop)
+        return;
+      FRunning = FJobs.front();
+      FJobs.pop_front();
+      G.unlock();
+      madvise(FRunning, HugeBlock, MADV_POPULATE_WRITE); // a kernel without it: nothing done
+      G.lock();
+      FRunning = nullptr;
+      FDone.notify_all();
+    }
+  }
+  std::mutex FLock;
+  std::condition_variable FWake, FDone;
+  std::deque<char *> FJobs;
+  char *FRunning = nullptr;
+  bool FStop = false;
+  std::thread FThread;
+};
 } // namespace
 
 TArena::~TArena() {
+  DropAhead();
   for (const TBlock &B : FBlocks) {
     if (B.Size == HugeBlock)
       UnmapHugeBlock(B.Data);
@@ -107,42 +202,44 @@ TArena::~TArena() {
   }
 }
 
-void *TArena::Reserve(size_t ASize) {
-  ASize = (ASize + 7) & ~size_t(7);
-  if (ASize > FLeft) {
-    // blocks grow from 64 KB to 2 MB, so that small results stay small; the large
-    // blocks ask for huge pages (fewer page faults while a big result is loaded)
-    const size_t Block = qMin(HugeBlock, size_t(64) << 10 << qMin<size_t>(FBlocks.size(), 5));
-    char *B = ASize <= Block && Block == HugeBlock ? MapHugeBlock() : nullptr;
-    size_t Size = Block;
-    if (!B) {
-      Size = (qMax(Block, ASize) + PageSize() - 1) & ~(PageSize() - 1);
-      void *P = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (P == MAP_FAILED)
-        throw std::bad_alloc();
-      B = static_cast<char *>(P);
-    }
-    FBlocks.push_back({B, Size});
-    FCur = B;
-    FLeft = Size;
-    FTotal += Size;
+void TArena::DropAhead() {
+  if (!FAhead)
+    return;
+  TPrefaulter::Instance().Cancel(FAhead);
+  munmap(FAhead, HugeBlock);
+  FAhead = nullptr;
+}
+
+void *TArena::NewBlock(size_t ASize) {
+  // blocks grow from 64 KB to 2 MB, so that small results stay small; the large
+  // blocks ask for huge pages (fewer page faults while a big result is loaded)
+  auto BlockSize = [](size_t AIndex) { return qMin(HugeBlock, size_t(64) << 10 << qMin<size_t>(AIndex, 5)); };
+  const size_t Block = BlockSize(FBlocks.size());
+  char *B = nullptr;
+  if (ASize <= Block && Block == HugeBlock) {
+    B = FAhead ? FAhead : MapHugeBlock();
+    FAhead = nullptr;
   }
+  size_t Size = Block;
+  if (!B) {
+    Size = (qMax(Block, ASize) + PageSize() - 1) & ~(PageSize() - 1);
+    void *P = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (P == MAP_FAILED)
+      throw std::bad_alloc();
+    B = static_cast<char *>(P);
+  }
+  FBlocks.push_back({B, Size});
+  FCur = B;
+  FLeft = Size;
+  FTotal += Size;
+  // the next huge block made ready while this one fills
+  if (!FAhead && BlockSize(FBlocks.size()) == HugeBlock && (FAhead = MapHugeBlock()))
+    TPrefaulter::Instance().Post(FAhead);
   return FCur;
 }
 
-void TArena::Commit(size_t ASize) {
-  ASize = (ASize + 7) & ~size_t(7);
-  FCur += ASize;
-  FLeft -= ASize;
-}
-
-void *TArena::Alloc(size_t ASize) {
-  void *P = Reserve(ASize);
-  Commit(ASize);
-  return P;
-}
-
 void TArena::Trim() {
+  DropAhead();
   if (FBlocks.empty())
     return;
   TBlock &B = FBlocks.back();
@@ -158,93 +255,62 @@ void TArena::Trim() {
   FLeft = 0;
 }
 
-bool RecordInArena(const TRecord *ARecord) { return Bytes(ARecord)[5] & ArenaFlag; }
-
 void FreeRecord(TRecord *ARecord) {
   if (ARecord && !RecordInArena(ARecord))
     std::free(ARecord);
 }
 
-quint32 RecordId(const TRecord *ARecord) {
-  quint32 V;
-  std::memcpy(&V, Bytes(ARecord), 4);
-  return V;
+void SetRecordStatus(TRecord *ARecord, TUpdateStatus AStatus) {
+  auto *P = reinterpret_cast<unsigned char *>(ARecord);
+  P[4] = (P[4] & ArenaBit) | static_cast<unsigned char>(AStatus);
 }
-void SetRecordId(TRecord *ARecord, quint32 AId) { std::memcpy(Bytes(ARecord), &AId, 4); }
-TUpdateStatus RecordStatus(const TRecord *ARecord) { return TUpdateStatus(Bytes(ARecord)[4]); }
-void SetRecordStatus(TRecord *ARecord, TUpdateStatus AStatus) { Bytes(ARecord)[4] = char(AStatus); }
+
 size_t RecordSize(const TLayout &L, const TRecord *ARecord) {
-  size_t End = size_t(L.FixedSize);
-  for (int S : L.VarSlots) {
-    if (IsNull(L, ARecord, S))
-      continue;
-    quint64 V = Slot(L, ARecord, S);
-    quint32 Offset = quint32(V), Len = quint32(V >> 32);
-    if (L.Slots[size_t(S)] == TFieldStorage::Text)
-      Len = (Len & WideFlag) ? (Len & LengthMask) * 2 : Len & LengthMask;
-    End = qMax(End, size_t(Offset) + Len);
-  }
-  return (End + 7) & ~size_t(7);
-}
-
-bool IsNull(const TLayout &L, const TRecord *R, int ASlot) {
-  return (Bytes(R)[HeaderSize + ASlot / 8] >> (ASlot % 8)) & 1;
-}
-
-qint64 GetInt(const TLayout &L, const TRecord *R, int ASlot) { return qint64(Slot(L, R, ASlot)); }
-
-double GetFloat(const TLayout &L, const TRecord *R, int ASlot) {
-  quint64 V = Slot(L, R, ASlot);
-  double D;
-  std::memcpy(&D, &V, 8);
-  return D;
+  // the last text or binary value ends the record
+  return L.VarSlots.empty() ? size_t(L.FixedSize)
+                            : Word(Bytes(ARecord) + L.Offsets[size_t(L.VarSlots.back())]) & EndMask;
 }
 
 QString GetText(const TLayout &L, const TRecord *R, int ASlot) {
   if (IsNull(L, R, ASlot))
     return QString();
-  quint64 V = Slot(L, R, ASlot);
-  quint32 Offset = quint32(V), Len = quint32(V >> 32);
-  const char *P = Bytes(R) + Offset;
-  if (Len & WideFlag) {
-    Len &= LengthMask;
-    QString S(qsizetype(Len), Qt::Uninitialized);
-    std::memcpy(S.data(), P, size_t(Len) * 2);
+  const TSpan V = Span(L, Bytes(R), ASlot);
+  const char *P = Bytes(R) + V.Start;
+  if (V.Flags & WideFlag) {
+    QString S(qsizetype(V.Size / 2), Qt::Uninitialized);
+    std::memcpy(S.data(), P, V.Size);
     return S;
   }
-  if (Len & Utf8Flag)
-    return QString::fromUtf8(P, qsizetype(Len & LengthMask));
-  return QString::fromLatin1(P, qsizetype(Len));
+  if (V.Flags & Utf8Flag)
+    return QString::fromUtf8(P, qsizetype(V.Size));
+  return QString::fromLatin1(P, qsizetype(V.Size));
 }
 
 QByteArray GetBytes(const TLayout &L, const TRecord *R, int ASlot) {
   if (IsNull(L, R, ASlot))
     return QByteArray();
-  quint64 V = Slot(L, R, ASlot);
-  quint32 Offset = quint32(V), Len = quint32(V >> 32);
-  return QByteArray(Bytes(R) + Offset, qsizetype(Len));
+  const TSpan V = Span(L, Bytes(R), ASlot);
+  return QByteArray(Bytes(R) + V.Start, qsizetype(V.Size));
 }
 
 int CompareText(const TLayout &L, const TRecord *R, int ASlot, QStringView AValue,
                 Qt::CaseSensitivity ACase, bool APrefix) {
-  quint64 V = Slot(L, R, ASlot);
-  quint32 Offset = quint32(V), Len = quint32(V >> 32);
-  const char *P = Bytes(R) + Offset;
-  if (Len & WideFlag) {
-    Len &= LengthMask;
-    QStringView Stored(reinterpret_cast<const char16_t *>(P), qsizetype(Len));
+  const TSpan V = Span(L, Bytes(R), ASlot);
+  const char *P = Bytes(R) + V.Start;
+  if (V.Flags & WideFlag) {
+    QStringView Stored(reinterpret_cast<const char16_t *>(P), qsizetype(V.Size / 2));
     if (APrefix && Stored.size() > AValue.size())
       Stored = Stored.left(AValue.size());
     return Stored.compare(AValue, ACase);
   }
-  if (Len & Utf8Flag) {
-    const QString Decoded = QString::fromUtf8(P, qsizetype(Len & LengthMask));
+  if (V.Flags & Utf8Flag) {
+    const QString Decoded = QString::fromUtf8(P, qsizetype(V.Size));
     QStringView Stored(Decoded);
     if (APrefix && Stored.size() > AValue.size())
       Stored = Stored.left(AValue.size());
     return Stored.compare(AValue, ACase);
   }
-  QLatin1StringView Stored(P, qsizetype(Len));
+  QLatin1StringView Stored(P, qsizetype(V.Size));
   if (APrefix && Stored.size() > AValue.size())
     Stored = Stored.left(AValue.size());
   return -AValue.compare(Stored, ACase);
@@ -280,8 +346,15 @@ void PatchNumber(const TLayout &L, TRecord *R, int ASlot, const Variant &AValue)
   } else
     return;
   P[HeaderSize + ASlot / 8] &= char(~(1 << (ASlot % 8)));
-  std::memcpy(P + L.SlotsOffset + ASlot * 8, &V, 8);
+  std::memcpy(P + L.Offsets[size_t(ASlot)], &V, 8);
 }
+
+// TBuilder ---------------------------------------------------------------------------------
+
+namespace {
+// Room after the values of a record built in an arena: AppendUtf8 writes eight bytes at a time.
+constexpr size_t WriteSlack = 8;
+} // namespace
 
 TBuilder::TBuilder(const TLayout &ALayout) : FLayout(ALayout) { Reset(); }
 
@@ -291,15 +364,23 @@ void TBuilder::Reset() {
   FRec = FFixed.data();
   FInArena = nullptr;
   FVarLen = 0;
+  FNextVar = 0;
+  FUnordered = false;
+  FPending.clear();
 }
 
 void TBuilder::StartIn(TArena &AArena, size_t AMaxVar) {
-  char *P = static_cast<char *>(AArena.Reserve(size_t(FLayout.FixedSize) + AMaxVar));
-  std::memcpy(P, FLayout.EmptyFixed.data(), size_t(FLayout.FixedSize));
+  if (size_t(FLayout.FixedSize) + AMaxVar > EndMask)
+    TooLarge();
+  char *P = static_cast<char *>(AArena.Reserve(size_t(FLayout.FixedSize) + AMaxVar + WriteSlack));
+  // the null bitmap and the ends of text and binary values; numbers are written when set
+  std::memcpy(P + HeaderSize, FLayout.EmptyFixed.data() + HeaderSize, size_t(FLayout.BitmapBytes));
   FRec = P;
   FInArena = &AArena;
   FVarLen = 0;
   FVarCap = AMaxVar;
+  FNextVar = 0;
+  FUnordered = false;
 }
 
 char *TBuilder::VarSpace(size_t ASize) {
@@ -315,71 +396,91 @@ char *TBuilder::VarSpace(size_t ASize) {
     FRec = FFixed.data();
     FInArena = nullptr;
   }
+  if (size_t(FLayout.FixedSize) + FVar.size() + ASize > EndMask)
+    TooLarge();
   const size_t At = FVar.size();
   FVar.resize(At + ASize);
   FVarLen = FVar.size();
   return FVar.data() + At;
 }
 
-inline void TBuilder::SetPresent(int ASlot, quint64 AValue) {
+char *TBuilder::VarDest(int ASlot, size_t ASize, quint32 AFlags) {
   FRec[HeaderSize + ASlot / 8] &= char(~(1 << (ASlot % 8)));
-  std::memcpy(FRec + FLayout.SlotsOffset + ASlot * 8, &AValue, 8);
+  const int V = FLayout.VarIndex[size_t(ASlot)];
+  if (V < FNextVar)
+    GoUnordered();
+  if (FUnordered) {
+    TPending &E = FPending[size_t(V)];
+    E.Data.resize(qsizetype(ASize));
+    E.Flags = AFlags;
+    return E.Data.data();
+  }
+  const quint32 Start = quint32(FLayout.FixedSize + FVarLen);
+  char *P = VarSpace(ASize); // may move the record to the builder's buffers
+  for (; FNextVar < V; ++FNextVar)
+    SetEnd(FLayout.VarSlots[size_t(FNextVar)], Start);
+  SetEnd(ASlot, (Start + quint32(ASize)) | AFlags);
+  FNextVar = V + 1;
+  return P;
+}
+
+void TBuilder::GoUnordered() {
+  if (FUnordered)
+    return;
+  FPending.assign(FLayout.VarSlots.size(), TPending());
+  const char *Var = FInArena ? FRec + FLayout.FixedSize : FVar.data();
+  for (int K = 0; K < FNextVar; ++K) {
+    const int S = FLayout.VarSlots[size_t(K)];
+    if (IsNull(FLayout, reinterpret_cast<const TRecord *>(FRec), S))
+      continue;
+    const TSpan V = Span(FLayout, FRec, S);
+    FPending[size_t(K)].Data = QByteArray(Var + (V.Start - quint32(FLayout.FixedSize)), qsizetype(V.Size));
+    FPending[size_t(K)].Flags = V.Flags;
+  }
+  if (FInArena) {
+    std::memcpy(FFixed.data(), FRec, size_t(FLayout.FixedSize));
+    FRec = FFixed.data();
+    FInArena = nullptr;
+  }
+  FVar.clear();
+  FVarLen = 0;
+  FUnordered = true;
 }
 
 void TBuilder::SetNull(int ASlot) {
   FRec[HeaderSize + ASlot / 8] |= char(1 << (ASlot % 8));
-  std::memset(FRec + FLayout.SlotsOffset + ASlot * 8, 0, 8);
-}
-
-void TBuilder::SetInt(int ASlot, qint64 AValue) { SetPresent(ASlot, quint64(AValue)); }
-
-void TBuilder::SetFloat(int ASlot, double AValue) {
-  quint64 V;
-  std::memcpy(&V, &AValue, 8);
-  SetPresent(ASlot, V);
+  const int V = FLayout.VarIndex[size_t(ASlot)];
+  if (V < 0)
+    std::memset(FRec + FLayout.Offsets[size_t(ASlot)], 0, NumberSlotSize);
+  else if (FUnordered || V < FNextVar) {
+    // a value already laid out goes again
+    GoUnordered();
+    FPending[size_t(V)] = TPending();
+  }
 }
 
 void TBuilder::SetText(int ASlot, QStringView AValue) {
-  const quint64 Offset = quint64(FLayout.FixedSize) + FVarLen; // from the start of the record
-  quint32 Len = quint32(AValue.size());
+  const qsizetype Len = AValue.size();
   const char16_t *S = AValue.utf16();
   if (FitsLatin1(AValue)) {
-    char *P = VarSpace(Len);
-    for (quint32 I = 0; I < Len; ++I)
+    char *P = VarDest(ASlot, size_t(Len), 0);
+    for (qsizetype I = 0; I < Len; ++I)
       P[I] = char(S[I]);
-  } else {
-    std::memcpy(VarSpace(size_t(Len) * 2), S, size_t(Len) * 2);
-    Len |= WideFlag;
-  }
-  SetPresent(ASlot, Offset | (quint64(Len) << 32));
+  } else
+    std::memcpy(VarDest(ASlot, size_t(Len) * 2, WideFlag), S, size_t(Len) * 2);
 }
 
-void TBuilder::SetUtf8(int ASlot, const char *AData, qsizetype ASize) {
-  const quint64 Offset = quint64(FLayout.FixedSize) + FVarLen;
-  char *P = VarSpace(size_t(ASize));
+void TBuilder::SetUtf8Copy(int ASlot, const char *AData, qsizetype ASize) {
+  // plain ASCII is Latin-1 as well: one byte a character either way
+  char *P = VarDest(ASlot, size_t(ASize), IsAscii(AData, ASize) ? 0 : Utf8Flag);
   if (ASize > 0)
     std::memcpy(P, AData, size_t(ASize));
-  // plain ASCII is Latin-1 as well: one byte a character either way
-  quint64 Or = 0;
-  qsizetype I = 0;
-  for (; I + 8 <= ASize; I += 8) {
-    quint64 W;
-    std::memcpy(&W, AData + I, 8);
-    Or |= W;
-  }
-  for (; I < ASize; ++I)
-    Or |= static_cast<unsigned char>(AData[I]);
-  quint32 Len = quint32(ASize);
-  if (Or & 0x8080808080808080ull)
-    Len |= Utf8Flag;
-  SetPresent(ASlot, Offset | (quint64(Len) << 32));
 }
 
 void TBuilder::SetBytes(int ASlot, const char *AData, qsizetype ASize) {
-  const quint64 Offset = quint64(FLayout.FixedSize) + FVarLen;
+  char *P = VarDest(ASlot, size_t(ASize), 0);
   if (ASize > 0)
-    std::memcpy(VarSpace(size_t(ASize)), AData, size_t(ASize));
-  SetPresent(ASlot, Offset | (quint64(quint32(ASize)) << 32));
+    std::memcpy(P, AData, size_t(ASize));
 }
 
 void TBuilder::SetVariant(int ASlot, const Variant &AValue) {
@@ -412,22 +513,21 @@ void TBuilder::CopySlot(int ASlot, const TRecord *ASource) {
     SetNull(ASlot);
     return;
   }
-  quint64 V = Slot(FLayout, ASource, ASlot);
+  const int At = FLayout.Offsets[size_t(ASlot)];
   switch (FLayout.Slots[size_t(ASlot)]) {
   case TFieldStorage::Int:
-  case TFieldStorage::Float:
-    SetPresent(ASlot, V);
+  case TFieldStorage::Float: {
+    quint64 V;
+    std::memcpy(&V, Bytes(ASource) + At, 8);
+    SetNumber(ASlot, V);
     break;
+  }
   case TFieldStorage::Text:
   case TFieldStorage::Bytes: {
-    quint32 Offset = quint32(V), Len = quint32(V >> 32);
-    quint32 ByteLen = Len;
-    if (FLayout.Slots[size_t(ASlot)] == TFieldStorage::Text)
-      ByteLen = (Len & WideFlag) ? (Len & LengthMask) * 2 : Len & LengthMask;
-    const quint64 NewOffset = quint64(FLayout.FixedSize) + FVarLen;
-    if (ByteLen > 0)
-      std::memcpy(VarSpace(ByteLen), Bytes(ASource) + Offset, ByteLen);
-    SetPresent(ASlot, NewOffset | (quint64(Len) << 32));
+    const TSpan V = Span(FLayout, Bytes(ASource), ASlot);
+    char *P = VarDest(ASlot, V.Size, V.Flags);
+    if (V.Size > 0)
+      std::memcpy(P, Bytes(ASource) + V.Start, V.Size);
     break;
   }
   }
@@ -435,27 +535,63 @@ void TBuilder::CopySlot(int ASlot, const TRecord *ASource) {
 
 TRecord *TBuilder::Finish(quint32 AId, TUpdateStatus AStatus, TArena *AArena) {
   char *P;
-  if (FInArena) {
-    // built in place
-    Q_ASSERT(AArena == FInArena);
-    P = FRec;
-    FInArena->Commit(size_t(FLayout.FixedSize) + FVarLen);
-    FInArena = nullptr;
-    FRec = FFixed.data();
-  } else {
-    const size_t FixedSize = FFixed.size(), Total = FixedSize + FVar.size();
-    P = static_cast<char *>(AArena ? AArena->Alloc(Total) : std::malloc(Total));
+  const size_t FixedSize = size_t(FLayout.FixedSize);
+  if (FUnordered) {
+    // the values laid out in slot order
+    size_t VarSize = 0;
+    for (const TPending &E : FPending)
+      VarSize += size_t(E.Data.size());
+    if (FixedSize + VarSize > EndMask)
+      TooLarge();
+    P = static_cast<char *>(AArena ? AArena->Alloc(FixedSize + VarSize) : std::malloc(FixedSize + VarSize));
     if (!P)
       throw std::bad_alloc();
-    std::memcpy(P, FFixed.data(), FixedSize);
-    if (!FVar.empty())
-      std::memcpy(P + FixedSize, FVar.data(), FVar.size());
+    std::memcpy(P, FRec, FixedSize);
+    quint32 End = quint32(FixedSize);
+    for (size_t K = 0; K < FPending.size(); ++K) {
+      const TPending &E = FPending[K];
+      const int S = FLayout.VarSlots[K];
+      if (!E.Data.isEmpty())
+        std::memcpy(P + End, E.Data.constData(), size_t(E.Data.size()));
+      End += quint32(E.Data.size());
+      const quint32 W = End | E.Flags;
+      std::memcpy(P + FLayout.Offsets[size_t(S)], &W, 4);
+    }
+  } else {
+    // values not set end where the last one ends
+    const quint32 End = quint32(FixedSize + FVarLen);
+    for (; FNextVar < int(FLayout.VarSlots.size()); ++FNextVar)
+      SetEnd(FLayout.VarSlots[size_t(FNextVar)], End);
+    if (FInArena) {
+      // built in place
+      Q_ASSERT(AArena == FInArena);
+      P = FRec;
+      FInArena->Commit(FixedSize + FVarLen);
+    } else {
+      const size_t Total = FixedSize + FVar.size();
+      P = static_cast<char *>(AArena ? AArena->Alloc(Total) : std::malloc(Total));
+      if (!P)
+        throw std::bad_alloc();
+      std::memcpy(P, FFixed.data(), FixedSize);
+      if (!FVar.empty())
+        std::memcpy(P + FixedSize, FVar.data(), FVar.size());
+    }
   }
+  FInArena = nullptr;
+  FRec = FFixed.data();
   auto *R = reinterpret_cast<TRecord *>(P);
   SetRecordId(R, AId);
-  SetRecordStatus(R, AStatus);
-  P[5] = AArena ? ArenaFlag : 0;
+  reinterpret_cast<unsigned char *>(P)[4] = static_cast<unsigned char>(AStatus) | (AArena ? ArenaBit : 0);
   return R;
+}
+
+TRowWriter::TRowWriter(const TLayout &ALayout, TArena &AArena, size_t AMaxVar)
+    : FArena(AArena), FRoom(size_t(ALayout.FixedSize) + AMaxVar + WriteSlack), FFixedSize(quint32(ALayout.FixedSize)),
+      FAllNull(ALayout.Count() >= 64 ? ~quint64(0) : (quint64(1) << ALayout.Count()) - 1),
+      FBitmapBytes(ALayout.BitmapBytes) {
+  Q_ASSERT(ALayout.Count() <= 64);
+  if (size_t(ALayout.FixedSize) + AMaxVar > EndMask)
+    TooLarge();
 }
 
 } // namespace DbRecord

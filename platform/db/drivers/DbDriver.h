@@ -199,8 +199,10 @@ public:
   // every Fetch leaves the row in one buffer (RowData) laid out so; false (the default)
   // when the driver has none. Valid from Execute until the next Execute or Prepare.
   virtual bool DescribeCells(std::vector<TDbCell> &ACells) const { return false; }
-  // The current row's buffer (after a successful Fetch), or nullptr.
+  // The current row's buffer (after a successful Fetch), or nullptr. It can be read
+  // RowDataSlack bytes past its last column (fetch loops copy eight bytes at a time).
   virtual const unsigned char *RowData() const { return nullptr; }
+  static constexpr int RowDataSlack = 8;
 
   virtual void CloseCursor() = 0;
   // Rows changed by the last INSERT/UPDATE/DELETE; -1 when unknown.

@@ -497,7 +497,7 @@ void TFbStatement::DoPrepare() {
       D.Nullable = FOutMeta->isNullable(St.W(), I);
       FColumns.push_back(D);
     }
-    FOutBuffer.assign(OutCount ? FOutMeta->getMessageLength(St.W()) : 0, 0);
+    FOutBuffer.assign(OutCount ? FOutMeta->getMessageLength(St.W()) + RowDataSlack : 0, 0);
     FBlobCache.assign(OutCount, std::nullopt);
     FHasBlobs = std::any_of(FOut.begin(), FOut.end(), [](const TOutCol &C) { return C.Type.Type == SQL_BLOB; });
   } catch (const FbException &E) {
