@@ -29,6 +29,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace {
 
@@ -482,17 +483,38 @@ void TDkDBDosyaKayitF::DosyaEkle(int AKaynak) {
     Files = ChooseFiles(true);
   else
     Files << G->TempDizini() + (AKaynak == 1 ? QStringLiteral("WebCam.jpg") : QStringLiteral("Scanner.jpg"));
-  int Added = 0;
-  for (const QString &F : Files)
-    if (FileExists(F)) {
-      Store->DosyaEkle(F, BagKodu());
-      ++Added;
-    }
-  if (Added > 0) {
-    G->DataSetAcInt(Dosya_Ds, {BagKodu()});
-    Dosya_Ds->Last();
+  if (Files.isEmpty()) {
+    KayitSayisi();
+    return;
   }
+  // The files go in under the wait indication, which ends on every path. Each file is
+  // committed on its own, so the list also shows the ones added before a file that failed;
+  // the first failure then reaches the user.
+  G->FFormFiltreBasla(this, nullptr, QString());
+  int Added = 0;
+  std::exception_ptr Failure;
+  try {
+    for (const QString &F : Files)
+      if (FileExists(F)) {
+        Store->DosyaEkle(F, BagKodu());
+        ++Added;
+      }
+  } catch (...) {
+    Failure = std::current_exception();
+  }
+  try {
+    if (Added > 0) {
+      G->DataSetAcInt(Dosya_Ds, {BagKodu()});
+      Dosya_Ds->Last();
+    }
+  } catch (...) {
+    if (!Failure)
+      Failure = std::current_exception();
+  }
+  G->FFormFiltreBitir(this, nullptr);
   KayitSayisi();
+  if (Failure)
+    std::rethrow_exception(Failure);
 }
 
 void TDkDBDosyaKayitF::DosyaDegistir() {

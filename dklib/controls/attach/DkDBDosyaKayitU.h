@@ -9,7 +9,8 @@
 // Rights: add, edit/replace, delete; each refusal and an empty list tell the user and
 // stop. An insert in the grid is refused silently. Pictures preview in the image, PDF
 // files in the PDF view ("tmpPDF.PDF" in the opened-files folder), other files not at
-// all. Printing hands the file to "lp". The adding runs without a wait indication.
+// all. Printing hands the file to "lp". The adding runs under the general component's
+// wait indication (the form disabled meanwhile), ended also when a file fails.
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "dklib/core/general/DkGenelU.h"

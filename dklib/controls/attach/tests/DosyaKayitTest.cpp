@@ -1,6 +1,6 @@
 // The attachment form through the store's ExecuteKayitForm on a copy of the file
 // database: the list of one owner, adding, the rights and their messages, deleting with
-// the question and the detail rows, the preview of pictures, PDF and other files, opening
+// the question and the detail rows, the wait indication around the adding, the preview of pictures, PDF and other files, opening
 // (the shell's launcher seam), printing (a stand-in "lp" on PATH), saving out, the design
 // mode, the variant action, the camera, the scanner (SANE's test backend) and closing.
 #include "AttachTestUtil.h"
@@ -8,6 +8,8 @@
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/attach/DkDBDosyaKayitU.h"
 #include "dklib/controls/attach/DkFotoCekU.h"
+#include "dklib/controls/attach/K_ImageCropFormU.h"
+#include "dklib/controls/filter/K_FiltreFormU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "platform/db/DataSource.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
 #include "platform/win/Shell.h"
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
@@ -157,6 +160,89 @@ TEST_F(DosyaKayitTest, AddingThreeFilesListsThemAndEndsOnTheLast) {
     Testing::SaveScreenshot(F->grab(), QStringLiteral("attachment-form.png"));
   });
   EXPECT_EQ(Store->GetRecordCount(QStringLiteral("CARI_7")), 3);
+}
+
+// The wait indication, with a wait panel on the form and with the program's shared wait
+// form: there while the files go in (seen from the crop offer of the picture), gone after,
+// the form enabled again; also when a file fails, whose error then reaches the user while
+// the list shows the file added before it.
+TEST_F(DosyaKayitTest, AddingRunsUnderTheWaitIndicationWhichEndsAlsoWhenAFileFails) {
+  QStringList Errors;
+  Application->OnException = [&](TObject *, const Exception &E) { Errors << E.Message; };
+  for (const bool Shared : {false, true}) {
+    SCOPED_TRACE(Shared ? "shared wait form" : "wait panel");
+    std::unique_ptr<TK_FiltreFormF> WaitForm;
+    if (Shared) {
+      WaitForm = std::make_unique<TK_FiltreFormF>();
+      Genel->K_FiltreForm = WaitForm.get();
+    }
+    Errors.clear();
+    const qint64 Code = Shared ? 31 : 30;
+    Run(QStringLiteral("CARI"), Code, [&](TDkDBDosyaKayitF *F) {
+      auto WaitPanel = [F] { return dynamic_cast<TPanelFiltreA *>(F->FindComponent(QStringLiteral("PanelFILTRE"))); };
+      ASSERT_EQ(WaitPanel(), nullptr);
+      ASSERT_TRUE(F->isEnabled());
+
+      // 1. A picture (its crop offer shows while the wait is on) and a text file.
+      Store->DoCropImage = true;
+      Chosen = {File(QStringLiteral("foto.png"), PictureBytes(Quarters(40, 30), "PNG")),
+                File(QStringLiteral("not.txt"), "not")};
+      bool Offered = false, FormEnabled = true, PanelShown = false, WaitShown = false;
+      QString Message;
+      QTimer Poll;
+      Poll.setInterval(5);
+      QObject::connect(&Poll, &QTimer::timeout, [&] {
+        auto *Crop = qobject_cast<TK_ImageCropFormF *>(QApplication::activeModalWidget());
+        if (!Crop)
+          return;
+        Poll.stop();
+        Offered = true;
+        FormEnabled = F->isEnabled();
+        TPanelFiltreA *Panel = WaitPanel();
+        PanelShown = Panel && Panel->isVisible();
+        WaitShown = WaitForm && WaitForm->isVisible();
+        Message = Shared ? WaitForm->RxLabel1()->Caption() : Panel ? Panel->Label1()->Caption() : QString();
+        if (!Shared)
+          Testing::SaveScreenshot(F->grab(), QStringLiteral("attachment-adding.png"));
+        Click(Crop->BtnIptal);
+      });
+      Poll.start();
+      Click(F->BtnEkle);
+      Poll.stop();
+      ASSERT_TRUE(Offered);
+      EXPECT_FALSE(FormEnabled);
+      EXPECT_EQ(PanelShown, !Shared);
+      EXPECT_EQ(WaitShown, Shared);
+      EXPECT_EQ(Message, QStringLiteral("Lütfen Bekleyiniz..."));
+      EXPECT_EQ(WaitPanel(), nullptr);
+      EXPECT_FALSE(WaitForm && WaitForm->isVisible());
+      EXPECT_TRUE(F->isEnabled());
+      EXPECT_EQ(Names(F), (QStringList{QStringLiteral("foto.png"), QStringLiteral("not.txt")}));
+      EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+
+      // 2. The second of three files is a bitmap that cannot be read.
+      Store->DoCropImage = false;
+      Chosen = Files({QStringLiteral("a.txt")}) + QStringList{File(QStringLiteral("bozuk.bmp"), "BM bozuk")} +
+               Files({QStringLiteral("c.txt")});
+      Click(F->BtnEkle);
+      EXPECT_EQ(Errors.size(), 1);
+      EXPECT_EQ(WaitPanel(), nullptr);
+      EXPECT_FALSE(WaitForm && WaitForm->isVisible());
+      EXPECT_TRUE(F->isEnabled());
+      EXPECT_EQ(Names(F), (QStringList{QStringLiteral("foto.png"), QStringLiteral("not.txt"), QStringLiteral("a.txt")}));
+      EXPECT_TRUE(F->StatusBar->SimpleText().endsWith(QStringLiteral("3"))) << F->StatusBar->SimpleText().toStdString();
+
+      // 3. The form works on: nothing chosen adds nothing and leaves no wait behind.
+      Chosen.clear();
+      Click(F->BtnEkle);
+      EXPECT_EQ(WaitPanel(), nullptr);
+      EXPECT_TRUE(F->isEnabled());
+      EXPECT_EQ(F->Dosya_Ds->RecordCount(), 3);
+    });
+    EXPECT_EQ(Store->GetRecordCount(QStringLiteral("CARI_%1").arg(Code)), 3);
+    Genel->K_FiltreForm = nullptr;
+  }
+  Application->OnException = nullptr;
 }
 
 TEST_F(DosyaKayitTest, RightsAreCheckedAndTheGridInsertsNothing) {
