@@ -110,8 +110,7 @@ TEST(ListFormRoad, ATitleClickRunsTheFilterWithTheNewOrder) {
   Form.Grid->Dk_Sorter().SetFilterAction(Form.Filtrele);
   Form.Grid->Dk_Sorter().SetSortCombo(Form.Sort->ComboSIRA(0));
   Form.Grid->Dk_Sorter().SetDescCheck(Form.Sort->CheckTERS(0));
-  if (!Form.Grid->Dk_Sorter().Complete())
-    GTEST_SKIP() << "the grid's sorter takes no value combo in this build";
+  ASSERT_TRUE(Form.Grid->Dk_Sorter().Complete());
   Form.Show();
   ASSERT_TRUE(Testing::WaitFor([&] { return Form.isVisible(); }));
   Form.Runs = 0;
