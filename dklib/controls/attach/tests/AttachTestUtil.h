@@ -13,6 +13,7 @@
 #include "testing/TestHome.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <zlib.h>
+
+#include <dlfcn.h>
 
 namespace AttachTest {
 
@@ -34,6 +37,21 @@ inline void WriteBytes(const QString &AFile, const QByteArray &AData) {
   QFile F(AFile);
   ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate)) << AFile.toStdString();
   F.write(AData);
+}
+
+// SANE's "test" backend for the scanner: Debian's dll.conf does not enable it, so
+// SANE_CONFIG_DIR points at a folder of the tests' own whose dll.conf names it. The
+// backend is also kept loaded for the life of the test program (the dll backend unloads
+// it at sane_exit), so that the leak check names it for the memory it keeps.
+inline void UseSaneTestBackend() {
+  static QTemporaryDir Config;
+  static bool Done = false;
+  if (Done)
+    return;
+  Done = true;
+  WriteBytes(Config.path() + QStringLiteral("/dll.conf"), "test\n");
+  qputenv("SANE_CONFIG_DIR", Config.path().toLocal8Bit());
+  dlopen("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
 }
 
 inline QByteArray Zlib(const QByteArray &AData) {

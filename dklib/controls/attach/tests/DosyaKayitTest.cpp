@@ -450,9 +450,7 @@ TEST_F(DosyaKayitTest, TheCameraAndTheScannerAddTheirPictures) {
     QImage CurrentFrame() const override { return Quarters(64, 48); }
   };
   SetCameraSourceFactory([] { return std::make_unique<TCam>(); });
-  static QTemporaryDir Config;
-  WriteBytes(Config.path() + QStringLiteral("/dll.conf"), "test\n");
-  qputenv("SANE_CONFIG_DIR", Config.path().toLocal8Bit());
+  UseSaneTestBackend();
   Run(QStringLiteral("CARI"), 5, [&](TDkDBDosyaKayitF *F) {
     QTimer::singleShot(0, [] {
       TDkFotoCekF *Cam = nullptr;

@@ -20,9 +20,7 @@ namespace {
 class ScannerTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    static QTemporaryDir Config;
-    WriteBytes(Config.path() + QStringLiteral("/dll.conf"), "test\n");
-    qputenv("SANE_CONFIG_DIR", Config.path().toLocal8Bit());
+    UseSaneTestBackend();
   }
   void SetUp() override {
     Home = Testing::Home();
