@@ -748,7 +748,7 @@ int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QSt
     QSaveFile Out(Path);
     bool Ok = Out.open(QIODevice::WriteOnly);
     char Buffer[65536];
-    zip_int64_t N;
+    zip_int64_t N = 0;
     while (Ok && (N = zip_fread(ZF, Buffer, sizeof Buffer)) > 0)
       Ok = Out.write(Buffer, N) == N;
     if (Ok && N < 0)
