@@ -15,6 +15,7 @@
 #include "platform/vcl/Messages.h"
 
 #include <QString>
+#include <QPoint>
 #include <QStringList>
 #include <QVariantMap>
 #include <array>
@@ -1313,6 +1314,34 @@ public:
   // Kind 0 and kinds above 8 make nothing. Database errors raise to the caller.
   void OzelAlanTanimCreate(TDkAdConnection *Connection, TDataSet *FDataset, const QString &Modul,
                            TDKRXDBGrid *Grid);
+
+  // --- Grid routines (dklib/controls/grid/DkGenelGrid.cpp).
+  // The first column whose field name is FieldName (case-sensitive); nullptr when none.
+  class TColumn *GriddeAlanBulCol(TDKRXDBGrid *Grid, const QString &FieldName);
+  // Its position, counting with VisibleControl only visible columns as matches; -1 when
+  // none.
+  int GriddeAlanBulIndex(TDKRXDBGrid *Grid, const QString &FieldName, bool VisibleControl);
+  // Shows (Vsb) or hides the first column of field Alan; GriddeAlanSaklaA every column
+  // whose field is in Alanlar.
+  void GriddeAlanSakla(TDKRXDBGrid *Grid, const QString &Alan, bool Vsb);
+  void GriddeAlanSaklaA(TDKRXDBGrid *Grid, const QStringList &Alanlar, bool Vsb);
+  // Removes every column whose field is in Alanlar, last to first.
+  void GriddeAlanSil(TDKRXDBGrid *Grid, const QStringList &Alanlar);
+  // Sizes the grid, or with ParentVar its parent, to show all its rows.
+  void GridParentYukseklikAyarla(TDKRXDBGrid *Grid, bool ParentVar, int EkDeger, int MaxHeight);
+  // The spreadsheet name of a 1-based column: 1 "A", 27 "AA", 703 "AAA".
+  static QString GridCollNameBul(int ACollIndex);
+  // 2 pixels right of the current cell and 2 below a default-height row at its top: on
+  // the screen, or in the grid parent's coordinates.
+  QPoint GridXY(TDKRXDBGrid *Grid, bool ScreenPosition);
+  // Opens the pick list of the active grid cell of Form.
+  void GridPickListAutoPopup(TForm *Form);
+  // The title-click road of forms that handle the grid's title button themselves.
+  void GridTitleClick(TDataSet *DataSet, class TDkLangComboBox *Combo, TField *Field, bool Filtrele);
+  // Shows the grid full screen (modal).
+  void GridTamEkran(TDKRXDBGrid *Grid);
+  // Copies the data field name of the active child's focused control to the clipboard.
+  void GetActiveDBField(TObject *Sender);
 
   // --- Closing forms (dklib/controls/DkGenelFormClose.cpp).
   // A dataset in edit or insert state asks the save-on-close confirmation (the answer goes
