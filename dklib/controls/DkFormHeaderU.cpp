@@ -8,18 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-QColor ColorFromTColor(std::uint32_t AColor) {
-  return QColor(static_cast<int>(AColor & 0xFF), static_cast<int>((AColor >> 8) & 0xFF),
-                static_cast<int>((AColor >> 16) & 0xFF));
-}
-
-std::uint32_t ColorToTColor(const QColor &AColor) {
-  return static_cast<std::uint32_t>(AColor.red()) | (static_cast<std::uint32_t>(AColor.green()) << 8) |
-         (static_cast<std::uint32_t>(AColor.blue()) << 16);
-}
-
 TDKFormHeader::TDKFormHeader(TComponent *AOwner)
-    : TPanel(AOwner), FStartColor(ColorFromTColor(13538147)), FEndColor(ColorFromTColor(16773093)) {
+    : TPanel(AOwner), FStartColor(ColorToQColor(13538147)), FEndColor(ColorToQColor(16773093)) {
   // The panel's own caption becomes the title; the panel itself draws no text.
   FTitle = Caption();
   SetCaption(QStringLiteral(" "));

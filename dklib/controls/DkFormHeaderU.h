@@ -25,10 +25,6 @@
 class TImageList;
 class TMenuItem;
 
-// A colour stored as the program's forms and settings store it (0x00BBGGRR).
-QColor ColorFromTColor(std::uint32_t AColor);
-std::uint32_t ColorToTColor(const QColor &AColor);
-
 class TDKFormHeader : public TPanel {
   Q_OBJECT
   Q_PROPERTY(QString Title READ Title WRITE SetTitle)

@@ -51,8 +51,8 @@ int TDkGenelCmp::PanelFormGoster(TPanel *Panel, const QString &Title, bool OldWH
   Header->SetAlign(alTop);
   Header->SetTitle(Title);
   if (ProductGeneration9(this)) {
-    Header->SetStartColor(ColorFromTColor(9260032));
-    Header->SetEndColor(ColorFromTColor(15790320));
+    Header->SetStartColor(ColorToQColor(9260032));
+    Header->SetEndColor(ColorToQColor(15790320));
     Header->SetTitleFontColor(Qt::white);
   }
   if (!FormHeaderVisible) {

@@ -39,12 +39,12 @@ void LoadSettings() {
 }
 
 // Colours are stored as the Windows colour value: red in the low byte, then green, blue.
-int ColorToInt(const QColor &AColor) { return static_cast<int>(ColorToTColor(AColor)); }
+int ColorToInt(const QColor &AColor) { return static_cast<int>(QColorToColor(AColor)); }
 // A negative value is a system colour, which has no fixed value here: the current one stays.
 QColor IntToColor(int AValue, const QColor &ACurrent) {
   if (AValue < 0)
     return ACurrent;
-  return ColorFromTColor(static_cast<std::uint32_t>(AValue));
+  return ColorToQColor(static_cast<std::uint32_t>(AValue));
 }
 
 int FontStyleBits(const QFont &AFont) {

@@ -27,7 +27,7 @@ TK_PanelPopupFormF::TK_PanelPopupFormF(TComponent *AOwner) : TForm(AOwner) {
   T.setPixelSize(19);
   T.setBold(true);
   DKFormHeader1->SetTitleFont(T);
-  DKFormHeader1->SetTitleFontColor(ColorFromTColor(3484708));
+  DKFormHeader1->SetTitleFontColor(ColorToQColor(3484708));
 
   ActionList1 = new TActionList(this);
   ActionList1->SetName(QStringLiteral("ActionList1"));

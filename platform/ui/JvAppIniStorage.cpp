@@ -7,19 +7,8 @@
 
 namespace {
 
-// Section and key of a path (backslashes or slashes separate; leading and trailing ones
-// are dropped).
-void SplitPath(const QString &APath, QString &ASection, QString &AKey) {
-  QString P = APath;
-  P.replace(QLatin1Char('/'), QLatin1Char('\\'));
-  while (P.startsWith(QLatin1Char('\\')))
-    P.remove(0, 1);
-  const qsizetype I = P.lastIndexOf(QLatin1Char('\\'));
-  ASection = I < 0 ? QString() : P.left(I);
-  AKey = I < 0 ? P : P.mid(I + 1);
-}
-
-QString SectionOf(const QString &APath) {
+// A path with backslashes only and no leading or trailing ones.
+QString Normalised(const QString &APath) {
   QString P = APath;
   P.replace(QLatin1Char('/'), QLatin1Char('\\'));
   while (P.startsWith(QLatin1Char('\\')))
@@ -27,6 +16,14 @@ QString SectionOf(const QString &APath) {
   while (P.endsWith(QLatin1Char('\\')))
     P.chop(1);
   return P;
+}
+
+// Section and key of a path (backslashes or slashes separate).
+void SplitPath(const QString &APath, QString &ASection, QString &AKey) {
+  const QString P = Normalised(APath);
+  const qsizetype I = P.lastIndexOf(QLatin1Char('\\'));
+  ASection = I < 0 ? QString() : P.left(I);
+  AKey = I < 0 ? P : P.mid(I + 1);
 }
 
 } // namespace
@@ -69,11 +66,11 @@ void TJvAppIniFileStorage::WriteString(const QString &APath, const QString &AVal
 }
 
 void TJvAppIniFileStorage::ReadValues(const QString &APath, TStrings *AList) const {
-  FIni->ReadSectionValues(SectionOf(APath), AList);
+  FIni->ReadSectionValues(Normalised(APath), AList);
 }
 
 void TJvAppIniFileStorage::DeleteSubTree(const QString &APath) {
-  const QString Section = SectionOf(APath);
+  const QString Section = Normalised(APath);
   TStringList Sections;
   FIni->ReadSections(&Sections);
   for (int I = 0; I < Sections.Count(); ++I) {

@@ -398,7 +398,7 @@ TEST_F(PanelGosterTest, TheHeaderTakesTheColoursOfTheNinthGeneration) {
     QColor Start, End;
   } Cases[] = {
       {ZenVrs9, QColor(0x00, 0x4C, 0x8D), QColor(0xF0, 0xF0, 0xF0)},
-      {ZenVrs8, ColorFromTColor(13538147), ColorFromTColor(16773093)},
+      {ZenVrs8, ColorToQColor(13538147), ColorToQColor(16773093)},
   };
   for (const TCase &C : Cases) {
     SCOPED_TRACE(C.Version);
@@ -565,7 +565,7 @@ TEST(DkFormHeaderTest, DefaultsTitleEventsAndColours) {
   EXPECT_EQ(H.StartColor(), QColor(Qt::red));
   EXPECT_EQ(H.EndColor(), QColor(Qt::green));
   EXPECT_EQ(H.TitleFontColor(), QColor(Qt::black));
-  EXPECT_EQ(ColorToTColor(ColorFromTColor(3484708)), 3484708u);
+  EXPECT_EQ(QColorToColor(ColorToQColor(3484708)), 3484708u);
 }
 
 TEST(DkFormHeaderTest, TheBandRunsFromTheStartToTheEndColourUnderTheTitle) {

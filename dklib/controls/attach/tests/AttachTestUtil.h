@@ -11,6 +11,7 @@
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/TestHome.h"
+#include "testing/ZlibBytes.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -21,7 +22,6 @@
 #include <QVariantList>
 #include <gtest/gtest.h>
 #include <memory>
-#include <zlib.h>
 
 #include <dlfcn.h>
 
@@ -52,25 +52,6 @@ inline void UseSaneTestBackend() {
   WriteBytes(Config.path() + QStringLiteral("/dll.conf"), "test\n");
   qputenv("SANE_CONFIG_DIR", Config.path().toLocal8Bit());
   dlopen("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
-}
-
-inline QByteArray Zlib(const QByteArray &AData) {
-  uLongf Size = compressBound(uLong(AData.size()));
-  QByteArray Out(qsizetype(Size), '\0');
-  compress(reinterpret_cast<Bytef *>(Out.data()), &Size, reinterpret_cast<const Bytef *>(AData.constData()),
-           uLong(AData.size()));
-  Out.resize(qsizetype(Size));
-  return Out;
-}
-
-inline QByteArray Inflate(const QByteArray &AData) {
-  uLongf Size = 16 * 1024 * 1024;
-  QByteArray Out(qsizetype(Size), '\0');
-  if (uncompress(reinterpret_cast<Bytef *>(Out.data()), &Size, reinterpret_cast<const Bytef *>(AData.constData()),
-                 uLong(AData.size())) != Z_OK)
-    return "<not zlib>";
-  Out.resize(qsizetype(Size));
-  return Out;
 }
 
 // A picture with four coloured quarters, so that turns and cuts show.

@@ -20,6 +20,7 @@
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/TestHome.h"
+#include "testing/ZlibBytes.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -33,31 +34,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
-#include <zlib.h>
 
 using namespace DkGenelTest;
 using Testing::OpenConnection;
 
 namespace {
-
-QByteArray Zlib(const QByteArray &AData) {
-  uLongf Size = compressBound(uLong(AData.size()));
-  QByteArray Out(qsizetype(Size), '\0');
-  compress(reinterpret_cast<Bytef *>(Out.data()), &Size, reinterpret_cast<const Bytef *>(AData.constData()),
-           uLong(AData.size()));
-  Out.resize(qsizetype(Size));
-  return Out;
-}
-
-QByteArray Inflate(const QByteArray &AData) {
-  uLongf Size = 4 * 1024 * 1024;
-  QByteArray Out(qsizetype(Size), '\0');
-  if (uncompress(reinterpret_cast<Bytef *>(Out.data()), &Size, reinterpret_cast<const Bytef *>(AData.constData()),
-                 uLong(AData.size())) != Z_OK)
-    return "<not zlib>";
-  Out.resize(qsizetype(Size));
-  return Out;
-}
 
 QByteArray PictureBytes(int AWidth, int AHeight, const char *AFormat, QColor AColor = Qt::darkCyan) {
   QImage Img(AWidth, AHeight, QImage::Format_RGB32);
