@@ -7,11 +7,8 @@
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/controls/grid/K_DkRXDBGridTamEkranU.h"
-#include "dklib/core/data/DkAdQueryU.h"
-#include "dklib/core/data/DkIBQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Application.h"
@@ -23,6 +20,7 @@
 #include <QMetaProperty>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 // Columns ---------------------------------------------------------------------------------------
@@ -75,35 +73,26 @@ void TDkGenelCmp::GriddeAlanSil(TDKRXDBGrid *Grid, const QStringList &Alanlar) {
 void TDkGenelCmp::GridParentYukseklikAyarla(TDKRXDBGrid *Grid, bool ParentVar, int EkDeger, int MaxHeight) {
   if (!Grid)
     return;
+  // One row more than the records (the title row), two for an empty list. The library's
+  // queries (TDkAdQuery, TDkIBQuery) hold every row of their statement once they are
+  // open, so the record count is the whole result.
   TDataSet *D = Grid->DataSet();
-  // 1. The library's queries hold every row of their statement once they are open (they
-  //    fetch to the end when opening), so the record count is the whole result; the
-  //    data source stays off meanwhile so that the grid does not follow.
-  if (TDataSource *S = Grid->DataSource(); S && (dynamic_cast<TDkAdQuery *>(D) || dynamic_cast<TDkIBQuery *>(D))) {
-    const bool Was = S->Enabled();
-    S->SetEnabled(false);
-    S->SetEnabled(Was);
-  }
-  // 2. One row more than the records (the title row), two for an empty list.
   const int Rows = (!D || D->IsEmpty()) ? 2 : D->RecordCount() + 1;
-  const int RowsHeight = (Grid->RowsHeight() + 1) * Rows;
-  if (ParentVar) {
-    QWidget *P = Grid->Parent();
-    if (!P)
-      return;
-    int H = RowsHeight + Grid->Top() + EkDeger + 15;
-    if (MaxHeight > 0)
-      H = std::min(H, MaxHeight);
-    if (auto *C = dynamic_cast<TControl *>(P))
-      C->SetHeight(H);
-    else
-      P->resize(P->width(), H);
+  const int Height = (Grid->RowsHeight() + 1) * Rows + EkDeger + 15;
+  const auto Capped = [MaxHeight](int H) { return MaxHeight > 0 ? std::min(H, MaxHeight) : H; };
+  if (!ParentVar) {
+    Grid->SetHeight(Capped(Height));
     return;
   }
-  int H = RowsHeight + EkDeger + 15;
-  if (MaxHeight > 0)
-    H = std::min(H, MaxHeight);
-  Grid->SetHeight(H);
+  // The parent also makes room for what stands above the grid.
+  QWidget *P = Grid->Parent();
+  if (!P)
+    return;
+  const int H = Capped(Height + Grid->Top());
+  if (auto *C = dynamic_cast<TControl *>(P))
+    C->SetHeight(H);
+  else
+    P->resize(P->width(), H);
 }
 
 QString TDkGenelCmp::GridCollNameBul(int ACollIndex) {

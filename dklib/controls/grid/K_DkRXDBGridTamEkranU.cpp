@@ -3,7 +3,6 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/ADQuery.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
@@ -112,7 +111,7 @@ TK_DkRXDBGridTamEkranF::~TK_DkRXDBGridTamEkranF() {
   // A folder that cannot be written costs only the kept size and minutes.
   try {
     WriteSettings();
-  } catch (const Exception &) {
+  } catch (...) {
   }
 }
 

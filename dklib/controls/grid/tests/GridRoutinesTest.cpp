@@ -273,10 +273,8 @@ class FullScreen : public testing::Test {
 protected:
   void SetUp() override {
     Genel.LoginUserName = QStringLiteral("AHMET");
-    Form = std::make_unique<TGuestF>(nullptr);
-    Form->Grid->SetDkGenel1(&Genel);
-    Form->Show();
-    ASSERT_TRUE(WaitFor([&] { return Form->isVisible(); }));
+    Form = ShownGuestForm(Genel);
+    ASSERT_TRUE(Form->isVisible());
     Settings = Genel.GridDizini() + QStringLiteral("GridFullScreen.Ini");
     QFile::remove(Settings);
   }
