@@ -1336,11 +1336,15 @@ public:
   QPoint GridXY(TDKRXDBGrid *Grid, bool ScreenPosition);
   // Opens the pick list of the active grid cell of Form.
   void GridPickListAutoPopup(TForm *Form);
-  // The title-click road of forms that handle the grid's title button themselves.
-  void GridTitleClick(TDataSet *DataSet, class TDkLangComboBox *Combo, TField *Field, bool Filtrele);
-  // Shows the grid full screen (modal).
+  // The title-click road of forms that handle the grid's title button themselves: the
+  // combo selects the clicked field's origin (a display field "X_C" without origin that
+  // of X) and, when the selection changed, Filtrele's handler runs with the combo as sender.
+  void GridTitleClick(TDataSet *DataSet, class TDkLangComboBox *Combo, TField *Field, class TAction *Filtrele);
+  // Shows the grid full screen (modal): TK_DkRXDBGridTamEkranF owned by the application,
+  // translated, freed when closed.
   void GridTamEkran(TDKRXDBGrid *Grid);
-  // Copies the data field name of the active child's focused control to the clipboard.
+  // Copies the data field name of the main form's active child's focused control to the
+  // clipboard and tells so on that control (the action Ctrl+Alt+F9 runs it).
   void GetActiveDBField(TObject *Sender);
 
   // --- Closing forms (dklib/controls/DkGenelFormClose.cpp).

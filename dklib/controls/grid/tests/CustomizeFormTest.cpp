@@ -34,10 +34,8 @@ class CustomizeForm : public testing::Test {
 protected:
   void SetUp() override {
     Genel.LoginUserName = QStringLiteral("AHMET");
-    Form = std::make_unique<TGuestF>(nullptr);
-    Form->Grid->SetDkGenel1(&Genel);
-    Form->Show();
-    ASSERT_TRUE(Testing::WaitFor([&] { return Form->isVisible(); }));
+    Form = ShownGuestForm(Genel);
+    ASSERT_TRUE(Form->isVisible());
     Form->Grid->OnCustomize = [this](TObject *) { ++Customized; };
     UserFile = ChangeFileExt(Form->Grid->GetIniFileNameUser(), QStringLiteral(".agr"));
     QFile::remove(UserFile);

@@ -22,6 +22,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace GridDialogTest {
 
@@ -76,6 +77,15 @@ public:
   TDataSource *Source;
   TDKRXDBGrid *Grid;
 };
+
+// The guests' form with its grid on AGenel, shown (the caller checks that it is visible).
+inline std::unique_ptr<TGuestF> ShownGuestForm(TDkGenelCmp &AGenel) {
+  auto F = std::make_unique<TGuestF>(nullptr);
+  F->Grid->SetDkGenel1(&AGenel);
+  F->Show();
+  Testing::WaitFor([&] { return F->isVisible(); });
+  return F;
+}
 
 // The field names of the grid's columns, hidden ones in brackets.
 inline QStringList ColumnLayout(TDBGrid *AGrid) {
