@@ -225,6 +225,11 @@ void TK_DkRxDBGridGenelF::BuildPanels() {
   ColVisibleList->SetItemHeight(14);
   ColVisibleList->setFlow(QListView::TopToBottom);
   ColVisibleList->setResizeMode(QListView::Adjust);
+  // The panel is sized to its lines: no frame, no scroll bars.
+  ColVisibleList->setFrameShape(QFrame::NoFrame);
+  ColVisibleList->setSpacing(0);
+  ColVisibleList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ColVisibleList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ColVisibleList->OnClickCheck = [this](TObject *) { ColVisibleClickCheck(); };
   ColVisibleList->viewport()->installEventFilter(this);
   ColScrollTimer = new TTimer(this);
@@ -397,10 +402,13 @@ void TK_DkRxDBGridGenelF::BuildGrfEditor() {
   GrfRapor_M->CreateDataSet();
   DsGrfRapor_M = new TDataSource(this);
   DsGrfRapor_M->SetDataSet(GrfRapor_M);
+  auto *Buttons = Place<TPanel>(PanelGrfRapor, this, 0, 294, 460, 36);
+  Buttons->SetBevelOuter(bvNone);
+  Buttons->SetAlign(alBottom);
   GridGrfRapor = new TDBGrid(this);
   GridGrfRapor->SetName(QStringLiteral("GridGrfRapor"));
   GridGrfRapor->SetParent(PanelGrfRapor);
-  GridGrfRapor->SetBounds(0, 97, 460, 196);
+  GridGrfRapor->SetAlign(alClient);
   GridGrfRapor->SetReadOnly(true);
   for (const char *F : {"FIELD_NAME_STR", "ISLEM_TURU_STR", "COLOR_STR"}) {
     TColumn *C = GridGrfRapor->Columns().Add();
@@ -448,20 +456,20 @@ void TK_DkRxDBGridGenelF::BuildGrfEditor() {
   GrfAlanList->OnDblClick = [this](TObject *) { GrfAlanSec(); };
   GrfAlanList->installEventFilter(this);
 
-  BtnGrfKayitEkle = PlaceButton(PanelGrfRapor, this, QStringLiteral("Kayıt Ekle"), 8, 300);
+  BtnGrfKayitEkle = PlaceButton(Buttons, this, QStringLiteral("Kayıt Ekle"), 8, 6);
   BtnGrfKayitEkle->OnClick = [this](TObject *) { GrfRapor_M->Append(); };
-  BtnGrfKayitSil = PlaceButton(PanelGrfRapor, this, QStringLiteral("Kayıt Sil"), 104, 300);
+  BtnGrfKayitSil = PlaceButton(Buttons, this, QStringLiteral("Kayıt Sil"), 104, 6);
   BtnGrfKayitSil->OnClick = [this](TObject *) {
     if (!GrfRapor_M->IsEmpty())
       GrfRapor_M->Delete();
   };
-  BtnGrfTamam = PlaceButton(PanelGrfRapor, this, QStringLiteral("Tamam"), 266, 300);
+  BtnGrfTamam = PlaceButton(Buttons, this, QStringLiteral("Tamam"), 266, 6);
   BtnGrfTamam->SetName(QStringLiteral("BtnGrfTamam"));
   BtnGrfTamam->OnClick = [this](TObject *) {
     if (GrfRaporTamam())
       CloseWindowOf(PanelGrfRapor, mrOk);
   };
-  BtnGrfVazgec = PlaceButton(PanelGrfRapor, this, QStringLiteral("Vazgeç"), 362, 300);
+  BtnGrfVazgec = PlaceButton(Buttons, this, QStringLiteral("Vazgeç"), 362, 6);
   BtnGrfVazgec->SetModalResult(mrCancel);
 }
 

@@ -26,6 +26,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QProcess>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -256,6 +258,32 @@ TEST_F(GridGenel, MenuItemsFollowTheGridAtEveryOpening) {
   EXPECT_FALSE(Settings->MenuGrafikRaporu->Visible());
 }
 
+TEST_F(GridGenel, RightClickOpensTheMenu) {
+  Grid->SetF_FieldOrigin(QStringLiteral("MISAFIR.BLKODU"));
+  int Shown = 0;
+  Popup->OnShowPopup = [&](TObject *Sender) {
+    EXPECT_EQ(Sender, Settings->PopupGrid);
+    ++Shown;
+  };
+  QContextMenuEvent E(QContextMenuEvent::Mouse, QPoint(40, 40), Grid->mapToGlobal(QPoint(40, 40)));
+  QApplication::sendEvent(Grid->viewport(), &E);
+  QApplication::processEvents();
+  EXPECT_EQ(Shown, 1);
+  EXPECT_EQ(Settings->GetDkRxDbGrid(), Grid);
+  QMenu *M = Settings->PopupGrid->QtMenu();
+  ASSERT_NE(M, nullptr);
+  if (M->isVisible()) {
+    Testing::SaveScreenshot(M->grab(), QStringLiteral("grid_menu.png"));
+    M->close();
+  }
+  QStringList Captions;
+  for (QAction *A : M->actions())
+    if (A->isVisible())
+      Captions << A->text();
+  EXPECT_EQ(Captions, (QStringList{QStringLiteral("Tablo Yerleşimi"), QStringLiteral("Aktar"), QStringLiteral("Seçili Çıktı"),
+                                   QStringLiteral("Çoklu Seçim Yap"), QStringLiteral("Özelleştir"), QStringLiteral("Tam Ekran")}));
+}
+
 TEST_F(GridGenel, MultiSelectAndFooterCaptionsToggle) {
   Grid->SetF_FieldOrigin(QStringLiteral("MISAFIR.BLKODU"));
   OpenMenu(Grid);
@@ -326,6 +354,10 @@ TEST_F(GridGenel, ColumnPopupPlacement) {
     EXPECT_EQ(Settings->PanelColVisible->Height(), H) << C.Top;
     EXPECT_EQ(G.top(), C.Above ? C.Top - H : C.Top + RowH) << C.Top;
     EXPECT_LE(G.bottom(), C.ScreenHeight) << C.Top;
+    // Every line stands in sight, the last one too.
+    QApplication::processEvents();
+    TCheckListBox *L = Settings->ColVisibleList;
+    EXPECT_TRUE(L->viewport()->rect().contains(L->visualItemRect(L->item(29)))) << C.Top;
     if (C.Columns == 3)
       Testing::SaveScreenshot(Settings->DkPopup1->PopupWindow()->grab(), QStringLiteral("grid_column_popup.png"));
     Settings->DkPopup1->ClosePopup();
