@@ -5,6 +5,7 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/controls/grid/DkGridOutputU.h"
 #include "dklib/controls/grid/DkGridReportIntf.h"
+#include "dklib/controls/grid/DkListScroll.h"
 #include "dklib/controls/grid/DkRxDBGridPopupU.h"
 #include "dklib/controls/grid/DkSummaryFooterU.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -68,6 +69,23 @@ template <class T> T *Place(QWidget *AParent, TComponent *AOwner, int AX, int AY
   auto *C = new T(AOwner);
   C->SetParent(AParent);
   C->SetBounds(AX, AY, AW, AH);
+  return C;
+}
+
+// A hidden panel of the form, shown only in a popup or a panel window.
+TPanel *HiddenPanel(TForm *AForm, const char *AName, int AWidth, int AHeight) {
+  auto *P = Place<TPanel>(AForm, AForm, 0, 0, AWidth, AHeight);
+  P->SetName(QString::fromLatin1(AName));
+  P->SetVisible(false);
+  return P;
+}
+
+// A control filling its parent.
+template <class T> T *Filling(QWidget *AParent, TComponent *AOwner, const char *AName) {
+  auto *C = new T(AOwner);
+  C->SetName(QString::fromLatin1(AName));
+  C->SetParent(AParent);
+  C->SetAlign(alClient);
   return C;
 }
 
@@ -213,15 +231,9 @@ void TK_DkRxDBGridGenelF::BuildMenu() {
 
 void TK_DkRxDBGridGenelF::BuildPanels() {
   // The column-visibility popup.
-  PanelColVisible = new TPanel(this);
-  PanelColVisible->SetName(QStringLiteral("PanelColVisible"));
-  PanelColVisible->SetParent(this);
+  PanelColVisible = HiddenPanel(this, "PanelColVisible", 0, 0);
   PanelColVisible->SetBevelOuter(bvNone);
-  PanelColVisible->SetVisible(false);
-  ColVisibleList = new TCheckListBox(this);
-  ColVisibleList->SetName(QStringLiteral("ColVisibleList"));
-  ColVisibleList->SetParent(PanelColVisible);
-  ColVisibleList->SetAlign(alClient);
+  ColVisibleList = Filling<TCheckListBox>(PanelColVisible, this, "ColVisibleList");
   ColVisibleList->SetItemHeight(14);
   ColVisibleList->setFlow(QListView::TopToBottom);
   ColVisibleList->setResizeMode(QListView::Adjust);
@@ -238,15 +250,8 @@ void TK_DkRxDBGridGenelF::BuildPanels() {
   ColScrollTimer->SetOnTimer([this](TObject *) { ColScrollTick(); });
 
   // The footer calculation list.
-  PanelSummaryType = new TPanel(this);
-  PanelSummaryType->SetName(QStringLiteral("PanelSummaryType"));
-  PanelSummaryType->SetParent(this);
-  PanelSummaryType->SetBounds(0, 0, 110, 96);
-  PanelSummaryType->SetVisible(false);
-  SummaryTypeList = new TListBox(this);
-  SummaryTypeList->SetName(QStringLiteral("SummaryTypeList"));
-  SummaryTypeList->SetParent(PanelSummaryType);
-  SummaryTypeList->SetAlign(alClient);
+  PanelSummaryType = HiddenPanel(this, "PanelSummaryType", 110, 96);
+  SummaryTypeList = Filling<TListBox>(PanelSummaryType, this, "SummaryTypeList");
   for (const char *T : {"Hiçbiri", "Toplamı", "Ortalaması", "Kayıt Sayısı", "Maksimum", "Minimum"})
     SummaryTypeList->Items().Add(QString::fromUtf8(T));
   SummaryTypeList->OnClick = [this](TObject *) {
@@ -261,23 +266,12 @@ void TK_DkRxDBGridGenelF::BuildPanels() {
   };
 
   // The memo panel: Esc closes its window.
-  PanelBLOB = new TPanel(this);
-  PanelBLOB->SetName(QStringLiteral("PanelBLOB"));
-  PanelBLOB->SetParent(this);
-  PanelBLOB->SetBounds(0, 0, 500, 300);
-  PanelBLOB->SetVisible(false);
-  MemoBLOB = new TDBMemo(this);
-  MemoBLOB->SetName(QStringLiteral("MemoBLOB"));
-  MemoBLOB->SetParent(PanelBLOB);
-  MemoBLOB->SetAlign(alClient);
+  PanelBLOB = HiddenPanel(this, "PanelBLOB", 500, 300);
+  MemoBLOB = Filling<TDBMemo>(PanelBLOB, this, "MemoBLOB");
   MemoBLOB->installEventFilter(this);
 
   // The date-and-time group: keys go to the general component's key check.
-  PanelDATE = new TPanel(this);
-  PanelDATE->SetName(QStringLiteral("PanelDATE"));
-  PanelDATE->SetParent(this);
-  PanelDATE->SetBounds(0, 0, 240, 64);
-  PanelDATE->SetVisible(false);
+  PanelDATE = HiddenPanel(this, "PanelDATE", 240, 64);
   GroupDATE = Place<TGroupBox>(PanelDATE, this, 4, 2, 232, 58);
   GroupDATE->SetName(QStringLiteral("GroupDATE"));
   DateDATE = Place<TDBDateEdit>(GroupDATE, this, 10, 22, 120, 22);
@@ -288,11 +282,7 @@ void TK_DkRxDBGridGenelF::BuildPanels() {
   TimeDATE->installEventFilter(this);
 
   // The import panel.
-  PanelExcel = new TPanel(this);
-  PanelExcel->SetName(QStringLiteral("PanelExcel"));
-  PanelExcel->SetParent(this);
-  PanelExcel->SetBounds(0, 0, 420, 330);
-  PanelExcel->SetVisible(false);
+  PanelExcel = HiddenPanel(this, "PanelExcel", 420, 330);
   auto *LblListe = Place<TLabel>(PanelExcel, this, 8, 6, 250, 16);
   LblListe->SetCaption(QStringLiteral("Aktarım Listesi ve Sırası"));
   ExcelAlanList = Place<TListBox>(PanelExcel, this, 8, 24, 200, 260);
@@ -333,11 +323,7 @@ void TK_DkRxDBGridGenelF::BuildPanels() {
 }
 
 void TK_DkRxDBGridGenelF::BuildGrfEditor() {
-  PanelGrfRapor = new TPanel(this);
-  PanelGrfRapor->SetName(QStringLiteral("PanelGrfRapor"));
-  PanelGrfRapor->SetParent(this);
-  PanelGrfRapor->SetBounds(0, 0, 460, 330);
-  PanelGrfRapor->SetVisible(false);
+  PanelGrfRapor = HiddenPanel(this, "PanelGrfRapor", 460, 330);
   PanelGrfHeader = Place<TPanel>(PanelGrfRapor, this, 0, 0, 460, 68);
   PanelGrfHeader->SetAlign(alTop);
   PanelGrfHeader->SetBevelOuter(bvNone);
@@ -405,10 +391,7 @@ void TK_DkRxDBGridGenelF::BuildGrfEditor() {
   auto *Buttons = Place<TPanel>(PanelGrfRapor, this, 0, 294, 460, 36);
   Buttons->SetBevelOuter(bvNone);
   Buttons->SetAlign(alBottom);
-  GridGrfRapor = new TDBGrid(this);
-  GridGrfRapor->SetName(QStringLiteral("GridGrfRapor"));
-  GridGrfRapor->SetParent(PanelGrfRapor);
-  GridGrfRapor->SetAlign(alClient);
+  GridGrfRapor = Filling<TDBGrid>(PanelGrfRapor, this, "GridGrfRapor");
   GridGrfRapor->SetReadOnly(true);
   for (const char *F : {"FIELD_NAME_STR", "ISLEM_TURU_STR", "COLOR_STR"}) {
     TColumn *C = GridGrfRapor->Columns().Add();
@@ -655,18 +638,8 @@ void TK_DkRxDBGridGenelF::ColVisibleClose() {
 }
 
 void TK_DkRxDBGridGenelF::ColScrollTick() {
-  int Step = 0;
-  if (FDragging && FDragPoint.y() < 0)
-    Step = -1;
-  else if (FDragging && FDragPoint.y() > ColVisibleList->viewport()->height())
-    Step = 1;
-  if (Step == 0) {
+  if (!FDragging || !ScrollListTowards(ColVisibleList, FDragPoint))
     ColScrollTimer->SetEnabled(false);
-    return;
-  }
-  const int Top = std::max(0, ColVisibleList->indexAt(QPoint(1, 1)).row());
-  if (QListWidgetItem *It = ColVisibleList->item(Top + Step))
-    ColVisibleList->scrollToItem(It, QAbstractItemView::PositionAtTop);
 }
 
 bool TK_DkRxDBGridGenelF::eventFilter(QObject *AWatched, QEvent *AEvent) {

@@ -480,17 +480,9 @@ TEST_F(GridGenel, FormattedWorkbookTakesTheDecimalsOfTheDisplayFormat) {
   EXPECT_TRUE(Sheet.contains(QStringLiteral("<v>60</v>")));
   // Read back by the spreadsheet: the amount with its two decimals.
   if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
-    const QString Dir = Testing::Home() + QStringLiteral("csv");
-    QProcess P;
-    P.start(QStringLiteral("soffice"),
-            {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-             QStringLiteral("-env:UserInstallation=file://") + Testing::Home() + QStringLiteral("lo-profile"),
-             QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-             QStringLiteral("--outdir"), Dir, File});
-    ASSERT_TRUE(P.waitForFinished(180000));
-    const QStringList Lines = ReadTextFile(Dir + QStringLiteral("/Temp1.csv")).split(QLatin1Char('\n'));
+    const QStringList Lines = WorkbookCells(File);
     ASSERT_GE(Lines.size(), 2);
-    EXPECT_EQ(Lines[0].trimmed(), QStringLiteral("Kodu,Adı,Tutar,Tarih"));
+    EXPECT_EQ(Lines[0], QStringLiteral("Kodu,Adı,Tutar,Tarih"));
     EXPECT_TRUE(Lines[1].startsWith(QStringLiteral("1,Ali Veli,10.00,"))) << Lines[1].toStdString();
   }
   // A workbook the spreadsheet holds is left alone: the next number is taken.
