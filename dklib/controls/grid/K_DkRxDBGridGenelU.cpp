@@ -1267,16 +1267,22 @@ void TK_DkRxDBGridGenelF::GrfRaporDuzenle(TDKRXDBGrid *Grid, TDkGridGrfRaporBase
   FGrfRapor = nullptr;
 }
 
-void TK_DkRxDBGridGenelF::GrafikRaporOnizleme() {
+void TK_DkRxDBGridGenelF::WithSavedGrfRapor(
+    const std::function<void(TDKRXDBGrid *, TDkGridGrfRaporBase *, const QString &)> &ARun) {
   TDKRXDBGrid *G = GetDkRxDbGrid();
   std::unique_ptr<TDkGridGrfRaporBase> R = G ? NewGrfRapor(G) : nullptr;
   if (!R)
     return;
   const QString Name = GrfRaporSec(R.get());
-  if (Name.isEmpty())
-    return;
-  R->IniFileYukle(Name);
-  R->Onizleme(nullptr);
+  if (!Name.isEmpty())
+    ARun(G, R.get(), Name);
+}
+
+void TK_DkRxDBGridGenelF::GrafikRaporOnizleme() {
+  WithSavedGrfRapor([](TDKRXDBGrid *, TDkGridGrfRaporBase *R, const QString &AName) {
+    R->IniFileYukle(AName);
+    R->Onizleme(nullptr);
+  });
 }
 
 void TK_DkRxDBGridGenelF::GrafikRaporYeni() {
@@ -1287,29 +1293,19 @@ void TK_DkRxDBGridGenelF::GrafikRaporYeni() {
 }
 
 void TK_DkRxDBGridGenelF::GrafikRaporTasarla() {
-  TDKRXDBGrid *G = GetDkRxDbGrid();
-  std::unique_ptr<TDkGridGrfRaporBase> R = G ? NewGrfRapor(G) : nullptr;
-  if (!R)
-    return;
-  const QString Name = GrfRaporSec(R.get());
-  if (Name.isEmpty())
-    return;
-  R->IniFileYukle(Name);
-  GrfRaporDuzenle(G, R.get());
+  WithSavedGrfRapor([this](TDKRXDBGrid *G, TDkGridGrfRaporBase *R, const QString &AName) {
+    R->IniFileYukle(AName);
+    GrfRaporDuzenle(G, R);
+  });
 }
 
 void TK_DkRxDBGridGenelF::GrafikRaporSil() {
-  TDKRXDBGrid *G = GetDkRxDbGrid();
-  std::unique_ptr<TDkGridGrfRaporBase> R = G ? NewGrfRapor(G) : nullptr;
-  if (!R)
-    return;
-  const QString Name = GrfRaporSec(R.get());
-  if (Name.isEmpty() || !DkGenel())
-    return;
-  if (DkGenel()->MesajYESNO(Tr(QStringLiteral("Grafik raporu silinecek.")) + LineBreak +
-                                Tr(QStringLiteral("Devam etmek istiyor musunuz?")),
-                            0, 0) == mrYes)
-    R->RaporSil(Name);
+  WithSavedGrfRapor([this](TDKRXDBGrid *, TDkGridGrfRaporBase *R, const QString &AName) {
+    if (DkGenel() && DkGenel()->MesajYESNO(Tr(QStringLiteral("Grafik raporu silinecek.")) + LineBreak +
+                                               Tr(QStringLiteral("Devam etmek istiyor musunuz?")),
+                                           0, 0) == mrYes)
+      R->RaporSil(AName);
+  });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -186,6 +186,8 @@ private:
   // Picks a saved report in a sorted list ("" when none or cancelled).
   QString GrfRaporSec(TDkGridGrfRaporBase *ARapor);
   std::unique_ptr<TDkGridGrfRaporBase> NewGrfRapor(TDKRXDBGrid *Grid);
+  // A saved report of the menu's grid picked by the user, for one command.
+  void WithSavedGrfRapor(const std::function<void(TDKRXDBGrid *, TDkGridGrfRaporBase *, const QString &)> &ARun);
   void GrfRaporDuzenle(TDKRXDBGrid *Grid, TDkGridGrfRaporBase *ARapor);
   void GrfAlanListAc();
   void GrfAlanSec();
