@@ -163,6 +163,7 @@ void TK_DkRxDBGridGenelF::BuildMenu() {
     auto *M = new TMenuItem(this);
     M->SetName(QString::fromLatin1(AName));
     M->SetCaption(QString::fromUtf8(ACaption));
+    FCaptions.insert(M, M->Caption());
     if (ARun)
       M->OnClick = [this, ARun](TObject *) {
         if (TDKRXDBGrid *G = GetDkRxDbGrid())
@@ -495,18 +496,9 @@ void TK_DkRxDBGridGenelF::RefreshMenu() {
   GlobalIniAc();
   TDKRXDBGrid *G = GetDkRxDbGrid();
   // The captions pass through the translator each time.
-  for (TMenuItem *M : {MenuTabloYerlesimi, MenuYerlesimKaydet, MenuYerlesimYukle, MenuOrjYerlesimYukle, MenuAktar,
-                       MenuExcelAktar, MenuOpenOfficeAktar, MenuExcelFormatli, MenuExcelFormatliDetay, MenuHTMLAktar,
-                       MenuXMLAktar, MenuExceldenAktar, MenuGrafikRaporu, MenuGrfOnizleme, MenuGrfYeni, MenuGrfTasarla,
-                       MenuGrfSil, MenuSeciliCikti, MenuOzellestir, MenuTabSiralamasi, MenuTamEkran})
-    if (M->Hint().isEmpty())
-      M->SetHint(M->Caption());
   auto Caption = [this](TMenuItem *M, const QString &AText) { M->SetCaption(Tr(AText)); };
-  for (TMenuItem *M : {MenuTabloYerlesimi, MenuYerlesimKaydet, MenuYerlesimYukle, MenuOrjYerlesimYukle, MenuAktar,
-                       MenuExcelAktar, MenuOpenOfficeAktar, MenuExcelFormatli, MenuExcelFormatliDetay, MenuHTMLAktar,
-                       MenuXMLAktar, MenuExceldenAktar, MenuGrafikRaporu, MenuGrfOnizleme, MenuGrfYeni, MenuGrfTasarla,
-                       MenuGrfSil, MenuSeciliCikti, MenuOzellestir, MenuTabSiralamasi, MenuTamEkran})
-    Caption(M, M->Hint());
+  for (auto It = FCaptions.cbegin(); It != FCaptions.cend(); ++It)
+    Caption(It.key(), It.value());
   if (!G)
     return;
   const bool Full = G->Dk_PopupMenuType() == gptFullMenu;

@@ -19,6 +19,9 @@
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Forms.h"
 
+#include <QHash>
+
+#include <functional>
 #include <memory>
 
 class TADMemTable;
@@ -194,6 +197,8 @@ private:
   bool GrfIsDateField(const QString &AId) const;
   void GrfYatayAlanChange();
 
+  // The items' own captions, translated at every opening.
+  QHash<TMenuItem *, QString> FCaptions;
   TComponentRef<TDkRxDBGridPopup> FPopup{this};
   TComponentRef<TDKRXDBGrid> FColGrid{this};
   TComponentRef<TDKRXDBGrid> FWorkGrid{this};

@@ -3,6 +3,7 @@
 // button, the footer calculation list, the formatted workbook read back, the spreadsheet
 // import and the chart report editor with stand-ins of the report library, the memo panel
 // and its size file, and the HTML road through the shell.
+#include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/DkPopupU.h"
 #include "dklib/controls/grid/DkGridOutputU.h"
 #include "dklib/controls/grid/DkGridReportIntf.h"
@@ -821,6 +822,35 @@ TEST_F(GridGenel, MemoPanelAndItsSizeFile) {
   ASSERT_EQ(Starts.size(), 1u);
   EXPECT_EQ(Starts[0].Document.toLocalFile(), Html);
   EXPECT_EQ(ReadFileBytes(Html), QStringLiteral("<HTML><body>Merhaba</body></html>").toUtf8());
+}
+
+TEST_F(GridGenel, F2OnAStampFieldOpensTheDatePanel) {
+  Grid->TStampControlsList().Add(QStringLiteral("TARIH"));
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(4);
+  QString Group, Header, Bound;
+  bool EnterMoved = false;
+  TModalSteps Steps{On<TForm>([&](TForm *F) {
+    Group = Settings->GroupDATE->Caption();
+    if (auto *H = F->findChild<TDKFormHeader *>(QStringLiteral("DKFormHeader1")))
+      Header = H->Title();
+    Bound = Settings->DateDATE->DataField() + QLatin1Char('/') + Settings->TimeDATE->DataField();
+    // Enter in the date edit moves on to the time edit.
+    F->activateWindow();
+    Settings->DateDATE->setFocus();
+    QTest::keyClick(Settings->DateDATE, Qt::Key_Return);
+    QApplication::processEvents();
+    EnterMoved = Settings->TimeDATE->hasFocus();
+    F->SetModalResult(mrCancel);
+  })};
+  QTest::keyClick(Grid, Qt::Key_F2);
+  EXPECT_TRUE(Steps.Done());
+  EXPECT_EQ(Group, QStringLiteral("Tarih"));
+  EXPECT_EQ(Header, QStringLiteral("Tarihi Girişi"));
+  EXPECT_EQ(Bound, QStringLiteral("TARIH/TARIH"));
+  EXPECT_TRUE(EnterMoved);
+  // The panel lets the edits go afterwards.
+  EXPECT_EQ(Settings->DateDATE->DataSource(), nullptr);
 }
 
 TEST_F(GridGenel, DeveloperFieldListFile) {
