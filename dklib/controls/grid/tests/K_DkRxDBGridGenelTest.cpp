@@ -492,6 +492,42 @@ TEST_F(GridGenel, FormattedWorkbookTakesTheDecimalsOfTheDisplayFormat) {
   EXPECT_TRUE(ReadFileBytes(ProgramFolder() + QStringLiteral("TEMP/Temp2.xlsx")).startsWith("PK"));
 }
 
+TEST_F(GridGenel, FormattedWorkbookWithDetails) {
+  // The detail grid (one room per guest here) follows each guest one column to the right.
+  TADMemTable Rooms(Form.get());
+  Rooms.FieldDefs().Add(QStringLiteral("ODA"), ftWideString, 10);
+  Rooms.CreateDataSet();
+  Rooms.AppendRecord({QStringLiteral("101")});
+  TDataSource RoomSource(Form.get());
+  RoomSource.SetDataSet(&Rooms);
+  TDKRXDBGrid Detail(Form.get());
+  TColumn *C = Detail.Columns().Add();
+  C->SetFieldName(QStringLiteral("ODA"));
+  C->Title().SetCaption(QStringLiteral("Oda"));
+  Detail.SetDataSource(&RoomSource);
+  TDetailGrid *D = Grid->DK_DetailGrid().Add();
+  D->SetGrid(&Detail);
+  D->GridType = dgtDetail;
+  for (int I = 1; I < 5; ++I)
+    Grid->Columns().Items(I)->SetVisible(false);
+  Form->Table->Filter = QString();
+  while (Form->Table->RecordCount() > 2) {
+    Form->Table->Last();
+    Form->Table->Delete();
+  }
+  OpenMenu(Grid);
+  ASSERT_TRUE(Settings->MenuExcelFormatliDetay->Visible());
+  Settings->MenuExcelFormatliDetay->Click();
+  const QString File = ProgramFolder() + QStringLiteral("TEMP/Temp1.xlsx");
+  ASSERT_TRUE(ReadFileBytes(File).startsWith("PK"));
+  if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+    GTEST_SKIP() << "LibreOffice reads the workbook back";
+  // Each grid ends with an empty row (the last ones do not reach the text).
+  const QStringList Expected{QStringLiteral("Kodu,"), QStringLiteral("1,"),    QStringLiteral(",Oda"), QStringLiteral(",101"),
+                             QStringLiteral(","),     QStringLiteral("2,"),    QStringLiteral(",Oda"), QStringLiteral(",101")};
+  EXPECT_EQ(WorkbookCells(File).join(QLatin1Char(';')).toStdString(), Expected.join(QLatin1Char(';')).toStdString());
+}
+
 class GridImport : public GridGenel {
 protected:
   void SetUp() override {
@@ -669,6 +705,30 @@ TEST_F(GridChart, EditorListsTheFieldsAndShowsThePeriodForDates) {
   EXPECT_FALSE(Settings->CmbAnaliz->isVisibleTo(Settings->PanelGrfRapor));
   EXPECT_EQ(Settings->PanelGrfHeader->Height(), 68);
   EXPECT_EQ(Settings->CmbAnaliz->ItemIndex(), 0);
+  // Double clicks on a data row: the kind cell toggles sum and count, the field cell pops
+  // the numeric fields up with the row's field chosen; a pick changes the row's field.
+  TADMemTable *M = Settings->GrfRapor_M;
+  M->Append();
+  M->FieldByName(QStringLiteral("FIELD_NAME"))->SetAsString(QStringLiteral("MISAFIR.TUTAR"));
+  M->Post();
+  TDBGrid *G = Settings->GridGrfRapor;
+  G->SetSelectedIndex(1);
+  G->OnDblClick(G);
+  EXPECT_EQ(M->FieldByName(QStringLiteral("ISLEM_TURU"))->AsInteger(), 2);
+  EXPECT_EQ(M->FieldByName(QStringLiteral("ISLEM_TURU_STR"))->AsString(), QStringLiteral("Sayısı"));
+  G->OnDblClick(G);
+  EXPECT_EQ(M->FieldByName(QStringLiteral("ISLEM_TURU"))->AsInteger(), 1);
+  G->SetSelectedIndex(0);
+  G->OnDblClick(G);
+  ASSERT_TRUE(Settings->DkPopup1->PopupShowing());
+  EXPECT_EQ(Settings->DkPopup1->PopupControl(), Settings->GrfAlanList);
+  EXPECT_EQ(Settings->GrfAlanList->ItemIndex(), 1);
+  EXPECT_EQ(Settings->GrfAlanList->Width(), G->Columns().Items(0)->Width());
+  Settings->GrfAlanList->SetItemIndex(0);
+  QTest::keyClick(Settings->GrfAlanList, Qt::Key_Return);
+  EXPECT_FALSE(Settings->DkPopup1->PopupShowing());
+  EXPECT_EQ(M->FieldByName(QStringLiteral("FIELD_NAME"))->AsString(), QStringLiteral("BLKODU"));
+  EXPECT_EQ(M->FieldByName(QStringLiteral("FIELD_NAME_STR"))->AsString(), QStringLiteral("Kodu"));
 }
 
 TEST_F(GridChart, SavingValidatesAndWritesTheDefinition) {
