@@ -306,6 +306,23 @@ TEST_F(GridGenel, MultiSelectAndFooterCaptionsToggle) {
   EXPECT_TRUE(Grid->Dk_SummaryFooter());
 }
 
+TEST_F(GridGenel, LayoutCommands) {
+  int Customized = 0;
+  Grid->OnCustomize = [&](TObject *) { ++Customized; };
+  const QStringList Design = ColumnLayout(Grid);
+  Grid->Columns().Items(1)->SetVisible(false);
+  OpenMenu(Grid);
+  Settings->MenuYerlesimKaydet->Click();
+  Grid->Columns().Items(1)->SetVisible(true);
+  Settings->MenuYerlesimYukle->Click();
+  EXPECT_FALSE(Grid->Columns().Items(1)->Visible());
+  EXPECT_EQ(Customized, 1);
+  // The design layout comes back from the original file.
+  Settings->MenuOrjYerlesimYukle->Click();
+  EXPECT_EQ(ColumnLayout(Grid), Design);
+  EXPECT_EQ(Customized, 2);
+}
+
 TEST_F(GridGenel, PlainExportsGetThePasswordAndTheTempName) {
   Popup->OnExceleAktar = [](TObject *, TDKRXDBGrid *, QString &APassword) { APassword = QStringLiteral("gizli"); };
   OpenMenu(Grid);
