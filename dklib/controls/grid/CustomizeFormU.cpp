@@ -1,6 +1,7 @@
 #include "dklib/controls/grid/CustomizeFormU.h"
 
 #include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/controls/grid/DkListScroll.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/CheckLst.h"
@@ -326,23 +327,8 @@ bool TCustomizeForm::eventFilter(QObject *AWatched, QEvent *AEvent) {
 }
 
 void TCustomizeForm::ScrollTimer() {
-  if (!FDragging) {
+  if (!FDragging || !ScrollListTowards(CheckListBox1, FDragPoint))
     Timer1->SetEnabled(false);
-    return;
-  }
-  // One line up or down from the line at the top.
-  int Step = 0;
-  if (FDragPoint.y() < 0)
-    Step = -1;
-  else if (FDragPoint.y() > CheckListBox1->viewport()->height())
-    Step = 1;
-  if (Step == 0) {
-    Timer1->SetEnabled(false);
-    return;
-  }
-  const int Top = std::max(0, CheckListBox1->indexAt(QPoint(1, 1)).row());
-  if (QListWidgetItem *It = CheckListBox1->item(Top + Step))
-    CheckListBox1->scrollToItem(It, QAbstractItemView::PositionAtTop);
 }
 
 // The grid's customise operation.

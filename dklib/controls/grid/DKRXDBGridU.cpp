@@ -1,18 +1,26 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 
 #include "dklib/controls/DkDBEditU.h"
+#include "dklib/controls/grid/DkRxDBGridPopupU.h"
 #include "dklib/controls/grid/DkSummaryFooterU.h"
+#include "dklib/controls/grid/K_DkRxDBGridGenelU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "platform/ui/ActnList.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/vcl/Timer.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -333,7 +341,100 @@ TDKRXDBGrid::TDKRXDBGrid(TComponent *AOwner) : TDBGrid(AOwner), FSorter(std::mak
     if (FMathField && (!ANow || (ANow != this && !isAncestorOf(ANow))))
       UnhookMathField();
   });
+  // The program-wide grid menu and the corner button.
+  if (TDkRxDBGridPopup *P = DkRxDBGridPopupProvider())
+    SetPopupMenu(P->GetPopupMenu());
+  FCorner = new TDkGridCorner(this);
+  FCorner->setVisible(false);
 }
+
+void TDKRXDBGrid::SetDefaultPopupMenu(bool AValue) {
+  FDefaultPopupMenu = AValue;
+  TDkRxDBGridPopup *P = DkRxDBGridPopupProvider();
+  if (!AValue && P && PopupMenu() && PopupMenu() == P->GetPopupMenu())
+    SetPopupMenu(nullptr);
+}
+
+// --- The corner button.
+
+bool TDKRXDBGrid::CornerActive() const { return DkRxDBGridGenelF() && (Options() & dgIndicator); }
+
+bool TDKRXDBGrid::CornerPainted() const {
+  return CornerActive() && (Options() & dgTitles) && Dk_PopupMenuType() == DKRXDBGrid::gptFullMenu;
+}
+
+void TDKRXDBGrid::SetCornerPressed(bool AValue) {
+  FCornerPressed = AValue;
+  if (FCorner)
+    FCorner->update();
+}
+
+TDkGridCorner::TDkGridCorner(TDKRXDBGrid *AGrid) : QWidget(AGrid), FGrid(AGrid) {
+  setObjectName(QStringLiteral("CornerButton"));
+  setAttribute(Qt::WA_Hover);
+}
+
+void TDkGridCorner::paintEvent(QPaintEvent *) {
+  if (!FGrid->CornerPainted())
+    return;
+  QPainter P(this);
+  QStyleOptionHeader O;
+  O.initFrom(this);
+  O.rect = rect().adjusted(-1, -1, 1, 1);
+  if (FGrid->CornerPressed())
+    O.state |= QStyle::State_Sunken;
+  else if (underMouse())
+    O.state |= QStyle::State_MouseOver;
+  style()->drawControl(QStyle::CE_HeaderSection, &O, &P, this);
+  QFont F(QStringLiteral("Tahoma"));
+  F.setPointSize(10);
+  P.setFont(F);
+  P.setPen(Qt::black);
+  P.setBrush(Qt::NoBrush);
+  P.drawText(rect().translated(0, -1), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("::"));
+}
+
+void TDkGridCorner::mousePressEvent(QMouseEvent *AEvent) {
+  AEvent->accept();
+  if (AEvent->button() == Qt::LeftButton)
+    FGrid->SetCornerPressed(true);
+}
+
+void TDkGridCorner::mouseReleaseEvent(QMouseEvent *AEvent) {
+  AEvent->accept();
+  if (FGrid->CornerPressed() && rect().contains(AEvent->position().toPoint()) && DkRxDBGridGenelF()) {
+    CallGuarded(FGrid, [&] { DkRxDBGridGenelF()->ColVisibleFormAc(FGrid, width(), height()); });
+    return;
+  }
+  FGrid->SetCornerPressed(false);
+  FGrid->viewport()->update();
+}
+
+// --- The double click on blob and memo cells.
+
+void TDKRXDBGrid::DblClick() {
+  TField *F = SelectedField();
+  if (!F || !IsBlobType(F->DataType())) {
+    TDBGrid::DblClick();
+    return;
+  }
+  const QString Text = F->AsString();
+  if (Text.toLower().contains(QStringLiteral("<html>"))) {
+    TDkGenelCmp *G = FDkGenel1;
+    if (!G)
+      G = gDkGenelCmp;
+    if (!G)
+      return;
+    const QString File = G->TempDizini() + QStringLiteral("TempHtmlFile.html");
+    QFile::remove(File);
+    WriteTextFile(File, Text, TEncoding::UTF8NoBOM, false);
+    TDkGenelCmp::ShellExec(File, QString());
+    return;
+  }
+  if (TK_DkRxDBGridGenelF *S = DkRxDBGridGenelF())
+    S->BlobPanelAc(this);
+}
+
 
 TDKRXDBGrid::~TDKRXDBGrid() {
   Destroying();
@@ -480,6 +581,13 @@ void TDKRXDBGrid::WmOzelIslemler(TMessage &AMessage) {
 
 void TDKRXDBGrid::updateGeometries() {
   TDBGrid::updateGeometries();
+  if (FCorner) {
+    const bool Show = CornerActive() && !verticalHeader()->isHidden() && !horizontalHeader()->isHidden();
+    FCorner->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
+    FCorner->setVisible(Show);
+    if (Show)
+      FCorner->raise();
+  }
   if (FFooter && FFooter->Visible() && FDk_SummaryFooter) {
     const QRect R = FooterRect();
     if (!R.isEmpty() && FFooter->geometry() != R) {
@@ -843,6 +951,13 @@ void TDKRXDBGrid::KeyDown(WORD &AKey, TShiftState AShift) {
       AKey = 0;
       return;
     }
+    // Otherwise a field of TStampControlsList opens the date-and-time panel.
+    if (FTStampControlsList.IndexOf(SelectedField()->FieldName()) >= 0) {
+      AKey = 0;
+      if (TK_DkRxDBGridGenelF *S = DkRxDBGridGenelF())
+        S->DatePanelAc(this);
+      return;
+    }
   }
   // 3. Ctrl+C copies a cell text that is not blank; the key goes on.
   if (AKey == 'C' && CtrlOnly && D && D->Active() && SelectedField()) {
@@ -872,6 +987,14 @@ void TDKRXDBGrid::keyPressEvent(QKeyEvent *AEvent) {
       AEvent->accept();
       return;
     }
+  }
+  // 2. A field of TStampControlsList being edited: the date-and-time panel.
+  if (!ReadOnly() && SelectedField() && !Enter && !T.isEmpty() && state() == EditingState &&
+      FTStampControlsList.IndexOf(SelectedField()->FieldName()) >= 0) {
+    AEvent->accept();
+    if (TK_DkRxDBGridGenelF *S = DkRxDBGridGenelF())
+      S->DatePanelAc(this);
+    return;
   }
   // 3. Enter follows the custom order.
   if (Enter && state() != EditingState && GetIsCustomTabOrder()) {

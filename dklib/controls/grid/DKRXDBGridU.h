@@ -232,6 +232,20 @@ private:
   TComponentRef<TDKRXDBGrid> FGrid{this};
 };
 
+// The corner button's widget (see TDKRXDBGrid::CornerButton).
+class TDkGridCorner : public QWidget {
+public:
+  explicit TDkGridCorner(TDKRXDBGrid *AGrid);
+
+protected:
+  void paintEvent(QPaintEvent *AEvent) override;
+  void mousePressEvent(QMouseEvent *AEvent) override;
+  void mouseReleaseEvent(QMouseEvent *AEvent) override;
+
+private:
+  TDKRXDBGrid *FGrid;
+};
+
 class TDKRXDBGrid : public TDBGrid {
   Q_OBJECT
   Q_PROPERTY(QString About READ About WRITE SetAbout)
@@ -281,7 +295,8 @@ public:
   void SetDK_IniEkParam(const QString &AValue);
   TDetailGrids &DK_DetailGrid() { return FDetailGrids; }
   bool DefaultPopupMenu() const { return FDefaultPopupMenu; }
-  void SetDefaultPopupMenu(bool AValue) { FDefaultPopupMenu = AValue; }
+  // False takes the program-wide grid menu off the grid when it is the one assigned.
+  void SetDefaultPopupMenu(bool AValue);
   bool GridSaveMD5() const { return FGridSaveMD5; }
   void SetGridSaveMD5(bool AValue) { FGridSaveMD5 = AValue; }
   TStringList &BoolControlsList() { return FBoolControlsList; }
@@ -398,6 +413,17 @@ public:
 
   void Loaded() override;
 
+  // The "::" button over the top-left cell: it opens the column-visibility popup of the
+  // grid settings form (K_DkRxDBGridGenelU.h). Pressed from the mouse-down until the popup
+  // closes; painted only for gptFullMenu grids with titles.
+  QWidget *CornerButton() const { return FCorner; }
+  bool CornerPressed() const { return FCornerPressed; }
+  void SetCornerPressed(bool AValue);
+  // Whether the corner acts as a button (the settings form exists, the grid has its
+  // indicator) and whether it is painted as one (titles on too, gptFullMenu).
+  bool CornerActive() const;
+  bool CornerPainted() const;
+
 protected:
   void GetCellParams(TField *AField, TFont &AFont, TColor &ABackground, bool AHighlight) override;
   void TitleClick(TColumn *AColumn) override;
@@ -408,8 +434,11 @@ protected:
   void LinkActive(bool AValue) override;
   void keyPressEvent(QKeyEvent *AEvent) override;
   void updateGeometries() override;
+  // Blob and memo cells: an HTML text opens in the browser, any other in the memo panel.
+  void DblClick() override;
 
 private:
+  friend class TDkGridCorner;
   friend class TDkSummaryFooter;
   void InstallHooks();
   void RemoveHooks();
@@ -458,6 +487,8 @@ private:
   bool FBlink = false;
   bool FPlacePending = false;
   bool FLoaded = false;
+  QWidget *FCorner = nullptr;
+  bool FCornerPressed = false;
 
   // The hooked dataset and data source with their kept handlers.
   TDataSetNotifyEvent FKeptBeforeClose;

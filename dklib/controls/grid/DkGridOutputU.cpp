@@ -80,6 +80,43 @@ QString DkGridOutput::HtmlEscape(const QString &AText) {
   return T;
 }
 
+DkGridOutput::TWorkbookFile::TWorkbookFile(const QString &AFileName)
+    : FFileName(AFileName), FTempName(ExtractFilePath(AFileName) + QStringLiteral("~") + ExtractFileName(AFileName)) {
+  QFile::remove(FTempName);
+  FBook = workbook_new(QFile::encodeName(FTempName).constData());
+  if (!FBook)
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(FFileName));
+}
+
+DkGridOutput::TWorkbookFile::~TWorkbookFile() {
+  if (FBook) {
+    workbook_close(FBook);
+    QFile::remove(FTempName);
+  }
+}
+
+void DkGridOutput::TWorkbookFile::Save() {
+  lxw_workbook *B = FBook;
+  FBook = nullptr;
+  const lxw_error Closed = workbook_close(B);
+  if (Closed != LXW_NO_ERROR) {
+    QFile::remove(FTempName);
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FFileName, QString::fromUtf8(lxw_strerror(Closed))));
+  }
+  QFile::remove(FFileName);
+  if (!QFile::rename(FTempName, FFileName)) {
+    QFile::remove(FTempName);
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(FFileName));
+  }
+}
+
+std::string DkGridOutput::XlsxText(const QString &AText) { return AText.left(32767).toStdString(); }
+
+void DkGridOutput::CheckXlsx(int AError) {
+  if (AError != LXW_NO_ERROR)
+    throw Exception(QString::fromUtf8(lxw_strerror(lxw_error(AError))));
+}
+
 namespace {
 
 using namespace DkGridOutput;
@@ -233,25 +270,6 @@ QString HtmlBlanks(const QString &AText) {
   return HtmlEscape(AText).replace(QLatin1Char(' '), QStringLiteral("&nbsp"));
 }
 
-// --- The workbook.
-
-struct TWorkbookCloser {
-  void operator()(lxw_workbook *W) const {
-    if (W)
-      workbook_close(W);
-  }
-};
-
-QByteArray Utf8(const QString &AText) {
-  // A cell holds at most 32767 characters.
-  return AText.left(32767).toUtf8();
-}
-
-void CheckXlsx(lxw_error AError) {
-  if (AError != LXW_NO_ERROR)
-    throw Exception(QString::fromUtf8(lxw_strerror(AError)));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -331,14 +349,10 @@ void TDKRXDBGrid::ExcelAktar(const QString &DosyaAdi, double MMSize, int DosyaDu
 
   // A workbook.
   const QString FileName = DosyaAdi + QStringLiteral("0.xlsx");
-  const QString TempName = ExtractFilePath(FileName) + QStringLiteral("~") + ExtractFileName(FileName);
   const TCursorGuard Wait(crHourGlass);
-  QFile::remove(TempName);
-  std::unique_ptr<lxw_workbook, TWorkbookCloser> Book(workbook_new(QFile::encodeName(TempName).constData()));
-  if (!Book)
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(FileName));
-  lxw_worksheet *Sheet = workbook_add_worksheet(Book.get(), nullptr);
-  lxw_format *TitleFormat = workbook_add_format(Book.get());
+  TWorkbookFile Book(FileName);
+  lxw_worksheet *Sheet = workbook_add_worksheet(Book.Book(), nullptr);
+  lxw_format *TitleFormat = workbook_add_format(Book.Book());
   format_set_bold(TitleFormat);
   format_set_align(TitleFormat, LXW_ALIGN_CENTER);
   // 2. Row 1: the titles; number columns take their number format.
@@ -346,18 +360,18 @@ void TDKRXDBGrid::ExcelAktar(const QString &DosyaAdi, double MMSize, int DosyaDu
   std::vector<int> Widths;
   for (size_t I = 0; I < Cols.size(); ++I) {
     const QString Title = Cols[I].Column->Title().Caption();
-    CheckXlsx(worksheet_write_string(Sheet, 0, lxw_col_t(I), Utf8(Title).constData(), TitleFormat));
+    CheckXlsx(worksheet_write_string(Sheet, 0, lxw_col_t(I), XlsxText(Title).c_str(), TitleFormat));
     Widths.push_back(int(Title.size()));
     lxw_format *F = nullptr;
     const TField *Field = Cols[I].Field;
     if (IsNumber(Field)) {
       const QString Format = ExcelNumberFormat(Field->DisplayFormat);
       if (!Format.isEmpty()) {
-        F = workbook_add_format(Book.get());
-        format_set_num_format(F, Utf8(Format).constData());
+        F = workbook_add_format(Book.Book());
+        format_set_num_format(F, XlsxText(Format).c_str());
       }
     } else if (Field && IsDateTimeType(Field->DataType())) {
-      F = workbook_add_format(Book.get());
+      F = workbook_add_format(Book.Book());
       format_set_num_format(F, Field->DataType() == ftDate   ? "dd.mm.yyyy"
                                : Field->DataType() == ftTime ? "hh:mm:ss"
                                                              : "dd.mm.yyyy hh:mm:ss");
@@ -389,7 +403,7 @@ void TDKRXDBGrid::ExcelAktar(const QString &DosyaAdi, double MMSize, int DosyaDu
         Shown = F->DisplayText();
       } else {
         Shown = F->AsString();
-        CheckXlsx(worksheet_write_string(Sheet, Row, Col, Utf8(Shown).constData(), nullptr));
+        CheckXlsx(worksheet_write_string(Sheet, Row, Col, XlsxText(Shown).c_str(), nullptr));
       }
       Widths[I] = std::max(Widths[I], int(Shown.size()));
     }
@@ -397,16 +411,7 @@ void TDKRXDBGrid::ExcelAktar(const QString &DosyaAdi, double MMSize, int DosyaDu
   // 4. Every column fitted to its texts; the file replaces the old one whole.
   for (size_t I = 0; I < Cols.size(); ++I)
     CheckXlsx(worksheet_set_column(Sheet, lxw_col_t(I), lxw_col_t(I), std::min(255, Widths[I] + 2), nullptr));
-  const lxw_error Closed = workbook_close(Book.release());
-  if (Closed != LXW_NO_ERROR) {
-    QFile::remove(TempName);
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, QString::fromUtf8(lxw_strerror(Closed))));
-  }
-  QFile::remove(FileName);
-  if (!QFile::rename(TempName, FileName)) {
-    QFile::remove(TempName);
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(FileName));
-  }
+  Book.Save();
   OpenInSpreadsheet(FileName, false);
 }
 

@@ -33,7 +33,33 @@
 // the file; the workbook is written by libxlsxwriter in place of Excel's automation.
 #include <QString>
 
+#include <string>
+
+struct lxw_workbook;
+
 namespace DkGridOutput {
+
+// A workbook written whole or not at all: libxlsxwriter builds it under a temporary name
+// beside the file ("~<name>"), Save renames it over the file. Raises EFCreateError when
+// the file cannot be made; a workbook not saved leaves no file behind.
+class TWorkbookFile {
+public:
+  explicit TWorkbookFile(const QString &AFileName);
+  ~TWorkbookFile();
+  TWorkbookFile(const TWorkbookFile &) = delete;
+  TWorkbookFile &operator=(const TWorkbookFile &) = delete;
+  lxw_workbook *Book() const { return FBook; }
+  QString FileName() const { return FFileName; }
+  void Save();
+
+private:
+  QString FFileName, FTempName;
+  lxw_workbook *FBook = nullptr;
+};
+// A cell text for the workbook (UTF-8, at most the 32767 characters a cell holds).
+std::string XlsxText(const QString &AText);
+// Raises the library's error text for an error code other than LXW_NO_ERROR.
+void CheckXlsx(int AError);
 
 // The title line's last two cells of an enciphered spreadsheet text: this text enciphered
 // with the password (a reader checks its password with it), then the marker.

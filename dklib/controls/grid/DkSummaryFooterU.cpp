@@ -1,5 +1,9 @@
 #include "dklib/controls/grid/DkSummaryFooterU.h"
 
+#include "dklib/controls/grid/DkRxDBGridPopupU.h"
+#include "dklib/controls/grid/K_DkRxDBGridGenelU.h"
+#include "platform/ui/ImgList.h"
+
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
@@ -57,6 +61,7 @@ TDkFooterCalcEdit::TDkFooterCalcEdit(TComponent *AOwner, TDKRXDBGrid *AGrid)
   });
   FLink->Control = this;
   FLink->OnDataChange = [this](TObject *) { DataChange(); };
+  UpdateGlyph();
 }
 
 TDkFooterCalcEdit::~TDkFooterCalcEdit() {
@@ -81,7 +86,19 @@ void TDkFooterCalcEdit::resizeEvent(QResizeEvent *AEvent) {
 
 QString TDkFooterCalcEdit::SettingsFile() const { return FIni ? FIni->FileName() : QString(); }
 
-void TDkFooterCalcEdit::SetMathType(TMathType AValue) { FMathType = AValue; }
+void TDkFooterCalcEdit::SetMathType(TMathType AValue) {
+  FMathType = AValue;
+  UpdateGlyph();
+}
+
+void TDkFooterCalcEdit::UpdateGlyph() {
+  // The glyph of the calculation from the settings form's 16-pixel images.
+  static const int Glyphs[] = {5, 0, 1, 2, 3, 4};
+  TK_DkRxDBGridGenelF *S = DkRxDBGridGenelF();
+  const QIcon Icon = S ? S->ImageList16->GetIcon(Glyphs[int(FMathType)]) : QIcon();
+  FButton->setIcon(Icon);
+  FButton->setText(Icon.isNull() ? QStringLiteral("…") : QString());
+}
 
 void TDkFooterCalcEdit::SetField(TField *AValue) {
   FField = AValue;
@@ -109,9 +126,9 @@ void TDkFooterCalcEdit::SetField(TField *AValue) {
       }
     if (Stored < 0 || Stored > int(mtmin) || Design != mtnone) {
       FDefault = Design;
-      FMathType = Design;
+      SetMathType(Design);
     } else {
-      FMathType = TMathType(Stored);
+      SetMathType(TMathType(Stored));
       FDefault = mtnone;
     }
   }
@@ -269,6 +286,11 @@ void TDkSummaryFooter::SetPositionRefresh() {
       B->SetVisible(false);
       B->SetField(F);
       B->FButton->setVisible(FGrid->Dk_SummaryFooterEnabled());
+      if (FGrid->Dk_SummaryFooterEnabled())
+        B->OnButtonClick = [this, B](TObject *) {
+          if (TK_DkRxDBGridGenelF *S = DkRxDBGridGenelF())
+            S->SummaryTypeAc(FGrid, B);
+        };
       FBoxes.push_back(B);
     }
     // 3. Under its column; a column scrolled off to the left or hidden hides its box.

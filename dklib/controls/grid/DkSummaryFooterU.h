@@ -11,7 +11,8 @@
 // scan fails) fills every box's sum, count, maximum and minimum; empty values count 0 in
 // the sum, count in the count and are skipped for the maximum and the minimum.
 //
-// TDkFooterCalcEdit: one box. Its calculation is kept per user, form, grid and field in
+// TDkFooterCalcEdit: one box. Its button shows the calculation's glyph from the grid settings
+// form's 16-pixel images and pops the form's calculation list up (K_DkRxDBGridGenelU.h). Its calculation is kept per user, form, grid and field in
 // <Ini folder>Grid_SummaryFooter/<FormClass>_<GridName>_<FieldName>.ini (key "MathType",
 // section with the empty name, 0-5), written when the box is freed with a calculation that
 // differs from its default; a design item of the grid's Dk_SummaryFooterMT with a
@@ -57,6 +58,7 @@ protected:
 private:
   friend class TDkSummaryFooter;
   void Reset();
+  void UpdateGlyph();
   void Accumulate(TField *AField);
   void ShowResult();
   void DataChange();

@@ -25,6 +25,7 @@
 namespace {
 
 using namespace DkGridOutput;
+using GridDialogTest::WorkbookCells;
 
 QString Tab() { return QStringLiteral("\t"); }
 
@@ -373,27 +374,6 @@ TEST(GridOutputRoutines, NumberFormatsOfDisplayFormats) {
   for (const auto &[Display, Format] : Cases)
     EXPECT_EQ(ExcelNumberFormat(QString::fromLatin1(Display)), QString::fromLatin1(Format)) << Display;
   EXPECT_EQ(CData(QStringLiteral("a]]>b")), QStringLiteral("<![CDATA[a]]]]><![CDATA[>b]]>"));
-}
-
-// The workbook as LibreOffice reads it: converted to CSV (cells as shown).
-QStringList WorkbookCells(const QString &AFile) {
-  const QString Dir = Testing::Home() + QStringLiteral("csv");
-  QDir().mkpath(Dir);
-  QProcess P;
-  P.start(QStringLiteral("soffice"),
-          {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-           QStringLiteral("-env:UserInstallation=file://") + Testing::Home() + QStringLiteral("lo-profile"),
-           QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-           QStringLiteral("--outdir"), Dir, AFile});
-  if (!P.waitForFinished(180000))
-    return {QStringLiteral("soffice did not finish")};
-  const QByteArray Csv = ReadFileBytes(Dir + QLatin1Char('/') + QFileInfo(AFile).completeBaseName() + QStringLiteral(".csv"));
-  QStringList L = QString::fromUtf8(Csv).split(QLatin1Char('\n'));
-  for (QString &S : L)
-    S.remove(QLatin1Char('\r'));
-  if (!L.isEmpty() && L.last().isEmpty())
-    L.removeLast();
-  return L;
 }
 
 TEST_F(GridOutput, WorkbookReadBackByTheSpreadsheet) {

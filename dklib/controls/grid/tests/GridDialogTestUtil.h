@@ -6,6 +6,7 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/MemData.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -15,6 +16,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -177,6 +181,27 @@ template <class T> TModalStep On(std::function<void(T *)> AAct) {
 inline TModalStep OnMessageBox(std::function<void(TForm *, const QString &)> AAct) {
   return {[](QWidget *W) { return !MessageBoxText(W).isEmpty(); },
           [AAct](QWidget *W) { AAct(dynamic_cast<TForm *>(W), MessageBoxText(W)); }};
+}
+
+// The workbook as LibreOffice reads it: converted to CSV (cells as shown).
+inline QStringList WorkbookCells(const QString &AFile) {
+  const QString Dir = Testing::Home() + QStringLiteral("csv");
+  QDir().mkpath(Dir);
+  QProcess P;
+  P.start(QStringLiteral("soffice"),
+          {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+           QStringLiteral("-env:UserInstallation=file://") + Testing::Home() + QStringLiteral("lo-profile"),
+           QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+           QStringLiteral("--outdir"), Dir, AFile});
+  if (!P.waitForFinished(180000))
+    return {QStringLiteral("soffice did not finish")};
+  const QByteArray Csv = ReadFileBytes(Dir + QLatin1Char('/') + QFileInfo(AFile).completeBaseName() + QStringLiteral(".csv"));
+  QStringList L = QString::fromUtf8(Csv).split(QLatin1Char('\n'));
+  for (QString &S : L)
+    S.remove(QLatin1Char('\r'));
+  if (!L.isEmpty() && L.last().isEmpty())
+    L.removeLast();
+  return L;
 }
 
 } // namespace GridDialogTest
