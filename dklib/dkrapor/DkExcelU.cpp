@@ -235,7 +235,7 @@ public:
   void Read(int ASheet, TDkExcel::TCells &ACells, QStringList &ASheetNames) {
     // 1. The workbook part and its sheets, in the workbook's order.
     QString Workbook = QStringLiteral("xl/workbook.xml");
-    for (const TRelation &R : ReadRelations(FZip, QStringLiteral(".rels")))
+    for (const TRelation &R : ReadRelations(FZip, QString()))
       if (R.Type.endsWith(QLatin1String("/officeDocument")))
         Workbook = R.Target;
     const auto WbData = FZip.Read(Workbook);
@@ -482,12 +482,7 @@ private:
     const auto A = X.attributes();
     const QString Type = A.value(QLatin1String(OfficeNs), QLatin1String("value-type")).toString();
     QStringList Paragraphs;
-    while (!X.atEnd()) {
-      X.readNext();
-      if (X.isEndElement())
-        break;
-      if (!X.isStartElement())
-        continue;
+    while (X.readNextStartElement()) {
       if (X.namespaceUri() == QLatin1String(TextNs) && X.name() == QLatin1String("p")) {
         QString P;
         ReadParagraph(X, P);
@@ -536,50 +531,45 @@ private:
 
   static void ReadTable(QXmlStreamReader &X, TDkExcel::TCells &ACells) {
     int Row = 0;
-    int Depth = 1;
-    while (Depth > 0 && !X.atEnd()) {
-      X.readNext();
-      if (X.isEndElement()) {
-        --Depth;
-        continue;
-      }
-      if (!X.isStartElement())
-        continue;
-      if (X.name() != QLatin1String("table-row")) {
-        // Row groups and headers hold rows; other parts (columns, shapes) are passed over.
-        if (X.name() == QLatin1String("table-row-group") || X.name() == QLatin1String("table-header-rows") ||
-            X.name() == QLatin1String("table-rows"))
-          ++Depth;
-        else
-          X.skipCurrentElement();
-        continue;
-      }
-      const int RowRepeat = Repeated(X.attributes(), "number-rows-repeated");
-      QList<QPair<int, QString>> Cells;
-      int Column = 0;
-      while (!X.atEnd()) {
-        X.readNext();
-        if (X.isEndElement())
-          break;
-        if (!X.isStartElement())
-          continue;
-        if (X.name() != QLatin1String("table-cell") && X.name() != QLatin1String("covered-table-cell")) {
-          X.skipCurrentElement();
-          continue;
-        }
-        const int ColRepeat = Repeated(X.attributes(), "number-columns-repeated");
-        const QString Text = ReadCell(X);
-        if (!Text.isEmpty())
-          for (int I = 0; I < ColRepeat && Column + I < MaxColumns; ++I)
-            Cells.append({Column + I + 1, Text});
-        Column = int(std::min<qint64>(qint64(Column) + ColRepeat, MaxColumns));
-      }
-      if (!Cells.isEmpty())
-        for (int I = 0; I < RowRepeat && Row + I < MaxRows; ++I)
-          for (const auto &C : Cells)
-            ACells.insert(TDkExcel::CellKey(C.first, Row + I + 1), C.second);
-      Row = int(std::min<qint64>(qint64(Row) + RowRepeat, MaxRows));
+    ReadRows(X, ACells, Row);
+  }
+
+  // The rows inside the element X is on, from row ARow on; row groups and header rows
+  // hold rows too, other parts (columns, shapes) are passed over.
+  static void ReadRows(QXmlStreamReader &X, TDkExcel::TCells &ACells, int &ARow) {
+    while (X.readNextStartElement()) {
+      if (X.name() == QLatin1String("table-row"))
+        ReadRow(X, ACells, ARow);
+      else if (X.name() == QLatin1String("table-row-group") || X.name() == QLatin1String("table-header-rows") ||
+               X.name() == QLatin1String("table-rows"))
+        ReadRows(X, ACells, ARow);
+      else
+        X.skipCurrentElement();
     }
+  }
+
+  // The row X is on, as row ARow + 1 and its repetitions.
+  static void ReadRow(QXmlStreamReader &X, TDkExcel::TCells &ACells, int &ARow) {
+    const int RowRepeat = Repeated(X.attributes(), "number-rows-repeated");
+    QList<QPair<int, QString>> Cells;
+    int Column = 0;
+    while (X.readNextStartElement()) {
+      if (X.name() != QLatin1String("table-cell") && X.name() != QLatin1String("covered-table-cell")) {
+        X.skipCurrentElement();
+        continue;
+      }
+      const int ColRepeat = Repeated(X.attributes(), "number-columns-repeated");
+      const QString Text = ReadCell(X);
+      if (!Text.isEmpty())
+        for (int I = 0; I < ColRepeat && Column + I < MaxColumns; ++I)
+          Cells.append({Column + I + 1, Text});
+      Column = int(std::min<qint64>(qint64(Column) + ColRepeat, MaxColumns));
+    }
+    if (!Cells.isEmpty())
+      for (int I = 0; I < RowRepeat && ARow + I < MaxRows; ++I)
+        for (const auto &C : Cells)
+          ACells.insert(TDkExcel::CellKey(C.first, ARow + I + 1), C.second);
+    ARow = int(std::min<qint64>(qint64(ARow) + RowRepeat, MaxRows));
   }
 
   const TZipReader &FZip;

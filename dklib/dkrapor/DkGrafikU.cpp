@@ -58,6 +58,7 @@ TDkGrafikChart::TLayout TDkGrafikChart::Layout() const {
       X = 8;
       Y += FM.height() + 4;
     }
+    L.Legend << QRect(X, Y, W, FM.height());
     X += W;
   }
   L.LegendBottom = Y + FM.height() + 8;
@@ -108,19 +109,13 @@ void TDkGrafikChart::paintEvent(QPaintEvent *) {
   const TLayout L = Layout();
 
   // The legend.
-  int X = 8, Y = 6;
-  for (const TSeri &S : FSeriler) {
-    const int W = 14 + 4 + FM.horizontalAdvance(S.Title) + 16;
-    if (X > 8 && X + W > width() - 8) {
-      X = 8;
-      Y += FM.height() + 4;
-    }
-    const QRect Box(X, Y + (FM.height() - 12) / 2, 14, 12);
-    P.fillRect(Box, ColorToQColor(S.Color));
+  for (int S = 0; S < FSeriler.size(); ++S) {
+    const QRect &Item = L.Legend[S];
+    const QRect Box(Item.left(), Item.top() + (Item.height() - 12) / 2, 14, 12);
+    P.fillRect(Box, ColorToQColor(FSeriler[S].Color));
     P.setPen(Qt::black);
     P.drawRect(Box);
-    P.drawText(QRect(X + 18, Y, W - 18, FM.height()), Qt::AlignLeft | Qt::AlignVCenter, S.Title);
-    X += W;
+    P.drawText(Item.adjusted(18, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, FSeriler[S].Title);
   }
   if (L.Plot.width() <= 0 || L.Plot.height() <= 0)
     return;

@@ -7,6 +7,7 @@
 #include "platform/ui/Graphics.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -43,6 +44,8 @@ private:
   struct TLayout {
     QRect Plot;
     double Min = 0, Max = 1;
+    // One place per series: its colour box and title.
+    QList<QRect> Legend;
     int LegendBottom = 0;
   };
   TLayout Layout() const;

@@ -126,7 +126,96 @@ void ExpectSheet(const TDkExcel &AExcel, const std::vector<QStringList> &ACells)
       EXPECT_EQ(AExcel.GetStrValue(C + 1, R + 1), ACells[size_t(R)][C]) << "row " << R + 1 << " column " << C + 1;
 }
 
+// Writes a zip archive of the given members.
+void WriteZip(const QString &APath, const std::vector<std::pair<const char *, QByteArray>> &AMembers) {
+  int Error = 0;
+  zip_t *Z = zip_open(QFile::encodeName(APath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &Error);
+  ASSERT_NE(Z, nullptr);
+  for (const auto &[Name, Data] : AMembers) {
+    zip_source_t *S = zip_source_buffer(Z, Data.constData(), zip_uint64_t(Data.size()), 0);
+    ASSERT_GE(zip_file_add(Z, Name, S, ZIP_FL_OVERWRITE), 0);
+  }
+  ASSERT_EQ(zip_close(Z), 0);
+}
+
 } // namespace
+
+TEST(HandWrittenWorkbooks, ReadTheFormsOtherProgramsWrite) {
+  // An xlsx whose sheets stand in another order than their files, one found by an
+  // absolute target, cells without references, phonetic runs, escaped characters, a text
+  // formula, an error value and the 1904 date system.
+  const QString Xlsx = Testing::Home() + QStringLiteral("el.xlsx");
+  WriteZip(Xlsx,
+           {{"_rels/.rels",
+             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/kitap.xml"/></Relationships>)"},
+            {"xl/kitap.xml",
+             R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<workbookPr date1904="1"/><sheets><sheet name="Önce" sheetId="2" r:id="rId7"/><sheet name="Sonra" sheetId="1" r:id="rId3"/></sheets></workbook>)"},
+            {"xl/_rels/kitap.xml.rels",
+             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="sheets/a.xml"/>
+<Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/sheets/b.xml"/>
+<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="metin.xml"/>
+<Relationship Id="rId8" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="bicim.xml"/></Relationships>)"},
+            {"xl/metin.xml",
+             R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>Tokyo</t><rPh sb="0" eb="5"><t>トウキョウ</t></rPh></si><si><r><t xml:space="preserve">Satır_x000D_</t></r><r><rPr><b/></rPr><t>sonu</t></r></si></sst>)"},
+            {"xl/bicim.xml",
+             R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="1"><numFmt numFmtId="170" formatCode="[$-41F]d\ mmmm\ yyyy;@"/></numFmts>
+<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="170"/><xf numFmtId="4"/></cellXfs></styleSheet>)"},
+            {"xl/sheets/b.xml",
+             R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row><c t="s"><v>0</v></c><c t="s"><v>1</v></c><c><v>1234.5</v></c></row>
+<row r="3"><c r="B3" t="str"><f>A1&amp;"!"</f><v>Tokyo!</v></c><c t="e"><v>#DIV/0!</v></c><c s="1"><v>0</v></c><c s="2"><v>1000</v></c></row>
+</sheetData></worksheet>)"},
+            {"xl/sheets/a.xml",
+             R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="2"><c r="C2"><v>9</v></c></row></sheetData></worksheet>)"}});
+  // An ods with header rows, a row group, repeated rows and cells that hold values,
+  // spaces, spans, two paragraphs, a note, a covered cell and the empty rows LibreOffice
+  // writes up to the end of the sheet.
+  const QString Ods = Testing::Home() + QStringLiteral("el.ods");
+  WriteZip(Ods,
+           {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+            {"content.xml",
+             R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet>
+<table:table table:name="Bir"><table:table-row><table:table-cell office:value-type="string"><text:p>x</text:p></table:table-cell></table:table-row></table:table>
+<table:table table:name="İki"><table:table-column table:number-columns-repeated="4"/>
+<table:table-header-rows><table:table-row><table:table-cell office:value-type="string"><text:p>Başlık</text:p></table:table-cell></table:table-row></table:table-header-rows>
+<table:table-row table:number-rows-repeated="2"><table:table-cell table:number-columns-repeated="2"/><table:table-cell office:value-type="float" office:value="2.50" table:number-columns-repeated="2"><text:p>2,50 TL</text:p></table:table-cell></table:table-row>
+<table:table-row-group><table:table-row><table:table-cell office:value-type="string"><office:annotation><text:p>not</text:p></office:annotation><text:p>a<text:s text:c="3"/>b <text:span>kalın</text:span></text:p><text:p>ikinci</text:p></table:table-cell><table:covered-table-cell/><table:table-cell office:value-type="percentage" office:value="0.15"><text:p>15%</text:p></table:table-cell><table:table-cell office:value-type="time" office:time-value="PT08H05M00S"><text:p>08:05</text:p></table:table-cell></table:table-row></table:table-row-group>
+<table:table-row table:number-rows-repeated="1048570"><table:table-cell table:number-columns-repeated="1024"/></table:table-row>
+</table:table></office:spreadsheet></office:body></office:document-content>)"}});
+  struct TCase {
+    QString File;
+    int Sheet;
+    std::vector<QStringList> Cells;
+    int Columns;
+  };
+  const std::vector<TCase> Cases = {
+      {Xlsx, 1,
+       {{"Tokyo", "Satır\rsonu", "1234.5", ""},
+        {"", "", "", ""},
+        {"", "Tokyo!", "#DIV/0!", DateToStr(EncodeDate(1904, 1, 1)), "1000"}},
+       5},
+      {Xlsx, 2, {{"", "", ""}, {"", "", "9"}}, 3},
+      {Ods, 2,
+       {{"Başlık", "", "", ""},
+        {"", "", "2.5", "2.5"},
+        {"", "", "2.5", "2.5"},
+        {"a   b kalın\nikinci", "", "0.15", TimeToStr(EncodeTime(8, 5, 0, 0))}},
+       4},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.File.toStdString() + " " + std::to_string(C.Sheet));
+    TDkExcel E;
+    E.FDosyaAdi = C.File;
+    E.FSayfaNo = C.Sheet;
+    E.SetActive(true);
+    ExpectSheet(E, C.Cells);
+    EXPECT_EQ(E.UsedColumns(), C.Columns);
+  }
+}
 
 TEST_F(WorkbookFiles, ReadsEveryKindOfWorkbookByItsContent) {
   ASSERT_TRUE(QFileInfo::exists(Ods));
