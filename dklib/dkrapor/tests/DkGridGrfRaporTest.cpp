@@ -341,3 +341,41 @@ TEST(GrfRaporPreview, AGridWithoutRecordsGetsAMessageAndNoChart) {
   EXPECT_EQ(Message, QStringLiteral("Listelenmiş kayıt bulunamadı."));
   EXPECT_FALSE(Chart);
 }
+
+TEST(GrfRaporPreview, ADateFieldIsShownByItsPeriod) {
+  // The guests came on 1 to 6 January 2026, a Thursday to a Tuesday.
+  struct TCase {
+    int Analiz;
+    QString Titles;
+    QStringList Rows;
+  };
+  const std::vector<TCase> Cases = {
+      {atAylik, QStringLiteral("Tarih|Tutar|"), {QStringLiteral("2026-01:210")}},
+      {atHaftaninGunu,
+       QStringLiteral("Gruplama|Tutar|"),
+       {QStringLiteral("Pazartesi:50"), QStringLiteral("Salı:60"), QStringLiteral("Perşembe:10"),
+        QStringLiteral("Cuma:20"), QStringLiteral("Cumartesi:30"), QStringLiteral("Pazar:40")}},
+  };
+  TDkGenelCmp Genel;
+  TGuestF Form(nullptr);
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Analiz);
+    WriteIni(QStringLiteral("[]\r\nGünler=Günler=TARIH,TUTAR=1=16711680,,[ANALIZGUN]=%1\r\n").arg(C.Analiz));
+    TDkGridGrfRapor R;
+    R.SetComponent(&Genel, Form.Table, IniPath(), Form.Grid);
+    R.IniFileYukle(QStringLiteral("Günler"));
+    QString Titles;
+    QStringList Rows;
+    TModalSteps Steps{On<TDkGrafikF>([&](TDkGrafikF *F) {
+      for (int I = 0; I < F->GrfTable->FieldCount(); ++I)
+        Titles += F->Grid->Columns().Items(I)->Title().Caption() + QLatin1Char('|');
+      for (F->GrfTable->First(); !F->GrfTable->Eof(); F->GrfTable->Next())
+        Rows << F->GrfTable->Fields()[0]->AsString() + QLatin1Char(':') + F->GrfTable->Fields()[1]->DisplayText();
+      F->SetModalResult(mrOk);
+    })};
+    R.Onizleme(nullptr);
+    EXPECT_TRUE(Steps.Done());
+    EXPECT_EQ(Titles, C.Titles);
+    EXPECT_EQ(Rows, C.Rows);
+  }
+}
