@@ -1,0 +1,285 @@
+#include "dklib/dkrapor/DkGridGrfRaporU.h"
+
+#include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/dkrapor/DkGrafikU.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace DkGridGrfRapor {
+
+namespace {
+
+// The order of two group values: null first, numbers and dates by value, texts by the
+// Turkish alphabet without regard to case.
+bool SiraOnce(const Variant &A, const Variant &B) {
+  const bool ANull = VarIsNull(A) || VarIsEmpty(A), BNull = VarIsNull(B) || VarIsEmpty(B);
+  if (ANull || BNull)
+    return ANull && !BNull;
+  const bool ANum = A.typeId() != QMetaType::QString, BNum = B.typeId() != QMetaType::QString;
+  if (ANum && BNum)
+    return A.toDouble() < B.toDouble();
+  if (ANum != BNum)
+    return ANum;
+  return AnsiCompareText(A.toString(), B.toString()) < 0;
+}
+
+QString SaatEtiketi(int AHour) {
+  const QString H = QString::number(AHour).rightJustified(2, QLatin1Char('0'));
+  return H + QStringLiteral(":00 - ") + H + QStringLiteral(":59");
+}
+
+} // namespace
+
+TField *GrfAlanBul(TDataSet *ADataSet, const QString &AName) {
+  if (!ADataSet || AName.trimmed().isEmpty())
+    return nullptr;
+  const QString Name = AName.trimmed();
+  if (TField *F = ADataSet->FindField(Name))
+    return F;
+  for (int I = 0; I < ADataSet->FieldCount(); ++I) {
+    TField *F = ADataSet->Fields()[I];
+    if (!F->Origin.isEmpty() && F->Origin.compare(Name, Qt::CaseInsensitive) == 0)
+      return F;
+  }
+  const int Dot = Name.indexOf(QLatin1Char('.'));
+  return Dot >= 0 ? ADataSet->FindField(Name.mid(Dot + 1)) : nullptr;
+}
+
+QList<TGrfGrup> GrfGrupla(TDataSet *ADataSet, const QString &AGrupField,
+                          const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, int AAnalizTipi,
+                          const TDkGenelCmp &ADkGenel) {
+  if (!ADataSet || !ADataSet->Active())
+    return {};
+  TField *Grup = GrfAlanBul(ADataSet, AGrupField);
+  if (!Grup)
+    throw Exception(QStringLiteral("Alan bulunamadı : %1").arg(AGrupField));
+  QList<TField *> Alanlar;
+  for (const TDkGridGrfRaporBase::TVeri &V : AVeriler) {
+    TField *F = GrfAlanBul(ADataSet, V.FieldName);
+    if (!F)
+      throw Exception(QStringLiteral("Alan bulunamadı : %1").arg(V.FieldName));
+    Alanlar << F;
+  }
+  const bool Tarih = IsDateTimeType(Grup->DataType());
+  const int Analiz = Tarih ? AAnalizTipi : -1;
+  static const char16_t *const Gunler[7] = {u"Pazartesi", u"Salı",      u"Çarşamba", u"Perşembe",
+                                            u"Cuma",      u"Cumartesi", u"Pazar"};
+
+  QList<TGrfGrup> Sonuc;
+  QHash<QString, int> Yer; // the index of a group by its key text
+  for (int Row = 0;; ++Row) {
+    const bool Var = ADataSet->ReadRow(Row, [&] {
+      // 1. The key, the label and the order of the row's group.
+      QString Anahtar, Etiket;
+      Variant Sira;
+      if (Grup->IsNull()) {
+        Sira = Null();
+      } else if (!Tarih) {
+        Sira = Grup->Value();
+        Etiket = Grup->DisplayText();
+        Anahtar = Grup->AsString();
+      } else {
+        const TDateTime D = Grup->AsDateTime();
+        switch (Analiz) {
+        case atSaatlik: {
+          const int H = HourOf(D);
+          Sira = H;
+          Etiket = SaatEtiketi(H);
+          break;
+        }
+        case atHaftaninGunu: {
+          const int W = DayOfTheWeek(D);
+          Sira = W;
+          Etiket = ADkGenel._(QString::fromUtf16(Gunler[W - 1]));
+          break;
+        }
+        case atGunluk:
+        case atHaftalik:
+        case atAylik:
+        case at3Aylik:
+        case at6Aylik:
+        case atYillik: {
+          TDateTime YilSira = 0;
+          Etiket = ADkGenel.AnalizGunBul(Analiz, DateOf(D), YilSira);
+          Sira = Etiket.isEmpty() ? Variant(Null()) : Variant(double(YilSira));
+          break;
+        }
+        default:
+          Sira = double(DateOf(D));
+          Etiket = DateToStr(DateOf(D));
+          break;
+        }
+        Anahtar = Etiket;
+      }
+      if (VarIsNull(Sira))
+        Anahtar.clear();
+      // 2. The group, made when it is the first row of it.
+      auto It = Yer.constFind(Anahtar);
+      int I;
+      if (It == Yer.constEnd()) {
+        I = int(Sonuc.size());
+        Yer.insert(Anahtar, I);
+        Sonuc.append(TGrfGrup{Etiket, Sira, QList<double>(Alanlar.size(), 0.0)});
+      } else {
+        I = *It;
+        // A week is ordered by the first of its days' order dates.
+        if (!VarIsNull(Sira) && Sira.toDouble() < Sonuc[I].Sira.toDouble() && Tarih)
+          Sonuc[I].Sira = Sira;
+      }
+      // 3. The sums and the counts.
+      for (int V = 0; V < Alanlar.size(); ++V) {
+        if (AVeriler[V].Islem_Turu == 1) {
+          if (!Alanlar[V]->IsNull())
+            Sonuc[I].Degerler[V] += Alanlar[V]->AsFloat();
+        } else {
+          Sonuc[I].Degerler[V] += 1;
+        }
+      }
+    });
+    if (!Var)
+      break;
+  }
+  std::stable_sort(Sonuc.begin(), Sonuc.end(),
+                   [](const TGrfGrup &A, const TGrfGrup &B) { return SiraOnce(A.Sira, B.Sira); });
+  return Sonuc;
+}
+
+} // namespace DkGridGrfRapor
+
+using namespace DkGridGrfRapor;
+
+TDkGridGrfRapor::TDkGridGrfRapor(TComponent *AOwner) : TDkGridGrfRaporBase(AOwner) {}
+
+TDkGridGrfRapor::~TDkGridGrfRapor() = default;
+
+void TDkGridGrfRapor::SetComponent(TDkGenelCmp *ADkGenel, TDataSet *ADataSet,
+                                   const QString &AIniFilename, TDKRXDBGrid *AGrid) {
+  FDkGenel = ADkGenel;
+  SourceDS = ADataSet;
+  FIniFilename = AIniFilename;
+  FDkGrid = AGrid;
+  RaporlarYukle();
+}
+
+void TDkGridGrfRapor::RaporlarYukle() {
+  RaporlarList.Clear();
+  if (FIniFilename.isEmpty() || !FileExists(FIniFilename))
+    return;
+  TMemIniFile Ini(FIniFilename);
+  TStringList Lines;
+  Ini.ReadSectionValues(QString(), &Lines);
+  for (int I = 0; I < Lines.Count(); ++I) {
+    const QString Name = Lines.Names(I).trimmed();
+    if (!Name.isEmpty() && !Lines.ValueFromIndex(I).trimmed().isEmpty())
+      RaporlarList.Add(Name);
+  }
+}
+
+void TDkGridGrfRapor::RaporStringsYukle(TStrings *AStrings) {
+  if (!AStrings)
+    return;
+  AStrings->BeginUpdate();
+  AStrings->Clear();
+  AStrings->AddStrings(&RaporlarList);
+  AStrings->EndUpdate();
+  if (auto *L = dynamic_cast<TStringList *>(AStrings))
+    L->Sort();
+}
+
+void TDkGridGrfRapor::IniFileYukle(const QString &AName) {
+  RaporAdi = AName;
+  // Every load starts from an empty definition, so that nothing of the report loaded
+  // before stays (its period above all).
+  GroupField = TGroupField();
+  VerilerList.clear();
+  AnalizTipi = -1;
+  if (FIniFilename.isEmpty() || !FileExists(FIniFilename))
+    return;
+  TMemIniFile Ini(FIniFilename);
+  const QStringList Items = Ini.ReadString(QString(), AName, QString()).split(QLatin1Char(','));
+  for (int I = 0; I < Items.size(); ++I) {
+    QStringList Parts = Items[I].split(QLatin1Char('='));
+    for (QString &P : Parts)
+      P = P.trimmed();
+    if (Parts[0].compare(QLatin1String("[ANALIZGUN]"), Qt::CaseInsensitive) == 0) {
+      AnalizTipi = Parts.size() > 1 ? StrToIntDef(Parts[1], -1) : -1;
+      continue;
+    }
+    if (Items[I].trimmed().isEmpty())
+      continue;
+    if (I == 0) {
+      GroupField.GrupFieldName = Parts.value(1);
+      continue;
+    }
+    TVeri V;
+    V.FieldName = Parts[0];
+    V.Islem_Turu = StrToIntDef(Parts.value(1), 1);
+    V.Color = StrToIntDef(Parts.value(2), 255);
+    VerilerList.append(V);
+  }
+}
+
+void TDkGridGrfRapor::RaporSil(const QString &AName) {
+  if (FIniFilename.isEmpty() || !FileExists(FIniFilename))
+    return;
+  TMemIniFile Ini(FIniFilename);
+  Ini.DeleteKey(QString(), AName);
+  Ini.UpdateFile();
+  RaporlarYukle();
+}
+
+QString TDkGridGrfRapor::AlanBaslik(const QString &AFieldName) const {
+  TField *F = GrfAlanBul(SourceDS, AFieldName);
+  const QString Name = F ? F->FieldName() : AFieldName;
+  QString Caption;
+  if (FDkGrid) {
+    for (int I = 0; I < FDkGrid->Columns().Count(); ++I) {
+      TColumn *C = FDkGrid->Columns().Items(I);
+      if (C->FieldName().compare(Name, Qt::CaseInsensitive) == 0)
+        Caption = C->Title().Caption();
+    }
+  }
+  if (!Caption.isEmpty())
+    return Caption;
+  return F ? F->DisplayLabel() : AFieldName;
+}
+
+void TDkGridGrfRapor::Onizleme(QWidget *AParent) {
+  TDkGenelCmp *Genel = FDkGenel ? FDkGenel.Get() : gDkGenelCmp;
+  std::unique_ptr<TDkGenelCmp> OwnGenel;
+  if (!Genel) {
+    OwnGenel = std::make_unique<TDkGenelCmp>();
+    Genel = OwnGenel.get();
+  }
+  if (!SourceDS || !SourceDS->Active() || SourceDS->IsEmpty()) {
+    Genel->MesajBilgi(Genel->_(QStringLiteral("Listelenmiş kayıt bulunamadı.")), 1);
+    return;
+  }
+  const QList<TGrfGrup> Gruplar = GrfGrupla(SourceDS, GroupField.GrupFieldName, VerilerList, AnalizTipi, *Genel);
+
+  QList<TDkGrafikF::TSeri> Seriler;
+  for (const TVeri &V : VerilerList)
+    Seriler.append({AlanBaslik(V.FieldName), TColor(V.Color)});
+  TField *Grup = GrfAlanBul(SourceDS, GroupField.GrupFieldName);
+  const bool Donem = Grup && IsDateTimeType(Grup->DataType()) &&
+                     (AnalizTipi == atSaatlik || AnalizTipi == atHaftaninGunu);
+  const QString GrupBaslik =
+      Donem ? Genel->_(QStringLiteral("Gruplama")) : AlanBaslik(GroupField.GrupFieldName);
+
+  auto Form = std::make_unique<TDkGrafikF>(nullptr);
+  if (AParent)
+    Form->setParent(AParent->window(), Form->windowFlags());
+  Genel->ControlDilYukle(Form.get());
+  Form->GrafikAyarla(RaporAdi, GrupBaslik, Seriler, Gruplar);
+  Form->ShowModal();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The chart report of a data grid: its definitions are keys of the section with the
+// empty name of one INI file per grid, one key per report, each value made of the
+// report name and the horizontal field, the data items (field, kind, colour) and the
+// period of a date field:
+//
+//   Doluluk=Doluluk=TARIH,TUTAR=1=255,KISI=2=65280,,[ANALIZGUN]=2
+//
+// The preview groups the grid dataset's rows by the horizontal field (by period when it
+// is a date or time field and a period is chosen), sums or counts every data field per
+// group and shows the chart form.
+#include "dklib/controls/grid/DkGridReportIntf.h"
+
+#include "platform/rtl/Variants.h"
+
+#include <QList>
+#include <QString>
+
+class TDataSet;
+class TField;
+class TDkGenelCmp;
+class TDKRXDBGrid;
+class QWidget;
+
+namespace DkGridGrfRapor {
+
+// The periods of a date field (AnalizTipi).
+enum TAnalizTipi {
+  atYok = -1,
+  atGunluk = 0,
+  atHaftalik = 1,
+  atAylik = 2,
+  at3Aylik = 3,
+  at6Aylik = 4,
+  atYillik = 5,
+  atSaatlik = 6,
+  atHaftaninGunu = 7
+};
+
+// One group of the result: the text shown for it, the value it is ordered by and one
+// value per data item (a sum or a count).
+struct TGrfGrup {
+  QString Etiket;
+  Variant Sira;
+  QList<double> Degerler;
+};
+
+// The field of ADataSet that a report names: by field name, else the field whose origin
+// is the whole name, else by the part of the name after its first "."; none when no
+// field matches.
+TField *GrfAlanBul(TDataSet *ADataSet, const QString &AName);
+
+// Groups the visible rows of ADataSet by AGrupField and computes every data item per
+// group: kind 1 adds the field's value (null values are left out), any other kind counts
+// the rows. A date or time field is grouped by the period AAnalizTipi when that is 0 or
+// more (the labels of the days, weeks, months, quarters, half years and years are those
+// of the general component), any other field by its value (a date field without period
+// by its day). The groups come in the order of their values or periods. Neither the
+// dataset's record nor its events are touched. A field the dataset lacks raises.
+QList<TGrfGrup> GrfGrupla(TDataSet *ADataSet, const QString &AGrupField,
+                          const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, int AAnalizTipi,
+                          const TDkGenelCmp &ADkGenel);
+
+} // namespace DkGridGrfRapor
+
+class TDkGridGrfRapor : public TDkGridGrfRaporBase {
+public:
+  explicit TDkGridGrfRapor(TComponent *AOwner = nullptr);
+  ~TDkGridGrfRapor() override;
+  QString ClassName() const override { return QStringLiteral("TDkGridGrfRapor"); }
+
+  void SetComponent(TDkGenelCmp *ADkGenel, TDataSet *ADataSet, const QString &AIniFilename,
+                    TDKRXDBGrid *AGrid) override;
+  void RaporStringsYukle(TStrings *AStrings) override;
+  void IniFileYukle(const QString &AName) override;
+  void RaporSil(const QString &AName) override;
+  void Onizleme(QWidget *AParent) override;
+
+  TDkGenelCmp *DkGenel() const { return FDkGenel; }
+  TDKRXDBGrid *DkGrid() const { return FDkGrid; }
+
+  // The title of a field of the grid: the caption of the last grid column that shows it,
+  // else the field's display label, else the name as given.
+  QString AlanBaslik(const QString &AFieldName) const;
+
+private:
+  // The saved report names (the keys of the file), into RaporlarList.
+  void RaporlarYukle();
+
+  TComponentRef<TDkGenelCmp> FDkGenel{this};
+  TComponentRef<TDKRXDBGrid> FDkGrid{this};
+};

@@ -1,0 +1,381 @@
+// The chart report of a grid: its definition file, the grouping of the grid's rows and
+// the chart form of the preview.
+#include "dklib/controls/grid/tests/GridDialogTestUtil.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/dkrapor/DkGrafikU.h"
+#include "dklib/dkrapor/DkGridGrfRaporU.h"
+#include "platform/db/MemData.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/DBGrids.h"
+#include "testing/Screenshot.h"
+#include "testing/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace DkGridGrfRapor;
+using namespace GridDialogTest;
+
+namespace {
+
+QString IniPath() { return Testing::Home() + QStringLiteral("Graphics/F_MisafirF_Grid1.ini"); }
+
+void WriteIni(const QString &AText) {
+  QDir().mkpath(Testing::Home() + QStringLiteral("Graphics"));
+  QFile F(IniPath());
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  F.write(AText.toUtf8());
+}
+
+QString ReadFileText(const QString &APath) {
+  QFile F(APath);
+  return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
+}
+
+// A data item as "FIELD=kind=colour".
+QStringList Items(const QList<TDkGridGrfRaporBase::TVeri> &AList) {
+  QStringList R;
+  for (const auto &V : AList)
+    R << QStringLiteral("%1=%2=%3").arg(V.FieldName).arg(V.Islem_Turu).arg(V.Color);
+  return R;
+}
+
+// Each group as "label:value;value".
+QStringList Groups(const QList<TGrfGrup> &AGroups) {
+  QStringList R;
+  for (const TGrfGrup &G : AGroups) {
+    QStringList V;
+    for (double D : G.Degerler)
+      V << QString::number(D);
+    R << G.Etiket + QLatin1Char(':') + V.join(QLatin1Char(';'));
+  }
+  return R;
+}
+
+const char *const DefinitionFile =
+    "; chart reports of the guest list\r\n"
+    "[]\r\n"
+    "Doluluk=Doluluk=TARIH,TUTAR=1=255,KISI=2=65280,,[ANALIZGUN]=2\r\n"
+    "Varsayilan=Varsayilan=SEHIR,TUTAR,KISI=2,,\r\n"
+    "Bozuk=Bozuk=SEHIR,TUTAR=x=y,[ANALIZGUN]=z\r\n"
+    "Bosluklu= Bosluklu = SEHIR , ,  TUTAR = 2 = 16711680 , [ANALIZGUN] = 7 \r\n"
+    "alfa=alfa=SEHIR,TUTAR=1=255,\r\n"
+    "Bos=\r\n"
+    "[Baska]\r\n"
+    "Doluluk=kalmalı\r\n";
+
+} // namespace
+
+// --- The definition file.
+
+TEST(GrfRaporDefinition, LoadsEveryKindOfValueAndStartsEachLoadAfresh) {
+  WriteIni(QString::fromUtf8(DefinitionFile));
+  struct TCase {
+    const char *Name;
+    const char *Group;
+    QStringList Veriler;
+    int Analiz;
+  };
+  const std::vector<TCase> Cases = {
+      {"Doluluk", "TARIH", {"TUTAR=1=255", "KISI=2=65280"}, 2},
+      // The kind and the colour left out or no number: 1 and 255; no period: -1.
+      {"Varsayilan", "SEHIR", {"TUTAR=1=255", "KISI=2=255"}, -1},
+      {"Bozuk", "SEHIR", {"TUTAR=1=255"}, -1},
+      // Blanks around the parts and blank items.
+      {"Bosluklu", "SEHIR", {"TUTAR=2=16711680"}, 7},
+      // The key is found without regard to case.
+      {"DOLULUK", "TARIH", {"TUTAR=1=255", "KISI=2=65280"}, 2},
+      // A key the file lacks: an empty definition.
+      {"Yok", "", {}, -1},
+  };
+  TDkGridGrfRapor R;
+  R.SetComponent(nullptr, nullptr, IniPath(), nullptr);
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    // What the report loaded before must not stay.
+    R.IniFileYukle(QStringLiteral("Doluluk"));
+    R.IniFileYukle(QString::fromUtf8(C.Name));
+    EXPECT_EQ(R.RaporAdi, QString::fromUtf8(C.Name));
+    EXPECT_EQ(R.GroupField.GrupFieldName, QString::fromUtf8(C.Group));
+    EXPECT_EQ(Items(R.VerilerList), C.Veriler);
+    EXPECT_EQ(R.AnalizTipi, C.Analiz);
+  }
+}
+
+TEST(GrfRaporDefinition, AMissingFileGivesAnEmptyDefinitionAndNoReports) {
+  TDkGridGrfRapor R;
+  R.SetComponent(nullptr, nullptr, IniPath(), nullptr);
+  EXPECT_EQ(R.RaporlarList.Count(), 0);
+  R.IniFileYukle(QStringLiteral("Doluluk"));
+  EXPECT_EQ(R.RaporAdi, QStringLiteral("Doluluk"));
+  EXPECT_TRUE(R.GroupField.GrupFieldName.isEmpty());
+  EXPECT_TRUE(R.VerilerList.isEmpty());
+  EXPECT_EQ(R.AnalizTipi, -1);
+  R.RaporSil(QStringLiteral("Doluluk"));
+  EXPECT_FALSE(QFileInfo::exists(IniPath()));
+}
+
+TEST(GrfRaporDefinition, ReadsBackTheValueTheGridMenuWrites) {
+  // The grid menu's value: name, horizontal field, the data items each followed by ","
+  // and the period.
+  QString DataList;
+  for (const auto &[Field, Kind, Color] : {std::tuple{"FIELD1", 1, 255}, std::tuple{"FIELD2", 2, 65280}})
+    DataList += Format(QStringLiteral("%s=%d=%d"), QString::fromLatin1(Field), Kind, Color) + QLatin1Char(',');
+  const QString Value = Format(QStringLiteral("%s=%s,%s,%s=%s"), QStringLiteral("Aylık Ciro"),
+                               QStringLiteral("GRUPALAN"), DataList, QStringLiteral("[ANALIZGUN]"), QStringLiteral("2"));
+  EXPECT_EQ(Value, QStringLiteral("Aylık Ciro=GRUPALAN,FIELD1=1=255,FIELD2=2=65280,,[ANALIZGUN]=2"));
+  QDir().mkpath(Testing::Home() + QStringLiteral("Graphics"));
+  {
+    TMemIniFile Ini(IniPath());
+    Ini.WriteString(QString(), QStringLiteral("Aylık Ciro"), Value);
+    Ini.UpdateFile();
+  }
+  TDkGridGrfRapor R;
+  R.SetComponent(nullptr, nullptr, IniPath(), nullptr);
+  EXPECT_EQ(R.RaporlarList.ToStringList(), QStringList{QStringLiteral("Aylık Ciro")});
+  R.IniFileYukle(QStringLiteral("Aylık Ciro"));
+  EXPECT_EQ(R.GroupField.GrupFieldName, QStringLiteral("GRUPALAN"));
+  EXPECT_EQ(Items(R.VerilerList), (QStringList{QStringLiteral("FIELD1=1=255"), QStringLiteral("FIELD2=2=65280")}));
+  EXPECT_EQ(R.AnalizTipi, 2);
+}
+
+TEST(GrfRaporDefinition, ListsTheSavedReportsSortedAndDeletesOneKeyOnly) {
+  WriteIni(QString::fromUtf8(DefinitionFile));
+  TDkGridGrfRapor R;
+  R.SetComponent(nullptr, nullptr, IniPath(), nullptr);
+  // A key with a blank value is no report; the list keeps the file's order.
+  EXPECT_EQ(R.RaporlarList.ToStringList(),
+            (QStringList{QStringLiteral("Doluluk"), QStringLiteral("Varsayilan"), QStringLiteral("Bozuk"),
+                         QStringLiteral("Bosluklu"), QStringLiteral("alfa")}));
+  TStringList Names;
+  Names.Add(QStringLiteral("eski"));
+  R.RaporStringsYukle(&Names);
+  EXPECT_EQ(Names.ToStringList(),
+            (QStringList{QStringLiteral("alfa"), QStringLiteral("Bosluklu"), QStringLiteral("Bozuk"),
+                         QStringLiteral("Doluluk"), QStringLiteral("Varsayilan")}));
+
+  R.RaporSil(QStringLiteral("doluluk"));
+  EXPECT_EQ(R.RaporlarList.IndexOf(QStringLiteral("Doluluk")), -1);
+  EXPECT_EQ(R.RaporlarList.Count(), 4);
+  TMemIniFile Ini(IniPath());
+  EXPECT_EQ(Ini.ReadString(QString(), QStringLiteral("Doluluk"), QStringLiteral("-")), QStringLiteral("-"));
+  EXPECT_EQ(Ini.ReadString(QString(), QStringLiteral("Varsayilan"), QString()),
+            QStringLiteral("Varsayilan=SEHIR,TUTAR,KISI=2,,"));
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("Baska"), QStringLiteral("Doluluk"), QString()), QStringLiteral("kalmalı"));
+  EXPECT_TRUE(ReadFileText(IniPath()).startsWith(QStringLiteral("; chart reports of the guest list")));
+  // Written whole: nothing but the file itself in its folder.
+  EXPECT_EQ(QDir(Testing::Home() + QStringLiteral("Graphics")).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("F_MisafirF_Grid1.ini")});
+}
+
+// --- The grouping.
+
+namespace {
+
+// Stays in rows a to f, in another order than their dates.
+class GrfGroupingTest : public testing::Test {
+protected:
+  void SetUp() override {
+    Table.FieldDefs().Add(QStringLiteral("TARIH"), ftDateTime);
+    Table.FieldDefs().Add(QStringLiteral("SEHIR"), ftWideString, 30);
+    Table.FieldDefs().Add(QStringLiteral("TUTAR"), ftFloat);
+    Table.FieldDefs().Add(QStringLiteral("KISI"), ftInteger);
+    Table.CreateDataSet();
+    auto Add = [&](int Y, int M, int D, int H, int N, const char *Sehir, const QVariant &Tutar, int Kisi) {
+      Table.AppendRecord({EncodeDate(Y, M, D) + EncodeTime(H, N, 0, 0),
+                          Sehir ? QVariant(QString::fromUtf8(Sehir)) : QVariant(), Tutar, Kisi});
+    };
+    Add(2025, 1, 1, 23, 10, "İzmir", 1.0, 1);      // f: Wednesday
+    Add(2024, 3, 10, 9, 30, "ankara", 50.0, 2);    // b: Sunday
+    Add(2024, 7, 15, 14, 20, "Ankara", 10.0, 3);   // e: Monday
+    Add(2024, 3, 4, 8, 15, "İzmir", 100.0, 4);     // a: Monday
+    Add(2024, 4, 1, 14, 0, nullptr, QVariant(), 5); // d: Monday, no city, no amount
+    Add(2024, 3, 11, 8, 45, "Çorum", 25.5, 6);     // c: Monday
+    Table.SetRecNo(3);
+  }
+  QList<TDkGridGrfRaporBase::TVeri> SumAndCount() const {
+    return {{QStringLiteral("TUTAR"), 1, 255}, {QStringLiteral("TUTAR"), 2, 65280}};
+  }
+  TDkGenelCmp Genel;
+  TADMemTable Table;
+};
+
+} // namespace
+
+TEST_F(GrfGroupingTest, EveryPeriodOfADateFieldGroupsAndOrdersTheRows) {
+  struct TCase {
+    int Analiz;
+    QStringList Expected;
+  };
+  const std::vector<TCase> Cases = {
+      {atGunluk,
+       {DateToStr(EncodeDate(2024, 3, 4)) + ":100;1", DateToStr(EncodeDate(2024, 3, 10)) + ":50;1",
+        DateToStr(EncodeDate(2024, 3, 11)) + ":25.5;1", DateToStr(EncodeDate(2024, 4, 1)) + ":0;1",
+        DateToStr(EncodeDate(2024, 7, 15)) + ":10;1", DateToStr(EncodeDate(2025, 1, 1)) + ":1;1"}},
+      // Monday to Sunday; the week of 1 January 2025 has its Thursday in 2025.
+      {atHaftalik,
+       {"2024-03-10.Hafta:150;2", "2024-03-11.Hafta:25.5;1", "2024-04-14.Hafta:0;1", "2024-07-29.Hafta:10;1",
+        "2025-01-1.Hafta:1;1"}},
+      {atAylik, {"2024-03:175.5;3", "2024-04:0;1", "2024-07:10;1", "2025-01:1;1"}},
+      {at3Aylik, {"2024 - 1.Dönem:175.5;3", "2024 - 2.Dönem:0;1", "2024 - 3.Dönem:10;1", "2025 - 1.Dönem:1;1"}},
+      {at6Aylik, {"2024 - 1.Dönem:175.5;4", "2024 - 2.Dönem:10;1", "2025 - 1.Dönem:1;1"}},
+      {atYillik, {"2024:185.5;5", "2025:1;1"}},
+      {atSaatlik, {"08:00 - 08:59:125.5;2", "09:00 - 09:59:50;1", "14:00 - 14:59:10;2", "23:00 - 23:59:1;1"}},
+      {atHaftaninGunu, {"Pazartesi:135.5;4", "Çarşamba:1;1", "Pazar:50;1"}},
+      // No period: by the day.
+      {atYok,
+       {DateToStr(EncodeDate(2024, 3, 4)) + ":100;1", DateToStr(EncodeDate(2024, 3, 10)) + ":50;1",
+        DateToStr(EncodeDate(2024, 3, 11)) + ":25.5;1", DateToStr(EncodeDate(2024, 4, 1)) + ":0;1",
+        DateToStr(EncodeDate(2024, 7, 15)) + ":10;1", DateToStr(EncodeDate(2025, 1, 1)) + ":1;1"}},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Analiz);
+    EXPECT_EQ(Groups(GrfGrupla(&Table, QStringLiteral("TARIH"), SumAndCount(), C.Analiz, Genel)), C.Expected);
+  }
+  // The dataset stays where it was.
+  EXPECT_EQ(Table.RecNo(), 3);
+}
+
+TEST_F(GrfGroupingTest, AnyOtherFieldGroupsByItsValueWhateverThePeriod) {
+  const QList<TDkGridGrfRaporBase::TVeri> Veriler{
+      {QStringLiteral("TUTAR"), 1, 255}, {QStringLiteral("KISI"), 1, 255}, {QStringLiteral("KISI"), 2, 255}};
+  // The row without a city is a group of its own, first; texts in the Turkish order
+  // without regard to case, "ankara" and "Ankara" two groups in the order met.
+  const QStringList Expected{":0;5;1", "ankara:50;2;1", "Ankara:10;3;1", "Çorum:25.5;6;1", "İzmir:101;5;2"};
+  for (int Analiz : {atYok, atAylik, atHaftaninGunu}) {
+    SCOPED_TRACE(Analiz);
+    EXPECT_EQ(Groups(GrfGrupla(&Table, QStringLiteral("SEHIR"), Veriler, Analiz, Genel)), Expected);
+  }
+  // A number field: ordered by value, labelled by its text.
+  EXPECT_EQ(Groups(GrfGrupla(&Table, QStringLiteral("KISI"), {{QStringLiteral("TUTAR"), 2, 255}}, atYok, Genel)),
+            (QStringList{"1:1", "2:1", "3:1", "4:1", "5:1", "6:1"}));
+}
+
+TEST_F(GrfGroupingTest, FieldsAreFoundByOriginAndAMissingFieldRaises) {
+  Table.FieldByName(QStringLiteral("SEHIR"))->Origin = QStringLiteral("MUSTERI.IL");
+  EXPECT_EQ(GrfAlanBul(&Table, QStringLiteral("musteri.il")), Table.FieldByName(QStringLiteral("SEHIR")));
+  EXPECT_EQ(GrfAlanBul(&Table, QStringLiteral("K.TUTAR")), Table.FieldByName(QStringLiteral("TUTAR")));
+  EXPECT_EQ(GrfAlanBul(&Table, QStringLiteral("YOK")), nullptr);
+  EXPECT_EQ(Groups(GrfGrupla(&Table, QStringLiteral("MUSTERI.IL"), {{QStringLiteral("K.KISI"), 1, 255}}, atYok, Genel))
+                .size(),
+            5);
+  EXPECT_THROW(GrfGrupla(&Table, QStringLiteral("YOK"), SumAndCount(), atYok, Genel), Exception);
+  EXPECT_THROW(GrfGrupla(&Table, QStringLiteral("SEHIR"), {{QStringLiteral("YOK"), 1, 255}}, atYok, Genel), Exception);
+}
+
+// --- The preview.
+
+TEST(GrfRaporPreview, ShowsTheChartOfTheGridsDataWithTheColumnTitles) {
+  TDkGenelCmp Genel;
+  TGuestF Form(nullptr);
+  // Two guests more in Ankara; amounts 10 to 60 (one each) by city.
+  Form.Table->AppendRecord({7, QStringLiteral("Deniz Su"), QStringLiteral("Ankara"), 5.0, EncodeDate(2026, 2, 3)});
+  Form.Table->AppendRecord({8, QStringLiteral("Ada Gül"), QStringLiteral("Ankara"), 7.0, EncodeDate(2026, 2, 4)});
+  Form.Show();
+  WriteIni(QStringLiteral("[]\r\nŞehirler=Şehirler=SEHIR,TUTAR=1=255,BLKODU=2=32768,,[ANALIZGUN]=-1\r\n"));
+  TDkGridGrfRapor R(&Form);
+  R.SetComponent(&Genel, Form.Table, IniPath(), Form.Grid);
+  R.IniFileYukle(QStringLiteral("Şehirler"));
+
+  QString Caption, GridTitles, Legend;
+  QStringList Rows;
+  QColor SumBar, CountBar;
+  QString Shot;
+  TModalSteps Steps{On<TDkGrafikF>([&](TDkGrafikF *F) {
+    Caption = F->Caption();
+    for (int I = 0; I < F->GrfTable->FieldCount(); ++I)
+      GridTitles += F->Grid->Columns().Items(I)->Title().Caption() + QLatin1Char('|');
+    for (F->GrfTable->First(); !F->GrfTable->Eof(); F->GrfTable->Next())
+      Rows << F->GrfTable->Fields()[0]->AsString() + QLatin1Char(':') + F->GrfTable->Fields()[1]->DisplayText() +
+                  QLatin1Char(';') + F->GrfTable->Fields()[2]->DisplayText();
+    F->GrfTable->First();
+    for (const auto &S : F->Chart->Seriler())
+      Legend += S.Title + QLatin1Char('|');
+    // The bars are painted in the colours of their data items.
+    const QImage Image = F->Chart->grab().toImage();
+    SumBar = Image.pixelColor(F->Chart->BarRect(0, 0).center());
+    CountBar = Image.pixelColor(F->Chart->BarRect(0, 1).center());
+    Shot = Testing::SaveScreenshot(F->grab(), QStringLiteral("GrfRaporPreview.png"));
+    F->SetModalResult(mrOk);
+  })};
+  R.Onizleme(nullptr);
+  EXPECT_TRUE(Steps.Done());
+  EXPECT_FALSE(Steps.TimedOut);
+  EXPECT_EQ(Caption, QStringLiteral("Şehirler"));
+  EXPECT_EQ(GridTitles, QStringLiteral("Şehir|Tutar|Kodu|"));
+  EXPECT_EQ(Legend, QStringLiteral("Tutar|Kodu|"));
+  EXPECT_EQ(Rows, (QStringList{QStringLiteral("Ankara:22;3"), QStringLiteral("Antalya:50;1"),
+                               QStringLiteral("Bursa:30;1"), QStringLiteral("İSTANBUL:40;1"),
+                               QStringLiteral("istanbul:60;1"), QStringLiteral("İzmir:20;1")}));
+  EXPECT_EQ(SumBar, QColor(255, 0, 0));
+  EXPECT_EQ(CountBar, QColor(0, 128, 0));
+  EXPECT_FALSE(Shot.isEmpty());
+}
+
+TEST(GrfRaporPreview, AGridWithoutRecordsGetsAMessageAndNoChart) {
+  TDkGenelCmp Genel;
+  TGuestF Form(nullptr);
+  while (!Form.Table->IsEmpty())
+    Form.Table->Delete();
+  WriteIni(QStringLiteral("[]\r\nŞehirler=Şehirler=SEHIR,TUTAR=1=255,,[ANALIZGUN]=-1\r\n"));
+  TDkGridGrfRapor R;
+  R.SetComponent(&Genel, Form.Table, IniPath(), Form.Grid);
+  R.IniFileYukle(QStringLiteral("Şehirler"));
+  QString Message;
+  bool Chart = false;
+  TModalSteps Steps{OnMessageBox([&](TForm *W, const QString &AText) {
+    Message = AText;
+    W->SetModalResult(mrOk);
+  })};
+  TModalSteps Never{On<TDkGrafikF>([&](TDkGrafikF *F) {
+    Chart = true;
+    F->SetModalResult(mrOk);
+  })};
+  R.Onizleme(nullptr);
+  EXPECT_TRUE(Steps.Done());
+  EXPECT_EQ(Message, QStringLiteral("Listelenmiş kayıt bulunamadı."));
+  EXPECT_FALSE(Chart);
+}
+
+TEST(GrfRaporPreview, ADateFieldIsShownByItsPeriod) {
+  // The guests came on 1 to 6 January 2026, a Thursday to a Tuesday.
+  struct TCase {
+    int Analiz;
+    QString Titles;
+    QStringList Rows;
+  };
+  const std::vector<TCase> Cases = {
+      {atAylik, QStringLiteral("Tarih|Tutar|"), {QStringLiteral("2026-01:210")}},
+      {atHaftaninGunu,
+       QStringLiteral("Gruplama|Tutar|"),
+       {QStringLiteral("Pazartesi:50"), QStringLiteral("Salı:60"), QStringLiteral("Perşembe:10"),
+        QStringLiteral("Cuma:20"), QStringLiteral("Cumartesi:30"), QStringLiteral("Pazar:40")}},
+  };
+  TDkGenelCmp Genel;
+  TGuestF Form(nullptr);
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Analiz);
+    WriteIni(QStringLiteral("[]\r\nGünler=Günler=TARIH,TUTAR=1=16711680,,[ANALIZGUN]=%1\r\n").arg(C.Analiz));
+    TDkGridGrfRapor R;
+    R.SetComponent(&Genel, Form.Table, IniPath(), Form.Grid);
+    R.IniFileYukle(QStringLiteral("Günler"));
+    QString Titles;
+    QStringList Rows;
+    TModalSteps Steps{On<TDkGrafikF>([&](TDkGrafikF *F) {
+      for (int I = 0; I < F->GrfTable->FieldCount(); ++I)
+        Titles += F->Grid->Columns().Items(I)->Title().Caption() + QLatin1Char('|');
+      for (F->GrfTable->First(); !F->GrfTable->Eof(); F->GrfTable->Next())
+        Rows << F->GrfTable->Fields()[0]->AsString() + QLatin1Char(':') + F->GrfTable->Fields()[1]->DisplayText();
+      F->SetModalResult(mrOk);
+    })};
+    R.Onizleme(nullptr);
+    EXPECT_TRUE(Steps.Done());
+    EXPECT_EQ(Titles, C.Titles);
+    EXPECT_EQ(Rows, C.Rows);
+  }
+}
