@@ -76,15 +76,13 @@ private:
   zip_t *FZip = nullptr;
 };
 
-// A number as the general format shows it: whole numbers without decimals, others in the
-// shortest form of their 15 significant digits, always with a point.
+// A number as a cell's value reads as text: whole numbers without decimals, others with
+// 15 significant digits and the program's decimal separator (the import sets the fields'
+// texts with it).
 QString GeneralNumber(double AValue) {
   if (!std::isfinite(AValue))
     return QString();
-  if (AValue == std::trunc(AValue) && std::abs(AValue) < 1e15)
-    return QString::number(qint64(AValue));
-  const double Rounded = QString::number(AValue, 'g', 15).toDouble();
-  return QString::number(Rounded, 'g', QLocale::FloatingPointShortest);
+  return FloatToStr(AValue);
 }
 
 // A date and time as the program writes them: the date alone at midnight.

@@ -75,11 +75,11 @@ const std::vector<QStringList> &GuestCells() {
   static const std::vector<QStringList> Cells = {
       {"Adı", "Soyadı", "Tutar", "Kimlik", "Not"},
       {"Ali", "Veli", "15", "12345678901", "30"},
-      {"Ayşe", "", "1.5", "-0.25", "Çift\nsatır"},
+      {"Ayşe", "", "1,5", "-0,25", "Çift\nsatır"},
       {"", "", "", "", ""},
       {"Kalın yazı", "TRUE", DateToStr(EncodeDate(2024, 3, 5)), TimeToStr(EncodeTime(10, 30, 0, 0)),
        DateTimeToStr(EncodeDate(2024, 3, 5) + EncodeTime(14, 45, 0, 0))},
-      {"", "", "0.3", "FALSE", "son"},
+      {"", "", "0,3", "FALSE", "son"},
   };
   return Cells;
 }
@@ -194,16 +194,16 @@ TEST(HandWrittenWorkbooks, ReadTheFormsOtherProgramsWrite) {
   };
   const std::vector<TCase> Cases = {
       {Xlsx, 1,
-       {{"Tokyo", "Satır\rsonu", "1234.5", ""},
+       {{"Tokyo", "Satır\rsonu", "1234,5", ""},
         {"", "", "", ""},
         {"", "Tokyo!", "#DIV/0!", DateToStr(EncodeDate(1904, 1, 1)), "1000"}},
        5},
       {Xlsx, 2, {{"", "", ""}, {"", "", "9"}}, 3},
       {Ods, 2,
        {{"Başlık", "", "", ""},
-        {"", "", "2.5", "2.5"},
-        {"", "", "2.5", "2.5"},
-        {"a   b kalın\nikinci", "", "0.15", TimeToStr(EncodeTime(8, 5, 0, 0))}},
+        {"", "", "2,5", "2,5"},
+        {"", "", "2,5", "2,5"},
+        {"a   b kalın\nikinci", "", "0,15", TimeToStr(EncodeTime(8, 5, 0, 0))}},
        4},
   };
   for (const TCase &C : Cases) {
@@ -267,7 +267,7 @@ TEST_F(WorkbookFiles, ReadsInlineTextsAndFindsTheFileWhateverTheLetterCase) {
   TDkExcel E;
   E.FDosyaAdi = Testing::Home() + QStringLiteral("SATIR.XLSX");
   E.SetActive(true);
-  ExpectSheet(E, {{"Şükrü", "", "Öz"}, {"", "2.75", ""}});
+  ExpectSheet(E, {{"Şükrü", "", "Öz"}, {"", "2,75", ""}});
 }
 
 TEST_F(WorkbookFiles, AMissingOrUnreadableFileOrSheetRaisesAndStaysClosed) {

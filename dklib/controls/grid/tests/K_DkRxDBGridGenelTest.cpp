@@ -36,16 +36,6 @@
 
 #include <gtest/gtest.h>
 
-// The grid routines of the general component live in the grid routines unit; this test
-// program carries its own where that unit is not linked.
-__attribute__((weak)) QString TDkGenelCmp::GridCollNameBul(int ACollIndex) {
-  QString R;
-  for (int N = ACollIndex; N > 0; N = (N - 1) / 26)
-    R.prepend(QChar(u'A' + (N - 1) % 26));
-  return R;
-}
-__attribute__((weak)) void TDkGenelCmp::GridTamEkran(TDKRXDBGrid *) {}
-
 namespace {
 
 using namespace GridDialogTest;
