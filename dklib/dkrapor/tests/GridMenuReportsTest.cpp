@@ -4,7 +4,7 @@
 #include "dklib/controls/grid/DkGridReportIntf.h"
 #include "dklib/controls/grid/DkRxDBGridPopupU.h"
 #include "dklib/controls/grid/K_DkRxDBGridGenelU.h"
-#include "dklib/controls/grid/tests/GridDialogTestUtil.h"
+#include "dklib/controls/grid/tests/GridMenuTestUtil.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/db/Fields.h"
@@ -26,35 +26,9 @@ namespace {
 
 using namespace GridDialogTest;
 
-class GridMenuReports : public testing::Test {
+class GridMenuReports : public GridMenuTest {
 protected:
-  void SetUp() override {
-    Genel.OnMessageHook = [this](bool &AAccept, DkGenel::TMesajHookType, const QString &AText, int &) {
-      AAccept = true;
-      Messages << AText;
-    };
-    Popup = std::make_unique<TDkRxDBGridPopup>();
-    Popup->SetComponent(&Genel);
-    Settings = DkRxDBGridGenelF();
-    ASSERT_NE(Settings, nullptr);
-    Form = ShownGuestForm(Genel);
-    Grid = Form->Grid;
-  }
-  void TearDown() override {
-    Form.reset();
-    Popup.reset();
-  }
-  void OpenMenu() {
-    Settings->PopupGrid->SetPopupComponent(Grid);
-    Settings->RefreshMenu();
-  }
-
-  TDkGenelCmp Genel;
-  std::unique_ptr<TDkRxDBGridPopup> Popup;
-  TK_DkRxDBGridGenelF *Settings = nullptr;
-  std::unique_ptr<TGuestF> Form;
-  TDKRXDBGrid *Grid = nullptr;
-  QStringList Messages;
+  void OpenMenu() { GridMenuTest::OpenMenu(Grid); }
 };
 
 TEST_F(GridMenuReports, TheLibraryRegistersBothClassesForTheMenu) {

@@ -11,6 +11,7 @@
 #include "dklib/controls/grid/DkSummaryFooterU.h"
 #include "dklib/controls/grid/K_DkRxDBGridGenelU.h"
 #include "dklib/controls/grid/tests/GridDialogTestUtil.h"
+#include "dklib/controls/grid/tests/GridMenuTestUtil.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
@@ -99,48 +100,22 @@ QStringList Visible(TK_DkRxDBGridGenelF *F) {
   return R;
 }
 
-class GridGenel : public testing::Test {
+class GridGenel : public GridMenuTest {
 protected:
   void SetUp() override {
-    Genel.LoginUserName = QStringLiteral("AHMET");
-    Genel.OnMessageHook = [this](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText, int &AResult) {
-      AAccept = true;
-      Messages << AText;
-      if (AKind == DkGenel::mhtMesajYesNo || AKind == DkGenel::mhtMesajOnay)
-        AResult = mrYes;
-    };
     SetShellLauncher([this](const TShellStart &S) {
       Starts.push_back(S);
       return 0;
     });
-    Popup = std::make_unique<TDkRxDBGridPopup>();
-    Popup->SetComponent(&Genel);
-    Settings = DkRxDBGridGenelF();
-    ASSERT_NE(Settings, nullptr);
-    Form = std::make_unique<TGuestF>(nullptr);
-    Form->Grid->SetDkGenel1(&Genel);
-    Form->Show();
-    Grid = Form->Grid;
+    GridMenuTest::SetUp();
   }
   void TearDown() override {
-    Form.reset();
-    Popup.reset();
+    GridMenuTest::TearDown();
     SetShellLauncher({});
     SetPopupScreenArea({});
     GridReportFactory() = {};
   }
-  // Opens the menu for the grid as a right click does.
-  void OpenMenu(TDKRXDBGrid *AGrid) {
-    Settings->PopupGrid->SetPopupComponent(AGrid);
-    Settings->RefreshMenu();
-  }
 
-  TDkGenelCmp Genel;
-  std::unique_ptr<TDkRxDBGridPopup> Popup;
-  TK_DkRxDBGridGenelF *Settings = nullptr;
-  std::unique_ptr<TGuestF> Form;
-  TDKRXDBGrid *Grid = nullptr;
-  QStringList Messages;
   std::vector<TShellStart> Starts;
 };
 
