@@ -635,9 +635,11 @@ void TK_DkRxDBGridGenelF::ColScrollTick() {
 }
 
 bool TK_DkRxDBGridGenelF::eventFilter(QObject *AWatched, QEvent *AEvent) {
-  if (AWatched == ColVisibleList->viewport()) {
+  const QEvent::Type T = AEvent->type();
+  if (AWatched == ColVisibleList->viewport() &&
+      (T == QEvent::MouseButtonPress || T == QEvent::MouseMove || T == QEvent::MouseButtonRelease)) {
     auto *M = static_cast<QMouseEvent *>(AEvent);
-    switch (AEvent->type()) {
+    switch (T) {
     case QEvent::MouseButtonPress:
       if (M->button() == Qt::LeftButton) {
         MovingIndex = ColVisibleList->indexAt(M->position().toPoint()).row();
