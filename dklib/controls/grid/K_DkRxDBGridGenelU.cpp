@@ -1184,7 +1184,9 @@ bool TK_DkRxDBGridGenelF::GrfRaporTamam() {
   }
   const QString Eksik = Tr(QStringLiteral("Eksik/Geçersiz bilgi girişi : "));
   const QString Name = Trim(EdtRaporAdi->Text());
-  if (Name.isEmpty()) {
+  // The name is the definition's key and the start of its value, where "=" and ","
+  // separate: a name holding either could not be read back.
+  if (Name.isEmpty() || Name.contains(QLatin1Char('=')) || Name.contains(QLatin1Char(','))) {
     Info(Eksik + Tr(LblRaporAdi->Caption()), EdtRaporAdi);
     return false;
   }

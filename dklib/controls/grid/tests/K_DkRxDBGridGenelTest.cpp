@@ -725,6 +725,8 @@ TEST_F(GridChart, SavingValidatesAndWritesTheDefinition) {
   const std::vector<TStep> Steps = {
       {[] {}, QStringLiteral("Eksik/Geçersiz bilgi girişi : Rapor Adı")},
       {[this] { Settings->EdtRaporAdi->SetText(QStringLiteral("  ")); }, QStringLiteral("Eksik/Geçersiz bilgi girişi : Rapor Adı")},
+      {[this] { Settings->EdtRaporAdi->SetText(QStringLiteral("Ciro=Tutar")); }, QStringLiteral("Eksik/Geçersiz bilgi girişi : Rapor Adı")},
+      {[this] { Settings->EdtRaporAdi->SetText(QStringLiteral("Ciro, Tutar")); }, QStringLiteral("Eksik/Geçersiz bilgi girişi : Rapor Adı")},
       {[this] { Settings->EdtRaporAdi->SetText(QStringLiteral("izmir raporu")); },
        QStringLiteral("Eksik/Geçersiz bilgi girişi : Yatay Alan")},
       {[this] { Choose(QStringLiteral("TARIH")); }, QStringLiteral("En az 1 veri alanı giriniz.")},
