@@ -37,6 +37,23 @@ bool DkGridOutput::HeldBySpreadsheet(const QString &AFileName) {
   return QFileInfo::exists(OfficeLockFileName(AFileName));
 }
 
+QString DkGridOutput::FirstFreeFileName(const QString &ABase, const QString &AExt, int AMaxNumber) {
+  for (int N = 1; N <= AMaxNumber; ++N) {
+    const QString Name = ABase + IntToStr(N) + AExt;
+    if (HeldBySpreadsheet(Name))
+      continue;
+    QFile Probe(Name);
+    const bool Existed = Probe.exists();
+    if (Probe.open(QIODevice::ReadWrite)) {
+      Probe.close();
+      if (!Existed)
+        Probe.remove();
+      return Name;
+    }
+  }
+  throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(ABase + QStringLiteral("1") + AExt));
+}
+
 bool DkGridOutput::OpenInSpreadsheet(const QString &AFileName, bool AForEditing) {
   // "Excel.exe" and "scalc.exe" of Windows: the office suite's spreadsheet on the PATH.
   const QString Office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
@@ -327,21 +344,8 @@ void TDKRXDBGrid::ExcelAktar(const QString &DosyaAdi, double MMSize, int DosyaDu
     QString Text = Lines.join(CrLf) + CrLf;
     Text.replace(QStringLiteral("₺"), QStringLiteral("TL"));
     // 3. The first name that can be written and that the spreadsheet does not hold.
-    QString FileName;
-    for (int N = 1;; ++N) {
-      const QString Name = DosyaAdi + IntToStr(N) + QStringLiteral(".txt");
-      if (HeldBySpreadsheet(Name))
-        continue;
-      try {
-        WriteTextFile(Name, Text, TEncoding::Unicode, true);
-        FileName = Name;
-        break;
-      } catch (const Exception &) {
-        // A folder that takes no file at all would never end the search.
-        if (N >= 100)
-          throw;
-      }
-    }
+    const QString FileName = FirstFreeFileName(DosyaAdi, QStringLiteral(".txt"), 100);
+    WriteTextFile(FileName, Text, TEncoding::Unicode, true);
     // 4. The spreadsheet opens it.
     OpenInSpreadsheet(FileName, DosyaDurum == 3);
     return;

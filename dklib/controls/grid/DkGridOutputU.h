@@ -70,6 +70,10 @@ inline QString ExcelSifreIsareti() { return QStringLiteral("DK_SIFRELI"); }
 QString OfficeLockFileName(const QString &AFileName);
 // Whether the spreadsheet program holds the file (its lock file exists).
 bool HeldBySpreadsheet(const QString &AFileName);
+// The first of ABase + "1" + AExt, ABase + "2" + AExt ... up to AMaxNumber that the
+// spreadsheet does not hold and that can be opened for writing (a file that was not
+// there is not left behind); raises EFCreateError when none can.
+QString FirstFreeFileName(const QString &ABase, const QString &AExt, int AMaxNumber);
 // Opens the file in the spreadsheet: the office suite's spreadsheet on the PATH
 // ("libreoffice --calc", with AForEditing "-o" before the file), else the desktop's
 // program for it. True when it was started.

@@ -934,22 +934,7 @@ void TK_DkRxDBGridGenelF::ExcelFormatliAktar(TDKRXDBGrid *Grid, bool ADetayli) {
   const QString Base = TempBaseName();
   QDir().mkpath(ExtractFilePath(Base));
   // 4. The first name that can be made and that the spreadsheet does not hold.
-  QString FileName;
-  for (int N = 1; N <= 1000 && FileName.isEmpty(); ++N) {
-    const QString Name = Base + IntToStr(N) + QStringLiteral(".xlsx");
-    if (DkGridOutput::HeldBySpreadsheet(Name))
-      continue;
-    QFile Probe(Name);
-    const bool Existed = Probe.exists();
-    if (Probe.open(QIODevice::ReadWrite)) {
-      Probe.close();
-      if (!Existed)
-        Probe.remove();
-      FileName = Name;
-    }
-  }
-  if (FileName.isEmpty())
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(Base + QStringLiteral("1.xlsx")));
+  const QString FileName = DkGridOutput::FirstFreeFileName(Base, QStringLiteral(".xlsx"), 1000);
   DkGridOutput::TWorkbookFile Book(FileName);
   // 2. and 3. The grid from row 0, column 0; the columns fitted.
   TFormattedWorkbook W(Book.Book());
