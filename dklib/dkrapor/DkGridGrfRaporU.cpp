@@ -72,8 +72,6 @@ QList<TGrfGrup> GrfGrupla(TDataSet *ADataSet, const QString &AGrupField,
   }
   const bool Tarih = IsDateTimeType(Grup->DataType());
   const int Analiz = Tarih ? AAnalizTipi : -1;
-  static const char16_t *const Gunler[7] = {u"Pazartesi", u"Salı",      u"Çarşamba", u"Perşembe",
-                                            u"Cuma",      u"Cumartesi", u"Pazar"};
 
   QList<TGrfGrup> Sonuc;
   QHash<QString, int> Yer; // the index of a group by its key text
@@ -100,7 +98,8 @@ QList<TGrfGrup> GrfGrupla(TDataSet *ADataSet, const QString &AGrupField,
         case atHaftaninGunu: {
           const int W = DayOfTheWeek(D);
           Sira = W;
-          Etiket = ADkGenel._(QString::fromUtf16(Gunler[W - 1]));
+          // W counts from Monday (1) to Sunday (7), the day names from Sunday (1).
+          Etiket = ADkGenel._(FormatSettings.LongDayNames[W % 7 + 1]);
           break;
         }
         case atGunluk:
