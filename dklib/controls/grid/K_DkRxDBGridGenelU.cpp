@@ -23,6 +23,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 #include "platform/vcl/Timer.h"
@@ -37,7 +38,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QSpinBox>
 
 #include <xlsxwriter.h>
 
@@ -302,10 +302,10 @@ void TK_DkRxDBGridGenelF::BuildPanels() {
   };
   auto *LblSayfa = Place<TLabel>(PanelExcel, this, 216, 54, 100, 16);
   LblSayfa->SetCaption(QStringLiteral("Sayfa No"));
-  EdtSayfaNo = new QSpinBox(PanelExcel);
-  EdtSayfaNo->setObjectName(QStringLiteral("EdtSayfaNo"));
-  EdtSayfaNo->setGeometry(316, 52, 66, 22);
-  EdtSayfaNo->setRange(1, 100);
+  EdtSayfaNo = Place<TSpinEdit>(PanelExcel, this, 316, 52, 66, 22);
+  EdtSayfaNo->SetName(QStringLiteral("EdtSayfaNo"));
+  EdtSayfaNo->SetMinValue(1);
+  EdtSayfaNo->SetMaxValue(100);
   RgExcelTuru = Place<TRadioGroup>(PanelExcel, this, 216, 82, 194, 70);
   RgExcelTuru->SetName(QStringLiteral("RgExcelTuru"));
   RgExcelTuru->SetCaption(QStringLiteral("Excel Türü"));
@@ -972,7 +972,7 @@ void TK_DkRxDBGridGenelF::ExceldenAktar(TDKRXDBGrid *Grid) {
     ExcelAlanList->Items().Add(Format(QStringLiteral("%s-) %s"), TDkGenelCmp::GridCollNameBul(I + 1), Cols[I]->Title().Caption()));
   GlobalIniAc();
   EdtExcelDosya->SetText(QString());
-  EdtSayfaNo->setValue(1);
+  EdtSayfaNo->SetValue(1);
   RgExcelTuru->SetItemIndex(GlobalIni ? GlobalIni->ReadInteger(QString(), QStringLiteral("EXCELDEN_AKTARIM_TURU"), 0) : 0);
   ChkBaslik->setChecked(GlobalIni ? GlobalIni->ReadBool(QString(), QStringLiteral("EXCELDEN_AKTARIM_BASLIK_DURUMU"), true) : true);
   ShowPanel(PanelExcel, Tr(QStringLiteral("Excel' den Aktar")));
@@ -999,7 +999,7 @@ bool TK_DkRxDBGridGenelF::ExcelAktarimTamam() {
   const QList<TColumn *> Cols = ImportColumns(Grid);
   std::unique_ptr<TDkExcelBase> Excel(GridReportFactory().CreateExcel(this));
   Excel->FDosyaAdi = File;
-  Excel->FSayfaNo = EdtSayfaNo->value();
+  Excel->FSayfaNo = EdtSayfaNo->Value();
   Excel->FExcelTuru = std::max(0, RgExcelTuru->ItemIndex());
   int Row = 0, Col = 0;
   D->DisableControls();

@@ -53,7 +53,6 @@ class TPopupMenu;
 class TRadioGroup;
 class TSpinEdit;
 class TTimer;
-class QSpinBox;
 
 // Which outputs the user may take; SeciliCikti offers "Seçili Çıktı".
 class TGridYetki : public TObject {
@@ -100,7 +99,7 @@ public:
   TPanel *PanelExcel;
   TListBox *ExcelAlanList;
   TEdit *EdtExcelDosya;
-  QSpinBox *EdtSayfaNo;
+  TSpinEdit *EdtSayfaNo;
   TRadioGroup *RgExcelTuru;
   TCheckBox *ChkBaslik;
   TButton *BtnExcelTamam, *BtnExcelVazgec;

@@ -24,6 +24,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Spin.h"
 #include "platform/win/Shell.h"
 
 #include <QDir>
@@ -31,7 +32,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QProcess>
-#include <QSpinBox>
 #include <QStandardPaths>
 #include <QToolButton>
 
