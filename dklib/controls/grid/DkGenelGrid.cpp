@@ -13,11 +13,11 @@
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Messages.h"
+#include "platform/vcl/TypInfo.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QMetaProperty>
 #include <QPointer>
 
 #include <algorithm>
@@ -189,11 +189,10 @@ void TDkGenelCmp::GetActiveDBField(TObject *) {
     return;
   // The control's "DataField" text property, looked up by name.
   QWidget *W = Control->Widget();
-  const QMetaObject *Meta = W->metaObject();
-  const int I = Meta->indexOfProperty("DataField");
-  if (I < 0 || Meta->property(I).metaType().id() != QMetaType::QString)
+  const QString Prop = QStringLiteral("DataField");
+  if (PropTypeName(W, Prop) != QLatin1String("QString"))
     return;
-  const QString Name = Meta->property(I).read(W).toString();
+  const QString Name = GetPropValue(W, Prop).toString();
   QApplication::clipboard()->setText(Name);
   MesajBilgiB(_(QStringLiteral("Alan Adı : ")) + Name + QStringLiteral("\r\n") +
                   _(QStringLiteral("Aktif alan adı hafızaya kopyalanmıştır.")),
