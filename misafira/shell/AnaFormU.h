@@ -1,0 +1,281 @@
+#pragma once
+// TAnaF: the main form of the hotel program, the MDI parent of every module form. It
+// makes and wires the program's shared components when it is created, runs the sign-in
+// and the first checks once its window is up (5141), the system step after a sign-in
+// (5142 with wParam 2), closes the program, and keeps the dated error list Error.Ini.
+#include "platform/ui/Forms.h"
+
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class Exception;
+class EssExceptionClass;
+class TAction;
+class TActionList;
+class TBalloonHint;
+class TComponent;
+class TDBNavigator;
+class TDkAnalyzerClient2;
+class TDkAnalyzerServer2;
+class TDkCalc;
+class TDkChromeTabs;
+class TDkDBNavigator;
+class TDkDBResDosya;
+class TDkEFatura_Otel;
+class TDkFFormExtPopup;
+class TDkFrameImage;
+class TDkHaber;
+class TDkKPassword;
+class TDkNot;
+class TDkNotify;
+class TDkPopup;
+class TDkProjeGenelForm;
+class TDkProjeKisayolForm;
+class TDkRapor;
+class TDkRxDBGridPopup;
+class TDkStorage;
+class TDKAbout;
+class TDKFBUtil;
+class TDKFormHeader;
+class TDKIBYedek;
+class TDkZenvaraGenelCmp;
+class TFileSearch;
+class THeaderControl;
+class TImage;
+class TImageList;
+class TIntegrator;
+class TJvMultiStringHolder;
+class TK_FiltreFormF;
+class TLabel;
+class TMainMenu;
+class TMemo;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TRxTrayIcon;
+class TSQLHelper;
+class TThreadStringList;
+class TTimer;
+class TDateEdit;
+class TButton;
+struct TMessage;
+
+// Another instance of the program already runs for this user and display.
+extern bool IkinciKopya;
+// Start-up not finished: cleared at the end of the start-up step.
+extern bool ProgramYukleniyor;
+// The restore switch of the command line "-g" (set at most once per run).
+extern bool GeriYuklemeIstegi;
+// The program-wide delete confirmation.
+extern bool SilmeOnayi;
+// The two online-channel actions keep apart through this flag.
+extern bool gOnlineIslemMesgul;
+// The report-settings file remembered by the report hooks.
+extern QString SonRaporAyarDosyasi;
+
+// The program's shared components, made by the main form.
+extern TK_FiltreFormF *gDkFiltreForm;
+extern TDkProjeGenelForm *gDkProjeGenel;
+extern TDkProjeKisayolForm *DkPKF;
+extern TSQLHelper *gDkSQLHelper;
+extern TDkDBResDosya *gDkDBResDosya;
+extern TDkHaber *gDkHaber;
+extern TThreadStringList *gDkThreadStrParams;
+extern TThreadStringList *gDkThreadDBParams;
+extern TIntegrator *Integrator;
+extern TDkEFatura_Otel *EFaturaOtel;
+
+// The product title, the program's name, code and version text ("s5.06.09").
+QString ProgramBaslik();
+QString ProgramAdi();
+QString ProgramKodu();
+QString ProgramSurumu();
+
+// Window messages of the main form.
+constexpr unsigned WM_PROGRAMYUKLE_ANA = 5141;
+constexpr unsigned WM_ALERTWINDOW = 5125;
+constexpr unsigned WM_BIRIMLERIYENILE = 5124;
+
+class TAnaF : public TForm {
+  Q_OBJECT
+public:
+  explicit TAnaF(TComponent *AOwner = nullptr);
+  ~TAnaF() override;
+  QString ClassName() const override { return QStringLiteral("TAnaF"); }
+
+  // --- Components of the form.
+  TDkFrameImage *ImageMENU = nullptr;
+  TDKFormHeader *DKFormHeader1 = nullptr;
+  TMainMenu *MainMenu1 = nullptr;
+  TDkChromeTabs *DkSmartTabs1 = nullptr;
+  THeaderControl *HeaderControlMenu = nullptr;
+  TDBNavigator *Navigator32 = nullptr;
+  TDBNavigator *Navigator16 = nullptr;
+  TActionList *ActionList1 = nullptr;
+  TAction *PencereYoneticisi = nullptr;
+  TAction *SekmeDegistir = nullptr;
+  TAction *HizliArama = nullptr;
+  TBalloonHint *JvBalloonHint1 = nullptr;
+  TFileSearch *FileSearch1 = nullptr;
+  TDkStorage *FSAyar = nullptr;
+  TMemo *MemoHATA = nullptr;
+  TImage *ImageFIRMA_LOGO = nullptr;
+  TJvMultiStringHolder *StrHolder1 = nullptr;
+  TJvMultiStringHolder *StrAna_FB = nullptr;
+  TJvMultiStringHolder *StrDosya_FB = nullptr;
+  TPanel *PanelISTRH = nullptr;
+  TDateEdit *DATEISTRH = nullptr;
+  TButton *BtnISLTRHDEG = nullptr;
+  TPanel *PanelBAKIYE = nullptr;
+  TPanel *PanelDbNav = nullptr;
+  TPanel *PanelOZELKODU = nullptr;
+  TDkPopup *DkPopupDBNav = nullptr;
+  TDkKPassword *DkKPassword1 = nullptr;
+  TDkRapor *DkRapor = nullptr;
+  TDkRxDBGridPopup *DkRxDBGridPopup1 = nullptr;
+  TDkNotify *DkNotify1 = nullptr;
+  TDkNot *DkNot1 = nullptr;
+  TDkCalc *DkCalc1 = nullptr;
+  TDkFFormExtPopup *DkExtPopup1 = nullptr;
+  TDKAbout *DKAbout1 = nullptr;
+  TDKIBYedek *DKIBYedek1 = nullptr;
+  TDKFBUtil *DKFBUtil1 = nullptr;
+  TRxTrayIcon *RxTrayIcon1 = nullptr;
+  TPopupMenu *PopupTray = nullptr;
+  TMenuItem *ProgramiAc1 = nullptr;
+  TMenuItem *ProgramGizle1 = nullptr;
+  TMenuItem *ProgramiKapat1 = nullptr;
+  TTimer *TimerGENEL = nullptr;
+  TTimer *TimerOnlineOtelRzv_KontrolEt = nullptr;
+  TTimer *TimerOtelPrg_Musaitlik = nullptr;
+  TTimer *TimerGizle = nullptr;
+  TImageList *ImageList16 = nullptr;
+  TImageList *ImageList32 = nullptr;
+
+  // The record-information panel's rows (captions and data-aware texts).
+  TPanel *PanelBLKODU = nullptr, *PanelKAYDEDEN = nullptr, *PanelKAYITTRH = nullptr,
+         *PanelDEGISTIREN = nullptr, *PanelDEGTRH = nullptr;
+
+  // --- Menu items (component names as the rights and the shortcut files know them).
+  TMenuItem *YRezervasyon1 = nullptr;
+  TMenuItem *YRezervasyonAlt1 = nullptr;
+  TMenuItem *YRezervasyonKontrolRaporu1 = nullptr;
+  TMenuItem *YSMS1 = nullptr;
+  TMenuItem *YYetkili1 = nullptr;
+  TMenuItem *YOturumuKapat1 = nullptr;
+  TMenuItem *YKullaniciyaOzelTanimlar1 = nullptr;
+  TMenuItem *YOzelAyarlar1 = nullptr;
+  TMenuItem *YKlasikMenuyeGec = nullptr;
+  TMenuItem *YKisayolCubugu1 = nullptr;
+  TMenuItem *YVeritabaniIslemleri1 = nullptr;
+  TMenuItem *YYedekleme1 = nullptr;
+  TMenuItem *YGeriYukleme1 = nullptr;
+  TMenuItem *YNotlar1 = nullptr;
+  TMenuItem *YYeniNotEkle1 = nullptr;
+  TMenuItem *YNotlariGoster1 = nullptr;
+  TMenuItem *YNotlariGizle1 = nullptr;
+  TMenuItem *YNotlariListele1 = nullptr;
+  TMenuItem *YPencere1 = nullptr;
+  TMenuItem *YYardimMenu1 = nullptr;
+  TMenuItem *YHaberler1 = nullptr;
+  TMenuItem *YGizle = nullptr;
+  TMenuItem *YKapat1 = nullptr;
+
+  // --- Fields used by several parts of the program.
+  std::unique_ptr<EssExceptionClass> Dkexcexption;
+  TDkAnalyzerClient2 *DkAnalyzerClient = nullptr;
+  TDkAnalyzerServer2 *DkAnalyzerServer = nullptr;
+  double CheckLastGIBApi = 0;
+  double FOtoSure = 0;
+  double FOtoZaman = 0;
+
+  // --- Start-up, the system step and the close.
+  void FormCreate(TObject *Sender);
+  void FormActivate(TObject *Sender);
+  void FormClose(TObject *Sender, TCloseAction &Action);
+  void FormCloseQuery(TObject *Sender, bool &CanClose);
+  void FormDestroy(TObject *Sender);
+  void WmProgramYukle(TMessage &Message);
+  void WmOzelIslemler(TMessage &Message);
+  void YGSistemi();
+  void AppEvents1Exception(TObject *Sender, const Exception &E);
+  // Colours a form header from ayar.ini (the main form's own header as fallback);
+  // anything but a TDKFormHeader is ignored.
+  void AssignFormHeader(TObject *Sender);
+  void SetDkGenel();
+  void IlkKezCalistirmaDilBul();
+  // Closes every open MDI child (the argument does not change what it does).
+  void ChildFormClose(TObject *KisayolForm);
+
+  // --- Sign-in (its handlers belong to the sign-in road).
+  void DkKPassword1AfterExecute(TObject *Sender, int AResult);
+  void DkKPassword1Cancel(TObject *Sender);
+  // The online timers' periods after AYAR changed.
+  enum TSureAyarTipi { satOnlineRzv, satMusaitlik };
+  void OtomatikSureAyarla(TSureAyarTipi ATip);
+
+  // --- Menus and rights.
+  void MenuDurumAyarla();
+  void MenuYetkiAyarla();
+  // The rights check of the open-form routine (record cards guarded by their menu item).
+  bool FormYetkiKontrol(const QString &AFormClassName, int FormDurumKodu);
+  bool MenuYetkiKontrol(TMenuItem *MenuItem, const QString &Text);
+  void YKisayolCubugu1Click(TObject *Sender);
+  void YRezervasyonKontrolRaporu1Click(TObject *Sender);
+  void YOzelAyarlar1Click(TObject *Sender);
+  void YKlasikMenuyeGecClick(TObject *Sender);
+
+  // --- Backup, maintenance, tray and log-off.
+  // False (after its message) while the taxpayer-list thread runs.
+  bool GIBThreadStateControl();
+  void YedekKontrol();
+  void YYedekleme1Click(TObject *Sender);
+  void YGeriYukleme1Click(TObject *Sender);
+  void DKFBUtil1ODSServer(TObject *Sender);
+  void DKFBUtil1ODSClient(TObject *Sender);
+  void YGizleClick(TObject *Sender);
+  void TimerGizleTimer(TObject *Sender);
+  void ProgramiAc1Click(TObject *Sender);
+  void RxTrayIcon1DblClick(TObject *Sender);
+  void ProgramiKapat1Click(TObject *Sender);
+  void YOturumuKapat1Click(TObject *Sender);
+  void HeaderControlMenuSectionClick(TObject *Sender);
+  void YKapat1Click(TObject *Sender);
+  void PencereYoneticisiExecute(TObject *Sender);
+  // ayar.ini PERF_KAYIT_SAYISI.
+  bool PerfKayitSayisi();
+  // The server date without its time.
+  double SunucuTarihi();
+  // Sets the backup component before a backup or a restore.
+  void YedekAyarla();
+
+  // --- Timers (their work belongs to the reminder and online-channel handlers).
+  void TimerGENELTimer(TObject *Sender);
+  void TimerOnlineOtelRzv_KontrolEtTimer(TObject *Sender);
+  void TimerOtelPrg_MusaitlikTimer(TObject *Sender);
+
+  // --- Grid and record pop-ups.
+  void DBNavigatorUserButtonOnClick(TObject *Sender);
+  void SendEventMessage(const QString &MessageStr);
+
+  // The program's notes folder and the notes component are used (not a second instance).
+  bool NotlarKullanilir() const { return !IkinciKopya; }
+
+protected:
+  void WndProc(TMessage &Message) override;
+
+private:
+  void CreateComponents();
+  void CreateMenu();
+  void CreatePanels();
+  TMenuItem *AddItem(TMenuItem *AParent, const QString &AName, const QString &ACaption,
+                     void (TAnaF::*AClick)(TObject *) = nullptr, int ATag = 0);
+  // Hides every item but "Kapat" and the menus above it (before a sign-in).
+  void MenuGirisOncesi();
+  bool FStartupLoginDone = false;
+  bool FLoginDialogOpen = false;
+};
+
+extern TAnaF *AnaF;

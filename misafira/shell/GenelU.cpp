@@ -1,0 +1,4 @@
+#include "misafira/shell/GenelU.h"
+
+long double SecilenBlKodu = 0;
+std::int16_t GenelMesajTipi = 1;

@@ -1,0 +1,144 @@
+#pragma once
+// Unit Genel: the routines every form of the hotel program shares.
+//  - open-form routines: FormAc, FormAcModal, FormHazirla (GenelFormAc.cpp);
+//  - document numbers and the logs: SayiDoldur, EvrakNoOlustur, SayacNoAl, SilmeLoguYaz,
+//    EFaturaLogYaz, OnlineRezLogYaz (GenelSayacLog.cpp);
+//  - the province and district table, the start with the desktop session and the queue
+//    of SQL checks TSqlKontrolExecute (GenelIlIlce.cpp, GenelSqlKontrol.cpp).
+#include "dklib/controls/DkGenelFormGoster.h"
+#include "platform/rtl/Classes.h"
+#include "platform/vcl/Component.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TADConnection;
+class TDataSet;
+class TForm;
+
+// The key chosen in a modal search dialog (0: none); the caller reads it and sets it
+// back to 0.
+extern long double SecilenBlKodu;
+// The workstation's message kind (1 message box, 2 balloon on the control), from
+// ayar.ini MESAJ_TIPI.
+extern std::int16_t GenelMesajTipi;
+
+namespace Genel {
+
+// ---------------------------------------------------------------------------------------
+// Open-form routines.
+
+// Opens (or shows again) a form of FClass as an MDI child of the main form through the
+// general component's FormGoster, with the main form's rights check, header colours, tab
+// bar and filter-extension popup; then prepares it (FormHazirla).
+void FormAc(const TFormClass &FClass, TForm *&Form, bool Showing = true, bool MultiCreate = false,
+            std::int16_t MultiCreateDurumKodu = -1, bool SinirsizMultiForm = false);
+// Opens a form for modal use: created (or found) and prepared but not shown. With Modal
+// false the caller shows it, reads what it needs, clears the variable and frees the form
+// (0 is returned); with Modal true it is shown modally, freed, the variable cleared and
+// the modal result returned.
+int FormAcModal(const TFormClass &FClass, TForm *&Form, bool Modal, bool MultiCreate = false,
+                std::int16_t MultiCreateDurumKodu = -1, bool SinirsizMultiForm = false);
+// The same for a form variable of the form's own class.
+template <class T>
+void FormAc(T *&Form, bool Showing = true, bool MultiCreate = false, std::int16_t MultiCreateDurumKodu = -1,
+            bool SinirsizMultiForm = false) {
+  TForm *F = Form;
+  FormAc(FormClassOf<T>(), F, Showing, MultiCreate, MultiCreateDurumKodu, SinirsizMultiForm);
+  Form = static_cast<T *>(F);
+}
+template <class T>
+int FormAcModal(T *&Form, bool Modal, bool MultiCreate = false, std::int16_t MultiCreateDurumKodu = -1,
+                bool SinirsizMultiForm = false) {
+  TForm *F = Form;
+  const int R = FormAcModal(FormClassOf<T>(), F, Modal, MultiCreate, MultiCreateDurumKodu, SinirsizMultiForm);
+  Form = static_cast<T *>(F);
+  return R;
+}
+// Prepares a newly shown form: header colours and caption, the record navigators' user
+// buttons and the main navigator, the tool bar.
+void FormHazirla(TForm *Form);
+
+// The database folder "Database_FB/" under the program folder (made when missing).
+QString VeritabaniDizini();
+
+// ---------------------------------------------------------------------------------------
+// Document numbers and logs.
+
+// The value's shortest decimal text, padded on the left with "0" to Width characters
+// when Width is above 0; a longer text is never cut.
+void SayiDoldur(int Width, long double Value, QString &Text);
+// The number of SayiMetni (0 when it is none) padded to Basamak digits, with SabitMetin
+// before it when Taraf is "SOL" (any case), else after it.
+void EvrakNoOlustur(const QString &SabitMetin, const QString &SayiMetni, int Basamak, const QString &Taraf,
+                    QString &Sonuc);
+// The next number of the module's counter (SAYAC_TANIM), the counter raised by one in
+// the same step; "0" for a module without a counter.
+void SayacNoAl(const QString &Modul, QString &Sonuc);
+// One DELETE_LOG row for the record DataSet deletes, in DataSet's transaction.
+void SilmeLoguYaz(TDataSet *DataSet, const QString &Tablo, const QString &Islem, const QString &Kodu,
+                  const QString &Aciklama);
+// One EFATURA_LOG row (MODUL 4, the first 100 characters of Mesaj). Safe from a
+// background thread: off the user-interface thread it writes through a connection and
+// a statement builder of its own.
+void EFaturaLogYaz(const QString &Mesaj, int LogTipi);
+// One line at the top of the online channel's log "OnlineOtelRezervasyon/Log.txt"; the
+// 500th line moves the whole log into the "Arsiv" folder.
+void OnlineRezLogYaz(int Tur, const QString &SinifAdi, const QString &MetodAdi, const QString &Metin);
+
+// ---------------------------------------------------------------------------------------
+// Provinces and districts, start with the session.
+
+// "<plate>,<PROVINCE>=<number>-<DISTRICT>", one line per district (939 lines), built by
+// IlIlceTablosuYukle.
+extern TStringList *IlIlceListesi;
+// Builds IlIlceListesi (once; a second call rebuilds it).
+void IlIlceTablosuYukle();
+// One entry per province in table order: its name into Iller, its plate into Plakalar.
+void IlListesiDoldur(TStrings *Iller, TStrings *Plakalar);
+// The districts of the plate (none for an empty plate): names and numbers.
+void IlceListesiDoldur(TStrings *Ilceler, TStrings *Numaralar, const QString &Plaka);
+// Refills the district combo from the province chosen in the province combo (each
+// combo's value list is its published list "Values", else "FieldList").
+void IlceComboDoldur(TComponent *IlCombo, TComponent *IlceCombo);
+// Registers a program to start with the session: the value Ad = Deger under the Run key
+// (RunOnce with Bir_Kez) of the registry, and an autostart entry of the desktop.
+void WindowsBaslangicKaydet(const QString &Ad, const QString &Deger, bool Bir_Kez);
+
+} // namespace Genel
+
+// ---------------------------------------------------------------------------------------
+// The queue of SQL checks that dataset rules collect while a record changes and run in
+// the record's transaction when it is saved.
+
+struct TDataSqlKontrolExecute {
+  TDataSet *DataSet = nullptr;
+  QString SqlStr;
+  int SIRA = 0;
+};
+
+class TSqlKontrolExecute : public TComponent {
+public:
+  explicit TSqlKontrolExecute(TComponent *AOwner = nullptr);
+  ~TSqlKontrolExecute() override;
+  QString ClassName() const override { return QStringLiteral("TSqlKontrolExecute"); }
+
+  // Raises SIRA and appends the statement of the dataset.
+  void Add(TDataSet *ADataSet, const QString &ASqlStr);
+  // AIndex below 0: every entry of the dataset; otherwise the entry at AIndex when it is
+  // the dataset's.
+  void Delete(TDataSet *ADataSet, int AIndex);
+  // Takes the dataset's entries out, sets SIRA to 0, and runs them in the order added as
+  // one script on Connection (committed when Commit).
+  void Execute(TADConnection *Connection, TDataSet *ADataSet, bool Commit);
+
+  int SIRA = 0;
+  const std::vector<TDataSqlKontrolExecute> &FKontrolList() const { return FList; }
+
+private:
+  std::vector<TDataSqlKontrolExecute> FList;
+};
+
+extern TSqlKontrolExecute *gSqlKontrolExecute;
