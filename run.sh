@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Sets Misafira up on the embedded database.
+# Sets Misafira up on the embedded database and starts it.
 #
-# The program shell is not built yet: this script installs the packages (root or sudo
-# when some are missing), builds the database set-up program only, and runs it on the
-# data folder every time: it creates the hotel and file databases that are missing and
-# checks the ones that exist (a broken file is reported, never changed).
+# Every time: installs the packages (root or sudo when some are missing), builds the
+# program and the database set-up program only, creates the hotel and file databases
+# that are missing in the data folder and checks the ones that exist (a broken file is
+# reported, never changed), then starts Misafira and exits with its code.
+#
+#   MISAFIRA_HOME  the program folder (default ~/.local/share/Misafira)
+#   BUILD_DIR      the build folder (default build), BUILD_TYPE (default Debug), JOBS
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,22 +16,60 @@ fail() {
   exit 1
 }
 
+# The program needs a screen: a desktop session, or one of the two stand-ins.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  cat >&2 <<'EOF'
+Ekran bulunamadı: Misafira bir masaüstü oturumunda çalışır.
+Ekransız bir makinede şu iki yoldan biriyle başlatın:
+  xvfb-run ./run.sh                    (sanal bir X ekranında)
+  QT_QPA_PLATFORM=offscreen ./run.sh   (pencereler görünmeden)
+EOF
+  exit 1
+fi
+
 scripts/install-deps.sh || fail "paketler kurulamadı (root ya da sudo gerekir)."
 
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_LOG="$BUILD_DIR/run-build.log"
 mkdir -p "$BUILD_DIR"
-echo "Veritabanı kurulum programı derleniyor..."
+echo "Misafira derleniyor..."
 if ! { cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" &&
-       cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target misafira_dbsetup; } >"$BUILD_LOG" 2>&1; then
+       cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target Misafira misafira_dbsetup procedure_packs; } \
+     >"$BUILD_LOG" 2>&1; then
   tail -n 40 "$BUILD_LOG" >&2
   fail "derleme hata verdi (ayrıntılar: $BUILD_LOG)."
 fi
 
 HOME_DIR=${MISAFIRA_HOME:-$HOME/.local/share/Misafira}
+HOME_DIR=${HOME_DIR%/}
+export MISAFIRA_HOME="$HOME_DIR"
 DATA_DIR="$HOME_DIR/Database_FB"
+mkdir -p "$HOME_DIR" || fail "program klasörü oluşturulamadı: $HOME_DIR"
+
+# The stored procedures' pack, where the schema update looks for it.
+PACK="$BUILD_DIR/mtsFBPRC.azt"
+[[ -f "$PACK" ]] || fail "prosedür paketi bulunamadı: $PACK"
+cp -f "$PACK" "$HOME_DIR/mtsFBPRC.azt.tmp" && mv -f "$HOME_DIR/mtsFBPRC.azt.tmp" "$HOME_DIR/mtsFBPRC.azt" ||
+  fail "prosedür paketi program klasörüne kopyalanamadı."
+
 "$BUILD_DIR/tools/misafira-dbsetup/misafira_dbsetup" "$DATA_DIR" ||
   fail "veritabanları hazır değil (yukarıdaki iletiye bakın)."
+
+# A fresh workstation starts with the classic menu bar.
+INI_DIR="$HOME_DIR/Settings/Ini"
+if [[ ! -f "$INI_DIR/ayar.ini" ]]; then
+  mkdir -p "$INI_DIR"
+  printf '[DkStored]\nUSTMENU=True\n' >"$INI_DIR/ayar.ini.tmp" && mv -f "$INI_DIR/ayar.ini.tmp" "$INI_DIR/ayar.ini" ||
+    fail "çalışma ayarları yazılamadı: $INI_DIR/ayar.ini"
+fi
+
 echo "Veri klasörü: $DATA_DIR"
-echo "Misafira programı henüz yok: şimdilik yalnızca veritabanları kuruluyor."
-exit 0
+echo "Misafira başlatılıyor..."
+set +e
+"$BUILD_DIR/misafira/Misafira" "$@"
+CODE=$?
+set -e
+if [[ $CODE -ne 0 ]]; then
+  echo "Misafira $CODE koduyla kapandı." >&2
+fi
+exit $CODE

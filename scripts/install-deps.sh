@@ -38,6 +38,8 @@ PACKAGES=(
   qt6-pdf-dev
   # lp: printing a stored file
   cups-client
+  # a virtual X screen for ./run.sh on a machine without a desktop (xvfb-run needs xauth)
+  xvfb xauth
 )
 
 missing=()

@@ -27,6 +27,12 @@ TDkKPassword::~TDkKPassword() { Destroying(); }
 
 void TDkKPassword::SetDkGenel(TDkGenelCmp *AValue) { FDkGenel = AValue; }
 
+int TDkKPassword::Execute(bool) { return 2; }
+
+void TDkKPassword::SendMessage(const QString &) {}
+
+void TDkKPassword::CloseDelayed() {}
+
 QString TDkKPassword::AyarDizini() const {
   QString R = IniFilePath.trimmed().isEmpty() ? (FDkGenel ? FDkGenel->DataDizini() : QString()) : IniFilePath;
   if (!R.isEmpty() && !R.endsWith(QLatin1Char('/')) && !R.endsWith(QLatin1Char('\\')))

@@ -2,9 +2,12 @@
 // TDkKPassword: the login component of the hotel program. It works with a general
 // component (DkGenel), hands it the session after a successful sign-in and brings the
 // databases up to the program's schema level (ExecuteUpdate) on the administrator's road.
+#include "platform/rtl/Classes.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/Events.h"
 
 #include <QString>
+#include <functional>
 
 class TADConnection;
 class TDkGenelCmp;
@@ -16,11 +19,53 @@ struct TDkLoginData {
   QString Password;
 };
 
+// One set of login data: what the workstation keeps and what a sign-in gives.
+struct TKPasswordData {
+  QString GuncellemePortu;
+  QString KullaniciAdi;
+  QString KullaniciSifresi;
+  // Server mode: the workstation opens the database itself and serves other desks.
+  bool ServerCalisma = true;
+  QString ServerIp;
+  QString ServerPort;
+  bool SifremiHatirla = false;
+  bool OtoGizlen = false;
+  QString BlPerKodu = QStringLiteral("0");
+  QString DBPath;
+  QString LoginKullaniciAdi;
+  QString LoginKullaniciSifresi;
+};
+
 class TDkKPassword : public TComponent {
 public:
   explicit TDkKPassword(TComponent *AOwner = nullptr);
   ~TDkKPassword() override;
   QString ClassName() const override { return QStringLiteral("TDkKPassword"); }
+
+  // The default login data (the host sets them) and those of the current sign-in.
+  TKPasswordData VarsayilanAyarlar;
+  TKPasswordData GelenAyarlarData;
+
+  // Runs the sign-in and answers the dialog's result: 1 OK, 2 cancelled. IsLogout: the
+  // user logs off and on again. The sign-in dialog is not part of this program yet: no
+  // dialog opens, no event fires and the answer is 2, so the program stays without a
+  // database until a user can sign in.
+  int Execute(bool IsLogout);
+  // The sign-in dialog while it is open (none yet).
+  QObject *K_Password() const { return nullptr; }
+  // Sends a text line to the desks connected to this workstation's program server; this
+  // workstation serves no desk yet, so the line reaches nobody.
+  void SendMessage(const QString &FMessage);
+  // Closes the program server's listening socket once its pending data are sent (this
+  // workstation has none yet).
+  void CloseDelayed();
+
+  TNotifyEvent BeforeExecute;
+  std::function<void(TObject *Sender, int AModalResult)> AfterExecute;
+  std::function<void(TKPasswordData &KPasswordData)> OnOk;
+  TNotifyEvent OnCancel;
+  // Extra lines the program server appends to every login reply.
+  TStringList ConnectClientMesaj;
 
   // The general component the login works with.
   TDkGenelCmp *DkGenel() const { return FDkGenel; }

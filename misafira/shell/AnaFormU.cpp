@@ -1,10 +1,67 @@
 #include "misafira/shell/AnaFormU.h"
 
+#include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
+#include "dklib/controls/DKAboutU.h"
+#include "dklib/controls/DkCalc.h"
+#include "dklib/controls/DkFFormExtPopupU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/DkFrameImageU.h"
+#include "dklib/controls/DkInputMenuU.h"
+#include "dklib/controls/DkPopupU.h"
+#include "dklib/controls/DkSkinManagerU.h"
+#include "dklib/controls/attach/DkDBDosya.h"
+#include "dklib/controls/filter/K_FiltreFormU.h"
+#include "dklib/controls/grid/DkGenelGrid.h"
+#include "dklib/controls/grid/DkRxDBGridPopupU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/data/ThreadStringListU.h"
+#include "dklib/core/dbadmin/DKFBUtilU.h"
+#include "dklib/core/dbadmin/DKIBYedekU.h"
+#include "dklib/core/dbadmin/DkDBUpdateU.h"
+#include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkStorageU.h"
+#include "dklib/core/general/FileSearchU.h"
+#include "dklib/core/general/SQLHelperU.h"
+#include "dklib/core/log/EssExceptionClass.h"
+#include "dklib/dkmailer/DkAnalyzerClient2U.h"
+#include "dklib/dkmailer/DkHaberU.h"
+#include "dklib/dkmailer/DkNotU.h"
+#include "dklib/dkmailer/DkNotify.h"
+#include "dklib/dkrapor/DkRaporU.h"
+#include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
+#include "dklib/navigation/DkChromeTabsU.h"
+#include "dklib/navigation/DkGenelAramaU.h"
+#include "dklib/navigation/DkProjeGenelFormU.h"
+#include "dklib/navigation/DkProjeKisayolFormU.h"
+#include "misafira/database/DatabaseScripts.h"
+#include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/GenelU.h"
+#include "misafira/shell/K_OzelAyarlarU.h"
+#include "platform/db/Fields.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/BalloonHint.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/ImgList.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
+#include "platform/ui/TrayIcon.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Messages.h"
+#include "platform/vcl/Screen.h"
+#include "platform/vcl/Timer.h"
+#include "platform/win/Registry.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLinearGradient>
+#include <QPainter>
 
 TAnaF *AnaF = nullptr;
 
@@ -14,6 +71,22 @@ bool GeriYuklemeIstegi = false;
 bool SilmeOnayi = true;
 bool gOnlineIslemMesgul = false;
 QString SonRaporAyarDosyasi;
+
+TK_FiltreFormF *gDkFiltreForm = nullptr;
+TDkProjeGenelForm *gDkProjeGenel = nullptr;
+TDkProjeKisayolForm *DkPKF = nullptr;
+TSQLHelper *gDkSQLHelper = nullptr;
+TDkDBResDosya *gDkDBResDosya = nullptr;
+TDkHaber *gDkHaber = nullptr;
+TThreadStringList *gDkThreadStrParams = nullptr;
+TThreadStringList *gDkThreadDBParams = nullptr;
+TIntegrator *Integrator = nullptr;
+TDkEFatura_Otel *EFaturaOtel = nullptr;
+
+QString ProgramBaslik() { return QStringLiteral("Dolmatek Misafira"); }
+QString ProgramAdi() { return QStringLiteral("Misafira"); }
+QString ProgramKodu() { return QStringLiteral("MISAFIRA"); }
+QString ProgramSurumu() { return QStringLiteral(MISAFIRA_PROGRAM_VERSION); }
 
 namespace {
 
@@ -71,22 +144,52 @@ bool AyarRenk(const QString &AText, TColor &AColor) {
   return true;
 }
 
+// The first command-line argument, lower-cased ("" without one).
+QString IlkParametre() {
+  const QStringList A = QCoreApplication::arguments();
+  return A.size() > 1 ? A.at(1).toLower() : QString();
+}
+
+// The desktop picture behind the MDI children: the program's own gradient.
+QImage MasaustuResmi() {
+  QImage I(1024, 768, QImage::Format_ARGB32_Premultiplied);
+  QPainter P(&I);
+  QLinearGradient G(0, 0, 0, I.height());
+  G.setColorAt(0, QColor(0x3E, 0x45, 0x6C));
+  G.setColorAt(1, QColor(0x1E, 0x23, 0x3A));
+  P.fillRect(I.rect(), G);
+  P.setPen(Qt::NoPen);
+  P.setBrush(QColor(255, 255, 255, 18));
+  for (int K = 0; K < 6; ++K)
+    P.drawEllipse(QPoint(I.width() - 120 - K * 70, 140 + K * 55), 260 - K * 30, 260 - K * 30);
+  return I;
+}
+
+// The main form's handlers as the menu items and buttons call them.
+template <void (TAnaF::*M)(TObject *)> TNotifyEvent Olay(TAnaF *F) {
+  return [F](TObject *Sender) { (F->*M)(Sender); };
+}
+
 } // namespace
 
 TAnaF::TAnaF(TComponent *AOwner) : TForm(AOwner) {
   SetName(QStringLiteral("AnaF"));
-  FSAyar = new TDkStorage(this);
-  FSAyar->SetName(QStringLiteral("FSAyar"));
-  for (const TAyarVarsayilan &V : AyarIniVarsayilanlari())
-    FSAyar->SetStoredValue(QString::fromLatin1(V.Name), V.Value);
-
-  DKFormHeader1 = new TDKFormHeader(this);
-  DKFormHeader1->SetName(QStringLiteral("DKFormHeader1"));
-  DKFormHeader1->SetParent(this);
-  DKFormHeader1->SetVisible(false);
-  DKFormHeader1->SetTitleFontColor(ColorToQColor(0x0037405D));
-  DKFormHeader1->SetStartColor(ColorToQColor(0x00D7D9E8));
-  DKFormHeader1->SetEndColor(ColorToQColor(0x003E456C));
+  if (!AnaF)
+    AnaF = this;
+  SetFormStyle(fsMDIForm);
+  resize(1024, 768);
+  setMinimumSize(800, 600);
+  CreateComponents();
+  CreateMenu();
+  CreatePanels();
+  OnCreate = [this](TObject *Sender) { FormCreate(Sender); };
+  OnActivate = [this](TObject *Sender) { FormActivate(Sender); };
+  OnCloseQuery = [this](TObject *Sender, bool &CanClose) { FormCloseQuery(Sender, CanClose); };
+  OnClose = [this](TObject *Sender, TCloseAction &Action) { FormClose(Sender, Action); };
+  OnDestroy = [this](TObject *Sender) { FormDestroy(Sender); };
+  SetMessageHandler(WM_PROGRAMYUKLE, [this](TMessage &M) { WmProgramYukle(M); });
+  SetMessageHandler(WM_OZELISLEMLER, [this](TMessage &M) { WmOzelIslemler(M); });
+  SetMessageHandler(WM_ALERTWINDOW, [](TMessage &) {});
 }
 
 TAnaF::~TAnaF() {
@@ -96,24 +199,838 @@ TAnaF::~TAnaF() {
 
 void TAnaF::WndProc(TMessage &Message) { TForm::WndProc(Message); }
 
+void TAnaF::CreateComponents() {
+  ImageList16 = new TImageList(this);
+  ImageList16->SetName(QStringLiteral("ImageList16"));
+  ImageList32 = new TImageList(this);
+  ImageList32->SetName(QStringLiteral("ImageList32"));
+
+  ImageMENU = new TDkFrameImage(this);
+  ImageMENU->SetName(QStringLiteral("ImageMENU"));
+  ImageMENU->SetParent(MDIClient()->viewport());
+  ImageMENU->SetAlign(alClient);
+  ImageMENU->SetDk_Background(MasaustuResmi());
+  {
+    TPictureItem *Baslik = ImageMENU->Dk_Pictures().Add();
+    Baslik->Name = QStringLiteral("ProgramBaslik");
+    Baslik->Align = DkFrameImage::aiaSolAsagi;
+    Baslik->Margin = {20, 0, 0, 20};
+    Baslik->Text = ProgramBaslik();
+    Baslik->Font.SetName(QStringLiteral("Tahoma"));
+    Baslik->Font.SetSize(26);
+    Baslik->Font.SetStyle({fsBold});
+    Baslik->Font.SetColor(clWhite);
+    TPictureItem *Logo = ImageMENU->Dk_Pictures().Add();
+    Logo->Name = QStringLiteral("FirmaLogo");
+    Logo->Align = DkFrameImage::aiaSagAsagi;
+    Logo->Margin = {0, 0, 20, 20};
+  }
+
+  DKFormHeader1 = new TDKFormHeader(this);
+  DKFormHeader1->SetName(QStringLiteral("DKFormHeader1"));
+  DKFormHeader1->SetParent(this);
+  DKFormHeader1->SetVisible(false);
+  DKFormHeader1->SetTitleFontColor(ColorToQColor(0x0037405D));
+  DKFormHeader1->SetStartColor(ColorToQColor(0x00D7D9E8));
+  DKFormHeader1->SetEndColor(ColorToQColor(0x003E456C));
+
+  MainMenu1 = new TMainMenu(this);
+  MainMenu1->SetName(QStringLiteral("MainMenu1"));
+
+  DkSmartTabs1 = new TDkChromeTabs(this);
+  DkSmartTabs1->SetName(QStringLiteral("DkSmartTabs1"));
+  DkSmartTabs1->SetParent(this);
+  DkSmartTabs1->SetAlign(alTop);
+
+  HeaderControlMenu = new THeaderControl(this);
+  HeaderControlMenu->SetName(QStringLiteral("HeaderControlMenu"));
+  HeaderControlMenu->SetParent(this);
+  HeaderControlMenu->SetAlign(alBottom);
+  HeaderControlMenu->Sections()->Add(QStringLiteral("Kullanıcı :"), 300);
+  HeaderControlMenu->OnSectionClick = [this](TObject *Sender, THeaderSection *) {
+    HeaderControlMenuSectionClick(Sender);
+  };
+
+  const QStringList Ipuclari{QStringLiteral("İlk kayıt"),
+                             QStringLiteral("Önceki kayıt"),
+                             QStringLiteral("Sonraki kayıt"),
+                             QStringLiteral("Son kayıt"),
+                             QStringLiteral("Yeni kayıt ekle"),
+                             QStringLiteral("Aktif kaydı sil"),
+                             QStringLiteral("Aktif kayıtta düzenleme yap"),
+                             QStringLiteral("Kaydet"),
+                             QStringLiteral("Düzenlemeyi iptal et"),
+                             QStringLiteral("Kaydı yenile")};
+  for (TDBNavigator **N : {&Navigator32, &Navigator16}) {
+    *N = new TDBNavigator(this);
+    (*N)->SetParent(this);
+    (*N)->SetVisible(false);
+    (*N)->SetHints(Ipuclari);
+  }
+  Navigator32->SetName(QStringLiteral("Navigator32"));
+  Navigator16->SetName(QStringLiteral("Navigator16"));
+
+  ActionList1 = new TActionList(this);
+  ActionList1->SetName(QStringLiteral("ActionList1"));
+  auto Eylem = [this](const QString &AName, const QString &ACaption, const QString &AShortCut) {
+    auto *A = new TAction(this);
+    A->SetName(AName);
+    A->SetCaption(ACaption);
+    A->SetShortCut(TextToShortCut(AShortCut));
+    A->SetActionList(ActionList1);
+    return A;
+  };
+  PencereYoneticisi = Eylem(QStringLiteral("PencereYoneticisi"), QStringLiteral("Pencere Yöneticisi"),
+                            QStringLiteral("Alt+A"));
+  PencereYoneticisi->OnExecute = Olay<&TAnaF::PencereYoneticisiExecute>(this);
+  SekmeDegistir = Eylem(QStringLiteral("SekmeDegistir"), QStringLiteral("Sekme Değiştir (Filtreleme, (Filtreleme 2)"),
+                        QStringLiteral("Alt+S"));
+  HizliArama = Eylem(QStringLiteral("HizliArama"), QStringLiteral("Hızlı Arama"), QStringLiteral("Ctrl+Space"));
+  HizliArama->OnExecute = [](TObject *) {};
+
+  JvBalloonHint1 = new TBalloonHint(this);
+  JvBalloonHint1->SetName(QStringLiteral("JvBalloonHint1"));
+  JvBalloonHint1->SetTitle(ProgramBaslik());
+
+  FileSearch1 = new TFileSearch(this);
+  FileSearch1->SetName(QStringLiteral("FileSearch1"));
+
+  FSAyar = new TDkStorage(this);
+  FSAyar->SetName(QStringLiteral("FSAyar"));
+  for (const TAyarVarsayilan &V : AyarIniVarsayilanlari())
+    FSAyar->SetStoredValue(QString::fromLatin1(V.Name), V.Value);
+
+  MemoHATA = new TMemo(this);
+  MemoHATA->SetName(QStringLiteral("MemoHATA"));
+  MemoHATA->SetParent(this);
+  MemoHATA->SetVisible(false);
+
+  ImageFIRMA_LOGO = new TImage(this);
+  ImageFIRMA_LOGO->SetName(QStringLiteral("ImageFIRMA_LOGO"));
+  ImageFIRMA_LOGO->SetParent(this);
+  ImageFIRMA_LOGO->SetVisible(false);
+
+  StrHolder1 = new TJvMultiStringHolder(this);
+  StrHolder1->SetName(QStringLiteral("StrHolder1"));
+  for (const char *L : {"RaporAyarlari", "Yardim", "Ulkeler", "MisafirZorunluAlan"})
+    StrHolder1->Add(QString::fromLatin1(L));
+  StrAna_FB = new TJvMultiStringHolder(this);
+  StrAna_FB->SetName(QStringLiteral("StrAna_FB"));
+  StrAna_FB->LoadFromText(DatabaseScripts::AnaUpdateBlocksText());
+  StrDosya_FB = new TJvMultiStringHolder(this);
+  StrDosya_FB->SetName(QStringLiteral("StrDosya_FB"));
+  StrDosya_FB->LoadFromText(DatabaseScripts::DosyaUpdateBlocksText());
+
+  DkPopupDBNav = new TDkPopup(this);
+  DkPopupDBNav->SetName(QStringLiteral("DkPopupDBNav"));
+
+  DkKPassword1 = new TDkKPassword(this);
+  DkKPassword1->SetName(QStringLiteral("DkKPassword1"));
+  DkKPassword1->VarsayilanAyarlar.ServerPort = QStringLiteral("3060");
+  DkKPassword1->VarsayilanAyarlar.GuncellemePortu = QStringLiteral("3061");
+  DkKPassword1->VarsayilanAyarlar.ServerCalisma = true;
+  DkKPassword1->VarsayilanAyarlar.SifremiHatirla = false;
+  DkKPassword1->VarsayilanAyarlar.OtoGizlen = false;
+  DkKPassword1->GelenAyarlarData = DkKPassword1->VarsayilanAyarlar;
+  DkKPassword1->AfterExecute = [this](TObject *Sender, int AResult) { DkKPassword1AfterExecute(Sender, AResult); };
+  DkKPassword1->OnCancel = [this](TObject *Sender) { DkKPassword1Cancel(Sender); };
+
+  DkRapor = new TDkRapor(this);
+  DkRapor->SetName(QStringLiteral("DkRapor"));
+
+  // The grid settings form and the grids' popup service of the program.
+  DkRxDBGridPopup1 = new TDkRxDBGridPopup(this);
+  DkRxDBGridPopup1->SetName(QStringLiteral("DkRxDBGridPopup1"));
+
+  DkNotify1 = new TDkNotify(this);
+  DkNotify1->SetName(QStringLiteral("DkNotify1"));
+  DkNotify1->SetWidth(300);
+  DkNotify1->SetHeight(150);
+  DkNotify1->SetStartColor(0xFF8000);
+  DkNotify1->SetEndColor(0xFFFF80);
+
+  DkNot1 = new TDkNot(this);
+  DkNot1->SetName(QStringLiteral("DkNot1"));
+  DkNot1->SetActive(false);
+
+  DkCalc1 = new TDkCalc(this);
+  DkCalc1->SetName(QStringLiteral("DkCalc1"));
+  DkExtPopup1 = new TDkFFormExtPopup(this);
+  DkExtPopup1->SetName(QStringLiteral("DkExtPopup1"));
+  DKAbout1 = new TDKAbout(this);
+  DKAbout1->SetName(QStringLiteral("DKAbout1"));
+
+  DKIBYedek1 = new TDKIBYedek(this);
+  DKIBYedek1->SetName(QStringLiteral("DKIBYedek1"));
+  DKIBYedek1->DBUzanti = QStringLiteral("FDB");
+  DKFBUtil1 = new TDKFBUtil(this);
+  DKFBUtil1->SetName(QStringLiteral("DKFBUtil1"));
+  DKFBUtil1->OnODSServer = Olay<&TAnaF::DKFBUtil1ODSServer>(this);
+  DKFBUtil1->OnODSClient = Olay<&TAnaF::DKFBUtil1ODSClient>(this);
+
+  PopupTray = new TPopupMenu(this);
+  PopupTray->SetName(QStringLiteral("PopupTray"));
+  ProgramiAc1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramiAc1"), QStringLiteral("Programı Göster"),
+                        &TAnaF::ProgramiAc1Click);
+  ProgramGizle1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramGizle1"), QStringLiteral("Programı Gizle"),
+                          &TAnaF::YGizleClick);
+  AddItem(PopupTray->Items(), QStringLiteral("N_Tray1"), QStringLiteral("-"));
+  ProgramiKapat1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramiKapat1"), QStringLiteral("Programı Kapat"),
+                           &TAnaF::ProgramiKapat1Click);
+  RxTrayIcon1 = new TRxTrayIcon(this);
+  RxTrayIcon1->SetName(QStringLiteral("RxTrayIcon1"));
+  RxTrayIcon1->SetHint(ProgramBaslik());
+  RxTrayIcon1->SetPopupMenu(PopupTray);
+  RxTrayIcon1->SetActive(false);
+  RxTrayIcon1->OnDblClick = Olay<&TAnaF::RxTrayIcon1DblClick>(this);
+
+  auto Zamanlayici = [this](const QString &AName, int AInterval, void (TAnaF::*AOnTimer)(TObject *)) {
+    auto *T = new TTimer(this);
+    T->SetName(AName);
+    T->SetEnabled(false);
+    T->SetInterval(AInterval);
+    T->SetOnTimer([this, AOnTimer](TObject *Sender) { (this->*AOnTimer)(Sender); });
+    return T;
+  };
+  TimerGENEL = Zamanlayici(QStringLiteral("TimerGENEL"), 60000, &TAnaF::TimerGENELTimer);
+  TimerOnlineOtelRzv_KontrolEt = Zamanlayici(QStringLiteral("TimerOnlineOtelRzv_KontrolEt"), 60000,
+                                             &TAnaF::TimerOnlineOtelRzv_KontrolEtTimer);
+  TimerOtelPrg_Musaitlik =
+      Zamanlayici(QStringLiteral("TimerOtelPrg_Musaitlik"), 10000, &TAnaF::TimerOtelPrg_MusaitlikTimer);
+  TimerGizle = Zamanlayici(QStringLiteral("TimerGizle"), 1000, &TAnaF::TimerGizleTimer);
+}
+
+TMenuItem *TAnaF::AddItem(TMenuItem *AParent, const QString &AName, const QString &ACaption,
+                          void (TAnaF::*AClick)(TObject *), int ATag) {
+  auto *I = new TMenuItem(this);
+  I->SetName(AName);
+  I->SetCaption(ACaption);
+  I->SetTag(ATag);
+  if (AClick)
+    I->OnClick = [this, AClick](TObject *Sender) { (this->*AClick)(Sender); };
+  AParent->Add(I);
+  return I;
+}
+
+void TAnaF::CreateMenu() {
+  TMenuItem *Kok = MainMenu1->Items();
+  // Rezervasyon.
+  YRezervasyon1 = AddItem(Kok, QStringLiteral("YRezervasyon1"), QStringLiteral("Rezervasyon"), nullptr, 2);
+  YRezervasyonAlt1 = AddItem(YRezervasyon1, QStringLiteral("YRezervasyonAlt1"), QStringLiteral("Rezervasyon"));
+  YRezervasyonKontrolRaporu1 =
+      AddItem(YRezervasyonAlt1, QStringLiteral("YRezervasyonKontrolRaporu1"), QStringLiteral("Rezervasyon Kontrol"),
+              &TAnaF::YRezervasyonKontrolRaporu1Click);
+  // SMS.
+  YSMS1 = AddItem(Kok, QStringLiteral("YSMS1"), QStringLiteral("SMS"), nullptr, 2);
+  // Yetkili.
+  YYetkili1 = AddItem(Kok, QStringLiteral("YYetkili1"), QStringLiteral("Yetkili"), nullptr, 2);
+  YOturumuKapat1 = AddItem(YYetkili1, QStringLiteral("YOturumuKapat1"), QStringLiteral("Oturumu Kapat"),
+                           &TAnaF::YOturumuKapat1Click);
+  YKullaniciyaOzelTanimlar1 =
+      AddItem(YYetkili1, QStringLiteral("YKullaniciyaOzelTanimlar1"), QStringLiteral("Kullanıcıya Özel Tanımlar"));
+  YOzelAyarlar1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YOzelAyarlar1"), QStringLiteral("Özel Ayarlar"),
+                          &TAnaF::YOzelAyarlar1Click);
+  YKlasikMenuyeGec = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YKlasikMenuyeGec"),
+                             QStringLiteral("Klasik Menüye Geç"), &TAnaF::YKlasikMenuyeGecClick);
+  YKisayolCubugu1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YKisayolCubugu1"),
+                            QStringLiteral("Kısayol Çubuğu"), &TAnaF::YKisayolCubugu1Click);
+  YKisayolCubugu1->SetShortCut(TextToShortCut(QStringLiteral("Alt+Space")));
+  YVeritabaniIslemleri1 =
+      AddItem(YYetkili1, QStringLiteral("YVeritabaniIslemleri1"), QStringLiteral("Veritabanı İşlemleri"));
+  YYedekleme1 =
+      AddItem(YVeritabaniIslemleri1, QStringLiteral("YYedekleme1"), QStringLiteral("Yedekleme"), &TAnaF::YYedekleme1Click);
+  YGeriYukleme1 = AddItem(YVeritabaniIslemleri1, QStringLiteral("YGeriYukleme1"), QStringLiteral("Geri Yükleme"),
+                          &TAnaF::YGeriYukleme1Click);
+  // Notlar.
+  YNotlar1 = AddItem(Kok, QStringLiteral("YNotlar1"), QStringLiteral("Notlar"), nullptr, 2);
+  YYeniNotEkle1 = AddItem(YNotlar1, QStringLiteral("YYeniNotEkle1"), QStringLiteral("Yeni Not Ekle"));
+  YYeniNotEkle1->OnClick = [this](TObject *) { DkNot1->YeniNotEkle(DKFormHeader1); };
+  YNotlariGoster1 = AddItem(YNotlar1, QStringLiteral("YNotlariGoster1"), QStringLiteral("Notları Göster"));
+  YNotlariGoster1->OnClick = [this](TObject *) { DkNot1->NotlariGoster(); };
+  YNotlariGizle1 = AddItem(YNotlar1, QStringLiteral("YNotlariGizle1"), QStringLiteral("Notları Gizle"));
+  YNotlariGizle1->OnClick = [this](TObject *) { DkNot1->NotlariGizle(); };
+  YNotlariListele1 = AddItem(YNotlar1, QStringLiteral("YNotlariListele1"), QStringLiteral("Notları Listele"));
+  YNotlariListele1->OnClick = [this](TObject *) { DkNot1->NotlariListele(DKFormHeader1); };
+  // Pencere: the window list of the MDI children.
+  YPencere1 = AddItem(Kok, QStringLiteral("YPencere1"), QStringLiteral("Pencere"), nullptr, 2);
+  // Yardım.
+  YYardimMenu1 = AddItem(Kok, QStringLiteral("YYardimMenu1"), QStringLiteral("Yardım"), nullptr, 2);
+  YHaberler1 = AddItem(YYardimMenu1, QStringLiteral("YHaberler1"), QStringLiteral("Dolmatek tan Haberler"));
+  YHaberler1->OnClick = [](TObject *) {
+    if (gDkHaber)
+      gDkHaber->HaberGoster();
+  };
+  AddItem(YYardimMenu1, QStringLiteral("N_Yardim1"), QStringLiteral("-"), nullptr, 65);
+  YGizle = AddItem(YYardimMenu1, QStringLiteral("YGizle"), QStringLiteral("Gizle"), &TAnaF::YGizleClick);
+  YGizle->SetShortCut(TextToShortCut(QStringLiteral("Esc")));
+  YKapat1 = AddItem(YYardimMenu1, QStringLiteral("YKapat1"), QStringLiteral("Kapat"), &TAnaF::YKapat1Click, 65);
+  MenuGirisOncesi();
+}
+
+void TAnaF::MenuGirisOncesi() {
+  std::function<bool(TMenuItem *)> Gez = [&](TMenuItem *AItem) {
+    bool Gorunur = AItem == YKapat1;
+    for (int I = 0; I < AItem->Count(); ++I)
+      Gorunur = Gez(AItem->Items(I)) || Gorunur;
+    AItem->SetVisible(Gorunur);
+    return Gorunur;
+  };
+  for (int I = 0; I < MainMenu1->Items()->Count(); ++I)
+    Gez(MainMenu1->Items()->Items(I));
+}
+
+void TAnaF::CreatePanels() {
+  auto Panel = [this](const QString &AName, int AWidth, int AHeight) {
+    auto *P = new TPanel(this);
+    P->SetName(AName);
+    P->SetParent(this);
+    P->SetVisible(false);
+    P->SetBounds(0, 0, AWidth, AHeight);
+    P->SetCaption(QString());
+    return P;
+  };
+  // The date panel lent to the cheque card.
+  PanelISTRH = Panel(QStringLiteral("PanelISTRH"), 260, 90);
+  auto *L = new TLabel(this);
+  L->SetName(QStringLiteral("LabelISTRH"));
+  L->SetParent(PanelISTRH);
+  L->SetCaption(QStringLiteral("İşlem Tarihi"));
+  L->SetBounds(10, 12, 90, 20);
+  DATEISTRH = new TDateEdit(this);
+  DATEISTRH->SetName(QStringLiteral("DATEISTRH"));
+  DATEISTRH->SetParent(PanelISTRH);
+  DATEISTRH->SetBounds(100, 10, 140, 24);
+  BtnISLTRHDEG = new TButton(this);
+  BtnISLTRHDEG->SetName(QStringLiteral("BtnISLTRHDEG"));
+  BtnISLTRHDEG->SetParent(PanelISTRH);
+  BtnISLTRHDEG->SetCaption(QStringLiteral("Tamam"));
+  BtnISLTRHDEG->SetBounds(60, 50, 85, 28);
+  auto *Iptal = new TButton(this);
+  Iptal->SetName(QStringLiteral("BtnISLTRHIPTAL"));
+  Iptal->SetParent(PanelISTRH);
+  Iptal->SetCaption(QStringLiteral("İptal"));
+  Iptal->SetModalResult(mrCancel);
+  Iptal->SetBounds(155, 50, 85, 28);
+
+  PanelBAKIYE = Panel(QStringLiteral("PanelBAKIYE"), 300, 160);
+  PanelOZELKODU = Panel(QStringLiteral("PanelOZELKODU"), 260, 300);
+
+  // The record-information panel: a title and five rows of a caption and a data-aware text.
+  PanelDbNav = Panel(QStringLiteral("PanelDbNav"), 260, 25);
+  PanelDbNav->SetBevelOuter(bvRaised);
+  auto *Baslik = new TLabel(this);
+  Baslik->SetName(QStringLiteral("LabelDbNavBaslik"));
+  Baslik->SetParent(PanelDbNav);
+  Baslik->SetAlign(alTop);
+  Baslik->SetHeight(25);
+  Baslik->SetCaption(QStringLiteral("Kayıt Bilgileri"));
+  Baslik->setAlignment(Qt::AlignCenter);
+  QFont F = Baslik->font();
+  F.setBold(true);
+  Baslik->setFont(F);
+  const struct {
+    TPanel **Row;
+    const char *Name;
+    const char *Caption;
+  } Satirlar[] = {{&PanelBLKODU, "PanelBLKODU", "Bilg.Kodu"},
+                  {&PanelKAYDEDEN, "PanelKAYDEDEN", "Kaydeden"},
+                  {&PanelKAYITTRH, "PanelKAYITTRH", "Kayıt Tarihi"},
+                  {&PanelDEGISTIREN, "PanelDEGISTIREN", "Değiştiren"},
+                  {&PanelDEGTRH, "PanelDEGTRH", "Değiştirme Tarihi"}};
+  for (const auto &S : Satirlar) {
+    auto *Row = new TPanel(this);
+    const QString Ad = QString::fromLatin1(S.Name);
+    Row->SetName(Ad);
+    Row->SetParent(PanelDbNav);
+    Row->SetBevelOuter(bvNone);
+    Row->SetCaption(QString());
+    Row->SetHeight(20);
+    auto *Cap = new TLabel(this);
+    Cap->SetName(QStringLiteral("Label") + Ad.mid(5));
+    Cap->SetParent(Row);
+    Cap->SetCaption(QString::fromUtf8(S.Caption));
+    Cap->SetBounds(6, 2, 110, 16);
+    auto *Txt = new TDBText(this);
+    Txt->SetName(QStringLiteral("DBText") + Ad.mid(5));
+    Txt->SetParent(Row);
+    Txt->SetBounds(118, 2, 136, 16);
+    *S.Row = Row;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Creation.
+
+void TAnaF::FormCreate(TObject *) {
+  // 1. The application's exception handler.
+  Application->OnException = [this](TObject *Sender, const Exception &E) { AppEvents1Exception(Sender, E); };
+  // 2. The core component and the wait form.
+  RegisterGridRoutineHooks();
+  RegisterInputContextMenuHooks();
+  gDkZenvaraGenel = new TDkZenvaraGenelCmp(this);
+  gDkZenvaraGenel->SetName(QStringLiteral("DkGenel1"));
+  gDkFiltreForm = new TK_FiltreFormF(this);
+  gDkZenvaraGenel->SetComponent(JvBalloonHint1, FileSearch1, Navigator16, Navigator32,
+                                D_Genel ? D_Genel->Ana_DB : nullptr, gDkFiltreForm, nullptr, DkGenel::dtDateOrTime,
+                                ActionList1, nullptr);
+  // 3. The exception log in front of the main form's handler.
+  TErrRec Err;
+  Err.ErrFileName = gDkZenvaraGenel->ProgramDizini() + QStringLiteral("err.txt");
+  Err.MaxLine = 20000;
+  Err.PictureDir = gDkZenvaraGenel->TempDizini();
+  Err.ScreenSave = false;
+  Err.AutoSave = true;
+  Err.ProgAdVers = ProgramAdi() + QStringLiteral(" ") + ProgramSurumu();
+  Err.Detayli = false;
+  Err.TrackDebug = false;
+  Dkexcexption = std::make_unique<EssExceptionClass>(Err);
+  Dkexcexption->SetActive(true);
+  // 4. and 5. The form services.
+  gDkProjeGenel = new TDkProjeGenelForm(this);
+  gDkProjeGenel->SetComponent(gDkZenvaraGenel, ImageList32, nullptr, 4, 3);
+  DkPKF = new TDkProjeKisayolForm(this);
+  DkPKF->SetName(QStringLiteral("DkPKF"));
+  DkPKF->SetComponent(gDkZenvaraGenel, ImageList32, nullptr, MainMenu1, 2, 0);
+  // 6. The workstation settings.
+  FSAyar->SetFileName(gDkZenvaraGenel->IniDizini() + QStringLiteral("ayar.ini"));
+  gDkZenvaraGenel->KisayolMenuCaptionAyarla(FSAyar, YKlasikMenuyeGec, QStringLiteral("MENU_TIPI"));
+  // 7. The form display kind.
+  gDkZenvaraGenel->FormGosterimTipi = static_cast<DkGenel::TDkFormGosterimTipi>(
+      StrToIntDef(FSAyar->GetStoredValue(QStringLiteral("MDI_TURU")).toString(), 0) + 1);
+  // 8. Login, backup, statement builder and the SQL check queue.
+  DkKPassword1->SetDkGenel(gDkZenvaraGenel);
+  DKIBYedek1->DkGenel = gDkZenvaraGenel;
+  gDkSQLHelper = new TSQLHelper(this);
+  gDkSQLHelper->DkGenel = gDkZenvaraGenel;
+  gSqlKontrolExecute = new TSqlKontrolExecute(nullptr);
+  // 9. No desktop picture with "-sp".
+  if (IlkParametre() == QStringLiteral("-sp")) {
+    ImageMENU->SetDk_Background(QImage());
+    ImageMENU->Dk_Pictures().Clear();
+    ImageMENU->SetDk_Active(false);
+    ImageMENU->SetPicture(QPixmap());
+  }
+  // 10. Caption and the skin settings folder.
+  SetCaption(ProgramBaslik() + QStringLiteral(" ") + ProgramSurumu());
+  if (D_Genel)
+    D_Genel->sSkinManager1->SetIniDizini(gDkZenvaraGenel->IniDizini());
+  // 11.
+  gDkDBResDosya = new TDkDBResDosya(this);
+  gDkDBResDosya->SetDkGenel(gDkZenvaraGenel);
+  SetDkGenel();
+  IlkKezCalistirmaDilBul();
+  // 12. The core component of background work and the thread-safe parameter lists.
+  gDkZenvaraGenel2 = new TDkZenvaraGenelCmp(this);
+  gDkThreadStrParams = new TThreadStringList();
+  gDkThreadDBParams = new TThreadStringList();
+  // 13. The classic menu bar.
+  if (StrToBoolDef(FSAyar->GetStoredValue(QStringLiteral("USTMENU")).toString(), false))
+    SetMenu(MainMenu1);
+  // 14.
+  DkRapor->DkGenel = gDkZenvaraGenel;
+  DkCalc1->SetDkGenel(gDkZenvaraGenel);
+  DkExtPopup1->SetComponent(gDkZenvaraGenel, &gDkZenvaraGenel->LoginUserName);
+  // 15. Another interface language hides the SMS menu.
+  if (StrToIntDef(FSAyar->GetStoredValue(QStringLiteral("PROGDIL")).toString(), 0) != 0)
+    YSMS1->SetVisible(false);
+  // 16. A second instance keeps no notes.
+  for (int I = 0; I < YNotlar1->Count(); ++I) {
+    YNotlar1->Items(I)->SetVisible(!IkinciKopya);
+    YNotlar1->Items(I)->SetEnabled(!IkinciKopya);
+  }
+  // 17. The developer's marker file: Esc closes.
+  if (QFileInfo::exists(gDkZenvaraGenel->ProgramDizini() + QStringLiteral("programci_dil_dosyasi.txt"))) {
+    YGizle->SetShortCut(0);
+    YKapat1->SetShortCut(TextToShortCut(QStringLiteral("Esc")));
+  }
+  // 18.
+  Genel::IlIlceTablosuYukle();
+  // 19. News.
+  gDkHaber = new TDkHaber(this);
+  YHaberler1->SetVisible(gDkHaber->HaberDurum());
+  gDkHaber->Execute(ProgramKodu(), ProgramSurumu());
+  // 20.
+  DkKPassword1->ConnectClientMesaj.Clear();
+  TGenelArama::AramaKisayolOlustur(gDkZenvaraGenel);
+  // 21. Timers (they do nothing before a sign-in).
+  TimerGENEL->SetEnabled(true);
+  gOnlineIslemMesgul = false;
+  TimerOnlineOtelRzv_KontrolEt->SetEnabled(true);
+  TimerOtelPrg_Musaitlik->SetEnabled(true);
+  // 22. Usage statistics, the taxpayer-query cache and the integrator parameters.
+  DkAnalyzerClient = new TDkAnalyzerClient2(this);
+  DkAnalyzerClient->SetComponent(ProgramKodu(), gDkZenvaraGenel, D_Genel ? D_Genel->Ana_DB : nullptr);
+  DkEStateCustomerQueryOtelU::InitCustomerQuery(ProgramKodu());
+  Integrator = new TIntegrator();
+}
+
+void TAnaF::SetDkGenel() {
+  FSAyar->SetStoredValue(QStringLiteral("DBCHARSET"), QStringLiteral("WIN1254"));
+  FSAyar->SetStoredValue(QStringLiteral("DBCOLLATE"), QStringLiteral("PXW_TURK_CI_AI"));
+  gDkZenvaraGenel->DatabaseType = DkGenel::dbtFirebird;
+  gDkZenvaraGenel->DBCharSet = FSAyar->GetStoredValue(QStringLiteral("DBCHARSET")).toString();
+  gDkZenvaraGenel->DBCollate = FSAyar->GetStoredValue(QStringLiteral("DBCOLLATE")).toString();
+  gDkZenvaraGenel->DBOSAuthent = false;
+  gDkZenvaraGenel->FileSearch = FileSearch1;
+  gDkZenvaraGenel->OzelAlanQuery = D_Genel ? D_Genel->OzelAlan_Q : nullptr;
+  DkKPassword1->VarsayilanAyarlar.KullaniciAdi = QStringLiteral("SYSDBA");
+}
+
+void TAnaF::IlkKezCalistirmaDilBul() {
+  TRegistry R;
+  R.RootKey = HKEY_LOCAL_MACHINE;
+  if (!R.OpenKey(QStringLiteral("\\SOFTWARE\\Dolmatek\\") + ProgramAdi(), false))
+    return;
+  if (R.ValueExists(QStringLiteral("Language"))) {
+    FSAyar->SetStoredValue(QStringLiteral("PROGDIL"), R.ReadString(QStringLiteral("Language")));
+    R.DeleteValue(QStringLiteral("Language"));
+    FSAyar->SaveValues();
+  }
+  R.CloseKey();
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up.
+
+void TAnaF::FormActivate(TObject *) {
+  if (ProgramYukleniyor)
+    PostMessage(Handle(), WM_PROGRAMYUKLE, 0, 0);
+}
+
+void TAnaF::WmProgramYukle(TMessage &) {
+  // The activation while the sign-in dialog closes posts this again: one sign-in a start.
+  if (FStartupLoginDone)
+    return;
+  FStartupLoginDone = true;
+  // 1. Sign-in.
+  if (DkKPassword1->Execute(false) == 2)
+    return;
+  // 2. The company logo from the file database.
+  if (D_Genel && D_Genel->Dosya_DB->Connected()) {
+    try {
+      TDkAdQuery *Q = D_Genel->DosyaKayit_Ds;
+      Q->Close();
+      Q->SQL()->SetText(QStringLiteral("SELECT * FROM DOSYA WHERE BAGKODU='FIRMALOGO'"));
+      Q->Open();
+      if (!Q->IsEmpty())
+        gDkZenvaraGenel->GDBFileLoad(Q->FieldByName(QStringLiteral("DOSYAADI"))->AsString(), ImageFIRMA_LOGO,
+                                      dynamic_cast<TBlobField *>(Q->FieldByName(QStringLiteral("FILEDATA"))), false,
+                                      false, QStringLiteral("open"));
+    } catch (const EAbort &) {
+      throw;
+    } catch (const Exception &) {
+      // No logo: the desktop stays without it.
+    }
+    if (TPictureItem *Logo = ImageMENU->Dk_Pictures().FindItem(QStringLiteral("FirmaLogo")))
+      Logo->Picture = ImageFIRMA_LOGO->Picture().toImage();
+    ImageMENU->RefreshImage();
+  }
+  // 3. The company data.
+  if (D_Genel && D_Genel->FirmaBilgiKontrol()) {
+    if (!gDkZenvaraGenel->Yetkili) {
+      gDkZenvaraGenel->MesajBilgi(QStringLiteral("Programa yetkili personel tarafından firma bilgilerinin girilmesi "
+                                                 "gerekiyor.\r\nSistem yöneticinize başvurunuz."),
+                                  1);
+      PostMessage(Handle(), WM_CLOSE, 0, 0);
+      return;
+    }
+    gDkZenvaraGenel->MesajBilgi(QStringLiteral("Programı kullanmaya devam etmek için firma bilgilerini girmelisiniz."), 1);
+    for (;;) {
+      if (!FirmaBilgileriniGir())
+        break;
+      if (!D_Genel->FirmaBilgiKontrol())
+        break;
+      if (gDkZenvaraGenel->MesajYESNO(QStringLiteral("Firma bilgileri girilmedi. Girmek istiyor musunuz. Girilmedigi "
+                                                     "taktirde program kapatilacaktir."),
+                                      256, 32) != mrYes) {
+        PostMessage(Handle(), WM_CLOSE, 0, 0);
+        return;
+      }
+    }
+  }
+  // 4. Without the hotel database the program ends.
+  if (!D_Genel || !D_Genel->Ana_DB->Connected()) {
+    SilmeOnayi = false;
+    Application->Terminate();
+  }
+  // 5. Notes.
+  if (!IkinciKopya) {
+    DkNot1->SetNotDizini(gDkZenvaraGenel->DataDizini() + QStringLiteral("Notlar/"));
+    DkNot1->SetDkGenel(gDkZenvaraGenel);
+    DkNot1->NotlariYukle();
+    DkNot1->SetActive(true);
+  }
+  // 6. The start action of the workstation.
+  switch (StrToIntDef(FSAyar->GetStoredValue(QStringLiteral("BASLANGIC")).toString(), 0)) {
+  case 1:
+    TimerGizle->SetEnabled(true);
+    break;
+  case 2:
+    if (YRezervasyonKontrolRaporu1->Visible() && TDkGenelCmp::MenuItemParentKontrol(YRezervasyonKontrolRaporu1))
+      YRezervasyonKontrolRaporu1->Click();
+    break;
+  default:
+    break;
+  }
+  // 7. The message form is made once and kept (its unit comes with the group forms).
+  // 8.
+  ProgramYukleniyor = false;
+  // 9. The help balloon of the first start.
+  if (FSAyar->GetStoredValue(QStringLiteral("YARDIM_UYARI")).toString() == QStringLiteral("True")) {
+    JvBalloonHint1->ActivateHint(DkSmartTabs1, JvBalloonHint1->Title(),
+                                 QStringLiteral("Program genelinde yardım almak için \"F1\" tuşuna basınız,\r\n"
+                                                "Programın herhangi bir bölümünden bilgi almak için ise,\r\n"
+                                                "Açık olan form üzerinde \"F1\" tuşuna bazmanız yeterlidir..."),
+                                 biInfo, 15000);
+    FSAyar->SetStoredValue(QStringLiteral("YARDIM_UYARI"), QStringLiteral("False"));
+    FSAyar->SaveValues();
+  }
+}
+
+
+void TAnaF::DkKPassword1AfterExecute(TObject *, int AResult) {
+  if (AResult != 1)
+    return;
+  if (gDkZenvaraGenel->Yetkili || StrToIntDef(gDkZenvaraGenel->PersonelBlKodu, 0) > 0) {
+    PostMessage(Handle(), WM_OZELISLEMLER, 2, 0);
+    MenuDurumAyarla();
+  }
+}
+
+void TAnaF::DkKPassword1Cancel(TObject *) { Application->Terminate(); }
+
+void TAnaF::WmOzelIslemler(TMessage &Message) {
+  if (Message.WParam == 2)
+    YGSistemi();
+  else if (Message.WParam == 3)
+    YOturumuKapat1Click(this);
+}
+
+void TAnaF::YGSistemi() {
+  if (gDkZenvaraGenel->DatabaseType != DkGenel::dbtFirebird)
+    return;
+  // 1. "-g": restore, then end.
+  if (IlkParametre() == QStringLiteral("-g"))
+    GeriYuklemeIstegi = true;
+  // 2. The restore runs on the workstation that serves the database.
+  if (GeriYuklemeIstegi && DkKPassword1->GelenAyarlarData.ServerCalisma)
+    YGeriYukleme1Click(this);
+  // 3.
+  if (!D_Genel || !D_Genel->Ana_DB->Connected() || GeriYuklemeIstegi) {
+    gDkZenvaraGenel->SoruSor = false;
+    Application->Terminate();
+    return;
+  }
+  // 4. The automatic backup check.
+  if (DkKPassword1->GelenAyarlarData.ServerCalisma)
+    YedekKontrol();
+}
+
+// ---------------------------------------------------------------------------------------
+// Close.
+
+void TAnaF::FormCloseQuery(TObject *, bool &CanClose) {
+  // 1. The taxpayer-list thread holds its own connection until it ends.
+  try {
+    GIBThreadStateControl();
+  } catch (const EAbort &) {
+    CanClose = false;
+    return;
+  }
+  // 2. The question (not for the developer).
+  if (!QFileInfo::exists(gDkZenvaraGenel->ProgramDizini() + QStringLiteral("programci_dil_dosyasi.txt")) &&
+      gDkZenvaraGenel->SoruSor) {
+    if (Application->MessageBox(QStringLiteral("Programdan çıkmak istediğinizden emin misiniz?"),
+                                QStringLiteral("Soru"), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+      CanClose = false;
+      return;
+    }
+  }
+  // 3.
+  if (!IkinciKopya)
+    DkNot1->TumNotlariKaydet();
+  // 4.
+  if (D_Genel)
+    D_Genel->EklenenAlanToplam = 0;
+  // 5. Every child closes, or the program goes on.
+  if (!gDkZenvaraGenel->ChildFormClose(this)) {
+    CanClose = false;
+    return;
+  }
+  // 6. The close goes ahead.
+  if (DkAnalyzerClient && (DkAnalyzerClient->Unique() || DkAnalyzerClient->Counter()))
+    DkAnalyzerClient->ExportToTable();
+  delete DkAnalyzerClient;
+  DkAnalyzerClient = nullptr;
+  delete DkAnalyzerServer;
+  DkAnalyzerServer = nullptr;
+  if (D_Genel) {
+    D_Genel->Ana_DB->Close();
+    D_Genel->Dosya_DB->Close();
+  }
+  delete gDkDBResDosya;
+  gDkDBResDosya = nullptr;
+  if (Dkexcexption)
+    Dkexcexption->SetActive(false);
+  DkEStateCustomerQueryOtelU::DoneCustomerQuery();
+}
+
+void TAnaF::FormClose(TObject *, TCloseAction &Action) { Action = caFree; }
+
+void TAnaF::FormDestroy(TObject *) {
+  auto Birak = [](auto *&AGlobal) {
+    auto *P = AGlobal;
+    AGlobal = nullptr;
+    delete P;
+  };
+  if (Application && Dkexcexption)
+    Application->OnException = nullptr;
+  Dkexcexption.reset();
+  Birak(gSqlKontrolExecute);
+  if (gDkFiltreForm)
+    gDkFiltreForm = nullptr;
+  gDkSQLHelper = nullptr;
+  gDkProjeGenel = nullptr;
+  DkPKF = nullptr;
+  gDkHaber = nullptr;
+  Birak(gDkThreadStrParams);
+  Birak(gDkThreadDBParams);
+  Birak(Integrator);
+  // The core components are owned by the form; the globals go first.
+  auto *G2 = gDkZenvaraGenel2;
+  gDkZenvaraGenel2 = nullptr;
+  delete G2;
+  auto *G = gDkZenvaraGenel;
+  gDkZenvaraGenel = nullptr;
+  delete G;
+}
+
+// ---------------------------------------------------------------------------------------
+// Exceptions and the form headers.
+
+void TAnaF::AppEvents1Exception(TObject *, const Exception &E) {
+  // 1. Silent while the translation files are collected.
+  if (gDkZenvaraGenel && gDkZenvaraGenel->VeritabaniDilIslemi)
+    return;
+  // 2.
+  SonRaporAyarDosyasi.clear();
+  // 3. The dated error list: at most 750 old lines and the new one.
+  try {
+    const QString Dosya = gDkZenvaraGenel->IniDizini() + QStringLiteral("Error.Ini");
+    TStringList L;
+    if (QFileInfo::exists(Dosya))
+      L.LoadFromFile(Dosya);
+    while (L.Count() > 750)
+      L.Delete(0);
+    L.Add(DateTimeToStr(gDkZenvaraGenel->ServerDate) + QStringLiteral(" - ") + E.Message);
+    MemoHATA->Lines()->Assign(&L);
+    L.SaveToFile(Dosya);
+  } catch (...) {
+    // The error list is a help; the message still reaches the user.
+  }
+  // 4. The user's text of the error.
+  QString Mesaj = E.Message;
+  try {
+    Mesaj = gDkZenvaraGenel->HataMesajBul(D_Genel ? D_Genel->Ana_DB : nullptr, nullptr, E.Message);
+  } catch (...) {
+  }
+  gDkZenvaraGenel->MesajBilgi(Mesaj, 1);
+  // 5. A modal form left disabled gets its input back.
+  if (Screen && Screen->FormCount() > 0)
+    if (QWidget *W = Screen->Forms(0); W && !W->isEnabled())
+      W->setEnabled(true);
+}
+
 void TAnaF::AssignFormHeader(TObject *Sender) {
   auto *H = dynamic_cast<TDKFormHeader *>(Sender);
   if (!H)
     return;
-  auto Colour = [this](const char *AKey, const QColor &AFallback) {
+  auto Renk = [this](const char *AKey, const QColor &AFallback) {
     TColor C = 0;
     if (AyarRenk(FSAyar->GetStoredValue(QString::fromLatin1(AKey)).toString(), C))
       return ColorToQColor(C);
     return AFallback;
   };
-  H->SetTitleFontColor(Colour("FORMHEADER_FONTCOLOR", DKFormHeader1->TitleFontColor()));
-  H->SetStartColor(Colour("FORMHEADER_STARTCOLOR", DKFormHeader1->StartColor()));
-  H->SetEndColor(Colour("FORMHEADER_ENDCOLOR", DKFormHeader1->EndColor()));
+  H->SetTitleFontColor(Renk("FORMHEADER_FONTCOLOR", DKFormHeader1->TitleFontColor()));
+  H->SetStartColor(Renk("FORMHEADER_STARTCOLOR", DKFormHeader1->StartColor()));
+  H->SetEndColor(Renk("FORMHEADER_ENDCOLOR", DKFormHeader1->EndColor()));
 }
+
+void TAnaF::ChildFormClose(TObject *) {
+  for (int I = MDIChildCount() - 1; I >= 0; --I)
+    if (TForm *F = MDIChildren(I))
+      F->Close();
+  QCoreApplication::processEvents();
+}
+
+// ---------------------------------------------------------------------------------------
+// Menus and rights.
 
 void TAnaF::OtomatikSureAyarla(TSureAyarTipi) {}
 
-QString ProgramBaslik() { return QStringLiteral("Dolmatek Misafira"); }
-QString ProgramAdi() { return QStringLiteral("Misafira"); }
-QString ProgramKodu() { return QStringLiteral("MISAFIRA"); }
-QString ProgramSurumu() { return QStringLiteral(MISAFIRA_PROGRAM_VERSION); }
+void TAnaF::MenuDurumAyarla() { MenuYetkiAyarla(); }
+
+void TAnaF::MenuYetkiAyarla() {}
+
+bool TAnaF::FormYetkiKontrol(const QString &AFormClassName, int) {
+  // The record cards guarded by their menu item.
+  static const QList<QPair<QString, QString>> Kartlar{
+      {QStringLiteral("TK_CariF"), QStringLiteral("YCariKayit1")},
+      {QStringLiteral("TK_CariHrF"), QStringLiteral("YCariHareketGirisi1")},
+      {QStringLiteral("TK_GenelGrupF"), QStringLiteral("YCariGrupKayit1")},
+      {QStringLiteral("TK_KasaHrF"), QStringLiteral("YKasaHareketGirisi1")},
+      {QStringLiteral("TK_CekSenetF"), QStringLiteral("YCekSenetGirisi1")},
+      {QStringLiteral("TK_RezKF"), QStringLiteral("YRezervasyonKayit1")},
+      {QStringLiteral("TK_MusteriF"), QStringLiteral("YMisafirKayit1")},
+      {QStringLiteral("TK_SikayetF"), QStringLiteral("YSikayetveArizaKayit1")},
+      {QStringLiteral("TK_KayipF"), QStringLiteral("YKayipEsyaKayit1")}};
+  for (const auto &K : Kartlar)
+    if (K.first == AFormClassName)
+      if (auto *Item = dynamic_cast<TMenuItem *>(TComponent::FindComponent(K.second)))
+        return MenuYetkiKontrol(Item, QString());
+  return true;
+}
+
+bool TAnaF::MenuYetkiKontrol(TMenuItem *MenuItem, const QString &Text) {
+  if (!MenuItem || TDkGenelCmp::MenuItemParentKontrol(MenuItem))
+    return true;
+  const QString Bolum = Text.isEmpty() ? TDkGenelCmp::AccellTemizle(MenuItem->Caption()) : Text;
+  QWidget *Hedef = nullptr;
+  if (Screen && Screen->FormCount() > 0) {
+    QWidget *Ilk = Screen->Forms(0);
+    auto *IlkForm = dynamic_cast<TForm *>(Ilk);
+    TComponent *H = IlkForm ? IlkForm->TComponent::FindComponent(QStringLiteral("DKFormHeader1")) : nullptr;
+    Hedef = H ? dynamic_cast<QWidget *>(H) : Ilk;
+  }
+  gDkZenvaraGenel->MesajBilgi(Bolum + QStringLiteral(" ") + gDkZenvaraGenel->_(QStringLiteral("bölümünü görme yetkiniz yok.")),
+                              static_cast<std::uint16_t>(GenelMesajTipi), Hedef);
+  return false;
+}
+
+void TAnaF::YKisayolCubugu1Click(TObject *) {}
+
+void TAnaF::YRezervasyonKontrolRaporu1Click(TObject *) {}
+
+void TAnaF::YOzelAyarlar1Click(TObject *) { Genel::FormAcModal(K_OzelAyarlarF, true); }
+
+void TAnaF::YKlasikMenuyeGecClick(TObject *) {
+  gDkZenvaraGenel->KisayolCubuguDegistir(FSAyar, DkPKF, YKisayolCubugu1, YKlasikMenuyeGec, QStringLiteral("MENU_TIPI"));
+}
+
+void TAnaF::PencereYoneticisiExecute(TObject *) {
+  if (gDkProjeGenel)
+    gDkProjeGenel->ExecuteTaskMenu();
+}
+
+bool TAnaF::PerfKayitSayisi() {
+  return StrToBoolDef(FSAyar->GetStoredValue(QStringLiteral("PERF_KAYIT_SAYISI")).toString(), false);
+}
+
+double TAnaF::SunucuTarihi() { return static_cast<double>(static_cast<long long>(gDkZenvaraGenel->ServerDate)); }
+
+// ---------------------------------------------------------------------------------------
+// Timers: the reminders and the online channel act only after a sign-in.
+
+void TAnaF::TimerGENELTimer(TObject *) {}
+void TAnaF::TimerOnlineOtelRzv_KontrolEtTimer(TObject *) {}
+void TAnaF::TimerOtelPrg_MusaitlikTimer(TObject *) {}

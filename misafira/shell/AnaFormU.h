@@ -6,6 +6,7 @@
 #include "platform/ui/Forms.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -227,21 +228,19 @@ public:
   void YOzelAyarlar1Click(TObject *Sender);
   void YKlasikMenuyeGecClick(TObject *Sender);
 
-  // --- Backup, maintenance, tray and log-off.
-  // False (after its message) while the taxpayer-list thread runs.
-  bool GIBThreadStateControl();
+  // --- Backup, maintenance and log-off.
+  // The taxpayer-list thread of the e-document road (it holds its own connection).
+  QPointer<QThread> JvThreadGIB;
+  // While that thread runs: its message, then a silent abort of the caller.
+  void GIBThreadStateControl();
   void YedekKontrol();
   void YYedekleme1Click(TObject *Sender);
   void YGeriYukleme1Click(TObject *Sender);
   void DKFBUtil1ODSServer(TObject *Sender);
   void DKFBUtil1ODSClient(TObject *Sender);
-  void YGizleClick(TObject *Sender);
-  void TimerGizleTimer(TObject *Sender);
-  void ProgramiAc1Click(TObject *Sender);
-  void RxTrayIcon1DblClick(TObject *Sender);
-  void ProgramiKapat1Click(TObject *Sender);
   void YOturumuKapat1Click(TObject *Sender);
   void HeaderControlMenuSectionClick(TObject *Sender);
+  // "Kapat": the report preview in front, else the main form.
   void YKapat1Click(TObject *Sender);
   void PencereYoneticisiExecute(TObject *Sender);
   // ayar.ini PERF_KAYIT_SAYISI.
@@ -250,15 +249,19 @@ public:
   double SunucuTarihi();
   // Sets the backup component before a backup or a restore.
   void YedekAyarla();
+  // The server of Ana_DB as the server services name it ("host" or "host/port"); empty
+  // for the embedded engine.
+  QString VeritabaniSunucusu() const;
 
   // --- Timers (their work belongs to the reminder and online-channel handlers).
   void TimerGENELTimer(TObject *Sender);
   void TimerOnlineOtelRzv_KontrolEtTimer(TObject *Sender);
   void TimerOtelPrg_MusaitlikTimer(TObject *Sender);
 
-  // --- Grid and record pop-ups.
+  // --- Record pop-up: the current record's key, creator and changer above a navigator.
   void DBNavigatorUserButtonOnClick(TObject *Sender);
-  void SendEventMessage(const QString &MessageStr);
+  // The navigator whose record the panel shows.
+  QPointer<TDkDBNavigator> DbNavNavigator;
 
   // The program's notes folder and the notes component are used (not a second instance).
   bool NotlarKullanilir() const { return !IkinciKopya; }
@@ -274,6 +277,8 @@ private:
                      void (TAnaF::*AClick)(TObject *) = nullptr, int ATag = 0);
   // Hides every item but "Kapat" and the menus above it (before a sign-in).
   void MenuGirisOncesi();
+  // The company card of the first start (true when it was saved).
+  bool FirmaBilgileriniGir();
   bool FStartupLoginDone = false;
   bool FLoginDialogOpen = false;
 };

@@ -3,8 +3,8 @@
 //  - open-form routines: FormAc, FormAcModal, FormHazirla (GenelFormAc.cpp);
 //  - document numbers and the logs: SayiDoldur, EvrakNoOlustur, SayacNoAl, SilmeLoguYaz,
 //    EFaturaLogYaz, OnlineRezLogYaz (GenelSayacLog.cpp);
-//  - the province and district table, the start with the desktop session and the queue
-//    of SQL checks TSqlKontrolExecute (GenelIlIlce.cpp, GenelSqlKontrol.cpp).
+//  - the province and district table (GenelIlIlce.cpp), the start with the desktop session
+//    (GenelBaslangic.cpp) and the queue of SQL checks TSqlKontrolExecute (GenelSqlKontrol.cpp).
 #include "dklib/controls/DkGenelFormGoster.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Component.h"

@@ -6,7 +6,11 @@
 #include "dklib/core/general/FileSearchU.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/JvFormStorage.h"
+#include "platform/ui/Menus.h"
+#include "platform/vcl/Application.h"
+#include "dklib/core/general/DkMessagesU.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -111,4 +115,58 @@ void TDkGenelCmp::VeritabaniDilDosyasiCikarTek(const QString &DosyaAdi, TCompone
       AddName(Item.left(Dot));
   }
   List.SaveToFile(DosyaAdi, TEncoding::UTF8);
+}
+
+QString TDkGenelCmp::VeritabaniDilIsListesi() { return QDir::homePath() + QStringLiteral("/dil_dosyasi_menuler.txt"); }
+
+void TDkGenelCmp::VeritabaniDilDosyasiCikarToplu(const QString &DosyaAdi) {
+  TForm *Ana = ApplicationMainForm();
+  if (!Ana)
+    return;
+  VeritabaniDilIslemi = true;
+  const QString IsListesi = VeritabaniDilIsListesi();
+  // 1. The work list: resumed, or made from the menu items with a click handler.
+  TStringList Liste;
+  if (QFileInfo::exists(IsListesi)) {
+    Liste.LoadFromFile(IsListesi);
+  } else {
+    for (int I = 0; I < Ana->ComponentCount(); ++I)
+      if (auto *M = dynamic_cast<TMenuItem *>(Ana->Components(I)))
+        if (M->OnClick && M->Name() != QStringLiteral("YYeniUretimYapParcalama1"))
+          Liste.Add(M->Name());
+    QFile::remove(DosyaAdi);
+    Liste.SaveToFile(IsListesi, TEncoding::UTF8);
+  }
+  // 2. One item at a time; the list is saved after each.
+  while (Liste.Count() > 0) {
+    try {
+      if (auto *M = dynamic_cast<TMenuItem *>(Ana->FindComponent(Liste[0], Qt::CaseSensitive)))
+        M->Click();
+    } catch (...) {
+      // A form that fails to open is skipped.
+    }
+    if (TForm *Child = Ana->ActiveMDIChild()) {
+      ::SendMessage(Child->Handle(), WM_DEFAULTAYARYUKLE, 0, 0);
+      VeritabaniDilDosyasiCikarTek(DosyaAdi, Child);
+      Child->Close();
+      if (Application)
+        Application->ProcessMessages();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Liste.Delete(0);
+    Liste.SaveToFile(IsListesi, TEncoding::UTF8);
+  }
+  // 3. The texts added by hand, then the end.
+  const QString Ekler = QFileInfo(DosyaAdi).absolutePath() + QStringLiteral("/Database_Ekler.lng");
+  if (QFileInfo::exists(Ekler)) {
+    TStringList Sonuc, Ek;
+    if (QFileInfo::exists(DosyaAdi))
+      Sonuc.LoadFromFile(DosyaAdi);
+    Ek.LoadFromFile(Ekler);
+    Sonuc.AddStrings(&Ek);
+    Sonuc.SaveToFile(DosyaAdi, TEncoding::UTF8);
+  }
+  VeritabaniDilIslemi = false;
+  QFile::remove(IsListesi);
+  MesajBilgiB(_(QStringLiteral("İşlem tamamlandı.")));
 }

@@ -548,6 +548,14 @@ public:
   // Developer tool: collects the untranslated items of the form's sort combo into the
   // name=value list DosyaAdi. Runs only when the developer marker file exists.
   void VeritabaniDilDosyasiCikarTek(const QString &DosyaAdi, TComponent *Form);
+  // Developer tool: opens every form of the main form's menu items one after another and
+  // collects each one's sort combo (VeritabaniDilDosyasiCikarTek) into DosyaAdi. The
+  // items still to run stay in the work list (VeritabaniDilIsListesi), so that a run
+  // stopped half-way goes on from where it stopped; "Database_Ekler.lng" beside
+  // DosyaAdi is appended at the end.
+  void VeritabaniDilDosyasiCikarToplu(const QString &DosyaAdi);
+  // The work list of VeritabaniDilDosyasiCikarToplu.
+  static QString VeritabaniDilIsListesi();
   // The developer marker file of the language collection tools.
   static QString DeveloperLangMarkerFile();
 

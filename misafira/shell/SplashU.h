@@ -1,0 +1,45 @@
+#pragma once
+// TSplashF: the start-up picture of the hotel program. A borderless, screen-centred window
+// shows the picture Image1 (750 x 637, with alpha) over the desktop; a second borderless,
+// top-most window of the same bounds carries the program name and the version.
+#include "platform/ui/Forms.h"
+
+#include <QImage>
+#include <QPointer>
+
+class TImage;
+
+class TSplashF : public TForm {
+  Q_OBJECT
+public:
+  explicit TSplashF(TComponent *AOwner = nullptr);
+  ~TSplashF() override;
+  QString ClassName() const override { return QStringLiteral("TSplashF"); }
+
+  TImage *Image1 = nullptr;
+
+  void FormCreate(TObject *Sender);
+  void FormShow(TObject *Sender);
+  void FormDestroy(TObject *Sender);
+
+  // The picture with its colours multiplied by its alpha (what the window draws).
+  const QImage &Premultiplied() const { return FPremultiplied; }
+  // The text window (nullptr before the show and after the destroy).
+  QWidget *TextWindow() const { return FTextWindow; }
+  // The program's own picture: 750 x 637, transparent outside the rounded card.
+  static QImage SplashResmi();
+  // Straight alpha to premultiplied through the table t[i][j] = i * j div 255.
+  static QImage AlfaCarp(const QImage &AImage);
+  // The two text lines on a transparent picture of ASize: name and version, each centred,
+  // drawn in black 2 pixels to the right and below, then in white.
+  static QImage YaziResmi(const QSize &ASize, const QString &AName, const QString &AVersion);
+
+protected:
+  void paintEvent(QPaintEvent *AEvent) override;
+
+private:
+  QImage FPremultiplied;
+  QPointer<QWidget> FTextWindow;
+};
+
+extern TSplashF *SplashF;

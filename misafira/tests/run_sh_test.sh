@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# ./run.sh as a hotel runs it, on the offscreen platform in a fresh program folder:
+#  - the first run creates both databases, places the procedure pack, writes the
+#    workstation settings with the classic menu bar, names the data folder and starts
+#    Misafira, which saves a picture of its main window and closes on SIGTERM with 0;
+#  - the second run keeps the databases and the settings as they are;
+#  - without a screen it names the two ways to start and ends with 1.
+#
+#   run_sh_test.sh <source folder> <build folder> <build type> <picture>
+set -uo pipefail
+SRC=$1
+BUILD=$2
+TYPE=$3
+PICTURE=$4
+
+WORK=$(mktemp -d /tmp/misafira-runsh.XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+export MISAFIRA_HOME="$WORK/Misafira"
+export BUILD_DIR="$BUILD" BUILD_TYPE="$TYPE"
+# The program's own configuration and caches stay in the test's folder too.
+export XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" XDG_RUNTIME_DIR="$WORK/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+failures=0
+check() { # check <description> <command...>
+  local what=$1
+  shift
+  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; failures=$((failures + 1)); fi
+}
+
+# Starts ./run.sh, waits for the main window's picture, then ends the program.
+run_once() { # run_once <output file> <picture>
+  local out=$1 pic=$2 pid child code i
+  rm -f "$pic"
+  QT_QPA_PLATFORM=offscreen MISAFIRA_EKRAN_GORUNTUSU="$pic" "$SRC/run.sh" >"$out" 2>&1 &
+  pid=$!
+  for ((i = 0; i < 1200; i++)); do
+    [[ -s "$pic" ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  sleep 0.5
+  child=$(pgrep -P "$pid" -x Misafira || true)
+  [[ -n "$child" ]] && kill -TERM "$child"
+  # A program that does not close within a minute is a failure.
+  for ((i = 0; i < 120; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    pkill -KILL -P "$pid"
+    kill -KILL "$pid"
+  fi
+  wait "$pid"
+  code=$?
+  echo "--- run.sh output ($out), exit code $code"
+  cat "$out"
+  return $code
+}
+
+DATA="$MISAFIRA_HOME/Database_FB"
+
+# 1. The first run on a fresh workstation.
+run_once "$WORK/run1.txt" "$PICTURE"
+code=$?
+check "first run exits with 0" test "$code" -eq 0
+check "the main window's picture is saved" test -s "$PICTURE"
+check "the data folder is named" grep -qxF "Veri klasörü: $DATA" "$WORK/run1.txt"
+check "hotel database created" test -s "$DATA/MISAFIRA.FDB"
+check "file database created" test -s "$DATA/DOSYA.FDB"
+check "procedure pack in the program folder" cmp -s "$BUILD/mtsFBPRC.azt" "$MISAFIRA_HOME/mtsFBPRC.azt"
+check "classic menu bar on a fresh workstation" grep -qx "USTMENU=True" "$MISAFIRA_HOME/Settings/Ini/ayar.ini"
+
+# 2. The second run keeps what is there.
+inode_before=$(stat -c %i "$DATA/MISAFIRA.FDB")
+dosya_before=$(stat -c %i "$DATA/DOSYA.FDB")
+printf '[DkStored]\nUSTMENU=False\n' >"$MISAFIRA_HOME/Settings/Ini/ayar.ini"
+run_once "$WORK/run2.txt" "$WORK/second.png"
+code=$?
+check "second run exits with 0" test "$code" -eq 0
+check "second run starts the program" test -s "$WORK/second.png"
+check "hotel database kept" test "$(stat -c %i "$DATA/MISAFIRA.FDB")" = "$inode_before"
+check "file database kept" test "$(stat -c %i "$DATA/DOSYA.FDB")" = "$dosya_before"
+check "workstation settings kept" grep -qx "USTMENU=False" "$MISAFIRA_HOME/Settings/Ini/ayar.ini"
+
+# 3. No screen at all.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$SRC/run.sh" >"$WORK/run3.txt" 2>&1
+code=$?
+check "without a screen exits with 1" test "$code" -eq 1
+check "names xvfb-run" grep -qF "xvfb-run ./run.sh" "$WORK/run3.txt"
+check "names the offscreen platform" grep -qF "QT_QPA_PLATFORM=offscreen ./run.sh" "$WORK/run3.txt"
+
+[[ $failures -eq 0 ]]
