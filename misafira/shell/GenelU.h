@@ -131,7 +131,9 @@ public:
   // the dataset's.
   void Delete(TDataSet *ADataSet, int AIndex);
   // Takes the dataset's entries out, sets SIRA to 0, and runs them in the order added as
-  // one script on Connection (committed when Commit).
+  // one script in Connection's transaction (committed when Commit). A failing statement
+  // raises the database error; statements that cannot run (no open connection, no general
+  // component) raise too. Either way the entries are already out of the queue.
   void Execute(TADConnection *Connection, TDataSet *ADataSet, bool Commit);
 
   int SIRA = 0;
