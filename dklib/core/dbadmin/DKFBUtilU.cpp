@@ -29,6 +29,11 @@ QStringList ScanDatabases(const QString &AFolder) {
 
 } // namespace
 
+TDKFBUtilFormHooks &DKFBUtilFormHooks() {
+  static TDKFBUtilFormHooks Hooks;
+  return Hooks;
+}
+
 TDKFBUtil::TDKFBUtil(TComponent *AOwner) : TComponent(AOwner) {
   RenameFile = [](const QString &AFrom, const QString &ATo) { return QFile::rename(AFrom, ATo); };
 }
@@ -167,37 +172,34 @@ void TDKFBUtil::BakimYap(QList<TBakimDosya> &AFiles, TStringList &ALog) {
   }
 }
 
-QStringList TDKFBUtil::DBBackupRestore(const QString &DatabasePath, const QString &LogFile,
-                                       const QStringList &FileList, bool AAutoStart,
-                                       const TActionEvent &AActionEvent) {
+QStringList TDKFBUtil::BakimDosyalari(const QString &DatabasePath, const QStringList &FileList) {
   QStringList Names = FileList;
   if (Names.isEmpty())
     Names = ScanDatabases(DatabasePath);
   else
     Names.sort(Qt::CaseInsensitive);
-  QList<TBakimDosya> Files;
-  for (const QString &N : Names)
-    Files.append({N, true});
-  auto StillChecked = [&] {
-    QStringList R;
-    for (const TBakimDosya &F : Files)
-      if (F.Secili)
-        R << F.Dosya;
-    return R;
-  };
+  return Names;
+}
 
+bool TDKFBUtil::BakimCalistir(QList<TBakimDosya> &AFiles, const QString &LogFile, bool AAutoStart,
+                              const TActionEvent &AActionEvent, TStringList &ALog) {
+  // 1. The two questions.
   const QString Devam = CLineBreak + T(QStringLiteral("Devam etmek istiyor musunuz?"));
   if (!AAutoStart) {
     if (!Sor(T(QStringLiteral("Veritabanı bakımına başlanılacaktır.")) + Devam))
-      return StillChecked();
+      return false;
     if (!Sor(T(QStringLiteral("Bu işlemi yapmadan önce diğer kullanıcıların bağlı olmadıklarından emin "
                               "olun!..^MAksi takdirde problemle karşılaşabilirsiniz.")) +
              Devam))
-      return StillChecked();
+      return false;
   }
+  // 2. The work starts.
   if (AActionEvent)
     AActionEvent(this, false);
+  if (OnBakimBasladi)
+    OnBakimBasladi();
 
+  // 3. The services log in as the database does.
   FServiceParams.Clear();
   if (FDatabase)
     for (int I = 0; I < FDatabase->Params()->Count(); ++I) {
@@ -207,16 +209,21 @@ QStringList TDKFBUtil::DBBackupRestore(const QString &DatabasePath, const QStrin
         FServiceParams.Add(L);
     }
 
-  TStringList Log;
-  BakimYap(Files, Log);
+  // 4. Every checked file; 5. the log.
+  BakimYap(AFiles, ALog);
   try {
-    Log.SaveToFile(LogFile);
+    ALog.SaveToFile(LogFile);
   } catch (const Exception &E) {
     Mesaj(E.Message);
   }
+  if (OnLogKaydedildi)
+    OnLogKaydedildi();
 
-  const QStringList Left = StillChecked();
-  if (!Left.isEmpty()) {
+  // 6. The files left; 7. the closing message.
+  bool Left = false;
+  for (const TBakimDosya &F : AFiles)
+    Left = Left || F.Secili;
+  if (Left) {
     Mesaj(T(QStringLiteral("Dikkat : Bazı veritabanlarının bakımı tamamlanamadı.^MLütfen yetkili satıcınızla "
                            "irtibat kurunuz.")));
     if (OnLogAc)
@@ -227,7 +234,27 @@ QStringList TDKFBUtil::DBBackupRestore(const QString &DatabasePath, const QStrin
   if (!AAutoStart)
     Mesaj(T(QStringLiteral("Veritabanı bakımı işlemi tamamlandı.^MBakım log dosyası \"%s\" olarak kaydedildi."))
               .replace(QLatin1String("%s"), LogFile));
+  // 8. The end.
+  if (OnBakimBitti)
+    OnBakimBitti();
   if (AActionEvent)
     AActionEvent(this, true);
+  return true;
+}
+
+QStringList TDKFBUtil::DBBackupRestore(const QString &DatabasePath, const QString &LogFile,
+                                       const QStringList &FileList, bool AAutoStart,
+                                       const TActionEvent &AActionEvent) {
+  if (DKFBUtilFormHooks().DBBackupRestore)
+    return DKFBUtilFormHooks().DBBackupRestore(this, DatabasePath, LogFile, FileList, AAutoStart, AActionEvent);
+  QList<TBakimDosya> Files;
+  for (const QString &N : BakimDosyalari(DatabasePath, FileList))
+    Files.append({N, true});
+  TStringList Log;
+  BakimCalistir(Files, LogFile, AAutoStart, AActionEvent, Log);
+  QStringList Left;
+  for (const TBakimDosya &F : Files)
+    if (F.Secili)
+      Left << F.Dosya;
   return Left;
 }

@@ -5,6 +5,10 @@
 //
 // The swap keeps the old file (renamed aside) until the restored copy is in place, so
 // that a failed rename never leaves the folder without a database.
+//
+// DBBackupRestore shows the maintenance form through DKFBUtilFormHooks(), which the
+// controls library fills when the program starts; a program without the forms runs the
+// maintenance directly.
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
@@ -14,6 +18,7 @@
 
 class TADConnection;
 class TDkGenelCmp;
+class TForm;
 
 class TDKFBUtil : public TComponent {
 public:
@@ -58,6 +63,19 @@ public:
   // The maintenance of the listed files (the form's button); AFiles' check marks are
   // cleared for every file done.
   void BakimYap(QList<TBakimDosya> &AFiles, TStringList &ALog);
+  // The files the maintenance offers: FileList sorted, or when it is empty every "*.GDB"
+  // and "*.FDB" file of DatabasePath.
+  static QStringList BakimDosyalari(const QString &DatabasePath, const QStringList &FileList);
+  // The whole run over AFiles ("Bakım İşlemlerine Başla"): the two questions unless
+  // AAutoStart, AActionEvent(false), the services' login lines taken from Database,
+  // BakimYap into ALog, the log saved to LogFile, the warning and the log opened when a
+  // file is still checked, the closing message unless AAutoStart, AActionEvent(true).
+  // False (nothing done) when a question was answered No.
+  bool BakimCalistir(QList<TBakimDosya> &AFiles, const QString &LogFile, bool AAutoStart,
+                     const TActionEvent &AActionEvent, TStringList &ALog);
+  // The maintenance form while it shows (nullptr otherwise): AActionEvent's receiver
+  // finds the form here.
+  TForm *BakimFormu = nullptr;
 
   // "x.fdb" -> "x.FBK", other extensions -> ".GBK".
   static QString BakimYedekDosyasi(const QString &ADatabaseFile);
@@ -72,6 +90,12 @@ public:
   // Status line and gauge of the form.
   std::function<void(const QString &AText)> OnDurum;
   std::function<void(int APosition, int AMax, const QString &AFile)> OnIlerleme;
+  // The stages of BakimCalistir that the form shows: the work starts (after the
+  // questions and AActionEvent(false)), the log is saved, the run ends (before
+  // AActionEvent(true)).
+  std::function<void()> OnBakimBasladi;
+  std::function<void()> OnLogKaydedildi;
+  std::function<void()> OnBakimBitti;
   // Renames a file (the file system's rename; tests make it fail).
   std::function<bool(const QString &AFrom, const QString &ATo)> RenameFile;
 
@@ -91,3 +115,13 @@ private:
   TComponentRef<TADConnection> FDatabase{this};
   TStringList FServiceParams;
 };
+
+// The maintenance form, filled by the controls library when the program starts: shows
+// the form modally for DBBackupRestore and returns the files still checked. While it is
+// empty DBBackupRestore runs the maintenance without a form.
+struct TDKFBUtilFormHooks {
+  std::function<QStringList(TDKFBUtil *AUtil, const QString &DatabasePath, const QString &LogFile,
+                            const QStringList &FileList, bool AAutoStart, const TDKFBUtil::TActionEvent &AActionEvent)>
+      DBBackupRestore;
+};
+TDKFBUtilFormHooks &DKFBUtilFormHooks();

@@ -29,7 +29,14 @@ QStringList FolderFiles(const QString &AFolder, const QString &AMask) {
   return Find.Files()->ToStringList();
 }
 
-void CloseDatabases(const QList<TComponent *> &Databases) {
+} // namespace
+
+TDKIBYedekFormHooks &DKIBYedekFormHooks() {
+  static TDKIBYedekFormHooks Hooks;
+  return Hooks;
+}
+
+void TDKIBYedek::VeritabanlariniKapat(const QList<TComponent *> &Databases) {
   for (TComponent *C : Databases) {
     if (auto *Ad = dynamic_cast<TADConnection *>(C))
       Ad->Close();
@@ -37,8 +44,6 @@ void CloseDatabases(const QList<TComponent *> &Databases) {
       Ib->Close();
   }
 }
-
-} // namespace
 
 TDKIBYedek::TDKIBYedek(TComponent *AOwner) : TComponent(AOwner) {}
 
@@ -216,7 +221,7 @@ QList<TYedekBilgi> TDKIBYedek::YedekListesi() {
 bool TDKIBYedek::RestoreAll(const QList<TComponent *> &Databases, const QString &ASetFolder,
                             const QString &AKaynakDizin) {
   try {
-    CloseDatabases(Databases);
+    VeritabanlariniKapat(Databases);
     const QStringList Files = FolderFiles(ASetFolder, QStringLiteral("*.IBK"));
     if (Files.isEmpty()) {
       Durum(T(QStringLiteral("Geri yüklenecek dosya bulunamadı...")));
@@ -240,7 +245,7 @@ bool TDKIBYedek::GeriYukleSet(const QList<TComponent *> &Databases, const TYedek
 
 bool TDKIBYedek::GeriYukleBilgiDosyasi(const QList<TComponent *> &Databases, const QString &ABilgiDosyasi,
                                        const QString &AKaynakDizin) {
-  CloseDatabases(Databases);
+  VeritabanlariniKapat(Databases);
   if (!QFileInfo(ABilgiDosyasi).isFile()) {
     Durum(T(QStringLiteral("Geri yükleme için hedef bilgi dosyası bulunamadı...")));
     return false;
@@ -253,13 +258,27 @@ void TDKIBYedek::TumYedekBilgileriniSil() {
     QFile::remove(F);
 }
 
-void TDKIBYedek::Yedek() { ManuelYedekle(Now()); }
+void TDKIBYedek::Yedek() {
+  if (DKIBYedekFormHooks().Yedek)
+    DKIBYedekFormHooks().Yedek(this);
+  else
+    ManuelYedekle(Now());
+}
 
-void TDKIBYedek::OtoYedek() { OtomatikYedekle(Now()); }
+void TDKIBYedek::OtoYedek() {
+  if (DKIBYedekFormHooks().OtoYedek)
+    DKIBYedekFormHooks().OtoYedek(this);
+  else
+    OtomatikYedekle(Now());
+}
 
 void TDKIBYedek::GeriYukle(const QList<TComponent *> &Databases) {
+  if (DKIBYedekFormHooks().GeriYukle) {
+    DKIBYedekFormHooks().GeriYukle(this, Databases);
+    return;
+  }
   const QList<TYedekBilgi> List = YedekListesi();
-  CloseDatabases(Databases);
+  VeritabanlariniKapat(Databases);
   if (List.isEmpty()) {
     if (DkGenel)
       DkGenel->MesajBilgi(T(QStringLiteral("Geri yüklenecek yedekleme bulunamadı...")), 1);
@@ -275,11 +294,20 @@ void TDKIBYedek::GeriYukle(const QList<TComponent *> &Databases) {
 }
 
 void TDKIBYedek::OtoGeriYukle(const QString &KaynakDb, const QString &HedefDB) {
+  if (DKIBYedekFormHooks().OtoGeriYukle)
+    DKIBYedekFormHooks().OtoGeriYukle(this, KaynakDb, HedefDB);
+  else
+    OtomatikGeriYukle(KaynakDb, HedefDB);
+}
+
+bool TDKIBYedek::OtomatikGeriYukle(const QString &KaynakDb, const QString &HedefDB) {
   try {
     RestoreFile(KaynakDb, HedefDB);
+    return true;
   } catch (const EAbort &) {
     throw;
   } catch (const Exception &E) {
     Durum(E.Message);
+    return false;
   }
 }

@@ -4,8 +4,11 @@
 // into a dated set folder, and an info file ("BACKUP_<stamp>.IBD", five lines: kind,
 // date, time, source folder, set folder) into the set folder and into the info folder.
 //
-// The forms of the component show the progress; until they exist the work runs
-// directly and reports through OnDurum (status line) and OnDurum2 (second status line).
+// Yedek, OtoYedek, GeriYukle and OtoGeriYukle show the component's forms through
+// DKIBYedekFormHooks(), which the controls library fills when the program starts. A
+// program without the forms runs the work directly; it reports through OnDurum (status
+// line) and OnDurum2 (second status line). While a form shows, it shows these lines and
+// passes each on to OnDurum and OnDurum2.
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Component.h"
@@ -62,7 +65,7 @@ public:
   // restore form exists GeriYukle asks this.
   std::function<int(const QList<TYedekBilgi> &AListe)> OnYedekSec;
 
-  // --- Operations.
+  // --- Operations (the forms, see DKIBYedekFormHooks).
   void Yedek();
   void OtoYedek();
   void GeriYukle(const QList<TComponent *> &Databases);
@@ -83,6 +86,11 @@ public:
                              const QString &AKaynakDizin);
   // "Tüm Yedekleme Bilgilerini Sıfırla": deletes every info file of YedekBilgiDizini.
   void TumYedekBilgileriniSil();
+  // The automatic restore of the backup file KaynakDb into the database file HedefDB; an
+  // error goes to the status line. True on success.
+  bool OtomatikGeriYukle(const QString &KaynakDb, const QString &HedefDB);
+  // Closes the given database connections (TADConnection or TIBDatabase).
+  static void VeritabanlariniKapat(const QList<TComponent *> &Databases);
 
   // --- Names.
   static QString ManuelDamga(TDateTime ANow); // "yyyymmdd_hhnn"
@@ -110,3 +118,14 @@ private:
   TStringList FParams;
   TStringList FDosyaListesi;
 };
+
+// The forms of TDKIBYedek, filled by the controls library when the program starts. Each
+// step shows its form modally and returns when it is closed; while a step is empty the
+// operation of the same name runs its work without a form.
+struct TDKIBYedekFormHooks {
+  std::function<void(TDKIBYedek *AYedek)> Yedek;
+  std::function<void(TDKIBYedek *AYedek)> OtoYedek;
+  std::function<void(TDKIBYedek *AYedek, const QList<TComponent *> &Databases)> GeriYukle;
+  std::function<void(TDKIBYedek *AYedek, const QString &KaynakDb, const QString &HedefDB)> OtoGeriYukle;
+};
+TDKIBYedekFormHooks &DKIBYedekFormHooks();
