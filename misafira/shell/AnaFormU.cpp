@@ -78,8 +78,6 @@ TDkProjeKisayolForm *DkPKF = nullptr;
 TSQLHelper *gDkSQLHelper = nullptr;
 TDkDBResDosya *gDkDBResDosya = nullptr;
 TDkHaber *gDkHaber = nullptr;
-TThreadStringList *gDkThreadStrParams = nullptr;
-TThreadStringList *gDkThreadDBParams = nullptr;
 TIntegrator *Integrator = nullptr;
 TDkEFatura_Otel *EFaturaOtel = nullptr;
 
@@ -621,8 +619,8 @@ void TAnaF::FormCreate(TObject *) {
   IlkKezCalistirmaDilBul();
   // 12. The core component of background work and the thread-safe parameter lists.
   gDkZenvaraGenel2 = new TDkZenvaraGenelCmp(this);
-  gDkThreadStrParams = new TThreadStringList();
-  gDkThreadDBParams = new TThreadStringList();
+  gDkThreadStrParams->Clear();
+  gDkThreadDBParams->Clear();
   // 13. The classic menu bar.
   if (StrToBoolDef(FSAyar->GetStoredValue(QStringLiteral("USTMENU")).toString(), false))
     SetMenu(MainMenu1);
@@ -893,8 +891,6 @@ void TAnaF::FormDestroy(TObject *) {
   gDkProjeGenel = nullptr;
   DkPKF = nullptr;
   gDkHaber = nullptr;
-  Birak(gDkThreadStrParams);
-  Birak(gDkThreadDBParams);
   Birak(Integrator);
   // The core components are owned by the form; the globals go first.
   auto *G2 = gDkZenvaraGenel2;

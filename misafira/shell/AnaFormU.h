@@ -57,7 +57,6 @@ class TPanel;
 class TPopupMenu;
 class TRxTrayIcon;
 class TSQLHelper;
-class TThreadStringList;
 class TTimer;
 class TDateEdit;
 class TButton;
@@ -83,8 +82,6 @@ extern TDkProjeKisayolForm *DkPKF;
 extern TSQLHelper *gDkSQLHelper;
 extern TDkDBResDosya *gDkDBResDosya;
 extern TDkHaber *gDkHaber;
-extern TThreadStringList *gDkThreadStrParams;
-extern TThreadStringList *gDkThreadDBParams;
 extern TIntegrator *Integrator;
 extern TDkEFatura_Otel *EFaturaOtel;
 

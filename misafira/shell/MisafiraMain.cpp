@@ -1,5 +1,6 @@
 #include "misafira/shell/MisafiraMain.h"
 
+#include "dklib/core/general/DkGenelU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/SplashU.h"
