@@ -9,10 +9,10 @@
 #include "misafira/shell/GenelU.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QSet>
 #include <QThread>
 
 #include <atomic>
+#include <thread>
 
 using namespace ShellTest;
 
@@ -41,7 +41,7 @@ TEST_F(GenelEFaturaLoguThread, AWorkerThreadAndTheUserInterfaceThreadWriteAtTheS
   constexpr int CAdet = 20;
   std::atomic<bool> Basla{false};
   QString Hata;
-  QThread *Is = QThread::create([&] {
+  std::thread Is([&] {
     while (!Basla.load())
       QThread::yieldCurrentThread();
     try {
@@ -51,18 +51,22 @@ TEST_F(GenelEFaturaLoguThread, AWorkerThreadAndTheUserInterfaceThreadWriteAtTheS
       Hata = ExceptionMessage(E);
     }
   });
-  Is->start();
   Basla = true;
-  for (int I = 0; I < CAdet; ++I) {
-    // The user-interface thread builds a statement of its own between the log rows.
-    gDkSQLHelper->Clear();
-    gDkSQLHelper->Add(DkGenel::TFieldClass::TStringField, QStringLiteral("ADI"), QStringLiteral("O'Neil"));
-    EXPECT_TRUE(gDkSQLHelper->GetInsertSQL(QStringLiteral("CARI")).contains(QStringLiteral("CARI")));
-    gDkSQLHelper->Clear();
-    Genel::EFaturaLogYaz(QStringLiteral("arayüz %1").arg(I), 3);
+  QString ArayuzHatasi; // an exception must not leave the thread unjoined
+  try {
+    for (int I = 0; I < CAdet; ++I) {
+      // The user-interface thread builds a statement of its own between the log rows.
+      gDkSQLHelper->Clear();
+      gDkSQLHelper->Add(DkGenel::TFieldClass::TStringField, QStringLiteral("ADI"), QStringLiteral("O'Neil"));
+      EXPECT_TRUE(gDkSQLHelper->GetInsertSQL(QStringLiteral("CARI")).contains(QStringLiteral("CARI")));
+      gDkSQLHelper->Clear();
+      Genel::EFaturaLogYaz(QStringLiteral("arayüz %1").arg(I), 3);
+    }
+  } catch (const std::exception &E) {
+    ArayuzHatasi = ExceptionMessage(E);
   }
-  ASSERT_TRUE(Is->wait(120000));
-  delete Is;
+  Is.join();
+  EXPECT_TRUE(ArayuzHatasi.isEmpty()) << qPrintable(ArayuzHatasi);
   EXPECT_TRUE(Hata.isEmpty()) << qPrintable(Hata);
 
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM EFATURA_LOG")).toInt(), 2 * CAdet);
