@@ -1,7 +1,5 @@
 #include "dklib/dkrapor/DkRaporU.h"
 
-#include "dklib/core/general/DkGenelU.h"
-
 TDkRapor::TDkRapor(TComponent *AOwner)
     : TComponent(AOwner), FFieldList(std::make_unique<TStringList>()),
       FParametreList(std::make_unique<TStringList>()) {}
@@ -21,5 +19,3 @@ void TDkRapor::SetParametreList(const TStrings *AValue) {
   else
     FParametreList->Clear();
 }
-
-void TDkRapor::SetDkGenel(TDkGenelCmp *AValue) { FDkGenel = AValue; }

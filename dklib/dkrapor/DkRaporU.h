@@ -52,11 +52,9 @@ public:
   // --- Public state.
   // The core component that serves messages, translation, folders and queries (set by
   // the owner after creation; cleared when it goes).
-  TDkGenelCmp *DkGenel() const { return FDkGenel; }
-  void SetDkGenel(TDkGenelCmp *AValue);
+  TComponentRef<TDkGenelCmp> DkGenel{this};
 
 private:
   std::unique_ptr<TStringList> FFieldList;
   std::unique_ptr<TStringList> FParametreList;
-  TComponentRef<TDkGenelCmp> FDkGenel{this};
 };
