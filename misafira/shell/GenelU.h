@@ -74,18 +74,27 @@ void SayiDoldur(int Width, long double Value, QString &Text);
 // before it when Taraf is "SOL" (any case), else after it.
 void EvrakNoOlustur(const QString &SabitMetin, const QString &SayiMetni, int Basamak, const QString &Taraf,
                     QString &Sonuc);
-// The next number of the module's counter (SAYAC_TANIM), the counter raised by one in
-// the same step; "0" for a module without a counter.
+// The next number of the module's counter (SAYAC_TANIM): the prefix BASEK, the number
+// OTONO padded with "0" to BSMKSAYI digits, the suffix SONEK; the counter is raised by
+// one in the same statement and committed, so that no two workstations take the same
+// number. "0" for a module without a counter. Runs on the data module's Ana_DB.
 void SayacNoAl(const QString &Modul, QString &Sonuc);
-// One DELETE_LOG row for the record DataSet deletes, in DataSet's transaction.
+// The same on another connection (a connection of a background thread).
+void SayacNoAl(TADConnection *Connection, const QString &Modul, QString &Sonuc);
+// One DELETE_LOG row for the record DataSet deletes, in DataSet's transaction, with the
+// signed-in user, the computer name (at most 15 characters) and the server's date and
+// time; committed by the rules of the data module's DelLog_Ds. Errors pass to the caller.
 void SilmeLoguYaz(TDataSet *DataSet, const QString &Tablo, const QString &Islem, const QString &Kodu,
                   const QString &Aciklama);
-// One EFATURA_LOG row (MODUL 4, the first 100 characters of Mesaj). Safe from a
-// background thread: off the user-interface thread it writes through a connection and
-// a statement builder of its own.
+// One EFATURA_LOG row (MODUL 4, the first 100 characters of Mesaj), committed; errors
+// pass to the caller. Safe from a background thread: the callers take turns, and off the
+// user-interface thread it writes through a connection (made from gDkThreadDBParams and
+// gDkThreadStrParams) and a statement builder of its own.
 void EFaturaLogYaz(const QString &Mesaj, int LogTipi);
-// One line at the top of the online channel's log "OnlineOtelRezervasyon/Log.txt"; the
-// 500th line moves the whole log into the "Arsiv" folder.
+// One line at the top of the online channel's log "OnlineOtelRezervasyon/Log.txt" in the
+// program folder ("Bilgi" for kind 0, "Hata" for kind 1); the 500th line moves the whole
+// log into "Arsiv/<yyyymmddhhnn>.txt" (a name already taken gets "_2", "_3", ...) and
+// leaves Log.txt empty. Files are written whole; file errors pass to the caller.
 void OnlineRezLogYaz(int Tur, const QString &SinifAdi, const QString &MetodAdi, const QString &Metin);
 
 // ---------------------------------------------------------------------------------------
