@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStandardItemModel>
 #include <QTabBar>
 
 // --- TTabSheet.
@@ -767,3 +768,82 @@ void TToolBar::WndProc(TMessage &Message) {
   }
   TControl::WndProc(Message);
 }
+
+// --- THeaderControl.
+
+namespace {
+
+Qt::Alignment HeaderAlignment(TAlignment A) {
+  switch (A) {
+  case taRightJustify:
+    return Qt::AlignRight | Qt::AlignVCenter;
+  case taCenter:
+    return Qt::AlignHCenter | Qt::AlignVCenter;
+  case taLeftJustify:
+    break;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+QString THeaderSection::Text() const {
+  return FHeader->FModel->headerData(FIndex, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void THeaderSection::SetText(const QString &AValue) {
+  FHeader->FModel->setHeaderData(FIndex, Qt::Horizontal, AValue, Qt::DisplayRole);
+}
+
+int THeaderSection::Width() const { return FHeader->sectionSize(FIndex); }
+
+void THeaderSection::SetWidth(int AValue) { FHeader->resizeSection(FIndex, std::max(0, AValue)); }
+
+void THeaderSection::SetAlignment(TAlignment AValue) {
+  FAlignment = AValue;
+  FHeader->FModel->setHeaderData(FIndex, Qt::Horizontal, static_cast<int>(HeaderAlignment(AValue)),
+                                 Qt::TextAlignmentRole);
+}
+
+THeaderSections::~THeaderSections() { qDeleteAll(FItems); }
+
+THeaderSection *THeaderSections::Add() {
+  const int I = Count();
+  FHeader->FModel->setColumnCount(I + 1);
+  auto *S = new THeaderSection(FHeader, I);
+  FItems.append(S);
+  S->SetAlignment(taLeftJustify);
+  S->SetWidth(50);
+  return S;
+}
+
+THeaderSection *THeaderSections::Items(int AIndex) const {
+  if (AIndex < 0 || AIndex >= FItems.size())
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+  return FItems.at(AIndex);
+}
+
+void THeaderSections::Clear() {
+  qDeleteAll(FItems);
+  FItems.clear();
+  FHeader->FModel->setColumnCount(0);
+}
+
+THeaderControl::THeaderControl(TComponent *AOwner)
+    : QHeaderView(Qt::Horizontal, nullptr), TControl(AOwner, this), FModel(new QStandardItemModel(this)),
+      FSections(std::make_unique<THeaderSections>(this)) {
+  setModel(FModel);
+  setSectionsClickable(true);
+  setHighlightSections(false);
+  setStretchLastSection(false);
+  setSectionResizeMode(QHeaderView::Interactive);
+  setMinimumSectionSize(0);
+  resize(200, 17);
+  SetAlign(alTop);
+  connect(this, &QHeaderView::sectionClicked, this, [this](int AIndex) {
+    if (OnSectionClick && AIndex >= 0 && AIndex < FSections->Count())
+      Guarded([&] { OnSectionClick(this, FSections->Items(AIndex)); });
+  });
+}
+
+THeaderControl::~THeaderControl() = default;

@@ -1,8 +1,10 @@
 #pragma once
-// Page controls with tab sheets, the status bar with panels, tree views, and tool bars
-// with their buttons.
+// Page controls with tab sheets, the status bar with panels, tree views, tool bars with
+// their buttons, and the header control with its sections.
 #include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QList>
 #include <QStatusBar>
@@ -10,6 +12,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <memory>
+
+class QStandardItemModel;
 class TImageList;
 class TPageControl;
 class TPopupMenu;
@@ -397,4 +402,71 @@ private:
       ButtonsChanged();
   }};
   bool FRealigning = false;
+};
+
+// --- Header controls.
+
+class THeaderControl;
+
+// One section of a header control: its text, width and text alignment.
+class THeaderSection {
+public:
+  QString Text() const;
+  void SetText(const QString &AValue);
+  int Width() const;
+  void SetWidth(int AValue);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment AValue);
+  // Position among the header's sections.
+  int Index() const { return FIndex; }
+  THeaderControl *HeaderControl() const { return FHeader; }
+
+private:
+  friend class THeaderSections;
+  THeaderSection(THeaderControl *AHeader, int AIndex) : FHeader(AHeader), FIndex(AIndex) {}
+  THeaderControl *FHeader;
+  int FIndex;
+  TAlignment FAlignment = taLeftJustify;
+};
+
+// The sections of a header control, left to right.
+class THeaderSections {
+public:
+  explicit THeaderSections(THeaderControl *AHeader) : FHeader(AHeader) {}
+  THeaderSections(const THeaderSections &) = delete;
+  THeaderSections &operator=(const THeaderSections &) = delete;
+  ~THeaderSections();
+  // A new last section, 50 pixels wide and without text.
+  THeaderSection *Add();
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // EListError out of range.
+  THeaderSection *Items(int AIndex) const;
+  void Clear();
+
+private:
+  THeaderControl *FHeader;
+  QList<THeaderSection *> FItems;
+};
+
+using TSectionNotifyEvent = std::function<void(THeaderControl *HeaderControl, THeaderSection *Section)>;
+
+// A bar of column headings (sections) that the user may click and resize.
+class THeaderControl : public QHeaderView, public TControl {
+  Q_OBJECT
+  VCL_CONTROL_PROPERTIES
+public:
+  // Aligned to the top and 17 pixels high, as Delphi's.
+  explicit THeaderControl(TComponent *AOwner = nullptr);
+  ~THeaderControl() override;
+  QString ClassName() const override { return QStringLiteral("THeaderControl"); }
+  THeaderSections *Sections() const { return FSections.get(); }
+
+  // A click on a section.
+  TSectionNotifyEvent OnSectionClick;
+
+private:
+  friend class THeaderSection;
+  friend class THeaderSections;
+  QStandardItemModel *FModel;
+  std::unique_ptr<THeaderSections> FSections;
 };

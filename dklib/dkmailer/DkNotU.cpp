@@ -1,0 +1,254 @@
+#include "dklib/dkmailer/DkNotU.h"
+
+#include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/util/DkFindFileU.h"
+#include "dklib/dkmailer/DkNot1U.h"
+#include "dklib/dkmailer/DkNot2U.h"
+#include "dklib/dkmailer/NotListeU.h"
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+// Colours a form's header like the host's.
+void BaslikRenkleri(TDKFormHeader *AHedef, const TDKFormHeader *AKaynak) {
+  if (!AHedef || !AKaynak)
+    return;
+  AHedef->SetTitleFontColor(AKaynak->TitleFontColor());
+  AHedef->SetStartColor(AKaynak->StartColor());
+  AHedef->SetEndColor(AKaynak->EndColor());
+}
+
+QRect EkranAlani() {
+  if (QScreen *S = QGuiApplication::primaryScreen())
+    return S->geometry();
+  return QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+TDkNot::TDkNot(TComponent *AOwner) : QObject(nullptr), TComponent(AOwner) {}
+
+TDkNot::~TDkNot() { Destroying(); }
+
+void TDkNot::SetParentForm(TForm *AValue) { FParentForm = AValue; }
+
+void TDkNot::SetDkGenel(TDkGenelCmp *AValue) { FDkGenel = AValue; }
+
+void TDkNot::ParentFormKontrol() const {
+  if (!FParentForm)
+    throw Exception(QStringLiteral("ParentForm belirtilmemiş..."));
+}
+
+QString TDkNot::EncodeLineBreak(const QString &Value) {
+  QString S = Value;
+  S.replace(QStringLiteral("\r\n"), QStringLiteral("^M"));
+  S.replace(QLatin1Char('\r'), QStringLiteral("^M"));
+  S.replace(QLatin1Char('\n'), QStringLiteral("^M"));
+  return S;
+}
+
+QString TDkNot::DecodeLineBreak(const QString &Value) {
+  QString S = Value;
+  S.replace(QStringLiteral("^M"), QStringLiteral("\r\n"));
+  return S;
+}
+
+bool TDkNot::NotBool(const QString &AValue) {
+  const QString V = AValue.trimmed();
+  if (V.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+    return false;
+  if (V.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+    return true;
+  bool Ok = false;
+  const double N = V.toDouble(&Ok);
+  if (Ok)
+    return N != 0;
+  return true;
+}
+
+void TDkNot::DosyaOku(const QString &APath, TStringList &AValues) {
+  AValues.Clear();
+  try {
+    AValues.LoadFromFile(APath);
+  } catch (const Exception &) {
+    AValues.Clear();
+  }
+}
+
+void TDkNot::DosyaYaz(const QString &APath, const TStringList &AValues) {
+  // The whole content under a temporary name, then put in the file's place: a note file
+  // is never left half written.
+  QSaveFile F(APath);
+  if (!F.open(QIODevice::WriteOnly) || F.write(AValues.SaveToBytes(TEncoding::UTF8)) < 0 || !F.commit())
+    throw EFCreateError(QStringLiteral("Not dosyası yazılamadı: %1").arg(APath));
+}
+
+void TDkNot::DegerKaydet(const QString &APath, const QString &AName, const QString &AValue) {
+  if (!FileExists(APath))
+    return;
+  TStringList V;
+  V.LoadFromFile(APath);
+  V.SetValues(AName, AValue);
+  DosyaYaz(APath, V);
+}
+
+QList<TDkNot1F *> TDkNot::NotPencereleri() const {
+  QList<TDkNot1F *> L;
+  if (!FParentForm)
+    return L;
+  TForm *P = FParentForm;
+  for (int I = 0; I < P->ComponentCount(); ++I)
+    if (auto *W = dynamic_cast<TDkNot1F *>(P->Components(I)); W && W->Tag() == CDkNotPencereTag)
+      L.append(W);
+  return L;
+}
+
+TDkNot1F *TDkNot::NotPenceresi(const QString &ADosyaAdi) const {
+  for (TDkNot1F *W : NotPencereleri())
+    if (W->Caption() == ADosyaAdi)
+      return W;
+  return nullptr;
+}
+
+QString TDkNot::YeniDosyaAdi() const {
+  // Two notes of one millisecond would share a name: the random part is drawn again until
+  // no file of the folder has it.
+  for (;;) {
+    const QDateTime N = QDateTime::currentDateTime();
+    const int Ms = N.time().msec();
+    const QString Ad = N.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+                       (Ms < 10 ? QStringLiteral("0%1").arg(Ms) : QString::number(Ms)) + QLatin1Char('_') +
+                       QString::number(QRandomGenerator::global()->bounded(10000)) + QStringLiteral(".INI");
+    if (!FileExists(FNotDizini + Ad))
+      return Ad;
+  }
+}
+
+QStringList TDkNot::NotDosyalari() const {
+  TDkFindFile F;
+  F.CurDirectory = FNotDizini;
+  F.FileName = QStringLiteral("*.INI");
+  F.ScanFiles(false, true);
+  QStringList L;
+  for (int I = 0; I < F.Files()->Count(); ++I)
+    if (FileExists(F.Files()->Strings(I)))
+      L.append(F.Files()->Strings(I));
+  return L;
+}
+
+void TDkNot::NotlariYukle() {
+  ParentFormKontrol();
+  // 1. The windows there are go first.
+  for (TDkNot1F *W : NotPencereleri())
+    delete W;
+  // 2., 3. A window for every note file, in the order of the names.
+  const QRect Ekran = EkranAlani();
+  for (const QString &Yol : NotDosyalari()) {
+    TStringList V;
+    TDkNot::DosyaOku(Yol, V);
+    auto *W = CreateForm<TDkNot1F>(FParentForm);
+    W->DkGenel = FDkGenel;
+    W->NotComp = this;
+    if (!W->DegerleriGoster(V)) {
+      delete W;
+      continue;
+    }
+    int Top = StrToIntDef(V.Values(QStringLiteral("D_UST")), 0);
+    int Left = StrToIntDef(V.Values(QStringLiteral("D_SOL")), 0);
+    if (Top > Ekran.height() - W->Height())
+      Top = Ekran.height() - W->Height() - 5;
+    if (Left > Ekran.width() - W->Width())
+      Left = Ekran.width() - W->Width() - 5;
+    W->SetBounds(Left, Top, W->Width(), W->Height());
+    W->SetCaption(ExtractFileName(Yol));
+    W->SetTag(CDkNotPencereTag);
+    if (NotBool(V.Values(QStringLiteral("D_GOSTER"))))
+      W->ShowNoActivate();
+    else
+      W->Hide();
+  }
+}
+
+void TDkNot::YeniNotEkle(TDKFormHeader *DkHeader) {
+  ParentFormKontrol();
+  std::unique_ptr<TDkNot2F> E(CreateForm<TDkNot2F>(this));
+  E->DkGenel = FDkGenel;
+  E->NotComp = this;
+  BaslikRenkleri(E->DKFormHeader1, DkHeader);
+  // A new note is visible.
+  E->CheckGOSTER->SetVisible(false);
+  E->ShowModal();
+}
+
+void TDkNot::NotlariGoster() {
+  ParentFormKontrol();
+  try {
+    for (TDkNot1F *W : NotPencereleri())
+      if (!W->isVisible()) {
+        W->ShowNoActivate();
+        DegerKaydet(W->DosyaYolu(), QStringLiteral("D_GOSTER"), QStringLiteral("True"));
+      }
+  } catch (const Exception &) {
+    // The step ends silently.
+  }
+}
+
+void TDkNot::NotlariGizle() {
+  ParentFormKontrol();
+  try {
+    for (TDkNot1F *W : NotPencereleri())
+      if (W->isVisible()) {
+        W->Hide();
+        DegerKaydet(W->DosyaYolu(), QStringLiteral("D_GOSTER"), QStringLiteral("False"));
+      }
+  } catch (const Exception &) {
+  }
+}
+
+void TDkNot::NotlariListele(TDKFormHeader *DkHeader) {
+  ParentFormKontrol();
+  std::unique_ptr<TNotListeF> L(CreateForm<TNotListeF>(FParentForm));
+  L->DkGenel = FDkGenel;
+  L->NotComp = this;
+  BaslikRenkleri(L->DKFormHeader1, DkHeader);
+  FNotListeForm = L.get();
+  try {
+    L->ShowModal();
+  } catch (...) {
+    FNotListeForm = nullptr;
+    throw;
+  }
+  FNotListeForm = nullptr;
+}
+
+void TDkNot::TumNotlariKaydet() {
+  ParentFormKontrol();
+  try {
+    for (TDkNot1F *W : NotPencereleri()) {
+      const QString Yol = W->DosyaYolu();
+      if (!FileExists(Yol))
+        continue;
+      TStringList V;
+      V.LoadFromFile(Yol);
+      V.SetValues(QStringLiteral("D_UST"), QString::number(W->Top()));
+      V.SetValues(QStringLiteral("D_SOL"), QString::number(W->Left()));
+      DosyaYaz(Yol, V);
+    }
+  } catch (const Exception &) {
+  }
+}

@@ -1,0 +1,177 @@
+#include "dklib/navigation/DkChromeTabsU.h"
+
+#include "dklib/controls/DkFormHeaderU.h"
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+// The hook of one form: owned by the form (freed with it), it keeps the form's tab in step
+// with the form's title, activation and close.
+class TFormEventControl : public TComponent {
+public:
+  TFormEventControl(TForm *AOwner, TDkChromeTabs *AStrip) : TComponent(AOwner), FForm(AOwner), FStrip(AStrip) {
+    FActivate.Hook(AOwner, AOwner->OnActivate, [this](TObject *) { HookActivate(); });
+    FClose.Hook(AOwner, AOwner->OnClose, [this](TObject *, TCloseAction &A) { HookClose(A); });
+    FShow.Hook(AOwner, AOwner->OnShow, [this](TObject *) { UpdateTabCaption(); });
+    AddFormTab();
+  }
+  ~TFormEventControl() override {
+    // A form freed without closing leaves no tab behind.
+    if (FStrip)
+      FStrip->RemoveObjectTab(FForm);
+  }
+  QString ClassName() const override { return QStringLiteral("TFormEventControl"); }
+
+private:
+  void AddFormTab() {
+    FDkFormHeader = dynamic_cast<TDKFormHeader *>(FForm->TComponent::FindComponent(QStringLiteral("DKFormHeader1")));
+    if (FDkFormHeader)
+      FDkFormHeader->OnTitleChange = [this](TObject *) { UpdateTabCaption(); };
+    FStrip->AddObject(GetTabCaption(), FForm);
+    FStrip->ActiveTabObj(FForm);
+  }
+  QString GetTabCaption() const { return FDkFormHeader ? FDkFormHeader->Title() : FForm->Caption(); }
+  void UpdateTabCaption() {
+    if (FStrip)
+      FStrip->ReplaceTitle(GetTabCaption(), FForm);
+  }
+  void HookActivate() {
+    if (!FStrip)
+      return;
+    FStrip->NotTabActiveChange = true;
+    try {
+      FStrip->ActiveTabObj(FForm);
+    } catch (...) {
+      FStrip->NotTabActiveChange = false;
+      throw;
+    }
+    FStrip->NotTabActiveChange = false;
+  }
+  void HookClose(TCloseAction &Action) {
+    if (Action != caNone && FStrip)
+      FStrip->RemoveObjectTab(FForm);
+  }
+
+  TForm *FForm;
+  QPointer<TDkChromeTabs> FStrip;
+  TComponentRef<TDKFormHeader> FDkFormHeader{this};
+  TEventHook<void(TObject *)> FActivate;
+  TEventHook<void(TObject *, TCloseAction &)> FClose;
+  TEventHook<void(TObject *)> FShow;
+};
+
+} // namespace
+
+TDkChromeTabs::TDkChromeTabs(TComponent *AOwner) : QTabBar(nullptr), TControl(AOwner, this) {
+  setTabsClosable(true);
+  setMovable(true);
+  setExpanding(false);
+  setElideMode(Qt::ElideRight);
+  setUsesScrollButtons(true);
+  setDocumentMode(true);
+  setDrawBase(true);
+  SetCursor(crHandPoint);
+  resize(300, 27);
+  connect(this, &QTabBar::currentChanged, this, [this](int AIndex) { DoOnActiveTabChanged(AIndex); });
+  connect(this, &QTabBar::tabCloseRequested, this, [this](int AIndex) { DoOnButtonCloseTabClick(AIndex); });
+  connect(this, &QTabBar::tabMoved, this, [this](int AFrom, int ATo) {
+    if (AFrom >= 0 && AFrom < FObjects.size() && ATo >= 0 && ATo < FObjects.size())
+      FObjects.move(AFrom, ATo);
+  });
+}
+
+TDkChromeTabs::~TDkChromeTabs() { Destroying(); }
+
+void TDkChromeTabs::SetMainMenu(TMainMenu *AValue) { FMainMenu = AValue; }
+
+void TDkChromeTabs::AddForm(TForm *AForm) {
+  if (!AForm || FindTab(AForm) >= 0)
+    return;
+  new TFormEventControl(AForm, this);
+}
+
+int TDkChromeTabs::AddObject(const QString &ACaption, TObject *AObject) {
+  // The object is listed first: the first tab becomes current while it is added.
+  FObjects.append(AObject);
+  const bool Old = NotTabActiveChange;
+  NotTabActiveChange = true;
+  const int I = addTab(ACaption);
+  NotTabActiveChange = Old;
+  setTabToolTip(I, ACaption);
+  return I;
+}
+
+int TDkChromeTabs::FindTab(TObject *AObject) const {
+  return AObject ? static_cast<int>(FObjects.indexOf(AObject)) : -1;
+}
+
+TObject *TDkChromeTabs::TabObject(int AIndex) const { return FObjects.value(AIndex, nullptr); }
+
+bool TDkChromeTabs::ReplaceTitle(const QString &ACaption, TObject *AObject) {
+  const int I = FindTab(AObject);
+  if (I < 0)
+    return false;
+  setTabText(I, ACaption);
+  setTabToolTip(I, ACaption);
+  return true;
+}
+
+bool TDkChromeTabs::ActiveTabObj(TObject *AObject) {
+  const int I = FindTab(AObject);
+  if (I < 0)
+    return false;
+  setCurrentIndex(I);
+  return true;
+}
+
+void TDkChromeTabs::RemoveObjectTab(TObject *AObject) {
+  const int I = FindTab(AObject);
+  if (I < 0)
+    return;
+  FObjects.removeAt(I);
+  const bool Old = NotTabActiveChange;
+  NotTabActiveChange = true;
+  removeTab(I);
+  NotTabActiveChange = Old;
+  update();
+}
+
+void TDkChromeTabs::ActivateTabForm(TForm *AForm) {
+  if (!AForm)
+    return;
+  TForm *Main = ApplicationMainForm();
+  if (!Main || !Main->MDIClient())
+    return;
+  PostMessage(Main->ClientHandle(), AForm->WindowState() == wsMinimized ? WM_MDIRESTORE : WM_MDIACTIVATE,
+              static_cast<WPARAM>(AForm->Handle()), 0);
+}
+
+void TDkChromeTabs::DoOnActiveTabChanged(int AIndex) {
+  if (NotTabActiveChange || ComponentState().Contains(csDesigning) || ComponentState().Contains(csDestroying))
+    return;
+  if (auto *F = dynamic_cast<TForm *>(TabObject(AIndex)))
+    Guarded([&] { ActivateTabForm(F); });
+}
+
+void TDkChromeTabs::DoOnButtonCloseTabClick(int AIndex) {
+  // The tab stays until the form's own close removes it.
+  if (auto *F = dynamic_cast<TForm *>(TabObject(AIndex)))
+    PostMessage(F->Handle(), WM_CLOSE, 0, 0);
+}
+
+void TDkChromeTabs::mousePressEvent(QMouseEvent *AEvent) {
+  if (AEvent->button() == Qt::MiddleButton && AEvent->buttons() == Qt::MiddleButton &&
+      AEvent->modifiers() == Qt::NoModifier) {
+    const int I = tabAt(AEvent->position().toPoint());
+    if (auto *R = dynamic_cast<TMessageReceiver *>(TabObject(I)))
+      PostMessage(R->Handle(), WM_CLOSE, 0, 0);
+    AEvent->accept();
+    return;
+  }
+  QTabBar::mousePressEvent(AEvent);
+}

@@ -1,0 +1,52 @@
+#include "dklib/navigation/DkProjeGenelFormU.h"
+
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/navigation/K_PGFTaskMenuU.h"
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/ImgList.h"
+
+#include <QPointer>
+
+#include <memory>
+
+// --- TDkProjeGenelFormBase.
+
+TDkProjeGenelFormBase::TDkProjeGenelFormBase(TComponent *AOwner) : QObject(nullptr), TComponent(AOwner) {}
+
+TDkProjeGenelFormBase::~TDkProjeGenelFormBase() = default;
+
+void TDkProjeGenelFormBase::SetComponent(TDkGenelCmp *ADkGenel, TImageList *AImageList, int AIconIndexOK,
+                                         int AIconIndexCANCEL, TComponent *ASirket_DB) {
+  FDkGenel = ADkGenel;
+  FImageList = AImageList;
+  IconIndexOK = AIconIndexOK;
+  IconIndexCANCEL = AIconIndexCANCEL;
+  FSirket_DB = ASirket_DB;
+}
+
+// --- TDkProjeGenelForm.
+
+TDkProjeGenelForm::TDkProjeGenelForm(TComponent *AOwner) : TDkProjeGenelFormBase(AOwner) {}
+
+TDkProjeGenelForm::~TDkProjeGenelForm() = default;
+
+void TDkProjeGenelForm::ExecuteTaskMenu() {
+  TForm *Main = ApplicationMainForm();
+  // 1. Fewer than two windows: nothing to switch between.
+  if (!Main || Main->MDIChildCount() < 2)
+    return;
+  // 2. One modal use of the window manager.
+  std::unique_ptr<TK_PGFTaskMenuF> F(CreateForm<TK_PGFTaskMenuF>(nullptr));
+  F->DkPGF = this;
+  TaskMenuF = F.get();
+  F->ShowModal();
+  TaskMenuF = nullptr;
+  QPointer<TForm> Chosen = F->RowForm(static_cast<int>(F->Tag()));
+  F.reset();
+  // 7. The chosen window comes to the front, restored when it is minimised.
+  if (!Chosen || !Main->MDIClient())
+    return;
+  PostMessage(Main->ClientHandle(), Chosen->WindowState() == wsMinimized ? WM_MDIRESTORE : WM_MDIACTIVATE,
+              static_cast<WPARAM>(Chosen->Handle()), 0);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// TDkProjeGenelForm: the per-form service of the program, one non-visual component that
+// the main form makes at start-up (gDkProjeGenel) and binds to the core component. It holds
+// what the service forms share (the core component, the image list and the icons of their
+// OK and Cancel buttons, the company connection) and runs the window manager
+// ("Pencere Yöneticisi", ExecuteTaskMenu) that switches between the main form's open MDI
+// children.
+//
+// The message forms, the filter forms and the password change are not part of the service
+// yet: nothing of them is made or shown.
+#include "platform/vcl/Component.h"
+
+#include <QObject>
+
+class TDkGenelCmp;
+class TImageList;
+class TK_PGFTaskMenuF;
+
+class TDkProjeGenelFormBase : public QObject, public TComponent {
+  Q_OBJECT
+public:
+  explicit TDkProjeGenelFormBase(TComponent *AOwner = nullptr);
+  ~TDkProjeGenelFormBase() override;
+  QString ClassName() const override { return QStringLiteral("TDkProjeGenelFormBase"); }
+
+  // Stores the five settings (none is owned).
+  void SetComponent(TDkGenelCmp *ADkGenel, TImageList *AImageList, int AIconIndexOK, int AIconIndexCANCEL,
+                    TComponent *ASirket_DB);
+
+  // The core component that translates the service's forms.
+  TDkGenelCmp *DkGenel() const { return FDkGenel; }
+  // The images of the service forms' buttons and lists.
+  TImageList *ImageList() const { return FImageList; }
+  // The company connection the password change writes on (may be nullptr).
+  TComponent *Sirket_DB() const { return FSirket_DB; }
+  // Image indexes of the OK and Cancel buttons.
+  int IconIndexOK = -1;
+  int IconIndexCANCEL = -1;
+
+private:
+  TComponentRef<TDkGenelCmp> FDkGenel{this};
+  TComponentRef<TImageList> FImageList{this};
+  TComponentRef<TComponent> FSirket_DB{this};
+};
+
+class TDkProjeGenelForm : public TDkProjeGenelFormBase {
+  Q_OBJECT
+public:
+  explicit TDkProjeGenelForm(TComponent *AOwner = nullptr);
+  ~TDkProjeGenelForm() override;
+  QString ClassName() const override { return QStringLiteral("TDkProjeGenelForm"); }
+
+  // The window manager: with two or more MDI children of the application's main form it
+  // lists the children that have a form header ("DKFormHeader1") by their titles, lets the
+  // user pick one (Alt+A next, Alt+Z previous, releasing Alt chooses) and brings the chosen
+  // one to the front (restored when minimised). With fewer children nothing happens.
+  void ExecuteTaskMenu();
+
+  // The window manager while it is shown (nullptr otherwise).
+  TK_PGFTaskMenuF *TaskMenuF = nullptr;
+};

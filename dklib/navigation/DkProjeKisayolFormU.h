@@ -1,0 +1,68 @@
+#pragma once
+// TDkProjeKisayolForm: the shortcut service, one non-visual component that the main form
+// makes at start-up (named "DkPKF", the program-wide DkPKF) and binds to the core component
+// and the main menu. It keeps the settings its forms share (core component, image list,
+// main menu, the images of the close actions and of the shortcut forms' headers, the menu
+// item of the user's own menu) and holds the two shortcut-bar forms the main form opens
+// (K_KisayolCubugu2F, the classic bar, and K_KisayolCubuguDesk2F, the desktop menu).
+// When the menu type is switched, the core component asks it to close those forms
+// (IDkKisayolCubuklari).
+//
+// The shortcut editors, the macros and the user's own menu are not part of the service
+// yet: nothing of them is made or shown.
+#include "dklib/core/general/DkGenelU.h"
+
+#include "platform/vcl/Component.h"
+
+#include <QObject>
+
+class TForm;
+class TImageList;
+class TMainMenu;
+class TMenuItem;
+
+class TDkProjeKisayolFormBase : public QObject, public TComponent {
+  Q_OBJECT
+public:
+  explicit TDkProjeKisayolFormBase(TComponent *AOwner = nullptr);
+  ~TDkProjeKisayolFormBase() override;
+  QString ClassName() const override { return QStringLiteral("TDkProjeKisayolFormBase"); }
+
+  // Stores the six settings (none is owned).
+  void SetComponent(TDkGenelCmp *ADkGenel, TImageList *AImageList, int AIconKapatIndex, int AKisayolImageIndex,
+                    TMainMenu *AMainMenu, TMenuItem *ABenimMenumItem);
+
+  TDkGenelCmp *DkGenel() const { return FDkGenel; }
+  // The images of the service's forms.
+  TImageList *ImageList() const { return FImageList; }
+  // The program's main menu.
+  TMainMenu *MainMenu() const { return FMainMenu; }
+  // The menu item under which the user's own menu is built (may be nullptr).
+  TMenuItem *BenimMenumItem() const { return FBenimMenumItem; }
+  // Image index of the close actions and of the shortcut forms' headers.
+  int IconKapatIndex = -1;
+  int KisayolImageIndex = -1;
+
+private:
+  TComponentRef<TDkGenelCmp> FDkGenel{this};
+  TComponentRef<TImageList> FImageList{this};
+  TComponentRef<TMainMenu> FMainMenu{this};
+  TComponentRef<TMenuItem> FBenimMenumItem{this};
+};
+
+class TDkProjeKisayolForm : public TDkProjeKisayolFormBase, public IDkKisayolCubuklari {
+  Q_OBJECT
+public:
+  explicit TDkProjeKisayolForm(TComponent *AOwner = nullptr);
+  ~TDkProjeKisayolForm() override;
+  QString ClassName() const override { return QStringLiteral("TDkProjeKisayolForm"); }
+
+  // The shortcut bar and the desktop menu while the main form has them open (the main form
+  // opens them into these fields; nullptr otherwise).
+  TForm *K_KisayolCubugu2F = nullptr;
+  TForm *K_KisayolCubuguDesk2F = nullptr;
+
+  // Closes the shortcut-bar forms held in the fields (each runs its own close rules); a
+  // field whose form no longer exists is cleared.
+  void KisayolCubuklariniKapat() override;
+};
