@@ -3,6 +3,7 @@
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "dklib/controls/DKAboutU.h"
 #include "dklib/controls/DkCalc.h"
+#include "dklib/controls/DkCalcMainU.h"
 #include "dklib/controls/DkFFormExtPopupU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/DkFrameImageU.h"
@@ -20,6 +21,7 @@
 #include "dklib/core/dbadmin/DKIBYedekU.h"
 #include "dklib/core/dbadmin/DkDBUpdateU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/general/DkMessagesU.h"
 #include "dklib/core/general/DkStorageU.h"
 #include "dklib/core/general/FileSearchU.h"
 #include "dklib/core/general/SQLHelperU.h"
@@ -31,13 +33,14 @@
 #include "dklib/dkrapor/DkRaporU.h"
 #include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
 #include "dklib/navigation/DkChromeTabsU.h"
-#include "dklib/navigation/DkGenelAramaU.h"
+#include "dklib/navigation/K_PGMenuAramaU.h"
 #include "dklib/navigation/DkProjeGenelFormU.h"
 #include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/database/DatabaseScripts.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/K_OzelAyarlarU.h"
+#include "misafira/shell/K_PrgAyarU.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ActnList.h"
@@ -61,6 +64,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLinearGradient>
+#include <QRadialGradient>
 #include <QPainter>
 
 TAnaF *AnaF = nullptr;
@@ -75,8 +79,6 @@ QString SonRaporAyarDosyasi;
 TK_FiltreFormF *gDkFiltreForm = nullptr;
 TDkProjeGenelForm *gDkProjeGenel = nullptr;
 TDkProjeKisayolForm *DkPKF = nullptr;
-TSQLHelper *gDkSQLHelper = nullptr;
-TDkDBResDosya *gDkDBResDosya = nullptr;
 TDkHaber *gDkHaber = nullptr;
 TIntegrator *Integrator = nullptr;
 TDkEFatura_Otel *EFaturaOtel = nullptr;
@@ -148,7 +150,8 @@ QString IlkParametre() {
   return A.size() > 1 ? A.at(1).toLower() : QString();
 }
 
-// The desktop picture behind the MDI children: the program's own gradient.
+// The desktop picture behind the MDI children: the program's own night-blue gradient with
+// a soft light at the top right.
 QImage MasaustuResmi() {
   QImage I(1024, 768, QImage::Format_ARGB32_Premultiplied);
   QPainter P(&I);
@@ -156,10 +159,10 @@ QImage MasaustuResmi() {
   G.setColorAt(0, QColor(0x3E, 0x45, 0x6C));
   G.setColorAt(1, QColor(0x1E, 0x23, 0x3A));
   P.fillRect(I.rect(), G);
-  P.setPen(Qt::NoPen);
-  P.setBrush(QColor(255, 255, 255, 18));
-  for (int K = 0; K < 6; ++K)
-    P.drawEllipse(QPoint(I.width() - 120 - K * 70, 140 + K * 55), 260 - K * 30, 260 - K * 30);
+  QRadialGradient Isik(QPointF(I.width() * 0.85, I.height() * 0.1), I.width() * 0.6);
+  Isik.setColorAt(0, QColor(255, 255, 255, 46));
+  Isik.setColorAt(1, QColor(255, 255, 255, 0));
+  P.fillRect(I.rect(), Isik);
   return I;
 }
 
@@ -180,6 +183,9 @@ TAnaF::TAnaF(TComponent *AOwner) : TForm(AOwner) {
   CreateComponents();
   CreateMenu();
   CreatePanels();
+  // The components built above finish their set-up as loaded ones do.
+  BeginLoading();
+  EndLoading();
   OnCreate = [this](TObject *Sender) { FormCreate(Sender); };
   OnActivate = [this](TObject *Sender) { FormActivate(Sender); };
   OnCloseQuery = [this](TObject *Sender, bool &CanClose) { FormCloseQuery(Sender, CanClose); };
@@ -208,16 +214,18 @@ void TAnaF::CreateComponents() {
   ImageMENU->SetParent(MDIClient()->viewport());
   ImageMENU->SetAlign(alClient);
   ImageMENU->SetDk_Background(MasaustuResmi());
+  ImageMENU->SetDk_Active(true);
+  ImageMENU->lower();
   {
     TPictureItem *Baslik = ImageMENU->Dk_Pictures().Add();
     Baslik->Name = QStringLiteral("ProgramBaslik");
     Baslik->Align = DkFrameImage::aiaSolAsagi;
     Baslik->Margin = {20, 0, 0, 20};
     Baslik->Text = ProgramBaslik();
-    Baslik->Font.SetName(QStringLiteral("Tahoma"));
-    Baslik->Font.SetSize(26);
-    Baslik->Font.SetStyle({fsBold});
-    Baslik->Font.SetColor(clWhite);
+    Baslik->Font.Name = QStringLiteral("Tahoma");
+    Baslik->Font.Size = 26;
+    Baslik->Font.Style = fsBold;
+    Baslik->Font.Color = clWhite;
     TPictureItem *Logo = ImageMENU->Dk_Pictures().Add();
     Logo->Name = QStringLiteral("FirmaLogo");
     Logo->Align = DkFrameImage::aiaSagAsagi;
@@ -244,8 +252,12 @@ void TAnaF::CreateComponents() {
   HeaderControlMenu->SetName(QStringLiteral("HeaderControlMenu"));
   HeaderControlMenu->SetParent(this);
   HeaderControlMenu->SetAlign(alBottom);
-  HeaderControlMenu->Sections()->Add(QStringLiteral("Kullanıcı :"), 300);
-  HeaderControlMenu->OnSectionClick = [this](TObject *Sender, THeaderSection *) {
+  {
+    THeaderSection *Kullanici = HeaderControlMenu->Sections()->Add();
+    Kullanici->SetText(QStringLiteral("Kullanıcı :"));
+    Kullanici->SetWidth(300);
+  }
+  HeaderControlMenu->OnSectionClick = [this](THeaderControl *Sender, THeaderSection *) {
     HeaderControlMenuSectionClick(Sender);
   };
 
@@ -342,14 +354,15 @@ void TAnaF::CreateComponents() {
 
   DkNotify1 = new TDkNotify(this);
   DkNotify1->SetName(QStringLiteral("DkNotify1"));
-  DkNotify1->SetWidth(300);
-  DkNotify1->SetHeight(150);
-  DkNotify1->SetStartColor(0xFF8000);
-  DkNotify1->SetEndColor(0xFFFF80);
+  DkNotify1->SetNotifyWidth(300);
+  DkNotify1->SetNotifyHeight(150);
+  DkNotify1->StartColor = 0xFF8000;
+  DkNotify1->EndColor = 0xFFFF80;
 
   DkNot1 = new TDkNot(this);
   DkNot1->SetName(QStringLiteral("DkNot1"));
   DkNot1->SetActive(false);
+  DkNot1->SetParentForm(this);
 
   DkCalc1 = new TDkCalc(this);
   DkCalc1->SetName(QStringLiteral("DkCalc1"));
@@ -368,26 +381,23 @@ void TAnaF::CreateComponents() {
 
   PopupTray = new TPopupMenu(this);
   PopupTray->SetName(QStringLiteral("PopupTray"));
-  ProgramiAc1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramiAc1"), QStringLiteral("Programı Göster"),
-                        &TAnaF::ProgramiAc1Click);
-  ProgramGizle1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramGizle1"), QStringLiteral("Programı Gizle"),
-                          &TAnaF::YGizleClick);
+  ProgramiAc1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramiAc1"), QStringLiteral("Programı Göster"));
+  ProgramGizle1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramGizle1"), QStringLiteral("Programı Gizle"));
   AddItem(PopupTray->Items(), QStringLiteral("N_Tray1"), QStringLiteral("-"));
-  ProgramiKapat1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramiKapat1"), QStringLiteral("Programı Kapat"),
-                           &TAnaF::ProgramiKapat1Click);
+  ProgramiKapat1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramiKapat1"), QStringLiteral("Programı Kapat"));
   RxTrayIcon1 = new TRxTrayIcon(this);
   RxTrayIcon1->SetName(QStringLiteral("RxTrayIcon1"));
   RxTrayIcon1->SetHint(ProgramBaslik());
   RxTrayIcon1->SetPopupMenu(PopupTray);
   RxTrayIcon1->SetActive(false);
-  RxTrayIcon1->OnDblClick = Olay<&TAnaF::RxTrayIcon1DblClick>(this);
 
   auto Zamanlayici = [this](const QString &AName, int AInterval, void (TAnaF::*AOnTimer)(TObject *)) {
     auto *T = new TTimer(this);
     T->SetName(AName);
     T->SetEnabled(false);
     T->SetInterval(AInterval);
-    T->SetOnTimer([this, AOnTimer](TObject *Sender) { (this->*AOnTimer)(Sender); });
+    if (AOnTimer)
+      T->SetOnTimer([this, AOnTimer](TObject *Sender) { (this->*AOnTimer)(Sender); });
     return T;
   };
   TimerGENEL = Zamanlayici(QStringLiteral("TimerGENEL"), 60000, &TAnaF::TimerGENELTimer);
@@ -395,7 +405,7 @@ void TAnaF::CreateComponents() {
                                              &TAnaF::TimerOnlineOtelRzv_KontrolEtTimer);
   TimerOtelPrg_Musaitlik =
       Zamanlayici(QStringLiteral("TimerOtelPrg_Musaitlik"), 10000, &TAnaF::TimerOtelPrg_MusaitlikTimer);
-  TimerGizle = Zamanlayici(QStringLiteral("TimerGizle"), 1000, &TAnaF::TimerGizleTimer);
+  TimerGizle = Zamanlayici(QStringLiteral("TimerGizle"), 1000, nullptr);
 }
 
 TMenuItem *TAnaF::AddItem(TMenuItem *AParent, const QString &AName, const QString &ACaption,
@@ -459,7 +469,7 @@ void TAnaF::CreateMenu() {
       gDkHaber->HaberGoster();
   };
   AddItem(YYardimMenu1, QStringLiteral("N_Yardim1"), QStringLiteral("-"), nullptr, 65);
-  YGizle = AddItem(YYardimMenu1, QStringLiteral("YGizle"), QStringLiteral("Gizle"), &TAnaF::YGizleClick);
+  YGizle = AddItem(YYardimMenu1, QStringLiteral("YGizle"), QStringLiteral("Gizle"));
   YGizle->SetShortCut(TextToShortCut(QStringLiteral("Esc")));
   YKapat1 = AddItem(YYardimMenu1, QStringLiteral("YKapat1"), QStringLiteral("Kapat"), &TAnaF::YKapat1Click, 65);
   MenuGirisOncesi();
@@ -585,10 +595,10 @@ void TAnaF::FormCreate(TObject *) {
   Dkexcexption->SetActive(true);
   // 4. and 5. The form services.
   gDkProjeGenel = new TDkProjeGenelForm(this);
-  gDkProjeGenel->SetComponent(gDkZenvaraGenel, ImageList32, nullptr, 4, 3);
+  gDkProjeGenel->SetComponent(gDkZenvaraGenel, ImageList32, 3, 4, nullptr);
   DkPKF = new TDkProjeKisayolForm(this);
   DkPKF->SetName(QStringLiteral("DkPKF"));
-  DkPKF->SetComponent(gDkZenvaraGenel, ImageList32, nullptr, MainMenu1, 2, 0);
+  DkPKF->SetComponent(gDkZenvaraGenel, ImageList32, 0, 2, MainMenu1, nullptr);
   // 6. The workstation settings.
   FSAyar->SetFileName(gDkZenvaraGenel->IniDizini() + QStringLiteral("ayar.ini"));
   gDkZenvaraGenel->KisayolMenuCaptionAyarla(FSAyar, YKlasikMenuyeGec, QStringLiteral("MENU_TIPI"));
@@ -599,7 +609,7 @@ void TAnaF::FormCreate(TObject *) {
   DkKPassword1->SetDkGenel(gDkZenvaraGenel);
   DKIBYedek1->DkGenel = gDkZenvaraGenel;
   gDkSQLHelper = new TSQLHelper(this);
-  gDkSQLHelper->DkGenel = gDkZenvaraGenel;
+  gDkSQLHelper->SetDkGenel(gDkZenvaraGenel);
   gSqlKontrolExecute = new TSqlKontrolExecute(nullptr);
   // 9. No desktop picture with "-sp".
   if (IlkParametre() == QStringLiteral("-sp")) {
@@ -734,8 +744,8 @@ void TAnaF::WmProgramYukle(TMessage &) {
     }
     gDkZenvaraGenel->MesajBilgi(QStringLiteral("Programı kullanmaya devam etmek için firma bilgilerini girmelisiniz."), 1);
     for (;;) {
-      if (!FirmaBilgileriniGir())
-        break;
+      D_Genel->Ayar_Ds->Edit();
+      Genel::FormAcModal(K_PrgAyarF, true);
       if (!D_Genel->FirmaBilgiKontrol())
         break;
       if (gDkZenvaraGenel->MesajYESNO(QStringLiteral("Firma bilgileri girilmedi. Girmek istiyor musunuz. Girilmedigi "
@@ -860,8 +870,6 @@ void TAnaF::FormCloseQuery(TObject *, bool &CanClose) {
     DkAnalyzerClient->ExportToTable();
   delete DkAnalyzerClient;
   DkAnalyzerClient = nullptr;
-  delete DkAnalyzerServer;
-  DkAnalyzerServer = nullptr;
   if (D_Genel) {
     D_Genel->Ana_DB->Close();
     D_Genel->Dosya_DB->Close();
@@ -919,7 +927,7 @@ void TAnaF::AppEvents1Exception(TObject *, const Exception &E) {
     while (L.Count() > 750)
       L.Delete(0);
     L.Add(DateTimeToStr(gDkZenvaraGenel->ServerDate) + QStringLiteral(" - ") + E.Message);
-    MemoHATA->Lines()->Assign(&L);
+    MemoHATA->SetLines(L.ToStringList());
     L.SaveToFile(Dosya);
   } catch (...) {
     // The error list is a help; the message still reaches the user.

@@ -23,7 +23,6 @@ class TDkAnalyzerServer2;
 class TDkCalc;
 class TDkChromeTabs;
 class TDkDBNavigator;
-class TDkDBResDosya;
 class TDkEFatura_Otel;
 class TDkFFormExtPopup;
 class TDkFrameImage;
@@ -56,7 +55,6 @@ class TMenuItem;
 class TPanel;
 class TPopupMenu;
 class TRxTrayIcon;
-class TSQLHelper;
 class TTimer;
 class TDateEdit;
 class TButton;
@@ -79,8 +77,6 @@ extern QString SonRaporAyarDosyasi;
 extern TK_FiltreFormF *gDkFiltreForm;
 extern TDkProjeGenelForm *gDkProjeGenel;
 extern TDkProjeKisayolForm *DkPKF;
-extern TSQLHelper *gDkSQLHelper;
-extern TDkDBResDosya *gDkDBResDosya;
 extern TDkHaber *gDkHaber;
 extern TIntegrator *Integrator;
 extern TDkEFatura_Otel *EFaturaOtel;
@@ -90,11 +86,6 @@ QString ProgramBaslik();
 QString ProgramAdi();
 QString ProgramKodu();
 QString ProgramSurumu();
-
-// Window messages of the main form.
-constexpr unsigned WM_PROGRAMYUKLE_ANA = 5141;
-constexpr unsigned WM_ALERTWINDOW = 5125;
-constexpr unsigned WM_BIRIMLERIYENILE = 5124;
 
 class TAnaF : public TForm {
   Q_OBJECT
@@ -274,8 +265,6 @@ private:
                      void (TAnaF::*AClick)(TObject *) = nullptr, int ATag = 0);
   // Hides every item but "Kapat" and the menus above it (before a sign-in).
   void MenuGirisOncesi();
-  // The company card of the first start (true when it was saved).
-  bool FirmaBilgileriniGir();
   bool FStartupLoginDone = false;
   bool FLoginDialogOpen = false;
 };

@@ -179,10 +179,7 @@ void TAnaF::YOturumuKapat1Click(TObject *) {
   // 2. A form that keeps its changes keeps the user signed in.
   if (!gDkZenvaraGenel->ChildFormClose(this))
     return;
-  // 3.
-  if (DkAnalyzerServer)
-    DkAnalyzerServer->SetActive(false);
-  // 4. The sign-in dialog of a log-off.
+  // 3. The sign-in dialog of a log-off.
   if (DkKPassword1->Execute(true) != 2)
     YKisayolCubugu1Click(this);
 }

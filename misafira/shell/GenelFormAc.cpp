@@ -23,7 +23,7 @@ void FormAc(const TFormClass &FClass, TForm *&Form, bool Showing, bool MultiCrea
             bool SinirsizMultiForm) {
   // 1. The usage counter of the form class.
   if (AnaF && AnaF->DkAnalyzerClient && AnaF->DkAnalyzerClient->Counter())
-    AnaF->DkAnalyzerClient->AddLogCounter(FClass.ClassName);
+    AnaF->DkAnalyzerClient->AddLogCounter(FClass.ClassName, 1);
   // 2. The general component's open-form routine with the main form's services.
   TZenvaraFormYetkiKontrol Yetki;
   TNotifyEvent Baslik;

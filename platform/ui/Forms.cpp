@@ -4,6 +4,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Screen.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -246,9 +247,13 @@ TForm::TForm(TComponent *AOwner) : QWidget(nullptr), TControl(AOwner, this) {
   SetVisible(false);
   resize(320, 240);
   ApplyWindowFlags();
+  if (Screen)
+    Screen->AddForm(this);
 }
 
 TForm::~TForm() {
+  if (Screen)
+    Screen->RemoveForm(this);
   Destroying();
   if (FCreated)
     CallGuarded(this, [&] { DoDestroy(); });
@@ -318,6 +323,8 @@ void TForm::SetActive(bool AActive) {
   if (FActive == AActive)
     return;
   FActive = AActive;
+  if (AActive && Screen)
+    Screen->FormActivated(this);
   CallGuarded(this, [&] {
     if (AActive)
       Activate();

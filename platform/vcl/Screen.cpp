@@ -81,3 +81,20 @@ void TScreen::SetCursor(TCursor AValue) {
 }
 
 QWidget *TScreen::ActiveForm() const { return QApplication::activeWindow(); }
+
+int TScreen::FormCount() const { return static_cast<int>(FForms.size()); }
+
+QWidget *TScreen::Forms(int AIndex) const { return AIndex >= 0 && AIndex < FForms.size() ? FForms.at(AIndex) : nullptr; }
+
+void TScreen::AddForm(QWidget *AForm) {
+  if (AForm && !FForms.contains(AForm))
+    FForms.append(AForm);
+}
+
+void TScreen::FormActivated(QWidget *AForm) {
+  const qsizetype I = FForms.indexOf(AForm);
+  if (I > 0)
+    FForms.move(I, 0);
+}
+
+void TScreen::RemoveForm(QWidget *AForm) { FForms.removeAll(AForm); }

@@ -5,6 +5,7 @@
 #include "platform/vcl/Component.h"
 
 #include <QCursor>
+#include <QList>
 #include <QMap>
 #include <QWidget>
 
@@ -54,7 +55,17 @@ public:
   // The active top-level window of the program (nullptr when another program is active).
   QWidget *ActiveForm() const;
 
+  // The program's forms (MDI children too): the one activated last first, then the ones
+  // activated before it, then those never activated in the order they were made. The
+  // forms layer reports each form's making, activation and end.
+  int FormCount() const;
+  QWidget *Forms(int AIndex) const; // nullptr out of range
+  void AddForm(QWidget *AForm);
+  void FormActivated(QWidget *AForm);
+  void RemoveForm(QWidget *AForm);
+
 private:
+  QList<QWidget *> FForms;
   TCursor FCursor = crDefault;
   bool FOverride = false;
   QMap<TCursor, QCursor> FCursors;
