@@ -376,6 +376,8 @@ void TAnaF::CreateComponents() {
   DKIBYedek1->DBUzanti = QStringLiteral("FDB");
   DKFBUtil1 = new TDKFBUtil(this);
   DKFBUtil1->SetName(QStringLiteral("DKFBUtil1"));
+  if (D_Genel)
+    DKFBUtil1->SetDatabase(D_Genel->Ana_DB);
   DKFBUtil1->OnODSServer = Olay<&TAnaF::DKFBUtil1ODSServer>(this);
   DKFBUtil1->OnODSClient = Olay<&TAnaF::DKFBUtil1ODSClient>(this);
 
