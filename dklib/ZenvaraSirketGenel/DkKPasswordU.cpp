@@ -27,7 +27,10 @@ TDkKPassword::~TDkKPassword() { Destroying(); }
 
 void TDkKPassword::SetDkGenel(TDkGenelCmp *AValue) { FDkGenel = AValue; }
 
-int TDkKPassword::Execute(bool) { return 2; }
+int TDkKPassword::Execute(bool) {
+  ++ExecuteCount;
+  return 2;
+}
 
 void TDkKPassword::SendMessage(const QString &) {}
 

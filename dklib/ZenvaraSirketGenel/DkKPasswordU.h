@@ -51,6 +51,8 @@ public:
   // dialog opens, no event fires and the answer is 2, so the program stays without a
   // database until a user can sign in.
   int Execute(bool IsLogout);
+  // The sign-ins asked for so far (the callers' tests count them).
+  int ExecuteCount = 0;
   // The sign-in dialog while it is open (none yet).
   QObject *K_Password() const { return nullptr; }
   // Sends a text line to the desks connected to this workstation's program server; this
