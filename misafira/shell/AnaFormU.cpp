@@ -474,7 +474,6 @@ void TAnaF::CreateMenu() {
   YGizle = AddItem(YYardimMenu1, QStringLiteral("YGizle"), QStringLiteral("Gizle"));
   YGizle->SetShortCut(TextToShortCut(QStringLiteral("Esc")));
   YKapat1 = AddItem(YYardimMenu1, QStringLiteral("YKapat1"), QStringLiteral("Kapat"), &TAnaF::YKapat1Click, 65);
-  MenuGirisOncesi();
 }
 
 void TAnaF::MenuGirisOncesi() {
@@ -672,6 +671,8 @@ void TAnaF::FormCreate(TObject *) {
   DkAnalyzerClient->SetComponent(ProgramKodu(), gDkZenvaraGenel, D_Genel ? D_Genel->Ana_DB : nullptr);
   DkEStateCustomerQueryOtelU::InitCustomerQuery(ProgramKodu());
   Integrator = new TIntegrator();
+  // 23. Until a user signs in only "Kapat" is offered.
+  MenuGirisOncesi();
 }
 
 void TAnaF::SetDkGenel() {

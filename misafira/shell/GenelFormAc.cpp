@@ -94,11 +94,8 @@ int NavigatorUst(TDkDBNavigator *N) {
 
 // Whether N replaces the chosen main navigator S.
 bool AnaNavigatorOlur(TForm *Form, TDkDBNavigator *N, TDkDBNavigator *S) {
-  if (NavigatorUst(N) > NavigatorUst(S)) {
-    if (DolduruluPanel(N) && !DolduruluPanel(S))
-      return N->Width() >= S->Width();
+  if (NavigatorUst(N) > NavigatorUst(S) && (!DolduruluPanel(N) || DolduruluPanel(S) || N->Width() >= S->Width()))
     return true;
-  }
   QWidget *Panel = N->Parent();
   return Panel && Panel != static_cast<QWidget *>(Form) && Panel->parentWidget() == static_cast<QWidget *>(Form) &&
          UstKenar(Panel) > S->Top();

@@ -1,0 +1,58 @@
+#pragma once
+// The main form as the program makes it: the data module first (nothing connected), then
+// TAnaF through CreateForm (its FormCreate makes the general component), the application's
+// main form. The registry file lies in the test's program folder. Every message of the
+// general component is recorded; questions get Cevap.
+#include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "misafira/shell/AnaFormU.h"
+#include "misafira/shell/D_GenelU.h"
+#include "platform/vcl/Application.h"
+#include "platform/win/Registry.h"
+#include "testing/EventLoop.h"
+#include "testing/TestHome.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace ShellTest {
+
+class TAnaFormTesti : public testing::Test {
+protected:
+  void SetUp() override {
+    SetRegistryFileName(Testing::Home() + QStringLiteral("Registry.ini"));
+    D_Genel = new TD_Genel(nullptr);
+    CreateForm<TAnaF>(Application);
+    Application->SetMainForm(AnaF);
+    gDkZenvaraGenel->OnMessageHook = [this](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
+                                            int &AResult) {
+      Mesajlar << AText;
+      if (AKind == DkGenel::mhtMesajYesNo || AKind == DkGenel::mhtMesajOnay)
+        AResult = Cevap;
+      AAccept = true;
+    };
+  }
+
+  void TearDown() override {
+    Application->SetMainForm(nullptr);
+    delete AnaF;
+    delete D_Genel;
+    D_Genel = nullptr;
+    Testing::Settle();
+    SetRegistryFileName(QString());
+    IkinciKopya = false;
+    ProgramYukleniyor = true;
+  }
+
+  // Shows the main form and waits for its start-up step (the sign-in it asks for).
+  void Goster() {
+    AnaF->Show();
+    ASSERT_TRUE(Testing::WaitFor([] { return AnaF->DkKPassword1->ExecuteCount > 0; }));
+    Testing::Settle();
+  }
+
+  QStringList Mesajlar;
+  int Cevap = 6;
+};
+
+} // namespace ShellTest

@@ -1,0 +1,144 @@
+// The main form from its making to its close, as far as it goes without a signed-in user:
+// the menu before the sign-in, one sign-in a start, a second instance, the form display
+// kind, the dated error list, and a close refused by an open form.
+#include "misafira/shell/tests/AnaFormFixture.h"
+
+#include "dklib/controls/attach/DkDBDosya.h"
+#include "dklib/core/general/DkMessagesU.h"
+#include "dklib/core/general/DkStorageU.h"
+#include "dklib/core/log/EssExceptionClass.h"
+#include "dklib/dkmailer/DkAnalyzerClient2U.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Messages.h"
+#include "testing/Screenshot.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <functional>
+
+namespace {
+
+using ShellTest::TAnaFormTesti;
+
+// The items of the main menu a user can reach: each visible with all its parents.
+QStringList Gorunenler(TMainMenu *AMenu) {
+  QStringList R;
+  std::function<void(TMenuItem *)> Gez = [&](TMenuItem *AItem) {
+    if (!AItem->Visible())
+      return;
+    R << AItem->Name();
+    for (int I = 0; I < AItem->Count(); ++I)
+      Gez(AItem->Items(I));
+  };
+  for (int I = 0; I < AMenu->Items()->Count(); ++I)
+    Gez(AMenu->Items()->Items(I));
+  return R;
+}
+
+TEST_F(TAnaFormTesti, BeforeTheSignInOnlyKapatIsOfferedAndALateStartMessageAsksNoSecondSignIn) {
+  Goster();
+  EXPECT_EQ(AnaF->DkKPassword1->ExecuteCount, 1);
+  // Only "Kapat" and the menu that holds it.
+  EXPECT_EQ(Gorunenler(AnaF->MainMenu1), (QStringList{QStringLiteral("YYardimMenu1"), QStringLiteral("YKapat1")}));
+  EXPECT_EQ(AnaF->YKapat1->Caption(), QStringLiteral("Kapat"));
+  // The activation when the sign-in dialog closes posts the start-up message again.
+  PostMessage(AnaF->Handle(), WM_PROGRAMYUKLE, 0, 0);
+  PostMessage(AnaF->Handle(), WM_PROGRAMYUKLE, 0, 0);
+  Testing::Settle();
+  EXPECT_EQ(AnaF->DkKPassword1->ExecuteCount, 1);
+  // The window stays open without a database.
+  EXPECT_TRUE(AnaF->isVisible());
+  EXPECT_EQ(AnaF->Caption(), QStringLiteral("Dolmatek Misafira s5.06.09"));
+  EXPECT_EQ(AnaF->HeaderControlMenu->Sections()->Items(0)->Text(), QStringLiteral("Kullanıcı :"));
+  AnaF->SetMenu(AnaF->MainMenu1);
+  AnaF->resize(1024, 700);
+  Testing::Settle();
+  Testing::SaveScreenshot(AnaF->grab(), QStringLiteral("AnaF_giris_oncesi.png"));
+}
+
+TEST_F(TAnaFormTesti, TheWorkstationSettingsDecideTheMenuBarAndTheFormDisplayKind) {
+  // A fresh workstation: no MDI_TURU (display kind 1), no USTMENU (no menu bar).
+  EXPECT_EQ(gDkZenvaraGenel->FormGosterimTipi, DkGenel::afgtSigdirBaslikGizle);
+  EXPECT_EQ(AnaF->Menu(), nullptr);
+  EXPECT_EQ(AnaF->FSAyar->FileName(), gDkZenvaraGenel->IniDizini() + QStringLiteral("ayar.ini"));
+}
+
+TEST_F(TAnaFormTesti, ASecondInstanceOffersNoNotes) {
+  // The running instance's form made as the second one's is.
+  delete AnaF;
+  IkinciKopya = true;
+  CreateForm<TAnaF>(Application);
+  Application->SetMainForm(AnaF);
+  for (int I = 0; I < AnaF->YNotlar1->Count(); ++I) {
+    EXPECT_FALSE(AnaF->YNotlar1->Items(I)->Visible()) << AnaF->YNotlar1->Items(I)->Name().toStdString();
+    EXPECT_FALSE(AnaF->YNotlar1->Items(I)->Enabled()) << AnaF->YNotlar1->Items(I)->Name().toStdString();
+  }
+  EXPECT_FALSE(AnaF->NotlarKullanilir());
+}
+
+TEST_F(TAnaFormTesti, TheErrorListKeepsTheNewest751Lines) {
+  const QString Dosya = gDkZenvaraGenel->IniDizini() + QStringLiteral("Error.Ini");
+  TStringList Eski;
+  for (int I = 1; I <= 800; ++I)
+    Eski.Add(QStringLiteral("eski hata %1").arg(I));
+  Eski.SaveToFile(Dosya);
+
+  AnaF->AppEvents1Exception(AnaF, Exception(QStringLiteral("Kayıt kilitli")));
+  TStringList L;
+  L.LoadFromFile(Dosya);
+  ASSERT_EQ(L.Count(), 751);
+  EXPECT_EQ(L[0], QStringLiteral("eski hata 51"));
+  EXPECT_EQ(L[749], QStringLiteral("eski hata 800"));
+  EXPECT_TRUE(L[750].endsWith(QStringLiteral(" - Kayıt kilitli"))) << L[750].toStdString();
+  EXPECT_EQ(AnaF->MemoHATA->Lines().size(), 751);
+  // The user saw the message.
+  ASSERT_EQ(Mesajlar.size(), 1);
+  EXPECT_TRUE(Mesajlar.first().contains(QStringLiteral("Kayıt kilitli"))) << Mesajlar.first().toStdString();
+
+  // While the translation files are collected nothing is written and nothing shown.
+  gDkZenvaraGenel->VeritabaniDilIslemi = true;
+  AnaF->AppEvents1Exception(AnaF, Exception(QStringLiteral("sessiz")));
+  gDkZenvaraGenel->VeritabaniDilIslemi = false;
+  TStringList Sonra;
+  Sonra.LoadFromFile(Dosya);
+  EXPECT_EQ(Sonra.ToStringList(), L.ToStringList());
+  EXPECT_EQ(Mesajlar.size(), 1);
+}
+
+TEST_F(TAnaFormTesti, AFormThatKeepsItsChangesKeepsTheProgramUsable) {
+  Goster();
+  gDkZenvaraGenel->SoruSor = false;
+  auto *Kart = new TForm(AnaF);
+  Kart->SetName(QStringLiteral("K_DegisenF"));
+  Kart->SetFormStyle(fsMDIChild);
+  bool Birak = false;
+  Kart->OnCloseQuery = [&Birak](TObject *, bool &CanClose) { CanClose = Birak; };
+  Kart->OnClose = [](TObject *, TCloseAction &Action) { Action = caFree; };
+  Kart->Show();
+  Testing::Settle();
+
+  AnaF->Close();
+  Testing::Settle();
+  EXPECT_TRUE(AnaF->isVisible());
+  EXPECT_EQ(AnaF->MDIChildCount(), 1);
+  // Usage statistics, attachments and the exception log go on.
+  EXPECT_NE(AnaF->DkAnalyzerClient, nullptr);
+  EXPECT_NE(gDkDBResDosya, nullptr);
+  ASSERT_TRUE(AnaF->Dkexcexption);
+  EXPECT_TRUE(AnaF->Dkexcexption->Active());
+
+  // Once the form lets go the main form closes (here without ending the test program).
+  Birak = true;
+  Application->SetMainForm(nullptr);
+  QPointer<TAnaF> Ana(AnaF);
+  AnaF->Close();
+  EXPECT_TRUE(Testing::WaitFor([&] { return Ana.isNull() || !Ana->isVisible(); }));
+  EXPECT_EQ(AnaF ? AnaF->DkAnalyzerClient : nullptr, nullptr);
+}
+
+} // namespace
