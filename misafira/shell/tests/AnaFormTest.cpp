@@ -1,6 +1,6 @@
 // The main form from its making to its close, as far as it goes without a signed-in user:
 // the menu before the sign-in, one sign-in a start, a second instance, the form display
-// kind, the dated error list, and a close refused by an open form.
+// kind, the dated error list, a close refused by an open form, and the splash.
 #include "misafira/shell/tests/AnaFormFixture.h"
 
 #include "dklib/controls/attach/DkDBDosya.h"
@@ -14,10 +14,13 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Messages.h"
+#include "misafira/shell/SplashU.h"
+#include "platform/ui/ExtCtrls.h"
 #include "testing/Screenshot.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPointer>
 #include <functional>
 
@@ -139,6 +142,44 @@ TEST_F(TAnaFormTesti, AFormThatKeepsItsChangesKeepsTheProgramUsable) {
   AnaF->Close();
   EXPECT_TRUE(Testing::WaitFor([&] { return Ana.isNull() || !Ana->isVisible(); }));
   EXPECT_EQ(AnaF ? AnaF->DkAnalyzerClient : nullptr, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Splash, ThePictureIsPremultipliedAndTheTextWindowGoesWithIt) {
+  // The colours multiplied by alpha through the byte table (i * j div 255).
+  QImage P(2, 1, QImage::Format_ARGB32);
+  P.setPixel(0, 0, qRgba(255, 100, 7, 128));
+  P.setPixel(1, 0, qRgba(200, 200, 200, 0));
+  const QImage R = TSplashF::AlfaCarp(P);
+  EXPECT_EQ(R.format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(reinterpret_cast<const QRgb *>(R.constScanLine(0))[0], qRgba(128, 50, 3, 128));
+  EXPECT_EQ(reinterpret_cast<const QRgb *>(R.constScanLine(0))[1], qRgba(0, 0, 0, 0));
+
+  QPointer<QWidget> Yazi;
+  {
+    auto *S = CreateForm<TSplashF>(Application);
+    EXPECT_EQ(S->Image1->Picture().size(), QSize(750, 637));
+    S->Show();
+    Testing::Settle();
+    Yazi = S->TextWindow();
+    ASSERT_FALSE(Yazi.isNull());
+    EXPECT_TRUE(Yazi->isVisible());
+    EXPECT_EQ(Yazi->size(), S->size());
+    EXPECT_TRUE(Yazi->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The picture as the desktop shows it: the splash, then its text on top.
+    QImage Ekran(S->size(), QImage::Format_ARGB32_Premultiplied);
+    Ekran.fill(QColor(0x20, 0x60, 0x30));
+    QPainter Boya(&Ekran);
+    Boya.drawImage(0, 0, S->Premultiplied());
+    Boya.drawImage(0, 0, TSplashF::YaziResmi(S->size(), ProgramAdi(), ProgramSurumu()));
+    Boya.end();
+    Testing::SaveScreenshot(QPixmap::fromImage(Ekran), QStringLiteral("Splash.png"));
+    delete S;
+  }
+  EXPECT_TRUE(Yazi.isNull());
 }
 
 } // namespace
