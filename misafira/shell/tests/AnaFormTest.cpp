@@ -4,7 +4,9 @@
 #include "misafira/shell/tests/AnaFormFixture.h"
 
 #include "dklib/controls/attach/DkDBDosya.h"
+#include "dklib/core/dbadmin/DkDBUpdateU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "misafira/database/DatabaseScripts.h"
 #include "dklib/core/general/DkStorageU.h"
 #include "dklib/core/log/EssExceptionClass.h"
 #include "dklib/dkmailer/DkAnalyzerClient2U.h"
@@ -64,11 +66,15 @@ TEST_F(TAnaFormTesti, BeforeTheSignInOnlyKapatIsOfferedAndALateStartMessageAsksN
   Testing::SaveScreenshot(AnaF->grab(), QStringLiteral("AnaF_giris_oncesi.png"));
 }
 
-TEST_F(TAnaFormTesti, TheWorkstationSettingsDecideTheMenuBarAndTheFormDisplayKind) {
+TEST_F(TAnaFormTesti, AFreshWorkstationAndTheDatabaseUpdates) {
   // A fresh workstation: no MDI_TURU (display kind 1), no USTMENU (no menu bar).
   EXPECT_EQ(gDkZenvaraGenel->FormGosterimTipi, DkGenel::afgtSigdirBaslikGizle);
   EXPECT_EQ(AnaF->Menu(), nullptr);
   EXPECT_EQ(AnaF->FSAyar->FileName(), gDkZenvaraGenel->IniDizini() + QStringLiteral("ayar.ini"));
+  // The update blocks of both databases go with the form.
+  EXPECT_EQ(AnaF->StrAna_FB->Count(), DatabaseScripts::AnaUpdateBlocks().size());
+  EXPECT_GT(AnaF->StrAna_FB->Count(), 0);
+  EXPECT_EQ(AnaF->StrDosya_FB->Count(), DatabaseScripts::DosyaUpdateBlocks().size());
 }
 
 TEST_F(TAnaFormTesti, ASecondInstanceOffersNoNotes) {
