@@ -321,3 +321,17 @@ TEST_F(DkGenelLangBulk, AFormThatFailsToOpenIsSkipped) {
   ExpectFinished();
 }
 
+TEST_F(DkGenelLangBulk, AnErrorThatBreaksTheRunOffLowersTheFlag) {
+  Item("YRezervasyonListesi1", [this] { ListForm("RezListeF", RezItems, true); });
+  Item("YOdaListesi1", [this] { ListForm("OdaListeF", OdaItems, false); });
+  // The texts file cannot be written: its folder is missing.
+  const QString Lost = Testing::Home() + "Yok/Database.lng";
+
+  EXPECT_THROW(Run(Lost), Exception);
+
+  EXPECT_FALSE(G.VeritabaniDilIslemi) << "the main form would keep every later error to itself";
+  EXPECT_EQ(Clicked, QStringList({"YRezervasyonListesi1"}));
+  // The work list stays, the broken item first, for the run that goes on.
+  EXPECT_EQ(ReadUtf8(TDkGenelCmp::VeritabaniDilIsListesi()), "YRezervasyonListesi1\r\nYOdaListesi1\r\n");
+  EXPECT_TRUE(Shown.isEmpty());
+}
