@@ -124,6 +124,12 @@ void TDkGenelCmp::VeritabaniDilDosyasiCikarToplu(const QString &DosyaAdi) {
   if (!Ana)
     return;
   VeritabaniDilIslemi = true;
+  // A run that breaks off with an error lowers the flag too: left up, the main form would
+  // keep that error and every later one to itself. The work list stays for the next run.
+  struct TFlagDown {
+    bool &Flag;
+    ~TFlagDown() { Flag = false; }
+  } FlagDown{VeritabaniDilIslemi};
   const QString IsListesi = VeritabaniDilIsListesi();
   // 1. The work list: resumed, or made from the menu items with a click handler.
   TStringList Liste;
