@@ -21,6 +21,7 @@
 #include "testing/TestHome.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
@@ -41,15 +42,27 @@ using Testing::WaitFor;
 template <class T> QPointer<QTimer> WhenModal(std::function<void(T *)> AProc) {
   auto *Timer = new QTimer;
   Timer->setInterval(5);
-  auto Tries = std::make_shared<int>(0);
-  QObject::connect(Timer, &QTimer::timeout, [Timer, AProc, Tries] {
+  auto Started = std::make_shared<QElapsedTimer>();
+  Started->start();
+  QObject::connect(Timer, &QTimer::timeout, [Timer, AProc, Started] {
     auto *F = dynamic_cast<T *>(QApplication::activeModalWidget());
-    if ((F && F->isVisible()) || ++*Tries > 1000) {
-      Timer->stop();
-      Timer->deleteLater();
-      if (F)
-        AProc(F);
-    }
+    const bool Shown = F && F->isVisible();
+    // A window that never comes ends the look-out after a minute (a loaded machine is slow).
+    if (!Shown && Started->elapsed() < 60000)
+      return;
+    Timer->stop();
+    Timer->deleteLater();
+    if (!Shown)
+      return;
+    QPointer<T> P(F);
+    AProc(F);
+    // A window the steps left open would hold the test for ever: it is closed, and fails.
+    QTimer::singleShot(10000, [P] {
+      if (P && P->isVisible()) {
+        ADD_FAILURE() << "the modal window was left open";
+        P->SetModalResult(mrCancel);
+      }
+    });
   });
   Timer->start();
   return Timer;
