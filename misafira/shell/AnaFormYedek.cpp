@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // "~" at the start of a folder setting stands for the home folder.
@@ -88,9 +90,20 @@ void TAnaF::YedekKontrol() {
   if (!Gerekli)
     return;
   // 3. The backup form runs once; the state file follows its return. The connections
-  // stay open.
+  // stay open. Only a run that finished (its info file is listed now) counts as the last
+  // backup: after a failed one the next check tries again.
   YedekAyarla();
+  auto BilgiDosyalari = [this] {
+    QStringList R;
+    for (const TYedekBilgi &B : DKIBYedek1->YedekListesi())
+      R << B.BilgiDosyasi;
+    return R;
+  };
+  const QStringList Onceki = BilgiDosyalari();
   DKIBYedek1->OtoYedek();
+  const QStringList Sonraki = BilgiDosyalari();
+  if (std::none_of(Sonraki.begin(), Sonraki.end(), [&](const QString &S) { return !Onceki.contains(S); }))
+    return;
   const QString Simdi = FloatToStr(static_cast<double>(gDkZenvaraGenel->ServerDate));
   L.Clear();
   L.SetValues(QStringLiteral("SonYedekTarihi"), Simdi);
