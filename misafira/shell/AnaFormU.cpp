@@ -190,13 +190,18 @@ TAnaF::TAnaF(TComponent *AOwner) : TForm(AOwner) {
   OnActivate = [this](TObject *Sender) { FormActivate(Sender); };
   OnCloseQuery = [this](TObject *Sender, bool &CanClose) { FormCloseQuery(Sender, CanClose); };
   OnClose = [this](TObject *Sender, TCloseAction &Action) { FormClose(Sender, Action); };
-  OnDestroy = [this](TObject *Sender) { FormDestroy(Sender); };
   SetMessageHandler(WM_PROGRAMYUKLE, [this](TMessage &M) { WmProgramYukle(M); });
   SetMessageHandler(WM_OZELISLEMLER, [this](TMessage &M) { WmOzelIslemler(M); });
   SetMessageHandler(WM_ALERTWINDOW, [](TMessage &) {});
 }
 
 TAnaF::~TAnaF() {
+  // The destroy handler uses the form's members: it runs here, before they go (the base
+  // class would run it after them).
+  Destroying();
+  OnDestroy = nullptr;
+  if (FOlusturuldu)
+    CallGuarded(this, [this] { FormDestroy(this); });
   if (AnaF == this)
     AnaF = nullptr;
 }
@@ -571,6 +576,7 @@ void TAnaF::CreatePanels() {
 // Creation.
 
 void TAnaF::FormCreate(TObject *) {
+  FOlusturuldu = true;
   // 1. The application's exception handler.
   Application->OnException = [this](TObject *Sender, const Exception &E) { AppEvents1Exception(Sender, E); };
   // 2. The core component and the wait form.

@@ -266,6 +266,8 @@ private:
   // Hides every item but "Kapat" and the menus above it (before a sign-in).
   void MenuGirisOncesi();
   bool FStartupLoginDone = false;
+  // FormCreate ran (FormDestroy undoes it).
+  bool FOlusturuldu = false;
   bool FLoginDialogOpen = false;
 };
 
