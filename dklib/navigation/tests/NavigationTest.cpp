@@ -46,7 +46,9 @@ template <class T> QPointer<QTimer> WhenModal(std::function<void(T *)> AProc) {
   Started->start();
   QObject::connect(Timer, &QTimer::timeout, [Timer, AProc, Started] {
     auto *F = dynamic_cast<T *>(QApplication::activeModalWidget());
-    const bool Shown = F && F->isVisible();
+    // The keys go to the focused control: the window must have become the active one (on
+    // a loaded machine that comes some turns of the loop after the show).
+    const bool Shown = F && F->isVisible() && F->isActiveWindow();
     // A window that never comes ends the look-out after a minute (a loaded machine is slow).
     if (!Shown && Started->elapsed() < 60000)
       return;
