@@ -224,7 +224,8 @@ bool TDkNot1F::eventFilter(QObject *AObject, QEvent *AEvent) {
     Guarded([&] { Duzenle(); });
     return true;
   }
-  if (AObject == Label7) {
+  if (AObject == Label7 && (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseMove ||
+                            AEvent->type() == QEvent::MouseButtonRelease)) {
     auto *M = static_cast<QMouseEvent *>(AEvent);
     switch (AEvent->type()) {
     case QEvent::MouseButtonPress:

@@ -66,10 +66,13 @@ TSplashF::TSplashF(TComponent *AOwner) : TForm(AOwner) {
   Image1->setVisible(false);
   OnCreate = [this](TObject *Sender) { FormCreate(Sender); };
   OnShow = [this](TObject *Sender) { FormShow(Sender); };
-  OnDestroy = [this](TObject *Sender) { FormDestroy(Sender); };
 }
 
 TSplashF::~TSplashF() {
+  // The destroy handler runs while the form's members live (the base class would run it
+  // after them).
+  Destroying();
+  FormDestroy(this);
   if (SplashF == this)
     SplashF = nullptr;
 }
