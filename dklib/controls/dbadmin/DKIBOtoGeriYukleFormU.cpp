@@ -37,14 +37,7 @@ TDKIBOtoGeriYukleF::TDKIBOtoGeriYukleF(TComponent *AOwner, TDKIBYedek *AYedek, c
   LblDurum->SetWordWrap(true);
   LblDurum->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  Timer1 = new TTimer(this);
-  Timer1->SetName(QStringLiteral("Timer1"));
-  Timer1->SetEnabled(false);
-  Timer1->SetInterval(2000);
-  Timer1->SetOnTimer([this](TObject *) {
-    Timer1->SetEnabled(false);
-    Close();
-  });
+  Timer1 = KapanisZamanlayicisi(this);
 
   OnCloseQuery = [this](TObject *, bool &CanClose) { CanClose = !FCalisiyor; };
 }

@@ -31,14 +31,7 @@ TDKIBOtoYedekF::TDKIBOtoYedekF(TComponent *AOwner, TDKIBYedek *AYedek) : TForm(A
   DateEdit1 = NewControl<TDateEdit>(this, PanelIlerleme, "DateEdit1", 16, 70, 100, 21);
   DateEdit1->SetVisible(false);
 
-  Timer1 = new TTimer(this);
-  Timer1->SetName(QStringLiteral("Timer1"));
-  Timer1->SetEnabled(false);
-  Timer1->SetInterval(2000);
-  Timer1->SetOnTimer([this](TObject *) {
-    Timer1->SetEnabled(false);
-    Close();
-  });
+  Timer1 = KapanisZamanlayicisi(this);
 
   OnCloseQuery = [this](TObject *, bool &CanClose) { CanClose = !FCalisiyor; };
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Timer.h"
 
 #include <QProgressBar>
 
@@ -82,6 +83,18 @@ QProgressBar *Animasyon(QWidget *AParent, int ALeft, int ATop, int AWidth) {
   B->setGeometry(ALeft, ATop, AWidth, 16);
   B->hide();
   return B;
+}
+
+TTimer *KapanisZamanlayicisi(TForm *AForm) {
+  auto *T = new TTimer(AForm);
+  T->SetName(QStringLiteral("Timer1"));
+  T->SetEnabled(false);
+  T->SetInterval(2000);
+  T->SetOnTimer([AForm, T](TObject *) {
+    T->SetEnabled(false);
+    AForm->Close();
+  });
+  return T;
 }
 
 QString AnaPencereBasligi() {

@@ -14,6 +14,7 @@ class TDKFormHeader;
 class TDkGenelCmp;
 class TForm;
 class TPanel;
+class TTimer;
 
 namespace DkDBAdminForms {
 
@@ -38,6 +39,9 @@ TDKFormHeader *Baslik(TForm *AForm, const QString &ATitle);
 TPanel *Panel(TComponent *AOwner, QWidget *AParent, const QString &AName, int AAlign);
 // The busy bar of a progress panel (hidden until a run shows it).
 QProgressBar *Animasyon(QWidget *AParent, int ALeft, int ATop, int AWidth);
+// The stopped "Timer1" of the automatic forms: once enabled, it closes AForm after two
+// seconds.
+TTimer *KapanisZamanlayicisi(TForm *AForm);
 
 // The main window's caption (the program's title without a main form).
 QString AnaPencereBasligi();
