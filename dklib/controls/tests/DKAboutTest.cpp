@@ -7,6 +7,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 #include <QApplication>
@@ -17,26 +18,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-// Runs AProc on the modal about form as soon as it is up.
-void WhenAboutShown(std::function<void(TAboutF *)> AProc) {
-  auto *Timer = new QTimer;
-  Timer->setInterval(5);
-  auto Tries = std::make_shared<int>(0);
-  QObject::connect(Timer, &QTimer::timeout, [Timer, AProc, Tries] {
-    auto *F = dynamic_cast<TAboutF *>(QApplication::activeModalWidget());
-    if ((F && F->isVisible()) || ++*Tries > 1000) {
-      Timer->stop();
-      Timer->deleteLater();
-      if (F)
-        AProc(F);
-    }
-  });
-  Timer->start();
-}
-
-} // namespace
+using Testing::WhenModal;
 
 TEST(DKAbout, TheBoxShowsTheTextsTheMainFormGivesAndEscClosesIt) {
   TDkGenelCmp Genel;
@@ -56,7 +38,7 @@ TEST(DKAbout, TheBoxShowsTheTextsTheMainFormGivesAndEscClosesIt) {
   QStringList Credits;
   bool CreditsHidden = false;
   bool Closed = false;
-  WhenAboutShown([&](TAboutF *F) {
+  WhenModal<TAboutF>([&](TAboutF *F) {
     Program = F->LabelProgram->Caption();
     Version = F->LabelVersion->Caption();
     Caption = F->Caption();
@@ -87,7 +69,7 @@ TEST(DKAbout, AWarningTextTakesThePanelAndTamamCloses) {
   About.SetProgramName(QStringLiteral("Misafira"));
   About.SetUyariMetni(QStringLiteral("Deneme sürümüdür."));
   QString Warning;
-  WhenAboutShown([&](TAboutF *F) {
+  WhenModal<TAboutF>([&](TAboutF *F) {
     Warning = F->PanelUyari->Caption();
     QTest::mouseClick(F->BtnTamam, Qt::LeftButton);
   });

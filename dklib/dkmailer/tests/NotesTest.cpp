@@ -22,6 +22,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
@@ -42,23 +43,7 @@
 namespace {
 
 using Testing::WaitFor;
-
-// Runs AProc on the modal form of class T as soon as it is up.
-template <class T> void WhenModal(std::function<void(T *)> AProc) {
-  auto *Timer = new QTimer;
-  Timer->setInterval(5);
-  auto Tries = std::make_shared<int>(0);
-  QObject::connect(Timer, &QTimer::timeout, [Timer, AProc, Tries] {
-    auto *F = dynamic_cast<T *>(QApplication::activeModalWidget());
-    if ((F && F->isVisible()) || ++*Tries > 1000) {
-      Timer->stop();
-      Timer->deleteLater();
-      if (F)
-        AProc(F);
-    }
-  });
-  Timer->start();
-}
+using Testing::WhenModal;
 
 // The lines of a note file as they are stored (the byte-order mark taken off).
 QStringList FileLines(const QString &APath) {

@@ -21,6 +21,7 @@
 #include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
@@ -39,39 +40,8 @@
 
 namespace {
 
+using Testing::TModalDriver;
 using Testing::WaitFor;
-
-// Acts on the modal window once it is up: AAct is called with it every few milliseconds
-// until it answers true; a window still open after many tries is closed, so that a
-// failing test cannot hang.
-class TModalAnswer {
-public:
-  explicit TModalAnswer(std::function<bool(QWidget *)> AAct) : FAct(std::move(AAct)) {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      QWidget *W = QApplication::activeModalWidget();
-      if (!W)
-        return;
-      if (++FTries > 400) {
-        if (auto *D = qobject_cast<QDialog *>(W))
-          D->done(0);
-        else if (auto *F = dynamic_cast<TForm *>(W))
-          F->SetModalResult(mrCancel);
-        return;
-      }
-      if (FAct(W)) {
-        Acted = true;
-        FTimer.stop();
-      }
-    });
-    FTimer.start(5);
-  }
-  bool Acted = false;
-
-private:
-  std::function<bool(QWidget *)> FAct;
-  QTimer FTimer;
-  int FTries = 0;
-};
 
 // A click where a check box or a radio button takes it (its indicator).
 void ClickIndicator(QWidget *W) { QTest::mouseClick(W, Qt::LeftButton, {}, QPoint(8, W->height() / 2)); }
@@ -353,7 +323,7 @@ TEST_F(OzelAyarlarTest, ChoosingSystemMessageAndSavingWritesOneAndSetsTheMessage
   F = CreateForm<TK_OzelAyarlarF>(nullptr);
   K_OzelAyarlarF = F;
   bool SeenOzel = false;
-  TModalAnswer Answer([&](QWidget *W) {
+  TModalDriver Answer([&](QWidget *W) {
     if (W != F)
       return false;
     SeenOzel = F->RadioMesajTipi->Buttons(1)->isChecked();
@@ -418,7 +388,7 @@ TEST_F(OzelAyarlarTest, ColourIsStoredUnsavedAndCloseWithoutSavingRestoresItFrom
   EXPECT_EQ(F->DkFormHeader1->StartColor(), QColor(255, 0, 0));
   QColor Preset;
   {
-    TModalAnswer Answer(PickColour(Preset, QColor(0, 128, 0)));
+    TModalDriver Answer(PickColour(Preset, QColor(0, 128, 0)));
     QTest::mouseClick(F->BtnBaslangicRengi, Qt::LeftButton);
     EXPECT_TRUE(Answer.Acted);
   }
@@ -443,7 +413,7 @@ TEST_F(OzelAyarlarTest, CloseWithoutSavingOnAFreshWorkstationDropsTheColour) {
   Open();
   QColor Preset;
   {
-    TModalAnswer Answer(PickColour(Preset, QColor(10, 20, 30)));
+    TModalDriver Answer(PickColour(Preset, QColor(10, 20, 30)));
     QTest::mouseClick(F->BtnFontRengi, Qt::LeftButton);
     EXPECT_TRUE(Answer.Acted);
   }
@@ -462,7 +432,7 @@ TEST_F(OzelAyarlarTest, ColourDialogFallsBackToTheMainHeaderAndCancelKeepsTheVal
   AnaF->DKFormHeader1->SetEndColor(QColor(1, 2, 3));
   Open();
   QColor Preset;
-  TModalAnswer Answer([&](QWidget *W) {
+  TModalDriver Answer([&](QWidget *W) {
     auto *D = qobject_cast<QColorDialog *>(W);
     if (!D || !D->isVisible())
       return false;
@@ -539,7 +509,7 @@ TEST_F(OzelAyarlarTest, SampleMessageIsABoxForSystemMessages) {
   Open();
   ClickIndicator(F->RadioMesajTipi->Buttons(0));
   QString Text;
-  TModalAnswer Answer([&](QWidget *W) {
+  TModalDriver Answer([&](QWidget *W) {
     auto *Box = dynamic_cast<TForm *>(W);
     if (!Box || Box == F || !Box->isVisible())
       return false;

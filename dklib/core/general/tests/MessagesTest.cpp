@@ -18,6 +18,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
+#include "testing/ModalWindow.h"
 #include "testing/TestHome.h"
 
 #include <QApplication>
@@ -41,41 +42,9 @@ using namespace DkGenel;
 
 namespace {
 
+using Testing::TModalDriver;
+
 const QString CTitle = QStringLiteral("Misafira");
-
-// Acts on the modal window once it is up: AAct is called with it every few milliseconds
-// until it answers true. A window still open after many tries is closed so that a
-// failing test cannot hang.
-class TModalDriver {
-public:
-  explicit TModalDriver(std::function<bool(QWidget *)> AAct) : FAct(std::move(AAct)) {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      QWidget *W = QApplication::activeModalWidget();
-      if (!W)
-        return;
-      if (++FTries > 400) {
-        TimedOut = true;
-        if (auto *D = qobject_cast<QDialog *>(W))
-          D->done(0);
-        else if (auto *F = dynamic_cast<TForm *>(W))
-          F->SetModalResult(mrCancel);
-        return;
-      }
-      if (FAct(W)) {
-        Acted = true;
-        FTimer.stop();
-      }
-    });
-    FTimer.start(5);
-  }
-  bool Acted = false;
-  bool TimedOut = false;
-
-private:
-  std::function<bool(QWidget *)> FAct;
-  QTimer FTimer;
-  int FTries = 0;
-};
 
 // What a shown standard box looked like.
 struct TBoxSeen {
