@@ -27,14 +27,12 @@
 #include "platform/vcl/Timer.h"
 #include "platform/win/Registry.h"
 #include "testing/HotelDatabase.h"
+#include "testing/QtPrinters.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <optional>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString &AText, std::ostream *AOut) { *AOut << '"' << AText.toStdString() << '"'; }
 
 using namespace DbAdminTest;
 

@@ -10,15 +10,13 @@
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/rtl/CodePage.h"
 #include "testing/DkTestConnection.h"
+#include "testing/QtPrinters.h"
 #include "testing/TestHome.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &AText, std::ostream *AOut) { *AOut << '"' << AText.toStdString() << '"'; }
 
 namespace DkDBUpdateTest {
 
