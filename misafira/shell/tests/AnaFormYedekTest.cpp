@@ -4,6 +4,7 @@
 // taxpayer-list thread runs.
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/tests/MesajKaydi.h"
 
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "dklib/controls/DkCheckListBoxU.h"
@@ -53,7 +54,7 @@ QString Satirlar(QString AText) { return AText.replace(QStringLiteral("\r\n"), Q
 
 // The main form as the program makes it, over the test's program folder; with a database,
 // the hotel and file databases of its "Database_FB" folder on the engine, connected.
-class AnaFormTesti : public testing::Test {
+class AnaFormTesti : public testing::Test, protected ShellTest::TMesajKaydi {
 protected:
   bool Kur(TEngineKind AKind, bool AVeritabani) {
     if (!Engine.Load(AKind) || (AKind == ekSunucu && !Sunucu.Load()))
@@ -81,24 +82,7 @@ protected:
     G->LoginUserName = QStringLiteral("RESEPSIYON");
     G->DBPassword = Engine.Password;
     G->ServerDate = SunucuTarihi;
-    G->OnMessageHook = [this](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText, int &AResult) {
-      switch (AKind) {
-      case DkGenel::mhtMesajBilgi:
-        if (KutuGoster)
-          return;
-        Mesajlar << AText;
-        AAccept = true;
-        break;
-      case DkGenel::mhtMesajYesNo:
-      case DkGenel::mhtMesajOnay:
-        Sorular << AText;
-        AResult = Cevap;
-        AAccept = true;
-        break;
-      default:
-        break;
-      }
-    };
+    Kaydet(G);
     if (AVeritabani) {
       AnaF->FSAyar->SetStoredValue(QStringLiteral("YEDEKDIZIN"), Hedef);
       D_Genel->Ana_DB->Open();
@@ -170,10 +154,6 @@ protected:
   BackupTest::TServer Sunucu;
   TDkZenvaraGenelCmp *G = nullptr;
   QString Kaynak, Hedef, Bilgi, Ana, Dosya;
-  QStringList Mesajlar, Sorular;
-  int Cevap = mrYes;
-  // Information messages show as boxes instead of being recorded.
-  bool KutuGoster = false;
 
 private:
   bool FYukleniyor = true;

@@ -5,6 +5,7 @@
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/tests/MesajKaydi.h"
 #include "platform/db/ADQuery.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
@@ -16,30 +17,14 @@
 
 namespace ShellTest {
 
-class TVeriModuluTesti : public testing::Test {
+class TVeriModuluTesti : public testing::Test, protected TMesajKaydi {
 protected:
   void SetUp() override {
     G = new TDkZenvaraGenelCmp(nullptr);
     gDkZenvaraGenel = G;
     G->LoginUserName = QStringLiteral("RESEPSIYON");
     G->ServerDate = EncodeDate(2026, 3, 14) + EncodeTime(9, 26, 53, 0);
-    G->OnMessageHook = [this](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText, int &AResult) {
-      switch (AKind) {
-      case DkGenel::mhtMesajBilgi:
-        Mesajlar << AText;
-        AAccept = true;
-        break;
-      case DkGenel::mhtMesajYesNo:
-      case DkGenel::mhtMesajOnay:
-        Sorular << AText;
-        AResult = Cevap;
-        AAccept = true;
-        break;
-      default:
-        // The checks that stop an operation go on to show their message (above) and abort.
-        break;
-      }
-    };
+    Kaydet(G);
     Yol = Testing::HotelDatabase();
     DM = new TD_Genel(nullptr);
     D_Genel = DM;
@@ -88,8 +73,6 @@ protected:
   TDkZenvaraGenelCmp *G = nullptr;
   TD_Genel *DM = nullptr;
   QString Yol;
-  QStringList Mesajlar, Sorular;
-  int Cevap = 6;
 };
 
 } // namespace ShellTest
