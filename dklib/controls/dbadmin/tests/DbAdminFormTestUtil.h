@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
@@ -22,6 +21,9 @@
 #include <memory>
 
 namespace DbAdminTest {
+
+using BackupTest::Names;
+using BackupTest::Snapshot;
 
 enum TEngineKind { ekSunucu, ekGomulu };
 
@@ -238,24 +240,6 @@ inline void Click(QWidget *AWidget) { QTest::mouseClick(AWidget, Qt::LeftButton)
 
 inline void Shot(QWidget *AForm, const QString &AName) {
   EXPECT_FALSE(Testing::SaveScreenshot(AForm->grab(), AName).isEmpty()) << AName.toStdString();
-}
-
-// Every file and folder below AFolder with its size and time.
-inline QStringList Snapshot(const QString &AFolder) {
-  QStringList R;
-  QDirIterator It(AFolder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (It.hasNext()) {
-    It.next();
-    const QFileInfo I = It.fileInfo();
-    R << I.filePath() + QStringLiteral("|") + QString::number(I.size()) + QStringLiteral("|") +
-             QString::number(I.lastModified().toMSecsSinceEpoch());
-  }
-  R.sort();
-  return R;
-}
-
-inline QStringList Names(const QString &AFolder) {
-  return QDir(AFolder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace DbAdminTest

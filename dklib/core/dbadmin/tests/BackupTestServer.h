@@ -1,13 +1,37 @@
 #pragma once
 // The Firebird test server (./test.sh starts it and exports MISAFIRA_TEST_FB_*), and
-// small database helpers of the backup tests.
+// small database and folder helpers of the backup tests.
 #include "platform/db/ADConnection.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <memory>
 
 namespace BackupTest {
+
+// Every file and folder below AFolder with its size and time, to see that nothing was
+// written.
+inline QStringList Snapshot(const QString &AFolder) {
+  QStringList R;
+  QDirIterator It(AFolder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (It.hasNext()) {
+    It.next();
+    const QFileInfo I = It.fileInfo();
+    R << I.filePath() + QStringLiteral("|") + QString::number(I.size()) + QStringLiteral("|") +
+             QString::number(I.lastModified().toMSecsSinceEpoch());
+  }
+  R.sort();
+  return R;
+}
+
+inline QStringList Names(const QString &AFolder) {
+  return QDir(AFolder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
 
 struct TServer {
   QString Host, Port, User, Password;

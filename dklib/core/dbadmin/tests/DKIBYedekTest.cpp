@@ -4,7 +4,6 @@
 #include "testing/TestHome.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -13,24 +12,6 @@ using namespace DKIBYedek;
 using namespace BackupTest;
 
 namespace {
-
-// Every file below a folder with its size and time, to see that nothing was written.
-QStringList Snapshot(const QString &AFolder) {
-  QStringList R;
-  QDirIterator It(AFolder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (It.hasNext()) {
-    It.next();
-    const QFileInfo I = It.fileInfo();
-    R << I.filePath() + QStringLiteral("|") + QString::number(I.size()) + QStringLiteral("|") +
-             QString::number(I.lastModified().toMSecsSinceEpoch());
-  }
-  R.sort();
-  return R;
-}
-
-QStringList Names(const QString &AFolder) {
-  return QDir(AFolder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 class DKIBYedekTest : public testing::Test {
 protected:
