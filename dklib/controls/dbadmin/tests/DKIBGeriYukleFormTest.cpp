@@ -16,26 +16,12 @@ using namespace DbAdminTest;
 
 namespace {
 
-class DKIBGeriYukleFormTest : public testing::TestWithParam<TEngineKind> {
+class DKIBGeriYukleFormTest : public TYedekFormTesti {
 protected:
   void SetUp() override {
-    if (!Engine.Load(GetParam()))
-      GTEST_SKIP() << "No Firebird test server: ./test.sh starts one (MISAFIRA_TEST_FB_SERVER, _PORT, _PASSWORD).";
-    Source = Testing::Home() + QStringLiteral("Database_FB");
-    Target = Testing::Home() + QStringLiteral("YEDEK");
-    Info = Source + QStringLiteral("/BACKUPINF");
-    QDir().mkpath(Source);
-    Db = Source + QStringLiteral("/MISAFIRA.FDB");
-    Engine.MakeDatabase(Db, 3);
-    Engine.MakeDatabase(Source + QStringLiteral("/DOSYA.FDB"), 2);
-    Yedek.KaynakDizin = Source;
-    Yedek.HedefDizin = Target;
-    Yedek.YedekBilgiDizini = Info;
-    Yedek.DBUzanti = QStringLiteral("FDB");
-    Yedek.Caption = QStringLiteral("Misafira Otel");
-    Yedek.ServerName = Engine.ServerName;
-    Engine.FillParams(Yedek.Params());
-    Yedek.DkGenel = &Genel;
+    TYedekFormTesti::SetUp();
+    if (IsSkipped())
+      return;
     // Two sets; the folder of the second one is deleted.
     ASSERT_TRUE(Yedek.ManuelYedekle(EncodeDateTime(2027, 1, 4, 9, 5, 0, 0)));
     ASSERT_TRUE(Yedek.ManuelYedekle(EncodeDateTime(2027, 1, 4, 10, 5, 0, 0)));
@@ -61,10 +47,7 @@ protected:
     ASSERT_TRUE(Testing::WaitFor([&] { return !AEdit->hasFocus(); }));
   }
 
-  TEngine Engine;
-  TDkGenelCmp Genel;
-  TDKIBYedek Yedek;
-  QString Source, Target, Info, Db, SetA, InfoA;
+  QString SetA, InfoA;
 };
 
 TEST_P(DKIBGeriYukleFormTest, ListResetAndManualRestore) {

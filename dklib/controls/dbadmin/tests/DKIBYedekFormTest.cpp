@@ -19,38 +19,14 @@ using namespace DbAdminTest;
 
 namespace {
 
-class DKIBYedekFormTest : public testing::TestWithParam<TEngineKind> {
+class DKIBYedekFormTest : public TYedekFormTesti {
 protected:
-  void SetUp() override {
-    if (!Engine.Load(GetParam()))
-      GTEST_SKIP() << "No Firebird test server: ./test.sh starts one (MISAFIRA_TEST_FB_SERVER, _PORT, _PASSWORD).";
-    Source = Testing::Home() + QStringLiteral("Database_FB");
-    Target = Testing::Home() + QStringLiteral("YEDEK");
-    Info = Source + QStringLiteral("/BACKUPINF");
-    QDir().mkpath(Source);
-    Engine.MakeDatabase(Source + QStringLiteral("/MISAFIRA.FDB"), 3);
-    Engine.MakeDatabase(Source + QStringLiteral("/DOSYA.FDB"), 2);
-    Yedek.KaynakDizin = Source;
-    Yedek.HedefDizin = Target;
-    Yedek.YedekBilgiDizini = Info;
-    Yedek.DBUzanti = QStringLiteral("FDB");
-    Yedek.Caption = QStringLiteral("Misafira Otel");
-    Yedek.ServerName = Engine.ServerName;
-    Engine.FillParams(Yedek.Params());
-    Yedek.DkGenel = &Genel;
-  }
-
   // The rows of table T in a backup file, restored into a scratch database.
   int BackupRows(const QString &ABackup) {
     const QString Scratch = Testing::Home() + QStringLiteral("kontrol.fdb");
     DkIBService::Restore(Engine.ServerName, *Yedek.Params(), ABackup, Scratch, QString(), [](const QString &) {});
     return Engine.Rows(Scratch);
   }
-
-  TEngine Engine;
-  TDkGenelCmp Genel;
-  TDKIBYedek Yedek;
-  QString Source, Target, Info;
 };
 
 TEST_P(DKIBYedekFormTest, ManualBackupTwiceInTheSameMinute) {
@@ -215,7 +191,6 @@ TEST_P(DKIBYedekFormTest, AutomaticBackupRunsOnceAndClosesItself) {
 TEST_P(DKIBYedekFormTest, AutomaticRestoreClosesItselfAndStaysOpenOnError) {
   ASSERT_TRUE(Yedek.ManuelYedekle(EncodeDateTime(2027, 1, 4, 9, 5, 0, 0)));
   const QString Backup = Target + QStringLiteral("/20270104_0905/MISAFIRA.IBK");
-  const QString Db = Source + QStringLiteral("/MISAFIRA.FDB");
   Engine.Exec(Db, QStringLiteral("DELETE FROM T"));
 
   QStringList Lines;

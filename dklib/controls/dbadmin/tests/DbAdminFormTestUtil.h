@@ -2,7 +2,9 @@
 // The database engines of the backup form tests (the Firebird test server of ./test.sh
 // and the embedded engine on files of the test's program folder), and the driving of the
 // modal forms and message boxes they show.
+#include "dklib/core/dbadmin/DKIBYedekU.h"
 #include "dklib/core/dbadmin/tests/BackupTestServer.h"
+#include "dklib/core/general/DkGenelU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/ui/StdCtrls.h"
@@ -86,6 +88,36 @@ struct TEngine {
   }
 
   void Exec(const QString &APath, const QString &ASQL) const { Open(APath)->ExecSQL(ASQL); }
+};
+
+// A backup component over the test's "Database_FB" folder (MISAFIRA.FDB with 3 rows of
+// table T, DOSYA.FDB with 2) on the engine of the parameter, its sets going to "YEDEK".
+class TYedekFormTesti : public testing::TestWithParam<TEngineKind> {
+protected:
+  void SetUp() override {
+    if (!Engine.Load(GetParam()))
+      GTEST_SKIP() << "No Firebird test server: ./test.sh starts one (MISAFIRA_TEST_FB_SERVER, _PORT, _PASSWORD).";
+    Source = Testing::Home() + QStringLiteral("Database_FB");
+    Target = Testing::Home() + QStringLiteral("YEDEK");
+    Info = Source + QStringLiteral("/BACKUPINF");
+    Db = Source + QStringLiteral("/MISAFIRA.FDB");
+    QDir().mkpath(Source);
+    Engine.MakeDatabase(Db, 3);
+    Engine.MakeDatabase(Source + QStringLiteral("/DOSYA.FDB"), 2);
+    Yedek.KaynakDizin = Source;
+    Yedek.HedefDizin = Target;
+    Yedek.YedekBilgiDizini = Info;
+    Yedek.DBUzanti = QStringLiteral("FDB");
+    Yedek.Caption = QStringLiteral("Misafira Otel");
+    Yedek.ServerName = Engine.ServerName;
+    Engine.FillParams(Yedek.Params());
+    Yedek.DkGenel = &Genel;
+  }
+
+  TEngine Engine;
+  TDkGenelCmp Genel;
+  TDKIBYedek Yedek;
+  QString Source, Target, Info, Db;
 };
 
 // Runs AOnce on the modal widget of class W the first time one shows, looked for on every
