@@ -3,6 +3,7 @@
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/util/DkFindFileU.h"
+#include "dklib/core/util/UtilsU.h"
 #include "dklib/dkmailer/DkNot1U.h"
 #include "dklib/dkmailer/DkNot2U.h"
 #include "dklib/dkmailer/NotListeU.h"
@@ -62,11 +63,7 @@ QString TDkNot::EncodeLineBreak(const QString &Value) {
   return S;
 }
 
-QString TDkNot::DecodeLineBreak(const QString &Value) {
-  QString S = Value;
-  S.replace(QStringLiteral("^M"), QStringLiteral("\r\n"));
-  return S;
-}
+QString TDkNot::DecodeLineBreak(const QString &Value) { return TUtils::DecodeLineBreak(Value, QStringLiteral("^M")); }
 
 bool TDkNot::NotBool(const QString &AValue) {
   const QString V = AValue.trimmed();
