@@ -14,6 +14,7 @@ class TAction;
 class TActionList;
 class TButton;
 class TDBCheckBox;
+class TDBComboBox;
 class TDBEdit;
 class TDBMemo;
 class TDKFormHeader;
@@ -71,6 +72,9 @@ public:
   TButton *btnAyarKaydet = nullptr;
   TButton *btnAyarVazgec = nullptr;
   TButton *btnKapat = nullptr;
+  // Counter page: the module of the current counter row and its "Basıma Hazır No".
+  TDBComboBox *DBComboBoxMODUL = nullptr;
+  TDBEdit *DBEditOTONO = nullptr;
 
   // Reloads the three special-code caption edits from ayar.ini.
   void OzelAlanReset();
