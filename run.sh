@@ -52,7 +52,7 @@ PACK="$BUILD_DIR/mtsFBPRC.azt"
 cp -f "$PACK" "$HOME_DIR/mtsFBPRC.azt.tmp" && mv -f "$HOME_DIR/mtsFBPRC.azt.tmp" "$HOME_DIR/mtsFBPRC.azt" ||
   fail "prosedür paketi program klasörüne kopyalanamadı."
 
-"$BUILD_DIR/tools/misafira-dbsetup/misafira_dbsetup" "$DATA_DIR" ||
+"$BUILD_DIR/tools/misafira-dbsetup/misafira_dbsetup" --program-klasoru "$HOME_DIR" "$DATA_DIR" ||
   fail "veritabanları hazır değil (yukarıdaki iletiye bakın)."
 
 # A fresh workstation starts with the classic menu bar.

@@ -6,6 +6,7 @@
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/IniFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -476,6 +477,25 @@ QStringList SetupDataFolder(const QString &AFolder, const TSetupOptions &AOption
   if (!Failures.isEmpty())
     throw Exception(Failures.join(QLatin1Char('\n')));
   return Messages;
+}
+
+} // namespace DatabaseSetup
+
+namespace DatabaseSetup {
+
+QString WriteInstallSettings(const QString &AProgramFolder, const TSetupOptions &AOptions) {
+  QString Folder = AProgramFolder;
+  if (!Folder.endsWith(QLatin1Char('/')))
+    Folder += QLatin1Char('/');
+  const QString Path = Folder + QStringLiteral("Settings/Kurulum.ini");
+  if (QFileInfo::exists(Path) && AOptions.Password.isEmpty())
+    return Path;
+  if (!QDir().mkpath(Folder + QStringLiteral("Settings")))
+    throw Exception(QStringLiteral("Program klasöründe ayar klasörü oluşturulamadı: %1").arg(Folder));
+  TMemIniFile Ini(Path);
+  Ini.WriteString(QStringLiteral("Kurulum"), QStringLiteral("VarsayilanSifre"), PasswordOf(AOptions));
+  Ini.UpdateFile();
+  return Path;
 }
 
 } // namespace DatabaseSetup

@@ -85,4 +85,12 @@ QString FileDatabaseProblem(const QString &APath, const TSetupOptions &AOptions 
 // database is still made) and the call raises. Returns the messages for the user.
 QStringList SetupDataFolder(const QString &AFolder, const TSetupOptions &AOptions = {});
 
+// The installation's settings file in the program folder: Settings/Kurulum.ini, whose
+// section "Kurulum" holds under "VarsayilanSifre" the database administrator's factory
+// password that the sign-in offers as its hint (and accepts on the embedded engine
+// until the administrator sets one). Written whole when it is missing, or always when
+// AOptions names a password; an existing file is otherwise left as it is. Returns the
+// file's path.
+QString WriteInstallSettings(const QString &AProgramFolder, const TSetupOptions &AOptions = {});
+
 } // namespace DatabaseSetup

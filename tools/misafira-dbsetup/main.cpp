@@ -4,7 +4,9 @@
 // runner: the update blocks, then the stored procedures of the procedure pack
 // mtsFBPRC.azt, which lives in the program's folder. The update log is written to
 // DBUpdate/ in the data folder. A database that exists is checked; one that is not
-// whole makes the program end with exit code 1, and the file stays as it is.
+// whole makes the program end with exit code 1, and the file stays as it is. With
+// --program-klasoru it also writes the installation's settings file there (the factory
+// password of the sign-in's hint).
 #include "misafira/database/DatabaseSetup.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/rtl/Exceptions.h"
@@ -22,11 +24,13 @@ void Out(FILE *AStream, const QString &AText) {
 }
 
 void Usage() {
-  Out(stderr, QStringLiteral("Kullanım: misafira_dbsetup [--kullanici AD] [--parola-ortam DEĞİŞKEN] <veri klasörü>\n"
+  Out(stderr, QStringLiteral("Kullanım: misafira_dbsetup [--kullanici AD] [--parola-ortam DEĞİŞKEN] "
+                             "[--program-klasoru KLASÖR] <veri klasörü>\n"
                              "  Veri klasöründe MISAFIRA.FDB ve DOSYA.FDB veritabanlarını oluşturur.\n"
                              "  Var olan bir veritabanı dosyası denetlenir, değiştirilmez.\n"
                              "  --kullanici      veritabanı kullanıcısı (varsayılan: derleme ayarı)\n"
-                             "  --parola-ortam   parolanın okunacağı ortam değişkeni (varsayılan: derleme ayarı)"));
+                             "  --parola-ortam   parolanın okunacağı ortam değişkeni (varsayılan: derleme ayarı)\n"
+                             "  --program-klasoru  kurulum ayarlarının (Settings/Kurulum.ini) yazılacağı program klasörü"));
 }
 
 } // namespace
@@ -37,11 +41,16 @@ int main(int argc, char *argv[]) {
   const QStringList Args = App.arguments().mid(1);
   DatabaseSetup::TSetupOptions O;
   QString Folder;
+  QString ProgramFolder;
   for (qsizetype I = 0; I < Args.size(); ++I) {
     const QString &A = Args[I];
     if (A == QLatin1String("-h") || A == QLatin1String("--help") || A == QLatin1String("--yardim")) {
       Usage();
       return 0;
+    }
+    if (A == QLatin1String("--program-klasoru") && I + 1 < Args.size()) {
+      ProgramFolder = Args[++I];
+      continue;
     }
     if ((A == QLatin1String("--kullanici") || A == QLatin1String("--parola-ortam")) && I + 1 < Args.size()) {
       const QString V = Args[++I];
@@ -72,6 +81,8 @@ int main(int argc, char *argv[]) {
   O.PackPath = QCoreApplication::applicationDirPath() + QStringLiteral("/mtsFBPRC.azt");
   try {
     DatabaseSetup::SetupDataFolder(Folder, O);
+    if (!ProgramFolder.isEmpty())
+      DatabaseSetup::WriteInstallSettings(ProgramFolder, O);
   } catch (const Exception &E) {
     Out(stderr, QStringLiteral("Hata: ") + E.Message);
     return 1;

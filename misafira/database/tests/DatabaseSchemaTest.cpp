@@ -5,6 +5,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/IniFiles.h"
 #include "testing/HotelDatabase.h"
 #include "testing/TestHome.h"
 
@@ -548,6 +549,30 @@ TEST(DataFolderSetupTest, EmptyFolderGetsBothDatabasesAtTheCurrentVersion) {
   EXPECT_EQ(QFileInfo(Folder + QStringLiteral("/MISAFIRA.FDB")).size(), Size);
   auto C = Open(Folder + QStringLiteral("/MISAFIRA.FDB"));
   EXPECT_EQ(One(*C, QStringLiteral("SELECT TANIMI FROM ODA_TIP WHERE BLOTKODU = 1")).toString(), QStringLiteral("DBL"));
+}
+
+TEST(DataFolderSetupTest, InstallSettingsHoldTheFactoryPasswordAndKeepAnEditedFile) {
+  const QString Folder = Testing::Home() + QStringLiteral("Program");
+  const QString Path = DatabaseSetup::WriteInstallSettings(Folder);
+  EXPECT_EQ(Path, Folder + QStringLiteral("/Settings/Kurulum.ini"));
+  auto Value = [&] {
+    TMemIniFile Ini(Path);
+    return Ini.ReadString(QStringLiteral("Kurulum"), QStringLiteral("VarsayilanSifre"), QString());
+  };
+  EXPECT_EQ(Value(), QStringLiteral(MISAFIRA_DB_DEFAULT_PASSWORD));
+  // A file the installation changed stays; a set-up told another password writes it.
+  {
+    TMemIniFile Ini(Path);
+    Ini.WriteString(QStringLiteral("Kurulum"), QStringLiteral("VarsayilanSifre"), QStringLiteral("otelin"));
+    Ini.UpdateFile();
+  }
+  DatabaseSetup::WriteInstallSettings(Folder);
+  EXPECT_EQ(Value(), QStringLiteral("otelin"));
+  DatabaseSetup::TSetupOptions O;
+  O.Password = QStringLiteral("yeni-parola");
+  DatabaseSetup::WriteInstallSettings(Folder + QStringLiteral("/"), O);
+  EXPECT_EQ(Value(), QStringLiteral("yeni-parola"));
+  EXPECT_FALSE(QFileInfo::exists(Path + QStringLiteral(".tmp")));
 }
 
 TEST(DataFolderSetupTest, FailedCreationLeavesNoFileBehind) {
