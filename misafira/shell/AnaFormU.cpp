@@ -349,6 +349,7 @@ void TAnaF::CreateComponents() {
   DkKPassword1->GelenAyarlarData = DkKPassword1->VarsayilanAyarlar;
   DkKPassword1->AfterExecute = [this](TObject *Sender, int AResult) { DkKPassword1AfterExecute(Sender, AResult); };
   DkKPassword1->OnCancel = [this](TObject *Sender) { DkKPassword1Cancel(Sender); };
+  DkKPassword1->OnOk = [this](TKPasswordData &Data) { DkKPassword1Ok(Data); };
 
   DkRapor = new TDkRapor(this);
   DkRapor->SetName(QStringLiteral("DkRapor"));
@@ -441,6 +442,10 @@ void TAnaF::CreateMenu() {
   YYetkili1 = AddItem(Kok, QStringLiteral("YYetkili1"), QStringLiteral("Yetkili"), nullptr, 2);
   YOturumuKapat1 = AddItem(YYetkili1, QStringLiteral("YOturumuKapat1"), QStringLiteral("Oturumu Kapat"),
                            &TAnaF::YOturumuKapat1Click);
+  // The system log (its list comes with the e-document log list).
+  SistemLoglar1 = AddItem(YYetkili1, QStringLiteral("SistemLoglar1"), QStringLiteral("Sistem Logları"));
+  YGenelAyarlar1 = AddItem(YYetkili1, QStringLiteral("YGenelAyarlar1"), QStringLiteral("Genel Ayarlar"),
+                           &TAnaF::YGenelAyarlar1Click);
   YKullaniciyaOzelTanimlar1 =
       AddItem(YYetkili1, QStringLiteral("YKullaniciyaOzelTanimlar1"), QStringLiteral("Kullanıcıya Özel Tanımlar"));
   YOzelAyarlar1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YOzelAyarlar1"), QStringLiteral("Özel Ayarlar"),
@@ -979,11 +984,59 @@ void TAnaF::ChildFormClose(TObject *) {
 // ---------------------------------------------------------------------------------------
 // Menus and rights.
 
-void TAnaF::OtomatikSureAyarla(TSureAyarTipi) {}
-
 void TAnaF::MenuDurumAyarla() { MenuYetkiAyarla(); }
 
-void TAnaF::MenuYetkiAyarla() {}
+void TAnaF::MenuYetkiAyarla() {
+  TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
+  // 1. and 2. Pending messages first, then the user's rights.
+  QCoreApplication::processEvents();
+  if (D_Genel && D_Genel->Ana_DB->Connected())
+    YetkiListesiYukle();
+  else
+    G->PersonelYetkiList->Clear();
+  auto Yetki = [G](const char *AKey) { return G->YetkiKontrol(QString::fromLatin1(AKey), true); };
+  // 3. Every item from its right.
+  YRezervasyon1->SetVisible(Yetki("REZERVASYON"));
+  YRezervasyonKontrolRaporu1->SetVisible(Yetki("RKONTROLGORME"));
+  YSMS1->SetVisible(Yetki("SMS"));
+  YYetkili1->SetVisible(Yetki("MISAFIRA_ADMIN"));
+  YGenelAyarlar1->SetVisible(Yetki("MISAFIRA_ADMIN"));
+  const bool Veritabani = G->Yetkili && Yetki("VERITABANI");
+  YVeritabaniIslemleri1->SetVisible(Veritabani);
+  YYedekleme1->SetVisible(Veritabani);
+  YGeriYukleme1->SetVisible(Veritabani);
+  // 4. A submenu without a visible item goes.
+  std::function<void(TMenuItem *)> Bos = [&](TMenuItem *AItem) {
+    if (AItem->Count() == 0)
+      return;
+    bool Gorunen = false;
+    for (int I = 0; I < AItem->Count(); ++I) {
+      Bos(AItem->Items(I));
+      Gorunen = Gorunen || AItem->Items(I)->Visible();
+    }
+    if (!AItem->OnClick && !AItem->Action())
+      AItem->SetVisible(AItem->Visible() && Gorunen);
+  };
+  for (int I = 0; I < MainMenu1->Items()->Count(); ++I)
+    Bos(MainMenu1->Items()->Items(I));
+  // 5. A menu of the bar is shown exactly when a command is reachable through it.
+  std::function<bool(TMenuItem *)> Komut = [&](TMenuItem *AItem) {
+    for (int I = 0; I < AItem->Count(); ++I) {
+      TMenuItem *C = AItem->Items(I);
+      if (!C->Visible() || C->IsLine())
+        continue;
+      if (C->Count() == 0 ? bool(C->OnClick) || C->Action() : Komut(C))
+        return true;
+    }
+    return false;
+  };
+  for (int I = 0; I < MainMenu1->Items()->Count(); ++I) {
+    TMenuItem *Ust = MainMenu1->Items()->Items(I);
+    Ust->SetVisible(Komut(Ust));
+  }
+  // 6. The shortcut store follows the menu.
+  G->KisayolAktarAnamenu(MainMenu1);
+}
 
 bool TAnaF::FormYetkiKontrol(const QString &AFormClassName, int) {
   // The record cards guarded by their menu item.
@@ -1025,6 +1078,8 @@ void TAnaF::YKisayolCubugu1Click(TObject *) {}
 void TAnaF::YRezervasyonKontrolRaporu1Click(TObject *) {}
 
 void TAnaF::YOzelAyarlar1Click(TObject *) { Genel::FormAcModal(K_OzelAyarlarF, true); }
+
+void TAnaF::YGenelAyarlar1Click(TObject *) { Genel::FormAcModal(K_PrgAyarF, true); }
 
 void TAnaF::YKlasikMenuyeGecClick(TObject *) {
   gDkZenvaraGenel->KisayolCubuguDegistir(FSAyar, DkPKF, YKisayolCubugu1, YKlasikMenuyeGec, QStringLiteral("MENU_TIPI"));

@@ -43,6 +43,7 @@ class TDKIBYedek;
 class TDkZenvaraGenelCmp;
 class TFileSearch;
 class THeaderControl;
+class THeaderSection;
 class TImage;
 class TImageList;
 class TIntegrator;
@@ -58,6 +59,7 @@ class TRxTrayIcon;
 class TTimer;
 class TDateEdit;
 class TButton;
+struct TKPasswordData;
 struct TMessage;
 
 // Another instance of the program already runs for this user and display.
@@ -154,6 +156,8 @@ public:
   TMenuItem *YSMS1 = nullptr;
   TMenuItem *YYetkili1 = nullptr;
   TMenuItem *YOturumuKapat1 = nullptr;
+  TMenuItem *SistemLoglar1 = nullptr;
+  TMenuItem *YGenelAyarlar1 = nullptr;
   TMenuItem *YKullaniciyaOzelTanimlar1 = nullptr;
   TMenuItem *YOzelAyarlar1 = nullptr;
   TMenuItem *YKlasikMenuyeGec = nullptr;
@@ -198,10 +202,24 @@ public:
   // Closes every open MDI child (the argument does not change what it does).
   void ChildFormClose(TObject *KisayolForm);
 
-  // --- Sign-in (its handlers belong to the sign-in road).
+  // --- Sign-in.
+  // The login dialog's OK: connects both databases, checks the user, updates the schema
+  // for the administrator, opens the settings and counters and insists on complete
+  // company data. A refusal is a silent abort after its message (the dialog stays open).
+  void DkKPassword1Ok(TKPasswordData &KPasswordData);
   void DkKPassword1AfterExecute(TObject *Sender, int AResult);
+  // The user section of the status bar.
+  THeaderSection *BtnKullanici() const;
+  // The signed-in user's rights into the general component: none for the administrator
+  // (every right counts), else PERSONEL_YETKI.YETKILER of his staff key.
+  void YetkiListesiYukle();
+  // The document counters "CR" and "FT" when SAYAC_TANIM has none of that module.
+  void SayaclariOlustur();
+  // The link to the program server: 3 connected.
+  int ServerBaglantiDurumu = 0;
   void DkKPassword1Cancel(TObject *Sender);
-  // The online timers' periods after AYAR changed.
+  // Arms or disarms one online timer: on only for the administrator, with the channel
+  // set up in the database and its check switched on in AYAR.
   enum TSureAyarTipi { satOnlineRzv, satMusaitlik };
   void OtomatikSureAyarla(TSureAyarTipi ATip);
 
@@ -214,6 +232,7 @@ public:
   void YKisayolCubugu1Click(TObject *Sender);
   void YRezervasyonKontrolRaporu1Click(TObject *Sender);
   void YOzelAyarlar1Click(TObject *Sender);
+  void YGenelAyarlar1Click(TObject *Sender);
   void YKlasikMenuyeGecClick(TObject *Sender);
 
   // --- Backup, maintenance and log-off.

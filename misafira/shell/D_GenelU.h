@@ -127,6 +127,10 @@ public:
   // guest-field catalogue come with the mandatory-field editing of the settings form).
   void ZorunluAlanAyarla();
 
+  // The online reservation channel is set up in the hotel database (its trigger
+  // OTEL_REZERVASYON_ONLRZV exists); false when that cannot be read.
+  bool GetOnlineRzvDurumu();
+
   // After-connect of Ana_DB.
   void Ana_DBAfterConnect(TObject *Sender);
 

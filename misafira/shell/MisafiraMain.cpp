@@ -8,10 +8,12 @@
 #include "platform/vcl/Application.h"
 #include "platform/win/SingleInstance.h"
 
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -60,6 +62,27 @@ void EkranGoruntusuAyarla() {
   });
 }
 
+// MISAFIRA_GIRISTE_CIK=1: the program ends as soon as the login dialog is on the screen
+// (the start-up benchmark measures the way there).
+class TGiristeCik : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *Obj, QEvent *E) override {
+    if (E->type() == QEvent::Show)
+      if (auto *F = dynamic_cast<TForm *>(Obj); F && F->ClassName() == QLatin1String("TALK_PasswordF"))
+        QTimer::singleShot(0, [] {
+          std::fflush(nullptr);
+          ::_exit(0);
+        });
+    return false;
+  }
+};
+
+void GiristeCikAyarla() {
+  if (qEnvironmentVariable("MISAFIRA_GIRISTE_CIK") == QLatin1String("1"))
+    qApp->installEventFilter(new TGiristeCik(qApp));
+}
+
 } // namespace
 
 int MisafiraMain(int argc, char **argv) {
@@ -70,6 +93,7 @@ int MisafiraMain(int argc, char **argv) {
   TApplication App(argc, argv);
   App.SetTitle(ProgramBaslik());
   SinyalleriBagla(App);
+  GiristeCikAyarla();
   // 3. The splash, unless "-sp".
   const QStringList Arg = QCoreApplication::arguments();
   SplashF = CreateForm<TSplashF>(&App);

@@ -1,0 +1,366 @@
+// The sign-in of the main form, tried as the hotel's users would: the login dialog on a
+// program folder with its databases in Database_FB/, the administrator with the factory
+// password, staff members with their rights, the company data asked for, the schema update
+// of a version-0 database, and the menus and timers afterwards.
+#include "misafira/shell/tests/AnaFormFixture.h"
+
+#include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/util/UtilsU.h"
+#include "misafira/database/DatabaseScripts.h"
+#include "misafira/database/DatabaseSetup.h"
+#include "misafira/shell/GenelU.h"
+#include "misafira/shell/K_PrgAyarU.h"
+#include "misafira/shell/tests/GirisSurucusu.h"
+#include "platform/db/Fields.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "testing/DkTestConnection.h"
+#include "testing/HotelDatabase.h"
+#include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+using ShellTest::TGirisSurucusu;
+
+const QString CFabrikaSifresi = QStringLiteral("qopwiruxe");
+const QString CHataliGiris = QStringLiteral("Kullanıcı adınızı ve şifrenizi kontrol edin.");
+
+// The program folder as the set-up leaves it: both databases in Database_FB/, the
+// procedure pack and the installation settings.
+class TGirisTesti : public ShellTest::TAnaFormTesti {
+protected:
+  void SetUp() override {
+    Hazirla(Testing::THotelDbLevel::Current);
+    TAnaFormTesti::SetUp();
+  }
+
+  void Hazirla(Testing::THotelDbLevel ASeviye) {
+    QDir().mkpath(Testing::Home() + QStringLiteral("Database_FB"));
+    Yol = Testing::HotelDatabase(ASeviye, QStringLiteral("Database_FB/MISAFIRA.FDB"));
+    DosyaYol = Testing::FileDatabase(QStringLiteral("Database_FB/DOSYA.FDB"));
+    QFile::copy(Testing::ProcedurePackPath(), Testing::Home() + QStringLiteral("mtsFBPRC.azt"));
+    DatabaseSetup::WriteInstallSettings(Testing::Home());
+  }
+
+  void TearDown() override {
+    TGirisSurucusu::Kapat();
+    TAnaFormTesti::TearDown();
+  }
+
+  void Calistir(const QString &ASql, const QVariantList &AParams = {}) {
+    auto C = Testing::OpenConnection(Yol);
+    C->ExecSQL(ASql, AParams);
+    C->Commit();
+  }
+  Variant Oku(const QString &ASql, const QVariantList &AParams = {}) {
+    auto C = Testing::OpenConnection(Yol);
+    return C->ExecSQLScalar(ASql, AParams);
+  }
+  // Company data complete, so that the sign-in asks for nothing.
+  void FirmaBilgileri(const QString &AEk = QString()) {
+    Calistir(QStringLiteral("UPDATE AYAR SET KISAADI='Deniz Otel', TICARIUNVANI='Deniz Turizm A.Ş.', "
+                            "YETKILISI='Ayşe Kaya', ADRES='Sahil Yolu 5', ILI='MUĞLA', ILCESI='BODRUM', "
+                            "TELEFON='0252 000 00 00'") +
+             AEk + QStringLiteral(" WHERE BLKODU=1"));
+  }
+  // A staff member with his rights (one key a line).
+  void Personel(int AKod, const QString &AUser, const QString &APassword, int ADurumu, const QStringList &AYetkiler) {
+    Calistir(QStringLiteral("INSERT INTO PERSONEL (BLPERKODU, USERNAME, USERPWD, ADI, SOYADI, DURUMU) "
+                            "VALUES (?, ?, ?, 'Ahmet', 'Yılmaz', ?)"),
+             {AKod, AUser, TUtils::MD5(APassword), ADurumu});
+    Calistir(QStringLiteral("INSERT INTO PERSONEL_YETKI (BLKODU, BLPERSONELKODU, YETKILER) VALUES (?, ?, ?)"),
+             {AKod, AKod, AYetkiler.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")});
+  }
+
+  // Shows the main form and runs AEylem on its login dialog (the dialog's own loop runs
+  // meanwhile); returns once the dialog is gone.
+  void Goster(std::function<void(TALK_PasswordF *)> AEylem) {
+    Giris.Eylem = [this, AEylem](TALK_PasswordF *F) {
+      Giris.Eylem = nullptr;
+      AEylem(F);
+    };
+    AnaF->Show();
+    EXPECT_TRUE(Testing::WaitFor([this] { return Giris.Sayisi > 0 && !Giris.Eylem && !TGirisSurucusu::Acik(); }));
+    Testing::Settle();
+  }
+  // Types the user and password and presses "Tamam"; true when the dialog closes with
+  // the sign-in done, false when it stays.
+  static bool Dene(TALK_PasswordF *F, const QString &AUser, const QString &APassword) {
+    F->EditUser->SetText(AUser);
+    F->EditPass->SetText(APassword);
+    F->BtnTamamClick();
+    return F->ModalResult() == mrOk;
+  }
+  // Shows the main form and signs in; true when it worked.
+  bool GirisYap(const QString &AUser, const QString &APassword) {
+    bool Tamam = false;
+    Goster([&](TALK_PasswordF *F) {
+      Tamam = Dene(F, AUser, APassword);
+      if (!Tamam)
+        AnaF->DkKPassword1->Close();
+    });
+    return Tamam && D_Genel->Ana_DB->Connected();
+  }
+
+  QString Kullanici() const { return AnaF->BtnKullanici()->Text(); }
+  static bool Ulasilir(TMenuItem *AItem) { return AItem->Visible() && TDkGenelCmp::MenuItemParentKontrol(AItem); }
+
+  QString Yol;
+  QString DosyaYol;
+};
+
+TEST_F(TGirisTesti, ANewcomerEntersTheCompanyDataThenSignsInAsTheAdministrator) {
+  // The factory password of the hint; the settings form asks for the company data.
+  bool FormGorundu = false;
+  QStringList FormdakiMesajlar;
+  Testing::WhenModal<TK_PrgAyarF>([&](TK_PrgAyarF *F) {
+    FormGorundu = true;
+    FormdakiMesajlar = Mesajlar;
+    TDataSet *A = D_Genel->Ayar_Ds;
+    EXPECT_EQ(A->State(), dsEdit);
+    const struct {
+      const char *Alan, *Deger;
+    } Bilgiler[] = {{"KISAADI", "Deniz Otel"},  {"TICARIUNVANI", "Deniz Turizm A.Ş."}, {"YETKILISI", "Ayşe Kaya"},
+                    {"ADRES", "Sahil Yolu 5"}, {"ILI", "MUĞLA"},  {"ILCESI", "BODRUM"},
+                    {"TELEFON", "0252 000 00 00"}};
+    for (const auto &B : Bilgiler)
+      A->FieldByName(QString::fromLatin1(B.Alan))->SetAsString(QString::fromUtf8(B.Deger));
+    F->DataSetPost1->Execute();
+    F->Close();
+  });
+  bool Ilk = true, Ikinci = false;
+  Goster([&](TALK_PasswordF *F) {
+    EXPECT_EQ(F->LabelVarsayilanKullanici->Caption().trimmed(), QStringLiteral("SYSDBA"));
+    EXPECT_TRUE(F->LabelVarsayilanSifre->Caption().contains(CFabrikaSifresi));
+    Testing::SaveScreenshot(F->grab(), QStringLiteral("Giris_yeni_kurulum.png"));
+    Ilk = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
+    // The dialog stays for the next OK, which now signs in.
+    Ikinci = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
+  });
+  EXPECT_FALSE(Ilk);
+  EXPECT_TRUE(FormGorundu);
+  EXPECT_TRUE(FormdakiMesajlar.contains(QStringLiteral("Eksik/Geçersiz bilgi girişi : Genel bilgileri giriniz.")));
+  ASSERT_TRUE(Ikinci);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT KISAADI FROM AYAR WHERE BLKODU=1")).toString(), QStringLiteral("Deniz Otel"));
+  EXPECT_TRUE(gDkZenvaraGenel->Yetkili);
+  EXPECT_EQ(Kullanici(), QStringLiteral("  Kullanıcı : Yetkili "));
+  EXPECT_TRUE(Ulasilir(AnaF->SistemLoglar1));
+  EXPECT_TRUE(Ulasilir(AnaF->YYedekleme1));
+  EXPECT_TRUE(Ulasilir(AnaF->YGeriYukleme1));
+  EXPECT_TRUE(Ulasilir(AnaF->YGenelAyarlar1));
+  EXPECT_EQ(AnaF->YYedekleme1->Caption(), QStringLiteral("Yedekleme"));
+  EXPECT_EQ(AnaF->YGeriYukleme1->Caption(), QStringLiteral("Geri Yükleme"));
+  // The menu bar holds no window list after the sign-in.
+  EXPECT_FALSE(AnaF->YPencere1->Visible());
+  AnaF->SetMenu(AnaF->MainMenu1);
+  AnaF->resize(1024, 700);
+  Testing::Settle();
+  Testing::SaveScreenshot(AnaF->grab(), QStringLiteral("AnaF_yetkili_girisi.png"));
+}
+
+TEST_F(TGirisTesti, EmptyEntriesAndAWrongAdministratorPasswordKeepTheDialog) {
+  FirmaBilgileri();
+  const struct {
+    const char *User, *Password, *Mesaj;
+  } Durumlar[] = {
+      {"", "qopwiruxe", "Kullanıcı adını giriniz."},
+      {"SYSDBA", "", "Şifrenizi giriniz."},
+      {"SYSDBA", "masterkey", "Kullanıcı adınızı ve şifrenizi kontrol edin."},
+      // The administrator is "SYSDBA" as written.
+      {"sysdba", "qopwiruxe", "Kullanıcı adınızı ve şifrenizi kontrol edin."},
+  };
+  const QString Ini = gDkZenvaraGenel->DataDizini() + QStringLiteral("Ini/DkKPassword1.ini");
+  bool Sonunda = false;
+  Goster([&](TALK_PasswordF *F) {
+    for (const auto &D : Durumlar) {
+      Mesajlar.clear();
+      EXPECT_FALSE(Dene(F, QString::fromUtf8(D.User), QString::fromUtf8(D.Password))) << D.User << "/" << D.Password;
+      EXPECT_TRUE(Mesajlar.contains(QString::fromUtf8(D.Mesaj)))
+          << D.User << "/" << D.Password << ": " << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+      EXPECT_FALSE(gDkZenvaraGenel->Yetkili);
+      // Nothing is remembered of a refused sign-in.
+      EXPECT_FALSE(QFileInfo::exists(Ini));
+    }
+    // The right password after all that signs in.
+    Sonunda = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
+  });
+  EXPECT_TRUE(Sonunda);
+  EXPECT_TRUE(gDkZenvaraGenel->Yetkili);
+  EXPECT_TRUE(QFileInfo::exists(Ini));
+}
+
+TEST_F(TGirisTesti, TheAdministratorPasswordSetLaterReplacesTheFactoryOne) {
+  FirmaBilgileri(QStringLiteral(", ADMINPASSWORD='") + TUtils::MD5(QStringLiteral("Deniz.2026")) +
+                 QStringLiteral("'"));
+  bool Fabrika = true, Yeni = false;
+  Goster([&](TALK_PasswordF *F) {
+    Fabrika = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
+    EXPECT_TRUE(Mesajlar.contains(CHataliGiris));
+    Yeni = Dene(F, QStringLiteral("SYSDBA"), QStringLiteral("Deniz.2026"));
+  });
+  EXPECT_FALSE(Fabrika);
+  EXPECT_TRUE(Yeni);
+  EXPECT_TRUE(gDkZenvaraGenel->Yetkili);
+}
+
+TEST_F(TGirisTesti, AStaffMemberSignsInWithHisRightsAndWithoutTheAdministratorsTools) {
+  // The online channel is on in the settings; staff never run its timers.
+  FirmaBilgileri(QStringLiteral(", REZERVASYON_KONTROL=1, MUSAITLIK_KONTROL=1"));
+  Personel(5, QStringLiteral("AHMET"), QStringLiteral("ahmet1"), 1, {QStringLiteral("RKONTROLGORME")});
+  const QString Log = gDkZenvaraGenel->DataDizini() + QStringLiteral("DBUpdate/MISAFIRA.Log");
+  bool Yanlis = true, Dogru = false;
+  Goster([&](TALK_PasswordF *F) {
+    // A wrong password: the same message as for an unknown user.
+    Yanlis = Dene(F, QStringLiteral("AHMET"), QStringLiteral("ahmet2"));
+    EXPECT_TRUE(Mesajlar.contains(CHataliGiris));
+    Dogru = Dene(F, QStringLiteral("AHMET"), QStringLiteral("ahmet1"));
+  });
+  EXPECT_FALSE(Yanlis);
+  ASSERT_TRUE(Dogru);
+  EXPECT_FALSE(gDkZenvaraGenel->Yetkili);
+  EXPECT_EQ(gDkZenvaraGenel->PersonelBlKodu, QStringLiteral("5"));
+  EXPECT_EQ(Kullanici(), QStringLiteral("  Kullanıcı : Ahmet Yılmaz"));
+  EXPECT_FALSE(QFileInfo::exists(Log)); // no schema update
+  EXPECT_FALSE(AnaF->SistemLoglar1->Visible());
+  EXPECT_FALSE(Ulasilir(AnaF->YYedekleme1));
+  EXPECT_FALSE(Ulasilir(AnaF->YGeriYukleme1));
+  EXPECT_FALSE(Ulasilir(AnaF->YGenelAyarlar1));
+  EXPECT_FALSE(AnaF->TimerOnlineOtelRzv_KontrolEt->Enabled());
+  EXPECT_FALSE(AnaF->TimerOtelPrg_Musaitlik->Enabled());
+  // His one right: "Rezervasyon" holds a command he may run.
+  EXPECT_TRUE(Ulasilir(AnaF->YRezervasyonKontrolRaporu1));
+  EXPECT_TRUE(gDkZenvaraGenel->YetkiKontrol(QStringLiteral("RKONTROLGORME"), true));
+  EXPECT_FALSE(gDkZenvaraGenel->YetkiKontrol(QStringLiteral("MISAFIRA_ADMIN"), true));
+  EXPECT_FALSE(gDkZenvaraGenel->Yetki_KaydDegs);
+}
+
+TEST_F(TGirisTesti, TheAdministratorArmsTheOnlineTimersTheSettingsSwitchOn) {
+  // The current database has the channel's trigger.
+  const struct {
+    int Rezervasyon, Musaitlik;
+  } Durumlar[] = {{1, 0}, {0, 1}, {2, 0}};
+  FirmaBilgileri();
+  ASSERT_TRUE(GirisYap(QStringLiteral("SYSDBA"), CFabrikaSifresi));
+  ASSERT_TRUE(D_Genel->GetOnlineRzvDurumu());
+  for (const auto &D : Durumlar) {
+    TDataSet *A = D_Genel->Ayar_Ds;
+    A->Edit();
+    A->FieldByName(QStringLiteral("REZERVASYON_KONTROL"))->SetAsInteger(D.Rezervasyon);
+    A->FieldByName(QStringLiteral("MUSAITLIK_KONTROL"))->SetAsInteger(D.Musaitlik);
+    A->Post();
+    AnaF->FOtoSure = -1;
+    AnaF->FOtoZaman = -1;
+    AnaF->OtomatikSureAyarla(TAnaF::satOnlineRzv);
+    AnaF->OtomatikSureAyarla(TAnaF::satMusaitlik);
+    EXPECT_EQ(AnaF->TimerOnlineOtelRzv_KontrolEt->Enabled(), D.Rezervasyon == 1) << D.Rezervasyon;
+    EXPECT_EQ(AnaF->TimerOtelPrg_Musaitlik->Enabled(), D.Musaitlik == 1) << D.Musaitlik;
+    // The time of day is taken while the check is not off.
+    EXPECT_EQ(AnaF->FOtoSure >= 0, D.Rezervasyon != 0);
+    EXPECT_EQ(AnaF->FOtoZaman >= 0, D.Musaitlik != 0);
+    EXPECT_LT(AnaF->FOtoSure, 1.0);
+  }
+  // Without the channel's trigger no timer runs.
+  D_Genel->Ana_DB->Close();
+  D_Genel->Dosya_DB->Close();
+  Calistir(QStringLiteral("DROP TRIGGER OTEL_REZERVASYON_ONLRZV"));
+  D_Genel->Ana_DB->Open();
+  EXPECT_FALSE(D_Genel->GetOnlineRzvDurumu());
+  AnaF->OtomatikSureAyarla(TAnaF::satMusaitlik);
+  EXPECT_FALSE(AnaF->TimerOtelPrg_Musaitlik->Enabled());
+}
+
+TEST_F(TGirisTesti, PassiveStaffAndStaffWithoutTheSettingsRightAreRefused) {
+  Personel(7, QStringLiteral("AHMET"), QStringLiteral("ahmet1"), 0, {});
+  FirmaBilgileri();
+  bool FormAcildi = false;
+  Testing::WhenModal<TK_PrgAyarF>([&](TK_PrgAyarF *P) {
+    FormAcildi = true;
+    P->Close();
+  });
+  bool Pasif = true, Eksik = true, AyarsizGirdi = false;
+  QStringList EksikMesajlari;
+  Goster([&](TALK_PasswordF *F) {
+    Pasif = Dene(F, QStringLiteral("AHMET"), QStringLiteral("ahmet1"));
+    EXPECT_TRUE(Mesajlar.contains(CHataliGiris));
+    // Active, but the company data are missing: the message, no settings form, refused.
+    Calistir(QStringLiteral("UPDATE PERSONEL SET DURUMU=1 WHERE BLPERKODU=7"));
+    Calistir(QStringLiteral("UPDATE AYAR SET KISAADI=NULL WHERE BLKODU=1"));
+    Mesajlar.clear();
+    Eksik = Dene(F, QStringLiteral("AHMET"), QStringLiteral("ahmet1"));
+    EksikMesajlari = Mesajlar;
+    // Without a settings row the default one is written, without the form, and he is in.
+    D_Genel->Ana_DB->Close();
+    D_Genel->Dosya_DB->Close();
+    Calistir(QStringLiteral("DELETE FROM AYAR"));
+    AyarsizGirdi = Dene(F, QStringLiteral("AHMET"), QStringLiteral("ahmet1"));
+  });
+  EXPECT_FALSE(Pasif);
+  EXPECT_FALSE(Eksik);
+  EXPECT_TRUE(EksikMesajlari.contains(QStringLiteral("Eksik/Geçersiz bilgi girişi : Genel bilgileri giriniz.")));
+  EXPECT_TRUE(AyarsizGirdi);
+  EXPECT_FALSE(FormAcildi);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM AYAR")).toInt(), 1);
+  EXPECT_EQ(Kullanici(), QStringLiteral("  Kullanıcı : Ahmet Yılmaz"));
+}
+
+class TSifirSurumGirisTesti : public TGirisTesti {
+protected:
+  void SetUp() override {
+    Hazirla(Testing::THotelDbLevel::Base);
+    ShellTest::TAnaFormTesti::SetUp();
+  }
+};
+
+TEST_F(TSifirSurumGirisTesti, TheAdministratorBringsAVersionZeroDatabaseUpAndSeedsItsListsOnce) {
+  FirmaBilgileri();
+  ASSERT_TRUE(GirisYap(QStringLiteral("SYSDBA"), CFabrikaSifresi));
+  const int Bloklar = int(DatabaseScripts::AnaUpdateBlocks().size());
+  // Every block once, in the update log of the settings folder.
+  QFile Log(Testing::Home() + QStringLiteral("Settings/DBUpdate/MISAFIRA.Log"));
+  ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
+  const QString Metin = QString::fromUtf8(Log.readAll());
+  EXPECT_EQ(Metin.count(QRegularExpression(QStringLiteral("Update Database Version : \\d+ \\("))), Bloklar);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT GEN_ID(VERSION_ID_GEN, 0) FROM RDB$DATABASE")).toInt(), Bloklar);
+  // The two document counters.
+  for (const QString &M : {QStringLiteral("CR"), QStringLiteral("FT")}) {
+    auto C = Testing::OpenConnection(Yol);
+    TADQuery Q;
+    Q.SetConnection(C.get());
+    Q.SQL()->SetText(QStringLiteral("SELECT * FROM SAYAC_TANIM WHERE MODUL='%1'").arg(M));
+    Q.Open();
+    ASSERT_EQ(Q.RecordCount(), 1) << M.toStdString();
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("BASEK"))->AsString(), M);
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("BSMKSAYI"))->AsInteger(), 7);
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("OTONO"))->AsFloat(), 1.0);
+    EXPECT_EQ(Q.FieldByName(QStringLiteral("OTOVER"))->AsInteger(), 1);
+  }
+  // The country list.
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM OTEL_GENEL WHERE TIP='UYRUK'")).toInt(), 245);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT KOD FROM OTEL_GENEL WHERE BLKODU=(SELECT MIN(BLKODU) FROM OTEL_GENEL)")).toString(),
+            QStringLiteral("TC"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT TANIM FROM OTEL_GENEL WHERE KOD='TC'")).toString(), QStringLiteral("TÜRKİYE"));
+  // A second sign-in (after a log-off) adds nothing.
+  const int Once = Giris.Sayisi;
+  bool Yine = false;
+  Giris.Eylem = [&](TALK_PasswordF *F) {
+    Giris.Eylem = nullptr;
+    Yine = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
+  };
+  AnaF->YOturumuKapat1Click(AnaF);
+  EXPECT_EQ(Giris.Sayisi, Once + 1);
+  EXPECT_TRUE(Yine);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM OTEL_GENEL")).toInt(), 245);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM SAYAC_TANIM")).toInt(), 2);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT GEN_ID(VERSION_ID_GEN, 0) FROM RDB$DATABASE")).toInt(), Bloklar);
+}
+
+} // namespace
