@@ -7,6 +7,7 @@
 // Every query is a TDkAdQuery with cached updates on, on the hotel connection Ana_DB and
 // its transaction Ana_TR unless said otherwise; a save commits through the general
 // component's TrsCommitA.
+#include "misafira/shell/AnaFormListeler.h"
 #include "platform/vcl/Component.h"
 
 #include <QObject>
