@@ -327,8 +327,13 @@ void TAnaF::CreateComponents() {
 
   StrHolder1 = new TJvMultiStringHolder(this);
   StrHolder1->SetName(QStringLiteral("StrHolder1"));
-  for (const char *L : {"RaporAyarlari", "Yardim", "Ulkeler", "MisafirZorunluAlan"})
-    StrHolder1->Add(QString::fromLatin1(L));
+  for (const char *L : {"RaporAyarlari", "Yardim", "Ulkeler", "MisafirZorunluAlan"}) {
+    TStringList *Liste = StrHolder1->Add(QString::fromLatin1(L))->Strings();
+    if (qstrcmp(L, "Ulkeler") == 0)
+      Liste->Assign(UlkeSatirlari());
+    else if (qstrcmp(L, "MisafirZorunluAlan") == 0)
+      Liste->Assign(MisafirZorunluAlanSatirlari());
+  }
   StrAna_FB = new TJvMultiStringHolder(this);
   StrAna_FB->SetName(QStringLiteral("StrAna_FB"));
   StrAna_FB->LoadFromText(DatabaseScripts::AnaUpdateBlocksText());

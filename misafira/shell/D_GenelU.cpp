@@ -180,6 +180,9 @@ TD_Genel::TD_Genel(TComponent *AOwner) : TComponent(AOwner) {
   DelLog_Ds->BeforePost = [this](TDataSet *D) { DelLog_DsBeforePost(D); };
   DelLog_Ds->AfterPost = [this](TDataSet *D) { DelLog_DsAfterPost(D); };
   DelLog_Ds->AfterDelete = [this](TDataSet *D) { DelLog_DsAfterDelete(D); };
+
+  // 6. The code lists, counters, groups and the mandatory-field table.
+  TanimKurallariniKur();
 }
 
 TD_Genel::~TD_Genel() {
@@ -378,20 +381,6 @@ void TD_Genel::FarklıKdvHesapla() {
     }
     Kdv->Post();
   }
-}
-
-void TD_Genel::ZorunluAlanAyarla() {
-  MZorunluAlan->DisableControls();
-  try {
-    MZorunluAlan->Close();
-    MZorunluAlan->Open();
-    MZorunluAlan->EmptyDataSet();
-  } catch (...) {
-    MZorunluAlan->EnableControls();
-    throw;
-  }
-  MZorunluAlan->First();
-  MZorunluAlan->EnableControls();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -7,14 +7,17 @@
 // Every query is a TDkAdQuery with cached updates on, on the hotel connection Ana_DB and
 // its transaction Ana_TR unless said otherwise; a save commits through the general
 // component's TrsCommitA.
+#include "misafira/shell/AnaFormListeler.h"
 #include "platform/vcl/Component.h"
 
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 class TADTransaction;
+class TControl;
 class TDataSet;
 class TDataSource;
 class TDkAdConnection;
@@ -22,6 +25,7 @@ class TDkAdQuery;
 class TDkMemoryData;
 class TDkZenvaraGenelCmp;
 class TField;
+class TStatusBar;
 class TsSkinManagerDK;
 
 // Program-wide amount formats, set by TD_Genel::HassasiyetAyarla from AYAR.PARA_HAS.
@@ -43,6 +47,32 @@ struct TRezKartiErisim {
   QWidget *KdvOranEdit = nullptr;
 };
 extern TRezKartiErisim *gRezKarti;
+
+// What the group rules reach of the group form and of the sub-group form: each form fills
+// one while it is open and points gGrupFormu (gAltGrupFormu) at it, and sets it back to
+// nullptr when it closes (nullptr: the form is closed). The rights checks and the
+// empty-name check of the group rules run only while the form is open.
+struct TGrupFormuErisim {
+  // The name edit: a new row puts the focus there, a missing name is shown there.
+  TControl *AdEdit = nullptr;
+  // Panel 1 shows the number of rows of the form's kind (group).
+  TStatusBar *StatusBar = nullptr;
+};
+extern TGrupFormuErisim *gGrupFormu;
+extern TGrupFormuErisim *gAltGrupFormu;
+
+// The current-account card while it is open (nullptr: closed): after a sub-group is saved
+// the card refills its sub-group combo.
+struct TCariKartiErisim {
+  std::function<void()> AltGrupYenile;
+};
+extern TCariKartiErisim *gCariKarti;
+
+// The cheque and note card while it is open (nullptr: closed): its movement lines.
+struct TCekSenetKartiErisim {
+  TDataSet *CSDt_Ds = nullptr;
+};
+extern TCekSenetKartiErisim *gCekSenetKarti;
 
 class TD_Genel : public QObject, public TComponent {
   Q_OBJECT
@@ -123,9 +153,57 @@ public:
   // the invoice rows with the rounded sums of their net amounts and VAT amounts.
   // Nothing while the card is closed.
   void FarklıKdvHesapla();
-  // Rebuilds the mandatory-field table MZorunluAlan (opened and emptied; the rows of the
-  // guest-field catalogue come with the mandatory-field editing of the settings form).
+
+  // --- Mandatory guest fields, code lists, counters and groups (D_GenelTanimlar.cpp).
+  // Rebuilds MZorunluAlan: one row per line of the guest-field catalogue (the main form's
+  // list "MisafirZorunluAlan"), ZORUNLU_DRM 1 for the columns AYAR.MISAFIR_ZORUNLUALAN
+  // names (",ADRES,TEL1,").
   void ZorunluAlanAyarla();
+  // Writes the columns marked mandatory into AYAR.MISAFIR_ZORUNLUALAN and posts AYAR;
+  // EklenenAlanToplam becomes their number. When the walk or the save fails nothing is
+  // posted, the count stays and the error reaches the caller.
+  void ZorunluAlanKaydet();
+  // Fills OTEL_GENEL with the country list (kind "UYRUK"), one committed row per country.
+  void UlkeleriEkle();
+  // Sets CARIHR.CEK_ODENDI to Value for the current-account movement that the current
+  // cheque or note line (BAG_NO: two letters and the movement's key) points to. DataSet
+  // nullptr: the movement lines of the open cheque and note card. Nothing without lines
+  // or with an empty Value.
+  void MusteriEvrakCHDurumDegistir(const QString &Value, TDataSet *DataSet = nullptr);
+
+  // Rules of OtelGenel_Ds.
+  void OtelGenel_DsBeforePost(TDataSet *DataSet);
+  void OtelGenel_DsAfterPost(TDataSet *DataSet);
+  void OtelGenel_DsAfterDelete(TDataSet *DataSet);
+  void OtelGenel_DsAfterCancel(TDataSet *DataSet);
+  // Rules of SayacTanim_Ds (its BeforeRefresh is Ayar_DsBeforeRefresh).
+  void SayacTanim_DsBeforePost(TDataSet *DataSet);
+  void SayacTanim_DsAfterPost(TDataSet *DataSet);
+  void SayacTanim_DsAfterDelete(TDataSet *DataSet);
+  void SayacTanim_DsAfterCancel(TDataSet *DataSet);
+  void SayacTanim_DsAfterScroll(TDataSet *DataSet);
+  void SayacTanim_DsCalcFields(TDataSet *DataSet);
+  // Rules of GenelGrup_Ds.
+  void GenelGrup_DsBeforeInsert(TDataSet *DataSet);
+  void GenelGrup_DsAfterInsert(TDataSet *DataSet);
+  void GenelGrup_DsBeforeEdit(TDataSet *DataSet);
+  void GenelGrup_DsBeforePost(TDataSet *DataSet);
+  void GenelGrup_DsBeforeDelete(TDataSet *DataSet);
+  void GenelGrup_DsAfterPost(TDataSet *DataSet);
+  void GenelGrup_DsAfterDelete(TDataSet *DataSet);
+  void GenelGrup_DsAfterCancel(TDataSet *DataSet);
+  // Rules of GenelGrupAlt_Ds.
+  void GenelGrupAlt_DsBeforeInsert(TDataSet *DataSet);
+  void GenelGrupAlt_DsAfterInsert(TDataSet *DataSet);
+  void GenelGrupAlt_DsBeforeEdit(TDataSet *DataSet);
+  void GenelGrupAlt_DsBeforePost(TDataSet *DataSet);
+  void GenelGrupAlt_DsBeforeDelete(TDataSet *DataSet);
+  void GenelGrupAlt_DsAfterPost(TDataSet *DataSet);
+  void GenelGrupAlt_DsAfterDelete(TDataSet *DataSet);
+  void GenelGrupAlt_DsAfterCancel(TDataSet *DataSet);
+  // Rules of MZorunluAlan.
+  void MZorunluAlanNewRecord(TDataSet *DataSet);
+  void MZorunluAlanCalcFields(TDataSet *DataSet);
 
   // The online reservation channel is set up in the hotel database (its trigger
   // OTEL_REZERVASYON_ONLRZV exists); false when that cannot be read.
@@ -152,6 +230,14 @@ public:
 private:
   // The program's general component; raises when there is none.
   TDkZenvaraGenelCmp *Genel() const;
+  // The fields and rules of the definition datasets (D_GenelTanimlar.cpp).
+  void TanimKurallariniKur();
+  // After a group or sub-group is saved or deleted: runs the statements queued for it and
+  // commits; a failing statement undoes the whole save and reaches the caller.
+  void GrupKaydiniTamamla(TDataSet *DataSet, bool Silindi);
+  // Panel 1 of a group form's status bar: the number of rows of the dataset's query (when
+  // the main form counts rows), else empty.
+  void GrupSayisiGoster(TGrupFormuErisim *Form, TDkAdQuery *DataSet, const char *Tablo, const char *Kod);
   TDkAdQuery *NewQuery(const char *AName, TDkAdConnection *AConnection, TADTransaction *ATransaction,
                        const QString &ASql);
   TDataSource *NewSource(const char *AName, TDataSet *ADataSet);

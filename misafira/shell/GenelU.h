@@ -25,6 +25,15 @@ extern long double SecilenBlKodu;
 // ayar.ini MESAJ_TIPI.
 extern std::int16_t GenelMesajTipi;
 
+// The group forms: the kind of the groups they show ("CARI" current accounts, "KASAHR"
+// cash movements), the parent group of the sub-group form, a group name waiting to be
+// inserted when a group form opens (the forms clear it when they close), and whether group
+// rows were saved since the group form last told the open forms to reload their lists.
+extern QString GrupEntegrasyon;
+extern QString SeciliGrupAdi;
+extern QString BekleyenGrupAdi;
+extern bool GruplarDegisti;
+
 namespace Genel {
 
 // ---------------------------------------------------------------------------------------
