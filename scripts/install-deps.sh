@@ -16,6 +16,8 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   # zlib: packed procedure files, blob contents
   zlib1g-dev
+  # OpenSSL's libcrypto: the user's data protection of remembered passwords
+  libssl-dev
   # HTTP(S) requests and downloads; zip archives
   libcurl4-openssl-dev libzip-dev
   # tests and benchmarks

@@ -1,39 +1,80 @@
 #pragma once
-// TDkKPassword: the login component of the hotel program. It works with a general
-// component (DkGenel), hands it the session after a successful sign-in and brings the
-// databases up to the program's schema level (ExecuteUpdate) on the administrator's road.
+// TDkKPassword: the login component of the hotel program. It shows the login dialog
+// (TALK_PasswordF) and reports its result through its events, keeps the workstation's
+// login settings in an INI file (passwords sealed with the user's data protection),
+// works out the database location and connection parameters of server and client
+// workstations, checks the user against the staff table and hands the signed-in user to
+// the general component (DkGenel). It also brings the databases up to the program's
+// schema level (ExecuteUpdate) on the administrator's road.
+//
+// The program server (the listening side, the login request and reply lines and the
+// update download) has nothing to serve yet: ClientConnect only opens the connection to
+// the program server, and a client login ends at "not running as a server".
 #include "platform/rtl/Classes.h"
+#include "platform/ui/Forms.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
+class QTcpSocket;
 class TADConnection;
+class TALK_PasswordF;
+class TControl;
 class TDkGenelCmp;
 class TJvMultiStringHolder;
 
-// What the login form gives: the user's name and password.
-struct TDkLoginData {
-  QString UserName;
-  QString Password;
-};
-
 // One set of login data: what the workstation keeps and what a sign-in gives.
 struct TKPasswordData {
+  // HTTP port of the program server's update server.
   QString GuncellemePortu;
+  // User name and password as typed.
   QString KullaniciAdi;
   QString KullaniciSifresi;
-  // Server mode: the workstation opens the database itself and serves other desks.
+  // Server mode: the workstation opens the database itself and serves other desks
+  // ("Program Server Olarak Çalışacak"); off: client of a program server.
   bool ServerCalisma = true;
+  // Host of the program server (client mode); what follows a "/" is not part of the
+  // host the connection goes to.
   QString ServerIp;
   QString ServerPort;
   bool SifremiHatirla = false;
+  // "Bağlantı kurulunca otomatik gizlen": kept and offered only.
   bool OtoGizlen = false;
+  // The staff key (PERSONEL.BLPERKODU) of the user; "0" when none.
   QString BlPerKodu = QStringLiteral("0");
+  // Client mode: the database folder the program server sent.
   QString DBPath;
+  // The user name and password of the last accepted dialog.
   QString LoginKullaniciAdi;
   QString LoginKullaniciSifresi;
+  // Program-server hosts used before (the dialog's host list).
+  QStringList ServerIpList;
+  // Server mode: the database server the workstation opens the databases on: empty for
+  // the embedded engine on the data folder, else a Firebird server ("host" or
+  // "host/port").
+  QString DBServer;
+};
+
+// The setup file the program server offers its clients.
+struct TProgramAyar {
+  QString SetupName = QStringLiteral("Setup.exe");
+};
+
+// The staff table of the user check. DurumuAlani names the active flag (1 active): only
+// active staff sign in; empty: the table has no such flag.
+struct TPersonelTabloInfoRec {
+  QString TabloAdi;
+  QString KullaniciAdiAlani;
+  QString PasswordAlani;
+  QString AdiAlani;
+  QString SoyadiAlani;
+  QString PrimarkeyAlani;
+  QString DurumuAlani = QStringLiteral("DURUMU");
 };
 
 class TDkKPassword : public TComponent {
@@ -42,52 +83,149 @@ public:
   ~TDkKPassword() override;
   QString ClassName() const override { return QStringLiteral("TDkKPassword"); }
 
-  // The default login data (the host sets them) and those of the current sign-in.
+  // The default login data (the host sets them; IniYukle overwrites them from the
+  // settings file) and those of the current sign-in (the dialog's record after OK).
   TKPasswordData VarsayilanAyarlar;
   TKPasswordData GelenAyarlarData;
+  TProgramAyar ProgramAyarlari;
 
-  // Runs the sign-in and answers the dialog's result: 1 OK, 2 cancelled. IsLogout: the
-  // user logs off and on again. The sign-in dialog is not part of this program yet: no
-  // dialog opens, no event fires and the answer is 2, so the program stays without a
-  // database until a user can sign in.
-  int Execute(bool IsLogout);
-  // The sign-ins asked for so far (the callers' tests count them).
-  int ExecuteCount = 0;
-  // The sign-in dialog while it is open (none yet).
-  QObject *K_Password() const { return nullptr; }
-  // Sends a text line to the desks connected to this workstation's program server; this
-  // workstation serves no desk yet, so the line reaches nobody.
-  void SendMessage(const QString &FMessage);
-  // Closes the program server's listening socket once its pending data are sent (this
-  // workstation has none yet).
-  void CloseDelayed();
-
+  // --- Events.
+  // At the start of Execute.
   TNotifyEvent BeforeExecute;
+  // After the dialog closed, with its result, unless the general component's
+  // ProgramiKapat is set.
   std::function<void(TObject *Sender, int AModalResult)> AfterExecute;
+  // The dialog's OK with the entered data: the host connects the databases here; an
+  // EAbort keeps the dialog open and saves nothing.
   std::function<void(TKPasswordData &KPasswordData)> OnOk;
+  // The dialog's cancel button (Sender: the dialog); while assigned, the dialog does not
+  // close itself on cancel.
   TNotifyEvent OnCancel;
-  // Extra lines the program server appends to every login reply.
+  // The dialog is shown / closes.
+  TNotifyEvent OnShow;
+  TCloseEvent OnClose;
+  // Program server: the state of the link to it (8 dropped, 3 back again), a staff login
+  // of a client to validate, and the text of a message line. Nothing fires them yet: no
+  // program server runs.
+  std::function<void(int State)> OnClientState;
+  std::function<void(const QString &UserName, const QString &UserPass, QString &BLPERKODU, QString &YETKILER)>
+      OnClientUserControlEvent;
+  std::function<void(const QString &FMessage)> OnTCPMessage;
+
+  // --- Fields other parts read or set.
+  // Extra lines the program server appends to every login reply (DBYolAyariYap adds to
+  // it in server mode).
   TStringList ConnectClientMesaj;
+  // Client mode: the lines of the program server's last login reply (NAME=VALUE).
+  TStringList ServerGelenMesaj;
+  // Server mode: the lines of the last login request.
+  TStringList GelenMesajStr;
+  // Set when the program server's reply or a connection error arrived.
+  bool DataOK = false;
+  // Set by Close: the dialog then does not sign in by itself.
+  bool IlkGiris = false;
+  // Set by Close: the cancel button then closes the dialog instead of firing OnCancel.
+  bool K_PasswordClose = false;
+  // The settings folder when not blank.
+  QString IniFilePath;
+  // A program started when a client signs in against its own machine (the local
+  // program server).
+  QString StartServerFileName;
+  // Whether the dialog offers the check box "Bağlantı kurulunca otomatik gizlen".
+  bool OtoGizlenCheckBox = false;
+  // New generator system: the schema version is the generator VERSION_ID_GEN rather
+  // than a GEN_IDT row.
+  bool YeniGenSistemi = false;
+  // An extra line appended to every login reply.
+  QString EKParams;
 
   // The general component the login works with.
   TDkGenelCmp *DkGenel() const { return FDkGenel; }
   void SetDkGenel(TDkGenelCmp *AValue);
-  // New generator system: the schema version is the generator VERSION_ID_GEN rather
-  // than a GEN_IDT row.
-  bool YeniGenSistemi = false;
-  // The settings folder when not blank.
-  QString IniFilePath;
+
+  // Runs the sign-in and answers the dialog's result: 1 OK, 2 cancelled. IsLogout: the
+  // user logs off and on again (no automatic sign-in). Raises "DkGenel Library Not Found
+  // or Not Linked" without a general component.
+  int Execute(bool IsLogout);
+  // The login dialog while it is open, else nullptr.
+  TALK_PasswordF *K_Password() const;
+  // Closes an open dialog from outside; the next dialog does not sign in by itself.
+  void Close();
+
+  // The settings file: AyarDizini + "Ini/" + Name + ".ini".
+  QString IniFileName() const;
+  // Reads the settings into KPasswordData (each key defaults to the field's value);
+  // without a remembered password flag the password is emptied, empty ports become
+  // "3055" and "3056".
+  void IniYukle(TKPasswordData &KPasswordData);
+  // Writes the settings (passwords sealed; the typed password only when it is to be
+  // remembered). The file is written whole.
+  void IniKaydet(const TKPasswordData &KPasswordData);
+  // Remembers / reads the database administrator's password (key DBADMINPSW).
+  void SaveDBAdminPasswordToIni(const QString &APsw);
+  QString ReadDBAdminPasswordFromIni();
+
   // The login's settings folder: IniFilePath when it is not blank after trimming, else
   // the general component's data folder. Ends with "/".
   QString AyarDizini() const;
-  // The default resource passed at the last sign-in.
-  QString DefaultResourceID;
 
-  // After a successful sign-in: passes the database user and password (the connection's
-  // User_Name and Password parameters), the login user and password to the general
-  // component, reads the server date, and sets Yetkili exactly when the login user and
-  // password are the database's (the database administrator).
-  void SetDkGenelSkt(TADConnection *Connection, const TDkLoginData &LoginData, const QString &ADefaultResourceID);
+  // Program server: starts listening in server mode (nothing to serve yet).
+  void ServerPasCloseKontrol();
+  // Client mode: opens the connection to the program server (ServerIp up to a "/",
+  // 127.0.0.1 when empty; ServerPort). DataOK is cleared and set again when the
+  // connection fails or drops.
+  void ClientConnect();
+  // Sends a text line to the desks connected to this workstation's program server (none
+  // yet).
+  void SendMessage(const QString &FMessage);
+  // Closes the program server's listening socket once its pending data are sent
+  // (nothing is pending yet).
+  void CloseDelayed();
+  // The connection to the program server (made with the component).
+  QTcpSocket *ClientSocket() const { return FClientSocket.get(); }
+
+  // The database server and database of the main connection, from the login data
+  // (server mode: DBServer and the data folder; client mode: the program server's
+  // reply).
+  void DBYolAyariYap(const TKPasswordData &AKPasswordData, QString &aServer, QString &aDataBase,
+                     const QString &aDBAliasName, const QString &aDataDizini);
+  // Fills a connection's parameters for the login data, server and database.
+  void SetDBParameters(TADConnection *aConnection, const TKPasswordData &AKPasswordData, const QString &aServer,
+                       const QString &aDataBase);
+  // Copies aSource's parameters to aTarget (closed first) with the database aDbName in
+  // AdbDizini (GetDatabaseFull).
+  void AssignConnection(TADConnection *aSource, TADConnection *aTarget, const QString &aDbName,
+                        const QString &AdbDizini);
+  // MS SQL: the alias; Firebird: the data folder (server mode) or the program server's
+  // database folder (client) followed by the alias.
+  QString GetDatabaseFull(const QString &ADataDizini, const QString &Alias) const;
+  // The alias with the extension ".FDB" (Firebird) or ".MDF" (MS SQL).
+  QString GetVeriTabaniAdi(const QString &ADBAliasName) const;
+
+  // After the connection: hands the database and login users to the general component,
+  // the default staff key when it has none, and, on an open connection, the server date
+  // and Yetkili: the typed user and password are the connection's, exactly. On the
+  // embedded engine, which checks no password, the typed password must also be the
+  // database's administrator password (AYAR.ADMINPASSWORD as an MD5 digest; while it is
+  // empty, the installation's default password).
+  void SetDkGenelSkt(TADConnection *aConnection, const TKPasswordData &AKPasswordData,
+                     const QString &ADefaultPersonelKodu);
+  // The user check: the administrator, or an active staff member whose user name and
+  // password digest match (server mode; a client has the key from its program server).
+  // Fills the general component's staff fields and the caption of JvCaptionBtn; false
+  // with "Kullanıcı adınızı ve şifrenizi kontrol edin." when the user is refused, false
+  // without a message on a database error.
+  bool SetKullaniciBilgileri(TADConnection *aConnection, TKPasswordData &AKPasswordData,
+                             const TPersonelTabloInfoRec &APersRec, TControl *JvCaptionBtn = nullptr);
+
+  // The installation's default database password, which the dialog's hint shows: the
+  // value VarsayilanSifre of section "Kurulum" in Settings/Kurulum.ini of the program
+  // folder, else the value the program was built with.
+  static QString KurulumVarsayilanSifre();
+
+  // Processes the window messages until ADone answers true or AMs milliseconds passed;
+  // false on the time-out.
+  static bool MesajIsleyerekBekle(const std::function<bool()> &ADone, int AMs);
 
   // Brings the database up to the blocks of the holder and reloads the procedure section
   // BlockName of the pack when a block ran; the log goes to AyarDizini + "DBUpdate/".
@@ -99,5 +237,13 @@ public:
                             const QString &BlockName);
 
 private:
+  friend class TALK_PasswordF;
+  QString KorumaliYaz(const QString &APlain) const;
+  QString KorumaliOku(const QString &AStored) const;
+  bool YoneticiSifresiDogru(TADConnection *aConnection, const QString &ASifre) const;
+  void ClientClose();
+
   TComponentRef<TDkGenelCmp> FDkGenel{this};
+  std::unique_ptr<QTcpSocket> FClientSocket;
+  QPointer<TALK_PasswordF> FDialog;
 };

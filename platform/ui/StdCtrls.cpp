@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <algorithm>
@@ -72,7 +73,33 @@ void TEdit::SetMaxLength(int AValue) {
   setMaxLength(AValue > 0 ? AValue : 32767);
 }
 
-void TEdit::SetPasswordChar(QChar AValue) { setEchoMode(AValue.isNull() ? QLineEdit::Normal : QLineEdit::Password); }
+namespace {
+
+// The style of an edit that shows its own character for each typed one.
+class TPasswordCharStyle : public QProxyStyle {
+public:
+  explicit TPasswordCharStyle(QChar AChar) : FChar(AChar) {}
+  int styleHint(StyleHint AHint, const QStyleOption *AOption, const QWidget *AWidget,
+                QStyleHintReturn *AReturn) const override {
+    if (AHint == SH_LineEdit_PasswordCharacter)
+      return FChar.unicode();
+    return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
+  }
+
+private:
+  QChar FChar;
+};
+
+} // namespace
+
+void TEdit::SetPasswordChar(QChar AValue) {
+  setEchoMode(AValue.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+  if (AValue.isNull())
+    return;
+  auto *Style = new TPasswordCharStyle(AValue);
+  Style->setParent(this);
+  setStyle(Style);
+}
 
 void TEdit::KeyDown(WORD &Key, TShiftState Shift) {
   if (OnKeyDown)

@@ -450,6 +450,21 @@ TEST(EditControls, OnKeyPressCanDropOrChangeCharactersAndMaxLengthLimitsTheText)
   EXPECT_EQ(E->Text(), QStringLiteral("12.5"));
 }
 
+TEST(EditControls, APasswordCharIsShownForEveryTypedCharacter) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  const QChar Chars[] = {QLatin1Char('*'), QLatin1Char('#')};
+  for (QChar C : Chars) {
+    auto *E = new TEdit(F.get());
+    E->SetParent(F.get());
+    E->SetPasswordChar(C);
+    QTest::keyClicks(E, QStringLiteral("gizli"));
+    EXPECT_EQ(E->Text(), QStringLiteral("gizli"));
+    EXPECT_EQ(E->displayText(), QString(5, C));
+    E->SetPasswordChar(QChar());
+    EXPECT_EQ(E->displayText(), QStringLiteral("gizli"));
+  }
+}
+
 TEST(BalloonHints, ShowTitleAndTextUnderTheControlAndHideAfterTheirTime) {
   auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
   auto *E = new TEdit(F.get());

@@ -1,0 +1,394 @@
+#include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
+
+#include "dklib/core/general/DkGenelU.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Timer.h"
+#include "platform/win/Process.h"
+#include "platform/win/Shell.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace DkGenel;
+
+namespace {
+
+const QColor CBaslikRengi(0x1B, 0x4F, 0x8C);
+
+// The picture of a page's header: a person on the first page, a screen on the second.
+QPixmap BaslikResmi(bool AServer) {
+  QPixmap P(48, 48);
+  P.fill(Qt::transparent);
+  QPainter G(&P);
+  G.setRenderHint(QPainter::Antialiasing);
+  G.setPen(Qt::NoPen);
+  G.setBrush(QColor(255, 255, 255, 230));
+  if (AServer) {
+    QPainterPath Ekran;
+    Ekran.addRoundedRect(QRectF(6, 8, 36, 24), 3, 3);
+    G.drawPath(Ekran);
+    G.setBrush(CBaslikRengi);
+    G.drawRect(QRectF(10, 12, 28, 16));
+    G.setBrush(QColor(255, 255, 255, 230));
+    G.drawRect(QRectF(21, 32, 6, 6));
+    G.drawRoundedRect(QRectF(13, 38, 22, 4), 2, 2);
+  } else {
+    G.drawEllipse(QRectF(16, 5, 16, 16));
+    QPainterPath Govde;
+    Govde.addRoundedRect(QRectF(8, 24, 32, 20), 10, 10);
+    G.drawPath(Govde);
+  }
+  return P;
+}
+
+TLabel *Etiket(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop) {
+  auto *L = new TLabel(AOwner);
+  L->SetName(QString::fromLatin1(AName));
+  L->SetParent(AParent);
+  L->SetLeft(ALeft);
+  L->SetTop(ATop);
+  return L;
+}
+
+TEdit *Kutu(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth) {
+  auto *E = new TEdit(AOwner);
+  E->SetName(QString::fromLatin1(AName));
+  E->SetParent(AParent);
+  E->SetBounds(ALeft, ATop, AWidth, 24);
+  return E;
+}
+
+TCheckBox *Onay(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth) {
+  auto *C = new TCheckBox(AOwner);
+  C->SetName(QString::fromLatin1(AName));
+  C->SetParent(AParent);
+  C->SetBounds(ALeft, ATop, AWidth, 20);
+  return C;
+}
+
+TButton *Dugme(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth) {
+  auto *B = new TButton(AOwner);
+  B->SetName(QString::fromLatin1(AName));
+  B->SetParent(AParent);
+  B->SetBounds(ALeft, ATop, AWidth, 27);
+  return B;
+}
+
+// A page: the coloured header with its title and picture, and the body below it.
+TPanel *Sayfa(TComponent *AOwner, QWidget *AParent, const char *AName, const char *AHeaderName,
+              const char *ATitleName, bool AServer, TPanel *&AHeader, TLabel *&ATitle) {
+  auto *P = new TPanel(AOwner);
+  P->SetName(QString::fromLatin1(AName));
+  P->SetParent(AParent);
+  P->SetBevelOuter(bvNone);
+  P->SetBounds(0, 0, 372, 246);
+  AHeader = new TPanel(AOwner);
+  AHeader->SetName(QString::fromLatin1(AHeaderName));
+  AHeader->SetParent(P);
+  AHeader->SetBevelOuter(bvNone);
+  AHeader->SetColor(CBaslikRengi);
+  AHeader->SetBounds(0, 0, 372, 64);
+  ATitle = Etiket(AOwner, AHeader, ATitleName, 18, 10);
+  QFont F = ATitle->font();
+  F.setPixelSize(16);
+  F.setBold(true);
+  ATitle->setFont(F);
+  QPalette Pal = ATitle->palette();
+  Pal.setColor(QPalette::WindowText, Qt::white);
+  ATitle->setPalette(Pal);
+  auto *Resim = new TImage(AOwner);
+  Resim->SetParent(AHeader);
+  Resim->SetPicture(BaslikResmi(AServer));
+  Resim->SetBounds(308, 8, 48, 48);
+  return P;
+}
+
+// A blank never enters a password or a port; Enter presses OK.
+void SifreTuslari(TEdit *AEdit, TButton *ATamam) {
+  AEdit->OnKeyPress = [ATamam](TObject *, QChar &Key) {
+    if (Key == QLatin1Char(' ')) {
+      Key = QChar();
+    } else if (Key == QChar(13)) {
+      Key = QChar();
+      ATamam->Click();
+    }
+  };
+}
+
+} // namespace
+
+TALK_PasswordF::TALK_PasswordF(TComponent *AOwner, TDkKPassword *AKPassword) : TForm(AOwner), FKPassword(AKPassword) {
+  SetName(QStringLiteral("ALK_PasswordF"));
+  SetCaption(QStringLiteral("Kullanıcı Girişi"));
+  SetBorderStyle(bsDialog);
+  SetBorderIcons(biSystemMenu);
+  SetPosition(poScreenCenter);
+  QFont F = font();
+  F.setPixelSize(12);
+  setFont(F);
+  SetClientWidth(372);
+  SetClientHeight(292);
+  setFixedSize(size());
+
+  // Page "Kullanıcı Bilgileri".
+  PanelKullanici = Sayfa(this, this, "PanelKullanici", "PanelBaslik", "LabelBaslik", false, PanelBaslik, LabelBaslik);
+  LabelKullaniciAdi = Etiket(this, PanelKullanici, "LabelKullaniciAdi", 28, 86);
+  EditUser = Kutu(this, PanelKullanici, "EditUser", 134, 82, 206);
+  EditUser->SetMaxLength(16);
+  LabelSifre = Etiket(this, PanelKullanici, "LabelSifre", 28, 118);
+  EditPass = Kutu(this, PanelKullanici, "EditPass", 134, 114, 206);
+  EditPass->SetMaxLength(16);
+  EditPass->SetPasswordChar(QLatin1Char('*'));
+  CheckBoxSHatirla = Onay(this, PanelKullanici, "CheckBoxSHatirla", 134, 144, 206);
+  CheckBoxOtoGizlen = Onay(this, PanelKullanici, "CheckBoxOtoGizlen", 134, 166, 230);
+  CheckBoxOtoGizlen->SetVisible(false);
+
+  PanelVarsayilan = new TPanel(this);
+  PanelVarsayilan->SetName(QStringLiteral("PanelVarsayilan"));
+  PanelVarsayilan->SetParent(PanelKullanici);
+  PanelVarsayilan->SetBevelOuter(bvLowered);
+  PanelVarsayilan->SetBounds(28, 184, 178, 56);
+  LabelVarsayilan = Etiket(this, PanelVarsayilan, "LabelVarsayilan", 8, 5);
+  QFont Kalin = LabelVarsayilan->font();
+  Kalin.setBold(true);
+  LabelVarsayilan->setFont(Kalin);
+  LabelVarsayilanKullanici = Etiket(this, PanelVarsayilan, "LabelVarsayilanKullanici", 8, 21);
+  LabelVarsayilanSifre = Etiket(this, PanelVarsayilan, "LabelVarsayilanSifre", 8, 36);
+  BtnSunucuAyarlari = Dugme(this, PanelKullanici, "BtnSunucuAyarlari", 214, 213, 126);
+  BtnSunucuAyarlari->OnClick = [this](TObject *) { SayfaGoster(true); };
+
+  // Page "Server Bilgileri".
+  PanelServer = Sayfa(this, this, "PanelServer", "PanelServerBaslik", "LabelServerBaslik", true, PanelServerBaslik,
+                      LabelServerBaslik);
+  LabelAnaMakine = Etiket(this, PanelServer, "LabelAnaMakine", 28, 86);
+  ComboHost = new TComboBox(this);
+  ComboHost->SetName(QStringLiteral("ComboHost"));
+  ComboHost->SetParent(PanelServer);
+  ComboHost->SetStyle(csDropDown);
+  ComboHost->SetBounds(160, 82, 180, 24);
+  LabelServerPortu = Etiket(this, PanelServer, "LabelServerPortu", 28, 118);
+  EditPort = Kutu(this, PanelServer, "EditPort", 160, 114, 80);
+  LabelGncPortu = Etiket(this, PanelServer, "LabelGncPortu", 28, 150);
+  EditGncPort = Kutu(this, PanelServer, "EditGncPort", 160, 146, 80);
+  CheckBoxServer = Onay(this, PanelServer, "CheckBoxServer", 28, 180, 312);
+  BtnKullaniciAyarlari = Dugme(this, PanelServer, "BtnKullaniciAyarlari", 214, 213, 126);
+  BtnKullaniciAyarlari->OnClick = [this](TObject *) { SayfaGoster(false); };
+  PanelServer->SetVisible(false);
+
+  // Below both pages.
+  auto *Cizgi = new QFrame(this);
+  Cizgi->setFrameShape(QFrame::HLine);
+  Cizgi->setFrameShadow(QFrame::Sunken);
+  Cizgi->setGeometry(12, 248, 348, 2);
+  BtnTamam = Dugme(this, this, "BtnTamam", 164, 256, 85);
+  BtnTamam->OnClick = [this](TObject *) { BtnTamamClick(); };
+  BtnVazgec = Dugme(this, this, "BtnVazgec", 255, 256, 85);
+  BtnVazgec->OnClick = [this](TObject *) { BtnVazgecClick(); };
+
+  Timer1 = new TTimer(this);
+  Timer1->SetName(QStringLiteral("Timer1"));
+  Timer1->SetEnabled(false);
+  Timer1->SetInterval(500);
+  Timer1->SetOnTimer([this](TObject *) { Timer1Timer(); });
+
+  // Keys: Enter in the user box goes on to the password.
+  EditUser->OnKeyPress = [this](TObject *, QChar &Key) {
+    if (Key == QChar(13)) {
+      Key = QChar();
+      EditPass->SetFocus();
+    }
+  };
+  SifreTuslari(EditPass, BtnTamam);
+  SifreTuslari(EditPort, BtnTamam);
+  SifreTuslari(EditGncPort, BtnTamam);
+
+  MetinleriYukle();
+}
+
+TALK_PasswordF::~TALK_PasswordF() = default;
+
+void TALK_PasswordF::SetIsLogout(bool AValue) {
+  FIsLogout = AValue;
+  Timer1->SetEnabled(!AValue);
+}
+
+void TALK_PasswordF::SayfaGoster(bool AServerSayfasi) {
+  PanelServer->SetVisible(AServerSayfasi);
+  PanelKullanici->SetVisible(!AServerSayfasi);
+  if (AServerSayfasi)
+    ComboHost->setFocus();
+  else
+    EditUser->setFocus();
+}
+
+bool TALK_PasswordF::ServerSayfasi() const { return PanelServer->Visible(); }
+
+void TALK_PasswordF::MetinleriYukle() {
+  TDkGenelCmp *G = FKPassword ? FKPassword->DkGenel() : nullptr;
+  auto T = [G](const QString &AText) { return G ? G->_(AText) : AText; };
+  const bool MsSql = G && G->DatabaseType == dbtSQLServer;
+  SetCaption(T(QStringLiteral("Kullanıcı Girişi")));
+  LabelBaslik->SetCaption(T(Application ? Application->Title() : QString()) + QStringLiteral(" \n") +
+                          T(QStringLiteral("Kullanıcı Girişi")));
+  LabelKullaniciAdi->SetCaption(T(QStringLiteral("Kullanıcı Adı")));
+  LabelSifre->SetCaption(T(QStringLiteral("Şifre")));
+  CheckBoxSHatirla->SetCaption(T(QStringLiteral("Şifremi Hatırla")));
+  CheckBoxOtoGizlen->SetCaption(T(QStringLiteral("Bağlantı kurulunca otomatik gizlen")));
+  LabelVarsayilan->SetCaption(T(QStringLiteral("Varsayılan")));
+  LabelVarsayilanKullanici->SetCaption(T(QStringLiteral("Kullanıcı Adı")) + QStringLiteral(" : ") +
+                                       (MsSql ? QStringLiteral("sa") : QStringLiteral("SYSDBA")));
+  LabelVarsayilanSifre->SetCaption(T(QStringLiteral("Parola")) + QStringLiteral(" : ") +
+                                   (MsSql ? QString() : TDkKPassword::KurulumVarsayilanSifre()));
+  BtnSunucuAyarlari->SetCaption(T(QStringLiteral("Sunucu Ayarları")));
+  LabelServerBaslik->SetCaption(T(QStringLiteral("Server ")) + QLatin1Char('\n') +
+                                T(QStringLiteral("Bağlantı Ayarları")));
+  LabelAnaMakine->SetCaption(T(QStringLiteral("Ana Makine İsmi")));
+  LabelServerPortu->SetCaption(T(QStringLiteral("Server Portu")));
+  LabelGncPortu->SetCaption(T(QStringLiteral("Güncelleme Portu")));
+  CheckBoxServer->SetCaption(T(QStringLiteral("Program Server Olarak Çalışacak")));
+  BtnKullaniciAyarlari->SetCaption(T(QStringLiteral("Kullanıcı Ayarları")));
+  BtnTamam->SetCaption(T(QStringLiteral("Tamam")));
+  BtnVazgec->SetCaption(T(QStringLiteral("Vazgeç")));
+}
+
+void TALK_PasswordF::DoShow() {
+  TForm::DoShow();
+  // 1.
+  if (FKPassword && FKPassword->OnShow)
+    FKPassword->OnShow(this);
+  // 2.
+  SayfaGoster(false);
+  // 3. The automatic sign-in counts from the show; on a log-off, or when the dialog was
+  // closed from outside before, the dialog waits for the user.
+  Timer1->SetEnabled(false);
+  if (FKPassword && !FKPassword->IlkGiris && !FIsLogout)
+    Timer1->SetEnabled(true);
+  // 4.
+  SetActiveControl(!EditUser->Text().isEmpty() && EditPass->Text().isEmpty() ? EditPass : EditUser);
+  // 5.
+  MetinleriYukle();
+  CheckBoxOtoGizlen->SetVisible(FKPassword && FKPassword->OtoGizlenCheckBox);
+}
+
+void TALK_PasswordF::Timer1Timer() {
+  Timer1->SetEnabled(false);
+  if (!isVisible())
+    return;
+  if (!EditUser->Text().trimmed().isEmpty() && !EditPass->Text().trimmed().isEmpty() && CheckBoxSHatirla->Checked())
+    BtnTamam->Click();
+}
+
+void TALK_PasswordF::Mesaj(const QString &AText) {
+  if (TDkGenelCmp *G = FKPassword->DkGenel())
+    G->MesajBilgi(AText, G->MesajTipi, BtnTamam);
+}
+
+void TALK_PasswordF::LocalServerBaslat() {
+  const QString Host = ComboHost->Text().trimmed();
+  const QString Program = FKPassword->StartServerFileName.trimmed();
+  if (!(Host.isEmpty() || Host == QLatin1String("127.0.0.1") || Host == QLatin1String("localhost")) ||
+      Program.isEmpty() || !QFileInfo::exists(Program))
+    return;
+  QList<TProcessEntry> Calisanlar;
+  ProcessSnapshot(Calisanlar);
+  const QString Ad = QFileInfo(Program).fileName().toLower();
+  for (const TProcessEntry &P : Calisanlar)
+    if (P.ExeFile.toLower() == Ad)
+      return;
+  // The program server writes its start-up mark once it listens.
+  const QString Isaret = QFileInfo(Program).absolutePath() + QStringLiteral("/startup.txt");
+  QFile::remove(Isaret);
+  ShellExecuteEx(Program, QString(), 1, QStringLiteral("open"));
+  TDkKPassword::MesajIsleyerekBekle([&] { return QFileInfo::exists(Isaret); }, 9999);
+  QFile::remove(Isaret);
+}
+
+void TALK_PasswordF::BtnTamamClick() {
+  // One OK at a time (the waits below process the window messages).
+  if (FTamamCalisiyor || !FKPassword || !FKPassword->DkGenel())
+    return;
+  FTamamCalisiyor = true;
+  struct TBitince {
+    bool &Flag;
+    ~TBitince() { Flag = false; }
+  } Bitince{FTamamCalisiyor};
+  TDkKPassword &K = *FKPassword;
+  TDkGenelCmp &G = *K.DkGenel();
+  TKPasswordData &D = KPasswordData;
+  // 1. The record.
+  D.KullaniciAdi = EditUser->Text();
+  D.LoginKullaniciAdi = EditUser->Text();
+  D.KullaniciSifresi = EditPass->Text();
+  D.LoginKullaniciSifresi = EditPass->Text();
+  D.SifremiHatirla = CheckBoxSHatirla->Checked();
+  D.ServerCalisma = CheckBoxServer->Checked();
+  D.ServerIp = ComboHost->Text();
+  D.ServerPort = EditPort->Text();
+  D.GuncellemePortu = EditGncPort->Text();
+  D.OtoGizlen = CheckBoxOtoGizlen->Checked();
+  // 2. A client keeps the hosts it used.
+  const QString Host = ComboHost->Text().trimmed();
+  if (!D.ServerCalisma && !D.ServerIpList.contains(Host, Qt::CaseInsensitive))
+    D.ServerIpList << Host;
+  // 3. An empty host is this machine.
+  if (Host.isEmpty() && K.StartServerFileName.trimmed().isEmpty())
+    ComboHost->SetText(QStringLiteral("127.0.0.1"));
+  // 4.
+  K.GelenAyarlarData = D;
+  // 5. A client asks its program server.
+  if (!D.ServerCalisma) {
+    LocalServerBaslat();
+    G.FFormFiltreBasla(this, nullptr, QString());
+    K.ServerGelenMesaj.Clear();
+    K.ClientConnect();
+    TDkKPassword::MesajIsleyerekBekle([&K] { return K.DataOK; }, 10000);
+    G.FFormFiltreBitir(this, nullptr);
+    const QString Hata = K.ServerGelenMesaj.Values(QStringLiteral("SERVER_ERROR")).trimmed();
+    if (!Hata.isEmpty()) {
+      Mesaj(Hata);
+      return;
+    }
+    if (K.ServerGelenMesaj.Values(QStringLiteral("SERVER_DBPATH")).trimmed().isEmpty()) {
+      Mesaj(G._(QStringLiteral("Server bilgisayarda")) + QLatin1Char(' ') + (Application ? Application->Title() : QString()) +
+            QLatin1Char(' ') + G._(QStringLiteral("Programı \"Server\" olarak çalışmıyor veya gerekli ayarları yapılmamış")));
+      return;
+    }
+    D.DBPath = K.ServerGelenMesaj.Values(QStringLiteral("SERVER_DBPATH"));
+    D.BlPerKodu = K.ServerGelenMesaj.Values(QStringLiteral("SERVER_PERSONELBLKODU"));
+    K.GelenAyarlarData = D;
+    K.SendMessage(QStringLiteral("ID=LOGIN\r\n") + K.ServerGelenMesaj.Text());
+  }
+  // 6. The host connects the databases; its EAbort keeps the dialog open.
+  if (!G.ProgramiKapat) {
+    K.ServerPasCloseKontrol();
+    if (K.OnOk)
+      K.OnOk(K.GelenAyarlarData);
+    D = K.GelenAyarlarData;
+  }
+  // 7. - 8.
+  K.IniKaydet(D);
+  SetModalResult(mrOk);
+}
+
+void TALK_PasswordF::BtnVazgecClick() {
+  if (FKPassword && FKPassword->OnCancel && !FKPassword->K_PasswordClose)
+    FKPassword->OnCancel(this);
+  else
+    SetModalResult(mrCancel);
+}
+
+void TALK_PasswordF::DoClose(TCloseAction &Action) {
+  TForm::DoClose(Action);
+  TDkGenelCmp *G = FKPassword ? FKPassword->DkGenel() : nullptr;
+  // After a downloaded setup the program closes so that the setup can replace it.
+  if (G && G->ProgramiKapat && Application && Application->MainForm() && Application->MainForm() != this)
+    Application->MainForm()->close();
+  if (FKPassword && FKPassword->OnClose)
+    FKPassword->OnClose(this, Action);
+}

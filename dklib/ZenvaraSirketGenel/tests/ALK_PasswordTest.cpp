@@ -1,0 +1,449 @@
+// The login dialog driven as a user drives it: what it shows, its keys, the automatic
+// sign-in, the host's refusal, a client workstation without a program server, cancel,
+// and the whole road of a sign-in on the embedded hotel database.
+#include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
+#include "dklib/ZenvaraSirketGenel/tests/KPasswordTestUtil.h"
+
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Timer.h"
+#include "platform/win/Shell.h"
+#include "testing/DkTestConnection.h"
+#include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTest>
+
+#ifdef MISAFIRA_HOTEL_DB_FIXTURE
+#include "testing/HotelDatabase.h"
+#endif
+
+using namespace DkGenel;
+using namespace KPasswordTest;
+using Testing::WhenModal;
+
+namespace {
+
+const QString CServerDegil =
+    QStringLiteral("Server bilgisayarda Misafira Programı \"Server\" olarak çalışmıyor veya gerekli ayarları yapılmamış");
+
+// A port on this machine where nobody listens.
+quint16 BosPort() {
+  QTcpServer S;
+  if (!S.listen(QHostAddress::LocalHost, 0))
+    return 1;
+  return S.serverPort();
+}
+
+// Saves a picture of the dialog in the test's folder and beside the test program.
+void Resim(QWidget *AForm, const QString &AName) {
+  const QString Path = Testing::SaveScreenshot(AForm->grab(), AName);
+  ASSERT_FALSE(Path.isEmpty());
+  const QString Kopya = QCoreApplication::applicationDirPath() + QLatin1Char('/') + AName;
+  QFile::remove(Kopya);
+  QFile::copy(Path, Kopya);
+}
+
+class ALKPasswordTest : public TLoginFixture {
+protected:
+  void SetUp() override {
+    TLoginFixture::SetUp();
+    FTitle = Application->Title();
+    Application->SetTitle(QStringLiteral("Misafira"));
+    K->OnOk = [this](TKPasswordData &D) {
+      ++OkSayisi;
+      OkVerisi = D;
+    };
+  }
+  void TearDown() override {
+    Application->SetTitle(FTitle);
+    TLoginFixture::TearDown();
+  }
+  // Runs the sign-in; AAct acts on the dialog once it is up.
+  int Calistir(bool AIsLogout, std::function<void(TALK_PasswordF *)> AAct) {
+    WhenModal<TALK_PasswordF>(std::move(AAct));
+    return K->Execute(AIsLogout);
+  }
+  static void Tamam(TALK_PasswordF *F) { QTest::mouseClick(F->BtnTamam, Qt::LeftButton); }
+  static void Vazgec(TALK_PasswordF *F) { QTest::mouseClick(F->BtnVazgec, Qt::LeftButton); }
+  static bool Acik(TALK_PasswordF *F) { return F->isVisible() && F->ModalResult() == mrNone; }
+
+  int OkSayisi = 0;
+  TKPasswordData OkVerisi;
+
+private:
+  QString FTitle;
+};
+
+} // namespace
+
+TEST_F(ALKPasswordTest, WithoutTheGeneralComponentNoDialogOpens) {
+  K->SetDkGenel(nullptr);
+  bool Oncesi = false;
+  K->BeforeExecute = [&](TObject *) { Oncesi = true; };
+  try {
+    K->Execute(false);
+    FAIL() << "no exception";
+  } catch (const Exception &E) {
+    EXPECT_EQ(E.Message, QStringLiteral("DkGenel Library Not Found or Not Linked"));
+  }
+  EXPECT_FALSE(Oncesi);
+  EXPECT_EQ(K->K_Password(), nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ALKPasswordTest, ANewWorkstationShowsTheHostsSettingsAndTheDefaultAccount) {
+  struct TCase {
+    TDatabaseType Type;
+    const char *User, *HintUser, *HintPassword;
+  };
+  const TCase Cases[] = {{dbtFirebird, "SYSDBA", "Kullanıcı Adı : SYSDBA", "Parola : " MISAFIRA_DB_DEFAULT_PASSWORD},
+                         {dbtSQLServer, "sa", "Kullanıcı Adı : sa", "Parola : "}};
+  for (const TCase &C : Cases) {
+    Genel->DatabaseType = C.Type;
+    K->VarsayilanAyarlar.KullaniciAdi.clear();
+    QStringList Olaylar;
+    K->BeforeExecute = [&](TObject *) { Olaylar << QStringLiteral("before"); };
+    K->OnShow = [&](TObject *S) { Olaylar << QStringLiteral("show:") + (S == K->K_Password() ? "dialog" : "?"); };
+    K->OnClose = [&](TObject *S, TCloseAction &) { Olaylar << QStringLiteral("close:") + (S == K->K_Password() ? "dialog" : "?"); };
+    K->AfterExecute = [&](TObject *S, int R) { Olaylar << QStringLiteral("after:%1:%2").arg(int(S == K.get())).arg(R); };
+    QStringList Gorulen;
+    const int R = Calistir(false, [&](TALK_PasswordF *F) {
+      EXPECT_EQ(K->K_Password(), F);
+      Gorulen << F->Caption() << F->LabelBaslik->Caption() << F->EditUser->Text() << F->EditPass->Text()
+              << F->EditPort->Text() << F->EditGncPort->Text() << F->ComboHost->Text()
+              << F->LabelVarsayilan->Caption() << F->LabelVarsayilanKullanici->Caption()
+              << F->LabelVarsayilanSifre->Caption();
+      EXPECT_TRUE(F->CheckBoxServer->Checked());
+      EXPECT_FALSE(F->CheckBoxSHatirla->Checked());
+      EXPECT_FALSE(F->CheckBoxOtoGizlen->isVisible());
+      EXPECT_FALSE(F->ServerSayfasi());
+      EXPECT_EQ(F->EditUser->MaxLength(), 16);
+      EXPECT_EQ(F->EditPass->MaxLength(), 16);
+      EXPECT_EQ(F->EditPass->echoMode(), QLineEdit::Password);
+      // A fixed dialog: it cannot be resized.
+      EXPECT_EQ(F->minimumSize(), F->maximumSize());
+      if (C.Type == dbtFirebird) {
+        Resim(F, QStringLiteral("alk_password_kullanici.png"));
+        QTest::mouseClick(F->BtnSunucuAyarlari, Qt::LeftButton);
+        EXPECT_TRUE(F->ServerSayfasi());
+        EXPECT_TRUE(F->ComboHost->isVisible());
+        EXPECT_FALSE(F->EditUser->isVisible());
+        Resim(F, QStringLiteral("alk_password_server.png"));
+        QTest::mouseClick(F->BtnKullaniciAyarlari, Qt::LeftButton);
+        EXPECT_FALSE(F->ServerSayfasi());
+      }
+      Vazgec(F);
+    });
+    EXPECT_EQ(R, 2);
+    EXPECT_EQ(Gorulen, (QStringList{"Kullanıcı Girişi", "Misafira \nKullanıcı Girişi", QString::fromUtf8(C.User), "",
+                                    "3060", "3061", "", "Varsayılan", QString::fromUtf8(C.HintUser),
+                                    QString::fromUtf8(C.HintPassword)}));
+    EXPECT_EQ(Olaylar, (QStringList{"before", "show:dialog", "close:dialog", "after:1:2"}));
+    EXPECT_EQ(K->K_Password(), nullptr);
+    // A cancelled dialog saves nothing.
+    EXPECT_FALSE(QFileInfo::exists(IniPath()));
+    EXPECT_EQ(OkSayisi, 0);
+  }
+}
+
+TEST_F(ALKPasswordTest, TheHintShowsTheInstallationsDefaultPassword) {
+  QDir().mkpath(Testing::Home() + QStringLiteral("Settings"));
+  WriteTextFile(Testing::Home() + QStringLiteral("Settings/Kurulum.ini"),
+                QStringLiteral("[Kurulum]\r\nVarsayilanSifre=Otel2024\r\n"), TEncoding::UTF8);
+  QString Ipucu;
+  Calistir(false, [&](TALK_PasswordF *F) {
+    Ipucu = F->LabelVarsayilanSifre->Caption();
+    Vazgec(F);
+  });
+  EXPECT_EQ(Ipucu, QStringLiteral("Parola : Otel2024"));
+}
+
+TEST_F(ALKPasswordTest, BlanksNeverEnterAPasswordOrAPortAndEnterSignsIn) {
+  const int R = Calistir(false, [&](TALK_PasswordF *F) {
+    F->EditUser->clear();
+    QTest::keyClicks(F->EditUser, QStringLiteral("AHMETAHMETAHMETAHMET"));
+    EXPECT_EQ(F->EditUser->Text(), QStringLiteral("AHMETAHMETAHMETA"));
+    F->EditUser->clear();
+    QTest::keyClicks(F->EditUser, QStringLiteral("AHMET"));
+    // Enter in the user box goes on to the password.
+    QTest::keyClick(F->EditUser, Qt::Key_Return);
+    EXPECT_EQ(F->focusWidget(), F->EditPass);
+    EXPECT_EQ(OkSayisi, 0);
+    QTest::keyClicks(F->EditPass, QStringLiteral(" ah met 1 "));
+    EXPECT_EQ(F->EditPass->Text(), QStringLiteral("ahmet1"));
+    EXPECT_EQ(F->EditPass->displayText(), QStringLiteral("******"));
+    F->EditPort->clear();
+    QTest::keyClicks(F->EditPort, QStringLiteral("40 00"));
+    F->EditGncPort->clear();
+    QTest::keyClicks(F->EditGncPort, QStringLiteral(" 4001"));
+    EXPECT_EQ(F->EditPort->Text() + QLatin1Char('|') + F->EditGncPort->Text(), QStringLiteral("4000|4001"));
+    QTest::keyClick(F->EditPass, Qt::Key_Enter);
+  });
+  EXPECT_EQ(R, 1);
+  EXPECT_EQ(OkSayisi, 1);
+  EXPECT_EQ(OkVerisi.KullaniciAdi, QStringLiteral("AHMET"));
+  EXPECT_EQ(OkVerisi.KullaniciSifresi, QStringLiteral("ahmet1"));
+  EXPECT_EQ(OkVerisi.LoginKullaniciSifresi, QStringLiteral("ahmet1"));
+  EXPECT_EQ(OkVerisi.ServerPort, QStringLiteral("4000"));
+  EXPECT_EQ(OkVerisi.GuncellemePortu, QStringLiteral("4001"));
+  EXPECT_TRUE(OkVerisi.ServerCalisma);
+  EXPECT_EQ(K->GelenAyarlarData.KullaniciAdi, QStringLiteral("AHMET"));
+  // The accepted settings are saved; the password only as the user wished (not here).
+  TKPasswordData B;
+  K->IniYukle(B);
+  EXPECT_EQ(B.KullaniciAdi, QStringLiteral("AHMET"));
+  EXPECT_EQ(B.ServerPort, QStringLiteral("4000"));
+  EXPECT_TRUE(B.KullaniciSifresi.isEmpty());
+  // Enter in a port box signs in as well.
+  EXPECT_EQ(Calistir(false, [&](TALK_PasswordF *F) { QTest::keyClick(F->EditGncPort, Qt::Key_Return); }), 1);
+  EXPECT_EQ(OkSayisi, 2);
+}
+
+TEST_F(ALKPasswordTest, ARememberedPasswordSignsInByItselfExceptOnLogOff) {
+  TKPasswordData D = Giris(QStringLiteral("AHMET"), QStringLiteral("ahmet1"));
+  D.SifremiHatirla = true;
+  D.ServerPort = QStringLiteral("3060");
+  D.GuncellemePortu = QStringLiteral("3061");
+  K->IniKaydet(D);
+  struct TCase {
+    bool IsLogout;
+    bool IlkGiris;   // after Close from outside
+    bool Remembered; // "Şifremi Hatırla" in the file
+    bool Automatic;
+  };
+  const TCase Cases[] = {
+      {false, false, true, true},
+      {true, false, true, false},
+      {false, true, true, false},
+      {false, false, false, false},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.IsLogout << C.IlkGiris << C.Remembered);
+    D.SifremiHatirla = C.Remembered;
+    K->IniKaydet(D);
+    K->IlkGiris = C.IlkGiris;
+    OkSayisi = 0;
+    QElapsedTimer Acilis;
+    bool Kapandi = false;
+    // Watches the dialog: an automatic sign-in closes it; otherwise it is still open
+    // well after the half second and is cancelled.
+    Testing::TModalDriver Izle([&](QWidget *W) {
+      auto *F = dynamic_cast<TALK_PasswordF *>(W);
+      if (!F)
+        return false;
+      if (!Acilis.isValid()) {
+        Acilis.start();
+        EXPECT_EQ(F->EditPass->Text(), C.Remembered ? QStringLiteral("ahmet1") : QString());
+      }
+      if (C.Automatic || Acilis.elapsed() < 1500)
+        return false;
+      EXPECT_FALSE(F->Timer1->Active());
+      Kapandi = true;
+      Vazgec(F);
+      return true;
+    });
+    const int R = K->Execute(C.IsLogout);
+    EXPECT_FALSE(Izle.TimedOut);
+    EXPECT_EQ(R, C.Automatic ? 1 : 2);
+    EXPECT_EQ(OkSayisi, C.Automatic ? 1 : 0);
+    EXPECT_EQ(Kapandi, !C.Automatic);
+  }
+}
+
+TEST_F(ALKPasswordTest, TheHostsRefusalKeepsTheDialogOpenAndSavesNothing) {
+  bool Reddet = true;
+  K->OnOk = [&](TKPasswordData &D) {
+    ++OkSayisi;
+    if (Reddet) {
+      Genel->MesajBilgi(QStringLiteral("Şifrenizi giriniz."), 1);
+      Abort();
+    }
+    // The host may change the record (the remembered login of a server workstation).
+    D.LoginKullaniciAdi = QStringLiteral("SYSDBA");
+  };
+  const int R = Calistir(false, [&](TALK_PasswordF *F) {
+    F->EditUser->SetText(QStringLiteral("AHMET"));
+    F->EditPass->SetText(QStringLiteral("yanlis"));
+    F->CheckBoxSHatirla->SetChecked(true);
+    Tamam(F);
+    EXPECT_TRUE(Acik(F));
+    EXPECT_EQ(F->EditUser->Text() + QLatin1Char('/') + F->EditPass->Text(), QStringLiteral("AHMET/yanlis"));
+    EXPECT_TRUE(F->CheckBoxSHatirla->Checked());
+    EXPECT_FALSE(QFileInfo::exists(IniPath()));
+    Reddet = false;
+    Tamam(F);
+  });
+  EXPECT_EQ(R, 1);
+  EXPECT_EQ(OkSayisi, 2);
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("Şifrenizi giriniz.")});
+  TKPasswordData B;
+  K->IniYukle(B);
+  EXPECT_EQ(B.KullaniciSifresi, QStringLiteral("yanlis"));
+  EXPECT_EQ(B.LoginKullaniciAdi, QStringLiteral("SYSDBA"));
+  EXPECT_EQ(K->GelenAyarlarData.LoginKullaniciAdi, QStringLiteral("SYSDBA"));
+}
+
+TEST_F(ALKPasswordTest, AClientWithoutAProgramServerIsTold) {
+  const QString Port = QString::number(BosPort());
+  struct TCase {
+    const char *Host;
+    const char *Shown; // the host box afterwards
+  };
+  const TCase Cases[] = {{"127.0.0.1", "127.0.0.1"}, {"", "127.0.0.1"}, {"localhost", "localhost"},
+                         {"127.0.0.1/3050", "127.0.0.1/3050"}};
+  QStringList Listeler;
+  const int R = Calistir(false, [&](TALK_PasswordF *F) {
+    F->CheckBoxServer->SetChecked(false);
+    F->EditPort->SetText(Port);
+    F->EditPass->SetText(QStringLiteral("ahmet1"));
+    for (const TCase &C : Cases) {
+      Messages.clear();
+      F->ComboHost->SetText(QString::fromUtf8(C.Host));
+      Tamam(F);
+      EXPECT_EQ(Messages, QStringList{CServerDegil}) << C.Host;
+      EXPECT_TRUE(K->DataOK) << C.Host;
+      EXPECT_TRUE(Acik(F)) << C.Host;
+      EXPECT_TRUE(F->isEnabled()) << C.Host;
+      EXPECT_EQ(F->FindComponent(QStringLiteral("PanelFILTRE")), nullptr);
+      EXPECT_EQ(F->ComboHost->Text(), QString::fromUtf8(C.Shown)) << C.Host;
+    }
+    Listeler = F->KPasswordData.ServerIpList;
+    Vazgec(F);
+  });
+  EXPECT_EQ(R, 2);
+  EXPECT_EQ(OkSayisi, 0);
+  EXPECT_FALSE(QFileInfo::exists(IniPath()));
+  // Each host once, the empty one too.
+  EXPECT_EQ(Listeler, (QStringList{"127.0.0.1", "", "localhost", "127.0.0.1/3050"}));
+  EXPECT_FALSE(K->GelenAyarlarData.ServerCalisma);
+}
+
+TEST_F(ALKPasswordTest, AClientStartsItsOwnProgramServerFirst) {
+  const QString Program = Testing::Home() + QStringLiteral("Sunucu/MisafiraServer");
+  QDir().mkpath(QFileInfo(Program).absolutePath());
+  WriteFileBytes(Program, "#!/bin/sh\n");
+  QFile::setPermissions(Program, QFile::permissions(Program) | QFileDevice::ExeOwner);
+  const QString Isaret = Testing::Home() + QStringLiteral("Sunucu/startup.txt");
+  WriteFileBytes(Isaret, "eski");
+  K->StartServerFileName = Program;
+  QStringList Baslayanlar;
+  bool IsaretSilinmisti = false;
+  SetShellLauncher([&](const TShellStart &S) {
+    Baslayanlar << S.Program;
+    IsaretSilinmisti = !QFileInfo::exists(Isaret);
+    WriteFileBytes(Isaret, "hazir"); // the server is up
+    return 0;
+  });
+  const QString Port = QString::number(BosPort());
+  Calistir(false, [&](TALK_PasswordF *F) {
+    F->CheckBoxServer->SetChecked(false);
+    F->EditPort->SetText(Port);
+    for (const char *Host : {"", "127.0.0.2"}) {
+      Messages.clear();
+      F->ComboHost->SetText(QString::fromLatin1(Host));
+      Tamam(F);
+      // The box keeps an empty host when a program server is started here.
+      EXPECT_EQ(F->ComboHost->Text(), QString::fromLatin1(Host));
+      EXPECT_EQ(Messages, QStringList{CServerDegil}) << Host;
+    }
+    Vazgec(F);
+  });
+  SetShellLauncher(nullptr);
+  // Only for this machine; the mark is gone before and after the start.
+  EXPECT_EQ(Baslayanlar, QStringList{QFileInfo(Program).absoluteFilePath()});
+  EXPECT_TRUE(IsaretSilinmisti);
+  EXPECT_FALSE(QFileInfo::exists(Isaret));
+}
+
+TEST_F(ALKPasswordTest, CancelIsTheHostsWhileItListensAndCloseFromOutsideEndsTheDialog) {
+  K->SaveDBAdminPasswordToIni(QStringLiteral("dogru"));
+  QObject *Gonderen = nullptr;
+  int Iptal = 0;
+  K->OnCancel = [&](TObject *S) {
+    ++Iptal;
+    Gonderen = dynamic_cast<QObject *>(S);
+  };
+  const int R = Calistir(false, [&](TALK_PasswordF *F) {
+    F->EditUser->SetText(QStringLiteral("SYSDBA"));
+    F->EditPass->SetText(QStringLiteral("yanlis"));
+    Vazgec(F);
+    EXPECT_EQ(Iptal, 1);
+    EXPECT_EQ(Gonderen, F);
+    EXPECT_TRUE(Acik(F));
+    K->Close();
+  });
+  EXPECT_EQ(R, 2);
+  EXPECT_TRUE(K->IlkGiris);
+  EXPECT_TRUE(K->K_PasswordClose);
+  // A password that never signed in does not replace the administrator's.
+  EXPECT_EQ(K->ReadDBAdminPasswordFromIni(), QStringLiteral("dogru"));
+  // After Close, cancel closes the dialog itself; the next Execute listens again.
+  EXPECT_EQ(Calistir(false, [&](TALK_PasswordF *F) {
+              EXPECT_FALSE(K->K_PasswordClose);
+              K->K_PasswordClose = true;
+              Vazgec(F);
+            }),
+            2);
+  EXPECT_EQ(Iptal, 1);
+}
+
+#ifdef MISAFIRA_HOTEL_DB_FIXTURE
+TEST_F(ALKPasswordTest, TheWholeSignInOnTheEmbeddedHotelDatabase) {
+  const QString Path = Testing::HotelDatabase(Testing::THotelDbLevel::Current);
+  Testing::OpenConnection(Path)->ExecSQL(
+      QStringLiteral("INSERT INTO PERSONEL (BLPERKODU, USERNAME, USERPWD, ADI, SOYADI, DURUMU) VALUES "
+                     "(1, 'AHMET', ?, 'Ahmet', 'Yılmaz', 1)"),
+      {TUtils::MD5(QStringLiteral("ahmet1"))});
+  // The host's OK: connect, hand over the login, check the user.
+  K->OnOk = [&](TKPasswordData &D) {
+    ++OkSayisi;
+    Connections.clear();
+    TADConnection *C = HostBaglan(D);
+    K->SetDkGenelSkt(C, D, QStringLiteral("0"));
+    if (!K->SetKullaniciBilgileri(C, D, PersonelTablosu()))
+      Abort();
+  };
+  auto Dene = [](TALK_PasswordF *F, const char *AUser, const QString &APassword) {
+    F->EditUser->SetText(QString::fromLatin1(AUser));
+    F->EditPass->SetText(APassword);
+    Tamam(F);
+  };
+  // The administrator: the engine opens the database with any password, the login does not.
+  int R = Calistir(false, [&](TALK_PasswordF *F) {
+    Dene(F, "SYSDBA", QStringLiteral("masterkey"));
+    EXPECT_TRUE(Acik(F));
+    EXPECT_EQ(Messages, QStringList{CKontrolEdin});
+    EXPECT_FALSE(QFileInfo::exists(IniPath()));
+    Dene(F, "SYSDBA", CVarsayilanSifre);
+  });
+  EXPECT_EQ(R, 1);
+  EXPECT_TRUE(Genel->Yetkili);
+  EXPECT_EQ(Genel->PersonelAdi, QStringLiteral("Yetkili"));
+  // The administrator's password is kept for the staff logins, never readable.
+  EXPECT_EQ(K->ReadDBAdminPasswordFromIni(), CVarsayilanSifre);
+  EXPECT_FALSE(DosyaMetni(IniPath()).contains(CVarsayilanSifre));
+
+  // Log-off and a staff member.
+  Messages.clear();
+  R = Calistir(true, [&](TALK_PasswordF *F) {
+    Dene(F, "AHMET", QStringLiteral("ahmet2"));
+    EXPECT_TRUE(Acik(F));
+    Dene(F, "AHMET", QStringLiteral("ahmet1"));
+  });
+  EXPECT_EQ(R, 1);
+  EXPECT_EQ(Messages, QStringList{CKontrolEdin});
+  EXPECT_FALSE(Genel->Yetkili);
+  EXPECT_EQ(Genel->PersonelAdi + QLatin1Char(' ') + Genel->PersonelSoyadi, QStringLiteral("Ahmet Yılmaz"));
+  EXPECT_EQ(Connections.front()->Params()->Values(QStringLiteral("Password")), CVarsayilanSifre);
+  // A staff login leaves the administrator's password as it was.
+  EXPECT_EQ(K->ReadDBAdminPasswordFromIni(), CVarsayilanSifre);
+}
+#endif
