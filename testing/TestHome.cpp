@@ -18,7 +18,11 @@ QString Home() {
 
 void NewHome() {
   gHome = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/misafira-test-XXXXXX");
-  qputenv("MISAFIRA_HOME", QDir(gHome->path()).absolutePath().toUtf8());
+  const QByteArray Path = QDir(gHome->path()).absolutePath().toUtf8();
+  qputenv("MISAFIRA_HOME", Path);
+  // The user's own settings (the registry file, the data protection key) stay inside the
+  // test's folder too.
+  qputenv("XDG_CONFIG_HOME", Path + "/config");
 }
 
 QString SourceDir() { return QStringLiteral(MISAFIRA_SOURCE_DIR); }

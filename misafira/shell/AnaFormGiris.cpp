@@ -19,6 +19,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
+#include "platform/vcl/Timer.h"
 
 #include <cmath>
 

@@ -496,6 +496,8 @@ void TAnaF::MenuGirisOncesi() {
     bool Gorunur = AItem == YKapat1;
     for (int I = 0; I < AItem->Count(); ++I)
       Gorunur = Gez(AItem->Items(I)) || Gorunur;
+    if (AItem->Visible() && !Gorunur)
+      FGirisOncesiGizlenen << AItem;
     AItem->SetVisible(Gorunur);
     return Gorunur;
   };
@@ -993,8 +995,13 @@ void TAnaF::MenuDurumAyarla() { MenuYetkiAyarla(); }
 
 void TAnaF::MenuYetkiAyarla() {
   TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
-  // 1. and 2. Pending messages first, then the user's rights.
+  // 1. and 2. Pending messages first, then the user's rights. What only waited for a
+  // sign-in is offered again ("Sistem Logları" the sign-in itself decides).
   QCoreApplication::processEvents();
+  for (TMenuItem *I : std::as_const(FGirisOncesiGizlenen))
+    if (I != SistemLoglar1)
+      I->SetVisible(true);
+  FGirisOncesiGizlenen.clear();
   if (D_Genel && D_Genel->Ana_DB->Connected())
     YetkiListesiYukle();
   else

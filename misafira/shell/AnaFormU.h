@@ -5,6 +5,7 @@
 // (5142 with wParam 2), closes the program, and keeps the dated error list Error.Ini.
 #include "platform/ui/Forms.h"
 
+#include <QList>
 #include <QPointer>
 #include <QThread>
 #include <QString>
@@ -282,8 +283,10 @@ private:
   void CreatePanels();
   TMenuItem *AddItem(TMenuItem *AParent, const QString &AName, const QString &ACaption,
                      void (TAnaF::*AClick)(TObject *) = nullptr, int ATag = 0);
-  // Hides every item but "Kapat" and the menus above it (before a sign-in).
+  // Hides every item but "Kapat" and the menus above it (before a sign-in); the first
+  // rights pass shows those again that only waited for it.
   void MenuGirisOncesi();
+  QList<TMenuItem *> FGirisOncesiGizlenen;
   bool FStartupLoginDone = false;
   // FormCreate ran (FormDestroy undoes it).
   bool FOlusturuldu = false;

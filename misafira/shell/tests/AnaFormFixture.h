@@ -2,11 +2,13 @@
 // The main form as the program makes it: the data module first (nothing connected), then
 // TAnaF through CreateForm (its FormCreate makes the general component), the application's
 // main form. The registry file lies in the test's program folder. Every message of the
-// general component is recorded; questions get Cevap.
+// general component is recorded; questions get Cevap. Every login dialog is counted and,
+// unless the test says otherwise (Giris), closed without a sign-in.
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/tests/GirisSurucusu.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/Registry.h"
 #include "testing/EventLoop.h"
@@ -47,9 +49,11 @@ protected:
   // Shows the main form and waits for its start-up step (the sign-in it asks for).
   void Goster() {
     AnaF->Show();
-    ASSERT_TRUE(Testing::WaitFor([] { return AnaF->DkKPassword1->ExecuteCount > 0; }));
+    ASSERT_TRUE(Testing::WaitFor([this] { return Giris.Sayisi > 0 && !TGirisSurucusu::Acik(); }));
     Testing::Settle();
   }
+
+  TGirisSurucusu Giris;
 
   QStringList Mesajlar;
   int Cevap = 6;

@@ -47,7 +47,7 @@ QStringList Gorunenler(TMainMenu *AMenu) {
 
 TEST_F(TAnaFormTesti, BeforeTheSignInOnlyKapatIsOfferedAndALateStartMessageAsksNoSecondSignIn) {
   Goster();
-  EXPECT_EQ(AnaF->DkKPassword1->ExecuteCount, 1);
+  EXPECT_EQ(Giris.Sayisi, 1);
   // Only "Kapat" and the menu that holds it.
   EXPECT_EQ(Gorunenler(AnaF->MainMenu1), (QStringList{QStringLiteral("YYardimMenu1"), QStringLiteral("YKapat1")}));
   EXPECT_EQ(AnaF->YKapat1->Caption(), QStringLiteral("Kapat"));
@@ -55,7 +55,7 @@ TEST_F(TAnaFormTesti, BeforeTheSignInOnlyKapatIsOfferedAndALateStartMessageAsksN
   PostMessage(AnaF->Handle(), WM_PROGRAMYUKLE, 0, 0);
   PostMessage(AnaF->Handle(), WM_PROGRAMYUKLE, 0, 0);
   Testing::Settle();
-  EXPECT_EQ(AnaF->DkKPassword1->ExecuteCount, 1);
+  EXPECT_EQ(Giris.Sayisi, 1);
   // The window stays open without a database.
   EXPECT_TRUE(AnaF->isVisible());
   EXPECT_EQ(AnaF->Caption(), QStringLiteral("Dolmatek Misafira s5.06.09"));

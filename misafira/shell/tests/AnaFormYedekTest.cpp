@@ -4,6 +4,7 @@
 // taxpayer-list thread runs.
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/tests/GirisSurucusu.h"
 #include "misafira/shell/tests/MesajKaydi.h"
 
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
@@ -120,7 +121,9 @@ protected:
 
   bool AnaAcik() const { return D_Genel->Ana_DB->Connected(); }
   bool DosyaAcik() const { return D_Genel->Dosya_DB->Connected(); }
-  int Girisler() const { return AnaF->DkKPassword1->ExecuteCount; }
+  // The login dialogs shown so far (each is closed without a sign-in).
+  int Girisler() const { return Giris.Sayisi; }
+  ShellTest::TGirisSurucusu Giris;
   // The timers that work on the hotel database.
   QList<TTimer *> Zamanlayicilar() const {
     return {AnaF->TimerOtelPrg_Musaitlik, AnaF->TimerOnlineOtelRzv_KontrolEt, AnaF->TimerGENEL, AnaF->TimerGizle};

@@ -8,6 +8,7 @@
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -31,17 +32,14 @@ public:
         return;
       FSon = F;
       ++Sayisi;
-      QPointer<TALK_PasswordF> P(F);
-      QTimer::singleShot(0, [this, P] {
-        if (!P)
-          return;
-        if (Eylem) {
-          auto E = Eylem;
-          E(P);
-        } else {
-          AnaF->DkKPassword1->Close();
-        }
-      });
+      // Acting may show further windows with loops of their own: the ticks meanwhile
+      // leave this dialog alone.
+      if (Eylem) {
+        auto E = Eylem;
+        E(F);
+      } else {
+        AnaF->DkKPassword1->Close();
+      }
     });
     FTimer.start();
   }
@@ -54,7 +52,11 @@ public:
         Eylem = nullptr;
       F->EditUser->SetText(AUser);
       F->EditPass->SetText(APassword);
-      F->BtnTamamClick();
+      try {
+        F->BtnTamamClick();
+      } catch (...) {
+        Application->HandleException(F);
+      }
     };
   }
 

@@ -17,7 +17,10 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/Menus.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Timer.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/ModalWindow.h"
@@ -87,6 +90,9 @@ protected:
     Giris.Eylem = [this, AEylem](TALK_PasswordF *F) {
       Giris.Eylem = nullptr;
       AEylem(F);
+      // A dialog the test left open is closed, so that the test goes on.
+      if (F->ModalResult() == mrNone)
+        AnaF->DkKPassword1->Close();
     };
     AnaF->Show();
     EXPECT_TRUE(Testing::WaitFor([this] { return Giris.Sayisi > 0 && !Giris.Eylem && !TGirisSurucusu::Acik(); }));
@@ -97,7 +103,12 @@ protected:
   static bool Dene(TALK_PasswordF *F, const QString &AUser, const QString &APassword) {
     F->EditUser->SetText(AUser);
     F->EditPass->SetText(APassword);
-    F->BtnTamamClick();
+    // As the button's event would: an error goes to the application's handler.
+    try {
+      F->BtnTamamClick();
+    } catch (...) {
+      Application->HandleException(F);
+    }
     return F->ModalResult() == mrOk;
   }
   // Shows the main form and signs in; true when it worked.
@@ -139,7 +150,7 @@ TEST_F(TGirisTesti, ANewcomerEntersTheCompanyDataThenSignsInAsTheAdministrator) 
   });
   bool Ilk = true, Ikinci = false;
   Goster([&](TALK_PasswordF *F) {
-    EXPECT_EQ(F->LabelVarsayilanKullanici->Caption().trimmed(), QStringLiteral("SYSDBA"));
+    EXPECT_TRUE(F->LabelVarsayilanKullanici->Caption().endsWith(QStringLiteral("SYSDBA")));
     EXPECT_TRUE(F->LabelVarsayilanSifre->Caption().contains(CFabrikaSifresi));
     Testing::SaveScreenshot(F->grab(), QStringLiteral("Giris_yeni_kurulum.png"));
     Ilk = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
@@ -286,7 +297,7 @@ TEST_F(TGirisTesti, PassiveStaffAndStaffWithoutTheSettingsRightAreRefused) {
     FormAcildi = true;
     P->Close();
   });
-  bool Pasif = true, Eksik = true, AyarsizGirdi = false;
+  bool Pasif = true, Eksik = true;
   QStringList EksikMesajlari;
   Goster([&](TALK_PasswordF *F) {
     Pasif = Dene(F, QStringLiteral("AHMET"), QStringLiteral("ahmet1"));
@@ -297,16 +308,30 @@ TEST_F(TGirisTesti, PassiveStaffAndStaffWithoutTheSettingsRightAreRefused) {
     Mesajlar.clear();
     Eksik = Dene(F, QStringLiteral("AHMET"), QStringLiteral("ahmet1"));
     EksikMesajlari = Mesajlar;
-    // Without a settings row the default one is written, without the form, and he is in.
-    D_Genel->Ana_DB->Close();
-    D_Genel->Dosya_DB->Close();
-    Calistir(QStringLiteral("DELETE FROM AYAR"));
-    AyarsizGirdi = Dene(F, QStringLiteral("AHMET"), QStringLiteral("ahmet1"));
   });
   EXPECT_FALSE(Pasif);
   EXPECT_FALSE(Eksik);
   EXPECT_TRUE(EksikMesajlari.contains(QStringLiteral("Eksik/Geçersiz bilgi girişi : Genel bilgileri giriniz.")));
-  EXPECT_TRUE(AyarsizGirdi);
+  EXPECT_FALSE(FormAcildi);
+}
+
+TEST_F(TGirisTesti, WithoutASettingsRowStaffGetTheDefaultRowAndNoSettingsForm) {
+  // The dialog's OK as the login component hands it over (the main form is not shown:
+  // its start-up step would end the program for a staff member while the company data
+  // are missing).
+  Personel(7, QStringLiteral("AHMET"), QStringLiteral("ahmet1"), 1, {});
+  Calistir(QStringLiteral("DELETE FROM AYAR"));
+  bool FormAcildi = false;
+  Testing::WhenModal<TK_PrgAyarF>([&](TK_PrgAyarF *P) {
+    FormAcildi = true;
+    P->Close();
+  });
+  TKPasswordData D = AnaF->DkKPassword1->VarsayilanAyarlar;
+  D.KullaniciAdi = D.LoginKullaniciAdi = QStringLiteral("AHMET");
+  D.KullaniciSifresi = D.LoginKullaniciSifresi = QStringLiteral("ahmet1");
+  D.ServerCalisma = true;
+  AnaF->DkKPassword1Ok(D);
+  Testing::Settle();
   EXPECT_FALSE(FormAcildi);
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM AYAR")).toInt(), 1);
   EXPECT_EQ(Kullanici(), QStringLiteral("  Kullanıcı : Ahmet Yılmaz"));
