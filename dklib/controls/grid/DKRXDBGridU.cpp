@@ -704,7 +704,8 @@ void TDKRXDBGrid::SetSelectedFilterCode() {
   FSelectedFilterCode.clear();
   TDataSet *D = DataSet();
   const std::vector<int> Rows = SelectedRows();
-  if (!D || Rows.empty())
+  // Without a key origin there is no key to look for (a field without an origin is none).
+  if (!D || Rows.empty() || FF_FieldOrigin.trimmed().isEmpty())
     return;
   TField *Key = nullptr;
   for (TField *F : D->Fields())

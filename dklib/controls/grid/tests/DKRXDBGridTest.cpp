@@ -306,6 +306,25 @@ TEST_F(DKRXDBGridT, SelectedRowsGiveAFilterFragmentOfTheirKeys) {
   EXPECT_EQ(G->GetSelectedFilterCode(QStringLiteral("Kartlar")), QString());
 }
 
+TEST_F(DKRXDBGridT, ClosingWithSelectedRowsButNoKeyOriginReadsNoKey) {
+  // A grid without a key origin over a table whose field without an origin holds text.
+  Attach();
+  TDKRXDBGrid *G = Form->Grid;
+  G->SetMultiSelect(true);
+  G->SetF_FilterGroup(QStringLiteral("Kartlar"));
+  Form->Table->First();
+  Form->Table->Edit();
+  Form->Table->FieldByName(QStringLiteral("DURUM"))->SetAsString(QStringLiteral("A"));
+  Form->Table->Post();
+  G->selectionModel()->select(G->Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ASSERT_FALSE(G->SelectedRows().empty());
+  EXPECT_NO_THROW(Form->Table->Close());
+  EXPECT_FALSE(Form->Table->Active());
+  Form->Table->Open();
+  G->SetF_FieldOrigin(QStringLiteral("KART.BLKODU"));
+  EXPECT_EQ(G->GetSelectedFilterCode(QStringLiteral("Kartlar")), QString());
+}
+
 // A form with a grid over GIRIS (date), SAAT (time), KAYIT (timestamp), DEGIS (date-time)
 // and NOT; each row holds 14.03.2024 08:15 in its date and time fields.
 class TDateGridF : public TTableGridF {
