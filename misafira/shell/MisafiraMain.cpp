@@ -1,5 +1,6 @@
 #include "misafira/shell/MisafiraMain.h"
 
+#include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -39,6 +40,22 @@ void SinyalleriBagla(TApplication &App) {
     }
     if (gDkZenvaraGenel)
       gDkZenvaraGenel->SoruSor = false;
+    // An open login dialog closes first, as if nobody signed in; the program ends once
+    // the dialog is gone.
+    if (AnaF && AnaF->DkKPassword1 && AnaF->DkKPassword1->K_Password()) {
+      AnaF->DkKPassword1->Close();
+      auto *Bekle = new QTimer(Application);
+      Bekle->setInterval(10);
+      QObject::connect(Bekle, &QTimer::timeout, [Bekle] {
+        if (AnaF && AnaF->DkKPassword1 && AnaF->DkKPassword1->K_Password())
+          return;
+        Bekle->deleteLater();
+        if (Application)
+          Application->Terminate();
+      });
+      Bekle->start();
+      return;
+    }
     if (Application)
       Application->Terminate();
   });
