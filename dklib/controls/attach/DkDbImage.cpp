@@ -471,15 +471,16 @@ void TDkDbImage::ShowFullSize() {
 
 bool TDkDbImage::eventFilter(QObject *AWatched, QEvent *AEvent) {
   if (AWatched == FImage && AEvent->type() == QEvent::MouseButtonRelease) {
-    ShowFullSize();
+    CallGuarded(this, [this] { ShowFullSize(); });
     return true;
   }
   return TPanel::eventFilter(AWatched, AEvent);
 }
 
 void TDkDbImage::mouseReleaseEvent(QMouseEvent *AEvent) {
-  // A click on the empty display adds a picture.
+  // A click on the empty display adds a picture; what the handlers raise goes to the
+  // application, not through Qt's event delivery.
   if (!FShown && AEvent->button() == Qt::LeftButton)
-    AddPicture(false);
+    CallGuarded(this, [this] { AddPicture(false); });
   TPanel::mouseReleaseEvent(AEvent);
 }

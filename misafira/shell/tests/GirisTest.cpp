@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -36,6 +37,22 @@ using ShellTest::TGirisSurucusu;
 
 const QString CFabrikaSifresi = QStringLiteral("qopwiruxe");
 const QString CHataliGiris = QStringLiteral("Kullanıcı adınızı ve şifrenizi kontrol edin.");
+
+// Closes the settings form should it open while the test runs, and says so.
+struct TAyarFormuGozcusu {
+  TAyarFormuGozcusu() {
+    Timer.setInterval(5);
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+      if (K_PrgAyarF && K_PrgAyarF->isVisible()) {
+        Acildi = true;
+        K_PrgAyarF->Close();
+      }
+    });
+    Timer.start();
+  }
+  QTimer Timer;
+  bool Acildi = false;
+};
 
 // The program folder as the set-up leaves it: both databases in Database_FB/, the
 // procedure pack and the installation settings.
@@ -292,11 +309,7 @@ TEST_F(TGirisTesti, TheAdministratorArmsTheOnlineTimersTheSettingsSwitchOn) {
 TEST_F(TGirisTesti, PassiveStaffAndStaffWithoutTheSettingsRightAreRefused) {
   Personel(7, QStringLiteral("AHMET"), QStringLiteral("ahmet1"), 0, {});
   FirmaBilgileri();
-  bool FormAcildi = false;
-  Testing::WhenModal<TK_PrgAyarF>([&](TK_PrgAyarF *P) {
-    FormAcildi = true;
-    P->Close();
-  });
+  TAyarFormuGozcusu Ayarlar;
   bool Pasif = true, Eksik = true;
   QStringList EksikMesajlari;
   Goster([&](TALK_PasswordF *F) {
@@ -312,7 +325,7 @@ TEST_F(TGirisTesti, PassiveStaffAndStaffWithoutTheSettingsRightAreRefused) {
   EXPECT_FALSE(Pasif);
   EXPECT_FALSE(Eksik);
   EXPECT_TRUE(EksikMesajlari.contains(QStringLiteral("Eksik/Geçersiz bilgi girişi : Genel bilgileri giriniz.")));
-  EXPECT_FALSE(FormAcildi);
+  EXPECT_FALSE(Ayarlar.Acildi);
 }
 
 TEST_F(TGirisTesti, WithoutASettingsRowStaffGetTheDefaultRowAndNoSettingsForm) {
@@ -321,18 +334,14 @@ TEST_F(TGirisTesti, WithoutASettingsRowStaffGetTheDefaultRowAndNoSettingsForm) {
   // are missing).
   Personel(7, QStringLiteral("AHMET"), QStringLiteral("ahmet1"), 1, {});
   Calistir(QStringLiteral("DELETE FROM AYAR"));
-  bool FormAcildi = false;
-  Testing::WhenModal<TK_PrgAyarF>([&](TK_PrgAyarF *P) {
-    FormAcildi = true;
-    P->Close();
-  });
+  TAyarFormuGozcusu Ayarlar;
   TKPasswordData D = AnaF->DkKPassword1->VarsayilanAyarlar;
   D.KullaniciAdi = D.LoginKullaniciAdi = QStringLiteral("AHMET");
   D.KullaniciSifresi = D.LoginKullaniciSifresi = QStringLiteral("ahmet1");
   D.ServerCalisma = true;
   AnaF->DkKPassword1Ok(D);
   Testing::Settle();
-  EXPECT_FALSE(FormAcildi);
+  EXPECT_FALSE(Ayarlar.Acildi);
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM AYAR")).toInt(), 1);
   EXPECT_EQ(Kullanici(), QStringLiteral("  Kullanıcı : Ahmet Yılmaz"));
 }
