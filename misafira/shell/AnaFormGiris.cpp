@@ -31,18 +31,6 @@ namespace {
 const QString CAnaVeritabani = QStringLiteral("MISAFIRA.FDB");
 const QString CDosyaVeritabani = QStringLiteral("DOSYA.FDB");
 
-// The value of a NAME=VALUE connection parameter (name compared case-blind).
-QString Parametre(const TADConnection *AConnection, const QString &AName) {
-  const TStringList *P = AConnection->Params();
-  for (int I = 0; I < P->Count(); ++I) {
-    const QString L = P->Get(I);
-    const int Eq = int(L.indexOf(QLatin1Char('=')));
-    if (Eq > 0 && L.left(Eq).trimmed().compare(AName, Qt::CaseInsensitive) == 0)
-      return L.mid(Eq + 1);
-  }
-  return QString();
-}
-
 } // namespace
 
 THeaderSection *TAnaF::BtnKullanici() const { return HeaderControlMenu->Sections()->Items(0); }
@@ -156,7 +144,7 @@ void TAnaF::DkKPassword1Ok(TKPasswordData &KPasswordData) {
   // 19. The link to the program server.
   ServerBaglantiDurumu = 3;
   // 20. The attachments in the file database.
-  gDkDBResDosya->Open(D_Genel->Ana_DB, G, Parametre(D_Genel->Dosya_DB, QStringLiteral("Database")), false);
+  gDkDBResDosya->Open(D_Genel->Ana_DB, G, D_Genel->Dosya_DB->Params()->Values(QStringLiteral("Database")), false);
   // 21. Record rights of others' records.
   G->Yetki_KaydDegs = Yonetici;
   // 22. The online timers.
