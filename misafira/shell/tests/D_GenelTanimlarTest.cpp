@@ -1,7 +1,7 @@
 // The data module's definition tables on the hotel database: the mandatory guest fields
 // kept in AYAR, the country list in OTEL_GENEL, the counters SAYAC_TANIM, the groups and
 // sub-groups with the rows named after them, and the paid mark of a cheque's movement.
-#include "misafira/shell/tests/ShellTestDb.h"
+#include "misafira/shell/tests/AyarFormuTesti.h"
 
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
@@ -29,10 +29,10 @@ namespace {
 
 const QString CLineBreak = QStringLiteral("\r\n");
 
-class TanimTesti : public TVeriModuluTesti {
+class TanimTesti : public TAyarFormuTesti {
 protected:
   void SetUp() override {
-    TVeriModuluTesti::SetUp();
+    TAyarFormuTesti::SetUp();
     gSqlKontrolExecute = new TSqlKontrolExecute(nullptr);
     G->Yetkili = true; // the rights have a test of their own
     DM->Ana_DB->Open();
@@ -48,11 +48,14 @@ protected:
     BekleyenGrupAdi.clear();
     GruplarDegisti = false;
     GrupFormu.reset();
+    // The main form frees the statement checker when it was made; the checker goes before
+    // the data module.
     delete K_PrgAyarF;
     delete AnaF;
     AnaF = nullptr;
     delete gSqlKontrolExecute;
-    TVeriModuluTesti::TearDown();
+    gSqlKontrolExecute = nullptr;
+    TAyarFormuTesti::TearDown();
   }
 
   // Every row of a query as committed, its columns joined by "|" (null as "-").
@@ -70,29 +73,6 @@ protected:
       L << R.join(QLatin1Char('|'));
     }
     return L;
-  }
-
-  void AnaFormOlustur() {
-    AnaF = new TAnaF(nullptr);
-    AnaF->FSAyar->SetFileName(Testing::Home() + QStringLiteral("ayar.ini"));
-  }
-
-  // The settings form, shown and active.
-  TK_PrgAyarF *AyarFormuAc() {
-    if (!AnaF)
-      AnaFormOlustur();
-    auto *F = CreateForm<TK_PrgAyarF>(nullptr);
-    F->Show();
-    F->activateWindow();
-    Testing::WaitFor([F] { return F->isActiveWindow(); });
-    return F;
-  }
-
-  void FirmaBilgileriniDoldur() {
-    Calistir(QStringLiteral(
-        "UPDATE AYAR SET KISAADI='Deniz Otel', TICARIUNVANI='Deniz Turizm A.Ş.', YETKILISI='Ayşe Yılmaz', "
-        "ADRES='Sahil Yolu 5', ULKESI='TÜRKİYE', ILI='MUĞLA', ILCESI='BODRUM', TELEFON='02523164000', "
-        "EFATURA_KULLAN=0, EARSIV_KULLAN=0, KONAKLAMA_VERGISI_KULLAN=0 WHERE BLKODU=1"));
   }
 
   // A stand-in of a group form: its name edit and its status bar with two panels.

@@ -1,6 +1,6 @@
 // The data module: its datasets on the hotel database, the after-connect step and the
 // rules of the settings record AYAR, with the settings form closed and open.
-#include "misafira/shell/tests/ShellTestDb.h"
+#include "misafira/shell/tests/AyarFormuTesti.h"
 
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/DkSkinManagerU.h"
@@ -30,51 +30,15 @@ namespace {
 
 const QString CLineBreak = QStringLiteral("\r\n");
 
-class DGenel : public TVeriModuluTesti {
+class DGenel : public TAyarFormuTesti {
 protected:
   void TearDown() override {
     gRezKarti = nullptr;
-    delete K_PrgAyarF;
-    delete AnaF;
-    AnaF = nullptr;
     TutarHassasiyeti = 2;
     TutarFormati = QStringLiteral(",0.00;-,0.00");
     TutarEditFormati = QStringLiteral("0.00;-0.00");
-    TVeriModuluTesti::TearDown();
+    TAyarFormuTesti::TearDown();
   }
-
-  // The main form with its workstation settings in the test's ayar.ini.
-  void AnaFormOlustur() {
-    AnaF = new TAnaF(nullptr);
-    AnaF->FSAyar->SetFileName(Testing::Home() + QStringLiteral("ayar.ini"));
-  }
-
-  // The settings form, shown and active (its controls can take the focus).
-  TK_PrgAyarF *AyarFormuAc() {
-    if (!AnaF)
-      AnaFormOlustur();
-    auto *F = CreateForm<TK_PrgAyarF>(nullptr);
-    F->Show();
-    F->activateWindow();
-    Testing::WaitFor([F] { return F->isActiveWindow(); });
-    return F;
-  }
-
-  // A settings row whose company and e-invoice address data are complete.
-  void FirmaBilgileriniDoldur() {
-    Calistir(QStringLiteral(
-        "UPDATE AYAR SET KISAADI='Deniz Otel', TICARIUNVANI='Deniz Turizm A.Ş.', YETKILISI='Ayşe Yılmaz', "
-        "ADRES='Sahil Yolu 5', ULKESI='TÜRKİYE', ILI='MUĞLA', ILCESI='BODRUM', TELEFON='02523164000', "
-        "VERGINO='1234567890', ADR_CADDE='Sahil', ADR_MAHALLE='Çarşı', POSTA_KODU='48400', ADR_BINA_NO='5', "
-        "ADR_KAPI_NO='1', EFATURA_KULLAN=0, EARSIV_KULLAN=0, KONAKLAMA_VERGISI_KULLAN=0 WHERE BLKODU=1"));
-  }
-
-  void AyarAc() {
-    DM->Ana_DB->Open();
-    DM->Ayar_Ds->Open();
-  }
-
-  TField *Alan(const char *AName) { return DM->Ayar_Ds->FieldByName(QString::fromLatin1(AName)); }
 };
 
 // ---------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // controls with their value lists, the dependent enabling, the backup values of ayar.ini,
 // the mandatory-field list, the counter page, the company logo in the file database and
 // the close rules, also through the modal open-form routine.
-#include "misafira/shell/tests/ShellTestDb.h"
+#include "misafira/shell/tests/AyarFormuTesti.h"
 
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
@@ -59,12 +59,11 @@ QString Ad(const QWidget *W) {
   return QString::fromLatin1(W->metaObject()->className());
 }
 
-class PrgAyar : public TVeriModuluTesti {
+class PrgAyar : public TAyarFormuTesti {
 protected:
   void SetUp() override {
-    TVeriModuluTesti::SetUp();
-    AnaF = new TAnaF(nullptr);
-    AnaF->FSAyar->SetFileName(Testing::Home() + QStringLiteral("ayar.ini"));
+    TAyarFormuTesti::SetUp();
+    AnaFormOlustur();
     DosyaYol = Testing::FileDatabase();
     DM->Dosya_DB->Params()->Add(QStringLiteral("Database=") + DosyaYol);
     DM->Dosya_DB->Params()->Add(QStringLiteral("User_Name=") + Testing::CUser);
@@ -76,43 +75,21 @@ protected:
   void TearDown() override {
     gRezKarti = nullptr;
     GenelMesajTipi = EskiMesajTipi;
+    // What the forms left queued runs before each of them goes.
     Testing::Settle();
     delete K_PrgAyarF;
     Testing::Settle();
-    delete AnaF;
-    AnaF = nullptr;
-    TVeriModuluTesti::TearDown();
-  }
-
-  // Company data complete enough for every save rule.
-  void FirmaBilgileriniDoldur(const QString &AEk = QString()) {
-    Calistir(QStringLiteral(
-                 "UPDATE AYAR SET KISAADI='Deniz Otel', TICARIUNVANI='Deniz Turizm A.Ş.', YETKILISI='Ayşe Yılmaz', "
-                 "ADRES='Sahil Yolu 5', ULKESI='TÜRKİYE', ILI='MUĞLA', ILCESI='BODRUM', TELEFON='02523164000', "
-                 "VERGINO='1234567890', ADR_CADDE='Sahil', ADR_MAHALLE='Çarşı', POSTA_KODU='48400', "
-                 "ADR_BINA_NO='5', ADR_KAPI_NO='1', EFATURA_KULLAN=0, EARSIV_KULLAN=0, "
-                 "KONAKLAMA_VERGISI_KULLAN=0") +
-             AEk + QStringLiteral(" WHERE BLKODU=1"));
-  }
-
-  void AyarAc() {
-    DM->Ana_DB->Open();
-    DM->Ayar_Ds->Open();
+    TAyarFormuTesti::TearDown();
   }
 
   // The form as the program shows it: created, shown and active.
   TK_PrgAyarF *Ac() {
     if (!DM->Ana_DB->Connected())
       AyarAc();
-    auto *F = CreateForm<TK_PrgAyarF>(nullptr);
-    F->Show();
-    F->activateWindow();
-    WaitFor([F] { return F->isActiveWindow(); });
+    TK_PrgAyarF *F = AyarFormuAc();
     Testing::Settle();
     return F;
   }
-
-  TField *Alan(const char *AName) { return DM->Ayar_Ds->FieldByName(QString::fromLatin1(AName)); }
 
   // The mandatory-field list as the catalogue would give it: column, caption, state.
   struct TZorunluSatir {
