@@ -1,0 +1,7 @@
+#include "misafira/frontoffice/OnBuroU.h"
+
+namespace OnBuro {
+
+void OnBuroKaydet() {}
+
+} // namespace OnBuro
