@@ -15,12 +15,17 @@
 #include <vector>
 
 class TADConnection;
+class TControl;
 class TDataSet;
 class TForm;
 
 // The key chosen in a modal search dialog (0: none); the caller reads it and sets it
 // back to 0.
 extern long double SecilenBlKodu;
+// The taken guest's or current account's name (ADI, a blank, SOYADI) and the account's
+// trade name UNVANI, beside SecilenBlKodu.
+extern QString SecilenAdSoyad;
+extern QString SecilenUnvan;
 // The workstation's message kind (1 message box, 2 balloon on the control), from
 // ayar.ini MESAJ_TIPI.
 extern std::int16_t GenelMesajTipi;
@@ -72,6 +77,14 @@ void FormHazirla(TForm *Form);
 
 // The database folder "Database_FB/" under the program folder (made when missing).
 QString VeritabaniDizini();
+
+// ---------------------------------------------------------------------------------------
+// Small routines.
+
+// For the i-th control (from 0): Left := i * 80 when SolaDiz; then Visible := flag i when
+// Gorunurluk, else Enabled := flag i. A control without a flag is left as it is.
+void ButonlariDuzenle(const QList<TControl *> &Butonlar, const QList<bool> &Durumlar, bool Gorunurluk,
+                      bool SolaDiz);
 
 // ---------------------------------------------------------------------------------------
 // Document numbers and logs.
