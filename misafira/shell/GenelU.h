@@ -9,6 +9,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Component.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
