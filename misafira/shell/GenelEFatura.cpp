@@ -23,6 +23,11 @@ namespace Genel {
 
 namespace {
 
+// The tax number as a value of the statements: a parameter as long as the text (a bare
+// parameter takes the column's length, and a longer number would fail the statement
+// instead of matching nothing).
+const QString CVergiNo = QStringLiteral("CAST(:VNO AS VARCHAR(250))");
+
 // The number of rows the count statement finds for the tax number (bound as VNO).
 int Say(TDkAdQuery *Q, const QString &ASql, const QString &AVergiNo) {
   Q->Close();
@@ -66,13 +71,14 @@ bool EFaturaMukellefKontrol(bool EArsiv, const QString &VergiNo, bool YedekKontr
                                                       Integrator ? *Integrator : TIntegrator());
     Sonuc = Kayit.Registered;
     if (!Kayit.Success && YedekKontrol) {
-      const QString Sql = EArsiv ? QStringLiteral("SELECT COUNT(*) FROM CARI WHERE VERGI_NO=:VNO")
-                                 : QStringLiteral("SELECT COUNT(*) FROM CARI WHERE VERGI_NO=:VNO AND EFATURA_KULLAN=1");
+      const QString Sql = EArsiv ? QStringLiteral("SELECT COUNT(*) FROM CARI WHERE VERGI_NO=") + CVergiNo
+                                 : QStringLiteral("SELECT COUNT(*) FROM CARI WHERE VERGI_NO=") + CVergiNo +
+                                       QStringLiteral(" AND EFATURA_KULLAN=1");
       Sonuc = Say(DM->Genel_Q, Sql, No) > 0;
     }
   } else if (!EArsiv) {
     // 3. Without the online query: the local list of registered users.
-    Sonuc = Say(DM->Genel_Q, QStringLiteral("SELECT COUNT(*) FROM EFATURA_FIRMA WHERE VERGI_NO=:VNO"), No) > 0;
+    Sonuc = Say(DM->Genel_Q, QStringLiteral("SELECT COUNT(*) FROM EFATURA_FIRMA WHERE VERGI_NO=") + CVergiNo, No) > 0;
   }
 
   // 4. The notice of a registered number.
