@@ -351,9 +351,12 @@ void DinamikAlanlariTemizle(TDBGrid *Grid) {
     Grid->Columns().Clear();
 }
 
+// Closes the dataset and frees its fields and field definitions.
 void MemoryDataAlanlariSil(TDkMemoryData *Tablo) {
   Tablo->Close();
-  Tablo->ClearFields();
+  while (Tablo->FieldCount() > 0)
+    delete Tablo->Fields()[0];
+  Tablo->FieldDefs().Clear();
 }
 
 // One field per entry on the closed dataset (the dataset frees them).
