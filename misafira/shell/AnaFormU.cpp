@@ -183,6 +183,7 @@ TAnaF::TAnaF(TComponent *AOwner) : TForm(AOwner) {
   CreateComponents();
   CreateMenu();
   CreatePanels();
+  OzelKodPaneliniOlustur();
   // The components built above finish their set-up as loaded ones do.
   BeginLoading();
   EndLoading();

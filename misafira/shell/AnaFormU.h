@@ -51,6 +51,7 @@ class TIntegrator;
 class TJvMultiStringHolder;
 class TK_FiltreFormF;
 class TLabel;
+class TListBox;
 class TMainMenu;
 class TMemo;
 class TMenuItem;
@@ -145,6 +146,12 @@ public:
   TTimer *TimerGizle = nullptr;
   TImageList *ImageList16 = nullptr;
   TImageList *ImageList32 = nullptr;
+
+  // The special-code panel's list (Genel::OzelKodSec) and its OK and cancel buttons,
+  // built by OzelKodPaneliniOlustur.
+  TListBox *ListOZELKOD = nullptr;
+  TButton *BtnOZELKODTAMAM = nullptr;
+  TButton *BtnOZELKODIPTAL = nullptr;
 
   // The record-information panel's rows (captions and data-aware texts).
   TPanel *PanelBLKODU = nullptr, *PanelKAYDEDEN = nullptr, *PanelKAYITTRH = nullptr,
@@ -281,6 +288,7 @@ private:
   void CreateComponents();
   void CreateMenu();
   void CreatePanels();
+  void OzelKodPaneliniOlustur();
   TMenuItem *AddItem(TMenuItem *AParent, const QString &AName, const QString &ACaption,
                      void (TAnaF::*AClick)(TObject *) = nullptr, int ATag = 0);
   // Hides every item but "Kapat" and the menus above it (before a sign-in); the first

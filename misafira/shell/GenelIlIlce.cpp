@@ -20,15 +20,6 @@ std::unique_ptr<TStringList> GIlIlceTablosu;
 // The plate of a line: the text before its first ",".
 QString SatirPlakasi(const QString &ASatir) { return ASatir.left(ASatir.indexOf(QLatin1Char(','))); }
 
-// The name of the published value list of a combo: "Values", else "FieldList"; empty
-// when it has neither.
-QString DegerListesiAdi(TComponent *ACombo) {
-  for (const QString &Ad : {QStringLiteral("Values"), QStringLiteral("FieldList")})
-    if (IsPublishedProp(ACombo, Ad))
-      return Ad;
-  return QString();
-}
-
 } // namespace
 
 void IlIlceTablosuYukle() {

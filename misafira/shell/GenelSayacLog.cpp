@@ -2,6 +2,7 @@
 // (SilmeLoguYaz and the rules of the data module's DelLog_Ds), the e-document log
 // (EFaturaLogYaz) and the text log of the online reservation channel (OnlineRezLogYaz).
 #include "misafira/shell/GenelU.h"
+#include "misafira/shell/GenelYardimci.h"
 
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -20,6 +21,8 @@
 #include <memory>
 
 using namespace DkGenel;
+using Genel::Ic::GenelBilesen;
+using Genel::Ic::VeriModulu;
 
 namespace {
 
@@ -33,18 +36,6 @@ TCriticalSection &EFaturaLogKilidi() {
 bool ArayuzThreadi() {
   QCoreApplication *App = QCoreApplication::instance();
   return App && QThread::currentThread() == App->thread();
-}
-
-TDkZenvaraGenelCmp *GenelBilesen() {
-  if (!gDkZenvaraGenel)
-    throw Exception(QStringLiteral("Programın genel bileşeni oluşturulmamış."));
-  return gDkZenvaraGenel;
-}
-
-TD_Genel *VeriModulu() {
-  if (!D_Genel)
-    throw Exception(QStringLiteral("Programın veri modülü oluşturulmamış."));
-  return D_Genel;
 }
 
 // The engine's answer when another transaction changed the row first (or holds it in a

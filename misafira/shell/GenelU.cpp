@@ -1,5 +1,9 @@
 #include "misafira/shell/GenelU.h"
+#include "misafira/shell/GenelYardimci.h"
 
+#include "dklib/core/general/DkGenelU.h"
+#include "misafira/shell/D_GenelU.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
 
 long double SecilenBlKodu = 0;
@@ -12,6 +16,22 @@ QString BekleyenGrupAdi;
 bool GruplarDegisti = false;
 
 namespace Genel {
+
+namespace Ic {
+
+TDkZenvaraGenelCmp *GenelBilesen() {
+  if (!gDkZenvaraGenel)
+    throw Exception(QStringLiteral("Programın genel bileşeni oluşturulmamış."));
+  return gDkZenvaraGenel;
+}
+
+TD_Genel *VeriModulu() {
+  if (!D_Genel)
+    throw Exception(QStringLiteral("Programın veri modülü oluşturulmamış."));
+  return D_Genel;
+}
+
+} // namespace Ic
 
 void ButonlariDuzenle(const QList<TControl *> &Butonlar, const QList<bool> &Durumlar, bool Gorunurluk,
                       bool SolaDiz) {

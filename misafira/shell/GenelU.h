@@ -4,21 +4,37 @@
 //  - document numbers and the logs: SayiDoldur, EvrakNoOlustur, SayacNoAl, SilmeLoguYaz,
 //    EFaturaLogYaz, OnlineRezLogYaz (GenelSayacLog.cpp);
 //  - the province and district table (GenelIlIlce.cpp), the start with the desktop session
-//    (GenelBaslangic.cpp) and the queue of SQL checks TSqlKontrolExecute (GenelSqlKontrol.cpp).
+//    (GenelBaslangic.cpp) and the queue of SQL checks TSqlKontrolExecute (GenelSqlKontrol.cpp);
+//  - the duplicate-record finder MukerrerKayitKontrol (GenelMukerrer.cpp), the taxpayer
+//    check EFaturaMukellefKontrol (GenelEFatura.cpp), the special-code picker OzelKodSec
+//    (GenelOzelKod.cpp) and the small routines of GenelAraclar.cpp.
 #include "dklib/controls/DkGenelFormGoster.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/rtl/Classes.h"
+#include "platform/ui/Graphics.h"
 #include "platform/vcl/Component.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class QFont;
 class TADConnection;
+class TColumn;
+class TComboBox;
 class TControl;
 class TDataSet;
+class TDataSetModel;
+class TDBGrid;
+class TDkFiltreMultiEdit;
+class TDkMemoryData;
+class TDkSpeedButton;
 class TForm;
+class TImageList;
 
 // The key chosen in a modal search dialog (0: none); the caller reads it and sets it
 // back to 0.
@@ -86,6 +102,145 @@ QString VeritabaniDizini();
 // Gorunurluk, else Enabled := flag i. A control without a flag is left as it is.
 void ButonlariDuzenle(const QList<TControl *> &Butonlar, const QList<bool> &Durumlar, bool Gorunurluk,
                       bool SolaDiz);
+
+// The twelve month names ("Ocak" .. "Aralık") and the seven day names from Monday
+// ("Pazartesi" .. "Pazar").
+extern const QStringList AyAdlari;
+extern const QStringList GunAdlari;
+
+// The text of a document kind: 1 "e-Fatura", 2 "e-Arşiv"; any other kind leaves Metin as
+// it is.
+void EBelgeTuruMetni(int Tur, QString &Metin);
+// Minutes as weeks, days, hours and minutes ("1 Hafta 2 Gün 3 Saat 4 Dakika"), the parts
+// of 0 left out; 0 minutes (or fewer) give "".
+void SureMetni(qint64 Dakika, QString &Metin);
+// BLOKEAKTIF of the room whose ODABLKODU is OdaKodu; 0 when there is no such room or the
+// column is empty. Runs on the data module's Genel_Q; errors pass to the caller.
+int OdaBlokeAktifMi(const QString &OdaKodu);
+// The N-th part (from 1) of the text split at "=", trimmed; "" when there is none.
+void EsittirParcasi(const QString &Metin, int N, QString &Parca);
+// True when the alias is the default e-invoice mailbox alias (letter case ignored).
+bool VarsayilanPostaKutusuMu(const QString &Etiket);
+// The default e-invoice mailbox alias of the revenue administration (a setting of the
+// build, MISAFIRA_DEFAULT_MAILBOX_ALIAS).
+QString VarsayilanPostaKutusu();
+// The country list (code, a blank, the name): the main form's "Ulkeler", else the
+// built-in one. UlkeAdiBul gives the name of the first line whose code equals the trimmed
+// code, UlkeKoduBul the code of the first line whose name equals the trimmed name; the
+// out text stays as it is when none matches.
+void UlkeAdiBul(const QString &Kod, QString &Ad);
+void UlkeKoduBul(const QString &Ad, QString &Kod);
+// Folders, made when missing: "Settings/Ini/" beside the program file, and the user's
+// temporary folder + "EFatura_PDF/".
+void AyarIniDizini(QString &Dizin);
+void EFaturaPDFDizini(QString &Dizin);
+// The width (text width of "A".."Z" and "a".."z" divided by 52) and the height of the
+// average character of the font.
+void OrtalamaKarakterBoyu(const QFont &Font, QSize &Boyut);
+// Asks for a text in a small dialog centred on the screen ("Tamam", "Vazgeç"); true and
+// the edit's text (at most 255 characters) on OK, Deger unchanged otherwise.
+bool MetinSor(const QString &Baslik, const QString &Soru, QString &Deger);
+// Only for the administrator: each combo's list becomes " ", the database administrator
+// ("sa" on MS SQL Server, "SYSDBA" on Firebird) and every USERNAME of PERSONEL.
+void KullaniciFiltreDoldur(const QList<TComboBox *> &Combolar);
+// The button takes the image list; when every row of the grid is selected the selection
+// is cleared and the button shows SecimYokResmi, else every row is selected and it shows
+// SecimVarResmi.
+void GridTumunuSec(TDkSpeedButton *Buton, TDBGrid *Grid, TImageList *Resimler, int SecimYokResmi,
+                   int SecimVarResmi);
+// Copies rows of Query into Hedef (opened when closed, emptied when Bosalt), every field
+// with a namesake in Hedef as text. TumKayitlar: every row from the first, each posted;
+// otherwise one row for the current record, left unposted.
+void MemoryDataVeriAktar(TDataSet *Query, TDkMemoryData *Hedef, bool Bosalt, bool TumKayitlar);
+// Closes, reopens and empties each memory dataset.
+void MemoryDataSifirla(const QList<TDkMemoryData *> &Tablolar);
+// Mode 0 keeps the edit's checked values under Anahtar in the main form's local settings
+// (and saves them); mode 1 checks the values kept there again.
+void FiltreDegeriSakla(TDkFiltreMultiEdit *Edit, int Mod, const QString &Anahtar);
+
+// The item list and the value list of a list-like control, wherever the control keeps
+// them: a combo's Items, a filter combo's or data-aware combo's Values, a language combo's
+// FieldList, a multi-choice edit's DK_Items and DK_Values, or the published lists
+// "ComboItems" and "ComboValues" of a web filter edit.
+struct TFiltreListeleri {
+  TStrings *Items = nullptr;
+  TStrings *Values = nullptr;
+  QObject *Nesne = nullptr; // the control whose published lists are written
+  QString ItemsAdi, ValuesAdi;
+  bool Bulundu() const { return Items || !ItemsAdi.isEmpty(); }
+  void Ekle(const QString &Item, const QString &Value);
+};
+// The item list of a combo box (nullptr for other controls).
+TStrings *ListeOzelligi(TComponent *Combo);
+// The name of a control's published value list: "Values", else "FieldList"; "" for none.
+QString DegerListesiAdi(TComponent *Combo);
+TFiltreListeleri FiltreListeleriniBul(TComponent *Kontrol);
+// Empties both lists; with BosEkle one empty entry in each.
+void FiltreListeleriniTemizle(TFiltreListeleri &Listeler, bool BosEkle);
+// When Doldur and the combo's lists are found: emptied (one empty entry first when
+// IlkBos), then "Tümü" (""), "Hayır" ("0", with HayirEkle or without the e-archive
+// entry), "e-Fatura" ("1") and, with EArsivEkle, "e-Arşiv" ("2").
+void EBelgeFiltreDoldur(bool Doldur, bool EArsivEkle, TComponent *Combo, bool HayirEkle, bool IlkBos);
+
+// One field of a memory dataset built at run time and the grid column that shows it.
+struct TDataSetField {
+  TFieldType AFieldClass = ftUnknown;
+  QString FieldName;
+  int Size = 0;
+  // The column template (nullptr: the field has no column); kept by Sablon.
+  TColumn *Colums = nullptr;
+  int Tag = 0;
+  std::unique_ptr<TDataSetModel> Sablon;
+  TDataSetField();
+  TDataSetField(TDataSetField &&) noexcept;
+  TDataSetField &operator=(TDataSetField &&) noexcept;
+  ~TDataSetField();
+};
+using TCreateDataSetField = std::vector<TDataSetField>;
+// Adds an entry (Tag 0) with a column template: the caption as title, the field name,
+// colour, width (64 for 0), alignments and visibility (hidden when the caption is empty
+// after trimming); Sayi grows by one. Returns the new entry.
+TDataSetField &DinamikAlanEkle(TCreateDataSetField &Alanlar, int &Sayi, TFieldType AlanSinifi,
+                               const QString &AlanAdi, int Boyut, const QString &Baslik, int Genislik,
+                               TColor Renk, TAlignment BaslikHizasi, TAlignment Hizasi, bool Gorunur);
+// In one column update of the grid: with Temizle the grid's columns and the dataset's
+// fields go (the dataset closed); then one field per entry on the closed dataset and one
+// grid column per entry with a template.
+void DinamikAlanlariOlustur(TDkMemoryData *Tablo, TDBGrid *Grid, const TCreateDataSetField &Alanlar,
+                            bool Temizle);
+
+// ---------------------------------------------------------------------------------------
+// Duplicate records, taxpayers and special codes.
+
+// The new record of DataSet (a card in insert state) against the stored rows of Tablo
+// (key column KodAlani above 0, not Kod): a stored row is a duplicate when every AND
+// column matches, or any OR column that has a value does, compared upper-case with the
+// Turkish letters as their plain capitals. One duplicate is asked about, several are
+// listed ("Mükerrer Kayıtlar"); true when the user does not want to go on (the save stops).
+// Basliklar name the AND, OR and list-only columns in that order. Database errors pass
+// to the caller.
+bool MukerrerKayitKontrol(TDataSet *DataSet, const QString &Tablo, const QString &KodAlani, double Kod,
+                          const QStringList &VeAlanlari, const QStringList &VeyaAlanlari,
+                          const QStringList &ListeAlanlari, const QStringList &Basliklar);
+// The detail text of one duplicate: the key line, then one line per column with its
+// caption and the row's value.
+QString MukerrerKayitBilgisi(TDataSet *Kayit, const QString &KodAlani, const QStringList &Alanlar,
+                             const QStringList &Basliklar);
+
+// False when the marker file "NotEStateCustomerQuery.txt" is in the program folder: the
+// online taxpayer query is not used then.
+bool EDevletSorguAktif();
+// Whether VergiNo belongs to a registered e-invoice user (EArsiv: asked for an e-archive
+// invoice). YedekKontrol: when the online query fails, the current accounts with that tax
+// number decide; Bildir: a registered number is announced by a notice of the main form.
+bool EFaturaMukellefKontrol(bool EArsiv, const QString &VergiNo, bool YedekKontrol, bool Bildir);
+
+// Lets the user pick one of the values column Alan of Tablo holds (EkSart: a further
+// condition, " AND ..."; all three are program texts) in the main form's special-code
+// panel; the chosen value goes into the column of Query (put in edit state) or, without a
+// query, into the text of Kontrol.
+void OzelKodSec(TForm *Owner, TDataSet *Query, const QString &Tablo, TControl *Kontrol, const QString &Alan,
+                const QString &EkSart);
 
 // ---------------------------------------------------------------------------------------
 // Document numbers and logs.
