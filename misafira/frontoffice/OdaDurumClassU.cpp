@@ -226,7 +226,12 @@ POdalar TOdalarDurum::GetOdaBilgi(std::int64_t BLKodu) const {
 // ---------------------------------------------------------------------------------------
 // Room query
 
-QString TOdalarDurum::OdaKodListesi(int AKind) {
+namespace {
+
+// The guest lines of a kind of room-key list: 0 all lines, 1 checked in, 2 checked out,
+// 3 reserved, 4 and 7 checked in or reserved, 5 cancelled, 6 checked out or cancelled,
+// 8 blocking and not cancelled, 9 not blocking.
+QString OdaKodSecimi(int AKind) {
   QString Kosul;
   switch (AKind) {
   case 1: Kosul = QStringLiteral("DURUM=0"); break;
@@ -240,10 +245,15 @@ QString TOdalarDurum::OdaKodListesi(int AKind) {
   case 9: Kosul = QStringLiteral("BLOKE=0"); break;
   default: break;
   }
+  return QStringLiteral("SELECT DISTINCT BLODAKODU FROM REZERVASYON_MUSTERI WHERE BLODAKODU IS NOT NULL") +
+         (Kosul.isEmpty() ? QString() : QStringLiteral(" AND ") + Kosul);
+}
+
+} // namespace
+
+QString TOdalarDurum::OdaKodListesi(int AKind) {
   FQKullanAt->Close();
-  FQKullanAt->SQL()->SetText(QStringLiteral("SELECT DISTINCT BLODAKODU FROM REZERVASYON_MUSTERI WHERE "
-                                            "BLODAKODU IS NOT NULL") +
-                             (Kosul.isEmpty() ? QString() : QStringLiteral(" AND ") + Kosul));
+  FQKullanAt->SQL()->SetText(OdaKodSecimi(AKind));
   FQKullanAt->Open();
   QStringList Kodlar;
   TField *F = FQKullanAt->Fields()[0];
@@ -278,15 +288,17 @@ void TOdalarDurum::OdaSorgusuOlustur(const TOdaFiltresi &AFiltre) {
     Sql << QStringLiteral("AND ODA_TIP = :ODATIPI");
     Degerler.append({QStringLiteral("ODATIPI"), FOdaTipi, false});
   }
+  // the room keys of the guest lines are chosen by the database itself: a written-out list
+  // of keys stops at the engine's limit of 1500 values
   switch (FListeTuru) {
   case lstDoluOdalar:
-    Sql << QStringLiteral("AND ODABLKODU IN (%1)").arg(OdaKodListesi(1));
+    Sql << QStringLiteral("AND ODABLKODU IN (%1)").arg(OdaKodSecimi(1));
     break;
   case lstBosOdalar:
-    Sql << QStringLiteral("AND ODABLKODU NOT IN (%1)").arg(OdaKodListesi(4));
+    Sql << QStringLiteral("AND ODABLKODU NOT IN (%1)").arg(OdaKodSecimi(4));
     break;
   case lstRezerveliOdalar:
-    Sql << QStringLiteral("AND ODABLKODU IN (%1)").arg(OdaKodListesi(3));
+    Sql << QStringLiteral("AND ODABLKODU IN (%1)").arg(OdaKodSecimi(3));
     break;
   case lstFilitreli:
     if (!AFiltre.Filtreli)

@@ -136,7 +136,8 @@ public:
   // Opens QMisafirListesi on the guest lines present in the window.
   void GetMisafirler(double AKZaman, double ABZaman);
 
-  // The distinct room keys of the guest lines of a kind, joined by "," ("0" when none):
+  // The distinct room keys of the guest lines of a kind, joined by "," ("0" when none, so
+  // that IN (0) matches no room and NOT IN (0) every room):
   // 0 all lines, 1 checked in, 2 checked out, 3 reserved, 4 and 7 checked in or reserved,
   // 5 cancelled, 6 checked out or cancelled, 8 blocking and not cancelled, 9 not blocking.
   QString OdaKodListesi(int AKind);

@@ -513,6 +513,29 @@ TEST_F(OdaDurum, WithoutLinesTheEmptyModeListsEveryRoomAndTheOthersNone) {
   }
 }
 
+TEST_F(OdaDurum, StateModesHoldInAHotelOfMoreThan1500OccupiedRooms) {
+  // rooms 1..1600 each with a checked-in line, 1601..1610 reserved, 1611..1620 empty
+  Calistir(QStringLiteral(
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1620) DO BEGIN "
+      "INSERT INTO ODA_KAYIT (ODABLKODU, ODANO, KAT, YTIP1, YCESIT1) VALUES (:I, LPAD(:I, 4, '0'), 1, '1', 0); "
+      "IF (I <= 1610) THEN INSERT INTO REZERVASYON_MUSTERI (BLKODU, BLODAKODU, YATAKTIP, DURUM) "
+      "VALUES (:I, :I, 1, IIF(:I <= 1600, 0, 2)); I = I + 1; END END"));
+  struct {
+    TListelemeTuru Tur;
+    int Sayi;
+    const char *Ilk;
+  } const Durumlar[] = {{lstDoluOdalar, 1600, "0001"}, {lstRezerveliOdalar, 10, "1601"}, {lstBosOdalar, 10, "1611"}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Tur);
+    TOdalarDurum E;
+    E.GetOdaDurumBilgi(false, false, false, D.Tur);
+    ASSERT_EQ(E.Odalar().size(), D.Sayi);
+    EXPECT_EQ(E.Odalar().first()->OdaNo, QString::fromLatin1(D.Ilk));
+  }
+  TOdalarDurum E;
+  EXPECT_EQ(E.OdaKodListesi(1).count(QLatin1Char(',')), 1599);
+}
+
 TEST_F(OdaDurum, RoomKeyListsByKind) {
   Veri->Satir(1, 1, 0, 11, 1, 0, 1);
   Veri->Satir(2, 1, 0, 12, 1, 1, 0);
