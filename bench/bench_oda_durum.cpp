@@ -251,7 +251,7 @@ void BM_CizelgeHucreleri(benchmark::State &State) {
 
 BENCHMARK(BM_YuklemeSorgusu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_YatakSutunlariYukle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_HucreSorgusu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_HucreSorgusu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CizelgeHucreleri)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace

@@ -23,7 +23,10 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
 #include <memory>
 
 using namespace OdaDurumClass;
@@ -99,6 +102,32 @@ struct TMisafirAlanlari {
 };
 
 QDate Gun(TField *F) { return F->IsNull() ? QDate() : DateTimeToQDate(F->AsDateTime()); }
+
+// The texts of dates (short date) and times (long time) as the dataset writes them, each
+// distinct value made once: the lines of a load share few days and fewer times.
+class TTarihMetinleri {
+public:
+  QString Gun(const QDate &AGun) {
+    if (!AGun.isValid())
+      return QString();
+    auto It = FGunler.constFind(AGun.toJulianDay());
+    if (It == FGunler.constEnd())
+      It = FGunler.insert(AGun.toJulianDay(), DateToStr(QDateToDateTime(AGun)));
+    return *It;
+  }
+  QString Zaman(const QTime &AZaman) {
+    if (!AZaman.isValid())
+      return QString();
+    auto It = FZamanlar.constFind(AZaman.msecsSinceStartOfDay());
+    if (It == FZamanlar.constEnd())
+      It = FZamanlar.insert(AZaman.msecsSinceStartOfDay(), TimeToStr(QTimeToDateTime(AZaman)));
+    return *It;
+  }
+
+private:
+  QHash<qint64, QString> FGunler;
+  QHash<int, QString> FZamanlar;
+};
 QTime Zaman(TField *F) { return F->IsNull() ? QTime() : DateTimeToQTime(F->AsDateTime()); }
 
 // The end of the load, whatever happened: cursor, dataset controls, icon view.
@@ -382,6 +411,11 @@ void TOdalarDurum::OdalariYukle() {
   TField *FTDurum = FQOdaKayit->FieldByName(QStringLiteral("TDURUM"));
   TField *FAriza = FQOdaKayit->FieldByName(QStringLiteral("ARIZALI"));
   TField *FBloke = FQOdaKayit->FieldByName(QStringLiteral("BLOKEAKTIF"));
+  TField *FYTip[10], *FYCesit[10];
+  for (int N = 1; N <= 10; ++N) {
+    FYTip[N - 1] = FQOdaKayit->FieldByName(QStringLiteral("YTIP%1").arg(N));
+    FYCesit[N - 1] = FQOdaKayit->FieldByName(QStringLiteral("YCESIT%1").arg(N));
+  }
   for (FQOdaKayit->First(); !FQOdaKayit->Eof(); FQOdaKayit->Next()) {
     auto *P = new TOdalar;
     FPointerSayaciList.append(P);
@@ -396,7 +430,7 @@ void TOdalarDurum::OdalariYukle() {
     P->Temiz = FTDurum->AsInteger() == 0;
     P->Arizali = FAriza->AsInteger() == 1;
     P->BlokeAktif = std::int16_t(FBloke->AsInteger());
-    YataklariHazirla(P, FQOdaKayit);
+    YataklariHazirla(P, FYTip, FYCesit);
   }
   FQOdaKayit->Close();
 
@@ -416,7 +450,7 @@ void TOdalarDurum::OdalariYukle() {
     OdaOgesiEkle();
 }
 
-void TOdalarDurum::YataklariHazirla(POdalar AOda, TDataSet *ADataSet) {
+void TOdalarDurum::YataklariHazirla(POdalar AOda, TField *const *AYTip, TField *const *AYCesit) {
   TYatak &Y = AOda->Yatak;
   for (int N = 1; N <= 10; ++N) {
     Y.YatakTanimli[N] = false;
@@ -426,10 +460,10 @@ void TOdalarDurum::YataklariHazirla(POdalar AOda, TDataSet *ADataSet) {
     Y.KacKisiYatiyor[N] = 0;
   }
   for (int N = 1; N <= 10; ++N) {
-    if (ADataSet->FieldByName(QStringLiteral("YTIP%1").arg(N))->AsString() != QLatin1String("1"))
+    if (AYTip[N - 1]->AsString() != QLatin1String("1"))
       continue;
     Y.YatakTanimli[N] = true;
-    switch (ADataSet->FieldByName(QStringLiteral("YCESIT%1").arg(N))->AsInteger()) {
+    switch (AYCesit[N - 1]->AsInteger()) {
     case 0: Y.YatakCesit[N] = QStringLiteral("Tek"); break;
     case 1: Y.YatakCesit[N] = CCift; break;
     default: Y.YatakCesit[N] = QString(); break;
@@ -446,9 +480,8 @@ void TOdalarDurum::MisafirleriYukle() {
   default: Durum = QStringLiteral("(RM.DURUM = 0 OR RM.DURUM = 2)"); break;
   }
   FQMusteri->Close();
-  FQMusteri->SQL()->SetText(CMisafirSecimi + QStringLiteral("WHERE RM.BLODAKODU IS NOT NULL AND ") + Durum +
-                            QStringLiteral("\nORDER BY RM.BLODAKODU, RM.YATAKTIP, RM.BLKODU"));
-  MisafirSatirlariniYerlestir();
+  FQMusteri->SQL()->SetText(CMisafirSecimi + QStringLiteral("WHERE RM.BLODAKODU IS NOT NULL AND ") + Durum);
+  MisafirSatirlariniYerlestir(false);
 }
 
 void TOdalarDurum::MisafirleriAraliktaYukle() {
@@ -458,48 +491,70 @@ void TOdalarDurum::MisafirleriAraliktaYukle() {
   FQMusteri->SQL()->SetText(
       CMisafirSecimi + QStringLiteral("WHERE RM.BLODAKODU IS NOT NULL AND RM.DURUM <> 3 AND\n") +
       AralikKosulu(QStringLiteral("(R.GELIS_TARIHI + R.GELIS_SAAT)"), QStringLiteral("(R.GIDIS_TARIHI + R.GIDIS_SAAT)"),
-                   QStringLiteral(":S"), QStringLiteral(":E")) +
-      QStringLiteral("\nORDER BY RM.BLODAKODU, R.GELIS_TARIHI, RM.YATAKTIP, RM.BLKODU"));
+                   QStringLiteral(":S"), QStringLiteral(":E")));
   FQMusteri->ParamByName(QStringLiteral("S"))->SetAsSQLTimeStamp(S);
   FQMusteri->ParamByName(QStringLiteral("E"))->SetAsSQLTimeStamp(E);
-  MisafirSatirlariniYerlestir();
+  MisafirSatirlariniYerlestir(true);
 }
 
-void TOdalarDurum::MisafirSatirlariniYerlestir() {
-  QHash<std::int64_t, POdalar> Odalar;
+void TOdalarDurum::MisafirSatirlariniYerlestir(bool AGelisSirasi) {
+  QHash<std::int64_t, int> Odalar;
   Odalar.reserve(FPointerSayaciList.size());
-  for (POdalar P : FPointerSayaciList)
-    Odalar.insert(P->BLKODU, P);
+  for (int I = 0; I < FPointerSayaciList.size(); ++I)
+    Odalar.insert(FPointerSayaciList[I]->BLKODU, I);
+  // The lines are read as they come and placed in each room's order: by bed (null first,
+  // as the database orders it), in the window modes by arrival date first; the line key
+  // keeps equal ones in a fixed order. A line's state depends on those placed before it.
+  struct TSira {
+    int Oda;
+    qint64 Gelis;
+    int Yatak;
+    qint64 Kod;
+    bool Bloke;
+    TMusteri Musteri;
+  };
+  std::vector<TSira> Satirlar;
   FQMusteri->Open();
+  Satirlar.reserve(size_t(FQMusteri->RecordCount()));
   const TMisafirAlanlari A(FQMusteri);
   const QString KayitYok = QStringLiteral("KAYITLI MÜŞTERİ YOK");
+  TTarihMetinleri Metinler;
   for (FQMusteri->First(); !FQMusteri->Eof(); FQMusteri->Next()) {
-    const POdalar P = Odalar.value(A.Oda->AsLargeInt(), nullptr);
-    if (!P)
+    const int Oda = Odalar.value(A.Oda->AsLargeInt(), -1);
+    if (Oda < 0)
       continue;
     TMusteri M;
     M.BLKodu = A.BLKodu->AsLargeInt();
     M.BLREZERVASYONKODU = A.Rezervasyon->AsLargeInt();
-    M.GelisTarihi = A.GelisTarihi->AsString();
-    M.GelisSaati = A.GelisSaat->AsString();
-    M.GidisTarihi = A.GidisTarihi->AsString();
-    M.GidisSaati = A.GidisSaat->AsString();
     M.GelisGunu = Gun(A.GelisTarihi);
     M.GidisGunu = Gun(A.GidisTarihi);
     M.GelisZamani = Zaman(A.GelisSaat);
     M.GidisZamani = Zaman(A.GidisSaat);
+    M.GelisTarihi = Metinler.Gun(M.GelisGunu);
+    M.GelisSaati = Metinler.Zaman(M.GelisZamani);
+    M.GidisTarihi = Metinler.Gun(M.GidisGunu);
+    M.GidisSaati = Metinler.Zaman(M.GidisZamani);
     M.Durum = A.Durum->AsInteger();
     M.BLMusteriKodu = A.Musteri->AsLargeInt();
     M.Bloke = M.Durum == 3 ? 0 : std::int16_t(A.Bloke->AsInteger());
     M.OdaSahibi = std::int16_t(A.OdaSahibi->AsInteger());
     M.YatakNo = std::int16_t(A.YatakNo->AsInteger());
     M.MusteriAdSoyad = A.MusteriKaydi->IsNull() ? KayitYok : A.Adi->AsString() + QLatin1Char(' ') + A.Soyadi->AsString();
-    if (A.Bloke->AsInteger() == 1)
-      P->OdaBlokeli = true; // cancelled lines too
-    FOdalarPointer = P;
-    MisafirEkle(P, M);
+    const qint64 Gelis = AGelisSirasi && M.GelisGunu.isValid() ? M.GelisGunu.toJulianDay() : 0;
+    const int Yatak = A.YatakNo->IsNull() ? std::numeric_limits<int>::min() : M.YatakNo;
+    Satirlar.push_back({Oda, Gelis, Yatak, M.BLKodu, A.Bloke->AsInteger() == 1, std::move(M)});
   }
   FQMusteri->Close();
+  std::sort(Satirlar.begin(), Satirlar.end(), [](const TSira &X, const TSira &Y) {
+    return std::tie(X.Oda, X.Gelis, X.Yatak, X.Kod) < std::tie(Y.Oda, Y.Gelis, Y.Yatak, Y.Kod);
+  });
+  for (TSira &S : Satirlar) {
+    const POdalar P = FPointerSayaciList[S.Oda];
+    if (S.Bloke)
+      P->OdaBlokeli = true; // cancelled lines too
+    FOdalarPointer = P;
+    MisafirEkle(P, std::move(S.Musteri));
+  }
 }
 
 QString TOdalarDurum::DoluMetni(const TYatak &AYatak, int ABed) const {
@@ -508,17 +563,18 @@ QString TOdalarDurum::DoluMetni(const TYatak &AYatak, int ABed) const {
   return CDolu;
 }
 
-void TOdalarDurum::MisafirEkle(POdalar AOda, const TMusteri &AMusteri) {
-  AOda->Musteri.push_back(AMusteri);
+void TOdalarDurum::MisafirEkle(POdalar AOda, TMusteri AMusteri) {
+  AOda->Musteri.push_back(std::move(AMusteri));
+  const TMusteri &M = AOda->Musteri.back();
   // a bed number above 10 lies outside the room's beds: the line counts for the room only
-  const int Bed = AMusteri.YatakNo < 1 ? 1 : AMusteri.YatakNo;
+  const int Bed = M.YatakNo < 1 ? 1 : M.YatakNo;
   if (Bed <= 10) {
     TYatak &Y = AOda->Yatak;
-    Y.Musteri[Bed] = AMusteri.MusteriAdSoyad;
+    Y.Musteri[Bed] = M.MusteriAdSoyad;
     Y.KacKisiYatiyor[Bed] += 1;
-    switch (AMusteri.Durum) {
+    switch (M.Durum) {
     case 0: Y.YatakDoluBos[Bed] = DoluMetni(Y, Bed); break;
-    case 1: Y.YatakDoluBos[Bed] = AyrilisAni(AMusteri) <= FGelisTarihi ? CBos : DoluMetni(Y, Bed); break;
+    case 1: Y.YatakDoluBos[Bed] = AyrilisAni(M) <= FGelisTarihi ? CBos : DoluMetni(Y, Bed); break;
     case 2: Y.YatakDoluBos[Bed] = CRezerve; break;
     case 3: Y.YatakDoluBos[Bed] = CBos; break;
     default: break;

@@ -24,6 +24,7 @@
 class TDataSet;
 class TDkAdQuery;
 class TEasyListview;
+class TField;
 class TImage;
 class TStringList;
 class TTreeView;
@@ -197,12 +198,13 @@ private:
   void OdaSorgusuOlustur(const TOdaFiltresi &AFiltre);
   void OdalariYukle();
   void OdalariSerbestBirak();
-  void YataklariHazirla(POdalar AOda, TDataSet *ADataSet);
+  // The beds of a room from the room query's YTIPn and YCESITn fields (n = 1..10).
+  void YataklariHazirla(POdalar AOda, TField *const *AYTip, TField *const *AYCesit);
   // The guest lines of every loaded room, by state (state modes) or by window.
   void MisafirleriYukle();
   void MisafirleriAraliktaYukle();
-  void MisafirSatirlariniYerlestir();
-  void MisafirEkle(POdalar AOda, const TMusteri &AMusteri);
+  void MisafirSatirlariniYerlestir(bool AGelisSirasi);
+  void MisafirEkle(POdalar AOda, TMusteri AMusteri);
   QString DoluMetni(const TYatak &AYatak, int ABed) const;
   void ListeyeAktar();
   void YatakSutunlarinaAktar();

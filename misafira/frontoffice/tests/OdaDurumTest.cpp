@@ -333,6 +333,40 @@ TEST_F(OdaDurum, ListRowsCarryTheRoomAndTheLastLinesStay) {
   EXPECT_EQ(E.GetOdaBilgi(qint64(8)), nullptr);
 }
 
+TEST_F(OdaDurum, ABedsLinesArePlacedByArrivalInTheWindowAndByBedOtherwise) {
+  Veri->Oda(1, QStringLiteral("101"), 1, QStringLiteral("C"));
+  Veri->Oda(2, QStringLiteral("102"), 1, QStringLiteral("T"));
+  Veri->Misafir(1, QStringLiteral("Ali"), QStringLiteral("Veli"));
+  Veri->Misafir(2, QStringLiteral("Ayşe"), QStringLiteral("Çınar"));
+  Veri->Konaklama(1, Tarih(2026, 3, 14), Saat(14, 0), Tarih(2026, 3, 16), Saat(12, 0));
+  Veri->Konaklama(2, Tarih(2026, 3, 12), Saat(14, 0), Tarih(2026, 3, 15), Saat(12, 0));
+  // room 101: the later key arrives first
+  Veri->Satir(1, 1, 1, 1, 1, 2);
+  Veri->Satir(2, 2, 2, 1, 1, 0);
+  // room 102: a line without a bed comes before the bed's own line
+  Veri->Satir(4, 2, 2, 2, 1, 0);
+  Veri->Satir(3, 2, 1, 2, QVariant(), 0);
+  struct {
+    TListelemeTuru Tur;
+    const char *Oda101, *Isim101, *Isim102;
+  } const Durumlar[] = {
+      {lstNormal, "Dolu Çift", "Ayşe Çınar", "Ayşe Çınar"},
+      {lstTarihAraligiDusey, "Rezerve Çift", "Ali Veli", "Ayşe Çınar"},
+  };
+  auto Liste = ListeTablosu();
+  TOdalarDurum E;
+  E.SetMemoryDataTable(Liste.get());
+  Pencere(E, Tarih(2026, 3, 13), Saat(0, 0), Tarih(2026, 3, 17), Saat(0, 0));
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Tur);
+    E.GetOdaDurumBilgi(false, false, false, D.Tur);
+    EXPECT_EQ(OdaSatiri(Liste.get(), 1)[QStringLiteral("YATAKNO")], QString::fromUtf8(D.Oda101));
+    EXPECT_EQ(E.GetOdaBilgi(qint64(1))->Yatak.Musteri[1], QString::fromUtf8(D.Isim101));
+    EXPECT_EQ(E.GetOdaBilgi(qint64(1))->Yatak.KacKisiYatiyor[1], 2);
+    EXPECT_EQ(E.GetOdaBilgi(qint64(2))->Yatak.Musteri[1], QString::fromUtf8(D.Isim102));
+  }
+}
+
 TEST_F(OdaDurum, ACheckedOutLineKeepsItsBedUntilItsDepartureSecond) {
   Veri->Oda(1, QStringLiteral("101"), 1, QStringLiteral("T"));
   Veri->Oda(2, QStringLiteral("102"), 1, QStringLiteral("T"));
