@@ -249,6 +249,16 @@ void TD_Genel::Ana_DBAfterConnect(TObject *) {
 // ---------------------------------------------------------------------------------------
 // The settings record
 
+void TD_Genel::SetTarihveSaattenTarihliSaat(double aBasTarih, double aBasSaat, double aBitTarih, double aBitSaat,
+                                            double &outKucukZaman, double &outBuyukZaman) {
+  // whole milliseconds of the day, so that a date before 1899 keeps its forward-counting time
+  const auto Birlestir = [](double ATarih, double ASaat) {
+    return MillisecondsToDateTime(DateTimeToMilliseconds(DateOf(ATarih)) + DateTimeToMilliseconds(TimeOf(ASaat)));
+  };
+  outKucukZaman = Birlestir(aBasTarih, aBasSaat);
+  outBuyukZaman = Birlestir(aBitTarih, aBitSaat);
+}
+
 void TD_Genel::HassasiyetAyarla() {
   if (!Ayar_Ds->Active())
     return;

@@ -154,6 +154,12 @@ public:
   // Nothing while the card is closed.
   void FarklıKdvHesapla();
 
+  // --- Periods of stays: a stay keeps its dates and times in separate DATE and TIME columns.
+  // outKucukZaman := the calendar date of aBasTarih with the time of day of aBasSaat (to the
+  // millisecond); outBuyukZaman := the date of aBitTarih with the time of aBitSaat.
+  static void SetTarihveSaattenTarihliSaat(double aBasTarih, double aBasSaat, double aBitTarih, double aBitSaat,
+                                           double &outKucukZaman, double &outBuyukZaman);
+
   // --- Mandatory guest fields, code lists, counters and groups (D_GenelTanimlar.cpp).
   // Rebuilds MZorunluAlan: one row per line of the guest-field catalogue (the main form's
   // list "MisafirZorunluAlan"), ZORUNLU_DRM 1 for the columns AYAR.MISAFIR_ZORUNLUALAN

@@ -285,6 +285,14 @@ TTreeNode::~TTreeNode() {
 QString TTreeNode::Text() const { return FItem->text(0); }
 void TTreeNode::SetText(const QString &AValue) { FItem->setText(0, AValue); }
 
+bool TTreeNode::Bold() const { return FItem->font(0).bold(); }
+
+void TTreeNode::SetBold(bool AValue) {
+  QFont F = FItem->font(0);
+  F.setBold(AValue);
+  FItem->setFont(0, F);
+}
+
 void TTreeNode::SetImageIndex(int AValue) {
   FImageIndex = AValue;
   UpdateIcon();
@@ -369,6 +377,16 @@ void TTreeNodes::Clear() {
   while (!FRoots.isEmpty())
     delete FRoots.takeLast();
   FOwner->FClearing = Was;
+}
+
+void TTreeNodes::BeginUpdate() {
+  if (FUpdateCount++ == 0)
+    FOwner->setUpdatesEnabled(false);
+}
+
+void TTreeNodes::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0)
+    FOwner->setUpdatesEnabled(true);
 }
 
 TTreeNode *TTreeNodes::AddAt(TTreeNode *AParent, int AIndex, const QString &AText) {

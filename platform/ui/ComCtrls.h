@@ -166,6 +166,9 @@ public:
   // Free for the program's use.
   void *Data() const { return FData; }
   void SetData(void *AValue) { FData = AValue; }
+  // The text drawn in bold.
+  bool Bold() const;
+  void SetBold(bool AValue);
 
   TTreeNode *Parent() const { return FParent; }
   // The children, in order.
@@ -213,6 +216,10 @@ public:
   ~TTreeNodes();
   // Frees every node.
   void Clear();
+  // Nodes added or removed between BeginUpdate and the matching EndUpdate are painted once,
+  // at the end (the calls nest).
+  void BeginUpdate();
+  void EndUpdate();
   // A new last sibling of ASibling (a new root for nullptr).
   TTreeNode *Add(TTreeNode *ASibling, const QString &AText);
   // A new first sibling of ASibling (a new first root for nullptr).
@@ -234,6 +241,7 @@ private:
   QList<TTreeNode *> &Siblings(TTreeNode *AParent) { return AParent ? AParent->FChildren : FRoots; }
   TTreeView *FOwner;
   QList<TTreeNode *> FRoots;
+  int FUpdateCount = 0;
 };
 
 using TTVChangedEvent = std::function<void(TObject *Sender, TTreeNode *Node)>;
