@@ -400,7 +400,7 @@ void TA_AramaBaseF::AramaTusu(WORD &Key) {
 
 void TA_AramaBaseF::Temizle() {
   EditARAMA->SetText(QString());
-  if (FTanim.EnterKurali == TEnterKurali::Banka)
+  if (FTanim.TemizleIsaretiSiler)
     EnterIlk = false;
 }
 

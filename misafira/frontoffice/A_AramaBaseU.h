@@ -104,6 +104,8 @@ struct TAramaTanimi {
   // After filtering the search text is selected always (else only when shown and
   // "Otomatik Filtre" is off).
   bool MetniHepSec = false;
+  // "Temizle" also counts the text as filtered (EnterIlk cleared).
+  bool TemizleIsaretiSiler = false;
 };
 
 class TA_AramaBaseF : public TForm {

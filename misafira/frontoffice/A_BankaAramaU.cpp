@@ -34,6 +34,7 @@ TAramaTanimi BankaTanimi() {
   T.EnterKurali = TEnterKurali::Banka;
   T.AramaMetniniBosalt = true;
   T.MetniHepSec = true;
+  T.TemizleIsaretiSiler = true;
   return T;
 }
 
