@@ -234,17 +234,19 @@ bool TA_AramaBaseF::HepsiSecili() const { return RadioAramaKriteri->ItemIndex() 
 void TA_AramaBaseF::AlanlariHazirla() {
   if (FAlanlarHazir)
     return;
-  FAlanlarHazir = true;
-  const int Onceki = Arama_Q->FieldCount();
-  HesapliAlanlariEkle();
-  if (Arama_Q->FieldCount() == Onceki)
+  if (!FHesapliEklendi) {
+    FHesapliEklendi = true;
+    HesapliAlanlariEkle();
+    for (TField *F : Arama_Q->Fields())
+      FHesapliAlanlar << F;
+  }
+  if (FHesapliAlanlar.isEmpty()) {
+    FAlanlarHazir = true;
     return;
+  }
   // A dataset with fields of its own takes no others: the fields of the rows are made
   // beside the calculated ones from an opening that fetches nothing.
-  QList<TField *> Hesapli;
-  for (TField *F : Arama_Q->Fields())
-    Hesapli << F;
-  for (TField *F : Hesapli)
+  for (TField *F : FHesapliAlanlar)
     F->SetDataSet(nullptr);
   Arama_Q->Close();
   Arama_Q->SQL()->Clear();
@@ -255,15 +257,15 @@ void TA_AramaBaseF::AlanlariHazirla() {
     Arama_Q->Open();
     Arama_Q->Close();
   } catch (...) {
-    for (TField *F : Hesapli)
+    for (TField *F : FHesapliAlanlar)
       F->SetDataSet(Arama_Q);
-    FAlanlarHazir = false;
     throw;
   }
   for (int I = 0; I < Arama_Q->FieldDefs().Count(); ++I)
     Arama_Q->FieldDefs().Items(I).CreateFieldObject().release()->SetDataSet(Arama_Q);
-  for (TField *F : Hesapli)
+  for (TField *F : FHesapliAlanlar)
     F->SetDataSet(Arama_Q);
+  FAlanlarHazir = true;
 }
 
 void TA_AramaBaseF::Filtrele() {

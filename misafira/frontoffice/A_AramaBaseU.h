@@ -29,6 +29,7 @@ class TDataSet;
 class TDataSource;
 class TDkAdQuery;
 class TEdit;
+class TField;
 class TJvFormStorage;
 class TLabel;
 class TPanel;
@@ -197,6 +198,8 @@ private:
   TAramaTanimi FTanim;
   bool FGosteriliyor = false;
   bool FAlanlarHazir = false;
+  bool FHesapliEklendi = false;
+  QList<TField *> FHesapliAlanlar;
   // The guest rule: the start of the last timed filtering.
   QElapsedTimer FSonYaziFiltresi;
 };
