@@ -307,6 +307,33 @@ TEST_F(K_OdaKartTesti, TheQuickFindOpensARoomByItsNumberButNeverLeavesAPendingCh
   EXPECT_EQ(Kod(), Kod102);
 }
 
+TEST_F(K_OdaKartTesti, PreviousAndNextWalkTheRoomsOfTheTable) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 Kod1 = Oda(QStringLiteral("101"));
+  const qint64 Kod2 = Oda(QStringLiteral("102"));
+  const qint64 Kod3 = Oda(QStringLiteral("103"));
+  TK_OdaF *F = OdaKartiAc(Kod2);
+  const struct {
+    const char *Ad;
+    TAction *Adim;
+    qint64 Sonra;
+  } Adimlar[] = {{"next", F->DsNext, Kod3}, {"previous", F->DsPrior, Kod2}, {"previous again", F->DsPrior, Kod1}};
+  for (const auto &A : Adimlar) {
+    SCOPED_TRACE(A.Ad);
+    A.Adim->Execute();
+    EXPECT_EQ(Kod(), A.Sonra);
+    EXPECT_EQ(F->Oda_Ds->RecordCount(), 1);
+  }
+  // A pending change is not left behind.
+  F->Oda_Ds->Edit();
+  Ata(QStringLiteral("ACIKLAMA"), QStringLiteral("yarım"));
+  BalonTemizle();
+  F->DsNext->Execute();
+  EXPECT_EQ(Kod(), Kod1);
+  EXPECT_EQ(F->Oda_Ds->State(), dsEdit);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Öncelikle kaydı tamamlayınız.")});
+}
+
 TEST_F(K_OdaKartTesti, FeaturesFollowTheSettingsNamesAndBedKindsFollowTheirBeds) {
   ASSERT_TRUE(GirisYap());
   const qint64 Kod101 = Oda(QStringLiteral("101"), {{"YTIP1", QStringLiteral("1")}, {"YCESIT1", 1}});
