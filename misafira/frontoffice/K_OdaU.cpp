@@ -331,12 +331,18 @@ void TK_OdaF::FormShow(TObject *) {
   TDataSet *Ayar = D_Genel ? D_Genel->Ayar_Ds : nullptr;
   if (Ayar && !Ayar->Active() && D_Genel->Ana_DB->Connected())
     Ayar->Open();
+  // The named features stand one after the other, in their order.
+  int Sira = 0;
   for (int N = 1; N <= OzellikSayisi; ++N) {
     TField *F = Ayar && Ayar->Active() ? Ayar->FindField(QStringLiteral("OZELLIK%1").arg(N)) : nullptr;
     const QString Ad = F ? F->AsString() : QString();
     TDBCheckBox *C = DBCheckBox[size_t(N - 1)];
     C->SetVisible(!Ad.isEmpty());
     C->setText(Ad);
+    if (!Ad.isEmpty()) {
+      C->SetBounds(12 + (Sira / 10) * 190, 20 + (Sira % 10) * 21, 184, 22);
+      ++Sira;
+    }
   }
   DBCalcFIYAT->SetDisplayFormat(TutarFormati);
   DBCalcFIYAT->SetDecimalPlaces(TutarHassasiyeti);
