@@ -1,7 +1,16 @@
 #include "misafira/frontoffice/OnBuroU.h"
 
+#include "misafira/frontoffice/K_OdaTipiU.h"
+#include "misafira/frontoffice/K_OdaU.h"
+#include "misafira/shell/AnaFormU.h"
+#include "misafira/shell/GenelU.h"
+
 namespace OnBuro {
 
-void OnBuroKaydet() {}
+void OnBuroKaydet() {
+  // "Oda Yönetimi": the room card and the room type card.
+  MenuKomutuKaydet(QStringLiteral("YOdaKayit1"), [](TObject *) { Genel::FormAc(K_OdaF); });
+  MenuKomutuKaydet(QStringLiteral("YOdaTipTanimlari1"), [](TObject *) { Genel::FormAc(K_OdaTipiF); });
+}
 
 } // namespace OnBuro

@@ -90,6 +90,25 @@ QString ProgramSurumu() { return QStringLiteral(MISAFIRA_PROGRAM_VERSION); }
 
 namespace {
 
+// The registered menu commands by item name, in the order of registration.
+QList<QPair<QString, TMenuKomutu>> &MenuKomutlari() {
+  static QList<QPair<QString, TMenuKomutu>> Komutlar;
+  return Komutlar;
+}
+
+} // namespace
+
+void MenuKomutuKaydet(const QString &AItemName, TMenuKomutu AKomut) {
+  for (auto &K : MenuKomutlari())
+    if (K.first == AItemName) {
+      K.second = std::move(AKomut);
+      return;
+    }
+  MenuKomutlari().append({AItemName, std::move(AKomut)});
+}
+
+namespace {
+
 // The workstation settings in the store's order with their defaults.
 struct TAyarVarsayilan {
   const char *Name;
@@ -442,6 +461,10 @@ void TAnaF::CreateMenu() {
   YRezervasyonKontrolRaporu1 =
       AddItem(YRezervasyonAlt1, QStringLiteral("YRezervasyonKontrolRaporu1"), QStringLiteral("Rezervasyon Kontrol"),
               &TAnaF::YRezervasyonKontrolRaporu1Click);
+  // Oda Yönetimi: its cards come from the front office (registered commands).
+  YOdaYonetimi1 = AddItem(Kok, QStringLiteral("YOdaYonetimi1"), QStringLiteral("Oda Yönetimi"), nullptr, 2);
+  YOdaKayit1 = AddItem(YOdaYonetimi1, QStringLiteral("YOdaKayit1"), QStringLiteral("Oda Kayıt"));
+  YOdaTipTanimlari1 = AddItem(YOdaYonetimi1, QStringLiteral("YOdaTipTanimlari1"), QStringLiteral("Oda Tip Tanımları"));
   // SMS.
   YSMS1 = AddItem(Kok, QStringLiteral("YSMS1"), QStringLiteral("SMS"), nullptr, 2);
   // Yetkili.
@@ -490,6 +513,13 @@ void TAnaF::CreateMenu() {
   YGizle = AddItem(YYardimMenu1, QStringLiteral("YGizle"), QStringLiteral("Gizle"));
   YGizle->SetShortCut(TextToShortCut(QStringLiteral("Esc")));
   YKapat1 = AddItem(YYardimMenu1, QStringLiteral("YKapat1"), QStringLiteral("Kapat"), &TAnaF::YKapat1Click, 65);
+  KayitliKomutlariUygula();
+}
+
+void TAnaF::KayitliKomutlariUygula() {
+  for (const auto &K : std::as_const(MenuKomutlari()))
+    if (auto *Item = dynamic_cast<TMenuItem *>(TComponent::FindComponent(K.first)); Item && K.second)
+      Item->OnClick = K.second;
 }
 
 void TAnaF::MenuGirisOncesi() {
@@ -1011,6 +1041,9 @@ void TAnaF::MenuYetkiAyarla() {
   // 3. Every item from its right.
   YRezervasyon1->SetVisible(Yetki("REZERVASYON"));
   YRezervasyonKontrolRaporu1->SetVisible(Yetki("RKONTROLGORME"));
+  YOdaYonetimi1->SetVisible(Yetki("ODAYONETIMIMENU"));
+  YOdaKayit1->SetVisible(Yetki("ODAGORME"));
+  YOdaTipTanimlari1->SetVisible(Yetki("ODATIPGORME"));
   YSMS1->SetVisible(Yetki("SMS"));
   YYetkili1->SetVisible(Yetki("MISAFIRA_ADMIN"));
   YGenelAyarlar1->SetVisible(Yetki("MISAFIRA_ADMIN"));
@@ -1084,6 +1117,14 @@ bool TAnaF::MenuYetkiKontrol(TMenuItem *MenuItem, const QString &Text) {
   gDkZenvaraGenel->MesajBilgi(Bolum + QStringLiteral(" ") + gDkZenvaraGenel->_(QStringLiteral("bölümünü görme yetkiniz yok.")),
                               static_cast<std::uint16_t>(GenelMesajTipi), Hedef);
   return false;
+}
+
+void TAnaF::SendEventMessage(const QString &MessageStr) {
+  if (!TDkGenelCmp::DkIn(MessageStr, {QStringLiteral("GRUPLARIYENILE")}))
+    return;
+  for (int I = 0; I < MDIChildCount(); ++I)
+    if (TForm *F = MDIChildren(I))
+      PostMessage(F->Handle(), WM_BIRIMLERIYENILE, 0, 0);
 }
 
 void TAnaF::YKisayolCubugu1Click(TObject *) {}

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class Exception;
@@ -84,6 +85,15 @@ extern TDkProjeKisayolForm *DkPKF;
 extern TDkHaber *gDkHaber;
 extern TIntegrator *Integrator;
 extern TDkEFatura_Otel *EFaturaOtel;
+
+// Commands of menu items whose forms live in a library above the shell (the shell builds
+// the items, the library knows the forms): the library registers, by the item's component
+// name, what a click on it does; this happens before the main form is made (the program
+// does it first thing, tests before they make the main form). CreateMenu gives every
+// registered item its command; an item nobody registered keeps no click handler, so the
+// rights pass hides it. Registering a name again replaces its command.
+using TMenuKomutu = std::function<void(TObject *Sender)>;
+void MenuKomutuKaydet(const QString &AItemName, TMenuKomutu AKomut);
 
 // The product title, the program's name, code and version text ("s5.06.09").
 QString ProgramBaslik();
@@ -161,6 +171,9 @@ public:
   TMenuItem *YRezervasyon1 = nullptr;
   TMenuItem *YRezervasyonAlt1 = nullptr;
   TMenuItem *YRezervasyonKontrolRaporu1 = nullptr;
+  TMenuItem *YOdaYonetimi1 = nullptr;
+  TMenuItem *YOdaKayit1 = nullptr;        // registered command: the room card
+  TMenuItem *YOdaTipTanimlari1 = nullptr; // registered command: the room type card
   TMenuItem *YSMS1 = nullptr;
   TMenuItem *YYetkili1 = nullptr;
   TMenuItem *YOturumuKapat1 = nullptr;
@@ -242,6 +255,9 @@ public:
   void YOzelAyarlar1Click(TObject *Sender);
   void YGenelAyarlar1Click(TObject *Sender);
   void YKlasikMenuyeGecClick(TObject *Sender);
+  // Broadcasts an event to the open forms: "GRUPLARIYENILE" (exactly so) posts 5124 (reload
+  // the group lists) with no arguments to every open MDI child; any other text does nothing.
+  void SendEventMessage(const QString &MessageStr);
 
   // --- Backup, maintenance and log-off.
   // The taxpayer-list thread of the e-document road (it holds its own connection).
@@ -291,6 +307,8 @@ private:
   void OzelKodPaneliniOlustur();
   TMenuItem *AddItem(TMenuItem *AParent, const QString &AName, const QString &ACaption,
                      void (TAnaF::*AClick)(TObject *) = nullptr, int ATag = 0);
+  // Gives the menu items their registered commands (MenuKomutuKaydet).
+  void KayitliKomutlariUygula();
   // Hides every item but "Kapat" and the menus above it (before a sign-in); the first
   // rights pass shows those again that only waited for it.
   void MenuGirisOncesi();

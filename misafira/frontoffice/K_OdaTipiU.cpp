@@ -1,0 +1,278 @@
+#include "misafira/frontoffice/K_OdaTipiU.h"
+
+#include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/general/DkMessagesU.h"
+#include "misafira/frontoffice/K_OdaU.h"
+#include "misafira/frontoffice/KartKontrolleriU.h"
+#include "misafira/shell/AnaFormU.h"
+#include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/GenelU.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Fields.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/BalloonHint.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+using namespace KartKontrolleri;
+
+TK_OdaTipiF *K_OdaTipiF = nullptr;
+
+namespace {
+
+TDkZenvaraGenelCmp *G() { return gDkZenvaraGenel; }
+
+} // namespace
+
+TK_OdaTipiF::TK_OdaTipiF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {
+  SetName(QStringLiteral("K_OdaTipiF"));
+  SetCaption(QStringLiteral("Oda Tip Tanımları"));
+  QFont F(QStringLiteral("Tahoma"));
+  F.setPixelSize(11);
+  setFont(F);
+  SetClientWidth(560);
+  SetClientHeight(440);
+  Olustur();
+  BeginLoading();
+  EndLoading();
+  SetMessageHandler(WM_DEFAULTAYARYUKLE, [this](TMessage &) {
+    // Every room type by name; the channel's import only where the channel is set up.
+    const bool Kanal = D_Genel && D_Genel->GetOnlineRzvDurumu();
+    OnlineOdaTipAktar->SetVisible(Kanal);
+    OnlineOdaTipAktar->SetEnabled(Kanal);
+    if (G())
+      G()->DataSetAcInt(OdaTip_Ds, {});
+  });
+  OnCreate = [this](TObject *Sender) { FormCreate(Sender); };
+  OnShow = [this](TObject *Sender) { FormShow(Sender); };
+  OnCloseQuery = [this](TObject *Sender, bool &CanClose) { FormCloseQuery(Sender, CanClose); };
+  OnClose = [this](TObject *Sender, TCloseAction &Action) { FormClose(Sender, Action); };
+}
+
+TK_OdaTipiF::~TK_OdaTipiF() {
+  if (K_OdaTipiF == this)
+    K_OdaTipiF = nullptr;
+}
+
+void TK_OdaTipiF::Olustur() {
+  // 1. The room types.
+  OdaTip_Ds = new TDkAdQuery(this);
+  OdaTip_Ds->SetName(QStringLiteral("OdaTip_Ds"));
+  if (D_Genel) {
+    OdaTip_Ds->SetConnection(D_Genel->Ana_DB);
+    OdaTip_Ds->SetTransaction(D_Genel->Ana_TR);
+  }
+  OdaTip_Ds->SetCachedUpdates(true);
+  OdaTip_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM ODA_TIP ORDER BY TANIMI"));
+  OdaTip_Ds->BeforeInsert = [this](TDataSet *D) { OdaTip_DsBeforeInsert(D); };
+  OdaTip_Ds->BeforeEdit = [this](TDataSet *D) { OdaTip_DsBeforeEdit(D); };
+  OdaTip_Ds->BeforePost = [this](TDataSet *D) { OdaTip_DsBeforePost(D); };
+  OdaTip_Ds->AfterPost = [this](TDataSet *D) { OdaTip_DsAfterPost(D); };
+  OdaTip_Ds->AfterCancel = [this](TDataSet *D) { OdaTip_DsAfterCancel(D); };
+  OdaTip_Ds->BeforeDelete = [this](TDataSet *D) { OdaTip_DsBeforeDelete(D); };
+  OdaTip_Ds->AfterDelete = [this](TDataSet *D) { OdaTip_DsAfterDelete(D); };
+  OdaTip_S = new TDataSource(this);
+  OdaTip_S->SetName(QStringLiteral("OdaTip_S"));
+  OdaTip_S->SetDataSet(OdaTip_Ds);
+
+  // 2. The actions. The channel's room type import is not part of this program yet: the
+  //    action is offered as the channel decides and does nothing.
+  ActionList1 = new TActionList(this);
+  ActionList1->SetName(QStringLiteral("ActionList1"));
+  Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
+  OnlineOdaTipAktar =
+      Aksiyon(ActionList1, "OnlineOdaTipAktar", QStringLiteral("Oda Tiplerini Kontrol Et Aktar"), QString(), {});
+  OnlineOdaTipAktar->SetVisible(false);
+  OnlineOdaTipAktar->SetEnabled(false);
+  auto Kayit = [this](const char *AName, const QString &ACaption, TNavigateBtn AButton) {
+    return Aksiyon(ActionList1, AName, ACaption, QString(), [this, AButton] { DBNavigator1->BtnClick(AButton); });
+  };
+  DsPrior = Kayit("DsPrior", QStringLiteral("Önceki"), nbPrior);
+  DsNext = Kayit("DsNext", QStringLiteral("Sonraki"), nbNext);
+  DsInsert = Kayit("DsInsert", QStringLiteral("Ekle"), nbInsert);
+  DsDelete = Kayit("DsDelete", QStringLiteral("Sil"), nbDelete);
+  DsPost = Kayit("DsPost", QStringLiteral("Kaydet"), nbPost);
+  DsCancel = Kayit("DsCancel", QStringLiteral("Vazgeç"), nbCancel);
+  DsRefresh = Kayit("DsRefresh", QStringLiteral("Yenile"), nbRefresh);
+
+  // 3. Header, buttons, status bar and navigator.
+  DkFormHeader1 = new TDKFormHeader(this);
+  DkFormHeader1->SetName(QStringLiteral("DkFormHeader1"));
+  DkFormHeader1->SetParent(this);
+  DkFormHeader1->SetAlign(alTop);
+  DkFormHeader1->SetHeight(31);
+  DkFormHeader1->SetTitle(QStringLiteral("Oda Tip Tanımları"));
+
+  PanelButon = new TPanel(this);
+  PanelButon->SetName(QStringLiteral("PanelButon"));
+  PanelButon->SetParent(this);
+  PanelButon->SetAlign(alTop);
+  PanelButon->SetHeight(36);
+  PanelButon->SetBevelOuter(bvNone);
+  PanelButon->SetCaption(QString());
+  btnOnlineAktar = Buton(this, PanelButon, "btnOnlineAktar", QString(), 8, 5, 200);
+  btnOnlineAktar->SetAction(OnlineOdaTipAktar);
+  btnKapat = Buton(this, PanelButon, "btnKapat", QString(), 452, 5, 100);
+  btnKapat->SetAction(Kapat);
+
+  StatusBar1 = new TStatusBar(this);
+  StatusBar1->SetName(QStringLiteral("StatusBar1"));
+  StatusBar1->SetParent(this);
+  StatusBar1->AddPanel(QStringLiteral("Kayıt Sayısı"), 100);
+  StatusBar1->AddPanel(QString(), 100);
+
+  PanelNav = new TPanel(this);
+  PanelNav->SetName(QStringLiteral("PanelNav"));
+  PanelNav->SetParent(this);
+  PanelNav->SetAlign(alBottom);
+  PanelNav->SetHeight(32);
+  PanelNav->SetBevelOuter(bvNone);
+  PanelNav->SetCaption(QString());
+  btnKayitSayisi = Buton(this, PanelNav, "btnKayitSayisi", QStringLiteral("?"), 0, 0, 32, 32);
+  btnKayitSayisi->SetAlign(alRight);
+  btnKayitSayisi->SetHint(QStringLiteral("Kayıt Sayısı"));
+  btnKayitSayisi->SetShowHint(true);
+  btnKayitSayisi->OnClick = [this](TObject *) { KayitSayisiGoster(); };
+  DBNavigator1 = new TDkDBNavigator(this);
+  DBNavigator1->SetName(QStringLiteral("DBNavigator1"));
+  DBNavigator1->SetParent(PanelNav);
+  DBNavigator1->SetAlign(alClient);
+  DBNavigator1->SetVisibleButtons(NavBtn(nbFirst) | NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbLast) |
+                                  NavBtn(nbInsert) | NavBtn(nbDelete) | NavBtn(nbPost) | NavBtn(nbCancel) |
+                                  NavBtn(nbRefresh));
+  DBNavigator1->SetDataSource(OdaTip_S);
+  DBNavigator1->SetDk_Table(QStringLiteral("ODA_TIP"));
+  DBNavigator1->SetDk_BlKodu(QStringLiteral("BLOTKODU"));
+
+  // 4. The edits under the list.
+  auto *PanelAlt = new TPanel(this);
+  PanelAlt->SetName(QStringLiteral("PanelAlt"));
+  PanelAlt->SetParent(this);
+  PanelAlt->SetAlign(alBottom);
+  PanelAlt->SetHeight(112);
+  PanelAlt->SetBevelOuter(bvNone);
+  PanelAlt->SetCaption(QString());
+  GroupOdaTip = Grup(this, PanelAlt, "GroupOdaTip", QStringLiteral("Oda Tipi"), 8, 2, 544, 106);
+  const int L = 12, E = 124, D = 28;
+  Etiket(this, GroupOdaTip, QStringLiteral("Oda Tip Tanımı"), L, 20, 108);
+  DBEditTANIMI = DBEdit(this, GroupOdaTip, "DBEditTANIMI", OdaTip_S, "TANIMI", E, 20, 300);
+  Etiket(this, GroupOdaTip, QStringLiteral("Açıklama"), L, 20 + D, 108);
+  DBEditACIKLAMA = DBEdit(this, GroupOdaTip, "DBEditACIKLAMA", OdaTip_S, "ACIKLAMA", E, 20 + D, 408);
+  Etiket(this, GroupOdaTip, QStringLiteral("Online Oda Kodu"), L, 20 + 2 * D, 108);
+  DBEditONLINE_ODAKODU =
+      DBEdit(this, GroupOdaTip, "DBEditONLINE_ODAKODU", OdaTip_S, "ONLINE_ODAKODU", E, 20 + 2 * D, 200);
+
+  DBGrid1 = new TDKRXDBGrid(this);
+  DBGrid1->SetName(QStringLiteral("DBGrid1"));
+  DBGrid1->SetParent(this);
+  DBGrid1->SetAlign(alClient);
+  DBGrid1->SetOptions((DBGrid1->Options() & ~dgEditing) | dgRowSelect | dgAlwaysShowSelection);
+  DBGrid1->SetReadOnly(true);
+  DBGrid1->SetDataSource(OdaTip_S);
+  TColumn *C = DBGrid1->Columns().Add();
+  C->SetFieldName(QStringLiteral("TANIMI"));
+  C->Title().SetCaption(QStringLiteral("Oda Tip Tanımı"));
+  C->SetWidth(300);
+  C = DBGrid1->Columns().Add();
+  C->SetFieldName(QStringLiteral("ONLINE_ODAKODU"));
+  C->Title().SetCaption(QStringLiteral("Online Oda Kodu"));
+  C->SetWidth(200);
+
+  // 5. Enter moves on.
+  EnterIleIlerle(this);
+}
+
+void TK_OdaTipiF::FormCreate(TObject *) {
+  FGruplarDegisti = false;
+  if (G())
+    G()->KisayolAktarNavigator(ActionList1);
+}
+
+void TK_OdaTipiF::FormShow(TObject *) { SetActiveControl(DBGrid1); }
+
+void TK_OdaTipiF::FormCloseQuery(TObject *, bool &CanClose) {
+  try {
+    if (G())
+      G()->FormClose_DsKontrol(OdaTip_Ds);
+  } catch (const EAbort &) {
+    CanClose = false;
+  }
+}
+
+void TK_OdaTipiF::FormClose(TObject *, TCloseAction &Action) {
+  // 4. The open forms reload their group lists after a change.
+  if (FGruplarDegisti && AnaF)
+    AnaF->SendEventMessage(QStringLiteral("GRUPLARIYENILE"));
+  FGruplarDegisti = false;
+  Action = caFree;
+  if (K_OdaTipiF == this)
+    K_OdaTipiF = nullptr;
+  if (AnaF && AnaF->JvBalloonHint1)
+    AnaF->JvBalloonHint1->HideHint();
+}
+
+void TK_OdaTipiF::KayitSayisiGoster() {
+  if (G() && OdaTip_Ds->Active())
+    StatusBar1->Panels(1)->SetText(
+        QString::number(G()->KayitSayisiAl1(OdaTip_Ds, QStringLiteral("ODA_TIP"), QStringLiteral("BLOTKODU"))));
+}
+
+// ---------------------------------------------------------------------------------------
+// Rules of OdaTip_Ds
+
+void TK_OdaTipiF::OdaTip_DsBeforeInsert(TDataSet *) {
+  if (G() && !G()->DataSetYetkiKontrol(DkGenel::dytEkle, QStringLiteral("ODATIPEKLE"), DBNavigator1))
+    Abort();
+}
+
+void TK_OdaTipiF::OdaTip_DsBeforeEdit(TDataSet *) {
+  if (G() && !G()->DataSetYetkiKontrol(DkGenel::dytDuzenle, QStringLiteral("ODATIPDUZENLE"), DBNavigator1))
+    Abort();
+}
+
+void TK_OdaTipiF::OdaTip_DsBeforePost(TDataSet *DataSet) {
+  // 1. A name; then a new type's key.
+  G()->MesajBilgiExit(DataSet->FieldByName(QStringLiteral("TANIMI"))->AsString().trimmed().isEmpty(),
+                      G()->_(QStringLiteral("Oda Tip Tanımını Giriniz !")), static_cast<std::uint16_t>(GenelMesajTipi),
+                      DBEditTANIMI);
+  TField *Key = DataSet->FieldByName(QStringLiteral("BLOTKODU"));
+  if (Key->IsNull())
+    G()->NewKoduField(D_Genel->Ana_DB, Key, QStringLiteral("ODATIP_GEN"));
+}
+
+void TK_OdaTipiF::OdaTip_DsAfterPost(TDataSet *DataSet) {
+  G()->TrsCommitA(D_Genel->Ana_DB, {DataSet}, {});
+  // 2. The open room card offers the type at once.
+  if (K_OdaF)
+    K_OdaF->OdaTipiDoldur();
+  FGruplarDegisti = true;
+}
+
+void TK_OdaTipiF::OdaTip_DsAfterCancel(TDataSet *DataSet) { G()->TrsRollbackA({DataSet}); }
+
+void TK_OdaTipiF::OdaTip_DsBeforeDelete(TDataSet *) {
+  if (!G()->DataSetYetkiKontrol(DkGenel::dytSil, QStringLiteral("ODATIPSILME"), DBNavigator1))
+    Abort();
+  if (G()->MesajGosterONAY(DkGenel::mtKayitSil, MB_DEFBUTTON2) != mrYes)
+    Abort();
+}
+
+void TK_OdaTipiF::OdaTip_DsAfterDelete(TDataSet *DataSet) {
+  G()->TrsCommitA(D_Genel->Ana_DB, {DataSet}, {});
+  // 3. The count follows when the lists count their rows, else it is cleared.
+  if (AnaF && AnaF->PerfKayitSayisi())
+    KayitSayisiGoster();
+  else
+    StatusBar1->Panels(1)->SetText(QString());
+  FGruplarDegisti = true;
+}

@@ -1,0 +1,127 @@
+#include "misafira/frontoffice/KartKontrolleriU.h"
+
+#include "dklib/controls/DkDBEditU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace KartKontrolleri {
+
+TLabel *Etiket(TComponent *AOwner, QWidget *AParent, const QString &ACaption, int ALeft, int ATop, int AWidth) {
+  auto *L = new TLabel(AOwner);
+  L->SetParent(AParent);
+  L->SetCaption(ACaption);
+  if (AWidth > 0) {
+    L->SetAutoSize(false);
+    L->SetBounds(ALeft, ATop, AWidth, 22);
+    L->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  } else {
+    L->SetLeft(ALeft);
+    L->SetTop(ATop + 4);
+  }
+  return L;
+}
+
+TDBEdit *DBEdit(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource, const char *AField,
+                int ALeft, int ATop, int AWidth) {
+  auto *E = new TDBEdit(AOwner);
+  E->SetName(QString::fromLatin1(AName));
+  E->SetParent(AParent);
+  E->SetBounds(ALeft, ATop, AWidth, 22);
+  E->SetDataSource(ASource);
+  E->SetDataField(QString::fromLatin1(AField));
+  return E;
+}
+
+TDBCheckBox *DBCheckBox(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource,
+                        const char *AField, const QString &ACaption, int ALeft, int ATop, int AWidth) {
+  auto *C = new TDBCheckBox(AOwner);
+  C->SetName(QString::fromLatin1(AName));
+  C->SetParent(AParent);
+  C->setText(ACaption);
+  C->SetBounds(ALeft, ATop, AWidth, 22);
+  C->SetValueChecked(QStringLiteral("1"));
+  C->SetValueUnchecked(QStringLiteral("0"));
+  C->SetDataSource(ASource);
+  C->SetDataField(QString::fromLatin1(AField));
+  return C;
+}
+
+TDkDBComboBox *DBComboBox(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource,
+                          const char *AField, const QStringList &AItems, const QStringList &AValues, int ALeft,
+                          int ATop, int AWidth) {
+  auto *C = new TDkDBComboBox(AOwner);
+  C->SetName(QString::fromLatin1(AName));
+  C->SetParent(AParent);
+  C->SetBounds(ALeft, ATop, AWidth, 22);
+  C->SetStyle(csDropDownList);
+  C->Items().Assign(AItems);
+  C->Values().Assign(AValues);
+  C->SetEnableValues(true);
+  C->SetDataSource(ASource);
+  C->SetDataField(QString::fromLatin1(AField));
+  return C;
+}
+
+TButton *Buton(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft, int ATop,
+               int AWidth, int AHeight) {
+  auto *B = new TButton(AOwner);
+  B->SetName(QString::fromLatin1(AName));
+  B->SetParent(AParent);
+  B->SetCaption(ACaption);
+  B->SetBounds(ALeft, ATop, AWidth, AHeight);
+  return B;
+}
+
+TGroupBox *Grup(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft, int ATop,
+                int AWidth, int AHeight) {
+  auto *G = new TGroupBox(AOwner);
+  G->SetName(QString::fromLatin1(AName));
+  G->SetParent(AParent);
+  G->SetCaption(ACaption);
+  G->SetBounds(ALeft, ATop, AWidth, AHeight);
+  return G;
+}
+
+TAction *Aksiyon(TActionList *AList, const char *AName, const QString &ACaption, const QString &AShortCut,
+                 std::function<void()> AExecute) {
+  auto *A = new TAction(AList->Owner());
+  A->SetName(QString::fromLatin1(AName));
+  A->SetCaption(ACaption);
+  if (!AShortCut.isEmpty())
+    A->SetShortCut(TextToShortCut(AShortCut));
+  A->SetActionList(AList);
+  A->OnExecute = [AExecute](TObject *) {
+    if (AExecute)
+      AExecute();
+  };
+  return A;
+}
+
+void EnterIleIlerle(TForm *AForm, std::function<bool(QWidget *AOdak)> AKendi) {
+  AForm->SetKeyPreview(true);
+  AForm->OnKeyPress = [AForm, AKendi](TObject *, QChar &Key) {
+    if (Key != QLatin1Char('\r'))
+      return;
+    QWidget *Odak = AForm->focusWidget();
+    if (!Odak)
+      return;
+    if (AKendi && AKendi(Odak)) {
+      Key = QChar(0);
+      return;
+    }
+    // An editable combo's line edit stands for its combo.
+    if (qobject_cast<QLineEdit *>(Odak) || qobject_cast<QComboBox *>(Odak) || qobject_cast<QCheckBox *>(Odak) ||
+        (Odak->parentWidget() && qobject_cast<QComboBox *>(Odak->parentWidget())))
+      TDkGenelCmp::TabMesaj(AForm, Key);
+  };
+}
+
+} // namespace KartKontrolleri

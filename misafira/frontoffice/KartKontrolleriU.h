@@ -1,0 +1,48 @@
+#pragma once
+// The building blocks of the front office's record cards, made in code: captions, data-aware
+// edits, combos and check boxes, buttons, groups and actions, each owned by the card and
+// placed on a parent at a given spot, and the card-wide rule that Enter moves on.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+class TAction;
+class TActionList;
+class TButton;
+class TComponent;
+class TDataSource;
+class TDBCheckBox;
+class TDBEdit;
+class TDkDBComboBox;
+class TForm;
+class TGroupBox;
+class TLabel;
+
+namespace KartKontrolleri {
+
+// A caption; with AWidth a fixed-width one, centred on the row of a 22-pixel edit.
+TLabel *Etiket(TComponent *AOwner, QWidget *AParent, const QString &ACaption, int ALeft, int ATop, int AWidth = 0);
+TDBEdit *DBEdit(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource, const char *AField,
+                int ALeft, int ATop, int AWidth);
+// Checked stores '1', unchecked '0'.
+TDBCheckBox *DBCheckBox(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource,
+                        const char *AField, const QString &ACaption, int ALeft, int ATop, int AWidth);
+// A choice from AItems that stores the value of the same line of AValues.
+TDkDBComboBox *DBComboBox(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource,
+                          const char *AField, const QStringList &AItems, const QStringList &AValues, int ALeft,
+                          int ATop, int AWidth);
+TButton *Buton(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft, int ATop,
+               int AWidth, int AHeight = 26);
+TGroupBox *Grup(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft, int ATop,
+                int AWidth, int AHeight);
+// An action of the list; AShortCut as the shortcut texts read ("Ctrl+C", "Esc"; empty: none).
+TAction *Aksiyon(TActionList *AList, const char *AName, const QString &ACaption, const QString &AShortCut,
+                 std::function<void()> AExecute);
+// Enter in an edit, combo or check box of the form moves the focus to the next control
+// (the form previews the keys). AKendi, when given, sees the key first and answers true
+// when it took it (an edit with an Enter of its own).
+void EnterIleIlerle(TForm *AForm, std::function<bool(QWidget *AOdak)> AKendi = {});
+
+} // namespace KartKontrolleri
