@@ -336,12 +336,12 @@ void TK_MusteriF::HizliSayfa(QWidget *AParent) {
   Etiket(this, AParent, QStringLiteral("Mesleği"), L1, Y += D, 108);
   HMESLEGI = DBEdit(this, AParent, "HMESLEGI", S, "MESLEGI", E1, Y, 264);
   Etiket(this, AParent, QStringLiteral("Uyruğu (*)"), L1, Y += D, 108);
-  HUYRUGU = DBComboBox(this, AParent, "HUYRUGU", S, "UYRUGU", {}, {}, E1, Y, 100);
+  HUYRUGU = DBComboBox(this, AParent, "HUYRUGU", S, "UYRUGU", {}, {}, E1, Y, 150);
   HUYRUGU->setMaxVisibleItems(20);
   HUYRUK_STR = new TDBText(this);
   HUYRUK_STR->SetName(QStringLiteral("HUYRUK_STR"));
   HUYRUK_STR->SetParent(AParent);
-  HUYRUK_STR->SetBounds(E1 + 106, Y, 160, 22);
+  HUYRUK_STR->SetBounds(E1 + 156, Y, 180, 22);
   HUYRUK_STR->SetDataSource(S);
   HUYRUK_STR->SetDataField(QStringLiteral("UYRUK_STR"));
   Etiket(this, AParent, QStringLiteral("Hv.Türü (*)"), L1, Y += D, 108);

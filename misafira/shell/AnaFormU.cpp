@@ -1043,6 +1043,8 @@ void TAnaF::MenuYetkiAyarla() {
   auto Yetki = [G](const char *AKey) { return G->YetkiKontrol(QString::fromLatin1(AKey), true); };
   // 3. Every item from its right.
   YRezervasyon1->SetVisible(Yetki("REZERVASYON"));
+  // The submenu is decided anew below, from its item.
+  YMisafir1->SetVisible(true);
   YMisafirKayit1->SetVisible(Yetki("MUSTERIGORME"));
   YRezervasyonKontrolRaporu1->SetVisible(Yetki("RKONTROLGORME"));
   YOdaYonetimi1->SetVisible(Yetki("ODAYONETIMIMENU"));
