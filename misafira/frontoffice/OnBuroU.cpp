@@ -1,5 +1,6 @@
 #include "misafira/frontoffice/OnBuroU.h"
 
+#include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/K_OdaU.h"
 #include "misafira/shell/AnaFormU.h"
@@ -8,6 +9,8 @@
 namespace OnBuro {
 
 void OnBuroKaydet() {
+  // "Rezervasyon > Misafir": the guest card.
+  MenuKomutuKaydet(QStringLiteral("YMisafirKayit1"), [](TObject *) { Genel::FormAc(K_MusteriF); });
   // "Oda Yönetimi": the room card and the room type card.
   MenuKomutuKaydet(QStringLiteral("YOdaKayit1"), [](TObject *) { Genel::FormAc(K_OdaF); });
   MenuKomutuKaydet(QStringLiteral("YOdaTipTanimlari1"), [](TObject *) { Genel::FormAc(K_OdaTipiF); });

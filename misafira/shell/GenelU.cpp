@@ -8,6 +8,9 @@
 
 long double SecilenBlKodu = 0;
 QString SecilenAdSoyad;
+bool MisafirKartiRezden = false;
+qint64 SecilenOdaKodu = 0;
+int SecilenYatakNo = 0;
 QString SecilenUnvan;
 std::int16_t GenelMesajTipi = 1;
 QString GrupEntegrasyon;

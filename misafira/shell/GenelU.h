@@ -43,6 +43,12 @@ extern long double SecilenBlKodu;
 // trade name UNVANI, beside SecilenBlKodu.
 extern QString SecilenAdSoyad;
 extern QString SecilenUnvan;
+// Set by the stay card while it waits for the guest card (opened modally) to create the
+// guest of its current guest line; the room key and bed number that line is to get (0:
+// none). The guest card reads them; the stay card clears them.
+extern bool MisafirKartiRezden;
+extern qint64 SecilenOdaKodu;
+extern int SecilenYatakNo;
 // The workstation's message kind (1 message box, 2 balloon on the control), from
 // ayar.ini MESAJ_TIPI.
 extern std::int16_t GenelMesajTipi;
