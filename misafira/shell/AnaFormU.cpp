@@ -1041,10 +1041,20 @@ void TAnaF::MenuYetkiAyarla() {
   else
     G->PersonelYetkiList->Clear();
   auto Yetki = [G](const char *AKey) { return G->YetkiKontrol(QString::fromLatin1(AKey), true); };
-  // 3. Every item from its right.
+  // 3. Every item from its right. A submenu below the bar has no right of its own (the
+  // database submenu aside): it is shown again first and step 4 decides it from its items,
+  // so that a submenu an earlier user could not see comes back for the next one.
+  std::function<void(TMenuItem *)> AltMenuler = [&](TMenuItem *AItem) {
+    for (int I = 0; I < AItem->Count(); ++I) {
+      TMenuItem *C = AItem->Items(I);
+      if (C->Count() > 0 && !C->OnClick && !C->Action() && C != YVeritabaniIslemleri1)
+        C->SetVisible(true);
+      AltMenuler(C);
+    }
+  };
+  for (int I = 0; I < MainMenu1->Items()->Count(); ++I)
+    AltMenuler(MainMenu1->Items()->Items(I));
   YRezervasyon1->SetVisible(Yetki("REZERVASYON"));
-  // The submenu is decided anew below, from its item.
-  YMisafir1->SetVisible(true);
   YMisafirKayit1->SetVisible(Yetki("MUSTERIGORME"));
   YRezervasyonKontrolRaporu1->SetVisible(Yetki("RKONTROLGORME"));
   YOdaYonetimi1->SetVisible(Yetki("ODAYONETIMIMENU"));
