@@ -458,6 +458,8 @@ void TAnaF::CreateMenu() {
   // Rezervasyon.
   YRezervasyon1 = AddItem(Kok, QStringLiteral("YRezervasyon1"), QStringLiteral("Rezervasyon"), nullptr, 2);
   YRezervasyonAlt1 = AddItem(YRezervasyon1, QStringLiteral("YRezervasyonAlt1"), QStringLiteral("Rezervasyon"));
+  YRezervasyonKayit1 =
+      AddItem(YRezervasyonAlt1, QStringLiteral("YRezervasyonKayit1"), QStringLiteral("Yeni Rezervasyon Kaydı"));
   YRezervasyonKontrolRaporu1 =
       AddItem(YRezervasyonAlt1, QStringLiteral("YRezervasyonKontrolRaporu1"), QStringLiteral("Rezervasyon Kontrol"),
               &TAnaF::YRezervasyonKontrolRaporu1Click);
@@ -1040,6 +1042,7 @@ void TAnaF::MenuYetkiAyarla() {
   auto Yetki = [G](const char *AKey) { return G->YetkiKontrol(QString::fromLatin1(AKey), true); };
   // 3. Every item from its right.
   YRezervasyon1->SetVisible(Yetki("REZERVASYON"));
+  YRezervasyonKayit1->SetVisible(Yetki("REZGORME"));
   YRezervasyonKontrolRaporu1->SetVisible(Yetki("RKONTROLGORME"));
   YOdaYonetimi1->SetVisible(Yetki("ODAYONETIMIMENU"));
   YOdaKayit1->SetVisible(Yetki("ODAGORME"));

@@ -170,6 +170,7 @@ public:
   // --- Menu items (component names as the rights and the shortcut files know them).
   TMenuItem *YRezervasyon1 = nullptr;
   TMenuItem *YRezervasyonAlt1 = nullptr;
+  TMenuItem *YRezervasyonKayit1 = nullptr; // registered command: a new stay on the stay card
   TMenuItem *YRezervasyonKontrolRaporu1 = nullptr;
   TMenuItem *YOdaYonetimi1 = nullptr;
   TMenuItem *YOdaKayit1 = nullptr;        // registered command: the room card
