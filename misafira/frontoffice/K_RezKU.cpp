@@ -29,6 +29,7 @@
 #include "platform/ui/ToolEdit.h"
 
 #include <cmath>
+#include <tuple>
 
 using namespace KartKontrolleri;
 
@@ -145,12 +146,17 @@ TColumn *Kolon(TDKRXDBGrid *AGrid, const char *AAlan, const char *ABaslik, int A
   return C;
 }
 
-TDKRXDBGrid *Izgara(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource) {
+// A read-only grid with its columns; the source comes last, so that an open dataset gives
+// the grid no columns of its own.
+TDKRXDBGrid *Izgara(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource,
+                    std::initializer_list<std::tuple<const char *, const char *, int>> AKolonlar) {
   auto *Grid = new TDKRXDBGrid(AOwner);
   Grid->SetName(QString::fromLatin1(AName));
   Grid->SetParent(AParent);
   Grid->SetOptions(Grid->Options() & ~dgEditing);
   Grid->SetReadOnly(true);
+  for (const auto &[Alan, Baslik, Genislik] : AKolonlar)
+    Kolon(Grid, Alan, Baslik, Genislik);
   Grid->SetDataSource(ASource);
   return Grid;
 }
@@ -559,14 +565,14 @@ void TK_RezKF::KayitSayfasi() {
 
   // The guests and their commands.
   GroupMisafir = Grup(this, TabKayit, "GroupMisafir", QStringLiteral("Misafirler"), 8, 256, 936, 262);
-  GridMisafir = Izgara(this, GroupMisafir, "GridMisafir", RezMus_S);
+  GridMisafir = Izgara(this, GroupMisafir, "GridMisafir", RezMus_S,
+                     {{"HITAP", "Hitap", 90},
+                      {"ADI_SOYADI", "Adı Soyadı", 230},
+                      {"ODASAHIBI_STR", "Oda Sahibi", 90},
+                      {"ODANO_STR", "Oda No", 90},
+                      {"YATAKTIP", "Yatak No", 80},
+                      {"BLOKE_STR", "Bloke Durum", 100}});
   GridMisafir->SetBounds(10, 20, 770, 232);
-  Kolon(GridMisafir, "HITAP", "Hitap", 90);
-  Kolon(GridMisafir, "ADI_SOYADI", "Adı Soyadı", 230);
-  Kolon(GridMisafir, "ODASAHIBI_STR", "Oda Sahibi", 90);
-  Kolon(GridMisafir, "ODANO_STR", "Oda No", 90);
-  Kolon(GridMisafir, "YATAKTIP", "Yatak No", 80);
-  Kolon(GridMisafir, "BLOKE_STR", "Bloke Durum", 100);
   auto Alan = [this]() {
     TField *F = GridMisafir->SelectedField();
     return F ? F->FieldName() : QString();
@@ -617,16 +623,16 @@ void TK_RezKF::OdemeSayfasi() {
   LabelBakiyeDurum = Etiket(this, PanelBakiye, QString(), 556, 9, 200);
   LabelBakiyeDurum->SetName(QStringLiteral("LabelBakiyeDurum"));
 
-  GridOdeme = Izgara(this, TabOdeme, "GridOdeme", Odeme_S);
+  GridOdeme = Izgara(this, TabOdeme, "GridOdeme", Odeme_S,
+                     {{"KAYIT_TARIHI", "Tarih", 84},
+                      {"KAYIT_SAATI", "Saat", 60},
+                      {"EVRAK_NO", "Evrak No", 90},
+                      {"OZEL_KODU", "Özel Kod", 110},
+                      {"ACIKLAMA1", "Açıklama", 240},
+                      {"BORC", "Borç", 100},
+                      {"ALACAK", "Alacak", 100},
+                      {"KAYDEDEN", "Kaydeden", 90}});
   GridOdeme->SetAlign(alClient);
-  Kolon(GridOdeme, "KAYIT_TARIHI", "Tarih", 84);
-  Kolon(GridOdeme, "KAYIT_SAATI", "Saat", 60);
-  Kolon(GridOdeme, "EVRAK_NO", "Evrak No", 90);
-  Kolon(GridOdeme, "OZEL_KODU", "Özel Kod", 110);
-  Kolon(GridOdeme, "ACIKLAMA1", "Açıklama", 240);
-  Kolon(GridOdeme, "BORC", "Borç", 100);
-  Kolon(GridOdeme, "ALACAK", "Alacak", 100);
-  Kolon(GridOdeme, "KAYDEDEN", "Kaydeden", 90);
 }
 
 void TK_RezKF::FaturaSayfasi() {
@@ -639,23 +645,23 @@ void TK_RezKF::FaturaSayfasi() {
   PanelFatura->SetCaption(QString());
   Etiket(this, PanelFatura, QStringLiteral("KDV Oranı"), 8, 8, 70);
   DBEditKDV_ORAN = DBEdit(this, PanelFatura, "DBEditKDV_ORAN", RzFatura_S, "KDV_ORAN", 80, 8, 80);
-  GridKDV = Izgara(this, PanelFatura, "GridKDV", RxKDV_S);
+  GridKDV = Izgara(this, PanelFatura, "GridKDV", RxKDV_S,
+                     {{"KDV_ORAN", "KDV Oranı", 90},
+                      {"ARATOPLAM", "Ara Toplam", 120},
+                      {"KDV_TUTARI", "KDV Tutarı", 120}});
   GridKDV->SetBounds(180, 6, 380, 108);
-  Kolon(GridKDV, "KDV_ORAN", "KDV Oranı", 90);
-  Kolon(GridKDV, "ARATOPLAM", "Ara Toplam", 120);
-  Kolon(GridKDV, "KDV_TUTARI", "KDV Tutarı", 120);
 
-  GridFatura = Izgara(this, TabFatura, "GridFatura", RzFatura_S);
+  GridFatura = Izgara(this, TabFatura, "GridFatura", RzFatura_S,
+                     {{"FATURANO", "Fatura No", 100},
+                      {"FATURATARIHI", "Tarih", 84},
+                      {"FATURA_KALEMI", "Fatura Kalemi", 220},
+                      {"MIKTAR", "Miktar", 60},
+                      {"FIYAT", "Fiyat", 90},
+                      {"ARATOPLAM", "Ara Toplam", 100},
+                      {"KDV_ORAN", "KDV %", 60},
+                      {"KDV_TUTARI", "KDV Tutarı", 90},
+                      {"TOPLAMTUTAR", "Toplam", 100}});
   GridFatura->SetAlign(alClient);
-  Kolon(GridFatura, "FATURANO", "Fatura No", 100);
-  Kolon(GridFatura, "FATURATARIHI", "Tarih", 84);
-  Kolon(GridFatura, "FATURA_KALEMI", "Fatura Kalemi", 220);
-  Kolon(GridFatura, "MIKTAR", "Miktar", 60);
-  Kolon(GridFatura, "FIYAT", "Fiyat", 90);
-  Kolon(GridFatura, "ARATOPLAM", "Ara Toplam", 100);
-  Kolon(GridFatura, "KDV_ORAN", "KDV %", 60);
-  Kolon(GridFatura, "KDV_TUTARI", "KDV Tutarı", 90);
-  Kolon(GridFatura, "TOPLAMTUTAR", "Toplam", 100);
 }
 
 // ---------------------------------------------------------------------------------------
