@@ -3,6 +3,7 @@
 // member, the guests of a stay (room owner, a guest added again, the in-house question,
 // the block flag and the messages of the guest commands), the save and cancel of a stay,
 // the guest and room list procedures of the hotel database, the menu item and the pages.
+#include "misafira/frontoffice/A_MusteriAraU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
@@ -13,6 +14,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 #include <QDate>
@@ -364,7 +366,7 @@ TEST_F(K_RezKartTesti, TheFirstGuestOwnsTheRoomAndAGuestAddedAgainKeepsItsOwnLin
   EXPECT_EQ(Satirlar("BLREZERVASYONKODU"), (QList<QVariant>{Rez, Rez}));
   EXPECT_EQ(Satirlar("BLODAKODU"), (QList<QVariant>{Oda1, QVariant()}));
   // Ali again, with a pending room and bed: his line takes them, no third line.
-  SecilenOdaKodu = double(Oda2);
+  SecilenOdaKodu = Oda2;
   SecilenYatakNo = 2;
   F->MusteriAktar(double(Ali), double(Oda1));
   EXPECT_EQ(Satirlar("BLMUSTERIKODU"), (QList<QVariant>{Ali, Ece}));
@@ -378,6 +380,45 @@ TEST_F(K_RezKartTesti, TheFirstGuestOwnsTheRoomAndAGuestAddedAgainKeepsItsOwnLin
     EXPECT_GT(K.toLongLong(), 0);
   EXPECT_EQ(R("ODAKODU")->AsLargeInt(), Oda2);
   EXPECT_EQ(R("MUSTERIKODU")->AsLargeInt(), Ali);
+}
+
+TEST_F(K_RezKartTesti, FindingAGuestOnAnEmptyCardStartsAStayWithThatGuest) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 Ece = Misafir(QStringLiteral("Ece"), QStringLiteral("Su"), QStringLiteral("33333333330"));
+  Genel::FormAc(K_RezKF);
+  Testing::Settle();
+  TK_RezKF *F = K_RezKF;
+  ASSERT_TRUE(F);
+  ASSERT_EQ(F->Rez_Ds->State(), dsBrowse);
+  // The search closed without a choice: a new stay, but no guest line.
+  {
+    Testing::TModalDriver Vazgec([](QWidget *W) {
+      auto *A = dynamic_cast<TA_MusteriAraF *>(W);
+      if (!A || !A->Arama_Q->Active())
+        return false;
+      A->Vazgec();
+      return true;
+    });
+    F->KisiBulExecute();
+  }
+  EXPECT_EQ(F->Rez_Ds->State(), dsInsert);
+  EXPECT_EQ(F->RezMus_Ds->RecordCount(), 0);
+  EXPECT_EQ(SecilenBlKodu, 0);
+  // The guest chosen: the stay's first line, its room owner.
+  {
+    Testing::TModalDriver Sec([Ece](QWidget *W) {
+      auto *A = dynamic_cast<TA_MusteriAraF *>(W);
+      if (!A || !A->Arama_Q->Active() || !A->Arama_Q->Locate(QStringLiteral("BLKODU"), Variant(qlonglong(Ece))))
+        return false;
+      A->SatiriAl();
+      return true;
+    });
+    F->KisiBulExecute();
+  }
+  EXPECT_EQ(Satirlar("BLMUSTERIKODU"), (QList<QVariant>{Ece}));
+  EXPECT_EQ(Satirlar("ODASAHIBI"), (QList<QVariant>{1}));
+  EXPECT_EQ(F->Rez_Ds->State(), dsInsert);
+  EXPECT_EQ(SecilenBlKodu, 0);
 }
 
 TEST_F(K_RezKartTesti, AGuestCheckedInElsewhereUnderTheSameIdentityNumberIsAskedAbout) {
