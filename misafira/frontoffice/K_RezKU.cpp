@@ -341,6 +341,7 @@ void TK_RezKF::VeriKumeleri() {
   Rez_Ds->AfterInsert = [this](TDataSet *D) { Rez_DsAfterInsert(D); };
   Rez_Ds->BeforeEdit = [this](TDataSet *D) { Rez_DsBeforeEdit(D); };
   Rez_Ds->AfterEdit = [this](TDataSet *D) { Rez_DsAfterEdit(D); };
+  Rez_Ds->BeforePost = [this](TDataSet *D) { Rez_DsBeforePost(D); };
   Rez_Ds->AfterPost = [this](TDataSet *D) { Rez_DsAfterPost(D); };
   Rez_Ds->BeforeCancel = [this](TDataSet *D) { Rez_DsBeforeCancel(D); };
   Rez_Ds->AfterCancel = [this](TDataSet *D) { Rez_DsAfterCancel(D); };
@@ -885,10 +886,14 @@ void TK_RezKF::Rez_DsAfterEdit(TDataSet *DataSet) {
   Alan(DataSet, QStringLiteral("DEGISTIRME_TARIHI"))->SetAsDateTime(SunucuZamani());
 }
 
-void TK_RezKF::Rez_DsAfterPost(TDataSet *DataSet) {
-  // The stay and its guest lines are saved together.
+void TK_RezKF::Rez_DsBeforePost(TDataSet *) {
+  // A guest line still being written goes with the stay (and gives it its room and guest).
   if (MisafirDuzenleniyor())
     RezMus_Ds->Post();
+}
+
+void TK_RezKF::Rez_DsAfterPost(TDataSet *DataSet) {
+  // The stay and its guest lines are saved together.
   G()->TrsCommitA(D_Genel->Ana_DB, {DataSet, RezMus_Ds}, {});
   RezYukle();
 }
@@ -956,6 +961,10 @@ void TK_RezKF::RezMus_DsBeforePost(TDataSet *DataSet) {
   TField *Key = Alan(DataSet, QStringLiteral("BLKODU"));
   if (Key->IsNull())
     G()->NewKoduField(D_Genel->Ana_DB, Key, QStringLiteral("REZERVASYON_MUSTERI_GEN"));
+  // A line started before its guest (a bed chosen first) belongs to the stay all the same.
+  TField *Rez = Alan(DataSet, QStringLiteral("BLREZERVASYONKODU"));
+  if (Rez->IsNull() || Rez->AsLargeInt() <= 0)
+    Rez->SetAsLargeInt(RezKodu());
   // The stay keeps the room and the guest of the line last posted with one.
   if (RezDuzenleniyor()) {
     const qint64 Oda = Alan(DataSet, QStringLiteral("BLODAKODU"))->AsLargeInt();

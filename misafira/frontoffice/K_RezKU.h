@@ -182,6 +182,7 @@ public:
   void Rez_DsAfterInsert(TDataSet *DataSet);
   void Rez_DsBeforeEdit(TDataSet *DataSet);
   void Rez_DsAfterEdit(TDataSet *DataSet);
+  void Rez_DsBeforePost(TDataSet *DataSet);
   void Rez_DsAfterPost(TDataSet *DataSet);
   void Rez_DsBeforeCancel(TDataSet *DataSet);
   void Rez_DsAfterCancel(TDataSet *DataSet);

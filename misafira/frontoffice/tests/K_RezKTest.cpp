@@ -202,7 +202,17 @@ TEST_F(K_RezKartTesti, TheChartRequestStartsAStayInTheChosenBedWithTheRoomsBlock
     EXPECT_EQ(CizelgeRezIstegi.OdaKodu, 0);
     EXPECT_EQ(CizelgeRezIstegi.YatakNo, 0);
     EXPECT_EQ(CizelgeRezIstegi.GelisTarihi, 0);
-    K_RezKF->Rez_Ds->Cancel();
+    // Saved before a guest is added, the bed's line still belongs to the stay.
+    const qint64 Rez = R("BLRZKODU")->AsLargeInt();
+    ASSERT_TRUE(Kaydet());
+    EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON_MUSTERI WHERE BLREZERVASYONKODU=? AND "
+                                 "BLODAKODU=? AND YATAKTIP=3"),
+                  {Rez, OdaKodu})
+                  .toInt(),
+              1);
+    EXPECT_EQ(Oku(QStringLiteral("SELECT ODAKODU FROM REZERVASYON WHERE BLRZKODU=?"), {Rez}).toLongLong(), OdaKodu);
+    EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON_MUSTERI WHERE BLREZERVASYONKODU IS NULL")).toInt(),
+              0);
     delete K_RezKF;
   }
   // A request that lacks one of its four values asks for nothing.
