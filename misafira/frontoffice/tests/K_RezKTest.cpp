@@ -331,6 +331,42 @@ TEST_F(K_RezKartTesti, APostedStaySavesItsGuestLinesWithItAndACancelDropsBoth) {
   EXPECT_EQ(F->RezMus_Ds->RecordCount(), 2);
 }
 
+TEST_F(K_RezKartTesti, AStayIsDeletedWithItsGuestLinesOnlyWhenNothingIsBookedOnIt) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 Ali = Misafir(QStringLiteral("Ali"), QStringLiteral("Veli"));
+  const struct {
+    const char *Bagli; // what is booked on the stay
+    const char *Mesaj;
+  } Durumlar[] = {
+      {"CARIHR", "Silinmek istenen rezervasyona bağlı hareketler mevcut !\r\nÖncelikle bağlantılı hareketleri siliniz..."},
+      {"RZFATURA", "Silinmek istenen rezervasyona bağlı fatura mevcut !\r\nÖncelikle bağlantılı faturayı siliniz..."},
+      {"", ""}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Bagli);
+    const qint64 Rez = Konaklama(2, QDateTime(QDate(2026, 3, 10), QTime(14, 0)), QDate(2026, 3, 13), {{Ali, 0, 1}});
+    const QString Bagli = QString::fromLatin1(D.Bagli);
+    if (Bagli == QLatin1String("CARIHR"))
+      Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLRZNO, BORC, ALACAK) VALUES (?, ?, 1, 0)"), {Rez, Rez});
+    else if (Bagli == QLatin1String("RZFATURA"))
+      Calistir(QStringLiteral("INSERT INTO RZFATURA (BLKODU, BLRZKODU, FATURANO) VALUES (?, ?, 'F')"), {Rez, Rez});
+    TK_RezKF *F = KartAc(Rez);
+    ASSERT_TRUE(F);
+    BalonTemizle();
+    Sorular.clear();
+    Cevap = 6;
+    try {
+      F->Rez_Ds->Delete();
+    } catch (const EAbort &) {
+    }
+    const bool Silinir = Bagli.isEmpty();
+    EXPECT_EQ(Mesajlar, Silinir ? QStringList() : QStringList{QString::fromUtf8(D.Mesaj)});
+    EXPECT_EQ(Sorular.size(), Silinir ? 1 : 0);
+    EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE BLRZKODU=?"), {Rez}).toInt(), Silinir ? 0 : 1);
+    EXPECT_EQ(KayitliSatirlar(Rez).size(), Silinir ? 0 : 1);
+    delete K_RezKF;
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Rights
 
