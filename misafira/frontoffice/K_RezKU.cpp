@@ -251,7 +251,7 @@ void TK_RezKF::Olustur() {
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
   // The previous and next steps are the navigator's (it takes their execute over).
   DsPrior = Aksiyon(ActionList1, "DsPrior", QStringLiteral("Önceki"), QStringLiteral("PgUp"), {});
-  DsNext = Aksiyon(ActionList1, "DsNext", QStringLiteral("Sonraki"), QStringLiteral("PgDown"), {});
+  DsNext = Aksiyon(ActionList1, "DsNext", QStringLiteral("Sonraki"), QStringLiteral("PgDn"), {});
   auto Kayit = [this](const char *AName, const QString &ACaption, TNavigateBtn AButton) {
     return Aksiyon(ActionList1, AName, ACaption, QString(), [this, AButton] { DBNavigator1->BtnClick(AButton); });
   };

@@ -273,6 +273,12 @@ TEST_F(K_RezKartTesti, RezAcShowsAStoredStayWithItsGuestsFolioAndInvoices) {
   // A line without a room has no room number.
   EXPECT_EQ(M("ODANO_STR")->AsString(), QString());
   EXPECT_EQ(M("ODASAHIBI_STR")->DisplayText(), QStringLiteral("Hayır"));
+  // A change keeps the stored dates and notes who changes it.
+  F->Rez_Ds->Edit();
+  EXPECT_EQ(F->FOldGelisTarihi, EncodeDate(2026, 3, 10));
+  EXPECT_EQ(F->FOldGidisTarihi, EncodeDate(2026, 3, 13));
+  EXPECT_EQ(R("DEGISTIREN")->AsString(), QStringLiteral("SYSDBA"));
+  EXPECT_FALSE(R("DEGISTIRME_TARIHI")->IsNull());
 }
 
 TEST_F(K_RezKartTesti, TheStateResponsibilityAndLengthTextsFollowTheStay) {
