@@ -262,20 +262,8 @@ void TK_RezKF::Olustur() {
   DsRefresh = Kayit("DsRefresh", QStringLiteral("Yenile"), nbRefresh);
 
   // Header, buttons and the navigator.
-  DkFormHeader1 = new TDKFormHeader(this);
-  DkFormHeader1->SetName(QStringLiteral("DkFormHeader1"));
-  DkFormHeader1->SetParent(this);
-  DkFormHeader1->SetAlign(alTop);
-  DkFormHeader1->SetHeight(31);
-  DkFormHeader1->SetTitle(QStringLiteral("Yeni Rezervasyon Kaydı"));
-
-  PanelButon = new TPanel(this);
-  PanelButon->SetName(QStringLiteral("PanelButon"));
-  PanelButon->SetParent(this);
-  PanelButon->SetAlign(alTop);
-  PanelButon->SetHeight(36);
-  PanelButon->SetBevelOuter(bvNone);
-  PanelButon->SetCaption(QString());
+  DkFormHeader1 = Baslik(this, QStringLiteral("Yeni Rezervasyon Kaydı"));
+  PanelButon = Panel(this, this, "PanelButon", alTop, 36);
   btnKonaklamaYazdir = Buton(this, PanelButon, "btnKonaklamaYazdir", QString(), 8, 5, 110);
   btnKonaklamaYazdir->SetAction(KonaklamaYazdir);
   btnFaturaYazdir = Buton(this, PanelButon, "btnFaturaYazdir", QStringLiteral("Fatura Yazdır"), 124, 5, 110);
@@ -285,22 +273,10 @@ void TK_RezKF::Olustur() {
   btnKapat = Buton(this, PanelButon, "btnKapat", QString(), 842, 5, 110);
   btnKapat->SetAction(Kapat);
 
-  PanelNav = new TPanel(this);
-  PanelNav->SetName(QStringLiteral("PanelNav"));
-  PanelNav->SetParent(this);
-  PanelNav->SetAlign(alBottom);
-  PanelNav->SetHeight(32);
-  PanelNav->SetBevelOuter(bvNone);
-  PanelNav->SetCaption(QString());
-  DBNavigator1 = new TDkDBNavigator(this);
-  DBNavigator1->SetName(QStringLiteral("DBNavigator1"));
-  DBNavigator1->SetParent(PanelNav);
-  DBNavigator1->SetAlign(alClient);
-  DBNavigator1->SetVisibleButtons(NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbInsert) | NavBtn(nbDelete) |
-                                  NavBtn(nbPost) | NavBtn(nbCancel) | NavBtn(nbRefresh));
-  DBNavigator1->SetDataSource(Rez_S);
-  DBNavigator1->SetDk_Table(QStringLiteral("REZERVASYON"));
-  DBNavigator1->SetDk_BlKodu(QStringLiteral("BLRZKODU"));
+  PanelNav = Panel(this, this, "PanelNav", alBottom, 32);
+  DBNavigator1 = Gezgin(this, PanelNav, Rez_S, QStringLiteral("REZERVASYON"), QStringLiteral("BLRZKODU"),
+                        NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbInsert) | NavBtn(nbDelete) | NavBtn(nbPost) |
+                            NavBtn(nbCancel) | NavBtn(nbRefresh));
   DBNavigator1->SetDk_DsPriorNext(true);
   DBNavigator1->SetDk_PriorControl(DsPrior);
   DBNavigator1->SetDk_NextControl(DsNext);
@@ -602,13 +578,7 @@ void TK_RezKF::KayitSayfasi() {
 }
 
 void TK_RezKF::OdemeSayfasi() {
-  PanelBakiye = new TPanel(this);
-  PanelBakiye->SetName(QStringLiteral("PanelBakiye"));
-  PanelBakiye->SetParent(TabOdeme);
-  PanelBakiye->SetAlign(alBottom);
-  PanelBakiye->SetHeight(40);
-  PanelBakiye->SetBevelOuter(bvNone);
-  PanelBakiye->SetCaption(QString());
+  PanelBakiye = Panel(this, TabOdeme, "PanelBakiye", alBottom, 40);
   auto Kutu = [this](const char *AName, const QString &ACaption, int ALeft) {
     Etiket(this, PanelBakiye, ACaption, ALeft, 9, 50);
     auto *E = new TEdit(this);
@@ -637,13 +607,7 @@ void TK_RezKF::OdemeSayfasi() {
 }
 
 void TK_RezKF::FaturaSayfasi() {
-  PanelFatura = new TPanel(this);
-  PanelFatura->SetName(QStringLiteral("PanelFatura"));
-  PanelFatura->SetParent(TabFatura);
-  PanelFatura->SetAlign(alBottom);
-  PanelFatura->SetHeight(120);
-  PanelFatura->SetBevelOuter(bvNone);
-  PanelFatura->SetCaption(QString());
+  PanelFatura = Panel(this, TabFatura, "PanelFatura", alBottom, 120);
   Etiket(this, PanelFatura, QStringLiteral("KDV Oranı"), 8, 8, 70);
   DBEditKDV_ORAN = DBEdit(this, PanelFatura, "DBEditKDV_ORAN", RzFatura_S, "KDV_ORAN", 80, 8, 80);
   GridKDV = Izgara(this, PanelFatura, "GridKDV", RxKDV_S,
