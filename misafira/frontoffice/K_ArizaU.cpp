@@ -77,14 +77,7 @@ TK_ArizaF::~TK_ArizaF() {
 
 void TK_ArizaF::Olustur() {
   // 1. The fault periods with the room number computed.
-  Ariza_Ds = new TDkAdQuery(this);
-  Ariza_Ds->SetName(QStringLiteral("Ariza_Ds"));
-  if (D_Genel) {
-    Ariza_Ds->SetConnection(D_Genel->Ana_DB);
-    Ariza_Ds->SetTransaction(D_Genel->Ana_TR);
-  }
-  Ariza_Ds->SetCachedUpdates(true);
-  Ariza_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM ARIZA_KAYIT WHERE ODAKODU=:P1"));
+  Ariza_Ds = KartSorgusu(this, "Ariza_Ds", QStringLiteral("SELECT * FROM ARIZA_KAYIT WHERE ODAKODU=:P1"));
   auto Alan = [this](TField *F, const char *AName, int ASize = 0) {
     F->SetFieldName(QString::fromLatin1(AName));
     if (ASize)

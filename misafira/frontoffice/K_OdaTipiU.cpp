@@ -66,14 +66,7 @@ TK_OdaTipiF::~TK_OdaTipiF() {
 
 void TK_OdaTipiF::Olustur() {
   // 1. The room types.
-  OdaTip_Ds = new TDkAdQuery(this);
-  OdaTip_Ds->SetName(QStringLiteral("OdaTip_Ds"));
-  if (D_Genel) {
-    OdaTip_Ds->SetConnection(D_Genel->Ana_DB);
-    OdaTip_Ds->SetTransaction(D_Genel->Ana_TR);
-  }
-  OdaTip_Ds->SetCachedUpdates(true);
-  OdaTip_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM ODA_TIP ORDER BY TANIMI"));
+  OdaTip_Ds = KartSorgusu(this, "OdaTip_Ds", QStringLiteral("SELECT * FROM ODA_TIP ORDER BY TANIMI"));
   OdaTip_Ds->BeforeInsert = [this](TDataSet *D) { OdaTip_DsBeforeInsert(D); };
   OdaTip_Ds->BeforeEdit = [this](TDataSet *D) { OdaTip_DsBeforeEdit(D); };
   OdaTip_Ds->BeforePost = [this](TDataSet *D) { OdaTip_DsBeforePost(D); };

@@ -90,16 +90,8 @@ TK_OdaF::~TK_OdaF() {
 // Building the card
 
 void TK_OdaF::Olustur() {
-  TD_Genel *DM = D_Genel;
   // 1. The room and the copy buffer.
-  Oda_Ds = new TDkAdQuery(this);
-  Oda_Ds->SetName(QStringLiteral("Oda_Ds"));
-  if (DM) {
-    Oda_Ds->SetConnection(DM->Ana_DB);
-    Oda_Ds->SetTransaction(DM->Ana_TR);
-  }
-  Oda_Ds->SetCachedUpdates(true);
-  Oda_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM ODA_KAYIT WHERE ODABLKODU=:P1"));
+  Oda_Ds = KartSorgusu(this, "Oda_Ds", QStringLiteral("SELECT * FROM ODA_KAYIT WHERE ODABLKODU=:P1"));
   Oda_Ds->BeforeInsert = [this](TDataSet *D) { Oda_DsBeforeInsert(D); };
   Oda_Ds->AfterInsert = [this](TDataSet *D) { Oda_DsAfterInsert(D); };
   Oda_Ds->BeforeEdit = [this](TDataSet *D) { Oda_DsBeforeEdit(D); };

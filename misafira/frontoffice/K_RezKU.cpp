@@ -10,6 +10,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "misafira/frontoffice/A_MusteriAraU.h"
+#include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -45,17 +46,6 @@ TField *Alan(TDataSet *ADataSet, const QString &AName) { return ADataSet->FieldB
 
 bool Duzenlemede(const TDataSet *ADataSet) {
   return ADataSet->Active() && (ADataSet->State() == dsEdit || ADataSet->State() == dsInsert);
-}
-
-TDkAdQuery *Sorgu(TComponent *AOwner, const char *AName, bool ACached) {
-  auto *Q = new TDkAdQuery(AOwner);
-  Q->SetName(QString::fromLatin1(AName));
-  if (D_Genel) {
-    Q->SetConnection(D_Genel->Ana_DB);
-    Q->SetTransaction(D_Genel->Ana_TR);
-  }
-  Q->SetCachedUpdates(ACached);
-  return Q;
 }
 
 TDataSource *Kaynak(TComponent *AOwner, const char *AName, TDataSet *ADataSet) {
@@ -206,6 +196,8 @@ TK_RezKF::TK_RezKF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {
   FErisim->RxFaturaOzel = RxFaturaOzel;
   FErisim->KdvOranEdit = DBEditKDV_ORAN;
   gRezKarti = FErisim;
+  // The guest card opened for a new guest writes him into the current stay's lines.
+  MisafirKartiRezSatirlari = [this] { return TMisafirRezSatirlari{RezMus_Ds, RezKodu()}; };
 }
 
 TK_RezKF::~TK_RezKF() {
@@ -213,6 +205,7 @@ TK_RezKF::~TK_RezKF() {
     K_RezKF = nullptr;
   if (gRezKarti == FErisim)
     gRezKarti = nullptr;
+  MisafirKartiRezSatirlari = nullptr;
   delete FErisim;
 }
 
@@ -307,7 +300,7 @@ void TK_RezKF::Olustur() {
 
 void TK_RezKF::VeriKumeleri() {
   // The stay with its computed texts.
-  Rez_Ds = Sorgu(this, "Rez_Ds", true);
+  Rez_Ds = KartSorgusu(this, "Rez_Ds", QString());
   TabloAlanlari(Rez_Ds, QStringLiteral("REZERVASYON"));
   Hesapli(Rez_Ds, new TWideStringField(nullptr), QStringLiteral("REZERVE_STR"), 20);
   Hesapli(Rez_Ds, new TWideStringField(nullptr), QStringLiteral("SORUMLULUK_STR"), 30);
@@ -364,7 +357,7 @@ void TK_RezKF::VeriKumeleri() {
   Rez_S = Kaynak(this, "Rez_S", Rez_Ds);
 
   // The guest lines with the guest's and the room's columns.
-  RezMus_Ds = Sorgu(this, "RezMus_Ds", true);
+  RezMus_Ds = KartSorgusu(this, "RezMus_Ds", QString());
   TabloAlanlari(RezMus_Ds, QStringLiteral("REZERVASYON_MUSTERI"));
   for (const TMusteriAlani &M : MusteriAlanlari) {
     if (!M.Alan)
@@ -397,15 +390,16 @@ void TK_RezKF::VeriKumeleri() {
   RezMus_S = Kaynak(this, "RezMus_S", RezMus_Ds);
 
   // The folio, the invoices and their account queries.
-  Odeme_Ds = Sorgu(this, "Odeme_Ds", true);
+  Odeme_Ds = KartSorgusu(this, "Odeme_Ds", QString());
   Odeme_S = Kaynak(this, "Odeme_S", Odeme_Ds);
-  Cari_Q = Sorgu(this, "Cari_Q", false);
+  Cari_Q = KartSorgusu(this, "Cari_Q", QString());
+  Cari_Q->SetCachedUpdates(false);
   Cari_Q->AfterScroll = [this](TDataSet *D) { Cari_QAfterScroll(D); };
-  RzFatura_Ds = Sorgu(this, "RzFatura_Ds", true);
+  RzFatura_Ds = KartSorgusu(this, "RzFatura_Ds", QString());
   RzFatura_S = Kaynak(this, "RzFatura_S", RzFatura_Ds);
-  RZFaturaCari_Q = Sorgu(this, "RZFaturaCari_Q", false);
-  Oda_Ds = Sorgu(this, "Oda_Ds", true);
-  Oda_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM ODA_KAYIT WHERE ODABLKODU=:P1"));
+  RZFaturaCari_Q = KartSorgusu(this, "RZFaturaCari_Q", QString());
+  RZFaturaCari_Q->SetCachedUpdates(false);
+  Oda_Ds = KartSorgusu(this, "Oda_Ds", QStringLiteral("SELECT * FROM ODA_KAYIT WHERE ODABLKODU=:P1"));
 
   // The memory tables.
   auto Bellek = [this](const char *AName, std::initializer_list<std::pair<const char *, TFieldType>> AAlanlar) {
@@ -1056,7 +1050,17 @@ void TK_RezKF::KisiBulExecute() {
 void TK_RezKF::YeniKartAcExecute() {
   if (RezKodu() <= 0)
     YeniRez();
-  // The guest card is not part of this build yet: nothing is opened.
+  // The guest card, opened for a new guest, writes him into the current guest line.
+  SecilenBlKodu = 0;
+  MisafirKartiRezden = true;
+  try {
+    Genel::FormAcModal(K_MusteriF, true);
+  } catch (...) {
+    MisafirKartiRezden = false;
+    SecilenOdaKodu = 0;
+    throw;
+  }
+  MisafirKartiRezden = false;
   SecilenOdaKodu = 0;
 }
 
@@ -1069,7 +1073,11 @@ void TK_RezKF::KisiKartiAcExecute() {
     Bilgi(QStringLiteral("Öncelikle Kişi Ekleyiniz !"), btnKisiKartiAc);
     return;
   }
+  const long double Musteri = Alan(RezMus_Ds, QStringLiteral("BLMUSTERIKODU"))->AsLargeInt();
+  Genel::FormAc(K_MusteriF);
   MisafirKartiRezden = false;
+  if (K_MusteriF)
+    K_MusteriF->MisafirKartAc(Musteri);
 }
 
 void TK_RezKF::BlokeEtExecute() {

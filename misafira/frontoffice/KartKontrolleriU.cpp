@@ -3,7 +3,10 @@
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "misafira/shell/D_GenelU.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -16,6 +19,18 @@
 #include <QLineEdit>
 
 namespace KartKontrolleri {
+
+TDkAdQuery *KartSorgusu(TComponent *AOwner, const char *AName, const QString &ASql) {
+  auto *Q = new TDkAdQuery(AOwner);
+  Q->SetName(QString::fromLatin1(AName));
+  if (D_Genel) {
+    Q->SetConnection(D_Genel->Ana_DB);
+    Q->SetTransaction(D_Genel->Ana_TR);
+  }
+  Q->SetCachedUpdates(true);
+  Q->SQL()->SetText(ASql);
+  return Q;
+}
 
 TPanel *Panel(TComponent *AOwner, QWidget *AParent, const char *AName, int AAlign, int AHeight) {
   auto *P = new TPanel(AOwner);

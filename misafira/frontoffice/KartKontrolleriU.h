@@ -13,6 +13,7 @@ class TActionList;
 class TButton;
 class TComponent;
 class TDataSource;
+class TDkAdQuery;
 class TDBCheckBox;
 class TDBEdit;
 class TDKFormHeader;
@@ -40,6 +41,9 @@ TButton *Buton(TComponent *AOwner, QWidget *AParent, const char *AName, const QS
                int AWidth, int AHeight = 26);
 TGroupBox *Grup(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft, int ATop,
                 int AWidth, int AHeight);
+// The card's query AName on the hotel connection and its transaction (when the data module
+// exists), with cached updates, on ASql.
+TDkAdQuery *KartSorgusu(TComponent *AOwner, const char *AName, const QString &ASql);
 // A panel without caption and bevel, aligned to AAlign (a TAlign value) with AHeight.
 TPanel *Panel(TComponent *AOwner, QWidget *AParent, const char *AName, int AAlign, int AHeight);
 // The card's header "DkFormHeader1": top-aligned, 31 pixels high, titled ATitle.

@@ -1,5 +1,6 @@
 #include "misafira/frontoffice/OnBuroU.h"
 
+#include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/K_OdaU.h"
 #include "misafira/frontoffice/K_RezKU.h"
@@ -14,6 +15,8 @@ void OnBuroKaydet() {
     AcilacakRezKodu = -2;
     Genel::FormAc(K_RezKF);
   });
+  // "Rezervasyon > Misafir": the guest card.
+  MenuKomutuKaydet(QStringLiteral("YMisafirKayit1"), [](TObject *) { Genel::FormAc(K_MusteriF); });
   // "Oda Yönetimi": the room card and the room type card.
   MenuKomutuKaydet(QStringLiteral("YOdaKayit1"), [](TObject *) { Genel::FormAc(K_OdaF); });
   MenuKomutuKaydet(QStringLiteral("YOdaTipTanimlari1"), [](TObject *) { Genel::FormAc(K_OdaTipiF); });

@@ -457,6 +457,9 @@ void TAnaF::CreateMenu() {
   TMenuItem *Kok = MainMenu1->Items();
   // Rezervasyon.
   YRezervasyon1 = AddItem(Kok, QStringLiteral("YRezervasyon1"), QStringLiteral("Rezervasyon"), nullptr, 2);
+  // Misafir: the guest card comes from the front office (a registered command).
+  YMisafir1 = AddItem(YRezervasyon1, QStringLiteral("YMisafir1"), QStringLiteral("Misafir"));
+  YMisafirKayit1 = AddItem(YMisafir1, QStringLiteral("YMisafirKayit1"), QStringLiteral("Misafir Kayıt"));
   YRezervasyonAlt1 = AddItem(YRezervasyon1, QStringLiteral("YRezervasyonAlt1"), QStringLiteral("Rezervasyon"));
   YRezervasyonKayit1 =
       AddItem(YRezervasyonAlt1, QStringLiteral("YRezervasyonKayit1"), QStringLiteral("Yeni Rezervasyon Kaydı"));
@@ -1042,6 +1045,9 @@ void TAnaF::MenuYetkiAyarla() {
   auto Yetki = [G](const char *AKey) { return G->YetkiKontrol(QString::fromLatin1(AKey), true); };
   // 3. Every item from its right.
   YRezervasyon1->SetVisible(Yetki("REZERVASYON"));
+  // The submenu is decided anew below, from its item.
+  YMisafir1->SetVisible(true);
+  YMisafirKayit1->SetVisible(Yetki("MUSTERIGORME"));
   YRezervasyonKayit1->SetVisible(Yetki("REZGORME"));
   YRezervasyonKontrolRaporu1->SetVisible(Yetki("RKONTROLGORME"));
   YOdaYonetimi1->SetVisible(Yetki("ODAYONETIMIMENU"));

@@ -169,6 +169,8 @@ public:
 
   // --- Menu items (component names as the rights and the shortcut files know them).
   TMenuItem *YRezervasyon1 = nullptr;
+  TMenuItem *YMisafir1 = nullptr;
+  TMenuItem *YMisafirKayit1 = nullptr; // registered command: the guest card
   TMenuItem *YRezervasyonAlt1 = nullptr;
   TMenuItem *YRezervasyonKayit1 = nullptr; // registered command: a new stay on the stay card
   TMenuItem *YRezervasyonKontrolRaporu1 = nullptr;

@@ -8,12 +8,12 @@
 
 long double SecilenBlKodu = 0;
 QString SecilenAdSoyad;
+bool MisafirKartiRezden = false;
+qint64 SecilenOdaKodu = 0;
+int SecilenYatakNo = 0;
 QString SecilenUnvan;
 long double AcilacakRezKodu = 0;
 TCizelgeRezIstegi CizelgeRezIstegi;
-long double SecilenOdaKodu = 0;
-int SecilenYatakNo = 0;
-bool MisafirKartiRezden = false;
 std::int16_t GenelMesajTipi = 1;
 QString GrupEntegrasyon;
 QString SeciliGrupAdi;

@@ -43,14 +43,17 @@ extern long double SecilenBlKodu;
 // trade name UNVANI, beside SecilenBlKodu.
 extern QString SecilenAdSoyad;
 extern QString SecilenUnvan;
-// Requests the front-office windows hand to the stay card (0: nothing asked); set just
+// Set by the stay card while it waits for the guest card (opened modally) to create the
+// guest of its current guest line; the room key and bed number that line is to get (0:
+// none). The guest card reads them; the stay card clears them.
+extern bool MisafirKartiRezden;
+extern qint64 SecilenOdaKodu;
+extern int SecilenYatakNo;
+// Requests other front-office windows hand to the stay card (0: nothing asked); set just
 // before the card is opened, cleared by the card.
 //  - AcilacakRezKodu -2: start a new stay when the card loads its defaults.
 //  - CizelgeRezIstegi: arrival, departure, room and bed of a new stay in one bed (the
 //    reservation chart); used when all four are above 0.
-//  - SecilenOdaKodu, SecilenYatakNo: room and bed of the next guest line written.
-//  - MisafirKartiRezden: the guest card was opened by the stay card for a new guest and
-//    writes it into the stay's current guest line.
 extern long double AcilacakRezKodu;
 struct TCizelgeRezIstegi {
   double GelisTarihi = 0;
@@ -59,9 +62,6 @@ struct TCizelgeRezIstegi {
   int YatakNo = 0;
 };
 extern TCizelgeRezIstegi CizelgeRezIstegi;
-extern long double SecilenOdaKodu;
-extern int SecilenYatakNo;
-extern bool MisafirKartiRezden;
 // The workstation's message kind (1 message box, 2 balloon on the control), from
 // ayar.ini MESAJ_TIPI.
 extern std::int16_t GenelMesajTipi;

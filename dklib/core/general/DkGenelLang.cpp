@@ -57,7 +57,8 @@ void TDkGenelCmp::ControlDilYukle(TComponent *Control) {
 }
 
 bool TDkGenelCmp::TurkceAraYuz() const {
-  if (!FileSearch)
+  // Without a language file the program speaks its own language, Turkish.
+  if (!FileSearch || FileSearch->LangFileKey().isEmpty())
     return true;
   const QString Name = FileSearch->LangFileKey();
   return Name == QStringLiteral("türkçe.lng") || Name == QStringLiteral("turkce.lng");

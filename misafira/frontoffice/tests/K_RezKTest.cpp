@@ -4,6 +4,7 @@
 // the block flag and the messages of the guest commands), the save and cancel of a stay,
 // the guest and room list procedures of the hotel database, the menu item and the pages.
 #include "misafira/frontoffice/A_MusteriAraU.h"
+#include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
@@ -30,6 +31,7 @@ const QString CKisiEkle = QStringLiteral("Öncelikle Kişi Ekleyiniz !");
 class K_RezKartTesti : public TOnBuroKartTesti {
 protected:
   void TearDown() override {
+    delete K_MusteriF;
     delete K_RezKF;
     AcilacakRezKodu = 0;
     CizelgeRezIstegi = TCizelgeRezIstegi();
@@ -471,6 +473,65 @@ TEST_F(K_RezKartTesti, FindingAGuestOnAnEmptyCardStartsAStayWithThatGuest) {
   EXPECT_EQ(Satirlar("ODASAHIBI"), (QList<QVariant>{1}));
   EXPECT_EQ(F->Rez_Ds->State(), dsInsert);
   EXPECT_EQ(SecilenBlKodu, 0);
+}
+
+TEST_F(K_RezKartTesti, ANewGuestCardWritesItsGuestIntoTheStayAndTheGuestsCardOpensOnHim) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 Oda1 = Oda(QStringLiteral("401"));
+  // No guest column is mandatory here.
+  Calistir(QStringLiteral("UPDATE AYAR SET MISAFIR_ZORUNLUALAN='' WHERE BLKODU=1"));
+  D_Genel->Ayar_Ds->Close();
+  D_Genel->Ayar_Ds->Open();
+  D_Genel->ZorunluAlanAyarla();
+  Genel::FormAc(K_RezKF);
+  Testing::Settle();
+  TK_RezKF *F = K_RezKF;
+  ASSERT_TRUE(F);
+  // "Yeni Kart Aç" on an empty card: a new stay, and the guest saved on the card is its
+  // first line and room owner, with the pending room.
+  SecilenOdaKodu = Oda1;
+  bool RezdenAcik = false;
+  QString Hata;
+  Testing::TModalDriver Surucu([&RezdenAcik, &Hata](QWidget *W) {
+    auto *M = dynamic_cast<TK_MusteriF *>(W);
+    if (!M)
+      return false;
+    RezdenAcik = MisafirKartiRezden;
+    try {
+      M->Musteri_Ds->Insert();
+      M->Musteri_Ds->FieldByName(QStringLiteral("ADI"))->SetAsString(QStringLiteral("Deniz"));
+      M->Musteri_Ds->FieldByName(QStringLiteral("SOYADI"))->SetAsString(QStringLiteral("Ak"));
+      M->Musteri_Ds->FieldByName(QStringLiteral("UYRUGU"))->SetAsString(QStringLiteral("TC"));
+      M->Musteri_Ds->Post();
+    } catch (const Exception &E) {
+      Hata = QString::fromUtf8(typeid(E).name()) + QLatin1Char(' ') + E.Message;
+    } catch (const std::exception &E) {
+      Hata = QString::fromUtf8(E.what());
+    } catch (...) {
+      Hata = QStringLiteral("?");
+    }
+    M->Close();
+    return true;
+  });
+  F->YeniKartAcExecute();
+  EXPECT_TRUE(Hata.isEmpty()) << Hata.toStdString() << Mesajlar.join('|').toStdString();
+  EXPECT_TRUE(RezdenAcik);
+  EXPECT_FALSE(MisafirKartiRezden);
+  EXPECT_EQ(SecilenOdaKodu, 0);
+  const qint64 Deniz = Oku(QStringLiteral("SELECT BLKODU FROM MUSTERI WHERE ADI='Deniz'")).toLongLong();
+  ASSERT_GT(Deniz, 0);
+  EXPECT_EQ(F->Rez_Ds->State(), dsInsert);
+  EXPECT_EQ(Satirlar("BLMUSTERIKODU"), (QList<QVariant>{Deniz}));
+  EXPECT_EQ(Satirlar("ODASAHIBI"), (QList<QVariant>{1}));
+  EXPECT_EQ(Satirlar("BLODAKODU"), (QList<QVariant>{Oda1}));
+  EXPECT_EQ(Satirlar("BLREZERVASYONKODU"), (QList<QVariant>{R("BLRZKODU")->AsLargeInt()}));
+  // Saved, the guest's own card opens on him from the grid.
+  ASSERT_TRUE(Kaydet());
+  F->MisafirGridIslem(QStringLiteral("ADI_SOYADI"));
+  Testing::Settle();
+  ASSERT_TRUE(K_MusteriF);
+  EXPECT_EQ(K_MusteriF->Musteri_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), Deniz);
+  EXPECT_FALSE(MisafirKartiRezden);
 }
 
 TEST_F(K_RezKartTesti, AGuestCheckedInElsewhereUnderTheSameIdentityNumberIsAskedAbout) {

@@ -92,6 +92,8 @@ TEST(DkGenelLang, TurkceAraYuzLowersOnlyAToZ) {
       {QStringLiteral("TÜRKÇE.LNG"), false}, {"English.lng", false},
       {QStringLiteral("/opt/m/Language/türkçe.lng"), true},
       {QStringLiteral("C:\\Prog\\Language\\Turkce.lng"), true},
+      // No language file loaded: the program's own texts.
+      {QString(), true},
   };
   for (const auto &[Name, Turkce] : Cases) {
     Fs.SetFilename(Name);
