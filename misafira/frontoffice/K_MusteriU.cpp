@@ -723,10 +723,11 @@ void TK_MusteriF::RezMisafirSatiriYaz(TDataSet *Satirlar, qint64 BlRzKodu, qint6
       Alan(Satirlar, "BLODAKODU")->SetAsLargeInt(SecilenOdaKodu);
     if (SecilenYatakNo > 0)
       Alan(Satirlar, "YATAKTIP")->SetAsInteger(SecilenYatakNo);
-    // The stay card's lines show the guest's name when they carry it.
-    if (TField *F = Satirlar->FindField(QStringLiteral("ADI")))
+    // The stay card's lines show the guest's name when they carry it as a column of their
+    // own (a name computed from the guest follows him by itself).
+    if (TField *F = Satirlar->FindField(QStringLiteral("ADI")); F && F->FieldKind == fkData)
       F->SetAsString(Adi);
-    if (TField *F = Satirlar->FindField(QStringLiteral("SOYADI")))
+    if (TField *F = Satirlar->FindField(QStringLiteral("SOYADI")); F && F->FieldKind == fkData)
       F->SetAsString(Soyadi);
     Satirlar->Post();
   };

@@ -3,12 +3,18 @@
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/K_OdaU.h"
+#include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/GenelU.h"
 
 namespace OnBuro {
 
 void OnBuroKaydet() {
+  // "Rezervasyon > Yeni Rezervasyon Kaydı": the stay card on a new stay.
+  MenuKomutuKaydet(QStringLiteral("YRezervasyonKayit1"), [](TObject *) {
+    AcilacakRezKodu = -2;
+    Genel::FormAc(K_RezKF);
+  });
   // "Rezervasyon > Misafir": the guest card.
   MenuKomutuKaydet(QStringLiteral("YMisafirKayit1"), [](TObject *) { Genel::FormAc(K_MusteriF); });
   // "Oda Yönetimi": the room card and the room type card.

@@ -461,6 +461,8 @@ void TAnaF::CreateMenu() {
   YMisafir1 = AddItem(YRezervasyon1, QStringLiteral("YMisafir1"), QStringLiteral("Misafir"));
   YMisafirKayit1 = AddItem(YMisafir1, QStringLiteral("YMisafirKayit1"), QStringLiteral("Misafir Kayıt"));
   YRezervasyonAlt1 = AddItem(YRezervasyon1, QStringLiteral("YRezervasyonAlt1"), QStringLiteral("Rezervasyon"));
+  YRezervasyonKayit1 =
+      AddItem(YRezervasyonAlt1, QStringLiteral("YRezervasyonKayit1"), QStringLiteral("Yeni Rezervasyon Kaydı"));
   YRezervasyonKontrolRaporu1 =
       AddItem(YRezervasyonAlt1, QStringLiteral("YRezervasyonKontrolRaporu1"), QStringLiteral("Rezervasyon Kontrol"),
               &TAnaF::YRezervasyonKontrolRaporu1Click);
@@ -1056,6 +1058,7 @@ void TAnaF::MenuYetkiAyarla() {
     AltMenuler(MainMenu1->Items()->Items(I));
   YRezervasyon1->SetVisible(Yetki("REZERVASYON"));
   YMisafirKayit1->SetVisible(Yetki("MUSTERIGORME"));
+  YRezervasyonKayit1->SetVisible(Yetki("REZGORME"));
   YRezervasyonKontrolRaporu1->SetVisible(Yetki("RKONTROLGORME"));
   YOdaYonetimi1->SetVisible(Yetki("ODAYONETIMIMENU"));
   YOdaKayit1->SetVisible(Yetki("ODAGORME"));

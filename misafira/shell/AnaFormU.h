@@ -172,6 +172,7 @@ public:
   TMenuItem *YMisafir1 = nullptr;
   TMenuItem *YMisafirKayit1 = nullptr; // registered command: the guest card
   TMenuItem *YRezervasyonAlt1 = nullptr;
+  TMenuItem *YRezervasyonKayit1 = nullptr; // registered command: a new stay on the stay card
   TMenuItem *YRezervasyonKontrolRaporu1 = nullptr;
   TMenuItem *YOdaYonetimi1 = nullptr;
   TMenuItem *YOdaKayit1 = nullptr;        // registered command: the room card

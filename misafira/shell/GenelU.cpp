@@ -12,6 +12,8 @@ bool MisafirKartiRezden = false;
 qint64 SecilenOdaKodu = 0;
 int SecilenYatakNo = 0;
 QString SecilenUnvan;
+long double AcilacakRezKodu = 0;
+TCizelgeRezIstegi CizelgeRezIstegi;
 std::int16_t GenelMesajTipi = 1;
 QString GrupEntegrasyon;
 QString SeciliGrupAdi;

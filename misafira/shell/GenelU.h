@@ -49,6 +49,19 @@ extern QString SecilenUnvan;
 extern bool MisafirKartiRezden;
 extern qint64 SecilenOdaKodu;
 extern int SecilenYatakNo;
+// Requests other front-office windows hand to the stay card (0: nothing asked); set just
+// before the card is opened, cleared by the card.
+//  - AcilacakRezKodu -2: start a new stay when the card loads its defaults.
+//  - CizelgeRezIstegi: arrival, departure, room and bed of a new stay in one bed (the
+//    reservation chart); used when all four are above 0.
+extern long double AcilacakRezKodu;
+struct TCizelgeRezIstegi {
+  double GelisTarihi = 0;
+  double GidisTarihi = 0;
+  double OdaKodu = 0;
+  int YatakNo = 0;
+};
+extern TCizelgeRezIstegi CizelgeRezIstegi;
 // The workstation's message kind (1 message box, 2 balloon on the control), from
 // ayar.ini MESAJ_TIPI.
 extern std::int16_t GenelMesajTipi;

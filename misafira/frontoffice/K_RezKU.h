@@ -1,0 +1,237 @@
+#pragma once
+// TK_RezKF: the stay card (header "Yeni Rezervasyon Kaydı"), the one window in which a
+// reservation or a stay (table REZERVASYON) and its guests (REZERVASYON_MUSTERI: which guest
+// sleeps in which room and bed) are created, changed and cancelled. Besides the stay and
+// its guest lines it shows the stay's folio (CARIHR rows with the stay's key in BLRZNO) on
+// "Ödeme Bilgileri" and its invoices (RZFATURA) on "Fatura Basımı".
+//
+// Opening: Genel::FormAc creates the card, which then handles the load-defaults message
+// (5120): the stay query opens on SecilenBlKodu, a chart request (CizelgeRezIstegi) or a
+// new-stay request (AcilacakRezKodu -2) starts a new stay. For an existing stay the caller
+// then calls RezAc(key); a key that matches no stay starts a new one.
+//
+// The stay and its guest lines stay pending in their datasets (cached updates on the
+// data module's hotel connection) until the stay is posted, which commits both in one
+// transaction, or cancelled, which drops both.
+//
+// K_RezKF holds the open card (nullptr once it is closed).
+#include "dklib/controls/DkFormBaseU.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+class TAction;
+class TActionList;
+class TButton;
+class TDataSet;
+class TDataSource;
+class TDBCalcEdit;
+class TDBCheckBox;
+class TDBDateEdit;
+class TDBEdit;
+class TDBText;
+class TDKFormHeader;
+class TDKRXDBGrid;
+class TDkAdQuery;
+class TDkDBComboBox;
+class TDkDBNavigator;
+class TDkDBTimeEdit;
+class TDkMemoryData;
+class TEdit;
+class TField;
+class TGroupBox;
+class TLabel;
+class TPageControl;
+class TPanel;
+class TTabSheet;
+struct TRezKartiErisim;
+
+class TK_RezKF : public TDkFormBaseKytF {
+  Q_OBJECT
+public:
+  explicit TK_RezKF(TComponent *AOwner = nullptr);
+  ~TK_RezKF() override;
+  QString ClassName() const override { return QStringLiteral("TK_RezKF"); }
+
+  TDKFormHeader *DkFormHeader1 = nullptr;
+
+  // The stay: "SELECT * FROM REZERVASYON WHERE BLRZKODU=:P1" (set by the load-defaults
+  // message), with REZERVE_STR, SORUMLULUK_STR and TOPLAM_SURE computed.
+  TDkAdQuery *Rez_Ds = nullptr;
+  TDataSource *Rez_S = nullptr;
+  // The stay's guest lines, with the guest's columns (MUSTERI) and the room number
+  // (ODA_KAYIT) computed for each line.
+  TDkAdQuery *RezMus_Ds = nullptr;
+  TDataSource *RezMus_S = nullptr;
+  // The folio and the owner-account query.
+  TDkAdQuery *Odeme_Ds = nullptr;
+  TDataSource *Odeme_S = nullptr;
+  TDkAdQuery *Cari_Q = nullptr;
+  // The invoices and the invoice-account query.
+  TDkAdQuery *RzFatura_Ds = nullptr;
+  TDataSource *RzFatura_S = nullptr;
+  TDkAdQuery *RZFaturaCari_Q = nullptr;
+  // The room: "SELECT * FROM ODA_KAYIT WHERE ODABLKODU=:P1".
+  TDkAdQuery *Oda_Ds = nullptr;
+  // The rows of the stay print, of the collective invoice and the per-rate VAT totals.
+  TDkMemoryData *RxYazdir = nullptr;
+  TDkMemoryData *RxFatura = nullptr;
+  TDkMemoryData *RxKDV = nullptr;
+  TDataSource *RxKDV_S = nullptr;
+  TDkMemoryData *RxFaturaOzel = nullptr;
+
+  TActionList *ActionList1 = nullptr;
+  TAction *KisiBul = nullptr;       // "Kişi Bul (F5)"
+  TAction *YeniKartAc = nullptr;    // "Yeni Kart Aç (F6)"
+  TAction *KisiKartiAc = nullptr;   // "Kişi Kartını Aç (F7)"
+  TAction *OdaVer = nullptr;        // "Oda Ver (F8)"
+  TAction *BlokeEt = nullptr;       // "Bloke Et (F9)"
+  TAction *KisiSil = nullptr;       // "Kişi Sil (F10)"
+  TAction *RezAyirCikis = nullptr;  // "Rez. Ayır Çıkış Yap"
+  TAction *KonaklamaYazdir = nullptr; // "Konaklama K." (F4)
+  TAction *OdemeSil = nullptr;      // deletes the current folio movement (Alt+3)
+  TAction *Kisayollar = nullptr;    // "Kısayollar" (F12)
+  TAction *Kapat = nullptr;         // "Kapat" (Esc)
+  // Record actions of the stay (Page Up and Page Down step through the stays).
+  TAction *DsPrior = nullptr, *DsNext = nullptr, *DsInsert = nullptr, *DsDelete = nullptr, *DsPost = nullptr,
+          *DsCancel = nullptr, *DsRefresh = nullptr;
+
+  TPanel *PanelButon = nullptr;
+  TButton *btnKonaklamaYazdir = nullptr, *btnFaturaYazdir = nullptr, *btnKisayollar = nullptr, *btnKapat = nullptr;
+  TPanel *PanelNav = nullptr;
+  // Steps through the stays of REZERVASYON by BLRZKODU.
+  TDkDBNavigator *DBNavigator1 = nullptr;
+  TPageControl *PageControl1 = nullptr;
+  TTabSheet *TabKayit = nullptr;      // "Kayıt"
+  TTabSheet *TabOdeme = nullptr;      // "Ödeme Bilgileri"
+  TTabSheet *TabFatura = nullptr;     // "Fatura Basımı"
+  TTabSheet *TabProgramci = nullptr;  // "Programci", always hidden
+  TTabSheet *TabProgramci2 = nullptr; // "Programci2", always hidden
+
+  // "Kayıt": the stay's header.
+  TGroupBox *GroupTarih = nullptr;
+  TDBDateEdit *DBDateGELIS_TARIHI = nullptr;
+  TDkDBTimeEdit *DBTimeGELIS_SAAT = nullptr;
+  TDBDateEdit *DBDateGIDIS_TARIHI = nullptr;
+  TDkDBTimeEdit *DBTimeGIDIS_SAAT = nullptr;
+  TDBText *DBTextTOPLAM_SURE = nullptr;
+  TDkDBComboBox *DBComboREZERVE = nullptr; // "Giriş Yaptı" 0, "Çıkış Yaptı" 1, "Rezerve" 2, "İptal" 3
+  TGroupBox *GroupRez = nullptr;
+  TDkDBComboBox *DBComboODATIPI = nullptr; // items and values: the ODA_TIP names
+  TDBEdit *DBEditACENTAKODU = nullptr;
+  TDBEdit *DBEditREZERVASYONYAPTIRAN = nullptr;
+  TDBEdit *DBEditREZERVASYONTEL = nullptr;
+  TDBCheckBox *DBCheckUCRET_TUR = nullptr; // "Rezervasyon ücretini kişi başına hesapla"
+  TLabel *LabelGUNLUKUCRET = nullptr;
+  TDBCalcEdit *DBCalcGUNLUKUCRET = nullptr;
+  TLabel *LabelUCRET = nullptr;
+  TDBCalcEdit *DBCalcUCRET = nullptr;
+  TGroupBox *GroupSorumlu = nullptr;
+  TDBEdit *DBEditMALISORUMLU = nullptr;
+  TDkDBComboBox *DBComboSORUMLULUK = nullptr;
+  TDBEdit *DBEditNOT1 = nullptr, *DBEditNOT2 = nullptr;
+  TDBEdit *DBEditOZELKOD1 = nullptr, *DBEditOZELKOD2 = nullptr, *DBEditOZELKOD3 = nullptr;
+  // The guests of the stay and their commands.
+  TGroupBox *GroupMisafir = nullptr;
+  TDKRXDBGrid *GridMisafir = nullptr;
+  TButton *btnKisiBul = nullptr, *btnYeniKartAc = nullptr, *btnKisiKartiAc = nullptr, *btnOdaVer = nullptr,
+          *btnBlokeEt = nullptr, *btnKisiSil = nullptr, *btnRezAyirCikis = nullptr;
+
+  // "Ödeme Bilgileri": the folio and the balance of the owner's account.
+  TDKRXDBGrid *GridOdeme = nullptr;
+  TPanel *PanelBakiye = nullptr;
+  TEdit *EditBorc = nullptr, *EditAlacak = nullptr, *EditBakiye = nullptr;
+  TLabel *LabelBakiyeDurum = nullptr;
+
+  // "Fatura Basımı": the invoices, the VAT rate and the per-rate totals.
+  TDKRXDBGrid *GridFatura = nullptr;
+  TPanel *PanelFatura = nullptr;
+  TDBEdit *DBEditKDV_ORAN = nullptr;
+  TDKRXDBGrid *GridKDV = nullptr;
+
+  // Opens the stay with that key; a key that matches no stay (0, negative, unknown)
+  // starts a new one. FilterListe and ListeDataSet are accepted and not used.
+  void RezAc(double BlKodu, const QString &FilterListe = QString(), TDataSet *ListeDataSet = nullptr);
+  // The load for the current stay: its folio, guest lines and invoices.
+  void RezYukle();
+  // Puts guest BlKod into the stay: its own line when it has one, else a new one; BlOda
+  // is a room for the line when none is pending (-1: none). A guest staying elsewhere in
+  // the hotel under the same identity number is asked about first.
+  void MusteriAktar(double BlKod, double BlOda);
+  // Whether the stay is being edited or inserted.
+  bool RezDuzenleniyor() const;
+  // The guest grid's double click and Space on the column of AAlan: the room owner or
+  // the block flag toggles; on other columns the guest's card opens.
+  void MisafirGridIslem(const QString &AAlan);
+  // Toggles the room owner of the current guest line; the other guests lose the mark.
+  void OdaSahibiDegistir();
+  // Toggles the block flag of the current guest line.
+  void BlokeDegistir();
+  // The balance display of the owner's account (no account: it stays as it is).
+  void Cari_QAfterScroll(TDataSet *DataSet);
+
+  void KisiBulExecute();
+  void YeniKartAcExecute();
+  void KisiKartiAcExecute();
+  void BlokeEtExecute();
+  void KisiSilExecute();
+
+  // Rules of Rez_Ds.
+  void Rez_DsBeforeInsert(TDataSet *DataSet);
+  void Rez_DsAfterInsert(TDataSet *DataSet);
+  void Rez_DsBeforeEdit(TDataSet *DataSet);
+  void Rez_DsAfterEdit(TDataSet *DataSet);
+  void Rez_DsBeforePost(TDataSet *DataSet);
+  void Rez_DsAfterPost(TDataSet *DataSet);
+  void Rez_DsBeforeCancel(TDataSet *DataSet);
+  void Rez_DsAfterCancel(TDataSet *DataSet);
+  void Rez_DsAfterDelete(TDataSet *DataSet);
+  void Rez_DsAfterScroll(TDataSet *DataSet);
+  void Rez_DsCalcFields(TDataSet *DataSet);
+  // Rules of RezMus_Ds.
+  void RezMus_DsBeforeInsert(TDataSet *DataSet);
+  void RezMus_DsAfterInsert(TDataSet *DataSet);
+  void RezMus_DsBeforeEdit(TDataSet *DataSet);
+  void RezMus_DsBeforePost(TDataSet *DataSet);
+  void RezMus_DsBeforeDelete(TDataSet *DataSet);
+  void RezMus_DsAfterPostDelete(TDataSet *DataSet);
+  void RezMus_DsCalcFields(TDataSet *DataSet);
+
+  void FormCreate(TObject *Sender);
+  void FormShow(TObject *Sender);
+  void FormCloseQuery(TObject *Sender, bool &CanClose);
+  void FormClose(TObject *Sender, TCloseAction &Action);
+
+private:
+  void Olustur();
+  void VeriKumeleri();
+  void KayitSayfasi();
+  void OdemeSayfasi();
+  void FaturaSayfasi();
+  void VarsayilanlariYukle();
+  void OdaTipiDoldur();
+  void YeniRez();
+  void MisafirSatiriYaz(double BlKod, double BlOda, bool IlkMisafir);
+  bool OdaSahibininOdaBul(double &BlOda, int &YatakTip);
+  // The stay's key (0 when it has none).
+  qint64 RezKodu() const;
+  bool MisafirDuzenleniyor() const;
+  // The guest's and the room's columns for the computed fields, read once per load.
+  const QVector<QVariant> &MusteriBilgisi(qint64 AKod);
+  QString OdaNo(qint64 AKod);
+  void Bilgi(const QString &AMesaj, QWidget *AKontrol);
+
+  QHash<qint64, QVector<QVariant>> FMusteriler;
+  QHash<qint64, QString> FOdalar;
+  TRezKartiErisim *FErisim = nullptr;
+
+public:
+  // Arrival and departure as they were when the stay went into edit.
+  double FOldGelisTarihi = 0;
+  double FOldGidisTarihi = 0;
+  bool TopluFatura = false;
+  int Kontrol = 0;
+};
+
+extern TK_RezKF *K_RezKF;
