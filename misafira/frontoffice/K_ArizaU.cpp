@@ -130,12 +130,7 @@ void TK_ArizaF::Olustur() {
   DsRefresh = Kayit("DsRefresh", QStringLiteral("Yenile"), nbRefresh);
 
   // 3. The header with the room number.
-  DkFormHeader1 = new TDKFormHeader(this);
-  DkFormHeader1->SetName(QStringLiteral("DkFormHeader1"));
-  DkFormHeader1->SetParent(this);
-  DkFormHeader1->SetAlign(alTop);
-  DkFormHeader1->SetHeight(31);
-  DkFormHeader1->SetTitle(QStringLiteral("Ariza Kayıtları"));
+  DkFormHeader1 = Baslik(this, QStringLiteral("Ariza Kayıtları"));
   LabelOdaNo = Etiket(this, DkFormHeader1, QStringLiteral("Oda Numarası :  "), 390, 4, 100);
   DBTextODANO = new TDBText(this);
   DBTextODANO->SetName(QStringLiteral("DBTextODANO"));
@@ -150,32 +145,14 @@ void TK_ArizaF::Olustur() {
   }
 
   // 4. The navigator at the bottom, the edits above it, the list on the rest.
-  PanelNav = new TPanel(this);
-  PanelNav->SetName(QStringLiteral("PanelNav"));
-  PanelNav->SetParent(this);
-  PanelNav->SetAlign(alBottom);
-  PanelNav->SetHeight(32);
-  PanelNav->SetBevelOuter(bvNone);
-  PanelNav->SetCaption(QString());
-  DBNavigator1 = new TDkDBNavigator(this);
-  DBNavigator1->SetName(QStringLiteral("DBNavigator1"));
-  DBNavigator1->SetParent(PanelNav);
-  DBNavigator1->SetAlign(alClient);
-  DBNavigator1->SetVisibleButtons(NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbInsert) | NavBtn(nbDelete) |
-                                  NavBtn(nbPost) | NavBtn(nbCancel) | NavBtn(nbRefresh));
-  DBNavigator1->SetDataSource(Ariza_S);
-  DBNavigator1->SetDk_Table(QStringLiteral("ARIZA_KAYIT"));
-  DBNavigator1->SetDk_BlKodu(QStringLiteral("BLARZKODU"));
+  PanelNav = Panel(this, this, "PanelNav", alBottom, 32);
+  DBNavigator1 = Gezgin(this, PanelNav, Ariza_S, QStringLiteral("ARIZA_KAYIT"), QStringLiteral("BLARZKODU"),
+                        NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbInsert) | NavBtn(nbDelete) |
+                        NavBtn(nbPost) | NavBtn(nbCancel) | NavBtn(nbRefresh));
   DBNavigator1->Dk_UserButton()->SetCaption(QStringLiteral("Değişim Bilgileri"));
   DBNavigator1->Dk_UserButton()->SetVisible(true);
 
-  auto *PanelAlt = new TPanel(this);
-  PanelAlt->SetName(QStringLiteral("PanelAlt"));
-  PanelAlt->SetParent(this);
-  PanelAlt->SetAlign(alBottom);
-  PanelAlt->SetHeight(120);
-  PanelAlt->SetBevelOuter(bvNone);
-  PanelAlt->SetCaption(QString());
+  auto *PanelAlt = Panel(this, this, "PanelAlt", alBottom, 120);
   GroupAriza = Grup(this, PanelAlt, "GroupAriza", QStringLiteral("Arıza Bilgileri"), 8, 2, 624, 114);
   const int L = 12, E = 112;
   Etiket(this, GroupAriza, QStringLiteral("Arıza Başlama"), L, 22, 96);

@@ -106,20 +106,9 @@ void TK_OdaTipiF::Olustur() {
   DsRefresh = Kayit("DsRefresh", QStringLiteral("Yenile"), nbRefresh);
 
   // 3. Header, buttons, status bar and navigator.
-  DkFormHeader1 = new TDKFormHeader(this);
-  DkFormHeader1->SetName(QStringLiteral("DkFormHeader1"));
-  DkFormHeader1->SetParent(this);
-  DkFormHeader1->SetAlign(alTop);
-  DkFormHeader1->SetHeight(31);
-  DkFormHeader1->SetTitle(QStringLiteral("Oda Tip Tanımları"));
+  DkFormHeader1 = Baslik(this, QStringLiteral("Oda Tip Tanımları"));
 
-  PanelButon = new TPanel(this);
-  PanelButon->SetName(QStringLiteral("PanelButon"));
-  PanelButon->SetParent(this);
-  PanelButon->SetAlign(alTop);
-  PanelButon->SetHeight(36);
-  PanelButon->SetBevelOuter(bvNone);
-  PanelButon->SetCaption(QString());
+  PanelButon = Panel(this, this, "PanelButon", alTop, 36);
   btnOnlineAktar = Buton(this, PanelButon, "btnOnlineAktar", QString(), 8, 5, 200);
   btnOnlineAktar->SetAction(OnlineOdaTipAktar);
   btnKapat = Buton(this, PanelButon, "btnKapat", QString(), 452, 5, 100);
@@ -131,37 +120,19 @@ void TK_OdaTipiF::Olustur() {
   StatusBar1->AddPanel(QStringLiteral("Kayıt Sayısı"), 100);
   StatusBar1->AddPanel(QString(), 100);
 
-  PanelNav = new TPanel(this);
-  PanelNav->SetName(QStringLiteral("PanelNav"));
-  PanelNav->SetParent(this);
-  PanelNav->SetAlign(alBottom);
-  PanelNav->SetHeight(32);
-  PanelNav->SetBevelOuter(bvNone);
-  PanelNav->SetCaption(QString());
+  PanelNav = Panel(this, this, "PanelNav", alBottom, 32);
   btnKayitSayisi = Buton(this, PanelNav, "btnKayitSayisi", QStringLiteral("?"), 0, 0, 32, 32);
   btnKayitSayisi->SetAlign(alRight);
   btnKayitSayisi->SetHint(QStringLiteral("Kayıt Sayısı"));
   btnKayitSayisi->SetShowHint(true);
   btnKayitSayisi->OnClick = [this](TObject *) { KayitSayisiGoster(); };
-  DBNavigator1 = new TDkDBNavigator(this);
-  DBNavigator1->SetName(QStringLiteral("DBNavigator1"));
-  DBNavigator1->SetParent(PanelNav);
-  DBNavigator1->SetAlign(alClient);
-  DBNavigator1->SetVisibleButtons(NavBtn(nbFirst) | NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbLast) |
-                                  NavBtn(nbInsert) | NavBtn(nbDelete) | NavBtn(nbPost) | NavBtn(nbCancel) |
-                                  NavBtn(nbRefresh));
-  DBNavigator1->SetDataSource(OdaTip_S);
-  DBNavigator1->SetDk_Table(QStringLiteral("ODA_TIP"));
-  DBNavigator1->SetDk_BlKodu(QStringLiteral("BLOTKODU"));
+  DBNavigator1 = Gezgin(this, PanelNav, OdaTip_S, QStringLiteral("ODA_TIP"), QStringLiteral("BLOTKODU"),
+                        NavBtn(nbFirst) | NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbLast) |
+                        NavBtn(nbInsert) | NavBtn(nbDelete) | NavBtn(nbPost) | NavBtn(nbCancel) |
+                        NavBtn(nbRefresh));
 
   // 4. The edits under the list.
-  auto *PanelAlt = new TPanel(this);
-  PanelAlt->SetName(QStringLiteral("PanelAlt"));
-  PanelAlt->SetParent(this);
-  PanelAlt->SetAlign(alBottom);
-  PanelAlt->SetHeight(112);
-  PanelAlt->SetBevelOuter(bvNone);
-  PanelAlt->SetCaption(QString());
+  auto *PanelAlt = Panel(this, this, "PanelAlt", alBottom, 112);
   GroupOdaTip = Grup(this, PanelAlt, "GroupOdaTip", QStringLiteral("Oda Tipi"), 8, 2, 544, 106);
   const int L = 12, E = 124, D = 28;
   Etiket(this, GroupOdaTip, QStringLiteral("Oda Tip Tanımı"), L, 20, 108);

@@ -167,20 +167,9 @@ void TK_OdaF::Olustur() {
   DsRefresh = Kayit("DsRefresh", QStringLiteral("Yenile"), nbRefresh);
 
   // 3. Header, buttons and the navigator.
-  DkFormHeader1 = new TDKFormHeader(this);
-  DkFormHeader1->SetName(QStringLiteral("DkFormHeader1"));
-  DkFormHeader1->SetParent(this);
-  DkFormHeader1->SetAlign(alTop);
-  DkFormHeader1->SetHeight(31);
-  DkFormHeader1->SetTitle(QStringLiteral("Oda Kayıt"));
+  DkFormHeader1 = Baslik(this, QStringLiteral("Oda Kayıt"));
 
-  PanelButon = new TPanel(this);
-  PanelButon->SetName(QStringLiteral("PanelButon"));
-  PanelButon->SetParent(this);
-  PanelButon->SetAlign(alTop);
-  PanelButon->SetHeight(36);
-  PanelButon->SetBevelOuter(bvNone);
-  PanelButon->SetCaption(QString());
+  PanelButon = Panel(this, this, "PanelButon", alTop, 36);
   btnKopyala = Buton(this, PanelButon, "btnKopyala", QString(), 8, 5, 100);
   btnKopyala->SetAction(Kopyala);
   btnAriza = Buton(this, PanelButon, "btnAriza", QString(), 114, 5, 100);
@@ -190,22 +179,10 @@ void TK_OdaF::Olustur() {
   btnKapat = Buton(this, PanelButon, "btnKapat", QString(), 682, 5, 100);
   btnKapat->SetAction(Kapat);
 
-  PanelNav = new TPanel(this);
-  PanelNav->SetName(QStringLiteral("PanelNav"));
-  PanelNav->SetParent(this);
-  PanelNav->SetAlign(alBottom);
-  PanelNav->SetHeight(32);
-  PanelNav->SetBevelOuter(bvNone);
-  PanelNav->SetCaption(QString());
-  DBNavigator1 = new TDkDBNavigator(this);
-  DBNavigator1->SetName(QStringLiteral("DBNavigator1"));
-  DBNavigator1->SetParent(PanelNav);
-  DBNavigator1->SetAlign(alClient);
-  DBNavigator1->SetVisibleButtons(NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbInsert) | NavBtn(nbDelete) |
-                                  NavBtn(nbPost) | NavBtn(nbCancel) | NavBtn(nbRefresh));
-  DBNavigator1->SetDataSource(Oda_S);
-  DBNavigator1->SetDk_Table(QStringLiteral("ODA_KAYIT"));
-  DBNavigator1->SetDk_BlKodu(QStringLiteral("ODABLKODU"));
+  PanelNav = Panel(this, this, "PanelNav", alBottom, 32);
+  DBNavigator1 = Gezgin(this, PanelNav, Oda_S, QStringLiteral("ODA_KAYIT"), QStringLiteral("ODABLKODU"),
+                        NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbInsert) | NavBtn(nbDelete) |
+                        NavBtn(nbPost) | NavBtn(nbCancel) | NavBtn(nbRefresh));
   DBNavigator1->SetDk_DsPriorNext(true);
   DBNavigator1->SetDk_PriorControl(DsPrior);
   DBNavigator1->SetDk_NextControl(DsNext);

@@ -1,9 +1,12 @@
 #include "misafira/frontoffice/KartKontrolleriU.h"
 
 #include "dklib/controls/DkDBEditU.h"
+#include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -13,6 +16,40 @@
 #include <QLineEdit>
 
 namespace KartKontrolleri {
+
+TPanel *Panel(TComponent *AOwner, QWidget *AParent, const char *AName, int AAlign, int AHeight) {
+  auto *P = new TPanel(AOwner);
+  P->SetName(QString::fromLatin1(AName));
+  P->SetParent(AParent);
+  P->SetAlign(static_cast<TAlign>(AAlign));
+  P->SetHeight(AHeight);
+  P->SetBevelOuter(bvNone);
+  P->SetCaption(QString());
+  return P;
+}
+
+TDKFormHeader *Baslik(TForm *AForm, const QString &ATitle) {
+  auto *H = new TDKFormHeader(AForm);
+  H->SetName(QStringLiteral("DkFormHeader1"));
+  H->SetParent(AForm);
+  H->SetAlign(alTop);
+  H->SetHeight(31);
+  H->SetTitle(ATitle);
+  return H;
+}
+
+TDkDBNavigator *Gezgin(TComponent *AOwner, QWidget *AParent, TDataSource *ASource, const QString &ATable,
+                       const QString &AKey, unsigned AButtons) {
+  auto *N = new TDkDBNavigator(AOwner);
+  N->SetName(QStringLiteral("DBNavigator1"));
+  N->SetParent(AParent);
+  N->SetAlign(alClient);
+  N->SetVisibleButtons(AButtons);
+  N->SetDataSource(ASource);
+  N->SetDk_Table(ATable);
+  N->SetDk_BlKodu(AKey);
+  return N;
+}
 
 TLabel *Etiket(TComponent *AOwner, QWidget *AParent, const QString &ACaption, int ALeft, int ATop, int AWidth) {
   auto *L = new TLabel(AOwner);

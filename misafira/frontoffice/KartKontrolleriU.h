@@ -15,10 +15,13 @@ class TComponent;
 class TDataSource;
 class TDBCheckBox;
 class TDBEdit;
+class TDKFormHeader;
 class TDkDBComboBox;
+class TDkDBNavigator;
 class TForm;
 class TGroupBox;
 class TLabel;
+class TPanel;
 
 namespace KartKontrolleri {
 
@@ -37,6 +40,14 @@ TButton *Buton(TComponent *AOwner, QWidget *AParent, const char *AName, const QS
                int AWidth, int AHeight = 26);
 TGroupBox *Grup(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft, int ATop,
                 int AWidth, int AHeight);
+// A panel without caption and bevel, aligned to AAlign (a TAlign value) with AHeight.
+TPanel *Panel(TComponent *AOwner, QWidget *AParent, const char *AName, int AAlign, int AHeight);
+// The card's header "DkFormHeader1": top-aligned, 31 pixels high, titled ATitle.
+TDKFormHeader *Baslik(TForm *AForm, const QString &ATitle);
+// The record navigator "DBNavigator1" filling AParent: the buttons AButtons (a set of
+// NavBtn values) on ASource, stepping through table ATable by its key AKey.
+TDkDBNavigator *Gezgin(TComponent *AOwner, QWidget *AParent, TDataSource *ASource, const QString &ATable,
+                       const QString &AKey, unsigned AButtons);
 // An action of the list; AShortCut as the shortcut texts read ("Ctrl+C", "Esc"; empty: none).
 TAction *Aksiyon(TActionList *AList, const char *AName, const QString &ACaption, const QString &AShortCut,
                  std::function<void()> AExecute);
