@@ -204,7 +204,7 @@ void TK_RezervasyonF::Olustur() {
   RezerveListeMemoryData->FieldByName(QStringLiteral("YATAKNO"))->SetDisplayLabel(QStringLiteral("YATAK"));
   RezerveListeMemoryData->FieldByName(QStringLiteral("TDURUM_STR"))->SetDisplayLabel(QStringLiteral("TEMİZLİK"));
   if (auto *B = dynamic_cast<TBooleanField *>(RezerveListeMemoryData->FieldByName(QStringLiteral("Blokeli"))))
-    B->SetDisplayValues(QStringLiteral("Blokeli;-"));
+    B->DisplayValues = QStringLiteral("Blokeli;-");
   RezerveListeDataSource = new TDataSource(this);
   RezerveListeDataSource->SetName(QStringLiteral("RezerveListeDataSource"));
   RezerveListeDataSource->SetDataSet(RezerveListeMemoryData);
@@ -279,13 +279,13 @@ void TK_RezervasyonF::Olustur() {
 }
 
 void TK_RezervasyonF::UstPanel() {
-  PanelUst = Panel(this, this, "PanelUst", alTop, 64);
+  PanelUst = Panel(this, this, "PanelUst", alTop, 100);
   const struct {
     const char *Ad;
     TAction *Aksiyon;
-  } Butonlar[] = {{"btnFiltrele", Filtrele},   {"btnTemizle", Temizle},   {"btnYazdir", Yazdir},
-                  {"btnOdaTemiz", OdaTemizAct}, {"btnOdaKirli", OdaKirliAct}, {"btnOdayiAc", OdayiAc},
-                  {"btnRezAc", RezAcAct},      {"btnKisayollar", Kisayollar}, {"btnKapat", Kapat}};
+  } Butonlar[] = {{"ToolFiltrele", Filtrele},     {"ToolTemizle", Temizle},     {"ToolYazdir", Yazdir},
+                  {"ToolOdaTemiz", OdaTemizAct},  {"ToolOdaKirli", OdaKirliAct}, {"ToolOdayiAc", OdayiAc},
+                  {"ToolRezAc", RezAcAct},        {"ToolKisayollar", Kisayollar}, {"ToolKapat", Kapat}};
   int Sol = 6;
   for (const auto &B : Butonlar) {
     TButton *Btn = Buton(this, PanelUst, B.Ad, QString(), Sol, 4, 80);
@@ -300,19 +300,19 @@ void TK_RezervasyonF::UstPanel() {
                                 QStringLiteral("Rezerve Odalar"), QStringLiteral("Hepsi")});
   RadioODA_DURUM->SetColumns(4);
   RadioODA_DURUM->SetItemIndex(odDoluOdalar);
-  RadioODA_DURUM->SetBounds(6, 32, 420, 30);
+  RadioODA_DURUM->SetBounds(6, 34, 470, 62);
   RadioODA_DURUM->OnClick = [this](TObject *) { FiltreleExecute(this); };
 
-  Etiket(this, PanelUst, QStringLiteral("Genişlik"), 440, 40, 60);
+  Etiket(this, PanelUst, QStringLiteral("Genişlik"), 490, 60, 60);
   JvTracker1 = new TBoyutIzleyici(this);
   JvTracker1->SetName(QStringLiteral("JvTracker1"));
   JvTracker1->SetParent(PanelUst);
-  JvTracker1->SetBounds(500, 38, 150, 22);
-  Etiket(this, PanelUst, QStringLiteral("Yükseklik"), 664, 40, 60);
+  JvTracker1->SetBounds(550, 58, 150, 22);
+  Etiket(this, PanelUst, QStringLiteral("Yükseklik"), 714, 60, 60);
   JvTracker2 = new TBoyutIzleyici(this);
   JvTracker2->SetName(QStringLiteral("JvTracker2"));
   JvTracker2->SetParent(PanelUst);
-  JvTracker2->SetBounds(724, 38, 150, 22);
+  JvTracker2->SetBounds(774, 58, 150, 22);
   JvTracker1->OnChangedValue = [this](TObject *) { KutuBoyutlari(); };
   JvTracker2->OnChangedValue = [this](TObject *) { KutuBoyutlari(); };
 }
@@ -421,7 +421,6 @@ void TK_RezervasyonF::ListeSayfasi() {
   DKRXDBGrid2->SetAlign(alClient);
   DKRXDBGrid2->SetOptions((DKRXDBGrid2->Options() & ~dgEditing) | dgAlwaysShowSelection);
   DKRXDBGrid2->SetReadOnly(true);
-  DKRXDBGrid2->SetColor(0xDFFFFF);
   DKRXDBGrid2->SetDataSource(RezerveListeDataSource);
   const struct {
     const char *Alan;
@@ -439,11 +438,15 @@ void TK_RezervasyonF::ListeSayfasi() {
                   {"ARIZALI", QStringLiteral("Arızalı"), 64},
                   {"TELEFON", QStringLiteral("Telefon"), 80},
                   {"Blokeli", QStringLiteral("Blokeli"), 60}};
+  // The grid's own columns in place of those that follow the fields.
+  DKRXDBGrid2->Columns().Clear();
   for (const auto &K : Kolonlar) {
     TColumn *C = DKRXDBGrid2->Columns().Add();
     C->SetFieldName(QString::fromLatin1(K.Alan));
     C->Title().SetCaption(K.Baslik);
     C->SetWidth(K.Genislik);
+    // The grid's background.
+    C->SetColor(0xDFFFFF);
   }
   DKRXDBGrid2->Columns().ColumnByFieldName(QStringLiteral("Blokeli"))->SetVisible(false);
   DKRXDBGrid2->OnGetCellParams = [this](TObject *, TField *Field, TFont &AFont, TColor &Background,
@@ -559,7 +562,7 @@ void TK_RezervasyonF::FormClose(TObject *, TCloseAction &Action) {
   if (K_RezervasyonF == this)
     K_RezervasyonF = nullptr;
   if (AnaF && AnaF->JvBalloonHint1)
-    AnaF->JvBalloonHint1->CancelHint();
+    AnaF->JvBalloonHint1->HideHint();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -964,7 +967,7 @@ void TK_RezervasyonF::MisafirDugumuEkle(const TMusteri &AMusteri, POdalar AOda) 
       Q.ParamByName(QStringLiteral("K"))->SetAsLargeInt(AMusteri.BLREZERVASYONKODU);
       Q.Open();
       if (!Q.Eof())
-        Acenta = Q.Fields().at(0)->AsString();
+        Acenta = Q.FieldByName(QStringLiteral("ACENTAKODU"))->AsString();
       Q.Close();
     }
     Nodes->AddChild(Dugum, QStringLiteral("Turizm Şir.   :   ") + Acenta);
@@ -1105,7 +1108,7 @@ void TK_RezervasyonF::OdaAktar(POdalar AOda, std::int64_t ARezKodu) {
   // 2. An empty room has nothing to move.
   if (AOda->OdadaKalanSayisi <= 0) {
     G()->MesajBilgiExit(true, Cevir(QStringLiteral("Boş odanın aktarımı yapılamaz!")),
-                        static_cast<std::uint16_t>(GenelMesajTipi), nullptr);
+                        static_cast<std::uint16_t>(GenelMesajTipi), rzGrafikEasyListView);
     return;
   }
   // 3. The guests of the stay in the room; none: nothing to do.

@@ -12,6 +12,7 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EasyListview.h"
@@ -158,8 +159,9 @@ protected:
     Q.Open();
     QStringList L;
     for (; !Q.Eof(); Q.Next())
-      L << Q.Fields().at(0)->AsString() + QLatin1Char('/') + Q.Fields().at(1)->AsString() + QLatin1Char('/') +
-               Q.Fields().at(2)->AsString();
+      L << Q.FieldByName(QStringLiteral("BLKODU"))->AsString() + QLatin1Char('/') +
+               Q.FieldByName(QStringLiteral("BLODAKODU"))->AsString() + QLatin1Char('/') +
+               Q.FieldByName(QStringLiteral("YATAKTIP"))->AsString();
     return L.join(QLatin1Char(' '));
   }
 
@@ -270,8 +272,9 @@ TEST_F(K_RezervasyonTesti, GuestLinesAreDrawnAsBedAndNameCutToTheTile) {
     EXPECT_TRUE(S.endsWith(QStringLiteral("..."))) << S.toStdString();
     EXPECT_TRUE(D.Metin.startsWith(S.chopped(3)));
     EXPECT_LT(S.size() - 3, D.Metin.size());
-    if (S.size() > 3)
+    if (S.size() > 3) {
       EXPECT_LE(FM.horizontalAdvance(S), D.Genislik);
+    }
   }
 
   // On a tile: one line per named guest, 13 pixels apart, nothing under the last one.
@@ -444,7 +447,7 @@ TEST_F(K_RezervasyonTesti, ThePopupTreeListsRoomHoldersFirstAndGuestsUnderTheirS
   EXPECT_EQ(TK_RezervasyonF::DugumRezKodu(Ece), 0);
   // A guest's node has no agency line of its own.
   EXPECT_EQ(Cocuklar(Ece).value(0), QStringLiteral("Durumu        :   Giriş Yaptı"));
-  EXPECT_EQ(Cocuklar(Ece).value(4), QStringLiteral("Oda Sahibi    :   Hayır"));
+  EXPECT_EQ(Cocuklar(Ece).value(3), QStringLiteral("Oda Sahibi    :   Hayır"));
   // With guests every button is there.
   for (TButton *B2 : {F->BtnRezKaydiniAc, F->BtnHarcamaEkle, F->BtnOdaKartiniAc, F->BtnOdaTemiz, F->BtnOdaKirli,
                       F->BtnOdayiAktar})
@@ -572,7 +575,7 @@ TEST_F(K_RezervasyonTesti, TheListShowsAnEmptyRoomInTheFreeBedColoursAndOpensANe
   // The empty room's row is not the current one: its cells show the free-bed colours.
   ASSERT_TRUE(M->Locate(QStringLiteral("ODANO"), qlonglong(Dolu)));
   Testing::Settle();
-  const QRect Hucre = F->DKRXDBGrid2->CellRect(Satir101, 3);
+  const QRect Hucre = F->DKRXDBGrid2->visualRect(F->DKRXDBGrid2->model()->index(Satir101, 1));
   const QImage Img = F->DKRXDBGrid2->viewport()->grab().toImage();
   EXPECT_EQ(Img.pixelColor(Hucre.right() - 3, Hucre.center().y()), Renk(0x6AB966));
   const QString Yol = Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_Rezervasyon_liste.png"));
