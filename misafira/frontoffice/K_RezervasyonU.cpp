@@ -589,6 +589,7 @@ void TK_RezervasyonF::FiltreleExecute(TObject *) {
   }
   FCurrOda = nullptr;
   FCikislarGecerli = false;
+  FKutuResimleri.clear();
   FOdaDurum->GrafikEasy(Tur, QString(), QString(), QString(), QString(), -1, -1);
 }
 
@@ -737,9 +738,46 @@ QString TK_RezervasyonF::SatirKisalt(const QString &AText, const QFontMetrics &A
 
 void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AOda, bool ASecili) {
   const TKutuRenkleri R = KutuRenkleri(AOda);
-  APainter->save();
+  QStringList Satirlar;
+  for (const TMusteri &M : AOda->Musteri)
+    if (!M.MusteriAdSoyad.isEmpty())
+      Satirlar << YatakSayisiMetni(M.YatakNo) + QLatin1Char(' ') + M.MusteriAdSoyad;
+  // Tiles that look alike are drawn once and kept as pictures (the colours, the size and the
+  // lines make the picture).
+  const qreal Oran = APainter->device() ? APainter->device()->devicePixelRatioF() : 1.0;
+  const QString Anahtar = QStringLiteral("%1|%2|%3|%4x%5@%6|")
+                              .arg(R.Ust)
+                              .arg(R.Alt)
+                              .arg(R.Yazi)
+                              .arg(ARect.width())
+                              .arg(ARect.height())
+                              .arg(Oran) +
+                          Satirlar.join(QLatin1Char('\n'));
+  auto It = FKutuResimleri.constFind(Anahtar);
+  if (It == FKutuResimleri.cend()) {
+    if (FKutuResimleri.size() > 4000)
+      FKutuResimleri.clear();
+    QPixmap Resim(ARect.size() * Oran);
+    Resim.setDevicePixelRatio(Oran);
+    {
+      QPainter P(&Resim);
+      KutuResmiCiz(&P, QRect(QPoint(0, 0), ARect.size()), R, Satirlar);
+    }
+    It = FKutuResimleri.insert(Anahtar, Resim);
+  }
+  APainter->drawPixmap(ARect.topLeft(), *It);
+  if (ASecili) {
+    APainter->save();
+    APainter->setPen(QPen(QColor(0, 0, 128), 2));
+    APainter->drawRect(ARect.adjusted(1, 1, -1, -1));
+    APainter->restore();
+  }
+}
+
+void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
+                                   const QStringList &ASatirlar) {
   // The gradient: 50 bands from the top colour to the bottom colour.
-  const QColor Ust = ColorToQColor(R.Ust), Alt = ColorToQColor(R.Alt);
+  const QColor Ust = ColorToQColor(ARenkler.Ust), Alt = ColorToQColor(ARenkler.Alt);
   for (int I = 0; I < CGradyanAdimi; ++I) {
     const int Y1 = ARect.top() + ARect.height() * I / CGradyanAdimi;
     const int Y2 = ARect.top() + ARect.height() * (I + 1) / CGradyanAdimi;
@@ -750,27 +788,18 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
                    Ust.blue() + int((Alt.blue() - Ust.blue()) * T));
     APainter->fillRect(QRect(ARect.left(), Y1, ARect.width(), Y2 - Y1), C);
   }
-  if (ASecili) {
-    APainter->setPen(QPen(QColor(0, 0, 128), 2));
-    APainter->drawRect(ARect.adjusted(1, 1, -1, -1));
-  }
-  // The guest lines "<bed> <name>".
+  // The guest lines "<bed> <name>", cut to the tile, clipped to the tile less 2 pixels.
   const QFont F = KutuYaziTipi();
   APainter->setFont(F);
-  APainter->setPen(ColorToQColor(R.Yazi));
-  const QRect Kirp = ARect.adjusted(2, 2, -2, -2);
-  APainter->setClipRect(Kirp);
+  APainter->setPen(ColorToQColor(ARenkler.Yazi));
+  APainter->setClipRect(ARect.adjusted(2, 2, -2, -2));
   const QFontMetrics FM(F);
   int K = 0;
-  for (const TMusteri &M : AOda->Musteri) {
-    if (M.MusteriAdSoyad.isEmpty())
-      continue;
-    const QString Metin = SatirKisalt(YatakSayisiMetni(M.YatakNo) + QLatin1Char(' ') + M.MusteriAdSoyad, FM,
-                                      ARect.width() - 4);
-    APainter->drawText(QPoint(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K + FM.ascent()), Metin);
+  for (const QString &S : ASatirlar) {
+    APainter->drawText(QPoint(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K + FM.ascent()),
+                       SatirKisalt(S, FM, ARect.width() - 4));
     ++K;
   }
-  APainter->restore();
 }
 
 // ---------------------------------------------------------------------------------------

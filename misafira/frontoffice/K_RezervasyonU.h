@@ -19,8 +19,10 @@
 
 #include <QDate>
 #include <QHash>
+#include <QPixmap>
 #include <QSlider>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -222,8 +224,12 @@ private:
   void ListeHucresi(TField *Field, TFont &AFont, TColor &Background, bool Highlight);
   POdalar KomutOdasi() const;
   void CikisSatirlariniOku();
+  void KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
+                    const QStringList &ASatirlar);
 
   QColorDialog *ColorDialog1 = nullptr;
+  // The pictures of the tiles drawn so far (see KutuCiz).
+  QHash<QString, QPixmap> FKutuResimleri;
   TDkAdQuery *FQBugunCikacak = nullptr;
   // The departures of the server's date, read for the current paint: room = its lines.
   struct TCikisSatiri {
