@@ -613,3 +613,24 @@ TEST_F(K_RezervasyonTesti, TheAdministratorOpensTheRackFromTheMenu) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(K_RezervasyonTesti, OpenRoomCardBringsUpTheFocusedTilesRoom) {
+  ASSERT_TRUE(GirisYap());
+  OdaEkle(QStringLiteral("101"));
+  const qint64 O = OdaEkle(QStringLiteral("102"));
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  F->TemizleExecute();
+  Testing::Settle();
+  KutuSec(F, QStringLiteral("102"));
+  F->OdayiAc->Execute();
+  Testing::Settle();
+  ASSERT_TRUE(K_OdaF);
+  EXPECT_EQ(K_OdaF->txtOdaNo->Text(), QStringLiteral("102"));
+  ASSERT_TRUE(K_OdaF->Oda_Ds->Active());
+  EXPECT_EQ(K_OdaF->Oda_Ds->FieldByName(QStringLiteral("ODABLKODU"))->AsLargeInt(), O);
+}
+
+} // namespace
