@@ -492,9 +492,13 @@ void TK_RezervasyonF::OdaPopupPaneli() {
       {"BtnOdayiAktar", QStringLiteral("Odayı Aktar"), QStringLiteral("Seçilen odayı başka odaya aktar"),
        &BtnOdayiAktar},
   };
+  // Six buttons of 80 pixels: a smaller type keeps the longest captions whole.
+  QFont Kucuk = font();
+  Kucuk.setPixelSize(10);
   int Sol = 0;
   for (const auto &B : Butonlar) {
     *B.Buton = Buton(this, PanelPopupButon, B.Ad, B.Metin, Sol, 2, 80, 36);
+    (*B.Buton)->setFont(Kucuk);
     (*B.Buton)->SetHint(B.Ipucu);
     (*B.Buton)->SetShowHint(true);
     Sol += 80;
