@@ -4,6 +4,7 @@
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/K_OdaU.h"
 #include "misafira/frontoffice/K_RezKU.h"
+#include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/GenelU.h"
 
@@ -20,6 +21,13 @@ void OnBuroKaydet() {
   // "Oda Yönetimi": the room card and the room type card.
   MenuKomutuKaydet(QStringLiteral("YOdaKayit1"), [](TObject *) { Genel::FormAc(K_OdaF); });
   MenuKomutuKaydet(QStringLiteral("YOdaTipTanimlari1"), [](TObject *) { Genel::FormAc(K_OdaTipiF); });
+  // "Rezervasyon > Rezervasyon Kontrol": the room rack; at start-up the main form also asks
+  // the open rack to reload.
+  MenuKomutuKaydet(QStringLiteral("YRezervasyonKontrolRaporu1"), [](TObject *) { Genel::FormAc(K_RezervasyonF); });
+  MenuKomutuKaydet(QStringLiteral("RezervasyonKontrolYenile"), [](TObject *) {
+    if (K_RezervasyonF)
+      K_RezervasyonF->FiltreleExecute(nullptr);
+  });
 }
 
 } // namespace OnBuro

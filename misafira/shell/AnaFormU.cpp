@@ -107,6 +107,14 @@ void MenuKomutuKaydet(const QString &AItemName, TMenuKomutu AKomut) {
   MenuKomutlari().append({AItemName, std::move(AKomut)});
 }
 
+void KayitliKomutuCalistir(const QString &AName, TObject *Sender) {
+  for (const auto &K : std::as_const(MenuKomutlari()))
+    if (K.first == AName && K.second) {
+      K.second(Sender);
+      return;
+    }
+}
+
 namespace {
 
 // The workstation settings in the store's order with their defaults.
@@ -831,8 +839,10 @@ void TAnaF::WmProgramYukle(TMessage &) {
     TimerGizle->SetEnabled(true);
     break;
   case 2:
-    if (YRezervasyonKontrolRaporu1->Visible() && TDkGenelCmp::MenuItemParentKontrol(YRezervasyonKontrolRaporu1))
+    if (YRezervasyonKontrolRaporu1->Visible() && TDkGenelCmp::MenuItemParentKontrol(YRezervasyonKontrolRaporu1)) {
       YRezervasyonKontrolRaporu1->Click();
+      KayitliKomutuCalistir(QStringLiteral("RezervasyonKontrolYenile"), this);
+    }
     break;
   default:
     break;

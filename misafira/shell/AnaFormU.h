@@ -94,6 +94,9 @@ extern TDkEFatura_Otel *EFaturaOtel;
 // rights pass hides it. Registering a name again replaces its command.
 using TMenuKomutu = std::function<void(TObject *Sender)>;
 void MenuKomutuKaydet(const QString &AItemName, TMenuKomutu AKomut);
+// Runs the command registered under AName (a menu item's or another one the main form asks
+// for by name, such as "RezervasyonKontrolYenile"); nothing when none is registered.
+void KayitliKomutuCalistir(const QString &AName, TObject *Sender = nullptr);
 
 // The product title, the program's name, code and version text ("s5.06.09").
 QString ProgramBaslik();

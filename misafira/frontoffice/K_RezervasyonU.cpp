@@ -1,0 +1,1156 @@
+#include "misafira/frontoffice/K_RezervasyonU.h"
+
+#include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/DkPopupU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "misafira/frontoffice/K_OdaU.h"
+#include "misafira/frontoffice/K_RezKU.h"
+#include "misafira/frontoffice/KartKontrolleriU.h"
+#include "misafira/shell/AnaFormU.h"
+#include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/GenelU.h"
+#include "platform/db/ADConnection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Fields.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/BalloonHint.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EasyListview.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/JvFormStorage.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
+
+#include <QColorDialog>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <set>
+
+using namespace KartKontrolleri;
+using namespace OdaDurumClass;
+
+TK_RezervasyonF *K_RezervasyonF = nullptr;
+
+namespace {
+
+TDkZenvaraGenelCmp *G() { return gDkZenvaraGenel; }
+
+QString Cevir(const QString &AText) { return G() ? G()->_(AText) : AText; }
+
+// The legend's default colours ($BBGGRR).
+constexpr TColor CDoluTemiz = 0xFCE5B3, CBosTemiz = 0xA7D6A5, CDoluKirli = 0xB3EFFF, CBosKirli = 0xC3F4F0,
+                 CBugunCikacak = 0xB18FF4, CArizali = 0xB7AC97;
+constexpr int CGradyanAdimi = 50;
+constexpr int CSatirAraligi = 13;
+// The band under a tile where the view writes the room number.
+constexpr int CBaslikYuksekligi = 16;
+
+// The tiles: the rack draws each room's tile, the caption band under it shows the room
+// number; group headers are left to the view's own delegate.
+class TKutuCizici : public QStyledItemDelegate {
+public:
+  TKutuCizici(TK_RezervasyonF *AForm, QObject *AParent) : QStyledItemDelegate(AParent), FForm(AForm) {}
+
+  void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override {
+    if (AIndex.data(TEasyListview::IsGroupRole).toBool()) {
+      QStyledItemDelegate::paint(APainter, AOption, AIndex);
+      return;
+    }
+    auto *Oda = reinterpret_cast<POdalar>(AIndex.data(TEasyListview::ItemDataRole).value<quintptr>());
+    if (!Oda)
+      return;
+    const QRect Hucre = AOption.rect.adjusted(1, 1, -1, -1);
+    const QRect Kutu(Hucre.left(), Hucre.top(), Hucre.width(), std::max(1, Hucre.height() - CBaslikYuksekligi));
+    const bool Secili = AOption.state & QStyle::State_Selected;
+    FForm->KutuCiz(APainter, Kutu, Oda, Secili);
+    // The caption: the room number under the tile.
+    APainter->save();
+    QFont F = AOption.font;
+    F.setBold(true);
+    APainter->setFont(F);
+    const QRect Baslik(Hucre.left(), Kutu.bottom() + 1, Hucre.width(), CBaslikYuksekligi);
+    if (Secili)
+      APainter->fillRect(Baslik, AOption.palette.highlight());
+    APainter->setPen(Secili ? AOption.palette.highlightedText().color() : AOption.palette.text().color());
+    APainter->drawText(Baslik, Qt::AlignCenter, AIndex.data(Qt::DisplayRole).toString());
+    APainter->restore();
+  }
+
+private:
+  TK_RezervasyonF *FForm;
+};
+
+QString YatakSayisiMetni(std::int16_t AYatak) { return QString::number(AYatak); }
+
+QString DurumMetni(std::int32_t ADurum) {
+  switch (ADurum) {
+  case 0:
+    return QStringLiteral("Giriş Yaptı");
+  case 1:
+    return QStringLiteral("Çıkış Yaptı");
+  case 2:
+    return QStringLiteral("Rezerve Edildi");
+  case 3:
+    return QStringLiteral("İptal");
+  default:
+    return QString();
+  }
+}
+
+QString EvetHayir(bool A) { return A ? QStringLiteral("Evet") : QStringLiteral("Hayır"); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Legend shapes and trackers
+
+TRenkSekli::TRenkSekli(TComponent *AOwner) : QWidget(nullptr), TControl(AOwner, this) {
+  resize(30, 16);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void TRenkSekli::SetBrushColor(TColor AValue) {
+  FRenk = AValue;
+  update();
+}
+
+void TRenkSekli::paintEvent(QPaintEvent *) {
+  QPainter P(this);
+  P.fillRect(rect(), ColorToQColor(FRenk));
+  P.setPen(Qt::black);
+  P.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TRenkSekli::mouseReleaseEvent(QMouseEvent *AEvent) {
+  if (AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint()) && OnClick)
+    OnClick(this);
+}
+
+TBoyutIzleyici::TBoyutIzleyici(TComponent *AOwner) : QSlider(Qt::Horizontal, nullptr), TControl(AOwner, this) {
+  setRange(80, 300);
+  setValue(140);
+  resize(150, 22);
+  connect(this, &QSlider::valueChanged, this, [this](int) {
+    if (OnChangedValue)
+      OnChangedValue(this);
+  });
+}
+
+// ---------------------------------------------------------------------------------------
+// The form
+
+TK_RezervasyonF::TK_RezervasyonF(TComponent *AOwner) : TDkFormBaseF(AOwner) {
+  SetName(QStringLiteral("K_RezervasyonF"));
+  SetCaption(QStringLiteral("Rezervasyon Kontrol"));
+  QFont F(QStringLiteral("Tahoma"));
+  F.setPixelSize(11);
+  setFont(F);
+  SetClientWidth(1000);
+  SetClientHeight(640);
+  Olustur();
+  // The components built above finish their set-up as loaded ones do.
+  BeginLoading();
+  EndLoading();
+  OnCreate = [this](TObject *Sender) { FormCreate(Sender); };
+  OnShow = [this](TObject *Sender) { FormShow(Sender); };
+  OnClose = [this](TObject *Sender, TCloseAction &Action) { FormClose(Sender, Action); };
+}
+
+TK_RezervasyonF::~TK_RezervasyonF() {
+  if (DkPopup1 && DkPopup1->PopupShowing())
+    DkPopup1->ClosePopup();
+  if (rzGrafikEasyListView)
+    rzGrafikEasyListView->viewport()->removeEventFilter(this);
+  delete FOdaDurum;
+  FOdaDurum = nullptr;
+  if (K_RezervasyonF == this)
+    K_RezervasyonF = nullptr;
+}
+
+void TK_RezervasyonF::Olustur() {
+  RezerveListeMemoryData = new TDkMemoryData(this);
+  RezerveListeMemoryData->SetName(QStringLiteral("RezerveListeMemoryData"));
+  auto &D = RezerveListeMemoryData->FieldDefs();
+  D.Add(QStringLiteral("KAT"), ftInteger);
+  D.Add(QStringLiteral("ODANO"), ftLargeint);
+  D.Add(QStringLiteral("ODANOSTR"), ftString, 30);
+  D.Add(QStringLiteral("ODA_TIP"), ftString, 50);
+  D.Add(QStringLiteral("YATAKNO"), ftString, 50);
+  D.Add(QStringLiteral("TDURUM_STR"), ftString, 20);
+  D.Add(QStringLiteral("ARIZALI"), ftString, 20);
+  D.Add(QStringLiteral("TELEFON"), ftString, 20);
+  D.Add(QStringLiteral("BLRZKODU"), ftLargeint);
+  D.Add(QStringLiteral("GELTARIH"), ftString, 20);
+  D.Add(QStringLiteral("GELSAAT"), ftString, 20);
+  D.Add(QStringLiteral("GIDTARIH"), ftString, 20);
+  D.Add(QStringLiteral("GIDSAAT"), ftString, 20);
+  D.Add(QStringLiteral("MISAFIR"), ftString, 80);
+  D.Add(QStringLiteral("KALAN"), ftInteger);
+  D.Add(QStringLiteral("Blokeli"), ftBoolean);
+  RezerveListeMemoryData->CreateDataSet();
+  RezerveListeMemoryData->FieldByName(QStringLiteral("ODANO"))->SetDisplayLabel(QStringLiteral("ODA NO"));
+  RezerveListeMemoryData->FieldByName(QStringLiteral("YATAKNO"))->SetDisplayLabel(QStringLiteral("YATAK"));
+  RezerveListeMemoryData->FieldByName(QStringLiteral("TDURUM_STR"))->SetDisplayLabel(QStringLiteral("TEMİZLİK"));
+  if (auto *B = dynamic_cast<TBooleanField *>(RezerveListeMemoryData->FieldByName(QStringLiteral("Blokeli"))))
+    B->DisplayValues = QStringLiteral("Blokeli;-");
+  RezerveListeDataSource = new TDataSource(this);
+  RezerveListeDataSource->SetName(QStringLiteral("RezerveListeDataSource"));
+  RezerveListeDataSource->SetDataSet(RezerveListeMemoryData);
+
+  FQBugunCikacak = new TDkAdQuery(this);
+  FQBugunCikacak->SetName(QStringLiteral("FQBugunCikacak"));
+  if (D_Genel) {
+    FQBugunCikacak->SetConnection(D_Genel->Ana_DB);
+    FQBugunCikacak->SetTransaction(D_Genel->Ana_TR);
+  }
+  // Every guest line in a room whose stay departs on the given day, with that stay's dates;
+  // the tiles keep the lines of their room's guests whose dates meet the stay's.
+  FQBugunCikacak->SQL()->SetText(QStringLiteral(
+      "SELECT RM.BLODAKODU, RM.BLMUSTERIKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI FROM REZERVASYON_MUSTERI RM "
+      "LEFT JOIN REZERVASYON R ON RM.BLREZERVASYONKODU = R.BLRZKODU WHERE R.GIDIS_TARIHI = :BUGUN "
+      "ORDER BY R.BLRZKODU, RM.BLKODU"));
+
+  FormStorage1 = new TJvFormStorage(this);
+  FormStorage1->SetName(QStringLiteral("FormStorage1"));
+
+  ActionList1 = new TActionList(this);
+  ActionList1->SetName(QStringLiteral("ActionList1"));
+  Filtrele = Aksiyon(ActionList1, "Filtrele", QStringLiteral("Filtrele"), QStringLiteral("F2"),
+                     [this] { FiltreleExecute(this); });
+  Temizle = Aksiyon(ActionList1, "Temizle", QStringLiteral("Temizle"), QStringLiteral("F3"), [this] { TemizleExecute(); });
+  // The printed report of the rack belongs to the main form's custom reports, which this
+  // program does not have yet: the action stays for the shortcut files and does nothing.
+  Yazdir = Aksiyon(ActionList1, "Yazdir", QStringLiteral("Yazdır"), QStringLiteral("F4"), {});
+  OdaTemizAct = Aksiyon(ActionList1, "OdaTemizAct", QStringLiteral("Oda Temiz"), QStringLiteral("F5"),
+                        [this] { OdaKomutu(okTemiz); });
+  OdaKirliAct = Aksiyon(ActionList1, "OdaKirliAct", QStringLiteral("Oda Kirli"), QStringLiteral("F6"),
+                        [this] { OdaKomutu(okKirli); });
+  OdayiAc = Aksiyon(ActionList1, "OdayiAc", QStringLiteral("Odayı Aç"), QStringLiteral("F8"),
+                    [this] { OdaKomutu(okOdaKartiAc); });
+  OdayiAc->SetHint(QStringLiteral("Oda Kartini Ac"));
+  RezAcAct = Aksiyon(ActionList1, "RezAcAct", QStringLiteral("Rez.Aç"), QString(), [this] { RezAcExecute(); });
+  // The shortcut list of the form services is not part of this program (as on the cards).
+  Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QString(), {});
+  Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
+
+  DkFormHeader1 = Baslik(this, QStringLiteral("Rezervasyon Kontrol"));
+  UstPanel();
+
+  PageControl1 = new TPageControl(this);
+  PageControl1->SetName(QStringLiteral("PageControl1"));
+  PageControl1->SetParent(this);
+  PageControl1->SetAlign(alClient);
+  auto Sayfa = [this](const char *AName, const QString &ACaption) {
+    auto *S = new TTabSheet(this);
+    S->SetName(QString::fromLatin1(AName));
+    S->SetCaption(ACaption);
+    S->SetPageControl(PageControl1);
+    return S;
+  };
+  TabGrafik = Sayfa("TabGrafik", QStringLiteral("Grafik"));
+  TabListe = Sayfa("TabListe", QStringLiteral("Liste"));
+  TabPrg = Sayfa("TabPrg", QStringLiteral("Prg"));
+  GrafikSayfasi();
+  ListeSayfasi();
+  OdaPopupPaneli();
+
+  // The colours of every legend shape but the free-bed pair, and both tile sizes.
+  for (const char *Ad :
+       {"ShapeDTemizOda", "ShapeDTemizOdaB", "ShapeBTemizOda", "ShapeBTemizOdaB", "ShapeDKirlioda",
+        "ShapeDKirliodaB", "ShapeBKirliOda", "ShapeBKirliOdaB", "ShapeBugunCikacak", "ShapeBugunCikacakB",
+        "ShapeArizaliOda", "ShapeArizaliOdaB", "ShapeYAZI", "cift1doluzemin", "cift1doluyazi", "tekdoluzeminrenk",
+        "tekdoluyazirenk", "ciftdoluzeminrenk", "ciftdoluyazirenk", "rezervezeminrenk", "rezerveyazirenk",
+        "blokezeminrenk", "blokeyazirenk"})
+    FormStorage1->StoredProps().Add(QString::fromLatin1(Ad) + QStringLiteral(".BrushColor"));
+  FormStorage1->StoredProps().Add(QStringLiteral("JvTracker1.Position"));
+  FormStorage1->StoredProps().Add(QStringLiteral("JvTracker2.Position"));
+}
+
+void TK_RezervasyonF::UstPanel() {
+  PanelUst = Panel(this, this, "PanelUst", alTop, 100);
+  const struct {
+    const char *Ad;
+    TAction *Aksiyon;
+  } Butonlar[] = {{"ToolFiltrele", Filtrele},     {"ToolTemizle", Temizle},     {"ToolYazdir", Yazdir},
+                  {"ToolOdaTemiz", OdaTemizAct},  {"ToolOdaKirli", OdaKirliAct}, {"ToolOdayiAc", OdayiAc},
+                  {"ToolRezAc", RezAcAct},        {"ToolKisayollar", Kisayollar}, {"ToolKapat", Kapat}};
+  int Sol = 6;
+  for (const auto &B : Butonlar) {
+    TButton *Btn = Buton(this, PanelUst, B.Ad, QString(), Sol, 4, 80);
+    Btn->SetAction(B.Aksiyon);
+    Sol += 84;
+  }
+  RadioODA_DURUM = new TRadioGroup(this);
+  RadioODA_DURUM->SetName(QStringLiteral("RadioODA_DURUM"));
+  RadioODA_DURUM->SetParent(PanelUst);
+  RadioODA_DURUM->SetCaption(QStringLiteral("Oda Durumu"));
+  RadioODA_DURUM->SetItemsList({QStringLiteral("Boş Odalar"), QStringLiteral("Dolu Odalar"),
+                                QStringLiteral("Rezerve Odalar"), QStringLiteral("Hepsi")});
+  RadioODA_DURUM->SetColumns(4);
+  RadioODA_DURUM->SetItemIndex(odDoluOdalar);
+  RadioODA_DURUM->SetBounds(6, 34, 470, 62);
+  RadioODA_DURUM->OnClick = [this](TObject *) { FiltreleExecute(this); };
+
+  Etiket(this, PanelUst, QStringLiteral("Genişlik"), 490, 60, 60);
+  JvTracker1 = new TBoyutIzleyici(this);
+  JvTracker1->SetName(QStringLiteral("JvTracker1"));
+  JvTracker1->SetParent(PanelUst);
+  JvTracker1->SetBounds(550, 58, 150, 22);
+  Etiket(this, PanelUst, QStringLiteral("Yükseklik"), 714, 60, 60);
+  JvTracker2 = new TBoyutIzleyici(this);
+  JvTracker2->SetName(QStringLiteral("JvTracker2"));
+  JvTracker2->SetParent(PanelUst);
+  JvTracker2->SetBounds(774, 58, 150, 22);
+  JvTracker1->OnChangedValue = [this](TObject *) { KutuBoyutlari(); };
+  JvTracker2->OnChangedValue = [this](TObject *) { KutuBoyutlari(); };
+}
+
+TRenkSekli *TK_RezervasyonF::Sekil(QWidget *AParent, const char *AName, TColor ARenk, int ALeft, int ATop) {
+  auto *S = new TRenkSekli(this);
+  S->SetName(QString::fromLatin1(AName));
+  S->SetParent(AParent);
+  S->SetBounds(ALeft, ATop, 24, 16);
+  S->SetBrushColor(ARenk);
+  S->OnClick = [this, S](TObject *) { SekilTiklandi(S); };
+  return S;
+}
+
+void TK_RezervasyonF::GrafikSayfasi() {
+  TPanel *Lejant = Panel(this, TabGrafik, "PanelRenkler", alBottom, 58);
+  const struct {
+    const char *Ad, *AdB;
+    QString Metin;
+    TColor Renk;
+    TRenkSekli **Sekil1, **Sekil2;
+  } Ciftler[] = {
+      {"ShapeDTemizOda", "ShapeDTemizOdaB", QStringLiteral("Dolu Temiz Oda"), CDoluTemiz, &ShapeDTemizOda,
+       &ShapeDTemizOdaB},
+      {"ShapeBTemizOda", "ShapeBTemizOdaB", QStringLiteral("Boş Temiz Oda"), CBosTemiz, &ShapeBTemizOda,
+       &ShapeBTemizOdaB},
+      {"ShapeDKirlioda", "ShapeDKirliodaB", QStringLiteral("Dolu Kirli Oda"), CDoluKirli, &ShapeDKirlioda,
+       &ShapeDKirliodaB},
+      {"ShapeBKirliOda", "ShapeBKirliOdaB", QStringLiteral("Boş Kirli Oda"), CBosKirli, &ShapeBKirliOda,
+       &ShapeBKirliOdaB},
+      {"ShapeBugunCikacak", "ShapeBugunCikacakB", QStringLiteral("Bugün Çıkacak"), CBugunCikacak,
+       &ShapeBugunCikacak, &ShapeBugunCikacakB},
+      {"ShapeArizaliOda", "ShapeArizaliOdaB", QStringLiteral("Arızalı Oda"), CArizali, &ShapeArizaliOda,
+       &ShapeArizaliOdaB},
+  };
+  int Sol = 8;
+  for (const auto &C : Ciftler) {
+    *C.Sekil1 = Sekil(Lejant, C.Ad, C.Renk, Sol, 6);
+    *C.Sekil2 = Sekil(Lejant, C.AdB, C.Renk, Sol + 26, 6);
+    Etiket(this, Lejant, C.Metin, Sol + 54, 6, 96);
+    Sol += 154;
+  }
+  ShapeYAZI = Sekil(Lejant, "ShapeYAZI", clBlack, 8, 32);
+  Etiket(this, Lejant, QStringLiteral("Yazı"), 36, 32, 60);
+  btnVarsayilanRenkler =
+      Buton(this, Lejant, "btnVarsayilanRenkler", QStringLiteral("Varsayılan Renkler"), 162, 28, 140, 24);
+  btnVarsayilanRenkler->SetHint(QStringLiteral("Varsayılan Renkleri Yükle"));
+  btnVarsayilanRenkler->SetShowHint(true);
+  btnVarsayilanRenkler->OnClick = [this](TObject *) { VarsayilanRenkler(); };
+
+  rzGrafikEasyListView = new TEasyListview(this);
+  rzGrafikEasyListView->SetName(QStringLiteral("rzGrafikEasyListView"));
+  rzGrafikEasyListView->SetParent(TabGrafik);
+  rzGrafikEasyListView->SetAlign(alClient);
+  rzGrafikEasyListView->setItemDelegate(new TKutuCizici(this, rzGrafikEasyListView));
+  rzGrafikEasyListView->viewport()->installEventFilter(this);
+  connect(rzGrafikEasyListView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &AIndex) {
+    if (rzGrafikEasyListView->ItemOf(AIndex) >= 0)
+      RezAcExecute();
+  });
+  connect(rzGrafikEasyListView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &ACurrent, const QModelIndex &) {
+            const int I = rzGrafikEasyListView->ItemOf(ACurrent);
+            FCurrOda = I < 0 ? nullptr : static_cast<POdalar>(rzGrafikEasyListView->Items()->Data(I));
+          });
+  // A reload replaces the rooms: the focused tile goes with them.
+  connect(rzGrafikEasyListView->model(), &QAbstractItemModel::modelReset, this, [this] { FCurrOda = nullptr; });
+}
+
+void TK_RezervasyonF::ListeSayfasi() {
+  TPanel *Lejant = Panel(this, TabListe, "PanelListeRenkler", alBottom, 58);
+  Etiket(this, Lejant, QStringLiteral("Zemin Rengi"), 8, 6, 70);
+  Etiket(this, Lejant, QStringLiteral("Yazı Rengi"), 8, 32, 70);
+  const struct {
+    const char *Zemin, *Yazi;
+    QString Metin;
+    TColor Renk;
+    TRenkSekli **Sekil1, **Sekil2;
+  } Ciftler[] = {
+      {"cift1doluzemin", "cift1doluyazi", QStringLiteral("Çift Kişilik 1 Dolu Yatak"), 0x631EE9, &cift1doluzemin,
+       &cift1doluyazi},
+      {"tekdoluzeminrenk", "tekdoluyazirenk", QStringLiteral("Tek Kişilik Dolu Yatak"), 0x2828C6,
+       &tekdoluzeminrenk, &tekdoluyazirenk},
+      {"ciftdoluzeminrenk", "ciftdoluyazirenk", QStringLiteral("Çift Kişilik Dolu Yatak"), 0x5714AD,
+       &ciftdoluzeminrenk, &ciftdoluyazirenk},
+      {"rezervezeminrenk", "rezerveyazirenk", QStringLiteral("Rezerveli"), 0x007CF5, &rezervezeminrenk,
+       &rezerveyazirenk},
+      {"boszeminrenk", "Bosyazirenk", QStringLiteral("Boş Yatak"), 0x6AB966, &boszeminrenk, &Bosyazirenk},
+  };
+  int Sol = 84;
+  for (const auto &C : Ciftler) {
+    *C.Sekil1 = Sekil(Lejant, C.Zemin, C.Renk, Sol, 6);
+    *C.Sekil2 = Sekil(Lejant, C.Yazi, clWhite, Sol, 32);
+    Etiket(this, Lejant, C.Metin, Sol + 28, 18, 140);
+    Sol += 176;
+  }
+  // Kept with the others; no row is painted with it.
+  blokezeminrenk = Sekil(Lejant, "blokezeminrenk", 0x9A1B6A, 0, 0);
+  blokeyazirenk = Sekil(Lejant, "blokeyazirenk", clWhite, 0, 0);
+  blokezeminrenk->SetVisible(false);
+  blokeyazirenk->SetVisible(false);
+
+  DKRXDBGrid2 = new TDKRXDBGrid(this);
+  DKRXDBGrid2->SetName(QStringLiteral("DKRXDBGrid2"));
+  DKRXDBGrid2->SetParent(TabListe);
+  DKRXDBGrid2->SetAlign(alClient);
+  DKRXDBGrid2->SetOptions((DKRXDBGrid2->Options() & ~dgEditing) | dgAlwaysShowSelection);
+  DKRXDBGrid2->SetReadOnly(true);
+  DKRXDBGrid2->SetDataSource(RezerveListeDataSource);
+  const struct {
+    const char *Alan;
+    QString Baslik;
+    int Genislik;
+  } Kolonlar[] = {{"KAT", QStringLiteral("Kat"), 40},
+                  {"ODANOSTR", QStringLiteral("Oda ve Yatak"), 90},
+                  {"YATAKNO", QStringLiteral("Durum"), 110},
+                  {"MISAFIR", QStringLiteral("Misafir"), 200},
+                  {"GELTARIH", QStringLiteral("Geliş Tarihi"), 80},
+                  {"GELSAAT", QStringLiteral("Geliş Saati"), 70},
+                  {"GIDTARIH", QStringLiteral("Çıkış Tarihi"), 80},
+                  {"GIDSAAT", QStringLiteral("Çıkış Saati"), 70},
+                  {"TDURUM_STR", QStringLiteral("Temizlik"), 64},
+                  {"ARIZALI", QStringLiteral("Arızalı"), 64},
+                  {"TELEFON", QStringLiteral("Telefon"), 80},
+                  {"Blokeli", QStringLiteral("Blokeli"), 60}};
+  // The grid's own columns in place of those that follow the fields.
+  DKRXDBGrid2->Columns().Clear();
+  for (const auto &K : Kolonlar) {
+    TColumn *C = DKRXDBGrid2->Columns().Add();
+    C->SetFieldName(QString::fromLatin1(K.Alan));
+    C->Title().SetCaption(K.Baslik);
+    C->SetWidth(K.Genislik);
+    // The grid's background.
+    C->SetColor(0xDFFFFF);
+  }
+  DKRXDBGrid2->Columns().ColumnByFieldName(QStringLiteral("Blokeli"))->SetVisible(false);
+  DKRXDBGrid2->OnGetCellParams = [this](TObject *, TField *Field, TFont &AFont, TColor &Background,
+                                        bool Highlight) { ListeHucresi(Field, AFont, Background, Highlight); };
+  DKRXDBGrid2->OnDblClick = [this](TObject *) { RezAcExecute(); };
+}
+
+void TK_RezervasyonF::OdaPopupPaneli() {
+  DkPopup1 = new TDkPopup(this);
+  DkPopup1->SetName(QStringLiteral("DkPopup1"));
+
+  sPanelRezervasyonBilgileri = Panel(this, TabPrg, "sPanelRezervasyonBilgileri", alNone, 330);
+  sPanelRezervasyonBilgileri->SetBounds(0, 0, 484, 330);
+  sPanelRezervasyonBilgileri->SetBevelOuter(bvRaised);
+  TPanel *Ust = Panel(this, sPanelRezervasyonBilgileri, "PanelPopupBaslik", alTop, 50);
+  TLabel *Baslik = Etiket(this, Ust, QStringLiteral("Rezervasyon Bilgileri"), 8, 4, 300);
+  QFont F = Baslik->font();
+  F.setBold(true);
+  Baslik->setFont(F);
+  Etiket(this, Ust, QStringLiteral("Oda Numarası : "), 8, 26, 90);
+  LabelOdaNo = Etiket(this, Ust, QString(), 100, 26, 80);
+  LabelOdaNo->SetName(QStringLiteral("LabelOdaNo"));
+  LabelOdaNo->setFont(F);
+  slabelOdaDurumu = Etiket(this, Ust, QString(), 190, 26, 280);
+  slabelOdaDurumu->SetName(QStringLiteral("slabelOdaDurumu"));
+
+  PanelPopupButon = Panel(this, sPanelRezervasyonBilgileri, "PanelPopupButon", alBottom, 40);
+  const struct {
+    const char *Ad;
+    QString Metin, Ipucu;
+    TButton **Buton;
+  } Butonlar[] = {
+      {"BtnRezKaydiniAc", QStringLiteral("Rez. Kaydını Aç"), QStringLiteral("Seçili kişinin rezervasyon kartını aç"),
+       &BtnRezKaydiniAc},
+      {"BtnHarcamaEkle", QStringLiteral("Harcama\nEkle"), QStringLiteral("Seçili kişiye harcama ekle"),
+       &BtnHarcamaEkle},
+      {"BtnOdaKartiniAc", QStringLiteral("Oda Kartını Aç"), QStringLiteral("Seçili odanın kartını aç"),
+       &BtnOdaKartiniAc},
+      {"BtnOdaTemiz", QStringLiteral("Oda Temiz"), QStringLiteral("Seçilen odayı \"Temiz\" durumuna getir"),
+       &BtnOdaTemiz},
+      {"BtnOdaKirli", QStringLiteral("Oda Kirli"), QStringLiteral("Seçilen odayı \"Kirli\" durumuna getir"),
+       &BtnOdaKirli},
+      {"BtnOdayiAktar", QStringLiteral("Odayı Aktar"), QStringLiteral("Seçilen odayı başka odaya aktar"),
+       &BtnOdayiAktar},
+  };
+  // Six buttons of 80 pixels: a smaller type keeps the longest captions whole.
+  QFont Kucuk = font();
+  Kucuk.setPixelSize(10);
+  int Sol = 0;
+  for (const auto &B : Butonlar) {
+    *B.Buton = Buton(this, PanelPopupButon, B.Ad, B.Metin, Sol, 2, 80, 36);
+    (*B.Buton)->setFont(Kucuk);
+    (*B.Buton)->SetHint(B.Ipucu);
+    (*B.Buton)->SetShowHint(true);
+    Sol += 80;
+  }
+  BtnRezKaydiniAc->OnClick = [this](TObject *) {
+    TTreeNode *N = TreeViewRezBilgileri->Selected();
+    const std::int64_t Kod = DugumRezKodu(N);
+    if (!N || Kod == 0)
+      return;
+    DkPopup1->FormPopupClose();
+    Genel::FormAc(K_RezKF);
+    if (K_RezKF)
+      K_RezKF->RezAc(double(Kod));
+  };
+  // The quick charge of the selected guest's stay comes with its own panel; the button
+  // stays in its place and does nothing yet.
+  BtnHarcamaEkle->OnClick = [](TObject *) {};
+  BtnOdaKartiniAc->OnClick = [this](TObject *) { OdaKomutu(okOdaKartiAc); };
+  BtnOdaTemiz->OnClick = [this](TObject *) { OdaKomutu(okTemiz); };
+  BtnOdaKirli->OnClick = [this](TObject *) { OdaKomutu(okKirli); };
+  BtnOdayiAktar->OnClick = [this](TObject *) { OdaKomutu(okAktar); };
+
+  PanelYeniRezervasyon = Panel(this, sPanelRezervasyonBilgileri, "PanelYeniRezervasyon", alClient, 100);
+  btnYeniRezervasyon = Buton(this, PanelYeniRezervasyon, "btnYeniRezervasyon",
+                             QStringLiteral("Oda Boş ! Yeni Rezervasyon Kaydı Oluşturun"), 62, 80, 360, 60);
+  btnYeniRezervasyon->SetHint(QStringLiteral("Yeni rezervasyon kaydı için tıklayın"));
+  btnYeniRezervasyon->SetShowHint(true);
+  btnYeniRezervasyon->OnClick = [this](TObject *) { YeniRezervasyon(); };
+
+  PanelRezBilgileri = Panel(this, sPanelRezervasyonBilgileri, "PanelRezBilgileri", alClient, 100);
+  TreeViewRezBilgileri = new TTreeView(this);
+  TreeViewRezBilgileri->SetName(QStringLiteral("TreeViewRezBilgileri"));
+  TreeViewRezBilgileri->SetParent(PanelRezBilgileri);
+  TreeViewRezBilgileri->SetAlign(alClient);
+}
+
+// ---------------------------------------------------------------------------------------
+// Life cycle
+
+void TK_RezervasyonF::FormCreate(TObject *) {
+  // 1. Only the pages "Grafik" and "Liste" are the user's.
+  TabPrg->SetTabVisible(false);
+  PageControl1->SetActivePage(TabGrafik);
+  // 2. The engine fills the list and the tiles.
+  FOdaDurum = new TOdalarDurum();
+  FOdaDurum->SetMemoryDataTable(RezerveListeMemoryData);
+  FOdaDurum->SetEasyListView(rzGrafikEasyListView);
+  MouseRightDurumu = false;
+  KutuBoyutlari();
+  if (G())
+    G()->FormBoyutlandirA(this);
+}
+
+void TK_RezervasyonF::FormShow(TObject *) {
+  // The stored colours and sizes are back by now (the open-form routine restored them).
+  KutuBoyutlari();
+  FiltreleExecute(this);
+}
+
+void TK_RezervasyonF::FormClose(TObject *, TCloseAction &Action) {
+  if (DkPopup1->PopupShowing())
+    DkPopup1->ClosePopup();
+  RezerveListeMemoryData->Close();
+  Action = caFree;
+  if (K_RezervasyonF == this)
+    K_RezervasyonF = nullptr;
+  if (AnaF && AnaF->JvBalloonHint1)
+    AnaF->JvBalloonHint1->HideHint();
+}
+
+// ---------------------------------------------------------------------------------------
+// Reload and the tiles
+
+void TK_RezervasyonF::FiltreleExecute(TObject *) {
+  // 1. The tiles in front.
+  PageControl1->SetActivePage(TabGrafik);
+  // 2. The engine reloads the tiles and the list in the mode of "Oda Durumu".
+  TListelemeTuru Tur = lstNormal;
+  switch (RadioODA_DURUM->ItemIndex()) {
+  case odBosOdalar:
+    Tur = lstBosOdalar;
+    break;
+  case odDoluOdalar:
+    Tur = lstDoluOdalar;
+    break;
+  case odRezerveOdalar:
+    Tur = lstRezerveliOdalar;
+    break;
+  default:
+    Tur = lstNormal;
+    break;
+  }
+  FCurrOda = nullptr;
+  FCikislarGecerli = false;
+  FKutuResimleri.clear();
+  FOdaDurum->GrafikEasy(Tur, QString(), QString(), QString(), QString(), -1, -1);
+}
+
+void TK_RezervasyonF::TemizleExecute() {
+  RadioODA_DURUM->SetItemIndex(odHepsi);
+  FiltreleExecute(this);
+}
+
+void TK_RezervasyonF::KutuBoyutlari() {
+  rzGrafikEasyListView->SetCellSize(QSize(JvTracker1->value(), JvTracker2->value()));
+  rzGrafikEasyListView->viewport()->update();
+}
+
+bool TK_RezervasyonF::eventFilter(QObject *AObject, QEvent *AEvent) {
+  if (rzGrafikEasyListView && AObject == rzGrafikEasyListView->viewport()) {
+    switch (AEvent->type()) {
+    case QEvent::Paint:
+      // Every paint reads the departures of the day afresh (once, for all its tiles).
+      FCikislarGecerli = false;
+      break;
+    case QEvent::MouseButtonPress: {
+      auto *M = static_cast<QMouseEvent *>(AEvent);
+      MouseRightDurumu = M->button() == Qt::RightButton && M->buttons() == Qt::RightButton &&
+                         M->modifiers() == Qt::NoModifier;
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto *M = static_cast<QMouseEvent *>(AEvent);
+      if (M->button() == Qt::RightButton && MouseRightDurumu) {
+        MouseRightDurumu = false;
+        const QModelIndex I = rzGrafikEasyListView->indexAt(M->position().toPoint());
+        const int Oge = rzGrafikEasyListView->ItemOf(I);
+        if (Oge >= 0) {
+          rzGrafikEasyListView->setCurrentIndex(I);
+          OdaPopupGoster(static_cast<POdalar>(rzGrafikEasyListView->Items()->Data(Oge)));
+          return true;
+        }
+      }
+      break;
+    }
+    default:
+      break;
+    }
+  }
+  return TDkFormBaseF::eventFilter(AObject, AEvent);
+}
+
+QFont TK_RezervasyonF::KutuYaziTipi() {
+  QFont F(QStringLiteral("Tahoma"));
+  F.setPointSize(8);
+  return F;
+}
+
+TK_RezervasyonF::TKutuRenkleri TK_RezervasyonF::KutuRenkleri(POdalar AOda) {
+  TKutuRenkleri R;
+  R.Yazi = ShapeYAZI->BrushColor();
+  // 1. Clean or dirty, occupied or empty.
+  const bool Dolu = AOda->OdadaKalanSayisi != 0;
+  TRenkSekli *Ust = AOda->Temiz ? (Dolu ? ShapeDTemizOda : ShapeBTemizOda) : (Dolu ? ShapeDKirlioda : ShapeBKirliOda);
+  TRenkSekli *Alt =
+      AOda->Temiz ? (Dolu ? ShapeDTemizOdaB : ShapeBTemizOdaB) : (Dolu ? ShapeDKirliodaB : ShapeBKirliOdaB);
+  // 2. Leaving today over that; 3. a fault over everything.
+  if (AOda->Arizali) {
+    Ust = ShapeArizaliOda;
+    Alt = ShapeArizaliOdaB;
+  } else if (BugunCikacakMi(AOda)) {
+    Ust = ShapeBugunCikacak;
+    Alt = ShapeBugunCikacakB;
+  }
+  R.Ust = Ust->BrushColor();
+  R.Alt = Alt->BrushColor();
+  return R;
+}
+
+void TK_RezervasyonF::CikisSatirlariniOku() {
+  FCikislar.clear();
+  FCikislarGecerli = true;
+  if (!D_Genel || !D_Genel->Ana_DB->Connected())
+    return;
+  double Bugun = G() ? static_cast<double>(G()->ServerDate) : 0;
+  if (Bugun <= 0)
+    Bugun = Now();
+  ++FBugunSorguSayisi;
+  FQBugunCikacak->Close();
+  FQBugunCikacak->ParamByName(QStringLiteral("BUGUN"))->SetAsDate(DateOf(Bugun));
+  FQBugunCikacak->Open();
+  TField *Oda = FQBugunCikacak->FieldByName(QStringLiteral("BLODAKODU"));
+  TField *Musteri = FQBugunCikacak->FieldByName(QStringLiteral("BLMUSTERIKODU"));
+  TField *Gelis = FQBugunCikacak->FieldByName(QStringLiteral("GELIS_TARIHI"));
+  TField *Gidis = FQBugunCikacak->FieldByName(QStringLiteral("GIDIS_TARIHI"));
+  for (; !FQBugunCikacak->Eof(); FQBugunCikacak->Next()) {
+    TCikisSatiri S;
+    S.Musteri = Musteri->AsLargeInt();
+    if (!Gelis->IsNull())
+      S.Gelis = DateTimeToQDate(Gelis->AsDateTime());
+    if (!Gidis->IsNull())
+      S.Gidis = DateTimeToQDate(Gidis->AsDateTime());
+    FCikislar[Oda->AsLargeInt()].push_back(S);
+  }
+  FQBugunCikacak->Close();
+}
+
+bool TK_RezervasyonF::BugunCikacakMi(POdalar AOda) {
+  // 1. The room's guests, and the dates of the last of their lines.
+  std::set<std::int64_t> Musteriler;
+  QDate A, B;
+  for (const TMusteri &M : AOda->Musteri)
+    if (M.BLMusteriKodu > 0) {
+      Musteriler.insert(M.BLMusteriKodu);
+      A = M.GelisGunu;
+      B = M.GidisGunu;
+    }
+  if (Musteriler.empty())
+    return false;
+  // 2. The lines of those guests in the room whose stay departs today and meets those
+  // dates (dates only, both ends included).
+  if (!FCikislarGecerli)
+    CikisSatirlariniOku();
+  const auto It = FCikislar.constFind(AOda->BLKODU);
+  if (It == FCikislar.cend())
+    return false;
+  for (const TCikisSatiri &S : *It) {
+    if (!Musteriler.count(S.Musteri))
+      continue;
+    const QDate &Gl = S.Gelis, &Gd = S.Gidis;
+    if (!A.isValid() || !B.isValid() || !Gl.isValid() || !Gd.isValid())
+      continue;
+    const bool Kesisir =
+        (A >= Gl && A <= Gd) || (B >= Gl && B <= Gd) || (A >= Gl && B <= Gd) || (A <= Gl && B >= Gd);
+    // 3. The query kept only stays departing today.
+    if (Kesisir)
+      return true;
+  }
+  return false;
+}
+
+QString TK_RezervasyonF::SatirKisalt(const QString &AText, const QFontMetrics &AMetrics, int AWidth) {
+  if (AMetrics.horizontalAdvance(AText) <= AWidth)
+    return AText;
+  QString S = AText;
+  const QString Uc = QStringLiteral("...");
+  while (!S.isEmpty() && AMetrics.horizontalAdvance(S + Uc) > AWidth)
+    S.chop(1);
+  return S + Uc;
+}
+
+void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AOda, bool ASecili) {
+  const TKutuRenkleri R = KutuRenkleri(AOda);
+  QStringList Satirlar;
+  for (const TMusteri &M : AOda->Musteri)
+    if (!M.MusteriAdSoyad.isEmpty())
+      Satirlar << YatakSayisiMetni(M.YatakNo) + QLatin1Char(' ') + M.MusteriAdSoyad;
+  // Tiles that look alike are drawn once and kept as pictures (the colours, the size and the
+  // lines make the picture).
+  const qreal Oran = APainter->device() ? APainter->device()->devicePixelRatioF() : 1.0;
+  const QString Anahtar = QStringLiteral("%1|%2|%3|%4x%5@%6|")
+                              .arg(R.Ust)
+                              .arg(R.Alt)
+                              .arg(R.Yazi)
+                              .arg(ARect.width())
+                              .arg(ARect.height())
+                              .arg(Oran) +
+                          Satirlar.join(QLatin1Char('\n'));
+  auto It = FKutuResimleri.constFind(Anahtar);
+  if (It == FKutuResimleri.cend()) {
+    if (FKutuResimleri.size() > 4000)
+      FKutuResimleri.clear();
+    QPixmap Resim(ARect.size() * Oran);
+    Resim.setDevicePixelRatio(Oran);
+    {
+      QPainter P(&Resim);
+      KutuResmiCiz(&P, QRect(QPoint(0, 0), ARect.size()), R, Satirlar);
+    }
+    It = FKutuResimleri.insert(Anahtar, Resim);
+  }
+  APainter->drawPixmap(ARect.topLeft(), *It);
+  if (ASecili) {
+    APainter->save();
+    APainter->setPen(QPen(QColor(0, 0, 128), 2));
+    APainter->drawRect(ARect.adjusted(1, 1, -1, -1));
+    APainter->restore();
+  }
+}
+
+void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
+                                   const QStringList &ASatirlar) {
+  // The gradient: 50 bands from the top colour to the bottom colour.
+  const QColor Ust = ColorToQColor(ARenkler.Ust), Alt = ColorToQColor(ARenkler.Alt);
+  for (int I = 0; I < CGradyanAdimi; ++I) {
+    const int Y1 = ARect.top() + ARect.height() * I / CGradyanAdimi;
+    const int Y2 = ARect.top() + ARect.height() * (I + 1) / CGradyanAdimi;
+    if (Y2 <= Y1)
+      continue;
+    const double T = CGradyanAdimi > 1 ? double(I) / (CGradyanAdimi - 1) : 0;
+    const QColor C(Ust.red() + int((Alt.red() - Ust.red()) * T), Ust.green() + int((Alt.green() - Ust.green()) * T),
+                   Ust.blue() + int((Alt.blue() - Ust.blue()) * T));
+    APainter->fillRect(QRect(ARect.left(), Y1, ARect.width(), Y2 - Y1), C);
+  }
+  // The guest lines "<bed> <name>", cut to the tile, clipped to the tile less 2 pixels.
+  const QFont F = KutuYaziTipi();
+  APainter->setFont(F);
+  APainter->setPen(ColorToQColor(ARenkler.Yazi));
+  APainter->setClipRect(ARect.adjusted(2, 2, -2, -2));
+  const QFontMetrics FM(F);
+  int K = 0;
+  for (const QString &S : ASatirlar) {
+    APainter->drawText(QPoint(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K + FM.ascent()),
+                       SatirKisalt(S, FM, ARect.width() - 4));
+    ++K;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Colours
+
+void TK_RezervasyonF::SekilTiklandi(TRenkSekli *ASekil) {
+  if (!ColorDialog1) {
+    ColorDialog1 = new QColorDialog(this);
+    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+  }
+  ColorDialog1->setCurrentColor(ColorToQColor(ASekil->BrushColor()));
+  if (ColorDialog1->exec() != QDialog::Accepted)
+    return;
+  ASekil->SetBrushColor(QColorToColor(ColorDialog1->selectedColor()));
+  RenkleriYenile();
+}
+
+void TK_RezervasyonF::RenkleriYenile() {
+  rzGrafikEasyListView->viewport()->update();
+  DKRXDBGrid2->viewport()->update();
+}
+
+void TK_RezervasyonF::VarsayilanRenkler() {
+  if (!G())
+    return;
+  const int Cevap = Application->MessageBox(Cevir(QStringLiteral("Varsayılan Renkler Yüklensin mi?")),
+                                            Cevir(QStringLiteral("Varsayılan Renkleri Yükle")),
+                                            MB_YESNO | MB_ICONQUESTION);
+  if (Cevap == IDNO)
+    return;
+  VarsayilanRenkleriUygula();
+}
+
+void TK_RezervasyonF::VarsayilanRenkleriUygula() {
+  ShapeYAZI->SetBrushColor(clBlack);
+  const std::pair<TRenkSekli *, TColor> Ciftler[] = {
+      {ShapeDTemizOda, CDoluTemiz}, {ShapeDTemizOdaB, CDoluTemiz},       {ShapeBTemizOda, CBosTemiz},
+      {ShapeBTemizOdaB, CBosTemiz}, {ShapeDKirlioda, CDoluKirli},        {ShapeDKirliodaB, CDoluKirli},
+      {ShapeBKirliOda, CBosKirli},  {ShapeBKirliOdaB, CBosKirli},        {ShapeBugunCikacak, CBugunCikacak},
+      {ShapeBugunCikacakB, CBugunCikacak}, {ShapeArizaliOda, CArizali}, {ShapeArizaliOdaB, CArizali}};
+  for (const auto &[S, Renk] : Ciftler)
+    S->SetBrushColor(Renk);
+  rzGrafikEasyListView->viewport()->update();
+}
+
+void TK_RezervasyonF::ListeHucresi(TField *, TFont &AFont, TColor &Background, bool Highlight) {
+  if (Highlight || !RezerveListeMemoryData->Active())
+    return;
+  const QString Durum = RezerveListeMemoryData->FieldByName(QStringLiteral("YATAKNO"))->AsString().trimmed();
+  TRenkSekli *Zemin = nullptr, *Yazi = nullptr;
+  if (Durum == QStringLiteral("1 Dolu Çift")) {
+    Zemin = cift1doluzemin;
+    Yazi = cift1doluyazi;
+  } else if (Durum == QStringLiteral("Dolu Tek")) {
+    Zemin = tekdoluzeminrenk;
+    Yazi = tekdoluyazirenk;
+  } else if (Durum == QStringLiteral("Dolu Çift")) {
+    Zemin = ciftdoluzeminrenk;
+    Yazi = ciftdoluyazirenk;
+  } else if (Durum == QStringLiteral("Rezerve Çift") || Durum == QStringLiteral("Rezerve Tek")) {
+    Zemin = rezervezeminrenk;
+    Yazi = rezerveyazirenk;
+  } else if (Durum == QStringLiteral("» Boş «")) {
+    Zemin = boszeminrenk;
+    Yazi = Bosyazirenk;
+  }
+  if (!Zemin)
+    return;
+  Background = Zemin->BrushColor();
+  AFont.Color = Yazi->BrushColor();
+}
+
+// ---------------------------------------------------------------------------------------
+// Stays
+
+void TK_RezervasyonF::RezAcExecute() {
+  if (PageControl1->ActivePage() == TabListe) {
+    // The row's stay; a room without one opens the card on a new stay.
+    std::int64_t Kod = 0;
+    if (RezerveListeMemoryData->Active() && !RezerveListeMemoryData->IsEmpty())
+      Kod = RezerveListeMemoryData->FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt();
+    Genel::FormAc(K_RezKF);
+    if (K_RezKF)
+      K_RezKF->RezAc(double(Kod));
+    return;
+  }
+  const int Oge = rzGrafikEasyListView->FocusedItem();
+  if (Oge < 0)
+    return;
+  auto *Oda = static_cast<POdalar>(rzGrafikEasyListView->Items()->Data(Oge));
+  // The lines of one stay open it; none, or lines of two stays, show the room popup.
+  int Degisim = 0;
+  std::int64_t Onceki = 0;
+  for (const TMusteri &M : Oda->Musteri) {
+    if (M.BLREZERVASYONKODU != Onceki) {
+      ++Degisim;
+      Onceki = M.BLREZERVASYONKODU;
+    }
+    if (Degisim > 1)
+      break;
+  }
+  if (Degisim == 1) {
+    Genel::FormAc(K_RezKF);
+    if (K_RezKF)
+      K_RezKF->RezAc(double(Onceki));
+  } else {
+    OdaPopupGoster(Oda);
+  }
+}
+
+std::int64_t TK_RezervasyonF::DugumRezKodu(const TTreeNode *ANode) {
+  if (!ANode || !ANode->Data())
+    return 0;
+  return *static_cast<const std::int64_t *>(ANode->Data());
+}
+
+void TK_RezervasyonF::OdaPopupGoster(POdalar AOda) {
+  if (!AOda)
+    return;
+  // 1. The panels hidden; of the buttons only the room's own.
+  PanelYeniRezervasyon->SetVisible(false);
+  PanelRezBilgileri->SetVisible(false);
+  const QList<TControl *> Butonlar{BtnRezKaydiniAc, BtnHarcamaEkle, BtnOdaKartiniAc,
+                                   BtnOdaTemiz,     BtnOdaKirli,    BtnOdayiAktar};
+  Genel::ButonlariDuzenle(Butonlar, {false, false, true, true, true, false}, true, true);
+  // 2. The room.
+  LabelOdaNo->SetCaption(AOda->OdaNo);
+  slabelOdaDurumu->SetCaption((AOda->Temiz ? QStringLiteral("Oda Temiz") : QStringLiteral("Oda Kirli")) +
+                              QStringLiteral(" - ") +
+                              (AOda->Arizali ? QStringLiteral("Arıza Var") : QStringLiteral("Arıza Yok")));
+  FPopupOdaNo = AOda->OdaNo;
+  FPopupOdaKodu = AOda->BLKODU;
+  sPanelRezervasyonBilgileri->SetHint(AOda->OdaNo);
+  sPanelRezervasyonBilgileri->SetTag(static_cast<int>(AOda->BLKODU));
+  // 3. The tree: room holders first, then the others.
+  TTreeNodes *Nodes = TreeViewRezBilgileri->Items();
+  Nodes->BeginUpdate();
+  Nodes->Clear();
+  FDugumKodlari.clear();
+  FSonKok = nullptr;
+  FSonKokOdaNo.clear();
+  FSonKokRezKodu = 0;
+  FKokVar = false;
+  for (const TMusteri &M : AOda->Musteri)
+    if (M.OdaSahibi == 1)
+      MisafirDugumuEkle(M, AOda);
+  for (const TMusteri &M : AOda->Musteri)
+    if (M.OdaSahibi == 0)
+      MisafirDugumuEkle(M, AOda);
+  Nodes->EndUpdate();
+  TreeViewRezBilgileri->FullExpand();
+  // 4. Guests: the tree and every button; an empty room: the new-stay button.
+  if (Nodes->Count() > 0 || AOda->OdadaKalanSayisi != 0) {
+    PanelYeniRezervasyon->SetVisible(false);
+    PanelRezBilgileri->SetVisible(true);
+    Genel::ButonlariDuzenle(Butonlar, {true, true, true, true, true, true}, true, true);
+  } else {
+    PanelYeniRezervasyon->SetVisible(true);
+    PanelRezBilgileri->SetVisible(false);
+  }
+  // 5. At the mouse, kept on the screen.
+  const QPoint Yer = DkPopup1->PositionTasmaAyarla(QCursor::pos(), sPanelRezervasyonBilgileri->size());
+  DkPopup1->ShowPopup(sPanelRezervasyonBilgileri, Yer);
+}
+
+void TK_RezervasyonF::MisafirDugumuEkle(const TMusteri &AMusteri, POdalar AOda) {
+  // 1. Lines without a bed or a name are left out.
+  const QString Yatak = YatakSayisiMetni(AMusteri.YatakNo);
+  if (Yatak.isEmpty() || Yatak == QStringLiteral("0") || AMusteri.MusteriAdSoyad.isEmpty())
+    return;
+  TTreeNodes *Nodes = TreeViewRezBilgileri->Items();
+  TTreeNode *Dugum = nullptr;
+  if (AMusteri.OdaSahibi != 1 && FKokVar && FSonKokOdaNo == AOda->OdaNo &&
+      AMusteri.BLREZERVASYONKODU == FSonKokRezKodu) {
+    // 2. A guest of the stay of the root before: under that root, without a key.
+    Dugum = Nodes->AddChild(FSonKok, QStringLiteral("Yatak-") + Yatak + QStringLiteral(" - ") +
+                                         AMusteri.MusteriAdSoyad);
+  } else {
+    // 3. A root of its own with the stay's key and agency.
+    Dugum = Nodes->Add(nullptr, QStringLiteral("Yatak - ") + Yatak + QStringLiteral(" - ") + AMusteri.MusteriAdSoyad);
+    FDugumKodlari.push_back(AMusteri.BLREZERVASYONKODU);
+    Dugum->SetData(&FDugumKodlari.back());
+    FSonKok = Dugum;
+    FSonKokOdaNo = AOda->OdaNo;
+    FSonKokRezKodu = AMusteri.BLREZERVASYONKODU;
+    FKokVar = true;
+    QString Acenta;
+    if (D_Genel && D_Genel->Ana_DB->Connected()) {
+      TDkAdQuery Q;
+      Q.SetConnection(D_Genel->Ana_DB);
+      Q.SetTransaction(D_Genel->Ana_TR);
+      Q.SQL()->SetText(QStringLiteral("SELECT ACENTAKODU FROM REZERVASYON WHERE BLRZKODU = :K"));
+      Q.ParamByName(QStringLiteral("K"))->SetAsLargeInt(AMusteri.BLREZERVASYONKODU);
+      Q.Open();
+      if (!Q.Eof())
+        Acenta = Q.FieldByName(QStringLiteral("ACENTAKODU"))->AsString();
+      Q.Close();
+    }
+    Nodes->AddChild(Dugum, QStringLiteral("Turizm Şir.   :   ") + Acenta);
+  }
+  // 4. The line's details.
+  const QString Kod = QString::number(AMusteri.BLREZERVASYONKODU);
+  Nodes->AddChild(Dugum, QStringLiteral("Durumu        :   ") + DurumMetni(AMusteri.Durum));
+  Nodes->AddChild(Dugum, QStringLiteral("Geliş Tarihi   :   ") + AMusteri.GelisTarihi + QStringLiteral(" - ") +
+                             AMusteri.GelisSaati);
+  Nodes->AddChild(Dugum, QStringLiteral("Gidiş Tarihi   :   ") + AMusteri.GidisTarihi + QStringLiteral(" - ") +
+                             AMusteri.GidisSaati);
+  Nodes->AddChild(Dugum, QStringLiteral("Oda Sahibi    :   ") + EvetHayir(AMusteri.OdaSahibi == 1));
+  Nodes->AddChild(Dugum, QStringLiteral("Bloke             :   ") + EvetHayir(AMusteri.Bloke == 1));
+  Nodes->AddChild(Dugum, QStringLiteral("BLKodu          :   ") + Kod);
+}
+
+void TK_RezervasyonF::YeniRezervasyon() {
+  const std::int64_t Oda = FPopupOdaKodu;
+  DkPopup1->FormPopupClose();
+  AcilacakRezKodu = -2;
+  Genel::FormAc(K_RezKF);
+  if (!K_RezKF || !K_RezKF->RezMus_Ds || !K_RezKF->RezMus_Ds->Active())
+    return;
+  TDataSet *Ds = K_RezKF->RezMus_Ds;
+  if (Ds->State() == dsBrowse) {
+    if (Ds->IsEmpty())
+      Ds->Append();
+    else
+      Ds->Edit();
+  }
+  SecilenOdaKodu = Oda;
+  Ds->FieldByName(QStringLiteral("BLODAKODU"))->SetAsLargeInt(Oda);
+  Ds->FieldByName(QStringLiteral("BLOKE"))->SetAsInteger(Genel::OdaBlokeAktifMi(QString::number(Oda)));
+  Ds->FieldByName(QStringLiteral("YATAKTIP"))->SetAsInteger(1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Room commands
+
+POdalar TK_RezervasyonF::KomutOdasi() const {
+  if (PageControl1->ActivePage() == TabListe) {
+    if (!RezerveListeMemoryData->Active() || RezerveListeMemoryData->IsEmpty())
+      return nullptr;
+    return FOdaDurum->GetOdaBilgi(
+        static_cast<std::int64_t>(RezerveListeMemoryData->FieldByName(QStringLiteral("ODANO"))->AsLargeInt()));
+  }
+  return FCurrOda;
+}
+
+void TK_RezervasyonF::OdaKomutu(TOdaKomutu AKomut) {
+  // 1. The room, and for a transfer the stay of the selected node.
+  POdalar Oda = KomutOdasi();
+  std::int64_t RezKodu = 0;
+  if (AKomut == okAktar && PageControl1->ActivePage() != TabListe) {
+    TTreeNode *N = TreeViewRezBilgileri->Selected();
+    if (!N)
+      return;
+    RezKodu = DugumRezKodu(N);
+  }
+  // 2. The popup closes.
+  if (DkPopup1->PopupShowing())
+    DkPopup1->FormPopupClose();
+  // 3. A room is needed.
+  if (!Oda) {
+    Application->MessageBox(Cevir(QStringLiteral("Önce Geçerli Bir Oda Seçin.")),
+                            Cevir(QStringLiteral("Oda Seçilmemiş")), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  switch (AKomut) {
+  case okTemiz:
+    TemizlikDurumuDegistir(Oda, 0);
+    break;
+  case okKirli:
+    TemizlikDurumuDegistir(Oda, 1);
+    break;
+  case okOdaKartiAc:
+    OdaKartiAc(Oda);
+    break;
+  case okAktar:
+    OdaAktar(Oda, RezKodu);
+    break;
+  }
+}
+
+void TK_RezervasyonF::TemizlikDurumuDegistir(POdalar AOda, int ADurum) {
+  const QString Soru = AOda->OdaNo + (ADurum == 0
+                                          ? QStringLiteral(" Nolu Odanın Temizlik Durumu » Temiz « Olarak Değiştirilsin mi?")
+                                          : QStringLiteral(" Nolu Odanın Temizlik Durumu » Kirli « Olarak Değiştirilsin mi?"));
+  if (Application->MessageBox(Cevir(Soru), Cevir(QStringLiteral("Odayı İşaretle")), MB_YESNO | MB_ICONQUESTION) ==
+      IDNO)
+    return;
+  if (!D_Genel || !G())
+    return;
+  const std::int64_t Kod = AOda->BLKODU;
+  auto *Q = new TDkAdQuery(this);
+  try {
+    Q->SetConnection(D_Genel->Ana_DB);
+    Q->SetTransaction(D_Genel->Ana_TR);
+    Q->SQL()->SetText(QStringLiteral("UPDATE ODA_KAYIT SET TDURUM = :TDURUM WHERE ODABLKODU = :ODABLKODU"));
+    Q->ParamByName(QStringLiteral("TDURUM"))->SetAsInteger(ADurum);
+    Q->ParamByName(QStringLiteral("ODABLKODU"))->SetAsLargeInt(Kod);
+    Q->ExecSQL();
+    G()->TrsCommitA(D_Genel->Ana_DB, {}, {});
+  } catch (...) {
+    // Nothing changes: the update goes back and its error reaches the user.
+    if (D_Genel->Ana_TR->Active())
+      D_Genel->Ana_TR->Rollback();
+    delete Q;
+    throw;
+  }
+  delete Q;
+  FiltreleExecute(this);
+}
+
+void TK_RezervasyonF::OdaKartiAc(POdalar AOda) {
+  SecilenBlKodu = AOda->BLKODU;
+  if (SecilenBlKodu <= 0)
+    return;
+  const QString No = AOda->OdaNo;
+  Genel::FormAc(K_OdaF);
+  if (K_OdaF && K_OdaF->txtOdaNo) {
+    K_OdaF->txtOdaNo->SetText(No);
+    K_OdaF->HizliOdaBul();
+  }
+}
+
+void TK_RezervasyonF::OdaAktar(POdalar AOda, std::int64_t ARezKodu) {
+  if (!G())
+    return;
+  // 1. Rooms of every state must be in sight.
+  if (RadioODA_DURUM->ItemIndex() != odHepsi) {
+    G()->MesajBilgiExit(true,
+                        Cevir(QStringLiteral("Oda aktarımı yapılabilmesi için \"Oda Durumu - Hepsi\" seçili olması "
+                                             "gerekmektedir.")),
+                        static_cast<std::uint16_t>(GenelMesajTipi), RadioODA_DURUM);
+    return;
+  }
+  // 2. An empty room has nothing to move.
+  if (AOda->OdadaKalanSayisi <= 0) {
+    G()->MesajBilgiExit(true, Cevir(QStringLiteral("Boş odanın aktarımı yapılamaz!")),
+                        static_cast<std::uint16_t>(GenelMesajTipi), rzGrafikEasyListView);
+    return;
+  }
+  // 3. The guests of the stay in the room; none: nothing to do.
+  bool Var = false;
+  for (const TMusteri &M : AOda->Musteri)
+    if (M.BLMusteriKodu > 0 && M.BLREZERVASYONKODU == ARezKodu)
+      Var = true;
+  if (!Var)
+    return;
+  // The guests are moved bed by bed through the bed picker, which this program does not
+  // have yet: the rack stops here and the data stay as they are.
+}

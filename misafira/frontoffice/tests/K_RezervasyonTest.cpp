@@ -1,0 +1,636 @@
+// The room rack in the running program: the colours and lines of the tiles, the stored
+// legend colours and tile sizes, opening a room's stay or its popup, the popup's tree and
+// buttons, the clean and dirty commands, the checks before a room transfer, the list page
+// and the menu item with its right.
+#include "misafira/frontoffice/K_RezKU.h"
+#include "misafira/frontoffice/K_RezervasyonU.h"
+#include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+
+#include "dklib/controls/DkPopupU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EasyListview.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
+#include "testing/EventLoop.h"
+#include "testing/Screenshot.h"
+
+#include <QDate>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+using OnBuroTest::TOnBuroKartTesti;
+
+// The message boxes of the rack: recorded with their title, answered with KutuCevabi.
+QStringList KutuMesajlari;
+int KutuCevabi = IDYES;
+int KutuKaydet(const QString &AText, const QString &ACaption, int) {
+  KutuMesajlari << ACaption + QStringLiteral(" | ") + AText;
+  return KutuCevabi;
+}
+
+QColor Renk(TColor A) { return ColorToQColor(A); }
+
+class K_RezervasyonTesti : public TOnBuroKartTesti {
+protected:
+  void SetUp() override {
+    TOnBuroKartTesti::SetUp();
+    FOncekiKutu = ApplicationMessageBox();
+    KutuMesajlari.clear();
+    KutuCevabi = IDYES;
+  }
+
+  void TearDown() override {
+    SetApplicationMessageBox(FOncekiKutu);
+    delete K_RezervasyonF;
+    delete K_RezKF;
+    AcilacakRezKodu = 0;
+    SecilenOdaKodu = 0;
+    TOnBuroKartTesti::TearDown();
+  }
+
+  // A room with single beds 1..ABeds.
+  qint64 OdaEkle(const QString &ANo, int ABeds = 2, int ATDurum = 0, int AArizali = 0) {
+    QVariantMap M{{QStringLiteral("KAT"), 1}, {QStringLiteral("TDURUM"), ATDurum},
+                  {QStringLiteral("ARIZALI"), AArizali}};
+    for (int N = 1; N <= ABeds; ++N) {
+      M[QStringLiteral("YTIP%1").arg(N)] = QStringLiteral("1");
+      M[QStringLiteral("YCESIT%1").arg(N)] = 0;
+    }
+    return Oda(ANo, M);
+  }
+  // A stay from AGelis to AGidis (days from today).
+  qint64 Konaklama(int AGelis, int AGidis, const QString &AAcenta = QString()) {
+    const qint64 Kod = ++FSonRez;
+    const QDate Bugun = QDate::currentDate();
+    Calistir(QStringLiteral("INSERT INTO REZERVASYON (BLRZKODU, GELIS_TARIHI, GELIS_SAAT, GIDIS_TARIHI, GIDIS_SAAT, "
+                            "REZERVE, ACENTAKODU) VALUES (?, ?, ?, ?, ?, 0, ?)"),
+             {Kod, Bugun.addDays(AGelis), QTime(14, 0), Bugun.addDays(AGidis), QTime(11, 0),
+              AAcenta.isEmpty() ? QVariant() : QVariant(AAcenta)});
+    return Kod;
+  }
+  // A checked-in guest line of a new guest in a bed of the room.
+  qint64 Satir(qint64 ARez, qint64 AOda, int AYatak, const QString &AAdi, const QString &ASoyadi, int AOdaSahibi = 0,
+               int ADurum = 0) {
+    const qint64 Musteri = ++FSonMusteri;
+    Calistir(QStringLiteral("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI) VALUES (?, ?, ?)"), {Musteri, AAdi, ASoyadi});
+    const qint64 Kod = ++FSonSatir;
+    Calistir(QStringLiteral("INSERT INTO REZERVASYON_MUSTERI (BLKODU, BLREZERVASYONKODU, BLMUSTERIKODU, BLODAKODU, "
+                            "YATAKTIP, ODASAHIBI, BLOKE, DURUM) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
+             {Kod, ARez, Musteri, AOda, AYatak, AOdaSahibi, ADurum});
+    return Kod;
+  }
+
+  TK_RezervasyonF *RafAc() {
+    SetApplicationMessageBox(&KutuKaydet);
+    Genel::FormAc(K_RezervasyonF);
+    Testing::Settle();
+    return K_RezervasyonF;
+  }
+
+  // The tile of a room number (an invalid index when it is not shown).
+  static QModelIndex Kutu(TK_RezervasyonF *F, const QString &AOdaNo) {
+    TEasyItems *I = F->rzGrafikEasyListView->Items();
+    for (int N = 0; N < I->Count(); ++N)
+      if (I->Caption(N) == AOdaNo)
+        return F->rzGrafikEasyListView->IndexOfItem(N);
+    return {};
+  }
+  static QImage KutuResmi(TK_RezervasyonF *F, const QString &AOdaNo) {
+    const QModelIndex I = Kutu(F, AOdaNo);
+    F->rzGrafikEasyListView->scrollTo(I);
+    const QRect R = F->rzGrafikEasyListView->visualRect(I);
+    return F->rzGrafikEasyListView->viewport()->grab(R).toImage();
+  }
+  // A pixel of the tile's top right corner, away from the text.
+  static QColor KutuRengi(TK_RezervasyonF *F, const QString &AOdaNo) {
+    const QImage Img = KutuResmi(F, AOdaNo);
+    return Img.pixelColor(Img.width() - 6, 5);
+  }
+  static void KutuSec(TK_RezervasyonF *F, const QString &AOdaNo) {
+    F->rzGrafikEasyListView->setCurrentIndex(Kutu(F, AOdaNo));
+  }
+  static void KutuCiftTikla(TK_RezervasyonF *F, const QString &AOdaNo) {
+    const QModelIndex I = Kutu(F, AOdaNo);
+    F->rzGrafikEasyListView->scrollTo(I);
+    const QPoint P = F->rzGrafikEasyListView->visualRect(I).center();
+    QTest::mouseClick(F->rzGrafikEasyListView->viewport(), Qt::LeftButton, {}, P);
+    QTest::mouseDClick(F->rzGrafikEasyListView->viewport(), Qt::LeftButton, {}, P);
+    Testing::Settle();
+  }
+  static QStringList Kokler(TK_RezervasyonF *F) {
+    QStringList L;
+    TTreeNodes *N = F->TreeViewRezBilgileri->Items();
+    for (int I = 0; I < N->Count(); ++I)
+      if (!N->Item(I)->Parent())
+        L << N->Item(I)->Text();
+    return L;
+  }
+  static TTreeNode *Dugum(TK_RezervasyonF *F, const QString &AText) {
+    TTreeNodes *N = F->TreeViewRezBilgileri->Items();
+    for (int I = 0; I < N->Count(); ++I)
+      if (N->Item(I)->Text() == AText)
+        return N->Item(I);
+    return nullptr;
+  }
+  static QStringList Cocuklar(TTreeNode *ANode) {
+    QStringList L;
+    for (int I = 0; ANode && I < ANode->Count(); ++I)
+      L << ANode->Item(I)->Text();
+    return L;
+  }
+  QString Satirlar() {
+    auto C = Testing::OpenConnection(Yol);
+    TADQuery Q;
+    Q.SetConnection(C.get());
+    Q.SQL()->SetText(QStringLiteral("SELECT BLKODU, BLODAKODU, YATAKTIP FROM REZERVASYON_MUSTERI ORDER BY BLKODU"));
+    Q.Open();
+    QStringList L;
+    for (; !Q.Eof(); Q.Next())
+      L << Q.FieldByName(QStringLiteral("BLKODU"))->AsString() + QLatin1Char('/') +
+               Q.FieldByName(QStringLiteral("BLODAKODU"))->AsString() + QLatin1Char('/') +
+               Q.FieldByName(QStringLiteral("YATAKTIP"))->AsString();
+    return L.join(QLatin1Char(' '));
+  }
+
+  qint64 FSonRez = 9000, FSonMusteri = 8000, FSonSatir = 7000;
+  TApplicationMessageBoxProc FOncekiKutu = nullptr;
+};
+
+TEST_F(K_RezervasyonTesti, TilesTakeTheColourOfTheirRoomsState) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 Temiz = OdaEkle(QStringLiteral("101"));
+  const qint64 Cikacak = OdaEkle(QStringLiteral("102"));
+  const qint64 ArizaliDolu = OdaEkle(QStringLiteral("103"), 2, 0, 1);
+  OdaEkle(QStringLiteral("104"), 2, 1, 1); // faulty, dirty and empty
+  const qint64 Kirli = OdaEkle(QStringLiteral("105"), 2, 1);
+  OdaEkle(QStringLiteral("106"));            // clean and empty
+  OdaEkle(QStringLiteral("107"), 2, 1);      // dirty and empty
+  const qint64 ArizaliCikacak = OdaEkle(QStringLiteral("108"), 2, 0, 1);
+  Satir(Konaklama(-1, 3), Temiz, 1, QStringLiteral("Ali"), QStringLiteral("Kaya"), 1);
+  Satir(Konaklama(-2, 0), Cikacak, 1, QStringLiteral("Ece"), QStringLiteral("Tan"), 1);
+  Satir(Konaklama(-1, 2), ArizaliDolu, 1, QStringLiteral("Can"), QStringLiteral("Er"), 1);
+  Satir(Konaklama(-1, 2), Kirli, 1, QStringLiteral("Oya"), QStringLiteral("Ak"), 1);
+  Satir(Konaklama(-3, 0), ArizaliCikacak, 1, QStringLiteral("Nur"), QStringLiteral("Gül"), 1);
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  F->TemizleExecute();
+  Testing::Settle();
+  const struct {
+    const char *Oda;
+    TColor Beklenen;
+  } Durumlar[] = {
+      {"101", 0xFCE5B3}, // occupied and clean
+      {"102", 0xB18FF4}, // leaves today
+      {"103", 0xB7AC97}, // faulty, occupied
+      {"104", 0xB7AC97}, // faulty, empty
+      {"105", 0xB3EFFF}, // occupied and dirty
+      {"106", 0xA7D6A5}, // empty and clean
+      {"107", 0xC3F4F0}, // empty and dirty
+      {"108", 0xB7AC97}, // faulty over leaving today
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Oda);
+    ASSERT_TRUE(Kutu(F, QString::fromLatin1(D.Oda)).isValid());
+    EXPECT_EQ(KutuRengi(F, QString::fromLatin1(D.Oda)), Renk(D.Beklenen));
+  }
+  const QString Yol = Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_Rezervasyon_grafik.png"));
+  EXPECT_FALSE(Yol.isEmpty());
+}
+
+TEST_F(K_RezervasyonTesti, OnePaintOfAllTilesAsksTheDatabaseOnceAndSeesADepartureMadeSinceThen) {
+  ASSERT_TRUE(GirisYap());
+  QList<qint64> Rezler;
+  for (int N = 1; N <= 6; ++N) {
+    const qint64 O = OdaEkle(QStringLiteral("20%1").arg(N));
+    const qint64 R = Konaklama(-1, 2);
+    Rezler << R;
+    Satir(R, O, 1, QStringLiteral("Misafir%1").arg(N), QStringLiteral("Deniz"), 1);
+  }
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  F->rzGrafikEasyListView->viewport()->repaint();
+  int Once = F->BugunCikacakSorguSayisi();
+  F->rzGrafikEasyListView->viewport()->repaint();
+  EXPECT_EQ(F->BugunCikacakSorguSayisi(), Once + 1);
+  EXPECT_EQ(KutuRengi(F, QStringLiteral("203")), Renk(0xFCE5B3));
+  // The stay of 203 now leaves today: the next paint shows it without a reload.
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET GIDIS_TARIHI = ? WHERE BLRZKODU = ?"),
+           {QDate::currentDate(), Rezler.at(2)});
+  EXPECT_EQ(KutuRengi(F, QStringLiteral("203")), Renk(0xB18FF4));
+  EXPECT_EQ(KutuRengi(F, QStringLiteral("204")), Renk(0xFCE5B3));
+}
+
+TEST_F(K_RezervasyonTesti, ADepartureTodayOfAnotherGuestOrAnotherRoomDoesNotMarkTheTile) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O1 = OdaEkle(QStringLiteral("301"));
+  const qint64 O2 = OdaEkle(QStringLiteral("302"));
+  Satir(Konaklama(-1, 3), O1, 1, QStringLiteral("Ali"), QStringLiteral("Kaya"), 1);
+  // Another guest's stay in 301 leaving today, and a stay of 302 leaving today: neither is
+  // 301's guest in 301.
+  const qint64 Baska = Konaklama(-2, 0);
+  Satir(Baska, O1, 2, QStringLiteral("Veli"), QStringLiteral("Er"), 1, 1);
+  Satir(Konaklama(-2, 0), O2, 1, QStringLiteral("Oya"), QStringLiteral("Ak"), 1);
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  EXPECT_EQ(KutuRengi(F, QStringLiteral("301")), Renk(0xFCE5B3));
+  EXPECT_EQ(KutuRengi(F, QStringLiteral("302")), Renk(0xB18FF4));
+}
+
+TEST_F(K_RezervasyonTesti, GuestLinesAreDrawnAsBedAndNameCutToTheTile) {
+  const QFont Yazi = TK_RezervasyonF::KutuYaziTipi();
+  const QFontMetrics FM(Yazi);
+  const struct {
+    QString Metin;
+    int Genislik;
+    bool Kesilir;
+  } Durumlar[] = {
+      {QStringLiteral("1 Ali Kaya"), 200, false},
+      {QStringLiteral("2 Abdurrahmangazi Şahinoğlu Karamanlıoğulları"), 120, true},
+      {QStringLiteral("3 Ece"), FM.horizontalAdvance(QStringLiteral("3 Ece")), false},
+      {QStringLiteral("4 Mehmet"), 10, true},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Metin.toStdString());
+    const QString S = TK_RezervasyonF::SatirKisalt(D.Metin, FM, D.Genislik);
+    if (!D.Kesilir) {
+      EXPECT_EQ(S, D.Metin);
+      continue;
+    }
+    EXPECT_TRUE(S.endsWith(QStringLiteral("..."))) << S.toStdString();
+    EXPECT_TRUE(D.Metin.startsWith(S.chopped(3)));
+    EXPECT_LT(S.size() - 3, D.Metin.size());
+    if (S.size() > 3) {
+      EXPECT_LE(FM.horizontalAdvance(S), D.Genislik);
+    }
+  }
+
+  // On a tile: one line per named guest, 13 pixels apart, nothing under the last one.
+  ASSERT_TRUE(GirisYap());
+  const qint64 O = OdaEkle(QStringLiteral("401"), 3);
+  const qint64 R = Konaklama(-1, 2);
+  Satir(R, O, 1, QStringLiteral("Abdurrahmangazi"), QStringLiteral("Şahinoğlu Karamanlıoğulları"), 1);
+  Satir(R, O, 2, QStringLiteral("Ece"), QStringLiteral("Tan"));
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  POdalar Oda = F->FOdaDurum->GetOdaBilgi(O);
+  ASSERT_TRUE(Oda);
+  ASSERT_EQ(Oda->Musteri.size(), 2u);
+  EXPECT_EQ(Oda->Musteri[0].MusteriAdSoyad, QStringLiteral("Abdurrahmangazi Şahinoğlu Karamanlıoğulları"));
+  QImage Img(140, 100, QImage::Format_RGB32);
+  Img.fill(Qt::white);
+  {
+    QPainter P(&Img);
+    F->KutuCiz(&P, Img.rect(), Oda, false);
+  }
+  const QColor Zemin = Renk(0xFCE5B3);
+  auto Yazili = [&](int Y1, int Y2, int X1 = 0, int X2 = 140) {
+    int N = 0;
+    for (int Y = Y1; Y < Y2; ++Y)
+      for (int X = X1; X < X2; ++X)
+        if (Img.pixelColor(X, Y) != Zemin)
+          ++N;
+    return N;
+  };
+  EXPECT_GT(Yazili(2, 15), 0);
+  EXPECT_GT(Yazili(15, 28), 0);
+  EXPECT_EQ(Yazili(30, 100), 0);
+  // The cut line keeps inside the tile less two pixels; nothing left of x = 2.
+  EXPECT_EQ(Yazili(0, 100, 138, 140), 0);
+  EXPECT_EQ(Yazili(0, 100, 0, 2), 0);
+}
+
+TEST_F(K_RezervasyonTesti, ColoursAndTileSizesComeBackWhenTheRackOpensAgain) {
+  ASSERT_TRUE(GirisYap());
+  OdaEkle(QStringLiteral("101"));
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  F->ShapeDTemizOda->SetBrushColor(0x123456);
+  F->ShapeArizaliOdaB->SetBrushColor(0x654321);
+  F->ShapeYAZI->SetBrushColor(0x0000FF);
+  F->rezervezeminrenk->SetBrushColor(0x111111);
+  F->JvTracker1->setValue(200);
+  F->JvTracker2->setValue(90);
+  EXPECT_EQ(F->rzGrafikEasyListView->CellSize(), QSize(200, 90));
+  F->Close();
+  Testing::Settle();
+  ASSERT_FALSE(K_RezervasyonF);
+  F = RafAc();
+  ASSERT_TRUE(F);
+  EXPECT_EQ(F->ShapeDTemizOda->BrushColor(), 0x123456u);
+  EXPECT_EQ(F->ShapeArizaliOdaB->BrushColor(), 0x654321u);
+  EXPECT_EQ(F->ShapeYAZI->BrushColor(), 0x0000FFu);
+  EXPECT_EQ(F->rezervezeminrenk->BrushColor(), 0x111111u);
+  EXPECT_EQ(F->JvTracker1->value(), 200);
+  EXPECT_EQ(F->JvTracker2->value(), 90);
+  EXPECT_EQ(F->rzGrafikEasyListView->CellSize(), QSize(200, 90));
+  // "Varsayılan Renkler" asks, then puts the tile colours back (the list's stay).
+  KutuCevabi = IDYES;
+  F->btnVarsayilanRenkler->click();
+  EXPECT_EQ(KutuMesajlari, QStringList{QStringLiteral("Varsayılan Renkleri Yükle | Varsayılan Renkler Yüklensin mi?")});
+  EXPECT_EQ(F->ShapeDTemizOda->BrushColor(), 0xFCE5B3u);
+  EXPECT_EQ(F->ShapeArizaliOdaB->BrushColor(), 0xB7AC97u);
+  EXPECT_EQ(F->ShapeYAZI->BrushColor(), 0x000000u);
+  EXPECT_EQ(F->rezervezeminrenk->BrushColor(), 0x111111u);
+}
+
+TEST_F(K_RezervasyonTesti, DoubleClickOpensTheOnlyStayOrThePopupOfARoomWithTwo) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 Tek = OdaEkle(QStringLiteral("101"));
+  const qint64 Iki = OdaEkle(QStringLiteral("102"));
+  const qint64 R1 = Konaklama(-1, 2);
+  Satir(R1, Tek, 1, QStringLiteral("Ali"), QStringLiteral("Kaya"), 1);
+  Satir(R1, Tek, 2, QStringLiteral("Ayşe"), QStringLiteral("Kaya"));
+  Satir(Konaklama(-1, 2), Iki, 1, QStringLiteral("Can"), QStringLiteral("Er"), 1);
+  Satir(Konaklama(-1, 4), Iki, 2, QStringLiteral("Oya"), QStringLiteral("Ak"), 1);
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+
+  KutuCiftTikla(F, QStringLiteral("102"));
+  EXPECT_TRUE(F->DkPopup1->PopupShowing());
+  EXPECT_FALSE(K_RezKF);
+  EXPECT_EQ(F->LabelOdaNo->Caption(), QStringLiteral("102"));
+  F->DkPopup1->ClosePopup();
+  Testing::Settle();
+
+  KutuCiftTikla(F, QStringLiteral("101"));
+  EXPECT_FALSE(F->DkPopup1->PopupShowing());
+  ASSERT_TRUE(K_RezKF);
+  ASSERT_TRUE(K_RezKF->Rez_Ds->Active());
+  EXPECT_EQ(K_RezKF->Rez_Ds->FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt(), R1);
+}
+
+TEST_F(K_RezervasyonTesti, AnEmptyRoomsPopupOffersANewStayAndOnlyTheRoomsButtons) {
+  ASSERT_TRUE(GirisYap());
+  OdaEkle(QStringLiteral("101"));
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  F->TemizleExecute();
+  Testing::Settle();
+  KutuCiftTikla(F, QStringLiteral("101"));
+  ASSERT_TRUE(F->DkPopup1->PopupShowing());
+  EXPECT_FALSE(F->PanelYeniRezervasyon->isHidden());
+  EXPECT_TRUE(F->PanelRezBilgileri->isHidden());
+  EXPECT_EQ(F->btnYeniRezervasyon->Caption(), QStringLiteral("Oda Boş ! Yeni Rezervasyon Kaydı Oluşturun"));
+  EXPECT_EQ(F->slabelOdaDurumu->Caption(), QStringLiteral("Oda Temiz - Arıza Yok"));
+  QStringList Gorunen;
+  for (TButton *B : {F->BtnRezKaydiniAc, F->BtnHarcamaEkle, F->BtnOdaKartiniAc, F->BtnOdaTemiz, F->BtnOdaKirli,
+                     F->BtnOdayiAktar})
+    if (!B->isHidden())
+      Gorunen << B->Caption();
+  EXPECT_EQ(Gorunen, (QStringList{QStringLiteral("Oda Kartını Aç"), QStringLiteral("Oda Temiz"),
+                                  QStringLiteral("Oda Kirli")}));
+  const QString Yol =
+      Testing::SaveScreenshot(F->DkPopup1->PopupWindow()->grab(), QStringLiteral("K_Rezervasyon_bos_oda.png"));
+  EXPECT_FALSE(Yol.isEmpty());
+
+  // The new-stay button opens the stay card on a new stay in this room's bed 1.
+  F->btnYeniRezervasyon->click();
+  Testing::Settle();
+  ASSERT_TRUE(K_RezKF);
+  EXPECT_FALSE(F->DkPopup1->PopupShowing());
+  EXPECT_EQ(K_RezKF->Rez_Ds->State(), dsInsert);
+  EXPECT_EQ(K_RezKF->RezMus_Ds->FieldByName(QStringLiteral("BLODAKODU"))->AsLargeInt(),
+            F->FOdaDurum->GetOdaBilgi(QStringLiteral("101"))->BLKODU);
+  EXPECT_EQ(K_RezKF->RezMus_Ds->FieldByName(QStringLiteral("YATAKTIP"))->AsInteger(), 1);
+}
+
+TEST_F(K_RezervasyonTesti, ThePopupTreeListsRoomHoldersFirstAndGuestsUnderTheirStaysRoot) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O = OdaEkle(QStringLiteral("101"), 6);
+  const qint64 A = Konaklama(-1, 2, QStringLiteral("ACME"));
+  const qint64 B = Konaklama(-1, 3);
+  Satir(A, O, 1, QStringLiteral("Ali"), QStringLiteral("Kaya"), 1);
+  Satir(A, O, 2, QStringLiteral("Veli"), QStringLiteral("Kaya"));
+  Satir(B, O, 3, QStringLiteral("Can"), QStringLiteral("Er"));
+  Satir(B, O, 4, QStringLiteral("Ece"), QStringLiteral("Tan"));
+  Satir(B, O, 5, QStringLiteral("Deniz"), QStringLiteral("Su"), 1);
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  KutuSec(F, QStringLiteral("101"));
+  F->OdaPopupGoster(F->FCurrOda);
+  Testing::Settle();
+  ASSERT_TRUE(F->DkPopup1->PopupShowing());
+  // Holders Ali (A) and Deniz (B) first; Veli of A follows the root of B, so he is a root;
+  // Can of B follows Veli's root (A), a root too; Ece of B follows Can's root: under it.
+  EXPECT_EQ(Kokler(F), (QStringList{QStringLiteral("Yatak - 1 - Ali Kaya"), QStringLiteral("Yatak - 5 - Deniz Su"),
+                                    QStringLiteral("Yatak - 2 - Veli Kaya"), QStringLiteral("Yatak - 3 - Can Er")}));
+  TTreeNode *Ali = Dugum(F, QStringLiteral("Yatak - 1 - Ali Kaya"));
+  ASSERT_TRUE(Ali);
+  EXPECT_EQ(TK_RezervasyonF::DugumRezKodu(Ali), A);
+  EXPECT_EQ(Cocuklar(Ali),
+            (QStringList{QStringLiteral("Turizm Şir.   :   ACME"), QStringLiteral("Durumu        :   Giriş Yaptı"),
+                         QStringLiteral("Geliş Tarihi   :   ") + DateToStr(Date() - 1) + QStringLiteral(" - 14:00:00"),
+                         QStringLiteral("Gidiş Tarihi   :   ") + DateToStr(Date() + 2) + QStringLiteral(" - 11:00:00"),
+                         QStringLiteral("Oda Sahibi    :   Evet"), QStringLiteral("Bloke             :   Hayır"),
+                         QStringLiteral("BLKodu          :   ") + QString::number(A)}));
+  EXPECT_EQ(Cocuklar(Dugum(F, QStringLiteral("Yatak - 5 - Deniz Su"))).value(0),
+            QStringLiteral("Turizm Şir.   :   "));
+  TTreeNode *Can = Dugum(F, QStringLiteral("Yatak - 3 - Can Er"));
+  ASSERT_TRUE(Can);
+  EXPECT_EQ(TK_RezervasyonF::DugumRezKodu(Can), B);
+  TTreeNode *Ece = Dugum(F, QStringLiteral("Yatak-4 - Ece Tan"));
+  ASSERT_TRUE(Ece);
+  EXPECT_EQ(Ece->Parent(), Can);
+  EXPECT_EQ(TK_RezervasyonF::DugumRezKodu(Ece), 0);
+  // A guest's node has no agency line of its own.
+  EXPECT_EQ(Cocuklar(Ece).value(0), QStringLiteral("Durumu        :   Giriş Yaptı"));
+  EXPECT_EQ(Cocuklar(Ece).value(3), QStringLiteral("Oda Sahibi    :   Hayır"));
+  // With guests every button is there.
+  for (TButton *B2 : {F->BtnRezKaydiniAc, F->BtnHarcamaEkle, F->BtnOdaKartiniAc, F->BtnOdaTemiz, F->BtnOdaKirli,
+                      F->BtnOdayiAktar})
+    EXPECT_FALSE(B2->isHidden()) << B2->Caption().toStdString();
+  EXPECT_EQ(F->BtnOdayiAktar->Left(), 400);
+  const QString Yol =
+      Testing::SaveScreenshot(F->DkPopup1->PopupWindow()->grab(), QStringLiteral("K_Rezervasyon_popup.png"));
+  EXPECT_FALSE(Yol.isEmpty());
+
+  // "Rez. Kaydını Aç" opens the selected root's stay.
+  F->TreeViewRezBilgileri->SetSelected(Can);
+  F->BtnRezKaydiniAc->click();
+  Testing::Settle();
+  ASSERT_TRUE(K_RezKF);
+  EXPECT_EQ(K_RezKF->Rez_Ds->FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt(), B);
+}
+
+TEST_F(K_RezervasyonTesti, CleanAndDirtyAskFirstAndNeedARoom) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O = OdaEkle(QStringLiteral("101"));
+  Satir(Konaklama(-1, 2), O, 1, QStringLiteral("Ali"), QStringLiteral("Kaya"), 1);
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+
+  // No tile focused.
+  F->OdaKirliAct->Execute();
+  EXPECT_EQ(KutuMesajlari, QStringList{QStringLiteral("Oda Seçilmemiş | Önce Geçerli Bir Oda Seçin.")});
+  EXPECT_EQ(Oku(QStringLiteral("SELECT TDURUM FROM ODA_KAYIT WHERE ODABLKODU = ?"), {O}).toInt(), 0);
+
+  const struct {
+    const char *Ad;
+    std::function<void()> Komut;
+    int Cevap;
+    QString Soru;
+    int Sonra;
+  } Durumlar[] = {
+      {"dirty, no", [F] { F->OdaKirliAct->Execute(); }, IDNO,
+       QStringLiteral("101 Nolu Odanın Temizlik Durumu » Kirli « Olarak Değiştirilsin mi?"), 0},
+      {"dirty, yes", [F] { F->BtnOdaKirli->click(); }, IDYES,
+       QStringLiteral("101 Nolu Odanın Temizlik Durumu » Kirli « Olarak Değiştirilsin mi?"), 1},
+      {"clean, yes", [F] { F->OdaTemizAct->Execute(); }, IDYES,
+       QStringLiteral("101 Nolu Odanın Temizlik Durumu » Temiz « Olarak Değiştirilsin mi?"), 0},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    KutuSec(F, QStringLiteral("101"));
+    ASSERT_TRUE(F->FCurrOda);
+    KutuMesajlari.clear();
+    KutuCevabi = D.Cevap;
+    D.Komut();
+    Testing::Settle();
+    EXPECT_EQ(KutuMesajlari, QStringList{QStringLiteral("Odayı İşaretle | ") + D.Soru});
+    EXPECT_EQ(Oku(QStringLiteral("SELECT TDURUM FROM ODA_KAYIT WHERE ODABLKODU = ?"), {O}).toInt(), D.Sonra);
+    // Reloaded on Yes: the tile shows the new state.
+    POdalar Oda = F->FOdaDurum->GetOdaBilgi(O);
+    ASSERT_TRUE(Oda);
+    EXPECT_EQ(Oda->Temiz, D.Sonra == 0);
+    EXPECT_EQ(KutuRengi(F, QStringLiteral("101")), Renk(D.Sonra == 0 ? 0xFCE5B3 : 0xB3EFFF));
+  }
+}
+
+TEST_F(K_RezervasyonTesti, ATransferNeedsAllRoomsInSightAndARoomWithGuests) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O = OdaEkle(QStringLiteral("101"));
+  OdaEkle(QStringLiteral("102"));
+  const qint64 R = Konaklama(-1, 2);
+  Satir(R, O, 1, QStringLiteral("Ali"), QStringLiteral("Kaya"), 1);
+  const QString Once = Satirlar();
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  ASSERT_EQ(F->RadioODA_DURUM->ItemIndex(), int(TK_RezervasyonF::odDoluOdalar));
+
+  // "Dolu Odalar": refused, "Oda Durumu" pointed at.
+  KutuSec(F, QStringLiteral("101"));
+  F->OdaPopupGoster(F->FCurrOda);
+  Testing::Settle();
+  F->TreeViewRezBilgileri->SetSelected(Dugum(F, QStringLiteral("Yatak - 1 - Ali Kaya")));
+  Mesajlar.clear();
+  EXPECT_THROW(F->OdaKomutu(TK_RezervasyonF::okAktar), EAbort);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Oda aktarımı yapılabilmesi için \"Oda Durumu - Hepsi\" seçili "
+                                                 "olması gerekmektedir.")});
+  EXPECT_EQ(BalonKontrol(), F->RadioODA_DURUM);
+  EXPECT_FALSE(F->DkPopup1->PopupShowing());
+
+  // Without a selected node nothing happens.
+  F->OdaPopupGoster(F->FCurrOda);
+  Testing::Settle();
+  F->TreeViewRezBilgileri->SetSelected(nullptr);
+  Mesajlar.clear();
+  F->OdaKomutu(TK_RezervasyonF::okAktar);
+  EXPECT_TRUE(Mesajlar.isEmpty());
+  F->DkPopup1->ClosePopup();
+
+  // "Temizle" selects "Hepsi" and shows every room; an empty room cannot be moved.
+  F->TemizleExecute();
+  Testing::Settle();
+  EXPECT_EQ(F->RadioODA_DURUM->ItemIndex(), int(TK_RezervasyonF::odHepsi));
+  EXPECT_TRUE(Kutu(F, QStringLiteral("102")).isValid());
+  Mesajlar.clear();
+  EXPECT_THROW(F->OdaAktar(F->FOdaDurum->GetOdaBilgi(QStringLiteral("102")), 0), EAbort);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Boş odanın aktarımı yapılamaz!")});
+  EXPECT_EQ(Satirlar(), Once);
+}
+
+TEST_F(K_RezervasyonTesti, TheListShowsAnEmptyRoomInTheFreeBedColoursAndOpensANewStayOnIt) {
+  ASSERT_TRUE(GirisYap());
+  OdaEkle(QStringLiteral("101"));
+  const qint64 Dolu = OdaEkle(QStringLiteral("102"));
+  Satir(Konaklama(-1, 2), Dolu, 1, QStringLiteral("Ali"), QStringLiteral("Kaya"), 1);
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  F->TemizleExecute();
+  Testing::Settle();
+  F->PageControl1->SetActivePage(F->TabListe);
+  Testing::Settle();
+  TDkMemoryData *M = F->RezerveListeMemoryData;
+  ASSERT_TRUE(M->Locate(QStringLiteral("ODANOSTR"), QStringLiteral("101")));
+  EXPECT_EQ(M->FieldByName(QStringLiteral("YATAKNO"))->AsString(), QStringLiteral(" » Boş « "));
+  int Satir101 = -1;
+  int N = 0;
+  for (M->First(); !M->Eof(); M->Next(), ++N)
+    if (M->FieldByName(QStringLiteral("ODANOSTR"))->AsString() == QStringLiteral("101"))
+      Satir101 = N;
+  ASSERT_GE(Satir101, 0);
+  // The empty room's row is not the current one: its cells show the free-bed colours.
+  ASSERT_TRUE(M->Locate(QStringLiteral("ODANO"), qlonglong(Dolu)));
+  Testing::Settle();
+  const QRect Hucre = F->DKRXDBGrid2->visualRect(F->DKRXDBGrid2->model()->index(Satir101, 1));
+  const QImage Img = F->DKRXDBGrid2->viewport()->grab().toImage();
+  EXPECT_EQ(Img.pixelColor(Hucre.right() - 3, Hucre.center().y()), Renk(0x6AB966));
+  const QString Yol = Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_Rezervasyon_liste.png"));
+  EXPECT_FALSE(Yol.isEmpty());
+
+  // A double-click on it opens the stay card on a new stay.
+  ASSERT_TRUE(M->Locate(QStringLiteral("ODANOSTR"), QStringLiteral("101")));
+  F->DKRXDBGrid2->OnDblClick(F->DKRXDBGrid2);
+  Testing::Settle();
+  ASSERT_TRUE(K_RezKF);
+  EXPECT_EQ(K_RezKF->Rez_Ds->State(), dsInsert);
+}
+
+TEST_F(K_RezervasyonTesti, AStaffMemberWithoutTheRightDoesNotSeeTheMenuItem) {
+  Personel(5, QStringLiteral("AHMET"), QStringLiteral("ahmet1"), {QStringLiteral("REZERVASYON")});
+  ASSERT_TRUE(GirisYap(QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  EXPECT_FALSE(AnaF->YRezervasyonKontrolRaporu1->Visible());
+}
+
+TEST_F(K_RezervasyonTesti, TheAdministratorOpensTheRackFromTheMenu) {
+  ASSERT_TRUE(GirisYap());
+  OdaEkle(QStringLiteral("101"));
+  ASSERT_TRUE(AnaF->YRezervasyonKontrolRaporu1->Visible());
+  SetApplicationMessageBox(&KutuKaydet);
+  AnaF->YRezervasyonKontrolRaporu1->Click();
+  Testing::Settle();
+  ASSERT_TRUE(K_RezervasyonF);
+  EXPECT_TRUE(K_RezervasyonF->isVisible() || K_RezervasyonF->MDIWindow()->isVisible());
+  EXPECT_EQ(K_RezervasyonF->RadioODA_DURUM->ItemIndex(), int(TK_RezervasyonF::odDoluOdalar));
+  EXPECT_FALSE(Kutu(K_RezervasyonF, QStringLiteral("101")).isValid());
+  // The start-up's refresh reloads the open rack.
+  K_RezervasyonF->RadioODA_DURUM->SetItemIndex(TK_RezervasyonF::odHepsi);
+  KayitliKomutuCalistir(QStringLiteral("RezervasyonKontrolYenile"));
+  EXPECT_TRUE(Kutu(K_RezervasyonF, QStringLiteral("101")).isValid());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(K_RezervasyonTesti, OpenRoomCardBringsUpTheFocusedTilesRoom) {
+  ASSERT_TRUE(GirisYap());
+  OdaEkle(QStringLiteral("101"));
+  const qint64 O = OdaEkle(QStringLiteral("102"));
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  F->TemizleExecute();
+  Testing::Settle();
+  KutuSec(F, QStringLiteral("102"));
+  F->OdayiAc->Execute();
+  Testing::Settle();
+  ASSERT_TRUE(K_OdaF);
+  EXPECT_EQ(K_OdaF->txtOdaNo->Text(), QStringLiteral("102"));
+  ASSERT_TRUE(K_OdaF->Oda_Ds->Active());
+  EXPECT_EQ(K_OdaF->Oda_Ds->FieldByName(QStringLiteral("ODABLKODU"))->AsLargeInt(), O);
+}
+
+} // namespace
