@@ -508,7 +508,7 @@ void TK_RezervasyonF::OdaPopupPaneli() {
     const std::int64_t Kod = DugumRezKodu(N);
     if (!N || Kod == 0)
       return;
-    DkPopup1->FormPopupClose();
+    DkPopup1->ClosePopup();
     Genel::FormAc(K_RezKF);
     if (K_RezKF)
       K_RezKF->RezAc(double(Kod));
@@ -1019,7 +1019,7 @@ void TK_RezervasyonF::MisafirDugumuEkle(const TMusteri &AMusteri, POdalar AOda) 
 
 void TK_RezervasyonF::YeniRezervasyon() {
   const std::int64_t Oda = FPopupOdaKodu;
-  DkPopup1->FormPopupClose();
+  DkPopup1->ClosePopup();
   AcilacakRezKodu = -2;
   Genel::FormAc(K_RezKF);
   if (!K_RezKF || !K_RezKF->RezMus_Ds || !K_RezKF->RezMus_Ds->Active())
@@ -1062,7 +1062,7 @@ void TK_RezervasyonF::OdaKomutu(TOdaKomutu AKomut) {
   }
   // 2. The popup closes.
   if (DkPopup1->PopupShowing())
-    DkPopup1->FormPopupClose();
+    DkPopup1->ClosePopup();
   // 3. A room is needed.
   if (!Oda) {
     Application->MessageBox(Cevir(QStringLiteral("Önce Geçerli Bir Oda Seçin.")),
