@@ -38,6 +38,8 @@ function(misafira_library)
     target_link_libraries(${_exe} PRIVATE ${ML_NAME} misafira_testing ${ML_TEST_DEPS})
     misafira_use_pch(${_exe} test)
     add_test(NAME ${_exe} COMMAND ${_exe})
-    set_tests_properties(${_exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+    # Screenshots of the GUI tests are also kept in the build folder.
+    set_tests_properties(${_exe} PROPERTIES ENVIRONMENT
+                         "QT_QPA_PLATFORM=offscreen;MISAFIRA_ARTIFACTS=${CMAKE_BINARY_DIR}/screenshots" TIMEOUT 900)
   endforeach()
 endfunction()

@@ -11,6 +11,7 @@
 #include "dklib/core/general/DkMessagesU.h"
 #include "misafira/frontoffice/A_MusteriAraU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
+#include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -822,8 +823,11 @@ void TK_RezKF::Rez_DsAfterInsert(TDataSet *DataSet) {
   // 4. No price yet.
   F("GUNLUKUCRET")->SetAsFloat(0);
   F("UCRET")->SetAsFloat(0);
-  // 5. Arrival today, departure tomorrow.
-  if (F("GELIS_TARIHI")->IsNull())
+  // 5. Arrival today (the workstation's day while the room rack is open, else the
+  // server's), departure tomorrow.
+  if (K_RezervasyonF)
+    F("GELIS_TARIHI")->SetAsDateTime(Date());
+  else if (F("GELIS_TARIHI")->IsNull())
     F("GELIS_TARIHI")->SetAsDateTime(DateOf(Sunucu));
   F("GIDIS_TARIHI")->SetAsDateTime(DateOf(F("GELIS_TARIHI")->AsDateTime()) + 1);
   // 6.-7. Nobody else pays; the key.

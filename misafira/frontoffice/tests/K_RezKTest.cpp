@@ -6,6 +6,7 @@
 #include "misafira/frontoffice/A_MusteriAraU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_RezKU.h"
+#include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
 #include "dklib/core/data/DkAdQueryU.h"
@@ -177,6 +178,32 @@ TEST_F(K_RezKartTesti, ANewStayTakesItsDefaultsFromTheSettingsAndTheServer) {
     F->Rez_Ds->Cancel();
     delete K_RezKF;
   }
+}
+
+TEST_F(K_RezKartTesti, ANewStayArrivesOnTheWorkstationsDayWhileTheRackIsOpenElseOnTheServers) {
+  ASSERT_TRUE(GirisYap());
+  // A server whose day is not this machine's.
+  const QDate SunucuGunu = QDate::currentDate().addDays(-5);
+  gDkZenvaraGenel->ServerDate = EncodeDate(SunucuGunu.year(), SunucuGunu.month(), SunucuGunu.day()) +
+                                EncodeTime(10, 0, 0, 0);
+  const struct {
+    bool RafAcik;
+    QDate Gelis;
+  } Durumlar[] = {{false, SunucuGunu}, {true, QDate::currentDate()}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.RafAcik ? "rack open" : "no rack");
+    if (D.RafAcik) {
+      Genel::FormAc(K_RezervasyonF);
+      ASSERT_NE(K_RezervasyonF, nullptr);
+    }
+    TK_RezKF *F = YeniKartAc();
+    ASSERT_TRUE(F);
+    EXPECT_EQ(R("GELIS_TARIHI")->AsVariant().toDate(), D.Gelis);
+    EXPECT_EQ(R("GIDIS_TARIHI")->AsVariant().toDate(), D.Gelis.addDays(1));
+    F->Rez_Ds->Cancel();
+    delete K_RezKF;
+  }
+  delete K_RezervasyonF;
 }
 
 TEST_F(K_RezKartTesti, TheChartRequestStartsAStayInTheChosenBedWithTheRoomsBlockFlag) {
