@@ -1,4 +1,5 @@
 #include "misafira/frontoffice/A_AramaBaseU.h"
+#include "misafira/frontoffice/KartKontrolleriU.h"
 
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -72,8 +73,7 @@ TA_AramaBaseF::TA_AramaBaseF(TComponent *AOwner, const TAramaTanimi &ATanim) : T
   SetClientHeight(500);
   // The storage joins this handler when it gets its file: the handler must stand first.
   OnClose = [this](TObject *, TCloseAction &Action) {
-    if (AnaF && AnaF->JvBalloonHint1)
-      AnaF->JvBalloonHint1->HideHint();
+    KartKontrolleri::AnaFormBalonunuKapat();
     KapanisEylemi(Action);
   };
   KontrolleriYap();

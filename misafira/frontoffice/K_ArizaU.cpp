@@ -220,11 +220,7 @@ void TK_ArizaF::FormCloseQuery(TObject *, bool &CanClose) {
 }
 
 void TK_ArizaF::FormClose(TObject *, TCloseAction &Action) {
-  Action = caFree;
-  if (K_ArizaF == this)
-    K_ArizaF = nullptr;
-  if (AnaF && AnaF->JvBalloonHint1)
-    AnaF->JvBalloonHint1->HideHint();
+  KartKapandi(this, K_ArizaF, Action);
 }
 
 // ---------------------------------------------------------------------------------------

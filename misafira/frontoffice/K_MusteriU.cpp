@@ -583,11 +583,7 @@ void TK_MusteriF::FormCloseQuery(TObject *, bool &CanClose) {
 }
 
 void TK_MusteriF::FormClose(TObject *, TCloseAction &Action) {
-  Action = caFree;
-  if (K_MusteriF == this)
-    K_MusteriF = nullptr;
-  if (AnaF && AnaF->JvBalloonHint1)
-    AnaF->JvBalloonHint1->HideHint();
+  KartKapandi(this, K_MusteriF, Action);
   OzelKodBasliklariKaydet();
 }
 

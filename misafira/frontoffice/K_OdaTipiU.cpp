@@ -178,11 +178,7 @@ void TK_OdaTipiF::FormClose(TObject *, TCloseAction &Action) {
   if (FGruplarDegisti && AnaF)
     AnaF->SendEventMessage(QStringLiteral("GRUPLARIYENILE"));
   FGruplarDegisti = false;
-  Action = caFree;
-  if (K_OdaTipiF == this)
-    K_OdaTipiF = nullptr;
-  if (AnaF && AnaF->JvBalloonHint1)
-    AnaF->JvBalloonHint1->HideHint();
+  KartKapandi(this, K_OdaTipiF, Action);
 }
 
 void TK_OdaTipiF::KayitSayisiGoster() {

@@ -329,11 +329,7 @@ void TK_OdaF::FormCloseQuery(TObject *, bool &CanClose) {
 }
 
 void TK_OdaF::FormClose(TObject *, TCloseAction &Action) {
-  Action = caFree;
-  if (K_OdaF == this)
-    K_OdaF = nullptr;
-  if (AnaF && AnaF->JvBalloonHint1)
-    AnaF->JvBalloonHint1->HideHint();
+  KartKapandi(this, K_OdaF, Action);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -677,11 +677,7 @@ void TK_RezKF::FormCloseQuery(TObject *, bool &CanClose) {
 }
 
 void TK_RezKF::FormClose(TObject *, TCloseAction &Action) {
-  Action = caFree;
-  if (K_RezKF == this)
-    K_RezKF = nullptr;
-  if (AnaF && AnaF->JvBalloonHint1)
-    AnaF->JvBalloonHint1->HideHint();
+  KartKapandi(this, K_RezKF, Action);
 }
 
 void TK_RezKF::VarsayilanlariYukle() {

@@ -562,11 +562,7 @@ void TK_RezervasyonF::FormClose(TObject *, TCloseAction &Action) {
   if (DkPopup1->PopupShowing())
     DkPopup1->ClosePopup();
   RezerveListeMemoryData->Close();
-  Action = caFree;
-  if (K_RezervasyonF == this)
-    K_RezervasyonF = nullptr;
-  if (AnaF && AnaF->JvBalloonHint1)
-    AnaF->JvBalloonHint1->HideHint();
+  KartKapandi(this, K_RezervasyonF, Action);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,8 +6,10 @@
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "platform/ui/ActnList.h"
+#include "platform/ui/BalloonHint.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -30,6 +32,11 @@ TDkAdQuery *KartSorgusu(TComponent *AOwner, const char *AName, const QString &AS
   Q->SetCachedUpdates(true);
   Q->SQL()->SetText(ASql);
   return Q;
+}
+
+void AnaFormBalonunuKapat() {
+  if (AnaF && AnaF->JvBalloonHint1)
+    AnaF->JvBalloonHint1->HideHint();
 }
 
 TPanel *Panel(TComponent *AOwner, QWidget *AParent, const char *AName, int AAlign, int AHeight) {

@@ -2,6 +2,8 @@
 // The building blocks of the front office's record cards, made in code: captions, data-aware
 // edits, combos and check boxes, buttons, groups and actions, each owned by the card and
 // placed on a parent at a given spot, and the card-wide rule that Enter moves on.
+#include "platform/ui/Forms.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +57,16 @@ TDkDBNavigator *Gezgin(TComponent *AOwner, QWidget *AParent, TDataSource *ASourc
 // An action of the list; AShortCut as the shortcut texts read ("Ctrl+C", "Esc"; empty: none).
 TAction *Aksiyon(TActionList *AList, const char *AName, const QString &ACaption, const QString &AShortCut,
                  std::function<void()> AExecute);
+// Hides the main form's balloon hint, if it shows one.
+void AnaFormBalonunuKapat();
+// The end of a card's close: the card is freed, its form variable cleared (when it is this
+// card) and the main form's balloon hint hidden.
+template <class T> void KartKapandi(T *AKart, T *&AFormDegiskeni, TCloseAction &Action) {
+  Action = caFree;
+  if (AFormDegiskeni == AKart)
+    AFormDegiskeni = nullptr;
+  AnaFormBalonunuKapat();
+}
 // Enter in an edit, combo or check box of the form moves the focus to the next control
 // (the form previews the keys). AKendi, when given, sees the key first and answers true
 // when it took it (an edit with an Enter of its own).
