@@ -16,9 +16,13 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPalette>
 #include <QPointer>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -138,7 +142,6 @@ void TF_RezCakismaListesiF::Olustur() {
   PanelUst->SetBevelOuter(bvNone);
   PanelUst->SetCaption(QString());
   LabelBaslik = NewControl<TLabel>(this, PanelUst, "LabelBaslik", 12, 8, 836, 22);
-  LabelBaslik->SetCaption(QStringLiteral("TARİH ARALIĞI ÇAKIŞMASI"));
   QFont B = LabelBaslik->font();
   B.setPixelSize(16);
   B.setBold(true);
@@ -146,6 +149,8 @@ void TF_RezCakismaListesiF::Olustur() {
   QPalette P = LabelBaslik->palette();
   P.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
   LabelBaslik->setPalette(P);
+  // The caption after the font, so that the label sizes itself to the bold text.
+  LabelBaslik->SetCaption(QStringLiteral("TARİH ARALIĞI ÇAKIŞMASI"));
   LabelAciklama = NewControl<TLabel>(this, PanelUst, "LabelAciklama", 12, 36, 836, 18);
   LabelAciklama->SetCaption(QStringLiteral("Girdiğiniz tarih aralığında bir yada daha fazla oda için başka "
                                            "rezervasyon kayıtlarıyla çakışma tespit edildi."));
@@ -185,13 +190,28 @@ void TF_RezCakismaListesiF::Olustur() {
                   {"BLOKE", "", 0},
                   {"DURUM", "", 90},
                   {"ODASAHIBI", "", 58}};
+  // A column is at least as wide as its title and its longest text need in the grid's
+  // font, so that neither is cut.
+  const QFontMetrics Olcu(DKRXDBGrid1->horizontalHeader()->font());
+  const auto Gerekli = [&Olcu](const QStringList &AMetinler) {
+    int En = 0;
+    for (const QString &M : AMetinler)
+      En = std::max(En, Olcu.horizontalAdvance(M) + 14);
+    return En;
+  };
   for (const auto &S : Sutunlar) {
     TColumn *C = DKRXDBGrid1->Columns().Add();
-    C->SetFieldName(QString::fromLatin1(S.Alan));
-    C->Title().SetCaption(*S.Baslik ? QString::fromLatin1(S.Baslik)
-                                    : IBQuery1->FieldByName(QString::fromLatin1(S.Alan))->DisplayLabel());
+    const QString Ad = QString::fromLatin1(S.Alan);
+    C->SetFieldName(Ad);
+    const QString Baslik = *S.Baslik ? QString::fromLatin1(S.Baslik) : IBQuery1->FieldByName(Ad)->DisplayLabel();
+    C->Title().SetCaption(Baslik);
+    QStringList Metinler{Baslik};
+    if (Ad == QLatin1String("DURUM"))
+      Metinler << QStringLiteral("Rezerve Edildi") << QStringLiteral("Çıkış Yaptı");
+    else if (Ad == QLatin1String("GELISSAATI") || Ad == QLatin1String("GIDISSAATI"))
+      Metinler << QStringLiteral("00:00:00");
     if (S.Genislik)
-      C->SetWidth(S.Genislik);
+      C->SetWidth(std::max(S.Genislik, Gerekli(Metinler)));
   }
 }
 

@@ -82,6 +82,8 @@ void TD_Genel::BakiyeGoster(TADTransaction *ATransaction, const QString &ASart, 
   // 2. The main form's pop-up, 500 pixels wide, its size kept.
   if (!AnaF || !AnaF->PanelBAKIYE || !AnaF->CalcBRC)
     throw Exception(QStringLiteral("Ana form oluşturulmamış."));
+  for (TCalcEdit *E : {AnaF->CalcBRC, AnaF->CalcALC, AnaF->CalcBKY})
+    E->SetDisplayFormat(TutarFormati);
   AnaF->CalcBRC->SetValue(Borc);
   AnaF->CalcALC->SetValue(Alacak);
   AnaF->CalcBKY->SetValue(Bakiye);

@@ -15,6 +15,8 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -188,8 +190,13 @@ TEST_F(F_RezCakisma, TheGridShowsTheColumnsInOrderWithTheirTexts) {
     EXPECT_EQ(F.DKRXDBGrid1->Columns().Items(I)->Title().Caption(), Basliklar[I]);
   }
   const std::pair<int, int> Genislikler[] = {{0, 50}, {1, 120}, {2, 45}, {3, 48}, {6, 55}, {7, 55}, {9, 90}, {10, 58}};
-  for (const auto &[Sutun, Genislik] : Genislikler)
-    EXPECT_EQ(F.DKRXDBGrid1->Columns().Items(Sutun)->Width(), Genislik) << Sutun;
+  // The widths asked for, wider where the grid's font needs it for the title.
+  const QFontMetrics Olcu(F.DKRXDBGrid1->horizontalHeader()->font());
+  for (const auto &[Sutun, Genislik] : Genislikler) {
+    TColumn *C = F.DKRXDBGrid1->Columns().Items(Sutun);
+    EXPECT_GE(C->Width(), Genislik) << Sutun;
+    EXPECT_LT(Olcu.horizontalAdvance(C->Title().Caption()), C->Width()) << Sutun;
+  }
   EXPECT_EQ(F.IBQuery1->FieldByName(QStringLiteral("BLREZERVASYONKODU"))->DisplayLabel(), QStringLiteral("BL.REZ.KODU"));
   EXPECT_EQ(F.IBQuery1->FieldByName(QStringLiteral("CONCATENATION"))->Size, 61);
   EXPECT_EQ(F.IBQuery1->FieldByName(QStringLiteral("ODANO"))->Size, 10);
@@ -269,7 +276,8 @@ TEST_F(F_RezCakisma, TheUsersAnswerDecidesTheSaveAndTheListIsFreed) {
           F->Close();
           return true;
         }
-        F->BtnOnemseme->Click();
+        // Clicked from the event loop: the question's own loop must let this driver run.
+        QTimer::singleShot(0, F, [F] { F->BtnOnemseme->Click(); });
         return false;
       }
       // The question: first No, then (the list still open) Yes.
