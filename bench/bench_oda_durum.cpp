@@ -9,24 +9,19 @@
 // The counter vs_query is the engine's time over the query's. The baseline is registered
 // (and so runs) first.
 //
-// The database is made once in $MISAFIRA_BENCH_DATA and kept there for later runs;
-// without it, in a temporary folder.
+// The test hotel: bench/BenchOtel.h.
+#include "bench/BenchOtel.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
-#include "misafira/database/DatabaseSetup.h"
 #include "misafira/frontoffice/OdaDurumClassU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/rtl/DateTime.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -73,57 +68,8 @@ void VeriYaz(TADConnection &C) {
   C.Commit();
 }
 
-struct TOtel {
-  std::unique_ptr<QTemporaryDir> Temp;
-  QString Path;
-  TDkZenvaraGenelCmp *Genel = nullptr;
-  TD_Genel *DM = nullptr;
-
-  TOtel() {
-    const QByteArray Data = qgetenv("MISAFIRA_BENCH_DATA");
-    QString Folder;
-    if (Data.isEmpty()) {
-      Temp = std::make_unique<QTemporaryDir>();
-      Folder = Temp->path();
-    } else {
-      Folder = QString::fromLocal8Bit(Data);
-      QDir().mkpath(Folder);
-    }
-    Path = Folder + QStringLiteral("/oda-durum-v1.fdb");
-    if (!QFile::exists(Path)) {
-      const QString Making = Path + QStringLiteral(".new");
-      QFile::remove(Making);
-      DatabaseSetup::TSetupOptions O;
-      O.UserName = QStringLiteral("SYSDBA");
-      O.Password = QStringLiteral("masterkey");
-      O.RunUpdates = false;
-      O.LoadProcedures = false;
-      O.LogFolder = Folder + QLatin1Char('/');
-      DatabaseSetup::CreateHotelDatabase(Making, O);
-      {
-        TADConnection C;
-        C.SetDriverName(QStringLiteral("IB"));
-        C.Params()->SetText(
-            QStringLiteral("Database=%1\nUser_Name=SYSDBA\nPassword=masterkey\nCharacterSet=UTF8").arg(Making));
-        C.Open();
-        VeriYaz(C);
-      }
-      QFile::rename(Making, Path);
-    }
-    Genel = new TDkZenvaraGenelCmp(nullptr);
-    gDkZenvaraGenel = Genel;
-    DM = new TD_Genel(nullptr);
-    D_Genel = DM;
-    DM->Ana_DB->Params()->Add(QStringLiteral("Database=") + Path);
-    DM->Ana_DB->Params()->Add(QStringLiteral("User_Name=SYSDBA"));
-    DM->Ana_DB->Params()->Add(QStringLiteral("Password=masterkey"));
-    DM->Ana_DB->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
-    DM->Ana_DB->Open();
-  }
-};
-
-TOtel &Otel() {
-  static TOtel O;
+BenchOtel::TOtel &Otel() {
+  static BenchOtel::TOtel O(QStringLiteral("oda-durum-v1.fdb"), VeriYaz);
   return O;
 }
 
@@ -165,16 +111,6 @@ int SorguCalistir(const QString &ASql, const QList<QPair<QString, double>> &AZam
 
 double gYuklemeSorgusu = 0, gHucreSorgusu = 0;
 
-template <typename F> double Olc(benchmark::State &State, F AIs) {
-  double Toplam = 0;
-  for (auto _ : State) {
-    const auto T0 = std::chrono::steady_clock::now();
-    AIs();
-    Toplam += std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
-  }
-  return Toplam / double(State.iterations());
-}
-
 // (a) The rooms' bed states of the window in one query: every room with, per bed, the
 // number of lines of the window (the engine's four conditions) and their smallest state.
 void BM_YuklemeSorgusu(benchmark::State &State) {
@@ -192,7 +128,7 @@ void BM_YuklemeSorgusu(benchmark::State &State) {
       "  GROUP BY 1, 2) X ON X.BLODAKODU = O.ODABLKODU\n"
       "WHERE O.ODABLKODU > 0 ORDER BY O.KAT, O.ODANO, X.YATAKTIP");
   int Satir = 0;
-  gYuklemeSorgusu = Olc(State, [&] {
+  gYuklemeSorgusu = BenchOtel::Olc(State, [&] {
     Satir = SorguCalistir(Sql, {{QStringLiteral("S"), Bas()}, {QStringLiteral("E"), Bit() + EncodeTime(23, 59, 0, 0)}});
   });
   State.counters["rows"] = Satir;
@@ -207,7 +143,7 @@ void BM_YatakSutunlariYukle(benchmark::State &State) {
   E.SetGelisSaat(0);
   E.SetGidisTarihi(Bit());
   E.SetGidisSaat(EncodeTime(23, 59, 0, 0));
-  const double Sure = Olc(State, [&] { E.GetOdaDurumBilgi(false, false, false, OdaDurumClass::lstTarihAraligiYatay); });
+  const double Sure = BenchOtel::Olc(State, [&] { E.GetOdaDurumBilgi(false, false, false, OdaDurumClass::lstTarihAraligiYatay); });
   State.counters["rooms"] = Tablo->RecordCount();
   State.counters["lines"] = E.MusteriDiziCount();
   if (gYuklemeSorgusu > 0)
@@ -226,7 +162,7 @@ void BM_HucreSorgusu(benchmark::State &State) {
       "JOIN ODA_KAYIT O ON O.ODABLKODU = RM.BLODAKODU\n"
       "WHERE (RM.DURUM = 0 OR RM.DURUM = 1 OR RM.DURUM = 2) AND RM.YATAKTIP BETWEEN 1 AND 10");
   int Satir = 0;
-  gHucreSorgusu = Olc(State, [&] {
+  gHucreSorgusu = BenchOtel::Olc(State, [&] {
     Satir = SorguCalistir(Sql, {{QStringLiteral("BAS"), Bas()}, {QStringLiteral("BIT"), Bit()}});
   });
   State.counters["occupied_cells"] = Satir;
@@ -237,7 +173,7 @@ void BM_CizelgeHucreleri(benchmark::State &State) {
   TOdalarDurum E;
   E.GetOdaDurumBilgi(false, false, false, OdaDurumClass::lstNormal);
   int Dolu = 0;
-  const double Sure = Olc(State, [&] {
+  const double Sure = BenchOtel::Olc(State, [&] {
     const TOdalarDurum::TDoluluk D = E.YatakDoluluklari(Bas(), Bit());
     Dolu = 0;
     for (unsigned char C : D.Hucreler)

@@ -4,26 +4,21 @@
 // same cell size, in the same run. The counter vs_listview is the rack's time over the
 // plain view's. The baseline is registered (and so runs) first.
 //
-// The database is made once in $MISAFIRA_BENCH_DATA and kept there for later runs;
-// without it, in a temporary folder.
+// The test hotel: bench/BenchOtel.h.
+#include "bench/BenchOtel.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/general/DkGenelU.h"
-#include "misafira/database/DatabaseSetup.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/ui/EasyListview.h"
 #include "platform/ui/ExtCtrls.h"
 
-#include <QDir>
-#include <QFile>
 #include <QListView>
 #include <QPainter>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -54,68 +49,9 @@ void VeriYaz(TADConnection &C) {
   C.Commit();
 }
 
-struct TOtel {
-  std::unique_ptr<QTemporaryDir> Temp;
-  QString Path;
-  TDkZenvaraGenelCmp *Genel = nullptr;
-  TD_Genel *DM = nullptr;
-
-  TOtel() {
-    const QByteArray Data = qgetenv("MISAFIRA_BENCH_DATA");
-    QString Folder;
-    if (Data.isEmpty()) {
-      Temp = std::make_unique<QTemporaryDir>();
-      Folder = Temp->path();
-    } else {
-      Folder = QString::fromLocal8Bit(Data);
-      QDir().mkpath(Folder);
-    }
-    Path = Folder + QStringLiteral("/rack-v1.fdb");
-    if (!QFile::exists(Path)) {
-      const QString Making = Path + QStringLiteral(".new");
-      QFile::remove(Making);
-      DatabaseSetup::TSetupOptions O;
-      O.UserName = QStringLiteral("SYSDBA");
-      O.Password = QStringLiteral("masterkey");
-      O.RunUpdates = false;
-      O.LoadProcedures = false;
-      O.LogFolder = Folder + QLatin1Char('/');
-      DatabaseSetup::CreateHotelDatabase(Making, O);
-      {
-        TADConnection C;
-        C.SetDriverName(QStringLiteral("IB"));
-        C.Params()->SetText(
-            QStringLiteral("Database=%1\nUser_Name=SYSDBA\nPassword=masterkey\nCharacterSet=UTF8").arg(Making));
-        C.Open();
-        VeriYaz(C);
-      }
-      QFile::rename(Making, Path);
-    }
-    Genel = new TDkZenvaraGenelCmp(nullptr);
-    gDkZenvaraGenel = Genel;
-    DM = new TD_Genel(nullptr);
-    D_Genel = DM;
-    DM->Ana_DB->Params()->Add(QStringLiteral("Database=") + Path);
-    DM->Ana_DB->Params()->Add(QStringLiteral("User_Name=SYSDBA"));
-    DM->Ana_DB->Params()->Add(QStringLiteral("Password=masterkey"));
-    DM->Ana_DB->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
-    DM->Ana_DB->Open();
-  }
-};
-
-TOtel &Otel() {
-  static TOtel O;
+BenchOtel::TOtel &Otel() {
+  static BenchOtel::TOtel O(QStringLiteral("rack-v1.fdb"), VeriYaz);
   return O;
-}
-
-template <typename F> double Olc(benchmark::State &State, F AIs) {
-  double Toplam = 0;
-  for (auto _ : State) {
-    const auto T0 = std::chrono::steady_clock::now();
-    AIs();
-    Toplam += std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
-  }
-  return Toplam / double(State.iterations());
 }
 
 double gDuzListe = 0;
@@ -138,7 +74,7 @@ void BM_DuzListeGorunumu(benchmark::State &State) {
   View.resize(Alan);
   View.show();
   QCoreApplication::processEvents();
-  gDuzListe = Olc(State, [&] { View.viewport()->repaint(); });
+  gDuzListe = BenchOtel::Olc(State, [&] { View.viewport()->repaint(); });
   State.counters["items"] = Model.rowCount();
 }
 
@@ -156,7 +92,7 @@ void BM_RafKutulari(benchmark::State &State) {
   QCoreApplication::processEvents();
   TEasyListview *V = F->rzGrafikEasyListView;
   const int Once = F->BugunCikacakSorguSayisi();
-  const double Sure = Olc(State, [&] { V->viewport()->repaint(); });
+  const double Sure = BenchOtel::Olc(State, [&] { V->viewport()->repaint(); });
   State.counters["items"] = V->Items()->Count();
   State.counters["queries_per_paint"] =
       double(F->BugunCikacakSorguSayisi() - Once) / double(std::max<std::int64_t>(1, State.iterations()));

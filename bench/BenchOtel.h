@@ -1,0 +1,87 @@
+#pragma once
+// The test hotel of the front-office benchmarks: a hotel database of the base schema with the
+// data a benchmark writes into it, made once in $MISAFIRA_BENCH_DATA under the benchmark's
+// file name and kept there for later runs (without it, in a temporary folder), and the
+// program's general component and data module connected to it. Olc times a benchmark's
+// iterations by the wall clock.
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "misafira/database/DatabaseSetup.h"
+#include "misafira/shell/D_GenelU.h"
+#include "platform/db/ADConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace BenchOtel {
+
+struct TOtel {
+  std::unique_ptr<QTemporaryDir> Temp;
+  QString Path;
+  TDkZenvaraGenelCmp *Genel = nullptr;
+  TD_Genel *DM = nullptr;
+
+  // ADosya: the database's file name (a new name for new data: the file is kept); AVeriYaz
+  // writes the data and commits.
+  TOtel(const QString &ADosya, const std::function<void(TADConnection &)> &AVeriYaz) {
+    const QByteArray Data = qgetenv("MISAFIRA_BENCH_DATA");
+    QString Folder;
+    if (Data.isEmpty()) {
+      Temp = std::make_unique<QTemporaryDir>();
+      Folder = Temp->path();
+    } else {
+      Folder = QString::fromLocal8Bit(Data);
+      QDir().mkpath(Folder);
+    }
+    Path = Folder + QLatin1Char('/') + ADosya;
+    if (!QFile::exists(Path)) {
+      // Made under a temporary name and renamed when complete.
+      const QString Making = Path + QStringLiteral(".new");
+      QFile::remove(Making);
+      DatabaseSetup::TSetupOptions O;
+      O.UserName = QStringLiteral("SYSDBA");
+      O.Password = QStringLiteral("masterkey");
+      O.RunUpdates = false;
+      O.LoadProcedures = false;
+      O.LogFolder = Folder + QLatin1Char('/');
+      DatabaseSetup::CreateHotelDatabase(Making, O);
+      {
+        TADConnection C;
+        C.SetDriverName(QStringLiteral("IB"));
+        C.Params()->SetText(
+            QStringLiteral("Database=%1\nUser_Name=SYSDBA\nPassword=masterkey\nCharacterSet=UTF8").arg(Making));
+        C.Open();
+        AVeriYaz(C);
+      }
+      QFile::rename(Making, Path);
+    }
+    Genel = new TDkZenvaraGenelCmp(nullptr);
+    gDkZenvaraGenel = Genel;
+    DM = new TD_Genel(nullptr);
+    D_Genel = DM;
+    DM->Ana_DB->Params()->Add(QStringLiteral("Database=") + Path);
+    DM->Ana_DB->Params()->Add(QStringLiteral("User_Name=SYSDBA"));
+    DM->Ana_DB->Params()->Add(QStringLiteral("Password=masterkey"));
+    DM->Ana_DB->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
+    DM->Ana_DB->Open();
+  }
+};
+
+// The mean wall time of one iteration, in seconds.
+template <typename F> double Olc(benchmark::State &State, F AIs) {
+  double Toplam = 0;
+  for (auto _ : State) {
+    const auto T0 = std::chrono::steady_clock::now();
+    AIs();
+    Toplam += std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+  }
+  return Toplam / double(State.iterations());
+}
+
+} // namespace BenchOtel
