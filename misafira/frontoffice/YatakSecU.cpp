@@ -335,7 +335,7 @@ void TYatakSecF::RenkSayfasi() {
 void TYatakSecF::OdaSayfasi() {
   // The room's guests beside the list.
   PanelAgac = Panel(this, TabOdalar, "PanelAgac", alRight, 100);
-  PanelAgac->SetWidth(240);
+  PanelAgac->SetWidth(290);
   sLabelFX1 = new TLabel(this);
   sLabelFX1->SetName(QStringLiteral("sLabelFX1"));
   sLabelFX1->SetParent(PanelAgac);
@@ -365,11 +365,16 @@ void TYatakSecF::OdaSayfasi() {
   C->SetFieldName(QStringLiteral("ODANOSTR"));
   C->Title().SetCaption(QStringLiteral("Oda No"));
   C->SetWidth(50);
+  // A smaller type keeps the bed texts whole in their narrow columns.
+  TFont Kucuk;
+  Kucuk.Name = QStringLiteral("Tahoma");
+  Kucuk.Size = 7;
   for (int N = 1; N <= 10; ++N) {
     C = DKRXDBGrid1->Columns().Add();
     C->SetFieldName(QStringLiteral("Y%1").arg(N));
     C->Title().SetCaption(QStringLiteral("%1.Yatak").arg(N));
     C->SetWidth(55);
+    C->SetFont(Kucuk);
   }
   DKRXDBGrid1->OnGetCellParams = [this](TObject *, TField *Field, TFont &AFont, TColor &Background,
                                         bool Highlight) { HucreRengi(Field, AFont, Background, Highlight); };

@@ -499,6 +499,10 @@ TEST_F(YatakSecTesti, CellsTakeTheColoursOfTheirBedsAndRooms) {
             (QStringList{QString::number(Rez), QString::number(Rez), QString::number(Baska), QString::number(Baska),
                          QString::number(Baska)}));
   Testing::SaveScreenshot(F->grab(), QStringLiteral("YatakSec_liste.png"));
+  F->PageControl1->SetActivePage(F->TabRenkler);
+  Testing::Settle();
+  Testing::SaveScreenshot(F->PageControl1->grab(), QStringLiteral("YatakSec_renkler.png"));
+  F->PageControl1->SetActivePage(F->TabSecenekler);
   // A room without guests still has its state in the tree.
   Tikla(F, QStringLiteral("102"), 1);
   EXPECT_FALSE(F->PanelAgac->isHidden());
