@@ -63,10 +63,11 @@ int Yuvarla(double AValue) { return int(std::nearbyint(AValue)); }
 
 QColor Renk(std::uint32_t AColor) { return ColorToQColor(AColor); }
 
-// The queries carry no component name: several engines live side by side (the rack and
-// the bed picker it opens), all under the main form.
+// The engine owns its queries (a form's engine may outlive the main form at shutdown); they
+// carry no component name, since several engines live side by side (the rack and the bed
+// picker it opens).
 TDkAdQuery *YeniSorgu() {
-  auto *Q = new TDkAdQuery(AnaF);
+  auto *Q = new TDkAdQuery(nullptr);
   if (D_Genel) {
     Q->SetConnection(D_Genel->Ana_DB);
     Q->SetTransaction(D_Genel->Ana_TR);
