@@ -233,7 +233,9 @@ bool TF_RezCakismaListesiF::CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih
   S->Add(QStringLiteral("  RZ.GIDIS_TARIHI AS GIDISTARIHI, RZ.GIDIS_SAAT AS GIDISSAATI, RM.BLOKE, RM.DURUM, "
                         "RM.ODASAHIBI, RM.BLKODU, RM.BLREZERVASYONKODU, RM.BLMUSTERIKODU, RM.BLODAKODU"));
   S->Add(QStringLiteral("FROM REZERVASYON_MUSTERI RM"));
-  S->Add(QStringLiteral("LEFT JOIN REZERVASYON RZ ON RM.BLREZERVASYONKODU = RZ.BLRZKODU"));
+  // An inner join gives the same lines (the conditions on RZ need its row) and lets the
+  // engine filter by the period before it reads the guest and the room of each line.
+  S->Add(QStringLiteral("JOIN REZERVASYON RZ ON RM.BLREZERVASYONKODU = RZ.BLRZKODU"));
   S->Add(QStringLiteral("LEFT JOIN MUSTERI M ON M.BLKODU = RM.BLMUSTERIKODU"));
   S->Add(QStringLiteral("LEFT JOIN ODA_KAYIT O ON O.ODABLKODU = RM.BLODAKODU"));
   S->Add(QStringLiteral("WHERE RZ.BLRZKODU <> :REZKODU AND (RM.DURUM = 0 OR RM.DURUM = 2) AND ") + OdaKosulu);

@@ -737,12 +737,17 @@ QString TK_RezervasyonF::SatirKisalt(const QString &AText, const QFontMetrics &A
   return S + Uc;
 }
 
-void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AOda, bool ASecili) {
-  const TKutuRenkleri R = KutuRenkleri(AOda);
+QStringList TK_RezervasyonF::KutuSatirlari(POdalar AOda) {
   QStringList Satirlar;
   for (const TMusteri &M : AOda->Musteri)
     if (!M.MusteriAdSoyad.isEmpty())
       Satirlar << YatakSayisiMetni(M.YatakNo) + QLatin1Char(' ') + M.MusteriAdSoyad;
+  return Satirlar;
+}
+
+void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AOda, bool ASecili) {
+  const TKutuRenkleri R = KutuRenkleri(AOda);
+  const QStringList Satirlar = KutuSatirlari(AOda);
   // Tiles that look alike are drawn once and kept as pictures (the colours, the size and the
   // lines make the picture).
   const qreal Oran = APainter->device() ? APainter->device()->devicePixelRatioF() : 1.0;

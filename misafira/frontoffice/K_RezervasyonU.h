@@ -199,6 +199,8 @@ public:
   void KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AOda, bool ASecili);
   // A guest line's text cut with "..." to fit AWidth pixels.
   static QString SatirKisalt(const QString &AText, const QFontMetrics &AMetrics, int AWidth);
+  // The lines a tile shows: one per named guest, its bed and its name ("1 Ali Kaya").
+  static QStringList KutuSatirlari(POdalar AOda);
   // The font of the tile lines (Tahoma 8 points).
   static QFont KutuYaziTipi();
   // Queries of the leaving-today test since the rack opened.

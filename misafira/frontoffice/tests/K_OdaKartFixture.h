@@ -3,7 +3,7 @@
 // main form, a program folder with its databases, company data and room feature names, and
 // a sign-in as the administrator or as a staff member with given rights. After the sign-in
 // the information messages are recorded and shown as balloons (so the control they point
-// at can be checked), the questions are recorded and answered with Cevap.
+// at can be checked), the questions are recorded and answered with Cevap (or CevapSec).
 #include "misafira/frontoffice/K_ArizaU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/K_OdaU.h"
@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QVariantMap>
+
+#include <functional>
 
 namespace OnBuroTest {
 
@@ -103,7 +105,7 @@ protected:
         Mesajlar << AText;
       } else if (AKind == DkGenel::mhtMesajYesNo || AKind == DkGenel::mhtMesajOnay) {
         Sorular << AText;
-        AResult = Cevap;
+        AResult = CevapSec ? CevapSec(AText) : Cevap;
         AAccept = true;
       }
     };
@@ -179,6 +181,8 @@ protected:
   }
 
   QStringList Sorular;
+  // The answer to each question by its text (unset: every question gets Cevap).
+  std::function<int(const QString &)> CevapSec;
   QString Yol;
 };
 
