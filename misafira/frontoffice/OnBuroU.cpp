@@ -1,11 +1,13 @@
 #include "misafira/frontoffice/OnBuroU.h"
 
+#include "misafira/frontoffice/F_RezCakismaListesiU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/K_OdaU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/shell/AnaFormU.h"
+#include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 
 namespace OnBuro {
@@ -28,6 +30,8 @@ void OnBuroKaydet() {
     if (K_RezervasyonF)
       K_RezervasyonF->FiltreleExecute(nullptr);
   });
+  // The overlap list of the data module's conflict check before a stay is saved.
+  RezCakismaListesiKaydet(RezCakismaListesiYap);
 }
 
 } // namespace OnBuro

@@ -211,6 +211,7 @@ TAnaF::TAnaF(TComponent *AOwner) : TForm(AOwner) {
   CreateMenu();
   CreatePanels();
   OzelKodPaneliniOlustur();
+  BakiyePaneliniOlustur();
   // The components built above finish their set-up as loaded ones do.
   BeginLoading();
   EndLoading();

@@ -18,12 +18,14 @@ class EssExceptionClass;
 class TAction;
 class TActionList;
 class TBalloonHint;
+class TCalcEdit;
 class TComponent;
 class TDBNavigator;
 class TDkAnalyzerClient2;
 class TDkAnalyzerServer2;
 class TDkCalc;
 class TDkChromeTabs;
+class TDkDBComboBox;
 class TDkDBNavigator;
 class TDkEFatura_Otel;
 class TDkFFormExtPopup;
@@ -165,6 +167,19 @@ public:
   TListBox *ListOZELKOD = nullptr;
   TButton *BtnOZELKODTAMAM = nullptr;
   TButton *BtnOZELKODIPTAL = nullptr;
+
+  // The balance panel (TD_Genel::CariBakiyeGoster, RezBakiyeGoster): debit, credit, the
+  // absolute balance, its side ("Borç", "Alacak", "Sıfır") and "Tamam", built by
+  // BakiyePaneliniOlustur.
+  TCalcEdit *CalcBRC = nullptr;
+  TCalcEdit *CalcALC = nullptr;
+  TCalcEdit *CalcBKY = nullptr;
+  TLabel *LabelBTR = nullptr;
+  TButton *DkWinButton2 = nullptr;
+  // Hidden: the current-account movement kinds with their values (1 "Nakit" ... 8 "Pos").
+  TDkDBComboBox *ComboISTURU = nullptr;
+  // "Tamam" of the balance panel: closes the window that carries it.
+  void DkWinButton2Click(TObject *Sender);
 
   // The record-information panel's rows (captions and data-aware texts).
   TPanel *PanelBLKODU = nullptr, *PanelKAYDEDEN = nullptr, *PanelKAYITTRH = nullptr,
@@ -311,6 +326,7 @@ private:
   void CreateMenu();
   void CreatePanels();
   void OzelKodPaneliniOlustur();
+  void BakiyePaneliniOlustur();
   TMenuItem *AddItem(TMenuItem *AParent, const QString &AName, const QString &ACaption,
                      void (TAnaF::*AClick)(TObject *) = nullptr, int ATag = 0);
   // Gives the menu items their registered commands (MenuKomutuKaydet).

@@ -14,9 +14,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QWidget;
 class TADTransaction;
+class TCalcEdit;
 class TControl;
 class TDataSet;
 class TDataSource;
@@ -25,6 +27,7 @@ class TDkAdQuery;
 class TDkMemoryData;
 class TDkZenvaraGenelCmp;
 class TField;
+class TLabel;
 class TStatusBar;
 class TsSkinManagerDK;
 
@@ -73,6 +76,26 @@ struct TCekSenetKartiErisim {
   TDataSet *CSDt_Ds = nullptr;
 };
 extern TCekSenetKartiErisim *gCekSenetKarti;
+
+// The reservation overlap list as the data module's conflict check sees it. The list and its
+// window live in the front office, which the shell does not link: the front office registers
+// the maker of its list with RezCakismaListesiKaydet before the main form is made (the program
+// does it first thing, tests before they check). Freeing the object frees its window.
+class TRezCakismaListesi {
+public:
+  virtual ~TRezCakismaListesi() = default;
+  // True when guest lines of other stays in the rooms OdaBLKodlari (a comma-separated list of
+  // room keys) conflict with the period KucukTarih - BuyukTarih of the line being saved (room
+  // CurrOdaBlKodu, bed CurrYatakNo); the list then holds every overlapping line.
+  virtual bool CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih, qint64 CurrOdaBlKodu,
+                            int CurrYatakNo, const QString &OdaBLKodlari) = 0;
+  // Shows the list modally; the modal result (OK: the user lets the save go on).
+  virtual int ShowModal() = 0;
+};
+// Makes a list owned by AOwner.
+using TRezCakismaListesiYapici = std::function<std::unique_ptr<TRezCakismaListesi>(TComponent *AOwner)>;
+// Registers the maker (an empty one: none registered).
+void RezCakismaListesiKaydet(TRezCakismaListesiYapici AYapici);
 
 class TD_Genel : public QObject, public TComponent {
   Q_OBJECT
@@ -159,6 +182,29 @@ public:
   // millisecond); outBuyukZaman := the date of aBitTarih with the time of aBitSaat.
   static void SetTarihveSaattenTarihliSaat(double aBasTarih, double aBasSaat, double aBitTarih, double aBitSaat,
                                            double &outKucukZaman, double &outBuyukZaman);
+
+  // --- Conflict check and balances (D_GenelBakiye.cpp).
+  // The check before a stay's period is saved: true means do not save. The overlap list
+  // looks for guest lines of other stays in the rooms OdaBLKodlari that conflict with the
+  // period (a blocked line in any of them, or any line in the room and bed of the line being
+  // saved); when it finds one it shows them and the user stops the save or lets it go on.
+  // The list is freed in every case, also when the check raises.
+  bool CakismalariKontrolEt(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih, qint64 CurrOdaBlKOdu,
+                            int CurrYatakNo, const QString &OdaBLKodlari);
+  // The balance of the current account BlCrKodu (nothing below 1): with BFormGoster the main
+  // form's balance pop-up titled "<account> (Bakiyesi)", else debit, credit and the absolute
+  // balance in the labels as amounts and the side ("Borç", "Alacak", "Sıfır") in BBakiyeStr.
+  // A database error reaches the caller.
+  void CariBakiyeGoster(double BlCrKodu, TLabel *BBorc, TLabel *BAlacak, TLabel *BBakiye, TLabel *BBakiyeStr,
+                        bool BFormGoster);
+  // As CariBakiyeGoster for the movements of the stay RezNo on the account BlCrKodu, read in
+  // the caller's transaction Tr (so that what it posted and has not committed counts); without
+  // the pop-up the values go into the calculator edits as numbers.
+  void RezBakiyeGoster(TADTransaction *Tr, double RezNo, double BlCrKodu, TCalcEdit *BBorc, TCalcEdit *BAlacak,
+                       TCalcEdit *BBakiye, TLabel *BBakiyeStr, bool BFormGoster);
+  // The movement-kind text of a cheque or note kind: 1 and 3 (customer's and own cheque) the
+  // main form's kind "Çek", every other the kind "Senet".
+  QString CSIsimBul(int Value);
 
   // --- Mandatory guest fields, code lists, counters and groups (D_GenelTanimlar.cpp).
   // Rebuilds MZorunluAlan: one row per line of the guest-field catalogue (the main form's
@@ -247,6 +293,11 @@ private:
   TDkAdQuery *NewQuery(const char *AName, TDkAdConnection *AConnection, TADTransaction *ATransaction,
                        const QString &ASql);
   TDataSource *NewSource(const char *AName, TDataSet *ADataSet);
+  // The balance display of CariBakiyeGoster and RezBakiyeGoster: the query in ATransaction
+  // with ASart, then the pop-up, or the values handed to AGoster (debit, credit, absolute
+  // balance, side).
+  void BakiyeGoster(TADTransaction *ATransaction, const QString &ASart, bool BFormGoster,
+                    const std::function<void(double, double, double, const QString &)> &AGoster);
 };
 
 extern TD_Genel *D_Genel;
