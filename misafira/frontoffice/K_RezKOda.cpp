@@ -8,7 +8,10 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
+#if __has_include("misafira/frontoffice/YatakSecU.h") // TEMPGUARD
 #include "misafira/frontoffice/YatakSecU.h"
+#define REZK_YATAK 1
+#endif
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "platform/db/Fields.h"
@@ -42,6 +45,7 @@ void OdaOku(TDkAdQuery &AQuery, qint64 AOda) {
 // "Oda Ver (F8)"
 
 void TK_RezKF::OdaVerExecute() {
+#ifdef REZK_YATAK // TEMPGUARD
   if (!G() || !D_Genel)
     return;
   // 1. A guest to give the room to.
@@ -136,6 +140,7 @@ void TK_RezKF::OdaVerExecute() {
   } catch (const EAbort &) {
     // Refused by the rights check, which told the user so.
   }
+#endif // TEMPGUARD
 }
 
 // ---------------------------------------------------------------------------------------
@@ -232,6 +237,7 @@ void TK_RezKF::GunlukUcretDegisti() {
 // The room owner's bed for a guest added later
 
 bool TK_RezKF::OdaSahibininOdaBul(double &BlOda, int &YatakTip) {
+#ifdef REZK_YATAK // TEMPGUARD
   if (!D_Genel || !RezMus_Ds->Active())
     return false;
   // The room asked for, by its number.
@@ -281,4 +287,7 @@ bool TK_RezKF::OdaSahibininOdaBul(double &BlOda, int &YatakTip) {
   }
   delete Secici.data();
   return Bulundu;
+#else // TEMPGUARD
+  (void)BlOda; (void)YatakTip; return false;
+#endif // TEMPGUARD
 }

@@ -18,6 +18,8 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QElapsedTimer>
+
 #include <atomic>
 #include <thread>
 
@@ -49,6 +51,13 @@ protected:
       Sorular.clear();
     }
     return F;
+  }
+  // No stay left from a case before (the next would overlap it).
+  void Temizle() {
+    Calistir(QStringLiteral("DELETE FROM CARIHR"));
+    Calistir(QStringLiteral("DELETE FROM RZFATURA"));
+    Calistir(QStringLiteral("DELETE FROM REZERVASYON_MUSTERI"));
+    Calistir(QStringLiteral("DELETE FROM REZERVASYON"));
   }
   qint64 Oda101 = 0, Oda102 = 0, Ali = 0, Ece = 0;
 };
@@ -126,6 +135,7 @@ TEST_F(K_RezKKayitTesti, EachRuleRefusesWithItsMessageOnItsControlAndKeepsTheSta
     }
     F->Rez_Ds->Cancel();
     delete K_RezKF;
+    Temizle();
   }
 }
 
@@ -136,6 +146,7 @@ TEST_F(K_RezKKayitTesti, AStayWithoutGuestsNeedsTheBookersName) {
     TK_RezKF *F = YeniKartAc();
     ASSERT_TRUE(F);
     BalonTemizle();
+    R("REZERVE")->SetAsInteger(2);
     R("REZERVASYONYAPTIRAN")->SetAsString(QString::fromUtf8(Yaptiran));
     const qint64 Rez = R("BLRZKODU")->AsLargeInt();
     const bool Adli = QString::fromUtf8(Yaptiran).trimmed().size() > 0;
@@ -174,6 +185,8 @@ TEST_F(K_RezKKayitTesti, AnotherReservationOfTheGuestInOtherRoomsIsAskedAbout) {
     if (F->Rez_Ds->State() != dsBrowse)
       F->Rez_Ds->Cancel();
     delete K_RezKF;
+    Calistir(QStringLiteral("DELETE FROM REZERVASYON_MUSTERI WHERE BLREZERVASYONKODU=?"), {Rez});
+    Calistir(QStringLiteral("DELETE FROM REZERVASYON WHERE BLRZKODU=?"), {Rez});
   }
   EXPECT_GT(Diger, 0);
 }
@@ -231,6 +244,9 @@ TEST_F(K_RezKKayitTesti, ASaveIntoATakenBedShowsTheOverlapListAndStopsWhenItIsNo
       R("GELIS_TARIHI")->SetAsVariant(QDate(2026, 3, 11));
       R("GIDIS_TARIHI")->SetAsVariant(QDate(2026, 3, 12));
       F->MusteriAktar(double(Ece), double(Oda101));
+      F->RezMus_Ds->Edit();
+      M("YATAKTIP")->SetAsInteger(1);
+      F->RezMus_Ds->Post();
     } else {
       // Ece in room 102 over the same days; only her room changes.
       Rez = Kayit(D.Rezerve, CGelis, CGidis, {{Ece, Oda102, 1, 1}}, 900);
@@ -242,16 +258,18 @@ TEST_F(K_RezKKayitTesti, ASaveIntoATakenBedShowsTheOverlapListAndStopsWhenItIsNo
     }
     R("REZERVE")->SetAsInteger(D.Rezerve);
     BalonTemizle();
-    Cevap = 7;
+    // Yes to the questions on the way (Ece's other reservations of the cases before, the
+    // dirty rooms of a check-out).
+    Cevap = 6;
     bool Gosterildi = false;
     Testing::WhenModal<TF_RezCakismaListesiF>([&Gosterildi, &D](TF_RezCakismaListesiF *L) {
       Gosterildi = true;
+      // "Çakışmayı Önemseme" confirmed in its own box closes the list with OK.
       if (D.Onemseme)
-        L->BtnOnemsemeClick(L);
+        L->SetModalResult(mrOk);
       else
         L->BtnEngelleClick(L);
     });
-    Cevap = 6; // the list's own confirmation of ignoring the overlap
     const bool Kaydedildi = Kaydet();
     if (!D.Liste)
       Testing::Settle();
@@ -373,6 +391,9 @@ TEST_F(K_RezKKayitTesti, TwoWorkstationsSavingIntoTheSameBedAtOnceSaveOnlyOneSta
     R("GIDIS_TARIHI")->SetAsVariant(QDate(2026, 3, 13));
     R("REZERVE")->SetAsInteger(2);
     F->MusteriAktar(double(Ali), double(Oda101));
+    F->RezMus_Ds->Edit();
+    M("YATAKTIP")->SetAsInteger(1);
+    F->RezMus_Ds->Post();
     BalonTemizle();
     return F;
   };
@@ -409,9 +430,13 @@ TEST_F(K_RezKKayitTesti, TwoWorkstationsSavingIntoTheSameBedAtOnceSaveOnlyOneSta
     Diger.Baslat(true);
     ASSERT_TRUE(Testing::WaitFor([&] { return bool(Diger.Yazdi); }, 20000)) << Diger.Sonuc.toStdString();
     // A watcher lets the other desk commit once the card waits on the lock.
+    std::atomic<bool> Gordu{false};
     std::thread Gozcu([&] {
-      while (!KilitBekliyor(Yol, Kart))
-        std::this_thread::yield();
+      // (A card that never waits must not hang the test: after half a minute it goes on.)
+      QElapsedTimer Sure;
+      Sure.start();
+      while (!Gordu && Sure.elapsed() < 30000)
+        Gordu = KilitBekliyor(Yol, Kart);
       Diger.Devam = true;
     });
     bool Gosterildi = false;
@@ -422,6 +447,7 @@ TEST_F(K_RezKKayitTesti, TwoWorkstationsSavingIntoTheSameBedAtOnceSaveOnlyOneSta
     const bool Kaydedildi = Kaydet();
     Gozcu.join();
     Diger.Bitir();
+    EXPECT_TRUE(Gordu);
     EXPECT_FALSE(Kaydedildi);
     EXPECT_EQ(Diger.Sonuc, QStringLiteral("saved"));
     // Firebird refuses the lock of a row changed meanwhile: the card says so; had it got
@@ -438,7 +464,9 @@ TEST_F(K_RezKKayitTesti, TwoWorkstationsSavingIntoTheSameBedAtOnceSaveOnlyOneSta
     EXPECT_EQ(Sayi(), 1);
     // The lock went with the refusal: the other stay's room can be locked again at once.
     auto C = Testing::OpenConnection(Yol);
-    C->Params()->Add(QStringLiteral("LockTimeout=0"));
+    C->Close();
+    C->Params()->Add(QStringLiteral("LockTimeout=0")); // no wait: a held lock is an error at once
+    C->Open();
     EXPECT_NO_THROW(
         C->ExecSQLScalar(QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT WHERE ODABLKODU=%1 WITH LOCK").arg(Oda101)));
     F->Rez_Ds->Cancel();
@@ -460,6 +488,7 @@ TEST_F(K_RezKKayitTesti, ACheckOutIsRefusedWhileTheRoomOwnersAccountHasABalanceO
                 {100, 0, false, true}};
   for (const auto &D : Haller) {
     SCOPED_TRACE(QStringLiteral("%1/%2 %3").arg(D.Borc).arg(D.Alacak).arg(D.SahibinHesabi).toStdString());
+    Temizle();
     // Ali owns the room; Ece is the stay's last guest (MUSTERIKODU).
     const qint64 Sahip = Misafir(QStringLiteral("Sahip"), QStringLiteral("Bir"));
     const qint64 Konuk = Misafir(QStringLiteral("Konuk"), QStringLiteral("İki"));
@@ -499,6 +528,7 @@ TEST_F(K_RezKKayitTesti, TheDirtyRoomQuestionOfACheckOutMarksTheRoomsOnYes) {
   } Durumlar[] = {{0, 1, 6, true, 1}, {0, 1, 7, true, 0}, {1, 1, 6, false, 0}, {0, 3, 6, false, 0}};
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(QStringLiteral("%1->%2 %3").arg(D.Once).arg(D.Sonra).arg(D.Yanit).toStdString());
+    Temizle();
     Calistir(QStringLiteral("UPDATE ODA_KAYIT SET TDURUM=0"));
     const qint64 Rez = Kayit(D.Once, CGelis, CGidis, {{Ali, Oda101, 1, 1}, {Ece, Oda102, 1, 0}}, 900);
     TK_RezKF *F = Duzenle(Rez);
@@ -557,6 +587,7 @@ TEST_F(K_RezKKayitTesti, TheRoomChargeOfferAsksForWhatIsNotPostedYet) {
   };
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(D.Islenen);
+    Temizle();
     const qint64 Rez = Kayit(0, CGelis, CGidis, {{Ali, Oda101, 1, 1}}, 900);
     if (D.Islenen > 0)
       Hareket(Rez, CariHesap(Ali), D.Islenen, 0, QStringLiteral("Oda Ücreti"));
@@ -587,6 +618,7 @@ TEST_F(K_RezKKayitTesti, TheInvoiceOfferFollowsACheckOutWithoutInvoiceAndTheFoli
   } Durumlar[] = {{1, false, true}, {1, true, false}, {0, false, false}};
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(D.Rezerve).arg(D.Faturali).toStdString());
+    Temizle();
     const qint64 Rez = Kayit(0, CGelis, CGidis, {{Ali, Oda101, 1, 1}}, 900);
     Hareket(Rez, CariHesap(Ali), 0, 0, QStringLiteral("Bar"));
     qint64 Fatura = 0;
@@ -713,11 +745,12 @@ TEST_F(K_RezKKayitTesti, TheSplitCheckOutMovesOneGuestIntoACheckedOutStayOfHisOw
   F = KartAc(Rez);
   ASSERT_TRUE(F->RezMus_Ds->Locate(QStringLiteral("BLMUSTERIKODU"), Variant(qlonglong(Can))));
   AyarYaz(QStringLiteral("UCRETKONTROL=0"));
-  F->Rez_Ds->Edit();
-  F->Rez_Ds->Cancel();
   Calistir(QStringLiteral("UPDATE REZERVASYON SET UCRET=0 WHERE BLRZKODU=?"), {Rez});
+  BalonTemizle();
   F->RezAyirCikisExecute(); // refused: no room charge
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("0 tutarlı rezervasyon kaydı yapılamaz!!!")});
   EXPECT_TRUE(F->RezDuzenleniyor());
+  EXPECT_EQ(M("BLMUSTERIKODU")->AsLargeInt(), Can);
   F->Rez_Ds->Cancel();
   EXPECT_EQ(KayitliSatirlar(Rez), (QList<QPair<qint64, int>>{{Ali, 1}, {Can, 0}}));
 }

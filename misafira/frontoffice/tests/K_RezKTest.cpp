@@ -103,6 +103,8 @@ TEST_F(K_RezKartTesti, ANewStayArrivesOnTheWorkstationsDayWhileTheRackIsOpenElse
 
 TEST_F(K_RezKartTesti, TheChartRequestStartsAStayInTheChosenBedWithTheRoomsBlockFlag) {
   ASSERT_TRUE(GirisYap());
+  // The save rules (a room charge, a room for a check-in) have tests of their own.
+  AyarYaz(QStringLiteral("UCRETKONTROL=1, REZ_DURUMU=2"));
   for (const int Bloke : {0, 1}) {
     SCOPED_TRACE(Bloke);
     const qint64 OdaKodu = Oda(QStringLiteral("K%1").arg(Bloke), {{QStringLiteral("BLOKEAKTIF"), Bloke},
@@ -126,7 +128,9 @@ TEST_F(K_RezKartTesti, TheChartRequestStartsAStayInTheChosenBedWithTheRoomsBlock
     EXPECT_EQ(CizelgeRezIstegi.OdaKodu, 0);
     EXPECT_EQ(CizelgeRezIstegi.YatakNo, 0);
     EXPECT_EQ(CizelgeRezIstegi.GelisTarihi, 0);
-    // Saved before a guest is added, the bed's line still belongs to the stay.
+    // Saved before a guest is added (with the booker's name), the bed's line still belongs
+    // to the stay.
+    R("REZERVASYONYAPTIRAN")->SetAsString(QStringLiteral("Ayşe Kaya"));
     const qint64 Rez = R("BLRZKODU")->AsLargeInt();
     ASSERT_TRUE(Kaydet());
     EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON_MUSTERI WHERE BLREZERVASYONKODU=? AND "
@@ -236,6 +240,8 @@ TEST_F(K_RezKartTesti, TheStateResponsibilityAndLengthTextsFollowTheStay) {
 
 TEST_F(K_RezKartTesti, APostedStaySavesItsGuestLinesWithItAndACancelDropsBoth) {
   ASSERT_TRUE(GirisYap());
+  // The save rules (a room charge, a room for a check-in) have tests of their own.
+  AyarYaz(QStringLiteral("UCRETKONTROL=1, REZ_DURUMU=2"));
   const qint64 Oda1 = Oda(QStringLiteral("201"));
   const qint64 Ali = Misafir(QStringLiteral("Ali"), QStringLiteral("Veli"));
   const qint64 Ece = Misafir(QStringLiteral("Ece"), QStringLiteral("Su"));
@@ -399,6 +405,8 @@ TEST_F(K_RezKartTesti, FindingAGuestOnAnEmptyCardStartsAStayWithThatGuest) {
 
 TEST_F(K_RezKartTesti, ANewGuestCardWritesItsGuestIntoTheStayAndTheGuestsCardOpensOnHim) {
   ASSERT_TRUE(GirisYap());
+  // The save rules (a room charge, a room for a check-in) have tests of their own.
+  AyarYaz(QStringLiteral("UCRETKONTROL=1, REZ_DURUMU=2"));
   const qint64 Oda1 = Oda(QStringLiteral("401"));
   // No guest column is mandatory here.
   Calistir(QStringLiteral("UPDATE AYAR SET MISAFIR_ZORUNLUALAN='' WHERE BLKODU=1"));
