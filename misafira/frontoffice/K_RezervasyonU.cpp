@@ -10,6 +10,7 @@
 #include "misafira/frontoffice/K_OdaU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
+#include "misafira/frontoffice/YatakSecU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
@@ -1140,13 +1141,143 @@ void TK_RezervasyonF::OdaAktar(POdalar AOda, std::int64_t ARezKodu) {
                         static_cast<std::uint16_t>(GenelMesajTipi), rzGrafikEasyListView);
     return;
   }
-  // 3. The guests of the stay in the room; none: nothing to do.
-  bool Var = false;
+  // 3. The guests of the stay in the room, and the dates of the last of their lines; none:
+  // nothing to do.
+  QList<std::int64_t> Musteriler;
+  QDate A, B;
   for (const TMusteri &M : AOda->Musteri)
-    if (M.BLMusteriKodu > 0 && M.BLREZERVASYONKODU == ARezKodu)
-      Var = true;
-  if (!Var)
+    if (M.BLMusteriKodu > 0 && M.BLREZERVASYONKODU == ARezKodu) {
+      if (!Musteriler.contains(M.BLMusteriKodu))
+        Musteriler << M.BLMusteriKodu;
+      A = M.GelisGunu;
+      B = M.GidisGunu;
+    }
+  if (Musteriler.isEmpty() || !D_Genel)
     return;
-  // The guests are moved bed by bed through the bed picker, which this program does not
-  // have yet: the rack stops here and the data stay as they are.
+  // 7. Whatever happens, the picker is forgotten and the general query closed.
+  TDkAdQuery *Q = D_Genel->Genel_Q;
+  struct TSonunda {
+    TDkAdQuery *Q;
+    ~TSonunda() {
+      // A picker made but never shown goes with it (a shown one has freed itself).
+      delete YatakSecF;
+      YatakSecF = nullptr;
+      Q->Close();
+    }
+  } Sonunda{Q};
+  // 4. Those guests' lines in the room whose stays meet the dates (both ends included).
+  QStringList Yerler;
+  for (int I = 0; I < Musteriler.size(); ++I)
+    Yerler << QStringLiteral(":M%1").arg(I);
+  Q->Close();
+  Q->SQL()->SetText(
+      QStringLiteral("SELECT R.*, RM.*, MS.ADI || ' ' || MS.SOYADI AS ADI_SOYADI FROM REZERVASYON R "
+                     "LEFT JOIN REZERVASYON_MUSTERI RM ON RM.BLREZERVASYONKODU = R.BLRZKODU "
+                     "LEFT JOIN MUSTERI MS ON MS.BLKODU = RM.BLMUSTERIKODU "
+                     "WHERE RM.BLODAKODU = :ODA AND RM.BLMUSTERIKODU IN (%1) AND "
+                     "((:A1 >= R.GELIS_TARIHI AND :A2 <= R.GIDIS_TARIHI) OR "
+                     "(:B1 >= R.GELIS_TARIHI AND :B2 <= R.GIDIS_TARIHI) OR "
+                     "(:A3 >= R.GELIS_TARIHI AND :B3 <= R.GIDIS_TARIHI) OR "
+                     "(:A4 <= R.GELIS_TARIHI AND :B4 >= R.GIDIS_TARIHI)) "
+                     "ORDER BY R.BLRZKODU, RM.BLKODU")
+          .arg(Yerler.join(QStringLiteral(", "))));
+  Q->ParamByName(QStringLiteral("ODA"))->SetAsLargeInt(AOda->BLKODU);
+  for (int I = 0; I < Musteriler.size(); ++I)
+    Q->ParamByName(QStringLiteral("M%1").arg(I))->SetAsLargeInt(Musteriler.at(I));
+  // A line without dates meets no stay.
+  const auto Tarih = [Q](const char *AAd, const QDate &ATarih) {
+    if (ATarih.isValid())
+      Q->ParamByName(QString::fromLatin1(AAd))->SetAsDate(QDateToDateTime(ATarih));
+    else
+      Q->ParamByName(QString::fromLatin1(AAd))->Clear();
+  };
+  for (const char *Ad : {"A1", "A2", "A3", "A4"})
+    Tarih(Ad, A);
+  for (const char *Ad : {"B1", "B2", "B3", "B4"})
+    Tarih(Ad, B);
+  Q->Open();
+  if (Q->IsEmpty())
+    return;
+  // 5. Each guest in turn to the bed chosen for him.
+  for (Q->First(); !Q->Eof(); Q->Next())
+    if (!MisafirAktar(Q))
+      return;
+  // 6. The only reload of the transfer.
+  FiltreleExecute(this);
+}
+
+bool TK_RezervasyonF::MisafirAktar(TDkAdQuery *AQ) {
+  const auto Alan = [AQ](const char *AAd) { return AQ->FieldByName(QString::fromLatin1(AAd)); };
+  const std::int64_t RezKodu = Alan("BLRZKODU")->AsLargeInt();
+  const std::int64_t SatirKodu = Alan("BLKODU")->AsLargeInt();
+  const QString AdSoyad = Alan("ADI_SOYADI")->AsString();
+  // 1. The picker on the stay's dates, for this guest.
+  if (!YatakSecF)
+    Genel::FormAcModal(YatakSecF, false);
+  if (!YatakSecF)
+    return false;
+  YatakSecF->FGelisTarihi = DateOf(Alan("GELIS_TARIHI")->AsDateTime());
+  YatakSecF->FGelisSaat = TimeOf(Alan("GELIS_SAAT")->AsDateTime());
+  YatakSecF->FGidisTarihi = DateOf(Alan("GIDIS_TARIHI")->AsDateTime());
+  YatakSecF->FGidisSaat = TimeOf(Alan("GIDIS_SAAT")->AsDateTime());
+  YatakSecF->FRezerveID = RezKodu;
+  YatakSecF->sLabelFX2->SetCaption(QStringLiteral("Misafir : ") + AdSoyad);
+  YatakSecimNo = 0;
+  SecilenBlKodu = 0;
+  // 2. Only a chosen bed goes on; the picker frees itself, so it is forgotten at once.
+  const int Sonuc = YatakSecF->ShowModal();
+  YatakSecF = nullptr;
+  if (Sonuc != mrOk)
+    return false;
+  const std::int64_t Oda = static_cast<std::int64_t>(SecilenBlKodu);
+  const int Yatak = YatakSecimNo;
+  // 3. The chosen room's number.
+  QString OdaNo;
+  {
+    TDkAdQuery N;
+    N.SetConnection(D_Genel->Ana_DB);
+    N.SetTransaction(D_Genel->Ana_TR);
+    N.SQL()->SetText(QStringLiteral("SELECT ODANO FROM ODA_KAYIT WHERE ODABLKODU = :ODA"));
+    N.ParamByName(QStringLiteral("ODA"))->SetAsLargeInt(Oda);
+    N.Open();
+    if (!N.Eof())
+      OdaNo = N.FieldByName(QStringLiteral("ODANO"))->AsString();
+    N.Close();
+  }
+  // 4. The user agrees to this guest's move.
+  const QString Soru =
+      QStringLiteral("%1 isimli müşteri \"%2\" numaralı odanın \"%3\" numaralı yatağına aktarımı yapılacaktır.")
+          .arg(AdSoyad, OdaNo, QString::number(Yatak)) +
+      QStringLiteral("\r\n") + QStringLiteral("Devam etmek istiyor musunuz?");
+  if (G()->MesajYESNO(Soru, MB_DEFBUTTON2, MB_ICONQUESTION) == IDNO)
+    return false;
+  // 5. The guest line to the room and bed, then the stay to the room; each commits by
+  // itself, and a statement that fails is not reported (the reload shows where the guests
+  // are).
+  AktarimYaz(QStringLiteral("UPDATE REZERVASYON_MUSTERI SET BLODAKODU = :ODA, YATAKTIP = :YATAK "
+                            "WHERE BLREZERVASYONKODU = :REZ AND BLKODU = :SATIR"),
+             {{QStringLiteral("ODA"), Oda}, {QStringLiteral("YATAK"), Yatak}, {QStringLiteral("REZ"), RezKodu},
+              {QStringLiteral("SATIR"), SatirKodu}});
+  AktarimYaz(QStringLiteral("UPDATE REZERVASYON SET ODAKODU = :ODA WHERE BLRZKODU = :REZ"),
+             {{QStringLiteral("ODA"), Oda}, {QStringLiteral("REZ"), RezKodu}});
+  return true;
+}
+
+void TK_RezervasyonF::AktarimYaz(const QString &ASql, const QList<QPair<QString, qint64>> &AParams) {
+  TDkAdQuery U;
+  U.SetConnection(D_Genel->Ana_DB);
+  U.SetTransaction(D_Genel->Ana_TR);
+  U.SQL()->SetText(ASql);
+  for (const auto &[Ad, Deger] : AParams)
+    U.ParamByName(Ad)->SetAsLargeInt(Deger);
+  try {
+    U.ExecSQL();
+    G()->TrsCommitA(D_Genel->Ana_DB, {}, {});
+  } catch (const EAbort &) {
+    throw;
+  } catch (const std::exception &) {
+    // The statement goes back with its transaction; the user is not told.
+    if (D_Genel->Ana_TR->Active())
+      D_Genel->Ana_TR->Rollback();
+  }
 }

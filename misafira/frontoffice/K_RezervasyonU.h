@@ -3,7 +3,8 @@
 // the hotel. Every room is a coloured tile with the names of its guests (page "Grafik") or a
 // row of the list (page "Liste"); both come from one load of the room status engine the rack
 // owns. From the rack the desk opens a room's stay in the stay card, starts a new stay in an
-// empty room, marks a room clean or dirty and opens the room card.
+// empty room, marks a room clean or dirty, opens the room card and moves a stay's guests to
+// other rooms and beds through the bed picker.
 //
 // Tiles are drawn by the rack: the colour pair of the room's state as a vertical gradient
 // (clean or dirty, occupied or empty; leaving today over those; faulty over everything) and
@@ -19,6 +20,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QPixmap>
 #include <QSlider>
 #include <QString>
@@ -176,7 +179,8 @@ public:
   // Sets the cleaning state (0 clean, 1 dirty) of a room after the user agreed; reloads.
   void TemizlikDurumuDegistir(POdalar AOda, int ADurum);
   void OdaKartiAc(POdalar AOda);
-  // The checks before a room's stay is moved to another room.
+  // Moves the guests of a stay in the room, one by one, to the beds the user picks; the
+  // rack reloads once all of them are moved.
   void OdaAktar(POdalar AOda, std::int64_t ARezKodu);
   void YeniRezervasyon();
   // The legend's defaults, after the user agreed.
@@ -224,6 +228,10 @@ private:
   void ListeHucresi(TField *Field, TFont &AFont, TColor &Background, bool Highlight);
   POdalar KomutOdasi() const;
   void CikisSatirlariniOku();
+  // One guest line of the transfer query to its chosen bed; false when the user stopped.
+  bool MisafirAktar(TDkAdQuery *AQ);
+  // An update of the transfer on its own, committed; a failure goes back unreported.
+  void AktarimYaz(const QString &ASql, const QList<QPair<QString, qint64>> &AParams);
   void KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
                     const QStringList &ASatirlar);
 

@@ -63,9 +63,10 @@ int Yuvarla(double AValue) { return int(std::nearbyint(AValue)); }
 
 QColor Renk(std::uint32_t AColor) { return ColorToQColor(AColor); }
 
-TDkAdQuery *YeniSorgu(const char *AName) {
+// The queries carry no component name: several engines live side by side (the rack and
+// the bed picker it opens), all under the main form.
+TDkAdQuery *YeniSorgu() {
   auto *Q = new TDkAdQuery(AnaF);
-  Q->SetName(QString::fromLatin1(AName));
   if (D_Genel) {
     Q->SetConnection(D_Genel->Ana_DB);
     Q->SetTransaction(D_Genel->Ana_TR);
@@ -173,10 +174,10 @@ private:
 // Life cycle
 
 TOdalarDurum::TOdalarDurum() {
-  FQOdaKayit = YeniSorgu("QOdaKayit");
-  FQMusteri = YeniSorgu("QMusteri");
-  FQKullanAt = YeniSorgu("QKullanAt");
-  QMisafirListesi = YeniSorgu("QMisafirListesi");
+  FQOdaKayit = YeniSorgu();
+  FQMusteri = YeniSorgu();
+  FQKullanAt = YeniSorgu();
+  QMisafirListesi = YeniSorgu();
   FListeTuru = lstNormal;
   FGelisTarihi = FGidisTarihi = Date();
   FGelisSaat = FGidisSaat = Time();

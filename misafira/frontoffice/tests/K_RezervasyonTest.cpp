@@ -4,6 +4,7 @@
 // and the menu item with its right.
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
+#include "misafira/frontoffice/YatakSecU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
 #include "dklib/controls/DkPopupU.h"
@@ -21,13 +22,18 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 #include <QDate>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <deque>
 
 namespace {
 
@@ -631,6 +637,171 @@ TEST_F(K_RezervasyonTesti, OpenRoomCardBringsUpTheFocusedTilesRoom) {
   EXPECT_EQ(K_OdaF->txtOdaNo->Text(), QStringLiteral("102"));
   ASSERT_TRUE(K_OdaF->Oda_Ds->Active());
   EXPECT_EQ(K_OdaF->Oda_Ds->FieldByName(QStringLiteral("ODABLKODU"))->AsLargeInt(), O);
+}
+
+} // namespace
+
+namespace {
+
+// Answers the bed pickers of a transfer one after another: each step acts on the next picker
+// that comes up (the one before may still be closing).
+class TYatakSecimleri {
+public:
+  using TAdim = std::function<void(TYatakSecF *)>;
+  explicit TYatakSecimleri(std::deque<TAdim> AAdimlar) : FAdimlar(std::move(AAdimlar)) {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      auto *F = dynamic_cast<TYatakSecF *>(QApplication::activeModalWidget());
+      if (!F || !F->isVisible() || F == FSon.data() || FAdimlar.empty())
+        return;
+      FSon = F;
+      TAdim A = std::move(FAdimlar.front());
+      FAdimlar.pop_front();
+      ++Gorulen;
+      A(F);
+    });
+    FTimer.start(5);
+  }
+  int Gorulen = 0;
+
+private:
+  std::deque<TAdim> FAdimlar;
+  QTimer FTimer;
+  QPointer<TYatakSecF> FSon;
+};
+
+class K_RezervasyonAktarimTesti : public K_RezervasyonTesti {
+protected:
+  void TearDown() override {
+    delete YatakSecF;
+    YatakSecF = nullptr;
+    Testing::Settle();
+    YatakSecimNo = 0;
+    K_RezervasyonTesti::TearDown();
+  }
+  // Room 101 holds Ali and Ayşe of one stay (beds 1 and 2) and Can of another (bed 3); room
+  // 102 is empty. The rack shows every room and the popup of 101 with Ali's node selected.
+  TK_RezervasyonF *Hazirla() {
+    O101 = OdaEkle(QStringLiteral("101"), 3);
+    O102 = OdaEkle(QStringLiteral("102"), 2);
+    Rez = Konaklama(-1, 2);
+    Ali = Satir(Rez, O101, 1, QStringLiteral("Ali"), QStringLiteral("Kaya"), 1);
+    Ayse = Satir(Rez, O101, 2, QStringLiteral("Ayşe"), QStringLiteral("Kaya"));
+    Can = Satir(Konaklama(-1, 3), O101, 3, QStringLiteral("Can"), QStringLiteral("Er"), 1);
+    TK_RezervasyonF *F = RafAc();
+    if (!F)
+      return nullptr;
+    F->TemizleExecute();
+    Testing::Settle();
+    KutuSec(F, QStringLiteral("101"));
+    F->OdaPopupGoster(F->FCurrOda);
+    Testing::Settle();
+    F->TreeViewRezBilgileri->SetSelected(Dugum(F, QStringLiteral("Yatak - 1 - Ali Kaya")));
+    // A room made since the rack loaded shows only after a reload.
+    OdaEkle(QStringLiteral("103"));
+    return F;
+  }
+  // A picker step: the bed of a room chosen in the grid and saved, the question answered.
+  TYatakSecimleri::TAdim Sec(const QString &AOdaNo, int AYatak, int ACevap) {
+    return [this, AOdaNo, AYatak, ACevap](TYatakSecF *M) {
+      Gorulenler << M->sLabelFX2->Caption() + QStringLiteral(" | ") + QString::number(M->FRezerveID) +
+                        QStringLiteral(" | ") + DateToStr(M->FGelisTarihi) + QLatin1Char(' ') +
+                        DateTimeToQTime(M->FGelisSaat).toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ") +
+                        DateToStr(M->FGidisTarihi) + QLatin1Char(' ') +
+                        DateTimeToQTime(M->FGidisSaat).toString(QStringLiteral("HH:mm"));
+      M->OdayaGit(AOdaNo);
+      M->DKRXDBGrid1->SetSelectedIndex(AYatak);
+      Cevap = ACevap;
+      M->SecimiKaydet();
+    };
+  }
+  QString Soru(const QString &AAd, const QString &AOda, int AYatak) {
+    return QStringLiteral("%1 isimli müşteri \"%2\" numaralı odanın \"%3\" numaralı yatağına aktarımı "
+                          "yapılacaktır.\r\nDevam etmek istiyor musunuz?")
+        .arg(AAd, AOda)
+        .arg(AYatak);
+  }
+  QString SatirYeri(qint64 ASatir, qint64 AOda, int AYatak) {
+    return QStringLiteral("%1/%2/%3").arg(ASatir).arg(AOda).arg(AYatak);
+  }
+  qint64 RezOdasi() { return Oku(QStringLiteral("SELECT ODAKODU FROM REZERVASYON WHERE BLRZKODU = ?"), {Rez}).toLongLong(); }
+  // The rack and the data module after a transfer: the picker forgotten, the query closed.
+  void Temiz(TK_RezervasyonF *F) {
+    EXPECT_FALSE(YatakSecF);
+    EXPECT_FALSE(D_Genel->Genel_Q->Active());
+    EXPECT_FALSE(F->DkPopup1->PopupShowing());
+  }
+
+  qint64 O101 = 0, O102 = 0, Rez = 0, Ali = 0, Ayse = 0, Can = 0;
+  QStringList Gorulenler;
+};
+
+TEST_F(K_RezervasyonAktarimTesti, TheGuestsOfAStayGoToTheBedsChosenOneByOneThenTheRackReloads) {
+  ASSERT_TRUE(GirisYap());
+  TK_RezervasyonF *F = Hazirla();
+  ASSERT_TRUE(F);
+  ASSERT_TRUE(Dugum(F, QStringLiteral("Yatak - 1 - Ali Kaya")));
+  TYatakSecimleri Secimler({Sec(QStringLiteral("102"), 2, IDYES), Sec(QStringLiteral("102"), 1, IDYES)});
+  F->BtnOdayiAktar->click();
+  Testing::Settle();
+  EXPECT_EQ(Secimler.Gorulen, 2);
+  const QString Tarihler = DateToStr(Date() - 1) + QStringLiteral(" 14:00 - ") + DateToStr(Date() + 2) +
+                           QStringLiteral(" 11:00");
+  EXPECT_EQ(Gorulenler, (QStringList{QStringLiteral("Misafir : Ali Kaya | %1 | ").arg(Rez) + Tarihler,
+                                     QStringLiteral("Misafir : Ayşe Kaya | %1 | ").arg(Rez) + Tarihler}));
+  EXPECT_EQ(Sorular, (QStringList{Soru(QStringLiteral("Ali Kaya"), QStringLiteral("102"), 2),
+                                  Soru(QStringLiteral("Ayşe Kaya"), QStringLiteral("102"), 1)}));
+  EXPECT_EQ(Satirlar(), QStringList({SatirYeri(Ali, O102, 2), SatirYeri(Ayse, O102, 1), SatirYeri(Can, O101, 3)})
+                            .join(QLatin1Char(' ')));
+  EXPECT_EQ(RezOdasi(), O102);
+  // One reload at the end: the rooms as they are now.
+  EXPECT_TRUE(F->FOdaDurum->GetOdaBilgi(QStringLiteral("103")));
+  ASSERT_TRUE(F->FOdaDurum->GetOdaBilgi(QStringLiteral("102")));
+  EXPECT_EQ(F->FOdaDurum->GetOdaBilgi(QStringLiteral("102"))->OdadaKalanSayisi, 2);
+  Temiz(F);
+}
+
+TEST_F(K_RezervasyonAktarimTesti, NoToTheQuestionOrACancelledPickerEndsTheTransferWithoutAReload) {
+  ASSERT_TRUE(GirisYap());
+  TK_RezervasyonF *F = Hazirla();
+  ASSERT_TRUE(F);
+  const QString Once = Satirlar();
+  const qint64 OnceOda = RezOdasi();
+
+  // "Hayır" for the second guest: the first stays moved, the second in place.
+  {
+    TYatakSecimleri Secimler({Sec(QStringLiteral("102"), 1, IDYES), Sec(QStringLiteral("102"), 2, IDNO)});
+    F->BtnOdayiAktar->click();
+    Testing::Settle();
+    EXPECT_EQ(Secimler.Gorulen, 2);
+  }
+  EXPECT_EQ(Sorular.size(), 2);
+  EXPECT_EQ(Satirlar(), QStringList({SatirYeri(Ali, O102, 1), SatirYeri(Ayse, O101, 2), SatirYeri(Can, O101, 3)})
+                            .join(QLatin1Char(' ')));
+  EXPECT_EQ(RezOdasi(), O102);
+  EXPECT_FALSE(F->FOdaDurum->GetOdaBilgi(QStringLiteral("103")));
+  Temiz(F);
+
+  // A cancelled picker: nothing asked, nothing moved, no reload.
+  Calistir(QStringLiteral("UPDATE REZERVASYON_MUSTERI SET BLODAKODU = ?, YATAKTIP = 1 WHERE BLKODU = ?"),
+           {O101, Ali});
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET ODAKODU = ? WHERE BLRZKODU = ?"), {OnceOda, Rez});
+  ASSERT_EQ(Satirlar(), Once);
+  KutuSec(F, QStringLiteral("101"));
+  F->OdaPopupGoster(F->FCurrOda);
+  Testing::Settle();
+  F->TreeViewRezBilgileri->SetSelected(Dugum(F, QStringLiteral("Yatak - 1 - Ali Kaya")));
+  Sorular.clear();
+  {
+    TYatakSecimleri Secimler({[](TYatakSecF *M) { M->btnKapat->click(); }});
+    F->BtnOdayiAktar->click();
+    Testing::Settle();
+    EXPECT_EQ(Secimler.Gorulen, 1);
+  }
+  EXPECT_TRUE(Sorular.isEmpty());
+  EXPECT_EQ(Satirlar(), Once);
+  EXPECT_EQ(RezOdasi(), OnceOda);
+  EXPECT_FALSE(F->FOdaDurum->GetOdaBilgi(QStringLiteral("103")));
+  Temiz(F);
 }
 
 } // namespace

@@ -904,4 +904,27 @@ TEST_F(OdaDurumAnaForm, WithoutFloorGroupsEveryRoomIsInOneGroupOrderedByNumber) 
   }
 }
 
+TEST_F(OdaDurumAnaForm, EnginesOfSeveralWindowsLiveSideBySideUnderTheMainForm) {
+  // The rack keeps its engine while the bed picker it opens makes one of its own.
+  const QString Yol = Testing::HotelDatabase();
+  D_Genel->Ana_DB->Params()->Add(QStringLiteral("Database=") + Yol);
+  D_Genel->Ana_DB->Params()->Add(QStringLiteral("User_Name=") + Testing::CUser);
+  D_Genel->Ana_DB->Params()->Add(QStringLiteral("Password=") + Testing::CPassword);
+  D_Genel->Ana_DB->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
+  {
+    auto C = Testing::OpenConnection(Yol);
+    C->ExecSQL(QStringLiteral("INSERT INTO ODA_KAYIT (ODABLKODU, ODANO, KAT) VALUES (1, '101', 1)"));
+    C->Commit();
+  }
+  auto Ilk = std::make_unique<TOdalarDurum>();
+  auto Ikinci = std::make_unique<TOdalarDurum>();
+  Ilk->GetOdaDurumBilgi(false, false, false, lstNormal);
+  Ikinci->GetOdaDurumBilgi(false, false, false, lstTarihAraligiDusey);
+  EXPECT_EQ(OdaNumaralari(*Ilk), QStringList{QStringLiteral("101")});
+  EXPECT_EQ(OdaNumaralari(*Ikinci), QStringList{QStringLiteral("101")});
+  Ikinci.reset();
+  Ilk->GetOdaDurumBilgi(false, false, false, lstNormal);
+  EXPECT_EQ(OdaNumaralari(*Ilk), QStringList{QStringLiteral("101")});
+}
+
 } // namespace
