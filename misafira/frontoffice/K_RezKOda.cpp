@@ -8,10 +8,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
-#if __has_include("misafira/frontoffice/YatakSecU.h") // TEMPGUARD
 #include "misafira/frontoffice/YatakSecU.h"
-#define REZK_YATAK 1
-#endif
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "platform/db/Fields.h"
@@ -45,7 +42,6 @@ void OdaOku(TDkAdQuery &AQuery, qint64 AOda) {
 // "Oda Ver (F8)"
 
 void TK_RezKF::OdaVerExecute() {
-#ifdef REZK_YATAK // TEMPGUARD
   if (!G() || !D_Genel)
     return;
   // 1. A guest to give the room to.
@@ -140,7 +136,6 @@ void TK_RezKF::OdaVerExecute() {
   } catch (const EAbort &) {
     // Refused by the rights check, which told the user so.
   }
-#endif // TEMPGUARD
 }
 
 // ---------------------------------------------------------------------------------------
@@ -173,8 +168,9 @@ void TK_RezKF::OdaUcretHesapla() {
   // 5. The stay in edit.
   if (!RezDuzenleniyor())
     Rez_Ds->Edit();
-  // 6. Persons: the guest lines when priced per person (which may be none).
-  const bool KisiBasi = Alan(Rez_Ds, QStringLiteral("UCRET_TUR"))->AsInteger() == 1;
+  // 6. Persons: the guest lines when the per-person box is ticked (which may be none). The
+  // box, not its field: a click is written to the field only when the box is left.
+  const bool KisiBasi = DBCheckUCRET_TUR->Checked();
   const int Kisi = KisiBasi && RezMus_Ds->Active() ? MisafirSayisi() : 1;
   // 7. The night price: the room card's, or the one typed.
   const bool OdadanFiyat = AyarInt("REZUCHESAPLA") == 1;
@@ -192,7 +188,7 @@ void TK_RezKF::OdaUcretHesapla() {
         Fiyat = Q.Fields()[0]->AsFloat();
     }
   } else {
-    Fiyat = Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->AsFloat();
+    Fiyat = DBCalcGUNLUKUCRET->Value();
   }
   // 8.-9. The total (kept without a price) and the night price of the room card.
   if (Fiyat > 0)
@@ -225,8 +221,6 @@ void TK_RezKF::GunlukUcretDegisti() {
   if (!DBCalcGUNLUKUCRET->Focused() || !RezDuzenleniyor())
     return;
   if (DBCalcGUNLUKUCRET->Value() > 0) {
-    // The typed price is the field's before the total is computed from it.
-    Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->SetAsFloat(DBCalcGUNLUKUCRET->Value());
     OdaUcretHesapla();
   } else {
     Alan(Rez_Ds, QStringLiteral("UCRET"))->SetAsFloat(0);
@@ -237,7 +231,6 @@ void TK_RezKF::GunlukUcretDegisti() {
 // The room owner's bed for a guest added later
 
 bool TK_RezKF::OdaSahibininOdaBul(double &BlOda, int &YatakTip) {
-#ifdef REZK_YATAK // TEMPGUARD
   if (!D_Genel || !RezMus_Ds->Active())
     return false;
   // The room asked for, by its number.
@@ -287,7 +280,4 @@ bool TK_RezKF::OdaSahibininOdaBul(double &BlOda, int &YatakTip) {
   }
   delete Secici.data();
   return Bulundu;
-#else // TEMPGUARD
-  (void)BlOda; (void)YatakTip; return false;
-#endif // TEMPGUARD
 }

@@ -1,7 +1,6 @@
 // The stay card's room and bed choice ("Oda Ver (F8)" with the bed picker and the card's
 // bed-sharing rule) and the room charge of a stay with what recomputes it: the date edits,
 // the night price typed, the per-person box, a guest removed.
-#if __has_include("misafira/frontoffice/YatakSecU.h") // TEMPGUARD
 #include "misafira/frontoffice/YatakSecU.h"
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
@@ -12,6 +11,7 @@
 #include "platform/ui/ToolEdit.h"
 #include "testing/ModalWindow.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace {
@@ -163,6 +163,9 @@ TEST_F(K_RezKOdaTesti, WhatTheUserTypesRecomputesAndAGuestRemovedLowersThePerPer
   TK_RezKF *F = Konakla({Ali, Ece});
   ASSERT_TRUE(F);
   F->Show();
+  // The card in the active window, so that its edits can have the focus.
+  F->window()->activateWindow();
+  ASSERT_TRUE(Testing::WaitFor([F] { return QApplication::activeWindow() == F->window(); }));
   R("UCRET_TUR")->SetAsInteger(1);
   R("UCRET")->SetAsFloat(10);
   // The program's own change of the night price leaves the total.
@@ -181,7 +184,7 @@ TEST_F(K_RezKOdaTesti, WhatTheUserTypesRecomputesAndAGuestRemovedLowersThePerPer
   F->DBCheckUCRET_TUR->setFocus();
   ASSERT_TRUE(Testing::WaitFor([F] { return F->DBCheckUCRET_TUR->Focused(); }));
   F->DBCheckUCRET_TUR->click();
-  EXPECT_EQ(R("UCRET_TUR")->AsInteger(), 0);
+  EXPECT_FALSE(F->DBCheckUCRET_TUR->Checked());
   EXPECT_DOUBLE_EQ(R("UCRET")->AsFloat(), 450);
   F->DBCheckUCRET_TUR->click();
   EXPECT_DOUBLE_EQ(R("UCRET")->AsFloat(), 900);
@@ -259,6 +262,8 @@ TEST_F(K_RezKOdaTesti, DatesChangedInThePickerBecomeTheStaysAndACancelWritesNoth
   ASSERT_TRUE(F);
   R("UCRET_TUR")->SetAsInteger(0);
   R("GUNLUKUCRET")->SetAsFloat(100);
+  R("REZERVE")->SetAsInteger(2);
+  AyarYaz(QStringLiteral("UCRETKONTROL=1"));
   // Saved first: "Oda Ver" puts a stay in browse into edit.
   ASSERT_TRUE(Kaydet()) << Mesajlar.join('|').toStdString();
   Cevap = 7;
@@ -307,4 +312,3 @@ TEST_F(K_RezKOdaTesti, AGuestAddedToAStoredStayKeepsThePendingRoomAndBed) {
 }
 
 } // namespace
-#endif // TEMPGUARD
