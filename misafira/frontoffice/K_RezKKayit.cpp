@@ -402,6 +402,9 @@ void TK_RezKF::DurumSecildi(int AIndex) {
   } catch (const EAbort &) {
     return;
   }
+  // The choice is the field's at once, so that the changes below do not show the state
+  // as it was (the list's values are the entries' indexes).
+  Alan(Rez_Ds, QStringLiteral("REZERVE"))->SetAsInteger(AIndex);
   TDateTime Simdi = G()->GetServerDate(D_Genel->Ana_DB);
   if (!(Simdi > 0))
     Simdi = SunucuZamani();

@@ -11,6 +11,7 @@
 #include "misafira/frontoffice/YatakSecU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -213,6 +214,8 @@ void TK_RezKF::TarihDegisti() {
   // The dates without their times; the length follows from them (computed field).
   Alan(Rez_Ds, QStringLiteral("GELIS_TARIHI"))->SetAsDateTime(std::floor(Gelis));
   Alan(Rez_Ds, QStringLiteral("GIDIS_TARIHI"))->SetAsDateTime(std::floor(Gidis));
+  // A computed field tells its controls nothing of its own: the length shown follows.
+  Rez_Ds->DataEvent(deFieldChange, Alan(Rez_Ds, QStringLiteral("TOPLAM_SURE")));
   OdaUcretHesapla();
 }
 

@@ -527,6 +527,7 @@ void TK_RezKF::KayitSayfasi() {
     E->SetDataField(QString::fromLatin1(AField));
     const QString Kolon = QString::fromLatin1(AField);
     E->OnBtnClick = [this, E, Kolon](TObject *) { OzelKodSec(E, Kolon); };
+    E->DkWinButton()->SetCaption(QStringLiteral("…"));
     return E;
   };
   Etiket(this, GroupNot, QStringLiteral("Özel Kod 1"), 520, 20, 70);

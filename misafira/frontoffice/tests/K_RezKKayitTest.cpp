@@ -560,8 +560,11 @@ TEST_F(K_RezKKayitTesti, QuickCheckOutThroughTheStateListLeavesNowByTheServersCl
   EXPECT_TRUE(F->RezDuzenleniyor());
   EXPECT_EQ(R("GIDIS_TARIHI")->AsVariant().toDate(), Bugun);
   EXPECT_LE(std::abs(R("GIDIS_SAAT")->AsVariant().toTime().secsTo(QTime::currentTime())), 120);
+  EXPECT_EQ(R("REZERVE")->AsInteger(), 1);
+  EXPECT_EQ(F->DBComboREZERVE->Text(), QStringLiteral("Çıkış Yaptı"));
   // Two nights now, at the night price.
   EXPECT_EQ(R("TOPLAM_SURE")->AsString(), QStringLiteral("2 Gün"));
+  EXPECT_EQ(F->DBTextTOPLAM_SURE->Caption(), QStringLiteral("2 Gün"));
   EXPECT_DOUBLE_EQ(R("UCRET")->AsFloat(), 200);
   // Nothing is saved yet.
   EXPECT_EQ(Oku(QStringLiteral("SELECT REZERVE FROM REZERVASYON WHERE BLRZKODU=?"), {Rez}).toInt(), 0);
