@@ -12,6 +12,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 namespace {
@@ -226,6 +227,37 @@ TEST_F(K_RezKAKBSTesti, TheAgencyListHoldsTheActiveAgenciesInOrder) {
   F->DBComboACENTAKODU->OnEnter(F->DBComboACENTAKODU);
   EXPECT_EQ(F->DBComboACENTAKODU->Items().ToStringList(),
             (QStringList{QStringLiteral("Ada Tur"), QStringLiteral("Zeytin Tur")}));
+  F->Rez_Ds->Cancel();
+}
+
+TEST_F(K_RezKAKBSTesti, ASpecialCodeButtonOffersTheCodesOfTheStaysOwnColumn) {
+  ASSERT_TRUE(Giris(false));
+  const qint64 Ali = TamMisafir(QStringLiteral("Ali"), QStringLiteral("10000000146"));
+  for (const char *Kod : {"Grup", "Acente"}) {
+    const qint64 Rez = Kayit(2, CGelis, CGidis, {{Ali, 0, 1, 1}});
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET OZELKOD2=?, OZELKOD1='Başka' WHERE BLRZKODU=?"),
+             {QString::fromUtf8(Kod), Rez});
+  }
+  const qint64 Rez = Kayit(2, CGelis, CGidis, {{Ali, 0, 1, 1}});
+  TK_RezKF *F = KartAc(Rez);
+  ASSERT_TRUE(F);
+  QStringList Liste;
+  Testing::TModalDriver Surucu([&Liste](QWidget *W) {
+    auto *L = W->findChild<TListBox *>(QStringLiteral("ListOZELKOD"));
+    auto *B = W->findChild<TButton *>(QStringLiteral("BtnOZELKODTAMAM"));
+    if (!L || !B)
+      return false;
+    Testing::Settle();
+    Liste = L->Items().ToStringList();
+    L->SetItemIndex(1);
+    B->Click();
+    return true;
+  });
+  F->DBEditOZELKOD2->DkWinButton()->click();
+  EXPECT_TRUE(Surucu.Acted);
+  EXPECT_EQ(Liste, (QStringList{QStringLiteral("Acente"), QStringLiteral("Grup")}));
+  EXPECT_EQ(F->Rez_Ds->State(), dsEdit);
+  EXPECT_EQ(R("OZELKOD2")->AsString(), QStringLiteral("Grup"));
   F->Rez_Ds->Cancel();
 }
 
