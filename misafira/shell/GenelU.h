@@ -7,7 +7,9 @@
 //    (GenelBaslangic.cpp) and the queue of SQL checks TSqlKontrolExecute (GenelSqlKontrol.cpp);
 //  - the duplicate-record finder MukerrerKayitKontrol (GenelMukerrer.cpp), the taxpayer
 //    check EFaturaMukellefKontrol (GenelEFatura.cpp), the special-code picker OzelKodSec
-//    (GenelOzelKod.cpp) and the small routines of GenelAraclar.cpp.
+//    (GenelOzelKod.cpp) and the small routines of GenelAraclar.cpp;
+//  - the identity notifications queued for Tanitor in OTEL_AKBS: AKBSAktar, the status
+//    texts, the running-program test and the start of Tanitor (GenelAKBS.cpp).
 #include "dklib/controls/DkGenelFormGoster.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/rtl/Classes.h"
@@ -260,6 +262,33 @@ bool EFaturaMukellefKontrol(bool EArsiv, const QString &VergiNo, bool YedekKontr
 // query, into the text of Kontrol.
 void OzelKodSec(TForm *Owner, TDataSet *Query, const QString &Tablo, TControl *Kontrol, const QString &Alan,
                 const QString &EkSart);
+
+// ---------------------------------------------------------------------------------------
+// Identity notifications. Misafira only queues them: one row per guest in OTEL_AKBS, which
+// the tray program Tanitor reads, delivers and marks with its result (ISLEM_SONUC).
+
+// Queues the stay's guests for the check-in (Giris, ISLEM_TURU 1) or check-out notification
+// (ISLEM_TURU 2). Guests with missing data (or values longer than the queue's columns) stop
+// it with a message before anything is queued; a guest already queued for check-in is listed
+// and skipped; a check-out is queued every time. Offers to start Tanitor when it is not
+// running. True only when rows were written and committed. Shows its own messages; an error
+// while the rows are written is rolled back and shown (false); errors of the queries before
+// pass to the caller.
+bool AKBSAktar(bool Giris, qint64 BlRzKodu);
+// The status text of a result code ISLEM_SONUC (0 to 5); any other code leaves Metin as
+// it is.
+void AKBSIslemSonucMetni(int Kod, QString &Metin);
+// True when a running process's executable has this file name (letter case ignored); a
+// trailing ".exe" of the name is not part of the program's name here. False for an empty
+// name or when the process list cannot be read.
+bool ProgramCalisiyorMu(const QString &DosyaAdi);
+// The file of Tanitor in the program folder (found ignoring letter case); the path it would
+// have when there is none.
+QString TanitorDosyasi();
+// Starts Tanitor with "-misafira -" and the program's version text, without waiting for
+// it. True when it started; false when the file is missing, is no program, or cannot be
+// started.
+bool TanitorCalistir();
 
 // ---------------------------------------------------------------------------------------
 // Document numbers and logs.

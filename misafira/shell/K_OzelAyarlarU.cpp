@@ -399,14 +399,12 @@ void TK_OzelAyarlarF::BtnVarsayilanClick(TObject *) {
 }
 
 void TK_OzelAyarlarF::BtnAKBSCalistirClick(TObject *) {
-  const QString Program = FindFileIgnoringCase(ProgramFolder(), QStringLiteral("Tanitor"));
-  if (!QFileInfo(Program).isFile()) {
+  if (!QFileInfo(Genel::TanitorDosyasi()).isFile()) {
     Bilgi(QStringLiteral("Tanitor Programı Bulunamadı."), GenelMesajTipi, BtnAKBSCalistir);
     return;
   }
-  // A file that is not a program would be opened as a document, without the parameters.
-  if (!QFileInfo(Program).isExecutable() ||
-      !ShellExecuteEx(Program, QStringLiteral("-misafira -") + ProgramSurumu(), CShowNormal, QStringLiteral("open")))
+  // A file that is no program is not started (it would be opened as a document).
+  if (!Genel::TanitorCalistir())
     Bilgi(QStringLiteral("Tanitor Programı Çalıştırılamadı."), GenelMesajTipi, BtnAKBSCalistir);
 }
 
