@@ -103,7 +103,7 @@ void TK_RezKF::AKBSIslem(bool AGiris) {
     return;
   // 6. The guests queued for Tanitor (it tells of what it refuses itself).
   try {
-    if (false) // TEMPGUARD Genel::AKBSAktar(AGiris, RezKodu())
+    if (Genel::AKBSAktar(AGiris, RezKodu()))
       Bilgi(QStringLiteral("İşlem tamamlandı."), Buton);
   } catch (const EAbort &) {
     throw;

@@ -138,6 +138,18 @@ TEST_F(K_RezKAKBSTesti, AConfirmedNotificationQueuesTheGuestsOfTheStay) {
     int Yanit;
     int IslemTuru;
   } Durumlar[] = {{true, 0, 7, 1}, {true, 0, 6, 1}, {false, 1, 6, 2}};
+  // Tanitor is not started from the test (the question about it is answered No).
+  auto Kanca = gDkZenvaraGenel->OnMessageHook;
+  gDkZenvaraGenel->OnMessageHook = [this, Kanca](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
+                                                 int &AResult) {
+    if (AKind == DkGenel::mhtMesajYesNo && AText.contains(QStringLiteral("Çalıştırmak"))) {
+      Sorular << AText;
+      AResult = 7;
+      AAccept = true;
+      return;
+    }
+    Kanca(AAccept, AKind, AText, AResult);
+  };
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(D.Giris).arg(D.Yanit).toStdString());
     const qint64 Rez = Kayit(D.Rezerve, CGelis, CGidis, {{Ali, Oda1, 1, 1}, {Ece, Oda1, 2, 0}});
