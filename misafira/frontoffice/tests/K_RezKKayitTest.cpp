@@ -139,6 +139,27 @@ TEST_F(K_RezKKayitTesti, EachRuleRefusesWithItsMessageOnItsControlAndKeepsTheSta
   }
 }
 
+TEST_F(K_RezKKayitTesti, AChangeOfThePerPersonPricingWarnsAboutTheFolioAndSaves) {
+  ASSERT_TRUE(Giris());
+  const QString Uyari = QStringLiteral("\"Rezervasyon ücretini kişi başına hesapla\" bölümünde değişiklik yapıldığı "
+                                       "için önceden oluşturulan \"Ödeme Bilgilerinde\" problemler meydana "
+                                       "gelebilir.\r\nLütfen kontrol ediniz.");
+  for (const int Yeni : {1, 0}) {
+    SCOPED_TRACE(Yeni);
+    const qint64 Rez = Kayit(2, CGelis, CGidis, {{Ali, Oda101, 1, 1}}, 900);
+    TK_RezKF *F = Duzenle(Rez);
+    ASSERT_TRUE(F);
+    R("UCRET_TUR")->SetAsInteger(Yeni);
+    ASSERT_TRUE(Kaydet()) << Mesajlar.join('|').toStdString();
+    // Stored 0: a change to 1 is told of, none when it stays 0.
+    EXPECT_EQ(Mesajlar, Yeni == 1 ? QStringList{Uyari} : QStringList());
+    EXPECT_EQ(F->PageControl1->ActivePage(), Yeni == 1 ? F->TabOdeme : F->TabKayit);
+    EXPECT_EQ(Oku(QStringLiteral("SELECT UCRET_TUR FROM REZERVASYON WHERE BLRZKODU=?"), {Rez}).toInt(), Yeni);
+    delete K_RezKF;
+    Temizle();
+  }
+}
+
 TEST_F(K_RezKKayitTesti, AStayWithoutGuestsNeedsTheBookersName) {
   ASSERT_TRUE(Giris());
   for (const char *Yaptiran : {"  ", "Ayşe Kaya"}) {
