@@ -584,6 +584,7 @@ void TK_RezKF::OdemeSayfasi() {
     E->SetBounds(ALeft + 52, 9, 120, 22);
     E->SetReadOnly(true);
     E->SetButtonWidth(0);
+    E->SetZeroEmpty(false); // a balance of nothing shows as 0
     return E;
   };
   RxCalcBRC = Kutu("RxCalcBRC", QStringLiteral("Borç"), 8);
@@ -918,6 +919,11 @@ void TK_RezKF::RezMus_DsBeforePost(TDataSet *DataSet) {
   TField *Rez = Alan(DataSet, QStringLiteral("BLREZERVASYONKODU"));
   if (Rez->IsNull() || Rez->AsLargeInt() <= 0)
     Rez->SetAsLargeInt(RezKodu());
+  // A guest line always carries its stay's state, also when it is saved without the stay
+  // (the guest card writing a new guest into a saved stay).
+  TField *Rezerve = Alan(Rez_Ds, QStringLiteral("REZERVE"));
+  if (!Rezerve->IsNull() && (!Rez_Ds->IsEmpty() || RezDuzenleniyor()))
+    Alan(DataSet, QStringLiteral("DURUM"))->SetAsInteger(Rezerve->AsInteger());
   // The stay keeps the room and the guest of the line last posted with one.
   if (RezDuzenleniyor()) {
     const qint64 Oda = Alan(DataSet, QStringLiteral("BLODAKODU"))->AsLargeInt();
