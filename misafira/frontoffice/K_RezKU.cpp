@@ -37,7 +37,9 @@ using namespace KartKontrolleri;
 
 TK_RezKF *K_RezKF = nullptr;
 
-namespace {
+bool YazdirOnay = false;
+
+namespace K_RezKYardim {
 
 TDkZenvaraGenelCmp *G() { return gDkZenvaraGenel; }
 
@@ -48,6 +50,29 @@ TField *Alan(TDataSet *ADataSet, const QString &AName) { return ADataSet->FieldB
 bool Duzenlemede(const TDataSet *ADataSet) {
   return ADataSet->Active() && (ADataSet->State() == dsEdit || ADataSet->State() == dsInsert);
 }
+
+TField *AyarAlani(const char *AName) {
+  TDataSet *Ayar = D_Genel ? D_Genel->Ayar_Ds : nullptr;
+  if (!Ayar)
+    return nullptr;
+  if (!Ayar->Active() && D_Genel->Ana_DB->Connected())
+    Ayar->Open();
+  return Ayar->Active() ? Ayar->FindField(QString::fromLatin1(AName)) : nullptr;
+}
+
+int AyarInt(const char *AName) {
+  TField *F = AyarAlani(AName);
+  return F ? F->AsInteger() : 0;
+}
+
+// The workstation's clock before the first reading.
+double SunucuZamani() { return G() && G()->ServerDate > 0 ? G()->ServerDate : Now(); }
+
+} // namespace K_RezKYardim
+
+using namespace K_RezKYardim;
+
+namespace {
 
 TDataSource *Kaynak(TComponent *AOwner, const char *AName, TDataSet *ADataSet) {
   auto *S = new TDataSource(AOwner);
@@ -152,24 +177,6 @@ TDKRXDBGrid *Izgara(TComponent *AOwner, QWidget *AParent, const char *AName, TDa
   return Grid;
 }
 
-TField *AyarAlani(const char *AName) {
-  TDataSet *Ayar = D_Genel ? D_Genel->Ayar_Ds : nullptr;
-  if (!Ayar)
-    return nullptr;
-  if (!Ayar->Active() && D_Genel->Ana_DB->Connected())
-    Ayar->Open();
-  return Ayar->Active() ? Ayar->FindField(QString::fromLatin1(AName)) : nullptr;
-}
-
-int AyarInt(const char *AName) {
-  TField *F = AyarAlani(AName);
-  return F ? F->AsInteger() : 0;
-}
-
-// The server's date and time as the general component keeps it (the workstation's clock
-// before the first reading).
-TDateTime SunucuZamani() { return G() && G()->ServerDate > 0 ? G()->ServerDate : Now(); }
-
 } // namespace
 
 TK_RezKF::TK_RezKF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {
@@ -225,16 +232,16 @@ void TK_RezKF::Olustur() {
                        [this] { YeniKartAcExecute(); });
   KisiKartiAc = Aksiyon(ActionList1, "KisiKartiAc", QStringLiteral("Kişi Kartını Aç (F7)"), QStringLiteral("F7"),
                         [this] { KisiKartiAcExecute(); });
-  // Room and bed choice, the split check-out, the stay print and the folio's delete are
-  // commands of their own windows and rules; their actions stand here for the keys.
-  OdaVer = Aksiyon(ActionList1, "OdaVer", QStringLiteral("Oda Ver (F8)"), QStringLiteral("F8"), {});
-  OdaVer->SetEnabled(false);
+  OdaVer = Aksiyon(ActionList1, "OdaVer", QStringLiteral("Oda Ver (F8)"), QStringLiteral("F8"),
+                   [this] { OdaVerExecute(); });
   BlokeEt = Aksiyon(ActionList1, "BlokeEt", QStringLiteral("Bloke Et (F9)"), QStringLiteral("F9"),
                     [this] { BlokeEtExecute(); });
   KisiSil = Aksiyon(ActionList1, "KisiSil", QStringLiteral("Kişi Sil (F10)"), QStringLiteral("F10"),
                     [this] { KisiSilExecute(); });
-  RezAyirCikis = Aksiyon(ActionList1, "RezAyirCikis", QStringLiteral("Rez. Ayır Çıkış Yap"), QString(), {});
-  RezAyirCikis->SetEnabled(false);
+  RezAyirCikis = Aksiyon(ActionList1, "RezAyirCikis", QStringLiteral("Rez. Ayır Çıkış Yap"), QString(),
+                         [this] { RezAyirCikisExecute(); });
+  // The stay print and the folio's delete are commands of the report hooks and of the
+  // folio; their actions stand here for the keys.
   KonaklamaYazdir = Aksiyon(ActionList1, "KonaklamaYazdir", QStringLiteral("Konaklama K."), QStringLiteral("F4"), {});
   KonaklamaYazdir->SetEnabled(false);
   OdemeSil = Aksiyon(ActionList1, "OdemeSil", QStringLiteral("Sil"), QStringLiteral("Alt+3"), {});
@@ -264,6 +271,12 @@ void TK_RezKF::Olustur() {
   btnFaturaYazdir->SetEnabled(false);
   btnKisayollar = Buton(this, PanelButon, "btnKisayollar", QString(), 240, 5, 110);
   btnKisayollar->SetAction(Kisayollar);
+  ToolButAKBSGiris = Buton(this, PanelButon, "ToolButAKBSGiris", QStringLiteral("AKBS Giriş İşlemi"), 356, 5, 130);
+  ToolButAKBSGiris->SetVisible(false);
+  ToolButAKBSGiris->OnClick = [this](TObject *) { AKBSGirisExecute(); };
+  ToolButAKBSCikis = Buton(this, PanelButon, "ToolButAKBSCikis", QStringLiteral("AKBS Çıkış İşlemi"), 492, 5, 130);
+  ToolButAKBSCikis->SetVisible(false);
+  ToolButAKBSCikis->OnClick = [this](TObject *) { AKBSCikisExecute(); };
   btnKapat = Buton(this, PanelButon, "btnKapat", QString(), 842, 5, 110);
   btnKapat->SetAction(Kapat);
 
@@ -295,6 +308,7 @@ void TK_RezKF::Olustur() {
   KayitSayfasi();
   OdemeSayfasi();
   FaturaSayfasi();
+  YazdirPaneli();
 
   EnterIleIlerle(this);
 }
@@ -315,42 +329,7 @@ void TK_RezKF::VeriKumeleri() {
   Rez_Ds->AfterPost = [this](TDataSet *D) { Rez_DsAfterPost(D); };
   Rez_Ds->BeforeCancel = [this](TDataSet *D) { Rez_DsBeforeCancel(D); };
   Rez_Ds->AfterCancel = [this](TDataSet *D) { Rez_DsAfterCancel(D); };
-  Rez_Ds->BeforeDelete = [this](TDataSet *D) {
-    // The stay goes only without folio movements and invoices; its guest lines go with it.
-    if (!G() || !G()->DataSetYetkiKontrol(DkGenel::dytSil, QStringLiteral("REZSILME"), DBNavigator1))
-      Abort();
-    if (Duzenlemede(D))
-      D->Cancel();
-    const qint64 Kod = RezKodu();
-    auto Sayi = [](const QString &ASql, qint64 AKod) {
-      TDkAdQuery Q(nullptr);
-      Q.SetConnection(D_Genel->Ana_DB);
-      Q.SetTransaction(D_Genel->Ana_TR);
-      Q.SQL()->SetText(ASql);
-      Q.ParamByName(QStringLiteral("KOD"))->SetAsLargeInt(AKod);
-      Q.Open();
-      return Q.Fields()[0]->AsInteger();
-    };
-    const auto Tip = static_cast<std::uint16_t>(GenelMesajTipi);
-    G()->MesajBilgiExit(Sayi(QStringLiteral("SELECT COUNT(*) FROM CARIHR WHERE BLRZNO=:KOD"), Kod) > 0,
-                        Cevir(QStringLiteral("Silinmek istenen rezervasyona bağlı hareketler mevcut !^M"
-                                             "Öncelikle bağlantılı hareketleri siliniz...")),
-                        Tip, DBNavigator1);
-    G()->MesajBilgiExit(Sayi(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE BLRZKODU=:KOD"), Kod) > 0,
-                        Cevir(QStringLiteral("Silinmek istenen rezervasyona bağlı fatura mevcut !^M"
-                                             "Öncelikle bağlantılı faturayı siliniz...")),
-                        Tip, DBNavigator1);
-    if (G()->MesajGosterONAY(DkGenel::mtKayitSil, MB_DEFBUTTON2) != mrYes)
-      Abort();
-    TDkAdQuery Q(nullptr);
-    Q.SetConnection(D_Genel->Ana_DB);
-    Q.SetTransaction(D_Genel->Ana_TR);
-    Q.SQL()->SetText(QStringLiteral("DELETE FROM REZERVASYON_MUSTERI WHERE BLREZERVASYONKODU=:KOD"));
-    Q.ParamByName(QStringLiteral("KOD"))->SetAsLargeInt(Kod);
-    Q.ExecSQL();
-    Genel::SilmeLoguYaz(D, QStringLiteral("REZERVASYON"), QStringLiteral("REZERVASYON"), QString::number(Kod),
-                        QStringLiteral("Rezervasyon Silindi"));
-  };
+  Rez_Ds->BeforeDelete = [this](TDataSet *D) { Rez_DsBeforeDelete(D); };
   Rez_Ds->AfterDelete = [this](TDataSet *D) { Rez_DsAfterDelete(D); };
   Rez_Ds->AfterScroll = [this](TDataSet *D) { Rez_DsAfterScroll(D); };
   Rez_Ds->BeforeRefresh = [](TDataSet *D) { G()->DataSetYenile(D); };
@@ -479,6 +458,10 @@ void TK_RezKF::KayitSayfasi() {
                               {DurumMetni(0), DurumMetni(1), DurumMetni(2), DurumMetni(3)},
                               {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, 100,
                               Y, 180);
+  DBComboREZERVE->OnSelect = [this](TObject *) { DurumSecildi(DBComboREZERVE->ItemIndex()); };
+  // The dates give the length of the stay and its charge.
+  DBDateGELIS_TARIHI->OnChange = [this](TObject *) { TarihDegisti(); };
+  DBDateGIDIS_TARIHI->OnChange = [this](TObject *) { TarihDegisti(); };
 
   // Who booked what.
   GroupRez = Grup(this, TabKayit, "GroupRez", QStringLiteral("Rezervasyon Bilgileri"), 316, 4, 316, 164);
@@ -487,7 +470,8 @@ void TK_RezKF::KayitSayfasi() {
   DBComboODATIPI = DBComboBox(this, GroupRez, "DBComboODATIPI", Rez_S, "ODATIPI", {}, {}, 124, Y, 180);
   DBComboODATIPI->OnEnter = [this](TObject *) { OdaTipiDoldur(); };
   Etiket(this, GroupRez, QStringLiteral("Acenta"), 12, Y += D, 110);
-  DBEditACENTAKODU = DBEdit(this, GroupRez, "DBEditACENTAKODU", Rez_S, "ACENTAKODU", 124, Y, 180);
+  DBComboACENTAKODU = DBComboBox(this, GroupRez, "DBComboACENTAKODU", Rez_S, "ACENTAKODU", {}, {}, 124, Y, 180);
+  DBComboACENTAKODU->OnEnter = [this](TObject *) { AcentaDoldur(); };
   Etiket(this, GroupRez, QStringLiteral("Rez. Yaptıran"), 12, Y += D, 110);
   DBEditREZERVASYONYAPTIRAN =
       DBEdit(this, GroupRez, "DBEditREZERVASYONYAPTIRAN", Rez_S, "REZERVASYONYAPTIRAN", 124, Y, 180);
@@ -513,6 +497,12 @@ void TK_RezKF::KayitSayfasi() {
   DBCheckUCRET_TUR = KartKontrolleri::DBCheckBox(this, GroupSorumlu, "DBCheckUCRET_TUR", Rez_S, "UCRET_TUR",
                                                  QStringLiteral("Rezervasyon ücretini kişi başına hesapla"), 12,
                                                  Y += D, 284);
+  // Only what the user does recomputes: a change made by the program leaves the charge.
+  DBCheckUCRET_TUR->OnClick = [this](TObject *) {
+    if (DBCheckUCRET_TUR->Focused())
+      OdaUcretHesapla();
+  };
+  DBCalcGUNLUKUCRET->OnChange = [this](TObject *) { GunlukUcretDegisti(); };
   Etiket(this, GroupSorumlu, QStringLiteral("Mali Sorumlu"), 12, Y += D, 96);
   DBEditMALISORUMLU = DBEdit(this, GroupSorumlu, "DBEditMALISORUMLU", Rez_S, "MALISORUMLU", 110, Y, 180);
   DBEditMALISORUMLU->SetReadOnly(true);
@@ -528,12 +518,24 @@ void TK_RezKF::KayitSayfasi() {
   DBEditNOT1 = DBEdit(this, GroupNot, "DBEditNOT1", Rez_S, "NOT1", 64, 20, 440);
   Etiket(this, GroupNot, QStringLiteral("Not 2"), 12, 48, 50);
   DBEditNOT2 = DBEdit(this, GroupNot, "DBEditNOT2", Rez_S, "NOT2", 64, 48, 440);
+  auto OzelKod = [this, GroupNot](const char *AName, const char *AField, int ALeft, int ATop, int AWidth) {
+    auto *E = new TDkDBBtnEdit(this);
+    E->SetName(QString::fromLatin1(AName));
+    E->SetParent(GroupNot);
+    E->SetBounds(ALeft, ATop, AWidth, 22);
+    E->SetDataSource(Rez_S);
+    E->SetDataField(QString::fromLatin1(AField));
+    const QString Kolon = QString::fromLatin1(AField);
+    E->OnBtnClick = [this, E, Kolon](TObject *) { OzelKodSec(E, Kolon); };
+    E->DkWinButton()->SetCaption(QStringLiteral("…"));
+    return E;
+  };
   Etiket(this, GroupNot, QStringLiteral("Özel Kod 1"), 520, 20, 70);
-  DBEditOZELKOD1 = DBEdit(this, GroupNot, "DBEditOZELKOD1", Rez_S, "OZELKOD1", 592, 20, 130);
+  DBEditOZELKOD1 = OzelKod("DBEditOZELKOD1", "OZELKOD1", 592, 20, 130);
   Etiket(this, GroupNot, QStringLiteral("Özel Kod 2"), 730, 20, 70);
-  DBEditOZELKOD2 = DBEdit(this, GroupNot, "DBEditOZELKOD2", Rez_S, "OZELKOD2", 802, 20, 124);
+  DBEditOZELKOD2 = OzelKod("DBEditOZELKOD2", "OZELKOD2", 802, 20, 124);
   Etiket(this, GroupNot, QStringLiteral("Özel Kod 3"), 520, 48, 70);
-  DBEditOZELKOD3 = DBEdit(this, GroupNot, "DBEditOZELKOD3", Rez_S, "OZELKOD3", 592, 48, 130);
+  DBEditOZELKOD3 = OzelKod("DBEditOZELKOD3", "OZELKOD3", 592, 48, 130);
 
   // The guests and their commands.
   GroupMisafir = Grup(this, TabKayit, "GroupMisafir", QStringLiteral("Misafirler"), 8, 256, 936, 262);
@@ -576,16 +578,18 @@ void TK_RezKF::OdemeSayfasi() {
   PanelBakiye = Panel(this, TabOdeme, "PanelBakiye", alBottom, 40);
   auto Kutu = [this](const char *AName, const QString &ACaption, int ALeft) {
     Etiket(this, PanelBakiye, ACaption, ALeft, 9, 50);
-    auto *E = new TEdit(this);
+    auto *E = new TCalcEdit(this);
     E->SetName(QString::fromLatin1(AName));
     E->SetParent(PanelBakiye);
     E->SetBounds(ALeft + 52, 9, 120, 22);
     E->SetReadOnly(true);
+    E->SetButtonWidth(0);
+    E->SetZeroEmpty(false); // a balance of nothing shows as 0
     return E;
   };
-  EditBorc = Kutu("EditBorc", QStringLiteral("Borç"), 8);
-  EditAlacak = Kutu("EditAlacak", QStringLiteral("Alacak"), 190);
-  EditBakiye = Kutu("EditBakiye", QStringLiteral("Bakiye"), 372);
+  RxCalcBRC = Kutu("RxCalcBRC", QStringLiteral("Borç"), 8);
+  RxCalcALC = Kutu("RxCalcALC", QStringLiteral("Alacak"), 190);
+  RxCalcBKY = Kutu("RxCalcBKY", QStringLiteral("Bakiye"), 372);
   LabelBakiyeDurum = Etiket(this, PanelBakiye, QString(), 556, 9, 200);
   LabelBakiyeDurum->SetName(QStringLiteral("LabelBakiyeDurum"));
 
@@ -651,7 +655,9 @@ void TK_RezKF::FormCreate(TObject *) {
     LabelUCRET->SetTop(LabelGUNLUKUCRET->Top());
     DBCalcUCRET->SetTop(DBCalcGUNLUKUCRET->Top());
   }
-  // 4. The VAT rate is typed only when it is not fixed; the user's window size.
+  // 4. The notification buttons; the VAT rate is typed only when it is not fixed; the
+  // user's window size.
+  AKBSButtonAyarla();
   DBEditKDV_ORAN->SetEnabled(AyarInt("RZFATURAKDVSABIT") == 0);
   if (G())
     G()->FormBoyutlandirA(this);
@@ -660,7 +666,8 @@ void TK_RezKF::FormCreate(TObject *) {
 void TK_RezKF::FormShow(TObject *) {
   PageControl1->SetActivePage(TabKayit);
   SetActiveControl(DBDateGELIS_TARIHI);
-  for (TDBCalcEdit *E : {DBCalcGUNLUKUCRET, DBCalcUCRET}) {
+  for (TCalcEdit *E : std::initializer_list<TCalcEdit *>{DBCalcGUNLUKUCRET, DBCalcUCRET, RxCalcBRC, RxCalcALC,
+                                                          RxCalcBKY}) {
     E->SetDisplayFormat(TutarFormati);
     E->SetDecimalPlaces(TutarHassasiyeti);
   }
@@ -784,14 +791,10 @@ void TK_RezKF::RezYukle() {
   RzFatura_Ds->Open();
   if (!RzFatura_Ds->IsEmpty() && Alan(RzFatura_Ds, QStringLiteral("BLKODU"))->AsLargeInt() > 0)
     D_Genel->FarklıKdvHesapla();
-  // 4. The owner's balance.
-  Cari_QAfterScroll(Cari_Q);
-}
-
-void TK_RezKF::Cari_QAfterScroll(TDataSet *) {
-  // Without the owner's account the display stays as it is.
-  if (!Cari_Q->Active() || Cari_Q->IsEmpty())
-    return;
+  // 4. The owner's balance, the print rows and the notification buttons.
+  CariAc();
+  SetRxYazdir();
+  AKBSButtonAyarla();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -844,18 +847,6 @@ void TK_RezKF::Rez_DsAfterEdit(TDataSet *DataSet) {
   Alan(DataSet, QStringLiteral("DEGISTIRME_TARIHI"))->SetAsDateTime(SunucuZamani());
 }
 
-void TK_RezKF::Rez_DsBeforePost(TDataSet *) {
-  // A guest line still being written goes with the stay (and gives it its room and guest).
-  if (MisafirDuzenleniyor())
-    RezMus_Ds->Post();
-}
-
-void TK_RezKF::Rez_DsAfterPost(TDataSet *DataSet) {
-  // The stay and its guest lines are saved together.
-  G()->TrsCommitA(D_Genel->Ana_DB, {DataSet, RezMus_Ds}, {});
-  RezYukle();
-}
-
 void TK_RezKF::Rez_DsBeforeCancel(TDataSet *) {
   if (MisafirDuzenleniyor())
     RezMus_Ds->Cancel();
@@ -863,6 +854,11 @@ void TK_RezKF::Rez_DsBeforeCancel(TDataSet *) {
 
 void TK_RezKF::Rez_DsAfterCancel(TDataSet *DataSet) {
   G()->TrsRollbackA({DataSet, RezMus_Ds});
+  // A split check-out given up: the moved guest line returns to its stay.
+  if (FAyrilanSatir > 0) {
+    FAyrilanSatir = 0;
+    G()->TrsRollBack(D_Genel->Ana_DB);
+  }
   RezYukle();
 }
 
@@ -923,6 +919,11 @@ void TK_RezKF::RezMus_DsBeforePost(TDataSet *DataSet) {
   TField *Rez = Alan(DataSet, QStringLiteral("BLREZERVASYONKODU"));
   if (Rez->IsNull() || Rez->AsLargeInt() <= 0)
     Rez->SetAsLargeInt(RezKodu());
+  // A guest line always carries its stay's state, also when it is saved without the stay
+  // (the guest card writing a new guest into a saved stay).
+  TField *Rezerve = Alan(Rez_Ds, QStringLiteral("REZERVE"));
+  if (!Rezerve->IsNull() && (!Rez_Ds->IsEmpty() || RezDuzenleniyor()))
+    Alan(DataSet, QStringLiteral("DURUM"))->SetAsInteger(Rezerve->AsInteger());
   // The stay keeps the room and the guest of the line last posted with one.
   if (RezDuzenleniyor()) {
     const qint64 Oda = Alan(DataSet, QStringLiteral("BLODAKODU"))->AsLargeInt();
@@ -1044,7 +1045,8 @@ void TK_RezKF::KisiBulExecute() {
       // Refused by the rights check, which told the user so.
     }
   }
-  // 4. The room charge follows the guests with the room pricing rules.
+  // 4. The room charge follows the guests.
+  OdaUcretHesapla();
 }
 
 void TK_RezKF::YeniKartAcExecute() {
@@ -1102,6 +1104,7 @@ void TK_RezKF::KisiSilExecute() {
   } catch (const EAbort &) {
     // Refused or not confirmed: the line stays.
   }
+  OdaUcretHesapla();
 }
 
 void TK_RezKF::MisafirGridIslem(const QString &AAlan) {
@@ -1232,10 +1235,4 @@ void TK_RezKF::MisafirSatiriYaz(double BlKod, double BlOda, bool IlkMisafir) {
   RezMus_Ds->Post();
   SecilenOdaKodu = 0;
   SecilenYatakNo = 0;
-}
-
-bool TK_RezKF::OdaSahibininOdaBul(double &, int &) {
-  // The owner's room is looked up in a bed picker's room list, which is filled only when
-  // the picker is shown: nothing is found and the pending room and bed stay as they are.
-  return false;
 }

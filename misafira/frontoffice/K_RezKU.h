@@ -14,6 +14,11 @@
 // data module's hotel connection) until the stay is posted, which commits both in one
 // transaction, or cancelled, which drops both.
 //
+// The card's source is split by topic: K_RezKU.cpp (building, opening, the datasets'
+// rules and the guests), K_RezKOda.cpp (room and bed choice, the room charge and what
+// recomputes it), K_RezKKayit.cpp (the rules of saving, deleting, the check-outs) and
+// K_RezKAKBS.cpp (the identity-notification buttons, the print rows, the small commands).
+//
 // K_RezKF holds the open card (nullptr once it is closed).
 #include "dklib/controls/DkFormBaseU.h"
 
@@ -21,9 +26,14 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class TAction;
 class TActionList;
 class TButton;
+class TCalcEdit;
+class TCheckBox;
+class TDkDBBtnEdit;
 class TDataSet;
 class TDataSource;
 class TDBCalcEdit;
@@ -38,6 +48,7 @@ class TDkDBComboBox;
 class TDkDBNavigator;
 class TDkDBTimeEdit;
 class TDkMemoryData;
+class TDkZenvaraGenelCmp;
 class TEdit;
 class TField;
 class TGroupBox;
@@ -46,6 +57,23 @@ class TPageControl;
 class TPanel;
 class TTabSheet;
 struct TRezKartiErisim;
+
+// The answer of the guest choice of the registration-card print: set by its "Tamam",
+// cleared by its "Vazgeç".
+extern bool YazdirOnay;
+
+// Small shared routines of the card's source files.
+namespace K_RezKYardim {
+TDkZenvaraGenelCmp *G();
+QString Cevir(const QString &AText);
+TField *Alan(TDataSet *ADataSet, const QString &AName);
+bool Duzenlemede(const TDataSet *ADataSet);
+// A column of the settings record AYAR (nullptr without one).
+TField *AyarAlani(const char *AName);
+int AyarInt(const char *AName);
+// The server's date and time as the general component keeps it.
+double SunucuZamani();
+} // namespace K_RezKYardim
 
 class TK_RezKF : public TDkFormBaseKytF {
   Q_OBJECT
@@ -99,6 +127,9 @@ public:
 
   TPanel *PanelButon = nullptr;
   TButton *btnKonaklamaYazdir = nullptr, *btnFaturaYazdir = nullptr, *btnKisayollar = nullptr, *btnKapat = nullptr;
+  // The identity-notification buttons, hidden unless the workstation uses them.
+  TButton *ToolButAKBSGiris = nullptr; // "AKBS Giriş İşlemi"
+  TButton *ToolButAKBSCikis = nullptr; // "AKBS Çıkış İşlemi"
   TPanel *PanelNav = nullptr;
   // Steps through the stays of REZERVASYON by BLRZKODU.
   TDkDBNavigator *DBNavigator1 = nullptr;
@@ -119,7 +150,7 @@ public:
   TDkDBComboBox *DBComboREZERVE = nullptr; // "Giriş Yaptı" 0, "Çıkış Yaptı" 1, "Rezerve" 2, "İptal" 3
   TGroupBox *GroupRez = nullptr;
   TDkDBComboBox *DBComboODATIPI = nullptr; // items and values: the ODA_TIP names
-  TDBEdit *DBEditACENTAKODU = nullptr;
+  TDkDBComboBox *DBComboACENTAKODU = nullptr; // the short names of the active agencies
   TDBEdit *DBEditREZERVASYONYAPTIRAN = nullptr;
   TDBEdit *DBEditREZERVASYONTEL = nullptr;
   TDBCheckBox *DBCheckUCRET_TUR = nullptr; // "Rezervasyon ücretini kişi başına hesapla"
@@ -131,7 +162,8 @@ public:
   TDBEdit *DBEditMALISORUMLU = nullptr;
   TDkDBComboBox *DBComboSORUMLULUK = nullptr;
   TDBEdit *DBEditNOT1 = nullptr, *DBEditNOT2 = nullptr;
-  TDBEdit *DBEditOZELKOD1 = nullptr, *DBEditOZELKOD2 = nullptr, *DBEditOZELKOD3 = nullptr;
+  // Each edit's button picks one of the special codes used for stays.
+  TDkDBBtnEdit *DBEditOZELKOD1 = nullptr, *DBEditOZELKOD2 = nullptr, *DBEditOZELKOD3 = nullptr;
   // The guests of the stay and their commands.
   TGroupBox *GroupMisafir = nullptr;
   TDKRXDBGrid *GridMisafir = nullptr;
@@ -141,8 +173,17 @@ public:
   // "Ödeme Bilgileri": the folio and the balance of the owner's account.
   TDKRXDBGrid *GridOdeme = nullptr;
   TPanel *PanelBakiye = nullptr;
-  TEdit *EditBorc = nullptr, *EditAlacak = nullptr, *EditBakiye = nullptr;
+  // Debit, credit, the balance (their absolute difference) and its side.
+  TCalcEdit *RxCalcBRC = nullptr, *RxCalcALC = nullptr, *RxCalcBKY = nullptr;
   TLabel *LabelBakiyeDurum = nullptr;
+
+  // The guest choice of the registration-card print (the main form shows it).
+  TPanel *PanelYazdir = nullptr;
+  TDataSource *RxYazdir_S = nullptr;
+  TDKRXDBGrid *GridYazdir = nullptr;
+  TCheckBox *CheckTumunuIsaretle = nullptr; // "Tümünü İşaretle / Kaldır"
+  TCheckBox *CheckSurekliTumu = nullptr;    // "Sürekli Olarak Tümünü Yazdır"
+  TButton *btnYazdirTamam = nullptr, *btnYazdirVazgec = nullptr;
 
   // "Fatura Basımı": the invoices, the VAT rate and the per-rate totals.
   TDKRXDBGrid *GridFatura = nullptr;
@@ -177,6 +218,33 @@ public:
   void BlokeEtExecute();
   void KisiSilExecute();
 
+  // Room and bed for the current guest line through the bed picker.
+  void OdaVerExecute();
+  // The total room charge (and, with the night price from the room card, the night price).
+  void OdaUcretHesapla();
+  // The date edits changed: the dates, the length and the charge follow.
+  void TarihDegisti();
+  // Split check-out of the current guest into a stay of his own.
+  void RezAyirCikisExecute();
+  // The state list: "Çıkış Yaptı" fills the departure with now; the notification buttons
+  // follow the chosen entry.
+  void DurumSecildi(int AIndex);
+  // DURUM of every guest line of the stay := its REZERVE, committed.
+  void MisafirDurumGuncelle();
+  // The notification buttons for the current stay.
+  void AKBSButtonAyarla();
+  void AKBSGirisExecute();
+  void AKBSCikisExecute();
+  // The print rows of the stay.
+  void SetRxYazdir();
+  // Opens the owner-account query of the stay and refreshes the balance.
+  void CariAc();
+  void Rez_DsBeforeDelete(TDataSet *DataSet);
+
+  // Called once the checks of a save have passed and the stay's rooms are locked, before
+  // the rows are written; lets a test hold a save between its check and its commit.
+  std::function<void()> KayitKontrolSonrasi;
+
   // Rules of Rez_Ds.
   void Rez_DsBeforeInsert(TDataSet *DataSet);
   void Rez_DsAfterInsert(TDataSet *DataSet);
@@ -209,6 +277,7 @@ private:
   void KayitSayfasi();
   void OdemeSayfasi();
   void FaturaSayfasi();
+  void YazdirPaneli();
   void VarsayilanlariYukle();
   void OdaTipiDoldur();
   void YeniRez();
@@ -221,7 +290,26 @@ private:
   const QVector<QVariant> &MusteriBilgisi(qint64 AKod);
   QString OdaNo(qint64 AKod);
   void Bilgi(const QString &AMesaj, QWidget *AKontrol);
-
+  // The save rules that need the stay's rooms locked; the lock goes with any refusal.
+  void KayitKurallari(const QString &AOdaListesi, bool AOdaSahibiVar);
+  // Locks the ODA_KAYIT rows of the rooms in the card's transaction; a lock conflict
+  // with another workstation shows its message and refuses the save.
+  void OdalariKilitle(const QString &AOdaListesi);
+  // After a save: the room-charge and the invoice offers, the folio's invoice link.
+  void KayitSonrasi();
+  void AKBSIslem(bool AGiris);
+  // The number of guest lines (the current one kept).
+  int MisafirSayisi();
+  // The night price typed: above 0 recomputes, else the total becomes 0.
+  void GunlukUcretDegisti();
+  void AcentaDoldur();
+  void OzelKodSec(TDkDBBtnEdit *AEdit, const QString &AKolon);
+  // The notification buttons for a state (the chosen entry of the state list).
+  void AKBSDurumaGore(int ARezerve);
+  bool FTarihKurali = false;
+  // The guest line moved to a new stay by the split check-out, until that stay is saved.
+  qint64 FAyrilanSatir = 0;
+  bool FKayitSonrasi = false;
   QHash<qint64, QVector<QVariant>> FMusteriler;
   QHash<qint64, QString> FOdalar;
   TRezKartiErisim *FErisim = nullptr;
@@ -231,6 +319,8 @@ public:
   double FOldGelisTarihi = 0;
   double FOldGidisTarihi = 0;
   bool TopluFatura = false;
+  // The room charge the last save offered to post (the quick entry of "Oda Ücreti" takes it).
+  double FOnerilenOdaUcreti = 0;
   int Kontrol = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "misafira/frontoffice/tests/K_RezKFixture.h"
 
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
@@ -24,113 +25,7 @@
 
 namespace {
 
-using OnBuroTest::TOnBuroKartTesti;
-
-const QString CKaydiTamamla = QStringLiteral("Öncelikle kaydi tamamlayınız.");
-const QString CKisiEkle = QStringLiteral("Öncelikle Kişi Ekleyiniz !");
-
-class K_RezKartTesti : public TOnBuroKartTesti {
-protected:
-  void TearDown() override {
-    delete K_MusteriF;
-    delete K_RezKF;
-    AcilacakRezKodu = 0;
-    CizelgeRezIstegi = TCizelgeRezIstegi();
-    SecilenOdaKodu = 0;
-    SecilenYatakNo = 0;
-    MisafirKartiRezden = false;
-    TOnBuroKartTesti::TearDown();
-  }
-
-  // A guest as the guest card saves one.
-  qint64 Misafir(const QString &AAdi, const QString &ASoyadi, const QVariant &ATcNo = QVariant(),
-                 const QVariantMap &ADiger = {}) {
-    const qint64 Kod = Oku(QStringLiteral("SELECT GEN_ID(MUSTERI_GEN, 1) FROM RDB$DATABASE")).toLongLong();
-    QStringList Kolonlar{QStringLiteral("BLKODU"), QStringLiteral("ADI"), QStringLiteral("SOYADI"),
-                         QStringLiteral("N_TCKIMLIKNO"), QStringLiteral("PASIF")};
-    QVariantList Degerler{Kod, AAdi, ASoyadi, ATcNo, 0};
-    for (auto I = ADiger.cbegin(); I != ADiger.cend(); ++I) {
-      Kolonlar << I.key();
-      Degerler << I.value();
-    }
-    Calistir(QStringLiteral("INSERT INTO MUSTERI (%1) VALUES (%2)")
-                 .arg(Kolonlar.join(','), QStringList(Kolonlar.size(), QStringLiteral("?")).join(',')),
-             Degerler);
-    return Kod;
-  }
-
-  struct TSatir {
-    qint64 Musteri = 0;
-    qint64 Oda = 0;
-    int OdaSahibi = 0;
-  };
-  // A stored stay with its guest lines (DURUM the stay's state).
-  qint64 Konaklama(int ARezerve, const QDateTime &AGelis, const QDate &AGidis, const QList<TSatir> &ASatirlar) {
-    const qint64 Kod = Oku(QStringLiteral("SELECT GEN_ID(REZERVASYON_GEN, 1) FROM RDB$DATABASE")).toLongLong();
-    Calistir(QStringLiteral("INSERT INTO REZERVASYON (BLRZKODU, GELIS_TARIHI, GELIS_SAAT, GIDIS_TARIHI, GIDIS_SAAT, "
-                            "REZERVE, UCRET, GUNLUKUCRET, SORUMLULUK, KAYDEDEN) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?)"),
-             {Kod, AGelis.date(), AGelis.time(), AGidis, QTime(12, 0), ARezerve, QStringLiteral("SYSDBA")});
-    for (const TSatir &S : ASatirlar) {
-      const qint64 Satir =
-          Oku(QStringLiteral("SELECT GEN_ID(REZERVASYON_MUSTERI_GEN, 1) FROM RDB$DATABASE")).toLongLong();
-      Calistir(QStringLiteral("INSERT INTO REZERVASYON_MUSTERI (BLKODU, BLREZERVASYONKODU, BLMUSTERIKODU, BLODAKODU, "
-                              "YATAKTIP, ODASAHIBI, BLOKE, DURUM) VALUES (?, ?, ?, ?, 1, ?, 0, ?)"),
-               {Satir, Kod, S.Musteri, S.Oda > 0 ? QVariant(S.Oda) : QVariant(), S.OdaSahibi, ARezerve});
-    }
-    return Kod;
-  }
-
-  // Opens the card as the lists do: FormAc, then RezAc with the stay's key.
-  TK_RezKF *KartAc(qint64 AKod) {
-    Genel::FormAc(K_RezKF);
-    if (!K_RezKF)
-      return nullptr;
-    K_RezKF->RezAc(double(AKod));
-    Testing::Settle();
-    return K_RezKF;
-  }
-  // Opens the card on a new stay, as the menu item does.
-  TK_RezKF *YeniKartAc() {
-    AcilacakRezKodu = -2;
-    Genel::FormAc(K_RezKF);
-    Testing::Settle();
-    return K_RezKF;
-  }
-
-  static TField *R(const char *AName) { return K_RezKF->Rez_Ds->FieldByName(QString::fromLatin1(AName)); }
-  static TField *M(const char *AName) { return K_RezKF->RezMus_Ds->FieldByName(QString::fromLatin1(AName)); }
-  // A column of every guest line, in the dataset's order.
-  static QList<QVariant> Satirlar(const char *AName) {
-    QList<QVariant> L;
-    TDataSet *D = K_RezKF->RezMus_Ds;
-    for (int I = 0; I < D->RecordCount(); ++I)
-      D->ReadRow(I, [&] { L << (M(AName)->IsNull() ? QVariant() : QVariant(M(AName)->AsVariant())); });
-    return L;
-  }
-  static bool Kaydet() {
-    try {
-      K_RezKF->Rez_Ds->Post();
-      return true;
-    } catch (const EAbort &) {
-      return false;
-    }
-  }
-  // The committed guest lines of a stay: guest key and room owner mark, by line key.
-  QList<QPair<qint64, int>> KayitliSatirlar(qint64 ARez) {
-    auto C = Testing::OpenConnection(Yol);
-    TADQuery Q;
-    Q.SetConnection(C.get());
-    Q.SQL()->SetText(QStringLiteral("SELECT BLMUSTERIKODU, ODASAHIBI FROM REZERVASYON_MUSTERI "
-                                    "WHERE BLREZERVASYONKODU=%1 ORDER BY BLKODU").arg(ARez));
-    Q.Open();
-    QList<QPair<qint64, int>> L;
-    for (; !Q.Eof(); Q.Next())
-      L << qMakePair(Q.Fields()[0]->AsLargeInt(), Q.Fields()[1]->AsInteger());
-    return L;
-  }
-
-  static QDateTime Simdi() { return QDateTime::currentDateTime(); }
-};
+using namespace K_RezKFixture;
 
 // ---------------------------------------------------------------------------------------
 // A new stay
@@ -208,6 +103,8 @@ TEST_F(K_RezKartTesti, ANewStayArrivesOnTheWorkstationsDayWhileTheRackIsOpenElse
 
 TEST_F(K_RezKartTesti, TheChartRequestStartsAStayInTheChosenBedWithTheRoomsBlockFlag) {
   ASSERT_TRUE(GirisYap());
+  // The save rules (a room charge, a room for a check-in) have tests of their own.
+  AyarYaz(QStringLiteral("UCRETKONTROL=1, REZ_DURUMU=2"));
   for (const int Bloke : {0, 1}) {
     SCOPED_TRACE(Bloke);
     const qint64 OdaKodu = Oda(QStringLiteral("K%1").arg(Bloke), {{QStringLiteral("BLOKEAKTIF"), Bloke},
@@ -231,7 +128,9 @@ TEST_F(K_RezKartTesti, TheChartRequestStartsAStayInTheChosenBedWithTheRoomsBlock
     EXPECT_EQ(CizelgeRezIstegi.OdaKodu, 0);
     EXPECT_EQ(CizelgeRezIstegi.YatakNo, 0);
     EXPECT_EQ(CizelgeRezIstegi.GelisTarihi, 0);
-    // Saved before a guest is added, the bed's line still belongs to the stay.
+    // Saved before a guest is added (with the booker's name), the bed's line still belongs
+    // to the stay.
+    R("REZERVASYONYAPTIRAN")->SetAsString(QStringLiteral("Ayşe Kaya"));
     const qint64 Rez = R("BLRZKODU")->AsLargeInt();
     ASSERT_TRUE(Kaydet());
     EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON_MUSTERI WHERE BLREZERVASYONKODU=? AND "
@@ -341,6 +240,8 @@ TEST_F(K_RezKartTesti, TheStateResponsibilityAndLengthTextsFollowTheStay) {
 
 TEST_F(K_RezKartTesti, APostedStaySavesItsGuestLinesWithItAndACancelDropsBoth) {
   ASSERT_TRUE(GirisYap());
+  // The save rules (a room charge, a room for a check-in) have tests of their own.
+  AyarYaz(QStringLiteral("UCRETKONTROL=1, REZ_DURUMU=2"));
   const qint64 Oda1 = Oda(QStringLiteral("201"));
   const qint64 Ali = Misafir(QStringLiteral("Ali"), QStringLiteral("Veli"));
   const qint64 Ece = Misafir(QStringLiteral("Ece"), QStringLiteral("Su"));
@@ -504,6 +405,8 @@ TEST_F(K_RezKartTesti, FindingAGuestOnAnEmptyCardStartsAStayWithThatGuest) {
 
 TEST_F(K_RezKartTesti, ANewGuestCardWritesItsGuestIntoTheStayAndTheGuestsCardOpensOnHim) {
   ASSERT_TRUE(GirisYap());
+  // The save rules (a room charge, a room for a check-in) have tests of their own.
+  AyarYaz(QStringLiteral("UCRETKONTROL=1, REZ_DURUMU=2"));
   const qint64 Oda1 = Oda(QStringLiteral("401"));
   // No guest column is mandatory here.
   Calistir(QStringLiteral("UPDATE AYAR SET MISAFIR_ZORUNLUALAN='' WHERE BLKODU=1"));

@@ -1,0 +1,297 @@
+// The stay card's identity-notification buttons (shown by the workstation's AKBS_KULLAN and
+// the stay's state, their checks, the queue rows they leave), the print rows of the
+// registration card with the guest choice, the agency list and the screenshots of a
+// checked-in stay with its buttons.
+#include "misafira/frontoffice/tests/K_RezKFixture.h"
+
+#include "dklib/controls/DkDBEditU.h"
+#include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/core/general/DkStorageU.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
+
+namespace {
+
+using namespace K_RezKFixture;
+
+class K_RezKAKBSTesti : public K_RezKartTesti {
+protected:
+  bool Giris(bool AAKBS) {
+    if (!GirisYap())
+      return false;
+    AnaF->FSAyar->SetStoredValue(QStringLiteral("AKBS_KULLAN"), AAKBS ? QStringLiteral("True") : QStringLiteral("False"));
+    AyarYaz(QStringLiteral("UCRETKONTROL=1, BAKIYEKONTROL=1, FATURAKONTROL=0, PARABIRIMI='TL'"));
+    return true;
+  }
+  // A guest with every identity value a notification needs.
+  qint64 TamMisafir(const QString &AAdi, const QString &ATcNo) {
+    return Misafir(AAdi, QStringLiteral("Yılmaz"), ATcNo,
+                   {{QStringLiteral("N_DOGTAR"), QDate(1985, 4, 3)},
+                    {QStringLiteral("N_DOGUMYERI"), QStringLiteral("Bodrum")},
+                    {QStringLiteral("N_BABAADI"), QStringLiteral("Mehmet")},
+                    {QStringLiteral("N_ANAADI"), QStringLiteral("Fatma")},
+                    {QStringLiteral("CINSIYET"), 0},
+                    {QStringLiteral("UYRUGU"), QStringLiteral("TC")},
+                    {QStringLiteral("HUVIYETTURU"), QStringLiteral("Nüfus Cüzdanı")}});
+  }
+  static bool Gorunur(TButton *B) { return B->Visible(); }
+};
+
+const QDateTime CGelis = QDateTime(QDate(2026, 3, 10), QTime(14, 0));
+const QDateTime CGidis = QDateTime(QDate(2026, 3, 13), QTime(12, 0));
+
+TEST_F(K_RezKAKBSTesti, TheButtonsFollowTheStaysStateOnlyOnAWorkstationThatUsesThem) {
+  ASSERT_TRUE(Giris(false));
+  const qint64 Oda1 = Oda(QStringLiteral("101"));
+  const qint64 Ali = TamMisafir(QStringLiteral("Ali"), QStringLiteral("10000000146"));
+  for (const bool Kullan : {false, true}) {
+    SCOPED_TRACE(Kullan);
+    AnaF->FSAyar->SetStoredValue(QStringLiteral("AKBS_KULLAN"), Kullan ? QStringLiteral("True") : QStringLiteral("False"));
+    const qint64 Rez = Kayit(0, CGelis, CGidis, {{Ali, Oda1, 1, 1}});
+    TK_RezKF *F = KartAc(Rez);
+    ASSERT_TRUE(F);
+    F->Show();
+    Testing::Settle();
+    EXPECT_EQ(Gorunur(F->ToolButAKBSGiris), Kullan);
+    EXPECT_FALSE(Gorunur(F->ToolButAKBSCikis));
+    if (Kullan) {
+      EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_RezK_AKBSGiris.png")).isEmpty());
+    }
+    // "Çıkış Yaptı" chosen in the state list: the check-out button before the save.
+    F->DBComboREZERVE->setCurrentIndex(1);
+    emit F->DBComboREZERVE->activated(1);
+    Testing::Settle();
+    EXPECT_FALSE(Gorunur(F->ToolButAKBSGiris));
+    EXPECT_EQ(Gorunur(F->ToolButAKBSCikis), Kullan);
+    if (Kullan) {
+      EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_RezK_AKBSCikis.png")).isEmpty());
+      // Pressed before the save: the stay must be saved first.
+      BalonTemizle();
+      Sorular.clear();
+      F->ToolButAKBSCikis->click();
+      EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("AKBS Çıkış İşlemini gerçekleştirebilmek için kayıt işlemini "
+                                                     "tamamlamanız gerekmektedir!")});
+      EXPECT_EQ(BalonKontrol(), F->DBNavigator1);
+      EXPECT_TRUE(Sorular.isEmpty());
+      EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM OTEL_AKBS")).toInt(), 0);
+    }
+    // "Rezerve": neither.
+    F->DBComboREZERVE->setCurrentIndex(2);
+    emit F->DBComboREZERVE->activated(2);
+    EXPECT_FALSE(Gorunur(F->ToolButAKBSGiris));
+    EXPECT_FALSE(Gorunur(F->ToolButAKBSCikis));
+    F->Rez_Ds->Cancel();
+    delete K_RezKF;
+  }
+}
+
+TEST_F(K_RezKAKBSTesti, EachCheckOfTheNotificationTellsWhatIsMissing) {
+  ASSERT_TRUE(Giris(true));
+  const qint64 Oda1 = Oda(QStringLiteral("101"));
+  const qint64 Ali = TamMisafir(QStringLiteral("Ali"), QStringLiteral("10000000146"));
+  const struct {
+    bool Giris;
+    int Rezerve;
+    bool Musterili, Odali;
+    const char *Mesaj;
+  } Durumlar[] = {
+      {true, 2, true, true, "AKBS Giriş işlemi yapılabilmesi için rezervasyonun \"Giriş Yaptı\" olması gerekir."},
+      {false, 0, true, true, "AKBS Çıkış işlemi yapılabilmesi için rezervasyonun \"Çıkış Yaptı\" olması gerekir."},
+      {true, 0, false, true, "AKBS Giriş işlemi yapılabilmesi için Müşteri seçmeniz gerekmektedir."},
+      {false, 1, false, true, "AKBS Çıkış işlemi yapılabilmesi için Müşteri seçmeniz gerekmektedir."},
+      {true, 0, true, false, "AKBS Giriş işlemi yapılabilmesi için oda vermeniz gerekmektedir."},
+      {false, 1, true, false, "AKBS Çıkış işlemi yapılabilmesi için oda olması gerekmektedir."},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Mesaj);
+    const qint64 Rez = Kayit(D.Rezerve, CGelis, CGidis, {{Ali, Oda1, 1, 1}});
+    if (!D.Musterili)
+      Calistir(QStringLiteral("UPDATE REZERVASYON SET MUSTERIKODU=NULL WHERE BLRZKODU=?"), {Rez});
+    if (!D.Odali)
+      Calistir(QStringLiteral("UPDATE REZERVASYON SET ODAKODU=0 WHERE BLRZKODU=?"), {Rez});
+    TK_RezKF *F = KartAc(Rez);
+    ASSERT_TRUE(F);
+    BalonTemizle();
+    Sorular.clear();
+    D.Giris ? F->AKBSGirisExecute() : F->AKBSCikisExecute();
+    EXPECT_EQ(Mesajlar, QStringList{QString::fromUtf8(D.Mesaj)});
+    EXPECT_EQ(BalonKontrol(), D.Giris ? F->ToolButAKBSGiris : F->ToolButAKBSCikis);
+    EXPECT_TRUE(Sorular.isEmpty());
+    delete K_RezKF;
+  }
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM OTEL_AKBS")).toInt(), 0);
+}
+
+TEST_F(K_RezKAKBSTesti, AConfirmedNotificationQueuesTheGuestsOfTheStay) {
+  ASSERT_TRUE(Giris(true));
+  const qint64 Oda1 = Oda(QStringLiteral("101"));
+  const qint64 Ali = TamMisafir(QStringLiteral("Ali"), QStringLiteral("10000000146"));
+  const qint64 Ece = TamMisafir(QStringLiteral("Ece"), QStringLiteral("10000000078"));
+  const struct {
+    bool Giris;
+    int Rezerve;
+    int Yanit;
+    int IslemTuru;
+  } Durumlar[] = {{true, 0, 7, 1}, {true, 0, 6, 1}, {false, 1, 6, 2}};
+  // Tanitor is not started from the test (the question about it is answered No).
+  auto Kanca = gDkZenvaraGenel->OnMessageHook;
+  gDkZenvaraGenel->OnMessageHook = [this, Kanca](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
+                                                 int &AResult) {
+    if (AKind == DkGenel::mhtMesajYesNo && AText.contains(QStringLiteral("Çalıştırmak"))) {
+      Sorular << AText;
+      AResult = 7;
+      AAccept = true;
+      return;
+    }
+    Kanca(AAccept, AKind, AText, AResult);
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(D.Giris).arg(D.Yanit).toStdString());
+    const qint64 Rez = Kayit(D.Rezerve, CGelis, CGidis, {{Ali, Oda1, 1, 1}, {Ece, Oda1, 2, 0}});
+    TK_RezKF *F = KartAc(Rez);
+    ASSERT_TRUE(F);
+    BalonTemizle();
+    Sorular.clear();
+    Cevap = D.Yanit;
+    D.Giris ? F->AKBSGirisExecute() : F->AKBSCikisExecute();
+    ASSERT_FALSE(Sorular.isEmpty());
+    EXPECT_EQ(Sorular.first(), D.Giris ? QStringLiteral("AKBS Giriş Bildirimi Yapılsınmı.")
+                                       : QStringLiteral("AKBS Çıkış Bildirimi Yapılsınmı."));
+    const int Satir = Oku(QStringLiteral("SELECT COUNT(*) FROM OTEL_AKBS WHERE BLREZERVASYONKODU=? AND ISLEM_TURU=?"),
+                          {Rez, D.IslemTuru})
+                          .toInt();
+    if (D.Yanit == 6) {
+      EXPECT_EQ(Satir, 2);
+      EXPECT_TRUE(Mesajlar.contains(QStringLiteral("İşlem tamamlandı."))) << Mesajlar.join('|').toStdString();
+    } else {
+      EXPECT_EQ(Satir, 0);
+      EXPECT_TRUE(Mesajlar.isEmpty());
+    }
+    delete K_RezKF;
+  }
+}
+
+TEST_F(K_RezKAKBSTesti, ThePrintRowsCarryEveryGuestAndTheChoiceSetsTheAnswer) {
+  ASSERT_TRUE(Giris(false));
+  const qint64 Oda1 = Oda(QStringLiteral("101"));
+  const qint64 Ali = TamMisafir(QStringLiteral("Ali"), QStringLiteral("10000000146"));
+  const qint64 Ece = TamMisafir(QStringLiteral("Ece"), QStringLiteral("10000000078"));
+  const qint64 Rez = Kayit(0, CGelis, CGidis, {{Ali, Oda1, 1, 1}, {Ece, Oda1, 2, 0}}, 900);
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET ACENTAKODU='Tur', NOT1='n1', GUNLUKUCRET=150 WHERE BLRZKODU=?"),
+           {Rez});
+  for (const bool Surekli : {false, true}) {
+    SCOPED_TRACE(Surekli);
+    TK_RezKF *F = KartAc(Rez);
+    ASSERT_TRUE(F);
+    F->CheckSurekliTumu->SetChecked(Surekli);
+    F->SetRxYazdir();
+    TDkMemoryData *Y = F->RxYazdir;
+    ASSERT_EQ(Y->RecordCount(), 2);
+    QStringList Adlar;
+    for (Y->First(); !Y->Eof(); Y->Next()) {
+      auto A = [Y](const char *N) { return Y->FieldByName(QString::fromLatin1(N)); };
+      Adlar << A("ADI")->AsString();
+      EXPECT_EQ(A("Yazdir")->AsBoolean(), Surekli);
+      EXPECT_EQ(A("ODA_NO")->AsString(), QStringLiteral("101"));
+      EXPECT_EQ(A("HUVIYETTURU")->AsString(), QStringLiteral("Nüfus Cüzdanı"));
+      EXPECT_EQ(A("DOGUMYERI")->AsString(), QStringLiteral("Bodrum"));
+      EXPECT_EQ(A("CINSIYET")->AsString(), QStringLiteral("Bay"));
+      EXPECT_EQ(A("ACENTA")->AsString(), QStringLiteral("Tur"));
+      EXPECT_EQ(A("GIRISTARIHI")->AsVariant().toDate(), QDate(2026, 3, 10));
+      EXPECT_EQ(A("CIKISTARIHI")->AsVariant().toDate(), QDate(2026, 3, 13));
+      EXPECT_DOUBLE_EQ(A("UCRET")->AsFloat(), 900);
+      EXPECT_DOUBLE_EQ(A("GUNLUK_UCRET")->AsFloat(), 150);
+      EXPECT_EQ(A("NOT1")->AsString(), QStringLiteral("n1"));
+      EXPECT_EQ(A("PARABIRIM")->AsString(), QStringLiteral("TL"));
+      EXPECT_EQ(A("YATAKNO")->AsInteger(), A("ADI")->AsString() == QLatin1String("Ali") ? 1 : 2);
+    }
+    Adlar.sort();
+    EXPECT_EQ(Adlar, (QStringList{QStringLiteral("Ali"), QStringLiteral("Ece")}));
+    // "Tümünü İşaretle / Kaldır" gives every row its state.
+    F->CheckTumunuIsaretle->SetChecked(!Surekli);
+    F->CheckTumunuIsaretle->OnClick(F->CheckTumunuIsaretle);
+    for (Y->First(); !Y->Eof(); Y->Next())
+      EXPECT_EQ(Y->FieldByName(QStringLiteral("Yazdir"))->AsBoolean(), !Surekli);
+    // "Tamam" and "Vazgeç" give the answer.
+    YazdirOnay = false;
+    F->btnYazdirTamam->click();
+    EXPECT_TRUE(YazdirOnay);
+    F->btnYazdirVazgec->click();
+    EXPECT_FALSE(YazdirOnay);
+    delete K_RezKF;
+  }
+}
+
+TEST_F(K_RezKAKBSTesti, TheAgencyListHoldsTheActiveAgenciesInOrder) {
+  ASSERT_TRUE(Giris(false));
+  int Kod = 0;
+  for (const auto &[Ad, Aktif] : {std::pair{"Zeytin Tur", 1}, {"Ada Tur", 1}, {"Eski Tur", 0}})
+    Calistir(QStringLiteral("INSERT INTO ACENTA (BLACKODU, KISA_ADI, ACENTAAKTIF) VALUES (?, ?, ?)"),
+             {++Kod, QString::fromUtf8(Ad), Aktif});
+  TK_RezKF *F = YeniKartAc();
+  ASSERT_TRUE(F);
+  ASSERT_TRUE(F->DBComboACENTAKODU->OnEnter);
+  F->DBComboACENTAKODU->OnEnter(F->DBComboACENTAKODU);
+  EXPECT_EQ(F->DBComboACENTAKODU->Items().ToStringList(),
+            (QStringList{QStringLiteral("Ada Tur"), QStringLiteral("Zeytin Tur")}));
+  F->Rez_Ds->Cancel();
+}
+
+TEST_F(K_RezKAKBSTesti, ASpecialCodeButtonOffersTheCodesOfTheStaysOwnColumn) {
+  ASSERT_TRUE(Giris(false));
+  const qint64 Ali = TamMisafir(QStringLiteral("Ali"), QStringLiteral("10000000146"));
+  for (const char *Kod : {"Grup", "Acente"}) {
+    const qint64 Rez = Kayit(2, CGelis, CGidis, {{Ali, 0, 1, 1}});
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET OZELKOD2=?, OZELKOD1='Başka' WHERE BLRZKODU=?"),
+             {QString::fromUtf8(Kod), Rez});
+  }
+  const qint64 Rez = Kayit(2, CGelis, CGidis, {{Ali, 0, 1, 1}});
+  TK_RezKF *F = KartAc(Rez);
+  ASSERT_TRUE(F);
+  QStringList Liste;
+  Testing::TModalDriver Surucu([&Liste](QWidget *W) {
+    auto *L = W->findChild<TListBox *>(QStringLiteral("ListOZELKOD"));
+    auto *B = W->findChild<TButton *>(QStringLiteral("BtnOZELKODTAMAM"));
+    if (!L || !B)
+      return false;
+    Testing::Settle();
+    Liste = L->Items().ToStringList();
+    L->SetItemIndex(1);
+    B->Click();
+    return true;
+  });
+  F->DBEditOZELKOD2->DkWinButton()->click();
+  EXPECT_TRUE(Surucu.Acted);
+  EXPECT_EQ(Liste, (QStringList{QStringLiteral("Acente"), QStringLiteral("Grup")}));
+  EXPECT_EQ(F->Rez_Ds->State(), dsEdit);
+  EXPECT_EQ(R("OZELKOD2")->AsString(), QStringLiteral("Grup"));
+  F->Rez_Ds->Cancel();
+}
+
+TEST_F(K_RezKAKBSTesti, ACheckedInStayOnTheCard) {
+  ASSERT_TRUE(Giris(true));
+  const qint64 Oda1 = Oda(QStringLiteral("101"));
+  const qint64 Ali = TamMisafir(QStringLiteral("Ali"), QStringLiteral("10000000146"));
+  const qint64 Ece = TamMisafir(QStringLiteral("Ece"), QStringLiteral("10000000078"));
+  const qint64 Rez = Kayit(2, CGelis, CGidis, {{Ali, Oda1, 1, 1}, {Ece, Oda1, 2, 0}}, 900);
+  TK_RezKF *F = KartAc(Rez);
+  ASSERT_TRUE(F);
+  F->Show();
+  // Checked in through the state list and saved.
+  F->Rez_Ds->Edit();
+  R("REZERVE")->SetAsInteger(0);
+  R("REZERVASYONYAPTIRAN")->SetAsString(QStringLiteral("Ayşe Kaya"));
+  ASSERT_TRUE(Kaydet()) << Mesajlar.join('|').toStdString();
+  Testing::Settle();
+  EXPECT_EQ(SatirDurumlari(Rez), (QList<int>{0, 0}));
+  EXPECT_TRUE(F->ToolButAKBSGiris->Visible());
+  EXPECT_EQ(F->DBComboREZERVE->Text(), QStringLiteral("Giriş Yaptı"));
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_RezK_GirisYapti.png")).isEmpty());
+}
+
+} // namespace
