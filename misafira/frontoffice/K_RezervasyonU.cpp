@@ -127,6 +127,30 @@ void TRenkSekli::SetBrushColor(TColor AValue) {
   update();
 }
 
+TRenkSekli *TRenkSekli::Yap(TComponent *AOwner, QWidget *AParent, const char *AName, TColor ARenk, int ALeft,
+                             int ATop, int AWidth, const std::function<void(TRenkSekli *)> &ATikla) {
+  auto *S = new TRenkSekli(AOwner);
+  S->SetName(QString::fromLatin1(AName));
+  S->SetParent(AParent);
+  S->SetBounds(ALeft, ATop, AWidth, 16);
+  S->SetBrushColor(ARenk);
+  S->OnClick = [S, ATikla](TObject *) { ATikla(S); };
+  return S;
+}
+
+bool TRenkSekli::RenkSec(QWidget *AOwner, QColorDialog *&ADialog) {
+  if (!ADialog) {
+    ADialog = new QColorDialog(AOwner);
+    ADialog->setObjectName(QStringLiteral("ColorDialog1"));
+    ADialog->setOption(QColorDialog::DontUseNativeDialog);
+  }
+  ADialog->setCurrentColor(ColorToQColor(BrushColor()));
+  if (ADialog->exec() != QDialog::Accepted)
+    return false;
+  SetBrushColor(QColorToColor(ADialog->selectedColor()));
+  return true;
+}
+
 void TRenkSekli::paintEvent(QPaintEvent *) {
   QPainter P(this);
   P.fillRect(rect(), ColorToQColor(FRenk));
@@ -319,13 +343,7 @@ void TK_RezervasyonF::UstPanel() {
 }
 
 TRenkSekli *TK_RezervasyonF::Sekil(QWidget *AParent, const char *AName, TColor ARenk, int ALeft, int ATop) {
-  auto *S = new TRenkSekli(this);
-  S->SetName(QString::fromLatin1(AName));
-  S->SetParent(AParent);
-  S->SetBounds(ALeft, ATop, 24, 16);
-  S->SetBrushColor(ARenk);
-  S->OnClick = [this, S](TObject *) { SekilTiklandi(S); };
-  return S;
+  return TRenkSekli::Yap(this, AParent, AName, ARenk, ALeft, ATop, 24, [this](TRenkSekli *S) { SekilTiklandi(S); });
 }
 
 void TK_RezervasyonF::GrafikSayfasi() {
@@ -812,16 +830,8 @@ void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const
 // Colours
 
 void TK_RezervasyonF::SekilTiklandi(TRenkSekli *ASekil) {
-  if (!ColorDialog1) {
-    ColorDialog1 = new QColorDialog(this);
-    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
-  }
-  ColorDialog1->setCurrentColor(ColorToQColor(ASekil->BrushColor()));
-  if (ColorDialog1->exec() != QDialog::Accepted)
-    return;
-  ASekil->SetBrushColor(QColorToColor(ColorDialog1->selectedColor()));
-  RenkleriYenile();
+  if (ASekil->RenkSec(this, ColorDialog1))
+    RenkleriYenile();
 }
 
 void TK_RezervasyonF::RenkleriYenile() {

@@ -72,6 +72,13 @@ public:
   void SetBrushColorInt(int AValue) { SetBrushColor(static_cast<TColor>(AValue)); }
   TNotifyEvent OnClick;
 
+  // A shape of AWidth x 16 pixels on AParent whose click runs ATikla with the shape.
+  static TRenkSekli *Yap(TComponent *AOwner, QWidget *AParent, const char *AName, TColor ARenk, int ALeft,
+                         int ATop, int AWidth, const std::function<void(TRenkSekli *)> &ATikla);
+  // Lets the user choose the shape's colour in the colour dialog ADialog (made under AOwner on
+  // first use); true when a colour was chosen and set.
+  bool RenkSec(QWidget *AOwner, QColorDialog *&ADialog);
+
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
   void mouseReleaseEvent(QMouseEvent *AEvent) override;

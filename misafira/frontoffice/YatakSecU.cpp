@@ -285,13 +285,7 @@ void TYatakSecF::SecenekSayfasi() {
 }
 
 TRenkSekli *TYatakSecF::Sekil(QWidget *AParent, const char *AName, TColor ARenk, int ALeft, int ATop) {
-  auto *S = new TRenkSekli(this);
-  S->SetName(QString::fromLatin1(AName));
-  S->SetParent(AParent);
-  S->SetBounds(ALeft, ATop, 30, 16);
-  S->SetBrushColor(ARenk);
-  S->OnClick = [this, S](TObject *) { SekilTiklandi(S); };
-  return S;
+  return TRenkSekli::Yap(this, AParent, AName, ARenk, ALeft, ATop, 30, [this](TRenkSekli *S) { SekilTiklandi(S); });
 }
 
 void TYatakSecF::RenkSayfasi() {
@@ -752,16 +746,8 @@ void TYatakSecF::HucreRengi(TField *Field, TFont &AFont, TColor &Background, boo
 }
 
 void TYatakSecF::SekilTiklandi(TRenkSekli *ASekil) {
-  if (!ColorDialog1) {
-    ColorDialog1 = new QColorDialog(this);
-    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
-  }
-  ColorDialog1->setCurrentColor(ColorToQColor(ASekil->BrushColor()));
-  if (ColorDialog1->exec() != QDialog::Accepted)
-    return;
-  ASekil->SetBrushColor(QColorToColor(ColorDialog1->selectedColor()));
-  DKRXDBGrid1->viewport()->update();
+  if (ASekil->RenkSec(this, ColorDialog1))
+    DKRXDBGrid1->viewport()->update();
 }
 
 void TYatakSecF::CizelgeCiz() {
