@@ -282,14 +282,20 @@ TEST_F(K_RezKKayitTesti, ASaveIntoATakenBedShowsTheOverlapListAndStopsWhenItIsNo
     // Yes to the questions on the way (Ece's other reservations of the cases before, the
     // dirty rooms of a check-out).
     Cevap = 6;
+    // The list is answered by a driver that lives for this case only (one left waiting
+    // would act on a later case's list).
     bool Gosterildi = false;
-    Testing::WhenModal<TF_RezCakismaListesiF>([&Gosterildi, &D](TF_RezCakismaListesiF *L) {
+    Testing::TModalDriver Liste([&Gosterildi, &D](QWidget *W) {
+      auto *L = dynamic_cast<TF_RezCakismaListesiF *>(W);
+      if (!L)
+        return false;
       Gosterildi = true;
       // "Çakışmayı Önemseme" confirmed in its own box closes the list with OK.
       if (D.Onemseme)
         L->SetModalResult(mrOk);
       else
         L->BtnEngelleClick(L);
+      return true;
     });
     const bool Kaydedildi = Kaydet();
     if (!D.Liste)
@@ -460,10 +466,15 @@ TEST_F(K_RezKKayitTesti, TwoWorkstationsSavingIntoTheSameBedAtOnceSaveOnlyOneSta
         Gordu = KilitBekliyor(Yol, Kart);
       Diger.Devam = true;
     });
+    // The list's driver lives for this case only: the engine may refuse the lock instead.
     bool Gosterildi = false;
-    Testing::WhenModal<TF_RezCakismaListesiF>([&Gosterildi](TF_RezCakismaListesiF *L) {
+    Testing::TModalDriver Liste([&Gosterildi](QWidget *W) {
+      auto *L = dynamic_cast<TF_RezCakismaListesiF *>(W);
+      if (!L)
+        return false;
       Gosterildi = true;
       L->BtnEngelleClick(L);
+      return true;
     });
     const bool Kaydedildi = Kaydet();
     Gozcu.join();
