@@ -111,16 +111,8 @@ void TK_ArizaF::Olustur() {
   ActionList1 = new TActionList(this);
   ActionList1->SetName(QStringLiteral("ActionList1"));
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
-  auto Kayit = [this](const char *AName, const QString &ACaption, TNavigateBtn AButton) {
-    return Aksiyon(ActionList1, AName, ACaption, QString(), [this, AButton] { DBNavigator1->BtnClick(AButton); });
-  };
-  DsPrior = Kayit("DsPrior", QStringLiteral("Önceki"), nbPrior);
-  DsNext = Kayit("DsNext", QStringLiteral("Sonraki"), nbNext);
-  DsInsert = Kayit("DsInsert", QStringLiteral("Ekle"), nbInsert);
-  DsDelete = Kayit("DsDelete", QStringLiteral("Sil"), nbDelete);
-  DsPost = Kayit("DsPost", QStringLiteral("Kaydet"), nbPost);
-  DsCancel = Kayit("DsCancel", QStringLiteral("Vazgeç"), nbCancel);
-  DsRefresh = Kayit("DsRefresh", QStringLiteral("Yenile"), nbRefresh);
+  std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =
+      KayitAksiyonlari(ActionList1, DBNavigator1, true);
 
   // 3. The header with the room number.
   DkFormHeader1 = Baslik(this, QStringLiteral("Ariza Kayıtları"));

@@ -224,16 +224,8 @@ void TK_MusteriF::Olustur() {
   // The document scanner is driven by its own program; this card only offers the action.
   KimlikTarama = Aksiyon(ActionList1, "KimlikTarama", QStringLiteral("Kimlik Tarama"), QString(), {});
   // The previous and next steps are the navigator's (it takes their execute over).
-  DsPrior = Aksiyon(ActionList1, "DsPrior", QStringLiteral("Önceki"), QString(), {});
-  DsNext = Aksiyon(ActionList1, "DsNext", QStringLiteral("Sonraki"), QString(), {});
-  auto Kayit = [this](const char *AName, const QString &ACaption, TNavigateBtn AButton) {
-    return Aksiyon(ActionList1, AName, ACaption, QString(), [this, AButton] { DBNavigator1->BtnClick(AButton); });
-  };
-  DsInsert = Kayit("DsInsert", QStringLiteral("Ekle"), nbInsert);
-  DsDelete = Kayit("DsDelete", QStringLiteral("Sil"), nbDelete);
-  DsPost = Kayit("DsPost", QStringLiteral("Kaydet"), nbPost);
-  DsCancel = Kayit("DsCancel", QStringLiteral("Vazgeç"), nbCancel);
-  DsRefresh = Kayit("DsRefresh", QStringLiteral("Yenile"), nbRefresh);
+  std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =
+      KayitAksiyonlari(ActionList1, DBNavigator1, false);
 
   // 3. Header with the key and the name, buttons and the navigator.
   DkFormHeader1 = new TDKFormHeader(this);

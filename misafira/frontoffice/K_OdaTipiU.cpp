@@ -87,16 +87,8 @@ void TK_OdaTipiF::Olustur() {
       Aksiyon(ActionList1, "OnlineOdaTipAktar", QStringLiteral("Oda Tiplerini Kontrol Et Aktar"), QString(), {});
   OnlineOdaTipAktar->SetVisible(false);
   OnlineOdaTipAktar->SetEnabled(false);
-  auto Kayit = [this](const char *AName, const QString &ACaption, TNavigateBtn AButton) {
-    return Aksiyon(ActionList1, AName, ACaption, QString(), [this, AButton] { DBNavigator1->BtnClick(AButton); });
-  };
-  DsPrior = Kayit("DsPrior", QStringLiteral("Önceki"), nbPrior);
-  DsNext = Kayit("DsNext", QStringLiteral("Sonraki"), nbNext);
-  DsInsert = Kayit("DsInsert", QStringLiteral("Ekle"), nbInsert);
-  DsDelete = Kayit("DsDelete", QStringLiteral("Sil"), nbDelete);
-  DsPost = Kayit("DsPost", QStringLiteral("Kaydet"), nbPost);
-  DsCancel = Kayit("DsCancel", QStringLiteral("Vazgeç"), nbCancel);
-  DsRefresh = Kayit("DsRefresh", QStringLiteral("Yenile"), nbRefresh);
+  std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =
+      KayitAksiyonlari(ActionList1, DBNavigator1, true);
 
   // 3. Header, buttons, status bar and navigator.
   DkFormHeader1 = Baslik(this, QStringLiteral("Oda Tip Tanımları"));

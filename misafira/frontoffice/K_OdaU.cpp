@@ -147,16 +147,8 @@ void TK_OdaF::Olustur() {
   Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QString(), {});
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
   // The previous and next steps are the navigator's (it takes their execute over).
-  DsPrior = Aksiyon(ActionList1, "DsPrior", QStringLiteral("Önceki"), QString(), {});
-  DsNext = Aksiyon(ActionList1, "DsNext", QStringLiteral("Sonraki"), QString(), {});
-  auto Kayit = [this](const char *AName, const QString &ACaption, TNavigateBtn AButton) {
-    return Aksiyon(ActionList1, AName, ACaption, QString(), [this, AButton] { DBNavigator1->BtnClick(AButton); });
-  };
-  DsInsert = Kayit("DsInsert", QStringLiteral("Ekle"), nbInsert);
-  DsDelete = Kayit("DsDelete", QStringLiteral("Sil"), nbDelete);
-  DsPost = Kayit("DsPost", QStringLiteral("Kaydet"), nbPost);
-  DsCancel = Kayit("DsCancel", QStringLiteral("Vazgeç"), nbCancel);
-  DsRefresh = Kayit("DsRefresh", QStringLiteral("Yenile"), nbRefresh);
+  std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =
+      KayitAksiyonlari(ActionList1, DBNavigator1, false);
 
   // 3. Header, buttons and the navigator.
   DkFormHeader1 = Baslik(this, QStringLiteral("Oda Kayıt"));

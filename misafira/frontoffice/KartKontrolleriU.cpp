@@ -164,6 +164,25 @@ TAction *Aksiyon(TActionList *AList, const char *AName, const QString &ACaption,
   return A;
 }
 
+std::tuple<TAction *, TAction *, TAction *, TAction *, TAction *, TAction *, TAction *>
+KayitAksiyonlari(TActionList *AList, TDkDBNavigator *const &ANavigator, bool AAdimlarGezginde, const QString &AOnceki,
+                 const QString &ASonraki) {
+  auto Bas = [AList, &ANavigator](const char *AName, const QString &ACaption, TNavigateBtn AButton,
+                                  const QString &AKisayol = QString()) {
+    return Aksiyon(AList, AName, ACaption, AKisayol, [&ANavigator, AButton] { ANavigator->BtnClick(AButton); });
+  };
+  TAction *Onceki = AAdimlarGezginde ? Bas("DsPrior", QStringLiteral("Önceki"), nbPrior)
+                                     : Aksiyon(AList, "DsPrior", QStringLiteral("Önceki"), AOnceki, {});
+  TAction *Sonraki = AAdimlarGezginde ? Bas("DsNext", QStringLiteral("Sonraki"), nbNext)
+                                      : Aksiyon(AList, "DsNext", QStringLiteral("Sonraki"), ASonraki, {});
+  TAction *Ekle = Bas("DsInsert", QStringLiteral("Ekle"), nbInsert);
+  TAction *Sil = Bas("DsDelete", QStringLiteral("Sil"), nbDelete);
+  TAction *Kaydet = Bas("DsPost", QStringLiteral("Kaydet"), nbPost);
+  TAction *Vazgec = Bas("DsCancel", QStringLiteral("Vazgeç"), nbCancel);
+  TAction *Yenile = Bas("DsRefresh", QStringLiteral("Yenile"), nbRefresh);
+  return {Onceki, Sonraki, Ekle, Sil, Kaydet, Vazgec, Yenile};
+}
+
 void EnterIleIlerle(TForm *AForm, std::function<bool(QWidget *AOdak)> AKendi) {
   AForm->SetKeyPreview(true);
   AForm->OnKeyPress = [AForm, AKendi](TObject *, QChar &Key) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <tuple>
 
 class QWidget;
 class TAction;
@@ -57,6 +58,14 @@ TDkDBNavigator *Gezgin(TComponent *AOwner, QWidget *AParent, TDataSource *ASourc
 // An action of the list; AShortCut as the shortcut texts read ("Ctrl+C", "Esc"; empty: none).
 TAction *Aksiyon(TActionList *AList, const char *AName, const QString &ACaption, const QString &AShortCut,
                  std::function<void()> AExecute);
+// The record actions of a card, in this order: previous, next, insert, delete, post, cancel,
+// refresh. Insert to refresh press their button of the card's navigator ANavigator (read when
+// the action runs: the card makes its navigator after its actions); previous and next do so
+// too when AAdimlarGezginde, otherwise they do nothing themselves (the navigator takes their
+// execute over) and have the shortcuts AOnceki and ASonraki.
+std::tuple<TAction *, TAction *, TAction *, TAction *, TAction *, TAction *, TAction *>
+KayitAksiyonlari(TActionList *AList, TDkDBNavigator *const &ANavigator, bool AAdimlarGezginde,
+                 const QString &AOnceki = QString(), const QString &ASonraki = QString());
 // Hides the main form's balloon hint, if it shows one.
 void AnaFormBalonunuKapat();
 // The end of a card's close: the card is freed, its form variable cleared (when it is this
