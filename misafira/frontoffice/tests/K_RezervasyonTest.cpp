@@ -6,6 +6,7 @@
 #include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/frontoffice/YatakSecU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "misafira/frontoffice/tests/RafTestAraclari.h"
 
 #include "dklib/controls/DkPopupU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
@@ -38,6 +39,7 @@
 namespace {
 
 using OnBuroTest::TOnBuroKartTesti;
+using namespace RafTest;
 
 // The message boxes of the rack: recorded with their title, answered with KutuCevabi.
 QStringList KutuMesajlari;
@@ -106,25 +108,6 @@ protected:
     return K_RezervasyonF;
   }
 
-  // The tile of a room number (an invalid index when it is not shown).
-  static QModelIndex Kutu(TK_RezervasyonF *F, const QString &AOdaNo) {
-    TEasyItems *I = F->rzGrafikEasyListView->Items();
-    for (int N = 0; N < I->Count(); ++N)
-      if (I->Caption(N) == AOdaNo)
-        return F->rzGrafikEasyListView->IndexOfItem(N);
-    return {};
-  }
-  static QImage KutuResmi(TK_RezervasyonF *F, const QString &AOdaNo) {
-    const QModelIndex I = Kutu(F, AOdaNo);
-    F->rzGrafikEasyListView->scrollTo(I);
-    const QRect R = F->rzGrafikEasyListView->visualRect(I);
-    return F->rzGrafikEasyListView->viewport()->grab(R).toImage();
-  }
-  // A pixel of the tile's top right corner, away from the text.
-  static QColor KutuRengi(TK_RezervasyonF *F, const QString &AOdaNo) {
-    const QImage Img = KutuResmi(F, AOdaNo);
-    return Img.pixelColor(Img.width() - 6, 5);
-  }
   static void KutuSec(TK_RezervasyonF *F, const QString &AOdaNo) {
     F->rzGrafikEasyListView->setCurrentIndex(Kutu(F, AOdaNo));
   }

@@ -2,9 +2,9 @@
 // is checked into a room's bed on the stay card ("Oda Ver" through the bed picker), the room
 // rack and the room status engine show the room taken, the guest checks out through the
 // state list, and the rack and the engine show the room free and dirty.
-#include "misafira/frontoffice/OdaDurumClassU.h"
 #include "misafira/frontoffice/YatakSecU.h"
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
+#include "misafira/frontoffice/tests/RafTestAraclari.h"
 
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/EasyListview.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/StdCtrls.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
@@ -25,6 +25,7 @@
 namespace {
 
 using K_RezKFixture::K_RezKartTesti;
+using RafTest::KutuRengi;
 
 const QString CKirliSoru = QStringLiteral("Oda Temizlik Durumları \"Kirli\" olarak değiştirilsinmi ?");
 
@@ -47,11 +48,10 @@ protected:
     F->FGelisSaat = TimeOf(AGelis);
     F->FGidisTarihi = DateOf(AGidis);
     F->FGidisSaat = TimeOf(AGidis);
-    F->FOdaDurum->SetGelisTarihi(F->FGelisTarihi);
-    F->FOdaDurum->SetGelisSaat(F->FGelisSaat);
-    F->FOdaDurum->SetGidisTarihi(F->FGidisTarihi);
-    F->FOdaDurum->SetGidisSaat(F->FGidisSaat);
-    F->FOdaDurum->GetOdaDurumBilgi(false, false, false, OdaDurumClass::lstTarihAraligiYatay);
+    // Dirty and faulty rooms in sight too.
+    F->cbKirliGizle->SetChecked(false);
+    F->cbArizaliGizle->SetChecked(false);
+    F->ListeyiYenileExecute();
     QString Durum;
     TDkMemoryData *T = F->RxMemoryData1;
     for (int I = 0; I < T->RecordCount(); ++I)
@@ -73,19 +73,6 @@ protected:
       K_RezervasyonF->TemizleExecute();
     Testing::Settle();
     return K_RezervasyonF;
-  }
-  // A pixel of the room's tile, top right, away from the text.
-  static QColor KutuRengi(TK_RezervasyonF *F, const QString &AOdaNo) {
-    TEasyItems *I = F->rzGrafikEasyListView->Items();
-    for (int N = 0; N < I->Count(); ++N)
-      if (I->Caption(N) == AOdaNo) {
-        const QModelIndex X = F->rzGrafikEasyListView->IndexOfItem(N);
-        F->rzGrafikEasyListView->scrollTo(X);
-        const QImage Img =
-            F->rzGrafikEasyListView->viewport()->grab(F->rzGrafikEasyListView->visualRect(X)).toImage();
-        return Img.pixelColor(Img.width() - 6, 5);
-      }
-    return {};
   }
 };
 
