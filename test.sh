@@ -40,6 +40,10 @@ trap 'exit 130' INT TERM HUP
 MISAFIRA_TEST_FB_OWNER=$$ "$FB_TEST_SERVER" start "$FB_TEST_DIR"
 . "$FB_TEST_DIR/env"
 
+# The browser engine's sandbox cannot start as root (CI runs so); for an ordinary user
+# it stays on.
+if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
+
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" ${CTEST_ARGS[@]+"${CTEST_ARGS[@]}"})
 
 if [ "$SANITIZE" = 1 ]; then

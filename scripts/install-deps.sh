@@ -38,6 +38,9 @@ PACKAGES=(
   libsane-dev
   # Qt PDF: the PDF preview of the attachments
   qt6-pdf-dev
+  # Qt WebEngine and WebChannel: the embedded browser; certutil for the browser's
+  # certificate database (the tests' own authority is trusted through it)
+  qt6-webengine-dev qt6-webchannel-dev libnss3-tools
   # lp: printing a stored file
   cups-client
   # a virtual X screen for ./run.sh on a machine without a desktop (xvfb-run needs xauth)
