@@ -35,7 +35,10 @@ public:
   }
   explicit TFormKeyFilter(QObject *AParent) : QObject(AParent) {}
 
-  bool eventFilter(QObject *AObject, QEvent *AEvent) override {
+  // The filter sees every object of the application, also those of libraries built without
+  // run-time type information (the browser engine's): the sanitizer's dynamic type check
+  // cannot tell such an object from a broken one, so it is left out here.
+  __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject *AObject, QEvent *AEvent) override {
     const QEvent::Type T = AEvent->type();
     if (T == QEvent::ShortcutOverride || T == QEvent::KeyRelease) {
       FLast = nullptr;
@@ -45,7 +48,7 @@ public:
     }
     if (T != QEvent::KeyPress || FSending)
       return false;
-    auto *W = qobject_cast<QWidget *>(AObject);
+    auto *W = AObject->isWidgetType() ? static_cast<QWidget *>(AObject) : nullptr;
     if (!W)
       return false;
     // Qt hands a key that a widget leaves to its parents: the same event, seen once here.
@@ -64,8 +67,8 @@ public:
   }
 
 private:
-  bool KeyUp(QObject *AObject, QKeyEvent *E) {
-    auto *W = qobject_cast<QWidget *>(AObject);
+  __attribute__((no_sanitize("vptr"))) bool KeyUp(QObject *AObject, QKeyEvent *E) {
+    auto *W = AObject->isWidgetType() ? static_cast<QWidget *>(AObject) : nullptr;
     TForm *Form = W ? GetParentForm(W) : nullptr;
     if (!Form || !Form->FKeyPreview || !Form->OnKeyUp || AObject != QApplication::focusWidget())
       return false;
