@@ -249,9 +249,9 @@ bool TK_DownloaderF::StartDownload(const QString &ATitle, const QString &AFileUR
   DownloadState = false;
   PostMessage(Handle(), WM_OZELISLEMLER, 0, 0);
   ShowModal();
-  // A window closed during the transfer ends it; nothing it queued runs afterwards.
-  if (DownloadTH && DownloadTH->isRunning())
-    DownloadTH.reset();
+  // A window closed during the transfer ends it, and nothing the thread queued (its end,
+  // an extraction) runs after the answer.
+  DownloadTH.reset();
   return DownloadState;
 }
 
