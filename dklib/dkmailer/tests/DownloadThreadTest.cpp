@@ -206,7 +206,9 @@ namespace {
 
 class DownloadTlsTest : public testing::Test {
 protected:
-  void SetUp() override { ASSERT_TRUE(Testing::TestCertificates().Error.isEmpty()) << Testing::TestCertificates().Error.toStdString(); }
+  void SetUp() override {
+    ASSERT_TRUE(Testing::TestCertificates().Error.isEmpty()) << Testing::TestCertificates().Error.toStdString();
+  }
   void TearDown() override {
     Net::SetAdditionalTrustedCertificates(QByteArray());
     qunsetenv("SSL_CERT_FILE");
