@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslSocket>
@@ -146,18 +147,21 @@ private:
     Seen.Method = Words.value(0);
     Seen.Path = Path;
     TRoute R{404, "not found", "text/plain", {}};
+    bool NoLength = false;
     {
       QMutexLocker L(&FLock);
       if (FRoutes.contains(Path))
         R = FRoutes.value(Path);
       FReceived << Seen;
+      NoLength = FWithoutLength.contains(Path);
     }
     QByteArray Extra;
     for (const QByteArray &H : R.Headers)
       Extra += H + "\r\n";
+    const QByteArray Length =
+        NoLength ? QByteArray() : "Content-Length: " + QByteArray::number(R.Body.size()) + "\r\n";
     QByteArray Answer = "HTTP/1.1 " + QByteArray::number(R.Status) + " X\r\nContent-Type: " + R.ContentType +
-                        "\r\nContent-Length: " + QByteArray::number(R.Body.size()) + "\r\n" + Extra +
-                        "Connection: close\r\n\r\n" + R.Body;
+                        "\r\n" + Length + Extra + "Connection: close\r\n\r\n" + R.Body;
     S.write(Answer);
     while (S.bytesToWrite() > 0 && S.waitForBytesWritten(2000)) {
     }
@@ -178,6 +182,16 @@ private:
   mutable QMutex FLock;
   QHash<QByteArray, TRoute> FRoutes;
   QList<TRequest> FReceived;
+
+public:
+  // The path's answers carry no Content-Length: the body ends with the connection.
+  void RouteWithoutLength(const QByteArray &APath) {
+    QMutexLocker L(&FLock);
+    FWithoutLength << APath;
+  }
+
+private:
+  QSet<QByteArray> FWithoutLength;
 };
 
 } // namespace Testing

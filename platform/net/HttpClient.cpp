@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace Net {
@@ -20,9 +21,50 @@ void GlobalInit() {
 }
 
 QMutex gTrustLock;
+// The certificates added by the program, and those of the SSL_CERT_FILE file.
 QByteArray gExtraTrust;
-// The system's bundle followed by the additional certificates ("" when none are added).
+QString gEnvTrustFile;
+QByteArray gEnvTrust;
+// The system's bundle followed by the added certificates ("" when none are added).
 QByteArray gTrustBlob;
+
+// Under gTrustLock.
+void RebuildTrustBlob() {
+  gTrustBlob.clear();
+  if (gExtraTrust.isEmpty() && gEnvTrust.isEmpty())
+    return;
+  // The system's bundle stays trusted: the blob replaces the bundle file, so it
+  // carries the bundle's certificates too.
+  if (CURL *H = curl_easy_init()) {
+    char *Bundle = nullptr;
+    if (curl_easy_getinfo(H, CURLINFO_CAINFO, &Bundle) == CURLE_OK && Bundle) {
+      QFile F(QString::fromLocal8Bit(Bundle));
+      if (F.open(QIODevice::ReadOnly))
+        gTrustBlob = F.readAll();
+    }
+    curl_easy_cleanup(H);
+  }
+  for (const QByteArray *Pem : {&gExtraTrust, &gEnvTrust}) {
+    if (Pem->isEmpty())
+      continue;
+    if (!gTrustBlob.isEmpty() && !gTrustBlob.endsWith('\n'))
+      gTrustBlob += '\n';
+    gTrustBlob += *Pem;
+  }
+}
+
+// Under gTrustLock: the SSL_CERT_FILE file read again when the variable names another.
+void FollowTrustEnvironment() {
+  const QString File = qEnvironmentVariable("SSL_CERT_FILE");
+  if (File == gEnvTrustFile)
+    return;
+  gEnvTrustFile = File;
+  gEnvTrust.clear();
+  QFile F(File);
+  if (!File.isEmpty() && F.open(QIODevice::ReadOnly))
+    gEnvTrust = F.readAll();
+  RebuildTrustBlob();
+}
 
 struct TCurl {
   CURL *H = nullptr;
@@ -53,26 +95,6 @@ size_t AppendBody(char *AData, size_t ASize, size_t ACount, void *AUser) {
   return ASize * ACount;
 }
 
-struct TFileSink {
-  QSaveFile *File;
-  bool Failed = false;
-};
-
-size_t WriteFile(char *AData, size_t ASize, size_t ACount, void *AUser) {
-  auto *Sink = static_cast<TFileSink *>(AUser);
-  const qint64 N = qint64(ASize * ACount);
-  if (Sink->File->write(AData, N) != N) {
-    Sink->Failed = true;
-    return 0;
-  }
-  return ASize * ACount;
-}
-
-int Progress(void *AUser, curl_off_t ATotal, curl_off_t ADone, curl_off_t, curl_off_t) {
-  const auto *P = static_cast<const THttpProgress *>(AUser);
-  return (*P)(qint64(ADone), qint64(ATotal)) ? 0 : 1;
-}
-
 QString CharsetOf(CURL *H) {
   char *Type = nullptr;
   if (curl_easy_getinfo(H, CURLINFO_CONTENT_TYPE, &Type) != CURLE_OK || !Type)
@@ -90,26 +112,10 @@ QString CharsetOf(CURL *H) {
 } // namespace
 
 void SetAdditionalTrustedCertificates(const QByteArray &APem) {
+  GlobalInit();
   QMutexLocker L(&gTrustLock);
   gExtraTrust = APem;
-  gTrustBlob.clear();
-  if (APem.isEmpty())
-    return;
-  // The system's bundle stays trusted: the blob replaces the bundle file, so it
-  // carries the bundle's certificates too.
-  GlobalInit();
-  if (CURL *H = curl_easy_init()) {
-    char *Bundle = nullptr;
-    if (curl_easy_getinfo(H, CURLINFO_CAINFO, &Bundle) == CURLE_OK && Bundle) {
-      QFile F(QString::fromLocal8Bit(Bundle));
-      if (F.open(QIODevice::ReadOnly))
-        gTrustBlob = F.readAll();
-    }
-    curl_easy_cleanup(H);
-  }
-  if (!gTrustBlob.isEmpty() && !gTrustBlob.endsWith('\n'))
-    gTrustBlob += '\n';
-  gTrustBlob += APem;
+  RebuildTrustBlob();
 }
 
 void *NewCurlHandle() {
@@ -120,6 +126,7 @@ void *NewCurlHandle() {
   curl_easy_setopt(H, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(H, CURLOPT_SSL_VERIFYHOST, 2L);
   QMutexLocker L(&gTrustLock);
+  FollowTrustEnvironment();
   if (!gTrustBlob.isEmpty()) {
     curl_blob Blob;
     Blob.data = gTrustBlob.data();
@@ -208,6 +215,109 @@ THttpResult HttpSend(const THttpRequest &ARequest) {
   return R;
 }
 
+namespace {
+
+// What the callbacks of one Get share.
+struct TGetState {
+  THttpClient *Client = nullptr;
+  CURL *H = nullptr;
+  QIODevice *Dest = nullptr;
+  bool Started = false;
+  qint64 Written = 0;
+  QString WriteError;
+  QByteArray StatusLine;
+
+  void Start() {
+    if (Started)
+      return;
+    Started = true;
+    curl_off_t Size = -1;
+    curl_easy_getinfo(H, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &Size);
+    if (Client->OnWorkBegin)
+      Client->OnWorkBegin(Size > 0 ? qint64(Size) : 0);
+  }
+};
+
+size_t GetHeader(char *AData, size_t ASize, size_t ACount, void *AUser) {
+  auto *G = static_cast<TGetState *>(AUser);
+  const QByteArray Line = QByteArray(AData, qsizetype(ASize * ACount)).trimmed();
+  // Every answer of a redirect chain starts with its status line: the last one counts.
+  if (Line.startsWith("HTTP/"))
+    G->StatusLine = Line;
+  return ASize * ACount;
+}
+
+size_t GetWrite(char *AData, size_t ASize, size_t ACount, void *AUser) {
+  auto *G = static_cast<TGetState *>(AUser);
+  G->Start();
+  const qint64 N = qint64(ASize * ACount);
+  if (G->Dest->write(AData, N) != N) {
+    G->WriteError = G->Dest->errorString();
+    return 0;
+  }
+  G->Written += N;
+  if (G->Client->OnWork)
+    G->Client->OnWork(G->Written);
+  return ASize * ACount;
+}
+
+int GetProgress(void *AUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<TGetState *>(AUser)->Client->Cancelled() ? 1 : 0;
+}
+
+} // namespace
+
+bool THttpClient::Get(const QString &AUrl, QIODevice &ADest) {
+  FResponseCode = 0;
+  FErrorText.clear();
+  TCurl C;
+  if (!C.H) {
+    FErrorText = QStringLiteral("libcurl could not be initialised");
+    return false;
+  }
+  TGetState G;
+  G.Client = this;
+  G.H = C.H;
+  G.Dest = &ADest;
+  const QByteArray Url = AUrl.toUtf8();
+  curl_easy_setopt(C.H, CURLOPT_URL, Url.constData());
+  curl_easy_setopt(C.H, CURLOPT_FOLLOWLOCATION, HandleRedirects ? 1L : 0L);
+  curl_easy_setopt(C.H, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(ConnectTimeoutMs, 0)));
+  if (ReadTimeoutMs > 0) {
+    curl_easy_setopt(C.H, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(C.H, CURLOPT_LOW_SPEED_TIME, long((ReadTimeoutMs + 999) / 1000));
+  }
+  // A 4xx/5xx answer is a failure, not a body to write.
+  curl_easy_setopt(C.H, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(C.H, CURLOPT_HEADERFUNCTION, &GetHeader);
+  curl_easy_setopt(C.H, CURLOPT_HEADERDATA, &G);
+  curl_easy_setopt(C.H, CURLOPT_WRITEFUNCTION, &GetWrite);
+  curl_easy_setopt(C.H, CURLOPT_WRITEDATA, &G);
+  curl_easy_setopt(C.H, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(C.H, CURLOPT_XFERINFOFUNCTION, &GetProgress);
+  curl_easy_setopt(C.H, CURLOPT_XFERINFODATA, &G);
+  curl_slist *Headers = nullptr;
+  for (const auto &[Name, Value] : RequestHeaders)
+    Headers = curl_slist_append(Headers, (Name + ": " + Value).constData());
+  if (Headers)
+    curl_easy_setopt(C.H, CURLOPT_HTTPHEADER, Headers);
+  const CURLcode Code = FCancel ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(C.H);
+  if (Headers)
+    curl_slist_free_all(Headers);
+  curl_easy_getinfo(C.H, CURLINFO_RESPONSE_CODE, &FResponseCode);
+  if (FResponseCode >= 400)
+    FErrorText = G.StatusLine.isEmpty() ? QStringLiteral("HTTP %1").arg(FResponseCode)
+                                        : QString::fromLatin1(G.StatusLine);
+  else if (Code == CURLE_ABORTED_BY_CALLBACK && FCancel)
+    FErrorText = QStringLiteral("The download was cancelled");
+  else if (Code != CURLE_OK)
+    FErrorText = G.WriteError.isEmpty() ? C.Error(Code) : G.WriteError;
+  if (!FErrorText.isEmpty())
+    return false;
+  G.Start();
+  return true;
+}
+
 bool HttpDownload(const QString &AUrl, const QString &AFile, const THttpProgress &AProgress,
                   QString *AError) {
   auto Fail = [&](const QString &AText) {
@@ -215,31 +325,22 @@ bool HttpDownload(const QString &AUrl, const QString &AFile, const THttpProgress
       *AError = AText;
     return false;
   };
-  TCurl C;
-  if (!C.H)
-    return Fail(QStringLiteral("libcurl could not be initialised"));
   QSaveFile File(AFile);
   if (!File.open(QIODevice::WriteOnly))
     return Fail(File.errorString());
-  TFileSink Sink{&File};
-  const QByteArray Url = AUrl.toUtf8();
-  curl_easy_setopt(C.H, CURLOPT_URL, Url.constData());
-  curl_easy_setopt(C.H, CURLOPT_WRITEFUNCTION, &WriteFile);
-  curl_easy_setopt(C.H, CURLOPT_WRITEDATA, &Sink);
-  // A 4xx/5xx answer is a failure, not a body to save.
-  curl_easy_setopt(C.H, CURLOPT_FAILONERROR, 1L);
-  if (AProgress) {
-    curl_easy_setopt(C.H, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(C.H, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(C.H, CURLOPT_XFERINFODATA, &AProgress);
-  }
-  const CURLcode Code = curl_easy_perform(C.H);
-  long Status = 0;
-  curl_easy_getinfo(C.H, CURLINFO_RESPONSE_CODE, &Status);
-  if (Code != CURLE_OK) {
+  THttpClient Client;
+  qint64 Total = 0;
+  Client.OnWorkBegin = [&Total](qint64 ATotal) { Total = ATotal; };
+  if (AProgress)
+    Client.OnWork = [&](qint64 ADone) {
+      if (!AProgress(ADone, Total))
+        Client.Cancel();
+    };
+  if (!Client.Get(AUrl, File)) {
     File.cancelWriting();
-    return Fail(Sink.Failed ? File.errorString() : C.Error(Code));
+    return Fail(Client.ErrorText());
   }
+  const long Status = Client.ResponseCode();
   if (Status != 0 && (Status < 200 || Status > 299)) {
     File.cancelWriting();
     return Fail(QStringLiteral("HTTP %1").arg(Status));

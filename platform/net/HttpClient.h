@@ -1,14 +1,18 @@
 #pragma once
-// One-shot HTTP(S) requests through libcurl: a request that returns the body, and a
-// download into a file. Only http and https addresses are followed (also on redirects).
-// TLS always verifies the server's certificate and name against the system's trust
-// store; no request can turn that off.
+// One-shot HTTP(S) requests through libcurl: a request that returns the body, a
+// download into a file, and a download client with its settings and work events.
+// Only http and https addresses are followed (also on redirects). TLS always verifies
+// the server's certificate and name against the system's trust store; no request can
+// turn that off.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+
+class QIODevice;
 
 namespace Net {
 
@@ -57,7 +61,9 @@ THttpResult HttpSend(const THttpRequest &ARequest);
 
 // Certificates (PEM) trusted beside the system's store by every later request and mail
 // session of the process; empty: only the system's store. For a private authority of a
-// deployment, and for the tests' own authority.
+// deployment, and for the tests' own authority. The certificates of the file named by the
+// environment variable SSL_CERT_FILE (read when a handle is made under a new name) are
+// trusted beside these, as the command-line tools of the system trust them.
 void SetAdditionalTrustedCertificates(const QByteArray &APem);
 // A new libcurl easy handle (the library set up once per process) with the trust
 // settings applied: peer and host verified, the added certificates trusted. The caller
@@ -74,6 +80,41 @@ using THttpProgress = std::function<bool(qint64 ADone, qint64 ATotal)>;
 // file is in place.
 bool HttpDownload(const QString &AUrl, const QString &AFile, const THttpProgress &AProgress = {},
                   QString *AError = nullptr);
+
+// A download client: the settings of its requests and the events of their work. Each Get
+// makes its own connection (nothing of an earlier one is kept). A status of 400 or more
+// is a failure and its body is not written.
+class THttpClient {
+public:
+  // Sent with every request ("Pragma", "no-cache").
+  QList<QPair<QByteArray, QByteArray>> RequestHeaders;
+  bool HandleRedirects = true;
+  // Time to connect (0: the library's default); time without any data received before
+  // the transfer is given up (0: none; counted in whole seconds).
+  int ConnectTimeoutMs = 30000;
+  int ReadTimeoutMs = 0;
+  // On the transfer's thread: once the answer's body starts (also for an empty body) with
+  // the size the server announced (0 when unknown), then after every piece written with
+  // the bytes written so far.
+  std::function<void(qint64 AWorkCountMax)> OnWorkBegin;
+  std::function<void(qint64 AWorkCount)> OnWork;
+
+  // GET of AUrl into ADest, which is open for writing. True when the transfer ended and
+  // the status is below 400; otherwise ErrorText says why (the status line for an HTTP
+  // failure, "HTTP/1.1 404 Not Found").
+  bool Get(const QString &AUrl, QIODevice &ADest);
+  // Asks a running Get to stop, from any thread; that Get and every later one then fail.
+  void Cancel() { FCancel = true; }
+  bool Cancelled() const { return FCancel.load(); }
+  // The status of the last answer (0 when none came) and the reason of the last failure.
+  long ResponseCode() const { return FResponseCode; }
+  QString ErrorText() const { return FErrorText; }
+
+private:
+  std::atomic<bool> FCancel{false};
+  long FResponseCode = 0;
+  QString FErrorText;
+};
 
 // The body decoded by the charset of its Content-Type (UTF-8 when none is named or the
 // name is unknown).

@@ -683,18 +683,32 @@ bool TUtils::LoadXmlKeepingWhiteSpace(QDomDocument &ADoc, const QByteArray &ATex
 
 namespace {
 
+QString ZipErrorText(int ACode) {
+  zip_error_t E;
+  zip_error_init_with_code(&E, ACode);
+  const QString Text = QString::fromUtf8(zip_error_strerror(&E));
+  zip_error_fini(&E);
+  return Text;
+}
+
 // Extracts the entries matching the masks into AFolder. The answer is 0, or the archive
 // library's error code of opening the archive (AOpened false) or of the first entry that
-// could not be written.
+// could not be written; AError (when given) gets the text of that failure.
 int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QString &AExtractType, int AOpt,
-                      const QString &APassword, bool &AOpened) {
+                      const QString &APassword, bool &AOpened, const TZipProgress &AProgress = {},
+                      QString *AError = nullptr) {
   AOpened = false;
+  auto Failed = [AError](int ACode, const QString &AText) {
+    if (AError && AError->isEmpty())
+      *AError = AText;
+    return ACode;
+  };
   if (!FileExists(AZipFile))
-    return ZIP_ER_NOENT;
+    return Failed(ZIP_ER_NOENT, AZipFile + QStringLiteral(": ") + ZipErrorText(ZIP_ER_NOENT));
   int Err = 0;
   zip_t *Zip = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_RDONLY, &Err);
   if (!Zip)
-    return Err ? Err : ZIP_ER_OPEN;
+    return Failed(Err ? Err : ZIP_ER_OPEN, AZipFile + QStringLiteral(": ") + ZipErrorText(Err ? Err : ZIP_ER_OPEN));
   AOpened = true;
   if (!APassword.isEmpty())
     zip_set_default_password(Zip, APassword.toUtf8().constData());
@@ -708,6 +722,13 @@ int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QSt
   Target.mkpath(QStringLiteral("."));
   const QString Root = QDir::cleanPath(Target.absolutePath());
   const zip_int64_t Count = zip_get_num_entries(Zip, 0);
+  qint64 Total = 0, Done = 0;
+  if (AProgress)
+    for (zip_int64_t I = 0; I < Count; ++I) {
+      zip_stat_t St;
+      if (zip_stat_index(Zip, zip_uint64_t(I), 0, &St) == 0 && (St.valid & ZIP_STAT_SIZE))
+        Total += qint64(St.size);
+    }
   for (zip_int64_t I = 0; I < Count; ++I) {
     zip_stat_t St;
     if (zip_stat_index(Zip, zip_uint64_t(I), 0, &St) != 0 || !(St.valid & ZIP_STAT_NAME))
@@ -732,8 +753,8 @@ int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QSt
     if (QDir::isAbsolutePath(Name) || !(Path == Root || Path.startsWith(Root + QLatin1Char('/'))))
       continue;
     if (IsDir) {
-      if (AOpt & UtilsU::ExtrDirNames)
-        QDir().mkpath(Path);
+      if ((AOpt & UtilsU::ExtrDirNames) && !QDir().mkpath(Path) && !Result)
+        Result = Failed(ZIP_ER_WRITE, Name + QStringLiteral(": the folder could not be created"));
       continue;
     }
     if (QFileInfo::exists(Path) && !(AOpt & UtilsU::ExtrOverWrite))
@@ -741,20 +762,27 @@ int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QSt
     QDir().mkpath(QFileInfo(Path).absolutePath());
     zip_file_t *ZF = zip_fopen_index(Zip, zip_uint64_t(I), 0);
     if (!ZF) {
+      const int Code = zip_error_code_zip(zip_get_error(Zip));
       if (!Result)
-        Result = zip_error_code_zip(zip_get_error(Zip));
+        Result = Failed(Code, Name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(Zip)));
       continue;
     }
     QSaveFile Out(Path);
     bool Ok = Out.open(QIODevice::WriteOnly);
     char Buffer[65536];
     zip_int64_t N = 0;
-    while (Ok && (N = zip_fread(ZF, Buffer, sizeof Buffer)) > 0)
+    while (Ok && (N = zip_fread(ZF, Buffer, sizeof Buffer)) > 0) {
       Ok = Out.write(Buffer, N) == N;
+      Done += N;
+      if (AProgress)
+        AProgress(Done, Total);
+    }
     if (Ok && N < 0)
       Ok = false;
     if (!Ok && !Result)
-      Result = N < 0 ? zip_error_code_zip(zip_file_get_error(ZF)) : ZIP_ER_WRITE;
+      Result = N < 0 ? Failed(zip_error_code_zip(zip_file_get_error(ZF)),
+                              Name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(ZF)))
+                     : Failed(ZIP_ER_WRITE, Name + QStringLiteral(": ") + Out.errorString());
     zip_fclose(ZF);
     if (Ok)
       Out.commit();
@@ -776,6 +804,14 @@ bool TUtils::ZipUnpack(const QString &AZipFile, const QString &AFolder, const QS
 int TUtils::ZipExtract(const QString &AZipFile, const QString &AFolder, const QString &APassword, int AOpt) {
   bool Opened = false;
   return ZipExtractEntries(AZipFile, AFolder, QStringLiteral("*"), AOpt, APassword, Opened);
+}
+
+int TUtils::ZipExtract(const QString &AZipFile, const QString &AFolder, const QString &APassword, int AOpt,
+                       const TZipProgress &AProgress, QString *AError) {
+  if (AError)
+    AError->clear();
+  bool Opened = false;
+  return ZipExtractEntries(AZipFile, AFolder, QStringLiteral("*"), AOpt, APassword, Opened, AProgress, AError);
 }
 
 // ---------------------------------------------------------------------------------------

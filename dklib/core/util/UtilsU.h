@@ -37,6 +37,8 @@ enum TZipExtrOpt {
 };
 } // namespace UtilsU
 
+// Progress of an extraction: bytes written so far and the sum of the entries' sizes.
+using TZipProgress = std::function<void(qint64 ADone, qint64 ATotal)>;
 // Progress of a download: position and size in bytes (size 0 when unknown).
 using TDownloadProgress = std::function<void(qint64 APosition, qint64 ASize)>;
 
@@ -189,6 +191,10 @@ public:
   // archive, or of the first entry that could not be read or written).
   static int ZipExtract(const QString &AZipFile, const QString &AFolder, const QString &APassword,
                         int AOpt = UtilsU::ExtrDirNames | UtilsU::ExtrOverWrite);
+  // The same, reporting the bytes written after every piece, and with AError the text of
+  // the first failure ("<entry>: <reason>"; "" when none).
+  static int ZipExtract(const QString &AZipFile, const QString &AFolder, const QString &APassword, int AOpt,
+                        const TZipProgress &AProgress, QString *AError);
 
   // The cipher key (a setting of the build).
   static QString CipherKey();

@@ -43,29 +43,31 @@ TEST_F(DownloadTest, TheFileIsSavedAndProgressReachesTheCaller) {
   EXPECT_TRUE(TUtils::DownloadFile(Http.Url("/paket.zip"), Testing::Home() + "ikinci.zip", true));
 }
 
-TEST_F(DownloadTest, NotFoundOrRefusedIsFalseAndLeavesTheOldFile) {
+TEST_F(DownloadTest, NotFoundOrRefusedIsFalseAndRemovesTheOldFile) {
   const QString File = Testing::Home() + "eski.txt";
   WriteFileBytes(File, "eski");
   EXPECT_FALSE(TUtils::DownloadFile(Http.Url("/yok"), File, true));
-  EXPECT_EQ(ReadFileBytes(File), "eski");
+  EXPECT_FALSE(QFile::exists(File));
   quint16 Closed = 0;
   {
     QTcpServer S;
     S.listen(QHostAddress::LocalHost, 0);
     Closed = S.serverPort();
   }
+  WriteFileBytes(File, "eski");
   EXPECT_FALSE(TUtils::DownloadFile(QStringLiteral("http://127.0.0.1:%1/x").arg(Closed), File, true));
-  EXPECT_EQ(ReadFileBytes(File), "eski");
+  EXPECT_FALSE(QFile::exists(File));
   EXPECT_FALSE(TUtils::DownloadFile(Http.Url("/yok"), Testing::Home() + "yeni.txt", true));
   EXPECT_FALSE(QFile::exists(Testing::Home() + "yeni.txt"));
+  EXPECT_FALSE(QFile::exists(Testing::Home() + "yeni.txt.down"));
 }
 
 TEST_F(DownloadTest, TheThreadReportsWhyItFailed) {
   TDownload D(Http.Url("/yok"), Testing::Home() + "x");
   D.start();
   D.wait();
-  EXPECT_FALSE(D.Succeeded());
-  EXPECT_FALSE(D.ErrorText().isEmpty());
+  EXPECT_TRUE(D.LastError);
+  EXPECT_FALSE(D.ErrorStr.isEmpty());
 }
 
 } // namespace

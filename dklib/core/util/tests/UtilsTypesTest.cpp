@@ -269,4 +269,39 @@ TEST(ZipUnpackTest, ExtractsMatchingEntriesAndNothingOutsideTheFolder) {
   EXPECT_EQ(ReadFileBytes(Home + "hepsi/oku.txt"), "metin");
 }
 
+TEST(ZipUnpackTest, ExtractionReportsItsBytesAndTheFirstFailureByEntry) {
+  const QString Home = Testing::Home();
+  const QString ZipFile = Home + "paket.zip";
+  int Err = 0;
+  zip_t *Z = zip_open(QFile::encodeName(ZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &Err);
+  ASSERT_TRUE(Z);
+  AddEntry(Z, "buyuk.bin", QByteArray(200000, 'b'));
+  AddEntry(Z, "a", "dosya");
+  AddEntry(Z, "a/b", "altinda");
+  ASSERT_GE(zip_dir_add(Z, "a/klasor", 0), 0);
+  ASSERT_EQ(zip_close(Z), 0);
+  qint64 Last = -1, Total = 0;
+  bool Growing = true;
+  QString Error = QStringLiteral("eski");
+  EXPECT_EQ(TUtils::ZipExtract(ZipFile, Home + "hedef", QString(), UtilsU::ExtrDirNames | UtilsU::ExtrOverWrite,
+                               [&](qint64 ADone, qint64 ATotal) {
+                                 Growing = Growing && ADone > Last;
+                                 Last = ADone;
+                                 Total = ATotal;
+                               },
+                               &Error),
+            ZIP_ER_WRITE);
+  EXPECT_TRUE(Growing);
+  EXPECT_EQ(Total, 200000 + 5 + 7);
+  EXPECT_EQ(Last, 200000 + 5);
+  // The file "a" is in the way of "a/b" and of the folder "a/klasor": the first is told.
+  EXPECT_TRUE(Error.startsWith(QStringLiteral("a/b: "))) << Error.toStdString();
+  EXPECT_EQ(ReadFileBytes(Home + "hedef/a"), "dosya");
+  // A whole extraction clears the text.
+  EXPECT_EQ(TUtils::ZipExtract(ZipFile, Home + "hedef2", QString(), UtilsU::ExtrOverWrite, {}, &Error), 0);
+  EXPECT_EQ(Error, QString());
+  EXPECT_NE(TUtils::ZipExtract(Home + "yok.zip", Home + "hedef3", QString(), 0, {}, &Error), 0);
+  EXPECT_TRUE(Error.startsWith(Home + "yok.zip: ")) << Error.toStdString();
+}
+
 } // namespace
