@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
 
@@ -134,7 +135,9 @@ TEST_F(DownloadThreadTest, AFailureLeavesNeitherTheFileNorItsTemporaryAndTellsWh
     EXPECT_EQ(D.Event.WaitFor(30000), wrSignaled);
     D.wait();
     EXPECT_TRUE(D.LastError);
-    EXPECT_EQ(D.ErrorStr, R.Errors[0]);
+    // libcurl's connect failure names the milliseconds it took, which differ between runs.
+    const QRegularExpression Elapsed(QStringLiteral(" after \\d+ ms"));
+    EXPECT_EQ(QString(D.ErrorStr).remove(Elapsed), QString(R.Errors[0]).remove(Elapsed));
     EXPECT_FALSE(QFile::exists(File));
   }
 }
