@@ -112,11 +112,8 @@ int main(int argc, char **argv) {
   if (Args.isEmpty())
     return 0;
 
-  // 3. The data module, the main form and the message loop.
-  App.SetTitle(Tanitor::UygulamaBasligi);
-  D_Genel = new TD_Genel(&App);
-  CreateForm<TAnaF>(&App);
-  App.SetMainForm(AnaF);
+  // The running instance answers as soon as its loop runs: a second start during the
+  // creation of the forms waits for it.
   TekKopya.Dinle([](bool AGoster) {
     if (!AnaF)
       return QString();
@@ -128,6 +125,12 @@ int main(int argc, char **argv) {
     }
     return DurumAdi(AnaF->WindowState());
   });
+
+  // 3. The data module, the main form and the message loop.
+  App.SetTitle(Tanitor::UygulamaBasligi);
+  D_Genel = new TD_Genel(&App);
+  CreateForm<TAnaF>(&App);
+  App.SetMainForm(AnaF);
   if (AnaF && !App.Terminated()) {
     if (qEnvironmentVariable("TANITOR_TEST_KUCULT") == QLatin1String("1"))
       AnaF->SetWindowState(wsMinimized);

@@ -10,6 +10,8 @@
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
 
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,6 +65,8 @@ TEST_F(TanitorDataModuleTest, ConnectionQueryTrayAndMenuAsTheProgramUsesThem) {
   EXPECT_EQ(Kok->Items(1), M.k1);
   EXPECT_EQ(M.P1->Caption(), QStringLiteral("Programı Aç"));
   EXPECT_EQ(M.k1->Caption(), QStringLiteral("Çıkış"));
+  M.PopupMenu1->QtMenu()->adjustSize();
+  Testing::SaveScreenshot(M.PopupMenu1->QtMenu()->grab(), QStringLiteral("tanitor-tepsi-menusu.png"));
 }
 
 // "Programı Aç" and a double click on the icon bring the hidden main form back and put
@@ -85,7 +89,6 @@ TEST_F(TanitorDataModuleTest, OpeningTheProgramShowsTheFormAndHidesTheTray) {
     EXPECT_TRUE(FForm->isVisible());
     EXPECT_FALSE(FModul->JvTrayIcon1->Active());
   }
-  Testing::SaveScreenshot(FForm->grab(), QStringLiteral("tanitor-programi-ac.png"));
 }
 
 // "Çıkış" leaves the decision to the main form's close sequence: the close request is
