@@ -3,18 +3,22 @@
 # one test program each.
 #
 #   misafira_library(NAME <target> DIR <folder> [PCH core|gui] [DEPS <targets...>]
-#                    [TEST_DEPS <targets...>])
+#                    [TEST_DEPS <targets...>] [EXCLUDE <regexes...>])
 #
 # PCH names the precompiled header of the library (gui unless given); the test programs
-# take the test one.
+# take the test one. EXCLUDE keeps the sources whose path matches one of the regular
+# expressions out of the library (a program's own main source, for instance).
 function(misafira_library)
-  cmake_parse_arguments(ML "" "NAME;DIR;PCH" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ML "" "NAME;DIR;PCH" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
   if(NOT ML_PCH)
     set(ML_PCH gui)
   endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${ML_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${ML_DIR}/*.h)
   list(FILTER _src EXCLUDE REGEX "/tests/")
+  foreach(_x IN LISTS ML_EXCLUDE)
+    list(FILTER _src EXCLUDE REGEX "${_x}")
+  endforeach()
   add_library(${ML_NAME} STATIC ${_src})
   target_link_libraries(${ML_NAME} PUBLIC ${ML_DEPS})
   misafira_use_pch(${ML_NAME} ${ML_PCH})

@@ -8,3 +8,8 @@
 
 // The string value AName of the file's version resource; "" when there is none.
 QString FileVersionValue(const QString &AFileName, const QString &AName);
+
+// The version value AName carried in an ELF program file as a section of its own, named
+// "." + AName, whose contents are the text (up to the first NUL byte). "" when the file
+// is no ELF64 file, cannot be read or has no such section.
+QString ElfVersionValue(const QString &AFileName, const QString &AName);
