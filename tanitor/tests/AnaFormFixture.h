@@ -106,6 +106,8 @@ protected:
     Mesaj.Mesajlar.clear();
     Mesaj.Kaydet(gDkZenvaraGenel);
     FForm->MusteriAktarIslemi = [this] { ++Tik; };
+    // Showing the form starts no login unless the test asks for it (Goster).
+    gIlkAktivasyon = false;
     return FForm;
   }
 
@@ -122,6 +124,7 @@ protected:
 
   // Shows the form; its first activation starts the login.
   void Goster() {
+    gIlkAktivasyon = true;
     FForm->Show();
     FForm->activateWindow();
     if (!FForm->isActiveWindow())

@@ -239,7 +239,7 @@ TEST_F(AnaFormTest, SettingsDialogShowsTheEntriesAndItsButtons) {
   EXPECT_EQ(F->BtnTema->Caption(), QStringLiteral("Tema"));
   EXPECT_EQ(F->BtnTamam->Caption(), QStringLiteral("Tamam"));
   EXPECT_EQ(F->RadioGrup_BildirimTuru->Caption(), QStringLiteral("Bildirim Türü"));
-  EXPECT_EQ(F->RadioGrup_BildirimTuru->Items().Text(), QStringLiteral("Polis\nJandarma\n"));
+  EXPECT_EQ(F->RadioGrup_BildirimTuru->ItemsList(), QStringList({"Polis", "Jandarma"}));
   EXPECT_EQ(F->LabelKullaniciTCNo->Caption(), QStringLiteral("Kullanıcı T.C. No"));
   EXPECT_EQ(F->EditKullaniciSifresi->echoMode(), QLineEdit::Password);
   // The dialog gave the panel back.
@@ -336,6 +336,7 @@ protected:
                  "<html><body>ana sayfa<script>document.addEventListener('keydown', function (e) {"
                  " if (e.keyCode === 123) window.__f12 = (window.__f12 || 0) + 1; });</script></body></html>",
                  "text/html");
+    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
     TIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"));
     Ini.WriteString(QStringLiteral("Adres"), QStringLiteral("POLIS"), Sunucu.Url(QString()));
     Ini.UpdateFile();
