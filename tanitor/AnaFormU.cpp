@@ -458,21 +458,21 @@ void TAnaF::CreateUyariPaneli() {
   PanelUyari = new TPanel(this);
   PanelUyari->SetName(QStringLiteral("PanelUyari"));
   PanelUyari->SetParent(TabSheetProgramci);
-  PanelUyari->SetBounds(0, 0, 560, 330);
+  PanelUyari->SetBounds(0, 0, 560, 270);
   PanelUyari->SetCaption(QString());
   ImageUyari1 = NewControl<TImage>(this, PanelUyari, "ImageUyari1", 16, 16, 48, 48);
   ImageUyari1->SetPicture(UyariResmi(48));
   ImageUyari2 = NewControl<TImage>(this, PanelUyari, "ImageUyari2", 496, 16, 48, 48);
   ImageUyari2->SetPicture(UyariResmi(48));
-  LabelUyari = NewControl<TLabel>(this, PanelUyari, "LabelUyari", 76, 16, 412, 250);
+  LabelUyari = NewControl<TLabel>(this, PanelUyari, "LabelUyari", 76, 16, 412, 196);
   LabelUyari->setTextFormat(Qt::RichText);
   LabelUyari->SetWordWrap(true);
   LabelUyari->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LabelUyari->SetCaption(Tanitor::UyariMetni());
-  BtnOnayla = NewControl<TButton>(this, PanelUyari, "BtnOnayla", 176, 284, 100, 30);
+  BtnOnayla = NewControl<TButton>(this, PanelUyari, "BtnOnayla", 176, 226, 100, 30);
   BtnOnayla->SetCaption(QStringLiteral("Onayla"));
   BtnOnayla->SetModalResult(mrOk);
-  BtnVazgec = NewControl<TButton>(this, PanelUyari, "BtnVazgec", 284, 284, 100, 30);
+  BtnVazgec = NewControl<TButton>(this, PanelUyari, "BtnVazgec", 284, 226, 100, 30);
   BtnVazgec->SetCaption(QStringLiteral("Vazgeç"));
   BtnVazgec->SetModalResult(mrCancel);
 }
@@ -512,17 +512,18 @@ void TAnaF::CreateAfis() {
   sPanel5->SetName(QStringLiteral("sPanel5"));
   sPanel5->SetParent(this);
   sPanel5->SetCaption(QString());
-  sPanel5->SetBounds(8, 360, 470, 196);
+  sPanel5->SetBounds(8, 360, 476, 150);
   sPanel5->setAutoFillBackground(true);
   sPanel5->setStyleSheet(QStringLiteral("#sPanel5 { background: #FFF8DC; border: 1px solid #C8A000; }"));
   ImageAfisUyari = NewControl<TImage>(this, sPanel5, "ImageAfisUyari", 8, 8, 32, 32);
   ImageAfisUyari->SetPicture(UyariResmi(32));
-  LabelAfis = NewControl<TLabel>(this, sPanel5, "LabelAfis", 46, 8, 396, 180);
+  LabelAfis = NewControl<TLabel>(this, sPanel5, "LabelAfis", 46, 8, 400, 134);
   LabelAfis->setTextFormat(Qt::RichText);
-  LabelAfis->SetWordWrap(true);
+  // The text carries its own line breaks.
+  LabelAfis->SetWordWrap(false);
   LabelAfis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LabelAfis->SetCaption(Tanitor::AfisMetni());
-  Image1 = NewControl<TImage>(this, sPanel5, "Image1", 448, 6, 16, 16);
+  Image1 = NewControl<TImage>(this, sPanel5, "Image1", 454, 6, 16, 16);
   Image1->SetPicture(KapatResmi());
   Image1->setCursor(Qt::PointingHandCursor);
   new TTiklama(Image1, [this] { Image1Click(Image1); });

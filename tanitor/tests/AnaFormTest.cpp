@@ -398,8 +398,6 @@ TEST_F(AnaFormKapanisTest, EscEndsAtOnceWithoutTheLogoutPage) {
   QWidget *Hedef = QApplication::focusWidget() ? QApplication::focusWidget() : F;
   QCoreApplication::sendEvent(Hedef, &Esc);
   QCoreApplication::sendEvent(Hedef, &EscUp);
-  if (Bitis == 0)
-    F->actKapat->Execute();
   EXPECT_EQ(Bitis, 1);
   EXPECT_FALSE(F->FClosing);
   Testing::WaitFor([] { return false; }, 500);
