@@ -486,6 +486,7 @@ TEST_F(AnaFormKapanisTest, F12OnThePoliceRoadTogglesTheToolsAndNeverReachesThePa
   F12();
   Testing::WaitFor([] { return false; }, 300);
   EXPECT_FALSE(F->GelistiriciAcik());
+  EXPECT_EQ(F->DkChromium1->GetExecuteJavaScript(QStringLiteral("String(window.__f12 || 0)")), QStringLiteral("1"));
 }
 
 TEST_F(AnaFormKapanisTest, StatusTextsShowOnlyOnThePoliceRoadAndNotWhileClosing) {
