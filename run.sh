@@ -4,7 +4,8 @@
 # Every time: installs the packages (root or sudo when some are missing), builds the
 # program and the database set-up program only, creates the hotel and file databases
 # that are missing in the data folder and checks the ones that exist (a broken file is
-# reported, never changed), then starts Misafira and exits with its code.
+# reported, never changed), links Tanitor into the program folder, then starts Misafira
+# and exits with its code.
 #
 #   MISAFIRA_HOME  the program folder (default ~/.local/share/Misafira)
 #   BUILD_DIR      the build folder (default build), BUILD_TYPE (default Debug), JOBS
@@ -34,7 +35,7 @@ BUILD_LOG="$BUILD_DIR/run-build.log"
 mkdir -p "$BUILD_DIR"
 echo "Misafira derleniyor..."
 if ! { cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" &&
-       cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target Misafira misafira_dbsetup procedure_packs; } \
+       cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target Misafira Tanitor misafira_dbsetup procedure_packs; } \
      >"$BUILD_LOG" 2>&1; then
   tail -n 40 "$BUILD_LOG" >&2
   fail "derleme hata verdi (ayrıntılar: $BUILD_LOG)."
@@ -62,6 +63,16 @@ if [[ ! -f "$INI_DIR/ayar.ini" ]]; then
   printf '[DkStored]\nUSTMENU=True\n' >"$INI_DIR/ayar.ini.tmp" && mv -f "$INI_DIR/ayar.ini.tmp" "$INI_DIR/ayar.ini" ||
     fail "çalışma ayarları yazılamadı: $INI_DIR/ayar.ini"
 fi
+
+# Misafira starts Tanitor as <program folder>Tanitor: a link to the program just built,
+# replaced in one step.
+TANITOR="$(cd "$BUILD_DIR/tanitor" && pwd)/Tanitor"
+[[ -x "$TANITOR" ]] || fail "Tanitor programı bulunamadı: $TANITOR"
+ln -sfn "$TANITOR" "$HOME_DIR/Tanitor.tmp" && mv -fT "$HOME_DIR/Tanitor.tmp" "$HOME_DIR/Tanitor" ||
+  fail "Tanitor program klasörüne bağlanamadı."
+
+# The browser engine (Tanitor's police road) cannot start its sandbox as root.
+if [[ "$(id -u)" = 0 ]]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
 echo "Veri klasörü: $DATA_DIR"
 echo "Misafira başlatılıyor..."

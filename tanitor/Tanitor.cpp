@@ -10,8 +10,13 @@
 #include "tanitor/TanitorGenelU.h"
 #include "tanitor/TekKopyaU.h"
 
+#include <QDialog>
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
@@ -29,9 +34,10 @@ QString DurumAdi(TWindowState AState) {
   }
 }
 
-// Test hooks of the process tests. TANITOR_TEST_KAYIT=<file>: each message box is
-// written there ("Kutu: <caption>: <text>") and answered OK, the main form's showing as
-// "Pencere: <caption>". TANITOR_TEST_KUCULT=1: the main form is shown minimised.
+// Test hooks of the process tests. TANITOR_TEST_KAYIT=<file>: each message box that
+// opens is written there ("Kutu: <caption>: <text>") and closed at once, the main form's
+// showing as "Pencere: <caption>". TANITOR_TEST_KUCULT=1: the main form is shown
+// minimised.
 QString TestKayitDosyasi() { return qEnvironmentVariable("TANITOR_TEST_KAYIT"); }
 
 void TestKaydet(const QString &ASatir) {
@@ -43,13 +49,39 @@ void TestKaydet(const QString &ASatir) {
     F.write((ASatir + QLatin1Char('\n')).toUtf8());
 }
 
+class TTestKutuGozcusu : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *AObj, QEvent *AEvent) override {
+    if (AEvent->type() != QEvent::Show)
+      return false;
+    auto *W = qobject_cast<QWidget *>(AObj);
+    if (!W || !W->isWindow())
+      return false;
+    auto *F = dynamic_cast<TForm *>(W);
+    const bool Kutu = (F && F->ClassName() == QLatin1String("TMessageForm")) ||
+                      qstrcmp(W->metaObject()->className(), "TMessageForm") == 0;
+    if (!Kutu)
+      return false;
+    QStringList Metin;
+    for (const QLabel *L : W->findChildren<QLabel *>())
+      if (!L->text().isEmpty())
+        Metin << L->text();
+    TestKaydet(QStringLiteral("Kutu: ") + W->windowTitle() + QStringLiteral(": ") + Metin.join(QLatin1Char(' ')));
+    QPointer<QWidget> Kapat(W);
+    QTimer::singleShot(0, W, [Kapat] {
+      if (auto *D = qobject_cast<QDialog *>(Kapat.data()))
+        D->accept();
+      else if (auto *Form = dynamic_cast<TForm *>(Kapat.data()))
+        Form->SetModalResult(mrOk);
+    });
+    return false;
+  }
+};
+
 void TestKutusuKur() {
-  if (TestKayitDosyasi().isEmpty())
-    return;
-  SetApplicationMessageBox([](const QString &AText, const QString &ACaption, int) {
-    TestKaydet(QStringLiteral("Kutu: ") + ACaption + QStringLiteral(": ") + AText);
-    return IDOK;
-  });
+  if (!TestKayitDosyasi().isEmpty())
+    qApp->installEventFilter(new TTestKutuGozcusu(qApp));
 }
 
 } // namespace
@@ -80,11 +112,8 @@ int main(int argc, char **argv) {
   if (Args.isEmpty())
     return 0;
 
-  // 3. The data module, the main form and the message loop.
-  App.SetTitle(Tanitor::UygulamaBasligi);
-  D_Genel = new TD_Genel(&App);
-  CreateForm<TAnaF>(&App);
-  App.SetMainForm(AnaF);
+  // The running instance answers as soon as its loop runs: a second start during the
+  // creation of the forms waits for it.
   TekKopya.Dinle([](bool AGoster) {
     if (!AnaF)
       return QString();
@@ -96,6 +125,12 @@ int main(int argc, char **argv) {
     }
     return DurumAdi(AnaF->WindowState());
   });
+
+  // 3. The data module, the main form and the message loop.
+  App.SetTitle(Tanitor::UygulamaBasligi);
+  D_Genel = new TD_Genel(&App);
+  CreateForm<TAnaF>(&App);
+  App.SetMainForm(AnaF);
   if (AnaF && !App.Terminated()) {
     if (qEnvironmentVariable("TANITOR_TEST_KUCULT") == QLatin1String("1"))
       AnaF->SetWindowState(wsMinimized);

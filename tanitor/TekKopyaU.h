@@ -34,7 +34,7 @@ public:
   // Sends ARequest to the running instance and answers its reply ("" when none answered
   // within AMs milliseconds: the running instance may still be starting, so the
   // connection is tried again until then).
-  static QString IstekGonder(const QString &ARequest, int AMs = 5000);
+  static QString IstekGonder(const QString &ARequest, int AMs = 10000);
 
 private:
   std::unique_ptr<TNamedLock> FKilit;

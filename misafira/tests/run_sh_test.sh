@@ -59,6 +59,10 @@ run_once() { # run_once <output file> <picture>
 }
 
 DATA="$MISAFIRA_HOME/Database_FB"
+# <program folder>Tanitor is a link to the Tanitor just built.
+tanitor_linked() {
+  [[ -L "$MISAFIRA_HOME/Tanitor" && "$(readlink -f "$MISAFIRA_HOME/Tanitor")" = "$(readlink -f "$BUILD/tanitor/Tanitor")" ]]
+}
 
 # 1. The first run on a fresh workstation.
 run_once "$WORK/run1.txt" "$PICTURE"
@@ -70,11 +74,13 @@ check "hotel database created" test -s "$DATA/MISAFIRA.FDB"
 check "file database created" test -s "$DATA/DOSYA.FDB"
 check "procedure pack in the program folder" cmp -s "$BUILD/mtsFBPRC.azt" "$MISAFIRA_HOME/mtsFBPRC.azt"
 check "classic menu bar on a fresh workstation" grep -qx "USTMENU=True" "$MISAFIRA_HOME/Settings/Ini/ayar.ini"
+check "Tanitor linked into the program folder" tanitor_linked
 
 # 2. The second run keeps what is there.
 inode_before=$(stat -c %i "$DATA/MISAFIRA.FDB")
 dosya_before=$(stat -c %i "$DATA/DOSYA.FDB")
 printf '[DkStored]\nUSTMENU=False\n' >"$MISAFIRA_HOME/Settings/Ini/ayar.ini"
+ln -sfn "$WORK/no-such-program" "$MISAFIRA_HOME/Tanitor"
 run_once "$WORK/run2.txt" "$WORK/second.png"
 code=$?
 check "second run exits with 0" test "$code" -eq 0
@@ -82,6 +88,7 @@ check "second run starts the program" test -s "$WORK/second.png"
 check "hotel database kept" test "$(stat -c %i "$DATA/MISAFIRA.FDB")" = "$inode_before"
 check "file database kept" test "$(stat -c %i "$DATA/DOSYA.FDB")" = "$dosya_before"
 check "workstation settings kept" grep -qx "USTMENU=False" "$MISAFIRA_HOME/Settings/Ini/ayar.ini"
+check "a stale Tanitor link is replaced" tanitor_linked
 
 # 3. No screen at all.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$SRC/run.sh" >"$WORK/run3.txt" 2>&1

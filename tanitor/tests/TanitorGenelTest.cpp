@@ -1,3 +1,4 @@
+#include "dklib/core/util/SabitlerU.h"
 #include "dklib/dkmailer/DkChromium2U.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "tanitor/TanitorGenelU.h"
@@ -42,6 +43,34 @@ TEST(TanitorGenelTest, CommandLineSetsTheRoadExactlyAndCaseSensitively) {
 
 TEST(TanitorGenelTest, CaptionIsMakerProgramVersionAndF) {
   EXPECT_EQ(Tanitor::AnaFormBasligi(), QStringLiteral("Dolmatek Tanitor Sistemi s1.02.13f"));
+}
+
+} // namespace
+
+namespace {
+
+// The version check compares "s" + the program file's ProductVersion (this test program
+// carries the section of the unit) and keeps the generation of the text it was given.
+TEST(TanitorGenelTest, VersionCheckComparesTheOwnFilesProductVersion) {
+  struct TCase {
+    QString Metin;
+    bool Sonuc;
+    int Nesil;
+  };
+  const TCase Cases[] = {
+      {QStringLiteral("s1.02.13"), true, 1},   {QStringLiteral("s1.02.14"), false, 1},
+      {QStringLiteral("1.02.13"), false, 10},  {QStringLiteral("S1.02.13"), false, 1},
+      {QStringLiteral("s1.02.13 "), false, 1}, {QStringLiteral("s12.0"), false, 12},
+      {QStringLiteral("sx.1"), false, 0},      {QString(), false, 0},
+  };
+  ASSERT_NE(gSabitler, nullptr);
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Metin.toStdString());
+    gSabitler->ZenvaraVersion = 77;
+    EXPECT_EQ(Tanitor::ExeSurumKontrol(C.Metin), C.Sonuc);
+    EXPECT_EQ(int(gSabitler->ZenvaraVersion), C.Nesil);
+  }
+  gSabitler->ZenvaraVersion = 0;
 }
 
 } // namespace
