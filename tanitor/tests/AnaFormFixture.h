@@ -43,8 +43,10 @@ public:
     FTimer.setInterval(5);
     QObject::connect(&FTimer, &QTimer::timeout, [this] {
       QWidget *W = QApplication::activeModalWidget();
-      if (!W || !W->isVisible() || FAdimlar.isEmpty() || !FAdimlar.first().Pencere(W))
+      // A window already answered may stay up a moment longer: it is not answered twice.
+      if (!W || !W->isVisible() || W == FSon || FAdimlar.isEmpty() || !FAdimlar.first().Pencere(W))
         return;
+      FSon = W;
       const TAdim A = FAdimlar.takeFirst();
       Yapilanlar << A.Ad;
       A.Yap(W);
@@ -59,6 +61,7 @@ public:
 
 private:
   QList<TAdim> FAdimlar;
+  QPointer<QWidget> FSon;
   QTimer FTimer;
 };
 

@@ -377,7 +377,8 @@ TEST_F(AnaFormGirisTest, CompanyRoadNeedsTheProgramRightAndOpensTheCompanysDatab
   AyarlarTamam(F);
   for (int I = 0; I < 4; ++I)
     Surucu.Ekle(QStringLiteral("uyari%1").arg(I), UyariPenceresi, [F](QWidget *) { Tikla(F->BtnOnayla); });
-  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Yapilanlar.size() == 2; }, 20000));
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Yapilanlar.size() == 2; }, 20000))
+      << Surucu.Yapilanlar.join(",").toStdString() << " " << Mesaj.Mesajlar.join("|").toStdString();
   // The header: "Şirket :" chooses the company again and connects, "Kullanıcı :" signs
   // in again.
   F->HeaderControlMenuSectionClick(F->BtnSirket());
