@@ -648,6 +648,9 @@ void TAnaF::WmAktarimBaslat(TMessage &) {
     gEskiKayitSil = true;
   gUyariGizli = false;
   AfisGoster(true);
+  // The browser may still be coming up (this runs while the login waits for it): a page
+  // asked for before it exists would be lost.
+  DkChromium1->Initialized();
   DkChromium1->LoadURL(Tanitor::PolisAdresi() + QStringLiteral("/ProjeDosya/homepage.aspx"));
   TimerMusteriAktar->SetInterval(30000);
   TimerMusteriAktar->SetEnabled(true);
