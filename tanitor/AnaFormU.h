@@ -5,12 +5,241 @@
 // and the logs on its pages.
 #include "platform/ui/Forms.h"
 
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TAction;
+class TActionList;
+class TBalloonHint;
+class TButton;
+class TDataSource;
+class TDateEdit;
+class TDkChromium2;
+class TDkKPassword;
+class TDkMemoryData;
+class TDKAbout;
+class TDKFormHeader;
+class TDKRXDBGrid;
+class TEdit;
+class TFileSearch;
+class TGroupBox;
+class THeaderControl;
+class THeaderSection;
+class TImage;
+class TJvFormStorage;
+class TLabel;
+class TMemo;
+class TPageControl;
+class TPanel;
+class TRadioGroup;
+class TSplitter;
+class TStatusBar;
+class TStringList;
+class TTabSheet;
+class TTimer;
+class TToolBar;
+class TToolButton;
+class TZenvaraSirketGenel;
+class TsSkinManagerDK;
+struct TKPasswordData;
+struct TMessage;
+
+// Messages the main form posts to itself.
+constexpr unsigned WM_GIRISBASLAT = 5121;      // start the login
+constexpr unsigned WM_PROGRAMYUKLE = 5141;     // the start-up work after a login
+constexpr unsigned WM_GELISTIRICIAC = 33025;   // open the developer tools (x high word, y low word)
+constexpr unsigned WM_GELISTIRICIKAPAT = 33026; // close them
+
+// The commands of the browser's context menu.
+constexpr int CMD_GELISTIRICI_AC = 26501;
+constexpr int CMD_GELISTIRICI_KAPAT = 26502;
+
+// True until the first activation of the main form has started the login.
+extern bool gIlkAktivasyon;
+// The banner is not shown by itself: from creation until the start-up work has run, and
+// after the user closed it.
+extern bool gUyariGizli;
+// A purge of the queue's old rows is due.
+extern bool gEskiKayitSil;
+
+namespace Tanitor {
+// The legal notice: its lines joined by CR LF; the banner shows the first ten.
+QString UyariMetni();
+QString AfisMetni();
+// The police web application's site root and the gendarmerie service's address, from
+// [Adres] POLIS and JANDARMA of Settings/Ini/Tanitor.ini (the build's defaults without).
+QString PolisAdresi();
+QString JandarmaAdresi();
+} // namespace Tanitor
+
 class TAnaF : public TForm {
   Q_OBJECT
 public:
   explicit TAnaF(TComponent *AOwner = nullptr);
   ~TAnaF() override;
   QString ClassName() const override { return QStringLiteral("TAnaF"); }
+
+  // --- Form state.
+  // The close query's answer: false until the browser reports it has none left.
+  bool FCanClose = false;
+  // The close sequence has started.
+  bool FClosing = false;
+  // The police web application has shown its home page in this run.
+  bool KBSisLogin = false;
+
+  // --- Components.
+  TDKFormHeader *DKFormHeader1 = nullptr;
+  TToolBar *ToolBar1 = nullptr;
+  THeaderControl *HeaderControlMenu = nullptr;
+  TStatusBar *StatusBar1 = nullptr;
+  TPageControl *PageControl = nullptr;
+  TTabSheet *TabSheetAktarimlar = nullptr;
+  TTabSheet *TabSheetAktarimLoglari = nullptr;
+  TTabSheet *TabSheetLog = nullptr;
+  TTabSheet *TabSheetProgramci = nullptr;
+  TTabSheet *TabSheetProgramci2 = nullptr;
+  // "Aktarımlar": the transfer list over the browser, the developer-tools pane on the right.
+  TGroupBox *GroupBoxAktarim = nullptr;
+  TDKRXDBGrid *DKRXDBGrid1 = nullptr;
+  TDkMemoryData *Musteri_M = nullptr;
+  TDataSource *Musteri_S = nullptr;
+  TPanel *PanelTarayici = nullptr;
+  TDkChromium2 *DkChromium1 = nullptr;
+  TButton *BtnYenile = nullptr;
+  TSplitter *Splitter1 = nullptr;
+  TPanel *DevTools = nullptr;
+  // "Aktarım Logları": the date filters of the transfer log.
+  TPanel *PanelLogFiltre = nullptr;
+  TDateEdit *DateEditGirisTarihi = nullptr;
+  TDateEdit *DateEditCikisTarihi = nullptr;
+  // "Log": the diagnostic log.
+  TMemo *MemoLog = nullptr;
+  // The legal notice, shown as a dialog.
+  TPanel *PanelUyari = nullptr;
+  TLabel *LabelUyari = nullptr;
+  TImage *ImageUyari1 = nullptr;
+  TImage *ImageUyari2 = nullptr;
+  TButton *BtnOnayla = nullptr;
+  TButton *BtnVazgec = nullptr;
+  // The settings, shown as a dialog.
+  TPanel *PanelLogin = nullptr;
+  TLabel *LabelKullaniciAdi = nullptr;
+  TLabel *LabelKullaniciSifresi = nullptr;
+  TLabel *LabelKullaniciTCNo = nullptr;
+  TEdit *EditKullaniciAdi = nullptr;
+  TEdit *EditKullaniciSifresi = nullptr;
+  TEdit *EditKullaniciTCNo = nullptr;
+  TRadioGroup *RadioGrup_BildirimTuru = nullptr;
+  TButton *BtnTamam = nullptr;
+  TButton *BtnTema = nullptr;
+  // The banner over the lower left corner.
+  TPanel *sPanel5 = nullptr;
+  TLabel *LabelAfis = nullptr;
+  TImage *ImageAfisUyari = nullptr;
+  TImage *Image1 = nullptr;
+
+  TActionList *ActionList1 = nullptr;
+  TAction *actDurdur = nullptr;
+  TAction *actAyarlar = nullptr;
+  TAction *actGizle = nullptr;
+  TAction *actHakkinda = nullptr;
+  TAction *actKapat = nullptr;
+  TAction *actListele = nullptr;
+
+  TTimer *TimerMusteriAktar = nullptr;
+  TTimer *TimerUyariIcon = nullptr;
+  TTimer *TimerUyariKontrol = nullptr;
+
+  TBalloonHint *JvBalloonHint1 = nullptr;
+  TFileSearch *FileSearch1 = nullptr;
+  TJvFormStorage *JvFormStorage1 = nullptr;
+  TDkKPassword *DkKPasswordAKBS = nullptr;
+  TDKAbout *DKAbout1 = nullptr;
+  TsSkinManagerDK *sSkinManager1 = nullptr;
+  // The company login of the company road (not owned; nullptr when none is given).
+  TZenvaraSirketGenel *DkZSG = nullptr;
+  void SetDkZSG(TZenvaraSirketGenel *AValue);
+
+  // The police road's console lists (freed when the program closes).
+  std::unique_ptr<TStringList> KonsolListesi;
+  std::unique_ptr<TStringList> KonsolListesi2;
+
+  // --- Handlers and routines.
+  void FormCreate(TObject *Sender);
+  void FormActivate(TObject *Sender);
+  void FormCloseQuery(TObject *Sender, bool &CanClose);
+  // The settings are complete (a negative channel becomes 0 first).
+  bool AyarlarTamam();
+  // The police road (channel 0) is chosen.
+  bool PolisYolu() const;
+  // Applies the labels and the page layout of the chosen channel.
+  void BildirimTuruUygula();
+  void RadioGrup_BildirimTuruClick(TObject *Sender);
+  // The settings dialog "Giriş Bilgileri".
+  void AyarlariGoster();
+  // Writes the settings to the form's settings file.
+  void AyarlariKaydet();
+
+  // The hotel road's login handler: an EAbort keeps the dialog open.
+  void DkKPasswordAKBSOk(TKPasswordData &KPasswordData);
+  void DkKPasswordAKBSCancel(TObject *Sender);
+  // The staff key of a program-server client's user ("0" when none).
+  QString KullaniciKontrol(const QString &UserName, const QString &UserPass);
+  // The company road's connection steps after a company login; false when they stopped.
+  bool DBBaglantiIslemleri();
+  // "Şirket :" after the company road's connection.
+  void SirketBasligiYaz();
+  void HeaderControlMenuSectionClick(THeaderSection *Section);
+  THeaderSection *BtnSirket() const;
+  THeaderSection *BtnKullanici() const;
+
+  // The queue: whether rows of 90 days or more wait (the worker answers), and one tick.
+  virtual bool EskiKayitVarmi();
+  void TimerMusteriAktarTimer(TObject *Sender);
+  // The worker's tick (empty until the worker is set).
+  std::function<void()> MusteriAktarIslemi;
+
+  // The banner.
+  void AfisGoster(bool AGoster);
+  void Image1Click(TObject *Sender);
+  void PageControlChange(TObject *Sender);
+
+  // The developer tools of the browser.
+  bool GelistiriciAcik() const;
+  void GelistiriciAc(int AX, int AY);
+  void GelistiriciKapat();
+
+  // "Kapat": saves the settings and ends the own process at once.
+  void actKapatExecute(TObject *Sender);
+
+protected:
+  void resizeEvent(QResizeEvent *AEvent) override;
+
+private:
+  void CreateComponents();
+  void CreateActions();
+  void CreatePages();
+  void CreateUyariPaneli();
+  void CreateLoginPaneli();
+  void CreateAfis();
+  void TarayiciHazirla();
+  void WmGirisBaslat(TMessage &Message);
+  void WmAktarimBaslat(TMessage &Message);
+  void WmGelistiriciAc(TMessage &Message);
+  void WmGelistiriciKapat(TMessage &Message);
+  // The login of the road (true when it was done).
+  bool GirisYap(bool AIsLogout);
+  // The transfer group above the browser, or filling the page.
+  void AktarimGrubuYerlestir(bool AUstte);
+  void DurumYaz(const QString &AText);
+  void SifreyiOku();
+  bool FOlusturuldu = false;
+  // Where the browser's context menu was opened (in the view's coordinates).
+  QPoint FMenuNoktasi;
+  bool FCommitIptalEdildi = false;
 };
 
 extern TAnaF *AnaF;

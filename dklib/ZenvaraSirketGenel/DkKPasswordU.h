@@ -236,10 +236,13 @@ public:
   bool ExecuteUpdateYetkili(TADConnection *Database, const TJvMultiStringHolder *StrHolder,
                             const QString &BlockName);
 
-private:
-  friend class TALK_PasswordF;
+  // A secret sealed with the user's data protection for a settings file, and opened again
+  // (a value that does not open reads as empty).
   QString KorumaliYaz(const QString &APlain) const;
   QString KorumaliOku(const QString &AStored) const;
+
+private:
+  friend class TALK_PasswordF;
   bool YoneticiSifresiDogru(TADConnection *aConnection, const QString &ASifre) const;
   void ClientClose();
 

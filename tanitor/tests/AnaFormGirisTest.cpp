@@ -1,0 +1,393 @@
+// The sign-in of the main form as a hotel's user goes through it: the login dialog on a
+// fresh workstation and on the program server, the staff check of a client, the notice
+// and the settings dialog after it, the start of the worker, and the company road
+// against a stand-in of the company login.
+#include "tanitor/tests/AnaFormFixture.h"
+
+#include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/util/UtilsU.h"
+#include "dklib/dkmailer/DkChromium2U.h"
+#include "platform/db/Params.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/vcl/Messages.h"
+#include "platform/vcl/Timer.h"
+#include "testing/DkTestConnection.h"
+#include "testing/HotelDatabase.h"
+#include "testing/LoopbackHttpServer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using TanitorTest::AyarPenceresi;
+using TanitorTest::GirisPenceresi;
+using TanitorTest::UyariPenceresi;
+
+const QString CFabrikaSifresi = QStringLiteral("qopwiruxe");
+const QString CBaglantiHatasi = QStringLiteral(
+    "Problem : Geçersiz kullanıcı adı veya parolası...\r\n\r\nÇözüm :   Kullanıcı adını ve parolasını yeniden "
+    "giriniz..\r\n\r\nNOT : Programı Client olarak kullanıyorsanız, Server bilgisayara ^Mkullanıcı hesabınızın "
+    "kaydedildiğinden emin olunuz...");
+
+// The hotel's program folder: MISAFIRA.FDB in Database_FB/ with the staff member "test"
+// ("pw", Ali Veli), and a loopback police site.
+class AnaFormGirisTest : public TanitorTest::TAnaFormTesti {
+protected:
+  void SetUp() override {
+    TAnaFormTesti::SetUp();
+    QDir().mkpath(Testing::Home() + QStringLiteral("Database_FB"));
+    Yol = Testing::HotelDatabase(Testing::THotelDbLevel::Current, QStringLiteral("Database_FB/MISAFIRA.FDB"));
+    Calistir(QStringLiteral("INSERT INTO PERSONEL (BLPERKODU, USERNAME, USERPWD, ADI, SOYADI, DURUMU) "
+                            "VALUES (?, ?, ?, ?, ?, 1)"),
+             {41, QStringLiteral("test"), TUtils::MD5(QStringLiteral("pw")), QStringLiteral("Ali"),
+              QStringLiteral("Veli")});
+    Sunucu.Route("/ProjeDosya/homepage.aspx", 200, "<html><body>ana sayfa</body></html>", "text/html");
+    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
+    TIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"));
+    Ini.WriteString(QStringLiteral("Adres"), QStringLiteral("POLIS"), Sunucu.Url(QString()));
+  }
+
+  void Calistir(const QString &ASql, const QVariantList &AParams = {}) {
+    auto C = Testing::OpenConnection(Yol);
+    C->ExecSQL(ASql, AParams);
+    C->Commit();
+  }
+
+  bool Istendi(const QByteArray &AYol) {
+    for (const auto &R : Sunucu.Received())
+      if (R.Path == AYol)
+        return true;
+    return false;
+  }
+
+  // The settings the notice needs none for.
+  void AyarlarTamam(TAnaF *F) {
+    F->EditKullaniciAdi->SetText(QStringLiteral("polis1"));
+    F->EditKullaniciSifresi->SetText(QStringLiteral("gizli"));
+    F->EditKullaniciTCNo->SetText(QStringLiteral("10000000146"));
+  }
+
+  // The login dialog closed from outside, as when the user leaves it.
+  void GirisiKapat(const QString &AAd) {
+    Surucu.Ekle(AAd, GirisPenceresi, [this](QWidget *) { FForm->DkKPasswordAKBS->Close(); });
+  }
+
+  QString Kullanici() const { return FForm->HeaderControlMenu->Sections()->Items(1)->Text(); }
+
+  QString Yol;
+  Testing::TLoopbackHttpServer Sunucu;
+};
+
+TEST_F(AnaFormGirisTest, FreshWorkstationAsksTheProgramServerAndKeepsTheDialog) {
+  TAnaF *F = FormYap();
+  bool Istemci = false;
+  QString Baslik;
+  Surucu.Ekle("giris", GirisPenceresi, [&](QWidget *W) {
+    auto *D = dynamic_cast<TALK_PasswordF *>(W);
+    Istemci = !D->CheckBoxServer->Checked();
+    Testing::Settle();
+    Testing::SaveScreenshot(W->grab(), QStringLiteral("tanitor_kullanici_girisi.png"));
+    Baslik = W->windowTitle();
+    GirisDene(W, QStringLiteral("test"), QStringLiteral("pw"), false);
+    // The dialog stays after the refusal.
+    EXPECT_TRUE(W->isVisible());
+    F->DkKPasswordAKBS->Close();
+  });
+  Goster();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti() && !F->DkKPasswordAKBS->K_Password(); }, 20000));
+  EXPECT_TRUE(Istemci);
+  ASSERT_FALSE(Mesaj.Mesajlar.isEmpty());
+  EXPECT_TRUE(Mesaj.Mesajlar.last().contains(QStringLiteral("\"Server\" olarak çalışmıyor")))
+      << Mesaj.Mesajlar.join("|").toStdString();
+  EXPECT_FALSE(D_Genel->Zenvara_DB->Connected());
+  EXPECT_EQ(Kullanici(), QStringLiteral("Kullanıcı :"));
+}
+
+TEST_F(AnaFormGirisTest, EmptyEntriesAndAWrongAdministratorPasswordKeepTheDialog) {
+  TAnaF *F = FormYap();
+  const struct {
+    const char *User, *Password, *Mesaj;
+  } Cases[] = {{"", "pw", "Kullanıcı adını giriniz."},
+               {"test", "", "Şifrenizi giriniz."},
+               {"SYSDBA", "yanlis", "Kullanıcı adınızı ve şifrenizi kontrol edin."},
+               {"test", "yanlis", "Kullanıcı adınızı ve şifrenizi kontrol edin."}};
+  QStringList Gorulen;
+  QList<bool> Kaldi;
+  Surucu.Ekle("giris", GirisPenceresi, [&](QWidget *W) {
+    for (const auto &C : Cases) {
+      Mesaj.Mesajlar.clear();
+      GirisDene(W, QString::fromUtf8(C.User), QString::fromUtf8(C.Password), true);
+      Gorulen << Mesaj.Mesajlar.join(QLatin1Char('|'));
+      Kaldi << W->isVisible();
+    }
+    F->DkKPasswordAKBS->Close();
+  });
+  Goster();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti() && !F->DkKPasswordAKBS->K_Password(); }, 20000));
+  ASSERT_EQ(Gorulen.size(), int(std::size(Cases)));
+  for (int I = 0; I < Gorulen.size(); ++I) {
+    EXPECT_EQ(Gorulen[I], QString::fromUtf8(Cases[I].Mesaj)) << I;
+    EXPECT_TRUE(Kaldi[I]) << I;
+  }
+  EXPECT_EQ(Kullanici(), QStringLiteral("Kullanıcı :"));
+  EXPECT_FALSE(D_Genel->Zenvara_DB->Connected());
+}
+
+TEST_F(AnaFormGirisTest, ProgramServerSignsInTheStaffMemberThenTheNoticeSettingsAndWorkerFollow) {
+  TAnaF *F = FormYap();
+  // Another program holds the hotel database open meanwhile.
+  auto Diger = Testing::OpenConnection(Yol);
+  bool AyarAcildi = false;
+  QString UyariMetni;
+  Surucu.Ekle("giris", GirisPenceresi,
+              [](QWidget *W) { GirisDene(W, QStringLiteral("test"), QStringLiteral("pw"), true); });
+  Surucu.Ekle("uyari", UyariPenceresi, [&](QWidget *W) {
+    Testing::Settle();
+    UyariMetni = F->LabelUyari->Caption();
+    Testing::SaveScreenshot(W->grab(), QStringLiteral("tanitor_uyari.png"));
+    Tikla(F->BtnOnayla);
+  });
+  // Incomplete settings: "Giriş Bilgileri" comes up.
+  Surucu.Ekle("ayarlar", AyarPenceresi, [&](QWidget *) {
+    AyarAcildi = true;
+    Tikla(F->BtnTamam);
+  });
+  Goster();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti() && F->TimerMusteriAktar->Enabled(); }, 30000))
+      << Surucu.Yapilanlar.join(",").toStdString() << " " << Mesaj.Mesajlar.join("|").toStdString();
+  EXPECT_EQ(Bitis, 0);
+  EXPECT_TRUE(D_Genel->Zenvara_DB->Connected());
+  EXPECT_EQ(QFileInfo(D_Genel->Zenvara_DB->Params()->Values(QStringLiteral("Database"))).canonicalFilePath(),
+            QFileInfo(Testing::Home() + QStringLiteral("Database_FB/MISAFIRA.FDB")).canonicalFilePath());
+  EXPECT_EQ(Kullanici(), QStringLiteral("  Kullanıcı : Ali Veli"));
+  EXPECT_EQ(F->HeaderControlMenu->Sections()->Items(0)->Text(), QString());
+  EXPECT_EQ(UyariMetni, Tanitor::UyariMetni());
+  EXPECT_EQ(UyariMetni.split(QStringLiteral("\r\n")).size(), 13);
+  EXPECT_TRUE(UyariMetni.endsWith(QStringLiteral("\r\nİşlemlerinize devam etmek için onaylayınız.")));
+  EXPECT_EQ(F->BtnOnayla->Caption(), QStringLiteral("Onayla"));
+  EXPECT_EQ(F->BtnVazgec->Caption(), QStringLiteral("Vazgeç"));
+  EXPECT_TRUE(AyarAcildi);
+  EXPECT_EQ(F->TimerMusteriAktar->Interval(), 30000);
+  EXPECT_EQ(Tik, 1);
+  EXPECT_TRUE(F->TimerUyariIcon->Enabled());
+  EXPECT_EQ(F->TimerUyariIcon->Interval(), 500);
+  EXPECT_TRUE(F->TimerUyariKontrol->Enabled());
+  EXPECT_EQ(F->TimerUyariKontrol->Interval(), 7200000);
+  EXPECT_FALSE(gUyariGizli);
+  EXPECT_TRUE(Testing::WaitFor([&] { return Istendi("/ProjeDosya/homepage.aspx"); }, 10000));
+  // The server tick is kept for the next start.
+  TKPasswordData Kayitli;
+  F->DkKPasswordAKBS->IniYukle(Kayitli);
+  EXPECT_TRUE(Kayitli.ServerCalisma);
+  // Later activations start no login.
+  const int Girisler = Surucu.Yapilanlar.count(QStringLiteral("giris"));
+  F->FormActivate(F);
+  Testing::Settle();
+  EXPECT_EQ(Surucu.Yapilanlar.count(QStringLiteral("giris")), Girisler);
+  EXPECT_EQ(F->DkKPasswordAKBS->K_Password(), nullptr);
+
+  // A new login through "Kullanıcı :" shows the notice again and runs a tick at once; with
+  // complete settings no settings dialog.
+  AyarlarTamam(F);
+  AyarAcildi = false;
+  Surucu.Ekle("giris2", GirisPenceresi,
+              [](QWidget *W) { GirisDene(W, QStringLiteral("SYSDBA"), CFabrikaSifresi, false); });
+  Surucu.Ekle("uyari2", UyariPenceresi, [&](QWidget *) { Tikla(F->BtnOnayla); });
+  F->HeaderControlMenuSectionClick(F->BtnKullanici());
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti() && Tik == 2; }, 30000))
+      << Surucu.Yapilanlar.join(",").toStdString() << " " << Mesaj.Mesajlar.join("|").toStdString();
+  EXPECT_FALSE(AyarAcildi);
+  EXPECT_TRUE(D_Genel->Zenvara_DB->Connected());
+  EXPECT_EQ(Bitis, 0);
+  // "Şirket :" has nothing to do on the hotel road.
+  F->HeaderControlMenuSectionClick(F->BtnSirket());
+  Testing::Settle();
+  EXPECT_EQ(F->DkKPasswordAKBS->K_Password(), nullptr);
+}
+
+TEST_F(AnaFormGirisTest, NoticeNotConfirmedEndsTheProcessAtOnce) {
+  TAnaF *F = FormYap();
+  AyarlarTamam(F);
+  bool AyarAcildi = false;
+  Surucu.Ekle("giris", GirisPenceresi,
+              [](QWidget *W) { GirisDene(W, QStringLiteral("test"), QStringLiteral("pw"), true); });
+  Surucu.Ekle("uyari", UyariPenceresi, [&](QWidget *) { Tikla(F->BtnVazgec); });
+  Goster();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Bitis > 0; }, 30000))
+      << Surucu.Yapilanlar.join(",").toStdString() << " " << Mesaj.Mesajlar.join("|").toStdString();
+  Testing::Settle();
+  EXPECT_EQ(Bitis, 1);
+  // Nothing after it ran.
+  EXPECT_FALSE(AyarAcildi);
+  EXPECT_FALSE(F->TimerMusteriAktar->Enabled());
+  EXPECT_EQ(Tik, 0);
+  EXPECT_TRUE(gUyariGizli);
+}
+
+TEST_F(AnaFormGirisTest, CancellingTheLoginEndsTheProcess) {
+  TAnaF *F = FormYap();
+  Surucu.Ekle("giris", GirisPenceresi, [&](QWidget *W) {
+    dynamic_cast<TALK_PasswordF *>(W)->BtnVazgecClick();
+    EXPECT_EQ(Bitis, 1);
+    F->DkKPasswordAKBS->Close();
+  });
+  Goster();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti() && !F->DkKPasswordAKBS->K_Password(); }, 20000));
+  EXPECT_EQ(Bitis, 1);
+  EXPECT_FALSE(D_Genel->Zenvara_DB->Connected());
+}
+
+TEST_F(AnaFormGirisTest, AConnectionFailureShowsItsTextAndStopsTheLogin) {
+  TAnaF *F = FormYap();
+  // A file in the database's place that is no database.
+  QFile::remove(Yol);
+  {
+    QFile Bozuk(Yol);
+    ASSERT_TRUE(Bozuk.open(QIODevice::WriteOnly));
+    Bozuk.write(QByteArray(4096, 'x'));
+  }
+  TKPasswordData D = F->DkKPasswordAKBS->VarsayilanAyarlar;
+  D.KullaniciAdi = D.LoginKullaniciAdi = QStringLiteral("test");
+  D.KullaniciSifresi = D.LoginKullaniciSifresi = QStringLiteral("pw");
+  D.ServerCalisma = true;
+  EXPECT_THROW(F->DkKPasswordAKBSOk(D), EAbort);
+  // The message routine shows "^M" as a line break.
+  EXPECT_EQ(Mesaj.Mesajlar.join("|").toStdString(),
+            QString(CBaglantiHatasi).replace(QStringLiteral("^M"), QStringLiteral("\r\n")).toStdString());
+  EXPECT_FALSE(D_Genel->Zenvara_DB->Connected());
+  EXPECT_EQ(Kullanici(), QStringLiteral("Kullanıcı :"));
+}
+
+TEST_F(AnaFormGirisTest, ClientUserCheckAnswersTheStaffKeyOnlyForTheExactUserAndPassword) {
+  TAnaF *F = FormYap();
+  Calistir(QStringLiteral("INSERT INTO PERSONEL (BLPERKODU, USERNAME, USERPWD, ADI, SOYADI, DURUMU) "
+                          "VALUES (?, ?, ?, ?, ?, 1)"),
+           {42, QStringLiteral("şule"), TUtils::MD5(QStringLiteral("şifre")), QStringLiteral("Şule"),
+            QStringLiteral("Kaya")});
+  TKPasswordData D = F->DkKPasswordAKBS->VarsayilanAyarlar;
+  D.ServerCalisma = true;
+  QString Server, DataBase;
+  F->DkKPasswordAKBS->DBYolAyariYap(D, Server, DataBase, Tanitor::MisafiraVeritabani,
+                                    Testing::Home() + QStringLiteral("Database_FB/"));
+  F->DkKPasswordAKBS->SetDBParameters(D_Genel->Zenvara_DB, D, Server, DataBase);
+  D_Genel->Zenvara_DB->Open();
+  const struct {
+    const char *User, *Password, *Kod;
+  } Cases[] = {{"test", "pw", "41"},
+               {"test", "PW", "0"},
+               {"test", "", "0"},
+               // User names compare as the column's collation does: without regard to case.
+               {"TEST", "pw", "41"},
+               {"x' OR '1'='1", "pw", "0"},
+               {"test", "x' OR '1'='1", "0"},
+               {"şule", "şifre", "42"},
+               {"şule", "sifre", "0"}};
+  for (const auto &C : Cases)
+    EXPECT_EQ(F->KullaniciKontrol(QString::fromUtf8(C.User), QString::fromUtf8(C.Password)),
+              QString::fromLatin1(C.Kod))
+        << C.User << "/" << C.Password;
+  // The stored form is the digest of the single-byte text: "ş" is 0xFE.
+  EXPECT_EQ(TUtils::MD5(QStringLiteral("ş")),
+            QString::fromLatin1(QCryptographicHash::hash(QByteArray("\xFE"), QCryptographicHash::Md5).toHex())
+                .toUpper());
+  // The login component's client check goes the same way, with empty rights.
+  QString Kod = QStringLiteral("?"), Yetkiler = QStringLiteral("?");
+  F->DkKPasswordAKBS->OnClientUserControlEvent(QStringLiteral("test"), QStringLiteral("pw"), Kod, Yetkiler);
+  EXPECT_EQ(Kod, QStringLiteral("41"));
+  EXPECT_EQ(Yetkiler, QString());
+}
+
+// The company login as a stand-in: it signs in at once and answers from its fields.
+class TSirketGirisi : public TZenvaraSirketGenel {
+public:
+  void SetComponent(TDkGenelCmp *, const QString &AProgramKodu, const QString &AYetkiAdi_VT_Islem, bool,
+                    TFileSearch *, const QString &, const QString &, const QString &AKPYetkiAdi,
+                    const QString &AProgramAdi, bool ASubeSecimiYap, const QString &AExeDirName) override {
+    Kurulum = QStringList{AProgramKodu, AYetkiAdi_VT_Islem, AKPYetkiAdi, AProgramAdi,
+                          ASubeSecimiYap ? QStringLiteral("sube") : QString(), AExeDirName};
+  }
+  bool ExecutePasswordForm(int) override {
+    ++Girisler;
+    if (OnLoginComplete)
+      OnLoginComplete();
+    return true;
+  }
+  bool ExecuteSirketSecForm() override {
+    ++Secimler;
+    return true;
+  }
+  bool GetDatabaseAlias(const QString &AAliasPattern, const QString &AModule, QString &ADatabaseName) override {
+    Istenen = AAliasPattern + QLatin1Char('|') + AModule;
+    ADatabaseName = Veritabani;
+    return true;
+  }
+  bool YetkiVar(const QString &AYetkiAdi) const override { return Yetkiler.contains(AYetkiAdi); }
+  TDkAdConnection *Sirket_DB() const override { return Baglanti.get(); }
+  QString SirketKisaAdi() const override { return QStringLiteral("OTEL"); }
+  QString SirketKodu() const override { return QStringLiteral("S01"); }
+  QString AktifSubeKodu() const override { return Sube; }
+  void SetAktifSubeKodu(const QString &AValue) override { Sube = AValue; }
+  QString AktifCalismaYili() const override { return QStringLiteral("2026"); }
+
+  QStringList Kurulum, Yetkiler;
+  QString Sube = QStringLiteral("eski"), Istenen, Veritabani;
+  std::unique_ptr<TDkAdConnection> Baglanti;
+  int Girisler = 0, Secimler = 0;
+};
+
+TEST_F(AnaFormGirisTest, CompanyRoadNeedsTheProgramRightAndOpensTheCompanysDatabase) {
+  gMisafiraModu = false;
+  gZenvaraSurumTipi = 1;
+  TSirketGirisi Sirket;
+  Sirket.Baglanti = std::make_unique<TDkAdConnection>();
+  Sirket.Baglanti->SetDriverName(QStringLiteral("IB"));
+  Sirket.Baglanti->Params()->Add(QStringLiteral("User_Name=") + Testing::CUser);
+  Sirket.Baglanti->Params()->Add(QStringLiteral("Password=") + Testing::CPassword);
+  Sirket.Baglanti->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
+  Sirket.Veritabani = Yol;
+  TAnaF *F = FormYap(&Sirket);
+  Bitis = 0;
+  EXPECT_EQ(Sirket.Kurulum.mid(1), QStringList({"ZE_GENEL_ADMIN", "OTELPROGRAM", "Tanitor Sistemi", "sube", "otel"}));
+  EXPECT_EQ(Sirket.Sube, QString());
+  // Without the program's right: the message, no connection, nothing starts.
+  Sirket.Yetkiler = QStringList{QStringLiteral("ZE_GENEL_ADMIN")};
+  EXPECT_FALSE(F->DBBaglantiIslemleri());
+  EXPECT_EQ(Mesaj.Mesajlar, QStringList({"Otel programını kullanmak için yetkiniz yok."}));
+  EXPECT_FALSE(D_Genel->Zenvara_DB->Connected());
+  // With it: the company's database and the header.
+  Sirket.Yetkiler = QStringList{QStringLiteral("OTELPROGRAM")};
+  gDkZenvaraGenel->YetkiliDuzeyi = true;
+  Sirket.Sube = QStringLiteral("01");
+  ASSERT_TRUE(F->DBBaglantiIslemleri());
+  EXPECT_TRUE(D_Genel->Zenvara_DB->Connected());
+  EXPECT_EQ(Sirket.Istenen, gDkZenvaraGenel->AliasOM + QStringLiteral("|S"));
+  EXPECT_FALSE(gDkZenvaraGenel->YetkiliDuzeyi);
+  EXPECT_EQ(F->BtnSirket()->Text(), QStringLiteral("Şirket : 2026 - 01 - OTEL (S01)"));
+  // Without a branch the header leaves it out.
+  D_Genel->Zenvara_DB->Close();
+  Sirket.Sube.clear();
+  Sirket.Yetkiler << QStringLiteral("ZE_GENEL_ADMIN");
+  ASSERT_TRUE(F->DBBaglantiIslemleri());
+  EXPECT_TRUE(gDkZenvaraGenel->YetkiliDuzeyi);
+  EXPECT_EQ(F->BtnSirket()->Text(), QStringLiteral("Şirket : 2026 - OTEL (S01)"));
+  // Each connection posted the start-up work: the notice comes up once for each.
+  AyarlarTamam(F);
+  for (int I = 0; I < 4; ++I)
+    Surucu.Ekle(QStringLiteral("uyari%1").arg(I), UyariPenceresi, [F](QWidget *) { Tikla(F->BtnOnayla); });
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Yapilanlar.size() == 2; }, 20000))
+      << Surucu.Yapilanlar.join(",").toStdString() << " " << Mesaj.Mesajlar.join("|").toStdString();
+  // The header: "Şirket :" chooses the company again and connects, "Kullanıcı :" signs
+  // in again.
+  F->HeaderControlMenuSectionClick(F->BtnSirket());
+  EXPECT_EQ(Sirket.Secimler, 1);
+  F->HeaderControlMenuSectionClick(F->BtnKullanici());
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti(); }, 20000));
+  EXPECT_EQ(Bitis, 0);
+  EXPECT_EQ(Tik, 4);
+  EXPECT_EQ(Sirket.Girisler, 1);
+}
+
+} // namespace

@@ -1,0 +1,515 @@
+// The main form as it stands after creation: caption, header, pages, actions, the
+// settings of the notification channel and their file, the banner, the about box and
+// the close sequence.
+#include "tanitor/tests/AnaFormFixture.h"
+
+#include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/dkmailer/DkChromium2U.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/ToolEdit.h"
+#include "platform/ui/TrayIcon.h"
+#include "platform/vcl/Timer.h"
+#include "testing/LoopbackHttpServer.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QWebEngineView>
+
+namespace {
+
+using TanitorTest::TAnaFormTesti;
+
+class AnaFormTest : public TAnaFormTesti {};
+
+TEST_F(AnaFormTest, CreationGivesCaptionHeaderSectionsPagesAndActions) {
+  TAnaF *F = FormYap();
+  EXPECT_EQ(F->Caption(), QStringLiteral("Dolmatek Tanitor Sistemi s1.02.13f"));
+  EXPECT_EQ(F->DKFormHeader1->Title(), QStringLiteral("Dolmatek Tanitor Sistemi"));
+  EXPECT_EQ(F->DKFormHeader1->StartColor(), ColorToQColor(13538147));
+  EXPECT_EQ(F->DKFormHeader1->EndColor(), ColorToQColor(16773093));
+  ASSERT_EQ(F->HeaderControlMenu->Sections()->Count(), 2);
+  EXPECT_EQ(F->HeaderControlMenu->Sections()->Items(0)->Text(), QStringLiteral("Şirket :"));
+  EXPECT_EQ(F->HeaderControlMenu->Sections()->Items(0)->Width(), 250);
+  EXPECT_EQ(F->HeaderControlMenu->Sections()->Items(1)->Text(), QStringLiteral("Kullanıcı :"));
+  EXPECT_EQ(F->HeaderControlMenu->Sections()->Items(1)->Width(), 170);
+  // Pages: the two "Programcı" pages never show, "Aktarımlar" is the active one.
+  EXPECT_TRUE(F->TabSheetAktarimlar->TabVisible());
+  EXPECT_TRUE(F->TabSheetAktarimLoglari->TabVisible());
+  EXPECT_FALSE(F->TabSheetProgramci->TabVisible());
+  EXPECT_FALSE(F->TabSheetProgramci2->TabVisible());
+  EXPECT_FALSE(F->TabSheetLog->TabVisible());
+  EXPECT_EQ(F->PageControl->ActivePage(), F->TabSheetAktarimlar);
+  EXPECT_EQ(F->GroupBoxAktarim->Caption(), QStringLiteral("Aktarım Listesi"));
+  EXPECT_TRUE(F->Musteri_M->Active());
+  EXPECT_FALSE(F->TimerMusteriAktar->Enabled());
+  EXPECT_EQ(F->TimerMusteriAktar->Interval(), 30000);
+  EXPECT_FALSE(F->EskiKayitVarmi());
+  EXPECT_EQ(F->DateEditGirisTarihi->Date(), Date());
+  EXPECT_EQ(F->DateEditCikisTarihi->Date(), Date());
+  EXPECT_FALSE(F->KBSisLogin);
+  EXPECT_FALSE(F->FCanClose);
+  EXPECT_TRUE(gUyariGizli);
+  EXPECT_FALSE(F->sPanel5->Visible());
+  EXPECT_FALSE(F->DevTools->Visible());
+  EXPECT_EQ(F->DevTools->Width(), 0);
+  // The toolbar in its order, the actions with their shortcuts.
+  QStringList Dugmeler;
+  for (int I = 0; I < F->ToolBar1->ButtonCount(); ++I)
+    Dugmeler << (F->ToolBar1->Buttons(I)->Style() == tbsSeparator ? QStringLiteral("|")
+                                                                  : F->ToolBar1->Buttons(I)->Caption());
+  EXPECT_EQ(Dugmeler, QStringList({"Durdur", "|", "Ayarlar", "Gizle", "Hakkında", "|", "Kapat", "|"}));
+  const struct {
+    TAction *Action;
+    const char *Caption;
+    const char *ShortCut;
+  } Eylemler[] = {{F->actDurdur, "Durdur", ""},       {F->actAyarlar, "Ayarlar", ""},
+                  {F->actGizle, "Gizle", ""},         {F->actHakkinda, "Hakkında", ""},
+                  {F->actKapat, "Kapat", "Esc"},      {F->actListele, "Listele (F2)", "F2"}};
+  for (const auto &E : Eylemler) {
+    EXPECT_EQ(E.Action->Caption(), QString::fromUtf8(E.Caption));
+    EXPECT_EQ(E.Action->ShortCut(), *E.ShortCut ? TextToShortCut(QString::fromLatin1(E.ShortCut)) : TShortCut(0))
+        << E.Caption;
+  }
+  // The login component's defaults on this form.
+  const TKPasswordData &V = F->DkKPasswordAKBS->VarsayilanAyarlar;
+  EXPECT_EQ(V.ServerPort, QStringLiteral("3060"));
+  EXPECT_EQ(V.GuncellemePortu, QStringLiteral("3061"));
+  EXPECT_FALSE(V.ServerCalisma);
+  EXPECT_FALSE(V.SifremiHatirla);
+  EXPECT_FALSE(V.OtoGizlen);
+  F->Show();
+  F->resize(1100, 700);
+  gUyariGizli = false;
+  F->AfisGoster(true);
+  Testing::Settle();
+  Testing::SaveScreenshot(F->grab(), QStringLiteral("tanitor_anaform.png"));
+}
+
+TEST_F(AnaFormTest, LogPageShowsOnlyWhenTheSwitchFileExistsAtCreation) {
+  for (const bool Var : {false, true}) {
+    QFile::remove(Testing::Home() + QStringLiteral("akbslog.txt"));
+    if (Var) {
+      QFile Dosya(Testing::Home() + QStringLiteral("akbslog.txt"));
+      ASSERT_TRUE(Dosya.open(QIODevice::WriteOnly));
+    }
+    TAnaF *F = FormYap();
+    EXPECT_EQ(F->TabSheetLog->TabVisible(), Var);
+    EXPECT_EQ(F->TabSheetLog->Caption(), QStringLiteral("Log"));
+    // Only the switch's presence at creation counts.
+    QFile::remove(Testing::Home() + QStringLiteral("akbslog.txt"));
+    EXPECT_EQ(F->TabSheetLog->TabVisible(), Var);
+  }
+}
+
+TEST_F(AnaFormTest, CompanyRoadOfEditionNineHasItsOwnHeaderColours) {
+  gMisafiraModu = false;
+  gPelorinModu = true;
+  gZenvaraSurumTipi = 2;
+  // No accounting-integration library lies in the program folder: the core says so and
+  // ends the program, which the test only counts.
+  TAnaF *F = FormYap();
+  EXPECT_EQ(F->DKFormHeader1->StartColor(), ColorToQColor(9260032));
+  EXPECT_EQ(F->DKFormHeader1->EndColor(), ColorToQColor(15790320));
+  EXPECT_GE(Bitis, 1);
+  EXPECT_TRUE(CekirdekMesajlari.contains(QStringLiteral("zenvaraent.dll dosyası yüklenemedi.")))
+      << CekirdekMesajlari.join("|").toStdString();
+}
+
+TEST_F(AnaFormTest, SettingsAreCompleteOnlyWithEveryTrimmedEntryAndAValidChannel) {
+  TAnaF *F = FormYap();
+  const struct {
+    const char *Kullanici, *Sifre, *TcNo;
+    int Kanal;
+    bool Tamam;
+    int SonKanal;
+  } Cases[] = {
+      {"polis1", "gizli", "12345678901", 0, true, 0},
+      {"1234", "ws", "12345678901", 1, true, 1},
+      {"", "gizli", "12345678901", 0, false, 0},
+      {"   ", "gizli", "12345678901", 0, false, 0},
+      {"polis1", " ", "12345678901", 0, false, 0},
+      {"polis1", "gizli", "  ", 1, false, 1},
+      // A negative channel becomes the police road.
+      {"polis1", "gizli", "12345678901", -1, true, 0},
+      {"", "", "", -1, false, 0},
+  };
+  for (const auto &C : Cases) {
+    F->EditKullaniciAdi->SetText(QString::fromUtf8(C.Kullanici));
+    F->EditKullaniciSifresi->SetText(QString::fromUtf8(C.Sifre));
+    F->EditKullaniciTCNo->SetText(QString::fromUtf8(C.TcNo));
+    F->RadioGrup_BildirimTuru->SetItemIndex(C.Kanal);
+    EXPECT_EQ(F->AyarlarTamam(), C.Tamam) << C.Kullanici << "|" << C.Sifre << "|" << C.TcNo << "|" << C.Kanal;
+    EXPECT_EQ(F->RadioGrup_BildirimTuru->ItemIndex(), C.SonKanal);
+  }
+  EXPECT_EQ(F->LabelKullaniciAdi->Caption(), QStringLiteral("Kullanıcı Adı"));
+}
+
+TEST_F(AnaFormTest, ChannelChoiceSetsLabelsAndLayoutAndSurvivesARestart) {
+  TAnaF *F = FormYap();
+  F->Show();
+  Testing::Settle();
+  const struct {
+    int Kanal;
+    const char *AdEtiketi, *SifreEtiketi;
+    bool Tarayici;
+  } Cases[] = {{1, "Tesis Kodu", "WebServis Şifresi", false}, {0, "Kullanıcı Adı", "Kullanıcı Şifresi", true}};
+  for (const auto &C : Cases) {
+    F->RadioGrup_BildirimTuru->SetItemIndex(C.Kanal);
+    F->RadioGrup_BildirimTuruClick(F->RadioGrup_BildirimTuru);
+    EXPECT_EQ(F->LabelKullaniciAdi->Caption(), QString::fromUtf8(C.AdEtiketi));
+    EXPECT_EQ(F->LabelKullaniciSifresi->Caption(), QString::fromUtf8(C.SifreEtiketi));
+    EXPECT_EQ(F->DkChromium1->isVisibleTo(F), C.Tarayici);
+    EXPECT_EQ(F->BtnYenile->isVisibleTo(F), C.Tarayici);
+    EXPECT_FALSE(F->Splitter1->isVisibleTo(F));
+    EXPECT_FALSE(F->DevTools->isVisibleTo(F));
+    EXPECT_EQ(F->GroupBoxAktarim->Align(), C.Tarayici ? alTop : alClient);
+    if (C.Tarayici) {
+      EXPECT_EQ(F->GroupBoxAktarim->Height(), 201);
+    }
+  }
+  // The gendarmerie road chosen and the program closed ...
+  F->RadioGrup_BildirimTuru->SetItemIndex(1);
+  F->RadioGrup_BildirimTuruClick(F->RadioGrup_BildirimTuru);
+  F->EditKullaniciAdi->SetText(QStringLiteral("4711"));
+  F->EditKullaniciSifresi->SetText(QStringLiteral("çok gizli şifre"));
+  F->EditKullaniciTCNo->SetText(QStringLiteral("10000000146"));
+  F->actKapat->Execute();
+  EXPECT_EQ(Bitis, 1);
+  // ... keeps everything but the password readable; the password only sealed.
+  const QString Dosya = Testing::Home() + QStringLiteral("Settings/Ini/FormSetting/TAnaF.ini");
+  QFile Ini(Dosya);
+  ASSERT_TRUE(Ini.open(QIODevice::ReadOnly)) << Dosya.toStdString();
+  const QString Metin = QString::fromUtf8(Ini.readAll());
+  EXPECT_TRUE(Metin.contains(QStringLiteral("4711")));
+  EXPECT_TRUE(Metin.contains(QStringLiteral("10000000146")));
+  EXPECT_FALSE(Metin.contains(QStringLiteral("gizli")));
+  EXPECT_FALSE(Metin.contains(QStringLiteral("çok")));
+  // ... and a new start on the same file comes up on that road.
+  F = FormYap();
+  F->Show();
+  Testing::Settle();
+  EXPECT_EQ(F->RadioGrup_BildirimTuru->ItemIndex(), 1);
+  EXPECT_EQ(F->LabelKullaniciAdi->Caption(), QStringLiteral("Tesis Kodu"));
+  EXPECT_EQ(F->LabelKullaniciSifresi->Caption(), QStringLiteral("WebServis Şifresi"));
+  EXPECT_FALSE(F->DkChromium1->isVisibleTo(F));
+  EXPECT_FALSE(F->BtnYenile->isVisibleTo(F));
+  EXPECT_EQ(F->EditKullaniciAdi->Text(), QStringLiteral("4711"));
+  EXPECT_EQ(F->EditKullaniciSifresi->Text(), QStringLiteral("çok gizli şifre"));
+  EXPECT_EQ(F->EditKullaniciTCNo->Text(), QStringLiteral("10000000146"));
+  EXPECT_TRUE(F->AyarlarTamam());
+}
+
+TEST_F(AnaFormTest, APasswordThatDoesNotOpenReadsEmpty) {
+  TAnaF *F = FormYap();
+  F->EditKullaniciAdi->SetText(QStringLiteral("polis1"));
+  F->EditKullaniciSifresi->SetText(QStringLiteral("gizli"));
+  F->AyarlariKaydet();
+  delete F;
+  // Another user's key (a fresh key file) cannot open what was sealed.
+  SetDataProtectionKeyFileName(Testing::Home() + QStringLiteral("keys/baska.key"));
+  F = FormYap();
+  EXPECT_EQ(F->EditKullaniciAdi->Text(), QStringLiteral("polis1"));
+  EXPECT_EQ(F->EditKullaniciSifresi->Text(), QString());
+  EXPECT_FALSE(F->AyarlarTamam());
+}
+
+TEST_F(AnaFormTest, SettingsDialogShowsTheEntriesAndItsButtons) {
+  TAnaF *F = FormYap();
+  F->Show();
+  QString Baslik;
+  Surucu.Ekle("ayarlar", TanitorTest::AyarPenceresi, [&](QWidget *W) {
+    Testing::Settle();
+    if (auto *H = W->findChild<TDKFormHeader *>())
+      Baslik = H->Title();
+    // Typing takes effect at once.
+    F->EditKullaniciAdi->SetText(QStringLiteral("polis1"));
+    Testing::SaveScreenshot(W->grab(), QStringLiteral("tanitor_giris_bilgileri.png"));
+    F->BtnTamam->click();
+  });
+  F->actAyarlar->Execute();
+  EXPECT_TRUE(Surucu.Bitti());
+  EXPECT_EQ(Baslik, QStringLiteral("Giriş Bilgileri"));
+  EXPECT_EQ(F->EditKullaniciAdi->Text(), QStringLiteral("polis1"));
+  EXPECT_EQ(F->BtnTema->Caption(), QStringLiteral("Tema"));
+  EXPECT_EQ(F->BtnTamam->Caption(), QStringLiteral("Tamam"));
+  EXPECT_EQ(F->RadioGrup_BildirimTuru->Caption(), QStringLiteral("Bildirim Türü"));
+  EXPECT_EQ(F->RadioGrup_BildirimTuru->ItemsList(), QStringList({"Polis", "Jandarma"}));
+  EXPECT_EQ(F->LabelKullaniciTCNo->Caption(), QStringLiteral("Kullanıcı T.C. No"));
+  EXPECT_EQ(F->EditKullaniciSifresi->echoMode(), QLineEdit::Password);
+  // The dialog gave the panel back.
+  EXPECT_EQ(F->PanelLogin->Parent(), F->TabSheetProgramci2);
+}
+
+TEST_F(AnaFormTest, BannerKeepsToTheMinimumSizeTheHeightTheTransferPageAndItsClosePicture) {
+  TAnaF *F = FormYap();
+  F->SetWindowState(wsNormal);
+  F->Show();
+  gUyariGizli = false;
+  F->resize(500, 300);
+  Testing::Settle();
+  EXPECT_GE(F->width(), 966);
+  EXPECT_GE(F->height(), 577);
+  const struct {
+    int Yukseklik;
+    bool Gorunur;
+  } Cases[] = {{577, false}, {599, false}, {600, true}, {760, true}, {590, false}};
+  for (const auto &C : Cases) {
+    F->resize(1000, C.Yukseklik);
+    Testing::Settle();
+    EXPECT_EQ(F->sPanel5->Visible(), C.Gorunur) << C.Yukseklik;
+  }
+  F->resize(1000, 700);
+  Testing::Settle();
+  ASSERT_TRUE(F->sPanel5->Visible());
+  // Only on "Aktarımlar".
+  F->PageControl->SetActivePage(F->TabSheetAktarimLoglari);
+  F->PageControlChange(F->PageControl);
+  EXPECT_FALSE(F->sPanel5->Visible());
+  F->PageControl->SetActivePage(F->TabSheetAktarimlar);
+  F->PageControlChange(F->PageControl);
+  EXPECT_TRUE(F->sPanel5->Visible());
+  // The close picture hides it for good: neither a resize nor the page brings it back ...
+  QMouseEvent Basma(QEvent::MouseButtonPress, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent Birakma(QEvent::MouseButtonRelease, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(F->Image1, &Basma);
+  QCoreApplication::sendEvent(F->Image1, &Birakma);
+  EXPECT_TRUE(gUyariGizli);
+  EXPECT_FALSE(F->sPanel5->Visible());
+  F->resize(1000, 720);
+  F->PageControlChange(F->PageControl);
+  Testing::Settle();
+  EXPECT_FALSE(F->sPanel5->Visible());
+  // ... until the two-hourly check shows it again.
+  F->TimerUyariKontrol->OnTimer()(F->TimerUyariKontrol);
+  EXPECT_FALSE(F->sPanel5->Visible());
+  gUyariGizli = false;
+  F->TimerUyariKontrol->OnTimer()(F->TimerUyariKontrol);
+  EXPECT_TRUE(F->sPanel5->Visible());
+  // The banner shows the notice without its last sentence.
+  EXPECT_EQ(F->LabelAfis->Caption(), Tanitor::AfisMetni());
+  EXPECT_FALSE(F->LabelAfis->Caption().contains(QStringLiteral("onaylayınız")));
+}
+
+TEST_F(AnaFormTest, AboutBoxNamesTheProgramAndItsVersion) {
+  TAnaF *F = FormYap();
+  QStringList Metinler;
+  Surucu.Ekle("hakkinda", [](QWidget *) { return true; }, [&](QWidget *W) {
+    Testing::Settle();
+    for (QLabel *L : W->findChildren<QLabel *>())
+      Metinler << L->text();
+    Testing::SaveScreenshot(W->grab(), QStringLiteral("tanitor_hakkinda.png"));
+    W->close();
+  });
+  F->actHakkinda->Execute();
+  EXPECT_TRUE(Surucu.Bitti());
+  const QString Hepsi = Metinler.join(QLatin1Char('\n'));
+  EXPECT_TRUE(Hepsi.contains(QStringLiteral("Tanitor Sistemi"))) << Hepsi.toStdString();
+  EXPECT_TRUE(Hepsi.contains(QStringLiteral("s1.02.13"))) << Hepsi.toStdString();
+}
+
+TEST_F(AnaFormTest, HidingSwitchesTheTrayOnAndActivationOff) {
+  TAnaF *F = FormYap();
+  F->Show();
+  F->actGizle->Execute();
+  EXPECT_FALSE(F->isVisible());
+  EXPECT_TRUE(D_Genel->JvTrayIcon1->Active());
+  gIlkAktivasyon = false;
+  F->FormActivate(F);
+  EXPECT_FALSE(D_Genel->JvTrayIcon1->Active());
+}
+
+// The close sequence and the browser's share in it, against a loopback police site.
+class AnaFormKapanisTest : public TAnaFormTesti {
+protected:
+  void SetUp() override {
+    TAnaFormTesti::SetUp();
+    Sunucu.Route("/ProjeDosya/logout.aspx", 200, "<html><body>cikis</body></html>", "text/html");
+    Sunucu.Route("/ProjeDosya/homepage.aspx", 200,
+                 "<html><body>ana sayfa<script>document.addEventListener('keydown', function (e) {"
+                 " if (e.keyCode === 123) window.__f12 = (window.__f12 || 0) + 1; });</script></body></html>",
+                 "text/html");
+    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
+    TIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"));
+    Ini.WriteString(QStringLiteral("Adres"), QStringLiteral("POLIS"), Sunucu.Url(QString()));
+    Ini.UpdateFile();
+  }
+  bool Istendi(const QByteArray &AYol) {
+    for (const auto &R : Sunucu.Received())
+      if (R.Path == AYol)
+        return true;
+    return false;
+  }
+  Testing::TLoopbackHttpServer Sunucu;
+};
+
+TEST_F(AnaFormKapanisTest, ClosingSignedInOnThePoliceRoadRequestsTheLogoutAndEndsAtOnce) {
+  TAnaF *F = FormYap();
+  F->Show();
+  F->DkChromium1->Initialized();
+  F->EditKullaniciAdi->SetText(QStringLiteral("polis1"));
+  F->KBSisLogin = true;
+  F->close();
+  // The process ends without waiting for the page.
+  EXPECT_EQ(Bitis, 1);
+  EXPECT_TRUE(F->FClosing);
+  EXPECT_FALSE(F->isVisible());
+  EXPECT_EQ(F->KonsolListesi, nullptr);
+  EXPECT_TRUE(Testing::WaitFor([&] { return Istendi("/ProjeDosya/logout.aspx"); }, 10000));
+  // The settings were saved on the way.
+  TIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/FormSetting/TAnaF.ini"));
+  EXPECT_TRUE(QFile::exists(Ini.FileName()));
+  // A second request only asks again.
+  F->close();
+  EXPECT_EQ(Bitis, 1);
+}
+
+TEST_F(AnaFormKapanisTest, ClosingWithoutPoliceLoginOrOnTheGendarmerieRoadRequestsNoLogout) {
+  for (const int Kanal : {0, 1}) {
+    TAnaF *F = FormYap();
+    F->Show();
+    F->DkChromium1->Initialized();
+    F->RadioGrup_BildirimTuru->SetItemIndex(Kanal);
+    F->KBSisLogin = Kanal == 1;
+    Bitis = 0;
+    F->close();
+    EXPECT_EQ(Bitis, 1);
+  }
+  Testing::WaitFor([] { return false; }, 500);
+  EXPECT_FALSE(Istendi("/ProjeDosya/logout.aspx"));
+}
+
+TEST_F(AnaFormKapanisTest, EscEndsAtOnceWithoutTheLogoutPage) {
+  TAnaF *F = FormYap();
+  F->Show();
+  F->DkChromium1->Initialized();
+  F->KBSisLogin = true;
+  F->EditKullaniciAdi->SetText(QStringLiteral("kaydedilen"));
+  QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QKeyEvent EscUp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  F->activateWindow();
+  QWidget *Hedef = QApplication::focusWidget() ? QApplication::focusWidget() : F;
+  QCoreApplication::sendEvent(Hedef, &Esc);
+  QCoreApplication::sendEvent(Hedef, &EscUp);
+  EXPECT_EQ(Bitis, 1);
+  EXPECT_FALSE(F->FClosing);
+  Testing::WaitFor([] { return false; }, 500);
+  EXPECT_FALSE(Istendi("/ProjeDosya/logout.aspx"));
+  const QString Metin = [] {
+    QFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/FormSetting/TAnaF.ini"));
+    return Ini.open(QIODevice::ReadOnly) ? QString::fromUtf8(Ini.readAll()) : QString();
+  }();
+  EXPECT_TRUE(Metin.contains(QStringLiteral("kaydedilen")));
+}
+
+TEST_F(AnaFormKapanisTest, ContextMenuHasOnlyTheDeveloperToolsItemAndThePaneTakesAQuarter) {
+  TAnaF *F = FormYap();
+  F->SetWindowState(wsNormal);
+  F->Show();
+  F->resize(1200, 700);
+  F->DkChromium1->Initialized();
+  ASSERT_TRUE(F->DkChromium1->InitializedState());
+  ASSERT_EQ(F->DkChromium1->LoadURLWait(Sunucu.Url(QStringLiteral("/ProjeDosya/homepage.aspx")), 10000), 200);
+  auto MenuAc = [&] {
+    emit F->DkChromium1->View()->customContextMenuRequested(QPoint(30, 40));
+    QMenu *M = nullptr;
+    EXPECT_TRUE(Testing::WaitFor([&] {
+      M = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+      return M != nullptr;
+    }));
+    return M;
+  };
+  const struct {
+    const char *Metin;
+    int Komut;
+    bool SonraAcik;
+  } Cases[] = {{"Geliştirici araçlarını aç", CMD_GELISTIRICI_AC, true},
+               {"Geliştirici araçlarını kapat", CMD_GELISTIRICI_KAPAT, false}};
+  for (const auto &C : Cases) {
+    QMenu *M = MenuAc();
+    ASSERT_NE(M, nullptr);
+    ASSERT_EQ(M->actions().size(), 1);
+    QAction *A = M->actions().first();
+    EXPECT_EQ(A->text(), QString::fromUtf8(C.Metin));
+    EXPECT_EQ(A->data().toInt(), C.Komut);
+    A->trigger();
+    M->close();
+    ASSERT_TRUE(Testing::WaitFor([&] { return F->GelistiriciAcik() == C.SonraAcik; }, 5000)) << C.Metin;
+    if (C.SonraAcik) {
+      EXPECT_EQ(F->DevTools->Width(), F->width() / 4);
+      EXPECT_TRUE(F->Splitter1->Visible());
+      EXPECT_NE(F->DkChromium1->Chromium()->DevToolsView(), nullptr);
+      Testing::Settle();
+      Testing::SaveScreenshot(F->grab(), QStringLiteral("tanitor_gelistirici.png"));
+    } else {
+      EXPECT_EQ(F->DevTools->Width(), 0);
+      EXPECT_FALSE(F->Splitter1->Visible());
+      EXPECT_EQ(F->DkChromium1->Chromium()->DevToolsView(), nullptr);
+    }
+  }
+}
+
+TEST_F(AnaFormKapanisTest, F12OnThePoliceRoadTogglesTheToolsAndNeverReachesThePage) {
+  TAnaF *F = FormYap();
+  F->Show();
+  F->DkChromium1->Initialized();
+  ASSERT_EQ(F->DkChromium1->LoadURLWait(Sunucu.Url(QStringLiteral("/ProjeDosya/homepage.aspx")), 10000), 200);
+  QWidget *Proxy = F->DkChromium1->View()->focusProxy();
+  ASSERT_NE(Proxy, nullptr);
+  auto F12 = [&] {
+    QKeyEvent Down(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QKeyEvent Up(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier);
+    QCoreApplication::sendEvent(Proxy, &Down);
+    const bool Alindi = Down.isAccepted();
+    QCoreApplication::sendEvent(Proxy, &Up);
+    return Alindi;
+  };
+  // Police road: open, then closed again.
+  EXPECT_TRUE(F12());
+  ASSERT_TRUE(Testing::WaitFor([&] { return F->GelistiriciAcik(); }, 5000));
+  EXPECT_EQ(F->DevTools->Width(), F->width() / 4);
+  EXPECT_TRUE(F12());
+  ASSERT_TRUE(Testing::WaitFor([&] { return !F->GelistiriciAcik(); }, 5000));
+  EXPECT_EQ(F->DevTools->Width(), 0);
+  // The page's own handler never saw it.
+  EXPECT_EQ(F->DkChromium1->GetExecuteJavaScript(QStringLiteral("String(window.__f12 || 0)")), QStringLiteral("0"));
+  // The gendarmerie road leaves F12 alone.
+  F->RadioGrup_BildirimTuru->SetItemIndex(1);
+  F->BildirimTuruUygula();
+  F12();
+  Testing::WaitFor([] { return false; }, 300);
+  EXPECT_FALSE(F->GelistiriciAcik());
+  EXPECT_EQ(F->DkChromium1->GetExecuteJavaScript(QStringLiteral("String(window.__f12 || 0)")), QStringLiteral("1"));
+}
+
+TEST_F(AnaFormKapanisTest, StatusTextsShowOnlyOnThePoliceRoadAndNotWhileClosing) {
+  TAnaF *F = FormYap();
+  F->Show();
+  F->DkChromium1->Initialized();
+  ASSERT_EQ(F->DkChromium1->LoadURLWait(Sunucu.Url(QStringLiteral("/ProjeDosya/homepage.aspx")), 10000), 200);
+  ASSERT_TRUE(Testing::WaitFor([&] { return F->StatusBar1->Panels(0)->Text() == QStringLiteral("Bitti"); }, 5000))
+      << F->StatusBar1->Panels(0)->Text().toStdString();
+  TChromium *C = F->DkChromium1->Chromium();
+  C->OnLoadingStateChange(C, true, false, false);
+  EXPECT_TRUE(Testing::WaitFor([&] { return F->StatusBar1->Panels(0)->Text() == QStringLiteral("Yükleniyor..."); }));
+  C->OnStatusMessage(C, QStringLiteral("http://127.0.0.1/x"));
+  EXPECT_TRUE(Testing::WaitFor([&] { return F->StatusBar1->Panels(0)->Text() == QStringLiteral("http://127.0.0.1/x"); }));
+  F->RadioGrup_BildirimTuru->SetItemIndex(1);
+  C->OnLoadingStateChange(C, false, false, false);
+  Testing::Settle();
+  EXPECT_EQ(F->StatusBar1->Panels(0)->Text(), QStringLiteral("http://127.0.0.1/x"));
+  F->RadioGrup_BildirimTuru->SetItemIndex(0);
+  F->FClosing = true;
+  C->OnLoadingStateChange(C, false, false, false);
+  Testing::Settle();
+  EXPECT_EQ(F->StatusBar1->Panels(0)->Text(), QStringLiteral("http://127.0.0.1/x"));
+}
+
+} // namespace
