@@ -52,10 +52,12 @@ void TestKaydet(const QString &ASatir) {
 class TTestKutuGozcusu : public QObject {
 public:
   using QObject::QObject;
-  bool eventFilter(QObject *AObj, QEvent *AEvent) override {
-    if (AEvent->type() != QEvent::Show)
+  // It sees every object, also the browser engine's, which carry no type information
+  // that the sanitizer's dynamic type check could read.
+  __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject *AObj, QEvent *AEvent) override {
+    if (AEvent->type() != QEvent::Show || !AObj->isWidgetType())
       return false;
-    auto *W = qobject_cast<QWidget *>(AObj);
+    auto *W = static_cast<QWidget *>(AObj);
     if (!W || !W->isWindow())
       return false;
     auto *F = dynamic_cast<TForm *>(W);

@@ -178,16 +178,10 @@ TEST_F(StartProcessTest, BuiltVersionPassesTheCheckOnTheCompanyRoads) {
     SCOPED_TRACE(Ilk.toStdString());
     KayitSil();
     QProcess *P = Baslat(QStringLiteral(TANITOR_EXE), {Ilk});
-#ifdef TANITOR_ANAFORM_GECICI
-    ASSERT_TRUE(PencereBekle(P));
-    P->kill();
-    P->waitForFinished(10000);
-#else
     ASSERT_TRUE(P->waitForFinished(60000));
     EXPECT_EQ(P->exitCode(), 0);
     EXPECT_FALSE(Kayit().filter(QStringLiteral("zenvaraent.dll dosyası yüklenemedi.")).isEmpty());
     EXPECT_TRUE(Kayit().filter(QStringLiteral("Pencere: ")).isEmpty());
-#endif
     EXPECT_TRUE(Kayit().filter(QStringLiteral("Exe versiyonunu")).isEmpty());
   }
 }
