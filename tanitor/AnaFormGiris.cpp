@@ -69,13 +69,7 @@ void TAnaF::DkKPasswordAKBSOk(TKPasswordData &KPasswordData) {
   }
   // 5. The user against the staff table.
   DkKPasswordAKBS->SetDkGenelSkt(DB, KPasswordData, QStringLiteral("0"));
-  TPersonelTabloInfoRec Personel;
-  Personel.TabloAdi = QStringLiteral("PERSONEL");
-  Personel.KullaniciAdiAlani = QStringLiteral("USERNAME");
-  Personel.PasswordAlani = QStringLiteral("USERPWD");
-  Personel.AdiAlani = QStringLiteral("ADI");
-  Personel.SoyadiAlani = QStringLiteral("SOYADI");
-  Personel.PrimarkeyAlani = QStringLiteral("BLPERKODU");
+  TPersonelTabloInfoRec Personel = TPersonelTabloInfoRec::Personel();
   if (!DkKPasswordAKBS->SetKullaniciBilgileri(DB, KPasswordData, Personel)) {
     // A refused user keeps no connection.
     DB->Close();

@@ -75,6 +75,18 @@ struct TPersonelTabloInfoRec {
   QString SoyadiAlani;
   QString PrimarkeyAlani;
   QString DurumuAlani = QStringLiteral("DURUMU");
+
+  // The hotel database's staff table PERSONEL, as both programs sign in against it.
+  static TPersonelTabloInfoRec Personel() {
+    TPersonelTabloInfoRec R;
+    R.TabloAdi = QStringLiteral("PERSONEL");
+    R.KullaniciAdiAlani = QStringLiteral("USERNAME");
+    R.PasswordAlani = QStringLiteral("USERPWD");
+    R.AdiAlani = QStringLiteral("ADI");
+    R.SoyadiAlani = QStringLiteral("SOYADI");
+    R.PrimarkeyAlani = QStringLiteral("BLPERKODU");
+    return R;
+  }
 };
 
 class TDkKPassword : public TComponent {

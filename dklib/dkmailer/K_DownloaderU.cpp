@@ -109,14 +109,6 @@ void TDownload::run() {
 
 namespace {
 
-QString ZipErrorText(int ACode) {
-  zip_error_t E;
-  zip_error_init_with_code(&E, ACode);
-  const QString Text = QString::fromUtf8(zip_error_strerror(&E));
-  zip_error_fini(&E);
-  return Text;
-}
-
 // An entry name that would land outside the folder it is extracted into.
 bool LeavesTheFolder(QString AName) {
   AName.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -145,7 +137,7 @@ QString ArsivKontrol(const QString &AZipFile, const QString &ASHA256) {
   int Err = 0;
   zip_t *Zip = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &Err);
   if (!Zip)
-    return ZipErrorText(Err ? Err : ZIP_ER_OPEN);
+    return TUtils::ZipErrorText(Err ? Err : ZIP_ER_OPEN);
   QString Why;
   const zip_int64_t Count = zip_get_num_entries(Zip, 0);
   for (zip_int64_t I = 0; I < Count && Why.isEmpty(); ++I) {

@@ -85,13 +85,7 @@ void TAnaF::DkKPassword1Ok(TKPasswordData &KPasswordData) {
   // 7. The session of the general component.
   DkKPassword1->SetDkGenelSkt(D_Genel->Ana_DB, KPasswordData, QStringLiteral("0"));
   // 8. The user, then his rights (the settings step and the record rights need them).
-  TPersonelTabloInfoRec Personel;
-  Personel.TabloAdi = QStringLiteral("PERSONEL");
-  Personel.KullaniciAdiAlani = QStringLiteral("USERNAME");
-  Personel.PasswordAlani = QStringLiteral("USERPWD");
-  Personel.AdiAlani = QStringLiteral("ADI");
-  Personel.SoyadiAlani = QStringLiteral("SOYADI");
-  Personel.PrimarkeyAlani = QStringLiteral("BLPERKODU");
+  TPersonelTabloInfoRec Personel = TPersonelTabloInfoRec::Personel();
   if (!DkKPassword1->SetKullaniciBilgileri(D_Genel->Ana_DB, KPasswordData, Personel))
     Abort();
   YetkiListesiYukle();

@@ -681,15 +681,15 @@ bool TUtils::LoadXmlKeepingWhiteSpace(QDomDocument &ADoc, const QByteArray &ATex
 // ---------------------------------------------------------------------------------------
 // Zip.
 
-namespace {
-
-QString ZipErrorText(int ACode) {
+QString TUtils::ZipErrorText(int ACode) {
   zip_error_t E;
   zip_error_init_with_code(&E, ACode);
   const QString Text = QString::fromUtf8(zip_error_strerror(&E));
   zip_error_fini(&E);
   return Text;
 }
+
+namespace {
 
 // Extracts the entries matching the masks into AFolder. The answer is 0, or the archive
 // library's error code of opening the archive (AOpened false) or of the first entry that
@@ -704,11 +704,12 @@ int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QSt
     return ACode;
   };
   if (!FileExists(AZipFile))
-    return Failed(ZIP_ER_NOENT, AZipFile + QStringLiteral(": ") + ZipErrorText(ZIP_ER_NOENT));
+    return Failed(ZIP_ER_NOENT, AZipFile + QStringLiteral(": ") + TUtils::ZipErrorText(ZIP_ER_NOENT));
   int Err = 0;
   zip_t *Zip = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_RDONLY, &Err);
   if (!Zip)
-    return Failed(Err ? Err : ZIP_ER_OPEN, AZipFile + QStringLiteral(": ") + ZipErrorText(Err ? Err : ZIP_ER_OPEN));
+    return Failed(Err ? Err : ZIP_ER_OPEN,
+                  AZipFile + QStringLiteral(": ") + TUtils::ZipErrorText(Err ? Err : ZIP_ER_OPEN));
   AOpened = true;
   if (!APassword.isEmpty())
     zip_set_default_password(Zip, APassword.toUtf8().constData());

@@ -195,6 +195,8 @@ public:
   // the first failure ("<entry>: <reason>"; "" when none).
   static int ZipExtract(const QString &AZipFile, const QString &AFolder, const QString &APassword, int AOpt,
                         const TZipProgress &AProgress, QString *AError);
+  // The archive library's text of its error code.
+  static QString ZipErrorText(int ACode);
 
   // The cipher key (a setting of the build).
   static QString CipherKey();
