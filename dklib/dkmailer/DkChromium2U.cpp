@@ -33,6 +33,8 @@
 #include <QWebEngineView>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
+#include <limits>
+
 using namespace DkChromium2;
 
 QString gChromeLibDir;
@@ -1005,15 +1007,9 @@ int TDkChromium2::LoadURLWait(const QString &AURL, int ATimeOut) {
     return -1;
   FHttpStatusCode = 0;
   FChromium->LoadURL(AURL);
-  const std::shared_ptr<bool> Alive = FAlive;
-  QElapsedTimer E;
-  E.start();
-  while (*Alive && FHttpStatusCode == 0 && (ATimeOut <= 0 || E.elapsed() <= ATimeOut)) {
-    Application->ProcessMessages();
-    if (*Alive && FHttpStatusCode == 0)
-      QThread::msleep(2);
-  }
-  return *Alive ? FHttpStatusCode : 0;
+  const bool Alive = WaitUntil([this] { return FHttpStatusCode != 0; },
+                               ATimeOut <= 0 ? std::numeric_limits<int>::max() : ATimeOut);
+  return Alive ? FHttpStatusCode : 0;
 }
 
 void TDkChromium2::LoadString(const QString &AHTML) { FChromium->LoadString(AHTML); }
