@@ -32,7 +32,9 @@
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
+#include "tanitor/AktarimYoluU.h"
 #include "tanitor/D_GenelU.h"
+#include "tanitor/DkNotify2024.h"
 #include "tanitor/TanitorGenelU.h"
 
 #include <QApplication>
@@ -213,6 +215,15 @@ void TAnaF::CreateComponents() {
     BLPERKODU = KullaniciKontrol(U, P);
     YETKILER.clear();
   };
+
+  DkNotify1 = new TDkNotify2024(this);
+  DkNotify1->SetName(QStringLiteral("DkNotify1"));
+  DkNotify1->NotifyWidth = 410;
+  DkNotify1->NotifyHeight = 120;
+  DkNotify1->StartColor = 15921131;
+  DkNotify1->EndColor = 2695300;
+  DkNotify1->SoundActive = true;
+  DkNotify1->MaxNotify = -1;
 
   auto Zamanlayici = [this](const char *AName, int AInterval) {
     auto *T = new TTimer(this);
@@ -657,13 +668,6 @@ void TAnaF::WmAktarimBaslat(TMessage &) {
   TimerMusteriAktarTimer(TimerMusteriAktar);
   TimerUyariKontrol->SetInterval(7200000);
   TimerUyariKontrol->SetEnabled(true);
-}
-
-bool TAnaF::EskiKayitVarmi() { return false; }
-
-void TAnaF::TimerMusteriAktarTimer(TObject *) {
-  if (MusteriAktarIslemi)
-    MusteriAktarIslemi();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // user to confirm the legal notice, checks the settings of the notification channel,
 // starts the queue worker, and carries the transfer list, the browser of the police road
 // and the logs on its pages.
+#include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
 
 #include <QPoint>
@@ -11,6 +12,8 @@
 #include <memory>
 
 class QWidget;
+class TADConnection;
+class TAktarimYolu;
 class TAction;
 class TActionList;
 class TBalloonHint;
@@ -18,6 +21,8 @@ class TButton;
 class TDataSource;
 class TDateEdit;
 class TDkChromium2;
+class TDkFiltreLangCombo;
+class TDkNotify2024;
 class TDkKPassword;
 class TDkMemoryData;
 class TDKAbout;
@@ -28,6 +33,9 @@ class TFileSearch;
 class TGroupBox;
 class THeaderControl;
 class THeaderSection;
+class TMenuItem;
+class TPopupMenu;
+class TShape;
 class TImage;
 class TJvFormStorage;
 class TLabel;
@@ -111,10 +119,32 @@ public:
   TButton *BtnYenile = nullptr;
   TSplitter *Splitter1 = nullptr;
   TPanel *DevTools = nullptr;
-  // "Aktarım Logları": the date filters of the transfer log.
+  TButton *BtnSeciliKaydiSil = nullptr;
+  TLabel *LabelToplamKayit = nullptr;
+  // "Aktarım Logları": the filter bar, the log grid with its menu, the selected row's
+  // message and the legend of the row colours.
   TPanel *PanelLogFiltre = nullptr;
   TDateEdit *DateEditGirisTarihi = nullptr;
   TDateEdit *DateEditCikisTarihi = nullptr;
+  TEdit *EditOdaNo = nullptr;
+  TEdit *EditAdi = nullptr;
+  TEdit *EditSoyadi = nullptr;
+  TDkFiltreLangCombo *ComboTur = nullptr;
+  TDKRXDBGrid *DKRXDBGrid2 = nullptr;
+  TDkMemoryData *LogSrc_M = nullptr;
+  TDataSource *LogSrc_S = nullptr;
+  TPopupMenu *PopupMenuLog = nullptr;
+  TMenuItem *T1 = nullptr; // "Aktarım Listesine Taşı"
+  TMenuItem *N1 = nullptr; // "İşlem Sonucu"
+  TMenuItem *G1 = nullptr; // "Giriş Başarılı", tag 1
+  TMenuItem *N2 = nullptr; // "Çıkış Başarılı", tag 2
+  TMenuItem *N3 = nullptr; // "Çıkış İşlemi Yapılamadı", tag 3
+  TMenuItem *G2 = nullptr; // "Giriş İşlemi Yapılamadı", tag 4
+  TGroupBox *GroupBoxAciklama = nullptr;
+  TMemo *MemoAciklama = nullptr;
+  TShape *ShapeTamamlanan = nullptr;
+  TShape *ShapeHatali = nullptr;
+  TShape *ShapeSilinen = nullptr;
   // "Log": the diagnostic log.
   TMemo *MemoLog = nullptr;
   // The legal notice, shown as a dialog.
@@ -153,6 +183,8 @@ public:
   TTimer *TimerUyariIcon = nullptr;
   TTimer *TimerUyariKontrol = nullptr;
 
+  // The pop-up notices (410 × 120, colours 15921131 and 2695300, sound on, no menu).
+  TDkNotify2024 *DkNotify1 = nullptr;
   TBalloonHint *JvBalloonHint1 = nullptr;
   TFileSearch *FileSearch1 = nullptr;
   TJvFormStorage *JvFormStorage1 = nullptr;
@@ -196,11 +228,46 @@ public:
   THeaderSection *BtnSirket() const;
   THeaderSection *BtnKullanici() const;
 
-  // The queue: whether rows of 90 days or more wait (the worker answers), and one tick.
+  // --- The queue worker.
+  // The current row (AktifKayitAl): the only fields the roads read. CINSIYET carries 1 for
+  // men and 2 for women on both roads; JAN_ULKE_ID is ULKE_ID as a number (0 when none).
+  qint64 BLKODU = 0;
+  QString TC_NO, BELGE_NO, ADI, SOYADI, BABA_ADI, ANNE_ADI;
+  TDateTime DOGUM_TARIHI = 0;
+  QString DOGUM_YERI, ULKE_KODU, PLAKA, ODA_NO;
+  int ISLEM_TURU = 0;
+  QString ULKE_ID;
+  int CINSIYET = 0;
+  TDateTime GIRIS_TARIHI = 0, CIKIS_TARIHI = 0;
+  int MEDENI_HALI = 0;
+  int JAN_ULKE_ID = 0;
+
+  // Whether OTEL_AKBS holds rows of 90 days or more.
   virtual bool EskiKayitVarmi();
+  // One transfer tick.
   void TimerMusteriAktarTimer(TObject *Sender);
   // The worker's tick (empty until the worker is set).
   std::function<void()> MusteriAktarIslemi;
+  // Reloads the pending rows into Musteri_M (validating each check-in row).
+  void AktarimListesiYukle();
+  // Hands the first pending row that this copy could claim to the chosen road.
+  void AktarimYap();
+  // Copies the list's current row into the current-row fields.
+  void AktifKayitAl();
+  // Records the result of the current row (in the list and in OTEL_AKBS).
+  void IslemSonucYaz(const QString &Mesaj, int Kod);
+  // The failure notice after a tick.
+  void HataBildir();
+  // The roads of the two channels (owned; nullptr: the channel sends nothing).
+  void SetAktarimYolu(bool APolis, std::unique_ptr<TAktarimYolu> AYol);
+  TAktarimYolu *AktarimYolu(bool APolis) const;
+
+  // --- The logs.
+  // Lists the transfer log by the filter bar.
+  void LogListele();
+  // A diagnostic line on the page "Log" (only while it is shown); AYer is the fixed
+  // number of the calling step.
+  void LogYaz(int AYer, const QString &AMetin);
 
   // The banner.
   void AfisGoster(bool AGoster);
@@ -240,6 +307,8 @@ private:
   // Where the browser's context menu was opened (in the view's coordinates).
   QPoint FMenuNoktasi;
   bool FCommitIptalEdildi = false;
+  std::unique_ptr<TAktarimYolu> FPolisYolu;
+  std::unique_ptr<TAktarimYolu> FJandarmaYolu;
 };
 
 extern TAnaF *AnaF;
