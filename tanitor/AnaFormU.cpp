@@ -304,8 +304,7 @@ void TAnaF::CreateActions() {
   actKapat = Eylem("actKapat", QStringLiteral("Kapat"), QStringLiteral("Esc"));
   actKapat->OnExecute = [this](TObject *Sender) { actKapatExecute(Sender); };
   actListele = Eylem("actListele", QStringLiteral("Listele (F2)"), QStringLiteral("F2"));
-  // Lists the transfer log; the log page fills this in.
-  actListele->OnExecute = [](TObject *) {};
+  actListele->OnExecute = [this](TObject *) { LogListele(); };
 
   DKFormHeader1 = new TDKFormHeader(this);
   DKFormHeader1->SetName(QStringLiteral("DKFormHeader1"));
@@ -441,28 +440,8 @@ void TAnaF::CreatePages() {
   DkChromium1->SetParent(PanelTarayici);
   DkChromium1->SetAlign(alClient);
 
-  // "Aktarım Logları": the date filters above the log.
-  PanelLogFiltre = new TPanel(this);
-  PanelLogFiltre->SetName(QStringLiteral("PanelLogFiltre"));
-  PanelLogFiltre->SetParent(TabSheetAktarimLoglari);
-  PanelLogFiltre->SetAlign(alTop);
-  PanelLogFiltre->SetHeight(40);
-  PanelLogFiltre->SetCaption(QString());
-  auto *L1 = NewControl<TLabel>(this, PanelLogFiltre, "LabelGirisTarihi", 8, 12, 80, 16);
-  L1->SetCaption(QStringLiteral("Giriş Tarihi"));
-  DateEditGirisTarihi = NewControl<TDateEdit>(this, PanelLogFiltre, "DateEditGirisTarihi", 92, 8, 120, 24);
-  auto *L2 = NewControl<TLabel>(this, PanelLogFiltre, "LabelCikisTarihi", 228, 12, 80, 16);
-  L2->SetCaption(QStringLiteral("Çıkış Tarihi"));
-  DateEditCikisTarihi = NewControl<TDateEdit>(this, PanelLogFiltre, "DateEditCikisTarihi", 312, 8, 120, 24);
-  auto *BtnListele = NewControl<TButton>(this, PanelLogFiltre, "BtnListele", 448, 7, 110, 26);
-  BtnListele->SetCaption(actListele->Caption());
-  BtnListele->OnClick = [this](TObject *) { actListele->Execute(); };
-
-  MemoLog = new TMemo(this);
-  MemoLog->SetName(QStringLiteral("MemoLog"));
-  MemoLog->SetParent(TabSheetLog);
-  MemoLog->SetAlign(alClient);
-  MemoLog->setReadOnly(true);
+  // "Aktarım Logları" and "Log".
+  CreateLogSayfalari();
 }
 
 void TAnaF::CreateUyariPaneli() {

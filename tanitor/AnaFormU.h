@@ -18,6 +18,7 @@ class TAction;
 class TActionList;
 class TBalloonHint;
 class TButton;
+class TDBMemo;
 class TDataSource;
 class TDateEdit;
 class TDkChromium2;
@@ -35,7 +36,6 @@ class THeaderControl;
 class THeaderSection;
 class TMenuItem;
 class TPopupMenu;
-class TShape;
 class TImage;
 class TJvFormStorage;
 class TLabel;
@@ -141,10 +141,10 @@ public:
   TMenuItem *N3 = nullptr; // "Çıkış İşlemi Yapılamadı", tag 3
   TMenuItem *G2 = nullptr; // "Giriş İşlemi Yapılamadı", tag 4
   TGroupBox *GroupBoxAciklama = nullptr;
-  TMemo *MemoAciklama = nullptr;
-  TShape *ShapeTamamlanan = nullptr;
-  TShape *ShapeHatali = nullptr;
-  TShape *ShapeSilinen = nullptr;
+  TDBMemo *MemoAciklama = nullptr;
+  TPanel *ShapeTamamlanan = nullptr;
+  TPanel *ShapeHatali = nullptr;
+  TPanel *ShapeSilinen = nullptr;
   // "Log": the diagnostic log.
   TMemo *MemoLog = nullptr;
   // The legal notice, shown as a dialog.
@@ -265,6 +265,12 @@ public:
   // --- The logs.
   // Lists the transfer log by the filter bar.
   void LogListele();
+  // "İşlem Sonucu" opens: only the two items of the selected row's kind stay visible.
+  void IslemSonucuMenusuHazirla();
+  // An item of "İşlem Sonucu": the selected row gets the result AKod and its fixed text.
+  void IslemSonucuDuzelt(int AKod);
+  // "Aktarım Listesine Taşı": a failed or removed row goes back into the queue.
+  void AktarimListesineTasi();
   // A diagnostic line on the page "Log" (only while it is shown); AYer is the fixed
   // number of the calling step.
   void LogYaz(int AYer, const QString &AMetin);
@@ -289,6 +295,7 @@ private:
   void CreateComponents();
   void CreateActions();
   void CreatePages();
+  void CreateLogSayfalari();
   void CreateUyariPaneli();
   void CreateLoginPaneli();
   void CreateAfis();
