@@ -89,32 +89,22 @@ void TAnaF::CreateLogSayfalari() {
   PanelLogFiltre->SetHeight(58);
   PanelLogFiltre->SetCaption(QString());
   int X = 8;
-  auto Etiket = [this, &X](const char *AName, const QString &ACaption, int AWidth) {
-    auto *L = NewControl<TLabel>(this, PanelLogFiltre, AName, X, 6, AWidth, 16);
-    L->SetCaption(ACaption);
+  TLabel *LabelTur = nullptr;
+  // A filter under its label; the next one stands 10 pixels to the right.
+  auto Filtre = [this, &X]<class T>(T *&AControl, const char *AName, const char *ALabelName, const char *ACaption,
+                                    int AWidth) {
+    auto *L = NewControl<TLabel>(this, PanelLogFiltre, ALabelName, X, 6, AWidth, 16);
+    L->SetCaption(QString::fromUtf8(ACaption));
+    AControl = NewControl<T>(this, PanelLogFiltre, AName, X, 24, AWidth, 24);
+    X += AWidth + 10;
     return L;
   };
-  auto Yerlestir = [&X](TControl *AControl, int AWidth) {
-    AControl->SetBounds(X, 24, AWidth, 24);
-    X += AWidth + 10;
-  };
-  Etiket("LabelGirisTarihi", QStringLiteral("Giriş Tarihi"), 120);
-  DateEditGirisTarihi = NewControl<TDateEdit>(this, PanelLogFiltre, "DateEditGirisTarihi", 0, 0, 0, 0);
-  Yerlestir(DateEditGirisTarihi, 120);
-  Etiket("LabelCikisTarihi", QStringLiteral("Çıkış Tarihi"), 120);
-  DateEditCikisTarihi = NewControl<TDateEdit>(this, PanelLogFiltre, "DateEditCikisTarihi", 0, 0, 0, 0);
-  Yerlestir(DateEditCikisTarihi, 120);
-  Etiket("LabelOdaNo", QStringLiteral("Oda No"), 70);
-  EditOdaNo = NewControl<TEdit>(this, PanelLogFiltre, "EditOdaNo", 0, 0, 0, 0);
-  Yerlestir(EditOdaNo, 70);
-  Etiket("LabelAdi", QStringLiteral("Adı"), 130);
-  EditAdi = NewControl<TEdit>(this, PanelLogFiltre, "EditAdi", 0, 0, 0, 0);
-  Yerlestir(EditAdi, 130);
-  Etiket("LabelSoyadi", QStringLiteral("Soyadı"), 130);
-  EditSoyadi = NewControl<TEdit>(this, PanelLogFiltre, "EditSoyadi", 0, 0, 0, 0);
-  Yerlestir(EditSoyadi, 130);
-  TLabel *LabelTur = Etiket("LabelTur", QStringLiteral("Türü"), 170);
-  ComboTur = NewControl<TDkFiltreLangCombo>(this, PanelLogFiltre, "ComboTur", 0, 0, 0, 0);
+  Filtre(DateEditGirisTarihi, "DateEditGirisTarihi", "LabelGirisTarihi", "Giriş Tarihi", 120);
+  Filtre(DateEditCikisTarihi, "DateEditCikisTarihi", "LabelCikisTarihi", "Çıkış Tarihi", 120);
+  Filtre(EditOdaNo, "EditOdaNo", "LabelOdaNo", "Oda No", 70);
+  Filtre(EditAdi, "EditAdi", "LabelAdi", "Adı", 130);
+  Filtre(EditSoyadi, "EditSoyadi", "LabelSoyadi", "Soyadı", 130);
+  LabelTur = Filtre(ComboTur, "ComboTur", "LabelTur", "Türü", 170);
   ComboTur->SetStyle(csDropDownList);
   ComboTur->SetF_Label(LabelTur);
   const struct {
@@ -126,7 +116,6 @@ void TAnaF::CreateLogSayfalari() {
     ComboTur->Values().Add(QString::fromLatin1(T.Value));
   }
   ComboTur->SetItemIndex(0);
-  Yerlestir(ComboTur, 170);
   auto *BtnListele = NewControl<TButton>(this, PanelLogFiltre, "BtnListele", X, 23, 110, 26);
   BtnListele->SetCaption(actListele->Caption());
   BtnListele->OnClick = [this](TObject *) { actListele->Execute(); };
