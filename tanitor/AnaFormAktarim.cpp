@@ -116,8 +116,9 @@ bool KilitCakismasi(const DbDriver::EDbEngineError &E) {
   constexpr int isc_deadlock = 335544336;
   constexpr int isc_lock_conflict = 335544345;
   constexpr int isc_update_conflict = 335544451;
-  return !E.ConnectionLost &&
-         (E.ErrorCode == isc_deadlock || E.ErrorCode == isc_lock_conflict || E.ErrorCode == isc_update_conflict);
+  constexpr int isc_lock_timeout = 335544510;
+  return !E.ConnectionLost && (E.ErrorCode == isc_deadlock || E.ErrorCode == isc_lock_conflict ||
+                               E.ErrorCode == isc_update_conflict || E.ErrorCode == isc_lock_timeout);
 }
 
 // Ends the connection's transaction without raising (a lost connection has none left).
@@ -338,7 +339,10 @@ bool TAnaF::KayitTalepEt(qint64 AKod) {
     FTalepDB->SetName(QStringLiteral("Talep_DB"));
   }
   if (!FTalepDB->Connected()) {
-    // Zenvara_DB's database and user; a row another copy holds is refused at once.
+    // Zenvara_DB's database and user. A row another copy holds is refused after a wait of
+    // one second: only a waiting request makes the engine look for lock owners whose
+    // process has died, so that the claim of a copy killed on its row is given back
+    // here and the row sent (without any wait the dead claim would hold the row).
     FTalepDB->SetDriverName(D_Genel->Zenvara_DB->DriverName());
     FTalepDB->LoginPrompt = false;
     FTalepDB->Params()->Clear();
@@ -347,7 +351,7 @@ bool TAnaF::KayitTalepEt(qint64 AKod) {
       if (!S.trimmed().startsWith(QLatin1String("LockTimeout"), Qt::CaseInsensitive))
         FTalepDB->Params()->Add(S);
     }
-    FTalepDB->Params()->Add(QStringLiteral("LockTimeout=0"));
+    FTalepDB->Params()->Add(QStringLiteral("LockTimeout=1"));
     FTalepDB->Open();
   }
   SessizGeriAl(FTalepDB);

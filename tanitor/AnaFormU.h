@@ -331,7 +331,7 @@ private:
   void TalebiBirak();
   // The timer on again, unless a tick is running (it switches the timer on itself).
   void ZamanlayiciAc();
-  // The connection of the claims: Zenvara_DB's database and user, without waiting on locks.
+  // The connection of the claims: Zenvara_DB's database and user, a short lock wait.
   TADConnection *FTalepDB = nullptr;
   qint64 FTalepKodu = 0;
   bool FTikSuruyor = false;
