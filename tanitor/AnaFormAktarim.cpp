@@ -161,7 +161,7 @@ void TAnaF::CreateAktarimListesi() {
     const char *Field;
     const char *Caption;
     int Width;
-  } Sutunlar[] = {{"ISLEM_TURU_STR", "İşlem Türü", 64}, {"TC_NO", "T.C.", 90},
+  } Sutunlar[] = {{"ISLEM_TURU_STR", "İşlem Türü", 72}, {"TC_NO", "T.C.", 90},
                   {"BELGE_NO", "Belge No", 80},          {"ADI", "Adı", 90},
                   {"SOYADI", "Soyadı", 90},              {"CINSIYET_STR", "Cinsiyet", 60},
                   {"BABA_ADI", "Baba Adı", 80},          {"ANNE_ADI", "Anne Adı", 80},
