@@ -31,26 +31,23 @@ const QString CSorgu = QStringLiteral(
     "SELECT * FROM OTEL_AKBS WHERE COALESCE(ISLEM_SONUC,0)=0 AND (DATEDIFF(DAY, ISLEM_ZAMANI, CURRENT_TIMESTAMP) < 90 "
     "OR ISLEM_ZAMANI IS NULL) ORDER BY BLKODU ASC");
 
-// The queue table as the hotel's schema makes it, with 10,000 pending rows: check-ins and
+// The queue table with the hotel schema's columns (without its collation), with 10,000 pending rows: check-ins and
 // check-outs, countries of the police list, some unknown and some blank.
 struct TKuyruk {
   QTemporaryDir Temp;
   QString Path;
   TKuyruk() {
     Path = Temp.path() + QStringLiteral("/akbs.fdb");
-    CreateFirebirdDatabase(Path, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 8192,
+    DbDriver::CreateFirebirdDatabase(Path, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 8192,
                            QStringLiteral("WIN1254"), false);
     auto C = BenchTable::Connect(Path);
     C->ExecSQL(QStringLiteral(
-        "CREATE TABLE OTEL_AKBS (BLKODU BIGINT NOT NULL PRIMARY KEY, BLREZERVASYONKODU BIGINT, "
-        "ODA_NO VARCHAR(25) COLLATE PXW_TURK_CI_AI, TC_NO VARCHAR(11) COLLATE PXW_TURK_CI_AI, "
-        "BELGE_NO VARCHAR(20) COLLATE PXW_TURK_CI_AI, ADI VARCHAR(50) COLLATE PXW_TURK_CI_AI, "
-        "SOYADI VARCHAR(50) COLLATE PXW_TURK_CI_AI, BABA_ADI VARCHAR(20) COLLATE PXW_TURK_CI_AI, "
-        "ANNE_ADI VARCHAR(20) COLLATE PXW_TURK_CI_AI, DOGUM_TARIHI DATE, DOGUM_YERI VARCHAR(20) COLLATE "
-        "PXW_TURK_CI_AI, CINSIYET SMALLINT, GIRIS_TARIHI DATE, CIKIS_TARIHI DATE, ULKE_KODU VARCHAR(20) COLLATE "
-        "PXW_TURK_CI_AI, PLAKA VARCHAR(10) COLLATE PXW_TURK_CI_AI, SUBE_KODU VARCHAR(30) COLLATE PXW_TURK_CI_AI, "
-        "MEDENI_HALI SMALLINT, ISLEM_ZAMANI DATE, ISLEM_TURU SMALLINT, ISLEM_SONUC SMALLINT, "
-        "ISLEM_MESAJ VARCHAR(500) COLLATE PXW_TURK_CI_AI)"));
+        "CREATE TABLE OTEL_AKBS (BLKODU BIGINT NOT NULL PRIMARY KEY, BLREZERVASYONKODU BIGINT, ODA_NO VARCHAR(25), "
+        "TC_NO VARCHAR(11), BELGE_NO VARCHAR(20), ADI VARCHAR(50), SOYADI VARCHAR(50), BABA_ADI VARCHAR(20), "
+        "ANNE_ADI VARCHAR(20), DOGUM_TARIHI DATE, DOGUM_YERI VARCHAR(20), CINSIYET SMALLINT, GIRIS_TARIHI DATE, "
+        "CIKIS_TARIHI DATE, ULKE_KODU VARCHAR(20), PLAKA VARCHAR(10), SUBE_KODU VARCHAR(30), MEDENI_HALI SMALLINT, "
+        "ISLEM_ZAMANI DATE, ISLEM_TURU SMALLINT, ISLEM_SONUC SMALLINT, "
+        "ISLEM_MESAJ VARCHAR(500))"));
     C->Commit();
     C->ExecSQL(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "

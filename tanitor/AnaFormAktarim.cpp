@@ -28,6 +28,7 @@
 #include "tanitor/TanitorGenelU.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <memory>
 
@@ -284,8 +285,15 @@ void TAnaF::Musteri_MBeforePost(TDataSet *D) {
     return;
   }
   if (PolisYolu()) {
-    // Letter case does not count; id 201 is not given.
-    const int I = PolisUlkeleri->IndexOf(Kod.toUpper());
+    // Letter case does not count; id 201 is not given. The list's positions by code are
+    // looked up in a table made once (the reload checks every check-in row).
+    static QHash<QString, int> Sira;
+    if (Sira.size() != PolisUlkeleri->Count()) {
+      Sira.clear();
+      for (int K = 0; K < PolisUlkeleri->Count(); ++K)
+        Sira.insert(PolisUlkeleri->Strings(K).toUpper(), K);
+    }
+    const int I = Sira.value(Kod.toUpper(), -1);
     if (I < 0)
       Ekle(QStringLiteral("Hatalı Ülke Kodu"));
     else

@@ -267,6 +267,9 @@ void TAnaF::CreateComponents() {
   // The data fields as objects, so that the three calculated texts can join them.
   Musteri_M->CreateFields();
   Tanitor::AkbsHesapliAlanlarEkle(Musteri_M);
+  // The texts are worked out when a row is read or posted, not at every field a reload
+  // copies into it.
+  Musteri_M->AutoCalcFields = false;
   Musteri_M->BeforePost = [this](TDataSet *D) { Musteri_MBeforePost(D); };
   Musteri_S = new TDataSource(this);
   Musteri_S->SetName(QStringLiteral("Musteri_S"));
