@@ -1,22 +1,585 @@
 // The main form's queue worker: the transfer tick, the reload of the pending rows with
 // their validation, the claim of a row, the hand-over to the chosen road, the results,
-// the purge of old rows and the failure notice.
+// the purge of old rows and the failure notice; the transfer list's grid and its actions.
 #include "tanitor/AnaFormU.h"
 
+#include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/dkmailer/DkChromium2U.h"
+#include "platform/db/ADConnection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Fields.h"
+#include "platform/db/drivers/DbDriver.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/NewControl.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
+#include "platform/vcl/Timer.h"
+#include "tanitor/AkbsListesiU.h"
 #include "tanitor/AktarimYoluU.h"
+#include "tanitor/D_GenelU.h"
+#include "tanitor/DkNotify2024.h"
+#include "tanitor/TanitorGenelU.h"
 
-bool TAnaF::EskiKayitVarmi() { return false; }
+#include <QDateTime>
+#include <QHash>
 
-void TAnaF::TimerMusteriAktarTimer(TObject *) {
-  if (MusteriAktarIslemi)
-    MusteriAktarIslemi();
+#include <memory>
+
+namespace {
+
+// The police codes in the order of their ids (blank-separated).
+const char16_t *const CPolisKodlari =
+    u"TC KKTC AFG ALB DZA ASM AND AGO AIA ATA ATG ARG ARM ABW AUS AUT AZE BHS BHR BGD BRB BLR BEL BLZ "
+    u"BEN BMU BTN BOL BIH BWA BVT BRA IOT BRN BGR BFA BDI KHM CMR CAN CPV CYM CAF TCD CHL CHN CXR CCK "
+    u"COL COM COG COD COK CRI CIV HRV CUB CYP CZE DNK DJI DMA DOM ECU EGY SLV GNQ ERI EST ETH FRO FLK "
+    u"FJI FIN FRA GUF PYF ATF GAB GMB GEO DEU GHA GIB GRC GRL GRD GLP GUM GTM GBG GIN GNB GUY HTI HMD "
+    u"HND HKG HUN ISL IND IDN IRN IRQ IRL ISR ITA JAM JPN GBJ JOR KAZ KEN KIR PRK KOR KWT KGZ LAO LVA "
+    u"LBN LSO LBR LBY LIE LTU LUX MAC MKD MDG MWI MYS MDV MLI MLT MHL MTQ MRT MUS MYT MEX FSM MDA MCO "
+    u"MNG MSR MAR MOZ MMR NAM NRU NPL NLD ANT NCL NZL NIC NER NGA NIU NFK MNP NOR OMN PAK PLW PSE PAN "
+    u"PNG PRY PER PHL PCN POL PRT PRI QAT REU ROU RUS RWA SHN KNA LCA SPM VCT WSM SMR STP SAU SEN SCG "
+    u"SYC SLE SGP SVK SVN SLB SOM ZAF SGS ESP LKA SDN SUR SJM SWZ SWE CHE SYR TWN TJK TZA THA TLS TGO "
+    u"TKL TON TTO TUN TKM TCA TUV UGA UKR ARE GBR USA UMI URY UZB VUT VAT VEN VNM VGB VIR WLF ESH YEM "
+    u"ZMB ZIM KS";
+// The members of the gendarmerie service's country list as "code=MEMBER=id" (blank-separated).
+const char16_t *const CJandarmaSatirlari =
+    u"=TANIMSIZ=0 TC=TURKIYE=1 AFG=AFGHANISTAN=2 ALB=ALBANIA=3 DZA=ALGERIA=4 ASM=AMERICAN_SAMOA=5 "
+    u"AND=ANDORRA=6 AGO=ANGOLA=7 AIA=ANGUILLA=8 ATA=ANTARCTICA=9 ATG=ANTIGUA_AND_BARBUDA=10 "
+    u"ARG=ARGENTINA=11 ARM=ARMENIA=12 ABW=ARUBA=13 AUS=AUSTRALIA=14 AUT=AUSTRIA=15 AZE=AZERBAIJAN=16 "
+    u"BHS=BAHAMAS=17 BHR=BAHRAIN=18 BGD=BANGLADESH=19 BRB=BARBADOS=20 BLR=BELARUS=21 BEL=BELGIUM=22 "
+    u"BLZ=BELIZE=23 BEN=BENIN=24 BMU=BERMUDA=25 BTN=BHUTAN=26 BOL=BOLIVIA=27 "
+    u"BIH=BOSNIA_AND_HERZEGOVINA=28 BWA=BOTSWANA=29 BVT=BOUVET_ISLAND=30 BRA=BRAZIL=31 "
+    u"IOT=BRITISH_INDIAN_OCEAN_TERRITORY=32 BRN=BRUNEI_DARUSSALAM=33 BGR=BULGARIA=34 "
+    u"BFA=BURKINA_FASO=35 BDI=BURUNDI=36 KHM=CAMBODIA=37 CMR=CAMEROON=38 CAN=CANADA=39 "
+    u"CPV=CAPE_VERDE=40 CYM=CAYMAN_ISLANDS=41 CAF=CENTRAL_AFRICAN_REPUBLIC=42 TCD=CHAD=43 "
+    u"CHL=CHILE=44 CHN=CHINA=45 CXR=CHRISTMAS_ISLAND=46 CCK=COCOS_KEELING_ISLANDS=47 COL=COLOMBIA=48 "
+    u"COM=COMOROS=49 COG=CONGO_REPUBLIC_OF=50 "
+    u"COD=CONGO_THE_DEMOCRATIC_REPUBLIC_OF_THE_formerly_Zaire=51 COK=COOK_ISLANDS=52 "
+    u"CRI=COSTA_RICA=53 CIV=CÔTE_DIVOIRE_Ivory_Coast=54 HRV=CROATIA_Hrvatska=55 CUB=CUBA=56 "
+    u"CYP=CYPRUS=57 CZE=CZECH_REPUBLIC=58 DNK=DENMARK=59 DJI=DJIBOUTI=60 DMA=DOMINICA=61 "
+    u"DOM=DOMINICAN_REPUBLIC=62 ECU=ECUADOR=63 EGY=EGYPT=64 SLV=EL_SALVADOR=65 "
+    u"GNQ=EQUATORIAL_GUINEA=66 ERI=ERITREA=67 EST=ESTONIA=68 ETH=ETHIOPIA=69 FRO=FAEROE_ISLANDS=70 "
+    u"FLK=FALKLAND_ISLANDS_MALVINAS=71 FJI=FIJI=72 FIN=FINLAND=73 FRA=FRANCE=74 GUF=FRENCH_GUIANA=75 "
+    u"PYF=FRENCH_POLYNESIA=76 ATF=FRENCH_SOUTHERN_TERRITORIES=77 GAB=GABON=78 GMB=GAMBIA=79 "
+    u"GEO=GEORGIA=80 DEU=GERMANY=81 GHA=GHANA=82 GIB=GIBRALTAR=83 GRC=GREECE=84 GRL=GREENLAND=85 "
+    u"GRD=GRENADA=86 GLP=GUADELOUPE=87 GUM=GUAM=88 GTM=GUATEMALA=89 GBG=GUERNSEY=90 GIN=GUINEA=91 "
+    u"GNB=GUINEA_BISSAU=92 GUY=GUYANA=93 HTI=HAITI=94 HMD=HEARD_ISLAND_AND_MCDONALD_ISLANDS=95 "
+    u"HND=HONDURAS=96 HKG=HONG_KONG=97 HUN=HUNGARY=98 ISL=ICELAND=99 IND=INDIA=100 IDN=INDONESIA=101 "
+    u"IRN=IRAN=102 IRQ=IRAQ=103 IRL=IRELAND=104 ISR=ISRAEL=105 ITA=ITALY=106 JAM=JAMAICA=107 "
+    u"JPN=JAPAN=108 GBJ=JERSEY=109 JOR=JORDAN=110 KAZ=KAZAKHSTAN=111 KEN=KENYA=112 KIR=KIRIBATI=113 "
+    u"PRK=NORTH_KOREA=114 KOR=SOUTH_KOREA=115 KWT=KUWAIT=116 KKTC=KUZEY_KIBRIS_TURK_CUMHURIYETI=117 "
+    u"KGZ=KYRGYZSTAN=118 LAO=LAO_PEOPLES_DEMOCRATIC_REPUBLIC=119 LVA=LATVIA=120 LBN=LEBANON=121 "
+    u"LSO=LESOTHO=122 LBR=LIBERIA=123 LBY=LIBYA=124 LIE=LIECHTENSTEIN=125 LTU=LITHUANIA=126 "
+    u"LUX=LUXEMBOURG=127 MAC=MACAO=128 MKD=MACEDONIA=129 MDG=MADAGASCAR=130 MWI=MALAWI=131 "
+    u"MYS=MALAYSIA=132 MDV=MALDIVES=133 MLI=MALI=134 MLT=MALTA=135 MHL=MARSHALL_ISLANDS=136 "
+    u"MTQ=MARTINIQUE=137 MRT=MAURITANIA=138 MUS=MAURITIUS=139 MYT=MAYOTTE=140 MEX=MEXICO=141 "
+    u"FSM=MICRONESIA=142 MDA=MOLDOVA=143 MCO=MONACO=144 MNG=MONGOLIA=145 MSR=MONTSERRAT=146 "
+    u"MAR=MOROCCO=147 MOZ=MOZAMBIQUE=148 MMR=MYANMAR=149 NAM=NAMIBIA=150 NRU=NAURU=151 NPL=NEPAL=152 "
+    u"NLD=NETHERLANDS=153 ANT=NETHERLANDS_ANTILLES=154 NCL=NEW_CALEDONIA=155 NZL=NEW_ZEALAND=156 "
+    u"NIC=NICARAGUA=157 NER=NIGER=158 NGA=NIGERIA=159 NIU=NIUE=160 NFK=NORFOLK_ISLAND=161 "
+    u"MNP=NORTHERN_MARIANA_ISLANDS=162 NOR=NORWAY=163 OMN=OMAN=164 PAK=PAKISTAN=165 PLW=PALAU=166 "
+    u"PSE=PALESTINIAN_TERRITORIES=167 PAN=PANAMA=168 PNG=PAPUA_NEW_GUINEA=169 PRY=PARAGUAY=170 "
+    u"PER=PERU=171 PHL=PHILIPPINES=172 PCN=PITCAIRN=173 POL=POLAND=174 PRT=PORTUGAL=175 "
+    u"PRI=PUERTO_RICO=176 QAT=QATAR=177 KS=REPUBLIC_OF_KOSOVO=178 REU=RÉUNION=179 ROU=ROMANIA=180 "
+    u"RUS=RUSSIAN_FEDERATION=181 RWA=RWANDA=182 SHN=SAINT_HELENA=183 KNA=SAINT_KITTS_AND_NEVIS=184 "
+    u"LCA=SAINT_LUCIA=185 SPM=SAINT_PIERRE_AND_MIQUELON=186 VCT=SAINT_VINCENT_AND_THE_GRENADINES=187 "
+    u"WSM=SAMOA=188 SMR=SAN_MARINO=189 STP=SAO_TOME_AND_PRINCIPE=190 SAU=SAUDI_ARABIA=191 "
+    u"SEN=SENEGAL=192 SCG=SERBIA_AND_MONTENEGRO=193 SYC=SEYCHELLES=194 SLE=SIERRA_LEONE=195 "
+    u"SGP=SINGAPORE=196 SVK=SLOVAKIA=197 SVN=SLOVENIA=198 SLB=SOLOMON_ISLANDS=199 SOM=SOMALIA=200 "
+    u"ZAF=SOUTH_AFRICA=201 SGS=SOUTH_GEORGIA_AND_THE_SOUTH_SANDWICH_ISLANDS=202 ESP=SPAIN=203 "
+    u"LKA=SRI_LANKA=204 SDN=SUDAN=205 SUR=SURINAME=206 SJM=SVALBARD_AND_JAN_MAYEN=207 "
+    u"SWZ=SWAZILAND=208 SWE=SWEDEN=209 CHE=SWITZERLAND=210 SYR=SYRIAN_ARAB_REPUBLIC=211 "
+    u"TWN=TAIWAN=212 TJK=TAJIKISTAN=213 TZA=TANZANIA=214 THA=THAILAND=215 TLS=TIMOR_LESTE=216 "
+    u"TGO=TOGO=217 TKL=TOKELAU=218 TON=TONGA=219 TTO=TRINIDAD_AND_TOBAGO=220 TUN=TUNISIA=221 "
+    u"TKM=TURKMENISTAN=222 TCA=TURKS_AND_CAICOS_ISLANDS=223 TUV=TUVALU=224 UGA=UGANDA=225 "
+    u"UKR=UKRAINE=226 ARE=UNITED_ARAB_EMIRATES=227 GBR=UNITED_KINGDOM=228 USA=UNITED_STATES=229 "
+    u"UMI=UNITED_STATES_MINOR_OUTLYING_ISLANDS=230 URY=URUGUAY=231 UZB=UZBEKISTAN=232 VUT=VANUATU=233 "
+    u"VAT=VATICAN_CITY=234 VEN=VENEZUELA=235 VNM=VIET_NAM=236 VGB=VIRGIN_ISLANDS_BRITISH=237 "
+    u"VIR=VIRGIN_ISLANDS_US=238 WLF=WALLIS_AND_FUTUNA=239 ESH=WESTERN_SAHARA=240 YEM=YEMEN=241 "
+    u"ZMB=ZAMBIA=242 ZIM=ZIMBABWE=243";
+
+// The fixed numbers of the worker's diagnostic lines.
+constexpr int CLogAyarYok = 1031;
+constexpr int CLogTikHatasi = 1032;
+
+const QString CSecili = QStringLiteral("Seçili kayıt silinsin mi?");
+const QString CSilindi = QStringLiteral("Kullanıcı tarafından silindi.");
+
+// The engine's refusal of a row another transaction holds: the lock conflict, and the
+// update conflict (reported as a deadlock with the update conflict beneath it).
+bool KilitCakismasi(const DbDriver::EDbEngineError &E) {
+  constexpr int isc_deadlock = 335544336;
+  constexpr int isc_lock_conflict = 335544345;
+  constexpr int isc_update_conflict = 335544451;
+  constexpr int isc_lock_timeout = 335544510;
+  return !E.ConnectionLost && (E.ErrorCode == isc_deadlock || E.ErrorCode == isc_lock_conflict ||
+                               E.ErrorCode == isc_update_conflict || E.ErrorCode == isc_lock_timeout);
 }
 
-void TAnaF::AktarimListesiYukle() {}
-void TAnaF::AktarimYap() {}
-void TAnaF::AktifKayitAl() {}
-void TAnaF::IslemSonucYaz(const QString &, int) {}
-void TAnaF::HataBildir() {}
+// Ends the connection's transaction without raising (a lost connection has none left).
+void SessizGeriAl(TADConnection *C) {
+  try {
+    if (C && C->Connected() && C->InTransaction())
+      C->Rollback();
+  } catch (const std::exception &) {
+  }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The transfer list.
+
+void TAnaF::CreateAktarimListesi() {
+  UlkeListeleriniHazirla();
+  // Under the grid: the delete button and the number of rows of the last load.
+  auto *PanelAlt = new TPanel(this);
+  PanelAlt->SetName(QStringLiteral("PanelAktarimAlt"));
+  PanelAlt->SetParent(GroupBoxAktarim);
+  PanelAlt->SetAlign(alBottom);
+  PanelAlt->SetHeight(34);
+  PanelAlt->SetCaption(QString());
+  PanelAlt->SetBevelOuter(bvNone);
+  BtnSeciliKaydiSil = NewControl<TButton>(this, PanelAlt, "BtnSeciliKaydiSil", 4, 4, 130, 26);
+  BtnSeciliKaydiSil->SetCaption(QStringLiteral("Seçili Kaydı Sil"));
+  BtnSeciliKaydiSil->OnClick = [this](TObject *Sender) { BtnSeciliKaydiSilClick(Sender); };
+  LabelToplamKayit = NewControl<TLabel>(this, PanelAlt, "LabelToplamKayit", 150, 9, 300, 16);
+  LabelToplamKayit->SetCaption(QStringLiteral("Toplam Kayıt Sayısı : "));
+
+  DKRXDBGrid1 = new TDKRXDBGrid(this);
+  DKRXDBGrid1->SetName(QStringLiteral("DKRXDBGrid1"));
+  DKRXDBGrid1->SetParent(GroupBoxAktarim);
+  DKRXDBGrid1->SetAlign(alClient);
+  DKRXDBGrid1->SetReadOnly(true);
+  DKRXDBGrid1->SetDataSource(Musteri_S);
+  const struct {
+    const char *Field;
+    const char *Caption;
+    int Width;
+  } Sutunlar[] = {{"ISLEM_TURU_STR", "İşlem Türü", 72}, {"TC_NO", "T.C.", 90},
+                  {"BELGE_NO", "Belge No", 80},          {"ADI", "Adı", 90},
+                  {"SOYADI", "Soyadı", 90},              {"CINSIYET_STR", "Cinsiyet", 60},
+                  {"BABA_ADI", "Baba Adı", 80},          {"ANNE_ADI", "Anne Adı", 80},
+                  {"DOGUM_TARIHI", "Doğum Tarihi", 84},  {"DOGUM_YERI", "Doğum Yeri", 80},
+                  {"ULKE_KODU", "Ülke Kodu", 64},        {"PLAKA", "Plaka", 70},
+                  {"ODA_NO", "Oda No", 54},              {"GIRIS_TARIHI", "Giriş Tarihi", 84},
+                  {"CIKIS_TARIHI", "Çıkış Tarihi", 84},  {"MEDENI_HALI_STR", "Medeni Hali", 72},
+                  {"ISLEM_MESAJ", "İşlem Mesajı", 360}};
+  DKRXDBGrid1->Columns().BeginUpdate();
+  for (const auto &S : Sutunlar) {
+    TColumn *C = DKRXDBGrid1->Columns().Add();
+    C->SetFieldName(QString::fromLatin1(S.Field));
+    C->Title().SetCaption(QString::fromUtf8(S.Caption));
+    C->SetWidth(S.Width);
+  }
+  DKRXDBGrid1->Columns().EndUpdate();
+  DKRXDBGrid1->OnGetCellParams = [this](TObject *, TField *, TFont &AFont, TColor &ABackground, bool AHighlight) {
+    Tanitor::AkbsSatirRengi(Musteri_M, AFont, ABackground, AHighlight);
+  };
+  DKRXDBGrid1->OnDblClick = [this](TObject *Sender) { DKRXDBGrid1DblClick(Sender); };
+}
+
+void TAnaF::UlkeListeleriniHazirla() {
+  PolisUlkeleri = std::make_unique<TStringList>();
+  for (const QString &K : QString::fromUtf16(CPolisKodlari).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    PolisUlkeleri->Add(K);
+  JandarmaUlkeleri = std::make_unique<TStringList>();
+  for (const QString &S : QString::fromUtf16(CJandarmaSatirlari).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    JandarmaUlkeleri->Add(S);
+}
+
+// ---------------------------------------------------------------------------------------
+// The tick.
+
+void TAnaF::TimerMusteriAktarTimer(TObject *) {
+  // 1. Only with complete settings and while not paused.
+  if (!AyarlarTamam() || TimerMusteriAktar->Tag() == 1) {
+    LogYaz(CLogAyarYok, QStringLiteral("Ayarlar - Giriş Bilgileri Yok"));
+    return;
+  }
+  // A road waiting for its pages lets messages run: no tick starts inside a tick.
+  if (FTikSuruyor)
+    return;
+  FTikSuruyor = true;
+  TimerMusteriAktar->SetEnabled(false);
+  QString Hata;
+  try {
+    AktarimListesiYukle();
+    AktarimYap();
+    HataBildir();
+  } catch (const EAbort &) {
+  } catch (const std::exception &E) {
+    Hata = ExceptionMessage(E);
+  } catch (...) {
+    Hata = QStringLiteral("?");
+  }
+  FTikSuruyor = false;
+  // 2. The timer runs again in every case; an error is not put in a box every 30
+  // seconds: the status bar and the diagnostic log show it, the next tick tries again.
+  TimerMusteriAktar->SetEnabled(true);
+  if (!Hata.isEmpty()) {
+    DurumYaz(Hata);
+    LogYaz(CLogTikHatasi, Hata);
+  }
+}
+
+void TAnaF::ZamanlayiciAc() {
+  if (!FTikSuruyor)
+    TimerMusteriAktar->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Reload and validation.
+
+void TAnaF::AktarimListesiYukle() {
+  // 1. An empty list that does not repaint while it fills.
+  Musteri_M->DisableControls();
+  struct TYenidenCiz {
+    TDataSet *D;
+    ~TYenidenCiz() { D->EnableControls(); }
+  } Ciz{Musteri_M};
+  Musteri_M->EmptyDataSet();
+  // 2. The pending rows younger than 90 days, in key order.
+  std::unique_ptr<TDkAdQuery> Q(gDkZenvaraGenel->QueryCreate(
+      D_Genel->Zenvara_DB,
+      QStringLiteral("SELECT * FROM OTEL_AKBS WHERE COALESCE(ISLEM_SONUC,0)=0 AND (DATEDIFF(DAY, ISLEM_ZAMANI, "
+                     "CURRENT_TIMESTAMP) < 90 OR ISLEM_ZAMANI IS NULL) ORDER BY BLKODU ASC"),
+      true, gDkZenvaraGenel));
+  // 3. Every row into the list; posting validates it.
+  TField *Kaynak = Q->FieldByName(QStringLiteral("BLKODU"));
+  TField *Hedef = Musteri_M->FieldByName(QStringLiteral("BLKODU"));
+  const QStringList Haric{QStringLiteral("BLKODU")};
+  int Sayi = 0;
+  for (; !Q->Eof(); Q->Next()) {
+    Musteri_M->Append();
+    Hedef->SetAsLargeInt(Kaynak->AsLargeInt());
+    TDkGenelCmp::AssignDsRecord(Q.get(), Musteri_M, Haric);
+    Musteri_M->Post();
+    ++Sayi;
+  }
+  Q.reset();
+  Musteri_M->First();
+  // 4. The count of the load.
+  LabelToplamKayit->SetCaption(QStringLiteral("Toplam Kayıt Sayısı : %1").arg(Sayi));
+}
+
+void TAnaF::Musteri_MBeforePost(TDataSet *D) {
+  // Results are recorded without the check; check-outs carry no country check.
+  if (FDogrulamaKapali || D->FieldByName(QStringLiteral("ISLEM_TURU"))->AsInteger() != 1)
+    return;
+  TField *Mesaj = D->FieldByName(QStringLiteral("ISLEM_MESAJ"));
+  TField *UlkeId = D->FieldByName(QStringLiteral("ULKE_ID"));
+  const int Sonuc = D->FieldByName(QStringLiteral("ISLEM_SONUC"))->AsInteger();
+  auto Ekle = [&](const QString &ABulgu) {
+    Mesaj->SetAsString(Mesaj->AsString() + ((Sonuc == 3 || Sonuc == 4) ? QStringLiteral(",") : QString()) + ABulgu);
+  };
+  const QString Kod = D->FieldByName(QStringLiteral("ULKE_KODU"))->AsString().trimmed();
+  if (Kod.isEmpty()) {
+    Ekle(QStringLiteral("Ülke Kodu Yok"));
+    return;
+  }
+  if (PolisYolu()) {
+    // Letter case does not count; id 201 is not given. The list's positions by code are
+    // looked up in a table made once (the reload checks every check-in row).
+    static QHash<QString, int> Sira;
+    if (Sira.size() != PolisUlkeleri->Count()) {
+      Sira.clear();
+      for (int K = 0; K < PolisUlkeleri->Count(); ++K)
+        Sira.insert(PolisUlkeleri->Strings(K).toUpper(), K);
+    }
+    const int I = Sira.value(Kod.toUpper(), -1);
+    if (I < 0)
+      Ekle(QStringLiteral("Hatalı Ülke Kodu"));
+    else
+      UlkeId->SetAsString(QString::number(I < 200 ? I + 1 : I + 2));
+    return;
+  }
+  for (int I = 0; I < JandarmaUlkeleri->Count(); ++I) {
+    const QStringList Parca = JandarmaUlkeleri->Strings(I).split(QLatin1Char('='));
+    if (Parca.value(0) == Kod) {
+      UlkeId->SetAsString(Parca.value(2));
+      break;
+    }
+  }
+  if (UlkeId->AsString().isEmpty())
+    Ekle(QStringLiteral("Hatalı Ülke Kodu"));
+}
+
+// ---------------------------------------------------------------------------------------
+// The road.
+
+void TAnaF::AktarimYap() {
+  const bool Polis = PolisYolu();
+  TAktarimYolu *Yol = AktarimYolu(Polis);
+  if (!Yol || !Yol->Hazir(this))
+    return;
+  // The police road sends only after its home page was reached.
+  if (Polis && !KBSisLogin)
+    return;
+  // The first pending row that no other copy holds; one row a tick.
+  for (Musteri_M->First(); !Musteri_M->Eof(); Musteri_M->Next()) {
+    if (Musteri_M->FieldByName(QStringLiteral("ISLEM_SONUC"))->AsInteger() >= 3)
+      continue;
+    if (!KayitTalepEt(Musteri_M->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt()))
+      continue;
+    AktifKayitAl();
+    try {
+      Yol->Aktar(this);
+    } catch (...) {
+      TalebiBirak();
+      throw;
+    }
+    // Without a result the row stays pending for a later tick.
+    TalebiBirak();
+    return;
+  }
+}
+
+bool TAnaF::KayitTalepEt(qint64 AKod) {
+  if (!FTalepDB) {
+    FTalepDB = new TDkAdConnection(this);
+    FTalepDB->SetName(QStringLiteral("Talep_DB"));
+  }
+  if (!FTalepDB->Connected()) {
+    // Zenvara_DB's database and user. A row another copy holds is refused after a wait of
+    // one second: only a waiting request makes the engine look for lock owners whose
+    // process has died, so that the claim of a copy killed on its row is given back
+    // here and the row sent (without any wait the dead claim would hold the row).
+    FTalepDB->SetDriverName(D_Genel->Zenvara_DB->DriverName());
+    FTalepDB->LoginPrompt = false;
+    FTalepDB->Params()->Clear();
+    for (int I = 0; I < D_Genel->Zenvara_DB->Params()->Count(); ++I) {
+      const QString S = D_Genel->Zenvara_DB->Params()->Strings(I);
+      if (!S.trimmed().startsWith(QLatin1String("LockTimeout"), Qt::CaseInsensitive))
+        FTalepDB->Params()->Add(S);
+    }
+    FTalepDB->Params()->Add(QStringLiteral("LockTimeout=1"));
+    FTalepDB->Open();
+  }
+  SessizGeriAl(FTalepDB);
+  FTalepDB->StartTransaction();
+  qint64 Satir = 0;
+  try {
+    Satir = FTalepDB->ExecSQL(QStringLiteral("UPDATE OTEL_AKBS SET ISLEM_SONUC = 0 WHERE BLKODU = :BLKODU AND "
+                                             "COALESCE(ISLEM_SONUC, 0) = 0"),
+                              {AKod});
+  } catch (const DbDriver::EDbEngineError &E) {
+    SessizGeriAl(FTalepDB);
+    if (KilitCakismasi(E))
+      return false;
+    throw;
+  }
+  if (Satir != 1) {
+    // Done by another copy since the reload.
+    SessizGeriAl(FTalepDB);
+    return false;
+  }
+  FTalepKodu = AKod;
+  return true;
+}
+
+void TAnaF::TalebiBirak() {
+  if (FTalepKodu == 0)
+    return;
+  FTalepKodu = 0;
+  SessizGeriAl(FTalepDB);
+}
+
+void TAnaF::AktifKayitAl() {
+  auto F = [this](const char *AName) { return Musteri_M->FieldByName(QString::fromLatin1(AName)); };
+  BLKODU = F("BLKODU")->AsLargeInt();
+  TC_NO = F("TC_NO")->AsString();
+  BELGE_NO = F("BELGE_NO")->AsString();
+  ADI = F("ADI")->AsString();
+  SOYADI = F("SOYADI")->AsString();
+  BABA_ADI = F("BABA_ADI")->AsString();
+  ANNE_ADI = F("ANNE_ADI")->AsString();
+  DOGUM_TARIHI = F("DOGUM_TARIHI")->AsDateTime();
+  DOGUM_YERI = F("DOGUM_YERI")->AsString();
+  ULKE_KODU = F("ULKE_KODU")->AsString();
+  PLAKA = F("PLAKA")->AsString();
+  ODA_NO = F("ODA_NO")->AsString();
+  ISLEM_TURU = F("ISLEM_TURU")->AsInteger();
+  ULKE_ID = F("ULKE_ID")->AsString();
+  CINSIYET = F("CINSIYET")->AsInteger();
+  // The hotel stores 0 for men and 1 for women; both roads carry 1 and 2.
+  if (gMisafiraModu && !F("CINSIYET")->IsNull() && (CINSIYET == 0 || CINSIYET == 1))
+    ++CINSIYET;
+  GIRIS_TARIHI = F("GIRIS_TARIHI")->AsDateTime();
+  CIKIS_TARIHI = F("CIKIS_TARIHI")->AsDateTime();
+  MEDENI_HALI = F("MEDENI_HALI")->AsInteger();
+  bool Sayi = false;
+  JAN_ULKE_ID = ULKE_ID.trimmed().toInt(&Sayi);
+  if (!Sayi)
+    JAN_ULKE_ID = 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Results.
+
+void TAnaF::IslemSonucYaz(const QString &Mesaj, int Kod) {
+  // 1. No tick meanwhile.
+  TimerMusteriAktar->SetEnabled(false);
+  // 2. A row no longer in the list is not written.
+  if (!Musteri_M->Locate(QStringLiteral("BLKODU"), Variant(BLKODU))) {
+    ZamanlayiciAc();
+    return;
+  }
+  // 3. The list row: a result after a failure goes on a new line.
+  {
+    FDogrulamaKapali = true;
+    struct TGeri {
+      bool &B;
+      ~TGeri() { B = false; }
+    } Geri{FDogrulamaKapali};
+    TField *MesajF = Musteri_M->FieldByName(QStringLiteral("ISLEM_MESAJ"));
+    TField *SonucF = Musteri_M->FieldByName(QStringLiteral("ISLEM_SONUC"));
+    const int Onceki = SonucF->AsInteger();
+    Musteri_M->Edit();
+    MesajF->SetAsString(MesajF->AsString() + ((Onceki == 3 || Onceki == 4) ? QStringLiteral("\r\n") : QString()) +
+                        Mesaj);
+    SonucF->SetAsInteger(Kod);
+    Musteri_M->Post();
+  }
+  // 4. The transfer log of today shows it.
+  if (DateEditGirisTarihi->Date() == Date() && DateEditCikisTarihi->Date() == Date())
+    LogListele();
+  // 5. The row in the database: in the claim's transaction when this is the claimed row,
+  // as a transaction of its own otherwise.
+  const bool Talepli = FTalepKodu != 0 && FTalepKodu == BLKODU;
+  TADConnection *C = Talepli ? static_cast<TADConnection *>(FTalepDB) : D_Genel->Zenvara_DB;
+  try {
+    if (!C->InTransaction())
+      C->StartTransaction();
+    C->ExecSQL(QStringLiteral("UPDATE OTEL_AKBS SET ISLEM_SONUC = :ISLEM_SONUC, ISLEM_MESAJ = :ISLEM_MESAJ, "
+                              "ISLEM_ZAMANI = :ISLEM_ZAMANI WHERE BLKODU = :BLKODU"),
+               {Kod, Mesaj, QDateTime::currentDateTime(), BLKODU});
+    C->Commit();
+  } catch (...) {
+    SessizGeriAl(C);
+    if (Talepli)
+      FTalepKodu = 0;
+    ZamanlayiciAc();
+    throw;
+  }
+  if (Talepli)
+    FTalepKodu = 0;
+  // 6. The rows of 90 days or more, once after a start-up that found them.
+  if (gEskiKayitSil) {
+    TADConnection *Z = D_Genel->Zenvara_DB;
+    try {
+      if (!Z->InTransaction())
+        Z->StartTransaction();
+      Z->ExecSQL(QStringLiteral("DELETE FROM OTEL_AKBS WHERE DATEDIFF(DAY, ISLEM_ZAMANI, CURRENT_TIMESTAMP) >= 90"));
+      Z->Commit();
+    } catch (...) {
+      // The flag stays: the next result tries again.
+      SessizGeriAl(Z);
+      ZamanlayiciAc();
+      throw;
+    }
+    gEskiKayitSil = false;
+  }
+  // 7. The timer runs again.
+  ZamanlayiciAc();
+}
+
+bool TAnaF::EskiKayitVarmi() {
+  const Variant V = gDkZenvaraGenel->SQLCalistir1(
+      D_Genel->Zenvara_DB,
+      QStringLiteral("SELECT COUNT(BLKODU) FROM OTEL_AKBS WHERE DATEDIFF(DAY, ISLEM_ZAMANI, CURRENT_TIMESTAMP) >= 90"),
+      Variant(0));
+  return V.toLongLong() > 0;
+}
+
+void TAnaF::HataBildir() {
+  if (!Musteri_M->Active() || Musteri_M->IsEmpty())
+    return;
+  // The first failed row decides the notice; the list keeps its place.
+  const TBookmark Yer = Musteri_M->GetBookmark();
+  Musteri_M->DisableControls();
+  int Kod = 0;
+  for (Musteri_M->First(); !Musteri_M->Eof() && Kod == 0; Musteri_M->Next()) {
+    const int S = Musteri_M->FieldByName(QStringLiteral("ISLEM_SONUC"))->AsInteger();
+    if (S == 3 || S == 4)
+      Kod = S;
+  }
+  if (Musteri_M->BookmarkValid(Yer))
+    Musteri_M->GotoBookmark(Yer);
+  Musteri_M->EnableControls();
+  if (Kod == 3)
+    DkNotify1->Notify(QStringLiteral("AKBS Çıkış İşlemleri"),
+                      QStringLiteral("Bazı müşterilerin çıkış işlemi yapılamadı. Lütfen kontrol ediniz."),
+                      QStringLiteral("AKBSISLEM"), 20000, 0, 0, false, QString());
+  else if (Kod == 4)
+    DkNotify1->Notify(QStringLiteral("AKBS Giriş İşlemleri"),
+                      QStringLiteral("Bazı müşterilerin giriş işlemi yapılamadı. Lütfen kontrol ediniz."),
+                      QStringLiteral("AKBSISLEM"), 20000, 0, 0, false, QString());
+}
+
+// ---------------------------------------------------------------------------------------
+// The user's actions.
+
+void TAnaF::BtnSeciliKaydiSilClick(TObject *) {
+  if (!Musteri_M->Active() || Musteri_M->IsEmpty())
+    return;
+  TimerMusteriAktar->SetEnabled(false);
+  AktifKayitAl();
+  try {
+    if (gDkZenvaraGenel->MesajYESNO(CSecili, 256, 32) == 6)
+      IslemSonucYaz(CSilindi, 5);
+  } catch (...) {
+    ZamanlayiciAc();
+    throw;
+  }
+  // A road still working on its row (waiting for a page) finds its own row current again.
+  if (FTalepKodu != 0 && Musteri_M->Locate(QStringLiteral("BLKODU"), Variant(FTalepKodu)))
+    AktifKayitAl();
+  ZamanlayiciAc();
+}
+
+void TAnaF::DKRXDBGrid1DblClick(TObject *) {
+  TField *F = DKRXDBGrid1->SelectedField();
+  if (!F || F->FieldName() != QLatin1String("ISLEM_MESAJ") || F->AsString().isEmpty())
+    return;
+  // No tick while the message is read; the worker is left as it was (a paused one stays
+  // paused).
+  const int Tag = TimerMusteriAktar->Tag();
+  const bool Acik = TimerMusteriAktar->Enabled();
+  TimerMusteriAktar->SetEnabled(false);
+  TimerMusteriAktar->SetTag(1);
+  QString Metin = F->AsString();
+  const qsizetype Virgul = Metin.indexOf(QLatin1Char(','));
+  if (Virgul >= 0)
+    Metin.replace(Virgul, 1, QStringLiteral("\n"));
+  ShowMessage(Metin);
+  TimerMusteriAktar->SetTag(Tag);
+  TimerMusteriAktar->SetEnabled(Acik || Tag == 0);
+}
+
+void TAnaF::actDurdurExecute(TObject *) {
+  if (TimerMusteriAktar->Tag() != 1) {
+    // Paused: the tick at once only writes its diagnostic line.
+    TimerMusteriAktar->SetTag(1);
+    actDurdur->SetCaption(QStringLiteral("Başlat"));
+    actDurdur->SetImageIndex(1);
+    TimerMusteriAktarTimer(actDurdur);
+    return;
+  }
+  DkChromium1->LoadURL(Tanitor::PolisAdresi());
+  TimerMusteriAktar->SetTag(0);
+  actDurdur->SetCaption(QStringLiteral("Durdur"));
+  actDurdur->SetImageIndex(0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Roads.
 
 void TAnaF::SetAktarimYolu(bool APolis, std::unique_ptr<TAktarimYolu> AYol) {
   (APolis ? FPolisYolu : FJandarmaYolu) = std::move(AYol);

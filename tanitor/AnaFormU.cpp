@@ -32,6 +32,7 @@
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
+#include "tanitor/AkbsListesiU.h"
 #include "tanitor/AktarimYoluU.h"
 #include "tanitor/D_GenelU.h"
 #include "tanitor/DkNotify2024.h"
@@ -263,6 +264,13 @@ void TAnaF::CreateComponents() {
                        {"ISLEM_SONUC", ftSmallint, 0},  {"ISLEM_MESAJ", ftWideString, 500}};
   for (const auto &A : Alanlar)
     Musteri_M->FieldDefs().Add(QString::fromLatin1(A.Name), A.Type, A.Size);
+  // The data fields as objects, so that the three calculated texts can join them.
+  Musteri_M->CreateFields();
+  Tanitor::AkbsHesapliAlanlarEkle(Musteri_M);
+  // The texts are worked out when a row is read or posted, not at every field a reload
+  // copies into it.
+  Musteri_M->AutoCalcFields = false;
+  Musteri_M->BeforePost = [this](TDataSet *D) { Musteri_MBeforePost(D); };
   Musteri_S = new TDataSource(this);
   Musteri_S->SetName(QStringLiteral("Musteri_S"));
   Musteri_S->SetDataSet(Musteri_M);
@@ -284,13 +292,8 @@ void TAnaF::CreateActions() {
     return A;
   };
   actDurdur = Eylem("actDurdur", QStringLiteral("Durdur"), QString());
-  actDurdur->OnExecute = [this](TObject *) {
-    // Pauses or resumes the worker; a resumed worker runs one tick at once.
-    const bool Durdu = TimerMusteriAktar->Tag() == 1;
-    TimerMusteriAktar->SetTag(Durdu ? 0 : 1);
-    if (Durdu)
-      TimerMusteriAktarTimer(actDurdur);
-  };
+  actDurdur->SetImageIndex(0);
+  actDurdur->OnExecute = [this](TObject *Sender) { actDurdurExecute(Sender); };
   actAyarlar = Eylem("actAyarlar", QStringLiteral("Ayarlar"), QString());
   actAyarlar->OnExecute = [this](TObject *) { AyarlariGoster(); };
   actGizle = Eylem("actGizle", QStringLiteral("Gizle"), QString());
@@ -346,8 +349,14 @@ void TAnaF::CreateActions() {
       continue;
     }
     B->SetCaption(D.Action->Caption());
+    B->SetImageIndex(D.Action->ImageIndex());
     TAction *A = D.Action;
     B->OnClick = [A](TObject *) { A->Execute(); };
+    // The button shows what its action shows now ("Durdur" becomes "Başlat").
+    QObject::connect(A, &TAction::Changed, B, [A, B] {
+      B->SetCaption(A->Caption());
+      B->SetImageIndex(A->ImageIndex());
+    });
   }
 
   HeaderControlMenu = new THeaderControl(this);
@@ -413,11 +422,7 @@ void TAnaF::CreatePages() {
   GroupBoxAktarim->SetCaption(QStringLiteral("Aktarım Listesi"));
   GroupBoxAktarim->SetAlign(alTop);
   GroupBoxAktarim->SetHeight(201);
-  DKRXDBGrid1 = new TDKRXDBGrid(this);
-  DKRXDBGrid1->SetName(QStringLiteral("DKRXDBGrid1"));
-  DKRXDBGrid1->SetParent(GroupBoxAktarim);
-  DKRXDBGrid1->SetAlign(alClient);
-  DKRXDBGrid1->SetDataSource(Musteri_S);
+  CreateAktarimListesi();
 
   PanelTarayici = new TPanel(this);
   PanelTarayici->SetName(QStringLiteral("PanelTarayici"));

@@ -19,6 +19,7 @@ class TActionList;
 class TBalloonHint;
 class TButton;
 class TDBMemo;
+class TDataSet;
 class TDataSource;
 class TDateEdit;
 class TDkChromium2;
@@ -244,10 +245,8 @@ public:
 
   // Whether OTEL_AKBS holds rows of 90 days or more.
   virtual bool EskiKayitVarmi();
-  // One transfer tick.
+  // One transfer tick: reload, road, failure notice, with the timer off meanwhile.
   void TimerMusteriAktarTimer(TObject *Sender);
-  // The worker's tick (empty until the worker is set).
-  std::function<void()> MusteriAktarIslemi;
   // Reloads the pending rows into Musteri_M (validating each check-in row).
   void AktarimListesiYukle();
   // Hands the first pending row that this copy could claim to the chosen road.
@@ -261,6 +260,20 @@ public:
   // The roads of the two channels (owned; nullptr: the channel sends nothing).
   void SetAktarimYolu(bool APolis, std::unique_ptr<TAktarimYolu> AYol);
   TAktarimYolu *AktarimYolu(bool APolis) const;
+  // The key of the row this copy holds claimed while its road works on it (0: none).
+  qint64 TalepEdilenKayit() const { return FTalepKodu; }
+  // "Durdur" / "Başlat".
+  void actDurdurExecute(TObject *Sender);
+  // "Seçili Kaydı Sil": the selected row recorded as removed by the user.
+  void BtnSeciliKaydiSilClick(TObject *Sender);
+  // A double click on a message of the list shows it whole.
+  void DKRXDBGrid1DblClick(TObject *Sender);
+  // The check of a check-in row's country before it enters the list.
+  void Musteri_MBeforePost(TDataSet *DataSet);
+  // The country tables: the police codes in the order of their ids, and the gendarmerie
+  // lines "code=MEMBER=id" (the first with an empty code).
+  std::unique_ptr<TStringList> PolisUlkeleri;
+  std::unique_ptr<TStringList> JandarmaUlkeleri;
 
   // --- The logs.
   // Lists the transfer log by the filter bar.
@@ -316,6 +329,20 @@ private:
   bool FCommitIptalEdildi = false;
   std::unique_ptr<TAktarimYolu> FPolisYolu;
   std::unique_ptr<TAktarimYolu> FJandarmaYolu;
+  // The worker's own state.
+  void CreateAktarimListesi();
+  void UlkeListeleriniHazirla();
+  // Claims the row for this copy; false when another copy holds or has done it.
+  bool KayitTalepEt(qint64 AKod);
+  // Gives a claim that got no result back (the row stays pending).
+  void TalebiBirak();
+  // The timer on again, unless a tick is running (it switches the timer on itself).
+  void ZamanlayiciAc();
+  // The connection of the claims: Zenvara_DB's database and user, a short lock wait.
+  TADConnection *FTalepDB = nullptr;
+  qint64 FTalepKodu = 0;
+  bool FTikSuruyor = false;
+  bool FDogrulamaKapali = false;
 };
 
 extern TAnaF *AnaF;

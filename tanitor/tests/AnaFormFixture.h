@@ -12,6 +12,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/DataProtection.h"
+#include "tanitor/AktarimYoluU.h"
 #include "tanitor/AnaFormU.h"
 #include "tanitor/D_GenelU.h"
 #include "tanitor/TanitorGenelU.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace TanitorTest {
@@ -63,6 +65,20 @@ private:
   QList<TAdim> FAdimlar;
   QPointer<QWidget> FSon;
   QTimer FTimer;
+};
+
+// A road that only counts how often a tick asked it to send.
+class TSayacYolu : public TAktarimYolu {
+public:
+  explicit TSayacYolu(int &ASayac) : FSayac(ASayac) {}
+  bool Hazir(TAnaF *) override {
+    ++FSayac;
+    return false;
+  }
+  void Aktar(TAnaF *) override {}
+
+private:
+  int &FSayac;
 };
 
 // Which window is which.
@@ -108,7 +124,10 @@ protected:
     FForm->AfterConstruction();
     Mesaj.Mesajlar.clear();
     Mesaj.Kaydet(gDkZenvaraGenel);
-    FForm->MusteriAktarIslemi = [this] { ++Tik; };
+    // Every tick that gets past its settings check asks the chosen road whether it can
+    // send: these roads count the questions in Tik and never send.
+    FForm->SetAktarimYolu(true, std::make_unique<TSayacYolu>(Tik));
+    FForm->SetAktarimYolu(false, std::make_unique<TSayacYolu>(Tik));
     // Showing the form starts no login unless the test asks for it (Goster).
     gIlkAktivasyon = false;
     return FForm;

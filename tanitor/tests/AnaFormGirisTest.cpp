@@ -150,9 +150,11 @@ TEST_F(AnaFormGirisTest, ProgramServerSignsInTheStaffMemberThenTheNoticeSettings
     Testing::SaveScreenshot(W->grab(), QStringLiteral("tanitor_uyari.png"));
     Tikla(F->BtnOnayla);
   });
-  // Incomplete settings: "Giriş Bilgileri" comes up.
+  // Incomplete settings: "Giriş Bilgileri" comes up; filled in, the worker's first tick
+  // runs at once.
   Surucu.Ekle("ayarlar", AyarPenceresi, [&](QWidget *) {
     AyarAcildi = true;
+    AyarlarTamam(F);
     Tikla(F->BtnTamam);
   });
   Goster();
