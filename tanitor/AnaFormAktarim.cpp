@@ -447,10 +447,7 @@ void TAnaF::IslemSonucYaz(const QString &Mesaj, int Kod) {
     SonucF->SetAsInteger(Kod);
     Musteri_M->Post();
   }
-  // 4. The transfer log of today shows it.
-  if (DateEditGirisTarihi->Date() == Date() && DateEditCikisTarihi->Date() == Date())
-    LogListele();
-  // 5. The row in the database: in the claim's transaction when this is the claimed row,
+  // 4. The row in the database: in the claim's transaction when this is the claimed row,
   // as a transaction of its own otherwise.
   const bool Talepli = FTalepKodu != 0 && FTalepKodu == BLKODU;
   TADConnection *C = Talepli ? static_cast<TADConnection *>(FTalepDB) : D_Genel->Zenvara_DB;
@@ -470,6 +467,9 @@ void TAnaF::IslemSonucYaz(const QString &Mesaj, int Kod) {
   }
   if (Talepli)
     FTalepKodu = 0;
+  // 5. The transfer log of today shows it (listed once the result is in the database).
+  if (DateEditGirisTarihi->Date() == Date() && DateEditCikisTarihi->Date() == Date())
+    LogListele();
   // 6. The rows of 90 days or more, once after a start-up that found them.
   if (gEskiKayitSil) {
     TADConnection *Z = D_Genel->Zenvara_DB;
