@@ -166,6 +166,8 @@ TNotify2024Form::TNotify2024Form(TDkNotify2024 *AOwner) : TNotifyFormBase(AOwner
   btnSecenek->SetCursor(crHandPoint);
   btnSecenek->installEventFilter(this);
   WireControls();
+  BeginLoading();
+  EndLoading();
 }
 
 void TNotify2024Form::LayOut() {

@@ -122,10 +122,9 @@ TDkNotifyBase::~TDkNotifyBase() {
   FQueueTimer->SetEnabled(false);
   qDeleteAll(FNotifyPList);
   FNotifyPList.clear();
+  // The slide step runs in the UI thread and calls out to nobody, so no step is at work
+  // now: waiting for one here could only hang.
   StopSlide();
-  // A step cut short by a handler that destroys the notifier finishes first.
-  while (FInProcess)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   // The notices still open go now, while their cells can still be given back.
   for (TNotifyFormBase *F : Notices())
     delete F;

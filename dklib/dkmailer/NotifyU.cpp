@@ -85,6 +85,8 @@ TNotifyForm::TNotifyForm(TDkNotify *AOwner) : TNotifyFormBase(AOwner, 169, 150),
     }
   };
   WireControls();
+  BeginLoading();
+  EndLoading();
 }
 
 void TNotifyForm::LayOut() {
