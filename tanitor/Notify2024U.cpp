@@ -14,6 +14,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -58,34 +59,35 @@ QPixmap BellPicture() {
   return P;
 }
 
-// The close mark: a dark cross in a soft ring.
-QPixmap CloseMark() {
-  QPixmap P(20, 20);
+// A small round picture: a soft ring with the mark drawn on it.
+QPixmap RingPicture(int ASize, const std::function<void(QPainter &)> &AMark) {
+  QPixmap P(ASize, ASize);
   P.fill(Qt::transparent);
   QPainter G(&P);
   G.setRenderHint(QPainter::Antialiasing);
   G.setPen(Qt::NoPen);
   G.setBrush(QColor(0xEC, 0xE9, 0xE4));
-  G.drawEllipse(QRectF(0.5, 0.5, 19, 19));
-  G.setPen(QPen(cYazi, 1.8, Qt::SolidLine, Qt::RoundCap));
-  G.drawLine(QPointF(6.5, 6.5), QPointF(13.5, 13.5));
-  G.drawLine(QPointF(13.5, 6.5), QPointF(6.5, 13.5));
+  G.drawEllipse(QRectF(0.5, 0.5, ASize - 1, ASize - 1));
+  AMark(G);
   return P;
 }
 
-// The options picture: three dots in a soft ring.
+// The close mark: a dark cross.
+QPixmap CloseMark() {
+  return RingPicture(20, [](QPainter &G) {
+    G.setPen(QPen(cYazi, 1.8, Qt::SolidLine, Qt::RoundCap));
+    G.drawLine(QPointF(6.5, 6.5), QPointF(13.5, 13.5));
+    G.drawLine(QPointF(13.5, 6.5), QPointF(6.5, 13.5));
+  });
+}
+
+// The options picture: three dots.
 QPixmap OptionsPicture() {
-  QPixmap P(25, 25);
-  P.fill(Qt::transparent);
-  QPainter G(&P);
-  G.setRenderHint(QPainter::Antialiasing);
-  G.setPen(Qt::NoPen);
-  G.setBrush(QColor(0xEC, 0xE9, 0xE4));
-  G.drawEllipse(QRectF(0.5, 0.5, 24, 24));
-  G.setBrush(cYazi);
-  for (int I = -1; I <= 1; ++I)
-    G.drawEllipse(QPointF(12.5 + 6 * I, 12.5), 2, 2);
-  return P;
+  return RingPicture(25, [](QPainter &G) {
+    G.setBrush(cYazi);
+    for (int I = -1; I <= 1; ++I)
+      G.drawEllipse(QPointF(12.5 + 6 * I, 12.5), 2, 2);
+  });
 }
 
 // The text cut at a word end with an ellipsis so that it fits the box word-wrapped.
@@ -106,63 +108,24 @@ QString FitAtWordEnd(const QString &AText, const QFont &AFont, const QSize &ABox
   return QStringLiteral("…");
 }
 
-TImage *Picture(TNotify2024Form *AForm, const char *AName, const QPixmap &APicture, int ALeft, int ATop) {
-  auto *I = new TImage(AForm);
-  I->SetName(QString::fromLatin1(AName));
-  I->SetParent(AForm);
-  I->SetPicture(APicture);
-  I->SetBounds(ALeft, ATop, APicture.width(), APicture.height());
-  I->setAttribute(Qt::WA_TranslucentBackground, true);
-  return I;
-}
-
 } // namespace
 
 TNotify2024Form::TNotify2024Form(TDkNotify2024 *AOwner) : TNotifyFormBase(AOwner, 410, 120) {
   SetBorderIcons(TBorderIcons());
   // A plain top-most window that never takes the focus.
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-  // The texts take the face of the system's menu font.
-  const QString Face = QApplication::font("QMenu").family();
-
-  Image2 = Picture(this, "Image2", CardPicture(), 8, 8);
-  Image3 = Picture(this, "Image3", BellPicture(), 8, 8);
+  Image2 = NoticePicture(QStringLiteral("Image2"), CardPicture(), 8, 8);
+  Image3 = NoticePicture(QStringLiteral("Image3"), BellPicture(), 8, 8);
   // Clicks on the pictures are clicks on the notice's background.
   Image2->setAttribute(Qt::WA_TransparentForMouseEvents, true);
   Image3->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-
-  QPalette TP = palette();
-  TP.setColor(QPalette::WindowText, cYazi);
-
-  LabelTitle = new TLabel(this);
-  LabelTitle->SetName(QStringLiteral("LabelTitle"));
-  LabelTitle->SetParent(this);
-  LabelTitle->SetAutoSize(false);
-  LabelTitle->SetWordWrap(true);
-  LabelTitle->SetBounds(141, 21, 132, 23);
-  QFont TF = LabelTitle->font();
-  TF.setFamily(Face);
-  TF.setBold(true);
-  TF.setPixelSize(16);
-  LabelTitle->setFont(TF);
-  LabelTitle->setPalette(TP);
-
-  LabelNotify = new TLabel(this);
-  LabelNotify->SetName(QStringLiteral("LabelNotify"));
-  LabelNotify->SetParent(this);
-  LabelNotify->SetAutoSize(false);
-  LabelNotify->SetWordWrap(true);
-  LabelNotify->SetBounds(141, 50, 241, 53);
+  LabelTitle = NoticeLabel(QStringLiteral("LabelTitle"), QRect(141, 21, 132, 23), 16, true);
+  LabelNotify = NoticeLabel(QStringLiteral("LabelNotify"), QRect(141, 50, 241, 53), 13, false);
   LabelNotify->SetCursor(crHandPoint);
-  QFont NF = LabelNotify->font();
-  NF.setFamily(Face);
-  NF.setPixelSize(13);
-  LabelNotify->setFont(NF);
-  LabelNotify->setPalette(TP);
 
-  Image1 = Picture(this, "Image1", CloseMark(), 380, 12);
+  Image1 = NoticePicture(QStringLiteral("Image1"), CloseMark(), 380, 12);
   Image1->SetCursor(crHandPoint);
-  btnSecenek = Picture(this, "btnSecenek", OptionsPicture(), 370, 85);
+  btnSecenek = NoticePicture(QStringLiteral("btnSecenek"), OptionsPicture(), 370, 85);
   btnSecenek->SetCursor(crHandPoint);
   btnSecenek->installEventFilter(this);
   WireControls();

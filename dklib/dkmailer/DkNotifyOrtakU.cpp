@@ -5,6 +5,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -314,6 +315,34 @@ void TNotifyFormBase::Closed() {
     return;
   FClosed = true;
   FNotify->NoticeClosed(this);
+}
+
+TLabel *TNotifyFormBase::NoticeLabel(const QString &AName, const QRect &ABounds, int APixelSize, bool ABold) {
+  auto *L = new TLabel(this);
+  L->SetName(AName);
+  L->SetParent(this);
+  L->SetAutoSize(false);
+  L->SetWordWrap(true);
+  L->SetBounds(ABounds.x(), ABounds.y(), ABounds.width(), ABounds.height());
+  QFont F = L->font();
+  F.setFamily(QApplication::font("QMenu").family());
+  F.setPixelSize(APixelSize);
+  F.setBold(ABold);
+  L->setFont(F);
+  QPalette P = L->palette();
+  P.setColor(QPalette::WindowText, ColorToQColor(3484708));
+  L->setPalette(P);
+  return L;
+}
+
+TImage *TNotifyFormBase::NoticePicture(const QString &AName, const QPixmap &APicture, int ALeft, int ATop) {
+  auto *I = new TImage(this);
+  I->SetName(AName);
+  I->SetParent(this);
+  I->SetPicture(APicture);
+  I->SetBounds(ALeft, ATop, APicture.width(), APicture.height());
+  I->setAttribute(Qt::WA_TranslucentBackground, true);
+  return I;
 }
 
 void TNotifyFormBase::WireControls() {

@@ -210,6 +210,11 @@ public:
 
 protected:
   TNotifyFormBase(TDkNotifyBase *AOwner, int AWidth, int AHeight);
+  // A label of the notice: word-wrapped, not sized to its text, in the face of the system's
+  // menu font, APixelSize high, in the notices' text colour $352C24.
+  TLabel *NoticeLabel(const QString &AName, const QRect &ABounds, int APixelSize, bool ABold);
+  // A picture of the notice at its own size, drawn over what lies below it.
+  TImage *NoticePicture(const QString &AName, const QPixmap &APicture, int ALeft, int ATop);
   // Wires the close mark and the message label once the form has built them.
   void WireControls();
   void mousePressEvent(QMouseEvent *AEvent) override;

@@ -7,7 +7,6 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
-#include <QApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -32,44 +31,12 @@ TNotifyForm::TNotifyForm(TDkNotify *AOwner) : TNotifyFormBase(AOwner, 169, 150),
   SetBorderIcons(biSystemMenu);
   // A tool window (no task bar button) that never takes the focus.
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-  // The texts take the face of the system's menu font.
-  const QString Face = QApplication::font("QMenu").family();
-  const QColor TextColour = ColorToQColor(3484708);
-
-  Image1 = new TImage(this);
-  Image1->SetName(QStringLiteral("Image1"));
-  Image1->SetParent(this);
-  Image1->SetPicture(CloseMark());
-  Image1->SetBounds(150, 8, 11, 11);
+  Image1 = NoticePicture(QStringLiteral("Image1"), CloseMark(), 150, 8);
   Image1->SetCursor(crHandPoint);
-
-  LabelTitle = new TLabel(this);
-  LabelTitle->SetName(QStringLiteral("LabelTitle"));
-  LabelTitle->SetParent(this);
-  LabelTitle->SetAutoSize(false);
-  LabelTitle->SetWordWrap(true);
-  LabelTitle->SetBounds(7, 4, 130, 23);
-  QFont TF = LabelTitle->font();
-  TF.setFamily(Face);
-  TF.setBold(true);
-  LabelTitle->setFont(TF);
-  QPalette TP = LabelTitle->palette();
-  TP.setColor(QPalette::WindowText, TextColour);
-  LabelTitle->setPalette(TP);
-
-  LabelNotify = new TLabel(this);
-  LabelNotify->SetName(QStringLiteral("LabelNotify"));
-  LabelNotify->SetParent(this);
-  LabelNotify->SetAutoSize(false);
-  LabelNotify->SetWordWrap(true);
+  LabelTitle = NoticeLabel(QStringLiteral("LabelTitle"), QRect(7, 4, 130, 23), 11, true);
+  LabelNotify = NoticeLabel(QStringLiteral("LabelNotify"), QRect(5, 46, 159, 92), 13, true);
   LabelNotify->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   LabelNotify->SetCursor(crHandPoint);
-  QFont NF = LabelNotify->font();
-  NF.setFamily(Face);
-  NF.setBold(true);
-  NF.setPixelSize(13);
-  LabelNotify->setFont(NF);
-  LabelNotify->setPalette(TP);
 
   ButtonSecenek = new TSpeedButton(this);
   ButtonSecenek->SetName(QStringLiteral("ButtonSecenek"));
