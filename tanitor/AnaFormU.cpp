@@ -219,8 +219,8 @@ void TAnaF::CreateComponents() {
 
   DkNotify1 = new TDkNotify2024(this);
   DkNotify1->SetName(QStringLiteral("DkNotify1"));
-  DkNotify1->NotifyWidth = 410;
-  DkNotify1->NotifyHeight = 120;
+  DkNotify1->SetNotifyWidth(410);
+  DkNotify1->SetNotifyHeight(120);
   DkNotify1->StartColor = 15921131;
   DkNotify1->EndColor = 2695300;
   DkNotify1->SoundActive = true;

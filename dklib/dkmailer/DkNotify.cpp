@@ -3,40 +3,28 @@
 #include "dklib/dkmailer/NotifyU.h"
 
 #include "platform/ui/Buttons.h"
-#include "platform/ui/Menus.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+TNotifySlots gNotifySlots;
 
-TDkNotify::TDkNotify(TComponent *AOwner) : QObject(nullptr), TComponent(AOwner) {}
+TDkNotify::TDkNotify(TComponent *AOwner) : TDkNotifyBase(AOwner, gNotifySlots, 150, 150) {}
 
-TDkNotify::~TDkNotify() { Destroying(); }
-
-void TDkNotify::SetPopupMenu(TPopupMenu *AValue) { FPopupMenu = AValue; }
-
-void TDkNotify::Notify(const QString &Title, const QString &Mesaj, const QString &ID, int Delay, TColor AStartColor,
-                       TColor AEndColor, bool ShowPopup, const QString &SoundRES) {
-  PopupGoster(Title, Mesaj, ID, Delay, AStartColor, AEndColor, ShowPopup);
-  if (OnNotify)
-    OnNotify(Title, Mesaj, ID, Delay, AStartColor, AEndColor, ShowPopup, SoundRES);
+void TDkNotify::OpenSound(const QString &SoundRES) {
+  if (!SoundRES.isEmpty())
+    PlaySound(SoundRES, true);
 }
 
 void TDkNotify::PopupGoster(const QString &Title, const QString &Mesaj, const QString &ID, int Delay,
                             TColor AStartColor, TColor AEndColor, bool ShowPopup) {
-  QRect Work(0, 0, 1024, 768);
-  if (QScreen *S = QGuiApplication::primaryScreen())
-    Work = S->availableGeometry();
+  const QRect Work = CurrentWorkArea();
+  int Col = 1, Row = 1;
+  const bool Held = TakeCell(Work, Col, Row);
   auto *F = new TNotifyForm(this);
-  ++FNotifyCount;
-  F->ButtonSecenek->SetVisible(FPopupMenu && ShowPopup);
-  F->FMesaj = Mesaj;
-  F->FBaslik = Title;
-  F->FId = ID;
-  F->FBekleme = Delay;
-  F->FActualHeight = FNotifyHeight;
-  F->FActualWidth = FNotifyWidth;
-  // A colour above 0 is the call's own, else the component's.
-  F->FStartColor = AStartColor > 0 ? AStartColor : StartColor;
-  F->FEndColor = AEndColor > 0 ? AEndColor : EndColor;
-  F->Goster(Work.x() + Work.width() - FNotifyWidth, Work.y() + Work.height() - FNotifyHeight);
+  F->ButtonSecenek->SetVisible(PopupMenu() && ShowPopup);
+  FillNotice(F, Title, Mesaj, ID, Delay, AStartColor, AEndColor, Col, Row, Held);
+  F->LayOut();
+  // The bottom of the cell; the notice grows upward from there. Places count from the work
+  // area's corner.
+  const int Top = Work.y() + Work.height() - NotifyHeight() * (Row - 1);
+  const int Left = Work.x() + Work.width() - NotifyWidth() * Col;
+  StartNotice(F, Left, Top);
 }
