@@ -366,7 +366,7 @@ TEST_F(AnaFormLogTest, RowsAreColouredByTheirResult) {
   EXPECT_EQ(F->ShapeTamamlanan->Color(), ColorToQColor(8454016));
   EXPECT_EQ(F->ShapeHatali->Color(), ColorToQColor(7434751));
   EXPECT_EQ(F->ShapeSilinen->Color(), ColorToQColor(6460927));
-  Testing::SaveScreenshot(F->grab(), QStringLiteral("tanitor_aktarim_loglari"));
+  Testing::SaveScreenshot(F->grab(), QStringLiteral("tanitor_aktarim_loglari.png"));
 }
 
 TEST_F(AnaFormLogTest, DiagnosticLinesOnlyWithTheSwitchFileNewestFirst) {
