@@ -158,6 +158,8 @@ void TField::SetFieldName(const QString &AValue) {
   if (FDataSet && FDataSet->Active())
     DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"), FDataSet->Name());
   FFieldName = AValue;
+  if (FDataSet)
+    FDataSet->Fields().NamesChanged();
 }
 
 int TField::Index() const { return FDataSet ? FDataSet->Fields().IndexOf(this) : -1; }
@@ -736,10 +738,19 @@ TField *TFields::Fields(int AIndex) const {
 }
 
 TField *TFields::FindField(const QString &AFieldName) const {
-  for (TField *F : FList)
-    if (F->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0)
-      return F;
-  return nullptr;
+  if (FIndex.isEmpty() && !FList.empty()) {
+    FIndex.reserve(qsizetype(FList.size()));
+    FExact.reserve(qsizetype(FList.size()));
+    for (TField *F : FList) {
+      FIndex.insert(F->FieldName().toCaseFolded(), F);
+      FExact.insert(F->FieldName(), F);
+    }
+  }
+  // A name asked as it is written needs no folding (a dataset's names differ in more
+  // than case: adding a field refuses one that does not).
+  if (TField *F = FExact.value(AFieldName, nullptr))
+    return F;
+  return FIndex.value(AFieldName.toCaseFolded(), nullptr);
 }
 
 TField *TFields::FieldByName(const QString &AFieldName) const {
@@ -763,15 +774,23 @@ int TFields::IndexOf(const TField *AField) const {
   return -1;
 }
 
-void TFields::Add(TField *AField) { FList.push_back(AField); }
+void TFields::Add(TField *AField) {
+  FList.push_back(AField);
+  FIndex.clear();
+  FExact.clear();
+}
 
 void TFields::Remove(TField *AField) {
   int I = IndexOf(AField);
   if (I >= 0)
     FList.erase(FList.begin() + I);
+  FIndex.clear();
+  FExact.clear();
 }
 
 void TFields::Move(int ACurIndex, int ANewIndex) {
+  FIndex.clear();
+  FExact.clear();
   TField *F = FList[size_t(ACurIndex)];
   FList.erase(FList.begin() + ACurIndex);
   FList.insert(FList.begin() + ANewIndex, F);

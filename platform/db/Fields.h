@@ -15,6 +15,7 @@
 #include "platform/rtl/Variants.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -388,10 +389,19 @@ public:
   void Add(TField *AField);
   void Remove(TField *AField);
   void Move(int ACurIndex, int ANewIndex);
+  // A field was renamed: the names are looked up anew.
+  void NamesChanged() {
+    FIndex.clear();
+    FExact.clear();
+  }
 
 private:
   TDataSet *FDataSet;
   std::vector<TField *> FList;
+  // The fields by name as written and case-folded, made at the first lookup after a
+  // change; copying records by name asks for every field of every row.
+  mutable QHash<QString, TField *> FIndex;
+  mutable QHash<QString, TField *> FExact;
 };
 
 class TFieldDef {

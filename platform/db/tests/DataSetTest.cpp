@@ -47,6 +47,27 @@ TEST(DataSet, FieldsAreFoundCaseBlindAndMissingOnesRaise) {
   EXPECT_EQ(T->FieldByName(QStringLiteral("TARIH"))->ClassName(), QStringLiteral("TDateField"));
 }
 
+TEST(DataSet, FieldLookupFollowsAddedRemovedAndRenamedFields) {
+  auto T = std::make_unique<TADMemTable>();
+  auto *A = new TWideStringField(nullptr);
+  A->SetFieldName(QStringLiteral("Ad"));
+  A->SetDataSet(T.get());
+  // A lookup before a rename must not keep the old name.
+  EXPECT_EQ(T->FindField(QStringLiteral("ad")), A);
+  A->SetFieldName(QStringLiteral("Soyad"));
+  EXPECT_EQ(T->FindField(QStringLiteral("AD")), nullptr);
+  EXPECT_EQ(T->FindField(QStringLiteral("soyad")), A);
+  // Turkish letters fold as the comparison does.
+  auto *C = new TWideStringField(nullptr);
+  C->SetFieldName(QStringLiteral("ÜNVAN"));
+  C->SetDataSet(T.get());
+  EXPECT_EQ(T->FindField(QStringLiteral("ünvan")), C);
+  A->SetDataSet(nullptr);
+  delete A;
+  EXPECT_EQ(T->FindField(QStringLiteral("Soyad")), nullptr);
+  EXPECT_EQ(T->FindField(QStringLiteral("ÜNVAN")), C);
+}
+
 TEST(DataSet, NavigationSetsBofEofAndRecNo) {
   auto T = MakeTable(3);
   EXPECT_TRUE(T->Bof());
