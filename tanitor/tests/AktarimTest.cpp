@@ -528,14 +528,18 @@ TEST_F(AktarimTest, ADoubleClickOnAMessageShowsItWithItsFirstCommaAsALineBreak) 
   // An empty message, or another column: no box.
   F->TimerMusteriAktar->SetTag(0);
   bool Kutu = false;
-  Testing::WhenModal<QWidget>([&](QWidget *W) {
-    Kutu = true;
-    W->close();
-  });
-  CiftTikla(1, MesajSutunu);
-  CiftTikla(0, AdSutunu);
-  Testing::Settle();
-  QTest::qWait(200);
+  {
+    // A watcher that ends with this block: none is left looking when no box comes.
+    Testing::TModalDriver Kutucu([&](QWidget *W) {
+      Kutu = true;
+      W->close();
+      return true;
+    });
+    CiftTikla(1, MesajSutunu);
+    CiftTikla(0, AdSutunu);
+    Testing::Settle();
+    QTest::qWait(200);
+  }
   EXPECT_FALSE(Kutu);
 }
 
