@@ -5,6 +5,7 @@
 // without its trailing blanks).
 #include "platform/db/drivers/DbDriver.h"
 
+#include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 
 #include <algorithm>
@@ -80,5 +81,30 @@ struct TColumns {
     }
   }
 };
+
+// Runs ASql in a transaction of its own on AAtt and reads every column of every row;
+// answers the rows read.
+inline qint64 OpenFetch(Firebird::IAttachment *AAtt, Firebird::ThrowStatusWrapper &St, const char *ASql) {
+  using namespace Firebird;
+  ITransaction *Tra = AAtt->startTransaction(&St, 0, nullptr);
+  IStatement *Stmt = AAtt->prepare(&St, Tra, 0, ASql, 3, IStatement::PREPARE_PREFETCH_METADATA);
+  IMessageMetadata *Meta = Stmt->getOutputMetadata(&St);
+  const TColumns Cols(Meta, &St);
+  std::vector<unsigned char> Buf(Cols.MessageLength);
+  IResultSet *Rs = Stmt->openCursor(&St, Tra, nullptr, nullptr, Meta, 0);
+  qint64 Rows = 0, Sink = 0;
+  double FSink = 0;
+  while (Rs->fetchNext(&St, Buf.data()) == IStatus::RESULT_OK) {
+    Cols.Read(Buf.data(), Sink, FSink);
+    ++Rows;
+  }
+  Rs->close(&St);
+  Meta->release();
+  Stmt->free(&St);
+  Tra->commit(&St);
+  benchmark::DoNotOptimize(Sink);
+  benchmark::DoNotOptimize(FSink);
+  return Rows;
+}
 
 } // namespace BenchRaw

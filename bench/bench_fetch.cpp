@@ -109,27 +109,7 @@ struct TRawSession {
 };
 
 [[gnu::noinline]] qint64 RawOpenFetch(TRawSession &R, const QByteArray &ASql) {
-  using namespace Firebird;
-  auto &St = R.St;
-  ITransaction *Tra = R.Att->startTransaction(&St, 0, nullptr);
-  IStatement *Stmt = R.Att->prepare(&St, Tra, 0, ASql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-  IMessageMetadata *Meta = Stmt->getOutputMetadata(&St);
-  const BenchRaw::TColumns Cols(Meta, &St);
-  std::vector<unsigned char> Buf(Cols.MessageLength);
-  IResultSet *Rs = Stmt->openCursor(&St, Tra, nullptr, nullptr, Meta, 0);
-  qint64 Rows = 0, Sink = 0;
-  double FSink = 0;
-  while (Rs->fetchNext(&St, Buf.data()) == IStatus::RESULT_OK) {
-    Cols.Read(Buf.data(), Sink, FSink);
-    ++Rows;
-  }
-  Rs->close(&St);
-  Meta->release();
-  Stmt->free(&St);
-  Tra->commit(&St);
-  benchmark::DoNotOptimize(Sink);
-  benchmark::DoNotOptimize(FSink);
-  return Rows;
+  return BenchRaw::OpenFetch(R.Att, R.St, ASql.constData());
 }
 
 template <typename Q> [[gnu::noinline]] qint64 QueryOpenFetch(TADConnection *C, const QString &ASql) {

@@ -77,28 +77,11 @@ qint64 NesneApisiIleOku(const QString &APath) {
   const QByteArray P = APath.toUtf8();
   IAttachment *Att = Prov->attachDatabase(&St, P.constData(), Dpb->getBufferLength(&St), Dpb->getBuffer(&St));
   Dpb->dispose();
-  ITransaction *Tra = Att->startTransaction(&St, 0, nullptr);
   const QByteArray Sql = CSorgu.toUtf8();
-  IStatement *Stmt = Att->prepare(&St, Tra, 0, Sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-  IMessageMetadata *Meta = Stmt->getOutputMetadata(&St);
-  const BenchRaw::TColumns Cols(Meta, &St);
-  std::vector<unsigned char> Buf(Cols.MessageLength);
-  IResultSet *Rs = Stmt->openCursor(&St, Tra, nullptr, nullptr, Meta, 0);
-  qint64 Rows = 0, Sink = 0;
-  double FSink = 0;
-  while (Rs->fetchNext(&St, Buf.data()) == IStatus::RESULT_OK) {
-    Cols.Read(Buf.data(), Sink, FSink);
-    ++Rows;
-  }
-  Rs->close(&St);
-  Meta->release();
-  Stmt->free(&St);
-  Tra->commit(&St);
+  const qint64 Rows = BenchRaw::OpenFetch(Att, St, Sql.constData());
   Att->detach(&St);
   Prov->release();
   Status->dispose();
-  benchmark::DoNotOptimize(Sink);
-  benchmark::DoNotOptimize(FSink);
   return Rows;
 }
 
