@@ -1,10 +1,36 @@
 #include "tanitor/AkbsListesiU.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/db/Fields.h"
 #include "tanitor/TanitorGenelU.h"
 
 namespace Tanitor {
+
+void AkbsAlanlariEkle(TDataSet *ADataSet, bool ALog) {
+  const struct {
+    const char *Name;
+    TFieldType Type;
+    int Size;
+    bool Liste, Log;
+  } Alanlar[] = {{"BLKODU", ftLargeint, 0, true, true},          {"TC_NO", ftWideString, 11, true, true},
+                 {"BELGE_NO", ftWideString, 100, true, true},    {"ADI", ftWideString, 100, true, true},
+                 {"SOYADI", ftWideString, 100, true, true},      {"BABA_ADI", ftWideString, 100, true, true},
+                 {"ANNE_ADI", ftWideString, 100, true, true},    {"DOGUM_TARIHI", ftDate, 0, true, true},
+                 {"DOGUM_YERI", ftWideString, 100, true, true},  {"ULKE_KODU", ftWideString, 100, true, true},
+                 {"PLAKA", ftWideString, 100, true, true},       {"ODA_NO", ftWideString, 100, true, true},
+                 {"ISLEM_TURU", ftSmallint, 0, true, true},      {"ULKE_ID", ftWideString, 10, true, true},
+                 {"CINSIYET", ftInteger, 0, true, true},         {"GIRIS_TARIHI", ftDateTime, 0, true, false},
+                 {"CIKIS_TARIHI", ftDateTime, 0, true, false},   {"MEDENI_HALI", ftInteger, 0, true, true},
+                 {"ISLEM_SONUC", ftSmallint, 0, true, true},     {"ISLEM_MESAJ", ftWideString, 500, true, true},
+                 {"ISLEM_ZAMANI", ftDateTime, 0, false, true}};
+  for (const auto &A : Alanlar)
+    if (ALog ? A.Log : A.Liste)
+      ADataSet->FieldDefs().Add(QString::fromLatin1(A.Name), A.Type, A.Size);
+  // The data fields as objects, so that the calculated texts can join them.
+  ADataSet->CreateFields();
+  AkbsHesapliAlanlarEkle(ADataSet);
+}
 
 void AkbsHesapliAlanlarEkle(TDataSet *ADataSet) {
   const struct {

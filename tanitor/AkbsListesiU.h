@@ -13,6 +13,10 @@ constexpr TColor RenkTamamlanan = 8454016;
 constexpr TColor RenkHatali = 7434751;
 constexpr TColor RenkSilinen = 6460927;
 
+// Gives a closed dataset the fields of the transfer list (ALog false) or of the transfer
+// log (ALog true: without the stay dates GIRIS_TARIHI and CIKIS_TARIHI, with the result's
+// time ISLEM_ZAMANI), as field objects, followed by the three calculated texts.
+void AkbsAlanlariEkle(TDataSet *ADataSet, bool ALog);
 // Adds the calculated fields ISLEM_TURU_STR (100), CINSIYET_STR (50) and MEDENI_HALI_STR
 // (20) to a closed dataset whose data fields exist as field objects, and sets its
 // OnCalcFields to AkbsHesapla.

@@ -192,6 +192,15 @@ void TAnaF::UlkeListeleriniHazirla() {
   JandarmaUlkeleri = std::make_unique<TStringList>();
   for (const QString &S : QString::fromUtf16(CJandarmaSatirlari).split(QLatin1Char(' '), Qt::SkipEmptyParts))
     JandarmaUlkeleri->Add(S);
+  // Every check-in row of a reload is looked up: by a table, not by walking the lists.
+  for (int K = 0; K < PolisUlkeleri->Count(); ++K)
+    FPolisSirasi.insert(PolisUlkeleri->Strings(K).toUpper(), K);
+  for (int K = 0; K < JandarmaUlkeleri->Count(); ++K) {
+    const QStringList Parca = JandarmaUlkeleri->Strings(K).split(QLatin1Char('='));
+    // The first line has no code and never matches; the first line of a code decides.
+    if (!Parca.value(0).isEmpty() && !FJandarmaKimligi.contains(Parca.value(0)))
+      FJandarmaKimligi.insert(Parca.value(0), Parca.value(2));
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -285,28 +294,17 @@ void TAnaF::Musteri_MBeforePost(TDataSet *D) {
     return;
   }
   if (PolisYolu()) {
-    // Letter case does not count; id 201 is not given. The list's positions by code are
-    // looked up in a table made once (the reload checks every check-in row).
-    static QHash<QString, int> Sira;
-    if (Sira.size() != PolisUlkeleri->Count()) {
-      Sira.clear();
-      for (int K = 0; K < PolisUlkeleri->Count(); ++K)
-        Sira.insert(PolisUlkeleri->Strings(K).toUpper(), K);
-    }
-    const int I = Sira.value(Kod.toUpper(), -1);
+    // Letter case does not count; id 201 is not given.
+    const int I = FPolisSirasi.value(Kod.toUpper(), -1);
     if (I < 0)
       Ekle(QStringLiteral("Hatalı Ülke Kodu"));
     else
       UlkeId->SetAsString(QString::number(I < 200 ? I + 1 : I + 2));
     return;
   }
-  for (int I = 0; I < JandarmaUlkeleri->Count(); ++I) {
-    const QStringList Parca = JandarmaUlkeleri->Strings(I).split(QLatin1Char('='));
-    if (Parca.value(0) == Kod) {
-      UlkeId->SetAsString(Parca.value(2));
-      break;
-    }
-  }
+  // The code as it stands.
+  if (const auto It = FJandarmaKimligi.constFind(Kod); It != FJandarmaKimligi.constEnd())
+    UlkeId->SetAsString(It.value());
   if (UlkeId->AsString().isEmpty())
     Ekle(QStringLiteral("Hatalı Ülke Kodu"));
 }

@@ -60,22 +60,7 @@ void TAnaF::CreateLogSayfalari() {
   // time of the result.
   LogSrc_M = new TDkMemoryData(this);
   LogSrc_M->SetName(QStringLiteral("LogSrc_M"));
-  const struct {
-    const char *Name;
-    TFieldType Type;
-    int Size;
-  } Alanlar[] = {{"BLKODU", ftLargeint, 0},        {"TC_NO", ftWideString, 11},      {"BELGE_NO", ftWideString, 100},
-                 {"ADI", ftWideString, 100},       {"SOYADI", ftWideString, 100},    {"BABA_ADI", ftWideString, 100},
-                 {"ANNE_ADI", ftWideString, 100},  {"DOGUM_TARIHI", ftDate, 0},      {"DOGUM_YERI", ftWideString, 100},
-                 {"ULKE_KODU", ftWideString, 100}, {"PLAKA", ftWideString, 100},     {"ODA_NO", ftWideString, 100},
-                 {"ISLEM_TURU", ftSmallint, 0},    {"ULKE_ID", ftWideString, 10},    {"CINSIYET", ftInteger, 0},
-                 {"MEDENI_HALI", ftInteger, 0},    {"ISLEM_SONUC", ftSmallint, 0},   {"ISLEM_MESAJ", ftWideString, 500},
-                 {"ISLEM_ZAMANI", ftDateTime, 0}};
-  for (const auto &A : Alanlar)
-    LogSrc_M->FieldDefs().Add(QString::fromLatin1(A.Name), A.Type, A.Size);
-  for (int I = 0; I < LogSrc_M->FieldDefs().Count(); ++I)
-    LogSrc_M->FieldDefs().Items(I).CreateFieldObject().release()->SetDataSet(LogSrc_M);
-  Tanitor::AkbsHesapliAlanlarEkle(LogSrc_M);
+  Tanitor::AkbsAlanlariEkle(LogSrc_M, true);
   LogSrc_M->CreateDataSet();
   LogSrc_S = new TDataSource(this);
   LogSrc_S->SetName(QStringLiteral("LogSrc_S"));

@@ -248,25 +248,7 @@ void TAnaF::CreateComponents() {
 
   Musteri_M = new TDkMemoryData(this);
   Musteri_M->SetName(QStringLiteral("Musteri_M"));
-  struct {
-    const char *Name;
-    TFieldType Type;
-    int Size;
-  } const Alanlar[] = {{"BLKODU", ftLargeint, 0},      {"TC_NO", ftWideString, 11},
-                       {"BELGE_NO", ftWideString, 100}, {"ADI", ftWideString, 100},
-                       {"SOYADI", ftWideString, 100},   {"BABA_ADI", ftWideString, 100},
-                       {"ANNE_ADI", ftWideString, 100}, {"DOGUM_TARIHI", ftDate, 0},
-                       {"DOGUM_YERI", ftWideString, 100}, {"ULKE_KODU", ftWideString, 100},
-                       {"PLAKA", ftWideString, 100},    {"ODA_NO", ftWideString, 100},
-                       {"ISLEM_TURU", ftSmallint, 0},   {"ULKE_ID", ftWideString, 10},
-                       {"CINSIYET", ftInteger, 0},      {"GIRIS_TARIHI", ftDateTime, 0},
-                       {"CIKIS_TARIHI", ftDateTime, 0}, {"MEDENI_HALI", ftInteger, 0},
-                       {"ISLEM_SONUC", ftSmallint, 0},  {"ISLEM_MESAJ", ftWideString, 500}};
-  for (const auto &A : Alanlar)
-    Musteri_M->FieldDefs().Add(QString::fromLatin1(A.Name), A.Type, A.Size);
-  // The data fields as objects, so that the three calculated texts can join them.
-  Musteri_M->CreateFields();
-  Tanitor::AkbsHesapliAlanlarEkle(Musteri_M);
+  Tanitor::AkbsAlanlariEkle(Musteri_M, false);
   // The texts are worked out when a row is read or posted, not at every field a reload
   // copies into it.
   Musteri_M->AutoCalcFields = false;

@@ -6,6 +6,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -274,6 +275,10 @@ public:
   // lines "code=MEMBER=id" (the first with an empty code).
   std::unique_ptr<TStringList> PolisUlkeleri;
   std::unique_ptr<TStringList> JandarmaUlkeleri;
+  // The same tables by code, made once with the lists: the police list's position by the
+  // code in capitals, the gendarmerie id by the exact code (its first line).
+  QHash<QString, int> FPolisSirasi;
+  QHash<QString, QString> FJandarmaKimligi;
 
   // --- The logs.
   // Lists the transfer log by the filter bar.
