@@ -19,4 +19,22 @@ public:
   virtual bool Hazir(TAnaF *AForm) = 0;
   // Sends the current row of AForm.
   virtual void Aktar(TAnaF *AForm) = 0;
+  // A tick found the transfer list empty (the road may look after its pages meanwhile).
+  virtual void Bosta(TAnaF *) {}
+};
+
+// The police road: the web application driven in the form's browser, once its home page
+// was reached in this run.
+class TPolisYolu : public TAktarimYolu {
+public:
+  bool Hazir(TAnaF *AForm) override;
+  void Aktar(TAnaF *AForm) override;
+  void Bosta(TAnaF *AForm) override;
+};
+
+// The gendarmerie road: the identity notification web service.
+class TJandarmaYolu : public TAktarimYolu {
+public:
+  bool Hazir(TAnaF *AForm) override;
+  void Aktar(TAnaF *AForm) override;
 };

@@ -320,6 +320,10 @@ void TAnaF::AktarimYap() {
   // The police road sends only after its home page was reached.
   if (Polis && !KBSisLogin)
     return;
+  if (Musteri_M->IsEmpty()) {
+    Yol->Bosta(this);
+    return;
+  }
   // The first pending row that no other copy holds; one row a tick.
   for (Musteri_M->First(); !Musteri_M->Eof(); Musteri_M->Next()) {
     if (Musteri_M->FieldByName(QStringLiteral("ISLEM_SONUC"))->AsInteger() >= 3)

@@ -257,8 +257,8 @@ void TAnaF::CreateComponents() {
   Musteri_S->SetName(QStringLiteral("Musteri_S"));
   Musteri_S->SetDataSet(Musteri_M);
 
-  KonsolListesi = std::make_unique<TStringList>();
-  KonsolListesi2 = std::make_unique<TStringList>();
+  ConsoleMsg = std::make_unique<TStringList>();
+  ConsoleObj = std::make_unique<TStringList>();
 }
 
 void TAnaF::CreateActions() {
@@ -405,6 +405,9 @@ void TAnaF::CreatePages() {
   GroupBoxAktarim->SetAlign(alTop);
   GroupBoxAktarim->SetHeight(201);
   CreateAktarimListesi();
+  // The roads of the two channels.
+  SetAktarimYolu(true, std::make_unique<TPolisYolu>());
+  SetAktarimYolu(false, std::make_unique<TJandarmaYolu>());
 
   PanelTarayici = new TPanel(this);
   PanelTarayici->SetName(QStringLiteral("PanelTarayici"));
@@ -524,8 +527,8 @@ void TAnaF::FormCreate(TObject *) {
   DKFormHeader1->SetEndColor(ColorToQColor(16773093));
   DateEditGirisTarihi->SetDate(Date());
   DateEditCikisTarihi->SetDate(Date());
-  KonsolListesi->Clear();
-  KonsolListesi2->Clear();
+  ConsoleMsg->Clear();
+  ConsoleObj->Clear();
   KBSisLogin = false;
   gUyariGizli = true;
   sPanel5->SetVisible(false);
@@ -671,8 +674,8 @@ void TAnaF::FormCloseQuery(TObject *, bool &CanClose) {
     return;
   FClosing = true;
   Hide();
-  KonsolListesi.reset();
-  KonsolListesi2.reset();
+  ConsoleMsg.reset();
+  ConsoleObj.reset();
   if (PolisYolu() && KBSisLogin)
     DkChromium1->LoadURL(Tanitor::PolisAdresi() + QStringLiteral("/ProjeDosya/logout.aspx"));
   actKapat->Execute();

@@ -53,6 +53,7 @@ class TTimer;
 class TToolBar;
 class TToolButton;
 class TZenvaraSirketGenel;
+class ISrvShsYtkTml;
 class TsSkinManagerDK;
 struct TKPasswordData;
 struct TMessage;
@@ -83,6 +84,9 @@ QString AfisMetni();
 // [Adres] POLIS and JANDARMA of Settings/Ini/Tanitor.ini (the build's defaults without).
 QString PolisAdresi();
 QString JandarmaAdresi();
+// A vehicle plate split into province code, letters and digits (PlakaAyir); false, with
+// nothing set, when it is no Turkish plate.
+bool PlakaAyir(const QString &APlaka, QString &AIl, QString &AHarf, QString &ARakam);
 } // namespace Tanitor
 
 class TAnaF : public TForm {
@@ -197,9 +201,10 @@ public:
   TZenvaraSirketGenel *DkZSG = nullptr;
   void SetDkZSG(TZenvaraSirketGenel *AValue);
 
-  // The police road's console lists (freed when the program closes).
-  std::unique_ptr<TStringList> KonsolListesi;
-  std::unique_ptr<TStringList> KonsolListesi2;
+  // The police road's console lists (freed when the program closes): the NAME=VALUE lines
+  // of the last "dklog_" report, and its page objects, one "id=text" a line.
+  std::unique_ptr<TStringList> ConsoleMsg;
+  std::unique_ptr<TStringList> ConsoleObj;
 
   // --- Handlers and routines.
   void FormCreate(TObject *Sender);
@@ -279,6 +284,42 @@ public:
   // code in capitals, the gendarmerie id by the exact code (its first line).
   QHash<QString, int> FPolisSirasi;
   QHash<QString, QString> FJandarmaKimligi;
+
+  // --- The police road (the web application driven in DkChromium1).
+  // The main frame's address after the last completed load, and its HTML source.
+  QString WURL;
+  QString MyPageSource;
+  // A load has completed since the last load start.
+  bool WebBrowserLoadEnd = false;
+  // The last read-back value (the text of a "dk=" dialog after its prefix, trimmed).
+  QString WebConsoleMessage;
+  // Page helpers: JavaScript in the main frame; a helper that fails shows its message and
+  // abandons the running operation (EAbort).
+  void JSCalistir(const QString &Code);
+  void JSDegerAta(const QString &Id, const QString &Value);
+  void JSFormGonder(const QString &Id);
+  void JSTikla(const QString &Id);
+  void JSYonlendir();
+  void JSSonucGonder();
+  // Reads the value of a script expression back: true for "1" or "true" (any case).
+  bool JSDegerOku(const QString &Expression);
+  void SayfaAc(const QString &Url);
+  // Waits for the next completed load (at most 30 s); a paused worker abandons the
+  // running operation.
+  void SayfaYuklenmesiniBekle();
+  // The sign-in form of the web application filled with the settings.
+  void PolisGirisDoldur();
+  // Sends the current row on the police road.
+  void PolisAktar();
+
+  // --- The gendarmerie road (the web service ISrvShsYtkTml).
+  // A new service proxy for the service's address, the previous one released.
+  void JandarmaServisOlustur();
+  // Sends the current row on the gendarmerie road.
+  void JandarmaAktar();
+  std::shared_ptr<ISrvShsYtkTml> FJandarmaWebService;
+  // How long one call of the service may take, in milliseconds.
+  int JandarmaZamanAsimi = 60000;
 
   // --- The logs.
   // Lists the transfer log by the filter bar.

@@ -1,9 +1,11 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests of the program's HTTP clients. It runs on
 // its own thread (so that a client that blocks the test's thread still gets its
-// answer), serves the routes the test sets and answers 404 for the rest. It keeps every
-// request it read (method, path, headers, body), and with a certificate and key (PEM)
-// it speaks HTTPS.
+// answer) and serves every connection on a thread of its own (a browser opens several at
+// once and may leave one idle). It answers through the test's handler when one is set,
+// else from the routes the test sets, and 404 for the rest. It keeps every request it
+// read (method, path, headers, body), and with a certificate and key (PEM) it speaks
+// HTTPS.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -16,7 +18,10 @@
 #include <QTcpSocket>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <list>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +35,11 @@ public:
     QByteArray ContentType = "text/plain; charset=utf-8";
     // Further answer headers ("Location: /x").
     QList<QByteArray> Headers;
+    // The answer is written only after this many milliseconds (a peer that keeps silent
+    // past the client's time-out).
+    int DelayMs = 0;
+    // The connection is closed without any answer.
+    bool Drop = false;
   };
   struct TRequest {
     QByteArray Method;
@@ -50,6 +60,14 @@ public:
   ~TLoopbackHttpServer() {
     FStop = true;
     FThread.join();
+  }
+
+  // Decides the answer of each request before the routes are looked at: true when it
+  // filled ARoute. It runs on the connection's thread, several at a time.
+  using THandler = std::function<bool(const TRequest &ARequest, TRoute &ARoute)>;
+  void SetHandler(THandler AHandler) {
+    QMutexLocker L(&FLock);
+    FHandler = std::move(AHandler);
   }
   TLoopbackHttpServer(const TLoopbackHttpServer &) = delete;
   TLoopbackHttpServer &operator=(const TLoopbackHttpServer &) = delete;
@@ -97,28 +115,35 @@ private:
       FReady = true;
     }
     FReadyCond.notify_all();
+    std::list<std::thread> Connections;
     while (!FStop) {
       if (!Server.waitForNewConnection(20))
         continue;
       while (!Server.Pending.isEmpty()) {
         const qintptr Handle = Server.Pending.takeFirst();
-        if (FCertificate.isEmpty()) {
-          QTcpSocket S;
-          S.setSocketDescriptor(Handle);
-          Serve(S);
-        } else {
-          QSslSocket S;
-          S.setSocketDescriptor(Handle);
-          S.setLocalCertificate(QSslCertificate(FCertificate));
-          S.setPrivateKey(QSslKey(FKey, QSsl::Rsa));
-          S.startServerEncryption();
-          // A client that refuses the certificate ends the handshake: nothing to serve.
-          if (S.waitForEncrypted(3000))
-            Serve(S);
-          else
-            S.abort();
-        }
+        Connections.emplace_back([this, Handle] { Connection(Handle); });
       }
+    }
+    for (std::thread &T : Connections)
+      T.join();
+  }
+
+  void Connection(qintptr AHandle) {
+    if (FCertificate.isEmpty()) {
+      QTcpSocket S;
+      S.setSocketDescriptor(AHandle);
+      Serve(S);
+    } else {
+      QSslSocket S;
+      S.setSocketDescriptor(AHandle);
+      S.setLocalCertificate(QSslCertificate(FCertificate));
+      S.setPrivateKey(QSslKey(FKey, QSsl::Rsa));
+      S.startServerEncryption();
+      // A client that refuses the certificate ends the handshake: nothing to serve.
+      if (S.waitForEncrypted(3000))
+        Serve(S);
+      else
+        S.abort();
     }
   }
 
@@ -148,12 +173,26 @@ private:
     Seen.Path = Path;
     TRoute R{404, "not found", "text/plain", {}};
     bool NoLength = false;
+    THandler Handler;
     {
       QMutexLocker L(&FLock);
+      Handler = FHandler;
       if (FRoutes.contains(Path))
         R = FRoutes.value(Path);
       FReceived << Seen;
       NoLength = FWithoutLength.contains(Path);
+    }
+    if (Handler) {
+      TRoute H;
+      if (Handler(Seen, H))
+        R = H;
+    }
+    // Silence until the delay is over (or the server stops), or no answer at all.
+    for (int Waited = 0; Waited < R.DelayMs && !FStop; Waited += 20)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (R.Drop) {
+      S.abort();
+      return;
     }
     QByteArray Extra;
     for (const QByteArray &H : R.Headers)
@@ -182,6 +221,7 @@ private:
   mutable QMutex FLock;
   QHash<QByteArray, TRoute> FRoutes;
   QList<TRequest> FReceived;
+  THandler FHandler;
 
 public:
   // The path's answers carry no Content-Length: the body ends with the connection.

@@ -361,7 +361,7 @@ TEST_F(AnaFormKapanisTest, ClosingSignedInOnThePoliceRoadRequestsTheLogoutAndEnd
   EXPECT_EQ(Bitis, 1);
   EXPECT_TRUE(F->FClosing);
   EXPECT_FALSE(F->isVisible());
-  EXPECT_EQ(F->KonsolListesi, nullptr);
+  EXPECT_EQ(F->ConsoleMsg, nullptr);
   EXPECT_TRUE(Testing::WaitFor([&] { return Istendi("/ProjeDosya/logout.aspx"); }, 10000));
   // The settings were saved on the way.
   TIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/FormSetting/TAnaF.ini"));

@@ -6,6 +6,7 @@
 #include "dklib/core/general/DkMessagesU.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/NewControl.h"
+#include "testing/BrowserTrust.h"
 #include "testing/EventLoop.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/ModalWindow.h"
@@ -20,9 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -50,22 +49,13 @@ const QByteArray kPage = R"(<html><head><title>Sayfa</title></head><body>
 class TBrowserEnvironment : public testing::Environment {
 public:
   void SetUp() override {
-    FHome = std::make_unique<QTemporaryDir>();
-    const QString Home = FHome->path();
-    qputenv("HOME", Home.toUtf8());
-    const Testing::TTestCertificates &C = Testing::TestCertificates();
-    ASSERT_TRUE(C.Error.isEmpty()) << C.Error.toStdString();
-    QDir().mkpath(Home + "/.pki/nssdb");
-    const QString Db = "sql:" + Home + "/.pki/nssdb";
-    ASSERT_EQ(QProcess::execute("certutil", {"-d", Db, "-N", "--empty-password"}), 0);
-    ASSERT_EQ(QProcess::execute("certutil", {"-d", Db, "-A", "-t", "C,,", "-n", "Misafira Test CA", "-i",
-                                             C.Folder + "/ca.pem"}),
-              0);
+    FTrust = std::make_unique<Testing::TBrowserTrust>();
+    ASSERT_TRUE(FTrust->Error.isEmpty()) << FTrust->Error.toStdString();
   }
   void TearDown() override;
 
 private:
-  std::unique_ptr<QTemporaryDir> FHome;
+  std::unique_ptr<Testing::TBrowserTrust> FTrust;
 };
 
 // What the hosting form's handlers saw.
