@@ -15,6 +15,8 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QFile>
+
 namespace {
 
 using namespace K_RezKFixture;
@@ -174,6 +176,68 @@ TEST_F(K_RezKAKBSTesti, AConfirmedNotificationQueuesTheGuestsOfTheStay) {
     }
     delete K_RezKF;
   }
+}
+
+// The check-in of a stay with one guest, by the card's button, leaves the guest's row in the
+// queue as Tanitor reads it. Tanitor's end-to-end test runs this test as a child process
+// with MISAFIRA_UCTAN_UCA_VT naming a file: the database with the queued row is copied
+// there once the program has closed it, and Tanitor sends the row from that copy.
+class K_RezKAKBSKuyrukTesti : public K_RezKAKBSTesti {
+protected:
+  void TearDown() override {
+    K_RezKAKBSTesti::TearDown();
+    const QString Hedef = qEnvironmentVariable("MISAFIRA_UCTAN_UCA_VT");
+    if (Hedef.isEmpty() || HasFailure())
+      return;
+    QFile::remove(Hedef);
+    ASSERT_TRUE(QFile::copy(Yol, Hedef)) << Hedef.toStdString();
+  }
+};
+
+TEST_F(K_RezKAKBSKuyrukTesti, ACheckedInStayQueuesItsGuestForTanitor) {
+  ASSERT_TRUE(Giris(true));
+  const qint64 Oda1 = Oda(QStringLiteral("101"));
+  const qint64 Ali = Misafir(QStringLiteral("Ali"), QStringLiteral("Yılmaz"), QStringLiteral("12345678901"),
+                             {{QStringLiteral("N_DOGTAR"), QDate(1985, 4, 3)},
+                              {QStringLiteral("N_DOGUMYERI"), QStringLiteral("Bodrum")},
+                              {QStringLiteral("N_BABAADI"), QStringLiteral("Mehmet")},
+                              {QStringLiteral("N_ANAADI"), QStringLiteral("Fatma")},
+                              {QStringLiteral("CINSIYET"), 0},
+                              {QStringLiteral("UYRUGU"), QStringLiteral("TC")},
+                              {QStringLiteral("PLAKA"), QStringLiteral("34 ABC 12")},
+                              {QStringLiteral("HUVIYETTURU"), QStringLiteral("Nüfus Cüzdanı")}});
+  // Two nights from today, checked in.
+  const QDate Bugun = QDate::currentDate();
+  const qint64 Rez =
+      Kayit(0, QDateTime(Bugun, QTime(14, 0)), QDateTime(Bugun.addDays(2), QTime(12, 0)), {{Ali, Oda1, 1, 1}});
+  // "AKBS Giriş İşlemi", Yes; Tanitor runs already (the question about starting it: No).
+  CevapSec = [](const QString &AText) { return AText.contains(QStringLiteral("Çalıştırmak")) ? 7 : 6; };
+  TK_RezKF *F = KartAc(Rez);
+  ASSERT_TRUE(F);
+  F->Show();
+  Testing::Settle();
+  ASSERT_TRUE(Gorunur(F->ToolButAKBSGiris));
+  F->ToolButAKBSGiris->click();
+  Testing::Settle();
+  EXPECT_TRUE(Sorular.contains(QStringLiteral("AKBS Giriş Bildirimi Yapılsınmı."))) << Sorular.join('|').toStdString();
+  auto C = Testing::OpenConnection(Yol);
+  TADQuery Q;
+  Q.SetConnection(C.get());
+  Q.SQL()->SetText(QStringLiteral("SELECT TC_NO, ODA_NO, PLAKA, ISLEM_TURU, ISLEM_SONUC, GIRIS_TARIHI, CIKIS_TARIHI, "
+                                  "ISLEM_ZAMANI FROM OTEL_AKBS WHERE BLREZERVASYONKODU=%1").arg(Rez));
+  Q.Open();
+  ASSERT_EQ(Q.RecordCount(), 1);
+  EXPECT_EQ(Q.FieldByName(QStringLiteral("TC_NO"))->AsString(), QStringLiteral("12345678901"));
+  EXPECT_EQ(Q.FieldByName(QStringLiteral("ODA_NO"))->AsString(), QStringLiteral("101"));
+  EXPECT_EQ(Q.FieldByName(QStringLiteral("PLAKA"))->AsString(), QStringLiteral("34 ABC 12"));
+  EXPECT_EQ(Q.FieldByName(QStringLiteral("ISLEM_TURU"))->AsInteger(), 1);
+  EXPECT_EQ(Q.FieldByName(QStringLiteral("ISLEM_SONUC"))->AsInteger(), 0);
+  EXPECT_EQ(Q.FieldByName(QStringLiteral("GIRIS_TARIHI"))->AsDateTime(), QDateToDateTime(Bugun));
+  EXPECT_EQ(Q.FieldByName(QStringLiteral("CIKIS_TARIHI"))->AsDateTime(), QDateToDateTime(Bugun.addDays(2)));
+  EXPECT_TRUE(Q.FieldByName(QStringLiteral("ISLEM_ZAMANI"))->IsNull());
+  Q.Close();
+  C.reset();
+  delete K_RezKF;
 }
 
 TEST_F(K_RezKAKBSTesti, ThePrintRowsCarryEveryGuestAndTheChoiceSetsTheAnswer) {
