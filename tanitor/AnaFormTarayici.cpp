@@ -1,6 +1,6 @@
 // The form's side of the embedded browser: status texts, the context menu with the
 // developer tools, F12 on the police road, the developer-tools pane and the browser's
-// close report.
+// close report; the police road's own handlers are set up with them.
 #include "tanitor/AnaFormU.h"
 
 #include "dklib/dkmailer/DkChromium2U.h"
@@ -90,6 +90,8 @@ void TAnaF::TarayiciHazirla() {
     Key = 0;
     PostMessage(Handle(), GelistiriciAcik() ? WM_GELISTIRICIKAPAT : WM_GELISTIRICIAC, 0, 0);
   };
+  // The police road's loads, console reports and dialogs.
+  PolisTarayiciHazirla();
 }
 
 bool TAnaF::GelistiriciAcik() const { return DevTools->Visible(); }

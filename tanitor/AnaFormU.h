@@ -311,6 +311,22 @@ public:
   void PolisGirisDoldur();
   // Sends the current row on the police road.
   void PolisAktar();
+  // Completed loads of the main frame in this run, and the load whose source MyPageSource
+  // holds (0: none).
+  int YuklemeSayaci = 0;
+  int MyPageSourceYukleme = 0;
+  // How long a read-back waits for its answer, and a submission for the application's
+  // answer dialog, in milliseconds.
+  int PolisOkumaZamanAsimi = 10000;
+  int PolisSonucZamanAsimi = 15000;
+  // An identity number as the add-guest page's grid shows it (">12******901<").
+  static QString MaskeliNumara(const QString &ANumara);
+  // The browser's reports, handled on the form's own turn: a completed load of the main
+  // frame, a console line, the text of a page dialog, the source of load AYukleme.
+  void PolisSayfaYuklendi(const QString &AUrl, int AHttpStatusCode);
+  void PolisKonsolMesaji(const QString &AMesaj);
+  void PolisDiyalogMetni(const QString &AMetin);
+  void PolisSayfaKaynagi(int AYukleme, const QString &AKaynak);
 
   // --- The gendarmerie road (the web service ISrvShsYtkTml).
   // A new service proxy for the service's address, the previous one released.
@@ -389,6 +405,27 @@ private:
   qint64 FTalepKodu = 0;
   bool FTikSuruyor = false;
   bool FDogrulamaKapali = false;
+  // --- The police road's own state.
+  // Its handlers on the inner browser component (before the control is loaded).
+  void PolisTarayiciHazirla();
+  // Processes messages until AKosul holds (true) or AMs milliseconds passed (false); a
+  // paused worker or the close abandons the running operation.
+  bool PolisBekle(const std::function<bool()> &AKosul, int AMs);
+  // The value of a script expression, read back through a numbered "dk=" dialog.
+  QString JSDegerIste(const QString &AIfade);
+  // Clicks the confirmation box's default button after the blind wait and waits for the
+  // answer dialog of this row's submission (1 check-in, 2 check-out).
+  void PolisOnayla(int AIslem);
+  // The number of the last read-back asked, and the answer that came for it.
+  int FOkumaNo = 0;
+  int FCevapNo = 0;
+  QString FOkumaCevabi;
+  // The submission waiting for its answer dialog: its kind (0: none) and row, whether the
+  // answer came and why recording it failed.
+  int FBeklenenIslem = 0;
+  qint64 FBeklenenKayit = 0;
+  bool FSonucGeldi = false;
+  QString FSonucHatasi;
 };
 
 extern TAnaF *AnaF;

@@ -1,18 +1,417 @@
-// The main form's police road (placeholder until the road is written).
+// The main form's police road, its page side: the page helpers that run JavaScript in the
+// browser's main frame, the waits of the road, and the handling of what the browser
+// reports (completed loads with their probes, console reports, page dialogs), the plate
+// split and the masked numbers of the add-guest page.
 #include "tanitor/AnaFormU.h"
 
-void TAnaF::JSCalistir(const QString &) {}
-void TAnaF::JSDegerAta(const QString &, const QString &) {}
-void TAnaF::JSFormGonder(const QString &) {}
-void TAnaF::JSTikla(const QString &) {}
-void TAnaF::JSYonlendir() {}
-void TAnaF::JSSonucGonder() {}
-bool TAnaF::JSDegerOku(const QString &) { return false; }
-void TAnaF::SayfaAc(const QString &) {}
-void TAnaF::SayfaYuklenmesiniBekle() {}
-void TAnaF::PolisGirisDoldur() {}
-void TAnaF::PolisAktar() {}
+#include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/dkmailer/DkChromium2U.h"
+#include "platform/db/Fields.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Timer.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+#include <QWebEnginePage>
+
+namespace {
+
+// The fixed numbers of the page side's diagnostic lines.
+constexpr int CLogOkumaCevapsiz = 1481;
+constexpr int CLogSonucYazilamadi = 1482;
+constexpr int CLogIsleyiciHatasi = 1483;
+
+const QString CHataMesaji = QStringLiteral("Bir hatayla karşılaşıldı. Lütfen tekrar deneyin");
+const QString CTekKullanimlikParola = QStringLiteral("Tek Kullanımlık Parola");
+
+// The page objects of a report: every label and title that is no hidden input, as
+// "id=text", joined by "|ITEM|" (a title has no id: the report's "pageobject=title" takes it).
+const QString CSayfaNesneleri = QStringLiteral(
+    "+Array.from(document.querySelectorAll(\"label,title\")).map(function(x){if(x.type!==\"hidden\"){return x.id "
+    "+ \"=\" + ((x.type==\"text\" && x.value!==\"\")?x.value:x.innerText)}}).join(\"|ITEM|\").toString()");
+
+// A JavaScript string literal of the text: quotes, backslashes and line breaks escaped, and
+// "<" written as an escape so that no "</script>" can stand in it.
+QString JsMetni(const QString &AText) {
+  QString R;
+  R.reserve(AText.size() + 2);
+  R += QLatin1Char('"');
+  for (const QChar C : AText) {
+    switch (C.unicode()) {
+    case '\\': R += QStringLiteral("\\\\"); break;
+    case '"': R += QStringLiteral("\\\""); break;
+    case '\'': R += QStringLiteral("\\'"); break;
+    case '\n': R += QStringLiteral("\\n"); break;
+    case '\r': R += QStringLiteral("\\r"); break;
+    case '\t': R += QStringLiteral("\\t"); break;
+    case '<': R += QStringLiteral("\\x3C"); break;
+    case 0: R += QStringLiteral("\\x00"); break;
+    case 0x2028: R += QStringLiteral("\\u2028"); break;
+    case 0x2029: R += QStringLiteral("\\u2029"); break;
+    default: R += C;
+    }
+  }
+  R += QLatin1Char('"');
+  return R;
+}
+
+// The element with the id, for a statement that acts on it only when it exists.
+QString Eleman(const QString &AId) { return QStringLiteral("document.getElementById(%1)").arg(JsMetni(AId)); }
+
+// A report of the probes: the console line with the page objects behind it.
+QString Rapor(const QString &AMetin) {
+  return QStringLiteral("console.log(") + JsMetni(AMetin) + CSayfaNesneleri + QStringLiteral(");");
+}
+
+// The probe that reports when the element (a script expression) holds exactly the text.
+QString MetinSinamasi(const QString &AEleman, const QString &AMetin, const QString &ARapor) {
+  return QStringLiteral("(function(){var h=%1;if(h&&h.innerHTML==%2){%3}})();")
+      .arg(AEleman, JsMetni(AMetin), Rapor(ARapor));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Page helpers.
+
+void TAnaF::JSCalistir(const QString &Code) {
+  try {
+    if (!DkChromium1 || !DkChromium1->Chromium()->Initialized())
+      throw Exception(QStringLiteral("Tarayıcı hazır değil."));
+    DkChromium1->ExecuteJavaScript(Code);
+  } catch (const EAbort &) {
+    throw;
+  } catch (const std::exception &) {
+    // The user hears of it once; the operation that ran ends without a second message.
+    gDkZenvaraGenel->MesajBilgi(CHataMesaji, 1);
+    Abort();
+  }
+}
+
+void TAnaF::JSDegerAta(const QString &Id, const QString &Value) {
+  JSCalistir(QStringLiteral("(function(){var e=%1;if(e){e.value=%2;}})();").arg(Eleman(Id), JsMetni(Value)));
+}
+
+void TAnaF::JSFormGonder(const QString &Id) {
+  JSCalistir(QStringLiteral("(function(){var e=%1;if(e){e.submit();}})();").arg(Eleman(Id)));
+}
+
+void TAnaF::JSTikla(const QString &Id) {
+  JSCalistir(QStringLiteral("(function(){var e=%1;if(e){e.click();}})();").arg(Eleman(Id)));
+}
+
+void TAnaF::JSYonlendir() { JSCalistir(QStringLiteral("document.location=redirectURI")); }
+
+void TAnaF::JSSonucGonder() { JSCalistir(QStringLiteral("SubmitResult(1);")); }
+
+QString TAnaF::JSDegerIste(const QString &AIfade) {
+  // Each query has a number of its own: an answer that comes late serves no later query.
+  const int No = ++FOkumaNo;
+  WebConsoleMessage.clear();
+  FCevapNo = 0;
+  FOkumaCevabi.clear();
+  JSCalistir(QStringLiteral("alert(\"dk=") + QString::number(No) + QStringLiteral("|\"+(") + AIfade +
+             QStringLiteral("));"));
+  if (!PolisBekle([this, No] { return FCevapNo == No; }, PolisOkumaZamanAsimi)) {
+    LogYaz(CLogOkumaCevapsiz, QStringLiteral("Sayfa sorguya cevap vermedi."));
+    Abort();
+  }
+  return FOkumaCevabi;
+}
+
+bool TAnaF::JSDegerOku(const QString &Expression) {
+  const QString Cevap = JSDegerIste(Expression);
+  return Cevap == QLatin1String("1") || Cevap.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+
+void TAnaF::SayfaAc(const QString &Url) {
+  try {
+    if (!DkChromium1 || !DkChromium1->Chromium()->Initialized())
+      throw Exception(QStringLiteral("Tarayıcı hazır değil."));
+    DkChromium1->LoadURL(Url);
+  } catch (const EAbort &) {
+    throw;
+  } catch (const std::exception &) {
+    gDkZenvaraGenel->MesajBilgi(CHataMesaji, 1);
+    Abort();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Waits.
+
+bool TAnaF::PolisBekle(const std::function<bool()> &AKosul, int AMs) {
+  QElapsedTimer Sure;
+  Sure.start();
+  for (;;) {
+    // "Durdur" (or the close) ends the row's steps; the row stays pending.
+    if (TimerMusteriAktar->Tag() == 1 || FClosing)
+      Abort();
+    if (AKosul())
+      return true;
+    if (Sure.elapsed() > AMs)
+      return false;
+    Application->ProcessMessages();
+    QThread::msleep(2);
+  }
+}
+
+void TAnaF::SayfaYuklenmesiniBekle() {
+  WebBrowserLoadEnd = false;
+  PolisBekle([this] { return WebBrowserLoadEnd; }, 30000);
+}
+
+// ---------------------------------------------------------------------------------------
+// Sign-in.
+
+void TAnaF::PolisGirisDoldur() {
+  if (!ConsoleMsg)
+    return;
+  const bool Giris =
+      ConsoleMsg->Values(QStringLiteral("islem")).compare(QLatin1String("pagechange"), Qt::CaseInsensitive) == 0 &&
+      ConsoleMsg->Values(QStringLiteral("page")).compare(QLatin1String("login"), Qt::CaseInsensitive) == 0;
+  if (!Giris || !WebBrowserLoadEnd)
+    return;
+  JSDegerAta(QStringLiteral("input_1"), EditKullaniciAdi->Text().trimmed());
+  JSDegerAta(QStringLiteral("input_2"), EditKullaniciTCNo->Text().trimmed());
+  JSDegerAta(QStringLiteral("input_3"), EditKullaniciSifresi->Text().trimmed());
+  if (AyarlarTamam())
+    JSFormGonder(QStringLiteral("auth_form"));
+}
+
+// ---------------------------------------------------------------------------------------
+// The browser's reports.
+
+void TAnaF::PolisTarayiciHazirla() {
+  TChromium *C = DkChromium1->Chromium();
+  QPointer<TAnaF> Self(this);
+  // Everything but the answer of a dialog is done on the form's own turn; an operation a
+  // helper abandoned ends there.
+  auto Sonra = [Self](std::function<void(TAnaF *)> AIs) {
+    QTimer::singleShot(0, Self.data(), [Self, AIs = std::move(AIs)] {
+      if (!Self)
+        return;
+      try {
+        AIs(Self.data());
+      } catch (const EAbort &) {
+      } catch (const std::exception &E) {
+        Self->LogYaz(CLogIsleyiciHatasi, ExceptionMessage(E));
+      }
+    });
+  };
+  auto Baslangic = std::move(C->OnLoadStart);
+  C->OnLoadStart = [Sonra, Baslangic](TObject *Sender, const QString &AUrl) {
+    if (Baslangic)
+      Baslangic(Sender, AUrl);
+    Sonra([](TAnaF *F) { F->WebBrowserLoadEnd = false; });
+  };
+  auto Bitis = std::move(C->OnLoadEnd);
+  C->OnLoadEnd = [Sonra, Bitis](TObject *Sender, const QString &AUrl, int AStatus) {
+    if (Bitis)
+      Bitis(Sender, AUrl, AStatus);
+    Sonra([AUrl, AStatus](TAnaF *F) { F->PolisSayfaYuklendi(AUrl, AStatus); });
+  };
+  auto Konsol = std::move(C->OnConsoleMessage);
+  C->OnConsoleMessage = [Sonra, Konsol](TObject *Sender, unsigned ALevel, const QString &AMessage,
+                                        const QString &ASource, int ALine, bool &AResult) {
+    if (Konsol)
+      Konsol(Sender, ALevel, AMessage, ASource, ALine, AResult);
+    if (AMessage.startsWith(QLatin1String("dklog_")))
+      Sonra([AMessage](TAnaF *F) { F->PolisKonsolMesaji(AMessage); });
+  };
+  auto Diyalog = std::move(C->OnJsdialog);
+  C->OnJsdialog = [Sonra, Diyalog](TObject *Sender, const QString &AOrigin, DkChromium2::TJsDialogType AType,
+                                   const QString &AText, const QString &ADefault, TJsDialogCallback &ACallback,
+                                   bool &ASuppress, bool &AResult) {
+    if (Diyalog)
+      Diyalog(Sender, AOrigin, AType, AText, ADefault, ACallback, ASuppress, AResult);
+    // Answered here and now, never shown: the page goes on at once.
+    AResult = true;
+    Sonra([AText](TAnaF *F) { F->PolisDiyalogMetni(AText); });
+  };
+}
+
+void TAnaF::PolisSayfaYuklendi(const QString &AUrl, int AHttpStatusCode) {
+  // 1. The address.
+  WURL = AUrl;
+  // 2. The probes of the address.
+  const bool Gecerli = DkChromium1 && DkChromium1->Chromium()->Initialized();
+  if (!FClosing && Gecerli && TimerMusteriAktar->Tag() != 1 && AUrl != QLatin1String("about:blank")) {
+    QString Kod;
+    if (AUrl.contains(QLatin1String("my.policy"))) {
+      Kod += QStringLiteral("if(%1&&%2&&%3){%4}")
+                 .arg(Eleman(QStringLiteral("input_1")), Eleman(QStringLiteral("input_2")),
+                      Eleman(QStringLiteral("input_3")),
+                      Rapor(QStringLiteral("dklog_islem=pagechange^Mpage=login^Mpageobject=title")));
+      Kod += MetinSinamasi(Eleman(QStringLiteral("interaction_table_header")),
+                           QStringLiteral("Hatalı tek kullanımlık parola. Lütfen tekrar deneyiniz."),
+                           QStringLiteral("dklog_islem=pageerror^Mpage=phonecode^Mpageobject=title"));
+    }
+    if (AUrl.contains(QLatin1String("hangup.php3")))
+      Kod += MetinSinamasi(Eleman(QStringLiteral("interaction_table_header")), QStringLiteral("Oturum açılamadı!"),
+                           QStringLiteral("dklog_islem=pagechange^Mpage=session^Mpageobject=title"));
+    if (AUrl.contains(QLatin1String("homepage.aspx"))) {
+      if (AHttpStatusCode == 404)
+        Kod +=
+            MetinSinamasi(QStringLiteral("document.getElementsByTagName(\"h1\")[0]"),
+                          QStringLiteral("Access policy evaluation is already in progress for your current session."),
+                          QStringLiteral("dklog_islem=pageerror^Mpage=access^Mpageobject=title"));
+      else
+        Kod += Rapor(QStringLiteral("dklog_islem=pagechange^Mpage=homepage^Mpageobject=title"));
+    }
+    if (AUrl.contains(QLatin1String("konaklayanekle.aspx")))
+      Kod += QStringLiteral("if(%1){%2}")
+                 .arg(Eleman(QStringLiteral("btnSorgula")),
+                      Rapor(QStringLiteral("dklog_islem=pagechange^Mpage=konaklayanekle^Mpageobject=title")));
+    if (!Kod.isEmpty())
+      JSCalistir(Kod);
+  }
+  // 3. A load has completed; its source follows under its own number, so that a source
+  // that comes late never passes for that of a later load.
+  WebBrowserLoadEnd = true;
+  const int No = ++YuklemeSayaci;
+  QWebEnginePage *Sayfa = Gecerli ? DkChromium1->Chromium()->Page() : nullptr;
+  if (!Sayfa)
+    return;
+  QPointer<TAnaF> Self(this);
+  Sayfa->toHtml([Self, No](const QString &AKaynak) {
+    // Carried to the form's turn: the answer may come while the page goes.
+    QTimer::singleShot(0, Self.data(), [Self, No, AKaynak] {
+      if (Self)
+        Self->PolisSayfaKaynagi(No, AKaynak);
+    });
+  });
+}
+
+void TAnaF::PolisSayfaKaynagi(int AYukleme, const QString &AKaynak) {
+  // The source of an earlier load than the one held is no news.
+  if (AYukleme < MyPageSourceYukleme)
+    return;
+  MyPageSourceYukleme = AYukleme;
+  MyPageSource = AKaynak;
+}
+
+void TAnaF::PolisKonsolMesaji(const QString &AMesaj) {
+  // The close sequence has freed the lists.
+  if (!ConsoleMsg || !ConsoleObj || !AMesaj.startsWith(QLatin1String("dklog_")))
+    return;
+  // 1. The report's NAME=VALUE lines ("^M" stands for a line break; a line break of the
+  // page's own texts stays inside its value).
+  ConsoleMsg->Clear();
+  for (const QString &S : AMesaj.mid(6).split(QStringLiteral("^M")))
+    ConsoleMsg->Add(S);
+  const QString Islem = ConsoleMsg->Values(QStringLiteral("islem"));
+  const QString Sayfa = ConsoleMsg->Values(QStringLiteral("page"));
+  auto Esit = [](const QString &A, const char *B) { return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0; };
+  // 2. The page objects: parts without a name are dropped.
+  QString Nesneler = ConsoleMsg->Values(QStringLiteral("pageobject"));
+  if (!Nesneler.isEmpty()) {
+    Nesneler.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    Nesneler.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    Nesneler.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    ConsoleObj->Clear();
+    for (const QString &N : Nesneler.split(QStringLiteral("|ITEM|")))
+      if (N.indexOf(QLatin1Char('=')) > 0)
+        ConsoleObj->Add(N);
+    // A sign-in form with a label of its first input: the one-time-password form is made
+    // ready for the user's entry; loading stops in either case.
+    const QString Etiket = ConsoleObj->Values(QStringLiteral("label_input_1")).trimmed();
+    if (!Etiket.isEmpty()) {
+      if (Etiket == CTekKullanimlikParola) {
+        JSDegerAta(QStringLiteral("input_1"), QString());
+        JSDegerAta(QStringLiteral("input_2"), QStringLiteral("1"));
+      }
+      DkChromium1->StopLoad();
+    }
+  }
+  // 3. The sign-in pages.
+  if (WURL.contains(QLatin1String("my.policy"))) {
+    if (Esit(Sayfa, "login") && PolisYolu())
+      PolisGirisDoldur();
+    else if (Esit(Sayfa, "phonecode") && Esit(Islem, "pageerror") && WebBrowserLoadEnd)
+      JSSonucGonder();
+  }
+  // 4. A session that could not be opened starts again from the site root.
+  if (WURL.contains(QLatin1String("hangup.php3")) && Esit(Sayfa, "session") && Esit(Islem, "pagechange") &&
+      WebBrowserLoadEnd)
+    SayfaAc(Tanitor::PolisAdresi());
+  // 5. The home page: signed in, on to the add-guest page; an access-policy error follows
+  // the page's own redirect.
+  if (WURL.contains(QLatin1String("homepage.aspx"))) {
+    if (Esit(Sayfa, "homepage")) {
+      KBSisLogin = true;
+      SayfaAc(Tanitor::PolisAdresi() + QStringLiteral("/ProjeDosya/konaklayanekle.aspx"));
+    } else if (Esit(Sayfa, "access") && Esit(Islem, "pageerror") && WebBrowserLoadEnd) {
+      JSYonlendir();
+    }
+  }
+}
+
+void TAnaF::PolisDiyalogMetni(const QString &AMetin) {
+  // A read-back: the answer of the query of its number.
+  if (AMetin.startsWith(QLatin1String("dk="))) {
+    WebConsoleMessage = AMetin.mid(3).trimmed();
+    static const QRegularExpression Numara(QStringLiteral("^(\\d+)\\|"));
+    const QRegularExpressionMatch M = Numara.match(WebConsoleMessage);
+    if (M.hasMatch() && M.captured(1).toInt() == FOkumaNo && FOkumaNo != 0) {
+      FOkumaCevabi = WebConsoleMessage.mid(M.capturedEnd()).trimmed();
+      FCevapNo = FOkumaNo;
+    }
+    return;
+  }
+  // The application's answer to this row's submission, and only in its own word.
+  if (FBeklenenIslem == 0 || FBeklenenKayit != BLKODU || !Musteri_M->Active() || Musteri_M->IsEmpty() ||
+      !WURL.contains(QLatin1String("konaklayanekle.aspx")))
+    return;
+  const QString Kelime = FBeklenenIslem == 1 ? QStringLiteral("Kaydedildi") : QStringLiteral("Düşümü");
+  if (!TDkGenelCmp::DkUpperCase(AMetin).contains(TDkGenelCmp::DkUpperCase(Kelime)))
+    return;
+  const int Kod = FBeklenenIslem;
+  FBeklenenIslem = 0;
+  FSonucGeldi = true;
+  try {
+    IslemSonucYaz(Kod == 1 ? QStringLiteral("Girişi Yapıldı.") : QStringLiteral("Çıkışı Yapıldı."), Kod);
+  } catch (const std::exception &E) {
+    FSonucHatasi = ExceptionMessage(E);
+    LogYaz(CLogSonucYazilamadi, FSonucHatasi);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The add-guest page's texts.
+
+QString TAnaF::MaskeliNumara(const QString &ANumara) {
+  return QLatin1Char('>') + ANumara.left(2) + QString(qMax<qsizetype>(0, ANumara.size() - 5), QLatin1Char('*')) +
+         ANumara.right(3) + QLatin1Char('<');
+}
 
 namespace Tanitor {
-bool PlakaAyir(const QString &, QString &, QString &, QString &) { return false; }
+
+bool PlakaAyir(const QString &APlaka, QString &AIl, QString &AHarf, QString &ARakam) {
+  static const QRegularExpression Plaka(
+      QStringLiteral("^(0[1-9]|[1-7][0-9]|8[01])(([A-Z])(\\d{4})|([A-Z]{2})(\\d{3,4})|([A-Z]{3})(\\d{2}))$"));
+  QString P;
+  for (const QChar C : APlaka)
+    if (!C.isSpace())
+      P += C;
+  P = P.toUpper();
+  if (!Plaka.match(P).hasMatch())
+    return false;
+  QString Harf;
+  for (const QChar C : P)
+    if (C >= QLatin1Char('A') && C <= QLatin1Char('Z'))
+      Harf += C;
+  AIl = P.left(2);
+  AHarf = Harf;
+  ARakam = P.mid(2 + Harf.size()).left(10);
+  return true;
+}
+
 } // namespace Tanitor

@@ -332,7 +332,9 @@ protected:
   void SetUp() override {
     TAnaFormTesti::SetUp();
     Sunucu.Route("/ProjeDosya/logout.aspx", 200, "<html><body>cikis</body></html>", "text/html");
-    Sunucu.Route("/ProjeDosya/homepage.aspx", 200,
+    // A page of the police site that the road does not move on from (its home page opens
+    // the add-guest page).
+    Sunucu.Route("/ProjeDosya/sayfa.aspx", 200,
                  "<html><body>ana sayfa<script>document.addEventListener('keydown', function (e) {"
                  " if (e.keyCode === 123) window.__f12 = (window.__f12 || 0) + 1; });</script></body></html>",
                  "text/html");
@@ -416,7 +418,7 @@ TEST_F(AnaFormKapanisTest, ContextMenuHasOnlyTheDeveloperToolsItemAndThePaneTake
   F->resize(1200, 700);
   F->DkChromium1->Initialized();
   ASSERT_TRUE(F->DkChromium1->InitializedState());
-  ASSERT_EQ(F->DkChromium1->LoadURLWait(Sunucu.Url(QStringLiteral("/ProjeDosya/homepage.aspx")), 10000), 200);
+  ASSERT_EQ(F->DkChromium1->LoadURLWait(Sunucu.Url(QStringLiteral("/ProjeDosya/sayfa.aspx")), 10000), 200);
   auto MenuAc = [&] {
     emit F->DkChromium1->View()->customContextMenuRequested(QPoint(30, 40));
     QMenu *M = nullptr;
@@ -460,7 +462,7 @@ TEST_F(AnaFormKapanisTest, F12OnThePoliceRoadTogglesTheToolsAndNeverReachesThePa
   TAnaF *F = FormYap();
   F->Show();
   F->DkChromium1->Initialized();
-  ASSERT_EQ(F->DkChromium1->LoadURLWait(Sunucu.Url(QStringLiteral("/ProjeDosya/homepage.aspx")), 10000), 200);
+  ASSERT_EQ(F->DkChromium1->LoadURLWait(Sunucu.Url(QStringLiteral("/ProjeDosya/sayfa.aspx")), 10000), 200);
   QWidget *Proxy = F->DkChromium1->View()->focusProxy();
   ASSERT_NE(Proxy, nullptr);
   auto F12 = [&] {
@@ -493,7 +495,7 @@ TEST_F(AnaFormKapanisTest, StatusTextsShowOnlyOnThePoliceRoadAndNotWhileClosing)
   TAnaF *F = FormYap();
   F->Show();
   F->DkChromium1->Initialized();
-  ASSERT_EQ(F->DkChromium1->LoadURLWait(Sunucu.Url(QStringLiteral("/ProjeDosya/homepage.aspx")), 10000), 200);
+  ASSERT_EQ(F->DkChromium1->LoadURLWait(Sunucu.Url(QStringLiteral("/ProjeDosya/sayfa.aspx")), 10000), 200);
   ASSERT_TRUE(Testing::WaitFor([&] { return F->StatusBar1->Panels(0)->Text() == QStringLiteral("Bitti"); }, 5000))
       << F->StatusBar1->Panels(0)->Text().toStdString();
   TChromium *C = F->DkChromium1->Chromium();
