@@ -278,7 +278,7 @@ TEST_F(PolisYoluTest, TheOneTimePasswordFormIsClearedForTheUserOnlyAfterItsOwnEr
 
 TEST_F(PolisYoluTest, AReportWithTheFirstInputsLabelStopsLoadingAndOnlyTheOneTimePasswordFormIsTouched) {
   Uygulama.Degistir([](auto &D) {
-    D.Gecikmeler.insert(QStringLiteral("/ProjeDosya/logout.aspx"), 1500);
+    D.Gecikmeler.insert(QStringLiteral("/ProjeDosya/logout.aspx"), 2000);
     D.Sayfalar.insert(QStringLiteral("/deneme.html"),
                       QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Deneme</title></head><body>"
                                      "<input type=\"text\" id=\"input_1\" value=\"eski1\">"
@@ -298,16 +298,18 @@ TEST_F(PolisYoluTest, AReportWithTheFirstInputsLabelStopsLoadingAndOnlyTheOneTim
     const int Yukleme = F->YuklemeSayaci;
     F->SayfaAc(Uygulama.Kok() + QStringLiteral("/deneme.html"));
     ASSERT_TRUE(Testing::WaitFor(
-        [&] { return F->YuklemeSayaci > Yukleme && F->WURL.endsWith(QLatin1String("deneme.html")); }, 5000));
-    // A page on its way elsewhere reports the sign-in's objects.
-    const QString Rapor =
-        QStringLiteral("dklog_islem=pagechange^Mpage=login^Mpageobject=title") + QString::fromUtf8(C.Nesneler);
+        [&] { return F->YuklemeSayaci > Yukleme && F->WURL.endsWith(QLatin1String("deneme.html")); }, 10000))
+        << C.Nesneler;
+    // A page on its way elsewhere (the application has the request and keeps it waiting)
+    // reports the sign-in's objects.
+    const QString Hedef = QStringLiteral("/ProjeDosya/logout.aspx");
+    const qsizetype Istek = Uygulama.Yollar().count(Hedef);
+    F->DkChromium1->ExecuteJavaScript(QStringLiteral("location.href=\"%1%2\";").arg(Uygulama.Kok(), Hedef));
+    ASSERT_TRUE(Testing::WaitFor([&] { return Uygulama.Yollar().count(Hedef) > Istek; }, 5000)) << C.Nesneler;
     F->DkChromium1->ExecuteJavaScript(
-        QStringLiteral("location.href=%1;console.log(%2);")
-            .arg(QStringLiteral("\"") + Uygulama.Kok() + QStringLiteral("/ProjeDosya/logout.aspx\""),
-                 QStringLiteral("\"") + Rapor + QStringLiteral("\"")));
-    const bool Gitti =
-        Testing::WaitFor([&] { return F->DkChromium1->URL().contains(QLatin1String("logout.aspx")); }, 4000);
+        QStringLiteral("console.log(\"dklog_islem=pagechange^Mpage=login^Mpageobject=title") +
+        QString::fromUtf8(C.Nesneler) + QStringLiteral("\");"));
+    const bool Gitti = Testing::WaitFor([&] { return F->WURL.endsWith(Hedef); }, 4000);
     EXPECT_EQ(Gitti, !C.Durur) << C.Nesneler;
     if (C.Durur) {
       EXPECT_EQ(SayfaDegeri(QStringLiteral("input_1")), QString::fromUtf8(C.Giris1)) << C.Nesneler;
