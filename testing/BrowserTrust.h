@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace Testing {
@@ -41,6 +43,19 @@ public:
 
 private:
   QTemporaryDir FHome;
+};
+
+// The trust made once for the whole test program, before its first test:
+//   testing::AddGlobalTestEnvironment(new Testing::TBrowserTrustEnvironment);
+class TBrowserTrustEnvironment : public testing::Environment {
+public:
+  void SetUp() override {
+    FTrust = std::make_unique<TBrowserTrust>();
+    ASSERT_TRUE(FTrust->Error.isEmpty()) << FTrust->Error.toStdString();
+  }
+
+private:
+  std::unique_ptr<TBrowserTrust> FTrust;
 };
 
 } // namespace Testing

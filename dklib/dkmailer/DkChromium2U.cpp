@@ -37,6 +37,33 @@
 
 using namespace DkChromium2;
 
+namespace DkChromium2 {
+
+QString JsLiteral(const QString &AText) {
+  QString R;
+  R.reserve(AText.size() + 2);
+  R += QLatin1Char('"');
+  for (const QChar C : AText) {
+    switch (C.unicode()) {
+    case '\\': R += QStringLiteral("\\\\"); break;
+    case '"': R += QStringLiteral("\\\""); break;
+    case '\'': R += QStringLiteral("\\'"); break;
+    case '\n': R += QStringLiteral("\\n"); break;
+    case '\r': R += QStringLiteral("\\r"); break;
+    case '\t': R += QStringLiteral("\\t"); break;
+    case '<': R += QStringLiteral("\\x3C"); break;
+    case 0: R += QStringLiteral("\\x00"); break;
+    case 0x2028: R += QStringLiteral("\\u2028"); break;
+    case 0x2029: R += QStringLiteral("\\u2029"); break;
+    default: R += C;
+    }
+  }
+  R += QLatin1Char('"');
+  return R;
+}
+
+} // namespace DkChromium2
+
 QString gChromeLibDir;
 QString gChromeLibZip;
 
@@ -53,25 +80,6 @@ const QString kReadBackMarker = QStringLiteral("dkreturn=");
 // The name under which page scripts reach the native side.
 const QString kBridgeName = QStringLiteral("dkNativeBridge");
 
-// A JavaScript string literal of the text.
-QString JsLiteral(const QString &AText) {
-  QString R;
-  R.reserve(AText.size() + 2);
-  R += QLatin1Char('"');
-  for (const QChar C : AText) {
-    switch (C.unicode()) {
-    case '\\': R += QStringLiteral("\\\\"); break;
-    case '"': R += QStringLiteral("\\\""); break;
-    case '\n': R += QStringLiteral("\\n"); break;
-    case '\r': R += QStringLiteral("\\r"); break;
-    case 0x2028: R += QStringLiteral("\\u2028"); break;
-    case 0x2029: R += QStringLiteral("\\u2029"); break;
-    default: R += C;
-    }
-  }
-  R += QLatin1Char('"');
-  return R;
-}
 
 QString ElementByName(const QString &AName, int AIndex = 0) {
   return QStringLiteral("document.getElementsByName(%1)[%2]").arg(JsLiteral(AName)).arg(AIndex);

@@ -58,6 +58,10 @@ enum TKeyEventType { ketRawKeyDown, ketKeyUp };
 // The severities of console lines, as the engine's log knows them.
 constexpr unsigned LOGSEVERITY_INFO = 2, LOGSEVERITY_WARNING = 3, LOGSEVERITY_ERROR = 4;
 
+// A JavaScript string literal of the text: quotes, backslashes and line breaks escaped,
+// and "<" written as an escape so that no "</script>" can stand in it.
+QString JsLiteral(const QString &AText);
+
 // wParam of WM_OZELISLEMLER as the control handles it.
 enum TPostedKind {
   pkMenuCommand = 1,

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QWebEnginePage>
 
+using DkChromium2::JsLiteral;
+
 namespace {
 
 // The fixed numbers of the page side's diagnostic lines.
@@ -37,43 +39,18 @@ const QString CSayfaNesneleri = QStringLiteral(
     "+Array.from(document.querySelectorAll(\"label,title\")).map(function(x){if(x.type!==\"hidden\"){return x.id "
     "+ \"=\" + ((x.type==\"text\" && x.value!==\"\")?x.value:x.innerText)}}).join(\"|ITEM|\").toString()");
 
-// A JavaScript string literal of the text: quotes, backslashes and line breaks escaped, and
-// "<" written as an escape so that no "</script>" can stand in it.
-QString JsMetni(const QString &AText) {
-  QString R;
-  R.reserve(AText.size() + 2);
-  R += QLatin1Char('"');
-  for (const QChar C : AText) {
-    switch (C.unicode()) {
-    case '\\': R += QStringLiteral("\\\\"); break;
-    case '"': R += QStringLiteral("\\\""); break;
-    case '\'': R += QStringLiteral("\\'"); break;
-    case '\n': R += QStringLiteral("\\n"); break;
-    case '\r': R += QStringLiteral("\\r"); break;
-    case '\t': R += QStringLiteral("\\t"); break;
-    case '<': R += QStringLiteral("\\x3C"); break;
-    case 0: R += QStringLiteral("\\x00"); break;
-    case 0x2028: R += QStringLiteral("\\u2028"); break;
-    case 0x2029: R += QStringLiteral("\\u2029"); break;
-    default: R += C;
-    }
-  }
-  R += QLatin1Char('"');
-  return R;
-}
-
 // The element with the id, for a statement that acts on it only when it exists.
-QString Eleman(const QString &AId) { return QStringLiteral("document.getElementById(%1)").arg(JsMetni(AId)); }
+QString Eleman(const QString &AId) { return QStringLiteral("document.getElementById(%1)").arg(JsLiteral(AId)); }
 
 // A report of the probes: the console line with the page objects behind it.
 QString Rapor(const QString &AMetin) {
-  return QStringLiteral("console.log(") + JsMetni(AMetin) + CSayfaNesneleri + QStringLiteral(");");
+  return QStringLiteral("console.log(") + JsLiteral(AMetin) + CSayfaNesneleri + QStringLiteral(");");
 }
 
 // The probe that reports when the element (a script expression) holds exactly the text.
 QString MetinSinamasi(const QString &AEleman, const QString &AMetin, const QString &ARapor) {
   return QStringLiteral("(function(){var h=%1;if(h&&h.innerHTML==%2){%3}})();")
-      .arg(AEleman, JsMetni(AMetin), Rapor(ARapor));
+      .arg(AEleman, JsLiteral(AMetin), Rapor(ARapor));
 }
 
 } // namespace
@@ -96,7 +73,7 @@ void TAnaF::JSCalistir(const QString &Code) {
 }
 
 void TAnaF::JSDegerAta(const QString &Id, const QString &Value) {
-  JSCalistir(QStringLiteral("(function(){var e=%1;if(e){e.value=%2;}})();").arg(Eleman(Id), JsMetni(Value)));
+  JSCalistir(QStringLiteral("(function(){var e=%1;if(e){e.value=%2;}})();").arg(Eleman(Id), JsLiteral(Value)));
 }
 
 void TAnaF::JSFormGonder(const QString &Id) {

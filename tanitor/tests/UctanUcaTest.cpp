@@ -32,16 +32,12 @@ namespace {
 // The browser engine of this test program trusts the test authority (an NSS database under
 // a home folder of the program, made before the engine starts); the programs it starts and
 // libcurl trust it through SSL_CERT_FILE.
-class TUctanUcaOrtami : public testing::Environment {
+class TUctanUcaOrtami : public Testing::TBrowserTrustEnvironment {
 public:
   void SetUp() override {
-    FGuven = std::make_unique<Testing::TBrowserTrust>();
-    ASSERT_TRUE(FGuven->Error.isEmpty()) << FGuven->Error.toStdString();
+    TBrowserTrustEnvironment::SetUp();
     qputenv("SSL_CERT_FILE", TanitorTest::TJandarmaSunucusu::CaDosyasi().toLocal8Bit());
   }
-
-private:
-  std::unique_ptr<Testing::TBrowserTrust> FGuven;
 };
 
 [[maybe_unused]] testing::Environment *const gOrtam = testing::AddGlobalTestEnvironment(new TUctanUcaOrtami);

@@ -30,16 +30,17 @@ protected:
     AyarYaz(QStringLiteral("UCRETKONTROL=1, BAKIYEKONTROL=1, FATURAKONTROL=0, PARABIRIMI='TL'"));
     return true;
   }
-  // A guest with every identity value a notification needs.
-  qint64 TamMisafir(const QString &AAdi, const QString &ATcNo) {
-    return Misafir(AAdi, QStringLiteral("Yılmaz"), ATcNo,
-                   {{QStringLiteral("N_DOGTAR"), QDate(1985, 4, 3)},
-                    {QStringLiteral("N_DOGUMYERI"), QStringLiteral("Bodrum")},
-                    {QStringLiteral("N_BABAADI"), QStringLiteral("Mehmet")},
-                    {QStringLiteral("N_ANAADI"), QStringLiteral("Fatma")},
-                    {QStringLiteral("CINSIYET"), 0},
-                    {QStringLiteral("UYRUGU"), QStringLiteral("TC")},
-                    {QStringLiteral("HUVIYETTURU"), QStringLiteral("Nüfus Cüzdanı")}});
+  // A guest with every identity value a notification needs (and the further columns).
+  qint64 TamMisafir(const QString &AAdi, const QString &ATcNo, const QVariantMap &ADiger = {}) {
+    QVariantMap Degerler{{QStringLiteral("N_DOGTAR"), QDate(1985, 4, 3)},
+                         {QStringLiteral("N_DOGUMYERI"), QStringLiteral("Bodrum")},
+                         {QStringLiteral("N_BABAADI"), QStringLiteral("Mehmet")},
+                         {QStringLiteral("N_ANAADI"), QStringLiteral("Fatma")},
+                         {QStringLiteral("CINSIYET"), 0},
+                         {QStringLiteral("UYRUGU"), QStringLiteral("TC")},
+                         {QStringLiteral("HUVIYETTURU"), QStringLiteral("Nüfus Cüzdanı")}};
+    Degerler.insert(ADiger);
+    return Misafir(AAdi, QStringLiteral("Yılmaz"), ATcNo, Degerler);
   }
   static bool Gorunur(TButton *B) { return B->Visible(); }
 };
@@ -197,15 +198,8 @@ protected:
 TEST_F(K_RezKAKBSKuyrukTesti, ACheckedInStayQueuesItsGuestForTanitor) {
   ASSERT_TRUE(Giris(true));
   const qint64 Oda1 = Oda(QStringLiteral("101"));
-  const qint64 Ali = Misafir(QStringLiteral("Ali"), QStringLiteral("Yılmaz"), QStringLiteral("12345678901"),
-                             {{QStringLiteral("N_DOGTAR"), QDate(1985, 4, 3)},
-                              {QStringLiteral("N_DOGUMYERI"), QStringLiteral("Bodrum")},
-                              {QStringLiteral("N_BABAADI"), QStringLiteral("Mehmet")},
-                              {QStringLiteral("N_ANAADI"), QStringLiteral("Fatma")},
-                              {QStringLiteral("CINSIYET"), 0},
-                              {QStringLiteral("UYRUGU"), QStringLiteral("TC")},
-                              {QStringLiteral("PLAKA"), QStringLiteral("34 ABC 12")},
-                              {QStringLiteral("HUVIYETTURU"), QStringLiteral("Nüfus Cüzdanı")}});
+  const qint64 Ali = TamMisafir(QStringLiteral("Ali"), QStringLiteral("12345678901"),
+                                {{QStringLiteral("PLAKA"), QStringLiteral("34 ABC 12")}});
   // Two nights from today, checked in.
   const QDate Bugun = QDate::currentDate();
   const qint64 Rez =

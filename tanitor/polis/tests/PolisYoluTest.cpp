@@ -22,27 +22,19 @@
 #include "testing/Screenshot.h"
 
 #include <QDir>
+#include <QWebEnginePage>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 // The engine trusts the test authority through an NSS database made before it starts.
-class TTarayiciGuveni : public testing::Environment {
-public:
-  void SetUp() override {
-    FGuven = std::make_unique<Testing::TBrowserTrust>();
-    ASSERT_TRUE(FGuven->Error.isEmpty()) << FGuven->Error.toStdString();
-  }
-
-private:
-  std::unique_ptr<Testing::TBrowserTrust> FGuven;
-};
-
-[[maybe_unused]] testing::Environment *const gGuven = testing::AddGlobalTestEnvironment(new TTarayiciGuveni);
+[[maybe_unused]] testing::Environment *const gGuven =
+    testing::AddGlobalTestEnvironment(new Testing::TBrowserTrustEnvironment);
 
 // --- The texts of the road.
 
@@ -136,8 +128,17 @@ protected:
   }
 
   // The value of an element of the page.
+  // The value of a script expression in the page, read straight from the engine (a busy
+  // machine may take longer than the control's own read-back waits).
+  QString Ifade(const QString &AIfade) {
+    auto Cevap = std::make_shared<std::optional<QString>>();
+    F->DkChromium1->Chromium()->Page()->runJavaScript(AIfade, [Cevap](const QVariant &V) { *Cevap = V.toString(); });
+    EXPECT_TRUE(Testing::WaitFor([&] { return Cevap->has_value(); }, 15000)) << AIfade.toStdString();
+    return Cevap->value_or(QString());
+  }
+  // The value of an element of the page.
   QString SayfaDegeri(const QString &AId) {
-    return F->DkChromium1->GetExecuteJavaScript(QStringLiteral("document.getElementById('%1').value").arg(AId));
+    return Ifade(QStringLiteral("document.getElementById('%1').value").arg(AId));
   }
   // The list row's message.
   QString ListeMesaji(qint64 ABlKodu) {
@@ -625,8 +626,7 @@ TEST_F(PolisYoluTest, PageHelpersWriteValuesAsStringLiteralsAndLeaveMissingEleme
   // Every text arrives as it was written (a text input drops line breaks itself).
   for (const QString &M : Metinler) {
     F->JSDegerAta(QStringLiteral("txtYAdi"), M);
-    EXPECT_EQ(F->DkChromium1->GetExecuteJavaScript(
-                  QStringLiteral("encodeURIComponent(document.getElementById('txtYAdi').value)")),
+    EXPECT_EQ(Ifade(QStringLiteral("encodeURIComponent(document.getElementById('txtYAdi').value)")),
               QString::fromLatin1(
                   QUrl::toPercentEncoding(QString(M).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')), "-_.!~*'()")))
         << M.toStdString();
@@ -636,8 +636,7 @@ TEST_F(PolisYoluTest, PageHelpersWriteValuesAsStringLiteralsAndLeaveMissingEleme
   F->JSTikla(QStringLiteral("yokBoyle"));
   F->JSFormGonder(QStringLiteral("yokBoyle"));
   F->JSTikla(QStringLiteral("profile-tab"));
-  EXPECT_EQ(F->DkChromium1->GetExecuteJavaScript(QStringLiteral("document.getElementById('aktifSekme').value")),
-            QStringLiteral("profile"));
+  EXPECT_EQ(SayfaDegeri(QStringLiteral("aktifSekme")), QStringLiteral("profile"));
   EXPECT_TRUE(Mesaj.Mesajlar.isEmpty() && CekirdekMesajlari.isEmpty());
 }
 

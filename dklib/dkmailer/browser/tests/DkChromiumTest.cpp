@@ -45,17 +45,10 @@ const QByteArray kPage = R"(<html><head><title>Sayfa</title></head><body>
 </body></html>)";
 
 // The browser's own trust: the test authority in an NSS database under a home folder of
-// the test program, made before the engine starts.
-class TBrowserEnvironment : public testing::Environment {
+// the test program, made before the engine starts; the shared form and server go with it.
+class TBrowserEnvironment : public Testing::TBrowserTrustEnvironment {
 public:
-  void SetUp() override {
-    FTrust = std::make_unique<Testing::TBrowserTrust>();
-    ASSERT_TRUE(FTrust->Error.isEmpty()) << FTrust->Error.toStdString();
-  }
   void TearDown() override;
-
-private:
-  std::unique_ptr<Testing::TBrowserTrust> FTrust;
 };
 
 // What the hosting form's handlers saw.
