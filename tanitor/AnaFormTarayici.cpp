@@ -4,6 +4,7 @@
 #include "tanitor/AnaFormU.h"
 
 #include "dklib/dkmailer/DkChromium2U.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/vcl/Messages.h"
@@ -16,6 +17,9 @@
 
 namespace {
 
+// The diagnostic line of an error in a step carried over from the browser.
+constexpr int CLogTarayiciHatasi = 1483;
+
 // A point packed into a message word: x in the high word, y in the low word.
 WPARAM NoktaPaketle(int AX, int AY) {
   return static_cast<WPARAM>((static_cast<quint32>(AX & 0xFFFF) << 16) | static_cast<quint32>(AY & 0xFFFF));
@@ -23,16 +27,28 @@ WPARAM NoktaPaketle(int AX, int AY) {
 
 } // namespace
 
+void TAnaF::SonrakiTurda(const QPointer<QObject> &AForm, std::function<void(TAnaF *)> AIs) {
+  if (!AForm)
+    return;
+  QTimer::singleShot(0, AForm.data(), [AForm, AIs = std::move(AIs)] {
+    // A form that has begun to go is no TAnaF any more.
+    auto *F = qobject_cast<TAnaF *>(AForm.data());
+    if (!F)
+      return;
+    try {
+      AIs(F);
+    } catch (const EAbort &) {
+    } catch (const std::exception &E) {
+      F->LogYaz(CLogTarayiciHatasi, ExceptionMessage(E));
+    }
+  });
+}
+
 void TAnaF::TarayiciHazirla() {
   TChromium *C = DkChromium1->Chromium();
-  QPointer<TAnaF> Self(this);
   // The browser's reports are carried to the form's own turn before they touch a control.
-  auto Sonra = [Self](std::function<void(TAnaF *)> AIs) {
-    QTimer::singleShot(0, Self.data(), [Self, AIs = std::move(AIs)] {
-      if (Self)
-        AIs(Self.data());
-    });
-  };
+  const QPointer<QObject> Self(this);
+  auto Sonra = [Self](std::function<void(TAnaF *)> AIs) { SonrakiTurda(Self, std::move(AIs)); };
   C->OnStatusMessage = [Sonra](TObject *, const QString &AValue) {
     Sonra([AValue](TAnaF *F) {
       if (F->PolisYolu() && !F->FClosing)

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -367,6 +368,10 @@ protected:
   void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
+  // Runs AIs on the form's next turn of the event loop while the form is still whole (the
+  // browser reports while it goes, too). A step a page helper abandoned ends there; another
+  // error goes to the diagnostic log.
+  static void SonrakiTurda(const QPointer<QObject> &AForm, std::function<void(TAnaF *)> AIs);
   void CreateComponents();
   void CreateActions();
   void CreatePages();

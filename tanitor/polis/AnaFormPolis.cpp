@@ -28,7 +28,6 @@ namespace {
 // The fixed numbers of the page side's diagnostic lines.
 constexpr int CLogOkumaCevapsiz = 1481;
 constexpr int CLogSonucYazilamadi = 1482;
-constexpr int CLogIsleyiciHatasi = 1483;
 
 const QString CHataMesaji = QStringLiteral("Bir hatayla karşılaşıldı. Lütfen tekrar deneyin");
 const QString CTekKullanimlikParola = QStringLiteral("Tek Kullanımlık Parola");
@@ -168,21 +167,9 @@ void TAnaF::PolisGirisDoldur() {
 
 void TAnaF::PolisTarayiciHazirla() {
   TChromium *C = DkChromium1->Chromium();
-  QPointer<TAnaF> Self(this);
-  // Everything but the answer of a dialog is done on the form's own turn; an operation a
-  // helper abandoned ends there.
-  auto Sonra = [Self](std::function<void(TAnaF *)> AIs) {
-    QTimer::singleShot(0, Self.data(), [Self, AIs = std::move(AIs)] {
-      if (!Self)
-        return;
-      try {
-        AIs(Self.data());
-      } catch (const EAbort &) {
-      } catch (const std::exception &E) {
-        Self->LogYaz(CLogIsleyiciHatasi, ExceptionMessage(E));
-      }
-    });
-  };
+  // Everything but the answer of a dialog is done on the form's own turn.
+  const QPointer<QObject> Self(this);
+  auto Sonra = [Self](std::function<void(TAnaF *)> AIs) { SonrakiTurda(Self, std::move(AIs)); };
   auto Baslangic = std::move(C->OnLoadStart);
   C->OnLoadStart = [Sonra, Baslangic](TObject *Sender, const QString &AUrl) {
     if (Baslangic)
@@ -257,13 +244,12 @@ void TAnaF::PolisSayfaYuklendi(const QString &AUrl, int AHttpStatusCode) {
   QWebEnginePage *Sayfa = Gecerli ? DkChromium1->Chromium()->Page() : nullptr;
   if (!Sayfa)
     return;
-  QPointer<TAnaF> Self(this);
+  // The page hands an answer it still owes back while it goes, also when the form's own
+  // destruction takes it: the form is reached only on its next turn, and only while it is
+  // still a whole form.
+  const QPointer<QObject> Self(this);
   Sayfa->toHtml([Self, No](const QString &AKaynak) {
-    // Carried to the form's turn: the answer may come while the page goes.
-    QTimer::singleShot(0, Self.data(), [Self, No, AKaynak] {
-      if (Self)
-        Self->PolisSayfaKaynagi(No, AKaynak);
-    });
+    SonrakiTurda(Self, [No, AKaynak](TAnaF *F) { F->PolisSayfaKaynagi(No, AKaynak); });
   });
 }
 
