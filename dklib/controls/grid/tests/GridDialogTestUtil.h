@@ -142,6 +142,10 @@ private:
     QWidget *W = QApplication::activeModalWidget();
     if (!W || W == FActedOn)
       return;
+    // A form that has its answer stays up until its modal loop has ended (later on a busy
+    // machine): it is not taken for the next step.
+    if (auto *F = dynamic_cast<TForm *>(W); F && F->ModalResult() != mrNone)
+      return;
     if (++FTries > (FSteps.empty() ? 200 : 600)) {
       TimedOut = !FSteps.empty();
       if (auto *D = qobject_cast<QDialog *>(W))
