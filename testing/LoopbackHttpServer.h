@@ -151,6 +151,12 @@ private:
     QByteArray Request = S.readAll();
     while (!Request.contains("\r\n\r\n") && S.waitForReadyRead(2000))
       Request += S.readAll();
+    // A connection that sent nothing (a browser opens some ahead and may close them
+    // unused) is no request.
+    if (Request.trimmed().isEmpty()) {
+      S.abort();
+      return;
+    }
     const qsizetype HeadEnd = Request.indexOf("\r\n\r\n");
     TRequest Seen;
     const QList<QByteArray> Lines = Request.left(HeadEnd < 0 ? Request.size() : HeadEnd).split('\n');

@@ -8,6 +8,7 @@
 #include "platform/ui/ExtCtrls.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -141,6 +142,10 @@ TEST_P(DKIBGeriYukleFormTest, ListResetAndManualRestore) {
       Filter = D->nameFilters().join(QLatin1Char(';'));
       Folder = D->directory().absolutePath();
       D->selectFile(InfoA);
+      // selectFile leaves the name field alone once that field has the focus (the window
+      // may be active by now), and accept reads the field.
+      if (auto *Edit = D->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        Edit->setText(InfoA);
       QMetaObject::invokeMethod(D, "accept", Qt::DirectConnection);
     });
     Click(F->BtnDosyaSec);
