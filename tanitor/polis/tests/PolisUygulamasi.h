@@ -85,10 +85,12 @@ public:
     QMap<QString, QString> Sayfalar;
   };
 
-  TPolisUygulamasi() {
+  // AGuvenilmez: the site shows the self-signed certificate that nobody trusts.
+  explicit TPolisUygulamasi(bool AGuvenilmez = false) {
     const Testing::TTestCertificates &C = Testing::TestCertificates();
     Error = C.Error;
-    FSunucu = std::make_unique<Testing::TLoopbackHttpServer>(C.ServerCertPem, C.ServerKeyPem);
+    FSunucu = AGuvenilmez ? std::make_unique<Testing::TLoopbackHttpServer>(C.UntrustedCertPem, C.UntrustedKeyPem)
+                          : std::make_unique<Testing::TLoopbackHttpServer>(C.ServerCertPem, C.ServerKeyPem);
     FSunucu->SetHandler([this](const Testing::TLoopbackHttpServer::TRequest &R,
                                Testing::TLoopbackHttpServer::TRoute &A) { return Cevapla(R, A); });
   }

@@ -557,6 +557,36 @@ TEST_F(PolisYoluTest, DurdurDuringAWaitLeavesTheRowPending) {
   EXPECT_EQ(Uygulama.Gonderimler().size(), 1);
 }
 
+TEST_F(PolisYoluTest, ASiteWithAnUntrustedCertificateGetsNothingAndTheRowStaysPending) {
+  TanitorTest::TPolisUygulamasi Sahte(true);
+  ASSERT_TRUE(Sahte.Error.isEmpty());
+  {
+    TIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"));
+    Ini.WriteString(QStringLiteral("Adres"), QStringLiteral("POLIS"), Sahte.Kok());
+    Ini.UpdateFile();
+  }
+  F->KBSisLogin = false;
+  F->EditKullaniciAdi->SetText(QStringLiteral("polis1"));
+  F->EditKullaniciTCNo->SetText(QStringLiteral("10000000146"));
+  F->EditKullaniciSifresi->SetText(QStringLiteral("gizli"));
+  TPolisSatiri S;
+  S.BLKODU = 10;
+  S.TC_NO = QStringLiteral("12345678901");
+  Satir(S);
+  int Hata = 0;
+  F->DkChromium1->OnLoadError = [&Hata](TObject *, int AKod, const QString &, const QString &) { Hata = AKod; };
+  F->SayfaAc(Sahte.Kok());
+  // The engine refuses the certificate: the load fails, the site never sees a request.
+  ASSERT_TRUE(Testing::WaitFor([&] { return Hata != 0; }, 15000));
+  EXPECT_EQ(Hata, -202);
+  Testing::WaitFor([] { return false; }, 1500);
+  TikYap();
+  EXPECT_FALSE(F->KBSisLogin);
+  EXPECT_TRUE(Sahte.Yollar().isEmpty()) << Sahte.Yollar().join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 0);
+  EXPECT_EQ(F->TalepEdilenKayit(), 0);
+}
+
 TEST_F(PolisYoluTest, WithoutTheAnswerInItsOwnWordNothingIsRecordedAndTheNextSearchFindsTheStay) {
   F->PolisSonucZamanAsimi = 3000;
   // A stray save message on the search's page, and the save answered in the delete's word.
