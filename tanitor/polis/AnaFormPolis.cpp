@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
-#include <QTimer>
 #include <QWebEnginePage>
 
 using DkChromium2::JsLiteral;

@@ -9,7 +9,6 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/dkmailer/DkChromium2U.h"
 #include "platform/db/Fields.h"
-#include "platform/rtl/IniFiles.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/vcl/Timer.h"
@@ -226,9 +225,7 @@ TEST_F(AktarimTest, IncompleteSettingsPausedWorkerOrRoadNotReadyLoadAndSendNothi
 TEST_F(AktarimTest, DurdurPausesWithBaslatAndResumingLoadsThePoliceSiteRoot) {
   Testing::TLoopbackHttpServer Sunucu;
   Sunucu.Route("/", 200, "<html><body>polis</body></html>", "text/html");
-  QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
-  TIniFile(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"))
-      .WriteString(QStringLiteral("Adres"), QStringLiteral("POLIS"), Sunucu.Url(QString()));
+  AdresYaz(QStringLiteral("POLIS"), Sunucu.Url(QString()));
   F->DkChromium1->Initialized();
   Ekle({10});
   auto Dugme = [this] { return dynamic_cast<TToolButton *>(F->FindComponent(QStringLiteral("BtnDurdur"))); };

@@ -7,6 +7,7 @@
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "misafira/shell/tests/MesajKaydi.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -113,6 +114,13 @@ protected:
     DkGenelUtilHooks().MesajBilgi = nullptr;
     SetDataProtectionKeyFileName(FAnahtarDosyasi);
     Testing::Settle();
+  }
+
+  // The address of a road in the settings ([Adres] POLIS or JANDARMA of Tanitor.ini).
+  static void AdresYaz(const QString &AYol, const QString &AAdres) {
+    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
+    TIniFile(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"))
+        .WriteString(QStringLiteral("Adres"), AYol, AAdres);
   }
 
   // Makes the main form as the program does (with the company login on the company road).

@@ -9,7 +9,6 @@
 #include "dklib/core/util/UtilsU.h"
 #include "dklib/dkmailer/DkChromium2U.h"
 #include "platform/db/Params.h"
-#include "platform/rtl/IniFiles.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Timer.h"
@@ -45,9 +44,7 @@ protected:
              {41, QStringLiteral("test"), TUtils::MD5(QStringLiteral("pw")), QStringLiteral("Ali"),
               QStringLiteral("Veli")});
     Sunucu.Route("/ProjeDosya/homepage.aspx", 200, "<html><body>ana sayfa</body></html>", "text/html");
-    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
-    TIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"));
-    Ini.WriteString(QStringLiteral("Adres"), QStringLiteral("POLIS"), Sunucu.Url(QString()));
+    AdresYaz(QStringLiteral("POLIS"), Sunucu.Url(QString()));
   }
 
   void Calistir(const QString &ASql, const QVariantList &AParams = {}) {

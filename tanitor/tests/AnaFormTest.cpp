@@ -338,10 +338,7 @@ protected:
                  "<html><body>ana sayfa<script>document.addEventListener('keydown', function (e) {"
                  " if (e.keyCode === 123) window.__f12 = (window.__f12 || 0) + 1; });</script></body></html>",
                  "text/html");
-    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
-    TIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"));
-    Ini.WriteString(QStringLiteral("Adres"), QStringLiteral("POLIS"), Sunucu.Url(QString()));
-    Ini.UpdateFile();
+    AdresYaz(QStringLiteral("POLIS"), Sunucu.Url(QString()));
   }
   bool Istendi(const QByteArray &AYol) {
     for (const auto &R : Sunucu.Received())

@@ -9,7 +9,6 @@
 #include "tanitor/tests/AktarimFixture.h"
 
 #include "dklib/dkmailer/DkChromium2U.h"
-#include "platform/rtl/IniFiles.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Timer.h"
@@ -17,7 +16,6 @@
 #include "testing/BrowserTrust.h"
 #include "testing/EventLoop.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -84,15 +82,8 @@ protected:
               .toLongLong();
     Baglanti->Commit();
     ASSERT_GT(Kod, 0);
-    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
     // No tick of the timer's own between the test's ticks.
     F->TimerMusteriAktar->SetInterval(3600000);
-  }
-
-  void AdresYaz(const QString &AAnahtar, const QString &AAdres) {
-    TIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"));
-    Ini.WriteString(QStringLiteral("Adres"), AAnahtar, AAdres);
-    Ini.UpdateFile();
   }
 
   qint64 Kod = 0;

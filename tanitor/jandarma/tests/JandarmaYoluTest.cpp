@@ -11,7 +11,6 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "platform/db/Fields.h"
 #include "platform/net/SoapClient.h"
-#include "platform/rtl/IniFiles.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Timer.h"
@@ -101,7 +100,7 @@ protected:
     F->EditKullaniciSifresi->SetText(CSifre);
     F->EditKullaniciTCNo->SetText(QStringLiteral("11111111110"));
     Sunucu = std::make_unique<TJandarmaSunucusu>();
-    AdresYaz(Sunucu->Adres());
+    AdresYaz(QStringLiteral("JANDARMA"), Sunucu->Adres());
   }
 
   void TearDown() override {
@@ -120,12 +119,6 @@ protected:
     QFile D(Testing::Home() + AAd);
     ASSERT_TRUE(D.open(QIODevice::WriteOnly));
     D.write(AMetin);
-  }
-
-  void AdresYaz(const QString &AAdres) {
-    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
-    TIniFile(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"))
-        .WriteString(QStringLiteral("Adres"), QStringLiteral("JANDARMA"), AAdres);
   }
 
   void SatirEkle(const TSatir &S) {
@@ -467,7 +460,7 @@ TEST_F(JandarmaYoluTest, ACallWithoutAnAnswerRecordsNothingShowsNoBoxAndTheRowGo
   });
   int Beklenen = 0;
   for (const auto &C : Cases) {
-    AdresYaz(C.Adres);
+    AdresYaz(QStringLiteral("JANDARMA"), C.Adres);
     if (C.Cevap)
       Sunucu->Sirala(*C.Cevap);
     F->MemoLog->SetText(QString());
@@ -488,7 +481,7 @@ TEST_F(JandarmaYoluTest, ACallWithoutAnAnswerRecordsNothingShowsNoBoxAndTheRowGo
   EXPECT_EQ(Guvenilmez.Istekler(), 0);
   EXPECT_EQ(Duz.Requests(), 0);
   // The service answers again: one call, code 1.
-  AdresYaz(Sunucu->Adres());
+  AdresYaz(QStringLiteral("JANDARMA"), Sunucu->Adres());
   TikYap();
   EXPECT_EQ(Sunucu->CagriSayisi(), Beklenen + 1);
   EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 1);

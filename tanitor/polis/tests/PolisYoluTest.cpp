@@ -12,7 +12,6 @@
 #include "platform/db/Fields.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/IniFiles.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -21,7 +20,6 @@
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
 
-#include <QDir>
 #include <QWebEnginePage>
 #include <QTimer>
 
@@ -89,10 +87,7 @@ protected:
   void SetUp() override {
     TAktarimTesti::SetUp();
     ASSERT_TRUE(Uygulama.Error.isEmpty()) << Uygulama.Error.toStdString();
-    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
-    TIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"));
-    Ini.WriteString(QStringLiteral("Adres"), QStringLiteral("POLIS"), Uygulama.Kok());
-    Ini.UpdateFile();
+    AdresYaz(QStringLiteral("POLIS"), Uygulama.Kok());
     // The real road, as a login on the police road leaves the browser.
     F->SetAktarimYolu(true, std::make_unique<TPolisYolu>());
     Polis = nullptr;
@@ -560,11 +555,7 @@ TEST_F(PolisYoluTest, DurdurDuringAWaitLeavesTheRowPending) {
 TEST_F(PolisYoluTest, ASiteWithAnUntrustedCertificateGetsNothingAndTheRowStaysPending) {
   TanitorTest::TPolisUygulamasi Sahte(true);
   ASSERT_TRUE(Sahte.Error.isEmpty());
-  {
-    TIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"));
-    Ini.WriteString(QStringLiteral("Adres"), QStringLiteral("POLIS"), Sahte.Kok());
-    Ini.UpdateFile();
-  }
+  AdresYaz(QStringLiteral("POLIS"), Sahte.Kok());
   F->KBSisLogin = false;
   F->EditKullaniciAdi->SetText(QStringLiteral("polis1"));
   F->EditKullaniciTCNo->SetText(QStringLiteral("10000000146"));
@@ -573,12 +564,13 @@ TEST_F(PolisYoluTest, ASiteWithAnUntrustedCertificateGetsNothingAndTheRowStaysPe
   S.BLKODU = 10;
   S.TC_NO = QStringLiteral("12345678901");
   Satir(S);
-  int Hata = 0;
-  F->DkChromium1->OnLoadError = [&Hata](TObject *, int AKod, const QString &, const QString &) { Hata = AKod; };
+  // The form outlives the test's body: the handler holds its own count.
+  auto Hata = std::make_shared<int>(0);
+  F->DkChromium1->OnLoadError = [Hata](TObject *, int AKod, const QString &, const QString &) { *Hata = AKod; };
   F->SayfaAc(Sahte.Kok());
   // The engine refuses the certificate: the load fails, the site never sees a request.
-  ASSERT_TRUE(Testing::WaitFor([&] { return Hata != 0; }, 15000));
-  EXPECT_EQ(Hata, -202);
+  ASSERT_TRUE(Testing::WaitFor([&] { return *Hata != 0; }, 15000));
+  EXPECT_EQ(*Hata, -202);
   Testing::WaitFor([] { return false; }, 1500);
   TikYap();
   EXPECT_FALSE(F->KBSisLogin);
