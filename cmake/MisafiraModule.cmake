@@ -1,3 +1,15 @@
+# A build path handed to the one source that uses it, as a definition of that source
+# only: the flags of the other sources stay the same in every clone, so that the
+# compiler cache serves them to a clone in another folder.
+#
+#   misafira_source_definitions(<target> <source> <definitions...>)
+#
+# <source> is relative to the source root; <target> is the target it is compiled in.
+function(misafira_source_definitions _target _source)
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/${_source} TARGET_DIRECTORY ${_target}
+               APPEND PROPERTY COMPILE_DEFINITIONS ${ARGN})
+endfunction()
+
 # One static library per subsystem folder. Its sources are every .cpp/.h under the
 # folder (sub-folders group the sources), except the tests/ folders, which become
 # one test program each.

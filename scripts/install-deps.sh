@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # tool chain
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config mold
   # Qt 6
   qt6-base-dev qt6-base-dev-tools
   # Firebird: client, embedded engine, command-line tools (isql-fb, gbak)
