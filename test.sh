@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the tests.
+# Installs what is missing, builds and runs the tests.
 #
 #   ./test.sh [--sanitize] [ctest options...]
 #
-# With --sanitize (always when CI=true) the test programs are also built with
-# AddressSanitizer and UndefinedBehaviorSanitizer in a second build folder
-# ($BUILD_DIR-sanitize) and run there: a report of either fails its test.
+# Plain: the Debug build in $BUILD_DIR (default build), as ./run.sh builds it, and its tests.
+# With --sanitize (always when CI=true) instead the build with AddressSanitizer and
+# UndefinedBehaviorSanitizer in $SANITIZE_DIR (default $BUILD_DIR-sanitize), and every test
+# there: a report of either fails its test. One tree is compiled either way.
+#
+# At the end it prints the wall time of the build and of the tests, the compiler cache's
+# hits of this run and the five slowest test cases.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,18 +23,39 @@ done
 scripts/install-deps.sh
 
 BUILD_DIR=${BUILD_DIR:-build}
-SANITIZE_DIR=${SANITIZE_DIR:-$BUILD_DIR-sanitize}
 JOBS=${JOBS:-$(nproc)}
+SUPP="$PWD/scripts/sanitizers"
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug} >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
 if [ "$SANITIZE" = 1 ]; then
-  # Optimised a little (-O1): the instrumented tests run several times slower than
-  # plain ones. No benchmarks: they are never run there.
-  cmake -S . -B "$SANITIZE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DMISAFIRA_SANITIZE=ON -DMISAFIRA_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$SANITIZE_DIR" -j "$JOBS"
+  DIR=${SANITIZE_DIR:-$BUILD_DIR-sanitize}
+  # Optimised a little (-O1): the instrumented tests run several times slower than plain
+  # ones. Line tables only (-g1): the reports' stack traces name functions, files and
+  # lines, and the compiler writes a fraction of the full debug information. No
+  # benchmarks: they are never run there.
+  CONFIGURE=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DMISAFIRA_SANITIZE=ON
+             -DMISAFIRA_BUILD_BENCH=OFF)
+else
+  DIR=$BUILD_DIR
+  CONFIGURE=(-DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug})
 fi
+
+ccache_counters() { # hits misses of the compiler cache so far (0 0 without ccache)
+  if command -v ccache >/dev/null; then
+    ccache --print-stats 2>/dev/null | awk '
+      $1 ~ /^(direct_cache_hit|preprocessed_cache_hit)$/ { h += $2 }
+      $1 ~ /^cache_miss$/ { m += $2 }
+      END { print h + 0, m + 0 }'
+  else
+    echo 0 0
+  fi
+}
+
+read -r HITS0 MISSES0 < <(ccache_counters)
+BUILD_START=$(date +%s)
+cmake -S . -B "$DIR" -G Ninja "${CONFIGURE[@]}" >/dev/null
+cmake --build "$DIR" -j "$JOBS"
+BUILD_SECONDS=$(($(date +%s) - BUILD_START))
+read -r HITS1 MISSES1 < <(ccache_counters)
 
 # A private Firebird server on 127.0.0.1 for the server-mode tests.
 FB_TEST_DIR=$(mktemp -d /tmp/misafira-fbtest.XXXXXX)
@@ -44,10 +69,7 @@ MISAFIRA_TEST_FB_OWNER=$$ "$FB_TEST_SERVER" start "$FB_TEST_DIR"
 # it stays on.
 if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
-(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" ${CTEST_ARGS[@]+"${CTEST_ARGS[@]}"})
-
 if [ "$SANITIZE" = 1 ]; then
-  SUPP="$PWD/scripts/sanitizers"
   # intercept_tls_get_addr=0: GCC 12's run-time takes a dynamic TLS block that happens
   # to start 16 bytes into a page for an old glibc header and reads the words before
   # it; the leak check's tracer then dies now and then ("Tracer caught signal 11")
@@ -55,6 +77,27 @@ if [ "$SANITIZE" = 1 ]; then
   export ASAN_OPTIONS=intercept_tls_get_addr=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0
   export LSAN_OPTIONS=suppressions=$SUPP/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$SUPP/ubsan.supp
-  echo "Sanitizer build ($SANITIZE_DIR):"
-  (cd "$SANITIZE_DIR" && ctest --output-on-failure -j "$JOBS" ${CTEST_ARGS[@]+"${CTEST_ARGS[@]}"})
+  echo "Sanitizer build ($DIR):"
 fi
+
+# Every test entry writes its cases' results there (cmake/MisafiraTests.cmake); the
+# summary reads them.
+RESULTS="$PWD/$DIR/test-results"
+rm -rf "$RESULTS"
+mkdir -p "$RESULTS"
+TEST_START=$(date +%s)
+set +e
+(cd "$DIR" && ctest --output-on-failure -j "$JOBS" ${CTEST_ARGS[@]+"${CTEST_ARGS[@]}"})
+CTEST_CODE=$?
+set -e
+TEST_SECONDS=$(($(date +%s) - TEST_START))
+
+HITS=$((HITS1 - HITS0))
+MISSES=$((MISSES1 - MISSES0))
+echo
+echo "Build ($DIR): ${BUILD_SECONDS} s wall; tests: ${TEST_SECONDS} s wall"
+if [ $((HITS + MISSES)) -gt 0 ]; then
+  echo "Compiler cache: $HITS hits of $((HITS + MISSES)) compiles ($((100 * HITS / (HITS + MISSES)))%)"
+fi
+python3 scripts/test-summary.py "$RESULTS" "$DIR/Testing/Temporary/LastTest.log" || true
+exit $CTEST_CODE

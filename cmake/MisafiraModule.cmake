@@ -53,9 +53,8 @@ function(misafira_library)
     add_executable(${_exe} ${_tsrc})
     target_link_libraries(${_exe} PRIVATE ${ML_NAME} misafira_testing ${ML_TEST_DEPS})
     misafira_use_pch(${_exe} test)
-    add_test(NAME ${_exe} COMMAND ${_exe})
-    # Screenshots of the GUI tests are also kept in the build folder.
-    set_tests_properties(${_exe} PROPERTIES ENVIRONMENT
-                         "QT_QPA_PLATFORM=offscreen;MISAFIRA_ARTIFACTS=${CMAKE_BINARY_DIR}/screenshots" TIMEOUT 900)
+    # One CTest entry per suite (cmake/MisafiraTests.cmake); screenshots of the GUI tests
+    # are also kept in the build folder.
+    misafira_add_gtest(${_exe})
   endforeach()
 endfunction()

@@ -1,35 +1,54 @@
 #include "testing/HotelDatabase.h"
 
-#include "misafira/database/DatabaseSetup.h"
+#include "testing/TestDatabases.h"
 #include "testing/TestHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
-#include <memory>
 #include <stdexcept>
 
 namespace Testing {
 
 namespace {
 
+#ifndef MISAFIRA_FB_PACK
+#error "MISAFIRA_FB_PACK names the built procedure pack (set in tools/CMakeLists.txt)"
+#endif
+
+// The masters the build made for the whole test run; a program started outside the build
+// (or with its masters missing) makes its own once, in a cache folder of its own.
+QString PrebuiltMaster(TMasterKind AKind) {
+  QString Folder = qEnvironmentVariable("MISAFIRA_TEST_DATABASES");
+#ifdef MISAFIRA_TEST_DATABASES_DIR
+  if (Folder.isEmpty())
+    Folder = QStringLiteral(MISAFIRA_TEST_DATABASES_DIR);
+#endif
+  if (Folder.isEmpty())
+    return QString();
+  const QString Path = Folder + QLatin1Char('/') + MasterFileName(AKind);
+  return QFileInfo(Path).isFile() ? Path : QString();
+}
+
 QTemporaryDir &CacheDir() {
   static QTemporaryDir Dir(QDir::tempPath() + QStringLiteral("/misafira-dbcache-XXXXXX"));
   return Dir;
 }
 
-// Creates the cached master of a kind once per test program.
-QString Master(const QString &AKey, void (*ACreate)(const QString &, const DatabaseSetup::TSetupOptions &),
-               const DatabaseSetup::TSetupOptions &AOptions) {
-  static std::map<QString, QString> Made;
-  if (auto It = Made.find(AKey); It != Made.end())
+QString Master(TMasterKind AKind) {
+  static std::map<TMasterKind, QString> Made;
+  if (auto It = Made.find(AKind); It != Made.end())
     return It->second;
-  if (!CacheDir().isValid())
-    throw std::runtime_error("no cache folder for the test databases");
-  const QString Path = CacheDir().path() + QLatin1Char('/') + AKey + QStringLiteral(".FDB");
-  ACreate(Path, AOptions);
-  Made[AKey] = Path;
+  QString Path = PrebuiltMaster(AKind);
+  if (Path.isEmpty()) {
+    if (!CacheDir().isValid())
+      throw std::runtime_error("no cache folder for the test databases");
+    Path = CacheDir().path() + QLatin1Char('/') + MasterFileName(AKind);
+    MakeMaster(AKind, Path, ProcedurePackPath(), CacheDir().path());
+  }
+  Made[AKind] = Path;
   return Path;
 }
 
@@ -42,35 +61,13 @@ QString CopyTo(const QString &AMaster, const QString &AFileName) {
   return Target;
 }
 
-#ifndef MISAFIRA_FB_PACK
-#error "MISAFIRA_FB_PACK names the built procedure pack (set in tools/CMakeLists.txt)"
-#endif
-
-DatabaseSetup::TSetupOptions Options() {
-  DatabaseSetup::TSetupOptions O;
-  O.UserName = DbUser();
-  O.Password = DbPassword();
-  O.PackPath = QStringLiteral(MISAFIRA_FB_PACK);
-  O.LogFolder = CacheDir().path();
-  return O;
-}
-
 } // namespace
 
 QString HotelDatabase(THotelDbLevel ALevel, const QString &AFileName) {
-  DatabaseSetup::TSetupOptions O = Options();
-  const bool Base = ALevel == THotelDbLevel::Base;
-  O.RunUpdates = !Base;
-  O.LoadProcedures = !Base;
-  return CopyTo(Master(Base ? QStringLiteral("MISAFIRA_V0") : QStringLiteral("MISAFIRA"),
-                       &DatabaseSetup::CreateHotelDatabase, O),
-                AFileName);
+  return CopyTo(Master(ALevel == THotelDbLevel::Base ? TMasterKind::HotelBase : TMasterKind::Hotel), AFileName);
 }
 
-QString FileDatabase(const QString &AFileName) {
-  const DatabaseSetup::TSetupOptions O = Options();
-  return CopyTo(Master(QStringLiteral("DOSYA"), &DatabaseSetup::CreateFileDatabase, O), AFileName);
-}
+QString FileDatabase(const QString &AFileName) { return CopyTo(Master(TMasterKind::Files), AFileName); }
 
 QString ProcedurePackPath() { return QStringLiteral(MISAFIRA_FB_PACK); }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Hotel and file databases for tests. The first call in a test program creates the
-// database from the schema scripts into a cache folder of the test program and brings it
-// to the current version with the schema update runner and the built procedure pack;
-// every call copies that file into the current test's program folder (Testing::Home()).
+// Hotel and file databases for tests. Every call copies a master into the current test's
+// program folder (Testing::Home()). The masters are made once for the whole test run by
+// the build (testing/TestDatabases.h), from the schema scripts, the schema update runner
+// and the built procedure pack; a test program that finds none makes its own once.
 #include <QString>
 
 namespace Testing {

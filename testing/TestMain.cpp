@@ -21,6 +21,10 @@ int main(int argc, char **argv) {
   Testing::NewHome();
   TApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
+  // The report file is this program's: a test program that a test starts as a child (a
+  // second copy, another user's process) writes none, and so never fails on a folder it
+  // may not write.
+  qunsetenv("GTEST_OUTPUT");
   testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
   return RUN_ALL_TESTS();
 }

@@ -210,8 +210,11 @@ bool ProgramCalisiyorMu(const QString &DosyaAdi) {
   QList<TProcessEntry> Surecler;
   if (!ProcessSnapshot(Surecler))
     return false;
+  // Only the user's own programs count: another user's copy on the same machine (a
+  // terminal server) delivers nothing of this user's.
+  const qint64 Kullanici = CurrentUserId();
   for (const TProcessEntry &S : Surecler) {
-    if (S.ProcessID == 0)
+    if (S.ProcessID == 0 || S.Uid != Kullanici)
       continue;
     if (S.ExeFile.toUpper() == Aranan)
       return true;

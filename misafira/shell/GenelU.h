@@ -278,9 +278,9 @@ bool AKBSAktar(bool Giris, qint64 BlRzKodu);
 // The status text of a result code ISLEM_SONUC (0 to 5); any other code leaves Metin as
 // it is.
 void AKBSIslemSonucMetni(int Kod, QString &Metin);
-// True when a running process's executable has this file name (letter case ignored); a
-// trailing ".exe" of the name is not part of the program's name here. False for an empty
-// name or when the process list cannot be read.
+// True when a running process of this user has an executable of this file name (letter
+// case ignored); a trailing ".exe" of the name is not part of the program's name here.
+// False for an empty name or when the process list cannot be read.
 bool ProgramCalisiyorMu(const QString &DosyaAdi);
 // The file of Tanitor in the program folder (found ignoring letter case); the path it would
 // have when there is none.

@@ -8,9 +8,41 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+TProcessSnapshotSource &SnapshotSource() {
+  static TProcessSnapshotSource Source;
+  return Source;
+}
+
+// The real user id of a process, from the first value of the "Uid:" line of its status.
+qint64 ProcessUid(const QString &ADir) {
+  // A file of /proc has no size: it is read whole, not up to its end.
+  QFile Status(ADir + QStringLiteral("/status"));
+  if (!Status.open(QIODevice::ReadOnly))
+    return -1;
+  for (const QByteArray &Line : Status.readAll().split('\n')) {
+    if (Line.startsWith("Uid:")) {
+      bool Ok = false;
+      const qint64 Uid = Line.mid(4).simplified().split(' ').value(0).toLongLong(&Ok);
+      return Ok ? Uid : -1;
+    }
+  }
+  return -1;
+}
+
+} // namespace
+
+void SetProcessSnapshotSource(TProcessSnapshotSource ASource) { SnapshotSource() = std::move(ASource); }
+
+qint64 CurrentUserId() { return qint64(::getuid()); }
 
 bool ProcessSnapshot(QList<TProcessEntry> &AList) {
   AList.clear();
+  if (SnapshotSource())
+    return SnapshotSource()(AList);
   QDir Proc(QStringLiteral("/proc"));
   if (!Proc.exists())
     return false;
@@ -38,7 +70,7 @@ bool ProcessSnapshot(QList<TProcessEntry> &AList) {
     }
     if (Exe.isEmpty())
       continue; // gone meanwhile
-    AList.append({Pid, QFileInfo(Exe).fileName()});
+    AList.append({Pid, QFileInfo(Exe).fileName(), ProcessUid(Dir)});
   }
   return true;
 }

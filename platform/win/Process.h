@@ -10,6 +10,8 @@ struct TProcessEntry {
   qint64 ProcessID = 0;
   // The file name of the process's executable, without its folder.
   QString ExeFile;
+  // The real user id the process runs under; -1 when it cannot be read.
+  qint64 Uid = -1;
 };
 
 // Every running process that can be seen (/proc). The executable's name is the last
@@ -17,6 +19,14 @@ struct TProcessEntry {
 // read, the first word of the command line, else the kernel's short name. False when
 // the list cannot be taken.
 bool ProcessSnapshot(QList<TProcessEntry> &AList);
+
+// Where ProcessSnapshot takes its list from while set (a test hands the list in);
+// an empty source gives the machine's list again.
+using TProcessSnapshotSource = std::function<bool(QList<TProcessEntry> &AList)>;
+void SetProcessSnapshotSource(TProcessSnapshotSource ASource);
+
+// The real user id of this process.
+qint64 CurrentUserId();
 
 // Starts the own program file again through the shell (no parameters), then ends this
 // process with AEnd (empty: at once, exit code 0, nothing saved or closed). AEnd runs

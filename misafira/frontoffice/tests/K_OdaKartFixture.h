@@ -42,6 +42,14 @@ protected:
     Testing::FileDatabase(QStringLiteral("Database_FB/DOSYA.FDB"));
     QFile::copy(Testing::ProcedurePackPath(), Testing::Home() + QStringLiteral("mtsFBPRC.azt"));
     DatabaseSetup::WriteInstallSettings(Testing::Home());
+    // The workstation makes no automatic backup at the sign-in (the backup's own tests
+    // switch it on): every card test would otherwise copy both databases first.
+    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
+    {
+      QFile Ayar(Testing::Home() + QStringLiteral("Settings/Ini/ayar.ini"));
+      if (Ayar.open(QIODevice::WriteOnly))
+        Ayar.write("[DkStored]\r\nOTOYEDEK=False\r\n");
+    }
     // Company data complete (no settings form at the sign-in); of the room features only
     // 1-3 and 5 have names.
     QString Ozellikler;

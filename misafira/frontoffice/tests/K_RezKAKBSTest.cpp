@@ -12,6 +12,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/win/Process.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
@@ -23,6 +24,15 @@ using namespace K_RezKFixture;
 
 class K_RezKAKBSTesti : public K_RezKartTesti {
 protected:
+  // No Tanitor of ours runs, whatever other tests on the machine start.
+  void SetUp() override {
+    K_RezKartTesti::SetUp();
+    SetProcessSnapshotSource([](QList<TProcessEntry> &) { return true; });
+  }
+  void TearDown() override {
+    SetProcessSnapshotSource({});
+    K_RezKartTesti::TearDown();
+  }
   bool Giris(bool AAKBS) {
     if (!GirisYap())
       return false;

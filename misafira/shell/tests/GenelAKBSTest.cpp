@@ -9,12 +9,21 @@
 #include "misafira/shell/AnaFormU.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/win/Process.h"
 #include "testing/EventLoop.h"
 #include "testing/TestHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -61,8 +70,11 @@ protected:
     DM->Ana_DB->Open();
     // Tanitor's start is declined unless a test answers otherwise.
     Cevap = mrNo;
+    // No Tanitor of ours runs, whatever other tests on the machine start.
+    SetProcessSnapshotSource([](QList<TProcessEntry> &) { return true; });
   }
   void TearDown() override {
+    SetProcessSnapshotSource({});
     delete AnaF;
     AnaF = nullptr;
     TVeriModuluTesti::TearDown();
@@ -473,5 +485,70 @@ TEST(GenelAKBSSurec, ARunningProgramIsFoundByItsFileName) {
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(D.Ad.toStdString());
     EXPECT_EQ(Genel::ProgramCalisiyorMu(D.Ad), D.Calisiyor);
+  }
+}
+
+// A program of the name that another user runs is not this user's: the hand-off offers to
+// start the user's own. The list is handed in, and, as root, a real process runs as nobody.
+TEST(GenelAKBSSurec, AnotherUsersProgramIsNotTheUsersOwn) {
+  const qint64 Ben = CurrentUserId();
+  const struct {
+    QList<TProcessEntry> Liste;
+    bool Calisiyor;
+  } Durumlar[] = {
+      {{{42, QStringLiteral("Tanitor"), Ben}}, true},
+      {{{42, QStringLiteral("Tanitor"), Ben + 1}}, false},
+      {{{42, QStringLiteral("Tanitor"), -1}}, false},
+      {{{42, QStringLiteral("Tanitor"), Ben + 1}, {43, QStringLiteral("TANITOR"), Ben}}, true},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Calisiyor);
+    SetProcessSnapshotSource([&D](QList<TProcessEntry> &AList) {
+      AList = D.Liste;
+      return true;
+    });
+    EXPECT_EQ(Genel::ProgramCalisiyorMu(QStringLiteral("Tanitor.exe")), D.Calisiyor);
+  }
+  SetProcessSnapshotSource({});
+
+  if (::getuid() != 0)
+    GTEST_SKIP() << "the run as another user needs root (setpriv)";
+  const QString SetPriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+  const QString Uyku = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+  const passwd *Nobody = ::getpwnam("nobody");
+  if (SetPriv.isEmpty() || Uyku.isEmpty() || !Nobody)
+    GTEST_SKIP() << "setpriv, sleep or the user nobody is missing";
+  // A program of a name nobody else uses, in a folder the other user can reach.
+  QTemporaryDir Klasor(QDir::tempPath() + QStringLiteral("/misafira-baska-XXXXXX"));
+  ASSERT_TRUE(Klasor.isValid());
+  ASSERT_EQ(::chmod(QFile::encodeName(Klasor.path()).constData(), 0755), 0);
+  const QString Ad = QStringLiteral("Tnt%1").arg(QCoreApplication::applicationPid());
+  const QString Program = Klasor.path() + QLatin1Char('/') + Ad;
+  ASSERT_TRUE(QFile::copy(Uyku, Program));
+  ASSERT_TRUE(QFile::setPermissions(Program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                 QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+  QProcess Baskasi;
+  Baskasi.start(SetPriv, {QStringLiteral("--reuid=%1").arg(Nobody->pw_uid), QStringLiteral("--regid=%1").arg(Nobody->pw_gid),
+                          QStringLiteral("--clear-groups"), QStringLiteral("--"), Program, QStringLiteral("60")});
+  ASSERT_TRUE(Baskasi.waitForStarted());
+  const auto Goruldu = [&Ad](qint64 AUid) {
+    QList<TProcessEntry> L;
+    ProcessSnapshot(L);
+    for (const TProcessEntry &E : L)
+      if (E.ExeFile == Ad && E.Uid == AUid)
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(Testing::WaitFor([&] { return Goruldu(Nobody->pw_uid); }, 10000));
+  EXPECT_FALSE(Genel::ProgramCalisiyorMu(Ad + QStringLiteral(".exe")));
+  // The same program of the user's own is seen.
+  QProcess Kendi;
+  Kendi.start(Program, {QStringLiteral("60")});
+  ASSERT_TRUE(Kendi.waitForStarted());
+  ASSERT_TRUE(Testing::WaitFor([&] { return Goruldu(Ben); }, 10000));
+  EXPECT_TRUE(Genel::ProgramCalisiyorMu(Ad + QStringLiteral(".exe")));
+  for (QProcess *P : {&Baskasi, &Kendi}) {
+    P->kill();
+    P->waitForFinished();
   }
 }
