@@ -15,13 +15,26 @@ endfunction()
 # one test program each.
 #
 #   misafira_library(NAME <target> DIR <folder> [PCH core|gui] [DEPS <targets...>]
-#                    [TEST_DEPS <targets...>] [EXCLUDE <regexes...>])
+#                    [TEST_DEPS <targets...>] [EXCLUDE <regexes...>]
+#                    [UNITY_SKIP <sources...>])
 #
 # PCH names the precompiled header of the library (gui unless given); the test programs
 # take the test one. EXCLUDE keeps the sources whose path matches one of the regular
 # expressions out of the library (a program's own main source, for instance).
+# UNITY_SKIP names sources (relative to the folder) that a unity build compiles on their
+# own (see MISAFIRA_UNITY in the top-level CMakeLists.txt).
 function(misafira_library)
-  cmake_parse_arguments(ML "" "NAME;DIR;PCH" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ML "" "NAME;DIR;PCH" "DEPS;TEST_DEPS;EXCLUDE;UNITY_SKIP" ${ARGN})
+  foreach(_s IN LISTS ML_UNITY_SKIP)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${ML_DIR}/${_s} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+  if(DEFINED MISAFIRA_UNITY_SKIP_FILE AND EXISTS "${MISAFIRA_UNITY_SKIP_FILE}")
+    # A list of absolute source paths, for finding the sources that clash.
+    file(STRINGS "${MISAFIRA_UNITY_SKIP_FILE}" _skip)
+    foreach(_s IN LISTS _skip)
+      set_source_files_properties(${_s} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  endif()
   if(NOT ML_PCH)
     set(ML_PCH gui)
   endif()
@@ -54,7 +67,12 @@ function(misafira_library)
     target_link_libraries(${_exe} PRIVATE ${ML_NAME} misafira_testing ${ML_TEST_DEPS})
     misafira_use_pch(${_exe} test)
     # One CTest entry per suite (cmake/MisafiraTests.cmake); screenshots of the GUI tests
-    # are also kept in the build folder.
-    misafira_add_gtest(${_exe})
+    # are also kept in the build folder. MISAFIRA_CASES_PER_ENTRY_<program>, set before
+    # the library, cuts that program's suites finer (for cases of a minute each).
+    if(DEFINED MISAFIRA_CASES_PER_ENTRY_${_exe})
+      misafira_add_gtest(${_exe} CASES_PER_ENTRY ${MISAFIRA_CASES_PER_ENTRY_${_exe}})
+    else()
+      misafira_add_gtest(${_exe})
+    endif()
   endforeach()
 endfunction()

@@ -30,13 +30,29 @@ if(MISAFIRA_PCH)
     add_library(misafira_pch_${_kind} OBJECT ${_pch_source})
     set_target_properties(misafira_pch_${_kind} PROPERTIES AUTOMOC OFF)
     target_precompile_headers(misafira_pch_${_kind} PRIVATE ${MISAFIRA_PCH_${_KIND}})
+    if(_kind STREQUAL "test" AND MISAFIRA_SANITIZE)
+      # The header of the tests' own code, compiled as that code is (see below).
+      target_compile_options(misafira_pch_test PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
+    endif()
   endforeach()
   target_link_libraries(misafira_pch_core PRIVATE Qt6::Core)
   target_link_libraries(misafira_pch_gui PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
   target_link_libraries(misafira_pch_test PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest GTest::gmock)
 endif()
 
+# In the sanitizer build the tests' own code (the kind test) is not optimised: it is
+# compiled in half the time, and what the tests exercise, the libraries, keeps its -O1.
+# The sanitizers instrument it all the same.
+function(misafira_test_code_options _target)
+  if(MISAFIRA_SANITIZE)
+    target_compile_options(${_target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
+  endif()
+endfunction()
+
 function(misafira_use_pch _target _kind)
+  if(_kind STREQUAL "test")
+    misafira_test_code_options(${_target})
+  endif()
   if(MISAFIRA_PCH)
     target_precompile_headers(${_target} REUSE_FROM misafira_pch_${_kind})
   endif()
