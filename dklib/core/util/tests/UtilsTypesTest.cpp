@@ -9,6 +9,7 @@
 #include "platform/db/MemData.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Shell.h"
 #include "testing/EventLoop.h"
 #include "testing/TestHome.h"
 
@@ -223,8 +224,7 @@ TEST(ShellTest, ShellExecExStartsAProgramWithItsParameters) {
   const QString Script = Home + "yaz.sh";
   WriteFileBytes(Script, "#!/bin/sh\necho \"$1|$2\" > \"$3\"\n");
   QFile::setPermissions(Script, QFile::permissions(Script) | QFileDevice::ExeOwner);
-  qputenv("DK_SHELL_TEST", QFile::encodeName(Home + "cikti.txt"));
-  ASSERT_TRUE(TUtils::ShellExecEx(Script, "\"iki kelime\" tek %DK_SHELL_TEST%"));
+  ASSERT_TRUE(TUtils::ShellExecEx(Script, "\"iki kelime\" tek " + ShellQuote(Home + "cikti.txt")));
   ASSERT_TRUE(Testing::WaitFor([&] { return QFile::exists(Home + "cikti.txt") && QFile(Home + "cikti.txt").size() > 0; }, 5000));
   EXPECT_EQ(ReadFileBytes(Home + "cikti.txt"), "iki kelime|tek\n");
   EXPECT_FALSE(TUtils::ShellExecEx(Home + "olmayan-program"));
