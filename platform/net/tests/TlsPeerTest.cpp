@@ -44,9 +44,11 @@ public:
   TStartTlsServer &operator=(const TStartTlsServer &) = delete;
 
   quint16 Port() const { return FPort; }
-  // The handshake after STARTTLS ended with an encrypted session.
+  // The handshake after STARTTLS ended with an encrypted session (on the server's side;
+  // with TLS 1.3 the client checks the certificate after that).
   bool Encrypted() const { return FEncrypted; }
-  // The mails taken.
+  // The envelopes begun (MAIL FROM) and the mails taken.
+  int Envelopes() const { return FEnvelopes; }
   int Mails() const { return FMails; }
 
 private:
@@ -98,6 +100,8 @@ private:
           return;
         FEncrypted = true;
       } else if (Verb == "MAIL" || Verb == "RCPT") {
+        if (Verb == "MAIL")
+          ++FEnvelopes;
         Say("250 OK\r\n");
       } else if (Verb == "DATA") {
         Say("354 Go ahead\r\n");
@@ -126,6 +130,7 @@ private:
   bool FReady = false;
   quint16 FPort = 0;
   std::atomic<bool> FEncrypted{false};
+  std::atomic<int> FEnvelopes{0};
   std::atomic<int> FMails{0};
 };
 
@@ -233,7 +238,7 @@ TEST_F(TlsPeerTest, AMailServerWhoseCertificateNamesAnotherHostGetsNoMailAfterSt
       EXPECT_EQ(Server.Mails(), 1);
     } else {
       EXPECT_TRUE(Error.contains(QStringLiteral("127.0.0.1"))) << Error.toStdString();
-      EXPECT_FALSE(Server.Encrypted());
+      EXPECT_EQ(Server.Envelopes(), 0);
       EXPECT_EQ(Server.Mails(), 0);
     }
   }
