@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <cstring>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,25 +29,93 @@ constexpr int CTagSize = 16;
 const QByteArray CMark = QByteArrayLiteral("MDP1");
 
 QMutex gLock;
-QString gKeyFile;   // set by SetDataProtectionKeyFileName
-QString gKeyOf;     // the file gKey was read from
-QByteArray gKey;
+QString gKeyFile; // set by SetDataProtectionKeyFileName
+QString gError;   // why the last use failed
 
 QString DefaultKeyFile() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
          QStringLiteral("/Misafira/DataProtection.key");
 }
 
-// Reads a key file; false when it is missing or not a key.
-bool ReadKey(const QString &APath, QByteArray &AKey) {
-  QFile F(APath);
-  if (!F.open(QIODevice::ReadOnly))
-    return false;
-  const QByteArray Bytes = F.read(CKeySize + 1);
-  if (Bytes.size() != CKeySize)
-    return false;
+QString UserName(uid_t AUid) {
+  struct passwd Pw;
+  struct passwd *Found = nullptr;
+  char Buffer[4096];
+  if (::getpwuid_r(AUid, &Pw, Buffer, sizeof Buffer, &Found) == 0 && Found)
+    return QString::fromLocal8Bit(Found->pw_name);
+  return QString::number(AUid);
+}
+
+enum class TKeyRead { Ok, Missing, Refused };
+
+// Reads a key file. It is used only when it is a file of the user's own that nobody else
+// may read or write, holding exactly one key; otherwise AWhy says what is wrong and what
+// to do.
+TKeyRead ReadKey(const QString &APath, QByteArray &AKey, QString &AWhy) {
+  const QByteArray Name = QFile::encodeName(APath);
+  // Not blocking on a FIFO; the checks below are made on the file that was opened.
+  const int Fd = ::open(Name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (Fd < 0) {
+    if (errno == ENOENT)
+      return TKeyRead::Missing;
+    AWhy = QStringLiteral("Veri koruma anahtarı okunamadı: %1 (%2).").arg(APath, QString::fromLocal8Bit(strerror(errno)));
+    return TKeyRead::Refused;
+  }
+  struct TClose {
+    int Fd;
+    ~TClose() { ::close(Fd); }
+  } Closer{Fd};
+  struct stat St;
+  if (::fstat(Fd, &St) != 0) {
+    AWhy = QStringLiteral("Veri koruma anahtarı okunamadı: %1 (%2).").arg(APath, QString::fromLocal8Bit(strerror(errno)));
+    return TKeyRead::Refused;
+  }
+  const QString Renew = QStringLiteral("Dosyayı silerseniz program ilk kullanımda yalnız sizin okuyabileceğiniz yeni bir "
+                                       "anahtar yapar; hatırlanan şifreleri yeniden girmeniz gerekir.");
+  if (!S_ISREG(St.st_mode)) {
+    AWhy = QStringLiteral("Veri koruma anahtarı bir dosya değil, kullanılmadı: %1. %2").arg(APath, Renew);
+    return TKeyRead::Refused;
+  }
+  if (St.st_uid != ::geteuid()) {
+    AWhy = QStringLiteral("Veri koruma anahtarı başka bir kullanıcıya (%1) ait olduğu için kullanılmadı: %2. Bu "
+                          "anahtarla saklanan şifreleri o kullanıcı da açabilir. %3")
+               .arg(UserName(St.st_uid), APath, Renew);
+    return TKeyRead::Refused;
+  }
+  if (St.st_mode & (S_IRWXG | S_IRWXO)) {
+    AWhy = QStringLiteral("Veri koruma anahtarına başka kullanıcılar da erişebildiği (izinler %1) için kullanılmadı: "
+                          "%2. İzinleri düzeltin (chmod 600 \"%2\"); anahtarın başkalarınca okunmuş olabileceğini "
+                          "düşünüyorsanız dosyayı silin: program yeni bir anahtar yapar, hatırlanan şifreleri yeniden "
+                          "girmeniz gerekir.")
+               .arg(QStringLiteral("%1").arg(St.st_mode & 0777, 4, 8, QLatin1Char('0')), APath);
+    return TKeyRead::Refused;
+  }
+  QByteArray Bytes(CKeySize + 1, '\0');
+  qsizetype Got = 0;
+  while (Got < Bytes.size()) {
+    const ssize_t N = ::read(Fd, Bytes.data() + Got, size_t(Bytes.size() - Got));
+    if (N < 0 && errno == EINTR)
+      continue;
+    if (N < 0) {
+      OPENSSL_cleanse(Bytes.data(), size_t(Bytes.size()));
+      AWhy = QStringLiteral("Veri koruma anahtarı okunamadı: %1 (%2).").arg(APath, QString::fromLocal8Bit(strerror(errno)));
+      return TKeyRead::Refused;
+    }
+    if (N == 0)
+      break;
+    Got += N;
+  }
+  if (Got != CKeySize) {
+    OPENSSL_cleanse(Bytes.data(), size_t(Bytes.size()));
+    AWhy = QStringLiteral("Veri koruma anahtarı bozuk (%1 bayt; bir anahtar 32 bayttır), kullanılmadı: %2. Bu "
+                          "anahtarla saklanan şifreler açılamaz. %3")
+               .arg(St.st_size)
+               .arg(APath, Renew);
+    return TKeyRead::Refused;
+  }
+  Bytes.truncate(CKeySize);
   AKey = Bytes;
-  return true;
+  return TKeyRead::Ok;
 }
 
 bool WriteAll(int AFd, const QByteArray &ABytes) {
@@ -64,21 +134,28 @@ bool WriteAll(int AFd, const QByteArray &ABytes) {
 // Makes a new key file: written whole under a temporary name (mode 0600), then linked
 // in place only when no file is there yet. True with the key that is now in the file
 // (another process's when it was quicker).
-bool MakeKey(const QString &APath, QByteArray &AKey) {
-  if (QFileInfo::exists(APath))
-    return ReadKey(APath, AKey);
+bool MakeKey(const QString &APath, QByteArray &AKey, QString &AWhy) {
   QDir().mkpath(QFileInfo(APath).absolutePath());
+  const QString Failed = QStringLiteral("Veri koruma anahtarı yapılamadı: %1 (%2).");
   QByteArray New(CKeySize, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char *>(New.data()), CKeySize) != 1)
+  if (RAND_bytes(reinterpret_cast<unsigned char *>(New.data()), CKeySize) != 1) {
+    AWhy = Failed.arg(APath, QStringLiteral("rastgele sayı üretilemedi"));
     return false;
+  }
   QByteArray Temp = QFile::encodeName(APath) + QByteArrayLiteral(".XXXXXX");
   const int Fd = ::mkstemp(Temp.data()); // mode 0600
-  if (Fd < 0)
+  if (Fd < 0) {
+    AWhy = Failed.arg(APath, QString::fromLocal8Bit(strerror(errno)));
+    OPENSSL_cleanse(New.data(), size_t(New.size()));
     return false;
+  }
   const bool Written = ::fchmod(Fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(Fd, New) && ::fsync(Fd) == 0;
+  const int WriteErrno = errno;
   const bool Closed = ::close(Fd) == 0;
+  OPENSSL_cleanse(New.data(), size_t(New.size()));
   if (!Written || !Closed) {
     ::unlink(Temp.constData());
+    AWhy = Failed.arg(APath, QString::fromLocal8Bit(strerror(Written ? errno : WriteErrno)));
     return false;
   }
   const QByteArray Target = QFile::encodeName(APath);
@@ -86,23 +163,30 @@ bool MakeKey(const QString &APath, QByteArray &AKey) {
     // A file system without hard links: the rename still puts the file in place whole.
     ::rename(Temp.constData(), Target.constData());
   ::unlink(Temp.constData());
-  OPENSSL_cleanse(New.data(), size_t(New.size()));
-  return ReadKey(APath, AKey);
+  // What is in place now (ours or the quicker one's) passes the same checks.
+  switch (ReadKey(APath, AKey, AWhy)) {
+  case TKeyRead::Ok: return true;
+  case TKeyRead::Missing: AWhy = Failed.arg(APath, QStringLiteral("dosya yerine konamadı")); return false;
+  case TKeyRead::Refused: return false;
+  }
+  return false;
 }
 
-// The user's key (read once per key file).
+// The user's key, read from its file at every use, so that a file whose owner or mode
+// changed meanwhile is not used. Under gLock.
 bool UserKey(QByteArray &AKey) {
-  QMutexLocker L(&gLock);
   const QString Path = gKeyFile.isEmpty() ? DefaultKeyFile() : gKeyFile;
-  if (gKeyOf != Path || gKey.size() != CKeySize) {
-    QByteArray Key;
-    if (!MakeKey(Path, Key))
-      return false;
-    gKey = Key;
-    gKeyOf = Path;
+  QString Why;
+  bool Ok = false;
+  switch (ReadKey(Path, AKey, Why)) {
+  case TKeyRead::Ok: Ok = true; break;
+  case TKeyRead::Missing: Ok = MakeKey(Path, AKey, Why); break;
+  case TKeyRead::Refused: break;
   }
-  AKey = gKey;
-  return true;
+  if (!Why.isEmpty() && Why != gError)
+    qWarning("%s", qUtf8Printable(Why));
+  gError = Why;
+  return Ok;
 }
 
 struct TCtxFree {
@@ -123,16 +207,22 @@ QString DataProtectionKeyFileName() {
 void SetDataProtectionKeyFileName(const QString &AFileName) {
   QMutexLocker L(&gLock);
   gKeyFile = AFileName;
-  OPENSSL_cleanse(gKey.data(), size_t(gKey.size()));
-  gKey.clear();
-  gKeyOf.clear();
+  gError.clear();
+}
+
+QString DataProtectionError() {
+  QMutexLocker L(&gLock);
+  return gError;
 }
 
 bool CryptProtectData(const QByteArray &APlain, QByteArray &AProtected) {
   AProtected.clear();
   QByteArray Key;
-  if (!UserKey(Key))
-    return false;
+  {
+    QMutexLocker L(&gLock);
+    if (!UserKey(Key))
+      return false;
+  }
   QByteArray Iv(CIvSize, '\0');
   if (RAND_bytes(Bytes(Iv), CIvSize) != 1)
     return false;
@@ -165,8 +255,11 @@ bool CryptUnprotectData(const QByteArray &AProtected, QByteArray &APlain) {
   if (AProtected.size() < Head + CTagSize || !AProtected.startsWith(CMark))
     return false;
   QByteArray Key;
-  if (!UserKey(Key))
-    return false;
+  {
+    QMutexLocker L(&gLock);
+    if (!UserKey(Key))
+      return false;
+  }
   const QByteArray Iv = AProtected.mid(CMark.size(), CIvSize);
   const QByteArray Cipher = AProtected.mid(Head, AProtected.size() - Head - CTagSize);
   QByteArray Tag = AProtected.right(CTagSize);

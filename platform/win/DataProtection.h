@@ -7,9 +7,11 @@
 // The key is 32 random bytes in a key file of the user's own (mode 0600), by default
 // $XDG_CONFIG_HOME/Misafira/DataProtection.key (else ~/.config/Misafira/...). It is made
 // at the first use, written whole under a temporary name and then put in place; when
-// another process made it meanwhile, that one's key is taken. A key file that is not
-// exactly 32 bytes is never replaced (what was sealed with it would be lost): the
-// routines then fail.
+// another process made it meanwhile, that one's key is taken. The file is read at every
+// use and used only when it is a file that the user owns and that nobody else may read
+// or write; a key file that is not so, or not exactly 32 bytes, is never used nor
+// replaced (what was sealed with it would be lost): the routines then fail, and
+// DataProtectionError says in Turkish what is wrong and what to do.
 //
 // A sealed value is AES-256-GCM: a 4-byte mark, a random 12-byte IV, the cipher text
 // and the 16-byte tag, which is checked when the value is opened.
@@ -20,6 +22,10 @@
 // goes back to the user's configuration folder.
 QString DataProtectionKeyFileName();
 void SetDataProtectionKeyFileName(const QString &AFileName);
+
+// Why the last use of the key failed (what is wrong with the key file and what to do),
+// in Turkish; empty when it succeeded. The text also goes to the warning output once.
+QString DataProtectionError();
 
 // Seals the bytes under the user's key. False (AProtected empty) when the key cannot be
 // read or made.

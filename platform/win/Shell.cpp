@@ -203,7 +203,9 @@ bool ShellResolve(const QString &AFileName, const QString &AParameters, const QS
   const QString File = ExpandEnvironmentStrings(AFileName);
   if (File.isEmpty())
     return false;
-  const QStringList Args = QProcess::splitCommand(ExpandEnvironmentStrings(AParameters));
+  // The parameters are often built from user text (file names, printer names): they are
+  // split into the program's arguments as they stand, never expanded nor given to a shell.
+  const QStringList Args = QProcess::splitCommand(AParameters);
   const QFileInfo Info(File);
   QString Program;
   if (Info.isFile() && Info.isExecutable())

@@ -31,11 +31,12 @@ using TShellLauncher = std::function<int(const TShellStart &AStart)>;
 // Replaces the launch by ALauncher (an empty one puts the real launch back).
 void SetShellLauncher(TShellLauncher ALauncher);
 
-// Environment variables in AFileName and AParameters ($NAME, ${NAME}, %NAME%) are
-// expanded. AVerb: "" or "open" opens; "runas" and other verbs are treated as "open";
-// "explore" opens a folder. ACmdShow is not used (the desktop decides the window).
-// AParameters is split as a command line (double quotes group words). True when the
-// program could be started.
+// Environment variables in AFileName ($NAME, ${NAME}, %NAME%) are expanded. AVerb: ""
+// or "open" opens; "runas" and other verbs are treated as "open"; "explore" opens a
+// folder. ACmdShow is not used (the desktop decides the window). AParameters is split as
+// a command line (double quotes group words, see ShellQuote) and each word reaches the
+// program as one argument as it stands: no variable is expanded in it and no shell sees
+// it. True when the program could be started.
 bool ShellExecuteEx(const QString &AFileName, const QString &AParameters, int ACmdShow,
                     const QString &AVerb);
 

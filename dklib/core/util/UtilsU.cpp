@@ -27,13 +27,19 @@
 #include <QMetaProperty>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QXmlStreamReader>
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #ifndef MISAFIRA_CIPHER_KEY
@@ -691,9 +697,65 @@ QString TUtils::ZipErrorText(int ACode) {
 
 namespace {
 
+QString ErrnoText(int AErrno) { return QString::fromLocal8Bit(strerror(AErrno)); }
+
+// A descriptor closed at the end of its scope.
+struct TFd {
+  int Fd = -1;
+  TFd() = default;
+  explicit TFd(int AFd) : Fd(AFd) {}
+  TFd(const TFd &) = delete;
+  TFd &operator=(const TFd &) = delete;
+  ~TFd() { Reset(); }
+  void Reset(int AFd = -1) {
+    if (Fd >= 0)
+      ::close(Fd);
+    Fd = AFd;
+  }
+};
+
+// Opens the folder AParts below the folder ADirFd one step at a time (making the missing
+// ones when AMake), never through a link: a link that stands at one of them, placed
+// there before, would lead the entry out of the target folder. -1 with AWhy when a link,
+// a file or an error is in the way.
+int OpenFolder(int ADirFd, const QStringList &AParts, bool AMake, QString &AWhy) {
+  TFd Dir(::fcntl(ADirFd, F_DUPFD_CLOEXEC, 0));
+  if (Dir.Fd < 0) {
+    AWhy = ErrnoText(errno);
+    return -1;
+  }
+  for (const QString &Part : AParts) {
+    const QByteArray Name = QFile::encodeName(Part);
+    if (AMake && ::mkdirat(Dir.Fd, Name.constData(), 0777) != 0 && errno != EEXIST) {
+      AWhy = ErrnoText(errno);
+      return -1;
+    }
+    const int Next = ::openat(Dir.Fd, Name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (Next < 0) {
+      const int Error = errno;
+      struct stat St;
+      if (::fstatat(Dir.Fd, Name.constData(), &St, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(St.st_mode))
+        AWhy = QStringLiteral("yolundaki \"%1\" bir bağlantı (symlink); bağlantı izlenmez, yazılmadı").arg(Part);
+      else
+        AWhy = ErrnoText(Error);
+      return -1;
+    }
+    Dir.Reset(Next);
+  }
+  const int Result = Dir.Fd;
+  Dir.Fd = -1;
+  return Result;
+}
+
 // Extracts the entries matching the masks into AFolder. The answer is 0, or the archive
 // library's error code of opening the archive (AOpened false) or of the first entry that
 // could not be written; AError (when given) gets the text of that failure.
+//
+// Every entry is written through descriptors of the target folder and of its folders,
+// opened without following links, under a temporary name that is then renamed into
+// place: a link that already stands at an entry's name is replaced by the entry (the
+// place it points to is left alone), and one that stands at a folder on the entry's way
+// stops that entry.
 int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QString &AExtractType, int AOpt,
                       const QString &APassword, bool &AOpened, const TZipProgress &AProgress = {},
                       QString *AError = nullptr) {
@@ -713,7 +775,6 @@ int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QSt
   AOpened = true;
   if (!APassword.isEmpty())
     zip_set_default_password(Zip, APassword.toUtf8().constData());
-  int Result = 0;
   std::vector<QRegularExpression> Masks;
   for (const QString &M : AExtractType.split(QLatin1Char(','), Qt::SkipEmptyParts))
     if (!M.trimmed().isEmpty())
@@ -722,6 +783,14 @@ int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QSt
   const QDir Target(AFolder);
   Target.mkpath(QStringLiteral("."));
   const QString Root = QDir::cleanPath(Target.absolutePath());
+  // The target folder itself is the caller's choice: a link naming it is followed.
+  const TFd RootFd(::open(QFile::encodeName(Root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (RootFd.Fd < 0) {
+    const int Code = Failed(ZIP_ER_WRITE, Root + QStringLiteral(": ") + ErrnoText(errno));
+    zip_close(Zip);
+    return Code;
+  }
+  int Result = 0;
   const zip_int64_t Count = zip_get_num_entries(Zip, 0);
   qint64 Total = 0, Done = 0;
   if (AProgress)
@@ -753,14 +822,35 @@ int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QSt
     // Entries naming a place outside the folder ("../", absolute names) are not written.
     if (QDir::isAbsolutePath(Name) || !(Path == Root || Path.startsWith(Root + QLatin1Char('/'))))
       continue;
+    QStringList Parts = Path.mid(Root.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString Why;
     if (IsDir) {
-      if ((AOpt & UtilsU::ExtrDirNames) && !QDir().mkpath(Path) && !Result)
-        Result = Failed(ZIP_ER_WRITE, Name + QStringLiteral(": the folder could not be created"));
+      if (AOpt & UtilsU::ExtrDirNames) {
+        const TFd Folder(OpenFolder(RootFd.Fd, Parts, true, Why));
+        if (Folder.Fd < 0 && !Result)
+          Result = Failed(ZIP_ER_WRITE, Name + QStringLiteral(": ") + Why);
+      }
       continue;
     }
-    if (QFileInfo::exists(Path) && !(AOpt & UtilsU::ExtrOverWrite))
+    if (Parts.isEmpty())
       continue;
-    QDir().mkpath(QFileInfo(Path).absolutePath());
+    const QByteArray Base = QFile::encodeName(Parts.takeLast());
+    const TFd Folder(OpenFolder(RootFd.Fd, Parts, true, Why));
+    if (Folder.Fd < 0) {
+      if (!Result)
+        Result = Failed(ZIP_ER_WRITE, Name + QStringLiteral(": ") + Why);
+      continue;
+    }
+    // What stands at the entry's name (a link counts, whatever it points to).
+    struct stat Old;
+    const bool Exists = ::fstatat(Folder.Fd, Base.constData(), &Old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (Exists && !(AOpt & UtilsU::ExtrOverWrite))
+      continue;
+    if (Exists && S_ISDIR(Old.st_mode)) {
+      if (!Result)
+        Result = Failed(ZIP_ER_WRITE, Name + QStringLiteral(": ") + ErrnoText(EISDIR));
+      continue;
+    }
     zip_file_t *ZF = zip_fopen_index(Zip, zip_uint64_t(I), 0);
     if (!ZF) {
       const int Code = zip_error_code_zip(zip_get_error(Zip));
@@ -768,27 +858,82 @@ int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QSt
         Result = Failed(Code, Name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(Zip)));
       continue;
     }
-    QSaveFile Out(Path);
-    bool Ok = Out.open(QIODevice::WriteOnly);
+    // The temporary file beside it, made new (never an existing file or link).
+    QByteArray Temp;
+    TFd Out;
+    for (int Try = 0; Try < 100 && Out.Fd < 0; ++Try) {
+      Temp = ".dkzip-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+      Out.Reset(::openat(Folder.Fd, Temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+      if (Out.Fd < 0 && errno != EEXIST)
+        break;
+    }
+    const bool Created = Out.Fd >= 0;
+    bool Ok = Created;
+    QString WriteError = Ok ? QString() : ErrnoText(errno);
+    // A file it replaces keeps its permissions (a program stays executable).
+    if (Ok && Exists && S_ISREG(Old.st_mode))
+      ::fchmod(Out.Fd, Old.st_mode & 07777);
     char Buffer[65536];
     zip_int64_t N = 0;
     while (Ok && (N = zip_fread(ZF, Buffer, sizeof Buffer)) > 0) {
-      Ok = Out.write(Buffer, N) == N;
+      for (zip_int64_t Written = 0; Ok && Written < N;) {
+        const ssize_t W = ::write(Out.Fd, Buffer + Written, size_t(N - Written));
+        if (W < 0 && errno == EINTR)
+          continue;
+        Ok = W > 0;
+        if (Ok)
+          Written += W;
+        else
+          WriteError = ErrnoText(errno);
+      }
+      if (!Ok)
+        break;
       Done += N;
       if (AProgress)
         AProgress(Done, Total);
     }
     if (Ok && N < 0)
       Ok = false;
+    if (Ok && ::fsync(Out.Fd) != 0) {
+      Ok = false;
+      WriteError = ErrnoText(errno);
+    }
+    if (Out.Fd >= 0 && ::close(Out.Fd) != 0 && Ok) {
+      Ok = false;
+      WriteError = ErrnoText(errno);
+    }
+    Out.Fd = -1;
+    bool Skipped = false;
+    if (Ok) {
+      // Into place: a link at the name is replaced, not followed. Without overwrite a
+      // file that came meanwhile stays.
+      int Moved = 0;
+      if (AOpt & UtilsU::ExtrOverWrite) {
+        Moved = ::renameat(Folder.Fd, Temp.constData(), Folder.Fd, Base.constData());
+      } else {
+        Moved = ::renameat2(Folder.Fd, Temp.constData(), Folder.Fd, Base.constData(), RENAME_NOREPLACE);
+        if (Moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+          // A file system without the exclusive rename: looked at, then renamed.
+          struct stat Now;
+          if (::fstatat(Folder.Fd, Base.constData(), &Now, AT_SYMLINK_NOFOLLOW) == 0)
+            errno = EEXIST;
+          else
+            Moved = ::renameat(Folder.Fd, Temp.constData(), Folder.Fd, Base.constData());
+        }
+        Skipped = Moved != 0 && errno == EEXIST;
+      }
+      if (Moved != 0 && !Skipped) {
+        Ok = false;
+        WriteError = ErrnoText(errno);
+      }
+    }
     if (!Ok && !Result)
       Result = N < 0 ? Failed(zip_error_code_zip(zip_file_get_error(ZF)),
                               Name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(ZF)))
-                     : Failed(ZIP_ER_WRITE, Name + QStringLiteral(": ") + Out.errorString());
+                     : Failed(ZIP_ER_WRITE, Name + QStringLiteral(": ") + WriteError);
     zip_fclose(ZF);
-    if (Ok)
-      Out.commit();
-    else
-      Out.cancelWriting();
+    if (Created && (!Ok || Skipped))
+      ::unlinkat(Folder.Fd, Temp.constData(), 0);
   }
   zip_close(Zip);
   return Result;

@@ -182,7 +182,9 @@ public:
   // --- Zip.
   // False when the zip file does not exist or cannot be read; else extracts the entries
   // whose name or path matches one of the comma-separated masks of AExtractType ("" or
-  // "*" for all) into AFolder. Entries that would land outside AFolder are skipped.
+  // "*" for all) into AFolder. Entries that would land outside AFolder are skipped; no
+  // link that stands in AFolder is followed (one at an entry's name is replaced by the
+  // entry, one at a folder on its way stops that entry).
   static bool ZipUnpack(const QString &AZipFile, const QString &AFolder,
                         const QString &AExtractType = QStringLiteral("*"),
                         int AOpt = UtilsU::ExtrDirNames | UtilsU::ExtrOverWrite);

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray FileBytes(const QString &APath) {
@@ -96,11 +100,92 @@ TEST_F(DataProtectionTest, AKeyFileThatIsNoKeyIsLeftAloneAndNothingIsSealed) {
     QFile F(KeyFile);
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write("short");
+    F.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
   QByteArray Sealed = "stale";
   EXPECT_FALSE(CryptProtectData("a", Sealed));
   EXPECT_TRUE(Sealed.isEmpty());
   EXPECT_EQ(FileBytes(KeyFile), "short");
+  EXPECT_TRUE(DataProtectionError().contains(QStringLiteral("bozuk (5 bayt"))) << DataProtectionError().toStdString();
+}
+
+// A key file others can reach, or that is no file, is never used nor replaced: nothing is
+// sealed or opened with it, and the message says what is wrong and what to do. Once the
+// file is mended, what was sealed before opens again.
+TEST_F(DataProtectionTest, AKeyFileOthersMayReachIsRefusedWithWhatToDo) {
+  QByteArray Path; // the case's key file
+  struct TCase {
+    const char *Name;
+    std::function<void()> Spoil;
+    std::function<void()> Mend; // none: the place is given back to a new key
+    QStringList Told;
+  };
+  const TCase Cases[] = {
+      {"readable by everybody", [&] { ::chmod(Path, 0644); }, [&] { ::chmod(Path, 0600); },
+       {"izinler 0644", "chmod 600"}},
+      {"readable by the group", [&] { ::chmod(Path, 0640); }, [&] { ::chmod(Path, 0600); }, {"izinler 0640"}},
+      {"writable by others", [&] { ::chmod(Path, 0602); }, [&] { ::chmod(Path, 0600); }, {"izinler 0602"}},
+      {"a FIFO in its place",
+       [&] {
+         ::unlink(Path);
+         ::mkfifo(Path, 0600);
+       },
+       {}, {"bir dosya değil", "yeni bir anahtar"}},
+      {"a folder in its place",
+       [&] {
+         ::unlink(Path);
+         QDir().mkpath(KeyFile);
+       },
+       {}, {"bir dosya değil"}},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    SetDataProtectionKeyFileName(Testing::Home() + QStringLiteral("keys/") + QString::fromUtf8(C.Name) +
+                                 QStringLiteral(".key"));
+    KeyFile = DataProtectionKeyFileName();
+    Path = QFile::encodeName(KeyFile);
+    QByteArray Sealed;
+    ASSERT_TRUE(CryptProtectData("gizli", Sealed));
+    const QByteArray Key = FileBytes(KeyFile);
+    C.Spoil();
+
+    QByteArray Out = "stale", Back = "stale";
+    EXPECT_FALSE(CryptProtectData("yeni", Out));
+    EXPECT_TRUE(Out.isEmpty());
+    EXPECT_FALSE(CryptUnprotectData(Sealed, Back));
+    EXPECT_TRUE(Back.isEmpty());
+    const QString Told = DataProtectionError();
+    EXPECT_TRUE(Told.contains(KeyFile)) << Told.toStdString();
+    EXPECT_TRUE(Told.contains(QStringLiteral("kullanılmadı"))) << Told.toStdString();
+    for (const QString &T : C.Told)
+      EXPECT_TRUE(Told.contains(T)) << Told.toStdString();
+    if (!C.Mend)
+      continue;
+    EXPECT_EQ(FileBytes(KeyFile), Key);
+    C.Mend();
+    EXPECT_TRUE(CryptUnprotectData(Sealed, Back));
+    EXPECT_EQ(Back, "gizli");
+    EXPECT_EQ(DataProtectionError(), QString());
+  }
+}
+
+TEST_F(DataProtectionTest, AKeyFileOfAnotherUserIsRefused) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only root can give the test's key file to another user";
+  QByteArray Sealed;
+  ASSERT_TRUE(CryptProtectData("gizli", Sealed));
+  const QByteArray Path = QFile::encodeName(KeyFile);
+  // "nobody": the file keeps its mode 0600.
+  ASSERT_EQ(::chown(Path, 65534, 65534), 0);
+  QByteArray Out, Back;
+  EXPECT_FALSE(CryptProtectData("yeni", Out));
+  EXPECT_FALSE(CryptUnprotectData(Sealed, Back));
+  const QString Told = DataProtectionError();
+  EXPECT_TRUE(Told.contains(QStringLiteral("başka bir kullanıcıya"))) << Told.toStdString();
+  EXPECT_TRUE(Told.contains(KeyFile)) << Told.toStdString();
+  ASSERT_EQ(::chown(Path, 0, 0), 0);
+  EXPECT_TRUE(CryptUnprotectData(Sealed, Back));
+  EXPECT_EQ(Back, "gizli");
 }
 
 TEST_F(DataProtectionTest, TheDefaultKeyLivesInTheUsersConfigurationFolder) {

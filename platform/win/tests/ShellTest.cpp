@@ -2,6 +2,7 @@
 // started for what cannot be.
 #include "platform/win/Shell.h"
 
+#include "testing/EventLoop.h"
 #include "testing/TestHome.h"
 
 #include <QDir>
@@ -72,7 +73,8 @@ TEST_F(ShellSeamTest, ProgramsStartWithTheirParametersAndDocumentsGoToTheDesktop
   ASSERT_EQ(Starts.size(), 4u);
 
   EXPECT_EQ(Starts[0].Program, QFileInfo(Script).absoluteFilePath());
-  EXPECT_EQ(Starts[0].Arguments, (QStringList{"iki kelime", "tek", Home + "x"}));
+  // The file name's variables are expanded, never the parameters'.
+  EXPECT_EQ(Starts[0].Arguments, (QStringList{"iki kelime", "tek", "%DK_SHELL_KLASOR%x"}));
   EXPECT_FALSE(Starts[0].Wait);
   EXPECT_EQ(Starts[0].Verb, "open");
 
@@ -128,6 +130,51 @@ TEST_F(ShellSeamTest, AWaitedProgramIsWaitedForAndAQuotedWordSurvivesTheCommandL
   EXPECT_TRUE(Starts[0].Wait);
   EXPECT_EQ(Starts[0].Program, Script);
   EXPECT_EQ(Starts[0].Arguments, (QStringList{"a \"b\" c", "düz"}));
+}
+
+// Parameters built from user text reach the started program word for word: no variable
+// is expanded and no shell runs them, in the plain start and in the waited one.
+TEST(ShellStartTest, ParametersFromUserTextReachTheProgramAsTheyStand) {
+  const QString Home = Testing::Home();
+  const QString Script = Home + "yaz.sh";
+  WriteFile(Script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$DK_SHELL_CIKTI.yeni\"\nmv \"$DK_SHELL_CIKTI.yeni\" \"$DK_SHELL_CIKTI\"\n",
+            true);
+  const QString Kept = Home + "korunan";
+  QDir().mkpath(Kept);
+  const QStringList Words = {"$HOME",
+                             "%PATH%",
+                             "${PATH}x",
+                             "; rm -rf " + Kept,
+                             "$(touch " + Home + "yapildi)",
+                             "`touch " + Home + "yapildi`",
+                             "a\"b",
+                             "|",
+                             "&&"};
+  QStringList Quoted;
+  for (const QString &W : Words)
+    Quoted << ShellQuote(W);
+  const QString Parameters = Quoted.join(' ') + " %HOME% $HOME";
+  const QStringList Expected = Words + QStringList{"%HOME%", "$HOME"};
+  const QString Out = Home + "cikti.txt";
+  qputenv("DK_SHELL_CIKTI", QFile::encodeName(Out));
+  // The words as the program got them, one a line.
+  auto Lines = [&] {
+    QFile F(Out);
+    return F.open(QIODevice::ReadOnly) ? F.readAll().toStdString() : std::string();
+  };
+  const std::string Literal = (Expected.join('\n') + '\n').toStdString();
+
+  ASSERT_EQ(ShellExecuteAndWait(Script, Parameters), 0);
+  EXPECT_EQ(Lines(), Literal);
+
+  QFile::remove(Out);
+  ASSERT_TRUE(ShellExecuteEx(Script, Parameters, 1, "open"));
+  ASSERT_TRUE(Testing::WaitFor([&] { return QFile::exists(Out); }, 10000));
+  EXPECT_EQ(Lines(), Literal);
+
+  EXPECT_TRUE(QFileInfo(Kept).isDir());
+  EXPECT_FALSE(QFile::exists(Home + "yapildi"));
+  qunsetenv("DK_SHELL_CIKTI");
 }
 
 } // namespace

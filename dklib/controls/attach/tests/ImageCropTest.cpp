@@ -8,6 +8,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 #include <QApplication>
@@ -15,30 +16,35 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest-spi.h>
 
 using namespace AttachTest;
 
 namespace {
 
-// Runs AUser on the crop dialog once it is shown modally; false when none showed.
-bool OnDialog(const std::function<void(TK_ImageCropFormF *)> &AUser, bool &ADriven) {
+// Runs AUser on the crop dialog once it is shown modally; ADriven tells whether it was.
+void OnDialog(const std::function<void(TK_ImageCropFormF *)> &AUser, bool &ADriven) {
   ADriven = false;
-  QTimer::singleShot(0, [&ADriven, AUser] {
-    TK_ImageCropFormF *F = nullptr;
-    Testing::WaitFor([&] {
-      F = qobject_cast<TK_ImageCropFormF *>(QApplication::activeModalWidget());
-      return F && F->isVisible();
-    });
-    if (!F) {
-      if (QWidget *W = QApplication::activeModalWidget())
-        W->close();
-      return;
-    }
+  Testing::WhenModal<TK_ImageCropFormF>([&ADriven, AUser](TK_ImageCropFormF *F) {
     ADriven = true;
     AUser(F);
   });
-  return true;
 }
+
+// Closes and counts every modal window that shows while it lives (where none may come).
+class TNoDialog {
+public:
+  TNoDialog()
+      : FDriver([this](QWidget *W) {
+          ++Shown;
+          Testing::CloseModalWindow(W);
+          return true;
+        }) {}
+  int Shown = 0;
+
+private:
+  Testing::TModalDriver FDriver;
+};
 
 void Click(QWidget *AButton) { QTest::mouseClick(AButton, Qt::LeftButton); }
 
@@ -214,10 +220,9 @@ TEST_F(ImageCropTest, CancelAndFilesThatAreNoPicturesToCropKeepTheirOwnName) {
     SCOPED_TRACE(Name);
     const QString F = Home + QString::fromUtf8(Name);
     WriteBytes(F, "x");
-    OnDialog([](TK_ImageCropFormF *D) { Click(D->BtnIptal); }, Driven);
+    TNoDialog None;
     Crop.Execute(F, Result);
-    Testing::Settle();
-    EXPECT_FALSE(Driven);
+    EXPECT_EQ(None.Shown, 0);
     EXPECT_EQ(Result, F);
   }
   // Capital extensions go to the dialog.
@@ -267,4 +272,75 @@ TEST_F(StoreCropTest, TheAddStoresWhatTheDialogWrote) {
   ASSERT_TRUE(Stored.loadFromData(Inflate(R[0][1].toByteArray())));
   EXPECT_EQ(Stored.size(), QSize(100, 100));
   EXPECT_EQ(Stored.pixelColor(5, 5), QColor(Qt::red));
+}
+
+// The modal drivers themselves: a driver that does not get its dialog, or whose dialog
+// stays open after it acted, fails the test within its own time and ends the modal loop,
+// where the test would otherwise hang.
+class ModalDriverTest : public ImageCropTest {
+protected:
+  QString Src() { return Picture(QStringLiteral("kaynak.png"), Quarters(60, 40), "PNG"); }
+};
+
+TEST_F(ModalDriverTest, ADialogThatNeverComesFailsTheTestAndTheWindowUpInsteadIsClosed) {
+  // A failing step shows another modal window (an error box) instead of the dialog.
+  std::unique_ptr<TForm> Box(CreateForm<TForm>(nullptr));
+  Box->SetCaption(QStringLiteral("Hata"));
+  bool Driven = false;
+  TModalResult Answer = mrNone;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Testing::WhenModal<TK_ImageCropFormF>([&](TK_ImageCropFormF *) { Driven = true; }, 300);
+        Answer = Box->ShowModal();
+      },
+      "TK_ImageCropFormF did not show within 300 ms (up instead: TForm \"Hata\")");
+  EXPECT_FALSE(Driven);
+  EXPECT_EQ(Answer, mrCancel);
+}
+
+TEST_F(ModalDriverTest, ADialogThatComesAfterTheDriversTimeIsClosedAndTheTestFails) {
+  // The old hang: the driver gave up before the dialog came, and nobody ended its loop.
+  const QString Source = Src();
+  QString Result;
+  bool Driven = false;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Testing::WhenModal<TK_ImageCropFormF>([&](TK_ImageCropFormF *) { Driven = true; }, 300);
+        Testing::WaitFor([] { return false; }, 600);
+        Crop.Execute(Source, Result);
+      },
+      "did not show within 300 ms");
+  EXPECT_FALSE(Driven);
+  EXPECT_EQ(Result, Source);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ModalDriverTest, ADialogLeftOpenAfterTheActionIsClosedAndTheTestFails) {
+  // The action does not end the dialog (a click whose handler failed, say).
+  const QString Source = Src();
+  QString Result;
+  bool Driven = false;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Testing::WhenModal<TK_ImageCropFormF>([&](TK_ImageCropFormF *) { Driven = true; }, 300);
+        Crop.Execute(Source, Result);
+      },
+      "was still open 300 ms after the test acted on it");
+  EXPECT_TRUE(Driven);
+  EXPECT_EQ(Result, Source);
+}
+
+TEST_F(ModalDriverTest, AStepDriverThatNeverTakesTheWindowUpFailsTheTestAndClosesIt) {
+  const QString Source = Src();
+  QString Result;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        // It waits for a message box that never comes; the crop dialog is up instead.
+        Testing::TModalDriver Driver([](QWidget *W) { return dynamic_cast<TK_ImageCropFormF *>(W) == nullptr; });
+        Crop.Execute(Source, Result);
+        EXPECT_TRUE(Driver.TimedOut);
+        EXPECT_FALSE(Driver.Acted);
+      },
+      "did not take the window TK_ImageCropFormF");
+  EXPECT_EQ(Result, Source);
 }

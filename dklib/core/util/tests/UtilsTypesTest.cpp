@@ -9,16 +9,20 @@
 #include "platform/db/MemData.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Shell.h"
 #include "testing/EventLoop.h"
 #include "testing/TestHome.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include <zip.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -223,8 +227,7 @@ TEST(ShellTest, ShellExecExStartsAProgramWithItsParameters) {
   const QString Script = Home + "yaz.sh";
   WriteFileBytes(Script, "#!/bin/sh\necho \"$1|$2\" > \"$3\"\n");
   QFile::setPermissions(Script, QFile::permissions(Script) | QFileDevice::ExeOwner);
-  qputenv("DK_SHELL_TEST", QFile::encodeName(Home + "cikti.txt"));
-  ASSERT_TRUE(TUtils::ShellExecEx(Script, "\"iki kelime\" tek %DK_SHELL_TEST%"));
+  ASSERT_TRUE(TUtils::ShellExecEx(Script, "\"iki kelime\" tek " + ShellQuote(Home + "cikti.txt")));
   ASSERT_TRUE(Testing::WaitFor([&] { return QFile::exists(Home + "cikti.txt") && QFile(Home + "cikti.txt").size() > 0; }, 5000));
   EXPECT_EQ(ReadFileBytes(Home + "cikti.txt"), "iki kelime|tek\n");
   EXPECT_FALSE(TUtils::ShellExecEx(Home + "olmayan-program"));
@@ -302,6 +305,131 @@ TEST(ZipUnpackTest, ExtractionReportsItsBytesAndTheFirstFailureByEntry) {
   EXPECT_EQ(Error, QString());
   EXPECT_NE(TUtils::ZipExtract(Home + "yok.zip", Home + "hedef3", QString(), 0, {}, &Error), 0);
   EXPECT_TRUE(Error.startsWith(Home + "yok.zip: ")) << Error.toStdString();
+}
+
+// What a folder holds, for comparisons: every path below it with a file's bytes.
+QMap<QString, QByteArray> FolderContent(const QString &AFolder) {
+  QMap<QString, QByteArray> R;
+  QDirIterator It(AFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (It.hasNext()) {
+    const QString P = It.next();
+    R.insert(P.mid(AFolder.size()), QFileInfo(P).isFile() ? ReadFileBytes(P) : QByteArray("<klasör>"));
+  }
+  return R;
+}
+
+// A link that stands in the target folder before the extraction (a link at an entry's
+// name, or at a folder on its way) never makes an entry land outside the folder: a link
+// at the name is replaced by the entry (or, without overwrite, left as an existing
+// file), one on the way stops that entry, and the rest is extracted.
+TEST(ZipUnpackTest, ALinkPlantedInTheTargetFolderNeverTakesAnEntryOutside) {
+  const QString Home = Testing::Home();
+  const QString ZipFile = Home + "paket.zip";
+  int Err = 0;
+  zip_t *Z = zip_open(QFile::encodeName(ZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &Err);
+  ASSERT_TRUE(Z);
+  AddEntry(Z, "oku.txt", "metin");
+  AddEntry(Z, "dil/turkce.lng", "dil");
+  ASSERT_GE(zip_dir_add(Z, "dil/alt", 0), 0);
+  AddEntry(Z, "a/b/c.txt", "derin");
+  ASSERT_EQ(zip_close(Z), 0);
+
+  const int All = UtilsU::ExtrDirNames | UtilsU::ExtrOverWrite;
+  struct TCase {
+    const char *Name;
+    // Plants the link in the target folder T, pointing into the outside folder O.
+    std::function<void(const QString &T, const QString &O)> Plant;
+    int Opt;
+    const char *FirstFailure; // "" when every entry is written
+    bool NameIsFile;          // T/oku.txt is a file with the entry afterwards (else still the link)
+  };
+  const TCase Cases[] = {
+      {"a link at an entry's name", [](const QString &T, const QString &O) { QFile::link(O + "oku.txt", T + "oku.txt"); },
+       All, "", true},
+      {"the same without overwrite",
+       [](const QString &T, const QString &O) { QFile::link(O + "oku.txt", T + "oku.txt"); }, UtilsU::ExtrDirNames, "",
+       false},
+      {"a dangling link at an entry's name",
+       [](const QString &T, const QString &O) { QFile::link(O + "yeni.txt", T + "oku.txt"); }, All, "", true},
+      {"a dangling link without overwrite",
+       [](const QString &T, const QString &O) { QFile::link(O + "yeni.txt", T + "oku.txt"); }, UtilsU::ExtrDirNames, "",
+       false},
+      {"a link at a folder on the way", [](const QString &T, const QString &O) { QFile::link(O.chopped(1), T + "dil"); },
+       All, "dil/turkce.lng: ", true},
+      {"a link deeper on the way",
+       [](const QString &T, const QString &O) {
+         QDir().mkpath(T + "a");
+         QFile::link(O.chopped(1), T + "a/b");
+       },
+       All, "a/b/c.txt: ", true},
+  };
+  int N = 0;
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QString T = Home + QStringLiteral("hedef%1/").arg(N);
+    const QString O = Home + QStringLiteral("disari%1/").arg(N++);
+    QDir().mkpath(T);
+    QDir().mkpath(O);
+    WriteFileBytes(O + "oku.txt", "eski");
+    C.Plant(T, O);
+    const auto Outside = FolderContent(O);
+
+    QString Error;
+    const int Code = TUtils::ZipExtract(ZipFile, T, QString(), C.Opt, {}, &Error);
+    EXPECT_EQ(FolderContent(O), Outside);
+    if (*C.FirstFailure) {
+      EXPECT_EQ(Code, ZIP_ER_WRITE);
+      EXPECT_TRUE(Error.startsWith(QString::fromUtf8(C.FirstFailure)) && Error.contains(QStringLiteral("bağlantı")))
+          << Error.toStdString();
+    } else {
+      EXPECT_EQ(Code, 0) << Error.toStdString();
+    }
+    const QFileInfo Name(T + "oku.txt");
+    EXPECT_EQ(Name.isSymLink(), !C.NameIsFile);
+    if (C.NameIsFile) {
+      EXPECT_EQ(ReadFileBytes(T + "oku.txt"), "metin");
+    }
+    // What no link stands in the way of is extracted.
+    if (QByteArray(C.FirstFailure) != "a/b/c.txt: ") {
+      EXPECT_EQ(ReadFileBytes(T + "a/b/c.txt"), "derin");
+    }
+  }
+
+  // The mask road takes the same care.
+  const QString T = Home + "maske/", O = Home + "maske-disari/";
+  QDir().mkpath(T);
+  QDir().mkpath(O);
+  WriteFileBytes(O + "oku.txt", "eski");
+  QFile::link(O.chopped(1), T + "dil");
+  QFile::link(O + "oku.txt", T + "oku.txt");
+  ASSERT_TRUE(TUtils::ZipUnpack(ZipFile, T, "*.lng,*.txt"));
+  EXPECT_EQ(FolderContent(O), (QMap<QString, QByteArray>{{"oku.txt", "eski"}}));
+  EXPECT_EQ(ReadFileBytes(T + "oku.txt"), "metin");
+}
+
+// A file the extraction replaces keeps its permissions (an updated program stays
+// executable), and no temporary file is left beside it.
+TEST(ZipUnpackTest, AReplacedFileKeepsItsPermissionsAndNothingIsLeftBeside) {
+  const QString Home = Testing::Home();
+  const QString ZipFile = Home + "paket.zip";
+  int Err = 0;
+  zip_t *Z = zip_open(QFile::encodeName(ZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &Err);
+  ASSERT_TRUE(Z);
+  AddEntry(Z, "bin/Tanitor", "yeni program");
+  ASSERT_EQ(zip_close(Z), 0);
+  const QString Program = Home + "hedef/bin/Tanitor";
+  QDir().mkpath(Home + "hedef/bin");
+  WriteFileBytes(Program, "eski program");
+  const auto Mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                    QFileDevice::ExeGroup;
+  ASSERT_TRUE(QFile::setPermissions(Program, Mode));
+  EXPECT_EQ(TUtils::ZipExtract(ZipFile, Home + "hedef", QString()), 0);
+  EXPECT_EQ(ReadFileBytes(Program), "yeni program");
+  EXPECT_EQ(QFile::permissions(Program) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+            Mode);
+  EXPECT_EQ(QDir(Home + "hedef/bin").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Tanitor"});
 }
 
 } // namespace
