@@ -150,6 +150,7 @@ QString WithoutDtpExtras(const QString &AText, bool AExport) {
 // Schema
 
 TEST(UBLSchema, EveryShapeValidatesForEveryIntegrator) {
+  UBL_SKIP_WITHOUT_SCHEMAS();
   QMap<QString, QString> Invoices, CreditNotes;
   TDkUBL U;
   for (const QString &Shape : ShapeNames())
@@ -179,6 +180,7 @@ TEST(UBLSchema, EveryShapeValidatesForEveryIntegrator) {
 }
 
 TEST(UBLSchema, ShapesOutsideTheSchemaFailOnTheirElementOnly) {
+  UBL_SKIP_WITHOUT_SCHEMAS();
   TDkUBL U;
   struct {
     const char *Name, *Shape;
