@@ -91,9 +91,10 @@ protected:
     Root = Doc.documentElement();
     // Every document built goes to the sample folder, named after the case.
     const auto *Info = ::testing::UnitTest::GetInstance()->current_test_info();
-    WriteSample(ASample.isEmpty() ? QStringLiteral("%1_%2").arg(QString::fromLatin1(Info->name())).arg(++FBuilds) : ASample,
-                Text);
-    return ::testing::AssertionSuccess();
+    const QString Name =
+        ASample.isEmpty() ? QStringLiteral("%1_%2").arg(QString::fromLatin1(Info->name())).arg(++FBuilds) : ASample;
+    WriteSample(Name, Text);
+    return AsExpected(Name, Text);
   }
   QString Text(const QString &APath) const {
     const QStringList T = Texts(Root, APath);
@@ -145,6 +146,20 @@ QString WithoutDtpExtras(const QString &AText, bool AExport) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// Documents as written before
+
+TEST(UBLDocuments, EveryShapeForEveryIntegratorAsExpected) {
+  TDkUBL U;
+  for (const QString &Shape : ShapeNames())
+    for (TEF_IntegratorType Kind : {IT_None, IT_DTP, IT_EDM, IT_IZIBIZ, IT_QNB, IT_SUPER}) {
+      const QString Name = Shape + QLatin1Char('_') + QLatin1String(KindName(Kind));
+      FillShape(U, Shape, Kind);
+      ASSERT_TRUE(U.XMLHazirla()) << Name.toStdString() << ": " << U.ErrorList()->Text().toStdString();
+      EXPECT_TRUE(AsExpected(Name, U.XMLList()->Text()));
+    }
+}
 
 // ---------------------------------------------------------------------------------------
 // Schema
@@ -216,6 +231,7 @@ TEST(UBLSchema, ShapesOutsideTheSchemaFailOnTheirElementOnly) {
     ASSERT_TRUE(U.XMLHazirla()) << C.Name << ": " << U.ErrorList()->Text().toStdString();
     const QString Text = U.XMLList()->Text();
     WriteSample(QString::fromLatin1(C.Name), Text);
+    EXPECT_TRUE(AsExpected(QString::fromLatin1(C.Name), Text));
     QDomDocument D;
     ASSERT_TRUE(D.setContent(Text));
     const bool CreditNote = U.Fatura()->EFATURA_TURU == 3;

@@ -385,4 +385,30 @@ void WriteSample(const QString &AName, const QString &AText) {
   F.write(AText.toUtf8());
 }
 
+::testing::AssertionResult AsExpected(const QString &AName, const QString &AText) {
+  const QString Path = Testing::SourceDir() + QStringLiteral("/dklib/edoc/ubl/tests/expected/") + AName +
+                       QStringLiteral(".xml");
+  const QByteArray Actual = AText.toUtf8();
+  QFile F(Path);
+  if (qEnvironmentVariable("UBL_EXPECTED_WRITE") == QLatin1String("1")) {
+    if (!F.open(QIODevice::WriteOnly) || F.write(Actual) != Actual.size())
+      return ::testing::AssertionFailure() << "cannot write " << Path.toStdString();
+    return ::testing::AssertionSuccess();
+  }
+  if (!F.open(QIODevice::ReadOnly))
+    return ::testing::AssertionFailure() << "no expected document " << Path.toStdString()
+                                         << " (UBL_EXPECTED_WRITE=1 writes it)";
+  const QByteArray Expected = F.readAll();
+  if (Expected == Actual)
+    return ::testing::AssertionSuccess();
+  const QList<QByteArray> E = Expected.split('\n'), A = Actual.split('\n');
+  qsizetype I = 0;
+  while (I < E.size() && I < A.size() && E[I] == A[I])
+    ++I;
+  return ::testing::AssertionFailure() << AName.toStdString() << " differs from " << Path.toStdString()
+                                       << " at line " << I + 1 << ":\n  expected: "
+                                       << (I < E.size() ? E[I].trimmed().toStdString() : "<end>")
+                                       << "\n  written:  " << (I < A.size() ? A[I].trimmed().toStdString() : "<end>");
+}
+
 } // namespace UBLTest

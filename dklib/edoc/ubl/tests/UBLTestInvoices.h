@@ -38,6 +38,10 @@ QString MissingSchemasMessage();
 QMap<QString, QStringList> Validate(const QMap<QString, QString> &ADocuments, const QString &ASchemaFile);
 // With UBL_SAMPLE_DIR set, writes the document as "<dir>/<name>.xml".
 void WriteSample(const QString &AName, const QString &AText);
+// The document is byte for byte the expected file tests/expected/<name>.xml (its UTF-8
+// text); the failure names the first line that differs. With UBL_EXPECTED_WRITE=1 the
+// file is written instead (to record a deliberate change of the output).
+::testing::AssertionResult AsExpected(const QString &AName, const QString &AText);
 
 } // namespace UBLTest
 
