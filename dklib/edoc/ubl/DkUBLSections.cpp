@@ -30,7 +30,7 @@ void TDkUBLSections::V(const QString &ANode, const QString &AValue, const QStrin
 
 void TDkUBLSections::VA(const QString &ANode, const QString &AValue, const QString &AAttribute,
                         const QString &AAttrValue, const QString &AMessage) {
-  U.AddValueV(ANode, AValue, QStringList{AAttribute}, QStringList{AAttrValue}, AMessage, false);
+  U.AddValueA(ANode, AValue, AAttribute, AAttrValue, AMessage);
 }
 
 void TDkUBLSections::Amount(const QString &ANode, double AValue, const QString &AMessage) {

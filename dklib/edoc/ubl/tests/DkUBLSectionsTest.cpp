@@ -157,7 +157,15 @@ TEST(UBLDocuments, EveryShapeForEveryIntegratorAsExpected) {
       const QString Name = Shape + QLatin1Char('_') + QLatin1String(KindName(Kind));
       FillShape(U, Shape, Kind);
       ASSERT_TRUE(U.XMLHazirla()) << Name.toStdString() << ": " << U.ErrorList()->Text().toStdString();
-      EXPECT_TRUE(AsExpected(Name, U.XMLList()->Text()));
+      const QString Direct = U.XMLList()->Text();
+      EXPECT_TRUE(AsExpected(Name, Direct));
+      // A step event makes the build write in its own order and sort afterwards: the
+      // same document.
+      U.OnStepLine = [](int, const QString &) {};
+      ASSERT_TRUE(U.XMLHazirla()) << Name.toStdString();
+      EXPECT_EQ(U.XMLList()->Text(), Direct) << Name.toStdString();
+      EXPECT_EQ(U.GetXML(), Trim(Direct)) << Name.toStdString();
+      U.OnStepLine = nullptr;
     }
 }
 
