@@ -268,20 +268,33 @@ bool ReadPointNumber(const QString &AText, double &AValue) {
 
 QVariant GetNodeValue(const QDomNodeList &AList, const QString &AName, const QVariant &ADefault, bool AAsNumber) {
   const QDomNodeList L = ElementChildren(AList, AName);
-  if (L.isEmpty())
-    return ADefault;
-  const QDomNode First = L.item(0);
-  if (First.isElement()) {
-    // The platform's DOM refuses the value of an element with element content.
-    for (QDomNode C = First.firstChild(); !C.isNull(); C = C.nextSibling())
-      if (C.isElement())
-        throw EDkXMLParseError(QStringLiteral("\"%1\" öğesinin değeri okunamıyor: içinde başka öğeler var.")
-                                   .arg(First.nodeName()));
-    return ADefault;
+  // The element's text: its text and CDATA children joined; comments and processing
+  // instructions take no part.
+  QString Text;
+  bool HasText = false;
+  for (int I = 0; I < L.count(); ++I) {
+    const QDomNode C = L.item(I);
+    if (C.isComment() || C.isProcessingInstruction())
+      continue;
+    if (C.isElement()) {
+      if (HasText)
+        continue;
+      // Element content: the platform's DOM refuses the value of an element whose
+      // first child holds further elements.
+      for (QDomNode G = C.firstChild(); !G.isNull(); G = G.nextSibling())
+        if (G.isElement())
+          throw EDkXMLParseError(QStringLiteral("\"%1\" öğesinin değeri okunamıyor: içinde başka öğeler var.")
+                                     .arg(C.nodeName()));
+      return ADefault;
+    }
+    if (C.isText() || C.isCDATASection()) {
+      Text += C.nodeValue();
+      HasText = true;
+    }
   }
-  if (First.nodeValue().isNull())
+  if (!HasText)
     return ADefault;
-  const QString Text = First.nodeValue().trimmed();
+  Text = Text.trimmed();
   if (AAsNumber) {
     double V = 0;
     if (ReadPointNumber(Text, V))

@@ -398,8 +398,10 @@ public:
   bool FindError(DkUBL::TErrorCode AErrorCode) const;
   // Reads a received UBL invoice into the model (after Temizle): True when the file
   // parsed and was read to the end. A missing file, one that does not parse, or one
-  // with a document type declaration leaves the model untouched and gives False; a
-  // value that does not convert ends the reading with False, keeping what was read.
+  // with a document type declaration leaves the model untouched and gives False, and
+  // so does one whose root is neither Invoice nor CreditNote (a document in an envelope
+  // among them), with a message in ErrorList; a value that does not convert ends the
+  // reading with False, keeping what was read.
   // The parsed document stays in XMLDoc().
   bool LoadFromXML(const QString &AFileName);
 

@@ -230,6 +230,22 @@ TEST(NodeReaders, ChildListsValuesAndAttributes) {
   EXPECT_THROW(GetNodeValue(R, QStringLiteral("Nested"), QString()), EDkXMLParseError);
 }
 
+TEST(NodeReaders, TheValueIsTheElementsText) {
+  const QDomDocument D = Parse(
+      "<r><cbc:A><!-- n -->TST1</cbc:A><cbc:B>TS<!-- x --><?pi y?>T2</cbc:B><cbc:C><![CDATA[ <3> ]]></cbc:C>"
+      "<cbc:D><!-- yalnız yorum --></cbc:D><cbc:E> <!-- a --> 7.5 </cbc:E>"
+      "<cbc:F><!-- a --><x><y>1</y></x></cbc:F></r>");
+  const QDomNodeList R = D.documentElement().childNodes();
+  struct {
+    const char *Name, *Value;
+  } Cases[] = {{"A", "TST1"}, {"B", "TST2"}, {"C", "<3>"}, {"D", "d"}, {"E", "7.5"}};
+  for (const auto &C : Cases)
+    EXPECT_EQ(GetNodeValue(R, QString::fromLatin1(C.Name), QStringLiteral("d")).toString(), QString::fromLatin1(C.Value))
+        << C.Name;
+  EXPECT_EQ(GetNodeValue(R, QStringLiteral("E"), 0.0, true), QVariant(7.5));
+  EXPECT_THROW(GetNodeValue(R, QStringLiteral("F"), QString()), EDkXMLParseError); // a comment does not hide elements
+}
+
 TEST(NodeReaders, NumbersWithPointWhateverTheLocaleAndSign) {
   const QDomDocument D = Parse("<r><cbc:A>1250.75</cbc:A><cbc:B>-12.50</cbc:B><cbc:C>ZZ</cbc:C><cbc:D>0</cbc:D>"
                                "<cbc:E>1250,75</cbc:E></r>");

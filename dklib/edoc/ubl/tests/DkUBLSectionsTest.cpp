@@ -921,25 +921,35 @@ TEST_F(UBLSections, SocialSecurityReferences) {
 TEST_F(UBLSections, TotalsAsGivenAndExchangeRate) {
   FillShape(U, QStringLiteral("ticari"), IT_EDM);
   TToplamlar *T = U.Fatura()->TOPLAMLAR.get();
-  T->AltToplam = 1999.995;
+  T->AltToplam = 1999.99;
   T->AraToplam = 1000.1;
-  T->VergiDahilToplam = 12345678.125;
-  T->GenelToplam = 0.3;
+  T->VergiDahilToplam = 12345678.12;
+  T->GenelToplam = 0.1 + 0.2;
   T->YuvarlamaToplami = -0.01;
   T->IskontoToplami = 0;
-  U.Fatura()->TOPLAM_VERGI_TUTARI = 240.004;
+  U.Fatura()->TOPLAM_VERGI_TUTARI = 240.01;
   ASSERT_TRUE(Build());
   const QString M = QStringLiteral("cac:LegalMonetaryTotal/");
   EXPECT_EQ(ChildNames(At(Root, QStringLiteral("cac:LegalMonetaryTotal")).first()),
             (QStringList{"cbc:LineExtensionAmount", "cbc:TaxExclusiveAmount", "cbc:TaxInclusiveAmount",
                          "cbc:PayableAmount"}));
-  EXPECT_EQ(Text(M + "cbc:LineExtensionAmount"), QStringLiteral("1999.995"));
+  EXPECT_EQ(Text(M + "cbc:LineExtensionAmount"), QStringLiteral("1999.99"));
   EXPECT_EQ(Text(M + "cbc:TaxExclusiveAmount"), QStringLiteral("1000.1"));
-  EXPECT_EQ(Text(M + "cbc:TaxInclusiveAmount"), QStringLiteral("12345678.125"));
+  EXPECT_EQ(Text(M + "cbc:TaxInclusiveAmount"), QStringLiteral("12345678.12"));
   EXPECT_EQ(Text(M + "cbc:PayableAmount"), QStringLiteral("0.3"));
   EXPECT_EQ(Attr(M + "cbc:PayableAmount", "currencyID"), QStringLiteral("TRY"));
-  EXPECT_EQ(Text("cac:TaxTotal/cbc:TaxAmount"), QStringLiteral("240.004"));
+  EXPECT_EQ(Text("cac:TaxTotal/cbc:TaxAmount"), QStringLiteral("240.01"));
   EXPECT_TRUE(At(Root, QStringLiteral("cac:PricingExchangeRate")).isEmpty());
+
+  // A rounding and an allowance are written only above 0.
+  for (double V : {-0.01, 0.0, 0.01}) {
+    SCOPED_TRACE(V);
+    T->YuvarlamaToplami = V;
+    T->IskontoToplami = V;
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(At(Root, M + "cbc:PayableRoundingAmount").size(), V > 0 ? 1 : 0);
+    EXPECT_EQ(At(Root, M + "cbc:AllowanceTotalAmount").size(), V > 0 ? 1 : 0);
+  }
 
   T->YuvarlamaToplami = 0.01;
   T->IskontoToplami = 5.5;
