@@ -469,7 +469,7 @@ void TDkUBL::WriteValue(const QString &aNode, const QString &aValue, const QStri
       T += sLineBreak;
       FOrdered.Line(Begin, DkUBLSiralama::TOrderedText::lnElement);
     } else {
-          FXMLList->Add(Line);
+      FXMLList->Add(Line);
     }
   }
 
@@ -588,10 +588,12 @@ bool TDkUBL::XMLHazirlaDirect() {
   FOrdered.Begin(*FSiralama, GetRootStart());
   FDirect = true;
   try {
-    for (const char *L : {"<ext:UBLExtensions>", "<ext:UBLExtension>", "<ext:ExtensionContent>", "</ext:ExtensionContent>",
-                          "</ext:UBLExtension>", "</ext:UBLExtensions>", "<cbc:UBLVersionID>2.1</cbc:UBLVersionID>"})
+    for (const char *L : {"<ext:UBLExtensions>", "<ext:UBLExtension>", "<ext:ExtensionContent>",
+                          "</ext:ExtensionContent>", "</ext:UBLExtension>", "</ext:UBLExtensions>",
+                          "<cbc:UBLVersionID>2.1</cbc:UBLVersionID>"})
       WriteDirect(QString::fromLatin1(L));
-    WriteDirect(QStringLiteral("<cbc:CustomizationID>") + GetCustomizationID() + QStringLiteral("</cbc:CustomizationID>"));
+    WriteDirect(QStringLiteral("<cbc:CustomizationID>") + GetCustomizationID() +
+                QStringLiteral("</cbc:CustomizationID>"));
     WriteDirect(QStringLiteral("<cbc:UUID>") + FFatura->UUID + QStringLiteral("</cbc:UUID>"));
     if (Trim(FFatura->UUID).isEmpty())
       AddError(QStringLiteral("Fatura GUID Yok"));
@@ -663,9 +665,7 @@ const TSiralama *TDkUBL::FindSortList(const QString &AName) const {
   return FSiralama ? FSiralama->FindSortList(AName) : nullptr;
 }
 
-void TDkUBL::SortXML() {
-  SortXMLText(false);
-}
+void TDkUBL::SortXML() { SortXMLText(false); }
 
 void TDkUBL::SortXMLText(bool ATrim) {
   FillSortTables();

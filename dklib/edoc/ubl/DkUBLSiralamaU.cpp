@@ -662,7 +662,8 @@ void TOrderedText::PutInOrder(TFrame &AFrame, qsizetype AEnd) {
   FOrder.resize(C.size());
   for (size_t I = 0; I < C.size(); ++I)
     FOrder[I] = int(I);
-  std::stable_sort(FOrder.begin(), FOrder.end(), [&C](int A, int B) { return C[size_t(A)].first < C[size_t(B)].first; });
+  std::stable_sort(FOrder.begin(), FOrder.end(),
+                   [&C](int A, int B) { return C[size_t(A)].first < C[size_t(B)].first; });
   const qsizetype Begin = C.front().second;
   FScratch.resize(0);
   FScratch.reserve(AEnd - Begin);
