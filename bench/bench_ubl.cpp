@@ -1,131 +1,204 @@
-// The UBL writer on an invoice of 1,000 lines: the line-by-line build with its checks,
-// escaping and the schema-order step, against writing the same elements in schema
-// order straight with QXmlStreamWriter. Both keep their buffers between runs, as a
-// writer that builds one invoice after another does.
+// The UBL writer on a hotel invoice of 1,000 and of 10,000 lines (the build with its
+// checks, escaping and schema order, and the document's text) against writing the same
+// elements in schema order straight with QXmlStreamWriter. Both sides are timed in turns
+// in every round and keep their buffers between rounds, as a writer that builds one
+// invoice after another does; the counter vs_qxmlstreamwriter is the ratio of their
+// median times, also printed at the end.
 //
-// The lines are written through the writer's primitives from a step event, in the
-// writer's own order (totals before lines, the line's price before its item, the
-// supplier after the lines), so that the sort has work to do.
+// Before the rounds the two documents are compared element by element (names,
+// attributes, texts), so that the baseline does the same work. A build that fails, or a
+// baseline that writes another document, ends the program with exit code 1.
 #include "dklib/edoc/common/DkEGenelU.h"
 #include "dklib/edoc/ubl/DkUBL.h"
 #include "dklib/edoc/ubl/DkUBLNamespaces.h"
 #include "dklib/edoc/ubl/DkUBLSiralamaU.h"
+#include "platform/rtl/DateTime.h"
 
+#include <QElapsedTimer>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 using DkEGenelU::FloatToXMLStr;
 
 namespace {
 
-constexpr int LineCount = 1000;
 const QString Cur = QStringLiteral("TRY");
 
-void FillModel(TDkUBL &U) {
+double Round2(double V) { return std::round(V * 100) / 100; }
+
+TVergi *AddTax(TDkObjectList<TVergi> &AList, const QString &AName, const QString &ACode, double ARate, double ABase) {
+  auto *V = AList.Add(new TVergi);
+  V->VERGIADI = AName;
+  V->VERGIKODU = ACode;
+  V->ORAN = ARate;
+  V->MATRAH = ABase;
+  V->TUTAR = Round2(ABase * ARate / 100);
+  V->STOK_FIYATI_VAR = true;
+  return V;
+}
+
+void FillCompany(TKisi *K, const QString &AVkn, const QString &AName, const QString &ACity, const QString &ADistrict) {
+  K->VERGI_NO = AVkn;
+  K->TICARI_UNVANI = AName;
+  K->VERGI_DAIRESI = ADistrict;
+  K->ULKESI = QStringLiteral("Türkiye");
+  K->ILI = ACity;
+  K->ILCESI = ADistrict;
+  K->CADDE_SOKAK = QStringLiteral("Liman Caddesi");
+  K->DIS_KAPI_NO = QStringLiteral("12");
+  K->POSTA_KODU = QStringLiteral("07100");
+  K->TELEFON = QStringLiteral("0242 000 00 00");
+  K->E_MAIL = QStringLiteral("bilgi@example.com");
+}
+
+// A hotel invoice as the e-document component fills it: accommodation lines (unit DAY,
+// VAT and accommodation tax) and minibar lines (C62, VAT), amounts rounded to 2
+// decimals, the XSLT template attached, the invoice taxes and totals added up.
+void FillModel(TDkUBL &U, int ALines) {
+  U.Temizle();
+  U.SetComponent(QString(), -1, DkEGenelU::IT_DTP);
   TFatura *F = U.Fatura();
-  F->UUID = DkEGenelU::CreateGUIDStr();
+  F->UUID = QStringLiteral("F47AC10B-58CC-4372-A567-0E02B2C3D479");
   F->FATURA_NO = QStringLiteral("ABC2024000000001");
+  F->FATURA_TARIHI = EncodeDate(2024, 3, 1) + EncodeTime(11, 45, 0, 0);
+  F->EFATURA_TURU = 1;
+  F->SENARYO = 1;
+  F->EFATURA_TIPI = DkUBL::EFT_Satis;
+  F->FATURA_DURUMU = DkUBL::ftYurtIciSatis;
   F->HEDEF_PARABIRIMI_KODU = Cur;
-  F->GONDEREN->TICARI_UNVANI = QStringLiteral("Deniz & Kum Otelcilik A.Ş.");
-  F->GONDEREN->VERGI_NO = QStringLiteral("1234567890");
-  F->TOPLAMLAR->AltToplam = 0;
-  for (int I = 1; I <= LineCount; ++I) {
+  F->KENDI_PARABIRIMI_KODU = Cur;
+  F->NOTLAR.Add(QStringLiteral("Yalnız #%1# TL'dir.").arg(ALines));
+  auto *B = F->EK_BELGELER.Add(new TEkBelge);
+  B->ID = F->UUID;
+  B->IssueDate = F->FATURA_TARIHI;
+  B->Value = QString(4000, QLatin1Char('A'));
+  B->MimeCode = QStringLiteral("application/xml");
+  B->EncodingCode = QStringLiteral("Base64");
+  B->CharacterSetCode = QStringLiteral("UTF-8");
+  B->FileName = F->FATURA_NO + QStringLiteral(".xslt");
+  B->BelgeTuru = QStringLiteral("XSLT");
+  FillCompany(F->GONDEREN.get(), QStringLiteral("1234567890"), QStringLiteral("Deniz & Kum Otelcilik A.Ş."),
+              QStringLiteral("Antalya"), QStringLiteral("Muratpaşa"));
+  FillCompany(F->ALICI.get(), QStringLiteral("9876543210"), QStringLiteral("Gezi Turizm Ltd. Şti."),
+              QStringLiteral("İstanbul"), QStringLiteral("Kadıköy"));
+
+  const QString Kdv = QStringLiteral("KDV"), Konaklama = QStringLiteral("KONAKLAMA VERGİSİ");
+  double Lines = 0, Vat10 = 0, Vat20 = 0, Stay = 0;
+  for (int I = 1; I <= ALines; ++I) {
+    const bool Room = I % 2;
     TFaturaHareket *H = U.AddFaturaHareket();
     H->SIRA = QString::number(I);
-    H->STOK_ADI = I % 2 ? QStringLiteral("Konaklama Bedeli <Oda %1>").arg(I) : QStringLiteral("Minibar");
+    H->STOK_ADI = Room ? QStringLiteral("Konaklama Bedeli <Oda %1>").arg(100 + I % 300) : QStringLiteral("Minibar");
     H->STOK_KODU = QStringLiteral("S%1").arg(I);
-    H->BIRIMKODU = I % 2 ? QStringLiteral("DAY") : QStringLiteral("C62");
+    H->BIRIMKODU = Room ? QStringLiteral("DAY") : QStringLiteral("C62");
     H->MIKTAR = 1 + I % 3;
-    H->FIYATI = 1250.5 + I;
-    H->TOPLAM_TUTAR = H->MIKTAR * H->FIYATI;
-    H->ACIKLAMA = QStringLiteral("Oda %1\r\nGece konaklaması").arg(I);
-    auto *V = H->VERGILER.Add(new TVergi);
-    V->VERGIADI = QStringLiteral("KDV");
-    V->VERGIKODU = QStringLiteral("0015");
-    V->ORAN = 10;
-    V->MATRAH = H->TOPLAM_TUTAR;
-    V->TUTAR = H->TOPLAM_TUTAR * 0.1;
-    H->ODENECEK_TOPLAM_VERGI = V->TUTAR;
-    F->TOPLAMLAR->AltToplam += H->TOPLAM_TUTAR;
-  }
-  F->TOPLAMLAR->GenelToplam = F->TOPLAMLAR->AltToplam * 1.1;
-}
-
-QStringList Attr(const char *AName) { return {QString::fromLatin1(AName)}; }
-
-void WriteBody(TDkUBL &U) {
-  const TFatura *F = U.Fatura();
-  const QStringList CurAttr = Attr("currencyID"), CurValue{F->HEDEF_PARABIRIMI_KODU};
-  U.AddValueV(QStringLiteral("ProfileID"), QStringLiteral("TEMELFATURA"), QString());
-  U.AddValueV(QStringLiteral("ID"), F->FATURA_NO, QString());
-  U.AddValueV(QStringLiteral("LineCountNumeric"), QString::number(U.FaturaHareketleri()->Count()),
-              QStringLiteral("Fatura Hareket - Hareket Sayısı"));
-  U.AddSection(QStringLiteral("LegalMonetaryTotal"), true);
-  U.AddValueV(QStringLiteral("LineExtensionAmount"), FloatToXMLStr(F->TOPLAMLAR->AltToplam), CurAttr, CurValue);
-  U.AddValueV(QStringLiteral("PayableAmount"), FloatToXMLStr(F->TOPLAMLAR->GenelToplam), CurAttr, CurValue);
-  U.AddSection(QStringLiteral("LegalMonetaryTotal"), false);
-
-  for (const TFaturaHareket *H : *U.FaturaHareketleri()) {
-    const QString Label = QStringLiteral("Sira No - %1) ").arg(H->SIRA);
-    U.AddSection(U.GetLineNodeName(QStringLiteral("InvoiceLine")), true);
-    U.AddValueV(QStringLiteral("ID"), H->SIRA, QStringLiteral("Satır Sırasını Numarasını Griniz"));
-    U.AddValueV(QStringLiteral("Note"), H->ACIKLAMA, QString());
-    U.AddValueV(U.GetLineNodeName(QStringLiteral("InvoicedQuantity")), FloatToXMLStr(H->MIKTAR), Attr("unitCode"),
-                {H->BIRIMKODU}, Label + QStringLiteral("Satır Miktarını Giriniz"));
-    U.AddValueV(QStringLiteral("LineExtensionAmount"), FloatToXMLStr(H->TOPLAM_TUTAR), CurAttr, CurValue,
-                Label + QStringLiteral("Toplam Tutarı Giriniz"));
-    U.AddSection(QStringLiteral("Price"), true);
-    U.AddValueV(QStringLiteral("PriceAmount"), FloatToXMLStr(H->FIYATI), CurAttr, CurValue,
-                Label + QStringLiteral("Ürün Fiyatını Giriniz"));
-    U.AddSection(QStringLiteral("Price"), false);
-    U.AddSection(QStringLiteral("TaxTotal"), true);
-    U.AddValueV(QStringLiteral("TaxAmount"), FloatToXMLStr(H->ODENECEK_TOPLAM_VERGI), CurAttr, CurValue);
-    for (const TVergi *V : H->VERGILER) {
-      U.AddSection(QStringLiteral("TaxSubtotal"), true);
-      U.AddValueV(QStringLiteral("TaxableAmount"), FloatToXMLStr(V->MATRAH), CurAttr, CurValue);
-      U.AddValueV(QStringLiteral("TaxAmount"), FloatToXMLStr(V->TUTAR), CurAttr, CurValue);
-      U.AddValueV(QStringLiteral("Percent"), FloatToXMLStr(V->ORAN), QString());
-      U.AddSection(QStringLiteral("TaxCategory"), true);
-      U.AddSection(QStringLiteral("TaxScheme"), true);
-      U.AddValueV(QStringLiteral("Name"), V->VERGIADI, QString());
-      U.AddValueV(QStringLiteral("TaxTypeCode"), V->VERGIKODU, QString());
-      U.AddSection(QStringLiteral("TaxScheme"), false);
-      U.AddSection(QStringLiteral("TaxCategory"), false);
-      U.AddSection(QStringLiteral("TaxSubtotal"), false);
+    H->FIYATI = Room ? 1250.5 + I % 50 : 37.75;
+    H->TOPLAM_TUTAR = Round2(H->MIKTAR * H->FIYATI);
+    H->ARA_TUTAR = H->TOPLAM_TUTAR;
+    H->ACIKLAMA = QStringLiteral("Oda %1\r\nGece konaklaması").arg(100 + I % 300);
+    const double Base = H->TOPLAM_TUTAR;
+    H->ODENECEK_TOPLAM_VERGI = AddTax(H->VERGILER, Kdv, QStringLiteral("0015"), Room ? 10 : 20, Base)->TUTAR;
+    (Room ? Vat10 : Vat20) += Base;
+    if (Room) {
+      H->ODENECEK_TOPLAM_VERGI += AddTax(H->VERGILER, Konaklama, QStringLiteral("0059"), 2, Base)->TUTAR;
+      Stay += Base;
     }
-    U.AddSection(QStringLiteral("TaxTotal"), false);
-    U.AddSection(QStringLiteral("Item"), true);
-    U.AddValueV(QStringLiteral("Name"), H->STOK_ADI, Label + QStringLiteral("Stok Adını Giriniz"));
-    U.AddSection(QStringLiteral("SellersItemIdentification"), true);
-    U.AddValueV(QStringLiteral("ID"), H->STOK_KODU, QString());
-    U.AddSection(QStringLiteral("SellersItemIdentification"), false);
-    U.AddSection(QStringLiteral("Item"), false);
-    U.AddSection(U.GetLineNodeName(QStringLiteral("InvoiceLine")), false);
+    Lines += Base;
   }
-
-  U.AddSection(QStringLiteral("AccountingSupplierParty"), true);
-  U.AddSection(QStringLiteral("Party"), true);
-  U.AddSection(QStringLiteral("PartyName"), true);
-  U.AddValueV(QStringLiteral("Name"), F->GONDEREN->TICARI_UNVANI, QStringLiteral("Satıcı - Unvanı"));
-  U.AddSection(QStringLiteral("PartyName"), false);
-  U.AddSection(QStringLiteral("PartyIdentification"), true);
-  U.AddValueV(QStringLiteral("ID"), F->GONDEREN->VERGI_NO, Attr("schemeID"), {QStringLiteral("VKN")},
-              QStringLiteral("Satıcı - Vergi No/TC No"));
-  U.AddSection(QStringLiteral("PartyIdentification"), false);
-  U.AddSection(QStringLiteral("Party"), false);
-  U.AddSection(QStringLiteral("AccountingSupplierParty"), false);
+  double Tax = 0;
+  Tax += AddTax(F->VERGILER, Kdv, QStringLiteral("0015"), 10, Round2(Vat10))->TUTAR;
+  Tax += AddTax(F->VERGILER, Kdv, QStringLiteral("0015"), 20, Round2(Vat20))->TUTAR;
+  Tax += AddTax(F->VERGILER, Konaklama, QStringLiteral("0059"), 2, Round2(Stay))->TUTAR;
+  F->TOPLAM_VERGI_TUTARI = Round2(Tax);
+  TToplamlar *T = F->TOPLAMLAR.get();
+  T->AltToplam = T->AraToplam = Round2(Lines);
+  T->VergiDahilToplam = T->GenelToplam = Round2(Lines + Tax);
 }
 
-// The same elements in schema order, straight, into AOut (its buffer is reused).
-void WritePlain(TDkUBL &U, QString &Out) {
+// The same document in schema order, straight, into AOut (its buffer is reused).
+void WritePlain(const TDkUBL &U, QString &AOut) {
   const TFatura *F = U.Fatura();
-  Out.resize(0);
-  QXmlStreamWriter W(&Out);
+  AOut.resize(0);
+  QXmlStreamWriter W(&AOut);
   const QString Cac = QString::fromLatin1(DkUBLNs::Cac);
   const QString Cbc = QString::fromLatin1(DkUBLNs::Cbc);
   const QString Ext = QString::fromLatin1(DkUBLNs::Ext);
   const QString Inv = QString::fromLatin1(DkUBLNs::Invoice);
+  const QString CurrencyID = QStringLiteral("currencyID");
+  // Values as the writer takes them: one line, trimmed.
+  auto Clean = [](const QString &S) {
+    QString R = S;
+    R.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    return R.trimmed();
+  };
+  auto Basic = [&](const char *AName, const QString &AValue) {
+    if (!AValue.isEmpty())
+      W.writeTextElement(Cbc, QLatin1String(AName), AValue);
+  };
+  auto WithAttr = [&](const char *AName, const QString &AValue, const QString &AAttr, const QString &AAttrValue) {
+    W.writeStartElement(Cbc, QLatin1String(AName));
+    W.writeAttribute(AAttr, AAttrValue);
+    W.writeCharacters(AValue);
+    W.writeEndElement();
+  };
+  auto Amount = [&](const char *AName, double AValue) {
+    WithAttr(AName, FloatToXMLStr(AValue), CurrencyID, F->HEDEF_PARABIRIMI_KODU);
+  };
+  auto Start = [&](const char *AName) { W.writeStartElement(Cac, QLatin1String(AName)); };
+  auto End = [&] { W.writeEndElement(); };
+  auto TaxSubtotal = [&](const TVergi *V) {
+    Start("TaxSubtotal");
+    Amount("TaxableAmount", V->MATRAH);
+    Amount("TaxAmount", V->TUTAR);
+    Basic("Percent", FloatToXMLStr(V->ORAN));
+    Start("TaxCategory");
+    Start("TaxScheme");
+    Basic("Name", V->VERGIADI);
+    Basic("TaxTypeCode", V->VERGIKODU);
+    End();
+    End();
+    End();
+  };
+  auto Party = [&](const char *AName, const TKisi *K) {
+    Start(AName);
+    Start("Party");
+    Start("PartyIdentification");
+    WithAttr("ID", K->VERGI_NO, QStringLiteral("schemeID"), QStringLiteral("VKN"));
+    End();
+    Start("PartyName");
+    Basic("Name", K->TICARI_UNVANI);
+    End();
+    Start("PostalAddress");
+    Basic("StreetName", K->CADDE_SOKAK);
+    Basic("BuildingNumber", K->DIS_KAPI_NO);
+    Basic("CitySubdivisionName", K->ILCESI);
+    Basic("CityName", K->ILI);
+    Basic("PostalZone", K->POSTA_KODU);
+    Start("Country");
+    Basic("Name", QStringLiteral("Türkiye"));
+    End();
+    End();
+    Start("PartyTaxScheme");
+    Start("TaxScheme");
+    Basic("Name", K->VERGI_DAIRESI);
+    End();
+    End();
+    Start("Contact");
+    Basic("Telephone", K->TELEFON);
+    Basic("ElectronicMail", K->E_MAIL);
+    End();
+    End();
+    End();
+  };
+
   W.writeStartDocument();
   W.writeNamespace(Cac, QStringLiteral("cac"));
   W.writeNamespace(Cbc, QStringLiteral("cbc"));
@@ -135,129 +208,194 @@ void WritePlain(TDkUBL &U, QString &Out) {
   W.writeStartElement(Ext, QStringLiteral("UBLExtensions"));
   W.writeStartElement(Ext, QStringLiteral("UBLExtension"));
   W.writeEmptyElement(Ext, QStringLiteral("ExtensionContent"));
-  W.writeEndElement();
-  W.writeEndElement();
-  auto Basic = [&](const char *AName, const QString &AValue) {
-    W.writeTextElement(Cbc, QLatin1String(AName), AValue);
-  };
-  auto Amount = [&](const char *AName, double AValue) {
-    W.writeStartElement(Cbc, QLatin1String(AName));
-    W.writeAttribute(QStringLiteral("currencyID"), F->HEDEF_PARABIRIMI_KODU);
-    W.writeCharacters(FloatToXMLStr(AValue));
-    W.writeEndElement();
-  };
-  auto Start = [&](const char *AName) { W.writeStartElement(Cac, QLatin1String(AName)); };
+  End();
+  End();
   Basic("UBLVersionID", QStringLiteral("2.1"));
   Basic("CustomizationID", QStringLiteral("TR1.2"));
   Basic("ProfileID", QStringLiteral("TEMELFATURA"));
   Basic("ID", F->FATURA_NO);
+  Basic("CopyIndicator", QStringLiteral("false"));
   Basic("UUID", F->UUID);
+  Basic("IssueDate", DkEGenelU::DateToXMLStr(F->FATURA_TARIHI));
+  Basic("IssueTime", DkEGenelU::TimeToXMLStr(F->FATURA_TARIHI));
+  Basic("InvoiceTypeCode", QStringLiteral("SATIS"));
+  for (int I = 0; I < F->NOTLAR.Count(); ++I)
+    Basic("Note", F->NOTLAR.Get(I));
+  Basic("DocumentCurrencyCode", F->HEDEF_PARABIRIMI_KODU);
   Basic("LineCountNumeric", QString::number(U.FaturaHareketleri()->Count()));
-  Start("AccountingSupplierParty");
-  Start("Party");
-  Start("PartyIdentification");
-  W.writeStartElement(Cbc, QStringLiteral("ID"));
-  W.writeAttribute(QStringLiteral("schemeID"), QStringLiteral("VKN"));
-  W.writeCharacters(F->GONDEREN->VERGI_NO);
-  W.writeEndElement();
-  W.writeEndElement();
-  Start("PartyName");
-  Basic("Name", F->GONDEREN->TICARI_UNVANI);
-  W.writeEndElement();
-  W.writeEndElement();
-  W.writeEndElement();
+  for (const TEkBelge *B : F->EK_BELGELER) {
+    Start("AdditionalDocumentReference");
+    Basic("ID", B->ID);
+    Basic("IssueDate", DkEGenelU::DateToXMLStr(B->IssueDate));
+    Basic("DocumentType", B->BelgeTuru);
+    Start("Attachment");
+    W.writeStartElement(Cbc, QStringLiteral("EmbeddedDocumentBinaryObject"));
+    W.writeAttribute(QStringLiteral("mimeCode"), B->MimeCode);
+    W.writeAttribute(QStringLiteral("encodingCode"), B->EncodingCode);
+    W.writeAttribute(QStringLiteral("characterSetCode"), B->CharacterSetCode);
+    W.writeAttribute(QStringLiteral("filename"), B->FileName);
+    W.writeCharacters(B->Value);
+    End();
+    End();
+    End();
+  }
+  Party("AccountingSupplierParty", F->GONDEREN.get());
+  Party("AccountingCustomerParty", F->ALICI.get());
+  Start("TaxTotal");
+  Amount("TaxAmount", F->TOPLAM_VERGI_TUTARI);
+  for (const TVergi *V : F->VERGILER)
+    TaxSubtotal(V);
+  Basic("Withholding", QStringLiteral("false"));
+  End();
   Start("LegalMonetaryTotal");
   Amount("LineExtensionAmount", F->TOPLAMLAR->AltToplam);
+  Amount("TaxExclusiveAmount", F->TOPLAMLAR->AraToplam);
+  Amount("TaxInclusiveAmount", F->TOPLAMLAR->VergiDahilToplam);
   Amount("PayableAmount", F->TOPLAMLAR->GenelToplam);
-  W.writeEndElement();
+  End();
   for (const TFaturaHareket *H : *U.FaturaHareketleri()) {
     Start("InvoiceLine");
     Basic("ID", H->SIRA);
-    Basic("Note", QString(H->ACIKLAMA).replace(QLatin1String("\r\n"), QLatin1String(" ")));
-    W.writeStartElement(Cbc, QStringLiteral("InvoicedQuantity"));
-    W.writeAttribute(QStringLiteral("unitCode"), H->BIRIMKODU);
-    W.writeCharacters(FloatToXMLStr(H->MIKTAR));
-    W.writeEndElement();
+    Basic("Note", Clean(H->ACIKLAMA));
+    WithAttr("InvoicedQuantity", FloatToXMLStr(H->MIKTAR), QStringLiteral("unitCode"), H->BIRIMKODU);
     Amount("LineExtensionAmount", H->TOPLAM_TUTAR);
     Start("TaxTotal");
     Amount("TaxAmount", H->ODENECEK_TOPLAM_VERGI);
-    for (const TVergi *V : H->VERGILER) {
-      Start("TaxSubtotal");
-      Amount("TaxableAmount", V->MATRAH);
-      Amount("TaxAmount", V->TUTAR);
-      Basic("Percent", FloatToXMLStr(V->ORAN));
-      Start("TaxCategory");
-      Start("TaxScheme");
-      Basic("Name", V->VERGIADI);
-      Basic("TaxTypeCode", V->VERGIKODU);
-      W.writeEndElement();
-      W.writeEndElement();
-      W.writeEndElement();
-    }
-    W.writeEndElement();
+    for (const TVergi *V : H->VERGILER)
+      TaxSubtotal(V);
+    Basic("Withholding", QStringLiteral("false"));
+    End();
     Start("Item");
     Basic("Name", H->STOK_ADI);
     Start("SellersItemIdentification");
     Basic("ID", H->STOK_KODU);
-    W.writeEndElement();
-    W.writeEndElement();
+    End();
+    End();
     Start("Price");
     Amount("PriceAmount", H->FIYATI);
-    W.writeEndElement();
-    W.writeEndElement();
+    End();
+    End();
   }
-  W.writeEndElement();
+  Start("Options");
+  Start("Option");
+  Basic("OptionText", QStringLiteral("InvoiceID"));
+  Basic("OptionValue", F->FATURA_NO);
+  End();
+  End();
+  End();
   W.writeEndDocument();
 }
 
-void BM_UBLBuildAndSort(benchmark::State &State) {
-  TDkUBL U;
-  U.SetComponent(QString(), -1, DkEGenelU::IT_DTP);
-  FillModel(U);
-  U.OnStepLine = [&U](int ALine, const QString &) {
-    if (ALine == 2)
-      WriteBody(U);
-  };
-  for (auto _ : State) {
-    if (!U.XMLHazirla())
-      State.SkipWithError("build failed");
-    benchmark::DoNotOptimize(U.XMLList()->Count());
+// The elements of a document in order: name, attributes (not the namespace
+// declarations) and text, one entry each.
+QStringList Elements(const QString &AText) {
+  QStringList R;
+  QXmlStreamReader X(AText);
+  while (!X.atEnd()) {
+    switch (X.readNext()) {
+    case QXmlStreamReader::StartElement: {
+      QString E = QLatin1Char('<') + X.qualifiedName().toString();
+      for (const QXmlStreamAttribute &A : X.attributes())
+        if (A.qualifiedName() != QLatin1String("xsi:schemaLocation"))
+          E += QLatin1Char(' ') + A.qualifiedName().toString() + QLatin1Char('=') + A.value().toString();
+      R << E;
+      break;
+    }
+    case QXmlStreamReader::EndElement: R << QStringLiteral("</"); break;
+    case QXmlStreamReader::Characters:
+      if (!X.isWhitespace())
+        R << X.text().toString();
+      break;
+    default: break;
+    }
   }
-  State.counters["lines"] = U.XMLList()->Count();
-  State.counters["chars"] = double(U.XMLList()->Text().size());
+  if (X.hasError())
+    R << QStringLiteral("error: ") + X.errorString();
+  return R;
 }
 
-// The share of the schema-order step alone, on the writer's unsorted text.
+[[noreturn]] void Fail(const QString &AMessage) {
+  std::fprintf(stderr, "bench_ubl: %s\n", qPrintable(AMessage));
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+// Builds once and checks the build and the baseline's document.
+void CheckSides(TDkUBL &U, QString &APlain) {
+  if (U.GetXML().isEmpty())
+    Fail(QStringLiteral("the invoice did not build:\n") + U.ErrorList()->Text());
+  WritePlain(U, APlain);
+  const QStringList A = Elements(U.GetXML()), B = Elements(APlain);
+  if (A != B) {
+    qsizetype I = 0;
+    while (I < A.size() && I < B.size() && A[I] == B[I])
+      ++I;
+    Fail(QStringLiteral("the baseline writes another document, from element %1 on: writer \"%2\", baseline \"%3\"")
+             .arg(I)
+             .arg(I < A.size() ? A[I] : QStringLiteral("<end>"), I < B.size() ? B[I] : QStringLiteral("<end>")));
+  }
+}
+
+double Median(std::vector<double> V) {
+  std::sort(V.begin(), V.end());
+  return V.empty() ? 0 : V[V.size() / 2];
+}
+
+void BM_UBLInvoice(benchmark::State &State) {
+  const int Lines = int(State.range(0));
+  TDkUBL U;
+  FillModel(U, Lines);
+  QString Plain;
+  CheckSides(U, Plain);
+  std::vector<double> Ours, Base;
+  qsizetype Chars = 0;
+  for (auto _ : State) {
+    QElapsedTimer T;
+    T.start();
+    const QString Text = U.GetXML();
+    Ours.push_back(T.nsecsElapsed() / 1e6);
+    if (Text.isEmpty()) {
+      State.SkipWithError("build failed");
+      Fail(QStringLiteral("the invoice did not build:\n") + U.ErrorList()->Text());
+    }
+    Chars = Text.size();
+    T.restart();
+    WritePlain(U, Plain);
+    Base.push_back(T.nsecsElapsed() / 1e6);
+    benchmark::DoNotOptimize(Plain.size());
+  }
+  const double Ratio = Median(Ours) / Median(Base);
+  State.counters["ubl_ms"] = Median(Ours);
+  State.counters["qxmlstreamwriter_ms"] = Median(Base);
+  State.counters["vs_qxmlstreamwriter"] = Ratio;
+  State.counters["chars"] = double(Chars);
+  std::printf("UBL invoice of %d lines: %.2f ms (%.2f us a line), QXmlStreamWriter: %.2f ms, ratio %.2f\n", Lines,
+              Median(Ours), Median(Ours) * 1000 / Lines, Median(Base), Ratio);
+}
+
+// The schema-order step alone, on the writer's text before it (what a build with
+// script events sorts).
 void BM_UBLSortOnly(benchmark::State &State) {
   TDkUBL U;
-  U.SetComponent(QString(), -1, DkEGenelU::IT_DTP);
-  FillModel(U);
-  U.XMLList()->Add(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-  U.XMLList()->Add(U.GetRootStart());
-  WriteBody(U);
-  U.XMLList()->Add(U.GetRootEnd());
-  const QString Text = U.XMLList()->Text();
-  QStringList Lines;
+  FillModel(U, int(State.range(0)));
+  QString Unsorted;
+  // A step event makes the build keep its line list; at "after_data" it holds the
+  // writer's lines in writing order, without the root's end tag.
+  U.OnStepLine = [&](int ALine, const QString &) {
+    if (ALine == 3)
+      Unsorted = U.XMLList()->Text() + U.GetRootEnd();
+  };
+  if (!U.XMLHazirla())
+    Fail(QStringLiteral("the invoice did not build:\n") + U.ErrorList()->Text());
   for (auto _ : State) {
-    Lines.clear();
-    DkUBLSiralama::SortLines(Text, TSiralamaSet::Invoice(), U.GetRootStart(), U.GetRootEnd(), Lines);
-    benchmark::DoNotOptimize(Lines.size());
+    const QString Sorted =
+        DkUBLSiralama::SortText(Unsorted, TSiralamaSet::Invoice(), U.GetRootStart(), U.GetRootEnd());
+    benchmark::DoNotOptimize(Sorted.size());
   }
-}
-
-void BM_QXmlStreamWriter(benchmark::State &State) {
-  TDkUBL U;
-  FillModel(U);
-  QString Out;
-  for (auto _ : State) {
-    WritePlain(U, Out);
-    benchmark::DoNotOptimize(Out.size());
-  }
-  State.counters["chars"] = double(Out.size());
 }
 
 } // namespace
 
-BENCHMARK(BM_UBLBuildAndSort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UBLSortOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QXmlStreamWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UBLInvoice)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UBLInvoice)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UBLSortOnly)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -12,11 +12,45 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 using namespace DkGenel;
 
 namespace DkEGenelU {
+
+namespace {
+
+// A number's significant digits (no leading zero) and the decimal exponent of the first.
+template <size_t Size> struct TDecimalDigits {
+  char Digits[Size];
+  int Count = 0;
+  int Exponent = 0;
+};
+
+// Reads the digits and the exponent of to_chars' scientific form "[-]d[.ddd]e[+-]XX".
+template <size_t Size> void ReadScientific(const char *ABegin, const char *AEnd, TDecimalDigits<Size> &ADigits) {
+  const char *P = ABegin;
+  if (P < AEnd && *P == '-')
+    ++P;
+  ADigits.Count = 0;
+  for (; P < AEnd && *P != 'e'; ++P)
+    if (*P != '.')
+      ADigits.Digits[ADigits.Count++] = *P;
+  int Exponent = 0;
+  bool Negative = false;
+  if (P < AEnd)
+    ++P; // "e"
+  if (P < AEnd && (*P == '+' || *P == '-'))
+    Negative = *P++ == '-';
+  for (; P < AEnd; ++P)
+    Exponent = Exponent * 10 + (*P - '0');
+  ADigits.Exponent = Negative ? -Exponent : Exponent;
+}
+
+} // namespace
 
 QString FloatToXMLStr(double AValue) {
   if (std::isnan(AValue))
@@ -26,34 +60,77 @@ QString FloatToXMLStr(double AValue) {
   if (AValue == 0)
     return QStringLiteral("0");
 
-  // The 15 significant digits and the decimal exponent, after rounding.
-  // QString::number does not follow the C locale, unlike printf.
-  const QString E = QString::number(AValue, 'e', 14); // "-d.dddddddddddddde+XX"
-  const bool Negative = E.startsWith(QLatin1Char('-'));
-  const int EPos = int(E.indexOf(QLatin1Char('e')));
-  QString Digits = E.mid(Negative ? 1 : 0, EPos - (Negative ? 1 : 0));
-  Digits.remove(QLatin1Char('.'));
-  const int Exponent = E.mid(EPos + 1).toInt();
-  while (Digits.size() > 1 && Digits.endsWith(QLatin1Char('0')))
-    Digits.chop(1);
+  // The value's shortest exact form; with at most 15 significant digits those are the
+  // digits of the value rounded to 15 (for a normal number the next 15-digit numbers
+  // lie much farther away than the value's own neighbours).
+  TDecimalDigits<32> D;
+  char Buf[64];
+  auto R = std::to_chars(Buf, Buf + sizeof Buf, AValue, std::chars_format::scientific);
+  ReadScientific(Buf, R.ptr, D);
+  if (D.Count > 15 || std::fabs(AValue) < std::numeric_limits<double>::min()) {
+    // Rounded to 15 digits, a half away from zero, from 25 digits.
+    R = std::to_chars(Buf, Buf + sizeof Buf, AValue, std::chars_format::scientific, 24);
+    ReadScientific(Buf, R.ptr, D);
+    bool Up = D.Digits[15] >= '5';
+    if (Up && std::memcmp(D.Digits + 15, "5000000000", 10) == 0) {
+      // The 25 digits may have been rounded up to the half: the exact digits decide.
+      char Exact[800];
+      R = std::to_chars(Exact, Exact + sizeof Exact, AValue, std::chars_format::scientific, 780);
+      TDecimalDigits<800> X;
+      ReadScientific(Exact, R.ptr, X);
+      Up = X.Digits[15] >= '5';
+    }
+    D.Count = 15;
+    if (Up) {
+      int I = 14;
+      while (I >= 0 && D.Digits[I] == '9')
+        D.Digits[I--] = '0';
+      if (I >= 0) {
+        ++D.Digits[I];
+      } else {
+        D.Digits[0] = '1';
+        ++D.Exponent;
+      }
+    }
+  }
+  while (D.Count > 1 && D.Digits[D.Count - 1] == '0')
+    --D.Count;
 
-  QString Result;
+  char Out[64];
+  int N = 0;
+  auto Put = [&](char C) { Out[N++] = C; };
+  if (AValue < 0)
+    Put('-');
+  const int Exponent = D.Exponent;
   if (Exponent >= 15 || Exponent < -5) {
     // Scientific: mantissa with its fraction, "E" and the exponent without padding.
-    Result = Digits.left(1);
-    if (Digits.size() > 1)
-      Result += QLatin1Char('.') + Digits.mid(1);
-    Result += QLatin1Char('E') + QString::number(Exponent);
+    Put(D.Digits[0]);
+    if (D.Count > 1) {
+      Put('.');
+      for (int I = 1; I < D.Count; ++I)
+        Put(D.Digits[I]);
+    }
+    Put('E');
+    R = std::to_chars(Out + N, Out + sizeof Out, Exponent);
+    N = int(R.ptr - Out);
   } else if (Exponent < 0) {
-    Result = QStringLiteral("0.") + QString(-Exponent - 1, QLatin1Char('0')) + Digits;
+    Put('0');
+    Put('.');
+    for (int I = 0; I < -Exponent - 1; ++I)
+      Put('0');
+    for (int I = 0; I < D.Count; ++I)
+      Put(D.Digits[I]);
   } else {
     const int IntDigits = Exponent + 1;
-    if (Digits.size() <= IntDigits)
-      Result = Digits + QString(IntDigits - int(Digits.size()), QLatin1Char('0'));
-    else
-      Result = Digits.left(IntDigits) + QLatin1Char('.') + Digits.mid(IntDigits);
+    for (int I = 0; I < IntDigits; ++I)
+      Put(I < D.Count ? D.Digits[I] : '0');
+    if (D.Count > IntDigits) {
+      Put('.');
+      for (int I = IntDigits; I < D.Count; ++I)
+        Put(D.Digits[I]);
+    }
   }
-  return Negative ? QLatin1Char('-') + Result : Result;
+  return QString::fromLatin1(Out, N);
 }
 
 double RoundByMode(int AMode, double AValue, int ADecimals) {
@@ -191,20 +268,33 @@ bool ReadPointNumber(const QString &AText, double &AValue) {
 
 QVariant GetNodeValue(const QDomNodeList &AList, const QString &AName, const QVariant &ADefault, bool AAsNumber) {
   const QDomNodeList L = ElementChildren(AList, AName);
-  if (L.isEmpty())
-    return ADefault;
-  const QDomNode First = L.item(0);
-  if (First.isElement()) {
-    // The platform's DOM refuses the value of an element with element content.
-    for (QDomNode C = First.firstChild(); !C.isNull(); C = C.nextSibling())
-      if (C.isElement())
-        throw EDkXMLParseError(QStringLiteral("\"%1\" öğesinin değeri okunamıyor: içinde başka öğeler var.")
-                                   .arg(First.nodeName()));
-    return ADefault;
+  // The element's text: its text and CDATA children joined; comments and processing
+  // instructions take no part.
+  QString Text;
+  bool HasText = false;
+  for (int I = 0; I < L.count(); ++I) {
+    const QDomNode C = L.item(I);
+    if (C.isComment() || C.isProcessingInstruction())
+      continue;
+    if (C.isElement()) {
+      if (HasText)
+        continue;
+      // Element content: the platform's DOM refuses the value of an element whose
+      // first child holds further elements.
+      for (QDomNode G = C.firstChild(); !G.isNull(); G = G.nextSibling())
+        if (G.isElement())
+          throw EDkXMLParseError(QStringLiteral("\"%1\" öğesinin değeri okunamıyor: içinde başka öğeler var.")
+                                     .arg(C.nodeName()));
+      return ADefault;
+    }
+    if (C.isText() || C.isCDATASection()) {
+      Text += C.nodeValue();
+      HasText = true;
+    }
   }
-  if (First.nodeValue().isNull())
+  if (!HasText)
     return ADefault;
-  const QString Text = First.nodeValue().trimmed();
+  Text = Text.trimmed();
   if (AAsNumber) {
     double V = 0;
     if (ReadPointNumber(Text, V))

@@ -66,12 +66,13 @@ QVector<QDomNode> FindNodes(const QDomNodeList &AList, const QString &AName);
 QDomNodeList FindChildNodes(const QDomNodeList &AList, const QString &AName);
 // The child nodes of every node of the list whose name passes IsUBLName, in list order.
 QVector<QDomNodeList> FindNodeLists(const QDomNodeList &AList, const QString &AName);
-// The value of the named element among the list's nodes: the value of its first child
-// (a list whose parent is the named element stands for that element's children).
-// ADefault when the element is absent, has no children or no value. Without AAsNumber
-// the text trimmed; with AAsNumber a number read with "." as decimal separator (either
-// sign), or the trimmed text when it is no such number, for the caller's conversion.
-// An element whose first child holds further elements raises EDkXMLParseError.
+// The value of the named element among the list's nodes: its text, that is its text and
+// CDATA children joined, comments and processing instructions left out (a list whose
+// parent is the named element stands for that element's children). ADefault when the
+// element is absent or has no text. Without AAsNumber the text trimmed; with AAsNumber
+// a number read with "." as decimal separator (either sign), or the trimmed text when
+// it is no such number, for the caller's conversion. An element that holds elements
+// gives ADefault, and raises EDkXMLParseError when its first one holds further elements.
 QVariant GetNodeValue(const QDomNodeList &AList, const QString &AName, const QVariant &ADefault,
                       bool AAsNumber = false);
 // The attribute of the named element (the first that passes IsUBLName); ADefault when

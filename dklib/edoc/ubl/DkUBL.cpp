@@ -93,11 +93,66 @@ QString RootTag(const char *AName, std::initializer_list<std::pair<const char *,
 
 TADMemTable *NewCodeTable(TComponent *AOwner) { return new TADMemTable(AOwner); }
 
+// The writer's text list. A direct build hands it the document as one text; the list
+// makes its lines from that text when they are first read or changed, so that a build
+// whose lines nobody reads makes none.
+class TDkUBLTextList : public TStringList {
+public:
+  // The lines become those of the text (lines joined by CR LF).
+  void SetDocument(QString AText) {
+    TStringList::Clear();
+    FDocument = std::move(AText);
+    FPending = true;
+  }
+  // The document text while its lines are not made yet.
+  bool Pending() const { return FPending; }
+  const QString &Document() const { return FDocument; }
+
+  int Count() const override { return Made().TStringList::Count(); }
+  QString Get(int Index) const override { return Made().TStringList::Get(Index); }
+  void Put(int Index, const QString &S) override { Made().TStringList::Put(Index, S); }
+  TObject *GetObject(int Index) const override { return Made().TStringList::GetObject(Index); }
+  void PutObject(int Index, TObject *AObject) override { Made().TStringList::PutObject(Index, AObject); }
+  int AddObject(const QString &S, TObject *AObject) override { return Made().TStringList::AddObject(S, AObject); }
+  void InsertObject(int Index, const QString &S, TObject *AObject) override {
+    Made().TStringList::InsertObject(Index, S, AObject);
+  }
+  void Delete(int Index) override { Made().TStringList::Delete(Index); }
+  void Clear() override {
+    FPending = false;
+    FDocument.clear();
+    TStringList::Clear();
+  }
+  void Exchange(int Index1, int Index2) override { Made().TStringList::Exchange(Index1, Index2); }
+  void Assign(const TStrings *ASource) override { Made().TStringList::Assign(ASource); }
+  using TStringList::Assign;
+  bool Find(const QString &S, int &AIndex) const override { return Made().TStringList::Find(S, AIndex); }
+  int IndexOf(const QString &S) const override { return Made().TStringList::IndexOf(S); }
+  void Sort() override { Made().TStringList::Sort(); }
+  void CustomSort(const TStringListSortCompare &ACompare) override { Made().TStringList::CustomSort(ACompare); }
+
+private:
+  TDkUBLTextList &Made() const {
+    auto *Self = const_cast<TDkUBLTextList *>(this);
+    if (FPending) {
+      const QString Text = std::move(Self->FDocument);
+      Self->FDocument.clear();
+      Self->FPending = false;
+      Self->TStrings::SetText(Text);
+    }
+    return *Self;
+  }
+  QString FDocument;
+  bool FPending = false;
+};
+
+TDkUBLTextList &TextList(const std::unique_ptr<TStringList> &AList) { return static_cast<TDkUBLTextList &>(*AList); }
+
 } // namespace
 
 TDkUBL::TDkUBL(TComponent *AOwner)
     : QObject(nullptr), TComponent(AOwner), FFatura(std::make_unique<TFatura>()),
-      FFaturaHareketleri(std::make_unique<TFaturaHareketleri>()), FXMLList(std::make_unique<TStringList>()),
+      FFaturaHareketleri(std::make_unique<TFaturaHareketleri>()), FXMLList(std::make_unique<TDkUBLTextList>()),
       FErrorList(std::make_unique<TStringList>()), FErrorCodeList(std::make_unique<TStringList>()) {
   SetName(QStringLiteral("DkUBLFATURA"));
   FDkXMLClass = new TDkXMLClass(this);
@@ -225,9 +280,36 @@ void TDkUBL::AddError(const QString &AMessage, TErrorCode ACode) {
     FErrorCodeList->Add(IntToStr(int(ACode)));
 }
 
-void TDkUBL::AddValue(const QString &aValue) { FXMLList->Add(aValue); }
+void TDkUBL::WriteDirect(QStringView ALine) {
+  QString &T = FOrdered.Text();
+  const qsizetype Begin = T.size();
+  T += ALine;
+  T += sLineBreak;
+  using DkUBLSiralama::TOrderedText;
+  FOrdered.Line(Begin, ALine.startsWith(u"</")                              ? TOrderedText::lnEnd
+                       : ALine.endsWith(u"/>") || ALine.contains(u"</") ? TOrderedText::lnElement
+                                                                          : TOrderedText::lnStart);
+}
+
+void TDkUBL::AddValue(const QString &aValue) {
+  if (FDirect) {
+    WriteDirect(aValue);
+    return;
+  }
+  FXMLList->Add(aValue);
+}
 
 void TDkUBL::AddSection(const QString &aSectionName, bool aStart) {
+  if (FDirect) {
+    QString &T = FOrdered.Text();
+    const qsizetype Begin = T.size();
+    T += aStart ? QLatin1String("<cac:") : QLatin1String("</cac:");
+    T += aSectionName;
+    T += QLatin1Char('>');
+    T += sLineBreak;
+    FOrdered.Line(Begin, aStart ? DkUBLSiralama::TOrderedText::lnStart : DkUBLSiralama::TOrderedText::lnEnd);
+    return;
+  }
   const bool Events = TriggerEvent && OnAddSection;
   if (Events)
     OnAddSection(true, aSectionName, aStart);
@@ -250,7 +332,18 @@ bool TDkUBL::ValueSartKontrol(const QString &AValue, const QString &AIsNullError
 }
 
 void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QString &IsNullErrorMsg) {
-  AddValueV(aNode, aValue, QStringList(), QStringList(), IsNullErrorMsg, false);
+  WriteValue(aNode, aValue, nullptr, 0, nullptr, 0, IsNullErrorMsg, false);
+}
+
+void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QStringList &aNodeIc,
+                       const QStringList &aNodeIcValue, const QString &IsNullErrorMsg, bool aEmptyTag) {
+  WriteValue(aNode, aValue, aNodeIc.constData(), int(aNodeIc.size()), aNodeIcValue.constData(),
+             int(aNodeIcValue.size()), IsNullErrorMsg, aEmptyTag);
+}
+
+void TDkUBL::AddValueA(const QString &aNode, const QString &aValue, const QString &aAttribute,
+                       const QString &aAttributeValue, const QString &IsNullErrorMsg) {
+  WriteValue(aNode, aValue, &aAttribute, 1, &aAttributeValue, 1, IsNullErrorMsg, false);
 }
 
 namespace {
@@ -284,43 +377,47 @@ qsizetype FirstInvalidXMLChar(const QString &S) {
 }
 } // namespace
 
-void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QStringList &aNodeIc,
-                       const QStringList &aNodeIcValue, const QString &IsNullErrorMsg, bool aEmptyTag) {
+void TDkUBL::WriteValue(const QString &aNode, const QString &aValue, const QString *ANames, int ACount,
+                        const QString *AValues, int AValueCount, const QString &IsNullErrorMsg, bool aEmptyTag) {
   QString Value = Trim(GetValueReplace(aValue));
   QString Message = IsNullErrorMsg;
   const bool Events = TriggerEvent && bool(OnAddValue);
 
-  // The attribute text. Values are escaped so that no attribute breaks the markup.
-  QString Attrs;
-  auto BuildAttrs = [&](const QStringList &ANames, const QStringList &AValues) {
-    for (int I = 0; I < ANames.size(); ++I) {
-      Attrs += QLatin1Char(' ');
-      Attrs += ANames[I];
-      Attrs += QLatin1String("=\"");
-      Attrs += GetValueReplace(I < AValues.size() ? AValues[I] : QString());
-      Attrs += QLatin1Char('"');
-    }
-  };
-
   std::unique_ptr<TStringList> Names, Values;
+  QStringList EventNames, EventValues;
   if (Events) {
     Names = std::make_unique<TStringList>();
     Values = std::make_unique<TStringList>();
-    Names->AddStrings(aNodeIc);
-    Values->AddStrings(aNodeIcValue);
+    for (int I = 0; I < ACount; ++I)
+      Names->Add(ANames[I]);
+    for (int I = 0; I < AValueCount; ++I)
+      Values->Add(AValues[I]);
     OnAddValue(true, aNode, Value, Names.get(), Values.get(), Message);
-    BuildAttrs(Names->ToStringList(), Values->ToStringList());
-  } else {
-    BuildAttrs(aNodeIc, aNodeIcValue);
+    EventNames = Names->ToStringList();
+    EventValues = Values->ToStringList();
+    ANames = EventNames.constData();
+    ACount = int(EventNames.size());
+    AValues = EventValues.constData();
+    AValueCount = int(EventValues.size());
   }
 
+  // The attribute values, escaped so that no attribute breaks the markup.
+  QVarLengthArray<QString, 4> Escaped;
+  for (int I = 0; I < ACount; ++I)
+    Escaped.append(I < AValueCount ? GetValueReplace(AValues[I]) : QString());
+
   // A character that XML cannot carry would make the document unreadable: the element
-  // is left out and the build fails with a message naming it.
+  // is left out and the build fails with a message naming it (the value first, then the
+  // attributes in their order).
   const QString *Where = &Value;
   qsizetype Bad = FirstInvalidXMLChar(Value);
-  if (Bad < 0) {
-    Where = &Attrs;
-    Bad = FirstInvalidXMLChar(Attrs);
+  for (int I = 0; Bad < 0 && I < ACount; ++I) {
+    Where = &ANames[I];
+    Bad = FirstInvalidXMLChar(*Where);
+    if (Bad < 0) {
+      Where = &Escaped[I];
+      Bad = FirstInvalidXMLChar(*Where);
+    }
   }
   if (Bad >= 0) {
     AddError(QStringLiteral("\"%1\" alanında XML belgesinde kullanılamayan bir karakter var (U+%2)!")
@@ -330,24 +427,50 @@ void TDkUBL::AddValueV(const QString &aNode, const QString &aValue, const QStrin
     return;
   }
 
+  // The line goes straight into the document during a direct build, else into the list.
+  QString Line;
+  QString &T = FDirect ? FOrdered.Text() : Line;
+  const qsizetype Begin = T.size();
+  auto PutAttributes = [&] {
+    for (int I = 0; I < ACount; ++I) {
+      T += QLatin1Char(' ');
+      T += ANames[I];
+      T += QLatin1String("=\"");
+      T += Escaped[I];
+      T += QLatin1Char('"');
+    }
+  };
+  bool Written = false;
   const bool HasMessage = !Message.isEmpty();
   if ((HasMessage && !ValueSartKontrol(Value, Message)) || aEmptyTag) {
-    if (HasMessage)
+    if (HasMessage) {
       AddError(Message);
-    else if (IsBlank(Value) && !IsBlank(aNode))
-      FXMLList->Add(QLatin1String("<cbc:") + aNode + QLatin1Char(' ') + Attrs + QLatin1String("/>"));
+    } else if (IsBlank(Value) && !IsBlank(aNode)) {
+      T += QLatin1String("<cbc:");
+      T += aNode;
+      T += QLatin1Char(' ');
+      PutAttributes();
+      T += QLatin1String("/>");
+      Written = true;
+    }
   } else if (!IsBlank(Value) || FIntegratorType == IT_EDM || FIntegratorType == IT_QNB) {
-    QString Line;
-    Line.reserve(2 * aNode.size() + Attrs.size() + Value.size() + 14);
-    Line += QLatin1String("<cbc:");
-    Line += aNode;
-    Line += Attrs;
-    Line += QLatin1Char('>');
-    Line += Value;
-    Line += QLatin1String("</cbc:");
-    Line += aNode;
-    Line += QLatin1Char('>');
-    FXMLList->Add(Line);
+    T += QLatin1String("<cbc:");
+    T += aNode;
+    PutAttributes();
+    T += QLatin1Char('>');
+    T += Value;
+    T += QLatin1String("</cbc:");
+    T += aNode;
+    T += QLatin1Char('>');
+    Written = true;
+  }
+  if (Written) {
+    if (FDirect) {
+      T += sLineBreak;
+      FOrdered.Line(Begin, DkUBLSiralama::TOrderedText::lnElement);
+    } else {
+      FXMLList->Add(Line);
+    }
   }
 
   if (Events)
@@ -395,7 +518,25 @@ void TDkUBL::DoStepLine(int ALine, const QString &AAciklama) {
     OnStepLine(ALine, AAciklama);
 }
 
+bool TDkUBL::CanWriteDirect() const {
+  if ((TriggerEvent && (OnStepLine || OnAddSection || OnAddValue)) || OnBeforeXML || OnAfterXML || OnAddNode)
+    return false;
+  // The UUID and the signatory's number go into the text unescaped; the sort refuses
+  // what breaks the markup, so anything but plain characters takes the sorting road.
+  auto Plain = [](const QString &S) {
+    for (QChar C : S) {
+      const char16_t U = C.unicode();
+      if (U < 0x20 || U == '<' || U == '>' || U == '&' || QChar::isSurrogate(U) || U == 0xFFFE || U == 0xFFFF)
+        return false;
+    }
+    return true;
+  };
+  return Plain(FFatura->UUID) && (Trim(ImzaliyacakFirmaVKN).isEmpty() || Plain(ImzaliyacakFirmaVKN));
+}
+
 bool TDkUBL::XMLHazirla() {
+  if (CanWriteDirect())
+    return XMLHazirlaDirect();
   auto Failed = [this] { return !Trim(FErrorList->Text()).isEmpty(); };
   try {
     FXMLList->Clear();
@@ -437,10 +578,46 @@ bool TDkUBL::XMLHazirla() {
   return true;
 }
 
+bool TDkUBL::XMLHazirlaDirect() {
+  // The same build as XMLHazirla's without events: no step can see the text, so every
+  // line goes straight into the document at its place in schema order (what the sort
+  // would make of it), and no list of lines is made unless XMLList is asked for.
+  auto Failed = [this] { return !Trim(FErrorList->Text()).isEmpty(); };
+  FXMLList->Clear();
+  FillSortTables();
+  FOrdered.Begin(*FSiralama, GetRootStart());
+  FDirect = true;
+  try {
+    for (const char *L : {"<ext:UBLExtensions>", "<ext:UBLExtension>", "<ext:ExtensionContent>",
+                          "</ext:ExtensionContent>", "</ext:UBLExtension>", "</ext:UBLExtensions>",
+                          "<cbc:UBLVersionID>2.1</cbc:UBLVersionID>"})
+      WriteDirect(QString::fromLatin1(L));
+    WriteDirect(QStringLiteral("<cbc:CustomizationID>") + GetCustomizationID() +
+                QStringLiteral("</cbc:CustomizationID>"));
+    WriteDirect(QStringLiteral("<cbc:UUID>") + FFatura->UUID + QStringLiteral("</cbc:UUID>"));
+    if (Trim(FFatura->UUID).isEmpty())
+      AddError(QStringLiteral("Fatura GUID Yok"));
+    WriteSections();
+    const QString Text = FOrdered.Finish(GetRootEnd());
+    FDirect = false;
+    if (Failed())
+      return false;
+    TextList(FXMLList).SetDocument(Text);
+    return true;
+  } catch (...) {
+    // The list keeps what was written, unless the messages fail the build anyway.
+    FDirect = false;
+    if (!Failed())
+      TextList(FXMLList).SetDocument(Trim(FOrdered.Text()));
+    throw;
+  }
+}
+
 QString TDkUBL::GetXML() {
   if (!XMLHazirla())
     return QString();
-  return Trim(FXMLList->Text());
+  const TDkUBLTextList &L = TextList(FXMLList);
+  return L.Pending() ? L.Document() : Trim(L.Text());
 }
 
 void TDkUBL::WriteSections() {

@@ -4,7 +4,8 @@
 // writes it as an Invoice (customisation TR1.2) or, for a producer receipt, a
 // CreditNote (TR1.2.1): one tag or one simple element per line, escaped, checked
 // while written (every problem becomes a Turkish message in ErrorList), open to
-// script events, and finally put into schema order.
+// script events, in schema order. Without events each line goes straight to its place
+// in one text; with events the lines are written in writing order and sorted after.
 #include "dklib/edoc/common/DkEGenelU.h"
 #include "dklib/edoc/ubl/DkUBLSiralamaU.h"
 #include "platform/rtl/Classes.h"
@@ -357,6 +358,8 @@ public:
   void SetFaturaHareketleri(TFaturaHareketleri *AValue);
 
   // --- Results.
+  // The document, one entry per line. A build without events writes the document as one
+  // text; the list makes its lines from it when they are first read or changed.
   TStringList *XMLList() const { return FXMLList.get(); }
   TStringList *ErrorList() const { return FErrorList.get(); }
   TStringList *ErrorCodeList() const { return FErrorCodeList.get(); }
@@ -395,8 +398,10 @@ public:
   bool FindError(DkUBL::TErrorCode AErrorCode) const;
   // Reads a received UBL invoice into the model (after Temizle): True when the file
   // parsed and was read to the end. A missing file, one that does not parse, or one
-  // with a document type declaration leaves the model untouched and gives False; a
-  // value that does not convert ends the reading with False, keeping what was read.
+  // with a document type declaration leaves the model untouched and gives False, and
+  // so does one whose root is neither Invoice nor CreditNote (a document in an envelope
+  // among them), with a message in ErrorList; a value that does not convert ends the
+  // reading with False, keeping what was read.
   // The parsed document stays in XMLDoc().
   bool LoadFromXML(const QString &AFileName);
 
@@ -460,7 +465,22 @@ public:
   TDkXMLClass *DkXMLClass() const { return FDkXMLClass; }
 
 private:
+  friend class TDkUBLSections;
   void DoStepLine(int ALine, const QString &AAciklama);
+  // True when no event can see or change the text while it is written and every text
+  // written unescaped keeps to plain characters: the build then writes its lines
+  // straight into the document in schema order.
+  bool CanWriteDirect() const;
+  bool XMLHazirlaDirect();
+  // One line straight into the document; its kind is read from its form.
+  void WriteDirect(QStringView ALine);
+  // A basic element with the attributes ANames / AValues (ACount names, AValueCount
+  // values): AddValueV's steps.
+  void WriteValue(const QString &aNode, const QString &aValue, const QString *ANames, int ACount,
+                  const QString *AValues, int AValueCount, const QString &IsNullErrorMsg, bool aEmptyTag);
+  // A basic element with one attribute (the section writers' amounts and identifiers).
+  void AddValueA(const QString &aNode, const QString &aValue, const QString &aAttribute,
+                 const QString &aAttributeValue, const QString &IsNullErrorMsg);
   void DoScriptEvents();
   // Sorts the text list (trimmed first with ATrim); on a parse error the list keeps
   // the unsorted text.
@@ -485,4 +505,7 @@ private:
   QDomDocument FXMLDoc;
   QString FSortBuffer;
   QStringList FSortedLines;
+  // A build in progress writes straight into FOrdered.
+  bool FDirect = false;
+  DkUBLSiralama::TOrderedText FOrdered;
 };

@@ -84,6 +84,21 @@ void TDkUBLCevap::Hazirla() {
     Add(Element(QStringLiteral("Name"), QStringLiteral("Türkiye")));
     Add(QStringLiteral("</cac:Country>"));
     Add(QStringLiteral("</cac:PostalAddress>"));
+    if (K.VKnTCKn.size() == 11) {
+      // The revenue administration's rules want a person identified by the citizen
+      // number named as a person as well.
+      QString Adi = Trim(K.Adi), Soyadi = Trim(K.Soyadi);
+      if (Adi.isEmpty() && Soyadi.isEmpty()) {
+        const QString Unvan = K.TicariUnvan.simplified();
+        const qsizetype Space = Unvan.lastIndexOf(QLatin1Char(' '));
+        Adi = Space < 0 ? Unvan : Unvan.left(Space);
+        Soyadi = Space < 0 ? QString() : Unvan.mid(Space + 1);
+      }
+      Add(QStringLiteral("<cac:Person>"));
+      Add(Element(QStringLiteral("FirstName"), Adi));
+      Add(Element(QStringLiteral("FamilyName"), Soyadi));
+      Add(QStringLiteral("</cac:Person>"));
+    }
     Add(QStringLiteral("</cac:%1>").arg(ABlock));
   };
   Party(QStringLiteral("SenderParty"), *FGonderici);

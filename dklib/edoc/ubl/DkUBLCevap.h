@@ -17,6 +17,11 @@ public:
   QString TicariUnvan;
   QString Il;
   QString Ilce;
+  // A person's first and family name (a party with an 11-digit number is a person);
+  // when both are blank they are taken from TicariUnvan, the family name being its
+  // last word.
+  QString Adi;
+  QString Soyadi;
 };
 
 } // namespace DkUBLCevap

@@ -115,6 +115,15 @@ bool TDkUBL::LoadFromXML(const QString &AFileName) {
   QDomDocument Document;
   if (!ParseDocument(File.readAll(), Document))
     return false;
+  // Only an invoice or a credit note is read; anything else (an envelope around one, an
+  // application response ...) would read as an empty invoice.
+  const QString Root = Document.documentElement().tagName();
+  const QString RootName = Root.mid(Root.indexOf(QLatin1Char(':')) + 1);
+  if (RootName != QLatin1String("Invoice") && RootName != QLatin1String("CreditNote")) {
+    AddError(QStringLiteral("Dosya bir UBL faturası değil: kök öğesi \"%1\" (Invoice ya da CreditNote olmalıdır).")
+                 .arg(Root));
+    return false;
+  }
   FXMLDoc = Document;
   Temizle();
 
@@ -175,8 +184,8 @@ bool TDkUBL::LoadFromXML(const QString &AFileName) {
           F->SGK_MKL_KODU = ReferenceType(L);
         else if (Code == QLatin1String("MUKELLEF_ADI"))
           F->SGK_MKL_ADI = ReferenceType(L);
-        else if (Code == QLatin1String("DOSYA_NO"))
-          F->SGK_DOSYA_NO = ReferenceType(L);
+        else if (Code == QLatin1String("DOSYA_NO") || Code == QLatin1String("HARCAMA_REFERANS_NO"))
+          F->SGK_DOSYA_NO = ReferenceType(L); // the expense reference of a goods-and-services invoice
       }
     }
 

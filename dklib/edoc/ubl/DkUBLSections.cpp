@@ -30,7 +30,7 @@ void TDkUBLSections::V(const QString &ANode, const QString &AValue, const QStrin
 
 void TDkUBLSections::VA(const QString &ANode, const QString &AValue, const QString &AAttribute,
                         const QString &AAttrValue, const QString &AMessage) {
-  U.AddValueV(ANode, AValue, QStringList{AAttribute}, QStringList{AAttrValue}, AMessage, false);
+  U.AddValueA(ANode, AValue, AAttribute, AAttrValue, AMessage);
 }
 
 void TDkUBLSections::Amount(const QString &ANode, double AValue, const QString &AMessage) {
@@ -298,12 +298,29 @@ void TDkUBLSections::WriteTaxSubtotal(TVergi *T) {
   Close(QStringLiteral("TaxSubtotal"));
 }
 
+void TDkUBLSections::Total(const QString &AParent, const QString &ANode, double AValue) {
+  // The revenue administration refuses amounts of more than 2 decimals; the total is
+  // still written as given.
+  const QString Text = Num(AValue);
+  int Decimals = 0;
+  const qsizetype E = Text.indexOf(QLatin1Char('E'));
+  const qsizetype Point = Text.indexOf(QLatin1Char('.'));
+  const qsizetype MantissaEnd = E < 0 ? Text.size() : E;
+  if (Point >= 0)
+    Decimals = int(MantissaEnd - Point - 1);
+  if (E >= 0)
+    Decimals -= Text.mid(E + 1).toInt();
+  if (Decimals > 2)
+    U.AddError(QStringLiteral("Fatura - %1/%2 tutarı 2'den fazla ondalık hane içeremez (%3)!").arg(AParent, ANode, Text));
+  VA(ANode, Text, sCurrencyID, U.Fatura()->HEDEF_PARABIRIMI_KODU);
+}
+
 void TDkUBLSections::WriteTaxTotals() {
   TFatura *F = U.Fatura();
   Open(QStringLiteral("TaxTotal"));
   if (U.IntegratorType() == IT_DTP && F->EFATURA_TURU != 3)
     V(QStringLiteral("Withholding"), QStringLiteral("false"));
-  Amount(QStringLiteral("TaxAmount"), F->TOPLAM_VERGI_TUTARI);
+  Total(QStringLiteral("TaxTotal"), QStringLiteral("TaxAmount"), F->TOPLAM_VERGI_TUTARI);
   for (TVergi *T : F->VERGILER) {
     T->VERGI_TUR = VT_Genel;
     WriteTaxSubtotal(T);
@@ -320,7 +337,7 @@ void TDkUBLSections::WriteTaxTotals() {
 
   if (F->VERGILER_TEVKIFAT.Count() > 0) {
     Open(QStringLiteral("WithholdingTaxTotal"));
-    Amount(QStringLiteral("TaxAmount"), F->TOPLAM_TEVKIFAT_TUTARI);
+    Total(QStringLiteral("WithholdingTaxTotal"), QStringLiteral("TaxAmount"), F->TOPLAM_TEVKIFAT_TUTARI);
     for (TVergi *T : F->VERGILER_TEVKIFAT) {
       T->VERGI_TUR = VT_Genel;
       WriteTaxSubtotal(T);
@@ -331,16 +348,17 @@ void TDkUBLSections::WriteTaxTotals() {
 
 void TDkUBLSections::WriteLegalMonetaryTotal() {
   const TToplamlar *T = U.Fatura()->TOPLAMLAR.get();
-  Open(QStringLiteral("LegalMonetaryTotal"));
-  Amount(QStringLiteral("LineExtensionAmount"), T->AltToplam);
-  Amount(QStringLiteral("TaxExclusiveAmount"), T->AraToplam);
-  Amount(QStringLiteral("TaxInclusiveAmount"), T->VergiDahilToplam);
-  Amount(QStringLiteral("PayableAmount"), T->GenelToplam);
+  const QString M = QStringLiteral("LegalMonetaryTotal");
+  Open(M);
+  Total(M, QStringLiteral("LineExtensionAmount"), T->AltToplam);
+  Total(M, QStringLiteral("TaxExclusiveAmount"), T->AraToplam);
+  Total(M, QStringLiteral("TaxInclusiveAmount"), T->VergiDahilToplam);
+  Total(M, QStringLiteral("PayableAmount"), T->GenelToplam);
   if (T->YuvarlamaToplami > 0)
-    Amount(QStringLiteral("PayableRoundingAmount"), T->YuvarlamaToplami);
+    Total(M, QStringLiteral("PayableRoundingAmount"), T->YuvarlamaToplami);
   if (T->IskontoToplami > 0)
-    Amount(QStringLiteral("AllowanceTotalAmount"), T->IskontoToplami);
-  Close(QStringLiteral("LegalMonetaryTotal"));
+    Total(M, QStringLiteral("AllowanceTotalAmount"), T->IskontoToplami);
+  Close(M);
 }
 
 void TDkUBLSections::WriteExchangeRate() {
@@ -813,7 +831,9 @@ void TDkUBLSections::WriteSocialSecurityReferences() {
   else if (T == QLatin1String("ABONELIK"))
     U.AddReferences(Dosya, F->SGK_DOSYA_NO, QStringLiteral("Abone No"), DosyaMsg, QString());
   else if (T == QLatin1String("MAL_HIZMET"))
-    U.AddReferences(Dosya, F->SGK_DOSYA_NO, QStringLiteral("Harcama Referans No"), DosyaMsg, QString());
+    // The revenue administration's rules want the expense reference under its own code.
+    U.AddReferences(QStringLiteral("HARCAMA_REFERANS_NO"), F->SGK_DOSYA_NO, QStringLiteral("Harcama Referans No"),
+                    DosyaMsg, QString());
 }
 
 void TDkUBLSections::WriteInternetSale() {

@@ -49,6 +49,9 @@ private:
   void VA(const QString &ANode, const QString &AValue, const QString &AAttribute, const QString &AAttrValue,
           const QString &AMessage = QString());
   void Amount(const QString &ANode, double AValue, const QString &AMessage = QString());
+  // A total of the invoice: an amount, with a message naming AParent/ANode when it has
+  // more than 2 decimals.
+  void Total(const QString &AParent, const QString &ANode, double AValue);
   // An element written empty for every integrator.
   void Empty(const QString &ANode);
   void Open(const QString &AName);

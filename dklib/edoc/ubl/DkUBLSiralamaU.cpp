@@ -586,6 +586,103 @@ void TSorter::Write(const QString &ARootStart, const QString &ARootEnd, QStringL
 
 namespace DkUBLSiralama {
 
+// ---------------------------------------------------------------------------------------
+// Writing in order
+
+namespace {
+const QLatin1String sCRLF("\r\n");
+
+// The qualified name of the tag that begins at ABegin ("<cac:Party>" -> "cac:Party").
+QStringView TagName(const QString &AText, qsizetype ABegin) {
+  qsizetype I = ABegin + 1;
+  if (I < AText.size() && AText[I] == QLatin1Char('/'))
+    ++I;
+  qsizetype E = I;
+  while (E < AText.size()) {
+    const char16_t C = AText[E].unicode();
+    if (C == ' ' || C == '>' || C == '/' || C == '\t' || C == '\r' || C == '\n')
+      break;
+    ++E;
+  }
+  return QStringView(AText).mid(I, E - I);
+}
+} // namespace
+
+void TOrderedText::Begin(const TSiralamaSet &ATables, const QString &ARootStart) {
+  FTables = &ATables;
+  FText.resize(0);
+  FText.reserve(FLastSize + 4096);
+  FText += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  FText += sCRLF;
+  const qsizetype Root = FText.size();
+  FText += ARootStart;
+  FText += sCRLF;
+  if (FFrames.empty())
+    FFrames.resize(16);
+  TFrame &F = FFrames[0];
+  F.Table = ATables.FindSortList(TagName(FText, Root));
+  F.Ordered = true;
+  F.Children.clear();
+  FDepth = 1;
+}
+
+void TOrderedText::Line(qsizetype ABegin, TLine AKind) {
+  if (AKind == lnEnd) {
+    PutInOrder(FFrames[size_t(--FDepth)], ABegin);
+    return;
+  }
+  const QStringView Name = TagName(FText, ABegin);
+  TFrame &Parent = FFrames[size_t(FDepth - 1)];
+  const int Rank = Parent.Ordered ? ChildRank(Name, true, *FTables, Parent.Table) : INT_MAX;
+  Parent.Children.emplace_back(Rank, ABegin);
+  if (AKind == lnElement)
+    return;
+  // The sort re-orders a child's own children only when its parent's table lists it
+  // and it has a table itself; never those of ext:UBLExtensions.
+  const TSiralama *Table = Rank != INT_MAX && Name.compare(u"ext:UBLExtensions", Qt::CaseInsensitive) != 0
+                               ? FTables->FindSortList(Name)
+                               : nullptr;
+  if (size_t(FDepth) == FFrames.size())
+    FFrames.resize(FFrames.size() * 2);
+  TFrame &F = FFrames[size_t(FDepth++)];
+  F.Table = Table;
+  F.Ordered = Table != nullptr;
+  F.Children.clear();
+}
+
+void TOrderedText::PutInOrder(TFrame &AFrame, qsizetype AEnd) {
+  const auto &C = AFrame.Children;
+  if (!AFrame.Ordered || C.size() < 2)
+    return;
+  bool InOrder = true;
+  for (size_t I = 1; I < C.size() && InOrder; ++I)
+    InOrder = C[I - 1].first <= C[I].first;
+  if (InOrder)
+    return;
+  FOrder.resize(C.size());
+  for (size_t I = 0; I < C.size(); ++I)
+    FOrder[I] = int(I);
+  std::stable_sort(FOrder.begin(), FOrder.end(),
+                   [&C](int A, int B) { return C[size_t(A)].first < C[size_t(B)].first; });
+  const qsizetype Begin = C.front().second;
+  FScratch.resize(0);
+  FScratch.reserve(AEnd - Begin);
+  for (int I : FOrder) {
+    const qsizetype From = C[size_t(I)].second;
+    const qsizetype To = size_t(I) + 1 < C.size() ? C[size_t(I) + 1].second : AEnd;
+    FScratch.append(FText.constData() + From, To - From);
+  }
+  std::copy(FScratch.cbegin(), FScratch.cend(), FText.begin() + Begin);
+}
+
+QString TOrderedText::Finish(const QString &ARootEnd) {
+  PutInOrder(FFrames[0], FText.size());
+  FDepth = 0;
+  FText += ARootEnd;
+  FLastSize = FText.size();
+  return std::move(FText);
+}
+
 void SortLines(QStringView AText, const TSiralamaSet &ATables, const QString &ARootStart, const QString &ARootEnd,
                QStringList &ALines) {
   TSorter S(AText, ATables);

@@ -86,6 +86,51 @@ QString SortText(QStringView AText, const TSiralamaSet &ATables, const QString &
 void SortLines(QStringView AText, const TSiralamaSet &ATables, const QString &ARootStart, const QString &ARootEnd,
                QStringList &ALines);
 
+// A UBL text written straight in schema order: every element is given its place among
+// its parent's children as it is written, so that the result is the text SortText makes
+// of the same elements written one per line, without parsing the text again. The
+// children of the root and of every aggregate that SortText re-orders come in table
+// order when their parent's end tag is written (repeated names together, in writing
+// order; unlisted ones after them); below ext:UBLExtensions, below an element without a
+// table and below one its parent's table does not list, the order stays as written.
+//
+// The caller appends each line to Text(), ended by CR LF, and then names its kind:
+// a complete element, a start tag or an end tag.
+class TOrderedText {
+public:
+  enum TLine { lnElement, lnStart, lnEnd };
+  // Empties the text and starts a document of the table set with the declaration and
+  // ARootStart (the root's start tag, whose name picks the root table).
+  void Begin(const TSiralamaSet &ATables, const QString &ARootStart);
+  // The line written from ABegin on is of the kind; an end tag closes the element that
+  // is open, whose children take their places.
+  void Line(qsizetype ABegin, TLine AKind);
+  // Open elements, the root included (0 before Begin and after Finish).
+  int Depth() const { return FDepth; }
+  // The text written so far.
+  QString &Text() { return FText; }
+  // Closes the root with ARootEnd and returns the document, lines joined by CR LF,
+  // without a final line break.
+  QString Finish(const QString &ARootEnd);
+
+private:
+  struct TFrame {
+    const TSiralama *Table = nullptr;
+    bool Ordered = false;                            // its children are put in table order
+    std::vector<std::pair<int, qsizetype>> Children; // place in the table, first character
+  };
+  // The children of the frame written up to AEnd, in table order.
+  void PutInOrder(TFrame &AFrame, qsizetype AEnd);
+
+  const TSiralamaSet *FTables = nullptr;
+  QString FText;
+  QString FScratch;
+  std::vector<TFrame> FFrames; // kept with their capacity from one document to the next
+  std::vector<int> FOrder;
+  int FDepth = 0;
+  qsizetype FLastSize = 0;
+};
+
 struct TAggregate {
   const char *Name;
   int ListIndex;

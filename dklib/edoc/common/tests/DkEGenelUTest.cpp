@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
 
 using namespace DkEGenelU;
 
@@ -38,6 +43,73 @@ TEST(FloatToXMLStr, GeneralFormWithPointWhateverTheLocale) {
   };
   for (const auto &C : Cases)
     EXPECT_EQ(FloatToXMLStr(C.Value), QString::fromLatin1(C.Text)) << C.Text;
+}
+
+namespace {
+
+// The form as it was first written, through the platform's exponent format: the
+// reference the faster form must match digit for digit.
+QString FloatToXMLStrByExponentForm(double AValue) {
+  if (AValue == 0)
+    return QStringLiteral("0");
+  const QString E = QString::number(AValue, 'e', 14);
+  const bool Negative = E.startsWith(QLatin1Char('-'));
+  const int EPos = int(E.indexOf(QLatin1Char('e')));
+  QString Digits = E.mid(Negative ? 1 : 0, EPos - (Negative ? 1 : 0));
+  Digits.remove(QLatin1Char('.'));
+  const int Exponent = E.mid(EPos + 1).toInt();
+  while (Digits.size() > 1 && Digits.endsWith(QLatin1Char('0')))
+    Digits.chop(1);
+  QString Result;
+  if (Exponent >= 15 || Exponent < -5) {
+    Result = Digits.left(1);
+    if (Digits.size() > 1)
+      Result += QLatin1Char('.') + Digits.mid(1);
+    Result += QLatin1Char('E') + QString::number(Exponent);
+  } else if (Exponent < 0) {
+    Result = QStringLiteral("0.") + QString(-Exponent - 1, QLatin1Char('0')) + Digits;
+  } else {
+    const int IntDigits = Exponent + 1;
+    if (Digits.size() <= IntDigits)
+      Result = Digits + QString(IntDigits - int(Digits.size()), QLatin1Char('0'));
+    else
+      Result = Digits.left(IntDigits) + QLatin1Char('.') + Digits.mid(IntDigits);
+  }
+  return Negative ? QLatin1Char('-') + Result : Result;
+}
+
+} // namespace
+
+TEST(FloatToXMLStr, SameDigitsAsTheExponentForm) {
+  // Values with 16 or 17 digits are rounded to 15, a half away from zero; the others
+  // keep their digits. Amounts of 2 and 3 decimals, values around every power of ten,
+  // halves that round up or down, and random bit patterns.
+  std::vector<double> Values{100000000000000.5, 1000000000000005.0, 1234567890123.125, 12345678901234.25,
+                             100000000000002.5, -100000000000002.5, 9999999999999995.0, 0.99999999999999995,
+                             0.0000099999999999999995, 999999999999999.5, 1.0000000000000002, 5e-324,
+                             1.7976931348623157e308, 2.2250738585072014e-308, 0.1 + 0.7, 4.35, 240.004};
+  for (int E = -12; E <= 22; ++E)
+    for (double M : {1.0, 9.99999999999999, 9.999999999999999, 9.9999999999999995, 1.5, 4.999999999999999})
+      Values.push_back(M * std::pow(10.0, E));
+  std::mt19937_64 Random(20240301);
+  for (int I = 0; I < 100000; ++I) {
+    Values.push_back(double(Random() % 100000000000) / 100);
+    Values.push_back(-double(Random() % 10000000000000) / 1000);
+    const uint64_t Bits = Random() & ~(uint64_t(0x7FF) << 52);
+    const uint64_t Exp = 1023 - 30 + Random() % 90; // about 1E-9 to 1E18
+    double V;
+    const uint64_t B = Bits | (Exp << 52);
+    std::memcpy(&V, &B, sizeof V);
+    Values.push_back(V);
+  }
+  int Differ = 0;
+  for (double V : Values) {
+    const QString Fast = FloatToXMLStr(V), Reference = FloatToXMLStrByExponentForm(V);
+    if (Fast != Reference && ++Differ <= 10)
+      ADD_FAILURE() << QString::number(V, 'g', 17).toStdString() << ": " << Fast.toStdString() << " instead of "
+                    << Reference.toStdString();
+  }
+  EXPECT_EQ(Differ, 0);
 }
 
 TEST(RoundByMode, HalfUpCutOffAndUp) {
@@ -156,6 +228,22 @@ TEST(NodeReaders, ChildListsValuesAndAttributes) {
   EXPECT_TRUE(FindChildNodes(R, QStringLiteral("Yok")).isEmpty());
   EXPECT_TRUE(FindNodeLists(QDomNodeList(), QStringLiteral("Party")).isEmpty());
   EXPECT_THROW(GetNodeValue(R, QStringLiteral("Nested"), QString()), EDkXMLParseError);
+}
+
+TEST(NodeReaders, TheValueIsTheElementsText) {
+  const QDomDocument D = Parse(
+      "<r><cbc:A><!-- n -->TST1</cbc:A><cbc:B>TS<!-- x --><?pi y?>T2</cbc:B><cbc:C><![CDATA[ <3> ]]></cbc:C>"
+      "<cbc:D><!-- yalnız yorum --></cbc:D><cbc:E> <!-- a --> 7.5 </cbc:E>"
+      "<cbc:F><!-- a --><x><y>1</y></x></cbc:F></r>");
+  const QDomNodeList R = D.documentElement().childNodes();
+  struct {
+    const char *Name, *Value;
+  } Cases[] = {{"A", "TST1"}, {"B", "TST2"}, {"C", "<3>"}, {"D", "d"}, {"E", "7.5"}};
+  for (const auto &C : Cases)
+    EXPECT_EQ(GetNodeValue(R, QString::fromLatin1(C.Name), QStringLiteral("d")).toString(), QString::fromLatin1(C.Value))
+        << C.Name;
+  EXPECT_EQ(GetNodeValue(R, QStringLiteral("E"), 0.0, true), QVariant(7.5));
+  EXPECT_THROW(GetNodeValue(R, QStringLiteral("F"), QString()), EDkXMLParseError); // a comment does not hide elements
 }
 
 TEST(NodeReaders, NumbersWithPointWhateverTheLocaleAndSign) {

@@ -174,6 +174,7 @@ TEST(UBLCevap, NewIdentifiersAndBase64) {
 }
 
 TEST(UBLCevap, ValidatesAgainstTheSchema) {
+  UBL_SKIP_WITHOUT_SCHEMAS();
   QMap<QString, QString> Docs;
   for (bool Kabul : {true, false}) {
     TDkUBLCevap C;

@@ -221,8 +221,9 @@ TEST(UBLReader, StandardInvoiceUnderEitherLocale) {
 }
 
 TEST(UBLReader, StandardExampleFile) {
+  UBL_SKIP_WITHOUT_SCHEMAS();
   TDkUBL U;
-  ASSERT_TRUE(U.LoadFromXML(Testing::SourceDir() + QStringLiteral("/../shared/ubl-2.1/xml/UBL-Invoice-2.1-Example.xml")));
+  ASSERT_TRUE(U.LoadFromXML(UBLDir() + QStringLiteral("xml/UBL-Invoice-2.1-Example.xml")));
   const TFatura *F = U.Fatura();
   EXPECT_EQ(F->FATURA_NO, QStringLiteral("TOSL108"));
   EXPECT_EQ(F->FATURA_TARIHI, EncodeDate(2009, 12, 15));

@@ -91,9 +91,10 @@ protected:
     Root = Doc.documentElement();
     // Every document built goes to the sample folder, named after the case.
     const auto *Info = ::testing::UnitTest::GetInstance()->current_test_info();
-    WriteSample(ASample.isEmpty() ? QStringLiteral("%1_%2").arg(QString::fromLatin1(Info->name())).arg(++FBuilds) : ASample,
-                Text);
-    return ::testing::AssertionSuccess();
+    const QString Name =
+        ASample.isEmpty() ? QStringLiteral("%1_%2").arg(QString::fromLatin1(Info->name())).arg(++FBuilds) : ASample;
+    WriteSample(Name, Text);
+    return AsExpected(Name, Text);
   }
   QString Text(const QString &APath) const {
     const QStringList T = Texts(Root, APath);
@@ -147,9 +148,32 @@ QString WithoutDtpExtras(const QString &AText, bool AExport) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------
+// Documents as written before
+
+TEST(UBLDocuments, EveryShapeForEveryIntegratorAsExpected) {
+  TDkUBL U;
+  for (const QString &Shape : ShapeNames())
+    for (TEF_IntegratorType Kind : {IT_None, IT_DTP, IT_EDM, IT_IZIBIZ, IT_QNB, IT_SUPER}) {
+      const QString Name = Shape + QLatin1Char('_') + QLatin1String(KindName(Kind));
+      FillShape(U, Shape, Kind);
+      ASSERT_TRUE(U.XMLHazirla()) << Name.toStdString() << ": " << U.ErrorList()->Text().toStdString();
+      const QString Direct = U.XMLList()->Text();
+      EXPECT_TRUE(AsExpected(Name, Direct));
+      // A step event makes the build write in its own order and sort afterwards: the
+      // same document.
+      U.OnStepLine = [](int, const QString &) {};
+      ASSERT_TRUE(U.XMLHazirla()) << Name.toStdString();
+      EXPECT_EQ(U.XMLList()->Text(), Direct) << Name.toStdString();
+      EXPECT_EQ(U.GetXML(), Trim(Direct)) << Name.toStdString();
+      U.OnStepLine = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 // Schema
 
 TEST(UBLSchema, EveryShapeValidatesForEveryIntegrator) {
+  UBL_SKIP_WITHOUT_SCHEMAS();
   QMap<QString, QString> Invoices, CreditNotes;
   TDkUBL U;
   for (const QString &Shape : ShapeNames())
@@ -179,6 +203,7 @@ TEST(UBLSchema, EveryShapeValidatesForEveryIntegrator) {
 }
 
 TEST(UBLSchema, ShapesOutsideTheSchemaFailOnTheirElementOnly) {
+  UBL_SKIP_WITHOUT_SCHEMAS();
   TDkUBL U;
   struct {
     const char *Name, *Shape;
@@ -214,6 +239,7 @@ TEST(UBLSchema, ShapesOutsideTheSchemaFailOnTheirElementOnly) {
     ASSERT_TRUE(U.XMLHazirla()) << C.Name << ": " << U.ErrorList()->Text().toStdString();
     const QString Text = U.XMLList()->Text();
     WriteSample(QString::fromLatin1(C.Name), Text);
+    EXPECT_TRUE(AsExpected(QString::fromLatin1(C.Name), Text));
     QDomDocument D;
     ASSERT_TRUE(D.setContent(Text));
     const bool CreditNote = U.Fatura()->EFATURA_TURU == 3;
@@ -895,25 +921,35 @@ TEST_F(UBLSections, SocialSecurityReferences) {
 TEST_F(UBLSections, TotalsAsGivenAndExchangeRate) {
   FillShape(U, QStringLiteral("ticari"), IT_EDM);
   TToplamlar *T = U.Fatura()->TOPLAMLAR.get();
-  T->AltToplam = 1999.995;
+  T->AltToplam = 1999.99;
   T->AraToplam = 1000.1;
-  T->VergiDahilToplam = 12345678.125;
-  T->GenelToplam = 0.3;
+  T->VergiDahilToplam = 12345678.12;
+  T->GenelToplam = 0.1 + 0.2;
   T->YuvarlamaToplami = -0.01;
   T->IskontoToplami = 0;
-  U.Fatura()->TOPLAM_VERGI_TUTARI = 240.004;
+  U.Fatura()->TOPLAM_VERGI_TUTARI = 240.01;
   ASSERT_TRUE(Build());
   const QString M = QStringLiteral("cac:LegalMonetaryTotal/");
   EXPECT_EQ(ChildNames(At(Root, QStringLiteral("cac:LegalMonetaryTotal")).first()),
             (QStringList{"cbc:LineExtensionAmount", "cbc:TaxExclusiveAmount", "cbc:TaxInclusiveAmount",
                          "cbc:PayableAmount"}));
-  EXPECT_EQ(Text(M + "cbc:LineExtensionAmount"), QStringLiteral("1999.995"));
+  EXPECT_EQ(Text(M + "cbc:LineExtensionAmount"), QStringLiteral("1999.99"));
   EXPECT_EQ(Text(M + "cbc:TaxExclusiveAmount"), QStringLiteral("1000.1"));
-  EXPECT_EQ(Text(M + "cbc:TaxInclusiveAmount"), QStringLiteral("12345678.125"));
+  EXPECT_EQ(Text(M + "cbc:TaxInclusiveAmount"), QStringLiteral("12345678.12"));
   EXPECT_EQ(Text(M + "cbc:PayableAmount"), QStringLiteral("0.3"));
   EXPECT_EQ(Attr(M + "cbc:PayableAmount", "currencyID"), QStringLiteral("TRY"));
-  EXPECT_EQ(Text("cac:TaxTotal/cbc:TaxAmount"), QStringLiteral("240.004"));
+  EXPECT_EQ(Text("cac:TaxTotal/cbc:TaxAmount"), QStringLiteral("240.01"));
   EXPECT_TRUE(At(Root, QStringLiteral("cac:PricingExchangeRate")).isEmpty());
+
+  // A rounding and an allowance are written only above 0.
+  for (double V : {-0.01, 0.0, 0.01}) {
+    SCOPED_TRACE(V);
+    T->YuvarlamaToplami = V;
+    T->IskontoToplami = V;
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(At(Root, M + "cbc:PayableRoundingAmount").size(), V > 0 ? 1 : 0);
+    EXPECT_EQ(At(Root, M + "cbc:AllowanceTotalAmount").size(), V > 0 ? 1 : 0);
+  }
 
   T->YuvarlamaToplami = 0.01;
   T->IskontoToplami = 5.5;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -282,16 +283,35 @@ QString WithPlaceholder(const QString &AText) {
   return T;
 }
 
-QString SchemaDir() { return Testing::SourceDir() + QStringLiteral("/../shared/ubl-2.1/xsd/maindoc/"); }
+QString UBLDir() {
+  const QString Set = qEnvironmentVariable("UBL_SCHEMA_DIR");
+  const QString Dir = Set.isEmpty() ? Testing::SourceDir() + QStringLiteral("/../shared/ubl-2.1") : Set;
+  return QDir::cleanPath(Dir) + QLatin1Char('/');
+}
+
+QString SchemaDir() { return UBLDir() + QStringLiteral("xsd/maindoc/"); }
+
+bool HaveSchemas() { return QFile::exists(SchemaDir() + QStringLiteral("UBL-Invoice-2.1.xsd")); }
+
+QString MissingSchemasMessage() {
+  return QStringLiteral("the OASIS UBL 2.1 schemas are not in %1 (put the release's xsd/ and xml/ folders there, "
+                        "or name their folder in UBL_SCHEMA_DIR)")
+      .arg(UBLDir());
+}
 
 QMap<QString, QStringList> Validate(const QMap<QString, QString> &ADocuments, const QString &ASchemaFile) {
   QMap<QString, QStringList> Result;
+  const QString Schema = SchemaDir() + ASchemaFile;
+  if (!QFile::exists(Schema)) {
+    ADD_FAILURE() << "no schema " << Schema.toStdString();
+    return Result;
+  }
   QTemporaryDir Dir;
   if (!Dir.isValid()) {
     ADD_FAILURE() << "no temporary folder";
     return Result;
   }
-  QStringList Args{QStringLiteral("--noout"), QStringLiteral("--schema"), SchemaDir() + ASchemaFile};
+  QStringList Args{QStringLiteral("--noout"), QStringLiteral("--schema"), Schema};
   QMap<QString, QString> Files; // file -> name
   for (auto It = ADocuments.begin(); It != ADocuments.end(); ++It) {
     const QString Path = Dir.filePath(It.key() + QStringLiteral(".xml"));
@@ -311,20 +331,47 @@ QMap<QString, QStringList> Validate(const QMap<QString, QString> &ADocuments, co
     ADD_FAILURE() << "xmllint is not installed (package libxml2-utils)";
     return Result;
   }
-  P.waitForFinished(300000);
-  const QStringList Lines = QString::fromUtf8(P.readAllStandardError()).split(QLatin1Char('\n'));
-  for (const QString &L : Lines)
+  if (!P.waitForFinished(300000) || P.exitStatus() != QProcess::NormalExit) {
+    ADD_FAILURE() << "xmllint did not finish";
+    return Result;
+  }
+  const QString Errors = QString::fromUtf8(P.readAllStandardError());
+  // xmllint ends with 0 when every document validates and with 3 when one does not; any
+  // other code (5: the schema did not compile) means nothing was checked.
+  const int Code = P.exitCode();
+  if (Code != 0 && Code != 3) {
+    ADD_FAILURE() << "xmllint ended with " << Code << " for " << Schema.toStdString() << ":\n"
+                  << Errors.toStdString();
+    return Result;
+  }
+  QSet<QString> Reported;
+  bool AnyInvalid = false;
+  for (const QString &L : Errors.split(QLatin1Char('\n')))
     for (auto It = Files.begin(); It != Files.end(); ++It) {
+      if (L == It.key() + QLatin1String(" validates")) {
+        Reported.insert(It.key());
+        break;
+      }
+      if (L == It.key() + QLatin1String(" fails to validate")) {
+        Reported.insert(It.key());
+        AnyInvalid = true;
+        // A document that fails without a located error still counts as failing.
+        if (Result[It.value()].isEmpty())
+          Result[It.value()] << L;
+        break;
+      }
       if (L.startsWith(It.key() + QLatin1Char(':'))) {
         Result[It.value()] << L.mid(It.key().size() + 1);
         break;
       }
-      // A document that fails without a located error still counts as failing.
-      if (L == It.key() + QLatin1String(" fails to validate") && Result[It.value()].isEmpty()) {
-        Result[It.value()] << L;
-        break;
-      }
     }
+  for (auto It = Files.begin(); It != Files.end(); ++It)
+    if (!Reported.contains(It.key())) {
+      ADD_FAILURE() << "xmllint did not check " << It.value().toStdString() << ":\n" << Errors.toStdString();
+      Result[It.value()] << QStringLiteral("not checked");
+    }
+  if (AnyInvalid != (Code == 3))
+    ADD_FAILURE() << "xmllint ended with " << Code << " but its reports say otherwise:\n" << Errors.toStdString();
   return Result;
 }
 
@@ -336,6 +383,32 @@ void WriteSample(const QString &AName, const QString &AText) {
   QFile F(QDir(Dir).filePath(AName + QStringLiteral(".xml")));
   ASSERT_TRUE(F.open(QIODevice::WriteOnly)) << F.fileName().toStdString();
   F.write(AText.toUtf8());
+}
+
+::testing::AssertionResult AsExpected(const QString &AName, const QString &AText) {
+  const QString Path = Testing::SourceDir() + QStringLiteral("/dklib/edoc/ubl/tests/expected/") + AName +
+                       QStringLiteral(".xml");
+  const QByteArray Actual = AText.toUtf8();
+  QFile F(Path);
+  if (qEnvironmentVariable("UBL_EXPECTED_WRITE") == QLatin1String("1")) {
+    if (!F.open(QIODevice::WriteOnly) || F.write(Actual) != Actual.size())
+      return ::testing::AssertionFailure() << "cannot write " << Path.toStdString();
+    return ::testing::AssertionSuccess();
+  }
+  if (!F.open(QIODevice::ReadOnly))
+    return ::testing::AssertionFailure() << "no expected document " << Path.toStdString()
+                                         << " (UBL_EXPECTED_WRITE=1 writes it)";
+  const QByteArray Expected = F.readAll();
+  if (Expected == Actual)
+    return ::testing::AssertionSuccess();
+  const QList<QByteArray> E = Expected.split('\n'), A = Actual.split('\n');
+  qsizetype I = 0;
+  while (I < E.size() && I < A.size() && E[I] == A[I])
+    ++I;
+  return ::testing::AssertionFailure() << AName.toStdString() << " differs from " << Path.toStdString()
+                                       << " at line " << I + 1 << ":\n  expected: "
+                                       << (I < E.size() ? E[I].trimmed().toStdString() : "<end>")
+                                       << "\n  written:  " << (I < A.size() ? A[I].trimmed().toStdString() : "<end>");
 }
 
 } // namespace UBLTest
