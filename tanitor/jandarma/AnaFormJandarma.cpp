@@ -7,6 +7,8 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "platform/db/Fields.h"
 #include "platform/net/SoapClient.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
 #include "tanitor/jandarma/SrvShsYtkTml.h"
@@ -64,6 +66,21 @@ snfEnum_MedeniHal MedeniHal(int AValue) {
   default:
     return snfEnum_MedeniHal::TANIMSIZ;
   }
+}
+
+// Whether the service's error code says the notification is there already: one of the
+// codes of [Jandarma] ZATEN_BILDIRILMIS in Settings/Ini/Tanitor.ini (comma-separated, as
+// the service writes them; none by default).
+bool ZatenBildirilmis(const QString &AHataKodu) {
+  const QString Kod = AHataKodu.trimmed();
+  if (Kod.isEmpty())
+    return false;
+  TIniFile Ini(ProgramFolder() + QStringLiteral("Settings/Ini/Tanitor.ini"));
+  const QString Kodlar = Ini.ReadString(QStringLiteral("Jandarma"), QStringLiteral("ZATEN_BILDIRILMIS"), QString());
+  for (const QString &K : Kodlar.split(QLatin1Char(',')))
+    if (K.trimmed() == Kod)
+      return true;
+  return false;
 }
 
 // The service's refusal in the fixed text, cut to what the result column holds.
@@ -165,8 +182,16 @@ void TAnaF::JandarmaAktar() {
     if (!Sifre.isEmpty())
       Metin.replace(Sifre, QStringLiteral("*****"));
     LogYaz(CLogCagriOlmadi, Metin);
+    // An answer that came too late, was cut or could not be read leaves open whether the
+    // service took the notification (a fault or an HTTP error is a refusal of the call).
+    if (dynamic_cast<const ESOAPTransportException *>(&E) || dynamic_cast<const ESOAPDomConvertError *>(&E))
+      FCevapsizGonderimler.insert(BLKODU, ISLEM_TURU);
     return;
   }
+  // Sent again after such a call: the service's "already there" is this copy's own
+  // notification, done.
+  if (!S.Basarili && FCevapsizGonderimler.value(BLKODU) == ISLEM_TURU && ZatenBildirilmis(S.HataKodu))
+    S.Basarili = true;
   if (ISLEM_TURU == 2) {
     if (S.Basarili)
       IslemSonucYaz(QStringLiteral("Müşteri çıkış işlemi yapıldı."), 2);
