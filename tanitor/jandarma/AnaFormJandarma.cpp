@@ -21,9 +21,6 @@ namespace {
 constexpr int CLogCagriOlmadi = 1301;
 constexpr int CLogBilinmeyenIslem = 1302;
 
-// The result column of OTEL_AKBS holds this many characters.
-constexpr int CMesajUzunlugu = 500;
-
 // A whole number of the settings or of the row; anything else stops the run before any
 // call.
 qint64 TamSayi(const QString &AMetin, const QString &AAd) {
@@ -83,16 +80,9 @@ bool ZatenBildirilmis(const QString &AHataKodu) {
   return false;
 }
 
-// The service's refusal in the fixed text, cut to what the result column holds.
+// The service's refusal in the fixed text (recording the result fits it to the column).
 QString RetMetni(const QString &ABaslik, const Sonuc &S) {
-  QString M = QStringLiteral("%1\r\n%2 - %3").arg(ABaslik, S.HataKodu, S.Mesaj);
-  if (M.size() > CMesajUzunlugu) {
-    int N = CMesajUzunlugu;
-    if (M.at(N - 1).isHighSurrogate())
-      --N;
-    M.truncate(N);
-  }
-  return M;
+  return QStringLiteral("%1\r\n%2 - %3").arg(ABaslik, S.HataKodu, S.Mesaj);
 }
 
 } // namespace
