@@ -547,8 +547,8 @@ void TAnaF::BekleyenSonuclariYaz() {
   bool Yazildi = false;
   for (qsizetype I = 0; I < FBekleyenSonuclar.size();) {
     const TBekleyenSonuc S = FBekleyenSonuclar.at(I);
-    // Claimed as a row to send is: another copy holding it writes it later, a result
-    // recorded meanwhile (by another copy or by the user) stays.
+    // Written in a claim of its row, as a row to send is: while another copy holds the row
+    // it waits; a result recorded meanwhile (by another copy or by the user) stays.
     const TTalep T = KayitTalepEt(S.BlKodu);
     if (T == TTalep::Tutuluyor) {
       ++I;

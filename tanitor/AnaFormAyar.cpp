@@ -6,8 +6,8 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/dkmailer/DkChromium2U.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/JvFormStorage.h"
 #include "platform/ui/JvAppIniStorage.h"
+#include "platform/ui/JvFormStorage.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <QDir>

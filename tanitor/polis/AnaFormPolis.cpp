@@ -42,6 +42,15 @@ const QString CSayfaNesneleri = QStringLiteral(
 // The element with the id, for a statement that acts on it only when it exists.
 QString Eleman(const QString &AId) { return QStringLiteral("document.getElementById(%1)").arg(JsLiteral(AId)); }
 
+// The statements that set the value of the element with the id, or submit it, when it
+// exists.
+QString DegerAtamasi(const QString &AId, const QString &AValue) {
+  return QStringLiteral("(function(){var e=%1;if(e){e.value=%2;}})();").arg(Eleman(AId), JsLiteral(AValue));
+}
+QString Gonderim(const QString &AId) {
+  return QStringLiteral("(function(){var e=%1;if(e){e.submit();}})();").arg(Eleman(AId));
+}
+
 // The police site's origin as a page reports it (location.origin: no default port).
 QString SiteKoken() {
   const QUrl Kok(Tanitor::PolisAdresi());
@@ -83,13 +92,9 @@ void TAnaF::JSCalistir(const QString &Code) {
   }
 }
 
-void TAnaF::JSDegerAta(const QString &Id, const QString &Value) {
-  JSCalistir(QStringLiteral("(function(){var e=%1;if(e){e.value=%2;}})();").arg(Eleman(Id), JsLiteral(Value)));
-}
+void TAnaF::JSDegerAta(const QString &Id, const QString &Value) { JSCalistir(DegerAtamasi(Id, Value)); }
 
-void TAnaF::JSFormGonder(const QString &Id) {
-  JSCalistir(QStringLiteral("(function(){var e=%1;if(e){e.submit();}})();").arg(Eleman(Id)));
-}
+void TAnaF::JSFormGonder(const QString &Id) { JSCalistir(Gonderim(Id)); }
 
 void TAnaF::JSTikla(const QString &Id) {
   JSCalistir(QStringLiteral("(function(){var e=%1;if(e){e.click();}})();").arg(Eleman(Id)));
@@ -188,15 +193,11 @@ void TAnaF::PolisGirisDoldur() {
   // itself when the script runs (the frame may have moved on since its report).
   if (!Giris || !WebBrowserLoadEnd || !Tanitor::PolisSitesi(WURL))
     return;
-  auto Ata = [](const char *AId, const QString &AValue) {
-    return QStringLiteral("(function(){var e=%1;if(e){e.value=%2;}})();")
-        .arg(Eleman(QString::fromLatin1(AId)), JsLiteral(AValue));
-  };
-  QString Kod = Ata("input_1", EditKullaniciAdi->Text().trimmed()) +
-                Ata("input_2", EditKullaniciTCNo->Text().trimmed()) +
-                Ata("input_3", EditKullaniciSifresi->Text().trimmed());
+  QString Kod = DegerAtamasi(QStringLiteral("input_1"), EditKullaniciAdi->Text().trimmed()) +
+                DegerAtamasi(QStringLiteral("input_2"), EditKullaniciTCNo->Text().trimmed()) +
+                DegerAtamasi(QStringLiteral("input_3"), EditKullaniciSifresi->Text().trimmed());
   if (AyarlarTamam())
-    Kod += QStringLiteral("(function(){var e=%1;if(e){e.submit();}})();").arg(Eleman(QStringLiteral("auth_form")));
+    Kod += Gonderim(QStringLiteral("auth_form"));
   JSCalistir(QStringLiteral("if(location.origin===%1){%2}").arg(JsLiteral(SiteKoken()), Kod));
 }
 

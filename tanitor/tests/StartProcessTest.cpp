@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,6 +48,8 @@ protected:
         P->kill();
         P->waitForFinished(10000);
       }
+    // The socket a killed instance leaves goes with the test's display.
+    QLocalServer::removeServer(Tanitor::TTekKopya::KanalAdi());
     if (FXvfb && FXvfb->state() != QProcess::NotRunning) {
       FXvfb->terminate();
       if (!FXvfb->waitForFinished(10000))
@@ -79,14 +82,17 @@ protected:
     return Dosya;
   }
 
-  // AEkran: the X display the program shows on (the offscreen platform without).
+  // AEkran: the X display the program shows on (the offscreen platform without); AEk:
+  // further values of its environment.
   QProcess *Baslat(const QString &AProgram, const QStringList &AArgs, bool AKucult = false,
-                   const QString &AEkran = QString()) {
+                   const QString &AEkran = QString(), const QHash<QString, QString> &AEk = {}) {
     auto P = std::make_unique<QProcess>();
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.insert(QStringLiteral("QT_QPA_PLATFORM"), AEkran.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
     if (!AEkran.isEmpty())
       Env.insert(QStringLiteral("DISPLAY"), AEkran);
+    for (auto It = AEk.cbegin(); It != AEk.cend(); ++It)
+      Env.insert(It.key(), It.value());
     Env.insert(QStringLiteral("TANITOR_TEST_KAYIT"), FKayit);
     if (AKucult)
       Env.insert(QStringLiteral("TANITOR_TEST_KUCULT"), QStringLiteral("1"));
@@ -271,9 +277,12 @@ TEST_F(StartProcessTest, ASecondStartOnAnotherScreenNameOfTheSameXDisplayRaisesT
 
   QElapsedTimer Sure;
   Sure.start();
-  QProcess *Ikinci = Baslat(QStringLiteral(TANITOR_EXE), {QStringLiteral("-misafira")}, false, Ekran + ".0");
+  // It shows no window: the X platform goes without GL (whose driver the instrumented
+  // build sees leak).
+  QProcess *Ikinci = Baslat(QStringLiteral(TANITOR_EXE), {QStringLiteral("-misafira")}, false, Ekran + ".0",
+                            {{QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none")}});
   ASSERT_TRUE(Ikinci->waitForFinished(30000));
-  const qint64 Gecen = Sure.elapsed();
+  [[maybe_unused]] const qint64 Gecen = Sure.elapsed();
   EXPECT_EQ(Ikinci->exitCode(), 0);
 #if !defined(__SANITIZE_ADDRESS__)
   // It only asks the first one (the instrumented build starts too slowly to be timed).
