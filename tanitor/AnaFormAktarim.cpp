@@ -13,6 +13,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
 #include "platform/db/drivers/DbDriver.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Dialogs.h"
@@ -29,8 +30,11 @@
 #include "tanitor/jandarma/SrvShsYtkTml.h"
 
 #include <QDateTime>
+#include <QEventLoop>
 #include <QHash>
+#include <QThread>
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -52,6 +56,11 @@ const char16_t *const CPolisKodlari =
 // The fixed numbers of the worker's diagnostic lines.
 constexpr int CLogAyarYok = 1031;
 constexpr int CLogTikHatasi = 1032;
+constexpr int CLogSonucYazilamadi = 1033;
+constexpr int CLogBekleyenYazildi = 1034;
+
+// OTEL_AKBS.ISLEM_MESAJ: VARCHAR(500) of the database's code page WIN1254.
+constexpr int CMesajUzunlugu = 500;
 
 const QString CSecili = QStringLiteral("Seçili kayıt silinsin mi?");
 const QString CSilindi = QStringLiteral("Kullanıcı tarafından silindi.");
@@ -76,7 +85,35 @@ void SessizGeriAl(TADConnection *C) {
   }
 }
 
+const QString CUpdateSonuc = QStringLiteral("UPDATE OTEL_AKBS SET ISLEM_SONUC = :ISLEM_SONUC, ISLEM_MESAJ = "
+                                            ":ISLEM_MESAJ, ISLEM_ZAMANI = :ISLEM_ZAMANI WHERE BLKODU = :BLKODU");
+
 } // namespace
+
+namespace Tanitor {
+
+QString SonucMetniSigdir(const QString &AMetin) {
+  // Composed forms first: a letter written with a combining mark is one letter of the
+  // code page ("I" and U+0307 are "İ").
+  const QString Metin = AMetin.normalized(QString::NormalizationForm_C);
+  QString R;
+  R.reserve(qMin<qsizetype>(Metin.size(), CMesajUzunlugu));
+  for (qsizetype I = 0; I < Metin.size() && R.size() < CMesajUzunlugu; ++I) {
+    const QChar C = Metin.at(I);
+    if (C.isHighSurrogate() && I + 1 < Metin.size() && Metin.at(I + 1).isLowSurrogate()) {
+      // A character outside the basic plane is one character the column lacks.
+      R += QLatin1Char('?');
+      ++I;
+      continue;
+    }
+    // The code page's undefined places (shown as C1 controls) are no characters of it.
+    const bool Var = !C.isSurrogate() && !(C.unicode() >= 0x80 && C.unicode() <= 0x9F) && IsCp1254Encodable(QString(C));
+    R += Var ? C : QLatin1Char('?');
+  }
+  return R;
+}
+
+} // namespace Tanitor
 
 // ---------------------------------------------------------------------------------------
 // The transfer list.
@@ -165,7 +202,10 @@ void TAnaF::TimerMusteriAktarTimer(TObject *) {
   TimerMusteriAktar->SetEnabled(false);
   QString Hata;
   try {
+    // Results kept from an earlier tick go to the database before the rows are read.
+    BekleyenSonuclariYaz();
     AktarimListesiYukle();
+    BekleyenSonuclariGoster();
     AktarimYap();
     HataBildir();
   } catch (const EAbort &) {
@@ -270,12 +310,19 @@ void TAnaF::AktarimYap() {
     Yol->Bosta(this);
     return;
   }
-  // The first pending row that no other copy holds; one row a tick.
+  // The first pending row that no other copy holds and whose answer is not kept unwritten;
+  // one row a tick.
   for (Musteri_M->First(); !Musteri_M->Eof(); Musteri_M->Next()) {
     if (Musteri_M->FieldByName(QStringLiteral("ISLEM_SONUC"))->AsInteger() >= 3)
       continue;
-    if (!KayitTalepEt(Musteri_M->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt()))
+    const qint64 Kod = Musteri_M->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+    if (SonucBekliyor(Kod) || KayitTalepEt(Kod) != TTalep::Alindi)
       continue;
+    // The claim let events run: the row is found again by its key.
+    if (!Musteri_M->Locate(QStringLiteral("BLKODU"), Variant(Kod))) {
+      TalebiBirak();
+      return;
+    }
     AktifKayitAl();
     try {
       Yol->Aktar(this);
@@ -289,7 +336,7 @@ void TAnaF::AktarimYap() {
   }
 }
 
-bool TAnaF::KayitTalepEt(qint64 AKod) {
+TAnaF::TTalep TAnaF::KayitTalepEt(qint64 AKod) {
   if (!FTalepDB) {
     FTalepDB = new TDkAdConnection(this);
     FTalepDB->SetName(QStringLiteral("Talep_DB"));
@@ -312,24 +359,47 @@ bool TAnaF::KayitTalepEt(qint64 AKod) {
   }
   SessizGeriAl(FTalepDB);
   FTalepDB->StartTransaction();
+  // The update waits for a row another copy holds: the lock wait, and for the row of a
+  // copy that died until the engine has found its owner gone (a deadlock scan, some
+  // seconds later). It runs on a thread of its own meanwhile: the window keeps painting
+  // and its timers run. The user's input waits until the claim is decided, as an action of
+  // the user's on the very row would wait for this claim's lock on the form's own thread.
   qint64 Satir = 0;
-  try {
-    Satir = FTalepDB->ExecSQL(QStringLiteral("UPDATE OTEL_AKBS SET ISLEM_SONUC = 0 WHERE BLKODU = :BLKODU AND "
-                                             "COALESCE(ISLEM_SONUC, 0) = 0"),
-                              {AKod});
-  } catch (const DbDriver::EDbEngineError &E) {
+  std::exception_ptr Hata;
+  TADConnection *C = FTalepDB;
+  {
+    QEventLoop Dongu;
+    std::unique_ptr<QThread> Is(QThread::create([&Satir, &Hata, C, AKod] {
+      try {
+        Satir = C->ExecSQL(QStringLiteral("UPDATE OTEL_AKBS SET ISLEM_SONUC = 0 WHERE BLKODU = :BLKODU AND "
+                                          "COALESCE(ISLEM_SONUC, 0) = 0"),
+                           {AKod});
+      } catch (...) {
+        Hata = std::current_exception();
+      }
+    }));
+    QObject::connect(Is.get(), &QThread::finished, &Dongu, &QEventLoop::quit, Qt::QueuedConnection);
+    Is->start();
+    Dongu.exec(QEventLoop::ExcludeUserInputEvents);
+    Is->wait();
+  }
+  if (Hata) {
     SessizGeriAl(FTalepDB);
-    if (KilitCakismasi(E))
-      return false;
-    throw;
+    try {
+      std::rethrow_exception(Hata);
+    } catch (const DbDriver::EDbEngineError &E) {
+      if (KilitCakismasi(E))
+        return TTalep::Tutuluyor;
+      throw;
+    }
   }
   if (Satir != 1) {
     // Done by another copy since the reload.
     SessizGeriAl(FTalepDB);
-    return false;
+    return TTalep::Bitmis;
   }
   FTalepKodu = AKod;
-  return true;
+  return TTalep::Alindi;
 }
 
 void TAnaF::TalebiBirak() {
@@ -371,7 +441,9 @@ void TAnaF::AktifKayitAl() {
 // ---------------------------------------------------------------------------------------
 // Results.
 
-void TAnaF::IslemSonucYaz(const QString &Mesaj, int Kod) {
+void TAnaF::IslemSonucYaz(const QString &AMesaj, int Kod) {
+  // The text as the result column can hold it, in the list as in the database.
+  const QString Mesaj = Tanitor::SonucMetniSigdir(AMesaj);
   // 1. No tick meanwhile.
   TimerMusteriAktar->SetEnabled(false);
   // 2. A row no longer in the list is not written.
@@ -395,26 +467,38 @@ void TAnaF::IslemSonucYaz(const QString &Mesaj, int Kod) {
     SonucF->SetAsInteger(Kod);
     Musteri_M->Post();
   }
+  // The row's submission is settled by this result.
+  FCevapsizGonderimler.remove(BLKODU);
   // 4. The row in the database: in the claim's transaction when this is the claimed row,
   // as a transaction of its own otherwise.
-  const bool Talepli = FTalepKodu != 0 && FTalepKodu == BLKODU;
-  TADConnection *C = Talepli ? static_cast<TADConnection *>(FTalepDB) : D_Genel->Zenvara_DB;
-  try {
-    if (!C->InTransaction())
-      C->StartTransaction();
-    C->ExecSQL(QStringLiteral("UPDATE OTEL_AKBS SET ISLEM_SONUC = :ISLEM_SONUC, ISLEM_MESAJ = :ISLEM_MESAJ, "
-                              "ISLEM_ZAMANI = :ISLEM_ZAMANI WHERE BLKODU = :BLKODU"),
-               {Kod, Mesaj, QDateTime::currentDateTime(), BLKODU});
-    C->Commit();
-  } catch (...) {
-    SessizGeriAl(C);
-    if (Talepli)
-      FTalepKodu = 0;
-    ZamanlayiciAc();
-    throw;
+  const QDateTime Zaman = QDateTime::currentDateTime();
+  if (FTalepKodu != 0 && FTalepKodu == BLKODU) {
+    try {
+      TalepliSonucuYaz(BLKODU, Kod, Mesaj, Zaman);
+    } catch (const std::exception &E) {
+      // The answer is in hand: it is kept and written at the next ticks; the guest is not
+      // sent again for it.
+      FBekleyenSonuclar.append(TBekleyenSonuc{BLKODU, Kod, Mesaj, Zaman});
+      const QString Metin = QStringLiteral("İşlem sonucu veritabanına yazılamadı; yazma tekrar denenecek: %1")
+                                .arg(ExceptionMessage(E));
+      DurumYaz(Metin);
+      LogYaz(CLogSonucYazilamadi, Metin);
+      ZamanlayiciAc();
+      return;
+    }
+  } else {
+    TADConnection *C = D_Genel->Zenvara_DB;
+    try {
+      if (!C->InTransaction())
+        C->StartTransaction();
+      C->ExecSQL(CUpdateSonuc, {Kod, Mesaj, Zaman, BLKODU});
+      C->Commit();
+    } catch (...) {
+      SessizGeriAl(C);
+      ZamanlayiciAc();
+      throw;
+    }
   }
-  if (Talepli)
-    FTalepKodu = 0;
   // 5. The transfer log of today shows it (listed once the result is in the database).
   if (DateEditGirisTarihi->Date() == Date() && DateEditCikisTarihi->Date() == Date())
     LogListele();
@@ -436,6 +520,83 @@ void TAnaF::IslemSonucYaz(const QString &Mesaj, int Kod) {
   }
   // 7. The timer runs again.
   ZamanlayiciAc();
+}
+
+void TAnaF::TalepliSonucuYaz(qint64 AKod, int ASonuc, const QString &AMesaj, const QDateTime &AZaman) {
+  try {
+    if (!FTalepDB->InTransaction())
+      FTalepDB->StartTransaction();
+    FTalepDB->ExecSQL(CUpdateSonuc, {ASonuc, AMesaj, AZaman, AKod});
+    FTalepDB->Commit();
+  } catch (...) {
+    SessizGeriAl(FTalepDB);
+    FTalepKodu = 0;
+    throw;
+  }
+  FTalepKodu = 0;
+}
+
+bool TAnaF::SonucBekliyor(qint64 AKod) const {
+  for (const TBekleyenSonuc &S : FBekleyenSonuclar)
+    if (S.BlKodu == AKod)
+      return true;
+  return false;
+}
+
+void TAnaF::BekleyenSonuclariYaz() {
+  bool Yazildi = false;
+  for (qsizetype I = 0; I < FBekleyenSonuclar.size();) {
+    const TBekleyenSonuc S = FBekleyenSonuclar.at(I);
+    // Written in a claim of its row, as a row to send is: while another copy holds the row
+    // it waits; a result recorded meanwhile (by another copy or by the user) stays.
+    const TTalep T = KayitTalepEt(S.BlKodu);
+    if (T == TTalep::Tutuluyor) {
+      ++I;
+      continue;
+    }
+    if (T == TTalep::Bitmis) {
+      FBekleyenSonuclar.removeAt(I);
+      continue;
+    }
+    try {
+      TalepliSonucuYaz(S.BlKodu, S.Kod, S.Mesaj, S.Zaman);
+    } catch (const std::exception &E) {
+      const QString Metin = QStringLiteral("İşlem sonucu veritabanına yazılamadı; yazma tekrar denenecek: %1")
+                                .arg(ExceptionMessage(E));
+      DurumYaz(Metin);
+      LogYaz(CLogSonucYazilamadi, Metin);
+      ++I;
+      continue;
+    }
+    FBekleyenSonuclar.removeAt(I);
+    Yazildi = true;
+    LogYaz(CLogBekleyenYazildi, QStringLiteral("Bekleyen işlem sonucu yazıldı (kayıt %1).").arg(S.BlKodu));
+  }
+  if (Yazildi) {
+    DurumYaz(QString());
+    if (DateEditGirisTarihi->Date() == Date() && DateEditCikisTarihi->Date() == Date())
+      LogListele();
+  }
+}
+
+void TAnaF::BekleyenSonuclariGoster() {
+  if (FBekleyenSonuclar.isEmpty())
+    return;
+  FDogrulamaKapali = true;
+  struct TGeri {
+    bool &B;
+    ~TGeri() { B = false; }
+  } Geri{FDogrulamaKapali};
+  for (const TBekleyenSonuc &S : FBekleyenSonuclar) {
+    if (!Musteri_M->Locate(QStringLiteral("BLKODU"), Variant(S.BlKodu)))
+      continue;
+    TField *MesajF = Musteri_M->FieldByName(QStringLiteral("ISLEM_MESAJ"));
+    Musteri_M->Edit();
+    MesajF->SetAsString(MesajF->AsString() + S.Mesaj);
+    Musteri_M->FieldByName(QStringLiteral("ISLEM_SONUC"))->SetAsInteger(S.Kod);
+    Musteri_M->Post();
+  }
+  Musteri_M->First();
 }
 
 bool TAnaF::EskiKayitVarmi() {
@@ -520,7 +681,7 @@ void TAnaF::actDurdurExecute(TObject *) {
     TimerMusteriAktarTimer(actDurdur);
     return;
   }
-  DkChromium1->LoadURL(Tanitor::PolisAdresi());
+  PolisSayfasiAc();
   TimerMusteriAktar->SetTag(0);
   actDurdur->SetCaption(QStringLiteral("Durdur"));
   actDurdur->SetImageIndex(0);

@@ -6,12 +6,36 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/dkmailer/DkChromium2U.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/JvAppIniStorage.h"
 #include "platform/ui/JvFormStorage.h"
 #include "platform/ui/StdCtrls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 // The stored value that holds the sealed password.
 const QString CSifreAnahtari = QStringLiteral("EditKullaniciSifresi");
+
+// The settings file holds the user's T.C. number: only its owner reads and writes it. A
+// file written whole (a new file renamed over the old one) keeps the old one's mode, so
+// the file is made private before anything is written to it.
+void AyarDosyasiniKoru(const TJvFormStorage *AStorage) {
+  if (!AStorage || !AStorage->AppStorage() || AStorage->AppStorage()->FileName().isEmpty())
+    return;
+  const QString Dosya = AStorage->AppStorage()->FileName();
+  const QFileDevice::Permissions Sahibi = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  QFile F(Dosya);
+  if (F.exists()) {
+    F.setPermissions(Sahibi);
+    return;
+  }
+  QDir().mkpath(QFileInfo(Dosya).absolutePath());
+  // Empty, as a file not yet written reads.
+  if (F.open(QIODevice::WriteOnly | QIODevice::NewOnly, Sahibi))
+    F.close();
+}
 } // namespace
 
 bool TAnaF::PolisYolu() const { return RadioGrup_BildirimTuru->ItemIndex() <= 0; }
@@ -67,6 +91,7 @@ void TAnaF::AyarlariGoster() {
 }
 
 void TAnaF::SifreyiOku() {
+  AyarDosyasiniKoru(JvFormStorage1);
   const QString Muhur = JvFormStorage1->StoredValue(CSifreAnahtari);
   EditKullaniciSifresi->SetText(DkKPasswordAKBS->KorumaliOku(Muhur));
 }
@@ -75,5 +100,6 @@ void TAnaF::AyarlariKaydet() {
   if (!JvFormStorage1->AppStorage())
     return;
   JvFormStorage1->SetStoredValue(CSifreAnahtari, DkKPasswordAKBS->KorumaliYaz(EditKullaniciSifresi->Text()));
+  AyarDosyasiniKoru(JvFormStorage1);
   JvFormStorage1->SaveFormPlacement();
 }

@@ -631,7 +631,7 @@ void TAnaF::WmAktarimBaslat(TMessage &) {
   // The browser may still be coming up (this runs while the login waits for it): a page
   // asked for before it exists would be lost.
   DkChromium1->Initialized();
-  DkChromium1->LoadURL(Tanitor::PolisAdresi() + QStringLiteral("/ProjeDosya/homepage.aspx"));
+  PolisSayfasiAc(QStringLiteral("/ProjeDosya/homepage.aspx"));
   TimerMusteriAktar->SetInterval(30000);
   TimerMusteriAktar->SetEnabled(true);
   TimerMusteriAktarTimer(TimerMusteriAktar);
@@ -677,7 +677,7 @@ void TAnaF::FormCloseQuery(TObject *, bool &CanClose) {
   ConsoleMsg.reset();
   ConsoleObj.reset();
   if (PolisYolu() && KBSisLogin)
-    DkChromium1->LoadURL(Tanitor::PolisAdresi() + QStringLiteral("/ProjeDosya/logout.aspx"));
+    PolisSayfasiAc(QStringLiteral("/ProjeDosya/logout.aspx"));
   actKapat->Execute();
 }
 

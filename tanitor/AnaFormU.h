@@ -7,6 +7,7 @@
 #include "platform/ui/Forms.h"
 
 #include <QHash>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -88,6 +89,13 @@ QString JandarmaAdresi();
 // A vehicle plate split into province code, letters and digits (PlakaAyir); false, with
 // nothing set, when it is no Turkish plate.
 bool PlakaAyir(const QString &APlaka, QString &AIl, QString &AHarf, QString &ARakam);
+// Whether AUrl is a page of the police site: the site root is an https address, and AUrl
+// is an https address of the root's host and port.
+bool PolisSitesi(const QString &AUrl);
+// A result text as OTEL_AKBS.ISLEM_MESAJ can hold it: a character the column's code page
+// (WIN1254) lacks becomes "?" (one for each character, also one outside the basic
+// plane), and the text is cut to the column's 500 characters.
+QString SonucMetniSigdir(const QString &AMetin);
 } // namespace Tanitor
 
 class TAnaF : public TForm {
@@ -260,8 +268,12 @@ public:
   void AktarimYap();
   // Copies the list's current row into the current-row fields.
   void AktifKayitAl();
-  // Records the result of the current row (in the list and in OTEL_AKBS).
+  // Records the result of the current row (in the list and in OTEL_AKBS). A result of
+  // the row this copy holds claimed that cannot be written is kept and written at the
+  // next ticks; the row is not sent again meanwhile.
   void IslemSonucYaz(const QString &Mesaj, int Kod);
+  // The results kept because their writing failed, not yet in OTEL_AKBS.
+  int BekleyenSonucSayisi() const { return int(FBekleyenSonuclar.size()); }
   // The failure notice after a tick.
   void HataBildir();
   // The roads of the two channels (owned; nullptr: the channel sends nothing).
@@ -287,9 +299,13 @@ public:
   QHash<QString, QString> FJandarmaKimligi;
 
   // --- The police road (the web application driven in DkChromium1).
-  // The main frame's address after the last completed load, and its HTML source.
+  // The main frame's address after the last completed load, and its HTML source with the
+  // address, the HTTP status and the number of the start of the load it is the source of.
   QString WURL;
   QString MyPageSource;
+  QString MyPageSourceAdresi;
+  int MyPageSourceDurumu = 0;
+  int MyPageSourceBaslangici = 0;
   // A load has completed since the last load start.
   bool WebBrowserLoadEnd = false;
   // The last read-back value (the text of a "dk=" dialog after its prefix, trimmed).
@@ -305,21 +321,29 @@ public:
   // Reads the value of a script expression back: true for "1" or "true" (any case).
   bool JSDegerOku(const QString &Expression);
   void SayfaAc(const QString &Url);
-  // Waits for the next completed load (at most 30 s); a paused worker abandons the
-  // running operation.
+  // Loads the police site root followed by AYol; a site root that is no https address is
+  // not loaded (a diagnostic line and the status bar say so): false then.
+  bool PolisSayfasiAc(const QString &AYol = QString());
+  // Waits for the next completed or failed load (at most PolisSayfaZamanAsimi); a paused
+  // worker abandons the running operation.
   void SayfaYuklenmesiniBekle();
   // The sign-in form of the web application filled with the settings.
   void PolisGirisDoldur();
   // Sends the current row on the police road.
   void PolisAktar();
   // Completed loads of the main frame in this run, and the load whose source MyPageSource
-  // holds (0: none).
+  // holds (0: none); the loads of the main frame started in this run.
   int YuklemeSayaci = 0;
   int MyPageSourceYukleme = 0;
+  int YuklemeBaslangici = 0;
   // How long a read-back waits for its answer, and a submission for the application's
   // answer dialog, in milliseconds.
   int PolisOkumaZamanAsimi = 10000;
   int PolisSonucZamanAsimi = 15000;
+  // How long a page load is waited for, and the search's result in the page's source, in
+  // milliseconds.
+  int PolisSayfaZamanAsimi = 30000;
+  int PolisAramaZamanAsimi = 11000;
   // An identity number as the add-guest page's grid shows it (">12******901<").
   static QString MaskeliNumara(const QString &ANumara);
   // The browser's reports, handled on the form's own turn: a completed load of the main
@@ -399,8 +423,9 @@ private:
   // The worker's own state.
   void CreateAktarimListesi();
   void UlkeListeleriniHazirla();
-  // Claims the row for this copy; false when another copy holds or has done it.
-  bool KayitTalepEt(qint64 AKod);
+  // Claims the row for this copy: taken, held by another copy, or no longer pending.
+  enum class TTalep { Alindi, Tutuluyor, Bitmis };
+  TTalep KayitTalepEt(qint64 AKod);
   // Gives a claim that got no result back (the row stays pending).
   void TalebiBirak();
   // The timer on again, unless a tick is running (it switches the timer on itself).
@@ -409,6 +434,26 @@ private:
   TADConnection *FTalepDB = nullptr;
   qint64 FTalepKodu = 0;
   bool FTikSuruyor = false;
+  // A result the service or the application gave whose writing failed: kept until it is
+  // written (the row is not sent again meanwhile).
+  struct TBekleyenSonuc {
+    qint64 BlKodu = 0;
+    int Kod = 0;
+    QString Mesaj;
+    QDateTime Zaman;
+  };
+  QList<TBekleyenSonuc> FBekleyenSonuclar;
+  bool SonucBekliyor(qint64 AKod) const;
+  // Writes the kept results (each in a claim of its row) and shows them in the list.
+  void BekleyenSonuclariYaz();
+  void BekleyenSonuclariGoster();
+  // Writes a result in the claim's transaction and commits it (raises on failure, the
+  // claim rolled back).
+  void TalepliSonucuYaz(qint64 AKod, int ASonuc, const QString &AMesaj, const QDateTime &AZaman);
+  // Rows whose submission this copy made in this run without getting its answer, with
+  // the kind submitted (1 check-in, 2 check-out): a later search or refusal that shows
+  // the submission went through records it as done.
+  QHash<qint64, int> FCevapsizGonderimler;
   bool FDogrulamaKapali = false;
   // --- The police road's own state.
   // Its handlers on the inner browser component (before the control is loaded).
@@ -421,6 +466,16 @@ private:
   // Clicks the confirmation box's default button after the blind wait and waits for the
   // answer dialog of this row's submission (1 check-in, 2 check-out).
   void PolisOnayla(int AIslem);
+  // Loads of the main frame that failed (no page came) in this run.
+  int FYuklemeHatalari = 0;
+  // The completed loads whose source has not come yet: the number of their start, their
+  // HTTP status and address.
+  struct TYukleme {
+    int Baslangic = 0;
+    int Durum = 0;
+    QString Adres;
+  };
+  QHash<int, TYukleme> FYuklemeler;
   // The number of the last read-back asked, and the answer that came for it.
   int FOkumaNo = 0;
   int FCevapNo = 0;

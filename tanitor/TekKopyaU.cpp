@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace Tanitor {
@@ -15,10 +16,23 @@ TTekKopya::TTekKopya() : FKilit(std::make_unique<TNamedLock>(KanalAdi())) {}
 
 TTekKopya::~TTekKopya() = default;
 
+QString TTekKopya::EkranAdi(const QString &ADisplay, const QString &AWaylandDisplay) {
+  const QString X = ADisplay.trimmed();
+  if (X.isEmpty())
+    return AWaylandDisplay.trimmed();
+  static const QRegularExpression Bicim(QStringLiteral("^(.*):(\\d+)(\\.\\d+)?$"));
+  const QRegularExpressionMatch M = Bicim.match(X);
+  if (!M.hasMatch())
+    return X;
+  // The local socket written out is the local display; host names have no letter case.
+  QString Makine = M.captured(1).toLower();
+  if (Makine == QLatin1String("unix"))
+    Makine.clear();
+  return Makine + QLatin1Char(':') + QString::number(M.captured(2).toULongLong());
+}
+
 QString TTekKopya::KanalAdi() {
-  QString Ekran = qEnvironmentVariable("DISPLAY");
-  if (Ekran.isEmpty())
-    Ekran = qEnvironmentVariable("WAYLAND_DISPLAY");
+  const QString Ekran = EkranAdi(qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"));
   QString Ad = UygulamaBasligi + QLatin1Char(' ') + Machine::UserName() + QLatin1Char(' ') + Ekran;
   // The name is also a file name.
   Ad.replace(QLatin1Char('/'), QLatin1Char('_'));

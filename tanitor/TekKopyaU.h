@@ -24,6 +24,10 @@ public:
 
   // "Dolmatek Tanitor Sistemi", the user and the display: the lock's and the socket's name.
   static QString KanalAdi();
+  // The display a name is made of: of an X display ("host:D.S") its host and number, so
+  // that the screens of one display are one ("unix:0", ":0" and ":0.1" are ":0"); else
+  // the Wayland display; without either the empty text.
+  static QString EkranAdi(const QString &ADisplay, const QString &AWaylandDisplay);
 
   // True when this process is the one instance (it holds the lock).
   bool Ilk() const;

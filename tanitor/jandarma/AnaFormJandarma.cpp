@@ -7,6 +7,8 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "platform/db/Fields.h"
 #include "platform/net/SoapClient.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
 #include "tanitor/jandarma/SrvShsYtkTml.h"
@@ -18,9 +20,6 @@ namespace {
 // The fixed numbers of the road's diagnostic lines.
 constexpr int CLogCagriOlmadi = 1301;
 constexpr int CLogBilinmeyenIslem = 1302;
-
-// The result column of OTEL_AKBS holds this many characters.
-constexpr int CMesajUzunlugu = 500;
 
 // A whole number of the settings or of the row; anything else stops the run before any
 // call.
@@ -66,16 +65,24 @@ snfEnum_MedeniHal MedeniHal(int AValue) {
   }
 }
 
-// The service's refusal in the fixed text, cut to what the result column holds.
+// Whether the service's error code says the notification is there already: one of the
+// codes of [Jandarma] ZATEN_BILDIRILMIS in Settings/Ini/Tanitor.ini (comma-separated, as
+// the service writes them; none by default).
+bool ZatenBildirilmis(const QString &AHataKodu) {
+  const QString Kod = AHataKodu.trimmed();
+  if (Kod.isEmpty())
+    return false;
+  TIniFile Ini(ProgramFolder() + QStringLiteral("Settings/Ini/Tanitor.ini"));
+  const QString Kodlar = Ini.ReadString(QStringLiteral("Jandarma"), QStringLiteral("ZATEN_BILDIRILMIS"), QString());
+  for (const QString &K : Kodlar.split(QLatin1Char(',')))
+    if (K.trimmed() == Kod)
+      return true;
+  return false;
+}
+
+// The service's refusal in the fixed text (recording the result fits it to the column).
 QString RetMetni(const QString &ABaslik, const Sonuc &S) {
-  QString M = QStringLiteral("%1\r\n%2 - %3").arg(ABaslik, S.HataKodu, S.Mesaj);
-  if (M.size() > CMesajUzunlugu) {
-    int N = CMesajUzunlugu;
-    if (M.at(N - 1).isHighSurrogate())
-      --N;
-    M.truncate(N);
-  }
-  return M;
+  return QStringLiteral("%1\r\n%2 - %3").arg(ABaslik, S.HataKodu, S.Mesaj);
 }
 
 } // namespace
@@ -165,8 +172,16 @@ void TAnaF::JandarmaAktar() {
     if (!Sifre.isEmpty())
       Metin.replace(Sifre, QStringLiteral("*****"));
     LogYaz(CLogCagriOlmadi, Metin);
+    // An answer that came too late, was cut or could not be read leaves open whether the
+    // service took the notification (a fault or an HTTP error is a refusal of the call).
+    if (dynamic_cast<const ESOAPTransportException *>(&E) || dynamic_cast<const ESOAPDomConvertError *>(&E))
+      FCevapsizGonderimler.insert(BLKODU, ISLEM_TURU);
     return;
   }
+  // Sent again after such a call: the service's "already there" is this copy's own
+  // notification, done.
+  if (!S.Basarili && FCevapsizGonderimler.value(BLKODU) == ISLEM_TURU && ZatenBildirilmis(S.HataKodu))
+    S.Basarili = true;
   if (ISLEM_TURU == 2) {
     if (S.Basarili)
       IslemSonucYaz(QStringLiteral("Müşteri çıkış işlemi yapıldı."), 2);

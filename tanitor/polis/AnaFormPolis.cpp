@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
+#include <QUrl>
 #include <QWebEnginePage>
 
 using DkChromium2::JsLiteral;
@@ -27,6 +28,7 @@ namespace {
 // The fixed numbers of the page side's diagnostic lines.
 constexpr int CLogOkumaCevapsiz = 1481;
 constexpr int CLogSonucYazilamadi = 1482;
+constexpr int CLogAdresGecersiz = 1483;
 
 const QString CHataMesaji = QStringLiteral("Bir hatayla karşılaşıldı. Lütfen tekrar deneyin");
 const QString CTekKullanimlikParola = QStringLiteral("Tek Kullanımlık Parola");
@@ -39,6 +41,26 @@ const QString CSayfaNesneleri = QStringLiteral(
 
 // The element with the id, for a statement that acts on it only when it exists.
 QString Eleman(const QString &AId) { return QStringLiteral("document.getElementById(%1)").arg(JsLiteral(AId)); }
+
+// The statements that set the value of the element with the id, or submit it, when it
+// exists.
+QString DegerAtamasi(const QString &AId, const QString &AValue) {
+  return QStringLiteral("(function(){var e=%1;if(e){e.value=%2;}})();").arg(Eleman(AId), JsLiteral(AValue));
+}
+QString Gonderim(const QString &AId) {
+  return QStringLiteral("(function(){var e=%1;if(e){e.submit();}})();").arg(Eleman(AId));
+}
+
+// The police site's origin as a page reports it (location.origin: no default port).
+QString SiteKoken() {
+  const QUrl Kok(Tanitor::PolisAdresi());
+  QUrl K;
+  K.setScheme(QStringLiteral("https"));
+  K.setHost(Kok.host(QUrl::FullyEncoded));
+  if (Kok.port(443) != 443)
+    K.setPort(Kok.port());
+  return K.toString(QUrl::FullyEncoded);
+}
 
 // A report of the probes: the console line with the page objects behind it.
 QString Rapor(const QString &AMetin) {
@@ -70,13 +92,9 @@ void TAnaF::JSCalistir(const QString &Code) {
   }
 }
 
-void TAnaF::JSDegerAta(const QString &Id, const QString &Value) {
-  JSCalistir(QStringLiteral("(function(){var e=%1;if(e){e.value=%2;}})();").arg(Eleman(Id), JsLiteral(Value)));
-}
+void TAnaF::JSDegerAta(const QString &Id, const QString &Value) { JSCalistir(DegerAtamasi(Id, Value)); }
 
-void TAnaF::JSFormGonder(const QString &Id) {
-  JSCalistir(QStringLiteral("(function(){var e=%1;if(e){e.submit();}})();").arg(Eleman(Id)));
-}
+void TAnaF::JSFormGonder(const QString &Id) { JSCalistir(Gonderim(Id)); }
 
 void TAnaF::JSTikla(const QString &Id) {
   JSCalistir(QStringLiteral("(function(){var e=%1;if(e){e.click();}})();").arg(Eleman(Id)));
@@ -140,7 +158,26 @@ bool TAnaF::PolisBekle(const std::function<bool()> &AKosul, int AMs) {
 
 void TAnaF::SayfaYuklenmesiniBekle() {
   WebBrowserLoadEnd = false;
-  PolisBekle([this] { return WebBrowserLoadEnd; }, 30000);
+  // A load that failed (no connection, dropped) ends the wait as well.
+  const int Hatalar = FYuklemeHatalari;
+  PolisBekle([this, Hatalar] { return WebBrowserLoadEnd || FYuklemeHatalari > Hatalar; }, PolisSayfaZamanAsimi);
+}
+
+bool TAnaF::PolisSayfasiAc(const QString &AYol) {
+  const QString Kok = Tanitor::PolisAdresi();
+  if (!Tanitor::PolisSitesi(Kok)) {
+    // Nothing of the road goes over plain http or to an address that is no site.
+    if (PolisYolu()) {
+      const QString Metin = Kok.isEmpty()
+                                ? QStringLiteral("Polis uygulamasının adresi tanımlı değil.")
+                                : QStringLiteral("Polis uygulamasının adresi https ile başlamalıdır: %1").arg(Kok);
+      DurumYaz(Metin);
+      LogYaz(CLogAdresGecersiz, Metin);
+    }
+    return false;
+  }
+  DkChromium1->LoadURL(Kok + AYol);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -152,13 +189,16 @@ void TAnaF::PolisGirisDoldur() {
   const bool Giris =
       ConsoleMsg->Values(QStringLiteral("islem")).compare(QLatin1String("pagechange"), Qt::CaseInsensitive) == 0 &&
       ConsoleMsg->Values(QStringLiteral("page")).compare(QLatin1String("login"), Qt::CaseInsensitive) == 0;
-  if (!Giris || !WebBrowserLoadEnd)
+  // The credentials go only into a page of the police site, checked again by the page
+  // itself when the script runs (the frame may have moved on since its report).
+  if (!Giris || !WebBrowserLoadEnd || !Tanitor::PolisSitesi(WURL))
     return;
-  JSDegerAta(QStringLiteral("input_1"), EditKullaniciAdi->Text().trimmed());
-  JSDegerAta(QStringLiteral("input_2"), EditKullaniciTCNo->Text().trimmed());
-  JSDegerAta(QStringLiteral("input_3"), EditKullaniciSifresi->Text().trimmed());
+  QString Kod = DegerAtamasi(QStringLiteral("input_1"), EditKullaniciAdi->Text().trimmed()) +
+                DegerAtamasi(QStringLiteral("input_2"), EditKullaniciTCNo->Text().trimmed()) +
+                DegerAtamasi(QStringLiteral("input_3"), EditKullaniciSifresi->Text().trimmed());
   if (AyarlarTamam())
-    JSFormGonder(QStringLiteral("auth_form"));
+    Kod += Gonderim(QStringLiteral("auth_form"));
+  JSCalistir(QStringLiteral("if(location.origin===%1){%2}").arg(JsLiteral(SiteKoken()), Kod));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -173,7 +213,16 @@ void TAnaF::PolisTarayiciHazirla() {
   C->OnLoadStart = [Sonra, Baslangic](TObject *Sender, const QString &AUrl) {
     if (Baslangic)
       Baslangic(Sender, AUrl);
-    Sonra([](TAnaF *F) { F->WebBrowserLoadEnd = false; });
+    Sonra([](TAnaF *F) {
+      F->WebBrowserLoadEnd = false;
+      ++F->YuklemeBaslangici;
+    });
+  };
+  auto Hata = std::move(C->OnLoadError);
+  C->OnLoadError = [Sonra, Hata](TObject *Sender, int ACode, const QString &AText, const QString &AUrl) {
+    if (Hata)
+      Hata(Sender, ACode, AText, AUrl);
+    Sonra([](TAnaF *F) { ++F->FYuklemeHatalari; });
   };
   auto Bitis = std::move(C->OnLoadEnd);
   C->OnLoadEnd = [Sonra, Bitis](TObject *Sender, const QString &AUrl, int AStatus) {
@@ -240,6 +289,8 @@ void TAnaF::PolisSayfaYuklendi(const QString &AUrl, int AHttpStatusCode) {
   // that comes late never passes for that of a later load.
   WebBrowserLoadEnd = true;
   const int No = ++YuklemeSayaci;
+  // A load ends before the next one starts: this is the end of the last load started.
+  FYuklemeler.insert(No, TYukleme{YuklemeBaslangici, AHttpStatusCode, AUrl});
   QWebEnginePage *Sayfa = Gecerli ? DkChromium1->Chromium()->Page() : nullptr;
   if (!Sayfa)
     return;
@@ -256,8 +307,14 @@ void TAnaF::PolisSayfaKaynagi(int AYukleme, const QString &AKaynak) {
   // The source of an earlier load than the one held is no news.
   if (AYukleme < MyPageSourceYukleme)
     return;
+  const TYukleme Y = FYuklemeler.value(AYukleme);
+  for (auto It = FYuklemeler.begin(); It != FYuklemeler.end();)
+    It = It.key() <= AYukleme ? FYuklemeler.erase(It) : std::next(It);
   MyPageSourceYukleme = AYukleme;
   MyPageSource = AKaynak;
+  MyPageSourceDurumu = Y.Durum;
+  MyPageSourceAdresi = Y.Adres;
+  MyPageSourceBaslangici = Y.Baslangic;
 }
 
 void TAnaF::PolisKonsolMesaji(const QString &AMesaj) {
@@ -303,13 +360,13 @@ void TAnaF::PolisKonsolMesaji(const QString &AMesaj) {
   // 4. A session that could not be opened starts again from the site root.
   if (WURL.contains(QLatin1String("hangup.php3")) && Esit(Sayfa, "session") && Esit(Islem, "pagechange") &&
       WebBrowserLoadEnd)
-    SayfaAc(Tanitor::PolisAdresi());
-  // 5. The home page: signed in, on to the add-guest page; an access-policy error follows
-  // the page's own redirect.
-  if (WURL.contains(QLatin1String("homepage.aspx"))) {
+    PolisSayfasiAc();
+  // 5. The home page of the police site: signed in, on to the add-guest page; an
+  // access-policy error follows the page's own redirect.
+  if (WURL.contains(QLatin1String("homepage.aspx")) && Tanitor::PolisSitesi(WURL)) {
     if (Esit(Sayfa, "homepage")) {
       KBSisLogin = true;
-      SayfaAc(Tanitor::PolisAdresi() + QStringLiteral("/ProjeDosya/konaklayanekle.aspx"));
+      PolisSayfasiAc(QStringLiteral("/ProjeDosya/konaklayanekle.aspx"));
     } else if (Esit(Sayfa, "access") && Esit(Islem, "pageerror") && WebBrowserLoadEnd) {
       JSYonlendir();
     }
@@ -355,6 +412,15 @@ QString TAnaF::MaskeliNumara(const QString &ANumara) {
 }
 
 namespace Tanitor {
+
+bool PolisSitesi(const QString &AUrl) {
+  auto Https = [](const QUrl &U) {
+    return U.isValid() && U.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !U.host().isEmpty();
+  };
+  const QUrl Kok(PolisAdresi());
+  const QUrl Adres(AUrl);
+  return Https(Kok) && Https(Adres) && Adres.host() == Kok.host() && Adres.port(443) == Kok.port(443);
+}
 
 bool PlakaAyir(const QString &APlaka, QString &AIl, QString &AHarf, QString &ARakam) {
   static const QRegularExpression Plaka(

@@ -30,6 +30,7 @@ constexpr int CLogGiris = 1410;
 constexpr int CLogKimlikHatasi = 1411;
 constexpr int CLogCevapYok = 1412;
 constexpr int CLogSilSatiriYok = 1413;
+constexpr int CLogAramaYuklenmedi = 1414;
 
 const QString CUiDialog =
     QStringLiteral("document.getElementsByClassName(\"ui-dialog ui-widget ui-widget-content ui-corner-all "
@@ -60,8 +61,8 @@ QString SatirParcasi(const QString &AMetin) {
 void TAnaF::PolisAktar() {
   // 1. The start.
   LogYaz(CLogBasladi, QStringLiteral("\"KonaklayanGirisCikisPolis\" işlemi başladı."));
-  // 2. Only on the add-guest page.
-  if (!WURL.contains(QLatin1String("konaklayanekle.aspx"))) {
+  // 2. Only on the add-guest page of the police site.
+  if (!WURL.contains(QLatin1String("konaklayanekle.aspx")) || !Tanitor::PolisSitesi(WURL)) {
     LogYaz(CLogSayfaYok, QStringLiteral("\"konaklayanekle.aspx\" sayfasına erişilemedi."));
     return;
   }
@@ -69,7 +70,7 @@ void TAnaF::PolisAktar() {
   if (!Musteri_M->Active() || Musteri_M->IsEmpty()) {
     if (WURL.contains(QLatin1String("Tq7mVbRsNe3Wd8p"))) {
       LogYaz(CLogAkbsKaydiYok, QStringLiteral("İşlem yapılacak müşteri ve akbs kaydı bulunamadı."));
-      SayfaAc(Tanitor::PolisAdresi() + QStringLiteral("/ProjeDosya/konaklayanekle.aspx"));
+      PolisSayfasiAc(QStringLiteral("/ProjeDosya/konaklayanekle.aspx"));
     } else {
       LogYaz(CLogKayitYok, QStringLiteral("İşlem yapılacak müşteri kaydı bulunamadı."));
     }
@@ -120,16 +121,41 @@ void TAnaF::PolisAktar() {
   JSDegerAta(QStringLiteral("txtAraGecer"), TcNo.isEmpty() ? Anahtar : QString());
   MyPageSource.clear();
   const int AramaOncesi = YuklemeSayaci;
+  const int BaslangicOncesi = YuklemeBaslangici;
   JSTikla(QStringLiteral("btnSorgula"));
   SayfaYuklenmesiniBekle();
   const QString Maske = MaskeliNumara(Anahtar);
-  const bool Bulundu =
-      PolisBekle([&] { return MyPageSourceYukleme > AramaOncesi && MyPageSource.contains(Maske); }, 11000);
+  // The search answered when the add-guest page came back from its own load, one started
+  // by the click (not a load under way before it), with HTTP 200 on the police site; an
+  // error page, a dropped or a silent search answers nothing.
+  auto AramaKaynagi = [&] { return MyPageSourceYukleme > AramaOncesi && MyPageSourceBaslangici > BaslangicOncesi; };
+  auto AramaSayfasi = [&] {
+    return AramaKaynagi() && MyPageSourceDurumu == 200 &&
+           MyPageSourceAdresi.contains(QLatin1String("konaklayanekle.aspx")) &&
+           Tanitor::PolisSitesi(MyPageSourceAdresi) && MyPageSource.contains(QStringLiteral("id=\"btnSorgula\""));
+  };
+  PolisBekle([&] { return AramaKaynagi() && (!AramaSayfasi() || MyPageSource.contains(Maske)); },
+             PolisAramaZamanAsimi);
+  if (!AramaSayfasi()) {
+    // Neither found nor not found: the row waits for a later tick, which starts from the
+    // add-guest page opened afresh.
+    LogYaz(CLogAramaYuklenmedi,
+           QStringLiteral("Arama sonucu alınamadı; kayıt sonraki aktarımda tekrar denenecek."));
+    PolisSayfasiAc(QStringLiteral("/ProjeDosya/konaklayanekle.aspx"));
+    return;
+  }
+  const bool Bulundu = MyPageSource.contains(Maske);
+  // This copy's own submission for the row that got no answer: the search shows whether
+  // it went through.
+  const int Cevapsiz = FCevapsizGonderimler.value(BLKODU);
 
   // 7. Check-out: the stay of the grid row that shows the number is deleted.
   if (Cikis) {
     if (!Bulundu) {
-      IslemSonucYaz(QStringLiteral("Müşteriye ait giriş kaydı bulunamadığı için çıkış yapılamadı."), 3);
+      if (Cevapsiz == 2)
+        IslemSonucYaz(QStringLiteral("Çıkışı Yapıldı."), 2);
+      else
+        IslemSonucYaz(QStringLiteral("Müşteriye ait giriş kaydı bulunamadığı için çıkış yapılamadı."), 3);
       return;
     }
     const QStringList Satirlar = MetniTutanSatirlar(MyPageSource, Maske);
@@ -151,7 +177,10 @@ void TAnaF::PolisAktar() {
 
   // 8. Check-in: not twice.
   if (Bulundu) {
-    IslemSonucYaz(QStringLiteral("Müşteriye ait giriş kaydı olduğu için tekrar giriş yapılamadı."), 4);
+    if (Cevapsiz == 1)
+      IslemSonucYaz(QStringLiteral("Girişi Yapıldı."), 1);
+    else
+      IslemSonucYaz(QStringLiteral("Müşteriye ait giriş kaydı olduğu için tekrar giriş yapılamadı."), 4);
     return;
   }
   QString Il, Harf, Rakam;
@@ -229,6 +258,8 @@ void TAnaF::PolisOnayla(int AIslem) {
   } Bekleme{FBeklenenIslem};
   JSCalistir(QStringLiteral("document.getElementsByClassName(\"jconfirm-buttons\")[0].getElementsByClassName(\"btn "
                             "btn-default\")[0].click();"));
+  // Until its answer comes (the result recorded) the submission may have gone through.
+  FCevapsizGonderimler.insert(BLKODU, AIslem);
   if (!PolisBekle([this] { return FSonucGeldi; }, PolisSonucZamanAsimi)) {
     // No answer: the row stays pending; the next search shows whether it went through.
     LogYaz(CLogCevapYok, QStringLiteral("Uygulamadan işlem sonucu gelmedi."));

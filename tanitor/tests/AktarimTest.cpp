@@ -15,12 +15,14 @@
 #include "tanitor/AkbsListesiU.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/ModalWindow.h"
+#include "testing/TestCertificates.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <iostream>
@@ -223,7 +225,9 @@ TEST_F(AktarimTest, IncompleteSettingsPausedWorkerOrRoadNotReadyLoadAndSendNothi
 }
 
 TEST_F(AktarimTest, DurdurPausesWithBaslatAndResumingLoadsThePoliceSiteRoot) {
-  Testing::TLoopbackHttpServer Sunucu;
+  const Testing::TTestCertificates &Sertifika = Testing::TestCertificates();
+  ASSERT_TRUE(Sertifika.Error.isEmpty()) << Sertifika.Error.toStdString();
+  Testing::TLoopbackHttpServer Sunucu(Sertifika.ServerCertPem, Sertifika.ServerKeyPem);
   Sunucu.Route("/", 200, "<html><body>polis</body></html>", "text/html");
   AdresYaz(QStringLiteral("POLIS"), Sunucu.Url(QString()));
   F->DkChromium1->Initialized();
@@ -364,6 +368,106 @@ TEST_F(AktarimTest, ARecordedResultAppendsToTheListAndWritesOnlyTheNewTextByPara
   EXPECT_EQ(Deger(14, "ISLEM_MESAJ").toString(), QString());
   EXPECT_TRUE(Deger(14, "ISLEM_ZAMANI").isNull());
   EXPECT_TRUE(F->TimerMusteriAktar->Enabled());
+}
+
+TEST(AkbsSonucMetni, ACharacterTheColumnLacksBecomesOneQuestionMarkAndTheTextIsCutTo500) {
+  const QString Uzun = QStringLiteral("Ç").repeated(600);
+  const QString Sinirda = QStringLiteral("a").repeated(499) + QStringLiteral("😀b");
+  const struct {
+    QString Metin, Beklenen;
+  } Cases[] = {
+      {QStringLiteral("Kayıt mevcut: Иван 😀 →"), QStringLiteral("Kayıt mevcut: ???? ? ?")},
+      // What the code page has stays, also its punctuation.
+      {QStringLiteral("ÇĞİÖŞÜ çğıöşü âîû €‰ — “x” ‘y’ …"), QStringLiteral("ÇĞİÖŞÜ çğıöşü âîû €‰ — “x” ‘y’ …")},
+      {QStringLiteral("satır\r\nsonu\tsekme"), QStringLiteral("satır\r\nsonu\tsekme")},
+      // A letter written with its combining mark is the code page's letter.
+      {QStringLiteral("I\u0307stanbul Gu\u0308l"), QStringLiteral("İstanbul Gül")},
+      // The code page's undefined places, and half a character.
+      {QStringLiteral("a\u0081b\u009dc"), QStringLiteral("a?b?c")},
+      {QString(QChar(0xD83D)) + QStringLiteral("x"), QStringLiteral("?x")},
+      {Uzun, Uzun.left(500)},
+      // A character outside the basic plane counts as the one "?" it becomes.
+      {Sinirda, QStringLiteral("a").repeated(499) + QLatin1Char('?')},
+      {QString(), QString()},
+  };
+  for (const auto &C : Cases)
+    EXPECT_EQ(Tanitor::SonucMetniSigdir(C.Metin), C.Beklenen) << C.Metin.toStdString();
+}
+
+TEST_F(AktarimTest, AResultTextTheColumnCannotHoldIsStoredFittedAndTheRowIsSentOnce) {
+  Ekle({10});
+  const QString Metin = QStringLiteral("Kayıt mevcut: Иван 😀 → ÇĞİÖŞÜ €");
+  const QString Sigan = QStringLiteral("Kayıt mevcut: ???? ? ? ÇĞİÖŞÜ €");
+  Polis->Davranis = [&](TAnaF *A) { A->IslemSonucYaz(Metin, 4); };
+  TikYap();
+  EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 4);
+  EXPECT_EQ(Deger(10, "ISLEM_MESAJ").toString(), Sigan);
+  EXPECT_EQ(Alan(10, "ISLEM_MESAJ")->AsString(), Sigan);
+  EXPECT_EQ(F->BekleyenSonucSayisi(), 0);
+  TikYap();
+  TikYap();
+  EXPECT_EQ(Polis->Kodlar(), QList<qint64>({10}));
+}
+
+TEST_F(AktarimTest, AResultThatCannotBeWrittenIsKeptAndWrittenLaterWithoutSendingTheRowAgain) {
+  // The database refuses every refused check-in for now.
+  auto Engelle = [this] {
+    Calistir(QStringLiteral("CREATE TRIGGER T_AKBS_TEST FOR OTEL_AKBS BEFORE UPDATE AS BEGIN IF (NEW.ISLEM_SONUC = 4) "
+                            "THEN EXCEPTION E_AKBS_TEST; END"));
+  };
+  auto Birak = [this] { Calistir(QStringLiteral("DROP TRIGGER T_AKBS_TEST")); };
+  Calistir(QStringLiteral("CREATE EXCEPTION E_AKBS_TEST 'Yazılamaz.'"));
+  Engelle();
+  Ekle({10, 11});
+  Polis->Davranis = [](TAnaF *A) {
+    if (A->BLKODU == 10)
+      A->IslemSonucYaz(QStringLiteral("Ret →"), 4);
+    else
+      A->IslemSonucYaz(QStringLiteral("Girişi Yapıldı."), 1);
+  };
+  TikYap();
+  // The answer is kept: the list shows it, the database still has the row pending.
+  EXPECT_EQ(Polis->Kodlar(), QList<qint64>({10}));
+  EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 0);
+  EXPECT_EQ(F->BekleyenSonucSayisi(), 1);
+  EXPECT_EQ(F->TalepEdilenKayit(), 0);
+  EXPECT_TRUE(F->TimerMusteriAktar->Enabled());
+  EXPECT_TRUE(F->StatusBar1->Panels(0)->Text().startsWith(
+      QStringLiteral("İşlem sonucu veritabanına yazılamadı; yazma tekrar denenecek:")))
+      << F->StatusBar1->Panels(0)->Text().toStdString();
+  EXPECT_EQ(Bildirimler.size(), 1);
+  // Still refused: the next tick writes it again in vain and sends the next row, not this.
+  TikYap();
+  EXPECT_EQ(Polis->Kodlar(), QList<qint64>({10, 11}));
+  EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 0);
+  EXPECT_EQ(Deger(11, "ISLEM_SONUC").toInt(), 1);
+  EXPECT_EQ(Alan(10, "ISLEM_SONUC")->AsInteger(), 4);
+  EXPECT_EQ(Alan(10, "ISLEM_MESAJ")->AsString(), QStringLiteral("Ret ?"));
+  EXPECT_EQ(F->BekleyenSonucSayisi(), 1);
+  // Accepted again: written as it came, once.
+  Birak();
+  TikYap();
+  EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 4);
+  EXPECT_EQ(Deger(10, "ISLEM_MESAJ").toString(), QStringLiteral("Ret ?"));
+  EXPECT_EQ(Deger(10, "ISLEM_ZAMANI").toDate(), QDate::currentDate());
+  EXPECT_EQ(F->BekleyenSonucSayisi(), 0);
+  EXPECT_EQ(F->StatusBar1->Panels(0)->Text(), QString());
+  TikYap();
+  EXPECT_EQ(Polis->Kodlar(), QList<qint64>({10, 11}));
+
+  // A kept answer gives way to a result recorded meanwhile by another copy or the user.
+  Engelle();
+  Ekle({12});
+  Polis->Davranis = [](TAnaF *A) { A->IslemSonucYaz(QStringLiteral("Ret"), 4); };
+  TikYap();
+  EXPECT_EQ(F->BekleyenSonucSayisi(), 1);
+  Calistir(QStringLiteral("UPDATE OTEL_AKBS SET ISLEM_SONUC = 5, ISLEM_MESAJ = 'Başka masa' WHERE BLKODU = 12"));
+  Birak();
+  TikYap();
+  EXPECT_EQ(F->BekleyenSonucSayisi(), 0);
+  EXPECT_EQ(Deger(12, "ISLEM_SONUC").toInt(), 5);
+  EXPECT_EQ(Deger(12, "ISLEM_MESAJ").toString(), QStringLiteral("Başka masa"));
+  EXPECT_EQ(Polis->Kodlar(), QList<qint64>({10, 11, 12}));
 }
 
 TEST_F(AktarimTest, OldRowsAreNeverSentAndGoRightAfterTheFirstResultAfterStartUp) {
@@ -673,14 +777,27 @@ TEST_F(AktarimIkiKopyaTest, ACopyKilledWhileItsRoadHoldsTheRowLeavesItPendingFor
   qint64 CocukKaydi = 0;
   ASSERT_TRUE(CocukBaslat(Cocuk, CocukKaydi)) << FCikti.constData() << Cocuk.readAllStandardError().constData();
   EXPECT_EQ(CocukKaydi, 10);
-  // Held: this copy has nothing to send.
+  // Held: this copy has nothing to send. The claim waits for the other copy's lock; the
+  // window's timers run meanwhile.
+  int Vurus = 0;
+  QTimer Saat;
+  Saat.setInterval(20);
+  QObject::connect(&Saat, &QTimer::timeout, [&Vurus] { ++Vurus; });
+  Saat.start();
   TikYap();
   EXPECT_TRUE(Polis->Gelenler.isEmpty());
+  EXPECT_GT(Vurus, 0);
   ::kill(pid_t(Cocuk.processId()), SIGKILL);
   EXPECT_TRUE(Cocuk.waitForFinished(10000));
   EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 0);
-  // The engine gives the dead copy's claim back: the next tick sends the row.
-  TikYap();
+  // The engine gives the dead copy's claim back once it has found its owner gone (its own
+  // scan, some seconds later): the ticks send the row then.
+  QElapsedTimer Sure;
+  Sure.start();
+  const int Once = Vurus;
+  while (Polis->Gelenler.isEmpty() && Sure.elapsed() < 60000)
+    TikYap();
+  EXPECT_GT(Vurus, Once);
   EXPECT_EQ(Polis->Kodlar(), QList<qint64>({10}));
   EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 1);
   EXPECT_EQ(Deger(10, "ISLEM_MESAJ").toString(), QStringLiteral("Girişi Yapıldı."));

@@ -15,6 +15,7 @@
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/LoopbackHttpServer.h"
+#include "testing/TestCertificates.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +76,9 @@ protected:
   QString Kullanici() const { return FForm->HeaderControlMenu->Sections()->Items(1)->Text(); }
 
   QString Yol;
-  Testing::TLoopbackHttpServer Sunucu;
+  // The police site is an https site.
+  Testing::TLoopbackHttpServer Sunucu{Testing::TestCertificates().ServerCertPem,
+                                      Testing::TestCertificates().ServerKeyPem};
 };
 
 TEST_F(AnaFormGirisTest, FreshWorkstationAsksTheProgramServerAndKeepsTheDialog) {

@@ -15,8 +15,11 @@
 #include "platform/ui/TrayIcon.h"
 #include "platform/vcl/Timer.h"
 #include "testing/LoopbackHttpServer.h"
+#include "testing/TestCertificates.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QWebEngineView>
@@ -205,6 +208,36 @@ TEST_F(AnaFormTest, ChannelChoiceSetsLabelsAndLayoutAndSurvivesARestart) {
   EXPECT_TRUE(F->AyarlarTamam());
 }
 
+TEST_F(AnaFormTest, TheSettingsFileIsTheOwnersAloneAlsoWhenItWasReadableBefore) {
+  const QString Dosya = Testing::Home() + QStringLiteral("Settings/Ini/FormSetting/TAnaF.ini");
+  const QFileDevice::Permissions Baskalari = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  const QFileDevice::Permissions Sahibi = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  ASSERT_FALSE(QFile::exists(Dosya));
+  const char *TcNolari[] = {"10000000146", "12345678950"};
+  for (int I = 0; I < 2; ++I) {
+    SCOPED_TRACE(I == 0 ? "no file before" : "a file others could read before");
+    // Private from the start, before anything is written to it.
+    TAnaF *F = FormYap();
+    ASSERT_TRUE(QFile::exists(Dosya));
+    EXPECT_EQ(QFile::permissions(Dosya) & Baskalari, QFileDevice::Permissions());
+    if (I == 1) {
+      EXPECT_EQ(F->EditKullaniciTCNo->Text(), QString::fromLatin1(TcNolari[0]));
+    }
+    F->EditKullaniciTCNo->SetText(QString::fromLatin1(TcNolari[I]));
+    F->AyarlariKaydet();
+    // Written whole and still private.
+    EXPECT_EQ(QFile::permissions(Dosya) & Baskalari, QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(Dosya) & Sahibi, Sahibi);
+    QFile Ini(Dosya);
+    ASSERT_TRUE(Ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(Ini.readAll().contains(TcNolari[I]));
+    FormuKapat();
+    // As an earlier version of the program left it.
+    ASSERT_TRUE(QFile::setPermissions(Dosya, Sahibi | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  }
+}
+
 TEST_F(AnaFormTest, APasswordThatDoesNotOpenReadsEmpty) {
   TAnaF *F = FormYap();
   F->EditKullaniciAdi->SetText(QStringLiteral("polis1"));
@@ -346,7 +379,9 @@ protected:
         return true;
     return false;
   }
-  Testing::TLoopbackHttpServer Sunucu;
+  // The police site is an https site.
+  Testing::TLoopbackHttpServer Sunucu{Testing::TestCertificates().ServerCertPem,
+                                      Testing::TestCertificates().ServerKeyPem};
 };
 
 TEST_F(AnaFormKapanisTest, ClosingSignedInOnThePoliceRoadRequestsTheLogoutAndEndsAtOnce) {

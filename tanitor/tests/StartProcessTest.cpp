@@ -8,8 +8,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -45,6 +48,14 @@ protected:
         P->kill();
         P->waitForFinished(10000);
       }
+    // The socket a killed instance leaves goes with the test's display.
+    QLocalServer::removeServer(Tanitor::TTekKopya::KanalAdi());
+    if (FXvfb && FXvfb->state() != QProcess::NotRunning) {
+      FXvfb->terminate();
+      if (!FXvfb->waitForFinished(10000))
+        FXvfb->kill();
+      FXvfb->waitForFinished(10000);
+    }
     for (auto It = FEski.cbegin(); It != FEski.cend(); ++It)
       qputenv(It.key().toUtf8().constData(), It.value().toUtf8());
   }
@@ -71,10 +82,17 @@ protected:
     return Dosya;
   }
 
-  QProcess *Baslat(const QString &AProgram, const QStringList &AArgs, bool AKucult = false) {
+  // AEkran: the X display the program shows on (the offscreen platform without); AEk:
+  // further values of its environment.
+  QProcess *Baslat(const QString &AProgram, const QStringList &AArgs, bool AKucult = false,
+                   const QString &AEkran = QString(), const QHash<QString, QString> &AEk = {}) {
     auto P = std::make_unique<QProcess>();
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), AEkran.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+    if (!AEkran.isEmpty())
+      Env.insert(QStringLiteral("DISPLAY"), AEkran);
+    for (auto It = AEk.cbegin(); It != AEk.cend(); ++It)
+      Env.insert(It.key(), It.value());
     Env.insert(QStringLiteral("TANITOR_TEST_KAYIT"), FKayit);
     if (AKucult)
       Env.insert(QStringLiteral("TANITOR_TEST_KUCULT"), QStringLiteral("1"));
@@ -120,8 +138,36 @@ protected:
     return Durum;
   }
 
+  // Starts a virtual X server on a display number it finds free itself: ":N", or "" when
+  // it did not start (AHata says why; empty when there is no Xvfb at all).
+  QString XvfbBaslat(QString &AHata) {
+    const QString Program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (Program.isEmpty())
+      return QString();
+    FXvfb = std::make_unique<QProcess>();
+    FXvfb->setProcessChannelMode(QProcess::SeparateChannels);
+    // The display's number comes on the standard output once the server accepts clients.
+    FXvfb->start(Program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                           QStringLiteral("1280x1024x24")});
+    const QDeadlineTimer Son(30000);
+    QByteArray Cikti;
+    while (!Son.hasExpired() && !Cikti.contains('\n') && FXvfb->state() != QProcess::NotRunning) {
+      FXvfb->waitForReadyRead(100);
+      Cikti += FXvfb->readAllStandardOutput();
+    }
+    bool Sayi = false;
+    const int No = Cikti.trimmed().toInt(&Sayi);
+    if (!Sayi) {
+      AHata = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(FXvfb->readAllStandardError());
+      return QString();
+    }
+    return QStringLiteral(":%1").arg(No);
+  }
+
   QTemporaryDir FDir;
   QString FKayit;
+  std::unique_ptr<QProcess> FXvfb;
   QHash<QString, QString> FEski;
   std::vector<std::unique_ptr<QProcess>> FSurecler;
 };
@@ -212,6 +258,66 @@ TEST_F(StartProcessTest, SecondStartRestoresTheMinimisedFirstAndEnds) {
     Ilk->kill();
     Ilk->waitForFinished(10000);
   }
+}
+
+// A second start shown on another screen of the X display of the first one is the same
+// display: it raises the first and ends at once.
+TEST_F(StartProcessTest, ASecondStartOnAnotherScreenNameOfTheSameXDisplayRaisesTheFirstAndEnds) {
+  QString Hata;
+  const QString Ekran = XvfbBaslat(Hata);
+  if (Ekran.isEmpty()) {
+    ASSERT_TRUE(Hata.isEmpty()) << Hata.toStdString();
+    GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
+  }
+  // This process asks the first instance by the name of the display it shows on.
+  qputenv("DISPLAY", Ekran.toUtf8());
+  QProcess *Ilk = Baslat(QStringLiteral(TANITOR_EXE), {QStringLiteral("-misafira")}, true, Ekran);
+  ASSERT_TRUE(PencereBekle(Ilk));
+  ASSERT_EQ(DurumBekle(QStringLiteral("wsMinimized")), QStringLiteral("wsMinimized"));
+
+  QElapsedTimer Sure;
+  Sure.start();
+  // It shows no window: the X platform goes without GL (whose driver the instrumented
+  // build sees leak).
+  QProcess *Ikinci = Baslat(QStringLiteral(TANITOR_EXE), {QStringLiteral("-misafira")}, false, Ekran + ".0",
+                            {{QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none")}});
+  ASSERT_TRUE(Ikinci->waitForFinished(30000));
+  [[maybe_unused]] const qint64 Gecen = Sure.elapsed();
+  EXPECT_EQ(Ikinci->exitCode(), 0);
+#if !defined(__SANITIZE_ADDRESS__)
+  // It only asks the first one (the instrumented build starts too slowly to be timed).
+  EXPECT_LT(Gecen, 2000);
+#endif
+  EXPECT_EQ(Tanitor::TTekKopya::IstekGonder(QStringLiteral("DURUM")), QStringLiteral("wsNormal"));
+  EXPECT_EQ(Ilk->state(), QProcess::Running);
+  EXPECT_EQ(Kayit().filter(QStringLiteral("Pencere: ")).size(), 1);
+}
+
+TEST(TekKopyaTest, TheScreensAndWritingsOfOneDisplayAreOneName) {
+  const struct {
+    const char *X, *Wayland, *Ad;
+  } Cases[] = {
+      {":100", "", ":100"},
+      {":100.0", "", ":100"},
+      {":100.1", "", ":100"},
+      {"unix:100.0", "", ":100"},
+      {" :100 ", "", ":100"},
+      {"localhost:10.0", "", "localhost:10"},
+      {"Sunucu:3", "", "sunucu:3"},
+      {"", "", ""},
+      {"", "wayland-0", "wayland-0"},
+      {":1", "wayland-0", ":1"},
+      {":tanitor-test-1", "", ":tanitor-test-1"},
+  };
+  for (const auto &C : Cases)
+    EXPECT_EQ(Tanitor::TTekKopya::EkranAdi(QString::fromLatin1(C.X), QString::fromLatin1(C.Wayland)),
+              QString::fromLatin1(C.Ad))
+        << C.X << " / " << C.Wayland;
+  // Different displays keep different names.
+  EXPECT_NE(Tanitor::TTekKopya::EkranAdi(QStringLiteral(":10"), QString()),
+            Tanitor::TTekKopya::EkranAdi(QStringLiteral(":1"), QString()));
+  EXPECT_NE(Tanitor::TTekKopya::EkranAdi(QStringLiteral("localhost:10"), QString()),
+            Tanitor::TTekKopya::EkranAdi(QStringLiteral(":10"), QString()));
 }
 
 } // namespace

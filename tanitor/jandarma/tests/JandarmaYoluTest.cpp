@@ -11,6 +11,7 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "platform/db/Fields.h"
 #include "platform/net/SoapClient.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Timer.h"
@@ -26,6 +27,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -487,6 +489,68 @@ TEST_F(JandarmaYoluTest, ACallWithoutAnAnswerRecordsNothingShowsNoBoxAndTheRowGo
   EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 1);
   EXPECT_EQ(Deger(10, "ISLEM_MESAJ").toString(), QStringLiteral("Müşteri giriş işlemi yapıldı."));
   EXPECT_FALSE(Kutu);
+}
+
+TEST_F(JandarmaYoluTest, ARefusalTextTheColumnCannotHoldIsStoredFittedAndTheGuestIsSentOnce) {
+  SatirEkle(TSatir());
+  Sunucu->Sirala(TJandarmaSunucusu::Ret(QStringLiteral("E7"), QStringLiteral("Kayıt mevcut: Иван 😀 →")));
+  for (int I = 0; I < 3; ++I)
+    TikYap();
+  EXPECT_EQ(Sunucu->CagriSayisi(), 1);
+  EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 4);
+  EXPECT_EQ(Deger(10, "ISLEM_MESAJ").toString(),
+            QStringLiteral("Müşteri giriş işlemi yapılamadı.\r\nE7 - Kayıt mevcut: ???? ? ?"));
+  EXPECT_EQ(F->BekleyenSonucSayisi(), 0);
+}
+
+TEST_F(JandarmaYoluTest, AfterALateOrCutAnswerTheServicesAlreadyThereRecordsThisCopysOwnNotification) {
+  F->JandarmaZamanAsimi = 1500;
+  // The service's codes for a notification it has already.
+  TIniFile(Testing::Home() + QStringLiteral("Settings/Ini/Tanitor.ini"))
+      .WriteString(QStringLiteral("Jandarma"), QStringLiteral("ZATEN_BILDIRILMIS"), QStringLiteral("K1, K2"));
+  TCevap Sessiz = TJandarmaSunucusu::Turu(TCevapTuru::Sessiz);
+  Sessiz.GecikmeMs = 8000;
+  TCevap Kesik = TJandarmaSunucusu::Turu(TCevapTuru::Bozuk);
+  Kesik.Govde = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><MusteriKimlikNoGiris";
+  const TCevap Var = TJandarmaSunucusu::Ret(QStringLiteral("K1"), QStringLiteral("Kayıt mevcut"));
+  const struct {
+    const char *Ad;
+    TSatir Satir;
+    std::optional<TCevap> Ilk;
+    TCevap Ikinci;
+    int Kod;
+    QString Mesaj;
+  } Cases[] = {
+      {"check-in after silence", Kayit(10, 1), Sessiz, Var, 1, QStringLiteral("Müşteri giriş işlemi yapıldı.")},
+      {"foreigner's check-out after a closed connection", Kayit(11, 2, true),
+       TJandarmaSunucusu::Turu(TCevapTuru::Kopuk), TJandarmaSunucusu::Ret(QStringLiteral("K2"), QStringLiteral("Yok")),
+       2, QStringLiteral("Müşteri çıkış işlemi yapıldı.")},
+      // Another refusal is the service's word as it stands.
+      {"check-in after a cut answer, another code", Kayit(12, 1), Kesik,
+       TJandarmaSunucusu::Ret(QStringLiteral("E7"), QStringLiteral("Tesiste açık kaydı var")), 4,
+       QStringLiteral("Müşteri giriş işlemi yapılamadı.\r\nE7 - Tesiste açık kaydı var")},
+      // A fault refused the call: the refusal after it is the service's word.
+      {"check-in after a fault", Kayit(13, 1), TJandarmaSunucusu::Turu(TCevapTuru::Hata), Var, 4,
+       QStringLiteral("Müşteri giriş işlemi yapılamadı.\r\nK1 - Kayıt mevcut")},
+      {"check-in sent the first time", Kayit(14, 1), std::nullopt, Var, 4,
+       QStringLiteral("Müşteri giriş işlemi yapılamadı.\r\nK1 - Kayıt mevcut")},
+  };
+  int Cagrilar = 0;
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Ad);
+    SatirEkle(C.Satir);
+    if (C.Ilk) {
+      Sunucu->Sirala(*C.Ilk);
+      TikYap();
+      EXPECT_EQ(Sunucu->CagriSayisi(), ++Cagrilar);
+      Bekliyor(C.Satir.BLKODU, QString::fromLatin1(C.Ad));
+    }
+    Sunucu->Sirala(C.Ikinci);
+    TikYap();
+    EXPECT_EQ(Sunucu->CagriSayisi(), ++Cagrilar);
+    EXPECT_EQ(Deger(C.Satir.BLKODU, "ISLEM_SONUC").toInt(), C.Kod);
+    EXPECT_EQ(Deger(C.Satir.BLKODU, "ISLEM_MESAJ").toString(), C.Mesaj);
+  }
 }
 
 TEST_F(JandarmaYoluTest, ANumberThatIsNoWholeNumberStopsTheRunBeforeAnyCall) {

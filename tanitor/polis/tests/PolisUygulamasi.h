@@ -77,6 +77,10 @@ public:
     QStringList OnceGosterilenler;
     // The search's answer comes after this many milliseconds.
     int AramaGecikmesi = 0;
+    // The search is answered with this HTTP status (0: 200), on the add-guest page
+    // without any stay; or its connection is closed without an answer.
+    int AramaDurumu = 0;
+    bool AramaKopuk = false;
     // The stays.
     QList<TKonaklama> Konaklamalar;
     // Pages answered only after this many milliseconds, by path.
@@ -85,12 +89,23 @@ public:
     QMap<QString, QString> Sayfalar;
   };
 
-  // AGuvenilmez: the site shows the self-signed certificate that nobody trusts.
-  explicit TPolisUygulamasi(bool AGuvenilmez = false) {
+  // The site's certificate: the test authority's, the self-signed one that nobody
+  // trusts, or none (plain HTTP).
+  enum class TSertifika { Guvenilir, Guvenilmez, Yok };
+  explicit TPolisUygulamasi(TSertifika ASertifika = TSertifika::Guvenilir) {
     const Testing::TTestCertificates &C = Testing::TestCertificates();
     Error = C.Error;
-    FSunucu = AGuvenilmez ? std::make_unique<Testing::TLoopbackHttpServer>(C.UntrustedCertPem, C.UntrustedKeyPem)
-                          : std::make_unique<Testing::TLoopbackHttpServer>(C.ServerCertPem, C.ServerKeyPem);
+    switch (ASertifika) {
+    case TSertifika::Guvenilir:
+      FSunucu = std::make_unique<Testing::TLoopbackHttpServer>(C.ServerCertPem, C.ServerKeyPem);
+      break;
+    case TSertifika::Guvenilmez:
+      FSunucu = std::make_unique<Testing::TLoopbackHttpServer>(C.UntrustedCertPem, C.UntrustedKeyPem);
+      break;
+    case TSertifika::Yok:
+      FSunucu = std::make_unique<Testing::TLoopbackHttpServer>();
+      break;
+    }
     FSunucu->SetHandler([this](const Testing::TLoopbackHttpServer::TRequest &R,
                                Testing::TLoopbackHttpServer::TRoute &A) { return Cevapla(R, A); });
   }
@@ -303,6 +318,17 @@ private:
         Satirlar << TKonaklama{M, QStringLiteral("Önceki Misafir")};
       FSonListe.clear();
     } else if (AAlanlar.contains(QStringLiteral("btnSorgula"))) {
+      A.DelayMs = qMax(A.DelayMs, D.AramaGecikmesi);
+      if (D.AramaKopuk) {
+        A.Drop = true;
+        return;
+      }
+      if (D.AramaDurumu != 0) {
+        // An error status with a page that lists nothing.
+        FSonListe.clear();
+        Sayfa(A, EklemeHtml(AAlanlar, {}, !D.SorgulaYok, Sekme, QString(), QString()), D.AramaDurumu);
+        return;
+      }
       const QString Kimlik = AAlanlar.value(QStringLiteral("txtAraKimlik")).trimmed();
       const QString Anahtar = Kimlik.isEmpty() ? AAlanlar.value(QStringLiteral("txtAraGecer")).trimmed() : Kimlik;
       for (const TKonaklama &K : D.Konaklamalar)
@@ -310,7 +336,6 @@ private:
           Satirlar << K;
       FSonListe = Satirlar;
       Uyari = D.AramaUyarisi;
-      A.DelayMs = qMax(A.DelayMs, D.AramaGecikmesi);
     } else if (AAlanlar.contains(QStringLiteral("imgmernis.x")) || AAlanlar.contains(QStringLiteral("imgmernis"))) {
       KimlikHatasi = D.KimlikHatasi;
       Sekme = QStringLiteral("home");

@@ -553,7 +553,7 @@ TEST_F(PolisYoluTest, DurdurDuringAWaitLeavesTheRowPending) {
 }
 
 TEST_F(PolisYoluTest, ASiteWithAnUntrustedCertificateGetsNothingAndTheRowStaysPending) {
-  TanitorTest::TPolisUygulamasi Sahte(true);
+  TanitorTest::TPolisUygulamasi Sahte(TanitorTest::TPolisUygulamasi::TSertifika::Guvenilmez);
   ASSERT_TRUE(Sahte.Error.isEmpty());
   AdresYaz(QStringLiteral("POLIS"), Sahte.Kok());
   F->KBSisLogin = false;
@@ -604,9 +604,10 @@ TEST_F(PolisYoluTest, WithoutTheAnswerInItsOwnWordNothingIsRecordedAndTheNextSea
   EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 0);
   EXPECT_EQ(ListeMesaji(10), QString());
   EXPECT_TRUE(Logda(1412, QStringLiteral("Uygulamadan işlem sonucu gelmedi.")));
-  // The stay went in all the same: the next tick finds it.
+  // The stay went in all the same: the next tick finds this copy's own check-in, done.
   TikYap();
-  EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 4);
+  EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 1);
+  EXPECT_EQ(Deger(10, "ISLEM_MESAJ").toString(), QStringLiteral("Girişi Yapıldı."));
   EXPECT_EQ(Uygulama.Islemler().size(), 1);
 
   // The delete answered in the save's word.
@@ -619,6 +620,156 @@ TEST_F(PolisYoluTest, WithoutTheAnswerInItsOwnWordNothingIsRecordedAndTheNextSea
   F->PolisDiyalogMetni(QStringLiteral("Konaklayan düşümü yapıldı."));
   F->PolisDiyalogMetni(QStringLiteral("Kaydedildi"));
   EXPECT_EQ(Deger(11, "ISLEM_SONUC").toInt(), 0);
+  // The stay is gone at the next search: this copy's own check-out, done.
+  TikYap();
+  EXPECT_EQ(Deger(11, "ISLEM_SONUC").toInt(), 2);
+  EXPECT_EQ(Deger(11, "ISLEM_MESAJ").toString(), QStringLiteral("Çıkışı Yapıldı."));
+  EXPECT_EQ(Uygulama.Islemler().size(), 2);
+}
+
+TEST_F(PolisYoluTest, ASearchThatDoesNotLoadDecidesNothingAndTheRowGoesOnceTheApplicationAnswers) {
+  F->PolisSayfaZamanAsimi = 2000;
+  F->PolisAramaZamanAsimi = 3000;
+  using TDurum = TanitorTest::TPolisUygulamasi::TDurum;
+  const struct {
+    const char *Ad;
+    int Tur;
+    std::function<void(TDurum &)> Bozuk;
+  } Cases[] = {
+      // The error page of a 500 is the add-guest page without any stay.
+      {"check-out, HTTP 500", 2, [](TDurum &D) { D.AramaDurumu = 500; }},
+      {"check-out, connection closed", 2, [](TDurum &D) { D.AramaKopuk = true; }},
+      {"check-out, silence", 2, [](TDurum &D) { D.AramaGecikmesi = 30000; }},
+      {"check-in, HTTP 500", 1, [](TDurum &D) { D.AramaDurumu = 500; }},
+  };
+  qint64 Kod = 10;
+  QStringList Silinenler;
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Ad);
+    const QString Numara = QStringLiteral("3333333333%1").arg(Kod - 10);
+    TPolisSatiri S;
+    S.BLKODU = Kod;
+    S.ISLEM_TURU = C.Tur;
+    S.TC_NO = Numara;
+    Satir(S);
+    if (C.Tur == 2)
+      Uygulama.KonaklamaEkle(Numara);
+    EklemeSayfasiniAc();
+    Uygulama.Degistir(C.Bozuk);
+    const int Aramalar = int(Uygulama.Gonderimler().size());
+    const int Islemler = int(Uygulama.Islemler().size());
+    const qsizetype Sayfalar = Uygulama.Yollar().count(QStringLiteral("/ProjeDosya/konaklayanekle.aspx"));
+    F->MemoLog->SetText(QString());
+    TikYap();
+    const int Yukleme = F->YuklemeSayaci;
+    // The search went out; nothing is recorded, nothing deleted or saved.
+    EXPECT_EQ(Uygulama.Gonderimler().size(), Aramalar + 1);
+    EXPECT_EQ(Deger(Kod, "ISLEM_SONUC").toInt(), 0);
+    EXPECT_EQ(Deger(Kod, "ISLEM_MESAJ").toString(), QString());
+    EXPECT_TRUE(Deger(Kod, "ISLEM_ZAMANI").isNull());
+    EXPECT_EQ(ListeMesaji(Kod), QString());
+    EXPECT_EQ(Uygulama.Silinenler(), Silinenler);
+    EXPECT_EQ(Uygulama.Islemler().size(), Islemler);
+    EXPECT_EQ(F->TalepEdilenKayit(), 0);
+    EXPECT_TRUE(Logda(1414, QStringLiteral("Arama sonucu alınamadı; kayıt sonraki aktarımda tekrar denenecek.")));
+    // The road opens the add-guest page afresh for the next tick.
+    ASSERT_TRUE(Testing::WaitFor(
+        [&] {
+          return Uygulama.Yollar().count(QStringLiteral("/ProjeDosya/konaklayanekle.aspx")) > Sayfalar &&
+                 F->WURL.endsWith(QLatin1String("/ProjeDosya/konaklayanekle.aspx")) &&
+                 F->YuklemeSayaci > Yukleme && F->MyPageSourceYukleme == F->YuklemeSayaci;
+        },
+        15000));
+
+    // The application answers again: the next tick sends the row.
+    Uygulama.Degistir([](TDurum &D) {
+      D.AramaDurumu = 0;
+      D.AramaKopuk = false;
+      D.AramaGecikmesi = 0;
+    });
+    TikYap();
+    if (C.Tur == 2) {
+      Silinenler << Numara;
+      EXPECT_EQ(Deger(Kod, "ISLEM_SONUC").toInt(), 2);
+      EXPECT_EQ(Deger(Kod, "ISLEM_MESAJ").toString(), QStringLiteral("Çıkışı Yapıldı."));
+    } else {
+      EXPECT_EQ(Deger(Kod, "ISLEM_SONUC").toInt(), 1);
+      EXPECT_EQ(Deger(Kod, "ISLEM_MESAJ").toString(), QStringLiteral("Girişi Yapıldı."));
+    }
+    EXPECT_EQ(Uygulama.Silinenler(), Silinenler);
+    ++Kod;
+  }
+}
+
+TEST_F(PolisYoluTest, TheCredentialsGoOnlyIntoPagesOfTheConfiguredHttpsSite) {
+  TanitorTest::TPolisUygulamasi Duz(TanitorTest::TPolisUygulamasi::TSertifika::Yok);
+  const QString Kok = Uygulama.Kok();
+  const QString Yerel = QString(Kok).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+  F->EditKullaniciAdi->SetText(QStringLiteral("polis1"));
+  const struct {
+    const char *Ad;
+    QString Kok, Sayfa;
+    bool Doldurulur;
+  } Cases[] = {
+      {"another host of the same server", Yerel, Kok + QStringLiteral("/my.policy"), false},
+      {"a plain http page of the host", Kok, Duz.Kok() + QStringLiteral("/my.policy"), false},
+      {"a plain http site root", Duz.Kok(), Duz.Kok() + QStringLiteral("/my.policy"), false},
+      {"the configured site", Kok, Kok + QStringLiteral("/my.policy"), true},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Ad);
+    AdresYaz(QStringLiteral("POLIS"), C.Kok);
+    F->KBSisLogin = false;
+    F->ConsoleMsg->Clear();
+    const int Yukleme = F->YuklemeSayaci;
+    F->DkChromium1->LoadURL(C.Sayfa);
+    if (C.Doldurulur) {
+      // Filled and sent; the application's home page signs the road in.
+      ASSERT_TRUE(Testing::WaitFor(
+          [&] { return F->KBSisLogin && Uygulama.Istendi(QStringLiteral("/ProjeDosya/konaklayanekle.aspx")); },
+          15000));
+      const auto G = Uygulama.Gonderimler(QStringLiteral("/my.policy"));
+      ASSERT_EQ(G.size(), 1);
+      EXPECT_EQ(G[0].Alanlar.value(QStringLiteral("input_1")), QStringLiteral("polis1"));
+      EXPECT_EQ(G[0].Alanlar.value(QStringLiteral("input_3")), QStringLiteral("gizli"));
+      continue;
+    }
+    // The sign-in page's report has been handled: the inputs are as the page made them.
+    ASSERT_TRUE(Testing::WaitFor(
+        [&] {
+          return F->YuklemeSayaci > Yukleme && F->ConsoleMsg->Values(QStringLiteral("page")) == QLatin1String("login");
+        },
+        15000));
+    EXPECT_EQ(SayfaDegeri(QStringLiteral("input_1")), QString());
+    EXPECT_EQ(SayfaDegeri(QStringLiteral("input_2")), QString());
+    EXPECT_EQ(SayfaDegeri(QStringLiteral("input_3")), QString());
+    EXPECT_FALSE(F->KBSisLogin);
+  }
+  EXPECT_TRUE(Duz.Gonderimler().isEmpty());
+  EXPECT_EQ(Uygulama.Gonderimler(QStringLiteral("/my.policy")).size(), 1);
+
+  // A home page of another host is no sign-in.
+  AdresYaz(QStringLiteral("POLIS"), Yerel);
+  F->KBSisLogin = false;
+  const qsizetype Sayfalar = Uygulama.Yollar().count(QStringLiteral("/ProjeDosya/konaklayanekle.aspx"));
+  F->ConsoleMsg->Clear();
+  F->DkChromium1->LoadURL(Kok + QStringLiteral("/ProjeDosya/homepage.aspx"));
+  ASSERT_TRUE(Testing::WaitFor(
+      [&] { return F->ConsoleMsg->Values(QStringLiteral("page")) == QLatin1String("homepage"); }, 15000));
+  EXPECT_FALSE(F->KBSisLogin);
+  EXPECT_EQ(Uygulama.Yollar().count(QStringLiteral("/ProjeDosya/konaklayanekle.aspx")), Sayfalar);
+
+  // A site root that is no https address is not loaded; the status bar says why.
+  AdresYaz(QStringLiteral("POLIS"), Duz.Kok());
+  const int Istekler = int(Duz.Yollar().size());
+  EXPECT_FALSE(F->PolisSayfasiAc(QStringLiteral("/ProjeDosya/homepage.aspx")));
+  EXPECT_EQ(F->StatusBar1->Panels(0)->Text(),
+            QStringLiteral("Polis uygulamasının adresi https ile başlamalıdır: ") + Duz.Kok());
+  AdresYaz(QStringLiteral("POLIS"), QString());
+  EXPECT_FALSE(F->PolisSayfasiAc());
+  EXPECT_EQ(F->StatusBar1->Panels(0)->Text(), QStringLiteral("Polis uygulamasının adresi tanımlı değil."));
+  Testing::Settle();
+  EXPECT_EQ(Duz.Yollar().size(), Istekler);
 }
 
 TEST_F(PolisYoluTest, ReadBacksTakeOnlyTheAnswerOfTheirOwnNumber) {
