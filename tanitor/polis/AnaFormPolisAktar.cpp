@@ -245,8 +245,14 @@ void TAnaF::PolisAktar() {
 }
 
 void TAnaF::PolisOnayla(int AIslem) {
-  // The confirmation box comes up by itself; it is given its time.
-  PolisBekle([] { return false; }, 5000);
+  // The confirmation box comes up by itself: its buttons are waited for (at most the 5
+  // seconds the application is given), then pressed.
+  PolisBekle(
+      [this] {
+        return JSDegerOku(QStringLiteral("(function(){var b=document.getElementsByClassName(\"jconfirm-buttons\");"
+                                         "return b.length>0&&b[0].offsetParent!==null;})()"));
+      },
+      5000);
   // From the click on, this row waits for the answer of its own submission.
   FBeklenenIslem = AIslem;
   FBeklenenKayit = BLKODU;
