@@ -125,21 +125,52 @@ void TDkFrameImage::Refresh() {
   if (!FLoaded || !FActive)
     return;
   // 1. Texts are placed by their measured size.
+  QStringList Texts;
   for (int I = 0; I < FPictures.Count(); ++I) {
     TPictureItem *It = FPictures.Items(I);
     const QString T = ItemText(*It);
+    Texts << T;
     if (!T.trimmed().isEmpty()) {
       It->Picture = QImage(Text3DMeasure(T, It->Font, It->Shadow), QImage::Format_ARGB32);
       It->Picture.fill(Qt::transparent);
     }
   }
-  // 2.
-  RefreshImage();
+  if (Texts != FShownTexts)
+    FChanged = true;
+  // 2. The places now, the picture at the next paint.
+  PlaceItems(size());
+  FWaiting = true;
+  update();
 }
 
 void TDkFrameImage::RefreshImage() {
+  FWaiting = false;
+  FChanged = false;
+  FShownTexts.clear();
+  for (int I = 0; I < FPictures.Count(); ++I)
+    FShownTexts << ItemText(*FPictures.Items(I));
   FShown = GetBitmap(width(), height());
   SetPicture(QPixmap::fromImage(FShown));
+}
+
+void TDkFrameImage::ComposeWaiting() {
+  if (!FWaiting)
+    return;
+  if (!FChanged && FShown.size() == size().expandedTo(QSize(1, 1))) {
+    FWaiting = false;
+    return;
+  }
+  RefreshImage();
+}
+
+QImage TDkFrameImage::Shown() const {
+  const_cast<TDkFrameImage *>(this)->ComposeWaiting();
+  return FShown;
+}
+
+void TDkFrameImage::paintEvent(QPaintEvent *AEvent) {
+  ComposeWaiting();
+  TImage::paintEvent(AEvent);
 }
 
 QImage TDkFrameImage::GetBitmap(int AWidth, int AHeight) {
@@ -150,7 +181,30 @@ QImage TDkFrameImage::GetBitmap(int AWidth, int AHeight) {
     QPainter P(&B);
     P.drawImage(QRect(0, 0, B.width(), B.height()), FBackground);
   }
-  const QSize Area(AWidth, AHeight);
+  PlaceItems(QSize(AWidth, AHeight));
+  // 4. The visible items.
+  for (int I = 0; I < FPictures.Count(); ++I) {
+    TPictureItem *It = FPictures.Items(I);
+    if (!It->Visible)
+      continue;
+    const QString T = ItemText(*It);
+    const QRect R(It->Left, It->Top, It->Picture.width(), It->Picture.height());
+    if (!T.trimmed().isEmpty()) {
+      Text3DDraw(T, B, R, 0, Text3D::dtLeft | Text3D::dtTop | Text3D::dtExpandTabs, clNone, true, true,
+                 Text3D::tlTop, Text3D::taLeft, 0, false, It->Shadow, It->Font);
+    } else if (!It->Picture.isNull()) {
+      QPainter P(&B);
+      P.drawImage(R, It->Picture);
+    }
+  }
+  // 5.
+  if (OnAfterPaint)
+    OnAfterPaint(B);
+  return B;
+}
+
+void TDkFrameImage::PlaceItems(const QSize &AArea) {
+  const QSize Area = AArea;
   const int N = FPictures.Count();
   // 2. Places.
   for (int I = 0; I < N; ++I) {
@@ -179,22 +233,4 @@ QImage TDkFrameImage::GetBitmap(int AWidth, int AHeight) {
       }
     }
   }
-  // 4. The visible items.
-  for (int I = 0; I < N; ++I) {
-    TPictureItem *It = FPictures.Items(I);
-    if (!It->Visible)
-      continue;
-    const QString T = ItemText(*It);
-    if (!T.trimmed().isEmpty()) {
-      Text3DDraw(T, B, Rect(It), 0, Text3D::dtLeft | Text3D::dtTop | Text3D::dtExpandTabs, clNone, true, true,
-                 Text3D::tlTop, Text3D::taLeft, 0, false, It->Shadow, It->Font);
-    } else if (!It->Picture.isNull()) {
-      QPainter P(&B);
-      P.drawImage(Rect(It), It->Picture);
-    }
-  }
-  // 5.
-  if (OnAfterPaint)
-    OnAfterPaint(B);
-  return B;
 }

@@ -17,14 +17,19 @@
 //
 // Refresh (after Loaded, on resize and when made active; only when loaded and Dk_Active):
 // an item with a non-blank text (translated by the first general component when there is
-// one) gets an empty picture of the text's measured size, then the control shows the
-// composition at its own size. With Dk_Active false the last picture stays.
+// one) gets an empty picture of the text's measured size and the items are placed at the
+// control's size; the control shows the composition at its own size. The composition is
+// made when the control is next painted (or its picture asked for), so that the resizes
+// of a window that starts and maximises compose once, at the final size; it is kept for
+// its size while the background and the items stay as they are. With Dk_Active false the
+// last picture stays.
 #include "dklib/controls/Text3DU.h"
 
 #include "platform/ui/ExtCtrls.h"
 
 #include <QImage>
 #include <QPixmap>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -109,8 +114,14 @@ public:
   QString ClassName() const override { return QStringLiteral("TDkFrameImage"); }
 
   QImage Dk_Background() const { return FBackground; }
-  void SetDk_Background(const QImage &AValue) { FBackground = AValue; }
-  TPictureItems &Dk_Pictures() { return FPictures; }
+  void SetDk_Background(const QImage &AValue) {
+    FBackground = AValue;
+    FChanged = true;
+  }
+  TPictureItems &Dk_Pictures() {
+    FChanged = true;
+    return FPictures;
+  }
   bool Dk_Active() const { return FActive; }
   // Stores the flag and runs the resize step.
   void SetDk_Active(bool AValue);
@@ -119,20 +130,31 @@ public:
   QImage GetBitmap(int AWidth, int AHeight);
   // Composes at the control's size and shows it.
   void RefreshImage();
-  // The picture shown last.
-  QImage Shown() const { return FShown; }
+  // The picture shown last (composed first when a refresh waits for it).
+  QImage Shown() const;
 
   std::function<void(QImage &ABitmap)> OnAfterPaint;
 
 protected:
   void Loaded() override;
   void Resize() override;
+  void paintEvent(QPaintEvent *AEvent) override;
 
 private:
   void Refresh();
+  // Steps 2 and 3 of the composition: the places and the overlaps.
+  void PlaceItems(const QSize &AArea);
+  // The waiting refresh's composition, unless the one shown has this size and contents.
+  void ComposeWaiting();
   QImage FBackground;
   TPictureItems FPictures{this};
   bool FActive = true;
   bool FLoaded = false;
+  // A refresh waits for the next paint; the background or the items may have changed
+  // since the last composition.
+  bool FWaiting = false;
+  bool FChanged = true;
   QImage FShown;
+  // The items' texts as the shown picture has them.
+  QStringList FShownTexts;
 };

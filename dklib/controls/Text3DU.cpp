@@ -73,6 +73,69 @@ void DrawTextIn(QPainter &P, const QRect &ABox, const QSize &AOwn, int AAngle, i
 
 QRgb Rgb(TColor AColor) { return ColorToQColor(AColor).rgb(); }
 
+// The shadow mixed onto an RGB32 canvas as the whole work picture of AWorkSize would mix
+// it, worked out only around the text. The blurred mask is 0 everywhere else: a pass moves
+// a value at most one pixel up or left (those neighbours count with their old values), and
+// each pixel below or right of the values before it gets at most a third of their largest
+// (a quarter of that and of its own upper neighbour), which comes to 0 in six pixels from
+// 255; where the mask is 0 the canvas stays as it is. So the mask is made over the text's
+// ink grown by the blur count up and left and five times it down and right (and one more
+// for the mask's border of zeros), the rest of the work picture left out. False when the
+// ink reaches the edge of the box it was drawn in: the whole work picture is made then.
+bool ShadowNearText(QImage &ACanvas, const QSize &AWorkSize, const QRect &AShadowBox, const QSize &AOwn, int AAngle,
+                    int AQtFlags, const QString &AText, const QFont &AFont, const TsShadow &AShadow) {
+  const QRect Whole(QPoint(0, 0), AWorkSize);
+  const int Room = QFontMetrics(AFont).height() + 2;
+  const QRect DrawBox = AShadowBox.adjusted(-Room, -Room, Room, Room) & Whole;
+  if (DrawBox.isEmpty())
+    return false;
+  // 1. The text in white on black, in the box around it.
+  QImage Ink(DrawBox.size(), QImage::Format_RGB32);
+  Ink.fill(Qt::black);
+  {
+    QPainter P(&Ink);
+    P.setFont(AFont);
+    P.translate(-DrawBox.topLeft());
+    DrawTextIn(P, AShadowBox, AOwn, AAngle, AQtFlags, AText, Qt::white);
+  }
+  // 2. The ink's bounds (every pixel that is not black stamps the mask).
+  int L = Ink.width(), T = Ink.height(), R = -1, B = -1;
+  for (int Y = 0; Y < Ink.height(); ++Y) {
+    const auto *Line = reinterpret_cast<const QRgb *>(Ink.constScanLine(Y));
+    for (int X = 0; X < Ink.width(); ++X)
+      if ((Line[X] & 0xFFFFFF) != 0) {
+        L = std::min(L, X), R = std::max(R, X);
+        T = std::min(T, Y), B = std::max(B, Y);
+      }
+  }
+  // No ink: the mask is 0 and the canvas stays as it is.
+  if (R < 0)
+    return true;
+  // Ink on an edge of the box that is not the work picture's own: it may go on beyond.
+  if ((L == 0 && DrawBox.left() > 0) || (T == 0 && DrawBox.top() > 0) ||
+      (R == Ink.width() - 1 && DrawBox.right() < Whole.right()) ||
+      (B == Ink.height() - 1 && DrawBox.bottom() < Whole.bottom()))
+    return false;
+  // 3. The mask over the ink grown by the blur's reach.
+  const int K = AShadow.BlurCount;
+  const QRect InkBox = QRect(QPoint(L, T), QPoint(R, B)).translated(DrawBox.topLeft());
+  const QRect Area = InkBox.adjusted(-(K + 1), -(K + 1), 5 * K + 1, 5 * K + 1) & Whole;
+  QImage Work(Area.size(), QImage::Format_RGB32);
+  Work.fill(Qt::black);
+  {
+    QPainter P(&Work);
+    P.setCompositionMode(QPainter::CompositionMode_Source);
+    P.drawImage(DrawBox.topLeft() - Area.topLeft(), Ink);
+  }
+  const std::vector<unsigned char> Mask = ShadowMask(Work, K);
+  // 4. Mixed with the canvas under the area, and back onto it.
+  Work = ACanvas.copy(Area);
+  BlendShadow(Work, Mask, AShadow.AlphaValue, AShadow.Color, clBlack, true);
+  QPainter P(&ACanvas);
+  P.drawImage(Area.topLeft(), Work);
+  return true;
+}
+
 } // namespace
 
 std::vector<unsigned char> Text3D::ShadowMask(const QImage &AWork, int ABlurCount) {
@@ -190,12 +253,21 @@ void Text3DDraw(const QString &AText, QImage &ACanvas, const QRect &ARect, int A
     return;
   }
   // 7a. The work picture: the text in white on black, moved by the distance.
-  QImage Work(Measured.width() + RectRight, Measured.height() + RectBottom, QImage::Format_RGB32);
+  const QSize WorkSize(Measured.width() + RectRight, Measured.height() + RectBottom);
+  const QRect ShadowBox = TextBox.translated(AShadow.Distance, AShadow.Distance);
+  if (ABlendOnCanvas && ACanvas.format() == QImage::Format_RGB32 &&
+      ShadowNearText(ACanvas, WorkSize, ShadowBox, Own, AAngle, QtF, Text, Font, AShadow)) {
+    QPainter P(&ACanvas);
+    P.setFont(Font);
+    DrawTextIn(P, TextBox, Own, AAngle, QtF, Text, FontColor);
+    return;
+  }
+  QImage Work(WorkSize, QImage::Format_RGB32);
   Work.fill(Qt::black);
   {
     QPainter P(&Work);
     P.setFont(Font);
-    DrawTextIn(P, TextBox.translated(AShadow.Distance, AShadow.Distance), Own, AAngle, QtF, Text, Qt::white);
+    DrawTextIn(P, ShadowBox, Own, AAngle, QtF, Text, Qt::white);
   }
   // 7b.-c. The blurred mask mixed with the shadow colour.
   const std::vector<unsigned char> Mask = ShadowMask(Work, AShadow.BlurCount);

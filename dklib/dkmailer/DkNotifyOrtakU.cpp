@@ -1,5 +1,6 @@
 #include "dklib/dkmailer/DkNotifyOrtakU.h"
 
+#include "dklib/controls/DkQtModulIntf.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QUrl>
@@ -90,21 +90,9 @@ void NotifyDefaultPlaySound(const QString &ASound, bool AResource) {
   const QString Path = AResource ? NotifyWaveResource(ASound) : ASound;
   if (Path.isEmpty() || !QCoreApplication::instance())
     return;
-  // The effect loads and plays in the background and goes once it has played, or failed
-  // (no audio device, not a WAVE file); a player that never settles goes after 30 s.
-  auto *E = new QSoundEffect(QCoreApplication::instance());
-  QObject::connect(E, &QSoundEffect::statusChanged, E, [E] {
-    if (E->status() == QSoundEffect::Ready)
-      E->play();
-    else if (E->status() == QSoundEffect::Error)
-      E->deleteLater();
-  });
-  QObject::connect(E, &QSoundEffect::playingChanged, E, [E] {
-    if (!E->isPlaying() && E->status() == QSoundEffect::Ready)
-      E->deleteLater();
-  });
-  QTimer::singleShot(30000, E, [E] { E->deleteLater(); });
-  E->setSource(Path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + Path) : QUrl::fromLocalFile(Path));
+  // Qt Multimedia is the Qt module's: without it the notice stays silent.
+  if (IDkQtModul *M = DkQtModul())
+    M->PlaySound(Path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + Path) : QUrl::fromLocalFile(Path));
 }
 
 // --- The notifier.

@@ -66,6 +66,7 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QPainter>
+#include <QPointer>
 
 TAnaF *AnaF = nullptr;
 
@@ -388,9 +389,14 @@ void TAnaF::CreateComponents() {
   DkRapor = new TDkRapor(this);
   DkRapor->SetName(QStringLiteral("DkRapor"));
 
-  // The grid settings form and the grids' popup service of the program.
-  DkRxDBGridPopup1 = new TDkRxDBGridPopup(this);
-  DkRxDBGridPopup1->SetName(QStringLiteral("DkRxDBGridPopup1"));
+  // The grid settings form and the grids' popup service of the program, made when the
+  // first grid asks for it.
+  SetDkRxDBGridPopupMaker([F = QPointer<TAnaF>(this)] {
+    if (!F)
+      return;
+    F->DkRxDBGridPopup1 = new TDkRxDBGridPopup(F);
+    F->DkRxDBGridPopup1->SetName(QStringLiteral("DkRxDBGridPopup1"));
+  });
 
   DkNotify1 = new TDkNotify(this);
   DkNotify1->SetName(QStringLiteral("DkNotify1"));

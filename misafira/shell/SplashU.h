@@ -28,6 +28,9 @@ public:
   QWidget *TextWindow() const { return FTextWindow; }
   // The program's own picture: 750 x 637, transparent outside the rounded card.
   static QImage SplashResmi();
+  // The picture as the window draws it (premultiplied, then through AlfaCarp), prepared
+  // by the build as a resource (transparent when the resource is missing).
+  static QImage HazirResim();
   // Straight alpha to premultiplied through the table t[i][j] = i * j div 255.
   static QImage AlfaCarp(const QImage &AImage);
   // The two text lines on a transparent picture of ASize: name and version, each centred,

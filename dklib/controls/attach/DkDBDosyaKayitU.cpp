@@ -2,6 +2,7 @@
 
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/DkQtModulIntf.h"
 #include "dklib/controls/attach/DkDBDosya.h"
 #include "dklib/controls/attach/DkFotoCekU.h"
 #include "dklib/controls/attach/DkScannerU.h"
@@ -21,8 +22,6 @@
 #include "platform/vcl/Application.h"
 
 #include <QFileDialog>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QProcess>
 #include <QSaveFile>
 #include <QShortcut>
@@ -89,20 +88,21 @@ TBlobField *FileData(TDataSet *ADs) {
 // ---------------------------------------------------------------------------------------
 // The PDF view
 
-TDkPdfPreview::TDkPdfPreview(TComponent *AOwner) : QWidget(nullptr), TControl(AOwner, this) {
-  FDocument = new QPdfDocument(this);
-  FView = new QPdfView(this);
-  FView->setDocument(FDocument);
-  FView->setPageMode(QPdfView::PageMode::SinglePage);
-  FView->setZoomMode(QPdfView::ZoomMode::FitInView);
+TDkPdfPreview::TDkPdfPreview(TComponent *AOwner)
+    : QWidget(nullptr), TControl(AOwner, this), FPdf(DkQtModulGerekli().NewPdfView(this)) {
   auto *L = new QVBoxLayout(this);
   L->setContentsMargins(0, 0, 0, 0);
-  L->addWidget(FView);
+  L->addWidget(FPdf->Widget());
+  setFocusProxy(FPdf->Widget());
 }
 
 TDkPdfPreview::~TDkPdfPreview() = default;
 
-void TDkPdfPreview::LoadFromFile(const QString &AFileName) { FDocument->load(AFileName); }
+void TDkPdfPreview::LoadFromFile(const QString &AFileName) { FPdf->Load(AFileName); }
+
+QPdfDocument *TDkPdfPreview::Document() const { return FPdf->Document(); }
+
+QPdfView *TDkPdfPreview::View() const { return FPdf->View(); }
 
 // ---------------------------------------------------------------------------------------
 // The form
@@ -449,7 +449,7 @@ void TDkDBDosyaKayitF::Onizleme() {
     try {
       Genel()->GDBFileLoad(QStringLiteral("tmpPDF.PDF"), AcroPDF1, FileData(Store->KayitQuery()), false, false,
                            QString());
-      AcroPDF1->View()->setFocus();
+      AcroPDF1->setFocus();
     } catch (const std::exception &) {
     }
     Grid->hide();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class IDkPdfView;
 class QPdfDocument;
 class QPdfView;
 class TButton;
@@ -36,7 +37,8 @@ class TLabel;
 class TPanel;
 class TStatusBar;
 
-// The PDF view of the preview: loads a PDF file by name.
+// The PDF view of the preview: loads a PDF file by name. The view is the Qt module's
+// (DkQtModulIntf.h); without the module the control cannot be made (it raises).
 class TDkPdfPreview : public QWidget, public TControl, public IDkPdfViewer {
   Q_OBJECT
   VCL_CONTROL_PROPERTIES
@@ -45,12 +47,11 @@ public:
   ~TDkPdfPreview() override;
   QString ClassName() const override { return QStringLiteral("TDkPdfPreview"); }
   void LoadFromFile(const QString &AFileName) override;
-  QPdfDocument *Document() const { return FDocument; }
-  QPdfView *View() const { return FView; }
+  QPdfDocument *Document() const;
+  QPdfView *View() const;
 
 private:
-  QPdfDocument *FDocument;
-  QPdfView *FView;
+  IDkPdfView *FPdf;
 };
 
 class TDkDBDosyaKayitF : public TForm {

@@ -8,71 +8,39 @@
 #include "platform/vcl/Application.h"
 
 #include <QBuffer>
-#include <QCamera>
 #include <QFile>
 #include <QImageWriter>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QTimer>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 TDkFotoCekF *DkFotoCekF = nullptr;
 
 namespace {
 
-// The cameras of the system through Qt Multimedia.
-class TQtCameraSource : public TDkCameraSource {
+// The source without the Qt module: no devices.
+class TNoCameraSource : public TDkCameraSource {
 public:
-  TQtCameraSource() : FInputs(QMediaDevices::videoInputs()) {}
-  ~TQtCameraSource() override { Stop(); }
-  QStringList Devices() const override {
-    QStringList R;
-    for (const QCameraDevice &D : FInputs)
-      R << D.description();
-    return R;
-  }
-  void Select(int AIndex) override {
-    Stop();
-    if (AIndex < 0 || AIndex >= FInputs.size())
-      return;
-    // The capture session is made once a camera is there to show.
-    if (!FSession) {
-      FSession = std::make_unique<QMediaCaptureSession>();
-      FSink = std::make_unique<QVideoSink>();
-      FSession->setVideoSink(FSink.get());
-      QObject::connect(FSink.get(), &QVideoSink::videoFrameChanged, FSink.get(),
-                       [this](const QVideoFrame &AFrame) { FFrame = AFrame.toImage(); });
-    }
-    FCamera = std::make_unique<QCamera>(FInputs[AIndex]);
-    FSession->setCamera(FCamera.get());
-    FCamera->start();
-  }
-  void Stop() override {
-    if (!FCamera)
-      return;
-    FCamera->stop();
-    FSession->setCamera(nullptr);
-    FCamera.reset();
-    FFrame = QImage();
-  }
-  QImage CurrentFrame() const override { return FFrame; }
-
-private:
-  QList<QCameraDevice> FInputs;
-  std::unique_ptr<QMediaCaptureSession> FSession;
-  std::unique_ptr<QVideoSink> FSink;
-  std::unique_ptr<QCamera> FCamera;
-  QImage FFrame;
+  QStringList Devices() const override { return {}; }
+  void Select(int) override {}
+  void Stop() override {}
+  QImage CurrentFrame() const override { return {}; }
 };
 
 TDkCameraSourceFactory &Factory() {
   static TDkCameraSourceFactory F;
   return F;
+}
+
+// The factory's source, else the cameras of the system.
+std::unique_ptr<TDkCameraSource> NewCameraSource() {
+  if (Factory())
+    return Factory()();
+  if (IDkQtModul *M = DkQtModul())
+    return M->NewCameraSource();
+  return std::make_unique<TNoCameraSource>();
 }
 
 TButton *NewButton(TDkFotoCekF *AForm, const char *AName, const QString &ACaption, int ALeft, int ATop) {
@@ -158,7 +126,7 @@ TDkFotoCekF::TDkFotoCekF(TComponent *AOwner) : TForm(AOwner) {
   auto *Esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(Esc, &QShortcut::activated, this, [this] { Close(); });
 
-  FSource = Factory() ? Factory()() : std::make_unique<TQtCameraSource>();
+  FSource = NewCameraSource();
   FDeviceNames = FSource->Devices();
   for (int I = 0; I < FDeviceNames.size(); ++I) {
     QAction *A = Devices->addAction(FDeviceNames[I]);

@@ -7,8 +7,10 @@
 // closes with mrOk. Without a device both buttons do nothing; "Aktar" needs the general
 // component too. Esc closes.
 //
-// The frames come from a camera source: Qt Multimedia's cameras, or what a factory set
-// with SetCameraSourceFactory makes (the tests' frames).
+// The frames come from a camera source (TDkCameraSource, dklib/controls/DkQtModulIntf.h): Qt
+// Multimedia's cameras through the Qt module, or what a factory set with
+// SetCameraSourceFactory makes (the tests' frames).
+#include "dklib/controls/DkQtModulIntf.h"
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Component.h"
 
@@ -27,19 +29,6 @@ class TDkGenelCmp;
 class TGroupBox;
 class TImage;
 class TLabel;
-
-// Where the camera form's frames come from.
-class TDkCameraSource {
-public:
-  virtual ~TDkCameraSource() = default;
-  // The friendly names of the video input devices.
-  virtual QStringList Devices() const = 0;
-  // Starts the preview on a device (stopping the one before); errors raise.
-  virtual void Select(int AIndex) = 0;
-  virtual void Stop() = 0;
-  // The latest frame (null before the first one).
-  virtual QImage CurrentFrame() const = 0;
-};
 
 using TDkCameraSourceFactory = std::function<std::unique_ptr<TDkCameraSource>()>;
 // Replaces the cameras of the system by the factory's source (an empty one puts them back).

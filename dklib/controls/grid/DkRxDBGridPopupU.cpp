@@ -12,11 +12,22 @@ namespace {
 // The program-wide settings form and the component that provides the grids' menu.
 TK_DkRxDBGridGenelF *gGridGenelF = nullptr;
 TComponentRef<TDkRxDBGridPopup> gProvider{nullptr};
+std::function<void()> gMaker;
 
 } // namespace
 
 TK_DkRxDBGridGenelF *DkRxDBGridGenelF() { return gGridGenelF; }
-TDkRxDBGridPopup *DkRxDBGridPopupProvider() { return gProvider; }
+
+TDkRxDBGridPopup *DkRxDBGridPopupProvider() {
+  if (!gProvider && gMaker) {
+    const std::function<void()> Maker = std::move(gMaker);
+    gMaker = nullptr;
+    Maker();
+  }
+  return gProvider;
+}
+
+void SetDkRxDBGridPopupMaker(std::function<void()> AMaker) { gMaker = std::move(AMaker); }
 
 TDkRxDBGridPopup::TDkRxDBGridPopup(TComponent *AOwner) : TComponent(AOwner) {
   if (!gGridGenelF)

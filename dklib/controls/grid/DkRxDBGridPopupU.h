@@ -41,3 +41,7 @@ private:
 // The program-wide settings form (nullptr when none) and the popup provider.
 TK_DkRxDBGridGenelF *DkRxDBGridGenelF();
 TDkRxDBGridPopup *DkRxDBGridPopupProvider();
+// A program that does not make its component with its main form leaves the maker here:
+// the first time a provider is asked for while there is none (a grid being made), the
+// maker runs once and makes it.
+void SetDkRxDBGridPopupMaker(std::function<void()> AMaker);

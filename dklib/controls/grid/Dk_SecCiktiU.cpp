@@ -1,6 +1,7 @@
 #include "dklib/controls/grid/Dk_SecCiktiU.h"
 
 #include "dklib/controls/DkDualListBoxU.h"
+#include "dklib/controls/DkQtModulIntf.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/DataSet.h"
@@ -13,8 +14,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include <memory>
 
@@ -62,7 +62,7 @@ QStringList Dk_SecCikti::ListReportLines(TDataSet *ADataSet, const QStringList &
   return Lines;
 }
 
-void Dk_SecCikti::PrintListReport(QPrinter &APrinter, const QStringList &ALines) {
+void Dk_SecCikti::PrintListReport(QPagedPaintDevice &APrinter, const QStringList &ALines) {
   QPainter P;
   if (!P.begin(&APrinter))
     return;
@@ -234,13 +234,8 @@ void TDk_SecCiktiF::OnIzleme() {
   DataSet = D;
   D->DisableControls();
   try {
-    QPrinter Printer(QPrinter::ScreenResolution);
-    QPrintPreviewDialog Preview(&Printer, this);
-    Preview.setObjectName(QStringLiteral("ListePreview"));
-    Preview.setWindowTitle(QStringLiteral("Liste"));
-    connect(&Preview, &QPrintPreviewDialog::paintRequested, &Preview,
-            [&Lines](QPrinter *APrinter) { Dk_SecCikti::PrintListReport(*APrinter, Lines); });
-    Preview.exec();
+    DkQtModulGerekli().PrintPreview(this, QStringLiteral("ListePreview"), QStringLiteral("Liste"),
+                                    [&Lines](QPagedPaintDevice &APrinter) { Dk_SecCikti::PrintListReport(APrinter, Lines); });
   } catch (...) {
     if (DataSet)
       DataSet->EnableControls();

@@ -21,7 +21,7 @@
 #include <QStringList>
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 class TButton;
 class TDataSet;
 class TDKRXDBGrid;
@@ -37,7 +37,7 @@ namespace Dk_SecCikti {
 QStringList ListReportLines(TDataSet *ADataSet, const QStringList &AFieldNames);
 // Prints the lines in size 8 on as many pages as they need; the title and the labels
 // head every page.
-void PrintListReport(QPrinter &APrinter, const QStringList &ALines);
+void PrintListReport(QPagedPaintDevice &APrinter, const QStringList &ALines);
 } // namespace Dk_SecCikti
 
 class TDk_SecCiktiF : public TForm {

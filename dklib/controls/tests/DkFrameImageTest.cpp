@@ -190,3 +190,35 @@ TEST(DkFrameImage, DesktopScreenshot) {
   Testing::Settle();
   EXPECT_FALSE(Testing::SaveScreenshot(D.Form->grab(), QStringLiteral("desktop_picture.png")).isEmpty());
 }
+
+TEST(DkFrameImage, ResizesBeforeThePaintComposeOnceAtTheLastSizeAndAPaintAtTheSameSizeKeepsIt) {
+  TDesk D(640, 400);
+  D.Image->SetDk_Background(Gradient(64, 40));
+  TPictureItem *T = D.AddText(QStringLiteral("Misafira"), 28, TsShadow{clBlack, 4, 2, 120});
+  QList<QSize> Composed;
+  D.Image->OnAfterPaint = [&](QImage &B) { Composed.append(B.size()); };
+  D.Image->BeginLoading();
+  D.Image->EndLoading();
+  // A window that starts and maximises: several sizes before it is painted.
+  for (const QSize S : {QSize(700, 450), QSize(900, 600), QSize(1200, 800)}) {
+    D.Form->resize(S);
+    D.Image->SetBounds(0, 0, S.width(), S.height());
+  }
+  EXPECT_TRUE(Composed.isEmpty());
+  D.Form->Show();
+  ASSERT_TRUE(Testing::WaitFor([&] { return !Composed.isEmpty(); }));
+  Testing::Settle();
+  EXPECT_EQ(Composed, QList<QSize>{QSize(1200, 800)});
+  EXPECT_EQ(T->Top, 800 - T->Picture.height() - 20);
+  EXPECT_EQ(D.Image->Picture().size(), QSize(1200, 800));
+  // Painted again, refreshed at the same size: the picture is kept.
+  D.Image->SetDk_Active(true);
+  D.Image->repaint();
+  EXPECT_EQ(Composed.size(), 1);
+  // A new background is composed at the next paint.
+  D.Image->SetDk_Background(Solid(10, 10, Qt::darkGreen));
+  D.Image->SetDk_Active(true);
+  D.Image->repaint();
+  ASSERT_EQ(Composed.size(), 2);
+  EXPECT_EQ(D.Image->Shown().pixel(600, 10), QColor(Qt::darkGreen).rgb());
+}

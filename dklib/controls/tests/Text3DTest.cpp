@@ -185,3 +185,42 @@ TEST(Text3DDraw, DisabledTextIsEmbossedWithoutShadow) {
   EXPECT_FALSE(Red);
   EXPECT_TRUE(Changed(C, qRgb(255, 255, 255)).isValid());
 }
+
+TEST(Text3DDraw, TheShadowIsTheSameWhereverTheTextStandsOnTheCanvas) {
+  // An opaque canvas of RGB32 has its shadow worked out around the text only; the same
+  // canvas in premultiplied ARGB goes through the whole work picture. Both must agree to
+  // the pixel: texts at the origin, in the middle, at the bottom left of a desktop-sized
+  // canvas and partly outside it, blurs from 1 to 8, distances up and down, turned.
+  struct {
+    QSize Canvas;
+    QRect Rect;
+    TsShadow Shadow;
+    int Size, Angle, Layout, Alignment;
+  } Cases[] = {
+      {{200, 80}, {20, 10, 160, 60}, {clBlack, 4, 2, 120}, 20, 0, tlTop, Text3D::taLeft},
+      {{200, 80}, {0, 0, 200, 80}, {clBlue, 1, -4, 255}, 20, 0, tlCenter, Text3D::taCentre},
+      {{1600, 900}, {20, 820, 400, 60}, {clBlack, 4, 2, 120}, 26, 0, tlTop, Text3D::taLeft},
+      {{1600, 900}, {1400, 860, 300, 80}, {clRed, 8, 6, 200}, 30, 0, tlBottom, Text3D::taRight},
+      {{300, 200}, {-30, -10, 200, 100}, {clBlack, 3, 3, 255}, 24, 0, tlTop, Text3D::taLeft},
+      {{300, 200}, {40, 30, 200, 150}, {clBlack, 5, -2, 180}, 18, 30, tlCenter, Text3D::taCentre},
+      {{300, 300}, {40, 30, 200, 250}, {clGreen, 2, 4, 255}, 22, 90, tlTop, Text3D::taLeft},
+  };
+  for (const auto &C : Cases) {
+    QImage Background(C.Canvas, QImage::Format_RGB32);
+    {
+      QPainter P(&Background);
+      QLinearGradient G(0, 0, C.Canvas.width(), C.Canvas.height());
+      G.setColorAt(0, QColor(0x1B, 0x3A, 0x5C));
+      G.setColorAt(1, QColor(0xC8, 0x9C, 0x6F));
+      P.fillRect(Background.rect(), G);
+    }
+    QImage Near = Background;
+    QImage Whole = Background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (QImage *I : {&Near, &Whole})
+      Text3DDraw(QStringLiteral("Misafira Otel İşletmesi"), *I, C.Rect, 0, dtExpandTabs, clWhite, true, true, C.Layout,
+                 C.Alignment, C.Angle, false, C.Shadow, TestFont(C.Size, clWhite));
+    ASSERT_NE(Near, Background) << C.Canvas.width() << " " << C.Rect.x() << "," << C.Rect.y();
+    EXPECT_EQ(Near, Whole.convertToFormat(QImage::Format_RGB32))
+        << C.Canvas.width() << " " << C.Rect.x() << "," << C.Rect.y() << " blur " << C.Shadow.BlurCount;
+  }
+}

@@ -917,3 +917,35 @@ TEST_F(GridGenel, DeveloperFieldListFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GridGenelMaker, TheFirstGridMakesTheProgramsComponentOnceAndOnlyThen) {
+  ASSERT_EQ(DkRxDBGridPopupProvider(), nullptr);
+  auto Form = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  std::unique_ptr<TDkRxDBGridPopup> Made;
+  int Runs = 0;
+  SetDkRxDBGridPopupMaker([&] {
+    ++Runs;
+    Made = std::make_unique<TDkRxDBGridPopup>();
+  });
+  // Nothing is made before a grid asks.
+  EXPECT_EQ(DkRxDBGridGenelF(), nullptr);
+  EXPECT_EQ(Runs, 0);
+  TDKRXDBGrid First(Form.get());
+  ASSERT_EQ(Runs, 1);
+  ASSERT_NE(DkRxDBGridGenelF(), nullptr);
+  EXPECT_EQ(DkRxDBGridPopupProvider(), Made.get());
+  EXPECT_EQ(First.PopupMenu(), DkRxDBGridGenelF()->PopupGrid);
+  TDKRXDBGrid Second(Form.get());
+  EXPECT_EQ(Runs, 1);
+  EXPECT_EQ(Second.PopupMenu(), DkRxDBGridGenelF()->PopupGrid);
+  // Once the component is gone the maker does not run again.
+  Made.reset();
+  TDKRXDBGrid Third(Form.get());
+  EXPECT_EQ(Runs, 1);
+  EXPECT_EQ(DkRxDBGridPopupProvider(), nullptr);
+  EXPECT_EQ(Third.PopupMenu(), nullptr);
+}
+
+} // namespace
