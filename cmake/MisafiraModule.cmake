@@ -28,8 +28,9 @@ function(misafira_library)
   foreach(_s IN LISTS ML_UNITY_SKIP)
     set_source_files_properties(${CMAKE_SOURCE_DIR}/${ML_DIR}/${_s} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
-  if(DEFINED MISAFIRA_UNITY_SKIP_FILE AND EXISTS "${MISAFIRA_UNITY_SKIP_FILE}")
-    # A list of absolute source paths, for finding the sources that clash.
+  if(MISAFIRA_UNITY_SKIP_FILE AND EXISTS "${MISAFIRA_UNITY_SKIP_FILE}")
+    # A file of absolute source paths, one a line, also compiled on their own: for finding
+    # the sources that clash (-DMISAFIRA_UNITY_SKIP_FILE=...).
     file(STRINGS "${MISAFIRA_UNITY_SKIP_FILE}" _skip)
     foreach(_s IN LISTS _skip)
       set_source_files_properties(${_s} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
