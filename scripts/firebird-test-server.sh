@@ -40,6 +40,12 @@ server_running() {
   [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$FB_SERVER")" ]
 }
 
+# True once process $1 has ended (a zombie that its parent has not reaped yet has ended).
+gone() {
+  kill -0 "$1" 2>/dev/null || return 0
+  [ "$(sed -E 's/.*\) (.).*/\1/' "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
+
 port_in_use() {
   # A connect that succeeds means somebody listens there.
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
@@ -181,10 +187,18 @@ stop() {
     pid=$(cat "$dir/server.pid")
     kill "$pid" 2>/dev/null || true
     for i in $(seq 1 50); do
-      kill -0 "$pid" 2>/dev/null || break
+      gone "$pid" && break
       sleep 0.1
     done
-    kill -9 "$pid" 2>/dev/null || true
+    if ! gone "$pid"; then
+      # A server that did not end in five seconds is killed, and stop returns once it
+      # has gone (a killed server with many threads takes a moment on a busy machine).
+      kill -9 "$pid" 2>/dev/null || true
+      for i in $(seq 1 100); do
+        gone "$pid" && break
+        sleep 0.1
+      done
+    fi
   fi
   rm -rf "$dir"
 }

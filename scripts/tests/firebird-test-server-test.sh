@@ -18,12 +18,17 @@ check() { # check "what" command...
   local what=$1; shift
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
+# True once process $1 has ended (a zombie not reaped yet has ended).
+gone() {
+  kill -0 "$1" 2>/dev/null || return 0
+  [ "$(sed -E 's/.*\) (.).*/\1/' "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
 refused() { ! "$SCRIPT" "$@" >/dev/null 2>&1; }
 # The number of Firebird servers started for folder $1 (their FIREBIRD variable).
 servers_of() {
   local n=0 p
   for p in $(pgrep -x firebird); do
-    tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "FIREBIRD=$1" && n=$((n + 1))
+    tr '\0' '\n' 2>/dev/null < "/proc/$p/environ" | grep -qx "FIREBIRD=$1" && n=$((n + 1))
   done
   echo "$n"
 }
@@ -53,7 +58,7 @@ if "$SCRIPT" start "$WORK/server" >/dev/null; then
   check "its pid file is unchanged" test "$(cat "$WORK/server/server.pid")" = "$pid"
   check "one server serves the folder" test "$(servers_of "$WORK/server")" = 1
   check "stop ends the server" "$SCRIPT" stop "$WORK/server"
-  check "the server is gone" bash -c "! kill -0 $pid 2>/dev/null"
+  check "the server is gone" gone "$pid"
   check "stop removes the folder" test ! -e "$WORK/server"
 else
   echo "FAILED: the server does not start"
