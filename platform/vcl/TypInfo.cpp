@@ -1,9 +1,15 @@
 #include "platform/vcl/TypInfo.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Component.h"
 
+#include <QHash>
 #include <QMetaObject>
 #include <QObject>
+#include <QReadWriteLock>
+
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -14,21 +20,51 @@ TComponent *ComponentPart(const QObject *AObject) {
   return dynamic_cast<TComponent *>(const_cast<QObject *>(AObject));
 }
 
-// Index of the published Q_PROPERTY with this name (case-blind), or -1.
+// The properties of one class by name, made once per class on first use. Exact: every
+// name to the index of the most derived property that bears it, -1 when that one is not
+// designable (the class's own lookup finds it, but it is not published). Folded: the
+// names folded to upper case (A-Z) to the most derived designable property.
+struct TPropTable {
+  QHash<QString, int> Exact;
+  QHash<QString, int> Folded;
+  explicit TPropTable(const QMetaObject *M) {
+    // A derived class's properties come after its base's: later ones win.
+    for (int J = 0; J < M->propertyCount(); ++J) {
+      const QMetaProperty P = M->property(J);
+      const QString N = QString::fromLatin1(P.name());
+      Exact.insert(N, P.isDesignable() ? J : -1);
+      if (P.isDesignable())
+        Folded.insert(UpperCase(N), J);
+    }
+  }
+};
+
+// The table of a class, keyed by its description (static, as long as the program runs);
+// a table once made is never changed or freed before the end, so a reference to it stays
+// valid without the lock.
+const TPropTable &PropTable(const QMetaObject *M) {
+  static QReadWriteLock Lock;
+  static std::unordered_map<const QMetaObject *, std::unique_ptr<const TPropTable>> Tables;
+  {
+    QReadLocker R(&Lock);
+    if (const auto It = Tables.find(M); It != Tables.end())
+      return *It->second;
+  }
+  auto New = std::make_unique<const TPropTable>(M);
+  QWriteLocker W(&Lock);
+  // Another thread may have made it meanwhile: the first one stays.
+  return *Tables.try_emplace(M, std::move(New)).first->second;
+}
+
+// Index of the published Q_PROPERTY with this name (the exact name first, else case-blind),
+// or -1.
 int FindProp(const QObject *AObject, const QString &APropName) {
   if (!AObject || APropName.isEmpty())
     return -1;
-  const QMetaObject *M = AObject->metaObject();
-  const QByteArray Exact = APropName.toLatin1();
-  const int I = M->indexOfProperty(Exact.constData());
-  if (I >= 0 && M->property(I).isDesignable())
-    return I;
-  for (int J = M->propertyCount() - 1; J >= 0; --J) {
-    const QMetaProperty P = M->property(J);
-    if (P.isDesignable() && SameComponentName(QString::fromLatin1(P.name()), APropName))
-      return J;
-  }
-  return -1;
+  const TPropTable &T = PropTable(AObject->metaObject());
+  if (const auto It = T.Exact.constFind(APropName); It != T.Exact.constEnd() && *It >= 0)
+    return *It;
+  return T.Folded.value(UpperCase(APropName), -1);
 }
 
 [[noreturn]] void NoProp(const QString &APropName) {
