@@ -35,13 +35,13 @@ namespace {
 
 constexpr int Alanlar = 24;
 
-// A record card as the modules build theirs.
+// A record card as the modules build theirs: its controls made in the constructor; the
+// open-form routine makes it an MDI child afterwards.
 class TK_BenchKartF : public TForm {
   Q_OBJECT
 public:
   explicit TK_BenchKartF(TComponent *AOwner) : TForm(AOwner) {
     SetName(QStringLiteral("K_BenchKartF"));
-    SetFormStyle(fsMDIChild);
     resize(640, 520);
     auto *H = new TDKFormHeader(this);
     H->SetName(QStringLiteral("DkFormHeader1"));
