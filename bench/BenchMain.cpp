@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 // The reporter the flags ask for, noting the runs that ended with an error.
@@ -43,6 +45,10 @@ int main(int argc, char **argv) {
   DbDriver::TClientShutdown ClientShutdown;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Run as root, the web engine starts only without its sandbox (test.sh and run.sh do
+  // the same); otherwise the programs that use it stop at their first page.
+  if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   TApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
