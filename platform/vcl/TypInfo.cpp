@@ -24,9 +24,11 @@ TComponent *ComponentPart(const QObject *AObject) {
 // name to the index of the most derived property that bears it, -1 when that one is not
 // designable (the class's own lookup finds it, but it is not published). Folded: the
 // names folded to upper case (A-Z) to the most derived designable property.
+// Writable: the writable properties (published or not) by type id, in declaration order.
 struct TPropTable {
   QHash<QString, int> Exact;
   QHash<QString, int> Folded;
+  QHash<int, QList<int>> Writable;
   explicit TPropTable(const QMetaObject *M) {
     // A derived class's properties come after its base's: later ones win.
     for (int J = 0; J < M->propertyCount(); ++J) {
@@ -35,6 +37,8 @@ struct TPropTable {
       Exact.insert(N, P.isDesignable() ? J : -1);
       if (P.isDesignable())
         Folded.insert(UpperCase(N), J);
+      if (P.isWritable())
+        Writable[P.metaType().id()].append(J);
     }
   }
 };
@@ -167,6 +171,15 @@ QMetaProperty GetPropInfo(const QObject *AObject, const QString &APropName) {
     return QMetaProperty();
   const int I = FindProp(AObject, APropName);
   return I >= 0 ? AObject->metaObject()->property(I) : QMetaProperty();
+}
+
+const QList<int> &WritablePropsOfType(const QMetaObject *AMeta, QMetaType AType) {
+  static const QList<int> None;
+  if (!AMeta)
+    return None;
+  const TPropTable &T = PropTable(AMeta);
+  const auto It = T.Writable.constFind(AType.id());
+  return It == T.Writable.constEnd() ? None : *It;
 }
 
 QString PropTypeName(const QObject *AObject, const QString &APropName) {

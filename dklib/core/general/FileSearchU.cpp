@@ -372,10 +372,8 @@ void TFileSearch::SetFontsNameCharset(QObject *o) {
   // Report controls keep their fonts unless they use a serif face.
   const bool IsReportControl = C && C->ClassName().startsWith(QStringLiteral("TQR"));
   const QMetaObject *Meta = o->metaObject();
-  for (int I = 0; I < Meta->propertyCount(); ++I) {
+  for (const int I : WritablePropsOfType(Meta, QMetaType::fromType<QFont>())) {
     const QMetaProperty P = Meta->property(I);
-    if (P.metaType().id() != QMetaType::QFont || !P.isWritable())
-      continue;
     IgnoringErrors([&] {
       QFont F = P.read(o).value<QFont>();
       if (IsReportControl && !F.family().contains(QStringLiteral("Serif")))
