@@ -43,21 +43,22 @@ struct TPropTable {
   }
 };
 
-// The table of a class, keyed by its description (static, as long as the program runs);
-// a table once made is never changed or freed before the end, so a reference to it stays
-// valid without the lock.
+// The table of a class, keyed by its description (static, as long as the program runs).
+// A table once made is never changed, so a reference to it stays valid without the lock;
+// the tables and the lock are never freed, so that a lookup from another object's
+// destructor at the program's end still finds them.
 const TPropTable &PropTable(const QMetaObject *M) {
-  static QReadWriteLock Lock;
-  static std::unordered_map<const QMetaObject *, std::unique_ptr<const TPropTable>> Tables;
+  static auto *Lock = new QReadWriteLock;
+  static auto *Tables = new std::unordered_map<const QMetaObject *, std::unique_ptr<const TPropTable>>;
   {
-    QReadLocker R(&Lock);
-    if (const auto It = Tables.find(M); It != Tables.end())
+    QReadLocker R(Lock);
+    if (const auto It = Tables->find(M); It != Tables->end())
       return *It->second;
   }
   auto New = std::make_unique<const TPropTable>(M);
-  QWriteLocker W(&Lock);
+  QWriteLocker W(Lock);
   // Another thread may have made it meanwhile: the first one stays.
-  return *Tables.try_emplace(M, std::move(New)).first->second;
+  return *Tables->try_emplace(M, std::move(New)).first->second;
 }
 
 // Index of the published Q_PROPERTY with this name (the exact name first, else case-blind),
