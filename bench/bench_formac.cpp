@@ -4,7 +4,9 @@
 // QMdiArea, both sides in one run. The card: a header, a tool bar of six buttons, a
 // record navigator and 24 captioned edits on two panels. A round opens the form, lets it
 // be painted and frees it again; the counters give the milliseconds of a round and the
-// routine's time as a ratio of the plain one.
+// routine's time as a ratio of the plain one. The main form is shown as after the start
+// (no sign-in dialog: the start-up step is over), so that the program ends by itself; a
+// round in which the form is not made, or a window that never shows, fails the run.
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "misafira/shell/AnaFormU.h"
@@ -16,6 +18,7 @@
 #include "platform/vcl/Application.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
@@ -32,13 +35,13 @@ namespace {
 
 constexpr int Alanlar = 24;
 
-// A record card as the modules build theirs.
+// A record card as the modules build theirs: its controls made in the constructor; the
+// open-form routine makes it an MDI child afterwards.
 class TK_BenchKartF : public TForm {
   Q_OBJECT
 public:
   explicit TK_BenchKartF(TComponent *AOwner) : TForm(AOwner) {
     SetName(QStringLiteral("K_BenchKartF"));
-    SetFormStyle(fsMDIChild);
     resize(640, 520);
     auto *H = new TDKFormHeader(this);
     H->SetName(QStringLiteral("DkFormHeader1"));
@@ -131,10 +134,13 @@ void Settle() {
 
 struct TOrtam {
   QMdiArea Plain;
+  bool Hazir = false;
   TOrtam() {
     D_Genel = new TD_Genel(Application);
     CreateForm<TAnaF>(Application);
     Application->SetMainForm(AnaF);
+    // Showing the main form asks for no sign-in: the program's start-up step is done.
+    ProgramYukleniyor = false;
     AnaF->Show();
     Plain.resize(1024, 768);
     Plain.show();
@@ -142,22 +148,31 @@ struct TOrtam {
     W.start();
     while (!(Plain.windowHandle() && Plain.windowHandle()->isExposed()) && W.elapsed() < 5000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    Hazir = Plain.windowHandle() && Plain.windowHandle()->isExposed() && AnaF->isVisible();
+    Settle();
+  }
+  // Freed as the program frees them, the main form before the data module.
+  ~TOrtam() {
+    Application->SetMainForm(nullptr);
+    delete AnaF;
+    delete D_Genel;
+    D_Genel = nullptr;
     Settle();
   }
 };
 
-TOrtam &Ortam() {
-  static TOrtam O;
-  return O;
-}
+TOrtam *OrtamNesnesi = nullptr;
+TOrtam &Ortam() { return *OrtamNesnesi; }
 
 TK_BenchKartF *K_BenchKartF = nullptr;
 
-// One round of the open-form routine: open, paint, free.
+// One round of the open-form routine: open, paint, free; -1 when no form was made.
 [[gnu::noinline]] double FormAcTuru() {
   QElapsedTimer T;
   T.start();
   Genel::FormAc(K_BenchKartF);
+  if (!K_BenchKartF)
+    return -1;
   K_BenchKartF->repaint();
   const double Ms = double(T.nsecsElapsed()) / 1e6;
   delete K_BenchKartF;
@@ -180,15 +195,29 @@ TK_BenchKartF *K_BenchKartF = nullptr;
 }
 
 void BM_FormAcKart(benchmark::State &AState) {
-  Ortam();
+  TOrtam O;
+  OrtamNesnesi = &O;
+  const auto Birak = qScopeGuard([] { OrtamNesnesi = nullptr; });
+  if (!O.Hazir) {
+    AState.SkipWithError("the windows were not shown within five seconds");
+    return;
+  }
   // One round of each side first: fonts, styles and caches are made on first use.
-  FormAcTuru();
+  if (FormAcTuru() < 0) {
+    AState.SkipWithError("Genel::FormAc made no form");
+    return;
+  }
   PlainTuru();
   double FormAc = 1e300, Plain = 1e300;
   for (auto _ : AState)
     // The best of ten rounds of each side, taken in turns (the machine is shared).
     for (int Round = 0; Round < 10; ++Round) {
-      FormAc = std::min(FormAc, FormAcTuru());
+      const double Ms = FormAcTuru();
+      if (Ms < 0) {
+        AState.SkipWithError("Genel::FormAc made no form");
+        return;
+      }
+      FormAc = std::min(FormAc, Ms);
       Plain = std::min(Plain, PlainTuru());
     }
   AState.counters["formac_ms"] = FormAc;

@@ -174,6 +174,9 @@ void BM_FirstPaint(benchmark::State &AState) {
   AState.counters["ratio"] = Grid.Ms / Plain.Ms;
   AState.counters["grid_paints"] = Grid.Paints;
   AState.counters["plain_paints"] = Plain.Paints;
+  // A view whose window never showed painted nothing: the round measured nothing.
+  if (Grid.Paints == 0 || Plain.Paints == 0)
+    AState.SkipWithError("a view painted nothing (its window was not shown)");
 }
 BENCHMARK(BM_FirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -199,6 +202,8 @@ void BM_ScrollTopToBottom(benchmark::State &AState) {
   AState.counters["grid_paints"] = Grid.Paints;
   AState.counters["plain_pages"] = Plain.Pages;
   AState.counters["plain_paints"] = Plain.Paints;
+  if (Grid.Paints < Grid.Pages || Plain.Paints < Plain.Pages)
+    AState.SkipWithError("pages were left unpainted");
 }
 BENCHMARK(BM_ScrollTopToBottom)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,15 @@
 #include "platform/vcl/TypInfo.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Component.h"
 
+#include <QHash>
 #include <QMetaObject>
 #include <QObject>
+#include <QReadWriteLock>
+
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -14,21 +20,56 @@ TComponent *ComponentPart(const QObject *AObject) {
   return dynamic_cast<TComponent *>(const_cast<QObject *>(AObject));
 }
 
-// Index of the published Q_PROPERTY with this name (case-blind), or -1.
+// The properties of one class by name, made once per class on first use. Exact: every
+// name to the index of the most derived property that bears it, -1 when that one is not
+// designable (the class's own lookup finds it, but it is not published). Folded: the
+// names folded to upper case (A-Z) to the most derived designable property.
+// Writable: the writable properties (published or not) by type id, in declaration order.
+struct TPropTable {
+  QHash<QString, int> Exact;
+  QHash<QString, int> Folded;
+  QHash<int, QList<int>> Writable;
+  explicit TPropTable(const QMetaObject *M) {
+    // A derived class's properties come after its base's: later ones win.
+    for (int J = 0; J < M->propertyCount(); ++J) {
+      const QMetaProperty P = M->property(J);
+      const QString N = QString::fromLatin1(P.name());
+      Exact.insert(N, P.isDesignable() ? J : -1);
+      if (P.isDesignable())
+        Folded.insert(UpperCase(N), J);
+      if (P.isWritable())
+        Writable[P.metaType().id()].append(J);
+    }
+  }
+};
+
+// The table of a class, keyed by its description (static, as long as the program runs).
+// A table once made is never changed, so a reference to it stays valid without the lock;
+// the tables and the lock are never freed, so that a lookup from another object's
+// destructor at the program's end still finds them.
+const TPropTable &PropTable(const QMetaObject *M) {
+  static auto *Lock = new QReadWriteLock;
+  static auto *Tables = new std::unordered_map<const QMetaObject *, std::unique_ptr<const TPropTable>>;
+  {
+    QReadLocker R(Lock);
+    if (const auto It = Tables->find(M); It != Tables->end())
+      return *It->second;
+  }
+  auto New = std::make_unique<const TPropTable>(M);
+  QWriteLocker W(Lock);
+  // Another thread may have made it meanwhile: the first one stays.
+  return *Tables->try_emplace(M, std::move(New)).first->second;
+}
+
+// Index of the published Q_PROPERTY with this name (the exact name first, else case-blind),
+// or -1.
 int FindProp(const QObject *AObject, const QString &APropName) {
   if (!AObject || APropName.isEmpty())
     return -1;
-  const QMetaObject *M = AObject->metaObject();
-  const QByteArray Exact = APropName.toLatin1();
-  const int I = M->indexOfProperty(Exact.constData());
-  if (I >= 0 && M->property(I).isDesignable())
-    return I;
-  for (int J = M->propertyCount() - 1; J >= 0; --J) {
-    const QMetaProperty P = M->property(J);
-    if (P.isDesignable() && SameComponentName(QString::fromLatin1(P.name()), APropName))
-      return J;
-  }
-  return -1;
+  const TPropTable &T = PropTable(AObject->metaObject());
+  if (const auto It = T.Exact.constFind(APropName); It != T.Exact.constEnd() && *It >= 0)
+    return *It;
+  return T.Folded.value(UpperCase(APropName), -1);
 }
 
 [[noreturn]] void NoProp(const QString &APropName) {
@@ -131,6 +172,15 @@ QMetaProperty GetPropInfo(const QObject *AObject, const QString &APropName) {
     return QMetaProperty();
   const int I = FindProp(AObject, APropName);
   return I >= 0 ? AObject->metaObject()->property(I) : QMetaProperty();
+}
+
+const QList<int> &WritablePropsOfType(const QMetaObject *AMeta, QMetaType AType) {
+  static const QList<int> None;
+  if (!AMeta)
+    return None;
+  const TPropTable &T = PropTable(AMeta);
+  const auto It = T.Writable.constFind(AType.id());
+  return It == T.Writable.constEnd() ? None : *It;
 }
 
 QString PropTypeName(const QObject *AObject, const QString &APropName) {

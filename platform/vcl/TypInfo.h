@@ -53,6 +53,9 @@ template <TNotQObjectPtr T> QStringList GetPropList(T *AObject) { return GetProp
 // The Qt description of a published property (invalid when there is none; "Name" and "Tag"
 // have none).
 QMetaProperty GetPropInfo(const QObject *AObject, const QString &APropName);
+// The indices of the writable properties of a class (published or not) whose type is AType,
+// in declaration order; the list is made once per class and lives as long as the program.
+const QList<int> &WritablePropsOfType(const QMetaObject *AMeta, QMetaType AType);
 // The type name of a published property ("QString", "QStringList", "QFont", "int" ...), or
 // an empty text.
 QString PropTypeName(const QObject *AObject, const QString &APropName);

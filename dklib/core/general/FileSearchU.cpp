@@ -131,7 +131,7 @@ TBaseSearch::TBaseSearch(TComponent *AOwner)
     FCaseMap[I] = static_cast<char16_t>(I);
   for (char16_t C = u'A'; C <= u'Z'; ++C)
     FCaseMap[C] = static_cast<char16_t>(C + 32);
-  std::fill_n(FShift.get(), CTableSize, 0);
+  std::fill_n(FShift.get(), CTableSize, -1);
 }
 
 TBaseSearch::~TBaseSearch() = default;
@@ -165,18 +165,24 @@ void TBaseSearch::SetBuffer(const QChar *AStart, int ALength) {
 void TBaseSearch::PrepareSearch() {
   FPatLen = static_cast<int>(FPattern.size());
   FPatternReady = true;
+  // Only the units of the last pattern are put back: the rest of the table already holds
+  // the pattern's length.
+  for (const char16_t C : FShiftSet)
+    FShift[C] = -1;
+  FShiftSet.clear();
   if (FPatLen == 0)
     return;
   const char16_t *Pat = reinterpret_cast<const char16_t *>(FPattern.utf16());
   const char16_t *Map = FCaseMap.get();
-  std::fill_n(FShift.get(), CTableSize, FPatLen);
   for (int J = 1; J <= FPatLen - 1; ++J) {
     const char16_t C = FCaseSensitive ? Pat[J - 1] : Map[Pat[J - 1]];
     FShift[C] = FPatLen - J;
+    FShiftSet.push_back(C);
   }
   const char16_t Last = FCaseSensitive ? Pat[FPatLen - 1] : Map[Pat[FPatLen - 1]];
-  FJumpShift = FShift[Last];
+  FJumpShift = FShift[Last] < 0 ? FPatLen : FShift[Last];
   FShift[Last] = 0;
+  FShiftSet.push_back(Last);
 }
 
 int TBaseSearch::Search() {
@@ -196,7 +202,7 @@ int TBaseSearch::Search() {
     const char16_t C = FCaseSensitive ? Buf[FPos] : Map[Buf[FPos]];
     const int32_t S = Shift[C];
     if (S != 0) {
-      FPos += S;
+      FPos += S < 0 ? FPatLen : S;
       continue;
     }
     const int Start = FPos - Cmp;
@@ -366,10 +372,8 @@ void TFileSearch::SetFontsNameCharset(QObject *o) {
   // Report controls keep their fonts unless they use a serif face.
   const bool IsReportControl = C && C->ClassName().startsWith(QStringLiteral("TQR"));
   const QMetaObject *Meta = o->metaObject();
-  for (int I = 0; I < Meta->propertyCount(); ++I) {
+  for (const int I : WritablePropsOfType(Meta, QMetaType::fromType<QFont>())) {
     const QMetaProperty P = Meta->property(I);
-    if (P.metaType().id() != QMetaType::QFont || !P.isWritable())
-      continue;
     IgnoringErrors([&] {
       QFont F = P.read(o).value<QFont>();
       if (IsReportControl && !F.family().contains(QStringLiteral("Serif")))

@@ -6,7 +6,12 @@
 #include <QObject>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,6 +37,16 @@ public:
 private:
   QString FCaption;
   int FKod = -1;
+};
+
+// A derived class whose names differ from its base's only in case, one of them hidden.
+class TDerivedPropComp : public TPropComp {
+  Q_OBJECT
+  Q_PROPERTY(QString caption MEMBER FLower)
+  Q_PROPERTY(int About MEMBER FAbout DESIGNABLE false)
+public:
+  QString FLower;
+  int FAbout = 0;
 };
 
 TEST(TypInfo, ReadAndWriteByNameIgnoringCase) {
@@ -92,6 +107,59 @@ TEST(TypInfo, NameAndTagOfComponentsAndTheList) {
   auto *D = new TPropComp(&Owner);
   EXPECT_THROW(SetPropValue(D, QStringLiteral("Name"), QStringLiteral("EDIT1")), EComponentError);
   EXPECT_EQ(GetPropList(C), (QStringList{"Name", "Tag", "Caption", "FormDurumKodu", "Items", "About", "Font"}));
+}
+
+TEST(TypInfo, TheExactNameFirstThenTheMostDerivedOfAnyCase) {
+  TDerivedPropComp C;
+  const QMetaObject *Derived = &TDerivedPropComp::staticMetaObject;
+  const QMetaObject *Base = &TPropComp::staticMetaObject;
+  const struct {
+    const char *Name;
+    const QMetaObject *Of; // the class that declares the property found
+    const char *Found;
+  } Cases[] = {
+      {"caption", Derived, "caption"}, // exact, the derived one
+      {"Caption", Base, "Caption"},    // exact, the base one
+      {"CAPTION", Derived, "caption"}, // case-blind: the most derived
+      {"About", Base, "About"},        // the exact one is hidden: the published one of any case
+      {"aBOUT", Base, "About"},
+  };
+  for (const auto &K : Cases) {
+    const QMetaProperty P = GetPropInfo(&C, QString::fromLatin1(K.Name));
+    ASSERT_TRUE(P.isValid()) << K.Name;
+    EXPECT_EQ(P.enclosingMetaObject(), K.Of) << K.Name;
+    EXPECT_STREQ(P.name(), K.Found) << K.Name;
+  }
+  EXPECT_EQ(PropTypeName(&C, QStringLiteral("about")), QStringLiteral("QString"));
+  // Several threads asking at once about a class nobody asked about before (its table is
+  // made by one of them) all get the right answers.
+  QTimer Fresh;
+  std::atomic<int> Wrong = 0;
+  std::vector<std::thread> Runs;
+  for (int T = 0; T < 4; ++T)
+    Runs.emplace_back([&Fresh, &Wrong] {
+      for (int I = 0; I < 200; ++I)
+        if (!IsPublishedProp(&Fresh, QStringLiteral("INTERVAL")) || IsPublishedProp(&Fresh, QStringLiteral("Secret")))
+          ++Wrong;
+    });
+  for (std::thread &R : Runs)
+    R.join();
+  EXPECT_EQ(Wrong, 0);
+}
+
+TEST(TypInfo, WritablePropertiesOfAType) {
+  const QMetaObject *M = &TPropComp::staticMetaObject;
+  auto Names = [M](QMetaType AType) {
+    QStringList L;
+    for (const int I : WritablePropsOfType(M, AType))
+      L << QString::fromLatin1(M->property(I).name());
+    return L;
+  };
+  EXPECT_EQ(Names(QMetaType::fromType<QFont>()), QStringList{"Font"});
+  // Published or not; the read-only "About" is left out.
+  EXPECT_EQ(Names(QMetaType::fromType<QString>()), (QStringList{"objectName", "Caption", "Secret"}));
+  EXPECT_TRUE(Names(QMetaType::fromType<double>()).isEmpty());
+  EXPECT_TRUE(WritablePropsOfType(nullptr, QMetaType::fromType<QFont>()).isEmpty());
 }
 
 TEST(TypInfo, QtWidgetPropertiesByDelphiNames) {
