@@ -1,8 +1,8 @@
-// One full repaint of the room rack's tile view with 500 rooms in sight (each tile with its
-// gradient, its guest lines and the leaving-today test, which reads the database once per
-// paint), against a plain QListView in icon mode painting 500 icons with captions of the
-// same cell size, in the same run. The counter vs_listview is the rack's time over the
-// plain view's. The baseline is registered (and so runs) first.
+// One full repaint of the room rack's tile view with 100, 1,000 and 5,000 rooms, every tile in
+// sight (each tile with its gradient, its guest lines and the leaving-today test, which reads
+// the database once per paint), against a plain QListView in icon mode painting as many icons
+// with captions of the same cell size, in the same run. The counter vs_listview is the rack's
+// time over the plain view's. For each size the baseline is registered (and so runs) first.
 //
 // The test hotel: bench/BenchOtel.h.
 #include "bench/BenchOtel.h"
@@ -19,18 +19,19 @@
 #include <QStandardItemModel>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int Odalar = 500;
 constexpr int Hucre = 80;
-// Room to show every tile at once: ten floors of fifty rooms.
-const QSize Alan(52 * (Hucre + 8), 10 * (24 + Hucre + 8) + 40);
+// Room to show every tile at once: floors of fifty rooms.
+QSize Alan(int AOdalar) { return QSize(52 * (Hucre + 8), (AOdalar + 49) / 50 * (24 + Hucre + 8) + 40); }
 
-// Rooms on ten floors; every room holds one stay of two checked-in guests from yesterday,
+// Rooms on floors of fifty; every room holds one stay of two checked-in guests from yesterday,
 // a third of them leaving on the day the database was made.
-void VeriYaz(TADConnection &C) {
+void VeriYaz(TADConnection &C, int Odalar) {
   C.ExecSQL(QStringLiteral(
       "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
       "INSERT INTO ODA_KAYIT (ODABLKODU, ODANO, KAT, TELEFON, TDURUM, ARIZALI, ODA_TIP, BLOKEAKTIF, YTIP1, YTIP2, "
@@ -49,15 +50,24 @@ void VeriYaz(TADConnection &C) {
   C.Commit();
 }
 
-BenchOtel::TOtel &Otel() {
-  static BenchOtel::TOtel O(QStringLiteral("rack-v1.fdb"), VeriYaz);
-  return O;
+// The hotel of AOdalar rooms, made on first use; the program's globals point to it.
+BenchOtel::TOtel &Otel(int AOdalar) {
+  static std::map<int, std::unique_ptr<BenchOtel::TOtel>> Oteller;
+  auto &O = Oteller[AOdalar];
+  if (!O)
+    O = std::make_unique<BenchOtel::TOtel>(QStringLiteral("rack-v2-%1.fdb").arg(AOdalar),
+                                           [AOdalar](TADConnection &C) { VeriYaz(C, AOdalar); });
+  gDkZenvaraGenel = O->Genel;
+  D_Genel = O->DM;
+  return *O;
 }
 
-double gDuzListe = 0;
+// The plain view's time for each number of rooms.
+std::map<int, double> gDuzListe;
 
-// (a) A plain icon view: 500 items with an icon of the cell's size and a caption.
+// (a) A plain icon view: an item for each room with an icon of the cell's size and a caption.
 void BM_DuzListeGorunumu(benchmark::State &State) {
+  const int Odalar = int(State.range(0));
   QStandardItemModel Model;
   QPixmap Simge(Hucre, Hucre - 16);
   Simge.fill(QColor(0xB3, 0xE5, 0xFC));
@@ -71,22 +81,23 @@ void BM_DuzListeGorunumu(benchmark::State &State) {
   View.setIconSize(Simge.size());
   View.setGridSize(QSize(Hucre + 8, Hucre + 8));
   View.setModel(&Model);
-  View.resize(Alan);
+  View.resize(Alan(Odalar));
   View.show();
   QCoreApplication::processEvents();
-  gDuzListe = BenchOtel::Olc(State, [&] { View.viewport()->repaint(); });
+  gDuzListe[Odalar] = BenchOtel::Olc(State, [&] { View.viewport()->repaint(); });
   State.counters["items"] = Model.rowCount();
 }
 
 // (b) The rack's tiles.
 void BM_RafKutulari(benchmark::State &State) {
-  Otel();
+  const int Odalar = int(State.range(0));
+  Otel(Odalar);
   auto *F = new TK_RezervasyonF(nullptr);
   F->AfterConstruction();
   F->JvTracker1->setValue(Hucre);
   F->JvTracker2->setValue(Hucre);
   F->RadioODA_DURUM->SetItemIndex(TK_RezervasyonF::odHepsi);
-  F->resize(Alan.width() + 20, Alan.height() + 200);
+  F->resize(Alan(Odalar).width() + 20, Alan(Odalar).height() + 200);
   F->show();
   F->FiltreleExecute(nullptr);
   QCoreApplication::processEvents();
@@ -96,11 +107,24 @@ void BM_RafKutulari(benchmark::State &State) {
   State.counters["items"] = V->Items()->Count();
   State.counters["queries_per_paint"] =
       double(F->BugunCikacakSorguSayisi() - Once) / double(std::max<std::int64_t>(1, State.iterations()));
-  State.counters["vs_listview"] = gDuzListe > 0 ? Sure / gDuzListe : 0;
+  const double Duz = gDuzListe[Odalar];
+  State.counters["vs_listview"] = Duz > 0 ? Sure / Duz : 0;
+  if (V->Items()->Count() != Odalar)
+    State.SkipWithError("rooms missing");
+  std::printf("rack paint, %d rooms: %.1f ms, QListView icon mode: %.1f ms, ratio %.2f\n", Odalar, Sure * 1e3,
+              Duz * 1e3, Duz > 0 ? Sure / Duz : 0);
   delete F;
 }
 
 } // namespace
 
-BENCHMARK(BM_DuzListeGorunumu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_RafKutulari)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+// The sides in turns: for each size the plain view, then the rack.
+int gKayit = [] {
+  for (const int N : {100, 1000, 5000}) {
+    benchmark::RegisterBenchmark("BM_DuzListeGorunumu", BM_DuzListeGorunumu)
+        ->Arg(N)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(N >= 5000 ? 10 : 20);
+    benchmark::RegisterBenchmark("BM_RafKutulari", BM_RafKutulari)
+        ->Arg(N)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(N >= 5000 ? 10 : 20);
+  }
+  return 0;
+}();
