@@ -3,6 +3,8 @@
 // the database once per paint), against a plain QListView in icon mode painting as many icons
 // with captions of the same cell size, in the same run. The counter vs_listview is the rack's
 // time over the plain view's. For each size the baseline is registered (and so runs) first.
+// Beside it, a change of the cell height by a pixel and the paint after it (every tile drawn
+// afresh, as after a change of the tile size), on both sides: the counter resize_vs_listview.
 //
 // The test hotel: bench/BenchOtel.h.
 #include "bench/BenchOtel.h"
@@ -19,6 +21,7 @@
 #include <QStandardItemModel>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -62,8 +65,24 @@ BenchOtel::TOtel &Otel(int AOdalar) {
   return *O;
 }
 
-// The plain view's time for each number of rooms.
-std::map<int, double> gDuzListe;
+// The plain view's times for each number of rooms: a paint, and a change of the cell height
+// with the paint after it.
+std::map<int, double> gDuzListe, gDuzListeBoyut;
+constexpr int BoyutTurlari = 6;
+
+// The mean time of BoyutTurlari changes of the cell height (a pixel more each time, so that no
+// tile of that size was drawn before), each with the paint it causes; ABoyut sets the height.
+template <typename F> double BoyutDegisimi(QWidget *AViewport, F ABoyut) {
+  double Toplam = 0;
+  for (int I = 0; I < BoyutTurlari; ++I) {
+    const auto T0 = std::chrono::steady_clock::now();
+    ABoyut(Hucre + 1 + I);
+    QCoreApplication::processEvents();
+    AViewport->repaint();
+    Toplam += std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+  }
+  return Toplam / BoyutTurlari;
+}
 
 // (a) A plain icon view: an item for each room with an icon of the cell's size and a caption.
 void BM_DuzListeGorunumu(benchmark::State &State) {
@@ -85,7 +104,9 @@ void BM_DuzListeGorunumu(benchmark::State &State) {
   View.show();
   QCoreApplication::processEvents();
   gDuzListe[Odalar] = BenchOtel::Olc(State, [&] { View.viewport()->repaint(); });
+  gDuzListeBoyut[Odalar] = BoyutDegisimi(View.viewport(), [&](int H) { View.setGridSize(QSize(Hucre + 8, H + 8)); });
   State.counters["items"] = Model.rowCount();
+  State.counters["resize_paint_ms"] = gDuzListeBoyut[Odalar] * 1e3;
 }
 
 // (b) The rack's tiles.
@@ -107,12 +128,17 @@ void BM_RafKutulari(benchmark::State &State) {
   State.counters["items"] = V->Items()->Count();
   State.counters["queries_per_paint"] =
       double(F->BugunCikacakSorguSayisi() - Once) / double(std::max<std::int64_t>(1, State.iterations()));
-  const double Duz = gDuzListe[Odalar];
+  const double Boyut = BoyutDegisimi(V->viewport(), [&](int H) { F->JvTracker2->setValue(H); });
+  const double Duz = gDuzListe[Odalar], DuzBoyut = gDuzListeBoyut[Odalar];
+  State.counters["resize_paint_ms"] = Boyut * 1e3;
+  State.counters["resize_vs_listview"] = DuzBoyut > 0 ? Boyut / DuzBoyut : 0;
   State.counters["vs_listview"] = Duz > 0 ? Sure / Duz : 0;
   if (V->Items()->Count() != Odalar)
     State.SkipWithError("rooms missing");
   std::printf("rack paint, %d rooms: %.1f ms, QListView icon mode: %.1f ms, ratio %.2f\n", Odalar, Sure * 1e3,
               Duz * 1e3, Duz > 0 ? Sure / Duz : 0);
+  std::printf("rack cell height changed and painted, %d rooms: %.1f ms, QListView icon mode: %.1f ms, ratio %.2f\n",
+              Odalar, Boyut * 1e3, DuzBoyut * 1e3, DuzBoyut > 0 ? Boyut / DuzBoyut : 0);
   delete F;
 }
 
