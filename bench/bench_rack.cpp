@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -146,11 +147,12 @@ void BM_RafKutulari(benchmark::State &State) {
 
 // The sides in turns: for each size the plain view, then the rack.
 int gKayit = [] {
-  for (const int N : {100, 1000, 5000}) {
+  // About the same time for each size: a paint of 100 rooms takes a few milliseconds.
+  for (const auto &[N, Turlar] : {std::pair{100, 200}, std::pair{1000, 40}, std::pair{5000, 10}}) {
     benchmark::RegisterBenchmark("BM_DuzListeGorunumu", BM_DuzListeGorunumu)
-        ->Arg(N)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(N >= 5000 ? 10 : 20);
+        ->Arg(N)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Turlar);
     benchmark::RegisterBenchmark("BM_RafKutulari", BM_RafKutulari)
-        ->Arg(N)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(N >= 5000 ? 10 : 20);
+        ->Arg(N)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Turlar);
   }
   return 0;
 }();
