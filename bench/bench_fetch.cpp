@@ -1,6 +1,7 @@
 // Open and fetch of 10,000, 100,000 and 1,000,000 rows of 10 columns from an embedded
 // Firebird database, side by side in one run: the client's object API reading every
-// column (the baseline), TADQuery, and TDkAdQuery (the library's query: translation,
+// column (the baseline), the object API keeping its rows (each row copied, compacted, into
+// an arena: the least a dataset that keeps its rows does), TADQuery, and TDkAdQuery (the library's query: translation,
 // the SQL log switch, its handlers) on the same statement; and the memory a fetched
 // dataset takes, measured as the process's resident memory growth per row (the engine's
 // caches of the connection filled first) beside the record store's own figure, the
@@ -112,6 +113,14 @@ struct TRawSession {
   return BenchRaw::OpenFetch(R.Att, R.St, ASql.constData());
 }
 
+// The arena is made and freed inside, as a dataset's store is by its open and close.
+[[gnu::noinline]] qint64 RawKeptOpenFetch(TRawSession &R, const QByteArray &ASql) {
+  BenchRaw::TArena Arena;
+  const qint64 Rows = BenchRaw::OpenFetch(R.Att, R.St, ASql.constData(), &Arena);
+  benchmark::DoNotOptimize(Arena.Rows.data());
+  return qint64(Arena.Rows.size()) == Rows ? Rows : -1;
+}
+
 template <typename Q> [[gnu::noinline]] qint64 QueryOpenFetch(TADConnection *C, const QString &ASql) {
   Q Query;
   Query.SetConnection(C);
@@ -133,6 +142,17 @@ void BM_Raw(benchmark::State &State) {
       benchmark::Counter(double(State.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void BM_RawKept(benchmark::State &State) {
+  Db();
+  TRawSession R;
+  const QByteArray Sql = Select(int(State.range(0))).toUtf8();
+  for (auto _ : State)
+    if (RawKeptOpenFetch(R, Sql) != State.range(0))
+      State.SkipWithError("wrong row count");
+  State.counters["ns_per_row"] =
+      benchmark::Counter(double(State.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 template <typename Q> void BM_Query(benchmark::State &State) {
   auto C = Db().Connect();
   const QString Sql = Select(int(State.range(0)));
@@ -147,6 +167,7 @@ void BM_ADQuery(benchmark::State &State) { BM_Query<TADQuery>(State); }
 void BM_DkAdQuery(benchmark::State &State) { BM_Query<TDkAdQuery>(State); }
 
 BENCHMARK(BM_Raw)->Arg(10000)->Arg(100000)->Arg(MaxRows)->Unit(benchmark::kMillisecond)->Iterations(Iterations());
+BENCHMARK(BM_RawKept)->Arg(10000)->Arg(100000)->Arg(MaxRows)->Unit(benchmark::kMillisecond)->Iterations(Iterations());
 BENCHMARK(BM_ADQuery)->Arg(10000)->Arg(100000)->Arg(MaxRows)->Unit(benchmark::kMillisecond)->Iterations(Iterations());
 BENCHMARK(BM_DkAdQuery)->Arg(10000)->Arg(100000)->Arg(MaxRows)->Unit(benchmark::kMillisecond)->Iterations(Iterations());
 

@@ -1,8 +1,10 @@
-// One full repaint of the room rack's tile view with 500 rooms in sight (each tile with its
-// gradient, its guest lines and the leaving-today test, which reads the database once per
-// paint), against a plain QListView in icon mode painting 500 icons with captions of the
-// same cell size, in the same run. The counter vs_listview is the rack's time over the
-// plain view's. The baseline is registered (and so runs) first.
+// One full repaint of the room rack's tile view with 100, 1,000 and 5,000 rooms, every tile in
+// sight (each tile with its gradient, its guest lines and the leaving-today test, which reads
+// the database once per paint), against a plain QListView in icon mode painting as many icons
+// with captions of the same cell size, in the same run. The counter vs_listview is the rack's
+// time over the plain view's. For each size the baseline is registered (and so runs) first.
+// Beside it, a change of the cell height by a pixel and the paint after it (every tile drawn
+// afresh, as after a change of the tile size), on both sides: the counter resize_vs_listview.
 //
 // The test hotel: bench/BenchOtel.h.
 #include "bench/BenchOtel.h"
@@ -19,18 +21,21 @@
 #include <QStandardItemModel>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
-constexpr int Odalar = 500;
 constexpr int Hucre = 80;
-// Room to show every tile at once: ten floors of fifty rooms.
-const QSize Alan(52 * (Hucre + 8), 10 * (24 + Hucre + 8) + 40);
+// Room to show every tile at once: floors of fifty rooms.
+QSize Alan(int AOdalar) { return QSize(52 * (Hucre + 8), (AOdalar + 49) / 50 * (24 + Hucre + 8) + 40); }
 
-// Rooms on ten floors; every room holds one stay of two checked-in guests from yesterday,
+// Rooms on floors of fifty; every room holds one stay of two checked-in guests from yesterday,
 // a third of them leaving on the day the database was made.
-void VeriYaz(TADConnection &C) {
+void VeriYaz(TADConnection &C, int Odalar) {
   C.ExecSQL(QStringLiteral(
       "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
       "INSERT INTO ODA_KAYIT (ODABLKODU, ODANO, KAT, TELEFON, TDURUM, ARIZALI, ODA_TIP, BLOKEAKTIF, YTIP1, YTIP2, "
@@ -49,15 +54,40 @@ void VeriYaz(TADConnection &C) {
   C.Commit();
 }
 
-BenchOtel::TOtel &Otel() {
-  static BenchOtel::TOtel O(QStringLiteral("rack-v1.fdb"), VeriYaz);
-  return O;
+// The hotel of AOdalar rooms, made on first use; the program's globals point to it.
+BenchOtel::TOtel &Otel(int AOdalar) {
+  static std::map<int, std::unique_ptr<BenchOtel::TOtel>> Oteller;
+  auto &O = Oteller[AOdalar];
+  if (!O)
+    O = std::make_unique<BenchOtel::TOtel>(QStringLiteral("rack-v2-%1.fdb").arg(AOdalar),
+                                           [AOdalar](TADConnection &C) { VeriYaz(C, AOdalar); });
+  gDkZenvaraGenel = O->Genel;
+  D_Genel = O->DM;
+  return *O;
 }
 
-double gDuzListe = 0;
+// The plain view's times for each number of rooms: a paint, and a change of the cell height
+// with the paint after it.
+std::map<int, double> gDuzListe, gDuzListeBoyut;
+constexpr int BoyutTurlari = 6;
 
-// (a) A plain icon view: 500 items with an icon of the cell's size and a caption.
+// The mean time of BoyutTurlari changes of the cell height (a pixel more each time, so that no
+// tile of that size was drawn before), each with the paint it causes; ABoyut sets the height.
+template <typename F> double BoyutDegisimi(QWidget *AViewport, F ABoyut) {
+  double Toplam = 0;
+  for (int I = 0; I < BoyutTurlari; ++I) {
+    const auto T0 = std::chrono::steady_clock::now();
+    ABoyut(Hucre + 1 + I);
+    QCoreApplication::processEvents();
+    AViewport->repaint();
+    Toplam += std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+  }
+  return Toplam / BoyutTurlari;
+}
+
+// (a) A plain icon view: an item for each room with an icon of the cell's size and a caption.
 void BM_DuzListeGorunumu(benchmark::State &State) {
+  const int Odalar = int(State.range(0));
   QStandardItemModel Model;
   QPixmap Simge(Hucre, Hucre - 16);
   Simge.fill(QColor(0xB3, 0xE5, 0xFC));
@@ -71,22 +101,25 @@ void BM_DuzListeGorunumu(benchmark::State &State) {
   View.setIconSize(Simge.size());
   View.setGridSize(QSize(Hucre + 8, Hucre + 8));
   View.setModel(&Model);
-  View.resize(Alan);
+  View.resize(Alan(Odalar));
   View.show();
   QCoreApplication::processEvents();
-  gDuzListe = BenchOtel::Olc(State, [&] { View.viewport()->repaint(); });
+  gDuzListe[Odalar] = BenchOtel::Olc(State, [&] { View.viewport()->repaint(); });
+  gDuzListeBoyut[Odalar] = BoyutDegisimi(View.viewport(), [&](int H) { View.setGridSize(QSize(Hucre + 8, H + 8)); });
   State.counters["items"] = Model.rowCount();
+  State.counters["resize_paint_ms"] = gDuzListeBoyut[Odalar] * 1e3;
 }
 
 // (b) The rack's tiles.
 void BM_RafKutulari(benchmark::State &State) {
-  Otel();
+  const int Odalar = int(State.range(0));
+  Otel(Odalar);
   auto *F = new TK_RezervasyonF(nullptr);
   F->AfterConstruction();
   F->JvTracker1->setValue(Hucre);
   F->JvTracker2->setValue(Hucre);
   F->RadioODA_DURUM->SetItemIndex(TK_RezervasyonF::odHepsi);
-  F->resize(Alan.width() + 20, Alan.height() + 200);
+  F->resize(Alan(Odalar).width() + 20, Alan(Odalar).height() + 200);
   F->show();
   F->FiltreleExecute(nullptr);
   QCoreApplication::processEvents();
@@ -96,11 +129,30 @@ void BM_RafKutulari(benchmark::State &State) {
   State.counters["items"] = V->Items()->Count();
   State.counters["queries_per_paint"] =
       double(F->BugunCikacakSorguSayisi() - Once) / double(std::max<std::int64_t>(1, State.iterations()));
-  State.counters["vs_listview"] = gDuzListe > 0 ? Sure / gDuzListe : 0;
+  const double Boyut = BoyutDegisimi(V->viewport(), [&](int H) { F->JvTracker2->setValue(H); });
+  const double Duz = gDuzListe[Odalar], DuzBoyut = gDuzListeBoyut[Odalar];
+  State.counters["resize_paint_ms"] = Boyut * 1e3;
+  State.counters["resize_vs_listview"] = DuzBoyut > 0 ? Boyut / DuzBoyut : 0;
+  State.counters["vs_listview"] = Duz > 0 ? Sure / Duz : 0;
+  if (V->Items()->Count() != Odalar)
+    State.SkipWithError("rooms missing");
+  std::printf("rack paint, %d rooms: %.1f ms, QListView icon mode: %.1f ms, ratio %.2f\n", Odalar, Sure * 1e3,
+              Duz * 1e3, Duz > 0 ? Sure / Duz : 0);
+  std::printf("rack cell height changed and painted, %d rooms: %.1f ms, QListView icon mode: %.1f ms, ratio %.2f\n",
+              Odalar, Boyut * 1e3, DuzBoyut * 1e3, DuzBoyut > 0 ? Boyut / DuzBoyut : 0);
   delete F;
 }
 
 } // namespace
 
-BENCHMARK(BM_DuzListeGorunumu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_RafKutulari)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+// The sides in turns: for each size the plain view, then the rack.
+int gKayit = [] {
+  // About the same time for each size: a paint of 100 rooms takes a few milliseconds.
+  for (const auto &[N, Turlar] : {std::pair{100, 200}, std::pair{1000, 40}, std::pair{5000, 10}}) {
+    benchmark::RegisterBenchmark("BM_DuzListeGorunumu", BM_DuzListeGorunumu)
+        ->Arg(N)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Turlar);
+    benchmark::RegisterBenchmark("BM_RafKutulari", BM_RafKutulari)
+        ->Arg(N)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Turlar);
+  }
+  return 0;
+}();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The data-access ratios in one run: builds Release in its own folder, runs the fetch
 # benchmarks (bench_fetch) with repetitions and prints one table of ratios, ours over
-# the baseline, by median wall time and, when valgrind is there, by instruction count
+# the baseline (the bare object API, and the object API keeping its rows in an arena), by median wall time and, when valgrind is there, by instruction count
 # (callgrind, counting only the open-and-fetch call). Run by hand; the tests never run it.
 #
 #   bench/ratios.sh                  build-release, 7 rounds
@@ -29,13 +29,13 @@ BIN=$BUILD/bench/bench_fetch
 export MISAFIRA_BENCH_DATA=$BUILD/bench-data
 export QT_QPA_PLATFORM=offscreen
 
-# 2. Wall time: the baseline and both queries taken in turn, one process and one
+# 2. Wall time: the baselines and both queries taken in turn, one process and one
 # iteration a run, so that a change of the machine's load falls on all of them alike.
 rm -f "$OUT"/wall-*.json
 for R in $(seq "$REPS"); do
   echo "wall time: round $R of $REPS ..." >&2
   for N in 10000 100000 1000000; do
-    for B in Raw ADQuery DkAdQuery; do
+    for B in Raw RawKept ADQuery DkAdQuery; do
       MISAFIRA_BENCH_ITERATIONS=1 "$BIN" --benchmark_filter="^BM_$B/$N/" --benchmark_format=json \
         >"$OUT/wall-$B-$N-$R.json" 2>>"$OUT/wall.log"
     done
@@ -50,15 +50,22 @@ for N in 10000 100000 1000000; do
   "$BIN" --benchmark_filter="^BM_Memory/$N/" --benchmark_format=json >"$OUT/memory-$N.json" 2>"$OUT/memory-$N.log"
 done
 
-# 4. Instructions: one iteration under callgrind, counted inside the open-and-fetch call.
+# 4. Instructions: one iteration under callgrind, counted inside the open-and-fetch call (the
+# benchmark's own, by its whole name: a second call of a matching name inside it would switch
+# the count off).
 rm -f "$OUT"/callgrind-*.out
 if command -v valgrind >/dev/null 2>&1; then
   SIZES="100000"
   [ "${CALLGRIND_1M:-0}" = 1 ] && SIZES="100000 1000000"
   for N in $SIZES; do
-    for B in Raw ADQuery DkAdQuery; do
+    for B in Raw RawKept ADQuery DkAdQuery; do
+      case $B in
+        Raw) CALL='*::RawOpenFetch(*' ;;
+        RawKept) CALL='*::RawKeptOpenFetch(*' ;;
+        *) CALL='*::QueryOpenFetch<*' ;;
+      esac
       echo "callgrind: $B, $N rows ..." >&2
-      MISAFIRA_BENCH_ITERATIONS=1 valgrind --tool=callgrind --toggle-collect='*OpenFetch*' \
+      MISAFIRA_BENCH_ITERATIONS=1 valgrind --tool=callgrind --toggle-collect="$CALL" \
         --callgrind-out-file="$OUT/callgrind-$B-$N.out" \
         "$BIN" --benchmark_filter="^BM_$B/$N/" >"$OUT/callgrind-$B-$N.log" 2>&1
     done
@@ -104,6 +111,12 @@ for n in (10000, 100000, 1000000):
     if (("ADQuery", n) in instr) and (("Raw", n) in instr):
         a, b = instr[("ADQuery", n)], instr[("Raw", n)]
         add(f"TADQuery / raw API, {n:,} rows, instructions", a / b, f"{a/n:.0f} / {b/n:.0f} a row", 1.05)
+    k = w("RawKept", n)
+    if k and q:
+        add(f"TADQuery / raw API keeping its rows, {n:,} rows, wall", q / k, f"{q/n:.0f} / {k/n:.0f} ns a row", 1.05)
+    if (("ADQuery", n) in instr) and (("RawKept", n) in instr):
+        a, b = instr[("ADQuery", n)], instr[("RawKept", n)]
+        add(f"TADQuery / raw API keeping its rows, {n:,} rows, instructions", a / b, f"{a/n:.0f} / {b/n:.0f} a row", 1.05)
     if d and q:
         add(f"TDkAdQuery / TADQuery, {n:,} rows, wall", d / q, f"{d/n:.0f} / {q/n:.0f} ns a row", 1.05)
     if (("DkAdQuery", n) in instr) and (("ADQuery", n) in instr):

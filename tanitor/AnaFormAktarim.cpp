@@ -249,12 +249,12 @@ void TAnaF::AktarimListesiYukle() {
   // 3. Every row into the list; posting validates it.
   TField *Kaynak = Q->FieldByName(QStringLiteral("BLKODU"));
   TField *Hedef = Musteri_M->FieldByName(QStringLiteral("BLKODU"));
-  const QStringList Haric{QStringLiteral("BLKODU")};
+  const TDkGenelCmp::TDsRecordAssign Aktar(Q.get(), Musteri_M, {QStringLiteral("BLKODU")});
   int Sayi = 0;
   for (; !Q->Eof(); Q->Next()) {
     Musteri_M->Append();
     Hedef->SetAsLargeInt(Kaynak->AsLargeInt());
-    TDkGenelCmp::AssignDsRecord(Q.get(), Musteri_M, Haric);
+    Aktar.Assign();
     Musteri_M->Post();
     ++Sayi;
   }

@@ -37,6 +37,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <bit>
 #include <set>
 
 using namespace KartKontrolleri;
@@ -748,11 +749,25 @@ bool TK_RezervasyonF::BugunCikacakMi(POdalar AOda) {
 QString TK_RezervasyonF::SatirKisalt(const QString &AText, const QFontMetrics &AMetrics, int AWidth) {
   if (AMetrics.horizontalAdvance(AText) <= AWidth)
     return AText;
-  QString S = AText;
+  // The longest start of the text that fits with "..." after it. Qt's elision (its ellipsis is
+  // one character, narrower than the three dots) gives the length to start from; a step or
+  // two from there finds the cut.
   const QString Uc = QStringLiteral("...");
-  while (!S.isEmpty() && AMetrics.horizontalAdvance(S + Uc) > AWidth)
-    S.chop(1);
-  return S + Uc;
+  const auto Sigar = [&](qsizetype N) { return AMetrics.horizontalAdvance(AText.left(N) + Uc) <= AWidth; };
+  QString E = AMetrics.elidedText(AText, Qt::ElideRight, AWidth);
+  if (E.endsWith(QChar(0x2026)))
+    E.chop(1);
+  else if (E.endsWith(Uc))
+    E.chop(3);
+  qsizetype N = AText.startsWith(E) ? E.size() : AText.size();
+  if (Sigar(N)) {
+    while (N < AText.size() && Sigar(N + 1))
+      ++N;
+  } else {
+    while (N > 0 && !Sigar(N))
+      --N;
+  }
+  return AText.left(N) + Uc;
 }
 
 QStringList TK_RezervasyonF::KutuSatirlari(POdalar AOda) {
@@ -769,27 +784,42 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
   // Tiles that look alike are drawn once and kept as pictures (the colours, the size and the
   // lines make the picture).
   const qreal Oran = APainter->device() ? APainter->device()->devicePixelRatioF() : 1.0;
-  const QString Anahtar = QStringLiteral("%1|%2|%3|%4x%5@%6|")
-                              .arg(R.Ust)
-                              .arg(R.Alt)
-                              .arg(R.Yazi)
-                              .arg(ARect.width())
-                              .arg(ARect.height())
-                              .arg(Oran) +
-                          Satirlar.join(QLatin1Char('\n'));
-  auto It = FKutuResimleri.constFind(Anahtar);
-  if (It == FKutuResimleri.cend()) {
-    if (FKutuResimleri.size() > 4000)
-      FKutuResimleri.clear();
-    QPixmap Resim(ARect.size() * Oran);
-    Resim.setDevicePixelRatio(Oran);
+  // The key: the colours, the size and the pixel ratio as 16-bit characters, then the lines.
+  QString Anahtar;
+  Anahtar.reserve(16 + 32 * Satirlar.size());
+  const auto Ekle = [&Anahtar](quint64 AValue, int AChars) {
+    for (int I = 0; I < AChars; ++I, AValue >>= 16)
+      Anahtar.append(QChar(char16_t(AValue & 0xFFFF)));
+  };
+  Ekle(quint32(R.Ust), 2);
+  Ekle(quint32(R.Alt), 2);
+  Ekle(quint32(R.Yazi), 2);
+  Ekle(quint32(ARect.width()), 2);
+  Ekle(quint32(ARect.height()), 2);
+  Ekle(std::bit_cast<quint64>(double(Oran)), 4);
+  for (const QString &S : Satirlar)
+    Anahtar.append(S).append(QLatin1Char('\n'));
+  // The cache holds twice the tiles the view shows at this size (a picture a tile), so that a
+  // paint of every tile in sight draws none afresh; the least used go first.
+  if (rzGrafikEasyListView && !ARect.isEmpty()) {
+    const QSize Alan = rzGrafikEasyListView->viewport()->size();
+    const qsizetype Gorunen =
+        qsizetype(Alan.width() / ARect.width() + 2) * qsizetype(Alan.height() / ARect.height() + 2);
+    if (FKutuResimleri.maxCost() < 2 * Gorunen)
+      FKutuResimleri.setMaxCost(2 * Gorunen);
+  }
+  if (const QPixmap *Kayitli = FKutuResimleri.object(Anahtar))
+    APainter->drawPixmap(ARect.topLeft(), *Kayitli);
+  else {
+    auto *Resim = new QPixmap(ARect.size() * Oran);
+    Resim->setDevicePixelRatio(Oran);
     {
-      QPainter P(&Resim);
+      QPainter P(Resim);
       KutuResmiCiz(&P, QRect(QPoint(0, 0), ARect.size()), R, Satirlar);
     }
-    It = FKutuResimleri.insert(Anahtar, Resim);
+    APainter->drawPixmap(ARect.topLeft(), *Resim);
+    FKutuResimleri.insert(Anahtar, Resim);
   }
-  APainter->drawPixmap(ARect.topLeft(), *It);
   if (ASecili) {
     APainter->save();
     APainter->setPen(QPen(QColor(0, 0, 128), 2));

@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 
+#include <QCache>
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -245,8 +246,8 @@ private:
                     const QStringList &ASatirlar);
 
   QColorDialog *ColorDialog1 = nullptr;
-  // The pictures of the tiles drawn so far (see KutuCiz).
-  QHash<QString, QPixmap> FKutuResimleri;
+  // The pictures of the tiles drawn last (see KutuCiz).
+  QCache<QString, QPixmap> FKutuResimleri;
   TDkAdQuery *FQBugunCikacak = nullptr;
   // The departures of the server's date, read for the current paint: room = its lines.
   struct TCikisSatiri {

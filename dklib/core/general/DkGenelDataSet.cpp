@@ -471,18 +471,36 @@ void TDkGenelCmp::AssignDsRecord(TDataSet *Source, TDataSet *Dest, const QString
   const TDataSetState S = Dest->State();
   if (S != dsEdit && S != dsInsert && S != dsSetKey)
     return;
+  TDsRecordAssign(Source, Dest, ExcludeFields).Assign();
+}
+
+TDkGenelCmp::TDsRecordAssign::TDsRecordAssign(TDataSet *Source, TDataSet *Dest, const QStringList &ExcludeFields)
+    : FDest(Dest) {
+  if (!Source || !Dest)
+    return;
   for (int I = 0; I < Source->FieldCount(); ++I) {
     TField *From = Source->Fields()[I];
     if (ExcludeFields.contains(From->FieldName(), Qt::CaseSensitive))
       continue;
-    TField *To = Dest->FindField(From->FieldName());
-    if (!To || To->ReadOnly)
+    if (TField *To = Dest->FindField(From->FieldName()))
+      FPairs.push_back({From, To, IsTimeStampField(To)});
+  }
+}
+
+void TDkGenelCmp::TDsRecordAssign::Assign() const {
+  if (!FDest)
+    return;
+  const TDataSetState S = FDest->State();
+  if (S != dsEdit && S != dsInsert && S != dsSetKey)
+    return;
+  for (const TPair &P : FPairs) {
+    if (P.To->ReadOnly)
       continue;
-    if (IsTimeStampField(To)) {
-      if (!From->IsNull() && From->AsDateTime() > 0)
-        To->SetAsDateTime(From->AsDateTime());
+    if (P.TimeStamp) {
+      if (!P.From->IsNull() && P.From->AsDateTime() > 0)
+        P.To->SetAsDateTime(P.From->AsDateTime());
     } else
-      To->SetValue(From->Value());
+      P.To->SetValue(P.From->Value());
   }
 }
 

@@ -1611,6 +1611,22 @@ public:
   // (only while Dest is in edit, insert or set-key state); read-only fields and the names
   // in ExcludeFields (exact) are left out; a timestamp field takes only dates above 0.
   static void AssignDsRecord(TDataSet *Source, TDataSet *Dest, const QStringList &ExcludeFields);
+  // AssignDsRecord with the pairs of fields looked up once, for copying many records between
+  // the same two datasets (whose fields stay as they are meanwhile).
+  class TDsRecordAssign {
+  public:
+    TDsRecordAssign(TDataSet *Source, TDataSet *Dest, const QStringList &ExcludeFields);
+    // Copies Source's current record into Dest's, as AssignDsRecord does.
+    void Assign() const;
+
+  private:
+    struct TPair {
+      TField *From, *To;
+      bool TimeStamp;
+    };
+    TDataSet *FDest = nullptr;
+    std::vector<TPair> FPairs;
+  };
   // Appends a copy of the current record (ExcludeFields left empty); Ds stays in insert state.
   static void DuplicateDsRecord(TDataSet *Ds, const QStringList &ExcludeFields);
   // Appends to Dest the current record of SQL, read with a one-way query on Connection (a

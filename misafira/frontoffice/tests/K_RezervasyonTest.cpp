@@ -301,6 +301,40 @@ TEST_F(K_RezervasyonTesti, GuestLinesAreDrawnAsBedAndNameCutToTheTile) {
   EXPECT_EQ(Yazili(0, 100, 0, 2), 0);
 }
 
+// The cut is the one made by taking one character off at a time until the line fits with
+// "..." (the text the tiles drew before the cut was found from Qt's elision, whose ellipsis is
+// a character of its own and narrower): the same text for names of every kind and every width.
+TEST_F(K_RezervasyonTesti, ALineIsCutAsByTakingOffOneCharacterAtATime) {
+  const QFontMetrics FM(TK_RezervasyonF::KutuYaziTipi());
+  const auto Tek = [&](const QString &AText, int AWidth) {
+    if (FM.horizontalAdvance(AText) <= AWidth)
+      return AText;
+    QString S = AText;
+    while (!S.isEmpty() && FM.horizontalAdvance(S + QStringLiteral("...")) > AWidth)
+      S.chop(1);
+    return S + QStringLiteral("...");
+  };
+  const QString Metinler[] = {
+      QStringLiteral("1 Ali Kaya"),
+      QStringLiteral("2 Abdurrahmangazi Şahinoğlu Karamanlıoğulları"),
+      QStringLiteral("1 İĞDIR ÇÖLÜŞÜĞÜ IIIIIIIIii WWWWWWWW"),
+      QStringLiteral("3 Misafir4999 Karamanlıoğulları"),
+      QStringLiteral("2 Jean-Pierre O'Neill-Łukasiewicz"),
+      QStringLiteral("1 ffi fl AV To Wa Yo .... ,,,,"),
+      QStringLiteral("4 Mehmet"),
+      QStringLiteral("5"),
+  };
+  int Kesilen = 0;
+  for (const QString &M : Metinler)
+    for (int W = 0; W <= FM.horizontalAdvance(M) + 4; ++W) {
+      SCOPED_TRACE((M + QStringLiteral(" @ %1").arg(W)).toStdString());
+      const QString Beklenen = Tek(M, W);
+      EXPECT_EQ(TK_RezervasyonF::SatirKisalt(M, FM, W), Beklenen);
+      Kesilen += Beklenen != M;
+    }
+  EXPECT_GT(Kesilen, 100);
+}
+
 TEST_F(K_RezervasyonTesti, ColoursAndTileSizesComeBackWhenTheRackOpensAgain) {
   ASSERT_TRUE(GirisYap());
   OdaEkle(QStringLiteral("101"));
