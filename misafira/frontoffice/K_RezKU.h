@@ -291,10 +291,8 @@ private:
   QString OdaNo(qint64 AKod);
   void Bilgi(const QString &AMesaj, QWidget *AKontrol);
   // The save rules that need the stay's rooms locked; the lock goes with any refusal.
-  void KayitKurallari(const QString &AOdaListesi, bool AOdaSahibiVar);
-  // Locks the ODA_KAYIT rows of the rooms in the card's transaction; a lock conflict
-  // with another workstation shows its message and refuses the save.
-  void OdalariKilitle(const QString &AOdaListesi);
+  // AYataklar: the room and bed of every guest line that has a room.
+  void KayitKurallari(const QString &AOdaListesi, const QList<QPair<qint64, int>> &AYataklar, bool AOdaSahibiVar);
   // After a save: the room-charge and the invoice offers, the folio's invoice link.
   void KayitSonrasi();
   void AKBSIslem(bool AGiris);

@@ -239,8 +239,10 @@ private:
   void CikisSatirlariniOku();
   // One guest line of the transfer query to its chosen bed; false when the user stopped.
   bool MisafirAktar(TDkAdQuery *AQ);
-  // An update of the transfer on its own, committed; a failure goes back unreported.
+  // An update of the transfer in the hotel connection's transaction (the caller commits).
   void AktarimYaz(const QString &ASql, const QList<QPair<QString, qint64>> &AParams);
+  // Rolls back the hotel connection's transaction, quietly.
+  void GeriAl();
   void KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
                     const QStringList &ASatirlar);
 
