@@ -19,6 +19,7 @@
 #include "testing/Screenshot.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 #include <atomic>
@@ -445,6 +446,70 @@ TEST_F(K_RezKKayitTesti, TheSaveChecksTheBedOfEveryGuestLineAgainstOtherStays) {
       F->Rez_Ds->Cancel();
     delete K_RezKF;
     Testing::WaitFor([] { return !QApplication::activeModalWidget(); }, 6000);
+  }
+}
+
+TEST_F(K_RezKKayitTesti, ASaveOverAChangeAnotherDeskMadeMeanwhileIsRefusedAndTheCardKeepsItsEdits) {
+  ASSERT_TRUE(Giris());
+  const qint64 Rez = Kayit(2, CGelis, CGidis, {{Ali, Oda101, 1, 1}}, 900);
+  const struct {
+    const char *Ad;
+    const char *Diger;   // what the other desk saved after the card read the stay
+    bool Reddedilir;
+  } Durumlar[] = {{"the other desk changed the charge too", "UCRET=1200", true},
+                  {"the other desk changed only the booker's name", "REZERVASYONYAPTIRAN='Deniz Tur'", false}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET UCRET=900, REZERVASYONYAPTIRAN=NULL WHERE BLRZKODU=?"), {Rez});
+    TK_RezKF *F = Duzenle(Rez);
+    ASSERT_TRUE(F);
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET %1 WHERE BLRZKODU=?").arg(QLatin1String(D.Diger)), {Rez});
+    // The card's charge typed over.
+    // The card in the active window, so that its edits can have the focus.
+    F->window()->activateWindow();
+    ASSERT_TRUE(Testing::WaitFor([F] { return QApplication::activeWindow() == F->window(); }));
+    for (QWidget *W = F->DBCalcUCRET; W; W = W->parentWidget())
+      if (auto *Sayfa = dynamic_cast<TTabSheet *>(W))
+        F->PageControl1->SetActivePage(Sayfa);
+    F->DBCalcUCRET->setFocus();
+    ASSERT_TRUE(Testing::WaitFor([F] { return F->DBCalcUCRET->Focused(); }));
+    QTest::keyClick(F->DBCalcUCRET, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(F->DBCalcUCRET, QStringLiteral("750"));
+    // An error of the save comes in the program's message box: its text is read and the
+    // box closed.
+    QStringList Kutular;
+    Testing::TModalDriver Kutu([&Kutular](QWidget *W) {
+      if (dynamic_cast<TF_RezCakismaListesiF *>(W))
+        return false;
+      QStringList Yazilar;
+      for (QLabel *L : W->findChildren<QLabel *>())
+        if (!L->text().isEmpty())
+          Yazilar << L->text();
+      Kutular << Yazilar.join('|');
+      Testing::CloseModalWindow(W);
+      return true;
+    });
+    QTest::mouseClick(F->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
+    Testing::Settle();
+    const double Ucret = Oku(QStringLiteral("SELECT UCRET FROM REZERVASYON WHERE BLRZKODU=?"), {Rez}).toDouble();
+    if (D.Reddedilir) {
+      EXPECT_EQ(Kutular, QStringList{QStringLiteral("REZERVASYON (BLRZKODU = %1) kaydı siz okuduktan sonra başka bir "
+                                                    "kullanıcı tarafından değiştirildiği ya da silindiği için "
+                                                    "değişiklikleriniz kaydedilmedi; kaydı kapatıp yeniden açınız "
+                                                    "ve değişikliklerinizi yeniden yapınız.")
+                                         .arg(Rez)});
+      EXPECT_EQ(Ucret, 1200.0);
+      EXPECT_EQ(F->Rez_Ds->State(), dsEdit);
+      EXPECT_EQ(R("UCRET")->AsFloat(), 750.0);
+      F->Rez_Ds->Cancel();
+    } else {
+      EXPECT_TRUE(Kutular.isEmpty()) << Kutular.join('|').toStdString();
+      EXPECT_EQ(Ucret, 750.0);
+      EXPECT_EQ(Oku(QStringLiteral("SELECT REZERVASYONYAPTIRAN FROM REZERVASYON WHERE BLRZKODU=?"), {Rez}).toString(),
+                QStringLiteral("Deniz Tur"));
+    }
+    delete K_RezKF;
+    Testing::Settle();
   }
 }
 
