@@ -222,6 +222,10 @@ public:
   void OdaVerExecute();
   // The total room charge (and, with the night price from the room card, the night price).
   void OdaUcretHesapla();
+  // A new stay started on a room (the rack): the room's type when the stay has none, the
+  // room's price as the night price to start from (when it is typed, not taken from the
+  // room card), then the charge.
+  void OdaFiyatiAl(qint64 AOda);
   // The date edits changed: the dates, the length and the charge follow.
   void TarihDegisti();
   // Split check-out of the current guest into a stay of his own.

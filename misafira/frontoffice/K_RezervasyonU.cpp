@@ -531,6 +531,7 @@ void TK_RezervasyonF::OdaPopupPaneli() {
       return;
     DkPopup1->ClosePopup();
     Genel::FormAc(K_RezKF);
+    KartiIzle();
     if (K_RezKF)
       K_RezKF->RezAc(double(Kod));
   };
@@ -901,6 +902,7 @@ void TK_RezervasyonF::RezAcExecute() {
     if (RezerveListeMemoryData->Active() && !RezerveListeMemoryData->IsEmpty())
       Kod = RezerveListeMemoryData->FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt();
     Genel::FormAc(K_RezKF);
+    KartiIzle();
     if (K_RezKF)
       K_RezKF->RezAc(double(Kod));
     return;
@@ -922,6 +924,7 @@ void TK_RezervasyonF::RezAcExecute() {
   }
   if (Degisim == 1) {
     Genel::FormAc(K_RezKF);
+    KartiIzle();
     if (K_RezKF)
       K_RezKF->RezAc(double(Onceki));
   } else {
@@ -1036,6 +1039,7 @@ void TK_RezervasyonF::YeniRezervasyon() {
   DkPopup1->ClosePopup();
   AcilacakRezKodu = -2;
   Genel::FormAc(K_RezKF);
+  KartiIzle();
   if (!K_RezKF || !K_RezKF->RezMus_Ds || !K_RezKF->RezMus_Ds->Active())
     return;
   TDataSet *Ds = K_RezKF->RezMus_Ds;
@@ -1049,6 +1053,24 @@ void TK_RezervasyonF::YeniRezervasyon() {
   Ds->FieldByName(QStringLiteral("BLODAKODU"))->SetAsLargeInt(Oda);
   Ds->FieldByName(QStringLiteral("BLOKE"))->SetAsInteger(Genel::OdaBlokeAktifMi(QString::number(Oda)));
   Ds->FieldByName(QStringLiteral("YATAKTIP"))->SetAsInteger(1);
+  // This system starts the stay with the room's type and night price and its charge, as a
+  // room given through "Oda Ver" does.
+  K_RezKF->OdaFiyatiAl(Oda);
+}
+
+void TK_RezervasyonF::KartiIzle() {
+  // This system reloads the rack when a stay card opened from it closes, so that what was
+  // saved there shows at once.
+  if (!K_RezKF || FIzlenenKart == K_RezKF)
+    return;
+  FIzlenenKart = K_RezKF;
+  connect(
+      K_RezKF, &QObject::destroyed, this,
+      [this] {
+        if (D_Genel && D_Genel->Ana_DB->Connected())
+          FiltreleExecute(this);
+      },
+      Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QPair>
 #include <QPixmap>
+#include <QPointer>
 #include <QSlider>
 #include <QString>
 #include <QStringList>
@@ -257,6 +258,9 @@ private:
   };
   QHash<std::int64_t, std::vector<TCikisSatiri>> FCikislar;
   bool FCikislarGecerli = false;
+  // The stay card opened from the rack, whose closing reloads it.
+  QPointer<QObject> FIzlenenKart;
+  void KartiIzle();
   int FBugunSorguSayisi = 0;
   // The popup tree's stay keys, and the last root added while it is rebuilt.
   std::deque<std::int64_t> FDugumKodlari;

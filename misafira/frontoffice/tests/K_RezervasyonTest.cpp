@@ -24,6 +24,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 #include "testing/EventLoop.h"
+#include "testing/Keys.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
@@ -866,6 +867,71 @@ TEST_F(K_RezervasyonAktarimTesti, ABedTakenByAnotherDeskSinceThePickerOpenedShow
              {O101, Ali});
     Calistir(QStringLiteral("UPDATE REZERVASYON SET ODAKODU = ? WHERE BLRZKODU = ?"), {O101, Rez});
     Testing::WaitFor([] { return !QApplication::activeModalWidget(); }, 6000);
+  }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(K_RezervasyonTesti, ANewStayFromAnEmptyRoomTakesTheRoomsTypeAndPriceAndTheRackShowsItOnceTheCardCloses) {
+  ASSERT_TRUE(GirisYap());
+  Calistir(QStringLiteral("INSERT INTO ODA_TIP (BLOTKODU, TANIMI) VALUES (1, 'Standart')"));
+  const qint64 O = OdaEkle(QStringLiteral("101"));
+  Calistir(QStringLiteral("UPDATE ODA_KAYIT SET ODA_TIP='Standart', FIYAT=300 WHERE ODABLKODU=?"), {O});
+  const struct {
+    const char *Ad;
+    int OdadanFiyat; // REZUCHESAPLA
+  } Durumlar[] = {{"the night price typed (the room's to start from)", 0}, {"the night price from the room card", 1}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    Calistir(QStringLiteral("DELETE FROM REZERVASYON_MUSTERI"));
+    Calistir(QStringLiteral("DELETE FROM REZERVASYON"));
+    Calistir(QStringLiteral("UPDATE AYAR SET REZUCHESAPLA=?, UCRETKONTROL=0, REZ_DURUMU=2 WHERE BLKODU=1"),
+             {D.OdadanFiyat});
+    D_Genel->Ayar_Ds->Close();
+    TK_RezervasyonF *F = RafAc();
+    ASSERT_TRUE(F);
+    // The rack opens on the tiles with "Dolu Odalar": the empty room shows under "Hepsi".
+    EXPECT_EQ(F->PageControl1->ActivePage(), F->TabGrafik);
+    F->TemizleExecute();
+    Testing::Settle();
+    KutuCiftTikla(F, QStringLiteral("101"));
+    ASSERT_TRUE(F->DkPopup1->PopupShowing());
+    QTest::mouseClick(F->btnYeniRezervasyon, Qt::LeftButton);
+    Testing::Settle();
+    TK_RezKF *K = K_RezKF;
+    ASSERT_TRUE(K);
+    EXPECT_EQ(K->DBComboODATIPI->Text(), QStringLiteral("Standart"));
+    const double Geceler = std::max(1.0, std::floor(K->DBDateGIDIS_TARIHI->Date()) -
+                                             std::floor(K->DBDateGELIS_TARIHI->Date()));
+    if (!D.OdadanFiyat) {
+      EXPECT_DOUBLE_EQ(K->DBCalcGUNLUKUCRET->Value(), 300);
+    }
+    EXPECT_DOUBLE_EQ(K->DBCalcUCRET->Value(), 300 * Geceler);
+    Testing::SaveScreenshot(K->grab(), QStringLiteral("K_Rezervasyon_yeni_konaklama_%1.png").arg(D.OdadanFiyat));
+    // The booker typed, the stay saved with the navigator and the card closed.
+    K->window()->activateWindow();
+    ASSERT_TRUE(Testing::WaitFor([K] { return QApplication::activeWindow() == K->window(); }));
+    K->DBEditREZERVASYONYAPTIRAN->setFocus();
+    ASSERT_TRUE(Testing::WaitFor([K] { return K->DBEditREZERVASYONYAPTIRAN->hasFocus(); }));
+    Testing::TypeText(K->DBEditREZERVASYONYAPTIRAN, QStringLiteral("Ayşe Öztürk"));
+    Cevap = IDNO;
+    QTest::mouseClick(K->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_EQ(K->Rez_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(Oku(QStringLiteral("SELECT UCRET FROM REZERVASYON")).toDouble(), 300 * Geceler);
+    EXPECT_EQ(Oku(QStringLiteral("SELECT ODATIPI FROM REZERVASYON")).toString(), QStringLiteral("Standart"));
+    EXPECT_EQ(F->FOdaDurum->GetOdaBilgi(QStringLiteral("101"))->Musteri.size(), 0u);
+    K->Close();
+    ASSERT_TRUE(Testing::WaitFor([] { return !K_RezKF; }));
+    // The rack has reloaded: 101 holds the new stay's line.
+    ASSERT_TRUE(Testing::WaitFor([F] {
+      POdalar Oda = F->FOdaDurum->GetOdaBilgi(QStringLiteral("101"));
+      return Oda && !Oda->Musteri.empty();
+    }));
+    delete K_RezervasyonF;
+    Testing::Settle();
   }
 }
 
