@@ -783,12 +783,14 @@ TEST_F(K_RezKKayitTesti, ACheckOutIsRefusedWhileTheRoomOwnersAccountHasABalanceO
   for (const auto &D : Haller) {
     SCOPED_TRACE(QStringLiteral("%1/%2 %3").arg(D.Borc).arg(D.Alacak).arg(D.SahibinHesabi).toStdString());
     Temizle();
-    // Ali owns the room; Ece is the stay's last guest (MUSTERIKODU).
+    // Sahip owns the room on the second line; Konuk, on the first, is the stay's guest
+    // (MUSTERIKODU): neither the first line nor the stay's guest is the owner.
     const qint64 Sahip = Misafir(QStringLiteral("Sahip"), QStringLiteral("Bir"));
     const qint64 Konuk = Misafir(QStringLiteral("Konuk"), QStringLiteral("İki"));
     const qint64 SahipCari = CariHesap(Sahip);
     const qint64 KonukCari = CariHesap(Konuk);
-    const qint64 Rez = Kayit(0, CGelis, CGidis, {{Sahip, Oda101, 1, 1}, {Konuk, Oda101, 2, 0}}, 900);
+    const qint64 Rez = Kayit(0, CGelis, CGidis, {{Konuk, Oda101, 2, 0}, {Sahip, Oda101, 1, 1}}, 900);
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET MUSTERIKODU=? WHERE BLRZKODU=?"), {Konuk, Rez});
     ASSERT_EQ(Oku(QStringLiteral("SELECT MUSTERIKODU FROM REZERVASYON WHERE BLRZKODU=?"), {Rez}).toLongLong(), Konuk);
     if (D.Borc > 0 || D.Alacak > 0)
       Hareket(Rez, D.SahibinHesabi ? SahipCari : KonukCari, D.Borc, D.Alacak, QStringLiteral("Bar"));
