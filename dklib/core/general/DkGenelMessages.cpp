@@ -257,12 +257,12 @@ QString TDkGenelCmp::HataMesajBul(TADConnection *MasterDB, TComponent *DkZSG, co
     Result = _(QStringLiteral("Girilen yazılardan biri alanına sığmayacak kadar uzun olduğu için kayıt yapılamadı; "
                               "yazıyı kısaltıp yeniden kaydediniz."));
   } else if (Has("NO SPACE LEFT ON DEVICE") || Has("DISK FULL") || Has("INSUFFICIENT DISK SPACE")) {
-    Result = _(QStringLiteral("Veri klasörünün bulunduğu diskte yer kalmadığı için kayıt yapılamadı; diskte yer "
-                              "açıp yeniden deneyiniz."));
+    Result = _(QStringLiteral("Veri klasörünün bulunduğu diskte yer kalmadığı için işlem tamamlanamadı; diskte "
+                              "yer açıp yeniden deneyiniz."));
   } else if (Has("READ-ONLY DATABASE") || Has("READ_ONLY DATABASE") || Has("PERMISSION DENIED") ||
              Has("READ-ONLY FILE SYSTEM")) {
-    Result = _(QStringLiteral("Veri klasörüne yazılamadığı (salt okunur ya da yazma izni yok) için kayıt "
-                              "yapılamadı; klasörün yazma iznini düzelttikten sonra yeniden deneyiniz."));
+    Result = _(QStringLiteral("Veri klasörüne yazılamadığı (salt okunur ya da yazma izni yok) için işlem "
+                              "tamamlanamadı; klasörün yazma iznini düzelttikten sonra yeniden deneyiniz."));
   } else if (Has("ERROR READING DATA FROM THE CONNECTION") || Has("ERROR WRITING DATA TO THE CONNECTION") ||
              Has("CONNECTION SHUTDOWN") || Has("CONNECTION REJECTED BY REMOTE INTERFACE")) {
     Result = _(QStringLiteral("Veritabanı sunucusu ile bağlantı koptuğu için işlem tamamlanamadı; ağ bağlantısını "
