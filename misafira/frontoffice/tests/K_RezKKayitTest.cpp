@@ -580,7 +580,8 @@ TEST_F(K_RezKKayitTesti, AnOverlapIgnoredIsLookedAtAgainWithTheLockAndANewOneSho
 }
 
 // Another workstation's save, on a connection and a thread of its own, with the card's
-// steps: lock the room's row, look for an overlap in the bed, write the stay, commit.
+// steps: lock the room's row and look for an overlap in the bed (the card's own routines),
+// write the stay, commit.
 class TDigerMasa {
 public:
   TDigerMasa(const QString &AYol, qint64 AOda) : FYol(AYol), FOda(AOda) {}
@@ -610,14 +611,15 @@ private:
       Baglanti = C->ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
       C->StartTransaction();
       try {
-        C->ExecSQLScalar(QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT WHERE ODABLKODU IN (%1) WITH LOCK").arg(FOda));
-        const int Cakisan =
-            C->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON_MUSTERI RM JOIN REZERVASYON R ON "
-                                            "R.BLRZKODU=RM.BLREZERVASYONKODU WHERE RM.BLODAKODU=? AND RM.YATAKTIP=1 "
-                                            "AND R.REZERVE IN (0,2) AND R.GELIS_TARIHI < ? AND R.GIDIS_TARIHI > ?"),
-                             {FOda, QDate(2026, 3, 13), QDate(2026, 3, 10)})
-                .toInt();
-        if (Cakisan > 0) {
+        const QString Odalar = QStringLiteral("-1,%1").arg(FOda);
+        RezOdalariKilitle(C.get(), nullptr, Odalar);
+        TDkAdQuery Q(nullptr);
+        Q.SetConnection(C.get());
+        RezCakismaSorgusu(&Q, 0, EncodeDateTime(2026, 3, 10, 14, 0, 0, 0), EncodeDateTime(2026, 3, 13, 12, 0, 0, 0),
+                          Odalar);
+        const bool Cakisan = RezCakismaBul(&Q, {{FOda, 1}});
+        Q.Close();
+        if (Cakisan) {
           Sonuc = QStringLiteral("overlap");
           C->Rollback();
         } else {
