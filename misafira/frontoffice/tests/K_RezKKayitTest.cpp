@@ -391,7 +391,8 @@ TEST_F(K_RezKKayitTesti, TheSaveChecksTheBedOfEveryGuestLineAgainstOtherStays) {
        true, false, {&Oda101, 2}, 1},
       {"the same, the overlap ignored", {{&Oda101, 2}}, false, {{&Oda101, 2}, {&Oda101, 1}}, 1, true, true, true,
        {&Oda101, 2}, 2},
-      {"two rooms: the other stay's bed of 102 is not ours", {{&Oda102, 1}}, false, {{&Oda102, 2}, {&Oda101, 1}}, 0,
+      // (The header's room is 102, the last line's; the current line is Ali's in 101 bed 1.)
+      {"two rooms: the other stay's bed of 102 is not ours", {{&Oda102, 1}}, false, {{&Oda101, 1}, {&Oda102, 2}}, 0,
        false, false, true, {&Oda102, 1}, 1},
       {"two rooms: our bed of 102 is taken", {{&Oda102, 2}}, false, {{&Oda102, 2}, {&Oda101, 1}}, 0, false, true,
        false, {&Oda102, 2}, 1},
