@@ -24,7 +24,7 @@
 
 namespace {
 
-QStringList Lines(const TListBox *AList) {
+QStringList Items(const TListBox *AList) {
   QStringList R;
   for (int I = 0; I < AList->count(); ++I)
     R << AList->item(I)->text();
@@ -101,7 +101,7 @@ TEST_F(DkDualListDialog, MoveAllEmptiesTheLeftListAndCancelKeepsBothLists) {
 TEST_F(DkDualListDialog, OkTakesBothSortedListsBack) {
   const bool Ok = RunDialog(D, [&](TDkDualListBoxF *F) {
     // Sorted in the Turkish order, letter case aside.
-    EXPECT_EQ(Lines(F->ListBox1), (QStringList{QStringLiteral("adres"), QStringLiteral("Cari"),
+    EXPECT_EQ(Items(F->ListBox1), (QStringList{QStringLiteral("adres"), QStringLiteral("Cari"),
                                                QStringLiteral("İlçe"), QStringLiteral("Şehir"),
                                                QStringLiteral("Ülke")}));
     EXPECT_FALSE(F->IncBtn->Enabled()) << "nothing selected yet";
@@ -142,7 +142,7 @@ TEST_F(DkDualListDialog, AfterAMoveTheSourceKeepsASelectionNearTheOldOne) {
       EXPECT_TRUE(F->IncBtn->Enabled());
     }
   }
-  EXPECT_EQ(Lines(F->ListBox1), QStringList());
+  EXPECT_EQ(Items(F->ListBox1), QStringList());
   EXPECT_TRUE(F->ExclBtn->Enabled() == !F->ListBox2->selectedItems().isEmpty());
 }
 
@@ -156,7 +156,7 @@ TEST_F(DkDualListDialog, SpaceAndDraggingMoveAcross) {
   F->ListBox1->item(0)->setSelected(true);
   QTest::keyClick(F->ListBox1, Qt::Key_Space);
   EXPECT_EQ(F->ListBox1->count(), 4);
-  EXPECT_TRUE(Lines(F->ListBox2).contains(QStringLiteral("adres")));
+  EXPECT_TRUE(Items(F->ListBox2).contains(QStringLiteral("adres")));
   // Space in the right list runs "<" only with a selection.
   F->ListBox2->clearSelection();
   F->SetButtons();
