@@ -448,13 +448,16 @@ TForm *TControl::ParentForm() const {
   return nullptr;
 }
 
+// A control that is being destroyed with its form runs no enter or exit handler: the
+// focus moves while the form hides in its destructor, when the handlers' form is partly
+// gone already.
 void TControl::DoEnter() {
-  if (OnEnter)
+  if (OnEnter && !ComponentState().Contains(csDestroying))
     OnEnter(this);
 }
 
 void TControl::DoExit() {
-  if (OnExit)
+  if (OnExit && !ComponentState().Contains(csDestroying))
     OnExit(this);
 }
 

@@ -3,6 +3,7 @@
 #include "UiTestUtil.h"
 
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,25 @@ TEST_F(MdiHost, TheMdiFormAsksItsChildrenBeforeClosing) {
   EXPECT_FALSE(Main->CloseQuery());
   Allow = true;
   EXPECT_TRUE(Main->CloseQuery());
+}
+
+// A child hides in its destructor and the focus leaves its control then: the control's
+// handlers, which belong to the form being destroyed, are not run.
+TEST_F(MdiHost, AChildBeingDestroyedRunsNoHandlerOfTheControlThatLosesTheFocus) {
+  TForm *F = Child("A");
+  auto *Edit = new TEdit(F);
+  Edit->SetParent(F);
+  Edit->SetBounds(8, 8, 120, 21);
+  auto *Other = new TEdit(F);
+  Other->SetParent(F);
+  Other->SetBounds(8, 40, 120, 21);
+  Edit->setFocus();
+  ASSERT_TRUE(WaitFor([&] { return Edit->hasFocus(); }));
+  int Runs = 0;
+  Edit->OnExit = [&](TObject *) { ++Runs; };
+  Other->OnEnter = [&](TObject *) { ++Runs; };
+  delete F;
+  EXPECT_EQ(Runs, 0);
 }
 
 TEST(MdiChildWithoutHost, RaisesWithoutAnMdiMainForm) {
