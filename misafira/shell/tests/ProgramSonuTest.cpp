@@ -25,6 +25,13 @@ namespace {
 
 const QString CFabrikaSifresi = QStringLiteral("qopwiruxe");
 
+bool IniAnahtariVar(const QString &AFile, const QString &AKey) {
+  QFile F(AFile);
+  if (!F.open(QIODevice::ReadOnly | QIODevice::Text))
+    return false;
+  return QString::fromUtf8(F.readAll()).contains(QRegularExpression(QStringLiteral("(^|\n)") + AKey + QStringLiteral("=.+")));
+}
+
 class ProgramSonuTest : public ::testing::Test {
 protected:
   void TearDown() override {
@@ -171,6 +178,27 @@ TEST_F(ProgramSonuTest, SigtermAndSigintEndTheProgramWithAnyWindowOpen) {
     ASSERT_TRUE(Bekle(QStringLiteral("Pencere: TALK_PasswordF"))) << Kayit().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(SinyalleKapanir(SIGTERM));
   }
+}
+
+// Started from the build folder without MISAFIRA_HOME, the program works in the folder
+// ./run.sh sets up, ~/.local/share/Misafira (HOME is a folder of the test): it signs in on
+// the databases there and keeps its settings there.
+TEST_F(ProgramSonuTest, WithoutMisafiraHomeTheProgramOpensTheDataOfTheUsersProgramFolder) {
+  const QString Ev = Testing::Home() + QStringLiteral("ev");
+  const QString Yol = Hazirla(QStringLiteral("ev/.local/share/Misafira/"), true);
+  Calistir(Yol, QStringLiteral("UPDATE AYAR SET KISAADI='Deniz Otel', TICARIUNVANI='Deniz Turizm A.Ş.', "
+                               "YETKILISI='Ayşe Kaya', ADRES='Sahil Yolu 5', ILI='MUĞLA', ILCESI='BODRUM', "
+                               "TELEFON='0252 000 00 00' WHERE BLKODU=1"));
+  const QString Ini = Ev + QStringLiteral("/.local/share/Misafira/Settings/Ini/DkKPassword1.ini");
+  ASSERT_FALSE(IniAnahtariVar(Ini, QStringLiteral("DBADMINPSW")));
+  Baslat({{QStringLiteral("MISAFIRA_HOME"), QString()}, {QStringLiteral("HOME"), Ev}});
+  // Signed in on that hotel database: the first sign-in's backup reminder comes, no box.
+  ASSERT_TRUE(Bekle(QStringLiteral("Pencere: TDKIBOtoYedekF"))) << Kayit().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Kayit().filter(QRegularExpression(QStringLiteral("^Kutu: "))).isEmpty())
+      << Kayit().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(SinyalleKapanir(SIGTERM));
+  // The accepted administrator's password is kept in that folder's settings.
+  EXPECT_TRUE(IniAnahtariVar(Ini, QStringLiteral("DBADMINPSW")));
 }
 
 } // namespace
