@@ -274,6 +274,19 @@ TEST_F(TGirisTesti, EmptyEntriesAndAWrongAdministratorPasswordKeepTheDialog) {
   EXPECT_TRUE(QFileInfo::exists(Ini));
 }
 
+// A program folder that was never set up: the missing hotel database is named in
+// Turkish, the dialog stays, the engine's English text does not come.
+TEST_F(TGirisTesti, AProgramFolderWithoutItsHotelDatabaseIsNamedAndTheDialogStays) {
+  ASSERT_TRUE(QFile::remove(Yol));
+  EXPECT_FALSE(GirisYap(QStringLiteral("SYSDBA"), CFabrikaSifresi));
+  ASSERT_FALSE(Mesajlar.isEmpty());
+  EXPECT_TRUE(Mesajlar.last().startsWith(QStringLiteral("Otel veritabanı bulunamadı: ")))
+      << Mesajlar.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Mesajlar.last().contains(QStringLiteral("Database_FB/MISAFIRA.FDB")));
+  EXPECT_FALSE(Mesajlar.join(QLatin1Char(' ')).contains(QStringLiteral("No such file")));
+  EXPECT_FALSE(D_Genel->Ana_DB->Connected());
+}
+
 TEST_F(TGirisTesti, TheAdministratorPasswordSetLaterReplacesTheFactoryOne) {
   FirmaBilgileri(QStringLiteral(", ADMINPASSWORD='") + TUtils::MD5(QStringLiteral("Deniz.2026")) +
                  QStringLiteral("'"));
