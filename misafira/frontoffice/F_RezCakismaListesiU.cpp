@@ -8,6 +8,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
+#include "platform/db/drivers/DbDriver.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -64,6 +65,11 @@ public:
                     int CurrYatakNo, const QString &OdaBLKodlari) override {
     return FForm->CakismaVarmi(iCurrBlRzKodu, KucukTarih, BuyukTarih, CurrOdaBlKodu, CurrYatakNo, OdaBLKodlari);
   }
+  bool CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
+                    const QList<QPair<qint64, int>> &AYataklar, const QString &OdaBLKodlari) override {
+    return FForm->CakismaVarmi(iCurrBlRzKodu, KucukTarih, BuyukTarih, AYataklar, OdaBLKodlari);
+  }
+  QList<qint64> Satirlar() const override { return FForm->Satirlar(); }
   int ShowModal() override { return FForm->ShowModal(); }
 
 private:
@@ -71,6 +77,86 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// The engine's refusal of a row another transaction holds: Firebird's update conflict
+// (reported as a deadlock with the update conflict beneath it) and the lock conflict.
+bool KilitCakismasi(const DbDriver::EDbEngineError &E) {
+  constexpr int isc_deadlock = 335544336;
+  constexpr int isc_lock_conflict = 335544345;
+  constexpr int isc_update_conflict = 335544451;
+  return E.ErrorCode == isc_deadlock || E.ErrorCode == isc_lock_conflict ||
+         E.ErrorCode == isc_update_conflict;
+}
+
+void GeriAl() {
+  try {
+    gDkZenvaraGenel->TrsRollBack(D_Genel->Ana_DB);
+  } catch (const std::exception &) {
+  }
+}
+
+// Another workstation holds one of the rooms.
+struct TOdaKilitli {};
+
+// Locks the rows of the rooms in the hotel connection's transaction (started when none
+// runs); the lock conflict rolls back and raises TOdaKilitli.
+void OdalariKilitle(const QString &AOdaListesi) {
+  // The room keys as integers: no other text reaches the statement.
+  QStringList Kodlar;
+  for (const QString &K : AOdaListesi.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool Tamam = false;
+    const qint64 Kod = K.trimmed().toLongLong(&Tamam);
+    if (Tamam && Kod > 0 && !Kodlar.contains(QString::number(Kod)))
+      Kodlar << QString::number(Kod);
+  }
+  gDkZenvaraGenel->TrsStart(D_Genel->Ana_DB);
+  if (Kodlar.isEmpty())
+    return;
+  try {
+    TDkAdQuery Q(nullptr);
+    Q.SetConnection(D_Genel->Ana_DB);
+    Q.SetTransaction(D_Genel->Ana_TR);
+    Q.SQL()->SetText(QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT WHERE ODABLKODU IN (%1) WITH LOCK")
+                         .arg(Kodlar.join(QLatin1Char(','))));
+    // Each row is locked as it is fetched.
+    Q.Open();
+    while (!Q.Eof())
+      Q.Next();
+    Q.Close();
+  } catch (const DbDriver::EDbEngineError &E) {
+    if (!KilitCakismasi(E))
+      throw;
+    GeriAl();
+    throw TOdaKilitli();
+  }
+}
+
+} // namespace
+
+QString RezOdaKilitliMesaji() {
+  return QStringLiteral("Oda kaydı başka bir kullanıcı tarafından değiştiriliyor. Lütfen tekrar deneyiniz.");
+}
+
+TOdaKontrolu RezOdaKontrolu(qint64 ARezKodu, double ABas, double ABit, const QList<QPair<qint64, int>> &AYataklar,
+                            const QString &AOdaListesi) {
+  try {
+    OdalariKilitle(AOdaListesi);
+    const bool Cakisma = D_Genel->CakismalariKontrolEt(
+        ARezKodu, ABas, ABit, AYataklar, AOdaListesi, [] { GeriAl(); }, [&AOdaListesi] { OdalariKilitle(AOdaListesi); });
+    if (Cakisma) {
+      GeriAl();
+      return TOdaKontrolu::Cakisma;
+    }
+    return TOdaKontrolu::Serbest;
+  } catch (const TOdaKilitli &) {
+    return TOdaKontrolu::Kilitli;
+  } catch (...) {
+    GeriAl();
+    throw;
+  }
+}
 
 std::unique_ptr<TRezCakismaListesi> RezCakismaListesiYap(TComponent *AOwner) {
   return std::make_unique<TCakismaListesiBagi>(AOwner);
@@ -217,6 +303,13 @@ void TF_RezCakismaListesiF::Olustur() {
 
 bool TF_RezCakismaListesiF::CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
                                          qint64 CurrOdaBlKodu, int CurrYatakNo, const QString &OdaBLKodlari) {
+  return CakismaVarmi(iCurrBlRzKodu, KucukTarih, BuyukTarih, {{CurrOdaBlKodu, CurrYatakNo}}, OdaBLKodlari);
+}
+
+QList<qint64> TF_RezCakismaListesiF::Satirlar() const { return FSatirlar; }
+
+bool TF_RezCakismaListesiF::CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
+                                         const QList<QPair<qint64, int>> &AYataklar, const QString &OdaBLKodlari) {
   // 1. The overlapping lines of other stays, checked in or reserved, in the rooms asked for;
   // s and e are a line's arrival and departure, K and B the period being saved.
   const QString OdaKosulu = OdaSarti(OdaBLKodlari);
@@ -247,18 +340,19 @@ bool TF_RezCakismaListesiF::CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih
   IBQuery1->ParamByName(QStringLiteral("K"))->SetAsSQLTimeStamp(KucukTarih);
   IBQuery1->ParamByName(QStringLiteral("B"))->SetAsSQLTimeStamp(BuyukTarih);
 
-  // 2. A blocked line in any of the rooms, or a line in the room and bed being saved.
+  // 2. A blocked line in any of the rooms, or a line in a room and bed being saved.
   IBQuery1->Open();
   TField *Bloke = IBQuery1->FieldByName(QStringLiteral("BLOKE"));
   TField *Oda = IBQuery1->FieldByName(QStringLiteral("BLODAKODU"));
   TField *Yatak = IBQuery1->FieldByName(QStringLiteral("YATAKNO"));
+  TField *Satir = IBQuery1->FieldByName(QStringLiteral("BLKODU"));
   bool Sonuc = false;
+  FSatirlar.clear();
   for (IBQuery1->First(); !IBQuery1->Eof(); IBQuery1->Next()) {
+    FSatirlar << Satir->AsLargeInt();
     if (Bloke->AsInteger() == 1 ||
-        (!Oda->IsNull() && !Yatak->IsNull() && Oda->AsLargeInt() == CurrOdaBlKodu && Yatak->AsInteger() == CurrYatakNo)) {
+        (!Oda->IsNull() && !Yatak->IsNull() && AYataklar.contains({Oda->AsLargeInt(), Yatak->AsInteger()})))
       Sonuc = true;
-      break;
-    }
   }
   IBQuery1->First();
   return Sonuc;

@@ -11,6 +11,8 @@
 // registers, RezCakismaListesiYap), runs the test, shows it and frees it.
 #include "platform/ui/Forms.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
 
@@ -52,6 +54,12 @@ public:
   // room and bed being saved. IBQuery1 stays open on every overlapping line either way.
   bool CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih, qint64 CurrOdaBlKodu,
                     int CurrYatakNo, const QString &OdaBLKodlari);
+  // The test for several lines saved together: AYataklar holds the room and bed of each;
+  // true when an overlapping line is blocked or lies in any of those beds.
+  bool CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
+                    const QList<QPair<qint64, int>> &AYataklar, const QString &OdaBLKodlari);
+  // The keys (BLKODU) of the overlapping lines IBQuery1 holds.
+  QList<qint64> Satirlar() const;
 
   void BtnEngelleClick(TObject *Sender);
   void BtnOnemsemeClick(TObject *Sender);
@@ -59,7 +67,22 @@ public:
 
 private:
   void Olustur();
+  QList<qint64> FSatirlar;
 };
+
+// The save of guest lines into rooms and beds, in the hotel connection's transaction (which
+// it starts): the rows of the rooms AOdaListesi ("-1,12,15") are locked, so that a second
+// workstation saving into the same rooms waits, and the overlaps of the period ABas - ABit
+// with the beds AYataklar (room, bed) are looked for. The lock is dropped (the transaction
+// rolled back) while the overlap list waits for the user, and taken again, with a new test,
+// when the user lets the save go on. Serbest: the save goes on and commits (or rolls back)
+// the transaction, which ends the lock; Cakisma: the user stopped it; Kilitli: another
+// workstation holds a room (both rolled back, the caller tells the user).
+enum class TOdaKontrolu { Serbest, Cakisma, Kilitli };
+TOdaKontrolu RezOdaKontrolu(qint64 ARezKodu, double ABas, double ABit, const QList<QPair<qint64, int>> &AYataklar,
+                            const QString &AOdaListesi);
+// What the user is told when another workstation holds a room.
+QString RezOdaKilitliMesaji();
 
 // The list as the data module's conflict check uses it: a new form owned by AOwner, freed with
 // the object (OnBuro::OnBuroKaydet registers it with RezCakismaListesiKaydet).

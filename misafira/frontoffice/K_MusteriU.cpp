@@ -26,9 +26,17 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QTextEdit>
+
+#include <algorithm>
 
 using namespace KartKontrolleri;
 
@@ -88,8 +96,9 @@ TDBDateEdit *DBTarih(TComponent *AOwner, QWidget *AParent, const char *AName, TD
 }
 
 // The identity number's edits take at most 11 characters (the column holds 12).
+// The identity number: at most 11 characters, digits only.
 void TCNoSiniri(TDBEdit *AEdit) {
-  AEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,11}")), AEdit));
+  AEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), AEdit));
 }
 
 const QStringList &HuviyetTurleri() {
@@ -328,12 +337,14 @@ void TK_MusteriF::HizliSayfa(QWidget *AParent) {
   Etiket(this, AParent, QStringLiteral("Mesleği"), L1, Y += D, 108);
   HMESLEGI = DBEdit(this, AParent, "HMESLEGI", S, "MESLEGI", E1, Y, 264);
   Etiket(this, AParent, QStringLiteral("Uyruğu (*)"), L1, Y += D, 108);
-  HUYRUGU = DBComboBox(this, AParent, "HUYRUGU", S, "UYRUGU", {}, {}, E1, Y, 150);
+  // Wide enough for a code with its name ("GBR - UNITED KINGDOM"); longer names show whole
+  // in the open list.
+  HUYRUGU = DBComboBox(this, AParent, "HUYRUGU", S, "UYRUGU", {}, {}, E1, Y, 220);
   HUYRUGU->setMaxVisibleItems(20);
   HUYRUK_STR = new TDBText(this);
   HUYRUK_STR->SetName(QStringLiteral("HUYRUK_STR"));
   HUYRUK_STR->SetParent(AParent);
-  HUYRUK_STR->SetBounds(E1 + 156, Y, 180, 22);
+  HUYRUK_STR->SetBounds(E1 + 226, Y, L2 - E1 - 232, 22);
   HUYRUK_STR->SetDataSource(S);
   HUYRUK_STR->SetDataField(QStringLiteral("UYRUK_STR"));
   Etiket(this, AParent, QStringLiteral("Hv.Türü (*)"), L1, Y += D, 108);
@@ -445,7 +456,7 @@ void TK_MusteriF::DetaySayfa(QWidget *AParent) {
   DSOYADI = Edit("DSOYADI", "SOYADI", QStringLiteral("Soyadı"));
   DCINSIYET = DBComboBox(this, Grp, "DCINSIYET", S, "CINSIYET", {QStringLiteral("Bay"), QStringLiteral("Bayan")},
                          {QStringLiteral("0"), QStringLiteral("1")}, EE, Satir(QStringLiteral("Cinsiyet")), 100);
-  DUYRUGU = DBComboBox(this, Grp, "DUYRUGU", S, "UYRUGU", {}, {}, EE, Satir(QStringLiteral("Uyruğu")), EW);
+  DUYRUGU = DBComboBox(this, Grp, "DUYRUGU", S, "UYRUGU", {}, {}, EE, Satir(QStringLiteral("Uyruğu")), EW + 50);
   DUYRUGU->setMaxVisibleItems(20);
   DHUVIYETTURU = DBComboBox(this, Grp, "DHUVIYETTURU", S, "HUVIYETTURU", HuviyetTurleri(), HuviyetTurleri(), EE,
                             Satir(QStringLiteral("Kimlik Türü")), 130);
@@ -504,6 +515,8 @@ void TK_MusteriF::DetaySayfa(QWidget *AParent) {
       Genel::OzelKodSec(this, Musteri_Ds, QStringLiteral("MUSTERI"), E, QStringLiteral("OZEL_KOD%1").arg(I + 1),
                         QString());
     };
+    // The button's glyph, as on the stay card's special codes.
+    E->DkWinButton()->SetCaption(QStringLiteral("…"));
     DOZEL_KOD[size_t(I)] = E;
   }
 
@@ -613,6 +626,11 @@ void TK_MusteriF::UyrukListesiDoldur() {
     C->Items().Assign(Metinler);
     C->Values().Assign(Kodlar);
     C->RefreshData();
+    // The open list as wide as its longest entry.
+    int En = 0;
+    for (const QString &M : Metinler)
+      En = std::max(En, C->view()->fontMetrics().horizontalAdvance(M));
+    C->view()->setMinimumWidth(En + 32);
   }
 }
 
@@ -759,7 +777,14 @@ void TK_MusteriF::Musteri_DsAfterInsert(TDataSet *DataSet) {
   Alan(DataSet, "KARALISTE")->SetAsInteger(0);
   Alan(DataSet, "PASIF")->SetAsInteger(0);
   TCNoKontrol = false;
-  if (PageControl1->ActivePage() == TabHizli)
+  // The identity number first, unless the new record was started by typing into another
+  // edit of the card: that edit keeps the focus and the rest of what is typed (this system
+  // mends the first letters of a name landing in the identity number).
+  QWidget *Odak = QApplication::focusWidget();
+  const bool Yaziyor = Odak && Odak != HN_TCKIMLIKNO && isAncestorOf(Odak) &&
+                       (qobject_cast<QLineEdit *>(Odak) || qobject_cast<QComboBox *>(Odak) ||
+                        qobject_cast<QPlainTextEdit *>(Odak) || qobject_cast<QTextEdit *>(Odak));
+  if (PageControl1->ActivePage() == TabHizli && !Yaziyor)
     TDkGenelCmp::SetFocus(HN_TCKIMLIKNO);
 }
 

@@ -4,6 +4,8 @@
 // the state list and the split check-out of one guest.
 #include "misafira/frontoffice/K_RezKU.h"
 
+#include "misafira/frontoffice/F_RezCakismaListesiU.h"
+
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
@@ -14,7 +16,6 @@
 #include "misafira/shell/GenelU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/db/Fields.h"
-#include "platform/db/drivers/DbDriver.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variants.h"
@@ -55,16 +56,6 @@ qint64 Sayi(const QString &ASql, qint64 AKod) {
   Q.ParamByName(QStringLiteral("KOD"))->SetAsLargeInt(AKod);
   Q.Open();
   return Q.IsEmpty() ? 0 : Q.Fields()[0]->AsLargeInt();
-}
-
-// The engine's refusal of a row another transaction holds: Firebird's update conflict
-// (reported as a deadlock with the update conflict beneath it) and the lock conflict.
-bool KilitCakismasi(const DbDriver::EDbEngineError &E) {
-  constexpr int isc_deadlock = 335544336;
-  constexpr int isc_lock_conflict = 335544345;
-  constexpr int isc_update_conflict = 335544451;
-  return E.ErrorCode == isc_deadlock || E.ErrorCode == isc_lock_conflict ||
-         E.ErrorCode == isc_update_conflict;
 }
 
 } // namespace
@@ -142,84 +133,51 @@ void TK_RezKF::Rez_DsBeforePost(TDataSet *DataSet) {
           DBCheckUCRET_TUR);
   }
   // 10. The rooms of the guest lines ("-1" and each line's room) and whether one owns it.
+  // The overlap check looks at the bed of every line.
   QString Odalar = QStringLiteral("-1");
+  QList<QPair<qint64, int>> Yataklar;
   bool OdaSahibiVar = false;
   if (RezMus_Ds->Active())
     for (int I = 0; I < RezMus_Ds->RecordCount(); ++I)
       RezMus_Ds->ReadRow(I, [&] {
         const qint64 Oda = MF("BLODAKODU")->AsLargeInt();
-        if (Oda > 0)
+        if (Oda > 0) {
           Odalar += QLatin1Char(',') + QString::number(Oda);
+          Yataklar << qMakePair(Oda, MF("YATAKTIP")->AsInteger());
+        }
         if (MF("ODASAHIBI")->AsInteger() == 1)
           OdaSahibiVar = true;
       });
-  KayitKurallari(Odalar, OdaSahibiVar);
+  KayitKurallari(Odalar, Yataklar, OdaSahibiVar);
 }
 
-void TK_RezKF::OdalariKilitle(const QString &AOdaListesi) {
-  // The room keys as integers: the list is the card's own, made of numbers.
-  QStringList Kodlar;
-  for (const QString &K : AOdaListesi.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    bool Tamam = false;
-    const qint64 Kod = K.trimmed().toLongLong(&Tamam);
-    if (Tamam && Kod > 0 && !Kodlar.contains(QString::number(Kod)))
-      Kodlar << QString::number(Kod);
-  }
-  if (Kodlar.isEmpty())
-    return;
-  // The lock is taken in the transaction that the save then commits.
-  G()->TrsStart(D_Genel->Ana_DB);
-  try {
-    TDkAdQuery Q(nullptr);
-    Q.SetConnection(D_Genel->Ana_DB);
-    Q.SetTransaction(D_Genel->Ana_TR);
-    Q.SQL()->SetText(QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT WHERE ODABLKODU IN (%1) WITH LOCK")
-                         .arg(Kodlar.join(QLatin1Char(','))));
-    Q.Open();
-    // Each row is locked as it is fetched.
-    while (!Q.Eof())
-      Q.Next();
-    Q.Close();
-  } catch (const DbDriver::EDbEngineError &E) {
-    if (!KilitCakismasi(E))
-      throw;
-    try {
-      G()->TrsRollBack(D_Genel->Ana_DB);
-    } catch (const std::exception &) {
-    }
-    G()->MesajBilgiExit(true,
-                        Cevir(QStringLiteral("Oda kaydı başka bir kullanıcı tarafından değiştiriliyor. "
-                                             "Lütfen tekrar deneyiniz.")),
-                        Tip(), DBNavigator1);
-    Abort();
-  }
-}
-
-void TK_RezKF::KayitKurallari(const QString &AOdaListesi, bool AOdaSahibiVar) {
+void TK_RezKF::KayitKurallari(const QString &AOdaListesi, const QList<QPair<qint64, int>> &AYataklar,
+                              bool AOdaSahibiVar) {
   TDkZenvaraGenelCmp *Dk = G();
   TDataSet *DataSet = Rez_Ds;
   auto F = [DataSet](const char *AName) { return Alan(DataSet, QString::fromLatin1(AName)); };
   const int Rezerve = F("REZERVE")->AsInteger();
   // This system checks the overlaps of every save of a reserved or checked-in stay (a new
-  // stay, a change of room or bed as much as a change of dates), and checks and saves in
-  // one transaction that first locks the rows of the stay's rooms: a second workstation
-  // saving into the same rooms waits until this save is committed or dropped.
+  // stay, a change of room or bed as much as a change of dates), for the bed of every guest
+  // line, and checks and saves in one transaction that first locks the rows of the stay's
+  // rooms: a second workstation saving into the same rooms waits until this save is
+  // committed or dropped (not while the overlap list waits for the user: the lock is taken
+  // again, and the overlaps looked at again, when the user lets the save go on).
   const bool Kontrol = Rezerve == 0 || Rezerve == 2;
   bool Kilitli = false;
   try {
     // 11. Overlaps with the other stays of these beds.
     if (Kontrol) {
-      OdalariKilitle(AOdaListesi);
-      Kilitli = true;
       double Bas = 0, Bit = 0;
       TD_Genel::SetTarihveSaattenTarihliSaat(F("GELIS_TARIHI")->AsDateTime(), F("GELIS_SAAT")->AsDateTime(),
                                              F("GIDIS_TARIHI")->AsDateTime(), F("GIDIS_SAAT")->AsDateTime(), Bas,
                                              Bit);
-      const int Yatak = RezMus_Ds->Active() && !RezMus_Ds->IsEmpty()
-                            ? Alan(RezMus_Ds, QStringLiteral("YATAKTIP"))->AsInteger()
-                            : 0;
-      if (D_Genel->CakismalariKontrolEt(RezKodu(), Bas, Bit, F("ODAKODU")->AsLargeInt(), Yatak, AOdaListesi))
+      // The refusals leave the transaction rolled back.
+      const TOdaKontrolu Sonuc = RezOdaKontrolu(RezKodu(), Bas, Bit, AYataklar, AOdaListesi);
+      Dk->MesajBilgiExit(Sonuc == TOdaKontrolu::Kilitli, Cevir(RezOdaKilitliMesaji()), Tip(), DBNavigator1);
+      if (Sonuc == TOdaKontrolu::Cakisma)
         Abort();
+      Kilitli = true;
     }
     // 12. A stay with guests has a room owner: the current guest when none is marked.
     if (RezMus_Ds->Active() && !RezMus_Ds->IsEmpty() && !AOdaSahibiVar) {

@@ -198,6 +198,32 @@ void TK_RezKF::OdaUcretHesapla() {
     Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->SetAsFloat(Fiyat * Kisi);
 }
 
+void TK_RezKF::OdaFiyatiAl(qint64 AOda) {
+  if (!G() || !D_Genel || AOda <= 0 || !RezDuzenleniyor())
+    return;
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(D_Genel->Ana_DB);
+  Q.SetTransaction(D_Genel->Ana_TR);
+  Q.SQL()->SetText(QStringLiteral("SELECT ODA_TIP, COALESCE(FIYAT,0) FROM ODA_KAYIT WHERE ODABLKODU=:ODABLKODU"));
+  Q.ParamByName(QStringLiteral("ODABLKODU"))->SetAsLargeInt(AOda);
+  Q.Open();
+  if (Q.IsEmpty())
+    return;
+  const QString Tip = Q.Fields()[0]->AsString().trimmed();
+  const double Fiyat = Q.Fields()[1]->AsFloat();
+  Q.Close();
+  // The type as one of the list's entries.
+  if (!Tip.isEmpty() && Alan(Rez_Ds, QStringLiteral("ODATIPI"))->AsString().trimmed().isEmpty()) {
+    OdaTipiDoldur();
+    Alan(Rez_Ds, QStringLiteral("ODATIPI"))->SetAsString(Tip);
+  }
+  // The stay's room is its first line's (as the line's save makes it).
+  Alan(Rez_Ds, QStringLiteral("ODAKODU"))->SetAsLargeInt(AOda);
+  if (AyarInt("REZUCHESAPLA") != 1 && !(Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->AsFloat() > 0))
+    Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->SetAsFloat(Fiyat);
+  OdaUcretHesapla();
+}
+
 void TK_RezKF::TarihDegisti() {
   // The rule writes the dates back, which shows them in the edits again: once is enough.
   if (FTarihKurali || !RezDuzenleniyor())

@@ -222,6 +222,10 @@ public:
   void OdaVerExecute();
   // The total room charge (and, with the night price from the room card, the night price).
   void OdaUcretHesapla();
+  // A new stay started on a room (the rack): the room's type when the stay has none, the
+  // room's price as the night price to start from (when it is typed, not taken from the
+  // room card), then the charge.
+  void OdaFiyatiAl(qint64 AOda);
   // The date edits changed: the dates, the length and the charge follow.
   void TarihDegisti();
   // Split check-out of the current guest into a stay of his own.
@@ -291,10 +295,8 @@ private:
   QString OdaNo(qint64 AKod);
   void Bilgi(const QString &AMesaj, QWidget *AKontrol);
   // The save rules that need the stay's rooms locked; the lock goes with any refusal.
-  void KayitKurallari(const QString &AOdaListesi, bool AOdaSahibiVar);
-  // Locks the ODA_KAYIT rows of the rooms in the card's transaction; a lock conflict
-  // with another workstation shows its message and refuses the save.
-  void OdalariKilitle(const QString &AOdaListesi);
+  // AYataklar: the room and bed of every guest line that has a room.
+  void KayitKurallari(const QString &AOdaListesi, const QList<QPair<qint64, int>> &AYataklar, bool AOdaSahibiVar);
   // After a save: the room-charge and the invoice offers, the folio's invoice link.
   void KayitSonrasi();
   void AKBSIslem(bool AGiris);

@@ -1,5 +1,7 @@
 #include "misafira/frontoffice/K_RezervasyonU.h"
 
+#include "misafira/frontoffice/F_RezCakismaListesiU.h"
+
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/DkPopupU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
@@ -529,6 +531,7 @@ void TK_RezervasyonF::OdaPopupPaneli() {
       return;
     DkPopup1->ClosePopup();
     Genel::FormAc(K_RezKF);
+    KartiIzle();
     if (K_RezKF)
       K_RezKF->RezAc(double(Kod));
   };
@@ -899,6 +902,7 @@ void TK_RezervasyonF::RezAcExecute() {
     if (RezerveListeMemoryData->Active() && !RezerveListeMemoryData->IsEmpty())
       Kod = RezerveListeMemoryData->FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt();
     Genel::FormAc(K_RezKF);
+    KartiIzle();
     if (K_RezKF)
       K_RezKF->RezAc(double(Kod));
     return;
@@ -920,6 +924,7 @@ void TK_RezervasyonF::RezAcExecute() {
   }
   if (Degisim == 1) {
     Genel::FormAc(K_RezKF);
+    KartiIzle();
     if (K_RezKF)
       K_RezKF->RezAc(double(Onceki));
   } else {
@@ -1034,6 +1039,7 @@ void TK_RezervasyonF::YeniRezervasyon() {
   DkPopup1->ClosePopup();
   AcilacakRezKodu = -2;
   Genel::FormAc(K_RezKF);
+  KartiIzle();
   if (!K_RezKF || !K_RezKF->RezMus_Ds || !K_RezKF->RezMus_Ds->Active())
     return;
   TDataSet *Ds = K_RezKF->RezMus_Ds;
@@ -1047,6 +1053,24 @@ void TK_RezervasyonF::YeniRezervasyon() {
   Ds->FieldByName(QStringLiteral("BLODAKODU"))->SetAsLargeInt(Oda);
   Ds->FieldByName(QStringLiteral("BLOKE"))->SetAsInteger(Genel::OdaBlokeAktifMi(QString::number(Oda)));
   Ds->FieldByName(QStringLiteral("YATAKTIP"))->SetAsInteger(1);
+  // This system starts the stay with the room's type and night price and its charge, as a
+  // room given through "Oda Ver" does.
+  K_RezKF->OdaFiyatiAl(Oda);
+}
+
+void TK_RezervasyonF::KartiIzle() {
+  // This system reloads the rack when a stay card opened from it closes, so that what was
+  // saved there shows at once.
+  if (!K_RezKF || FIzlenenKart == K_RezKF)
+    return;
+  FIzlenenKart = K_RezKF;
+  connect(
+      K_RezKF, &QObject::destroyed, this,
+      [this] {
+        if (D_Genel && D_Genel->Ana_DB->Connected())
+          FiltreleExecute(this);
+      },
+      Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1266,16 +1290,47 @@ bool TK_RezervasyonF::MisafirAktar(TDkAdQuery *AQ) {
       QStringLiteral("\r\n") + QStringLiteral("Devam etmek istiyor musunuz?");
   if (G()->MesajYESNO(Soru, MB_DEFBUTTON2, MB_ICONQUESTION) == IDNO)
     return false;
-  // 5. The guest line to the room and bed, then the stay to the room; each commits by
-  // itself, and a statement that fails is not reported (the reload shows where the guests
-  // are).
-  AktarimYaz(QStringLiteral("UPDATE REZERVASYON_MUSTERI SET BLODAKODU = :ODA, YATAKTIP = :YATAK "
-                            "WHERE BLREZERVASYONKODU = :REZ AND BLKODU = :SATIR"),
-             {{QStringLiteral("ODA"), Oda}, {QStringLiteral("YATAK"), Yatak}, {QStringLiteral("REZ"), RezKodu},
-              {QStringLiteral("SATIR"), SatirKodu}});
-  AktarimYaz(QStringLiteral("UPDATE REZERVASYON SET ODAKODU = :ODA WHERE BLRZKODU = :REZ"),
-             {{QStringLiteral("ODA"), Oda}, {QStringLiteral("REZ"), RezKodu}});
+  // 5. The guest line to the room and bed, then the stay to the room. This system moves a
+  // guest as the stay card saves one: in one transaction that first locks the chosen room's
+  // row and looks for other stays' lines in that bed over the stay's period (the overlap
+  // list decides, without the lock while it waits), then writes both and commits. Another
+  // workstation holding the room is told; a statement that fails is not reported (the
+  // reload shows where the guests are).
+  double Bas = 0, Bit = 0;
+  TD_Genel::SetTarihveSaattenTarihliSaat(Alan("GELIS_TARIHI")->AsDateTime(), Alan("GELIS_SAAT")->AsDateTime(),
+                                         Alan("GIDIS_TARIHI")->AsDateTime(), Alan("GIDIS_SAAT")->AsDateTime(), Bas,
+                                         Bit);
+  const TOdaKontrolu Kontrol =
+      RezOdaKontrolu(RezKodu, Bas, Bit, {{Oda, Yatak}}, QStringLiteral("-1,%1").arg(Oda));
+  if (Kontrol == TOdaKontrolu::Kilitli) {
+    G()->MesajBilgi(Cevir(RezOdaKilitliMesaji()), static_cast<std::uint16_t>(GenelMesajTipi), rzGrafikEasyListView);
+    return false;
+  }
+  if (Kontrol == TOdaKontrolu::Cakisma)
+    return false;
+  try {
+    AktarimYaz(QStringLiteral("UPDATE REZERVASYON_MUSTERI SET BLODAKODU = :ODA, YATAKTIP = :YATAK "
+                              "WHERE BLREZERVASYONKODU = :REZ AND BLKODU = :SATIR"),
+               {{QStringLiteral("ODA"), Oda}, {QStringLiteral("YATAK"), Yatak}, {QStringLiteral("REZ"), RezKodu},
+                {QStringLiteral("SATIR"), SatirKodu}});
+    AktarimYaz(QStringLiteral("UPDATE REZERVASYON SET ODAKODU = :ODA WHERE BLRZKODU = :REZ"),
+               {{QStringLiteral("ODA"), Oda}, {QStringLiteral("REZ"), RezKodu}});
+    G()->TrsCommitA(D_Genel->Ana_DB, {}, {});
+  } catch (const EAbort &) {
+    GeriAl();
+    throw;
+  } catch (const std::exception &) {
+    // Both go back with their transaction; the user is not told.
+    GeriAl();
+  }
   return true;
+}
+
+void TK_RezervasyonF::GeriAl() {
+  try {
+    G()->TrsRollBack(D_Genel->Ana_DB);
+  } catch (const std::exception &) {
+  }
 }
 
 void TK_RezervasyonF::AktarimYaz(const QString &ASql, const QList<QPair<QString, qint64>> &AParams) {
@@ -1285,14 +1340,5 @@ void TK_RezervasyonF::AktarimYaz(const QString &ASql, const QList<QPair<QString,
   U.SQL()->SetText(ASql);
   for (const auto &[Ad, Deger] : AParams)
     U.ParamByName(Ad)->SetAsLargeInt(Deger);
-  try {
-    U.ExecSQL();
-    G()->TrsCommitA(D_Genel->Ana_DB, {}, {});
-  } catch (const EAbort &) {
-    throw;
-  } catch (const std::exception &) {
-    // The statement goes back with its transaction; the user is not told.
-    if (D_Genel->Ana_TR->Active())
-      D_Genel->Ana_TR->Rollback();
-  }
+  U.ExecSQL();
 }

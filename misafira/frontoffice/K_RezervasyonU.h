@@ -23,6 +23,7 @@
 #include <QList>
 #include <QPair>
 #include <QPixmap>
+#include <QPointer>
 #include <QSlider>
 #include <QString>
 #include <QStringList>
@@ -239,8 +240,10 @@ private:
   void CikisSatirlariniOku();
   // One guest line of the transfer query to its chosen bed; false when the user stopped.
   bool MisafirAktar(TDkAdQuery *AQ);
-  // An update of the transfer on its own, committed; a failure goes back unreported.
+  // An update of the transfer in the hotel connection's transaction (the caller commits).
   void AktarimYaz(const QString &ASql, const QList<QPair<QString, qint64>> &AParams);
+  // Rolls back the hotel connection's transaction, quietly.
+  void GeriAl();
   void KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
                     const QStringList &ASatirlar);
 
@@ -255,6 +258,9 @@ private:
   };
   QHash<std::int64_t, std::vector<TCikisSatiri>> FCikislar;
   bool FCikislarGecerli = false;
+  // The stay card opened from the rack, whose closing reloads it.
+  QPointer<QObject> FIzlenenKart;
+  void KartiIzle();
   int FBugunSorguSayisi = 0;
   // The popup tree's stay keys, and the last root added while it is rebuilt.
   std::deque<std::int64_t> FDugumKodlari;

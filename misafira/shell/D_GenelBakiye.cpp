@@ -33,6 +33,14 @@ void RezCakismaListesiKaydet(TRezCakismaListesiYapici AYapici) { CakismaListesiY
 
 bool TD_Genel::CakismalariKontrolEt(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
                                     qint64 CurrOdaBlKOdu, int CurrYatakNo, const QString &OdaBLKodlari) {
+  return CakismalariKontrolEt(iCurrBlRzKodu, KucukTarih, BuyukTarih, {{CurrOdaBlKOdu, CurrYatakNo}}, OdaBLKodlari, {},
+                              {});
+}
+
+bool TD_Genel::CakismalariKontrolEt(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
+                                    const QList<QPair<qint64, int>> &AYataklar, const QString &OdaBLKodlari,
+                                    const std::function<void()> &AListedenOnce,
+                                    const std::function<void()> &AOnaydanSonra) {
   // A program without the front office has no overlap list and no stays to save: nothing
   // conflicts.
   const TRezCakismaListesiYapici &Yapici = CakismaListesiYapici();
@@ -43,10 +51,29 @@ bool TD_Genel::CakismalariKontrolEt(qint64 iCurrBlRzKodu, double KucukTarih, dou
   if (!Liste)
     return false;
   // 2. No conflict: the save goes on.
-  if (!Liste->CakismaVarmi(iCurrBlRzKodu, KucukTarih, BuyukTarih, CurrOdaBlKOdu, CurrYatakNo, OdaBLKodlari))
+  if (!Liste->CakismaVarmi(iCurrBlRzKodu, KucukTarih, BuyukTarih, AYataklar, OdaBLKodlari))
     return false;
-  // 3. The conflicts shown: only OK lets the save go on.
-  return Liste->ShowModal() != mrOk;
+  // 3. The conflicts shown: only OK lets the save go on. The user answers without the
+  // caller's lock; what changed meanwhile is looked at again, and lines the user has not
+  // seen are shown.
+  QList<qint64> Gorulen;
+  for (;;) {
+    Gorulen += Liste->Satirlar();
+    if (AListedenOnce)
+      AListedenOnce();
+    if (Liste->ShowModal() != mrOk)
+      return true;
+    if (!AOnaydanSonra)
+      return false;
+    AOnaydanSonra();
+    if (!Liste->CakismaVarmi(iCurrBlRzKodu, KucukTarih, BuyukTarih, AYataklar, OdaBLKodlari))
+      return false;
+    bool Yeni = false;
+    for (qint64 Satir : Liste->Satirlar())
+      Yeni = Yeni || !Gorulen.contains(Satir);
+    if (!Yeni)
+      return false;
+  }
 }
 
 void TD_Genel::BakiyeGoster(TADTransaction *ATransaction, const QString &ASart, bool BFormGoster,

@@ -10,7 +10,9 @@
 #include "misafira/shell/AnaFormListeler.h"
 #include "platform/vcl/Component.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -89,6 +91,12 @@ public:
   // CurrOdaBlKodu, bed CurrYatakNo); the list then holds every overlapping line.
   virtual bool CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih, qint64 CurrOdaBlKodu,
                             int CurrYatakNo, const QString &OdaBLKodlari) = 0;
+  // The same for several lines being saved at once: each pair is the room and the bed of one
+  // of them; a conflict is a blocked line or a line in any of these beds.
+  virtual bool CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
+                            const QList<QPair<qint64, int>> &AYataklar, const QString &OdaBLKodlari) = 0;
+  // The keys (BLKODU) of the overlapping lines the last test found.
+  virtual QList<qint64> Satirlar() const = 0;
   // Shows the list modally; the modal result (OK: the user lets the save go on).
   virtual int ShowModal() = 0;
 };
@@ -191,6 +199,13 @@ public:
   // The list is freed in every case, also when the check raises.
   bool CakismalariKontrolEt(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih, qint64 CurrOdaBlKOdu,
                             int CurrYatakNo, const QString &OdaBLKodlari);
+  // The same for every line of a save (AYataklar: room and bed of each). AListedenOnce runs
+  // before the list waits for the user (the caller drops the rooms' lock there), and after
+  // the user has let the save go on AOnaydanSonra runs (the caller locks again) and the test
+  // is made again: lines the user has not seen show the list once more.
+  bool CakismalariKontrolEt(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
+                            const QList<QPair<qint64, int>> &AYataklar, const QString &OdaBLKodlari,
+                            const std::function<void()> &AListedenOnce, const std::function<void()> &AOnaydanSonra);
   // The balance of the current account BlCrKodu (nothing below 1): with BFormGoster the main
   // form's balance pop-up titled "<account> (Bakiyesi)", else debit, credit and the absolute
   // balance in the labels as amounts and the side ("Borç", "Alacak", "Sıfır") in BBakiyeStr.

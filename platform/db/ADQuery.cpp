@@ -624,11 +624,16 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
   QString Sql;
   QVector<QVariant> Values;
   std::vector<TField *> Returned;
-  auto AddWhere = [&](const TRecord *R) {
+  // The record as it was read: its key, and in the modes that find a record changed
+  // meanwhile also the values read of the columns being set (upWhereChanged) or of every
+  // comparable column (upWhereAll). Dates and times stay out of the comparison (the
+  // engine keeps fractions of a millisecond that the record does not), and so do blobs.
+  QStringList KeyText;
+  auto AddWhere = [&](const TRecord *R, const std::vector<TField *> &AOld) {
     if (T.Keys.empty())
       DatabaseError(QStringLiteral("No key fields to find the record in table %1").arg(T.Table), Name());
     QStringList Conds;
-    for (TField *F : T.Keys) {
+    auto Cond = [&](TField *F) {
       Variant V = RecordValue(R, F);
       if (VarIsClear(V))
         Conds << Q(ColumnOf(F)) + QStringLiteral(" IS NULL");
@@ -636,7 +641,16 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
         Conds << Q(ColumnOf(F)) + QStringLiteral(" = ?");
         Values.append(DriverValue(F, V));
       }
+    };
+    for (TField *F : T.Keys) {
+      Cond(F);
+      const Variant V = RecordValue(R, F);
+      KeyText << ColumnOf(F) + QStringLiteral(" = ") + (VarIsClear(V) ? QStringLiteral("NULL") : V.toString());
     }
+    for (TField *F : AOld)
+      if (std::find(T.Keys.begin(), T.Keys.end(), F) == T.Keys.end() && !IsBlobType(F->DataType()) &&
+          !IsDateTimeType(F->DataType()) && (F->ProviderFlags & pfInWhere))
+        Cond(F);
     Sql += QStringLiteral(" WHERE ") + Conds.join(QStringLiteral(" AND "));
   };
   switch (AKind) {
@@ -673,9 +687,13 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
     if (!UpdateOptions.EnableUpdate)
       DatabaseError(QStringLiteral("Changing records is not allowed"), Name());
     QStringList Sets;
+    std::vector<TField *> Changed;
     for (TField *F : T.Columns) {
       Variant V = RecordValue(ANew, F);
-      if (UpdateOptions.UpdateChangedFields && V == RecordValue(AOld, F))
+      const bool Same = V == RecordValue(AOld, F);
+      if (!Same)
+        Changed.push_back(F);
+      if (UpdateOptions.UpdateChangedFields && Same)
         continue;
       Sets << Q(ColumnOf(F)) + QStringLiteral(" = ?");
       Values.append(DriverValue(F, V));
@@ -683,14 +701,16 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
     if (Sets.isEmpty())
       return false;
     Sql = QStringLiteral("UPDATE %1 SET %2").arg(Q(T.Table), Sets.join(QStringLiteral(", ")));
-    AddWhere(AOld);
+    AddWhere(AOld, UpdateOptions.UpdateMode == upWhereAll       ? T.Columns
+                   : UpdateOptions.UpdateMode == upWhereChanged ? Changed
+                                                                : std::vector<TField *>());
     break;
   }
   case usDeleted:
     if (!UpdateOptions.EnableDelete)
       DatabaseError(QStringLiteral("Deleting records is not allowed"), Name());
     Sql = QStringLiteral("DELETE FROM %1").arg(Q(T.Table));
-    AddWhere(AOld);
+    AddWhere(AOld, UpdateOptions.UpdateMode == upWhereAll ? T.Columns : std::vector<TField *>());
     break;
   default:
     return false;
@@ -712,8 +732,8 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
   }
   qint64 N = S->RowsAffected();
   if (AKind != usInserted && N == 0)
-    DatabaseError(QStringLiteral("The record was not found in table %1: it was changed or deleted by another user")
-                      .arg(T.Table),
+    DatabaseError(QStringLiteral("The record was not found in table %1 (%2): it was changed or deleted by another user")
+                      .arg(T.Table, KeyText.join(QStringLiteral(", "))),
                   Name());
   return true;
 }

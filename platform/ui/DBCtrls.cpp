@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <iterator>
@@ -463,14 +464,29 @@ TDBMemo::TDBMemo(TComponent *AOwner) : TMemo(AOwner) {
   BIND_DB_CONTROL_STEPS();
   setReadOnly(true);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
-    if (!FShowing)
-      FBinding.Link().Modify();
+    if (FShowing)
+      return;
+    // A text column takes no more than its length: what is typed or pasted beyond it is
+    // dropped at the caret.
+    if (FMaxLength > 0) {
+      const int Fazla = int(Text().size()) - FMaxLength;
+      if (Fazla > 0) {
+        QTextCursor C = textCursor();
+        C.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, Fazla);
+        C.removeSelectedText();
+        setTextCursor(C);
+      }
+    }
+    FBinding.Link().Modify();
   });
 }
 
 void TDBMemo::DataChange() {
   const QScopedValueRollback<bool> Showing(FShowing, true);
   TField *F = FBinding.Field();
+  FMaxLength = F && (F->DataType() == ftString || F->DataType() == ftWideString || F->DataType() == ftFixedChar)
+                   ? F->Size
+                   : 0;
   SetText(F ? F->AsString() : QString());
 }
 

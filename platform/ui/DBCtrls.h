@@ -277,6 +277,7 @@ protected:
 
 private:
   bool FShowing = false;
+  int FMaxLength = 0; // the text column's length (0: none)
 };
 
 // A data-aware combo box: csDropDown edits the field's text, csDropDownList chooses it among

@@ -49,6 +49,9 @@ TDkAdQuery::TDkAdQuery(TComponent *AOwner)
   if (!ComponentState().Contains(csDesigning))
     InstallHandlers();
   ResourceOptions.MacroExpand = false;
+  // A record another user changed after it was read is not overwritten: the UPDATE also
+  // compares the values read of the columns it sets, and finds no row when one differs.
+  UpdateOptions.UpdateMode = upWhereChanged;
 }
 
 TDkAdQuery::~TDkAdQuery() { Destroying(); }

@@ -241,6 +241,32 @@ QString TDkGenelCmp::HataMesajBul(TADConnection *MasterDB, TComponent *DkZSG, co
       else
         std::_Exit(1);
     }
+  } else if (Has("THE RECORD WAS NOT FOUND IN TABLE") && Has("CHANGED OR DELETED BY ANOTHER USER")) {
+    // A save that would overwrite another user's change (the dataset's condition on the
+    // values read found no row): the table and the key name the record.
+    static const QRegularExpression Kayit(QStringLiteral("in table (\\S+) \\(([^)]*)\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch M = Kayit.match(Mesaj);
+    const QString Ad = M.hasMatch() ? M.captured(1) + QStringLiteral(" (") + M.captured(2) + QLatin1Char(')')
+                                    : QString();
+    Result = _(QStringLiteral("%1 kaydı siz okuduktan sonra başka bir kullanıcı tarafından değiştirildiği ya da "
+                              "silindiği için değişiklikleriniz kaydedilmedi; kaydı kapatıp yeniden açınız ve "
+                              "değişikliklerinizi yeniden yapınız."))
+                 .arg(Ad.isEmpty() ? _(QStringLiteral("Bu")) : Ad);
+  } else if (Has("STRING RIGHT TRUNCATION")) {
+    Result = _(QStringLiteral("Girilen yazılardan biri alanına sığmayacak kadar uzun olduğu için kayıt yapılamadı; "
+                              "yazıyı kısaltıp yeniden kaydediniz."));
+  } else if (Has("NO SPACE LEFT ON DEVICE") || Has("DISK FULL") || Has("INSUFFICIENT DISK SPACE")) {
+    Result = _(QStringLiteral("Veri klasörünün bulunduğu diskte yer kalmadığı için işlem tamamlanamadı; diskte "
+                              "yer açıp yeniden deneyiniz."));
+  } else if (Has("READ-ONLY DATABASE") || Has("READ_ONLY DATABASE") || Has("PERMISSION DENIED") ||
+             Has("READ-ONLY FILE SYSTEM")) {
+    Result = _(QStringLiteral("Veri klasörüne yazılamadığı (salt okunur ya da yazma izni yok) için işlem "
+                              "tamamlanamadı; klasörün yazma iznini düzelttikten sonra yeniden deneyiniz."));
+  } else if (Has("ERROR READING DATA FROM THE CONNECTION") || Has("ERROR WRITING DATA TO THE CONNECTION") ||
+             Has("CONNECTION SHUTDOWN") || Has("CONNECTION REJECTED BY REMOTE INTERFACE")) {
+    Result = _(QStringLiteral("Veritabanı sunucusu ile bağlantı koptuğu için işlem tamamlanamadı; ağ bağlantısını "
+                              "ve sunucuyu kontrol edip programı yeniden başlatınız."));
   } else if (Has("CONNECTION LOST TO DATABASE")) {
     Result = _(QStringLiteral("Veritabanı ile bağlantı kurulamadı..."));
     CloseMainForm();
@@ -250,6 +276,10 @@ QString TDkGenelCmp::HataMesajBul(TADConnection *MasterDB, TComponent *DkZSG, co
                          "Çözüm  :^M   Diğer kullanıcı işlemini bitirdikten sonra yeniden deneyiniz...",
                          "NOT : Düzenleme işlemine başlamadan önce mutlaka,^M\"Kaydı Yenile (Refresh)\" butonuna "
                          "basınız..."});
+  } else if (Has("LOCK CONFLICT") || Has("LOCK TIME-OUT")) {
+    Result = _(QStringLiteral("İşlem yapmaya çalıştığınız kayıt başka bir kullanıcının süren işlemince "
+                              "kilitlendiği için işlem yapılamadı; diğer kullanıcı işlemini bitirdikten sonra yeniden "
+                              "deneyiniz."));
   } else if (Has("YOUR USER NAME AND PASSWORD") || Lower.contains(QLatin1String("login failed for user"))) {
     Result = Paragraphs({"Problem  :^M   Geçersiz kullanıcı adı veya parolası...",
                          "Çözüm  :^M   Kullanıcı adını ve parolasını yeniden giriniz..",

@@ -18,9 +18,13 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/Keys.h"
 #include "testing/Screenshot.h"
 
 #include <QApplication>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
 
 #include <functional>
 
@@ -545,6 +549,49 @@ TEST_F(K_MusteriKartTesti, ThePagesFollowTheDocumentKindAndTheBlackListAndAreLai
   F->Musteri_Ds->Cancel();
   EXPECT_FALSE(F->GroupPasaport->Visible());
   EXPECT_FALSE(F->PanelKaraListe->Visible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(K_MusteriKartTesti, ANewGuestIsTypedKeyByKeyIntoTheEditsTheUserClicks) {
+  ASSERT_TRUE(GirisYap());
+  TK_MusteriF *F = KartAc();
+  ASSERT_TRUE(F);
+  F->Show();
+  F->window()->activateWindow();
+  ASSERT_TRUE(Testing::WaitFor([F] { return QApplication::activeWindow() == F->window(); }));
+  ASSERT_EQ(F->Musteri_Ds->State(), dsBrowse);
+  // The first key in "Adı" starts the new guest and stays there with the rest.
+  QTest::mouseClick(F->HADI, Qt::LeftButton);
+  ASSERT_TRUE(Testing::WaitFor([F] { return F->HADI->hasFocus(); }));
+  Testing::TypeText(F->HADI, QStringLiteral("Ayşe"));
+  Testing::Settle();
+  EXPECT_EQ(F->Musteri_Ds->State(), dsInsert);
+  EXPECT_EQ(F->HADI->text(), QStringLiteral("Ayşe"));
+  EXPECT_TRUE(F->HN_TCKIMLIKNO->text().isEmpty());
+  EXPECT_TRUE(F->HADI->hasFocus());
+  // The identity number takes digits only, eleven of them.
+  QTest::mouseClick(F->HN_TCKIMLIKNO, Qt::LeftButton);
+  ASSERT_TRUE(Testing::WaitFor([F] { return F->HN_TCKIMLIKNO->hasFocus(); }));
+  Testing::TypeText(F->HN_TCKIMLIKNO, QStringLiteral("10000-0001a469"));
+  EXPECT_EQ(F->HN_TCKIMLIKNO->text(), QStringLiteral("10000000146"));
+  // The nationality box shows a code with its name whole.
+  const int Yer = F->HUYRUGU->findText(QStringLiteral("GBR - UNITED KINGDOM"));
+  ASSERT_GE(Yer, 0);
+  F->HUYRUGU->setCurrentIndex(Yer);
+  QStyleOptionComboBox Secenek;
+  Secenek.initFrom(F->HUYRUGU);
+  Secenek.editable = F->HUYRUGU->isEditable();
+  const QRect Alan = F->HUYRUGU->style()->subControlRect(QStyle::CC_ComboBox, &Secenek, QStyle::SC_ComboBoxEditField,
+                                                         F->HUYRUGU);
+  EXPECT_GE(Alan.width(), F->HUYRUGU->fontMetrics().horizontalAdvance(QStringLiteral("GBR - UNITED KINGDOM")));
+  // The special codes of the detail page carry their button's glyph.
+  for (TDkDBBtnEdit *E : F->DOZEL_KOD)
+    EXPECT_EQ(E->DkWinButton()->Caption(), QStringLiteral("…"));
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_Musteri_yeni_yazilan.png")).isEmpty());
+  F->Musteri_Ds->Cancel();
 }
 
 } // namespace

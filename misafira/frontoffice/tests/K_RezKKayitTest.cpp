@@ -19,6 +19,8 @@
 #include "testing/Screenshot.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
 
 #include <atomic>
 #include <thread>
@@ -26,6 +28,9 @@
 namespace {
 
 using namespace K_RezKFixture;
+
+const QDateTime CGelis = QDateTime(QDate(2026, 3, 10), QTime(14, 0));
+const QDateTime CGidis = QDateTime(QDate(2026, 3, 13), QTime(12, 0));
 
 class K_RezKKayitTesti : public K_RezKartTesti {
 protected:
@@ -52,6 +57,28 @@ protected:
     }
     return F;
   }
+  // A new reservation from 10 to 13 March on the card with these guests (guest, room and
+  // bed of each line), in edit.
+  TK_RezKF *YeniRezervasyon(const QList<TYatakSatiri> &ASatirlar) {
+    TK_RezKF *F = YeniKartAc();
+    if (!F)
+      return nullptr;
+    R("GELIS_TARIHI")->SetAsVariant(CGelis.date());
+    R("GELIS_SAAT")->SetAsVariant(CGelis.time());
+    R("GIDIS_TARIHI")->SetAsVariant(CGidis.date());
+    R("GIDIS_SAAT")->SetAsVariant(CGidis.time());
+    R("REZERVE")->SetAsInteger(2);
+    for (const TYatakSatiri &S : ASatirlar) {
+      F->MusteriAktar(double(S.Musteri), double(S.Oda));
+      F->RezMus_Ds->Edit();
+      M("BLODAKODU")->SetAsLargeInt(S.Oda);
+      M("YATAKTIP")->SetAsInteger(S.Yatak);
+      F->RezMus_Ds->Post();
+    }
+    BalonTemizle();
+    Sorular.clear();
+    return F;
+  }
   // No stay left from a case before (the next would overlap it).
   void Temizle() {
     Calistir(QStringLiteral("DELETE FROM CARIHR"));
@@ -62,8 +89,6 @@ protected:
   qint64 Oda101 = 0, Oda102 = 0, Ali = 0, Ece = 0;
 };
 
-const QDateTime CGelis = QDateTime(QDate(2026, 3, 10), QTime(14, 0));
-const QDateTime CGidis = QDateTime(QDate(2026, 3, 13), QTime(12, 0));
 
 // ---------------------------------------------------------------------------------------
 // The rules before the stay is written
@@ -317,6 +342,243 @@ TEST_F(K_RezKKayitTesti, ASaveIntoATakenBedShowsTheOverlapListAndStopsWhenItIsNo
   }
 }
 
+// The holders of a bed over 10-13 March: checked-in and reserved lines of any stay.
+int Tutanlar(const QString &AYol, qint64 AOda, int AYatak) {
+  auto C = Testing::OpenConnection(AYol);
+  return C->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON_MUSTERI RM JOIN REZERVASYON R ON "
+                                         "R.BLRZKODU=RM.BLREZERVASYONKODU WHERE RM.BLODAKODU=? AND RM.YATAKTIP=? "
+                                         "AND R.REZERVE IN (0,2)"),
+                          {AOda, AYatak})
+      .toInt();
+}
+
+// Whether another connection can lock a room's row at once (no wait).
+bool OdaSerbest(const QString &AYol, qint64 AOda) {
+  auto C = Testing::OpenConnection(AYol);
+  C->Close();
+  C->Params()->Add(QStringLiteral("LockTimeout=0"));
+  C->Open();
+  try {
+    C->StartTransaction();
+    C->ExecSQLScalar(QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT WHERE ODABLKODU=%1 WITH LOCK").arg(AOda));
+    C->Rollback();
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+TEST_F(K_RezKKayitTesti, TheSaveChecksTheBedOfEveryGuestLineAgainstOtherStays) {
+  ASSERT_TRUE(Giris());
+  const qint64 Can = Misafir(QStringLiteral("Can"), QStringLiteral("Er"));
+  const qint64 Oya = Misafir(QStringLiteral("Oya"), QStringLiteral("Ak"));
+  struct TYer {
+    qint64 *Oda;
+    int Yatak;
+  };
+  const struct {
+    const char *Ad;
+    QList<TYer> Baskasi;     // the other stay's lines (Can, Oya) over the same days
+    bool BaskasiBloke;       // the other stay's lines are blocked
+    QList<TYer> Bizimki;     // this stay's lines: Ali, then Ece (the first gives the header's room)
+    int Guncel;              // the line current when saving (0 Ali, 1 Ece)
+    bool Onemseme;           // the overlap list's "Çakışmayı Önemseme"
+    bool Liste, Kaydedilir;
+    TYer Sayilan;            // the bed whose holders are counted afterwards
+    int Tutan;
+  } Durumlar[] = {
+      {"the line not current sits in a taken bed", {{&Oda101, 2}}, false, {{&Oda101, 2}, {&Oda101, 1}}, 1, false,
+       true, false, {&Oda101, 2}, 1},
+      {"the same, the overlap ignored", {{&Oda101, 2}}, false, {{&Oda101, 2}, {&Oda101, 1}}, 1, true, true, true,
+       {&Oda101, 2}, 2},
+      {"two rooms: the other stay's bed of 102 is not ours", {{&Oda102, 1}}, false, {{&Oda102, 2}, {&Oda101, 1}}, 0,
+       false, false, true, {&Oda102, 1}, 1},
+      {"two rooms: our bed of 102 is taken", {{&Oda102, 2}}, false, {{&Oda102, 2}, {&Oda101, 1}}, 0, false, true,
+       false, {&Oda102, 2}, 1},
+      {"a blocked line of another stay in one of the rooms", {{&Oda102, 1}}, true, {{&Oda101, 2}, {&Oda102, 2}}, 0,
+       false, true, false, {&Oda102, 2}, 0},
+      {"no other stay in these beds", {{&Oda101, 1}}, false, {{&Oda101, 2}, {&Oda102, 1}}, 1, false, false, true,
+       {&Oda101, 2}, 1},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    Temizle();
+    QList<TYatakSatiri> Baskasi;
+    const qint64 Kisiler[] = {Can, Oya};
+    for (int I = 0; I < D.Baskasi.size(); ++I)
+      Baskasi << TYatakSatiri{Kisiler[I], *D.Baskasi[I].Oda, D.Baskasi[I].Yatak, I == 0};
+    const qint64 Diger = Kayit(2, CGelis, CGidis, Baskasi, 900);
+    if (D.BaskasiBloke)
+      Calistir(QStringLiteral("UPDATE REZERVASYON_MUSTERI SET BLOKE=1 WHERE BLREZERVASYONKODU=?"), {Diger});
+    const qint64 Bizimkiler[] = {Ali, Ece};
+    TK_RezKF *F = YeniRezervasyon({{Ali, *D.Bizimki[0].Oda, D.Bizimki[0].Yatak},
+                                   {Ece, *D.Bizimki[1].Oda, D.Bizimki[1].Yatak}});
+    ASSERT_TRUE(F);
+    ASSERT_TRUE(F->RezMus_Ds->Locate(QStringLiteral("BLMUSTERIKODU"), Bizimkiler[D.Guncel]));
+    // The list is answered by a driver that lives for this case only; while it waits no
+    // room is locked.
+    bool Gosterildi = false, Serbest = false;
+    Testing::TModalDriver Liste([&](QWidget *W) {
+      auto *L = dynamic_cast<TF_RezCakismaListesiF *>(W);
+      if (!L)
+        return false;
+      Gosterildi = true;
+      Serbest = OdaSerbest(Yol, Oda101) && OdaSerbest(Yol, Oda102);
+      if (D.Onemseme)
+        L->SetModalResult(mrOk);
+      else
+        QTest::mouseClick(L->BtnEngelle, Qt::LeftButton);
+      return true;
+    });
+    Cevap = 6;
+    QTest::mouseClick(F->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_EQ(Gosterildi, D.Liste);
+    if (D.Liste) {
+      EXPECT_TRUE(Serbest);
+    }
+    EXPECT_EQ(F->Rez_Ds->State() == dsBrowse, D.Kaydedilir);
+    EXPECT_TRUE(Mesajlar.isEmpty()) << Mesajlar.join('|').toStdString();
+    EXPECT_EQ(Tutanlar(Yol, *D.Sayilan.Oda, D.Sayilan.Yatak), D.Tutan);
+    // Refused or saved, no room stays locked.
+    EXPECT_TRUE(OdaSerbest(Yol, Oda101) && OdaSerbest(Yol, Oda102));
+    if (F->Rez_Ds->State() != dsBrowse)
+      F->Rez_Ds->Cancel();
+    delete K_RezKF;
+    Testing::WaitFor([] { return !QApplication::activeModalWidget(); }, 6000);
+  }
+}
+
+TEST_F(K_RezKKayitTesti, ASaveOverAChangeAnotherDeskMadeMeanwhileIsRefusedAndTheCardKeepsItsEdits) {
+  ASSERT_TRUE(Giris());
+  const qint64 Rez = Kayit(2, CGelis, CGidis, {{Ali, Oda101, 1, 1}}, 900);
+  const struct {
+    const char *Ad;
+    const char *Diger;   // what the other desk saved after the card read the stay
+    bool Reddedilir;
+  } Durumlar[] = {{"the other desk changed the charge too", "UCRET=1200", true},
+                  {"the other desk changed only the booker's name", "REZERVASYONYAPTIRAN='Deniz Tur'", false}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET UCRET=900, REZERVASYONYAPTIRAN=NULL WHERE BLRZKODU=?"), {Rez});
+    TK_RezKF *F = Duzenle(Rez);
+    ASSERT_TRUE(F);
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET %1 WHERE BLRZKODU=?").arg(QLatin1String(D.Diger)), {Rez});
+    // The card's charge typed over.
+    // The card in the active window, so that its edits can have the focus.
+    F->window()->activateWindow();
+    ASSERT_TRUE(Testing::WaitFor([F] { return QApplication::activeWindow() == F->window(); }));
+    for (QWidget *W = F->DBCalcUCRET; W; W = W->parentWidget())
+      if (auto *Sayfa = dynamic_cast<TTabSheet *>(W))
+        F->PageControl1->SetActivePage(Sayfa);
+    F->DBCalcUCRET->setFocus();
+    ASSERT_TRUE(Testing::WaitFor([F] { return F->DBCalcUCRET->Focused(); }));
+    QTest::keyClick(F->DBCalcUCRET, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(F->DBCalcUCRET, QStringLiteral("750"));
+    // An error of the save comes in the program's message box: its text is read and the
+    // box closed.
+    QStringList Kutular;
+    Testing::TModalDriver Kutu([&Kutular](QWidget *W) {
+      if (dynamic_cast<TF_RezCakismaListesiF *>(W))
+        return false;
+      QStringList Yazilar;
+      for (QLabel *L : W->findChildren<QLabel *>())
+        if (!L->text().isEmpty())
+          Yazilar << L->text();
+      Kutular << Yazilar.join('|');
+      Testing::CloseModalWindow(W);
+      return true;
+    });
+    QTest::mouseClick(F->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
+    Testing::Settle();
+    const double Ucret = Oku(QStringLiteral("SELECT UCRET FROM REZERVASYON WHERE BLRZKODU=?"), {Rez}).toDouble();
+    if (D.Reddedilir) {
+      EXPECT_EQ(Kutular, QStringList{QStringLiteral("REZERVASYON (BLRZKODU = %1) kaydı siz okuduktan sonra başka bir "
+                                                    "kullanıcı tarafından değiştirildiği ya da silindiği için "
+                                                    "değişiklikleriniz kaydedilmedi; kaydı kapatıp yeniden açınız "
+                                                    "ve değişikliklerinizi yeniden yapınız.")
+                                         .arg(Rez)});
+      EXPECT_EQ(Ucret, 1200.0);
+      EXPECT_EQ(F->Rez_Ds->State(), dsEdit);
+      EXPECT_EQ(R("UCRET")->AsFloat(), 750.0);
+      F->Rez_Ds->Cancel();
+    } else {
+      EXPECT_TRUE(Kutular.isEmpty()) << Kutular.join('|').toStdString();
+      EXPECT_EQ(Ucret, 750.0);
+      EXPECT_EQ(Oku(QStringLiteral("SELECT REZERVASYONYAPTIRAN FROM REZERVASYON WHERE BLRZKODU=?"), {Rez}).toString(),
+                QStringLiteral("Deniz Tur"));
+    }
+    delete K_RezKF;
+    Testing::Settle();
+  }
+}
+
+// The overlap list as the card shows it, answered by the test: each showing calls Cevapla
+// with the lines it holds.
+class TCevaplananListe : public TRezCakismaListesi {
+public:
+  TCevaplananListe(TComponent *AOwner, std::function<int(const QList<qint64> &)> ACevapla)
+      : FListe(RezCakismaListesiYap(AOwner)), FCevapla(std::move(ACevapla)) {}
+  bool CakismaVarmi(qint64 R, double K, double B, qint64 O, int Y, const QString &L) override {
+    return FListe->CakismaVarmi(R, K, B, O, Y, L);
+  }
+  bool CakismaVarmi(qint64 R, double K, double B, const QList<QPair<qint64, int>> &Y, const QString &L) override {
+    return FListe->CakismaVarmi(R, K, B, Y, L);
+  }
+  QList<qint64> Satirlar() const override { return FListe->Satirlar(); }
+  int ShowModal() override { return FCevapla(FListe->Satirlar()); }
+
+private:
+  std::unique_ptr<TRezCakismaListesi> FListe;
+  std::function<int(const QList<qint64> &)> FCevapla;
+};
+
+TEST_F(K_RezKKayitTesti, AnOverlapIgnoredIsLookedAtAgainWithTheLockAndANewOneShowsTheListAgain) {
+  ASSERT_TRUE(Giris());
+  const qint64 Can = Misafir(QStringLiteral("Can"), QStringLiteral("Er"));
+  const qint64 Oya = Misafir(QStringLiteral("Oya"), QStringLiteral("Ak"));
+  // Can holds 101 bed 2; this stay puts Ali there and Ece into bed 1.
+  Kayit(2, CGelis, CGidis, {{Can, Oda101, 2, 1}}, 900);
+  TK_RezKF *F = YeniRezervasyon({{Ali, Oda101, 2}, {Ece, Oda101, 1}});
+  ASSERT_TRUE(F);
+  QList<QList<qint64>> Gosterimler;
+  RezCakismaListesiKaydet([&](TComponent *AOwner) {
+    return std::make_unique<TCevaplananListe>(AOwner, [&](const QList<qint64> &ASatirlar) {
+      Gosterimler << ASatirlar;
+      if (Gosterimler.size() > 1)
+        return int(mrCancel);
+      // While the user reads the list another desk puts Oya into bed 1 (it can: the room
+      // is not locked) and commits; then the user lets the save go on.
+      auto C = Testing::OpenConnection(Yol);
+      const qint64 Kod = C->ExecSQLScalar(QStringLiteral("SELECT GEN_ID(REZERVASYON_GEN, 1) FROM RDB$DATABASE"))
+                             .toLongLong();
+      C->StartTransaction();
+      C->ExecSQLScalar(QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT WHERE ODABLKODU=%1 WITH LOCK").arg(Oda101));
+      C->ExecSQL(QStringLiteral("INSERT INTO REZERVASYON (BLRZKODU, GELIS_TARIHI, GELIS_SAAT, GIDIS_TARIHI, "
+                                "GIDIS_SAAT, REZERVE, UCRET, ODAKODU) VALUES (?, ?, '14:00', ?, '12:00', 2, 900, ?)"),
+                 {Kod, QDate(2026, 3, 10), QDate(2026, 3, 13), Oda101});
+      C->ExecSQL(QStringLiteral("INSERT INTO REZERVASYON_MUSTERI (BLKODU, BLREZERVASYONKODU, BLMUSTERIKODU, BLODAKODU, "
+                                "YATAKTIP, ODASAHIBI, BLOKE, DURUM) VALUES (GEN_ID(REZERVASYON_MUSTERI_GEN, 1), ?, ?, "
+                                "?, 1, 1, 0, 2)"),
+                 {Kod, Oya, Oda101});
+      C->Commit();
+      return int(mrOk);
+    });
+  });
+  Cevap = 6;
+  QTest::mouseClick(F->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
+  Testing::Settle();
+  // The list came again with Oya's line, and its "Çakışmayı Engelle" stopped the save.
+  ASSERT_EQ(Gosterimler.size(), 2);
+  EXPECT_EQ(Gosterimler[0].size(), 1);
+  EXPECT_EQ(Gosterimler[1].size(), 2);
+  EXPECT_NE(F->Rez_Ds->State(), dsBrowse);
+  EXPECT_EQ(Tutanlar(Yol, Oda101, 1), 1);
+  EXPECT_EQ(Tutanlar(Yol, Oda101, 2), 1);
+  EXPECT_TRUE(OdaSerbest(Yol, Oda101));
+  F->Rez_Ds->Cancel();
+}
+
 // Another workstation's save, on a connection and a thread of its own, with the card's
 // steps: lock the room's row, look for an overlap in the bed, write the stay, commit.
 class TDigerMasa {
@@ -521,12 +783,14 @@ TEST_F(K_RezKKayitTesti, ACheckOutIsRefusedWhileTheRoomOwnersAccountHasABalanceO
   for (const auto &D : Haller) {
     SCOPED_TRACE(QStringLiteral("%1/%2 %3").arg(D.Borc).arg(D.Alacak).arg(D.SahibinHesabi).toStdString());
     Temizle();
-    // Ali owns the room; Ece is the stay's last guest (MUSTERIKODU).
+    // Sahip owns the room on the second line; Konuk, on the first, is the stay's guest
+    // (MUSTERIKODU): neither the first line nor the stay's guest is the owner.
     const qint64 Sahip = Misafir(QStringLiteral("Sahip"), QStringLiteral("Bir"));
     const qint64 Konuk = Misafir(QStringLiteral("Konuk"), QStringLiteral("İki"));
     const qint64 SahipCari = CariHesap(Sahip);
     const qint64 KonukCari = CariHesap(Konuk);
-    const qint64 Rez = Kayit(0, CGelis, CGidis, {{Sahip, Oda101, 1, 1}, {Konuk, Oda101, 2, 0}}, 900);
+    const qint64 Rez = Kayit(0, CGelis, CGidis, {{Konuk, Oda101, 2, 0}, {Sahip, Oda101, 1, 1}}, 900);
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET MUSTERIKODU=? WHERE BLRZKODU=?"), {Konuk, Rez});
     ASSERT_EQ(Oku(QStringLiteral("SELECT MUSTERIKODU FROM REZERVASYON WHERE BLRZKODU=?"), {Rez}).toLongLong(), Konuk);
     if (D.Borc > 0 || D.Alacak > 0)
       Hareket(Rez, D.SahibinHesabi ? SahipCari : KonukCari, D.Borc, D.Alacak, QStringLiteral("Bar"));

@@ -92,7 +92,8 @@ TEST_F(K_RezKOdaTesti, TheRoomChargeCountsNightsPersonsAndTheNightPrice) {
       {"the same day is one night", 0, {2026, 3, 10}, {2026, 3, 10}, 0, 2, true, 150, 150, 150},
       {"over the new year", 0, {2025, 12, 31}, {2026, 1, 2}, 0, 1, true, 150, 300, 150},
       {"per person without guests", 0, {2026, 3, 10}, {2026, 3, 13}, 1, 0, false, 150, 0, 150},
-      {"the room card's price without a room keeps the total", 1, {2026, 3, 10}, {2026, 3, 13}, 0, 1, false, 0, 77,
+      // (A night price there before: the room card's price, 0 without a room, replaces it.)
+      {"the room card's price without a room keeps the total", 1, {2026, 3, 10}, {2026, 3, 13}, 0, 1, false, 120, 77,
        0},
       {"no night price keeps the total", 0, {2026, 3, 10}, {2026, 3, 13}, 0, 1, true, 0, 77, 0},
   };

@@ -2,6 +2,7 @@
 // legend colours and tile sizes, opening a room's stay or its popup, the popup's tree and
 // buttons, the clean and dirty commands, the checks before a room transfer, the list page
 // and the menu item with its right.
+#include "misafira/frontoffice/F_RezCakismaListesiU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/frontoffice/YatakSecU.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 #include "testing/EventLoop.h"
+#include "testing/Keys.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
@@ -785,6 +787,152 @@ TEST_F(K_RezervasyonAktarimTesti, NoToTheQuestionOrACancelledPickerEndsTheTransf
   EXPECT_EQ(RezOdasi(), OnceOda);
   EXPECT_FALSE(F->FOdaDurum->GetOdaBilgi(QStringLiteral("103")));
   Temiz(F);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(K_RezervasyonAktarimTesti, ABedTakenByAnotherDeskSinceThePickerOpenedShowsTheOverlapListAndStaysHis) {
+  ASSERT_TRUE(GirisYap());
+  TK_RezervasyonF *F = Hazirla();
+  ASSERT_TRUE(F);
+  const QString Once = Satirlar();
+  const struct {
+    const char *Ad;
+    bool Onemseme; // the list's answer
+    int Tutan;     // holders of 102 bed 2 afterwards
+  } Durumlar[] = {{"the overlap not ignored: Ali stays where he was", false, 1},
+                  {"the overlap ignored: Ali moves in beside him", true, 2}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    qint64 Oya = 0;
+    bool Gosterildi = false, Serbest = false;
+    // 102 bed 2 is free when it is chosen; while the user reads the transfer's question
+    // another desk takes it for the same days.
+    // (Ayşe's picker, when the transfer goes on to her, is closed.)
+    TYatakSecimleri Secimler({Sec(QStringLiteral("102"), 2, IDYES), [](TYatakSecF *M) { M->btnKapat->click(); }});
+    CevapSec = [&](const QString &ASoru) {
+      if (ASoru.contains(QStringLiteral("aktarımı yapılacaktır")) && !Oya)
+        Oya = Satir(Konaklama(-1, 2), O102, 2, QStringLiteral("Oya"), QStringLiteral("Ak"), 1);
+      return Cevap;
+    };
+    Testing::TModalDriver Liste([&](QWidget *W) {
+      auto *L = dynamic_cast<TF_RezCakismaListesiF *>(W);
+      if (!L)
+        return false;
+      Gosterildi = true;
+      // No room is locked while the list waits for the user.
+      auto C = Testing::OpenConnection(Yol);
+      C->Close();
+      C->Params()->Add(QStringLiteral("LockTimeout=0"));
+      C->Open();
+      try {
+        C->StartTransaction();
+        C->ExecSQLScalar(QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT WHERE ODABLKODU=%1 WITH LOCK").arg(O102));
+        C->Rollback();
+        Serbest = true;
+      } catch (const std::exception &) {
+      }
+      if (D.Onemseme)
+        L->SetModalResult(mrOk);
+      else
+        QTest::mouseClick(L->BtnEngelle, Qt::LeftButton);
+      return true;
+    });
+    F->TemizleExecute();
+    Testing::Settle();
+    KutuSec(F, QStringLiteral("101"));
+    F->OdaPopupGoster(F->FCurrOda);
+    Testing::Settle();
+    F->TreeViewRezBilgileri->SetSelected(Dugum(F, QStringLiteral("Yatak - 1 - Ali Kaya")));
+    Sorular.clear();
+    QTest::mouseClick(F->BtnOdayiAktar, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Gosterildi);
+    EXPECT_TRUE(Serbest);
+    EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON_MUSTERI WHERE BLODAKODU=? AND YATAKTIP=2"), {O102})
+                  .toInt(),
+              D.Tutan);
+    if (!D.Onemseme) {
+      EXPECT_EQ(Satirlar().split(QLatin1Char(' ')).first(), Once.split(QLatin1Char(' ')).first());
+    } else {
+      EXPECT_TRUE(Satirlar().contains(SatirYeri(Ali, O102, 2)));
+    }
+    Temiz(F);
+    CevapSec = nullptr;
+    // The next case starts as this one did.
+    Calistir(QStringLiteral("DELETE FROM REZERVASYON_MUSTERI WHERE BLKODU=?"), {Oya});
+    Calistir(QStringLiteral("UPDATE REZERVASYON_MUSTERI SET BLODAKODU = ?, YATAKTIP = 1 WHERE BLKODU = ?"),
+             {O101, Ali});
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET ODAKODU = ? WHERE BLRZKODU = ?"), {O101, Rez});
+    Testing::WaitFor([] { return !QApplication::activeModalWidget(); }, 6000);
+  }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(K_RezervasyonTesti, ANewStayFromAnEmptyRoomTakesTheRoomsTypeAndPriceAndTheRackShowsItOnceTheCardCloses) {
+  ASSERT_TRUE(GirisYap());
+  Calistir(QStringLiteral("INSERT INTO ODA_TIP (BLOTKODU, TANIMI) VALUES (1, 'Standart')"));
+  const qint64 O = OdaEkle(QStringLiteral("101"));
+  Calistir(QStringLiteral("UPDATE ODA_KAYIT SET ODA_TIP='Standart', FIYAT=300 WHERE ODABLKODU=?"), {O});
+  const struct {
+    const char *Ad;
+    int OdadanFiyat; // REZUCHESAPLA
+  } Durumlar[] = {{"the night price typed (the room's to start from)", 0}, {"the night price from the room card", 1}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    Calistir(QStringLiteral("DELETE FROM REZERVASYON_MUSTERI"));
+    Calistir(QStringLiteral("DELETE FROM REZERVASYON"));
+    Calistir(QStringLiteral("UPDATE AYAR SET REZUCHESAPLA=?, UCRETKONTROL=0, REZ_DURUMU=2 WHERE BLKODU=1"),
+             {D.OdadanFiyat});
+    D_Genel->Ayar_Ds->Close();
+    TK_RezervasyonF *F = RafAc();
+    ASSERT_TRUE(F);
+    // The rack opens on the tiles with "Dolu Odalar": the empty room shows under "Hepsi".
+    EXPECT_EQ(F->PageControl1->ActivePage(), F->TabGrafik);
+    F->TemizleExecute();
+    Testing::Settle();
+    KutuCiftTikla(F, QStringLiteral("101"));
+    ASSERT_TRUE(F->DkPopup1->PopupShowing());
+    QTest::mouseClick(F->btnYeniRezervasyon, Qt::LeftButton);
+    Testing::Settle();
+    TK_RezKF *K = K_RezKF;
+    ASSERT_TRUE(K);
+    EXPECT_EQ(K->DBComboODATIPI->Text(), QStringLiteral("Standart"));
+    const double Geceler = std::max(1.0, std::floor(K->DBDateGIDIS_TARIHI->Date()) -
+                                             std::floor(K->DBDateGELIS_TARIHI->Date()));
+    if (!D.OdadanFiyat) {
+      EXPECT_DOUBLE_EQ(K->DBCalcGUNLUKUCRET->Value(), 300);
+    }
+    EXPECT_DOUBLE_EQ(K->DBCalcUCRET->Value(), 300 * Geceler);
+    Testing::SaveScreenshot(K->grab(), QStringLiteral("K_Rezervasyon_yeni_konaklama_%1.png").arg(D.OdadanFiyat));
+    // The booker typed, the stay saved with the navigator and the card closed.
+    K->window()->activateWindow();
+    ASSERT_TRUE(Testing::WaitFor([K] { return QApplication::activeWindow() == K->window(); }));
+    K->DBEditREZERVASYONYAPTIRAN->setFocus();
+    ASSERT_TRUE(Testing::WaitFor([K] { return K->DBEditREZERVASYONYAPTIRAN->hasFocus(); }));
+    Testing::TypeText(K->DBEditREZERVASYONYAPTIRAN, QStringLiteral("Ayşe Öztürk"));
+    Cevap = IDNO;
+    QTest::mouseClick(K->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_EQ(K->Rez_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(Oku(QStringLiteral("SELECT UCRET FROM REZERVASYON")).toDouble(), 300 * Geceler);
+    EXPECT_EQ(Oku(QStringLiteral("SELECT ODATIPI FROM REZERVASYON")).toString(), QStringLiteral("Standart"));
+    EXPECT_EQ(F->FOdaDurum->GetOdaBilgi(QStringLiteral("101"))->Musteri.size(), 0u);
+    K->Close();
+    ASSERT_TRUE(Testing::WaitFor([] { return !K_RezKF; }));
+    // The rack has reloaded: 101 holds the new stay's line.
+    ASSERT_TRUE(Testing::WaitFor([F] {
+      POdalar Oda = F->FOdaDurum->GetOdaBilgi(QStringLiteral("101"));
+      return Oda && !Oda->Musteri.empty();
+    }));
+    delete K_RezervasyonF;
+    Testing::Settle();
+  }
 }
 
 } // namespace

@@ -48,6 +48,13 @@ struct TSahteListe : TRezCakismaListesi {
       throw Exception(QStringLiteral("bağlantı koptu"));
     return Davranis == Bulur;
   }
+  // The check of a save's lines, recorded as the check of its first line.
+  bool CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
+                    const QList<QPair<qint64, int>> &AYataklar, const QString &OdaBLKodlari) override {
+    const QPair<qint64, int> Ilk = AYataklar.isEmpty() ? QPair<qint64, int>() : AYataklar.first();
+    return CakismaVarmi(iCurrBlRzKodu, KucukTarih, BuyukTarih, Ilk.first, Ilk.second, OdaBLKodlari);
+  }
+  QList<qint64> Satirlar() const override { return {}; }
   int ShowModal() override {
     *Gosterildi = true;
     return Cevap;

@@ -661,3 +661,59 @@ TEST(SqliteQuery, TurkishTextRoundTripsThroughCachedUpdates) {
   A.Post();
   EXPECT_EQ(C->ExecSQLScalar(QStringLiteral("SELECT ADI FROM A WHERE ID=1")).toString(), QStringLiteral("Gölge"));
 }
+
+TEST_F(FbQueryTest, TheUpdateModeDecidesWhetherAChangeMadeMeanwhileIsOverwritten) {
+  // Two users read Cari 1; the other one saves first, then this query saves.
+  const struct {
+    const char *Case;
+    TADUpdateMode Mode;
+    const char *OtherSets;   // what the other user changed
+    const char *ThisChanges; // the column this query changes
+    const char *Sql;         // the statement this query writes
+    bool Refused;
+  } Cases[] = {
+      {"key only: the other user's name is overwritten", upWhereKeyOnly, "ADI='Baskasi'", "ADI",
+       "UPDATE CARI SET ADI = ? WHERE BLKODU = ?", false},
+      {"changed: the same column changed meanwhile is refused", upWhereChanged, "ADI='Baskasi'", "ADI",
+       "UPDATE CARI SET ADI = ? WHERE BLKODU = ? AND ADI = ?", true},
+      {"changed: a number changed meanwhile is refused", upWhereChanged, "BAKIYE=99", "BAKIYE",
+       "UPDATE CARI SET BAKIYE = ? WHERE BLKODU = ? AND BAKIYE = ?", true},
+      {"changed: another column changed meanwhile is kept beside this one", upWhereChanged, "BAKIYE=99", "ADI",
+       "UPDATE CARI SET ADI = ? WHERE BLKODU = ? AND ADI = ?", false},
+      {"all: any column changed meanwhile is refused", upWhereAll, "BAKIYE=99", "ADI",
+       "UPDATE CARI SET ADI = ? WHERE BLKODU = ? AND ADI = ? AND BAKIYE = ?", true},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Case);
+    Con->ExecSQL(QStringLiteral("UPDATE CARI SET ADI='Cari 1', BAKIYE=10.5 WHERE BLKODU=1"));
+    OpenCari();
+    Q->UpdateOptions.UpdateMode = C.Mode;
+    FbConnection(Path)->ExecSQL(QStringLiteral("UPDATE CARI SET %1 WHERE BLKODU=1").arg(QLatin1String(C.OtherSets)));
+    Q->Edit();
+    if (QLatin1String(C.ThisChanges) == QLatin1String("ADI"))
+      F("ADI")->SetAsString(QStringLiteral("Bu kullanıcı"));
+    else
+      F("BAKIYE")->SetAsFloat(1);
+    Q->Post();
+    // (TARIH, a date, and NOTLAR, a blob, are never compared.)
+    EXPECT_EQ(Q->GeneratedSql(usModified), QString::fromUtf8(C.Sql));
+    EXPECT_EQ(Q->ApplyUpdates(0), C.Refused ? 1 : 0);
+    auto Other = FbConnection(Path);
+    const QString Adi = Other->ExecSQLScalar(QStringLiteral("SELECT ADI FROM CARI WHERE BLKODU=1")).toString();
+    const double Bakiye = Other->ExecSQLScalar(QStringLiteral("SELECT BAKIYE FROM CARI WHERE BLKODU=1")).toDouble();
+    if (C.Refused) {
+      // Nothing of this query is written; the message names the table and the key; the
+      // change waits in the query.
+      EXPECT_EQ(Q->LastApplyError(), QStringLiteral("The record was not found in table CARI (BLKODU = 1): it was "
+                                                    "changed or deleted by another user"));
+      EXPECT_NE(Adi, QStringLiteral("Bu kullanıcı"));
+      EXPECT_NE(Bakiye, 1.0);
+      EXPECT_TRUE(Q->UpdatesPending());
+    } else {
+      const bool Adini = QLatin1String(C.ThisChanges) == QLatin1String("ADI");
+      EXPECT_EQ(Adi, Adini ? QStringLiteral("Bu kullanıcı") : QStringLiteral("Baskasi"));
+      EXPECT_EQ(Bakiye, C.Mode == upWhereKeyOnly ? 10.5 : 99.0);
+    }
+    Q.reset();
+  }
+}

@@ -357,3 +357,19 @@ TEST_F(DBEdits, TheCardRenders) {
 }
 
 } // namespace
+
+TEST_F(DBEdits, ATextLongerThanItsColumnIsStoppedAtTheEdit) {
+  // ADI holds 20 characters; the edit and a memo on the same column both stop there.
+  F->Memo->SetDataField(QStringLiteral("ADI"));
+  const QString Uzun = QStringLiteral("Sahil Yolu Caddesi 5 Bodrum");
+  for (QWidget *W : std::initializer_list<QWidget *>{F->Edit, F->Memo}) {
+    SCOPED_TRACE(W->metaObject()->className());
+    Enter(W);
+    QTest::keyClick(W, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(W, Uzun);
+    EXPECT_EQ(W == F->Edit ? F->Edit->text() : F->Memo->Text(), Uzun.left(20));
+    Leave();
+    EXPECT_EQ(Field("ADI")->AsString(), Uzun.left(20));
+    F->Table->Cancel();
+  }
+}

@@ -457,6 +457,22 @@ TEST_F(MessagesTest, ErrorExplanationsByText) {
       {"New size specified for column X must be at least 40", "Problem  :\r\n   Girilen alan boyutu"},
       {"[FireDAC][Phys][SQLite] ERROR: database is locked",
        "Yerel veritabanı üzerinde şuan devam eden bir işlem var ve veritabanı kilitli!\r\nLütfen daha sonra tekrar deneyiniz."},
+      // One sentence each: what failed and what to do.
+      {"The record was not found in table CARI (BLKODU = 5): it was changed or deleted by another user",
+       "CARI (BLKODU = 5) kaydı siz okuduktan sonra başka bir kullanıcı tarafından değiştirildiği"},
+      {"arithmetic exception, numeric overflow, or string truncation\n-string right truncation\n-expected length 150, "
+       "actual 300",
+       "Girilen yazılardan biri alanına sığmayacak kadar uzun"},
+      {"I/O error during \"write\" operation for file \"/data/MISAFIRA.FDB\"\n-Error while trying to write to file\n"
+       "-No space left on device",
+       "Veri klasörünün bulunduğu diskte yer kalmadığı için"},
+      {"attempted update on read-only database", "Veri klasörüne yazılamadığı"},
+      {"I/O error during \"open\" operation for file \"/data/MISAFIRA.FDB\"\n-Error while trying to open file\n"
+       "-Permission denied",
+       "Veri klasörüne yazılamadığı"},
+      {"Error reading data from the connection.", "Veritabanı sunucusu ile bağlantı koptuğu için"},
+      {"connection shutdown", "Veritabanı sunucusu ile bağlantı koptuğu için"},
+      {"lock conflict on no wait transaction", "İşlem yapmaya çalıştığınız kayıt başka bir kullanıcının"},
   };
   for (const TCase &C : Cases)
     EXPECT_TRUE(G.HataMesajBul(nullptr, nullptr, QString::fromUtf8(C.Error)).startsWith(QString::fromUtf8(C.Starts)))

@@ -651,3 +651,95 @@ TEST_F(SQLExecTest, IbxRoutines) {
   EXPECT_TRUE(Genel->FUpdateError.contains(QLatin1String("YOK_TABLO")));
   EXPECT_EQ(Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(), 20);
 }
+
+// Two desks on the Firebird server read the same record; the first saves, then the second:
+// a change of what the first changed is refused with the explanation that names the
+// record, and the second desk keeps its edit; a change of another column is saved beside
+// the first desk's.
+TEST(TwoDesksTest, ASaveOverAnotherDesksChangeIsRefusedAndTheFirstDesksValuesStay) {
+  const QString Host = qEnvironmentVariable("MISAFIRA_TEST_FB_SERVER");
+  const QString Port = qEnvironmentVariable("MISAFIRA_TEST_FB_PORT");
+  const QString User = qEnvironmentVariable("MISAFIRA_TEST_FB_USER", QStringLiteral("SYSDBA"));
+  const QString Password = qEnvironmentVariable("MISAFIRA_TEST_FB_PASSWORD");
+  if (Host.isEmpty() || Port.isEmpty() || Password.isEmpty())
+    GTEST_SKIP() << "No Firebird test server: ./test.sh starts one (MISAFIRA_TEST_FB_SERVER, _PORT, _PASSWORD).";
+  const QString Server = Host + QLatin1Char('/') + Port;
+  const QString Path = Testing::Home() + QStringLiteral("desks.fdb");
+  QFile::remove(Path);
+  DbDriver::CreateFirebirdDatabase(Path, Server, User, Password, 8192, QStringLiteral("WIN1254"));
+  struct TMasa {
+    std::unique_ptr<TDkAdConnection> Con = std::make_unique<TDkAdConnection>();
+    std::unique_ptr<TADTransaction> Trs = std::make_unique<TADTransaction>();
+    std::unique_ptr<TDkAdQuery> Q;
+  };
+  auto Ac = [&](TMasa &M) {
+    M.Con->SetDriverName(QStringLiteral("IB"));
+    M.Con->LoginPrompt = false;
+    for (const QString &P : {QStringLiteral("Database=") + Path, QStringLiteral("Server=") + Server,
+                             QStringLiteral("User_Name=") + User, QStringLiteral("Password=") + Password,
+                             QStringLiteral("CharacterSet=UTF8")})
+      M.Con->Params()->Add(P);
+    M.Con->Open();
+    M.Con->SetTransaction(M.Trs.get());
+  };
+  TMasa Kurulum;
+  Ac(Kurulum);
+  Kurulum.Con->ExecSQL(QStringLiteral("CREATE TABLE REZERVASYON (BLRZKODU BIGINT NOT NULL PRIMARY KEY, "
+                                      "UCRET DOUBLE PRECISION, ACIKLAMA VARCHAR(60))"));
+  TDkGenelCmp Genel;
+  const struct {
+    const char *Durum;
+    const char *IkinciAlan; // the column the second desk changes (the first changes UCRET)
+    bool Reddedilir;
+  } Durumlar[] = {{"the same column", "UCRET", true}, {"another column", "ACIKLAMA", false}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Durum);
+    Kurulum.Con->ExecSQL(QStringLiteral("DELETE FROM REZERVASYON"));
+    Kurulum.Con->ExecSQL(QStringLiteral("INSERT INTO REZERVASYON VALUES (7, 900, 'ilk')"));
+    TMasa Birinci, Ikinci;
+    for (TMasa *M : {&Birinci, &Ikinci}) {
+      Ac(*M);
+      M->Q = std::make_unique<TDkAdQuery>();
+      M->Q->SetConnection(M->Con.get());
+      M->Q->SetTransaction(M->Trs.get());
+      M->Q->SetCachedUpdates(true);
+      M->Q->SQL()->SetText(QStringLiteral("SELECT * FROM REZERVASYON WHERE BLRZKODU=7"));
+      M->Q->Open();
+      M->Q->Edit();
+    }
+    Birinci.Q->FieldByName(QStringLiteral("UCRET"))->SetAsFloat(1200);
+    Birinci.Q->Post();
+    Genel.TrsCommitA(Birinci.Con.get(), {Birinci.Q.get()}, {}, false, true);
+    const QString Alan = QString::fromLatin1(D.IkinciAlan);
+    if (Alan == QLatin1String("UCRET"))
+      Ikinci.Q->FieldByName(Alan)->SetAsFloat(750);
+    else
+      Ikinci.Q->FieldByName(Alan)->SetAsString(QStringLiteral("geç çıkış"));
+    Ikinci.Q->Post();
+    QString Mesaj;
+    try {
+      Genel.TrsCommitA(Ikinci.Con.get(), {Ikinci.Q.get()}, {}, false, true);
+    } catch (const Exception &E) {
+      Mesaj = Genel.HataMesajBul(Ikinci.Con.get(), nullptr, E.Message);
+    }
+    TMasa Okuyan;
+    Ac(Okuyan);
+    const QVariant Ucret = Okuyan.Con->ExecSQLScalar(QStringLiteral("SELECT UCRET FROM REZERVASYON WHERE BLRZKODU=7"));
+    const QString Aciklama =
+        Okuyan.Con->ExecSQLScalar(QStringLiteral("SELECT ACIKLAMA FROM REZERVASYON WHERE BLRZKODU=7")).toString();
+    EXPECT_EQ(Ucret.toDouble(), 1200.0);
+    if (D.Reddedilir) {
+      EXPECT_EQ(Mesaj, QStringLiteral("REZERVASYON (BLRZKODU = 7) kaydı siz okuduktan sonra başka bir kullanıcı "
+                                      "tarafından değiştirildiği ya da silindiği için değişiklikleriniz "
+                                      "kaydedilmedi; kaydı kapatıp yeniden açınız ve değişikliklerinizi yeniden "
+                                      "yapınız."));
+      EXPECT_EQ(Aciklama, QStringLiteral("ilk"));
+      // The second desk's card is still in edit with its value.
+      EXPECT_EQ(Ikinci.Q->State(), dsEdit);
+      EXPECT_EQ(Ikinci.Q->FieldByName(QStringLiteral("UCRET"))->AsFloat(), 750.0);
+    } else {
+      EXPECT_TRUE(Mesaj.isEmpty()) << Mesaj.toStdString();
+      EXPECT_EQ(Aciklama, QStringLiteral("geç çıkış"));
+    }
+  }
+}
