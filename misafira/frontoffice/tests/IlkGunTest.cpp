@@ -23,10 +23,10 @@
 #include "platform/ui/ToolEdit.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
+#include "testing/Keys.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
-#include "testing/TypeText.h"
 
 #include <QApplication>
 #include <QAbstractItemView>

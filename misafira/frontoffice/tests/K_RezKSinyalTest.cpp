@@ -8,7 +8,7 @@
 #include "platform/db/Fields.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
-#include "testing/TypeText.h"
+#include "testing/Keys.h"
 
 #include <QProcess>
 #include <QTest>

@@ -15,17 +15,17 @@
 #include "misafira/shell/tests/GirisSurucusu.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/ActnList.h"
 #include "platform/ui/Menus.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
+#include "testing/Keys.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
-#include "testing/TypeText.h"
 
 #include <QDir>
 #include <QFile>

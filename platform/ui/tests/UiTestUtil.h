@@ -3,7 +3,7 @@
 // loop without fixed sleeps, and finding controls by name.
 #include "platform/ui/Forms.h"
 #include "testing/EventLoop.h"
-#include "testing/TypeText.h"
+#include "testing/Keys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
