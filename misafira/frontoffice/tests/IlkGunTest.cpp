@@ -3,13 +3,18 @@
 // asked for in "Genel Ayarlar", the room type and the rooms 101 and 102 through the menu
 // "Oda Yönetimi". Every step's rows are read back by SQL and every form is photographed.
 #include "misafira/frontoffice/K_OdaTipiU.h"
+#include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaU.h"
+#include "misafira/frontoffice/K_RezKU.h"
+#include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/frontoffice/OnBuroU.h"
+#include "misafira/frontoffice/tests/RafTestAraclari.h"
 #include "misafira/shell/tests/AnaFormFixture.h"
 
 #include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/controls/DkPopupU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "misafira/database/DatabaseSetup.h"
 #include "misafira/shell/D_GenelU.h"
@@ -61,6 +66,9 @@ protected:
   }
 
   void TearDown() override {
+    delete K_MusteriF;
+    delete K_RezKF;
+    delete K_RezervasyonF;
     delete K_OdaTipiF;
     delete K_OdaF;
     ShellTest::TGirisSurucusu::Kapat();
@@ -124,6 +132,18 @@ protected:
     QMenu *M = AMenu->QtMenu();
     ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
     QTest::mouseClick(M, Qt::LeftButton, {}, M->actionGeometry(AItem->QtAction()).center());
+    Testing::Settle();
+  }
+  // A menu of the menu bar and its sub-menus opened with clicks, the last item clicked.
+  void MenudenSec(const QList<TMenuItem *> &AYol) {
+    QMenuBar *Bar = AnaF->findChild<QMenuBar *>();
+    ASSERT_TRUE(Bar && Bar->isVisible());
+    QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->actionGeometry(AYol.first()->QtAction()).center());
+    for (qsizetype I = 1; I < AYol.size(); ++I) {
+      QMenu *M = AYol.at(I - 1)->QtMenu();
+      ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
+      QTest::mouseClick(M, Qt::LeftButton, {}, M->actionGeometry(AYol.at(I)->QtAction()).center());
+    }
     Testing::Settle();
   }
   // The window that came up gets the keyboard, as a window manager gives it to a new
@@ -234,6 +254,35 @@ TEST_F(IlkGun, SignInCompanyDataRoomTypeAndRoomsOfANewHotel) {
                                  "FROM (SELECT * FROM ODA_KAYIT ORDER BY ODANO)")),
             QStringLiteral("101/1/Standart/1500,102/1/Standart/1750"))
       << Mesajlar.join(QLatin1Char('\n')).toStdString();
+  Tikla(O->btnKapat);
+  Testing::Settle();
+
+  // 4. The rack: "Rezervasyon" > "Rezervasyon" > "Rezervasyon Kontrol", every room
+  // ("Temizle"), a double click on 101 and "Yeni Rezervasyon" in its pop-up: the stay
+  // card takes the room's type and daily price.
+  MenudenSec({AnaF->YRezervasyon1, AnaF->YRezervasyonAlt1, AnaF->YRezervasyonKontrolRaporu1});
+  ASSERT_TRUE(K_RezervasyonF && K_RezervasyonF->isVisible());
+  TK_RezervasyonF *Raf = K_RezervasyonF;
+  Etkinlestir(Raf->window());
+  auto *Temizle = dynamic_cast<TButton *>(Raf->FindComponent(QStringLiteral("ToolTemizle")));
+  ASSERT_TRUE(Temizle);
+  Tikla(Temizle);
+  Testing::Settle();
+  const QModelIndex Kutu101 = RafTest::Kutu(Raf, QStringLiteral("101"));
+  ASSERT_TRUE(Kutu101.isValid());
+  const QPoint Yer = Raf->rzGrafikEasyListView->visualRect(Kutu101).center();
+  QTest::mouseClick(Raf->rzGrafikEasyListView->viewport(), Qt::LeftButton, {}, Yer);
+  QTest::mouseDClick(Raf->rzGrafikEasyListView->viewport(), Qt::LeftButton, {}, Yer);
+  Testing::Settle();
+  Testing::SaveScreenshot(Raf->grab(), QStringLiteral("IlkGun_6_raf.png"));
+  ASSERT_TRUE(Raf->DkPopup1->PopupShowing());
+  Tikla(Raf->btnYeniRezervasyon);
+  Testing::Settle();
+  ASSERT_TRUE(K_RezKF);
+  TK_RezKF *K = K_RezKF;
+  EXPECT_EQ(K->DBComboODATIPI->Text(), QStringLiteral("Standart"));
+  EXPECT_DOUBLE_EQ(K->DBCalcGUNLUKUCRET->Value(), 1500);
+  Testing::SaveScreenshot(K->grab(), QStringLiteral("IlkGun_7_konaklama.png"));
 }
 
 } // namespace
