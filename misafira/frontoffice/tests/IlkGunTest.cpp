@@ -282,7 +282,41 @@ TEST_F(IlkGun, SignInCompanyDataRoomTypeAndRoomsOfANewHotel) {
   TK_RezKF *K = K_RezKF;
   EXPECT_EQ(K->DBComboODATIPI->Text(), QStringLiteral("Standart"));
   EXPECT_DOUBLE_EQ(K->DBCalcGUNLUKUCRET->Value(), 1500);
+
+  // 5. A new guest through "Yeni Kart Aç (F6)": name, surname and T.C. number typed in the
+  // guest card, saved with its navigator, the card closed; then the stay saved.
+  bool MisafirKarti = false;
+  Testing::WhenModal<TK_MusteriF>([&](TK_MusteriF *M) {
+    MisafirKarti = true;
+    Etkinlestir(M->window());
+    QTest::mouseClick(M->HADI, Qt::LeftButton);
+    Testing::TypeText(M->HADI, QStringLiteral("Ayşe"));
+    QTest::mouseClick(M->HSOYADI, Qt::LeftButton);
+    Testing::TypeText(M->HSOYADI, QStringLiteral("Öztürk"));
+    QTest::mouseClick(M->HN_TCKIMLIKNO, Qt::LeftButton);
+    Testing::TypeText(M->HN_TCKIMLIKNO, QStringLiteral("10000000146"));
+    Testing::SaveScreenshot(M->grab(), QStringLiteral("IlkGun_8_misafir.png"));
+    Tikla(M->DBNavigator1->Buttons(nbPost));
+    Testing::Settle();
+    Tikla(M->btnKapat);
+  });
+  Etkinlestir(K->window());
+  Tikla(K->btnYeniKartAc);
+  Testing::Settle();
+  EXPECT_TRUE(MisafirKarti);
+  EXPECT_EQ(Metin(QStringLiteral("SELECT ADI, SOYADI, N_TCKIMLIKNO FROM MUSTERI WHERE ADI='Ayşe'")),
+            QStringLiteral("Ayşe|Öztürk|10000000146"))
+      << Mesajlar.join(QLatin1Char('\n')).toStdString();
   Testing::SaveScreenshot(K->grab(), QStringLiteral("IlkGun_7_konaklama.png"));
+  Etkinlestir(K->window());
+  Tikla(K->DBNavigator1->Buttons(nbPost));
+  Testing::Settle();
+  EXPECT_EQ(Metin(QStringLiteral("SELECT R.GUNLUKUCRET, O.ODANO, M.ADI || ' ' || M.SOYADI FROM REZERVASYON R "
+                                 "JOIN REZERVASYON_MUSTERI L ON L.BLREZERVASYONKODU = R.BLRZKODU "
+                                 "JOIN ODA_KAYIT O ON O.ODABLKODU = L.BLODAKODU JOIN MUSTERI M ON M.BLKODU = L.BLMUSTERIKODU")),
+            QStringLiteral("1500|101|Ayşe Öztürk"))
+      << Mesajlar.join(QLatin1Char('\n')).toStdString();
+  Testing::SaveScreenshot(K->grab(), QStringLiteral("IlkGun_9_konaklama_kayitli.png"));
 }
 
 } // namespace
