@@ -1,7 +1,10 @@
 // A new hotel's first day, typed and clicked as a newcomer does it on a program folder as the
 // set-up leaves it: the sign-in as SYSDBA with the factory password, the company data
 // asked for in "Genel Ayarlar", the room type and the rooms 101 and 102 through the menu
-// "Oda Yönetimi". Every step's rows are read back by SQL and every form is photographed.
+// "Oda Yönetimi", the identity notifications switched on in "Özel Ayarlar", a new stay on
+// 101 from the rack (its type and daily price from the room) with a new guest typed in the
+// guest card, the check-in notification queued and the check-out. Every step's rows are
+// read back by SQL and every form is photographed.
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaU.h"
@@ -18,6 +21,7 @@
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "misafira/database/DatabaseSetup.h"
 #include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/K_OzelAyarlarU.h"
 #include "misafira/shell/K_PrgAyarU.h"
 #include "platform/db/ADQuery.h"
 #include "platform/db/Fields.h"
@@ -115,14 +119,14 @@ protected:
     QTest::mouseClick(ABox, Qt::LeftButton);
     QAbstractItemView *Liste = ABox->view();
     ASSERT_TRUE(Testing::WaitFor([Liste] { return Liste->isVisible(); }));
-    const int Hedef = ABox->findText(AText);
+    const int Hedef = ABox->findText(AText, Qt::MatchStartsWith);
     ASSERT_GE(Hedef, 0) << AText.toStdString();
     for (int I = 0; I < ABox->count() && Liste->currentIndex().row() != Hedef; ++I)
       QTest::keyClick(Liste, Liste->currentIndex().row() < Hedef ? Qt::Key_Down : Qt::Key_Up);
     QTest::keyClick(Liste, Qt::Key_Return);
     ASSERT_TRUE(Testing::WaitFor([Liste] { return !Liste->isVisible(); }));
     Testing::Settle();
-    EXPECT_EQ(ABox->currentText(), AText);
+    EXPECT_TRUE(ABox->currentText().startsWith(AText)) << ABox->currentText().toStdString();
   }
   // A menu of the menu bar opened with a click and one of its items clicked.
   void MenudenSec(TMenuItem *AMenu, TMenuItem *AItem) {
@@ -156,7 +160,7 @@ protected:
   QString Yol;
 };
 
-TEST_F(IlkGun, SignInCompanyDataRoomTypeAndRoomsOfANewHotel) {
+TEST_F(IlkGun, FromTheFirstSignInToTheFirstCheckOut) {
   // 1. The sign-in: "Genel Ayarlar" asks for the company data, typed page by page.
   bool FormGorundu = false;
   Testing::WhenModal<TK_PrgAyarF>([&](TK_PrgAyarF *F) {
@@ -257,7 +261,35 @@ TEST_F(IlkGun, SignInCompanyDataRoomTypeAndRoomsOfANewHotel) {
   Tikla(O->btnKapat);
   Testing::Settle();
 
-  // 4. The rack: "Rezervasyon" > "Rezervasyon" > "Rezervasyon Kontrol", every room
+  // 4. Identity notifications switched on for this desk: "Yetkili" > "Kullanıcıya Özel
+  // Tanımlar" > "Özel Ayarlar", page "Tanitor", the tick, "Kaydet".
+  bool OzelAyarlar = false;
+  Testing::WhenModal<TK_OzelAyarlarF>([&](TK_OzelAyarlarF *A) {
+    OzelAyarlar = true;
+    Etkinlestir(A->window());
+    QTabBar *Sayfalar = A->PageControl1->findChild<QTabBar *>();
+    ASSERT_TRUE(Sayfalar);
+    QTest::mouseClick(Sayfalar, Qt::LeftButton, {}, Sayfalar->tabRect(A->PageControl1->indexOf(A->TabTanitor)).center());
+    Testing::Settle();
+    QTest::mouseClick(A->CheckAKBS_KULLAN, Qt::LeftButton, {}, QPoint(6, A->CheckAKBS_KULLAN->height() / 2));
+    EXPECT_TRUE(A->CheckAKBS_KULLAN->Checked());
+    Testing::SaveScreenshot(A->grab(), QStringLiteral("IlkGun_6_ozel_ayarlar.png"));
+    Tikla(A->BtnKaydet);
+    Testing::Settle();
+    if (K_OzelAyarlarF)
+      Tikla(A->BtnKapat);
+  });
+  MenudenSec({AnaF->YYetkili1, AnaF->YKullaniciyaOzelTanimlar1, AnaF->YOzelAyarlar1});
+  Testing::Settle();
+  EXPECT_TRUE(OzelAyarlar);
+  {
+    // A workstation setting: kept in ayar.ini.
+    QFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/ayar.ini"));
+    ASSERT_TRUE(Ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(Ini.readAll()).contains(QStringLiteral("AKBS_KULLAN=True")));
+  }
+
+  // 5. The rack: "Rezervasyon" > "Rezervasyon" > "Rezervasyon Kontrol", every room
   // ("Temizle"), a double click on 101 and "Yeni Rezervasyon" in its pop-up: the stay
   // card takes the room's type and daily price.
   MenudenSec({AnaF->YRezervasyon1, AnaF->YRezervasyonAlt1, AnaF->YRezervasyonKontrolRaporu1});
@@ -283,7 +315,7 @@ TEST_F(IlkGun, SignInCompanyDataRoomTypeAndRoomsOfANewHotel) {
   EXPECT_EQ(K->DBComboODATIPI->Text(), QStringLiteral("Standart"));
   EXPECT_DOUBLE_EQ(K->DBCalcGUNLUKUCRET->Value(), 1500);
 
-  // 5. A new guest through "Yeni Kart Aç (F6)": name, surname and T.C. number typed in the
+  // 6. A new guest through "Yeni Kart Aç (F6)": name, surname and T.C. number typed in the
   // guest card, saved with its navigator, the card closed; then the stay saved.
   bool MisafirKarti = false;
   Testing::WhenModal<TK_MusteriF>([&](TK_MusteriF *M) {
@@ -295,6 +327,7 @@ TEST_F(IlkGun, SignInCompanyDataRoomTypeAndRoomsOfANewHotel) {
     Testing::TypeText(M->HSOYADI, QStringLiteral("Öztürk"));
     QTest::mouseClick(M->HN_TCKIMLIKNO, Qt::LeftButton);
     Testing::TypeText(M->HN_TCKIMLIKNO, QStringLiteral("10000000146"));
+    Sec(M->HUYRUGU, QStringLiteral("TC - TÜRKİYE"));
     Testing::SaveScreenshot(M->grab(), QStringLiteral("IlkGun_8_misafir.png"));
     Tikla(M->DBNavigator1->Buttons(nbPost));
     Testing::Settle();
@@ -317,6 +350,25 @@ TEST_F(IlkGun, SignInCompanyDataRoomTypeAndRoomsOfANewHotel) {
             QStringLiteral("1500|101|Ayşe Öztürk"))
       << Mesajlar.join(QLatin1Char('\n')).toStdString();
   Testing::SaveScreenshot(K->grab(), QStringLiteral("IlkGun_9_konaklama_kayitli.png"));
+
+  // 7. The check-in notification queued: "AKBS Giriş İşlemi", its question answered yes.
+  ASSERT_TRUE(K->ToolButAKBSGiris->isVisible());
+  Tikla(K->ToolButAKBSGiris);
+  Testing::Settle();
+  EXPECT_EQ(Metin(QStringLiteral("SELECT COUNT(*) FROM OTEL_AKBS")), QStringLiteral("1"))
+      << Mesajlar.join(QLatin1Char('\n')).toStdString();
+
+  // 8. The check-out: "Çıkış Yaptı" chosen in "Durumu", the stay saved.
+  QTabBar *KartSayfalari = K->findChild<QTabBar *>();
+  ASSERT_TRUE(KartSayfalari);
+  QTest::mouseClick(KartSayfalari, Qt::LeftButton, {}, KartSayfalari->tabRect(0).center());
+  Testing::Settle();
+  Sec(K->DBComboREZERVE, QStringLiteral("Çıkış Yaptı"));
+  Testing::SaveScreenshot(K->grab(), QStringLiteral("IlkGun_10_cikis.png"));
+  Tikla(K->DBNavigator1->Buttons(nbPost));
+  Testing::Settle();
+  EXPECT_EQ(Metin(QStringLiteral("SELECT REZERVE FROM REZERVASYON")), QStringLiteral("1"))
+      << Mesajlar.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
