@@ -103,28 +103,9 @@ struct TOdaKilitli {};
 // Locks the rows of the rooms in the hotel connection's transaction (started when none
 // runs); the lock conflict rolls back and raises TOdaKilitli.
 void OdalariKilitle(const QString &AOdaListesi) {
-  // The room keys as integers: no other text reaches the statement.
-  QStringList Kodlar;
-  for (const QString &K : AOdaListesi.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    bool Tamam = false;
-    const qint64 Kod = K.trimmed().toLongLong(&Tamam);
-    if (Tamam && Kod > 0 && !Kodlar.contains(QString::number(Kod)))
-      Kodlar << QString::number(Kod);
-  }
   gDkZenvaraGenel->TrsStart(D_Genel->Ana_DB);
-  if (Kodlar.isEmpty())
-    return;
   try {
-    TDkAdQuery Q(nullptr);
-    Q.SetConnection(D_Genel->Ana_DB);
-    Q.SetTransaction(D_Genel->Ana_TR);
-    Q.SQL()->SetText(QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT WHERE ODABLKODU IN (%1) WITH LOCK")
-                         .arg(Kodlar.join(QLatin1Char(','))));
-    // Each row is locked as it is fetched.
-    Q.Open();
-    while (!Q.Eof())
-      Q.Next();
-    Q.Close();
+    RezOdalariKilitle(D_Genel->Ana_DB, D_Genel->Ana_TR, AOdaListesi);
   } catch (const DbDriver::EDbEngineError &E) {
     if (!KilitCakismasi(E))
       throw;
@@ -134,6 +115,30 @@ void OdalariKilitle(const QString &AOdaListesi) {
 }
 
 } // namespace
+
+void RezOdalariKilitle(TADConnection *AConnection, TADTransaction *ATransaction, const QString &AOdaListesi) {
+  // The room keys as integers: no other text reaches the statement.
+  QStringList Kodlar;
+  for (const QString &K : AOdaListesi.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool Tamam = false;
+    const qint64 Kod = K.trimmed().toLongLong(&Tamam);
+    if (Tamam && Kod > 0 && !Kodlar.contains(QString::number(Kod)))
+      Kodlar << QString::number(Kod);
+  }
+  if (Kodlar.isEmpty())
+    return;
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(AConnection);
+  if (ATransaction)
+    Q.SetTransaction(ATransaction);
+  Q.SQL()->SetText(QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT WHERE ODABLKODU IN (%1) WITH LOCK")
+                       .arg(Kodlar.join(QLatin1Char(','))));
+  // Each row is locked as it is fetched.
+  Q.Open();
+  while (!Q.Eof())
+    Q.Next();
+  Q.Close();
+}
 
 QString RezOdaKilitliMesaji() {
   return QStringLiteral("Oda kaydı başka bir kullanıcı tarafından değiştiriliyor. Lütfen tekrar deneyiniz.");
@@ -310,16 +315,22 @@ QList<qint64> TF_RezCakismaListesiF::Satirlar() const { return FSatirlar; }
 
 bool TF_RezCakismaListesiF::CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
                                          const QList<QPair<qint64, int>> &AYataklar, const QString &OdaBLKodlari) {
-  // 1. The overlapping lines of other stays, checked in or reserved, in the rooms asked for;
-  // s and e are a line's arrival and departure, K and B the period being saved.
-  const QString OdaKosulu = OdaSarti(OdaBLKodlari);
   IBQuery1->DisableControls();
   struct TSerbest {
     TDkAdQuery *Q;
     ~TSerbest() { Q->EnableControls(); }
   } Serbest{IBQuery1};
-  IBQuery1->Close();
-  TStrings *S = IBQuery1->SQL();
+  RezCakismaSorgusu(IBQuery1, iCurrBlRzKodu, KucukTarih, BuyukTarih, OdaBLKodlari);
+  return RezCakismaBul(IBQuery1, AYataklar, &FSatirlar);
+}
+
+void RezCakismaSorgusu(TDkAdQuery *AQ, qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
+                       const QString &OdaBLKodlari) {
+  // 1. The overlapping lines of other stays, checked in or reserved, in the rooms asked for;
+  // s and e are a line's arrival and departure, K and B the period being saved.
+  const QString OdaKosulu = OdaSarti(OdaBLKodlari);
+  AQ->Close();
+  TStrings *S = AQ->SQL();
   S->Clear();
   S->Add(QStringLiteral("SELECT M.ADI || ' ' || M.SOYADI, O.ODANO, RM.YATAKTIP AS YATAKNO, "
                         "RZ.GELIS_TARIHI AS GELISTARIHI, RZ.GELIS_SAAT AS GELISSAATI,"));
@@ -336,25 +347,29 @@ bool TF_RezCakismaListesiF::CakismaVarmi(qint64 iCurrBlRzKodu, double KucukTarih
   S->Add(QStringLiteral("    OR (RZ.GELIS_TARIHI + RZ.GELIS_SAAT <= :B AND RZ.GIDIS_TARIHI + RZ.GIDIS_SAAT >= :B)"));
   S->Add(QStringLiteral("    OR (RZ.GELIS_TARIHI + RZ.GELIS_SAAT <= :K AND RZ.GIDIS_TARIHI + RZ.GIDIS_SAAT >= :B)"));
   S->Add(QStringLiteral("    OR (RZ.GELIS_TARIHI + RZ.GELIS_SAAT >= :K AND RZ.GIDIS_TARIHI + RZ.GIDIS_SAAT <= :B))"));
-  IBQuery1->ParamByName(QStringLiteral("REZKODU"))->SetAsLargeInt(iCurrBlRzKodu);
-  IBQuery1->ParamByName(QStringLiteral("K"))->SetAsSQLTimeStamp(KucukTarih);
-  IBQuery1->ParamByName(QStringLiteral("B"))->SetAsSQLTimeStamp(BuyukTarih);
+  AQ->ParamByName(QStringLiteral("REZKODU"))->SetAsLargeInt(iCurrBlRzKodu);
+  AQ->ParamByName(QStringLiteral("K"))->SetAsSQLTimeStamp(KucukTarih);
+  AQ->ParamByName(QStringLiteral("B"))->SetAsSQLTimeStamp(BuyukTarih);
+  AQ->Open();
+}
 
+bool RezCakismaBul(TDkAdQuery *AQ, const QList<QPair<qint64, int>> &AYataklar, QList<qint64> *ASatirlar) {
   // 2. A blocked line in any of the rooms, or a line in a room and bed being saved.
-  IBQuery1->Open();
-  TField *Bloke = IBQuery1->FieldByName(QStringLiteral("BLOKE"));
-  TField *Oda = IBQuery1->FieldByName(QStringLiteral("BLODAKODU"));
-  TField *Yatak = IBQuery1->FieldByName(QStringLiteral("YATAKNO"));
-  TField *Satir = IBQuery1->FieldByName(QStringLiteral("BLKODU"));
+  TField *Bloke = AQ->FieldByName(QStringLiteral("BLOKE"));
+  TField *Oda = AQ->FieldByName(QStringLiteral("BLODAKODU"));
+  TField *Yatak = AQ->FieldByName(QStringLiteral("YATAKNO"));
+  TField *Satir = AQ->FieldByName(QStringLiteral("BLKODU"));
   bool Sonuc = false;
-  FSatirlar.clear();
-  for (IBQuery1->First(); !IBQuery1->Eof(); IBQuery1->Next()) {
-    FSatirlar << Satir->AsLargeInt();
+  if (ASatirlar)
+    ASatirlar->clear();
+  for (AQ->First(); !AQ->Eof(); AQ->Next()) {
+    if (ASatirlar)
+      *ASatirlar << Satir->AsLargeInt();
     if (Bloke->AsInteger() == 1 ||
         (!Oda->IsNull() && !Yatak->IsNull() && AYataklar.contains({Oda->AsLargeInt(), Yatak->AsInteger()})))
       Sonuc = true;
   }
-  IBQuery1->First();
+  AQ->First();
   return Sonuc;
 }
 

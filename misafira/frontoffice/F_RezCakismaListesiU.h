@@ -16,6 +16,8 @@
 #include <QString>
 #include <memory>
 
+class TADConnection;
+class TADTransaction;
 class TButton;
 class TDKRXDBGrid;
 class TDataSource;
@@ -83,6 +85,15 @@ TOdaKontrolu RezOdaKontrolu(qint64 ARezKodu, double ABas, double ABit, const QLi
                             const QString &AOdaListesi);
 // What the user is told when another workstation holds a room.
 QString RezOdaKilitliMesaji();
+// The steps of that check on any connection (another workstation runs the same): the lock
+// of the rooms' rows in ATransaction (the connection's own when null), which waits for a
+// workstation holding them and raises the engine's error on a conflict; the overlap query
+// of CakismaVarmi opened on AQ; and its test for the beds AYataklar, with the keys of the
+// overlapping lines in ASatirlar.
+void RezOdalariKilitle(TADConnection *AConnection, TADTransaction *ATransaction, const QString &AOdaListesi);
+void RezCakismaSorgusu(TDkAdQuery *AQ, qint64 iCurrBlRzKodu, double KucukTarih, double BuyukTarih,
+                       const QString &OdaBLKodlari);
+bool RezCakismaBul(TDkAdQuery *AQ, const QList<QPair<qint64, int>> &AYataklar, QList<qint64> *ASatirlar = nullptr);
 
 // The list as the data module's conflict check uses it: a new form owned by AOwner, freed with
 // the object (OnBuro::OnBuroKaydet registers it with RezCakismaListesiKaydet).

@@ -391,7 +391,8 @@ TEST_F(K_RezKKayitTesti, TheSaveChecksTheBedOfEveryGuestLineAgainstOtherStays) {
        true, false, {&Oda101, 2}, 1},
       {"the same, the overlap ignored", {{&Oda101, 2}}, false, {{&Oda101, 2}, {&Oda101, 1}}, 1, true, true, true,
        {&Oda101, 2}, 2},
-      {"two rooms: the other stay's bed of 102 is not ours", {{&Oda102, 1}}, false, {{&Oda102, 2}, {&Oda101, 1}}, 0,
+      // (The header's room is 102, the last line's; the current line is Ali's in 101 bed 1.)
+      {"two rooms: the other stay's bed of 102 is not ours", {{&Oda102, 1}}, false, {{&Oda101, 1}, {&Oda102, 2}}, 0,
        false, false, true, {&Oda102, 1}, 1},
       {"two rooms: our bed of 102 is taken", {{&Oda102, 2}}, false, {{&Oda102, 2}, {&Oda101, 1}}, 0, false, true,
        false, {&Oda102, 2}, 1},
@@ -580,7 +581,8 @@ TEST_F(K_RezKKayitTesti, AnOverlapIgnoredIsLookedAtAgainWithTheLockAndANewOneSho
 }
 
 // Another workstation's save, on a connection and a thread of its own, with the card's
-// steps: lock the room's row, look for an overlap in the bed, write the stay, commit.
+// steps: lock the room's row and look for an overlap in the bed (the card's own routines),
+// write the stay, commit.
 class TDigerMasa {
 public:
   TDigerMasa(const QString &AYol, qint64 AOda) : FYol(AYol), FOda(AOda) {}
@@ -610,14 +612,15 @@ private:
       Baglanti = C->ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
       C->StartTransaction();
       try {
-        C->ExecSQLScalar(QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT WHERE ODABLKODU IN (%1) WITH LOCK").arg(FOda));
-        const int Cakisan =
-            C->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON_MUSTERI RM JOIN REZERVASYON R ON "
-                                            "R.BLRZKODU=RM.BLREZERVASYONKODU WHERE RM.BLODAKODU=? AND RM.YATAKTIP=1 "
-                                            "AND R.REZERVE IN (0,2) AND R.GELIS_TARIHI < ? AND R.GIDIS_TARIHI > ?"),
-                             {FOda, QDate(2026, 3, 13), QDate(2026, 3, 10)})
-                .toInt();
-        if (Cakisan > 0) {
+        const QString Odalar = QStringLiteral("-1,%1").arg(FOda);
+        RezOdalariKilitle(C.get(), nullptr, Odalar);
+        TDkAdQuery Q(nullptr);
+        Q.SetConnection(C.get());
+        RezCakismaSorgusu(&Q, 0, EncodeDateTime(2026, 3, 10, 14, 0, 0, 0), EncodeDateTime(2026, 3, 13, 12, 0, 0, 0),
+                          Odalar);
+        const bool Cakisan = RezCakismaBul(&Q, {{FOda, 1}});
+        Q.Close();
+        if (Cakisan) {
           Sonuc = QStringLiteral("overlap");
           C->Rollback();
         } else {

@@ -892,9 +892,13 @@ TEST_F(K_RezervasyonTesti, ANewStayFromAnEmptyRoomTakesTheRoomsTypeAndPriceAndTh
     D_Genel->Ayar_Ds->Close();
     TK_RezervasyonF *F = RafAc();
     ASSERT_TRUE(F);
-    // The rack opens on the tiles with "Dolu Odalar": the empty room shows under "Hepsi".
+    // The rack opens on the tiles with "Dolu Odalar": the empty room shows under "Hepsi"
+    // ("Temizle", F3).
     EXPECT_EQ(F->PageControl1->ActivePage(), F->TabGrafik);
-    F->TemizleExecute();
+    F->window()->activateWindow();
+    ASSERT_TRUE(Testing::WaitFor([F] { return QApplication::activeWindow() == F->window(); }));
+    QTest::keyClick(F->rzGrafikEasyListView, Qt::Key_F3);
+    ASSERT_TRUE(Testing::WaitFor([F] { return F->FOdaDurum->GetOdaBilgi(QStringLiteral("101")); }));
     Testing::Settle();
     KutuCiftTikla(F, QStringLiteral("101"));
     ASSERT_TRUE(F->DkPopup1->PopupShowing());
