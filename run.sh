@@ -33,13 +33,28 @@ scripts/install-deps.sh || fail "paketler kurulamadı (root ya da sudo gerekir).
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_LOG="$BUILD_DIR/run-build.log"
 mkdir -p "$BUILD_DIR"
-echo "Misafira derleniyor..."
-if ! { cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" &&
-       cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target Misafira Tanitor misafira_dbsetup procedure_packs; } \
-     >"$BUILD_LOG" 2>&1; then
+# The build's progress on one line, as the build tool counts its steps; the whole output
+# goes to the log.
+ilerleme() {
+  local satir
+  while IFS= read -r satir; do
+    printf '%s\n' "$satir" >>"$BUILD_LOG"
+    if [[ $satir =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+      printf '\rDerleniyor: %s / %s adım' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+    fi
+  done
+}
+echo "Misafira derleniyor (ilk derleme birkaç dakika sürer, sonrakiler yalnızca değişenleri derler)..."
+: >"$BUILD_LOG"
+if ! cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" >>"$BUILD_LOG" 2>&1 ||
+   ! NINJA_STATUS='[%f/%t] ' cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" \
+       --target Misafira Tanitor misafira_dbsetup procedure_packs 2>&1 | ilerleme; then
+  echo
   tail -n 40 "$BUILD_LOG" >&2
   fail "derleme hata verdi (ayrıntılar: $BUILD_LOG)."
 fi
+echo
+echo "Derleme tamamlandı."
 
 HOME_DIR=${MISAFIRA_HOME:-$HOME/.local/share/Misafira}
 HOME_DIR=${HOME_DIR%/}

@@ -206,7 +206,12 @@ void TAnaF::CreateComponents() {
   DkKPasswordAKBS->SetName(QStringLiteral("DkKPasswordAKBS"));
   DkKPasswordAKBS->VarsayilanAyarlar.ServerPort = QStringLiteral("3060");
   DkKPasswordAKBS->VarsayilanAyarlar.GuncellemePortu = QStringLiteral("3061");
-  DkKPasswordAKBS->VarsayilanAyarlar.ServerCalisma = false;
+  // On the hotel road a desk that has signed in nowhere yet works as the hotel program on
+  // this desk does: by default on the embedded database of the program folder ("Program
+  // Server Olarak Çalışacak"), there being no program server to sign in through.
+  DkKPasswordAKBS->VarsayilanAyarlar.ServerCalisma =
+      gMisafiraModu && TMemIniFile(ProgramFolder() + QStringLiteral("Settings/Ini/DkKPassword1.ini"))
+                           .ReadBool(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FServerCalisma"), true);
   DkKPasswordAKBS->VarsayilanAyarlar.SifremiHatirla = false;
   DkKPasswordAKBS->VarsayilanAyarlar.OtoGizlen = false;
   DkKPasswordAKBS->OnOk = [this](TKPasswordData &D) { DkKPasswordAKBSOk(D); };

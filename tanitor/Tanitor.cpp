@@ -90,6 +90,10 @@ void TestKutusuKur() {
 
 int main(int argc, char **argv) {
   TApplication App(argc, argv);
+  // The end of the session (SIGTERM) or Ctrl+C ends the program at any moment, with the
+  // login dialog or another form open: every loop ends, then the forms and the data
+  // module go below.
+  App.EndOnSignals();
   TestKutusuKur();
   // The core's end of the program ends the process at once.
   DkGenelMesajHooks().ApplicationTerminate = [] {

@@ -21,6 +21,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/vcl/Timer.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 using namespace DkGenel;
@@ -67,6 +69,15 @@ void TAnaF::DkKPassword1Ok(TKPasswordData &KPasswordData) {
   QString DataBase;
   const QString DataDizini = Genel::VeritabaniDizini();
   DkKPassword1->DBYolAyariYap(KPasswordData, Server, DataBase, CAnaVeritabani, DataDizini);
+  // A program folder without its hotel database (never set up) is named in Turkish
+  // instead of the engine's English "No such file"; the dialog stays.
+  if (Server.isEmpty() && !DataBase.isEmpty() && !QFileInfo::exists(DataBase)) {
+    G->MesajBilgi(G->_(QStringLiteral("Otel veritabanı bulunamadı: %1\r\nProgram klasörünü ./run.sh ile kurunuz ya da "
+                                      "veritabanının bulunduğu program klasörünü MISAFIRA_HOME ile gösteriniz."))
+                      .arg(DataBase),
+                  Tip);
+    Abort();
+  }
   // 3. Provisional; step 21 sets the final value.
   G->Yetki_KaydDegs = G->Yetkili;
   // 4. The hotel database.

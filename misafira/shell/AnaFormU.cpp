@@ -782,8 +782,9 @@ void TAnaF::WmProgramYukle(TMessage &) {
   if (FStartupLoginDone)
     return;
   FStartupLoginDone = true;
-  // 1. Sign-in.
-  if (DkKPassword1->Execute(false) == 2)
+  // 1. Sign-in. The end of the program (a signal) while the dialog is open ends its loop
+  // too: nothing of the start-up follows.
+  if (DkKPassword1->Execute(false) == 2 || (Application && Application->Ending()))
     return;
   // 2. The company logo from the file database.
   if (D_Genel && D_Genel->Dosya_DB->Connected()) {

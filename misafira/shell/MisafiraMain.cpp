@@ -10,62 +10,14 @@
 #include "platform/win/SingleInstance.h"
 
 #include <QEvent>
-#include <QSocketNotifier>
+#include <QFile>
+#include <QLabel>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-// The end of the desktop session (SIGTERM) or Ctrl+C closes the program as "Kapat" with
-// no question would: the loop ends and every form is freed. The signal handler only
-// writes one byte; the loop reads it.
-int SinyalBoru[2] = {-1, -1};
-
-void SinyalGeldi(int) {
-  const char C = 1;
-  [[maybe_unused]] const auto N = ::write(SinyalBoru[1], &C, 1);
-}
-
-void SinyalleriBagla(TApplication &App) {
-  if (::pipe2(SinyalBoru, O_CLOEXEC | O_NONBLOCK) != 0)
-    return;
-  auto *N = new QSocketNotifier(SinyalBoru[0], QSocketNotifier::Read, &App);
-  QObject::connect(N, &QSocketNotifier::activated, &App, [] {
-    char C;
-    while (::read(SinyalBoru[0], &C, 1) > 0) {
-    }
-    if (gDkZenvaraGenel)
-      gDkZenvaraGenel->SoruSor = false;
-    // An open login dialog closes first, as if nobody signed in; the program ends once
-    // the dialog is gone.
-    if (AnaF && AnaF->DkKPassword1 && AnaF->DkKPassword1->K_Password()) {
-      AnaF->DkKPassword1->Close();
-      auto *Bekle = new QTimer(Application);
-      Bekle->setInterval(10);
-      QObject::connect(Bekle, &QTimer::timeout, [Bekle] {
-        if (AnaF && AnaF->DkKPassword1 && AnaF->DkKPassword1->K_Password())
-          return;
-        Bekle->deleteLater();
-        if (Application)
-          Application->Terminate();
-      });
-      Bekle->start();
-      return;
-    }
-    if (Application)
-      Application->Terminate();
-  });
-  struct sigaction S {};
-  S.sa_handler = SinyalGeldi;
-  sigemptyset(&S.sa_mask);
-  S.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &S, nullptr);
-  sigaction(SIGINT, &S, nullptr);
-}
 
 // MISAFIRA_EKRAN_GORUNTUSU=<file>: the main window is saved there as a PNG once the
 // start-up step has run (the set-up check of ./run.sh looks at it).
@@ -77,6 +29,45 @@ void EkranGoruntusuAyarla() {
     if (AnaF)
       AnaF->grab().save(Dosya, "PNG");
   });
+}
+
+// MISAFIRA_PENCERE_KAYDI=<file>: each form and message box that comes on the screen adds a
+// line there, "Pencere: <form class>: <caption>" or "Kutu: <caption>: <text>" (the
+// process tests wait for a window by it).
+class TPencereKaydi : public QObject {
+public:
+  TPencereKaydi(const QString &ADosya, QObject *AParent) : QObject(AParent), FDosya(ADosya) {}
+  bool eventFilter(QObject *Obj, QEvent *E) override {
+    if (E->type() != QEvent::Show || !Obj->isWidgetType())
+      return false;
+    auto *W = static_cast<QWidget *>(Obj);
+    auto *F = dynamic_cast<TForm *>(W);
+    if (!W->isWindow() || !F)
+      return false;
+    QString Satir;
+    if (F->ClassName() == QLatin1String("TMessageForm")) {
+      QStringList Metin;
+      for (const QLabel *L : W->findChildren<QLabel *>())
+        if (!L->text().isEmpty())
+          Metin << L->text();
+      Satir = QStringLiteral("Kutu: ") + W->windowTitle() + QStringLiteral(": ") + Metin.join(QLatin1Char(' '));
+    } else {
+      Satir = QStringLiteral("Pencere: ") + F->ClassName() + QStringLiteral(": ") + W->windowTitle();
+    }
+    QFile Dosya(FDosya);
+    if (Dosya.open(QIODevice::Append | QIODevice::Text))
+      Dosya.write((Satir.replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8());
+    return false;
+  }
+
+private:
+  QString FDosya;
+};
+
+void PencereKaydiAyarla() {
+  const QString Dosya = qEnvironmentVariable("MISAFIRA_PENCERE_KAYDI");
+  if (!Dosya.isEmpty())
+    qApp->installEventFilter(new TPencereKaydi(Dosya, qApp));
 }
 
 // MISAFIRA_GIRISTE_CIK=1: the program ends as soon as the login dialog is on the screen
@@ -109,8 +100,15 @@ int MisafiraMain(int argc, char **argv) {
   // 2.
   TApplication App(argc, argv);
   App.SetTitle(ProgramBaslik());
-  SinyalleriBagla(App);
+  // The end of the session (SIGTERM) or Ctrl+C ends the program as "Kapat" with no
+  // question would, with any form open: every loop ends, then the forms and the data
+  // module go below.
+  App.EndOnSignals([] {
+    if (gDkZenvaraGenel)
+      gDkZenvaraGenel->SoruSor = false;
+  });
   GiristeCikAyarla();
+  PencereKaydiAyarla();
   // 3. The splash, unless "-sp".
   const QStringList Arg = QCoreApplication::arguments();
   SplashF = CreateForm<TSplashF>(&App);

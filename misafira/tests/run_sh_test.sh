@@ -70,6 +70,8 @@ code=$?
 check "first run exits with 0" test "$code" -eq 0
 check "the main window's picture is saved" test -s "$PICTURE"
 check "the data folder is named" grep -qxF "Veri klasörü: $DATA" "$WORK/run1.txt"
+check "says that a first build takes minutes" grep -qF "ilk derleme birkaç dakika sürer" "$WORK/run1.txt"
+check "the build's progress on one line" grep -qE $'\rDerleniyor: [0-9]+ / [0-9]+ adım' "$WORK/run1.txt"
 check "hotel database created" test -s "$DATA/MISAFIRA.FDB"
 check "file database created" test -s "$DATA/DOSYA.FDB"
 check "procedure pack in the program folder" cmp -s "$BUILD/mtsFBPRC.azt" "$MISAFIRA_HOME/mtsFBPRC.azt"

@@ -167,10 +167,15 @@ void TFieldDataLink::SetFieldName(const QString &AValue) {
 }
 
 void TFieldDataLink::UpdateField() {
+  TField *Old = FField;
   FField = nullptr;
   if (Active() && !FFieldName.isEmpty())
     FField = DataSet()->FindField(FFieldName);
   FModified = false;
+  // Whether the control may edit depends on the field too: a control bound while its
+  // dataset is already being edited learns only now that it may take typing.
+  if (FField != Old)
+    EditingChanged();
   if (OnDataChange)
     OnDataChange(Control);
 }

@@ -1,21 +1,14 @@
 #include "platform/rtl/ProgramFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 QString ProgramFolder() {
+  // One folder for the hotel program, the notification program and the set-up, wherever
+  // the program files are: never the build or installation folder.
   QString Dir = qEnvironmentVariable("MISAFIRA_HOME");
-  if (Dir.isEmpty()) {
-    QString Exe = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    if (!Exe.isEmpty() && QFileInfo(Exe).isWritable())
-      Dir = Exe;
-    else
-      Dir = QDir::homePath() + "/.local/share/" +
-            (QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Misafira")
-                                                           : QCoreApplication::applicationName());
-  }
+  if (Dir.isEmpty())
+    Dir = QDir::homePath() + QStringLiteral("/.local/share/Misafira");
   Dir = QDir::cleanPath(QDir(Dir).absolutePath());
   QDir().mkpath(Dir);
   if (!Dir.endsWith('/'))

@@ -1,9 +1,9 @@
 #pragma once
 // The program folder: where the program keeps the files it places beside itself
 // (err.txt, sqldebug.txt, Logs/, TEMP/, Settings/ ...).
-//  - MISAFIRA_HOME, when set, names it (both programs; every test sets it);
-//  - else the executable's folder when it is writable;
-//  - else ~/.local/share/<program>/ (an installed program's folder is read-only).
+//  - MISAFIRA_HOME, when set, names it (every test sets it);
+//  - else ~/.local/share/Misafira/, the folder ./run.sh sets up, for every program of
+//    the suite, wherever it was started from.
 // The answer ends with "/" and the folder exists.
 #include <QString>
 

@@ -119,6 +119,10 @@ void TPageControl::UpdateTab(TTabSheet *APage) {
     return;
   setTabText(I, APage->FCaption);
   setTabVisible(I, APage->FTabVisible);
+  // A hidden tab hides only the tab (pages without tabs are chosen by the program): the
+  // active page stays on the screen, where the tab widget would leave it blank.
+  if (!APage->FTabVisible && I == currentIndex())
+    APage->setVisible(true);
 }
 
 TTabSheet *TPageControl::ActivePage() const { return dynamic_cast<TTabSheet *>(currentWidget()); }

@@ -742,6 +742,10 @@ void TForm::CloseModal() {
 }
 
 TModalResult TForm::ShowModal() {
+  // The program is ending (Terminate, an end signal): no form comes on the screen any more,
+  // as if it had been cancelled at once.
+  if (Application && Application->Ending())
+    return mrCancel;
   if (TControl::Visible() && isVisible())
     throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
   if (FModal || FFormStyle == fsMDIChild)

@@ -3,8 +3,13 @@
 #include "platform/vcl/Screen.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 
 TApplication *Application = nullptr;
 
@@ -156,13 +161,61 @@ void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TApplication::Terminate() {
   FTerminated = true;
-  QCoreApplication::quit();
+  // While the program's loop runs, every loop ends, the modal forms' ones too, and no
+  // window is asked whether it may close (a polite quit could be refused by a form).
+  if (FRunning) {
+    FEnding = true;
+    QCoreApplication::exit(0);
+  }
+  else
+    QCoreApplication::quit();
 }
 
 int TApplication::Run() {
   if (FTerminated)
     return 0;
-  return exec();
+  FRunning = true;
+  const int Result = exec();
+  FRunning = false;
+  return Result;
+}
+
+namespace {
+
+// The self-pipe of the end signals: the handler writes, the loop reads.
+int GSignalPipe[2] = {-1, -1};
+
+void SignalArrived(int) {
+  const char C = 1;
+  [[maybe_unused]] const auto N = ::write(GSignalPipe[1], &C, 1);
+}
+
+} // namespace
+
+void TApplication::EndOnSignals(std::function<void()> AOnSignal) {
+  if (AOnSignal)
+    FOnSignal = std::move(AOnSignal);
+  if (GSignalPipe[0] < 0) {
+    if (::pipe2(GSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+      return;
+    auto *N = new QSocketNotifier(GSignalPipe[0], QSocketNotifier::Read, this);
+    connect(N, &QSocketNotifier::activated, this, [this] {
+      char C;
+      while (::read(GSignalPipe[0], &C, 1) > 0) {
+      }
+      if (FTerminated)
+        return;
+      if (FOnSignal)
+        FOnSignal();
+      Terminate();
+    });
+  }
+  struct sigaction S {};
+  S.sa_handler = SignalArrived;
+  sigemptyset(&S.sa_mask);
+  S.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &S, nullptr);
+  sigaction(SIGINT, &S, nullptr);
 }
 
 void HandleGuardedException(TObject *ASender) {

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class TApplicationEvents;
 class TScreen;
 
@@ -47,9 +49,18 @@ public:
   void SetMainForm(QWidget *AForm) { FMainForm = AForm; }
 
   void ProcessMessages();
+  // Ends the program: while Run's loop runs, it and every loop inside it (modal forms,
+  // message boxes) end at once; Run then returns.
   void Terminate();
   bool Terminated() const { return FTerminated; }
+  // Terminate was called while Run's loop ran: the program is on its way out.
+  bool Ending() const { return FEnding; }
   int Run();
+  // SIGTERM (the end of the session) and SIGINT (Ctrl+C) end the program as Terminate
+  // does, at any moment: the handler only writes a byte that the loop reads, and there
+  // AOnSignal (when given) runs before Terminate. Call it again after a library that
+  // puts its own handlers in place (the database engine does so on its first connection).
+  void EndOnSignals(std::function<void()> AOnSignal = {});
 
   // To call inside a catch block: hands the exception in flight to the handlers as notify
   // does (EAbort is dropped).
@@ -77,6 +88,9 @@ private:
   QString FTitle;
   QPointer<QWidget> FMainForm;
   bool FTerminated = false;
+  bool FRunning = false;
+  bool FEnding = false;
+  std::function<void()> FOnSignal;
   bool FCancelDispatch = false;
   QList<TApplicationEvents *> FEvents;
   std::unique_ptr<TScreen> FScreen;

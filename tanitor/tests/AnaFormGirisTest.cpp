@@ -9,6 +9,7 @@
 #include "dklib/core/util/UtilsU.h"
 #include "dklib/dkmailer/DkChromium2U.h"
 #include "platform/db/Params.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Timer.h"
@@ -17,6 +18,7 @@
 #include "testing/LoopbackHttpServer.h"
 #include "testing/TestCertificates.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -81,7 +83,15 @@ protected:
                                       Testing::TestCertificates().ServerKeyPem};
 };
 
-TEST_F(AnaFormGirisTest, FreshWorkstationAsksTheProgramServerAndKeepsTheDialog) {
+// A desk whose hotel program signs in as a client of a program server: Tanitor asks the
+// program server too.
+TEST_F(AnaFormGirisTest, FreshWorkstationOfAClientDeskAsksTheProgramServerAndKeepsTheDialog) {
+  QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
+  {
+    TMemIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/DkKPassword1.ini"));
+    Ini.WriteBool(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FServerCalisma"), false);
+    Ini.UpdateFile();
+  }
   TAnaF *F = FormYap();
   bool Istemci = false;
   QString Baslik;
@@ -227,6 +237,30 @@ TEST_F(AnaFormGirisTest, NoticeNotConfirmedEndsTheProcessAtOnce) {
   EXPECT_FALSE(F->TimerMusteriAktar->Enabled());
   EXPECT_EQ(Tik, 0);
   EXPECT_TRUE(gUyariGizli);
+}
+
+// A fresh desk where the hotel program works on the embedded database (its default):
+// Tanitor signs in there without "Sunucu Ayarları"; the legal notice follows.
+TEST_F(AnaFormGirisTest, FreshWorkstationBesideTheHotelProgramSignsInOnTheEmbeddedDatabase) {
+  TAnaF *F = FormYap();
+  AyarlarTamam(F);
+  bool Sunucu = false;
+  Surucu.Ekle("giris", GirisPenceresi, [&](QWidget *W) {
+    Sunucu = dynamic_cast<TALK_PasswordF *>(W)->CheckBoxServer->Checked();
+    GirisDene(W, QStringLiteral("test"), QStringLiteral("pw"), false);
+  });
+  bool Bagli = false;
+  Surucu.Ekle("uyari", UyariPenceresi, [&](QWidget *) {
+    Bagli = D_Genel->Zenvara_DB->Connected();
+    Tikla(F->BtnVazgec);
+  });
+  Goster();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Bitis > 0; }, 30000))
+      << Surucu.Yapilanlar.join(",").toStdString() << " " << Mesaj.Mesajlar.join("|").toStdString();
+  EXPECT_TRUE(Sunucu);
+  EXPECT_TRUE(Bagli);
+  EXPECT_FALSE(Mesaj.Mesajlar.join("|").contains(QStringLiteral("olarak çalışmıyor")))
+      << Mesaj.Mesajlar.join("|").toStdString();
 }
 
 TEST_F(AnaFormGirisTest, CancellingTheLoginEndsTheProcess) {

@@ -83,7 +83,9 @@ TEST_F(AnaFormTest, CreationGivesCaptionHeaderSectionsPagesAndActions) {
   const TKPasswordData &V = F->DkKPasswordAKBS->VarsayilanAyarlar;
   EXPECT_EQ(V.ServerPort, QStringLiteral("3060"));
   EXPECT_EQ(V.GuncellemePortu, QStringLiteral("3061"));
-  EXPECT_FALSE(V.ServerCalisma);
+  // On the hotel road the mode of the hotel program on this desk (by default the
+  // embedded database); client mode on the company roads.
+  EXPECT_EQ(V.ServerCalisma, gMisafiraModu);
   EXPECT_FALSE(V.SifremiHatirla);
   EXPECT_FALSE(V.OtoGizlen);
   F->Show();

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -180,6 +181,25 @@ TEST_F(StartProcessTest, WithoutArgumentAndWithoutInstanceNothingOpens) {
   EXPECT_EQ(Kayit(), QStringList());
   // Nobody listens afterwards.
   EXPECT_EQ(Tanitor::TTekKopya::IstekGonder(QStringLiteral("DURUM"), 200), QString());
+}
+
+// The end of the session or Ctrl+C on the hotel road, the main form and its login on the
+// screen: the program ends within two seconds with 0 and shows nothing more on the way.
+TEST_F(StartProcessTest, SigtermAndSigintEndTheProgramAtOnce) {
+  for (const int Sinyal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(Sinyal);
+    KayitSil();
+    QProcess *P = Baslat(QStringLiteral(TANITOR_EXE), {QStringLiteral("-misafira")});
+    ASSERT_TRUE(PencereBekle(P)) << Kayit().join(QLatin1Char('\n')).toStdString();
+    const QStringList Once = Kayit();
+    ::kill(pid_t(P->processId()), Sinyal);
+    ASSERT_TRUE(P->waitForFinished(2000));
+    EXPECT_EQ(P->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(P->exitCode(), 0);
+    EXPECT_EQ(Kayit(), Once);
+    // Nobody listens afterwards: the next start is the first instance again.
+    EXPECT_EQ(Tanitor::TTekKopya::IstekGonder(QStringLiteral("DURUM"), 200), QString());
+  }
 }
 
 // A program file whose ProductVersion differs (or is missing) starts only on the hotel

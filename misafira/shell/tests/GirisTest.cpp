@@ -15,21 +15,25 @@
 #include "misafira/shell/tests/GirisSurucusu.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/ActnList.h"
 #include "platform/ui/Menus.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
+#include "testing/Keys.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 namespace {
 
@@ -118,14 +122,13 @@ protected:
   // Types the user and password and presses "Tamam"; true when the dialog closes with
   // the sign-in done, false when it stays.
   static bool Dene(TALK_PasswordF *F, const QString &AUser, const QString &APassword) {
-    F->EditUser->SetText(AUser);
-    F->EditPass->SetText(APassword);
-    // As the button's event would: an error goes to the application's handler.
-    try {
-      F->BtnTamamClick();
-    } catch (...) {
-      Application->HandleException(F);
+    for (auto [Edit, Metin] : {std::pair{F->EditUser, AUser}, std::pair{F->EditPass, APassword}}) {
+      QTest::mouseClick(Edit, Qt::LeftButton);
+      QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(Edit, Qt::Key_Backspace);
+      Testing::TypeText(Edit, Metin);
     }
+    QTest::mouseClick(F->BtnTamam, Qt::LeftButton);
     return F->ModalResult() == mrOk;
   }
   // Shows the main form and signs in; true when it worked.
@@ -147,23 +150,63 @@ protected:
 };
 
 TEST_F(TGirisTesti, ANewcomerEntersTheCompanyDataThenSignsInAsTheAdministrator) {
-  // The factory password of the hint; the settings form asks for the company data.
+  // The factory password of the hint; the settings form asks for the company data, which
+  // the newcomer types page by page, going to another page and back on the way.
   bool FormGorundu = false;
   QStringList FormdakiMesajlar;
   Testing::WhenModal<TK_PrgAyarF>([&](TK_PrgAyarF *F) {
     FormGorundu = true;
     FormdakiMesajlar = Mesajlar;
-    TDataSet *A = D_Genel->Ayar_Ds;
-    EXPECT_EQ(A->State(), dsEdit);
+    Testing::Settle();
+    // The first page is on the screen with its short-name edit.
+    EXPECT_TRUE(F->DBEdit1->isVisible());
+    Testing::SaveScreenshot(F->grab(), QStringLiteral("Genel_Ayarlar_ilk.png"));
+    auto Yaz = [](QWidget *AEdit, const QString &AText) {
+      QTest::mouseClick(AEdit, Qt::LeftButton);
+      QTest::keyClick(AEdit, Qt::Key_A, Qt::ControlModifier);
+      Testing::TypeText(AEdit, AText);
+    };
+    auto Sayfa = [F](int AIndex) {
+      QTreeWidgetItem *N = F->TreeView1->Items()->Item(AIndex)->QtItem();
+      QTest::mouseClick(F->TreeView1->viewport(), Qt::LeftButton, {}, F->TreeView1->visualItemRect(N).center());
+      Testing::Settle();
+    };
+    Yaz(F->DBEdit1, QStringLiteral("Deniz Otel"));
+    // Another page and back: the edits still take what is typed, the number edit of the
+    // customer page too.
+    Sayfa(1);
+    EXPECT_TRUE(F->DBEditCEK_HATIRLATSURE->isVisible());
+    Yaz(F->DBEditCEK_HATIRLATSURE, QStringLiteral("30"));
+    EXPECT_EQ(F->DBEditCEK_HATIRLATSURE->text(), QStringLiteral("30"));
+    Sayfa(0);
+    EXPECT_TRUE(F->DBEdit2->isVisible());
     const struct {
-      const char *Alan, *Deger;
-    } Bilgiler[] = {{"KISAADI", "Deniz Otel"},  {"TICARIUNVANI", "Deniz Turizm A.Ş."}, {"YETKILISI", "Ayşe Kaya"},
-                    {"ADRES", "Sahil Yolu 5"}, {"ILI", "MUĞLA"},  {"ILCESI", "BODRUM"},
-                    {"TELEFON", "0252 000 00 00"}};
-    for (const auto &B : Bilgiler)
-      A->FieldByName(QString::fromLatin1(B.Alan))->SetAsString(QString::fromUtf8(B.Deger));
-    F->DataSetPost1->Execute();
-    F->Close();
+      TDBEdit *Edit;
+      const char *Deger;
+    } Bilgiler[] = {{F->DBEdit2, "Deniz Turizm A.Ş."}, {F->DBEdit3, "Ayşe Kaya"}};
+    for (const auto &B : Bilgiler) {
+      Yaz(B.Edit, QString::fromUtf8(B.Deger));
+      EXPECT_EQ(B.Edit->text(), QString::fromUtf8(B.Deger));
+    }
+    QTabBar *Sekmeler = F->PageControlFirma->findChild<QTabBar *>();
+    ASSERT_TRUE(Sekmeler);
+    QTest::mouseClick(Sekmeler, Qt::LeftButton, {}, Sekmeler->tabRect(1).center());
+    Testing::Settle();
+    ASSERT_TRUE(F->DBMemo1->isVisible());
+    QTest::mouseClick(F->DBMemo1->viewport(), Qt::LeftButton);
+    Testing::TypeText(F->DBMemo1, QStringLiteral("Sahil Yolu 5"));
+    EXPECT_EQ(F->DBMemo1->toPlainText(), QStringLiteral("Sahil Yolu 5"));
+    const struct {
+      TDBEdit *Edit;
+      const char *Deger;
+    } Iletisim[] = {{F->DBEdit10, "MUĞLA"}, {F->DBEdit9, "BODRUM"}, {F->DBEdit12, "0252 000 00 00"}};
+    for (const auto &B : Iletisim) {
+      Yaz(B.Edit, QString::fromUtf8(B.Deger));
+      EXPECT_EQ(B.Edit->text(), QString::fromUtf8(B.Deger));
+    }
+    Testing::SaveScreenshot(F->grab(), QStringLiteral("Genel_Ayarlar_dolu.png"));
+    QTest::mouseClick(F->btnAyarKaydet, Qt::LeftButton);
+    QTest::mouseClick(F->btnKapat, Qt::LeftButton);
   });
   bool Ilk = true, Ikinci = false;
   Goster([&](TALK_PasswordF *F) {
@@ -178,7 +221,12 @@ TEST_F(TGirisTesti, ANewcomerEntersTheCompanyDataThenSignsInAsTheAdministrator) 
   EXPECT_TRUE(FormGorundu);
   EXPECT_TRUE(FormdakiMesajlar.contains(QStringLiteral("Eksik/Geçersiz bilgi girişi : Genel bilgileri giriniz.")));
   ASSERT_TRUE(Ikinci);
-  EXPECT_EQ(Oku(QStringLiteral("SELECT KISAADI FROM AYAR WHERE BLKODU=1")).toString(), QStringLiteral("Deniz Otel"));
+  // What was typed is stored, the number of the customer page too.
+  EXPECT_EQ(Oku(QStringLiteral("SELECT KISAADI || '|' || TICARIUNVANI || '|' || YETKILISI || '|' || "
+                               "CAST(ADRES AS VARCHAR(100)) || '|' || ILI || '|' || ILCESI || '|' || TELEFON || '|' || "
+                               "CEK_HATIRLATSURE FROM AYAR WHERE BLKODU=1"))
+                .toString(),
+            QStringLiteral("Deniz Otel|Deniz Turizm A.Ş.|Ayşe Kaya|Sahil Yolu 5|MUĞLA|BODRUM|0252 000 00 00|30"));
   EXPECT_TRUE(gDkZenvaraGenel->Yetkili);
   EXPECT_EQ(Kullanici(), QStringLiteral("  Kullanıcı : Yetkili "));
   EXPECT_TRUE(Ulasilir(AnaF->SistemLoglar1));
@@ -224,6 +272,19 @@ TEST_F(TGirisTesti, EmptyEntriesAndAWrongAdministratorPasswordKeepTheDialog) {
   EXPECT_TRUE(Sonunda);
   EXPECT_TRUE(gDkZenvaraGenel->Yetkili);
   EXPECT_TRUE(QFileInfo::exists(Ini));
+}
+
+// A program folder that was never set up: the missing hotel database is named in
+// Turkish, the dialog stays, the engine's English text does not come.
+TEST_F(TGirisTesti, AProgramFolderWithoutItsHotelDatabaseIsNamedAndTheDialogStays) {
+  ASSERT_TRUE(QFile::remove(Yol));
+  EXPECT_FALSE(GirisYap(QStringLiteral("SYSDBA"), CFabrikaSifresi));
+  ASSERT_FALSE(Mesajlar.isEmpty());
+  EXPECT_TRUE(Mesajlar.last().startsWith(QStringLiteral("Otel veritabanı bulunamadı: ")))
+      << Mesajlar.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Mesajlar.last().contains(QStringLiteral("Database_FB/MISAFIRA.FDB")));
+  EXPECT_FALSE(Mesajlar.join(QLatin1Char(' ')).contains(QStringLiteral("No such file")));
+  EXPECT_FALSE(D_Genel->Ana_DB->Connected());
 }
 
 TEST_F(TGirisTesti, TheAdministratorPasswordSetLaterReplacesTheFactoryOne) {

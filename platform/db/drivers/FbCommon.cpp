@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
@@ -238,8 +239,35 @@ void FbPutConnectDpb(ThrowStatusWrapper *ASt, IXpbBuilder *ADpb, const QString &
     ADpb->insertString(ASt, isc_dpb_config, AConfig.join(QLatin1Char('\n')).toUtf8().constData());
 }
 
+namespace {
+
+// The client puts handlers of its own for SIGINT and SIGTERM in place on its first
+// attachment; they shut every connection down under the program, which then fails on
+// "connection shutdown" instead of ending as it chose to. The program's handlers (or
+// the default ones) are put back once the attachment is made.
+class TEndSignalsKept {
+public:
+  TEndSignalsKept() {
+    sigaction(SIGINT, nullptr, &FInt);
+    sigaction(SIGTERM, nullptr, &FTerm);
+  }
+  ~TEndSignalsKept() {
+    sigaction(SIGINT, &FInt, nullptr);
+    sigaction(SIGTERM, &FTerm, nullptr);
+  }
+  TEndSignalsKept(const TEndSignalsKept &) = delete;
+  TEndSignalsKept &operator=(const TEndSignalsKept &) = delete;
+
+private:
+  struct sigaction FInt {};
+  struct sigaction FTerm {};
+};
+
+} // namespace
+
 IAttachment *FbAttach(ThrowStatusWrapper *ASt, const QString &APath, bool ACreate,
                       const std::function<void(IXpbBuilder *)> &AFillDpb) {
+  const TEndSignalsKept Signals;
   IXpbBuilder *Dpb = Master()->getUtilInterface()->getXpbBuilder(ASt, IXpbBuilder::DPB, nullptr, 0);
   IProvider *Provider = nullptr;
   try {

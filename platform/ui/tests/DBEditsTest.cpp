@@ -172,6 +172,24 @@ TEST_F(DBEdits, TypingStartsTheEditAndLeavingWritesTheField) {
   EXPECT_EQ(F->Memo->Lines().size(), 3);
 }
 
+// An edit made while its dataset is already being edited (a card opened on a record in
+// edit, a page shown later) takes typing as the others do.
+TEST_F(DBEdits, AnEditBoundWhileTheDatasetIsEditedTakesTyping) {
+  F->Table->Edit();
+  auto *E = new TDBEdit(F.get());
+  E->SetParent(F.get());
+  E->SetBounds(270, 8, 140, 23);
+  E->SetDataSource(F->Source);
+  E->setProperty("DataField", QStringLiteral("IL"));
+  E->show();
+  EXPECT_FALSE(E->isReadOnly());
+  Enter(E);
+  QTest::keyClick(E, Qt::Key_End);
+  TypeText(E, QStringLiteral("lı"));
+  Leave();
+  EXPECT_EQ(Field("IL")->AsString(), QStringLiteral("Ankaralı"));
+}
+
 TEST_F(DBEdits, CheckBoxWritesItsValuesAndRadioGroupTheChosenValue) {
   Enter(F->Check);
   QTest::keyClick(F->Check, Qt::Key_Space);

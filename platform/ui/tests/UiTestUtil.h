@@ -3,6 +3,7 @@
 // loop without fixed sleeps, and finding controls by name.
 #include "platform/ui/Forms.h"
 #include "testing/EventLoop.h"
+#include "testing/Keys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,15 +38,7 @@ template <class T> T *Find(TComponent *AOwner, const char *AName) {
   return dynamic_cast<T *>(AOwner->FindComponent(QString::fromLatin1(AName)));
 }
 
-// Types a text key by key, letters outside ASCII (Turkish ones) included.
-inline void TypeText(QWidget *AWidget, const QString &AText) {
-  for (QChar C : AText) {
-    if (C.unicode() < 128)
-      QTest::keyClick(AWidget, C.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, AWidget, Qt::Key_unknown, QString(C), Qt::NoModifier);
-  }
-}
+using Testing::TypeText;
 
 // The close box of a window, as the window manager delivers it.
 inline void CloseBox(QWidget *AWindow) { AWindow->close(); }
