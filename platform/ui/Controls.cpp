@@ -186,6 +186,11 @@ public:
       // A control that takes the focus back while it is being left was never left.
       if (R == Qt::PopupFocusReason || R == Qt::ActiveWindowFocusReason || W == FExiting)
         break;
+      // A control being destroyed with its form is neither entered nor left: the focus
+      // moves through the controls while the form hides in its destructor, and their steps
+      // (a data control writing its text, the handlers) belong to a form partly gone.
+      if (C->ComponentState().Contains(csDestroying))
+        break;
       C->Guarded([&] { C->DoEnter(); });
       break;
     }
@@ -203,6 +208,8 @@ public:
       QPointer<QWidget> Guard(W);
       static_cast<QObject *>(W)->event(AEvent);
       if (!Guard)
+        return true;
+      if (C->ComponentState().Contains(csDestroying))
         return true;
       const QPointer<QWidget> OldExiting = FExiting;
       FExiting = W;
@@ -448,16 +455,13 @@ TForm *TControl::ParentForm() const {
   return nullptr;
 }
 
-// A control that is being destroyed with its form runs no enter or exit handler: the
-// focus moves while the form hides in its destructor, when the handlers' form is partly
-// gone already.
 void TControl::DoEnter() {
-  if (OnEnter && !ComponentState().Contains(csDestroying))
+  if (OnEnter)
     OnEnter(this);
 }
 
 void TControl::DoExit() {
-  if (OnExit && !ComponentState().Contains(csDestroying))
+  if (OnExit)
     OnExit(this);
 }
 
