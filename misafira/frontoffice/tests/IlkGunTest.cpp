@@ -11,6 +11,7 @@
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/frontoffice/OnBuroU.h"
+#include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 #include "misafira/frontoffice/tests/RafTestAraclari.h"
 #include "misafira/shell/tests/AnaFormFixture.h"
 
@@ -54,18 +55,9 @@ class IlkGun : public ShellTest::TAnaFormTesti {
 protected:
   void SetUp() override {
     OnBuro::OnBuroKaydet();
-    QDir().mkpath(Testing::Home() + QStringLiteral("Database_FB"));
-    Yol = Testing::HotelDatabase(Testing::THotelDbLevel::Current, QStringLiteral("Database_FB/MISAFIRA.FDB"));
-    Testing::FileDatabase(QStringLiteral("Database_FB/DOSYA.FDB"));
-    QFile::copy(Testing::ProcedurePackPath(), Testing::Home() + QStringLiteral("mtsFBPRC.azt"));
-    DatabaseSetup::WriteInstallSettings(Testing::Home());
     // The workstation settings ./run.sh writes (the classic menu bar); the automatic
     // backup at the sign-in has tests of its own.
-    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
-    QFile Ayar(Testing::Home() + QStringLiteral("Settings/Ini/ayar.ini"));
-    if (Ayar.open(QIODevice::WriteOnly))
-      Ayar.write("[DkStored]\r\nUSTMENU=True\r\nOTOYEDEK=False\r\n");
-    Ayar.close();
+    Yol = OnBuroTest::ProgramKlasoruHazirla("[DkStored]\r\nUSTMENU=True\r\nOTOYEDEK=False\r\n");
     TAnaFormTesti::SetUp();
   }
 

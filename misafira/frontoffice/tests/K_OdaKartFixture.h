@@ -33,23 +33,30 @@ namespace OnBuroTest {
 
 inline const QString CFabrikaSifresi = QStringLiteral("qopwiruxe");
 
+// The program folder as the set-up leaves it: the hotel and file databases, the procedure
+// pack and the installation settings, with the workstation settings AAyarIni; the hotel
+// database's path.
+inline QString ProgramKlasoruHazirla(const QByteArray &AAyarIni) {
+  QDir().mkpath(Testing::Home() + QStringLiteral("Database_FB"));
+  const QString Yol =
+      Testing::HotelDatabase(Testing::THotelDbLevel::Current, QStringLiteral("Database_FB/MISAFIRA.FDB"));
+  Testing::FileDatabase(QStringLiteral("Database_FB/DOSYA.FDB"));
+  QFile::copy(Testing::ProcedurePackPath(), Testing::Home() + QStringLiteral("mtsFBPRC.azt"));
+  DatabaseSetup::WriteInstallSettings(Testing::Home());
+  QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
+  QFile Ayar(Testing::Home() + QStringLiteral("Settings/Ini/ayar.ini"));
+  if (Ayar.open(QIODevice::WriteOnly))
+    Ayar.write(AAyarIni);
+  return Yol;
+}
+
 class TOnBuroKartTesti : public ShellTest::TAnaFormTesti {
 protected:
   void SetUp() override {
     OnBuro::OnBuroKaydet();
-    QDir().mkpath(Testing::Home() + QStringLiteral("Database_FB"));
-    Yol = Testing::HotelDatabase(Testing::THotelDbLevel::Current, QStringLiteral("Database_FB/MISAFIRA.FDB"));
-    Testing::FileDatabase(QStringLiteral("Database_FB/DOSYA.FDB"));
-    QFile::copy(Testing::ProcedurePackPath(), Testing::Home() + QStringLiteral("mtsFBPRC.azt"));
-    DatabaseSetup::WriteInstallSettings(Testing::Home());
     // The workstation makes no automatic backup at the sign-in (the backup's own tests
     // switch it on): every card test would otherwise copy both databases first.
-    QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
-    {
-      QFile Ayar(Testing::Home() + QStringLiteral("Settings/Ini/ayar.ini"));
-      if (Ayar.open(QIODevice::WriteOnly))
-        Ayar.write("[DkStored]\r\nOTOYEDEK=False\r\n");
-    }
+    Yol = ProgramKlasoruHazirla("[DkStored]\r\nOTOYEDEK=False\r\n");
     // Company data complete (no settings form at the sign-in); of the room features only
     // 1-3 and 5 have names.
     QString Ozellikler;
