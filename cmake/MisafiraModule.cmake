@@ -10,6 +10,19 @@ function(misafira_source_definitions _target _source)
                APPEND PROPERTY COMPILE_DEFINITIONS ${ARGN})
 endfunction()
 
+# A build path (a program, a pack, a folder) that a test source reads, by its name:
+#
+#   misafira_build_path(<target> <source> <NAME> <path>)
+#
+# The source is compiled with NAME defined as the text "NAME", the same in every clone,
+# and reads the path with Testing::BuildPath(NAME). The paths themselves are in one
+# source the build makes (misafira_testing's BuildPaths.cpp, written at the end of the
+# top-level CMakeLists.txt): the only one that a clone in another folder compiles again.
+function(misafira_build_path _target _source _name _path)
+  misafira_source_definitions(${_target} ${_source} ${_name}="${_name}")
+  set_property(GLOBAL APPEND PROPERTY MISAFIRA_BUILD_PATHS "${_name}=${_path}")
+endfunction()
+
 # One static library per subsystem folder. Its sources are every .cpp/.h under the
 # folder (sub-folders group the sources), except the tests/ folders, which become
 # one test program each.

@@ -24,7 +24,7 @@ QString PrebuiltMaster(TMasterKind AKind) {
   QString Folder = qEnvironmentVariable("MISAFIRA_TEST_DATABASES");
 #ifdef MISAFIRA_TEST_DATABASES_DIR
   if (Folder.isEmpty())
-    Folder = QStringLiteral(MISAFIRA_TEST_DATABASES_DIR);
+    Folder = Testing::BuildPath(MISAFIRA_TEST_DATABASES_DIR);
 #endif
   if (Folder.isEmpty())
     return QString();
@@ -69,7 +69,7 @@ QString HotelDatabase(THotelDbLevel ALevel, const QString &AFileName) {
 
 QString FileDatabase(const QString &AFileName) { return CopyTo(Master(TMasterKind::Files), AFileName); }
 
-QString ProcedurePackPath() { return QStringLiteral(MISAFIRA_FB_PACK); }
+QString ProcedurePackPath() { return Testing::BuildPath(MISAFIRA_FB_PACK); }
 
 QString DbUser() { return QStringLiteral("SYSDBA"); }
 QString DbPassword() { return QStringLiteral("masterkey"); }

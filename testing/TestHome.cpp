@@ -25,6 +25,6 @@ void NewHome() {
   qputenv("XDG_CONFIG_HOME", Path + "/config");
 }
 
-QString SourceDir() { return QStringLiteral(MISAFIRA_SOURCE_DIR); }
+QString SourceDir() { return Testing::BuildPath(MISAFIRA_SOURCE_DIR); }
 
 } // namespace Testing

@@ -14,4 +14,8 @@ void NewHome();
 // Folder of the test program's data files (fixtures shipped beside the tests).
 QString SourceDir();
 
+// A path of this build that a test reads (a program, a pack, a folder), by the name its
+// source was given with misafira_build_path; empty for a name the build did not give.
+QString BuildPath(const char *AName);
+
 } // namespace Testing

@@ -66,7 +66,7 @@ protected:
   QString Kopya(const QString &AValue) {
     const QString Dosya = FDir.path() + QStringLiteral("/Tanitor-") + (AValue.isEmpty() ? QStringLiteral("yok") : AValue);
     QFile::remove(Dosya);
-    EXPECT_TRUE(QFile::copy(QStringLiteral(TANITOR_EXE), Dosya));
+    EXPECT_TRUE(QFile::copy(Testing::BuildPath(TANITOR_EXE), Dosya));
     QStringList Args;
     if (AValue.isEmpty()) {
       Args << QStringLiteral("--remove-section") << QStringLiteral(".ProductVersion");
@@ -174,7 +174,7 @@ protected:
 };
 
 TEST_F(StartProcessTest, WithoutArgumentAndWithoutInstanceNothingOpens) {
-  QProcess *P = Baslat(QStringLiteral(TANITOR_EXE), {});
+  QProcess *P = Baslat(Testing::BuildPath(TANITOR_EXE), {});
   ASSERT_TRUE(P->waitForFinished(30000));
   EXPECT_EQ(P->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(P->exitCode(), 0);
@@ -189,7 +189,7 @@ TEST_F(StartProcessTest, SigtermAndSigintEndTheProgramAtOnce) {
   for (const int Sinyal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(Sinyal);
     KayitSil();
-    QProcess *P = Baslat(QStringLiteral(TANITOR_EXE), {QStringLiteral("-misafira")});
+    QProcess *P = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")});
     ASSERT_TRUE(PencereBekle(P)) << Kayit().join(QLatin1Char('\n')).toStdString();
     const QStringList Once = Kayit();
     ::kill(pid_t(P->processId()), Sinyal);
@@ -243,7 +243,7 @@ TEST_F(StartProcessTest, BuiltVersionPassesTheCheckOnTheCompanyRoads) {
   for (const QString &Ilk : {QStringLiteral("-pelorin"), QStringLiteral("-MISAFIRA"), QStringLiteral("x")}) {
     SCOPED_TRACE(Ilk.toStdString());
     KayitSil();
-    QProcess *P = Baslat(QStringLiteral(TANITOR_EXE), {Ilk});
+    QProcess *P = Baslat(Testing::BuildPath(TANITOR_EXE), {Ilk});
     ASSERT_TRUE(P->waitForFinished(60000));
     EXPECT_EQ(P->exitCode(), 0);
     EXPECT_FALSE(Kayit().filter(QStringLiteral("zenvaraent.dll dosyası yüklenemedi.")).isEmpty());
@@ -264,11 +264,11 @@ TEST_F(StartProcessTest, SecondStartRestoresTheMinimisedFirstAndEnds) {
   for (const QStringList &Args : Cases) {
     SCOPED_TRACE(Args.join(QLatin1Char(' ')).toStdString());
     KayitSil();
-    QProcess *Ilk = Baslat(QStringLiteral(TANITOR_EXE), {QStringLiteral("-misafira")}, true);
+    QProcess *Ilk = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")}, true);
     ASSERT_TRUE(PencereBekle(Ilk));
     ASSERT_EQ(DurumBekle(QStringLiteral("wsMinimized")), QStringLiteral("wsMinimized"));
 
-    QProcess *Ikinci = Baslat(QStringLiteral(TANITOR_EXE), Args);
+    QProcess *Ikinci = Baslat(Testing::BuildPath(TANITOR_EXE), Args);
     ASSERT_TRUE(Ikinci->waitForFinished(30000));
     EXPECT_EQ(Ikinci->exitCode(), 0);
     EXPECT_EQ(Tanitor::TTekKopya::IstekGonder(QStringLiteral("DURUM")), QStringLiteral("wsNormal"));
@@ -291,7 +291,7 @@ TEST_F(StartProcessTest, ASecondStartOnAnotherScreenNameOfTheSameXDisplayRaisesT
   }
   // This process asks the first instance by the name of the display it shows on.
   qputenv("DISPLAY", Ekran.toUtf8());
-  QProcess *Ilk = Baslat(QStringLiteral(TANITOR_EXE), {QStringLiteral("-misafira")}, true, Ekran);
+  QProcess *Ilk = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")}, true, Ekran);
   ASSERT_TRUE(PencereBekle(Ilk));
   ASSERT_EQ(DurumBekle(QStringLiteral("wsMinimized")), QStringLiteral("wsMinimized"));
 
@@ -299,7 +299,7 @@ TEST_F(StartProcessTest, ASecondStartOnAnotherScreenNameOfTheSameXDisplayRaisesT
   Sure.start();
   // It shows no window: the X platform goes without GL (whose driver the instrumented
   // build sees leak).
-  QProcess *Ikinci = Baslat(QStringLiteral(TANITOR_EXE), {QStringLiteral("-misafira")}, false, Ekran + ".0",
+  QProcess *Ikinci = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")}, false, Ekran + ".0",
                             {{QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none")}});
   ASSERT_TRUE(Ikinci->waitForFinished(30000));
   [[maybe_unused]] const qint64 Gecen = Sure.elapsed();

@@ -15,6 +15,7 @@
 #include "tanitor/AktarimYoluU.h"
 #include "testing/BrowserTrust.h"
 #include "testing/EventLoop.h"
+#include "testing/TestHome.h"
 
 #include <QFile>
 #include <QProcess>
@@ -55,7 +56,7 @@ QString KuyrukluVeritabani(QString &AHata) {
   Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   P.setProcessEnvironment(Env);
   P.setProcessChannelMode(QProcess::MergedChannels);
-  P.start(QStringLiteral(MISAFIRA_FRONTOFFICE_TEST_EXE),
+  P.start(Testing::BuildPath(MISAFIRA_FRONTOFFICE_TEST_EXE),
           {QStringLiteral("--gtest_filter=K_RezKAKBSKuyrukTesti.ACheckedInStayQueuesItsGuestForTanitor")});
   if (!P.waitForFinished(300000) || P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0 ||
       !QFile::exists(Dosya))

@@ -318,11 +318,11 @@ TEST_F(KPasswordHotelTest, AStaffTableWithoutAnActiveFlagAndDatabaseErrors) {
 // has every column already.
 namespace {
 void LoadHotelBlocks(TJvMultiStringHolder &AHolder) {
-  AHolder.LoadFromText(ReadTextFile(QStringLiteral(MISAFIRA_DATABASE_DIR) + QStringLiteral("/UpdateBlocks_Ana.sql")));
+  AHolder.LoadFromText(ReadTextFile(Testing::BuildPath(MISAFIRA_DATABASE_DIR) + QStringLiteral("/UpdateBlocks_Ana.sql")));
 }
 void PlacePack() {
   QFile::remove(Testing::Home() + QStringLiteral("mtsFBPRC.azt"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(MISAFIRA_FB_PACK), Testing::Home() + QStringLiteral("mtsFBPRC.azt")));
+  ASSERT_TRUE(QFile::copy(Testing::BuildPath(MISAFIRA_FB_PACK), Testing::Home() + QStringLiteral("mtsFBPRC.azt")));
 }
 int ErrorLines(const QString &ALogPath) {
   return int(Cp1254ToString(ReadFileBytes(ALogPath)).count(QStringLiteral("\r\nError...:  ")));

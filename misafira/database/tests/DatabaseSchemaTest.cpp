@@ -674,7 +674,7 @@ struct TRun {
 TRun RunSetup(const QStringList &AArgs, const QProcessEnvironment &AEnv = QProcessEnvironment::systemEnvironment()) {
   QProcess P;
   P.setProcessEnvironment(AEnv);
-  P.start(QStringLiteral(MISAFIRA_DBSETUP_EXE), AArgs);
+  P.start(Testing::BuildPath(MISAFIRA_DBSETUP_EXE), AArgs);
   if (!P.waitForFinished(120000)) {
     ADD_FAILURE() << "the set-up did not end within two minutes (hangs)";
     P.kill();
@@ -751,7 +751,7 @@ TEST(SetupProgramTest, AKilledRunLeavesAWholeDatabaseOrNoneAndTheNextRunFinishes
     {
       QProcess P;
       P.setProcessEnvironment(Env);
-      P.start(QStringLiteral(MISAFIRA_DBSETUP_EXE), {Folder});
+      P.start(Testing::BuildPath(MISAFIRA_DBSETUP_EXE), {Folder});
       ASSERT_TRUE(P.waitForStarted());
       QThread::msleep(Ms);
       P.kill();

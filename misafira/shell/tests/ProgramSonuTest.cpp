@@ -95,7 +95,7 @@ protected:
         Env.insert(It.key(), It.value());
     FProgram->setProcessEnvironment(Env);
     FProgram->setProcessChannelMode(QProcess::ForwardedChannels);
-    FProgram->start(QStringLiteral(MISAFIRA_EXE), {QStringLiteral("-sp")});
+    FProgram->start(Testing::BuildPath(MISAFIRA_EXE), {QStringLiteral("-sp")});
     ASSERT_TRUE(FProgram->waitForStarted(10000));
   }
 

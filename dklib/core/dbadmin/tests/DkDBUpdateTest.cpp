@@ -2,6 +2,7 @@
 
 #include "dklib/core/data/DkTranslateSQL.h"
 #include "platform/rtl/Exceptions.h"
+#include "testing/TestHome.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -451,13 +452,13 @@ TEST(DkAztPack, DamagedPacksAndEntriesOutsideTheTargetAreRefused) {
 #ifdef MISAFIRA_FB_PACK
 // The pack the build makes from the hotel database's pack source.
 TEST(DkAztPack, TheBuiltPackHoldsThePackSource) {
-  const QString Pack = QStringLiteral(MISAFIRA_FB_PACK);
+  const QString Pack = Testing::BuildPath(MISAFIRA_FB_PACK);
   ASSERT_TRUE(QFile::exists(Pack));
   const auto Entries = DkAzt::ReadPack(ReadFileBytes(Pack));
   ASSERT_EQ(Entries.size(), 1u);
   EXPECT_EQ(Entries[0].Folder, "");
   EXPECT_EQ(Entries[0].Name, "mtsFBPRC");
-  const QString Source = ReadTextFile(QStringLiteral(MISAFIRA_DATABASE_DIR) + "/ProcPack_FB.sql");
+  const QString Source = ReadTextFile(Testing::BuildPath(MISAFIRA_DATABASE_DIR) + "/ProcPack_FB.sql");
   EXPECT_EQ(DecodeText(Entries[0].Data), Source);
   EXPECT_TRUE(Source.contains("<[MISAFIRADB]>"));
   EXPECT_TRUE(Source.contains("</[DOSYADB]>"));

@@ -167,7 +167,7 @@ TEST(AppControl, IntegrationLibraryOfTheGeneration) {
     G.ZenvaraVersion = Version;
     const QString Path = G.ProgramDizini() + File;
     QFile::remove(Path);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(DKLIB_ZENT_TESTLIB), Path));
+    ASSERT_TRUE(QFile::copy(Testing::BuildPath(DKLIB_ZENT_TESTLIB), Path));
     // A test's own handle keeps the library's counters readable after the release.
     void *Probe = dlopen(QFile::encodeName(Path).constData(), RTLD_NOW);
     ASSERT_NE(Probe, nullptr) << dlerror();
@@ -232,7 +232,7 @@ TEST(AppControl, CashRegisterLibrariesAreReleasedOnce) {
   TDkZenvaraGenelCmp G;
   G.ekassaDllFree(); // nothing loaded
   for (TDkCashRegisterDll *Dll : {&G.ekassa, &G.ekassaomni}) {
-    Dll->Handle = new QLibrary(QStringLiteral(DKLIB_ZENT_TESTLIB));
+    Dll->Handle = new QLibrary(Testing::BuildPath(DKLIB_ZENT_TESTLIB));
     ASSERT_TRUE(Dll->Handle->load());
     Dll->UnInstall = &CashUnInstall;
   }

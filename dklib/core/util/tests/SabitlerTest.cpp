@@ -19,7 +19,7 @@ TEST(Sabitler, EveryProgramOfTheLibraryMakesTheLogsFolderAtStart) {
   Env.insert(QStringLiteral("MISAFIRA_HOME"), Folder);
   QProcess P;
   P.setProcessEnvironment(Env);
-  P.start(QStringLiteral(DKLIB_START_PROBE_EXE), {});
+  P.start(Testing::BuildPath(DKLIB_START_PROBE_EXE), {});
   ASSERT_TRUE(P.waitForFinished(30000));
   EXPECT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
   EXPECT_TRUE(QDir(Folder + QStringLiteral("/Logs")).exists());
