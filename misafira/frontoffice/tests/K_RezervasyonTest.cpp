@@ -699,6 +699,15 @@ protected:
   }
   // Room 101 holds Ali and Ayşe of one stay (beds 1 and 2) and Can of another (bed 3); room
   // 102 is empty. The rack shows every room and the popup of 101 with Ali's node selected.
+  // Every room shown, the popup of 101 open and Ali's node selected.
+  void AliSecili(TK_RezervasyonF *F) {
+    F->TemizleExecute();
+    Testing::Settle();
+    KutuSec(F, QStringLiteral("101"));
+    F->OdaPopupGoster(F->FCurrOda);
+    Testing::Settle();
+    F->TreeViewRezBilgileri->SetSelected(Dugum(F, QStringLiteral("Yatak - 1 - Ali Kaya")));
+  }
   TK_RezervasyonF *Hazirla() {
     O101 = OdaEkle(QStringLiteral("101"), 3);
     O102 = OdaEkle(QStringLiteral("102"), 2);
@@ -709,12 +718,7 @@ protected:
     TK_RezervasyonF *F = RafAc();
     if (!F)
       return nullptr;
-    F->TemizleExecute();
-    Testing::Settle();
-    KutuSec(F, QStringLiteral("101"));
-    F->OdaPopupGoster(F->FCurrOda);
-    Testing::Settle();
-    F->TreeViewRezBilgileri->SetSelected(Dugum(F, QStringLiteral("Yatak - 1 - Ali Kaya")));
+    AliSecili(F);
     // A room made since the rack loaded shows only after a reload.
     OdaEkle(QStringLiteral("103"));
     return F;
@@ -874,12 +878,7 @@ TEST_F(K_RezervasyonAktarimTesti, ABedTakenByAnotherDeskSinceThePickerOpenedShow
         QTest::mouseClick(L->BtnEngelle, Qt::LeftButton);
       return true;
     });
-    F->TemizleExecute();
-    Testing::Settle();
-    KutuSec(F, QStringLiteral("101"));
-    F->OdaPopupGoster(F->FCurrOda);
-    Testing::Settle();
-    F->TreeViewRezBilgileri->SetSelected(Dugum(F, QStringLiteral("Yatak - 1 - Ali Kaya")));
+    AliSecili(F);
     Sorular.clear();
     QTest::mouseClick(F->BtnOdayiAktar, Qt::LeftButton);
     Testing::Settle();
