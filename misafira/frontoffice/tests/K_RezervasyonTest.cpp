@@ -697,8 +697,6 @@ protected:
     YatakSecimNo = 0;
     K_RezervasyonTesti::TearDown();
   }
-  // Room 101 holds Ali and Ayşe of one stay (beds 1 and 2) and Can of another (bed 3); room
-  // 102 is empty. The rack shows every room and the popup of 101 with Ali's node selected.
   // Every room shown, the popup of 101 open and Ali's node selected.
   void AliSecili(TK_RezervasyonF *F) {
     F->TemizleExecute();
@@ -708,6 +706,8 @@ protected:
     Testing::Settle();
     F->TreeViewRezBilgileri->SetSelected(Dugum(F, QStringLiteral("Yatak - 1 - Ali Kaya")));
   }
+  // Room 101 holds Ali and Ayşe of one stay (beds 1 and 2) and Can of another (bed 3); room
+  // 102 is empty. The rack shows every room and the popup of 101 with Ali's node selected.
   TK_RezervasyonF *Hazirla() {
     O101 = OdaEkle(QStringLiteral("101"), 3);
     O102 = OdaEkle(QStringLiteral("102"), 2);
