@@ -25,18 +25,6 @@ const char *KindName(TEF_IntegratorType AKind) {
   return Names[AKind];
 }
 
-// The elements at a path of qualified names below the element ("cac:A/cbc:B").
-QList<QDomElement> At(const QDomElement &AFrom, const QString &APath) {
-  QList<QDomElement> Level{AFrom};
-  for (const QString &Name : APath.split(QLatin1Char('/'))) {
-    QList<QDomElement> Next;
-    for (const QDomElement &E : Level)
-      for (QDomElement C = E.firstChildElement(Name); !C.isNull(); C = C.nextSiblingElement(Name))
-        Next << C;
-    Level = Next;
-  }
-  return Level;
-}
 
 QStringList Texts(const QDomElement &AFrom, const QString &APath) {
   QStringList R;

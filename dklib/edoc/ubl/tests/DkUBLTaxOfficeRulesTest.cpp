@@ -40,16 +40,8 @@ const QString InvoiceStart = QStringLiteral(
 QStringList Texts(const QString &AText, const QString &APath) {
   QDomDocument D;
   EXPECT_TRUE(D.setContent(AText));
-  QList<QDomElement> Level{D.documentElement()};
-  for (const QString &Name : APath.split(QLatin1Char('/'))) {
-    QList<QDomElement> Next;
-    for (const QDomElement &E : Level)
-      for (QDomElement C = E.firstChildElement(Name); !C.isNull(); C = C.nextSiblingElement(Name))
-        Next << C;
-    Level = Next;
-  }
   QStringList R;
-  for (const QDomElement &E : Level)
+  for (const QDomElement &E : UBLTest::At(D.documentElement(), APath))
     R << E.text();
   return R;
 }
