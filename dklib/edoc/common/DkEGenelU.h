@@ -26,7 +26,7 @@ class THTTPRIO;
 namespace DkEGenelU {
 // The integrator that receives the documents; the UBL writer changes details of its
 // output by it.
-enum TEF_IntegratorType {
+enum TEF_IntegratorType : unsigned char {
   IT_None = 0,
   IT_DTP = 1,
   IT_EDM = 2,
