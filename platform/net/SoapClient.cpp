@@ -272,16 +272,21 @@ TSoapNode SoapCall(const QString &AUrl, const QString &AAction, const TSoapNode 
 QString SoapAddressFromWSDL(const QByteArray &AWsdl, const QString &AService, const QString &APort) {
   TSoapNode Kok;
   QString Hata;
-  if (!AgacOku(AWsdl, Kok, Hata) || Kok.Name != QLatin1String("definitions"))
+  static const QString CWsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
+  static const QString CSoapBindingNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
+  static const QString CSoap12BindingNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap12/");
+  if (!AgacOku(AWsdl, Kok, Hata) || Kok.Namespace != CWsdlNs || Kok.Name != QLatin1String("definitions"))
     return QString();
   for (const TSoapNode &Servis : Kok.Children) {
-    if (Servis.Name != QLatin1String("service") || Servis.Attribute(QString(), QStringLiteral("name")) != AService)
+    if (Servis.Namespace != CWsdlNs || Servis.Name != QLatin1String("service") || Servis.Attribute(QString(), QStringLiteral("name")) != AService)
       continue;
     for (const TSoapNode &Port : Servis.Children) {
-      if (Port.Name != QLatin1String("port") || Port.Attribute(QString(), QStringLiteral("name")) != APort)
+      if (Port.Namespace != CWsdlNs || Port.Name != QLatin1String("port") || Port.Attribute(QString(), QStringLiteral("name")) != APort)
         continue;
-      if (const TSoapNode *Adres = Port.Child(QStringLiteral("address")))
-        return Adres->Attribute(QString(), QStringLiteral("location"));
+      for (const TSoapNode &Adres : Port.Children)
+        if (Adres.Name == QLatin1String("address") &&
+            (Adres.Namespace == CSoapBindingNs || Adres.Namespace == CSoap12BindingNs))
+          return Adres.Attribute(QString(), QStringLiteral("location"));
     }
   }
   return QString();

@@ -108,8 +108,9 @@ TSoapNode SoapReadReply(const QByteArray &AReply, long AStatus, TSoapVersion AVe
 // (0: no limit). A failed transfer raises ESOAPTransportException.
 TSoapNode SoapCall(const QString &AUrl, const QString &AAction, const TSoapNode &ABody, int ATimeoutMs);
 
-// The address of a service's port in a WSDL text: the location of the soap:address or
-// soap12:address of the port APort of the service AService (names compared exactly);
+// The address of a service's port in a WSDL 1.1 text: the location of the soap:address or
+// soap12:address of the port APort of the service AService (names compared exactly; an
+// address of another binding, http:address, is not taken);
 // "" when the text is no readable WSDL (a document type declaration refused) or has no
 // such port.
 QString SoapAddressFromWSDL(const QByteArray &AWsdl, const QString &AService, const QString &APort);

@@ -342,6 +342,8 @@ TEST(SoapTransport, TheAddressOfANamedServiceAndPortIsReadFromTheWSDL) {
   const QByteArray Wsdl =
       "<?xml version=\"1.0\"?><wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
       "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" xmlns:soap12=\"http://schemas.xmlsoap.org/wsdl/soap12/\">"
+      "<wsdl:service name=\"Http\"><wsdl:port name=\"P\"><http:address xmlns:http=\"http://schemas.xmlsoap.org/wsdl/http/\" "
+      "location=\"http://duz/\"/></wsdl:port></wsdl:service>"
       "<wsdl:service name=\"Diger\"><wsdl:port name=\"P\"><soap:address location=\"https://yanlis/\"/></wsdl:port>"
       "</wsdl:service>"
       "<wsdl:service name=\"IntegrationService\">"
@@ -351,6 +353,8 @@ TEST(SoapTransport, TheAddressOfANamedServiceAndPortIsReadFromTheWSDL) {
   EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "IntegrationService", "IntegrationServiceSoap"), "https://h/a.asmx");
   EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "IntegrationService", "IntegrationServiceSoap12"), "https://h/b.asmx");
   EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "IntegrationService", "Yok"), "");
+  EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "Diger", "P"), "https://yanlis/");
+  EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "Http", "P"), "");
   EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "integrationservice", "IntegrationServiceSoap"), "");
   EXPECT_EQ(Net::SoapAddressFromWSDL("<a><b/>", "IntegrationService", "IntegrationServiceSoap"), "");
   QByteArray Dtd = Wsdl;
