@@ -13,7 +13,7 @@ namespace DkEFaturaTypeConverter_IZIBIZU {
 namespace {
 
 // UUID and ID may come as attributes or as elements.
-QString AttributeOrChild(const Net::TSoapNode &N, const QString &AName) {
+QString IzibizAttributeOrChild(const Net::TSoapNode &N, const QString &AName) {
   const QString A = N.Attribute(QString(), AName);
   return A.isEmpty() ? NodeText(N, AName) : A;
 }
@@ -22,9 +22,9 @@ QString AttributeOrChild(const Net::TSoapNode &N, const QString &AName) {
 
 TIzibizInvoice ReadIzibizInvoice(const Net::TSoapNode &N) {
   TIzibizInvoice R;
-  R.ID = AttributeOrChild(N, QStringLiteral("ID"));
-  R.UUID = AttributeOrChild(N, QStringLiteral("UUID"));
-  R.LIST_ID = AttributeOrChild(N, QStringLiteral("LIST_ID"));
+  R.ID = IzibizAttributeOrChild(N, QStringLiteral("ID"));
+  R.UUID = IzibizAttributeOrChild(N, QStringLiteral("UUID"));
+  R.LIST_ID = IzibizAttributeOrChild(N, QStringLiteral("LIST_ID"));
   if (const Net::TSoapNode *H = N.Child(QStringLiteral("HEADER"))) {
     R.HEADER.SENDER = NodeText(*H, QStringLiteral("SENDER"));
     R.HEADER.RECEIVER = NodeText(*H, QStringLiteral("RECEIVER"));
@@ -48,8 +48,8 @@ TIzibizInvoice ReadIzibizInvoice(const Net::TSoapNode &N) {
 
 TIzibizInvoiceStatus ReadIzibizInvoiceStatus(const Net::TSoapNode &N) {
   TIzibizInvoiceStatus R;
-  R.ID = AttributeOrChild(N, QStringLiteral("ID"));
-  R.UUID = AttributeOrChild(N, QStringLiteral("UUID"));
+  R.ID = IzibizAttributeOrChild(N, QStringLiteral("ID"));
+  R.UUID = IzibizAttributeOrChild(N, QStringLiteral("UUID"));
   R.STATUS = NodeText(N, QStringLiteral("STATUS"));
   R.STATUS_DESCRIPTION = NodeText(N, QStringLiteral("STATUS_DESCRIPTION"));
   R.GIB_STATUS_CODE = NodeText(N, QStringLiteral("GIB_STATUS_CODE"));

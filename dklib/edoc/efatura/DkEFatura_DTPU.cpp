@@ -20,15 +20,15 @@ using namespace DkEFaturaTypeConverterU;
 
 namespace {
 
-using TArgs = QList<QPair<QString, QString>>;
+using TDTPArgs = QList<QPair<QString, QString>>;
 
-const QString CLoginFailed = QStringLiteral("e-Fatura sunucusuna bağlanılamadı yada kullanıcı bilgileri hatalıdır.");
+const QString CDTPLoginFailed = QStringLiteral("e-Fatura sunucusuna bağlanılamadı yada kullanıcı bilgileri hatalıdır.");
 
-QString XSDateTime(TDateTime AValue) {
+QString DTPDateTime(TDateTime AValue) {
   return DateTimeToQDateTime(AValue).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
-QString Base64(const QByteArray &ABytes) { return QString::fromLatin1(ABytes.toBase64()); }
+QString DTPBase64(const QByteArray &ABytes) { return QString::fromLatin1(ABytes.toBase64()); }
 
 } // namespace
 
@@ -44,7 +44,7 @@ QString TDkEFatura_DTP::DefaultAddress() { return QStringLiteral(MISAFIRA_DTP_SE
 
 QString TDkEFatura_DTP::ServiceNamespace() { return QStringLiteral(MISAFIRA_DTP_NAMESPACE); }
 
-Net::TSoapNode TDkEFatura_DTP::Call(const QString &AOperation, const TArgs &AArguments) {
+Net::TSoapNode TDkEFatura_DTP::Call(const QString &AOperation, const TDTPArgs &AArguments) {
   if (!FService)
     throw Exception(QStringLiteral("e-Fatura sunucusuna bağlanılmadan işlem yapılamaz."));
   const QString Ns = ServiceNamespace();
@@ -86,12 +86,12 @@ bool TDkEFatura_DTP::Connect(bool aShowError) {
     } catch (const std::exception &E) {
       LastLoginError = QString::fromUtf8(E.what());
     } catch (...) {
-      LastLoginError = CLoginFailed;
+      LastLoginError = CDTPLoginFailed;
     }
     FActive = !Ticket.isEmpty();
   }
   if (!FActive && aShowError)
-    throw Exception(CLoginFailed);
+    throw Exception(CDTPLoginFailed);
   return FActive;
 }
 
@@ -115,7 +115,7 @@ bool TDkEFatura_DTP::CheckCustomerB(const QString &aTaxID) {
 
 std::unique_ptr<DkEF_EInvoiceCustomerList> TDkEFatura_DTP::GetCustomerList(TDateTime aDate) {
   return DTPToCustomerList(ReadDTPCustomerList(Call(
-      QStringLiteral("GetTaxIdListbyDate"), {{QStringLiteral("Ticket"), Ticket}, {QStringLiteral("StartDate"), XSDateTime(aDate - 1)}})));
+      QStringLiteral("GetTaxIdListbyDate"), {{QStringLiteral("Ticket"), Ticket}, {QStringLiteral("StartDate"), DTPDateTime(aDate - 1)}})));
 }
 
 std::unique_ptr<DkEF_EInvoiceCustomerListUpdate> TDkEFatura_DTP::GetCustomerList2(TDateTime aStartDate,
@@ -124,16 +124,16 @@ std::unique_ptr<DkEF_EInvoiceCustomerListUpdate> TDkEFatura_DTP::GetCustomerList
   const TDateTime Start = std::max(aStartDate - 1, EncodeDate(2024, 10, 23));
   return DTPToCustomerListUpdate(ReadDTPCustomerListUpdate(
       Call(QStringLiteral("GetEInvoiceReceiverListUpdates"), {{QStringLiteral("Ticket"), Ticket},
-                                                              {QStringLiteral("StartDate"), XSDateTime(Start)},
-                                                              {QStringLiteral("EndDate"), XSDateTime(aEndDate)}})));
+                                                              {QStringLiteral("StartDate"), DTPDateTime(Start)},
+                                                              {QStringLiteral("EndDate"), DTPDateTime(aEndDate)}})));
 }
 
 std::unique_ptr<DkEF_EnvelopeState> TDkEFatura_DTP::SendInvoice(DkEF_SenderType *ADkEF_Sender) {
   const QString Mailbox =
       ADkEF_Sender->PostBox.trimmed().isEmpty() ? QStringLiteral("defaultpk") : ADkEF_Sender->PostBox;
-  TArgs Args = {{QStringLiteral("Ticket"), Ticket},
+  TDTPArgs Args = {{QStringLiteral("Ticket"), Ticket},
                 {QStringLiteral("FileType"), QStringLiteral("UBL")},
-                {QStringLiteral("InvoiceRawData"), Base64(ADkEF_Sender->UBLXMLByteValue)},
+                {QStringLiteral("InvoiceRawData"), DTPBase64(ADkEF_Sender->UBLXMLByteValue)},
                 {QStringLiteral("CorporateCode"), FCorpCode},
                 {QStringLiteral("MapCode"), ADkEF_Sender->MapCode},
                 {QStringLiteral("ReceiverPostboxName"), Mailbox}};
@@ -148,9 +148,9 @@ std::unique_ptr<DkEF_EnvelopeState> TDkEFatura_DTP::SendInvoice(DkEF_SenderType 
 }
 
 std::unique_ptr<DkEF_EArchiveState> TDkEFatura_DTP::SendEArchive(DkEF_SenderType *ADkEF_Sender) {
-  TArgs Args = {{QStringLiteral("Ticket"), Ticket},
+  TDTPArgs Args = {{QStringLiteral("Ticket"), Ticket},
                 {QStringLiteral("FileType"), QStringLiteral("UBL")},
-                {QStringLiteral("InvoiceRawData"), Base64(ADkEF_Sender->UBLXMLByteValue)},
+                {QStringLiteral("InvoiceRawData"), DTPBase64(ADkEF_Sender->UBLXMLByteValue)},
                 {QStringLiteral("CorporateCode"), FCorpCode},
                 {QStringLiteral("MapCode"), ADkEF_Sender->MapCode}};
   QString Operation = QStringLiteral("SendEArchiveData");
@@ -193,7 +193,7 @@ std::unique_ptr<DkEF_InvoiceInfo> TDkEFatura_DTP::GetInvoice(bool aEArchive, con
   return Result;
 }
 
-std::unique_ptr<DkEF_InvoiceInfo> TDkEFatura_DTP::Fetch(const QString &AOperation, const TArgs &AArguments,
+std::unique_ptr<DkEF_InvoiceInfo> TDkEFatura_DTP::Fetch(const QString &AOperation, const TDTPArgs &AArguments,
                                                         const QString &AFileName, bool AConvert) {
   if (QFile::exists(AFileName))
     return nullptr;
@@ -254,7 +254,7 @@ void TDkEFatura_DTP::InvoiceToArchive(const QString &aGUID) {
                                  .toUtf8();
   const TDTPDBJobProcessResult R = ReadDTPDBJobProcess(Call(QStringLiteral("ProcessDataWithCode"),
                                                             {{QStringLiteral("Ticket"), Ticket},
-                                                             {QStringLiteral("fileContent"), Base64(Content)},
+                                                             {QStringLiteral("fileContent"), DTPBase64(Content)},
                                                              {QStringLiteral("fileType"), QStringLiteral("XML")},
                                                              {QStringLiteral("code"), QStringLiteral("FlagInvoiceAsProcessed")},
                                                              {QStringLiteral("direction"), QStringLiteral("AllDirection")}}));
@@ -282,6 +282,6 @@ std::unique_ptr<DkEF_InvoicePack> TDkEFatura_DTP::GetAvaliableInvoiceByDate(TDat
   return DTPToInvoicePack(ReadDTPInvoicePack(Call(QStringLiteral("GetAvailableInvoicesByDate"),
                                                   {{QStringLiteral("Ticket"), Ticket},
                                                    {QStringLiteral("CorporateCode"), FCorpCode},
-                                                   {QStringLiteral("StartDate"), XSDateTime(IncMonth(Now_, -2))},
-                                                   {QStringLiteral("EndDate"), XSDateTime(Now_)}})));
+                                                   {QStringLiteral("StartDate"), DTPDateTime(IncMonth(Now_, -2))},
+                                                   {QStringLiteral("EndDate"), DTPDateTime(Now_)}})));
 }

@@ -19,7 +19,7 @@ TDateTime TextToDateTime(const QString &AText) { return DkEFaturaTypeConverterU:
 
 namespace {
 
-void ReadAlias(const Net::TSoapNode &N, TSuperUserAlias &R) {
+void ReadSuperAlias(const Net::TSoapNode &N, TSuperUserAlias &R) {
   R.ServiceType = NodeText(N, QStringLiteral("ServiceType"));
   R.AliasType = NodeText(N, QStringLiteral("AliasType"));
   R.Identifier = NodeText(N, QStringLiteral("Identifier"));
@@ -31,19 +31,19 @@ void ReadAlias(const Net::TSoapNode &N, TSuperUserAlias &R) {
   R.AliasCreateDate = NodeText(N, QStringLiteral("AliasCreateDate"));
 }
 
-const QString CNoAlias = QStringLiteral("0 Adet Posta Etkiketi Alındı");
+const QString CNoDespatchAlias = QStringLiteral("0 Adet Posta Etkiketi Alındı");
 
 } // namespace
 
 TSuperUserAlias ReadSuperUserAlias(const Net::TSoapNode &N) {
   TSuperUserAlias R;
-  ReadAlias(N, R);
+  ReadSuperAlias(N, R);
   return R;
 }
 
 TSuperChangedUserAlias ReadSuperChangedUserAlias(const Net::TSoapNode &N) {
   TSuperChangedUserAlias R;
-  ReadAlias(N, R);
+  ReadSuperAlias(N, R);
   R.ChangeType = NodeText(N, QStringLiteral("ChangeType"));
   R.AliasDeleteDate = NodeText(N, QStringLiteral("AliasDeleteDate"));
   R.IsDeleted = NodeBool(N, QStringLiteral("IsDeleted"));
@@ -71,7 +71,7 @@ IzibizToDespatchCustomerList(const QList<DkEFaturaTypeConverter_IZIBIZU::TIzibiz
     R->CustomerInfoList.push_back(IzibizToDespatchCustomer(U));
   R->ServiceResult = R->CustomerInfoList.empty() ? Error : Successful;
   if (R->CustomerInfoList.empty())
-    R->ServiceResultDescription = CNoAlias;
+    R->ServiceResultDescription = CNoDespatchAlias;
   return R;
 }
 
@@ -94,7 +94,7 @@ std::unique_ptr<DkEI_EDespatchCustomerList> SuperToDespatchCustomerList(const QL
     R->CustomerInfoList.push_back(SuperToDespatchCustomer(U));
   R->ServiceResult = R->CustomerInfoList.empty() ? Error : Successful;
   if (R->CustomerInfoList.empty())
-    R->ServiceResultDescription = CNoAlias;
+    R->ServiceResultDescription = CNoDespatchAlias;
   return R;
 }
 
