@@ -97,7 +97,14 @@ TDateTime TextToDateTime(const QString &AText) {
   return AText.trimmed().isEmpty() ? 0 : DateTimeTextToDateTime(AText);
 }
 
-TDateTime XSDateTimeValue(const QString &AText) { return DkEGenelU::XSDateTimeToDateTime(AText); }
+TDateTime XSDateTimeValue(const QString &AText) {
+  // A typed field may also come as a date or a time alone.
+  if (const TDateTime V = DkEGenelU::XSDateTimeToDateTime(AText); V != 0)
+    return V;
+  if (const TDateTime D = DkEGenelU::XSDateToDate(AText); D != 0)
+    return D;
+  return DkEGenelU::XSTimeToTime(AText);
+}
 
 QString ToUpperASCII(const QString &AText) {
   QString R = AText;
@@ -574,8 +581,7 @@ std::unique_ptr<DkEF_InvoiceInfo> EDMToInvoiceInfo(const TEDMInvoice &A) {
   R->StatusDescription = A.HEADER.STATUS_DESCRIPTION;
   R->Sendertaxid = A.HEADER.SENDER;
   R->Partyname = A.HEADER.SUPPLIER;
-  const TDateTime Issue = XSDateTimeValue(A.HEADER.ISSUE_DATE) != 0 ? XSDateTimeValue(A.HEADER.ISSUE_DATE)
-                                                                    : DkEGenelU::XSDateToDate(A.HEADER.ISSUE_DATE);
+  const TDateTime Issue = XSDateTimeValue(A.HEADER.ISSUE_DATE);
   R->Issuedate = std::floor(Issue);
   R->Issuetime = Issue - std::floor(Issue);
   R->Payableamount = StrToAmount(A.HEADER.PAYABLE_AMOUNT, 0);

@@ -50,7 +50,7 @@ TDateTime DateTimeTextToDateTime(const QString &AText);
 // 0 for a blank text, else DateTimeTextToDateTime.
 TDateTime TextToDateTime(const QString &AText);
 // An XML Schema dateTime text of a typed field as a moment (a zone turns it into the
-// local time); 0 for an empty or unreadable text.
+// local time), or a date or a time alone; 0 for an empty or unreadable text.
 TDateTime XSDateTimeValue(const QString &AText);
 // Turkish letters to their ASCII capitals, a..z to A..Z, the apostrophe to the character
 // 0 (the length stays); every other character as it is.

@@ -102,8 +102,7 @@ std::unique_ptr<DkEF_InvoiceInfo> IzibizToInvoiceInfo(const TIzibizInvoice &A) {
   R->StatusDescription = A.HEADER.STATUS_DESCRIPTION;
   R->Sendertaxid = A.HEADER.SENDER;
   R->Partyname = A.HEADER.SUPPLIER;
-  const TDateTime Issue = XSDateTimeValue(A.HEADER.ISSUE_DATE) != 0 ? XSDateTimeValue(A.HEADER.ISSUE_DATE)
-                                                                    : DkEGenelU::XSDateToDate(A.HEADER.ISSUE_DATE);
+  const TDateTime Issue = XSDateTimeValue(A.HEADER.ISSUE_DATE);
   R->Issuedate = std::floor(Issue);
   R->Issuetime = Issue - std::floor(Issue);
   R->Payableamount = StrToAmount(A.HEADER.PAYABLE_AMOUNT, 0);

@@ -39,6 +39,9 @@ TEST(DkEFConverterParsers, DateAndTimeTexts) {
   EXPECT_EQ(TextToDateTime(QStringLiteral("   ")), 0);
   EXPECT_EQ(TimeTextToTime(QString()), 0);
   EXPECT_EQ(XSDateTimeValue(QString()), 0);
+  EXPECT_EQ(XSDateTimeValue(QStringLiteral("dün")), 0);
+  EXPECT_DOUBLE_EQ(XSDateTimeValue(QStringLiteral("2024-03-05")), EncodeDate(2024, 3, 5));
+  EXPECT_DOUBLE_EQ(XSDateTimeValue(QStringLiteral("14:07:09")), EncodeTime(14, 7, 9, 0));
   // The copies of the despatch converters read alike.
   EXPECT_DOUBLE_EQ(DkEIrsaliyeTypeConverterU::TextToDateTime(QStringLiteral("2024-03-05T14:07:09.250")),
                    EncodeDateTime(2024, 3, 5, 14, 7, 9, 250));
