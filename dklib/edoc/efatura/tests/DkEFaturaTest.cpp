@@ -208,3 +208,35 @@ TEST(DkEFacade, CompanyInfoIsCopied) {
   EXPECT_EQ(Facade.OtherInformations.CompanyName, QStringLiteral("DOLMATEK"));
   EXPECT_EQ(Facade.OtherInformations.ApplicationName_Version, QStringLiteral("Misafira"));
 }
+
+TEST(LoopbackSoapServer, ASoap11ServiceAnswersItsOperationsAndFaultsTheUnknownOnes) {
+  Net::SetAdditionalTrustedCertificates(Testing::TestCertificates().CaPem);
+  const QString Ns = QStringLiteral("http://servis.example/");
+  Testing::TLoopbackSoapServer Server(Ns, Net::soap11);
+  Server.Reply(QStringLiteral("Sor"), "<SorResult>evet</SorResult>");
+  Net::THTTPRIO Rio;
+  Rio.URL = Server.Url();
+  const Net::TSoapNode R = Rio.Call(Ns + QStringLiteral("Sor"), Net::TSoapNode(Ns, QStringLiteral("Sor")));
+  EXPECT_EQ(R.Name, QStringLiteral("SorResponse"));
+  EXPECT_EQ(R.Namespace, Ns);
+  ASSERT_TRUE(R.Child(QStringLiteral("SorResult")));
+  EXPECT_EQ(R.Child(QStringLiteral("SorResult"))->Text, QStringLiteral("evet"));
+  EXPECT_EQ(Server.Last().Action, Ns + QStringLiteral("Sor"));
+  EXPECT_TRUE(Server.Last().ContentType.startsWith("text/xml"));
+  try {
+    Rio.Call(Ns + QStringLiteral("Yok"), Net::TSoapNode(Ns, QStringLiteral("Yok")));
+    ADD_FAILURE() << "no fault";
+  } catch (const ESOAPFault &E) {
+    EXPECT_EQ(E.FaultString, QStringLiteral("Bilinmeyen işlem: Yok"));
+  }
+  Server.Fail(QStringLiteral("Sor"), Testing::TLoopbackSoapServer::fFault, QStringLiteral("<Kapalı & bakımda>"));
+  try {
+    Rio.Call(Ns + QStringLiteral("Sor"), Net::TSoapNode(Ns, QStringLiteral("Sor")));
+    ADD_FAILURE() << "no fault";
+  } catch (const ESOAPFault &E) {
+    EXPECT_EQ(E.FaultString, QStringLiteral("<Kapalı & bakımda>"));
+  }
+  Server.Fail(QStringLiteral("Sor"), Testing::TLoopbackSoapServer::fNone);
+  EXPECT_NO_THROW(Rio.Call(Ns + QStringLiteral("Sor"), Net::TSoapNode(Ns, QStringLiteral("Sor"))));
+  EXPECT_EQ(Server.Operations(), QStringList({"Sor", "Yok", "Sor", "Sor"}));
+}
