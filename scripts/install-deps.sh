@@ -45,6 +45,8 @@ PACKAGES=(
   cups-client
   # a virtual X screen for ./run.sh on a machine without a desktop (xvfb-run needs xauth)
   xvfb xauth
+  # unzip: the e-document tests list and read the zip archives the sender record makes
+  unzip
 )
 
 missing=()

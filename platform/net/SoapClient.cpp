@@ -2,16 +2,24 @@
 
 #include "platform/net/HttpClient.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <memory>
 
 namespace Net {
 
 const QString CSoapEnvelopeNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString CXmlSchemaInstanceNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+const QString CSoap12EnvelopeNs = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
 
 TSoapNode &TSoapNode::Add(const QString &ANamespace, const QString &AName, const QString &AText) {
   Children.append(TSoapNode(ANamespace, AName, AText));
@@ -153,13 +161,15 @@ bool AgacOku(const QByteArray &AMetin, TSoapNode &AKok, QString &AHata) {
 }
 
 // The first element of the envelope's Body; nullptr with AHata when it has none.
-const TSoapNode *GovdeElemani(const TSoapNode &AZarf, QString &AHata) {
-  if (AZarf.Namespace != CSoapEnvelopeNs || AZarf.Name != QLatin1String("Envelope")) {
-    AHata = QStringLiteral("the reply is no SOAP 1.1 envelope (root element {%1}%2)").arg(AZarf.Namespace, AZarf.Name);
+const TSoapNode *GovdeElemani(const TSoapNode &AZarf, const QString &AZarfNs, QString &AHata) {
+  if (AZarf.Namespace != AZarfNs || AZarf.Name != QLatin1String("Envelope")) {
+    AHata = QStringLiteral("the reply is no SOAP %1 envelope (root element {%2}%3)")
+                .arg(AZarfNs == CSoapEnvelopeNs ? QStringLiteral("1.1") : QStringLiteral("1.2"), AZarf.Namespace,
+                     AZarf.Name);
     return nullptr;
   }
   for (const TSoapNode &C : AZarf.Children) {
-    if (C.Namespace != CSoapEnvelopeNs || C.Name != QLatin1String("Body"))
+    if (C.Namespace != AZarf.Namespace || C.Name != QLatin1String("Body"))
       continue;
     if (C.Children.isEmpty()) {
       AHata = QStringLiteral("the reply's Body is empty");
@@ -207,13 +217,16 @@ QString TumMetin(const TSoapNode &N) {
 
 } // namespace
 
-QByteArray SoapEnvelope(const TSoapNode &ABody) {
+QByteArray SoapEnvelope(const TSoapNode &ABody) { return SoapEnvelope(ABody, soap11); }
+
+QByteArray SoapEnvelope(const TSoapNode &ABody, TSoapVersion AVersion) {
+  const QString &Ns = AVersion == soap12 ? CSoap12EnvelopeNs : CSoapEnvelopeNs;
   QByteArray Metin;
   TYazici Y(&Metin);
   Y.W.writeStartDocument();
-  Y.W.writeNamespace(CSoapEnvelopeNs, QStringLiteral("soap"));
-  Y.W.writeStartElement(CSoapEnvelopeNs, QStringLiteral("Envelope"));
-  Y.W.writeStartElement(CSoapEnvelopeNs, QStringLiteral("Body"));
+  Y.W.writeNamespace(Ns, QStringLiteral("soap"));
+  Y.W.writeStartElement(Ns, QStringLiteral("Envelope"));
+  Y.W.writeStartElement(Ns, QStringLiteral("Body"));
   Y.Yaz(ABody, QString());
   Y.W.writeEndElement();
   Y.W.writeEndElement();
@@ -221,12 +234,15 @@ QByteArray SoapEnvelope(const TSoapNode &ABody) {
   return Metin;
 }
 
-TSoapNode SoapReadReply(const QByteArray &AReply, long AStatus) {
+TSoapNode SoapReadReply(const QByteArray &AReply, long AStatus) { return SoapReadReply(AReply, AStatus, soap11); }
+
+TSoapNode SoapReadReply(const QByteArray &AReply, long AStatus, TSoapVersion AVersion) {
   const bool Basarili = AStatus >= 200 && AStatus <= 299;
   TSoapNode Zarf;
   QString Hata;
-  const TSoapNode *Ilk = AgacOku(AReply, Zarf, Hata) ? GovdeElemani(Zarf, Hata) : nullptr;
-  if (Ilk && Ilk->Namespace == CSoapEnvelopeNs && Ilk->Name == QLatin1String("Fault"))
+  const QString &Ns = AVersion == soap12 ? CSoap12EnvelopeNs : CSoapEnvelopeNs;
+  const TSoapNode *Ilk = AgacOku(AReply, Zarf, Hata) ? GovdeElemani(Zarf, Ns, Hata) : nullptr;
+  if (Ilk && Ilk->Namespace == Zarf.Namespace && Ilk->Name == QLatin1String("Fault"))
     HataFirlat(*Ilk, AStatus);
   if (!Basarili)
     throw ESOAPHTTPException(QStringLiteral("HTTP %1").arg(AStatus), AStatus);
@@ -251,6 +267,110 @@ TSoapNode SoapCall(const QString &AUrl, const QString &AAction, const TSoapNode 
   if (!R.Ok && R.Error != QStringLiteral("HTTP %1").arg(R.Status))
     throw ESOAPTransportException(R.Error);
   return SoapReadReply(R.Body, R.Status);
+}
+
+QString SoapAddressFromWSDL(const QByteArray &AWsdl, const QString &AService, const QString &APort) {
+  TSoapNode Kok;
+  QString Hata;
+  static const QString CWsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
+  static const QString CSoapBindingNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
+  static const QString CSoap12BindingNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap12/");
+  if (!AgacOku(AWsdl, Kok, Hata) || Kok.Namespace != CWsdlNs || Kok.Name != QLatin1String("definitions"))
+    return QString();
+  for (const TSoapNode &Servis : Kok.Children) {
+    if (Servis.Namespace != CWsdlNs || Servis.Name != QLatin1String("service") || Servis.Attribute(QString(), QStringLiteral("name")) != AService)
+      continue;
+    for (const TSoapNode &Port : Servis.Children) {
+      if (Port.Namespace != CWsdlNs || Port.Name != QLatin1String("port") || Port.Attribute(QString(), QStringLiteral("name")) != APort)
+        continue;
+      for (const TSoapNode &Adres : Port.Children)
+        if (Adres.Name == QLatin1String("address") &&
+            (Adres.Namespace == CSoapBindingNs || Adres.Namespace == CSoap12BindingNs))
+          return Adres.Attribute(QString(), QStringLiteral("location"));
+    }
+  }
+  return QString();
+}
+
+QByteArray SoapMaskElements(const QByteArray &AText, const QStringList &ANames) {
+  QString Metin = QString::fromUtf8(AText);
+  for (const QString &Ad : ANames) {
+    // <p:Name attr="..">content</p:Name>; an empty element has nothing to hide.
+    const QRegularExpression Ifade(QStringLiteral("(<(?:[\\w.-]+:)?%1(?:\\s[^>]*)?>)(.*?)(</(?:[\\w.-]+:)?%1\\s*>)")
+                                       .arg(QRegularExpression::escape(Ad)),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    Metin.replace(Ifade, QStringLiteral("\\1*****\\3"));
+  }
+  return Metin.toUtf8();
+}
+
+namespace {
+
+// The file written whole, readable by the user only; failures are ignored.
+void KayitYaz(const QString &ADosya, const QByteArray &AMetin) {
+  if (ADosya.isEmpty())
+    return;
+  QSaveFile F(ADosya);
+  if (!F.open(QIODevice::WriteOnly))
+    return;
+  F.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  F.write(AMetin);
+  F.commit();
+}
+
+// The request sent and waited for; on the program's main thread on a thread of its own
+// while a local event loop without user input runs.
+THttpResult Gonder(const THttpRequest &AIstek) {
+  QCoreApplication *App = QCoreApplication::instance();
+  if (!App || QThread::currentThread() != App->thread())
+    return HttpSend(AIstek);
+  THttpResult Sonuc;
+  QEventLoop Dongu;
+  std::unique_ptr<QThread> Is(QThread::create([&Sonuc, &AIstek] { Sonuc = HttpSend(AIstek); }));
+  QObject::connect(Is.get(), &QThread::finished, &Dongu, &QEventLoop::quit, Qt::QueuedConnection);
+  Is->start();
+  Dongu.exec(QEventLoop::ExcludeUserInputEvents);
+  Is->wait();
+  return Sonuc;
+}
+
+} // namespace
+
+TSoapNode THTTPRIO::Call(const QString &AAction, const TSoapNode &ABody) {
+  QByteArray Istek = SoapEnvelope(ABody, SoapVersion);
+  if (OnBeforeExecute)
+    OnBeforeExecute(AAction, Istek);
+  FLastRequest = Istek;
+  FLastResponse.clear();
+  KayitYaz(RequestLogFile, SoapMaskElements(Istek, RequestMasks));
+
+  THttpRequest Q;
+  Q.Method = "POST";
+  Q.Url = URL;
+  Q.Body = Istek;
+  if (SoapVersion == soap12) {
+    QByteArray Eylem = AAction.toUtf8();
+    Eylem.replace('"', "%22");
+    Q.ContentType = "application/soap+xml; charset=utf-8; action=\"" + Eylem + '"';
+  } else {
+    Q.ContentType = "text/xml; charset=utf-8";
+    Q.Headers.append({"SOAPAction", '"' + AAction.toUtf8() + '"'});
+  }
+  Q.FollowRedirects = false;
+  Q.ConnectTimeoutMs = std::max(ConnectTimeout, 0);
+  Q.ReadTimeoutMs = std::max(ReceiveTimeout, 0);
+  Q.TimeoutMs = SendTimeout > 0 && ReceiveTimeout > 0 ? SendTimeout + ReceiveTimeout : 0;
+  const THttpResult R = Gonder(Q);
+  const bool Geldi = R.Ok || R.Error == QStringLiteral("HTTP %1").arg(R.Status);
+  if (Geldi) {
+    FLastResponse = R.Body;
+    KayitYaz(ResponseLogFile, SoapMaskElements(R.Body, ResponseMasks));
+    if (OnAfterExecute)
+      OnAfterExecute(AAction, R.Body);
+  }
+  if (!Geldi)
+    throw ESOAPTransportException(R.Error);
+  return SoapReadReply(R.Body, R.Status, SoapVersion);
 }
 
 } // namespace Net

@@ -1,15 +1,29 @@
 #include "dklib/edoc/common/DkEGenelU.h"
 
+#include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/util/UtilsU.h"
+#include "platform/db/ADConnection.h"
 #include "platform/db/MemData.h"
+#include "platform/net/SoapClient.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QUuid>
+
+#include <zip.h>
 
 #include <algorithm>
 #include <charconv>
@@ -469,6 +483,442 @@ void LoadCodeListFromXML(QDomDocument &ADocument, const QString &AFileName, TADM
                          const QString &AListName, const QString &AKodlarName) {
   LoadXMLFile(ADocument, AFileName);
   LoadCodeList(ADocument, ATable, AListName, AKodlarName);
+}
+
+// --- Integrators, service addresses and transports.
+
+QString IntegratorCode(int AKind) {
+  switch (AKind) {
+  case IT_DTP:
+    return QStringLiteral("DTP");
+  case IT_EDM:
+    return QStringLiteral("EDM");
+  case IT_IZIBIZ:
+    return QStringLiteral("IZIBIZ");
+  case IT_QNB:
+    return QStringLiteral("QNB");
+  case IT_SUPER:
+    return QStringLiteral("SUPER");
+  default:
+    return QString();
+  }
+}
+
+QString ServerAddress(int AIntegratorKind, int AServiceKind) {
+  static const char *const Files[] = {"efatura_server.txt",   "eirsaliye_server.txt", "emustahsil_server.txt",
+                                      "earsiv_server.txt",    "eauth_server.txt",     "euserlist_server.txt",
+                                      "eadisyon_server.txt"};
+  const QString Code = IntegratorCode(AIntegratorKind);
+  if (AServiceKind < 0 || AServiceKind > 6 || Code.isEmpty())
+    return QString();
+  QFile F(FindFileIgnoringCase(ProgramFolder(), QLatin1String(Files[AServiceKind])));
+  if (!F.open(QIODevice::ReadOnly))
+    return QString();
+  const QStringList Lines = DecodeText(F.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  for (const QString &Line : Lines) {
+    const qsizetype Eq = Line.indexOf(QLatin1Char('='));
+    if (Eq > 0 && Line.left(Eq).trimmed().compare(Code, Qt::CaseInsensitive) == 0)
+      return Line.mid(Eq + 1).trimmed();
+  }
+  return QString();
+}
+
+int ServiceTimeout(int AIntegratorKind) { return AIntegratorKind == IT_DTP ? 60000 : 300000; }
+
+void SetServiceTimeouts(bool ADuringLogin, Net::THTTPRIO &ATransport, int AIntegratorKind) {
+  // The login too is bounded: a service that keeps silent must not hold the program.
+  Q_UNUSED(ADuringLogin);
+  ATransport.ConnectTimeout = 30000;
+  ATransport.SendTimeout = ServiceTimeout(AIntegratorKind);
+  ATransport.ReceiveTimeout = ServiceTimeout(AIntegratorKind);
+}
+
+bool IsLoginExpiredText(const QString &AText1, const QString &AText2) {
+  for (const QString &T : {AText1.toLower(), AText2.toLower()})
+    if (T.contains(QLatin1String("aktif")) && T.contains(QLatin1String("session")) &&
+        T.contains(QLatin1String("bulunamadi")))
+      return true;
+  return false;
+}
+
+// --- Files.
+
+QString TempFolder() {
+  const QString Folder = FindFileIgnoringCase(ProgramFolder(), QStringLiteral("Temp")) + QLatin1Char('/');
+  QDir().mkpath(Folder);
+  return Folder;
+}
+
+void BytesToFile(const QByteArray &ABytes, const QString &AFileName) {
+  QFile::remove(AFileName);
+  QFile F(AFileName);
+  if (!F.open(QIODevice::WriteOnly) || F.write(ABytes) != ABytes.size() || !F.flush())
+    throw Exception(QStringLiteral("\"%1\" dosyası yazılamadı: %2").arg(AFileName, F.errorString()));
+}
+
+QByteArray StreamToBytes(QIODevice &AStream) {
+  AStream.seek(0);
+  return AStream.readAll();
+}
+
+void Base64ToFile(const QString &AText, const QString &AFileName) {
+  QFile::remove(AFileName);
+  if (AText.trimmed() == QLatin1String("base64"))
+    return;
+  const auto Decoded = QByteArray::fromBase64Encoding(AText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!Decoded)
+    throw Exception(QStringLiteral("\"%1\" dosyası için gelen Base64 metni çözülemedi.").arg(AFileName));
+  BytesToFile(*Decoded, AFileName);
+}
+
+void UnzipToFolder(const QString &AZipFile, const QString &AFolder, QStringList *AList) {
+  int Err = 0;
+  zip_t *Zip = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_RDONLY, &Err);
+  if (!Zip)
+    throw Exception(QStringLiteral("\"%1\" zip dosyası açılamadı.").arg(AZipFile));
+  QStringList Names;
+  const zip_int64_t Count = zip_get_num_entries(Zip, 0);
+  for (zip_int64_t I = 0; I < Count; ++I) {
+    const char *Name = zip_get_name(Zip, zip_uint64_t(I), 0);
+    Names << QString::fromUtf8(Name ? Name : "");
+  }
+  zip_close(Zip);
+  // An entry may only land inside the folder.
+  for (const QString &Name : Names) {
+    const QString Clean = QDir::cleanPath(QString(Name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (Name.isEmpty() || QDir::isAbsolutePath(Clean) || Name.contains(QLatin1Char(':')) || Clean == QLatin1String("..") ||
+        Clean.startsWith(QLatin1String("../")) || Name.startsWith(QLatin1Char('/')) || Name.startsWith(QLatin1Char('\\')))
+      throw Exception(QStringLiteral("\"%1\" zip dosyasındaki \"%2\" girişi hedef klasörün dışına yazılmak isteniyor; "
+                                     "dosya açılmadı.")
+                          .arg(AZipFile, Name));
+  }
+  QDir().mkpath(AFolder);
+  if (!TUtils::ZipUnpack(AZipFile, AFolder))
+    throw Exception(QStringLiteral("\"%1\" zip dosyası açılamadı.").arg(AZipFile));
+  if (AList) {
+    const QString Own = QFileInfo(AZipFile).absolutePath() + QLatin1Char('/');
+    for (const QString &Name : Names)
+      AList->append(Own + Name);
+  }
+}
+
+QString FirstFileInFolder(const QString &AFolder) {
+  QDir D(AFolder);
+  const QFileInfoList L = D.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  return L.isEmpty() ? QString() : L.first().fileName();
+}
+
+bool DeleteFolderTree(const QString &AFolder) {
+  QDir D(AFolder);
+  if (!D.exists())
+    return false;
+  return D.removeRecursively();
+}
+
+void ReplaceInUTF8Stream(QBuffer &AStream, const QStringList &AOld, const QStringList &ANew) {
+  QString Text = QString::fromUtf8(StreamToBytes(AStream));
+  if (Text.startsWith(QChar(0xFEFF)))
+    Text.remove(0, 1);
+  for (qsizetype I = 0; I < AOld.size(); ++I)
+    Text.replace(AOld[I], ANew.value(I));
+  QStringList Lines = Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  if (!Lines.isEmpty() && Lines.last().isEmpty())
+    Lines.removeLast();
+  QByteArray Out;
+  for (const QString &L : Lines)
+    Out += L.toUtf8() + "\r\n";
+  AStream.close();
+  AStream.setData(Out);
+  AStream.open(QIODevice::ReadWrite);
+}
+
+// --- Texts, numbers and dates.
+
+QString MD5Hex(const QString &AText) {
+  return QString::fromLatin1(QCryptographicHash::hash(AText.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+QString EncodeBase64Lines(const QString &AText) {
+  const QByteArray B = StringToCp1254(AText).toBase64();
+  QStringList Lines;
+  for (qsizetype I = 0; I < B.size(); I += 76)
+    Lines << QString::fromLatin1(B.mid(I, 76));
+  return Lines.join(QStringLiteral("\r\n"));
+}
+
+QString VariantToText(const QVariant &AValue) {
+  if (!AValue.isValid() || AValue.isNull())
+    return QString();
+  return AValue.toString();
+}
+
+QString DateTimeStamp(bool AWithTime, TDateTime AMoment) {
+  int Y, M, D, H, N, S, Z;
+  DecodeDate(AMoment, Y, M, D);
+  QString R = QStringLiteral("%1%2%3").arg(Y, 4, 10, QLatin1Char('0')).arg(M, 2, 10, QLatin1Char('0')).arg(D, 2, 10, QLatin1Char('0'));
+  if (AWithTime) {
+    DecodeTime(AMoment, H, N, S, Z);
+    R += QStringLiteral("%1%2%3%4")
+             .arg(H, 2, 10, QLatin1Char('0'))
+             .arg(N, 2, 10, QLatin1Char('0'))
+             .arg(S, 2, 10, QLatin1Char('0'))
+             .arg(Z, 3, 10, QLatin1Char('0'));
+  }
+  return R;
+}
+
+TDateTime CompactToDateTime(const QString &AText) {
+  static const QRegularExpression Form(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(\\d{2})(\\d{2})(\\d{2})$"));
+  const auto M = Form.match(AText.trimmed());
+  TDateTime D = 0, T = 0;
+  if (!M.hasMatch() || !TryEncodeDate(M.captured(1).toInt(), M.captured(2).toInt(), M.captured(3).toInt(), D) ||
+      !TryEncodeTime(M.captured(4).toInt(), M.captured(5).toInt(), M.captured(6).toInt(), 0, T))
+    return 0;
+  return D + T;
+}
+
+TDateTime XSDateToDate(const QString &AText) {
+  TDateTime D = 0;
+  return ReadXMLDate(AText.trimmed(), D) ? D : 0;
+}
+
+TDateTime XSTimeToTime(const QString &AText) {
+  TDateTime T = 0;
+  return ReadXMLTime(AText.trimmed(), T) ? T : 0;
+}
+
+TDateTime XSDateTimeToDateTime(const QString &AText) {
+  const QString Text = AText.trimmed();
+  const qsizetype TPos = Text.indexOf(QLatin1Char('T'));
+  TDateTime D = 0, T = 0;
+  if (TPos <= 0 || !ReadXMLDate(QStringView(Text).left(TPos), D) || !ReadXMLTime(QStringView(Text).mid(TPos + 1), T))
+    return 0;
+  // A moment with its zone is shown in the local time.
+  static const QRegularExpression Zone(QStringLiteral("(Z|[+-]\\d{2}:\\d{2})$"));
+  const auto M = Zone.match(Text.mid(TPos + 1));
+  if (!M.hasMatch())
+    return D + T;
+  int Offset = 0;
+  if (M.captured(1) != QLatin1String("Z")) {
+    const QString Z = M.captured(1);
+    Offset = (Z.mid(1, 2).toInt() * 60 + Z.mid(4, 2).toInt()) * 60 * (Z.startsWith(QLatin1Char('-')) ? -1 : 1);
+  }
+  QDateTime Utc = DateTimeToQDateTime(D + T);
+  Utc = QDateTime(Utc.date(), Utc.time(), QTimeZone(Offset));
+  return QDateTimeToDateTime(Utc.toLocalTime());
+}
+
+// --- Database.
+
+QString RecordGUID(TDkGenelCmp *ACore, TADConnection *AConnection, const QString &ATable, qint64 AKey,
+                   const QString &AField) {
+  const std::unique_ptr<TDkAdQuery> Q(ACore->QueryCreate(AConnection, QString(), false, ACore));
+  Q->SQL()->SetText(QStringLiteral("SELECT %1 FROM %2 WHERE BLKODU=:BLKODU").arg(AField, ATable));
+  Q->ParamByName(QStringLiteral("BLKODU"))->SetAsLargeInt(AKey);
+  Q->Open();
+  QString Guid = Q->IsEmpty() ? QString() : Q->Fields()[0]->AsString().trimmed();
+  Q->Close();
+  if (!Guid.isEmpty())
+    return Guid;
+  Guid = CreateGUIDStr();
+  ACore->TrsStart(AConnection);
+  Q->SQL()->SetText(QStringLiteral("UPDATE %1 SET %2=:GUID WHERE BLKODU=:BLKODU").arg(ATable, AField));
+  Q->ParamByName(QStringLiteral("GUID"))->SetAsString(Guid);
+  Q->ParamByName(QStringLiteral("BLKODU"))->SetAsLargeInt(AKey);
+  Q->ExecSQL();
+  ACore->TrsCommit(AConnection);
+  return Guid;
+}
+
+QString MailboxAlias(int AKind, TDkGenelCmp *ACore, TADConnection *AConnection, const QString &ATaxNumber) {
+  const QString Table = AKind == 1 ? QStringLiteral("EIRSALIYE_FIRMA") : QStringLiteral("EFATURA_FIRMA");
+  const std::unique_ptr<TDkAdQuery> Q(ACore->QueryCreate(AConnection, QString(), true, ACore));
+  Q->SQL()->SetText(QStringLiteral("SELECT POSTA_KUTUSU FROM %1 WHERE VERGI_NO=:VERGI_NO").arg(Table));
+  Q->ParamByName(QStringLiteral("VERGI_NO"))->SetAsString(ATaxNumber);
+  Q->Open();
+  QString Result;
+  for (; !Q->Eof(); Q->Next()) {
+    const QString Alias = Q->Fields()[0]->AsString();
+    const QString A = Alias.toLower();
+    if (A.contains(QLatin1String("default")) && !A.contains(QLatin1String("gb@")))
+      return Alias;
+    if (Result.isEmpty() && A.contains(QLatin1String("pk@")))
+      Result = Alias;
+  }
+  return Result;
+}
+
+// --- Further element readers.
+
+QDomNode FindNodePath(const QDomNode &ANode, const QStringList &ANames) {
+  QDomNode N = ANode;
+  for (const QString &Name : ANames) {
+    if (N.isNull())
+      return QDomNode();
+    N = N.firstChildElement(Name);
+  }
+  return N;
+}
+
+QDomNodeList FindChildNodesExact(const QDomNodeList &AList, const QString &AName) {
+  for (int I = 0; I < AList.count(); ++I) {
+    const QDomNode N = AList.at(I);
+    if (N.nodeName().compare(AName, Qt::CaseInsensitive) == 0)
+      return N.childNodes();
+  }
+  return QDomNodeList();
+}
+
+QVariant GetNodeValueExact(const QDomNodeList &AList, const QString &AName, const QVariant &ADefault) {
+  QDomNodeList L = FindChildNodesExact(AList, AName);
+  if (L.isEmpty() && !AList.isEmpty()) {
+    const QDomNode Parent = AList.at(0).parentNode();
+    if (!Parent.isNull() && Parent.nodeName().compare(AName, Qt::CaseInsensitive) == 0)
+      L = AList;
+  }
+  if (L.isEmpty() || L.at(0).nodeValue().isNull())
+    return ADefault;
+  const QString Text = L.at(0).nodeValue();
+  double Number = 0;
+  if (ReadPointNumber(Text, Number))
+    return Number;
+  return Text;
+}
+
+// --- Status codes.
+
+int StatusFromStateText(const QString &AText) {
+  static const QStringList Queued = {QStringLiteral("LOAD - SUCCEED")};
+  static const QStringList Waiting = {
+      QStringLiteral("PACKAGE - PROCESSING"),          QStringLiteral("SEND - PROCESSING"),
+      QStringLiteral("SEND - WAIT_GIB_RESPONSE"),      QStringLiteral("SEND - WAIT_SYSTEM_RESPONSE"),
+      QStringLiteral("SEND - WAIT_APPLICATION_RESPONSE"), QStringLiteral("RECEIVE - WAIT_SYSTEM_RESPONSE"),
+      QStringLiteral("RECEIVE - WAIT_APPLICATION_RESPONSE"), QStringLiteral("ACCEPT - PROCESSING"),
+      QStringLiteral("ACCEPT - WAIT_GIB_RESPONSE"),    QStringLiteral("ACCEPT - WAIT_SYSTEM_RESPONSE"),
+      QStringLiteral("REJECT - PROCESSING"),           QStringLiteral("REJECT - WAIT_GIB_RESPONSE"),
+      QStringLiteral("REJECT - WAIT_SYSTEM_RESPONSE")};
+  static const QStringList Delivered = {QStringLiteral("SEND - SUCCEED"), QStringLiteral("CANCELLED - SUCCEED")};
+  static const QStringList Done = {QStringLiteral("ACCEPTED - SUCCEED"), QStringLiteral("RECEIVE - SUCCEED"),
+                                   QStringLiteral("ACCEPT - SUCCEED")};
+  static const QStringList Failed = {QStringLiteral("REJECTED - SUCCEED"), QStringLiteral("REJECT - SUCCEED"),
+                                     QStringLiteral("REJECT - FAILED"), QStringLiteral("SEND - FAILED")};
+  if (Queued.contains(AText))
+    return -100;
+  if (Waiting.contains(AText))
+    return 25;
+  if (Delivered.contains(AText))
+    return 33;
+  if (Done.contains(AText))
+    return 9987;
+  if (Failed.contains(AText))
+    return 9988;
+  return 0;
+}
+
+int StatusFromStateName(const QString &AText) {
+  QString T = AText;
+  T.remove(QLatin1Char(' ')).replace(QLatin1Char('-'), QLatin1Char('_'));
+  static const QStringList Waiting = {
+      QStringLiteral("PACKAGE_PROCESSING"),          QStringLiteral("SEND_PROCESSING"),
+      QStringLiteral("SEND_WAIT_GIB_RESPONSE"),      QStringLiteral("SEND_WAIT_SYSTEM_RESPONSE"),
+      QStringLiteral("SEND_WAIT_APPLICATION_RESPONSE"), QStringLiteral("WAIT_APPLICATION_RESPONSE"),
+      QStringLiteral("ACCEPTED_PROCESSING"),         QStringLiteral("ACCEPT_WAIT_SYSTEM_RESPONSE"),
+      QStringLiteral("REJECT_PROCESSING"),           QStringLiteral("REJECT_WAIT_GIB_RESPONSE"),
+      QStringLiteral("REJECT_WAIT_SYSTEM_RESPONSE")};
+  static const QStringList Done = {QStringLiteral("ACCEPTED_SUCCEED"), QStringLiteral("SUCCEED"),
+                                   QStringLiteral("RECEIVE_SUCCEED")};
+  static const QStringList Failed = {QStringLiteral("REJECTED_SUCCEED"), QStringLiteral("REJECT_SUCCEED"),
+                                     QStringLiteral("REJECT_FAILED"), QStringLiteral("SEND_FAILED")};
+  if (T == QLatin1String("LOAD_SUCCEED"))
+    return -100;
+  if (Waiting.contains(T))
+    return 25;
+  if (T == QLatin1String("SEND_SUCCEED"))
+    return 33;
+  if (Done.contains(T))
+    return 9987;
+  if (Failed.contains(T))
+    return 9988;
+  return 0;
+}
+
+int StatusFromArchiveNumber(const QString &AText) {
+  if (TextInList(AText, {QStringLiteral("100"), QStringLiteral("110"), QStringLiteral("115")}))
+    return 25;
+  if (TextInList(AText, {QStringLiteral("105"), QStringLiteral("120"), QStringLiteral("130"), QStringLiteral("140")}))
+    return 9987;
+  return 0;
+}
+
+namespace {
+
+// The text as a whole number (digits only, an optional sign); false for any other text.
+bool WholeNumber(const QString &AText, qint64 &AValue) {
+  static const QRegularExpression Form(QStringLiteral("^[+-]?\\d{1,18}$"));
+  if (!Form.match(AText).hasMatch())
+    return false;
+  AValue = AText.toLongLong();
+  return true;
+}
+
+} // namespace
+
+int StatusFromGIBCode(const QString &AText) {
+  qint64 N = 0;
+  if (WholeNumber(AText, N)) {
+    if (N == 1000)
+      return -100;
+    if (N == 1100)
+      return 25;
+    if (N > 1100 && N < 1200)
+      return 9988;
+    if (N == 1200 || N == 1300)
+      return 9987;
+    if (N == 1210 || N == 1215 || N == 1220 || N == 1230)
+      return 9988;
+    return 0;
+  }
+  // Any other text compared character by character.
+  if (AText == QLatin1String("1000"))
+    return -100;
+  if (AText == QLatin1String("1100"))
+    return 25;
+  if (AText > QLatin1String("1100") && AText < QLatin1String("1200"))
+    return 9988;
+  return 0;
+}
+
+int StatusFromGIBCode2(const QString &AText) {
+  QString T = AText;
+  T.remove(QLatin1Char(' ')).replace(QLatin1Char('-'), QLatin1Char('_'));
+  T = T.toUpper();
+  qint64 N = 0;
+  if (!WholeNumber(T, N) || N == 0) {
+    if (T == QLatin1String("RECEIVED") || T == QLatin1String("PENDINGANSWER"))
+      return 25;
+    return 0;
+  }
+  if (N == 1000)
+    return -100;
+  if (N == 1100)
+    return 25;
+  if (N > 1100 && N < 1200)
+    return 9988;
+  if (N == 1200)
+    return 33;
+  if (N > 1200 && N <= 1235)
+    return 9988;
+  if (N == 1300)
+    return 9987;
+  return 0;
+}
+
+int StatusFromArchiveState(int AState) {
+  if (AState == 0 || AState == 5)
+    return 9987;
+  if (AState == 3 || AState == 4)
+    return 25;
+  return 0;
 }
 
 } // namespace DkEGenelU

@@ -13,13 +13,20 @@
 #include <QVariant>
 #include <QVector>
 
+class QBuffer;
 class QDomDocument;
+class QIODevice;
+class TADConnection;
 class TADMemTable;
+class TDkGenelCmp;
+namespace Net {
+class THTTPRIO;
+}
 
 namespace DkEGenelU {
 // The integrator that receives the documents; the UBL writer changes details of its
 // output by it.
-enum TEF_IntegratorType {
+enum TEF_IntegratorType : unsigned char {
   IT_None = 0,
   IT_DTP = 1,
   IT_EDM = 2,
@@ -105,5 +112,120 @@ void LoadCodeList(const QDomDocument &ADocument, TADMemTable *ATable, const QStr
 // LoadXMLFile, then LoadCodeList.
 void LoadCodeListFromXML(QDomDocument &ADocument, const QString &AFileName, TADMemTable *ATable,
                          const QString &AListName, const QString &AKodlarName = QStringLiteral("kodlar"));
+
+// --- Integrators, service addresses and transports.
+
+// The service kinds whose addresses an override file may name.
+enum TServiceKind {
+  skEFatura = 0,
+  skEIrsaliye = 1,
+  skEMustahsil = 2,
+  skEArsiv = 3,
+  skEAuth = 4,
+  skEUserList = 5,
+  skEAdisyon = 6,
+};
+
+// "DTP", "EDM", "IZIBIZ", "QNB", "SUPER" for the kinds 1..5; "" for any other.
+QString IntegratorCode(int AKind);
+// The address that the service kind's override file in the program folder gives for the
+// integrator (its line "<code>=<address>", the code compared without regard to case);
+// "" when the file or the line is missing: the client then uses its built-in address.
+QString ServerAddress(int AIntegratorKind, int AServiceKind);
+// The send and receive time-outs of a service after its login: 60000 ms for DTP, 300000
+// ms for the others.
+int ServiceTimeout(int AIntegratorKind);
+// Sets the transport's time-outs: connect 30000 ms, send and receive ServiceTimeout of
+// the integrator, during the login as after it.
+void SetServiceTimeouts(bool ADuringLogin, Net::THTTPRIO &ATransport, int AIntegratorKind);
+// True when either text, in lower case, holds "aktif", "session" and "bulunamadi": the
+// integrator's answer to a login that is no longer valid.
+bool IsLoginExpiredText(const QString &AText1, const QString &AText2);
+
+// --- Files.
+
+// The folder "Temp" of the program folder, with a trailing "/"; made when missing. The
+// last exchange of every service is kept there ("EFatura_Request.xml" ...).
+QString TempFolder();
+// Deletes the file and writes the bytes as a new one; a failure raises.
+void BytesToFile(const QByteArray &ABytes, const QString &AFileName);
+// The whole content of the device, read from position 0.
+QByteArray StreamToBytes(QIODevice &AStream);
+// Deletes the file; unless the trimmed text is "base64", decodes it as standard Base64
+// and saves the bytes as the file.
+void Base64ToFile(const QString &AText, const QString &AFileName);
+// Extracts every entry of the zip into AFolder (made when missing); with AList, adds for
+// each entry the zip file's own folder joined with the entry's name. An entry whose name
+// leads outside the folder (an absolute name, a ".." step) raises before anything is
+// written, as does a zip that cannot be read.
+void UnzipToFolder(const QString &AZipFile, const QString &AFolder, QStringList *AList = nullptr);
+// The name of the first entry of the folder that is no folder; "" when none.
+QString FirstFileInFolder(const QString &AFolder);
+// Deletes the folder with all it holds; true when it is gone.
+bool DeleteFolderTree(const QString &AFolder);
+// Reads the buffer as UTF-8 text, replaces every AOld[i] by ANew[i] (case-sensitive, in
+// order) and writes the text back as UTF-8 without byte-order mark, every line ended by
+// CR LF (the last one too).
+void ReplaceInUTF8Stream(QBuffer &AStream, const QStringList &AOld, const QStringList &ANew);
+
+// --- Texts, numbers and dates.
+
+// MD5 of the text's UTF-8 bytes, 32 upper-case hexadecimal digits.
+QString MD5Hex(const QString &AText);
+// Base64 of the text's CP1254 bytes in lines of 76 characters separated by CR LF.
+QString EncodeBase64Lines(const QString &AText);
+// The value as text; "" for a null or missing value.
+QString VariantToText(const QVariant &AValue);
+// "yyyymmdd", with ATime "yyyymmddhhnnsszzz".
+QString DateTimeStamp(bool AWithTime, TDateTime AMoment);
+// The moment of a text "yyyymmddhhnnss"; 0 when it does not convert.
+TDateTime CompactToDateTime(const QString &AText);
+// The XML Schema date, time and dateTime forms. A time-zone suffix of a date-time turns
+// it into the local time; dates and times keep their wall-clock value. 0 when the text
+// is no such form.
+TDateTime XSDateToDate(const QString &AText);
+TDateTime XSTimeToTime(const QString &AText);
+TDateTime XSDateTimeToDateTime(const QString &AText);
+
+// --- Database.
+
+// The GUID of the row BLKODU = AKey of ATable in AField: the stored one when not empty,
+// else a new one that is stored and committed. Database errors reach the caller.
+QString RecordGUID(TDkGenelCmp *ACore, TADConnection *AConnection, const QString &ATable, qint64 AKey,
+                   const QString &AField);
+// The receiver's mailbox alias for the tax number from the local registered-user list
+// (kind 0 e-invoice EFATURA_FIRMA, 1 e-despatch EIRSALIYE_FIRMA): a default receiving
+// alias is preferred, then the first receiving ("pk@") one; "" when none.
+QString MailboxAlias(int AKind, TDkGenelCmp *ACore, TADConnection *AConnection, const QString &ATaxNumber);
+
+// --- Further element readers.
+
+// From ANode, for each name in turn the first child element of exactly that name (prefix
+// included); a null node at the first missing step.
+QDomNode FindNodePath(const QDomNode &ANode, const QStringList &ANames);
+// The child nodes of the first node whose name equals AName (prefix included) without
+// regard to case; an empty list when none does.
+QDomNodeList FindChildNodesExact(const QDomNodeList &AList, const QString &AName);
+// GetNodeValue with the exact name rule: the text is never trimmed and is given as a
+// number whenever it reads as one with "." as decimal separator.
+QVariant GetNodeValueExact(const QDomNodeList &AList, const QString &AName, const QVariant &ADefault);
+
+// --- Status codes of the integrators' states (0 unknown, -100 received and queued, 25
+// being processed, 33 delivered, 9987 completed or accepted, 9988 failed or rejected).
+
+// "STATE - RESULT" texts of DTP and EDM.
+int StatusFromStateText(const QString &AText);
+// İzibiz state names (blanks dropped, "-" read as "_").
+int StatusFromStateName(const QString &AText);
+// İzibiz e-archive status numbers.
+int StatusFromArchiveNumber(const QString &AText);
+// The revenue administration's envelope codes (QNB). Integer texts are compared as
+// numbers.
+int StatusFromGIBCode(const QString &AText);
+// Süper states: names or codes (blanks dropped, "-" read as "_", upper case); integer
+// texts compared as numbers.
+int StatusFromGIBCode2(const QString &AText);
+// Süper e-archive states.
+int StatusFromArchiveState(int AState);
 
 } // namespace DkEGenelU

@@ -4,8 +4,13 @@
 #include "platform/net/SoapClient.h"
 
 #include "testing/LoopbackHttpServer.h"
+#include "testing/TestHome.h"
+
+#include <QFile>
 
 #include <QStringEncoder>
+#include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -211,6 +216,150 @@ TEST(SoapClient, ACallDoesNotFollowARedirect) {
   ASSERT_EQ(Sunucu.Received().size(), 1);
   EXPECT_EQ(Sunucu.Received()[0].Path, "/servis");
   EXPECT_EQ(Sunucu.Received()[0].Method, "POST");
+}
+
+const QByteArray CZarf12Basi = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                               "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body>";
+const QByteArray CZarf12Sonu = "</s:Body></s:Envelope>";
+
+QByteArray DosyaOku(const QString &AAd) {
+  QFile F(AAd);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<yok>");
+}
+
+TEST(SoapTransport, Soap12GoesWithItsContentTypeAndActionAndItsReplyAndFaultAreRead) {
+  Testing::TLoopbackHttpServer Sunucu;
+  Sunucu.Route("/servis", 200, CZarf12Basi + "<c:IslemResponse xmlns:c=\"urn:c\"><c:Sonuc>tamam</c:Sonuc></c:IslemResponse>" + CZarf12Sonu,
+               "application/soap+xml; charset=utf-8");
+  Net::THTTPRIO Rio;
+  Rio.URL = Sunucu.Url(QStringLiteral("/servis"));
+  Rio.SoapVersion = Net::soap12;
+  TSoapNode Op(CC, QStringLiteral("Islem"));
+  Op.Add(CC, QStringLiteral("Ad"), QStringLiteral("Şule"));
+  const TSoapNode Cevap = Rio.Call(QStringLiteral("urn:c/Islem"), Op);
+  EXPECT_EQ(Cevap.Name, QStringLiteral("IslemResponse"));
+  ASSERT_TRUE(Cevap.Child(QStringLiteral("Sonuc")));
+  EXPECT_EQ(Cevap.Child(QStringLiteral("Sonuc"))->Text, QStringLiteral("tamam"));
+  const auto Istek = Sunucu.Last();
+  EXPECT_EQ(Istek.Headers.value("content-type"), "application/soap+xml; charset=utf-8; action=\"urn:c/Islem\"");
+  EXPECT_FALSE(Istek.Headers.contains("soapaction"));
+  // The body is a SOAP 1.2 envelope around the operation.
+  const TSoapNode Geri = Net::SoapReadReply(Istek.Body, 200, Net::soap12);
+  EXPECT_EQ(Dok(Geri), Dok(Op));
+  EXPECT_TRUE(Istek.Body.contains("http://www.w3.org/2003/05/soap-envelope"));
+  EXPECT_FALSE(Istek.Body.contains(Net::CSoapEnvelopeNs.toUtf8()));
+
+  // A SOAP 1.2 fault with its code and reason.
+  Sunucu.Route("/servis", 500,
+               CZarf12Basi + "<s:Fault><s:Code><s:Value>s:Sender</s:Value></s:Code><s:Reason><s:Text xml:lang=\"tr\">"
+                             "Geçersiz bilet</s:Text></s:Reason></s:Fault>" + CZarf12Sonu,
+               "application/soap+xml");
+  try {
+    Rio.Call(QStringLiteral("urn:c/Islem"), Op);
+    ADD_FAILURE() << "no fault raised";
+  } catch (const ESOAPFault &E) {
+    EXPECT_EQ(E.FaultCode, QStringLiteral("s:Sender"));
+    EXPECT_EQ(E.FaultString, QStringLiteral("Geçersiz bilet"));
+    EXPECT_EQ(E.StatusCode, 500);
+  }
+}
+
+TEST(SoapTransport, TheHookRewritesTheTextAndTheLogFilesKeepTheLastExchangeMasked) {
+  Testing::TLoopbackHttpServer Sunucu;
+  Sunucu.Route("/servis", 200,
+               CZarfBasi + "<c:GirisResponse xmlns:c=\"urn:c\"><c:Bilet>gizli-bilet</c:Bilet></c:GirisResponse>" + CZarfSonu,
+               "text/xml");
+  Net::THTTPRIO Rio;
+  Rio.URL = Sunucu.Url(QStringLiteral("/servis"));
+  Rio.RequestLogFile = Testing::Home() + QStringLiteral("istek.xml");
+  Rio.ResponseLogFile = Testing::Home() + QStringLiteral("cevap.xml");
+  Rio.RequestMasks = {QStringLiteral("Sifre")};
+  Rio.ResponseMasks = {QStringLiteral("Bilet")};
+  QString GorulenEylem;
+  Rio.OnBeforeExecute = [&](const QString &AEylem, QByteArray &AMetin) {
+    GorulenEylem = AEylem;
+    AMetin.replace("<Kullanici>", "<Kullanici ek=\"1\">");
+  };
+  QByteArray Gelen;
+  Rio.OnAfterExecute = [&](const QString &, const QByteArray &AMetin) { Gelen = AMetin; };
+  TSoapNode Op(CC, QStringLiteral("Giris"));
+  Op.Add(CC, QStringLiteral("Kullanici"), QStringLiteral("ali"));
+  Op.Add(CC, QStringLiteral("Sifre"), QStringLiteral("p@ss<&>"));
+  Rio.Call(QStringLiteral("urn:c/Giris"), Op);
+  EXPECT_EQ(GorulenEylem, QStringLiteral("urn:c/Giris"));
+  const QByteArray Giden = Sunucu.Last().Body;
+  EXPECT_TRUE(Giden.contains("<Kullanici ek=\"1\">ali</Kullanici>")) << Giden.constData();
+  EXPECT_TRUE(Giden.contains("p@ss&lt;&amp;&gt;"));
+  EXPECT_EQ(Rio.LastRequest(), Giden);
+  EXPECT_TRUE(Gelen.contains("gizli-bilet"));
+
+  const QByteArray Istek = DosyaOku(Rio.RequestLogFile);
+  EXPECT_TRUE(Istek.contains("<Sifre>*****</Sifre>")) << Istek.constData();
+  EXPECT_FALSE(Istek.contains("p@ss"));
+  EXPECT_TRUE(Istek.contains("<Kullanici ek=\"1\">ali</Kullanici>"));
+  const QByteArray Cevap = DosyaOku(Rio.ResponseLogFile);
+  EXPECT_TRUE(Cevap.contains("<c:Bilet>*****</c:Bilet>")) << Cevap.constData();
+  EXPECT_FALSE(Cevap.contains("gizli-bilet"));
+  for (const QString &F : {Rio.RequestLogFile, Rio.ResponseLogFile})
+    EXPECT_EQ(QFile::permissions(F), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadUser | QFileDevice::WriteUser)
+        << F.toStdString();
+
+  // The next exchange replaces both files; an answer that never came leaves the request.
+  Sunucu.Route("/servis", 200, "", "text/xml");
+  Sunucu.SetHandler([](const Testing::TLoopbackHttpServer::TRequest &, Testing::TLoopbackHttpServer::TRoute &R) {
+    R.Drop = true;
+    return true;
+  });
+  TSoapNode Op2(CC, QStringLiteral("Cikis"));
+  EXPECT_THROW(Rio.Call(QStringLiteral("urn:c/Cikis"), Op2), ESOAPTransportException);
+  EXPECT_TRUE(DosyaOku(Rio.RequestLogFile).contains("Cikis"));
+}
+
+TEST(SoapTransport, ACallOnTheMainThreadRunsOnAnotherAndWaits) {
+  Testing::TLoopbackHttpServer Sunucu;
+  Qt::HANDLE Calisan = nullptr;
+  Sunucu.Route("/servis", 200, CZarfBasi + "<c:R xmlns:c=\"urn:c\"/>" + CZarfSonu, "text/xml");
+  Net::THTTPRIO Rio;
+  Rio.URL = Sunucu.Url(QStringLiteral("/servis"));
+  Rio.OnBeforeExecute = [&](const QString &, QByteArray &) { Calisan = QThread::currentThreadId(); };
+  bool Gecti = false;
+  // A timer of the main thread fires while the call waits: the loop runs.
+  Sunucu.SetHandler([](const Testing::TLoopbackHttpServer::TRequest &, Testing::TLoopbackHttpServer::TRoute &R) {
+    R.Status = 200;
+    R.Body = CZarfBasi + "<c:R xmlns:c=\"urn:c\"/>" + CZarfSonu;
+    R.ContentType = "text/xml";
+    R.DelayMs = 300;
+    return true;
+  });
+  QTimer::singleShot(0, [&] { Gecti = true; });
+  Rio.Call(QStringLiteral("urn:c/R"), TSoapNode(CC, QStringLiteral("R")));
+  EXPECT_TRUE(Gecti);
+  EXPECT_EQ(Calisan, QThread::currentThreadId()); // the hook runs on the caller's thread
+}
+
+TEST(SoapTransport, TheAddressOfANamedServiceAndPortIsReadFromTheWSDL) {
+  const QByteArray Wsdl =
+      "<?xml version=\"1.0\"?><wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
+      "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" xmlns:soap12=\"http://schemas.xmlsoap.org/wsdl/soap12/\">"
+      "<wsdl:service name=\"Http\"><wsdl:port name=\"P\"><http:address xmlns:http=\"http://schemas.xmlsoap.org/wsdl/http/\" "
+      "location=\"http://duz/\"/></wsdl:port></wsdl:service>"
+      "<wsdl:service name=\"Diger\"><wsdl:port name=\"P\"><soap:address location=\"https://yanlis/\"/></wsdl:port>"
+      "</wsdl:service>"
+      "<wsdl:service name=\"IntegrationService\">"
+      "<wsdl:port name=\"IntegrationServiceSoap\"><soap:address location=\"https://h/a.asmx\"/></wsdl:port>"
+      "<wsdl:port name=\"IntegrationServiceSoap12\"><soap12:address location=\"https://h/b.asmx\"/></wsdl:port>"
+      "</wsdl:service></wsdl:definitions>";
+  EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "IntegrationService", "IntegrationServiceSoap"), "https://h/a.asmx");
+  EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "IntegrationService", "IntegrationServiceSoap12"), "https://h/b.asmx");
+  EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "IntegrationService", "Yok"), "");
+  EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "Diger", "P"), "https://yanlis/");
+  EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "Http", "P"), "");
+  EXPECT_EQ(Net::SoapAddressFromWSDL(Wsdl, "integrationservice", "IntegrationServiceSoap"), "");
+  EXPECT_EQ(Net::SoapAddressFromWSDL("<a><b/>", "IntegrationService", "IntegrationServiceSoap"), "");
+  QByteArray Dtd = Wsdl;
+  Dtd.replace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"x\">]>");
+  EXPECT_EQ(Net::SoapAddressFromWSDL(Dtd, "IntegrationService", "IntegrationServiceSoap"), "");
 }
 
 } // namespace

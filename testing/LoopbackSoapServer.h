@@ -1,0 +1,172 @@
+#pragma once
+// An integrator's SOAP service on 127.0.0.1 for the tests of the e-document clients, on
+// TLoopbackHttpServer (HTTPS with the tests' certificates unless told otherwise). Each
+// operation, known by the first element of the request's Body, is answered with the
+// reply the test gave it, wrapped as "<Operation>Response" in the service's namespace;
+// an operation may fail on demand: a SOAP fault, HTTP 500 with an error page, silence
+// past the client's time-out, or a dropped connection. An operation without a reply gets
+// a fault. Every call is kept: its operation, action, content type and the request as it
+// came.
+#include "platform/net/SoapClient.h"
+#include "testing/LoopbackHttpServer.h"
+#include "testing/TestCertificates.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+
+namespace Testing {
+
+class TLoopbackSoapServer {
+public:
+  enum TFailure { fNone, fFault, fHttp500, fSilence, fDrop };
+  struct TCall {
+    QString Operation;
+    // The action of the Content-Type (SOAP 1.2) or the SOAPAction header (SOAP 1.1),
+    // without quotes.
+    QString Action;
+    QByteArray ContentType;
+    QByteArray Body;
+  };
+
+  // ANamespace: the service's target namespace. Without a certificate the server speaks
+  // plain HTTP.
+  explicit TLoopbackSoapServer(const QString &ANamespace, Net::TSoapVersion AVersion = Net::soap12,
+                               const QByteArray &ACertificatePem = TestCertificates().ServerCertPem,
+                               const QByteArray &AKeyPem = TestCertificates().ServerKeyPem)
+      : FNamespace(ANamespace), FVersion(AVersion), FHttp(ACertificatePem, AKeyPem) {
+    FHttp.SetHandler([this](const TLoopbackHttpServer::TRequest &ARequest, TLoopbackHttpServer::TRoute &ARoute) {
+      Answer(ARequest, ARoute);
+      return true;
+    });
+  }
+
+  QString Url(const QString &APath = QStringLiteral("/IntegrationService.asmx")) const { return FHttp.Url(APath); }
+  TLoopbackHttpServer &Http() { return FHttp; }
+
+  // The content of the operation's response element (XML text, in the service's
+  // namespace as default namespace).
+  void Reply(const QString &AOperation, const QByteArray &AContent) {
+    QMutexLocker L(&FLock);
+    FReplies[AOperation] = AContent;
+    FFailures.remove(AOperation);
+  }
+  // The operation fails as told from now on (fNone: answers again). AText is the fault's
+  // reason.
+  void Fail(const QString &AOperation, TFailure AFailure, const QString &AText = QStringLiteral("Sunucu hatası")) {
+    QMutexLocker L(&FLock);
+    FFailures[AOperation] = AFailure;
+    FFaultTexts[AOperation] = AText;
+  }
+
+  QList<TCall> Calls() const {
+    QMutexLocker L(&FLock);
+    return FCalls;
+  }
+  QStringList Operations() const {
+    QStringList R;
+    for (const TCall &C : Calls())
+      R << C.Operation;
+    return R;
+  }
+  TCall Last() const {
+    const QList<TCall> C = Calls();
+    return C.isEmpty() ? TCall() : C.last();
+  }
+  // The request's operation element read back.
+  static Net::TSoapNode Element(const TCall &ACall, Net::TSoapVersion AVersion = Net::soap12) {
+    return Net::SoapReadReply(ACall.Body, 200, AVersion);
+  }
+
+private:
+  QByteArray Envelope(const QByteArray &ABody) const {
+    const QString Ns = FVersion == Net::soap12 ? Net::CSoap12EnvelopeNs : Net::CSoapEnvelopeNs;
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"" + Ns.toUtf8() +
+           "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body>" + ABody +
+           "</soap:Body></soap:Envelope>";
+  }
+  QByteArray Fault(const QString &AText) const {
+    QString T = AText.toHtmlEscaped();
+    if (FVersion == Net::soap12)
+      return Envelope("<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason>"
+                      "<soap:Text xml:lang=\"tr\">" +
+                      T.toUtf8() + "</soap:Text></soap:Reason></soap:Fault>");
+    return Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + T.toUtf8() +
+                    "</faultstring></soap:Fault>");
+  }
+
+  void Answer(const TLoopbackHttpServer::TRequest &ARequest, TLoopbackHttpServer::TRoute &ARoute) {
+    TCall Call;
+    Call.ContentType = ARequest.Headers.value("content-type");
+    Call.Body = ARequest.Body;
+    if (FVersion == Net::soap12) {
+      const qsizetype P = Call.ContentType.indexOf("action=");
+      if (P >= 0)
+        Call.Action = QString::fromUtf8(Call.ContentType.mid(P + 7)).remove(QLatin1Char('"')).trimmed();
+    } else {
+      Call.Action = QString::fromUtf8(ARequest.Headers.value("soapaction")).remove(QLatin1Char('"'));
+    }
+    try {
+      Call.Operation = Net::SoapReadReply(ARequest.Body, 200, FVersion).Name;
+    } catch (const std::exception &) {
+    }
+    TFailure Failure = fNone;
+    QString FaultText;
+    QByteArray Content;
+    bool Known = false;
+    {
+      QMutexLocker L(&FLock);
+      FCalls << Call;
+      Failure = FFailures.value(Call.Operation, fNone);
+      FaultText = FFaultTexts.value(Call.Operation);
+      Known = FReplies.contains(Call.Operation);
+      Content = FReplies.value(Call.Operation);
+    }
+    const QByteArray Type = FVersion == Net::soap12 ? "application/soap+xml; charset=utf-8" : "text/xml; charset=utf-8";
+    ARoute.ContentType = Type;
+    switch (Failure) {
+    case fFault:
+      ARoute.Status = 500;
+      ARoute.Body = Fault(FaultText);
+      return;
+    case fHttp500:
+      ARoute.Status = 500;
+      ARoute.ContentType = "text/html";
+      ARoute.Body = "<html><body>Internal Server Error</body></html>";
+      return;
+    case fSilence:
+      ARoute.DelayMs = 600000;
+      ARoute.Drop = true;
+      return;
+    case fDrop:
+      ARoute.Drop = true;
+      return;
+    case fNone:
+      break;
+    }
+    if (!Known) {
+      ARoute.Status = 500;
+      ARoute.Body = Fault(QStringLiteral("Bilinmeyen işlem: ") + Call.Operation);
+      return;
+    }
+    ARoute.Status = 200;
+    ARoute.Body = Envelope("<" + Call.Operation.toUtf8() + "Response xmlns=\"" + FNamespace.toUtf8() + "\">" + Content +
+                           "</" + Call.Operation.toUtf8() + "Response>");
+  }
+
+  QString FNamespace;
+  Net::TSoapVersion FVersion;
+  mutable QMutex FLock;
+  QHash<QString, QByteArray> FReplies;
+  QHash<QString, TFailure> FFailures;
+  QHash<QString, QString> FFaultTexts;
+  QList<TCall> FCalls;
+  // Last: stopped first, while the members its handler uses still exist.
+  TLoopbackHttpServer FHttp;
+};
+
+} // namespace Testing
