@@ -255,8 +255,7 @@ TEST_F(NewsService, TheServiceIsAskedOnceAtItsMinuteAndTheNewsShowsAtItsTime) {
            QStringLiteral("<br>HABERSURUM=7<br>HABERLINK=") + Page);
   Hold = false;
   // The reply starts the timer again, on the UI thread.
-  ASSERT_TRUE(Testing::WaitFor([&] { return H.MTimer()->Enabled(); }, 5000));
-  EXPECT_FALSE(H.IstekSuruyor());
+  ASSERT_TRUE(Testing::WaitFor([&] { return H.MTimer()->Enabled() && !H.IstekSuruyor(); }, 5000));
   const QStringList Sent = PostFields(S.Last());
   EXPECT_EQ(Sent, (QStringList{"komut=HABER", "programkodu=MSF", "programsurumu=s5.06.09",
                                "haberlink=D41D8CD98F00B204E9800998ECF8427E", "habersurum=0", "dil=",
