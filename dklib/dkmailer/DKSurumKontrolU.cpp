@@ -255,9 +255,23 @@ void TSurumKontrolF::done(int AResult) {
   QDialog::done(AResult);
 }
 
+QString TDKSurumKontrol::GuncelHaberSayfasi(const QString &AVersion) const {
+  const QUrl Servis(WebServicePage);
+  if (!Servis.isValid() || Servis.host().isEmpty())
+    return QString();
+  QUrl U = Servis.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+  U.setPath(QStringLiteral("/programlar/guncelhaber.php"));
+  U.setQuery(QStringLiteral("id=%1&surum=%2")
+                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(GuncelProgKodu)),
+                      QString::fromLatin1(QUrl::toPercentEncoding(AVersion.mid(2)))));
+  return U.toString();
+}
+
 void TSurumKontrolF::Guncelle() {
-  const QUrl Url(FOwner->DwnlAdres);
-  if (Url.scheme() == QLatin1String("http") || Url.scheme() == QLatin1String("https"))
-    ShellExecuteEx(FOwner->DwnlAdres, QString(), 1, QStringLiteral("open"));
+  const QString Adres = FOwner->DwnlAdres.isEmpty() ? FOwner->GuncelHaberSayfasi(FVersion) : FOwner->DwnlAdres;
+  // Only a web address is handed to the browser.
+  const QUrl Url(Adres);
+  if ((Url.scheme() == QLatin1String("http") || Url.scheme() == QLatin1String("https")) && !Url.host().isEmpty())
+    ShellExecuteEx(Adres, QString(), 1, QStringLiteral("open"));
   accept();
 }

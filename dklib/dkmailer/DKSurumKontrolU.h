@@ -38,6 +38,12 @@ public:
   // Appended to the status when the update button is withheld.
   QString UpdateMessageText;
 
+  // The program code the update news page is asked for (nothing sets it).
+  QString GuncelProgKodu;
+  // The update news page, opened when the service names no download address: the
+  // version-check service's site with "programlar/guncelhaber.php?id=<GuncelProgKodu>&
+  // surum=<the running version from its third character>" ("" without a service).
+  QString GuncelHaberSayfasi(const QString &AVersion) const;
   // Show the automatic-check settings in the window.
   bool OtoKontrol = false;
   // The clock of the automatic check (empty: the computer's).

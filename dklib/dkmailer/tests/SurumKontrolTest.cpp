@@ -184,6 +184,17 @@ TEST_F(SurumKontrolTest, TheUpdateButtonOpensOnlyAWebAddress) {
   }
 }
 
+TEST_F(SurumKontrolTest, WithoutADownloadAddressTheUpdateNewsPageOpens) {
+  S.Route("/surum.php?prg=MSF%201", 200, "SURUM=9.0<br>DOWNLOADLINK=");
+  TShellStarts Shell;
+  TModalWatcher W([](TSurumKontrolF *F) { QTest::mouseClick(F->BtnGuncelle, Qt::LeftButton); });
+  K.ProgVers = "s5.06.09";
+  EXPECT_TRUE(K.Execute(true));
+  ASSERT_EQ(Shell.Starts.size(), 1);
+  EXPECT_EQ(Shell.Starts.first().Document,
+            QUrl(QStringLiteral("http://127.0.0.1:%1/programlar/guncelhaber.php?id=&surum=06.09").arg(S.Port())));
+}
+
 TEST_F(SurumKontrolTest, TheAutomaticCheckFirstWritesItsFileThenChecksEveryFewDays) {
   TModalWatcher W;
   K.ProgVers = "s1.00";
