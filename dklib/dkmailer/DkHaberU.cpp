@@ -257,7 +257,7 @@ void TDkHaber::HaberIstegi() {
     Q.Form.append(Net::THttpFormPart{F.left(Esit).toUtf8(), F.mid(Esit + 1).toUtf8(), QString()});
   }
   Q.ConnectTimeoutMs = 30000;
-  Q.ReadTimeoutMs = 60000;
+  Q.ReadTimeoutMs = 30000;
   const Net::THttpResult R = Net::HttpSend(Q);
   QString Cevap = R.Ok ? Net::DecodeBody(R) : QStringLiteral("ERROR");
   Cevap.replace(QLatin1String("<br>"), QLatin1String("\r\n"));

@@ -479,7 +479,8 @@ TEST_F(TGirisTesti, TheServerWorkstationSendsUsageStatisticsUntilTheLogOff) {
   EXPECT_TRUE(AnaF->DkAnalyzerClient->Counter());
   EXPECT_TRUE(AnaF->DkAnalyzerClient->Unique());
   EXPECT_EQ(AnaF->DkAnalyzerClient->UserName(), QStringLiteral("SYSDBA"));
-  EXPECT_EQ(AnaF->DkAnalyzerClient->CollectedCount(), 2);
+  // The word size and the identity-notification switch (forms opened meanwhile count too).
+  EXPECT_GE(AnaF->DkAnalyzerClient->CollectedCount(), 2);
   // The upload's data event queues the versions.
   U->OnSendData(U);
   ASSERT_EQ(U->LogData().size(), 2);
