@@ -504,3 +504,26 @@ TEST_F(Notes, ANoteFileOfTheOlderFormatBecomesOneNoteFilePerRecord) {
   N.EskiNotKaydet(Eski);
   EXPECT_EQ(N.NotDosyalari().size(), 2);
 }
+
+TEST_F(Notes, AnOpenListIsRefilledAfterTheAlarmCheck) {
+  QStringList A = NoteLines(0, 0, EncodeDate(2024, 1, 1), 8, 0, QStringLiteral("False"), QStringLiteral("Gizli not"));
+  A.replace(5, QStringLiteral("D_ALARM=-1"));
+  WriteAnsi(QStringLiteral("A.INI"), A);
+  N.NotlariYukle();
+  N.SesCal = [](const QString &, bool) {};
+  N.SetActive(true);
+  bool Before = true, After = false;
+  WhenModal<TNotListeF>([&](TNotListeF *F) {
+    Before = F->Not_T->FieldByName(QStringLiteral("GOSTER"))->AsBoolean();
+    // The check shows the hidden note and the list says so.
+    N.KontrolTimerTimer();
+    F->Not_T->First();
+    After = F->Not_T->FieldByName(QStringLiteral("GOSTER"))->AsBoolean();
+    QTest::keyClick(F->DKRXDBGrid1, Qt::Key_Escape);
+  });
+  N.NotlariListele(nullptr);
+  EXPECT_FALSE(Before);
+  EXPECT_TRUE(After);
+  EXPECT_TRUE(N.NotPenceresi(QStringLiteral("A.INI"))->isVisible());
+  N.SetActive(false);
+}
