@@ -3,12 +3,16 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/net/HttpClient.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Shell.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -26,7 +30,70 @@ qint64 VersionNumber(const QString &AText) {
   return Ok ? N : 0;
 }
 
+// The settings file's lines (empty when there is none or it cannot be read).
+void AyarOku(const QString &AFile, TStringList &ALines) {
+  ALines.Clear();
+  if (AFile.isEmpty() || !FileExists(AFile))
+    return;
+  try {
+    ALines.LoadFromFile(AFile);
+  } catch (const Exception &) {
+    ALines.Clear();
+  }
+}
+
+int Aralik(const TStringList &ALines) {
+  bool Ok = false;
+  const int N = ALines.Values(QStringLiteral("ARALIK")).trimmed().toInt(&Ok);
+  return Ok ? N : 7;
+}
+
 } // namespace
+
+QString TDKSurumKontrol::AyarDosyasi() const {
+  if (!DkGenel)
+    return QString();
+  return QStringLiteral("%1guncellemeayar_%2.ini").arg(DkGenel->IniDizini(), DkGenel->GetMachine());
+}
+
+void TDKSurumKontrol::OtoKontrolYap() {
+  const QString Dosya = AyarDosyasi();
+  if (Dosya.isEmpty())
+    return;
+  const TDateTime Simdi = Saat ? Saat() : Now();
+  int Yil = 0, Ay = 0, Gun = 0;
+  TStringList A;
+  auto Bugun = [&] {
+    DecodeDate(Simdi, Yil, Ay, Gun);
+    A.SetValues(QStringLiteral("SONKONTROLGUN"), QString::number(Gun));
+    A.SetValues(QStringLiteral("SONKONTROLAY"), QString::number(Ay));
+    A.SetValues(QStringLiteral("SONKONTROLYIL"), QString::number(Yil));
+  };
+  // The first run on this computer only makes the file.
+  if (!FileExists(Dosya)) {
+    ForceDirectories(ExtractFilePath(Dosya));
+    A.SetValues(QStringLiteral("OTOKONTROL"), QStringLiteral("True"));
+    A.SetValues(QStringLiteral("ARALIK"), QStringLiteral("7"));
+    Bugun();
+    A.SaveToFile(Dosya);
+    return;
+  }
+  AyarOku(Dosya, A);
+  if (A.Values(QStringLiteral("OTOKONTROL")) != QLatin1String("True"))
+    return;
+  TDateTime Son = 0;
+  if (!TryEncodeDate(StrToIntDef(A.Values(QStringLiteral("SONKONTROLYIL")), 1980),
+                     StrToIntDef(A.Values(QStringLiteral("SONKONTROLAY")), 1),
+                     StrToIntDef(A.Values(QStringLiteral("SONKONTROLGUN")), 1), Son))
+    Son = EncodeDate(1980, 1, 1);
+  if (static_cast<qint64>(Simdi - Son) < Aralik(A))
+    return;
+  Execute(true);
+  // The window may have changed the switch and the interval: its file is read again.
+  AyarOku(Dosya, A);
+  Bugun();
+  A.SaveToFile(Dosya);
+}
 
 TDKSurumKontrol::TDKSurumKontrol(TComponent *AOwner)
     : TDkSurumKontrolBase(AOwner), WebServicePage(DefaultWebServicePage()) {}
@@ -76,6 +143,29 @@ TSurumKontrolF::TSurumKontrolF(TDKSurumKontrol *AOwner, QWidget *AParent) : QDia
   Row(3, "Kullanılan Sürüm", LblKullanilan, FVersion);
   Row(4, "Durum", LblDurum, T("Lütfen Bekleyiniz..."));
   Top->addLayout(Grid);
+  // The automatic check: its switch and, while it is on, the interval.
+  ChkOtoKontrol = new QCheckBox(T("Güncel Sürümü Otomatik Kontrol Et"), this);
+  GrpAralik = new QGroupBox(T("Kontrol Aralığı (Gün)"), this);
+  auto *AralikSatir = new QHBoxLayout(GrpAralik);
+  TrkAralik = new QSlider(Qt::Horizontal, GrpAralik);
+  TrkAralik->setRange(7, 30);
+  LblAralik = new QLabel(GrpAralik);
+  AralikSatir->addWidget(TrkAralik);
+  AralikSatir->addWidget(LblAralik);
+  Top->addWidget(ChkOtoKontrol);
+  Top->addWidget(GrpAralik);
+  connect(TrkAralik, &QSlider::valueChanged, this, [this](int V) { LblAralik->setText(QString::number(V)); });
+  connect(ChkOtoKontrol, &QCheckBox::toggled, this, [this](bool On) { GrpAralik->setVisible(On); });
+  TStringList A;
+  AyarOku(AOwner->AyarDosyasi(), A);
+  ChkOtoKontrol->setChecked(A.Count() == 0 || A.Values(QStringLiteral("OTOKONTROL")) == QLatin1String("True"));
+  TrkAralik->setValue(Aralik(A));
+  LblAralik->setText(QString::number(TrkAralik->value()));
+  GrpAralik->setVisible(ChkOtoKontrol->isChecked());
+  if (!AOwner->OtoKontrol) {
+    ChkOtoKontrol->hide();
+    GrpAralik->hide();
+  }
   auto *Buttons = new QHBoxLayout;
   Buttons->addStretch();
   BtnGuncelle = new QPushButton(T("Güncelle"), this);
@@ -114,6 +204,7 @@ void TSurumKontrolF::Kontrol() {
     if (isVisible() && G)
       G->MesajBilgi(T(QStringLiteral("İstek zaman aşımına uğradı.^MLütfen internet bağlantınızı kontrol ediniz.")), 1,
                     this);
+    AyarKaydet();
     close();
     return;
   }
@@ -143,9 +234,44 @@ void TSurumKontrolF::Kontrol() {
   }
 }
 
+void TSurumKontrolF::AyarKaydet() {
+  const QString Dosya = FOwner->AyarDosyasi();
+  if (Dosya.isEmpty())
+    return;
+  try {
+    TStringList A;
+    AyarOku(Dosya, A);
+    A.SetValues(QStringLiteral("OTOKONTROL"), ChkOtoKontrol->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    A.SetValues(QStringLiteral("ARALIK"), QString::number(TrkAralik->value()));
+    ForceDirectories(ExtractFilePath(Dosya));
+    A.SaveToFile(Dosya);
+  } catch (const Exception &) {
+    // The settings are a convenience: the check itself is done.
+  }
+}
+
+void TSurumKontrolF::done(int AResult) {
+  AyarKaydet();
+  QDialog::done(AResult);
+}
+
+QString TDKSurumKontrol::GuncelHaberSayfasi(const QString &AVersion) const {
+  const QUrl Servis(WebServicePage);
+  if (!Servis.isValid() || Servis.host().isEmpty())
+    return QString();
+  QUrl U = Servis.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+  U.setPath(QStringLiteral("/programlar/guncelhaber.php"));
+  U.setQuery(QStringLiteral("id=%1&surum=%2")
+                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(GuncelProgKodu)),
+                      QString::fromLatin1(QUrl::toPercentEncoding(AVersion.mid(2)))));
+  return U.toString();
+}
+
 void TSurumKontrolF::Guncelle() {
-  const QUrl Url(FOwner->DwnlAdres);
-  if (Url.scheme() == QLatin1String("http") || Url.scheme() == QLatin1String("https"))
-    ShellExecuteEx(FOwner->DwnlAdres, QString(), 1, QStringLiteral("open"));
+  const QString Adres = FOwner->DwnlAdres.isEmpty() ? FOwner->GuncelHaberSayfasi(FVersion) : FOwner->DwnlAdres;
+  // Only a web address is handed to the browser.
+  const QUrl Url(Adres);
+  if ((Url.scheme() == QLatin1String("http") || Url.scheme() == QLatin1String("https")) && !Url.host().isEmpty())
+    ShellExecuteEx(Adres, QString(), 1, QStringLiteral("open"));
   accept();
 }

@@ -177,7 +177,9 @@ void TDkAnalyzerClient2::ExportToTable() {
     // 1. A distinct value is written once per program code and user.
     bool New = true;
     if (Type->AsLargeInt() == CDistinct) {
-      const QString Pair = (N + QLatin1Char('=') + V).toUpper();
+      // Remembered per program code and user: another user's value is a row of its own.
+      const QString Pair = (N + QLatin1Char('=') + V + QLatin1Char('\n') + FPrgKodu + QLatin1Char('\n') + FUserName)
+                               .toUpper();
       New = EklenmisliserList->IndexOf(Pair) < 0;
       if (New) {
         Say->Close();

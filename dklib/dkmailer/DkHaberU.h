@@ -6,19 +6,32 @@
 // damaged or edited by hand counts as no settings, and the defaults hold.
 //
 // HaberDurum is true while a news link (HABERLINK) is known; HaberGoster opens that link
-// (an http or https address only) in the desktop's browser. Execute runs once per
-// component: it keeps the program code, version and language and loads the settings. It
-// asks the news service nothing: this build knows no service address (WebServisLink is
-// empty), so no connection is scheduled, no request is made and no news is shown by
-// itself.
+// in the news window (the window maker the program installs, TBrowserF of the browser
+// library; without one the desktop's browser gets it, an http or https address only).
+// Execute runs once per component: at most every KONTROLARALIK days it schedules one
+// connection to the news service at a random minute of the next six hours; the 60-second
+// timer makes it when it is due, in a worker thread, and shows the news the service names
+// at the time it names. A build or installation without a service address asks nothing.
+#include "platform/rtl/DateTime.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/Messages.h"
 
+#include <QRecursiveMutex>
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 class TStringList;
+class TTimer;
+
+// Opens the news window of a link with its client width and height.
+using THaberPenceresi = std::function<void(const QString &ALink, int AGenislik, int AYukseklik)>;
+// The installed news window (empty: the desktop's browser).
+THaberPenceresi &HaberPenceresi();
 
 class TDkHaber : public QObject, public TComponent {
   Q_OBJECT
@@ -33,6 +46,21 @@ public:
   bool HaberDurum();
   // Opens the stored news link (nothing without one).
   void HaberGoster();
+  // The timer's work (every 60 s while it runs).
+  void MTimerTimer();
+  // The request to the news service and the handling of its reply (the worker's work).
+  void HaberIstegi();
+  // Schedules a connection 1 to 359 minutes ahead (only while none is scheduled).
+  void BaglantiPlanla();
+  // The hidden window's messages: WM_DEFAULTAYARYUKLE starts the timer.
+  void HaberWndProc(TMessage &Message);
+  HWND MessageWindowHandle = 0;
+  TTimer *MTimer() const { return FTimer; }
+  // True while the worker runs.
+  bool IstekSuruyor() const { return FCalisiyor.load(); }
+
+  // Test seam: the clock (empty: the computer's).
+  std::function<TDateTime()> Saat;
 
   // The settings (loaded or defaults) and their file.
   TStringList *MStrAyar() const { return FAyar.get(); }
@@ -51,8 +79,20 @@ public:
   void VarsayilanAyar();
 
 private:
+  TDateTime Simdi() const;
+  // A stored time of the settings (the prefix's YIL, AY, GUN, SAAT, DAKIKA); one hour ago
+  // when it is none or more than a day away.
+  TDateTime KayitliZaman(const QString &APrefix) const;
+  QString Deger(const QString &AName) const;
   QString FProgramKodu;
   QString FProgramSurumu;
   QString FDil;
   std::unique_ptr<TStringList> FAyar;
+  // Guards the settings and their file between the worker and the UI thread.
+  mutable QRecursiveMutex FKilit;
+  TTimer *FTimer = nullptr;
+  std::thread MThread;
+  std::atomic<bool> FDur{false};
+  std::atomic<bool> FCalisiyor{false};
+  bool Kontrol = false;
 };

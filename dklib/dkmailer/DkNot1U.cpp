@@ -12,6 +12,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Timer.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,7 +27,7 @@ namespace {
 const QColor CKagit(0xF8, 0xEB, 0x92);
 const QColor CMurekkep(0x24, 0x2C, 0x35);
 
-QPixmap Zil() {
+QPixmap Zil(bool ACaliyor = false) {
   QPixmap P(32, 32);
   P.fill(Qt::transparent);
   QPainter G(&P);
@@ -39,9 +40,15 @@ QPixmap Zil() {
   B.lineTo(24, 18);
   B.cubicTo(24, 12, 24, 4, 16, 4);
   G.setPen(QPen(QColor(0x8A, 0x5A, 0x00), 1.5));
-  G.setBrush(QColor(0xF2, 0xB5, 0x1D));
+  G.setBrush(ACaliyor ? QColor(0xE8, 0x4A, 0x1D) : QColor(0xF2, 0xB5, 0x1D));
   G.drawPath(B);
   G.drawEllipse(QPointF(16, 27), 3, 3);
+  if (ACaliyor) {
+    // The strokes of a ringing bell on both sides.
+    G.setPen(QPen(QColor(0xE8, 0x4A, 0x1D), 1.5));
+    G.drawArc(QRectF(0.5, 6, 6, 12), 100 * 16, 160 * 16);
+    G.drawArc(QRectF(25.5, 6, 6, 12), -80 * 16, 160 * 16);
+  }
   return P;
 }
 
@@ -76,6 +83,10 @@ TDkNot1F::TDkNot1F(TComponent *AOwner) : TForm(AOwner) {
   SetClientWidth(140);
   SetClientHeight(160);
   SetTag(CDkNotPencereTag);
+  // The note's shape: a sheet with rounded corners.
+  QPainterPath Sekil;
+  Sekil.addRoundedRect(QRectF(0, 0, 140, 160), 6, 6);
+  setMask(QRegion(Sekil.toFillPolygon().toPolygon()));
 
   Label7 = new TLabel(this);
   Label7->SetName(QStringLiteral("Label7"));
@@ -114,6 +125,21 @@ TDkNot1F::TDkNot1F(TComponent *AOwner) : TForm(AOwner) {
   Image1->SetParent(this);
   Image1->SetPicture(Zil());
   Image1->SetBounds(100, 112, 32, 32);
+  Image1->SetCursor(crHandPoint);
+  Image1->installEventFilter(this);
+  Image3 = new TImage(this);
+  Image3->SetName(QStringLiteral("Image3"));
+  Image3->SetParent(this);
+  Image3->SetPicture(Zil(true));
+  Image3->SetBounds(100, 112, 32, 32);
+  Image3->SetCursor(crHandPoint);
+  Image3->SetVisible(false);
+  Image3->installEventFilter(this);
+  Timer1 = new TTimer(this);
+  Timer1->SetName(QStringLiteral("Timer1"));
+  Timer1->SetInterval(500);
+  Timer1->SetEnabled(false);
+  Timer1->SetOnTimer([this](TObject *) { Image3->SetVisible(Image3->isHidden()); });
 
   sLabel1 = Etiket(this, "sLabel1", QStringLiteral("Düzenle"), 8, 138);
   QFont UF = sLabel1->font();
@@ -193,6 +219,27 @@ void TDkNot1F::Duzenle() {
     ShowNoActivate();
   else
     Hide();
+  // The alarm unchecked in the editor stops the ringing.
+  if (AlarmCaliyor() && !E->CheckALARM->Checked())
+    AlarmDurdur();
+}
+
+bool TDkNot1F::AlarmCaliyor() const { return Timer1->Enabled(); }
+
+void TDkNot1F::AlarmDurdur() {
+  Timer1->SetEnabled(false);
+  Image1->SetVisible(false);
+  Image3->SetVisible(false);
+}
+
+void TDkNot1F::ZilKapat() {
+  AlarmDurdur();
+  const QString Yol = DosyaYolu();
+  if (!FileExists(Yol)) {
+    DosyaYokUyarisi();
+    return;
+  }
+  TDkNot::DegerKaydet(Yol, QStringLiteral("D_ALARM"), QStringLiteral("False"));
 }
 
 void TDkNot1F::NotuSil() { Close(); }
@@ -222,6 +269,11 @@ bool TDkNot1F::eventFilter(QObject *AObject, QEvent *AEvent) {
   if (AObject == sLabel1 && AEvent->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
     Guarded([&] { Duzenle(); });
+    return true;
+  }
+  if ((AObject == Image1 || AObject == Image3) && AEvent->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
+    Guarded([&] { ZilKapat(); });
     return true;
   }
   if (AObject == Label7 && (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseMove ||

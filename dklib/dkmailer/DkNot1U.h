@@ -4,7 +4,8 @@
 // (never shown) is the note's file name, its Tag 115. The user drags it by its surface;
 // "Düzenle" opens the note in the editor and the delete button (or any other close of the
 // window) asks "Not silinsin mi?" and on Yes deletes the note's file with the window.
-// Clicking the bell does nothing yet (the alarm is not rung).
+// While the alarm rings the bell blinks (a second bell picture, Image3, toggled every
+// 500 ms by Timer1); a click on either bell turns the alarm off and stores that.
 #include "platform/ui/Forms.h"
 
 #include <QPoint>
@@ -15,6 +16,7 @@ class TImage;
 class TLabel;
 class TSpeedButton;
 class TStringList;
+class TTimer;
 
 class TDkNot1F : public TForm {
   Q_OBJECT
@@ -34,6 +36,8 @@ public:
   TLabel *sLabel1 = nullptr; // "Düzenle"
   TSpeedButton *SpeedButton1 = nullptr; // delete
   TImage *Image1 = nullptr; // the bell: visible while the alarm is armed
+  TImage *Image3 = nullptr; // the blinking bell while the alarm rings
+  TTimer *Timer1 = nullptr; // 500 ms: the blink
 
   TDkGenelCmp *DkGenel = nullptr;
   TDkNot *NotComp = nullptr;
@@ -47,6 +51,12 @@ public:
   // The "Düzenle" command; the delete command (the close question).
   void Duzenle();
   void NotuSil();
+  // The bell click: the alarm stops and is stored off.
+  void ZilKapat();
+  // The alarm rings (the bell blinks).
+  bool AlarmCaliyor() const;
+  // Stops the blink and hides both bells.
+  void AlarmDurdur();
 
 protected:
   bool eventFilter(QObject *AObject, QEvent *AEvent) override;

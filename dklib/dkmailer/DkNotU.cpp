@@ -6,21 +6,28 @@
 #include "dklib/core/util/UtilsU.h"
 #include "dklib/dkmailer/DkNot1U.h"
 #include "dklib/dkmailer/DkNot2U.h"
+#include "dklib/dkmailer/DkNotifyOrtakU.h"
 #include "dklib/dkmailer/NotListeU.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Timer.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScreen>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -42,7 +49,115 @@ QRect EkranAlani() {
 
 } // namespace
 
-TDkNot::TDkNot(TComponent *AOwner) : QObject(nullptr), TComponent(AOwner) {}
+TDkNot::TDkNot(TComponent *AOwner) : QObject(nullptr), TComponent(AOwner) {
+  FKontrolTimer = new TTimer(this);
+  FKontrolTimer->SetInterval(30000);
+  FKontrolTimer->SetEnabled(false);
+  FKontrolTimer->SetOnTimer([this](TObject *) { KontrolTimerTimer(); });
+}
+
+void TDkNot::SetActive(bool AValue) {
+  FActive = AValue;
+  FKontrolTimer->SetEnabled(AValue);
+}
+
+int TDkNot::KontrolAraligi() const { return FKontrolTimer->Interval(); }
+
+void TDkNot::SetKontrolAraligi(int AValue) {
+  if (AValue == FKontrolTimer->Interval())
+    return;
+  FKontrolTimer->SetEnabled(false);
+  FKontrolTimer->SetInterval(AValue);
+  FKontrolTimer->SetEnabled(true);
+}
+
+void TDkNot::KontrolTimerTimer() {
+  if (!FActive || !FParentForm)
+    return;
+  try {
+    const TDateTime Simdi = Saat ? Saat() : Now();
+    const qint64 Bugun = static_cast<qint64>(std::floor(Simdi));
+    const qint64 GunMs = std::llround((Simdi - std::floor(Simdi)) * 86400000.0);
+    // A closed session rings nothing.
+    if (auto *Durum = dynamic_cast<TLabel *>(FParentForm->FindComponent(QStringLiteral("Label1")));
+        Durum && Durum->Caption() == QStringLiteral("Oturum Kapalı"))
+      return;
+    bool Ilk = true;
+    for (TDkNot1F *W : NotPencereleri()) {
+      if (W->Image1->isHidden())
+        continue;
+      // 1. Its day and its time of day (text that is no date is today; no time, never).
+      TDateTime Tarih = 0, Zaman = 0;
+      const qint64 Gun = TryStrToDate(W->Label3->Caption(), Tarih) ? static_cast<qint64>(std::floor(Tarih)) : Bugun;
+      if (!TryStrToTime(W->Label4->Caption(), Zaman))
+        continue;
+      if (Bugun < Gun || GunMs < std::llround((Zaman - std::floor(Zaman)) * 86400000.0))
+        continue;
+      // 3. A hidden note shows itself.
+      if (!W->isVisible()) {
+        W->ShowNoActivate();
+        DegerKaydet(W->DosyaYolu(), QStringLiteral("D_GOSTER"), QStringLiteral("-1"));
+      }
+      // 4. The bell blinks.
+      W->Timer1->SetEnabled(true);
+      // 5. One sound for the pass.
+      if (Ilk) {
+        Ilk = false;
+        const bool Dosya = !NotifySoundFile.isEmpty() && FileExists(NotifySoundFile);
+        const QString Ses = Dosya ? NotifySoundFile : QStringLiteral("NOTWAV");
+        if (SesCal)
+          SesCal(Ses, !Dosya);
+        else
+          NotifyDefaultPlaySound(Ses, !Dosya);
+      }
+    }
+    if (FNotListeForm)
+      FNotListeForm->ListeDoldur();
+  } catch (const Exception &) {
+    // The check ends silently.
+  }
+}
+
+void TDkNot::EskiNotKaydet(const QString &EskiDosya) {
+  if (!FileExists(EskiDosya))
+    return;
+  QFile F(EskiDosya);
+  if (!F.open(QIODevice::ReadOnly))
+    return;
+  const QByteArray B = F.readAll();
+  F.close();
+  constexpr int CKayit = 288;
+  auto U16 = [](const char *P) { return static_cast<int>(static_cast<quint8>(P[0]) | (static_cast<quint8>(P[1]) << 8)); };
+  auto F64 = [](const char *P) {
+    quint64 Bits = 0;
+    for (int I = 7; I >= 0; --I)
+      Bits = (Bits << 8) | static_cast<quint8>(P[I]);
+    double D = 0;
+    std::memcpy(&D, &Bits, sizeof D);
+    return D;
+  };
+  ForceDirectories(FNotDizini);
+  // Every record becomes a note of its own; the old file goes once all are written.
+  for (qsizetype Bas = 0; Bas + CKayit <= B.size(); Bas += CKayit) {
+    const char *R = B.constData() + Bas;
+    const double Tarih = F64(R + 8);
+    const double Zaman = F64(R + 16);
+    const int Uzunluk = static_cast<quint8>(R[26]);
+    const QString Metin = Cp1254ToString(QByteArray(R + 27, Uzunluk));
+    int Sa = 0, Dk = 0, Sn = 0, Ms = 0;
+    DecodeTime(Zaman, Sa, Dk, Sn, Ms);
+    TStringList V;
+    V.SetValues(QStringLiteral("D_UST"), QString::number(U16(R)));
+    V.SetValues(QStringLiteral("D_SOL"), QString::number(U16(R + 2)));
+    V.SetValues(QStringLiteral("D_TARIH"), FloatToStr(Tarih));
+    V.SetValues(QStringLiteral("D_SAAT1"), QStringLiteral("%1").arg(Sa, 2, 10, QLatin1Char('0')));
+    V.SetValues(QStringLiteral("D_SAAT2"), QStringLiteral("%1").arg(Dk, 2, 10, QLatin1Char('0')));
+    V.SetValues(QStringLiteral("D_ALARM"), R[25] ? QStringLiteral("-1") : QStringLiteral("0"));
+    V.SetValues(QStringLiteral("D_NOT"), EncodeLineBreak(Metin));
+    DosyaYaz(FNotDizini + YeniDosyaAdi(), V);
+  }
+  DeleteFile(EskiDosya);
+}
 
 TDkNot::~TDkNot() { Destroying(); }
 

@@ -13,17 +13,24 @@
 // NotlariGizle show or hide every window (and store that), NotlariListele shows the list of
 // all notes, TumNotlariKaydet stores every window's position.
 //
-// Active is the switch of the alarm check. The alarm itself (due notes showing themselves,
-// the bell blinking, the sound) is not part of this component yet: Active is kept and
-// nothing rings.
+// Active is the switch of the alarm check, which runs every KontrolAraligi milliseconds:
+// a note whose alarm is armed rings from its date and time on (the date and the time of
+// day are compared separately): its window shows itself, its bell blinks and a sound
+// plays (NotifySoundFile, else the program's own "NOTWAV"), at every check until the
+// bell is clicked, the alarm is unchecked in the editor or the note is deleted.
+// EskiNotKaydet converts a note file of the older fixed-record format into note files.
 //
 // Every operation but the line-break coding needs ParentForm: without it it raises
 // "ParentForm belirtilmemiş...".
 #include "platform/vcl/Component.h"
 
+#include "platform/rtl/DateTime.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class TDKFormHeader;
 class TDkGenelCmp;
@@ -31,6 +38,7 @@ class TDkNot1F;
 class TForm;
 class TNotListeF;
 class TStringList;
+class TTimer;
 
 // The Tag of every note window.
 constexpr int CDkNotPencereTag = 115;
@@ -39,13 +47,17 @@ class TDkNot : public QObject, public TComponent {
   Q_OBJECT
   Q_PROPERTY(bool Active READ Active WRITE SetActive)
   Q_PROPERTY(QString NotDizini READ NotDizini WRITE SetNotDizini)
+  Q_PROPERTY(int KontrolAraligi READ KontrolAraligi WRITE SetKontrolAraligi)
 public:
   explicit TDkNot(TComponent *AOwner = nullptr);
   ~TDkNot() override;
   QString ClassName() const override { return QStringLiteral("TDkNot"); }
 
   bool Active() const { return FActive; }
-  void SetActive(bool AValue) { FActive = AValue; }
+  void SetActive(bool AValue);
+  // The alarm check's interval in milliseconds.
+  int KontrolAraligi() const;
+  void SetKontrolAraligi(int AValue);
   // The notes folder, with a trailing separator.
   QString NotDizini() const { return FNotDizini; }
   void SetNotDizini(const QString &AValue) { FNotDizini = AValue; }
@@ -73,7 +85,19 @@ public:
   // CR LF, then every other CR, then every other LF become "^M"; and back to CR LF.
   static QString EncodeLineBreak(const QString &Value);
   static QString DecodeLineBreak(const QString &Value);
+  // Writes a note file for every record of a file of the older format (records of 288
+  // bytes), then deletes that file.
+  void EskiNotKaydet(const QString &EskiDosya);
+  // One alarm check.
+  void KontrolTimerTimer();
 
+  // A WAVE file played as the alarm instead of the built-in sound (empty: the built-in).
+  QString NotifySoundFile;
+  // Test seams: the clock of the alarm check (empty: the computer's), and the player of
+  // the alarm sound (empty: the notices' player; a resource name when AResource).
+  std::function<TDateTime()> Saat;
+  std::function<void(const QString &ASound, bool AResource)> SesCal;
+  TTimer *KontrolTimer() const { return FKontrolTimer; }
   // --- Shared by the note forms.
   // The note windows of ParentForm.
   QList<TDkNot1F *> NotPencereleri() const;
@@ -100,6 +124,7 @@ public:
 
 private:
   bool FActive = false;
+  TTimer *FKontrolTimer = nullptr;
   QString FNotDizini;
   TComponentRef<TForm> FParentForm{this};
   TComponentRef<TDkGenelCmp> FDkGenel{this};

@@ -174,6 +174,8 @@ void TAnaF::DkKPassword1Ok(TKPasswordData &KPasswordData) {
       // The statistics are a help: the sign-in does not depend on them.
     }
   }
+  AnalyzerServerOlustur();
+  AnalyzerClientAyarla();
 }
 
 void TAnaF::SayaclariOlustur() {

@@ -305,6 +305,22 @@ public:
   // for the embedded engine.
   QString VeritabaniSunucusu() const;
 
+  // --- Usage statistics (AnaFormAnaliz.cpp).
+  // The uploader, once per run with a connected database; active on the server-mode
+  // workstation only.
+  void AnalyzerServerOlustur();
+  // The collector takes the user and the uploader's switches, and records the distinct
+  // values when it collects them.
+  void AnalyzerClientAyarla();
+  // The uploader's data event: the versions queued for the next upload.
+  void AnalyzerSendData(TObject *Sender);
+  // The uploader's settings event: the custom settings download.
+  void OnGetServerSettings(TObject *Sender);
+  // After the e-document settings changed: the table and the distinct values again.
+  void SetAnalyzer();
+  // The integrator in use, the word size and the identity-notification switch.
+  void AnalyzerTekilDegerler();
+
   // --- Timers (their work belongs to the reminder and online-channel handlers).
   void TimerGENELTimer(TObject *Sender);
   void TimerOnlineOtelRzv_KontrolEtTimer(TObject *Sender);

@@ -8,6 +8,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkStorageU.h"
 #include "dklib/dkmailer/DkAnalyzerClient2U.h"
+#include "dklib/dkmailer/DkAnalyzerServer2U.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "platform/rtl/SysUtils.h"
@@ -192,6 +193,9 @@ void TAnaF::YOturumuKapat1Click(TObject *) {
   // 2. A form that keeps its changes keeps the user signed in.
   if (!gDkZenvaraGenel->ChildFormClose(this))
     return;
+  // The statistics are sent no more in this run.
+  if (DkAnalyzerServer)
+    DkAnalyzerServer->SetActive(false);
   // 3. The sign-in dialog of a log-off.
   if (DkKPassword1->Execute(true) != 2)
     YKisayolCubugu1Click(this);

@@ -9,15 +9,24 @@
 #include "platform/db/Fields.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/net/HttpClient.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/Timer.h"
 #include "platform/win/Shell.h"
 #include "testing/DkTestConnection.h"
+#include "testing/EventLoop.h"
 #include "testing/HotelDatabase.h"
+#include "testing/LoopbackHttpServer.h"
+#include "testing/TestCertificates.h"
 #include "testing/TestHome.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace DkAnalyzerGenelU;
@@ -120,6 +129,250 @@ TEST(News, TheSettingsFileIsCheckedByItsDigestAndTheLinkOpensInTheBrowser) {
   H2.HaberAyarYukle();
   EXPECT_FALSE(H2.HaberDurum());
   EXPECT_EQ(H2.MStrAyar()->Values(QStringLiteral("HABERGENISLIK")), QStringLiteral("650"));
+}
+
+// --- The news service.
+
+namespace {
+
+// The fields of a multipart form post, in their order, as "name=value".
+QStringList PostFields(const Testing::TLoopbackHttpServer::TRequest &ARequest) {
+  QStringList L;
+  const QByteArray Type = ARequest.Headers.value("content-type");
+  const qsizetype B = Type.indexOf("boundary=");
+  if (B < 0)
+    return L;
+  const QByteArray Boundary = "--" + Type.mid(B + 9).trimmed();
+  qsizetype Pos = ARequest.Body.indexOf(Boundary);
+  while (Pos >= 0) {
+    const qsizetype Start = Pos + Boundary.size();
+    const qsizetype Next = ARequest.Body.indexOf(Boundary, Start);
+    if (Next < 0)
+      break;
+    const QByteArray Part = ARequest.Body.mid(Start, Next - Start);
+    const qsizetype HeadEnd = Part.indexOf("\r\n\r\n");
+    const auto M = QRegularExpression(QStringLiteral("name=\"([^\"]*)\"")).match(QString::fromUtf8(Part.left(HeadEnd)));
+    QByteArray Data = Part.mid(HeadEnd + 4);
+    if (Data.endsWith("\r\n"))
+      Data.chop(2);
+    L << M.captured(1) + QLatin1Char('=') + QString::fromUtf8(Data);
+    Pos = Next;
+  }
+  return L;
+}
+
+// The time as the reply names it.
+QString Zaman(const char *APrefix, TDateTime AValue) {
+  int Y = 0, M = 0, D = 0, H = 0, N = 0, S = 0, Ms = 0;
+  DecodeDateTime(AValue, Y, M, D, H, N, S, Ms);
+  const QString P = QString::fromLatin1(APrefix);
+  return QStringLiteral("%1YIL=%2<br>%1AY=%3<br>%1GUN=%4<br>%1SAAT=%5<br>%1DAKIKA=%6").arg(P).arg(Y).arg(M).arg(D).arg(H).arg(N);
+}
+
+class NewsService : public testing::Test {
+protected:
+  void SetUp() override {
+    Net::SetAdditionalTrustedCertificates(Testing::TestCertificates().CaPem);
+    S.SetHandler([this](const Testing::TLoopbackHttpServer::TRequest &R, Testing::TLoopbackHttpServer::TRoute &A) {
+      if (R.Path != "/musteri/haberservis.php")
+        return false;
+      // The reply waits until the test lets it go.
+      for (int I = 0; I < 500 && Hold.load(); ++I)
+        QThread::msleep(10);
+      QMutexLocker L(&Lock);
+      A.Body = Reply.toUtf8();
+      A.ContentType = "text/html; charset=utf-8";
+      return true;
+    });
+    HaberPenceresi() = [this](const QString &ALink, int AW, int AH) {
+      Windows << QStringLiteral("%1 %2x%3").arg(ALink).arg(AW).arg(AH);
+      WindowThreads << QThread::currentThread();
+    };
+  }
+  void TearDown() override {
+    HaberPenceresi() = nullptr;
+    Net::SetAdditionalTrustedCertificates(QByteArray());
+  }
+  void Bind(TDkHaber &H) {
+    H.WebServisLink = S.Url(QStringLiteral("/musteri/haberservis.php"));
+    H.Saat = [this] {
+      ++Ticks;
+      return Clock.load();
+    };
+  }
+  void SetReply(const QString &AReply) {
+    QMutexLocker L(&Lock);
+    Reply = AReply;
+  }
+  // Lets the timer tick a few times.
+  bool Tick(int ACount = 3) {
+    const int From = Ticks.load();
+    return Testing::WaitFor([&] { return Ticks.load() >= From + ACount; });
+  }
+
+  Testing::TLoopbackHttpServer S{Testing::TestCertificates().ServerCertPem, Testing::TestCertificates().ServerKeyPem};
+  std::atomic<double> Clock{EncodeDateTime(2026, 5, 10, 10, 0, 0, 0)};
+  std::atomic<int> Ticks{0};
+  std::atomic<bool> Hold{false};
+  QMutex Lock;
+  QString Reply;
+  QStringList Windows;
+  QList<QThread *> WindowThreads;
+};
+
+} // namespace
+
+TEST_F(NewsService, TheServiceIsAskedOnceAtItsMinuteAndTheNewsShowsAtItsTime) {
+  const QString Page = S.Url(QStringLiteral("/duyuru.html"));
+  TDkHaber H;
+  Bind(H);
+  H.Execute(QStringLiteral("MSF"), QStringLiteral("s5.06.09"), QString());
+  // No check before: a connection 1 to 359 minutes ahead, kept in the file.
+  EXPECT_EQ(H.MStrAyar()->Values(QStringLiteral("BAGLAN")), QStringLiteral("1"));
+  TDateTime Baglanti = 0;
+  ASSERT_TRUE(TryEncodeDate(H.MStrAyar()->Values(QStringLiteral("BAGLANTIYIL")).toInt(),
+                            H.MStrAyar()->Values(QStringLiteral("BAGLANTIAY")).toInt(),
+                            H.MStrAyar()->Values(QStringLiteral("BAGLANTIGUN")).toInt(), Baglanti));
+  Baglanti += EncodeTime(H.MStrAyar()->Values(QStringLiteral("BAGLANTISAAT")).toInt(),
+                         H.MStrAyar()->Values(QStringLiteral("BAGLANTIDAKIKA")).toInt(), 0, 0);
+  EXPECT_GE(Baglanti, Clock.load() + 1.0 / 1440 - 1e-9);
+  EXPECT_LE(Baglanti, Clock.load() + 359.0 / 1440 + 1e-9);
+  EXPECT_TRUE(QFile::exists(H.AyarDosyasi));
+  ASSERT_TRUE(H.MTimer()->Enabled());
+  EXPECT_EQ(H.MTimer()->Interval(), 60000);
+  H.MTimer()->SetInterval(20);
+  // Before its minute: nothing asked.
+  ASSERT_TRUE(Tick());
+  EXPECT_EQ(S.Requests(), 0);
+  // At its minute, in the worker: the UI thread goes on while the service keeps silent.
+  Hold = true;
+  Clock = Baglanti + 1.0 / 1440;
+  ASSERT_TRUE(Testing::WaitFor([&] { return S.Requests() == 1; }, 5000));
+  EXPECT_TRUE(H.IstekSuruyor());
+  EXPECT_FALSE(H.MTimer()->Enabled());
+  const TDateTime Goster = Clock.load() + 10.0 / 1440;
+  SetReply(QStringLiteral("DURUM=OK<br>GOSTER=1<br>") + Zaman("GOSTER", Goster) +
+           QStringLiteral("<br>HABERSURUM=7<br>HABERLINK=") + Page);
+  Hold = false;
+  // The reply starts the timer again, on the UI thread.
+  ASSERT_TRUE(Testing::WaitFor([&] { return H.MTimer()->Enabled() && !H.IstekSuruyor(); }, 5000));
+  const QStringList Sent = PostFields(S.Last());
+  EXPECT_EQ(Sent, (QStringList{"komut=HABER", "programkodu=MSF", "programsurumu=s5.06.09",
+                               "haberlink=D41D8CD98F00B204E9800998ECF8427E", "habersurum=0", "dil=",
+                               "dataversiyon=1"}));
+  EXPECT_EQ(S.Last().Headers.value("user-agent"),
+            "Mozilla/5.0 (Windows; U; Windows NT 5.1; en-US) AppleWebKit/534.16 (KHTML, like Gecko) "
+            "Chrome/10.0.648.151 Safari/534.16");
+  // The settings file in its form, read back by another component.
+  {
+    const QStringList Lines = FileLines(H.AyarDosyasi);
+    ASSERT_EQ(Lines.size(), 2);
+    TDkHaber Okur;
+    Okur.HaberAyarYukle();
+    TStringList *A = Okur.MStrAyar();
+    EXPECT_EQ(A->Strings(0), QStringLiteral("DOLMATEKHABERAYAR"));
+    EXPECT_EQ(A->Values(QStringLiteral("KONTROLGUN")), QStringLiteral("10"));
+    EXPECT_EQ(A->Values(QStringLiteral("KONTROLARALIK")), QStringLiteral("3"));
+    EXPECT_EQ(A->Values(QStringLiteral("BAGLAN")), QStringLiteral("0"));
+    EXPECT_EQ(A->Values(QStringLiteral("GOSTER")), QStringLiteral("1"));
+    EXPECT_EQ(A->Values(QStringLiteral("HABERLINK")), Page);
+    EXPECT_EQ(A->Values(QStringLiteral("HABERSURUM")), QStringLiteral("7"));
+    EXPECT_EQ(A->Values(QStringLiteral("HABERGENISLIK")), QStringLiteral("650"));
+    EXPECT_EQ(A->Values(QStringLiteral("HABERYUKSEKLIK")), QStringLiteral("400"));
+  }
+  // Before the show time nothing opens; at the first tick after it the window does.
+  ASSERT_TRUE(Tick());
+  EXPECT_TRUE(Windows.isEmpty());
+  Clock = Goster + 1.0 / 86400;
+  ASSERT_TRUE(Testing::WaitFor([&] { return !Windows.isEmpty(); }));
+  EXPECT_EQ(Windows, QStringList{Page + QStringLiteral(" 650x400")});
+  EXPECT_EQ(WindowThreads.first(), QThread::currentThread());
+  EXPECT_FALSE(H.MTimer()->Enabled());
+  EXPECT_TRUE(H.HaberDurum());
+  // Once per run: no further request.
+  EXPECT_EQ(S.Requests(), 1);
+}
+
+TEST_F(NewsService, TheRepliesVariantsAndRefusals) {
+  const QString Eski = QStringLiteral("https://haber.example/eski");
+  // A stored news the service does not replace.
+  auto Onceki = [&] {
+    TDkHaber H;
+    H.VarsayilanAyar();
+    H.MStrAyar()->SetValues(QStringLiteral("HABERLINK"), Eski);
+    H.MStrAyar()->SetValues(QStringLiteral("HABERSURUM"), QStringLiteral("3"));
+    H.HaberAyarKaydet();
+  };
+  auto Ask = [&](TDkHaber &H, const QString &AReply) {
+    SetReply(AReply);
+    Bind(H);
+    H.Execute(QStringLiteral("MSF"), QStringLiteral("s5.06.09"));
+    H.HaberIstegi();
+  };
+  {
+    // GOSTER 0: the previous link stays, no timer from the reply.
+    Onceki();
+    TDkHaber H;
+    Ask(H, QStringLiteral("DURUM=OK<br>GOSTER=0<br>KONTROLARALIK=0"));
+    EXPECT_EQ(PostFields(S.Last()).at(3), QStringLiteral("haberlink=") + TUtils::MD5(Eski));
+    EXPECT_EQ(PostFields(S.Last()).at(4), QStringLiteral("habersurum=3"));
+    TDkHaber Okur;
+    EXPECT_TRUE(Okur.HaberDurum());
+    EXPECT_EQ(Okur.MStrAyar()->Values(QStringLiteral("HABERLINK")), Eski);
+    EXPECT_EQ(Okur.MStrAyar()->Values(QStringLiteral("KONTROLARALIK")), QStringLiteral("0"));
+  }
+  {
+    // KONTROLARALIK 0 is one day: nothing the same day, a connection the next.
+    TDkHaber Ayni;
+    Bind(Ayni);
+    Ayni.Execute(QStringLiteral("MSF"), QStringLiteral("s5.06.09"));
+    EXPECT_EQ(Ayni.MStrAyar()->Values(QStringLiteral("BAGLAN")), QStringLiteral("0"));
+    EXPECT_FALSE(Ayni.MTimer()->Enabled());
+    Clock = Clock.load() + 1;
+    TDkHaber Ertesi;
+    Bind(Ertesi);
+    Ertesi.Execute(QStringLiteral("MSF"), QStringLiteral("s5.06.09"));
+    EXPECT_EQ(Ertesi.MStrAyar()->Values(QStringLiteral("BAGLAN")), QStringLiteral("1"));
+    EXPECT_TRUE(Ertesi.MTimer()->Enabled());
+  }
+  {
+    // A show time two days ahead counts as due: the window at the next tick, in the
+    // reply's size.
+    Onceki();
+    TDkHaber H;
+    Ask(H, QStringLiteral("DURUM=OK<br>GOSTER=1<br>") + Zaman("GOSTER", Clock.load() + 2) +
+               QStringLiteral("<br>HABERLINK=https://haber.example/yeni<br>HABERGENISLIK=800<br>HABERYUKSEKLIK=500"));
+    ASSERT_TRUE(Testing::WaitFor([&] { return H.MTimer()->Enabled(); }));
+    H.MTimer()->SetInterval(20);
+    ASSERT_TRUE(Testing::WaitFor([&] { return !Windows.isEmpty(); }));
+    EXPECT_EQ(Windows, QStringList{QStringLiteral("https://haber.example/yeni 800x500")});
+  }
+  // Refused or failed: the settings stay as they were.
+  for (const char *Cevap : {"DURUM=HATA<br>GOSTER=1<br>HABERLINK=https://x.example", "ERROR<br>DURUM=OK", ""}) {
+    Onceki();
+    TDkHaber H;
+    Bind(H);
+    H.Execute(QStringLiteral("MSF"), QStringLiteral("s5.06.09"));
+    const QStringList Before = FileLines(H.AyarDosyasi);
+    SetReply(QString::fromLatin1(Cevap));
+    H.HaberIstegi();
+    EXPECT_EQ(FileLines(H.AyarDosyasi), Before) << Cevap;
+    EXPECT_EQ(H.MStrAyar()->Values(QStringLiteral("HABERLINK")), Eski) << Cevap;
+  }
+  {
+    // A peer nobody vouches for is never asked.
+    Onceki();
+    Testing::TLoopbackHttpServer Yabanci(Testing::TestCertificates().UntrustedCertPem,
+                                         Testing::TestCertificates().UntrustedKeyPem);
+    Yabanci.Route("/h", 200, "DURUM=OK<br>GOSTER=1<br>HABERLINK=https://x.example");
+    TDkHaber H;
+    Bind(H);
+    H.WebServisLink = Yabanci.Url(QStringLiteral("/h"));
+    H.Execute(QStringLiteral("MSF"), QStringLiteral("s5.06.09"));
+    H.HaberIstegi();
+    EXPECT_EQ(Yabanci.Received().size(), 0);
+    EXPECT_EQ(H.MStrAyar()->Values(QStringLiteral("HABERLINK")), Eski);
+  }
 }
 
 // --- The usage statistics.

@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -304,4 +305,225 @@ TEST_F(Notes, EveryOperationNeedsTheParentForm) {
   // The line-break coding needs nothing.
   EXPECT_EQ(TDkNot::EncodeLineBreak(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a^Mb^Mc^Md"));
   EXPECT_EQ(TDkNot::DecodeLineBreak(QStringLiteral("a^Mb")), QStringLiteral("a\r\nb"));
+}
+
+namespace {
+
+// A note file of the older format: records of 288 bytes.
+QByteArray EskiKayit(quint16 ATop, quint16 ALeft, double ATarih, double ASaat, bool AAlarm, const QByteArray &AMetin) {
+  QByteArray R(288, '\0');
+  R[0] = static_cast<char>(ATop & 0xFF);
+  R[1] = static_cast<char>(ATop >> 8);
+  R[2] = static_cast<char>(ALeft & 0xFF);
+  R[3] = static_cast<char>(ALeft >> 8);
+  auto Float = [&R](int AAt, double AValue) {
+    quint64 Bits = 0;
+    std::memcpy(&Bits, &AValue, sizeof Bits);
+    for (int I = 0; I < 8; ++I)
+      R[AAt + I] = static_cast<char>((Bits >> (8 * I)) & 0xFF);
+  };
+  Float(8, ATarih);
+  Float(16, ASaat);
+  R[24] = 1;
+  R[25] = AAlarm ? 1 : 0;
+  R[26] = static_cast<char>(AMetin.size());
+  for (int I = 0; I < AMetin.size(); ++I)
+    R[27 + I] = AMetin[I];
+  return R;
+}
+
+} // namespace
+
+TEST_F(Notes, AnArmedNoteRingsFromItsDayAndTimeUntilItsBellIsClicked) {
+  const TDateTime Gun = EncodeDate(2030, 4, 12);
+  QStringList A = NoteLines(0, 0, Gun, 7, 55, QStringLiteral("False"), QStringLiteral("Kahvaltı"));
+  A.replace(5, QStringLiteral("D_ALARM=-1"));
+  WriteAnsi(QStringLiteral("A.INI"), A);
+  QStringList B = NoteLines(0, 0, Gun - 3, 6, 0, QStringLiteral("True"), QStringLiteral("Erken"));
+  B.replace(5, QStringLiteral("D_ALARM=True"));
+  WriteAnsi(QStringLiteral("B.INI"), B);
+  // Not armed: never rings.
+  WriteAnsi(QStringLiteral("C.INI"), NoteLines(0, 0, Gun - 3, 6, 0, QStringLiteral("True"), QStringLiteral("Sessiz")));
+  N.NotlariYukle();
+  TDkNot1F *WA = N.NotPenceresi(QStringLiteral("A.INI"));
+  TDkNot1F *WB = N.NotPenceresi(QStringLiteral("B.INI"));
+  TDkNot1F *WC = N.NotPenceresi(QStringLiteral("C.INI"));
+  ASSERT_TRUE(WA && WB && WC);
+  ASSERT_FALSE(WA->isVisible());
+  TDateTime Simdi = 0;
+  QStringList Sounds;
+  N.Saat = [&Simdi] { return Simdi; };
+  N.SesCal = [&Sounds](const QString &ASound, bool AResource) {
+    Sounds << (AResource ? QStringLiteral("res:") : QStringLiteral("file:")) + ASound;
+  };
+  EXPECT_EQ(N.KontrolAraligi(), 30000);
+  N.SetKontrolAraligi(20);
+  N.SetActive(true);
+  // Each check waits for the timer.
+  auto Check = [&](TDateTime AAt) {
+    Simdi = AAt;
+    const int Before = Sounds.size();
+    const bool Rang = WaitFor([&] { return Sounds.size() > Before; }, 300);
+    Testing::Settle();
+    return Rang;
+  };
+  // The day before, and on the day before 07:55: A is not due (B rings from the start).
+  for (const TDateTime At : {Gun - 1 + EncodeTime(23, 59, 0, 0), Gun + EncodeTime(7, 50, 0, 0),
+                             Gun + EncodeTime(7, 54, 59, 999)}) {
+    WB->AlarmDurdur();
+    WB->Image1->SetVisible(true);
+    EXPECT_TRUE(Check(At));
+    EXPECT_FALSE(WA->AlarmCaliyor()) << DateTimeToStr(At).toStdString();
+    EXPECT_FALSE(WA->isVisible());
+    EXPECT_TRUE(WB->AlarmCaliyor());
+  }
+  // From 07:55 it rings: its window shows itself and says so in its file; one sound a pass.
+  Sounds.clear();
+  ASSERT_TRUE(Check(Gun + EncodeTime(7, 55, 0, 0)));
+  EXPECT_TRUE(WA->AlarmCaliyor());
+  EXPECT_TRUE(WA->isVisible());
+  EXPECT_EQ(Value(Dir + "A.INI", "D_GOSTER"), "-1");
+  EXPECT_FALSE(WC->AlarmCaliyor());
+  EXPECT_EQ(Sounds.first(), QStringLiteral("res:NOTWAV"));
+  N.SetActive(false);
+  Testing::Settle();
+  const int Passes = Sounds.size();
+  EXPECT_EQ(Sounds.count(QStringLiteral("res:NOTWAV")), Passes);
+  // The bell blinks.
+  ASSERT_TRUE(WaitFor([&] { return !WA->Image3->isHidden(); }, 2000));
+  EXPECT_FALSE(Testing::SaveScreenshot(WA->grab(), QStringLiteral("note_ringing.png")).isEmpty());
+  ASSERT_TRUE(WaitFor([&] { return WA->Image3->isHidden(); }, 2000));
+  // A click on the bell: silent, unarmed, stored.
+  QTest::mouseClick(WA->Image1, Qt::LeftButton);
+  EXPECT_FALSE(WA->AlarmCaliyor());
+  EXPECT_TRUE(WA->Image1->isHidden());
+  EXPECT_TRUE(WA->Image3->isHidden());
+  EXPECT_EQ(Value(Dir + "A.INI", "D_ALARM"), "False");
+  // The next day before 07:55 nothing of A rings, only B; with the session closed nothing.
+  WB->AlarmDurdur();
+  WB->Image1->SetVisible(true);
+  N.SetActive(true);
+  EXPECT_TRUE(Check(Gun + 1 + EncodeTime(9, 0, 0, 0)));
+  EXPECT_FALSE(WA->AlarmCaliyor());
+  EXPECT_TRUE(WB->AlarmCaliyor());
+  auto *Durum = new TLabel(Main.get());
+  Durum->SetName(QStringLiteral("Label1"));
+  Durum->SetCaption(QStringLiteral("Oturum Kapalı"));
+  EXPECT_FALSE(Check(Gun + 1 + EncodeTime(9, 1, 0, 0)));
+  // The sound file of the component, when there is one.
+  Durum->SetCaption(QStringLiteral("Oturum Açık"));
+  N.NotifySoundFile = Testing::Home() + QStringLiteral("zil.wav");
+  QFile Zil(N.NotifySoundFile);
+  ASSERT_TRUE(Zil.open(QIODevice::WriteOnly));
+  Zil.write("RIFF");
+  Zil.close();
+  Sounds.clear();
+  EXPECT_TRUE(Check(Gun + 1 + EncodeTime(9, 2, 0, 0)));
+  EXPECT_EQ(Sounds.first(), QStringLiteral("file:") + N.NotifySoundFile);
+  N.SetActive(false);
+}
+
+TEST_F(Notes, UncheckingTheAlarmInTheEditorStopsTheRinging) {
+  QStringList A = NoteLines(0, 0, EncodeDate(2024, 1, 1), 8, 0, QStringLiteral("True"), QStringLiteral("Rapor"));
+  // The editor's boxes know "08" and "00" only.
+  A.replace(3, QStringLiteral("D_SAAT1=08"));
+  A.replace(4, QStringLiteral("D_SAAT2=00"));
+  A.replace(5, QStringLiteral("D_ALARM=-1"));
+  WriteAnsi(QStringLiteral("A.INI"), A);
+  N.NotlariYukle();
+  TDkNot1F *W = N.NotPenceresi(QStringLiteral("A.INI"));
+  ASSERT_TRUE(W);
+  N.SesCal = [](const QString &, bool) {};
+  N.SetActive(true);
+  N.KontrolTimerTimer();
+  ASSERT_TRUE(W->AlarmCaliyor());
+  WhenModal<TDkNot2F>([&](TDkNot2F *F) {
+    EXPECT_TRUE(F->CheckALARM->Checked());
+    QTest::mouseClick(F->CheckALARM, Qt::LeftButton, {}, QPoint(5, F->CheckALARM->height() / 2));
+    EXPECT_FALSE(F->CheckALARM->Checked());
+    QTest::mouseClick(F->BtnKaydet, Qt::LeftButton);
+  });
+  QTest::mouseClick(W->sLabel1, Qt::LeftButton);
+  EXPECT_FALSE(W->AlarmCaliyor());
+  EXPECT_TRUE(W->Image1->isHidden());
+  EXPECT_TRUE(W->Image3->isHidden());
+  EXPECT_EQ(Value(Dir + "A.INI", "D_ALARM"), "0");
+  N.SetActive(false);
+}
+
+TEST_F(Notes, TypedLineMarksReadBackAsLineBreaksAndTheScanIgnoresLetterCase) {
+  WhenModal<TDkNot2F>([&](TDkNot2F *F) {
+    QTest::mouseClick(F->Memo1, Qt::LeftButton);
+    QTest::keyClicks(F->Memo1, QStringLiteral("Oda 12^Mtemizlik"));
+    QTest::keyClick(F->Memo1, Qt::Key_F2);
+  });
+  N.YeniNotEkle(nullptr);
+  ASSERT_EQ(N.NotDosyalari().size(), 1);
+  // A file of lower-case extension, and one beyond the right edge of the screen.
+  WriteAnsi(QStringLiteral("kucuk.ini"), NoteLines(10, 99999, EncodeDate(2024, 2, 2), 9, 0, "True", "Sağda"));
+  N.NotlariYukle();
+  ASSERT_EQ(N.NotPencereleri().size(), 2);
+  TDkNot1F *Yeni = N.NotPenceresi(QFileInfo(N.NotDosyalari().first()).fileName());
+  TDkNot1F *Kucuk = N.NotPenceresi(QStringLiteral("kucuk.ini"));
+  ASSERT_TRUE(Yeni && Kucuk);
+  EXPECT_EQ(Yeni->Label5->Caption(), QStringLiteral("Oda 12\r\ntemizlik"));
+  const QRect Screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(Kucuk->Left(), Screen.width() - Kucuk->Width() - 5);
+  EXPECT_EQ(Kucuk->Top(), 10);
+}
+
+TEST_F(Notes, ANoteFileOfTheOlderFormatBecomesOneNoteFilePerRecord) {
+  QDir().mkpath(Dir);
+  const QString Eski = Testing::Home() + QStringLiteral("Notlar.dat");
+  QFile F(Eski);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(EskiKayit(120, 300, EncodeDate(2023, 11, 5), EncodeTime(14, 35, 0, 0), true, StringToCp1254("Çay ısmarla\r\nsaat 3")));
+  F.write(EskiKayit(5, 6, EncodeDate(2023, 12, 24), EncodeTime(9, 0, 0, 0), false, "Bayram"));
+  // A cut-off record at the end is no note.
+  F.write(QByteArray(100, 'x'));
+  F.close();
+  N.EskiNotKaydet(Eski);
+  EXPECT_FALSE(QFile::exists(Eski));
+  const QStringList Files = N.NotDosyalari();
+  ASSERT_EQ(Files.size(), 2);
+  QStringList Notes;
+  for (const QString &P : Files) {
+    EXPECT_EQ(Value(P, "D_GOSTER"), "<yok>");
+    Notes << Value(P, "D_UST") + "|" + Value(P, "D_SOL") + "|" + Value(P, "D_TARIH") + "|" + Value(P, "D_SAAT1") + ":" +
+                 Value(P, "D_SAAT2") + "|" + Value(P, "D_ALARM") + "|" + Value(P, "D_NOT");
+  }
+  Notes.sort();
+  EXPECT_EQ(Notes, (QStringList{QStringLiteral("120|300|%1|14:35|-1|Çay ısmarla^Msaat 3").arg(FloatToStr(EncodeDate(2023, 11, 5))),
+                                QStringLiteral("5|6|%1|09:00|0|Bayram").arg(FloatToStr(EncodeDate(2023, 12, 24)))}));
+  // They load as visible notes.
+  N.NotlariYukle();
+  ASSERT_EQ(N.NotPencereleri().size(), 2);
+  for (TDkNot1F *W : N.NotPencereleri())
+    EXPECT_TRUE(W->isVisible());
+  // A missing file is nothing to convert.
+  N.EskiNotKaydet(Eski);
+  EXPECT_EQ(N.NotDosyalari().size(), 2);
+}
+
+TEST_F(Notes, AnOpenListIsRefilledAfterTheAlarmCheck) {
+  QStringList A = NoteLines(0, 0, EncodeDate(2024, 1, 1), 8, 0, QStringLiteral("False"), QStringLiteral("Gizli not"));
+  A.replace(5, QStringLiteral("D_ALARM=-1"));
+  WriteAnsi(QStringLiteral("A.INI"), A);
+  N.NotlariYukle();
+  N.SesCal = [](const QString &, bool) {};
+  N.SetActive(true);
+  bool Before = true, After = false;
+  WhenModal<TNotListeF>([&](TNotListeF *F) {
+    Before = F->Not_T->FieldByName(QStringLiteral("GOSTER"))->AsBoolean();
+    // The check shows the hidden note and the list says so.
+    N.KontrolTimerTimer();
+    F->Not_T->First();
+    After = F->Not_T->FieldByName(QStringLiteral("GOSTER"))->AsBoolean();
+    QTest::keyClick(F->DKRXDBGrid1, Qt::Key_Escape);
+  });
+  N.NotlariListele(nullptr);
+  EXPECT_FALSE(Before);
+  EXPECT_TRUE(After);
+  EXPECT_TRUE(N.NotPenceresi(QStringLiteral("A.INI"))->isVisible());
+  N.SetActive(false);
 }

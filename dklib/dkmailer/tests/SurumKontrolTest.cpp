@@ -2,15 +2,23 @@
 #include "dklib/dkmailer/DKSurumKontrolU.h"
 
 #include "dklib/core/general/DkGenelU.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/win/Shell.h"
 #include "testing/EventLoop.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,4 +134,124 @@ TEST_F(SurumKontrolTest, TheGeneralComponentRunsItQuietly) {
   EXPECT_FALSE(G.WebdeSurumKontrol("17", "Misafira", "s1.03.01"));
   EXPECT_EQ(W.Shown, 1);
   DkSurumKontrolMaker() = nullptr;
+}
+
+namespace {
+
+// Every start the shell is asked for, nothing started.
+class TShellStarts {
+public:
+  TShellStarts() {
+    SetShellLauncher([this](const TShellStart &S) {
+      Starts.append(S);
+      return 0;
+    });
+  }
+  ~TShellStarts() { SetShellLauncher({}); }
+  QList<TShellStart> Starts;
+};
+
+} // namespace
+
+TEST_F(SurumKontrolTest, OnlyAsManyCharactersAsTheLatestVersionHasAreCompared) {
+  TModalWatcher W;
+  S.Route("/surum.php?prg=MSF%201", 200, "SURUM=5.1<br>DOWNLOADLINK=");
+  for (const auto &[Running, Newer] : {std::pair{"s5.10", false}, std::pair{"s5.0", true}, std::pair{"s5.9", false},
+                                       std::pair{"s4.99", true}}) {
+    K.ProgVers = Running;
+    EXPECT_EQ(K.Execute(true), Newer) << Running;
+  }
+  // The latest as 5.01.03 against 5.01.02.
+  S.Route("/surum.php?prg=MSF%201", 200, "SURUM=5.01.03<br>DOWNLOADLINK=");
+  K.ProgVers = "s5.01.02";
+  EXPECT_TRUE(K.Execute(true));
+}
+
+TEST_F(SurumKontrolTest, TheUpdateButtonOpensOnlyAWebAddress) {
+  for (const auto &[Link, Opened] :
+       {std::pair{"https://indir.example/msf.exe", true}, std::pair{"http://indir.example/a", true},
+        std::pair{"file:///usr/bin/xterm", false}, std::pair{"/usr/bin/xterm", false},
+        std::pair{"javascript:alert(1)", false}}) {
+    S.Route("/surum.php?prg=MSF%201", 200, QByteArray("SURUM=9.0<br>DOWNLOADLINK=") + Link);
+    TShellStarts Shell;
+    TModalWatcher W([](TSurumKontrolF *F) { QTest::mouseClick(F->BtnGuncelle, Qt::LeftButton); });
+    K.ProgVers = "s1.0";
+    EXPECT_TRUE(K.Execute(true)) << Link;
+    EXPECT_EQ(Shell.Starts.size(), Opened ? 1 : 0) << Link;
+    if (Opened && !Shell.Starts.isEmpty()) {
+      EXPECT_EQ(Shell.Starts.first().Document, QUrl(QString::fromLatin1(Link)));
+    }
+  }
+}
+
+TEST_F(SurumKontrolTest, WithoutADownloadAddressTheUpdateNewsPageOpens) {
+  S.Route("/surum.php?prg=MSF%201", 200, "SURUM=9.0<br>DOWNLOADLINK=");
+  TShellStarts Shell;
+  TModalWatcher W([](TSurumKontrolF *F) { QTest::mouseClick(F->BtnGuncelle, Qt::LeftButton); });
+  K.ProgVers = "s5.06.09";
+  EXPECT_TRUE(K.Execute(true));
+  ASSERT_EQ(Shell.Starts.size(), 1);
+  EXPECT_EQ(Shell.Starts.first().Document,
+            QUrl(QStringLiteral("http://127.0.0.1:%1/programlar/guncelhaber.php?id=&surum=06.09").arg(S.Port())));
+}
+
+TEST_F(SurumKontrolTest, TheAutomaticCheckFirstWritesItsFileThenChecksEveryFewDays) {
+  TModalWatcher W;
+  K.ProgVers = "s1.00";
+  const QString Dosya = K.AyarDosyasi();
+  ASSERT_TRUE(Dosya.endsWith(QStringLiteral("guncellemeayar_") + G.GetMachine() + QStringLiteral(".ini"))) << qPrintable(Dosya);
+  ASSERT_TRUE(Dosya.startsWith(G.IniDizini()));
+  TDateTime Simdi = EncodeDateTime(2026, 3, 10, 14, 0, 0, 0);
+  K.Saat = [&Simdi] { return Simdi; };
+  auto Lines = [&Dosya] {
+    TStringList L;
+    L.LoadFromFile(Dosya);
+    return L.Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  };
+
+  // The first run asks nothing and writes the file.
+  K.OtoKontrolYap();
+  EXPECT_EQ(S.Requests(), 0);
+  EXPECT_EQ(Lines(), (QStringList{"OTOKONTROL=True", "ARALIK=7", "SONKONTROLGUN=10", "SONKONTROLAY=3",
+                                  "SONKONTROLYIL=2026"}));
+  // Six days later nothing; seven days later a quiet check that finds the newer version
+  // and shows it, and today becomes the last check.
+  Simdi += 6;
+  K.OtoKontrolYap();
+  EXPECT_EQ(S.Requests(), 0);
+  Simdi += 1;
+  K.OtoKontrolYap();
+  EXPECT_EQ(S.Requests(), 1);
+  EXPECT_EQ(W.Shown, 1);
+  EXPECT_TRUE(Lines().contains(QStringLiteral("SONKONTROLGUN=17")));
+  EXPECT_TRUE(Lines().contains(QStringLiteral("ARALIK=7")));
+  // Switched off in the file: no check however long ago.
+  TStringList L;
+  L.LoadFromFile(Dosya);
+  L.SetValues(QStringLiteral("OTOKONTROL"), QStringLiteral("False"));
+  L.SaveToFile(Dosya);
+  Simdi += 100;
+  K.OtoKontrolYap();
+  EXPECT_EQ(S.Requests(), 1);
+}
+
+TEST_F(SurumKontrolTest, TheWindowKeepsTheAutomaticCheckSettings) {
+  K.OtoKontrol = true;
+  K.ProgVers = "s1.03.01";
+  TModalWatcher W([](TSurumKontrolF *F) {
+    EXPECT_TRUE(F->ChkOtoKontrol->isVisible());
+    EXPECT_TRUE(F->GrpAralik->isVisible());
+    EXPECT_EQ(F->TrkAralik->value(), 7);
+    F->TrkAralik->setValue(12);
+    EXPECT_EQ(F->LblAralik->text(), "12");
+    QTest::mouseClick(F->ChkOtoKontrol, Qt::LeftButton, {}, QPoint(5, F->ChkOtoKontrol->height() / 2));
+    EXPECT_FALSE(F->GrpAralik->isVisible());
+    Testing::SaveScreenshot(F->grab(), "surum_kontrol_oto.png");
+  });
+  EXPECT_FALSE(K.Execute(false));
+  ASSERT_EQ(W.Shown, 1);
+  TStringList L;
+  L.LoadFromFile(K.AyarDosyasi());
+  EXPECT_EQ(L.Values(QStringLiteral("OTOKONTROL")), "False");
+  EXPECT_EQ(L.Values(QStringLiteral("ARALIK")), "12");
 }

@@ -7,7 +7,11 @@
 #include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/util/DkKeyDataU.h"
 #include "dklib/core/util/UtilsU.h"
+#include "dklib/dkmailer/DkAnalyzerClient2U.h"
+#include "dklib/dkmailer/DkAnalyzerServer2U.h"
+#include "dklib/dkmailer/DkNotU.h"
 #include "misafira/database/DatabaseScripts.h"
 #include "misafira/database/DatabaseSetup.h"
 #include "misafira/shell/GenelU.h"
@@ -459,3 +463,56 @@ TEST_F(TSifirSurumGirisTesti, TheAdministratorBringsAVersionZeroDatabaseUpAndSee
 }
 
 } // namespace
+
+TEST_F(TGirisTesti, TheServerWorkstationSendsUsageStatisticsUntilTheLogOff) {
+  FirmaBilgileri();
+  ASSERT_TRUE(GirisYap(QStringLiteral("SYSDBA"), CFabrikaSifresi));
+  // The notes ring from now on.
+  EXPECT_TRUE(AnaF->DkNot1->Active());
+  // The uploader of the signed-in user, active on the server workstation, and the
+  // collector with its switches and the distinct values of the workstation.
+  TDkAnalyzerServer2 *U = AnaF->DkAnalyzerServer;
+  ASSERT_TRUE(U);
+  EXPECT_TRUE(U->Active());
+  EXPECT_EQ(U->AnaPrgKodu, ProgramKodu());
+  EXPECT_EQ(U->KeyData()->FPrefix, QStringLiteral("TDkAnalyzerServer2_SYSDBA"));
+  EXPECT_TRUE(AnaF->DkAnalyzerClient->Counter());
+  EXPECT_TRUE(AnaF->DkAnalyzerClient->Unique());
+  EXPECT_EQ(AnaF->DkAnalyzerClient->UserName(), QStringLiteral("SYSDBA"));
+  // The word size and the identity-notification switch (forms opened meanwhile count too).
+  EXPECT_GE(AnaF->DkAnalyzerClient->CollectedCount(), 2);
+  // The upload's data event queues the versions.
+  U->OnSendData(U);
+  ASSERT_EQ(U->LogData().size(), 2);
+  EXPECT_EQ(U->LogData().at(0).PROPERTY_NAME, QStringLiteral("WIN_VERSION"));
+  EXPECT_FALSE(U->LogData().at(0).PROPERTY_VALUE.isEmpty());
+  EXPECT_EQ(U->LogData().at(1).PROPERTY_NAME, QStringLiteral("PRG_VERSION"));
+  EXPECT_EQ(U->LogData().at(1).PROPERTY_VALUE, QString(ProgramSurumu()).remove(QLatin1Char('s')));
+  EXPECT_EQ(U->LogData().at(1).PRGKODU, ProgramKodu());
+  // No statistics host in this build: the settings event asks nothing and writes nothing.
+  U->OnGetSettingsChange(U);
+  EXPECT_FALSE(QFile::exists(gDkZenvaraGenel->DataDizini() + QStringLiteral("Ini/ServerSettings.ini")));
+
+  // The log-off: the uploader stays, inactive for the rest of the run, and so does the
+  // collection after the next sign-in.
+  Giris.Girise(QStringLiteral("SYSDBA"), CFabrikaSifresi);
+  AnaF->YOturumuKapat1->Click();
+  ASSERT_TRUE(Testing::WaitFor([this] { return Giris.Sayisi >= 2 && !TGirisSurucusu::Acik(); }));
+  Testing::Settle();
+  EXPECT_EQ(AnaF->DkAnalyzerServer, U);
+  EXPECT_FALSE(U->Active());
+  EXPECT_FALSE(AnaF->DkAnalyzerClient->Counter());
+  EXPECT_FALSE(AnaF->DkAnalyzerClient->Unique());
+}
+
+TEST_F(TGirisTesti, AWorkstationWithoutTheServerSwitchCollectsNothing) {
+  FirmaBilgileri();
+  AnaF->FSAyar->SetStoredValue(QStringLiteral("SERVER"), QStringLiteral("False"));
+  ASSERT_TRUE(GirisYap(QStringLiteral("SYSDBA"), CFabrikaSifresi));
+  ASSERT_TRUE(AnaF->DkAnalyzerServer);
+  EXPECT_FALSE(AnaF->DkAnalyzerServer->Active());
+  EXPECT_FALSE(AnaF->DkAnalyzerClient->Counter());
+  EXPECT_FALSE(AnaF->DkAnalyzerClient->Unique());
+  AnaF->DkAnalyzerClient->AddLogCounter(QStringLiteral("TK_RezKF"), 1);
+  EXPECT_EQ(AnaF->DkAnalyzerClient->CollectedCount(), 0);
+}
