@@ -178,6 +178,8 @@ public:
   TButton *DkWinButton2 = nullptr;
   // Hidden: the current-account movement kinds with their values (1 "Nakit" ... 8 "Pos").
   TDkDBComboBox *ComboISTURU = nullptr;
+  // Hidden: the cheque and note states with their values (11 "Portföy" ... 44 "İade Alındı").
+  TDkDBComboBox *ComboCSEVRDRM = nullptr;
   // "Tamam" of the balance panel: closes the window that carries it.
   void DkWinButton2Click(TObject *Sender);
 
