@@ -329,9 +329,12 @@ void TMuhasebeKurallariA::CariKartiOlustur(TD_Genel &ADM, qint64 BlMuskodu) {
         GondTipi = A->Fields()[1]->Value();
       }
       A->Close();
+      // (the checks use the module's general query, which holds the guest)
       const QString VergiNo = Trim(Metin("VERGI_NO"));
+      const QString TcNo = Metin("N_TCKIMLIKNO");
+      M->Close();
       const bool Kayitli = Genel::EFaturaMukellefKontrol(false, VergiNo, true, false) ||
-                           Genel::EFaturaMukellefKontrol(false, Metin("N_TCKIMLIKNO"), true, false);
+                           Genel::EFaturaMukellefKontrol(false, TcNo, true, false);
       if (!VergiNo.isEmpty() && Kayitli) {
         Ekle("EFATURA_KULLAN", 1);
         Ekle("EFATURA_SENARYO", 1);
