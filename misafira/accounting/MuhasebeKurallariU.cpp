@@ -46,6 +46,8 @@ TADTransaction *IslemiOf(TD_Genel &ADM, TDataSet *ADataSet) {
 // bank-cash transfer (BLCRKODU -1), whose BLCHRKODU holds a cash row's key of another series.
 const QString CBankaSatiri = QStringLiteral("BLCHRKODU=:PARAM1 AND KARTTIPI=0 AND COALESCE(BLCRKODU,0)<>-1");
 
+bool In1121(int ADurum) { return ADurum == 11 || ADurum == 21; }
+
 TMuhasebeKurallariA *&Kayitli() {
   static TMuhasebeKurallariA *K = nullptr;
   return K;
@@ -246,7 +248,362 @@ void TMuhasebeKurallariA::CariHrEnt_DsBeforeDelete(TD_Genel &ADM, TDataSet *DS) 
 // ---------------------------------------------------------------------------------------
 // The cheque and note postings
 
-bool TMuhasebeKurallariA::EntegrasyonAyarla(TD_Genel &, TDataSet *, TDataSet *) { return true; }
+namespace {
+
+// One run of the cheque and note postings on the document Ds.
+struct TCekSenetKurali {
+  TD_Genel &DM;
+  TMuhasebeKurallariA &Kurallar;
+  TDataSet *Ds;
+  TDataSet *DtDs;
+  bool KartYolu;
+  int EvrakTuru;
+  bool Musteri;
+  QString Kelime, No;
+  int EskiDurum, YeniDurum;
+
+  TDkZenvaraGenelCmp *G() const { return gDkZenvaraGenel; }
+  double Tutar() const { return Alan(Ds, "TUTARI")->AsFloat(); }
+  int Tur34() const { return CekTuru() ? 3 : 4; }
+  bool CekTuru() const { return MuhasebeKodlari::CekMi(EvrakTuru); }
+  QString MusteriMetni() const {
+    return Kelime + QStringLiteral("(") + QStringLiteral("Müşteri") + QStringLiteral(") - ") +
+           QStringLiteral("Evrak No : ") + No;
+  }
+  QString KendiMetni() const { return Kelime + QStringLiteral(" - ") + QStringLiteral("Evrak No") + QStringLiteral(" : ") + No; }
+
+  // The account Cari_Q names (code and title: its trade name, else its name and surname).
+  void CariAc(qint64 AKod, QString &AKodu, QString &AUnvan) {
+    TDkAdQuery *C = DM.Cari_Q;
+    C->Close();
+    C->SQL()->SetText(QStringLiteral("SELECT * FROM CARI WHERE BLKODU=:P1"));
+    C->ParamByName(QStringLiteral("P1"))->SetAsLargeInt(AKod);
+    C->Open();
+    AKodu = C->IsEmpty() ? QString() : Alan(C, "CARIKODU")->AsString();
+    AUnvan = C->IsEmpty() ? QString() : Alan(C, "UNVANI")->AsString();
+    if (!C->IsEmpty() && Trim(AUnvan).isEmpty())
+      AUnvan = Trim(Alan(C, "ADI")->AsString() + QStringLiteral(" ") + Alan(C, "SOYADI")->AsString());
+  }
+
+  // The account the user chooses: the search dialog on the card road, the key the list
+  // chose before the post on the list road.
+  qint64 CariSecimi() {
+    if (KartYolu)
+      return Kurallar.CariSec ? Kurallar.CariSec() : 0;
+    const qint64 Kod = static_cast<qint64>(SecilenBlKodu);
+    return Kod;
+  }
+
+  // A movement of the account: debit with sign "1", else credit; its key and number.
+  void CekCariHrEkle(const QString &AIsaret, const QString &AMetin, int ATur, qint64 AHesap, const Variant &ATarih,
+                     const Variant &AVade, qint64 &AKod, QString &AEvrakNo) {
+    TDkAdQuery *H = DM.CariHrEnt_Ds;
+    H->Close();
+    H->SetTransaction(DM.Ana_TR);
+    H->ParamByName(QStringLiteral("PARAM1"))->SetAsLargeInt(-2);
+    H->Open();
+    H->Append();
+    Alan(H, "BLCRKODU")->SetAsLargeInt(AHesap);
+    Alan(H, "KAYIT_TARIHI")->SetValue(ATarih);
+    Alan(H, "VADE_TARIHI")->SetValue(AVade);
+    MetinYaz(Alan(H, "ACIKLAMA1"), AMetin);
+    Alan(H, "ENTEGRASYON")->SetAsString(QStringLiteral("CEKSEN"));
+    Alan(H, "ISLEM_TURU")->SetAsInteger(ATur);
+    Alan(H, AIsaret == QLatin1String("1") ? "BORC" : "ALACAK")->SetAsFloat(Tutar());
+    H->Post();
+    AKod = Alan(H, "BLKODU")->AsLargeInt();
+    AEvrakNo = Alan(H, "EVRAK_NO")->AsString();
+    H->Close();
+  }
+
+  // A cash row of the document: cash in with sign "0", else out; its key and number.
+  void CekKasaHrEkle(const QString &AIsaret, const QString &AMetin, const Variant &ATarih, qint64 &AKod,
+                     QString &AEvrakNo) {
+    TDkAdQuery *K = DM.KasaHrE_Ds;
+    const QString Metin = K->SQL()->Text();
+    K->Close();
+    K->SetTransaction(DM.Ana_TR);
+    K->SQL()->SetText(QStringLiteral("SELECT * FROM KASAHR WHERE BLKODU<0"));
+    K->Open();
+    K->Append();
+    Alan(K, "TARIHI")->SetValue(ATarih);
+    Alan(K, "BLCSKODU")->SetAsLargeInt(Alan(Ds, "BLKODU")->AsLargeInt());
+    DegerYaz(Alan(K, "BLCRKODU"), Alan(Ds, "BLCRKODU"));
+    MetinYaz(Alan(K, "ACIKLAMA"), AMetin);
+    Alan(K, "ENTEGRASYON")->SetAsString(QStringLiteral("CEKSEN"));
+    Alan(K, AIsaret == QLatin1String("0") ? "GLTUT" : "GDTUT")->SetAsFloat(Tutar());
+    K->Post();
+    AKod = Alan(K, "BLKODU")->AsLargeInt();
+    AEvrakNo = Alan(K, "EVRAK_NO")->AsString();
+    K->Close();
+    K->SQL()->SetText(Metin);
+  }
+
+  // A history row of the operation.
+  void CekSenetDtEkle(const QString &AIslem, const QString &AKodu, const QString &AEvrakNo, const Variant &ATarih,
+                      const QString &AAciklama, const QString &ABagNo, const QString &AUnvan) {
+    if (!DtDs->Active()) {
+      if (auto *Q = dynamic_cast<TADQuery *>(DtDs); Q && Q->FindParam(QStringLiteral("PARAM1")))
+        Q->ParamByName(QStringLiteral("PARAM1"))->SetAsLargeInt(-2);
+      DtDs->Open();
+    }
+    DtDs->Append();
+    Alan(DtDs, "BLCSKODU")->SetAsLargeInt(Alan(Ds, "BLKODU")->AsLargeInt());
+    Alan(DtDs, "TARIHI")->SetValue(ATarih);
+    MetinYaz(Alan(DtDs, "ISLEM_TIPI"), AIslem);
+    MetinYaz(Alan(DtDs, "ISLEM_KODU"), AKodu);
+    MetinYaz(Alan(DtDs, "EVRAK_NO"), AEvrakNo);
+    MetinYaz(Alan(DtDs, "TICARI_UNVANI"), AUnvan);
+    MetinYaz(Alan(DtDs, "ACIKLAMA"), AAciklama);
+    MetinYaz(Alan(DtDs, "BAG_NO"), ABagNo);
+    Alan(DtDs, "CS_DURUMU")->SetAsInteger(EskiDurum);
+    Alan(DtDs, "CS_DURUMU_YENI")->SetAsInteger(YeniDurum);
+    if (TDkGenelCmp::DkIn(QString::number(EskiDurum), {QStringLiteral("12"), QStringLiteral("16"), QStringLiteral("17"),
+                                                       QStringLiteral("22"), QStringLiteral("27"), QStringLiteral("42")}))
+      MetinYaz(Alan(DtDs, "BANKA_ADI"), Alan(Ds, "BANKA_ADI")->AsString());
+    DtDs->Post();
+  }
+
+  // The paid mark of a customer document's movement the last history row names.
+  void CekOdendiIsaretle(const QString &AValue) {
+    if (Musteri)
+      DM.MusteriEvrakCHDurumDegistir(AValue, DtDs);
+  }
+
+  // The registration movement follows the document while the history holds only its row.
+  void CekCariHrGuncelle(const QString &AMetin, const Variant &ATarih, const Variant &AVade) {
+    TDkAdQuery *Q = DM.Genel_Q2;
+    Q->Close();
+    Q->SQL()->SetText(QStringLiteral("SELECT COUNT(*), MIN(BAG_NO) FROM CEK_SENET_DT WHERE BLCSKODU=:BLCSKODU"));
+    Q->ParamByName(QStringLiteral("BLCSKODU"))->SetAsLargeInt(Alan(Ds, "BLKODU")->AsLargeInt());
+    Q->Open();
+    const int Sayi = Q->Fields()[0]->AsInteger();
+    const QString Bag = Q->Fields()[1]->AsString();
+    Q->Close();
+    if (Sayi != 1)
+      return;
+    bool Tamam = false;
+    const qint64 Kod = Bag.mid(2).trimmed().toLongLong(&Tamam);
+    TDkAdQuery *H = DM.CariHrEnt_Ds;
+    H->Close();
+    H->SetTransaction(DM.Ana_TR);
+    H->ParamByName(QStringLiteral("PARAM1"))->SetAsLargeInt(Tamam ? Kod : 0);
+    H->Open();
+    if (!H->IsEmpty()) {
+      H->Edit();
+      Alan(H, "KAYIT_TARIHI")->SetValue(ATarih);
+      Alan(H, "VADE_TARIHI")->SetValue(AVade);
+      MetinYaz(Alan(H, "ACIKLAMA1"), AMetin);
+      Alan(H, Alan(H, "BORC")->AsFloat() > 0 ? "BORC" : "ALACAK")->SetAsFloat(Tutar());
+      H->Post();
+    }
+    H->Close();
+  }
+
+  bool Kayit();
+  void DurumDegisimi(bool &ASonuc);
+};
+
+bool TCekSenetKurali::Kayit() {
+  // 1.-2. The account the document comes from or goes to.
+  const qint64 Hesap = CariSecimi();
+  if (Hesap <= 0) {
+    G()->MesajBilgi(G()->_(QStringLiteral("Müşteri/Satıcı carisini belirlemelisiniz.")),
+                    static_cast<std::uint16_t>(GenelMesajTipi));
+    return false;
+  }
+  QString Kodu, Unvan;
+  CariAc(Hesap, Kodu, Unvan);
+  // 3. The principal debtor from the account, when the user says they are the same.
+  if (KartYolu && Musteri &&
+      G()->MesajYESNO(G()->_(QStringLiteral("Evrak sahibi ile seçilen cari aynı mı?\r\n(Asıl borclu bölümünü "
+                                            "otomatik doldurmak için)")),
+                      256, 32) == mrYes) {
+    TDkAdQuery *C = DM.Cari_Q;
+    MetinYaz(Alan(Ds, "ODKS_CARIKODU"), Alan(C, "CARIKODU")->AsString());
+    MetinYaz(Alan(Ds, "ODKS_ADI"), Alan(C, "ADI")->AsString());
+    MetinYaz(Alan(Ds, "ODKS_SOYADI"), Alan(C, "SOYADI")->AsString());
+    MetinYaz(Alan(Ds, "ODKS_UNVANI"), Alan(C, "UNVANI")->AsString());
+    MetinYaz(Alan(Ds, "ODKS_TEL"), Alan(C, "TEL1")->AsString());
+    MetinYaz(Alan(Ds, "ODKS_ADRESI"), Alan(C, "ADRES")->AsString() + QStringLiteral(" ") +
+                                          Alan(C, "ILCE")->AsString() + QStringLiteral(" / ") +
+                                          Alan(C, "IL")->AsString());
+  }
+  // 4.-6. The account, its movement and the registration row.
+  Alan(Ds, "BLCRKODU")->SetAsLargeInt(Hesap);
+  qint64 Kod = 0;
+  QString EvrakNo;
+  CekCariHrEkle(Musteri ? QStringLiteral("0") : QStringLiteral("1"), Musteri ? MusteriMetni() : KendiMetni(),
+                Tur34(), Hesap, Alan(Ds, "TARIHI")->Value(), Alan(Ds, "VADESI")->Value(), Kod, EvrakNo);
+  const QString Islem = Musteri            ? QStringLiteral("Müşteriden -> Portföye")
+                        : EvrakTuru == 3   ? QStringLiteral("Çek Kesildi -> Satıcıya")
+                                           : QStringLiteral("Senet Verildi -> Satıcıya");
+  CekSenetDtEkle(Islem, Kodu, EvrakNo, Alan(Ds, "TARIHI")->Value(), QString(), QStringLiteral("CH") + QString::number(Kod),
+                 Unvan);
+  return true;
+}
+
+void TCekSenetKurali::DurumDegisimi(bool &ASonuc) {
+  const Variant Tarih = QVariant(DateTimeToQDate(gEntegrasyonTarihi));
+  const Variant Vade = Alan(Ds, "VADESI")->Value();
+  const auto In = [](int AValue, std::initializer_list<int> AList) {
+    return std::find(AList.begin(), AList.end(), AValue) != AList.end();
+  };
+  const QString Bos;
+  // A. Collected or paid in cash.
+  if (In(YeniDurum, {13, 23, 33, 43})) {
+    qint64 Kod = 0;
+    QString EvrakNo;
+    CekKasaHrEkle(Musteri ? QStringLiteral("0") : QStringLiteral("1"),
+                  Kelime + QStringLiteral(" ") + (Musteri ? QStringLiteral("Tahsilatı") : QStringLiteral("Tediyesi")) +
+                      QStringLiteral(" - ") + QStringLiteral("Evrak No : ") + No,
+                  Tarih, Kod, EvrakNo);
+    QString Islem, Aciklama;
+    if (Musteri && In(YeniDurum, {13, 23})) {
+      const bool Bankadan = In(EskiDurum, {17, 27});
+      Islem = Bankadan ? QStringLiteral("Bankadan -> Tahsil Edildi") : QStringLiteral("Takastan -> Tahsil Edildi");
+      Aciklama = Bankadan ? QStringLiteral("Bankadaki evrak tahsil edildi") : QStringLiteral("Takastaki evrak tahsil edildi");
+    } else if (Musteri) {
+      Islem = QStringLiteral("Portföyden -> Kasaya");
+      Aciklama = Kelime + QStringLiteral(" ") + QStringLiteral("Tahsilatı");
+    } else {
+      Islem = QStringLiteral("Ödenmedi -> Kasadan Ödendi");
+      Aciklama = Kelime + QStringLiteral(" ") + QStringLiteral("Tediyesi");
+    }
+    // The history row links the cash row, which is no movement: no paid mark is set.
+    CekSenetDtEkle(Islem, Bos, EvrakNo, Tarih, Aciklama, QStringLiteral("KH") + QString::number(Kod),
+                   QStringLiteral("Kasa Hareket Entegrasyonu"));
+  }
+  // B. Bank collection.
+  if (In(YeniDurum, {17, 27})) {
+    QString Islem, Aciklama;
+    if (In(EskiDurum, {12, 22})) {
+      Islem = QStringLiteral("Takastan -> Banka Tahsili");
+      Aciklama = QStringLiteral("Takastaki evrak banka tarafından tahsil edildi");
+    } else if (In(EskiDurum, {11, 21})) {
+      Islem = QStringLiteral("Portföyden -> Banka Tahsili");
+      Aciklama = QStringLiteral("Portföydeki evrak banka tarafından tahsil edildi");
+    }
+    const TField *Banka = Alan(Ds, "BANKA_ADI");
+    CekSenetDtEkle(Islem, Bos, Bos, Tarih, Aciklama, Bos,
+                   VarToStr(Ds->State() == dsEdit ? Banka->OldValue() : Banka->Value()));
+  }
+  // C. Into clearing or bank credit.
+  if (In(YeniDurum, {12, 16, 22})) {
+    const bool Kredi = YeniDurum == 16;
+    CekSenetDtEkle(Kredi ? QStringLiteral("Portföyden -> Banka Kredisi") : QStringLiteral("Portföyden -> Takasa"), Bos,
+                   Bos, Tarih,
+                   Kredi ? QStringLiteral("Evrak banka kredisi için kullanıldı.") : QStringLiteral("Evrak bankaya takasa konuldu"),
+                   Bos, Alan(Ds, "BANKA_ADI")->AsString());
+  }
+  // D. Back to the portfolio from a bank.
+  if (In(EskiDurum, {12, 16, 17, 22, 27}) && In(YeniDurum, {11, 21})) {
+    QString Islem, Aciklama;
+    if (In(EskiDurum, {12, 22})) {
+      Islem = QStringLiteral("Takastan -> Portföye");
+      Aciklama = QStringLiteral("Evrak takastan iade alındı");
+    } else if (In(EskiDurum, {17, 27})) {
+      Islem = QStringLiteral("Banka Tahsilinden -> Portföye");
+      Aciklama = QStringLiteral("Evrak Banka Tahsilinden iade alındı");
+    } else {
+      Islem = QStringLiteral("Banka Kredisinden -> Portföye");
+      Aciklama = QStringLiteral("Evrak banka kredisinden iade alındı");
+    }
+    CekSenetDtEkle(Islem, Bos, Bos, Tarih, Aciklama, Bos, Alan(Ds, "BANKA_ADI")->AsString());
+    Alan(Ds, "BANKA_ADI")->Clear();
+  }
+  // E. An own document paid by the bank.
+  if (In(YeniDurum, {32, 42}))
+    CekSenetDtEkle(QStringLiteral("Ödenmedi -> Bankadan ödendi"), Bos, Bos, Tarih, QStringLiteral("Evrak bankadan Ödendi"),
+                   Bos, Bos);
+  // F. Endorsed to a supplier.
+  if (In(YeniDurum, {14, 24})) {
+    QString Kodu, Unvan;
+    qint64 Ciro = 0;
+    if (KartYolu) {
+      Ciro = CariSecimi();
+    } else {
+      CariAc(Alan(Ds, "CIROBLCRKODU")->AsLargeInt(), Kodu, Unvan);
+      Ciro = CariSecimi();
+    }
+    if (Ciro <= 0) {
+      G()->MesajBilgi(G()->_(QStringLiteral("Satıcı carisini belirlemelisiniz.")),
+                      static_cast<std::uint16_t>(GenelMesajTipi));
+      ASonuc = false;
+    } else {
+      if (KartYolu)
+        CariAc(Ciro, Kodu, Unvan);
+      Alan(Ds, "CIROBLCRKODU")->SetAsLargeInt(Ciro);
+      qint64 Kod = 0;
+      QString EvrakNo;
+      CekCariHrEkle(QStringLiteral("1"), No + QStringLiteral(" ") + QStringLiteral("Nolu Müşteri evrağının cirolanması"),
+                    Tur34(), Ciro, Tarih, Vade, Kod, EvrakNo);
+      CekSenetDtEkle(QStringLiteral("Portföyden -> Ciro Edildi"), Kodu, EvrakNo, Tarih, Bos,
+                     QStringLiteral("CH") + QString::number(Kod), Unvan);
+      CekOdendiIsaretle(QStringLiteral("2"));
+    }
+  }
+  // G. The endorsement comes back.
+  if (In(EskiDurum, {14, 24}) && In(YeniDurum, {11, 21})) {
+    QString Kodu, Unvan;
+    const qint64 Ciro = Alan(Ds, "CIROBLCRKODU")->AsLargeInt();
+    CariAc(Ciro, Kodu, Unvan);
+    qint64 Kod = 0;
+    QString EvrakNo;
+    CekCariHrEkle(QStringLiteral("0"),
+                  Kelime + QStringLiteral(" ") + QStringLiteral("ciro iadesi") + QStringLiteral(" - ") +
+                      QStringLiteral("Evrak No : ") + No,
+                  Tur34(), Ciro, Tarih, Vade, Kod, EvrakNo);
+    CekSenetDtEkle(QStringLiteral("Ciro Edildi -> Portföye"), Kodu, EvrakNo, Tarih, Bos,
+                   QStringLiteral("CH") + QString::number(Kod), Unvan);
+    CekOdendiIsaretle(QStringLiteral("0"));
+  }
+  // H. Given back.
+  if (In(EskiDurum, {11, 21, 31, 41}) && In(YeniDurum, {15, 25, 34, 44})) {
+    QString Kodu, Unvan;
+    const qint64 Hesap = Alan(Ds, "BLCRKODU")->AsLargeInt();
+    CariAc(Hesap, Kodu, Unvan);
+    qint64 Kod = 0;
+    QString EvrakNo;
+    CekCariHrEkle(Musteri ? QStringLiteral("1") : QStringLiteral("0"),
+                  Kelime + QStringLiteral(" ") + QStringLiteral("iadesi") + QStringLiteral(" - ") +
+                      QStringLiteral("Evrak No : ") + No,
+                  Tur34(), Hesap, Tarih, Vade, Kod, EvrakNo);
+    CekSenetDtEkle(Musteri ? QStringLiteral("Portföyden -> İade Edildi") : QStringLiteral("Ödenmedi -> İade Alındı"),
+                   Kodu, EvrakNo, Tarih, Bos, QStringLiteral("CH") + QString::number(Kod), Unvan);
+    CekOdendiIsaretle(QStringLiteral("1"));
+  }
+}
+
+} // namespace
+
+bool TMuhasebeKurallariA::EntegrasyonAyarla(TD_Genel &ADM, TDataSet *Ds, TDataSet *DtDs) {
+  TD_Genel::TMuhasebeIslemi Islem(ADM);
+  const TField *Durum = Alan(Ds, "EVRAK_DURUMU");
+  TCekSenetKurali K{ADM,
+                    *this,
+                    Ds,
+                    DtDs,
+                    Ds->Name() == QLatin1String("CekSenet_Ds"),
+                    Alan(Ds, "EVRAK_TURU")->AsInteger(),
+                    MuhasebeKodlari::MusteriEvragiMi(Alan(Ds, "EVRAK_TURU")->AsInteger()),
+                    ADM.CSIsimBul(Alan(Ds, "EVRAK_TURU")->AsInteger()),
+                    Alan(Ds, "EVRAK_NO")->AsString(),
+                    Ds->State() == dsInsert || VarIsClear(Durum->OldValue()) ? 0 : VarToStr(Durum->OldValue()).toInt(),
+                    Durum->AsInteger()};
+  // Registration.
+  if (Ds->State() == dsInsert)
+    return K.Kayit();
+  // The same state: the registration movement follows the document.
+  if (K.EskiDurum == K.YeniDurum) {
+    K.CekCariHrGuncelle(In1121(K.YeniDurum) ? K.MusteriMetni() : K.KendiMetni(), Alan(Ds, "TARIHI")->Value(),
+                        Alan(Ds, "VADESI")->Value());
+    return true;
+  }
+  bool Sonuc = true;
+  K.DurumDegisimi(Sonuc);
+  return Sonuc;
+}
 
 // ---------------------------------------------------------------------------------------
 // The guest's current account

@@ -14,6 +14,9 @@
 
 using namespace DkGenel;
 
+bool gEntegrasyonCalisiyor = false;
+double gEntegrasyonTarihi = 0;
+
 namespace {
 
 std::shared_ptr<TMuhasebeKurallari> &Kurallar() {

@@ -79,6 +79,10 @@ struct TCekSenetKartiErisim {
   TDataSet *CSDt_Ds = nullptr;
 };
 extern TCekSenetKartiErisim *gCekSenetKarti;
+// The cheque and note postings: true while a document's save runs them (a second save is
+// refused), and the date of the operation they write (a TDateTime).
+extern bool gEntegrasyonCalisiyor;
+extern double gEntegrasyonTarihi;
 
 // The reservation overlap list as the data module's conflict check sees it. The list and its
 // window live in the front office, which the shell does not link: the front office registers
