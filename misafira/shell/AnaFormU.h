@@ -197,6 +197,8 @@ public:
   TMenuItem *YOdaYonetimi1 = nullptr;
   TMenuItem *YOdaKayit1 = nullptr;        // registered command: the room card
   TMenuItem *YOdaTipTanimlari1 = nullptr; // registered command: the room type card
+  TMenuItem *YBanka1 = nullptr;
+  TMenuItem *YPosHesapTablosu1 = nullptr;
   TMenuItem *YSMS1 = nullptr;
   TMenuItem *YYetkili1 = nullptr;
   TMenuItem *YOturumuKapat1 = nullptr;
