@@ -485,11 +485,11 @@ void TAnaF::CreateMenu() {
   YOdaYonetimi1 = AddItem(Kok, QStringLiteral("YOdaYonetimi1"), QStringLiteral("Oda Yönetimi"), nullptr, 2);
   YOdaKayit1 = AddItem(YOdaYonetimi1, QStringLiteral("YOdaKayit1"), QStringLiteral("Oda Kayıt"));
   YOdaTipTanimlari1 = AddItem(YOdaYonetimi1, QStringLiteral("YOdaTipTanimlari1"), QStringLiteral("Oda Tip Tanımları"));
+  // SMS.
+  YSMS1 = AddItem(Kok, QStringLiteral("YSMS1"), QStringLiteral("SMS"), nullptr, 2);
   // Banka: its forms come from the accounting side (registered commands).
   YBanka1 = AddItem(Kok, QStringLiteral("YBanka1"), QStringLiteral("Banka"), nullptr, 2);
   YPosHesapTablosu1 = AddItem(YBanka1, QStringLiteral("YPosHesapTablosu1"), QStringLiteral("Pos Hesap Tablosu"));
-  // SMS.
-  YSMS1 = AddItem(Kok, QStringLiteral("YSMS1"), QStringLiteral("SMS"), nullptr, 2);
   // Yetkili.
   YYetkili1 = AddItem(Kok, QStringLiteral("YYetkili1"), QStringLiteral("Yetkili"), nullptr, 2);
   YOturumuKapat1 = AddItem(YYetkili1, QStringLiteral("YOturumuKapat1"), QStringLiteral("Oturumu Kapat"),
