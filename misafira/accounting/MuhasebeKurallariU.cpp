@@ -48,14 +48,7 @@ const QString CBankaSatiri = QStringLiteral("BLCHRKODU=:PARAM1 AND KARTTIPI=0 AN
 
 bool In1121(int ADurum) { return ADurum == 11 || ADurum == 21; }
 
-TMuhasebeKurallariA *&Kayitli() {
-  static TMuhasebeKurallariA *K = nullptr;
-  return K;
-}
-
 } // namespace
-
-TMuhasebeKurallariA *MuhasebeKurallari() { return Kayitli(); }
 
 TMuhasebeKurallariA::TMuhasebeKurallariA() {
   CariSec = [] {
@@ -66,14 +59,9 @@ TMuhasebeKurallariA::TMuhasebeKurallariA() {
     SecilenBlKodu = 0;
     return Kod;
   };
-  if (!Kayitli())
-    Kayitli() = this;
 }
 
-TMuhasebeKurallariA::~TMuhasebeKurallariA() {
-  if (Kayitli() == this)
-    Kayitli() = nullptr;
-}
+TMuhasebeKurallariA::~TMuhasebeKurallariA() = default;
 
 void TMuhasebeKurallariA::Calistir(TD_Genel &ADM, TDataSet *ADataSet, const QString &ASql,
                                    const QVariantList &AParams) {

@@ -33,6 +33,3 @@ private:
   void Calistir(TD_Genel &ADM, TDataSet *ADataSet, const QString &ASql, const QVariantList &AParams);
   std::unique_ptr<TDkAdQuery> FKomut;
 };
-
-// The rules that the program registers (nullptr before Muhasebe::MuhasebeKaydet).
-TMuhasebeKurallariA *MuhasebeKurallari();
