@@ -83,13 +83,7 @@ protected:
     return L;
   }
   // The amount typed in as the user does: a click into the editor, the digits, Enter.
-  // (The editor that has the focus when the window first shows gets no enter step; the
-  // click into it comes from another control.)
   static void Tutar(TK_BankaPosHesaplaF *F, const QString &AText) {
-    if (F->EditISLEMTUTARI->hasFocus()) {
-      QTest::mouseClick(F->EditBANKAADI, Qt::LeftButton);
-      ASSERT_TRUE(Testing::WaitFor([F] { return F->EditBANKAADI->hasFocus(); }));
-    }
     QTest::mouseClick(F->EditISLEMTUTARI, Qt::LeftButton);
     ASSERT_TRUE(Testing::WaitFor([F] { return F->EditISLEMTUTARI->hasFocus(); }));
     QTest::keyClick(F->EditISLEMTUTARI, Qt::Key_Home);
@@ -104,6 +98,8 @@ TEST_F(PosHesapTablosu, TheCalculatorShowsEachPlansCommissionAndFilters) {
   TK_BankaPosHesaplaF *F = Ac();
   EXPECT_EQ(F->HesapTipi(), htPosMenu);
   EXPECT_TRUE(F->EditISLEMTUTARI->Enabled());
+  // The amount editor has the focus from the start; what is typed there counts.
+  EXPECT_TRUE(F->EditISLEMTUTARI->hasFocus());
   Tutar(F, QStringLiteral("1000"));
   // Enter moved on to the POS list.
   EXPECT_EQ(F->ActiveControl(), F->ComboPOSTANIMI);
