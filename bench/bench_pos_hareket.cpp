@@ -30,7 +30,8 @@ void VeriYaz(TADConnection &C) {
 }
 
 BenchOtel::TOtel &Otel() {
-  static BenchOtel::TOtel O(QStringLiteral("pos-hareket-v1.fdb"), VeriYaz);
+  // With the procedures: the program reads its keys through SP_GEN_ID.
+  static BenchOtel::TOtel O(QStringLiteral("pos-hareket-v3.fdb"), VeriYaz, QStringLiteral(MISAFIRA_FB_PACK));
   static const bool Kayitli = [] {
     MuhasebeKurallariKaydet(std::make_shared<TMuhasebeKurallariA>());
     return true;
