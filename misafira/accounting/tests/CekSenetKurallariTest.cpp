@@ -30,10 +30,12 @@ protected:
     Kart->SetCachedUpdates(true);
     Kart->SQL()->SetText(QStringLiteral("SELECT * FROM CEK_SENET WHERE BLKODU=:PARAM1"));
     Kart->BeforePost = [this](TDataSet *D) {
-      D->FieldByName(QStringLiteral("BLKODU"))->SetAsLargeInt(DM->IslemKodu(QStringLiteral("CEK_SENET_GEN")));
-      D->FieldByName(QStringLiteral("EVRAK_NO"))
-          ->SetAsString(QStringLiteral("CS%1").arg(D->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 8, 10,
-                                                   QLatin1Char('0')));
+      if (D->State() == dsInsert) {
+        D->FieldByName(QStringLiteral("BLKODU"))->SetAsLargeInt(DM->IslemKodu(QStringLiteral("CEK_SENET_GEN")));
+        D->FieldByName(QStringLiteral("EVRAK_NO"))
+            ->SetAsString(QStringLiteral("CS%1").arg(D->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 8, 10,
+                                                     QLatin1Char('0')));
+      }
       TD_Genel::TMuhasebeIslemi Islem(*DM);
       if (!DM->EntegrasyonAyarla(D, DM->CSDtEnt_Ds))
         Abort();
@@ -272,6 +274,90 @@ TEST_F(CekSenetKurallari, ARefusedHistoryRowLeavesNoRowOfTheSave) {
   DM->Ana_DB->Open();
   EXPECT_THROW(KartlaKaydet(1, 100), Exception);
   EXPECT_EQ(Satirlar(), 0);
+}
+
+// Each state change writes its history row with its texts, and the money row its rule names.
+TEST_F(CekSenetKurallari, EachStateChangeWritesItsHistoryAndMoney) {
+  const struct {
+    int Tur, Eski, Yeni;
+    const char *Islem, *Aciklama, *Unvan;
+    const char *Para; // "" none; "BORC"/"ALACAK" a movement of the account; "GLTUT"/"GDTUT" a cash row
+    const char *ParaMetni;
+    const char *Odendi; // the paid mark of that movement ("-": none)
+  } Durumlar[] = {
+      {1, 11, 12, "Portföyden -> Takasa", "Evrak bankaya takasa konuldu", "YENI BANKA", "", "", "-"},
+      {1, 11, 16, "Portföyden -> Banka Kredisi", "Evrak banka kredisi için kullanıldı.", "YENI BANKA", "", "", "-"},
+      {1, 12, 17, "Takastan -> Banka Tahsili", "Takastaki evrak banka tarafından tahsil edildi", "ESKI BANKA", "", "", "-"},
+      {1, 11, 17, "Portföyden -> Banka Tahsili", "Portföydeki evrak banka tarafından tahsil edildi", "ESKI BANKA", "",
+       "", "-"},
+      {1, 12, 11, "Takastan -> Portföye", "Evrak takastan iade alındı", "YENI BANKA", "", "", "-"},
+      {2, 27, 21, "Banka Tahsilinden -> Portföye", "Evrak Banka Tahsilinden iade alındı", "YENI BANKA", "", "", "-"},
+      {1, 16, 11, "Banka Kredisinden -> Portföye", "Evrak banka kredisinden iade alındı", "YENI BANKA", "", "", "-"},
+      {1, 17, 13, "Bankadan -> Tahsil Edildi", "Bankadaki evrak tahsil edildi", "Kasa Hareket Entegrasyonu", "GLTUT",
+       "Çek Tahsilatı - Evrak No : ", "-"},
+      {1, 11, 15, "Portföyden -> İade Edildi", "", "Xkent", "BORC", "Çek iadesi - Evrak No : ", "1"},
+      {3, 31, 32, "Ödenmedi -> Bankadan ödendi", "Evrak bankadan Ödendi", "", "", "", "-"},
+      {4, 41, 43, "Ödenmedi -> Kasadan Ödendi", "Senet Tediyesi", "Kasa Hareket Entegrasyonu", "GDTUT",
+       "Senet Tediyesi - Evrak No : ", "-"},
+      {3, 31, 34, "Ödenmedi -> İade Alındı", "", "Xkent", "ALACAK", "Çek iadesi - Evrak No : ", ""},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(QStringLiteral("%1: %2 -> %3").arg(D.Tur).arg(D.Eski).arg(D.Yeni).toStdString());
+    const qint64 K = KartlaKaydet(D.Tur, 100);
+    const QString No = QStringLiteral("CS%1").arg(K, 8, 10, QLatin1Char('0'));
+    Calistir(QStringLiteral("UPDATE CEK_SENET SET EVRAK_DURUMU=?, BANKA_ADI='ESKI BANKA' WHERE BLKODU=?"), {D.Eski, K});
+    const int HrOnce = Say(QStringLiteral("SELECT COUNT(*) FROM CARIHR"));
+    const int KasaOnce = Say(QStringLiteral("SELECT COUNT(*) FROM KASAHR"));
+    ListedenDegistir(K, [&](TDataSet *Ds) {
+      Yaz(Ds, "EVRAK_DURUMU", D.Yeni);
+      Yaz(Ds, "BANKA_ADI", QStringLiteral("YENI BANKA"));
+    });
+    const QVariantMap Dt = SonDt(K);
+    EXPECT_EQ(Dt.value("ISLEM_TIPI").toString(), QString::fromUtf8(D.Islem));
+    EXPECT_EQ(Dt.value("ACIKLAMA").toString(), QString::fromUtf8(D.Aciklama));
+    EXPECT_EQ(Dt.value("TICARI_UNVANI").toString(), QString::fromUtf8(D.Unvan));
+    EXPECT_EQ(Dt.value("CS_DURUMU").toInt(), D.Eski);
+    EXPECT_EQ(Dt.value("CS_DURUMU_YENI").toInt(), D.Yeni);
+    EXPECT_EQ(Dt.value("TARIHI").toDate(), QDate(2026, 3, 5));
+    const QString Para = QString::fromLatin1(D.Para);
+    const bool Hareket = Para == QLatin1String("BORC") || Para == QLatin1String("ALACAK");
+    const bool Kasa = Para == QLatin1String("GLTUT") || Para == QLatin1String("GDTUT");
+    EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM CARIHR")), HrOnce + (Hareket ? 1 : 0));
+    EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM KASAHR")), KasaOnce + (Kasa ? 1 : 0));
+    if (Hareket) {
+      const QVariantMap H = SonCariHr();
+      EXPECT_DOUBLE_EQ(H.value(Para).toDouble(), 100);
+      EXPECT_EQ(H.value("ACIKLAMA1").toString(), QString::fromUtf8(D.ParaMetni) + No);
+      EXPECT_EQ(H.value("CEK_ODENDI").toString(), QString::fromLatin1(D.Odendi));
+      EXPECT_EQ(Dt.value("BAG_NO").toString(), QStringLiteral("CH") + H.value("BLKODU").toString());
+    } else if (Kasa) {
+      const QVariantMap C = Satir(QStringLiteral("SELECT * FROM KASAHR WHERE BLCSKODU=%1").arg(K));
+      EXPECT_DOUBLE_EQ(C.value(Para).toDouble(), 100);
+      EXPECT_EQ(C.value("ACIKLAMA").toString(), QString::fromUtf8(D.ParaMetni) + No);
+      EXPECT_EQ(Dt.value("BAG_NO").toString(), QStringLiteral("KH") + C.value("BLKODU").toString());
+    } else {
+      EXPECT_TRUE(Dt.value("BAG_NO").toString().isEmpty());
+    }
+    // Back to the portfolio from a bank, the document's bank goes; the history keeps it.
+    if (D.Yeni % 10 == 1) {
+      EXPECT_TRUE(Oku(QStringLiteral("SELECT BANKA_ADI FROM CEK_SENET WHERE BLKODU=%1").arg(K)).isNull());
+      EXPECT_EQ(Dt.value("BANKA_ADI").toString(), QStringLiteral("YENI BANKA"));
+    }
+  }
+}
+
+// The endorsee chosen on the card road, in the search dialog.
+TEST_F(CekSenetKurallari, OnTheCardTheEndorseeIsChosenInTheDialog) {
+  const qint64 K = KartlaKaydet(1, 100);
+  Secilen = 8;
+  Kart->Edit();
+  Yaz(Kart.get(), "EVRAK_DURUMU", 14);
+  Kart->Post();
+  const QVariantMap H = SonCariHr();
+  EXPECT_EQ(H.value("BLCRKODU").toLongLong(), 8);
+  EXPECT_EQ(H.value("CEK_ODENDI").toString(), QStringLiteral("2"));
+  EXPECT_EQ(SonDt(K).value("ISLEM_KODU").toString(), QStringLiteral("Y01"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT CIROBLCRKODU FROM CEK_SENET WHERE BLKODU=%1").arg(K)).toLongLong(), 8);
 }
 
 TEST_F(CekSenetKurallari, TheMainFormListsTheStatesInTheirOrder) {
