@@ -28,8 +28,10 @@ struct TOtel {
   TD_Genel *DM = nullptr;
 
   // ADosya: the database's file name (a new name for new data: the file is kept); AVeriYaz
-  // writes the data and commits.
-  TOtel(const QString &ADosya, const std::function<void(TADConnection &)> &AVeriYaz) {
+  // writes the data and commits; APaket: the procedure pack (none: the base schema alone, at
+  // version 0; with one the database is brought up to date and carries the procedures).
+  TOtel(const QString &ADosya, const std::function<void(TADConnection &)> &AVeriYaz,
+        const QString &APaket = QString()) {
     const QByteArray Data = qgetenv("MISAFIRA_BENCH_DATA");
     QString Folder;
     if (Data.isEmpty()) {
@@ -47,8 +49,9 @@ struct TOtel {
       DatabaseSetup::TSetupOptions O;
       O.UserName = QStringLiteral("SYSDBA");
       O.Password = QStringLiteral("masterkey");
-      O.RunUpdates = false;
-      O.LoadProcedures = false;
+      O.RunUpdates = !APaket.isEmpty();
+      O.LoadProcedures = !APaket.isEmpty();
+      O.PackPath = APaket;
       O.LogFolder = Folder + QLatin1Char('/');
       DatabaseSetup::CreateHotelDatabase(Making, O);
       {

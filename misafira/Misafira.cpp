@@ -1,8 +1,10 @@
 // Misafira: the hotel program.
+#include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/OnBuroU.h"
 #include "misafira/shell/MisafiraMain.h"
 
 int main(int argc, char **argv) {
   OnBuro::OnBuroKaydet();
+  Muhasebe::MuhasebeKaydet();
   return MisafiraMain(argc, argv);
 }

@@ -1,9 +1,10 @@
 // The main form's balance panel, which the data module's balance displays fill and show
 // through the general component's panel window, and the hidden list of the current-account
-// movement kinds.
+// movement kinds and cheque and note states.
 #include "misafira/shell/AnaFormU.h"
 
 #include "dklib/controls/DkDBEditU.h"
+#include "misafira/shell/MuhasebeKodlariU.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
@@ -54,19 +55,26 @@ void TAnaF::BakiyePaneliniOlustur() {
   DkWinButton2->OnClick = [this](TObject *Sender) { DkWinButton2Click(Sender); };
   PanelBAKIYE->SetHeight(Ust + 46);
 
-  // 3. The movement kinds, hidden; the cheque and note rules read their texts.
-  ComboISTURU = new TDkDBComboBox(this);
-  ComboISTURU->SetName(QStringLiteral("ComboISTURU"));
-  ComboISTURU->SetParent(this);
-  ComboISTURU->SetVisible(false);
-  ComboISTURU->SetStyle(csDropDownList);
-  ComboISTURU->Items().Assign(QStringList{QStringLiteral("Nakit"), QStringLiteral("Dekont"), QStringLiteral("Çek"),
-                                          QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
-                                          QStringLiteral("Fatura"), QStringLiteral("Evrak"), QStringLiteral("Pos")});
-  ComboISTURU->Values().Assign(QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                           QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                           QStringLiteral("7"), QStringLiteral("8")});
-  ComboISTURU->SetEnableValues(true);
+  // 3. The movement kinds and the cheque and note states, hidden; the lists and the cheque
+  // and note rules read their texts.
+  const auto KodCombosu = [this](const char *AName, const MuhasebeKodlari::TKodListesi &AKodlar) {
+    auto *C = new TDkDBComboBox(this);
+    C->SetName(QString::fromLatin1(AName));
+    C->SetParent(this);
+    C->SetVisible(false);
+    C->SetStyle(csDropDownList);
+    QStringList Adlar, Degerler;
+    for (const auto &[Kod, Ad] : AKodlar) {
+      Adlar << Ad;
+      Degerler << QString::number(Kod);
+    }
+    C->Items().Assign(Adlar);
+    C->Values().Assign(Degerler);
+    C->SetEnableValues(true);
+    return C;
+  };
+  ComboISTURU = KodCombosu("ComboISTURU", MuhasebeKodlari::CariHrIslemTurleri());
+  ComboCSEVRDRM = KodCombosu("ComboCSEVRDRM", MuhasebeKodlari::EvrakDurumlari());
 }
 
 void TAnaF::DkWinButton2Click(TObject *) {

@@ -487,6 +487,9 @@ void TAnaF::CreateMenu() {
   YOdaTipTanimlari1 = AddItem(YOdaYonetimi1, QStringLiteral("YOdaTipTanimlari1"), QStringLiteral("Oda Tip Tanımları"));
   // SMS.
   YSMS1 = AddItem(Kok, QStringLiteral("YSMS1"), QStringLiteral("SMS"), nullptr, 2);
+  // Banka: its forms come from the accounting side (registered commands).
+  YBanka1 = AddItem(Kok, QStringLiteral("YBanka1"), QStringLiteral("Banka"), nullptr, 2);
+  YPosHesapTablosu1 = AddItem(YBanka1, QStringLiteral("YPosHesapTablosu1"), QStringLiteral("Pos Hesap Tablosu"));
   // Yetkili.
   YYetkili1 = AddItem(Kok, QStringLiteral("YYetkili1"), QStringLiteral("Yetkili"), nullptr, 2);
   YOturumuKapat1 = AddItem(YYetkili1, QStringLiteral("YOturumuKapat1"), QStringLiteral("Oturumu Kapat"),
@@ -1081,6 +1084,7 @@ void TAnaF::MenuYetkiAyarla() {
   YOdaYonetimi1->SetVisible(Yetki("ODAYONETIMIMENU"));
   YOdaKayit1->SetVisible(Yetki("ODAGORME"));
   YOdaTipTanimlari1->SetVisible(Yetki("ODATIPGORME"));
+  YPosHesapTablosu1->SetVisible(Yetki("POSHESAPLAMA"));
   YSMS1->SetVisible(Yetki("SMS"));
   YYetkili1->SetVisible(Yetki("MISAFIRA_ADMIN"));
   YGenelAyarlar1->SetVisible(Yetki("MISAFIRA_ADMIN"));

@@ -178,6 +178,8 @@ public:
   TButton *DkWinButton2 = nullptr;
   // Hidden: the current-account movement kinds with their values (1 "Nakit" ... 8 "Pos").
   TDkDBComboBox *ComboISTURU = nullptr;
+  // Hidden: the cheque and note states with their values (11 "Portföy" ... 44 "İade Alındı").
+  TDkDBComboBox *ComboCSEVRDRM = nullptr;
   // "Tamam" of the balance panel: closes the window that carries it.
   void DkWinButton2Click(TObject *Sender);
 
@@ -195,6 +197,8 @@ public:
   TMenuItem *YOdaYonetimi1 = nullptr;
   TMenuItem *YOdaKayit1 = nullptr;        // registered command: the room card
   TMenuItem *YOdaTipTanimlari1 = nullptr; // registered command: the room type card
+  TMenuItem *YBanka1 = nullptr;
+  TMenuItem *YPosHesapTablosu1 = nullptr;
   TMenuItem *YSMS1 = nullptr;
   TMenuItem *YYetkili1 = nullptr;
   TMenuItem *YOturumuKapat1 = nullptr;

@@ -526,7 +526,11 @@ void TD_Genel::MusteriEvrakCHDurumDegistir(const QString &Value, TDataSet *DataS
   const qint64 Key = Alan(DataSet, "BAG_NO")->AsString().mid(2).trimmed().toLongLong(&Sayi);
   if (!Sayi || Key <= 0)
     return;
-  // 4. The movement's paid mark.
+  // 4. The movement's paid mark: within a posting on its transaction, committed with it.
+  if (MuhasebeIslemiVar()) {
+    Ana_DB->ExecSQL(QStringLiteral("UPDATE CARIHR SET CEK_ODENDI=? WHERE BLKODU=?"), {Value, Key});
+    return;
+  }
   Genel()->SQLCalistir1(
       Ana_DB,
       QStringLiteral("UPDATE CARIHR SET CEK_ODENDI=%1 WHERE BLKODU=%2").arg(Literal(Value), QString::number(Key)),

@@ -183,6 +183,9 @@ TD_Genel::TD_Genel(TComponent *AOwner) : TComponent(AOwner) {
 
   // 6. The code lists, counters, groups and the mandatory-field table.
   TanimKurallariniKur();
+
+  // 7. The posting datasets' texts and rules.
+  MuhasebeKurallariniKur();
 }
 
 TD_Genel::~TD_Genel() {

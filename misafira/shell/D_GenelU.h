@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,6 +79,10 @@ struct TCekSenetKartiErisim {
   TDataSet *CSDt_Ds = nullptr;
 };
 extern TCekSenetKartiErisim *gCekSenetKarti;
+// The cheque and note postings: true while a document's save runs them (a second save is
+// refused), and the date of the operation they write (a TDateTime).
+extern bool gEntegrasyonCalisiyor;
+extern double gEntegrasyonTarihi;
 
 // The reservation overlap list as the data module's conflict check sees it. The list and its
 // window live in the front office, which the shell does not link: the front office registers
@@ -104,6 +109,27 @@ public:
 using TRezCakismaListesiYapici = std::function<std::unique_ptr<TRezCakismaListesi>(TComponent *AOwner)>;
 // Registers the maker (an empty one: none registered).
 void RezCakismaListesiKaydet(TRezCakismaListesiYapici AYapici);
+
+class TD_Genel;
+
+// The accounting rules as the data module reaches them: the side rows of current-account
+// movements, the cheque and note postings and the guest's current account live in the
+// accounting library, which the shell does not link; it registers them with
+// MuhasebeKurallariKaydet before the data module is made (the program does it first thing,
+// tests before they post). Without them the routines below refuse with an error.
+class TMuhasebeKurallari {
+public:
+  virtual ~TMuhasebeKurallari() = default;
+  virtual void BankaHrEkle(TD_Genel &ADM, bool Sil, TDataSet *DS) = 0;
+  virtual void KasaHareketEkle(TD_Genel &ADM, TDataSet *DS, qint64 BlChKodu, const QStringList &KasaAlanlari,
+                               const QStringList &CariAlanlari) = 0;
+  virtual void CariHrEnt_DsBeforePost(TD_Genel &ADM, TDataSet *DataSet) = 0;
+  virtual void CariHrEnt_DsBeforeDelete(TD_Genel &ADM, TDataSet *DataSet) = 0;
+  virtual bool EntegrasyonAyarla(TD_Genel &ADM, TDataSet *Ds, TDataSet *DtDs) = 0;
+  virtual void CariKartiOlustur(TD_Genel &ADM, qint64 BlMuskodu) = 0;
+};
+// Registers the rules (nullptr: none).
+void MuhasebeKurallariKaydet(std::shared_ptr<TMuhasebeKurallari> AKurallar);
 
 class TD_Genel : public QObject, public TComponent {
   Q_OBJECT
@@ -294,7 +320,63 @@ public:
   void DelLog_DsAfterPost(TDataSet *DataSet);
   void DelLog_DsAfterDelete(TDataSet *DataSet);
 
+  // --- The accounting rules (D_GenelMuhasebe.cpp; the rules themselves come from the
+  // accounting library, see TMuhasebeKurallari). One user action is one transaction: the
+  // rules write their rows on the transaction of the row that caused them and leave the
+  // commit to that row's own save, so that a failure anywhere leaves none of them.
+  // The bank row of a movement of kind 2 (Dekont) or 8 (Pos) of DS: written (Sil false) or
+  // deleted (Sil true).
+  void BankaHrEkle(bool Sil, TDataSet *DS);
+  // The cash row of a movement of kind 1 (Nakit): the columns KasaAlanlari take the values
+  // of CariAlanlari pairwise; empty lists delete it.
+  void KasaHareketEkle(TDataSet *DS, qint64 BlChKodu, const QStringList &KasaAlanlari,
+                       const QStringList &CariAlanlari);
+  // The cheque and note postings of the document Ds being posted, with its history rows in
+  // DtDs; false when an account had to be chosen and was not.
+  bool EntegrasyonAyarla(TDataSet *Ds, TDataSet *DtDs);
+  // The guest's current account, made or refreshed from the guest card.
+  void CariKartiOlustur(qint64 BlMuskodu);
+  // The two column lists of a movement's cash row (cash columns, movement columns).
+  static const QStringList &KasaAlanlari();
+  static const QStringList &CariAlanlari();
+  // Rules of the posting datasets.
+  void CariHrEnt_DsAfterInsert(TDataSet *DataSet);
+  void CariHrEnt_DsAfterEdit(TDataSet *DataSet);
+  void CariHrEnt_DsBeforePost(TDataSet *DataSet);
+  void CariHrEnt_DsBeforeDelete(TDataSet *DataSet);
+  void KasaHrE_DsAfterInsert(TDataSet *DataSet);
+  void KasaHrE_DsBeforePost(TDataSet *DataSet);
+  void BankaHr_DsAfterInsert(TDataSet *DataSet);
+  void BankaHr_DsBeforePost(TDataSet *DataSet);
+  void CekSenEnt_DsAfterInsert(TDataSet *DataSet);
+  void CekSenEnt_DsBeforePost(TDataSet *DataSet);
+  void CSDtEnt_DsBeforePost(TDataSet *DataSet);
+  // After-edit of every posting dataset: the editor and the day.
+  void Muhasebe_DsAfterEdit(TDataSet *DataSet);
+  // After a post or delete of a posting dataset (and of the delete log): inside a rule the
+  // change is written on the open transaction, else it is written and committed.
+  void MuhasebeKaydet(TDataSet *DataSet);
+  // While one lives, the rules of one action run: the posting datasets write without
+  // committing; the row that caused them commits when its own save ends.
+  class TMuhasebeIslemi {
+  public:
+    explicit TMuhasebeIslemi(TD_Genel &ADM) : FDM(ADM) { ++FDM.FMuhasebeIslemi; }
+    ~TMuhasebeIslemi() { --FDM.FMuhasebeIslemi; }
+    TMuhasebeIslemi(const TMuhasebeIslemi &) = delete;
+    TMuhasebeIslemi &operator=(const TMuhasebeIslemi &) = delete;
+
+  private:
+    TD_Genel &FDM;
+  };
+  bool MuhasebeIslemiVar() const { return FMuhasebeIslemi > 0; }
+  // The next value of the generator, read on Ana_TR without committing it.
+  qint64 IslemKodu(const QString &AGenerator);
+
 private:
+  // The accounting datasets' texts and rules (D_GenelMuhasebe.cpp).
+  void MuhasebeKurallariniKur();
+  TDkAdQuery *Kod_Q = nullptr;
+  int FMuhasebeIslemi = 0;
   // The program's general component; raises when there is none.
   TDkZenvaraGenelCmp *Genel() const;
   // The fields and rules of the definition datasets (D_GenelTanimlar.cpp).

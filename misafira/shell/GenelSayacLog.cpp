@@ -265,9 +265,15 @@ void OnlineRezLogYaz(int Tur, const QString &SinifAdi, const QString &MetodAdi, 
 // Rules of the data module's delete log
 
 void TD_Genel::DelLog_DsBeforePost(TDataSet *DataSet) {
-  Genel()->NewKoduField(Ana_DB, DataSet->FieldByName(QStringLiteral("BLKODU")), QStringLiteral("DELETE_LOG_GEN"));
+  TField *Kod = DataSet->FieldByName(QStringLiteral("BLKODU"));
+  // Inside the delete of a movement the key is read without committing what it wrote.
+  if (MuhasebeIslemiVar() && Kod->IsNull())
+    Kod->SetAsLargeInt(IslemKodu(QStringLiteral("DELETE_LOG_GEN")));
+  else
+    Genel()->NewKoduField(Ana_DB, Kod, QStringLiteral("DELETE_LOG_GEN"));
 }
 
-void TD_Genel::DelLog_DsAfterPost(TDataSet *DataSet) { Genel()->TrsCommitA(Ana_DB, {DataSet}, {}); }
+// Inside the delete of a movement the log row is written with it and committed by its save.
+void TD_Genel::DelLog_DsAfterPost(TDataSet *DataSet) { MuhasebeKaydet(DataSet); }
 
 void TD_Genel::DelLog_DsAfterDelete(TDataSet *DataSet) { Genel()->TrsCommitA(Ana_DB, {DataSet}, {}); }

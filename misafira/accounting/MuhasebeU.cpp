@@ -1,0 +1,18 @@
+#include "misafira/accounting/MuhasebeU.h"
+
+#include "misafira/accounting/K_BankaPosHesaplaU.h"
+#include "misafira/accounting/MuhasebeKurallariU.h"
+#include "misafira/shell/AnaFormU.h"
+#include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/GenelU.h"
+
+namespace Muhasebe {
+
+void MuhasebeKaydet() {
+  // The rules the data module's posting routines forward to.
+  MuhasebeKurallariKaydet(std::make_shared<TMuhasebeKurallariA>());
+  // "Banka > Pos Hesap Tablosu": the POS plan table as a calculator.
+  MenuKomutuKaydet(QStringLiteral("YPosHesapTablosu1"), [](TObject *) { Genel::FormAcModal(K_BankaPosHesaplaF, true); });
+}
+
+} // namespace Muhasebe
