@@ -51,21 +51,6 @@ TK_BankaPosHesaplaF::TK_BankaPosHesaplaF(TComponent *AOwner) : TDkFormBaseKytF(A
   // Opened from the menu: the calculator.
   SetMessageHandler(WM_DEFAULTAYARYUKLE, [this](TMessage &) { DurumAyarla(htPosMenu, 0); });
   OnClose = [](TObject *, TCloseAction &) { KartKontrolleri::AnaFormBalonunuKapat(); };
-  // The amount editor that has the focus when the window first shows is entered, so that
-  // what the user types there counts.
-  // (The window gives its first focus after it is activated: looked at once that is done.)
-  OnActivate = [this](TObject *) {
-    if (FIlkEtkin)
-      return;
-    FIlkEtkin = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          if (EditISLEMTUTARI->hasFocus() && EditISLEMTUTARI->Enabled())
-            EditISLEMTUTARI->DoEnter();
-        },
-        Qt::QueuedConnection);
-  };
 }
 
 TK_BankaPosHesaplaF::~TK_BankaPosHesaplaF() {

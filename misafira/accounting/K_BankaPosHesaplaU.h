@@ -60,7 +60,6 @@ private:
   void Sec(bool AButon);
   bool SatirGecer(TDataSet *ADataSet) const;
   K_BankaPosHesaplaU::THesapTipi FHesapTipi = K_BankaPosHesaplaU::htPosMenu;
-  bool FIlkEtkin = false;
 };
 
 extern TK_BankaPosHesaplaF *K_BankaPosHesaplaF;

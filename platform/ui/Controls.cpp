@@ -150,6 +150,9 @@ void AlignControls(QWidget *AParent) {
 
 // Watches controls and their parents: resizes fire OnResize and lay out aligned controls.
 class TControlWatch : public QObject {
+  // Set on a control widget from its enter step to its exit step.
+  static constexpr const char *kEnteredProperty = "dkEntered";
+
 public:
   static TControlWatch *Instance() {
     static QPointer<TControlWatch> W;
@@ -183,14 +186,19 @@ public:
         break;
       const Qt::FocusReason R = static_cast<QFocusEvent *>(AEvent)->reason();
       FEntered = W;
-      // A control that takes the focus back while it is being left was never left.
-      if (R == Qt::PopupFocusReason || R == Qt::ActiveWindowFocusReason || W == FExiting)
+      // A control that takes the focus back while it is being left was never left, nor
+      // one that gets it back from a popup or as its window is activated again. The
+      // control a window focuses as it first shows is entered.
+      const bool Entered = W->property(kEnteredProperty).toBool();
+      if (R == Qt::PopupFocusReason || (R == Qt::ActiveWindowFocusReason && Entered) ||
+          W == FExiting)
         break;
       // A control being destroyed with its form is neither entered nor left: the focus
       // moves through the controls while the form hides in its destructor, and their steps
       // (a data control writing its text, the handlers) belong to a form partly gone.
       if (C->ComponentState().Contains(csDestroying))
         break;
+      W->setProperty(kEnteredProperty, true);
       C->Guarded([&] { C->DoEnter(); });
       break;
     }
@@ -211,6 +219,7 @@ public:
         return true;
       if (C->ComponentState().Contains(csDestroying))
         return true;
+      W->setProperty(kEnteredProperty, false);
       const QPointer<QWidget> OldExiting = FExiting;
       FExiting = W;
       C->Guarded([&] { C->DoExit(); });

@@ -226,6 +226,31 @@ TEST(FormKeys, TabOrderDecidesWhereTabGoes) {
   ASSERT_TRUE(WaitFor([&] { return F->BtnOk->hasFocus(); }));
 }
 
+TEST(FormKeys, TheControlAWindowFocusesAsItShowsIsEnteredOnceNotAgainOnReactivation) {
+  // What is typed into the first control of a new window counts only if that control
+  // was entered: a data or calculator edit begins its editing in its enter step.
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  QStringList Log;
+  F->Edit1->OnEnter = [&](TObject *) { Log << "enter"; };
+  F->Edit1->OnExit = [&](TObject *) { Log << "exit"; };
+  F->Edit1->setFocus();
+  F->Show();
+  ASSERT_TRUE(WaitFor([&] { return F->isActiveWindow() && F->Edit1->hasFocus(); }));
+  EXPECT_EQ(Log, QStringList({"enter"}));
+  // Another window takes the activation and gives it back: the control was never left.
+  auto G = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  G->Show();
+  G->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return G->isActiveWindow(); }));
+  F->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return F->isActiveWindow() && F->Edit1->hasFocus(); }));
+  EXPECT_EQ(Log, QStringList({"enter"}));
+  QTest::keyClick(F->Edit1, Qt::Key_Tab);
+  EXPECT_EQ(Log, QStringList({"enter", "exit"}));
+  F->Edit1->OnEnter = nullptr;
+  F->Edit1->OnExit = nullptr;
+}
+
 TEST(FormEvents, ExceptionsOfClickHandlersReachOnExceptionAndAbortIsSilent) {
   auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
   QStringList Seen;
