@@ -47,10 +47,11 @@ void LoadCodeList(TDkGenelCmp *DkGenel, QDomDocument &Document, const QString &F
     return;
   if (!QFileInfo::exists(FileName))
     DkEGenelU::LoadXMLFile(Document, FileName); // raises the loader's "not found" error
+  // The old list goes first, so that a malformed file leaves it empty.
+  Target->Close();
+  Target->FieldDefs().Clear();
   try {
     DkEGenelU::LoadXMLFile(Document, FileName);
-    Target->Close();
-    Target->FieldDefs().Clear();
     QDomElement Container = Document.documentElement().firstChildElement(ContainerName);
     if (Container.isNull())
       Container = Document.documentElement();
@@ -151,7 +152,10 @@ void TEFaturaXML::ExportXML(TDataSet *aSirket_Q, TDataSet *aFatura_Q, TDataSet *
   DkGenel = aDkGenel ? aDkGenel : gDkGenelCmp;
   FXMLType = aXMLType;
 
-  // 2. The code lists of the common data folder.
+  // 2. The code lists of the common data folder (the last run's output goes first, so that
+  // a missing list leaves no document behind).
+  FXMLList.clear();
+  FErrorList.clear();
   const QString CodeFile = DkGenel->CommonDataDizini() + QStringLiteral("INT_UNIT_CODE.XML");
   QString Key;
   LoadCodeList(DkGenel, *XMLDocument1, CodeFile, Key, QStringLiteral("ERP_kismiTevkifatUygulananIslemTurleri"),

@@ -193,3 +193,322 @@ TEST_F(EFaturaXML, HealthInsuranceInvoiceAsWrittenByHand) {
                 " WHERE BLKODU=1",
                 "UPDATE CARI SET VERGI_NO='7750409379', TICARI_UNVANI='SOSYAL GÜVENLİK KURUMU'"});
 }
+
+// --- Frame and parties.
+
+TEST_F(EFaturaXML, WithoutLinesTheLineCountIsMissing) {
+  Sql("DELETE FROM FATURAHR");
+  Run();
+  EXPECT_TRUE(HasError(QStringLiteral("Fatura Hareket - Hareket Sayısı")));
+  EXPECT_EQ(X(QStringLiteral("count(//InvoiceInfo/LineCount)")), QStringLiteral("0"));
+}
+
+TEST_F(EFaturaXML, ARequiredZeroCountsAsMissing) {
+  // A foreign-currency invoice whose line has no price.
+  Sql("UPDATE FATURA SET DOVIZ_KULLAN=1, EFATURA_HESAP=2, DOVIZ_BIRIMI='EUR' WHERE BLKODU=1");
+  Sql("UPDATE FATURAHR SET DVZ_IND_TUTAR=10, DVZ_KDV_HARICFY=0, MIKTARI=0");
+  Sql("INSERT INTO FATURA_KUR VALUES (1, 'EUR', 36.5)");
+  Run();
+  EXPECT_TRUE(HasError(QStringLiteral("Fatura Hareket - Fiyatı")));
+  EXPECT_TRUE(HasError(QStringLiteral("Fatura Hareket - Miktarı")));
+  EXPECT_EQ(X(QStringLiteral("count(//Line/Price/Amount)")), QStringLiteral("0"));
+  EXPECT_EQ(X(QStringLiteral("string(//Line/Price/Currency)")), QStringLiteral("EUR"));
+  EXPECT_EQ(X(QStringLiteral("string(//ExchangeRate/CalculationRate)")), QStringLiteral("36.5"));
+}
+
+TEST_F(EFaturaXML, ElevenDigitsAreAPersonTenACompany) {
+  Sql("UPDATE CARI SET VERGI_NO='', TC_KIMLIK_NO='12345678901', ADI='Ayşe', SOYADI='Yılmaz', VERGI_DAIRESI=''");
+  Run();
+  EXPECT_EQ(X(QStringLiteral("string(//ReceipentInfo//Identification/Attribute)")), QStringLiteral("TCKN"));
+  EXPECT_EQ(X(QStringLiteral("string(//ReceipentInfo/Person/FirstName)")), QStringLiteral("Ayşe"));
+  EXPECT_EQ(X(QStringLiteral("string(//ReceipentInfo/Person/FamilyName)")), QStringLiteral("Yılmaz"));
+  EXPECT_FALSE(HasError(QStringLiteral("Alıcı - Vergi Dairesi")));
+
+  Sql("UPDATE CARI SET VERGI_NO='9876543210', TICARI_UNVANI='', VERGI_DAIRESI=''");
+  Run();
+  EXPECT_TRUE(HasError(QStringLiteral("Alıcı - Unvanı")));
+  EXPECT_TRUE(HasError(QStringLiteral("Alıcı - Vergi Dairesi")));
+  EXPECT_EQ(X(QStringLiteral("count(//ReceipentInfo/Person)")), QStringLiteral("0"));
+}
+
+TEST_F(EFaturaXML, AForeignBuyerPassesOnlyWithTheCommonNumber) {
+  const QString Message =
+      QStringLiteral("Yurt dışı firmalarında vergi numarası \"2222222222\" olmalıdır! (Ülke tanımları yapılmalıdır.)");
+  struct TCase {
+    const char *Country, *TaxId;
+    bool Message;
+  } Cases[] = {
+      {"Türkiye", "9876543210", false}, {"TÜRKİYE", "9876543210", false}, {"Almanya", "9876543210", true},
+      {"Almanya", "2222222222", false}, {"Narnia", "9876543210", true},   {"Narnia", "2222222222", false},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(std::string(C.Country) + " " + C.TaxId);
+    Sql(QStringLiteral("UPDATE CARI SET ULKESI_1='%1', VERGI_NO='%2'").arg(QString::fromUtf8(C.Country), QLatin1String(C.TaxId)).toUtf8());
+    Run();
+    EXPECT_EQ(HasError(Message), C.Message);
+  }
+}
+
+TEST_F(EFaturaXML, APersonsTradeNameSplitsAtFiftyCharacters) {
+  Sql("UPDATE EFATURA_AYAR SET EKLE_SAHISFRM_UNVAN=1");
+  Sql("UPDATE CARI SET VERGI_NO='', TC_KIMLIK_NO='12345678901'");
+  QString Long;
+  for (int I = 0; I < 12; ++I)
+    Long += QStringLiteral("%1ABCDEFGHI").arg(I % 10);
+  ASSERT_EQ(Long.size(), 120);
+  Sql(QStringLiteral("UPDATE CARI SET TICARI_UNVANI='%1'").arg(Long).toUtf8());
+  Run();
+  EXPECT_EQ(X(QStringLiteral("string(//ReceipentInfo/Person/FirstName)")), Long.left(50));
+  EXPECT_EQ(X(QStringLiteral("string(//ReceipentInfo/Person/FamilyName)")), Long.mid(50, 50));
+  Sql(QStringLiteral("UPDATE CARI SET TICARI_UNVANI='%1'").arg(Long.left(40)).toUtf8());
+  Run();
+  EXPECT_EQ(X(QStringLiteral("string(//ReceipentInfo/Person/FirstName)")), Long.left(40));
+  EXPECT_EQ(X(QStringLiteral("string(//ReceipentInfo/Person/FamilyName)")), QStringLiteral("."));
+}
+
+TEST_F(EFaturaXML, ValuesComeOutEscapedOnOneLine) {
+  Sql("UPDATE CARI SET TICARI_UNVANI='A&B \"C\" <D> ''E''' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'F' || ASCII_CHAR(10) || 'G'");
+  Run();
+  EXPECT_TRUE(W.FXMLList.contains(
+      QStringLiteral("\t\t\t\t<PartyName>A&amp;B &quot;C&quot; &lt;D&gt; &apos;E&apos; F G</PartyName>")))
+      << W.FXMLList.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(X(QStringLiteral("string(//ReceipentInfo/PartyName)")), QStringLiteral("A&B \"C\" <D> 'E' F G"));
+}
+
+TEST_F(EFaturaXML, HealthInsuranceReferencesByType) {
+  Sql("UPDATE FATURA SET EFATURA_TIPI='SGK', EFATURA_SGK_FATURA_TIPI='MAL_HIZMET', EFATURA_SGK_DOSYA_NO='H-1' WHERE BLKODU=1");
+  Sql("UPDATE CARI SET VERGI_NO='7750409379'");
+  Run();
+  EXPECT_EQ(X(QStringLiteral("count(//Invoice/DocumentReference)")), QStringLiteral("1"));
+  EXPECT_EQ(X(QStringLiteral("string(//Invoice/DocumentReference/DocumentDescription)")), QStringLiteral("Harcama Referans No"));
+  EXPECT_EQ(X(QStringLiteral("count(//InvoicePeriod)")), QStringLiteral("0"));
+  // A pharmacy invoice: three references; an e-archive one is refused.
+  Sql("UPDATE FATURA SET EFATURA_SGK_FATURA_TIPI='SAGLIK_ECZ', EFATURA_SGK_MKL_KODU='E-9', EFATURA_TURU=2 WHERE BLKODU=1");
+  Run();
+  EXPECT_EQ(X(QStringLiteral("count(//Invoice/DocumentReference)")), QStringLiteral("3"));
+  EXPECT_TRUE(HasError(QStringLiteral("SGK - Mükellef Adı")));
+  EXPECT_TRUE(HasError(QStringLiteral("SGK ya kesilen faturalar E-Fatura olmalıdır!")));
+  EXPECT_TRUE(HasError(QStringLiteral("Fatura - Dönem Başlangıç Tarihi")));
+}
+
+TEST_F(EFaturaXML, TheCheckModeAsksNoSellerFieldsAndSavesNothing) {
+  Sql("UPDATE SIRKET SET VERGI_NO='', TICARI_UNVANI='', ILI='', ILCESI='', YETKILISI=''");
+  const QString File = Genel.TempDizini() + QStringLiteral("EFatura.XML");
+  Run(efxmlCheck);
+  EXPECT_EQ(W.FErrorList, QStringList());
+  EXPECT_FALSE(QFile::exists(File));
+  EXPECT_EQ(W.FXMLList.last(), QStringLiteral("\t</Invoices>"));
+  // For sending the same fields are required, and the document stays open and unsaved.
+  Run(efxmlReal);
+  for (const char *M : {"Satıcı - Vergi No/TC No", "Satıcı - Adı Soyadı", "Satıcı - İli", "Satıcı - İlçesi"})
+    EXPECT_TRUE(HasError(QString::fromUtf8(M))) << M;
+  EXPECT_NE(W.FXMLList.last(), QStringLiteral("\t</Invoices>"));
+  EXPECT_FALSE(QFile::exists(File));
+}
+
+// --- Lines and taxes.
+
+TEST_F(EFaturaXML, WithholdingSplitsTheLineTax) {
+  Sql("UPDATE FATURA SET EFATURA_TIPI='TEVKIFAT' WHERE BLKODU=1");
+  struct TCase {
+    int Amount, Tev1, Tev2;
+    const char *Kept, *Withheld, *Percent, *Base;
+  } Cases[] = {
+      {900, 5, 10, "90", "90", "50", "180"},
+      {500, 9, 10, "10", "90", "90", "100"},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Tev1);
+    Sql(QStringLiteral("UPDATE FATURAHR SET KPB_IND_TUTAR=%1, TEVKIFAT_ORANI_1=%2, TEVKIFAT_ORANI_2=%3, TEVKIFAT_KODU='601'")
+            .arg(C.Amount)
+            .arg(C.Tev1)
+            .arg(C.Tev2)
+            .toUtf8());
+    Run();
+    EXPECT_EQ(W.FErrorList, QStringList());
+    EXPECT_EQ(X(QStringLiteral("string(//Line/TaxTotal[Withholding='false']/TaxAmount/Amount)")), QLatin1String(C.Kept));
+    const QString Held = QStringLiteral("//Line/TaxTotal[Withholding='true']");
+    EXPECT_EQ(X(QStringLiteral("string(%1/TaxAmount/Amount)").arg(Held)), QLatin1String(C.Withheld));
+    EXPECT_EQ(X(QStringLiteral("string(%1/TaxSubTotals/Percent)").arg(Held)), QLatin1String(C.Percent));
+    EXPECT_EQ(X(QStringLiteral("string(%1/TaxSubTotals/TaxableAmount/Amount)").arg(Held)), QLatin1String(C.Base));
+    EXPECT_EQ(X(QStringLiteral("string(%1/TaxSubTotals/TaxCategory/TaxScheme/Name)").arg(Held)), QStringLiteral("YAPIM İŞLERİ"));
+  }
+  // A withholding line needs the invoice type, a code, and a code of the list.
+  Sql("UPDATE FATURA SET EFATURA_TIPI='SATIS' WHERE BLKODU=1");
+  Sql("UPDATE FATURAHR SET TEVKIFAT_KODU='999'");
+  Run();
+  EXPECT_TRUE(HasError(QStringLiteral("Fatura tipi \"Tevkifat Faturası\" olarak seçilmelidir!")));
+  EXPECT_TRUE(HasError(QStringLiteral("Geçersiz tevkifat kodu : 999 (Sıra No : 1)")));
+}
+
+TEST_F(EFaturaXML, LinesOfOneWithholdingCodeGiveOneSummedEntry) {
+  Sql("UPDATE FATURA SET EFATURA_TIPI='TEVKIFAT', TEVKIFAT_TUTARI_KPB=180 WHERE BLKODU=1");
+  Sql("UPDATE FATURAHR SET KPB_IND_TUTAR=900, TEVKIFAT_ORANI_1=5, TEVKIFAT_ORANI_2=10, TEVKIFAT_KODU='601'");
+  Sql("INSERT INTO FATURAHR (BLKODU, BLFTKODU, SIRA_NO, BIRIMI, MIKTARI, STOK_ADI, KPB_IND_TUTAR, KPB_KDV_HARICFY,"
+      " KPB_FIYATI, KDV_ORANI, TEVKIFAT_ORANI_1, TEVKIFAT_ORANI_2, TEVKIFAT_KODU) VALUES (12, 1, 2, 'Adet', 1, 'Tuz',"
+      " 900, 900, 900, 20, 5, 10, '601')");
+  Run();
+  const QString Held = QStringLiteral("/Invoices/Invoice/Taxes[Withholding='true']");
+  EXPECT_EQ(X(QStringLiteral("count(%1/TaxSubTotals)").arg(Held)), QStringLiteral("1"));
+  EXPECT_EQ(X(QStringLiteral("string(%1/TaxSubTotals/TaxableAmount/Amount)").arg(Held)), QStringLiteral("360"));
+  EXPECT_EQ(X(QStringLiteral("string(%1/TaxSubTotals/TaxAmount/Amount)").arg(Held)), QStringLiteral("180"));
+  EXPECT_EQ(X(QStringLiteral("string(%1/TaxSubTotals/Percent)").arg(Held)), QStringLiteral("50"));
+  EXPECT_EQ(X(QStringLiteral("string(%1/TaxSubTotals/TaxCategory/TaxScheme/TaxTypeCode)").arg(Held)), QStringLiteral("601"));
+}
+
+TEST_F(EFaturaXML, TheSpecialConsumptionTaxRateIsWrittenOnlyWhenTheLinesAgree) {
+  Sql("UPDATE FATURA SET TOPLAM_OTV_KPB=45 WHERE BLKODU=1");
+  Sql("INSERT INTO FATURAHR (BLKODU, BLFTKODU, SIRA_NO, BIRIMI, MIKTARI, STOK_ADI, KPB_IND_TUTAR, KPB_KDV_HARICFY,"
+      " KPB_FIYATI, KDV_ORANI) VALUES (12, 1, 2, 'Adet', 1, 'Tuz', 100, 100, 100, 20)");
+  const QString Otv = QStringLiteral("/Invoices/Invoice/Taxes/TaxSubTotals[TaxCategory/TaxScheme/TaxTypeCode='0071']");
+  struct TCase {
+    int Rate2;
+    const char *Percents;
+  } Cases[] = {{25, "0"}, {20, "1"}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Rate2);
+    Sql("UPDATE FATURAHR SET OTV_ORANI=20, OTV_TUTARI=20 WHERE SIRA_NO=1");
+    Sql(QStringLiteral("UPDATE FATURAHR SET OTV_ORANI=%1, OTV_TUTARI=25 WHERE SIRA_NO=2").arg(C.Rate2).toUtf8());
+    Run();
+    EXPECT_EQ(X(QStringLiteral("count(%1)").arg(Otv)), QStringLiteral("1"));
+    EXPECT_EQ(X(QStringLiteral("count(%1/Percent)").arg(Otv)), QLatin1String(C.Percents));
+    EXPECT_EQ(X(QStringLiteral("string(%1/TaxableAmount/Amount)").arg(Otv)), QStringLiteral("200"));
+    EXPECT_EQ(X(QStringLiteral("string(%1/TaxCategory/TaxScheme/Name)").arg(Otv)), QStringLiteral("ÖTV"));
+  }
+  EXPECT_EQ(X(QStringLiteral("string(%1/Percent)").arg(Otv)), QStringLiteral("20"));
+  // Without its code the tax cannot be sent.
+  Sql("UPDATE EFATURA_AYAR SET VERGIKODU_OTV=''");
+  Run(efxmlReal);
+  EXPECT_TRUE(HasError(QStringLiteral("ÖTV vergi kodu tanımlanmamış.")));
+}
+
+TEST_F(EFaturaXML, ExemptionCodesAndTheInvoiceType) {
+  const QString NeedsType = QStringLiteral("Fatura tipi \"İstisna Faturası\" olarak seçilmelidir!");
+  struct TCase {
+    const char *Code;
+    bool NeedsType;
+  } Cases[] = {{"351", false}, {"301", true}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Code);
+    Sql(QStringLiteral("UPDATE FATURAHR SET KDV_ORANI=0, ISTISNA_KODU='%1'").arg(QLatin1String(C.Code)).toUtf8());
+    Run();
+    EXPECT_EQ(HasError(NeedsType), C.NeedsType);
+    EXPECT_EQ(X(QStringLiteral("string(//Line//TaxExemptionReasonCode)")), QLatin1String(C.Code));
+  }
+  // A code outside the list, and none at all.
+  Sql("UPDATE FATURAHR SET ISTISNA_KODU='999'");
+  Run();
+  EXPECT_TRUE(HasError(QStringLiteral("Geçersiz istisna kodu : 999 (Sıra No : 1)")));
+  Sql("UPDATE FATURAHR SET ISTISNA_KODU=''");
+  Run();
+  EXPECT_TRUE(HasError(QStringLiteral("İstisna Kodu belirtilmemiş! (Sıra No : 1)")));
+}
+
+TEST_F(EFaturaXML, AnExportLineWithTaxGetsTheRateMessageOncePerSubtotal) {
+  Sql("UPDATE FATURA SET EFATURA_SENARYO=3, EFATURA_TIPI='ISTISNA' WHERE BLKODU=1");
+  Sql("UPDATE FATURAHR SET ISTISNA_KODU='301', KDV_ORANI=0, EFATURA_TESLIM_ULKE='Almanya', EFATURA_TESLIM_IL='Berlin',"
+      " EFATURA_TESLIM_ILCE='Mitte', EFATURA_TESLIM_SARTI='FOB', EFATURA_TASIMA_SEKLI='1'");
+  Sql("UPDATE CARI SET VERGI_NO='2222222222'");
+  const QString Message = QStringLiteral("\"İhracat\" faturalarında kdv oranı \"0\" olmalıdır! (Sıra No : 1)");
+  Run();
+  EXPECT_EQ(W.FErrorList, QStringList());
+  Sql("UPDATE FATURAHR SET KDV_ORANI=18");
+  Run();
+  EXPECT_EQ(W.FErrorList.count(Message), 1);
+  // A second subtotal on the line repeats it.
+  Sql("UPDATE FATURAHR SET OTV_ORANI=10, OTV_TUTARI=10");
+  Run();
+  EXPECT_EQ(W.FErrorList.count(Message), 2);
+}
+
+TEST_F(EFaturaXML, UnitsAreLookedUpCaseBlindAndNIUIsWrittenC62) {
+  struct TCase {
+    const char *Unit, *Code;
+  } Cases[] = {{"Adet", "C62"}, {"ADET", "C62"}, {"", "C62"}, {"Kilogram", "KGM"}, {"Koli", ""}};
+  const QString Missing = QStringLiteral(
+      "Fatura Hareket - Uluslararası birim kodu bulunamadı (\"Stok birim tanımları\" tanımlamaları yapılmamış.)");
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Unit);
+    Sql(QStringLiteral("UPDATE FATURAHR SET BIRIMI='%1'").arg(QLatin1String(C.Unit)).toUtf8());
+    Run();
+    EXPECT_EQ(X(QStringLiteral("string(//Line/InvoicedQuantity/UnitCode)")), QLatin1String(C.Code));
+    EXPECT_EQ(HasError(Missing), *C.Code == 0);
+  }
+}
+
+TEST_F(EFaturaXML, AShortCustomsTariffNumberIsReportedAndStillWritten) {
+  Sql("UPDATE FATURA SET EFATURA_SENARYO=3, EFATURA_TIPI='ISTISNA' WHERE BLKODU=1");
+  Sql("UPDATE FATURAHR SET ISTISNA_KODU='301', KDV_ORANI=0, EFATURA_TESLIM_ULKE='Almanya', EFATURA_TESLIM_IL='Berlin',"
+      " EFATURA_TESLIM_ILCE='Mitte', EFATURA_TESLIM_SARTI='FOB', EFATURA_TASIMA_SEKLI='1'");
+  Sql("UPDATE STOK SET GTIP_NO='15091020001'");
+  Run();
+  EXPECT_TRUE(HasError(QStringLiteral("GTIP numarası 12 karakter olmalıdır! (Sıra No : 1)")));
+  EXPECT_EQ(X(QStringLiteral("string(//Line/Delivery/Shipment/GoodsItem/ID)")), QStringLiteral("15091020001"));
+}
+
+// --- The code lists.
+
+TEST_F(EFaturaXML, CodeListsSkipEmptyRecordsAndAnswerForTheirFile) {
+  const QString File = Testing::Home() + QStringLiteral("CommonData/INT_UNIT_CODE.XML");
+  QDomDocument Doc;
+  TADMemTable T;
+  QString Key;
+  LoadCodeList(&Genel, Doc, File, Key, QStringLiteral("ERP_tumIstisnalar"), QStringLiteral("kodlar"), &T);
+  EXPECT_EQ(T.RecordCount(), 3) << "the record with only empty children is not added";
+  EXPECT_EQ(Key, QStringLiteral("INT_UNIT_CODE.XML_kodlar_ERP_tumIstisnalar"));
+  EXPECT_TRUE(T.Locate(QStringLiteral("kod"), QStringLiteral("501")));
+  EXPECT_EQ(T.FieldByName(QStringLiteral("aciklama"))->AsString(), QStringLiteral("Yolcu beraberi eşya"));
+
+  // A malformed file leaves the list empty; every code is then invalid.
+  QFile F(File);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write("<sablon><kodlar>");
+  F.close();
+  LoadCodeList(&Genel, Doc, File, Key, QStringLiteral("ERP_tumIstisnalar"), QStringLiteral("kodlar"), &T);
+  EXPECT_TRUE(T.Active());
+  EXPECT_EQ(T.RecordCount(), 0);
+  Sql("UPDATE FATURAHR SET KDV_ORANI=0, ISTISNA_KODU='351'");
+  Run();
+  EXPECT_TRUE(HasError(QStringLiteral("Geçersiz istisna kodu : 351 (Sıra No : 1)")));
+
+  // A missing file: the loader's message, and no document.
+  QFile::remove(File);
+  try {
+    Run(efxmlReal);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception &E) {
+    EXPECT_EQ(E.Message, QStringLiteral("Gerekli XML dosyası bulunamadı.\r\nThe required XML file was not found.\r\n\"%1\"").arg(File));
+  }
+  EXPECT_TRUE(W.FXMLList.isEmpty()) << "the last run's document is gone";
+  EXPECT_TRUE(W.GetDTPXML().isEmpty());
+  EXPECT_FALSE(QFile::exists(Genel.TempDizini() + QStringLiteral("EFatura.XML")));
+}
+
+// --- The direct road.
+
+TEST_F(EFaturaXML, TheWrittenBytesReachTheIntegratorUnchanged) {
+  Net::SetAdditionalTrustedCertificates(Testing::TestCertificates().CaPem);
+  Testing::TLoopbackSoapServer Server(TDkEFatura_DTP::ServiceNamespace());
+  Server.Reply("GetFormsAuthenticationTicket",
+               "<GetFormsAuthenticationTicketResult>T-1</GetFormsAuthenticationTicketResult>");
+  Server.Reply("SendInvoiceData", "<SendInvoiceDataResult><ServiceResult>Successful</ServiceResult></SendInvoiceDataResult>");
+  QFile F(Testing::Home() + QStringLiteral("Program/efatura_server.txt"));
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(("DTP=" + Server.Url()).toUtf8());
+  F.close();
+
+  Sql("UPDATE CARI SET TICARI_UNVANI='Ege & Gıda <Ltd.>'");
+  Run(efxmlReal);
+  ASSERT_EQ(W.FErrorList, QStringList());
+  const QByteArray Bytes = W.GetDTPXML();
+  EXPECT_FALSE(Bytes.startsWith("\xEF\xBB\xBF"));
+  EXPECT_TRUE(Bytes.endsWith("\t</Invoices>\r\n"));
+  TEFaturaDTP Client(nullptr, Con.get(), &Genel);
+  ASSERT_TRUE(Client.Connect(false));
+  const auto R = Client.SendInvoice(Bytes, QString(), QStringLiteral("MAP1"), QString());
+  EXPECT_EQ(R.ServiceResult, QStringLiteral("Successful"));
+  const auto Op = Testing::TLoopbackSoapServer::Element(Server.Last());
+  const Net::TSoapNode *Raw = Op.Child(QStringLiteral("InvoiceRawData"));
+  ASSERT_NE(Raw, nullptr);
+  EXPECT_EQ(QByteArray::fromBase64(Raw->Text.toLatin1()), Bytes);
+}
