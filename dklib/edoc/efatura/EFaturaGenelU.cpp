@@ -121,14 +121,7 @@ TEFaturaXML::~TEFaturaXML() = default;
 
 std::unique_ptr<TDkAdQuery> TEFaturaXML::Query(const QString &ASql, const QVariantList &AParams) const {
   std::unique_ptr<TDkAdQuery> Q(DkGenel->QueryCreate(FRun->Connection, ASql, false, nullptr));
-  for (int I = 0; I < AParams.size(); ++I) {
-    TParam *P = Q->Params().Items(I);
-    if (AParams[I].typeId() == QMetaType::QString)
-      P->SetAsString(AParams[I].toString());
-    else
-      P->SetAsInteger(AParams[I].toInt());
-  }
-  Q->Open();
+  DkGenel->DataSetAcInt(Q.get(), AParams);
   return Q;
 }
 
@@ -776,8 +769,10 @@ void TEFaturaXML::WriteInvoiceLines() {
     const double Tax = Kdv + Otv + Oiv;
     const int Tev1 = Int(FFaturaHrQ, QStringLiteral("TEVKIFAT_ORANI_1"));
     const int Tev2 = Int(FFaturaHrQ, QStringLiteral("TEVKIFAT_ORANI_2"));
-    const double Kept =
-        Tev1 <= 0 ? Tax : TDkGenelCmp::SayiYuvarla(double(Tev2 - Tev1) / (Tev2 ? Tev2 : 1), 2) * Tax;
+    // Withholding ratios are tenths (5/10, 9/10); a ratio without its second number
+    // counts as tenths too.
+    const int Tenths = Tev2 ? Tev2 : 10;
+    const double Kept = Tev1 <= 0 ? Tax : TDkGenelCmp::SayiYuvarla(double(10 - Tev1) / Tenths, 2) * Tax;
     // 6. The tax not withheld.
     Open(QStringLiteral("TaxTotal"));
     AddNode(QStringLiteral("Withholding"), QStringLiteral("false"));
@@ -797,8 +792,8 @@ void TEFaturaXML::WriteInvoiceLines() {
         Name = FTevkifatT->FieldByName(QStringLiteral("ad"))->AsString();
       else
         FErrorList << QStringLiteral("Geçersiz tevkifat kodu : %1 (Sıra No : %2)").arg(Code).arg(Sira);
-      const double Withheld = Tev1 * Tax / (Tev2 ? Tev2 : 1);
-      const double Rate = double(Tev1) / (Tev2 ? Tev2 : 1) * 100;
+      const double Withheld = Tev1 * Tax / Tenths;
+      const double Rate = double(Tev1) / Tenths * 100;
       Open(QStringLiteral("TaxTotal"));
       AddNode(QStringLiteral("Withholding"), QStringLiteral("true"));
       AddAmount(QStringLiteral("TaxAmount"), Rounded(Withheld));

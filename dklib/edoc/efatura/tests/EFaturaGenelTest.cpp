@@ -512,3 +512,157 @@ TEST_F(EFaturaXML, TheWrittenBytesReachTheIntegratorUnchanged) {
   ASSERT_NE(Raw, nullptr);
   EXPECT_EQ(QByteArray::fromBase64(Raw->Text.toLatin1()), Bytes);
 }
+
+// --- Line notes, references and the further sections.
+
+TEST_F(EFaturaXML, TheLineNoteJoinsOptionalFieldsExplanationsAndLots) {
+  Sql("UPDATE EFATURA_AYAR SET HRK_ACIKLAMA=1, HRK_SERINO=1");
+  for (const char *S : {"INSERT INTO EFATURA_OPSALAN VALUES ('FATURAHR', 'KPB_FIYATI', 'FIYAT', 3)",
+                        "INSERT INTO EFATURA_OPSALAN VALUES ('FATURAHR', 'RENK', 'RENK', 0)",
+                        "INSERT INTO EFATURA_OPSALAN VALUES ('STOK', 'MARKA', 'MARKA', 0)",
+                        "INSERT INTO HRK_ACIKLAMA VALUES (1, 'FAT_1', 11, 'Cam şişe')",
+                        "INSERT INTO HRK_ACIKLAMA VALUES (2, 'FAT_1', 11, '   ')",
+                        "INSERT INTO HRK_ACIKLAMA VALUES (3, 'FAT_2', 11, 'başka fatura')",
+                        "INSERT INTO FATURA_SERINO VALUES (1, 1, 11, 'LOT-7', 2, '2025-06-30')",
+                        "INSERT INTO FATURA_SERINO VALUES (2, 1, 11, 'LOT-8', 1, NULL)"})
+    Sql(S);
+  Sql("UPDATE FATURAHR SET RENK='Yeşil'");
+  Run(efxmlReal);
+  ASSERT_EQ(W.FErrorList, QStringList());
+  EXPECT_EQ(X(QStringLiteral("string(//Line/Note)")),
+            QStringLiteral("50.000|Yeşil|Ege|ACKL=Cam şişe|SERILOT=LOT-7,MKT=2,SKT=30.06.2025|SERILOT=LOT-8,MKT=1"));
+  // An empty line field after another keeps its separator; an empty stock field adds none.
+  Sql("UPDATE FATURAHR SET RENK=NULL");
+  Sql("UPDATE STOK SET MARKA=NULL");
+  Sql("DELETE FROM FATURA_SERINO");
+  Run(efxmlReal);
+  EXPECT_EQ(X(QStringLiteral("string(//Line/Note)")), QStringLiteral("50.000||ACKL=Cam şişe"));
+  // The check mode writes no line note.
+  Run(efxmlCheck);
+  EXPECT_EQ(X(QStringLiteral("count(//Line/Note)")), QStringLiteral("0"));
+}
+
+TEST_F(EFaturaXML, LinkedDespatchNotesAndOrdersAreReferenced) {
+  Sql("UPDATE EFATURA_AYAR SET DISMODUL_BILG_GONDER=1");
+  for (const char *S : {"INSERT INTO FATURA_DISMODUL VALUES (1, 1, 50, 'IRSALIYE', 'İrsaliye', 'IRS-1', '2024-11-09')",
+                        "INSERT INTO FATURA_DISMODUL VALUES (2, 1, 51, 'SIPARIS1', 'Sipariş', 'SIP-1', '2024-11-01')",
+                        "INSERT INTO FATURA_DISMODUL VALUES (3, 1, 52, 'IRSALIYE', 'İrsaliye', 'IRS-2', '2024-11-08')",
+                        "INSERT INTO FATURA_DISMODUL VALUES (4, 1, 53, 'IRSALIYE', 'İrsaliye', 'IRS-3', '2024-11-07')",
+                        "INSERT INTO IRSALIYE_DISMODUL VALUES (9, 50, 'SIPARIS2', 'SIP-0', '2024-10-30')",
+                        "INSERT INTO IRSALIYE_DISMODUL VALUES (8, 50, 'FATURA', 'F-0', '2024-10-30')"})
+    Sql(S);
+  Run(efxmlCheck, true);
+  EXPECT_EQ(X(QStringLiteral("string(//Invoice/DocumentReference[Type='DespatchDocumentReference']/ID)")),
+            QStringLiteral("IRS-1"));
+  EXPECT_EQ(X(QStringLiteral("string(//Invoice/DocumentReference/IssueDate)")), QStringLiteral("2024-11-09"));
+  EXPECT_EQ(X(QStringLiteral("string(//Invoice/OrderReference[1]/ID)")), QStringLiteral("SIP-0"));
+  EXPECT_EQ(X(QStringLiteral("string(//Invoice/OrderReference[2]/ID)")), QStringLiteral("SIP-1"));
+  EXPECT_EQ(X(QStringLiteral("string(//Notes/Note)")),
+            QStringLiteral("Diğer İrsaliyeler : IRS-2 - 08.11.2024, IRS-3 - 07.11.2024"));
+  // Without the setting nothing of them is written.
+  Sql("UPDATE EFATURA_AYAR SET DISMODUL_BILG_GONDER=0");
+  Run(efxmlCheck, true);
+  EXPECT_EQ(X(QStringLiteral("count(//Invoice/DocumentReference | //Invoice/OrderReference | //Notes/Note)")),
+            QStringLiteral("0"));
+}
+
+TEST_F(EFaturaXML, ADiscountNamesItsRateOnlyWhenOneKindIsInUse) {
+  Sql("UPDATE FATURA SET ISK_KUL_1=1, ISK_KUL_2=1 WHERE BLKODU=1");
+  Sql("UPDATE FATURAHR SET KPB_ARA_TUTAR=110, ISK_TUTAR_1=10, ISK_ORAN_1=10");
+  Run();
+  EXPECT_EQ(X(QStringLiteral("string(//Line/AllowanceCharge/ChargeIndicator)")), QStringLiteral("false"));
+  EXPECT_EQ(X(QStringLiteral("string(//Line/AllowanceCharge/AllowanceChargeReason)")), QStringLiteral("İndirim"));
+  EXPECT_EQ(X(QStringLiteral("string(//Line/AllowanceCharge/MultiplierFactorNumeric)")), QStringLiteral("0.1"));
+  EXPECT_EQ(X(QStringLiteral("string(//Line/AllowanceCharge/ChargeAmount/Amount)")), QStringLiteral("10"));
+  EXPECT_EQ(X(QStringLiteral("string(//Line/AllowanceCharge/BaseAmount/Amount)")), QStringLiteral("110"));
+  Sql("UPDATE FATURAHR SET ISK_TUTAR_2=5, ISK_ORAN_2=5");
+  Run();
+  EXPECT_EQ(X(QStringLiteral("count(//Line/AllowanceCharge/MultiplierFactorNumeric)")), QStringLiteral("0"));
+  EXPECT_EQ(X(QStringLiteral("string(//Line/AllowanceCharge/ChargeAmount/Amount)")), QStringLiteral("15"));
+  Sql("UPDATE FATURAHR SET ISK_TUTAR_1=0, ISK_TUTAR_2=0");
+  Run();
+  EXPECT_EQ(X(QStringLiteral("count(//Line/AllowanceCharge)")), QStringLiteral("0"));
+}
+
+TEST_F(EFaturaXML, AnInternetSaleOnTheArchiveInvoice) {
+  Sql("UPDATE FATURA SET EFATURA_TURU=2, EFATURA_GONDTIPI=1, EFATURA_ETICARET=1, EFATURA_ODEME_TURU='1',"
+      " EFATURA_ARACI_FIRMA='Öde A.Ş.', EFATURA_SITE_ADI='www.ege.com', EFATURA_TFIRMA_ADI='Hızlı Kargo',"
+      " EFATURA_TFIRMA_VKN='1111111111' WHERE BLKODU=1");
+  Sql("UPDATE EFATURA_AYAR SET VADE_EKLE=1");
+  Run();
+  EXPECT_EQ(W.FErrorList, QStringList());
+  EXPECT_EQ(X(QStringLiteral("string(//InvoiceInfo/Scenario)")), QStringLiteral("EARSIVFATURA"));
+  EXPECT_EQ(X(QStringLiteral("string(//InvoiceInfo/SendingType)")), QStringLiteral("KAGIT"));
+  EXPECT_EQ(X(QStringLiteral("string(//InvoiceInfo/PaymentMeans/PaymentDueDate)")), QStringLiteral("2024-12-10"));
+  EXPECT_EQ(X(QStringLiteral("string(//InvoiceInfo/PaymentMeans/InstructionNote)")), QStringLiteral("Öde A.Ş."));
+  EXPECT_EQ(X(QStringLiteral("string(//eCommerceInfo/WebURL)")), QStringLiteral("www.ege.com"));
+  EXPECT_EQ(X(QStringLiteral("string(//eCommerceInfo/PaymentAgentName)")), QStringLiteral("Öde A.Ş."));
+  EXPECT_EQ(X(QStringLiteral("string(//eCommerceInfo/ShipperInfo/SendingDate)")), QStringLiteral("2024-11-10"));
+  EXPECT_EQ(X(QStringLiteral("string(//eCommerceInfo/ShipperInfo/Identification/Attribute)")), QStringLiteral("VKN"));
+  // The due date is in the payment already: no note of it.
+  EXPECT_EQ(X(QStringLiteral("string(//Notes)")).simplified(),
+            QStringLiteral("Bu satış İnternet üzerinden yapılmıştır. İrsaliye yerine geçer."));
+  // Missing carrier data is reported.
+  Sql("UPDATE FATURA SET EFATURA_TFIRMA_ADI='', EFATURA_SITE_ADI='' WHERE BLKODU=1");
+  Run();
+  EXPECT_TRUE(HasError(QStringLiteral("Fatura - Taşıyıcı Unvanı")));
+  EXPECT_TRUE(HasError(QStringLiteral("Fatura - Site Adı")));
+}
+
+TEST_F(EFaturaXML, ATouristInvoiceNamesTheTravellerAndTheAgent) {
+  Sql("UPDATE FATURA SET EFATURA_SENARYO=4, EFATURA_TIPI='ISTISNA', EFATURA_UYRUK='DE', EFATURA_PASAPORT_NO='P123',"
+      " EFATURA_PASAPORT_TARIHI='2020-01-02', EFATURA_ARCKRM_VERGINO='1231231231', EFATURA_ARCKRM_UNVANI='Aracı Kurum'"
+      " WHERE BLKODU=1");
+  Sql("UPDATE FATURAHR SET KDV_ORANI=0, ISTISNA_KODU='501'");
+  Sql("UPDATE CARI SET ADI_SOYADI='John Peter Smith', ULKESI_1='Almanya', ILI_1='Berlin', ILCESI_1='Mitte'");
+  Run();
+  EXPECT_EQ(W.FErrorList, QStringList());
+  EXPECT_EQ(X(QStringLiteral("string(//InvoiceInfo/Scenario)")), QStringLiteral("YOLCUBERABERFATURA"));
+  EXPECT_EQ(X(QStringLiteral("string(//BuyerCustomerParty//Identification/Value)")), QStringLiteral("TAXFREE"));
+  EXPECT_EQ(X(QStringLiteral("string(//BuyerCustomerParty/Person/FirstName)")), QStringLiteral("John Peter"));
+  EXPECT_EQ(X(QStringLiteral("string(//BuyerCustomerParty/Person/FamilyName)")), QStringLiteral("Smith"));
+  EXPECT_EQ(X(QStringLiteral("string(//BuyerCustomerParty/Person/NationalityID)")), QStringLiteral("DE"));
+  EXPECT_EQ(X(QStringLiteral("string(//BuyerCustomerParty/Person/IdentityDocumentReference/IssueDate)")),
+            QStringLiteral("2020-01-02"));
+  EXPECT_EQ(X(QStringLiteral("count(//TaxRepresentativeParty/Identifications/Identification)")), QStringLiteral("2"));
+  EXPECT_EQ(X(QStringLiteral("string(//TaxRepresentativeParty//Identification[1]/Value)")), QStringLiteral("1231231231"));
+  EXPECT_EQ(X(QStringLiteral("count(//BuyerCustomerParty/PartyLegalEntity)")), QStringLiteral("0"));
+  Sql("UPDATE FATURAHR SET ISTISNA_KODU='301'");
+  Run();
+  EXPECT_TRUE(HasError(QStringLiteral("\"Yolcu Beraber\" faturalarında istisna kodu \"501\" olmalıdır! (Sıra No : 1)")));
+}
+
+TEST_F(EFaturaXML, AReturnInvoiceIsIADEOnTheBasicScenario) {
+  Sql("UPDATE FATURA SET FATURA_DURUMU=6 WHERE BLKODU=1");
+  Run();
+  EXPECT_EQ(X(QStringLiteral("string(//InvoiceInfo/InvoiceTypeCode)")), QStringLiteral("IADE"));
+  EXPECT_TRUE(HasError(QStringLiteral("Fatura - İade faturalarında senaryo \"Temel Fatura\" olmalıdır!")));
+  Sql("UPDATE FATURA SET EFATURA_SENARYO=1 WHERE BLKODU=1");
+  Run();
+  EXPECT_EQ(W.FErrorList, QStringList());
+}
+
+TEST_F(EFaturaXML, NotesOfSendingTheAmountInWordsAndTheBalance) {
+  Sql("UPDATE EFATURA_AYAR SET OPS_YAZI_ILE=1, EKLE_CARI_BAKIYE=1, KONAKLAMA_VERGISI_EKLE=1");
+  Sql("UPDATE FATURA SET KV_TUTARI=12.5 WHERE BLKODU=1");
+  for (const char *S : {"INSERT INTO EFATURA_OPSALAN VALUES ('FATURA', 'KV_TUTARI', 'KONAKLAMA', 2)",
+                        "INSERT INTO CARIHR (BLKODU, BLCRKODU, KPB_BTUT, KPB_ATUT) VALUES (1, 7, 150, 30)",
+                        "INSERT INTO CARIHR (BLKODU, BLCRKODU, SILINDI, KPB_BTUT) VALUES (2, 7, 1, 1000)",
+                        "INSERT INTO CARIHR (BLKODU, BLCRKODU, KPB_BTUT) VALUES (3, 8, 500)",
+                        "INSERT INTO CARIHR (BLKODU, BLCRKODU, DOVIZ_KULLAN, DOVIZ_HES_ISLE, DOVIZ_BIRIMI2, DVZ_ATUT2)"
+                        " VALUES (4, 7, 1, 1, 'EUR', 40)"})
+    Sql(S);
+  Run(efxmlReal);
+  ASSERT_EQ(W.FErrorList, QStringList());
+  QStringList N;
+  for (int I = 1; I <= X(QStringLiteral("count(//Notes/Note)")).toInt(); ++I)
+    N << X(QStringLiteral("string(//Notes/Note[%1])").arg(I));
+  ASSERT_EQ(N.size(), 4) << N.join(QLatin1Char('#')).toStdString();
+  EXPECT_EQ(N[0], QStringLiteral("Konaklama Vergisi : 12.5"));
+  EXPECT_EQ(N[1], QStringLiteral("KONAKLAMA:12.50"));
+  EXPECT_TRUE(N[2].startsWith(QStringLiteral("YAZI_ILE:"))) << N[2].toStdString();
+  EXPECT_GT(N[2].size(), 9);
+  EXPECT_TRUE(N[3].startsWith(QStringLiteral("CARI_BAKIYE:120"))) << N[3].toStdString();
+  EXPECT_TRUE(N[3].contains(QStringLiteral(" TL Borç; 40"))) << N[3].toStdString();
+  EXPECT_TRUE(N[3].endsWith(QStringLiteral(" EUR Alacak"))) << N[3].toStdString();
+}
