@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using DirectRoad::Exec;
@@ -118,7 +120,7 @@ protected:
     return Q;
   }
   // Writes invoice 1 in the mode; every dataset open and on its first row.
-  void Run(TEFaturaXMLType AType = efxmlCheck, bool ALinked = false) {
+  void Run(TEFaturaXMLType AType = efxmlCheck, bool ALinked = false, const std::function<void()> &ABefore = {}) {
     Sirket = Open("SELECT * FROM SIRKET");
     Fatura = Open("SELECT * FROM FATURA WHERE BLKODU=:P1", {1});
     Hr = Open("SELECT * FROM FATURAHR WHERE BLFTKODU=:P1 ORDER BY SIRA_NO", {1});
@@ -128,6 +130,8 @@ protected:
     Doviz = Open("SELECT * FROM DOVIZ");
     Kur = Open("SELECT * FROM FATURA_KUR WHERE BLFTKODU=:P1 AND DOVIZ_BIRIMI=:P2",
                {1, Fatura->FieldByName(QStringLiteral("DOVIZ_BIRIMI"))->AsString()});
+    if (ABefore)
+      ABefore();
     W.ExportXML(Sirket.get(), Fatura.get(), Hr.get(), Kdv.get(), Cari.get(), Dis.get(), Doviz.get(), Kur.get(), &Genel,
                 AType);
   }
@@ -665,4 +669,23 @@ TEST_F(EFaturaXML, NotesOfSendingTheAmountInWordsAndTheBalance) {
   EXPECT_TRUE(N[3].startsWith(QStringLiteral("CARI_BAKIYE:120"))) << N[3].toStdString();
   EXPECT_TRUE(N[3].contains(QStringLiteral(" TL Borç; 40"))) << N[3].toStdString();
   EXPECT_TRUE(N[3].endsWith(QStringLiteral(" EUR Alacak"))) << N[3].toStdString();
+}
+
+TEST_F(EFaturaXML, CheckingANewInvoiceWithAnExemptionLineMakesItAnExemptionInvoice) {
+  Sql("UPDATE FATURAHR SET KDV_ORANI=0, ISTISNA_KODU='301'");
+  const QString Message = QStringLiteral("Fatura tipi \"İstisna Faturası\" olarak seçilmelidir!");
+  // A stored invoice is only told.
+  Run();
+  EXPECT_TRUE(HasError(Message));
+  EXPECT_EQ(Fatura->FieldByName(QStringLiteral("EFATURA_TIPI"))->AsString(), QStringLiteral("SATIS"));
+  // A new one, being entered, gets the type.
+  Run(efxmlCheck, false, [this] {
+    Fatura->Append();
+    Fatura->FieldByName(QStringLiteral("BLKODU"))->SetAsInteger(2);
+    Fatura->FieldByName(QStringLiteral("EFATURA_TIPI"))->SetAsString(QStringLiteral("SATIS"));
+    Fatura->FieldByName(QStringLiteral("EFATURA_SENARYO"))->SetAsInteger(2);
+  });
+  EXPECT_FALSE(HasError(Message));
+  EXPECT_EQ(Fatura->FieldByName(QStringLiteral("EFATURA_TIPI"))->AsString(), QStringLiteral("ISTISNA"));
+  Fatura->Cancel();
 }
