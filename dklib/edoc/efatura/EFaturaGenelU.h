@@ -15,7 +15,6 @@
 
 class QDomDocument;
 class TADMemTable;
-class TADConnection;
 class TDataSet;
 class TDkAdQuery;
 class TDkGenelCmp;

@@ -220,6 +220,10 @@ TEST_F(EFaturaDTP, AcceptRejectAndArchiveRaiseTheirTextsOnAServiceError) {
   EXPECT_EQ(Arg(Process, "direction"), QStringLiteral("Incoming"));
   EXPECT_EQ(Arg(Process, "fileType"), QStringLiteral("XML"));
   EXPECT_EQ(Arg(Process, "code"), QStringLiteral("FlagInvoiceAsProcessed"));
+  EXPECT_EQ(DirectRoad::XPath(Process.Body, QStringLiteral("string(//*[local-name()='direction'])")),
+            QStringLiteral("Incoming"));
+  EXPECT_EQ(DirectRoad::XPath(Process.Body, QStringLiteral("string(//*[local-name()='fileType'])")),
+            QStringLiteral("XML"));
   EXPECT_EQ(QByteArray::fromBase64(Arg(Process, "fileContent").toLatin1()),
             QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Invoices>\r\n<UUID>G-1</UUID>\r\n</Invoices>\r\n"));
   EXPECT_EQ(Server.Last().Operation, QStringLiteral("GetInvoice"));
