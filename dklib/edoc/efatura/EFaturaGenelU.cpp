@@ -25,6 +25,13 @@ double Flt(TDataSet *ADataSet, const QString &AField) { return ADataSet->FieldBy
 int Int(TDataSet *ADataSet, const QString &AField) { return ADataSet->FieldByName(AField)->AsInteger(); }
 bool Blank(const QString &AText) { return AText.trimmed().isEmpty(); }
 
+// A dataset the run reads must have been given.
+TDataSet *Given(TDataSet *ADataSet) {
+  if (!ADataSet)
+    throw Exception(QStringLiteral("Fatura için gerekli veri kümesi verilmedi."));
+  return ADataSet;
+}
+
 const QString CKdv = QStringLiteral("KDV"), CKdvCode = QStringLiteral("0015");
 const QString COtv = QStringLiteral("ÖTV"), COiv = QStringLiteral("ÖİV"), COivCode = QStringLiteral("4080");
 
@@ -133,7 +140,10 @@ bool TEFaturaXML::Setting(const QString &AName) const {
 void TEFaturaXML::ExportXML(TDataSet *aSirket_Q, TDataSet *aFatura_Q, TDataSet *aFaturaHr_Q, TDataSet *aKDV_Q,
                             TDataSet *aCari_Q, TDataSet *aDisModul_Q, TDataSet *aDovizQ, TDataSet *aFatKurQ,
                             TDkGenelCmp *aDkGenel, TEFaturaXMLType aXMLType) {
-  // 1. The arguments.
+  // 1. The arguments (the last run's output goes first, so that a run that fails before
+  // writing leaves no document behind).
+  FXMLList.clear();
+  FErrorList.clear();
   FSirketQ = aSirket_Q;
   FFaturaQ = aFatura_Q;
   FFaturaHrQ = aFaturaHr_Q;
@@ -144,11 +154,16 @@ void TEFaturaXML::ExportXML(TDataSet *aSirket_Q, TDataSet *aFatura_Q, TDataSet *
   FFatKurQ = aFatKurQ;
   DkGenel = aDkGenel ? aDkGenel : gDkGenelCmp;
   FXMLType = aXMLType;
+  // Datasets every run reads (the exchange rate: every sending run, and a checked invoice
+  // in foreign currency).
+  for (TDataSet *D : {FSirketQ, FFaturaQ, FFaturaHrQ, FKDVQ, FCariQ})
+    Given(D);
+  if (FXMLType == efxmlReal)
+    Given(FFatKurQ);
+  if (!DkGenel)
+    throw Exception(QStringLiteral("Genel bileşen verilmedi."));
 
-  // 2. The code lists of the common data folder (the last run's output goes first, so that
-  // a missing list leaves no document behind).
-  FXMLList.clear();
-  FErrorList.clear();
+  // 2. The code lists of the common data folder.
   const QString CodeFile = DkGenel->CommonDataDizini() + QStringLiteral("INT_UNIT_CODE.XML");
   QString Key;
   LoadCodeList(DkGenel, *XMLDocument1, CodeFile, Key, QStringLiteral("ERP_kismiTevkifatUygulananIslemTurleri"),
@@ -985,7 +1000,7 @@ void TEFaturaXML::WriteTaxes() {
                    FOTVPercent == -1 ? 0 : FOTVPercent);
   WriteTaxSubTotal(COiv, COivCode, QString(), QString(), FOIVMatrah, HeaderAmount(QStringLiteral("TOPLAM_OIV_")),
                    FOIVPercent == -1 ? 0 : FOIVPercent);
-  const double Rate = ForeignCurrency() ? Flt(FFatKurQ, QStringLiteral("DOVIZ_SATIS")) : 1;
+  const double Rate = ForeignCurrency() ? Flt(Given(FFatKurQ), QStringLiteral("DOVIZ_SATIS")) : 1;
   for (FKDVQ->First(); !FKDVQ->Eof(); FKDVQ->Next())
     WriteTaxSubTotal(CKdv, CKdvCode, QString(), QString(), Flt(FKDVQ, QStringLiteral("KDV_MATRAHI")) / Rate,
                      Flt(FKDVQ, QStringLiteral("KDV_TUTARI")) / Rate, Flt(FKDVQ, QStringLiteral("KDV_ORANI")));
@@ -1212,7 +1227,7 @@ void TEFaturaXML::WriteExchangeRate() {
   AddNode(QStringLiteral("Type"), QStringLiteral("PricingExchangeRate"));
   AddNode(QStringLiteral("SourceCurrencyCode"), DocumentCurrency());
   AddNode(QStringLiteral("TargetCurrencyCode"), QStringLiteral("TRY"));
-  AddNode(QStringLiteral("CalculationRate"), Number(Flt(FFatKurQ, QStringLiteral("DOVIZ_SATIS"))));
+  AddNode(QStringLiteral("CalculationRate"), Number(Flt(Given(FFatKurQ), QStringLiteral("DOVIZ_SATIS"))));
   Close(QStringLiteral("ExchangeRate"));
 }
 

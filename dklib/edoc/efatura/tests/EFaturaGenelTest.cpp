@@ -689,3 +689,18 @@ TEST_F(EFaturaXML, CheckingANewInvoiceWithAnExemptionLineMakesItAnExemptionInvoi
   EXPECT_EQ(Fatura->FieldByName(QStringLiteral("EFATURA_TIPI"))->AsString(), QStringLiteral("ISTISNA"));
   Fatura->Cancel();
 }
+
+TEST_F(EFaturaXML, ADatasetNotGivenIsAnErrorNotACrash) {
+  Run();
+  ASSERT_FALSE(W.FXMLList.isEmpty());
+  EXPECT_THROW(W.ExportXML(Sirket.get(), Fatura.get(), Hr.get(), Kdv.get(), nullptr, nullptr, nullptr, Kur.get(), &Genel,
+                           efxmlCheck),
+               Exception);
+  EXPECT_TRUE(W.FXMLList.isEmpty());
+  EXPECT_THROW(W.ExportXML(Sirket.get(), Fatura.get(), Hr.get(), Kdv.get(), Cari.get(), nullptr, nullptr, nullptr, &Genel,
+                           efxmlReal),
+               Exception);
+  // A checked invoice in local currency needs no exchange rate.
+  W.ExportXML(Sirket.get(), Fatura.get(), Hr.get(), Kdv.get(), Cari.get(), nullptr, nullptr, nullptr, &Genel, efxmlCheck);
+  EXPECT_EQ(W.FErrorList, QStringList());
+}
