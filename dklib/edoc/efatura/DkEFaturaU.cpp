@@ -1,6 +1,7 @@
 #include "dklib/edoc/efatura/DkEFaturaU.h"
 
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
+#include "dklib/edoc/efatura/DkEFatura_EDMU.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -96,6 +97,14 @@ void TDkEFatura::SetIntegratorType(DkEGenelU::TEF_IntegratorType AValue) {
     Dtp->FProcessEvents = Events;
     Client = Dtp;
     Interface = Dtp;
+    break;
+  }
+  case DkEGenelU::IT_EDM: {
+    auto *Edm = new TDkEFatura_EDM(this);
+    Edm->DkEFatura = this;
+    Edm->FProcessEvents = Events;
+    Client = Edm;
+    Interface = Edm;
     break;
   }
   default:
