@@ -4,6 +4,7 @@
 #include "dklib/core/util/DkJSONU.h"
 #include "dklib/edoc/efatura/DkEFaturaU.h"
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
+#include "dklib/edoc/efatura/DkEFatura_EDMU.h"
 #include "platform/net/HttpClient.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -213,6 +214,9 @@ std::unique_ptr<TCustomerList> QueryIntegrator(const QString &ANumber, const TIn
       Dtp->SetCorpCode(AIntegrator.CompanyCode);
       Dtp->SetUserName(AIntegrator.UserName);
       Dtp->SetPassword(AIntegrator.UserPass);
+    } else if (auto *Edm = dynamic_cast<TDkEFatura_EDM *>(Facade.Integrator)) {
+      Edm->SetUserName(AIntegrator.UserName);
+      Edm->SetPassword(AIntegrator.UserPass);
     }
     // 3. Log in (a failure raises) and ask.
     Facade.Integrator->Connect(true);
