@@ -4,6 +4,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
+#include "dklib/edoc/efatura/DkEFatura_EDMU.h"
 #include "platform/net/HttpClient.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
@@ -304,4 +305,32 @@ TEST(CustomerListJSON, TextsSurviveTheRoundTripAndItemsNeedRegistered) {
   EXPECT_TRUE(N->Success);
   EXPECT_TRUE(N->Customers.empty());
   EXPECT_FALSE(TCustomerList::FromJSON(QStringLiteral("  "))->Success);
+}
+
+TEST_F(TaxpayerQuery, AFailingListFallsBackToEDMToo) {
+  Testing::TLoopbackSoapServer Edm{TDkEFatura_EDM::ServiceNamespace(), Net::soap11};
+  const QByteArray Wsdl = "/EFaturaEDM/EFaturaEDM.svc?singleWsdl";
+  Edm.Wsdl(Wsdl, Testing::TLoopbackSoapServer::WsdlText(QStringLiteral("EFaturaEDM"), QStringLiteral("EFaturaEDMPort"),
+                                                         Edm.Url(QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"))));
+  QFile F(Testing::Home() + QStringLiteral("efatura_server.txt"));
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write("edm=" + Edm.Url(QString::fromLatin1(Wsdl)).toUtf8());
+  F.close();
+  Edm.Reply("LoginRequest", "<SESSION_ID>S-1</SESSION_ID>");
+  Edm.Reply("CheckUserRequest", "<USER><IDENTIFIER>1234567890</IDENTIFIER><ALIAS>urn:mail:defaultpk@a.com</ALIAS>"
+                                "<TITLE>A Otel</TITLE></USER><USER><IDENTIFIER>1234567890</IDENTIFIER>"
+                                "<ALIAS>urn:mail:ikinci@a.com</ALIAS><TITLE>A Otel</TITLE></USER>");
+  TIntegrator I;
+  I.IntegratorType = DkEGenelU::IT_EDM;
+  I.UserName = QStringLiteral("otel");
+  I.UserPass = QStringLiteral("parola");
+  ListStatus = 502;
+  auto L = Query(QStringLiteral("1234567890"), I);
+  EXPECT_TRUE(L->Success);
+  EXPECT_TRUE(L->Registered);
+  ASSERT_EQ(L->Customers.size(), 2u);
+  EXPECT_EQ(L->Customers[1]->PK, QStringLiteral("urn:mail:ikinci@a.com"));
+  EXPECT_EQ(L->Customers[0]->IdentityName, QStringLiteral("A Otel"));
+  EXPECT_EQ(CustomerCache()->count(QStringLiteral("efatura1234567890")), 1u);
+  EXPECT_EQ(Edm.Operations(), QStringList({QStringLiteral("LoginRequest"), QStringLiteral("CheckUserRequest")}));
 }
