@@ -2,6 +2,8 @@
 
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
 #include "dklib/edoc/efatura/DkEFatura_EDMU.h"
+#include "dklib/edoc/efatura/DkEFatura_IZIBIZU.h"
+#include "dklib/edoc/efatura/DkEArsiv_IZIBIZU.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -105,6 +107,15 @@ void TDkEFatura::SetIntegratorType(DkEGenelU::TEF_IntegratorType AValue) {
     Edm->FProcessEvents = Events;
     Client = Edm;
     Interface = Edm;
+    break;
+  }
+  case DkEGenelU::IT_IZIBIZ: {
+    auto *Izibiz = new TDkEFatura_IZIBIZ(this);
+    Izibiz->DkEFatura = this;
+    Izibiz->FProcessEvents = Events;
+    Izibiz->EArsiv()->ProcessEvents = Events;
+    Client = Izibiz;
+    Interface = Izibiz;
     break;
   }
   default:
