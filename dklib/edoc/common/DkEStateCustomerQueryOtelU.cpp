@@ -5,6 +5,7 @@
 #include "dklib/edoc/efatura/DkEFaturaU.h"
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
 #include "dklib/edoc/efatura/DkEFatura_EDMU.h"
+#include "dklib/edoc/efatura/DkEFatura_IZIBIZU.h"
 #include "platform/net/HttpClient.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -217,6 +218,9 @@ std::unique_ptr<TCustomerList> QueryIntegrator(const QString &ANumber, const TIn
     } else if (auto *Edm = dynamic_cast<TDkEFatura_EDM *>(Facade.Integrator)) {
       Edm->SetUserName(AIntegrator.UserName);
       Edm->SetPassword(AIntegrator.UserPass);
+    } else if (auto *Izibiz = dynamic_cast<TDkEFatura_IZIBIZ *>(Facade.Integrator)) {
+      Izibiz->SetUserName(AIntegrator.UserName);
+      Izibiz->SetPassword(AIntegrator.UserPass);
     }
     // 3. Log in (a failure raises) and ask.
     Facade.Integrator->Connect(true);

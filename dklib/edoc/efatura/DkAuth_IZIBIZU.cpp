@@ -87,6 +87,7 @@ TSoapNode TDkAuth_IZIBIZ::Send(TSoapNode ARequest) {
 
 bool TDkAuth_IZIBIZ::Connect(bool aShowError) {
   FActive = false;
+  LgnRespSESSION_ID.clear();
   try {
     HttpRio1->URL = ServiceAddress(DkEGenelU::skEAuth, QStringLiteral("/AuthenticationWS?wsdl"),
                                    QStringLiteral("AuthenticationWS"), QStringLiteral("AuthenticationPort"));
@@ -106,7 +107,8 @@ bool TDkAuth_IZIBIZ::Connect(bool aShowError) {
     Ticket = LgnRespSESSION_ID;
   if (!REQUEST_HEADER.Children.isEmpty())
     REQUEST_HEADER.Children.first().Text = Ticket;
-  FActive = !Ticket.isEmpty() && FService;
+  // Active only when this login gave a session (not on an earlier one).
+  FActive = !LgnRespSESSION_ID.isEmpty() && FService;
   if (!FActive && aShowError)
     throw Exception(CIzibizLoginFailed);
   return FActive;

@@ -30,7 +30,7 @@ public:
   std::unique_ptr<TObject> GetCustomerList2(TMukellefType AMukellefType, TDateTime aStartDate, TDateTime aEndDate);
   static QString GetMukellefTypeToStr(TMukellefType AMukellefType);
 
-  // The last login's session ("" when none came).
+  // The session of the last login ("" when it failed).
   QString LgnRespSESSION_ID;
   Net::TSoapNode REQUEST_HEADER;
   QString UserName;

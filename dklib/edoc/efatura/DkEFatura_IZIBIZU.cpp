@@ -101,8 +101,8 @@ bool TDkEFatura_IZIBIZ::Connect(bool aShowError) {
     } catch (...) {
     }
     // 3. The session; 4. the e-archive client's header carries it.
-    if (!Session.isEmpty())
-      Ticket = Session;
+    // A failed login leaves no session behind: the old one is not taken for a new one.
+    Ticket = Session;
     DkEArsiv_IZIBIZ->REQUEST_HEADER = Header();
     FActive = !Ticket.isEmpty() && FService;
   }
