@@ -112,8 +112,8 @@ bool TDkEFatura_IZIBIZ::Connect(bool aShowError) {
 }
 
 void TDkEFatura_IZIBIZ::DisConnect() {
-  if (FService)
-    DkAuth_IZIBIZ ? DkAuth_IZIBIZ->DisConnect() : void();
+  if (FService && DkAuth_IZIBIZ)
+    DkAuth_IZIBIZ->DisConnect();
   FService = false;
   FActive = false;
 }
