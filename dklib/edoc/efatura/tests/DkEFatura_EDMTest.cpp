@@ -319,4 +319,29 @@ TEST_F(DkEFatura_EDM, AFailedLoginRaisesTheFixedTextOnlyWhenAsked) {
   EXPECT_FALSE(Client->Active());
 }
 
+TEST_F(DkEFatura_EDM, AnswersToIncomingInvoicesAndTheUBLFile) {
+  ASSERT_TRUE(Client->Connect(true));
+  Server.Reply("SendInvoiceResponseWithServerSignRequest", Return(0));
+  EXPECT_TRUE(Client->AcceptInvoice(QStringLiteral("G-1")));
+  EXPECT_EQ(Text(Element(1), QStringLiteral("STATUS")), QStringLiteral("KABUL"));
+  EXPECT_EQ(Text(Element(1), QStringLiteral("DESCRIPTION")), QStringLiteral("<none>"));
+  Server.Reply("SendInvoiceResponseWithServerSignRequest", Return(3));
+  EXPECT_FALSE(Client->RejectInvoice(QStringLiteral("G-1"), QStringLiteral("Tutar hatalı")));
+  EXPECT_EQ(Text(Element(2), QStringLiteral("STATUS")), QStringLiteral("RED"));
+  EXPECT_EQ(Text(Element(2), QStringLiteral("DESCRIPTION")), QStringLiteral("Tutar hatalı"));
+  Server.Reply("ArchiveInvoiceRequest", Return(0));
+  Client->InvoiceToArchive(QStringLiteral("G-1"));
+  EXPECT_EQ(Element(3).Child(QStringLiteral("ARCHIVE"))->Child(QStringLiteral("INVOICE"))->Attribute(QString(), QStringLiteral("UUID")),
+            QStringLiteral("G-1"));
+
+  // The UBL text: UTF-8 with a byte-order mark, every line ended by CR LF.
+  Server.Reply("GetInvoiceRequest", "<INVOICE UUID=\"G-1\"><CONTENT>" + QByteArray("<Invoice>\n<a>ş</a>\n</Invoice>").toBase64() +
+                                        "</CONTENT></INVOICE>");
+  const QString Ubl = Testing::Home() + QStringLiteral("gelen.xml");
+  Client->GetInvoiceUBL(QStringLiteral("G-1"), Ubl);
+  EXPECT_EQ(ReadFile(Ubl), QByteArray("\xEF\xBB\xBF<Invoice>\r\n<a>ş</a>\r\n</Invoice>\r\n"));
+  EXPECT_EQ(Text(Element(4), QStringLiteral("INVOICE_CONTENT_TYPE")), QStringLiteral("XML"));
+  EXPECT_EQ(Text(Element(4), QStringLiteral("HEADER_ONLY")), QStringLiteral("N"));
+}
+
 } // namespace EDMClientTest
