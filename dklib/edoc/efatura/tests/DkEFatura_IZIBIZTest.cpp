@@ -333,4 +333,44 @@ TEST_F(DkEFatura_IZIBIZ, TheEArchivePDFComesFromTheArchiveServiceAndWhatSendsNot
   EXPECT_EQ(Archive.Calls().size(), 1);
 }
 
+TEST_F(DkEFatura_IZIBIZ, FetchesByTypeTheMarkBeforeAFetchAndTheAnswers) {
+  ASSERT_TRUE(Client->Connect(true));
+  Invoice.Reply("GetInvoiceWithTypeRequest", "<INVOICE><UUID>G-1</UUID><CONTENT>" +
+                                                 QByteArray("%PDF-1.4 gelen").toBase64() + "</CONTENT></INVOICE>");
+  // An outgoing invoice's PDF, then an incoming one's UBL.
+  const QString Pdf = Testing::Home() + QStringLiteral("giden.pdf");
+  ASSERT_TRUE(Client->GetInvoicePDF(QStringLiteral("G-1"), Pdf, false, IyGiden));
+  EXPECT_EQ(ReadFile(Pdf), QByteArray("%PDF-1.4 gelen"));
+  TSoapNode Asked = Element(Invoice.Last());
+  EXPECT_EQ(Text(Asked, QStringLiteral("INVOICE_SEARCH_KEY/TYPE")), QStringLiteral("PDF"));
+  EXPECT_EQ(Text(Asked, QStringLiteral("INVOICE_SEARCH_KEY/DIRECTION")), QStringLiteral("OUT"));
+  EXPECT_EQ(Text(Asked, QStringLiteral("HEADER_ONLY")), QStringLiteral("N"));
+  Client->GetInvoiceUBL(QStringLiteral("G-1"), Testing::Home() + QStringLiteral("gelen.xml"));
+  Asked = Element(Invoice.Last());
+  EXPECT_EQ(Text(Asked, QStringLiteral("INVOICE_SEARCH_KEY/TYPE")), QStringLiteral("XML"));
+  EXPECT_EQ(Text(Asked, QStringLiteral("INVOICE_SEARCH_KEY/DIRECTION")), QStringLiteral("IN"));
+
+  // A refused mark ends the fetch; an accepted one is followed by the header query.
+  Invoice.Reply("MarkInvoiceRequest", "<REQUEST_RETURN><RETURN_CODE>4</RETURN_CODE></REQUEST_RETURN>");
+  EXPECT_FALSE(Client->GetInvoice(false, QStringLiteral("G-1")));
+  EXPECT_EQ(Invoice.Operations().last(), QStringLiteral("MarkInvoiceRequest"));
+  Invoice.Reply("MarkInvoiceRequest", "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN>");
+  Invoice.Reply("GetInvoiceRequest", "<INVOICE><UUID>G-1</UUID><ID>ABC2025000000009</ID></INVOICE>");
+  auto Info = Client->GetInvoice(false, QStringLiteral("G-1"));
+  ASSERT_TRUE(Info);
+  EXPECT_EQ(Info->UUID, QStringLiteral("G-1"));
+  EXPECT_EQ(Text(Element(Invoice.Last()), QStringLiteral("HEADER_ONLY")), QStringLiteral("Y"));
+
+  // The answers to an incoming invoice; the reject description in no namespace.
+  Invoice.Reply("SendInvoiceResponseWithServerSignRequest", "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN>");
+  EXPECT_TRUE(Client->AcceptInvoice(QStringLiteral("G-1")));
+  EXPECT_EQ(Text(Element(Invoice.Last()), QStringLiteral("STATUS")), QStringLiteral("KABUL"));
+  EXPECT_TRUE(Client->RejectInvoice(QStringLiteral("G-1"), QStringLiteral("Tutar hatalı")));
+  const TSoapNode Reject = Element(Invoice.Last());
+  EXPECT_EQ(Text(Reject, QStringLiteral("STATUS")), QStringLiteral("RED"));
+  ASSERT_NE(Reject.Child(QStringLiteral("DESCRIPTION")), nullptr);
+  EXPECT_EQ(Reject.Child(QStringLiteral("DESCRIPTION"))->Namespace, QString());
+  EXPECT_EQ(Reject.Child(QStringLiteral("DESCRIPTION"))->Text, QStringLiteral("Tutar hatalı"));
+}
+
 } // namespace IzibizClientTest
