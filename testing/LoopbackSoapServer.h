@@ -17,6 +17,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 namespace Testing {
@@ -61,7 +62,35 @@ public:
     QMutexLocker L(&FLock);
     FFailures[AOperation] = AFailure;
     FFaultTexts[AOperation] = AText;
+    FFaultDetails.remove(AOperation);
+    FFailCounts.remove(AOperation);
   }
+  // The operation's next ATimes calls (-1: every call) answer a SOAP fault whose detail
+  // element holds ADetail (XML text); then it answers its reply again.
+  void FailWithDetail(const QString &AOperation, const QByteArray &ADetail, int ATimes = -1,
+                      const QString &AText = QStringLiteral("Sunucu hatası")) {
+    Fail(AOperation, fFault, AText);
+    QMutexLocker L(&FLock);
+    FFaultDetails[AOperation] = ADetail;
+    FFailCounts[AOperation] = ATimes;
+  }
+  // A GET of APath (with its query) answers AText, a service description.
+  void Wsdl(const QByteArray &APath, const QByteArray &AText) {
+    QMutexLocker L(&FLock);
+    FWsdls[APath] = AText;
+  }
+  // A WSDL 1.1 text whose service AService has the port APort at AAddress.
+  static QByteArray WsdlText(const QString &AService, const QString &APort, const QString &AAddress,
+                             Net::TSoapVersion AVersion = Net::soap11) {
+    const QByteArray Binding = AVersion == Net::soap12 ? "http://schemas.xmlsoap.org/wsdl/soap12/"
+                                                       : "http://schemas.xmlsoap.org/wsdl/soap/";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><wsdl:definitions "
+           "xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" xmlns:soap=\"" + Binding +
+           "\"><wsdl:service name=\"" + AService.toUtf8() + "\"><wsdl:port name=\"" + APort.toUtf8() +
+           "\" binding=\"b\"><soap:address location=\"" + AAddress.toHtmlEscaped().toUtf8() +
+           "\"/></wsdl:port></wsdl:service></wsdl:definitions>";
+  }
+  int WsdlRequests() const { return FWsdlRequests.load(); }
 
   QList<TCall> Calls() const {
     QMutexLocker L(&FLock);
@@ -89,17 +118,25 @@ private:
            "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body>" + ABody +
            "</soap:Body></soap:Envelope>";
   }
-  QByteArray Fault(const QString &AText) const {
+  QByteArray Fault(const QString &AText, const QByteArray &ADetail = QByteArray()) const {
     QString T = AText.toHtmlEscaped();
     if (FVersion == Net::soap12)
       return Envelope("<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason>"
                       "<soap:Text xml:lang=\"tr\">" +
                       T.toUtf8() + "</soap:Text></soap:Reason></soap:Fault>");
-    return Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + T.toUtf8() +
-                    "</faultstring></soap:Fault>");
+    return Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + T.toUtf8() + "</faultstring>" +
+                    (ADetail.isEmpty() ? QByteArray() : "<detail>" + ADetail + "</detail>") + "</soap:Fault>");
   }
 
   void Answer(const TLoopbackHttpServer::TRequest &ARequest, TLoopbackHttpServer::TRoute &ARoute) {
+    if (ARequest.Method == "GET") {
+      QMutexLocker L(&FLock);
+      ++FWsdlRequests;
+      ARoute.Status = FWsdls.contains(ARequest.Path) ? 200 : 404;
+      ARoute.Body = FWsdls.value(ARequest.Path, "not found");
+      ARoute.ContentType = "text/xml; charset=utf-8";
+      return;
+    }
     TCall Call;
     Call.ContentType = ARequest.Headers.value("content-type");
     Call.Body = ARequest.Body;
@@ -117,12 +154,19 @@ private:
     TFailure Failure = fNone;
     QString FaultText;
     QByteArray Content;
+    QByteArray Detail;
     bool Known = false;
     {
       QMutexLocker L(&FLock);
       FCalls << Call;
       Failure = FFailures.value(Call.Operation, fNone);
       FaultText = FFaultTexts.value(Call.Operation);
+      Detail = FFaultDetails.value(Call.Operation);
+      if (Failure == fFault && FFailCounts.contains(Call.Operation) && FFailCounts[Call.Operation] > 0 &&
+          --FFailCounts[Call.Operation] == 0) {
+        FFailures.remove(Call.Operation);
+        FFailCounts.remove(Call.Operation);
+      }
       Known = FReplies.contains(Call.Operation);
       Content = FReplies.value(Call.Operation);
     }
@@ -131,7 +175,7 @@ private:
     switch (Failure) {
     case fFault:
       ARoute.Status = 500;
-      ARoute.Body = Fault(FaultText);
+      ARoute.Body = Fault(FaultText, Detail);
       return;
     case fHttp500:
       ARoute.Status = 500;
@@ -164,6 +208,10 @@ private:
   QHash<QString, QByteArray> FReplies;
   QHash<QString, TFailure> FFailures;
   QHash<QString, QString> FFaultTexts;
+  QHash<QString, QByteArray> FFaultDetails;
+  QHash<QString, int> FFailCounts;
+  QHash<QByteArray, QByteArray> FWsdls;
+  std::atomic<int> FWsdlRequests{0};
   QList<TCall> FCalls;
   // Last: stopped first, while the members its handler uses still exist.
   TLoopbackHttpServer FHttp;

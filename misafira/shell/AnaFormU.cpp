@@ -742,6 +742,15 @@ void TAnaF::FormCreate(TObject *) {
   DkAnalyzerClient = new TDkAnalyzerClient2(this);
   DkAnalyzerClient->SetComponent(ProgramKodu(), gDkZenvaraGenel, D_Genel ? D_Genel->Ana_DB : nullptr);
   DkEStateCustomerQueryOtelU::InitCustomerQuery(ProgramKodu());
+  // The taxpayer query's busy indication: the shared wait form.
+  DkEStateCustomerQueryOtelU::CustomerQueryServices().Progress = [](bool AStart, const QString &ACaption) {
+    if (!gDkZenvaraGenel)
+      return;
+    if (AStart)
+      gDkZenvaraGenel->FFormFiltreBasla(nullptr, nullptr, ACaption);
+    else
+      gDkZenvaraGenel->FFormFiltreBitir(nullptr, nullptr);
+  };
   Integrator = new TIntegrator();
   // 23. Until a user signs in only "Kapat" is offered.
   MenuGirisOncesi();

@@ -67,7 +67,7 @@ bool EFaturaMukellefKontrol(bool EArsiv, const QString &VergiNo, bool YedekKontr
   if (EDevletSorguAktif()) {
     // 2. The online query; the current accounts decide when it failed and that is asked for.
     TCustomerQueryResult Kayit;
-    DkEStateCustomerQueryOtelU::QueryCustomerToRecord(G, EArsiv, No, Kayit, DM->Ana_DB,
+    DkEStateCustomerQueryOtelU::QueryCustomerToRecord(G, BelgeTuru, No, Kayit, true,
                                                       Integrator ? *Integrator : TIntegrator());
     Sonuc = Kayit.Registered;
     if (!Kayit.Success && YedekKontrol) {

@@ -1715,6 +1715,8 @@ public:
   void SetZorlaOturumKapat(bool AValue);
 
   // --- Session fields.
+  // The installation's licence number (the taxpayer query's error reports carry it).
+  QString DkLisansNo;
   DkGenel::TZenvaraVersion ZenvaraVersion = DkGenel::ZenVrs7;
   QString AliasSirket, AliasOM, AliasGM, AliasIM, AliasIK, AliasDosya, AliasDosya2;
   std::unique_ptr<TStringList> Server_TerminalList;

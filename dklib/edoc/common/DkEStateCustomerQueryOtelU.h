@@ -9,20 +9,25 @@
 //
 // The cache maps a text key (the document kind "efatura" followed directly by the number
 // queried) to the JSON text of an answer and the time it was stored; it owns its items.
-// QueryCustomerToRecord answers whether a tax number belongs to a registered e-invoice user.
-// The online query through the integrators is not part of this unit yet: it answers "not
-// successful" with the reason, so that callers fall back to their local lists.
+//
+// A query asks the public registered-user list first (HTTPS; the number travels in the
+// address's query, which is never logged) and the hotel's integrator only when that
+// fails (or on a developer's machine); answers without an error are cached for 120
+// seconds. Errors of either source are posted to the maker's error-report service
+// (HTTPS, form fields only) when the core component holds a licence number.
 #include "dklib/edoc/common/DkEGenelU.h"
 
 #include "platform/rtl/DateTime.h"
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
-class TADConnection;
 class TDkGenelCmp;
+class TStrings;
 
 // The integrator an invoice query logs in at (IT_None after creation).
 class TIntegrator {
@@ -50,7 +55,45 @@ struct TCustomerQueryResult {
   QString ErrorMessage;    // why the query did not succeed
 };
 
+// One registered user found: its title and mailbox alias.
+class TCustomer {
+public:
+  QString IdentityName;
+  QString PK;
+};
+
+// The answer of one query; it owns its customers.
+class TCustomerList {
+public:
+  bool Success = false;    // the query ran without error
+  bool Registered = false; // at least one user was found
+  QString IdentityNo;
+  QString ErrorMessage;
+  std::vector<std::unique_ptr<TCustomer>> Customers;
+
+  void AddCustomer(const QString &AIdentityName, const QString &APK);
+  // Each list given is cleared (with AAddEmpty an empty entry first), then gets the
+  // aliases (AAliases) or titles (ATitles) in order.
+  void FillStrings(TStrings *AAliases, TStrings *ATitles, bool AAddEmpty) const;
+  void CopyToRecord(TCustomerQueryResult &ARecord) const;
+  // The JSON text kept in the cache (texts escaped) and the list read back from it.
+  QString ToJSON() const;
+  static std::unique_ptr<TCustomerList> FromJSON(const QString &AText);
+};
+
 namespace DkEStateCustomerQueryOtelU {
+
+// The services a query talks to, the clock it reads and the busy indication it shows;
+// the program keeps the defaults, the tests point them elsewhere.
+struct TCustomerQueryServices {
+  QString PublicListUrl;  // scheme and host of the public registered-user list
+  QString PublicListKey;  // its API key
+  QString ErrorReportUrl; // scheme and host of the error-report service (HTTPS only)
+  std::function<TDateTime()> Clock;
+  // Called with true and the caption when a query starts asking, with false when it ends.
+  std::function<void(bool AStart, const QString &ACaption)> Progress;
+};
+TCustomerQueryServices &CustomerQueryServices();
 
 // The document kinds a taxpayer query is made for.
 enum TCustomerDocumentKind { cdkEFatura = 0, cdkEArsiv = 1 };
@@ -58,16 +101,17 @@ enum TCustomerDocumentKind { cdkEFatura = 0, cdkEArsiv = 1 };
 // "e-Fatura" for the e-invoice kind; no text for the e-archive kind (and any other).
 QString DocumentKindText(int AKind);
 
-// Asks whether the tax number is a registered e-invoice user (AEArsiv: for an e-archive
-// invoice) and copies the answer into AResult (emptied first). The hotel's integrator is
-// EFATURA_AYAR.ENTEGRATOR, read on AConnection (the connection of ADkGenel's database):
-// without a row or with 0 there is no integrator and the answer is not successful; the
-// online query itself is not available in this version, so with an integrator the answer
-// is not successful either. AResult.ErrorMessage says why. Database errors pass to the
-// caller.
-void QueryCustomerToRecord(TDkGenelCmp *ADkGenel, bool AEArsiv, const QString &AVergiNo,
-                           TCustomerQueryResult &AResult, TADConnection *AConnection,
-                           const TIntegrator &AIntegrator);
+// Whether the number (trimmed) belongs to a registered e-invoice user and under which
+// aliases; AIntegrator is asked when the public list fails. The caller owns the list.
+// An error ends in ErrorMessage and is shown by ADkGenel as an information message.
+std::unique_ptr<TCustomerList> QueryCustomer(TDkGenelCmp *ADkGenel, int AKind, const QString &ANumber,
+                                             bool AShowProgress, const TIntegrator &AIntegrator);
+// QueryCustomer, then FillStrings into the lists given; true.
+bool QueryCustomerToStrings(TDkGenelCmp *ADkGenel, int AKind, const QString &ANumber, bool AShowProgress,
+                            bool AAddEmpty, TStrings *ATitles, TStrings *AAliases, const TIntegrator &AIntegrator);
+// QueryCustomer, then CopyToRecord into ARecord.
+void QueryCustomerToRecord(TDkGenelCmp *ADkGenel, int AKind, const QString &ANumber, TCustomerQueryResult &ARecord,
+                           bool AShowProgress, const TIntegrator &AIntegrator);
 
 // The answers by key; the cache owns its items.
 using TCustomerCache = std::map<QString, std::unique_ptr<TCacheItem>>;

@@ -1,6 +1,9 @@
 #include "dklib/edoc/efatura/DkEFaturaU.h"
 
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
+#include "dklib/edoc/efatura/DkEFatura_EDMU.h"
+#include "dklib/edoc/efatura/DkEFatura_IZIBIZU.h"
+#include "dklib/edoc/efatura/DkEArsiv_IZIBIZU.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -96,6 +99,23 @@ void TDkEFatura::SetIntegratorType(DkEGenelU::TEF_IntegratorType AValue) {
     Dtp->FProcessEvents = Events;
     Client = Dtp;
     Interface = Dtp;
+    break;
+  }
+  case DkEGenelU::IT_EDM: {
+    auto *Edm = new TDkEFatura_EDM(this);
+    Edm->DkEFatura = this;
+    Edm->FProcessEvents = Events;
+    Client = Edm;
+    Interface = Edm;
+    break;
+  }
+  case DkEGenelU::IT_IZIBIZ: {
+    auto *Izibiz = new TDkEFatura_IZIBIZ(this);
+    Izibiz->DkEFatura = this;
+    Izibiz->FProcessEvents = Events;
+    Izibiz->EArsiv()->ProcessEvents = Events;
+    Client = Izibiz;
+    Interface = Izibiz;
     break;
   }
   default:

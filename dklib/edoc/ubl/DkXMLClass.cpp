@@ -34,7 +34,7 @@ QString TagName(const TDkXMLNode *N) {
   return N->NodePrefix.trimmed().isEmpty() ? N->NodeName : N->NodePrefix + QLatin1Char(':') + N->NodeName;
 }
 
-bool IsBlank(const QString &S) { return S.trimmed().isEmpty(); }
+bool IsBlankText(const QString &S) { return S.trimmed().isEmpty(); }
 
 // One parsed item below an element while the tree is read.
 struct TParsedItem {
@@ -332,7 +332,7 @@ void TDkXMLClass::WriteNode(const TDkXMLNode *ANode, QString &AOut) const {
   QString Attrs;
   for (const TDkXMLNode *A : ANode->Attributes)
     Attrs += QLatin1Char(' ') + TagName(A) + QLatin1String("=\"") + DkEGenelU::EscapeXML(A->NodeValue) + QLatin1Char('"');
-  const bool Blank = IsBlank(ANode->NodeValue);
+  const bool Blank = IsBlankText(ANode->NodeValue);
   const bool HasChildren = !ANode->ChildNodes.isEmpty();
 
   if (!HasChildren) {

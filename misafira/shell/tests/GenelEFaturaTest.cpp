@@ -7,8 +7,12 @@
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/dkmailer/DkNotify.h"
+#include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
 #include "misafira/shell/AnaFormU.h"
+#include "platform/net/HttpClient.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "testing/LoopbackHttpServer.h"
+#include "testing/TestCertificates.h"
 
 #include <QFile>
 
@@ -75,8 +79,19 @@ TEST_F(GenelEFatura, WithTheMarkerFileTheLocalListDecides) {
 }
 
 TEST_F(GenelEFatura, WithoutAnIntegratorTheCurrentAccountsAreTheFallBack) {
-  // No settings row of the integrator, then one with no integrator chosen: the online query
-  // is not successful either way.
+  // The public list is down (a loopback one) and no integrator is set: the online query is
+  // not successful and says so.
+  ASSERT_TRUE(Testing::TestCertificates().Error.isEmpty());
+  Net::SetAdditionalTrustedCertificates(Testing::TestCertificates().CaPem);
+  Testing::TLoopbackHttpServer Liste(Testing::TestCertificates().ServerCertPem, Testing::TestCertificates().ServerKeyPem);
+  Liste.SetHandler([](const Testing::TLoopbackHttpServer::TRequest &, Testing::TLoopbackHttpServer::TRoute &R) {
+    R.Status = 503;
+    R.Body = "bakımda";
+    return true;
+  });
+  auto &Servisler = DkEStateCustomerQueryOtelU::CustomerQueryServices();
+  const auto Eski = Servisler;
+  Servisler.PublicListUrl = Liste.Url(QString());
   for (const char *Ayar : {"", "INSERT INTO EFATURA_AYAR (BLKODU, ENTEGRATOR) VALUES (1, 0)"}) {
     SCOPED_TRACE(Ayar);
     if (*Ayar)
@@ -96,6 +111,10 @@ TEST_F(GenelEFatura, WithoutAnIntegratorTheCurrentAccountsAreTheFallBack) {
                 D.Sonuc);
     }
   }
+  EXPECT_EQ(Liste.Requests(), 14);
+  ASSERT_EQ(Mesajlar.size(), 14);
+  EXPECT_TRUE(Mesajlar[0].startsWith(QStringLiteral("Mükellef sorgulama işleminde bazı hatalar meydana geldi.\r\n")));
+  Servisler = Eski;
 }
 
 TEST_F(GenelEFatura, ARegisteredNumberIsAnnouncedForTenSeconds) {
