@@ -1,0 +1,351 @@
+// The host side of the engine: program shapes, calls by name, messages, run-time errors,
+// the exception hook of event handlers, host classes and variables.
+#include "dklib/script/engine/ScriptEngine.h"
+#include "dklib/script/engine/tests/ScriptTestObject.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using namespace Script;
+
+namespace {
+
+QString ErrorList(const TScriptEngine &E) {
+  QStringList L;
+  for (const TScriptMessage &M : E.Messages())
+    L << M.FullText();
+  return L.join(u'\n');
+}
+
+TEST(ScriptShapes, TheDesignersInitialReportScriptCompilesAndRunsSilently) {
+  TScriptEngine E;
+  ASSERT_TRUE(E.Compile(QStringLiteral("program Report;\r\n\r\nbegin\r\nend."))) << ErrorList(E).toStdString();
+  EXPECT_TRUE(E.Messages().empty()) << ErrorList(E).toStdString();
+  EXPECT_TRUE(E.Run());
+  EXPECT_FALSE(E.RuntimeError().Failed);
+  EXPECT_EQ(E.ProgramName(), QStringLiteral("Report"));
+}
+
+TEST(ScriptShapes, DeclarationListWithTheHostsMainBlockSetsGlobalsAndIsCalledByName) {
+  TScriptEngine E;
+  const QString Text = QStringLiteral("var X: Integer = 5;\r\n"
+                                      "    Greeting: string = 'Merhaba';\r\n"
+                                      "function Combine(A, B: Variant): Variant;\r\n"
+                                      "begin\r\n"
+                                      "  Result := A * X + B;\r\n"
+                                      "end;\r\n") +
+                       QStringLiteral("BEGIN\r\nEND.");
+  ASSERT_TRUE(E.Compile(Text)) << ErrorList(E).toStdString();
+  ASSERT_TRUE(E.Run());
+  EXPECT_EQ(E.GetVariable(QStringLiteral("x")).AsInt(), 5);
+  EXPECT_EQ(E.GetVariable(QStringLiteral("Greeting")).AsString(), QStringLiteral("Merhaba"));
+  const TValue R = E.Call(QStringLiteral("COMBINE"), {TValue(3), TValue(2.5)});
+  EXPECT_DOUBLE_EQ(R.AsFloat(), 17.5);
+  // The globals stay between calls; the host may change them.
+  E.SetVariable(QStringLiteral("X"), TValue(10));
+  EXPECT_DOUBLE_EQ(E.Call(QStringLiteral("Combine"), {TValue(1), TValue(0)}).AsFloat(), 10.0);
+  EXPECT_THROW(E.Call(QStringLiteral("Missing")), EScriptError);
+}
+
+TEST(ScriptMessages, ThreeErrorsAreReportedWithTheirRowsAndColumnsAndAHintIsNoError) {
+  TScriptEngine E;
+  const QString Text = QStringLiteral("procedure P;\n"                // 1
+                                      "var Unused: Integer; begin Foo := 1;\n" // 2: unknown identifier
+                                      "end;\n"                       // 3
+                                      "var S: string;\n"             // 4
+                                      "begin S := 1 + ;\n"           // 5: expression expected
+                                      "  S := 'a';\n"                // 6
+                                      "  S := S;\n"                  // 7
+                                      "  P;\n"                       // 8
+                                      "      S := 3;\n"              // 9: incompatible types
+                                      "end.");
+  EXPECT_FALSE(E.Compile(Text));
+  const std::vector<TScriptMessage> Errors = E.Errors();
+  ASSERT_EQ(Errors.size(), 3u) << ErrorList(E).toStdString();
+  EXPECT_EQ(Errors[0].Row, 2);
+  EXPECT_EQ(Errors[0].Col, 28);
+  EXPECT_TRUE(Errors[0].Text.contains(u"Foo")) << Errors[0].Text.toStdString();
+  EXPECT_EQ(Errors[1].Row, 5);
+  EXPECT_EQ(Errors[1].Col, 16);
+  EXPECT_EQ(Errors[2].Row, 9);
+  EXPECT_EQ(Errors[2].Col, 12);
+  int Hints = 0;
+  for (const TScriptMessage &M : E.Messages())
+    if (M.Kind == TMessageKind::Hint) {
+      ++Hints;
+      EXPECT_TRUE(M.Text.contains(u"Unused"));
+      EXPECT_EQ(M.Row, 2);
+    }
+  EXPECT_EQ(Hints, 1);
+  EXPECT_EQ(E.Messages().size(), 4u);
+  EXPECT_FALSE(E.Run());
+}
+
+TEST(ScriptMessages, ErrorsTheCheckerFinds) {
+  struct TCase {
+    const char *Script;
+    const char *Text;
+  };
+  const TCase Cases[] = {
+      {"var I: Integer; begin I := 'a'; end.", "Incompatible types"},
+      {"procedure P(var X: Integer); begin end; begin P(3); end.", "Variable required"},
+      {"begin IntToStr; end.", "Not enough actual parameters"},
+      {"begin Copy('a', 1, 2, 3); end.", "Too many actual parameters"},
+      {"procedure P(const X: Integer); begin X := 1; end; begin end.", "constant parameter"},
+      {"var L: TStringList; begin L.Nothing; end.", "Unknown member"},
+      {"begin Break; end.", "outside a loop"},
+      {"begin if 1 then ; end.", "BOOLEAN"},
+      {"function MessageBoxA(H: Integer; T, C: PChar; F: Integer): Integer; stdcall; external 'user32.dll';\nbegin end.",
+       "External routines are not supported"},
+      {"var O: Variant; begin O := CreateOleObject('Word.Application'); end.", "Unknown identifier 'CreateOleObject'"},
+      {"begin {$IFDEF X} end.", "Missing {$ENDIF}"},
+      {"begin Writeln('x') end", "'.' expected"},
+  };
+  for (const TCase &C : Cases) {
+    TScriptEngine E;
+    EXPECT_FALSE(E.Compile(QString::fromUtf8(C.Script))) << C.Script;
+    EXPECT_TRUE(ErrorList(E).contains(QString::fromUtf8(C.Text))) << C.Script << "\n" << ErrorList(E).toStdString();
+  }
+}
+
+TEST(ScriptRunErrors, DivisionByZeroInTheMainBlockGivesTheTextAndThePlace) {
+  TScriptEngine E;
+  ASSERT_TRUE(E.Compile(QStringLiteral("var A, B: Integer;\nbegin\n  A := 1;\n  B := A div (A - 1);\nend.")))
+      << ErrorList(E).toStdString();
+  EXPECT_FALSE(E.Run());
+  const TRuntimeError &R = E.RuntimeError();
+  EXPECT_TRUE(R.Failed);
+  EXPECT_FALSE(R.Aborted);
+  EXPECT_EQ(R.Text, QStringLiteral("Division by zero"));
+  EXPECT_EQ(R.ClassName, QStringLiteral("EDivByZero"));
+  EXPECT_EQ(R.Routine, 0);
+  EXPECT_EQ(R.Row, 4);
+  EXPECT_EQ(R.Col, 3);
+  EXPECT_EQ(R.Pos, 37);
+}
+
+TEST(ScriptRunErrors, AnErrorInARoutineNamesTheRoutine) {
+  TScriptEngine E;
+  ASSERT_TRUE(E.Compile(QStringLiteral("procedure First; begin end;\nprocedure Fail;\nbegin\n  raise Exception.Create('no');\nend;\nbegin Fail; end.")));
+  EXPECT_FALSE(E.Run());
+  EXPECT_EQ(E.RuntimeError().Text, QStringLiteral("no"));
+  EXPECT_EQ(E.RuntimeError().Routine, 2);
+  EXPECT_EQ(E.RuntimeError().RoutineName, QStringLiteral("Fail"));
+  EXPECT_EQ(E.RuntimeError().Row, 4);
+}
+
+TEST(ScriptRunErrors, AbortEndsTheRunWithoutAMessage) {
+  TScriptEngine E;
+  QStringList Seen;
+  E.AddRoutine(QStringLiteral("procedure Note(const S: string);"), [&](TScriptArgs &A) {
+    Seen << A[0].AsString();
+    return TValue();
+  });
+  ASSERT_TRUE(E.Compile(QStringLiteral("begin Note('a'); Abort; Note('b'); end.")));
+  EXPECT_FALSE(E.Run());
+  EXPECT_TRUE(E.RuntimeError().Aborted);
+  EXPECT_EQ(Seen, QStringList{QStringLiteral("a")});
+  // An abort caught in the script is an ordinary exception there.
+  ASSERT_TRUE(E.Compile(QStringLiteral("begin try Abort; except on E: EAbort do Note('caught'); end; end.")));
+  EXPECT_TRUE(E.Run());
+  EXPECT_EQ(Seen.last(), QStringLiteral("caught"));
+}
+
+TEST(ScriptRunErrors, HostExceptionsBecomeScriptExceptionsOfTheirClass) {
+  TScriptEngine E;
+  QStringList Seen;
+  E.AddRoutine(QStringLiteral("procedure Note(const S: string);"), [&](TScriptArgs &A) {
+    Seen << A[0].AsString();
+    return TValue();
+  });
+  E.AddRoutine(QStringLiteral("procedure HostFails;"),
+               [](TScriptArgs &) -> TValue { throw EConvertError(QStringLiteral("host says no")); });
+  ASSERT_TRUE(E.Compile(QStringLiteral("begin try HostFails; except on X: EConvertError do Note(X.ClassName + ': ' + X.Message); end; HostFails; end.")));
+  EXPECT_FALSE(E.Run());
+  EXPECT_EQ(Seen, QStringList{QStringLiteral("EConvertError: host says no")});
+  EXPECT_EQ(E.RuntimeError().ClassName, QStringLiteral("EConvertError"));
+}
+
+TEST(ScriptRunErrors, TheHostCanStopAnEndlessLoop) {
+  TScriptEngine E;
+  int Ticks = 0;
+  E.AddRoutine(QStringLiteral("procedure Tick;"), [&](TScriptArgs &A) {
+    if (++Ticks == 100)
+      A.Engine->Stop();
+    return TValue();
+  });
+  ASSERT_TRUE(E.Compile(QStringLiteral("begin while True do Tick; end.")));
+  EXPECT_FALSE(E.Run());
+  EXPECT_EQ(Ticks, 100);
+  EXPECT_FALSE(E.RuntimeError().Aborted);
+  // The next run starts afresh.
+  ASSERT_TRUE(E.Compile(QStringLiteral("begin Tick; end.")));
+  EXPECT_TRUE(E.Run());
+}
+
+TEST(ScriptEvents, AnErrorInAnEventHandlerReachesTheHookAsOneTextAndTheNextCallWorks) {
+  TScriptEngine E;
+  QStringList Hook;
+  E.OnException = [&](const QString &T) { Hook << T; };
+  TScriptTestObject Sender;
+  E.AddClass<TScriptTestObject>(QStringLiteral("TScriptTestObject"), QStringLiteral("TComponent"))
+      .MetaProperties(&TScriptTestObject::staticMetaObject);
+  ASSERT_TRUE(E.Compile(QStringLiteral("var Calls: Integer;\n"
+                                       "procedure ButtonClick(Sender: TObject);\n"
+                                       "var Z: Integer;\n"
+                                       "begin\n"
+                                       "  Calls := Calls + 1;\n"
+                                       "  Z := 0;\n"
+                                       "  if Calls = 1 then Z := 1 div Z;\n"
+                                       "  TScriptTestObject(Sender).Caption := 'ok ' + IntToStr(Calls);\n"
+                                       "end;\n"
+                                       "BEGIN\nEND.")))
+      << ErrorList(E).toStdString();
+  ASSERT_TRUE(E.Run());
+  const TValue M = E.GetMethod(QStringLiteral("ButtonClick"));
+  ASSERT_EQ(M.Kind, TValue::vMethod);
+  std::function<void(TObject *)> Handler = TScriptEngine::NotifyEvent(M);
+  EXPECT_NO_THROW(Handler(&Sender));
+  EXPECT_EQ(Hook, QStringList{QStringLiteral("TScriptTestObject.ButtonClick: Division by zero")});
+  EXPECT_NO_THROW(Handler(&Sender));
+  EXPECT_EQ(Hook.size(), 1);
+  EXPECT_EQ(Sender.Caption(), QStringLiteral("ok 2"));
+  // After a new compile the old method value calls nothing.
+  ASSERT_TRUE(E.Compile(QStringLiteral("begin end.")));
+  EXPECT_NO_THROW(Handler(&Sender));
+  EXPECT_EQ(Sender.Caption(), QStringLiteral("ok 2"));
+}
+
+// The test class bound as the class recorder binds program classes.
+void BindTestClass(TScriptEngine &E) {
+  E.AddClass<TScriptTestObject>(QStringLiteral("TScriptTestObject"), QStringLiteral("TComponent"))
+      .MetaProperties(&TScriptTestObject::staticMetaObject)
+      .IndexedProperty(
+          QStringLiteral("Items"), QStringLiteral("Integer"), QStringLiteral("string"),
+          [](TObject *O, const TValue *I) { return TValue(dynamic_cast<TScriptTestObject *>(O)->Items.value(int(I->AsInt()))); },
+          [](TObject *O, const TValue *I, const TValue &V) {
+            auto *T = dynamic_cast<TScriptTestObject *>(O);
+            const int J = int(I->AsInt());
+            while (T->Items.size() <= J)
+              T->Items.append(QString());
+            T->Items[J] = V.AsString();
+          },
+          true)
+      .Property(QStringLiteral("OnFire"), QStringLiteral("TNotifyEvent"), TPropGetter(),
+                [](TObject *O, const TValue *, const TValue &V) {
+                  dynamic_cast<TScriptTestObject *>(O)->OnFire = TScriptEngine::NotifyEvent(V);
+                })
+      .Method(QStringLiteral("procedure Split(const S: string; var Left, Right: string);"),
+              [](TScriptArgs &A) {
+                const QString S = A[0].AsString();
+                const int J = int(S.indexOf(u'='));
+                A[1] = TValue(S.left(J));
+                A[2] = TValue(S.mid(J + 1));
+                return TValue();
+              })
+      .Method(QStringLiteral("constructor Create(AOwner: TComponent);"), [](TScriptArgs &A) {
+        return TValue(static_cast<TObject *>(new TScriptTestObject(dynamic_cast<TComponent *>(A[0].AsObject()))));
+      });
+}
+
+TEST(ScriptClasses, PropertiesDefaultItemsVarMethodAndEventOfABoundQObject) {
+  TScriptEngine E;
+  BindTestClass(E);
+  TScriptTestObject Obj;
+  Obj.SetName(QStringLiteral("Obj1"));
+  E.AddVariable(QStringLiteral("Obj"), QStringLiteral("TScriptTestObject"), TValue(static_cast<TObject *>(&Obj)));
+  QStringList Seen;
+  E.AddRoutine(QStringLiteral("procedure Note(const S: string);"), [&](TScriptArgs &A) {
+    Seen << A[0].AsString();
+    return TValue();
+  });
+  ASSERT_TRUE(E.Compile(QStringLiteral(
+      "procedure Fired(Sender: TObject);\n"
+      "begin\n"
+      "  Note('fired by ' + TComponent(Sender).Name + ' ' + IntToStr(TScriptTestObject(Sender).Total));\n"
+      "end;\n"
+      "var L, R: string;\n"
+      "begin\n"
+      "  Obj.Caption := 'Başlık';\n"
+      "  Obj[0] := 'zero'; Obj.Items[1] := 'one';\n"
+      "  Note(Obj[1] + '/' + Obj.Items[0] + '/' + IntToStr(Obj.Total));\n"
+      "  Obj.Split('ad=Ali', L, R);\n"
+      "  Note(L + '|' + R);\n"
+      "  Obj.OnFire := Fired;\n"
+      "  with Obj do Note(Caption + ' ' + Name);\n"
+      "end.")))
+      << ErrorList(E).toStdString();
+  ASSERT_TRUE(E.Run()) << E.RuntimeError().Text.toStdString();
+  EXPECT_EQ(Obj.Caption(), QStringLiteral("Başlık"));
+  EXPECT_EQ(Obj.Items, (QStringList{QStringLiteral("zero"), QStringLiteral("one")}));
+  ASSERT_TRUE(Obj.OnFire);
+  TScriptTestObject Other;
+  Other.SetName(QStringLiteral("Other"));
+  Obj.OnFire(&Other);
+  EXPECT_EQ(Seen, (QStringList{QStringLiteral("one/zero/2"), QStringLiteral("ad|Ali"),
+                               QStringLiteral("Başlık Obj1"), QStringLiteral("fired by Other 0")}));
+}
+
+TEST(ScriptClasses, AssigningAReadOnlyPropertyIsACompileError) {
+  TScriptEngine E;
+  BindTestClass(E);
+  EXPECT_FALSE(E.Compile(QStringLiteral("var O: TScriptTestObject;\nbegin\n  O := TScriptTestObject.Create(nil);\n  O.Total := 3;\nend.")));
+  const std::vector<TScriptMessage> Errors = E.Errors();
+  ASSERT_EQ(Errors.size(), 1u) << ErrorList(E).toStdString();
+  EXPECT_EQ(Errors[0].Row, 4);
+  EXPECT_TRUE(Errors[0].Text.contains(u"read-only")) << Errors[0].Text.toStdString();
+  // Reading it is fine, and a script-made object can be freed.
+  ASSERT_TRUE(E.Compile(QStringLiteral("var O: TScriptTestObject; N: Integer;\nbegin\n  O := TScriptTestObject.Create(nil);\n  N := O.Total;\n  O.Free;\nend.")))
+      << ErrorList(E).toStdString();
+  EXPECT_TRUE(E.Run());
+}
+
+TEST(ScriptHost, HostVariablesReadAndWriteProgramMemory) {
+  TScriptEngine E;
+  int Count = 4;
+  QString Text = QStringLiteral("x");
+  double Rate = 1.5;
+  qint64 Big = 1;
+  E.AddHostVariable(QStringLiteral("Count"), QStringLiteral("Integer"), &Count);
+  E.AddHostVariable(QStringLiteral("Text"), QStringLiteral("string"), &Text);
+  E.AddHostVariable(QStringLiteral("Rate"), QStringLiteral("Extended"), &Rate);
+  E.AddHostVariable(QStringLiteral("Big"), QStringLiteral("Int64"), &Big);
+  ASSERT_TRUE(E.Compile(QStringLiteral("procedure AddOne(var N: Integer); begin N := N + 1; end;\n"
+                                       "begin Count := Count * 2; AddOne(Count); Text := Text + 'y'; Rate := Rate * 2; Big := Big shl 40; end.")))
+      << ErrorList(E).toStdString();
+  ASSERT_TRUE(E.Run()) << E.RuntimeError().Text.toStdString();
+  EXPECT_EQ(Count, 9);
+  EXPECT_EQ(Text, QStringLiteral("xy"));
+  EXPECT_DOUBLE_EQ(Rate, 3.0);
+  EXPECT_EQ(Big, qint64(1) << 40);
+}
+
+TEST(ScriptHost, CompileAndExecImportsAreTheDeclareAndBindPhases) {
+  TScriptEngine E;
+  int Phase = 0;
+  E.OnCompImport = [&](TScriptEngine &X) {
+    Phase = 1;
+    X.AddRoutine(QStringLiteral("function Twice(N: Integer): Integer;"));
+    X.AddType(QStringLiteral("TLevel"), QStringLiteral("(lvLow, lvHigh)"));
+    X.AddConstant(QStringLiteral("Top"), QStringLiteral("TLevel"), TValue(1));
+  };
+  E.OnExecImport = [&](TScriptEngine &X) {
+    Phase = 2;
+    X.BindRoutine(QStringLiteral("twice"), [](TScriptArgs &A) { return TValue(A[0].AsInt() * 2); });
+  };
+  ASSERT_TRUE(E.Compile(QStringLiteral("var R: Integer = 0; L: TLevel; begin L := Top; if L = lvHigh then R := Twice(21); end.")))
+      << ErrorList(E).toStdString();
+  EXPECT_EQ(Phase, 1);
+  ASSERT_TRUE(E.Run()) << E.RuntimeError().Text.toStdString();
+  EXPECT_EQ(Phase, 2);
+  EXPECT_EQ(E.GetVariable(QStringLiteral("R")).AsInt(), 42);
+  // A routine declared but never bound fails where it is called, with its name.
+  TScriptEngine F;
+  F.AddRoutine(QStringLiteral("procedure Later;"));
+  ASSERT_TRUE(F.Compile(QStringLiteral("begin Later; end.")));
+  EXPECT_FALSE(F.Run());
+  EXPECT_TRUE(F.RuntimeError().Text.contains(u"Later"));
+}
+
+} // namespace
