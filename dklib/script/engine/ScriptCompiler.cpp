@@ -507,8 +507,8 @@ TType *TCompiler::ParseType(bool AInParam, const QString &AName) {
     TType *E = ParseType();
     TType *X = NewType(TK::Set, AName.isEmpty() ? QStringLiteral("set of %1").arg(E->Name) : AName);
     X->Elem = E;
-    if (!E->IsOrdinal() || E->Low < 0 || (E->Kind != TK::Char && E->High > 255))
-      ErrorAt(QStringLiteral("Sets may have at most 256 elements"), At);
+    if (!E->IsOrdinal() || E->Low < 0 || E->High > 65535)
+      ErrorAt(QStringLiteral("Sets may have at most 65536 elements"), At);
     return X;
   }
   if (AcceptKw("ARRAY")) {
@@ -603,11 +603,6 @@ TType *TCompiler::ParseType(bool AInParam, const QString &AName) {
   X->Low = Ord(L);
   X->High = Ord(H);
   X->EnumNames = Base->EnumNames;
-  if (X->Kind == TK::Int) {
-    // Values of a subrange are stored whole: only the named integer types wrap.
-    X->Low = std::numeric_limits<qint64>::min();
-    X->High = std::numeric_limits<qint64>::max();
-  }
   return X;
 }
 
@@ -1594,8 +1589,8 @@ TExpr *TCompiler::Factor(TType *AExpected) {
   if (AcceptSym("@")) {
     const TToken N = ExpectIdent();
     TSym *S = Lookup(N.Upper);
-    if (!S || S->Kind != TSym::sRoutine || S->R->Host) {
-      ErrorAt(QStringLiteral("Script routine expected: '%1'").arg(N.Text), N);
+    if (!S || S->Kind != TSym::sRoutine || S->R->Host || S->R->Level > 1) {
+      ErrorAt(QStringLiteral("A routine of the script's top level expected: '%1'").arg(N.Text), N);
       return ErrExpr(N);
     }
     auto *X = P.NewExpr<TMethodRefExpr>();
@@ -1700,8 +1695,8 @@ TExpr *TCompiler::Designator(TType *AExpected) {
   }
   case TSym::sRoutine: {
     if (AExpected && AExpected->Kind == TK::Method && !IsSym("(")) {
-      if (S->R->Host) {
-        ErrorAt(QStringLiteral("Script routine expected: '%1'").arg(At.Text), At);
+      if (S->R->Host || S->R->Level > 1) {
+        ErrorAt(QStringLiteral("A routine of the script's top level expected: '%1'").arg(At.Text), At);
         return ErrExpr(At);
       }
       auto *X = P.NewExpr<TMethodRefExpr>();

@@ -323,13 +323,16 @@ TValue TScriptEngine::GetMethod(const QString &AName) const {
   return TValue::Method(TMethodValue{const_cast<TScriptEngine *>(this), R, FGeneration});
 }
 
-TValue TScriptEngine::Invoke(TRoutine *R, const std::vector<TValue> &AArgs) {
-  std::vector<TValue> Vals(R->Params.size());
+TValue TScriptEngine::Invoke(TRoutine *R, std::vector<TValue> &AArgs) {
+  AArgs.resize(std::max(AArgs.size(), R->Params.size()));
   std::vector<TValue *> Ptrs;
   for (size_t J = 0; J < R->Params.size(); ++J) {
     const TParam &Pm = R->Params[J];
-    Vals[J] = J < AArgs.size() ? (Pm.Type ? Coerce(Pm.Type, AArgs[J]) : AArgs[J]) : Pm.Default;
-    Ptrs.push_back(&Vals[J]);
+    if (AArgs[J].IsEmpty() && Pm.HasDefault)
+      AArgs[J] = Pm.Default;
+    else if (Pm.Type)
+      AArgs[J] = Coerce(Pm.Type, AArgs[J]);
+    Ptrs.push_back(&AArgs[J]);
   }
   TExec E;
   E.Engine = this;
@@ -348,8 +351,9 @@ TValue TScriptEngine::Call(const QString &AName, const std::vector<TValue> &AArg
   TRoutine *R = Compiled() ? FProgram->ScriptRoutines.value(AName.toUpper()) : nullptr;
   if (!R)
     throw EScriptError(QStringLiteral("Unknown script routine '%1'").arg(AName));
+  std::vector<TValue> Args = AArgs;
   try {
-    return Invoke(R, AArgs);
+    return Invoke(R, Args);
   } catch (const TScriptRaise &X) {
     FillError(X);
     if (FRuntimeError.Aborted)
@@ -360,7 +364,7 @@ TValue TScriptEngine::Call(const QString &AName, const std::vector<TValue> &AArg
   }
 }
 
-TValue TScriptEngine::CallEvent(const TValue &AMethod, const std::vector<TValue> &AArgs) {
+TValue TScriptEngine::CallEvent(const TValue &AMethod, std::vector<TValue> &AArgs) {
   if (AMethod.Kind != TValue::vMethod)
     return TValue();
   const TMethodValue &M = AMethod.MethodOf();
@@ -389,7 +393,10 @@ TValue TScriptEngine::CallEvent(const TValue &AMethod, const std::vector<TValue>
 std::function<void(TObject *)> TScriptEngine::NotifyEvent(const TValue &AMethod) {
   if (AMethod.Kind != TValue::vMethod)
     return {};
-  return [AMethod](TObject *ASender) { CallEvent(AMethod, {TValue(ASender)}); };
+  return [AMethod](TObject *ASender) {
+    std::vector<TValue> Args{TValue(ASender)};
+    CallEvent(AMethod, Args);
+  };
 }
 
 TValue TScriptEngine::GetVariable(const QString &AName) const {

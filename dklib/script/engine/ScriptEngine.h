@@ -165,8 +165,9 @@ public:
   TValue GetMethod(const QString &AName) const;
   // Calls a method value as an event handler: a run-time error reaches OnException as one
   // text "%s.%s: %s" (class of the first argument or the program, routine, message) and
-  // never escapes; an Abort is dropped. Returns the result (Empty after an error).
-  static TValue CallEvent(const TValue &AMethod, const std::vector<TValue> &AArgs);
+  // never escapes; an Abort is dropped. Returns the result (Empty after an error). The
+  // values of var parameters come back in AArgs.
+  static TValue CallEvent(const TValue &AMethod, std::vector<TValue> &AArgs);
   // A notify event calling the method value with the sender, through CallEvent.
   static std::function<void(TObject *)> NotifyEvent(const TValue &AMethod);
   std::function<void(const QString &AText)> OnException;
@@ -195,7 +196,7 @@ public:
 
 private:
   void Declare(TDecl ADecl);
-  TValue Invoke(TRoutine *ARoutine, const std::vector<TValue> &AArgs);
+  TValue Invoke(TRoutine *ARoutine, std::vector<TValue> &AArgs);
   void FillError(const class TScriptRaise &E);
   void DeclareCore();
 

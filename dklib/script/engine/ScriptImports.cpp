@@ -6,9 +6,17 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
+
+#include <QWidget>
 
 #include <QDateTime>
 
@@ -20,6 +28,15 @@ namespace {
 
 using A = TScriptArgs;
 TValue None() { return TValue(); }
+
+TMsgDlgButtons SetToButtons(const TValue &V) {
+  TMsgDlgButtons B = 0;
+  if (V.Kind == TValue::vSet)
+    for (unsigned J = 0; J < 32; ++J)
+      if (V.Bits().test(J))
+        B |= 1u << J;
+  return B;
+}
 
 void Routines(TScriptEngine &E) {
   const auto R = [&E](const char *ADecl, THostProc AImpl) { E.AddRoutine(QString::fromLatin1(ADecl), std::move(AImpl)); };
@@ -178,7 +195,7 @@ void Routines(TScriptEngine &E) {
   R("function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; HelpCtx: Integer): Integer;",
     [](A &X) {
       return TValue(MessageDlg(X[0].AsString(), TMsgDlgType(X[1].AsInt()),
-                               X[2].Kind == TValue::vSet ? TMsgDlgButtons(X[2].Bits().to_ulong()) : 0u,
+                               SetToButtons(X[2]),
                                int(X[3].AsInt())));
     });
 }
@@ -440,6 +457,135 @@ void DataClasses(TScriptEngine &E) {
               });
 }
 
+// An event property: a script procedure assigned to it becomes the handler.
+template <class C> TPropSetter NotifySetter(TNotifyEvent C::*AEvent) {
+  return [AEvent](TObject *O, const TValue *, const TValue &V) {
+    if (auto *X = As<C>(O))
+      X->*AEvent = TScriptEngine::NotifyEvent(V);
+  };
+}
+
+// A control class: its own published properties, its constructor and its events.
+template <class C> TScriptClass &Control(TScriptEngine &E, const char *AName, const char *AParent) {
+  return E.AddClass<C>(QLatin1String(AName), QLatin1String(AParent))
+      .MetaProperties(&C::staticMetaObject)
+      .Method(QStringLiteral("constructor Create(AOwner: TComponent);"),
+              [](A &X) { return TValue(static_cast<TObject *>(new C(As<TComponent>(X[0].AsObject())))); });
+}
+
+void Controls(TScriptEngine &E) {
+  const auto Ctl = [](TObject *O) { return As<TControl>(O); };
+  const auto Int = [Ctl](int (TControl::*Get)() const, void (TControl::*Set)(int)) {
+    return std::make_pair(TPropGetter([Ctl, Get](TObject *O, const TValue *) { return TValue((Ctl(O)->*Get)()); }),
+                          TPropSetter([Ctl, Set](TObject *O, const TValue *, const TValue &V) { (Ctl(O)->*Set)(int(V.AsInt())); }));
+  };
+  TScriptClass &C = E.AddClass<TControl>(QStringLiteral("TControl"), QStringLiteral("TComponent"));
+  static const std::tuple<const char *, int (TControl::*)() const, void (TControl::*)(int)> Ints[] = {
+      {"Left", &TControl::Left, &TControl::SetLeft},       {"Top", &TControl::Top, &TControl::SetTop},
+      {"Width", &TControl::Width, &TControl::SetWidth},    {"Height", &TControl::Height, &TControl::SetHeight},
+      {"TabOrder", &TControl::TabOrder, &TControl::SetTabOrder}};
+  for (const auto &I : Ints) {
+    auto GS = Int(std::get<1>(I), std::get<2>(I));
+    C.Property(QLatin1String(std::get<0>(I)), QStringLiteral("Integer"), GS.first, GS.second);
+  }
+  C.Property(
+       QStringLiteral("Visible"), QStringLiteral("Boolean"), [Ctl](TObject *O, const TValue *) { return TValue(Ctl(O)->Visible()); },
+       [Ctl](TObject *O, const TValue *, const TValue &V) { Ctl(O)->SetVisible(V.AsBool()); })
+      .Property(
+          QStringLiteral("Enabled"), QStringLiteral("Boolean"), [Ctl](TObject *O, const TValue *) { return TValue(Ctl(O)->Enabled()); },
+          [Ctl](TObject *O, const TValue *, const TValue &V) { Ctl(O)->SetEnabled(V.AsBool()); })
+      .Property(
+          QStringLiteral("Hint"), QStringLiteral("string"), [Ctl](TObject *O, const TValue *) { return TValue(Ctl(O)->Hint()); },
+          [Ctl](TObject *O, const TValue *, const TValue &V) { Ctl(O)->SetHint(V.AsString()); })
+      .Property(
+          QStringLiteral("Parent"), QStringLiteral("TControl"),
+          [](TObject *O, const TValue *) {
+            auto *W = dynamic_cast<QWidget *>(O);
+            return TValue(W ? dynamic_cast<TObject *>(W->parentWidget()) : nullptr);
+          },
+          [Ctl](TObject *O, const TValue *, const TValue &V) { Ctl(O)->SetParent(dynamic_cast<QWidget *>(V.AsObject())); })
+      .Method(QStringLiteral("procedure SetBounds(ALeft, ATop, AWidth, AHeight: Integer);"), [Ctl](A &X) {
+        Ctl(X.Self)->SetBounds(int(X[0].AsInt()), int(X[1].AsInt()), int(X[2].AsInt()), int(X[3].AsInt()));
+        return None();
+      });
+  // The Delphi names between TControl and the controls.
+  E.AddClass<TControl>(QStringLiteral("TWinControl"), QStringLiteral("TControl"));
+  E.AddClass<TControl>(QStringLiteral("TCustomControl"), QStringLiteral("TWinControl"));
+
+  E.AddType(QStringLiteral("TCloseAction"), QStringLiteral("(caNone, caHide, caFree, caMinimize)"));
+  E.AddType(QStringLiteral("TCloseEvent"), QStringLiteral("procedure(Sender: TObject; var Action: TCloseAction) of object"));
+  Control<TForm>(E, "TForm", "TWinControl")
+      .Method(QStringLiteral("function ShowModal: Integer;"), [](A &X) { return TValue(qint64(As<TForm>(X.Self)->ShowModal())); })
+      .Method(QStringLiteral("procedure Show;"),
+              [](A &X) {
+                As<TForm>(X.Self)->Show();
+                return None();
+              })
+      .Method(QStringLiteral("procedure Close;"),
+              [](A &X) {
+                As<TForm>(X.Self)->Close();
+                return None();
+              })
+      .Method(QStringLiteral("procedure Release;"),
+              [](A &X) {
+                As<TForm>(X.Self)->Release();
+                return None();
+              })
+      .Property(QStringLiteral("OnShow"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TForm::OnShow))
+      .Property(QStringLiteral("OnActivate"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TForm::OnActivate))
+      .Property(QStringLiteral("OnDestroy"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TForm::OnDestroy))
+      .Property(QStringLiteral("OnClose"), QStringLiteral("TCloseEvent"), {},
+                [](TObject *O, const TValue *, const TValue &V) {
+                  if (auto *F = As<TForm>(O))
+                    F->OnClose = [V](TObject *ASender, TCloseAction &AAction) {
+                      std::vector<TValue> Args{TValue(ASender), TValue(qint64(AAction))};
+                      TScriptEngine::CallEvent(V, Args);
+                      AAction = TCloseAction(Args[1].AsInt());
+                    };
+                });
+  Control<TLabel>(E, "TLabel", "TControl");
+  Control<TEdit>(E, "TEdit", "TWinControl")
+      .Property(QStringLiteral("OnChange"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TEdit::OnChange));
+  Control<TButton>(E, "TButton", "TWinControl")
+      .Property(QStringLiteral("OnClick"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TButton::OnClick));
+  Control<TBitBtn>(E, "TBitBtn", "TButton");
+  Control<TSpeedButton>(E, "TSpeedButton", "TControl")
+      .Property(QStringLiteral("OnClick"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TSpeedButton::OnClick));
+  Control<TCheckBox>(E, "TCheckBox", "TWinControl")
+      .Property(QStringLiteral("OnClick"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TCheckBox::OnClick));
+  Control<TRadioButton>(E, "TRadioButton", "TWinControl")
+      .Property(QStringLiteral("OnClick"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TRadioButton::OnClick));
+  Control<TGroupBox>(E, "TGroupBox", "TWinControl");
+  Control<TComboBox>(E, "TComboBox", "TWinControl")
+      .Property(QStringLiteral("Items"), QStringLiteral("TStrings"),
+                [](TObject *O, const TValue *) { return TValue(static_cast<TObject *>(&As<TComboBox>(O)->Items())); })
+      .Property(QStringLiteral("OnChange"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TComboBox::OnChange));
+  Control<TListBox>(E, "TListBox", "TWinControl")
+      .Property(QStringLiteral("Items"), QStringLiteral("TStrings"),
+                [](TObject *O, const TValue *) { return TValue(static_cast<TObject *>(&As<TListBox>(O)->Items())); })
+      .Property(QStringLiteral("OnClick"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TListBox::OnClick));
+  Control<TMemo>(E, "TMemo", "TWinControl")
+      .Property(QStringLiteral("OnChange"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TMemo::OnChange));
+  Control<TPanel>(E, "TPanel", "TWinControl");
+  Control<TRadioGroup>(E, "TRadioGroup", "TWinControl");
+  Control<TPageControl>(E, "TPageControl", "TWinControl")
+      .Property(QStringLiteral("OnChange"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TPageControl::OnChange));
+  Control<TTabSheet>(E, "TTabSheet", "TWinControl");
+  Control<TToolBar>(E, "TToolBar", "TWinControl");
+  Control<TToolButton>(E, "TToolButton", "TControl")
+      .Property(QStringLiteral("OnClick"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TToolButton::OnClick));
+
+  E.AddClass<TApplication>(QStringLiteral("TApplication"), QStringLiteral("TComponent"))
+      .Property(
+          QStringLiteral("Title"), QStringLiteral("string"),
+          [](TObject *O, const TValue *) { return TValue(As<TApplication>(O)->Title()); },
+          [](TObject *O, const TValue *, const TValue &V) { As<TApplication>(O)->SetTitle(V.AsString()); })
+      .Method(QStringLiteral("procedure ProcessMessages;"), [](A &) {
+        QCoreApplication::processEvents();
+        return None();
+      });
+}
+
 } // namespace
 
 void RegisterStandardImports(TScriptEngine &E) {
@@ -447,6 +593,7 @@ void RegisterStandardImports(TScriptEngine &E) {
   Routines(E);
   Classes(E);
   DataClasses(E);
+  Controls(E);
 }
 
 } // namespace Script

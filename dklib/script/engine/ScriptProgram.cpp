@@ -147,6 +147,8 @@ TValue *TExec::Slot(int ALevel, int ASlot) {
   TFrame *F = Cur;
   while (F && F->Routine->Level != ALevel)
     F = F->Link;
+  if (!F)
+    Raise(QStringLiteral("Exception"), QStringLiteral("The enclosing routine of a local routine is not running"));
   return &F->Slots[static_cast<size_t>(ASlot)];
 }
 
@@ -514,7 +516,7 @@ TValue TBinaryExpr::Eval(TExec &E) {
     if (B.Kind != TValue::vSet)
       return TValue(false);
     const qint64 N = Ordinal(A);
-    return TValue(N >= 0 && N < 256 && B.Bits().test(static_cast<size_t>(N)));
+    return TValue(N >= 0 && N < 65536 && B.Bits().test(static_cast<size_t>(N)));
   }
   case TOp::Eq:
   case TOp::Ne:
@@ -619,7 +621,7 @@ TValue TSetCtorExpr::Eval(TExec &E) {
     const qint64 A = Ordinal(P.first->Eval(E));
     const qint64 B = P.second ? Ordinal(P.second->Eval(E)) : A;
     for (qint64 J = A; J <= B; ++J) {
-      if (J < 0 || J > 255)
+      if (J < 0 || J > 65535)
         E.Raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"));
       Bits.set(static_cast<size_t>(J));
     }
@@ -712,7 +714,7 @@ TValue TIntrinsicExpr::Eval(TExec &E) {
   case TIntrinsic::Exclude: {
     TSetBits B = Arg(0).Kind == TValue::vSet ? Arg(0).Bits() : TSetBits();
     const qint64 N = Ordinal(Arg(1));
-    if (N >= 0 && N < 256)
+    if (N >= 0 && N < 65536)
       B.set(static_cast<size_t>(N), F == TIntrinsic::Include);
     Args[0]->Assign(E, TValue::Set(B));
     return TValue();

@@ -2,7 +2,7 @@
 // The run-time value of the script engine: one small tagged value for every script type.
 // Integers of every size, enumerations and Char codes are held as Int (Char as a
 // one-letter Str), floats, Currency and TDateTime as Float; records and arrays share a
-// list, sets a bit set of the ordinal values 0..255.
+// list, sets a bit set of the ordinal values.
 #include <QString>
 #include <QVariant>
 
@@ -18,7 +18,7 @@ struct TValue;
 struct TRoutine;
 class TScriptEngine;
 using TValueList = std::vector<TValue>;
-using TSetBits = std::bitset<256>;
+using TSetBits = std::bitset<65536>; // every UTF-16 code, so that a set of Char holds Turkish letters
 
 // A script routine as a method value {code, data}: the routine and the engine that runs it.
 struct TMethodValue {
