@@ -1260,8 +1260,12 @@ bool TCompiler::Compatible(TType *D, TExpr *X) {
   case TK::Bool: return S->Kind == TK::Bool || S->Kind == TK::Variant;
   case TK::Enum: return (S->Kind == TK::Enum && S->EnumNames == D->EnumNames) || S->Kind == TK::Variant;
   case TK::Set:
-    if (Br)
+    if (Br) {
+      for (auto &E : Br->Elems)
+        if (D->Elem && (!Compatible(D->Elem, E.first) || (E.second && !Compatible(D->Elem, E.second))))
+          return false;
       return true;
+    }
     return S->Kind == TK::Set && (S->Elem == D->Elem || (S->Elem && D->Elem && S->Elem->Kind == D->Elem->Kind));
   case TK::Class:
     return S->Kind == TK::Nil || (S->Kind == TK::Class && S->Class->InheritsFrom(D->Class)) || S->Kind == TK::Pointer;

@@ -379,6 +379,9 @@ TValue TScriptEngine::CallEvent(const TValue &AMethod, std::vector<TValue> &AArg
     E->FillError(X);
     if (E->FRuntimeError.Aborted)
       return TValue();
+    // An error of program code is the program's: it goes on as an exception of its own.
+    if (X.Obj->FromHost)
+      throw Exception(QStringLiteral("Script Hatası :\r\n") + E->FRuntimeError.Text);
     QString Cls = E->ProgramName();
     if (!AArgs.empty() && AArgs.front().Kind == TValue::vObj && AArgs.front().O)
       Cls = AArgs.front().O->ClassName();

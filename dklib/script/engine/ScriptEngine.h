@@ -165,8 +165,9 @@ public:
   TValue GetMethod(const QString &AName) const;
   // Calls a method value as an event handler: a run-time error reaches OnException as one
   // text "%s.%s: %s" (class of the first argument or the program, routine, message) and
-  // never escapes; an Abort is dropped. Returns the result (Empty after an error). The
-  // values of var parameters come back in AArgs.
+  // never escapes; an Abort is dropped. An exception of program code (a host routine) that
+  // the script does not handle is raised again as Exception "Script Hatası :" CR LF message.
+  // Returns the result (Empty after an error). The values of var parameters come back in AArgs.
   static TValue CallEvent(const TValue &AMethod, std::vector<TValue> &AArgs);
   // A notify event calling the method value with the sender, through CallEvent.
   static std::function<void(TObject *)> NotifyEvent(const TValue &AMethod);

@@ -152,8 +152,9 @@ TValue *TExec::Slot(int ALevel, int ASlot) {
   return &F->Slots[static_cast<size_t>(ASlot)];
 }
 
-void TExec::Raise(const QString &AClass, const QString &AMessage) {
+void TExec::Raise(const QString &AClass, const QString &AMessage, bool AFromHost) {
   auto X = std::make_shared<TScriptException>(AClass, AMessage);
+  X->FromHost = AFromHost;
   X->Routine = CurRoutine;
   X->Pos = CurPos;
   throw TScriptRaise{X};
@@ -179,6 +180,23 @@ TFlow TExec::ExecStmt(TStmt *S) {
     Raise(Engine->FindClass(C) ? C : QStringLiteral("Exception"), X.Message);
   } catch (const std::exception &X) {
     Raise(QStringLiteral("Exception"), QString::fromLocal8Bit(X.what()));
+  }
+}
+
+void TExec::HostError() {
+  // Called inside a catch block: the program's exception becomes a script exception of the
+  // same class when the script knows that class.
+  try {
+    throw;
+  } catch (const TScriptRaise &) {
+    throw;
+  } catch (const TScriptStop &) {
+    throw;
+  } catch (const Exception &X) {
+    const QString C = X.ClassName();
+    Raise(Engine->FindClass(C) ? C : QStringLiteral("Exception"), X.Message, true);
+  } catch (const std::exception &X) {
+    Raise(QStringLiteral("Exception"), QString::fromLocal8Bit(X.what()), true);
   }
 }
 
@@ -235,7 +253,12 @@ TValue TExec::Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, 
     A.Self = ASelf;
     A.Class = AClass;
     A.Items = APtrs;
-    TValue Res = (*R->Host)(A);
+    TValue Res;
+    try {
+      Res = (*R->Host)(A);
+    } catch (...) {
+      HostError();
+    }
     return R->Result ? Coerce(R->Result, Res) : Res;
   }
   TDepthGuard G(GDepth);
@@ -306,6 +329,7 @@ TValue THostVarExpr::Eval(TExec &) {
   case TK::Str:
   case TK::Char: return TValue(*static_cast<QString *>(H->Data));
   case TK::Class: return TValue(*static_cast<TObject **>(H->Data));
+  case TK::Pointer: return TValue(static_cast<qint64>(reinterpret_cast<quintptr>(*static_cast<void **>(H->Data))));
   default: return TValue::FromVariant(*static_cast<QVariant *>(H->Data));
   }
 }
@@ -333,6 +357,7 @@ void THostVarExpr::Assign(TExec &, const TValue &AV) {
   case TK::Str:
   case TK::Char: *static_cast<QString *>(H->Data) = V.S; break;
   case TK::Class: *static_cast<TObject **>(H->Data) = V.O; break;
+  case TK::Pointer: *static_cast<void **>(H->Data) = reinterpret_cast<void *>(static_cast<quintptr>(V.AsInt())); break;
   default: *static_cast<QVariant *>(H->Data) = V.ToVariant(); break;
   }
 }
@@ -427,13 +452,24 @@ TObject *SelfOf(TExec &E, TExpr *AObj) {
 TValue TPropExpr::Eval(TExec &E) {
   TObject *O = SelfOf(E, Obj);
   const TValue Idx = Index ? Coerce(P->IdxType, Index->Eval(E)) : TValue();
-  return Coerce(P->Type, P->Get(O, Index ? &Idx : nullptr));
+  TValue V;
+  try {
+    V = P->Get(O, Index ? &Idx : nullptr);
+  } catch (...) {
+    E.HostError();
+  }
+  return Coerce(P->Type, V);
 }
 
 void TPropExpr::Assign(TExec &E, const TValue &V) {
   TObject *O = SelfOf(E, Obj);
   const TValue Idx = Index ? Coerce(P->IdxType, Index->Eval(E)) : TValue();
-  P->Set(O, Index ? &Idx : nullptr, Coerce(P->Type, V));
+  const TValue C = Coerce(P->Type, V);
+  try {
+    P->Set(O, Index ? &Idx : nullptr, C);
+  } catch (...) {
+    E.HostError();
+  }
 }
 
 TValue TCallExpr::Eval(TExec &E) {

@@ -71,6 +71,7 @@ public:
   QString Message;
   TRoutine *Routine = nullptr;
   int Pos = -1;
+  bool FromHost = false; // raised by program code (a host routine or property)
 };
 
 // A script exception in flight.
@@ -101,8 +102,9 @@ public:
   TValue Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass, int APos);
   // Runs a routine with its arguments in place (a var parameter's item is the variable).
   TValue Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, TScriptClass *AClass);
-  [[noreturn]] void Raise(const QString &AClass, const QString &AMessage);
+  [[noreturn]] void Raise(const QString &AClass, const QString &AMessage, bool AFromHost = false);
   void CheckStop();
+  [[noreturn]] void HostError(); // inside a catch block of a host call
   TFlow ExecStmt(TStmt *S);
 };
 

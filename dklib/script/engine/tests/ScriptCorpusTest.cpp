@@ -155,6 +155,45 @@ const TCase Cases[] = {
      "{$DEFINE A} begin {$IFDEF A} Rec('a'); {$ELSE} Rec('not a'); {$ENDIF} {$IFNDEF B} Rec('no b'); {$ENDIF}"
      " {$UNDEF A} {$IFDEF A} Rec('still'); {$ENDIF} {$IFDEF B} {$IFDEF A} Rec('x'); {$ENDIF} {$ELSE} Rec('else'); {$ENDIF} end.",
      {"a", "no b", "else"}},
+    {"CharsAndSetsOfTurkishLetters",
+     "var C: Char; S: string; N: Integer; begin S := 'çağ1'; N := 0; for C := 'a' to 'c' do Rec(C);"
+     " if S[1] in ['ç', 'ş', 'ğ'] then Rec('turkish'); if S[4] in ['0'..'9'] then Rec('digit'); Rec('abc' < 'abd');"
+     " Rec(Ord(S[3])); Rec(Chr(351)); end.",
+     {"a", "b", "c", "turkish", "digit", "True", "287", "ş"}},
+    {"EnumerationsInLoopsAndCase",
+     "type TDay = (Mon, Tue, Wed); var D: TDay; begin for D := High(TDay) downto Low(TDay) do"
+     " case D of Mon: Rec('M'); Tue, Wed: Rec('TW'); end; D := Tue; Rec(Ord(D)); Rec(D > Mon); D := Succ(D); Rec(D = Wed); end.",
+     {"TW", "TW", "M", "1", "True", "True"}},
+    {"FunctionsReturningRecordsAndArrays",
+     "type TPair = record A, B: Integer; end; TTriple = array[0..2] of Integer;"
+     " function MakePair(X: Integer): TPair; begin Result.A := X; Result.B := X * 2; end;"
+     " function Triple: TTriple; var I: Integer; begin for I := 0 to 2 do Result[I] := I * I; end;"
+     " var P: TPair; T: TTriple; begin P := MakePair(4); Rec(P.A + P.B); T := Triple; Rec(T[2]); Rec(MakePair(1).B); end.",
+     {"12", "4", "2"}},
+    {"ExitAndBreakThroughFinallyInLoops",
+     "function Find(N: Integer): Integer; var I: Integer; begin Result := -1; for I := 1 to 10 do"
+     " try if I = N then begin Result := I; Exit; end; finally if I >= N then Rec('fin' + IntToStr(I)); end; end;"
+     " var I: Integer; begin Rec(Find(3)); for I := 1 to 5 do try if I = 2 then Break; finally Rec('loop' + IntToStr(I)); end; end.",
+     {"fin3", "3", "loop1", "loop2"}},
+    {"CaseElseWithSeveralStatementsAndExitValue",
+     "function Kind(N: Integer): string; begin case N of 0: Exit('zero'); else Result := 'x'; Result := Result + IntToStr(N); end; end;"
+     " begin Rec(Kind(0)); Rec(Kind(7)); end.",
+     {"zero", "x7"}},
+    {"RuntimeErrorsOfStringsAndArrays",
+     "var S: string; A: array[1..2] of Integer; D: Double; begin S := 'ab';"
+     " try Rec(S[3]); except on E: ERangeError do Rec('range'); end;"
+     " try A[3] := 1; except on E: ERangeError do Rec('array'); end;"
+     " D := 0; try D := 1 / D; except on E: EZeroDivide do Rec(E.Message); end;"
+     " try Rec(StrToInt('12a')); except on E: EConvertError do Rec(E.ClassName); end; end.",
+     {"range", "array", "Floating point division by zero", "EConvertError"}},
+    {"DeepRecursionIsAScriptError",
+     "function Down(N: Integer): Integer; begin Result := Down(N + 1); end;"
+     " begin try Down(0); except on E: Exception do Rec(E.Message); end; end.",
+     {"Stack overflow"}},
+    {"WithOnHostObjectsWrites",
+     "var L: TStringList; begin L := TStringList.Create; with L do begin Add('x'); Add('y'); CommaText := CommaText + ',z'; Rec(Count); end;"
+     " Rec(L.Text = 'x'#13#10'y'#13#10'z'#13#10); L.Free; end.",
+     {"3", "True"}},
     {"CommentsAndCaseBlindNames",
      "// line\n{ brace } (* paren *)\nVAR Counter: integer; BEGIN counter := 2; REC(COUNTER); end.", {"2"}},
 };

@@ -101,6 +101,11 @@ TEST(ScriptMessages, ErrorsTheCheckerFinds) {
       {"var O: Variant; begin O := CreateOleObject('Word.Application'); end.", "Unknown identifier 'CreateOleObject'"},
       {"begin {$IFDEF X} end.", "Missing {$ENDIF}"},
       {"begin Writeln('x') end", "'.' expected"},
+      {"var F: TForm; begin if Assigned(F.OnShow) then ; end.", "write-only"},
+      {"procedure Outer; var F: TForm; procedure Inner(Sender: TObject); begin end; begin F.OnShow := Inner; end;\nbegin end.",
+       "top level"},
+      {"type TE = (a, b); var S: set of TE; begin S := [1]; end.", "Incompatible types"},
+      {"var I: Integer; begin for I := 1 to 'x' do ; end.", "Incompatible types"},
   };
   for (const TCase &C : Cases) {
     TScriptEngine E;
@@ -215,6 +220,28 @@ TEST(ScriptEvents, AnErrorInAnEventHandlerReachesTheHookAsOneTextAndTheNextCallW
   ASSERT_TRUE(E.Compile(QStringLiteral("begin end.")));
   EXPECT_NO_THROW(Handler(&Sender));
   EXPECT_EQ(Sender.Caption(), QStringLiteral("ok 2"));
+}
+
+TEST(ScriptEvents, AnUnhandledErrorOfProgramCodeInAnEventHandlerIsRaisedAgainAsTheProgramsOwn) {
+  TScriptEngine E;
+  QStringList Hook;
+  E.OnException = [&](const QString &T) { Hook << T; };
+  E.AddRoutine(QStringLiteral("procedure HostFails(const S: string);"),
+               [](TScriptArgs &A) -> TValue { throw EDatabaseError(A[0].AsString()); });
+  ASSERT_TRUE(E.Compile(QStringLiteral("procedure Handled(Sender: TObject); begin try HostFails('a'); except end; end;\n"
+                                       "procedure Unhandled(Sender: TObject); begin HostFails('bağlantı yok'); end;\n"
+                                       "procedure Aborts(Sender: TObject); begin Abort; end;\nbegin end.")));
+  ASSERT_TRUE(E.Run());
+  std::vector<TValue> Args{TValue(static_cast<TObject *>(nullptr))};
+  EXPECT_NO_THROW(TScriptEngine::CallEvent(E.GetMethod(QStringLiteral("Handled")), Args));
+  EXPECT_NO_THROW(TScriptEngine::CallEvent(E.GetMethod(QStringLiteral("Aborts")), Args));
+  try {
+    TScriptEngine::CallEvent(E.GetMethod(QStringLiteral("Unhandled")), Args);
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception &X) {
+    EXPECT_EQ(X.Message, QStringLiteral("Script Hatası :\r\nbağlantı yok"));
+  }
+  EXPECT_TRUE(Hook.isEmpty());
 }
 
 // The test class bound as the class recorder binds program classes.
