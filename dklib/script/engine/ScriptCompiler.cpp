@@ -2011,6 +2011,41 @@ bool TCompiler::Run(const std::vector<TScriptEngine::TDecl> &ADecls, const QStri
       (void)At;
     }
   P.MainRoutine->Body = P.Main;
+  // The catalogue of the program level: the host's names, then the script's.
+  for (size_t J = 0; J < Scopes.size() && J < 2; ++J)
+    for (TSym *S : Scopes[J].Order) {
+      TScriptSymbol Y;
+      Y.Name = S->Name;
+      Y.Host = J == 0;
+      switch (S->Kind) {
+      case TSym::sRoutine: {
+        Y.Kind = TScriptSymbol::Routine;
+        Y.TypeName = S->R->Result ? S->R->Result->Name : QString();
+        QStringList Ps;
+        for (const TParam &Pm : S->R->Params) {
+          static const char *const Modes[] = {"", "var ", "const ", "out "};
+          Ps << QLatin1String(Modes[Pm.Mode]) + Pm.Name + (Pm.Type ? QStringLiteral(": ") + Pm.Type->Name : QString());
+        }
+        Y.Params = Ps.join(QStringLiteral("; "));
+        break;
+      }
+      case TSym::sConst:
+        Y.Kind = TScriptSymbol::Constant;
+        Y.TypeName = S->Type ? S->Type->Name : QString();
+        break;
+      case TSym::sVar:
+      case TSym::sHostVar:
+        Y.Kind = TScriptSymbol::Variable;
+        Y.TypeName = S->Type ? S->Type->Name : QString();
+        break;
+      case TSym::sType:
+        Y.Kind = TScriptSymbol::Type;
+        Y.TypeName = S->Type ? S->Type->Name : QString();
+        break;
+      case TSym::sIntrinsic: continue;
+      }
+      P.Symbols.push_back(Y);
+    }
   P.Ok = Errors == 0;
   return P.Ok;
 }

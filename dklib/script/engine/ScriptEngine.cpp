@@ -402,6 +402,54 @@ std::function<void(TObject *)> TScriptEngine::NotifyEvent(const TValue &AMethod)
   };
 }
 
+std::vector<TScriptSymbol> TScriptEngine::Symbols() const { return FProgram ? FProgram->Symbols : std::vector<TScriptSymbol>(); }
+
+TScriptClass *TScriptEngine::ClassOf(TObject *AObject) const {
+  if (!AObject)
+    return nullptr;
+  TScriptClass *Best = nullptr;
+  int BestDepth = -1;
+  for (const auto &C : FClasses) {
+    if (!C->IsA || !C->IsA(AObject))
+      continue;
+    int D = 0;
+    for (const TScriptClass *X = C->Parent; X; X = X->Parent)
+      ++D;
+    // Among classes of the same depth the one named like the object wins.
+    if (D > BestDepth || (D == BestDepth && C->Name.compare(AObject->ClassName(), Qt::CaseInsensitive) == 0)) {
+      Best = C.get();
+      BestDepth = D;
+    }
+  }
+  return Best;
+}
+
+namespace {
+const TScriptClass::TProp *FindPropOf(const TScriptClass *C, const QString &AName) {
+  for (; C; C = C->Parent)
+    for (const auto &P : C->Props)
+      if (P.IndexType.isEmpty() && P.Name.compare(AName, Qt::CaseInsensitive) == 0)
+        return &P;
+  return nullptr;
+}
+} // namespace
+
+bool TScriptEngine::GetProperty(TObject *AObject, const QString &AName, TValue &AValue) const {
+  const TScriptClass::TProp *P = FindPropOf(ClassOf(AObject), AName);
+  if (!P || !P->Get)
+    return false;
+  AValue = P->Get(AObject, nullptr);
+  return true;
+}
+
+bool TScriptEngine::SetProperty(TObject *AObject, const QString &AName, const TValue &AValue) const {
+  const TScriptClass::TProp *P = FindPropOf(ClassOf(AObject), AName);
+  if (!P || !P->Set)
+    return false;
+  P->Set(AObject, nullptr, AValue);
+  return true;
+}
+
 TValue TScriptEngine::GetVariable(const QString &AName) const {
   if (!FProgram)
     return TValue();

@@ -105,6 +105,15 @@ struct TScriptMessage {
   QString FullText() const; // "[Error] (2:5): Unknown identifier 'X'"
 };
 
+// One name the compiler knew at the end of a compile (a script editor's completion list).
+struct TScriptSymbol {
+  enum TKind { Routine, Constant, Variable, Type } Kind = Routine;
+  QString Name;
+  QString TypeName;   // constant, variable: its type; routine: the result type ("" for a procedure)
+  QString Params;     // routine: "A: Integer; var S: string"
+  bool Host = false;  // declared by the host
+};
+
 struct TRuntimeError {
   bool Failed = false;
   bool Aborted = false; // Abort ended the run: no message
@@ -172,6 +181,16 @@ public:
   // A notify event calling the method value with the sender, through CallEvent.
   static std::function<void(TObject *)> NotifyEvent(const TValue &AMethod);
   std::function<void(const QString &AText)> OnException;
+
+  // Every routine, constant, variable and type of the program level after the last compile.
+  std::vector<TScriptSymbol> Symbols() const;
+
+  // The most derived declared class of an object (nil when none fits), and its properties
+  // by name: false when the class has no such readable/writable property. An error of the
+  // property raises as the program's exception.
+  TScriptClass *ClassOf(TObject *AObject) const;
+  bool GetProperty(TObject *AObject, const QString &AName, TValue &AValue) const;
+  bool SetProperty(TObject *AObject, const QString &AName, const TValue &AValue) const;
 
   // Globals by name.
   TValue GetVariable(const QString &AName) const;

@@ -151,6 +151,7 @@ struct TProgram {
   QHash<QString, int> GlobalByName;          // upper name to slot
   QHash<QString, TRoutine *> ScriptRoutines; // upper name to routine
   QHash<QString, TRoutine *> HostRoutines;
+  std::vector<TScriptSymbol> Symbols;
   TStmt *Main = nullptr;
   TRoutine *MainRoutine = nullptr;
   TType *TObjectType = nullptr;

@@ -328,6 +328,41 @@ TEST(ScriptClasses, AssigningAReadOnlyPropertyIsACompileError) {
   EXPECT_TRUE(E.Run());
 }
 
+TEST(ScriptHost, TheCatalogueListsWhatTheCompilerKnew) {
+  TScriptEngine E;
+  ASSERT_TRUE(E.Compile(QStringLiteral("const Limit = 3; type TMode = (mA, mB); var Count: Integer;\n"
+                                       "function Pick(const A: string; var N: Integer): Boolean; begin Result := True; end;\nbegin end.")));
+  const auto Find = [&](const char *N) {
+    for (const TScriptSymbol &S : E.Symbols())
+      if (S.Name == QLatin1String(N))
+        return S;
+    return TScriptSymbol();
+  };
+  EXPECT_EQ(Find("Pick").Kind, TScriptSymbol::Routine);
+  EXPECT_EQ(Find("Pick").Params, QStringLiteral("const A: String; var N: Integer"));
+  EXPECT_EQ(Find("Pick").TypeName, QStringLiteral("Boolean"));
+  EXPECT_FALSE(Find("Pick").Host);
+  EXPECT_EQ(Find("Count").Kind, TScriptSymbol::Variable);
+  EXPECT_EQ(Find("Limit").Kind, TScriptSymbol::Constant);
+  EXPECT_EQ(Find("TMode").Kind, TScriptSymbol::Type);
+  EXPECT_EQ(Find("mB").TypeName, QStringLiteral("TMode"));
+  EXPECT_TRUE(Find("IntToStr").Host);
+  EXPECT_EQ(Find("TStringList").Kind, TScriptSymbol::Type);
+}
+
+TEST(ScriptHost, PropertiesByNameFollowTheObjectsMostDerivedClass) {
+  TScriptEngine E;
+  BindTestClass(E);
+  TScriptTestObject Obj;
+  EXPECT_EQ(E.ClassOf(&Obj)->Name, QStringLiteral("TScriptTestObject"));
+  EXPECT_TRUE(E.SetProperty(&Obj, QStringLiteral("caption"), TValue(QStringLiteral("x"))));
+  EXPECT_EQ(Obj.Caption(), QStringLiteral("x"));
+  TValue V;
+  EXPECT_TRUE(E.GetProperty(&Obj, QStringLiteral("Name"), V)); // inherited from TComponent
+  EXPECT_FALSE(E.SetProperty(&Obj, QStringLiteral("Total"), TValue(1)));
+  EXPECT_FALSE(E.GetProperty(&Obj, QStringLiteral("Nothing"), V));
+}
+
 TEST(ScriptHost, HostVariablesReadAndWriteProgramMemory) {
   TScriptEngine E;
   int Count = 4;
