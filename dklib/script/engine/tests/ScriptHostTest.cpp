@@ -114,6 +114,39 @@ TEST(ScriptMessages, ErrorsTheCheckerFinds) {
   }
 }
 
+TEST(ScriptMessages, EveryCutOfAScriptCompilesToMessagesWithoutHanging) {
+  // A user's half-typed script: the compiler must report and recover, whatever the cut.
+  const QString Full = QStringLiteral(
+      "program Cut;\n"
+      "type TRec = record A: Integer; S: string; end; TE = (e1, e2); TS = set of TE;\n"
+      "const K = 2; N: Integer = 3;\n"
+      "var R: TRec; L: TStringList; V: Variant; St: TS;\n"
+      "function F(const X: array of Variant; var Y: Integer): string;\n"
+      "  procedure Inner; begin Inc(Y); end;\n"
+      "begin Inner; Result := IntToStr(Length(X)); end;\n"
+      "begin\n"
+      "  L := TStringList.Create;\n"
+      "  try\n"
+      "    with R do begin A := K; S := F([1, 'a'], A); end;\n"
+      "    case R.A of 1..2: St := [e1]; else St := St + [e2]; end;\n"
+      "    if (e1 in St) and not (R.S = '') then L.Add(R.S) else raise Exception.Create('x');\n"
+      "  except on E: Exception do V := E.Message; end;\n"
+      "  L.Free;\n"
+      "end.");
+  TScriptEngine E;
+  ASSERT_TRUE(E.Compile(Full)) << ErrorList(E).toStdString();
+  ASSERT_TRUE(E.Run()) << E.RuntimeError().Text.toStdString();
+  int Failed = 0;
+  for (int J = 0; J < Full.size(); J += 2) {
+    if (!E.Compile(Full.left(J)))
+      ++Failed;
+    for (const TScriptMessage &M : E.Errors())
+      EXPECT_TRUE(M.Row >= 1 && M.Row <= 17) << J << ": " << M.FullText().toStdString();
+  }
+  // Only the cuts at the end of a declaration make a complete declaration list.
+  EXPECT_GT(Failed, Full.size() / 2 - 20);
+}
+
 TEST(ScriptRunErrors, DivisionByZeroInTheMainBlockGivesTheTextAndThePlace) {
   TScriptEngine E;
   ASSERT_TRUE(E.Compile(QStringLiteral("var A, B: Integer;\nbegin\n  A := 1;\n  B := A div (A - 1);\nend.")))
