@@ -12,6 +12,10 @@
 namespace Script {
 
 namespace {
+// Compiles of every engine are numbered alike, so that a method value never matches a
+// later program, not even one of another engine at the same address.
+unsigned GGeneration = 0;
+
 // The living engines: a method value of an engine that is gone is not called.
 QSet<const TScriptEngine *> &LiveEngines() {
   static QSet<const TScriptEngine *> S;
@@ -28,6 +32,7 @@ TScriptClass &TScriptClass::Property(const QString &AName, const QString &ATypeN
   P.TypeName = ATypeName;
   P.Get = std::move(AGet);
   P.Set = std::move(ASet);
+  P.Owner = this;
   Props.push_back(std::move(P));
   return *this;
 }
@@ -41,6 +46,7 @@ TScriptClass &TScriptClass::IndexedProperty(const QString &AName, const QString 
   P.Get = std::move(AGet);
   P.Set = std::move(ASet);
   P.Default = ADefault;
+  P.Owner = this;
   Props.push_back(std::move(P));
   return *this;
 }
@@ -172,7 +178,9 @@ void TScriptEngine::DeclareCore() {
   AddClass(QStringLiteral("TObject"), QString(), [](TObject *) { return true; })
       .Method(QStringLiteral("procedure Free;"),
               [](TScriptArgs &A) {
-                delete A.Self;
+                // An exception object belongs to the engine.
+                if (!dynamic_cast<TScriptException *>(A.Self))
+                  delete A.Self;
                 return TValue();
               })
       .Method(QStringLiteral("function ClassName: string;"),
@@ -224,7 +232,7 @@ bool TScriptEngine::Compile(const QString &AText) {
   FRuntimeError = TRuntimeError();
   FCompileDecls.clear();
   FText = AText;
-  ++FGeneration;
+  FGeneration = ++GGeneration;
   FProgram = std::make_unique<TProgram>();
   if (OnCompImport) {
     FInCompImport = true;

@@ -57,6 +57,7 @@ public:
     TPropGetter Get; // none: write-only
     TPropSetter Set; // none: read-only
     bool Default = false;
+    TScriptClass *Owner = nullptr;
     TType *Type = nullptr; // resolved at each compile
     TType *IdxType = nullptr;
   };

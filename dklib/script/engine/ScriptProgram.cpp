@@ -441,16 +441,21 @@ void TIndexExpr::Assign(TExec &E, const TValue &V) {
 }
 
 namespace {
-TObject *SelfOf(TExec &E, TExpr *AObj) {
-  TObject *O = Deref(AObj->Eval(E)).AsObject();
+TObject *CheckSelf(TExec &E, TObject *O, const TScriptClass *AClass) {
   if (!O)
     E.Raise(QStringLiteral("EAccessViolation"), QStringLiteral("Access violation: the object is nil"));
+  // A cast told the compiler more than the object is: the host's code must not see it.
+  if (AClass && AClass->IsA && !AClass->IsA(O))
+    E.Raise(QStringLiteral("EInvalidCast"), QStringLiteral("Invalid class typecast: %1 is no %2").arg(O->ClassName(), AClass->Name));
   return O;
+}
+TObject *SelfOf(TExec &E, TExpr *AObj, const TScriptClass *AClass) {
+  return CheckSelf(E, Deref(AObj->Eval(E)).AsObject(), AClass);
 }
 } // namespace
 
 TValue TPropExpr::Eval(TExec &E) {
-  TObject *O = SelfOf(E, Obj);
+  TObject *O = SelfOf(E, Obj, P->Owner);
   const TValue Idx = Index ? Coerce(P->IdxType, Index->Eval(E)) : TValue();
   TValue V;
   try {
@@ -462,7 +467,7 @@ TValue TPropExpr::Eval(TExec &E) {
 }
 
 void TPropExpr::Assign(TExec &E, const TValue &V) {
-  TObject *O = SelfOf(E, Obj);
+  TObject *O = SelfOf(E, Obj, P->Owner);
   const TValue Idx = Index ? Coerce(P->IdxType, Index->Eval(E)) : TValue();
   const TValue C = Coerce(P->Type, V);
   try {
@@ -474,8 +479,13 @@ void TPropExpr::Assign(TExec &E, const TValue &V) {
 
 TValue TCallExpr::Eval(TExec &E) {
   TObject *O = nullptr;
-  if (Self)
+  if (Self) {
     O = Deref(Self->Eval(E)).AsObject();
+    // Free of nil does nothing, as in Delphi.
+    if (!O && R->Name.compare(u"Free", Qt::CaseInsensitive) == 0)
+      return TValue();
+    O = CheckSelf(E, O, R->Class);
+  }
   return E.Call(R, Args, O, Class, Pos);
 }
 

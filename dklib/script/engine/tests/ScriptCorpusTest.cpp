@@ -194,6 +194,12 @@ const TCase Cases[] = {
      "var L: TStringList; begin L := TStringList.Create; with L do begin Add('x'); Add('y'); CommaText := CommaText + ',z'; Rec(Count); end;"
      " Rec(L.Text = 'x'#13#10'y'#13#10'z'#13#10); L.Free; end.",
      {"3", "True"}},
+    {"NilAndWronglyCastObjectsRaiseInsteadOfCrashing",
+     "var L: TStringList; O: TObject; begin L := nil; L.Free; try L.Add('x'); except on E: EAccessViolation do Rec('nil'); end;"
+     " O := TComponent.Create(nil); try TStringList(O).Add('x'); except on E: EInvalidCast do Rec('cast'); end;"
+     " try Rec(TStrings(O).Count); except on E: EInvalidCast do Rec('cast2'); end; O.Free;"
+     " try raise Exception.Create('m'); except on E: Exception do E.Free; end; Rec('alive'); end.",
+     {"nil", "cast", "cast2", "alive"}},
     {"CommentsAndCaseBlindNames",
      "// line\n{ brace } (* paren *)\nVAR Counter: integer; BEGIN counter := 2; REC(COUNTER); end.", {"2"}},
 };
