@@ -115,7 +115,7 @@ TToken TLexer::Next() {
       ++FPos;
     T.Kind = TTok::Ident;
     T.Text = FText.mid(S, FPos - S);
-    T.Upper = AsciiUpper(T.Text);
+    T.Upper = T.Text.toUpper(); // as the compiler folds the names it declares
     return T;
   }
   if (C.isDigit() || (C == u'$' && FPos + 1 < N && QString(QStringLiteral("0123456789abcdefABCDEF")).contains(FText[FPos + 1]))) {

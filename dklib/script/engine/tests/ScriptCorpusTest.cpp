@@ -201,7 +201,9 @@ const TCase Cases[] = {
      " try raise Exception.Create('m'); except on E: Exception do E.Free; end; Rec('alive'); end.",
      {"nil", "cast", "cast2", "alive"}},
     {"CommentsAndCaseBlindNames",
-     "// line\n{ brace } (* paren *)\nVAR Counter: integer; BEGIN counter := 2; REC(COUNTER); end.", {"2"}},
+     "// line\n{ brace } (* paren *)\nVAR Counter: integer; Değer: Integer; BEGIN counter := 2; REC(COUNTER);"
+     " değer := 3; Rec(DEĞER); end.",
+     {"2", "3"}},
 };
 
 class ScriptCorpus : public testing::TestWithParam<TCase> {};
