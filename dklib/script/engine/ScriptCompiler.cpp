@@ -238,7 +238,7 @@ private:
   void Builtins();
   void ImportDecl(const TScriptEngine::TDecl &D);
   TType *ParseType(bool AInParam = false, const QString &AName = QString());
-  TRoutine *ParseHeader(const QString &AKind, TScriptClass *AClass);
+  TRoutine *ParseHeader(const QString &AKind);
   void ParseParams(TRoutine *R);
   void Declarations();
   void VarSection();
@@ -432,7 +432,7 @@ void TCompiler::ImportDecl(const TScriptEngine::TDecl &D) {
       if (K != u"PROCEDURE" && K != u"FUNCTION")
         Fatal(QStringLiteral("'procedure' or 'function' expected"));
       Next();
-      TRoutine *R = ParseHeader(K, nullptr);
+      TRoutine *R = ParseHeader(K);
       if (!R)
         return;
       P.Impls.push_back(std::make_unique<THostProc>(D.Impl));
@@ -466,7 +466,7 @@ void TCompiler::ImportDecl(const TScriptEngine::TDecl &D) {
         if (K != u"PROCEDURE" && K != u"FUNCTION" && K != u"CONSTRUCTOR")
           Fatal(QStringLiteral("'procedure', 'function' or 'constructor' expected"));
         Next();
-        TRoutine *R = ParseHeader(K, C);
+        TRoutine *R = ParseHeader(K);
         if (!R)
           return;
         R->Host = &M.Impl;
@@ -644,8 +644,7 @@ void TCompiler::ParseParams(TRoutine *R) {
   ExpectSym(")");
 }
 
-TRoutine *TCompiler::ParseHeader(const QString &AKind, TScriptClass *AClass) {
-  (void)AClass;
+TRoutine *TCompiler::ParseHeader(const QString &AKind) {
   const TToken N = ExpectIdent();
   auto R = std::make_unique<TRoutine>();
   R->Name = N.Text;
@@ -783,7 +782,7 @@ void TCompiler::RoutineDecl() {
   const QString K = Tok().Upper;
   Next();
   const TToken N = Tok();
-  TRoutine *R = ParseHeader(K, nullptr);
+  TRoutine *R = ParseHeader(K);
   ExpectSym(";");
   // Directives.
   for (;;) {
@@ -1033,7 +1032,6 @@ TStmt *TCompiler::Statement() {
       }
       TExpr *L = Designator(nullptr);
       if (IsSym(":=")) {
-        const TToken OpTok = Tok();
         Next();
         const TToken RT = Tok();
         TExpr *R = Expr(L->Type);
@@ -1047,7 +1045,6 @@ TStmt *TCompiler::Statement() {
           else
             CheckAssign(L->Type, R, RT);
         }
-        (void)OpTok;
         auto *A = P.NewStmt<TAssignStmt>();
         A->Pos = At.Pos;
         A->L = L;
@@ -1819,7 +1816,6 @@ TExpr *TCompiler::Postfix(TExpr *X) {
             Next();
           continue;
         }
-        const char *Close = IsSym("[") ? "]" : ")";
         int D = 0;
         do {
           if (IsSym("[") || IsSym("("))
@@ -1828,7 +1824,6 @@ TExpr *TCompiler::Postfix(TExpr *X) {
             --D;
           Next();
         } while (D > 0 && Tok().Kind != TTok::Eof);
-        (void)Close;
       }
       return X;
     }
@@ -1925,9 +1920,8 @@ TExpr *TCompiler::Member(TExpr *ABase, const TToken &N) {
         ExpectSym("[");
         X->Index = Expr(Pr->IdxType);
         ExpectSym("]");
-      } else if (!Pr->Get && IsSym(":=") == false) {
-        // A write-only property is only assigned to; the check is at the statement.
       }
+      // A write-only property may only stand left of ":=".
       if (!Pr->Get && !IsSym(":=")) {
         ErrorAt(QStringLiteral("Cannot read a write-only property '%1'").arg(Pr->Name), N);
       }
@@ -2005,11 +1999,8 @@ bool TCompiler::Run(const std::vector<TScriptEngine::TDecl> &ADecls, const QStri
     }
   }
   for (const auto &R : P.Routines)
-    if (R->Forward && !R->Host) {
-      TToken At;
+    if (R->Forward && !R->Host)
       Error(QStringLiteral("Unsatisfied forward declaration: '%1'").arg(R->Name));
-      (void)At;
-    }
   P.MainRoutine->Body = P.Main;
   // The catalogue of the program level: the host's names, then the script's.
   for (size_t J = 0; J < Scopes.size() && J < 2; ++J)

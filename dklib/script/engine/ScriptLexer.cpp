@@ -40,8 +40,7 @@ void TLexer::Directive(const QString &ABody, int APos) {
   const int Sp = static_cast<int>(std::find_if(B.begin(), B.end(), [](QChar C) { return C.isSpace(); }) - B.begin());
   const QString Name = AsciiUpper(B.left(Sp));
   const QString Arg = AsciiUpper(B.mid(Sp).trimmed());
-  const bool Outer = std::all_of(FConds.begin(), FConds.end() - (FConds.empty() ? 0 : 0),
-                                 [](const auto &C) { return C.first; });
+  const bool Outer = Active();
   if (Name == u"IFDEF" || Name == u"IFNDEF") {
     const bool On = Outer && (FDefines.contains(Arg) == (Name == u"IFDEF"));
     FConds.push_back({On, On});
