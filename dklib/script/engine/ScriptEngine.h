@@ -229,7 +229,6 @@ private:
   std::vector<TScriptMessage> FMessages;
   TRuntimeError FRuntimeError;
   bool FStop = false;
-  bool FBound = false;
   QString FText;
   int FDepth = 0;
   unsigned FGeneration = 0;

@@ -2,6 +2,7 @@
 // the exception hook of event handlers, host classes and variables.
 #include "dklib/script/engine/ScriptEngine.h"
 #include "dklib/script/engine/tests/ScriptTestObject.h"
+#include "platform/db/MemData.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +395,38 @@ TEST(ScriptHost, PropertiesByNameFollowTheObjectsMostDerivedClass) {
   EXPECT_TRUE(E.GetProperty(&Obj, QStringLiteral("Name"), V)); // inherited from TComponent
   EXPECT_FALSE(E.SetProperty(&Obj, QStringLiteral("Total"), TValue(1)));
   EXPECT_FALSE(E.GetProperty(&Obj, QStringLiteral("Nothing"), V));
+}
+
+TEST(ScriptHost, AScriptWalksAndEditsADataSet) {
+  TADMemTable T;
+  T.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+  T.FieldDefs().Add(QStringLiteral("ADI"), ftWideString, 40);
+  T.FieldDefs().Add(QStringLiteral("TUTAR"), ftFloat);
+  T.CreateDataSet();
+  for (int I = 1; I <= 3; ++I)
+    T.AppendRecord({I, QStringLiteral("Misafir %1").arg(I), I * 10.5});
+  TScriptEngine E;
+  E.AddVariable(QStringLiteral("Ds"), QStringLiteral("TDataSet"), TValue(static_cast<TObject *>(&T)));
+  ASSERT_TRUE(E.Compile(QStringLiteral(
+      "var Total: Double = 0; Names: string = ''; Found: Boolean = False;\n"
+      "begin\n"
+      "  Ds.First;\n"
+      "  while not Ds.Eof do begin\n"
+      "    Total := Total + Ds.FieldByName('TUTAR').AsFloat;\n"
+      "    Names := Names + Ds.Fields[1].AsString + ';';\n"
+      "    Ds.Next;\n"
+      "  end;\n"
+      "  Found := Ds.Locate('ID', 2, 0);\n"
+      "  Ds.Edit; Ds['ADI'] := 'Ayşe'; Ds.Post;\n"
+      "end.")))
+      << ErrorList(E).toStdString();
+  ASSERT_TRUE(E.Run()) << E.RuntimeError().Text.toStdString();
+  EXPECT_DOUBLE_EQ(E.GetVariable(QStringLiteral("Total")).AsFloat(), 63.0);
+  EXPECT_EQ(E.GetVariable(QStringLiteral("Names")).AsString(), QStringLiteral("Misafir 1;Misafir 2;Misafir 3;"));
+  EXPECT_TRUE(E.GetVariable(QStringLiteral("Found")).AsBool());
+  EXPECT_EQ(T.FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+  EXPECT_EQ(T.FieldByName(QStringLiteral("ADI"))->AsString(), QStringLiteral("Ayşe"));
+  EXPECT_EQ(T.RecordCount(), 3);
 }
 
 TEST(ScriptHost, HostVariablesReadAndWriteProgramMemory) {
