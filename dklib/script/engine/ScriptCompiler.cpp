@@ -67,6 +67,7 @@ private:
   size_t I = 0;
   std::unique_ptr<TLexer> Lex;
   bool InImport = false;
+  bool ImportFailed = false;
   bool InLoop = false;
   QString ImportText;
   int Errors = 0;
@@ -79,6 +80,14 @@ private:
 
   // ---- messages ----
   void Message(TMessageKind K, const QString &AText, const TToken &At) {
+    if (InImport && K == TMessageKind::Error) {
+      // A host declaration the compiler cannot read is left out with one warning: the
+      // script fails only where it uses that name.
+      if (ImportFailed)
+        return;
+      K = TMessageKind::Warning;
+      ImportFailed = true;
+    }
     TScriptMessage M;
     M.Kind = K;
     M.Text = InImport ? QStringLiteral("%1 (in the declaration \"%2\")").arg(AText, ImportText) : AText;
@@ -148,13 +157,16 @@ private:
     return true;
   }
 
-  // Parses AText (a declaration of the host) with AParse.
-  template <class F> void WithText(const QString &AText, F AParse) {
+  // Parses AText (a declaration of the host) with AParse; false when it could not be read
+  // (AParse sees ImportFailed set as soon as that is so).
+  template <class F> bool WithText(const QString &AText, F AParse) {
     auto SavedT = std::move(T);
     const size_t SavedI = I;
     const bool SavedImport = InImport;
+    const bool SavedFailed = ImportFailed;
     const QString SavedText = ImportText;
     InImport = true;
+    ImportFailed = false;
     ImportText = AText;
     TLexer L(AText, [&](const QString &M, int) { Error(M); });
     T = L.Tokens();
@@ -163,10 +175,13 @@ private:
       AParse();
     } catch (const TSyntax &) {
     }
+    const bool Ok = !ImportFailed;
     T = std::move(SavedT);
     I = SavedI;
     InImport = SavedImport;
+    ImportFailed = SavedFailed;
     ImportText = SavedText;
+    return Ok;
   }
 
   // ---- types and symbols ----
@@ -279,7 +294,7 @@ private:
   TScriptClass::TProp *FindProp(const TScriptClass *C, const QString &AUpper, bool ADefault = false) {
     for (const TScriptClass *X = C; X; X = X->Parent)
       for (auto &Pr : const_cast<TScriptClass *>(X)->Props)
-        if (ADefault ? Pr.Default : Pr.Name.toUpper() == AUpper)
+        if (Pr.Type && (ADefault ? Pr.Default : Pr.Name.toUpper() == AUpper))
           return &Pr;
     return nullptr;
   }
@@ -386,7 +401,7 @@ void TCompiler::ImportDecl(const TScriptEngine::TDecl &D) {
       TType *X = ParseType(false, D.Name);
       if (Tok().Kind != TTok::Eof && !IsSym(";"))
         Error(QStringLiteral("Unexpected %1").arg(Found()));
-      if (X)
+      if (X && !ImportFailed)
         AddSym(TSym::sType, D.Name)->Type = X;
     });
     break;
@@ -433,7 +448,7 @@ void TCompiler::ImportDecl(const TScriptEngine::TDecl &D) {
         Fatal(QStringLiteral("'procedure' or 'function' expected"));
       Next();
       TRoutine *R = ParseHeader(K);
-      if (!R)
+      if (!R || ImportFailed)
         return;
       P.Impls.push_back(std::make_unique<THostProc>(D.Impl));
       R->Host = P.Impls.back().get();
@@ -452,11 +467,12 @@ void TCompiler::ImportDecl(const TScriptEngine::TDecl &D) {
     for (auto &Pr : C->Props) {
       Pr.Type = nullptr;
       Pr.IdxType = nullptr;
-      WithText(Pr.TypeName, [&] { Pr.Type = ParseType(); });
+      // A property whose type cannot be read is left out (FindProp passes over it).
+      bool Ok = WithText(Pr.TypeName, [&] { Pr.Type = ParseType(); });
       if (!Pr.IndexType.isEmpty())
-        WithText(Pr.IndexType, [&] { Pr.IdxType = ParseType(); });
-      if (!Pr.Type)
-        Pr.Type = TErr;
+        Ok = WithText(Pr.IndexType, [&] { Pr.IdxType = ParseType(); }) && Ok;
+      if (!Ok)
+        Pr.Type = nullptr;
     }
     auto &Map = ClassMethods[C];
     for (auto &M : C->Methods) {
@@ -467,7 +483,7 @@ void TCompiler::ImportDecl(const TScriptEngine::TDecl &D) {
           Fatal(QStringLiteral("'procedure', 'function' or 'constructor' expected"));
         Next();
         TRoutine *R = ParseHeader(K);
-        if (!R)
+        if (!R || ImportFailed)
           return;
         R->Host = &M.Impl;
         R->Class = C;
@@ -2042,6 +2058,20 @@ bool TCompiler::Run(const std::vector<TScriptEngine::TDecl> &ADecls, const QStri
 }
 
 } // namespace
+
+bool IsBuiltinTypeName(const QString &AName) {
+  static const QSet<QString> Names = {
+      QStringLiteral("INTEGER"),  QStringLiteral("LONGINT"),  QStringLiteral("NATIVEINT"), QStringLiteral("INT64"),
+      QStringLiteral("CARDINAL"), QStringLiteral("LONGWORD"), QStringLiteral("BYTE"),      QStringLiteral("SHORTINT"),
+      QStringLiteral("WORD"),     QStringLiteral("SMALLINT"), QStringLiteral("EXTENDED"),  QStringLiteral("REAL"),
+      QStringLiteral("DOUBLE"),   QStringLiteral("SINGLE"),   QStringLiteral("CURRENCY"),  QStringLiteral("TDATETIME"),
+      QStringLiteral("TDATE"),    QStringLiteral("TTIME"),    QStringLiteral("BOOLEAN"),   QStringLiteral("BYTEBOOL"),
+      QStringLiteral("WORDBOOL"), QStringLiteral("LONGBOOL"), QStringLiteral("CHAR"),      QStringLiteral("WIDECHAR"),
+      QStringLiteral("ANSICHAR"), QStringLiteral("STRING"),   QStringLiteral("ANSISTRING"), QStringLiteral("WIDESTRING"),
+      QStringLiteral("UNICODESTRING"), QStringLiteral("SHORTSTRING"), QStringLiteral("VARIANT"),
+      QStringLiteral("OLEVARIANT"), QStringLiteral("POINTER")};
+  return Names.contains(AName.trimmed().toUpper());
+}
 
 bool CompileProgram(TScriptEngine &AEngine, const std::vector<TScriptEngine::TDecl> &ADecls, const QString &AText,
                     TProgram &AProgram, std::vector<TScriptMessage> &AMessages) {

@@ -14,4 +14,7 @@ struct TProgram;
 bool CompileProgram(TScriptEngine &AEngine, const std::vector<TScriptEngine::TDecl> &ADecls, const QString &AText,
                     TProgram &AProgram, std::vector<TScriptMessage> &AMessages);
 
+// Whether a name is one of the compiler's own types (Integer, string, TDateTime ...).
+bool IsBuiltinTypeName(const QString &AName);
+
 } // namespace Script

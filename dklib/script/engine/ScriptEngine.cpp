@@ -162,6 +162,16 @@ TScriptClass *TScriptEngine::FindClass(const QString &AName) const {
   return nullptr;
 }
 
+bool TScriptEngine::KnowsType(const QString &AName) const {
+  if (IsBuiltinTypeName(AName))
+    return true;
+  for (const auto *L : {&FDecls, &FCompileDecls})
+    for (const TDecl &D : *L)
+      if ((D.Kind == TDecl::dType || D.Kind == TDecl::dClass) && D.Name.compare(AName.trimmed(), Qt::CaseInsensitive) == 0)
+        return true;
+  return false;
+}
+
 void TScriptEngine::AddExceptionClass(const QString &AName, const QString &AParent) {
   AddClass(AName, AParent, [this, AName](TObject *O) {
     auto *X = dynamic_cast<TScriptException *>(O);

@@ -148,6 +148,9 @@ public:
     return AddClass(AName, AParent, [](TObject *O) { return dynamic_cast<T *>(O) != nullptr; });
   }
   TScriptClass *FindClass(const QString &AName) const;
+  // Whether a type of this name is the compiler's own or declared (so far, this compile's
+  // declarations included): the importers ask it before declaring a type twice.
+  bool KnowsType(const QString &AName) const;
   // Exception classes raise and except know ("EMyError" descending from "Exception").
   void AddExceptionClass(const QString &AName, const QString &AParent);
 

@@ -362,6 +362,25 @@ TEST(ScriptClasses, AssigningAReadOnlyPropertyIsACompileError) {
   EXPECT_TRUE(E.Run());
 }
 
+TEST(ScriptHost, AHostDeclarationTheCompilerCannotReadIsLeftOutWithAWarning) {
+  TScriptEngine E;
+  EXPECT_TRUE(E.KnowsType(QStringLiteral("integer")));
+  EXPECT_TRUE(E.KnowsType(QStringLiteral("TStringList")));
+  EXPECT_FALSE(E.KnowsType(QStringLiteral("TList<TForm>")));
+  E.AddRoutine(QStringLiteral("procedure Odd(X: TList<TForm>);"));
+  E.AddClass<TScriptTestObject>(QStringLiteral("TScriptTestObject"), QStringLiteral("TComponent"))
+      .Property(QStringLiteral("Strange"), QStringLiteral("TGeneric<X>"), [](TObject *, const TValue *) { return TValue(); })
+      .Method(QStringLiteral("procedure Use(A: TMissing);"));
+  ASSERT_TRUE(E.Compile(QStringLiteral("var O: TScriptTestObject; begin O := nil; end."))) << ErrorList(E).toStdString();
+  int Warnings = 0;
+  for (const TScriptMessage &M : E.Messages())
+    if (M.Kind == TMessageKind::Warning)
+      ++Warnings;
+  EXPECT_EQ(Warnings, 3) << ErrorList(E).toStdString();
+  EXPECT_FALSE(E.Compile(QStringLiteral("var O: TScriptTestObject; begin Odd(1); O.Use(1); O.Strange; end.")));
+  EXPECT_EQ(E.Errors().size(), 3u) << ErrorList(E).toStdString();
+}
+
 TEST(ScriptHost, TheCatalogueListsWhatTheCompilerKnew) {
   TScriptEngine E;
   ASSERT_TRUE(E.Compile(QStringLiteral("const Limit = 3; type TMode = (mA, mB); var Count: Integer;\n"
