@@ -238,6 +238,13 @@ void TScriptEngine::BindRoutine(const QString &AName, THostProc AImpl) {
 }
 
 bool TScriptEngine::Compile(const QString &AText) {
+  if (FDepth > 0) {
+    // The running program must stay as it is until its run ends.
+    TScriptMessage M;
+    M.Text = QStringLiteral("A script cannot be compiled while it runs");
+    FMessages.assign(1, M);
+    return false;
+  }
   FMessages.clear();
   FRuntimeError = TRuntimeError();
   FCompileDecls.clear();
@@ -310,6 +317,11 @@ bool TScriptEngine::Run() {
   E.Engine = this;
   E.Prog = &P;
   E.CurRoutine = P.MainRoutine;
+  ++FDepth;
+  struct TDec {
+    int &D;
+    ~TDec() { --D; }
+  } Dec{FDepth};
   try {
     for (const auto &Init : P.GlobalInits) {
       E.CurPos = Init.second->Pos;

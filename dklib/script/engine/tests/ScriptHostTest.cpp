@@ -468,6 +468,20 @@ TEST(ScriptHost, HostVariablesReadAndWriteProgramMemory) {
   EXPECT_EQ(Big, qint64(1) << 40);
 }
 
+TEST(ScriptHost, ARunningScriptIsNotReplacedUnderItsFeet) {
+  TScriptEngine E;
+  bool Recompiled = true;
+  E.AddRoutine(QStringLiteral("procedure Recompile;"), [&](TScriptArgs &A) {
+    Recompiled = A.Engine->Compile(QStringLiteral("begin end."));
+    return TValue();
+  });
+  ASSERT_TRUE(E.Compile(QStringLiteral("var N: Integer; begin Recompile; N := 7; end.")));
+  ASSERT_TRUE(E.Run());
+  EXPECT_FALSE(Recompiled);
+  EXPECT_EQ(E.GetVariable(QStringLiteral("N")).AsInt(), 7);
+  EXPECT_TRUE(E.Compile(QStringLiteral("begin end.")));
+}
+
 TEST(ScriptHost, CompileAndExecImportsAreTheDeclareAndBindPhases) {
   TScriptEngine E;
   int Phase = 0;
