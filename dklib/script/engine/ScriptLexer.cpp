@@ -31,6 +31,12 @@ void TLexer::RowCol(int APos, int &ARow, int &ACol) const {
   ACol = APos - FLineStarts[static_cast<size_t>(Line)] + 1;
 }
 
+void TLexer::Err(const QString &AText, int APos) {
+  // The text of an inactive part is not the program's: its oddities are no errors.
+  if (Active())
+    FError(AText, APos);
+}
+
 bool TLexer::Active() const {
   return std::all_of(FConds.begin(), FConds.end(), [](const auto &C) { return C.first; });
 }
@@ -177,7 +183,7 @@ TToken TLexer::Next() {
         while (P < N && (Base == 16 ? QString(QStringLiteral("0123456789abcdefABCDEF")).contains(FText[P]) : FText[P].isDigit()))
           ++P;
         if (P == S) {
-          FError(QStringLiteral("Invalid character code"), FPos);
+          Err(QStringLiteral("Invalid character code"), FPos);
           FPos = P;
           break;
         }
@@ -187,7 +193,7 @@ TToken TLexer::Next() {
         ++FPos;
         for (;;) {
           if (FPos >= N || FText[FPos] == u'\n') {
-            FError(QStringLiteral("Unterminated string"), T.Pos);
+            Err(QStringLiteral("Unterminated string"), T.Pos);
             return T;
           }
           if (FText[FPos] == u'\'') {
@@ -218,7 +224,7 @@ TToken TLexer::Next() {
     ++FPos;
     return T;
   }
-  FError(QStringLiteral("Unknown character '%1'").arg(C), FPos);
+  Err(QStringLiteral("Unknown character '%1'").arg(C), FPos);
   ++FPos;
   return Next();
 }

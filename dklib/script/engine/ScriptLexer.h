@@ -34,6 +34,7 @@ private:
   void SkipBlank();
   void Directive(const QString &ABody, int APos);
   bool Active() const;
+  void Err(const QString &AText, int APos);
 
   QString FText;
   int FPos = 0;

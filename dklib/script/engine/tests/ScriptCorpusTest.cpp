@@ -155,6 +155,8 @@ const TCase Cases[] = {
      "{$DEFINE A} begin {$IFDEF A} Rec('a'); {$ELSE} Rec('not a'); {$ENDIF} {$IFNDEF B} Rec('no b'); {$ENDIF}"
      " {$UNDEF A} {$IFDEF A} Rec('still'); {$ENDIF} {$IFDEF B} {$IFDEF A} Rec('x'); {$ENDIF} {$ELSE} Rec('else'); {$ENDIF} end.",
      {"a", "no b", "else"}},
+    {"InactivePartsMayHoldAnyText",
+     "begin {$IFDEF NEVER} Rec('it's not closed); ~ {$ELSE} Rec('on'); {$ENDIF} end.", {"on"}},
     {"CharsAndSetsOfTurkishLetters",
      "var C: Char; S: string; N: Integer; begin S := 'çağ1'; N := 0; for C := 'a' to 'c' do Rec(C);"
      " if S[1] in ['ç', 'ş', 'ğ'] then Rec('turkish'); if S[4] in ['0'..'9'] then Rec('digit'); Rec('abc' < 'abd');"
