@@ -180,6 +180,32 @@ void Routines(TScriptEngine &E) {
     [](A &X) { return TValue(StrToDateTime(X[0].AsString())); });
   R("function FormatDateTime(const Format: string; DateTime: TDateTime): string;",
     [](A &X) { return TValue(FormatDateTime(X[0].AsString(), X[1].AsFloat())); });
+  // Files and paths.
+  R("function FileExists(const FileName: string): Boolean;", [](A &X) { return TValue(FileExists(X[0].AsString())); });
+  R("function DirectoryExists(const Directory: string): Boolean;",
+    [](A &X) { return TValue(DirectoryExists(X[0].AsString())); });
+  R("function ExtractFileName(const FileName: string): string;",
+    [](A &X) { return TValue(ExtractFileName(X[0].AsString())); });
+  R("function ExtractFilePath(const FileName: string): string;",
+    [](A &X) { return TValue(ExtractFilePath(X[0].AsString())); });
+  R("function ExtractFileExt(const FileName: string): string;",
+    [](A &X) { return TValue(ExtractFileExt(X[0].AsString())); });
+  R("function ChangeFileExt(const FileName, Extension: string): string;",
+    [](A &X) { return TValue(ChangeFileExt(X[0].AsString(), X[1].AsString())); });
+  R("function IncludeTrailingPathDelimiter(const S: string): string;",
+    [](A &X) { return TValue(IncludeTrailingPathDelimiter(X[0].AsString())); });
+  // Numbers.
+  R("function Max(A, B: Variant): Variant;", [](A &X) {
+    if (X[0].Kind == TValue::vInt && X[1].Kind == TValue::vInt)
+      return TValue(std::max(X[0].I, X[1].I));
+    return TValue(std::max(X[0].AsFloat(), X[1].AsFloat()));
+  });
+  R("function Min(A, B: Variant): Variant;", [](A &X) {
+    if (X[0].Kind == TValue::vInt && X[1].Kind == TValue::vInt)
+      return TValue(std::min(X[0].I, X[1].I));
+    return TValue(std::min(X[0].AsFloat(), X[1].AsFloat()));
+  });
+  R("function Odd(X: Int64): Boolean;", [](A &X) { return TValue((X[0].AsInt() & 1) != 0); });
   // Run control.
   R("procedure Abort;", [](A &) -> TValue { throw EAbort(QStringLiteral("Operation aborted")); });
   R("procedure RaiseException(const Msg: string);", [](A &X) -> TValue { throw Exception(X[0].AsString()); });
@@ -246,6 +272,14 @@ void Constants(TScriptEngine &E) {
       {"clInfoBk", -16777216 + 24}};
   for (const auto &C : Cl)
     E.AddConstant(QLatin1String(C.first), QStringLiteral("TColor"), TValue(C.second));
+  // File modes and attributes.
+  static const std::pair<const char *, qint64> Fm[] = {
+      {"fmOpenRead", 0},          {"fmOpenWrite", 1},        {"fmOpenReadWrite", 2}, {"fmShareCompat", 0},
+      {"fmShareExclusive", 0x10}, {"fmShareDenyWrite", 0x20}, {"fmShareDenyRead", 0x30}, {"fmShareDenyNone", 0x40},
+      {"fmCreate", 0xFF00},       {"faReadOnly", 1},         {"faHidden", 2},        {"faSysFile", 4},
+      {"faDirectory", 16},        {"faArchive", 32},         {"faAnyFile", 63}};
+  for (const auto &F : Fm)
+    E.AddConstant(QLatin1String(F.first), QStringLiteral("Integer"), TValue(F.second));
   E.AddConstant(QStringLiteral("sLineBreak"), QStringLiteral("string"), TValue(QStringLiteral("\r\n")));
   E.AddType(QStringLiteral("TNotifyEvent"), QStringLiteral("procedure(Sender: TObject) of object"));
 }

@@ -138,6 +138,10 @@ const TCase Cases[] = {
      " Rec(FormatDateTime('dd.mm.yyyy', D)); Rec(StrToIntDef('x', -1)); Rec(IntToStr(42) + FloatToStr(1.5)); Rec(Trim('  a '));"
      " end.",
      {"2024", "3", "1", "29.02.2024", "-1", "421,5", "a"}},
+    {"PathsAndNumbers",
+     "begin Rec(ExtractFileName('/a/b/rapor.dkr')); Rec(ExtractFileExt('x.tar.gz')); Rec(ChangeFileExt('a.txt', '.ini'));"
+     " Rec(Max(2, 7)); Rec(Min(2.5, 1)); Rec(Odd(3)); Rec(fmOpenRead or fmShareDenyNone); Rec(FileExists('/nonexistent/x')); end.",
+     {"rapor.dkr", ".gz", "a.ini", "7", "1", "True", "64", "False"}},
     {"ForwardDeclarations",
      "procedure B(N: Integer); forward; procedure A(N: Integer); begin Rec('A' + IntToStr(N)); if N > 0 then B(N - 1); end;"
      " procedure B(N: Integer); begin Rec('B' + IntToStr(N)); if N > 0 then A(N - 1); end; begin A(2); end.",

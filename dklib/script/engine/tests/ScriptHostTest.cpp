@@ -367,7 +367,7 @@ TEST(ScriptHost, AHostDeclarationTheCompilerCannotReadIsLeftOutWithAWarning) {
   EXPECT_TRUE(E.KnowsType(QStringLiteral("integer")));
   EXPECT_TRUE(E.KnowsType(QStringLiteral("TStringList")));
   EXPECT_FALSE(E.KnowsType(QStringLiteral("TList<TForm>")));
-  E.AddRoutine(QStringLiteral("procedure Odd(X: TList<TForm>);"));
+  E.AddRoutine(QStringLiteral("procedure Strange(X: TList<TForm>);"));
   E.AddClass<TScriptTestObject>(QStringLiteral("TScriptTestObject"), QStringLiteral("TComponent"))
       .Property(QStringLiteral("Strange"), QStringLiteral("TGeneric<X>"), [](TObject *, const TValue *) { return TValue(); })
       .Method(QStringLiteral("procedure Use(A: TMissing);"));
@@ -377,7 +377,7 @@ TEST(ScriptHost, AHostDeclarationTheCompilerCannotReadIsLeftOutWithAWarning) {
     if (M.Kind == TMessageKind::Warning)
       ++Warnings;
   EXPECT_EQ(Warnings, 3) << ErrorList(E).toStdString();
-  EXPECT_FALSE(E.Compile(QStringLiteral("var O: TScriptTestObject; begin Odd(1); O.Use(1); O.Strange; end.")));
+  EXPECT_FALSE(E.Compile(QStringLiteral("var O: TScriptTestObject; begin Strange(1); O.Use(1); O.Strange; end.")));
   EXPECT_EQ(E.Errors().size(), 3u) << ErrorList(E).toStdString();
 }
 
