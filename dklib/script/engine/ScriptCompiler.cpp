@@ -48,7 +48,7 @@ const QSet<QString> &Keywords() {
       QStringLiteral("REPEAT"),   QStringLiteral("SET"),      QStringLiteral("SHL"),       QStringLiteral("SHR"),
       QStringLiteral("THEN"),     QStringLiteral("TO"),       QStringLiteral("TRY"),       QStringLiteral("TYPE"),
       QStringLiteral("UNTIL"),    QStringLiteral("USES"),     QStringLiteral("VAR"),       QStringLiteral("WHILE"),
-      QStringLiteral("WITH"),     QStringLiteral("XOR"),      QStringLiteral("OUT")};
+      QStringLiteral("WITH"),     QStringLiteral("XOR")};
   return K;
 }
 
@@ -633,8 +633,10 @@ void TCompiler::ParseParams(TRoutine *R) {
       Mode = TParam::Var;
     else if (AcceptKw("CONST"))
       Mode = TParam::Const;
-    else if (AcceptKw("OUT"))
+    else if (IsKw("OUT") && Peek().Kind == TTok::Ident) {
+      Next();
       Mode = TParam::Out;
+    }
     std::vector<TToken> Names{ExpectIdent()};
     while (AcceptSym(","))
       Names.push_back(ExpectIdent());

@@ -139,8 +139,9 @@ public:
   // A global the script owns, set to AValue when the run starts.
   void AddVariable(const QString &AName, const QString &ATypeName, const TValue &AValue = TValue());
   // A global that lives in program memory: reads and writes go to *AData, which must be of the
-  // C++ type the script type names (bool, qint16/int/qint64, float/double, QString, QVariant,
-  // TObject*).
+  // C++ type the script type names: Boolean bool, SmallInt qint16, Int64 qint64, the other
+  // integer types and enumerations int, Single float, the other floats double, string and
+  // Char QString, Variant QVariant, a class TObject*, Pointer void*.
   void AddHostVariable(const QString &AName, const QString &ATypeName, void *AData);
   void AddRoutine(const QString &ADecl, THostProc AImpl = {});
   TScriptClass &AddClass(const QString &AName, const QString &AParent, std::function<bool(TObject *)> AIsA);

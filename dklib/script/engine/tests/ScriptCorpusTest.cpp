@@ -75,6 +75,9 @@ const TCase Cases[] = {
      " begin X := 1; Y := 2; Swap(X, Y); Rec(X); Rec(Y); S := 'ab'; Twice(S); Rec(S);"
      " R.N := 5; Arr[2] := 7; Swap(R.N, Arr[2]); Rec(R.N); Rec(Arr[2]); end.",
      {"2", "1", "abab", "7", "5"}},
+    {"OutParametersAndOutAsAName",
+     "procedure Get(out V: Integer; Out: Integer); begin V := Out * 2; end; var R: Integer; begin Get(R, 21); Rec(R); end.",
+     {"42"}},
     {"ConstParameterAndDefaults",
      "function Add(const A: Integer; B: Integer = 10): Integer; begin Result := A + B; end;"
      " begin Rec(Add(1)); Rec(Add(1, 2)); end.",
