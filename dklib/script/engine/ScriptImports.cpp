@@ -41,7 +41,7 @@ TMsgDlgButtons SetToButtons(const TValue &V) {
 void Routines(TScriptEngine &E) {
   const auto R = [&E](const char *ADecl, THostProc AImpl) { E.AddRoutine(QString::fromLatin1(ADecl), std::move(AImpl)); };
   // Strings (1-based, UTF-16).
-  R("function Copy(const S: string; Index, Count: Integer): string;",
+  R("function Copy(const S: string; Index: Integer; Count: Integer = 2147483647): string;",
     [](A &X) { return TValue(Copy(X[0].AsString(), int(X[1].AsInt()), int(X[2].AsInt()))); });
   R("function Pos(const SubStr, S: string): Integer;",
     [](A &X) { return TValue(Pos(X[0].AsString(), X[1].AsString())); });
