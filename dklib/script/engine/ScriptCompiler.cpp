@@ -1618,8 +1618,15 @@ TExpr *TCompiler::Factor(TType *AExpected) {
     X->Type = NewType(TK::Method, S->R->Name);
     return X;
   }
-  if (Tok().Kind == TTok::Ident && !IsKeyword())
-    return Designator(AExpected);
+  if (Tok().Kind == TTok::Ident && !IsKeyword()) {
+    TExpr *X = Designator(AExpected);
+    // A procedure (or Inc, SetLength ...) stands only as a statement.
+    if (!X->Type && (dynamic_cast<TCallExpr *>(X) || dynamic_cast<TIntrinsicExpr *>(X))) {
+      ErrorAt(QStringLiteral("'%1' has no value: a procedure cannot stand in an expression").arg(At.Text), At);
+      X->Type = TErr;
+    }
+    return X;
+  }
   Fatal(QStringLiteral("Expression expected but %1 found").arg(Found()));
 }
 

@@ -107,6 +107,8 @@ TEST(ScriptMessages, ErrorsTheCheckerFinds) {
        "top level"},
       {"type TE = (a, b); var S: set of TE; begin S := [1]; end.", "Incompatible types"},
       {"var I: Integer; begin for I := 1 to 'x' do ; end.", "Incompatible types"},
+      {"procedure P; begin end; var I: Integer; begin I := P; end.", "has no value"},
+      {"var I: Integer; begin I := 1 + Inc(I); end.", "has no value"},
   };
   for (const TCase &C : Cases) {
     TScriptEngine E;
