@@ -5,6 +5,7 @@
 #include "dklib/script/engine/ScriptProgram.h"
 #include "platform/vcl/TypInfo.h"
 
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaProperty>
 #include <QSet>
@@ -95,6 +96,76 @@ TScriptClass &TScriptClass::MetaProperties(const QMetaObject *AMeta) {
       Set = [N](TObject *O, const TValue *, const TValue &V) { SetPropValueOf(O, N, V.ToVariant()); };
     Property(N, Type, [N](TObject *O, const TValue *) { return TValue::FromVariant(GetPropValueOf(O, N)); },
              std::move(Set));
+  }
+  return *this;
+}
+
+namespace {
+QString ScriptTypeOf(int AId) {
+  switch (AId) {
+  case QMetaType::Int: return QStringLiteral("Integer");
+  case QMetaType::LongLong: return QStringLiteral("Int64");
+  case QMetaType::Bool: return QStringLiteral("Boolean");
+  case QMetaType::Double: return QStringLiteral("Double");
+  case QMetaType::QString: return QStringLiteral("string");
+  case QMetaType::QVariant: return QStringLiteral("Variant");
+  default: return QString();
+  }
+}
+} // namespace
+
+TScriptClass &TScriptClass::MetaMethods(const QMetaObject *AMeta) {
+  for (int J = AMeta->methodOffset(); J < AMeta->methodCount(); ++J) {
+    const QMetaMethod MM = AMeta->method(J);
+    if (MM.methodType() != QMetaMethod::Method || MM.access() != QMetaMethod::Public || MM.parameterCount() > 10)
+      continue;
+    const bool IsFunction = MM.returnType() != QMetaType::Void;
+    const QString Result = IsFunction ? ScriptTypeOf(MM.returnType()) : QString();
+    if (IsFunction && Result.isEmpty())
+      continue;
+    QStringList Params;
+    bool Ok = true;
+    const QList<QByteArray> Names = MM.parameterNames();
+    for (int K = 0; K < MM.parameterCount() && Ok; ++K) {
+      const QString T = ScriptTypeOf(MM.parameterType(K));
+      Ok = !T.isEmpty();
+      const QString N = K < Names.size() && !Names[K].isEmpty() ? QString::fromLatin1(Names[K]) : QStringLiteral("A%1").arg(K);
+      Params << QStringLiteral("%1: %2").arg(N, T);
+    }
+    if (!Ok)
+      continue;
+    const QString Decl = QStringLiteral("%1 %2%3%4;")
+                             .arg(IsFunction ? QStringLiteral("function") : QStringLiteral("procedure"),
+                                  QString::fromLatin1(MM.name()),
+                                  Params.isEmpty() ? QString() : QStringLiteral("(%1)").arg(Params.join(QStringLiteral("; "))),
+                                  IsFunction ? QStringLiteral(": ") + Result : QString());
+    Method(Decl, [MM](TScriptArgs &A) {
+      QObject *O = dynamic_cast<QObject *>(A.Self);
+      if (!O)
+        throw Exception(QStringLiteral("%1 needs an object").arg(QString::fromLatin1(MM.name())));
+      // The arguments in the types the method takes, and room for its result.
+      std::vector<QVariant> Args;
+      Args.reserve(10);
+      QGenericArgument G[10];
+      for (int K = 0; K < MM.parameterCount(); ++K) {
+        Args.push_back(A[static_cast<size_t>(K)].ToVariant());
+        const QMetaType T(MM.parameterType(K));
+        if (T.id() != QMetaType::QVariant && !Args.back().convert(T))
+          throw EConvertError(QStringLiteral("Invalid argument %1 of %2").arg(K + 1).arg(QString::fromLatin1(MM.name())));
+        G[K] = QGenericArgument(MM.parameterTypeName(K).constData(),
+                                T.id() == QMetaType::QVariant ? static_cast<const void *>(&Args.back()) : Args.back().constData());
+      }
+      QVariant Ret;
+      if (MM.returnType() != QMetaType::Void)
+        Ret = QVariant(QMetaType(MM.returnType()));
+      const QGenericReturnArgument R =
+          MM.returnType() == QMetaType::Void
+              ? QGenericReturnArgument()
+              : QGenericReturnArgument(MM.typeName(), MM.returnType() == QMetaType::QVariant ? static_cast<void *>(&Ret) : Ret.data());
+      if (!MM.invoke(O, Qt::DirectConnection, R, G[0], G[1], G[2], G[3], G[4], G[5], G[6], G[7], G[8], G[9]))
+        throw Exception(QStringLiteral("%1 could not be called").arg(QString::fromLatin1(MM.name())));
+      return TValue::FromVariant(Ret);
+    });
   }
   return *this;
 }

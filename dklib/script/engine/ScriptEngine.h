@@ -86,6 +86,9 @@ public:
   // Every Q_PROPERTY declared by AMeta itself whose type is a plain script type becomes a
   // property (read-only when it has no WRITE).
   TScriptClass &MetaProperties(const struct QMetaObject *AMeta);
+  // Every Q_INVOKABLE method declared by AMeta itself whose parameters and result are plain
+  // script types becomes a method (called through Qt's meta-call).
+  TScriptClass &MetaMethods(const struct QMetaObject *AMeta);
 
   bool InheritsFrom(const TScriptClass *AClass) const;
 

@@ -284,6 +284,7 @@ TEST(ScriptEvents, AnUnhandledErrorOfProgramCodeInAnEventHandlerIsRaisedAgainAsT
 void BindTestClass(TScriptEngine &E) {
   E.AddClass<TScriptTestObject>(QStringLiteral("TScriptTestObject"), QStringLiteral("TComponent"))
       .MetaProperties(&TScriptTestObject::staticMetaObject)
+      .MetaMethods(&TScriptTestObject::staticMetaObject)
       .IndexedProperty(
           QStringLiteral("Items"), QStringLiteral("Integer"), QStringLiteral("string"),
           [](TObject *O, const TValue *I) { return TValue(dynamic_cast<TScriptTestObject *>(O)->Items.value(int(I->AsInt()))); },
@@ -337,6 +338,7 @@ TEST(ScriptClasses, PropertiesDefaultItemsVarMethodAndEventOfABoundQObject) {
       "  Note(L + '|' + R);\n"
       "  Obj.OnFire := Fired;\n"
       "  with Obj do Note(Caption + ' ' + Name);\n"
+      "  Note(Obj.Join('+', 0) + ' ' + Obj.Join('-', 1));\n"
       "end.")))
       << ErrorList(E).toStdString();
   ASSERT_TRUE(E.Run()) << E.RuntimeError().Text.toStdString();
@@ -347,7 +349,8 @@ TEST(ScriptClasses, PropertiesDefaultItemsVarMethodAndEventOfABoundQObject) {
   Other.SetName(QStringLiteral("Other"));
   Obj.OnFire(&Other);
   EXPECT_EQ(Seen, (QStringList{QStringLiteral("one/zero/2"), QStringLiteral("ad|Ali"),
-                               QStringLiteral("Başlık Obj1"), QStringLiteral("fired by Other 0")}));
+                               QStringLiteral("Başlık Obj1"), QStringLiteral("zero+one one"),
+                               QStringLiteral("fired by Other 0")}));
 }
 
 TEST(ScriptClasses, AssigningAReadOnlyPropertyIsACompileError) {
@@ -359,9 +362,12 @@ TEST(ScriptClasses, AssigningAReadOnlyPropertyIsACompileError) {
   EXPECT_EQ(Errors[0].Row, 4);
   EXPECT_TRUE(Errors[0].Text.contains(u"read-only")) << Errors[0].Text.toStdString();
   // Reading it is fine, and a script-made object can be freed.
-  ASSERT_TRUE(E.Compile(QStringLiteral("var O: TScriptTestObject; N: Integer;\nbegin\n  O := TScriptTestObject.Create(nil);\n  N := O.Total;\n  O.Free;\nend.")))
+  ASSERT_TRUE(E.Compile(QStringLiteral("var O: TScriptTestObject; N, M: Integer;\nbegin\n  O := TScriptTestObject.Create(nil);\n"
+                                       "  O[0] := 'a'; O[1] := 'b'; N := O.Total; O.Clear; M := O.Total;\n  O.Free;\nend.")))
       << ErrorList(E).toStdString();
   EXPECT_TRUE(E.Run());
+  EXPECT_EQ(E.GetVariable(QStringLiteral("N")).AsInt(), 2);
+  EXPECT_EQ(E.GetVariable(QStringLiteral("M")).AsInt(), 0);
 }
 
 TEST(ScriptHost, AHostDeclarationTheCompilerCannotReadIsLeftOutWithAWarning) {

@@ -17,6 +17,8 @@ public:
   QString Caption() const { return FCaption; }
   void SetCaption(const QString &AValue) { FCaption = AValue; }
   int Total() const { return static_cast<int>(Items.size()); }
+  Q_INVOKABLE QString Join(const QString &ASeparator, int AFrom) const { return Items.mid(AFrom).join(ASeparator); }
+  Q_INVOKABLE void Clear() { Items.clear(); }
 
   QStringList Items;
   TNotifyEvent OnFire;
