@@ -145,14 +145,17 @@ TScriptClass &TScriptClass::MetaMethods(const QMetaObject *AMeta) {
         throw Exception(QStringLiteral("%1 needs an object").arg(QString::fromLatin1(MM.name())));
       // The arguments in the types the method takes, and room for its result.
       std::vector<QVariant> Args;
-      Args.reserve(10);
+      Args.reserve(10); // no reallocation: G points into it
+      std::vector<QByteArray> TypeNames;
+      TypeNames.reserve(10);
       QGenericArgument G[10];
       for (int K = 0; K < MM.parameterCount(); ++K) {
+        TypeNames.push_back(MM.parameterTypeName(K));
         Args.push_back(A[static_cast<size_t>(K)].ToVariant());
         const QMetaType T(MM.parameterType(K));
         if (T.id() != QMetaType::QVariant && !Args.back().convert(T))
           throw EConvertError(QStringLiteral("Invalid argument %1 of %2").arg(K + 1).arg(QString::fromLatin1(MM.name())));
-        G[K] = QGenericArgument(MM.parameterTypeName(K).constData(),
+        G[K] = QGenericArgument(TypeNames.back().constData(),
                                 T.id() == QMetaType::QVariant ? static_cast<const void *>(&Args.back()) : Args.back().constData());
       }
       QVariant Ret;
