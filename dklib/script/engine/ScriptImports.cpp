@@ -29,6 +29,7 @@ namespace {
 using A = TScriptArgs;
 TValue None() { return TValue(); }
 
+// The low bits of a set as a number (a set of flags the platform keeps in an unsigned).
 TMsgDlgButtons SetToButtons(const TValue &V) {
   TMsgDlgButtons B = 0;
   if (V.Kind == TValue::vSet)
@@ -399,6 +400,8 @@ void DataClasses(TScriptEngine &E) {
   E.AddType(QStringLiteral("TDataSetState"),
             QStringLiteral("(dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter, dsNewValue, "
                            "dsOldValue, dsCurValue, dsOpening)"));
+  E.AddType(QStringLiteral("TLocateOption"), QStringLiteral("(loCaseInsensitive, loPartialKey)"));
+  E.AddType(QStringLiteral("TLocateOptions"), QStringLiteral("set of TLocateOption"));
   const auto F = [](TObject *O) { return As<TField>(O); };
   E.AddClass<TField>(QStringLiteral("TField"), QStringLiteral("TComponent"))
       .Property(QStringLiteral("FieldName"), QStringLiteral("string"),
@@ -485,9 +488,10 @@ void DataClasses(TScriptEngine &E) {
               [D](A &X) { return TValue(static_cast<TObject *>(D(X.Self)->FieldByName(X[0].AsString()))); })
       .Method(QStringLiteral("function FindField(const FieldName: string): TField;"),
               [D](A &X) { return TValue(static_cast<TObject *>(D(X.Self)->FindField(X[0].AsString()))); })
-      .Method(QStringLiteral("function Locate(const KeyFields: string; const KeyValues: Variant; Options: Integer): Boolean;"),
+      .Method(QStringLiteral("function Locate(const KeyFields: string; const KeyValues: Variant; Options: TLocateOptions): Boolean;"),
               [D](A &X) {
-                return TValue(D(X.Self)->Locate(X[0].AsString(), X[1].ToVariant(), TLocateOptions(X[2].AsInt())));
+                // The set's bits are the platform's option values (loCaseInsensitive 1, loPartialKey 2).
+                return TValue(D(X.Self)->Locate(X[0].AsString(), X[1].ToVariant(), TLocateOptions(SetToButtons(X[2]))));
               });
 }
 

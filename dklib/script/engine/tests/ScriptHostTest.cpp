@@ -443,7 +443,7 @@ TEST(ScriptHost, AScriptWalksAndEditsADataSet) {
       "    Names := Names + Ds.Fields[1].AsString + ';';\n"
       "    Ds.Next;\n"
       "  end;\n"
-      "  Found := Ds.Locate('ID', 2, 0);\n"
+      "  Found := Ds.Locate('ADI', 'misafir 3', [loCaseInsensitive]) and not Ds.Locate('ADI', 'misafir 3', []) and Ds.Locate('ID', 2, []);\n"
       "  Ds.Edit; Ds['ADI'] := 'Ayşe'; Ds.Post;\n"
       "end.")))
       << ErrorList(E).toStdString();
