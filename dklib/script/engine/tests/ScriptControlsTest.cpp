@@ -3,6 +3,7 @@
 #include "dklib/script/engine/ScriptEngine.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +65,24 @@ TEST(ScriptControls, AScriptFormAnswersTheUsersClickThroughItsEventHandler) {
   F->Close();
   EXPECT_EQ(L->text(), QStringLiteral("kapandı"));
   EXPECT_FALSE(F->isVisible());
+}
+
+TEST(ScriptControls, MessageDlgAnswersWithTheButtonTheUserPresses) {
+  TScriptEngine E;
+  ASSERT_TRUE(E.Compile(QStringLiteral(
+      "var Answer: string = '';\n"
+      "begin\n"
+      "  if MessageDlg('Kayıt silinsin mi?', mtConfirmation, [mbYes, mbNo], 0) = mrNo then Answer := 'hayır';\n"
+      "  case MessageDlg('Devam?', mtWarning, mbOKCancel, 0) of mrOk: Answer := Answer + ' tamam'; mrCancel: Answer := Answer + ' vazgeç'; end;\n"
+      "end.")));
+  Testing::WhenModal<TForm>([](TForm *M) {
+    EXPECT_TRUE(M->FindComponent(QStringLiteral("Yes")) && !M->FindComponent(QStringLiteral("Cancel")));
+    QTest::mouseClick(dynamic_cast<TButton *>(M->FindComponent(QStringLiteral("No"))), Qt::LeftButton);
+    // The second dialog: the user presses Cancel.
+    Testing::WhenModal<TForm>([](TForm *M2) {
+      QTest::mouseClick(dynamic_cast<TButton *>(M2->FindComponent(QStringLiteral("Cancel"))), Qt::LeftButton);
+    });
+  });
+  ASSERT_TRUE(E.Run()) << E.RuntimeError().Text.toStdString();
+  EXPECT_EQ(E.GetVariable(QStringLiteral("Answer")).AsString(), QStringLiteral("hayır vazgeç"));
 }
