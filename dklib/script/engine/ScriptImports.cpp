@@ -495,6 +495,58 @@ void DataClasses(TScriptEngine &E) {
               });
 }
 
+// A memo's lines as TStrings for scripts (Memo1.Lines.Add ...): every change is written
+// back to the memo at once.
+class TMemoLines : public TStrings {
+public:
+  explicit TMemoLines(TMemo *AMemo) : FMemo(AMemo) {}
+  int Count() const override { return static_cast<int>(FMemo->Lines().size()); }
+  QString Get(int Index) const override {
+    Check(Index, Count());
+    return FMemo->Lines().at(Index);
+  }
+  void Put(int Index, const QString &S) override {
+    QStringList L = FMemo->Lines();
+    Check(Index, int(L.size()));
+    L[Index] = S;
+    FMemo->SetLines(L);
+  }
+  void Insert(int Index, const QString &S) override {
+    QStringList L = FMemo->Lines();
+    Check(Index, int(L.size()) + 1);
+    L.insert(Index, S);
+    FMemo->SetLines(L);
+  }
+  void Delete(int Index) override {
+    QStringList L = FMemo->Lines();
+    Check(Index, int(L.size()));
+    L.removeAt(Index);
+    FMemo->SetLines(L);
+  }
+  void Clear() override { FMemo->SetLines({}); }
+
+private:
+  static void Check(int Index, int ACount) {
+    if (Index < 0 || Index >= ACount)
+      throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  }
+  TMemo *FMemo;
+};
+
+// Keeps a memo's TMemoLines as long as the memo lives (a child object of the memo).
+class TMemoLinesHolder : public QObject {
+public:
+  explicit TMemoLinesHolder(TMemo *AMemo) : QObject(AMemo), Lines(AMemo) { setObjectName(QStringLiteral("ScriptMemoLines")); }
+  TMemoLines Lines;
+};
+
+TStrings *MemoLines(TMemo *AMemo) {
+  for (QObject *C : AMemo->children())
+    if (auto *H = dynamic_cast<TMemoLinesHolder *>(C))
+      return &H->Lines;
+  return &(new TMemoLinesHolder(AMemo))->Lines;
+}
+
 // An event property: a script procedure assigned to it becomes the handler.
 template <class C> TPropSetter NotifySetter(TNotifyEvent C::*AEvent) {
   return [AEvent](TObject *O, const TValue *, const TValue &V) {
@@ -603,6 +655,8 @@ void Controls(TScriptEngine &E) {
                 [](TObject *O, const TValue *) { return TValue(static_cast<TObject *>(&As<TListBox>(O)->Items())); })
       .Property(QStringLiteral("OnClick"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TListBox::OnClick));
   Control<TMemo>(E, "TMemo", "TWinControl")
+      .Property(QStringLiteral("Lines"), QStringLiteral("TStrings"),
+                [](TObject *O, const TValue *) { return TValue(static_cast<TObject *>(MemoLines(As<TMemo>(O)))); })
       .Property(QStringLiteral("OnChange"), QStringLiteral("TNotifyEvent"), {}, NotifySetter(&TMemo::OnChange));
   Control<TPanel>(E, "TPanel", "TWinControl");
   Control<TRadioGroup>(E, "TRadioGroup", "TWinControl");

@@ -19,7 +19,7 @@ TEST(ScriptControls, AScriptFormAnswersTheUsersClickThroughItsEventHandler) {
   QStringList Hook;
   E.OnException = [&](const QString &T) { Hook << T; };
   ASSERT_TRUE(E.Compile(QStringLiteral(
-      "var F: TForm; Ed: TEdit; B: TButton; L: TLabel; Clicks: Integer;\n"
+      "var F: TForm; Ed: TEdit; B: TButton; L: TLabel; M: TMemo; Clicks: Integer;\n"
       "procedure ButtonClick(Sender: TObject);\n"
       "begin\n"
       "  Clicks := Clicks + 1;\n"
@@ -34,11 +34,13 @@ TEST(ScriptControls, AScriptFormAnswersTheUsersClickThroughItsEventHandler) {
       "begin\n"
       "  F := TForm.Create(nil);\n"
       "  F.Caption := 'Betik formu';\n"
-      "  F.Width := 260; F.Height := 120;\n"
+      "  F.Width := 260; F.Height := 130;\n"
       "  Ed := TEdit.Create(F); Ed.Parent := F; Ed.Name := 'Edit1'; Ed.SetBounds(10, 10, 150, 24);\n"
       "  B := TButton.Create(F); B.Parent := F; B.Name := 'Button1'; B.Caption := 'Tamam';\n"
       "  B.SetBounds(170, 10, 75, 24);\n"
       "  L := TLabel.Create(F); L.Parent := F; L.SetBounds(10, 50, 230, 20); L.Caption := 'hazır';\n"
+      "  M := TMemo.Create(F); M.Parent := F; M.SetBounds(10, 75, 230, 40); M.Lines.Add('bir'); M.Lines.Add('iki');\n"
+      "  M.Lines[0] := 'BİR'; M.Lines.Insert(0, 'sıfır');\n"
       "  B.OnClick := ButtonClick;\n"
       "  F.OnClose := FormClose;\n"
       "end.")))
@@ -52,6 +54,9 @@ TEST(ScriptControls, AScriptFormAnswersTheUsersClickThroughItsEventHandler) {
   ASSERT_TRUE(Ed && B);
   auto *L = dynamic_cast<TLabel *>(E.GetVariable(QStringLiteral("L")).AsObject());
   ASSERT_TRUE(L);
+  auto *M = dynamic_cast<TMemo *>(E.GetVariable(QStringLiteral("M")).AsObject());
+  ASSERT_TRUE(M);
+  EXPECT_EQ(M->Lines(), (QStringList{QStringLiteral("sıfır"), QStringLiteral("BİR"), QStringLiteral("iki")}));
   QTest::mouseClick(Ed, Qt::LeftButton);
   QTest::keyClicks(Ed, QStringLiteral("ankara"));
   QTest::mouseClick(B, Qt::LeftButton);
