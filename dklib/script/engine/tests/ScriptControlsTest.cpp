@@ -72,22 +72,40 @@ TEST(ScriptControls, AScriptFormAnswersTheUsersClickThroughItsEventHandler) {
   EXPECT_FALSE(F->isVisible());
 }
 
+namespace {
+// Presses a button of a dialog as the user would; a missing button fails the test and closes
+// the dialog.
+void Press(TForm *ADialog, const char *AName) {
+  auto *B = dynamic_cast<TButton *>(ADialog->FindComponent(QLatin1String(AName)));
+  if (!B) {
+    ADD_FAILURE() << "no button " << AName;
+    Testing::CloseModalWindow(ADialog);
+    return;
+  }
+  QTest::mouseClick(B, Qt::LeftButton);
+}
+} // namespace
+
 TEST(ScriptControls, MessageDlgAnswersWithTheButtonTheUserPresses) {
   TScriptEngine E;
   ASSERT_TRUE(E.Compile(QStringLiteral(
       "var Answer: string = '';\n"
       "begin\n"
       "  if MessageDlg('Kayıt silinsin mi?', mtConfirmation, [mbYes, mbNo], 0) = mrNo then Answer := 'hayır';\n"
-      "  case MessageDlg('Devam?', mtWarning, mbOKCancel, 0) of mrOk: Answer := Answer + ' tamam'; mrCancel: Answer := Answer + ' vazgeç'; end;\n"
       "end.")));
   Testing::WhenModal<TForm>([](TForm *M) {
     EXPECT_TRUE(M->FindComponent(QStringLiteral("Yes")) && !M->FindComponent(QStringLiteral("Cancel")));
-    QTest::mouseClick(dynamic_cast<TButton *>(M->FindComponent(QStringLiteral("No"))), Qt::LeftButton);
-    // The second dialog: the user presses Cancel.
-    Testing::WhenModal<TForm>([](TForm *M2) {
-      QTest::mouseClick(dynamic_cast<TButton *>(M2->FindComponent(QStringLiteral("Cancel"))), Qt::LeftButton);
-    });
+    Press(M, "No");
   });
   ASSERT_TRUE(E.Run()) << E.RuntimeError().Text.toStdString();
-  EXPECT_EQ(E.GetVariable(QStringLiteral("Answer")).AsString(), QStringLiteral("hayır vazgeç"));
+  EXPECT_EQ(E.GetVariable(QStringLiteral("Answer")).AsString(), QStringLiteral("hayır"));
+
+  ASSERT_TRUE(E.Compile(QStringLiteral(
+      "var Answer: string = '';\n"
+      "begin\n"
+      "  case MessageDlg('Devam?', mtWarning, mbOKCancel, 0) of mrOk: Answer := 'tamam'; mrCancel: Answer := 'vazgeç'; end;\n"
+      "end.")));
+  Testing::WhenModal<TForm>([](TForm *M) { Press(M, "Cancel"); });
+  ASSERT_TRUE(E.Run()) << E.RuntimeError().Text.toStdString();
+  EXPECT_EQ(E.GetVariable(QStringLiteral("Answer")).AsString(), QStringLiteral("vazgeç"));
 }
