@@ -1,0 +1,934 @@
+#include "dklib/script/engine/ScriptProgram.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <cmath>
+
+namespace Script {
+
+int TType::FieldIndex(const QString &AUpper) const {
+  for (size_t J = 0; J < Fields.size(); ++J)
+    if (Fields[J].first.toUpper() == AUpper)
+      return static_cast<int>(J);
+  return -1;
+}
+
+namespace {
+
+const TValue &Deref(const TValue &V) { return V.Kind == TValue::vRef ? *V.R : V; }
+
+// The ordinal of a value of an ordinal type (a Char is a one-letter text).
+qint64 Ordinal(const TValue &AV) {
+  const TValue &V = Deref(AV);
+  if (V.Kind == TValue::vStr)
+    return V.S.isEmpty() ? 0 : V.S[0].unicode();
+  return V.AsInt();
+}
+
+TValue FromOrdinal(TType *T, qint64 N) {
+  if (T && T->Kind == TK::Char)
+    return TValue(QString(QChar(static_cast<char16_t>(N))));
+  if (T && T->Kind == TK::Bool)
+    return TValue(N != 0);
+  return TValue(N);
+}
+
+qint64 WrapInt(TType *T, qint64 X) {
+  if (!T || T->Kind != TK::Int)
+    return X;
+  if (T->Low == 0 && T->High > 0 && T->High < 0xFFFFFFFFLL + 1) {
+    const quint64 M = static_cast<quint64>(T->High) + 1;
+    if ((M & (M - 1)) == 0)
+      return static_cast<qint64>(static_cast<quint64>(X) & (M - 1));
+  }
+  switch (T->High) {
+  case 127: return static_cast<qint8>(X);
+  case 32767: return static_cast<qint16>(X);
+  case 2147483647: return static_cast<qint32>(X);
+  default: return X;
+  }
+}
+
+[[noreturn]] void NullConvert(TType *T) {
+  throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (%1)").arg(T->Name));
+}
+
+} // namespace
+
+TValue Coerce(TType *T, const TValue &AV) {
+  const TValue &V = Deref(AV);
+  if (!T)
+    return V;
+  switch (T->Kind) {
+  case TK::Variant:
+  case TK::Error:
+  case TK::Pointer: return V.Kind == TValue::vList ? V.Clone() : V;
+  case TK::Int:
+    if (V.IsNull())
+      NullConvert(T);
+    if (V.Kind == TValue::vFloat)
+      return TValue(WrapInt(T, static_cast<qint64>(std::nearbyint(V.F))));
+    return TValue(WrapInt(T, V.AsInt()));
+  case TK::Enum:
+    if (V.IsNull())
+      NullConvert(T);
+    return TValue(V.AsInt());
+  case TK::Float:
+    if (V.IsNull())
+      NullConvert(T);
+    return TValue(V.AsFloat());
+  case TK::Currency:
+    if (V.IsNull())
+      NullConvert(T);
+    return TValue(std::round(V.AsFloat() * 10000.0) / 10000.0);
+  case TK::Bool:
+    if (V.IsNull())
+      NullConvert(T);
+    return TValue(V.AsBool());
+  case TK::Char:
+    if (V.Kind == TValue::vStr)
+      return TValue(V.S.isEmpty() ? QString(QChar(0)) : V.S.left(1));
+    if (V.IsNull())
+      NullConvert(T);
+    return FromOrdinal(T, V.AsInt());
+  case TK::Str:
+    if (V.IsNull())
+      NullConvert(T);
+    return TValue(V.AsString());
+  case TK::Record:
+  case TK::Array: return V.Clone();
+  case TK::Set: return V.Kind == TValue::vSet ? V : TValue::Set(TSetBits());
+  case TK::Class:
+  case TK::Nil:
+    if (V.Kind == TValue::vObj)
+      return V;
+    return TValue(V.AsObject());
+  default: return V;
+  }
+}
+
+TValue DefaultValue(TType *T) {
+  if (!T)
+    return TValue();
+  switch (T->Kind) {
+  case TK::Int:
+  case TK::Enum: return TValue(qint64(0));
+  case TK::Float:
+  case TK::Currency: return TValue(0.0);
+  case TK::Bool: return TValue(false);
+  case TK::Char: return TValue(QString(QChar(0)));
+  case TK::Str: return TValue(QString());
+  case TK::Set: return TValue::Set(TSetBits());
+  case TK::Class: return TValue(static_cast<TObject *>(nullptr));
+  case TK::Record: {
+    TValueList L;
+    for (const auto &F : T->Fields)
+      L.push_back(DefaultValue(F.second));
+    return TValue::List(std::move(L));
+  }
+  case TK::Array: {
+    TValueList L;
+    for (qint64 J = T->Low; J <= T->High; ++J)
+      L.push_back(DefaultValue(T->Elem));
+    return TValue::List(std::move(L));
+  }
+  case TK::DynArray:
+  case TK::OpenArray: return TValue::List({});
+  default: return TValue();
+  }
+}
+
+// ---- The executor ----
+
+TValue *TExec::Slot(int ALevel, int ASlot) {
+  if (ALevel == 0)
+    return &Prog->Globals[static_cast<size_t>(ASlot)];
+  TFrame *F = Cur;
+  while (F && F->Routine->Level != ALevel)
+    F = F->Link;
+  if (!F)
+    Raise(QStringLiteral("Exception"), QStringLiteral("The enclosing routine of a local routine is not running"));
+  return &F->Slots[static_cast<size_t>(ASlot)];
+}
+
+void TExec::Raise(const QString &AClass, const QString &AMessage, bool AFromHost) {
+  auto X = std::make_shared<TScriptException>(AClass, AMessage);
+  X->FromHost = AFromHost;
+  X->Routine = CurRoutine;
+  X->Pos = CurPos;
+  throw TScriptRaise{X};
+}
+
+void TExec::CheckStop() {
+  if (Engine->StopRequested())
+    throw TScriptStop();
+}
+
+TFlow TExec::ExecStmt(TStmt *S) {
+  CurPos = S->Pos;
+  try {
+    return S->Exec(*this);
+  } catch (const TScriptRaise &) {
+    throw;
+  } catch (const TScriptStop &) {
+    throw;
+  } catch (const Exception &X) {
+    // An error of a host routine or of a conversion becomes a script exception of the same
+    // class when the script knows it.
+    const QString C = X.ClassName();
+    Raise(Engine->FindClass(C) ? C : QStringLiteral("Exception"), X.Message);
+  } catch (const std::exception &X) {
+    Raise(QStringLiteral("Exception"), QString::fromLocal8Bit(X.what()));
+  }
+}
+
+void TExec::HostError() {
+  // Called inside a catch block: the program's exception becomes a script exception of the
+  // same class when the script knows that class.
+  try {
+    throw;
+  } catch (const TScriptRaise &) {
+    throw;
+  } catch (const TScriptStop &) {
+    throw;
+  } catch (const Exception &X) {
+    const QString C = X.ClassName();
+    Raise(Engine->FindClass(C) ? C : QStringLiteral("Exception"), X.Message, true);
+  } catch (const std::exception &X) {
+    Raise(QStringLiteral("Exception"), QString::fromLocal8Bit(X.what()), true);
+  }
+}
+
+namespace {
+// Script routines calling each other: the depth guards the C++ stack.
+struct TDepthGuard {
+  int &D;
+  explicit TDepthGuard(int &AD) : D(AD) { ++D; }
+  ~TDepthGuard() { --D; }
+};
+thread_local int GDepth = 0;
+} // namespace
+
+TValue TExec::Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass, int APos) {
+  CheckStop();
+  const size_t N = R->Params.size();
+  std::vector<TValue> Vals(N);
+  std::vector<TValue *> Ptrs(N, nullptr);
+  std::vector<std::pair<TExpr *, size_t>> WriteBack;
+  for (size_t J = 0; J < N; ++J) {
+    const TParam &P = R->Params[J];
+    if (J >= AArgs.size()) {
+      Vals[J] = P.Default;
+      Ptrs[J] = &Vals[J];
+      continue;
+    }
+    if (P.Mode == TParam::Var || P.Mode == TParam::Out) {
+      TValue *Ref = AArgs[J]->Ref(*this);
+      if (!Ref) {
+        // A property, host variable or string character: a copy, written back afterwards.
+        Vals[J] = AArgs[J]->Eval(*this);
+        WriteBack.push_back({AArgs[J], J});
+        Ref = &Vals[J];
+      }
+      Ptrs[J] = Ref;
+    } else {
+      Vals[J] = P.Type ? Coerce(P.Type, AArgs[J]->Eval(*this)) : Deref(AArgs[J]->Eval(*this));
+      Ptrs[J] = &Vals[J];
+    }
+  }
+  CurPos = APos;
+  TValue Res = Invoke(R, Ptrs, ASelf, AClass);
+  for (const auto &W : WriteBack)
+    W.first->Assign(*this, Vals[W.second]);
+  return Res;
+}
+
+TValue TExec::Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, TScriptClass *AClass) {
+  if (R->Host) {
+    if (!*R->Host)
+      Raise(QStringLiteral("Exception"), QStringLiteral("Routine %1 has no implementation").arg(R->Name));
+    TScriptArgs A;
+    A.Engine = Engine;
+    A.Self = ASelf;
+    A.Class = AClass;
+    A.Items = APtrs;
+    TValue Res;
+    try {
+      Res = (*R->Host)(A);
+    } catch (...) {
+      HostError();
+    }
+    return R->Result ? Coerce(R->Result, Res) : Res;
+  }
+  TDepthGuard G(GDepth);
+  if (GDepth > 1000)
+    Raise(QStringLiteral("EStackOverflow"), QStringLiteral("Stack overflow"));
+  TFrame F;
+  F.Routine = R;
+  F.Slots.resize(static_cast<size_t>(R->SlotCount));
+  F.Link = Cur;
+  while (F.Link && F.Link->Routine->Level >= R->Level)
+    F.Link = F.Link->Link;
+  for (const auto &L : R->Locals)
+    F.Slots[static_cast<size_t>(L.first)] = DefaultValue(L.second);
+  if (R->Result)
+    F.Slots[0] = DefaultValue(R->Result);
+  for (size_t J = 0; J < R->Params.size(); ++J) {
+    const TParam &P = R->Params[J];
+    F.Slots[J + 1] = (P.Mode == TParam::Var || P.Mode == TParam::Out) ? TValue::Ref(APtrs[J]) : *APtrs[J];
+  }
+  TFrame *SavedCur = Cur;
+  TRoutine *SavedRoutine = CurRoutine;
+  const int SavedPos = CurPos;
+  Cur = &F;
+  CurRoutine = R;
+  try {
+    ExecStmt(R->Body);
+  } catch (...) {
+    Cur = SavedCur;
+    CurRoutine = SavedRoutine;
+    CurPos = SavedPos;
+    throw;
+  }
+  Cur = SavedCur;
+  CurRoutine = SavedRoutine;
+  CurPos = SavedPos;
+  return R->Result ? Deref(F.Slots[0]) : TValue();
+}
+
+// ---- Expressions ----
+
+void TExpr::Assign(TExec &E, const TValue &V) {
+  TValue *P = Ref(E);
+  if (!P)
+    E.Raise(QStringLiteral("Exception"), QStringLiteral("Cannot assign"));
+  *P = V;
+}
+
+TValue *TVarExpr::Ref(TExec &E) {
+  TValue *P = E.Slot(Level, Slot);
+  return P->Kind == TValue::vRef ? P->R : P;
+}
+
+TValue THostVarExpr::Eval(TExec &) {
+  switch (H->Type->Kind) {
+  case TK::Bool: return TValue(*static_cast<bool *>(H->Data));
+  case TK::Int:
+    if (H->Type->High == 32767)
+      return TValue(qint64(*static_cast<qint16 *>(H->Data)));
+    if (H->Type->High > 2147483647LL)
+      return TValue(*static_cast<qint64 *>(H->Data));
+    return TValue(qint64(*static_cast<int *>(H->Data)));
+  case TK::Enum: return TValue(qint64(*static_cast<int *>(H->Data)));
+  case TK::Float:
+  case TK::Currency:
+    if (H->Type->Name.compare(u"Single", Qt::CaseInsensitive) == 0)
+      return TValue(double(*static_cast<float *>(H->Data)));
+    return TValue(*static_cast<double *>(H->Data));
+  case TK::Str:
+  case TK::Char: return TValue(*static_cast<QString *>(H->Data));
+  case TK::Class: return TValue(*static_cast<TObject **>(H->Data));
+  case TK::Pointer: return TValue(static_cast<qint64>(reinterpret_cast<quintptr>(*static_cast<void **>(H->Data))));
+  default: return TValue::FromVariant(*static_cast<QVariant *>(H->Data));
+  }
+}
+
+void THostVarExpr::Assign(TExec &, const TValue &AV) {
+  const TValue V = Coerce(H->Type, AV);
+  switch (H->Type->Kind) {
+  case TK::Bool: *static_cast<bool *>(H->Data) = V.B; break;
+  case TK::Int:
+    if (H->Type->High == 32767)
+      *static_cast<qint16 *>(H->Data) = static_cast<qint16>(V.I);
+    else if (H->Type->High > 2147483647LL)
+      *static_cast<qint64 *>(H->Data) = V.I;
+    else
+      *static_cast<int *>(H->Data) = static_cast<int>(V.I);
+    break;
+  case TK::Enum: *static_cast<int *>(H->Data) = static_cast<int>(V.I); break;
+  case TK::Float:
+  case TK::Currency:
+    if (H->Type->Name.compare(u"Single", Qt::CaseInsensitive) == 0)
+      *static_cast<float *>(H->Data) = static_cast<float>(V.F);
+    else
+      *static_cast<double *>(H->Data) = V.F;
+    break;
+  case TK::Str:
+  case TK::Char: *static_cast<QString *>(H->Data) = V.S; break;
+  case TK::Class: *static_cast<TObject **>(H->Data) = V.O; break;
+  case TK::Pointer: *static_cast<void **>(H->Data) = reinterpret_cast<void *>(static_cast<quintptr>(V.AsInt())); break;
+  default: *static_cast<QVariant *>(H->Data) = V.ToVariant(); break;
+  }
+}
+
+TValue TFieldExpr::Eval(TExec &E) {
+  const TValue B = Deref(Base->Eval(E));
+  if (B.Kind != TValue::vList)
+    return TValue();
+  return B.Items()[static_cast<size_t>(Index)];
+}
+
+TValue *TFieldExpr::Ref(TExec &E) {
+  TValue *B = Base->Ref(E);
+  if (!B || B->Kind != TValue::vList)
+    return nullptr;
+  return &B->Items()[static_cast<size_t>(Index)];
+}
+
+void TFieldExpr::Assign(TExec &E, const TValue &V) {
+  if (TValue *P = Ref(E)) {
+    *P = V;
+    return;
+  }
+  // A record read through a property: change a copy and write it back.
+  TValue B = Deref(Base->Eval(E)).Clone();
+  B.Items()[static_cast<size_t>(Index)] = V;
+  Base->Assign(E, B);
+}
+
+namespace {
+[[noreturn]] void OutOfRange(TExec &E) { E.Raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error")); }
+} // namespace
+
+TValue TIndexExpr::Eval(TExec &E) {
+  const TValue B = Deref(Base->Eval(E));
+  const qint64 J = Ordinal(Index->Eval(E));
+  if (IsString) {
+    const QString S = B.AsString();
+    if (J < 1 || J > S.size())
+      OutOfRange(E);
+    return TValue(QString(S[J - 1]));
+  }
+  if (B.Kind != TValue::vList || J - Low < 0 || J - Low >= static_cast<qint64>(B.Items().size()))
+    OutOfRange(E);
+  return B.Items()[static_cast<size_t>(J - Low)];
+}
+
+TValue *TIndexExpr::Ref(TExec &E) {
+  if (IsString)
+    return nullptr;
+  TValue *B = Base->Ref(E);
+  if (!B)
+    return nullptr;
+  const qint64 J = Ordinal(Index->Eval(E));
+  if (B->Kind != TValue::vList || J - Low < 0 || J - Low >= static_cast<qint64>(B->Items().size()))
+    OutOfRange(E);
+  return &B->Items()[static_cast<size_t>(J - Low)];
+}
+
+void TIndexExpr::Assign(TExec &E, const TValue &V) {
+  if (!IsString) {
+    if (TValue *P = Ref(E)) {
+      *P = V;
+      return;
+    }
+    TValue B = Deref(Base->Eval(E)).Clone();
+    const qint64 J = Ordinal(Index->Eval(E));
+    if (B.Kind != TValue::vList || J - Low < 0 || J - Low >= static_cast<qint64>(B.Items().size()))
+      OutOfRange(E);
+    B.Items()[static_cast<size_t>(J - Low)] = V;
+    Base->Assign(E, B);
+    return;
+  }
+  QString S = Deref(Base->Eval(E)).AsString();
+  const qint64 J = Ordinal(Index->Eval(E));
+  if (J < 1 || J > S.size())
+    OutOfRange(E);
+  const QString C = V.AsString();
+  S[J - 1] = C.isEmpty() ? QChar(0) : C[0];
+  Base->Assign(E, TValue(S));
+}
+
+namespace {
+TObject *CheckSelf(TExec &E, TObject *O, const TScriptClass *AClass) {
+  if (!O)
+    E.Raise(QStringLiteral("EAccessViolation"), QStringLiteral("Access violation: the object is nil"));
+  // A cast told the compiler more than the object is: the host's code must not see it.
+  if (AClass && AClass->IsA && !AClass->IsA(O))
+    E.Raise(QStringLiteral("EInvalidCast"), QStringLiteral("Invalid class typecast: %1 is no %2").arg(O->ClassName(), AClass->Name));
+  return O;
+}
+TObject *SelfOf(TExec &E, TExpr *AObj, const TScriptClass *AClass) {
+  return CheckSelf(E, Deref(AObj->Eval(E)).AsObject(), AClass);
+}
+} // namespace
+
+TValue TPropExpr::Eval(TExec &E) {
+  TObject *O = SelfOf(E, Obj, P->Owner);
+  const TValue Idx = Index ? Coerce(P->IdxType, Index->Eval(E)) : TValue();
+  TValue V;
+  try {
+    V = P->Get(O, Index ? &Idx : nullptr);
+  } catch (...) {
+    E.HostError();
+  }
+  return Coerce(P->Type, V);
+}
+
+void TPropExpr::Assign(TExec &E, const TValue &V) {
+  TObject *O = SelfOf(E, Obj, P->Owner);
+  const TValue Idx = Index ? Coerce(P->IdxType, Index->Eval(E)) : TValue();
+  const TValue C = Coerce(P->Type, V);
+  try {
+    P->Set(O, Index ? &Idx : nullptr, C);
+  } catch (...) {
+    E.HostError();
+  }
+}
+
+TValue TCallExpr::Eval(TExec &E) {
+  TObject *O = nullptr;
+  if (Self) {
+    O = Deref(Self->Eval(E)).AsObject();
+    // Free of nil does nothing, as in Delphi.
+    if (!O && R->Name.compare(u"Free", Qt::CaseInsensitive) == 0)
+      return TValue();
+    O = CheckSelf(E, O, R->Class);
+  }
+  return E.Call(R, Args, O, Class, Pos);
+}
+
+TValue TMethodRefExpr::Eval(TExec &E) { return TValue::Method(TMethodValue{E.Engine, R, E.Engine->Generation()}); }
+
+TValue TUnaryExpr::Eval(TExec &E) {
+  const TValue V = Deref(A->Eval(E));
+  if (V.IsNull())
+    return V;
+  if (Op == TOp::Not) {
+    if (V.Kind == TValue::vBool)
+      return TValue(!V.B);
+    return TValue(WrapInt(Type, ~V.AsInt()));
+  }
+  if (V.Kind == TValue::vFloat)
+    return TValue(-V.F);
+  if (V.Kind == TValue::vStr)
+    return TValue(-V.AsFloat());
+  return TValue(-V.AsInt());
+}
+
+namespace {
+
+bool IsNum(const TValue &V) { return V.Kind == TValue::vInt || V.Kind == TValue::vFloat || V.Kind == TValue::vBool; }
+
+int CompareValues(TExec &E, const TValue &A, const TValue &B, bool AOrdinal) {
+  if (AOrdinal)
+    return Ordinal(A) < Ordinal(B) ? -1 : (Ordinal(A) > Ordinal(B) ? 1 : 0);
+  if ((A.Kind == TValue::vStr || A.IsEmpty()) && (B.Kind == TValue::vStr || B.IsEmpty()) &&
+      !(A.IsEmpty() && B.IsEmpty())) {
+    const int C = CompareStr(A.AsString(), B.AsString());
+    return C < 0 ? -1 : (C > 0 ? 1 : 0);
+  }
+  if (A.Kind == TValue::vObj || B.Kind == TValue::vObj || A.Kind == TValue::vMethod || B.Kind == TValue::vMethod) {
+    const auto Id = [](const TValue &V) -> const void * {
+      if (V.Kind == TValue::vMethod)
+        return V.MethodOf().Routine;
+      return V.Kind == TValue::vObj ? static_cast<const void *>(V.O) : nullptr;
+    };
+    return Id(A) == Id(B) ? 0 : 1;
+  }
+  if (A.Kind == TValue::vSet && B.Kind == TValue::vSet)
+    return A.Bits() == B.Bits() ? 0 : 1;
+  try {
+    if (A.Kind == TValue::vFloat || B.Kind == TValue::vFloat || A.Kind == TValue::vStr || B.Kind == TValue::vStr) {
+      const double X = A.AsFloat(), Y = B.AsFloat();
+      return X < Y ? -1 : (X > Y ? 1 : 0);
+    }
+    const qint64 X = A.AsInt(), Y = B.AsInt();
+    return X < Y ? -1 : (X > Y ? 1 : 0);
+  } catch (const EConvertError &X) {
+    E.Raise(QStringLiteral("EVariantError"), X.Message);
+  }
+}
+
+} // namespace
+
+TValue TBinaryExpr::Eval(TExec &E) {
+  const TValue A = Deref(L->Eval(E));
+  // and/or on Booleans stop early.
+  if ((Op == TOp::And || Op == TOp::Or) && A.Kind == TValue::vBool) {
+    if (Op == TOp::And && !A.B)
+      return TValue(false);
+    if (Op == TOp::Or && A.B)
+      return TValue(true);
+    const TValue B = Deref(R->Eval(E));
+    if (B.Kind == TValue::vBool)
+      return TValue(B.B);
+    return TValue(B.AsBool());
+  }
+  const TValue B = Deref(R->Eval(E));
+  switch (Op) {
+  case TOp::In: {
+    if (B.Kind != TValue::vSet)
+      return TValue(false);
+    const qint64 N = Ordinal(A);
+    return TValue(N >= 0 && N < 65536 && B.Bits().test(static_cast<size_t>(N)));
+  }
+  case TOp::Eq:
+  case TOp::Ne:
+  case TOp::Lt:
+  case TOp::Le:
+  case TOp::Gt:
+  case TOp::Ge: {
+    if (A.IsNull() || B.IsNull()) {
+      const bool Both = A.IsNull() && B.IsNull();
+      return TValue(Op == TOp::Eq ? Both : (Op == TOp::Ne ? !Both : false));
+    }
+    if (A.Kind == TValue::vSet && B.Kind == TValue::vSet && (Op == TOp::Le || Op == TOp::Ge)) {
+      const TSetBits &X = Op == TOp::Le ? A.Bits() : B.Bits();
+      const TSetBits &Y = Op == TOp::Le ? B.Bits() : A.Bits();
+      return TValue((X & ~Y).none());
+    }
+    const int C = CompareValues(E, A, B, OrdinalCompare);
+    switch (Op) {
+    case TOp::Eq: return TValue(C == 0);
+    case TOp::Ne: return TValue(C != 0);
+    case TOp::Lt: return TValue(C < 0);
+    case TOp::Le: return TValue(C <= 0);
+    case TOp::Gt: return TValue(C > 0);
+    default: return TValue(C >= 0);
+    }
+  }
+  default: break;
+  }
+  if (A.Kind == TValue::vSet && B.Kind == TValue::vSet) {
+    switch (Op) {
+    case TOp::Add: return TValue::Set(A.Bits() | B.Bits());
+    case TOp::Sub: return TValue::Set(A.Bits() & ~B.Bits());
+    case TOp::Mul: return TValue::Set(A.Bits() & B.Bits());
+    default: E.Raise(QStringLiteral("EInvalidOp"), QStringLiteral("Invalid set operation"));
+    }
+  }
+  if (A.IsNull() || B.IsNull())
+    return TValue::Null();
+  if (A.Kind == TValue::vBool && B.Kind == TValue::vBool) {
+    switch (Op) {
+    case TOp::And: return TValue(A.B && B.B);
+    case TOp::Or: return TValue(A.B || B.B);
+    case TOp::Xor: return TValue(A.B != B.B);
+    default: break;
+    }
+  }
+  // Text joins text; with a number on the other side (a Variant) the text is read as a number.
+  const bool AStr = A.Kind == TValue::vStr, BStr = B.Kind == TValue::vStr;
+  if (Op == TOp::Add && (AStr || BStr) && !(AStr && IsNum(B)) && !(BStr && IsNum(A)))
+    return TValue(A.AsString() + B.AsString());
+  try {
+    const bool Fl = A.Kind == TValue::vFloat || B.Kind == TValue::vFloat || ((AStr || BStr) && Op != TOp::IntDiv &&
+                                                                           Op != TOp::Mod && Op != TOp::And &&
+                                                                           Op != TOp::Or && Op != TOp::Xor);
+    if (Op == TOp::Div || (Fl && (Op == TOp::Add || Op == TOp::Sub || Op == TOp::Mul))) {
+      const double X = A.AsFloat(), Y = B.AsFloat();
+      switch (Op) {
+      case TOp::Add: return TValue(X + Y);
+      case TOp::Sub: return TValue(X - Y);
+      case TOp::Mul: return TValue(X * Y);
+      default:
+        if (Y == 0) {
+          if (X == 0)
+            E.Raise(QStringLiteral("EInvalidOp"), QStringLiteral("Invalid floating point operation"));
+          E.Raise(QStringLiteral("EZeroDivide"), QStringLiteral("Floating point division by zero"));
+        }
+        return TValue(X / Y);
+      }
+    }
+    const qint64 X = A.AsInt(), Y = B.AsInt();
+    switch (Op) {
+    case TOp::Add: return TValue(X + Y);
+    case TOp::Sub: return TValue(X - Y);
+    case TOp::Mul: return TValue(X * Y);
+    case TOp::IntDiv:
+    case TOp::Mod:
+      if (Y == 0)
+        E.Raise(QStringLiteral("EDivByZero"), QStringLiteral("Division by zero"));
+      return TValue(Op == TOp::IntDiv ? X / Y : X % Y);
+    case TOp::And: return TValue(X & Y);
+    case TOp::Or: return TValue(X | Y);
+    case TOp::Xor: return TValue(X ^ Y);
+    case TOp::Shl: return TValue(WrapInt(Type, X << (Y & 63)));
+    case TOp::Shr: return TValue(static_cast<qint64>(static_cast<quint64>(X) >> (Y & 63)));
+    default: break;
+    }
+  } catch (const EConvertError &X) {
+    E.Raise(QStringLiteral("EVariantError"), X.Message);
+  }
+  E.Raise(QStringLiteral("EInvalidOp"), QStringLiteral("Invalid operation"));
+}
+
+TValue TSetCtorExpr::Eval(TExec &E) {
+  if (AsList) {
+    TValueList L;
+    for (const auto &P : Elems)
+      L.push_back(Deref(P.first->Eval(E)).Clone());
+    return TValue::List(std::move(L));
+  }
+  TSetBits Bits;
+  for (const auto &P : Elems) {
+    const qint64 A = Ordinal(P.first->Eval(E));
+    const qint64 B = P.second ? Ordinal(P.second->Eval(E)) : A;
+    for (qint64 J = A; J <= B; ++J) {
+      if (J < 0 || J > 65535)
+        E.Raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"));
+      Bits.set(static_cast<size_t>(J));
+    }
+  }
+  return TValue::Set(Bits);
+}
+
+TValue TCastExpr::Eval(TExec &E) {
+  const TValue V = Deref(A->Eval(E));
+  switch (Type->Kind) {
+  case TK::Int:
+  case TK::Enum: return V.Kind == TValue::vStr && A->Type && A->Type->Kind == TK::Char
+                            ? TValue(WrapInt(Type, Ordinal(V)))
+                            : Coerce(Type, V.Kind == TValue::vObj ? TValue(V.AsInt()) : V);
+  case TK::Char: return V.Kind == TValue::vStr ? Coerce(Type, V) : FromOrdinal(Type, V.AsInt());
+  case TK::Class: return V.Kind == TValue::vObj ? V : TValue(V.AsObject());
+  default: return Coerce(Type, V);
+  }
+}
+
+TValue TIsExpr::Eval(TExec &E) {
+  const TValue V = Deref(A->Eval(E));
+  TObject *O = V.AsObject();
+  const bool Is = O && C->IsA && C->IsA(O);
+  if (!As)
+    return TValue(Is);
+  if (O && !Is)
+    E.Raise(QStringLiteral("EInvalidCast"), QStringLiteral("Invalid class typecast"));
+  return V;
+}
+
+TValue TIntrinsicExpr::Eval(TExec &E) {
+  auto Arg = [&](size_t J) { return Deref(Args[J]->Eval(E)); };
+  TType *T = ArgType;
+  switch (F) {
+  case TIntrinsic::Length: {
+    const TValue V = Arg(0);
+    if (V.Kind == TValue::vList)
+      return TValue(static_cast<qint64>(V.Items().size()));
+    return TValue(static_cast<qint64>(V.AsString().size()));
+  }
+  case TIntrinsic::High:
+  case TIntrinsic::Low: {
+    if (T && (T->Kind == TK::Array || T->Kind == TK::Enum || T->Kind == TK::Int || T->Kind == TK::Bool ||
+              T->Kind == TK::Char))
+      return FromOrdinal(T->Kind == TK::Array ? nullptr : T, F == TIntrinsic::High ? T->High : T->Low);
+    if (F == TIntrinsic::Low)
+      return TValue(qint64(T && T->Kind == TK::Str ? 1 : 0));
+    const TValue V = Arg(0);
+    if (V.Kind == TValue::vList)
+      return TValue(static_cast<qint64>(V.Items().size()) - 1);
+    return TValue(static_cast<qint64>(V.AsString().size()));
+  }
+  case TIntrinsic::SetLength: {
+    TValue *P = Args[0]->Ref(E);
+    const qint64 N = std::max<qint64>(0, Arg(1).AsInt());
+    TValue Cur = P ? *P : Arg(0);
+    if (T && T->Kind == TK::Str) {
+      QString S = Cur.AsString();
+      S.resize(N, QChar(u' '));
+      Cur = TValue(S);
+    } else {
+      TValueList L = Cur.Kind == TValue::vList ? Cur.Items() : TValueList();
+      while (static_cast<qint64>(L.size()) < N)
+        L.push_back(DefaultValue(T ? T->Elem : nullptr));
+      L.resize(static_cast<size_t>(N));
+      Cur = TValue::List(std::move(L));
+    }
+    Args[0]->Assign(E, Cur);
+    return TValue();
+  }
+  case TIntrinsic::Inc:
+  case TIntrinsic::Dec: {
+    const qint64 By = Args.size() > 1 ? Arg(1).AsInt() : 1;
+    const qint64 N = Ordinal(Arg(0)) + (F == TIntrinsic::Inc ? By : -By);
+    Args[0]->Assign(E, T && T->Kind == TK::Int ? TValue(WrapInt(T, N)) : FromOrdinal(T, N));
+    return TValue();
+  }
+  case TIntrinsic::Ord: return TValue(Ordinal(Arg(0)));
+  case TIntrinsic::Chr: return TValue(QString(QChar(static_cast<char16_t>(Arg(0).AsInt()))));
+  case TIntrinsic::Succ: return FromOrdinal(T, Ordinal(Arg(0)) + 1);
+  case TIntrinsic::Pred: return FromOrdinal(T, Ordinal(Arg(0)) - 1);
+  case TIntrinsic::Assigned: {
+    const TValue V = Arg(0);
+    if (V.Kind == TValue::vMethod)
+      return TValue(true);
+    return TValue(V.Kind == TValue::vObj ? V.O != nullptr : !V.IsEmpty() && !V.IsNull());
+  }
+  case TIntrinsic::Include:
+  case TIntrinsic::Exclude: {
+    TSetBits B = Arg(0).Kind == TValue::vSet ? Arg(0).Bits() : TSetBits();
+    const qint64 N = Ordinal(Arg(1));
+    if (N >= 0 && N < 65536)
+      B.set(static_cast<size_t>(N), F == TIntrinsic::Include);
+    Args[0]->Assign(E, TValue::Set(B));
+    return TValue();
+  }
+  }
+  return TValue();
+}
+
+// ---- Statements ----
+
+TFlow TAssignStmt::Exec(TExec &E) {
+  L->Assign(E, Coerce(L->Type, R->Eval(E)));
+  return TFlow::Normal;
+}
+
+TFlow TExprStmt::Exec(TExec &E) {
+  X->Eval(E);
+  return TFlow::Normal;
+}
+
+TFlow TBlockStmt::Exec(TExec &E) {
+  for (TStmt *S : List) {
+    const TFlow F = E.ExecStmt(S);
+    if (F != TFlow::Normal)
+      return F;
+  }
+  return TFlow::Normal;
+}
+
+TFlow TIfStmt::Exec(TExec &E) {
+  if (Deref(Cond->Eval(E)).AsBool())
+    return Then ? E.ExecStmt(Then) : TFlow::Normal;
+  return Else ? E.ExecStmt(Else) : TFlow::Normal;
+}
+
+TFlow TWhileStmt::Exec(TExec &E) {
+  for (;;) {
+    E.CheckStop();
+    E.CurPos = Pos;
+    if (!Deref(Cond->Eval(E)).AsBool())
+      return TFlow::Normal;
+    const TFlow F = Body ? E.ExecStmt(Body) : TFlow::Normal;
+    if (F == TFlow::Break)
+      return TFlow::Normal;
+    if (F == TFlow::Exit)
+      return F;
+  }
+}
+
+TFlow TRepeatStmt::Exec(TExec &E) {
+  for (;;) {
+    E.CheckStop();
+    const TFlow F = E.ExecStmt(Body);
+    if (F == TFlow::Break)
+      return TFlow::Normal;
+    if (F == TFlow::Exit)
+      return F;
+    E.CurPos = Pos;
+    if (Deref(Cond->Eval(E)).AsBool())
+      return TFlow::Normal;
+  }
+}
+
+TFlow TForStmt::Exec(TExec &E) {
+  const qint64 A = Ordinal(From->Eval(E));
+  const qint64 B = Ordinal(To->Eval(E));
+  TType *T = Var->Type;
+  for (qint64 J = A; Down ? J >= B : J <= B; Down ? --J : ++J) {
+    E.CheckStop();
+    Var->Assign(E, FromOrdinal(T, J));
+    const TFlow F = Body ? E.ExecStmt(Body) : TFlow::Normal;
+    if (F == TFlow::Break)
+      return TFlow::Normal;
+    if (F == TFlow::Exit)
+      return F;
+  }
+  return TFlow::Normal;
+}
+
+TFlow TCaseStmt::Exec(TExec &E) {
+  const TValue V = Deref(Sel->Eval(E));
+  for (const TBranch &Br : Branches)
+    for (const auto &R : Br.Ranges) {
+      bool Hit;
+      if (IsString)
+        Hit = V.AsString() == R.first.AsString();
+      else {
+        const qint64 N = Ordinal(V);
+        Hit = N >= Ordinal(R.first) && N <= Ordinal(R.second);
+      }
+      if (Hit)
+        return Br.Body ? E.ExecStmt(Br.Body) : TFlow::Normal;
+    }
+  return Else ? E.ExecStmt(Else) : TFlow::Normal;
+}
+
+namespace {
+struct THandlingGuard {
+  TExec &E;
+  THandlingGuard(TExec &AE, std::shared_ptr<TScriptException> X) : E(AE) { E.Handling.push_back(std::move(X)); }
+  ~THandlingGuard() { E.Handling.pop_back(); }
+};
+} // namespace
+
+TFlow TTryExceptStmt::Exec(TExec &E) {
+  TFrame *Frame = E.Cur;
+  TRoutine *Routine = E.CurRoutine;
+  try {
+    return E.ExecStmt(Body);
+  } catch (const TScriptRaise &X) {
+    E.Cur = Frame;
+    E.CurRoutine = Routine;
+    for (const THandler &H : Handlers) {
+      if (H.C && !(H.C->IsA && H.C->IsA(X.Obj.get())))
+        continue;
+      if (H.Slot >= 0) {
+        TValue V(static_cast<TObject *>(X.Obj.get()));
+        V.P = X.Obj;
+        *E.Slot(H.Level, H.Slot) = V;
+      }
+      THandlingGuard G(E, X.Obj);
+      return H.Body ? E.ExecStmt(H.Body) : TFlow::Normal;
+    }
+    if (!Handlers.empty() && !Else)
+      throw;
+    THandlingGuard G(E, X.Obj);
+    return Else ? E.ExecStmt(Else) : TFlow::Normal;
+  }
+}
+
+TFlow TTryFinallyStmt::Exec(TExec &E) {
+  TFrame *Frame = E.Cur;
+  TRoutine *Routine = E.CurRoutine;
+  TFlow F;
+  try {
+    F = E.ExecStmt(Body);
+  } catch (...) {
+    E.Cur = Frame;
+    E.CurRoutine = Routine;
+    E.ExecStmt(Final);
+    throw;
+  }
+  const TFlow F2 = E.ExecStmt(Final);
+  return F2 != TFlow::Normal ? F2 : F;
+}
+
+TFlow TRaiseStmt::Exec(TExec &E) {
+  if (!X) {
+    if (E.Handling.empty())
+      E.Raise(QStringLiteral("Exception"), QStringLiteral("Re-raising an exception only allowed in exception handler"));
+    throw TScriptRaise{E.Handling.back()};
+  }
+  const TValue V = Deref(X->Eval(E));
+  auto *O = dynamic_cast<TScriptException *>(V.AsObject());
+  if (!O)
+    E.Raise(QStringLiteral("Exception"), QStringLiteral("Raise needs an exception object"));
+  std::shared_ptr<TScriptException> P = std::static_pointer_cast<TScriptException>(V.P);
+  if (P.get() != O)
+    P = std::make_shared<TScriptException>(O->FClass, O->Message);
+  P->Routine = E.CurRoutine;
+  P->Pos = Pos;
+  throw TScriptRaise{P};
+}
+
+TFlow TWithStmt::Exec(TExec &E) {
+  TValue *P = Target->Ref(E);
+  *E.Slot(Level, Slot) = P ? TValue::Ref(P) : Deref(Target->Eval(E));
+  return Body ? E.ExecStmt(Body) : TFlow::Normal;
+}
+
+} // namespace Script

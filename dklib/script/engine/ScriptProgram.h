@@ -1,0 +1,374 @@
+#pragma once
+// The compiled program: types, routines and the tree of statements and expressions that
+// the executor walks. Made by the compiler (ScriptCompiler), run by the nodes' own Eval and
+// Exec (ScriptProgram.cpp).
+#include "dklib/script/engine/ScriptEngine.h"
+#include "dklib/script/engine/ScriptValue.h"
+#include "platform/rtl/TObject.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace Script {
+
+enum class TK { Error, Int, Float, Currency, Bool, Char, Str, Variant, Enum, Set, Record, Array, DynArray,
+                OpenArray, Class, Method, Nil, Pointer };
+
+struct TParam {
+  QString Name;
+  TType *Type = nullptr; // nil: untyped (const/var without type)
+  enum TMode { Value, Var, Const, Out } Mode = Value;
+  bool HasDefault = false;
+  TValue Default;
+};
+
+struct TType {
+  TK Kind = TK::Error;
+  QString Name;
+  qint64 Low = 0, High = 0; // integer range, enumeration ordinals, static array bounds
+  QStringList EnumNames;
+  TType *Elem = nullptr; // set, array element
+  std::vector<std::pair<QString, TType *>> Fields;
+  TScriptClass *Class = nullptr;
+  std::vector<TParam> Params; // procedural type
+  TType *Result = nullptr;
+  bool IsOrdinal() const { return Kind == TK::Int || Kind == TK::Enum || Kind == TK::Char || Kind == TK::Bool; }
+  bool IsNumeric() const { return Kind == TK::Int || Kind == TK::Float || Kind == TK::Currency; }
+  bool IsStringLike() const { return Kind == TK::Str || Kind == TK::Char; }
+  int FieldIndex(const QString &AUpper) const;
+};
+
+struct TStmt;
+struct TExpr;
+
+struct TRoutine {
+  QString Name;
+  int Index = 0; // 1.. for script routines
+  int Level = 1; // the level of its locals
+  std::vector<TParam> Params;
+  TType *Result = nullptr;
+  int SlotCount = 0; // Result, parameters, locals, temporaries
+  TStmt *Body = nullptr;
+  THostProc *Host = nullptr; // host routine (points into the declaration)
+  TScriptClass *Class = nullptr;
+  bool IsConstructor = false;
+  bool Forward = false;
+  std::vector<std::pair<int, TType *>> Locals; // slot, type: set at each call
+  bool IsFunction() const { return Result != nullptr; }
+  int ParamSlot(size_t J) const { return static_cast<int>(J) + 1; }
+};
+
+// A script exception object (raise Exception.Create(...)).
+class TScriptException : public TObject {
+public:
+  TScriptException(QString AClass, QString AMessage) : FClass(std::move(AClass)), Message(std::move(AMessage)) {}
+  QString ClassName() const override { return FClass; }
+  QString FClass;
+  QString Message;
+  TRoutine *Routine = nullptr;
+  int Pos = -1;
+  bool FromHost = false; // raised by program code (a host routine or property)
+};
+
+// A script exception in flight.
+class TScriptRaise {
+public:
+  std::shared_ptr<TScriptException> Obj;
+};
+// The host stopped the script.
+class TScriptStop {};
+
+enum class TFlow { Normal, Break, Continue, Exit };
+
+struct TFrame {
+  std::vector<TValue> Slots;
+  TFrame *Link = nullptr; // the frame of the enclosing routine
+  TRoutine *Routine = nullptr;
+};
+
+class TExec {
+public:
+  TScriptEngine *Engine = nullptr;
+  TProgram *Prog = nullptr;
+  TFrame *Cur = nullptr;
+  TRoutine *CurRoutine = nullptr;
+  int CurPos = 0;
+  std::vector<std::shared_ptr<TScriptException>> Handling; // exceptions of the open except blocks
+  TValue *Slot(int ALevel, int ASlot);
+  TValue Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass, int APos);
+  // Runs a routine with its arguments in place (a var parameter's item is the variable).
+  TValue Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, TScriptClass *AClass);
+  [[noreturn]] void Raise(const QString &AClass, const QString &AMessage, bool AFromHost = false);
+  void CheckStop();
+  [[noreturn]] void HostError(); // inside a catch block of a host call
+  TFlow ExecStmt(TStmt *S);
+};
+
+struct TExpr {
+  int Pos = 0;
+  TType *Type = nullptr;
+  virtual ~TExpr() = default;
+  virtual TValue Eval(TExec &E) = 0;
+  // The storage of a variable, record field or array element; nil for a value that is
+  // written through Assign only (property, host variable, string character).
+  virtual TValue *Ref(TExec &) { return nullptr; }
+  virtual bool IsLValue() const { return false; }
+  virtual bool IsReadOnly() const { return false; }
+  virtual void Assign(TExec &E, const TValue &V);
+};
+
+struct TStmt {
+  int Pos = 0;
+  virtual ~TStmt() = default;
+  virtual TFlow Exec(TExec &E) = 0;
+};
+
+// Converts a value to a variable's type (integer sizes wrap, records copy ...).
+TValue Coerce(TType *T, const TValue &V);
+TValue DefaultValue(TType *T);
+
+struct THostVar {
+  QString Name;
+  TType *Type = nullptr;
+  void *Data = nullptr;
+};
+
+struct TProgram {
+  QString Name;
+  std::vector<std::unique_ptr<TType>> Types;
+  std::vector<std::unique_ptr<TRoutine>> Routines;
+  std::vector<std::unique_ptr<TExpr>> Exprs;
+  std::vector<std::unique_ptr<TStmt>> Stmts;
+  std::vector<std::unique_ptr<THostVar>> HostVars;
+  std::vector<std::unique_ptr<THostProc>> Impls;
+  std::vector<TValue> Globals;
+  std::vector<std::pair<int, TType *>> GlobalTypes; // slot, type: for the reset before a run
+  std::vector<std::pair<int, TExpr *>> GlobalInits;
+  QHash<QString, int> GlobalByName;          // upper name to slot
+  QHash<QString, TRoutine *> ScriptRoutines; // upper name to routine
+  QHash<QString, TRoutine *> HostRoutines;
+  std::vector<TScriptSymbol> Symbols;
+  TStmt *Main = nullptr;
+  TRoutine *MainRoutine = nullptr;
+  TType *TObjectType = nullptr;
+  TType *VariantType = nullptr;
+  bool Ok = false;
+  template <class T, class... A> T *NewExpr(A &&...Args) {
+    auto P = std::make_unique<T>(std::forward<A>(Args)...);
+    T *R = P.get();
+    Exprs.push_back(std::move(P));
+    return R;
+  }
+  template <class T, class... A> T *NewStmt(A &&...Args) {
+    auto P = std::make_unique<T>(std::forward<A>(Args)...);
+    T *R = P.get();
+    Stmts.push_back(std::move(P));
+    return R;
+  }
+};
+
+
+// ---- Expressions ----
+
+struct TConstExpr : TExpr {
+  TValue V;
+  TValue Eval(TExec &) override { return V; }
+};
+
+// A variable of a frame (level 0: the globals). A slot that holds a reference (var
+// parameter, with target) is followed.
+struct TVarExpr : TExpr {
+  int Level = 0, Slot = 0;
+  bool ReadOnly = false;
+  TValue Eval(TExec &E) override { return *Ref(E); }
+  TValue *Ref(TExec &E) override;
+  bool IsLValue() const override { return true; }
+  bool IsReadOnly() const override { return ReadOnly; }
+};
+
+struct THostVarExpr : TExpr {
+  THostVar *H = nullptr;
+  TValue Eval(TExec &E) override;
+  bool IsLValue() const override { return true; }
+  void Assign(TExec &E, const TValue &V) override;
+};
+
+struct TFieldExpr : TExpr {
+  TExpr *Base = nullptr;
+  int Index = 0;
+  TValue Eval(TExec &E) override;
+  TValue *Ref(TExec &E) override;
+  bool IsLValue() const override { return Base->IsLValue(); }
+  bool IsReadOnly() const override { return Base->IsReadOnly(); }
+  void Assign(TExec &E, const TValue &V) override;
+};
+
+struct TIndexExpr : TExpr {
+  TExpr *Base = nullptr, *Index = nullptr;
+  qint64 Low = 0;
+  bool IsString = false;
+  TValue Eval(TExec &E) override;
+  TValue *Ref(TExec &E) override;
+  bool IsLValue() const override { return Base->IsLValue(); }
+  bool IsReadOnly() const override { return Base->IsReadOnly(); }
+  void Assign(TExec &E, const TValue &V) override;
+};
+
+struct TPropExpr : TExpr {
+  TExpr *Obj = nullptr, *Index = nullptr;
+  TScriptClass::TProp *P = nullptr;
+  TValue Eval(TExec &E) override;
+  bool IsLValue() const override { return true; }
+  bool IsReadOnly() const override { return !P->Set; }
+  void Assign(TExec &E, const TValue &V) override;
+};
+
+struct TCallExpr : TExpr {
+  TRoutine *R = nullptr;
+  std::vector<TExpr *> Args;
+  TExpr *Self = nullptr;
+  TScriptClass *Class = nullptr; // constructor call
+  TValue Eval(TExec &E) override;
+};
+
+struct TMethodRefExpr : TExpr {
+  TRoutine *R = nullptr;
+  TValue Eval(TExec &E) override;
+};
+
+enum class TOp { Add, Sub, Mul, Div, IntDiv, Mod, And, Or, Xor, Shl, Shr, Eq, Ne, Lt, Le, Gt, Ge, In, Neg, Not };
+
+struct TUnaryExpr : TExpr {
+  TOp Op = TOp::Neg;
+  TExpr *A = nullptr;
+  TValue Eval(TExec &E) override;
+};
+
+struct TBinaryExpr : TExpr {
+  TOp Op = TOp::Add;
+  TExpr *L = nullptr, *R = nullptr;
+  bool OrdinalCompare = false; // Char and enumeration operands: compare ordinals
+  TValue Eval(TExec &E) override;
+};
+
+// [a, b..c]: a set, or the items of an open array.
+struct TSetCtorExpr : TExpr {
+  std::vector<std::pair<TExpr *, TExpr *>> Elems;
+  bool AsList = false;
+  TValue Eval(TExec &E) override;
+};
+
+struct TCastExpr : TExpr {
+  TExpr *A = nullptr;
+  TValue Eval(TExec &E) override;
+};
+
+struct TIsExpr : TExpr {
+  TExpr *A = nullptr;
+  TScriptClass *C = nullptr;
+  bool As = false;
+  TValue Eval(TExec &E) override;
+};
+
+enum class TIntrinsic { Length, High, Low, SetLength, Inc, Dec, Ord, Chr, Succ, Pred, Assigned, Include, Exclude };
+
+struct TIntrinsicExpr : TExpr {
+  TIntrinsic F = TIntrinsic::Length;
+  std::vector<TExpr *> Args;
+  TType *ArgType = nullptr;
+  TValue Eval(TExec &E) override;
+};
+
+// ---- Statements ----
+
+struct TAssignStmt : TStmt {
+  TExpr *L = nullptr, *R = nullptr;
+  TFlow Exec(TExec &E) override;
+};
+
+struct TExprStmt : TStmt {
+  TExpr *X = nullptr;
+  TFlow Exec(TExec &E) override;
+};
+
+struct TBlockStmt : TStmt {
+  std::vector<TStmt *> List;
+  TFlow Exec(TExec &E) override;
+};
+
+struct TIfStmt : TStmt {
+  TExpr *Cond = nullptr;
+  TStmt *Then = nullptr, *Else = nullptr;
+  TFlow Exec(TExec &E) override;
+};
+
+struct TWhileStmt : TStmt {
+  TExpr *Cond = nullptr;
+  TStmt *Body = nullptr;
+  TFlow Exec(TExec &E) override;
+};
+
+struct TRepeatStmt : TStmt {
+  TExpr *Cond = nullptr;
+  TBlockStmt *Body = nullptr;
+  TFlow Exec(TExec &E) override;
+};
+
+struct TForStmt : TStmt {
+  TExpr *Var = nullptr, *From = nullptr, *To = nullptr;
+  bool Down = false;
+  TStmt *Body = nullptr;
+  TFlow Exec(TExec &E) override;
+};
+
+struct TCaseStmt : TStmt {
+  struct TBranch {
+    std::vector<std::pair<TValue, TValue>> Ranges;
+    TStmt *Body = nullptr;
+  };
+  TExpr *Sel = nullptr;
+  bool IsString = false;
+  std::vector<TBranch> Branches;
+  TStmt *Else = nullptr;
+  TFlow Exec(TExec &E) override;
+};
+
+struct TFlowStmt : TStmt {
+  TFlow F = TFlow::Break;
+  TFlow Exec(TExec &) override { return F; }
+};
+
+struct TTryExceptStmt : TStmt {
+  struct THandler {
+    TScriptClass *C = nullptr; // nil: any exception
+    int Level = 0, Slot = -1;  // the variable of "on E: X do"
+    TStmt *Body = nullptr;
+  };
+  TStmt *Body = nullptr;
+  std::vector<THandler> Handlers;
+  TStmt *Else = nullptr; // the statements of a plain except, or the else of the handlers
+  TFlow Exec(TExec &E) override;
+};
+
+struct TTryFinallyStmt : TStmt {
+  TStmt *Body = nullptr, *Final = nullptr;
+  TFlow Exec(TExec &E) override;
+};
+
+struct TRaiseStmt : TStmt {
+  TExpr *X = nullptr; // nil: raise the exception being handled again
+  TFlow Exec(TExec &E) override;
+};
+
+struct TWithStmt : TStmt {
+  TExpr *Target = nullptr;
+  int Level = 0, Slot = 0;
+  TStmt *Body = nullptr;
+  TFlow Exec(TExec &E) override;
+};
+
+} // namespace Script
