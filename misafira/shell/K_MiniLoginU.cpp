@@ -82,9 +82,12 @@ TK_MiniLoginF::~TK_MiniLoginF() {
     K_MiniLoginF = nullptr;
 }
 
-void TK_MiniLoginF::FormShow(TObject *) {
+void TK_MiniLoginF::FormShow(TObject *Sender) {
   // 2.
   SetActiveControl(Edit1);
+  // Shown again at once after a wrong entry, the window may stay the active one and see
+  // no new activation: the showing tells the user then.
+  FormActivate(Sender);
 }
 
 void TK_MiniLoginF::FormActivate(TObject *) {
