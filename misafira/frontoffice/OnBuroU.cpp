@@ -1,5 +1,6 @@
 #include "misafira/frontoffice/OnBuroU.h"
 
+#include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
@@ -33,11 +34,13 @@ void OnBuroKaydet() {
     if (K_RezervasyonF)
       K_RezervasyonF->FiltreleExecute(nullptr);
   });
-  // "Yetkili > Personel": the staff card, the rights editor (modal) and the departments.
+  // "Yetkili > Personel": the staff card, the staff list, the rights editor (modal) and the
+  // departments.
   MenuKomutuKaydet(QStringLiteral("YPersonelKayit1"), [](TObject *) {
     AcilacakKayitKodu = 0;
     Genel::FormAc(K_PersonelF);
   });
+  MenuKomutuKaydet(QStringLiteral("YPersonelListesi1"), [](TObject *) { Genel::FormAc(F_PersonelF); });
   MenuKomutuKaydet(QStringLiteral("YPersonelYetkileri1"),
                    [](TObject *) { Genel::FormAcModal(K_PersonelYetkiF, true); });
   MenuKomutuKaydet(QStringLiteral("YPersonelDepartmanTanimlari1"), [](TObject *) { Genel::FormAc(K_PersonelGrupF); });

@@ -2,11 +2,15 @@
 // the administrator uses them: fields typed into, the navigator's and the form's buttons
 // pressed, tree nodes ticked with the space bar; and from end to end, a staff member made
 // on the card, given one right in the editor, signing in and seeing only what it allows.
+#include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/K_PersonelGrupU.h"
 #include "misafira/frontoffice/K_PersonelU.h"
 #include "misafira/frontoffice/K_PersonelYetkiU.h"
 #include "misafira/frontoffice/A_PersonelAramaU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+
+#include "dklib/controls/filter/DkFiltreEditU.h"
+#include "dklib/controls/filter/DkFiltreRadioGroupU.h"
 
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -36,6 +40,7 @@ class TPersonelTesti : public TOnBuroKartTesti {
 protected:
   void TearDown() override {
     delete K_PersonelYetkiF;
+    delete F_PersonelF;
     delete K_PersonelGrupF;
     delete K_PersonelF;
     TOnBuroKartTesti::TearDown();
@@ -250,6 +255,41 @@ TEST_F(TPersonelTesti, ADepartmentNeedsANameAndTheCardOffersItAfterwards) {
   Testing::Settle();
   EXPECT_FALSE(K_PersonelGrupF);
   EXPECT_GE(K->DBComboDEPARTMAN->Items().IndexOf(QStringLiteral("Ön Büro")), 0);
+}
+
+// The list: "Pasif" lists the passive rows only; "Kartını Aç" on an empty list says so,
+// on a row it opens the card on that staff member.
+TEST_F(TPersonelTesti, TheListFiltersByStateAndOpensTheCardOfItsRow) {
+  Personel(5, QStringLiteral("AHMET"), QStringLiteral("x"), {});
+  Calistir(QStringLiteral("INSERT INTO PERSONEL (BLPERKODU, USERNAME, USERPWD, ADI, SOYADI, DURUMU) "
+                          "VALUES (6, 'AYSE', 'x', 'Ayşe', 'Kaya', 0)"));
+  ASSERT_TRUE(GirisYap());
+  AnaF->YPersonelListesi1->Click();
+  Testing::Settle();
+  TF_PersonelF *L = F_PersonelF;
+  ASSERT_TRUE(L);
+  // Nothing listed yet.
+  Mesajlar.clear();
+  QTest::keyClick(L->DBGrid1, Qt::Key_F8);
+  EXPECT_EQ(SonMesaj(), QStringLiteral("Listelenmiş kayıt bulunamadı."));
+  EXPECT_FALSE(K_PersonelF);
+  // "Pasif".
+  QTest::mouseClick(L->RadioDURUMU->Buttons(1), Qt::LeftButton);
+  QTest::mouseClick(L->btnFiltrele, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_EQ(L->Personel_Q->RecordCount(), 1);
+  EXPECT_EQ(L->Personel_Q->FieldByName(QStringLiteral("BLPERKODU"))->AsLargeInt(), 6);
+  // "Tümü" after "Temizle"; a part of the name narrows.
+  QTest::mouseClick(L->btnTemizle, Qt::LeftButton);
+  Testing::TypeText(L->EditADI, QStringLiteral("Ahm"));
+  QTest::mouseClick(L->btnFiltrele, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_EQ(L->Personel_Q->RecordCount(), 1);
+  QTest::mouseClick(L->btnKartiniAc, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_TRUE(K_PersonelF);
+  EXPECT_EQ(A("BLPERKODU")->AsLargeInt(), 5);
+  EXPECT_EQ(AcilacakKayitKodu, 0);
 }
 
 // A stored list with REZEKLE alone shows its ancestors marked too; a tick marks the
