@@ -45,7 +45,7 @@ TK_PersonelF::TK_PersonelF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {
   F.setPixelSize(11);
   setFont(F);
   SetClientWidth(640);
-  SetClientHeight(480);
+  SetClientHeight(580);
   Olustur();
   BeginLoading();
   EndLoading();

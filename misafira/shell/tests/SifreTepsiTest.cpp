@@ -8,6 +8,7 @@
 #include "dklib/core/util/UtilsU.h"
 #include "misafira/database/DatabaseSetup.h"
 #include "misafira/shell/K_MiniLoginU.h"
+#include "misafira/shell/GenelU.h"
 #include "misafira/shell/K_SifreDegU.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/Dialogs.h"
@@ -21,6 +22,8 @@
 #include "testing/Screenshot.h"
 
 #include <QDir>
+#include <functional>
+#include <memory>
 #include <QFile>
 #include <QTest>
 
@@ -234,6 +237,86 @@ TEST_F(TSifreTepsiTesti, DecliningTheOfferedChangeStillSignsIn) {
   EXPECT_TRUE(gDkZenvaraGenel->Yetkili);
   EXPECT_EQ(Giris.Sayisi, 1);
   EXPECT_TRUE(AnaF->YYetkili1->Visible());
+}
+
+// On a database server the administrator's change goes to the server account he is signed
+// in with (a user of the test's own with the admin role, dropped afterwards): the server
+// takes the new password and refuses the old one; the database keeps the digest too.
+TEST_F(TSifreTepsiTesti, OnADatabaseServerTheAccountsPasswordChanges) {
+  const QString Host = qEnvironmentVariable("MISAFIRA_TEST_FB_SERVER");
+  const QString Port = qEnvironmentVariable("MISAFIRA_TEST_FB_PORT");
+  const QString SysdbaSifresi = qEnvironmentVariable("MISAFIRA_TEST_FB_PASSWORD");
+  if (Host.isEmpty() || Port.isEmpty() || SysdbaSifresi.isEmpty())
+    GTEST_SKIP() << "No Firebird test server: start one with scripts/firebird-test-server.sh and export "
+                    "MISAFIRA_TEST_FB_SERVER, _PORT and _PASSWORD (./test.sh does).";
+  const QString Sunucu = Host + QLatin1Char('/') + Port;
+  const QString Kullanici = QStringLiteral("S4B_YONETICI");
+  const QString Eski = QStringLiteral("eski'1"), Yeni = QStringLiteral("Ye'ni2");
+  auto Baglan = [&](const QString &AUser, const QString &APassword) {
+    auto C = std::make_unique<TADConnection>();
+    C->SetDriverName(QStringLiteral("IB"));
+    C->LoginPrompt = false;
+    C->Params()->Add(QStringLiteral("Database=") + Yol);
+    C->Params()->Add(QStringLiteral("Server=") + Sunucu);
+    C->Params()->Add(QStringLiteral("User_Name=") + AUser);
+    C->Params()->Add(QStringLiteral("Password=") + APassword);
+    C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
+    C->Open();
+    return C;
+  };
+  auto Acilir = [&](const QString &APassword) {
+    try {
+      return Baglan(Kullanici, APassword)->Connected();
+    } catch (const std::exception &) {
+      return false;
+    }
+  };
+  {
+    auto S = Baglan(QStringLiteral("SYSDBA"), SysdbaSifresi);
+    try {
+      S->ExecSQL(QStringLiteral("DROP USER ") + Kullanici);
+    } catch (const std::exception &) {
+      // none left from an earlier run
+    }
+    S->ExecSQL(QStringLiteral("CREATE USER ") + Kullanici + QStringLiteral(" PASSWORD 'eski''1' GRANT ADMIN ROLE"));
+    S->ExecSQL(QStringLiteral("GRANT RDB$ADMIN TO ") + Kullanici);
+    S->Commit();
+  }
+  struct TSil {
+    std::function<void()> F;
+    ~TSil() { F(); }
+  } Sil{[&] {
+    try {
+      auto S = Baglan(QStringLiteral("SYSDBA"), SysdbaSifresi);
+      S->ExecSQL(QStringLiteral("DROP USER ") + Kullanici);
+      S->Commit();
+    } catch (const std::exception &) {
+    }
+  }};
+  // Signed in as the server's administrator account.
+  TADConnection *C = D_Genel->Ana_DB;
+  C->Params()->Clear();
+  for (const QString &P : {QStringLiteral("Database=") + Yol, QStringLiteral("Server=") + Sunucu,
+                           QStringLiteral("User_Name=") + Kullanici, QStringLiteral("Password=") + Eski,
+                           QStringLiteral("CharacterSet=UTF8"), QStringLiteral("RoleName=RDB$ADMIN")})
+    C->Params()->Add(P);
+  C->SetDriverName(QStringLiteral("IB"));
+  C->Open();
+  gDkZenvaraGenel->DBUserName = Kullanici;
+  gDkZenvaraGenel->DBPassword = Eski;
+  gDkZenvaraGenel->Yetkili = true;
+  Testing::WhenModal<TK_SifreDegF>([&](TK_SifreDegF *F) { Degistir(F, Eski, Yeni, Yeni); });
+  Genel::FormAcModal(K_SifreDegF, false);
+  ASSERT_TRUE(K_SifreDegF);
+  std::unique_ptr<TK_SifreDegF> F(K_SifreDegF);
+  EXPECT_EQ(F->ShowModal(), mrOk);
+  F.reset();
+  C->Close();
+  EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Şifreniz başarıyla değiştirildi.")));
+  EXPECT_TRUE(Acilir(Yeni));
+  EXPECT_FALSE(Acilir(Eski));
+  EXPECT_EQ(VarToStr(Oku(QStringLiteral("SELECT ADMINPASSWORD FROM AYAR WHERE BLKODU=1"))), TUtils::MD5(Yeni));
+  EXPECT_EQ(AnaF->DkKPassword1->ReadDBAdminPasswordFromIni(), Yeni);
 }
 
 // The program hidden to the tray and brought back or closed behind the password prompt.
