@@ -250,16 +250,29 @@ void TK_PersonelF::Olustur() {
   };
   DBEditCEP_TEL = OzelSatir(QStringLiteral("Cep Telefonu"), "DBEditCEP_TEL", "CEP_TEL", 200);
   DBEditE_MAIL = OzelSatir(QStringLiteral("E-Mail"), "DBEditE_MAIL", "E_MAIL", 300);
+  // 14. The address's button writes to it.
+  btnMail = Buton(this, TabOzel, "btnMail", QStringLiteral("..."), E1 + 304, Y - D, 26, 22);
+  btnMail->OnClick = [this](TObject *) {
+    const QString Adres = Personel_Ds->Active() && !Personel_Ds->IsEmpty() ? Metin(Personel_Ds, "E_MAIL").trimmed()
+                                                                          : DBEditE_MAIL->Text().trimmed();
+    if (Adres.isEmpty())
+      G()->MesajBilgi(G()->_(QStringLiteral("Mail adresi boş olduğu için E-mail atılamaz.")),
+                      static_cast<std::uint16_t>(GenelMesajTipi), DBEditE_MAIL);
+    else
+      TDkGenelCmp::MailTo(Adres);
+  };
   DBEditBANKA_ADI = OzelSatir(QStringLiteral("Banka Adı"), "DBEditBANKA_ADI", "BANKA_ADI", 300);
   DBEditBANKA_NO = OzelSatir(QStringLiteral("Hesap No"), "DBEditBANKA_NO", "BANKA_NO", 200);
   DBEditACIKLAMA1 = OzelSatir(QStringLiteral("Açıklama 1"), "DBEditACIKLAMA1", "ACIKLAMA1", 400);
   DBEditACIKLAMA2 = OzelSatir(QStringLiteral("Açıklama 2"), "DBEditACIKLAMA2", "ACIKLAMA2", 400);
   DBEditACIKLAMA3 = OzelSatir(QStringLiteral("Açıklama 3"), "DBEditACIKLAMA3", "ACIKLAMA3", 400);
 
-  // 12. The department names when the field is entered.
+  // 8. Enter moves on.
   EnterIleIlerle(this);
 }
 
+// 12. The department names: when the card opens, on WM_BIRIMLERIYENILE and after the
+// departments form closes.
 void TK_PersonelF::DepartmanlariDoldur() {
   if (!D_Genel || !D_Genel->Ana_DB->Connected())
     return;

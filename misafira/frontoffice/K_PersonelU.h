@@ -72,6 +72,7 @@ public:
   TDBCheckBox *DBCheckARAC_KULLANMA = nullptr; // "Araç Kullanabilir"
   TDBEdit *DBEditCEP_TEL = nullptr, *DBEditE_MAIL = nullptr, *DBEditBANKA_ADI = nullptr, *DBEditBANKA_NO = nullptr,
           *DBEditACIKLAMA1 = nullptr, *DBEditACIKLAMA2 = nullptr, *DBEditACIKLAMA3 = nullptr;
+  TButton *btnMail = nullptr; // beside E-Mail: the mail program on the address
   // "Sistem Bilgileri": the user name and the password box (not bound: it shows the stored
   // digest and lower-cases what is typed).
   TGroupBox *GroupSistem = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QTreeWidgetItem>
 
 using namespace KartKontrolleri;

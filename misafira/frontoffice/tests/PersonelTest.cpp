@@ -181,6 +181,11 @@ TEST_F(TPersonelTesti, ANewStaffMemberIsAskedForInTurnAndStoredWithTheDigestOfTh
   S = PersonelSatiri(Kod);
   EXPECT_EQ(S.value(QStringLiteral("SICIL_NO")).toString(), QStringLiteral("S-12"));
   EXPECT_EQ(S.value(QStringLiteral("USERPWD")).toString(), TUtils::MD5(QStringLiteral("ahmet1")));
+  // No address, no mail.
+  Mesajlar.clear();
+  K->PageControl1->SetActivePage(K->TabOzel);
+  QTest::mouseClick(K->btnMail, Qt::LeftButton);
+  EXPECT_EQ(SonMesaj(), QStringLiteral("Mail adresi boş olduğu için E-mail atılamaz."));
   // Typing a new password edits the record by itself.
   Yaz(K->EditPAROLA, QStringLiteral("Yeni2"));
   EXPECT_EQ(K->Personel_Ds->State(), dsEdit);

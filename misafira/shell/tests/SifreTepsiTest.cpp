@@ -305,6 +305,7 @@ TEST_F(TSifreTepsiTesti, OnADatabaseServerTheAccountsPasswordChanges) {
   gDkZenvaraGenel->DBUserName = Kullanici;
   gDkZenvaraGenel->DBPassword = Eski;
   gDkZenvaraGenel->Yetkili = true;
+  VarsayilanSifreFormunuKapat = false;
   Testing::WhenModal<TK_SifreDegF>([&](TK_SifreDegF *F) { Degistir(F, Eski, Yeni, Yeni); });
   Genel::FormAcModal(K_SifreDegF, false);
   ASSERT_TRUE(K_SifreDegF);
