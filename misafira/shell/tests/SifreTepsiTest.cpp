@@ -44,7 +44,7 @@ protected:
     QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
     QFile Ayar(Testing::Home() + QStringLiteral("Settings/Ini/ayar.ini"));
     if (Ayar.open(QIODevice::WriteOnly))
-      Ayar.write("[DkStored]\r\nOTOYEDEK=False\r\n");
+      Ayar.write(AyarIni);
     Ayar.close();
     Calistir(QStringLiteral("UPDATE AYAR SET KISAADI='Deniz Otel', TICARIUNVANI='Deniz Turizm A.Ş.', "
                             "YETKILISI='Ayşe Kaya', ADRES='Sahil Yolu 5', ILI='MUĞLA', ILCESI='BODRUM', "
@@ -111,6 +111,8 @@ protected:
 
   QString Son() const { return Mesajlar.isEmpty() ? QString() : Mesajlar.last(); }
 
+  // The workstation settings: no automatic backup at the sign-in.
+  QByteArray AyarIni = "[DkStored]\r\nOTOYEDEK=False\r\n";
   QString Yol;
 };
 
@@ -324,16 +326,18 @@ TEST_F(TSifreTepsiTesti, OnADatabaseServerTheAccountsPasswordChanges) {
 class TTepsiTesti : public TSifreTepsiTesti {
 protected:
   void SetUp() override {
+    // The classic menu bar, whose items take their shortcuts (Esc: "Gizle").
+    AyarIni += "USTMENU=True\r\n";
     TSifreTepsiTesti::SetUp();
     ASSERT_TRUE(GirisYap(QStringLiteral("SYSDBA"), CFabrikaSifresi));
     Mesajlar.clear();
   }
 
-  // "Gizle" chosen on the active main form.
+  // Esc ("Gizle") on the active main form.
   void Gizle() {
     AnaF->activateWindow();
     ASSERT_TRUE(Testing::WaitFor([] { return AnaF->isActiveWindow(); }));
-    AnaF->YGizle->Click();
+    QTest::keyClick(AnaF, Qt::Key_Escape);
     Testing::Settle();
   }
 
@@ -402,6 +406,20 @@ TEST_F(TTepsiTesti, HidingClosesTheFormsShowsTheBalloonAndSwapsTheTrayItems) {
   EXPECT_EQ(T->LastBalloonTimeout(), 5000);
   EXPECT_TRUE(AnaF->ProgramiAc1->Enabled());
   EXPECT_FALSE(AnaF->ProgramGizle1->Enabled());
+}
+
+// While another window is the active one, "Gizle" leaves the program as it is.
+TEST_F(TTepsiTesti, HidingNeedsTheMainFormActive) {
+  TForm Baska(nullptr);
+  Baska.SetCaption(QStringLiteral("Başka"));
+  Baska.Show();
+  Baska.activateWindow();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Baska.isActiveWindow(); }));
+  AnaF->YGizle->Click();
+  Testing::Settle();
+  EXPECT_TRUE(AnaF->isVisible());
+  EXPECT_FALSE(AnaF->RxTrayIcon1->Active());
+  EXPECT_TRUE(AnaF->ProgramGizle1->Enabled());
 }
 
 // Three wrong entries are each told; the right one brings the window back, with the icon
