@@ -1,5 +1,6 @@
 #include "misafira/frontoffice/F_PersonelU.h"
 
+#include "dklib/controls/DkEditU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/controls/filter/DkFiltreRadioGroupU.h"
@@ -8,6 +9,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "misafira/frontoffice/A_PersonelAramaU.h"
 #include "misafira/frontoffice/K_PersonelU.h"
 #include "misafira/frontoffice/K_PersonelYetkiU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
@@ -72,6 +74,8 @@ void TF_PersonelF::Olustur() {
   Yetkilendirme = Aksiyon(ActionList1, "Yetkilendirme", QStringLiteral("Yetkilendirme"), QString(),
                           [this] { YetkilendirmeExecute(); });
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
+  PersonelBul = Aksiyon(ActionList1, "PersonelBul", QStringLiteral("Personel Bul (F5)"), QStringLiteral("F5"),
+                        [this] { PersonelBulExecute(); });
 
   DkFormHeader1 = Baslik(this, QStringLiteral("Personel Listesi"));
   auto *PanelButon = Panel(this, this, "PanelButon", alTop, 36);
@@ -112,6 +116,23 @@ void TF_PersonelF::Olustur() {
   EditADRES1 = Kutu("EditADRES1", QStringLiteral("Adres-1"), "ADRES1");
   EditADRES2 = Kutu("EditADRES2", QStringLiteral("Adres-2"), "ADRES2");
   EditDAHILINO = Kutu("EditDAHILINO", QStringLiteral("Dahili"), "DAHILINO");
+  // 5. The key range with the search dialog's button.
+  Etiket(this, PanelFiltre, QStringLiteral("Per Bilg.Kodu"), 8, 120, 80);
+  auto Anahtar = [this](const char *AName, DkFiltre::TFilterType ATip, int ALeft) {
+    auto *E = new TDkFiltreEdit(this);
+    E->SetName(QString::fromLatin1(AName));
+    E->SetParent(PanelFiltre);
+    E->SetBounds(ALeft, 120, 80, 22);
+    E->SetF_FieldName(QStringLiteral("BLPERKODU"));
+    E->SetF_FieldType(DkEdit::ftInteger);
+    E->SetF_FilterType(ATip);
+    return E;
+  };
+  EditBLPERKODU1 = Anahtar("EditBLPERKODU1", DkFiltre::ftBuyukEsit, 90);
+  Etiket(this, PanelFiltre, QStringLiteral("ile"), 174, 120, 20);
+  EditBLPERKODU2 = Anahtar("EditBLPERKODU2", DkFiltre::ftKucukEsit, 198);
+  btnPersonelBul = Buton(this, PanelFiltre, "btnPersonelBul", QString(), 284, 118, 130);
+  btnPersonelBul->SetAction(PersonelBul);
   auto Secim = [this](const char *AName, const QString &ACaption, const QStringList &AItems,
                       const QStringList &ASartlar, int ALeft) {
     auto *R = new TDkFiltreRadioGroup(this);
@@ -237,4 +258,17 @@ void TF_PersonelF::YetkilendirmeExecute() {
   F->BulExecute();
   F->ShowModal();
   K_PersonelYetkiF = nullptr;
+}
+
+void TF_PersonelF::PersonelBulExecute() {
+  // 5. The chosen staff member alone.
+  SecilenBlKodu = 0;
+  Genel::FormAcModal(A_PersonelAramaF, true);
+  const qlonglong Kod = static_cast<qlonglong>(SecilenBlKodu);
+  SecilenBlKodu = 0;
+  if (Kod <= 0)
+    return;
+  EditBLPERKODU1->SetText(QString::number(Kod));
+  EditBLPERKODU2->SetText(QString::number(Kod));
+  FiltreleExecute();
 }

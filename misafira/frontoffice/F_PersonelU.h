@@ -36,14 +36,17 @@ public:
   TAction *KartiniAc = nullptr;     // "Kartını Aç" (F8, double click, Enter in the grid)
   TAction *Yetkilendirme = nullptr; // "Yetkilendirme"
   TAction *Kapat = nullptr;         // "Kapat" (Esc)
+  TAction *PersonelBul = nullptr;   // "Personel Bul (F5)": the search dialog's pick into the key range
   TPanel *PanelFiltre = nullptr;
   TDkFiltreEdit *EditADI = nullptr, *EditSOYADI = nullptr, *EditDEPARTMAN = nullptr, *EditSICIL_NO = nullptr,
                 *EditUSERNAME = nullptr, *EditOZELKODU = nullptr, *EditBABA_ADI = nullptr, *EditTELEFONU = nullptr,
                 *EditCEP_TEL = nullptr, *EditADRES1 = nullptr, *EditADRES2 = nullptr, *EditDAHILINO = nullptr;
+  // "Per Bilg.Kodu" from - to ("ile").
+  TDkFiltreEdit *EditBLPERKODU1 = nullptr, *EditBLPERKODU2 = nullptr;
   TDkFiltreRadioGroup *RadioDURUMU = nullptr; // "Aktif", "Pasif", "Tümü"
   TDkFiltreRadioGroup *RadioARAC = nullptr;   // "Kullanabilir", "Kullanamaz", "Tümü"
   TButton *btnFiltrele = nullptr, *btnTemizle = nullptr, *btnKartiniAc = nullptr, *btnYetkilendirme = nullptr,
-          *btnKapat = nullptr;
+          *btnKapat = nullptr, *btnPersonelBul = nullptr;
   TDKRXDBGrid *DBGrid1 = nullptr;
   TStatusBar *StatusBar1 = nullptr;
 
@@ -51,6 +54,7 @@ public:
   void TemizleExecute();
   void KartiniAcExecute();
   void YetkilendirmeExecute();
+  void PersonelBulExecute();
 
 private:
   void Olustur();

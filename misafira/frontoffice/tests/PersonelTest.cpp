@@ -295,6 +295,21 @@ TEST_F(TPersonelTesti, TheListFiltersByStateAndOpensTheCardOfItsRow) {
   ASSERT_TRUE(K_PersonelF);
   EXPECT_EQ(A("BLPERKODU")->AsLargeInt(), 5);
   EXPECT_EQ(AcilacakKayitKodu, 0);
+  // "Personel Bul (F5)": the chosen member alone, by his key.
+  Calistir(QStringLiteral("UPDATE PERSONEL SET ARAC_KULLANMA=1, DURUMU=1"));
+  Testing::WhenModal<TA_PersonelAramaF>([](TA_PersonelAramaF *A) {
+    Testing::TypeText(A->EditARAMA, QStringLiteral("Ayşe"));
+    QTest::mouseClick(A->BtnFiltrele, Qt::LeftButton);
+    QTest::mouseClick(A->BtnTamam, Qt::LeftButton);
+  });
+  L->activateWindow();
+  QTest::mouseClick(L->btnTemizle, Qt::LeftButton);
+  QTest::mouseClick(L->btnPersonelBul, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(L->EditBLPERKODU1->Text(), QStringLiteral("6"));
+  EXPECT_EQ(L->EditBLPERKODU2->Text(), QStringLiteral("6"));
+  ASSERT_EQ(L->Personel_Q->RecordCount(), 1);
+  EXPECT_EQ(L->Personel_Q->FieldByName(QStringLiteral("BLPERKODU"))->AsLargeInt(), 6);
 }
 
 // A stored list with REZEKLE alone shows its ancestors marked too; a tick marks the
