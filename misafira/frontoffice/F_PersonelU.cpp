@@ -164,6 +164,12 @@ void TF_PersonelF::Olustur() {
   StatusBar1->SetParent(this);
   StatusBar1->AddPanel(QStringLiteral("Kayıt Sayısı"), 100);
   StatusBar1->AddPanel(QString(), 100);
+  auto *PanelSayi = Panel(this, this, "PanelSayi", alBottom, 28);
+  btnKayitSayisi = Buton(this, PanelSayi, "btnKayitSayisi", QStringLiteral("?"), 0, 0, 28, 28);
+  btnKayitSayisi->SetAlign(alRight);
+  btnKayitSayisi->SetHint(QStringLiteral("Kayıt Sayısı"));
+  btnKayitSayisi->SetShowHint(true);
+  btnKayitSayisi->OnClick = [this](TObject *) { KayitSayisiGoster(); };
 
   DBGrid1 = new TDKRXDBGrid(this);
   DBGrid1->SetName(QStringLiteral("DBGrid1"));
@@ -216,10 +222,10 @@ void TF_PersonelF::FiltreleExecute() {
     G->FFormFiltreBitir(this, ActionList1);
     throw;
   }
-  StatusBar1->Panels(1)->SetText(
-      AnaF && AnaF->PerfKayitSayisi()
-          ? QString::number(G->KayitSayisiAl1(Personel_Q, QStringLiteral("PERSONEL"), QStringLiteral("BLPERKODU")))
-          : QString());
+  if (AnaF && AnaF->PerfKayitSayisi())
+    KayitSayisiGoster();
+  else
+    StatusBar1->Panels(1)->SetText(QString());
   G->FFormFiltreBitir(this, ActionList1);
   DBGrid1->setFocus();
 }
@@ -271,4 +277,10 @@ void TF_PersonelF::PersonelBulExecute() {
   EditBLPERKODU1->SetText(QString::number(Kod));
   EditBLPERKODU2->SetText(QString::number(Kod));
   FiltreleExecute();
+}
+
+void TF_PersonelF::KayitSayisiGoster() {
+  if (gDkZenvaraGenel && Personel_Q->Active())
+    StatusBar1->Panels(1)->SetText(QString::number(
+        gDkZenvaraGenel->KayitSayisiAl1(Personel_Q, QStringLiteral("PERSONEL"), QStringLiteral("BLPERKODU"))));
 }

@@ -49,6 +49,9 @@ public:
           *btnKapat = nullptr, *btnPersonelBul = nullptr;
   TDKRXDBGrid *DBGrid1 = nullptr;
   TStatusBar *StatusBar1 = nullptr;
+  TButton *btnKayitSayisi = nullptr; // "?": the number of listed rows into panel 1
+
+  void KayitSayisiGoster();
 
   void FiltreleExecute();
   void TemizleExecute();

@@ -284,6 +284,8 @@ TEST_F(TPersonelTesti, TheListFiltersByStateAndOpensTheCardOfItsRow) {
   Testing::Settle();
   ASSERT_EQ(L->Personel_Q->RecordCount(), 1);
   EXPECT_EQ(L->Personel_Q->FieldByName(QStringLiteral("BLPERKODU"))->AsLargeInt(), 6);
+  QTest::mouseClick(L->btnKayitSayisi, Qt::LeftButton);
+  EXPECT_EQ(L->StatusBar1->Panels(1)->Text(), QStringLiteral("1"));
   // "Tümü" after "Temizle"; a part of the name narrows.
   QTest::mouseClick(L->btnTemizle, Qt::LeftButton);
   Testing::TypeText(L->EditADI, QStringLiteral("Ahm"));
