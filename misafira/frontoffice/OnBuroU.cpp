@@ -1,9 +1,13 @@
 #include "misafira/frontoffice/OnBuroU.h"
 
+#include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/K_OdaU.h"
+#include "misafira/frontoffice/K_PersonelGrupU.h"
+#include "misafira/frontoffice/K_PersonelU.h"
+#include "misafira/frontoffice/K_PersonelYetkiU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/shell/AnaFormU.h"
@@ -30,6 +34,16 @@ void OnBuroKaydet() {
     if (K_RezervasyonF)
       K_RezervasyonF->FiltreleExecute(nullptr);
   });
+  // "Yetkili > Personel": the staff card, the staff list, the rights editor (modal) and the
+  // departments.
+  MenuKomutuKaydet(QStringLiteral("YPersonelKayit1"), [](TObject *) {
+    AcilacakKayitKodu = 0;
+    Genel::FormAc(K_PersonelF);
+  });
+  MenuKomutuKaydet(QStringLiteral("YPersonelListesi1"), [](TObject *) { Genel::FormAc(F_PersonelF); });
+  MenuKomutuKaydet(QStringLiteral("YPersonelYetkileri1"),
+                   [](TObject *) { Genel::FormAcModal(K_PersonelYetkiF, true); });
+  MenuKomutuKaydet(QStringLiteral("YPersonelDepartmanTanimlari1"), [](TObject *) { Genel::FormAc(K_PersonelGrupF); });
   // The overlap list of the data module's conflict check before a stay is saved.
   RezCakismaListesiKaydet(RezCakismaListesiYap);
 }

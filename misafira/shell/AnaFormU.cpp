@@ -438,6 +438,10 @@ void TAnaF::CreateComponents() {
   RxTrayIcon1->SetHint(ProgramBaslik());
   RxTrayIcon1->SetPopupMenu(PopupTray);
   RxTrayIcon1->SetActive(false);
+  RxTrayIcon1->OnDblClick = [this](TObject *Sender) { RxTrayIcon1DblClick(Sender); };
+  ProgramiAc1->OnClick = [this](TObject *Sender) { ProgramiAc1Click(Sender); };
+  ProgramGizle1->OnClick = [this](TObject *Sender) { YGizleClick(Sender); };
+  ProgramiKapat1->OnClick = [this](TObject *Sender) { ProgramiKapat1Click(Sender); };
 
   auto Zamanlayici = [this](const QString &AName, int AInterval, void (TAnaF::*AOnTimer)(TObject *)) {
     auto *T = new TTimer(this);
@@ -453,7 +457,7 @@ void TAnaF::CreateComponents() {
                                              &TAnaF::TimerOnlineOtelRzv_KontrolEtTimer);
   TimerOtelPrg_Musaitlik =
       Zamanlayici(QStringLiteral("TimerOtelPrg_Musaitlik"), 10000, &TAnaF::TimerOtelPrg_MusaitlikTimer);
-  TimerGizle = Zamanlayici(QStringLiteral("TimerGizle"), 1000, nullptr);
+  TimerGizle = Zamanlayici(QStringLiteral("TimerGizle"), 1000, &TAnaF::TimerGizleTimer);
 }
 
 TMenuItem *TAnaF::AddItem(TMenuItem *AParent, const QString &AName, const QString &ACaption,
@@ -496,6 +500,14 @@ void TAnaF::CreateMenu() {
                            &TAnaF::YOturumuKapat1Click);
   // The system log (its list comes with the e-document log list).
   SistemLoglar1 = AddItem(YYetkili1, QStringLiteral("SistemLoglar1"), QStringLiteral("Sistem Logları"));
+  // Personel: the staff forms come from the front office (registered commands).
+  YPersonel1 = AddItem(YYetkili1, QStringLiteral("YPersonel1"), QStringLiteral("Personel"));
+  YPersonelKayit1 = AddItem(YPersonel1, QStringLiteral("YPersonelKayit1"), QStringLiteral("Personel Kayıt"));
+  YPersonelListesi1 =
+      AddItem(YPersonel1, QStringLiteral("YPersonelListesi1"), QStringLiteral("Personel Listesi"), nullptr, 66);
+  YPersonelYetkileri1 = AddItem(YPersonel1, QStringLiteral("YPersonelYetkileri1"), QStringLiteral("Personel Yetkileri"));
+  YPersonelDepartmanTanimlari1 = AddItem(YPersonel1, QStringLiteral("YPersonelDepartmanTanimlari1"),
+                                         QStringLiteral("Personel Departman Tanımları"));
   YGenelAyarlar1 = AddItem(YYetkili1, QStringLiteral("YGenelAyarlar1"), QStringLiteral("Genel Ayarlar"),
                            &TAnaF::YGenelAyarlar1Click);
   YKullaniciyaOzelTanimlar1 =
@@ -507,6 +519,8 @@ void TAnaF::CreateMenu() {
   YKisayolCubugu1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YKisayolCubugu1"),
                             QStringLiteral("Kısayol Çubuğu"), &TAnaF::YKisayolCubugu1Click);
   YKisayolCubugu1->SetShortCut(TextToShortCut(QStringLiteral("Alt+Space")));
+  YSifreDegistirme1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YSifreDegistirme1"),
+                              QStringLiteral("Şifre Değiştirme"), &TAnaF::YSifreDegistirme1Click, -1);
   YVeritabaniIslemleri1 =
       AddItem(YYetkili1, QStringLiteral("YVeritabaniIslemleri1"), QStringLiteral("Veritabanı İşlemleri"));
   YYedekleme1 =
@@ -533,7 +547,7 @@ void TAnaF::CreateMenu() {
       gDkHaber->HaberGoster();
   };
   AddItem(YYardimMenu1, QStringLiteral("N_Yardim1"), QStringLiteral("-"), nullptr, 65);
-  YGizle = AddItem(YYardimMenu1, QStringLiteral("YGizle"), QStringLiteral("Gizle"));
+  YGizle = AddItem(YYardimMenu1, QStringLiteral("YGizle"), QStringLiteral("Gizle"), &TAnaF::YGizleClick);
   YGizle->SetShortCut(TextToShortCut(QStringLiteral("Esc")));
   YKapat1 = AddItem(YYardimMenu1, QStringLiteral("YKapat1"), QStringLiteral("Kapat"), &TAnaF::YKapat1Click, 65);
   KayitliKomutlariUygula();
@@ -890,6 +904,7 @@ void TAnaF::DkKPassword1AfterExecute(TObject *, int AResult) {
     PostMessage(Handle(), WM_OZELISLEMLER, 2, 0);
     MenuDurumAyarla();
   }
+  VarsayilanSifreUyarisi();
 }
 
 void TAnaF::DkKPassword1Cancel(TObject *) { Application->Terminate(); }
@@ -1097,6 +1112,8 @@ void TAnaF::MenuYetkiAyarla() {
   YSMS1->SetVisible(Yetki("SMS"));
   YYetkili1->SetVisible(Yetki("MISAFIRA_ADMIN"));
   YGenelAyarlar1->SetVisible(Yetki("MISAFIRA_ADMIN"));
+  for (TMenuItem *I : {YPersonel1, YPersonelKayit1, YPersonelListesi1, YPersonelYetkileri1, YPersonelDepartmanTanimlari1})
+    I->SetVisible(Yetki("MISAFIRA_ADMIN"));
   const bool Veritabani = G->Yetkili && Yetki("VERITABANI");
   YVeritabaniIslemleri1->SetVisible(Veritabani);
   YYedekleme1->SetVisible(Veritabani);

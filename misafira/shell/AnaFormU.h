@@ -335,6 +335,32 @@ public:
   // The navigator whose record the panel shows.
   QPointer<TDkDBNavigator> DbNavNavigator;
 
+  // --- Hiding to the tray, the tray's password prompt and the password change.
+  TMenuItem *YPersonel1 = nullptr;
+  TMenuItem *YPersonelKayit1 = nullptr;              // registered command: the staff card
+  TMenuItem *YPersonelListesi1 = nullptr;            // registered command: the staff list
+  TMenuItem *YPersonelYetkileri1 = nullptr;          // registered command: the rights editor
+  TMenuItem *YPersonelDepartmanTanimlari1 = nullptr; // registered command: the departments
+  TMenuItem *YSifreDegistirme1 = nullptr;
+  // "Gizle" (also the tray's "Programı Gizle" and TimerGizle): closes the module forms and
+  // hides the program to the tray, when the main form is the active window and no report
+  // preview is in front.
+  void YGizleClick(TObject *Sender);
+  void TimerGizleTimer(TObject *Sender);
+  // "Programı Göster" and a double click on the icon: the hidden program comes back after
+  // the password prompt. "Programı Kapat": the hidden program closes after it.
+  void ProgramiAc1Click(TObject *Sender);
+  void RxTrayIcon1DblClick(TObject *Sender);
+  void ProgramiKapat1Click(TObject *Sender);
+  // The password prompt of the tray: true once the signed-in user's password was typed;
+  // false on cancel, and at once while a prompt is already open.
+  bool TepsiSifreKontrol();
+  // "Şifre Değiştirme": after a change the user signs in again.
+  void YSifreDegistirme1Click(TObject *Sender);
+  // After a sign-in of the administrator with the installation's default password: says
+  // so and offers the password change (its cancel keeps the sign-in).
+  void VarsayilanSifreUyarisi();
+
   // The program's notes folder and the notes component are used (not a second instance).
   bool NotlarKullanilir() const { return !IkinciKopya; }
 

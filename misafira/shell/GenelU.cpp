@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 
 long double SecilenBlKodu = 0;
+long double AcilacakKayitKodu = 0;
 QString SecilenAdSoyad;
 bool MisafirKartiRezden = false;
 qint64 SecilenOdaKodu = 0;

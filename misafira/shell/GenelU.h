@@ -41,6 +41,9 @@ class TImageList;
 // The key chosen in a modal search dialog (0: none); the caller reads it and sets it
 // back to 0.
 extern long double SecilenBlKodu;
+// The key of the record a list asks a card to open (0: none); the card reads it and sets it
+// back to 0.
+extern long double AcilacakKayitKodu;
 // The taken guest's or current account's name (ADI, a blank, SOYADI) and the account's
 // trade name UNVANI, beside SecilenBlKodu.
 extern QString SecilenAdSoyad;

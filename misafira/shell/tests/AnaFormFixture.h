@@ -8,13 +8,16 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/K_SifreDegU.h"
 #include "misafira/shell/tests/GirisSurucusu.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/Registry.h"
 #include "testing/EventLoop.h"
 #include "testing/TestHome.h"
 
+#include <QApplication>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ShellTest {
@@ -33,6 +36,15 @@ protected:
         AResult = Cevap;
       AAccept = true;
     };
+    // The administrator signs in with the installation's default password in most tests:
+    // the password change it offers is declined, unless a test takes it itself.
+    QObject::connect(&FSifreDegKapatici, &QTimer::timeout, [this] {
+      if (!VarsayilanSifreFormunuKapat)
+        return;
+      if (auto *F = dynamic_cast<TK_SifreDegF *>(QApplication::activeModalWidget()); F && F->isVisible())
+        F->SetModalResult(mrCancel);
+    });
+    FSifreDegKapatici.start(5);
   }
 
   void TearDown() override {
@@ -54,6 +66,8 @@ protected:
   }
 
   TGirisSurucusu Giris;
+  bool VarsayilanSifreFormunuKapat = true;
+  QTimer FSifreDegKapatici;
 
   QStringList Mesajlar;
   int Cevap = 6;
