@@ -1,6 +1,8 @@
 #include "dklib/navigation/DkProjeGenelFormU.h"
 
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/navigation/K_PGFMesajLVU.h"
+#include "dklib/navigation/K_PGFMesajU.h"
 #include "dklib/navigation/K_PGFTaskMenuU.h"
 
 #include "platform/ui/Forms.h"
@@ -27,9 +29,17 @@ void TDkProjeGenelFormBase::SetComponent(TDkGenelCmp *ADkGenel, TImageList *AIma
 
 // --- TDkProjeGenelForm.
 
-TDkProjeGenelForm::TDkProjeGenelForm(TComponent *AOwner) : TDkProjeGenelFormBase(AOwner) {}
+TDkProjeGenelForm::TDkProjeGenelForm(TComponent *AOwner) : TDkProjeGenelFormBase(AOwner) {
+  K_MesajF = CreateForm<TK_PGFMesajF>(nullptr);
+  K_MesajF->DkPGF1 = this;
+  K_MesajLVF = CreateForm<TK_PGFMesajLVF>(nullptr);
+  K_MesajLVF->DkPGF1 = this;
+}
 
-TDkProjeGenelForm::~TDkProjeGenelForm() = default;
+TDkProjeGenelForm::~TDkProjeGenelForm() {
+  delete K_MesajF;
+  delete K_MesajLVF;
+}
 
 void TDkProjeGenelForm::ExecuteTaskMenu() {
   TForm *Main = ApplicationMainForm();

@@ -4,16 +4,16 @@
 // what the service forms share (the core component, the image list and the icons of their
 // OK and Cancel buttons, the company connection) and runs the window manager
 // ("Pencere Yöneticisi", ExecuteTaskMenu) that switches between the main form's open MDI
-// children.
-//
-// The message forms, the filter forms and the password change are not part of the service
-// yet: nothing of them is made or shown.
+// children. It makes its two message forms (K_MesajF, K_MesajLVF) once and keeps them for
+// the whole run; callers set a message on them and show them.
 #include "platform/vcl/Component.h"
 
 #include <QObject>
 
 class TDkGenelCmp;
 class TImageList;
+class TK_PGFMesajF;
+class TK_PGFMesajLVF;
 class TK_PGFTaskMenuF;
 
 class TDkProjeGenelFormBase : public QObject, public TComponent {
@@ -58,4 +58,7 @@ public:
 
   // The window manager while it is shown (nullptr otherwise).
   TK_PGFTaskMenuF *TaskMenuF = nullptr;
+  // The message forms, alive as long as the service.
+  TK_PGFMesajF *K_MesajF = nullptr;
+  TK_PGFMesajLVF *K_MesajLVF = nullptr;
 };
