@@ -10,6 +10,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/ActnList.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -216,6 +217,105 @@ TEST_F(KisayolForms, ThePerFormEditorSearchesIgnoresTypingAndAppliesTheChosenSho
   });
   Service->ExecuteKisayolFom(Kart->ActionKS);
   EXPECT_EQ(Shown, QStringLiteral("Ctrl+K"));
+}
+
+// A main form's menu: a branch with two commands, the window list, the tools menu and a
+// hidden branch.
+class TMenuF : public TForm {
+public:
+  explicit TMenuF(TComponent *AOwner) : TForm(AOwner) {
+    SetName(QStringLiteral("AnaF"));
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->SetName(QStringLiteral("MainMenu1"));
+    auto Add = [this](TMenuItem *AParent, const char *AName, const char *ACaption, bool AClick, const char *AKey = "") {
+      auto *I = new TMenuItem(this);
+      I->SetName(QString::fromLatin1(AName));
+      I->SetCaption(QString::fromUtf8(ACaption));
+      I->SetShortCut(TextToShortCut(QString::fromLatin1(AKey)));
+      if (AClick)
+        I->OnClick = [](TObject *) {};
+      AParent->Add(I);
+      return I;
+    };
+    TMenuItem *Rez = Add(MainMenu1->Items(), "Rezervasyon1", "&Rezervasyon", false);
+    RezKart1 = Add(Rez, "RezKart1", "Rezervasyon &Kartı", true, "F8");
+    Add(Rez, "RezListe1", "Rezervasyon Listesi", true);
+    Add(MainMenu1->Items(), "Pencere1", "Pencere", true);
+    Add(MainMenu1->Items(), "Araclar1", "Araçlar", true);
+    TMenuItem *Gizli = Add(MainMenu1->Items(), "Gizli1", "Gizli", false);
+    Gizli->SetVisible(false);
+    Add(Gizli, "GizliKomut1", "Gizli Komut", true);
+  }
+  TMainMenu *MainMenu1 = nullptr;
+  TMenuItem *RezKart1 = nullptr;
+};
+
+TEST_F(KisayolForms, TheSettingsFormWritesTheNavigationDefaultsAndTheMenuList) {
+  std::unique_ptr<TMenuF> Ana(CreateForm<TMenuF>(nullptr));
+  Service->SetComponent(Genel.get(), nullptr, 0, 2, Ana->MainMenu1, nullptr);
+  const QString Dir = Genel->KisayolDizini();
+  QStringList Shown, Menu, Kisayol;
+  Testing::WhenModal<TK_PKFKisayolF>([&](TK_PKFKisayolF *F) {
+    EXPECT_EQ(Service->K_KisayolF, F);
+    for (TComboBox *C : F->ComboVRKisayol)
+      Shown << C->Text();
+    EXPECT_EQ(F->ComboVRKisayol[0]->Items().Count(), 162);
+    Menu = Captions(F->AnaMenu_T);
+    for (F->AnaMenu_T->First(); !F->AnaMenu_T->Eof(); F->AnaMenu_T->Next())
+      Kisayol << F->AnaMenu_T->FieldByName(QStringLiteral("KISAYOL"))->AsString();
+    F->AnaMenu_T->First();
+    // The tree's second node shows the menu page.
+    QTreeWidget *Tree = F->TreeView1;
+    QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualItemRect(Tree->topLevelItem(1)).center());
+    EXPECT_EQ(F->Notebook1->ActivePageIndex(), 1);
+    EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("shortcut_settings.png")).isEmpty());
+    QTest::keyClick(F->DKRXDBGrid1, Qt::Key_Escape);
+  });
+  Service->ExecuteKisayolAyarForm();
+  EXPECT_EQ(Shown, (QStringList{QStringLiteral("PgUp"), QStringLiteral("PgDn"), QStringLiteral("Ctrl+F2"),
+                                QStringLiteral("Ctrl+F3"), QStringLiteral("F3"), QStringLiteral("Alt+F2"),
+                                QStringLiteral("Yok")}));
+  // Without "MainMenu.ini" the tools menu is listed; the window list and the hidden branch never.
+  EXPECT_EQ(Menu, (QStringList{QStringLiteral("Araçlar"), QStringLiteral("Rezervasyon Kartı"),
+                               QStringLiteral("Rezervasyon Listesi")}));
+  EXPECT_EQ(Kisayol, (QStringList{QStringLiteral("Yok"), QStringLiteral("F8"), QStringLiteral("Yok")}));
+
+  const QByteArray Db = FileBytes(Dir + QStringLiteral("Database.ini"));
+  EXPECT_EQ(Db, QByteArray("\xEF\xBB\xBFPRIOR=PgUp\r\nNEXT=PgDn\r\nINSERT=Ctrl+F2\r\nDELETE=Ctrl+F3\r\nCANCEL=F3\r\n"
+                           "POST=Alt+F2\r\nREFRESH=Yok\r\n"));
+  TStringList Mm;
+  Mm.LoadFromFile(Dir + QStringLiteral("MainMenu.ini"));
+  EXPECT_EQ(Mm.Text(), QStringLiteral("Araclar1=Yok\r\nRezKart1=F8\r\nRezListe1=Yok\r\n"));
+  EXPECT_EQ(Ana->RezKart1->ShortCut(), TextToShortCut(QStringLiteral("F8")));
+
+  // With "MainMenu.ini" present: the tools menu is left out, an item the file does not name
+  // shows "Yok" and loses its shortcut; a stored navigation key not offered shows "Yok".
+  TStringList Yeni;
+  Yeni.Add(QStringLiteral("RezListe1=Ctrl+L"));
+  Yeni.SaveToFile(Dir + QStringLiteral("MainMenu.ini"));
+  TStringList Nav;
+  Nav.Add(QStringLiteral("PRIOR=Ctrl+Q+Z"));
+  Nav.Add(QStringLiteral("NEXT=Ctrl+PgDn"));
+  Nav.SaveToFile(Dir + QStringLiteral("Database.ini"));
+  Shown.clear();
+  Menu.clear();
+  Kisayol.clear();
+  Testing::WhenModal<TK_PKFKisayolF>([&](TK_PKFKisayolF *F) {
+    for (TComboBox *C : F->ComboVRKisayol)
+      Shown << C->Text();
+    Menu = Captions(F->AnaMenu_T);
+    for (F->AnaMenu_T->First(); !F->AnaMenu_T->Eof(); F->AnaMenu_T->Next())
+      Kisayol << F->AnaMenu_T->FieldByName(QStringLiteral("KISAYOL"))->AsString();
+    F->Close();
+  });
+  Service->ExecuteKisayolAyarForm();
+  EXPECT_EQ(Shown.mid(0, 3), (QStringList{QStringLiteral("Yok"), QStringLiteral("Ctrl+PgDn"), QStringLiteral("Yok")}));
+  EXPECT_EQ(Menu, (QStringList{QStringLiteral("Rezervasyon Kartı"), QStringLiteral("Rezervasyon Listesi")}));
+  EXPECT_EQ(Kisayol, (QStringList{QStringLiteral("Yok"), QStringLiteral("Ctrl+L")}));
+  EXPECT_EQ(Ana->RezKart1->ShortCut(), 0);
+  auto *Liste = dynamic_cast<TMenuItem *>(Ana->TComponent::FindComponent(QStringLiteral("RezListe1")));
+  ASSERT_NE(Liste, nullptr);
+  EXPECT_EQ(Liste->ShortCut(), TextToShortCut(QStringLiteral("Ctrl+L")));
 }
 
 } // namespace
