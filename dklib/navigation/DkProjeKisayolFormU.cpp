@@ -4,6 +4,7 @@
 #include "dklib/navigation/K_AKFKisayolFormU.h"
 #include "dklib/navigation/K_PKFGenelU.h"
 #include "dklib/navigation/K_PKFKisayolU.h"
+#include "dklib/navigation/K_PKFMakroTanimU.h"
 
 #include "platform/ui/ActnList.h"
 
@@ -81,6 +82,24 @@ void TDkProjeKisayolForm::ExecuteKisayolAyarForm() {
   K_KisayolF = F.get();
   F->ShowModal();
   K_KisayolF = nullptr;
+}
+
+void TDkProjeKisayolForm::MakroYukle() {
+  std::unique_ptr<TK_PKFMakroTanimF> F(CreateForm<TK_PKFMakroTanimF>(nullptr));
+  F->DkPKF1 = this;
+  K_MakroTanimF = F.get();
+  F->MakroYukle();
+  K_MakroTanimF = nullptr;
+}
+
+void TDkProjeKisayolForm::ExecuteMakroTanimForm() {
+  std::unique_ptr<TK_PKFMakroTanimF> F(CreateForm<TK_PKFMakroTanimF>(nullptr));
+  F->DkPKF1 = this;
+  F->DKFormHeader1->SetImageList(ImageList());
+  F->Kapat->SetImageIndex(IconKapatIndex);
+  K_MakroTanimF = F.get();
+  F->ShowModal();
+  K_MakroTanimF = nullptr;
 }
 
 void TDkProjeKisayolForm::KisayolCubuklariniKapat() {

@@ -24,6 +24,7 @@ class TImageList;
 class TK_AKFKisayolFormF;
 class TK_PKFGenelF;
 class TK_PKFKisayolF;
+class TK_PKFMakroTanimF;
 class TMainMenu;
 class TMenuItem;
 
@@ -74,9 +75,14 @@ public:
   void ExecuteKisayolFom(TActionList *ActionKS);
   // The shortcut settings form, shown modally.
   void ExecuteKisayolAyarForm();
+  // Fills the macro table (the definition form's load, without showing it).
+  void MakroYukle();
+  // The macro definition form, shown modally.
+  void ExecuteMakroTanimForm();
   // The editors while they are shown (nullptr otherwise).
   TK_AKFKisayolFormF *K_KisayolFormF = nullptr;
   TK_PKFKisayolF *K_KisayolF = nullptr;
+  TK_PKFMakroTanimF *K_MakroTanimF = nullptr;
 
   // Closes the shortcut-bar forms held in the fields (each runs its own close rules); a
   // field whose form no longer exists is cleared.
