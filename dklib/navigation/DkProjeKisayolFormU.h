@@ -24,6 +24,7 @@ class TImageList;
 class TK_AKFKisayolFormF;
 class TK_PKFGenelF;
 class TK_PKFKisayolF;
+class TK_PKFMakroBulF;
 class TK_PKFMakroTanimF;
 class TMainMenu;
 class TMenuItem;
@@ -83,6 +84,8 @@ public:
   TK_AKFKisayolFormF *K_KisayolFormF = nullptr;
   TK_PKFKisayolF *K_KisayolF = nullptr;
   TK_PKFMakroTanimF *K_MakroTanimF = nullptr;
+  // The macro finder while its creator keeps it open (it clears the field when it goes).
+  TK_PKFMakroBulF *K_MakroBulF = nullptr;
 
   // Closes the shortcut-bar forms held in the fields (each runs its own close rules); a
   // field whose form no longer exists is cleared.
