@@ -5,13 +5,16 @@
 // OK and Cancel buttons, the company connection) and runs the window manager
 // ("Pencere Yöneticisi", ExecuteTaskMenu) that switches between the main form's open MDI
 // children. It makes its two message forms (K_MesajF, K_MesajLVF) once and keeps them for
-// the whole run; callers set a message on them and show them.
+// the whole run; callers set a message on them and show them. The filter customisation
+// form and the custom criteria form change a list form's filter panel.
 #include "platform/vcl/Component.h"
 
 #include <QObject>
 
 class TDkGenelCmp;
 class TImageList;
+class TK_PGFFiltreCutomizeF;
+class TK_PGFFiltreOzelKriterF;
 class TK_PGFMesajF;
 class TK_PGFMesajLVF;
 class TK_PGFTaskMenuF;
@@ -58,6 +61,16 @@ public:
 
   // The window manager while it is shown (nullptr otherwise).
   TK_PGFTaskMenuF *TaskMenuF = nullptr;
+  // The filter customisation of the active control of the form in front (a user-added
+  // filter control), shown modally; the form frees itself.
+  void ExecuteFiltreCustomizeForm();
+  // Makes the custom criteria form (nothing while one exists); the caller prepares it,
+  // shows it and frees it.
+  void CreateFiltreOzelKriterForm();
+  // The filter forms while they exist (nullptr otherwise).
+  TK_PGFFiltreCutomizeF *K_FiltreCustomizeF = nullptr;
+  TK_PGFFiltreOzelKriterF *K_FiltreOzelKriterF = nullptr;
+
   // The message forms, alive as long as the service.
   TK_PGFMesajF *K_MesajF = nullptr;
   TK_PGFMesajLVF *K_MesajLVF = nullptr;
