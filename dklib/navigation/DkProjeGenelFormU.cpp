@@ -5,6 +5,7 @@
 #include "dklib/navigation/K_PGFFiltreOzelKriterU.h"
 #include "dklib/navigation/K_PGFMesajLVU.h"
 #include "dklib/navigation/K_PGFMesajU.h"
+#include "dklib/navigation/K_PGFSifreDegistirU.h"
 #include "dklib/navigation/K_PGFTaskMenuU.h"
 
 #include "platform/ui/Forms.h"
@@ -94,4 +95,24 @@ void TDkProjeGenelForm::CreateFiltreOzelKriterForm() {
     B->SetImages(ImageList());
   K_FiltreOzelKriterF->DkWinButton1->SetImageIndex(IconIndexOK);
   K_FiltreOzelKriterF->DkWinButton2->SetImageIndex(IconIndexCANCEL);
+}
+
+void TDkProjeGenelForm::ExecuteZenvaraKulSifreDegistirForm() {
+  TDkGenelCmp *G = DkGenel();
+  // 1. The authorised user's password belongs to the control panel program.
+  if (G && G->Yetkili) {
+    G->MesajBilgi(G->_(QStringLiteral("Yetkili şifresini değiştirmek için Zenvara Kontrol Paneli programını kullanınız.")),
+                  1);
+    return;
+  }
+  // 2. One modal use of the form.
+  std::unique_ptr<TK_PGFSifreDegistirF> F(CreateForm<TK_PGFSifreDegistirF>(nullptr));
+  F->DkPGF = this;
+  F->Button1->SetImages(ImageList());
+  F->Button1->SetImageIndex(IconIndexOK);
+  F->Button2->SetImages(ImageList());
+  F->Button2->SetImageIndex(IconIndexCANCEL);
+  K_SifreDegistirF = F.get();
+  F->ShowModal();
+  K_SifreDegistirF = nullptr;
 }

@@ -16,6 +16,7 @@ class TImageList;
 class TK_PGFFiltreCutomizeF;
 class TK_PGFFiltreOzelKriterF;
 class TK_PGFMesajF;
+class TK_PGFSifreDegistirF;
 class TK_PGFMesajLVF;
 class TK_PGFTaskMenuF;
 
@@ -61,6 +62,12 @@ public:
 
   // The window manager while it is shown (nullptr otherwise).
   TK_PGFTaskMenuF *TaskMenuF = nullptr;
+  // The password change of the signed-in user, shown modally (the authorised user is sent
+  // to the control panel program instead).
+  void ExecuteZenvaraKulSifreDegistirForm();
+  // The password change form while it is shown (nullptr otherwise).
+  TK_PGFSifreDegistirF *K_SifreDegistirF = nullptr;
+
   // The filter customisation of the active control of the form in front (a user-added
   // filter control), shown modally; the form frees itself.
   void ExecuteFiltreCustomizeForm();

@@ -21,6 +21,11 @@ namespace {
 // The tag of a custom filter box's edit, whose F_FieldName is the field's origin.
 constexpr int COzelKutuTag = 1112;
 
+// Whether the control stands right in the scroll box (in its inner area).
+bool KutudaMi(const QWidget *AControl, const TScrollBox *AScrollBox) {
+  return AControl && AScrollBox && AControl->parentWidget() == AScrollBox->ContainerWidget();
+}
+
 } // namespace
 
 TK_PGFFiltreOzelKriterF::TK_PGFFiltreOzelKriterF(TComponent *AOwner) : TForm(AOwner) {
@@ -246,7 +251,7 @@ void TK_PGFFiltreOzelKriterF::AlanSil(TScrollBox *ScrBox) {
   ListeHazirla();
   TComponent *Form = ScrBox ? ScrBox->Owner() : nullptr;
   for (int I = 0; Form && I < Form->ComponentCount(); ++I)
-    if (auto *B = dynamic_cast<TGroupBox *>(Form->Components(I)); B && B->Parent() == ScrBox)
+    if (auto *B = dynamic_cast<TGroupBox *>(Form->Components(I)); KutudaMi(B, ScrBox))
       Satir(QString(), QString(), B->Caption());
   Liste_T->SetIndexFieldNames(QStringLiteral("F_GORUNTU"));
   Liste_T->First();
@@ -300,7 +305,7 @@ void TK_PGFFiltreOzelKriterF::Ekle() {
     TComponent *Form = ScrollBax->Owner();
     for (int I = 0; Form && I < Form->ComponentCount(); ++I)
       if (auto *B = dynamic_cast<TGroupBox *>(Form->Components(I));
-          B && B->Parent() == ScrollBax && B->Caption() == Goruntu) {
+          KutudaMi(B, ScrollBax) && B->Caption() == Goruntu) {
         delete B;
         break;
       }
