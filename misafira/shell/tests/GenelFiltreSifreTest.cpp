@@ -246,5 +246,33 @@ TEST_F(OzelKriter, ASortComboOffersOnlyItsFieldsUnderItsTextsAndAnEmptyListRefus
   EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Öncelikle alanı seçmelisiniz.")});
 }
 
+TEST_F(OzelKriter, TheCustomisationOpensOnlyForAUserAddedFilterControl) {
+  auto *Sabit = new TDkFiltreEdit(Liste.get());
+  Sabit->SetParent(Liste.get());
+  Sabit->SetF_FieldName(QStringLiteral("CARI.ADI"));
+  {
+    Testing::TModalDriver Herhangi([](QWidget *W) {
+      Testing::CloseModalWindow(W);
+      return true;
+    });
+    Genel::FiltreOzellestir(Sabit);
+    Testing::Settle();
+    EXPECT_FALSE(Herhangi.Acted);
+  }
+  // Added by the user: the form opens, with the service's OK and Cancel images 3 and 4.
+  Sabit->SetF_Customized(true);
+  gDkProjeGenel->IconIndexOK = 0;
+  bool Acildi = false;
+  Testing::WhenModal<TForm>([&](TForm *F) {
+    Acildi = F->ClassName() == QStringLiteral("TK_PGFFiltreCutomizeF");
+    F->Close();
+  });
+  Genel::FiltreOzellestir(Sabit);
+  Testing::Settle();
+  EXPECT_TRUE(Acildi);
+  EXPECT_EQ(gDkProjeGenel->IconIndexOK, 3);
+  EXPECT_EQ(gDkProjeGenel->IconIndexCANCEL, 4);
+}
+
 } // namespace
 } // namespace ShellTest
