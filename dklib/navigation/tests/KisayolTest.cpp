@@ -20,12 +20,14 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -217,6 +219,46 @@ TEST_F(KisayolForms, ThePerFormEditorSearchesIgnoresTypingAndAppliesTheChosenSho
   });
   Service->ExecuteKisayolFom(Kart->ActionKS);
   EXPECT_EQ(Shown, QStringLiteral("Ctrl+K"));
+}
+
+// Clicks the button of that component name on the modal window up (the message boxes).
+std::function<bool(QWidget *)> TiklaAdi(const char *AName) {
+  return [AName](QWidget *W) {
+    auto *B = W->findChild<QAbstractButton *>(QString::fromLatin1(AName));
+    if (!B)
+      return false;
+    B->click();
+    return true;
+  };
+}
+
+TEST_F(KisayolForms, VarsayilaniYukleErasesTheFormsSectionAndTheFormKeepsItsBuiltInShortCuts) {
+  TMemIniFile Ini(Genel->KisayolDizini() + QStringLiteral("ShortCuts.ini"), TEncoding::UTF8);
+  Ini.WriteString(QStringLiteral("K_OrnekKartF"), QStringLiteral("Kaydet"), QStringLiteral("Ctrl+K"));
+  Ini.WriteString(QStringLiteral("K_BaskaF"), QStringLiteral("Kaydet"), QStringLiteral("Ctrl+B"));
+  Ini.UpdateFile();
+  std::unique_ptr<TKartF> Kart(CreateForm<TKartF>(nullptr));
+  Genel->KisayolAktarForm(Kart->ActionKS);
+  ASSERT_EQ(ShortCutToText(Kart->Kaydet->ShortCut()), QStringLiteral("Ctrl+K"));
+  // The question answered "Evet", then the note closed.
+  Testing::TModalDriver Soru(TiklaAdi("Yes"));
+  Testing::TModalDriver Not(TiklaAdi("OK"));
+  Testing::WhenModal<TK_AKFKisayolFormF>([&](TK_AKFKisayolFormF *F) {
+    QTest::mouseClick(F->DkWinButton2, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_FALSE(F->Kisayol_T->Active());
+    F->Close();
+  });
+  Service->ExecuteKisayolFom(Kart->ActionKS);
+  EXPECT_TRUE(Soru.Acted);
+  TMemIniFile Sonra(Genel->KisayolDizini() + QStringLiteral("ShortCuts.ini"));
+  EXPECT_FALSE(Sonra.SectionExists(QStringLiteral("K_OrnekKartF")));
+  EXPECT_EQ(Sonra.ReadString(QStringLiteral("K_BaskaF"), QStringLiteral("Kaydet"), QString()), QStringLiteral("Ctrl+B"));
+  // The open form keeps its keys until it is made again; then the built-in ones hold.
+  EXPECT_EQ(ShortCutToText(Kart->Kaydet->ShortCut()), QStringLiteral("Ctrl+K"));
+  Kart.reset(CreateForm<TKartF>(nullptr));
+  Genel->KisayolAktarForm(Kart->ActionKS);
+  EXPECT_EQ(ShortCutToText(Kart->Kaydet->ShortCut()), QStringLiteral("F2"));
 }
 
 // A main form's menu: a branch with two commands, the window list, the tools menu and a
