@@ -10,8 +10,10 @@
 //
 // It opens the per-form shortcut editor for a form's action list (ExecuteKisayolFom) and
 // the shortcut settings form of the main menu and the record navigation
-// (ExecuteKisayolAyarForm); its data form K_PKFGenelF keeps the offered shortcut texts and
-// the macro table. The user's own menu is not part of the service.
+// (ExecuteKisayolAyarForm), loads the macros of the menu commands (MakroYukle) and opens
+// their definition form (ExecuteMakroTanimForm); its data form K_PKFGenelF keeps the
+// offered shortcut texts and the macro table. The user's own menu is not part of the
+// service.
 #include "dklib/core/general/DkGenelU.h"
 
 #include "platform/vcl/Component.h"
