@@ -211,6 +211,12 @@ QStringList TK_PGMenuAramaF::ResultCaptions() const {
 }
 
 bool TK_PGMenuAramaF::eventFilter(QObject *AObject, QEvent *AEvent) {
+  // The one column of results takes the list's whole width.
+  if (AObject == EList && AEvent->type() == QEvent::Resize) {
+    const int W = EList->viewport()->width() - 4;
+    if (W > 0 && W != EList->CellSize().width())
+      EList->SetCellSize(QSize(W, 35));
+  }
   if (AEvent->type() != QEvent::KeyPress)
     return TForm::eventFilter(AObject, AEvent);
   auto *K = static_cast<QKeyEvent *>(AEvent);
