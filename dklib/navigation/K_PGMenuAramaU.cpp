@@ -60,6 +60,11 @@ TK_PGMenuAramaF::TK_PGMenuAramaF(TComponent *AOwner) : TForm(AOwner) {
 
   DkPopup1 = new TDkPopup(this);
   DkPopup1->SetName(QStringLiteral("DkPopup1"));
+  // The popup window lets the desk show through a little (230 of 255).
+  DkPopup1->OnPopupCreate = [](TObject *Sender) {
+    if (auto *W = dynamic_cast<QWidget *>(Sender))
+      W->setWindowOpacity(230.0 / 255.0);
+  };
 
   Timer1 = new TTimer(this);
   Timer1->SetName(QStringLiteral("Timer1"));

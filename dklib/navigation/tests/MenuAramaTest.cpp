@@ -107,6 +107,7 @@ TEST_F(MenuArama, FindsCommandsByCaptionOrInitialsAndShowsTheFirstTen) {
   TGenelArama::Execute(Ana->Button, Ana->MainMenu1);
   TK_PGMenuAramaF *F = TGenelArama::Form();
   ASSERT_TRUE(F->DkPopup1->PopupShowing());
+  EXPECT_NEAR(F->DkPopup1->PopupWindow()->windowOpacity(), 230.0 / 255.0, 0.01);
   EXPECT_EQ(F->EditGenelMenuArama->Text(), QStringLiteral("Arama..."));
   EXPECT_EQ(F->PanelMenuArama->Width(), Ana->Bar->Width());
   EXPECT_TRUE(F->ResultCaptions().isEmpty());
