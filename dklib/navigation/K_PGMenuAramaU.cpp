@@ -248,6 +248,13 @@ bool TK_PGMenuAramaF::eventFilter(QObject *AObject, QEvent *AEvent) {
       EditGenelMenuArama->SetFocus();
       return true;
     }
+    // Up and Down go from result to result, over the group bands.
+    if (K->key() == Qt::Key_Up || K->key() == Qt::Key_Down) {
+      const int N = EList->FocusedItem() + (K->key() == Qt::Key_Down ? 1 : -1);
+      if (N >= 0 && N < FEntries.size())
+        EList->setCurrentIndex(EList->IndexOfItem(N));
+      return true;
+    }
     if (K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter) {
       if (EList->FocusedItem() >= 0)
         PostMessage(Handle(), WM_MENUCALISTIR, 0, 0);

@@ -9,6 +9,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ToolEdit.h"
+#include "platform/vcl/Timer.h"
 #include "testing/EventLoop.h"
 #include "testing/Keys.h"
 #include "testing/Screenshot.h"
@@ -161,6 +162,42 @@ TEST_F(MenuArama, EnterRunsTheFirstResultOnceAfterThePanelClosed) {
   QTest::keyClick(F->EList, Qt::Key_Return);
   ASSERT_TRUE(WaitFor([&] { return !Ana->Calisan.isEmpty(); }));
   EXPECT_EQ(Ana->Calisan, QStringList{QStringLiteral("Oda Rapor Kartı")});
+}
+
+TEST_F(MenuArama, TheHostFillsItsOwnGroupAfterEverySearchAndRunsItsChosenResult) {
+  QStringList Aranan;
+  QString Calisan;
+  TObject *Veri = Ana->Bar;
+  TGenelArama::AramaKisayolOlustur(
+      Genel.get(),
+      [&](const QString &AArama, TK_PGMenuAramaF *ASender) {
+        Aranan << AArama;
+        ASender->ItemEkle(QStringLiteral("Ali Kaya (101)"), QStringLiteral("MISAFIR"), QStringLiteral("MIS"), -1, Veri);
+        // A key no group has: nothing is added.
+        EXPECT_EQ(ASender->ItemEkle(QStringLiteral("Yok"), QStringLiteral("X"), QStringLiteral("YOK"), -1, nullptr), -1);
+      },
+      [&](TAramaItem *AItem) { Calisan = AItem->Prefix + QLatin1Char('|') + AItem->GrupPrefix; });
+  TGenelArama::Execute(Ana->Button, Ana->MainMenu1, {QStringLiteral("MIS"), QStringLiteral("BOS")},
+                       {QStringLiteral("Misafirler"), QStringLiteral("Boş Grup")});
+  TK_PGMenuAramaF *F = TGenelArama::Form();
+  // The host's pause is the longer one.
+  F->EditGenelMenuArama->selectAll();
+  Testing::TypeText(F->EditGenelMenuArama, QStringLiteral("yk"));
+  EXPECT_EQ(F->Timer1->Interval(), 350);
+  QTest::keyClick(F->EditGenelMenuArama, Qt::Key_Down);
+  EXPECT_EQ(Aranan, QStringList{QStringLiteral("yk")});
+  // The menu's group first, then the host's; the empty group is gone.
+  EXPECT_EQ(F->ResultCaptions(),
+            (QStringList{QStringLiteral("(Yeni) Kayıt - (Rezervasyon)"), QStringLiteral("Ali Kaya (101)")}));
+  ASSERT_EQ(F->EList->Groups()->Count(), 2);
+  EXPECT_EQ(F->EList->Groups()->Caption(1), QStringLiteral("Misafirler"));
+  EXPECT_EQ(F->EntryItem(1)->Data, Veri);
+  // The host's result chosen in the list runs through the host.
+  QTest::keyClick(F->EList, Qt::Key_Down);
+  QTest::keyClick(F->EList, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return !Calisan.isEmpty(); }));
+  EXPECT_EQ(Calisan, QStringLiteral("MISAFIR|MIS"));
+  EXPECT_TRUE(Ana->Calisan.isEmpty());
 }
 
 } // namespace
