@@ -174,4 +174,32 @@ TEST_F(Makrolar, TheDefinitionFormUpperCasesTypedMacrosAndWritesBothFiles) {
   EXPECT_TRUE(Rows().contains(QStringLiteral("Kasa1=GG|")));
 }
 
+TEST_F(Makrolar, TheDefinitionFormSearchesEveryFieldOfTheRows) {
+  Ana->DkPKF->MakroYukle();
+  QStringList Odr, Liste, Hepsi;
+  Testing::WhenModal<TK_PKFMakroTanimF>([&](TK_PKFMakroTanimF *F) {
+    TDataSet *T = F->DKRXDBGrid1->DataSet();
+    auto Adlar = [T] {
+      QStringList L;
+      for (T->First(); !T->Eof(); T->Next())
+        L << T->FieldByName(QStringLiteral("NAME"))->AsString();
+      return L;
+    };
+    // The macro ODRG holds "odr"; the caption "Gelir/Gider Listesi" holds "liste".
+    F->EditArama->selectAll();
+    Testing::TypeText(F->EditArama, QStringLiteral("odr"));
+    Odr = Adlar();
+    F->EditArama->selectAll();
+    Testing::TypeText(F->EditArama, QStringLiteral("liste"));
+    Liste = Adlar();
+    F->EditArama->SetText(QStringLiteral("  "));
+    Hepsi = Adlar();
+    F->Close();
+  });
+  Ana->DkPKF->ExecuteMakroTanimForm();
+  EXPECT_EQ(Odr, QStringList{QStringLiteral("OdaDurum1")});
+  EXPECT_EQ(Liste, QStringList{QStringLiteral("GelirGider1")});
+  EXPECT_EQ(Hepsi.size(), 4);
+}
+
 } // namespace
