@@ -430,7 +430,9 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     PostMessage(Form->Handle(), WM_KEYUP, VK_MENU, 0);
     // 20.
     SendMessage(Form->Handle(), WM_DEFAULTAYARYUKLE, 0, 0);
-    // 21. No run-time layout designer is registered in this program.
+    // 21. The run-time layouts, when a layout designer runs.
+    if (FormYerlesimHook())
+      FormYerlesimHook()(Form);
     // 22.
     if (Showing && Main && Main->FormStyle() == fsMDIForm) {
       if (OldActive && !(Form->BorderIcons() & biMaximize) && OldActive->WindowState() == wsMaximized)
@@ -451,4 +453,9 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
   // 24.
   Step(ssCompleted);
   DebugTrace(QStringLiteral("FormGoster-After"), FClass.ClassName);
+}
+
+TFormYerlesimHook &FormYerlesimHook() {
+  static TFormYerlesimHook Hook;
+  return Hook;
 }

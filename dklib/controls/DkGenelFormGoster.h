@@ -4,6 +4,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/ui/Forms.h"
 
+#include <functional>
 #include <typeinfo>
 
 template <class T> TFormClass FormClassOf(const QString &AClassName = QString()) {
@@ -14,3 +15,9 @@ template <class T> TFormClass FormClassOf(const QString &AClassName = QString())
   C.IsExactly = [](const TForm *AForm) { return AForm && typeid(*AForm) == typeid(T); };
   return C;
 }
+
+// The run-time layout step of the open-form routine: when set, FormGoster hands it every
+// form it has just made, right after WM_DEFAULTAYARYUKLE (the layout designer of the form
+// services sets it while a designer object exists).
+using TFormYerlesimHook = std::function<void(TForm *AForm)>;
+TFormYerlesimHook &FormYerlesimHook();

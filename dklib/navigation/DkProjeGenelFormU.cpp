@@ -1,10 +1,18 @@
 #include "dklib/navigation/DkProjeGenelFormU.h"
 
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/navigation/K_PGFFiltreCutomizeU.h"
+#include "dklib/navigation/K_PGFFiltreOzelKriterU.h"
+#include "dklib/navigation/K_PGFMesajLVU.h"
+#include "dklib/navigation/K_PGFMesajU.h"
+#include "dklib/navigation/K_PGFSifreDegistirU.h"
 #include "dklib/navigation/K_PGFTaskMenuU.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Screen.h"
 
 #include <QPointer>
 
@@ -27,9 +35,17 @@ void TDkProjeGenelFormBase::SetComponent(TDkGenelCmp *ADkGenel, TImageList *AIma
 
 // --- TDkProjeGenelForm.
 
-TDkProjeGenelForm::TDkProjeGenelForm(TComponent *AOwner) : TDkProjeGenelFormBase(AOwner) {}
+TDkProjeGenelForm::TDkProjeGenelForm(TComponent *AOwner) : TDkProjeGenelFormBase(AOwner) {
+  K_MesajF = CreateForm<TK_PGFMesajF>(nullptr);
+  K_MesajF->DkPGF1 = this;
+  K_MesajLVF = CreateForm<TK_PGFMesajLVF>(nullptr);
+  K_MesajLVF->DkPGF1 = this;
+}
 
-TDkProjeGenelForm::~TDkProjeGenelForm() = default;
+TDkProjeGenelForm::~TDkProjeGenelForm() {
+  delete K_MesajF;
+  delete K_MesajLVF;
+}
 
 void TDkProjeGenelForm::ExecuteTaskMenu() {
   TForm *Main = ApplicationMainForm();
@@ -49,4 +65,54 @@ void TDkProjeGenelForm::ExecuteTaskMenu() {
     return;
   PostMessage(Main->ClientHandle(), Chosen->WindowState() == wsMinimized ? WM_MDIRESTORE : WM_MDIACTIVATE,
               static_cast<WPARAM>(Chosen->Handle()), 0);
+}
+
+void TDkProjeGenelForm::ExecuteFiltreCustomizeForm() {
+  // The control to change: the active control of the form in front (the list form).
+  auto *Liste = dynamic_cast<TForm *>(Screen ? Screen->Forms(0) : nullptr);
+  TControl *Kontrol = Liste ? Liste->ActiveControl() : nullptr;
+  auto *F = CreateForm<TK_PGFFiltreCutomizeF>(nullptr);
+  F->DkPGF = this;
+  F->SQLControl = dynamic_cast<QObject *>(Kontrol);
+  for (TButton *B : {F->DkWinButton1, F->DkWinButton2})
+    B->SetImages(ImageList());
+  F->DkWinButton1->SetImageIndex(IconIndexOK);
+  F->DkWinButton2->SetImageIndex(IconIndexCANCEL);
+  K_FiltreCustomizeF = F;
+  QPointer<TK_PGFFiltreCutomizeF> P(F);
+  F->ShowModal();
+  // The form frees itself on close.
+  if (P)
+    P->deleteLater();
+}
+
+void TDkProjeGenelForm::CreateFiltreOzelKriterForm() {
+  if (K_FiltreOzelKriterF)
+    return;
+  K_FiltreOzelKriterF = CreateForm<TK_PGFFiltreOzelKriterF>(nullptr);
+  K_FiltreOzelKriterF->DkPGF = this;
+  for (TButton *B : {K_FiltreOzelKriterF->DkWinButton1, K_FiltreOzelKriterF->DkWinButton2})
+    B->SetImages(ImageList());
+  K_FiltreOzelKriterF->DkWinButton1->SetImageIndex(IconIndexOK);
+  K_FiltreOzelKriterF->DkWinButton2->SetImageIndex(IconIndexCANCEL);
+}
+
+void TDkProjeGenelForm::ExecuteZenvaraKulSifreDegistirForm() {
+  TDkGenelCmp *G = DkGenel();
+  // 1. The authorised user's password belongs to the control panel program.
+  if (G && G->Yetkili) {
+    G->MesajBilgi(G->_(QStringLiteral("Yetkili şifresini değiştirmek için Zenvara Kontrol Paneli programını kullanınız.")),
+                  1);
+    return;
+  }
+  // 2. One modal use of the form.
+  std::unique_ptr<TK_PGFSifreDegistirF> F(CreateForm<TK_PGFSifreDegistirF>(nullptr));
+  F->DkPGF = this;
+  F->Button1->SetImages(ImageList());
+  F->Button1->SetImageIndex(IconIndexOK);
+  F->Button2->SetImages(ImageList());
+  F->Button2->SetImageIndex(IconIndexCANCEL);
+  K_SifreDegistirF = F.get();
+  F->ShowModal();
+  K_SifreDegistirF = nullptr;
 }

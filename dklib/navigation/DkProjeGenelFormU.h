@@ -4,16 +4,20 @@
 // what the service forms share (the core component, the image list and the icons of their
 // OK and Cancel buttons, the company connection) and runs the window manager
 // ("Pencere Yöneticisi", ExecuteTaskMenu) that switches between the main form's open MDI
-// children.
-//
-// The message forms, the filter forms and the password change are not part of the service
-// yet: nothing of them is made or shown.
+// children. It makes its two message forms (K_MesajF, K_MesajLVF) once and keeps them for
+// the whole run; callers set a message on them and show them. The filter customisation
+// form and the custom criteria form change a list form's filter panel.
 #include "platform/vcl/Component.h"
 
 #include <QObject>
 
 class TDkGenelCmp;
 class TImageList;
+class TK_PGFFiltreCutomizeF;
+class TK_PGFFiltreOzelKriterF;
+class TK_PGFMesajF;
+class TK_PGFSifreDegistirF;
+class TK_PGFMesajLVF;
 class TK_PGFTaskMenuF;
 
 class TDkProjeGenelFormBase : public QObject, public TComponent {
@@ -58,4 +62,23 @@ public:
 
   // The window manager while it is shown (nullptr otherwise).
   TK_PGFTaskMenuF *TaskMenuF = nullptr;
+  // The password change of the signed-in user, shown modally (the authorised user is sent
+  // to the control panel program instead).
+  void ExecuteZenvaraKulSifreDegistirForm();
+  // The password change form while it is shown (nullptr otherwise).
+  TK_PGFSifreDegistirF *K_SifreDegistirF = nullptr;
+
+  // The filter customisation of the active control of the form in front (a user-added
+  // filter control), shown modally; the form frees itself.
+  void ExecuteFiltreCustomizeForm();
+  // Makes the custom criteria form (nothing while one exists); the caller prepares it,
+  // shows it and frees it.
+  void CreateFiltreOzelKriterForm();
+  // The filter forms while they exist (nullptr otherwise).
+  TK_PGFFiltreCutomizeF *K_FiltreCustomizeF = nullptr;
+  TK_PGFFiltreOzelKriterF *K_FiltreOzelKriterF = nullptr;
+
+  // The message forms, alive as long as the service.
+  TK_PGFMesajF *K_MesajF = nullptr;
+  TK_PGFMesajLVF *K_MesajLVF = nullptr;
 };

@@ -8,16 +8,26 @@
 // When the menu type is switched, the core component asks it to close those forms
 // (IDkKisayolCubuklari).
 //
-// The shortcut editors, the macros and the user's own menu are not part of the service
-// yet: nothing of them is made or shown.
+// It opens the per-form shortcut editor for a form's action list (ExecuteKisayolFom) and
+// the shortcut settings form of the main menu and the record navigation
+// (ExecuteKisayolAyarForm), loads the macros of the menu commands (MakroYukle) and opens
+// their definition form (ExecuteMakroTanimForm); its data form K_PKFGenelF keeps the
+// offered shortcut texts and the macro table. The user's own menu is not part of the
+// service.
 #include "dklib/core/general/DkGenelU.h"
 
 #include "platform/vcl/Component.h"
 
 #include <QObject>
 
+class TActionList;
 class TForm;
 class TImageList;
+class TK_AKFKisayolFormF;
+class TK_PKFGenelF;
+class TK_PKFKisayolF;
+class TK_PKFMakroBulF;
+class TK_PKFMakroTanimF;
 class TMainMenu;
 class TMenuItem;
 
@@ -42,6 +52,8 @@ public:
   // Image index of the close actions and of the shortcut forms' headers.
   int IconKapatIndex = -1;
   int KisayolImageIndex = -1;
+  // The service's data form (shortcut texts, macro table); made and freed with it.
+  TK_PKFGenelF *K_PKFGenelF = nullptr;
 
 private:
   TComponentRef<TDkGenelCmp> FDkGenel{this};
@@ -61,6 +73,21 @@ public:
   // opens them into these fields; nullptr otherwise).
   TForm *K_KisayolCubugu2F = nullptr;
   TForm *K_KisayolCubuguDesk2F = nullptr;
+
+  // The per-form shortcut editor for the action list, shown modally.
+  void ExecuteKisayolFom(TActionList *ActionKS);
+  // The shortcut settings form, shown modally.
+  void ExecuteKisayolAyarForm();
+  // Fills the macro table (the definition form's load, without showing it).
+  void MakroYukle();
+  // The macro definition form, shown modally.
+  void ExecuteMakroTanimForm();
+  // The editors while they are shown (nullptr otherwise).
+  TK_AKFKisayolFormF *K_KisayolFormF = nullptr;
+  TK_PKFKisayolF *K_KisayolF = nullptr;
+  TK_PKFMakroTanimF *K_MakroTanimF = nullptr;
+  // The macro finder while its creator keeps it open (it clears the field when it goes).
+  TK_PKFMakroBulF *K_MakroBulF = nullptr;
 
   // Closes the shortcut-bar forms held in the fields (each runs its own close rules); a
   // field whose form no longer exists is cleared.

@@ -7,8 +7,11 @@
 // AramaKisayolOlustur prepares the search: it makes the form when there is none yet and
 // keeps the core component and the host's three events; the search box shows its settings
 // button only when a settings event is given (the button runs it with the form as sender).
-// Opening the search under a button, the search itself and the result list are not part
-// of this unit yet: nothing is shown.
+// Execute drops the panel down under a control: typing searches the main menu (a caption
+// containing the text without blanks, from three characters on, or initials containing
+// it; the first ten visible commands with a click handler, in menu order) after a short
+// pause, the host may add results of its own groups (ItemEkle from its after-search
+// event), and a chosen result runs once the panel has closed (WM_MENUCALISTIR).
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Component.h"
 
@@ -17,7 +20,10 @@
 
 #include <functional>
 
+class TControl;
 class TDkGenelCmp;
+class TDkPopup;
+class TEasyListview;
 class TK_PGMenuAramaF;
 class TMainMenu;
 class TPanel;
@@ -57,7 +63,20 @@ public:
 
   TPanel *PanelMenuArama = nullptr;
   TsComboEdit *EditGenelMenuArama = nullptr;
+  TEasyListview *EList = nullptr;
+  TDkPopup *DkPopup1 = nullptr;
   TTimer *Timer1 = nullptr;
+
+  // A result of the group AGrupPrefix (the last group of that key); the entry's index in
+  // the list of that search, -1 when no group has that key.
+  int ItemEkle(const QString &ACaption, const QString &APrefix, const QString &AGrupPrefix, int AImageIndex,
+               TObject *AData);
+  // Runs the search for EdiTextUP now.
+  void Ara();
+  // The result behind an entry of the list (nullptr for none).
+  TAramaItem *EntryItem(int AIndex) const;
+  // The results of the last search, in the list's order: their captions.
+  QStringList ResultCaptions() const;
 
   // The menu searched.
   TMainMenu *FMainMenu = nullptr;
@@ -73,7 +92,27 @@ public:
   TDkGenelCmp *DkGenel() const { return FDkGenel; }
   void SetDkGenel(TDkGenelCmp *AValue);
 
+  // The window messages: WM_MENUCALISTIR runs the selected result, 13312 selects one.
+  static constexpr UINT WM_MENUCALISTIR = 9216;
+  static constexpr UINT WM_MENUSEC = 13312;
+
+protected:
+  void WndProc(TMessage &Message) override;
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override;
+
 private:
+  struct TGrup {
+    QString Key;
+    QString Caption;
+    TAramaItem *Item = nullptr;
+    QList<std::pair<QString, TAramaItem *>> Results;
+  };
+  void MenuAra();
+  void ListeyiKur();
+  void AramaDegisti();
+  void Calistir();
+  QList<TGrup> FGruplar;
+  QList<TAramaItem *> FEntries;
   TComponentRef<TDkGenelCmp> FDkGenel{this};
 };
 
@@ -83,6 +122,10 @@ public:
   // may be empty).
   static void AramaKisayolOlustur(TDkGenelCmp *ADkGenel, TAfterItemArama AAfterItemArama = {},
                                   TItemExecute AItemExecute = {}, TNotifyEvent AAyarlarEvent = {});
+  // Opens the search under AButton (under its parent when that is a control within a form)
+  // over the menu, with the host's extra groups (keys and captions read in parallel).
+  static void Execute(TControl *AButton, TMainMenu *AMainMenu, const QStringList &AGrupKeys = {},
+                      const QStringList &AGrupCaptions = {});
   // The search form of the run (nullptr before the first AramaKisayolOlustur, or after it
   // was freed).
   static TK_PGMenuAramaF *Form();

@@ -8,6 +8,7 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/frontoffice/K_ArizaU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
@@ -142,9 +143,11 @@ void TK_OdaF::Olustur() {
   Ariza = Aksiyon(ActionList1, "Ariza", QStringLiteral("Arıza"), QString(), [this] { ArizaExecute(); });
   HizliOdaBulAct =
       Aksiyon(ActionList1, "HizliOdaBulAct", QStringLiteral("Hızlı Oda Bul"), QString(), [this] { HizliOdaBul(); });
-  // The shortcut list of the form services is not part of this program: the action stays
-  // for the shortcut files, and does nothing.
-  Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QString(), {});
+  // The card's shortcuts in the shortcut service's editor.
+  Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QString(), [this] {
+    if (DkPKF)
+      DkPKF->ExecuteKisayolFom(ActionList1);
+  });
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
   // The previous and next steps are the navigator's (it takes their execute over).
   std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =

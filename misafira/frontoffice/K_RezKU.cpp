@@ -9,6 +9,7 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/frontoffice/A_MusteriAraU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
@@ -246,9 +247,11 @@ void TK_RezKF::Olustur() {
   KonaklamaYazdir->SetEnabled(false);
   OdemeSil = Aksiyon(ActionList1, "OdemeSil", QStringLiteral("Sil"), QStringLiteral("Alt+3"), {});
   OdemeSil->SetEnabled(false);
-  // The shortcut list of the form services is not part of this program: the action stays
-  // for the shortcut files, and does nothing.
-  Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QStringLiteral("F12"), {});
+  // The card's shortcuts in the shortcut service's editor.
+  Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QStringLiteral("F12"), [this] {
+    if (DkPKF)
+      DkPKF->ExecuteKisayolFom(ActionList1);
+  });
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
   // The previous and next steps are the navigator's (it takes their execute over).
   std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =

@@ -9,6 +9,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/frontoffice/K_OdaU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
@@ -269,8 +270,11 @@ void TK_RezervasyonF::Olustur() {
                     [this] { OdaKomutu(okOdaKartiAc); });
   OdayiAc->SetHint(QStringLiteral("Oda Kartini Ac"));
   RezAcAct = Aksiyon(ActionList1, "RezAcAct", QStringLiteral("Rez.Aç"), QString(), [this] { RezAcExecute(); });
-  // The shortcut list of the form services is not part of this program (as on the cards).
-  Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QString(), {});
+  // The rack's shortcuts in the shortcut service's editor.
+  Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QString(), [this] {
+    if (DkPKF)
+      DkPKF->ExecuteKisayolFom(ActionList1);
+  });
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
 
   DkFormHeader1 = Baslik(this, QStringLiteral("Rezervasyon Kontrol"));

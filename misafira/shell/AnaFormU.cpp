@@ -521,6 +521,16 @@ void TAnaF::CreateMenu() {
   YKisayolCubugu1->SetShortCut(TextToShortCut(QStringLiteral("Alt+Space")));
   YSifreDegistirme1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YSifreDegistirme1"),
                               QStringLiteral("Şifre Değiştirme"), &TAnaF::YSifreDegistirme1Click, -1);
+  // The shortcut settings of the shortcut service; the menu search under the tab strip.
+  YKisayollar1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YKisayollar1"), QStringLiteral("Kısayollar"));
+  YKisayollar1->OnClick = [](TObject *) {
+    if (DkPKF)
+      DkPKF->ExecuteKisayolAyarForm();
+  };
+  YGenelMenuArama1 =
+      AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YGenelMenuArama1"), QStringLiteral("Genel Menü Arama"));
+  YGenelMenuArama1->SetShortCut(TextToShortCut(QStringLiteral("Ctrl+Space")));
+  YGenelMenuArama1->OnClick = [this](TObject *) { TGenelArama::Execute(DkSmartTabs1, MainMenu1); };
   YVeritabaniIslemleri1 =
       AddItem(YYetkili1, QStringLiteral("YVeritabaniIslemleri1"), QStringLiteral("Veritabanı İşlemleri"));
   YYedekleme1 =
@@ -1147,8 +1157,10 @@ void TAnaF::MenuYetkiAyarla() {
     TMenuItem *Ust = MainMenu1->Items()->Items(I);
     Ust->SetVisible(Komut(Ust));
   }
-  // 6. The shortcut store follows the menu.
+  // 6. The shortcut store follows the menu; then the macros of the reachable commands.
   G->KisayolAktarAnamenu(MainMenu1);
+  if (DkPKF)
+    DkPKF->MakroYukle();
 }
 
 bool TAnaF::FormYetkiKontrol(const QString &AFormClassName, int) {

@@ -208,6 +208,9 @@ public:
   TMenuItem *YOzelAyarlar1 = nullptr;
   TMenuItem *YKlasikMenuyeGec = nullptr;
   TMenuItem *YKisayolCubugu1 = nullptr;
+  // The shortcut settings and the menu search.
+  TMenuItem *YKisayollar1 = nullptr;
+  TMenuItem *YGenelMenuArama1 = nullptr;
   TMenuItem *YVeritabaniIslemleri1 = nullptr;
   TMenuItem *YYedekleme1 = nullptr;
   TMenuItem *YGeriYukleme1 = nullptr;

@@ -345,6 +345,16 @@ void IlceComboDoldur(TComponent *IlCombo, TComponent *IlceCombo);
 // (RunOnce with Bir_Kez) of the registry, and an autostart entry of the desktop.
 void WindowsBaslangicKaydet(const QString &Ad, const QString &Deger, bool Bir_Kez);
 
+// The filter panel's customisation (GenelFiltre.cpp). FiltreOzellestir opens the filter
+// customisation form for a user-added filter control (nothing for any other control);
+// FiltreOzelKriterEkle offers the fields of the list's query for a new custom filter box
+// of the scroll box, FiltreOzelKriterSil the boxes there to remove one.
+void FiltreOzellestir(TComponent *Control);
+void FiltreOzelKriterEkle(TDataSet *Ds, class TScrollBox *ScrBox, class TDkLangComboBox *ComboSira,
+                          TKeyPressEvent KeyPress, const QStringList &TableDizi, const QStringList &FiltreGrupDizi,
+                          const QStringList &Haric);
+void FiltreOzelKriterSil(class TScrollBox *ScrBox);
+
 } // namespace Genel
 
 // ---------------------------------------------------------------------------------------

@@ -869,3 +869,61 @@ THeaderControl::THeaderControl(TComponent *AOwner)
 }
 
 THeaderControl::~THeaderControl() = default;
+
+// --- TListView.
+
+TListView::TListView(TComponent *AOwner) : QTreeWidget(nullptr), TControl(AOwner, this) {
+  resize(250, 150);
+  setRootIsDecorated(false);
+  setColumnCount(0);
+  setAllColumnsShowFocus(true);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+TListView::~TListView() = default;
+
+int TListView::AddColumn(const QString &ACaption, int AWidth) {
+  const int I = columnCount();
+  setColumnCount(I + 1);
+  QTreeWidgetItem *H = headerItem();
+  H->setText(I, ACaption);
+  FWidths.append(AWidth);
+  if (AWidth >= 0) {
+    header()->setSectionResizeMode(I, QHeaderView::Interactive);
+    setColumnWidth(I, AWidth);
+  } else
+    header()->setSectionResizeMode(I, QHeaderView::ResizeToContents);
+  return I;
+}
+
+void TListView::ClearColumns() {
+  clear();
+  setColumnCount(0);
+  FWidths.clear();
+}
+
+QString TListView::ColumnCaption(int AIndex) const { return headerItem()->text(AIndex); }
+
+int TListView::AddItem(const QString &ACaption, const QStringList &ASubItems) {
+  QStringList Texts{ACaption};
+  Texts << ASubItems;
+  if (Texts.size() > columnCount())
+    setColumnCount(int(Texts.size()));
+  auto *I = new QTreeWidgetItem(Texts);
+  addTopLevelItem(I);
+  return topLevelItemCount() - 1;
+}
+
+QString TListView::ItemCaption(int AIndex) const {
+  const QTreeWidgetItem *I = topLevelItem(AIndex);
+  return I ? I->text(0) : QString();
+}
+
+QStringList TListView::SubItems(int AIndex) const {
+  QStringList R;
+  if (const QTreeWidgetItem *I = topLevelItem(AIndex))
+    for (int C = 1; C < I->columnCount(); ++C)
+      R << I->text(C);
+  return R;
+}

@@ -275,6 +275,32 @@ private:
   bool FClearing = false;
 };
 
+// A report-style list view: rows of a caption and its sub-items under column titles.
+class TListView : public QTreeWidget, public TControl {
+  Q_OBJECT
+  VCL_CONTROL_PROPERTIES
+public:
+  explicit TListView(TComponent *AOwner = nullptr);
+  ~TListView() override;
+  QString ClassName() const override { return QStringLiteral("TListView"); }
+  // A new last column; a width below 0 sizes it to its contents.
+  int AddColumn(const QString &ACaption, int AWidth = -1);
+  void ClearColumns();
+  int ColumnCount() const { return columnCount(); }
+  QString ColumnCaption(int AIndex) const;
+  // A new last row with its caption and sub-items (one per further column).
+  int AddItem(const QString &ACaption, const QStringList &ASubItems = {});
+  void ClearItems() { clear(); }
+  int ItemCount() const { return topLevelItemCount(); }
+  QString ItemCaption(int AIndex) const;
+  QStringList SubItems(int AIndex) const;
+  bool ShowColumnHeaders() const { return !isHeaderHidden(); }
+  void SetShowColumnHeaders(bool AValue) { setHeaderHidden(!AValue); }
+
+private:
+  QList<int> FWidths;
+};
+
 // --- Tool bars.
 
 // The notification a tool bar receives (WM_NOTIFY) when a drop-down arrow is clicked.

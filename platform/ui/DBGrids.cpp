@@ -62,12 +62,15 @@ public:
     TColumn *C = FGrid->Columns().Items(AIndex.column());
     if (C->PickList().Count() > 0) {
       auto *Combo = new QComboBox(AParent);
-      Combo->setEditable(true);
+      Combo->setEditable(!C->PickListOnly());
       Combo->setFrame(false);
       for (int I = 0; I < C->PickList().Count(); ++I)
         Combo->addItem(C->PickList()[I]);
       Combo->setMaxVisibleItems(std::max(1, C->DropDownRows()));
-      Combo->lineEdit()->installEventFilter(const_cast<TDBGridDelegate *>(this));
+      if (C->PickListOnly())
+        Combo->setProperty("DBGridPickListOnly", true);
+      else
+        Combo->lineEdit()->installEventFilter(const_cast<TDBGridDelegate *>(this));
       return Combo;
     }
     auto *Edit = new QLineEdit(AParent);
@@ -82,7 +85,9 @@ public:
 
   void setEditorData(QWidget *AEditor, const QModelIndex &AIndex) const override {
     const QString S = AIndex.data(Qt::EditRole).toString();
-    if (auto *Combo = qobject_cast<QComboBox *>(AEditor))
+    if (auto *Combo = qobject_cast<QComboBox *>(AEditor); Combo && !Combo->isEditable())
+      Combo->setCurrentIndex(Combo->findText(S));
+    else if (Combo)
       Combo->setEditText(S);
     else if (auto *Edit = qobject_cast<QLineEdit *>(AEditor))
       Edit->setText(S);
@@ -106,6 +111,10 @@ protected:
     if (AEvent->type() == QEvent::KeyPress) {
       auto *K = static_cast<QKeyEvent *>(AEvent);
       const QString T = K->text();
+      // A drop-down list only: typed characters choose nothing.
+      if (AObject->property("DBGridPickListOnly").toBool() && T.size() == 1 && T[0].isPrint() &&
+          !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return true;
       if (T.size() == 1 && T[0].isPrint() && !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         TField *F = FGrid->SelectedField();
         if (F && !F->IsValidChar(T[0])) {

@@ -100,6 +100,10 @@ public:
   // Values offered by the cell's drop-down list.
   TStringList &PickList() { return FPickList; }
   const TStringList &PickList() const { return FPickList; }
+  // The cell takes only a value of the pick list, chosen from the drop-down (typed keys
+  // are ignored).
+  bool PickListOnly() const { return FPickListOnly; }
+  void SetPickListOnly(bool AValue) { FPickListOnly = AValue; }
 
 private:
   friend class TColumnTitle;
@@ -117,6 +121,7 @@ private:
   std::optional<TAlignment> FAlignment;
   int FDropDownRows = 7;
   TStringList FPickList;
+  bool FPickListOnly = false;
 };
 
 class TDBGridColumns {

@@ -439,6 +439,9 @@ void TMemo::keyPressEvent(QKeyEvent *AEvent) {
     Guarded([&] { PasteFromClipboard(); });
   else if (AEvent->matches(QKeySequence::Cut))
     Guarded([&] { CutToClipboard(); });
+  else if (FMaxLength > 0 && !AEvent->text().isEmpty() && AEvent->text().at(0) >= QLatin1Char(' ') &&
+           !textCursor().hasSelection() && toPlainText().size() >= FMaxLength)
+    AEvent->accept(); // the memo is full: typed characters are dropped
   else
     QPlainTextEdit::keyPressEvent(AEvent);
 }

@@ -295,6 +295,9 @@ public:
   void SetWordWrap(bool AValue) { setLineWrapMode(AValue ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap); }
   bool WantReturns() const { return FWantReturns; }
   void SetWantReturns(bool AValue) { FWantReturns = AValue; }
+  // The most characters the user can type (0: no limit); a text set in code is not cut.
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int AValue) { FMaxLength = AValue < 0 ? 0 : AValue; }
   // The clipboard commands (keys and the input menu), as for TEdit.
   virtual void PasteFromClipboard();
   virtual void CutToClipboard();
@@ -305,6 +308,7 @@ protected:
 
 private:
   bool FWantReturns = true;
+  int FMaxLength = 0;
 };
 
 class TListBox : public QListWidget, public TControl {
