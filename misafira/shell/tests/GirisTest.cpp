@@ -3,10 +3,12 @@
 // password, staff members with their rights, the company data asked for, the schema update
 // of a version-0 database, and the menus and timers afterwards.
 #include "misafira/shell/tests/AnaFormFixture.h"
+#include "misafira/shell/tests/GirisMetinleri.h"
 
 #include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/general/DkStorageU.h"
 #include "dklib/core/util/DkKeyDataU.h"
 #include "dklib/core/util/UtilsU.h"
 #include "dklib/dkmailer/DkAnalyzerClient2U.h"
@@ -40,12 +42,13 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 
+using ShellTest::CFabrikaSifresi;
+using ShellTest::CHataliGiris;
+
 namespace {
 
 using ShellTest::TGirisSurucusu;
 
-const QString CFabrikaSifresi = QStringLiteral("qopwiruxe");
-const QString CHataliGiris = QStringLiteral("Kullanıcı adınızı ve şifrenizi kontrol edin.");
 
 // Closes the settings form should it open while the test runs, and says so.
 struct TAyarFormuGozcusu {

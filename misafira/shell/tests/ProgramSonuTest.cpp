@@ -4,6 +4,7 @@
 // open (the login dialog, the settings form of a new hotel, the main window). The window
 // record MISAFIRA_PENCERE_KAYDI tells when the window is on the screen.
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
+#include "misafira/shell/tests/GirisMetinleri.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "misafira/database/DatabaseSetup.h"
 #include "testing/DkTestConnection.h"
@@ -21,9 +22,10 @@
 #include <csignal>
 #include <memory>
 
+using ShellTest::CFabrikaSifresi;
+
 namespace {
 
-const QString CFabrikaSifresi = QStringLiteral("qopwiruxe");
 
 bool IniAnahtariVar(const QString &AFile, const QString &AKey) {
   QFile F(AFile);

@@ -2,6 +2,7 @@
 // the tray and brought back behind the password prompt, on a program folder with its
 // databases, walked as the user does: the menu, the boxes typed into, the buttons clicked.
 #include "misafira/shell/tests/AnaFormFixture.h"
+#include "misafira/shell/tests/GirisMetinleri.h"
 
 #include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
@@ -27,10 +28,11 @@
 #include <QFile>
 #include <QTest>
 
+using ShellTest::CFabrikaSifresi;
+using ShellTest::CHataliGiris;
+
 namespace {
 
-const QString CFabrikaSifresi = QStringLiteral("qopwiruxe");
-const QString CHataliGiris = QStringLiteral("Kullanıcı adınızı ve şifrenizi kontrol edin.");
 const QString CYanlis = QStringLiteral("Şifrenizi Yanlış Girdiniz !");
 
 class TSifreTepsiTesti : public ShellTest::TAnaFormTesti {
