@@ -199,6 +199,56 @@ TEST_F(TPersonelTesti, ANewStaffMemberIsAskedForInTurnAndStoredWithTheDigestOfTh
   EXPECT_EQ(PersonelSatiri(Kod).value(QStringLiteral("USERPWD")).toString(), TUtils::MD5(QStringLiteral("yeni2")));
 }
 
+// The birth date typed as digits through the mask, stored as that day and cleared again
+// to no date; a department defined while the card is open offered on entering the field;
+// the calculated heading of the row, which the rights editor shows.
+TEST_F(TPersonelTesti, TheCardTypesTheBirthDateThroughItsMaskAndOffersNewDepartmentsOnEntry) {
+  ASSERT_TRUE(GirisYap());
+  TK_PersonelF *K = KartAc();
+  ASSERT_TRUE(K);
+  Calistir(QStringLiteral("INSERT INTO PERSONEL_DEPARTMAN (BLKODU, DEPARTMAN) VALUES (1, 'Muhasebe')"));
+  EXPECT_EQ(K->DBComboDEPARTMAN->Items().IndexOf(QStringLiteral("Muhasebe")), -1);
+  K->DsInsert->Execute();
+  Testing::Settle();
+  Yaz(K->DBEditADI, QStringLiteral("Ahmet"));
+  Yaz(K->DBEditSOYADI, QStringLiteral("Yılmaz"));
+  Yaz(K->DBEditUSERNAME, QStringLiteral("ahmet"));
+  Yaz(K->EditPAROLA, QStringLiteral("a1"));
+  Yaz(K->DBEditDOG_TARIHI, QStringLiteral("05x031990"));
+  EXPECT_EQ(K->DBEditDOG_TARIHI->Text(), QStringLiteral("05.03.1990"));
+  // Entered as the user clicks into it (the card the active window).
+  K->activateWindow();
+  ASSERT_TRUE(Testing::WaitFor([K] { return K->isActiveWindow(); }));
+  K->DBComboDEPARTMAN->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(Testing::WaitFor([K] { return K->DBComboDEPARTMAN->hasFocus(); }));
+  EXPECT_GE(K->DBComboDEPARTMAN->Items().IndexOf(QStringLiteral("Muhasebe")), 0);
+  Testing::TypeText(K->DBComboDEPARTMAN, QStringLiteral("Muhasebe"));
+  Testing::SaveScreenshot(K->grab(), QStringLiteral("PersonelKartiDogumTarihi.png"));
+  ASSERT_TRUE(Kaydet()) << SonMesaj().toStdString();
+  const qint64 Kod = A("BLPERKODU")->AsLargeInt();
+  QVariantMap S = PersonelSatiri(Kod);
+  EXPECT_EQ(S.value(QStringLiteral("DOG_TARIHI")).toDate(), QDate(1990, 3, 5));
+  EXPECT_EQ(S.value(QStringLiteral("DEPARTMAN")).toString(), QStringLiteral("Muhasebe"));
+  const QString Baslik = QStringLiteral("<Ahmet Yılmaz> adlı kullanıcının");
+  EXPECT_EQ(A("YETKI_CAPTION")->AsString(), Baslik);
+  // The rights editor opened from the card names him the same way.
+  QString EditorBasligi;
+  Testing::WhenModal<TK_PersonelYetkiF>([&EditorBasligi](TK_PersonelYetkiF *F) {
+    EditorBasligi = F->LabelBaslik->Caption();
+    F->SetModalResult(mrCancel);
+  });
+  QTest::mouseClick(K->btnYetkilendirme, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(EditorBasligi, Baslik);
+  // The date wiped out: no date.
+  K->DBEditDOG_TARIHI->setFocus();
+  K->DBEditDOG_TARIHI->selectAll();
+  QTest::keyClick(K->DBEditDOG_TARIHI, Qt::Key_Delete);
+  ASSERT_EQ(K->Personel_Ds->State(), dsEdit);
+  ASSERT_TRUE(Kaydet()) << SonMesaj().toStdString();
+  EXPECT_TRUE(PersonelSatiri(Kod).value(QStringLiteral("DOG_TARIHI")).isNull());
+}
+
 // A user name is one staff member's only (letter case aside), and never the database
 // administrator's: the sign-in could never tell them apart.
 TEST_F(TPersonelTesti, AUserNameAnotherStaffMemberHoldsOrTheAdministratorsIsRefused) {
