@@ -2,8 +2,10 @@
 
 #include "dklib/controls/DkEditU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/filter/DkFiltreComboBoxU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/controls/filter/DkFiltreRadioGroupU.h"
+#include "dklib/controls/filter/FR_FiltreSiralamaU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <memory>
@@ -42,9 +45,13 @@ TF_PersonelF::TF_PersonelF(TComponent *AOwner) : TDkFormBaseF(AOwner) {
   Olustur();
   BeginLoading();
   EndLoading();
-  // 1. The filters cleared (both choices on "Tümü").
-  SetMessageHandler(WM_DEFAULTAYARYUKLE, [this](TMessage &) { TemizleExecute(); });
-  OnClose = [this](TObject *, TCloseAction &Action) { KartKapandi(this, F_PersonelF, Action); };
+  SetMessageHandler(WM_DEFAULTAYARYUKLE, [this](TMessage &) { VarsayilanlariYukle(); });
+  // 6. The settings and own fields kept for the next opening.
+  OnClose = [this](TObject *, TCloseAction &Action) {
+    if (gDkZenvaraGenel)
+      gDkZenvaraGenel->FFormAyarKaydet(this, QString());
+    KartKapandi(this, F_PersonelF, Action);
+  };
 }
 
 TF_PersonelF::~TF_PersonelF() {
@@ -59,6 +66,7 @@ void TF_PersonelF::Olustur() {
     Personel_Q->SetConnection(D_Genel->Ana_DB);
     Personel_Q->SetTransaction(D_Genel->Ana_DB->Transaction());
   }
+  Personel_Q->OnCalcFields = [this](TDataSet *D) { HesapliAlanlar(D); };
   Personel_S = new TDataSource(this);
   Personel_S->SetName(QStringLiteral("Personel_S"));
   Personel_S->SetDataSet(Personel_Q);
@@ -76,6 +84,13 @@ void TF_PersonelF::Olustur() {
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
   PersonelBul = Aksiyon(ActionList1, "PersonelBul", QStringLiteral("Personel Bul (F5)"), QStringLiteral("F5"),
                         [this] { PersonelBulExecute(); });
+  Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QString(), [] {});
+  FiltrelemeOzellestir = Aksiyon(ActionList1, "FiltrelemeOzellestir", QStringLiteral("Filtreleme Özelleştir"),
+                                 QStringLiteral("F7"), [] {});
+  for (TAction *A : {Kisayollar, FiltrelemeOzellestir}) {
+    A->SetVisible(false);
+    A->SetEnabled(false);
+  }
 
   DkFormHeader1 = Baslik(this, QStringLiteral("Personel Listesi"));
   auto *PanelButon = Panel(this, this, "PanelButon", alTop, 36);
@@ -89,8 +104,39 @@ void TF_PersonelF::Olustur() {
   btnKapat = Buton(this, PanelButon, "btnKapat", QString(), 712, 5, 100);
   btnKapat->SetAction(Kapat);
 
+  // The pages "Filtreleme", "Özel" and "Sıralama".
+  PageControl1 = new TPageControl(this);
+  PageControl1->SetName(QStringLiteral("PageControl1"));
+  PageControl1->SetParent(this);
+  PageControl1->SetAlign(alTop);
+  PageControl1->SetHeight(182);
+  TabFiltre = new TTabSheet(this);
+  TabFiltre->SetName(QStringLiteral("TabFiltre"));
+  TabFiltre->SetCaption(QStringLiteral("Filtreleme"));
+  TabFiltre->SetPageControl(PageControl1);
+  TabOzel = new TTabSheet(this);
+  TabOzel->SetName(QStringLiteral("TabOzel"));
+  TabOzel->SetCaption(QStringLiteral("Özel"));
+  TabOzel->SetPageControl(PageControl1);
+  auto *PanelOzel = Panel(this, TabOzel, "PanelOzel", alRight, 0);
+  PanelOzel->SetWidth(90);
+  btnOzelEkle = Buton(this, PanelOzel, "btnOzelEkle", QStringLiteral("Ekle"), 6, 6, 78);
+  btnOzelSil = Buton(this, PanelOzel, "btnOzelSil", QStringLiteral("Sil"), 6, 36, 78);
+  btnOzelEkle->SetVisible(false);
+  btnOzelSil->SetVisible(false);
+  SCRL_OZEL = new TScrollBox(this);
+  SCRL_OZEL->SetName(QStringLiteral("SCRL_OZEL"));
+  SCRL_OZEL->SetParent(TabOzel);
+  SCRL_OZEL->SetAlign(alClient);
+  if (gDkZenvaraGenel)
+    TabSIRA = gDkZenvaraGenel->CreateFilterSortPage(PageControl1, -1, [this](TObject *, QChar &Key) {
+      if (Key == QChar(13))
+        Filtrele->Execute();
+    });
+  PageControl1->SetActivePage(TabFiltre);
+
   // The filter boxes: each a part of the name, code or number ("Filtreleme").
-  PanelFiltre = Panel(this, this, "PanelFiltre", alTop, 150);
+  PanelFiltre = Panel(this, TabFiltre, "PanelFiltre", alClient, 0);
   int Sira = 0;
   auto Kutu = [&](const char *AName, const QString &ACaption, const char *AAlan) {
     const int Sutun = Sira / 4, Satir = Sira % 4;
@@ -106,7 +152,19 @@ void TF_PersonelF::Olustur() {
   };
   EditADI = Kutu("EditADI", QStringLiteral("Adı"), "ADI");
   EditSOYADI = Kutu("EditSOYADI", QStringLiteral("Soyadı"), "SOYADI");
-  EditDEPARTMAN = Kutu("EditDEPARTMAN", QStringLiteral("Departman"), "DEPARTMAN");
+  {
+    // The department: one of the defined names (filled with the defaults).
+    const int Sutun = Sira / 4, Satir = Sira % 4;
+    ++Sira;
+    Etiket(this, PanelFiltre, QStringLiteral("Departman"), 8 + Sutun * 200, 8 + Satir * 28, 80);
+    ComboDEPARTMAN = new TDkFiltreComboBox(this);
+    ComboDEPARTMAN->SetName(QStringLiteral("ComboDEPARTMAN"));
+    ComboDEPARTMAN->SetParent(PanelFiltre);
+    ComboDEPARTMAN->SetBounds(90 + Sutun * 200, 8 + Satir * 28, 110, 22);
+    ComboDEPARTMAN->SetStyle(csDropDownList);
+    ComboDEPARTMAN->SetF_FieldName(QStringLiteral("DEPARTMAN"));
+    ComboDEPARTMAN->SetF_FilterType(DkFiltre::ftEsit);
+  }
   EditSICIL_NO = Kutu("EditSICIL_NO", QStringLiteral("Sicil No"), "SICIL_NO");
   EditUSERNAME = Kutu("EditUSERNAME", QStringLiteral("Kullanıcı Adı"), "USERNAME");
   EditOZELKODU = Kutu("EditOZELKODU", QStringLiteral("Özel Kodu"), "OZELKODU");
@@ -134,7 +192,7 @@ void TF_PersonelF::Olustur() {
   btnPersonelBul = Buton(this, PanelFiltre, "btnPersonelBul", QString(), 284, 118, 130);
   btnPersonelBul->SetAction(PersonelBul);
   auto Secim = [this](const char *AName, const QString &ACaption, const QStringList &AItems,
-                      const QStringList &ASartlar, int ALeft) {
+                      const QStringList &ASartlar, int ALeft, int AWidth) {
     auto *R = new TDkFiltreRadioGroup(this);
     R->SetName(QString::fromLatin1(AName));
     R->SetParent(PanelFiltre);
@@ -145,15 +203,15 @@ void TF_PersonelF::Olustur() {
       Sartlar.Add(S);
     R->SetF_SQLValues(Sartlar);
     R->SetF_DefaultIndex(2);
-    R->SetBounds(ALeft, 4, 100, 84);
+    R->SetBounds(ALeft, 4, AWidth, 84);
     return R;
   };
   RadioDURUMU = Secim("RadioDURUMU", QStringLiteral("Durumu"),
                       {QStringLiteral("Aktif"), QStringLiteral("Pasif"), QStringLiteral("Tümü")},
-                      {QStringLiteral("DURUMU=1"), QStringLiteral("DURUMU=0"), QString()}, 604);
+                      {QStringLiteral("DURUMU=1"), QStringLiteral("DURUMU=0"), QString()}, 604, 100);
   RadioARAC = Secim("RadioARAC", QStringLiteral("Araç"),
                     {QStringLiteral("Kullanabilir"), QStringLiteral("Kullanamaz"), QStringLiteral("Tümü")},
-                    {QStringLiteral("ARAC_KULLANMA=1"), QStringLiteral("ARAC_KULLANMA=0"), QString()}, 710);
+                    {QStringLiteral("ARAC_KULLANMA=1"), QStringLiteral("ARAC_KULLANMA=0"), QString()}, 710, 112);
   btnTemizle = Buton(this, PanelFiltre, "btnTemizle", QString(), 604, 116, 100);
   btnTemizle->SetAction(Temizle);
   btnFiltrele = Buton(this, PanelFiltre, "btnFiltrele", QString(), 710, 116, 100);
@@ -181,9 +239,25 @@ void TF_PersonelF::Olustur() {
   const struct {
     const char *Alan, *Baslik;
     int Genislik;
-  } Kolonlar[] = {{"ADI", "Adı", 100},           {"SOYADI", "Soyadı", 100},     {"DEPARTMAN", "Çal.Bölüm", 100},
-                  {"SICIL_NO", "Sicil No", 80},  {"OZELKODU", "Özel Kodu", 80}, {"CEP_TEL", "Cep Telefonu", 90},
-                  {"DAHILINO", "Dahili No", 60}, {"USERNAME", "Kullanıcı Adı", 90},
+  } Kolonlar[] = {{"ADI", "Adı", 100},
+                  {"SOYADI", "Soyadı", 100},
+                  {"DEPARTMAN", "Çal.Bölüm", 100},
+                  {"SICIL_NO", "Sicil No", 80},
+                  {"OZELKODU", "Özel Kodu", 80},
+                  {"CEP_TEL", "Cep Telefonu", 90},
+                  {"DAHILINO", "Dahili No", 60},
+                  {"BABA_ADI", "Baba Adı", 90},
+                  {"DOG_YERI", "Doğum Yeri", 90},
+                  {"DOG_TARIHI", "Doğum Tarihi", 80},
+                  {"TELEFONU", "Telefonu", 90},
+                  {"E_MAIL", "Email", 120},
+                  {"ADRES1", "Adres 1", 150},
+                  {"ADRES2", "Adres 2", 150},
+                  {"ACIKLAMA1", "Açıklama 1", 120},
+                  {"ACIKLAMA2", "Açıklama 2", 120},
+                  {"ACIKLAMA3", "Açıklama 3", 120},
+                  {"DURUMU_B", "Durumu", 50},
+                  {"ARAC_KULLANMA_B", "Araç Kullanabilir", 90},
                   {"BLPERKODU", "Bil. Kodu", 60}};
   for (const auto &K : Kolonlar) {
     TColumn *C = DBGrid1->Columns().Add();
@@ -198,7 +272,7 @@ void TF_PersonelF::Olustur() {
       KartiniAc->Execute();
       return true;
     }
-    if (AOdak && AOdak->parentWidget() == PanelFiltre) {
+    if (AOdak && (AOdak->parentWidget() == PanelFiltre || SCRL_OZEL->isAncestorOf(AOdak))) {
       Filtrele->Execute();
       return true;
     }
@@ -206,8 +280,51 @@ void TF_PersonelF::Olustur() {
   });
 }
 
+void TF_PersonelF::VarsayilanlariYukle() {
+  TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
+  if (!G || !D_Genel || !D_Genel->Ana_DB->Connected())
+    return;
+  AlanlariHazirla();
+  G->ComboVeriAktar(D_Genel->Ana_DB, QStringLiteral("SELECT DEPARTMAN FROM PERSONEL_DEPARTMAN ORDER BY DEPARTMAN"),
+                    {ComboDEPARTMAN}, true, nullptr);
+  TemizleExecute();
+  G->FFormAyarYukle(this, {QStringLiteral("PERSONEL")}, {QString()}, Personel_Q,
+                    [this](TObject *, QChar &Key) {
+                      if (Key == QChar(13))
+                        Filtrele->Execute();
+                    },
+                    QString());
+}
+
+void TF_PersonelF::AlanlariHazirla() {
+  if (FAlanlarHazir)
+    return;
+  Personel_Q->Close();
+  Personel_Q->SQL()->SetText(QStringLiteral("SELECT * FROM PERSONEL WHERE 1=0"));
+  Personel_Q->Open();
+  Personel_Q->Close();
+  for (int I = 0; I < Personel_Q->FieldDefs().Count(); ++I)
+    Personel_Q->FieldDefs().Items(I).CreateFieldObject().release()->SetDataSet(Personel_Q);
+  // 7. The calculated columns.
+  for (const char *Ad : {"DURUMU_B", "ARAC_KULLANMA_B"}) {
+    auto *F = new TBooleanField(this);
+    F->SetFieldName(QString::fromLatin1(Ad));
+    F->FieldKind = fkCalculated;
+    F->SetDataSet(Personel_Q);
+  }
+  FAlanlarHazir = true;
+}
+
+void TF_PersonelF::HesapliAlanlar(TDataSet *ADataSet) {
+  ADataSet->FieldByName(QStringLiteral("DURUMU_B"))
+      ->SetAsBoolean(ADataSet->FieldByName(QStringLiteral("DURUMU"))->AsInteger() == 1);
+  ADataSet->FieldByName(QStringLiteral("ARAC_KULLANMA_B"))
+      ->SetAsBoolean(ADataSet->FieldByName(QStringLiteral("ARAC_KULLANMA"))->AsInteger() == 1);
+}
+
 void TF_PersonelF::FiltreleExecute() {
   TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
+  AlanlariHazirla();
   // 2. The filter's conditions below the staff rows.
   G->FFormFiltreBasla(this, ActionList1, QString());
   Personel_Q->Close();
@@ -215,7 +332,9 @@ void TF_PersonelF::FiltreleExecute() {
   Personel_Q->SQL()->Add(QStringLiteral("SELECT * FROM PERSONEL"));
   Personel_Q->SQL()->Add(QStringLiteral("WHERE BLPERKODU>0"));
   TDkGenelCmp::FFormSQLKodAktar(Personel_Q, this, QString());
-  Personel_Q->SQL()->Add(QStringLiteral("ORDER BY ADI, SOYADI"));
+  // Without a chosen order the rows come by name.
+  if (TDkGenelCmp::FFormSiralamaSQLAktar(this, Personel_Q, QString()).isEmpty())
+    Personel_Q->SQL()->Add(QStringLiteral("ORDER BY ADI, SOYADI"));
   try {
     Personel_Q->Open();
   } catch (...) {

@@ -11,13 +11,18 @@
 class TAction;
 class TActionList;
 class TButton;
+class TDataSet;
 class TDataSource;
 class TDKFormHeader;
 class TDKRXDBGrid;
 class TDkAdQuery;
+class TDkFiltreComboBox;
 class TDkFiltreEdit;
 class TDkFiltreRadioGroup;
+class TPageControl;
 class TPanel;
+class TScrollBox;
+class TTabSheet;
 class TStatusBar;
 
 class TF_PersonelF : public TDkFormBaseF {
@@ -37,8 +42,21 @@ public:
   TAction *Yetkilendirme = nullptr; // "Yetkilendirme"
   TAction *Kapat = nullptr;         // "Kapat" (Esc)
   TAction *PersonelBul = nullptr;   // "Personel Bul (F5)": the search dialog's pick into the key range
+  // "Kısayollar" and "Filtreleme Özelleştir" (F7): hidden and disabled until the form
+  // services' shortcut and customisation forms are part of the program.
+  TAction *Kisayollar = nullptr;
+  TAction *FiltrelemeOzellestir = nullptr;
+  TPageControl *PageControl1 = nullptr;
+  TTabSheet *TabFiltre = nullptr; // "Filtreleme"
+  TTabSheet *TabOzel = nullptr;   // "Özel": the user's own filter fields
+  TTabSheet *TabSIRA = nullptr;   // "Sıralama": five sort fields, each with "Ters"
+  TScrollBox *SCRL_OZEL = nullptr;
+  // "Ekle" and "Sil" of the own fields: hidden until the custom-criteria form is part of
+  // the program (the fields already saved are loaded and filter all the same).
+  TButton *btnOzelEkle = nullptr, *btnOzelSil = nullptr;
   TPanel *PanelFiltre = nullptr;
-  TDkFiltreEdit *EditADI = nullptr, *EditSOYADI = nullptr, *EditDEPARTMAN = nullptr, *EditSICIL_NO = nullptr,
+  TDkFiltreComboBox *ComboDEPARTMAN = nullptr; // the department names
+  TDkFiltreEdit *EditADI = nullptr, *EditSOYADI = nullptr, *EditSICIL_NO = nullptr,
                 *EditUSERNAME = nullptr, *EditOZELKODU = nullptr, *EditBABA_ADI = nullptr, *EditTELEFONU = nullptr,
                 *EditCEP_TEL = nullptr, *EditADRES1 = nullptr, *EditADRES2 = nullptr, *EditDAHILINO = nullptr;
   // "Per Bilg.Kodu" from - to ("ile").
@@ -61,6 +79,14 @@ public:
 
 private:
   void Olustur();
+  // 1. Load defaults: the row fields beside the calculated ones, the department names, the
+  // filters cleared, the saved settings and own fields.
+  void VarsayilanlariYukle();
+  // The list's own fields: the table's columns (from an opening that fetches nothing) and
+  // the calculated Durumu and Araç columns.
+  void AlanlariHazirla();
+  void HesapliAlanlar(TDataSet *ADataSet);
+  bool FAlanlarHazir = false;
   // The grid is empty: says so on the grid; true then.
   bool ListeBos();
 };

@@ -23,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
 
 #include <memory>
 
@@ -53,6 +54,7 @@ TK_PersonelF::TK_PersonelF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {
   SetMessageHandler(WM_DEFAULTAYARYUKLE, [this](TMessage &) {
     const qlonglong Kod = static_cast<qlonglong>(AcilacakKayitKodu);
     AcilacakKayitKodu = 0;
+    AlanlariHazirla();
     if (G())
       G()->DataSetAcInt(Personel_Ds, {QVariant(Kod)});
     DepartmanlariDoldur();
@@ -90,6 +92,9 @@ void TK_PersonelF::Olustur() {
   Personel_Ds->AfterOpen = [this](TDataSet *) { ParolaGoster(); };
   Personel_Ds->AfterScroll = [this](TDataSet *) { ParolaGoster(); };
   Personel_Ds->AfterClose = [this](TDataSet *) { ParolaGoster(); };
+  Personel_Ds->OnCalcFields = [](TDataSet *D) {
+    D->FieldByName(QStringLiteral("YETKI_CAPTION"))->SetAsString(YetkiBasligi(D));
+  };
   Personel_S = new TDataSource(this);
   Personel_S->SetName(QStringLiteral("Personel_S"));
   Personel_S->SetDataSet(Personel_Ds);
@@ -197,6 +202,7 @@ void TK_PersonelF::Olustur() {
   DBComboDEPARTMAN->SetStyle(csDropDown);
   DBComboDEPARTMAN->SetDataSource(Personel_S);
   DBComboDEPARTMAN->SetDataField(QStringLiteral("DEPARTMAN"));
+  DBComboDEPARTMAN->OnEnter = [this](TObject *) { DepartmanlariDoldur(); };
   btnGrupKaydi = Buton(this, TabGenel, "btnGrupKaydi", QStringLiteral("..."), E2 + 154, Y, 26, 22);
   btnGrupKaydi->SetHint(QStringLiteral("Grup Kaydı"));
   btnGrupKaydi->SetShowHint(true);
@@ -228,7 +234,14 @@ void TK_PersonelF::Olustur() {
   DBEditTELEFONU = DBEdit(this, TabGenel, "DBEditTELEFONU", Personel_S, "TELEFONU", E1, Y, 200);
   Y += D;
   Satir(QStringLiteral("Doğum Tarihi"), L1);
-  DBEditDOG_TARIHI = DBEdit(this, TabGenel, "DBEditDOG_TARIHI", Personel_S, "DOG_TARIHI", E1, Y, 100);
+  DBEditDOG_TARIHI = new TDBDateEdit(this);
+  DBEditDOG_TARIHI->SetName(QStringLiteral("DBEditDOG_TARIHI"));
+  DBEditDOG_TARIHI->SetParent(TabGenel);
+  DBEditDOG_TARIHI->SetBounds(E1, Y, 100, 22);
+  DBEditDOG_TARIHI->SetButtonWidth(0);
+  DBEditDOG_TARIHI->SetEditMask(QStringLiteral("!99/99/9999;1; "));
+  DBEditDOG_TARIHI->SetDataSource(Personel_S);
+  DBEditDOG_TARIHI->SetDataField(QStringLiteral("DOG_TARIHI"));
   Y += D;
   Satir(QStringLiteral("Doğum Yeri"), L1);
   DBEditDOG_YERI = DBEdit(this, TabGenel, "DBEditDOG_YERI", Personel_S, "DOG_YERI", E1, Y, 200);
@@ -271,23 +284,39 @@ void TK_PersonelF::Olustur() {
   EnterIleIlerle(this);
 }
 
-// 12. The department names: when the card opens, on WM_BIRIMLERIYENILE and after the
-// departments form closes.
+// 12. The department names: when the field is entered, when the card opens, on
+// WM_BIRIMLERIYENILE and after the departments form closes. The typed text stays.
 void TK_PersonelF::DepartmanlariDoldur() {
-  if (!D_Genel || !D_Genel->Ana_DB->Connected())
+  if (!G() || !D_Genel || !D_Genel->Ana_DB->Connected())
     return;
   const QString Metni = DBComboDEPARTMAN->currentText();
+  const QSignalBlocker B(DBComboDEPARTMAN);
+  G()->ComboVeriAktar(D_Genel->Ana_DB, QStringLiteral("SELECT DEPARTMAN FROM PERSONEL_DEPARTMAN ORDER BY DEPARTMAN"),
+                      {DBComboDEPARTMAN}, false, nullptr);
+  DBComboDEPARTMAN->setEditText(Metni);
+}
+
+QString TK_PersonelF::YetkiBasligi(TDataSet *ADataSet) {
+  return QStringLiteral("<") + ADataSet->FieldByName(QStringLiteral("ADI"))->AsString() + QLatin1Char(' ') +
+         ADataSet->FieldByName(QStringLiteral("SOYADI"))->AsString() + QStringLiteral("> adlı kullanıcının");
+}
+
+void TK_PersonelF::AlanlariHazirla() {
+  if (FAlanlarHazir || !D_Genel || !D_Genel->Ana_DB->Connected())
+    return;
   TDkAdQuery Q(nullptr);
   Q.SetConnection(D_Genel->Ana_DB);
-  Q.SQL()->SetText(QStringLiteral("SELECT DEPARTMAN FROM PERSONEL_DEPARTMAN ORDER BY DEPARTMAN"));
+  Q.SQL()->SetText(QStringLiteral("SELECT * FROM PERSONEL WHERE 1=0"));
   Q.Open();
-  QStringList Adlar;
-  for (; !Q.Eof(); Q.Next())
-    Adlar << Q.Fields().Fields(0)->AsString();
+  for (int I = 0; I < Q.FieldDefs().Count(); ++I)
+    Q.FieldDefs().Items(I).CreateFieldObject().release()->SetDataSet(Personel_Ds);
   Q.Close();
-  const QSignalBlocker B(DBComboDEPARTMAN);
-  DBComboDEPARTMAN->Items().Assign(Adlar);
-  DBComboDEPARTMAN->setEditText(Metni);
+  auto *F = new TStringField(ftString, this);
+  F->SetFieldName(QStringLiteral("YETKI_CAPTION"));
+  F->FieldKind = fkCalculated;
+  F->Size = 200;
+  F->SetDataSet(Personel_Ds);
+  FAlanlarHazir = true;
 }
 
 void TK_PersonelF::ParolaGoster() {

@@ -18,6 +18,7 @@ class TDataSet;
 class TDataSource;
 class TDBCheckBox;
 class TDBComboBox;
+class TDBDateEdit;
 class TDBEdit;
 class TDBText;
 class TDKFormHeader;
@@ -61,9 +62,9 @@ public:
   TTabSheet *TabGenel = nullptr; // "Genel Bilgiler"
   TTabSheet *TabOzel = nullptr;  // "Özel Bilgiler"
   TDBEdit *DBEditBLPERKODU = nullptr, *DBEditADI = nullptr, *DBEditSOYADI = nullptr, *DBEditBABA_ADI = nullptr,
-          *DBEditSICIL_NO = nullptr, *DBEditTELEFONU = nullptr, *DBEditDOG_TARIHI = nullptr,
-          *DBEditDOG_YERI = nullptr, *DBEditADRES1 = nullptr, *DBEditADRES2 = nullptr, *DBEditDAHILINO = nullptr,
+          *DBEditSICIL_NO = nullptr, *DBEditTELEFONU = nullptr, *DBEditDOG_YERI = nullptr, *DBEditADRES1 = nullptr, *DBEditADRES2 = nullptr, *DBEditDAHILINO = nullptr,
           *DBEditOZELKODU = nullptr;
+  TDBDateEdit *DBEditDOG_TARIHI = nullptr;  // "Doğum Tarihi": typed through the mask "!99/99/9999;1; "
   TDkDBComboBox *DBComboDURUMU = nullptr;   // "Aktif" 1, "Pasif" 0
   TDkDBComboBox *DBComboCINSIYET = nullptr; // "Bay" 0, "Bayan" 1
   TDBComboBox *DBComboDEPARTMAN = nullptr;  // free text, offered from PERSONEL_DEPARTMAN
@@ -81,6 +82,9 @@ public:
 
   // The department names into the Departman list.
   void DepartmanlariDoldur();
+  // The heading of a staff row in the rights editor: "<", ADI, a blank, SOYADI, "> " and
+  // "adlı kullanıcının" (the card's calculated field YETKI_CAPTION).
+  static QString YetkiBasligi(TDataSet *ADataSet);
   void KullaniciBulExecute();
   void YetkilendirmeExecute();
 
@@ -98,6 +102,10 @@ public:
 
 private:
   void Olustur();
+  // The table's columns as the dataset's own fields (from an opening that fetches nothing)
+  // beside the calculated YETKI_CAPTION; once, before the dataset first opens.
+  void AlanlariHazirla();
+  bool FAlanlarHazir = false;
   // The record shown: the password box takes the stored digest, not as a change.
   void ParolaGoster();
   bool FParolaGosteriliyor = false;

@@ -4,6 +4,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "misafira/frontoffice/A_PersonelAramaU.h"
+#include "misafira/frontoffice/K_PersonelU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -435,7 +436,7 @@ void TK_PersonelYetkiF::PersonelYukle() {
   const bool Bulundu = Kod > 0 && Personel_Q->Active() &&
                        Personel_Q->Locate(QStringLiteral("BLPERKODU"), QVariant(Kod), {});
   if (Bulundu) {
-    LabelBaslik->SetCaption(QStringLiteral("<") + AdSoyad(Personel_Q) + QStringLiteral("> adlı kullanıcının"));
+    LabelBaslik->SetCaption(TK_PersonelF::YetkiBasligi(Personel_Q));
     G()->DataSetAcInt(PersonelYetki_Ds, {QVariant(Kod)});
     PersonelYetki_Ds->First();
     ListeyiAgacaKoy(PersonelYetki_Ds->IsEmpty()

@@ -1,5 +1,7 @@
 #include "platform/ui/Mask.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -44,6 +46,10 @@ void TsMaskEdit::SetEditMask(const QString &AValue) {
     if (C == QLatin1Char('\\') && I + 1 < Body.size()) {
       P.Literal = true;
       P.Code = Body.at(++I);
+    } else if (C == QLatin1Char('/')) {
+      // "/" stands for the date separator of the settings.
+      P.Literal = true;
+      P.Code = FormatSettings.DateSeparator;
     } else {
       P.Literal = !QStringLiteral("09#LlAaCc").contains(C);
       P.Code = C;

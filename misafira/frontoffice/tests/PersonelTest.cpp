@@ -9,7 +9,12 @@
 #include "misafira/frontoffice/A_PersonelAramaU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
+#include "dklib/controls/DkDBEditU.h"
+#include "dklib/controls/filter/DkFiltreComboBoxU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
+#include "dklib/controls/filter/FR_FiltreSiralamaU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "platform/rtl/IniFiles.h"
 #include "dklib/controls/filter/DkFiltreRadioGroupU.h"
 
 #include "dklib/controls/DkDBNavigatorU.h"
@@ -27,6 +32,7 @@
 #include "testing/Screenshot.h"
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidgetItem>
 
@@ -193,6 +199,56 @@ TEST_F(TPersonelTesti, ANewStaffMemberIsAskedForInTurnAndStoredWithTheDigestOfTh
   EXPECT_EQ(PersonelSatiri(Kod).value(QStringLiteral("USERPWD")).toString(), TUtils::MD5(QStringLiteral("yeni2")));
 }
 
+// The birth date typed as digits through the mask, stored as that day and cleared again
+// to no date; a department defined while the card is open offered on entering the field;
+// the calculated heading of the row, which the rights editor shows.
+TEST_F(TPersonelTesti, TheCardTypesTheBirthDateThroughItsMaskAndOffersNewDepartmentsOnEntry) {
+  ASSERT_TRUE(GirisYap());
+  TK_PersonelF *K = KartAc();
+  ASSERT_TRUE(K);
+  Calistir(QStringLiteral("INSERT INTO PERSONEL_DEPARTMAN (BLKODU, DEPARTMAN) VALUES (1, 'Muhasebe')"));
+  EXPECT_EQ(K->DBComboDEPARTMAN->Items().IndexOf(QStringLiteral("Muhasebe")), -1);
+  K->DsInsert->Execute();
+  Testing::Settle();
+  Yaz(K->DBEditADI, QStringLiteral("Ahmet"));
+  Yaz(K->DBEditSOYADI, QStringLiteral("Yılmaz"));
+  Yaz(K->DBEditUSERNAME, QStringLiteral("ahmet"));
+  Yaz(K->EditPAROLA, QStringLiteral("a1"));
+  Yaz(K->DBEditDOG_TARIHI, QStringLiteral("05x031990"));
+  EXPECT_EQ(K->DBEditDOG_TARIHI->Text(), QStringLiteral("05.03.1990"));
+  // Entered as the user clicks into it (the card the active window).
+  K->activateWindow();
+  ASSERT_TRUE(Testing::WaitFor([K] { return K->isActiveWindow(); }));
+  K->DBComboDEPARTMAN->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(Testing::WaitFor([K] { return K->DBComboDEPARTMAN->hasFocus(); }));
+  EXPECT_GE(K->DBComboDEPARTMAN->Items().IndexOf(QStringLiteral("Muhasebe")), 0);
+  Testing::TypeText(K->DBComboDEPARTMAN, QStringLiteral("Muhasebe"));
+  Testing::SaveScreenshot(K->grab(), QStringLiteral("PersonelKartiDogumTarihi.png"));
+  ASSERT_TRUE(Kaydet()) << SonMesaj().toStdString();
+  const qint64 Kod = A("BLPERKODU")->AsLargeInt();
+  QVariantMap S = PersonelSatiri(Kod);
+  EXPECT_EQ(S.value(QStringLiteral("DOG_TARIHI")).toDate(), QDate(1990, 3, 5));
+  EXPECT_EQ(S.value(QStringLiteral("DEPARTMAN")).toString(), QStringLiteral("Muhasebe"));
+  const QString Baslik = QStringLiteral("<Ahmet Yılmaz> adlı kullanıcının");
+  EXPECT_EQ(A("YETKI_CAPTION")->AsString(), Baslik);
+  // The rights editor opened from the card names him the same way.
+  QString EditorBasligi;
+  Testing::WhenModal<TK_PersonelYetkiF>([&EditorBasligi](TK_PersonelYetkiF *F) {
+    EditorBasligi = F->LabelBaslik->Caption();
+    F->SetModalResult(mrCancel);
+  });
+  QTest::mouseClick(K->btnYetkilendirme, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(EditorBasligi, Baslik);
+  // The date wiped out: no date.
+  K->DBEditDOG_TARIHI->setFocus();
+  K->DBEditDOG_TARIHI->selectAll();
+  QTest::keyClick(K->DBEditDOG_TARIHI, Qt::Key_Delete);
+  ASSERT_EQ(K->Personel_Ds->State(), dsEdit);
+  ASSERT_TRUE(Kaydet()) << SonMesaj().toStdString();
+  EXPECT_TRUE(PersonelSatiri(Kod).value(QStringLiteral("DOG_TARIHI")).isNull());
+}
+
 // A user name is one staff member's only (letter case aside), and never the database
 // administrator's: the sign-in could never tell them apart.
 TEST_F(TPersonelTesti, AUserNameAnotherStaffMemberHoldsOrTheAdministratorsIsRefused) {
@@ -312,6 +368,120 @@ TEST_F(TPersonelTesti, TheListFiltersByStateAndOpensTheCardOfItsRow) {
   EXPECT_EQ(L->EditBLPERKODU2->Text(), QStringLiteral("6"));
   ASSERT_EQ(L->Personel_Q->RecordCount(), 1);
   EXPECT_EQ(L->Personel_Q->FieldByName(QStringLiteral("BLPERKODU"))->AsLargeInt(), 6);
+}
+
+// The list's other pages and columns: the department as one of the defined names, the
+// calculated state columns, an order chosen on "Sıralama" (kept for the next opening
+// with the filter's settings), and an own filter field saved earlier, back on "Özel"
+// where typing into it filters.
+TEST_F(TPersonelTesti, TheListChoosesADepartmentSortsAsChosenAndKeepsItsSettings) {
+  Calistir(QStringLiteral("INSERT INTO PERSONEL_DEPARTMAN (BLKODU, DEPARTMAN) VALUES (1, 'Ön Büro')"));
+  Calistir(QStringLiteral("INSERT INTO PERSONEL_DEPARTMAN (BLKODU, DEPARTMAN) VALUES (2, 'Kat Hizmetleri')"));
+  Calistir(QStringLiteral("INSERT INTO PERSONEL (BLPERKODU, USERNAME, USERPWD, ADI, SOYADI, DEPARTMAN, SICIL_NO, "
+                          "DURUMU, ARAC_KULLANMA) VALUES (5, 'AHMET', 'x', 'Ahmet', 'Yılmaz', 'Ön Büro', 'S1', 1, 0)"));
+  Calistir(QStringLiteral("INSERT INTO PERSONEL (BLPERKODU, USERNAME, USERPWD, ADI, SOYADI, DEPARTMAN, SICIL_NO, "
+                          "DURUMU, ARAC_KULLANMA) VALUES (6, 'AYSE', 'x', 'Ayşe', 'Zorlu', 'Ön Büro', 'S2', 0, 1)"));
+  Calistir(QStringLiteral("INSERT INTO PERSONEL (BLPERKODU, USERNAME, USERPWD, ADI, SOYADI, DEPARTMAN, SICIL_NO, "
+                          "DURUMU, ARAC_KULLANMA) VALUES (7, 'ZEKI', 'x', 'Zeki', 'Demir', 'Kat Hizmetleri', 'S3', "
+                          "1, 1)"));
+  ASSERT_TRUE(GirisYap());
+  // An own field an earlier session kept for the list.
+  const QString AlanDosyasi = gDkZenvaraGenel->IniDizini() + QStringLiteral("FilterCustField.ini");
+  {
+    TMemIniFile Ini(AlanDosyasi);
+    Ini.WriteString(QStringLiteral("TF_PersonelF"), QStringLiteral("DkFiltre_PERSONEL_SICIL_NO"),
+                    QStringLiteral("PERSONEL.SICIL_NO"));
+    Ini.UpdateFile();
+  }
+  auto Ac = [this] {
+    AnaF->YPersonelListesi1->Click();
+    Testing::Settle();
+    return F_PersonelF;
+  };
+  auto Satirlar = [](TF_PersonelF *L) {
+    QStringList R;
+    for (L->Personel_Q->First(); !L->Personel_Q->Eof(); L->Personel_Q->Next())
+      R << L->Personel_Q->FieldByName(QStringLiteral("SOYADI"))->AsString();
+    return R;
+  };
+  TF_PersonelF *L = Ac();
+  ASSERT_TRUE(L);
+  // The extra actions wait, hidden, for their forms.
+  EXPECT_FALSE(L->Kisayollar->Visible());
+  EXPECT_FALSE(L->FiltrelemeOzellestir->Visible());
+  EXPECT_FALSE(L->btnOzelEkle->isVisibleTo(L));
+
+  // The department: a blank, then the names in order; one chosen with the keyboard.
+  EXPECT_EQ(L->ComboDEPARTMAN->Items().ToStringList(),
+            QStringList({QStringLiteral(" "), QStringLiteral("Kat Hizmetleri"), QStringLiteral("Ön Büro")}));
+  L->ComboDEPARTMAN->setFocus();
+  QTest::keyClick(L->ComboDEPARTMAN, Qt::Key_Down);
+  QTest::keyClick(L->ComboDEPARTMAN, Qt::Key_Down);
+  ASSERT_EQ(L->ComboDEPARTMAN->Text(), QStringLiteral("Ön Büro"));
+  QTest::keyClick(L->ComboDEPARTMAN, Qt::Key_Return);
+  Testing::Settle();
+  EXPECT_EQ(Satirlar(L), QStringList({QStringLiteral("Yılmaz"), QStringLiteral("Zorlu")}));
+  // The calculated state columns.
+  ASSERT_TRUE(L->Personel_Q->Locate(QStringLiteral("BLPERKODU"), Variant(qint64(6))));
+  EXPECT_FALSE(L->Personel_Q->FieldByName(QStringLiteral("DURUMU_B"))->AsBoolean());
+  EXPECT_TRUE(L->Personel_Q->FieldByName(QStringLiteral("ARAC_KULLANMA_B"))->AsBoolean());
+  ASSERT_TRUE(L->Personel_Q->Locate(QStringLiteral("BLPERKODU"), Variant(qint64(5))));
+  EXPECT_TRUE(L->Personel_Q->FieldByName(QStringLiteral("DURUMU_B"))->AsBoolean());
+  EXPECT_FALSE(L->Personel_Q->FieldByName(QStringLiteral("ARAC_KULLANMA_B"))->AsBoolean());
+
+  // "Sıralama": the surname, descending, for every department.
+  QTest::mouseClick(L->btnTemizle, Qt::LeftButton);
+  ASSERT_TRUE(L->TabSIRA);
+  L->PageControl1->SetActivePage(L->TabSIRA);
+  auto *Sira = dynamic_cast<TFR_FiltreSiralama *>(L->FindComponent(QStringLiteral("FR_FilterSort1")));
+  ASSERT_TRUE(Sira);
+  TDkLangComboBox *C1 = Sira->ComboSIRA(0);
+  const int Soyadi = C1->FieldList().IndexOf(QStringLiteral("PERSONEL.SOYADI"));
+  ASSERT_GT(Soyadi, 0);
+  C1->setFocus();
+  for (int I = C1->ItemIndex(); I < Soyadi; ++I)
+    QTest::keyClick(C1, Qt::Key_Down);
+  ASSERT_EQ(C1->GetValue(), QStringLiteral("PERSONEL.SOYADI"));
+  QTest::mouseClick(Sira->CheckTERS(0), Qt::LeftButton, {}, QPoint(6, Sira->CheckTERS(0)->height() / 2));
+  ASSERT_TRUE(Sira->CheckTERS(0)->Checked());
+  QTest::mouseClick(L->btnFiltrele, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(Satirlar(L), QStringList({QStringLiteral("Zorlu"), QStringLiteral("Yılmaz"), QStringLiteral("Demir")}));
+
+  // "Özel": the saved own field is there and filters.
+  auto *Sicil = dynamic_cast<TDkFiltreEdit *>(L->FindComponent(QStringLiteral("DkFiltre_PERSONEL_SICIL_NO")));
+  ASSERT_TRUE(Sicil);
+  EXPECT_TRUE(L->SCRL_OZEL->isAncestorOf(Sicil));
+  L->PageControl1->SetActivePage(L->TabOzel);
+  Testing::Settle();
+  Testing::SaveScreenshot(L->grab(), QStringLiteral("PersonelListesiOzel.png"));
+  Sicil->setFocus();
+  Testing::TypeText(Sicil, QStringLiteral("S3"));
+  QTest::keyClick(Sicil, Qt::Key_Return);
+  Testing::Settle();
+  EXPECT_EQ(Satirlar(L), QStringList({QStringLiteral("Demir")}));
+  L->PageControl1->SetActivePage(L->TabSIRA);
+  Testing::Settle();
+  Testing::SaveScreenshot(L->grab(), QStringLiteral("PersonelListesiSiralama.png"));
+
+  // Closed and opened again: the order and the own field come back.
+  QTest::keyClick(L, Qt::Key_Escape);
+  Testing::Settle();
+  ASSERT_FALSE(F_PersonelF);
+  L = Ac();
+  ASSERT_TRUE(L);
+  Sira = dynamic_cast<TFR_FiltreSiralama *>(L->FindComponent(QStringLiteral("FR_FilterSort1")));
+  EXPECT_EQ(Sira->ComboSIRA(0)->GetValue(), QStringLiteral("PERSONEL.SOYADI"));
+  EXPECT_TRUE(Sira->CheckTERS(0)->Checked());
+  EXPECT_TRUE(L->FindComponent(QStringLiteral("DkFiltre_PERSONEL_SICIL_NO")));
+  QTest::mouseClick(L->btnFiltrele, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(Satirlar(L), QStringList({QStringLiteral("Zorlu"), QStringLiteral("Yılmaz"), QStringLiteral("Demir")}));
+  L->Personel_Q->First();
+  Testing::SaveScreenshot(L->grab(), QStringLiteral("PersonelListesi.png"));
+  L->DBGrid1->horizontalScrollBar()->setValue(L->DBGrid1->horizontalScrollBar()->maximum());
+  Testing::Settle();
+  Testing::SaveScreenshot(L->grab(), QStringLiteral("PersonelListesiDurum.png"));
 }
 
 // A stored list with REZEKLE alone shows its ancestors marked too; a tick marks the

@@ -82,6 +82,24 @@ TEST_F(EditBases, AMaskedEditOverwritesSkipsLiteralsAndBlanks) {
   EXPECT_EQ(E->Text(), QStringLiteral("08:15"));
 }
 
+// "/" of a mask is the date separator of the settings; an escaped one stays itself.
+TEST_F(EditBases, AMasksSlashIsTheDateSeparator) {
+  const QChar Eski = FormatSettings.DateSeparator;
+  FormatSettings.DateSeparator = QLatin1Char('.');
+  auto *E = Place<TsMaskEdit>();
+  E->SetEditMask(QStringLiteral("!99/99/9999;1; "));
+  Enter(E);
+  E->setCursorPosition(0);
+  QTest::keyClicks(E, QStringLiteral("05031990"));
+  EXPECT_EQ(E->Text(), QStringLiteral("05.03.1990"));
+  E->SetEditMask(QStringLiteral("!99\\/99;1; "));
+  E->SetText(QString());
+  E->setCursorPosition(0);
+  QTest::keyClicks(E, QStringLiteral("0503"));
+  EXPECT_EQ(E->Text(), QStringLiteral("05/03"));
+  FormatSettings.DateSeparator = Eski;
+}
+
 TEST_F(EditBases, MaskSaveFlagsRequiredPlacesAndCase) {
   auto *E = Place<TsMaskEdit>();
   E->SetEditMask(QStringLiteral(">LL-000;0; "));
