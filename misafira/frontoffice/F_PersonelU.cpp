@@ -11,6 +11,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/frontoffice/A_PersonelAramaU.h"
 #include "misafira/frontoffice/K_PersonelU.h"
 #include "misafira/frontoffice/K_PersonelYetkiU.h"
@@ -84,13 +85,13 @@ void TF_PersonelF::Olustur() {
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
   PersonelBul = Aksiyon(ActionList1, "PersonelBul", QStringLiteral("Personel Bul (F5)"), QStringLiteral("F5"),
                         [this] { PersonelBulExecute(); });
-  Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QString(), [] {});
+  // The list's shortcuts in the shortcut service's editor; the focused filter control's customisation.
+  Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QString(), [this] {
+    if (DkPKF)
+      DkPKF->ExecuteKisayolFom(ActionList1);
+  });
   FiltrelemeOzellestir = Aksiyon(ActionList1, "FiltrelemeOzellestir", QStringLiteral("Filtreleme Özelleştir"),
-                                 QStringLiteral("F7"), [] {});
-  for (TAction *A : {Kisayollar, FiltrelemeOzellestir}) {
-    A->SetVisible(false);
-    A->SetEnabled(false);
-  }
+                                 QStringLiteral("F7"), [this] { Genel::FiltreOzellestir(ActiveControl()); });
 
   DkFormHeader1 = Baslik(this, QStringLiteral("Personel Listesi"));
   auto *PanelButon = Panel(this, this, "PanelButon", alTop, 36);
@@ -122,8 +123,18 @@ void TF_PersonelF::Olustur() {
   PanelOzel->SetWidth(90);
   btnOzelEkle = Buton(this, PanelOzel, "btnOzelEkle", QStringLiteral("Ekle"), 6, 6, 78);
   btnOzelSil = Buton(this, PanelOzel, "btnOzelSil", QStringLiteral("Sil"), 6, 36, 78);
-  btnOzelEkle->SetVisible(false);
-  btnOzelSil->SetVisible(false);
+  // The custom criteria: fields of the list's query as filter boxes of the page, Enter in one filters.
+  btnOzelEkle->OnClick = [this](TObject *) {
+    auto *Siralama = dynamic_cast<TFR_FiltreSiralama *>(FindComponent(QStringLiteral("FR_FilterSort1")));
+    Genel::FiltreOzelKriterEkle(
+        Personel_Q, SCRL_OZEL, Siralama ? Siralama->ComboSIRA(0) : nullptr,
+        [this](TObject *, QChar &Key) {
+          if (Key == QChar(13))
+            Filtrele->Execute();
+        },
+        {}, {}, {});
+  };
+  btnOzelSil->OnClick = [this](TObject *) { Genel::FiltreOzelKriterSil(SCRL_OZEL); };
   SCRL_OZEL = new TScrollBox(this);
   SCRL_OZEL->SetName(QStringLiteral("SCRL_OZEL"));
   SCRL_OZEL->SetParent(TabOzel);

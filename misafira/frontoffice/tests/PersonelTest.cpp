@@ -13,6 +13,7 @@
 #include "dklib/controls/filter/DkFiltreComboBoxU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/controls/filter/FR_FiltreSiralamaU.h"
+#include "dklib/navigation/K_PGFFiltreOzelKriterU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/IniFiles.h"
 #include "dklib/controls/filter/DkFiltreRadioGroupU.h"
@@ -406,10 +407,9 @@ TEST_F(TPersonelTesti, TheListChoosesADepartmentSortsAsChosenAndKeepsItsSettings
   };
   TF_PersonelF *L = Ac();
   ASSERT_TRUE(L);
-  // The extra actions wait, hidden, for their forms.
-  EXPECT_FALSE(L->Kisayollar->Visible());
-  EXPECT_FALSE(L->FiltrelemeOzellestir->Visible());
-  EXPECT_FALSE(L->btnOzelEkle->isVisibleTo(L));
+  EXPECT_TRUE(L->Kisayollar->Visible() && L->Kisayollar->Enabled());
+  EXPECT_TRUE(L->FiltrelemeOzellestir->Visible() && L->FiltrelemeOzellestir->Enabled());
+  EXPECT_TRUE(!L->btnOzelEkle->isHidden() && !L->btnOzelSil->isHidden());
 
   // The department: a blank, then the names in order; one chosen with the keyboard.
   EXPECT_EQ(L->ComboDEPARTMAN->Items().ToStringList(),
@@ -482,6 +482,32 @@ TEST_F(TPersonelTesti, TheListChoosesADepartmentSortsAsChosenAndKeepsItsSettings
   L->DBGrid1->horizontalScrollBar()->setValue(L->DBGrid1->horizontalScrollBar()->maximum());
   Testing::Settle();
   Testing::SaveScreenshot(L->grab(), QStringLiteral("PersonelListesiDurum.png"));
+
+  // "Sil" removes the own field, for good; "Ekle" offers it again.
+  L->PageControl1->SetActivePage(L->TabOzel);
+  Testing::Settle();
+  QStringList Sunulan;
+  Testing::WhenModal<TK_PGFFiltreOzelKriterF>([&](TK_PGFFiltreOzelKriterF *F) {
+    Sunulan = F->Alanlar();
+    QTest::mouseClick(F->DkWinButton1, Qt::LeftButton);
+  });
+  QTest::mouseClick(L->btnOzelSil, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(Sunulan.size(), 1);
+  EXPECT_FALSE(L->FindComponent(QStringLiteral("DkFiltre_PERSONEL_SICIL_NO")));
+  Testing::WhenModal<TK_PGFFiltreOzelKriterF>([&](TK_PGFFiltreOzelKriterF *F) {
+    Sunulan = F->Alanlar();
+    F->Close();
+  });
+  QTest::mouseClick(L->btnOzelEkle, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Sunulan.contains(QStringLiteral("Sicil No")) || Sunulan.contains(QStringLiteral("PERSONEL.SICIL_NO")))
+      << Sunulan.join(QLatin1Char('|')).toStdString();
+  QTest::keyClick(L, Qt::Key_Escape);
+  Testing::Settle();
+  L = Ac();
+  ASSERT_TRUE(L);
+  EXPECT_FALSE(L->FindComponent(QStringLiteral("DkFiltre_PERSONEL_SICIL_NO")));
 }
 
 // A stored list with REZEKLE alone shows its ancestors marked too; a tick marks the
