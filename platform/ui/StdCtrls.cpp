@@ -400,6 +400,7 @@ void TComboBox::hidePopup() {
 
 TMemo::TMemo(TComponent *AOwner) : QPlainTextEdit(nullptr), TControl(AOwner, this) {
   resize(185, 89);
+  setTabChangesFocus(true);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (OnChange)
       Guarded([&] { OnChange(this); });

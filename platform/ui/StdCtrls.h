@@ -280,6 +280,7 @@ class TMemo : public QPlainTextEdit, public TControl {
   Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
   Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
   Q_PROPERTY(bool WantReturns READ WantReturns WRITE SetWantReturns)
+  Q_PROPERTY(bool WantTabs READ WantTabs WRITE SetWantTabs)
 public:
   explicit TMemo(TComponent *AOwner = nullptr);
   QString ClassName() const override { return QStringLiteral("TMemo"); }
@@ -295,6 +296,9 @@ public:
   void SetWordWrap(bool AValue) { setLineWrapMode(AValue ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap); }
   bool WantReturns() const { return FWantReturns; }
   void SetWantReturns(bool AValue) { FWantReturns = AValue; }
+  // Tab types a tab character instead of moving to the next control (off by default).
+  bool WantTabs() const { return !tabChangesFocus(); }
+  void SetWantTabs(bool AValue) { setTabChangesFocus(!AValue); }
   // The most characters the user can type (0: no limit); a text set in code is not cut.
   int MaxLength() const { return FMaxLength; }
   void SetMaxLength(int AValue) { FMaxLength = AValue < 0 ? 0 : AValue; }

@@ -378,6 +378,26 @@ TEST(Memos, TextJoinsLinesWithCrLf) {
   EXPECT_EQ(M->Text(), QStringLiteral("bir\r\niki\r\nüç"));
 }
 
+TEST(Memos, TabMovesToTheNextControlUnlessTheMemoWantsTabs) {
+  auto F = std::unique_ptr<TSampleF>(CreateForm<TSampleF>(nullptr));
+  auto *M = new TMemo(F.get());
+  M->SetParent(F.get());
+  M->SetBounds(8, 32, 200, 40);
+  M->SetTabOrder(1);
+  F->Show();
+  ASSERT_TRUE(WaitFor([&] { return F->isActiveWindow(); }));
+  M->setFocus();
+  QTest::keyClicks(M, QStringLiteral("Sahil Cad."));
+  QTest::keyClick(M, Qt::Key_Tab);
+  EXPECT_FALSE(M->hasFocus());
+  EXPECT_EQ(M->Text(), QStringLiteral("Sahil Cad."));
+  M->SetWantTabs(true);
+  M->setFocus();
+  QTest::keyClick(M, Qt::Key_Tab);
+  EXPECT_TRUE(M->hasFocus());
+  EXPECT_EQ(M->Text(), QStringLiteral("Sahil Cad.\t"));
+}
+
 TEST(ScrollBoxes, ControlsGoIntoTheInnerAreaWhichGrowsToHoldThem) {
   auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
   F->resize(200, 150);
