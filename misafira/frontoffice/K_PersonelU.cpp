@@ -280,6 +280,15 @@ void TK_PersonelF::Olustur() {
   DBEditACIKLAMA2 = OzelSatir(QStringLiteral("Açıklama 2"), "DBEditACIKLAMA2", "ACIKLAMA2", 400);
   DBEditACIKLAMA3 = OzelSatir(QStringLiteral("Açıklama 3"), "DBEditACIKLAMA3", "ACIKLAMA3", 400);
 
+  // The general page is walked down its left column, then its right one (the rows were
+  // made side by side).
+  int Sira = 0;
+  for (TControl *C : std::initializer_list<TControl *>{
+           DBEditADI, DBEditSOYADI, DBEditBABA_ADI, DBEditSICIL_NO, DBEditTELEFONU, DBEditDOG_TARIHI, DBEditDOG_YERI,
+           DBEditADRES1, DBEditADRES2, DBEditDAHILINO, DBComboDURUMU, DBComboDEPARTMAN, btnGrupKaydi,
+           DBComboCINSIYET, DBEditOZELKODU, btnOzelKod, DBCheckARAC_KULLANMA})
+    C->SetTabOrder(Sira++);
+
   // 8. Enter moves on.
   EnterIleIlerle(this);
 }

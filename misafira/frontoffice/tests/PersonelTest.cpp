@@ -152,6 +152,13 @@ TEST_F(TPersonelTesti, ANewStaffMemberIsAskedForInTurnAndStoredWithTheDigestOfTh
   ASSERT_EQ(K->Personel_Ds->State(), dsInsert);
   EXPECT_EQ(A("DURUMU")->AsInteger(), 1);
   EXPECT_EQ(A("ARAC_KULLANMA")->AsInteger(), 0);
+  // Tab walks the left column down.
+  K->DBEditADI->setFocus();
+  for (QWidget *Sonraki : {static_cast<QWidget *>(K->DBEditSOYADI), static_cast<QWidget *>(K->DBEditBABA_ADI),
+                           static_cast<QWidget *>(K->DBEditSICIL_NO), static_cast<QWidget *>(K->DBEditTELEFONU)}) {
+    QTest::keyClick(K->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(K->focusWidget(), Sonraki);
+  }
   struct TAdim {
     QWidget *Kontrol;
     const char *Metin;
