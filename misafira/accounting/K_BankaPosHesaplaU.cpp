@@ -78,7 +78,9 @@ void TK_BankaPosHesaplaF::Olustur() {
   Hesap_S->SetName(QStringLiteral("Hesap_S"));
   Hesap_S->SetDataSet(Hesap_T);
 
-  // 2. The amount, the POS choice and the bank filter; Enter moves on.
+  // 2. The title, which the opening routine makes the window's caption; the amount, the
+  // POS choice and the bank filter; Enter moves on.
+  KartKontrolleri::Baslik(this, QStringLiteral("Pos Hesap Tablosu"));
   PanelUst = NewControl<TPanel>(this, this, "PanelUst", 0, 0, 900, 44);
   PanelUst->SetAlign(alTop);
   PanelUst->SetBevelOuter(bvNone);

@@ -196,7 +196,7 @@ TEST_F(PosHesapTablosu, TheBankMenuOpensTheTable) {
     auto *F = dynamic_cast<TK_BankaPosHesaplaF *>(W);
     if (!F || !F->isVisible())
       return false;
-    Goruldu = F->HesapTipi() == htPosMenu;
+    Goruldu = F->HesapTipi() == htPosMenu && F->windowTitle() == QStringLiteral("Pos Hesap Tablosu");
     QTest::mouseClick(F->BtnKapat, Qt::LeftButton);
     return true;
   });
