@@ -3,6 +3,7 @@
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
 #include "dklib/edoc/efatura/DkEFatura_EDMU.h"
 #include "dklib/edoc/efatura/DkEFatura_IZIBIZU.h"
+#include "dklib/edoc/efatura/DkEFatura_SUPERU.h"
 #include "dklib/edoc/efatura/DkEArsiv_IZIBIZU.h"
 
 #include <QCryptographicHash>
@@ -116,6 +117,14 @@ void TDkEFatura::SetIntegratorType(DkEGenelU::TEF_IntegratorType AValue) {
     Izibiz->EArsiv()->ProcessEvents = Events;
     Client = Izibiz;
     Interface = Izibiz;
+    break;
+  }
+  case DkEGenelU::IT_SUPER: {
+    auto *Super = new TDkEFatura_SUPER(this);
+    Super->DkEFatura = this;
+    Super->FProcessEvents = Events;
+    Client = Super;
+    Interface = Super;
     break;
   }
   default:
