@@ -146,6 +146,8 @@ QString TQNBService::BelgeTuruText(TBelgeTuru AValue) {
   return QString::fromLatin1(Texts[AValue <= btIRSALIYE_YANITI_UBL ? AValue : 0]);
 }
 
+QDomElement TQNBService::FindPath(const QDomNode &AStart, const QStringList &ANames) { return QnbPath(AStart, ANames); }
+
 QString TQNBService::Address(int AServiceKind, const QString &APath, const QString &AUrl) const {
   if (!AUrl.trimmed().isEmpty())
     return AUrl;

@@ -16,6 +16,8 @@
 #include <memory>
 
 class QDomDocument;
+class QDomElement;
+class QDomNode;
 
 // A fault of the service or a failed result code.
 class ESrvdException : public Exception {
@@ -55,6 +57,9 @@ public:
   static QString ConnectorNamespace();
   static QString EArsivNamespace();
   static QString BelgeTuruText(TBelgeTuru AValue);
+  // From AStart, for each name in turn the first child element of that name (prefix
+  // included, case not looked at); a null element at the first missing step.
+  static QDomElement FindPath(const QDomNode &AStart, const QStringList &ANames);
 
   // Every operation takes the address first; "" is the operation's service address (the
   // override file of its kind, else the built-in one).

@@ -78,13 +78,15 @@ public:
     QMutexLocker L(&FLock);
     FReplies[AOperation] = AContent;
     FDynamic.remove(AOperation);
+    FHttpError.remove(AOperation);
   }
   // The content made from the request.
   void Reply(const QString &AOperation, std::function<QByteArray(const TCall &)> AMake) {
     QMutexLocker L(&FLock);
     FDynamic[AOperation] = std::move(AMake);
+    FHttpError.remove(AOperation);
   }
-  // HTTP 500 with this body from now on.
+  // HTTP 500 with this body from now on (until the next reply is given).
   void HttpError(const QString &AOperation, const QByteArray &ABody) {
     QMutexLocker L(&FLock);
     FHttpError[AOperation] = ABody;
