@@ -339,6 +339,18 @@ TEST_F(DkEFatura_QNB, ARejectionMarksTheInvoiceReceivedFirstAndSendsAValidAnswer
   EXPECT_TRUE(Client->AcceptInvoice(QStringLiteral("U-IN")));
   EXPECT_EQ(Ops(QStringLiteral("belgelerAlindi")).size(), Marks);
 
+  // A downloaded zip whose entry leaves the temporary folder writes nothing and fails.
+  Server.Reply(QStringLiteral("gelenBelgeleriIndirExt"),
+               "<return>" + QnbZipOf("../kacak.xml", QnbInvoice()).toBase64() + "</return>");
+  EXPECT_THROW(Client->AcceptInvoice(QStringLiteral("U-IN")), std::exception);
+  EXPECT_FALSE(QFile::exists(Testing::Home() + QStringLiteral("kacak.xml")));
+  auto Info = Client->GetInvoice(false, QStringLiteral("U-IN"));
+  EXPECT_EQ(Info->ErrorCode, 0);
+  Server.HttpError(QStringLiteral("gidenBelgeleriIndirEttn"), "<html/>");
+  Info = Client->GetInvoice(false, QStringLiteral("U-IN"));
+  EXPECT_EQ(Info->ServiceResult, Error);
+  EXPECT_FALSE(QFile::exists(Testing::Home() + QStringLiteral("kacak.xml")));
+
   // The invoice cannot be read back: the error reaches the caller.
   Server.Reply(QStringLiteral("gelenBelgeleriIndirExt"), "<return><resultCode>AE00100</resultCode><resultText>Yok"
                                                           "</resultText></return>");
