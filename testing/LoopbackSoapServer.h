@@ -123,7 +123,9 @@ private:
     if (FVersion == Net::soap12)
       return Envelope("<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason>"
                       "<soap:Text xml:lang=\"tr\">" +
-                      T.toUtf8() + "</soap:Text></soap:Reason></soap:Fault>");
+                      T.toUtf8() + "</soap:Text></soap:Reason>" +
+                      (ADetail.isEmpty() ? QByteArray() : "<soap:Detail>" + ADetail + "</soap:Detail>") +
+                      "</soap:Fault>");
     return Envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + T.toUtf8() + "</faultstring>" +
                     (ADetail.isEmpty() ? QByteArray() : "<detail>" + ADetail + "</detail>") + "</soap:Fault>");
   }

@@ -6,6 +6,7 @@
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
 #include "dklib/edoc/efatura/DkEFatura_EDMU.h"
 #include "dklib/edoc/efatura/DkEFatura_IZIBIZU.h"
+#include "dklib/edoc/efatura/DkEFatura_SUPERU.h"
 #include "platform/net/HttpClient.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -221,6 +222,10 @@ std::unique_ptr<TCustomerList> QueryIntegrator(const QString &ANumber, const TIn
     } else if (auto *Izibiz = dynamic_cast<TDkEFatura_IZIBIZ *>(Facade.Integrator)) {
       Izibiz->SetUserName(AIntegrator.UserName);
       Izibiz->SetPassword(AIntegrator.UserPass);
+    } else if (auto *Super = dynamic_cast<TDkEFatura_SUPER *>(Facade.Integrator)) {
+      Super->SetUserName(AIntegrator.UserName);
+      Super->SetPassword(AIntegrator.UserPass);
+      Super->TCVKN = AIntegrator.IdNumber;
     }
     // 3. Log in (a failure raises) and ask.
     Facade.Integrator->Connect(true);

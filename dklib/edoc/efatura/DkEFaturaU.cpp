@@ -3,6 +3,8 @@
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
 #include "dklib/edoc/efatura/DkEFatura_EDMU.h"
 #include "dklib/edoc/efatura/DkEFatura_IZIBIZU.h"
+#include "dklib/edoc/efatura/DkEFatura_QNBU.h"
+#include "dklib/edoc/efatura/DkEFatura_SUPERU.h"
 #include "dklib/edoc/efatura/DkEArsiv_IZIBIZU.h"
 
 #include <QCryptographicHash>
@@ -116,6 +118,22 @@ void TDkEFatura::SetIntegratorType(DkEGenelU::TEF_IntegratorType AValue) {
     Izibiz->EArsiv()->ProcessEvents = Events;
     Client = Izibiz;
     Interface = Izibiz;
+    break;
+  }
+  case DkEGenelU::IT_QNB: {
+    auto *Qnb = new TDkEFatura_QNB(this);
+    Qnb->DkEFatura = this;
+    Qnb->FProcessEvents = Events;
+    Client = Qnb;
+    Interface = Qnb;
+    break;
+  }
+  case DkEGenelU::IT_SUPER: {
+    auto *Super = new TDkEFatura_SUPER(this);
+    Super->DkEFatura = this;
+    Super->FProcessEvents = Events;
+    Client = Super;
+    Interface = Super;
     break;
   }
   default:

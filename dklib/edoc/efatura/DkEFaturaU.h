@@ -55,6 +55,15 @@ struct TDkOtherInformations {
   QString ApplicationName_Version;
 };
 
+// The company itself as a party of the integrator (copied by value).
+struct TParty {
+  QString VKNTCKN;
+  QString TICARI_UNVANI;
+  QString ILI;
+  QString ILCESI;
+  bool EDMDolmatekLogin = false;
+};
+
 class DkEF_InvoiceInfo : public TObject {
 public:
   QString ClassName() const override { return QStringLiteral("DkEF_InvoiceInfo"); }

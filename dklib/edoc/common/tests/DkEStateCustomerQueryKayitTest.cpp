@@ -5,6 +5,7 @@
 #include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
 #include "dklib/edoc/efatura/DkEFatura_EDMU.h"
+#include "dklib/edoc/efatura/DkEFatura_SUPERU.h"
 #include "platform/net/HttpClient.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
@@ -333,4 +334,43 @@ TEST_F(TaxpayerQuery, AFailingListFallsBackToEDMToo) {
   EXPECT_EQ(L->Customers[0]->IdentityName, QStringLiteral("A Otel"));
   EXPECT_EQ(CustomerCache()->count(QStringLiteral("efatura1234567890")), 1u);
   EXPECT_EQ(Edm.Operations(), QStringList({QStringLiteral("LoginRequest"), QStringLiteral("CheckUserRequest")}));
+}
+
+TEST_F(TaxpayerQuery, AFailingListFallsBackToSuperWhichLogsInWithTheQuerysUserAndNumber) {
+  Testing::TLoopbackSoapServer Super{TDkEFatura_SUPER::ServiceNamespace(), Net::soap12};
+  for (const auto &[Path, Name, File] :
+       {std::tuple{"/AuthServiceNoNS.svc", "AuthService", "eauth_server.txt"},
+        std::tuple{"/GibUserListNoNS.svc", "GibUserListService", "euserlist_server.txt"},
+        std::tuple{"/EInvoiceNoNS.svc", "EInvoiceService", "efatura_server.txt"}}) {
+    const QByteArray Wsdl = QByteArray(Path) + "?singleWsdl";
+    Super.Wsdl(Wsdl, Testing::TLoopbackSoapServer::WsdlText(QLatin1String(Name), QStringLiteral("HttpSoap12"),
+                                                             Super.Url(QLatin1String(Path)), Net::soap12));
+    QFile F(Testing::Home() + QLatin1String(File));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("super=" + Super.Url(QString::fromLatin1(Wsdl)).toUtf8());
+  }
+  Super.Reply("Login", "<accessToken>TK-1</accessToken>");
+  Super.Reply("UserAliases", "<Aliases><UserAlias><Identifier>1234567890</Identifier><Title>A Otel</Title>"
+                             "<Alias>urn:mail:defaultpk@a.com</Alias></UserAlias><UserAlias><Identifier>1234567890"
+                             "</Identifier><Title>A Otel</Title><Alias>urn:mail:ikinci@a.com</Alias></UserAlias>"
+                             "</Aliases>");
+  TIntegrator I;
+  I.IntegratorType = DkEGenelU::IT_SUPER;
+  I.UserName = QStringLiteral("otel@a.com");
+  I.UserPass = QStringLiteral("parola");
+  I.IdNumber = QStringLiteral("9876543210");
+  ListStatus = 503;
+  auto L = Query(QStringLiteral("1234567890"), I);
+  EXPECT_TRUE(L->Success);
+  EXPECT_TRUE(L->Registered);
+  ASSERT_EQ(L->Customers.size(), 2u);
+  EXPECT_EQ(L->Customers[0]->PK, QStringLiteral("urn:mail:defaultpk@a.com"));
+  EXPECT_EQ(L->Customers[1]->PK, QStringLiteral("urn:mail:ikinci@a.com"));
+  ASSERT_EQ(Super.Operations(), QStringList({QStringLiteral("Login"), QStringLiteral("UserAliases")}));
+  const Net::TSoapNode Login = Testing::TLoopbackSoapServer::Element(Super.Calls()[0]);
+  EXPECT_EQ(Login.Child(QStringLiteral("EMail"))->Text, QStringLiteral("otel@a.com"));
+  EXPECT_EQ(Login.Child(QStringLiteral("Password"))->Text, QStringLiteral("parola"));
+  EXPECT_EQ(Login.Child(QStringLiteral("CustomerIdentity"))->Text, QStringLiteral("9876543210"));
+  EXPECT_EQ(Testing::TLoopbackSoapServer::Element(Super.Calls()[1]).Child(QStringLiteral("Identifier"))->Text,
+            QStringLiteral("1234567890"));
 }
