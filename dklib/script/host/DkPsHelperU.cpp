@@ -124,6 +124,11 @@ TScriptEngine &ReflectionEngine() {
 
 void SetReflectionEngine(TScriptEngine *AEngine) { GEngine = AEngine; }
 
+void ReleaseReflectionEngine(TScriptEngine *AEngine) {
+  if (GEngine == AEngine)
+    GEngine = nullptr;
+}
+
 bool ReadProperty(TObject *O, const QString &AName, TValue &AValue) {
   if (!O)
     return false;

@@ -26,6 +26,8 @@ enum TValType { vtProperty, vtField, vtEvent, vtMethod };
 // its runs, else one with the standard imports).
 Script::TScriptEngine &ReflectionEngine();
 void SetReflectionEngine(Script::TScriptEngine *AEngine); // nil: back to the shared one
+// Called by an engine that goes away: the shared one takes over when it was the current.
+void ReleaseReflectionEngine(Script::TScriptEngine *AEngine);
 
 // Members by name; false when the object has no such member.
 bool ReadProperty(TObject *AObject, const QString &AName, Script::TValue &AValue);
