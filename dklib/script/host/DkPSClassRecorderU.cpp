@@ -9,6 +9,7 @@
 #include <QMetaEnum>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QSet>
 
 using Script::TDkClass;
 using Script::TScriptArgs;
@@ -472,8 +473,15 @@ TClassInfo *GetClassInfo(const TClass &AClass, bool AGlobalClass) {
 }
 
 void RegisterClassComp(TScriptEngine &E, const TClass &AClass, bool AGlobalClass) {
-  if (!AClass || E.KnowsType(AClass->Name))
+  // A class whose members name the class itself is declared once, by the outer call.
+  static QSet<const Script::TScriptClassDef *> InProgress;
+  if (!AClass || E.KnowsType(AClass->Name) || InProgress.contains(AClass.get()))
     return;
+  InProgress.insert(AClass.get());
+  struct TDone {
+    const Script::TScriptClassDef *C;
+    ~TDone() { InProgress.remove(C); }
+  } Done{AClass.get()};
   QString Parent = AClass->ParentName.isEmpty() ? QStringLiteral("TObject") : AClass->ParentName;
   if (!E.KnowsType(Parent))
     if (const TDkClass *P = Script::FindClassByName(Parent); P && P->ClassItem() != AClass)
@@ -481,8 +489,17 @@ void RegisterClassComp(TScriptEngine &E, const TClass &AClass, bool AGlobalClass
   if (!E.KnowsType(Parent))
     Parent = QStringLiteral("TObject");
   TClassInfo *Info = GetClassInfo(AClass, AGlobalClass);
-  TScriptClass &C = E.AddClass(AClass->Name, Parent, AClass->IsA ? AClass->IsA : [](TObject *) { return false; });
-  Info->PSCompileTimeClass = &C;
+  // The classes and types the members name come first: the compiler reads the
+  // declarations in order.
+  for (const auto &M : Info->Methods) {
+    RegisterClassComp(E, M->ReturnClass, AGlobalClass);
+    for (const TClass &P : M->ParamsList)
+      RegisterClassComp(E, P, AGlobalClass);
+  }
+  for (const auto &P : Info->Propertys)
+    RegisterClassComp(E, P->PropertyClass, AGlobalClass);
+  for (const auto &F : Info->Fields)
+    RegisterClassComp(E, F->FieldClass, AGlobalClass);
   for (const auto &En : Info->Enums)
     if (!E.KnowsType(En->EnumName)) {
       E.AddType(En->EnumName, QStringLiteral("(%1)").arg(En->EnumList));
@@ -496,15 +513,14 @@ void RegisterClassComp(TScriptEngine &E, const TClass &AClass, bool AGlobalClass
   for (const auto &D : Info->DataTypes)
     if (!E.KnowsType(D->Name()))
       E.AddType(D->Name(), D->Params);
-  for (const auto &M : Info->Methods) {
-    RegisterClassComp(E, M->ReturnClass, AGlobalClass);
-    for (const TClass &P : M->ParamsList)
-      RegisterClassComp(E, P, AGlobalClass);
+  if (E.KnowsType(AClass->Name))
+    return; // a member's class named this one
+  TScriptClass &C = E.AddClass(AClass->Name, Parent, AClass->IsA ? AClass->IsA : [](TObject *) { return false; });
+  Info->PSCompileTimeClass = &C;
+  for (const auto &M : Info->Methods)
     C.Method(M->MethodFullName, M->CodeAddress);
-  }
   const QMetaObject *Meta = AClass->Meta;
   for (const auto &P : Info->Propertys) {
-    RegisterClassComp(E, P->PropertyClass, AGlobalClass);
     QString Type = P->PropertyTypeStr;
     if (Type.isEmpty())
       Type = E.KnowsType(P->PropertyTypeOrj) ? P->PropertyTypeOrj : BaseNameOfKind(P->TypeKind);
@@ -520,7 +536,6 @@ void RegisterClassComp(TScriptEngine &E, const TClass &AClass, bool AGlobalClass
     C.Property(P->PropertyName, Type, std::move(Get), std::move(Set));
   }
   for (const auto &F : Info->Fields) {
-    RegisterClassComp(E, F->FieldClass, AGlobalClass);
     const auto Def = std::find_if(AClass->Fields.begin(), AClass->Fields.end(),
                                   [&F](const Script::TScriptClassField &X) { return X.Name == F->FieldName; });
     // Every field is declared; only public and published ones can be reached.
@@ -601,8 +616,14 @@ void AddIndexedDefaults(TScriptEngine &E) {
     if (!C || !E.KnowsType(QLatin1String(AElement)))
       return;
     for (const TScriptClass::TProp &P : C->Props)
-      if (P.Default || P.Name.compare(QLatin1String(AProp), Qt::CaseInsensitive) == 0)
+      if (P.Default)
         return;
+    // The engine's own list property becomes the default.
+    for (TScriptClass::TProp &P : C->Props)
+      if (P.Name.compare(QLatin1String(AProp), Qt::CaseInsensitive) == 0 && !P.IndexType.isEmpty()) {
+        P.Default = true;
+        return;
+      }
     C->IndexedProperty(QLatin1String(AProp), QStringLiteral("Integer"), QLatin1String(AElement), std::move(AGet),
                        std::move(ASet), true);
   };
