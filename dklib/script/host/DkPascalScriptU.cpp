@@ -1,6 +1,7 @@
 #include "dklib/script/host/DkPascalScriptU.h"
 
 #include "dklib/script/engine/ScriptEngine.h"
+#include "dklib/script/host/DkJSONScriptU.h"
 #include "dklib/script/host/DkPSClassRecorderU.h"
 #include "dklib/script/host/DkPsHelperU.h"
 #include "platform/rtl/ProgramFolder.h"
@@ -183,7 +184,8 @@ void TDkPascalScript::DeclareVariables(TScriptEngine &E, const std::vector<std::
 
 void TDkPascalScript::CompImport(TScriptEngine &E) {
   // 1, 3: the date and time routines, graphics constants and the standard classes come
-  // with the engine's own imports.
+  // with the engine's own imports; the JSON tree is added to them.
+  SIRegister_JSON(E);
   if (RegisterAllClass)
     DkPSClassRecorder::RegisterAllClassesComp(E, FAllClassListHash->ToStringList(), DebugMode);
   else

@@ -266,3 +266,34 @@ TEST(DkPascalScript, ASecondCompileRebindsScriptMessage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DkPascalScript, ScriptsReadAndWriteTheJsonTree) {
+  TDkPascalScript S;
+  const TCompileResult R = S.Compile(QStringLiteral(
+      "var Ad, Yeni: string; N: Integer; Kind: JDType;\n"
+      "procedure Oku;\n"
+      "var J: TJSON;\n"
+      "begin\n"
+      "  J := TJSON.Create;\n"
+      "  try\n"
+      "    J.Code := '{\"ad\":\"Ayşe\",\"n\":3}';\n"
+      "    Ad := J.Item('AD').getStr;\n"
+      "    N := J.Item('n').getInt(0) + J.Count;\n"
+      "    Kind := J.getType;\n"
+      "    J.Item('oda').setInt(101);\n"
+      "    Yeni := J.Item('oda').getStr('yok');\n"
+      "  finally\n"
+      "    J.Free;\n"
+      "  end;\n"
+      "end;\n"));
+  ASSERT_TRUE(R.Compile) << R.HataMsg.toStdString();
+  S.PSScript()->Call(QStringLiteral("Oku"));
+  EXPECT_EQ(S.PSScript()->GetVariable(QStringLiteral("Ad")).AsString(), QStringLiteral("Ayşe"));
+  EXPECT_EQ(S.PSScript()->GetVariable(QStringLiteral("N")).AsInt(), 5);
+  EXPECT_EQ(S.PSScript()->GetVariable(QStringLiteral("Kind")).AsInt(), 1); // dtObject
+  EXPECT_EQ(S.PSScript()->GetVariable(QStringLiteral("Yeni")).AsString(), QStringLiteral("101"));
+}
+
+} // namespace
