@@ -7,6 +7,7 @@
 //
 // The host registers the program's classes through the class recorder, keeps host
 // variables the script sees as globals and reports compile and run errors.
+#include "dklib/core/general/DkMessagesU.h"
 #include "dklib/script/engine/ScriptValue.h"
 #include "dklib/script/host/DkPsClassesU.h"
 #include "platform/rtl/Classes.h"
@@ -27,9 +28,6 @@ class TDkGenelCmp;
 namespace Script {
 class TScriptEngine;
 }
-
-// The message of the host window's deferred operations (lParam 1, 2, 3).
-constexpr UINT WM_OZELISLEMLER = WM_USER + 4118;
 
 enum TVType { VtObject, VtString, VtInteger, VtInt64, VtExtended, VtPointer };
 
