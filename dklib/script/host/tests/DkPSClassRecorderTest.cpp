@@ -109,6 +109,10 @@ TEST(DkPSClassRecorder, ARecordedClassWorksInAScript) {
       "end.")))
       << Errors(E).toStdString();
   ASSERT_TRUE(E.Run()) << E.RuntimeError().Text.toStdString();
+  int Declared = 0;
+  for (const Script::TScriptSymbol &S : E.Symbols())
+    Declared += S.Kind == Script::TScriptSymbol::Type && S.Name == QLatin1String("TRecSample");
+  EXPECT_EQ(Declared, 1);
   EXPECT_EQ(Obj.Caption(), QStringLiteral("Oda 101"));
   EXPECT_EQ(Obj.Items, (QStringList{"a", "b", "b", "b"}));
   EXPECT_EQ(E.GetVariable(QStringLiteral("N")).AsInt(), 0 + 3);
