@@ -4,6 +4,8 @@
 // are neither read nor written), numbers are kept as text, member names are stored in
 // lower case and found without regard to case. Reading accessors never fail on a wrong
 // kind: they answer the default given.
+#include "platform/rtl/TObject.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -15,10 +17,11 @@ enum JDType { dtValue, dtObject, dtArray, dtUnset };
 enum JVType { vtText, vtNumber, vtBoolean, vtNull };
 } // namespace DkJSONU
 
-class TJSON {
+class TJSON : public TObject {
 public:
   TJSON();
-  ~TJSON();
+  ~TJSON() override;
+  QString ClassName() const override { return QStringLiteral("TJSON"); }
   TJSON(const TJSON &) = delete;
   TJSON &operator=(const TJSON &) = delete;
 

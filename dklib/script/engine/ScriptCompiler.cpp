@@ -252,6 +252,7 @@ private:
   // ---- declarations ----
   void Builtins();
   void ImportDecl(const TScriptEngine::TDecl &D);
+  void ImportClassMembers(const TScriptEngine::TDecl &D);
   TType *ParseType(bool AInParam = false, const QString &AName = QString());
   TRoutine *ParseHeader(const QString &AKind);
   void ParseParams(TRoutine *R);
@@ -464,6 +465,16 @@ void TCompiler::ImportDecl(const TScriptEngine::TDecl &D) {
     AddSym(TSym::sType, C->Name)->Type = X;
     if (C->Name.compare(u"TObject", Qt::CaseInsensitive) == 0)
       P.TObjectType = X;
+    break;
+  }
+  }
+}
+
+// A class's properties and methods are read once every declaration is in, so that they
+// may name the types and classes declared after the class.
+void TCompiler::ImportClassMembers(const TScriptEngine::TDecl &D) {
+  TScriptClass *C = D.Class;
+  TType *X = ClassTypes.value(C);
     for (auto &Pr : C->Props) {
       Pr.Type = nullptr;
       Pr.IdxType = nullptr;
@@ -495,9 +506,6 @@ void TCompiler::ImportDecl(const TScriptEngine::TDecl &D) {
         Map.insert(R->Name.toUpper(), R);
       });
     }
-    break;
-  }
-  }
 }
 
 TType *TCompiler::ParseType(bool AInParam, const QString &AName) {
@@ -1975,6 +1983,9 @@ bool TCompiler::Run(const std::vector<TScriptEngine::TDecl> &ADecls, const QStri
   Builtins();
   for (const auto &D : ADecls)
     ImportDecl(D);
+  for (const auto &D : ADecls)
+    if (D.Kind == TScriptEngine::TDecl::dClass)
+      ImportClassMembers(D);
   // The script's own names may hide those of the host.
   Scopes.push_back(TScope());
   Lex = std::make_unique<TLexer>(AText, [&](const QString &M, int APos) {

@@ -1,0 +1,132 @@
+#pragma once
+// TDkPascalScript: a non-visual component that lets a form compile and run a user's or an
+// installer's script. The script is a list of declarations (variables, procedures,
+// functions) without a main block; the host appends the empty main block, so compiling
+// also sets the script's globals, and the script's procedures are then run as event
+// handlers, by name or by the host window's queued calls.
+//
+// The host registers the program's classes through the class recorder, keeps host
+// variables the script sees as globals and reports compile and run errors.
+#include "dklib/core/general/DkMessagesU.h"
+#include "dklib/script/engine/ScriptValue.h"
+#include "dklib/script/host/DkPsClassesU.h"
+#include "platform/rtl/Classes.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Messages.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDkGenelCmp;
+
+namespace Script {
+class TScriptEngine;
+}
+
+enum TVType { VtObject, VtString, VtInteger, VtInt64, VtExtended, VtPointer };
+
+// One host variable. A VtPointer variable points at program memory the owner gives (no
+// script can make one); its C++ type must be the one its base-type code names: 1 bool,
+// 4 qint16, 6 int, 7 float, 8 and 9 double, 10 and 19 QString, 13 void*, 16 QVariant,
+// 17 qint64.
+struct TVariable {
+  QString Name;
+  TVType VariableType = VtString;
+  QVariant DefValue;
+  TObject *DefValueObject = nullptr;
+  QString ObjectClassName;
+  void *Data = nullptr;
+  quint8 PointerDataType = 0;
+};
+
+enum TPSOpT { opConst, opVar, opProcedure, opFunction, opType };
+
+// One entry of the debug catalogue (a script editor's completion list).
+struct TPSOperation {
+  TPSOpT OpType = opConst;
+  QString ConstName, ConstType, FClassName, VarName, VarType, MethodName, MethodParams, ResultType;
+};
+
+struct TCompileResult {
+  bool Compile = false;
+  QString HataMsg;
+  unsigned Pos = 0, Row = 0, Col = 0;
+};
+
+class TDkPascalScript : public TComponent {
+public:
+  using TScriptCompImport = std::function<void(TObject *Sender, Script::TScriptEngine &x)>;
+  using TScriptExecImport = std::function<void(TObject *Sender, Script::TScriptEngine &se)>;
+  using TPSOnExceptionAs = std::function<void(const QString &AExceptText)>;
+  using TWMessageEvent = std::function<void(int AValue)>;
+
+  explicit TDkPascalScript(TComponent *AOwner = nullptr);
+  ~TDkPascalScript() override;
+  QString ClassName() const override { return QStringLiteral("TDkPascalScript"); }
+
+  TScriptCompImport OnScriptCompImport;
+  TScriptExecImport OnScriptExecImport;
+  Script::TScriptEngine *PSScript() const { return FPSScript.get(); }
+
+  bool RegisterAllClass = false;
+  bool DebugMode = false;
+  TStringList *AllClassListHash() const { return FAllClassListHash.get(); }
+  void SetAllClassListHash(const TStrings *AValue) { FAllClassListHash->Assign(AValue); }
+  const QString &UniqueID() const { return FUniqueID; }
+  void SetUniqueID(const QString &AValue); // stored with a-z raised to A-Z
+
+  TPSOnExceptionAs OnException;
+  HWND FHWnd = 0;
+  TWMessageEvent WMessage;
+  // The script's procedure ScriptMessage after a successful compile (a method value).
+  Script::TValue ScriptMessage;
+
+  std::vector<std::unique_ptr<TVariable>> FDefVariableList, FVariableList;
+  std::vector<std::unique_ptr<TPSOperation>> FOperationList;
+  std::vector<DkPsClasses::TClass> RegisterClassList;
+
+  void SetComponent(TDkGenelCmp *ADkGenel, TComponent *ABaseComponent);
+  TCompileResult Compile(const QString &AScript);
+  // The text the engine compiled last (directives replaced, main block appended).
+  const QString &ScriptText() const { return FScriptText; }
+
+  TVariable *AddVariable(const QString &AName, TVType AType, const QVariant &ADefValue);
+  TVariable *AddVariableObject(const QString &AName, const QString &AObjectClassName, TObject *ADefValue);
+  TVariable *AddVariablePointer(const QString &AName, void *AData, quint8 APointerDataType);
+  void ClearVariable();
+  void DefaultVaraibleYukle();
+
+  // The block a lParam 2 message carries in wParam: a script procedure called as a notify
+  // event with the sender. The host keeps it until the message runs or the host is freed;
+  // a wParam that is no block of this host is ignored.
+  struct TCalcEventBlock {
+    Script::TValue Method;
+    TObject *Sender = nullptr;
+  };
+  TCalcEventBlock *NewCalcEventBlock(const Script::TValue &AMethod, TObject *ASender);
+
+  // Every living host, in creation order.
+  static QList<TDkPascalScript *> &List();
+
+protected:
+  void WndProc(TMessage &AMessage);
+
+private:
+  void CompImport(Script::TScriptEngine &E);
+  void DeclareVariables(Script::TScriptEngine &E, const std::vector<std::unique_ptr<TVariable>> &AList);
+  void BuildOperationList();
+
+  std::unique_ptr<Script::TScriptEngine> FPSScript;
+  TDkGenelCmp *FDkGenel = nullptr;
+  std::unique_ptr<TStringList> FAllClassListHash;
+  QString FUniqueID;
+  TComponentRef<TComponent> FBaseComponent{this};
+  QString FScriptText;
+  QSet<TCalcEventBlock *> FCalcBlocks;
+};
