@@ -458,6 +458,30 @@ QVariant TDkrpValue::ToVariant() const {
   return QVariant();
 }
 
+bool TDkrpValue::operator==(const TDkrpValue &AOther) const {
+  if (Type != AOther.Type)
+    return false;
+  switch (Type) {
+  case TDkrpType::Extended:
+    return (Ext.size() == 10 ? Ext : DoubleToExtended(Float)) ==
+           (AOther.Ext.size() == 10 ? AOther.Ext : DoubleToExtended(AOther.Float));
+  case TDkrpType::Single:
+  case TDkrpType::Double:
+  case TDkrpType::Date:
+    return Float == AOther.Float;
+  case TDkrpType::List:
+    return Items == AOther.Items;
+  case TDkrpType::Collection:
+    return CollectionItems == AOther.CollectionItems;
+  case TDkrpType::Set:
+    return Names == AOther.Names;
+  case TDkrpType::Binary:
+    return Bytes == AOther.Bytes;
+  default:
+    return Int == AOther.Int && Text == AOther.Text;
+  }
+}
+
 const TDkrpProperty *TDkrpNode::Find(const QString &AName) const {
   for (const TDkrpProperty &P : Props)
     if (P.Name.compare(AName, Qt::CaseInsensitive) == 0)

@@ -80,13 +80,14 @@ struct TDkrpValue {
   // The float value of an extended, single, double, date or currency (integers too).
   double AsFloat() const;
 
-  bool operator==(const TDkrpValue &) const = default;
+  // Equal type and payload (an extended float compares its 10 bytes).
+  bool operator==(const TDkrpValue &AOther) const;
 };
 
 struct TDkrpProperty {
   QString Name; // possibly dotted, as Font.Name
   TDkrpValue Value;
-  bool operator==(const TDkrpProperty &) const = default;
+  bool operator==(const TDkrpProperty &AOther) const { return Name == AOther.Name && Value == AOther.Value; }
 };
 
 // One component of a stream.
