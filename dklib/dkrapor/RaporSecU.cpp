@@ -35,7 +35,8 @@ template <class T> T *Make(TComponent *AOwner, QWidget *AParent, const char *ANa
   return C;
 }
 
-TButton *Button(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int L, int T, int W = 90) {
+TButton *Button(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int L, int T,
+                int W = 100) {
   auto *B = Make<TButton>(AOwner, AParent, AName, L, T, W, 25);
   B->SetCaption(ACaption);
   return B;
@@ -55,15 +56,15 @@ TRaporSecF::TRaporSecF(TComponent *AOwner) : TForm(AOwner) {
 
   // The action buttons on the right.
   PnlButtons = Make<TPanel>(this, this, "PnlButtons", 530, 0, 110, 310);
-  BtnEkle = Button(this, PnlButtons, "BtnEkle", QStringLiteral("Ekle"), 10, 10);
-  BtnDuzenle = Button(this, PnlButtons, "BtnDuzenle", QStringLiteral("Düzenle"), 10, 40);
-  BtnSil = Button(this, PnlButtons, "BtnSil", QStringLiteral("Sil"), 10, 70);
-  BtnVarsayilan = Button(this, PnlButtons, "BtnVarsayilan", QStringLiteral("Varsayılan Yap"), 10, 100);
-  BtnTasarla = Button(this, PnlButtons, "BtnTasarla", QStringLiteral("Tasarla"), 10, 130);
+  BtnEkle = Button(this, PnlButtons, "BtnEkle", QStringLiteral("Ekle"), 5, 10);
+  BtnDuzenle = Button(this, PnlButtons, "BtnDuzenle", QStringLiteral("Düzenle"), 5, 40);
+  BtnSil = Button(this, PnlButtons, "BtnSil", QStringLiteral("Sil"), 5, 70);
+  BtnVarsayilan = Button(this, PnlButtons, "BtnVarsayilan", QStringLiteral("Varsayılan Yap"), 5, 100);
+  BtnTasarla = Button(this, PnlButtons, "BtnTasarla", QStringLiteral("Tasarla"), 5, 130);
   BtnYeni = new QToolButton(PnlButtons);
   BtnYeni->setObjectName(QStringLiteral("BtnYeni"));
   BtnYeni->setText(QStringLiteral("Yeni"));
-  BtnYeni->setGeometry(10, 160, 90, 25);
+  BtnYeni->setGeometry(5, 160, 100, 25);
   BtnYeni->setPopupMode(QToolButton::MenuButtonPopup);
   auto *Menu = new QMenu(BtnYeni);
   Menu->addAction(QStringLiteral("Yeni Dolmatek Raporu"), this, [this] { Yeni(0); });
@@ -91,13 +92,13 @@ TRaporSecF::TRaporSecF(TComponent *AOwner) : TForm(AOwner) {
   });
 
   PnlBottom = Make<TPanel>(this, this, "PnlBottom", 0, 310, 640, 50);
-  ChkGoster = Make<TCheckBox>(this, PnlBottom, "ChkGoster", 8, 14, 330, 20);
+  ChkGoster = Make<TCheckBox>(this, PnlBottom, "ChkGoster", 8, 14, 420, 20);
   ChkGoster->SetCaption(QStringLiteral("Yazdırmadan Önce Rapor Seçeneklerini Bana Göster"));
-  BtnKaydet = Button(this, PnlBottom, "BtnKaydet", QStringLiteral("Kaydet"), 440, 12);
-  BtnKapat = Button(this, PnlBottom, "BtnKapat", QStringLiteral("Kapat"), 540, 12);
+  BtnKaydet = Button(this, PnlBottom, "BtnKaydet", QStringLiteral("Kaydet"), 430, 12);
+  BtnKapat = Button(this, PnlBottom, "BtnKapat", QStringLiteral("Kapat"), 535, 12);
   BtnKapat->SetCancel(true);
   BtnKapat->SetModalResult(mrCancel);
-  BtnTamam = Button(this, this, "BtnTamam", QStringLiteral("Tamam"), 540, 322);
+  BtnTamam = Button(this, this, "BtnTamam", QStringLiteral("Tamam"), 535, 322);
   BtnTamam->Hide();
 
   BtnEkle->OnClick = [this](TObject *) { Ekle(); };
