@@ -23,21 +23,21 @@ TFaturaAyarF::TFaturaAyarF(TDkrpComponent *APage, TDkGenelCmp *ADkGenel, TCompon
   SetName(QStringLiteral("FaturaAyarF"));
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
-  resize(330, 190);
+  resize(350, 190);
   const int Dec = FText ? 0 : 4;
   const QString Unit = FText ? QStringLiteral("st.") : QStringLiteral("mm.");
-  DlgLabel(this, "LblKagit", QStringLiteral("Kağıt Yüksekliği"), 10, 14);
-  EdtKagitYukseklik = DlgNumber(this, "EdtKagitYukseklik", 180, 10, Dec);
-  DlgLabel(this, "LblBaslangic", QStringLiteral("Hareket Başlangıç Yüksekliği"), 10, 44);
-  EdtHareketBaslangic = DlgNumber(this, "EdtHareketBaslangic", 180, 40, Dec);
-  DlgLabel(this, "LblAlan", QStringLiteral("Hareket Alanı Yüksekliği"), 10, 74);
-  EdtHareketAlani = DlgNumber(this, "EdtHareketAlani", 180, 70, Dec);
+  DlgLabel(this, "LblKagit", QStringLiteral("Kağıt Yüksekliği"), 10, 14, 185);
+  EdtKagitYukseklik = DlgNumber(this, "EdtKagitYukseklik", 200, 10, Dec);
+  DlgLabel(this, "LblBaslangic", QStringLiteral("Hareket Başlangıç Yüksekliği"), 10, 44, 185);
+  EdtHareketBaslangic = DlgNumber(this, "EdtHareketBaslangic", 200, 40, Dec);
+  DlgLabel(this, "LblAlan", QStringLiteral("Hareket Alanı Yüksekliği"), 10, 74, 185);
+  EdtHareketAlani = DlgNumber(this, "EdtHareketAlani", 200, 70, Dec);
   LblHareketSayisi = DlgLabel(this, "LblSayi", QStringLiteral("Hareket Sayısı"), 10, 104);
-  EdtHareketSayisi = DlgNumber(this, "EdtHareketSayisi", 180, 100, 0);
+  EdtHareketSayisi = DlgNumber(this, "EdtHareketSayisi", 200, 100, 0);
   for (int I = 0; I < 3; ++I)
-    DlgLabel(this, I == 0 ? "LblBirim1" : I == 1 ? "LblBirim2" : "LblBirim3", Unit, 295, 14 + 30 * I, 30);
-  auto *Ok = DlgButton(this, "BtnTamam", QStringLiteral("&Tamam"), 130, 150, mrNone);
-  DlgButton(this, "BtnVazgec", QStringLiteral("&Vazgeç"), 230, 150, mrCancel)->SetCancel(true);
+    DlgLabel(this, I == 0 ? "LblBirim1" : I == 1 ? "LblBirim2" : "LblBirim3", Unit, 315, 14 + 30 * I, 30);
+  auto *Ok = DlgButton(this, "BtnTamam", QStringLiteral("&Tamam"), 150, 150, mrNone);
+  DlgButton(this, "BtnVazgec", QStringLiteral("&Vazgeç"), 250, 150, mrCancel)->SetCancel(true);
   Ok->SetDefault(true);
   Ok->OnClick = [this](TObject *) {
     Uygula();
