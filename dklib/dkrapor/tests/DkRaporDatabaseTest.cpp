@@ -1,13 +1,16 @@
 // The report component on a real hotel database: the dynamic sub-detail data sets and the
 // script's Query.
+#include "dklib/controls/attach/DkDBDosya.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/dkrapor/DkRaporU.h"
+#include "dklib/dkrapor/files/DkrpModelU.h"
 #include "platform/db/Fields.h"
 #include "platform/vcl/Application.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/QtPrinters.h"
+#include "testing/ZlibBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -99,4 +102,32 @@ TEST_F(DkRaporDatabase, QueryRunsOneSelectOnANamedConnectionOfADataModule) {
     EXPECT_EQ(R.InternalQuery(QString::fromLatin1(S), QStringLiteral("ADConnection1")), nullptr) << S;
   EXPECT_EQ(R.InternalQuery(QStringLiteral("select 1 from RDB$DATABASE"), QStringLiteral("Yok")), nullptr);
   EXPECT_EQ(R.InternalQuery(QStringLiteral("select 1 from RDB$DATABASE"), QString()), nullptr);
+}
+
+TEST(DkRaporStoredReports, ADatabaseNameIsCopiedOutOfTheFileDatabase) {
+  const QString Path = Testing::FileDatabase();
+  // A text report stored (compressed) under the program's key.
+  TComponent Form;
+  auto *Z = new TZReport(&Form);
+  Z->SetName(QStringLiteral("Report1"));
+  const QByteArray Report = WriteDkrpFile({DkrpToNode(Z)});
+  {
+    auto C = Testing::OpenConnection(Path);
+    C->ExecSQL("INSERT INTO DOSYA (BLKODU, BAGKODU, DOSYAADI, FILEDATA) VALUES (1, 'MSF_1', 'Fis.dkrp', ?)",
+               {Zlib(Report)});
+  }
+  auto Source = Testing::OpenConnection(Path);
+  TDkGenelCmp Genel;
+  TDkDBResDosya Dosya;
+  Dosya.Open(Source.get(), &Genel, Path, true);
+  TDkRapor R;
+  R.DkGenel = &Genel;
+  R.DkDBDosya = &Dosya;
+  R.DkDbDosyaProgramTanimi = QStringLiteral("MSF");
+  const QString Copy = R.ResolveFile(QStringLiteral("database:Fis.dkrp"));
+  EXPECT_EQ(Copy, Genel.TempDizini() + QStringLiteral("Fis.dkrp"));
+  EXPECT_TRUE(R.IsFileZReport(QStringLiteral("database:Fis.dkrp")));
+  // A name the file database does not hold is the bare name, which is not there.
+  EXPECT_EQ(R.ResolveFile(QStringLiteral("database:Yok.dkrp")), QStringLiteral("Yok.dkrp"));
+  EXPECT_FALSE(R.IsFileZReport(QStringLiteral("database:Yok.dkrp")));
 }

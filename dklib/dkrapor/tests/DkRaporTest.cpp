@@ -12,6 +12,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Screen.h"
 #include "testing/ModalWindow.h"
 #include "testing/QtPrinters.h"
 #include "testing/TestHome.h"
@@ -374,4 +375,39 @@ TEST(DkRaporScript, CompilesRunsAndBindsTheReportProcedures) {
   });
   EXPECT_FALSE(R.CompileScript(QStringLiteral("program Report;\r\nvar A: Integer;\r\nbegin\r\n  A := 0;\r\n  A := 1 div A;\r\nend.")));
   EXPECT_TRUE(Text.contains(QStringLiteral(" at 0."))) << Text.toStdString();
+}
+
+TEST(DkRaporParams, AMemoPrintsAPropertyOfTheActiveForm) {
+  TDkRapor R;
+  TForm Form;
+  auto *Edit = new TEdit(&Form);
+  Edit->SetName(QStringLiteral("Adi"));
+  Edit->SetParent(&Form);
+  Edit->SetText(QStringLiteral("Ayşe"));
+  Form.Show();
+  Form.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(Screen->ActiveForm(), &Form) << "the form did not become active";
+  TComponent Owner;
+  auto *Memo = new TQRMemo(&Owner);
+  struct Case {
+    QString Text;
+    QString Printed;
+  };
+  const QString Cls = Form.ClassName();
+  const QList<Case> Cases = {
+      {QStringLiteral("Command=GetPropValue.") + Cls + QStringLiteral(".Adi.Text"), QStringLiteral("Ayşe")},
+      // Another form, a missing component or property, another command: the memo stays.
+      {QStringLiteral("Command=getpropvalue.TYokF.Adi.Text"), QString()},
+      {QStringLiteral("Command=getpropvalue.") + Cls + QStringLiteral(".Yok.Text"), QString()},
+      {QStringLiteral("Command=getpropvalue.") + Cls + QStringLiteral(".Adi.Yok"), QString()},
+      {QStringLiteral("Command=other.") + Cls + QStringLiteral(".Adi.Text"), QString()},
+  };
+  for (const Case &C : Cases) {
+    Memo->SetLines({C.Text});
+    TQRMemo *M = Memo;
+    R.GetFormPropValue(M);
+    EXPECT_EQ(Memo->Lines().join(QStringLiteral("\r\n")), C.Printed.isEmpty() ? C.Text : C.Printed)
+        << C.Text.toStdString();
+  }
 }
