@@ -238,7 +238,7 @@ QString TDkRapor::ResolveFile(const QString &Dosya) {
     return Name;
   if (!DkDBDosya->FiltreKonumlan(DkDbDosyaProgramTanimi + QStringLiteral("_1")))
     return Name;
-  TDataSet *Q = reinterpret_cast<TDataSet *>(DkDBDosya->FiltreQuery());
+  TDataSet *Q = DkDBDosya->FiltreQuery();
   for (Q->First(); !Q->Eof(); Q->Next()) {
     TField *F = Q->FindField(QStringLiteral("DOSYAADI"));
     if (F && F->AsString() == Name) {
