@@ -50,6 +50,10 @@ struct TRecorder {
   };
   QList<TRun> Runs;
   bool Fail = false;
+  // A script the run form compiles, the component it finds by name, what compiling gave.
+  QString Script;
+  TComponent *Named = nullptr;
+  bool Compiled = false;
 };
 
 class TRecordingRunForm : public TDkRaporRunForm {
@@ -65,10 +69,14 @@ public:
     });
     T.join();
     FRec->Runs.append({FileName, Process, PrnIndex, FDkRaporComponent->DefaultSaveFileName, !Free});
+    if (!FRec->Script.isEmpty())
+      FRec->Compiled = FDkRaporComponent->CompileScript(FRec->Script);
     if (FRec->Fail)
       throw Exception(QStringLiteral("run failed"));
   }
-  TComponent *FindRunComponent(const QString &) override { return nullptr; }
+  TComponent *FindRunComponent(const QString &AName) override {
+    return FRec->Named && FRec->Named->Name() == AName ? FRec->Named : nullptr;
+  }
 
 private:
   TRecorder *FRec;
@@ -410,4 +418,39 @@ TEST(DkRaporParams, AMemoPrintsAPropertyOfTheActiveForm) {
     EXPECT_EQ(Memo->Lines().join(QStringLiteral("\r\n")), C.Printed.isEmpty() ? C.Text : C.Printed)
         << C.Text.toStdString();
   }
+}
+
+TEST(DkRaporScript, FindComponentIsThereWhileARunFormExists) {
+  TRunnerScope Scope;
+  TDkRapor R;
+  TComponent Label;
+  Label.SetName(QStringLiteral("QRLabel1"));
+  Scope.Rec.Named = &Label;
+  TObject *Found = nullptr;
+  R.OnScriptCompImport = [&](TObject *, Script::TScriptEngine *E) {
+    E->AddRoutine(QStringLiteral("procedure Found(C: TComponent);"), [&](Script::TScriptArgs &A) {
+      Found = A[0].AsObject();
+      return Script::TValue();
+    });
+  };
+  const QString Text = QStringLiteral("program Report;\r\n"
+                                      "procedure StartScript(Sender: TObject);\r\nbegin\r\nend;\r\n"
+                                      "procedure EndScript(Sender: TObject);\r\nbegin\r\nend;\r\n"
+                                      "begin\r\n  Found(FindComponent('QRLabel1'));\r\nend.");
+  Scope.Rec.Script = Text;
+  R.Preview(QStringLiteral("a.dkrp"));
+  EXPECT_TRUE(Scope.Rec.Compiled);
+  EXPECT_EQ(Found, &Label);
+  EXPECT_TRUE(R.HasStartScript());
+  EXPECT_TRUE(R.HasEndScript());
+  EXPECT_FALSE(R.HasReportBeforePrint());
+  // Without a run form the name is unknown: the compile fails with its message.
+  QString Message;
+  Testing::WhenModal<TForm>([&](TForm *F) {
+    Message = WindowText(F);
+    QTest::keyClick(F, Qt::Key_Return);
+  });
+  EXPECT_FALSE(R.CompileScript(Text));
+  EXPECT_TRUE(Message.contains(QStringLiteral("Derlenen : "))) << Message.toStdString();
+  EXPECT_TRUE(Message.contains(QStringLiteral("FindComponent"), Qt::CaseInsensitive)) << Message.toStdString();
 }
