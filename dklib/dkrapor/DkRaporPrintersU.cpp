@@ -1,6 +1,6 @@
 #include "dklib/dkrapor/DkRaporPrintersU.h"
 
-#include <QPrinterInfo>
+#include "dklib/controls/DkQtModulIntf.h"
 
 namespace {
 struct TPrinterSeam {
@@ -17,13 +17,15 @@ TPrinterSeam &Seam() {
 QStringList DkRaporPrinterNames() {
   if (Seam().Set)
     return Seam().Names;
-  return QPrinterInfo::availablePrinterNames();
+  IDkQtModul *M = DkQtModul();
+  return M ? M->PrinterNames() : QStringList();
 }
 
 int DkRaporCurrentPrinter() {
   if (Seam().Set)
     return Seam().Current;
-  return int(QPrinterInfo::availablePrinterNames().indexOf(QPrinterInfo::defaultPrinterName()));
+  IDkQtModul *M = DkQtModul();
+  return M ? int(M->PrinterNames().indexOf(M->DefaultPrinterName())) : -1;
 }
 
 void SetDkRaporPrinters(const QStringList &ANames, int ACurrent) {

@@ -1,6 +1,7 @@
 #pragma once
-// The printers the report road offers: the installed printers (QPrinterInfo) and the
-// position of the current (default) one. Tests put their own names in place.
+// The printers the report road offers: the installed printers (through the Qt module,
+// dklib/controls/DkQtModulIntf.h; none without it) and the position of the current
+// (default) one. Tests put their own names in place.
 #include <QStringList>
 
 QStringList DkRaporPrinterNames();
