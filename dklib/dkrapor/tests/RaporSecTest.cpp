@@ -178,3 +178,41 @@ TEST(RaporSec, NewProposesAFileBesideTheDefault) {
   EXPECT_TRUE(Disabled);
   DkRaporHooks() = TDkRaporHooks();
 }
+
+TEST(RaporSec, ADoubleClickEditsTheRowAndTheTopRowKeepsItsPath) {
+  const QString Home = Testing::Home();
+  const QString Slot = Home + QStringLiteral("s.ini");
+  WriteSlotText(Slot, QStringLiteral("R/a.dkrp|Fatura\r\n"));
+  TDkRapor R;
+  QStringList Titles;
+  QList<bool> PathEditable;
+  QStringList Designed;
+  DkRaporHooks().Design = [&](TDkRapor *, const QString &F) { Designed.append(F); };
+  Testing::WhenModal<TRaporSecF>([&](TRaporSecF *F) {
+    for (int Row : {1, 0}) {
+      Testing::TModalDriver Panel([&](QWidget *W) {
+        if (W->objectName() != QStringLiteral("PanelF"))
+          return false;
+        Titles.append(W->windowTitle());
+        PathEditable.append(F->EdtDosya->isEnabled());
+        QTest::mouseClick(F->BtnEditKapat, Qt::LeftButton);
+        return true;
+      });
+      QTreeWidget *L = F->ListView1;
+      const QPoint At = L->visualItemRect(L->topLevelItem(Row)).center();
+      QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, At);
+      QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, At);
+    }
+    // "Tasarla" designs the selected row's report.
+    ClickRow(F, 1);
+    QTest::mouseClick(F->BtnTasarla, Qt::LeftButton);
+    QTest::keyClick(F, Qt::Key_Escape);
+  });
+  R.Ayarla(Slot, QStringLiteral("D.dkrp"));
+  EXPECT_EQ(Titles, (QStringList{QStringLiteral("Rapor Düzenle"), QStringLiteral("Rapor Düzenle")}));
+  EXPECT_EQ(PathEditable, (QList<bool>{true, false}));
+  EXPECT_EQ(Designed, QStringList{QStringLiteral("R/a.dkrp")});
+  // Closed with Escape: the slot file is as it was.
+  EXPECT_EQ(SlotBytes(Slot), QByteArray("R/a.dkrp|Fatura\r\n"));
+  DkRaporHooks() = TDkRaporHooks();
+}
