@@ -1,8 +1,8 @@
 #pragma once
 // The Qt parts that the program's start does not need live in a module of their own
 // (DkQtModul.so, dklib/controls/qtmodul/): the PDF view of the attachments (Qt PDF), the
-// web camera and the notices' sounds (Qt Multimedia) and the print preview (Qt Print
-// Support). A program links none of them; DkQtModul() loads the module on its first call,
+// web camera and the notices' sounds (Qt Multimedia) and the print preview and the printer
+// list (Qt Print Support). A program links none of them; DkQtModul() loads the module on its first call,
 // from the program's folder or else from the build folder, so that these libraries are
 // loaded only when one of the parts is used. The module links Qt only: it sees nothing of
 // the library but this header.
@@ -59,9 +59,12 @@ public:
   // Plays a WAVE sound (a local file or a qrc: address) in the background, without
   // waiting; nothing is heard without an audio device.
   virtual void PlaySound(const QUrl &ASource) = 0;
+  // The installed printers, and the name of the default one (empty when there is none).
+  virtual QStringList PrinterNames() = 0;
+  virtual QString DefaultPrinterName() = 0;
 };
 
-#define IDkQtModul_iid "com.dolmatek.dklib.IDkQtModul/1"
+#define IDkQtModul_iid "com.dolmatek.dklib.IDkQtModul/2"
 Q_DECLARE_INTERFACE(IDkQtModul, IDkQtModul_iid)
 
 // The module, loaded on the first call; nullptr when it cannot be loaded (DkQtModulHatasi

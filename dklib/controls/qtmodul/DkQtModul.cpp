@@ -12,6 +12,7 @@
 #include <QPdfView>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
@@ -128,6 +129,8 @@ public:
     QTimer::singleShot(30000, E, [E] { E->deleteLater(); });
     E->setSource(ASource);
   }
+  QStringList PrinterNames() override { return QPrinterInfo::availablePrinterNames(); }
+  QString DefaultPrinterName() override { return QPrinterInfo::defaultPrinterName(); }
 };
 
 #include "DkQtModul.moc"
