@@ -352,15 +352,22 @@ protected:
       auto *F = dynamic_cast<TK_MiniLoginF *>(QApplication::activeModalWidget());
       if (!F || !F->isVisible())
         return;
-      // A prompt that comes once too often, or never says the entry was wrong, is given up.
-      if (FSira >= FGirdiler.size() || (Mesajlar.count(CYanlis) < FSira && ++FBekleme > 400)) {
+      // The last entry is not judged yet (a right one closes the prompt, a wrong one is
+      // told): wait, and give up on a prompt that does neither.
+      if (Mesajlar.count(CYanlis) < FSira) {
+        if (++FBekleme > 2000) {
+          ADD_FAILURE() << "The prompt neither closed nor refused entry " << FSira;
+          FSira = int(FGirdiler.size());
+          QTest::mouseClick(F->BtnVazgec, Qt::LeftButton);
+        }
+        return;
+      }
+      // A prompt that asks once more after the last entry was refused is not expected.
+      if (FSira >= FGirdiler.size()) {
         ADD_FAILURE() << "The prompt after entry " << FSira << " was not expected";
-        FSira = int(FGirdiler.size());
         QTest::mouseClick(F->BtnVazgec, Qt::LeftButton);
         return;
       }
-      if (Mesajlar.count(CYanlis) < FSira)
-        return;
       FBekleme = 0;
       Gosterilen = F;
       const QString G = FGirdiler.at(FSira++);
