@@ -509,6 +509,8 @@ void TK_DkRxDBGridGenelF::RefreshMenu() {
   MenuCokluSecim->SetVisible(!Trim(G->F_FieldOrigin()).isEmpty());
   Caption(MenuCokluSecim, G->MultiSelect() ? QStringLiteral("Çoklu Seçimi Kaldır") : QStringLiteral("Çoklu Seçim Yap"));
   MenuTabSiralamasi->SetVisible(G->Dk_CustomTabOrder() && !G->ReadOnly());
+  MenuExcelAktar->SetVisible(GridYetki->Excel);
+  MenuHTMLAktar->SetVisible(GridYetki->HTML);
   MenuXMLAktar->SetVisible(MenuExcelAktar->Visible());
   MenuGrafikRaporu->SetVisible((G->Dk_Options() & Export_Graphics) != 0 && GridReportFactory().CreateGrfRapor);
   TDataSet *D = G->DataSet();

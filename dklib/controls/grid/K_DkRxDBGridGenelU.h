@@ -54,10 +54,13 @@ class TRadioGroup;
 class TSpinEdit;
 class TTimer;
 
-// Which outputs the user may take; SeciliCikti offers "Seçili Çıktı".
+// Which outputs the user may take; SeciliCikti offers "Seçili Çıktı", Excel "Excel' e Aktar"
+// (and the exports that follow it), HTML "HTML' ye Aktar".
 class TGridYetki : public TObject {
 public:
   bool SeciliCikti = true;
+  bool Excel = true;
+  bool HTML = true;
 };
 
 class TK_DkRxDBGridGenelF : public TForm {
