@@ -78,6 +78,8 @@ public:
   TMenuItem *MenuGrafikRaporu, *MenuGrfOnizleme, *MenuGrfYeni, *MenuGrfTasarla, *MenuGrfSil;
   TMenuItem *MenuSeciliCikti, *MenuCokluSecim, *MenuOzellestir, *MenuTabSiralamasi, *MenuAltToplam,
       *MenuTamEkran, *MenuAlanAl;
+  // On the short menu (gptExcel) of a multi-select grid: selects every row.
+  TMenuItem *MenuTumunuSec = nullptr;
 
   TDkPopup *DkPopup1;
   // The glyphs of the footer boxes: mttoplami 0, mtortlamasi 1, mtsayisi 2, mtmax 3,
