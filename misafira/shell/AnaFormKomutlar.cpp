@@ -3,6 +3,8 @@
 // guest import, the about box and the version check.
 #include "dklib/controls/DKAboutU.h"
 #include "dklib/navigation/DkChromeTabsU.h"
+#include "dklib/navigation/DkProjeGenelFormU.h"
+#include "dklib/navigation/K_PGFMesajU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/dkmailer/DKSurumKontrolU.h"
 #include "misafira/shell/AnaFormU.h"
@@ -210,3 +212,21 @@ void TAnaF::YProgramsurumunukontrolet1Click(TObject *) {
   S->ProgVers = ProgramSurumu();
   S->Execute(false);
 }
+
+// ---------------------------------------------------------------------------------------
+// The filter-extension menu's two texts.
+
+namespace {
+
+void SistemMesajiGoster(const QString &AMetin) {
+  if (!gDkProjeGenel || !gDkProjeGenel->K_MesajF)
+    return;
+  gDkProjeGenel->K_MesajF->MesajAyarla(AMetin);
+  gDkProjeGenel->K_MesajF->ShowModal();
+}
+
+} // namespace
+
+void TAnaF::DkExtPopup1BilgiItemOnClick(TObject *, const QString &BilgiMesaj) { SistemMesajiGoster(BilgiMesaj); }
+
+void TAnaF::DkExtPopup1GetSQLItemOnClick(TObject *, const QString &SQLStr) { SistemMesajiGoster(SQLStr); }

@@ -845,6 +845,8 @@ void TAnaF::FormCreate(TObject *) {
   DkRapor->DkGenel = gDkZenvaraGenel;
   DkCalc1->SetDkGenel(gDkZenvaraGenel);
   DkExtPopup1->SetComponent(gDkZenvaraGenel, &gDkZenvaraGenel->LoginUserName);
+  DkExtPopup1->BilgiItemOnClick = [this](TObject *S, const QString &T) { DkExtPopup1BilgiItemOnClick(S, T); };
+  DkExtPopup1->GetSQLItemOnClick = [this](TObject *S, const QString &T) { DkExtPopup1GetSQLItemOnClick(S, T); };
   // 15. Another interface language hides the SMS menu.
   if (StrToIntDef(FSAyar->GetStoredValue(QStringLiteral("PROGDIL")).toString(), 0) != 0)
     YSMS1->SetVisible(false);

@@ -346,6 +346,9 @@ public:
   // The guest import; refused while the guest card is open.
   void YExeldenAktar1Click(TObject *Sender);
   void YHakkinda1Click(TObject *Sender);
+  // The filter-extension menu's explanation and query texts in the system message form.
+  void DkExtPopup1BilgiItemOnClick(TObject *Sender, const QString &BilgiMesaj);
+  void DkExtPopup1GetSQLItemOnClick(TObject *Sender, const QString &SQLStr);
   void YProgramsurumunukontrolet1Click(TObject *Sender);
   // ayar.ini PERF_KAYIT_SAYISI.
   bool PerfKayitSayisi();

@@ -12,7 +12,10 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
+#include "dklib/controls/DkFFormExtPopupU.h"
 #include "dklib/navigation/DkChromeTabsU.h"
+#include "dklib/navigation/K_PGFMesajU.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Menus.h"
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
@@ -415,6 +418,23 @@ TEST_F(AnaMenuTesti, TheAboutBoxNamesTheProgramAndItsVersion) {
   const QString Hepsi = Metinler.join(QLatin1Char('|'));
   EXPECT_TRUE(Hepsi.contains(QStringLiteral("Misafira"))) << Hepsi.toStdString();
   EXPECT_TRUE(Hepsi.contains(ProgramSurumu())) << Hepsi.toStdString();
+}
+
+TEST_F(AnaMenuTesti, TheFilterMenusExplanationShowsInTheSystemMessageForm) {
+  ASSERT_TRUE(GirisYap());
+  QString Gosterilen;
+  QTimer Kapatici;
+  QObject::connect(&Kapatici, &QTimer::timeout, [&] {
+    if (auto *F = dynamic_cast<TK_PGFMesajF *>(QApplication::activeModalWidget()); F && F->isVisible()) {
+      Gosterilen = F->Memo1->Text();
+      F->close();
+    }
+  });
+  Kapatici.start(20);
+  const QString Bilgi = AnaF->DkExtPopup1->GetBilgiMesaj();
+  ASSERT_FALSE(Bilgi.isEmpty());
+  AnaF->DkExtPopup1->FPopupBilgi->Click();
+  EXPECT_EQ(Gosterilen, Bilgi);
 }
 
 TEST_F(AnaMenuTesti, TheGridMenuOffersTheExportsByTheKeys) {
