@@ -14,6 +14,7 @@
 #include "dklib/controls/filter/K_FiltreFormU.h"
 #include "dklib/controls/grid/DkGenelGrid.h"
 #include "dklib/controls/grid/DkRxDBGridPopupU.h"
+#include "dklib/controls/grid/K_DkRxDBGridGenelU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/ThreadStringListU.h"
@@ -106,6 +107,13 @@ void MenuKomutuKaydet(const QString &AItemName, TMenuKomutu AKomut) {
       return;
     }
   MenuKomutlari().append({AItemName, std::move(AKomut)});
+}
+
+bool KomutKayitli(const QString &AName) {
+  for (const auto &K : std::as_const(MenuKomutlari()))
+    if (K.first == AName && K.second)
+      return true;
+  return false;
 }
 
 void KayitliKomutuCalistir(const QString &AName, TObject *Sender) {
@@ -396,6 +404,7 @@ void TAnaF::CreateComponents() {
       return;
     F->DkRxDBGridPopup1 = new TDkRxDBGridPopup(F);
     F->DkRxDBGridPopup1->SetName(QStringLiteral("DkRxDBGridPopup1"));
+    F->GridYetkiAyarla();
   });
 
   DkNotify1 = new TDkNotify(this);
@@ -474,33 +483,103 @@ TMenuItem *TAnaF::AddItem(TMenuItem *AParent, const QString &AName, const QStrin
 
 void TAnaF::CreateMenu() {
   TMenuItem *Kok = MainMenu1->Items();
+  auto Ekle = [this](TMenuItem *AParent, const char *AName, const char *ACaption, int ATag = 0) {
+    return AddItem(AParent, QString::fromLatin1(AName), QString::fromUtf8(ACaption), nullptr, ATag);
+  };
+  // Most items open forms of the libraries above the shell: those libraries register their
+  // commands by the item's name; an item nobody registered stays without a command.
   // Rezervasyon.
   YRezervasyon1 = AddItem(Kok, QStringLiteral("YRezervasyon1"), QStringLiteral("Rezervasyon"), nullptr, 2);
-  // Misafir: the guest card comes from the front office (a registered command).
   YMisafir1 = AddItem(YRezervasyon1, QStringLiteral("YMisafir1"), QStringLiteral("Misafir"));
   YMisafirKayit1 = AddItem(YMisafir1, QStringLiteral("YMisafirKayit1"), QStringLiteral("Misafir Kayıt"));
+  Ekle(YMisafir1, "YMisafirListesi1", "Misafir Listesi", 66);
   YRezervasyonAlt1 = AddItem(YRezervasyon1, QStringLiteral("YRezervasyonAlt1"), QStringLiteral("Rezervasyon"));
   YRezervasyonKayit1 =
       AddItem(YRezervasyonAlt1, QStringLiteral("YRezervasyonKayit1"), QStringLiteral("Yeni Rezervasyon Kaydı"));
+  Ekle(YRezervasyonAlt1, "YOtelRaporu1", "Otel Raporu", 66);
   YRezervasyonKontrolRaporu1 =
       AddItem(YRezervasyonAlt1, QStringLiteral("YRezervasyonKontrolRaporu1"), QStringLiteral("Rezervasyon Kontrol"),
               &TAnaF::YRezervasyonKontrolRaporu1Click);
-  // Oda Yönetimi: its cards come from the front office (registered commands).
+  Ekle(YRezervasyonAlt1, "YRezervasyonListesi1", "Rezervasyon Listesi", 66);
+  Ekle(YRezervasyonAlt1, "YRezervasyonCizelgesi1", "Rezervasyon Çizelgesi", 66);
+  Ekle(YRezervasyonAlt1, "YRezerveOlanlar1", "Rezerve Olanlar", 66);
+  Ekle(YRezervasyonAlt1, "YMevcutKonaklayanlar1", "Mevcut Konaklayanlar", 66);
+  Ekle(YRezervasyonAlt1, "YCikisYapmayanMusteriler1", "Çıkış Yapmayan Müşteriler", 66);
+  Ekle(YRezervasyon1, "YMaliGunlukMusteriListesi1", "Mali Günlük Müşteri Listesi", 66);
+  Ekle(YRezervasyon1, "YOtelde1", "Otelde Kalanlar ve XML Raporu", 66);
+  Ekle(YRezervasyon1, "YGirisVeGecelemeRaporu1", "Giriş Ve Geceleme Raporu", 66);
+  Ekle(YRezervasyon1, "YGunlukDolulukListesi1", "Günlük Doluluk Listesi", 66);
+  Ekle(YRezervasyon1, "YForecastRaporu1", "Forecast Raporu", 66);
+  Ekle(YRezervasyon1, "YFaturaRaporu1", "Fatura Raporu", 66);
+  // Cari.
+  YCari1 = Ekle(Kok, "YCari1", "Cari", 2);
+  YCariIslemleri1 = Ekle(YCari1, "YCariIslemleri1", "Cari İşlemleri");
+  Ekle(YCariIslemleri1, "YCariKayit1", "Cari Kayıt");
+  Ekle(YCariIslemleri1, "YCariListe1", "Cari Listesi", 66);
+  Ekle(YCariIslemleri1, "YCariHareketGirisi1", "Cari Hareket Girişi");
+  Ekle(YCariIslemleri1, "YCariHareketListesi1", "Cari Hareket Listesi", 66);
+  Ekle(YCariIslemleri1, "YHareketIslemRaporu1", "Cari İşlem Raporu", 66);
+  Ekle(YCariIslemleri1, "YCariBakiyeListesi1", "Cari Bakiye Listesi", 66);
+  Ekle(YCariIslemleri1, "YCariGrupKayit1", "Cari Grup Kayıt");
+  TMenuItem *CekSenet = Ekle(YCari1, "YCekSenet1", "Çek / Senet");
+  Ekle(CekSenet, "YCekSenetGirisi1", "Çek / Senet Girişi");
+  Ekle(CekSenet, "YCekSenetListesi1", "Çek / Senet Listesi", 66);
+  Ekle(CekSenet, "YCekSenetIslemleri1", "Çek / Senet İşlemleri");
+  // Kasa.
+  YKasa1 = Ekle(Kok, "YKasa1", "Kasa", 2);
+  Ekle(YKasa1, "YKasaHareketGirisi1", "Kasa Hareket Girişi");
+  Ekle(YKasa1, "YKasaHareketRaporu1", "Kasa Hareket Raporu", 66);
+  Ekle(YKasa1, "YGunlukKasaRaporu1", "Günlük Kasa Raporu", 66);
+  Ekle(YKasa1, "YKasaGrupKayit1", "Kasa Grup Kayıt");
+  // Banka.
+  YBanka1 = AddItem(Kok, QStringLiteral("YBanka1"), QStringLiteral("Banka"), nullptr, 2);
+  Ekle(YBanka1, "YBankaHareketGirisi1", "Banka Hareket Girişi");
+  Ekle(YBanka1, "YBankaKaydi1", "Banka Kaydı");
+  Ekle(YBanka1, "YBankaTransferi1", "Banka Transferi");
+  Ekle(YBanka1, "YBankaKasaTransferi1", "Banka-Kasa Transferi");
+  YPosHesapTablosu1 = AddItem(YBanka1, QStringLiteral("YPosHesapTablosu1"), QStringLiteral("Pos Hesap Tablosu"));
+  TMenuItem *BankaRaporlar = Ekle(YBanka1, "YBankaRaporlar1", "Raporlar");
+  Ekle(BankaRaporlar, "YBankaHareketRaporu1", "Banka Hareket Raporu", 66);
+  Ekle(BankaRaporlar, "YBankaLikitAkisi1", "Banka Likit Akışı", 66);
+  Ekle(BankaRaporlar, "YBankaBakiyelerListesi1", "Banka Bakiyeler Listesi", 66);
+  Ekle(BankaRaporlar, "YPosveProvizyonRaporu1", "Pos ve Provizyon Raporu", 66);
+  // e-Fatura.
+  YEFatura = Ekle(Kok, "YEFatura", "e-Fatura", 2);
+  Ekle(YEFatura, "YEFaturaGonderimi1", "e-Fatura Gönderimi");
+  Ekle(YEFatura, "YEFaturaDurumSorgula1", "e-Fatura Durum Sorgula");
+  Ekle(YEFatura, "YGonderilmisEFaturalar1", "Gönderilmiş e-Faturalar", 66);
+  Ekle(YEFatura, "YEFaturaPortal1", "e-Fatura Portal");
+  Ekle(YEFatura, "YEFaturaAyarlari1", "e-Fatura Ayarları");
+  // Oda Yönetimi: its cards come from the front office.
   YOdaYonetimi1 = AddItem(Kok, QStringLiteral("YOdaYonetimi1"), QStringLiteral("Oda Yönetimi"), nullptr, 2);
   YOdaKayit1 = AddItem(YOdaYonetimi1, QStringLiteral("YOdaKayit1"), QStringLiteral("Oda Kayıt"));
   YOdaTipTanimlari1 = AddItem(YOdaYonetimi1, QStringLiteral("YOdaTipTanimlari1"), QStringLiteral("Oda Tip Tanımları"));
-  // SMS.
+  Ekle(YOdaYonetimi1, "YAcentaKayit1", "Turizm Şirketi Kayıt");
+  TMenuItem *Kayip = Ekle(YOdaYonetimi1, "YKayipEsya2", "Kayıp Eşya");
+  Ekle(Kayip, "YKayipEsyaKayit1", "Kayıp Eşya");
+  Ekle(Kayip, "YKayipEsyaRaporu1", "Kayıp Eşya Raporu", 66);
+  TMenuItem *Sikayet = Ekle(YOdaYonetimi1, "YSikayetveAriza1", "Şikayet ve Arıza");
+  Ekle(Sikayet, "YSikayetveArizaKayit1", "Şikayet ve Arıza Kaydı");
+  Ekle(Sikayet, "YSikayetListesi1", "Şikayet Listesi", 66);
+  // SMS: the separate SMS program, and the bulk SMS form.
   YSMS1 = AddItem(Kok, QStringLiteral("YSMS1"), QStringLiteral("SMS"), nullptr, 2);
-  // Banka: its forms come from the accounting side (registered commands).
-  YBanka1 = AddItem(Kok, QStringLiteral("YBanka1"), QStringLiteral("Banka"), nullptr, 2);
-  YPosHesapTablosu1 = AddItem(YBanka1, QStringLiteral("YPosHesapTablosu1"), QStringLiteral("Pos Hesap Tablosu"));
+  AddItem(YSMS1, QStringLiteral("YTekSMSGonder1"), QStringLiteral("Tek SMS Gönder"), &TAnaF::YTekSMSGonder1Click);
+  Ekle(YSMS1, "YTopluSMSGonder1", "Toplu SMS Gönder");
+  AddItem(YSMS1, QStringLiteral("YKontrolBilgisiAl1"), QStringLiteral("Kontör Bilgisi Al"),
+          &TAnaF::YKontrolBilgisiAl1Click);
+  AddItem(YSMS1, QStringLiteral("YTopluSMSIletimRaporuAl1"), QStringLiteral("Toplu SMS İletim Raporu Al"),
+          &TAnaF::YTopluSMSIletimRaporuAl1Click);
+  AddItem(YSMS1, QStringLiteral("YSMSKullaniciHesabi1"), QStringLiteral("SMS Kullanıcı Hesabı"),
+          &TAnaF::YSMSKullaniciHesabi1Click);
   // Yetkili.
   YYetkili1 = AddItem(Kok, QStringLiteral("YYetkili1"), QStringLiteral("Yetkili"), nullptr, 2);
   YOturumuKapat1 = AddItem(YYetkili1, QStringLiteral("YOturumuKapat1"), QStringLiteral("Oturumu Kapat"),
                            &TAnaF::YOturumuKapat1Click);
+  Ekle(YYetkili1, "YSilinenKayitLoglari1", "Silinen Kayıt Logları", 66);
   // The system log (its list comes with the e-document log list).
-  SistemLoglar1 = AddItem(YYetkili1, QStringLiteral("SistemLoglar1"), QStringLiteral("Sistem Logları"));
-  // Personel: the staff forms come from the front office (registered commands).
+  SistemLoglar1 = AddItem(YYetkili1, QStringLiteral("SistemLoglar1"), QStringLiteral("Sistem Logları"), nullptr, 66);
+  Ekle(YYetkili1, "YSQLMonitor1", "SQL Monitör");
+  // Personel: the staff forms come from the front office.
   YPersonel1 = AddItem(YYetkili1, QStringLiteral("YPersonel1"), QStringLiteral("Personel"));
   YPersonelKayit1 = AddItem(YPersonel1, QStringLiteral("YPersonelKayit1"), QStringLiteral("Personel Kayıt"));
   YPersonelListesi1 =
@@ -516,27 +595,30 @@ void TAnaF::CreateMenu() {
                           &TAnaF::YOzelAyarlar1Click);
   YKlasikMenuyeGec = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YKlasikMenuyeGec"),
                              QStringLiteral("Klasik Menüye Geç"), &TAnaF::YKlasikMenuyeGecClick);
-  YKisayolCubugu1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YKisayolCubugu1"),
-                            QStringLiteral("Kısayol Çubuğu"), &TAnaF::YKisayolCubugu1Click);
-  YKisayolCubugu1->SetShortCut(TextToShortCut(QStringLiteral("Alt+Space")));
-  YSifreDegistirme1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YSifreDegistirme1"),
-                              QStringLiteral("Şifre Değiştirme"), &TAnaF::YSifreDegistirme1Click, -1);
   // The shortcut settings of the shortcut service; the menu search under the tab strip.
   YKisayollar1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YKisayollar1"), QStringLiteral("Kısayollar"));
   YKisayollar1->OnClick = [](TObject *) {
     if (DkPKF)
       DkPKF->ExecuteKisayolAyarForm();
   };
+  YKisayolCubugu1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YKisayolCubugu1"),
+                            QStringLiteral("Kısayol Çubuğu"), &TAnaF::YKisayolCubugu1Click);
+  YKisayolCubugu1->SetShortCut(TextToShortCut(QStringLiteral("Alt+Space")));
   YGenelMenuArama1 =
       AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YGenelMenuArama1"), QStringLiteral("Genel Menü Arama"));
   YGenelMenuArama1->SetShortCut(TextToShortCut(QStringLiteral("Ctrl+Space")));
   YGenelMenuArama1->OnClick = [this](TObject *) { TGenelArama::Execute(DkSmartTabs1, MainMenu1); };
+  YSifreDegistirme1 = AddItem(YKullaniciyaOzelTanimlar1, QStringLiteral("YSifreDegistirme1"),
+                              QStringLiteral("Şifre Değiştirme"), &TAnaF::YSifreDegistirme1Click, -1);
+  Ekle(YYetkili1, "YExeldenAktar1", "Excelden Veri Transferi");
   YVeritabaniIslemleri1 =
       AddItem(YYetkili1, QStringLiteral("YVeritabaniIslemleri1"), QStringLiteral("Veritabanı İşlemleri"));
   YYedekleme1 =
       AddItem(YVeritabaniIslemleri1, QStringLiteral("YYedekleme1"), QStringLiteral("Yedekleme"), &TAnaF::YYedekleme1Click);
   YGeriYukleme1 = AddItem(YVeritabaniIslemleri1, QStringLiteral("YGeriYukleme1"), QStringLiteral("Geri Yükleme"),
                           &TAnaF::YGeriYukleme1Click);
+  TMenuItem *Upgrade = Ekle(YYetkili1, "YUpgrade1", "Upgrade");
+  Ekle(Upgrade, "YKonukardenUpgrade1", "Konukar den Upgrade");
   // Notlar.
   YNotlar1 = AddItem(Kok, QStringLiteral("YNotlar1"), QStringLiteral("Notlar"), nullptr, 2);
   YYeniNotEkle1 = AddItem(YNotlar1, QStringLiteral("YYeniNotEkle1"), QStringLiteral("Yeni Not Ekle"));
@@ -549,18 +631,46 @@ void TAnaF::CreateMenu() {
   YNotlariListele1->OnClick = [this](TObject *) { DkNot1->NotlariListele(DKFormHeader1); };
   // Pencere: the window list of the MDI children.
   YPencere1 = AddItem(Kok, QStringLiteral("YPencere1"), QStringLiteral("Pencere"), nullptr, 2);
-  // Yardım.
+  // Yardım: the maker's pages open in the browser; a page without an address is not offered.
   YYardimMenu1 = AddItem(Kok, QStringLiteral("YYardimMenu1"), QStringLiteral("Yardım"), nullptr, 2);
+  auto Sayfa = [this](TMenuItem *AParent, const char *AName, const char *ACaption, const QString &AAdres) {
+    TMenuItem *I = AddItem(AParent, QString::fromLatin1(AName), QString::fromUtf8(ACaption));
+    if (!AAdres.isEmpty())
+      I->OnClick = [AAdres](TObject *) { gDkZenvaraGenel->WebTo(AAdres); };
+    return I;
+  };
+  Sayfa(YYardimMenu1, "YYardim1", "Yardım", QStringLiteral(MISAFIRA_WEB_YARDIM))
+      ->SetShortCut(TextToShortCut(QStringLiteral("F1")));
+  Sayfa(YYardimMenu1, "YBilgiBankasi1", "Dolmatek Bilgi Bankası", QStringLiteral(MISAFIRA_WEB_BILGI_BANKASI));
+  Sayfa(YYardimMenu1, "YIrtibat1", "İrtibat", QStringLiteral(MISAFIRA_WEB_IRTIBAT));
+  AddItem(YYardimMenu1, QStringLiteral("YHakkinda1"), QStringLiteral("Hakkında"), &TAnaF::YHakkinda1Click);
+  Sayfa(YYardimMenu1, "YMusteriPaneli1", "Dolmatek Müşteri Paneli", QStringLiteral(MISAFIRA_WEB_MUSTERI_PANELI));
   YHaberler1 = AddItem(YYardimMenu1, QStringLiteral("YHaberler1"), QStringLiteral("Dolmatek tan Haberler"));
   YHaberler1->OnClick = [](TObject *) {
     if (gDkHaber)
       gDkHaber->HaberGoster();
   };
+  {
+    // The training channel: one address for the Turkish interface, another for the others.
+    TMenuItem *Egitim = AddItem(YYardimMenu1, QStringLiteral("YEgitim1"), QStringLiteral("Dolmatek Eğitim"));
+    const QString Tr = QStringLiteral(MISAFIRA_WEB_EGITIM), Diger = QStringLiteral(MISAFIRA_WEB_EGITIM_DIGER);
+    if (!Tr.isEmpty() || !Diger.isEmpty())
+      Egitim->OnClick = [this, Tr, Diger](TObject *) {
+        const bool Turkce = StrToIntDef(FSAyar->GetStoredValue(QStringLiteral("PROGDIL")).toString(), 0) == 0;
+        const QString Adres = Turkce ? Tr : Diger;
+        if (!Adres.isEmpty())
+          gDkZenvaraGenel->WebTo(Adres);
+      };
+  }
+  Sayfa(YYardimMenu1, "Ywwwdolmatekcom1", "Web Sitemiz", QStringLiteral(MISAFIRA_WEB_SITE));
   AddItem(YYardimMenu1, QStringLiteral("N_Yardim1"), QStringLiteral("-"), nullptr, 65);
+  AddItem(YYardimMenu1, QStringLiteral("YProgramsurumunukontrolet1"), QStringLiteral("Program Sürümünü Kontrol Et"),
+          &TAnaF::YProgramsurumunukontrolet1Click, 65);
   YGizle = AddItem(YYardimMenu1, QStringLiteral("YGizle"), QStringLiteral("Gizle"), &TAnaF::YGizleClick);
   YGizle->SetShortCut(TextToShortCut(QStringLiteral("Esc")));
   YKapat1 = AddItem(YYardimMenu1, QStringLiteral("YKapat1"), QStringLiteral("Kapat"), &TAnaF::YKapat1Click, 65);
   KayitliKomutlariUygula();
+  ModluKomutlariBagla();
 }
 
 void TAnaF::KayitliKomutlariUygula() {
@@ -735,6 +845,8 @@ void TAnaF::FormCreate(TObject *) {
   DkRapor->DkGenel = gDkZenvaraGenel;
   DkCalc1->SetDkGenel(gDkZenvaraGenel);
   DkExtPopup1->SetComponent(gDkZenvaraGenel, &gDkZenvaraGenel->LoginUserName);
+  DkExtPopup1->BilgiItemOnClick = [this](TObject *S, const QString &T) { DkExtPopup1BilgiItemOnClick(S, T); };
+  DkExtPopup1->GetSQLItemOnClick = [this](TObject *S, const QString &T) { DkExtPopup1GetSQLItemOnClick(S, T); };
   // 15. Another interface language hides the SMS menu.
   if (StrToIntDef(FSAyar->GetStoredValue(QStringLiteral("PROGDIL")).toString(), 0) != 0)
     YSMS1->SetVisible(false);
@@ -1111,23 +1223,110 @@ void TAnaF::MenuYetkiAyarla() {
   };
   for (int I = 0; I < MainMenu1->Items()->Count(); ++I)
     AltMenuler(MainMenu1->Items()->Items(I));
-  YRezervasyon1->SetVisible(Yetki("REZERVASYON"));
-  YMisafirKayit1->SetVisible(Yetki("MUSTERIGORME"));
-  YRezervasyonKayit1->SetVisible(Yetki("REZGORME"));
-  YRezervasyonKontrolRaporu1->SetVisible(Yetki("RKONTROLGORME"));
-  YOdaYonetimi1->SetVisible(Yetki("ODAYONETIMIMENU"));
-  YOdaKayit1->SetVisible(Yetki("ODAGORME"));
-  YOdaTipTanimlari1->SetVisible(Yetki("ODATIPGORME"));
-  YPosHesapTablosu1->SetVisible(Yetki("POSHESAPLAMA"));
-  YSMS1->SetVisible(Yetki("SMS"));
-  YYetkili1->SetVisible(Yetki("MISAFIRA_ADMIN"));
-  YGenelAyarlar1->SetVisible(Yetki("MISAFIRA_ADMIN"));
-  for (TMenuItem *I : {YPersonel1, YPersonelKayit1, YPersonelListesi1, YPersonelYetkileri1, YPersonelDepartmanTanimlari1})
-    I->SetVisible(Yetki("MISAFIRA_ADMIN"));
+  // The items and their keys in the menu's order.
+  static const char *const Yetkiler[][2] = {
+      {"YRezervasyon1", "REZERVASYON"},
+      {"YMisafirKayit1", "MUSTERIGORME"},
+      {"YMisafirListesi1", "MISAFIRLISTE"},
+      {"YRezervasyonKayit1", "REZGORME"},
+      {"YRezervasyonKontrolRaporu1", "RKONTROLGORME"},
+      {"YRezervasyonListesi1", "REZLISTESI"},
+      {"YMaliGunlukMusteriListesi1", "MALIGUNLUK"},
+      {"YOtelde1", "XML"},
+      {"YCari1", "MUSTAHSILMUSTERIMENU"},
+      {"YCariKayit1", "CARIGORME"},
+      {"YCariListe1", "CARIARAMA"},
+      {"YCariHareketGirisi1", "CARIHRGORME"},
+      {"YCariHareketListesi1", "CARIHRARAMA"},
+      {"YHareketIslemRaporu1", "HRISLEMARAMA"},
+      {"YCariBakiyeListesi1", "CARIBAKIYE"},
+      {"YCariGrupKayit1", "CARIGRUPGORME"},
+      {"YCekSenet1", "CEKSENETMENU"},
+      {"YCekSenetGirisi1", "CEKSENETGORME"},
+      {"YCekSenetListesi1", "CEKSENETARAMA"},
+      {"YCekSenetIslemleri1", "CEKSENETISLEM"},
+      {"YKasa1", "KASAMENU"},
+      {"YKasaHareketGirisi1", "KASAHRGORME"},
+      {"YKasaHareketRaporu1", "KASAHRARAMA"},
+      {"YGunlukKasaRaporu1", "KASAHRARAMA"},
+      {"YBanka1", "BANKAMENU"},
+      {"YBankaHareketGirisi1", "BANKAHAREKETGORME"},
+      {"YBankaKaydi1", "BANKAGORME"},
+      {"YBankaTransferi1", "BANKATRANSFER"},
+      {"YBankaKasaTransferi1", "BANKAKASATRANSFER"},
+      {"YPosHesapTablosu1", "POSHESAPLAMA"},
+      {"YBankaHareketRaporu1", "BANKAHAREKETRAPORU"},
+      {"YBankaLikitAkisi1", "BANKALIKITTABLOSU"},
+      {"YBankaBakiyelerListesi1", "BANKABAKIYELERRAPORU"},
+      {"YPosveProvizyonRaporu1", "POSVEPROVIZYONRAPORU"},
+      {"YEFatura", "EFATURAMENU"},
+      {"YEFaturaGonderimi1", "EFATURAGONDERIMI"},
+      {"YEFaturaDurumSorgula1", "EFATURADURUMSORGULA"},
+      {"YGonderilmisEFaturalar1", "GONDERILMISEFATURALAR"},
+      {"YEFaturaPortal1", "EFATURAPORTAL"},
+      {"YEFaturaAyarlari1", "EFATURAAYAR"},
+      {"YOdaYonetimi1", "ODAYONETIMIMENU"},
+      {"YOdaKayit1", "ODAGORME"},
+      {"YOdaTipTanimlari1", "ODATIPGORME"},
+      {"YAcentaKayit1", "ACENTAGORME"},
+      {"YKayipEsya2", "KAYIPMENU"},
+      {"YKayipEsyaKayit1", "KAYIPGORME"},
+      {"YKayipEsyaRaporu1", "KAYIPLISTE"},
+      {"YSikayetveAriza1", "SIKAYETMENU"},
+      {"YSikayetveArizaKayit1", "SIKAYETGORME"},
+      {"YSikayetListesi1", "SIKAYETLISTESI"},
+      {"YSMS1", "SMS"},
+      {"YTekSMSGonder1", "SMSTEK"},
+      {"YTopluSMSGonder1", "SMSTOPLU"},
+      {"YYetkili1", "MISAFIRA_ADMIN"},
+      {"YSilinenKayitLoglari1", "LOGGORME"},
+      {"YPersonel1", "MISAFIRA_ADMIN"},
+      {"YPersonelKayit1", "MISAFIRA_ADMIN"},
+      {"YPersonelListesi1", "MISAFIRA_ADMIN"},
+      {"YPersonelYetkileri1", "MISAFIRA_ADMIN"},
+      {"YPersonelDepartmanTanimlari1", "MISAFIRA_ADMIN"},
+      {"YGenelAyarlar1", "MISAFIRA_ADMIN"},
+      {"YUpgrade1", "MISAFIRA_ADMIN"},
+  };
+  for (const auto &Y : Yetkiler)
+    if (TMenuItem *I = MenuItem(QString::fromLatin1(Y[0])))
+      I->SetVisible(Yetki(Y[1]));
+  // The reserved and the current stays follow the reservation list.
+  for (const char *Ad : {"YRezerveOlanlar1", "YMevcutKonaklayanlar1"})
+    if (TMenuItem *I = MenuItem(QString::fromLatin1(Ad)))
+      I->SetVisible(MenuItem(QStringLiteral("YRezervasyonListesi1"))->Visible());
+  // "Cari İşlemleri": one of its items but the balance list.
+  {
+    bool Gorunen = false;
+    for (const char *Ad : {"YCariKayit1", "YCariListe1", "YCariHareketGirisi1", "YCariHareketListesi1",
+                           "YHareketIslemRaporu1", "YCariGrupKayit1"})
+      Gorunen = Gorunen || MenuItem(QString::fromLatin1(Ad))->Visible();
+    YCariIslemleri1->SetVisible(Gorunen);
+  }
+  // The e-document items need both e-invoice and e-archive use besides their keys.
+  if (!(EFaturaKullan() && EArsivKullan())) {
+    YEFatura->SetVisible(false);
+    for (int I = 0; I < YEFatura->Count(); ++I)
+      YEFatura->Items(I)->SetVisible(false);
+  }
   const bool Veritabani = G->Yetkili && Yetki("VERITABANI");
   YVeritabaniIslemleri1->SetVisible(Veritabani);
   YYedekleme1->SetVisible(Veritabani);
   YGeriYukleme1->SetVisible(Veritabani);
+  // The grid menu's exports.
+  GridYetkiAyarla();
+  // An item without a command (its form is not in this program) is not offered.
+  std::function<void(TMenuItem *)> Komutsuz = [&](TMenuItem *AItem) {
+    for (int I = 0; I < AItem->Count(); ++I) {
+      TMenuItem *C = AItem->Items(I);
+      if (C->Count() > 0)
+        Komutsuz(C);
+      else if (!C->IsLine() && !C->OnClick && !C->Action())
+        C->SetVisible(false);
+    }
+  };
+  for (int I = 0; I < MainMenu1->Items()->Count(); ++I)
+    Komutsuz(MainMenu1->Items()->Items(I));
   // 4. A submenu without a visible item goes.
   std::function<void(TMenuItem *)> Bos = [&](TMenuItem *AItem) {
     if (AItem->Count() == 0)
@@ -1157,10 +1356,19 @@ void TAnaF::MenuYetkiAyarla() {
     TMenuItem *Ust = MainMenu1->Items()->Items(I);
     Ust->SetVisible(Komut(Ust));
   }
+  // "Yetkili" stays the administrator level's: its keyless items reach only that key's holders.
+  YYetkili1->SetVisible(YYetkili1->Visible() && Yetki("MISAFIRA_ADMIN"));
   // 6. The shortcut store follows the menu; then the macros of the reachable commands.
   G->KisayolAktarAnamenu(MainMenu1);
   if (DkPKF)
     DkPKF->MakroYukle();
+}
+
+void TAnaF::GridYetkiAyarla() {
+  if (TK_DkRxDBGridGenelF *F = DkRxDBGridGenelF(); F && gDkZenvaraGenel) {
+    F->GridYetki->Excel = gDkZenvaraGenel->YetkiKontrol(QStringLiteral("EXCEL"), true);
+    F->GridYetki->HTML = gDkZenvaraGenel->YetkiKontrol(QStringLiteral("HTML"), true);
+  }
 }
 
 bool TAnaF::FormYetkiKontrol(const QString &AFormClassName, int) {

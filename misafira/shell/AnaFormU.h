@@ -99,6 +99,18 @@ void MenuKomutuKaydet(const QString &AItemName, TMenuKomutu AKomut);
 // Runs the command registered under AName (a menu item's or another one the main form asks
 // for by name, such as "RezervasyonKontrolYenile"); nothing when none is registered.
 void KayitliKomutuCalistir(const QString &AName, TObject *Sender = nullptr);
+// A command is registered under AName.
+bool KomutKayitli(const QString &AName);
+
+// Modes of the forms that two menu items share, set by the main form before it opens them:
+// the cheque report in operations mode (else list mode); the bank movement report's mode
+// text ("" the movement report, "LIKIT_AKISI" the liquidity flow); the cash card's
+// switches (bank-cash transfer, the second transfer switch, card mode).
+extern bool CekSenetIslemModu;
+extern QString BankaHrkRaporModu;
+extern bool KasaBankaTransferi;
+extern bool KasaTransferi2;
+extern bool KasaKartModu;
 
 // The product title, the program's name, code and version text ("s5.06.09").
 QString ProgramBaslik();
@@ -302,6 +314,42 @@ public:
   // "Kapat": the report preview in front, else the main form.
   void YKapat1Click(TObject *Sender);
   void PencereYoneticisiExecute(TObject *Sender);
+
+  // --- Menu commands of the main form (AnaFormKomutlar.cpp).
+  TMenuItem *YCari1 = nullptr;
+  TMenuItem *YCariIslemleri1 = nullptr;
+  TMenuItem *YKasa1 = nullptr;
+  TMenuItem *YEFatura = nullptr;
+  // AYAR.EFATURA_KULLAN = 1 and AYAR.EARSIV_KULLAN = 1 (false without the settings record).
+  bool EFaturaKullan();
+  bool EArsivKullan();
+  // The menu item of a component name (nullptr when there is none).
+  TMenuItem *MenuItem(const QString &AName) const;
+  // The cheque report may open in the mode (true: operations): it is not open, or open in
+  // that mode; otherwise the open mode's item is named at the tab strip and false returned.
+  bool FKCekSenetRaporu(bool AIslemModu);
+  void YCekSenetListesi1Click(TObject *Sender);
+  void YCekSenetIslemleri1Click(TObject *Sender);
+  // The bank movement report in its two modes: open in the other one, it is closed first.
+  void YBankaHareketRaporu1Click(TObject *Sender);
+  void YBankaLikitAkisi1Click(TObject *Sender);
+  void YBankaBakiyelerListesi1Click(TObject *Sender);
+  void YKasaHareketGirisi1Click(TObject *Sender);
+  void YBankaKasaTransferi1Click(TObject *Sender);
+  void YCariGrupKayit1Click(TObject *Sender);
+  void YKasaGrupKayit1Click(TObject *Sender);
+  // The SMS program "Sirvani" of the program folder with "TEKSMS", "KONTOR", "RAPOR", "AYAR".
+  void YTekSMSGonder1Click(TObject *Sender);
+  void YKontrolBilgisiAl1Click(TObject *Sender);
+  void YTopluSMSIletimRaporuAl1Click(TObject *Sender);
+  void YSMSKullaniciHesabi1Click(TObject *Sender);
+  // The guest import; refused while the guest card is open.
+  void YExeldenAktar1Click(TObject *Sender);
+  void YHakkinda1Click(TObject *Sender);
+  // The filter-extension menu's explanation and query texts in the system message form.
+  void DkExtPopup1BilgiItemOnClick(TObject *Sender, const QString &BilgiMesaj);
+  void DkExtPopup1GetSQLItemOnClick(TObject *Sender, const QString &SQLStr);
+  void YProgramsurumunukontrolet1Click(TObject *Sender);
   // ayar.ini PERF_KAYIT_SAYISI.
   bool PerfKayitSayisi();
   // The server date without its time.
@@ -380,6 +428,14 @@ private:
                      void (TAnaF::*AClick)(TObject *) = nullptr, int ATag = 0);
   // Gives the menu items their registered commands (MenuKomutuKaydet).
   void KayitliKomutlariUygula();
+  // The items whose registered command runs behind the main form's own handler (modes, checks).
+  void ModluKomutlariBagla();
+  void SMSProgramiCalistir(const QString &AParametre);
+  // The grid menu's exports by the keys EXCEL and HTML (at every sign-in and when the grid
+  // menu is made).
+  void GridYetkiAyarla();
+  // The open form of a class (nullptr when none is open).
+  TForm *AcikForm(const QString &AClassName) const;
   // Hides every item but "Kapat" and the menus above it (before a sign-in); the first
   // rights pass shows those again that only waited for it.
   void MenuGirisOncesi();

@@ -228,6 +228,10 @@ void TK_DkRxDBGridGenelF::BuildMenu() {
   });
   MenuAlanAl = Item(Root, "MenuAlanAl", "****** Alan Al ******", [this](TDKRXDBGrid *G) { AlanAl(G); });
   MenuAlanAl->SetVisible(false);
+  MenuTumunuSec = Item(Root, "MenuTumunuSec", "Tümünü Seç    (Ctrl+A)", [](TDKRXDBGrid *G) {
+    if (G->Dk_PopupMenuType() != gptFullMenu && G->MultiSelect())
+      G->selectAll();
+  });
 }
 
 void TK_DkRxDBGridGenelF::BuildPanels() {
@@ -506,9 +510,12 @@ void TK_DkRxDBGridGenelF::RefreshMenu() {
   MenuOzellestir->SetVisible(Full);
   MenuTamEkran->SetVisible(Full);
   MenuSeciliCikti->SetVisible(Full && GridYetki->SeciliCikti);
+  MenuTumunuSec->SetVisible(!Full && G->MultiSelect());
   MenuCokluSecim->SetVisible(!Trim(G->F_FieldOrigin()).isEmpty());
   Caption(MenuCokluSecim, G->MultiSelect() ? QStringLiteral("Çoklu Seçimi Kaldır") : QStringLiteral("Çoklu Seçim Yap"));
   MenuTabSiralamasi->SetVisible(G->Dk_CustomTabOrder() && !G->ReadOnly());
+  MenuExcelAktar->SetVisible(GridYetki->Excel);
+  MenuHTMLAktar->SetVisible(GridYetki->HTML);
   MenuXMLAktar->SetVisible(MenuExcelAktar->Visible());
   MenuGrafikRaporu->SetVisible((G->Dk_Options() & Export_Graphics) != 0 && GridReportFactory().CreateGrfRapor);
   TDataSet *D = G->DataSet();

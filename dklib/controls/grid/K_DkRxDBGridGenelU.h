@@ -54,10 +54,13 @@ class TRadioGroup;
 class TSpinEdit;
 class TTimer;
 
-// Which outputs the user may take; SeciliCikti offers "Seçili Çıktı".
+// Which outputs the user may take; SeciliCikti offers "Seçili Çıktı", Excel "Excel' e Aktar"
+// (and the exports that follow it), HTML "HTML' ye Aktar".
 class TGridYetki : public TObject {
 public:
   bool SeciliCikti = true;
+  bool Excel = true;
+  bool HTML = true;
 };
 
 class TK_DkRxDBGridGenelF : public TForm {
@@ -75,6 +78,8 @@ public:
   TMenuItem *MenuGrafikRaporu, *MenuGrfOnizleme, *MenuGrfYeni, *MenuGrfTasarla, *MenuGrfSil;
   TMenuItem *MenuSeciliCikti, *MenuCokluSecim, *MenuOzellestir, *MenuTabSiralamasi, *MenuAltToplam,
       *MenuTamEkran, *MenuAlanAl;
+  // On the short menu (gptExcel) of a multi-select grid: selects every row.
+  TMenuItem *MenuTumunuSec = nullptr;
 
   TDkPopup *DkPopup1;
   // The glyphs of the footer boxes: mttoplami 0, mtortlamasi 1, mtsayisi 2, mtmax 3,

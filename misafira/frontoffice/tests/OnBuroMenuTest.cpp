@@ -48,10 +48,10 @@ protected:
 
 TEST_F(OnBuroMenuTesti, TheAdministratorOpensBothCardsFromOdaYonetimi) {
   ASSERT_TRUE(GirisYap());
-  // The menu stands between "Rezervasyon" and "SMS".
+  // The menu stands between "e-Fatura" and "SMS".
   TMenuItem *Kok = AnaF->MainMenu1->Items();
   const int Yer = Kok->IndexOf(AnaF->YOdaYonetimi1);
-  EXPECT_EQ(Kok->IndexOf(AnaF->YRezervasyon1), Yer - 1);
+  EXPECT_EQ(Kok->IndexOf(AnaF->YEFatura), Yer - 1);
   EXPECT_EQ(Kok->IndexOf(AnaF->YSMS1), Yer + 1);
   EXPECT_EQ(AnaF->YOdaYonetimi1->Caption(), QStringLiteral("Oda Yönetimi"));
   EXPECT_EQ(AnaF->YOdaYonetimi1->Tag(), 2);

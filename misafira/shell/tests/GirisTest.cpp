@@ -72,6 +72,8 @@ class TGirisTesti : public ShellTest::TAnaFormTesti {
 protected:
   void SetUp() override {
     Hazirla(Testing::THotelDbLevel::Current);
+    // The system log list comes with the e-document side: a stand-in gives its item a command.
+    MenuKomutuKaydet(QStringLiteral("SistemLoglar1"), [](TObject *) {});
     TAnaFormTesti::SetUp();
   }
 

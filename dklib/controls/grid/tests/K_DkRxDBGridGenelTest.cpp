@@ -250,6 +250,34 @@ TEST_F(GridGenel, RightClickOpensTheMenu) {
                                    QStringLiteral("Çoklu Seçim Yap"), QStringLiteral("Özelleştir"), QStringLiteral("Tam Ekran")}));
 }
 
+TEST_F(GridGenel, TheShortMenuSelectsEveryRowOfAMultiSelectGrid) {
+  Grid->SetDk_PopupMenuType(gptExcel);
+  const int Rows = Grid->Model()->rowCount();
+  ASSERT_GT(Rows, 1);
+  auto RightClick = [this] {
+    QContextMenuEvent E(QContextMenuEvent::Mouse, QPoint(40, 40), Grid->mapToGlobal(QPoint(40, 40)));
+    QApplication::sendEvent(Grid->viewport(), &E);
+    QApplication::processEvents();
+    if (QMenu *M = Settings->PopupGrid->QtMenu(); M && M->isVisible())
+      M->close();
+  };
+  // Without multi-select the item is not offered and does nothing.
+  RightClick();
+  EXPECT_FALSE(Settings->MenuTumunuSec->Visible());
+  Settings->MenuTumunuSec->Click();
+  EXPECT_TRUE(Grid->SelectedRows().empty());
+  Grid->SetMultiSelect(true);
+  RightClick();
+  ASSERT_TRUE(Settings->MenuTumunuSec->Visible());
+  EXPECT_EQ(Settings->MenuTumunuSec->Caption(), QStringLiteral("Tümünü Seç    (Ctrl+A)"));
+  Settings->MenuTumunuSec->Click();
+  EXPECT_EQ(int(Grid->SelectedRows().size()), Rows);
+  // The full menu does not carry it.
+  Grid->SetDk_PopupMenuType(gptFullMenu);
+  RightClick();
+  EXPECT_FALSE(Settings->MenuTumunuSec->Visible());
+}
+
 TEST_F(GridGenel, MultiSelectAndFooterCaptionsToggle) {
   Grid->SetF_FieldOrigin(QStringLiteral("MISAFIR.BLKODU"));
   OpenMenu(Grid);
