@@ -336,6 +336,8 @@ TK_PersonelYetkiF::TK_PersonelYetkiF(TComponent *AOwner) : TDkFormBaseF(AOwner) 
 TK_PersonelYetkiF::~TK_PersonelYetkiF() {
   if (K_PersonelYetkiF == this)
     K_PersonelYetkiF = nullptr;
+  // The tree's nodes go after this form's members: their changes reach no handler of ours.
+  QObject::disconnect(TreeYetki, nullptr, this, nullptr);
 }
 
 void TK_PersonelYetkiF::KatalogOlustur() {

@@ -259,6 +259,7 @@ TEST_F(F_RezCakisma, TheUsersAnswerDecidesTheSaveAndTheListIsFreed) {
     QPointer<TF_RezCakismaListesiF> Liste;
     QStringList Sorular;
     bool HayirdanSonraAcik = false;
+    QPointer<TForm> Yanitlanan;
     int Satirlar = 0;
     Testing::TModalDriver Surucu([&](QWidget *W) {
       auto *F = dynamic_cast<TF_RezCakismaListesiF *>(W);
@@ -280,20 +281,28 @@ TEST_F(F_RezCakisma, TheUsersAnswerDecidesTheSaveAndTheListIsFreed) {
         QTimer::singleShot(0, F, [F] { F->BtnOnemseme->Click(); });
         return false;
       }
-      // The question: first No, then (the list still open) Yes.
+      // The question: first No, then (the list still open) Yes. A box is answered once
+      // (it may still be up at the next look while it closes).
       auto *Kutu = dynamic_cast<TForm *>(W);
-      if (!Kutu || F || !Kutu->isVisible())
+      if (!Kutu || F || !Kutu->isVisible() || Kutu == Yanitlanan)
         return false;
+      Yanitlanan = Kutu;
       auto *Metin = dynamic_cast<TLabel *>(Kutu->FindComponent(QStringLiteral("Message")));
       Sorular << Kutu->Caption() + QStringLiteral("|") + (Metin ? Metin->Caption() : QString());
       const bool Ilk = Sorular.size() == 1;
       Kutu->SetModalResult(Ilk ? mrNo : mrYes);
-      if (Ilk) {
-        QTimer::singleShot(50, [&] {
+      if (Ilk && Liste) {
+        // Once the box has gone, the list is still open: "Çakışmayı Önemseme" again.
+        auto *Bekle = new QTimer(Liste.data());
+        QObject::connect(Bekle, &QTimer::timeout, [&, Bekle, K = QPointer<TForm>(Kutu)] {
+          if (K)
+            return;
+          Bekle->stop();
           HayirdanSonraAcik = Liste && Liste->isVisible() && Liste->ModalResult() == mrNone;
           if (Liste)
             Liste->BtnOnemseme->Click();
         });
+        Bekle->start(5);
         return false;
       }
       return true;
