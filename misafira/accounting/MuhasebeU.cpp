@@ -1,6 +1,7 @@
 #include "misafira/accounting/MuhasebeU.h"
 
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
+#include "misafira/accounting/K_CariU.h"
 #include "misafira/accounting/MuhasebeKurallariU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -13,6 +14,8 @@ void MuhasebeKaydet() {
   MuhasebeKurallariKaydet(std::make_shared<TMuhasebeKurallariA>());
   // "Banka > Pos Hesap Tablosu": the POS plan table as a calculator.
   MenuKomutuKaydet(QStringLiteral("YPosHesapTablosu1"), [](TObject *) { Genel::FormAcModal(K_BankaPosHesaplaF, true); });
+  // "Cari > Cari Kayıt": the current-account card.
+  MenuKomutuKaydet(QStringLiteral("YCariKayit1"), [](TObject *) { Genel::FormAc(K_CariF); });
 }
 
 } // namespace Muhasebe

@@ -490,6 +490,9 @@ void TAnaF::CreateMenu() {
   // Banka: its forms come from the accounting side (registered commands).
   YBanka1 = AddItem(Kok, QStringLiteral("YBanka1"), QStringLiteral("Banka"), nullptr, 2);
   YPosHesapTablosu1 = AddItem(YBanka1, QStringLiteral("YPosHesapTablosu1"), QStringLiteral("Pos Hesap Tablosu"));
+  // Cari: its cards come from the accounting side (registered commands).
+  YCari1 = AddItem(Kok, QStringLiteral("YCari1"), QStringLiteral("Cari"), nullptr, 2);
+  YCariKayit1 = AddItem(YCari1, QStringLiteral("YCariKayit1"), QStringLiteral("Cari Kayıt"));
   // Yetkili.
   YYetkili1 = AddItem(Kok, QStringLiteral("YYetkili1"), QStringLiteral("Yetkili"), nullptr, 2);
   YOturumuKapat1 = AddItem(YYetkili1, QStringLiteral("YOturumuKapat1"), QStringLiteral("Oturumu Kapat"),
@@ -1094,6 +1097,8 @@ void TAnaF::MenuYetkiAyarla() {
   YOdaKayit1->SetVisible(Yetki("ODAGORME"));
   YOdaTipTanimlari1->SetVisible(Yetki("ODATIPGORME"));
   YPosHesapTablosu1->SetVisible(Yetki("POSHESAPLAMA"));
+  YCari1->SetVisible(Yetki("MUSTAHSILMUSTERIMENU"));
+  YCariKayit1->SetVisible(Yetki("CARIGORME"));
   YSMS1->SetVisible(Yetki("SMS"));
   YYetkili1->SetVisible(Yetki("MISAFIRA_ADMIN"));
   YGenelAyarlar1->SetVisible(Yetki("MISAFIRA_ADMIN"));

@@ -199,6 +199,8 @@ public:
   TMenuItem *YOdaTipTanimlari1 = nullptr; // registered command: the room type card
   TMenuItem *YBanka1 = nullptr;
   TMenuItem *YPosHesapTablosu1 = nullptr;
+  TMenuItem *YCari1 = nullptr;
+  TMenuItem *YCariKayit1 = nullptr;
   TMenuItem *YSMS1 = nullptr;
   TMenuItem *YYetkili1 = nullptr;
   TMenuItem *YOturumuKapat1 = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
@@ -80,9 +81,14 @@ protected:
 };
 
 TEST_F(K_CariKartTesti, WithoutTheRightToAddTheInsertIsRefusedWithTheUsersName) {
-  Personel(31, QStringLiteral("AYSE"), QStringLiteral("ayse1"), {QStringLiteral("CARIDUZENLE")});
+  Personel(31, QStringLiteral("AYSE"), QStringLiteral("ayse1"),
+           {QStringLiteral("MUSTAHSILMUSTERIMENU"), QStringLiteral("CARIGORME"), QStringLiteral("CARIDUZENLE")});
   ASSERT_TRUE(GirisYap(QStringLiteral("AYSE"), QStringLiteral("ayse1")));
-  TK_CariF *F = KartAc();
+  // "Cari > Cari Kayıt" opens the card, empty.
+  ASSERT_TRUE(AnaF->YCariKayit1->Visible());
+  AnaF->YCariKayit1->Click();
+  Testing::Settle();
+  TK_CariF *F = K_CariF;
   ASSERT_NE(F, nullptr);
   Bas(F->DsInsert);
   EXPECT_NE(F->Cari_Ds->State(), dsInsert);
