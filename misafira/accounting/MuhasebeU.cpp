@@ -1,6 +1,7 @@
 #include "misafira/accounting/MuhasebeU.h"
 
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
+#include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/K_CariU.h"
 #include "misafira/accounting/MuhasebeKurallariU.h"
 #include "misafira/shell/AnaFormU.h"
@@ -16,6 +17,12 @@ void MuhasebeKaydet() {
   MenuKomutuKaydet(QStringLiteral("YPosHesapTablosu1"), [](TObject *) { Genel::FormAcModal(K_BankaPosHesaplaF, true); });
   // "Cari > Cari Kayıt": the current-account card.
   MenuKomutuKaydet(QStringLiteral("YCariKayit1"), [](TObject *) { Genel::FormAc(K_CariF); });
+  // "Cari > Cari Hareket Girişi": the movement card, beginning with the account search.
+  MenuKomutuKaydet(QStringLiteral("YCariHareketGirisi1"), [](TObject *) {
+    Genel::FormAc(K_CariHrF);
+    if (K_CariHrF)
+      K_CariHrF->AdresBulExecute(true);
+  });
 }
 
 } // namespace Muhasebe

@@ -493,6 +493,8 @@ void TAnaF::CreateMenu() {
   // Cari: its cards come from the accounting side (registered commands).
   YCari1 = AddItem(Kok, QStringLiteral("YCari1"), QStringLiteral("Cari"), nullptr, 2);
   YCariKayit1 = AddItem(YCari1, QStringLiteral("YCariKayit1"), QStringLiteral("Cari Kayıt"));
+  YCariHareketGirisi1 =
+      AddItem(YCari1, QStringLiteral("YCariHareketGirisi1"), QStringLiteral("Cari Hareket Girişi"));
   // Yetkili.
   YYetkili1 = AddItem(Kok, QStringLiteral("YYetkili1"), QStringLiteral("Yetkili"), nullptr, 2);
   YOturumuKapat1 = AddItem(YYetkili1, QStringLiteral("YOturumuKapat1"), QStringLiteral("Oturumu Kapat"),
@@ -1099,6 +1101,7 @@ void TAnaF::MenuYetkiAyarla() {
   YPosHesapTablosu1->SetVisible(Yetki("POSHESAPLAMA"));
   YCari1->SetVisible(Yetki("MUSTAHSILMUSTERIMENU"));
   YCariKayit1->SetVisible(Yetki("CARIGORME"));
+  YCariHareketGirisi1->SetVisible(Yetki("CARIHRGORME"));
   YSMS1->SetVisible(Yetki("SMS"));
   YYetkili1->SetVisible(Yetki("MISAFIRA_ADMIN"));
   YGenelAyarlar1->SetVisible(Yetki("MISAFIRA_ADMIN"));

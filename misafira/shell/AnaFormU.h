@@ -201,6 +201,7 @@ public:
   TMenuItem *YPosHesapTablosu1 = nullptr;
   TMenuItem *YCari1 = nullptr;
   TMenuItem *YCariKayit1 = nullptr;
+  TMenuItem *YCariHareketGirisi1 = nullptr;
   TMenuItem *YSMS1 = nullptr;
   TMenuItem *YYetkili1 = nullptr;
   TMenuItem *YOturumuKapat1 = nullptr;
