@@ -97,8 +97,8 @@ void TK_CariHrF::Olustur() {
   LabelADI = Etiket(this, PanelCari, QString(), 160, 4, 150);
   Etiket(this, PanelCari, QStringLiteral("Soyadı"), 316, 4, 50);
   LabelSOYADI = Etiket(this, PanelCari, QString(), 368, 4, 160);
-  Etiket(this, PanelCari, QStringLiteral("Tic.Ünvan"), 108, 32, 50);
-  LabelUNVANI = Etiket(this, PanelCari, QString(), 160, 32, 300);
+  Etiket(this, PanelCari, QStringLiteral("Tic.Ünvan"), 108, 32, 58);
+  LabelUNVANI = Etiket(this, PanelCari, QString(), 168, 32, 292);
   Etiket(this, PanelCari, QStringLiteral("Kodu"), 466, 36, 40);
   LabelCARIKODU = Etiket(this, PanelCari, QString(), 508, 36, 120);
 

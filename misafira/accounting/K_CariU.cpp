@@ -138,6 +138,8 @@ void TK_CariF::Olustur() {
   btnMisafirKaydet->SetShowHint(true);
   btnKodDegistir = Buton(this, PanelButon, "btnKodDegistir", QStringLiteral("Cari Kodu Değiştir"), 236, 5, 130);
   btnKodDegistir->OnClick = [this](TObject *) { KodDegistirExecute(); };
+  // Offered once the code change form is part of the program.
+  btnKodDegistir->SetVisible(false);
   btnKapat = Buton(this, PanelButon, "btnKapat", QString(), 652, 5, 100);
   btnKapat->SetAction(Kapat);
 
@@ -724,7 +726,7 @@ void TK_CariF::MisafirKaydetExecute() {
 }
 
 void TK_CariF::KodDegistirExecute() {
-  // The code change form comes with the group forms; a saved record first.
+  // A saved record first; the code change form itself is not part of the program yet.
   if (!FKart->KayitHazir())
     return;
 }
