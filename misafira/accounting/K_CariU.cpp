@@ -228,6 +228,8 @@ void TK_CariF::GenelSayfa(QWidget *P) {
   DBComboGRUBU = DBComboBox(this, P, "DBComboGRUBU", S, "GRUBU", {}, {}, E1, Y, 240);
   btnGrupKaydi = Buton(this, P, "btnGrupKaydi", QStringLiteral("..."), E1 + 244, Y, 26, 22);
   btnGrupKaydi->SetHint(QStringLiteral("Grup Kaydı"));
+  // Offered once the group forms are part of the program.
+  btnGrupKaydi->SetVisible(false);
   DBComboGRUBU->OnEnter = [this](TObject *) { GrupDoldur(); };
   Etiket(this, P, QStringLiteral("Alt Grubu"), L2, Y, 90);
   DBComboALTGRUBU = DBComboBox(this, P, "DBComboALTGRUBU", S, "ALTGRUBU", {}, {}, E2, Y, 260);
@@ -300,6 +302,7 @@ void TK_CariF::TicariSayfa(QWidget *P) {
                                        {QStringLiteral("1"), QStringLiteral("2")}, 112, 50, 160);
   Etiket(this, Grup, QStringLiteral("Posta Kutusu"), 290, 50, 80);
   DBEditEFATURA_POSTA_KUTUSU = DBEdit(this, Grup, "DBEditEFATURA_POSTA_KUTUSU", S, "EFATURA_POSTA_KUTUSU", 372, 50, 300);
+  DBComboEFATURA_KULLAN->OnChange = [this](TObject *) { EFaturaKontrolleri(); };
   DBCheckKAMU_KURUMU = DBCheckBox(this, Grup, "DBCheckKAMU_KURUMU", S, "KAMU_KURUMU", QStringLiteral("Kamu Kurumu"),
                                   10, 82, 140);
 }
@@ -379,8 +382,22 @@ void TK_CariF::Yenile() {
   DBEditCARIKODU->SetEnabled(Cari_Ds->State() == dsInsert);
   const bool EBelge = D_Genel && D_Genel->Ana_DB->Connected() && (EFaturaKullan() || EArsivKullan());
   DBComboEFATURA_KULLAN->parentWidget()->setVisible(EBelge);
+  EFaturaKontrolleri();
   if (PageControl1->ActivePage() == TabBakiye)
     BakiyeTopla();
+}
+
+void TK_CariF::EFaturaKontrolleri() {
+  // The scenario for e-invoices only, the sending type for e-archives only.
+  const bool Kayit = Cari_Ds->Active() && (!Cari_Ds->IsEmpty() || Cari_Ds->State() == dsInsert);
+  const QString Secilen = DBComboEFATURA_KULLAN->ItemIndex() >= 0
+                              ? DBComboEFATURA_KULLAN->Values().Strings(DBComboEFATURA_KULLAN->ItemIndex())
+                              : (Kayit ? Metin(Cari_Ds, "EFATURA_KULLAN") : QString());
+  DBComboEFATURA_SENARYO->SetEnabled(Secilen == QStringLiteral("1"));
+  DBComboEFATURA_GONDTIPI->SetEnabled(Secilen == QStringLiteral("2"));
+  if (Secilen == QStringLiteral("1") && Kayit && FKart && FKart->Duzenleniyor() &&
+      Alan(Cari_Ds, "EFATURA_SENARYO")->AsInteger() < 1)
+    Alan(Cari_Ds, "EFATURA_SENARYO")->SetAsInteger(1);
 }
 
 void TK_CariF::BakiyeTopla() {

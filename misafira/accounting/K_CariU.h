@@ -88,6 +88,8 @@ public:
   void MisafirKaydetExecute();
   void KodDegistirExecute();
   void GrupDoldur();
+  // The scenario combo only for e-invoice accounts, the sending type only for e-archive ones.
+  void EFaturaKontrolleri();
 
   void FormShow(TObject *Sender);
   void FormCloseQuery(TObject *Sender, bool &CanClose);

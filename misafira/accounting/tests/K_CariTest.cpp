@@ -230,6 +230,21 @@ TEST_F(K_CariKartTesti, TheEInvoiceChecksOfTheTaxNumbers) {
        QStringLiteral("Vergi No 10 karakter ve numerik olmalıdır!")},
       {"the default mailbox", QStringLiteral("1234567890"), QString(), Genel::VarsayilanPostaKutusu(), QString()},
   };
+  {
+    // The scenario is chosen for e-invoices only, the sending type for e-archives only.
+    TK_CariF *F = KartAc();
+    F->Cari_Ds->Insert();
+    F->PageControl1->SetActivePage(F->TabTicari);
+    F->DBComboEFATURA_KULLAN->setFocus();
+    F->DBComboEFATURA_KULLAN->SetItemIndex(0);
+    QTest::keyClick(F->DBComboEFATURA_KULLAN, Qt::Key_Down); // "e-Fatura"
+    EXPECT_TRUE(F->DBComboEFATURA_SENARYO->isEnabled());
+    EXPECT_FALSE(F->DBComboEFATURA_GONDTIPI->isEnabled());
+    QTest::keyClick(F->DBComboEFATURA_KULLAN, Qt::Key_Down); // "e-Arşiv"
+    EXPECT_FALSE(F->DBComboEFATURA_SENARYO->isEnabled());
+    EXPECT_TRUE(F->DBComboEFATURA_GONDTIPI->isEnabled());
+    F->Cari_Ds->Cancel();
+  }
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(D.Ad);
     TK_CariF *F = KartAc();
