@@ -5,6 +5,7 @@
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "misafira/shell/K_MesajU.h"
 
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "platform/rtl/Exceptions.h"
@@ -322,6 +323,19 @@ TEST_F(K_CariKartTesti, AGuestIsMadeFromTheAccountOnce) {
   ASSERT_EQ(Mesajlar.size(), 1);
   EXPECT_TRUE(Mesajlar[0].endsWith(QStringLiteral("Cari bilgileri misafir kaydında mevcuttur!")));
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM MUSTERI")).toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The start-up of the main form (the sign-in this fixture walks) makes the one message
+// dialog and keeps it hidden.
+TEST_F(K_CariKartTesti, TheStartUpMakesTheOneMessageDialogAndKeepsItHidden) {
+  ASSERT_TRUE(Gir());
+  ASSERT_NE(K_MesajF, nullptr);
+  EXPECT_FALSE(K_MesajF->isVisible());
+  EXPECT_FALSE(K_MesajF->SoruModu());
 }
 
 } // namespace
