@@ -104,12 +104,22 @@ TK_MesajF::TK_MesajF(TComponent *AOwner) : TDkFormBaseF(AOwner) {
       Kapat(mrOk);
   };
   OnShow = [this](TObject *) {
+    if (!PanelSoru->isVisibleTo(this) && !PanelTamam->isVisibleTo(this))
+      PanelTamam->SetVisible(true);
     if (AktifButons == 0)
       SetActiveControl(Memo1);
     else if (AktifButons == 1 && BtnEvet->isVisibleTo(this))
       SetActiveControl(BtnEvet);
     else if (AktifButons == 2 && BtnHayir->isVisibleTo(this))
       SetActiveControl(BtnHayir);
+  };
+  // Closed, the next use starts in message mode unless the caller asks again.
+  OnClose = [this](TObject *, TCloseAction &Action) {
+    Action = caHide;
+    PanelSoru->SetVisible(false);
+    PanelTamam->SetVisible(true);
+    AktifButons = 0;
+    FSoru = false;
   };
   MesajAyarla(QString());
 }

@@ -44,6 +44,10 @@ TEST(K_MesajF, AQuestionTakesItsLengthOfAnswerAndEscSaysNoThenMessageModeComesBa
                    }),
             mrNo);
   EXPECT_EQ(F->Memo1->toPlainText(), QString(100, QLatin1Char('a')));
+  // Closed, it is back in message mode and shows "Tamam" again.
+  EXPECT_FALSE(F->SoruModu());
+  EXPECT_FALSE(F->PanelSoru->isVisibleTo(F.get()));
+  EXPECT_EQ(F->AktifButons, 0);
   // "Evet" answers 6 and keeps the answer.
   F->MesajAyarla(QStringLiteral("Soru"), QStringLiteral("hazır"), QStringLiteral("Devam?"), 1, 0, QString(), QString());
   EXPECT_TRUE(F->Memo1->ReadOnly());
