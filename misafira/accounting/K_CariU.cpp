@@ -228,8 +228,7 @@ void TK_CariF::GenelSayfa(QWidget *P) {
   DBComboGRUBU = DBComboBox(this, P, "DBComboGRUBU", S, "GRUBU", {}, {}, E1, Y, 240);
   btnGrupKaydi = Buton(this, P, "btnGrupKaydi", QStringLiteral("..."), E1 + 244, Y, 26, 22);
   btnGrupKaydi->SetHint(QStringLiteral("Grup Kaydı"));
-  // Offered once the group forms are part of the program.
-  btnGrupKaydi->SetVisible(false);
+  btnGrupKaydi->OnClick = [](TObject *) { Genel::GenelGrupAc(QStringLiteral("CARI")); };
   DBComboGRUBU->OnEnter = [this](TObject *) { GrupDoldur(); };
   Etiket(this, P, QStringLiteral("Alt Grubu"), L2, Y, 90);
   DBComboALTGRUBU = DBComboBox(this, P, "DBComboALTGRUBU", S, "ALTGRUBU", {}, {}, E2, Y, 260);

@@ -27,6 +27,7 @@
 class QFont;
 class TADConnection;
 class TColumn;
+class TMenuItem;
 class TComboBox;
 class TControl;
 class TDataSet;
@@ -341,6 +342,10 @@ void IlceComboDoldur(TComponent *IlCombo, TComponent *IlceCombo);
 // Registers a program to start with the session: the value Ad = Deger under the Run key
 // (RunOnce with Bir_Kez) of the registry, and an autostart entry of the desktop.
 void WindowsBaslangicKaydet(const QString &Ad, const QString &Deger, bool Bir_Kez);
+
+// The group form TK_GenelGrupF on the groups of the kind Entegrasyon ("CARI", "KASAHR"); a
+// given menu item titles it.
+void GenelGrupAc(const QString &Entegrasyon, TMenuItem *MenuItem = nullptr);
 
 } // namespace Genel
 

@@ -5,6 +5,7 @@
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "misafira/shell/K_GenelGrupU.h"
 #include "misafira/shell/K_MesajU.h"
 
 #include "dklib/controls/DkDBNavigatorU.h"
@@ -336,6 +337,39 @@ TEST_F(K_CariKartTesti, TheStartUpMakesTheOneMessageDialogAndKeepsItHidden) {
   ASSERT_NE(K_MesajF, nullptr);
   EXPECT_FALSE(K_MesajF->isVisible());
   EXPECT_FALSE(K_MesajF->SoruModu());
+}
+
+} // namespace
+
+namespace {
+
+// "Grup Kaydı" beside the group combo opens the groups of current accounts; a group saved
+// there is offered by the card the next time the combo is entered.
+TEST_F(K_CariKartTesti, AGroupSavedInTheGroupFormIsOfferedByTheCard) {
+  ASSERT_TRUE(Gir());
+  TK_CariF *F = KartAc();
+  F->btnGrupKaydi->click();
+  Testing::Settle();
+  TK_GenelGrupF *G = K_GenelGrupF;
+  ASSERT_NE(G, nullptr);
+  // "Alt Grup" on an empty list.
+  Mesajlar.clear();
+  G->AltGrup->Execute();
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Öncelikle kayıt girişi yapınız.")});
+  TDataSet *Ds = G->GenelGrup_S->DataSet();
+  Ds->Insert();
+  G->DBEditGRUP_ADI->setFocus();
+  QTest::keyClicks(G->DBEditGRUP_ADI, QStringLiteral("Kurumsal"));
+  G->DBEditACIKLAMA->setFocus();
+  ASSERT_TRUE(Kaydet(Ds)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT ENTEGRASYON FROM GENEL_GRUP WHERE GRUP_ADI='Kurumsal'")).toString(),
+            QStringLiteral("CARI"));
+  G->Close();
+  Testing::Settle();
+  EXPECT_EQ(K_GenelGrupF, nullptr);
+  F->DBComboGRUBU->setFocus();
+  Testing::Settle();
+  EXPECT_TRUE(F->DBComboGRUBU->Items().ToStringList().contains(QStringLiteral("Kurumsal")));
 }
 
 } // namespace
