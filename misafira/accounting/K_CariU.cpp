@@ -106,6 +106,8 @@ TK_CariF::TK_CariF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {
 }
 
 TK_CariF::~TK_CariF() {
+  if (gCariKarti == FErisim.get())
+    gCariKarti = nullptr;
   if (K_CariF == this)
     K_CariF = nullptr;
 }
@@ -195,8 +197,11 @@ void TK_CariF::Olustur() {
   FKart = std::make_unique<TKayitKarti>(this, Cari_Ds, DBNavigator1, QStringLiteral("CARI"),
                                         QStringLiteral("KAYIT_TARIHI"), std::move(K));
 
-  // 6. Enter moves on.
+  // 6. Enter moves on; the group rules refresh the sub-groups while the card is open.
   EnterIleIlerle(this);
+  FErisim = std::make_unique<TCariKartiErisim>();
+  FErisim->AltGrupYenile = [this] { AltGrupDoldur(); };
+  gCariKarti = FErisim.get();
 }
 
 void TK_CariF::GenelSayfa(QWidget *P) {
@@ -232,18 +237,7 @@ void TK_CariF::GenelSayfa(QWidget *P) {
   DBComboGRUBU->OnEnter = [this](TObject *) { GrupDoldur(); };
   Etiket(this, P, QStringLiteral("Alt Grubu"), L2, Y, 90);
   DBComboALTGRUBU = DBComboBox(this, P, "DBComboALTGRUBU", S, "ALTGRUBU", {}, {}, E2, Y, 260);
-  DBComboALTGRUBU->OnEnter = [this](TObject *) {
-    QStringList L{QString()};
-    if (Cari_Ds->Active() && !Metin(Cari_Ds, "GRUBU").isEmpty()) {
-      auto Q = Sorgu(QStringLiteral("SELECT ALT_GRUP_ADI FROM GENEL_ALTGRUP WHERE ENTEGRASYON='CARI' AND "
-                                    "GRUP_ADI=:P1 ORDER BY ALT_GRUP_ADI"),
-                     {Metin(Cari_Ds, "GRUBU")});
-      for (; !Q->Eof(); Q->Next())
-        L << Q->Fields()[0]->AsString();
-    }
-    DBComboALTGRUBU->Items().Assign(L);
-    DBComboALTGRUBU->Values().Assign(L);
-  };
+  DBComboALTGRUBU->OnEnter = [this](TObject *) { AltGrupDoldur(); };
   Etiket(this, P, QStringLiteral("Vergi Dairesi"), L1, Y += D, 90);
   DBEditVERGI_DR = DBEdit(this, P, "DBEditVERGI_DR", S, "VERGI_DR", E1, Y, 270);
   Etiket(this, P, QStringLiteral("Vergi No"), L2, Y, 90);
@@ -370,6 +364,19 @@ void TK_CariF::GrupDoldur() {
     L << Q->Fields()[0]->AsString();
   DBComboGRUBU->Items().Assign(L);
   DBComboGRUBU->Values().Assign(L);
+}
+
+void TK_CariF::AltGrupDoldur() {
+  QStringList L{QString()};
+  if (Cari_Ds->Active() && !Metin(Cari_Ds, "GRUBU").isEmpty()) {
+    auto Q = Sorgu(QStringLiteral("SELECT ALT_GRUP_ADI FROM GENEL_ALTGRUP WHERE ENTEGRASYON='CARI' AND "
+                                  "GRUP_ADI=:P1 ORDER BY ALT_GRUP_ADI"),
+                   {Metin(Cari_Ds, "GRUBU")});
+    for (; !Q->Eof(); Q->Next())
+      L << Q->Fields()[0]->AsString();
+  }
+  DBComboALTGRUBU->Items().Assign(L);
+  DBComboALTGRUBU->Values().Assign(L);
 }
 
 void TK_CariF::Yenile() {

@@ -29,6 +29,7 @@ class TLabel;
 class TPageControl;
 class TPanel;
 class TTabSheet;
+struct TCariKartiErisim;
 
 class TK_CariF : public TDkFormBaseKytF {
   Q_OBJECT
@@ -88,6 +89,8 @@ public:
   void MisafirKaydetExecute();
   void KodDegistirExecute();
   void GrupDoldur();
+  // The sub-groups of the chosen group.
+  void AltGrupDoldur();
   // The scenario combo only for e-invoice accounts, the sending type only for e-archive ones.
   void EFaturaKontrolleri();
 
@@ -108,6 +111,7 @@ private:
   void Yenile();
 
   std::unique_ptr<TKayitKarti> FKart;
+  std::unique_ptr<TCariKartiErisim> FErisim;
   QString FBakiyeDurumu;
   double FBakiye = 0;
 };
