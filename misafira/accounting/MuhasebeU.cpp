@@ -23,6 +23,9 @@ void MuhasebeKaydet() {
     if (K_CariHrF)
       K_CariHrF->AdresBulExecute(true);
   });
+  // "Cari > Cari Grup Kayıt": the groups of current accounts.
+  MenuKomutuKaydet(QStringLiteral("YCariGrupKayit1"),
+                   [](TObject *) { Genel::GenelGrupAc(QStringLiteral("CARI"), AnaF ? AnaF->YCariGrupKayit1 : nullptr); });
 }
 
 } // namespace Muhasebe

@@ -496,6 +496,7 @@ void TAnaF::CreateMenu() {
   YCariKayit1 = AddItem(YCari1, QStringLiteral("YCariKayit1"), QStringLiteral("Cari Kayıt"));
   YCariHareketGirisi1 =
       AddItem(YCari1, QStringLiteral("YCariHareketGirisi1"), QStringLiteral("Cari Hareket Girişi"));
+  YCariGrupKayit1 = AddItem(YCari1, QStringLiteral("YCariGrupKayit1"), QStringLiteral("Cari Grup Kayıt"));
   // Yetkili.
   YYetkili1 = AddItem(Kok, QStringLiteral("YYetkili1"), QStringLiteral("Yetkili"), nullptr, 2);
   YOturumuKapat1 = AddItem(YYetkili1, QStringLiteral("YOturumuKapat1"), QStringLiteral("Oturumu Kapat"),
@@ -1105,6 +1106,7 @@ void TAnaF::MenuYetkiAyarla() {
   YCari1->SetVisible(Yetki("MUSTAHSILMUSTERIMENU"));
   YCariKayit1->SetVisible(Yetki("CARIGORME"));
   YCariHareketGirisi1->SetVisible(Yetki("CARIHRGORME"));
+  YCariGrupKayit1->SetVisible(Yetki("CARIGRUPGORME"));
   YSMS1->SetVisible(Yetki("SMS"));
   YYetkili1->SetVisible(Yetki("MISAFIRA_ADMIN"));
   YGenelAyarlar1->SetVisible(Yetki("MISAFIRA_ADMIN"));

@@ -202,6 +202,7 @@ public:
   TMenuItem *YCari1 = nullptr;
   TMenuItem *YCariKayit1 = nullptr;
   TMenuItem *YCariHareketGirisi1 = nullptr;
+  TMenuItem *YCariGrupKayit1 = nullptr;
   TMenuItem *YSMS1 = nullptr;
   TMenuItem *YYetkili1 = nullptr;
   TMenuItem *YOturumuKapat1 = nullptr;

@@ -9,6 +9,7 @@
 #include "misafira/shell/K_MesajU.h"
 
 #include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/controls/DkFormHeaderU.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ActnList.h"
@@ -370,6 +371,23 @@ TEST_F(K_CariKartTesti, AGroupSavedInTheGroupFormIsOfferedByTheCard) {
   F->DBComboGRUBU->setFocus();
   Testing::Settle();
   EXPECT_TRUE(F->DBComboGRUBU->Items().ToStringList().contains(QStringLiteral("Kurumsal")));
+}
+
+} // namespace
+
+namespace {
+
+// "Cari > Cari Grup Kayıt" opens the groups of current accounts under the menu's title.
+TEST_F(K_CariKartTesti, TheMenuOpensTheGroupsOfCurrentAccounts) {
+  ASSERT_TRUE(Gir());
+  ASSERT_TRUE(AnaF->YCariGrupKayit1->Visible());
+  AnaF->YCariGrupKayit1->Click();
+  Testing::Settle();
+  ASSERT_NE(K_GenelGrupF, nullptr);
+  EXPECT_EQ(K_GenelGrupF->DkFormHeader1->Title(), QStringLiteral("Cari Grup Kayıt"));
+  EXPECT_EQ(GrupEntegrasyon, QStringLiteral("CARI"));
+  K_GenelGrupF->Close();
+  Testing::Settle();
 }
 
 } // namespace
