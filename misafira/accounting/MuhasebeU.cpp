@@ -1,6 +1,8 @@
 #include "misafira/accounting/MuhasebeU.h"
 
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
+#include "misafira/accounting/K_CariHrU.h"
+#include "misafira/accounting/K_CariU.h"
 #include "misafira/accounting/MuhasebeKurallariU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -13,6 +15,18 @@ void MuhasebeKaydet() {
   MuhasebeKurallariKaydet(std::make_shared<TMuhasebeKurallariA>());
   // "Banka > Pos Hesap Tablosu": the POS plan table as a calculator.
   MenuKomutuKaydet(QStringLiteral("YPosHesapTablosu1"), [](TObject *) { Genel::FormAcModal(K_BankaPosHesaplaF, true); });
+  // "Cari > Cari Kayıt": the current-account card.
+  MenuKomutuKaydet(QStringLiteral("YCariKayit1"), [](TObject *) { Genel::FormAc(K_CariF); });
+  // "Cari > Cari Hareket Girişi": the movement card, beginning with the account search.
+  MenuKomutuKaydet(QStringLiteral("YCariHareketGirisi1"), [](TObject *) {
+    Genel::FormAc(K_CariHrF);
+    if (K_CariHrF)
+      K_CariHrF->AdresBulExecute(true);
+  });
+  // "Cari > Cari Grup Kayıt": the groups of current accounts.
+  MenuKomutuKaydet(QStringLiteral("YCariGrupKayit1"),
+                   [](TObject *) { Genel::GenelGrupAc(QStringLiteral("CARI"), AnaF ? AnaF->MenuItem(QStringLiteral("YCariGrupKayit1")) : nullptr);
+                   });
 }
 
 } // namespace Muhasebe

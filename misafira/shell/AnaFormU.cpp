@@ -40,6 +40,7 @@
 #include "misafira/database/DatabaseScripts.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
+#include "misafira/shell/K_MesajU.h"
 #include "misafira/shell/K_OzelAyarlarU.h"
 #include "misafira/shell/K_PrgAyarU.h"
 #include "platform/db/Fields.h"
@@ -1003,7 +1004,9 @@ void TAnaF::WmProgramYukle(TMessage &) {
   default:
     break;
   }
-  // 7. The message form is made once and kept (its unit comes with the group forms).
+  // 7. The message form is made once and kept.
+  if (!K_MesajF)
+    Genel::FormAcModal(K_MesajF, false);
   // 8.
   ProgramYukleniyor = false;
   // 9. The help balloon of the first start.

@@ -27,6 +27,7 @@
 class QFont;
 class TADConnection;
 class TColumn;
+class TMenuItem;
 class TComboBox;
 class TControl;
 class TDataSet;
@@ -354,6 +355,10 @@ void FiltreOzelKriterEkle(TDataSet *Ds, class TScrollBox *ScrBox, class TDkLangC
                           TKeyPressEvent KeyPress, const QStringList &TableDizi, const QStringList &FiltreGrupDizi,
                           const QStringList &Haric);
 void FiltreOzelKriterSil(class TScrollBox *ScrBox);
+
+// The group form TK_GenelGrupF on the groups of the kind Entegrasyon ("CARI", "KASAHR"); a
+// given menu item titles it.
+void GenelGrupAc(const QString &Entegrasyon, TMenuItem *MenuItem = nullptr);
 
 } // namespace Genel
 

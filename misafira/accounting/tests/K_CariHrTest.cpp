@@ -1,0 +1,245 @@
+// The movement card on the record card frame, inside the running program: the menu's road
+// through the account search, the rights, the order of the save checks, the document
+// number in any letter case, the rows of the posting rules left alone, the kinds offered,
+// the cash row that turns into a bank row and the bank of a Pos from the POS plan table.
+#include "misafira/accounting/K_BankaPosHesaplaU.h"
+#include "misafira/accounting/K_CariHrU.h"
+#include "misafira/accounting/KayitKartiU.h"
+#include "misafira/accounting/MuhasebeU.h"
+#include "misafira/frontoffice/A_CariAraU.h"
+#include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+
+#include "dklib/controls/DkDBEditU.h"
+#include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
+
+#include <QTest>
+
+namespace {
+
+class K_CariHrKartTesti : public OnBuroTest::TOnBuroKartTesti {
+protected:
+  void SetUp() override {
+    Muhasebe::MuhasebeKaydet();
+    TOnBuroKartTesti::SetUp();
+  }
+  void TearDown() override {
+    delete K_CariHrF;
+    TOnBuroKartTesti::TearDown();
+    MuhasebeKurallariKaydet(nullptr);
+  }
+  bool Gir() {
+    if (!GirisYap())
+      return false;
+    auto Onceki = gDkZenvaraGenel->OnMessageHook;
+    gDkZenvaraGenel->OnMessageHook = [Onceki](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
+                                              int &AResult) {
+      Onceki(AAccept, AKind, AText, AResult);
+      if (AKind == DkGenel::mhtMesajBilgi)
+        AAccept = true;
+    };
+    return true;
+  }
+  // The card on account 7 ("Ali Can"), without a movement.
+  TK_CariHrF *KartAc() {
+    Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI) VALUES (7, 'C7', 'Ali', 'Can', 'Can Ltd')"));
+    Genel::FormAc(K_CariHrF);
+    Testing::Settle();
+    SecilenBlKodu = 7;
+    K_CariHrF->AdresBulExecute(false);
+    return K_CariHrF;
+  }
+  static void Bas(TAction *A) {
+    try {
+      A->Execute();
+    } catch (const EAbort &) {
+    }
+  }
+  static bool Kaydet(TDataSet *D) {
+    try {
+      D->Post();
+      return true;
+    } catch (const EAbort &) {
+      return false;
+    }
+  }
+  static void Yaz(TDataSet *D, const char *A, const QVariant &V) { D->FieldByName(QString::fromLatin1(A))->SetValue(V); }
+};
+
+TEST_F(K_CariHrKartTesti, TheMenuSearchesAnAccountAndBeginsAMovementOnIt) {
+  ASSERT_TRUE(Gir());
+  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI) VALUES (7, 'C7', 'Ali', 'Can', 'Can Ltd')"));
+  Testing::TModalDriver Surucu([](QWidget *W) {
+    auto *F = dynamic_cast<TA_CariAraF *>(W);
+    if (!F || !F->isVisible())
+      return false;
+    SecilenBlKodu = 7;
+    F->SetModalResult(mrOk);
+    return true;
+  });
+  ASSERT_TRUE(AnaF->MenuItem(QStringLiteral("YCariHareketGirisi1"))->Visible());
+  AnaF->MenuItem(QStringLiteral("YCariHareketGirisi1"))->Click();
+  Testing::Settle();
+  TK_CariHrF *F = K_CariHrF;
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(F->LabelUNVANI->Caption(), QStringLiteral("Can Ltd"));
+  ASSERT_EQ(F->CariHr_Ds->State(), dsInsert);
+  EXPECT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("ISLEM_TURU"))->AsInteger(), 1);
+  EXPECT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("KAYDEDEN"))->AsString(), QStringLiteral("SYSDBA"));
+  // Nakit, Dekont, Kredi Kartı, Evrak, Pos only.
+  EXPECT_EQ(F->DBComboISLEM_TURU->Values().ToStringList(),
+            (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("7"),
+                         QStringLiteral("8")}));
+  F->DBEditALACAK->setFocus();
+  QTest::keyClicks(F->DBEditALACAK, QStringLiteral("250"));
+  F->DBEditACIKLAMA1->setFocus();
+  ASSERT_TRUE(Kaydet(F->CariHr_Ds)) << Mesajlar.join('|').toStdString();
+  const qint64 K = F->CariHr_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT BLCRKODU FROM CARIHR WHERE BLKODU=?"), {K}).toLongLong(), 7);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM KASAHR WHERE BLCHKODU=?"), {K}).toInt(), 1);
+  F->MDIWindow()->resize(F->width(), F->height());
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_CariHr_kart.png")).isEmpty());
+}
+
+TEST_F(K_CariHrKartTesti, TheSaveChecksComeInTheirOrder) {
+  ASSERT_TRUE(Gir());
+  TK_CariHrF *F = KartAc();
+  const struct {
+    const char *Ad;
+    std::function<void(TDataSet *)> Hazirla;
+    QString Mesaj;
+  } Durumlar[] = {
+      {"no date", [](TDataSet *D) { Yaz(D, "KAYIT_TARIHI", QVariant()); }, QStringLiteral("İşlem Tarihini girmelisiniz.")},
+      {"no amount", [](TDataSet *) {}, QStringLiteral("Borç veya Alacak tutarından birini girmelisiniz.")},
+      {"card without its card", [](TDataSet *D) { Yaz(D, "ISLEM_TURU", 5); Yaz(D, "BORC", 10); },
+       QStringLiteral("Kredi Kartını Seçiniz!")},
+      {"pos without its plan", [](TDataSet *D) { Yaz(D, "ISLEM_TURU", 8); Yaz(D, "ALACAK", 10); },
+       QStringLiteral("Posu Seçiniz!")},
+      {"pos with a debit",
+       [](TDataSet *D) { Yaz(D, "ISLEM_TURU", 8); Yaz(D, "POS_DETAY", QStringLiteral("P1")); Yaz(D, "BORC", 10); },
+       QStringLiteral("Lütfen \"Alacak\" tutarı giriniz!")},
+      {"card with a credit",
+       [](TDataSet *D) { Yaz(D, "ISLEM_TURU", 5); Yaz(D, "KKARTI_DETAY", QStringLiteral("K1")); Yaz(D, "ALACAK", 10); },
+       QStringLiteral("Lütfen \"Borç\" tutarı giriniz!")},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    Bas(F->DsInsert);
+    ASSERT_EQ(F->CariHr_Ds->State(), dsInsert);
+    D.Hazirla(F->CariHr_Ds);
+    Mesajlar.clear();
+    EXPECT_FALSE(Kaydet(F->CariHr_Ds));
+    EXPECT_EQ(Mesajlar, QStringList{D.Mesaj});
+    EXPECT_EQ(F->CariHr_Ds->State(), dsInsert);
+    F->CariHr_Ds->Cancel();
+  }
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARIHR")).toInt(), 0);
+}
+
+TEST_F(K_CariHrKartTesti, ADocumentNumberInOtherLettersIsRefusedAndPostedRowsStay) {
+  ASSERT_TRUE(Gir());
+  TK_CariHrF *F = KartAc();
+  Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, EVRAK_NO, ISLEM_TURU, ALACAK, KAYIT_TARIHI, "
+                          "ENTEGRASYON) VALUES (900, 7, 'CH000123', 1, 50, '2026-01-05', 'CEKSEN')"));
+  Bas(F->DsInsert);
+  Yaz(F->CariHr_Ds, "EVRAK_NO", QStringLiteral("ch000123"));
+  Yaz(F->CariHr_Ds, "ALACAK", 20);
+  EXPECT_FALSE(Kaydet(F->CariHr_Ds));
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("\"ch000123\" Evrak No Daha önce Başka Bir Harekete Tanımlanmış !")});
+  F->CariHr_Ds->Cancel();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM KASAHR")).toInt(), 0);
+  // The cheque rules' row: neither edit nor delete.
+  F->HareketAc(900);
+  const QString Mesaj = QStringLiteral("Entegrasyon Hareketlerinde Düzenleme ve Silme işlemi Yapamazsınız !!..\r\n"
+                                       "Herhangi bir işlem için Entegrasyon bağlantısını açarak yapınız");
+  Cevap = mrYes;
+  for (TAction *A : {F->DsDelete}) {
+    Mesajlar.clear();
+    Bas(A);
+    EXPECT_EQ(Mesajlar, QStringList{Mesaj});
+  }
+  Mesajlar.clear();
+  EXPECT_THROW(F->CariHr_Ds->Edit(), EAbort);
+  EXPECT_EQ(Mesajlar, QStringList{Mesaj});
+  EXPECT_TRUE(Sorular.isEmpty());
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARIHR WHERE BLKODU=900")).toInt(), 1);
+}
+
+TEST_F(K_CariHrKartTesti, ANakitMovementMadeADekontTradesItsCashRowForABankRow) {
+  ASSERT_TRUE(Gir());
+  Calistir(QStringLiteral("INSERT INTO BANKA_ADI (BLKODU, BANKA_ADI) VALUES (3, 'GARANTI')"));
+  Calistir(QStringLiteral("INSERT INTO BANKA_HESAP (BLKODU, BLBNKODU, TANIMI, HESAP_TURU) VALUES (4, 3, 'Ticari', 'TL')"));
+  TK_CariHrF *F = KartAc();
+  Bas(F->DsInsert);
+  Yaz(F->CariHr_Ds, "ALACAK", 300);
+  ASSERT_TRUE(Kaydet(F->CariHr_Ds)) << Mesajlar.join('|').toStdString();
+  const qint64 K = F->CariHr_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM KASAHR WHERE BLCHKODU=?"), {K}).toInt(), 1);
+  F->CariHr_Ds->Edit();
+  // The user picks Dekont (the item after Nakit): the bank group shows.
+  F->DBComboISLEM_TURU->setFocus();
+  QTest::keyClick(F->DBComboISLEM_TURU, Qt::Key_Down);
+  F->DBEditACIKLAMA1->setFocus();
+  Testing::Settle();
+  EXPECT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("ISLEM_TURU"))->AsInteger(), 2);
+  EXPECT_TRUE(F->GroupBanka->isVisibleTo(F));
+  EXPECT_FALSE(F->GroupPos->isVisibleTo(F));
+  Yaz(F->CariHr_Ds, "BLBNKODU", 3);
+  Yaz(F->CariHr_Ds, "BLBNHSKODU", 4);
+  Yaz(F->CariHr_Ds, "BANKA_ADI", QStringLiteral("GARANTI"));
+  Yaz(F->CariHr_Ds, "ALACAK", 300);
+  ASSERT_TRUE(Kaydet(F->CariHr_Ds)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM KASAHR WHERE BLCHKODU=?"), {K}).toInt(), 0);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM BANKAHR WHERE BLCHRKODU=?"), {K}).toInt(), 1);
+  // Deleting it takes the bank row and logs the account's name.
+  Cevap = mrYes;
+  F->CariHr_Ds->Delete();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM BANKAHR WHERE BLCHRKODU=?"), {K}).toInt(), 0);
+  EXPECT_TRUE(Oku(QStringLiteral("SELECT ACIKLAMA FROM DELETE_LOG WHERE TABLO='CARIHR'"))
+                  .toString()
+                  .contains(QStringLiteral("Ali Can Can Ltd  Alacak Tutarı : ")));
+}
+
+TEST_F(K_CariHrKartTesti, ThePosBankButtonTakesTheLineOfThePosTable) {
+  ASSERT_TRUE(Gir());
+  Calistir(QStringLiteral("INSERT INTO BANKA_ADI (BLKODU, BANKA_ADI) VALUES (3, 'GARANTI')"));
+  Calistir(QStringLiteral("INSERT INTO BANKA_HESAP (BLKODU, BLBNKODU, TANIMI, HESAP_TURU, POS_KULLAN) "
+                          "VALUES (4, 3, 'Ticari', 'TL', '1')"));
+  Calistir(QStringLiteral("INSERT INTO BANKA_POS_DETAY (BLKODU, BLBNKODU, BLBNHSKODU, TANIMI, VADEORANI, VADE_GUNU, "
+                          "TAKSIT_SAYISI) VALUES (1, 3, 4, 'P3', 2.5, 30, 1)"));
+  TK_CariHrF *F = KartAc();
+  Bas(F->DsInsert);
+  Yaz(F->CariHr_Ds, "ISLEM_TURU", 8);
+  Yaz(F->CariHr_Ds, "ALACAK", 400);
+  bool Goruldu = false;
+  Testing::TModalDriver Surucu([&](QWidget *W) {
+    auto *P = dynamic_cast<TK_BankaPosHesaplaF *>(W);
+    if (!P || !P->isVisible())
+      return false;
+    Goruldu = !P->Hesap_T->IsEmpty();
+    P->Hesap_T->First();
+    QTest::mouseClick(P->BtnTamam, Qt::LeftButton);
+    return true;
+  });
+  F->btnBanka->click();
+  Testing::Settle();
+  EXPECT_TRUE(Goruldu);
+  EXPECT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("BLBNKODU"))->AsLargeInt(), 3);
+  EXPECT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("BLBNHSKODU"))->AsLargeInt(), 4);
+  EXPECT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("BANKA_ADI"))->AsString().isEmpty(), false);
+  EXPECT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("POS_DETAY"))->AsString(), QStringLiteral("P3"));
+  ASSERT_TRUE(Kaydet(F->CariHr_Ds)) << Mesajlar.join('|').toStdString();
+  const qint64 K = F->CariHr_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+  EXPECT_DOUBLE_EQ(Oku(QStringLiteral("SELECT PROVIZYON_TUTARI FROM CARIHR WHERE BLKODU=?"), {K}).toDouble(), 10);
+}
+
+} // namespace

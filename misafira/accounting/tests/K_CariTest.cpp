@@ -1,0 +1,393 @@
+// The current-account card on the record card frame, inside the running program: the
+// rights, the close question, the steps by key, a refused commit, the account code rule,
+// the e-invoice checks, the delete with its log and the guest made from an account.
+#include "misafira/accounting/K_CariU.h"
+#include "misafira/accounting/KayitKartiU.h"
+#include "misafira/accounting/MuhasebeU.h"
+#include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "misafira/shell/K_GenelGrupU.h"
+#include "misafira/shell/K_MesajU.h"
+
+#include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/controls/DkFormHeaderU.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "testing/EventLoop.h"
+#include "testing/Screenshot.h"
+
+#include <QTest>
+
+namespace {
+
+class K_CariKartTesti : public OnBuroTest::TOnBuroKartTesti {
+protected:
+  void SetUp() override {
+    Muhasebe::MuhasebeKaydet();
+    TOnBuroKartTesti::SetUp();
+  }
+  void TearDown() override {
+    delete K_CariF;
+    TOnBuroKartTesti::TearDown();
+    MuhasebeKurallariKaydet(nullptr);
+  }
+  // Signs in; every information message is recorded and taken (no box, no balloon).
+  bool Gir(const QString &AUser = QStringLiteral("SYSDBA"), const QString &APassword = OnBuroTest::CFabrikaSifresi) {
+    if (!GirisYap(AUser, APassword))
+      return false;
+    auto Onceki = gDkZenvaraGenel->OnMessageHook;
+    gDkZenvaraGenel->OnMessageHook = [Onceki](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
+                                              int &AResult) {
+      Onceki(AAccept, AKind, AText, AResult);
+      if (AKind == DkGenel::mhtMesajBilgi)
+        AAccept = true;
+    };
+    return true;
+  }
+  TK_CariF *KartAc(qint64 AKod = 0) {
+    Genel::FormAc(K_CariF);
+    Testing::Settle();
+    if (K_CariF && AKod)
+      K_CariF->CariKartAc(nullptr, nullptr, AKod);
+    return K_CariF;
+  }
+  void Cari(qint64 AKod, const QString &AKodu, const QString &AAdi, const QString &ASoyadi, const QString &AUnvani) {
+    Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI, FLAG) VALUES (?, ?, ?, ?, ?, 0)"),
+             {AKod, AKodu, AAdi, ASoyadi, AUnvani});
+  }
+  // Types into an edit as the user does (the field takes it when the focus leaves).
+  static void Yaz(TDBEdit *E, const QString &AMetin) {
+    E->setFocus();
+    E->selectAll();
+    QTest::keyClicks(E, AMetin);
+  }
+  // Runs an action as its button or key does: a silent stop ends only the action.
+  static void Bas(TAction *A) {
+    try {
+      A->Execute();
+    } catch (const EAbort &) {
+    }
+  }
+  static bool Kaydet(TDataSet *D) {
+    try {
+      D->Post();
+      return true;
+    } catch (const EAbort &) {
+      return false;
+    }
+  }
+  QString Alan(TDataSet *D, const char *A) { return D->FieldByName(QString::fromLatin1(A))->AsString(); }
+};
+
+TEST_F(K_CariKartTesti, WithoutTheRightToAddTheInsertIsRefusedWithTheUsersName) {
+  Personel(31, QStringLiteral("AYSE"), QStringLiteral("ayse1"),
+           {QStringLiteral("MUSTAHSILMUSTERIMENU"), QStringLiteral("CARIGORME"), QStringLiteral("CARIDUZENLE")});
+  ASSERT_TRUE(GirisYap(QStringLiteral("AYSE"), QStringLiteral("ayse1")));
+  // "Cari > Cari Kayıt" opens the card, empty.
+  ASSERT_TRUE(AnaF->MenuItem(QStringLiteral("YCariKayit1"))->Visible());
+  AnaF->MenuItem(QStringLiteral("YCariKayit1"))->Click();
+  Testing::Settle();
+  TK_CariF *F = K_CariF;
+  ASSERT_NE(F, nullptr);
+  Bas(F->DsInsert);
+  EXPECT_NE(F->Cari_Ds->State(), dsInsert);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Kullanıcı : Ahmet Yılmaz\r\nKayıt eklemek için yetkiniz yok.")});
+  EXPECT_EQ(BalonKontrol(), F->DBNavigator1);
+}
+
+TEST_F(K_CariKartTesti, ANewAccountWithoutACodeTakesTheNextCounterCodeAndTheAuditColumns) {
+  ASSERT_TRUE(Gir());
+  Calistir(QStringLiteral("DELETE FROM SAYAC_TANIM WHERE MODUL='CR'"));
+  Calistir(QStringLiteral("INSERT INTO SAYAC_TANIM (BLKODU, MODUL, BASEK, OTONO, BSMKSAYI, SONEK) "
+                          "VALUES (GEN_ID(SAYAC_TANIM_GEN, 1), 'CR', 'CR', 41, 6, '')"));
+  TK_CariF *F = KartAc();
+  Bas(F->DsInsert);
+  ASSERT_EQ(F->Cari_Ds->State(), dsInsert);
+  EXPECT_TRUE(F->DBEditCARIKODU->isEnabled());
+  Yaz(F->DBEditUNVANI, QStringLiteral("Deniz Yapi Ltd."));
+  Yaz(F->DBEditADI, QStringLiteral("Ali"));
+  ASSERT_TRUE(Kaydet(F->Cari_Ds)) << Mesajlar.join('|').toStdString();
+  const qint64 Kod = F->Cari_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT CARIKODU FROM CARI WHERE BLKODU=?"), {Kod}).toString(),
+            QStringLiteral("CR000041"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT KAYDEDEN FROM CARI WHERE BLKODU=?"), {Kod}).toString(), QStringLiteral("SYSDBA"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT FLAG FROM CARI WHERE BLKODU=?"), {Kod}).toInt(), 0);
+  EXPECT_FALSE(F->DBEditCARIKODU->isEnabled());
+  EXPECT_EQ(F->LabelUNVANI->Caption(), QStringLiteral("Deniz Yapi Ltd."));
+  F->MDIWindow()->resize(F->width(), F->height());
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_Cari_kart.png")).isEmpty());
+}
+
+TEST_F(K_CariKartTesti, ACodeAnotherAccountHasInOtherLettersIsRefusedWithItsNames) {
+  ASSERT_TRUE(Gir());
+  Cari(5, QStringLiteral("ABC"), QStringLiteral("Veli"), QStringLiteral("Kaya"), QStringLiteral("Kaya Ticaret"));
+  TK_CariF *F = KartAc();
+  Cevap = mrYes; // a duplicate question goes on
+  Bas(F->DsInsert);
+  F->Cari_Ds->FieldByName(QStringLiteral("CARIKODU"))->SetAsString(QStringLiteral("abc"));
+  F->Cari_Ds->FieldByName(QStringLiteral("UNVANI"))->SetAsString(QStringLiteral("Başka Firma"));
+  EXPECT_FALSE(Kaydet(F->Cari_Ds));
+  ASSERT_FALSE(Mesajlar.isEmpty());
+  EXPECT_EQ(Mesajlar.last(), QStringLiteral("\"abc\" Cari Kodu Daha önce Başka Bir Firmaya Tanımlanmış !\r\n"
+                                            "Veli Kaya\r\nKaya Ticaret"));
+  EXPECT_EQ(F->Cari_Ds->State(), dsInsert);
+  EXPECT_EQ(Alan(F->Cari_Ds, "UNVANI"), QStringLiteral("Başka Firma"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARI")).toInt(), 1);
+}
+
+TEST_F(K_CariKartTesti, ClosingWhileEditingFollowsTheAnswer) {
+  ASSERT_TRUE(Gir());
+  const struct {
+    const char *Ad;
+    int Cevap;
+    bool AcikKalir;
+    QString Kayitli;
+  } Durumlar[] = {
+      {"Cancel keeps the edit", mrCancel, true, QStringLiteral("Eski")},
+      {"No discards it", mrNo, false, QStringLiteral("Eski")},
+      {"Yes saves it", mrYes, false, QStringLiteral("Yeni Unvan")},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    Calistir(QStringLiteral("DELETE FROM CARI"));
+    Cari(7, QStringLiteral("K7"), QString(), QString(), QStringLiteral("Eski"));
+    TK_CariF *F = KartAc(7);
+    ASSERT_NE(F, nullptr);
+    F->Cari_Ds->Edit();
+    Yaz(F->DBEditUNVANI, QStringLiteral("Yeni Unvan"));
+    Cevap = D.Cevap;
+    Sorular.clear();
+    F->Close();
+    Testing::Settle();
+    EXPECT_EQ(Sorular, QStringList{QStringLiteral("Kart üzerindeki değişiklikleri kaydetmek ister misiniz?")});
+    EXPECT_EQ(K_CariF != nullptr, D.AcikKalir);
+    if (D.AcikKalir) {
+      EXPECT_EQ(F->Cari_Ds->State(), dsEdit);
+      EXPECT_EQ(F->DBEditUNVANI->text(), QStringLiteral("Yeni Unvan"));
+    }
+    EXPECT_EQ(Oku(QStringLiteral("SELECT UNVANI FROM CARI WHERE BLKODU=7")).toString(), D.Kayitli);
+    delete K_CariF;
+  }
+}
+
+TEST_F(K_CariKartTesti, PageDownStepsByKeyStaysOnTheLastAndRefusesWhileEditing) {
+  ASSERT_TRUE(Gir());
+  Cari(3, QStringLiteral("K3"), QString(), QString(), QStringLiteral("Üç"));
+  Cari(9, QStringLiteral("K9"), QString(), QString(), QStringLiteral("Dokuz"));
+  TK_CariF *F = KartAc(3);
+  auto Kod = [F] { return F->Cari_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(); };
+  Bas(F->DsNext);
+  EXPECT_EQ(Kod(), 9);
+  Bas(F->DsNext);
+  EXPECT_EQ(Kod(), 9);
+  F->Cari_Ds->Edit();
+  Mesajlar.clear();
+  Bas(F->DsNext);
+  EXPECT_EQ(F->Cari_Ds->State(), dsEdit);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Öncelikle kaydı tamamlayınız.")});
+  F->Cari_Ds->Cancel();
+  Bas(F->DsPrior);
+  EXPECT_EQ(Kod(), 3);
+}
+
+TEST_F(K_CariKartTesti, ACommitTheDatabaseRefusesLeavesTheCardInEditWithTheInput) {
+  ASSERT_TRUE(Gir());
+  Cari(4, QStringLiteral("K4"), QString(), QString(), QStringLiteral("Dört"));
+  Calistir(QStringLiteral("CREATE EXCEPTION E_CARI_RED 'kayit reddedildi'"));
+  Calistir(QStringLiteral("CREATE TRIGGER T_CARI_RED FOR CARI BEFORE UPDATE AS BEGIN "
+                          "IF (NEW.UNVANI = 'Reddet') THEN EXCEPTION E_CARI_RED; END"));
+  TK_CariF *F = KartAc(4);
+  F->Cari_Ds->Edit();
+  F->Cari_Ds->FieldByName(QStringLiteral("UNVANI"))->SetAsString(QStringLiteral("Reddet"));
+  EXPECT_ANY_THROW(F->Cari_Ds->Post());
+  EXPECT_EQ(F->Cari_Ds->State(), dsEdit);
+  EXPECT_EQ(Alan(F->Cari_Ds, "UNVANI"), QStringLiteral("Reddet"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT UNVANI FROM CARI WHERE BLKODU=4")).toString(), QStringLiteral("Dört"));
+  F->Cari_Ds->FieldByName(QStringLiteral("UNVANI"))->SetAsString(QStringLiteral("Kabul"));
+  ASSERT_TRUE(Kaydet(F->Cari_Ds));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT UNVANI FROM CARI WHERE BLKODU=4")).toString(), QStringLiteral("Kabul"));
+}
+
+TEST_F(K_CariKartTesti, TheEInvoiceChecksOfTheTaxNumbers) {
+  ASSERT_TRUE(Gir());
+  Calistir(QStringLiteral("UPDATE AYAR SET EFATURA_KULLAN=1"));
+  D_Genel->Ayar_Ds->Close();
+  Calistir(QStringLiteral("DELETE FROM EFATURA_AYAR"));
+  Calistir(QStringLiteral("INSERT INTO EFATURA_AYAR (BLKODU, CARIKYT_VERGINOKNT, CARI_SENARYO) VALUES (1, 1, 2)"));
+  QFile Isaret(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
+  ASSERT_TRUE(Isaret.open(QIODevice::WriteOnly));
+  Isaret.close();
+  const struct {
+    const char *Ad;
+    QString VergiNo, TcNo, Kutusu;
+    QString Mesaj; // empty: saved
+  } Durumlar[] = {
+      {"both numbers", QStringLiteral("1234567890"), QStringLiteral("12345678901"), QString(),
+       QStringLiteral("e-Fatura kullanılırken \"Vergi No\" ve \"T.C. Kimlik No\" aynı anda girilemez.")},
+      {"nine digits", QStringLiteral("123456789"), QString(), QString(),
+       QStringLiteral("Vergi No 10 karakter ve numerik olmalıdır!")},
+      {"the default mailbox", QStringLiteral("1234567890"), QString(), Genel::VarsayilanPostaKutusu(), QString()},
+  };
+  {
+    // The scenario is chosen for e-invoices only, the sending type for e-archives only.
+    TK_CariF *F = KartAc();
+    F->Cari_Ds->Insert();
+    F->PageControl1->SetActivePage(F->TabTicari);
+    F->DBComboEFATURA_KULLAN->setFocus();
+    F->DBComboEFATURA_KULLAN->SetItemIndex(0);
+    QTest::keyClick(F->DBComboEFATURA_KULLAN, Qt::Key_Down); // "e-Fatura"
+    EXPECT_TRUE(F->DBComboEFATURA_SENARYO->isEnabled());
+    EXPECT_FALSE(F->DBComboEFATURA_GONDTIPI->isEnabled());
+    QTest::keyClick(F->DBComboEFATURA_KULLAN, Qt::Key_Down); // "e-Arşiv"
+    EXPECT_FALSE(F->DBComboEFATURA_SENARYO->isEnabled());
+    EXPECT_TRUE(F->DBComboEFATURA_GONDTIPI->isEnabled());
+    F->Cari_Ds->Cancel();
+  }
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    TK_CariF *F = KartAc();
+    F->Cari_Ds->Insert();
+    F->Cari_Ds->FieldByName(QStringLiteral("UNVANI"))->SetAsString(QStringLiteral("Firma %1").arg(D.Ad));
+    F->Cari_Ds->FieldByName(QStringLiteral("CARIKODU"))->SetAsString(QString::fromLatin1(D.Ad));
+    F->Cari_Ds->FieldByName(QStringLiteral("EFATURA_KULLAN"))->SetAsInteger(1);
+    F->Cari_Ds->FieldByName(QStringLiteral("VERGI_NO"))->SetAsString(D.VergiNo);
+    F->Cari_Ds->FieldByName(QStringLiteral("N_TCNO"))->SetAsString(D.TcNo);
+    F->Cari_Ds->FieldByName(QStringLiteral("EFATURA_POSTA_KUTUSU"))->SetAsString(D.Kutusu);
+    Mesajlar.clear();
+    const bool Kaydedildi = Kaydet(F->Cari_Ds);
+    EXPECT_EQ(Kaydedildi, D.Mesaj.isEmpty()) << Mesajlar.join('|').toStdString();
+    if (!D.Mesaj.isEmpty()) {
+      EXPECT_TRUE(Mesajlar.contains(D.Mesaj)) << Mesajlar.join('|').toStdString();
+      F->Cari_Ds->Cancel();
+    } else {
+      const qint64 Kod = F->Cari_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+      EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_SENARYO FROM CARI WHERE BLKODU=?"), {Kod}).toInt(), 1);
+      EXPECT_EQ(Oku(QStringLiteral("SELECT KAMU_KURUMU FROM CARI WHERE BLKODU=?"), {Kod}).toInt(), 1);
+    }
+  }
+}
+
+TEST_F(K_CariKartTesti, DeletingIsRefusedWithMovementsAndOtherwiseLogsTheBalance) {
+  ASSERT_TRUE(Gir());
+  Cari(11, QStringLiteral("K11"), QStringLiteral("Ali"), QStringLiteral("Can"), QStringLiteral("Can Ltd"));
+  Cari(12, QStringLiteral("K12"), QStringLiteral("Ece"), QStringLiteral("Su"), QStringLiteral("Su Ltd"));
+  Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, BORC, ALACAK) VALUES (501, 11, 10, 0)"));
+  {
+    auto C = Testing::OpenConnection(Testing::Home() + QStringLiteral("Database_FB/DOSYA.FDB"));
+    C->ExecSQL(QStringLiteral("INSERT INTO DOSYA (BLKODU, BAGKODU) VALUES (77, 'CARI12')"), {});
+    C->Commit();
+  }
+  TK_CariF *F = KartAc(11);
+  Cevap = mrYes;
+  EXPECT_THROW(F->Cari_Ds->Delete(), EAbort);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Silinmek istenen cariye bağlı hareketler mevcut !\r\n"
+                                                 "Öncelikle bağlantılı hareketleri siliniz...")});
+  EXPECT_TRUE(Sorular.isEmpty());
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARI WHERE BLKODU=11")).toInt(), 1);
+
+  F->CariKartAc(nullptr, nullptr, 12);
+  F->Cari_Ds->Delete();
+  EXPECT_EQ(Sorular, QStringList{QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?")});
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARI WHERE BLKODU=12")).toInt(), 0);
+  auto C = Testing::OpenConnection(Testing::Home() + QStringLiteral("Database_FB/DOSYA.FDB"));
+  EXPECT_EQ(C->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM DOSYA WHERE BAGKODU='CARI12'"), {}).toInt(), 0);
+  const QString Sifir = TutarFormati.isEmpty() ? QStringLiteral("0.00") : FormatFloat(TutarFormati, 0);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT ACIKLAMA FROM DELETE_LOG WHERE TABLO='CARI'")).toString(),
+            QStringLiteral("Ece Su Su Ltd Bakiyesi : %1 Sıfır").arg(Sifir));
+}
+
+TEST_F(K_CariKartTesti, AGuestIsMadeFromTheAccountOnce) {
+  ASSERT_TRUE(Gir());
+  Cari(21, QStringLiteral("K21"), QStringLiteral("Zeynep"), QStringLiteral("Ak"), QString());
+  Calistir(QStringLiteral("UPDATE CARI SET CINSIYET=1, ULKESI='TÜRKİYE' WHERE BLKODU=21"));
+  TK_CariF *F = KartAc(21);
+  Cevap = mrYes;
+  F->MisafirKaydet->Execute();
+  EXPECT_EQ(Sorular, QStringList{QStringLiteral("Cariyi misafir kaydı olarak oluşturmak istiyor musunuz?")});
+  EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Misafir Kaydı Oluşturuldu."))) << Mesajlar.join('|').toStdString();
+  const qint64 Mus = Oku(QStringLiteral("SELECT BLMUSKODU FROM CARI WHERE BLKODU=21")).toLongLong();
+  EXPECT_GT(Mus, 0);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT FLAG FROM CARI WHERE BLKODU=21")).toInt(), 1);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT CINSIYET FROM MUSTERI WHERE BLKODU=?"), {Mus}).toInt(), 0);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT ADI FROM MUSTERI WHERE BLKODU=?"), {Mus}).toString(), QStringLiteral("Zeynep"));
+  QString Uyruk;
+  Genel::UlkeKoduBul(QStringLiteral("TÜRKİYE"), Uyruk);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT UYRUGU FROM MUSTERI WHERE BLKODU=?"), {Mus}).toString(), Uyruk);
+  Mesajlar.clear();
+  Sorular.clear();
+  F->MisafirKaydet->Execute();
+  EXPECT_TRUE(Sorular.isEmpty());
+  ASSERT_EQ(Mesajlar.size(), 1);
+  EXPECT_TRUE(Mesajlar[0].endsWith(QStringLiteral("Cari bilgileri misafir kaydında mevcuttur!")));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM MUSTERI")).toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The start-up of the main form (the sign-in this fixture walks) makes the one message
+// dialog and keeps it hidden.
+TEST_F(K_CariKartTesti, TheStartUpMakesTheOneMessageDialogAndKeepsItHidden) {
+  ASSERT_TRUE(Gir());
+  ASSERT_NE(K_MesajF, nullptr);
+  EXPECT_FALSE(K_MesajF->isVisible());
+  EXPECT_FALSE(K_MesajF->SoruModu());
+}
+
+} // namespace
+
+namespace {
+
+// "Grup Kaydı" beside the group combo opens the groups of current accounts; a group saved
+// there is offered by the card the next time the combo is entered.
+TEST_F(K_CariKartTesti, AGroupSavedInTheGroupFormIsOfferedByTheCard) {
+  ASSERT_TRUE(Gir());
+  TK_CariF *F = KartAc();
+  F->btnGrupKaydi->click();
+  Testing::Settle();
+  TK_GenelGrupF *G = K_GenelGrupF;
+  ASSERT_NE(G, nullptr);
+  // "Alt Grup" on an empty list.
+  Mesajlar.clear();
+  G->AltGrup->Execute();
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Öncelikle kayıt girişi yapınız.")});
+  TDataSet *Ds = G->GenelGrup_S->DataSet();
+  Ds->Insert();
+  G->DBEditGRUP_ADI->setFocus();
+  QTest::keyClicks(G->DBEditGRUP_ADI, QStringLiteral("Kurumsal"));
+  G->DBEditACIKLAMA->setFocus();
+  ASSERT_TRUE(Kaydet(Ds)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT ENTEGRASYON FROM GENEL_GRUP WHERE GRUP_ADI='Kurumsal'")).toString(),
+            QStringLiteral("CARI"));
+  G->Close();
+  Testing::Settle();
+  EXPECT_EQ(K_GenelGrupF, nullptr);
+  F->DBComboGRUBU->setFocus();
+  Testing::Settle();
+  EXPECT_TRUE(F->DBComboGRUBU->Items().ToStringList().contains(QStringLiteral("Kurumsal")));
+}
+
+} // namespace
+
+namespace {
+
+// "Cari > Cari Grup Kayıt" opens the groups of current accounts under the menu's title.
+TEST_F(K_CariKartTesti, TheMenuOpensTheGroupsOfCurrentAccounts) {
+  ASSERT_TRUE(Gir());
+  ASSERT_TRUE(AnaF->MenuItem(QStringLiteral("YCariGrupKayit1"))->Visible());
+  AnaF->MenuItem(QStringLiteral("YCariGrupKayit1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(K_GenelGrupF, nullptr);
+  EXPECT_EQ(K_GenelGrupF->DkFormHeader1->Title(), QStringLiteral("Cari Grup Kayıt"));
+  EXPECT_EQ(GrupEntegrasyon, QStringLiteral("CARI"));
+  K_GenelGrupF->Close();
+  Testing::Settle();
+}
+
+} // namespace
