@@ -1,13 +1,17 @@
 #include "dklib/script/host/DkPascalScriptU.h"
 
 #include "dklib/script/engine/ScriptEngine.h"
+#include "dklib/script/host/DkEventPropsU.h"
 #include "dklib/script/host/DkJSONScriptU.h"
 #include "dklib/script/host/DkPSClassRecorderU.h"
 #include "dklib/script/host/DkPsHelperU.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/vcl/Contnrs.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 using Script::TScriptEngine;
 using Script::TValue;
@@ -195,6 +199,7 @@ void TDkPascalScript::CompImport(TScriptEngine &E) {
   if (RegisterAllClass)
     DkPSClassRecorder::RegisterDataTypes(E);
   // No routine may be imported from a library: scripts run no native code.
+  DeclareRoutines(E);
   if (OnScriptCompImport)
     OnScriptCompImport(this, E);
   // The host variables, then the default ones.
@@ -284,4 +289,319 @@ TCompileResult TDkPascalScript::Compile(const QString &AScript) {
   // 11. The script's ScriptMessage procedure receives the host's messages.
   ScriptMessage = FPSScript->GetMethod(QStringLiteral("ScriptMessage"));
   return R;
+}
+
+// ---------------------------------------------------------------------------------------
+// Event binding and dynamic calls
+
+namespace {
+
+using DkPsHelper::TDkCalcHelperEvent;
+using DkPsHelper::TToIntClass;
+
+// The result read as a type kind; 22 (one past the last kind) stands for Boolean.
+TValue AsTypeKind(const TValue &AValue, int AKind) {
+  switch (AKind) {
+  case DkPsClasses::tkEnumeration:
+  case 22: return TValue(AValue.AsBool());
+  case DkPsClasses::tkInteger:
+  case DkPsClasses::tkInt64: return TValue(AValue.AsInt());
+  case DkPsClasses::tkFloat: return TValue(AValue.AsFloat());
+  case DkPsClasses::tkChar:
+  case DkPsClasses::tkString:
+  case DkPsClasses::tkWChar:
+  case DkPsClasses::tkLString:
+  case DkPsClasses::tkWString:
+  case DkPsClasses::tkUString: return TValue(AValue.AsString());
+  case DkPsClasses::tkClass: return TValue(AValue.AsObject());
+  default: return AValue;
+  }
+}
+
+// The live captured handler behind an object, nil for any other object.
+TDkCalcHelperEvent *CapturedEvent(TObject *AObject) { return dynamic_cast<TDkCalcHelperEvent *>(AObject); }
+
+// Numbers of objects handed to scripts by _Integer, and the string cells.
+QHash<qint64, TObject *> &ObjectNumbers() {
+  static QHash<qint64, TObject *> H;
+  return H;
+}
+QHash<qint64, QString> &StringCells() {
+  static QHash<qint64, QString> H;
+  return H;
+}
+
+} // namespace
+
+void TDkPascalScript::SetEventMethod(TObject *AObject, const QString &AEventName, const QString &AMethod) {
+  try {
+    if (!AObject || AEventName.trimmed().isEmpty() || AMethod.trimmed().isEmpty())
+      return;
+    const TValue M = FPSScript->GetMethod(AMethod.trimmed());
+    if (M.Kind != TValue::vMethod)
+      return;
+    if (TNotifyEvent *Slot = DkEventProps::FindNotifyEvent(AObject, AEventName))
+      *Slot = TScriptEngine::NotifyEvent(M);
+    else
+      FPSScript->SetProperty(AObject, AEventName.trimmed(), M);
+  } catch (...) {
+  }
+}
+
+TObject *TDkPascalScript::ToolButtonAdd(TObject *AToolBar, const QString &AOnClickMethodName, const QString &ACaption) {
+  auto *Bar = dynamic_cast<TToolBar *>(AToolBar);
+  if (!Bar)
+    return nullptr;
+  auto *B = new TToolButton(Bar);
+  B->SetParent(Bar);
+  B->SetCaption(ACaption);
+  if (!AOnClickMethodName.trimmed().isEmpty())
+    SetEventMethod(B, QStringLiteral("OnClick"), AOnClickMethodName);
+  return B;
+}
+
+bool TDkPascalScript::ExecNotifyEvent(TObject *AObject, const QString &AMethodName) {
+  TNotifyEvent *Slot = DkEventProps::FindNotifyEvent(AObject, AMethodName);
+  if (!Slot)
+    return false;
+  if (*Slot) {
+    const TNotifyEvent Handler = *Slot; // the handler may replace itself
+    Handler(this);
+  }
+  return true;
+}
+
+TObject *TDkPascalScript::GetEvent(TObject *AObject, const QString &AMethodName) {
+  auto E = std::make_unique<TDkCalcHelperEvent>();
+  E->Obj = AObject;
+  E->HType = DkPsHelper::vtMethod;
+  E->MName = AMethodName;
+  if (AObject) {
+    TNotifyEvent *Slot = DkEventProps::FindNotifyEvent(AObject, AMethodName);
+    if (!Slot)
+      return nullptr;
+    E->Handler = *Slot;
+  } else {
+    E->Method = FPSScript->GetMethod(AMethodName.trimmed());
+    if (E->Method.Kind != TValue::vMethod)
+      return nullptr;
+  }
+  return E.release();
+}
+
+void TDkPascalScript::RestoreEvent(TObject *ADkCalcHelperEvent) {
+  TDkCalcHelperEvent *E = CapturedEvent(ADkCalcHelperEvent);
+  if (!E)
+    return;
+  if (TNotifyEvent *Slot = DkEventProps::FindNotifyEvent(E->Obj, E->MName))
+    *Slot = E->Handler ? E->Handler : E->Method.Kind == TValue::vMethod ? TScriptEngine::NotifyEvent(E->Method) : TNotifyEvent();
+}
+
+TValue TDkPascalScript::ExecEvent(TObject *AObject, const QString &AMethodName, const std::vector<TValue> &AParams) {
+  return DynamicCall(AObject, AMethodName, AParams, DkPsClasses::tkVariant);
+}
+
+TValue TDkPascalScript::ExecEvent1(TObject *AObject, const QString &AMethodName, const std::vector<TValue> &AParams,
+                                   int AReturnTypeKind) {
+  return DynamicCall(AObject, AMethodName, AParams, AReturnTypeKind);
+}
+
+TValue TDkPascalScript::DynamicCall(TObject *AObject, const QString &AMethodName, const std::vector<TValue> &AParams,
+                                    int AReturnTypeKind) {
+  TValue Result;
+  try {
+    // 1. The arguments; a live object handle becomes its object (or pointer) and is freed.
+    std::vector<TValue> Args;
+    Args.reserve(AParams.size());
+    for (const TValue &P : AParams) {
+      TToIntClass *H = P.Kind == TValue::vInt ? TToIntClass::FromHandle(P.I) : nullptr;
+      if (!H) {
+        Args.push_back(P);
+        continue;
+      }
+      std::unique_ptr<TToIntClass> Owned(H);
+      Args.push_back(H->DataType == DkPsHelper::achDTObject ? TValue(H->ObjectData)
+                                                            : TValue(qint64(reinterpret_cast<intptr_t>(H->PointerData))));
+    }
+    TObject *Sender = Args.empty() ? nullptr : Args.front().AsObject();
+    // 2. A captured handler: its own method, else its member by name.
+    TObject *Target = AObject;
+    QString Name = AMethodName.trimmed();
+    if (TDkCalcHelperEvent *E = CapturedEvent(AObject)) {
+      if (E->Method.Kind == TValue::vMethod) {
+        TScriptEngine::CallEvent(E->Method, Args); // captured without a result type
+        return Result;
+      }
+      if (E->Handler) {
+        const TNotifyEvent Handler = E->Handler;
+        Handler(Sender);
+        return Result;
+      }
+      Target = E->Obj;
+      Name = E->MName;
+      if (!Target)
+        return Result;
+    }
+    // 3. An object: the handler its event holds (no result), else its public method.
+    if (Target) {
+      if (TNotifyEvent *Slot = DkEventProps::FindNotifyEvent(Target, Name)) {
+        if (*Slot) {
+          const TNotifyEvent Handler = *Slot;
+          Handler(Sender);
+        }
+        return Result;
+      }
+      TValue R;
+      if (DkPsHelper::CallMethod(Target, Name, Args, R))
+        Result = R;
+      return Result;
+    }
+    // 4. No object: the script procedure, its result read as the kind asked for.
+    const TValue M = FPSScript->GetMethod(Name);
+    if (M.Kind != TValue::vMethod)
+      return Result;
+    const TValue R = TScriptEngine::CallEvent(M, Args);
+    Result = AsTypeKind(R, AReturnTypeKind);
+  } catch (...) {
+  }
+  return Result;
+}
+
+void TDkPascalScript::PostMessageCalcEvent(const QString &AEventName, TObject *ASender) {
+  try {
+    if (AEventName.trimmed().isEmpty())
+      return;
+    const TValue M = FPSScript->GetMethod(AEventName.trimmed());
+    if (M.Kind != TValue::vMethod)
+      return;
+    TCalcEventBlock *B = NewCalcEventBlock(M, ASender);
+    PostMessage(FHWnd, WM_OZELISLEMLER, reinterpret_cast<WPARAM>(B), 2);
+  } catch (...) {
+  }
+}
+
+qint64 TDkPascalScript::_Pobject(TObject *AObject) {
+  auto *H = new TToIntClass;
+  H->DataType = DkPsHelper::achDTObject;
+  H->ObjectData = AObject;
+  return H->Handle();
+}
+
+TObject *TDkPascalScript::_PobjectToObj(qint64 AValue) {
+  TToIntClass *H = TToIntClass::FromHandle(AValue);
+  return H && H->DataType == DkPsHelper::achDTObject ? H->ObjectData : nullptr;
+}
+
+void TDkPascalScript::_PobjectFree(qint64 AValue) { delete TToIntClass::FromHandle(AValue); }
+
+// An object keeps its number for the run of the program; numbers start far above the
+// small integers scripts pass as values.
+qint64 TDkPascalScript::_Integer(TObject *AObject) {
+  if (!AObject)
+    return 0;
+  QHash<qint64, TObject *> &H = ObjectNumbers();
+  for (auto I = H.cbegin(); I != H.cend(); ++I)
+    if (I.value() == AObject)
+      return I.key();
+  const qint64 N = 0x5C000000 + H.size();
+  H.insert(N, AObject);
+  return N;
+}
+
+TObject *TDkPascalScript::_IntegerToObject(qint64 AValue) { return ObjectNumbers().value(AValue, nullptr); }
+
+QString TDkPascalScript::PCharToStr(qint64 AValue) {
+  const QString S = StringCells().value(AValue);
+  const qsizetype End = S.indexOf(QChar(0));
+  return End < 0 ? S : S.left(End);
+}
+
+qint64 TDkPascalScript::StrToPString(qint64 AMemAdress, const QString &AValue) {
+  static qint64 Next = 0x5B000000;
+  qint64 Cell = AMemAdress;
+  if (AMemAdress < 1 || !StringCells().contains(AMemAdress))
+    Cell = Next++;
+  StringCells().insert(Cell, AValue);
+  return Cell;
+}
+
+QString TDkPascalScript::PStringToStr(qint64 AValue) { return StringCells().value(AValue); }
+
+QString TDkPascalScript::PStringToStrAndDispose(qint64 AValue) { return StringCells().take(AValue); }
+
+void TDkPascalScript::PDispose(qint64 AValue) { StringCells().remove(AValue); }
+
+bool TDkPascalScript::IsStringCell(qint64 AValue) { return StringCells().contains(AValue); }
+
+void TDkPascalScript::DeclareRoutines(TScriptEngine &E) {
+  const auto Obj = [](Script::TScriptArgs &A, size_t I) { return A[I].AsObject(); };
+  const auto Str = [](Script::TScriptArgs &A, size_t I) { return A[I].AsString(); };
+  const auto Items = [](Script::TScriptArgs &A, size_t I) {
+    return A[I].Kind == TValue::vList ? A[I].Items() : std::vector<TValue>{};
+  };
+  E.AddRoutine(QStringLiteral("procedure SetEventMethod(AObject:TObject; AEventName, AMethod:String);"),
+               [this, Obj, Str](Script::TScriptArgs &A) {
+                 SetEventMethod(Obj(A, 0), Str(A, 1), Str(A, 2));
+                 return TValue();
+               });
+  E.AddRoutine(QStringLiteral("function ToolButtonAdd(AToolBar: TObject; AOnClickMethodName: string; ACaption: String): TObject;"),
+               [this, Obj, Str](Script::TScriptArgs &A) { return TValue(ToolButtonAdd(Obj(A, 0), Str(A, 1), Str(A, 2))); });
+  E.AddRoutine(QStringLiteral("function ExecNotifyEvent(AObject: TObject; AMethodName: string): Boolean;"),
+               [this, Obj, Str](Script::TScriptArgs &A) { return TValue(ExecNotifyEvent(Obj(A, 0), Str(A, 1))); });
+  E.AddRoutine(QStringLiteral("function GetEvent(AObject: TObject; AMethodName: string): TObject;"),
+               [this, Obj, Str](Script::TScriptArgs &A) { return TValue(GetEvent(Obj(A, 0), Str(A, 1))); });
+  E.AddRoutine(QStringLiteral("procedure RestoreEvent(ADkCalcHelperEvent: TObject);"), [this, Obj](Script::TScriptArgs &A) {
+    RestoreEvent(Obj(A, 0));
+    return TValue();
+  });
+  E.AddRoutine(QStringLiteral("function ExecEvent(AObject: TObject; AMethodName: string; AParams: Array of Variant): Variant;"),
+               [this, Obj, Str, Items](Script::TScriptArgs &A) { return ExecEvent(Obj(A, 0), Str(A, 1), Items(A, 2)); });
+  E.AddRoutine(QStringLiteral("function ExecEvent1(AObject: TObject; AMethodName: string;  AParams: array of Variant; "
+                              "AReturnTypeKind: TTypeKind): Variant;"),
+               [this, Obj, Str, Items](Script::TScriptArgs &A) {
+                 return ExecEvent1(Obj(A, 0), Str(A, 1), Items(A, 2), int(A[3].AsInt()));
+               });
+  E.AddRoutine(QStringLiteral("procedure PostMessageCalcEvent(AEventName: String; ASender: TObject);"),
+               [this, Obj, Str](Script::TScriptArgs &A) {
+                 PostMessageCalcEvent(Str(A, 0), Obj(A, 1));
+                 return TValue();
+               });
+  E.AddRoutine(QStringLiteral("function _Pobject(AObject: TObject): Integer;"),
+               [Obj](Script::TScriptArgs &A) { return TValue(_Pobject(Obj(A, 0))); });
+  E.AddRoutine(QStringLiteral("function _PobjectToObj(AValue: Integer): TObject;"),
+               [](Script::TScriptArgs &A) { return TValue(_PobjectToObj(A[0].AsInt())); });
+  E.AddRoutine(QStringLiteral("procedure _PobjectFree(AValue: Integer);"), [](Script::TScriptArgs &A) {
+    _PobjectFree(A[0].AsInt());
+    return TValue();
+  });
+  E.AddRoutine(QStringLiteral("function _Integer(AObject: TObject): Integer;"),
+               [Obj](Script::TScriptArgs &A) { return TValue(_Integer(Obj(A, 0))); });
+  E.AddRoutine(QStringLiteral("function _IntegerToObject(AValue: Integer): TObject;"),
+               [](Script::TScriptArgs &A) { return TValue(_IntegerToObject(A[0].AsInt())); });
+  E.AddRoutine(QStringLiteral("function Helper(AObject: TObject): THelper;"), [Obj](Script::TScriptArgs &A) { return TValue(Obj(A, 0)); });
+  E.AddRoutine(QStringLiteral("function CollItem(ACollList: TObject; AIndex: Integer): TObject;"), [Obj](Script::TScriptArgs &A) {
+    auto *L = dynamic_cast<TList *>(Obj(A, 0));
+    if (!L)
+      return TValue(static_cast<TObject *>(nullptr));
+    const qint64 Index = A[1].AsInt();
+    if (Index < 0 || Index >= L->Count())
+      throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    return TValue(static_cast<TObject *>(L->Items(int(Index))));
+  });
+  E.AddRoutine(QStringLiteral("procedure FreeAndNil(Obj: TObject);"), [Obj](Script::TScriptArgs &A) {
+    delete Obj(A, 0);
+    return TValue();
+  });
+  E.AddRoutine(QStringLiteral("function PCharToStr(AValue: Integer): String;"),
+               [](Script::TScriptArgs &A) { return TValue(PCharToStr(A[0].AsInt())); });
+  E.AddRoutine(QStringLiteral("function StrToPString(AMemAdress: Integer; AValue: String): Integer;"),
+               [Str](Script::TScriptArgs &A) { return TValue(StrToPString(A[0].AsInt(), Str(A, 1))); });
+  E.AddRoutine(QStringLiteral("function PStringToStr(AValue: Integer): String;"),
+               [](Script::TScriptArgs &A) { return TValue(PStringToStr(A[0].AsInt())); });
+  E.AddRoutine(QStringLiteral("function PStringToStrAndDispose(AValue: Integer): String;"),
+               [](Script::TScriptArgs &A) { return TValue(PStringToStrAndDispose(A[0].AsInt())); });
+  E.AddRoutine(QStringLiteral("procedure PDispose(AValue: Integer);"), [](Script::TScriptArgs &A) {
+    PDispose(A[0].AsInt());
+    return TValue();
+  });
 }

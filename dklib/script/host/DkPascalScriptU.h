@@ -114,6 +114,40 @@ public:
   // Every living host, in creation order.
   static QList<TDkPascalScript *> &List();
 
+  // Event binding and dynamic calls. Nothing here raises: a failure leaves the handler as
+  // it was, posts nothing or gives Unassigned.
+  void SetEventMethod(TObject *AObject, const QString &AEventName, const QString &AMethod);
+  TObject *ToolButtonAdd(TObject *AToolBar, const QString &AOnClickMethodName, const QString &ACaption);
+  bool ExecNotifyEvent(TObject *AObject, const QString &AMethodName);
+  // A new captured handler (the caller frees it): the handler AObject's event holds, or with
+  // AObject nil the script procedure of that name; nil when there is no such event or
+  // procedure.
+  TObject *GetEvent(TObject *AObject, const QString &AMethodName);
+  void RestoreEvent(TObject *ADkCalcHelperEvent);
+  // Calls a captured handler, an object's event or public method, or with AObject nil the
+  // script procedure AMethodName. An integer argument that is a live object handle arrives
+  // as its object and the handle is freed. ExecEvent1 reads the result as the type kind
+  // AReturnTypeKind (22: Boolean).
+  Script::TValue ExecEvent(TObject *AObject, const QString &AMethodName, const std::vector<Script::TValue> &AParams);
+  Script::TValue ExecEvent1(TObject *AObject, const QString &AMethodName, const std::vector<Script::TValue> &AParams,
+                            int AReturnTypeKind);
+  // Queues the script procedure as a notify event with ASender through the host window.
+  void PostMessageCalcEvent(const QString &AEventName, TObject *ASender);
+
+  // Objects and texts carried through scripts as integers: entries of tables of live
+  // handles and cells, so an integer that is no entry gives nil or "".
+  static qint64 _Pobject(TObject *AObject);
+  static TObject *_PobjectToObj(qint64 AValue);
+  static void _PobjectFree(qint64 AValue);
+  static qint64 _Integer(TObject *AObject);
+  static TObject *_IntegerToObject(qint64 AValue);
+  static QString PCharToStr(qint64 AValue);
+  static qint64 StrToPString(qint64 AMemAdress, const QString &AValue);
+  static QString PStringToStr(qint64 AValue);
+  static QString PStringToStrAndDispose(qint64 AValue);
+  static void PDispose(qint64 AValue);
+  static bool IsStringCell(qint64 AValue);
+
 protected:
   void WndProc(TMessage &AMessage);
 
@@ -121,6 +155,9 @@ private:
   void CompImport(Script::TScriptEngine &E);
   void DeclareVariables(Script::TScriptEngine &E, const std::vector<std::unique_ptr<TVariable>> &AList);
   void BuildOperationList();
+  void DeclareRoutines(Script::TScriptEngine &E);
+  Script::TValue DynamicCall(TObject *AObject, const QString &AMethodName, const std::vector<Script::TValue> &AParams,
+                             int AReturnTypeKind);
 
   std::unique_ptr<Script::TScriptEngine> FPSScript;
   TDkGenelCmp *FDkGenel = nullptr;
