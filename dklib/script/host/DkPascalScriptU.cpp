@@ -5,10 +5,13 @@
 #include "dklib/script/host/DkJSONScriptU.h"
 #include "dklib/script/host/DkPSClassRecorderU.h"
 #include "dklib/script/host/DkPsHelperU.h"
+#include "dklib/script/host/DkScanDirectiveU.h"
+#include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/vcl/Contnrs.h"
+#include "platform/vcl/Timer.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -90,7 +93,16 @@ TDkPascalScript::TDkPascalScript(TComponent *AOwner)
   FHWnd = AllocateHWnd([this](TMessage &M) { WndProc(M); });
 }
 
+// A one-shot timer calling a script procedure of its host.
+class TMyTimer : public TTimer {
+public:
+  QString EventName;
+};
+
 TDkPascalScript::~TDkPascalScript() {
+  for (TMyTimer *T : FTimers)
+    delete T;
+  FTimers.clear();
   DeallocateHWnd(FHWnd);
   for (TCalcEventBlock *B : std::as_const(FCalcBlocks))
     delete B;
@@ -250,6 +262,8 @@ TCompileResult TDkPascalScript::Compile(const QString &AScript) {
   QString Text = AScript;
   // 4. Path directives.
   ReplacePathDirectives(Text);
+  // 5. Form-variable directives.
+  ProcessFormVariables(Text);
   // 6. The empty main block.
   Text += QStringLiteral("\r\nBEGIN\r\nEND.");
   FScriptText = Text;
@@ -604,4 +618,189 @@ void TDkPascalScript::DeclareRoutines(TScriptEngine &E) {
     PDispose(A[0].AsInt());
     return TValue();
   });
+  // The shared store, messages, timers and form variables.
+  E.AddRoutine(QStringLiteral("function GlobalStoreExists(AKey: Variant): Boolean;"),
+               [](Script::TScriptArgs &A) { return TValue(GlobalStoreExists(A[0].ToVariant())); });
+  E.AddRoutine(QStringLiteral("function GlobalStoreGetValue(AKey: Variant): Variant;"),
+               [](Script::TScriptArgs &A) { return TValue::FromVariant(GlobalStoreGetValue(A[0].ToVariant())); });
+  E.AddRoutine(QStringLiteral("function GlobalStoreGetObject(AKey: Variant): TObject;"),
+               [](Script::TScriptArgs &A) { return TValue(GlobalStoreGetObject(A[0].ToVariant())); });
+  E.AddRoutine(QStringLiteral("function GlobalStoreDelete(AKey: Variant): Boolean;"),
+               [](Script::TScriptArgs &A) { return TValue(GlobalStoreDelete(A[0].ToVariant())); });
+  E.AddRoutine(QStringLiteral("function GlobalStoreAdd(AKey: Variant; AValue: Variant; AObject: TObject): Integer;"),
+               [Obj](Script::TScriptArgs &A) { return TValue(GlobalStoreAdd(A[0].ToVariant(), A[1].ToVariant(), Obj(A, 2))); });
+  E.AddRoutine(QStringLiteral("procedure GlobalStoreClear;"), [](Script::TScriptArgs &) {
+    GlobalStoreClear();
+    return TValue();
+  });
+  E.AddRoutine(QStringLiteral("function SendScriptMessage(AReceiverClassName: String; AMessage: String; AParam:Integer; "
+                              "AObject: TObject): Integer;"),
+               [this, Obj, Str](Script::TScriptArgs &A) {
+                 return TValue(SendScriptMessage(Str(A, 0), Str(A, 1), int(A[2].AsInt()), Obj(A, 3)));
+               });
+  E.AddRoutine(QStringLiteral("procedure ExecTimerEvent(AInterval: Integer; AEventName: String);"),
+               [this, Str](Script::TScriptArgs &A) {
+                 ExecTimerEvent(int(A[0].AsInt()), Str(A, 1));
+                 return TValue();
+               });
+  E.AddRoutine(QStringLiteral("function ComponentToGlobalVariable(AComponent: TComponent; ACompName: String): TComponent;"),
+               [this, Str](Script::TScriptArgs &A) {
+                 return TValue(static_cast<TObject *>(ComponentToGlobalVariable(dynamic_cast<TComponent *>(A[0].AsObject()), Str(A, 1))));
+               });
+}
+
+// ---------------------------------------------------------------------------------------
+// Shared store, script messages, timers and form variables
+
+std::vector<TGlobalStore> &TDkPascalScript::GlobalStore() {
+  static std::vector<TGlobalStore> L;
+  return L;
+}
+
+namespace {
+
+int StoreIndex(const QVariant &AKey) {
+  const std::vector<TGlobalStore> &L = TDkPascalScript::GlobalStore();
+  for (size_t I = 0; I < L.size(); ++I)
+    if (L[I].StoreKey == AKey)
+      return static_cast<int>(I);
+  return -1;
+}
+
+} // namespace
+
+int TDkPascalScript::GlobalStoreAdd(const QVariant &AKey, const QVariant &AValue, TObject *AObject) {
+  int I = StoreIndex(AKey);
+  if (I < 0) {
+    GlobalStore().push_back({});
+    I = static_cast<int>(GlobalStore().size()) - 1;
+  }
+  GlobalStore()[size_t(I)] = {AKey, AValue, AObject};
+  return I;
+}
+
+QVariant TDkPascalScript::GlobalStoreGetValue(const QVariant &AKey) {
+  const int I = StoreIndex(AKey);
+  return I < 0 ? QVariant() : GlobalStore()[size_t(I)].StoreValue;
+}
+
+TObject *TDkPascalScript::GlobalStoreGetObject(const QVariant &AKey) {
+  const int I = StoreIndex(AKey);
+  return I < 0 ? nullptr : GlobalStore()[size_t(I)].StoreObject;
+}
+
+bool TDkPascalScript::GlobalStoreExists(const QVariant &AKey) { return StoreIndex(AKey) >= 0; }
+
+bool TDkPascalScript::GlobalStoreDelete(const QVariant &AKey) {
+  const int I = StoreIndex(AKey);
+  if (I < 0)
+    return false;
+  GlobalStore().erase(GlobalStore().begin() + I);
+  return true;
+}
+
+void TDkPascalScript::GlobalStoreClear() { GlobalStore().clear(); }
+
+int TDkPascalScript::SendScriptMessage(const QString &AReceiverClassName, const QString &AMessage, int AParam,
+                                       TObject *AObject) {
+  // 1. The receiver's name as an address (blanks kept).
+  const bool Everyone = AReceiverClassName.trimmed().isEmpty();
+  QString Receiver = AReceiverClassName;
+  for (QChar &C : Receiver)
+    if (C >= u'a' && C <= u'z')
+      C = QChar(C.unicode() - 'a' + 'A');
+  // 2. Every other host with a bound ScriptMessage, in order; a receiver may free hosts.
+  int Count = 0;
+  const QList<TDkPascalScript *> Hosts = List();
+  for (TDkPascalScript *H : Hosts) {
+    if (H == this || !List().contains(H) || H->ScriptMessage.Kind != TValue::vMethod)
+      continue;
+    if (!Everyone && Receiver != H->UniqueID())
+      continue;
+    std::vector<TValue> Args{TValue(UniqueID()), TValue(AMessage), TValue(qint64(AParam)), TValue(AObject)};
+    const TValue M = H->ScriptMessage;
+    TScriptEngine::CallEvent(M, Args);
+    ++Count;
+  }
+  return Count;
+}
+
+void TDkPascalScript::ExecTimerEvent(int AInterval, const QString &AEventName) {
+  auto *T = new TMyTimer;
+  T->SetEnabled(false);
+  T->EventName = AEventName;
+  T->SetInterval(AInterval);
+  T->SetOnTimer([this, T](TObject *) { TimerFired(T); });
+  FTimers.push_back(T);
+  T->SetEnabled(true);
+}
+
+void TDkPascalScript::TimerFired(TMyTimer *ATimer) {
+  const auto It = std::find(FTimers.begin(), FTimers.end(), ATimer);
+  if (It == FTimers.end())
+    return;
+  FTimers.erase(It);
+  ATimer->SetEnabled(false);
+  ATimer->deleteLater(); // freed once its tick has returned
+  ExecEvent(nullptr, ATimer->EventName, {});
+}
+
+void TDkPascalScript::ProcessFormVariables(QString &AText) {
+  // 1. A fresh list.
+  FDkFormVariableList.clear();
+  try {
+    // 2-3. Each distinct directive becomes a variable declaration.
+    const QStringList Directives =
+        ScanDirectives(AText, QStringLiteral("{$CompFinder"), QStringLiteral("}")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString &D : Directives) {
+      QString S = D.trimmed().toLower();
+      S.remove(QStringLiteral("{$compfinder"));
+      S.remove(u'}');
+      QStringList Parts;
+      for (const QString &P : S.split(u','))
+        if (!P.trimmed().isEmpty())
+          Parts << P.trimmed();
+      auto V = std::make_unique<TDkFormVariable>();
+      V->FullText = D;
+      V->FormName = Parts.value(0);
+      V->CompName = Parts.value(1);
+      V->CompClassName = Parts.value(2);
+      V->VarName = Parts.value(3).isEmpty() ? V->CompName : Parts.value(3);
+      V->ID = static_cast<int>(FDkFormVariableList.size()) + 1;
+      AText.replace(D, QStringLiteral("%1:%2;").arg(V->VarName, V->CompClassName), Qt::CaseInsensitive);
+      FDkFormVariableList.push_back(std::move(V));
+    }
+    // 4. The procedure that fills them.
+    if (!FDkFormVariableList.empty()) {
+      AText += QStringLiteral("\r\n\r\nprocedure SetDkFormVaraible(AComponent: TComponent; AIndex: Integer);\r\nbegin\r\n");
+      for (const auto &V : FDkFormVariableList)
+        AText += QStringLiteral(" if (AIndex=%1) then %2 := %3(AComponent);\r\n").arg(V->ID).arg(V->VarName, V->CompClassName);
+      AText += QStringLiteral("end;\r\n");
+    }
+  } catch (...) {
+    // 5. A faulty directive: the message, and no form variables.
+    if (FDkGenel)
+      FDkGenel->MesajBilgi(FDkGenel->_(QStringLiteral("DkForm variable kullanım hatası.")), 1);
+    FDkFormVariableList.clear();
+  }
+}
+
+TComponent *TDkPascalScript::ComponentToGlobalVariable(TComponent *AComponent, const QString &ACompName) {
+  if (FDkFormVariableList.empty() || !AComponent)
+    return AComponent;
+  const TValue M = FPSScript->GetMethod(QStringLiteral("SetDkFormVaraible"));
+  if (M.Kind != TValue::vMethod)
+    return AComponent;
+  for (const auto &V : FDkFormVariableList) {
+    const bool Applies = V->FormName.compare(AComponent->Name(), Qt::CaseInsensitive) == 0 ||
+                         V->FormName.compare(ACompName, Qt::CaseInsensitive) == 0 ||
+                         V->FormName.compare(AComponent->ClassName(), Qt::CaseInsensitive) == 0;
+    if (!Applies)
+      continue;
+    if (TComponent *C = AComponent->FindComponent(V->CompName)) {
+      std::vector<TValue> Args{TValue(static_cast<TObject *>(C)), TValue(V->ID)};
+      TScriptEngine::CallEvent(M, Args);
+    }
+  }
+  return AComponent;
 }

@@ -53,6 +53,22 @@ struct TPSOperation {
   QString ConstName, ConstType, FClassName, VarName, VarType, MethodName, MethodParams, ResultType;
 };
 
+// A typed script variable for a form's component, declared by a "{$CompFinder ...}"
+// directive and filled by ComponentToGlobalVariable.
+struct TDkFormVariable {
+  QString FullText; // the directive as written
+  QString FormName, CompName, VarName, CompClassName; // lower case, trimmed
+  int ID = 0; // 1, 2, ... in the order found
+};
+
+// One entry of the store every host of the process shares; the object is never owned.
+struct TGlobalStore {
+  QVariant StoreKey, StoreValue;
+  TObject *StoreObject = nullptr;
+};
+
+class TMyTimer;
+
 struct TCompileResult {
   bool Compile = false;
   QString HataMsg;
@@ -148,6 +164,28 @@ public:
   static void PDispose(qint64 AValue);
   static bool IsStringCell(qint64 AValue);
 
+  // The shared store: keys compared as Variants, the first equal entry wins.
+  static int GlobalStoreAdd(const QVariant &AKey, const QVariant &AValue, TObject *AObject);
+  static QVariant GlobalStoreGetValue(const QVariant &AKey);
+  static TObject *GlobalStoreGetObject(const QVariant &AKey);
+  static bool GlobalStoreExists(const QVariant &AKey);
+  static bool GlobalStoreDelete(const QVariant &AKey);
+  static void GlobalStoreClear();
+  static std::vector<TGlobalStore> &GlobalStore();
+
+  // Delivers a message to the scripts of the other hosts whose UniqueID is the receiver's
+  // name raised to upper case (every other host when it is blank); returns how many got it.
+  int SendScriptMessage(const QString &AReceiverClassName, const QString &AMessage, int AParam, TObject *AObject);
+  // Calls the script procedure AEventName once, AInterval milliseconds later (never for 0).
+  // A host's pending timers are cancelled when it is freed.
+  void ExecTimerEvent(int AInterval, const QString &AEventName);
+  int PendingTimerCount() const { return static_cast<int>(FTimers.size()); }
+
+  // The form variables of the last compile; ComponentToGlobalVariable fills those of the
+  // form AComponent (matched by its name, by ACompName or by its class name).
+  std::vector<std::unique_ptr<TDkFormVariable>> FDkFormVariableList;
+  TComponent *ComponentToGlobalVariable(TComponent *AComponent, const QString &ACompName);
+
 protected:
   void WndProc(TMessage &AMessage);
 
@@ -156,6 +194,8 @@ private:
   void DeclareVariables(Script::TScriptEngine &E, const std::vector<std::unique_ptr<TVariable>> &AList);
   void BuildOperationList();
   void DeclareRoutines(Script::TScriptEngine &E);
+  void ProcessFormVariables(QString &AText);
+  void TimerFired(TMyTimer *ATimer);
   Script::TValue DynamicCall(TObject *AObject, const QString &AMethodName, const std::vector<Script::TValue> &AParams,
                              int AReturnTypeKind);
 
@@ -166,4 +206,5 @@ private:
   TComponentRef<TComponent> FBaseComponent{this};
   QString FScriptText;
   QSet<TCalcEventBlock *> FCalcBlocks;
+  std::vector<TMyTimer *> FTimers;
 };
