@@ -8,13 +8,24 @@
 #include "dklib/script/host/DkScanDirectiveU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Fields.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Forms.h"
+#include "platform/vcl/Screen.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/vcl/Contnrs.h"
 #include "platform/vcl/Timer.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <QHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 using Script::TScriptEngine;
 using Script::TValue;
@@ -313,6 +324,36 @@ namespace {
 using DkPsHelper::TDkCalcHelperEvent;
 using DkPsHelper::TToIntClass;
 
+// The routines scripts see, in the order they are declared.
+const char *const KRoutineOrder[] = {
+    "GetParentForm", "Min", "Max", "Ceil", "Floor", "Frac", "Exp", "Int", "Power", "Sqrt", "IfThen",
+    "IfThenStr", "SayiYuvarla", "Abort", "SetPropValue", "GetPropValue", "SetEventMethod", "QueryCreate",
+    "SQLCalistir1", "StringsVeriAktar", "GetServerDate", "SQLCalistirScr", "TrsCommitA", "ExecProc", "DkFrac",
+    "SQLSayiCevir", "IsNumeric", "KesisenSureInt", "KesisenSureExt", "DkIfThenV", "WebTo", "MailTo",
+    "SetFocus", "ShellExec", "ShellExec2", "ShellExecAndWait", "ShellExecAndWait2", "Random", "RandomRange",
+    "Randomize", "GetMachine", "NumaraUret", "AnalizGunBul", "FUPEng", "StringSaveToFile", "PanelFormGoster",
+    "SayiyiYaziyaCevir", "SayiyiYaziyaCevirEng", "SureyiYaziyaCevir", "AnalizGunBulDB", "DkUpperCase",
+    "MadSifrele", "MadSifreCoz", "YetkilimiFunc", "_", "AdSoyadAyir", "CheckTCNoA", "ProgramDizini",
+    "DataDizini", "WindowsTempDizini", "TempDizini", "TempFileDizini", "IniDizini", "UtilsDizini",
+    "FormAyarDizini", "KisayolDizini", "RaporDizini", "GridDizini", "RaporIniDizini", "DefDizaynDizini",
+    "MesajBilgi", "MesajBilgiExit", "MesajYESNO", "CepTelKontrol", "CepTelHarfDuzelt", "MessageBox",
+    "OtomatikSMSGonder", "FFormTemizle", "FFormSQLKodAktar", "FFormFiltreBasla", "FFormFiltreBitir",
+    "GetValueItems", "NewKodu", "YetkiKontrol", "ToolButtonAdd", "ExecNotifyEvent", "ExecEvent", "ExecEvent1",
+    "GetEvent", "CreateField", "_Pobject", "_PobjectToObj", "_PobjectFree", "_Integer", "_IntegerToObject",
+    "DkIn", "GriddeAlanBulCol", "Clipboard", "CollItem", "Base64Decode", "Base64Encode", "Helper",
+    "SendScriptMessage", "SendMessage", "PostMessage", "FreeAndNil", "TrsCommitB", "TrsCommitScr",
+    "TrsRollbackA", "NewKoduField", "GetActiveMonitorNumber", "GridColumnsCreate", "DataSetAcInt",
+    "StringToLineText", "FieldHassAyarla", "FieldHassAyarla1", "GlobalStoreExists", "GlobalStoreGetValue",
+    "GlobalStoreGetObject", "GlobalStoreDelete", "GlobalStoreAdd", "GlobalStoreClear",
+    "ComponentToGlobalVariable", "YearOf", "MonthOf", "WeekOf", "DayOf", "HourOf", "MinuteOf", "SecondOf",
+    "MilliSecondOf", "FreeMessageBaseComponent", "PostMessageCalcEvent", "VarArrayOf", "FindWindowMessage",
+    "Handle", "PCharToStr", "CopyDirectory", "MoveDirectory", "DeleteDirectory", "PathExtractPathDepth",
+    "PathGetDepth", "ExecTimerEvent", "RestoreEvent", "TextToShortCut", "FileCopy", "GetTickCount",
+    "GridColumnAdd", "GetFindForm", "ExecSQL", "FindClassToCompList", "DataSetClone", "OrdToChar",
+    "PStringToStr", "PStringToStrAndDispose", "PDispose", "StrToPString", "AddLogScr", "Point",
+    "BarcodePaintQrImage",
+};
+
 // The result read as a type kind; 22 (one past the last kind) stands for Boolean.
 TValue AsTypeKind(const TValue &AValue, int AKind) {
   switch (AKind) {
@@ -548,52 +589,59 @@ void TDkPascalScript::PDispose(qint64 AValue) { StringCells().remove(AValue); }
 bool TDkPascalScript::IsStringCell(qint64 AValue) { return StringCells().contains(AValue); }
 
 void TDkPascalScript::DeclareRoutines(TScriptEngine &E) {
+  // Every routine by its name; they are declared in the order of the routine list.
+  QHash<QString, std::pair<QString, Script::THostProc>> Table;
+  const auto Add = [&Table](const QString &ADecl, Script::THostProc AImpl) {
+    QString Name = ADecl.section(u' ', 1).trimmed();
+    Name = Name.left(Name.indexOf(QRegularExpression(QStringLiteral("[(:;]")))).trimmed();
+    Table.insert(Name.toLower(), {ADecl, std::move(AImpl)});
+  };
   const auto Obj = [](Script::TScriptArgs &A, size_t I) { return A[I].AsObject(); };
   const auto Str = [](Script::TScriptArgs &A, size_t I) { return A[I].AsString(); };
   const auto Items = [](Script::TScriptArgs &A, size_t I) {
     return A[I].Kind == TValue::vList ? A[I].Items() : std::vector<TValue>{};
   };
-  E.AddRoutine(QStringLiteral("procedure SetEventMethod(AObject:TObject; AEventName, AMethod:String);"),
+  Add(QStringLiteral("procedure SetEventMethod(AObject:TObject; AEventName, AMethod:String);"),
                [this, Obj, Str](Script::TScriptArgs &A) {
                  SetEventMethod(Obj(A, 0), Str(A, 1), Str(A, 2));
                  return TValue();
                });
-  E.AddRoutine(QStringLiteral("function ToolButtonAdd(AToolBar: TObject; AOnClickMethodName: string; ACaption: String): TObject;"),
+  Add(QStringLiteral("function ToolButtonAdd(AToolBar: TObject; AOnClickMethodName: string; ACaption: String): TObject;"),
                [this, Obj, Str](Script::TScriptArgs &A) { return TValue(ToolButtonAdd(Obj(A, 0), Str(A, 1), Str(A, 2))); });
-  E.AddRoutine(QStringLiteral("function ExecNotifyEvent(AObject: TObject; AMethodName: string): Boolean;"),
+  Add(QStringLiteral("function ExecNotifyEvent(AObject: TObject; AMethodName: string): Boolean;"),
                [this, Obj, Str](Script::TScriptArgs &A) { return TValue(ExecNotifyEvent(Obj(A, 0), Str(A, 1))); });
-  E.AddRoutine(QStringLiteral("function GetEvent(AObject: TObject; AMethodName: string): TObject;"),
+  Add(QStringLiteral("function GetEvent(AObject: TObject; AMethodName: string): TObject;"),
                [this, Obj, Str](Script::TScriptArgs &A) { return TValue(GetEvent(Obj(A, 0), Str(A, 1))); });
-  E.AddRoutine(QStringLiteral("procedure RestoreEvent(ADkCalcHelperEvent: TObject);"), [this, Obj](Script::TScriptArgs &A) {
+  Add(QStringLiteral("procedure RestoreEvent(ADkCalcHelperEvent: TObject);"), [this, Obj](Script::TScriptArgs &A) {
     RestoreEvent(Obj(A, 0));
     return TValue();
   });
-  E.AddRoutine(QStringLiteral("function ExecEvent(AObject: TObject; AMethodName: string; AParams: Array of Variant): Variant;"),
+  Add(QStringLiteral("function ExecEvent(AObject: TObject; AMethodName: string; AParams: Array of Variant): Variant;"),
                [this, Obj, Str, Items](Script::TScriptArgs &A) { return ExecEvent(Obj(A, 0), Str(A, 1), Items(A, 2)); });
-  E.AddRoutine(QStringLiteral("function ExecEvent1(AObject: TObject; AMethodName: string;  AParams: array of Variant; "
+  Add(QStringLiteral("function ExecEvent1(AObject: TObject; AMethodName: string;  AParams: array of Variant; "
                               "AReturnTypeKind: TTypeKind): Variant;"),
                [this, Obj, Str, Items](Script::TScriptArgs &A) {
                  return ExecEvent1(Obj(A, 0), Str(A, 1), Items(A, 2), int(A[3].AsInt()));
                });
-  E.AddRoutine(QStringLiteral("procedure PostMessageCalcEvent(AEventName: String; ASender: TObject);"),
+  Add(QStringLiteral("procedure PostMessageCalcEvent(AEventName: String; ASender: TObject);"),
                [this, Obj, Str](Script::TScriptArgs &A) {
                  PostMessageCalcEvent(Str(A, 0), Obj(A, 1));
                  return TValue();
                });
-  E.AddRoutine(QStringLiteral("function _Pobject(AObject: TObject): Integer;"),
+  Add(QStringLiteral("function _Pobject(AObject: TObject): Integer;"),
                [Obj](Script::TScriptArgs &A) { return TValue(_Pobject(Obj(A, 0))); });
-  E.AddRoutine(QStringLiteral("function _PobjectToObj(AValue: Integer): TObject;"),
+  Add(QStringLiteral("function _PobjectToObj(AValue: Integer): TObject;"),
                [](Script::TScriptArgs &A) { return TValue(_PobjectToObj(A[0].AsInt())); });
-  E.AddRoutine(QStringLiteral("procedure _PobjectFree(AValue: Integer);"), [](Script::TScriptArgs &A) {
+  Add(QStringLiteral("procedure _PobjectFree(AValue: Integer);"), [](Script::TScriptArgs &A) {
     _PobjectFree(A[0].AsInt());
     return TValue();
   });
-  E.AddRoutine(QStringLiteral("function _Integer(AObject: TObject): Integer;"),
+  Add(QStringLiteral("function _Integer(AObject: TObject): Integer;"),
                [Obj](Script::TScriptArgs &A) { return TValue(_Integer(Obj(A, 0))); });
-  E.AddRoutine(QStringLiteral("function _IntegerToObject(AValue: Integer): TObject;"),
+  Add(QStringLiteral("function _IntegerToObject(AValue: Integer): TObject;"),
                [](Script::TScriptArgs &A) { return TValue(_IntegerToObject(A[0].AsInt())); });
-  E.AddRoutine(QStringLiteral("function Helper(AObject: TObject): THelper;"), [Obj](Script::TScriptArgs &A) { return TValue(Obj(A, 0)); });
-  E.AddRoutine(QStringLiteral("function CollItem(ACollList: TObject; AIndex: Integer): TObject;"), [Obj](Script::TScriptArgs &A) {
+  Add(QStringLiteral("function Helper(AObject: TObject): THelper;"), [Obj](Script::TScriptArgs &A) { return TValue(Obj(A, 0)); });
+  Add(QStringLiteral("function CollItem(ACollList: TObject; AIndex: Integer): TObject;"), [Obj](Script::TScriptArgs &A) {
     auto *L = dynamic_cast<TList *>(Obj(A, 0));
     if (!L)
       return TValue(static_cast<TObject *>(nullptr));
@@ -602,51 +650,55 @@ void TDkPascalScript::DeclareRoutines(TScriptEngine &E) {
       throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
     return TValue(static_cast<TObject *>(L->Items(int(Index))));
   });
-  E.AddRoutine(QStringLiteral("procedure FreeAndNil(Obj: TObject);"), [Obj](Script::TScriptArgs &A) {
+  Add(QStringLiteral("procedure FreeAndNil(Obj: TObject);"), [Obj](Script::TScriptArgs &A) {
     delete Obj(A, 0);
     return TValue();
   });
-  E.AddRoutine(QStringLiteral("function PCharToStr(AValue: Integer): String;"),
+  Add(QStringLiteral("function PCharToStr(AValue: Integer): String;"),
                [](Script::TScriptArgs &A) { return TValue(PCharToStr(A[0].AsInt())); });
-  E.AddRoutine(QStringLiteral("function StrToPString(AMemAdress: Integer; AValue: String): Integer;"),
+  Add(QStringLiteral("function StrToPString(AMemAdress: Integer; AValue: String): Integer;"),
                [Str](Script::TScriptArgs &A) { return TValue(StrToPString(A[0].AsInt(), Str(A, 1))); });
-  E.AddRoutine(QStringLiteral("function PStringToStr(AValue: Integer): String;"),
+  Add(QStringLiteral("function PStringToStr(AValue: Integer): String;"),
                [](Script::TScriptArgs &A) { return TValue(PStringToStr(A[0].AsInt())); });
-  E.AddRoutine(QStringLiteral("function PStringToStrAndDispose(AValue: Integer): String;"),
+  Add(QStringLiteral("function PStringToStrAndDispose(AValue: Integer): String;"),
                [](Script::TScriptArgs &A) { return TValue(PStringToStrAndDispose(A[0].AsInt())); });
-  E.AddRoutine(QStringLiteral("procedure PDispose(AValue: Integer);"), [](Script::TScriptArgs &A) {
+  Add(QStringLiteral("procedure PDispose(AValue: Integer);"), [](Script::TScriptArgs &A) {
     PDispose(A[0].AsInt());
     return TValue();
   });
   // The shared store, messages, timers and form variables.
-  E.AddRoutine(QStringLiteral("function GlobalStoreExists(AKey: Variant): Boolean;"),
+  Add(QStringLiteral("function GlobalStoreExists(AKey: Variant): Boolean;"),
                [](Script::TScriptArgs &A) { return TValue(GlobalStoreExists(A[0].ToVariant())); });
-  E.AddRoutine(QStringLiteral("function GlobalStoreGetValue(AKey: Variant): Variant;"),
+  Add(QStringLiteral("function GlobalStoreGetValue(AKey: Variant): Variant;"),
                [](Script::TScriptArgs &A) { return TValue::FromVariant(GlobalStoreGetValue(A[0].ToVariant())); });
-  E.AddRoutine(QStringLiteral("function GlobalStoreGetObject(AKey: Variant): TObject;"),
+  Add(QStringLiteral("function GlobalStoreGetObject(AKey: Variant): TObject;"),
                [](Script::TScriptArgs &A) { return TValue(GlobalStoreGetObject(A[0].ToVariant())); });
-  E.AddRoutine(QStringLiteral("function GlobalStoreDelete(AKey: Variant): Boolean;"),
+  Add(QStringLiteral("function GlobalStoreDelete(AKey: Variant): Boolean;"),
                [](Script::TScriptArgs &A) { return TValue(GlobalStoreDelete(A[0].ToVariant())); });
-  E.AddRoutine(QStringLiteral("function GlobalStoreAdd(AKey: Variant; AValue: Variant; AObject: TObject): Integer;"),
+  Add(QStringLiteral("function GlobalStoreAdd(AKey: Variant; AValue: Variant; AObject: TObject): Integer;"),
                [Obj](Script::TScriptArgs &A) { return TValue(GlobalStoreAdd(A[0].ToVariant(), A[1].ToVariant(), Obj(A, 2))); });
-  E.AddRoutine(QStringLiteral("procedure GlobalStoreClear;"), [](Script::TScriptArgs &) {
+  Add(QStringLiteral("procedure GlobalStoreClear;"), [](Script::TScriptArgs &) {
     GlobalStoreClear();
     return TValue();
   });
-  E.AddRoutine(QStringLiteral("function SendScriptMessage(AReceiverClassName: String; AMessage: String; AParam:Integer; "
+  Add(QStringLiteral("function SendScriptMessage(AReceiverClassName: String; AMessage: String; AParam:Integer; "
                               "AObject: TObject): Integer;"),
                [this, Obj, Str](Script::TScriptArgs &A) {
                  return TValue(SendScriptMessage(Str(A, 0), Str(A, 1), int(A[2].AsInt()), Obj(A, 3)));
                });
-  E.AddRoutine(QStringLiteral("procedure ExecTimerEvent(AInterval: Integer; AEventName: String);"),
+  Add(QStringLiteral("procedure ExecTimerEvent(AInterval: Integer; AEventName: String);"),
                [this, Str](Script::TScriptArgs &A) {
                  ExecTimerEvent(int(A[0].AsInt()), Str(A, 1));
                  return TValue();
                });
-  E.AddRoutine(QStringLiteral("function ComponentToGlobalVariable(AComponent: TComponent; ACompName: String): TComponent;"),
+  Add(QStringLiteral("function ComponentToGlobalVariable(AComponent: TComponent; ACompName: String): TComponent;"),
                [this, Str](Script::TScriptArgs &A) {
                  return TValue(static_cast<TObject *>(ComponentToGlobalVariable(dynamic_cast<TComponent *>(A[0].AsObject()), Str(A, 1))));
                });
+  AddLibraryRoutines(Add);
+  for (const char *Name : KRoutineOrder)
+    if (auto It = Table.constFind(QString::fromLatin1(Name).toLower()); It != Table.constEnd())
+      E.AddRoutine(It->first, It->second);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -803,4 +855,210 @@ TComponent *TDkPascalScript::ComponentToGlobalVariable(TComponent *AComponent, c
     }
   }
   return AComponent;
+}
+
+// ---------------------------------------------------------------------------------------
+// Routines of the library
+
+TDkGenelCmp *TDkPascalScript::DkGenel() const {
+  if (TDkGenelCmp *G = FDkGenel ? FDkGenel : gDkGenelCmp)
+    return G;
+  throw Exception(QStringLiteral("Betik için genel bileşen yok"));
+}
+
+namespace {
+
+using Script::TScriptArgs;
+
+// A new field of the class the name gives (letter case ignored); nil for any other name.
+TField *NewFieldOfClass(const QString &AName, TComponent *AOwner) {
+  using DkGenel::TFieldClass;
+  switch (TDkGenelCmp::StrToFieldClass(AName)) {
+  case TFieldClass::TStringField: return new TStringField(AOwner);
+  case TFieldClass::TWideStringField: return new TWideStringField(AOwner);
+  case TFieldClass::TSmallintField: return new TSmallintField(AOwner);
+  case TFieldClass::TIntegerField: return new TIntegerField(AOwner);
+  case TFieldClass::TLargeIntField: return new TLargeintField(AOwner);
+  case TFieldClass::TFloatField: return new TFloatField(AOwner);
+  case TFieldClass::TCurrencyField: return new TCurrencyField(AOwner);
+  case TFieldClass::TBCDField: return new TBCDField(AOwner);
+  case TFieldClass::TBooleanField: return new TBooleanField(AOwner);
+  case TFieldClass::TDateField: return new TDateField(AOwner);
+  case TFieldClass::TTimeField: return new TTimeField(AOwner);
+  case TFieldClass::TDateTimeField: return new TDateTimeField(AOwner);
+  case TFieldClass::TMemoField: return new TMemoField(AOwner);
+  case TFieldClass::TWideMemoField: return new TWideMemoField(AOwner);
+  case TFieldClass::TBlobField: return new TBlobField(AOwner);
+  default: return nullptr;
+  }
+}
+
+QStringList Texts(const TValue &AArray) {
+  QStringList L;
+  if (AArray.Kind == TValue::vList)
+    for (const TValue &V : AArray.Items())
+      L << V.AsString();
+  return L;
+}
+
+} // namespace
+
+void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
+  const auto F = [](TScriptArgs &A, size_t I) { return A[I].AsFloat(); };
+  // Arithmetic.
+  Add(QStringLiteral("function Min(const A, B:Extended):Extended;"), [F](TScriptArgs &A) { return TValue(std::min(F(A, 0), F(A, 1))); });
+  Add(QStringLiteral("function Max(const A, B:Extended):Extended;"), [F](TScriptArgs &A) { return TValue(std::max(F(A, 0), F(A, 1))); });
+  Add(QStringLiteral("function Ceil(const X:Extended):Integer;"), [F](TScriptArgs &A) { return TValue(qint64(std::ceil(F(A, 0)))); });
+  Add(QStringLiteral("function Floor(const X:Extended):Integer;"), [F](TScriptArgs &A) { return TValue(qint64(std::floor(F(A, 0)))); });
+  Add(QStringLiteral("function Exp(const X:Extended):Extended;"), [F](TScriptArgs &A) { return TValue(std::exp(F(A, 0))); });
+  Add(QStringLiteral("function IfThen(AValue:Boolean; const ATrue:Integer; const AFalse:Integer):Integer;"),
+      [](TScriptArgs &A) { return A[0].AsBool() ? TValue(A[1].AsInt()) : TValue(A[2].AsInt()); });
+  Add(QStringLiteral("function IfThenStr(AValue: Boolean; const ATrue: string;  AFalse: string): string;"),
+      [](TScriptArgs &A) { return A[0].AsBool() ? TValue(A[1].AsString()) : TValue(A[2].AsString()); });
+  Add(QStringLiteral("function RandomRange(const AFrom,ATo:Integer):Integer;"), [](TScriptArgs &A) {
+    const qint64 From = A[0].AsInt(), To = A[1].AsInt();
+    if (From == To)
+      return TValue(From);
+    const qint64 Lo = std::min(From, To), Hi = std::max(From, To);
+    return TValue(qint64(QRandomGenerator::global()->bounded(Lo, Hi)));
+  });
+  Add(QStringLiteral("procedure Randomize;"), [](TScriptArgs &) { return TValue(); });
+  Add(QStringLiteral("function GetTickCount: Cardinal;"), [](TScriptArgs &) {
+    return TValue(qint64(quint32(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count())));
+  });
+  // Dates.
+  Add(QStringLiteral("function YearOf(const AValue: TDateTime): Word;"), [F](TScriptArgs &A) { return TValue(YearOf(F(A, 0))); });
+  Add(QStringLiteral("function MonthOf(const AValue: TDateTime): Word;"), [F](TScriptArgs &A) { return TValue(MonthOf(F(A, 0))); });
+  Add(QStringLiteral("function DayOf(const AValue: TDateTime): Word;"), [F](TScriptArgs &A) { return TValue(DayOf(F(A, 0))); });
+  Add(QStringLiteral("function HourOf(const AValue: TDateTime): Word;"), [F](TScriptArgs &A) { return TValue(HourOf(F(A, 0))); });
+  Add(QStringLiteral("function MinuteOf(const AValue: TDateTime): Word;"), [F](TScriptArgs &A) { return TValue(MinuteOf(F(A, 0))); });
+  Add(QStringLiteral("function SecondOf(const AValue: TDateTime): Word;"), [F](TScriptArgs &A) { return TValue(SecondOf(F(A, 0))); });
+  Add(QStringLiteral("function MilliSecondOf(const AValue: TDateTime): Word;"),
+      [F](TScriptArgs &A) { return TValue(MilliSecondOf(F(A, 0))); });
+  // Texts.
+  Add(QStringLiteral("function Base64Encode(const Input : AnsiString) : AnsiString;"),
+      [](TScriptArgs &A) { return TValue(QString::fromLatin1(A[0].AsString().toUtf8().toBase64())); });
+  Add(QStringLiteral("function Base64Decode(const Input : AnsiString) : AnsiString;"), [](TScriptArgs &A) {
+    QByteArray B = A[0].AsString().toLatin1();
+    B.replace('\r', QByteArray()).replace('\n', QByteArray());
+    return TValue(QString::fromUtf8(QByteArray::fromBase64(B)));
+  });
+  Add(QStringLiteral("function StringToLineText(AValue: Array of String): String;"),
+      [](TScriptArgs &A) { return TValue(Texts(A[0]).join(QStringLiteral("\r\n"))); });
+  Add(QStringLiteral("function OrdToChar(AKeyVal: Integer): Char;"), [](TScriptArgs &A) { return TValue(QString(QChar(char16_t(A[0].AsInt())))); });
+  // The core component's routines.
+  Add(QStringLiteral("function SayiYuvarla(GelSayi, Hassasiyet:Extended; YuvarlamaTuru:Integer):Extended;"),
+      [F](TScriptArgs &A) { return TValue(double(TDkGenelCmp::SayiYuvarla(F(A, 0), F(A, 1), DkGenel::TSayiYuvarlaDrmA(A[2].AsInt())))); });
+  Add(QStringLiteral("Function DkFrac(Value:Extended):Extended;"), [F](TScriptArgs &A) { return TValue(double(TDkGenelCmp::DkFrac(F(A, 0)))); });
+  Add(QStringLiteral("Function SQLSayiCevir(Value:Extended):String;"), [F](TScriptArgs &A) { return TValue(TDkGenelCmp::SQLSayiCevir(F(A, 0))); });
+  Add(QStringLiteral("Function IsNumeric(aValue:String):Boolean;"), [](TScriptArgs &A) { return TValue(TDkGenelCmp::IsNumeric(A[0].AsString())); });
+  Add(QStringLiteral("Function KesisenSureExt(Baslangic1, Bitis1, Baslangic2, Bitis2:Extended):Extended;"), [F](TScriptArgs &A) {
+    return TValue(double(TDkGenelCmp::KesisenSureExt(F(A, 0), F(A, 1), F(A, 2), F(A, 3))));
+  });
+  Add(QStringLiteral("Function KesisenSureInt(Baslangic1, Bitis1, Baslangic2, Bitis2:TDateTime):Integer;"), [F](TScriptArgs &A) {
+    return TValue(TDkGenelCmp::KesisenSureInt(F(A, 0), F(A, 1), F(A, 2), F(A, 3)));
+  });
+  Add(QStringLiteral("Function GetMachine:String;"), [this](TScriptArgs &) { return TValue(DkGenel()->GetMachine()); });
+  Add(QStringLiteral("Function NumaraUret(Numara:Extended;BasSay:Integer):String;"),
+      [F](TScriptArgs &A) { return TValue(TDkGenelCmp::NumaraUret(F(A, 0), int(A[1].AsInt()))); });
+  Add(QStringLiteral("Function FUPEng(AStr:String):String;"), [](TScriptArgs &A) { return TValue(TDkGenelCmp::FUPEng(A[0].AsString())); });
+  Add(QStringLiteral("Function SayiyiYaziyaCevir(Sayi:Extended; ParaOran:Integer; ParaSimge, KurusSimge:String):String;"),
+      [this, F](TScriptArgs &A) {
+        return TValue(DkGenel()->SayiyiYaziyaCevir(F(A, 0), int(A[1].AsInt()), A[2].AsString(), A[3].AsString()));
+      });
+  Add(QStringLiteral("Function SureyiYaziyaCevir(aSaniye:Integer):String;"),
+      [this](TScriptArgs &A) { return TValue(DkGenel()->SureyiYaziyaCevir(int(A[0].AsInt()))); });
+  Add(QStringLiteral("Function DkUpperCase(Value:String):String;"), [](TScriptArgs &A) { return TValue(TDkGenelCmp::DkUpperCase(A[0].AsString())); });
+  Add(QStringLiteral("Function _(Value:String):String;"), [this](TScriptArgs &A) { return TValue(DkGenel()->_(A[0].AsString())); });
+  Add(QStringLiteral("Function AdSoyadAyir(Str:String; DonusTipi:SmallInt):String;"),
+      [](TScriptArgs &A) { return TValue(TDkGenelCmp::AdSoyadAyir(A[0].AsString(), qint16(A[1].AsInt()))); });
+  Add(QStringLiteral("Function CheckTCNoA(TCNo:String):Boolean;"), [](TScriptArgs &A) { return TValue(TDkGenelCmp::CheckTCNoA(A[0].AsString())); });
+  Add(QStringLiteral("Function CepTelKontrol(CepTel: String): String;"),
+      [this](TScriptArgs &A) { return TValue(DkGenel()->CepTelKontrol(A[0].AsString())); });
+  Add(QStringLiteral("Function CepTelHarfDuzelt(AStr: String): String;"),
+      [](TScriptArgs &A) { return TValue(TDkGenelCmp::CepTelHarfDuzelt(A[0].AsString())); });
+  Add(QStringLiteral("function GetValueItems(AValue: String; ItemIndex: Integer; AAyrac: String): String;"),
+      [](TScriptArgs &A) { return TValue(TDkGenelCmp::GetValueItems(A[0].AsString(), int(A[1].AsInt()), A[2].AsString())); });
+  // The folders.
+  using TFolder = QString (TDkGenelCmp::*)() const;
+  for (const auto &[Name, Folder] : std::initializer_list<std::pair<const char *, TFolder>>{
+           {"ProgramDizini", &TDkGenelCmp::ProgramDizini},
+           {"DataDizini", &TDkGenelCmp::DataDizini},
+           {"WindowsTempDizini", &TDkGenelCmp::WindowsTempDizini},
+           {"TempDizini", &TDkGenelCmp::TempDizini},
+           {"TempFileDizini", &TDkGenelCmp::TempFileDizini},
+           {"IniDizini", &TDkGenelCmp::IniDizini},
+           {"UtilsDizini", &TDkGenelCmp::UtilsDizini},
+           {"FormAyarDizini", &TDkGenelCmp::FormAyarDizini},
+           {"KisayolDizini", &TDkGenelCmp::KisayolDizini},
+           {"RaporDizini", &TDkGenelCmp::RaporDizini},
+           {"GridDizini", &TDkGenelCmp::GridDizini},
+           {"RaporIniDizini", &TDkGenelCmp::RaporIniDizini},
+           {"DefDizaynDizini", &TDkGenelCmp::DefDizaynDizini},
+       }) {
+    const TFolder Of = Folder;
+    Add(QStringLiteral("Function %1:String;").arg(QLatin1String(Name)), [this, Of](TScriptArgs &) { return TValue((DkGenel()->*Of)()); });
+  }
+  // Messages.
+  Add(QStringLiteral("Function MesajYESNO(Mesaj:String; Pos:Integer; Iconx:Integer): Integer;"), [this](TScriptArgs &A) {
+    const int Pos = A[1].AsInt() <= 0 ? 256 : int(A[1].AsInt());
+    const int Iconx = A[2].AsInt() <= 0 ? 32 : int(A[2].AsInt());
+    return TValue(DkGenel()->MesajYESNO(A[0].AsString(), Pos, Iconx));
+  });
+  // The host window.
+  Add(QStringLiteral("function Handle: Integer;"), [this](TScriptArgs &) { return TValue(qint64(FHWnd)); });
+  Add(QStringLiteral("procedure FreeMessageBaseComponent;"), [this](TScriptArgs &) {
+    PostMessage(FHWnd, WM_OZELISLEMLER, 5142, 1);
+    return TValue();
+  });
+  // Forms and data sets.
+  Add(QStringLiteral("function GetFindForm(aClassName: String; aFormDurumKodu: Integer): TForm;"), [](TScriptArgs &A) {
+    const QString Class = A[0].AsString();
+    const qint64 State = A[1].AsInt();
+    for (int I = 0; Screen && I < Screen->FormCount(); ++I) {
+      auto *Form = dynamic_cast<TForm *>(Screen->Forms(I));
+      if (!Form || Form->ClassName().compare(Class, Qt::CaseInsensitive) != 0)
+        continue;
+      if (State >= 0) {
+        const QVariant Code = Form->property("FormDurumKodu");
+        if (!Code.isValid() || Code.toLongLong() != State)
+          continue;
+      }
+      return TValue(static_cast<TObject *>(Form));
+    }
+    return TValue(static_cast<TObject *>(nullptr));
+  });
+  Add(QStringLiteral("procedure FieldHassAyarla1(ADataSet: TDataSet; AFields: array of String; DisplayFormat, EditFormat: String);"),
+      [](TScriptArgs &A) {
+        auto *Ds = dynamic_cast<TDataSet *>(A[0].AsObject());
+        if (!Ds)
+          return TValue();
+        for (const QString &Name : Texts(A[1])) {
+          TField *Fd = Ds->FindField(Name);
+          if (auto *N = dynamic_cast<TNumericField *>(Fd)) {
+            N->DisplayFormat = A[2].AsString();
+            N->EditFormat = A[3].AsString();
+          } else if (auto *D = dynamic_cast<TDateTimeField *>(Fd)) {
+            D->DisplayFormat = A[2].AsString();
+          }
+        }
+        return TValue();
+      });
+  Add(QStringLiteral("function CreateField(ADataSet: TDataSet; AFielTypeName, AFieldName: String; ASize: Integer; "
+                     "ACalcField: Boolean): TField;"),
+      [](TScriptArgs &A) {
+        auto *Ds = dynamic_cast<TDataSet *>(A[0].AsObject());
+        TField *Fd = Ds ? NewFieldOfClass(A[1].AsString(), Ds->Owner()) : nullptr;
+        if (!Fd)
+          return TValue(static_cast<TObject *>(nullptr));
+        Fd->SetFieldName(A[2].AsString());
+        if (!dynamic_cast<TNumericField *>(Fd))
+          Fd->Size = int(A[3].AsInt());
+        if (A[4].AsBool())
+          Fd->FieldKind = fkCalculated;
+        Fd->SetDataSet(Ds);
+        return TValue(static_cast<TObject *>(Fd));
+      });
 }

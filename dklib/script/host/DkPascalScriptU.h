@@ -27,6 +27,7 @@ class TDkGenelCmp;
 
 namespace Script {
 class TScriptEngine;
+struct TScriptArgs;
 }
 
 enum TVType { VtObject, VtString, VtInteger, VtInt64, VtExtended, VtPointer };
@@ -194,6 +195,9 @@ private:
   void DeclareVariables(Script::TScriptEngine &E, const std::vector<std::unique_ptr<TVariable>> &AList);
   void BuildOperationList();
   void DeclareRoutines(Script::TScriptEngine &E);
+  using TRoutineAdd = std::function<void(const QString &ADecl, std::function<Script::TValue(Script::TScriptArgs &)> AImpl)>;
+  void AddLibraryRoutines(const TRoutineAdd &AAdd);
+  TDkGenelCmp *DkGenel() const; // the host's core component, else the program's first
   void ProcessFormVariables(QString &AText);
   void TimerFired(TMyTimer *ATimer);
   Script::TValue DynamicCall(TObject *AObject, const QString &AMethodName, const std::vector<Script::TValue> &AParams,

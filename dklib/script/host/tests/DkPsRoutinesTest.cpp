@@ -1,0 +1,106 @@
+// The library's routines as scripts call them.
+#include "dklib/script/engine/ScriptEngine.h"
+#include "dklib/script/host/DkPascalScriptU.h"
+#include "platform/db/Fields.h"
+#include "platform/db/MemData.h"
+#include "platform/ui/Forms.h"
+
+#include <gtest/gtest.h>
+
+using Script::TValue;
+
+namespace {
+
+// A form class of the program with its state code.
+class TKartForm : public TForm {
+  Q_OBJECT
+  Q_PROPERTY(int FormDurumKodu MEMBER FormDurumKodu)
+public:
+  QString ClassName() const override { return QStringLiteral("TKartForm"); }
+  int FormDurumKodu = 0;
+};
+
+struct TRoutineHost {
+  TDkPascalScript Script;
+  QString Run(const QString &AExpression, const QString &AType = QStringLiteral("string")) {
+    const TCompileResult R = Script.Compile(QStringLiteral("function F: %1; begin Result := %2; end;").arg(AType, AExpression));
+    EXPECT_TRUE(R.Compile) << R.HataMsg.toStdString();
+    return R.Compile ? Script.PSScript()->Call(QStringLiteral("F")).AsString() : QString();
+  }
+};
+
+TEST(DkPsRoutines, TextAndNumberRoutines) {
+  TRoutineHost H;
+  struct TCase {
+    const char *Expression, *Type, *Result;
+  };
+  for (const TCase &K : std::vector<TCase>{
+           {"FloatToStr(Min(3, 3))", "string", "3"},
+           {"FloatToStr(Max(2, -1)) + FloatToStr(Min(-1, 2))", "string", "2-1"},
+           {"IntToStr(Ceil(1.2)) + IntToStr(Floor(-1.2))", "string", "2-2"},
+           {"IfThenStr(False, 'a', 'b') + IntToStr(IfThen(True, 4, 5))", "string", "b4"},
+           {"Base64Encode('Şişli Çağrı')", "string", "xZ5pxZ9saSDDh2HEn3LEsQ=="},
+           {"Base64Decode(Base64Encode('Şişli Çağrı'))", "string", "Şişli Çağrı"},
+           {"Base64Decode('xZ5p' + #13#10 + 'xZ9s')", "string", "Şişl"},
+           {"StringToLineText([])", "string", ""},
+           {"StringToLineText(['tek'])", "string", "tek"},
+           {"StringToLineText(['a', 'b'])", "string", "a\r\nb"},
+           {"OrdToChar(350)", "string", "Ş"},
+           {"IntToStr(YearOf(EncodeDate(2026, 12, 19)) + MonthOf(EncodeDate(2026, 12, 19)))", "string", "2038"},
+           {"IntToStr(RandomRange(4, 4))", "string", "4"},
+       })
+    EXPECT_EQ(H.Run(QString::fromUtf8(K.Expression), QLatin1String(K.Type)), QString::fromUtf8(K.Result)) << K.Expression;
+  // Each Turkish letter is two UTF-8 bytes.
+  EXPECT_EQ(QByteArray::fromBase64(H.Run(QStringLiteral("Base64Encode('ş')")).toLatin1()), QByteArray("\xC5\x9F"));
+}
+
+TEST(DkPsRoutines, GetFindFormTakesTheFirstFormOfTheClass) {
+  TKartForm A, B;
+  A.FormDurumKodu = 1;
+  B.FormDurumKodu = 2;
+  A.SetName(QStringLiteral("Kart1"));
+  B.SetName(QStringLiteral("Kart2"));
+  A.Show();
+  B.Show();
+  TRoutineHost H;
+  EXPECT_EQ(H.Run(QStringLiteral("TForm(GetFindForm('tkartform', -1)).Name")), QStringLiteral("Kart1"));
+  EXPECT_EQ(H.Run(QStringLiteral("TForm(GetFindForm('TKartForm', 2)).Name")), QStringLiteral("Kart2"));
+  EXPECT_EQ(H.Run(QStringLiteral("IfThenStr(GetFindForm('TKartForm', 3) = nil, 'yok', 'var')")), QStringLiteral("yok"));
+  EXPECT_EQ(H.Run(QStringLiteral("IfThenStr(GetFindForm('TBaska', -1) = nil, 'yok', 'var')")), QStringLiteral("yok"));
+}
+
+TEST(DkPsRoutines, FieldsMadeAndFormattedByName) {
+  TComponent Owner;
+  auto *Ds = new TADMemTable(&Owner);
+  auto *Tutar = new TFloatField(&Owner);
+  Tutar->SetFieldName(QStringLiteral("TUTAR"));
+  Tutar->SetDataSet(Ds);
+  TRoutineHost H;
+  H.Script.AddVariableObject(QStringLiteral("Ds"), QStringLiteral("TDataSet"), Ds);
+  ASSERT_TRUE(H.Script.Compile(QStringLiteral(
+                                   "procedure Dene;\n"
+                                   "begin\n"
+                                   "  FieldHassAyarla1(Ds, ['YOK', 'tutar'], '#,##0.00', '0.00');\n"
+                                   "  CreateField(Ds, 'TYokField', 'A', 10, False);\n"
+                                   "  CreateField(Ds, 'TStringField', 'ADI', 30, False);\n"
+                                   "  CreateField(Ds, 'TIntegerField', 'SAYI', 30, True);\n"
+                                   "end;\n"))
+                  .Compile);
+  H.Script.PSScript()->Call(QStringLiteral("Dene"));
+  EXPECT_EQ(Tutar->DisplayFormat, QStringLiteral("#,##0.00"));
+  EXPECT_EQ(Tutar->EditFormat, QStringLiteral("0.00"));
+  EXPECT_EQ(Ds->FindField(QStringLiteral("YOK")), nullptr);
+  EXPECT_EQ(Ds->FindField(QStringLiteral("A")), nullptr); // an unknown type makes nothing
+  TField *Adi = Ds->FindField(QStringLiteral("ADI"));
+  ASSERT_NE(Adi, nullptr);
+  EXPECT_EQ(Adi->Size, 30);
+  EXPECT_EQ(Adi->Owner(), &Owner);
+  TField *Sayi = Ds->FindField(QStringLiteral("SAYI"));
+  ASSERT_NE(Sayi, nullptr);
+  EXPECT_EQ(Sayi->FieldKind, fkCalculated);
+  EXPECT_NE(Sayi->Size, 30); // no size for a numeric field
+}
+
+} // namespace
+
+#include "DkPsRoutinesTest.moc"
