@@ -6,13 +6,17 @@
 #include "dklib/script/host/DkPSClassRecorderU.h"
 #include "dklib/script/host/DkPsHelperU.h"
 #include "dklib/script/host/DkScanDirectiveU.h"
+#include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/script/engine/ScriptClassList.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/db/ADConnection.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/vcl/Screen.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/vcl/Contnrs.h"
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -1061,4 +1066,148 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
         Fd->SetDataSet(Ds);
         return TValue(static_cast<TObject *>(Fd));
       });
+  // Data access and transactions.
+  const auto Connection = [](TScriptArgs &A, size_t I) {
+    auto *C = dynamic_cast<TADConnection *>(A[I].AsObject());
+    if (!C)
+      throw Exception(QStringLiteral("Bağlantı bulunamadı"));
+    return C;
+  };
+  const auto DataSets = [](const TValue &AArray) {
+    QList<TDataSet *> L;
+    if (AArray.Kind == TValue::vList)
+      for (const TValue &V : AArray.Items())
+        if (auto *D = dynamic_cast<TDataSet *>(V.AsObject()))
+          L << D;
+    return L;
+  };
+  Add(QStringLiteral("function QueryCreate(Connection:TObject; Sql:String):TDataSet;"), [this, Connection](TScriptArgs &A) {
+    return TValue(static_cast<TObject *>(DkGenel()->QueryCreate(Connection(A, 0), A[1].AsString(), false, DkGenel())));
+  });
+  Add(QStringLiteral("Function SQLCalistir1(Connection:TObject; SQLStr:String; DefaultValue:Variant):Variant;"),
+      [this, Connection](TScriptArgs &A) {
+        return TValue::FromVariant(DkGenel()->SQLCalistir1(Connection(A, 0), A[1].AsString(), A[2].ToVariant(), true, false));
+      });
+  Add(QStringLiteral("procedure ExecSQL(Connection:TObject; ASqlStr:String);"), [this, Connection](TScriptArgs &A) {
+    TADConnection *C = Connection(A, 0);
+    std::unique_ptr<TDkAdQuery> Q(DkGenel()->QueryCreate(C, QString(), false, DkGenel()));
+    Q->SQL()->SetText(A[1].AsString());
+    Q->ExecSQL();
+    C->Commit();
+    return TValue();
+  });
+  Add(QStringLiteral("procedure ExecProc(Query:TDataSet);"), [this](TScriptArgs &A) {
+    DkGenel()->ExecProc(dynamic_cast<TADQuery *>(A[0].AsObject()));
+    return TValue();
+  });
+  Add(QStringLiteral("Function GetServerDate(Connection:TObject):TDateTime;"),
+      [this](TScriptArgs &A) { return TValue(double(DkGenel()->GetServerDate(dynamic_cast<TComponent *>(A[0].AsObject())))); });
+  Add(QStringLiteral("Procedure TrsRollbackA(Query: Array Of TDataSet);"), [this, DataSets](TScriptArgs &A) {
+    DkGenel()->TrsRollbackA(DataSets(A[0]));
+    return TValue();
+  });
+  Add(QStringLiteral("function DataSetAcInt(Ds: TDataSet; ParamValue: Array Of Variant): Boolean;"), [this](TScriptArgs &A) {
+    QVariantList L;
+    if (A[1].Kind == TValue::vList)
+      for (const TValue &V : A[1].Items())
+        L << V.ToVariant();
+    return TValue(DkGenel()->DataSetAcInt(dynamic_cast<TDataSet *>(A[0].AsObject()), L));
+  });
+  // Other routines of the core component.
+  Add(QStringLiteral("Function DkIfThenV(AValue:Boolean; Const ATrue,AFalse:Variant):Variant;"), [](TScriptArgs &A) {
+    return TValue::FromVariant(TDkGenelCmp::DkIfThenV(A[0].AsBool(), A[1].ToVariant(), A[2].ToVariant()));
+  });
+  Add(QStringLiteral("function DkIn(Value: String; InValue: Array Of String): Boolean;"),
+      [](TScriptArgs &A) { return TValue(TDkGenelCmp::DkIn(A[0].AsString(), Texts(A[1]))); });
+  Add(QStringLiteral("Procedure WebTo(Adress:String);"), [](TScriptArgs &A) {
+    TDkGenelCmp::WebTo(A[0].AsString());
+    return TValue();
+  });
+  Add(QStringLiteral("Procedure MailTo(Adress:String);"), [](TScriptArgs &A) {
+    TDkGenelCmp::MailTo(A[0].AsString());
+    return TValue();
+  });
+  Add(QStringLiteral("Function ShellExec(FileName,Params:String):Boolean;"),
+      [](TScriptArgs &A) { return TValue(TDkGenelCmp::ShellExec(A[0].AsString(), A[1].AsString())); });
+  Add(QStringLiteral("Procedure StringSaveToFile(Str, FileName:String);"), [](TScriptArgs &A) {
+    TDkGenelCmp::StringSaveToFile(A[0].AsString(), A[1].AsString());
+    return TValue();
+  });
+  Add(QStringLiteral("Function SayiyiYaziyaCevirEng(Sayi:Extended; ParaOran:Integer;ParaSimge,KurusSimge:String):String;"),
+      [F](TScriptArgs &A) {
+        return TValue(TDkGenelCmp::SayiyiYaziyaCevirEng(F(A, 0), int(A[1].AsInt()), A[2].AsString(), A[3].AsString()));
+      });
+  Add(QStringLiteral("function AnalizGunBul(Analiz:Integer; Tarih, YilSira:TDateTime):String;"), [this, F](TScriptArgs &A) {
+    TDateTime YilSira = std::floor(F(A, 2)); // not passed back
+    return TValue(DkGenel()->AnalizGunBul(int(A[0].AsInt()), std::floor(F(A, 1)), YilSira));
+  });
+  Add(QStringLiteral("Function AnalizGunBulDB(Value:String):String;"),
+      [this](TScriptArgs &A) { return TValue(DkGenel()->AnalizGunBulDB(A[0].AsString())); });
+  Add(QStringLiteral("Function MadSifrele(DataStr:AnsiString;PasswordStr:AnsiString):AnsiString;"),
+      [](TScriptArgs &A) { return TValue(TDkGenelCmp::MadSifrele(A[0].AsString(), A[1].AsString())); });
+  Add(QStringLiteral("Function MadSifreCoz(DataStr:AnsiString;PasswordStr:AnsiString):AnsiString;"),
+      [](TScriptArgs &A) { return TValue(TDkGenelCmp::MadSifreCoz(A[0].AsString(), A[1].AsString())); });
+  Add(QStringLiteral("Function OtomatikSMSGonder(SMSAppFolder, Alici, Mesaj : String) : String;"), [this](TScriptArgs &A) {
+    return TValue(DkGenel()->OtomatikSMSGonder(A[0].AsString(), A[1].AsString(), A[2].AsString()));
+  });
+  Add(QStringLiteral("Procedure MesajBilgi(Mesaj : String; Control: TControl);"), [this](TScriptArgs &A) {
+    TDkGenelCmp *G = DkGenel();
+    G->MesajBilgi(A[0].AsString(), G->MesajTipi, dynamic_cast<QWidget *>(A[1].AsObject()));
+    return TValue();
+  });
+  Add(QStringLiteral("Procedure MesajBilgiExit(Sart : Boolean; Mesaj : String; Control: TControl);"), [this](TScriptArgs &A) {
+    TDkGenelCmp *G = DkGenel();
+    if (A[0].AsBool()) {
+      G->MesajBilgi(A[1].AsString(), G->MesajTipi, dynamic_cast<QWidget *>(A[2].AsObject()));
+      throw EAbort(QStringLiteral("Operation aborted")); // ends the script silently
+    }
+    return TValue();
+  });
+  // Files and folders.
+  Add(QStringLiteral("function DeleteDirectory(const DirectoryName: string; MoveToRecycleBin: Boolean): Boolean;"),
+      [](TScriptArgs &A) {
+        const QString Dir = A[0].AsString();
+        if (!QFileInfo(Dir).isDir())
+          return TValue(false);
+        TDkGenelCmp::DeleteFolder(Dir);
+        return TValue(!QFileInfo::exists(Dir));
+      });
+  Add(QStringLiteral("function CopyDirectory(ExistingDirectoryName, NewDirectoryName: string): Boolean;"), [](TScriptArgs &A) {
+    std::error_code Ec;
+    std::filesystem::copy(A[0].AsString().toStdString(), A[1].AsString().toStdString(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, Ec);
+    return TValue(!Ec);
+  });
+  Add(QStringLiteral("function MoveDirectory(ExistingDirectoryName, NewDirectoryName: string): Boolean;"), [](TScriptArgs &A) {
+    std::error_code Ec;
+    std::filesystem::rename(A[0].AsString().toStdString(), A[1].AsString().toStdString(), Ec);
+    return TValue(!Ec);
+  });
+  Add(QStringLiteral("function FileCopy(const ExistingFileName, NewFileName: string; ReplaceExisting: Boolean): Boolean;"),
+      [](TScriptArgs &A) {
+        std::error_code Ec;
+        const auto Options = A[2].AsBool() ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none;
+        return TValue(std::filesystem::copy_file(A[0].AsString().toStdString(), A[1].AsString().toStdString(), Options, Ec) && !Ec);
+      });
+  Add(QStringLiteral("function PathGetDepth(const Path: string): Integer;"),
+      [](TScriptArgs &A) { return TValue(qint64(A[0].AsString().split(u'/', Qt::SkipEmptyParts).size())); });
+  Add(QStringLiteral("function PathExtractPathDepth(const Path: string; Depth: Integer): string;"), [](TScriptArgs &A) {
+    const QString P = A[0].AsString();
+    const QStringList Parts = P.split(u'/', Qt::SkipEmptyParts);
+    const QString Head = P.startsWith(u'/') ? QStringLiteral("/") : QString();
+    return TValue(Head + Parts.mid(0, int(std::max<qint64>(0, A[1].AsInt()))).join(u'/'));
+  });
+  // Keys and lists.
+  Add(QStringLiteral("function TextToShortCut(Text: string): Integer;"), [](TScriptArgs &A) { return TValue(qint64(TextToShortCut(A[0].AsString()))); });
+  Add(QStringLiteral("function FindClassToCompList(AComponent: TComponent; AClassName: String): TList;"), [](TScriptArgs &A) {
+    const Script::TDkClass *C = Script::FindClassByName(A[1].AsString());
+    if (!C || !C->ClassItem() || !C->ClassItem()->IsA)
+      throw Exception(QStringLiteral("Class %1 not found").arg(A[1].AsString()));
+    auto L = std::make_unique<TList>();
+    if (auto *Owner = dynamic_cast<TComponent *>(A[0].AsObject()))
+      for (int I = 0; I < Owner->ComponentCount(); ++I)
+        if (C->ClassItem()->IsA(Owner->Components(I)))
+          L->Add(Owner->Components(I));
+    return TValue(static_cast<TObject *>(L.release()));
+  });
 }
