@@ -6,6 +6,7 @@
 #include "dklib/script/host/DkPSClassRecorderU.h"
 #include "dklib/script/host/DkPsHelperU.h"
 #include "dklib/script/host/DkScanDirectiveU.h"
+#include "dklib/script/host/F_LogScrU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/script/engine/ScriptClassList.h"
@@ -1196,6 +1197,10 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
     const QStringList Parts = P.split(u'/', Qt::SkipEmptyParts);
     const QString Head = P.startsWith(u'/') ? QStringLiteral("/") : QString();
     return TValue(Head + Parts.mid(0, int(std::max<qint64>(0, A[1].AsInt()))).join(u'/'));
+  });
+  Add(QStringLiteral("procedure AddLogScr(Const ALogType, ALogMsg: String);"), [](TScriptArgs &A) {
+    AddLogScrLine(A[0].AsString(), A[1].AsString());
+    return TValue();
   });
   // Keys and lists.
   Add(QStringLiteral("function TextToShortCut(Text: string): Integer;"), [](TScriptArgs &A) { return TValue(qint64(TextToShortCut(A[0].AsString()))); });
