@@ -22,8 +22,12 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/vcl/Contnrs.h"
 #include "platform/vcl/Timer.h"
+#include "platform/win/Shell.h"
 
+#include <QCursor>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <chrono>
@@ -702,6 +706,8 @@ void TDkPascalScript::DeclareRoutines(TScriptEngine &E) {
                  return TValue(static_cast<TObject *>(ComponentToGlobalVariable(dynamic_cast<TComponent *>(A[0].AsObject()), Str(A, 1))));
                });
   AddLibraryRoutines(Add);
+  if (!E.KnowsType(QStringLiteral("HWND")))
+    E.AddType(QStringLiteral("HWND"), QStringLiteral("Integer"));
   for (const char *Name : KRoutineOrder)
     if (auto It = Table.constFind(QString::fromLatin1(Name).toLower()); It != Table.constEnd())
       E.AddRoutine(It->first, It->second);
@@ -1201,6 +1207,24 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
   Add(QStringLiteral("procedure AddLogScr(Const ALogType, ALogMsg: String);"), [](TScriptArgs &A) {
     AddLogScrLine(A[0].AsString(), A[1].AsString());
     return TValue();
+  });
+  // Shell and window messages: only the program's own windows are reached.
+  Add(QStringLiteral("function ShellExec2(filename, params: string;ShowCommand: Integer): boolean;"), [](TScriptArgs &A) {
+    return TValue(ShellExecuteEx(A[0].AsString(), A[1].AsString(), int(A[2].AsInt()), QStringLiteral("open")));
+  });
+  Add(QStringLiteral("Function ShellExecAndWait(FileName,Params:String):Boolean;"),
+      [](TScriptArgs &A) { return TValue(ShellExecuteAndWait(A[0].AsString(), A[1].AsString()) != -1); });
+  Add(QStringLiteral("function ShellExecAndWait2(filename, params: string;ShowCommand: Integer): boolean;"),
+      [](TScriptArgs &A) { return TValue(ShellExecuteAndWait(A[0].AsString(), A[1].AsString()) != -1); });
+  Add(QStringLiteral("function SendMessage(hWnd: HWND; Msg: Cardinal;  wParam, lParam: Integer): Integer;"), [](TScriptArgs &A) {
+    return TValue(qint64(::SendMessage(HWND(A[0].AsInt()), UINT(A[1].AsInt()), WPARAM(A[2].AsInt()), LPARAM(A[3].AsInt()))));
+  });
+  Add(QStringLiteral("function PostMessage(hWnd: HWND; Msg: Cardinal;  wParam, lParam: Integer): Integer;"), [](TScriptArgs &A) {
+    return TValue(qint64(::PostMessage(HWND(A[0].AsInt()), UINT(A[1].AsInt()), WPARAM(A[2].AsInt()), LPARAM(A[3].AsInt()))));
+  });
+  Add(QStringLiteral("function GetActiveMonitorNumber:Integer;"), [](TScriptArgs &) {
+    const QList<QScreen *> Screens = QGuiApplication::screens();
+    return TValue(qint64(std::max<qsizetype>(0, Screens.indexOf(QGuiApplication::screenAt(QCursor::pos())))));
   });
   // Keys and lists.
   Add(QStringLiteral("function TextToShortCut(Text: string): Integer;"), [](TScriptArgs &A) { return TValue(qint64(TextToShortCut(A[0].AsString()))); });

@@ -4,6 +4,8 @@
 #include "platform/db/Fields.h"
 #include "platform/db/MemData.h"
 #include "platform/ui/Forms.h"
+#include "platform/win/Shell.h"
+#include "testing/EventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,29 @@ TEST(DkPsRoutines, FieldsMadeAndFormattedByName) {
   ASSERT_NE(Sayi, nullptr);
   EXPECT_EQ(Sayi->FieldKind, fkCalculated);
   EXPECT_NE(Sayi->Size, 30); // no size for a numeric field
+}
+
+TEST(DkPsRoutines, WindowMessagesReachTheProgramsOwnWindowsAndShellStartsGoThroughTheLauncher) {
+  TRoutineHost H;
+  QList<int> Got;
+  H.Script.WMessage = [&Got](int AValue) { Got << AValue; };
+  EXPECT_EQ(H.Run(QStringLiteral("IntToStr(SendMessage(Handle, 5142, 7, 3))")), QStringLiteral("0"));
+  EXPECT_EQ(Got, QList<int>{7});
+  EXPECT_EQ(H.Run(QStringLiteral("IntToStr(PostMessage(Handle, 5142, 8, 3)) + IntToStr(PostMessage(123456, 5142, 9, 3))")),
+            QStringLiteral("10")); // a handle that is no window of the program posts nothing
+  ASSERT_TRUE(Testing::WaitFor([&Got] { return Got.size() == 2; }));
+  EXPECT_EQ(Got.at(1), 8);
+
+  QList<TShellStart> Starts;
+  SetShellLauncher([&Starts](const TShellStart &AStart) {
+    Starts << AStart;
+    return 0;
+  });
+  EXPECT_EQ(H.Run(QStringLiteral("BoolToStr(ShellExecAndWait('/bin/true', '-a \"b c\"'), True)")), QStringLiteral("True"));
+  SetShellLauncher({});
+  ASSERT_EQ(Starts.size(), 1);
+  EXPECT_TRUE(Starts.at(0).Wait);
+  EXPECT_EQ(Starts.at(0).Arguments, (QStringList{QStringLiteral("-a"), QStringLiteral("b c")}));
 }
 
 } // namespace
