@@ -708,6 +708,10 @@ void TDkPascalScript::DeclareRoutines(TScriptEngine &E) {
   AddLibraryRoutines(Add);
   if (!E.KnowsType(QStringLiteral("HWND")))
     E.AddType(QStringLiteral("HWND"), QStringLiteral("Integer"));
+  if (!E.KnowsType(QStringLiteral("TCustomForm")))
+    E.AddType(QStringLiteral("TCustomForm"), QStringLiteral("TForm"));
+  if (!E.KnowsType(QStringLiteral("LargeInt")))
+    E.AddType(QStringLiteral("LargeInt"), QStringLiteral("Int64"));
   for (const char *Name : KRoutineOrder)
     if (auto It = Table.constFind(QString::fromLatin1(Name).toLower()); It != Table.constEnd())
       E.AddRoutine(It->first, It->second);
@@ -949,6 +953,32 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
   Add(QStringLiteral("function SecondOf(const AValue: TDateTime): Word;"), [F](TScriptArgs &A) { return TValue(SecondOf(F(A, 0))); });
   Add(QStringLiteral("function MilliSecondOf(const AValue: TDateTime): Word;"),
       [F](TScriptArgs &A) { return TValue(MilliSecondOf(F(A, 0))); });
+  Add(QStringLiteral("function WeekOf(const AValue: TDateTime): Word;"),
+      [F](TScriptArgs &A) { return TValue(DateTimeToQDateTime(F(A, 0)).date().weekNumber()); });
+  // Properties and forms.
+  Add(QStringLiteral("procedure SetPropValue(Instance:TObject; const PropName:string; const Value:Variant);"), [](TScriptArgs &A) {
+    if (!DkPsHelper::WriteProperty(A[0].AsObject(), A[1].AsString(), A[2]))
+      throw Exception(QStringLiteral("Property %1 not found").arg(A[1].AsString()));
+    return TValue();
+  });
+  Add(QStringLiteral("function GetPropValue(Instance:TObject; const PropName:string; PreferStrings:Boolean):Variant;"),
+      [](TScriptArgs &A) {
+        TValue V;
+        if (!DkPsHelper::ReadProperty(A[0].AsObject(), A[1].AsString(), V))
+          throw Exception(QStringLiteral("Property %1 not found").arg(A[1].AsString()));
+        return V;
+      });
+  Add(QStringLiteral("function GetParentForm(Control: TControl; TopForm: Boolean): TCustomForm;"), [](TScriptArgs &A) {
+    auto *W = dynamic_cast<QWidget *>(A[0].AsObject());
+    TForm *Form = W ? GetParentForm(W) : nullptr;
+    while (A[1].AsBool() && Form && Form->parentWidget()) {
+      TForm *Upper = GetParentForm(Form->parentWidget());
+      if (!Upper)
+        break;
+      Form = Upper;
+    }
+    return TValue(static_cast<TObject *>(Form));
+  });
   // Texts.
   Add(QStringLiteral("function Base64Encode(const Input : AnsiString) : AnsiString;"),
       [](TScriptArgs &A) { return TValue(QString::fromLatin1(A[0].AsString().toUtf8().toBase64())); });
@@ -1109,6 +1139,8 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
   });
   Add(QStringLiteral("Function GetServerDate(Connection:TObject):TDateTime;"),
       [this](TScriptArgs &A) { return TValue(double(DkGenel()->GetServerDate(dynamic_cast<TComponent *>(A[0].AsObject())))); });
+  Add(QStringLiteral("function NewKodu(Connection: TObject;  GeneratorName: String; Step: Integer): LargeInt;"),
+      [this, Connection](TScriptArgs &A) { return TValue(DkGenel()->NewKodu(Connection(A, 0), A[1].AsString(), int(A[2].AsInt()))); });
   Add(QStringLiteral("Procedure TrsRollbackA(Query: Array Of TDataSet);"), [this, DataSets](TScriptArgs &A) {
     DkGenel()->TrsRollbackA(DataSets(A[0]));
     return TValue();

@@ -50,6 +50,7 @@ TEST(DkPsRoutines, TextAndNumberRoutines) {
            {"OrdToChar(350)", "string", "Ş"},
            {"IntToStr(YearOf(EncodeDate(2026, 12, 19)) + MonthOf(EncodeDate(2026, 12, 19)))", "string", "2038"},
            {"IntToStr(RandomRange(4, 4))", "string", "4"},
+           {"IntToStr(WeekOf(EncodeDate(2026, 1, 1)))", "string", "1"},
        })
     EXPECT_EQ(H.Run(QString::fromUtf8(K.Expression), QLatin1String(K.Type)), QString::fromUtf8(K.Result)) << K.Expression;
   // Each Turkish letter is two UTF-8 bytes.
@@ -69,6 +70,8 @@ TEST(DkPsRoutines, GetFindFormTakesTheFirstFormOfTheClass) {
   EXPECT_EQ(H.Run(QStringLiteral("TForm(GetFindForm('TKartForm', 2)).Name")), QStringLiteral("Kart2"));
   EXPECT_EQ(H.Run(QStringLiteral("IfThenStr(GetFindForm('TKartForm', 3) = nil, 'yok', 'var')")), QStringLiteral("yok"));
   EXPECT_EQ(H.Run(QStringLiteral("IfThenStr(GetFindForm('TBaska', -1) = nil, 'yok', 'var')")), QStringLiteral("yok"));
+  // Published properties by name.
+  EXPECT_EQ(H.Run(QStringLiteral("VarToStr(GetPropValue(GetFindForm('TKartForm', 2), 'FormDurumKodu', False))")), QStringLiteral("2"));
 }
 
 TEST(DkPsRoutines, FieldsMadeAndFormattedByName) {
