@@ -35,7 +35,6 @@
 #include <filesystem>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 using Script::TScriptEngine;
 using Script::TValue;
@@ -603,7 +602,12 @@ void TDkPascalScript::DeclareRoutines(TScriptEngine &E) {
   QHash<QString, std::pair<QString, Script::THostProc>> Table;
   const auto Add = [&Table](const QString &ADecl, Script::THostProc AImpl) {
     QString Name = ADecl.section(u' ', 1).trimmed();
-    Name = Name.left(Name.indexOf(QRegularExpression(QStringLiteral("[(:;]")))).trimmed();
+    for (qsizetype I = 0; I < Name.size(); ++I)
+      if (Name[I] == u'(' || Name[I] == u':' || Name[I] == u';') {
+        Name.truncate(I);
+        break;
+      }
+    Name = Name.trimmed();
     Table.insert(Name.toLower(), {ADecl, std::move(AImpl)});
   };
   const auto Obj = [](Script::TScriptArgs &A, size_t I) { return A[I].AsObject(); };
