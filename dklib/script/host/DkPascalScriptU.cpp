@@ -1145,6 +1145,12 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
       [this](TScriptArgs &A) { return TValue(double(DkGenel()->GetServerDate(dynamic_cast<TComponent *>(A[0].AsObject())))); });
   Add(QStringLiteral("function NewKodu(Connection: TObject;  GeneratorName: String; Step: Integer): LargeInt;"),
       [this, Connection](TScriptArgs &A) { return TValue(DkGenel()->NewKodu(Connection(A, 0), A[1].AsString(), int(A[2].AsInt()))); });
+  Add(QStringLiteral("procedure StringsVeriAktar(Connection:TObject; SqlStr:String; Strings:TStrings; BosSatir:Boolean);"),
+      [this](TScriptArgs &A) {
+        DkGenel()->StringsVeriAktar(dynamic_cast<TComponent *>(A[0].AsObject()), A[1].AsString(),
+                                    {dynamic_cast<TStrings *>(A[2].AsObject())}, A[3].AsBool());
+        return TValue();
+      });
   Add(QStringLiteral("Procedure TrsRollbackA(Query: Array Of TDataSet);"), [this, DataSets](TScriptArgs &A) {
     DkGenel()->TrsRollbackA(DataSets(A[0]));
     return TValue();
@@ -1168,6 +1174,19 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
   });
   Add(QStringLiteral("Procedure MailTo(Adress:String);"), [](TScriptArgs &A) {
     TDkGenelCmp::MailTo(A[0].AsString());
+    return TValue();
+  });
+  Add(QStringLiteral("Procedure SetFocus(Comp:TControl);"), [](TScriptArgs &A) {
+    TDkGenelCmp::SetFocus(dynamic_cast<TComponent *>(A[0].AsObject()));
+    return TValue();
+  });
+  Add(QStringLiteral("procedure FieldHassAyarla(Field: array of TField;DisplayFormat, EditFormat: String);"), [](TScriptArgs &A) {
+    QList<TField *> L;
+    if (A[0].Kind == TValue::vList)
+      for (const TValue &V : A[0].Items())
+        if (auto *Fd = dynamic_cast<TField *>(V.AsObject()))
+          L << Fd;
+    TDkGenelCmp::FieldHassAyarla(L, A[1].AsString(), A[2].AsString());
     return TValue();
   });
   Add(QStringLiteral("Function ShellExec(FileName,Params:String):Boolean;"),

@@ -89,7 +89,8 @@ TEST(DkPsRoutines, FieldsMadeAndFormattedByName) {
                                    "  CreateField(Ds, 'TYokField', 'A', 10, False);\n"
                                    "  CreateField(Ds, 'TStringField', 'ADI', 30, False);\n"
                                    "  CreateField(Ds, 'TIntegerField', 'SAYI', 30, True);\n"
-                                   "end;\n"))
+                                   "end;\n"
+                                   "procedure Dene2; begin FieldHassAyarla([Ds.FieldByName('TUTAR')], '0.000', '0.0'); end;\n"))
                   .Compile);
   H.Script.PSScript()->Call(QStringLiteral("Dene"));
   EXPECT_EQ(Tutar->DisplayFormat, QStringLiteral("#,##0.00"));
@@ -104,6 +105,9 @@ TEST(DkPsRoutines, FieldsMadeAndFormattedByName) {
   ASSERT_NE(Sayi, nullptr);
   EXPECT_EQ(Sayi->FieldKind, fkCalculated);
   EXPECT_NE(Sayi->Size, 30); // no size for a numeric field
+  H.Script.PSScript()->Call(QStringLiteral("Dene2"));
+  EXPECT_EQ(Tutar->DisplayFormat, QStringLiteral("0.000"));
+  EXPECT_EQ(Tutar->EditFormat, QStringLiteral("0.0"));
 }
 
 TEST(DkPsRoutines, WindowMessagesReachTheProgramsOwnWindowsAndShellStartsGoThroughTheLauncher) {
