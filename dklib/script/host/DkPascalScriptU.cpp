@@ -7,6 +7,7 @@
 #include "dklib/script/host/DkPsHelperU.h"
 #include "dklib/script/host/DkScanDirectiveU.h"
 #include "dklib/script/host/F_LogScrU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/script/engine/ScriptClassList.h"
@@ -889,6 +890,7 @@ TDkGenelCmp *TDkPascalScript::DkGenel() const {
 namespace {
 
 using Script::TScriptArgs;
+using Script::TValueList;
 
 // A new field of the class the name gives (letter case ignored); nil for any other name.
 TField *NewFieldOfClass(const QString &AName, TComponent *AOwner) {
@@ -1089,6 +1091,25 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
           } else if (auto *D = dynamic_cast<TDateTimeField *>(Fd)) {
             D->DisplayFormat = A[2].AsString();
           }
+        }
+        return TValue();
+      });
+  Add(QStringLiteral("procedure GridColumnsCreate(AGrid: TObject; AFieldName: Array of String; ACaption: Array of String; "
+                     "AWidth: Array of Integer);"),
+      [](TScriptArgs &A) {
+        auto *Grid = dynamic_cast<TDKRXDBGrid *>(A[0].AsObject());
+        if (!Grid)
+          return TValue();
+        const QStringList Names = Texts(A[1]), Captions = Texts(A[2]);
+        const TValueList Widths = A[3].Kind == TValue::vList ? A[3].Items() : TValueList{};
+        if (Captions.size() < Names.size() || qsizetype(Widths.size()) < Names.size())
+          throw EListError(QStringLiteral("List index out of bounds (%1)").arg(std::min(Captions.size(), qsizetype(Widths.size()))));
+        Grid->Columns().Clear();
+        for (qsizetype I = 0; I < Names.size(); ++I) {
+          TColumn *C = Grid->Columns().Add();
+          C->SetFieldName(Names.at(I));
+          C->Title().SetCaption(Captions.at(I));
+          C->SetWidth(int(Widths[size_t(I)].AsInt()));
         }
         return TValue();
       });

@@ -1,4 +1,5 @@
 // The library's routines as scripts call them.
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/script/engine/ScriptEngine.h"
 #include "dklib/script/host/DkPascalScriptU.h"
 #include "platform/db/Fields.h"
@@ -131,6 +132,26 @@ TEST(DkPsRoutines, WindowMessagesReachTheProgramsOwnWindowsAndShellStartsGoThrou
   ASSERT_EQ(Starts.size(), 1);
   EXPECT_TRUE(Starts.at(0).Wait);
   EXPECT_EQ(Starts.at(0).Arguments, (QStringList{QStringLiteral("-a"), QStringLiteral("b c")}));
+}
+
+TEST(DkPsRoutines, GridColumnsAreMadeInTheOrderOfTheirFieldNames) {
+  TForm Form;
+  auto *Grid = new TDKRXDBGrid(&Form);
+  Grid->Columns().Add()->SetFieldName(QStringLiteral("ESKI"));
+  TRoutineHost H;
+  H.Script.AddVariableObject(QStringLiteral("Grid"), QStringLiteral("TObject"), Grid);
+  ASSERT_TRUE(H.Script.Compile(QStringLiteral(
+                                   "procedure Kur; begin GridColumnsCreate(Grid, ['ADI', 'SOYADI'], ['Adı', 'Soyadı'], [80, 120]); end;\n"
+                                   "procedure Kisa; begin GridColumnsCreate(Grid, ['ADI', 'SOYADI'], ['Adı'], [80, 120]); end;\n"))
+                  .Compile);
+  H.Script.PSScript()->Call(QStringLiteral("Kur"));
+  ASSERT_EQ(Grid->Columns().Count(), 2);
+  EXPECT_EQ(Grid->Columns().Items(0)->FieldName(), QStringLiteral("ADI"));
+  EXPECT_EQ(Grid->Columns().Items(1)->Title().Caption(), QStringLiteral("Soyadı"));
+  EXPECT_EQ(Grid->Columns().Items(1)->Width(), 120);
+  // Too short a caption list raises into the script and leaves the columns.
+  EXPECT_THROW(H.Script.PSScript()->Call(QStringLiteral("Kisa")), Exception);
+  EXPECT_EQ(Grid->Columns().Count(), 2);
 }
 
 } // namespace
