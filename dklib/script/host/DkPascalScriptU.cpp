@@ -21,6 +21,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/vcl/Screen.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Contnrs.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/Shell.h"
@@ -1172,6 +1173,33 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
                                     {dynamic_cast<TStrings *>(A[2].AsObject())}, A[3].AsBool());
         return TValue();
       });
+  Add(QStringLiteral("function DataSetClone(ASourceDS, ATargetDS: TDataSet; AllRecord, AutoPost: Boolean; ANotFields: Array of String): TDataSet;"),
+      [this](TScriptArgs &A) {
+        return TValue(static_cast<TObject *>(DkGenel()->DataSetClone(dynamic_cast<TDataSet *>(A[0].AsObject()),
+                                                                      dynamic_cast<TDataSet *>(A[1].AsObject()), A[2].AsBool(),
+                                                                      A[3].AsBool(), Texts(A[4]))));
+      });
+  Add(QStringLiteral("Procedure FFormTemizle(Form: TControl; FiltreGrubu: String);"), [](TScriptArgs &A) {
+    TDkGenelCmp::FFormTemizle(dynamic_cast<TComponent *>(A[0].AsObject()), A[1].AsString());
+    return TValue();
+  });
+  Add(QStringLiteral("Function FFormSQLKodAktar(Ds: TDataSet; Form: TForm;  FiltreGrubu: String): String;"), [](TScriptArgs &A) {
+    return TValue(TDkGenelCmp::FFormSQLKodAktar(dynamic_cast<TDataSet *>(A[0].AsObject()),
+                                                 dynamic_cast<TComponent *>(A[1].AsObject()), A[2].AsString()));
+  });
+  Add(QStringLiteral("Procedure FFormFiltreBasla(Form: TForm; Mesaj: String);"), [this](TScriptArgs &A) {
+    DkGenel()->FFormFiltreBasla(dynamic_cast<QWidget *>(A[0].AsObject()), nullptr, A[1].AsString());
+    return TValue();
+  });
+  Add(QStringLiteral("Procedure FFormFiltreBitir(Form: TForm);"), [this](TScriptArgs &A) {
+    DkGenel()->FFormFiltreBitir(dynamic_cast<QWidget *>(A[0].AsObject()), nullptr);
+    return TValue();
+  });
+  Add(QStringLiteral("Function MessageBox(const Text, Caption: String; Flags: Longint): Integer;"), [](TScriptArgs &A) {
+    if (!Application)
+      return TValue(0);
+    return TValue(Application->MessageBox(A[0].AsString(), A[1].AsString(), int(A[2].AsInt())));
+  });
   Add(QStringLiteral("Procedure TrsRollbackA(Query: Array Of TDataSet);"), [this, DataSets](TScriptArgs &A) {
     DkGenel()->TrsRollbackA(DataSets(A[0]));
     return TValue();

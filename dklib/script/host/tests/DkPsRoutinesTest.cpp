@@ -1,5 +1,6 @@
 // The library's routines as scripts call them.
 #include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/core/general/DkGenelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
 #include "dklib/script/host/DkPascalScriptU.h"
 #include "platform/db/Fields.h"
@@ -132,6 +133,28 @@ TEST(DkPsRoutines, WindowMessagesReachTheProgramsOwnWindowsAndShellStartsGoThrou
   ASSERT_EQ(Starts.size(), 1);
   EXPECT_TRUE(Starts.at(0).Wait);
   EXPECT_EQ(Starts.at(0).Arguments, (QStringList{QStringLiteral("-a"), QStringLiteral("b c")}));
+}
+
+TEST(DkPsRoutines, DataSetCloneCopiesIntoANewMemoryTable) {
+  TDkGenelCmp Genel;
+  auto *Src = new TADMemTable(&Genel);
+  Src->FieldDefs().Add(QStringLiteral("ADI"), ftString, 20);
+  Src->FieldDefs().Add(QStringLiteral("NOT_"), ftString, 20);
+  Src->CreateDataSet();
+  Src->AppendRecord({QStringLiteral("Ayşe"), QStringLiteral("x")});
+  Src->AppendRecord({QStringLiteral("Can"), QStringLiteral("y")});
+  TRoutineHost H;
+  H.Script.SetComponent(&Genel, nullptr);
+  H.Script.AddVariableObject(QStringLiteral("Src"), QStringLiteral("TDataSet"), Src);
+  ASSERT_TRUE(H.Script.Compile(QStringLiteral(
+                                   "function Kopya: TDataSet; begin Result := DataSetClone(Src, nil, True, True, ['NOT_']); end;\n"
+                                   "procedure Bilinir; begin MessageBox('a', 'b', 0); FFormFiltreBitir(nil); end;\n"))
+                  .Compile);
+  std::unique_ptr<TObject> Copy(H.Script.PSScript()->Call(QStringLiteral("Kopya")).AsObject());
+  auto *D = dynamic_cast<TDataSet *>(Copy.get());
+  ASSERT_NE(D, nullptr);
+  EXPECT_EQ(D->RecordCount(), 2);
+  EXPECT_NE(D->FindField(QStringLiteral("ADI")), nullptr);
 }
 
 TEST(DkPsRoutines, GridColumnsAreMadeInTheOrderOfTheirFieldNames) {
