@@ -7,6 +7,7 @@
 #include "platform/vcl/TypInfo.h"
 
 #include <QMetaMethod>
+#include <QHash>
 #include <QSet>
 
 #include <memory>
@@ -367,8 +368,8 @@ QSet<const TObject *> &GoneAccessors() {
   static QSet<const TObject *> S;
   return S;
 }
-QSet<qint64> &LiveHandles() {
-  static QSet<qint64> S;
+QHash<qint64, TToIntClass *> &LiveHandles() {
+  static QHash<qint64, TToIntClass *> S;
   return S;
 }
 
@@ -447,12 +448,16 @@ TObject *THelperValue::AsObject(TObject *AAccessor) {
   return V.Kind == TValue::vObj ? V.O : nullptr;
 }
 
-TToIntClass::TToIntClass() { LiveHandles().insert(reinterpret_cast<qint64>(this)); }
-TToIntClass::~TToIntClass() { LiveHandles().remove(reinterpret_cast<qint64>(this)); }
-
-TToIntClass *TToIntClass::FromHandle(qint64 AHandle) {
-  return LiveHandles().contains(AHandle) ? reinterpret_cast<TToIntClass *>(AHandle) : nullptr;
+// Handles are numbered from a base far above the small integers scripts pass as values, and
+// stay within a script Integer.
+TToIntClass::TToIntClass() {
+  static qint64 Next = 0x5A000000;
+  FHandle = Next++;
+  LiveHandles().insert(FHandle, this);
 }
+TToIntClass::~TToIntClass() { LiveHandles().remove(FHandle); }
+
+TToIntClass *TToIntClass::FromHandle(qint64 AHandle) { return LiveHandles().value(AHandle, nullptr); }
 
 QVariant DynamicCall(TObject *ATarget, const QString &AName, const QVariantList &AArgs) {
   try {

@@ -7,11 +7,14 @@
 // script engine knows (the standard imports and the recorded classes), then in its Qt
 // meta-object (published properties, invokable methods). Its fields are the components
 // it owns, by name (a form's Edit1).
+#include "dklib/script/engine/ScriptValue.h"
 #include "platform/rtl/TObject.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+
+#include <functional>
 
 namespace Script {
 class TScriptEngine;
@@ -99,6 +102,8 @@ public:
   TObject *Obj = nullptr;
   TValType HType = vtMethod;
   QString MName;
+  Script::TValue Method;                 // a script procedure (method value), Empty when none
+  std::function<void(TObject *)> Handler; // the handler an event property held
 };
 
 // An object handle that travels through scripts as an integer.
@@ -111,7 +116,12 @@ public:
   TDkCalcHelperDataType DataType = achDTObject;
   TObject *ObjectData = nullptr;
   void *PointerData = nullptr;
+  // The number scripts carry: an entry of the table of live handles, never an address.
+  qint64 Handle() const { return FHandle; }
   static TToIntClass *FromHandle(qint64 AHandle); // nil when no live handle has that number
+
+private:
+  qint64 FHandle;
 };
 
 // The dynamic call engine: calls member AName of ATarget (a captured handler: its member)

@@ -131,12 +131,13 @@ TEST(DkPsHelper, TheDynamicCallSwallowsErrorsAndTakesHandles) {
   EXPECT_FALSE(DynamicCall(nullptr, QStringLiteral("B"), {}).isValid());
   auto *Handle = new TToIntClass;
   Handle->ObjectData = F.Edit1;
+  const qint64 Number = Handle->Handle();
   TCallTarget Kinds;
   // The handle's number stands for its object, and the handle is freed.
-  const QVariant R = DynamicCall(&Kinds, QStringLiteral("Kind"), {QVariant(qint64(reinterpret_cast<intptr_t>(Handle)))});
+  const QVariant R = DynamicCall(&Kinds, QStringLiteral("Kind"), {QVariant(Number)});
   // (an object reaches a Variant parameter as its address)
   EXPECT_EQ(R, QVariant(QStringLiteral("qulonglong:%1").arg(quintptr(static_cast<TObject *>(F.Edit1)))));
-  EXPECT_EQ(TToIntClass::FromHandle(reinterpret_cast<intptr_t>(Handle)), nullptr);
+  EXPECT_EQ(TToIntClass::FromHandle(Number), nullptr);
 }
 
 } // namespace

@@ -97,6 +97,7 @@ public:
   Q_INVOKABLE qint64 Twice(qint64 N) { return 2 * N; }
   Q_INVOKABLE QString Kind(const QVariant &V) { return QString::fromLatin1(V.typeName()) + u':' + V.toString(); }
   Q_INVOKABLE void Refresh() { ++Refreshes; }
+  Q_INVOKABLE int Seven() { return 7; }
   QStringList Args;
   int Refreshes = 0;
 };
