@@ -6,6 +6,7 @@
 
 #include "dklib/edoc/efatura/DkAuth_IZIBIZU.h"
 #include "dklib/edoc/efatura/DkEArsiv_IZIBIZU.h"
+#include "dklib/edoc/efatura/tests/ZipOfOneFile.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/SoapClient.h"
 #include "platform/rtl/DateTime.h"
@@ -16,8 +17,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -33,48 +32,6 @@ namespace {
 const QString CSession = QStringLiteral("IZ-OTURUM-31");
 const QString CLoginFailed = QStringLiteral("e-Fatura sunucusuna bağlanılamadı yada kullanıcı bilgileri hatalıdır.");
 
-// A zip of one stored file.
-QByteArray ZipOf(const QByteArray &AName, const QByteArray &AData) {
-  auto U16 = [](QByteArray &B, quint16 V) { B.append(char(V & 0xFF)).append(char(V >> 8)); };
-  auto U32 = [&](QByteArray &B, quint32 V) {
-    U16(B, quint16(V & 0xFFFF));
-    U16(B, quint16(V >> 16));
-  };
-  const quint32 Crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(AData.constData()), uInt(AData.size())));
-  QByteArray Z;
-  U32(Z, 0x04034b50);
-  for (quint16 V : {20, 0, 0, 0, 0x21})
-    U16(Z, V);
-  U32(Z, Crc);
-  U32(Z, quint32(AData.size()));
-  U32(Z, quint32(AData.size()));
-  U16(Z, quint16(AName.size()));
-  U16(Z, 0);
-  Z += AName + AData;
-  const quint32 Central = quint32(Z.size());
-  U32(Z, 0x02014b50);
-  for (quint16 V : {20, 20, 0, 0, 0, 0x21})
-    U16(Z, V);
-  U32(Z, Crc);
-  U32(Z, quint32(AData.size()));
-  U32(Z, quint32(AData.size()));
-  U16(Z, quint16(AName.size()));
-  for (int I = 0; I < 4; ++I)
-    U16(Z, 0);
-  U32(Z, 0);
-  U32(Z, 0);
-  Z += AName;
-  const quint32 CentralSize = quint32(Z.size()) - Central;
-  U32(Z, 0x06054b50);
-  U16(Z, 0);
-  U16(Z, 0);
-  U16(Z, 1);
-  U16(Z, 1);
-  U32(Z, CentralSize);
-  U32(Z, Central);
-  U16(Z, 0);
-  return Z;
-}
 
 QByteArray ReadFile(const QString &AName) {
   QFile F(AName);
@@ -111,7 +68,7 @@ protected:
     Archive.Reply("ArchiveInvoiceExtendedRequest", "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN>"
                                                    "<INVOICE_ID>EAR2025000000001</INVOICE_ID>");
     Archive.Reply("ArchiveInvoiceReadRequest", "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN><INVOICE>" +
-                                                   ZipOf("EAR2025000000001.pdf", "%PDF-1.4 arsiv").toBase64() +
+                                                   EFaturaTest::ZipOfOneFile("EAR2025000000001.pdf", "%PDF-1.4 arsiv").toBase64() +
                                                    "</INVOICE>");
     Facade.SetIntegratorType(DkEGenelU::IT_IZIBIZ);
     Facade.AssignedCompanyInfo({QStringLiteral("Deniz Otel"), QStringLiteral("10.0.0.5"), QStringLiteral("Misafira 7.1")});
@@ -242,7 +199,7 @@ TEST_F(DkEFatura_IZIBIZ, TheUserListZipGivesDeletedAndInsertedUsers) {
                            "<USER><IDENTIFIER>2</IDENTIFIER><ALIAS>urn:mail:b@b.com</ALIAS><DELETED>Y</DELETED></USER>"
                            "<USER><IDENTIFIER>3</IDENTIFIER><ALIAS>urn:mail:c@c.com</ALIAS><DELETED>N</DELETED></USER>"
                            "</USERS>";
-  Auth.Reply("GetGibUserListRequest", "<CONTENT>" + ZipOf("users", Users).toBase64() + "</CONTENT>");
+  Auth.Reply("GetGibUserListRequest", "<CONTENT>" + EFaturaTest::ZipOfOneFile("users", Users).toBase64() + "</CONTENT>");
   ASSERT_TRUE(Client->Connect(true));
   auto L = Client->GetCustomerList2(EncodeDate(2025, 3, 10), EncodeDate(2025, 3, 20));
   ASSERT_TRUE(L);

@@ -6,6 +6,7 @@
 
 #include "dklib/edoc/efatura/EFaturaServis_QNB.h"
 #include "dklib/edoc/efatura/tests/QnbLoopback.h"
+#include "dklib/edoc/efatura/tests/ZipOfOneFile.h"
 #include "platform/net/HttpClient.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
-
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -33,48 +32,6 @@ QByteArray QnbClientReadFile(const QString &AName) {
   return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-// A zip of one stored file.
-QByteArray QnbZipOf(const QByteArray &AName, const QByteArray &AData) {
-  auto U16 = [](QByteArray &B, quint16 V) { B.append(char(V & 0xFF)).append(char(V >> 8)); };
-  auto U32 = [&](QByteArray &B, quint32 V) {
-    U16(B, quint16(V & 0xFFFF));
-    U16(B, quint16(V >> 16));
-  };
-  const quint32 Crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(AData.constData()), uInt(AData.size())));
-  QByteArray Z;
-  U32(Z, 0x04034b50);
-  for (quint16 V : {20, 0, 0, 0, 0x21})
-    U16(Z, V);
-  U32(Z, Crc);
-  U32(Z, quint32(AData.size()));
-  U32(Z, quint32(AData.size()));
-  U16(Z, quint16(AName.size()));
-  U16(Z, 0);
-  Z += AName + AData;
-  const quint32 Central = quint32(Z.size());
-  U32(Z, 0x02014b50);
-  for (quint16 V : {20, 20, 0, 0, 0, 0x21})
-    U16(Z, V);
-  U32(Z, Crc);
-  U32(Z, quint32(AData.size()));
-  U32(Z, quint32(AData.size()));
-  U16(Z, quint16(AName.size()));
-  for (int I = 0; I < 4; ++I)
-    U16(Z, 0);
-  U32(Z, 0);
-  U32(Z, 0);
-  Z += AName;
-  const quint32 CentralSize = quint32(Z.size()) - Central;
-  U32(Z, 0x06054b50);
-  U16(Z, 0);
-  U16(Z, 0);
-  U16(Z, 1);
-  U16(Z, 1);
-  U32(Z, CentralSize);
-  U32(Z, Central);
-  U16(Z, 0);
-  return Z;
-}
 
 // The invoice the UBL writer makes for this integrator (no cbc:ID).
 QByteArray QnbInvoice() {
@@ -142,8 +99,8 @@ protected:
     ASSERT_FALSE(QnbInvoice().isEmpty());
     Server.Reply(QStringLiteral("wsLogin"), COk);
     Server.Reply(QStringLiteral("belgeGonderExt"), "<return>OID-77</return>");
-    Server.Reply(QStringLiteral("gelenBelgeleriIndirExt"), "<return>" + QnbZipOf("gelen.xml", QnbInvoice()).toBase64() + "</return>");
-    Server.Reply(QStringLiteral("gidenBelgeleriIndirEttn"), "<return>" + QnbZipOf("giden.xml", QnbInvoice()).toBase64() + "</return>");
+    Server.Reply(QStringLiteral("gelenBelgeleriIndirExt"), "<return>" + EFaturaTest::ZipOfOneFile("gelen.xml", QnbInvoice()).toBase64() + "</return>");
+    Server.Reply(QStringLiteral("gidenBelgeleriIndirEttn"), "<return>" + EFaturaTest::ZipOfOneFile("giden.xml", QnbInvoice()).toBase64() + "</return>");
     Server.Reply(QStringLiteral("belgelerAlindi"), COk);
     Server.Reply(QStringLiteral("belgeGonder"), COk);
     Facade.SetIntegratorType(DkEGenelU::IT_QNB);
@@ -289,7 +246,7 @@ TEST_F(DkEFatura_QNB, AnOutgoingReadThatIsRefusedFallsBackToTheIncomingOne) {
   EXPECT_EQ(QnbValue(Server.Last().Body, QStringLiteral("ettn")), QStringLiteral("U-IN"));
 
   // A PDF of an outgoing invoice asks for the outgoing one.
-  Server.Reply(QStringLiteral("gidenBelgeleriIndirEttn"), "<return>" + QnbZipOf("x.pdf", "%PDF-giden").toBase64() + "</return>");
+  Server.Reply(QStringLiteral("gidenBelgeleriIndirEttn"), "<return>" + EFaturaTest::ZipOfOneFile("x.pdf", "%PDF-giden").toBase64() + "</return>");
   const QString Pdf = Testing::Home() + QStringLiteral("giden.pdf");
   Client->GetInvoicePDF(QStringLiteral("U-OUT"), Pdf, false, IyGiden);
   EXPECT_EQ(QnbClientReadFile(Pdf), QByteArray("%PDF-giden"));
@@ -341,7 +298,7 @@ TEST_F(DkEFatura_QNB, ARejectionMarksTheInvoiceReceivedFirstAndSendsAValidAnswer
 
   // A downloaded zip whose entry leaves the temporary folder writes nothing and fails.
   Server.Reply(QStringLiteral("gelenBelgeleriIndirExt"),
-               "<return>" + QnbZipOf("../kacak.xml", QnbInvoice()).toBase64() + "</return>");
+               "<return>" + EFaturaTest::ZipOfOneFile("../kacak.xml", QnbInvoice()).toBase64() + "</return>");
   EXPECT_THROW(Client->AcceptInvoice(QStringLiteral("U-IN")), std::exception);
   EXPECT_FALSE(QFile::exists(Testing::Home() + QStringLiteral("kacak.xml")));
   auto Info = Client->GetInvoice(false, QStringLiteral("U-IN"));
