@@ -1,12 +1,17 @@
 #include "dklib/navigation/DkSmartTabsU.h"
 
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/DkPopupU.h"
+#include "dklib/navigation/F_SmartTabsU.h"
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/SkinManager.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -277,6 +282,14 @@ TDkSmartTabs::TDkSmartTabs(TComponent *AOwner) : QWidget(nullptr), TControl(AOwn
   FHintTimer->setInterval(20);
   connect(FHintTimer, &QTimer::timeout, this, [this] { HintTimerTick(); });
   FHintTimer->start();
+  // The search box.
+  FAramaBtnEdit = new TEdit(this);
+  FAramaBtnEdit->SetName(QStringLiteral("DkSmartTabsAramaBtnEdit"));
+  FAramaBtnEdit->SetParent(this);
+  FAramaBtnEdit->SetText(QStringLiteral("Arama..."));
+  FAramaBtnEdit->SetTabStop(false);
+  FAramaBtnEdit->setStyleSheet(QStringLiteral("QLineEdit { color: #a6a6a6; font-weight: bold; }"));
+  UpdateSearchVisibility();
   SetAlign(alTop);
   InCreate = false;
 }
@@ -287,7 +300,7 @@ TDkSmartTabs::~TDkSmartTabs() {
 }
 
 void TDkSmartTabs::CalcLayout() {
-  FG.TabAreaWidth = width();
+  FG.TabAreaWidth = width() - (FAramaBtnEdit && FAramaBtnEdit->isVisibleTo(this) ? FAramaBtnEdit->width() + 10 : 0);
   FG.Height = height();
   FG.ClientHeight = height();
   FG.Count = Count();
@@ -740,6 +753,7 @@ void TDkSmartTabs::paintEvent(QPaintEvent *) {
 
 void TDkSmartTabs::resizeEvent(QResizeEvent *AEvent) {
   QWidget::resizeEvent(AEvent);
+  PlaceSearchBox();
   CalcLayout();
 }
 
@@ -975,4 +989,282 @@ void TDkSmartTabs::HintTimerTick() {
   }
   OldPoint = Cur;
   OldHintIndex = I;
+}
+
+// --- The menu search box.
+
+void TDkSmartTabs::PlaceSearchBox() {
+  if (FAramaBtnEdit)
+    FAramaBtnEdit->setGeometry(width() - FAramaBtnEdit->width() - 10, 3, FAramaBtnEdit->width(), 22);
+}
+
+bool TDkSmartTabs::eventFilter(QObject *AObject, QEvent *AEvent) {
+  // A press into the box starts the search, also while it has the focus already.
+  if (AObject == FAramaBtnEdit && AEvent->type() == QEvent::MouseButtonPress)
+    AramaDurumAyarla(true);
+  return QWidget::eventFilter(AObject, AEvent);
+}
+
+void TDkSmartTabs::SetDk_MainMenu(TMainMenu *AValue) {
+  FMainMenu = AValue;
+  UpdateSearchVisibility();
+}
+
+void TDkSmartTabs::SetDk_AramaVisible(bool AValue) {
+  FAramaVisible = AValue;
+  UpdateSearchVisibility();
+}
+
+void TDkSmartTabs::UpdateSearchVisibility() {
+  const bool V = FAramaVisible && FMainMenu;
+  FAramaBtnEdit->setVisible(V);
+  FAramaBtnEdit->resize(V ? 80 : 0, 22);
+  PlaceSearchBox();
+  update();
+}
+
+void TDkSmartTabs::SetSearchPlaceholder() {
+  FAramaBtnEdit->SetText(gDkGenelCmp ? gDkGenelCmp->_(QStringLiteral("Arama")) + QStringLiteral("...")
+                                     : QStringLiteral("Arama..."));
+}
+
+void TDkSmartTabs::RefreshData() {
+  if (gDkGenelCmp) {
+    const QString F = gDkGenelCmp->KisayolDizini() + QStringLiteral("MainMenu_Macro.ini");
+    if (QFileInfo::exists(F)) {
+      TStringList L;
+      L.LoadFromFile(F);
+      MainMenu_MacroList.clear();
+      for (int I = 0; I < L.Count(); ++I)
+        MainMenu_MacroList << L[I];
+    }
+  }
+  SetSearchPlaceholder();
+}
+
+void TDkSmartTabs::Loaded() {
+  TControl::Loaded();
+  if (ComponentState().Contains(csDesigning))
+    return;
+  // 1.
+  FAramaBtnEdit->OnEnter = [this](TObject *) { AramaDurumAyarla(true); };
+  FAramaBtnEdit->OnExit = [this](TObject *) { AramaDurumAyarla(false); };
+  FAramaBtnEdit->OnChange = [this](TObject *) { SearchChange(); };
+  FAramaBtnEdit->OnKeyPress = [this](TObject *, QChar &K) { SearchKeyPress(K); };
+  FAramaBtnEdit->installEventFilter(this);
+  // 2.
+  FTimerAramaBar = new QTimer(this);
+  FTimerAramaBar->setInterval(1);
+  connect(FTimerAramaBar, &QTimer::timeout, this, [this] { SearchBarTimer(); });
+  FTimerAramaBar->start();
+  // 3. - 5.
+  FResultForm = CreateForm<TF_SmartTabsF>(this);
+  FResultForm->FDkSmartTabs = this;
+  DkPopupArama = new TDkPopup(this);
+  DkPopupArama->SetFocusOnShow(false);
+  if (TForm *F = GetParentForm(this)) {
+    FOldKeyPreview = F->KeyPreview();
+    F->SetKeyPreview(true);
+    FOldKeyDownSet = FOldKeyPreview && F->OnKeyDown;
+    FFormOldShortCut.Hook(F, F->OnShortCut, [this](TWMKey &M, bool &H) { ParentFormShortCut(M, H); });
+    FFormOldOnKeyDown.Hook(F, F->OnKeyDown, [this](TObject *, WORD &K, TShiftState S) { ParentFormKeyDown(K, S); },
+                           FOldKeyDownSet ? THookOrder::PreviousFirst : THookOrder::Replace);
+  }
+  // 6.
+  SetSearchPlaceholder();
+}
+
+void TDkSmartTabs::AramaDurumAyarla(bool AEnable) {
+  if (AEnable) {
+    AramaDurum = false;
+    return;
+  }
+  HideResults();
+  AramaDurum = true;
+  if (FAramaBtnEdit->hasFocus())
+    if (TForm *Main = ApplicationMainForm())
+      if (TForm *Child = Main->ActiveMDIChild(); Child && Child->ActiveControl())
+        Child->ActiveControl()->SetFocus();
+}
+
+void TDkSmartTabs::SearchBarTimer() {
+  if (!isVisible() || !FResultForm || !FAramaBtnEdit->isVisible())
+    return;
+  const int W = FAramaBtnEdit->width();
+  // The focus within the bar's window: while the result popup holds the activation for a
+  // moment, the window's focus is still the box's.
+  const QWidget *Focus = window()->focusWidget();
+  if (W >= 240 && Focus != FAramaBtnEdit && Focus != FResultForm->JvImageListBox1)
+    AramaDurum = true;
+  if ((!AramaDurum && W >= 240) || (AramaDurum && W <= 80))
+    return;
+  int NewW;
+  if (SkinManagerActive()) {
+    NewW = AramaDurum ? 80 : 240;
+  } else {
+    if (!AramaDurum)
+      FAramaBtnEdit->SetText(QString());
+    const int S = W < 0 ? 0 : W <= 10 ? 5 : W <= 100 ? 10 : 20;
+    NewW = AramaDurum ? qMax(80, W - S) : qMin(240, W + S);
+  }
+  FAramaBtnEdit->resize(NewW, 22);
+  PlaceSearchBox();
+  if (!AramaDurum && NewW >= 240) {
+    FAramaBtnEdit->setStyleSheet(QStringLiteral("QLineEdit { color: #0080ff; font-weight: bold; }"));
+    if (!window()->isActiveWindow())
+      window()->activateWindow();
+    FAramaBtnEdit->SetFocus();
+    FResultForm->PanelPopupAramaSonuc->resize(NewW, 275);
+  }
+  if (AramaDurum && NewW <= 80) {
+    SetSearchPlaceholder();
+    HideResults();
+    FAramaBtnEdit->setStyleSheet(QStringLiteral("QLineEdit { color: #a6a6a6; font-weight: bold; }"));
+    FAramaBtnEdit->setCursorPosition(0);
+  }
+  update();
+}
+
+void TDkSmartTabs::SearchChange() {
+  if (!FResultForm || !FMainMenu || AramaDurum)
+    return;
+  const QString T = FAramaBtnEdit->Text().trimmed();
+  if (T.isEmpty())
+    return;
+  QString K = FAramaBtnEdit->Text();
+  K.remove(QLatin1Char(' '));
+  K = TDkGenelCmp::FUPEng(K);
+  FResultForm->JvImageListBox1->setUpdatesEnabled(false);
+  FResultForm->JvImageListBox1->Items().Clear();
+  SearchMenuItems(FMainMenu->Items(), K);
+  FResultForm->JvImageListBox1->setUpdatesEnabled(true);
+  if (FAramaBtnEdit->width() >= 240)
+    ShowResults();
+}
+
+void TDkSmartTabs::SearchMenuItems(TMenuItem *AParent, const QString &K) {
+  for (int I = 0; I < AParent->Count(); ++I) {
+    TMenuItem *Item = AParent->Items(I);
+    QString C = Item->Caption();
+    C.remove(QLatin1Char(' '));
+    C.remove(QLatin1Char('&'));
+    if (gDkGenelCmp && TDkGenelCmp::FUPEng(ItemAbbreviation(Item)) == K)
+      AddResultItem(Item, true);
+    if (TDkGenelCmp::FUPEng(C).contains(K))
+      AddResultItem(Item, false);
+    SearchMenuItems(Item, K);
+  }
+}
+
+QString TDkSmartTabs::ItemAbbreviation(TMenuItem *Item) const {
+  QString M;
+  const QString Prefix = Item->Name() + QLatin1Char('=');
+  for (const QString &L : MainMenu_MacroList)
+    if (L.startsWith(Prefix, Qt::CaseInsensitive)) {
+      M = TDkGenelCmp::FUPEng(L.mid(Prefix.size()));
+      break;
+    }
+  if (!M.trimmed().isEmpty())
+    return M;
+  M.clear();
+  QString W = Item->Caption();
+  for (QChar Ch : {QLatin1Char('/'), QLatin1Char('-'), QLatin1Char('('), QLatin1Char(')')})
+    W.replace(Ch, QLatin1Char(' '));
+  for (const QString &Word : W.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    M += TDkGenelCmp::DkUpperCase(Word.left(1));
+  return M;
+}
+
+void TDkSmartTabs::AddResultItem(TMenuItem *Item, bool First) {
+  for (TMenuItem *P = Item; P; P = P->Parent())
+    if (P->Parent() && (!P->Enabled() || !P->Visible()))
+      return;
+  if (!Item->OnClick)
+    return;
+  TStrings &L = FResultForm->JvImageListBox1->Items();
+  for (int I = 0; I < L.Count(); ++I)
+    if (L.Objects(I) == Item)
+      return;
+  const int I = L.AddObject(TDkGenelCmp::AccellTemizle(Item->Caption()), Item);
+  if (First && I > 0) {
+    L.Delete(I);
+    L.InsertObject(0, TDkGenelCmp::AccellTemizle(Item->Caption()), Item);
+  }
+  FResultForm->JvImageListBox1->SetItemIndex(0);
+}
+
+bool TDkSmartTabs::ResultsVisible() const {
+  return DkPopupArama && DkPopupArama->PopupShowing() && DkPopupArama->PopupWindow() &&
+         DkPopupArama->PopupWindow()->isVisible();
+}
+
+void TDkSmartTabs::ShowResults() {
+  if (FResultForm->JvImageListBox1->Count() > 0 && !FAramaBtnEdit->Text().trimmed().isEmpty()) {
+    if (!DkPopupArama->PopupShowing()) {
+      DkPopupArama->ShowPopup(FResultForm->PanelPopupAramaSonuc, FAramaBtnEdit, 2);
+      DkPopupArama->NotClosePopup = true;
+    } else if (DkPopupArama->PopupWindow() && !DkPopupArama->PopupWindow()->isVisible()) {
+      DkPopupArama->PopupWindow()->ShowNoActivate();
+    }
+  } else {
+    HideResults();
+  }
+  if (!AramaDurum) {
+    // The popup window must not keep the activation: the typing goes on in the box.
+    if (!window()->isActiveWindow())
+      window()->activateWindow();
+    FAramaBtnEdit->SetFocus();
+    FAramaBtnEdit->setCursorPosition(FAramaBtnEdit->Text().size());
+  }
+}
+
+void TDkSmartTabs::HideResults() {
+  if (DkPopupArama && DkPopupArama->PopupShowing() && DkPopupArama->PopupWindow())
+    DkPopupArama->PopupWindow()->Hide();
+}
+
+void TDkSmartTabs::SearchKeyPress(QChar &Key) {
+  if (const QString U = TDkGenelCmp::DkUpperCase(QString(Key)); U.size() == 1)
+    Key = U.at(0);
+  if (Key == QChar(13)) {
+    if (ResultsVisible() && FResultForm->JvImageListBox1->Count() > 0)
+      FResultForm->JvImageListBox1DblClick();
+    else
+      FAramaBtnEdit->selectAll();
+    Key = QChar();
+  } else if (Key == QChar(27)) {
+    HideResults();
+    Key = QChar();
+  }
+}
+
+void TDkSmartTabs::ParentFormShortCut(TWMKey &Msg, bool &Handled) {
+  if (Msg.CharCode == VK_ESCAPE && Msg.Shift.Bits() == 0 && FAramaBtnEdit->hasFocus() && !AramaDurum) {
+    AramaDurumAyarla(false);
+    Handled = true;
+  }
+}
+
+void TDkSmartTabs::ParentFormKeyDown(WORD &Key, TShiftState Shift) {
+  if (!ResultsVisible() || FResultForm->JvImageListBox1->Count() == 0 || FResultForm->JvImageListBox1->hasFocus())
+    return;
+  const bool Ctrl = Shift.Contains(ssCtrl);
+  if (Key == VK_UP || Key == VK_DOWN || Key == VK_PRIOR || Key == VK_NEXT || (Ctrl && (Key == VK_END || Key == VK_HOME))) {
+    TListBox *L = FResultForm->JvImageListBox1;
+    const int N = L->Count();
+    int I = L->ItemIndex();
+    if (Key == VK_UP)
+      I = qMax(0, I - 1);
+    else if (Key == VK_DOWN)
+      I = qMin(N - 1, I + 1);
+    else if (Key == VK_PRIOR || Key == VK_HOME)
+      I = 0;
+    else
+      I = N - 1;
+    L->SetItemIndex(I);
+    // The caret stays where it was.
+    const int Caret = FAramaBtnEdit->cursorPosition();
+    QTimer::singleShot(0, FAramaBtnEdit, [E = FAramaBtnEdit, Caret] { E->setCursorPosition(Caret); });
+    Key = 0;
+  }
 }

@@ -25,8 +25,14 @@
 #include <array>
 #include <functional>
 
+class TDkPopup;
+class TEdit;
+class TF_SmartTabsF;
 class TForm;
+class TMainMenu;
+class TMenuItem;
 class TPopupMenu;
+struct TWMKey;
 
 // The fixed widths of the bar's tabs (overlap included).
 constexpr int SmartTabMinWidth = 100, SmartTabMaxWidth = 150, SmartTabPinnedWidth = 49;
@@ -165,6 +171,28 @@ public:
   TNotifyEvent OnTabChange;
   TNotifyEvent OnClick;
 
+  // --- The menu search box at the right end (shown while Dk_AramaVisible and a menu is set):
+  // 80 pixels idle, widening to 240 when entered; it lists the menu commands whose caption
+  // holds the typed text or whose abbreviation (macro, else the initials) equals it.
+  TEdit *Dk_AramaBtnEdit() const { return FAramaBtnEdit; }
+  TMainMenu *Dk_MainMenu() const { return FMainMenu; }
+  void SetDk_MainMenu(TMainMenu *AValue);
+  bool Dk_AramaVisible() const { return FAramaVisible; }
+  void SetDk_AramaVisible(bool AValue);
+  void UpdateSearchVisibility();
+  void SetSearchPlaceholder();
+  // Loads "MainMenu_Macro.ini" of the core component's shortcut folder when it exists.
+  void RefreshData();
+  // True: start searching (widen); false: hide the results, go idle, focus back to the form.
+  void AramaDurumAyarla(bool AEnable);
+  // True: idle; false: searching.
+  bool AramaDurum = true;
+  QString ItemAbbreviation(TMenuItem *Item) const;
+  TF_SmartTabsF *ResultForm() const { return FResultForm; }
+  bool ResultsVisible() const;
+  void HideResults();
+  const QStringList &MacroList() const { return MainMenu_MacroList; }
+
   // The layout of the last paint or list change.
   const TSmartTabsGeometry &Geometry() const { return FG; }
   // Runs the layout on the current size and list.
@@ -184,6 +212,9 @@ public:
   QString HintText() const { return FHintShown; }
 
 protected:
+  // The search box's events, its timer, the result form and the parent form's key hooks.
+  void Loaded() override;
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override;
   void paintEvent(QPaintEvent *AEvent) override;
   void resizeEvent(QResizeEvent *AEvent) override;
   void mousePressEvent(QMouseEvent *AEvent) override;
@@ -206,6 +237,27 @@ private:
   void DrawArrow(QPainter &P, int K, int M, bool ARight, bool AHighlighted);
   void DrawAddButton(QPainter &P);
   int ImageIndexOf(int AIndex, bool APinned) const;
+  void PlaceSearchBox();
+  void SearchChange();
+  void SearchMenuItems(TMenuItem *AParent, const QString &K);
+  void AddResultItem(TMenuItem *Item, bool First);
+  void ShowResults();
+  void SearchBarTimer();
+  void SearchKeyPress(QChar &Key);
+  void ParentFormShortCut(TWMKey &Msg, bool &Handled);
+  void ParentFormKeyDown(WORD &Key, TShiftState Shift);
+
+  TEdit *FAramaBtnEdit = nullptr;
+  TComponentRef<TMainMenu> FMainMenu{this};
+  bool FAramaVisible = true;
+  QTimer *FTimerAramaBar = nullptr;
+  TDkPopup *DkPopupArama = nullptr;
+  TF_SmartTabsF *FResultForm = nullptr;
+  QStringList MainMenu_MacroList;
+  bool FOldKeyPreview = false;
+  bool FOldKeyDownSet = false;
+  TEventHook<void(TWMKey &, bool &)> FFormOldShortCut;
+  TEventHook<void(TObject *, WORD &, TShiftState)> FFormOldOnKeyDown;
 
   QList<TTab> FTabs;
   TSmartTabsGeometry FG;
