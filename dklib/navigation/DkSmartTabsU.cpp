@@ -621,9 +621,16 @@ void TDkSmartTabs::DrawTab(QPainter &P, int AIndex, int X, int W, TabState AStat
     const TColor Txt = AState == stSelected ? ColorTxtActive : AState == stHot ? ColorTxtHot : ColorTxtInActive;
     P.save();
     P.setClipRect(Text);
-    P.setPen(C(Txt));
     P.setFont(font());
-    P.drawText(Text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, GetTabName(AIndex));
+    const int Flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    if (FOutline) {
+      // Four times in the outline colour, one pixel left, right, down and up.
+      P.setPen(C(8421504));
+      for (const QPoint &D : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, 1), QPoint(0, -1)})
+        P.drawText(Text.translated(D), Flags, GetTabName(AIndex));
+    }
+    P.setPen(C(Txt));
+    P.drawText(Text, Flags, GetTabName(AIndex));
     P.restore();
   }
 }

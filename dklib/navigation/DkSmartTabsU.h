@@ -158,6 +158,9 @@ public:
   void SetTransparent(bool A) { FTransparent = A; update(); }
   bool SeeThruTabs() const { return FSeeThruTabs; }
   void SetSeeThruTabs(bool A) { FSeeThruTabs = A; update(); }
+  // A one-pixel outline round the captions.
+  bool Outline() const { return FOutline; }
+  void SetOutline(bool A) { FOutline = A; update(); }
   bool AllowTabDrag() const { return FCanDrag; }
   void SetAllowTabDrag(bool A) { FCanDrag = A; }
   TColor ColorBackground() const { return FColorBackground; }
@@ -262,7 +265,7 @@ private:
   QList<TTab> FTabs;
   TSmartTabsGeometry FG;
   QString FPinnedStr = QStringLiteral("!");
-  bool FShowImages = false, FImageHide = false, FTransparent = true, FSeeThruTabs = false, FCanDrag = true;
+  bool FOutline = false, FShowImages = false, FImageHide = false, FTransparent = true, FSeeThruTabs = false, FCanDrag = true;
   TColor FColorBackground = 0xFFFFFF;
   TComponentRef<TImageList> FImages{this};
   bool InCreate = true;

@@ -332,6 +332,24 @@ TEST_F(SmartTabs, ThePaintingShowsStatesBackgroundAndArrows) {
   EXPECT_TRUE(Bluish(Img.pixelColor(300 + 100, 20))) << Img.pixelColor(400, 20).name().toStdString();
   EXPECT_FALSE(Greenish(Img.pixelColor(150 + 100, 20)));
 
+  // With Outline on the captions get a grey rim.
+  auto GreyPixels = [&] {
+    const QImage I = Bar->PaintTabs();
+    int N = 0;
+    for (int X = 20; X < 60; ++X)
+      for (int Y = 4; Y < 26; ++Y)
+        if (const QColor Px = I.pixelColor(X, Y); qAbs(Px.red() - 128) < 30 && qAbs(Px.green() - Px.red()) < 8 &&
+                                                   qAbs(Px.blue() - Px.red()) < 8)
+          ++N;
+    return N;
+  };
+  Move(QPoint(790, 60));
+  const int Plain = GreyPixels();
+  Bar->SetOutline(true);
+  EXPECT_GT(GreyPixels(), Plain + 10) << Plain;
+  Bar->SetOutline(false);
+  Move(Centre(0));
+
   // The hovered cross: white on red; pressed, the circle turns dark grey.
   const QPoint X = Cross(2);
   Move(X);
