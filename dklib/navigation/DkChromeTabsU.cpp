@@ -5,10 +5,12 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
 
-namespace {
+namespace DkChromeTabsU {
 
 // The hook of one form: owned by the form (freed with it), it keeps the form's tab in step
 // with the form's title, activation and close.
@@ -65,7 +67,7 @@ private:
   TEventHook<void(TObject *)> FShow;
 };
 
-} // namespace
+} // namespace DkChromeTabsU
 
 TDkChromeTabs::TDkChromeTabs(TComponent *AOwner) : QTabBar(nullptr), TControl(AOwner, this) {
   setTabsClosable(true);
@@ -85,14 +87,77 @@ TDkChromeTabs::TDkChromeTabs(TComponent *AOwner) : QTabBar(nullptr), TControl(AO
   });
 }
 
-TDkChromeTabs::~TDkChromeTabs() { Destroying(); }
+TDkChromeTabs::~TDkChromeTabs() {
+  Destroying();
+  // The application's previous shortcut handler goes back.
+  if (FOnLoaded)
+    FOldShortCut.Release();
+}
+
+void TDkChromeTabs::Loaded() {
+  TControl::Loaded();
+  if (ComponentState().Contains(csDesigning) || !Application ||
+      QFileInfo(Application->ExeName()).absoluteFilePath().toLower().contains(QStringLiteral("kelimetar")))
+    return;
+  SetCursor(crHandPoint);
+  TabMinWidth = 100;
+  while (count() > 0)
+    RemoveObjectTab(TabObject(count() - 1));
+  FOldShortCut.Hook(Application, Application->OnShortCut,
+                    [this](TWMKey &Msg, bool &Handled) { OnShortCut(Msg, Handled); });
+  FOnLoaded = true;
+}
+
+void TDkChromeTabs::OnShortCut(TWMKey &Msg, bool &Handled) {
+  // The previous handler has run already (the hook calls it first).
+  if (!Application || !FMainMenu || QApplication::activeModalWidget())
+    return;
+  if (auto *Main = ApplicationMainForm(); Main && Main->Menu() == FMainMenu)
+    return;
+  const TShortCut SC = ShortCut(Msg.CharCode, Msg.Shift);
+  if (SC == 0)
+    return;
+  TMenuItem *Root = FMainMenu->Items();
+  for (int I = 0; I < Root->Count(); ++I)
+    if (MenuItemShortCut(Root->Items(I), SC)) {
+      Handled = true;
+      return;
+    }
+}
+
+bool TDkChromeTabs::MenuItemShortCut(TMenuItem *AItem, int AShortCut) {
+  if (AItem->ShortCut() == AShortCut && AItem->Enabled() && AItem->Visible()) {
+    // An item without a click handler counts as handled: nothing is called.
+    if (AItem->OnClick) {
+      TNotifyEvent Click = AItem->OnClick;
+      Click(AItem);
+    }
+    return true;
+  }
+  for (int I = 0; I < AItem->Count(); ++I)
+    if (MenuItemShortCut(AItem->Items(I), AShortCut))
+      return true;
+  return false;
+}
+
+QSize TDkChromeTabs::tabSizeHint(int AIndex) const {
+  QSize S = QTabBar::tabSizeHint(AIndex);
+  S.setWidth(qBound(TabMinWidth, S.width(), qMax(TabMinWidth, TabMaxWidth)));
+  return S;
+}
+
+QSize TDkChromeTabs::minimumTabSizeHint(int AIndex) const {
+  QSize S = QTabBar::minimumTabSizeHint(AIndex);
+  S.setWidth(qMin(S.width(), TabMinWidth));
+  return S;
+}
 
 void TDkChromeTabs::SetMainMenu(TMainMenu *AValue) { FMainMenu = AValue; }
 
 void TDkChromeTabs::AddForm(TForm *AForm) {
   if (!AForm || FindTab(AForm) >= 0)
     return;
-  new TFormEventControl(AForm, this);
+  new DkChromeTabsU::TFormEventControl(AForm, this);
 }
 
 int TDkChromeTabs::AddObject(const QString &ACaption, TObject *AObject) {

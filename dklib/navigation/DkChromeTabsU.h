@@ -11,8 +11,10 @@
 // owned by the form chains into its OnActivate, OnShow and OnClose (after the handlers
 // the form had) and keeps the tab in step.
 //
-// MainMenu is the menu whose shortcuts the strip is to run while the main window shows no
-// menu bar; the strip keeps the reference but runs no shortcut yet.
+// MainMenu is the menu whose shortcuts the strip runs while the main window shows no menu
+// bar (the window then does not see them): Loaded puts the strip's handler in as the
+// application's OnShortCut, after the handler that was there (which runs first), and the
+// strip's destruction gives that one back.
 #include "dklib/core/general/DkGenelU.h"
 
 #include "platform/ui/Controls.h"
@@ -22,6 +24,8 @@
 
 class TForm;
 class TMainMenu;
+class TMenuItem;
+struct TWMKey;
 
 class TDkChromeTabs : public QTabBar, public TControl, public IDkFormTabBar {
   Q_OBJECT
@@ -57,14 +61,32 @@ public:
   // WM_MDIACTIVATE (nothing for nullptr).
   static void ActivateTabForm(TForm *AForm);
 
+  // The application shortcut handler: runs the main menu's shortcut of an enabled, visible
+  // item (at any depth) while the main form shows no menu bar and no modal form is up.
+  void OnShortCut(TWMKey &Msg, bool &Handled);
+  // Whether Loaded has put the shortcut handler in.
+  bool ShortCutHooked() const { return FOnLoaded; }
+
   // While set, a change of the active tab does not activate the tab's form (set while a
   // form's own activation selects its tab).
   bool NotTabActiveChange = false;
 
+  // Width limits of a tab (Loaded sets 100 for the smallest; 200 is the stored widest).
+  int TabMinWidth = 100;
+  int TabMaxWidth = 200;
+
 protected:
+  // The strip's run-time settings, no tabs, and the shortcut handler (not for the maker's
+  // string-collecting tool, which loads the forms under a name with "kelimetar").
+  void Loaded() override;
   void mousePressEvent(QMouseEvent *AEvent) override;
+  QSize tabSizeHint(int AIndex) const override;
+  QSize minimumTabSizeHint(int AIndex) const override;
 
 private:
+  bool MenuItemShortCut(TMenuItem *AItem, int AShortCut);
+  TEventHook<void(TWMKey &, bool &)> FOldShortCut;
+  bool FOnLoaded = false;
   void DoOnActiveTabChanged(int AIndex);
   void DoOnButtonCloseTabClick(int AIndex);
   QList<TObject *> FObjects;

@@ -3,6 +3,7 @@
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/navigation/DkProjeKisayolFormU.h"
+#include "dklib/navigation/DkSmartTabsU.h"
 #include "dklib/navigation/K_PKFGenelU.h"
 
 #include "platform/db/DataSource.h"
@@ -259,6 +260,9 @@ void TK_PKFMakroTanimF::MakroKaydet() {
     FList->SaveToFile(G->KisayolDizini() + Dosya, TEncoding::UTF8);
   }
   T->First();
+  // The smart tab bar's search takes the new macros at once.
+  if (auto *Bar = dynamic_cast<TDkSmartTabs *>(G->TabMenu))
+    Bar->RefreshData();
 }
 
 void TK_PKFMakroTanimF::FormShow() {

@@ -287,10 +287,34 @@ void TAnaF::CreateComponents() {
   MainMenu1 = new TMainMenu(this);
   MainMenu1->SetName(QStringLiteral("MainMenu1"));
 
+  // The tab strip fills the top panel left of the menu search button; it runs the main
+  // menu's shortcuts while the form shows no menu bar.
+  PanelTab = new TPanel(this);
+  PanelTab->SetName(QStringLiteral("PanelTab"));
+  PanelTab->SetParent(this);
+  PanelTab->SetCaption(QString());
+  PanelTab->SetBevelOuter(bvNone);
+  PanelTab->SetAlign(alTop);
+  PanelTab->SetHeight(28);
+  PanelGenelMenuArama = new TPanel(this);
+  PanelGenelMenuArama->SetName(QStringLiteral("PanelGenelMenuArama"));
+  PanelGenelMenuArama->SetParent(PanelTab);
+  PanelGenelMenuArama->SetCaption(QString());
+  PanelGenelMenuArama->SetBevelOuter(bvNone);
+  PanelGenelMenuArama->SetAlign(alRight);
+  PanelGenelMenuArama->SetWidth(300);
+  BtnGenelMenuArama = new TButton(this);
+  BtnGenelMenuArama->SetName(QStringLiteral("BtnGenelMenuArama"));
+  BtnGenelMenuArama->SetParent(PanelGenelMenuArama);
+  BtnGenelMenuArama->SetCaption(QStringLiteral("Genel Menü Arama"));
+  BtnGenelMenuArama->SetTabStop(false);
+  BtnGenelMenuArama->SetAlign(alClient);
+  BtnGenelMenuArama->OnClick = [this](TObject *) { TGenelArama::Execute(BtnGenelMenuArama, MainMenu1); };
   DkSmartTabs1 = new TDkChromeTabs(this);
   DkSmartTabs1->SetName(QStringLiteral("DkSmartTabs1"));
-  DkSmartTabs1->SetParent(this);
-  DkSmartTabs1->SetAlign(alTop);
+  DkSmartTabs1->SetParent(PanelTab);
+  DkSmartTabs1->SetAlign(alClient);
+  DkSmartTabs1->SetMainMenu(MainMenu1);
 
   HeaderControlMenu = new THeaderControl(this);
   HeaderControlMenu->SetName(QStringLiteral("HeaderControlMenu"));

@@ -415,6 +415,11 @@ public:
   // The program's notes folder and the notes component are used (not a second instance).
   bool NotlarKullanilir() const { return !IkinciKopya; }
 
+  // The top panel of the tab strip, with the menu search button at its right.
+  TPanel *PanelTab = nullptr;
+  TPanel *PanelGenelMenuArama = nullptr;
+  TButton *BtnGenelMenuArama = nullptr;
+
 protected:
   void WndProc(TMessage &Message) override;
 

@@ -99,6 +99,8 @@ private:
       Msg.Shift = Shift;
       if (Form->IsShortCut(Msg))
         return true;
+      if (Application && Application->IsShortCut(Msg))
+        return true;
       if (Form->FormStyle() == fsMDIChild)
         if (auto *Main = ApplicationMainForm(); Main && Main != Form && Main->IsShortCut(Msg))
           return true;

@@ -19,7 +19,8 @@
 //
 // Keys. While a form or any control on it has the focus, a key press goes first to the
 // form's shortcuts (OnShortCut, the main menu, the actions of the action lists the form
-// owns; an MDI child's keys then to the MDI form's), then with KeyPreview to the form's
+// owns), then to the application's OnShortCut (an MDI child's keys then to the MDI form's
+// shortcuts), then with KeyPreview to the form's
 // OnKeyDown/OnKeyPress, then to the control; Enter and Esc that the control does not take
 // click the form's Default and Cancel buttons.
 #include "platform/ui/Controls.h"
@@ -66,7 +67,6 @@ struct TWMKey {
   TShiftState Shift;
   LRESULT Result = 0;
 };
-using TShortCutEvent = std::function<void(TWMKey &Msg, bool &Handled)>;
 
 // MDI client messages (wParam: the child form's Handle).
 constexpr UINT WM_CLOSE = 0x0010;

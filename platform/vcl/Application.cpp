@@ -155,6 +155,13 @@ void TApplication::SetTitle(const QString &AValue) {
   setApplicationDisplayName(AValue);
 }
 
+bool TApplication::IsShortCut(TWMKey &AMessage) {
+  bool Handled = false;
+  if (OnShortCut)
+    OnShortCut(AMessage, Handled);
+  return Handled;
+}
+
 QString TApplication::ExeName() const { return QCoreApplication::applicationFilePath(); }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }

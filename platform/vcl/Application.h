@@ -20,6 +20,10 @@
 
 class TApplicationEvents;
 class TScreen;
+struct TWMKey;
+
+// A shortcut handler: sets Handled when it took the key (TWMKey is the forms layer's key).
+using TShortCutEvent = std::function<void(TWMKey &Msg, bool &Handled)>;
 
 // The message box of the forms layer (Dialogs installs its MessageBox here; this layer
 // cannot reach it directly). nullptr removes it.
@@ -77,6 +81,11 @@ public:
 
   TExceptionEvent OnException;
   TMessageEvent OnMessage;
+  // The application-wide shortcut handler: a key no form took goes here (before the main
+  // form's own shortcuts for the keys of its MDI children).
+  TShortCutEvent OnShortCut;
+  // OnShortCut for the key; true when it took it.
+  bool IsShortCut(TWMKey &AMessage);
 
 private:
   friend class TApplicationEvents;

@@ -2,6 +2,7 @@
 // and the definition form as the user edits it.
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/navigation/DkProjeKisayolFormU.h"
+#include "dklib/navigation/DkSmartTabsU.h"
 #include "dklib/navigation/K_PKFGenelU.h"
 #include "dklib/navigation/K_PKFMakroTanimU.h"
 
@@ -151,6 +152,9 @@ void HucreyeYaz(TDBGrid *AGrid, int AColumn, const QString &AText, bool AClear =
 
 TEST_F(Makrolar, TheDefinitionFormUpperCasesTypedMacrosAndWritesBothFiles) {
   Ana->DkPKF->MakroYukle();
+  // A smart tab bar as the tab control: its search takes the saved macros.
+  TDkSmartTabs Bar;
+  Ana->DkPKF->DkGenel()->TabMenu = &Bar;
   Testing::WhenModal<TK_PKFMakroTanimF>([&](TK_PKFMakroTanimF *F) {
     TDataSet *T = F->DKRXDBGrid1->DataSet();
     ASSERT_NE(T, nullptr);
@@ -168,6 +172,8 @@ TEST_F(Makrolar, TheDefinitionFormUpperCasesTypedMacrosAndWritesBothFiles) {
   const QByteArray Buton = DosyaBaytlari(Dir + QStringLiteral("MainMenu_SpdBtnCaption.ini"));
   EXPECT_EQ(QString::fromUtf8(Makro).toStdString(), QString::fromUtf8(QByteArray("\xEF\xBB\xBF" "Araclar1=A\r\nGelirGider1=GGL\r\nKasa1=GG\r\nOdaDurum1=ODRG\r\n")).toStdString());
   EXPECT_EQ(Buton, QByteArray("\xEF\xBB\xBF" "Araclar1=Ara\xC3\xA7lar\r\nGelirGider1=Gelir gide\r\n"));
+  EXPECT_TRUE(Bar.MacroList().contains(QStringLiteral("Kasa1=GG")));
+  Ana->DkPKF->DkGenel()->TabMenu = nullptr;
   // Loaded again, the emptied button caption is the hint again.
   Ana->DkPKF->MakroYukle();
   EXPECT_TRUE(Rows().contains(QStringLiteral("OdaDurum1=ODRG|Oda Durumu")));

@@ -240,6 +240,9 @@ protected:
     Tabs->SetParent(Main.get());
     Tabs->SetAlign(alTop);
     Tabs->SetHeight(27);
+    // Finished as the main form finishes its components.
+    Tabs->BeginLoading();
+    Tabs->EndLoading();
     Testing::Settle();
   }
   // Opens a form through the open-form routine, with the strip as its tab bar.
@@ -364,6 +367,226 @@ TEST_F(TabStrip, TabsGoWithTheirFormsAndARefusedCloseKeepsIt) {
   Testing::Settle();
   EXPECT_EQ(Tabs->count(), 1);
   Rez->Kapanmaz = false;
+}
+
+// A form that closes with the action it is given.
+class TEylemF : public TOrnekF {
+public:
+  explicit TEylemF(TComponent *AOwner) : TOrnekF(AOwner, QStringLiteral("K_EylemF"), QStringLiteral("Eylem")) {
+    OnClose = [this](TObject *, TCloseAction &A) { A = Eylem; };
+  }
+  static QString Class() { return QStringLiteral("TK_EylemF"); }
+  QString ClassName() const override { return Class(); }
+  TCloseAction Eylem = caFree;
+};
+
+TEST_F(TabStrip, EveryCloseThatGoesAheadTakesTheTab) {
+  for (TCloseAction Action : {caHide, caMinimize, caFree}) {
+    SCOPED_TRACE(static_cast<int>(Action));
+    TForm *V = nullptr;
+    QPointer<TEylemF> F = Open<TEylemF>(V);
+    ASSERT_TRUE(F);
+    F->Eylem = Action;
+    ASSERT_EQ(Tabs->FindTab(F), 0);
+    QTest::mouseClick(Tabs, Qt::MiddleButton, {}, TabCentre(0));
+    EXPECT_TRUE(WaitFor([&] { return Tabs->count() == 0; }));
+    if (Action == caFree) {
+      EXPECT_TRUE(WaitFor([&] { return F.isNull(); }));
+    } else {
+      // The form lives on, hidden or minimised, without its tab.
+      ASSERT_FALSE(F.isNull());
+      EXPECT_TRUE(Action == caHide ? !F->isVisible() : F->WindowState() == wsMinimized);
+      delete F.data();
+      Testing::Settle();
+    }
+  }
+}
+
+TEST_F(TabStrip, AFormWithoutHeaderKeepsItsCaptionUntilShownAgain) {
+  TForm *VNot = nullptr;
+  auto *Notlar = Open<TNotlarF>(VNot);
+  ASSERT_TRUE(Notlar);
+  Notlar->SetCaption(QStringLiteral("Notlarım"));
+  Testing::Settle();
+  EXPECT_EQ(Captions(), QStringList{QString()});
+  Notlar->Hide();
+  Notlar->Show();
+  Testing::Settle();
+  EXPECT_EQ(Captions(), QStringList{QStringLiteral("Notlarım")});
+}
+
+TEST_F(TabStrip, ActivatingFromTheWindowMenuSelectsTheTabAndPostsNothing) {
+  TForm *VRez = nullptr, *VCari = nullptr;
+  auto *Rez = Open<TRezKartF>(VRez);
+  auto *Cari = Open<TCariKartF>(VCari);
+  ASSERT_TRUE(Rez && Cari);
+  ASSERT_EQ(Tabs->currentIndex(), 1);
+  int Posted = 0;
+  Application->OnMessage = [&](TMessage &M, bool &) {
+    if (M.Msg == WM_MDIACTIVATE || M.Msg == WM_MDIRESTORE)
+      ++Posted;
+  };
+  // The window menu activates the child on the MDI client directly.
+  Main->MDIClient()->setActiveSubWindow(Rez->MDIWindow());
+  EXPECT_TRUE(WaitFor([&] { return Tabs->currentIndex() == 0; }));
+  Testing::Settle();
+  Application->OnMessage = nullptr;
+  EXPECT_EQ(Posted, 0);
+  EXPECT_EQ(Main->ActiveMDIChild(), Rez);
+  Rez->Kapanmaz = false;
+}
+
+TEST_F(TabStrip, AMiddleClickWithAKeyOrAnotherButtonClosesNothing) {
+  TForm *VCari = nullptr;
+  QPointer<TCariKartF> Cari = Open<TCariKartF>(VCari);
+  ASSERT_TRUE(Cari);
+  for (Qt::KeyboardModifier M : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+    QTest::mouseClick(Tabs, Qt::MiddleButton, M, TabCentre(0));
+    Testing::Settle();
+    EXPECT_FALSE(Cari.isNull()) << M;
+  }
+  // Held together with the left button.
+  QTest::mousePress(Tabs, Qt::LeftButton, {}, TabCentre(0));
+  QTest::mousePress(Tabs, Qt::MiddleButton, {}, TabCentre(0));
+  QTest::mouseRelease(Tabs, Qt::MiddleButton, {}, TabCentre(0));
+  QTest::mouseRelease(Tabs, Qt::LeftButton, {}, TabCentre(0));
+  Testing::Settle();
+  EXPECT_FALSE(Cari.isNull());
+  EXPECT_EQ(Tabs->count(), 1);
+}
+
+// --- The main menu's shortcuts through the strip.
+
+class StripShortCuts : public TabStrip {
+protected:
+  void SetUp() override {
+    TabStrip::SetUp();
+    // Dosya > Kayıt (Ctrl+K); Dosya > Eski (disabled) > Derin (F5); Gizli (Ctrl+G, hidden);
+    // Kapalı (Ctrl+D, disabled); Boş (Ctrl+B, no handler); Gizli Üst (hidden) > Alt (F6).
+    auto Item = [&](TMenuItem *AParent, const QString &ACaption, const QString &AKey, bool AClick = true) {
+      auto *I = new TMenuItem(&Menu);
+      I->SetCaption(ACaption);
+      if (!AKey.isEmpty())
+        I->SetShortCut(TextToShortCut(AKey));
+      if (AClick)
+        I->OnClick = [this, I](TObject *S) {
+          EXPECT_EQ(S, I);
+          Runs << I->Caption();
+        };
+      AParent->Add(I);
+      return I;
+    };
+    TMenuItem *Dosya = Item(Menu.Items(), QStringLiteral("Dosya"), {});
+    Item(Dosya, QStringLiteral("Kayıt"), QStringLiteral("Ctrl+K"));
+    TMenuItem *Eski = Item(Dosya, QStringLiteral("Eski"), {});
+    Eski->SetEnabled(false);
+    Item(Eski, QStringLiteral("Derin"), QStringLiteral("F5"));
+    Item(Menu.Items(), QStringLiteral("Gizli"), QStringLiteral("Ctrl+G"))->SetVisible(false);
+    Item(Menu.Items(), QStringLiteral("Kapalı"), QStringLiteral("Ctrl+D"))->SetEnabled(false);
+    Item(Menu.Items(), QStringLiteral("Boş"), QStringLiteral("Ctrl+B"), false);
+    TMenuItem *GizliUst = Item(Menu.Items(), QStringLiteral("Gizli Üst"), {});
+    GizliUst->SetVisible(false);
+    Item(GizliUst, QStringLiteral("Alt"), QStringLiteral("F6"));
+    Tabs->SetMainMenu(&Menu);
+    Rez = Open<TRezKartF>(VRez);
+    Edit = new TEdit(Rez);
+    Edit->SetParent(Rez);
+    Edit->SetBounds(10, 80, 120, 22);
+    Edit->SetFocus();
+    Testing::Settle();
+  }
+  void TearDown() override {
+    delete Tabs;
+    TabStrip::TearDown();
+  }
+  TMainMenu Menu;
+  QStringList Runs;
+  TForm *VRez = nullptr;
+  TRezKartF *Rez = nullptr;
+  TEdit *Edit = nullptr;
+};
+
+TEST_F(StripShortCuts, WithoutMenuBarTheItemsRunOnceAtAnyDepth) {
+  ASSERT_TRUE(Tabs->ShortCutHooked());
+  struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Mods;
+    QStringList Expected;
+  } Cases[] = {
+      {Qt::Key_K, Qt::ControlModifier, {QStringLiteral("Kayıt")}},
+      // Below a disabled item.
+      {Qt::Key_F5, Qt::NoModifier, {QStringLiteral("Derin")}},
+      // The walk goes below a hidden item as below a disabled one.
+      {Qt::Key_F6, Qt::NoModifier, {QStringLiteral("Alt")}},
+      // Hidden, disabled, no handler, no shortcut at all.
+      {Qt::Key_G, Qt::ControlModifier, {}},
+      {Qt::Key_D, Qt::ControlModifier, {}},
+      {Qt::Key_B, Qt::ControlModifier, {}},
+      {Qt::Key_K, Qt::AltModifier, {}},
+  };
+  for (const auto &C : Cases) {
+    Runs.clear();
+    QTest::keyClick(Edit, C.Key, C.Mods);
+    Testing::Settle();
+    EXPECT_EQ(Runs, C.Expected) << QTest::toString(C.Key);
+  }
+  // A matching item without handler takes the key all the same: the edit never sees it.
+  Edit->SetText(QString());
+  QTest::keyClick(Edit, Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClick(Edit, Qt::Key_X);
+  EXPECT_EQ(Edit->Text(), QStringLiteral("x"));
+}
+
+TEST_F(StripShortCuts, WithTheMenuBarOrAModalFormTheStripRunsNothing) {
+  // The menu bar runs the shortcut itself; the strip adds no second run.
+  Main->SetMenu(&Menu);
+  Testing::Settle();
+  Edit->SetFocus();
+  QTest::keyClick(Edit, Qt::Key_K, Qt::ControlModifier);
+  Testing::Settle();
+  EXPECT_EQ(Runs, QStringList{QStringLiteral("Kayıt")});
+  Main->SetMenu(nullptr);
+  Testing::Settle();
+
+  Runs.clear();
+  bool Shown = false;
+  WhenModal<TForm>([&](TForm *F) {
+    Shown = true;
+    QTest::keyClick(F, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(F, Qt::Key_F5);
+    Testing::Settle();
+    F->SetModalResult(mrCancel);
+  });
+  std::unique_ptr<TForm> Modal(CreateForm<TForm>(nullptr));
+  Modal->resize(200, 100);
+  Modal->ShowModal();
+  EXPECT_TRUE(Shown);
+  EXPECT_TRUE(Runs.isEmpty()) << Runs.join(',').toStdString();
+}
+
+TEST_F(StripShortCuts, ThePreviousHandlerRunsFirstAndComesBack) {
+  // A strip that hooks in after a handler was in place.
+  delete Tabs;
+  QStringList Order;
+  Application->OnShortCut = [&](TWMKey &, bool &) { Order << QStringLiteral("önceki"); };
+  Tabs = new TDkChromeTabs(Main.get());
+  Tabs->SetMainMenu(&Menu);
+  Tabs->BeginLoading();
+  Tabs->EndLoading();
+  Menu.Items()->Items(0)->Items(0)->OnClick = [&](TObject *) { Order << QStringLiteral("Kayıt"); };
+  QTest::keyClick(Edit, Qt::Key_K, Qt::ControlModifier);
+  Testing::Settle();
+  EXPECT_EQ(Order, (QStringList{QStringLiteral("önceki"), QStringLiteral("Kayıt")}));
+  // Gone, it gives the handler back.
+  delete Tabs;
+  Tabs = nullptr;
+  Order.clear();
+  TWMKey Key;
+  Key.CharCode = 'K';
+  Key.Shift = ssCtrl;
+  EXPECT_FALSE(Application->IsShortCut(Key));
+  EXPECT_EQ(Order, QStringList{QStringLiteral("önceki")});
+  Application->OnShortCut = nullptr;
 }
 
 // --- The shortcut service.

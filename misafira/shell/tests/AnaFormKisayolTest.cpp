@@ -39,7 +39,7 @@ TEST_F(TAnaFormTesti, TheMenuSearchAndTheShortCutSettingsAreReachedFromTheMenu) 
   TK_PGMenuAramaF *Arama = TGenelArama::Form();
   ASSERT_NE(Arama, nullptr);
   ASSERT_TRUE(Testing::WaitFor([&] { return Arama->DkPopup1->PopupShowing(); }));
-  EXPECT_EQ(Arama->PanelMenuArama->Width(), AnaF->DkSmartTabs1->Width());
+  EXPECT_EQ(Arama->PanelMenuArama->Width(), AnaF->PanelTab->Width());
   Arama->EditGenelMenuArama->selectAll();
   Testing::TypeText(Arama->EditGenelMenuArama, QStringLiteral("kısayollar"));
   QTest::keyClick(Arama->EditGenelMenuArama, Qt::Key_Down);
