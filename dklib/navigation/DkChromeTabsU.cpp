@@ -126,7 +126,11 @@ void TDkChromeTabs::OnShortCut(TWMKey &Msg, bool &Handled) {
 }
 
 bool TDkChromeTabs::MenuItemShortCut(TMenuItem *AItem, int AShortCut) {
-  if (AItem->ShortCut() == AShortCut && AItem->Enabled() && AItem->Visible()) {
+  // A hidden item hides what is below it too: the rights hide a branch at its top, and its
+  // commands must not run from their keys.
+  if (!AItem->Visible())
+    return false;
+  if (AItem->ShortCut() == AShortCut && AItem->Enabled()) {
     // An item without a click handler counts as handled: nothing is called.
     if (AItem->OnClick) {
       TNotifyEvent Click = AItem->OnClick;
