@@ -718,6 +718,8 @@ void TDkPascalScript::DeclareRoutines(TScriptEngine &E) {
     E.AddType(QStringLiteral("TCustomForm"), QStringLiteral("TForm"));
   if (!E.KnowsType(QStringLiteral("LargeInt")))
     E.AddType(QStringLiteral("LargeInt"), QStringLiteral("Int64"));
+  if (!E.KnowsType(QStringLiteral("TAdCustomConnection")))
+    E.AddType(QStringLiteral("TAdCustomConnection"), QStringLiteral("TObject"));
   for (const char *Name : KRoutineOrder)
     if (auto It = Table.constFind(QString::fromLatin1(Name).toLower()); It != Table.constEnd())
       E.AddRoutine(It->first, It->second);
@@ -1204,6 +1206,54 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
     DkGenel()->TrsRollbackA(DataSets(A[0]));
     return TValue();
   });
+  // The SQL lists a script hands over (nil entries left out).
+  const auto Listeler = [](const TValue &AValue) {
+    TDkScriptList L;
+    if (AValue.Kind == TValue::vList) {
+      for (const TValue &V : AValue.Items())
+        if (auto *S = dynamic_cast<TStrings *>(V.AsObject()))
+          L << S;
+    } else if (auto *S = dynamic_cast<TStrings *>(AValue.AsObject())) {
+      L << S;
+    }
+    return L;
+  };
+  Add(QStringLiteral("function SQLCalistirScr(Connection:TObject; List:TStringList; Commit:Boolean; "
+                     "CommandEndChar:String; CursorChange:Boolean):Boolean;"),
+      [this, Connection, Listeler](TScriptArgs &A) {
+        return TValue(DkGenel()->SQLCalistirScr(Connection(A, 0), Listeler(A[1]), A[2].AsBool(), A[3].AsString(),
+                                                A[4].AsBool()));
+      });
+  Add(QStringLiteral("procedure TrsCommitA(Connection:TObject; Query:TDataSet; SQLList:TStringList; "
+                     "CursorChange, Commit:Boolean);"),
+      [this, Connection, Listeler](TScriptArgs &A) {
+        QList<TDataSet *> L;
+        if (auto *D = dynamic_cast<TDataSet *>(A[1].AsObject()))
+          L << D;
+        DkGenel()->TrsCommitA(Connection(A, 0), L, Listeler(A[2]), A[3].AsBool(), A[4].AsBool());
+        return TValue();
+      });
+  Add(QStringLiteral("Procedure TrsCommitB(Connection:TObject;  Query: Array Of TDataSet; SQLList: Array Of "
+                     "TStringList; MhConnection : TObject; MhList : TStringList);"),
+      [this, Connection, DataSets, Listeler](TScriptArgs &A) {
+        DkGenel()->TrsCommitB(Connection(A, 0), DataSets(A[1]), Listeler(A[2]),
+                              dynamic_cast<TADConnection *>(A[3].AsObject()), dynamic_cast<TStrings *>(A[4].AsObject()));
+        return TValue();
+      });
+  // TrsCommitB on the connection of the first data set, with no lists and no second connection.
+  Add(QStringLiteral("procedure TrsCommitScr(Query: array of TDataSet);"), [this, DataSets](TScriptArgs &A) {
+    const QList<TDataSet *> L = DataSets(A[0]);
+    auto *Q = L.isEmpty() ? nullptr : dynamic_cast<TADQuery *>(L.first());
+    if (!Q || !Q->Connection())
+      throw Exception(QStringLiteral("Bağlantı bulunamadı"));
+    DkGenel()->TrsCommitB(Q->Connection(), L, {}, nullptr, nullptr);
+    return TValue();
+  });
+  Add(QStringLiteral("procedure NewKoduField(Connection: TAdCustomConnection; Field: TField; GeneratorName: String);"),
+      [this, Connection](TScriptArgs &A) {
+        DkGenel()->NewKoduField(Connection(A, 0), dynamic_cast<TField *>(A[1].AsObject()), A[2].AsString());
+        return TValue();
+      });
   Add(QStringLiteral("function DataSetAcInt(Ds: TDataSet; ParamValue: Array Of Variant): Boolean;"), [this](TScriptArgs &A) {
     QVariantList L;
     if (A[1].Kind == TValue::vList)
