@@ -15,6 +15,7 @@
 #include "platform/db/ADConnection.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
@@ -1239,6 +1240,23 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
         DkGenel()->TrsCommitB(Connection(A, 0), DataSets(A[1]), Listeler(A[2]),
                               dynamic_cast<TADConnection *>(A[3].AsObject()), dynamic_cast<TStrings *>(A[4].AsObject()));
         return TValue();
+      });
+  // The rights of the product-line component; a plain core component knows no users.
+  Add(QStringLiteral("function YetkiKontrol(YetkiAdi: String; YetkiliyiDahilEt : Boolean): Boolean;"),
+      [this](TScriptArgs &A) {
+        auto *Z = dynamic_cast<TDkZenvaraGenelCmp *>(DkGenel());
+        return TValue(Z ? Z->YetkiKontrol(A[0].AsString(), A[1].AsBool()) : true);
+      });
+  Add(QStringLiteral("Function YetkilimiFunc:Boolean;"), [this](TScriptArgs &) {
+    auto *Z = dynamic_cast<TDkZenvaraGenelCmp *>(DkGenel());
+    return TValue(Z && Z->YetkilimiFunc());
+  });
+  Add(QStringLiteral("function PanelFormGoster(Panel:TObject; Title:String; OldWH,FormHeaderVisible:Boolean):Integer;"),
+      [this](TScriptArgs &A) {
+        auto *P = dynamic_cast<TPanel *>(A[0].AsObject());
+        if (!P)
+          throw Exception(QStringLiteral("Panel bulunamadı"));
+        return TValue(DkGenel()->PanelFormGoster(P, A[1].AsString(), A[2].AsBool(), A[3].AsBool(), true));
       });
   // TrsCommitB on the connection of the first data set, with no lists and no second connection.
   Add(QStringLiteral("procedure TrsCommitScr(Query: array of TDataSet);"), [this, DataSets](TScriptArgs &A) {

@@ -59,6 +59,19 @@ TEST(DkPsRoutines, TextAndNumberRoutines) {
   EXPECT_EQ(QByteArray::fromBase64(H.Run(QStringLiteral("Base64Encode('ş')")).toLatin1()), QByteArray("\xC5\x9F"));
 }
 
+// Rights are the product-line component's; a plain core component knows no users: every
+// right passes and nobody is the administrator. A panel that is none is refused.
+TEST(DkPsRoutines, RightsOfAPlainCoreComponentAndAPanelThatIsNone) {
+  TDkGenelCmp Genel;
+  TRoutineHost H;
+  H.Script.SetComponent(&Genel, nullptr);
+  EXPECT_EQ(H.Run(QStringLiteral("IfThenStr(YetkiKontrol('REZGORME', True), 'e', 'h')")), QStringLiteral("e"));
+  EXPECT_EQ(H.Run(QStringLiteral("IfThenStr(YetkilimiFunc, 'e', 'h')")), QStringLiteral("h"));
+  const TCompileResult R = H.Script.Compile(QStringLiteral("function F: Integer; begin Result := PanelFormGoster(nil, 'x', False, True); end;"));
+  ASSERT_TRUE(R.Compile) << R.HataMsg.toStdString();
+  EXPECT_THROW(H.Script.PSScript()->Call(QStringLiteral("F")), Exception);
+}
+
 TEST(DkPsRoutines, GetFindFormTakesTheFirstFormOfTheClass) {
   TKartForm A, B;
   A.FormDurumKodu = 1;
