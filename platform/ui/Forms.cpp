@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <utility>
 
 // --- Key routing.
 
@@ -483,8 +484,8 @@ void TForm::LayoutMenuBar() {
 void TForm::SetMenu(TMainMenu *AMenu) {
   FMenu = AMenu;
   if (!AMenu) {
-    delete FMenuBar;
-    FMenuBar = nullptr;
+    // The form lays its controls out while the bar leaves it: it must not see the bar then.
+    delete std::exchange(FMenuBar, nullptr);
     AlignControls(this);
     return;
   }
