@@ -128,10 +128,7 @@ void TF_PersonelF::Olustur() {
     auto *Siralama = dynamic_cast<TFR_FiltreSiralama *>(FindComponent(QStringLiteral("FR_FilterSort1")));
     Genel::FiltreOzelKriterEkle(
         Personel_Q, SCRL_OZEL, Siralama ? Siralama->ComboSIRA(0) : nullptr,
-        [this](TObject *, QChar &Key) {
-          if (Key == QChar(13))
-            Filtrele->Execute();
-        },
+        [this](TObject *S, QChar &Key) { FiltreTusu(S, Key); },
         {}, {}, {});
   };
   btnOzelSil->OnClick = [this](TObject *) { Genel::FiltreOzelKriterSil(SCRL_OZEL); };
@@ -140,10 +137,8 @@ void TF_PersonelF::Olustur() {
   SCRL_OZEL->SetParent(TabOzel);
   SCRL_OZEL->SetAlign(alClient);
   if (gDkZenvaraGenel)
-    TabSIRA = gDkZenvaraGenel->CreateFilterSortPage(PageControl1, -1, [this](TObject *, QChar &Key) {
-      if (Key == QChar(13))
-        Filtrele->Execute();
-    });
+    TabSIRA = gDkZenvaraGenel->CreateFilterSortPage(PageControl1, -1,
+                                                    [this](TObject *S, QChar &Key) { FiltreTusu(S, Key); });
   PageControl1->SetActivePage(TabFiltre);
 
   // The filter boxes: each a part of the name, code or number ("Filtreleme").
@@ -300,11 +295,13 @@ void TF_PersonelF::VarsayilanlariYukle() {
                     {ComboDEPARTMAN}, true, nullptr);
   TemizleExecute();
   G->FFormAyarYukle(this, {QStringLiteral("PERSONEL")}, {QString()}, Personel_Q,
-                    [this](TObject *, QChar &Key) {
-                      if (Key == QChar(13))
-                        Filtrele->Execute();
-                    },
+                    [this](TObject *S, QChar &Key) { FiltreTusu(S, Key); },
                     QString());
+}
+
+void TF_PersonelF::FiltreTusu(TObject *, QChar &Key) {
+  if (Key == QChar(13))
+    Filtrele->Execute();
 }
 
 void TF_PersonelF::AlanlariHazirla() {

@@ -89,6 +89,8 @@ private:
   bool FAlanlarHazir = false;
   // The grid is empty: says so on the grid; true then.
   bool ListeBos();
+  // The key handler of the filter controls, the sort page and the own fields: Enter filters.
+  void FiltreTusu(TObject *Sender, QChar &Key);
 };
 
 extern TF_PersonelF *F_PersonelF;
