@@ -35,11 +35,6 @@ TK_AKFKisayolFormF::TK_AKFKisayolFormF(TComponent *AOwner) : TForm(AOwner) {
   EditArama->SetParent(this);
   EditArama->SetAlign(alTop);
   EditArama->SetTextHint(QStringLiteral("Arama..."));
-  EditArama->OnButtonClick = [this](TObject *) { EditArama->SetText(QString()); };
-  EditArama->OnChange = [this](TObject *) {
-    TimerArama->SetEnabled(false);
-    TimerArama->SetEnabled(true);
-  };
 
   DkWinButton2 = new TButton(this);
   DkWinButton2->SetName(QStringLiteral("DkWinButton2"));
@@ -52,9 +47,6 @@ TK_AKFKisayolFormF::TK_AKFKisayolFormF(TComponent *AOwner) : TForm(AOwner) {
   Kisayol_T = new TADMemTable(this);
   Kisayol_T->SetName(QStringLiteral("Kisayol_T"));
   K_PKFGenelU::KisayolTablosuHazirla(Kisayol_T, &MemTableInsert);
-  Kisayol_T->OnFilterRecord = [this](TDataSet *D, bool &Accept) {
-    Accept = K_PKFGenelU::AramaUyar(D->FieldByName(QStringLiteral("CAPTION"))->AsString(), EditArama->Text());
-  };
   DataSource1 = new TDataSource(this);
   DataSource1->SetName(QStringLiteral("DataSource1"));
   DataSource1->SetDataSet(Kisayol_T);
@@ -64,17 +56,8 @@ TK_AKFKisayolFormF::TK_AKFKisayolFormF(TComponent *AOwner) : TForm(AOwner) {
   DKRXDBGrid1->SetAlign(alClient);
   K_PKFGenelU::KisayolGridHazirla(DKRXDBGrid1, DataSource1, 204);
 
-  TimerArama = new TTimer(this);
-  TimerArama->SetName(QStringLiteral("TimerArama"));
-  TimerArama->SetEnabled(false);
-  TimerArama->SetInterval(100);
-  TimerArama->SetOnTimer([this](TObject *) {
-    TimerArama->SetEnabled(false);
-    if (Kisayol_T->Active()) {
-      Kisayol_T->SetFiltered(false);
-      Kisayol_T->SetFiltered(true);
-    }
-  });
+  // The search box filters the table.
+  TimerArama = K_PKFGenelU::KisayolAramasiBagla(this, EditArama, Kisayol_T);
 
   ActionList1 = new TActionList(this);
   ActionList1->SetName(QStringLiteral("ActionList1"));

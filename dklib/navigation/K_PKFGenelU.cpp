@@ -8,6 +8,8 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
+#include "platform/vcl/Timer.h"
 
 namespace {
 
@@ -113,4 +115,27 @@ bool K_PKFGenelU::AramaUyar(const QString &ACaption, const QString &AArama) {
   if (AArama.trimmed().isEmpty())
     return true;
   return TDkGenelCmp::FUPEng(ACaption).contains(TDkGenelCmp::FUPEng(AArama));
+}
+
+TTimer *K_PKFGenelU::KisayolAramasiBagla(TComponent *AOwner, TsComboEdit *AArama, TADMemTable *ATable) {
+  ATable->OnFilterRecord = [AArama](TDataSet *D, bool &Accept) {
+    Accept = AramaUyar(D->FieldByName(QStringLiteral("CAPTION"))->AsString(), AArama->Text());
+  };
+  auto *Timer = new TTimer(AOwner);
+  Timer->SetName(QStringLiteral("TimerArama"));
+  Timer->SetEnabled(false);
+  Timer->SetInterval(100);
+  Timer->SetOnTimer([Timer, ATable](TObject *) {
+    Timer->SetEnabled(false);
+    if (ATable->Active()) {
+      ATable->SetFiltered(false);
+      ATable->SetFiltered(true);
+    }
+  });
+  AArama->OnButtonClick = [AArama](TObject *) { AArama->SetText(QString()); };
+  AArama->OnChange = [Timer](TObject *) {
+    Timer->SetEnabled(false);
+    Timer->SetEnabled(true);
+  };
+  return Timer;
 }

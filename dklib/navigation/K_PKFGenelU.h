@@ -11,6 +11,8 @@ class TDataSet;
 class TDataSource;
 class TDBGrid;
 class TDkGenelCmp;
+class TsComboEdit;
+class TTimer;
 
 class TK_PKFGenelF : public TForm {
   Q_OBJECT
@@ -37,4 +39,8 @@ void KisayolGridHazirla(TDBGrid *AGrid, TDataSource *ASource, int ACaptionWidth)
 void KisayolListesiAta(TDBGrid *AGrid, const QStringList &AList);
 // A row's CAPTION passes the search text (ASCII upper case, Turkish letters folded).
 bool AramaUyar(const QString &ACaption, const QString &AArama);
+// The search of a shortcut table: the table shows the rows whose CAPTION passes the search
+// box's text, filtered anew 100 ms after the last change; the box's button clears it. The
+// timer ("TimerArama", owned by AOwner) is returned.
+TTimer *KisayolAramasiBagla(TComponent *AOwner, TsComboEdit *AArama, TADMemTable *ATable);
 } // namespace K_PKFGenelU

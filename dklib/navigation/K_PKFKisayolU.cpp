@@ -117,11 +117,6 @@ TK_PKFKisayolF::TK_PKFKisayolF(TComponent *AOwner) : TForm(AOwner) {
   EditArama->SetParent(PageAnaMenu);
   EditArama->SetAlign(alTop);
   EditArama->SetTextHint(QStringLiteral("Arama..."));
-  EditArama->OnButtonClick = [this](TObject *) { EditArama->SetText(QString()); };
-  EditArama->OnChange = [this](TObject *) {
-    TimerArama->SetEnabled(false);
-    TimerArama->SetEnabled(true);
-  };
   DkWinButton2 = new TButton(this);
   DkWinButton2->SetName(QStringLiteral("DkWinButton2"));
   DkWinButton2->SetParent(PageAnaMenu);
@@ -142,9 +137,6 @@ TK_PKFKisayolF::TK_PKFKisayolF(TComponent *AOwner) : TForm(AOwner) {
   AnaMenu_T = new TADMemTable(this);
   AnaMenu_T->SetName(QStringLiteral("AnaMenu_T"));
   K_PKFGenelU::KisayolTablosuHazirla(AnaMenu_T, &MemTableInsert);
-  AnaMenu_T->OnFilterRecord = [this](TDataSet *D, bool &Accept) {
-    Accept = K_PKFGenelU::AramaUyar(D->FieldByName(QStringLiteral("CAPTION"))->AsString(), EditArama->Text());
-  };
   DataSource1 = new TDataSource(this);
   DataSource1->SetName(QStringLiteral("DataSource1"));
   DataSource1->SetDataSet(AnaMenu_T);
@@ -153,17 +145,8 @@ TK_PKFKisayolF::TK_PKFKisayolF(TComponent *AOwner) : TForm(AOwner) {
   DKRXDBGrid1->SetParent(PageAnaMenu);
   DKRXDBGrid1->SetAlign(alClient);
   K_PKFGenelU::KisayolGridHazirla(DKRXDBGrid1, DataSource1, 204);
-  TimerArama = new TTimer(this);
-  TimerArama->SetName(QStringLiteral("TimerArama"));
-  TimerArama->SetEnabled(false);
-  TimerArama->SetInterval(100);
-  TimerArama->SetOnTimer([this](TObject *) {
-    TimerArama->SetEnabled(false);
-    if (AnaMenu_T->Active()) {
-      AnaMenu_T->SetFiltered(false);
-      AnaMenu_T->SetFiltered(true);
-    }
-  });
+  // The search box filters the table.
+  TimerArama = K_PKFGenelU::KisayolAramasiBagla(this, EditArama, AnaMenu_T);
 
   ActionList1 = new TActionList(this);
   ActionList1->SetName(QStringLiteral("ActionList1"));
