@@ -37,9 +37,10 @@ enum TDBGridColumnsState { csDefault, csCustomized };
 
 class TColumn;
 
-class TColumnTitle {
+class TColumnTitle : public TObject {
 public:
   explicit TColumnTitle(TColumn *AColumn) : FColumn(AColumn) {}
+  QString ClassName() const override { return QStringLiteral("TColumnTitle"); }
   // The assigned caption, else the field's display label, else the field name.
   QString Caption() const;
   void SetCaption(const QString &AValue);
@@ -60,11 +61,10 @@ private:
   TAlignment FAlignment = taLeftJustify;
 };
 
-class TColumn {
+class TColumn : public TObject {
 public:
   explicit TColumn(TDBGridColumns *ACollection);
-  TColumn(const TColumn &) = delete;
-  TColumn &operator=(const TColumn &) = delete;
+  QString ClassName() const override { return QStringLiteral("TColumn"); }
   TDBGridColumns *Collection() const { return FCollection; }
   // Takes every property of ASource (field, title, width, visibility, colours, fonts, read-only,
   // button, alignment, drop-down rows, pick list); what ASource left at its default stays a

@@ -56,7 +56,16 @@ class TMessageBoxForm : public TForm {
 public:
   explicit TMessageBoxForm(bool ASystemBox) : TForm(nullptr), FSystemBox(ASystemBox) {}
   QString ClassName() const override { return QStringLiteral("TMessageForm"); }
+  bool SystemBox() const { return FSystemBox; }
   int EscapeResult = 0;
+  void WndProc(TMessage &Message) override {
+    if (Message.Msg == WM_CLOSE && FSystemBox) {
+      CloseBoxClick();
+      Message.Result = 0;
+      return;
+    }
+    TForm::WndProc(Message);
+  }
 
 protected:
   void CloseBoxClick() override {
@@ -211,6 +220,15 @@ TForm *CreateMessageBox(const QString &AText, const QString &ACaption, int AFlag
   if (Escape == 0)
     F->setWindowFlag(Qt::WindowCloseButtonHint, false);
   return F.release();
+}
+
+TForm *FindDialogWindow(const QString &ATitle) {
+  for (QWidget *W : QApplication::topLevelWidgets()) {
+    auto *F = dynamic_cast<TMessageBoxForm *>(W);
+    if (F && F->SystemBox() && F->isVisible() && F->windowTitle().compare(ATitle, Qt::CaseInsensitive) == 0)
+      return F;
+  }
+  return nullptr;
 }
 
 int MessageBox(const QString &AText, const QString &ACaption, int AFlags) {

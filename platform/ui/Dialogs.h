@@ -34,6 +34,10 @@ int MessageBox(const QString &AText, const QString &ACaption, int AFlags);
 // The box as a form, for callers that look at it before showing it (ShowModal returns the
 // answer); the caller frees it.
 TForm *CreateMessageBox(const QString &AText, const QString &ACaption, int AFlags);
+// The shown message box of MessageBox (the system's dialog window class) whose caption is
+// ATitle, compared case-blind as the system compares window titles; nullptr when none. A
+// WM_CLOSE it receives acts as its close box.
+TForm *FindDialogWindow(const QString &ATitle);
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn {

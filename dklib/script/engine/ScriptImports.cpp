@@ -7,8 +7,10 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -678,6 +680,52 @@ void Controls(TScriptEngine &E) {
       });
 }
 
+// A grid's columns and their titles, the point record and the clipboard.
+void GridAndSystemClasses(TScriptEngine &E) {
+  E.AddType(QStringLiteral("TPoint"), QStringLiteral("record X: Integer; Y: Integer; end"));
+  const auto Ttl = [](TObject *O) { return As<TColumnTitle>(O); };
+  E.AddClass<TColumnTitle>(QStringLiteral("TColumnTitle"), QStringLiteral("TPersistent"))
+      .Property(
+          QStringLiteral("Caption"), QStringLiteral("string"), [Ttl](TObject *O, const TValue *) { return TValue(Ttl(O)->Caption()); },
+          [Ttl](TObject *O, const TValue *, const TValue &V) { Ttl(O)->SetCaption(V.AsString()); })
+      .Property(
+          QStringLiteral("Color"), QStringLiteral("TColor"), [Ttl](TObject *O, const TValue *) { return TValue(qint64(Ttl(O)->Color())); },
+          [Ttl](TObject *O, const TValue *, const TValue &V) { Ttl(O)->SetColor(TColor(V.AsInt())); });
+  const auto Col = [](TObject *O) { return As<TColumn>(O); };
+  E.AddClass<TColumn>(QStringLiteral("TColumn"), QStringLiteral("TPersistent"))
+      .Property(
+          QStringLiteral("FieldName"), QStringLiteral("string"), [Col](TObject *O, const TValue *) { return TValue(Col(O)->FieldName()); },
+          [Col](TObject *O, const TValue *, const TValue &V) { Col(O)->SetFieldName(V.AsString()); })
+      .Property(
+          QStringLiteral("Width"), QStringLiteral("Integer"), [Col](TObject *O, const TValue *) { return TValue(Col(O)->Width()); },
+          [Col](TObject *O, const TValue *, const TValue &V) { Col(O)->SetWidth(int(V.AsInt())); })
+      .Property(
+          QStringLiteral("Visible"), QStringLiteral("Boolean"), [Col](TObject *O, const TValue *) { return TValue(Col(O)->Visible()); },
+          [Col](TObject *O, const TValue *, const TValue &V) { Col(O)->SetVisible(V.AsBool()); })
+      .Property(
+          QStringLiteral("ReadOnly"), QStringLiteral("Boolean"), [Col](TObject *O, const TValue *) { return TValue(Col(O)->ReadOnly()); },
+          [Col](TObject *O, const TValue *, const TValue &V) { Col(O)->SetReadOnly(V.AsBool()); })
+      .Property(
+          QStringLiteral("Index"), QStringLiteral("Integer"), [Col](TObject *O, const TValue *) { return TValue(Col(O)->Index()); },
+          [Col](TObject *O, const TValue *, const TValue &V) { Col(O)->SetIndex(int(V.AsInt())); })
+      .Property(
+          QStringLiteral("Color"), QStringLiteral("TColor"), [Col](TObject *O, const TValue *) { return TValue(qint64(Col(O)->Color())); },
+          [Col](TObject *O, const TValue *, const TValue &V) { Col(O)->SetColor(TColor(V.AsInt())); })
+      .Property(QStringLiteral("Title"), QStringLiteral("TColumnTitle"),
+                [Col](TObject *O, const TValue *) { return TValue(static_cast<TObject *>(&Col(O)->Title())); })
+      .Property(QStringLiteral("Field"), QStringLiteral("TField"),
+                [Col](TObject *O, const TValue *) { return TValue(static_cast<TObject *>(Col(O)->Field())); });
+  const auto Clp = [](TObject *O) { return As<TClipboard>(O); };
+  E.AddClass<TClipboard>(QStringLiteral("TClipboard"), QStringLiteral("TPersistent"))
+      .Property(
+          QStringLiteral("AsText"), QStringLiteral("string"), [Clp](TObject *O, const TValue *) { return TValue(Clp(O)->AsText()); },
+          [Clp](TObject *O, const TValue *, const TValue &V) { Clp(O)->SetAsText(V.AsString()); })
+      .Method(QStringLiteral("procedure Clear;"), [Clp](A &X) {
+        Clp(X.Self)->Clear();
+        return None();
+      });
+}
+
 } // namespace
 
 void RegisterStandardImports(TScriptEngine &E) {
@@ -686,6 +734,7 @@ void RegisterStandardImports(TScriptEngine &E) {
   Classes(E);
   DataClasses(E);
   Controls(E);
+  GridAndSystemClasses(E);
 }
 
 } // namespace Script

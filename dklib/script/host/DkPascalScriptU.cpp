@@ -22,6 +22,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/vcl/Screen.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Clipbrd.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Contnrs.h"
 #include "platform/vcl/Timer.h"
@@ -719,6 +721,8 @@ void TDkPascalScript::DeclareRoutines(TScriptEngine &E) {
     E.AddType(QStringLiteral("TCustomForm"), QStringLiteral("TForm"));
   if (!E.KnowsType(QStringLiteral("LargeInt")))
     E.AddType(QStringLiteral("LargeInt"), QStringLiteral("Int64"));
+  if (!E.KnowsType(QStringLiteral("TDBGrid")))
+    E.AddClass<TDBGrid>(QStringLiteral("TDBGrid"), QStringLiteral("TWinControl"));
   if (!E.KnowsType(QStringLiteral("TAdCustomConnection")))
     E.AddType(QStringLiteral("TAdCustomConnection"), QStringLiteral("TObject"));
   for (const char *Name : KRoutineOrder)
@@ -1098,9 +1102,17 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
         }
         return TValue();
       });
+  // A column of the data grid with field name, title caption and width.
+  const auto ColumnAdd = [](TDKRXDBGrid *AGrid, const QString &AFieldName, const QString &ACaption, qint64 AWidth) {
+    TColumn *C = AGrid->Columns().Add();
+    C->SetFieldName(AFieldName);
+    C->Title().SetCaption(ACaption);
+    C->SetWidth(int(AWidth));
+    return C;
+  };
   Add(QStringLiteral("procedure GridColumnsCreate(AGrid: TObject; AFieldName: Array of String; ACaption: Array of String; "
                      "AWidth: Array of Integer);"),
-      [](TScriptArgs &A) {
+      [ColumnAdd](TScriptArgs &A) {
         auto *Grid = dynamic_cast<TDKRXDBGrid *>(A[0].AsObject());
         if (!Grid)
           return TValue();
@@ -1109,14 +1121,21 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
         if (Captions.size() < Names.size() || qsizetype(Widths.size()) < Names.size())
           throw EListError(QStringLiteral("List index out of bounds (%1)").arg(std::min(Captions.size(), qsizetype(Widths.size()))));
         Grid->Columns().Clear();
-        for (qsizetype I = 0; I < Names.size(); ++I) {
-          TColumn *C = Grid->Columns().Add();
-          C->SetFieldName(Names.at(I));
-          C->Title().SetCaption(Captions.at(I));
-          C->SetWidth(int(Widths[size_t(I)].AsInt()));
-        }
+        for (qsizetype I = 0; I < Names.size(); ++I)
+          ColumnAdd(Grid, Names.at(I), Captions.at(I), Widths[size_t(I)].AsInt());
         return TValue();
       });
+  Add(QStringLiteral("function GridColumnAdd(AGrid: TObject; AFieldName: String;  ACaption: String; AWidth: Integer): TColumn;"),
+      [ColumnAdd](TScriptArgs &A) {
+        auto *Grid = dynamic_cast<TDKRXDBGrid *>(A[0].AsObject());
+        if (!Grid)
+          return TValue(static_cast<TObject *>(nullptr));
+        return TValue(static_cast<TObject *>(ColumnAdd(Grid, A[1].AsString(), A[2].AsString(), A[3].AsInt())));
+      });
+  Add(QStringLiteral("Function GriddeAlanBulCol(Grid: TDBGrid; FieldName: String): TColumn;"), [this](TScriptArgs &A) {
+    auto *Grid = dynamic_cast<TDKRXDBGrid *>(A[0].AsObject());
+    return TValue(static_cast<TObject *>(Grid ? DkGenel()->GriddeAlanBulCol(Grid, A[1].AsString()) : nullptr));
+  });
   Add(QStringLiteral("function CreateField(ADataSet: TDataSet; AFielTypeName, AFieldName: String; ASize: Integer; "
                      "ACalcField: Boolean): TField;"),
       [](TScriptArgs &A) {
@@ -1388,6 +1407,20 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
       [](TScriptArgs &A) { return TValue(ShellExecuteAndWait(A[0].AsString(), A[1].AsString()) != -1); });
   Add(QStringLiteral("function ShellExecAndWait2(filename, params: string;ShowCommand: Integer): boolean;"),
       [](TScriptArgs &A) { return TValue(ShellExecuteAndWait(A[0].AsString(), A[1].AsString()) != -1); });
+  // The message box of that title (the system's dialog windows), or the active window for
+  // an empty title, gets the message with no arguments.
+  Add(QStringLiteral("function FindWindowMessage(AWindowTitle: String; AMsg: Cardinal): Boolean;"), [](TScriptArgs &A) {
+    const QString Title = A[0].AsString();
+    QWidget *Target = Title.trimmed().isEmpty() ? (Screen ? Screen->ActiveForm() : nullptr) : FindDialogWindow(Title);
+    auto *Receiver = dynamic_cast<TMessageReceiver *>(Target);
+    if (!Receiver)
+      return TValue(false);
+    ::PostMessage(Receiver->Handle(), UINT(A[1].AsInt()), 0, 0);
+    return TValue(true);
+  });
+  Add(QStringLiteral("function Point(AX, AY: Integer): TPoint;"),
+      [](TScriptArgs &A) { return TValue::List({TValue(A[0].AsInt()), TValue(A[1].AsInt())}); });
+  Add(QStringLiteral("function Clipboard: TClipboard;"), [](TScriptArgs &) { return TValue(static_cast<TObject *>(::Clipboard())); });
   Add(QStringLiteral("function SendMessage(hWnd: HWND; Msg: Cardinal;  wParam, lParam: Integer): Integer;"), [](TScriptArgs &A) {
     return TValue(qint64(::SendMessage(HWND(A[0].AsInt()), UINT(A[1].AsInt()), WPARAM(A[2].AsInt()), LPARAM(A[3].AsInt()))));
   });

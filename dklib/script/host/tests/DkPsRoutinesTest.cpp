@@ -5,9 +5,15 @@
 #include "dklib/script/host/DkPascalScriptU.h"
 #include "platform/db/Fields.h"
 #include "platform/db/MemData.h"
+#include "platform/ui/Clipbrd.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/win/Shell.h"
 #include "testing/EventLoop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +194,100 @@ TEST(DkPsRoutines, GridColumnsAreMadeInTheOrderOfTheirFieldNames) {
   // Too short a caption list raises into the script and leaves the columns.
   EXPECT_THROW(H.Script.PSScript()->Call(QStringLiteral("Kisa")), Exception);
   EXPECT_EQ(Grid->Columns().Count(), 2);
+}
+
+TEST(DkPsRoutines, ColumnsAreAddedAndFoundByTheirFieldNames) {
+  TForm Form;
+  auto *Grid = new TDKRXDBGrid(&Form);
+  TRoutineHost H;
+  TDkGenelCmp Genel(nullptr);
+  H.Script.SetComponent(&Genel, nullptr);
+  H.Script.AddVariableObject(QStringLiteral("Grid"), QStringLiteral("TDBGrid"), Grid);
+  ASSERT_TRUE(H.Script.Compile(QStringLiteral(
+                                   "function Ekle: Integer; var C: TColumn; begin\n"
+                                   "  C := GridColumnAdd(Grid, 'ADI', 'Adı', 90);\n"
+                                   "  C.Title.Caption := C.Title.Caption + '*';\n"
+                                   "  GridColumnAdd(Grid, 'SEHIR', 'Şehir', 60).Visible := False;\n"
+                                   "  Result := C.Width; end;\n"
+                                   "function Bul(N: string): string; var C: TColumn; begin\n"
+                                   "  C := GriddeAlanBulCol(Grid, N);\n"
+                                   "  if C = nil then Result := '-' else Result := C.FieldName + '/' + C.Title.Caption + '/' + IntToStr(C.Index); end;\n"
+                                   "function Yok: Boolean; begin Result := GridColumnAdd(nil, 'X', 'X', 1) = nil; end;\n"))
+                  .Compile);
+  EXPECT_EQ(H.Script.PSScript()->Call(QStringLiteral("Ekle")).AsInt(), 90);
+  ASSERT_EQ(Grid->Columns().Count(), 2);
+  EXPECT_FALSE(Grid->Columns().Items(1)->Visible());
+  // The first column of that field name, in its letter case only.
+  for (const auto &[Name, Found] : std::vector<std::pair<QString, QString>>{
+           {QStringLiteral("ADI"), QStringLiteral("ADI/Adı*/0")},
+           {QStringLiteral("SEHIR"), QStringLiteral("SEHIR/Şehir/1")},
+           {QStringLiteral("adi"), QStringLiteral("-")},
+           {QStringLiteral("YOK"), QStringLiteral("-")}})
+    EXPECT_EQ(H.Script.PSScript()->Call(QStringLiteral("Bul"), {TValue(Name)}).AsString(), Found) << Name.toStdString();
+  EXPECT_TRUE(H.Script.PSScript()->Call(QStringLiteral("Yok")).AsBool());
+}
+
+TEST(DkPsRoutines, PointAndClipboard) {
+  TRoutineHost H;
+  EXPECT_EQ(H.Run(QStringLiteral("IntToStr(Point(12, -3).X) + ',' + IntToStr(Point(12, -3).Y)")), QStringLiteral("12,-3"));
+  ASSERT_TRUE(H.Script.Compile(QStringLiteral("procedure Koy(S: string); begin Clipboard.AsText := S; end;\n"
+                                              "function Al: string; begin Result := Clipboard.AsText; end;\n"
+                                              "procedure Bosalt; begin Clipboard.Clear; end;\n"))
+                  .Compile);
+  H.Script.PSScript()->Call(QStringLiteral("Koy"), {TValue(QStringLiteral("Oda 101 - Çıkış"))});
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Oda 101 - Çıkış"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("dışarıdan"));
+  EXPECT_EQ(H.Script.PSScript()->Call(QStringLiteral("Al")).AsString(), QStringLiteral("dışarıdan"));
+  H.Script.PSScript()->Call(QStringLiteral("Bosalt"));
+  EXPECT_FALSE(Clipboard()->HasText());
+}
+
+// Runs AWork once the message box of that title is shown (the box runs its own loop).
+void WhenBoxShown(TForm &AOwner, const QString &ATitle, std::function<void()> AWork) {
+  auto *Poll = new QTimer(&AOwner);
+  QObject::connect(Poll, &QTimer::timeout, Poll, [Poll, ATitle, AWork] {
+    if (!FindDialogWindow(ATitle))
+      return;
+    Poll->stop();
+    Poll->deleteLater();
+    AWork();
+  });
+  Poll->start(0);
+}
+
+TEST(DkPsRoutines, FindWindowMessageClosesTheMessageBoxOfThatTitle) {
+  TForm Owner;
+  TRoutineHost H;
+  ASSERT_TRUE(H.Script.Compile(QStringLiteral(
+                                   "function Gonder(T: string): Boolean; begin Result := FindWindowMessage(T, $0010); end;\n"))
+                  .Compile);
+  // No box of that title: nothing is posted.
+  EXPECT_FALSE(H.Script.PSScript()->Call(QStringLiteral("Gonder"), {TValue(QStringLiteral("Uyarı"))}).AsBool());
+  // While the box "Uyarı" waits for an answer, the script finds it (the title in any
+  // letter case) and its WM_CLOSE answers as the close box: IDOK for a box with OK alone.
+  bool Sent = false;
+  WhenBoxShown(Owner, QStringLiteral("Uyarı"), [&] {
+    Sent = H.Script.PSScript()->Call(QStringLiteral("Gonder"), {TValue(QStringLiteral("uyarı"))}).AsBool();
+    // Had the message not closed it, the box would answer Cancel here instead of hanging.
+    TForm *Box = FindDialogWindow(QStringLiteral("Uyarı"));
+    if (!Testing::WaitFor([Box] { return Box->ModalResult() != 0; }))
+      Box->SetModalResult(IDCANCEL);
+  });
+  EXPECT_EQ(MessageBox(QStringLiteral("Oda temizlenmedi."), QStringLiteral("Uyarı"), MB_OK), IDOK);
+  EXPECT_TRUE(Sent);
+  // A Yes/No box has no close answer: the message leaves it open until a button is pressed.
+  bool OpenAfterClose = false;
+  WhenBoxShown(Owner, QStringLiteral("Soru"), [&] {
+    H.Script.PSScript()->Call(QStringLiteral("Gonder"), {TValue(QStringLiteral("Soru"))});
+    QTimer::singleShot(0, [&] {
+      TForm *Box = FindDialogWindow(QStringLiteral("Soru"));
+      OpenAfterClose = Box != nullptr;
+      if (Box)
+        Box->SetModalResult(IDNO);
+    });
+  });
+  EXPECT_EQ(MessageBox(QStringLiteral("Silinsin mi?"), QStringLiteral("Soru"), MB_YESNO), IDNO);
+  EXPECT_TRUE(OpenAfterClose);
 }
 
 } // namespace
