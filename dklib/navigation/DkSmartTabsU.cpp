@@ -275,7 +275,7 @@ TDkSmartTabs::TDkSmartTabs(TComponent *AOwner) : QWidget(nullptr), TControl(AOwn
   ScrollTimer = new QTimer(this);
   ScrollTimer->setInterval(25);
   connect(ScrollTimer, &QTimer::timeout, this, [this] {
-    FG.ScrollStep(ScrollLeft);
+    ScrollStepDrag();
     update();
   });
   FHintTimer = new QTimer(this);
@@ -548,11 +548,6 @@ std::pair<QColor, QColor> TabGradient(TabState S) {
   }
 }
 
-constexpr TColor ColorBrdActive = 0x000000, ColorBrdHot = 38144, ColorBrdInActive = 7895160;
-constexpr TColor ColorTxtActive = 0x000000, ColorTxtHot = 2823424, ColorTxtInActive = 4802889;
-constexpr TColor CloseBtnColor = 6974058;
-constexpr int LevelTabActive = 255, LevelTabHot = 192, LevelTabInActive = 224;
-
 } // namespace
 
 int TDkSmartTabs::ImageIndexOf(int AIndex, bool APinned) const {
@@ -566,7 +561,7 @@ int TDkSmartTabs::ImageIndexOf(int AIndex, bool APinned) const {
 }
 
 void TDkSmartTabs::DrawTab(QPainter &P, int AIndex, int X, int W, TabState AState, bool AWithClose,
-                           const QImage &ABack, bool AClearLeft, bool AClearRight, int AHeight) {
+                           const QImage &ABack, bool AClearLeft, bool AClearRight, int AHeight, bool ASolid) {
   const int T = FG.TabOffsetTop, B = AHeight - 1;
   const bool Pinned = AIndex < FG.PinnedTabs;
   // The neighbour under this tab's ends gives way to the background, so that a translucent
@@ -585,16 +580,20 @@ void TDkSmartTabs::DrawTab(QPainter &P, int AIndex, int X, int W, TabState AStat
                   QRect(X + W - FG.TabOverLap, 0, FG.TabOverLap, AHeight));
     P.restore();
   }
-  const int Level = AState == stSelected ? LevelTabActive : AState == stHot ? LevelTabHot : LevelTabInActive;
-  auto [Top, Bottom] = TabGradient(AState);
-  Top.setAlpha(Level);
-  Bottom.setAlpha(Level);
-  QLinearGradient G(0, T, 0, T + 27);
-  G.setColorAt(0, Top);
-  G.setColorAt(1, Bottom);
-  const TColor Brd = AState == stSelected ? ColorBrdActive : AState == stHot ? ColorBrdHot : ColorBrdInActive;
-  P.setPen(QPen(C(Brd), 1));
-  P.setBrush(G);
+  const int Level = FLevel[AState];
+  P.setPen(QPen(C(FColorBrd[AState]), 1));
+  if (ASolid) {
+    // The pinned block of the scrolling mode: the state's tab colour at the state's opacity.
+    P.setBrush(C(FColorTab[AState], Level));
+  } else {
+    auto [Top, Bottom] = TabGradient(AState);
+    Top.setAlpha(Level);
+    Bottom.setAlpha(Level);
+    QLinearGradient G(0, T, 0, T + 27);
+    G.setColorAt(0, Top);
+    G.setColorAt(1, Bottom);
+    P.setBrush(G);
+  }
   P.drawPolygon(TSmartTabsGeometry::TabPolygon(X, W, T, B));
 
   QRect Text(QPoint(X + FG.TabOverLap, T), QPoint(X + W - FG.TabOverLap, AHeight - 1));
@@ -612,25 +611,31 @@ void TDkSmartTabs::DrawTab(QPainter &P, int AIndex, int X, int W, TabState AStat
       P.setBrush(FCloseDown ? QColor(52, 52, 52) : QColor(192, 52, 52));
       P.drawEllipse(QRect(X0 - 3, Y1 - 9, 12, 12));
     }
-    P.setPen(QPen(Hot ? QColor(Qt::white) : C(CloseBtnColor), 1.6));
+    P.setPen(QPen(Hot ? QColor(Qt::white) : C(FCloseBtnColor), 1.6));
     P.drawLine(QPointF(X0, Y1 - 6), QPointF(X0 + 6, Y1));
     P.drawLine(QPointF(X0 + 6, Y1 - 6), QPointF(X0, Y1));
     Text.setRight(Text.right() - 10);
   }
   if (!Pinned) {
-    const TColor Txt = AState == stSelected ? ColorTxtActive : AState == stHot ? ColorTxtHot : ColorTxtInActive;
     P.save();
+    const int Flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    if (FGdiPTExt)
+      Text.setBottom(AHeight - 5);
     P.setClipRect(Text);
     P.setFont(font());
-    const int Flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    if (FOutline) {
-      // Four times in the outline colour, one pixel left, right, down and up.
-      P.setPen(C(8421504));
+    if (FOutline && !FGdiPTExt) {
+      // Four times in the state's outline colour, one pixel left, right, down and up.
+      P.setPen(C(FColorOut[AState]));
       for (const QPoint &D : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, 1), QPoint(0, -1)})
         P.drawText(Text.translated(D), Flags, GetTabName(AIndex));
     }
-    P.setPen(C(Txt));
+    P.setPen(C(FColorTxt[AState]));
     P.drawText(Text, Flags, GetTabName(AIndex));
+    P.restore();
+  }
+  if (OnCustomDraw) {
+    P.save();
+    Guarded([&] { OnCustomDraw(this, P, QRect(QPoint(X, T), QPoint(X + W, B)), GetTabName(AIndex), AState, AIndex); });
     P.restore();
   }
 }
@@ -645,7 +650,7 @@ void TDkSmartTabs::DrawArrow(QPainter &P, int K, int M, bool ARight, bool AHighl
   G.setColorAt(1, QColor(48, 48, 48, 88));
   P.setPen(QPen(QBrush(G), 0.5));
   // An arrow that can scroll: the active tab's fill (brush 2); else the inactive one's.
-  P.setBrush(AHighlighted ? C(0xFFFFFF, LevelTabActive) : C(0xFFFFFF, LevelTabInActive));
+  P.setBrush(AHighlighted ? C(FColorTab[stSelected], FLevel[stSelected]) : C(FColorTab[stNormal], FLevel[stNormal]));
   P.drawPolygon(Poly);
 }
 
@@ -712,9 +717,10 @@ QImage TDkSmartTabs::PaintTabs() {
       // Pinned block.
       for (int I = FG.PinnedTabs - 1; I >= 0; --I)
         if (I != FG.ActiveTab)
-          DrawTab(P, I, FG.TabLeft(I), SmartTabPinnedWidth, StateOf(I), false, Back, false, true, H);
+          DrawTab(P, I, FG.TabLeft(I), SmartTabPinnedWidth, StateOf(I), false, Back, false, true, H, true);
       if (FG.ActiveTab >= 0 && FG.ActiveTab < FG.PinnedTabs)
-        DrawTab(P, FG.ActiveTab, FG.TabLeft(FG.ActiveTab), SmartTabPinnedWidth, stSelected, false, Back, true, true, H);
+        DrawTab(P, FG.ActiveTab, FG.TabLeft(FG.ActiveTab), SmartTabPinnedWidth, stSelected, false, Back, true, true, H,
+                true);
       const int M = H - 7;
       DrawArrow(P, FG.BmPWidth + 12, M, false, FG.ScrollOff > 0);
       // The viewport: the unpinned tabs in scroll coordinates on a strip of their own.
@@ -815,7 +821,7 @@ void TDkSmartTabs::mousePressEvent(QMouseEvent *AEvent) {
     }
     if (const int Area = FG.ScrollArea(X, Y)) {
       ScrollLeft = Area == 1;
-      FG.ScrollStep(ScrollLeft);
+      ScrollStepDrag();
       ScrollTimer->start();
     }
   }
@@ -916,6 +922,29 @@ void TDkSmartTabs::wheelEvent(QWheelEvent *AEvent) {
   update();
 }
 
+void TDkSmartTabs::ScrollStepDrag() {
+  FG.ScrollStep(ScrollLeft);
+  if (!FDragging || FDragTab < FG.PinnedTabs)
+    return;
+  // The tab now at the viewport's edge takes the dragged tab's place.
+  const int Edge = ScrollLeft ? FG.BmPWidth + 21 : FG.TabAreaWidth - 45;
+  const int Target = FG.GetTabAtXY(Edge, FG.ClientHeight / 2);
+  if (Target >= FG.PinnedTabs && Target < Count() && Target != FDragTab) {
+    FTabs.move(FDragTab, Target);
+    FDragTab = Target;
+    FG.ActiveTab = Target;
+  }
+  // The dragged tab stays under the pointer while the strip moves beneath it.
+  if (FCursor.x() >= 0)
+    FDragX = FCursor.x() + FG.ScrollOff - FG.BmPWidth - 20 - FDragOff;
+}
+
+void TDkSmartTabs::enterEvent(QEnterEvent *AEvent) {
+  QWidget::enterEvent(AEvent);
+  if (OnMouseEnter)
+    Guarded([&] { OnMouseEnter(this); });
+}
+
 void TDkSmartTabs::leaveEvent(QEvent *AEvent) {
   QWidget::leaveEvent(AEvent);
   FHotIdx = -1;
@@ -923,6 +952,8 @@ void TDkSmartTabs::leaveEvent(QEvent *AEvent) {
   if (!FCloseDown)
     FTabX = -1;
   update();
+  if (OnMouseLeave)
+    Guarded([&] { OnMouseLeave(this); });
 }
 
 // --- The tab list popup.

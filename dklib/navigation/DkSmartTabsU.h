@@ -31,6 +31,7 @@ class TF_SmartTabsF;
 class TForm;
 class TMainMenu;
 class TMenuItem;
+class QPainter;
 class TPopupMenu;
 struct TWMKey;
 
@@ -102,6 +103,9 @@ struct TSmartTabsGeometry {
 
 using TOnTabCloseEvent = std::function<void(TObject *Sender, int Index, bool &Close)>;
 enum TabState { stNormal, stHot, stSelected };
+// Called after each tab is drawn: the bar's picture, the tab's rectangle, caption, state and index.
+using TOnCustomDrawEvent =
+    std::function<void(TObject *Sender, QPainter &ACanvas, const QRect &ARect, const QString &AText, TabState AState, int AIndex)>;
 using TOnGetImageIndexEvent = std::function<void(TObject *Sender, int Tab, int &Index)>;
 
 class TDkSmartTabs : public QWidget, public TControl, public IDkFormTabBar {
@@ -163,8 +167,46 @@ public:
   void SetOutline(bool A) { FOutline = A; update(); }
   bool AllowTabDrag() const { return FCanDrag; }
   void SetAllowTabDrag(bool A) { FCanDrag = A; }
+  // Captions drawn in the layout of the first generation's GDI+ text (to the client height - 5,
+  // never outlined) instead of the plain text road.
+  bool GdiPlusText() const { return FGdiPTExt; }
+  void SetGdiPlusText(bool A) { FGdiPTExt = A; update(); }
+  // Colours by state (outlines, tab fills, captions, caption outlines), the close cross and
+  // the opacity (0..255) of the tab fills by state.
   TColor ColorBackground() const { return FColorBackground; }
   void SetColorBackground(TColor A) { FColorBackground = A; update(); }
+  TColor ColorBrdActive() const { return FColorBrd[stSelected]; }
+  void SetColorBrdActive(TColor A) { SetStateColour(FColorBrd, stSelected, A); }
+  TColor ColorBrdHot() const { return FColorBrd[stHot]; }
+  void SetColorBrdHot(TColor A) { SetStateColour(FColorBrd, stHot, A); }
+  TColor ColorBrdInActive() const { return FColorBrd[stNormal]; }
+  void SetColorBrdInActive(TColor A) { SetStateColour(FColorBrd, stNormal, A); }
+  TColor ColorTabActive() const { return FColorTab[stSelected]; }
+  void SetColorTabActive(TColor A) { SetStateColour(FColorTab, stSelected, A); }
+  TColor ColorTabHot() const { return FColorTab[stHot]; }
+  void SetColorTabHot(TColor A) { SetStateColour(FColorTab, stHot, A); }
+  TColor ColorTabInActive() const { return FColorTab[stNormal]; }
+  void SetColorTabInActive(TColor A) { SetStateColour(FColorTab, stNormal, A); }
+  TColor ColorTxtActive() const { return FColorTxt[stSelected]; }
+  void SetColorTxtActive(TColor A) { SetStateColour(FColorTxt, stSelected, A); }
+  TColor ColorTxtHot() const { return FColorTxt[stHot]; }
+  void SetColorTxtHot(TColor A) { SetStateColour(FColorTxt, stHot, A); }
+  TColor ColorTxtInActive() const { return FColorTxt[stNormal]; }
+  void SetColorTxtInActive(TColor A) { SetStateColour(FColorTxt, stNormal, A); }
+  TColor ColorOutActive() const { return FColorOut[stSelected]; }
+  void SetColorOutActive(TColor A) { SetStateColour(FColorOut, stSelected, A); }
+  TColor ColorOutHot() const { return FColorOut[stHot]; }
+  void SetColorOutHot(TColor A) { SetStateColour(FColorOut, stHot, A); }
+  TColor ColorOutInActive() const { return FColorOut[stNormal]; }
+  void SetColorOutInActive(TColor A) { SetStateColour(FColorOut, stNormal, A); }
+  TColor CloseBtnColor() const { return FCloseBtnColor; }
+  void SetCloseBtnColor(TColor A) { FCloseBtnColor = A; update(); }
+  int LevelTabActive() const { return FLevel[stSelected]; }
+  void SetLevelTabActive(int A) { SetLevel(stSelected, A); }
+  int LevelTabHot() const { return FLevel[stHot]; }
+  void SetLevelTabHot(int A) { SetLevel(stHot, A); }
+  int LevelTabInActive() const { return FLevel[stNormal]; }
+  void SetLevelTabInActive(int A) { SetLevel(stNormal, A); }
   TImageList *Images() const { return FImages; }
   void SetImages(TImageList *A) { FImages = A; update(); }
 
@@ -173,6 +215,9 @@ public:
   TOnGetImageIndexEvent OnGetImageIndex;
   TNotifyEvent OnTabChange;
   TNotifyEvent OnClick;
+  TOnCustomDrawEvent OnCustomDraw;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
 
   // --- The menu search box at the right end (shown while Dk_AramaVisible and a menu is set):
   // 80 pixels idle, widening to 240 when entered; it lists the menu commands whose caption
@@ -224,6 +269,7 @@ protected:
   void mouseMoveEvent(QMouseEvent *AEvent) override;
   void mouseReleaseEvent(QMouseEvent *AEvent) override;
   void wheelEvent(QWheelEvent *AEvent) override;
+  void enterEvent(QEnterEvent *AEvent) override;
   void leaveEvent(QEvent *AEvent) override;
 
 private:
@@ -232,11 +278,22 @@ private:
     TObject *Object = nullptr;
   };
   void SelectTab(int AIndex);
+  void SetStateColour(std::array<TColor, 3> &AColours, TabState AState, TColor AValue) {
+    AColours[AState] = AValue;
+    update();
+  }
+  void SetLevel(TabState AState, int AValue) {
+    FLevel[AState] = qBound(0, AValue, 255);
+    update();
+  }
+  // One scroll step of the timer or the press; a dragged tab moves onto the tab at the
+  // viewport's edge.
+  void ScrollStepDrag();
   void FireTabChange();
   void ShowTabsPopup(const QPoint &AGlobal);
   void PopupItemClick(int ATag);
   void DrawTab(QPainter &P, int AIndex, int X, int W, TabState AState, bool AWithClose, const QImage &ABack,
-               bool AClearLeft, bool AClearRight, int AHeight);
+               bool AClearLeft, bool AClearRight, int AHeight, bool ASolid = false);
   void DrawArrow(QPainter &P, int K, int M, bool ARight, bool AHighlighted);
   void DrawAddButton(QPainter &P);
   int ImageIndexOf(int AIndex, bool APinned) const;
@@ -267,6 +324,14 @@ private:
   QString FPinnedStr = QStringLiteral("!");
   bool FOutline = false, FShowImages = false, FImageHide = false, FTransparent = true, FSeeThruTabs = false, FCanDrag = true;
   TColor FColorBackground = 0xFFFFFF;
+  // By TabState: normal, hot, selected.
+  std::array<TColor, 3> FColorBrd{7895160, 38144, 0x000000};
+  std::array<TColor, 3> FColorTab{0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+  std::array<TColor, 3> FColorTxt{4802889, 2823424, 0x000000};
+  std::array<TColor, 3> FColorOut{8421504, 8421504, 8421504};
+  std::array<int, 3> FLevel{224, 192, 255};
+  TColor FCloseBtnColor = 6974058;
+  bool FGdiPTExt = false;
   TComponentRef<TImageList> FImages{this};
   bool InCreate = true;
   // Mouse.

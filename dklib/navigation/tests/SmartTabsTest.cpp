@@ -7,6 +7,7 @@
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
@@ -393,6 +394,133 @@ TEST_F(SmartTabs, ThePaintingShowsStatesBackgroundAndArrows) {
   EXPECT_GT(Bar->Geometry().ScrollOff, 0);
   EXPECT_TRUE(Lit(Img.pixelColor(L, 14)) && Lit(Img.pixelColor(R, 14)));
   EXPECT_FALSE(Testing::SaveScreenshot(QPixmap::fromImage(Img), QStringLiteral("smart_tabs_scrolled.png")).isEmpty());
+}
+
+TEST_F(SmartTabs, ColoursCustomDrawingAndTheCaptionModes) {
+  for (const char *T : {"Rezervasyon", "Cari", "Oda"})
+    Bar->AddTab(QString::fromLatin1(T));
+  Bar->SetTransparent(false);
+  Move(QPoint(790, 60));
+  // The active tab's outline in its own colour: the top edge of tab 2 (x 300..470).
+  // (The edge is antialiased: half of it blends with what lies beside it.)
+  auto Reddish = [](QColor C) { return C.red() > 200 && C.red() - C.green() > 100 && C.red() - C.blue() > 100; };
+  const int EdgeY = Bar->Geometry().TabOffsetTop;
+  EXPECT_FALSE(Reddish(Bar->PaintTabs().pixelColor(300 + 85, EdgeY)));
+  Bar->SetColorBrdActive(0x0000FF);
+  const QColor Edge = Bar->PaintTabs().pixelColor(300 + 85, EdgeY);
+  EXPECT_TRUE(Reddish(Edge)) << Edge.name().toStdString();
+  // Captions in the state's colour; the text road and the GDI+ layout both draw them.
+  auto CaptionPixels = [&](const QColor &AWant) {
+    const QImage I = Bar->PaintTabs();
+    int N = 0;
+    for (int X = 320; X < 420; ++X)
+      for (int Y = 4; Y < 26; ++Y)
+        if (const QColor Px = I.pixelColor(X, Y); qAbs(Px.red() - AWant.red()) < 40 && qAbs(Px.green() - AWant.green()) < 40 &&
+                                                   qAbs(Px.blue() - AWant.blue()) < 40)
+          ++N;
+    return N;
+  };
+  Bar->SetColorTxtActive(0x00FF00); // green
+  EXPECT_GT(CaptionPixels(QColor(0, 255, 0)), 10);
+  Bar->SetGdiPlusText(true);
+  EXPECT_GT(CaptionPixels(QColor(0, 255, 0)), 10);
+  // In the GDI+ layout the outline is not drawn.
+  Bar->SetOutline(true);
+  Bar->SetColorOutActive(0xFF0000); // blue
+  EXPECT_EQ(CaptionPixels(QColor(0, 0, 255)), 0);
+  Bar->SetGdiPlusText(false);
+  EXPECT_GT(CaptionPixels(QColor(0, 0, 255)), 10);
+  Bar->SetOutline(false);
+
+  // The custom drawing runs after each tab, with its rectangle, caption, state and index,
+  // and draws on the bar's picture.
+  struct TCall {
+    int Index;
+    QString Text;
+    TabState State;
+    QRect Rect;
+  };
+  std::vector<TCall> Calls;
+  Bar->OnCustomDraw = [&](TObject *, QPainter &P, const QRect &R, const QString &T, TabState S, int I) {
+    Calls.push_back({I, T, S, R});
+    if (I == 1)
+      P.fillRect(QRect(R.left() + 40, R.top() + 8, 6, 6), QColor(255, 0, 255));
+  };
+  Move(Centre(0));
+  const QImage Img = Bar->PaintTabs();
+  ASSERT_EQ(Calls.size(), 3u);
+  // From the last tab down, the active one last.
+  EXPECT_EQ(Calls[0].Index, 1);
+  EXPECT_EQ(Calls[0].State, stNormal);
+  EXPECT_EQ(Calls[1].Index, 0);
+  EXPECT_EQ(Calls[1].State, stHot);
+  EXPECT_EQ(Calls[2].Index, 2);
+  EXPECT_EQ(Calls[2].State, stSelected);
+  EXPECT_EQ(Calls[2].Text, QStringLiteral("Oda"));
+  EXPECT_EQ(Calls[2].Rect, QRect(QPoint(300, Bar->Geometry().TabOffsetTop), QPoint(470, Bar->height() - 1)));
+  EXPECT_EQ(Img.pixelColor(Calls[0].Rect.left() + 42, Calls[0].Rect.top() + 10), QColor(255, 0, 255));
+  Bar->OnCustomDraw = nullptr;
+
+  // The pinned block of the scrolling mode is filled with the tab colour at its opacity.
+  for (int I = 0; I < 10; ++I)
+    Bar->AddTab(QStringLiteral("Sekme %1").arg(I));
+  Bar->PinTab(0);
+  Bar->SetActiveTab(0);
+  Bar->SetColorTabActive(0x0000C0);
+  Bar->SetLevelTabActive(255);
+  Bar->CalcLayout();
+  ASSERT_TRUE(Bar->Geometry().ScrollMode);
+  const QColor Pinned = Bar->PaintTabs().pixelColor(24, 20);
+  EXPECT_TRUE(Pinned.red() > 170 && Pinned.green() < 30 && Pinned.blue() < 30) << Pinned.name().toStdString();
+  Bar->SetLevelTabActive(0);
+  EXPECT_EQ(Bar->PaintTabs().pixelColor(24, 20), QColor(255, 255, 255));
+  EXPECT_FALSE(Testing::SaveScreenshot(QPixmap::fromImage(Bar->PaintTabs()), QStringLiteral("smart_tabs_colours.png")).isEmpty());
+}
+
+TEST_F(SmartTabs, TheMouseEntersAndLeavesAndADraggedTabRidesTheScrolling) {
+  int Entered = 0, Left = 0;
+  Bar->OnMouseEnter = [&](TObject *) { ++Entered; };
+  Bar->OnMouseLeave = [&](TObject *) { ++Left; };
+  QEnterEvent Enter(QPointF(10, 10), QPointF(10, 10), Bar->mapToGlobal(QPointF(10, 10)));
+  QApplication::sendEvent(Bar, &Enter);
+  QEvent Leave(QEvent::Leave);
+  QApplication::sendEvent(Bar, &Leave);
+  EXPECT_EQ(Entered, 1);
+  EXPECT_EQ(Left, 1);
+
+  // Twelve tabs: the scrolling mode. The first tab is dragged into the right scroll area
+  // and held there: the strip scrolls and the tab moves on with it, staying active.
+  for (int I = 0; I < 12; ++I)
+    Bar->AddTab(QStringLiteral("Sekme %1").arg(I));
+  Bar->SetActiveTab(0);
+  Bar->CalcLayout();
+  const TSmartTabsGeometry &G = Bar->Geometry();
+  ASSERT_TRUE(G.ScrollMode);
+  ASSERT_EQ(G.ScrollOff, 0);
+  const QPoint Press(G.BmTabs.left() + 40, 15);
+  QTest::mousePress(Bar, Qt::LeftButton, {}, Press);
+  ASSERT_EQ(Bar->ActiveTab(), 0);
+  auto Drag = [&](const QPoint &APos) {
+    QMouseEvent E(QEvent::MouseMove, APos, Bar->mapToGlobal(APos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Bar, &E);
+  };
+  Drag(Press + QPoint(12, 0));
+  ASSERT_TRUE(Bar->Dragging());
+  const QPoint RightArea(G.TabAreaWidth - 34, 15);
+  Drag(RightArea);
+  EXPECT_TRUE(WaitFor([&] { return Bar->Geometry().ScrollOff == Bar->Geometry().ScrollMax; }));
+  // The dragged tab went along to the tab at the viewport's right edge.
+  const int Now = Bar->ActiveTab();
+  EXPECT_GT(Now, 5);
+  EXPECT_EQ(Bar->GetTabName(Now), QStringLiteral("Sekme 0"));
+  QTest::mouseRelease(Bar, Qt::LeftButton, {}, RightArea);
+  EXPECT_FALSE(Bar->Dragging());
+  EXPECT_EQ(Bar->GetTabName(Bar->ActiveTab()), QStringLiteral("Sekme 0"));
+  // Every other tab is still there, in its order.
+  QStringList Others = Bar->Tabs();
+  Others.removeAt(Bar->ActiveTab());
+  for (int I = 1; I < 12; ++I)
+    EXPECT_EQ(Others.value(I - 1), QStringLiteral("Sekme %1").arg(I));
 }
 
 } // namespace
