@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLinearGradient>
+#include <QListWidgetItem>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -1174,6 +1175,8 @@ void TDkSmartTabs::SearchChange() {
   K = TDkGenelCmp::FUPEng(K);
   FResultForm->JvImageListBox1->setUpdatesEnabled(false);
   FResultForm->JvImageListBox1->Items().Clear();
+  if (TImageList *Images = FMainMenu->Images())
+    FResultForm->JvImageListBox1->setIconSize(QSize(Images->Width(), Images->Height()));
   SearchMenuItems(FMainMenu->Items(), K);
   FResultForm->JvImageListBox1->setUpdatesEnabled(true);
   if (FAramaBtnEdit->width() >= 240)
@@ -1223,11 +1226,17 @@ void TDkSmartTabs::AddResultItem(TMenuItem *Item, bool First) {
   for (int I = 0; I < L.Count(); ++I)
     if (L.Objects(I) == Item)
       return;
-  const int I = L.AddObject(TDkGenelCmp::AccellTemizle(Item->Caption()), Item);
+  int I = L.AddObject(TDkGenelCmp::AccellTemizle(Item->Caption()), Item);
   if (First && I > 0) {
     L.Delete(I);
-    L.InsertObject(0, TDkGenelCmp::AccellTemizle(Item->Caption()), Item);
+    I = 0;
+    L.InsertObject(I, TDkGenelCmp::AccellTemizle(Item->Caption()), Item);
   }
+  // The item's picture from the menu's images.
+  TImageList *Images = FMainMenu ? FMainMenu->Images() : nullptr;
+  if (QListWidgetItem *Row = FResultForm->JvImageListBox1->item(I);
+      Row && Images && Item->ImageIndex() >= 0 && Item->ImageIndex() < Images->Count())
+    Row->setIcon(Images->GetIcon(Item->ImageIndex()));
   FResultForm->JvImageListBox1->SetItemIndex(0);
 }
 

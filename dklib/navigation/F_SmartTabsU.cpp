@@ -27,6 +27,12 @@ TF_SmartTabsF::TF_SmartTabsF(TComponent *AOwner) : TForm(AOwner) {
   F.setPixelSize(13);
   F.setBold(true);
   JvImageListBox1->setFont(F);
+  // White, without a border, 40 pixels a result.
+  JvImageListBox1->SetItemHeight(40);
+  JvImageListBox1->setFrameShape(QFrame::NoFrame);
+  QPalette Pal = JvImageListBox1->palette();
+  Pal.setColor(QPalette::Base, Qt::white);
+  JvImageListBox1->setPalette(Pal);
   JvImageListBox1->OnDblClick = [this](TObject *) { JvImageListBox1DblClick(); };
   SetMessageHandler(WM_SMARTMENUCALISTIR, [](TMessage &M) {
     if (auto *Item = reinterpret_cast<TMenuItem *>(M.WParam); Item && Item->OnClick) {

@@ -7,6 +7,7 @@
 // item's shortcut is shown beside its caption and runs through the form's key routing (the
 // main menu of a form, see Forms.h), not through Qt's shortcut map.
 #include "platform/ui/Controls.h"
+#include "platform/ui/ImgList.h"
 
 #include <QAction>
 #include <QList>
@@ -136,6 +137,9 @@ public:
   // Runs the visible, enabled item with the shortcut; false when none.
   bool IsShortCut(TShortCut AShortCut);
   TMenuItem *FindItemByShortCut(TShortCut AShortCut) const;
+  // The pictures the items' ImageIndex points into (not owned; cleared when it goes).
+  TImageList *Images() const { return FImages; }
+  void SetImages(TImageList *AValue) { FImages = AValue; }
 
 protected:
   friend class TMenuItem;
@@ -143,6 +147,7 @@ protected:
 
 private:
   std::unique_ptr<TMenuItem> FItems;
+  TComponentRef<TImageList> FImages{this};
 };
 
 class TMainMenu : public TMenu {

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
@@ -51,7 +52,13 @@ protected:
       return I;
     };
     TMenuItem *Rez = Item(Menu.Items(), QStringLiteral("YRezervasyon1"), QStringLiteral("&Rezervasyon"), false);
-    Item(Rez, QStringLiteral("YRezKart1"), QStringLiteral("Rezervasyon Kartı"));
+    // The menu's pictures: the reservation card has one, the account card none.
+    Images.SetSize(32, 32);
+    QPixmap Red(32, 32);
+    Red.fill(Qt::red);
+    Images.Add(Red);
+    Menu.SetImages(&Images);
+    Item(Rez, QStringLiteral("YRezKart1"), QStringLiteral("Rezervasyon Kartı"))->SetImageIndex(0);
     Item(Rez, QStringLiteral("YCariKart1"), QStringLiteral("Cari Kart"));
     Item(Rez, QStringLiteral("YKartsiz1"), QStringLiteral("Kart Listesi"), false);
     TMenuItem *Gizli = Item(Menu.Items(), QStringLiteral("YGizli1"), QStringLiteral("Gizli"), false);
@@ -87,6 +94,7 @@ protected:
   }
   QStringList Results() const { return Bar->ResultForm()->ResultCaptions(); }
 
+  TImageList Images;
   TMainMenu Menu;
   std::unique_ptr<TDkGenelCmp> Genel;
   std::unique_ptr<TForm> Main;
@@ -107,6 +115,12 @@ TEST_F(SmartSearch, InitialsCaptionsAndMacrosFindVisibleCommands) {
   // never appear.
   Search(QStringLiteral("KART"));
   EXPECT_EQ(Results(), (QStringList{QStringLiteral("Rezervasyon Kartı"), QStringLiteral("Cari Kart")}));
+  // Each result shows its item's picture from the menu's images.
+  TListBox *List = Bar->ResultForm()->JvImageListBox1;
+  EXPECT_EQ(List->item(0)->icon().pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::red));
+  EXPECT_TRUE(List->item(1)->icon().isNull());
+  EXPECT_EQ(List->visualItemRect(List->item(1)).height(), 40);
+  EXPECT_FALSE(Testing::SaveScreenshot(List->grab(), QStringLiteral("smart_tabs_search_results.png")).isEmpty());
   Search(QStringLiteral("kartı"));
   EXPECT_TRUE(Results().contains(QStringLiteral("Rezervasyon Kartı")));
 
