@@ -3,6 +3,7 @@
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
 #include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/K_CariU.h"
+#include "misafira/accounting/K_KasaHrU.h"
 #include "misafira/accounting/MuhasebeKurallariU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -27,6 +28,21 @@ void MuhasebeKaydet() {
   MenuKomutuKaydet(QStringLiteral("YCariGrupKayit1"),
                    [](TObject *) { Genel::GenelGrupAc(QStringLiteral("CARI"), AnaF ? AnaF->MenuItem(QStringLiteral("YCariGrupKayit1")) : nullptr);
                    });
+  // "Kasa > Kasa Hareket Girişi": the cash card in the cash mode.
+  MenuKomutuKaydet(QStringLiteral("YKasaHareketGirisi1"), [](TObject *) {
+    KasaBankaTransferi = false;
+    Genel::FormAc(K_KasaHrF);
+    if (K_KasaHrF)
+      K_KasaHrF->TransferModu(false);
+  });
+  // "Banka > Banka-Kasa Transferi": the cash card in the transfer mode (the main form sets
+  // the switch for the command only; the card keeps its mode).
+  MenuKomutuKaydet(QStringLiteral("YBankaKasaTransferi1"), [](TObject *) {
+    const bool Transfer = KasaBankaTransferi;
+    Genel::FormAc(K_KasaHrF);
+    if (K_KasaHrF)
+      K_KasaHrF->TransferModu(Transfer);
+  });
 }
 
 } // namespace Muhasebe
