@@ -50,6 +50,14 @@ const QString CKhBankaSatiri = QStringLiteral("BLCHRKODU=:PARAM1 AND KARTTIPI=3 
 
 QString KhTutar(double V) { return TutarFormati.isEmpty() ? QString::number(V, 'f', 2) : FormatFloat(TutarFormati, V); }
 
+// Whether an amount's text is above zero, in any display format ("0,00" is not).
+bool KhSifirDegil(const QString &AMetin) {
+  for (const QChar C : AMetin)
+    if (C >= QLatin1Char('1') && C <= QLatin1Char('9'))
+      return true;
+  return false;
+}
+
 } // namespace
 
 TK_KasaHrF::TK_KasaHrF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {
@@ -130,7 +138,7 @@ void TK_KasaHrF::Olustur() {
   DBEditGDTUT = DBEdit(this, P, "DBEditGDTUT", S, "GDTUT", E2, Y, 180);
   // Typing one amount empties the other.
   const auto Bosalt = [this](TDBEdit *AEdit, const char *ADiger) {
-    if (FTutarDegisiyor || !AEdit->hasFocus() || !KhDuzenlemede(KasaHr_Ds) || AEdit->text().toDouble() == 0)
+    if (FTutarDegisiyor || focusWidget() != AEdit || !KhDuzenlemede(KasaHr_Ds) || !KhSifirDegil(AEdit->text()))
       return;
     FTutarDegisiyor = true;
     KhAlan(KasaHr_Ds, ADiger)->SetAsFloat(0);

@@ -14,6 +14,8 @@
 #include "platform/ui/Dialogs.h"
 
 bool gOnaySor = true;
+qint64 gKartBlKodu = 0;
+qint64 gKartBlKodu2 = 0;
 
 namespace {
 

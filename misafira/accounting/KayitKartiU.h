@@ -64,3 +64,8 @@ private:
 
 // While false, deletions done by code ask no question.
 extern bool gOnaySor;
+// The record a card is to show when it is opened or shown again (0: none), and a second
+// key handed with it (the bank movement card: the account, then the movement). The card
+// that takes them resets them to 0.
+extern qint64 gKartBlKodu;
+extern qint64 gKartBlKodu2;

@@ -3,6 +3,7 @@
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
 #include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/K_CariU.h"
+#include "misafira/accounting/K_BankaHrkU.h"
 #include "misafira/accounting/K_KasaHrU.h"
 #include "misafira/accounting/MuhasebeKurallariU.h"
 #include "misafira/shell/AnaFormU.h"
@@ -42,6 +43,12 @@ void MuhasebeKaydet() {
     Genel::FormAc(K_KasaHrF);
     if (K_KasaHrF)
       K_KasaHrF->TransferModu(Transfer);
+  });
+  // "Banka > Banka Hareket Girişi": the bank movement card, beginning with the account search.
+  MenuKomutuKaydet(QStringLiteral("YBankaHareketGirisi1"), [](TObject *) {
+    Genel::FormAc(K_BankaHrkF);
+    if (K_BankaHrkF)
+      K_BankaHrkF->BankaBulExecute();
   });
 }
 
