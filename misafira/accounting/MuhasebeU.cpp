@@ -4,6 +4,7 @@
 #include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/K_CariU.h"
 #include "misafira/accounting/K_BankaHrkU.h"
+#include "misafira/accounting/K_BankaTransferU.h"
 #include "misafira/accounting/K_KasaHrU.h"
 #include "misafira/accounting/MuhasebeKurallariU.h"
 #include "misafira/shell/AnaFormU.h"
@@ -50,6 +51,8 @@ void MuhasebeKaydet() {
     if (K_BankaHrkF)
       K_BankaHrkF->BankaBulExecute();
   });
+  // "Banka > Banka Transferi": a transfer between two bank accounts.
+  MenuKomutuKaydet(QStringLiteral("YBankaTransferi1"), [](TObject *) { Genel::FormAc(K_BankaTransferF); });
 }
 
 } // namespace Muhasebe

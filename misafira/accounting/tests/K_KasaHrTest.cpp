@@ -6,6 +6,7 @@
 #include "misafira/accounting/tests/BankaKartFixture.h"
 
 #include "dklib/controls/DkDBNavigatorU.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
