@@ -4,6 +4,7 @@
 #include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/K_CariU.h"
 #include "misafira/accounting/K_BankaHrkU.h"
+#include "misafira/accounting/K_BankaU.h"
 #include "misafira/accounting/K_BankaTransferU.h"
 #include "misafira/accounting/K_KasaHrU.h"
 #include "misafira/accounting/MuhasebeKurallariU.h"
@@ -53,6 +54,8 @@ void MuhasebeKaydet() {
   });
   // "Banka > Banka Transferi": a transfer between two bank accounts.
   MenuKomutuKaydet(QStringLiteral("YBankaTransferi1"), [](TObject *) { Genel::FormAc(K_BankaTransferF); });
+  // "Banka > Banka Kaydı": the bank card.
+  MenuKomutuKaydet(QStringLiteral("YBankaKaydi1"), [](TObject *) { Genel::FormAc(K_BankaF); });
 }
 
 } // namespace Muhasebe
