@@ -199,4 +199,81 @@ TEST_F(K_BankaKartTesti, ThePagesOfAnAccountAndTheBanksEditRight) {
   EXPECT_FALSE(F->HareketRaporu->Enabled());
 }
 
+TEST_F(K_BankaKartTesti, PlansOfTwoAccountsWaitForTheBanksSaveOrGoWithItsCancel) {
+  ASSERT_TRUE(Gir());
+  Banka(3, QStringLiteral("GARANTI"), 4, QStringLiteral("Ticari"));
+  Banka(3, QStringLiteral("GARANTI"), 5, QStringLiteral("Döviz"));
+  Calistir(QStringLiteral("UPDATE BANKA_HESAP SET POS_KULLAN='1'"));
+  Calistir(QStringLiteral("SET GENERATOR BANKA_POS_DETAY_GEN TO 10"));
+  TK_BankaF *F = KartAc(3);
+  ASSERT_NE(F, nullptr);
+  const auto IkiPlan = [&](const QString &AOn) {
+    ASSERT_TRUE(F->Hesap_Ds->Locate(QStringLiteral("BLKODU"), Variant(4)));
+    Plan(F, AOn + QStringLiteral("4"), 1, 2, 3);
+    F->Pos_Ds->Post();
+    // Moving to the other account keeps the first account's plan for the bank's save.
+    ASSERT_TRUE(F->Hesap_Ds->Locate(QStringLiteral("BLKODU"), Variant(5)));
+    EXPECT_TRUE(F->Pos_Ds->IsEmpty());
+    Plan(F, AOn + QStringLiteral("5"), 1, 2, 3);
+    F->Pos_Ds->Post();
+  };
+  // Cancelled: none of them stays, also not the one written while moving.
+  IkiPlan(QStringLiteral("A"));
+  F->Banka_Ds->Cancel();
+  EXPECT_EQ(Say("BANKA_POS_DETAY"), 0);
+  ASSERT_TRUE(F->Hesap_Ds->Locate(QStringLiteral("BLKODU"), Variant(4)));
+  EXPECT_TRUE(F->Pos_Ds->IsEmpty());
+  // Saved: both, each under its account.
+  IkiPlan(QStringLiteral("B"));
+  ASSERT_TRUE(Kaydet(F->Banka_Ds)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT BLBNHSKODU FROM BANKA_POS_DETAY WHERE TANIMI='B4'")).toLongLong(), 4);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT BLBNHSKODU FROM BANKA_POS_DETAY WHERE TANIMI='B5'")).toLongLong(), 5);
+  EXPECT_EQ(Say("BANKA_POS_DETAY"), 2);
+}
+
+TEST_F(K_BankaKartTesti, PlansAndCardsInUseAreNotDeleted) {
+  ASSERT_TRUE(Gir());
+  Banka(3, QStringLiteral("GARANTI"), 4, QStringLiteral("Ticari"));
+  Calistir(QStringLiteral("UPDATE BANKA_HESAP SET POS_KULLAN='1', KK_KULLAN='1'"));
+  Calistir(QStringLiteral("INSERT INTO BANKA_POS_DETAY (BLKODU, BLBNKODU, BLBNHSKODU, TANIMI, VADE_GUNU) "
+                          "VALUES (1, 3, 4, 'P1', 3)"));
+  Calistir(QStringLiteral("INSERT INTO BANKA_KK_DETAY (BLKODU, BLBNKODU, BLBNHSKODU, TANIMI, KK_NO, HESKES_GUNU, "
+                          "SONODM_GUNU) VALUES (1, 3, 4, 'K1', '4000', 5, 15)"));
+  Calistir(QStringLiteral("INSERT INTO BANKAHR (BLKODU, BLHSKODU, POS_TANIMI, TUTAR_BORC) VALUES (1, 4, 'P1', 10)"));
+  Calistir(QStringLiteral("SET GENERATOR BANKA_KK_DETAY_GEN TO 10"));
+  Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, KKARTI_DETAY, BORC) VALUES (1, 9, 'K1', 10)"));
+  TK_BankaF *F = KartAc(3);
+  ASSERT_NE(F, nullptr);
+  EXPECT_TRUE(F->TabPos->TabVisible());
+  EXPECT_TRUE(F->TabKK->TabVisible());
+  Cevap = mrYes;
+  const struct {
+    TDataSet *D;
+    QString Mesaj;
+  } Durumlar[] = {
+      {F->Hesap_Ds, QStringLiteral("Bu banka hesabına ait pos tanımları var!. Öncelikle pos tanımlarını silmelisiniz.")},
+      {F->Pos_Ds, QStringLiteral("Bu pos tanımına ait hareketler var. Öncelikle hareketleri silmelisiniz.")},
+      {F->KK_Ds, QStringLiteral("Bu kredi kartı tanımına ait hareketler var. Öncelikle hareketleri silmelisiniz.")},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Mesaj.toStdString());
+    Mesajlar.clear();
+    EXPECT_THROW(D.D->Delete(), EAbort);
+    EXPECT_EQ(Mesajlar, QStringList{D.Mesaj});
+  }
+  // A card without a number is refused; one with every value is taken.
+  F->KK_Ds->Append();
+  F->KK_Ds->FieldByName(QStringLiteral("TANIMI"))->SetAsString(QStringLiteral("K2"));
+  F->KK_Ds->FieldByName(QStringLiteral("HESKES_GUNU"))->SetAsInteger(1);
+  F->KK_Ds->FieldByName(QStringLiteral("SONODM_GUNU"))->SetAsInteger(10);
+  Mesajlar.clear();
+  EXPECT_FALSE(Kaydet(F->KK_Ds));
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Eksik bilgi Kredi Kart No")});
+  F->KK_Ds->FieldByName(QStringLiteral("KK_NO"))->SetAsString(QStringLiteral("5000"));
+  ASSERT_TRUE(Kaydet(F->KK_Ds)) << Mesajlar.join('|').toStdString();
+  ASSERT_TRUE(Kaydet(F->Banka_Ds)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Say("BANKA_KK_DETAY"), 2);
+  EXPECT_EQ(Say("BANKA_POS_DETAY"), 1);
+}
+
 } // namespace
