@@ -27,6 +27,8 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <QKeyEvent>
+
 #include <cmath>
 
 using namespace KartKontrolleri;
@@ -56,6 +58,30 @@ bool BhSifirDegil(const QString &AMetin) {
       return true;
   return false;
 }
+
+// The kind is chosen with Up and Down only: other characters and navigation keys are
+// swallowed; Enter (which moves on) and Esc pass.
+class TBhTurTuslari : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override {
+    if (AEvent->type() != QEvent::KeyPress)
+      return QObject::eventFilter(AObject, AEvent);
+    auto *E = static_cast<QKeyEvent *>(AEvent);
+    switch (E->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return false;
+    default:
+      return true;
+    }
+  }
+};
 
 } // namespace
 
@@ -184,6 +210,16 @@ void TK_BankaHrkF::Olustur() {
   Etiket(this, GroupHareket, QStringLiteral("İşlem Türü"), L2, Y, 88);
   QStringList Turler{QStringLiteral("Dekont"), QStringLiteral("Devir")}, Degerler{QStringLiteral("4"), QStringLiteral("9")};
   DBComboISLEM_TURU = DBComboBox(this, GroupHareket, "DBComboISLEM_TURU", S, "ISLEM_TURU", Turler, Degerler, E2, Y, 170);
+  DBComboISLEM_TURU->installEventFilter(new TBhTurTuslari(DBComboISLEM_TURU));
+  // Every change of the kind is written to the record at once.
+  DBComboISLEM_TURU->OnChange = [this](TObject *) {
+    const int I = DBComboISLEM_TURU->ItemIndex();
+    if (I < 0 || !BhDuzenlemede(BankaHr_Ds))
+      return;
+    const int Tur = DBComboISLEM_TURU->Values().Strings(I).toInt();
+    if (BhAlan(BankaHr_Ds, "ISLEM_TURU")->AsInteger() != Tur)
+      BhAlan(BankaHr_Ds, "ISLEM_TURU")->SetAsInteger(Tur);
+  };
   LabelISLEM_TURU_C = Etiket(this, GroupHareket, QString(), E2, Y, 170);
   Etiket(this, GroupHareket, QStringLiteral("İşlem Tarihi"), L1, Y += D, 88);
   DBEditTARIHI = DBEdit(this, GroupHareket, "DBEditTARIHI", S, "TARIHI", E1, Y, 110);

@@ -67,6 +67,15 @@ TEST_F(K_BankaHrkKartTesti, TheMenuSearchesAnAccountAndBeginsADekont) {
   EXPECT_EQ(F->BankaHr_Ds->FieldByName(QStringLiteral("VADESI"))->AsDateTime(), Date());
   EXPECT_LT(std::abs(F->BankaHr_Ds->FieldByName(QStringLiteral("SAATI"))->AsDateTime() - Time()), 60.0 / 86400);
   EXPECT_TRUE(F->DBComboISLEM_TURU->isVisibleTo(F));
+  // The kind goes with Up and Down only, into the record at once.
+  F->DBComboISLEM_TURU->setFocus();
+  QTest::keyClicks(F->DBComboISLEM_TURU, QStringLiteral("de"));
+  QTest::keyClick(F->DBComboISLEM_TURU, Qt::Key_End);
+  EXPECT_EQ(Deger(F->BankaHr_Ds, "ISLEM_TURU").toInt(), 4);
+  QTest::keyClick(F->DBComboISLEM_TURU, Qt::Key_Down);
+  EXPECT_EQ(Deger(F->BankaHr_Ds, "ISLEM_TURU").toInt(), 9);
+  QTest::keyClick(F->DBComboISLEM_TURU, Qt::Key_Up);
+  EXPECT_EQ(Deger(F->BankaHr_Ds, "ISLEM_TURU").toInt(), 4);
   // Both amounts 0.
   Mesajlar.clear();
   EXPECT_FALSE(Kaydet(F->BankaHr_Ds));

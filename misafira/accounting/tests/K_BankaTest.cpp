@@ -276,4 +276,24 @@ TEST_F(K_BankaKartTesti, PlansAndCardsInUseAreNotDeleted) {
   EXPECT_EQ(Say("BANKA_POS_DETAY"), 1);
 }
 
+TEST_F(K_BankaKartTesti, TheSearchOpensTheBankOnTheChosenAccount) {
+  ASSERT_TRUE(Gir());
+  Banka(3, QStringLiteral("GARANTI"), 4, QStringLiteral("Ticari"));
+  Banka(6, QStringLiteral("ZIRAAT"), 7, QStringLiteral("Maaş"));
+  Banka(6, QStringLiteral("ZIRAAT"), 8, QStringLiteral("Döviz"));
+  TK_BankaF *F = KartAc(3);
+  ASSERT_NE(F, nullptr);
+  F->Banka_Ds->Edit();
+  Mesajlar.clear();
+  F->BankaBul->Execute();
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Öncelikle kaydı tamamlayınız.")});
+  F->Banka_Ds->Cancel();
+  HesapSecilecek(8);
+  QTest::keyClick(F, Qt::Key_F5);
+  Testing::Settle();
+  EXPECT_EQ(F->Banka_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 6);
+  EXPECT_EQ(F->Hesap_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 8);
+  EXPECT_EQ(F->LabelSerit->Caption(), QStringLiteral("ZIRAAT - Merkez - "));
+}
+
 } // namespace
