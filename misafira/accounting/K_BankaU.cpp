@@ -78,6 +78,7 @@ TDkDBNavigator *BkGezgin(TComponent *AOwner, QWidget *AParent, const char *AName
   N->SetVisibleButtons(NavBtn(nbFirst) | NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbLast) | NavBtn(nbInsert) |
                        NavBtn(nbDelete) | NavBtn(nbPost) | NavBtn(nbCancel));
   N->SetDataSource(ASource);
+  N->SetConfirmDelete(false); // the detail's own delete rule asks
   return N;
 }
 

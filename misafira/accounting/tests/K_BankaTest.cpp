@@ -15,6 +15,7 @@
 #include "testing/Keys.h"
 #include "testing/Screenshot.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -294,6 +295,46 @@ TEST_F(K_BankaKartTesti, TheSearchOpensTheBankOnTheChosenAccount) {
   EXPECT_EQ(F->Banka_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 6);
   EXPECT_EQ(F->Hesap_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 8);
   EXPECT_EQ(F->LabelSerit->Caption(), QStringLiteral("ZIRAAT - Merkez - "));
+}
+
+TEST_F(K_BankaKartTesti, APlanTypedIntoThePosGridIsSavedWithTheBank) {
+  ASSERT_TRUE(Gir());
+  Banka(3, QStringLiteral("GARANTI"), 4, QStringLiteral("Ticari"));
+  Calistir(QStringLiteral("UPDATE BANKA_HESAP SET POS_KULLAN='1'"));
+  Calistir(QStringLiteral("SET GENERATOR BANKA_POS_DETAY_GEN TO 10"));
+  TK_BankaF *F = KartAc(3);
+  ASSERT_NE(F, nullptr);
+  F->PageControl1->SetActivePage(F->TabPos);
+  F->window()->activateWindow();
+  Testing::Settle();
+  TNavButton *Ekle = nullptr;
+  for (auto *B : F->PosNavigator->findChildren<TNavButton *>())
+    if (B->Index() == nbInsert)
+      Ekle = B;
+  ASSERT_NE(Ekle, nullptr);
+  QTest::mouseClick(Ekle, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_EQ(F->Pos_Ds->State(), dsInsert);
+  EXPECT_EQ(F->Banka_Ds->State(), dsEdit);
+  // Name, instalments, rate and days, column by column.
+  F->GridPos->setFocus();
+  for (const QString &Deger : {QStringLiteral("P9"), QStringLiteral("3"), QStringLiteral("9"), QStringLiteral("3")}) {
+    // The first key opens the cell's editor, which takes the rest.
+    const auto Odak = [F] { return QApplication::focusWidget() ? QApplication::focusWidget() : F->GridPos; };
+    for (const QChar C : Deger)
+      Testing::TypeText(Odak(), QString(C));
+    QTest::keyClick(Odak(), Qt::Key_Tab);
+    Testing::Settle();
+  }
+  EXPECT_EQ(F->Pos_Ds->FieldByName(QStringLiteral("TANIMI"))->AsString(), QStringLiteral("P9"));
+  EXPECT_EQ(F->Pos_Ds->FieldByName(QStringLiteral("VADE_GUNU"))->AsInteger(), 3);
+  ASSERT_TRUE(Kaydet(F->Banka_Ds)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM BANKA_POS_DETAY WHERE TANIMI='P9' AND TAKSIT_SAYISI=3 AND "
+                               "VADEORANI=9 AND VADE_GUNU=3 AND BLBNHSKODU=4")).toInt(),
+            1);
+  F->MDIWindow()->resize(F->width(), F->height());
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_Banka_pos.png")).isEmpty());
 }
 
 } // namespace
