@@ -244,7 +244,7 @@ void TK_BankaHrkF::Olustur() {
     if (FTutarlarDegisiyor || focusWidget() != AEdit || !BhDuzenlemede(BankaHr_Ds) || !BhSifirDegil(AEdit->text()))
       return;
     FTutarlarDegisiyor = true;
-    BhAlan(BankaHr_Ds, ADiger)->SetAsFloat(0);
+    BhAlan(BankaHr_Ds, ADiger)->Clear();
     FTutarlarDegisiyor = false;
   };
   DBEditTUTAR_BORC->OnChange = [this, Bosalt](TObject *) { Bosalt(DBEditTUTAR_BORC, "TUTAR_ALACAK"); };

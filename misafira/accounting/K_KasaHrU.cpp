@@ -141,7 +141,7 @@ void TK_KasaHrF::Olustur() {
     if (FTutarDegisiyor || focusWidget() != AEdit || !KhDuzenlemede(KasaHr_Ds) || !KhSifirDegil(AEdit->text()))
       return;
     FTutarDegisiyor = true;
-    KhAlan(KasaHr_Ds, ADiger)->SetAsFloat(0);
+    KhAlan(KasaHr_Ds, ADiger)->Clear();
     FTutarDegisiyor = false;
   };
   DBEditGLTUT->OnChange = [this, Bosalt](TObject *) { Bosalt(DBEditGLTUT, "GDTUT"); };

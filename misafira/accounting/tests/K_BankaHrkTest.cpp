@@ -90,7 +90,7 @@ TEST_F(K_BankaHrkKartTesti, TheMenuSearchesAnAccountAndBeginsADekont) {
   ASSERT_TRUE(Kaydet(F->BankaHr_Ds)) << Mesajlar.join('|').toStdString();
   const qint64 K = Deger(F->BankaHr_Ds, "BLKODU").toLongLong();
   EXPECT_DOUBLE_EQ(Oku(QStringLiteral("SELECT TUTAR_ALACAK FROM BANKAHR WHERE BLKODU=?"), {K}).toDouble(), 120);
-  EXPECT_DOUBLE_EQ(Oku(QStringLiteral("SELECT COALESCE(TUTAR_BORC,0) FROM BANKAHR WHERE BLKODU=?"), {K}).toDouble(), 0);
+  EXPECT_TRUE(Oku(QStringLiteral("SELECT TUTAR_BORC FROM BANKAHR WHERE BLKODU=?"), {K}).isNull());
   EXPECT_EQ(Oku(QStringLiteral("SELECT KAYDEDEN FROM BANKAHR WHERE BLKODU=?"), {K}).toString(), QStringLiteral("SYSDBA"));
   EXPECT_EQ(F->Bakiye_T->FieldByName(QStringLiteral("ALACAK"))->AsFloat(), 120);
   F->MDIWindow()->resize(F->width(), F->height());

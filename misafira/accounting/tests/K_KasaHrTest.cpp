@@ -70,6 +70,9 @@ TEST_F(K_KasaHrKartTesti, TheCashModeChecksTheAmountsAndNumbersTheRows) {
   EXPECT_EQ(Oku(QStringLiteral("SELECT EVRAK_NO FROM KASAHR WHERE BLKODU=42")).toString(), QStringLiteral("KH00000042"));
   EXPECT_DOUBLE_EQ(Oku(QStringLiteral("SELECT GLTUT FROM KASAHR WHERE BLKODU=42")).toDouble(), 500);
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM BANKAHR")).toInt(), 0);
+  F->MDIWindow()->resize(F->width(), F->height());
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_KasaHr_kasa.png")).isEmpty());
   // The same number in small letters on another row.
   YeniSatir(F, F->DBEditGDTUT, QStringLiteral("20"));
   F->DBEditEVRAK_NO->setFocus();
