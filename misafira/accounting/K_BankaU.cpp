@@ -27,6 +27,7 @@
 #include "platform/vcl/Messages.h"
 
 #include <QApplication>
+#include <QSet>
 
 using namespace KartKontrolleri;
 
@@ -50,6 +51,26 @@ int BkSay(const QString &ASql, const QVariantList &AParams) {
     Q.Params().Items(I)->SetValue(AParams.at(I));
   Q.Open();
   return Q.Fields()[0]->AsInteger();
+}
+
+// The first name two rows of the query share (trimmed; empty when there is none): rows not
+// yet saved are not in the database, so its check cannot see them.
+QString BkCiftAd(TDataSet *D) {
+  if (!D->Active() || D->IsEmpty())
+    return QString();
+  QSet<QString> Adlar;
+  QString Cift;
+  const TBookmark Yer = D->Bookmark();
+  D->DisableControls();
+  for (D->First(); !D->Eof() && Cift.isEmpty(); D->Next()) {
+    const QString Ad = BkAlan(D, "TANIMI")->AsString().trimmed();
+    if (Adlar.contains(Ad))
+      Cift = Ad;
+    Adlar.insert(Ad);
+  }
+  D->SetBookmark(Yer);
+  D->EnableControls();
+  return Cift;
 }
 
 TDKRXDBGrid *BkGrid(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource, bool AYazilir,
@@ -196,6 +217,10 @@ void TK_BankaF::Olustur() {
                         static_cast<TDataSet *>(KK_Ds)})
       if (BkDuzenlemede(A))
         A->Post();
+    BkDk()->MesajBilgiExit(!BkCiftAd(Pos_Ds).isEmpty(), BkDk()->_(QStringLiteral("Bu Pos Tanımı daha önce kaydedilmiş.")),
+                           BkTipi(), GridPos);
+    BkDk()->MesajBilgiExit(!BkCiftAd(KK_Ds).isEmpty(),
+                           BkDk()->_(QStringLiteral("Bu Kredi Kartı Tanımı daha önce kaydedilmiş.")), BkTipi(), GridKK);
     if (BkAlan(D, "BANKA_ADI")->AsString().trimmed().isEmpty()) {
       SetActiveControl(DBEditBANKA_ADI);
       BkDk()->MesajBilgiExit(true, BkDk()->_(QStringLiteral("Lütfen Banka Adını Giriniz")), BkTipi(), DBEditBANKA_ADI);

@@ -141,7 +141,18 @@ TEST_F(K_BankaKartTesti, ThePlanChecks) {
       F->Pos_Ds->Cancel();
   }
   EXPECT_EQ(F->Banka_Ds->State(), dsEdit); // a plan's change is the bank's
+  // Two unsaved plans of one name: the bank's save refuses them.
+  Plan(F, QStringLiteral("Z2"), 1, 2, 3);
+  ASSERT_TRUE(Kaydet(F->Pos_Ds));
+  Plan(F, QStringLiteral("Z2"), 1, 2, 3);
+  ASSERT_TRUE(Kaydet(F->Pos_Ds));
+  Mesajlar.clear();
+  EXPECT_FALSE(Kaydet(F->Banka_Ds));
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Bu Pos Tanımı daha önce kaydedilmiş.")});
+  EXPECT_EQ(F->Banka_Ds->State(), dsEdit);
+  F->Pos_Ds->Delete();
   ASSERT_TRUE(Kaydet(F->Banka_Ds)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM BANKA_POS_DETAY WHERE TANIMI='Z2'")).toInt(), 1);
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM BANKA_POS_DETAY WHERE TANIMI='Z1' AND BLBNHSKODU=7")).toInt(), 1);
 }
 
