@@ -245,8 +245,9 @@ void TK_BankaF::Olustur() {
   FKart->Ayrintilar = {Hesap_Ds, Pos_Ds, KK_Ds};
   // Cancelling the bank cancels the pending details, also what was written of them before.
   Banka_Ds->BeforeCancel = [this](TDataSet *) {
-    for (TDataSet *A : {static_cast<TDataSet *>(Hesap_Ds), static_cast<TDataSet *>(Pos_Ds),
-                        static_cast<TDataSet *>(KK_Ds)})
+    // The plans and cards before their account (whose cancel refreshes them).
+    for (TDataSet *A : {static_cast<TDataSet *>(KK_Ds), static_cast<TDataSet *>(Pos_Ds),
+                        static_cast<TDataSet *>(Hesap_Ds)})
       if (BkDuzenlemede(A))
         A->Cancel();
     if (FAraYazildi)

@@ -235,6 +235,11 @@ TEST_F(K_BankaKartTesti, PlansOfTwoAccountsWaitForTheBanksSaveOrGoWithItsCancel)
   EXPECT_EQ(Say("BANKA_POS_DETAY"), 0);
   ASSERT_TRUE(F->Hesap_Ds->Locate(QStringLiteral("BLKODU"), Variant(4)));
   EXPECT_TRUE(F->Pos_Ds->IsEmpty());
+  // A plan being typed goes with the cancel too.
+  Plan(F, QStringLiteral("C4"), 1, 2, 3);
+  F->Banka_Ds->Cancel();
+  EXPECT_EQ(F->Pos_Ds->State(), dsBrowse);
+  EXPECT_TRUE(F->Pos_Ds->IsEmpty());
   // Saved: both, each under its account.
   IkiPlan(QStringLiteral("B"));
   ASSERT_TRUE(Kaydet(F->Banka_Ds)) << Mesajlar.join('|').toStdString();
