@@ -112,8 +112,6 @@ void TK_BankaTransferF::Olustur() {
 }
 
 void TK_BankaTransferF::Sifirla() {
-  EditTARIHI->SetDate(std::floor(BtDk()->ServerDate));
-  ComboISLEM_TURU->SetItemIndex(0);
   EditOZEL_KODU->SetText(QStringLiteral("Banka Transferi"));
   EditACIKLAMA->SetText(QString());
   Temizle();
