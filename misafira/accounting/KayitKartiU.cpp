@@ -14,6 +14,8 @@
 #include "platform/ui/Dialogs.h"
 
 bool gOnaySor = true;
+qint64 gKartBlKodu = 0;
+qint64 gKartBlKodu2 = 0;
 
 namespace {
 
@@ -71,11 +73,11 @@ void TKayitKarti::Bagla() {
   // 3. Post: the card's checks; then the commit (a failed one leaves the input in edit).
   Q->BeforePost = [this, Calistir](TDataSet *D) { Calistir(FKurallar.BeforePost, D); };
   Q->AfterPost = [this, Calistir](TDataSet *D) {
-    G()->TrsCommitA(D_Genel->Ana_DB, {D}, {});
+    G()->TrsCommitA(D_Genel->Ana_DB, QList<TDataSet *>{D} + Ayrintilar, {});
     Calistir(FKurallar.Yenile, D);
   };
   Q->AfterCancel = [this, Calistir](TDataSet *D) {
-    G()->TrsRollbackA({D});
+    G()->TrsRollbackA(QList<TDataSet *>{D} + Ayrintilar);
     Calistir(FKurallar.Yenile, D);
   };
   // 4. Delete: the right, the card's refusals, the question, the card's clean-up and log.
@@ -87,7 +89,7 @@ void TKayitKarti::Bagla() {
     Calistir(FKurallar.Siliniyor, D);
   };
   Q->AfterDelete = [this, Calistir](TDataSet *D) {
-    G()->TrsCommitA(D_Genel->Ana_DB, {D}, {});
+    G()->TrsCommitA(D_Genel->Ana_DB, QList<TDataSet *>{D} + Ayrintilar, {});
     Calistir(FKurallar.Yenile, D);
   };
   Q->AfterScroll = [this, Calistir](TDataSet *D) { Calistir(FKurallar.Yenile, D); };

@@ -9,6 +9,7 @@
 // Both card bases use it: a card makes one member of it after building its controls.
 #include "platform/ui/Forms.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -48,6 +49,9 @@ public:
   static void Kapandi(TCloseAction &Action);
 
   TDkAdQuery *Query() const { return FQuery; }
+  // Detail queries saved with the main query as one unit: applied and committed in its
+  // after-post and after-delete (after it, in this order), cancelled in its after-cancel.
+  QList<TDataSet *> Ayrintilar;
   TDkDBNavigator *Navigator() const { return FNavigator; }
 
 private:
@@ -64,3 +68,8 @@ private:
 
 // While false, deletions done by code ask no question.
 extern bool gOnaySor;
+// The record a card is to show when it is opened or shown again (0: none), and a second
+// key handed with it (the bank movement card: the account, then the movement). The card
+// that takes them resets them to 0.
+extern qint64 gKartBlKodu;
+extern qint64 gKartBlKodu2;

@@ -3,6 +3,10 @@
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
 #include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/K_CariU.h"
+#include "misafira/accounting/K_BankaHrkU.h"
+#include "misafira/accounting/K_BankaU.h"
+#include "misafira/accounting/K_BankaTransferU.h"
+#include "misafira/accounting/K_KasaHrU.h"
 #include "misafira/accounting/MuhasebeKurallariU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -27,6 +31,31 @@ void MuhasebeKaydet() {
   MenuKomutuKaydet(QStringLiteral("YCariGrupKayit1"),
                    [](TObject *) { Genel::GenelGrupAc(QStringLiteral("CARI"), AnaF ? AnaF->MenuItem(QStringLiteral("YCariGrupKayit1")) : nullptr);
                    });
+  // "Kasa > Kasa Hareket Girişi": the cash card in the cash mode.
+  MenuKomutuKaydet(QStringLiteral("YKasaHareketGirisi1"), [](TObject *) {
+    KasaBankaTransferi = false;
+    Genel::FormAc(K_KasaHrF);
+    if (K_KasaHrF)
+      K_KasaHrF->TransferModu(false);
+  });
+  // "Banka > Banka-Kasa Transferi": the cash card in the transfer mode (the main form sets
+  // the switch for the command only; the card keeps its mode).
+  MenuKomutuKaydet(QStringLiteral("YBankaKasaTransferi1"), [](TObject *) {
+    const bool Transfer = KasaBankaTransferi;
+    Genel::FormAc(K_KasaHrF);
+    if (K_KasaHrF)
+      K_KasaHrF->TransferModu(Transfer);
+  });
+  // "Banka > Banka Hareket Girişi": the bank movement card, beginning with the account search.
+  MenuKomutuKaydet(QStringLiteral("YBankaHareketGirisi1"), [](TObject *) {
+    Genel::FormAc(K_BankaHrkF);
+    if (K_BankaHrkF)
+      K_BankaHrkF->BankaBulExecute();
+  });
+  // "Banka > Banka Transferi": a transfer between two bank accounts.
+  MenuKomutuKaydet(QStringLiteral("YBankaTransferi1"), [](TObject *) { Genel::FormAc(K_BankaTransferF); });
+  // "Banka > Banka Kaydı": the bank card.
+  MenuKomutuKaydet(QStringLiteral("YBankaKaydi1"), [](TObject *) { Genel::FormAc(K_BankaF); });
 }
 
 } // namespace Muhasebe

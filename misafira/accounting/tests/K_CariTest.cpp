@@ -8,6 +8,7 @@
 #include "misafira/shell/K_GenelGrupU.h"
 #include "misafira/shell/K_MesajU.h"
 
+#include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "platform/rtl/Exceptions.h"
