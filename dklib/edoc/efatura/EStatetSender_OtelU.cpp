@@ -156,7 +156,11 @@ QString TEStatetSender_Otel::PDFFolder() const {
 bool TEStatetSender_Otel::MukellefKontrol(TDataSet *AFatura, TDataSet *ACari, TSendStatus &AStatus) {
   const QString Fail = QStringLiteral("Firma/Kişi kontrolü esnasında hata meydana geldi.");
   try {
-    FDkGenel->DataSetAcInt(ACari, {AFatura->FieldByName(QStringLiteral("BLCRKODU"))->AsLargeInt()});
+    // The account of the invoice (the account query was re-targeted by the export).
+    const std::unique_ptr<TDkAdQuery> Account(FDkGenel->QueryCreate(FZenvara_DB, QString(), false, FDkGenel));
+    Account->SQL()->SetText(QStringLiteral("SELECT C.*  FROM CARI C WHERE BLKODU=:P1"));
+    FDkGenel->DataSetAcInt(Account.get(), {AFatura->FieldByName(QStringLiteral("BLCRKODU"))->AsLargeInt()});
+    ACari = Account.get();
     QString Number = SenderStr(AFatura, "VERGINO").trimmed();
     if (Number.isEmpty())
       Number = SenderStr(AFatura, "N_TCKIMLIKNO").trimmed();
