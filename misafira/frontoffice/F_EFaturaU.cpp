@@ -40,6 +40,7 @@
 #include <memory>
 
 using namespace KartKontrolleri;
+using namespace EStatetSender_OtelU;
 
 TF_EFaturaF *F_EFaturaF = nullptr;
 

@@ -30,6 +30,7 @@
 #endif
 
 using namespace DkEFaturaU;
+using namespace EStatetSender_OtelU;
 
 namespace {
 

@@ -18,6 +18,9 @@ class TDkGenelCmp;
 class DkEF_SenderType;
 class TDataSet;
 
+// The sender's result records (the QNB client has a status record of the same name).
+namespace EStatetSender_OtelU {
+
 enum THataTuru : unsigned char {
   htOk = 0,
   htFaturaBulunamadi = 1,
@@ -44,8 +47,14 @@ struct TFaturaDurum {
   QString InvDesc;
 };
 
+} // namespace EStatetSender_OtelU
+
 class TEStatetSender_Otel : public TComponent {
 public:
+  using TSendStatus = EStatetSender_OtelU::TSendStatus;
+  using TFaturaDurum = EStatetSender_OtelU::TFaturaDurum;
+  using THataTuru = EStatetSender_OtelU::THataTuru;
+
   explicit TEStatetSender_Otel(TComponent *AOwner = nullptr);
   ~TEStatetSender_Otel() override;
   QString ClassName() const override { return QStringLiteral("TEStatetSender_Otel"); }

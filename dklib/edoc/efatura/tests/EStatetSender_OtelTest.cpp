@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 
 using namespace OtelEFaturaTest;
+using namespace EStatetSender_OtelU;
 
 namespace {
 
