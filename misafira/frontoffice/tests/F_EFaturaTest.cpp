@@ -40,8 +40,8 @@ protected:
     Calistir(QStringLiteral("INSERT INTO EFATURA_AYAR (BLKODU, ENTEGRATOR, FIRMA_KODU, WS_USER, WS_PWD) "
                             "VALUES (1, 1, 'FIRMA1', 'otel', ENDECRYPT('Gizli-42', 8))"));
     for (int Kod : {7, 8})
-      Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, UNVANI, VERGI_NO, IL, ILCE, ULKESI, EMAIL, "
-                              "EFATURA_KULLAN, EFATURA_ADR_CADDE, KAMU_KURUMU) VALUES (?, ?, ?, '9876543210', "
+      Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, UNVANI, VERGI_DR, VERGI_NO, IL, ILCE, ULKESI, EMAIL, "
+                              "EFATURA_KULLAN, EFATURA_ADR_CADDE, KAMU_KURUMU) VALUES (?, ?, ?, 'Konak', '9876543210', "
                               "'İzmir', 'Konak', 'Türkiye', 'a@b.example', 2, 'Liman Cad. 3', ?)"),
                {Kod, QStringLiteral("C%1").arg(Kod), QStringLiteral("Kaya Turizm %1").arg(Kod), Kod == 8 ? 1 : 0});
     Calistir(QStringLiteral("INSERT INTO REZERVASYON (BLRZKODU) VALUES (5)"));
@@ -220,12 +220,17 @@ TEST_F(TEFaturaListesiTesti, OpenedHiddenWithAnInvoiceNumberItSendsIt) {
   ASSERT_NE(F_EFaturaF, nullptr);
   Testing::Settle();
   EXPECT_FALSE(F_EFaturaF->isVisible());
+  // The caller takes the messages of the hidden list.
+  QStringList Bildirimler;
+  F_EFaturaF->OperationMessage = [&](bool AAbort, const QString &AMessage) {
+    Bildirimler << (AAbort ? QStringLiteral("!") : QString()) + AMessage;
+  };
   F_EFaturaF->EditFATURANO->SetText(QStringLiteral("OTL2026000000051"));
   F_EFaturaF->FiltreleExecute();
   F_EFaturaF->TumunuSec->Execute();
   F_EFaturaF->SecilenleriGonder->Execute();
   EXPECT_TRUE(Sorular.isEmpty());
-  EXPECT_TRUE(Mesajlar.contains(QStringLiteral("e-Arşiv gönderimi tamamlandı."))) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Bildirimler, QStringList{"e-Arşiv gönderimi tamamlandı."});
   EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=51")).toInt(), 2);
   EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=50")).toInt(), 1);
 }
