@@ -316,7 +316,7 @@ void TF_EFaturaF::Olustur() {
   const struct {
     const char *Alan, *Baslik;
     int Genislik;
-  } Kolonlar[] = {{"EFATURA_TURU", "e-Fatura Türü", 70},       {"FATURANO", "Fatura No", 120},
+  } Kolonlar[] = {{"EFATURA_TURU", "e-Fatura Türü", 70},       {"FATURANO", "Fatura No", 135},
                   {"EFATURA_FATURANO", "e-Fatura ID", 120},    {"FATURATARIHI", "Fatura Tarihi", 80},
                   {"EFATURA_SENARYO", "Senaryo", 90},          {"TICARIUNVAN", "Ticari Ünvanı", 150},
                   {"ADI", "Adı", 80},                          {"SOYADI", "Soyadı", 80},
@@ -376,10 +376,16 @@ void TF_EFaturaF::VarsayilanlariYukle() {
   TemizleExecute();
 }
 
+void TF_EFaturaF::DurumKoduChange() {
+  SetCaption(ModBasligi());
+  if (DkFormHeader1)
+    DkFormHeader1->SetTitle(ModBasligi());
+}
+
 void TF_EFaturaF::Gosterildi() {
   const int Mod = FormDurumKodu();
   const bool Gonderim = Mod != CEFDurum && Mod != CEFGonderilmis;
-  DkFormHeader1->SetCaption(ModBasligi());
+  DkFormHeader1->SetTitle(ModBasligi());
   SetCaption(ModBasligi());
   for (TAction *A : {SecilenleriGonder, TumunuSec, SecimleriKaldir, MnlFtOny})
     A->SetVisible(Gonderim);
@@ -392,6 +398,15 @@ void TF_EFaturaF::Gosterildi() {
   SecilenleriGonder->SetShortCut(Gonderim ? F7 : TShortCut(0));
   FiltrelemeOzellestir->SetShortCut(Gonderim ? TShortCut(0) : F7);
   Genel::EBelgeFiltreDoldur(true, true, ComboEFATURATURU, true, false);
+  ComboEFATURATURU->SetItemIndex(0);
+  // The buttons of the mode side by side.
+  int X = 8;
+  for (TButton *B : {btnGonder, btnTumunuSec, btnSecimleriKaldir, btnDurumSorgula, btnYazdir, btnMnlFtOny,
+                     btnKartiniAc, btnSecenekler})
+    if (B->Visible()) {
+      B->SetLeft(X);
+      X += B->Width() + 4;
+    }
   if (DateTARIH1->isVisible())
     DateTARIH1->setFocus();
 }

@@ -113,6 +113,9 @@ public:
 
   TEStatetSender_Otel *Sender() const { return FEStatetSender_Otel; }
 
+protected:
+  void DurumKoduChange() override;
+
 private:
   void Olustur();
   void VarsayilanlariYukle();

@@ -5,6 +5,7 @@
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
+#include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/edoc/efatura/EStatetSender_OtelU.h"
@@ -119,6 +120,7 @@ TEST_F(TEFaturaListesiTesti, EachModeListsItsInvoices) {
   Testing::Settle();
   ASSERT_NE(Ac("YEFaturaDurumSorgula1"), nullptr);
   EXPECT_EQ(F_EFaturaF->FormDurumKodu(), 2);
+  EXPECT_EQ(F_EFaturaF->DkFormHeader1->Title(), QStringLiteral("e-Fatura Durum Sorgula"));
   EXPECT_EQ(Listelenen(), (QList<qint64>{20, 22}));
   EXPECT_TRUE(F_EFaturaF->btnDurumSorgula->isVisible());
   EXPECT_TRUE(F_EFaturaF->btnYazdir->isVisible());
