@@ -8,6 +8,8 @@
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
+#include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
+#include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
 #include "dklib/navigation/K_PGFMesajU.h"
@@ -235,4 +237,27 @@ TEST_F(TEFaturaListesiTesti, OpenedHiddenWithAnInvoiceNumberItSendsIt) {
   EXPECT_EQ(Bildirimler, QStringList{"e-Arşiv gönderimi tamamlandı."});
   EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=51")).toInt(), 2);
   EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=50")).toInt(), 1);
+}
+
+TEST_F(TEFaturaListesiTesti, AfterTheSignInTheProgramWideComponentTakesTheSettings) {
+  ASSERT_TRUE(GirisYap());
+  ASSERT_NE(EFaturaOtel, nullptr);
+  EXPECT_EQ(EntegratorTipi, 1);
+  EXPECT_EQ(EFaturaOtel->IntegratorType(), DkEGenelU::IT_DTP);
+  auto *Dtp = dynamic_cast<TDkEFatura_DTP *>(EFaturaOtel->Integrator);
+  ASSERT_NE(Dtp, nullptr);
+  EXPECT_EQ(Dtp->CorpCode(), QStringLiteral("FIRMA1"));
+  EXPECT_EQ(EFaturaOtel->Password, QStringLiteral("Gizli-42"));
+  EXPECT_EQ(EFaturaOtel->OtherInformations.ApplicationName_Version, AnaF->Caption());
+  ASSERT_NE(Integrator, nullptr);
+  EXPECT_EQ(Integrator->IntegratorType, DkEGenelU::IT_DTP);
+  EXPECT_EQ(Integrator->UserPass, QStringLiteral("Gizli-42"));
+  EXPECT_EQ(Integrator->IdNumber, QStringLiteral("1234567890"));
+  // Without e-invoice use the component is not made again.
+  TDkEFatura_Otel *Onceki = EFaturaOtel;
+  Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET ENTEGRATOR=0"));
+  AnaF->SetEntegratorType();
+  EXPECT_EQ(EntegratorTipi, 0);
+  AnaF->EFCompAyarla();
+  EXPECT_EQ(EFaturaOtel, Onceki);
 }
