@@ -349,13 +349,9 @@ void TF_EFaturaF::Olustur() {
   };
   // Enter in the dates and the account code filters.
   EnterIleIlerle(this, [this](QWidget *AOdak) {
-    if (AOdak == DateTARIH1 || AOdak == DateTARIH2 || AOdak == EditCARIKODU || AOdak == EditFATURANO ||
+    if (AOdak == DateTARIH1 || AOdak == DateTARIH2 || AOdak == EditCARIKODU ||
         (AOdak && (AOdak->parentWidget() == DateTARIH1 || AOdak->parentWidget() == DateTARIH2))) {
       Filtrele->Execute();
-      return true;
-    }
-    if (AOdak == EditGUID) {
-      OnayTamam();
       return true;
     }
     return false;

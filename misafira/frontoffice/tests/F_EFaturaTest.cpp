@@ -133,12 +133,20 @@ TEST_F(TEFaturaListesiTesti, EachModeListsItsInvoices) {
   Testing::Settle();
   ASSERT_NE(Ac("YGonderilmisEFaturalar1"), nullptr);
   EXPECT_EQ(Listelenen(), (QList<qint64>{21, 23}));
-  // The invoice number typed into its filter, Enter filters.
-  F_EFaturaF->EditFATURANO->setFocus();
+  // The invoice number typed into its filter, F2 filters; Enter in the account code too.
+  QTest::mouseClick(F_EFaturaF->EditFATURANO, Qt::LeftButton);
   QTest::keyClicks(F_EFaturaF->EditFATURANO, QStringLiteral("OTL2026000000023"));
-  QTest::keyClick(F_EFaturaF->EditFATURANO, Qt::Key_Return);
+  QTest::keyClick(F_EFaturaF->EditFATURANO, Qt::Key_F2);
   Testing::Settle();
   EXPECT_EQ(Listelenen(), (QList<qint64>{23}));
+  QTest::mouseClick(F_EFaturaF->EditFATURANO, Qt::LeftButton);
+  F_EFaturaF->EditFATURANO->selectAll();
+  QTest::keyClick(F_EFaturaF->EditFATURANO, Qt::Key_Delete);
+  QTest::mouseClick(F_EFaturaF->EditCARIKODU, Qt::LeftButton);
+  QTest::keyClicks(F_EFaturaF->EditCARIKODU, QStringLiteral("C8"));
+  QTest::keyClick(F_EFaturaF->EditCARIKODU, Qt::Key_Return);
+  Testing::Settle();
+  EXPECT_TRUE(Listelenen().isEmpty());
 }
 
 TEST_F(TEFaturaListesiTesti, ThreeSelectedTheFirstFailingTheLastSucceeding) {
@@ -260,4 +268,28 @@ TEST_F(TEFaturaListesiTesti, AfterTheSignInTheProgramWideComponentTakesTheSettin
   EXPECT_EQ(EntegratorTipi, 0);
   AnaF->EFCompAyarla();
   EXPECT_EQ(EFaturaOtel, Onceki);
+}
+
+TEST_F(TEFaturaListesiTesti, AManualConfirmationTakesTheTypedGUID) {
+  Fatura(60, 7, 1, 1, 2);
+  ASSERT_TRUE(GirisYap());
+  ASSERT_NE(Ac("YEFaturaGonderimi1"), nullptr);
+  Tikla(F_EFaturaF->btnMnlFtOny);
+  ASSERT_TRUE(F_EFaturaF->PanelOnay->isVisible());
+  EXPECT_EQ(F_EFaturaF->LabelOnay->Caption(), QStringLiteral("Manuel Fatura Onaylama"));
+  EXPECT_EQ(F_EFaturaF->EditGUID->Text(), QStringLiteral("5F0C2B7A-1D3E-4A9B-8C6D-2E4F6A8B0C60"));
+  // A blank GUID is refused at the field.
+  F_EFaturaF->EditGUID->selectAll();
+  QTest::keyClick(F_EFaturaF->EditGUID, Qt::Key_Delete);
+  Tikla(F_EFaturaF->btnOnayTamam);
+  EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Eksik/Geçersiz bilgi girişi : GUID")));
+  EXPECT_EQ(Sayi(QStringLiteral("GetInvoicePDF")), 0);
+  QTest::mouseClick(F_EFaturaF->EditGUID, Qt::LeftButton);
+  QTest::keyClicks(F_EFaturaF->EditGUID, OtelEFaturaTest::CGuid);
+  Tikla(F_EFaturaF->btnOnayTamam);
+  EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Fatura Başarıyla Onaylandı"))) << Mesajlar.join('|').toStdString();
+  EXPECT_FALSE(F_EFaturaF->PanelOnay->isVisible());
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_GUID FROM RZFATURA WHERE BLKODU=60")).toString(), OtelEFaturaTest::CGuid);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=60")).toInt(), 2);
+  EXPECT_TRUE(Listelenen().isEmpty());
 }

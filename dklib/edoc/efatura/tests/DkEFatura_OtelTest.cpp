@@ -185,6 +185,10 @@ TEST_F(DkEFatura_Otel, TheIntegratorOfTheSettings) {
   EXPECT_EQ(Dtp->CorpCode(), QStringLiteral("FIRMA1"));
   EXPECT_EQ(Dtp->UserName(), QStringLiteral("otel"));
   EXPECT_EQ(EF.Password, QStringLiteral("Gizli-42"));
+  // The receiving alias of a registered number.
+  Run("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) VALUES (1, '9876543210', 'urn:mail:defaultpk@kaya.example')");
+  EXPECT_EQ(EF.GetPostaKutusu(QStringLiteral("9876543210")), QStringLiteral("urn:mail:defaultpk@kaya.example"));
+  EXPECT_EQ(EF.GetPostaKutusu(QStringLiteral("1111111111")), QString());
   // No settings row: DTP.
   Run("DELETE FROM EFATURA_AYAR");
   EXPECT_EQ(EF.GetEntegrator(), DkEGenelU::IT_DTP);
