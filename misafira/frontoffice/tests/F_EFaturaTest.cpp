@@ -3,6 +3,7 @@
 // among them reported in the message window), the status query from the current row on,
 // printing the listed invoices' PDFs, and the hidden send the stay card makes.
 #include "misafira/frontoffice/F_EFaturaU.h"
+#include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
 #include "dklib/controls/DkFormHeaderU.h"
@@ -292,4 +293,22 @@ TEST_F(TEFaturaListesiTesti, AManualConfirmationTakesTheTypedGUID) {
   EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_GUID FROM RZFATURA WHERE BLKODU=60")).toString(), OtelEFaturaTest::CGuid);
   EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=60")).toInt(), 2);
   EXPECT_TRUE(Listelenen().isEmpty());
+}
+
+TEST_F(TEFaturaListesiTesti, TheCardButtonOpensTheStayAndEscapeCloses) {
+  Fatura(70, 7, 2, 1);
+  ASSERT_TRUE(GirisYap());
+  ASSERT_NE(Ac("YEFaturaGonderimi1"), nullptr);
+  Tikla(F_EFaturaF->btnKartiniAc);
+  ASSERT_TRUE(Testing::WaitFor([] { return K_RezKF != nullptr; }));
+  Testing::Settle();
+  EXPECT_EQ(K_RezKF->Rez_Ds->FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt(), 5);
+  K_RezKF->Close();
+  Testing::Settle();
+  delete K_RezKF;
+  ASSERT_NE(F_EFaturaF, nullptr);
+  F_EFaturaF->DBGrid1->setFocus();
+  QTest::keyClick(F_EFaturaF->DBGrid1, Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_TRUE(Testing::WaitFor([] { return F_EFaturaF == nullptr; }));
 }
