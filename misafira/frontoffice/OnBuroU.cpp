@@ -1,5 +1,6 @@
 #include "misafira/frontoffice/OnBuroU.h"
 
+#include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
@@ -44,6 +45,11 @@ void OnBuroKaydet() {
   MenuKomutuKaydet(QStringLiteral("YPersonelYetkileri1"),
                    [](TObject *) { Genel::FormAcModal(K_PersonelYetkiF, true); });
   MenuKomutuKaydet(QStringLiteral("YPersonelDepartmanTanimlari1"), [](TObject *) { Genel::FormAc(K_PersonelGrupF); });
+  // "e-Fatura": the e-document list in its three modes.
+  MenuKomutuKaydet(QStringLiteral("YEFaturaGonderimi1"), [](TObject *) { Genel::FormAc(F_EFaturaF, true, true, 1); });
+  MenuKomutuKaydet(QStringLiteral("YEFaturaDurumSorgula1"), [](TObject *) { Genel::FormAc(F_EFaturaF, true, true, 2); });
+  MenuKomutuKaydet(QStringLiteral("YGonderilmisEFaturalar1"),
+                   [](TObject *) { Genel::FormAc(F_EFaturaF, true, true, 3); });
   // The overlap list of the data module's conflict check before a stay is saved.
   RezCakismaListesiKaydet(RezCakismaListesiYap);
 }

@@ -33,6 +33,7 @@
 #include "dklib/dkmailer/DkNotify.h"
 #include "dklib/dkrapor/DkRaporU.h"
 #include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
+#include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "dklib/navigation/DkChromeTabsU.h"
 #include "dklib/navigation/K_PGMenuAramaU.h"
 #include "dklib/navigation/DkProjeGenelFormU.h"
@@ -1151,6 +1152,8 @@ void TAnaF::FormDestroy(TObject *) {
   DkPKF = nullptr;
   gDkHaber = nullptr;
   Birak(Integrator);
+  delete EFaturaOtel;
+  EFaturaOtel = nullptr;
   // The core components are owned by the form; the globals go first.
   auto *G2 = gDkZenvaraGenel2;
   gDkZenvaraGenel2 = nullptr;
@@ -1221,7 +1224,14 @@ void TAnaF::ChildFormClose(TObject *) {
 // ---------------------------------------------------------------------------------------
 // Menus and rights.
 
-void TAnaF::MenuDurumAyarla() { MenuYetkiAyarla(); }
+void TAnaF::MenuDurumAyarla() {
+  MenuYetkiAyarla();
+  // The e-document settings and the program-wide e-document component.
+  if (EFaturaKullan()) {
+    SetEntegratorType();
+    EFCompAyarla();
+  }
+}
 
 void TAnaF::MenuYetkiAyarla() {
   TDkZenvaraGenelCmp *G = gDkZenvaraGenel;

@@ -28,6 +28,7 @@ class TDkChromeTabs;
 class TDkDBComboBox;
 class TDkDBNavigator;
 class TDkEFatura_Otel;
+struct TDkOtherInformations;
 class TDkFFormExtPopup;
 class TDkFrameImage;
 class TDkHaber;
@@ -87,6 +88,9 @@ extern TDkProjeKisayolForm *DkPKF;
 extern TDkHaber *gDkHaber;
 extern TIntegrator *Integrator;
 extern TDkEFatura_Otel *EFaturaOtel;
+// The integrator kind of the e-document settings and their automatic taxpayer query.
+extern int EntegratorTipi;
+extern bool OtoGibMukellefSorgu;
 
 // Commands of menu items whose forms live in a library above the shell (the shell builds
 // the items, the library knows the forms): the library registers, by the item's component
@@ -325,6 +329,18 @@ public:
   bool EArsivKullan();
   // The menu item of a component name (nullptr when there is none).
   TMenuItem *MenuItem(const QString &AName) const;
+
+  // --- The program-wide e-document component (AnaFormEFatura.cpp).
+  // EFATURA_AYAR.ENTEGRATOR into EntegratorTipi and AUTO_GIB_MUKELLEF_SORGULAMA = 1 into
+  // OtoGibMukellefSorgu.
+  void SetEntegratorType();
+  // With e-invoice use on and an integrator set: EfaturaOtel made anew (core component,
+  // hotel connection, request information, usage statistics, amount precision, the
+  // integrator's user) and Integrator filled from the settings.
+  void EFCompAyarla();
+  void GetDkOtherInformations(TDkOtherInformations &Info) const;
+  // The amount precision into EFaturaOtel, when it exists.
+  void EFHassaiyetAyarla();
   // The cheque report may open in the mode (true: operations): it is not open, or open in
   // that mode; otherwise the open mode's item is named at the tab strip and false returned.
   bool FKCekSenetRaporu(bool AIslemModu);

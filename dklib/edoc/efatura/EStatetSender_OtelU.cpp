@@ -1,0 +1,464 @@
+#include "dklib/edoc/efatura/EStatetSender_OtelU.h"
+
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/dkmailer/DkAnalyzerClient2U.h"
+#include "dklib/edoc/efatura/DkEFaturaU.h"
+#include "dklib/edoc/efatura/DkEFatura_OtelU.h"
+#include "dklib/edoc/ubl/DkUBL.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Fields.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Application.h"
+
+#include <QDate>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWidget>
+
+#ifndef MISAFIRA_GIB_IHRACAT_POSTA_KUTUSU
+#define MISAFIRA_GIB_IHRACAT_POSTA_KUTUSU "urn:mail:ihracatpk@gtb.gov.tr"
+#endif
+#ifndef MISAFIRA_GIB_YOLCU_POSTA_KUTUSU
+#define MISAFIRA_GIB_YOLCU_POSTA_KUTUSU "urn:mail:yolcuberaberpk@gtb.gov.tr"
+#endif
+
+using namespace DkEFaturaU;
+using namespace EStatetSender_OtelU;
+
+namespace {
+
+const QString CSenderFaturaYok = QStringLiteral("Fatura bulunamadı.");
+const QString CSenderSonucYok = QStringLiteral("Entegerasyon servisi sonuç bulamadı.");
+
+QString SenderStr(TDataSet *ADataSet, const char *AField) {
+  return ADataSet->FieldByName(QString::fromLatin1(AField))->AsString();
+}
+int SenderInt(TDataSet *ADataSet, const char *AField) {
+  return ADataSet->FieldByName(QString::fromLatin1(AField))->AsInteger();
+}
+QString SenderOptional(TDataSet *ADataSet, const char *AField) {
+  TField *F = ADataSet->FindField(QString::fromLatin1(AField));
+  return F ? F->AsString() : QString();
+}
+
+// A document UUID is a file name only in its 8-4-4-4-12 form.
+bool SenderGUIDFileName(const QString &AGUID) {
+  static const QRegularExpression Form(
+      QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+  return Form.match(AGUID).hasMatch();
+}
+QString SenderGUIDMessage(const QString &AGUID) {
+  return QStringLiteral("Belge numarası dosya adı olarak kullanılamıyor : ") + AGUID;
+}
+
+TSendStatus SenderFail(const QString &AMesaj, THataTuru AHataTuru) {
+  TSendStatus S;
+  S.Mesaj = AMesaj;
+  S.HataTuru = AHataTuru;
+  return S;
+}
+
+void SenderWait(int AMs) {
+  if (AMs <= 0)
+    return;
+  QEventLoop Loop;
+  QTimer::singleShot(AMs, &Loop, &QEventLoop::quit);
+  Loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+QByteArray SenderReadFile(const QString &AName) {
+  QFile F(AName);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEStatetSender_Otel::TEStatetSender_Otel(TComponent *AOwner) : TComponent(AOwner) {}
+
+TEStatetSender_Otel::~TEStatetSender_Otel() {
+  delete FEFatura;
+  FEFatura = nullptr;
+  if (FDkAnalyzerClient) {
+    try {
+      FDkAnalyzerClient->ExportToTable();
+    } catch (...) {
+    }
+    delete FDkAnalyzerClient;
+    FDkAnalyzerClient = nullptr;
+  }
+  FAyarQ.reset();
+}
+
+QString TEStatetSender_Otel::IhracatPostaKutusu() { return QStringLiteral(MISAFIRA_GIB_IHRACAT_POSTA_KUTUSU); }
+QString TEStatetSender_Otel::YolcuBeraberPostaKutusu() { return QStringLiteral(MISAFIRA_GIB_YOLCU_POSTA_KUTUSU); }
+
+void TEStatetSender_Otel::SetComponent(const QString &APRGKODU, qint64 ABLSIRKETKODU, int, TDkGenelCmp *ADkGenel,
+                                       TADConnection *ASirket_DB, TADConnection *AZenvara_DB,
+                                       TADConnection *AMuhasebe_DB) {
+  FPRGKODU = APRGKODU;
+  FBLSIRKETKODU = ABLSIRKETKODU;
+  FDkGenel = ADkGenel;
+  FSirket_DB = ASirket_DB;
+  FZenvara_DB = AZenvara_DB;
+  FMuhasebe_DB = AMuhasebe_DB;
+  try {
+    FAyarQ.reset(FDkGenel->QueryCreate(FZenvara_DB, QStringLiteral("SELECT * FROM AYAR"), false, FDkGenel));
+    FDkAnalyzerClient = new TDkAnalyzerClient2(this);
+    FDkAnalyzerClient->SetComponent(APRGKODU, FDkGenel, FZenvara_DB);
+    FEFatura = new TDkEFatura_Otel(this);
+    FEFatura->DkAnalyzerClient = FDkAnalyzerClient;
+    TDkOtherInformations Info;
+    Info.CompanyName = QStringLiteral("DOLMATEK");
+    Info.ServerName_IPAdress = QStringLiteral("127.0.0.1");
+    if (Application && Application->MainForm())
+      Info.ApplicationName_Version = Application->MainForm()->windowTitle();
+    FEFatura->SetComponent(FDkGenel, FZenvara_DB, Info);
+    FEFatura->LoadUserInfo();
+  } catch (...) {
+  }
+}
+
+bool TEStatetSender_Otel::ConnectEFT() {
+  ConnectErrorStr.clear();
+  try {
+    if (!FEFatura || !FEFatura->Integrator) {
+      ConnectErrorStr = QStringLiteral("e-Fatura sunucusuna bağlanılamadı yada kullanıcı bilgileri hatalıdır.");
+      return false;
+    }
+    if (!FEFatura->Integrator->GetActive())
+      FEFatura->Integrator->Connect(true);
+    const bool Active = FEFatura->Integrator->GetActive();
+    if (!Active)
+      ConnectErrorStr = QStringLiteral("e-Fatura sunucusuna bağlanılamadı yada kullanıcı bilgileri hatalıdır.");
+    return Active;
+  } catch (const Exception &E) {
+    ConnectErrorStr = E.Message;
+  } catch (const std::exception &E) {
+    ConnectErrorStr = QString::fromLocal8Bit(E.what());
+  }
+  return false;
+}
+
+QString TEStatetSender_Otel::PDFFolder() const {
+  if (auto *Z = dynamic_cast<TDkZenvaraGenelCmp *>(FDkGenel))
+    return Z->EFaturaPDFDizini();
+  const QString Folder = FDkGenel->TempDizini() + QStringLiteral("EFatura_PDF/");
+  QDir().mkpath(Folder);
+  return Folder;
+}
+
+bool TEStatetSender_Otel::MukellefKontrol(TDataSet *AFatura, TDataSet *ACari, TSendStatus &AStatus) {
+  const QString Fail = QStringLiteral("Firma/Kişi kontrolü esnasında hata meydana geldi.");
+  try {
+    // The account of the invoice (the account query was re-targeted by the export).
+    const std::unique_ptr<TDkAdQuery> Account(FDkGenel->QueryCreate(FZenvara_DB, QString(), false, FDkGenel));
+    Account->SQL()->SetText(QStringLiteral("SELECT C.*  FROM CARI C WHERE BLKODU=:P1"));
+    FDkGenel->DataSetAcInt(Account.get(), {AFatura->FieldByName(QStringLiteral("BLCRKODU"))->AsLargeInt()});
+    ACari = Account.get();
+    QString Number = SenderStr(AFatura, "VERGINO").trimmed();
+    if (Number.isEmpty())
+      Number = SenderStr(AFatura, "N_TCKIMLIKNO").trimmed();
+    std::unique_ptr<DkEF_EInvoiceCustomerList> List;
+    FEFatura->Integrator->CheckCustomer(Number, List);
+    if (!List) {
+      AStatus = SenderFail(Fail, htGonderimHatasi);
+      return false;
+    }
+    if (List->ServiceResult == Error) {
+      AStatus = SenderFail(Fail + QStringLiteral("\r\n") + List->ServiceResultDescription, htGonderimHatasi);
+      return false;
+    }
+    if (!List->CustomerInfoList.empty() && List->CustomerInfoList.front()->IsExist)
+      return true;
+    QString Name = SenderStr(ACari, "UNVANI");
+    if (Name.isEmpty())
+      Name = SenderStr(ACari, "ADI") + QLatin1Char(' ') + SenderStr(ACari, "SOYADI");
+    AStatus = SenderFail(QStringLiteral("Aşağıda belirtilen firma/kişi e-Fatura sistemine kayıtlı değildir.") +
+                   QStringLiteral("Lütfen kontrol ediniz.") + QStringLiteral("\r\n\r\n") + Name, htGonderimHatasi);
+  } catch (const Exception &E) {
+    AStatus = SenderFail(Fail + QStringLiteral("\r\n") + E.Message, htGonderimHatasi);
+  } catch (const std::exception &E) {
+    AStatus = SenderFail(Fail + QStringLiteral("\r\n") + QString::fromLocal8Bit(E.what()), htGonderimHatasi);
+  }
+  return false;
+}
+
+void TEStatetSender_Otel::FillSender(DkEF_SenderType &ASender, TDataSet *AAyar, TDataSet *AFatura, TDataSet *ACari,
+                                     bool AEArsiv) {
+  try {
+    ASender.SetUBLXML(FEFatura->GetUBLXML());
+    if (!FEFtAyarQ->IsEmpty())
+      ASender.TemplateCode =
+          SenderStr(FEFtAyarQ, AEArsiv ? "EARSIV_SABLONKODU" : "EFATURA_SABLONKODU");
+    ASender.MapCode = SenderOptional(AFatura, "EFATURA_MAPCODE");
+    ASender.VKN = SenderStr(AFatura, "VERGINO");
+    ASender.GUID = FEFatura->GUID;
+    ASender.FATURANO = SenderStr(AFatura, "FATURANO");
+    ASender.Gonderici_VKN = SenderStr(AAyar, "VERGINO");
+    if (!FEFtAyarQ->IsEmpty())
+      ASender.XSLT_Adi = SenderStr(FEFtAyarQ, "EFATURA_XSLT_NAME");
+    ASender.XSLT_YUKLENDI = FEFatura->DkUBL->Fatura()->XSLT_YUKLENDI;
+    if (AEArsiv) {
+      ASender.PostBox = SenderStr(ACari, "EMAIL");
+    } else {
+      const int Senaryo = SenderInt(AFatura, "EFATURA_SENARYO");
+      ASender.PostBox = Senaryo == 3   ? IhracatPostaKutusu()
+                        : Senaryo == 4 ? YolcuBeraberPostaKutusu()
+                                       : SenderStr(AFatura, "EFATURA_POSTA_KUTUSU");
+    }
+  } catch (...) {
+  }
+}
+
+TSendStatus TEStatetSender_Otel::SendInovice(qint64 ABLFTKODU) {
+  TSendStatus S;
+  // 1. Logged in.
+  if (!ConnectEFT())
+    return SenderFail(ConnectErrorStr, htBaglantiHatasi);
+  // 2. A retired integrator refuses every send.
+  try {
+    if (auto *Z = dynamic_cast<TDkZenvaraGenelCmp *>(FDkGenel); Z && Z->ServerSettings) {
+      const QString Text = Z->ServerSettings->Values(DkEGenelU::IntegratorCode(FEFatura->IntegratorType())).trimmed();
+      const QDate Cut = QDate::fromString(Text, QStringLiteral("d.MM.yyyy"));
+      const TDateTime Today = DateOf(FDkGenel->ServerDate > 0 ? FDkGenel->ServerDate : Now());
+      if (!Text.isEmpty() && Cut.isValid() && QDateToDateTime(Cut) < Today)
+        return SenderFail(QStringLiteral("Bu entegratör artık desteklenmemektedir.\r\nSon geçerlilik tarihi : ") +
+                    DateToStr(QDateToDateTime(Cut)), htGonderimHatasi);
+    }
+  } catch (...) {
+  }
+  // 3. The invoice, its account and the settings.
+  TDkGenelCmp *G = FDkGenel;
+  std::unique_ptr<TDkAdQuery> Ayar, Cari, Fatura;
+  struct TFree {
+    TDkAdQuery *&Q;
+    ~TFree() {
+      delete Q;
+      Q = nullptr;
+    }
+  } FreeAyar{FEFtAyarQ};
+  try {
+    Ayar.reset(G->QueryCreate(FZenvara_DB, QStringLiteral("SELECT * FROM AYAR"), false, G));
+    Cari.reset(G->QueryCreate(FZenvara_DB, QString(), false, G));
+    Cari->SQL()->SetText(QStringLiteral("SELECT C.*  FROM CARI C WHERE BLKODU=:P1"));
+    Fatura.reset(G->QueryCreate(FZenvara_DB, QString(), false, G));
+    Fatura->SQL()->SetText(QStringLiteral("SELECT * FROM RZFATURA WHERE BLKODU=:P1"));
+    G->DataSetAcInt(Fatura.get(), {ABLFTKODU});
+    FEFtAyarQ = G->QueryCreate(FZenvara_DB, QStringLiteral("SELECT * FROM EFATURA_AYAR"), false, G);
+    if (Fatura->IsEmpty())
+      return SenderFail(CSenderFaturaYok, htFaturaBulunamadi);
+    S.AttachPDF = true;
+    // 4. The document, built and checked.
+    FEFatura->ExportXML(Ayar.get(), Fatura.get(), Cari.get(), efxmlReal);
+    if (FEFatura->ErrorList()->Count() > 0) {
+      QStringList Lines;
+      for (int I = 0; I < FEFatura->ErrorList()->Count(); ++I)
+        Lines << FEFatura->ErrorList()->Strings(I);
+      S.Sonuc = false;
+      S.Mesaj = Lines.join(QStringLiteral("\r\n"));
+      S.HataTuru = htEksikBilgi;
+      return S;
+    }
+  } catch (const Exception &E) {
+    return SenderFail(E.Message, htGonderimHatasi);
+  }
+  // 5. The send.
+  const int Turu = SenderInt(Fatura.get(), "EFATURA_TURU");
+  const bool EArsiv = Turu == 2;
+  QString Guid;
+  try {
+    if (Turu == 2) {
+      DkEF_SenderType Sender(this);
+      FillSender(Sender, Ayar.get(), Fatura.get(), Cari.get(), true);
+      const auto R = FEFatura->Integrator->SendEArchive(&Sender);
+      // 6. The answer.
+      if (!R)
+        return SenderFail(QStringLiteral("Dönüş değeri bulunamadı."), htGonderimHatasi);
+      if (R->ServiceResult == Error)
+        return SenderFail(R->ServiceResultDescription, htGonderimHatasi);
+      if (!R->Invoices.empty())
+        Guid = R->Invoices.back()->UUID;
+    } else if (Turu == 1) {
+      const int Senaryo = SenderInt(Fatura.get(), "EFATURA_SENARYO");
+      if ((Senaryo == 1 || Senaryo == 2) && !MukellefKontrol(Fatura.get(), Cari.get(), S))
+        return S;
+      DkEF_SenderType Sender(this);
+      FillSender(Sender, Ayar.get(), Fatura.get(), Cari.get(), false);
+      if (Sender.PostBox.trimmed().isEmpty() && FEFatura->IntegratorType() == DkEGenelU::IT_EDM)
+        Sender.PostBox = FEFatura->GetPostaKutusu(Sender.VKN);
+      const auto R = FEFatura->Integrator->SendInvoice(&Sender);
+      if (!R)
+        return SenderFail(QStringLiteral("Dönüş değeri bulunamadı."), htGonderimHatasi);
+      if (R->ServiceResult == Error)
+        return SenderFail(R->ServiceResultDescription, htGonderimHatasi);
+      if (!R->Invoices.empty())
+        Guid = R->Invoices.back()->UUID;
+    }
+  } catch (const Exception &E) {
+    return SenderFail(E.Message, htGonderimHatasi);
+  } catch (const std::exception &E) {
+    return SenderFail(QString::fromLocal8Bit(E.what()), htGonderimHatasi);
+  }
+  // 7. No document, no more to do.
+  if (Guid.trimmed().isEmpty())
+    return S;
+  // 8. Sent.
+  S.Sonuc = true;
+  S.Mesaj.clear();
+  S.HataTuru = htOk;
+  S.GUID = Guid;
+  if (!SenderGUIDFileName(Guid)) {
+    S.Mesaj = SenderGUIDMessage(Guid);
+    return S;
+  }
+  try {
+    // 9. A copy of the document, an older one kept.
+    const QString Temp = G->TempDizini();
+    QDir().mkpath(Temp + QStringLiteral("EFatura_Giden"));
+    const QString Copy = Temp + QStringLiteral("EFatura_Giden/") + Guid + QStringLiteral(".xml");
+    if (!QFile::exists(Copy))
+      QFile::copy(Temp + QStringLiteral("EFatura.XML"), Copy);
+    SenderWait(PDFBeklemeMs);
+    // 10. The PDF.
+    const QString File = PDFFolder() + Guid + QStringLiteral(".PDF");
+    const bool Paper = SenderInt(Fatura.get(), "EFATURA_GONDTIPI") == 1;
+    if (!QFile::exists(File) && (!EArsiv || Paper)) {
+      try {
+        FEFatura->Integrator->GetInvoicePDF(Guid, File, EArsiv, IyGiden);
+      } catch (...) {
+      }
+    }
+    if (QFile::exists(File)) {
+      S.PDFFile = SenderReadFile(File);
+      S.PDFFileName = File;
+    } else if (!EArsiv || Paper) {
+      S.Mesaj = QStringLiteral("PDF dosyası entegratör tarafından henüz hazırlanmadı.");
+    }
+  } catch (...) {
+  }
+  return S;
+}
+
+void TEStatetSender_Otel::WriteAnswer(qint64 AKey, const QString &AGUID, const QString &AInvoiceId, int ACode,
+                                      const QString &AText) {
+  const bool Renumber =
+      FDkGenel->SQLCalistir1(FZenvara_DB, QStringLiteral("SELECT FATURA_NO_GUNCELLE FROM EFATURA_AYAR"), 0).toInt() == 1;
+  FDkGenel->TrsStart(FZenvara_DB);
+  try {
+    FZenvara_DB->ExecSQL(QStringLiteral("UPDATE RZFATURA SET EFATURA_GUID=:G, EFATURA_FATURANO=:N, "
+                                        "EFATURA_GOND_TARIHI=CURRENT_TIMESTAMP, EFATURA_GIB_DURUM=:D, "
+                                        "EFATURA_ACIKLAMA=:A, EFATURA_DURUM=2 WHERE BLKODU=:K"),
+                         {AGUID, AInvoiceId, ACode, AText.left(100), AKey});
+    if (Renumber) {
+      FZenvara_DB->ExecSQL(QStringLiteral("UPDATE RZFATURA SET FATURA_NO_OTEL=FATURANO WHERE BLKODU=:K"), {AKey});
+      FZenvara_DB->ExecSQL(QStringLiteral("UPDATE RZFATURA SET FATURANO=:N WHERE BLKODU=:K"), {AInvoiceId, AKey});
+    }
+    FDkGenel->TrsCommit(FZenvara_DB);
+  } catch (...) {
+    FDkGenel->TrsRollBack(FZenvara_DB);
+    throw;
+  }
+}
+
+void TEStatetSender_Otel::ManeulFaturaOnayla(qint64 ABLFTKODU, const QString &AGUID, bool, TSendStatus &ASendStatus) {
+  ASendStatus = TSendStatus();
+  // 1. Logged in.
+  if (!ConnectEFT()) {
+    ASendStatus = SenderFail(ConnectErrorStr, htBaglantiHatasi);
+    return;
+  }
+  try {
+    // 2. The row and a fresh PDF.
+    const QString Guid = AGUID.trimmed();
+    if (!SenderGUIDFileName(Guid)) {
+      ASendStatus = SenderFail(SenderGUIDMessage(AGUID), htEksikBilgi);
+      return;
+    }
+    const QString File = PDFFolder() + Guid + QStringLiteral(".PDF");
+    std::unique_ptr<TDkAdQuery> Q(FDkGenel->QueryCreate(FZenvara_DB, QString(), false, FDkGenel));
+    Q->SQL()->SetText(QStringLiteral("SELECT * FROM RZFATURA WHERE BLKODU=:P1"));
+    FDkGenel->DataSetAcInt(Q.get(), {ABLFTKODU});
+    if (Q->IsEmpty()) {
+      ASendStatus = SenderFail(CSenderFaturaYok, htFaturaBulunamadi);
+      return;
+    }
+    if (QFile::exists(File))
+      QFile::remove(File);
+    // 3. The integrator's answer for the document.
+    const int Turu = SenderInt(Q.get(), "EFATURA_TURU");
+    if (Turu == 3) {
+      ASendStatus = SenderFail(CSenderSonucYok, htFaturaBulunamadi);
+      return;
+    }
+    const auto Info = FEFatura->Integrator->GetInvoicePDF(Guid, File, Turu == 2, IyGiden);
+    if (!Info) {
+      ASendStatus = SenderFail(CSenderSonucYok, htFaturaBulunamadi);
+      return;
+    }
+    // 4. Written into the row.
+    const bool Failed = Info->ServiceResult == Error;
+    WriteAnswer(Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), Guid, Info->InvoiceId,
+                Failed ? Info->ErrorCode : Info->StatusCode,
+                Failed ? Info->ServiceResultDescription : Info->StatusDescription);
+    ASendStatus = TSendStatus();
+    ASendStatus.Sonuc = true;
+  } catch (const Exception &E) {
+    // 5.
+    ASendStatus = SenderFail(E.Message, htFaturaBulunamadiEntegrator);
+  } catch (const std::exception &E) {
+    ASendStatus = SenderFail(QString::fromLocal8Bit(E.what()), htFaturaBulunamadiEntegrator);
+  }
+}
+
+TFaturaDurum TEStatetSender_Otel::FaturaDurumSorgulama(int AEFATURA_TURU, const QString &AGUID) {
+  TFaturaDurum R;
+  if (!ConnectEFT()) {
+    R.Mesaj = QStringLiteral("Entegratör servisine bağlanamadı.");
+    return R;
+  }
+  try {
+    if (AEFATURA_TURU == 2) {
+      const auto St = FEFatura->Integrator->CheckEArchiveState(AGUID);
+      if (!St) {
+        R.Mesaj = CSenderFaturaYok;
+        return R;
+      }
+      const bool Failed = St->ServiceResult == Error;
+      R = {true, QString(), Failed ? St->ErrorCode : St->InvoiceStatusCode,
+           Failed ? St->ServiceResultDescription : St->InvoiceStatusDescription};
+    } else if (AEFATURA_TURU == 1) {
+      const auto St = FEFatura->Integrator->CheckInvoiceState(AGUID);
+      if (!St) {
+        R.Mesaj = CSenderFaturaYok;
+        return R;
+      }
+      const bool Failed = St->ServiceResult == Error;
+      R = {true, QString(), Failed ? St->ErrorCode : St->StatusCode,
+           Failed ? St->ServiceResultDescription : St->StatusDescription};
+    } else {
+      R = {true, QString(), 0, QString()};
+    }
+  } catch (const Exception &E) {
+    R = TFaturaDurum();
+    R.Mesaj = E.Message;
+  } catch (...) {
+    R = TFaturaDurum();
+  }
+  return R;
+}
+
+bool TEStatetSender_Otel::GetPDF(const QString &AEFATURA_GUID, const QString &APDFDizini, bool AEasriv) {
+  try {
+    FEFatura->Integrator->GetInvoicePDF(AEFATURA_GUID, APDFDizini, AEasriv, IyGiden);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}

@@ -1,0 +1,253 @@
+// The hotel invoice sender against the loopback DTP service on a real hotel database: the
+// document it posts (checked against the UBL 2.1 schema and kept as EFatura.XML), the row
+// after the answer, the kept copy and the PDF, and every refusal: no invoice, a retired
+// integrator, an unregistered receiver, a PDF not ready, a manual confirmation without a
+// result, a status query of an unknown document.
+#include "dklib/edoc/efatura/EStatetSender_OtelU.h"
+#include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
+
+#include "dklib/edoc/efatura/DkEFatura_EDMU.h"
+#include "dklib/edoc/efatura/DkEFatura_OtelU.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+
+using namespace OtelEFaturaTest;
+using namespace EStatetSender_OtelU;
+
+namespace {
+
+class EStatetSender_Otel : public THotel {
+protected:
+  void SetUp() override {
+    THotel::SetUp();
+    Genel.ServerDate = Now();
+    Genel.ServerSettings = std::make_unique<TStringList>();
+    Sender.PDFBeklemeMs = 0;
+    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+  }
+  QString Temp() { return Genel.TempDizini(); }
+  QString Pdf() { return Genel.EFaturaPDFDizini() + CGuid + QStringLiteral(".PDF"); }
+
+  TEStatetSender_Otel Sender;
+};
+
+} // namespace
+
+TEST_F(EStatetSender_Otel, AnEArchiveSendPostsAValidDocumentKeepsItAndWritesTheRow) {
+  const TSendStatus S = Sender.SendInovice(10);
+  ASSERT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
+  EXPECT_EQ(S.HataTuru, htOk);
+  EXPECT_EQ(S.GUID, CGuid);
+  // Electronic e-archive: neither a PDF nor a message.
+  EXPECT_TRUE(S.Mesaj.isEmpty());
+  EXPECT_TRUE(S.PDFFileName.isEmpty());
+  EXPECT_FALSE(Server.Operations().contains(QStringLiteral("GetEArchiveInvoice")));
+  const auto Posted = Sends();
+  ASSERT_EQ(Posted.size(), 1);
+  EXPECT_EQ(Posted[0].Operation, QStringLiteral("SendEArchiveData"));
+  const QString Document = PostedDocument(Posted[0]);
+  ASSERT_FALSE(Document.isEmpty());
+  // The same text in the user's temporary folder, and its kept copy.
+  const QByteArray File = ReadFile(Temp() + QStringLiteral("EFatura.XML"));
+  ASSERT_TRUE(File.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(QString::fromUtf8(File.mid(3)).trimmed(), Document.trimmed());
+  EXPECT_EQ(ReadFile(Temp() + QStringLiteral("EFatura_Giden/") + CGuid + QStringLiteral(".xml")), File);
+  // The row.
+  EXPECT_EQ(Column("EFATURA_GUID").toString(), CGuid);
+  EXPECT_EQ(Column("EFATURA_FATURANO").toString(), CIntegratorNo);
+  EXPECT_EQ(Column("EFATURA_GIB_DURUM").toInt(), 25);
+  EXPECT_EQ(Column("EFATURA_ACIKLAMA").toString(), CStatusText);
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 2);
+  std::string Why;
+  if (!HaveSchemaTools(Why))
+    GTEST_SKIP() << Why;
+  const QStringList Errors = SchemaErrors(Document);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+TEST_F(EStatetSender_Otel, ARegisteredEInvoiceIsSentWithItsPDFAndAnOlderCopyIsKept) {
+  Run("UPDATE RZFATURA SET EFATURA_TURU=1, EFATURA_SENARYO=2, EFATURA_POSTA_KUTUSU='urn:mail:defaultpk@kaya.example' "
+      "WHERE BLKODU=10");
+  const QString Copy = Temp() + QStringLiteral("EFatura_Giden/") + CGuid + QStringLiteral(".xml");
+  QDir().mkpath(Temp() + QStringLiteral("EFatura_Giden"));
+  {
+    QFile F(Copy);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("eski kopya");
+  }
+  const TSendStatus S = Sender.SendInovice(10);
+  ASSERT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
+  EXPECT_TRUE(Server.Operations().contains(QStringLiteral("CheckCustomerTaxId")));
+  const auto Posted = Sends();
+  ASSERT_EQ(Posted.size(), 1);
+  EXPECT_EQ(Posted[0].Operation, QStringLiteral("SendInvoiceData"));
+  const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(Posted[0]);
+  ASSERT_NE(N.Child(QStringLiteral("ReceiverPostboxName")), nullptr);
+  EXPECT_EQ(N.Child(QStringLiteral("ReceiverPostboxName"))->Text, QStringLiteral("urn:mail:defaultpk@kaya.example"));
+  EXPECT_EQ(ReadFile(Copy), QByteArray("eski kopya"));
+  EXPECT_EQ(S.PDFFileName, Pdf());
+  EXPECT_EQ(S.PDFFile, QByteArray("%PDF-1.4 otel"));
+  std::string Why;
+  if (!HaveSchemaTools(Why))
+    GTEST_SKIP() << Why;
+  const QStringList Errors = SchemaErrors(PostedDocument(Posted[0]));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+TEST_F(EStatetSender_Otel, RefusalsBeforeAnythingIsPosted) {
+  // No invoice: the login only.
+  TSendStatus S = Sender.SendInovice(999);
+  EXPECT_FALSE(S.Sonuc);
+  EXPECT_EQ(S.Mesaj, QStringLiteral("Fatura bulunamadı."));
+  EXPECT_EQ(S.HataTuru, htFaturaBulunamadi);
+  EXPECT_EQ(Server.Operations(), QStringList{"GetFormsAuthenticationTicket"});
+  // A retired integrator: yesterday's cut-off refuses, today's does not.
+  const TDateTime Today = DateOf(Genel.ServerDate);
+  const QString Yesterday = QDate::fromJulianDay(DateTimeToQDate(Today).toJulianDay() - 1).toString(QStringLiteral("d.MM.yyyy"));
+  Genel.ServerSettings->SetValues(QStringLiteral("DTP"), Yesterday);
+  S = Sender.SendInovice(10);
+  EXPECT_FALSE(S.Sonuc);
+  EXPECT_EQ(S.HataTuru, htGonderimHatasi);
+  EXPECT_EQ(S.Mesaj, QStringLiteral("Bu entegratör artık desteklenmemektedir.\r\nSon geçerlilik tarihi : ") +
+                         DateToStr(Today - 1));
+  EXPECT_TRUE(Sends().isEmpty());
+  Genel.ServerSettings->SetValues(QStringLiteral("DTP"), DateTimeToQDate(Today).toString(QStringLiteral("d.MM.yyyy")));
+  // A scenario 2 e-invoice to an account that is not registered.
+  Run("UPDATE RZFATURA SET EFATURA_TURU=1, EFATURA_SENARYO=2 WHERE BLKODU=10");
+  Replies(Server, false);
+  S = Sender.SendInovice(10);
+  EXPECT_FALSE(S.Sonuc);
+  EXPECT_EQ(S.HataTuru, htGonderimHatasi);
+  EXPECT_TRUE(S.Mesaj.startsWith(QStringLiteral("Aşağıda belirtilen firma/kişi e-Fatura sistemine kayıtlı değildir.")));
+  EXPECT_TRUE(S.Mesaj.endsWith(QStringLiteral("\r\n\r\nKaya Turizm Ltd."))) << S.Mesaj.toStdString();
+  // The check itself fails: stopped with the reason.
+  Server.Fail(QStringLiteral("CheckCustomerTaxId"), Testing::TLoopbackSoapServer::fFault, QStringLiteral("Servis kapalı"));
+  S = Sender.SendInovice(10);
+  EXPECT_FALSE(S.Sonuc);
+  EXPECT_TRUE(S.Mesaj.startsWith(QStringLiteral("Firma/Kişi kontrolü esnasında hata meydana geldi.")));
+  EXPECT_TRUE(S.Mesaj.contains(QStringLiteral("Servis kapalı"))) << S.Mesaj.toStdString();
+  EXPECT_TRUE(Sends().isEmpty());
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 1);
+  // Missing data: the builder's messages.
+  Run("UPDATE CARI SET KAMU_KURUMU=1 WHERE BLKODU=7");
+  Run("UPDATE RZFATURA SET EFATURA_TURU=2 WHERE BLKODU=10");
+  S = Sender.SendInovice(10);
+  EXPECT_EQ(S.HataTuru, htEksikBilgi);
+  EXPECT_TRUE(S.Mesaj.startsWith(QStringLiteral("Kamu kurumlarına"))) << S.Mesaj.toStdString();
+  EXPECT_TRUE(Sends().isEmpty());
+}
+
+TEST_F(EStatetSender_Otel, APaperEArchiveWhosePDFIsNotReadyStillSucceeds) {
+  Run("UPDATE RZFATURA SET EFATURA_GONDTIPI=1 WHERE BLKODU=10");
+  Server.Fail(QStringLiteral("GetEArchiveInvoice"), Testing::TLoopbackSoapServer::fFault, QStringLiteral("Hazır değil"));
+  TSendStatus S = Sender.SendInovice(10);
+  EXPECT_TRUE(S.Sonuc);
+  EXPECT_EQ(S.Mesaj, QStringLiteral("PDF dosyası entegratör tarafından henüz hazırlanmadı."));
+  EXPECT_TRUE(S.PDFFile.isEmpty());
+  EXPECT_TRUE(Server.Operations().contains(QStringLiteral("GetEArchiveInvoice")));
+}
+
+TEST_F(EStatetSender_Otel, AGUIDThatIsNoFileNameWritesNoFile) {
+  Server.Reply(QStringLiteral("SendEArchiveData"), Result("SendEArchiveData", Envelope(QStringLiteral("../../kotu"))));
+  const TSendStatus S = Sender.SendInovice(10);
+  EXPECT_TRUE(S.Sonuc);
+  EXPECT_TRUE(S.Mesaj.contains(QStringLiteral("../../kotu"))) << S.Mesaj.toStdString();
+  EXPECT_FALSE(QDir(Temp() + QStringLiteral("EFatura_Giden")).exists() &&
+               !QDir(Temp() + QStringLiteral("EFatura_Giden")).isEmpty());
+  TSendStatus M;
+  Sender.ManeulFaturaOnayla(10, QStringLiteral("../x"), true, M);
+  EXPECT_FALSE(M.Sonuc);
+  EXPECT_FALSE(Server.Operations().contains(QStringLiteral("GetEArchiveInvoice")));
+}
+
+TEST_F(EStatetSender_Otel, ManualConfirmationWritesTheIntegratorsAnswer) {
+  Run("UPDATE EFATURA_AYAR SET FATURA_NO_GUNCELLE=1");
+  {
+    QFile Old(Pdf());
+    ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+    Old.write("eski");
+  }
+  TSendStatus S;
+  Sender.ManeulFaturaOnayla(10, CGuid, true, S);
+  ASSERT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
+  EXPECT_EQ(ReadFile(Pdf()), QByteArray("%PDF-1.4 otel"));
+  EXPECT_EQ(Column("EFATURA_GUID").toString(), CGuid);
+  EXPECT_EQ(Column("EFATURA_GIB_DURUM").toInt(), 33);
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 2);
+  EXPECT_EQ(Column("FATURANO").toString(), CIntegratorNo);
+  EXPECT_EQ(Column("FATURA_NO_OTEL").toString(), QStringLiteral("OTL2026000000010"));
+  // A producer receipt has no result there.
+  Run("UPDATE RZFATURA SET EFATURA_TURU=3 WHERE BLKODU=10");
+  Sender.ManeulFaturaOnayla(10, CGuid, true, S);
+  EXPECT_FALSE(S.Sonuc);
+  EXPECT_EQ(S.Mesaj, QStringLiteral("Entegerasyon servisi sonuç bulamadı."));
+}
+
+TEST_F(EStatetSender_Otel, StatusQueries) {
+  TFaturaDurum D = Sender.FaturaDurumSorgulama(2, CGuid);
+  EXPECT_TRUE(D.Sonuc);
+  EXPECT_EQ(D.InvState, 9987);
+  EXPECT_EQ(D.InvDesc, QStringLiteral("Onaylandı"));
+  D = Sender.FaturaDurumSorgulama(1, CGuid);
+  EXPECT_TRUE(D.Sonuc);
+  EXPECT_EQ(D.InvState, 33);
+  // A document the integrator does not know: its answer, nothing changed.
+  Server.Fail(QStringLiteral("CheckInvoiceState"), Testing::TLoopbackSoapServer::fFault, QStringLiteral("Fatura bulunamadı."));
+  D = Sender.FaturaDurumSorgulama(1, QStringLiteral("0F0F0F0F-0000-0000-0000-000000000000"));
+  EXPECT_FALSE(D.Sonuc);
+  EXPECT_EQ(D.Mesaj, QStringLiteral("Fatura bulunamadı."));
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 1);
+  D = Sender.FaturaDurumSorgulama(7, CGuid);
+  EXPECT_TRUE(D.Sonuc);
+  EXPECT_EQ(D.InvState, 0);
+}
+
+namespace {
+
+// The same hotel with EDM as its integrator.
+class EStatetSender_OtelEDM : public THotel {
+protected:
+  void SetUp() override {
+    THotel::SetUp();
+    const QByteArray Wsdl = "/EFaturaEDM/EFaturaEDM.svc?singleWsdl";
+    Edm.Wsdl(Wsdl, Testing::TLoopbackSoapServer::WsdlText(QStringLiteral("EFaturaEDM"), QStringLiteral("EFaturaEDMPort"),
+                                                          Edm.Url(QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"))));
+    QFile F(Testing::Home() + QStringLiteral("efatura_server.txt"));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("EDM=" + Edm.Url(QString::fromLatin1(Wsdl)).toUtf8());
+    F.close();
+    const QByteArray Ok = "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN>";
+    Edm.Reply("LoginRequest", Ok + "<SESSION_ID>OTURUM-1</SESSION_ID>");
+    Edm.Reply("CheckUserRequest", "<USER><IDENTIFIER>9876543210</IDENTIFIER><ALIAS>urn:mail:defaultpk@kaya.example"
+                                  "</ALIAS><TITLE>Kaya Turizm</TITLE></USER>");
+    Edm.Reply("SendInvoiceRequest", Ok + "<INVOICE UUID=\"" + CGuid.toUtf8() + "\" ID=\"EDM2026000000001\"><HEADER>"
+                                         "<STATUS>SEND</STATUS></HEADER></INVOICE>");
+    Run("UPDATE EFATURA_AYAR SET ENTEGRATOR=2");
+    Run("UPDATE RZFATURA SET EFATURA_TURU=1, EFATURA_SENARYO=1, EFATURA_POSTA_KUTUSU=NULL WHERE BLKODU=10");
+    Run("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) VALUES (1, '9876543210', "
+        "'urn:mail:defaultpk@kaya.example')");
+    Genel.ServerDate = Now();
+    Sender.PDFBeklemeMs = 0;
+    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+  }
+  Testing::TLoopbackSoapServer Edm{TDkEFatura_EDM::ServiceNamespace(), Net::soap11};
+  TEStatetSender_Otel Sender;
+};
+
+} // namespace
+
+TEST_F(EStatetSender_OtelEDM, ABlankPostBoxIsTheRegisteredNumbersAlias) {
+  ASSERT_EQ(Sender.EFatura()->IntegratorType(), DkEGenelU::IT_EDM);
+  const TSendStatus S = Sender.SendInovice(10);
+  EXPECT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
+  Testing::TLoopbackSoapServer::TCall Send;
+  for (const auto &C : Edm.Calls())
+    if (C.Operation == QLatin1String("SendInvoiceRequest"))
+      Send = C;
+  ASSERT_FALSE(Send.Body.isEmpty()) << Edm.Operations().join(',').toStdString();
+  const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(Send, Net::soap11);
+  ASSERT_NE(N.Child(QStringLiteral("RECEIVER")), nullptr);
+  EXPECT_EQ(N.Child(QStringLiteral("RECEIVER"))->Attribute(QString(), QStringLiteral("alias")),
+            QStringLiteral("urn:mail:defaultpk@kaya.example"));
+}
