@@ -1,0 +1,531 @@
+// The band-report engine and the run form: reports written by the model's writer, run
+// through TDkRapor over memory tables, checked in the PDF they export (poppler, zbar,
+// dmtx), in the preview and on a CUPS queue of the test's own.
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/dkrapor/DkRaporU.h"
+#include "dklib/dkrapor/DkRaporPrintersU.h"
+#include "dklib/dkrapor/engine/DizaynPreviewU.h"
+#include "dklib/dkrapor/engine/DkBandEngineU.h"
+#include "dklib/dkrapor/engine/DkQrControlsU.h"
+#include "dklib/dkrapor/engine/DkRaporExprU.h"
+#include "dklib/dkrapor/engine/DkRaporPreparedU.h"
+#include "dklib/dkrapor/engine/DkRaporPrintU.h"
+#include "dklib/dkrapor/files/DkrpModelU.h"
+#include "platform/db/Fields.h"
+#include "platform/db/MemData.h"
+#include "platform/ui/Forms.h"
+#include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
+#include "testing/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString MessageText(QWidget *AWindow) {
+  QStringList R;
+  for (QLabel *L : AWindow->findChildren<QLabel *>())
+    R.append(L->text());
+  return R.join(QLatin1Char('\n'));
+}
+
+// A tool's standard output; the test is skipped when the tool is not installed.
+#define REQUIRE_TOOL(T)                                                                            \
+  if (QStandardPaths::findExecutable(QStringLiteral(T)).isEmpty())                                 \
+  GTEST_SKIP() << T " is not installed (scripts/install-deps.sh)"
+
+QString Tool(const QString &AProgram, const QStringList &AArgs, int *AExit = nullptr) {
+  QProcess P;
+  P.start(AProgram, AArgs);
+  P.waitForFinished(60000);
+  if (AExit)
+    *AExit = P.exitCode();
+  return QString::fromUtf8(P.readAllStandardOutput());
+}
+
+int PdfPages(const QString &APdf) {
+  const QString Info = Tool(QStringLiteral("pdfinfo"), {APdf});
+  const QRegularExpressionMatch M = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Info);
+  return M.hasMatch() ? M.captured(1).toInt() : -1;
+}
+
+QString PdfPageText(const QString &APdf, int APage) {
+  return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(APage),
+                                            QStringLiteral("-l"), QString::number(APage), APdf, QStringLiteral("-")});
+}
+
+// A page picture of the PDF at 300 dpi.
+QString PdfPng(const QString &APdf, int APage, const QString &AStem) {
+  Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                    QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(APage),
+                                    QStringLiteral("-l"), QString::number(APage), APdf, AStem});
+  return AStem + QStringLiteral(".png");
+}
+
+// --- Building report files through the model's writer.
+struct TReportBuilder {
+  TComponent Root;
+  TQuickRep *Page = nullptr;
+  explicit TReportBuilder(const QString &ADataSetKey = QString()) {
+    Page = new TQuickRep(&Root);
+    Page->SetName(QStringLiteral("Report1"));
+    Page->SetReportTitle(QStringLiteral("Deneme"));
+    Page->SetTextProp(QStringLiteral("Font.Name"), QStringLiteral("DejaVu Sans"));
+    Page->SetIntProp(QStringLiteral("Font.Size"), 10);
+    if (!ADataSetKey.isEmpty())
+      Page->SetHintValue(QStringLiteral("DATASET"), ADataSetKey);
+  }
+  TQRBand *Band(const QString &AName, const QString &AType, double AHeightMm) {
+    auto *B = new TQRBand(Page);
+    B->SetName(AName);
+    B->SetBandType(AType);
+    B->Size()->SetHeight(AHeightMm);
+    B->Size()->SetWidth(190);
+    return B;
+  }
+  template <class T> T *Control(TDkrpComponent *AParent, const QString &AName, double ALeft, double ATop,
+                                double AWidth = 60, double AHeight = 6) {
+    auto *C = new T(AParent);
+    C->SetName(AName);
+    C->Size()->SetLeft(ALeft);
+    C->Size()->SetTop(ATop);
+    C->Size()->SetWidth(AWidth);
+    C->Size()->SetHeight(AHeight);
+    return C;
+  }
+  TQRLabel *Label(TDkrpComponent *AParent, const QString &AName, const QString &ACaption, double ALeft, double ATop) {
+    auto *L = Control<TQRLabel>(AParent, AName, ALeft, ATop);
+    L->SetCaption(ACaption);
+    return L;
+  }
+  TQRDBText *DBText(TDkrpComponent *AParent, const QString &AName, const QString &AKey, const QString &AField,
+                    double ALeft, double ATop) {
+    auto *T = Control<TQRDBText>(AParent, AName, ALeft, ATop);
+    T->SetHintValue(QStringLiteral("DATASET"), AKey);
+    T->SetHintValue(QStringLiteral("DATAFIELD"), AField);
+    T->SetDataField(AKey + QLatin1Char('.') + AField);
+    return T;
+  }
+  QString Save(const QString &AName, TDkrpComponent *AScript = nullptr) {
+    const QString F = Testing::Home() + AName;
+    QList<TDkrpComponent *> L{Page};
+    if (AScript)
+      L.append(AScript);
+    SaveDkrpReport(F, L);
+    return F;
+  }
+};
+
+// A memory table with a text column AD (and optionally more).
+struct TTable {
+  TADMemTable T;
+  explicit TTable(const QString &AName, const QList<QPair<QString, TFieldType>> &AFields) {
+    T.SetName(AName);
+    for (const auto &F : AFields)
+      T.FieldDefs().Add(F.first, F.second, F.second == ftWideString ? 60 : 0);
+    T.CreateDataSet();
+  }
+  void Add(const QVariantList &AValues) { T.AppendRecord(AValues); }
+};
+
+// The report component with the owner's data sets by key.
+struct TRun {
+  TDkRapor R;
+  QHash<QString, TDataSet *> Sets;
+  QHash<QString, QString> Params;
+  TRun() {
+    R.OnGetDataSet = [this](TObject *, const QString &Key, TDataSet *&D) { D = Sets.value(Key.toUpper()); };
+    R.OnGetParam = [this](TObject *, TComponent *&, const QString &Name, QString &V) { V = Params.value(Name); };
+  }
+  QString Pdf(const QString &AReport, const QString &AName = QStringLiteral("out.pdf")) {
+    const QString Out = Testing::Home() + AName;
+    R.ExportReport(AReport, Out, QStringLiteral("PDF"));
+    return Out;
+  }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+  void SetUp() override { Testing::NewHome(); }
+};
+
+} // namespace
+
+// --- Invoice paging and the pages a label prints on.
+
+TEST_F(EngineTest, InvoicePagingAndPrintOptions) {
+  REQUIRE_TOOL("pdftotext");
+  TTable Lines(QStringLiteral("FaturaSatir"), {{QStringLiteral("AD"), ftWideString}});
+  for (int I = 1; I <= 7; ++I)
+    Lines.Add({QStringLiteral("Kalem%1").arg(I)});
+  TReportBuilder B(QStringLiteral("SATIR"));
+  B.Page->SetHintValue(QStringLiteral("HAREKETSAYISI"), QStringLiteral("3"));
+  B.Page->SetHintValue(QStringLiteral("HAREKETALANIYUKSEKLIK"), QStringLiteral("30"));
+  TQRBand *Header = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbPageHeader"), 20);
+  B.Label(Header, QStringLiteral("Son"), QStringLiteral("YalnizSonSayfa"), 10, 2)
+      ->SetHintValue(QStringLiteral("PRINTOPTION"), QStringLiteral("1"));
+  B.Label(Header, QStringLiteral("IlkDisi"), QStringLiteral("IlkSayfaDisinda"), 100, 2)
+      ->SetHintValue(QStringLiteral("PRINTOPTION"), QStringLiteral("2"));
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 8);
+  B.DBText(Detail, QStringLiteral("Ad"), QStringLiteral("SATIR"), QStringLiteral("AD"), 10, 1);
+  const QString File = B.Save(QStringLiteral("fatura.dkrp"));
+
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Lines.T);
+  const QString Pdf = Run.Pdf(File);
+  ASSERT_EQ(PdfPages(Pdf), 3);
+  const QStringList Expected[] = {{QStringLiteral("Kalem1"), QStringLiteral("Kalem2"), QStringLiteral("Kalem3")},
+                                  {QStringLiteral("Kalem4"), QStringLiteral("Kalem5"), QStringLiteral("Kalem6")},
+                                  {QStringLiteral("Kalem7")}};
+  for (int P = 1; P <= 3; ++P) {
+    const QString Text = PdfPageText(Pdf, P);
+    for (int I = 1; I <= 7; ++I)
+      EXPECT_EQ(Text.contains(QStringLiteral("Kalem%1").arg(I)), Expected[P - 1].contains(QStringLiteral("Kalem%1").arg(I)))
+          << "page " << P << " record " << I << "\n" << Text.toStdString();
+    EXPECT_EQ(Text.contains(QStringLiteral("YalnizSonSayfa")), P == 3) << "page " << P;
+    EXPECT_EQ(Text.contains(QStringLiteral("IlkSayfaDisinda")), P >= 2) << "page " << P;
+  }
+}
+
+// --- Tags of data fields.
+
+TEST_F(EngineTest, DataFieldTagsPickACharacterOrARecord) {
+  REQUIRE_TOOL("pdftotext");
+  TTable Names(QStringLiteral("Isimler"), {{QStringLiteral("AD"), ftWideString}});
+  Names.Add({QStringLiteral("ABCDE")});
+  Names.Add({QStringLiteral("IKINCI")});
+  Names.Add({QStringLiteral("UCUNCU")});
+  TReportBuilder B;
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 30);
+  B.DBText(Title, QStringLiteral("Harf"), QStringLiteral("ISIM"), QStringLiteral("AD"), 10, 1)->SetTag(3);
+  B.DBText(Title, QStringLiteral("Kayit"), QStringLiteral("ISIM"), QStringLiteral("AD"), 10, 10)->SetTag(-2);
+  const QString File = B.Save(QStringLiteral("tag.dkrp"));
+
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("ISIM"), &Names.T);
+  Names.T.SetRecNo(3);
+  const QString Text = PdfPageText(Run.Pdf(File), 1);
+  const QStringList Lines = Text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_GE(Lines.size(), 2) << Text.toStdString();
+  EXPECT_EQ(Lines[0].trimmed(), QStringLiteral("U")) << "tag 3 of the current record (UCUNCU)";
+  EXPECT_TRUE(Text.contains(QStringLiteral("IKINCI"))) << "tag -2: record 2 whatever the current one";
+  EXPECT_EQ(Names.T.RecNo(), 3) << "the position is kept";
+
+  // Over ABCDE as the current record, tag 3 is "C".
+  Names.T.SetRecNo(1);
+  const QString Text2 = PdfPageText(Run.Pdf(File, QStringLiteral("tag2.pdf")), 1);
+  EXPECT_EQ(Text2.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).trimmed(), QStringLiteral("C"));
+  EXPECT_EQ(Names.T.RecNo(), 1);
+}
+
+// --- QR_EK and QR_KOMUT.
+
+TEST_F(EngineTest, QrEkColoursAndBoldensTheBandAndQrKomutStartsAPage) {
+  REQUIRE_TOOL("pdftoppm");
+  REQUIRE_TOOL("pdffonts");
+  TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString},
+                                            {QStringLiteral("QR_EK"), ftWideString},
+                                            {QStringLiteral("QR_KOMUT"), ftWideString}});
+  Rows.Add({QStringLiteral("Sari"), QStringLiteral("COLOR=clYellow|FONT.STYLE=BOLD|"), QString()});
+  TReportBuilder B(QStringLiteral("SATIR"));
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 20);
+  B.DBText(Detail, QStringLiteral("Ad"), QStringLiteral("SATIR"), QStringLiteral("AD"), 100, 1);
+  const QString File = B.Save(QStringLiteral("qrek.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+  const QString Pdf = Run.Pdf(File);
+  // A point of the band left of the label: 10 mm + 20 mm in, 5 mm down (300 dpi).
+  const QImage Img(PdfPng(Pdf, 1, Testing::Home() + QStringLiteral("qrek")));
+  ASSERT_FALSE(Img.isNull());
+  const QColor Px = Img.pixelColor(qRound(30 / 25.4 * 300), qRound(15 / 25.4 * 300));
+  EXPECT_EQ(Px, QColor(Qt::yellow)) << Px.name().toStdString();
+  EXPECT_TRUE(Tool(QStringLiteral("pdffonts"), {Pdf}).contains(QStringLiteral("Bold")));
+
+  // Without the final "|" the style item is ignored.
+  Rows.T.Edit();
+  Rows.T.FieldByName(QStringLiteral("QR_EK"))->SetAsString(QStringLiteral("COLOR=clYellow|FONT.STYLE=BOLD"));
+  Rows.T.Post();
+  const QString Pdf2 = Run.Pdf(File, QStringLiteral("qrek2.pdf"));
+  EXPECT_FALSE(Tool(QStringLiteral("pdffonts"), {Pdf2}).contains(QStringLiteral("Bold")));
+  const QImage Img2(PdfPng(Pdf2, 1, Testing::Home() + QStringLiteral("qrek2")));
+  EXPECT_EQ(Img2.pixelColor(qRound(30 / 25.4 * 300), qRound(15 / 25.4 * 300)), QColor(Qt::yellow));
+
+  // QR_KOMUT NEWPAGE starts a page before the band.
+  Rows.T.Edit();
+  Rows.T.FieldByName(QStringLiteral("QR_EK"))->SetAsString(QString());
+  Rows.T.Post();
+  Rows.Add({QStringLiteral("Ikinci"), QString(), QStringLiteral("NEWPAGE")});
+  Rows.Add({QStringLiteral("Ucuncu"), QString(), QString()});
+  const QString Pdf3 = Run.Pdf(File, QStringLiteral("komut.pdf"));
+  ASSERT_EQ(PdfPages(Pdf3), 2);
+  EXPECT_TRUE(PdfPageText(Pdf3, 1).contains(QStringLiteral("Sari")));
+  EXPECT_TRUE(PdfPageText(Pdf3, 2).contains(QStringLiteral("Ikinci")));
+  EXPECT_TRUE(PdfPageText(Pdf3, 2).contains(QStringLiteral("Ucuncu")));
+}
+
+// --- Codes, read back from the page pictures.
+
+TEST_F(EngineTest, CodesInThePdfReadBack) {
+  REQUIRE_TOOL("pdftoppm");
+  REQUIRE_TOOL("zbarimg");
+  REQUIRE_TOOL("dmtxread");
+  TTable Rows(QStringLiteral("Kodlar"), {{QStringLiteral("KOD"), ftWideString}});
+  Rows.Add({QStringLiteral("TR-2024-000123")});
+  TReportBuilder B(QStringLiteral("KOD"));
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 60);
+  // "DB bağlantılı karekod ekle": the QR Code of a field.
+  auto *Qr = B.Control<TQrDBDataMatrixBarcode>(Detail, QStringLiteral("Karekod"), 10, 5, 40, 40);
+  Qr->SetQrBarcodeType(QStringLiteral("qrDmQrCode"));
+  Qr->SetHintValue(QStringLiteral("DATASET"), QStringLiteral("KOD"));
+  Qr->SetHintValue(QStringLiteral("DATAFIELD"), QStringLiteral("KOD"));
+  Qr->SetIntProp(QStringLiteral("Module"), 4);
+  const QString File = B.Save(QStringLiteral("qr.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("KOD"), &Rows.T);
+  const QString QrPng = PdfPng(Run.Pdf(File), 1, Testing::Home() + QStringLiteral("qr"));
+  EXPECT_EQ(Tool(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QrPng}).trimmed(),
+            QStringLiteral("TR-2024-000123"));
+
+  // "Karekod ekle" as Data Matrix with a fixed text; the default "Barkod ekle" code.
+  TReportBuilder B2;
+  TQRBand *Title = B2.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 80);
+  auto *Dm = B2.Control<TQrDataMatrixBarcode>(Title, QStringLiteral("DataMatrix"), 10, 5, 30, 30);
+  Dm->SetQrBarcodeType(QStringLiteral("qrdmDataMatrix"));
+  Dm->SetTextProp(QStringLiteral("Barcode"), QStringLiteral("HOTEL42"));
+  Dm->SetIntProp(QStringLiteral("Module"), 5);
+  auto *Ean = new TStBarCode(Title);
+  Ean->SetName(QStringLiteral("Barkod"));
+  Ean->SetCode(QStringLiteral("123456789012"));
+  Ean->SetFloatProp(QStringLiteral("Size.Left"), 100);
+  Ean->SetFloatProp(QStringLiteral("Size.Top"), 5);
+  Ean->SetFloatProp(QStringLiteral("Size.Width"), 60);
+  Ean->SetFloatProp(QStringLiteral("Size.Height"), 30);
+  const QString File2 = B2.Save(QStringLiteral("dm.dkrp"));
+  const QString Png2 = PdfPng(Run.Pdf(File2, QStringLiteral("dm.pdf")), 1, Testing::Home() + QStringLiteral("dm"));
+  EXPECT_EQ(Tool(QStringLiteral("dmtxread"), {QStringLiteral("-N1"), Png2}).trimmed(), QStringLiteral("HOTEL42"));
+  EXPECT_TRUE(Tool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), Png2}).contains(QStringLiteral("EAN-13:1234567890128")));
+}
+
+// --- Turkish text stays text, with the fonts embedded.
+
+TEST_F(EngineTest, TurkishTextStaysTextWithEmbeddedFonts) {
+  REQUIRE_TOOL("pdftotext");
+  REQUIRE_TOOL("pdffonts");
+  TReportBuilder B;
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 20);
+  B.Label(Title, QStringLiteral("Metin"), QStringLiteral("Şişli Çağrı İğdır Ödeme"), 10, 2);
+  TRun Run;
+  const QString Pdf = Run.Pdf(B.Save(QStringLiteral("tr.dkrp")));
+  EXPECT_TRUE(PdfPageText(Pdf, 1).contains(QStringLiteral("Şişli Çağrı İğdır Ödeme")));
+  const QStringList Fonts = Tool(QStringLiteral("pdffonts"), {Pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_GT(Fonts.size(), 2) << "a font is listed";
+  for (int I = 2; I < Fonts.size(); ++I)
+    EXPECT_TRUE(Fonts[I].contains(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"))))
+        << Fonts[I].toStdString();
+}
+
+// --- The rotated labels and the code controls' texts.
+
+TEST(DkQrControls, RotationOriginsAndEscapment) {
+  // Bottom-up, centred, height 100, a 40-pixel text (41 with the extra pixel): Y 70.
+  EXPECT_EQ(DkQrLabelOrigin(fldDownUp, 2, 20, 100, 41, 12), QPoint(0, 70));
+  const struct {
+    TDkLabelDir Dir;
+    int Align;
+    QPoint Expected;
+  } Cases[] = {{fldLeftRight, 0, {0, 0}},   {fldLeftRight, 1, {60, 0}},  {fldLeftRight, 2, {30, 0}},
+               {fldRightLeft, 0, {98, 11}}, {fldRightLeft, 1, {40, 11}}, {fldRightLeft, 2, {70, 11}},
+               {fldUpDown, 0, {11, 1}},     {fldUpDown, 1, {11, 10}},    {fldUpDown, 2, {11, 5}},
+               {fldDownUp, 0, {0, 48}},     {fldDownUp, 1, {0, 36}},     {fldDownUp, 2, {0, 45}}};
+  for (const auto &C : Cases)
+    EXPECT_EQ(DkQrLabelOrigin(C.Dir, C.Align, 100, 50, 40, 11), C.Expected) << C.Dir << "/" << C.Align;
+
+  TComponent Root;
+  TDkQrLabel L(&Root);
+  DkQrLabelSetDirection(&L, fldDownUp);
+  EXPECT_EQ(DkQrLabelEscapment(&L), 900);
+  DkQrLabelSetEscapment(&L, 450);
+  EXPECT_EQ(DkQrLabelDirection(&L), fldDownUp) << "the direction stays";
+  EXPECT_EQ(DkQrLabelEscapment(&L), 450);
+  DkQrLabelSetDirection(&L, fldRightLeft);
+  EXPECT_EQ(DkQrLabelEscapment(&L), -1800);
+  DkQrLabelSetDirection(&L, fldUpDown);
+  EXPECT_EQ(DkQrLabelEscapment(&L), -900);
+}
+
+TEST_F(EngineTest, RotatedLabelDrawsAtItsAngleAndCodeExpressionsEncodeTheirText) {
+  TReportBuilder B;
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 60);
+  auto *L = B.Control<TDkQrLabel>(Title, QStringLiteral("Dikey"), 10, 5, 10, 40);
+  L->SetCaption(QStringLiteral("Dikey"));
+  DkQrLabelSetDirection(L, fldDownUp);
+  DkQrLabelSetEscapment(L, 450);
+  auto *Int = B.Control<TQrDataMatrixBarcode>(Title, QStringLiteral("KodSayi"), 50, 5, 20, 20);
+  Int->SetTextProp(QStringLiteral("Expression"), QStringLiteral("1000 + 234"));
+  auto *Yes = B.Control<TQrDataMatrixBarcode>(Title, QStringLiteral("KodMantik"), 80, 5, 20, 20);
+  Yes->SetTextProp(QStringLiteral("Expression"), QStringLiteral("1 < 2"));
+
+  TDkBandEngine E(B.Page);
+  std::unique_ptr<TDkPreparedReport> P = E.Prepare();
+  ASSERT_EQ(P->PageCount(), 1);
+  const TDkPrepItem *Text = nullptr;
+  QList<QImage> Codes;
+  for (const TDkPrepItem &I : P->Pages[0].Items) {
+    if (I.Kind == TDkPrepItem::ikText && I.Text == QLatin1String("Dikey"))
+      Text = &I;
+    if (I.Kind == TDkPrepItem::ikImage)
+      Codes.append(I.Image);
+  }
+  ASSERT_NE(Text, nullptr);
+  EXPECT_DOUBLE_EQ(Text->Angle, 45.0);
+  EXPECT_EQ(Text->Origin.x(), 0.0) << "bottom-up placement";
+  ASSERT_EQ(Codes.size(), 2);
+  EXPECT_EQ(Codes[0], DkBarcodeImage(DkQr2DSymbology(QString()), QStringLiteral("1234")));
+  EXPECT_EQ(Codes[1], DkBarcodeImage(DkQr2DSymbology(QString()), QStringLiteral("True")));
+}
+
+// --- Refusals.
+
+TEST_F(EngineTest, RefusalsAndFailures) {
+  // An unknown DATASET key: the message and no PDF.
+  TReportBuilder B(QStringLiteral("YOK"));
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 8);
+  B.Label(Detail, QStringLiteral("L"), QStringLiteral("x"), 10, 1);
+  const QString File = B.Save(QStringLiteral("yok.dkrp"));
+  TRun Run;
+  QString Text;
+  Testing::WhenModal<TForm>([&](TForm *F) {
+    Text = MessageText(F);
+    QTest::keyClick(F, Qt::Key_Return);
+  });
+  const QString Pdf = Run.Pdf(File);
+  EXPECT_TRUE(Text.contains(QStringLiteral("Bu raporu yazdırmak için uygun raporlama formunda değilsiniz")))
+      << Text.toStdString();
+  EXPECT_FALSE(QFile::exists(Pdf));
+
+  // ".prn" with "Preview".
+  QFile Prn(Testing::Home() + QStringLiteral("etiket.prn"));
+  ASSERT_TRUE(Prn.open(QIODevice::WriteOnly));
+  Prn.close();
+  Text.clear();
+  Testing::WhenModal<TForm>([&](TForm *F) {
+    Text = MessageText(F);
+    QTest::keyClick(F, Qt::Key_Return);
+  });
+  Run.R.Preview(Prn.fileName());
+  EXPECT_TRUE(Text.contains(QStringLiteral("prn uzantılı dosyalar sadece yazdırma işlemi yapılabilir."))) << Text.toStdString();
+
+  // A failing band run: the message with the failure's text, the data set's controls
+  // enabled again.
+  TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
+  Rows.Add({QStringLiteral("a")});
+  TReportBuilder B2(QStringLiteral("SATIR"));
+  TQRBand *D2 = B2.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 8);
+  B2.DBText(D2, QStringLiteral("Ad"), QStringLiteral("SATIR"), QStringLiteral("AD"), 10, 1);
+  const QString File2 = B2.Save(QStringLiteral("hata.dkrp"));
+  Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+  Run.R.OnLabelPrint = [&](TObject *, TComponent *, QString &) {
+    EXPECT_TRUE(Rows.T.ControlsDisabled());
+    throw Exception(QStringLiteral("Kalem okunamadı"));
+  };
+  Text.clear();
+  Testing::WhenModal<TForm>([&](TForm *F) {
+    Text = MessageText(F);
+    QTest::keyClick(F, Qt::Key_Return);
+  });
+  Run.Pdf(File2, QStringLiteral("hata.pdf"));
+  EXPECT_TRUE(Text.contains(QStringLiteral("Yazdırma işlemninde problem meydana geldi"))) << Text.toStdString();
+  EXPECT_TRUE(Text.contains(QStringLiteral("Kalem okunamadı"))) << Text.toStdString();
+  EXPECT_FALSE(Rows.T.ControlsDisabled());
+  EXPECT_FALSE(QFile::exists(Testing::Home() + QStringLiteral("hata.pdf")));
+}
+
+TEST_F(EngineTest, ParametersWithoutValueAndUnknownDataSetReferences) {
+  REQUIRE_TOOL("pdftotext");
+  TTable Rows(QStringLiteral("OdaData"), {{QStringLiteral("AD"), ftWideString}, {QStringLiteral("FIYAT"), ftFloat}});
+  Rows.Add({QStringLiteral("Oda1"), 150.0});
+  TReportBuilder B;
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 60);
+  B.Label(Title, QStringLiteral("Otel"), QStringLiteral("?"), 10, 1)->SetHintValue(QStringLiteral("PARAMETRE"), QStringLiteral("OTELADI"));
+  B.Label(Title, QStringLiteral("Bos"), QStringLiteral("?"), 10, 10)->SetHintValue(QStringLiteral("PARAMETRE"), QStringLiteral("BOS"));
+  auto *Known = B.Control<TQRExpr>(Title, QStringLiteral("Bilinen"), 10, 20);
+  Known->SetExpression(QStringLiteral("'Fiyat: ' + GETDATASET(ODA).FIYAT * 2"));
+  auto *Unknown = B.Control<TQRExpr>(Title, QStringLiteral("Bilinmeyen"), 10, 30);
+  Unknown->SetExpression(QStringLiteral("GETDATASET(HICBIRI).AD"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("ODA"), &Rows.T);
+  Run.Params.insert(QStringLiteral("OTELADI"), QStringLiteral("Misafira Otel"));
+  const QString Text = PdfPageText(Run.Pdf(B.Save(QStringLiteral("param.dkrp"))), 1);
+  EXPECT_TRUE(Text.contains(QStringLiteral("Misafira Otel")));
+  EXPECT_TRUE(Text.contains(QStringLiteral("ERROR"))) << "a parameter without a value";
+  EXPECT_TRUE(Text.contains(QStringLiteral("Fiyat: 300"))) << Text.toStdString();
+  EXPECT_TRUE(Text.contains(DkExprErrorText())) << "an unknown GETDATASET reference";
+}
+
+// --- Expressions.
+
+TEST(DkRaporExpr, LanguageAndFunctions) {
+  TDkExprEnv Env;
+  Env.Identifier = [](const QString &N, TDkExprValue &V) {
+    if (N.compare(QLatin1String("Oda.FIYAT"), Qt::CaseInsensitive) != 0)
+      return false;
+    V = TDkExprValue::Float(12.5);
+    return true;
+  };
+  const struct {
+    const char *Expr;
+    const char *Text;
+  } Cases[] = {{"STRINGREPLACE('abcabc','b','x')", "axcaxc"},
+               {"STRINGREPLACE('abcabc','b')", nullptr},
+               {"STRINGREPLACE('abc', 1, 'x')", nullptr},
+               {"1 + 2 * 3", "7"},
+               {"(1 + 2) * 3", "9"},
+               {"7 / 2", "3.5"},
+               {"1 / 0", nullptr},
+               {"'a' + 'b' + 1", "ab1"},
+               {"'it''s'", "it's"},
+               {"oda.fiyat * 2", "25"},
+               {"Oda.YOK", nullptr},
+               {"2 > 1 and not (1 = 2)", "True"},
+               {"1 <> 1 or 'a' < 'b'", "True"},
+               {"1 <= 0", "False"},
+               {"'x' + LineBreak + 'y'", "x\r\ny"},
+               {"XYZ()", nullptr},
+               {"1 +", nullptr},
+               {"'open", nullptr},
+               {"", nullptr}};
+  for (const auto &C : Cases) {
+    const TDkExprValue V = DkEvalExpression(QString::fromUtf8(C.Expr), Env);
+    if (C.Text)
+      EXPECT_EQ(V.Text(), QString::fromUtf8(C.Text)) << C.Expr;
+    else
+      EXPECT_TRUE(V.IsError()) << C.Expr << " gave " << V.Text().toStdString();
+  }
+}
+
+TEST(DkRaporExpr, YaziIleSpeaksTheAmount) {
+  TDkGenelCmp Genel;
+  TDkRapor R;
+  R.DkGenel = &Genel;
+  TDkExprEnv Env;
+  Env.AmountInWords = DkRaporAmountInWords(&R);
+  const QString Words = Genel.SayiyiYaziyaCevir(1234.50, 2, QStringLiteral("TL"), QStringLiteral("Kr"));
+  ASSERT_FALSE(Words.isEmpty());
+  EXPECT_EQ(DkEvalExpression(QStringLiteral("YAZIILE('1.234,50')"), Env).Text(), Words);
+  EXPECT_EQ(DkEvalExpression(QStringLiteral("YAZIILE(1234.5, 'TL', 'Kr', 'TR')"), Env).Text(), Words);
+  EXPECT_EQ(DkEvalExpression(QStringLiteral("YAZIILE(10, 'USD', 'Cent', 'EN')"), Env).Text(),
+            TDkGenelCmp::SayiyiYaziyaCevirEng(10, 2, QStringLiteral("USD"), QStringLiteral("Cent")));
+  EXPECT_TRUE(DkEvalExpression(QStringLiteral("YAZIILE()"), Env).IsError());
+  EXPECT_TRUE(DkEvalExpression(QStringLiteral("YAZIILE(1 < 2)"), Env).IsError());
+  EXPECT_TRUE(DkEvalExpression(QStringLiteral("YAZIILE('on')"), Env).IsError());
+}
