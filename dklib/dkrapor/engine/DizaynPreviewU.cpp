@@ -193,6 +193,7 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
   FRecordNumber = 0;
   FHareketSayisi = 0;
   FMissingData = false;
+  FBarcodePictures = false;
   // 3. The binding loop.
   for (TDkrpComponent *C : AllComponents())
     if (C->Tag() != -100)
@@ -236,6 +237,7 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
       P->SetFloatProp(QStringLiteral("Size.Width"), Mm.width());
       P->SetFloatProp(QStringLiteral("Size.Height"), Mm.height());
       P->SetBoolProp(QStringLiteral("Stretch"), true);
+      FBarcodePictures = true;
     }
     if (FirstQuickRep->BandOf(QStringLiteral("rbDetail")))
       BarkodIslemVar = true;
@@ -595,7 +597,7 @@ void TDizaynPreviewF::OutputBand(const QList<TQuickRep *> &APages) {
       E.PictureOf = [this](TDkrpComponent *C) { return Pictures.value(C); };
       E.OnLabelPrint = [this](TDkrpComponent *C, QString &V) { CustomLabelPrint(C, V); };
       E.OnReportBeforePrint = [this, Page, Fatura] {
-        if (Page == FirstQuickRep && (Fatura || BarkodIslemVar))
+        if (Page == FirstQuickRep && (Fatura || FBarcodePictures))
           MQRBeforePrint();
       };
       E.OnBandBeforePrint = [this, Detail, Fatura](TQRBand *B, bool &Print) {

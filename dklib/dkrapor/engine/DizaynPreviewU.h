@@ -105,6 +105,7 @@ private:
   TDkBandEngine *FEngine = nullptr;
   std::unique_ptr<TDkPreparedReport> FPrepared;
   bool FMissingData = false;
+  bool FBarcodePictures = false;
   double FInvoiceLineMm = 0;
   QHash<TDkrpComponent *, int> FFontColors;
 

@@ -53,6 +53,7 @@ QFont DkEngQFont(const TDkEngFont &F) {
   Q.setPixelSize(qMax(1, qRound(F.Size * 25.4 / 72.0 * 100)));
   Q.setBold(F.Style & fsBold);
   Q.setItalic(F.Style & fsItalic);
+  Q.setStyleStrategy(QFont::PreferNoShaping);
   return Q;
 }
 

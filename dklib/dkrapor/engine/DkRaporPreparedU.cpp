@@ -22,6 +22,8 @@ QFont DkPrepFont(const TDkPrepItem &I) {
   F.setItalic(I.FontStyle & 2);
   F.setUnderline(I.FontStyle & 4);
   F.setStrikeOut(I.FontStyle & 8);
+  // No ligatures: a PDF's text reads back letter by letter ("fi", not one glyph).
+  F.setStyleStrategy(QFont::PreferNoShaping);
   return F;
 }
 

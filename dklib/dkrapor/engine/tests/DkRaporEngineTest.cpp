@@ -466,7 +466,7 @@ TEST_F(EngineTest, ParametersWithoutValueAndUnknownDataSetReferences) {
   Run.Sets.insert(QStringLiteral("ODA"), &Rows.T);
   Run.Params.insert(QStringLiteral("OTELADI"), QStringLiteral("Misafira Otel"));
   const QString Text = PdfPageText(Run.Pdf(B.Save(QStringLiteral("param.dkrp"))), 1);
-  EXPECT_TRUE(Text.contains(QStringLiteral("Misafira Otel")));
+  EXPECT_TRUE(Text.contains(QStringLiteral("Misafira Otel"))) << Text.toStdString();
   EXPECT_TRUE(Text.contains(QStringLiteral("ERROR"))) << "a parameter without a value";
   EXPECT_TRUE(Text.contains(QStringLiteral("Fiyat: 300"))) << Text.toStdString();
   EXPECT_TRUE(Text.contains(DkExprErrorText())) << "an unknown GETDATASET reference";
