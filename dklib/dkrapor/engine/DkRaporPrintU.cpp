@@ -90,6 +90,9 @@ TDkRaporPreviewF::TDkRaporPreviewF(TDkPreparedReport *AReport, TDizaynPreviewF *
   Scroll->setObjectName(QStringLiteral("Scroll"));
   Scroll->setAlignment(Qt::AlignHCenter);
   Scroll->setBackgroundRole(QPalette::Dark);
+  // The page fills the width: the vertical bar always takes its room.
+  Scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   PageImage = new QLabel;
   PageImage->setObjectName(QStringLiteral("PageImage"));
   Scroll->setWidget(PageImage);

@@ -11,9 +11,12 @@
 #include "dklib/dkrapor/engine/DkRaporPreparedU.h"
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
 #include "dklib/dkrapor/files/DkrpModelU.h"
+#include "dklib/script/engine/ScriptEngine.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/db/MemData.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
@@ -528,4 +531,160 @@ TEST(DkRaporExpr, YaziIleSpeaksTheAmount) {
   EXPECT_TRUE(DkEvalExpression(QStringLiteral("YAZIILE()"), Env).IsError());
   EXPECT_TRUE(DkEvalExpression(QStringLiteral("YAZIILE(1 < 2)"), Env).IsError());
   EXPECT_TRUE(DkEvalExpression(QStringLiteral("YAZIILE('on')"), Env).IsError());
+}
+
+// --- The script's hooks.
+
+namespace {
+QString InvoiceFixture(TTable &ALines) {
+  for (int I = 1; I <= 7; ++I)
+    ALines.Add({QStringLiteral("Kalem%1").arg(I)});
+  TReportBuilder B(QStringLiteral("SATIR"));
+  B.Page->SetHintValue(QStringLiteral("HAREKETSAYISI"), QStringLiteral("3"));
+  B.Page->SetHintValue(QStringLiteral("HAREKETALANIYUKSEKLIK"), QStringLiteral("30"));
+  TQRBand *Header = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbPageHeader"), 20);
+  B.Label(Header, QStringLiteral("Firma"), QStringLiteral("Misafira Otel — Fatura"), 10, 2);
+  auto *No = B.Control<TQRSysData>(Header, QStringLiteral("SayfaNo"), 150, 2, 30, 6);
+  No->SetData(QStringLiteral("qrsPageNumber"));
+  No->SetText(QStringLiteral("Sayfa "));
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 8);
+  B.DBText(Detail, QStringLiteral("Ad"), QStringLiteral("SATIR"), QStringLiteral("AD"), 10, 1);
+  TQRBand *Footer = B.Band(QStringLiteral("Alt"), QStringLiteral("rbPageFooter"), 10);
+  B.Label(Footer, QStringLiteral("Toplam"), QStringLiteral("Genel Toplam"), 10, 2)
+      ->SetHintValue(QStringLiteral("PRINTOPTION"), QStringLiteral("1"));
+  return B.Save(QStringLiteral("fatura.dkrp"));
+}
+
+TDkrpMemo *ScriptMemo(TComponent *AOwner, const QString &AText) {
+  auto *M = new TDkrpMemo(AOwner);
+  M->SetName(QString::fromLatin1(DkrpScriptMemoName));
+  M->SetLines(AText.split(QStringLiteral("\r\n")));
+  return M;
+}
+} // namespace
+
+TEST_F(EngineTest, ScriptHooksRunOnceAndMayCancelTheRun) {
+  TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
+  Rows.Add({QStringLiteral("a")});
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+  QStringList Seen;
+  Run.R.OnScriptCompImport = [&](TObject *, Script::TScriptEngine *E) {
+    E->AddRoutine(QStringLiteral("procedure Seen(const S: String);"), [&](Script::TScriptArgs &A) {
+      Seen.append(A[0].AsString());
+      return Script::TValue();
+    });
+  };
+  {
+    TReportBuilder B(QStringLiteral("SATIR"));
+    B.DBText(B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 8), QStringLiteral("Ad"),
+             QStringLiteral("SATIR"), QStringLiteral("AD"), 10, 1);
+    TComponent Owner;
+    const QString File = B.Save(QStringLiteral("start.dkrp"),
+                                ScriptMemo(&Owner, QStringLiteral("program Report;\r\n"
+                                                                  "procedure StartScript(Sender: TObject);\r\n"
+                                                                  "begin\r\n  Seen('start');\r\nend;\r\n"
+                                                                  "procedure EndScript(Sender: TObject);\r\n"
+                                                                  "begin\r\n  Seen('end');\r\nend;\r\n"
+                                                                  "begin\r\nend.")));
+    const QString Pdf = Run.Pdf(File);
+    EXPECT_EQ(Seen, (QStringList{QStringLiteral("start"), QStringLiteral("end")}));
+    EXPECT_TRUE(QFile::exists(Pdf));
+  }
+  {
+    TReportBuilder B(QStringLiteral("SATIR"));
+    B.DBText(B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 8), QStringLiteral("Ad"),
+             QStringLiteral("SATIR"), QStringLiteral("AD"), 10, 1);
+    TComponent Owner;
+    const QString File = B.Save(
+        QStringLiteral("iptal.dkrp"),
+        ScriptMemo(&Owner, QStringLiteral("program Report;\r\n"
+                                          "procedure ReportBeforePrint(Sender: TObject; var PrintReport: Boolean);\r\n"
+                                          "begin\r\n  PrintReport := False;\r\nend;\r\n"
+                                          "begin\r\nend.")));
+    bool Before = false;
+    Run.R.OnBeforeReportPrint = [&](TObject *, TComponent *) { Before = true; };
+    const QString Pdf = Run.Pdf(File, QStringLiteral("iptal.pdf"));
+    EXPECT_FALSE(QFile::exists(Pdf)) << "PrintReport False makes no output";
+    EXPECT_FALSE(Before);
+  }
+}
+
+// --- Prepared reports and HTML.
+
+TEST_F(EngineTest, QrpOpensWithTheSamePagesAndHtmlHoldsTheTexts) {
+  TTable Lines(QStringLiteral("FaturaSatir"), {{QStringLiteral("AD"), ftWideString}});
+  const QString File = InvoiceFixture(Lines);
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Lines.T);
+  const QString Qrp = Testing::Home() + QStringLiteral("fatura.qrp");
+  Run.R.ExportReport(File, Qrp, QStringLiteral("QRP"));
+  ASSERT_TRUE(QFile::exists(Qrp));
+  TDkPreparedReport Read;
+  ASSERT_EQ(Read.LoadQrp(Qrp), QString());
+  EXPECT_EQ(Read.PageCount(), 3);
+  EXPECT_TRUE(Read.PageTexts(2).contains(QStringLiteral("Kalem7")));
+
+  // OpenQrp shows it in the preview.
+  QString Shown;
+  Testing::WhenModal<TDkRaporPreviewF>([&](TDkRaporPreviewF *F) {
+    Shown = F->LblPage->text();
+    QTest::keyClick(F, Qt::Key_Escape);
+  });
+  Run.R.OpenQrp(Qrp);
+  EXPECT_EQ(Shown, QStringLiteral("1 / 3"));
+
+  // A file that is no prepared report says so.
+  QFile Bad(Testing::Home() + QStringLiteral("bad.qrp"));
+  ASSERT_TRUE(Bad.open(QIODevice::WriteOnly));
+  Bad.write("not a report");
+  Bad.close();
+  TDkPreparedReport None;
+  EXPECT_FALSE(None.LoadQrp(Bad.fileName()).isEmpty());
+
+  const QString Html = Testing::Home() + QStringLiteral("fatura.html");
+  Run.R.ExportReport(File, Html, QStringLiteral("HTML"));
+  QFile H(Html);
+  ASSERT_TRUE(H.open(QIODevice::ReadOnly));
+  const QString Doc = QString::fromUtf8(H.readAll());
+  for (const char *T : {"Misafira Otel — Fatura", "Kalem1", "Kalem7", "Sayfa 3", "Genel Toplam"})
+    EXPECT_TRUE(Doc.contains(QString::fromUtf8(T))) << T;
+  EXPECT_EQ(Doc.count(QStringLiteral("class=\"page\"")), 3);
+}
+
+// --- The preview, walked by keyboard.
+
+TEST_F(EngineTest, PreviewWalksThePagesByKeyboard) {
+  TTable Lines(QStringLiteral("FaturaSatir"), {{QStringLiteral("AD"), ftWideString}});
+  const QString File = InvoiceFixture(Lines);
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Lines.T);
+  QStringList Labels;
+  QString Shot;
+  int Width = 0, ViewWidth = 0;
+  Testing::WhenModal<TDkRaporPreviewF>([&](TDkRaporPreviewF *F) {
+    F->resize(900, 700);
+    Testing::Settle();
+    F->ShowPage(F->CurrentPage());
+    Labels.append(F->LblPage->text());
+    Width = F->PageImage->pixmap().width();
+    ViewWidth = F->Scroll->viewport()->width();
+    Shot = Testing::SaveScreenshot(F->grab(), QStringLiteral("rapor_onizleme.png"));
+    QTest::keyClick(F, Qt::Key_PageDown);
+    Labels.append(F->LblPage->text());
+    QTest::keyClick(F, Qt::Key_End);
+    Labels.append(F->LblPage->text());
+    QTest::keyClick(F, Qt::Key_PageDown);
+    Labels.append(F->LblPage->text());
+    QTest::keyClick(F, Qt::Key_Home);
+    Labels.append(F->LblPage->text());
+    QTest::mouseClick(F->BtnNext, Qt::LeftButton);
+    Labels.append(F->LblPage->text());
+    QTest::keyClick(F, Qt::Key_Escape);
+  });
+  Run.R.Preview(File);
+  EXPECT_EQ(Labels, (QStringList{QStringLiteral("1 / 3"), QStringLiteral("2 / 3"), QStringLiteral("3 / 3"),
+                                 QStringLiteral("3 / 3"), QStringLiteral("1 / 3"), QStringLiteral("2 / 3")}));
+  EXPECT_FALSE(Shot.isEmpty());
+  EXPECT_NEAR(Width, ViewWidth - 8, 2) << "zoomed to the page width";
 }
