@@ -140,7 +140,9 @@ public:
     QPrinter Printer(QPrinter::HighResolution);
     if (!APrinterName.isEmpty())
       Printer.setPrinterName(APrinterName);
-    if (!Printer.isValid())
+    // An unknown name leaves the printer without a device (its name empty).
+    if (!Printer.isValid() || Printer.outputFormat() != QPrinter::NativeFormat ||
+        (!APrinterName.isEmpty() && Printer.printerName() != APrinterName))
       return QStringLiteral("Printer not found: ") + APrinterName;
     Printer.setFullPage(true);
     Printer.setCopyCount(1);

@@ -28,6 +28,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -687,4 +689,137 @@ TEST_F(EngineTest, PreviewWalksThePagesByKeyboard) {
                                  QStringLiteral("3 / 3"), QStringLiteral("1 / 3"), QStringLiteral("2 / 3")}));
   EXPECT_FALSE(Shot.isEmpty());
   EXPECT_NEAR(Width, ViewWidth - 8, 2) << "zoomed to the page width";
+}
+
+// --- Printing to a CUPS of the test's own.
+
+namespace {
+
+// The CUPS client library reads CUPS_SERVER once per process, so the test program points
+// it at its own daemon's port before anything asks for printers (no daemon listens there
+// until the print test starts one).
+quint16 TestCupsPort() {
+  static const quint16 Port = [] {
+    QTcpServer Probe;
+    Probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 P = Probe.serverPort();
+    Probe.close();
+    return P;
+  }();
+  return Port;
+}
+const bool gTestCupsServer = [] {
+  qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(TestCupsPort()).toUtf8());
+  return true;
+}();
+
+// A CUPS daemon on a loopback port in a temporary folder, with one queue whose jobs a
+// backend of the folder writes, unchanged, to a file (FileDevice on, the file: URIs of
+// the system's daemon are not used). CUPS_SERVER points the test process at it while it
+// lives.
+class TTestCups {
+public:
+  QTemporaryDir Dir;
+  QProcess Daemon;
+  QString Output;
+  QString Error;
+  const QString Queue = QStringLiteral("MisafiraTest");
+
+  TTestCups() {
+    const QString D = Dir.path();
+    QFile::setPermissions(D, QFileDevice::Permissions(0x7777));
+    for (const char *Sub : {"spool", "tmp", "cache", "state", "ppd", "out", "bin", "bin/backend"})
+      QDir(D).mkpath(QString::fromLatin1(Sub));
+    for (const char *Sub : {"tmp", "out"})
+      QFile::setPermissions(D + QLatin1Char('/') + QString::fromLatin1(Sub), QFileDevice::Permissions(0x7777));
+    for (const char *Link : {"filter", "daemon", "cgi-bin", "notifier", "monitor", "driver"})
+      QFile::link(QStringLiteral("/usr/lib/cups/") + QString::fromLatin1(Link),
+                  D + QStringLiteral("/bin/") + QString::fromLatin1(Link));
+    Write(D + QStringLiteral("/bin/backend/misafira"),
+          "#!/bin/sh\n"
+          "if [ $# -eq 0 ]; then echo 'direct misafira \"Unknown\" \"Misafira test output\"'; exit 0; fi\n"
+          "out=\"${DEVICE_URI#misafira:}\"\n"
+          "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
+    QFile::setPermissions(D + QStringLiteral("/bin/backend/misafira"), QFileDevice::Permissions(0x7755));
+    Port = TestCupsPort();
+    Write(D + QStringLiteral("/cupsd.conf"),
+          QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                         "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n")
+              .arg(Port)
+              .toUtf8());
+    Write(D + QStringLiteral("/cups-files.conf"),
+          QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/tmp\nCacheDir %1/cache\nStateDir %1/state\n"
+                         "ErrorLog %1/error_log\nAccessLog %1/access_log\nPageLog %1/page_log\nFileDevice Yes\n"
+                         "ServerBin %1/bin\nDataDir /usr/share/cups\n")
+              .arg(D)
+              .toUtf8());
+    Output = D + QStringLiteral("/out/job.prn");
+    Daemon.start(QStringLiteral("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), D + QStringLiteral("/cupsd.conf"),
+                                           QStringLiteral("-s"), D + QStringLiteral("/cups-files.conf")});
+    if (!Daemon.waitForStarted()) {
+      Error = QStringLiteral("cupsd did not start");
+      return;
+    }
+    if (!Testing::WaitFor(
+            [] { return Tool(QStringLiteral("lpstat"), {QStringLiteral("-r")}).contains(QStringLiteral("is running")); },
+            15000)) {
+      Error = QStringLiteral("the scheduler does not answer");
+      return;
+    }
+    int Exit = 0;
+    Tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), Queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                                     QStringLiteral("misafira:") + Output},
+         &Exit);
+    if (Exit != 0)
+      Error = QStringLiteral("lpadmin failed");
+  }
+  ~TTestCups() {
+    Daemon.terminate();
+    if (!Daemon.waitForFinished(5000))
+      Daemon.kill();
+  }
+  // Waits until the queue has no pending job.
+  bool Idle() {
+    return Testing::WaitFor(
+        [this] { return Tool(QStringLiteral("lpstat"), {QStringLiteral("-o"), Queue}).trimmed().isEmpty() && QFile::exists(Output); },
+        20000);
+  }
+
+private:
+  quint16 Port = 0;
+  static void Write(const QString &AFile, const QByteArray &AText) {
+    QFile F(AFile);
+    if (F.open(QIODevice::WriteOnly))
+      F.write(AText);
+  }
+};
+
+} // namespace
+
+TEST_F(EngineTest, PrintGoesToTheNamedPrinterWithTheCopies) {
+  REQUIRE_TOOL("cupsd");
+  REQUIRE_TOOL("lpadmin");
+  REQUIRE_TOOL("pdfinfo");
+  TTestCups Cups;
+  ASSERT_TRUE(Cups.Error.isEmpty()) << Cups.Error.toStdString();
+  SetDkRaporPrinters({QStringLiteral("Baska"), Cups.Queue}, 0);
+  struct TReset {
+    ~TReset() { ResetDkRaporPrinters(); }
+  } Reset;
+
+  TTable Lines(QStringLiteral("FaturaSatir"), {{QStringLiteral("AD"), ftWideString}});
+  const QString File = InvoiceFixture(Lines);
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Lines.T);
+  Run.R.OnGetPrinterIndex = [](TObject *, int &I) { I = 1; };
+  Run.R.OnGetPrinterCopies = [](TObject *, int &C) { C = 2; };
+  int After = 0;
+  Run.R.OnAfterReportPrint = [&](TObject *, TComponent *) { ++After; };
+  Run.R.Print(File);
+  ASSERT_TRUE(Cups.Idle()) << "the job did not reach the queue's file";
+  EXPECT_EQ(Run.R.FPrinterPageCount, 3);
+  EXPECT_EQ(After, 1);
+  EXPECT_EQ(PdfPages(Cups.Output), 6) << "two copies of three pages";
+  EXPECT_TRUE(PdfPageText(Cups.Output, 6).contains(QStringLiteral("Kalem7")));
 }
