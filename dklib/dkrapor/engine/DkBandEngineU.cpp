@@ -189,8 +189,6 @@ void TDkBandEngine::RunPass() {
     EndPage();
     return;
   }
-  if (TQRBand *T = Band(QStringLiteral("rbTitle")))
-    PrintBand(T);
   if (TQRBand *D = Band(QStringLiteral("rbDetail"))) {
     if (!Data) {
       ++FDetailNo;
@@ -256,6 +254,12 @@ void TDkBandEngine::StartPage() {
   FInPageBand = true;
   if (TQRBand *H = Band(QStringLiteral("rbPageHeader")))
     PrintBand(H);
+  FInPageBand = false;
+  // The title opens the first page, under its page header.
+  if (FPageNumber == 1)
+    if (TQRBand *T = Band(QStringLiteral("rbTitle")))
+      PrintBand(T);
+  FInPageBand = true;
   FColTop = FY;
   if (TQRBand *C = Band(QStringLiteral("rbColumnHeader")))
     PrintBand(C);

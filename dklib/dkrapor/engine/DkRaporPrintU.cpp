@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QString DkRaporPrintPages(const TDkPreparedReport &AReport, const QString &APrinterName, int ACopies) {
@@ -153,8 +154,9 @@ void TDkRaporPreviewF::keyPressEvent(QKeyEvent *E) {
 
 void TDkRaporPreviewF::resizeEvent(QResizeEvent *E) {
   TForm::resizeEvent(E);
+  // Zoomed again once the layout has given the view its new width.
   if (FReport->PageCount() > 0)
-    ShowPage(FPage);
+    QTimer::singleShot(0, this, [this] { ShowPage(FPage); });
 }
 
 void DkRaporShowPreview(TDkPreparedReport *AReport, TDizaynPreviewF *AForm) {

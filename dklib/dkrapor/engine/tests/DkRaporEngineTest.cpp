@@ -1,6 +1,8 @@
 // The band-report engine and the run form: reports written by the model's writer, run
 // through TDkRapor over memory tables, checked in the PDF they export (poppler, zbar,
 // dmtx), in the preview and on a CUPS queue of the test's own.
+#include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/controls/grid/Dk_SecCiktiU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/dkrapor/DkRaporU.h"
 #include "dklib/dkrapor/DkRaporPrintersU.h"
@@ -14,7 +16,9 @@
 #include "dklib/script/engine/ScriptEngine.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/MemData.h"
+#include "platform/ui/BalloonHint.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
@@ -24,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -667,7 +672,6 @@ TEST_F(EngineTest, PreviewWalksThePagesByKeyboard) {
   Testing::WhenModal<TDkRaporPreviewF>([&](TDkRaporPreviewF *F) {
     F->resize(900, 700);
     Testing::Settle();
-    F->ShowPage(F->CurrentPage());
     Labels.append(F->LblPage->text());
     Width = F->PageImage->pixmap().width();
     ViewWidth = F->Scroll->viewport()->width();
@@ -822,4 +826,69 @@ TEST_F(EngineTest, PrintGoesToTheNamedPrinterWithTheCopies) {
   EXPECT_EQ(After, 1);
   EXPECT_EQ(PdfPages(Cups.Output), 6) << "two copies of three pages";
   EXPECT_TRUE(PdfPageText(Cups.Output, 6).contains(QStringLiteral("Kalem7")));
+}
+
+// --- The grid's list report.
+
+TEST_F(EngineTest, SecCiktiPreviewsTheBandReport) {
+  REQUIRE_TOOL("pdftotext");
+  TDkGenelCmp Genel;
+  TBalloonHint Balloon;
+  Genel.BalloonHint = &Balloon;
+  TForm Form;
+  Form.SetName(QStringLiteral("MisafirF"));
+  TADMemTable Table(&Form);
+  Table.SetName(QStringLiteral("Misafir"));
+  Table.FieldDefs().Add(QStringLiteral("ADI"), ftWideString, 20);
+  Table.FieldDefs().Add(QStringLiteral("SEHIR"), ftWideString, 15);
+  Table.FieldDefs().Add(QStringLiteral("TUTAR"), ftFloat);
+  Table.CreateDataSet();
+  Table.AppendRecord({QStringLiteral("Ayşe Yılmaz"), QStringLiteral("İzmir"), 10.0});
+  Table.AppendRecord({QStringLiteral("Mehmet Öz"), QStringLiteral("Çorum"), 20.0});
+  Table.AppendRecord({QStringLiteral("Zeynep Kaya"), QStringLiteral("Muğla"), 30.0});
+  Table.FieldByName(QStringLiteral("ADI"))->SetDisplayLabel(QStringLiteral("Adı Soyadı"));
+  Table.FieldByName(QStringLiteral("SEHIR"))->SetDisplayLabel(QStringLiteral("Şehir"));
+  TDataSource Source(&Form);
+  Source.SetDataSet(&Table);
+  auto *Grid = new TDKRXDBGrid(&Form);
+  Grid->SetParent(&Form);
+  Grid->SetDataSource(&Source);
+  Grid->SetDkGenel1(&Genel);
+  Form.Show();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Form.isVisible(); }));
+
+  const QString Pdf = Testing::Home() + QStringLiteral("liste.pdf");
+  int Pages = -1;
+  bool Off = false;
+  Testing::WhenModal<TDk_SecCiktiF>([&](TDk_SecCiktiF *F) {
+    // ADI and SEHIR (the first and third in the sorted list), then the preview.
+    F->SrcList->SetSelected(0, true);
+    QTest::mouseClick(F->IncludeBtn, Qt::LeftButton);
+    F->SrcList->clearSelection();
+    F->SrcList->SetSelected(0, true);
+    QTest::mouseClick(F->IncludeBtn, Qt::LeftButton);
+    Testing::WhenModal<TDkRaporPreviewF>([&](TDkRaporPreviewF *P) {
+      Testing::Settle();
+    Pages = P->LblPage->text() == QLatin1String("1 / 1") ? 1 : 0;
+      Off = Table.ControlsDisabled();
+      Testing::SaveScreenshot(P->grab(), QStringLiteral("secili_cikti.png"));
+      Testing::WhenModal<QFileDialog>([&](QFileDialog *D) {
+        D->selectFile(Pdf);
+        static_cast<QDialog *>(D)->accept();
+      });
+      QTest::mouseClick(P->BtnPdf, Qt::LeftButton);
+      QTest::keyClick(P, Qt::Key_Escape);
+    });
+    QTest::mouseClick(F->BtnOnIzleme, Qt::LeftButton);
+    QTest::keyClick(F, Qt::Key_Escape);
+  });
+  Grid->SeciliCikti();
+  EXPECT_EQ(Pages, 1);
+  EXPECT_TRUE(Off) << "the data set holds still while the preview shows";
+  EXPECT_FALSE(Table.ControlsDisabled());
+  ASSERT_EQ(PdfPages(Pdf), 1);
+  const QString Text = PdfPageText(Pdf, 1);
+  for (const char *T : {"Liste", "Adı Soyadı", "Ayşe Yılmaz", "Mehmet Öz", "Zeynep Kaya", "İzmir", "Çorum", "Muğla"})
+    EXPECT_TRUE(Text.contains(QString::fromUtf8(T))) << T << "\n" << Text.toStdString();
+  EXPECT_FALSE(Text.contains(QStringLiteral("30"))) << "TUTAR was not chosen";
 }
