@@ -1,5 +1,6 @@
 #include "dklib/dkrapor/engine/DizaynPreviewU.h"
 
+#include "dklib/controls/attach/DkDBDosya.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/dkrapor/engine/DkBandEngineU.h"
@@ -58,6 +59,13 @@ qint64 DkPrvColorValue(const QString &AText) {
     return -1;
   }
 }
+
+// The picture the file database loads for a report picture.
+class TDkPrvPictureTarget : public TComponent, public IDkGraphicTarget {
+public:
+  QImage Picture;
+  void AssignGraphic(const QImage &AGraphic) override { Picture = AGraphic; }
+};
 
 } // namespace
 
@@ -344,6 +352,13 @@ void TDizaynPreviewF::BindComponent(TDkrpComponent *C) {
   }
   if (K == QLatin1String("TQRExpr"))
     RewriteExpression(C);
+  // Pictures of the file database.
+  if ((K == QLatin1String("TQRImage") || K == QLatin1String("TQRDBImage")) &&
+      !C->HintValue(QStringLiteral("DATAPREFIX")).trimmed().isEmpty() &&
+      C->HintValue(QStringLiteral("DATADBDOSYA")).trimmed().toInt() > 0) {
+    QrBagImageVar = true;
+    LinkPicture(C);
+  }
   // The data set.
   if (!DataSetKey.isEmpty() && DkPrvHasDataSet(K) && R) {
     TDataSet *D = nullptr;
@@ -380,6 +395,86 @@ void TDizaynPreviewF::BindComponent(TDkrpComponent *C) {
     TComponent *M = C;
     R->DoGetSqlContent(M);
   }
+}
+
+// --- Pictures.
+
+void TDizaynPreviewF::LinkPicture(TDkrpComponent *C) {
+  TDkRapor *R = FDkRaporComponent;
+  if (!R)
+    return;
+  const QString Prefix = C->HintValue(QStringLiteral("DATAPREFIX")).trimmed();
+  const int N = C->HintValue(QStringLiteral("DATADBDOSYA")).trimmed().toInt();
+  TDkDBResDosya *Db = N > 0 && N <= R->DkDbDosyaAllComp.size() ? R->DkDbDosyaAllComp[N - 1] : nullptr;
+  if (!Db || Prefix.isEmpty())
+    return;
+  TDkPrvPictureTarget Target;
+  if (!Prefix.startsWith(QLatin1String("BLKODU="), Qt::CaseInsensitive)) {
+    // A file pattern: "%ad" a field's text, "%sb" the company code.
+    QString Key = Prefix;
+    const QString Set = C->HintValue(QStringLiteral("DATASET")), Field = C->HintValue(QStringLiteral("DATAFIELD"));
+    if (!Set.isEmpty() && !Field.isEmpty()) {
+      TDataSet *D = nullptr;
+      R->DoGetDataSet(Set, D);
+      if (D && D->Active())
+        if (TField *F = D->FindField(Field))
+          Key.replace(QStringLiteral("%ad"), F->AsString());
+    }
+    if (R->DkZSG && R->ActiveCompanyCode)
+      Key.replace(QStringLiteral("%sb"), QString::number(R->ActiveCompanyCode()));
+    Db->ResimOku3(Key, &Target,
+                  {QStringLiteral(".bmp"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                   QStringLiteral(".pneg")});
+  } else {
+    // A record key made of GETVALUE(key.FIELD) placeholders.
+    QString Key = Prefix.mid(7);
+    for (;;) {
+      const int B = Key.indexOf(QStringLiteral("GETVALUE("), 0, Qt::CaseInsensitive);
+      const int E = B < 0 ? -1 : Key.indexOf(QLatin1Char(')'), B);
+      if (B < 0 || E < 0)
+        break;
+      const QString Inner = Key.mid(B + 9, E - B - 9);
+      TDataSet *D = nullptr;
+      R->DoGetDataSet(Inner.section(QLatin1Char('.'), 0, 0), D);
+      QString Value;
+      if (D && D->Active() && !D->IsEmpty())
+        if (TField *F = D->FindField(Inner.section(QLatin1Char('.'), 1)))
+          Value = F->AsString();
+      Key.replace(B, E - B + 1, Value);
+    }
+    bool Ok = false;
+    const qint64 BlKodu = Key.trimmed().toLongLong(&Ok);
+    if (Ok && BlKodu > 0)
+      Db->ResimOku2(BlKodu, &Target);
+  }
+  if (Target.Picture.isNull())
+    Pictures.remove(C);
+  else
+    Pictures.insert(C, Target.Picture);
+}
+
+void TDizaynPreviewF::DetayQrImageBagBeforePrint(TQRBand *Sender) {
+  for (TDkrpComponent *C : Sender->Children())
+    if ((C->ClassName() == QLatin1String("TQRImage") || C->ClassName() == QLatin1String("TQRDBImage")) &&
+        C->Tag() != -1250 && !C->HintValue(QStringLiteral("DATAPREFIX")).trimmed().isEmpty())
+      LinkPicture(C);
+}
+
+QImage TDizaynPreviewF::PictureOf(TDkrpComponent *C) {
+  if (Pictures.contains(C))
+    return Pictures.value(C);
+  // A database picture from its blob field, a picture from its stored data.
+  if (C->ClassName() == QLatin1String("TQRDBImage")) {
+    TDataSet *D = Bound.value(C);
+    const QString Field = C->TextProp(QStringLiteral("DataField"));
+    if (D && D->Active() && !D->IsEmpty())
+      if (TField *F = D->FindField(Field.mid(Field.lastIndexOf(QLatin1Char('.')) + 1)))
+        return QImage::fromData(F->AsBytes());
+    return QImage();
+  }
+  if (const TDkrpValue *V = C->Value(QStringLiteral("Picture.Data")))
+    return DkrpPictureImage(*V);
+  return QImage();
 }
 
 // --- Band handlers.
@@ -439,6 +534,8 @@ void TDizaynPreviewF::NormalDetailBandBeforePrint(TQRBand *Sender, bool &PrintBa
     DetayBeforePrint(Sender, PrintBand);
   if (DynamicSubDetailVar)
     DetaySubDetailDatasetOpen();
+  if (QrBagImageVar)
+    DetayQrImageBagBeforePrint(Sender);
   TDataSet *D = PageDataSet();
   if (!D || !D->Active() || D->IsEmpty())
     return;
@@ -492,6 +589,8 @@ void TDizaynPreviewF::FaturaDetayBeforePrint(TQRBand *Sender, bool &PrintBand) {
     DetaySubDetailDatasetOpen();
   if (FInvoiceLineMm > 0)
     Sender->SetFloatProp(QStringLiteral("Size.Height"), FInvoiceLineMm);
+  if (QrBagImageVar)
+    DetayQrImageBagBeforePrint(Sender);
   DrawBarcodePictures(Sender, true);
 }
 
@@ -594,7 +693,7 @@ void TDizaynPreviewF::OutputBand(const QList<TQuickRep *> &APages) {
       const bool Fatura = IsFatura(Page) && Page == FirstQuickRep;
       TQRBand *Detail = Page->BandOf(QStringLiteral("rbDetail"));
       E.DataSetOf = [this](TDkrpComponent *C) { return Bound.value(C); };
-      E.PictureOf = [this](TDkrpComponent *C) { return Pictures.value(C); };
+      E.PictureOf = [this](TDkrpComponent *C) { return PictureOf(C); };
       E.OnLabelPrint = [this](TDkrpComponent *C, QString &V) { CustomLabelPrint(C, V); };
       E.OnReportBeforePrint = [this, Page, Fatura] {
         if (Page == FirstQuickRep && (Fatura || FBarcodePictures))
@@ -606,6 +705,9 @@ void TDizaynPreviewF::OutputBand(const QList<TQuickRep *> &APages) {
             FaturaDetayBeforePrint(B, Print);
           else
             NormalDetailBandBeforePrint(B, Print);
+        } else if (DynamicSubDetailVar && QrBagImageVar && dynamic_cast<TQRSubDetail *>(B)) {
+          // SubDetailBandBeforePrint
+          DetayQrImageBagBeforePrint(B);
         }
       };
       E.OnBandAfterPrint = [this, Detail, Fatura](TQRBand *B, bool Printed) {
@@ -652,6 +754,9 @@ void TDizaynPreviewF::OutputBand(const QList<TQuickRep *> &APages) {
         if (APages.size() == 1)
           R->DoAfterReportPrint(First);
       }
+    } else if (Process == QLatin1String("EMail")) {
+      if (DizaynPreviewHooks().MailRun)
+        DizaynPreviewHooks().MailRun(this, FPrepared.get());
     } else if (Process == QLatin1String("PDF")) {
       SaveReportPdf(FPrepared.get(), QString());
     } else if (Process == QLatin1String("QRP")) {

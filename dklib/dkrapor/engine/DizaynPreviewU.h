@@ -36,6 +36,8 @@ struct TDizaynPreviewHooks {
   std::function<void(TDizaynPreviewF *AForm, TZReport *APage)> TextRun;
   // The label-printer road (".prn" with "Print").
   std::function<void(TDizaynPreviewF *AForm, const QString &AFileName)> LabelRun;
+  // The mail road ("EMail"): the prepared report saved as a PDF and mailed.
+  std::function<void(TDizaynPreviewF *AForm, TDkPreparedReport *AReport)> MailRun;
 };
 TDizaynPreviewHooks &DizaynPreviewHooks();
 
@@ -100,6 +102,11 @@ public:
   void DetaySubDetailDatasetOpen();
   void MQRBeforePrint();
   void CustomLabelPrint(TDkrpComponent *Sender, QString &Value);
+  void DetayQrImageBagBeforePrint(TQRBand *Sender);
+  // Loads a picture control's picture from the file database by its hint keys.
+  void LinkPicture(TDkrpComponent *C);
+  // The picture a picture control prints.
+  QImage PictureOf(TDkrpComponent *C);
 
 private:
   TDkBandEngine *FEngine = nullptr;

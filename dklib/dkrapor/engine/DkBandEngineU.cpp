@@ -4,6 +4,7 @@
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Graphics.h"
 
 #include <QDateTime>
@@ -88,6 +89,23 @@ TDkExprValue DkrpFieldValue(TField *F) {
 }
 
 
+
+QImage DkrpPictureImage(const TDkrpValue &AValue) {
+  const QByteArray &B = AValue.Bytes;
+  if (B.isEmpty())
+    return QImage();
+  const int N = quint8(B[0]);
+  if (N > 0 && N + 1 <= B.size()) {
+    const QByteArray Class = B.mid(1, N);
+    QByteArray Data = B.mid(1 + N);
+    if (Class == "TBitmap" && Data.size() > 4)
+      Data = Data.mid(4);
+    const QImage I = QImage::fromData(Data);
+    if (!I.isNull())
+      return I;
+  }
+  return QImage::fromData(B);
+}
 
 QColor DkrpColor(int AColor) { return ColorToQColor(TColor(quint32(AColor))); }
 
@@ -358,12 +376,22 @@ QString TDkBandEngine::ControlText(TDkrpComponent *C) {
     if (Field.contains(QLatin1Char('.')))
       Field = Field.mid(Field.lastIndexOf(QLatin1Char('.')) + 1);
     if (D && D->Active() && !D->IsEmpty())
-      if (TField *F = D->FindField(Field))
+      if (TField *F = D->FindField(Field)) {
+        // A mask formats a number.
+        const QString Mask = C->TextProp(QStringLiteral("Mask"));
+        if (!Mask.isEmpty() && !F->IsNull() && dynamic_cast<TNumericField *>(F))
+          return FormatFloat(Mask, F->AsFloat());
         return F->DisplayText();
+      }
     return K == QLatin1String("TDkQrDBText") ? C->TextProp(QStringLiteral("Caption")) : QString();
   }
-  if (K == QLatin1String("TQRExpr"))
-    return Evaluate(C->TextProp(QStringLiteral("Expression"))).Text();
+  if (K == QLatin1String("TQRExpr")) {
+    const TDkExprValue V = Evaluate(C->TextProp(QStringLiteral("Expression")));
+    const QString Mask = C->TextProp(QStringLiteral("Mask"));
+    if (!Mask.isEmpty() && V.IsNumber())
+      return FormatFloat(Mask, V.AsFloat());
+    return V.Text();
+  }
   if (K == QLatin1String("TQRSysData")) {
     const QString Data = C->IdentProp(QStringLiteral("Data"), QStringLiteral("qrsTime"));
     QString V;

@@ -101,5 +101,9 @@ QRectF DkrpRectMm(const TDkrpComponent *AComponent);
 // The value of a field for an expression (numbers, Booleans, texts).
 class TField;
 TDkExprValue DkrpFieldValue(TField *AField);
+// The picture of a stored Picture.Data value: the graphic class's name (a length byte and
+// the name), for a bitmap its 4-byte size, then the picture file's bytes.
+struct TDkrpValue;
+QImage DkrpPictureImage(const TDkrpValue &AValue);
 // A stored colour (TColor) as a colour; invalid for clNone.
 QColor DkrpColor(int AColor);

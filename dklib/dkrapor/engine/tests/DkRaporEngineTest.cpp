@@ -16,6 +16,7 @@
 #include "dklib/script/engine/ScriptEngine.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/MemData.h"
 #include "platform/ui/BalloonHint.h"
@@ -26,6 +27,7 @@
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -891,4 +893,51 @@ TEST_F(EngineTest, SecCiktiPreviewsTheBandReport) {
   for (const char *T : {"Liste", "Adı Soyadı", "Ayşe Yılmaz", "Mehmet Öz", "Zeynep Kaya", "İzmir", "Çorum", "Muğla"})
     EXPECT_TRUE(Text.contains(QString::fromUtf8(T))) << T << "\n" << Text.toStdString();
   EXPECT_FALSE(Text.contains(QStringLiteral("30"))) << "TUTAR was not chosen";
+}
+
+// --- Pictures: a stored picture and a database picture field, with a mask on a number.
+
+TEST_F(EngineTest, PicturesAndMasks) {
+  REQUIRE_TOOL("pdftoppm");
+  QImage Red(20, 20, QImage::Format_RGB32);
+  Red.fill(Qt::red);
+  QImage Blue(20, 20, QImage::Format_RGB32);
+  Blue.fill(Qt::blue);
+  auto Png = [](const QImage &I) {
+    QByteArray B;
+    QBuffer Buf(&B);
+    Buf.open(QIODevice::WriteOnly);
+    I.save(&Buf, "PNG");
+    return B;
+  };
+  TTable Rows(QStringLiteral("Resimler"), {{QStringLiteral("RESIM"), ftBlob}, {QStringLiteral("TUTAR"), ftFloat}});
+  Rows.Add({Png(Blue), 1234.5});
+  TReportBuilder B(QStringLiteral("RESIM"));
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 40);
+  auto *Stored = B.Control<TQRImage>(Detail, QStringLiteral("Logo"), 10, 5, 20, 20);
+  Stored->SetStretch(true);
+  TDkrpValue Data;
+  Data.Type = TDkrpType::Binary;
+  Data.Bytes = QByteArray("\x09TPngImage", 10) + Png(Red);
+  Stored->SetValue(QStringLiteral("Picture.Data"), Data);
+  auto *Db = B.Control<TQRDBImage>(Detail, QStringLiteral("Foto"), 50, 5, 20, 20);
+  Db->SetStretch(true);
+  Db->SetHintValue(QStringLiteral("DATASET"), QStringLiteral("RESIM"));
+  Db->SetHintValue(QStringLiteral("DATAFIELD"), QStringLiteral("RESIM"));
+  auto *Amount = B.DBText(Detail, QStringLiteral("Tutar"), QStringLiteral("RESIM"), QStringLiteral("TUTAR"), 100, 5);
+  Amount->SetMask(QStringLiteral("#,##0.00"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("RESIM"), &Rows.T);
+  const QString Pdf = Run.Pdf(B.Save(QStringLiteral("resim.dkrp")));
+  const QImage Page(PdfPng(Pdf, 1, Testing::Home() + QStringLiteral("resim")));
+  ASSERT_FALSE(Page.isNull());
+  auto At = [&](double XMm, double YMm) { return Page.pixelColor(qRound(XMm / 25.4 * 300), qRound(YMm / 25.4 * 300)); };
+  // Pictures go into the PDF compressed: a colour within a few steps.
+  auto Near = [](const QColor &A, const QColor &B) {
+    return qAbs(A.red() - B.red()) < 8 && qAbs(A.green() - B.green()) < 8 && qAbs(A.blue() - B.blue()) < 8;
+  };
+  EXPECT_TRUE(Near(At(10 + 20, 10 + 15), QColor(Qt::red))) << "the stored picture";
+  EXPECT_TRUE(Near(At(10 + 60, 10 + 15), QColor(Qt::blue))) << "the picture of the field";
+  EXPECT_TRUE(Near(At(10 + 40, 10 + 15), QColor(Qt::white))) << "between them";
+  EXPECT_TRUE(PdfPageText(Pdf, 1).contains(FormatFloat(QStringLiteral("#,##0.00"), 1234.5)));
 }
