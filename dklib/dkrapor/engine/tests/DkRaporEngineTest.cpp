@@ -3,6 +3,7 @@
 // dmtx), in the preview and on a CUPS queue of the test's own.
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/controls/grid/Dk_SecCiktiU.h"
+#include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/dkrapor/DkRaporU.h"
 #include "dklib/dkrapor/DkRaporPrintersU.h"
@@ -22,8 +23,11 @@
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "testing/DkTestConnection.h"
 #include "testing/EventLoop.h"
+#include "testing/HotelDatabase.h"
 #include "testing/ModalWindow.h"
+#include "testing/QtPrinters.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
@@ -940,4 +944,43 @@ TEST_F(EngineTest, PicturesAndMasks) {
   EXPECT_TRUE(Near(At(10 + 60, 10 + 15), QColor(Qt::blue))) << "the picture of the field";
   EXPECT_TRUE(Near(At(10 + 40, 10 + 15), QColor(Qt::white))) << "between them";
   EXPECT_TRUE(PdfPageText(Pdf, 1).contains(FormatFloat(QStringLiteral("#,##0.00"), 1234.5)));
+}
+
+// --- A dynamic sub-detail on a real hotel database: its query is reopened for every
+// master record.
+
+TEST_F(EngineTest, DynamicSubDetailFollowsTheMasterRecord) {
+  REQUIRE_TOOL("pdftotext");
+  std::unique_ptr<TDkAdConnection> Con = Testing::OpenConnection(Testing::HotelDatabase());
+  TDkGenelCmp Genel;
+  TTable Guests(QStringLiteral("Misafirler"), {{QStringLiteral("ADI"), ftWideString}});
+  Guests.Add({QStringLiteral("Ali")});
+  Guests.Add({QStringLiteral("O'Brien")});
+  TReportBuilder B(QStringLiteral("REZ"));
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 7);
+  B.DBText(Detail, QStringLiteral("Adi"), QStringLiteral("REZ"), QStringLiteral("ADI"), 10, 1);
+  auto *Sub = new TQRSubDetail(B.Page);
+  Sub->SetName(QStringLiteral("AltDetay"));
+  Sub->Size()->SetHeight(7);
+  Sub->Size()->SetWidth(190);
+  Sub->SetHintValue(QStringLiteral("DATASET"), QStringLiteral("REZ"));
+  Sub->SetHintValue(QStringLiteral("DYNAMICDATASETDB"), QStringLiteral("1"));
+  Sub->SetHintValue(QStringLiteral("DYNAMICDATASETNAME"), QStringLiteral("Ekstra"));
+  Sub->SetHintValue(QStringLiteral("DYNAMICDATASETSQL"),
+                    QStringLiteral("select cast('ek-GETVALUE(REZ.ADI)' as varchar(40)) as X from RDB$DATABASE"));
+  B.DBText(Sub, QStringLiteral("Ek"), QStringLiteral("EKSTRA"), QStringLiteral("X"), 20, 1);
+  TRun Run;
+  Run.R.DkGenel = &Genel;
+  Run.R.SetAllDbConn({Con.get()}, {QStringLiteral("Otel")});
+  Run.Sets.insert(QStringLiteral("REZ"), &Guests.T);
+  const QString Text = PdfPageText(Run.Pdf(B.Save(QStringLiteral("dinamik.dkrp"))), 1);
+  const QStringList Lines = Text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QStringList Trimmed;
+  for (const QString &L : Lines)
+    if (!L.trimmed().isEmpty())
+      Trimmed.append(L.trimmed());
+  EXPECT_EQ(Trimmed, (QStringList{QStringLiteral("Ali"), QStringLiteral("ek-Ali"), QStringLiteral("O'Brien"),
+                                  QStringLiteral("ek-O'Brien")}))
+      << Text.toStdString();
+  EXPECT_TRUE(Run.R.DynamicDatasetList.isEmpty()) << "cleared with the run form";
 }
