@@ -14,13 +14,7 @@ namespace {
 
 constexpr double DkMmPerPx = 25.4 / 96.0;
 
-// The effective font of a component: its own, or (ParentFont) its parent's.
-struct TDkEngFont {
-  QString Name;
-  double Size = 10;
-  int Style = 0;
-  QColor Color = Qt::black;
-};
+using TDkEngFont = TDkEngFontKey;
 
 TDkEngFont DkEngFontOf(TDkrpComponent *C) {
   TDkEngFont F;
@@ -117,6 +111,8 @@ QRectF DkrpRectMm(const TDkrpComponent *C) {
 }
 
 TDkBandEngine::TDkBandEngine(TQuickRep *APage) : FPage(APage) {}
+
+TDkBandEngine::~TDkBandEngine() = default;
 
 QRectF TDkBandEngine::Printable() const {
   TDkrpPage *P = FPage->Page();
@@ -359,9 +355,21 @@ void TDkBandEngine::PlaceBand(TQRBand *ABand, double AX, double AY, double AWidt
     I.Color = Back;
     FCur->Items.append(I);
   }
+  // The counting pass needs the bands' places only.
+  if (!FFinal)
+    return;
   for (TDkrpComponent *C : ABand->Children())
     if (C->Tag() != -100 && C->Enabled() && C->Visible())
       PrintControl(C, R, ABand);
+}
+
+const QFontMetricsF &TDkBandEngine::Metrics(const TDkEngFontKey &AFont) {
+  const QString Key = AFont.Name + QLatin1Char('/') + QString::number(AFont.Size) + QLatin1Char('/') +
+                      QString::number(AFont.Style);
+  auto It = FMetrics.find(Key);
+  if (It == FMetrics.end())
+    It = FMetrics.emplace(Key, std::make_unique<QFontMetricsF>(DkEngQFont(AFont))).first;
+  return *It->second;
 }
 
 TDkExprValue TDkBandEngine::Evaluate(const QString &AExpression) {
@@ -556,7 +564,7 @@ void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, TQR
   const bool AutoSize = C->BoolProp(QStringLiteral("AutoSize"), K != QLatin1String("TQRMemo"));
   const QString Al = C->IdentProp(QStringLiteral("Alignment"), QStringLiteral("taLeftJustify"));
   const int Align = Al == QLatin1String("taRightJustify") ? 1 : Al == QLatin1String("taCenter") ? 2 : 0;
-  const QFontMetricsF FM(DkEngQFont(Font));
+  const QFontMetricsF &FM = Metrics(Font);
   const double Tw = FM.horizontalAdvance(Text) / 100.0, Th = FM.height() / 100.0;
 
   TDkPrepItem I;

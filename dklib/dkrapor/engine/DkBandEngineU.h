@@ -13,26 +13,39 @@
 //
 // The report is laid out twice: the first pass counts the pages (PageCount), the second
 // makes them; data sets are moved to their first record before each pass and the report's
-// before-print event runs at the start of each. A before-print event may veto a band
+// before-print event and the bands' events run in both, the controls print (and their
+// label event runs) in the final one. A before-print event may veto a band
 // (PrintBand false), an after-print event sees whether it printed; NewPage() from an
 // event starts a new page before the next band.
 #include "dklib/dkrapor/engine/DkRaporExprU.h"
 #include "dklib/dkrapor/engine/DkRaporPreparedU.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
+class QFontMetricsF;
 class TDataSet;
 class TDkrpComponent;
 class TQRBand;
 class TQuickRep;
 
+// The effective font of a control: its own, or (ParentFont) its parent's.
+struct TDkEngFontKey {
+  QString Name;
+  double Size = 10;
+  int Style = 0;
+  QColor Color = Qt::black;
+};
+
 class TDkBandEngine {
 public:
   explicit TDkBandEngine(TQuickRep *APage);
+  ~TDkBandEngine();
 
   // The data set bound to the page, a sub-detail band or a data control (nullptr: none).
   std::function<TDataSet *(TDkrpComponent *AComponent)> DataSetOf;
@@ -79,6 +92,9 @@ private:
   int FColumn = 0;
   bool FInPageBand = false;
   QList<TQRBand *> FBands;
+  // Text metrics by font (measuring makes a font each time otherwise).
+  std::map<QString, std::unique_ptr<QFontMetricsF>> FMetrics;
+  const QFontMetricsF &Metrics(const TDkEngFontKey &AFont);
 
   void RunPass();
   void StartPage();

@@ -43,6 +43,10 @@ void TDkPreparedReport::Render(QPainter *APainter, int APage, double APxPerMm) c
   APainter->save();
   APainter->scale(APxPerMm / DkPrepUnit, APxPerMm / DkPrepUnit);
   APainter->setRenderHint(QPainter::Antialiasing, false);
+  bool HaveFont = false;
+  QString LastName;
+  double LastSize = 0;
+  int LastStyle = 0;
   for (const TDkPrepItem &I : Pages[APage].Items) {
     const QRectF R = DkPrepRect(I.Rect);
     switch (I.Kind) {
@@ -71,8 +75,17 @@ void TDkPreparedReport::Render(QPainter *APainter, int APage, double APxPerMm) c
     case TDkPrepItem::ikText: {
       if (I.Text.isEmpty())
         break;
-      APainter->setFont(DkPrepFont(I));
-      APainter->setPen(I.Color);
+      // The font and the pen change only when the item's differ from the last.
+      if (!HaveFont || I.FontName != LastName || I.FontSize != LastSize || I.FontStyle != LastStyle) {
+        APainter->setFont(DkPrepFont(I));
+        HaveFont = true;
+        LastName = I.FontName;
+        LastSize = I.FontSize;
+        LastStyle = I.FontStyle;
+      }
+      if (APainter->pen().color() != I.Color || APainter->pen().style() != Qt::SolidLine ||
+          APainter->pen().widthF() != 0)
+        APainter->setPen(QPen(I.Color, 0));
       if (I.Angle != 0) {
         APainter->save();
         if (I.Clip)
