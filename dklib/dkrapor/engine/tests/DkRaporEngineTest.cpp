@@ -984,3 +984,119 @@ TEST_F(EngineTest, DynamicSubDetailFollowsTheMasterRecord) {
       << Text.toStdString();
   EXPECT_TRUE(Run.R.DynamicDatasetList.isEmpty()) << "cleared with the run form";
 }
+
+// --- The band road of the engine itself: columns, child bands, the summary, the page
+// footer at the bottom, a vetoed band, a forced new page, and two pages in one file.
+
+namespace {
+const TDkPrepItem *FindText(const TDkPrepPage &APage, const QString &AText) {
+  for (const TDkPrepItem &I : APage.Items)
+    if (I.Kind == TDkPrepItem::ikText && I.Text == AText)
+      return &I;
+  return nullptr;
+}
+} // namespace
+
+TEST_F(EngineTest, BandRoadOfTheEngine) {
+  TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
+  for (int I = 1; I <= 50; ++I)
+    Rows.Add({QStringLiteral("S%1").arg(I)});
+  TReportBuilder B;
+  B.Page->Page()->SetColumns(2);
+  B.Page->Page()->SetColumnSpace(10);
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 20);
+  B.Label(Title, QStringLiteral("Ust"), QStringLiteral("Baslik"), 0, 0);
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 10);
+  auto *Ad = B.Control<TQRDBText>(Detail, QStringLiteral("Ad"), 0, 0, 30, 5);
+  Ad->SetDataField(QStringLiteral("AD"));
+  TQRBand *Child = B.Band(QStringLiteral("Cocuk"), QStringLiteral("rbChild"), 5);
+  Child->SetIdentProp(QStringLiteral("ParentBand"), QStringLiteral("Detay"));
+  B.Label(Child, QStringLiteral("Alt"), QStringLiteral("cocuk"), 0, 0);
+  TQRBand *Footer = B.Band(QStringLiteral("Alt"), QStringLiteral("rbPageFooter"), 10);
+  auto *No = B.Control<TQRSysData>(Footer, QStringLiteral("No"), 0, 0, 30, 5);
+  No->SetData(QStringLiteral("qrsPageNumber"));
+  TQRBand *Summary = B.Band(QStringLiteral("Ozet"), QStringLiteral("rbSummary"), 10);
+  B.Label(Summary, QStringLiteral("Son"), QStringLiteral("Toplam"), 0, 0);
+
+  TDkBandEngine E(B.Page);
+  E.DataSetOf = [&](TDkrpComponent *C) -> TDataSet * { return C == B.Page || C == Ad ? &Rows.T : nullptr; };
+  int Vetoed = 0;
+  E.OnBandBeforePrint = [&](TQRBand *Band, bool &Print) {
+    // Record 7's detail (and so its child) is vetoed; record 30 starts a page.
+    if (Band == Detail && Rows.T.RecNo() == 7) {
+      Print = false;
+      ++Vetoed;
+    }
+    if (Band == Detail && Rows.T.RecNo() == 30)
+      E.NewPage();
+  };
+  std::unique_ptr<TDkPreparedReport> P = E.Prepare();
+  // A4 with 10 mm margins, less the footer: 247 mm under the title on page 1, 16 records of
+  // 15 mm (detail and child) a column, two columns: records 1 to 29 (7 vetoed); 30 opens
+  // page 2, which holds the rest.
+  ASSERT_EQ(P->PageCount(), 2);
+  EXPECT_EQ(E.PageCount(), P->PageCount()) << "the counting pass knew it";
+  EXPECT_EQ(Vetoed, 2) << "once in each pass";
+  const TDkPrepPage &P1 = P->Pages[0];
+  ASSERT_NE(FindText(P1, QStringLiteral("Baslik")), nullptr);
+  EXPECT_EQ(FindText(P->Pages[1], QStringLiteral("Baslik")), nullptr) << "the title only on page 1";
+  EXPECT_EQ(FindText(P1, QStringLiteral("S7")), nullptr) << "vetoed";
+  const TDkPrepItem *S1 = FindText(P1, QStringLiteral("S1"));
+  ASSERT_NE(S1, nullptr);
+  EXPECT_NEAR(S1->Rect.top(), 30, 0.01) << "under the 20 mm title";
+  EXPECT_NEAR(S1->Rect.left(), 10, 0.01);
+  // The second column starts at the column top (under the title), 10 + 90 + 10 mm in.
+  double SecondTop = 1000;
+  for (const TDkPrepItem &I : P1.Items)
+    if (I.Kind == TDkPrepItem::ikText && qAbs(I.Rect.left() - 110) < 0.01)
+      SecondTop = qMin(SecondTop, I.Rect.top());
+  EXPECT_NEAR(SecondTop, 30, 0.01) << SecondTop;
+  // The footer sits at the bottom of every page.
+  for (int I = 0; I < P->PageCount(); ++I) {
+    const TDkPrepItem *F = FindText(P->Pages[I], QString::number(I + 1));
+    ASSERT_NE(F, nullptr) << "page " << I + 1;
+    EXPECT_NEAR(F->Rect.top(), 297 - 10 - 10, 0.01);
+  }
+  // Record 30 opens a page; the summary follows the last record on the last page.
+  int PageOf30 = -1;
+  for (int I = 0; I < P->PageCount(); ++I)
+    if (FindText(P->Pages[I], QStringLiteral("S30")))
+      PageOf30 = I;
+  ASSERT_GT(PageOf30, 0);
+  EXPECT_NEAR(FindText(P->Pages[PageOf30], QStringLiteral("S30"))->Rect.top(), 10, 0.01);
+  EXPECT_EQ(FindText(P->Pages[PageOf30 - 1], QStringLiteral("S29")) != nullptr, true);
+  EXPECT_NE(FindText(P->Pages.last(), QStringLiteral("Toplam")), nullptr);
+  EXPECT_NE(FindText(P->Pages.last(), QStringLiteral("S50")), nullptr);
+  int Children = 0;
+  for (const TDkPrepPage &Pg : P->Pages)
+    for (const TDkPrepItem &I : Pg.Items)
+      Children += I.Text == QLatin1String("cocuk");
+  EXPECT_EQ(Children, 49) << "a child band after every printed detail";
+}
+
+TEST_F(EngineTest, TwoPagesOfAFileMakeOneDocument) {
+  REQUIRE_TOOL("pdfinfo");
+  TComponent Root;
+  QList<TDkrpComponent *> Pages;
+  for (int N = 1; N <= 2; ++N) {
+    auto *P = new TQuickRep(&Root);
+    P->SetName(QStringLiteral("Report%1").arg(N));
+    auto *T = new TQRBand(P);
+    T->SetName(QStringLiteral("Baslik%1").arg(N));
+    T->SetBandType(QStringLiteral("rbTitle"));
+    T->Size()->SetHeight(10);
+    auto *L = new TQRLabel(T);
+    L->SetName(QStringLiteral("L%1").arg(N));
+    L->SetCaption(QStringLiteral("Sayfa%1").arg(N));
+    L->Size()->SetWidth(50);
+    L->Size()->SetHeight(6);
+    Pages.append(P);
+  }
+  const QString File = Testing::Home() + QStringLiteral("iki.dkrp");
+  SaveDkrpReport(File, Pages);
+  TRun Run;
+  const QString Pdf = Run.Pdf(File);
+  ASSERT_EQ(PdfPages(Pdf), 2);
+  EXPECT_TRUE(PdfPageText(Pdf, 1).contains(QStringLiteral("Sayfa1")));
+  EXPECT_TRUE(PdfPageText(Pdf, 2).contains(QStringLiteral("Sayfa2")));
+}
