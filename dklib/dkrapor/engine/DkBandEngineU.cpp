@@ -18,27 +18,35 @@ using TDkEngFont = TDkEngFontKey;
 
 TDkEngFont DkEngFontOf(TDkrpComponent *C) {
   TDkEngFont F;
+  F.Name = QStringLiteral("DejaVu Sans");
   if (!C)
     return F;
   auto *Parent = dynamic_cast<TDkrpComponent *>(C->Owner());
   const bool HasOwnFont = C->Value(QStringLiteral("Font.Name")) || C->Value(QStringLiteral("Font.Size")) ||
-                          C->Value(QStringLiteral("Font.Style")) || C->Value(QStringLiteral("Font.Color"));
-  const bool ParentFont = C->BoolProp(QStringLiteral("ParentFont"), !HasOwnFont);
-  if (ParentFont && Parent)
-    return DkEngFontOf(Parent);
-  F.Name = C->TextProp(QStringLiteral("Font.Name"));
-  if (F.Name.isEmpty())
-    F.Name = QStringLiteral("DejaVu Sans");
-  F.Size = C->IntProp(QStringLiteral("Font.Size"), 10);
-  if (F.Size <= 0)
-    F.Size = 10;
-  const QStringList St = C->SetProp(QStringLiteral("Font.Style"));
-  F.Style = (St.contains(QStringLiteral("fsBold")) ? int(fsBold) : 0) |
-            (St.contains(QStringLiteral("fsItalic")) ? int(fsItalic) : 0) |
-            (St.contains(QStringLiteral("fsUnderline")) ? int(fsUnderline) : 0) |
-            (St.contains(QStringLiteral("fsStrikeOut")) ? int(fsStrikeOut) : 0);
-  const QColor Col = DkrpColor(C->IntProp(QStringLiteral("Font.Color"), 0));
-  F.Color = Col.isValid() ? Col : QColor(Qt::black);
+                          C->Value(QStringLiteral("Font.Height")) || C->Value(QStringLiteral("Font.Style")) ||
+                          C->Value(QStringLiteral("Font.Color"));
+  // The parent's font, and over it what the control stores of its own (unless ParentFont).
+  if (Parent)
+    F = DkEngFontOf(Parent);
+  if (C->BoolProp(QStringLiteral("ParentFont"), !HasOwnFont) && Parent)
+    return F;
+  if (const QString Name = C->TextProp(QStringLiteral("Font.Name")); !Name.isEmpty())
+    F.Name = Name;
+  if (C->Value(QStringLiteral("Font.Size")) && C->IntProp(QStringLiteral("Font.Size"), 0) > 0)
+    F.Size = C->IntProp(QStringLiteral("Font.Size"), 0);
+  else if (C->Value(QStringLiteral("Font.Height")) && C->IntProp(QStringLiteral("Font.Height"), 0) != 0)
+    F.Size = qAbs(C->IntProp(QStringLiteral("Font.Height"), 0)) * 72.0 / 96.0; // pixels at 96 dpi
+  if (C->Value(QStringLiteral("Font.Style"))) {
+    const QStringList St = C->SetProp(QStringLiteral("Font.Style"));
+    F.Style = (St.contains(QStringLiteral("fsBold")) ? int(fsBold) : 0) |
+              (St.contains(QStringLiteral("fsItalic")) ? int(fsItalic) : 0) |
+              (St.contains(QStringLiteral("fsUnderline")) ? int(fsUnderline) : 0) |
+              (St.contains(QStringLiteral("fsStrikeOut")) ? int(fsStrikeOut) : 0);
+  }
+  if (C->Value(QStringLiteral("Font.Color"))) {
+    const QColor Col = DkrpColor(C->IntProp(QStringLiteral("Font.Color"), 0));
+    F.Color = Col.isValid() ? Col : QColor(Qt::black);
+  }
   return F;
 }
 
@@ -311,11 +319,13 @@ bool TDkBandEngine::PrintBand(TQRBand *ABand) {
       if (Col && FColumn + 1 < Cols) {
         ++FColumn;
         FY = FColTop;
-        if (TQRBand *C = Band(QStringLiteral("rbColumnHeader")))
-          if (C != ABand)
-            PlaceBand(C, Printable().left() + FColumn * (ColumnWidth() + FPage->Page()->ColumnSpace()), FY,
-                      ColumnWidth()),
-                FY += DkrpRectMm(C).height();
+        // The column header heads the new column too.
+        TQRBand *C = Band(QStringLiteral("rbColumnHeader"));
+        if (C && C != ABand) {
+          PlaceBand(C, Printable().left() + FColumn * (ColumnWidth() + FPage->Page()->ColumnSpace()), FY,
+                    ColumnWidth());
+          FY += DkrpRectMm(C).height();
+        }
       } else {
         EndPage();
         StartPage();

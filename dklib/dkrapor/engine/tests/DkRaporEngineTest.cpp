@@ -22,6 +22,7 @@
 #include "platform/db/MemData.h"
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/DkTestConnection.h"
 #include "testing/EventLoop.h"
@@ -1099,4 +1100,28 @@ TEST_F(EngineTest, TwoPagesOfAFileMakeOneDocument) {
   ASSERT_EQ(PdfPages(Pdf), 2);
   EXPECT_TRUE(PdfPageText(Pdf, 1).contains(QStringLiteral("Sayfa1")));
   EXPECT_TRUE(PdfPageText(Pdf, 2).contains(QStringLiteral("Sayfa2")));
+}
+
+TEST_F(EngineTest, FontsComeFromTheControlOverItsParents) {
+  TReportBuilder B;
+  B.Page->SetTextProp(QStringLiteral("Font.Name"), QStringLiteral("DejaVu Serif"));
+  B.Page->SetIntProp(QStringLiteral("Font.Size"), 9);
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 30);
+  Title->SetSetProp(QStringLiteral("Font.Style"), {QStringLiteral("fsItalic")});
+  B.Label(Title, QStringLiteral("Aynen"), QStringLiteral("aynen"), 0, 0);
+  TQRLabel *Own = B.Label(Title, QStringLiteral("Kendi"), QStringLiteral("kendi"), 0, 10);
+  Own->SetBoolProp(QStringLiteral("ParentFont"), false);
+  Own->SetIntProp(QStringLiteral("Font.Height"), -16);       // 12 points at 96 dpi
+  Own->SetIntProp(QStringLiteral("Font.Color"), int(clRed));
+  TDkBandEngine E(B.Page);
+  std::unique_ptr<TDkPreparedReport> P = E.Prepare();
+  const TDkPrepItem *Same = FindText(P->Pages[0], QStringLiteral("aynen"));
+  const TDkPrepItem *Mine = FindText(P->Pages[0], QStringLiteral("kendi"));
+  ASSERT_TRUE(Same && Mine);
+  EXPECT_EQ(Same->FontName, QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(Same->FontSize, 9);
+  EXPECT_EQ(Same->FontStyle, int(fsItalic)) << "the band's own style over the page's font";
+  EXPECT_EQ(Mine->FontName, QStringLiteral("DejaVu Serif")) << "what the label does not store comes from above";
+  EXPECT_EQ(Mine->FontSize, 12);
+  EXPECT_EQ(Mine->Color, QColor(Qt::red));
 }
