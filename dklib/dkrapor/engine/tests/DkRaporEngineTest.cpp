@@ -833,6 +833,17 @@ TEST_F(EngineTest, PrintGoesToTheNamedPrinterWithTheCopies) {
   EXPECT_EQ(After, 1);
   EXPECT_EQ(PdfPages(Cups.Output), 6) << "two copies of three pages";
   EXPECT_TRUE(PdfPageText(Cups.Output, 6).contains(QStringLiteral("Kalem7")));
+
+  // "Yazdır" of the preview prints on the same printer with the same copies.
+  ASSERT_TRUE(QFile::remove(Cups.Output));
+  Testing::WhenModal<TDkRaporPreviewF>([&](TDkRaporPreviewF *F) {
+    QTest::mouseClick(F->BtnPrint, Qt::LeftButton);
+    QTest::keyClick(F, Qt::Key_Escape);
+  });
+  Run.R.Preview(File);
+  ASSERT_TRUE(Cups.Idle()) << "the preview's job did not reach the queue's file";
+  EXPECT_EQ(PdfPages(Cups.Output), 6);
+  EXPECT_EQ(After, 1) << "a preview's print is no report print of the run";
 }
 
 // --- The grid's list report.
