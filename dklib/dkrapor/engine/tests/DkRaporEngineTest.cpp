@@ -1136,3 +1136,25 @@ TEST_F(EngineTest, FontsComeFromTheControlOverItsParents) {
   EXPECT_EQ(Mine->FontSize, 12);
   EXPECT_EQ(Mine->Color, QColor(Qt::red));
 }
+
+// --- A page without bands prints its own controls once; data fields with negative tags
+// show records by number.
+
+TEST_F(EngineTest, PageWithoutBandsPrintsOnce) {
+  REQUIRE_TOOL("pdftotext");
+  TTable Rooms(QStringLiteral("Odalar"), {{QStringLiteral("NO"), ftWideString}});
+  for (const char *N : {"101", "102", "103"})
+    Rooms.Add({QString::fromLatin1(N)});
+  TReportBuilder B;
+  B.Label(B.Page, QStringLiteral("Baslik"), QStringLiteral("Oda Etiketi"), 20, 20);
+  for (int I = 1; I <= 3; ++I)
+    B.DBText(B.Page, QStringLiteral("Oda%1").arg(I), QStringLiteral("ODA"), QStringLiteral("NO"), 20 + I * 30, 40)
+        ->SetTag(-I);
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("ODA"), &Rooms.T);
+  const QString Pdf = Run.Pdf(B.Save(QStringLiteral("etiket.dkrp")));
+  ASSERT_EQ(PdfPages(Pdf), 1);
+  const QString Text = PdfPageText(Pdf, 1);
+  EXPECT_TRUE(Text.contains(QStringLiteral("Oda Etiketi")));
+  EXPECT_TRUE(Text.contains(QRegularExpression(QStringLiteral("101\\s+102\\s+103")))) << Text.toStdString();
+}
