@@ -97,6 +97,9 @@ TDkRaporPreviewF::TDkRaporPreviewF(TDkPreparedReport *AReport, TDizaynPreviewF *
   PageImage = new QLabel;
   PageImage->setObjectName(QStringLiteral("PageImage"));
   Scroll->setWidget(PageImage);
+  // The keys are the form's: the pages by PageUp/PageDown, the view by the arrows.
+  Scroll->setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::StrongFocus);
   Box->addWidget(Scroll);
   BtnFirst->OnClick = [this](TObject *) { ShowPage(0); };
   BtnPrior->OnClick = [this](TObject *) { ShowPage(FPage - 1); };
@@ -122,6 +125,11 @@ TDkRaporPreviewF::TDkRaporPreviewF(TDkPreparedReport *AReport, TDizaynPreviewF *
   ShowPage(0);
 }
 
+void TDkRaporPreviewF::showEvent(QShowEvent *AEvent) {
+  TForm::showEvent(AEvent);
+  setFocus();
+}
+
 void TDkRaporPreviewF::ShowPage(int APage) {
   if (FReport->PageCount() == 0) {
     LblPage->setText(QStringLiteral("0 / 0"));
@@ -144,6 +152,8 @@ void TDkRaporPreviewF::keyPressEvent(QKeyEvent *E) {
   case Qt::Key_Right: ShowPage(FPage + 1); return;
   case Qt::Key_PageUp:
   case Qt::Key_Left: ShowPage(FPage - 1); return;
+  case Qt::Key_Down: Scroll->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
+  case Qt::Key_Up: Scroll->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
   case Qt::Key_Home: ShowPage(0); return;
   case Qt::Key_End: ShowPage(FReport->PageCount() - 1); return;
   case Qt::Key_Escape: SetModalResult(mrCancel); return;

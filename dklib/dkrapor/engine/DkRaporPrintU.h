@@ -49,6 +49,7 @@ public:
 protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
   void resizeEvent(QResizeEvent *AEvent) override;
+  void showEvent(QShowEvent *AEvent) override;
 
 private:
   TDkPreparedReport *FReport;

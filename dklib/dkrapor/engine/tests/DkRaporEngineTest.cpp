@@ -38,6 +38,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
+#include <QScrollBar>
+#include <QApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QHostAddress>
@@ -683,17 +685,26 @@ TEST_F(EngineTest, PreviewWalksThePagesByKeyboard) {
     Width = F->PageImage->pixmap().width();
     ViewWidth = F->Scroll->viewport()->width();
     Shot = Testing::SaveScreenshot(F->grab(), QStringLiteral("rapor_onizleme.png"));
-    QTest::keyClick(F, Qt::Key_PageDown);
+    // The keys go where the user's keys go: the focus.
+    auto Key = [&](Qt::Key K) {
+      QWidget *W = QApplication::focusWidget();
+      QTest::keyClick(W ? W : F, K);
+    };
+    EXPECT_EQ(QApplication::focusWidget(), F);
+    const int Top = F->Scroll->verticalScrollBar()->value();
+    Key(Qt::Key_Down);
+    EXPECT_GT(F->Scroll->verticalScrollBar()->value(), Top) << "the arrows move the view";
+    Key(Qt::Key_PageDown);
     Labels.append(F->LblPage->text());
-    QTest::keyClick(F, Qt::Key_End);
+    Key(Qt::Key_End);
     Labels.append(F->LblPage->text());
-    QTest::keyClick(F, Qt::Key_PageDown);
+    Key(Qt::Key_PageDown);
     Labels.append(F->LblPage->text());
-    QTest::keyClick(F, Qt::Key_Home);
+    Key(Qt::Key_Home);
     Labels.append(F->LblPage->text());
     QTest::mouseClick(F->BtnNext, Qt::LeftButton);
     Labels.append(F->LblPage->text());
-    QTest::keyClick(F, Qt::Key_Escape);
+    Key(Qt::Key_Escape);
   });
   Run.R.Preview(File);
   EXPECT_EQ(Labels, (QStringList{QStringLiteral("1 / 3"), QStringLiteral("2 / 3"), QStringLiteral("3 / 3"),
