@@ -547,17 +547,22 @@ void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, TQR
           OnLabelPrint(C, Text);
       } else
         Draw = false;
-      if (Text.isEmpty())
-        Draw = false;
     } else {
       const QString E = C->TextProp(QStringLiteral("Expression"));
       Text = E.isEmpty() ? C->TextProp(QStringLiteral("Barcode")) : Evaluate(E).Text();
     }
+    const int Kind = DkQr2DSymbology(C->IdentProp(QStringLiteral("QrBarcodeType"), QString()));
     QImage Img;
-    if (Draw)
-      Img = DkBarcodeImage(DkQr2DSymbology(C->IdentProp(QStringLiteral("QrBarcodeType"), QString())), Text);
-    else if (PictureOf)
-      Img = PictureOf(C);
+    if (Draw) {
+      // The field control draws only a text (an empty one leaves the picture white).
+      Img = Db && Text.isEmpty() ? QImage() : DkBarcodeImage(Kind, Text);
+      FLastCodes.insert(C, Img);
+    } else if (FLastCodes.contains(C)) {
+      // A field code control without a text prints its last picture, or its sample.
+      Img = FLastCodes.value(C);
+    } else {
+      Img = DkBarcodeImage(Kind, QStringLiteral("DOLMATEK"));
+    }
     Picture(Img, C->BoolProp(QStringLiteral("Stretch"), false), true);
     return;
   }

@@ -92,6 +92,8 @@ private:
   int FColumn = 0;
   bool FInPageBand = false;
   QList<TQRBand *> FBands;
+  // The last picture of each field code control.
+  QHash<TDkrpComponent *, QImage> FLastCodes;
   // Text metrics by font (measuring makes a font each time otherwise).
   std::map<QString, std::unique_ptr<QFontMetricsF>> FMetrics;
   const QFontMetricsF &Metrics(const TDkEngFontKey &AFont);

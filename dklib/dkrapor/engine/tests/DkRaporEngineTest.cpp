@@ -394,7 +394,14 @@ TEST_F(EngineTest, RotatedLabelDrawsAtItsAngleAndCodeExpressionsEncodeTheirText)
   auto *Yes = B.Control<TQrDataMatrixBarcode>(Title, QStringLiteral("KodMantik"), 80, 5, 20, 20);
   Yes->SetTextProp(QStringLiteral("Expression"), QStringLiteral("1 < 2"));
 
+  // A field code control over a number: its sample picture.
+  TTable Numbers(QStringLiteral("Sayilar"), {{QStringLiteral("N"), ftInteger}});
+  Numbers.Add({42});
+  auto *Field = B.Control<TQrDBDataMatrixBarcode>(Title, QStringLiteral("KodAlan"), 110, 5, 20, 20);
+  Field->SetTextProp(QStringLiteral("BarcodeDataField"), QStringLiteral("N"));
+
   TDkBandEngine E(B.Page);
+  E.DataSetOf = [&](TDkrpComponent *C) -> TDataSet * { return C == Field ? &Numbers.T : nullptr; };
   std::unique_ptr<TDkPreparedReport> P = E.Prepare();
   ASSERT_EQ(P->PageCount(), 1);
   const TDkPrepItem *Text = nullptr;
@@ -408,9 +415,10 @@ TEST_F(EngineTest, RotatedLabelDrawsAtItsAngleAndCodeExpressionsEncodeTheirText)
   ASSERT_NE(Text, nullptr);
   EXPECT_DOUBLE_EQ(Text->Angle, 45.0);
   EXPECT_EQ(Text->Origin.x(), 0.0) << "bottom-up placement";
-  ASSERT_EQ(Codes.size(), 2);
+  ASSERT_EQ(Codes.size(), 3);
   EXPECT_EQ(Codes[0], DkBarcodeImage(DkQr2DSymbology(QString()), QStringLiteral("1234")));
   EXPECT_EQ(Codes[1], DkBarcodeImage(DkQr2DSymbology(QString()), QStringLiteral("True")));
+  EXPECT_EQ(Codes[2], DkBarcodeImage(DkQr2DSymbology(QString()), QStringLiteral("DOLMATEK")));
 }
 
 // --- Refusals.
