@@ -44,7 +44,7 @@ TDkExprValue DkExprYaziIle(const QList<TDkExprValue> &A, const TDkExprEnv &AEnv)
   return TDkExprValue::Str(AEnv.AmountInWords(Amount, Arg(1, "TL"), Arg(2, "Kr"), Arg(3, "TR")));
 }
 
-TDkExprRegistry &Registry() {
+TDkExprRegistry &DkExprRegistry() {
   static TDkExprRegistry R = [] {
     TDkExprRegistry X;
     X.Functions.insert(QStringLiteral("STRINGREPLACE"), DkExprStringReplace);
@@ -285,16 +285,16 @@ private:
               throw TDkExprFault();
           }
         }
-        const auto F = Registry().Functions.constFind(Name.toUpper());
-        if (F == Registry().Functions.constEnd())
+        const auto F = DkExprRegistry().Functions.constFind(Name.toUpper());
+        if (F == DkExprRegistry().Functions.constEnd())
           throw TDkExprFault();
         TDkExprValue V = (*F)(Args, Env);
         if (V.IsError())
           throw TDkExprFault();
         return V;
       }
-      const auto K = Registry().Constants.constFind(Name.toUpper());
-      if (K != Registry().Constants.constEnd())
+      const auto K = DkExprRegistry().Constants.constFind(Name.toUpper());
+      if (K != DkExprRegistry().Constants.constEnd())
         return *K;
       TDkExprValue V;
       if (Env.Identifier && Env.Identifier(Name, V) && !V.IsError())
@@ -322,11 +322,11 @@ QString TDkExprValue::Text() const {
 }
 
 void DkExprRegisterFunction(const QString &AName, const TDkExprFunction &AFunction) {
-  Registry().Functions.insert(AName.toUpper(), AFunction);
+  DkExprRegistry().Functions.insert(AName.toUpper(), AFunction);
 }
 
 void DkExprRegisterConstant(const QString &AName, const TDkExprValue &AValue) {
-  Registry().Constants.insert(AName.toUpper(), AValue);
+  DkExprRegistry().Constants.insert(AName.toUpper(), AValue);
 }
 
 TDkExprValue DkEvalExpression(const QString &AExpression, const TDkExprEnv &AEnv) {
