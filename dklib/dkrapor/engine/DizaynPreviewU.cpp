@@ -3,6 +3,7 @@
 #include "dklib/controls/attach/DkDBDosya.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/dkrapor/DkRaporPrintersU.h"
 #include "dklib/dkrapor/engine/DkBandEngineU.h"
 #include "dklib/dkrapor/engine/DkQrControlsU.h"
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 TDizaynPreviewHooks &DizaynPreviewHooks() {
   static TDizaynPreviewHooks H;
@@ -230,7 +232,7 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
   // 7. The barcodes: a picture (tag -1250) in the place of each one-dimensional code.
   if (FirstQuickRep) {
     for (TDkrpComponent *C : AllComponents()) {
-      if (!dynamic_cast<TStBarCode *>(C) || C->Tag() == -100 || !C->Owner() || C->Owner() == nullptr)
+      if (!dynamic_cast<TStBarCode *>(C) || C->Tag() == -100)
         continue;
       auto *Parent = dynamic_cast<TDkrpComponent *>(C->Owner());
       if (!Parent)
@@ -254,9 +256,12 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
   Copies = 1;
   PrinterIndexYedek = -1;
   if (FirstQuickRep && R) {
+    // The preset printer, or the current one that the owner may change.
     int Index = DefaultPrinterIndex;
-    if (Index == -1)
+    if (Index == -1) {
+      Index = DkRaporCurrentPrinter();
       R->DoGetPrinter(Index);
+    }
     R->DoGetPrinterCopies(Copies);
     const QStringList Names = DkRaporPrinterNames();
     PrinterName = Index >= 0 && Index < Names.size() ? Names[Index] : QString();
