@@ -1177,3 +1177,29 @@ TEST_F(EngineTest, PageWithoutBandsPrintsOnce) {
   EXPECT_TRUE(Text.contains(QStringLiteral("Oda Etiketi")));
   EXPECT_TRUE(Text.contains(QRegularExpression(QStringLiteral("101\\s+102\\s+103")))) << Text.toStdString();
 }
+
+TEST_F(EngineTest, QrEkItemsOfTheFont) {
+  TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}, {QStringLiteral("QR_EK"), ftWideString}});
+  Rows.Add({QStringLiteral("Bir"), QStringLiteral("FONT.SIZE=14|FONT.COLOR=clRed|FONT.STYLE=ITALIC|FONT.STYLE=UNDERLINE|COLOR=255|")});
+  Rows.Add({QStringLiteral("Iki"), QStringLiteral("FONT.STYLE=BOLD|")});
+  TReportBuilder B(QStringLiteral("SATIR"));
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 10);
+  B.DBText(Detail, QStringLiteral("Ad"), QStringLiteral("SATIR"), QStringLiteral("AD"), 100, 1);
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+  const QString Qrp = Testing::Home() + QStringLiteral("ek.qrp");
+  Run.R.ExportReport(B.Save(QStringLiteral("ek.dkrp")), Qrp, QStringLiteral("QRP"));
+  TDkPreparedReport P;
+  ASSERT_EQ(P.LoadQrp(Qrp), QString());
+  const TDkPrepItem *One = FindText(P.Pages[0], QStringLiteral("Bir"));
+  const TDkPrepItem *Two = FindText(P.Pages[0], QStringLiteral("Iki"));
+  ASSERT_TRUE(One && Two);
+  EXPECT_EQ(One->FontSize, 14);
+  EXPECT_EQ(One->Color, QColor(Qt::red));
+  EXPECT_EQ(One->FontStyle, int(fsItalic | fsUnderline));
+  EXPECT_EQ(Two->FontStyle, int(fsBold)) << "the band's style is cleared first";
+  bool RedBand = false;
+  for (const TDkPrepItem &I : P.Pages[0].Items)
+    RedBand |= I.Kind == TDkPrepItem::ikFill && I.Color == QColor(Qt::red) && qAbs(I.Rect.height() - 10) < 0.01;
+  EXPECT_TRUE(RedBand) << "COLOR= takes a number too";
+}
