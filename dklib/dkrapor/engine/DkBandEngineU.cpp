@@ -16,37 +16,41 @@ constexpr double DkMmPerPx = 25.4 / 96.0;
 
 using TDkEngFont = TDkEngFontKey;
 
-TDkEngFont DkEngFontOf(TDkrpComponent *C) {
-  TDkEngFont F;
-  F.Name = QStringLiteral("DejaVu Sans");
-  if (!C)
+// The font of a component over its parent's font: the parent's (ParentFont), or what the
+// component stores of its own over it.
+TDkEngFont DkEngFontOver(TDkrpComponent *C, const TDkEngFont &AParent) {
+  TDkEngFont F = AParent;
+  const TDkrpValue *Name = C->Value(QStringLiteral("Font.Name"));
+  const TDkrpValue *Size = C->Value(QStringLiteral("Font.Size"));
+  const TDkrpValue *Height = C->Value(QStringLiteral("Font.Height"));
+  const TDkrpValue *Style = C->Value(QStringLiteral("Font.Style"));
+  const TDkrpValue *Color = C->Value(QStringLiteral("Font.Color"));
+  const bool HasOwnFont = Name || Size || Height || Style || Color;
+  if (!HasOwnFont || C->BoolProp(QStringLiteral("ParentFont"), false))
     return F;
-  auto *Parent = dynamic_cast<TDkrpComponent *>(C->Owner());
-  const bool HasOwnFont = C->Value(QStringLiteral("Font.Name")) || C->Value(QStringLiteral("Font.Size")) ||
-                          C->Value(QStringLiteral("Font.Height")) || C->Value(QStringLiteral("Font.Style")) ||
-                          C->Value(QStringLiteral("Font.Color"));
-  // The parent's font, and over it what the control stores of its own (unless ParentFont).
-  if (Parent)
-    F = DkEngFontOf(Parent);
-  if (C->BoolProp(QStringLiteral("ParentFont"), !HasOwnFont) && Parent)
-    return F;
-  if (const QString Name = C->TextProp(QStringLiteral("Font.Name")); !Name.isEmpty())
-    F.Name = Name;
-  if (C->Value(QStringLiteral("Font.Size")) && C->IntProp(QStringLiteral("Font.Size"), 0) > 0)
+  if (Name && !Name->Text.isEmpty())
+    F.Name = Name->Text;
+  if (Size && C->IntProp(QStringLiteral("Font.Size"), 0) > 0)
     F.Size = C->IntProp(QStringLiteral("Font.Size"), 0);
-  else if (C->Value(QStringLiteral("Font.Height")) && C->IntProp(QStringLiteral("Font.Height"), 0) != 0)
+  else if (Height && C->IntProp(QStringLiteral("Font.Height"), 0) != 0)
     F.Size = qAbs(C->IntProp(QStringLiteral("Font.Height"), 0)) * 72.0 / 96.0; // pixels at 96 dpi
-  if (C->Value(QStringLiteral("Font.Style"))) {
+  if (Style) {
     const QStringList St = C->SetProp(QStringLiteral("Font.Style"));
     F.Style = (St.contains(QStringLiteral("fsBold")) ? int(fsBold) : 0) |
               (St.contains(QStringLiteral("fsItalic")) ? int(fsItalic) : 0) |
               (St.contains(QStringLiteral("fsUnderline")) ? int(fsUnderline) : 0) |
               (St.contains(QStringLiteral("fsStrikeOut")) ? int(fsStrikeOut) : 0);
   }
-  if (C->Value(QStringLiteral("Font.Color"))) {
+  if (Color) {
     const QColor Col = DkrpColor(C->IntProp(QStringLiteral("Font.Color"), 0));
     F.Color = Col.isValid() ? Col : QColor(Qt::black);
   }
+  return F;
+}
+
+TDkEngFont DkEngDefaultFont() {
+  TDkEngFont F;
+  F.Name = QStringLiteral("DejaVu Sans");
   return F;
 }
 
@@ -204,9 +208,10 @@ void TDkBandEngine::RunPass() {
     if (!Data) {
       ++FDetailNo;
       const QRectF Whole(QPointF(0, 0), FCur->SizeMm);
+      const TDkEngFont PageFont = DkEngFontOver(FPage, DkEngDefaultFont());
       for (TDkrpComponent *C : FPage->Children())
         if (C->Tag() != -100 && C->Enabled() && C->Visible())
-          PrintControl(C, Whole, nullptr);
+          PrintControl(C, Whole, PageFont);
     }
     EndPage();
     return;
@@ -368,9 +373,11 @@ void TDkBandEngine::PlaceBand(TQRBand *ABand, double AX, double AY, double AWidt
   // The counting pass needs the bands' places only.
   if (!FFinal)
     return;
+  // The band's font once per print (events may have changed it), over the page's.
+  const TDkEngFont BandFont = DkEngFontOver(ABand, DkEngFontOver(FPage, DkEngDefaultFont()));
   for (TDkrpComponent *C : ABand->Children())
     if (C->Tag() != -100 && C->Enabled() && C->Visible())
-      PrintControl(C, R, ABand);
+      PrintControl(C, R, BandFont);
 }
 
 const QFontMetricsF &TDkBandEngine::Metrics(const TDkEngFontKey &AFont) {
@@ -437,7 +444,7 @@ QString TDkBandEngine::ControlText(TDkrpComponent *C) {
   return C->TextProp(QStringLiteral("Caption"));
 }
 
-void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, TQRBand *ABand) {
+void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, const TDkEngFontKey &AParentFont) {
   const QString K = C->ClassName();
   QRectF R = DkrpRectMm(C).translated(ABandRect.topLeft());
   // Frame lines of printable controls.
@@ -574,7 +581,7 @@ void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, TQR
   QString Text = ControlText(C);
   if (OnLabelPrint)
     OnLabelPrint(C, Text);
-  const TDkEngFont Font = DkEngFontOf(C);
+  const TDkEngFont Font = DkEngFontOver(C, AParentFont);
   const QColor Back = DkrpColor(C->IntProp(QStringLiteral("Color"), 0xFFFFFF));
   const bool AutoSize = C->BoolProp(QStringLiteral("AutoSize"), K != QLatin1String("TQRMemo"));
   const QString Al = C->IdentProp(QStringLiteral("Alignment"), QStringLiteral("taLeftJustify"));
@@ -629,7 +636,6 @@ void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, TQR
     Fill.Color = Back;
     FCur->Items.append(Fill);
   }
-  Q_UNUSED(ABand);
   FCur->Items.append(I);
   Frame();
 }

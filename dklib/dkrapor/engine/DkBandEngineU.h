@@ -109,7 +109,7 @@ private:
   // Prints a band with its child bands; false when it was vetoed.
   bool PrintBand(TQRBand *ABand);
   void PlaceBand(TQRBand *ABand, double AX, double AY, double AWidth);
-  void PrintControl(TDkrpComponent *AControl, const QRectF &ABandRect, TQRBand *ABand);
+  void PrintControl(TDkrpComponent *AControl, const QRectF &ABandRect, const TDkEngFontKey &AParentFont);
   void PrintSubDetails(TDkrpComponent *AMaster);
 };
 

@@ -11,13 +11,11 @@
 
 namespace {
 
-// The painter draws in hundredths of a millimetre, so that a font's pixel size (a whole
-// number) keeps its points closely.
-constexpr double DkPrepUnit = 100.0;
-
+// The painter draws in the device's pixels (APxPerMm to the millimetre), its fonts in points
+// of the device's resolution.
 QFont DkPrepFont(const TDkPrepItem &I) {
   QFont F(I.FontName.isEmpty() ? QStringLiteral("DejaVu Sans") : I.FontName);
-  F.setPixelSize(qMax(1, qRound(I.FontSize * 25.4 / 72.0 * DkPrepUnit)));
+  F.setPointSizeF(qMax(0.5, I.FontSize));
   F.setBold(I.FontStyle & 1);
   F.setItalic(I.FontStyle & 2);
   F.setUnderline(I.FontStyle & 4);
@@ -27,8 +25,8 @@ QFont DkPrepFont(const TDkPrepItem &I) {
   return F;
 }
 
-QRectF DkPrepRect(const QRectF &R) {
-  return QRectF(R.left() * DkPrepUnit, R.top() * DkPrepUnit, R.width() * DkPrepUnit, R.height() * DkPrepUnit);
+QRectF DkPrepRect(const QRectF &R, double APxPerMm) {
+  return QRectF(R.left() * APxPerMm, R.top() * APxPerMm, R.width() * APxPerMm, R.height() * APxPerMm);
 }
 
 QString DkHtmlEscape(const QString &S) { return S.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")); }
@@ -41,28 +39,28 @@ void TDkPreparedReport::Render(QPainter *APainter, int APage, double APxPerMm) c
   if (APage < 0 || APage >= Pages.size())
     return;
   APainter->save();
-  APainter->scale(APxPerMm / DkPrepUnit, APxPerMm / DkPrepUnit);
   APainter->setRenderHint(QPainter::Antialiasing, false);
   bool HaveFont = false;
   QString LastName;
   double LastSize = 0;
   int LastStyle = 0;
+  double LastAscent = -1;
   for (const TDkPrepItem &I : Pages[APage].Items) {
-    const QRectF R = DkPrepRect(I.Rect);
+    const QRectF R = DkPrepRect(I.Rect, APxPerMm);
     switch (I.Kind) {
     case TDkPrepItem::ikFill:
       APainter->fillRect(R, I.Color);
       break;
     case TDkPrepItem::ikLine: {
       QPen Pen(I.Color);
-      Pen.setWidthF(I.PenWidth * DkPrepUnit);
+      Pen.setWidthF(I.PenWidth * APxPerMm);
       APainter->setPen(Pen);
       APainter->drawLine(R.topLeft(), R.bottomRight());
       break;
     }
     case TDkPrepItem::ikEllipse: {
       QPen Pen(I.Color);
-      Pen.setWidthF(I.PenWidth * DkPrepUnit);
+      Pen.setWidthF(I.PenWidth * APxPerMm);
       APainter->setPen(Pen);
       APainter->setBrush(Qt::NoBrush);
       APainter->drawEllipse(R);
@@ -79,6 +77,7 @@ void TDkPreparedReport::Render(QPainter *APainter, int APage, double APxPerMm) c
       if (!HaveFont || I.FontName != LastName || I.FontSize != LastSize || I.FontStyle != LastStyle) {
         APainter->setFont(DkPrepFont(I));
         HaveFont = true;
+        LastAscent = -1;
         LastName = I.FontName;
         LastSize = I.FontSize;
         LastStyle = I.FontStyle;
@@ -90,10 +89,18 @@ void TDkPreparedReport::Render(QPainter *APainter, int APage, double APxPerMm) c
         APainter->save();
         if (I.Clip)
           APainter->setClipRect(R);
-        APainter->translate(R.left() + I.Origin.x() * DkPrepUnit, R.top() + I.Origin.y() * DkPrepUnit);
+        APainter->translate(R.left() + I.Origin.x() * APxPerMm, R.top() + I.Origin.y() * APxPerMm);
         APainter->rotate(-I.Angle);
         APainter->drawText(QPointF(0, QFontMetricsF(APainter->font()).ascent()), I.Text);
         APainter->restore();
+        break;
+      }
+      // A one-line text at the left, not clipped, goes straight to its baseline (no layout).
+      if (!I.Clip && !I.WordWrap && !(I.Align & (Qt::AlignRight | Qt::AlignHCenter)) &&
+          !I.Text.contains(QLatin1Char('\n'))) {
+        if (LastAscent < 0)
+          LastAscent = QFontMetricsF(APainter->font()).ascent();
+        APainter->drawText(QPointF(R.left(), R.top() + LastAscent), I.Text);
         break;
       }
       int Flags = I.Align;
