@@ -1,6 +1,7 @@
 // The band-report engine and the run form: reports written by the model's writer, run
 // through TDkRapor over memory tables, checked in the PDF they export (poppler, zbar,
 // dmtx), in the preview and on a CUPS queue of the test's own.
+#include "dklib/controls/attach/DkDBDosya.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/controls/grid/Dk_SecCiktiU.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -29,6 +30,7 @@
 #include "testing/HotelDatabase.h"
 #include "testing/ModalWindow.h"
 #include "testing/QtPrinters.h"
+#include "testing/ZlibBytes.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
@@ -1202,4 +1204,66 @@ TEST_F(EngineTest, QrEkItemsOfTheFont) {
   for (const TDkPrepItem &I : P.Pages[0].Items)
     RedBand |= I.Kind == TDkPrepItem::ikFill && I.Color == QColor(Qt::red) && qAbs(I.Rect.height() - 10) < 0.01;
   EXPECT_TRUE(RedBand) << "COLOR= takes a number too";
+}
+
+// --- Pictures of the file database: a file pattern with "%ad" and a record key from
+// GETVALUE, both re-read for every record.
+
+TEST_F(EngineTest, PicturesOfTheFileDatabase) {
+  REQUIRE_TOOL("pdftoppm");
+  auto Png = [](Qt::GlobalColor AColor) {
+    QImage I(20, 20, QImage::Format_RGB32);
+    I.fill(AColor);
+    QByteArray B;
+    QBuffer Buf(&B);
+    Buf.open(QIODevice::WriteOnly);
+    I.save(&Buf, "PNG");
+    return B;
+  };
+  const QString Path = Testing::FileDatabase();
+  {
+    auto C = Testing::OpenConnection(Path);
+    C->ExecSQL("INSERT INTO DOSYA (BLKODU, BAGKODU, DOSYAADI, FILEDATA) VALUES (1, 'LOGO_Ali', 'logo.png', ?)",
+               {Zlib(Png(Qt::red))});
+    C->ExecSQL("INSERT INTO DOSYA (BLKODU, BAGKODU, DOSYAADI, FILEDATA) VALUES (2, 'LOGO_Veli', 'logo.png', ?)",
+               {Zlib(Png(Qt::green))});
+    C->ExecSQL("INSERT INTO DOSYA (BLKODU, BAGKODU, DOSYAADI, FILEDATA) VALUES (7, 'X', 'foto.png', ?)",
+               {Zlib(Png(Qt::blue))});
+  }
+  auto Source = Testing::OpenConnection(Path);
+  TDkGenelCmp Genel;
+  TDkDBResDosya Dosya;
+  Dosya.Open(Source.get(), &Genel, Path, true);
+
+  TTable Guests(QStringLiteral("Misafirler"), {{QStringLiteral("ADI"), ftWideString}, {QStringLiteral("KOD"), ftInteger}});
+  Guests.Add({QStringLiteral("Ali"), 7});
+  Guests.Add({QStringLiteral("Veli"), 0});
+  TReportBuilder B(QStringLiteral("MIS"));
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 30);
+  auto *Logo = B.Control<TQRImage>(Detail, QStringLiteral("Logo"), 10, 5, 20, 20);
+  Logo->SetStretch(true);
+  Logo->SetHintValue(QStringLiteral("DATAPREFIX"), QStringLiteral("LOGO_%ad"));
+  Logo->SetHintValue(QStringLiteral("DATADBDOSYA"), QStringLiteral("1"));
+  Logo->SetHintValue(QStringLiteral("DATASET"), QStringLiteral("MIS"));
+  Logo->SetHintValue(QStringLiteral("DATAFIELD"), QStringLiteral("ADI"));
+  auto *Foto = B.Control<TQRImage>(Detail, QStringLiteral("Foto"), 50, 5, 20, 20);
+  Foto->SetStretch(true);
+  Foto->SetHintValue(QStringLiteral("DATAPREFIX"), QStringLiteral("BLKODU=GETVALUE(MIS.KOD)"));
+  Foto->SetHintValue(QStringLiteral("DATADBDOSYA"), QStringLiteral("1"));
+  TRun Run;
+  Run.R.DkGenel = &Genel;
+  Run.R.SetAllDbDosya({&Dosya}, {QStringLiteral("Dosya")});
+  Run.Sets.insert(QStringLiteral("MIS"), &Guests.T);
+  const QString Pdf = Run.Pdf(B.Save(QStringLiteral("dosya.dkrp")));
+  const QImage Page(PdfPng(Pdf, 1, Testing::Home() + QStringLiteral("dosya")));
+  ASSERT_FALSE(Page.isNull());
+  auto At = [&](double XMm, double YMm) { return Page.pixelColor(qRound(XMm / 25.4 * 300), qRound(YMm / 25.4 * 300)); };
+  auto Near = [](const QColor &A, const QColor &C) {
+    return qAbs(A.red() - C.red()) < 8 && qAbs(A.green() - C.green()) < 8 && qAbs(A.blue() - C.blue()) < 8;
+  };
+  // Record 1 (top 10 mm): Ali's logo and picture 7; record 2 (top 40 mm): Veli's logo, no picture.
+  EXPECT_TRUE(Near(At(20, 25), QColor(Qt::red)));
+  EXPECT_TRUE(Near(At(60, 25), QColor(Qt::blue)));
+  EXPECT_TRUE(Near(At(20, 55), QColor(Qt::green)));
+  EXPECT_TRUE(Near(At(60, 55), QColor(Qt::white))) << "key 0 loads nothing";
 }
