@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPixmap>
 #include <QProcess>
 #include <QScrollBar>
 #include <QApplication>
@@ -333,6 +334,7 @@ TEST_F(EngineTest, CodesInThePdfReadBack) {
   Ean->SetFloatProp(QStringLiteral("Size.Height"), 30);
   const QString File2 = B2.Save(QStringLiteral("dm.dkrp"));
   const QString Png2 = PdfPng(Run.Pdf(File2, QStringLiteral("dm.pdf")), 1, Testing::Home() + QStringLiteral("dm"));
+  Testing::SaveScreenshot(QPixmap::fromImage(QImage(Png2).copy(0, 0, 2400, 500)), QStringLiteral("rapor_kodlar.png"));
   EXPECT_EQ(Tool(QStringLiteral("dmtxread"), {QStringLiteral("-N1"), Png2}).trimmed(), QStringLiteral("HOTEL42"));
   EXPECT_TRUE(Tool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), Png2}).contains(QStringLiteral("EAN-13:1234567890128")));
 }
