@@ -47,6 +47,10 @@ PACKAGES=(
   xvfb xauth
   # unzip: the e-document tests list and read the zip archives the sender record makes
   unzip
+  # the codes of the report controls (QR Code, Data Matrix, barcodes); the report tests
+  # read the PDFs back (poppler), decode the codes (zbar, dmtx) and print to a CUPS queue
+  # of their own (the daemon)
+  libzint-dev poppler-utils zbar-tools dmtx-utils cups
 )
 
 missing=()

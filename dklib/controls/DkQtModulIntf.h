@@ -7,6 +7,7 @@
 // loaded only when one of the parts is used. The module links Qt only: it sees nothing of
 // the library but this header.
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QtPlugin>
@@ -15,6 +16,7 @@
 #include <memory>
 
 class QPagedPaintDevice;
+class QPainter;
 class QPdfDocument;
 class QPdfView;
 class QUrl;
@@ -62,9 +64,16 @@ public:
   // The installed printers, and the name of the default one (empty when there is none).
   virtual QStringList PrinterNames() = 0;
   virtual QString DefaultPrinterName() = 0;
+  // Prints APageCount pages on the printer of that name (empty: the default one): page i
+  // has the size APageSizeMm(i) (a custom size goes with the job as such) and ADraw draws
+  // it on the painter at the pixels per millimetre given. The copies are made in the job
+  // itself, one after the other. Empty on success, else the failure's text.
+  virtual QString PrintPages(const QString &APrinterName, int ACopies, int APageCount,
+                             const std::function<QSizeF(int)> &APageSizeMm,
+                             const std::function<void(QPainter *, int, double)> &ADraw) = 0;
 };
 
-#define IDkQtModul_iid "com.dolmatek.dklib.IDkQtModul/2"
+#define IDkQtModul_iid "com.dolmatek.dklib.IDkQtModul/3"
 Q_DECLARE_INTERFACE(IDkQtModul, IDkQtModul_iid)
 
 // The module, loaded on the first call; nullptr when it cannot be loaded (DkQtModulHatasi

@@ -2,6 +2,9 @@
 #include "dklib/controls/grid/DkGridReportIntf.h"
 #include "dklib/dkrapor/DkExcelU.h"
 #include "dklib/dkrapor/DkGridGrfRaporU.h"
+#include "dklib/dkrapor/engine/DizaynPreviewU.h"
+#include "dklib/dkrapor/engine/DkListReportU.h"
+#include "dklib/dkrapor/engine/DkRaporPrintU.h"
 
 // Referenced by the library's link options, so that every program keeps the registration.
 extern const bool gDkRaporGridReports;
@@ -9,5 +12,9 @@ const bool gDkRaporGridReports = [] {
   TDkGridReportFactory &F = GridReportFactory();
   F.CreateGrfRapor = [](TComponent *AOwner) -> TDkGridGrfRaporBase * { return new TDkGridGrfRapor(AOwner); };
   F.CreateExcel = [](TComponent *AOwner) -> TDkExcelBase * { return new TDkExcel(AOwner); };
+  F.ListReport = DkRaporListReport;
+  // The run form of every report run and the preview of a prepared report.
+  DkRaporHooks().CreateRunForm = []() -> TDkRaporRunForm * { return new TDizaynPreviewF(); };
+  DkRaporHooks().OpenQrp = [](TDkRapor *, const QString &AFileName) { DkRaporOpenQrp(AFileName); };
   return true;
 }();

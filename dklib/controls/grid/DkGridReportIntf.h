@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -84,5 +85,8 @@ public:
 struct TDkGridReportFactory {
   std::function<TDkGridGrfRaporBase *(TComponent *AOwner)> CreateGrfRapor;
   std::function<TDkExcelBase *(TComponent *AOwner)> CreateExcel;
+  // The list report of chosen fields ("Seçili Çıktı"): a band report of the fields in
+  // their order, each as wide as its display width, previewed modally.
+  std::function<void(TDataSet *ADataSet, const QStringList &AFieldNames)> ListReport;
 };
 TDkGridReportFactory &GridReportFactory();

@@ -3,6 +3,7 @@
 #include "dklib/controls/DkDualListBoxU.h"
 #include "dklib/controls/DkQtModulIntf.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/controls/grid/DkGridReportIntf.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
@@ -228,14 +229,19 @@ void TDk_SecCiktiF::OnIzleme() {
   QStringList Fields;
   for (int I = 0; I < DstList->count(); ++I)
     Fields << DstList->item(I)->text();
-  const QStringList Lines = Dk_SecCikti::ListReportLines(D, Fields);
   // The preview holds the dataset still.
   TComponentRef<TDataSet> DataSet(nullptr);
   DataSet = D;
   D->DisableControls();
   try {
-    DkQtModulGerekli().PrintPreview(this, QStringLiteral("ListePreview"), QStringLiteral("Liste"),
-                                    [&Lines](QPagedPaintDevice &APrinter) { Dk_SecCikti::PrintListReport(APrinter, Lines); });
+    // The report library's band report when the program has it, else the lines.
+    if (GridReportFactory().ListReport)
+      GridReportFactory().ListReport(D, Fields);
+    else {
+      const QStringList Lines = Dk_SecCikti::ListReportLines(D, Fields);
+      DkQtModulGerekli().PrintPreview(this, QStringLiteral("ListePreview"), QStringLiteral("Liste"),
+                                      [&Lines](QPagedPaintDevice &APrinter) { Dk_SecCikti::PrintListReport(APrinter, Lines); });
+    }
   } catch (...) {
     if (DataSet)
       DataSet->EnableControls();

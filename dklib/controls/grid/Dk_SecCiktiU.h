@@ -14,8 +14,8 @@
 //   controls disabled meanwhile; with no field chosen it says "Seçili çıktı için en az 1
 //   alan seçilmelidir". "Kapat" and Esc close.
 //
-// The report engine's list builder of Windows is stood in for by the lines below, printed
-// through Qt's print preview.
+// The report is the report library's band report (GridReportFactory().ListReport); a
+// program without that library gets the lines below, printed through Qt's print preview.
 #include "platform/ui/Forms.h"
 
 #include <QStringList>

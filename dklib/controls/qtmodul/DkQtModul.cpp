@@ -8,6 +8,7 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QObject>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPrintPreviewDialog>
@@ -131,6 +132,40 @@ public:
   }
   QStringList PrinterNames() override { return QPrinterInfo::availablePrinterNames(); }
   QString DefaultPrinterName() override { return QPrinterInfo::defaultPrinterName(); }
+  QString PrintPages(const QString &APrinterName, int ACopies, int APageCount,
+                     const std::function<QSizeF(int)> &APageSizeMm,
+                     const std::function<void(QPainter *, int, double)> &ADraw) override {
+    if (APageCount <= 0)
+      return QString();
+    QPrinter Printer(QPrinter::HighResolution);
+    if (!APrinterName.isEmpty())
+      Printer.setPrinterName(APrinterName);
+    // An unknown name leaves the printer without a device (its name empty).
+    if (!Printer.isValid() || Printer.outputFormat() != QPrinter::NativeFormat ||
+        (!APrinterName.isEmpty() && Printer.printerName() != APrinterName))
+      return QStringLiteral("Printer not found: ") + APrinterName;
+    Printer.setFullPage(true);
+    Printer.setCopyCount(1);
+    Printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    Printer.setPageSize(QPageSize(APageSizeMm(0), QPageSize::Millimeter));
+    QPainter Painter;
+    if (!Painter.begin(&Printer))
+      return QStringLiteral("The printer could not be started: ") + Printer.printerName();
+    const double PxPerMm = Printer.resolution() / 25.4;
+    bool First = true;
+    for (int Copy = 0; Copy < qMax(1, ACopies); ++Copy)
+      for (int I = 0; I < APageCount; ++I) {
+        if (!First) {
+          Printer.setPageSize(QPageSize(APageSizeMm(I), QPageSize::Millimeter));
+          Printer.newPage();
+        }
+        First = false;
+        ADraw(&Painter, I, PxPerMm);
+      }
+    if (!Painter.end())
+      return QStringLiteral("The print job failed");
+    return QString();
+  }
 };
 
 #include "DkQtModul.moc"

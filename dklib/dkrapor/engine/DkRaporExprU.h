@@ -1,0 +1,60 @@
+#pragma once
+// The expression language of the report controls (expression labels, the code controls'
+// Expression). Our own syntax, fixed here:
+//
+//   literals     123   12.5   'text' ('' inside a text is one quote)   True   False
+//   constants    LineBreak (CR LF)
+//   operators    + - * /   (+ also joins texts; a text and a number join as texts)
+//                = <> < > <= >=   AND OR NOT   ( )
+//   names        Dataset.Field (the field of a bound data set, through the environment),
+//                or a plain name the environment knows
+//   functions    NAME(arg, ...): STRINGREPLACE(<text>, <old>, <new>) and
+//                YAZIILE(<amount>[, <currency>, <sub-unit>, <language>]), and those
+//                registered with DkExprRegisterFunction
+//
+// Names, keywords and function names are compared without regard to case. Every fault
+// (a syntax error, an unknown name or function, a wrong argument, a division by zero)
+// gives the one error result, which prints as DkExprErrorText().
+#include <QList>
+#include <QString>
+#include <functional>
+
+struct TDkExprValue {
+  enum TKind { vkNull, vkInt, vkFloat, vkString, vkBool, vkError };
+  TKind Kind = vkNull;
+  qint64 I = 0;
+  double F = 0;
+  QString S;
+  bool B = false;
+
+  static TDkExprValue Int(qint64 A) { TDkExprValue V; V.Kind = vkInt; V.I = A; return V; }
+  static TDkExprValue Float(double A) { TDkExprValue V; V.Kind = vkFloat; V.F = A; return V; }
+  static TDkExprValue Str(const QString &A) { TDkExprValue V; V.Kind = vkString; V.S = A; return V; }
+  static TDkExprValue Bool(bool A) { TDkExprValue V; V.Kind = vkBool; V.B = A; return V; }
+  static TDkExprValue Error() { TDkExprValue V; V.Kind = vkError; return V; }
+  bool IsError() const { return Kind == vkError; }
+  bool IsNumber() const { return Kind == vkInt || Kind == vkFloat; }
+  double AsFloat() const { return Kind == vkInt ? double(I) : F; }
+  // Integers in decimal, reals by the standard conversion, Booleans "True"/"False",
+  // the error result as DkExprErrorText().
+  QString Text() const;
+};
+
+// The text the error result prints.
+QString DkExprErrorText();
+
+struct TDkExprEnv {
+  // The value of a name ("Dataset.Field" or a plain name); false when unknown.
+  std::function<bool(const QString &AName, TDkExprValue &AValue)> Identifier;
+  // An amount in words (YAZIILE): amount, currency, sub-unit, language ("TR", "AZR", other).
+  std::function<QString(double AAmount, const QString &APara, const QString &AKurus, const QString &ADil)>
+      AmountInWords;
+};
+
+using TDkExprFunction = std::function<TDkExprValue(const QList<TDkExprValue> &AArgs, const TDkExprEnv &AEnv)>;
+// Registers a function of every expression (the name upper-cased).
+void DkExprRegisterFunction(const QString &AName, const TDkExprFunction &AFunction);
+// Registers a constant of every expression (a name that needs no environment).
+void DkExprRegisterConstant(const QString &AName, const TDkExprValue &AValue);
+
+TDkExprValue DkEvalExpression(const QString &AExpression, const TDkExprEnv &AEnv);
