@@ -3,6 +3,10 @@
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/F_DeleteLogU.h"
 #include "misafira/shell/GenelU.h"
+#include "misafira/shell/K_SQLMonitorWU.h"
+#include "misafira/shell/D_GenelU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/SysUtils.h"
@@ -30,6 +34,14 @@ QString EskiSurumSifreAnahtari() { return KurulumDegeri(QStringLiteral("EskiSuru
 
 void Kaydet() {
   MenuKomutuKaydet(QStringLiteral("YSilinenKayitLoglari1"), [](TObject *) { Genel::FormAc(F_DeleteLogF); });
+  // The SQL monitor bound to the hotel database with the program's amount format.
+  MenuKomutuKaydet(QStringLiteral("YSQLMonitor1"), [](TObject *) {
+    Genel::FormAc(K_SQLMonitorWF);
+    if (K_SQLMonitorWF && D_Genel && AnaF)
+      K_SQLMonitorWF->SetComponent(gDkZenvaraGenel, D_Genel->Ana_DB, 83, -1, AnaF->ImageList32,
+                                   gDkZenvaraGenel && gDkZenvaraGenel->FormMaximized, AnaF->PerfKayitSayisi(),
+                                   TutarFormati);
+  });
 }
 
 } // namespace YoneticiAraclari
