@@ -28,8 +28,6 @@ QString SqlMonitorErisimKelimesi() {
   return KurulumDegeri(QStringLiteral("SQLMonitorErisim"), QStringLiteral("kwpraduzo"));
 }
 
-QString AdminAyarErisimKodu() { return KurulumDegeri(QStringLiteral("AdminAyarErisim"), QString()); }
-
 QString EskiSurumSifreAnahtari() { return KurulumDegeri(QStringLiteral("EskiSurumAnahtari"), QString()); }
 
 void Kaydet() {

@@ -12,8 +12,6 @@ void Kaydet();
 // folder (section "Kurulum"), read at each call.
 // The access word of the SQL monitor's execute command (default "kwpraduzo").
 QString SqlMonitorErisimKelimesi();
-// The access code of the administrator settings store (default empty: no list opens).
-QString AdminAyarErisimKodu();
 // The previous generation's 18-character cipher key (default empty: no staff password
 // can be deciphered).
 QString EskiSurumSifreAnahtari();
