@@ -4,6 +4,7 @@
 #include "misafira/shell/F_DeleteLogU.h"
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/K_SQLMonitorWU.h"
+#include "misafira/shell/K_UpgradeU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -39,6 +40,12 @@ void Kaydet() {
       K_SQLMonitorWF->SetComponent(gDkZenvaraGenel, D_Genel->Ana_DB, 83, -1, AnaF->ImageList32,
                                    gDkZenvaraGenel && gDkZenvaraGenel->FormMaximized, AnaF->PerfKayitSayisi(),
                                    TutarFormati);
+  });
+  // The transfer from the previous generation, refused while the taxpayer-list thread runs.
+  MenuKomutuKaydet(QStringLiteral("YKonukardenUpgrade1"), [](TObject *) {
+    if (AnaF)
+      AnaF->GIBThreadStateControl();
+    Genel::FormAcModal(K_UpgradeF, true);
   });
 }
 

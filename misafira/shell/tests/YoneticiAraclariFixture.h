@@ -2,7 +2,7 @@
 // The administrator's tools inside the running program: their commands registered with the
 // main form, a program folder with its databases, and a sign-in as the administrator or as
 // a staff member with given rights. After the sign-in the information messages are
-// recorded and shown as balloons, the questions recorded and answered with Cevap (or
+// recorded (not shown), the questions recorded and answered with Cevap (or
 // CevapSec by their text).
 #include "misafira/shell/tests/AnaFormFixture.h"
 #include "misafira/shell/tests/GirisMetinleri.h"
@@ -96,6 +96,7 @@ protected:
                                             int &AResult) {
       if (AKind == DkGenel::mhtMesajBilgi) {
         Mesajlar << AText;
+        AAccept = true;
       } else if (AKind == DkGenel::mhtMesajYesNo || AKind == DkGenel::mhtMesajOnay) {
         Sorular << AText;
         AResult = CevapSec ? CevapSec(AText) : Cevap;
