@@ -196,3 +196,26 @@ TEST_F(TUpgradeTesti, ANameTheNewDatabaseLacksEndsTheTransfer) {
 }
 
 } // namespace
+
+namespace {
+
+// A table whose rows the new database cannot take keeps its own rows; the tables before it
+// stay transferred.
+TEST_F(TUpgradeTesti, ATableThatFailsKeepsItsRows) {
+  ASSERT_TRUE(GirisYap());
+  Calistir(QStringLiteral("INSERT INTO ACENTA (BLACKODU, ADI) VALUES (3, 'Yeni')"));
+  EskiCalistir(QStringLiteral("ALTER TABLE ACENTA ALTER ADI TYPE VARCHAR(60)"));
+  EskiCalistir(QStringLiteral("INSERT INTO ACENTA (BLACKODU, ADI) VALUES (5, 'Kısa')"));
+  EskiCalistir(QStringLiteral("INSERT INTO ACENTA (BLACKODU, ADI) VALUES (6, ?)"), {QString(50, QLatin1Char('u'))});
+  QStringList Bilgiler;
+  Ac([&](TK_UpgradeF *F) {
+    Klasor(F, Testing::Home() + QStringLiteral("Konukar"), true);
+    Bilgiler = Mesajlar;
+  });
+  ASSERT_FALSE(Bilgiler.isEmpty());
+  EXPECT_TRUE(Bilgiler.last().startsWith(QStringLiteral("Upgrade işleminde hata meydana geldi.\r\n")));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT LIST(BLACKODU) FROM ACENTA")).toString(), QStringLiteral("3"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT GEN_ID(ACENTA_GEN, 0) FROM RDB$DATABASE")).toLongLong(), 0);
+}
+
+} // namespace
