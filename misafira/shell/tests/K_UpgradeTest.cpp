@@ -115,6 +115,10 @@ TEST_F(TUpgradeTesti, TablesAreCopiedWithTheirGeneratorsAndTheStaffPasswords) {
                               "VALUES (9, 'VELI', ?, 'Veli', 'Kaya', 1)"),
                {Sifrele(QStringLiteral("eski12"))});
   EskiCalistir(QStringLiteral("INSERT INTO DOSYA (BLKODU, DOSYAADI) VALUES (31, 'belge.pdf')"), {}, true);
+  // The old settings row with the company data (the sign-in asks for them otherwise).
+  EskiCalistir(QStringLiteral("UPDATE AYAR SET KISAADI='Deniz Otel', TICARIUNVANI='Deniz Turizm A.Ş.', "
+                              "YETKILISI='Ayşe Kaya', ADRES='Sahil Yolu 5', ILI='MUĞLA', ILCESI='BODRUM', "
+                              "TELEFON='0252 000 00 00' WHERE BLKODU=1"));
 
   QStringList Bilgiler;
   Ac([&](TK_UpgradeF *F) {
@@ -134,6 +138,28 @@ TEST_F(TUpgradeTesti, TablesAreCopiedWithTheirGeneratorsAndTheStaffPasswords) {
             QStringLiteral("belge.pdf"));
   EXPECT_EQ(DosyaOku(QStringLiteral("SELECT GEN_ID(DOSYA_GEN, 0) FROM RDB$DATABASE")).toLongLong(), 31);
   EXPECT_EQ(AnaF->GetDecodedString(Sifrele(QStringLiteral("a|^13||^10|b"))), QStringLiteral("a\r\nb"));
+
+  // The old password signs the staff member in after a log-off.
+  bool Girdi = false;
+  Giris.Eylem = [&](TALK_PasswordF *L) {
+    Giris.Eylem = nullptr;
+    L->EditUser->SetText(QStringLiteral("VELI"));
+    L->EditPass->SetText(QStringLiteral("eski12"));
+    try {
+      L->BtnTamamClick();
+    } catch (...) {
+      Application->HandleException(L);
+    }
+    Girdi = L->ModalResult() == mrOk;
+    if (!Girdi)
+      AnaF->DkKPassword1->Close();
+  };
+  const int Girisler = Giris.Sayisi;
+  AnaF->YOturumuKapat1->Click();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Giris.Sayisi > Girisler && !Giris.Eylem && !ShellTest::TGirisSurucusu::Acik(); }));
+  Testing::Settle();
+  EXPECT_TRUE(Girdi);
+  EXPECT_EQ(gDkZenvaraGenel->PersonelBlKodu, QStringLiteral("9"));
 }
 
 TEST_F(TUpgradeTesti, WithoutTheOldKeyStaffPasswordsArriveEmptyAndTheMessageSaysSo) {
