@@ -89,6 +89,14 @@ TEST_F(TDeleteLogTesti, AStaffMemberWithoutTheSearchRightSeesOnlyHisOwnDeletions
   EXPECT_EQ(F->ComboMAKINA_ADI->Text(), QString());
   // The machine box offers each machine once.
   EXPECT_EQ(F->ComboMAKINA_ADI->Items().Count(), 3);
+  // F2 filters, Esc closes the list.
+  F->DBGrid1->setFocus();
+  QTest::keyClick(F->DBGrid1, Qt::Key_F2);
+  Testing::Settle();
+  EXPECT_EQ(Kodlar(F), (QList<int>{1, 2}));
+  QTest::keyClick(F->DBGrid1, Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_EQ(F_DeleteLogF, nullptr);
 }
 
 TEST_F(TDeleteLogTesti, TheSearchRightLetsAStaffMemberListEveryUser) {

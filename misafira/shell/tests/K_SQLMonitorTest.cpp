@@ -115,9 +115,13 @@ TEST_F(TSQLMonitorTesti, QueriesOpenAndChangingStatementsAreRefused) {
   EXPECT_FALSE(Liste->isVisible());
   EXPECT_TRUE(F->isVisible()); // Esc closed the list, not the window
 
+  // F2 in the editor runs the query.
   F->SQLEdit->setPlainText(QStringLiteral("SELECT BLKODU, KISAADI, RZFATURAKDVORAN FROM AYAR"));
-  QTest::mouseClick(F->btnSorguAc, Qt::LeftButton);
+  F->SQLEdit->setFocus();
+  QTest::keyClick(F->SQLEdit, Qt::Key_F2);
   Testing::Settle();
+  ASSERT_TRUE(F->Sonuc_Q->Active());
+  EXPECT_EQ(F->Sonuc_Q->FieldCount(), 3);
   EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("SQLMonitor.png")).isEmpty());
 }
 
