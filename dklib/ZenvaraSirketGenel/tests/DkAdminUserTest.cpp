@@ -15,6 +15,7 @@
 #include "testing/EventLoop.h"
 #include "testing/Keys.h"
 #include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
 #include <QApplication>
@@ -246,6 +247,7 @@ TEST_F(TAdminKisayolTesti, WithoutAnInstalledCodeNoListOpens) {
   EXPECT_TRUE(Bas(QStringLiteral(" ")).isEmpty());
   EXPECT_TRUE(Bas(QStringLiteral("x")).isEmpty());
   // The installation's code is the code of the instances made afterwards.
+  QDir().mkpath(Testing::Home() + QStringLiteral("Settings"));
   {
     TMemIniFile Ini(Testing::Home() + QStringLiteral("Settings/Kurulum.ini"));
     Ini.WriteString(QStringLiteral("Kurulum"), QStringLiteral("AdminAyarErisim"), QStringLiteral("Kurulum7"));
@@ -315,6 +317,7 @@ TEST_F(TAdminListeTesti, ValuesEditedInTheListAreSetAndSaved) {
   QTest::keyClick(L->DBGrid1, Qt::Key_Y);
   ASSERT_TRUE(L->MemoDeger->isVisible());
   EXPECT_EQ(L->MemoDeger->toPlainText(), QStringLiteral("y"));
+  EXPECT_FALSE(Testing::SaveScreenshot(L->grab(), QStringLiteral("AdminAyarlari.png")).isEmpty());
   Testing::TypeText(L->MemoDeger, QStringLiteral("eni"));
   QTest::keyClick(L->MemoDeger, Qt::Key_Return);
   Testing::TypeText(L->MemoDeger, QStringLiteral("satır"));
