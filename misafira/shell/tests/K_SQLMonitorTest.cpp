@@ -272,3 +272,32 @@ TEST_F(TSQLMonitorTesti, NewAsksToSaveAndFilesGoToTheSqlFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// Closing with unsaved changes asks the same question: Cancel, or a Yes whose save dialog is
+// cancelled, keeps the window; No closes it.
+TEST_F(TSQLMonitorTesti, ClosingWithChangesAsksFirst) {
+  ASSERT_TRUE(GirisYap());
+  TK_SQLMonitorWF *F = Ac();
+  ASSERT_NE(F, nullptr);
+  F->SQLEdit->setFocus();
+  Yaz(F, QStringLiteral("SELECT 1"));
+  Testing::WhenModal<TForm>([](TForm *B) { QTest::keyClick(B, Qt::Key_Escape); });
+  QTest::mouseClick(F->btnKapat, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_EQ(K_SQLMonitorWF, F);
+  Testing::WhenModal<TForm>([](TForm *B) {
+    Testing::WhenModal<QFileDialog>([](QFileDialog *D) { static_cast<QDialog *>(D)->reject(); });
+    B->SetModalResult(IDYES);
+  });
+  QTest::mouseClick(F->btnKapat, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_EQ(K_SQLMonitorWF, F);
+  Testing::WhenModal<TForm>([](TForm *B) { B->SetModalResult(IDNO); });
+  QTest::mouseClick(F->btnKapat, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(K_SQLMonitorWF, nullptr);
+}
+
+} // namespace
