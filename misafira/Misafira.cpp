@@ -2,9 +2,11 @@
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/OnBuroU.h"
 #include "misafira/shell/MisafiraMain.h"
+#include "misafira/shell/YoneticiAraclariU.h"
 
 int main(int argc, char **argv) {
   OnBuro::OnBuroKaydet();
   Muhasebe::MuhasebeKaydet();
+  YoneticiAraclari::Kaydet();
   return MisafiraMain(argc, argv);
 }

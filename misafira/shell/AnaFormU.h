@@ -308,6 +308,9 @@ public:
   QPointer<QThread> JvThreadGIB;
   // While that thread runs: its message, then a silent abort of the caller.
   void GIBThreadStateControl();
+  // A text the previous generation of the program kept enciphered, deciphered with the
+  // cipher key of the installation settings ("" on any error or without a key).
+  QString GetDecodedString(const QString &Str);
   void YedekKontrol();
   void YYedekleme1Click(TObject *Sender);
   void YGeriYukleme1Click(TObject *Sender);

@@ -24,7 +24,7 @@ namespace Genel {
 
 namespace {
 
-const QString CSatirSonu = QStringLiteral("\r\n");
+const QString CMukerrerSatirSonu = QStringLiteral("\r\n");
 
 // The card's value of a column upper-cased as the stored rows are compared: every letter
 // as its plain capital (FUPEng). The core routine turns an apostrophe into character 0 (a
@@ -150,7 +150,7 @@ QString MukerrerKayitBilgisi(TDataSet *Kayit, const QString &KodAlani, const QSt
   QString Metin = QStringLiteral("Bilg.Kodu") + QLatin1Char('\t') + QStringLiteral(": ") +
                   Kayit->FieldByName(KodAlani)->AsString();
   for (int I = 0; I < Alanlar.size(); ++I)
-    Metin += CSatirSonu + (I < Basliklar.size() ? Basliklar.at(I) : Alanlar.at(I)) + QLatin1Char('\t') +
+    Metin += CMukerrerSatirSonu + (I < Basliklar.size() ? Basliklar.at(I) : Alanlar.at(I)) + QLatin1Char('\t') +
              QStringLiteral(": ") + Kayit->FieldByName(Alanlar.at(I))->AsString();
   return Metin;
 }
@@ -164,7 +164,7 @@ bool MukerrerKayitKontrol(TDataSet *DataSet, const QString &Tablo, const QString
   TD_Genel *DM = Ic::VeriModulu();
 
   // 1. The question under the duplicates.
-  const QString Soru = G->_(QStringLiteral("Yukarıdaki bilgiler aktif kayda benzer kaydedilmiş !")) + CSatirSonu +
+  const QString Soru = G->_(QStringLiteral("Yukarıdaki bilgiler aktif kayda benzer kaydedilmiş !")) + CMukerrerSatirSonu +
                        G->_(QStringLiteral("Devam etmek istiyor musunuz?"));
 
   // 2. The query: every AND column matches, or one of the OR columns that hold a value.
@@ -173,19 +173,19 @@ bool MukerrerKayitKontrol(TDataSet *DataSet, const QString &Tablo, const QString
   QVariantList Degerler;
   auto Terim = [&](const QString &ABaglac, const QString &AAlan) {
     Degerler << KarsilastirmaDegeri(DataSet, AAlan);
-    return CSatirSonu + ABaglac + QLatin1Char(' ') + KolonIfadesi(AAlan) + QStringLiteral("=:P") +
+    return CMukerrerSatirSonu + ABaglac + QLatin1Char(' ') + KolonIfadesi(AAlan) + QStringLiteral("=:P") +
            QString::number(Degerler.size());
   };
   QString VeKosulu;
   for (const QString &Alan : VeAlanlari)
     VeKosulu += Terim(QStringLiteral("AND"), Alan);
-  VeKosulu.remove(CSatirSonu.size(), 3); // the first "AND"
+  VeKosulu.remove(CMukerrerSatirSonu.size(), 3); // the first "AND"
   QString VeyaKosulu;
   for (const QString &Alan : VeyaAlanlari)
     if (!DataSet->FieldByName(Alan)->AsString().trimmed().isEmpty())
       VeyaKosulu += Terim(QStringLiteral("OR"), Alan);
   if (!VeyaKosulu.isEmpty()) {
-    VeyaKosulu.remove(CSatirSonu.size(), 2); // the first "OR"
+    VeyaKosulu.remove(CMukerrerSatirSonu.size(), 2); // the first "OR"
     VeyaKosulu = QStringLiteral(" OR (") + VeyaKosulu + QLatin1Char(')');
   }
 
@@ -207,7 +207,7 @@ bool MukerrerKayitKontrol(TDataSet *DataSet, const QString &Tablo, const QString
   if (Sayi == 1) {
     // 4. One duplicate: its details and the question.
     const QStringList Alanlar = VeAlanlari + VeyaAlanlari + ListeAlanlari;
-    const QString Mesaj = MukerrerKayitBilgisi(Q, KodAlani, Alanlar, Basliklar) + CSatirSonu + CSatirSonu + Soru;
+    const QString Mesaj = MukerrerKayitBilgisi(Q, KodAlani, Alanlar, Basliklar) + CMukerrerSatirSonu + CMukerrerSatirSonu + Soru;
     Dur = G->MesajYESNO(Mesaj, MB_DEFBUTTON2, MB_ICONQUESTION) != IDYES;
   } else if (Sayi > 1) {
     // 5. Several: the list.

@@ -7,11 +7,13 @@
 #include <QString>
 
 namespace DkAdminUser {
-// Value type of a variable bound to an administrator setting.
-enum TDkAdminUserVarType { auVtBoolean, auVtInteger, auVtString, auVtFloat };
+// Value type of a variable bound to an administrator setting (the list shows "String",
+// "Boolean", "Integer", "Int64", "Extended" for 0 to 4).
+enum TauVarType { auVtString, auVtBoolean, auVtInteger, auVtInt64, auVtExtended };
+using TDkAdminUserVarType = TauVarType;
 } // namespace DkAdminUser
 
-class TDkAdminUserItem;
+class TDkStoreCollectionItem;
 
 class TDkAdminUserBase : public TComponent {
 public:
@@ -23,10 +25,10 @@ public:
   virtual QString FileName() const = 0;
 
   // Registers the setting AName described by AAciklama, bound to the variable at AVar
-  // (bool* for auVtBoolean, int* for auVtInteger, QString* for auVtString, double* for
-  // auVtFloat); AIniSave: the value is kept in the store's file. Returns nullptr when a
-  // setting of that name exists; otherwise loads the stored value into the variable and
-  // returns the new item (owned by the store).
-  virtual TDkAdminUserItem *Add(const QString &AName, const QString &AAciklama, void *AVar,
-                                DkAdminUser::TDkAdminUserVarType AVarType, bool AIniSave) = 0;
+  // (QString* for auVtString, bool* for auVtBoolean, qint32* for auVtInteger, qint64* for
+  // auVtInt64, double* for auVtExtended); AIniSave: the value is kept in the store's file.
+  // Returns nullptr when a setting of that name exists (letter case ignored); otherwise
+  // loads the stored value into the variable and returns the new item (owned by the store).
+  virtual TDkStoreCollectionItem *Add(const QString &AName, const QString &AAciklama, bool AIniSave,
+                                      DkAdminUser::TauVarType AVarType, void *AVar) = 0;
 };

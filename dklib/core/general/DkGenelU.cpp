@@ -134,8 +134,8 @@ void TDkGenelCmp::SetComponent(TComponent *BalloonHintA, TFileSearch *FileSearch
 
   if (DkAdminUser) {
     DkAdminUser->SetFileName(IniDizini() + "AdminUser.dkf");
-    DkAdminUser->Add(QStringLiteral("FORMCREATE_TIMESTEP"), QStringLiteral("Form Açılış Zamanlarını Hesapla"),
-                     &AU_FormCreateTimeStep, auVtBoolean, false);
+    DkAdminUser->Add(QStringLiteral("FORMCREATE_TIMESTEP"), QStringLiteral("Form Açılış Zamanlarını Hesapla"), false,
+                     auVtBoolean, &AU_FormCreateTimeStep);
   }
 
   if (auto *Nav = dynamic_cast<IDkNavigatorCaptions *>(DBNavigator32)) {

@@ -116,7 +116,7 @@ struct TDbConnectParams {
   QString Role;
   // Further NAME=VALUE lines, driver specific.
   //  IB: "LockTimeout=N" waits N seconds for a locked row (default: wait without
-  //      limit); every other line is passed to the engine's configuration
+  //      limit); "ReadOnly=1" makes every transaction read only; every other line is passed to the engine's configuration
   //      (isc_dpb_config, firebird.conf names such as "Providers=...").
   //      An embedded connection (Server empty) uses "Providers=Engine12".
   //  SQLite: "BusyTimeout=ms" (default 5000), "ForeignKeys=1".

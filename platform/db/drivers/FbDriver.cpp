@@ -1108,11 +1108,14 @@ void TFbConnection::Open(const TDbConnectParams &AParams) {
 
   QStringList Config;
   int LockTimeout = -1;
+  bool ReadOnly = false;
   for (const QString &Line : AParams.Extra) {
     const qsizetype Eq = Line.indexOf(QLatin1Char('='));
     const QString Key = Line.left(Eq).trimmed();
     if (Key.compare(QLatin1String("LockTimeout"), Qt::CaseInsensitive) == 0)
       LockTimeout = Line.mid(Eq + 1).trimmed().toInt();
+    else if (Key.compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0)
+      ReadOnly = Line.mid(Eq + 1).trimmed() == QLatin1String("1");
     else if (!Line.trimmed().isEmpty())
       Config << Line.trimmed();
   }
@@ -1130,7 +1133,7 @@ void TFbConnection::Open(const TDbConnectParams &AParams) {
 
   FTpb = QByteArray();
   FTpb.append(char(isc_tpb_version3));
-  FTpb.append(char(isc_tpb_write));
+  FTpb.append(char(ReadOnly ? isc_tpb_read : isc_tpb_write));
   FTpb.append(char(isc_tpb_read_committed));
   FTpb.append(char(isc_tpb_rec_version));
   if (LockTimeout == 0) {

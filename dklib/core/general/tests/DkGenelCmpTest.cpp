@@ -29,8 +29,8 @@ public:
   bool IniSave = true;
   void SetFileName(const QString &Value) override { FFile = Value; }
   QString FileName() const override { return FFile; }
-  TDkAdminUserItem *Add(const QString &AName, const QString &AAciklama, void *AVar,
-                        TDkAdminUserVarType AVarType, bool AIniSave) override {
+  TDkStoreCollectionItem *Add(const QString &AName, const QString &AAciklama, bool AIniSave,
+                              TDkAdminUserVarType AVarType, void *AVar) override {
     Names << AName;
     Descriptions << AAciklama;
     Var = AVar;

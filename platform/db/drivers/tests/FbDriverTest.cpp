@@ -451,6 +451,28 @@ TEST_F(FbDriverTest, AutocommitAndExplicitTransactionsSeenFromASecondConnection)
   Db->Commit(false); // nothing to commit: no error
 }
 
+// "ReadOnly=1": every transaction of the connection reads only; the engine refuses changes
+// and definitions, a query still answers.
+TEST_F(FbDriverTest, AReadOnlyConnectionChangesNothing) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (1)"));
+  TDbConnectParams P = ParamsFor(Path);
+  P.Extra << QStringLiteral("ReadOnly=1");
+  auto R = CreateDbConnection(QStringLiteral("IB"));
+  R->Open(P);
+  EXPECT_EQ(Count(*R, QStringLiteral("K")), 1);
+  for (const char *Sql : {"INSERT INTO K VALUES (2)", "DELETE FROM K", "DROP TABLE K"}) {
+    EXPECT_THROW(Exec(*R, QString::fromLatin1(Sql)), EDatabaseError) << Sql;
+    if (R->InTransaction())
+      R->Rollback(false);
+  }
+  R->StartTransaction();
+  EXPECT_THROW(Exec(*R, QStringLiteral("INSERT INTO K VALUES (3)")), EDatabaseError);
+  R->Rollback(false);
+  R.reset();
+  EXPECT_EQ(Count(*Db, QStringLiteral("K")), 1);
+}
+
 TEST_F(FbDriverTest, CommitRetainingKeepsTheCursorOpen) {
   Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
   for (int I = 1; I <= 50; ++I)
