@@ -2,6 +2,9 @@
 
 #include "dklib/dkrapor/files/DkrpModelU.h"
 
+#include <QBuffer>
+#include <QPainter>
+
 #include <zint.h>
 
 #include <memory>
@@ -129,4 +132,32 @@ QImage DkBarcodeImage(int ASymbology, const QString &AText, bool AShowText, QStr
 QString DkBarcodeText(int ASymbology, const QString &AText) {
   TDkZintSymbol S = DkZintEncode(ASymbology, AText, true, nullptr);
   return S ? QString::fromUtf8(reinterpret_cast<const char *>(S->text)) : QString();
+}
+
+bool DkBarcodePaintImage(TDkrpComponent *ABarcode, TDkrpComponent *AImage) {
+  auto *B = dynamic_cast<TStBarCode *>(ABarcode);
+  auto *I = dynamic_cast<TQRImage *>(AImage);
+  if (!B || !I || I->Width() <= 0 || I->Height() <= 0)
+    return false;
+  const QImage Code = DkBarcodeImage(DkStBarcodeSymbology(B->BarcodeType()), B->Code(), B->ShowCode());
+  if (Code.isNull())
+    return false;
+  // The code fills the control's client rectangle, on white.
+  QImage Picture(I->Width(), I->Height(), QImage::Format_RGB32);
+  Picture.fill(Qt::white);
+  {
+    QPainter P(&Picture);
+    P.drawImage(QRect(0, 0, I->Width(), I->Height()), Code);
+  }
+  // Stored as a picture is: the graphic class's name with its length byte, then the file.
+  QByteArray Png;
+  QBuffer Buf(&Png);
+  Buf.open(QIODevice::WriteOnly);
+  Picture.save(&Buf, "PNG");
+  const QByteArray Class("TPngImage");
+  TDkrpValue V;
+  V.Type = TDkrpType::Binary;
+  V.Bytes = char(Class.size()) + Class + Png;
+  I->SetValue(QStringLiteral("Picture.Data"), V);
+  return true;
 }

@@ -35,3 +35,9 @@ int DkStBarcodeSymbology(const QString &ABarcodeType);
 QImage DkBarcodeImage(int ASymbology, const QString &AText, bool AShowText = false, QString *AError = nullptr);
 // The human-readable text zint gives the code (the check digit included).
 QString DkBarcodeText(int ASymbology, const QString &AText);
+
+// Paints a one-dimensional barcode control (TStBarCode, TStDbBarCode: its Code) onto a
+// picture control (TQRImage, TQRDBImage) within that control's client rectangle: the
+// picture becomes the control's stored picture. False, and nothing changed, for other
+// controls or a code that cannot be encoded.
+bool DkBarcodePaintImage(TDkrpComponent *ABarcode, TDkrpComponent *AImage);

@@ -10,6 +10,8 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/dkrapor/engine/DkQrControlsU.h"
+#include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptClassList.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/db/ADConnection.h"
@@ -1417,6 +1419,11 @@ void TDkPascalScript::AddLibraryRoutines(const TRoutineAdd &Add) {
       return TValue(false);
     ::PostMessage(Receiver->Handle(), UINT(A[1].AsInt()), 0, 0);
     return TValue(true);
+  });
+  // A report's barcode control drawn onto its picture control.
+  Add(QStringLiteral("procedure BarcodePaintQrImage(ABarcodeObj:TControl;AQrImageObj:TWinControl);"), [](TScriptArgs &A) {
+    DkBarcodePaintImage(dynamic_cast<TDkrpComponent *>(A[0].AsObject()), dynamic_cast<TDkrpComponent *>(A[1].AsObject()));
+    return TValue();
   });
   Add(QStringLiteral("function Point(AX, AY: Integer): TPoint;"),
       [](TScriptArgs &A) { return TValue::List({TValue(A[0].AsInt()), TValue(A[1].AsInt())}); });

@@ -1,6 +1,9 @@
 // The library's routines as scripts call them.
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/dkrapor/engine/DkBandEngineU.h"
+#include "dklib/dkrapor/engine/DkQrControlsU.h"
+#include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
 #include "dklib/script/host/DkPascalScriptU.h"
 #include "platform/db/Fields.h"
@@ -288,6 +291,38 @@ TEST(DkPsRoutines, FindWindowMessageClosesTheMessageBoxOfThatTitle) {
   });
   EXPECT_EQ(MessageBox(QStringLiteral("Silinsin mi?"), QStringLiteral("Soru"), MB_YESNO), IDNO);
   EXPECT_TRUE(OpenAfterClose);
+}
+
+TEST(DkPsRoutines, ABarcodeIsPaintedOntoAReportPicture) {
+  TStBarCode Barcode;
+  Barcode.SetBarcodeType(QStringLiteral("bcCode128"));
+  Barcode.SetCode(QStringLiteral("ODA101"));
+  TQRImage Picture;
+  Picture.SetWidth(200);
+  Picture.SetHeight(60);
+  TRoutineHost H;
+  H.Script.AddVariableObject(QStringLiteral("B"), QStringLiteral("TControl"), &Barcode);
+  H.Script.AddVariableObject(QStringLiteral("I"), QStringLiteral("TWinControl"), &Picture);
+  ASSERT_TRUE(H.Script.Compile(QStringLiteral("procedure Ciz; begin BarcodePaintQrImage(B, I); end;\n"
+                                              "procedure Ters; begin BarcodePaintQrImage(TControl(I), TWinControl(B)); end;\n"))
+                  .Compile);
+  // The wrong way round changes nothing.
+  H.Script.PSScript()->Call(QStringLiteral("Ters"));
+  EXPECT_EQ(Picture.Value(QStringLiteral("Picture.Data")), nullptr);
+  H.Script.PSScript()->Call(QStringLiteral("Ciz"));
+  const TDkrpValue *V = Picture.Value(QStringLiteral("Picture.Data"));
+  ASSERT_NE(V, nullptr);
+  // The stored picture is the code stretched over the control's client rectangle.
+  const QImage Stored = DkrpPictureImage(*V);
+  ASSERT_EQ(Stored.size(), QSize(200, 60));
+  const QImage Code = DkBarcodeImage(DkStBarcodeSymbology(QStringLiteral("bcCode128")), QStringLiteral("ODA101"), true);
+  ASSERT_FALSE(Code.isNull());
+  EXPECT_EQ(Stored.convertToFormat(QImage::Format_RGB32),
+            Code.scaled(200, 60, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32));
+  int Dark = 0;
+  for (int X = 0; X < 200; ++X)
+    Dark += qGray(Stored.pixel(X, 10)) < 128;
+  EXPECT_GT(Dark, 40);
 }
 
 } // namespace
