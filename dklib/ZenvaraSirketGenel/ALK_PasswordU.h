@@ -15,6 +15,7 @@
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "platform/ui/Forms.h"
 
+class QProgressBar;
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -80,6 +81,13 @@ public:
   TButton *BtnVazgec = nullptr;
   // The automatic sign-in (500 ms, one shot).
   TTimer *Timer1 = nullptr;
+  // In place of the buttons while a setup downloads.
+  QProgressBar *Gosterge = nullptr;
+  // The server page: the fingerprint of this workstation's program server.
+  TLabel *LabelParmakIzi = nullptr;
+  // A downloaded setup (started when the dialog goes) and whether one was downloaded.
+  QString LocalFileName;
+  bool Upd = false;
 
 protected:
   void DoShow() override;
@@ -90,6 +98,9 @@ private:
   // Client mode: starts the local program server when it is not running and waits for
   // its start-up mark.
   void LocalServerBaslat();
+  // Downloads the offered setup of ABoyut bytes and checks it; false after the failure
+  // message (the OK stops).
+  bool SetupIndir(qint64 ABoyut);
   // Shows a message of the OK on the OK button.
   void Mesaj(const QString &AText);
 
