@@ -944,6 +944,8 @@ bool TDkKPassword::UygulamaHesabiHazirla(TADConnection *aConnection) {
         {"SELECT RDB$PACKAGE_NAME FROM RDB$PACKAGES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", "EXECUTE ON PACKAGE %1"},
         {"SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
          "USAGE ON SEQUENCE %1"},
+        {"SELECT RDB$EXCEPTION_NAME FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+         "USAGE ON EXCEPTION %1"},
     };
     for (const TNesne &N : Nesneler) {
       QStringList Adlar;

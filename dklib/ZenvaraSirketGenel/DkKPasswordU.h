@@ -242,8 +242,9 @@ public:
   QString UygulamaRolu() const;
   QString UygulamaSifresi();
   // On a Firebird server, signed in as the administrator: creates the account (or sets
-  // its password again) and grants its role every table, view, procedure, function and
-  // generator of the database of aConnection. False when the server refused.
+  // its password again) and grants its role every table, view, procedure, function,
+  // package, generator and exception of the database of aConnection. False when the
+  // server refused.
   bool UygulamaHesabiHazirla(TADConnection *aConnection);
 
   // Client: the setup offered by the program server was downloaded into AFile
