@@ -691,3 +691,21 @@ TEST_F(ALKSunucuTest, ASetupThatDoesNotVerifyIsDeletedAndNotStarted) {
   EXPECT_FALSE(Genel->ProgramiKapat);
   EXPECT_TRUE(Baslatilan.isEmpty());
 }
+
+// The server page shows the fingerprint of this workstation's program server, which its
+// clients are asked to trust.
+TEST_F(ALKSunucuTest, TheServerPageShowsTheFingerprint) {
+  K->IniFilePath = SK->IniFilePath;
+  const QString Izi = SK->SunucuParmakIzi();
+  ASSERT_EQ(Izi.size(), 95);
+  const int R = Calistir(true, [&](TALK_PasswordF *F) {
+    QTest::mouseClick(F->BtnSunucuAyarlari, Qt::LeftButton);
+    EXPECT_TRUE(F->ServerSayfasi());
+    EXPECT_TRUE(F->LabelParmakIzi->isVisible());
+    EXPECT_TRUE(F->LabelParmakIzi->Caption().startsWith(QStringLiteral("Parmak izi:\n")));
+    EXPECT_EQ(F->LabelParmakIzi->Caption().mid(12).replace(QLatin1Char('\n'), QLatin1Char(':')), Izi);
+    Resim(F, QStringLiteral("SunucuAyarlari.png"));
+    Vazgec(F);
+  });
+  EXPECT_EQ(R, 2);
+}
