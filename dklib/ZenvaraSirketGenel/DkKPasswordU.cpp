@@ -395,6 +395,8 @@ struct TDkKPasswordSunucu {
   std::list<std::unique_ptr<TTcpSrvClient>> Istemciler;
   // Refused logins per address.
   QHash<QString, int> Retler;
+  // What each HTTP connection sent so far.
+  QHash<QTcpSocket *, QByteArray> HttpTamponlari;
 
   void Baglandi();
   void Oku(TTcpSrvClient *C);
@@ -589,7 +591,7 @@ QString TDkKPasswordSunucu::Yanit(TTcpSrvClient *C, const QString &AIstek, bool 
 }
 
 void TDkKPasswordSunucu::HttpIstegi(QTcpSocket *S) {
-  QByteArray &Tampon = *reinterpret_cast<QByteArray *>(S->property("tampon").value<void *>());
+  QByteArray &Tampon = HttpTamponlari[S];
   Tampon += S->readAll();
   const int Son = int(Tampon.indexOf("\r\n\r\n"));
   if (Son < 0) {
@@ -701,9 +703,7 @@ void TDkKPassword::ServerPasCloseKontrol() {
   if (Ok && HttpPort > 0 && HttpPort <= 65535 && S->Http.listen(QHostAddress::AnyIPv4, quint16(HttpPort))) {
     QObject::connect(&S->Http, &QTcpServer::newConnection, &S->Http, [P] {
       while (QTcpSocket *H = P->Http.nextPendingConnection()) {
-        auto *Tampon = new QByteArray;
-        H->setProperty("tampon", QVariant::fromValue(static_cast<void *>(Tampon)));
-        QObject::connect(H, &QObject::destroyed, [Tampon] { delete Tampon; });
+        QObject::connect(H, &QObject::destroyed, &P->Http, [P, H] { P->HttpTamponlari.remove(H); });
         QObject::connect(H, &QIODevice::readyRead, H, [P, H] { P->HttpIstegi(H); });
         QObject::connect(H, &QAbstractSocket::disconnected, H, &QObject::deleteLater);
         QTimer::singleShot(CIstekSuresi, H, [H] { H->abort(); });
