@@ -1,16 +1,19 @@
 // The program server on a Firebird server, walked through the main form: the main form as
 // the program server (staff check of the clients, the application account) and the main
 // form as a client workstation (sign-in through the dialog, the link notices, the restore
-// notice). Each test has its own application account, dropped afterwards.
+// notice); then two program processes, server and client. Each test has its own
+// application account, dropped afterwards (the processes use the program's own name).
 #include "misafira/shell/tests/AnaFormFixture.h"
 
 #include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
+#include "dklib/ZenvaraSirketGenel/DkSunucuKimligiU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "dklib/core/util/UtilsU.h"
 #include "dklib/dkmailer/DkNotify.h"
 #include "misafira/database/DatabaseSetup.h"
 #include "platform/db/ADConnection.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -20,7 +23,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSslCertificate>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 namespace ProgramSunucusu {
 
@@ -89,11 +96,11 @@ protected:
   }
 
   std::unique_ptr<TADConnection> SunucuBaglantisi(const QString &AUser, const QString &APassword,
-                                                  const QString &ARole = QString()) {
+                                                  const QString &ARole = QString(), const QString &AYol = QString()) {
     auto C = std::make_unique<TADConnection>();
     C->SetDriverName(QStringLiteral("IB"));
     C->LoginPrompt = false;
-    C->Params()->Add(QStringLiteral("Database=") + Yol);
+    C->Params()->Add(QStringLiteral("Database=") + (AYol.isEmpty() ? Yol : AYol));
     C->Params()->Add(QStringLiteral("Server=") + Sunucu);
     C->Params()->Add(QStringLiteral("User_Name=") + AUser);
     C->Params()->Add(QStringLiteral("Password=") + APassword);
@@ -365,4 +372,138 @@ TEST_F(TSmesajsizTesti, TheAdministratorOnAClientAndNoNoticesWithoutSmesaj) {
   int Tur = 0;
   Testing::WaitFor([&] { return ++Tur > 300; }, 1000);
   EXPECT_TRUE(Bildirimler.isEmpty());
+}
+
+// Two Misafira processes on the Firebird server: the program server signs in by itself as
+// the administrator (remembered password), the client desk as AHMET through it; the client's
+// attachments to the database are the application account's, none is SYSDBA's.
+TEST_F(TProgramSunucusuTesti, TwoProgramProcessesServerAndClient) {
+  const QString SunucuKlasoru = Testing::Home() + QStringLiteral("sunucu/");
+  const QString IstemciKlasoru = Testing::Home() + QStringLiteral("istemci/");
+  const QString SunucuYolu = SunucuKlasoru + QStringLiteral("Database_FB/MISAFIRA.FDB");
+  // The server desk's folder: the test's databases moved there.
+  QDir().mkpath(SunucuKlasoru + QStringLiteral("Database_FB"));
+  QDir().mkpath(SunucuKlasoru + QStringLiteral("Settings/Ini"));
+  QDir().mkpath(IstemciKlasoru + QStringLiteral("Settings/Ini"));
+  for (const char *Ad : {"MISAFIRA.FDB", "DOSYA.FDB"})
+    ASSERT_TRUE(QFile::copy(Testing::Home() + QStringLiteral("Database_FB/") + QLatin1String(Ad),
+                            SunucuKlasoru + QStringLiteral("Database_FB/") + QLatin1String(Ad)));
+  QFile::copy(Testing::ProcedurePackPath(), SunucuKlasoru + QStringLiteral("mtsFBPRC.azt"));
+  for (const QString &K : {SunucuKlasoru, IstemciKlasoru}) {
+    DatabaseSetup::WriteInstallSettings(K);
+    QFile Ayar(K + QStringLiteral("Settings/Ini/ayar.ini"));
+    ASSERT_TRUE(Ayar.open(QIODevice::WriteOnly));
+    Ayar.write("[DkStored]\r\nOTOYEDEK=False\r\n");
+  }
+  const QString Port = QString::number(BosPort());
+  auto Ayarla = [&](const QString &AKlasor, const QString &AUser, const QString &APassword, bool AServer,
+                    const QString &AParmakIzi) {
+    TDkKPassword K;
+    K.SetName(QStringLiteral("DkKPassword1"));
+    K.IniFilePath = AKlasor + QStringLiteral("Settings/");
+    TKPasswordData D;
+    D.KullaniciAdi = AUser;
+    D.KullaniciSifresi = APassword;
+    D.LoginKullaniciAdi = AUser;
+    D.LoginKullaniciSifresi = APassword;
+    D.SifremiHatirla = true;
+    D.ServerCalisma = AServer;
+    D.ServerIp = AServer ? QString() : QStringLiteral("127.0.0.1");
+    D.ServerPort = Port;
+    D.GuncellemePortu = QString::number(BosPort());
+    D.DBServer = AServer ? Sunucu : QString();
+    K.IniKaydet(D);
+    if (!AParmakIzi.isEmpty()) {
+      TMemIniFile Ini(K.IniFileName());
+      Ini.WriteString(QStringLiteral("FVasrasyilanAyar"), QStringLiteral("FServerParmakIzi"), AParmakIzi);
+      Ini.UpdateFile();
+    }
+  };
+  struct TSil {
+    std::function<void()> F;
+    ~TSil() { F(); }
+  };
+  auto HesabiSil = [&] {
+    try {
+      auto S = SunucuBaglantisi(QStringLiteral("SYSDBA"), SysdbaSifresi);
+      S->ExecSQL(QStringLiteral("DROP USER MISAFIRA_APP"));
+      S->Commit();
+    } catch (const std::exception &) {
+    }
+  };
+  HesabiSil();
+  TSil Sil{HesabiSil};
+  auto Baslat = [](QProcess &P, const QString &AKlasor) {
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    Env.insert(QStringLiteral("MISAFIRA_HOME"), AKlasor);
+    Env.insert(QStringLiteral("MISAFIRA_PENCERE_KAYDI"), AKlasor + QStringLiteral("pencereler.txt"));
+    P.setProcessEnvironment(Env);
+    P.setProcessChannelMode(QProcess::ForwardedChannels);
+    P.start(Testing::BuildPath(MISAFIRA_EXE), {QStringLiteral("-sp")});
+    return P.waitForStarted(10000);
+  };
+  auto Kayit = [](const QString &AKlasor) {
+    QFile F(AKlasor + QStringLiteral("pencereler.txt"));
+    return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
+  };
+  QProcess SunucuP, IstemciP;
+  struct TBitir {
+    QProcess &P;
+    ~TBitir() {
+      if (P.state() != QProcess::NotRunning) {
+        P.terminate();
+        if (!P.waitForFinished(10000))
+          P.kill();
+        P.waitForFinished(5000);
+      }
+    }
+  };
+  // The program server.
+  Ayarla(SunucuKlasoru, QStringLiteral("SYSDBA"), SysdbaSifresi, true, QString());
+  ASSERT_TRUE(Baslat(SunucuP, SunucuKlasoru));
+  TBitir B1{SunucuP};
+  const QString Sertifika = SunucuKlasoru + QStringLiteral("Settings/Server/sunucu.crt");
+  ASSERT_TRUE(Testing::WaitFor(
+      [&] {
+        SunucuP.waitForFinished(20);
+        if (SunucuP.state() == QProcess::NotRunning || !QFileInfo::exists(Sertifika))
+          return SunucuP.state() == QProcess::NotRunning;
+        QTcpSocket S;
+        S.connectToHost(QHostAddress::LocalHost, Port.toUShort());
+        return S.waitForConnected(200);
+      },
+      120000));
+  ASSERT_EQ(SunucuP.state(), QProcess::Running) << Kayit(SunucuKlasoru).toStdString();
+  QFile SertifikaDosyasi(Sertifika);
+  ASSERT_TRUE(SertifikaDosyasi.open(QIODevice::ReadOnly));
+  const QString Izi = DkSunucuKimligi::ParmakIzi(QSslCertificate(SertifikaDosyasi.readAll(), QSsl::Pem));
+  ASSERT_EQ(Izi.size(), 95);
+  // The client desk: AHMET remembered, the server's fingerprint trusted before.
+  Ayarla(IstemciKlasoru, QStringLiteral("AHMET"), QStringLiteral("ahmet1"), false, Izi);
+  ASSERT_TRUE(Baslat(IstemciP, IstemciKlasoru));
+  TBitir B2{IstemciP};
+  QString Kullanici;
+  // Each look with a connection of its own (the monitoring tables are a snapshot).
+  ASSERT_TRUE(Testing::WaitFor(
+      [&] {
+        IstemciP.waitForFinished(200);
+        if (IstemciP.state() == QProcess::NotRunning)
+          return true;
+        auto S = SunucuBaglantisi(QStringLiteral("SYSDBA"), SysdbaSifresi, QString(), SunucuYolu);
+        Kullanici = VarToStr(S->ExecSQLScalar(QStringLiteral("SELECT LIST(DISTINCT TRIM(MON$USER)) FROM "
+                                                             "MON$ATTACHMENTS WHERE MON$REMOTE_PID = ?"),
+                                              {IstemciP.processId()}))
+                        .trimmed();
+        return !Kullanici.isEmpty();
+      },
+      60000))
+      << Kayit(IstemciKlasoru).toStdString()
+      << VarToStr(SunucuBaglantisi(QStringLiteral("SYSDBA"), SysdbaSifresi, QString(), SunucuYolu)
+                      ->ExecSQLScalar(QStringLiteral("SELECT LIST(TRIM(MON$USER) || ' ' || COALESCE(MON$REMOTE_PID, 0) "
+                                                     "|| ' ' || COALESCE(MON$ROLE, '')) FROM MON$ATTACHMENTS")))
+             .toStdString();
+  ASSERT_EQ(IstemciP.state(), QProcess::Running) << Kayit(IstemciKlasoru).toStdString();
+  EXPECT_EQ(Kullanici, QStringLiteral("MISAFIRA_APP")) << Kayit(IstemciKlasoru).toStdString();
+  EXPECT_FALSE(Kayit(IstemciKlasoru).contains(QStringLiteral("Kutu: "))) << Kayit(IstemciKlasoru).toStdString();
 }
