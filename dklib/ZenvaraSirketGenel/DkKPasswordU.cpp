@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <list>
 
 #ifndef MISAFIRA_DB_DEFAULT_PASSWORD
@@ -421,8 +422,10 @@ void TDkKPasswordSunucu::Baglandi() {
     // A background error or a drop closes that client only.
     QObject::connect(S, &QAbstractSocket::errorOccurred, S, [S](QAbstractSocket::SocketError) { S->abort(); });
     QObject::connect(S, &QAbstractSocket::disconnected, S, [this, P] { Cikar(P); });
-    QTimer::singleShot(CIstekSuresi, S, [P, S] {
-      if (!P->IstekGeldi)
+    QTimer::singleShot(CIstekSuresi, S, [this, P, S] {
+      const bool Bekliyor = std::any_of(Istemciler.begin(), Istemciler.end(),
+                                        [P](const auto &I) { return I.get() == P && !P->IstekGeldi; });
+      if (Bekliyor)
         S->abort();
     });
     if (S->bytesAvailable() > 0)
