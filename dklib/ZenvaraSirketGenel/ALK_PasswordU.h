@@ -5,10 +5,12 @@
 // host and ports, server mode); below them "Tamam" and "Vazgeç".
 //
 // OK fills the dialog's record, hands it to the component (GelenAyarlarData), connects a
-// client workstation to its program server and waits for it, fires the component's OnOk
-// (the host connects the databases there), saves the settings and closes with OK. A
-// message of the dialog or an EAbort of the host stops the OK: the dialog stays open with
-// its contents and nothing is saved.
+// client workstation to its program server and waits for it (a server seen for the first
+// time is trusted only when the user accepts its fingerprint; a newer client setup the
+// server offers is downloaded, checked and started as the program ends), fires the
+// component's OnOk (the host connects the databases there), saves the settings and
+// closes with OK. A message of the dialog or an EAbort of the host stops the OK: the
+// dialog stays open with its contents and nothing is saved.
 //
 // With a remembered password the dialog presses OK by itself 500 ms after it is shown,
 // except when the user logs off and on again.

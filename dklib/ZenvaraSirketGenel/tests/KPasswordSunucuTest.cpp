@@ -13,7 +13,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <openssl/evp.h>
 
 using namespace DkGenel;
 using namespace KPasswordTest;
