@@ -709,3 +709,33 @@ TEST_F(ALKSunucuTest, TheServerPageShowsTheFingerprint) {
   });
   EXPECT_EQ(R, 2);
 }
+
+// The client's sign-in by keyboard: the server page's fields typed, back to the user page,
+// user, Enter, password, Enter: the fingerprint question, then signed in.
+TEST_F(ALKSunucuTest, AClientSignsInByKeyboard) {
+  Cevaplar = {mrYes};
+  const int R = Calistir(false, [&](TALK_PasswordF *F) {
+    QTest::mouseClick(F->BtnSunucuAyarlari, Qt::LeftButton);
+    ASSERT_TRUE(F->ServerSayfasi());
+    F->ComboHost->setFocus();
+    QTest::keyClicks(F->ComboHost, QStringLiteral("127.0.0.1"));
+    F->EditPort->clear();
+    QTest::keyClicks(F->EditPort, SK->GelenAyarlarData.ServerPort);
+    QTest::keyClick(F->CheckBoxServer, Qt::Key_Space);
+    EXPECT_FALSE(F->CheckBoxServer->Checked());
+    QTest::mouseClick(F->BtnKullaniciAyarlari, Qt::LeftButton);
+    F->EditUser->clear();
+    F->EditPass->clear();
+    QTest::keyClicks(F->EditUser, QStringLiteral("SYSDBA"));
+    QTest::keyClick(F->EditUser, Qt::Key_Return);
+    EXPECT_EQ(F->focusWidget(), F->EditPass);
+    QTest::keyClicks(F->EditPass, QStringLiteral("yonetici 1"));
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+  });
+  EXPECT_EQ(R, 1);
+  EXPECT_EQ(Messages, QStringList{Soru()});
+  EXPECT_EQ(OkSayisi, 1);
+  EXPECT_EQ(OkVerisi.KullaniciSifresi, QStringLiteral("yonetici1"));
+  EXPECT_EQ(K->ServerGelenMesaj.Values(QStringLiteral("SERVER_USERNAME")), QStringLiteral("SYSDBA"));
+  EXPECT_EQ(K->KayitliParmakIzi(), SK->SunucuParmakIzi());
+}
