@@ -8,6 +8,12 @@
 #include "platform/vcl/Timer.h"
 #include "platform/win/Process.h"
 #include "platform/win/Shell.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QFontDatabase>
+#include <QProgressBar>
 
 #include <QFile>
 #include <QFileInfo>
@@ -177,6 +183,12 @@ TALK_PasswordF::TALK_PasswordF(TComponent *AOwner, TDkKPassword *AKPassword) : T
   LabelGncPortu = Etiket(this, PanelServer, "LabelGncPortu", 28, 150);
   EditGncPort = Kutu(this, PanelServer, "EditGncPort", 160, 146, 80);
   CheckBoxServer = Onay(this, PanelServer, "CheckBoxServer", 28, 180, 312);
+  LabelParmakIzi = Etiket(this, PanelServer, "LabelParmakIzi", 28, 202);
+  {
+    QFont Kucuk = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    Kucuk.setPixelSize(9);
+    LabelParmakIzi->setFont(Kucuk);
+  }
   BtnKullaniciAyarlari = Dugme(this, PanelServer, "BtnKullaniciAyarlari", 214, 213, 126);
   BtnKullaniciAyarlari->OnClick = [this](TObject *) { SayfaGoster(false); };
   PanelServer->SetVisible(false);
@@ -190,6 +202,11 @@ TALK_PasswordF::TALK_PasswordF(TComponent *AOwner, TDkKPassword *AKPassword) : T
   BtnTamam->OnClick = [this](TObject *) { BtnTamamClick(); };
   BtnVazgec = Dugme(this, this, "BtnVazgec", 255, 256, 85);
   BtnVazgec->OnClick = [this](TObject *) { BtnVazgecClick(); };
+  Gosterge = new QProgressBar(this);
+  Gosterge->setObjectName(QStringLiteral("Gosterge"));
+  Gosterge->setGeometry(164, 258, 176, 22);
+  Gosterge->setFormat(QStringLiteral("%p%"));
+  Gosterge->setVisible(false);
 
   Timer1 = new TTimer(this);
   Timer1->SetName(QStringLiteral("Timer1"));
@@ -211,7 +228,48 @@ TALK_PasswordF::TALK_PasswordF(TComponent *AOwner, TDkKPassword *AKPassword) : T
   MetinleriYukle();
 }
 
-TALK_PasswordF::~TALK_PasswordF() = default;
+TALK_PasswordF::~TALK_PasswordF() {
+  // A downloaded setup starts once the program is closing, so that it can replace it.
+  if (Upd && !LocalFileName.isEmpty() && QFileInfo::exists(LocalFileName))
+    ShellExecuteEx(LocalFileName,
+                   QStringLiteral("--silent --tasks=!fbserver ") + ShellQuote(QStringLiteral("--dir=") + ProgramFolder()),
+                   1, QStringLiteral("open"));
+}
+
+bool TALK_PasswordF::SetupIndir(qint64 ABoyut) {
+  // 1.
+  if (ABoyut <= 0)
+    return true;
+  TDkKPassword &K = *FKPassword;
+  TDkGenelCmp &G = *K.DkGenel();
+  // 2. - 3. The dialog waits while the setup and its signature arrive.
+  const QString Yerel = G.TempDizini() + QFileInfo(K.ProgramAyarlari.SetupName).fileName();
+  SetEnabled(false);
+  BtnTamam->SetVisible(false);
+  BtnVazgec->SetVisible(false);
+  Gosterge->setVisible(true);
+  const bool Tamam = K.SetupIndir(ComboHost->Text(), EditGncPort->Text(), Yerel, ABoyut, [this](qint64 AGelen, qint64 AToplam) {
+    Gosterge->setMaximum(int(qMax<qint64>(AToplam, 1) / 1024));
+    Gosterge->setValue(int(AGelen / 1024));
+  });
+  Gosterge->setValue(0);
+  Gosterge->setVisible(false);
+  BtnTamam->SetVisible(true);
+  BtnVazgec->SetVisible(true);
+  SetEnabled(true);
+  // 4. - 5. A failed fetch, a wrong size or signature.
+  if (!Tamam) {
+    Mesaj(G._(QStringLiteral("Güncelleme sırasında bazı hatalar oluştu.")) + QStringLiteral("\r\n") +
+          G._(QStringLiteral("Lütfen tekrar deneyiniz.")));
+    return false;
+  }
+  // 6. - 7.
+  K.SendMessage(K.DuyuruMetni(QStringLiteral("DOWNLOAD")));
+  LocalFileName = Yerel;
+  G.ProgramiKapat = true;
+  Upd = true;
+  return true;
+}
 
 void TALK_PasswordF::SetIsLogout(bool AValue) {
   FIsLogout = AValue;
@@ -253,6 +311,13 @@ void TALK_PasswordF::MetinleriYukle() {
   LabelGncPortu->SetCaption(T(QStringLiteral("Güncelleme Portu")));
   CheckBoxServer->SetCaption(T(QStringLiteral("Program Server Olarak Çalışacak")));
   BtnKullaniciAyarlari->SetCaption(T(QStringLiteral("Kullanıcı Ayarları")));
+  // The program server's fingerprint, which its clients are asked to trust.
+  const QString Izi = FKPassword ? FKPassword->SunucuParmakIzi() : QString();
+  QStringList Satirlar;
+  for (int I = 0; I < Izi.size(); I += 33)
+    Satirlar << Izi.mid(I, 32);
+  LabelParmakIzi->SetCaption(Izi.isEmpty() ? QString() : T(QStringLiteral("Parmak izi")) + QStringLiteral(":\n") + Satirlar.join(QLatin1Char('\n')));
+  LabelParmakIzi->adjustSize();
   BtnTamam->SetCaption(T(QStringLiteral("Tamam")));
   BtnVazgec->SetCaption(T(QStringLiteral("Vazgeç")));
 }
@@ -349,26 +414,76 @@ void TALK_PasswordF::BtnTamamClick() {
     K.ClientConnect();
     TDkKPassword::MesajIsleyerekBekle([&K] { return K.DataOK; }, 10000);
     G.FFormFiltreBitir(this, nullptr);
+    // A server seen for the first time: the user decides on its fingerprint.
+    if (K.SunucuKimlikDurumu() == TDkKPassword::skdBilinmiyor) {
+      const int Cevap = G.MesajYESNO(G._(QStringLiteral("Program sunucusunun parmak izi:")) + QStringLiteral("\r\n") +
+                                         K.BekleyenParmakIzi() + QStringLiteral("\r\n") +
+                                         G._(QStringLiteral("Bu sunucuya güveniyor musunuz?")),
+                                     MB_DEFBUTTON2, MB_ICONQUESTION);
+      if (Cevap != mrYes) {
+        K.ClientClose();
+        return;
+      }
+      G.FFormFiltreBasla(this, nullptr, QString());
+      K.SunucuyaGuven();
+      TDkKPassword::MesajIsleyerekBekle([&K] { return K.DataOK; }, 10000);
+      G.FFormFiltreBitir(this, nullptr);
+    }
+    if (K.SunucuKimlikDurumu() == TDkKPassword::skdDegisti) {
+      Mesaj(G._(QStringLiteral("Program sunucusunun kimliği değişmiş. Bağlantı kurulmadı.")));
+      return;
+    }
+    // 5.1
     const QString Hata = K.ServerGelenMesaj.Values(QStringLiteral("SERVER_ERROR")).trimmed();
     if (!Hata.isEmpty()) {
       Mesaj(Hata);
       return;
     }
+    // 5.2
     if (K.ServerGelenMesaj.Values(QStringLiteral("SERVER_DBPATH")).trimmed().isEmpty()) {
       Mesaj(G._(QStringLiteral("Server bilgisayarda")) + QLatin1Char(' ') + (Application ? Application->Title() : QString()) +
             QLatin1Char(' ') + G._(QStringLiteral("Programı \"Server\" olarak çalışmıyor veya gerekli ayarları yapılmamış")));
       return;
     }
-    D.DBPath = K.ServerGelenMesaj.Values(QStringLiteral("SERVER_DBPATH"));
-    D.BlPerKodu = K.ServerGelenMesaj.Values(QStringLiteral("SERVER_PERSONELBLKODU"));
-    K.GelenAyarlarData = D;
-    K.SendMessage(QStringLiteral("ID=LOGIN\r\n") + K.ServerGelenMesaj.Text());
+    // 5.3 The newer version the server offers.
+    const QString Surum = K.SurumMetni();
+    const QString ServerSurum = K.ServerGelenMesaj.Values(QStringLiteral("SERVER_SURUM"));
+    if (ServerSurum != Surum && K.ServerGelenMesaj.Values(QStringLiteral("ISSETUPEXISTS")) == QLatin1String("1")) {
+      const int Cevap = G.MesajYESNO(G._(QStringLiteral("Kullandığınız programın, server bilgisayarda ^Mdaha yeni bir "
+                                                        "sürümü tespit edildi.^MŞimdi güncelleme yapılsın mı?"))
+                                         .replace(QStringLiteral("^M"), QStringLiteral("\r\n")),
+                                     MB_DEFBUTTON1, MB_ICONQUESTION);
+      if (Cevap == mrYes && !SetupIndir(StrToInt64Def(K.ServerGelenMesaj.Values(QStringLiteral("SETUPSIZE")), 0)))
+        return;
+    }
+    // 5.4 - 5.7
+    if (!G.ProgramiKapat) {
+      if (ServerSurum != Surum) {
+        Mesaj(G._(QStringLiteral("Problem : ")) + QStringLiteral("\r\n") + G._(QStringLiteral("Server-Client sürüm uyuşmazlığı")) +
+              QStringLiteral("\r\n    ") + G._(QStringLiteral("Server Bilgisayarda kullanılan sürüm")) +
+              QStringLiteral(" : ") + ServerSurum + QStringLiteral("\r\n    ") +
+              G._(QStringLiteral("Client Bilgisayarda kullanılan sürüm")) + QStringLiteral(" : ") + Surum +
+              QStringLiteral("\r\n\r\n") + G._(QStringLiteral("Çözüm")) + QStringLiteral(" : ") + QStringLiteral("\r\n") +
+              G._(QStringLiteral("Bilgisayarınıza serverda kurulu olan program sürümünü yükleyiniz...")));
+        return;
+      }
+      D.DBPath = K.ServerGelenMesaj.Values(QStringLiteral("SERVER_DBPATH"));
+      D.BlPerKodu = K.ServerGelenMesaj.Values(QStringLiteral("SERVER_PERSONELBLKODU"));
+      K.GelenAyarlarData = D;
+      K.SendMessage(K.DuyuruMetni(QStringLiteral("LOGIN")));
+    }
   }
-  // 6. The host connects the databases; its EAbort keeps the dialog open.
+  // 6. The host connects the databases; its EAbort keeps the dialog open (and the
+  // program server started for it stops again).
   if (!G.ProgramiKapat) {
     K.ServerPasCloseKontrol();
-    if (K.OnOk)
-      K.OnOk(K.GelenAyarlarData);
+    try {
+      if (K.OnOk)
+        K.OnOk(K.GelenAyarlarData);
+    } catch (...) {
+      K.SunucuDurdur();
+      throw;
+    }
     D = K.GelenAyarlarData;
   }
   // 7. - 8.

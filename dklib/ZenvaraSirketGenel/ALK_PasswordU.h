@@ -5,16 +5,19 @@
 // host and ports, server mode); below them "Tamam" and "Vazgeç".
 //
 // OK fills the dialog's record, hands it to the component (GelenAyarlarData), connects a
-// client workstation to its program server and waits for it, fires the component's OnOk
-// (the host connects the databases there), saves the settings and closes with OK. A
-// message of the dialog or an EAbort of the host stops the OK: the dialog stays open with
-// its contents and nothing is saved.
+// client workstation to its program server and waits for it (a server seen for the first
+// time is trusted only when the user accepts its fingerprint; a newer client setup the
+// server offers is downloaded, checked and started as the program ends), fires the
+// component's OnOk (the host connects the databases there), saves the settings and
+// closes with OK. A message of the dialog or an EAbort of the host stops the OK: the
+// dialog stays open with its contents and nothing is saved.
 //
 // With a remembered password the dialog presses OK by itself 500 ms after it is shown,
 // except when the user logs off and on again.
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "platform/ui/Forms.h"
 
+class QProgressBar;
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -80,6 +83,13 @@ public:
   TButton *BtnVazgec = nullptr;
   // The automatic sign-in (500 ms, one shot).
   TTimer *Timer1 = nullptr;
+  // In place of the buttons while a setup downloads.
+  QProgressBar *Gosterge = nullptr;
+  // The server page: the fingerprint of this workstation's program server.
+  TLabel *LabelParmakIzi = nullptr;
+  // A downloaded setup (started when the dialog goes) and whether one was downloaded.
+  QString LocalFileName;
+  bool Upd = false;
 
 protected:
   void DoShow() override;
@@ -90,6 +100,9 @@ private:
   // Client mode: starts the local program server when it is not running and waits for
   // its start-up mark.
   void LocalServerBaslat();
+  // Downloads the offered setup of ABoyut bytes and checks it; false after the failure
+  // message (the OK stops).
+  bool SetupIndir(qint64 ABoyut);
   // Shows a message of the OK on the OK button.
   void Mesaj(const QString &AText);
 

@@ -7,9 +7,14 @@
 // the general component (DkGenel). It also brings the databases up to the program's
 // schema level (ExecuteUpdate) on the administrator's road.
 //
-// The program server (the listening side, the login request and reply lines and the
-// update download) has nothing to serve yet: ClientConnect only opens the connection to
-// the program server, and a client login ends at "not running as a server".
+// Program server: a server-mode workstation on a Firebird server listens for the client
+// workstations on ServerPort. The line protocol runs inside TLS only (1.2 or later) under
+// the server's own key and self-signed certificate (Settings/Server/), which a client
+// pins at its first connection. A client sends a login request line and gets one reply
+// line; accepted connections then exchange "#MSG|" text lines, which the server relays.
+// Staff on clients get the application database account (MISAFIRA_APP), never the
+// administrator's password. The server also serves the offered client setup and its
+// signature over HTTP on GuncellemePortu.
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Component.h"
@@ -21,7 +26,9 @@
 #include <functional>
 #include <memory>
 
-class QTcpSocket;
+class QSslSocket;
+class QTimer;
+struct TDkKPasswordSunucu;
 class TADConnection;
 class TALK_PasswordF;
 class TControl;
@@ -116,9 +123,8 @@ public:
   // The dialog is shown / closes.
   TNotifyEvent OnShow;
   TCloseEvent OnClose;
-  // Program server: the state of the link to it (8 dropped, 3 back again), a staff login
-  // of a client to validate, and the text of a message line. Nothing fires them yet: no
-  // program server runs.
+  // Program server: the state of the link to it (client: 8 dropped, 3 back again), a
+  // staff login of a client to validate (server), and the text of a message line (both).
   std::function<void(int State)> OnClientState;
   std::function<void(const QString &UserName, const QString &UserPass, QString &BLPERKODU, QString &YETKILER)>
       OnClientUserControlEvent;
@@ -150,6 +156,18 @@ public:
   bool YeniGenSistemi = false;
   // An extra line appended to every login reply.
   QString EKParams;
+  // The program's code sent in the login request (PRGKODU).
+  QString ProgramKodu = QStringLiteral("MISAFIRA");
+  // The application database account's user name (its role adds "_ROL").
+  QString UygulamaHesabi = QStringLiteral("MISAFIRA_APP");
+  // The version text of this program (SERVER_SURUM, and what a client compares it
+  // with); empty: the product version of the running program file.
+  QString ProgramSurumu;
+  QString SurumMetni() const;
+  // The client setup the program server offers: program folder + "Setup/" + SetupName.
+  QString SetupDosyasi() const;
+  // Client: the reconnect timer's interval after the link to the program server dropped.
+  int YenidenBaglanmaSuresi = 10000;
 
   // The general component the login works with.
   TDkGenelCmp *DkGenel() const { return FDkGenel; }
@@ -181,20 +199,62 @@ public:
   // the general component's data folder. Ends with "/".
   QString AyarDizini() const;
 
-  // Program server: starts listening in server mode (nothing to serve yet).
+  // Program server: stops the server side (clients, listening socket, HTTP server); in
+  // server mode on a Firebird server it then listens on ServerPort (TLS) and serves the
+  // setup on GuncellemePortu. A port in use is reported ("Port çakışması tespit
+  // edildi.") and raises EAbort; then no HTTP server starts.
   void ServerPasCloseKontrol();
-  // Client mode: opens the connection to the program server (ServerIp up to a "/",
-  // 127.0.0.1 when empty; ServerPort). DataOK is cleared and set again when the
-  // connection fails or drops.
+  // Whether the program server listens.
+  bool ServerDinliyor() const;
+  // Client mode: opens the TLS connection to the program server (ServerIp up to a "/",
+  // 127.0.0.1 when empty; ServerPort). DataOK is cleared and set again when the reply,
+  // a connection error or an unknown server identity arrives.
   void ClientConnect();
-  // Sends a text line to the desks connected to this workstation's program server (none
-  // yet).
+  // Sends the text message "#MSG|" + FMessage: the server to every signed-in client, a
+  // client to its server (dropped when the link is not up).
   void SendMessage(const QString &FMessage);
-  // Closes the program server's listening socket once its pending data are sent
-  // (nothing is pending yet).
+  // Closes the program server's listening socket and its clients once their pending data
+  // are sent.
   void CloseDelayed();
   // The connection to the program server (made with the component).
-  QTcpSocket *ClientSocket() const { return FClientSocket.get(); }
+  QSslSocket *ClientSocket() const { return FClientSocket.get(); }
+
+  // The server's identity: the SHA-256 fingerprint of this workstation's server
+  // certificate ("" while it has none) and its folder (AyarDizini + "Server/").
+  QString SunucuParmakIzi() const;
+  QString SunucuDizini() const;
+  // Client: the identity of the program server after a connection. Bilinmiyor: a server
+  // not seen before (its fingerprint in BekleyenParmakIzi, the connection waits for
+  // SunucuyaGuven); Degisti: another identity than the pinned one (connection closed,
+  // no login sent).
+  enum TSunucuKimlikDurumu { skdYok, skdTamam, skdBilinmiyor, skdDegisti };
+  TSunucuKimlikDurumu SunucuKimlikDurumu() const { return FKimlikDurumu; }
+  QString BekleyenParmakIzi() const { return FBekleyenParmakIzi; }
+  // Pins the waiting fingerprint (login settings key FServerParmakIzi) and sends the
+  // login request on the open connection.
+  void SunucuyaGuven();
+  // The pinned fingerprint.
+  QString KayitliParmakIzi();
+
+  // The application database account staff work with (a Firebird user of its own with
+  // a random password, kept sealed in the login settings).
+  QString UygulamaKullanicisi() const;
+  QString UygulamaRolu() const;
+  QString UygulamaSifresi();
+  // On a Firebird server, signed in as the administrator: creates the account (or sets
+  // its password again) and grants its role every table, view, procedure, function,
+  // package, generator and exception of the database of aConnection. False when the
+  // server refused.
+  bool UygulamaHesabiHazirla(TADConnection *aConnection);
+
+  // Client: the setup offered by the program server was downloaded into AFile
+  // (TempDizini + setup name): its size and Ed25519 signature ("<AFile>.sig", fetched
+  // beside it) are checked against the publisher key. False (file deleted) otherwise.
+  bool SetupIndir(const QString &AHost, const QString &APort, const QString &AFile, qint64 ABoyut,
+                  const std::function<void(qint64, qint64)> &AIlerleme = {});
+  // The text the client sends with "ID=..." announcements: the reply's lines without the
+  // database account and the rights.
+  QString DuyuruMetni(const QString &AId) const;
 
   // The database server and database of the main connection, from the login data
   // (server mode: DBServer and the data folder; client mode: the program server's
@@ -255,10 +315,29 @@ public:
 
 private:
   friend class TALK_PasswordF;
+  friend struct TDkKPasswordSunucu;
   bool YoneticiSifresiDogru(TADConnection *aConnection, const QString &ASifre) const;
   void ClientClose();
+  void SunucuDurdur();
+  void ClientSatirlariOku();
+  void ClientSifrelendi();
+  void ClientKoptu();
+  void YenidenBaglanTick();
+  void GirisIstegiGonder();
+  void SatirGonder(QSslSocket *ASocket, const QString &AText);
+  void AyarYaz(const QString &AKey, const QString &AValue);
+  QString AyarOku(const QString &AKey);
 
   TComponentRef<TDkGenelCmp> FDkGenel{this};
-  std::unique_ptr<QTcpSocket> FClientSocket;
+  std::unique_ptr<QSslSocket> FClientSocket;
+  QByteArray FClientTampon;
+  std::unique_ptr<TDkKPasswordSunucu> FSunucu;
+  std::unique_ptr<QTimer> FYenidenBaglan;
   QPointer<TALK_PasswordF> FDialog;
+  TSunucuKimlikDurumu FKimlikDurumu = skdYok;
+  QString FBekleyenParmakIzi;
+  // The last login request (a reconnect signs in again with it; its reply is not read).
+  QString FSonIstek;
+  bool FYenidenBaglaniyor = false;
+  bool FKendisiKapatiyor = false;
 };

@@ -80,8 +80,12 @@ void TAnaF::DkKPassword1Ok(TKPasswordData &KPasswordData) {
   }
   // 3. Provisional; step 21 sets the final value.
   G->Yetki_KaydDegs = G->Yetkili;
-  // 4. The hotel database.
+  // 4. The hotel database. A connection left open by the previous login opens again when
+  // this login's account differs (a staff member after the administrator).
+  const QString OncekiParametreler = D_Genel->Ana_DB->Params()->Text();
   DkKPassword1->SetDBParameters(D_Genel->Ana_DB, KPasswordData, Server, DataBase);
+  if (D_Genel->Ana_DB->Connected() && D_Genel->Ana_DB->Params()->Text() != OncekiParametreler)
+    D_Genel->Ana_DB->Close();
   D_Genel->Ana_DB->Open();
   // 5. The program server remembers its first login.
   if (D_Genel->Ana_DB->Connected() && KPasswordData.ServerCalisma &&
@@ -107,6 +111,11 @@ void TAnaF::DkKPassword1Ok(TKPasswordData &KPasswordData) {
   if (G->Yetkili) {
     DkKPassword1->ExecuteUpdate(D_Genel->Ana_DB, StrAna_FB, QStringLiteral("MISAFIRADB"));
     DkKPassword1->ExecuteUpdate(D_Genel->Dosya_DB, StrDosya_FB, QStringLiteral("DOSYADB"));
+    // The account staff work with on a database server, granted what the update made.
+    if (KPasswordData.ServerCalisma && !KPasswordData.DBServer.trimmed().isEmpty()) {
+      DkKPassword1->UygulamaHesabiHazirla(D_Genel->Ana_DB);
+      DkKPassword1->UygulamaHesabiHazirla(D_Genel->Dosya_DB);
+    }
   }
   // 11. The user in the status bar.
   BtnKullanici()->SetText(QStringLiteral("  Kullanıcı : ") + G->PersonelAdi + QStringLiteral(" ") + G->PersonelSoyadi);
@@ -147,7 +156,7 @@ void TAnaF::DkKPassword1Ok(TKPasswordData &KPasswordData) {
   // 18. The mandatory guest fields.
   D_Genel->ZorunluAlanAyarla();
   // 19. The link to the program server.
-  ServerBaglantiDurumu = 3;
+  SonClientDurumu = 3;
   // 20. The attachments in the file database.
   gDkDBResDosya->Open(D_Genel->Ana_DB, G, D_Genel->Dosya_DB->Params()->Values(QStringLiteral("Database")), false);
   // 21. Record rights of others' records.

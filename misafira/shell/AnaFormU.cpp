@@ -170,6 +170,8 @@ QList<TAyarVarsayilan> AyarIniVarsayilanlari() {
       {"CARI_GENEL_ARAMA", QString()},
       {"MISAFIR_GENEL_ARAMA", QString()},
       {"REZERVASYON_GENEL_ARAMA", QString()},
+      // Without a default: the program server's link notices of a client workstation.
+      {"SMESAJ", QString()},
   };
 }
 
@@ -419,6 +421,11 @@ void TAnaF::CreateComponents() {
   DkKPassword1->AfterExecute = [this](TObject *Sender, int AResult) { DkKPassword1AfterExecute(Sender, AResult); };
   DkKPassword1->OnCancel = [this](TObject *Sender) { DkKPassword1Cancel(Sender); };
   DkKPassword1->OnOk = [this](TKPasswordData &Data) { DkKPassword1Ok(Data); };
+  DkKPassword1->OnClientUserControlEvent = [this](const QString &U, const QString &P, QString &B, QString &Y) {
+    DkKPassword1ClientUserControlEvent(U, P, B, Y);
+  };
+  DkKPassword1->OnClientState = [this](int State) { DkKPassword1ClientState(State); };
+  DkKPassword1->OnTCPMessage = [this](const QString &M) { DkKPassword1TCPMessage(M); };
 
   DkRapor = new TDkRapor(this);
   DkRapor->SetName(QStringLiteral("DkRapor"));

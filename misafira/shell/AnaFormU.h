@@ -280,13 +280,17 @@ public:
   void YetkiListesiYukle();
   // The document counters "CR" and "FT" when SAYAC_TANIM has none of that module.
   void SayaclariOlustur();
-  // The link to the program server: 3 connected.
-  int ServerBaglantiDurumu = 0;
   void DkKPassword1Cancel(TObject *Sender);
   // Arms or disarms one online timer: on only for the administrator, with the channel
   // set up in the database and its check switched on in AYAR.
   enum TSureAyarTipi { satOnlineRzv, satMusaitlik };
   void OtomatikSureAyarla(TSureAyarTipi ATip);
+  // Program server: the staff check of a client's login (BLPERKODU "0" when refused),
+  // the link notices of a client workstation (ayar.ini SMESAJ) and the text messages.
+  void DkKPassword1ClientUserControlEvent(const QString &UserName, const QString &UserPass, QString &BLPERKODU,
+                                          QString &YETKILER);
+  void DkKPassword1ClientState(int State);
+  void DkKPassword1TCPMessage(const QString &FMessage);
 
   // --- Menus and rights.
   void MenuDurumAyarla();
@@ -471,3 +475,6 @@ private:
 };
 
 extern TAnaF *AnaF;
+// The last link state of a client workstation a notice was shown for (3 connected, 8
+// dropped); the login sets 3.
+extern std::int16_t SonClientDurumu;

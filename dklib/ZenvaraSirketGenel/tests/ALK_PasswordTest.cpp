@@ -4,6 +4,8 @@
 #include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
 #include "dklib/ZenvaraSirketGenel/tests/KPasswordTestUtil.h"
 
+#include "dklib/ZenvaraSirketGenel/DkSunucuKimligiU.h"
+#include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
@@ -20,6 +22,8 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTest>
+
+#include <openssl/evp.h>
 
 #ifdef MISAFIRA_HOTEL_DB_FIXTURE
 #include "testing/HotelDatabase.h"
@@ -447,3 +451,291 @@ TEST_F(ALKPasswordTest, TheWholeSignInOnTheEmbeddedHotelDatabase) {
   EXPECT_EQ(K->ReadDBAdminPasswordFromIni(), CVarsayilanSifre);
 }
 #endif
+
+// ---------------------------------------------------------------------------------------
+// A client workstation's dialog against a program server of this process.
+
+namespace ALKSunucu {
+
+// An Ed25519 key pair of the test: the public half as the publisher key, the private half
+// signs.
+struct TImzaci {
+  TImzaci() {
+    Anahtar = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+    unsigned char Acik[32];
+    size_t N = sizeof Acik;
+    EVP_PKEY_get_raw_public_key(Anahtar, Acik, &N);
+    AcikAnahtar = QByteArray(reinterpret_cast<const char *>(Acik), int(N));
+  }
+  ~TImzaci() { EVP_PKEY_free(Anahtar); }
+  QByteArray Imzala(const QByteArray &AData) const {
+    EVP_MD_CTX *C = EVP_MD_CTX_new();
+    unsigned char Imza[64];
+    size_t N = sizeof Imza;
+    EVP_DigestSignInit(C, nullptr, nullptr, nullptr, Anahtar);
+    EVP_DigestSign(C, Imza, &N, reinterpret_cast<const unsigned char *>(AData.constData()), size_t(AData.size()));
+    EVP_MD_CTX_free(C);
+    return QByteArray(reinterpret_cast<const char *>(Imza), int(N));
+  }
+  EVP_PKEY *Anahtar = nullptr;
+  QByteArray AcikAnahtar;
+};
+
+void DosyaYaz(const QString &AFile, const QByteArray &AData) {
+  QDir().mkpath(QFileInfo(AFile).absolutePath());
+  QFile F(AFile);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  F.write(AData);
+}
+
+class ALKSunucuTest : public ALKPasswordTest {
+protected:
+  void SetUp() override {
+    ALKPasswordTest::SetUp();
+    FSurum = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("4.0"));
+    // The program server: signed in as the administrator on a database server.
+    SG = std::make_unique<TDkGenelCmp>();
+    SG->DBUserName = QStringLiteral("SYSDBA");
+    SG->DBPassword = QStringLiteral("yonetici1");
+    SG->DBPath = QStringLiteral("/srv/Database_FB/");
+    SK = std::make_unique<TDkKPassword>();
+    SK->SetName(QStringLiteral("DkKPassword1"));
+    SK->SetDkGenel(SG.get());
+    SK->IniFilePath = Testing::Home() + QStringLiteral("Sunucu/");
+    SK->ProgramSurumu = QStringLiteral("4.0");
+    SK->ProgramAyarlari.SetupName = QStringLiteral("MisafiraSetup");
+    SK->OnTCPMessage = [this](const QString &M) { SunucuGelen << M; };
+    SK->GelenAyarlarData.ServerCalisma = true;
+    SK->GelenAyarlarData.DBServer = QStringLiteral("127.0.0.1/3050");
+    SK->GelenAyarlarData.ServerPort = QString::number(BosPort());
+    SK->GelenAyarlarData.GuncellemePortu = QString::number(BosPort());
+    SK->ServerPasCloseKontrol();
+    ASSERT_TRUE(SK->ServerDinliyor());
+    K->ProgramSurumu = QStringLiteral("4.0");
+    K->ProgramAyarlari.SetupName = QStringLiteral("MisafiraSetup");
+    // The questions are answered as the test says; every message is kept.
+    Genel->OnMessageHook = [this](bool &AAccept, TMesajHookType ATur, const QString &AText, int &AResult) {
+      Messages << AText;
+      AAccept = true;
+      if (ATur == mhtMesajYesNo)
+        AResult = Cevaplar.isEmpty() ? mrNo : Cevaplar.takeFirst();
+    };
+    SetShellLauncher([this](const TShellStart &S) {
+      Baslatilan << S;
+      return 0;
+    });
+  }
+  void TearDown() override {
+    SetShellLauncher({});
+    DkSunucuKimligi::SetYayinciAnahtari(QByteArray());
+    SK.reset();
+    SG.reset();
+    QCoreApplication::setApplicationVersion(FSurum);
+    ALKPasswordTest::TearDown();
+  }
+  // The dialog as a client of the program server.
+  void IstemciAyarla(TALK_PasswordF *F, const char *AUser, const char *APassword) {
+    F->CheckBoxServer->SetChecked(false);
+    F->ComboHost->SetText(QStringLiteral("127.0.0.1"));
+    F->EditPort->SetText(SK->GelenAyarlarData.ServerPort);
+    F->EditGncPort->SetText(SK->GelenAyarlarData.GuncellemePortu);
+    F->EditUser->SetText(QString::fromUtf8(AUser));
+    F->EditPass->SetText(QString::fromUtf8(APassword));
+  }
+  QString Soru() const {
+    return QStringLiteral("Program sunucusunun parmak izi:\r\n") + SK->SunucuParmakIzi() +
+           QStringLiteral("\r\nBu sunucuya güveniyor musunuz?");
+  }
+  std::unique_ptr<TDkGenelCmp> SG;
+  std::unique_ptr<TDkKPassword> SK;
+  QStringList SunucuGelen;
+  QList<int> Cevaplar;
+  QList<TShellStart> Baslatilan;
+
+private:
+  QString FSurum;
+};
+
+const QString CGuncellemeSorusu =
+    QStringLiteral("Kullandığınız programın, server bilgisayarda \r\ndaha yeni bir sürümü tespit edildi.\r\nŞimdi "
+                   "güncelleme yapılsın mı?");
+const QString CGuncellemeHatasi = QStringLiteral("Güncelleme sırasında bazı hatalar oluştu.\r\nLütfen tekrar deneyiniz.");
+
+} // namespace ALKSunucu
+
+using namespace ALKSunucu;
+
+// The first connection asks about the server's fingerprint: No sends nothing and keeps the
+// dialog; Yes signs in. After the server made a new certificate the client refuses it.
+TEST_F(ALKSunucuTest, TheClientAsksAboutANewServerAndRefusesAChangedOne) {
+  int R = Calistir(false, [&](TALK_PasswordF *F) {
+    IstemciAyarla(F, "SYSDBA", "yonetici1");
+    Cevaplar = {mrNo};
+    Tamam(F);
+    EXPECT_EQ(Messages, QStringList{Soru()});
+    EXPECT_TRUE(Acik(F));
+    EXPECT_EQ(SK->GelenMesajStr.Count(), 0);
+    EXPECT_EQ(OkSayisi, 0);
+    Messages.clear();
+    Cevaplar = {mrYes};
+    Tamam(F);
+  });
+  EXPECT_EQ(R, 1);
+  EXPECT_EQ(Messages, QStringList{Soru()});
+  EXPECT_EQ(OkSayisi, 1);
+  EXPECT_EQ(OkVerisi.DBPath, QStringLiteral("/srv/Database_FB/"));
+  EXPECT_EQ(K->ServerGelenMesaj.Values(QStringLiteral("SERVER_USERNAME")), QStringLiteral("SYSDBA"));
+  EXPECT_EQ(K->ServerGelenMesaj.Values(QStringLiteral("SERVER_PASSWORD")), QString());
+  // The login is announced without the account.
+  ASSERT_TRUE(Testing::WaitFor([&] { return !SunucuGelen.isEmpty(); }, 5000));
+  EXPECT_TRUE(SunucuGelen.last().startsWith(QStringLiteral("ID=LOGIN\r\nUSERNAME=SYSDBA")));
+  EXPECT_FALSE(SunucuGelen.last().contains(QStringLiteral("SERVER_USERNAME")));
+  // A new certificate on the server.
+  SK->GelenAyarlarData.ServerCalisma = false;
+  SK->ServerPasCloseKontrol();
+  ASSERT_TRUE(QDir(SK->SunucuDizini()).removeRecursively());
+  SK->GelenAyarlarData.ServerCalisma = true;
+  SK->ServerPasCloseKontrol();
+  SK->GelenMesajStr.Clear();
+  Messages.clear();
+  R = Calistir(true, [&](TALK_PasswordF *F) {
+    IstemciAyarla(F, "SYSDBA", "yonetici1");
+    Tamam(F);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Program sunucusunun kimliği değişmiş. Bağlantı kurulmadı.")});
+    EXPECT_TRUE(Acik(F));
+    Vazgec(F);
+  });
+  EXPECT_EQ(R, 2);
+  EXPECT_EQ(SK->GelenMesajStr.Count(), 0);
+}
+
+// A setup of the running server program's version is offered with size 0: Yes downloads
+// nothing and the version mismatch follows. A setup of the server's version text is
+// downloaded, its size and signature checked, announced, and started as the program ends.
+TEST_F(ALKSunucuTest, TheClientUpdatesItselfWithASignedSetup) {
+  TImzaci Imzaci;
+  DkSunucuKimligi::SetYayinciAnahtari(Imzaci.AcikAnahtar);
+  const QByteArray Setup = QByteArray("#!/bin/sh\nexit 0\n") + QByteArray(300000, 'x');
+  DosyaYaz(SK->SetupDosyasi(), Setup);
+  DosyaYaz(SK->SetupDosyasi() + QStringLiteral(".sig"), Imzaci.Imzala(Setup));
+  DosyaYaz(SK->SetupDosyasi() + QStringLiteral(".version"), "ProductVersion=4.0\n");
+  SK->ProgramSurumu = QStringLiteral("5.0");
+  K->IniFilePath = Testing::Home() + QStringLiteral("Istemci/");
+  int R = Calistir(false, [&](TALK_PasswordF *F) {
+    IstemciAyarla(F, "SYSDBA", "yonetici1");
+    Cevaplar = {mrYes, mrYes};
+    Tamam(F);
+    EXPECT_EQ(K->ServerGelenMesaj.Values(QStringLiteral("ISSETUPEXISTS")), QStringLiteral("1"));
+    EXPECT_EQ(K->ServerGelenMesaj.Values(QStringLiteral("SETUPSIZE")), QStringLiteral("0"));
+    ASSERT_EQ(Messages.size(), 3);
+    EXPECT_EQ(Messages[1], CGuncellemeSorusu);
+    EXPECT_TRUE(Messages[2].startsWith(QStringLiteral("Problem : \r\nServer-Client sürüm uyuşmazlığı\r\n    Server "
+                                                      "Bilgisayarda kullanılan sürüm : 5.0\r\n")));
+    EXPECT_TRUE(Acik(F));
+    EXPECT_EQ(OkSayisi, 0);
+    // The setup of the server's version.
+    DosyaYaz(SK->SetupDosyasi() + QStringLiteral(".version"), "ProductVersion=5.0\n");
+    Messages.clear();
+    Cevaplar = {mrYes};
+    Tamam(F);
+  });
+  EXPECT_EQ(R, 1);
+  EXPECT_EQ(Messages, QStringList{CGuncellemeSorusu});
+  EXPECT_EQ(K->ServerGelenMesaj.Values(QStringLiteral("SETUPSIZE")), QString::number(Setup.size()));
+  EXPECT_EQ(OkSayisi, 0);
+  EXPECT_TRUE(Genel->ProgramiKapat);
+  const QString Yerel = Genel->TempDizini() + QStringLiteral("MisafiraSetup");
+  ASSERT_EQ(Baslatilan.size(), 1);
+  EXPECT_EQ(QFileInfo(Baslatilan[0].Program).canonicalFilePath(), QFileInfo(Yerel).canonicalFilePath());
+  EXPECT_EQ(Baslatilan[0].Arguments, (QStringList{QStringLiteral("--silent"), QStringLiteral("--tasks=!fbserver"),
+                                                  QStringLiteral("--dir=") + ProgramFolder()}));
+  QFile F(Yerel);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  EXPECT_EQ(F.readAll(), Setup);
+  ASSERT_TRUE(Testing::WaitFor([&] { return SunucuGelen.size() == 1; }, 5000));
+  EXPECT_TRUE(SunucuGelen[0].startsWith(QStringLiteral("ID=DOWNLOAD\r\n")));
+}
+
+// A wrong size or a bad signature: the message, the file deleted, nothing started.
+TEST_F(ALKSunucuTest, ASetupThatDoesNotVerifyIsDeletedAndNotStarted) {
+  TImzaci Imzaci, Baskasi;
+  const QByteArray Setup = QByteArray(5000, 's');
+  DosyaYaz(SK->SetupDosyasi(), Setup);
+  DosyaYaz(SK->SetupDosyasi() + QStringLiteral(".version"), "ProductVersion=5.0\n");
+  SK->ProgramSurumu = QStringLiteral("5.0");
+  const QString Yerel = Genel->TempDizini() + QStringLiteral("MisafiraSetup");
+  const QString Host = QStringLiteral("127.0.0.1"), Port = SK->GelenAyarlarData.GuncellemePortu;
+  // The component's check: size, signature, key.
+  DosyaYaz(SK->SetupDosyasi() + QStringLiteral(".sig"), Imzaci.Imzala(Setup));
+  EXPECT_FALSE(K->SetupIndir(Host, Port, Yerel, Setup.size())) << "no publisher key: no update";
+  DkSunucuKimligi::SetYayinciAnahtari(Imzaci.AcikAnahtar);
+  EXPECT_TRUE(K->SetupIndir(Host, Port, Yerel, Setup.size()));
+  EXPECT_FALSE(K->SetupIndir(Host, Port, Yerel, Setup.size() + 1));
+  EXPECT_FALSE(QFileInfo::exists(Yerel));
+  EXPECT_FALSE(K->SetupIndir(Host, Port, Yerel, Setup.size() - 1));
+  // The dialog with a signature of another key.
+  DosyaYaz(SK->SetupDosyasi() + QStringLiteral(".sig"), Baskasi.Imzala(Setup));
+  const int R = Calistir(false, [&](TALK_PasswordF *F) {
+    IstemciAyarla(F, "SYSDBA", "yonetici1");
+    Cevaplar = {mrYes, mrYes};
+    Tamam(F);
+    EXPECT_EQ(Messages.size(), 3);
+    EXPECT_EQ(Messages.value(2), CGuncellemeHatasi);
+    EXPECT_TRUE(Acik(F));
+    EXPECT_TRUE(F->BtnTamam->isVisible());
+    Vazgec(F);
+  });
+  EXPECT_EQ(R, 2);
+  EXPECT_FALSE(QFileInfo::exists(Yerel));
+  EXPECT_FALSE(Genel->ProgramiKapat);
+  EXPECT_TRUE(Baslatilan.isEmpty());
+}
+
+// The server page shows the fingerprint of this workstation's program server, which its
+// clients are asked to trust.
+TEST_F(ALKSunucuTest, TheServerPageShowsTheFingerprint) {
+  K->IniFilePath = SK->IniFilePath;
+  const QString Izi = SK->SunucuParmakIzi();
+  ASSERT_EQ(Izi.size(), 95);
+  const int R = Calistir(true, [&](TALK_PasswordF *F) {
+    QTest::mouseClick(F->BtnSunucuAyarlari, Qt::LeftButton);
+    EXPECT_TRUE(F->ServerSayfasi());
+    EXPECT_TRUE(F->LabelParmakIzi->isVisible());
+    EXPECT_TRUE(F->LabelParmakIzi->Caption().startsWith(QStringLiteral("Parmak izi:\n")));
+    EXPECT_EQ(F->LabelParmakIzi->Caption().mid(12).replace(QLatin1Char('\n'), QLatin1Char(':')), Izi);
+    Resim(F, QStringLiteral("SunucuAyarlari.png"));
+    Vazgec(F);
+  });
+  EXPECT_EQ(R, 2);
+}
+
+// The client's sign-in by keyboard: the server page's fields typed, back to the user page,
+// user, Enter, password, Enter: the fingerprint question, then signed in.
+TEST_F(ALKSunucuTest, AClientSignsInByKeyboard) {
+  Cevaplar = {mrYes};
+  const int R = Calistir(false, [&](TALK_PasswordF *F) {
+    QTest::mouseClick(F->BtnSunucuAyarlari, Qt::LeftButton);
+    ASSERT_TRUE(F->ServerSayfasi());
+    F->ComboHost->setFocus();
+    QTest::keyClicks(F->ComboHost, QStringLiteral("127.0.0.1"));
+    F->EditPort->clear();
+    QTest::keyClicks(F->EditPort, SK->GelenAyarlarData.ServerPort);
+    QTest::keyClick(F->CheckBoxServer, Qt::Key_Space);
+    EXPECT_FALSE(F->CheckBoxServer->Checked());
+    QTest::mouseClick(F->BtnKullaniciAyarlari, Qt::LeftButton);
+    F->EditUser->clear();
+    F->EditPass->clear();
+    QTest::keyClicks(F->EditUser, QStringLiteral("SYSDBA"));
+    QTest::keyClick(F->EditUser, Qt::Key_Return);
+    EXPECT_EQ(F->focusWidget(), F->EditPass);
+    QTest::keyClicks(F->EditPass, QStringLiteral("yonetici 1"));
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+  });
+  EXPECT_EQ(R, 1);
+  EXPECT_EQ(Messages, QStringList{Soru()});
+  EXPECT_EQ(OkSayisi, 1);
+  EXPECT_EQ(OkVerisi.KullaniciSifresi, QStringLiteral("yonetici1"));
+  EXPECT_EQ(K->ServerGelenMesaj.Values(QStringLiteral("SERVER_USERNAME")), QStringLiteral("SYSDBA"));
+  EXPECT_EQ(K->KayitliParmakIzi(), SK->SunucuParmakIzi());
+}

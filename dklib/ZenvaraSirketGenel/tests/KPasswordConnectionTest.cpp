@@ -77,9 +77,11 @@ TEST_F(KPasswordConnectionTest, AClientOpensTheDatabaseItsProgramServerNamed) {
   };
   const TCase Cases[] = {
       {"otel-sunucu", "0", "127.0.0.1", "otel-sunucu", dbtFirebird},
-      {"otel-sunucu/3051", "0", "", "otel-sunucu/3051", dbtFirebird},
-      {"", "0", "127.0.0.1", "", dbtFirebird},
-      {"", "", "127.0.0.1", "", dbtFirebird},
+      // The host the link to the program server went to, with its database server's port.
+      {"otel-sunucu/3051", "0", "", "otel-sunucu", dbtFirebird},
+      {"otel-sunucu", "0", "127.0.0.1/3056", "otel-sunucu/3056", dbtFirebird},
+      {"", "0", "127.0.0.1", "127.0.0.1", dbtFirebird},
+      {"", "", "127.0.0.1", "127.0.0.1", dbtFirebird},
       {"10.0.0.5", "1", "MAKINE\\SQLEXPRESS", "10.0.0.5\\SQLEXPRESS", dbtSQLServer},
       {"10.0.0.5", "1", "MAKINE", "10.0.0.5\\MAKINE", dbtSQLServer},
       {"10.0.0.5", "1", "A\\B\\C", "10.0.0.5\\B\\C", dbtSQLServer},
@@ -127,6 +129,18 @@ TEST_F(KPasswordConnectionTest, TheConnectionsLoginDependsOnTheWorkstationAndThe
         << C.User << " " << C.ServerCalisma << " " << C.Remembered;
     EXPECT_EQ(Driver, QStringLiteral("IB"));
   }
+  // The administrator on a client connects with the password he typed (the program
+  // server sends none); staff get the application account with its role.
+  K->ServerGelenMesaj.SetValues(QStringLiteral("SERVER_USERNAME"), QStringLiteral("SYSDBA"));
+  K->ServerGelenMesaj.SetValues(QStringLiteral("SERVER_PASSWORD"), QString());
+  EXPECT_EQ(Params(QStringLiteral("SYSDBA"), QStringLiteral("yazilan"), false),
+            (QStringList{"Database=db", "Server=srv", "Protocol=TCPIP", "CharacterSet=WIN1254", "User_Name=SYSDBA",
+                         "Password=yazilan"}));
+  K->ServerGelenMesaj.SetValues(QStringLiteral("SERVER_USERNAME"), QStringLiteral("MISAFIRA_APP"));
+  K->ServerGelenMesaj.SetValues(QStringLiteral("SERVER_PASSWORD"), QStringLiteral("uygulama"));
+  EXPECT_EQ(Params(QStringLiteral("AHMET"), QStringLiteral("yazilan"), false),
+            (QStringList{"Database=db", "Server=srv", "Protocol=TCPIP", "CharacterSet=WIN1254",
+                         "User_Name=MISAFIRA_APP", "Password=uygulama", "RoleName=MISAFIRA_APP_ROL"}));
   // MS SQL: the administrator is sa, the program names itself.
   Genel->DatabaseType = dbtSQLServer;
   K->SaveDBAdminPasswordToIni(QString());

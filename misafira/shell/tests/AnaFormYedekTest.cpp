@@ -31,6 +31,8 @@
 #include "testing/HotelDatabase.h"
 #include "testing/QtPrinters.h"
 
+#include <QSslSocket>
+#include <QTcpServer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -503,6 +505,64 @@ TEST_P(AnaFormYedek, RestoreAsksClosesBothDatabasesBringsTheSetBackAndLogsOff) {
   EXPECT_FALSE(DosyaAcik());
   EXPECT_EQ(Girisler(), Once + 1); // the log-off's sign-in
   EXPECT_EQ(Oku(QStringLiteral("SELECT KISAADI FROM AYAR WHERE BLKODU=1")), QStringLiteral("Yedekteki Otel"));
+}
+
+// The restore tells the client workstations signed in at this program server to close
+// ("#02"); a connection that is not signed in hears nothing, and No sends nothing.
+TEST_P(AnaFormYedek, RestoreTellsTheSignedInClients) {
+  TDkKPassword *K = AnaF->DkKPassword1;
+  K->IniFilePath = Testing::Home() + QStringLiteral("Sunucu/");
+  K->GelenAyarlarData.ServerCalisma = true;
+  K->GelenAyarlarData.DBServer = QStringLiteral("127.0.0.1/3050");
+  {
+    QTcpServer Bos;
+    ASSERT_TRUE(Bos.listen(QHostAddress::LocalHost, 0));
+    K->GelenAyarlarData.ServerPort = QString::number(Bos.serverPort());
+  }
+  G->DBUserName = QStringLiteral("SYSDBA");
+  G->DBPassword = QStringLiteral("yonetici1");
+  K->ServerPasCloseKontrol();
+  ASSERT_TRUE(K->ServerDinliyor());
+  struct TMasa {
+    TDkGenelCmp G;
+    TDkKPassword K;
+    QStringList Gelen;
+  };
+  auto Masa = [&](const QString &AAd, const QString &ASifre) {
+    auto M = std::make_unique<TMasa>();
+    M->K.SetDkGenel(&M->G);
+    M->K.IniFilePath = Testing::Home() + AAd + QLatin1Char('/');
+    M->K.GelenAyarlarData.ServerCalisma = false;
+    M->K.GelenAyarlarData.ServerPort = K->GelenAyarlarData.ServerPort;
+    M->K.GelenAyarlarData.KullaniciAdi = QStringLiteral("SYSDBA");
+    M->K.GelenAyarlarData.KullaniciSifresi = ASifre;
+    TMasa *P = M.get();
+    M->K.OnTCPMessage = [P](const QString &AText) { P->Gelen << AText; };
+    M->K.ClientConnect();
+    EXPECT_TRUE(Testing::WaitFor([P] { return P->K.DataOK; }, 15000));
+    P->K.SunucuyaGuven();
+    EXPECT_TRUE(Testing::WaitFor([P] { return P->K.DataOK; }, 15000));
+    return M;
+  };
+  auto Girdi = Masa(QStringLiteral("girdi"), QStringLiteral("yonetici1"));
+  auto Reddedilen = Masa(QStringLiteral("reddedilen"), QStringLiteral("yanlis"));
+  ASSERT_EQ(Girdi->K.ServerGelenMesaj.Values(QStringLiteral("SERVER_ERROR")), QString());
+  ASSERT_FALSE(Reddedilen->K.ServerGelenMesaj.Values(QStringLiteral("SERVER_ERROR")).isEmpty());
+  Cevap = mrNo;
+  AnaF->YGeriYukleme1Click(AnaF->YGeriYukleme1);
+  K->SendMessage(QStringLiteral("hayir"));
+  ASSERT_TRUE(Testing::WaitFor([&] { return !Girdi->Gelen.isEmpty(); }, 5000));
+  EXPECT_EQ(Girdi->Gelen, QStringList{QStringLiteral("hayir")});
+  Cevap = mrYes;
+  {
+    TWhenModal<TDKIBGeriYukleF> Form([](TDKIBGeriYukleF *F) { F->SetModalResult(mrCancel); });
+    AnaF->YGeriYukleme1Click(AnaF->YGeriYukleme1);
+  }
+  ASSERT_TRUE(Testing::WaitFor([&] { return Girdi->Gelen.size() == 2; }, 5000));
+  EXPECT_EQ(Girdi->Gelen.last(), QStringLiteral("#02"));
+  // The listening socket closed after the notice.
+  ASSERT_TRUE(Testing::WaitFor([&] { return Girdi->K.ClientSocket()->state() == QAbstractSocket::UnconnectedState; }, 5000));
+  EXPECT_TRUE(Reddedilen->Gelen.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------
