@@ -278,9 +278,11 @@ void TK_CariHrF::IslemTuruDegisti() {
   Gruplar(true, DBComboISLEM_TURU->Values().Strings(DBComboISLEM_TURU->ItemIndex()).toInt());
 }
 
-void TK_CariHrF::BankaSecExecute() {
+void TK_CariHrF::BankaSecExecute() { K_CariHrU::BankaSec(CariHr_Ds, DBComboPOS_DETAY, DBComboKKARTI_DETAY); }
+
+bool K_CariHrU::BankaSec(TDataSet *CariHr_Ds, TDkDBComboBox *DBComboPOS_DETAY, TDkDBComboBox *DBComboKKARTI_DETAY) {
   if (!CariHr_Ds->Active() || (CariHr_Ds->IsEmpty() && CariHr_Ds->State() != dsInsert))
-    return;
+    return false;
   const int T = Tur(CariHr_Ds);
   // 1. Pos: the POS plan table for the credit amount.
   if (T == 8) {
@@ -290,7 +292,8 @@ void TK_CariHrF::BankaSecExecute() {
     F->DurumAyarla(K_BankaPosHesaplaU::htPos, HAlan(CariHr_Ds, "ALACAK")->AsFloat());
     const int Sonuc = F->ShowModal();
     TDataSet *H = F->Hesap_T;
-    if (Sonuc == mrOk && H->Active() && !H->IsEmpty() && HAlan(H, "BLBNKODU")->AsLargeInt() > 0) {
+    const bool Secildi = Sonuc == mrOk && H->Active() && !H->IsEmpty() && HAlan(H, "BLBNKODU")->AsLargeInt() > 0;
+    if (Secildi) {
       if (!Duzenlemede(CariHr_Ds))
         CariHr_Ds->Edit();
       const qint64 Banka = HAlan(H, "BLBNKODU")->AsLargeInt();
@@ -311,15 +314,15 @@ void TK_CariHrF::BankaSecExecute() {
     }
     F.reset();
     K_BankaPosHesaplaF = nullptr;
-    return;
+    return Secildi;
   }
   // 2. Dekont and Kredi Kartı: a bank account.
   if (T != 2 && T != 5)
-    return;
+    return false;
   SecilenBlKodu = 0;
   Genel::FormAcModal(A_BankaAramaF, true);
   if (SecilenBlKodu <= 0)
-    return;
+    return false;
   const qint64 Hesap = static_cast<qint64>(SecilenBlKodu);
   SecilenBlKodu = 0;
   TDkAdQuery Q(nullptr);
@@ -333,7 +336,7 @@ void TK_CariHrF::BankaSecExecute() {
   Q.ParamByName(QStringLiteral("H"))->SetAsLargeInt(Hesap);
   Q.Open();
   if (Q.IsEmpty())
-    return;
+    return false;
   if (!Duzenlemede(CariHr_Ds))
     CariHr_Ds->Edit();
   HAlan(CariHr_Ds, "BLBNHSKODU")->SetAsLargeInt(Hesap);
@@ -346,6 +349,7 @@ void TK_CariHrF::BankaSecExecute() {
       L << Q.FieldByName(QStringLiteral("TANIMI"))->AsString();
     DBComboKKARTI_DETAY->Items().Assign(L);
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -384,19 +388,7 @@ void TK_CariHrF::BeforePost(TDataSet *D) {
   if (HAlan(D, "BLCRKODU")->IsNull())
     HAlan(D, "BLCRKODU")->SetAsLargeInt(CariKodu());
   // 11. The document number is no other movement's.
-  {
-    TDkAdQuery Q(nullptr);
-    Q.SetConnection(D_Genel->Ana_DB);
-    Q.SetTransaction(D_Genel->Ana_TR);
-    Q.SQL()->SetText(QStringLiteral("SELECT FIRST 1 BLKODU FROM CARIHR WHERE BLKODU<>:K AND UPPER(EVRAK_NO)=:E"));
-    Q.ParamByName(QStringLiteral("K"))->SetAsLargeInt(Kod->AsLargeInt());
-    Q.ParamByName(QStringLiteral("E"))->SetAsString(TDkGenelCmp::FUPEng(HAlan(D, "EVRAK_NO")->AsString()));
-    Q.Open();
-    G->MesajBilgiExit(!Q.IsEmpty(),
-                      QLatin1Char('"') + HAlan(D, "EVRAK_NO")->AsString() + QLatin1Char('"') +
-                          G->_(QStringLiteral(" Evrak No Daha önce Başka Bir Harekete Tanımlanmış !")),
-                      MTipi(), DBNavigator1);
-  }
+  D_Genel->CariHrEvrakNoKontrol(D, DBNavigator1);
   // 12. Commission, bank row and cash row.
   D_Genel->CariHrEnt_DsBeforePost(D);
 }

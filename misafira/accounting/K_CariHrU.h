@@ -86,3 +86,11 @@ private:
 };
 
 extern TK_CariHrF *K_CariHrF;
+
+namespace K_CariHrU {
+// The bank of the movement being shown in CariHr_Ds: for kind 8 from the POS plan table (for
+// its ALACAK), the bank's plans into DBComboPOS_DETAY; for kinds 2 and 5 from the
+// bank-account search, for 5 with the account's first card and its cards into
+// DBComboKKARTI_DETAY. True when a bank was taken.
+bool BankaSec(TDataSet *CariHr_Ds, TDkDBComboBox *DBComboPOS_DETAY, TDkDBComboBox *DBComboKKARTI_DETAY);
+} // namespace K_CariHrU

@@ -3,7 +3,9 @@
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
 #include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/K_CariU.h"
+#include "misafira/accounting/K_OdemeU.h"
 #include "misafira/accounting/MuhasebeKurallariU.h"
+#include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
@@ -27,6 +29,20 @@ void MuhasebeKaydet() {
   MenuKomutuKaydet(QStringLiteral("YCariGrupKayit1"),
                    [](TObject *) { Genel::GenelGrupAc(QStringLiteral("CARI"), AnaF ? AnaF->MenuItem(QStringLiteral("YCariGrupKayit1")) : nullptr);
                    });
+  // The stay card's payment card: the stay, then the movement asked for or a new one.
+  OdemeKartiAcici = [](qint64 ARez, qint64 AHareket, bool AYeni) {
+    Genel::FormAc(K_OdemeF);
+    if (!K_OdemeF)
+      return;
+    SecilenBlKodu = double(ARez);
+    K_OdemeF->CariBulExecute(false);
+    if (AHareket > 0)
+      K_OdemeF->HareketBul(AHareket);
+    if (AYeni)
+      K_OdemeF->Odeme_Ds->Insert();
+  };
+  // The bank of the stay card's quick entry, as the movement card picks it.
+  HareketBankaSecici = K_CariHrU::BankaSec;
 }
 
 } // namespace Muhasebe
