@@ -140,8 +140,6 @@ void TK_CariF::Olustur() {
   btnMisafirKaydet->SetShowHint(true);
   btnKodDegistir = Buton(this, PanelButon, "btnKodDegistir", QStringLiteral("Cari Kodu Değiştir"), 236, 5, 130);
   btnKodDegistir->OnClick = [this](TObject *) { KodDegistirExecute(); };
-  // Offered once the code change form is part of the program.
-  btnKodDegistir->SetVisible(false);
   btnKapat = Buton(this, PanelButon, "btnKapat", QString(), 652, 5, 100);
   btnKapat->SetAction(Kapat);
 
@@ -749,9 +747,11 @@ void TK_CariF::MisafirKaydetExecute() {
 }
 
 void TK_CariF::KodDegistirExecute() {
-  // A saved record first; the code change form itself is not part of the program yet.
+  // A saved record first; the card shows the new code afterwards.
   if (!FKart->KayitHazir())
     return;
+  if (Genel::KodDegistirFormuAc(QStringLiteral("CARI"), Alan(Cari_Ds, "CARIKODU")->AsString(), -1, -1) == mrOk)
+    CariKartAc(nullptr, nullptr, Alan(Cari_Ds, "BLKODU")->AsLargeInt());
 }
 
 void TK_CariF::FormShow(TObject *) {

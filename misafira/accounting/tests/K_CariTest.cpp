@@ -5,6 +5,8 @@
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "misafira/shell/K_CrStKodU.h"
+#include "misafira/shell/K_GenelGrupAltU.h"
 #include "misafira/shell/K_GenelGrupU.h"
 #include "misafira/shell/K_MesajU.h"
 
@@ -18,6 +20,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 #include <QTest>
@@ -365,6 +368,27 @@ TEST_F(K_CariKartTesti, AGroupSavedInTheGroupFormIsOfferedByTheCard) {
   ASSERT_TRUE(Kaydet(Ds)) << Mesajlar.join('|').toStdString();
   EXPECT_EQ(Oku(QStringLiteral("SELECT ENTEGRASYON FROM GENEL_GRUP WHERE GRUP_ADI='Kurumsal'")).toString(),
             QStringLiteral("CARI"));
+  // Its sub-groups: "Bayi" saved under "Kurumsal".
+  G->AltGrup->Execute();
+  Testing::Settle();
+  TK_GenelGrupAltF *A = K_GenelGrupAltF;
+  ASSERT_NE(A, nullptr);
+  EXPECT_EQ(A->LabelGRUP_ADI->Caption(), QStringLiteral("Kurumsal"));
+  EXPECT_EQ(gAltGrupFormu != nullptr, true);
+  TDataSet *AltDs = A->GenelGrupAlt_S->DataSet();
+  EXPECT_TRUE(AltDs->IsEmpty());
+  AltDs->Insert();
+  A->DBEditALT_GRUP_ADI->setFocus();
+  QTest::keyClicks(A->DBEditALT_GRUP_ADI, QStringLiteral("Bayi"));
+  A->DBGrid1->setFocus();
+  ASSERT_TRUE(Kaydet(AltDs)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT GRUP_ADI FROM GENEL_ALTGRUP WHERE ENTEGRASYON='CARI' AND ALT_GRUP_ADI='Bayi'"))
+                .toString(),
+            QStringLiteral("Kurumsal"));
+  A->Close();
+  Testing::Settle();
+  EXPECT_EQ(K_GenelGrupAltF, nullptr);
+  EXPECT_EQ(gAltGrupFormu, nullptr);
   G->Close();
   Testing::Settle();
   EXPECT_EQ(K_GenelGrupF, nullptr);
@@ -388,6 +412,60 @@ TEST_F(K_CariKartTesti, TheMenuOpensTheGroupsOfCurrentAccounts) {
   EXPECT_EQ(GrupEntegrasyon, QStringLiteral("CARI"));
   K_GenelGrupF->Close();
   Testing::Settle();
+}
+
+} // namespace
+
+namespace {
+
+// "Cari Kodu Değiştir": a No changes nothing, another account's code (in other letters) is
+// refused naming that account, a free code is taken and the card shows it.
+TEST_F(K_CariKartTesti, TheCodeChangeRefusesAnotherAccountsCodeAndTakesAFreeOne) {
+  ASSERT_TRUE(Gir());
+  Cari(4, QStringLiteral("K4"), QStringLiteral("Ali"), QStringLiteral("Can"), QStringLiteral("Can Ltd"));
+  Cari(5, QStringLiteral("K5"), QStringLiteral("Ece"), QStringLiteral("Su"), QStringLiteral("Su AŞ"));
+  TK_CariF *F = KartAc(4);
+  ASSERT_TRUE(F);
+  QString Eski, Baslik;
+  QStringList Hayir, Ilk, Son;
+  bool AcikKaldi = false;
+  Testing::TModalDriver Surucu([&](QWidget *W) {
+    auto *K = dynamic_cast<TK_CrStKodF *>(W);
+    if (!K || !K->isVisible())
+      return false;
+    Eski = K->EditESKI->Text();
+    Baslik = K->DkFormHeader1->Title();
+    K->EditYENI->setFocus();
+    QTest::keyClicks(K->EditYENI, QStringLiteral("k5"));
+    Cevap = mrNo;
+    Mesajlar.clear();
+    QTest::mouseClick(K->btnKodDegistir, Qt::LeftButton);
+    Hayir = Mesajlar + Sorular;
+    Cevap = mrYes;
+    Sorular.clear();
+    QTest::mouseClick(K->btnKodDegistir, Qt::LeftButton);
+    Ilk = Mesajlar;
+    AcikKaldi = K->isVisible();
+    K->EditYENI->selectAll();
+    QTest::keyClicks(K->EditYENI, QStringLiteral("Y9"));
+    Mesajlar.clear();
+    QTest::mouseClick(K->btnKodDegistir, Qt::LeftButton);
+    Son = Mesajlar;
+    return true;
+  });
+  QTest::mouseClick(F->btnKodDegistir, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_TRUE(Surucu.Acted);
+  EXPECT_EQ(Eski, QStringLiteral("K4"));
+  EXPECT_EQ(Baslik, QStringLiteral("Cari Kodu Değiştir"));
+  EXPECT_EQ(Hayir, QStringList{QStringLiteral("Cari Kodu Değiştirilecektir !\r\nDevam etmek istiyor musunuz?")});
+  EXPECT_EQ(Ilk, QStringList{QStringLiteral("Girilen Kod\r\n\"Ece Su\" Carisine Ait")});
+  EXPECT_TRUE(AcikKaldi);
+  EXPECT_EQ(Son, QStringList{QStringLiteral("Cari Kodu Değiştirme İşlemi Tamamlandı..")});
+  EXPECT_EQ(Oku(QStringLiteral("SELECT CARIKODU FROM CARI WHERE BLKODU=4")).toString(), QStringLiteral("Y9"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT CARIKODU FROM CARI WHERE BLKODU=5")).toString(), QStringLiteral("K5"));
+  EXPECT_EQ(F->Cari_Ds->FieldByName(QStringLiteral("CARIKODU"))->AsString(), QStringLiteral("Y9"));
+  EXPECT_EQ(K_CrStKodF, nullptr);
 }
 
 } // namespace
