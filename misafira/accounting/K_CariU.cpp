@@ -7,6 +7,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/frontoffice/A_CariAraU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
@@ -25,6 +26,9 @@
 #include "platform/ui/StdCtrls.h"
 
 #include "platform/rtl/SysUtils.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <cmath>
 
@@ -255,13 +259,91 @@ void TK_CariF::GenelSayfa(QWidget *P) {
   Etiket(this, P, QStringLiteral("Fax"), L2, Y, 90);
   DBEditFAX = DBEdit(this, P, "DBEditFAX", S, "FAX", E2, Y, 260);
   Etiket(this, P, QStringLiteral("E-Mail"), L1, Y += D, 90);
-  DBEditEMAIL = DBEdit(this, P, "DBEditEMAIL", S, "EMAIL", E1, Y, 270);
+  DBEditEMAIL = DBEdit(this, P, "DBEditEMAIL", S, "EMAIL", E1, Y, 242);
+  btnEMAIL = Buton(this, P, "btnEMAIL", QStringLiteral("@"), E1 + 244, Y, 26, 22);
+  btnEMAIL->OnClick = [this](TObject *) { MailGonder(); };
   Etiket(this, P, QStringLiteral("Web"), L2, Y, 90);
-  DBEditWEB = DBEdit(this, P, "DBEditWEB", S, "WEB", E2, Y, 260);
+  DBEditWEB = DBEdit(this, P, "DBEditWEB", S, "WEB", E2, Y, 232);
+  btnWEB = Buton(this, P, "btnWEB", QStringLiteral("..."), E2 + 234, Y, 26, 22);
+  btnWEB->OnClick = [this](TObject *) { WebAc(); };
   Etiket(this, P, QStringLiteral("Özel Kod 1-3"), L1, Y += D, 90);
-  DBEditOZEL_KOD1 = DBEdit(this, P, "DBEditOZEL_KOD1", S, "OZEL_KOD1", E1, Y, 200);
-  DBEditOZEL_KOD2 = DBEdit(this, P, "DBEditOZEL_KOD2", S, "OZEL_KOD2", E1 + 210, Y, 200);
-  DBEditOZEL_KOD3 = DBEdit(this, P, "DBEditOZEL_KOD3", S, "OZEL_KOD3", E1 + 420, Y, 216);
+  // Each special code offers the values used in its column.
+  int X = E1;
+  for (const auto &[Uye, Dugme, Ad, Alan, Genislik] :
+       {std::tuple<TDBEdit *TK_CariF::*, TButton *TK_CariF::*, const char *, const char *, int>{
+            &TK_CariF::DBEditOZEL_KOD1, &TK_CariF::btnOZEL_KOD1, "DBEditOZEL_KOD1", "OZEL_KOD1", 174},
+        {&TK_CariF::DBEditOZEL_KOD2, &TK_CariF::btnOZEL_KOD2, "DBEditOZEL_KOD2", "OZEL_KOD2", 174},
+        {&TK_CariF::DBEditOZEL_KOD3, &TK_CariF::btnOZEL_KOD3, "DBEditOZEL_KOD3", "OZEL_KOD3", 190}}) {
+    TDBEdit *E = DBEdit(this, P, Ad, S, Alan, X, Y, Genislik);
+    this->*Uye = E;
+    TButton *B = Buton(this, P, (QByteArray("btn") + QByteArray(Alan)).constData(), QStringLiteral("..."),
+                       X + Genislik + 2, Y, 24, 22);
+    this->*Dugme = B;
+    const QString Kolon = QString::fromLatin1(Alan);
+    B->OnClick = [this, E, Kolon](TObject *) { Genel::OzelKodSec(this, Cari_Ds, QStringLiteral("CARI"), E, Kolon, QString()); };
+    X += Genislik + 36;
+  }
+}
+
+void TK_CariF::WebAc() {
+  const QString Adres = Cari_Ds->Active() && !Cari_Ds->IsEmpty() ? Metin(Cari_Ds, "WEB").trimmed() : QString();
+  if (Adres.isEmpty()) {
+    G()->MesajBilgi(G()->_(QStringLiteral("Web adresi boş olduğu için sayfa açılamaz")), Tip(), DBEditWEB);
+    return;
+  }
+  // An address without a scheme is a web page.
+  QUrl Url = QUrl::fromUserInput(Adres);
+  if (Url.scheme() == QStringLiteral("http") || Url.scheme() == QStringLiteral("https"))
+    QDesktopServices::openUrl(Url);
+}
+
+void TK_CariF::MailGonder() {
+  const QString Adres = Cari_Ds->Active() && !Cari_Ds->IsEmpty() ? Metin(Cari_Ds, "EMAIL").trimmed() : QString();
+  if (Adres.isEmpty()) {
+    G()->MesajBilgi(G()->_(QStringLiteral("Mail adresi boş olduğu için E-mail atılamaz.")), Tip(), DBEditEMAIL);
+    return;
+  }
+  QUrl Url;
+  Url.setScheme(QStringLiteral("mailto"));
+  Url.setPath(Adres);
+  QDesktopServices::openUrl(Url);
+}
+
+void TK_CariF::GibUnvanAl() {
+  if (Cari_Ds->State() == dsEdit || Cari_Ds->State() == dsInsert)
+    TDkGenelCmp::ControlExitMessage();
+  if (!Cari_Ds->Active() || (Cari_Ds->IsEmpty() && Cari_Ds->State() != dsInsert))
+    return;
+  const QString VergiNo = Metin(Cari_Ds, "VERGI_NO").trimmed(), TcNo = Metin(Cari_Ds, "N_TCNO").trimmed();
+  const QString No = !VergiNo.isEmpty() ? VergiNo : TcNo;
+  if (No.isEmpty()) {
+    G()->MesajBilgi(G()->_(QStringLiteral("Vergi No/TC Kimlik No alanlarından birisi girilmelidir!")), Tip(),
+                    btnGIBUnvan);
+    return;
+  }
+  QString Unvan;
+  if (Genel::EDevletSorguAktif()) {
+    // The registered user's title from the online list.
+    auto Liste = DkEStateCustomerQueryOtelU::QueryCustomer(G(), DkEStateCustomerQueryOtelU::cdkEFatura, No, true,
+                                                          Integrator ? *Integrator : TIntegrator());
+    if (Liste && Liste->Registered && !Liste->Customers.empty())
+      Unvan = Liste->Customers.front()->IdentityName;
+  } else {
+    // The local copy of the registered users list.
+    auto Q = Sorgu(QStringLiteral("SELECT FIRST 1 TICARI_UNVANI FROM EFATURA_FIRMA WHERE VERGI_NO=:P1 OR VERGI_NO=:P2"),
+                   {VergiNo, TcNo});
+    if (!Q->IsEmpty())
+      Unvan = Q->Fields()[0]->AsString().trimmed();
+  }
+  if (Unvan.isEmpty()) {
+    G()->MesajBilgi(G()->_(QStringLiteral("\"%s\" nolu firma GIB kayıtlarında bulunamadı!")).replace(QStringLiteral("%s"), No),
+                    Tip(), btnGIBUnvan);
+    return;
+  }
+  if (Cari_Ds->State() != dsEdit && Cari_Ds->State() != dsInsert)
+    Cari_Ds->Edit();
+  Alan(Cari_Ds, "UNVANI")->SetAsString(Unvan);
+  G()->MesajBilgi(G()->_(QStringLiteral("Ticari Unvanı GIB'ten aktarıldı!.")), Tip(), btnGIBUnvan);
 }
 
 void TK_CariF::TicariSayfa(QWidget *P) {
@@ -296,6 +378,8 @@ void TK_CariF::TicariSayfa(QWidget *P) {
   DBComboEFATURA_KULLAN->OnChange = [this](TObject *) { EFaturaKontrolleri(); };
   DBCheckKAMU_KURUMU = DBCheckBox(this, Grup, "DBCheckKAMU_KURUMU", S, "KAMU_KURUMU", QStringLiteral("Kamu Kurumu"),
                                   10, 82, 140);
+  btnGIBUnvan = Buton(this, Grup, "btnGIBUnvan", QStringLiteral("Ticari Unvanı GIB den al"), 372, 80, 200, 26);
+  btnGIBUnvan->OnClick = [this](TObject *) { GibUnvanAl(); };
 }
 
 void TK_CariF::NufusSayfa(QWidget *P) {

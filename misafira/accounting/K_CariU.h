@@ -53,6 +53,10 @@ public:
   TPanel *PanelButon = nullptr, *PanelBilgi = nullptr, *PanelNav = nullptr;
   TButton *btnCariAra = nullptr, *btnMisafirKaydet = nullptr, *btnKapat = nullptr, *btnKodDegistir = nullptr,
           *btnGrupKaydi = nullptr;
+  // Beside the edits: the special-code pickers, the web page, the mail, the title of the
+  // registered taxpayer.
+  TButton *btnOZEL_KOD1 = nullptr, *btnOZEL_KOD2 = nullptr, *btnOZEL_KOD3 = nullptr, *btnWEB = nullptr,
+          *btnEMAIL = nullptr, *btnGIBUnvan = nullptr;
   TLabel *LabelBLKODU = nullptr, *LabelUNVANI = nullptr, *LabelADI_SOYADI = nullptr;
   TDkDBNavigator *DBNavigator1 = nullptr;
   TPageControl *PageControl1 = nullptr;
@@ -88,6 +92,10 @@ public:
   void CariAraExecute();
   void MisafirKaydetExecute();
   void KodDegistirExecute();
+  void WebAc();
+  void MailGonder();
+  // "Ticari Unvanı GIB den al": the title of the registered taxpayer of VERGI_NO (else N_TCNO).
+  void GibUnvanAl();
   void GrupDoldur();
   // The sub-groups of the chosen group.
   void AltGrupDoldur();

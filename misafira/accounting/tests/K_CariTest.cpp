@@ -469,3 +469,67 @@ TEST_F(K_CariKartTesti, TheCodeChangeRefusesAnotherAccountsCodeAndTakesAFreeOne)
 }
 
 } // namespace
+
+namespace {
+
+// The buttons beside the edits: a special code from those in use, the web and mail buttons
+// without an address, the title of a registered taxpayer from the local list.
+TEST_F(K_CariKartTesti, TheButtonsBesideTheEditsPickACodeRefuseEmptyAddressesAndTakeTheTaxpayersTitle) {
+  ASSERT_TRUE(Gir());
+  Calistir(QStringLiteral("UPDATE AYAR SET EFATURA_KULLAN=1"));
+  D_Genel->Ayar_Ds->Close();
+  QFile Isaret(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
+  ASSERT_TRUE(Isaret.open(QIODevice::WriteOnly));
+  Isaret.close();
+  Cari(4, QStringLiteral("K4"), QStringLiteral("Ali"), QStringLiteral("Can"), QStringLiteral("Can Ltd"));
+  Cari(5, QStringLiteral("K5"), QStringLiteral("Ece"), QStringLiteral("Su"), QStringLiteral("Su AŞ"));
+  Calistir(QStringLiteral("UPDATE CARI SET OZEL_KOD2='Bayi' WHERE BLKODU=5"));
+  Calistir(QStringLiteral("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, TICARI_UNVANI) "
+                          "VALUES (1, '1234567890', 'Deniz Gıda A.Ş.')"));
+  TK_CariF *F = KartAc(4);
+  ASSERT_TRUE(F);
+  // The second special code: the values of OZEL_KOD2 in CARI.
+  QStringList Liste;
+  Testing::TModalDriver Surucu([&](QWidget *W) {
+    auto *L = W->findChild<TListBox *>(QStringLiteral("ListOZELKOD"));
+    auto *B = W->findChild<TButton *>(QStringLiteral("BtnOZELKODTAMAM"));
+    if (!L || !B)
+      return false;
+    Liste = L->Items().ToStringList();
+    L->SetItemIndex(0);
+    QTest::mouseClick(B, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->btnOZEL_KOD2, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(Liste, QStringList{QStringLiteral("Bayi")});
+  EXPECT_EQ(F->Cari_Ds->State(), dsEdit);
+  EXPECT_EQ(F->Cari_Ds->FieldByName(QStringLiteral("OZEL_KOD2"))->AsString(), QStringLiteral("Bayi"));
+  // No address: nothing opens.
+  Mesajlar.clear();
+  QTest::mouseClick(F->btnWEB, Qt::LeftButton);
+  QTest::mouseClick(F->btnEMAIL, Qt::LeftButton);
+  EXPECT_EQ(Mesajlar, (QStringList{QStringLiteral("Web adresi boş olduğu için sayfa açılamaz"),
+                                   QStringLiteral("Mail adresi boş olduğu için E-mail atılamaz.")}));
+  // The taxpayer's title: no number, an unknown one, a registered one.
+  F->PageControl1->SetActivePage(F->TabTicari);
+  const struct {
+    const char *VergiNo;
+    QString Mesaj, Unvan;
+  } Durumlar[] = {
+      {"", QStringLiteral("Vergi No/TC Kimlik No alanlarından birisi girilmelidir!"), QStringLiteral("Can Ltd")},
+      {"1111111111", QStringLiteral("\"1111111111\" nolu firma GIB kayıtlarında bulunamadı!"), QStringLiteral("Can Ltd")},
+      {"1234567890", QStringLiteral("Ticari Unvanı GIB'ten aktarıldı!."), QStringLiteral("Deniz Gıda A.Ş.")},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.VergiNo);
+    F->Cari_Ds->FieldByName(QStringLiteral("VERGI_NO"))->SetAsString(QString::fromLatin1(D.VergiNo));
+    Mesajlar.clear();
+    QTest::mouseClick(F->btnGIBUnvan, Qt::LeftButton);
+    EXPECT_EQ(Mesajlar, QStringList{D.Mesaj});
+    EXPECT_EQ(F->Cari_Ds->FieldByName(QStringLiteral("UNVANI"))->AsString(), D.Unvan);
+  }
+  F->Cari_Ds->Cancel();
+}
+
+} // namespace
