@@ -8,6 +8,7 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/frontoffice/A_BankaAramaU.h"
@@ -73,7 +74,9 @@ void TK_CariHrF::Olustur() {
   Cari_Q = KartSorgusu(this, "Cari_Q", QStringLiteral("SELECT * FROM CARI WHERE BLKODU=:P1"));
   Cari_S = new TDataSource(this);
   Cari_S->SetDataSet(Cari_Q);
-  CariHr_Ds = KartSorgusu(this, "CariHr_Ds", QStringLiteral("SELECT * FROM CARIHR WHERE BLKODU=:P1 AND BLCRKODU=-1"));
+  CariHr_Ds = KartSorgusu(this, "CariHr_Ds", QString());
+  K_CariHrU::HareketAlanlari(CariHr_Ds);
+  CariHr_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM CARIHR WHERE BLKODU=:P1 AND BLCRKODU=-1"));
   CariHr_S = new TDataSource(this);
   CariHr_S->SetName(QStringLiteral("CariHr_S"));
   CariHr_S->SetDataSet(CariHr_Ds);
@@ -83,6 +86,11 @@ void TK_CariHrF::Olustur() {
   ActionKS->SetName(QStringLiteral("ActionKS"));
   CariBul = Aksiyon(ActionKS, "CariBul", QStringLiteral("Cari Bul"), QStringLiteral("F5"), [this] { AdresBulExecute(true); });
   Kapat = Aksiyon(ActionKS, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
+  // The card's shortcuts in the shortcut service's editor.
+  Kisayollar = Aksiyon(ActionKS, "Kisayollar", QStringLiteral("Kısayollar"), QStringLiteral("F12"), [this] {
+    if (DkPKF)
+      DkPKF->ExecuteKisayolFom(ActionKS);
+  });
   std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =
       KayitAksiyonlari(ActionKS, DBNavigator1, false, QStringLiteral("PgUp"), QStringLiteral("PgDown"));
 
@@ -93,6 +101,8 @@ void TK_CariHrF::Olustur() {
   btnCariBul->SetAction(CariBul);
   btnKapat = Buton(this, PanelCari, "btnKapat", QString(), 540, 6, 90);
   btnKapat->SetAction(Kapat);
+  btnKisayollar = Buton(this, PanelCari, "btnKisayollar", QString(), 540, 34, 90);
+  btnKisayollar->SetAction(Kisayollar);
   Etiket(this, PanelCari, QStringLiteral("Adı"), 108, 4, 50);
   LabelADI = Etiket(this, PanelCari, QString(), 160, 4, 150);
   Etiket(this, PanelCari, QStringLiteral("Soyadı"), 316, 4, 50);
@@ -127,7 +137,12 @@ void TK_CariHrF::Olustur() {
   Etiket(this, P, QStringLiteral("Vade Tarihi"), L2, Y, 90);
   DBEditVADE_TARIHI = DBEdit(this, P, "DBEditVADE_TARIHI", S, "VADE_TARIHI", E2, Y, 120);
   Etiket(this, P, QStringLiteral("Özel Kodu"), L1, Y += D, 90);
-  DBEditOZEL_KODU = DBEdit(this, P, "DBEditOZEL_KODU", S, "OZEL_KODU", E1, Y, 200);
+  DBEditOZEL_KODU = DBEdit(this, P, "DBEditOZEL_KODU", S, "OZEL_KODU", E1, Y, 174);
+  // The special codes already used on movements.
+  btnOZEL_KODU = Buton(this, P, "btnOZEL_KODU", QStringLiteral("..."), E1 + 176, Y, 24, 22);
+  btnOZEL_KODU->OnClick = [this](TObject *) {
+    Genel::OzelKodSec(this, CariHr_Ds, QStringLiteral("CARIHR"), DBEditOZEL_KODU, QStringLiteral("OZEL_KODU"), QString());
+  };
   Etiket(this, P, QStringLiteral("Evrak No"), L2, Y, 90);
   DBEditEVRAK_NO = DBEdit(this, P, "DBEditEVRAK_NO", S, "EVRAK_NO", E2, Y, 200);
   Etiket(this, P, QStringLiteral("İşlem Türü"), L1, Y += D, 90);
@@ -276,6 +291,18 @@ void TK_CariHrF::IslemTuruDegisti() {
     return;
   // The combo's choice, which the field may take only afterwards.
   Gruplar(true, DBComboISLEM_TURU->Values().Strings(DBComboISLEM_TURU->ItemIndex()).toInt());
+}
+
+void K_CariHrU::HareketAlanlari(TDkAdQuery *AQuery) {
+  if (!D_Genel || !D_Genel->Ana_DB->Connected())
+    return;
+  AQuery->SQL()->SetText(QStringLiteral("SELECT * FROM CARIHR WHERE 1=0"));
+  AQuery->Open();
+  AQuery->Close();
+  for (int I = 0; I < AQuery->FieldDefs().Count(); ++I)
+    AQuery->FieldDefs().Items(I).CreateFieldObject().release()->SetDataSet(AQuery);
+  TDkGenelCmp::FieldHassAyarla({AQuery->FieldByName(QStringLiteral("BORC")), AQuery->FieldByName(QStringLiteral("ALACAK"))},
+                               TutarFormati, TutarEditFormati);
 }
 
 void TK_CariHrF::BankaSecExecute() { K_CariHrU::BankaSec(CariHr_Ds, DBComboPOS_DETAY, DBComboKKARTI_DETAY); }

@@ -8,11 +8,13 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/frontoffice/A_RezAraU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
+#include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/MuhasebeKodlariU.h"
@@ -44,24 +46,6 @@ const QString &EntegrasyonMesaji() {
   static const QString M = QStringLiteral("Entegrasyon Hareketlerinde Düzenleme ve Silme işlemi Yapamazsınız !!..\r\n"
                                           "Herhangi bir işlem için Entegrasyon bağlantısını açarak yapınız");
   return M;
-}
-
-// The columns of CARIHR as fields of AQuery, and the computed ones after them.
-void Alanlar(TDkAdQuery *AQuery) {
-  if (!D_Genel || !D_Genel->Ana_DB->Connected())
-    return;
-  AQuery->SQL()->SetText(QStringLiteral("SELECT * FROM CARIHR WHERE 1=0"));
-  AQuery->Open();
-  AQuery->Close();
-  for (int I = 0; I < AQuery->FieldDefs().Count(); ++I)
-    AQuery->FieldDefs().Items(I).CreateFieldObject().release()->SetDataSet(AQuery);
-  for (const auto &[Ad, Boy] : {std::pair<const char *, int>{"ADISOYADI", 81}, {"ISLEM_TURU_C", 20}}) {
-    auto *F = new TWideStringField(nullptr);
-    F->SetFieldName(QString::fromLatin1(Ad));
-    F->FieldKind = fkCalculated;
-    F->Size = Boy;
-    F->SetDataSet(AQuery);
-  }
 }
 
 } // namespace OdemeKarti
@@ -100,11 +84,16 @@ void TK_OdemeF::Olustur() {
                                       " INNER JOIN CARI C ON M.BLKODU=C.BLMUSKODU WHERE R.BLRZKODU=:P1"));
   Cari_Q->SetCachedUpdates(false);
   Odeme_Ds = KartSorgusu(this, "Odeme_Ds", QString());
-  Alanlar(Odeme_Ds);
+  K_CariHrU::HareketAlanlari(Odeme_Ds);
+  for (const auto &[Ad, Boy] : {std::pair<const char *, int>{"ADISOYADI", 81}, {"ISLEM_TURU_C", 20}}) {
+    auto *F = new TWideStringField(nullptr);
+    F->SetFieldName(QString::fromLatin1(Ad));
+    F->FieldKind = fkCalculated;
+    F->Size = Boy;
+    F->SetDataSet(Odeme_Ds);
+  }
   Odeme_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM CARIHR WHERE BLRZNO=-1"));
   Odeme_Ds->OnCalcFields = [this](TDataSet *D) { CalcFields(D); };
-  TDkGenelCmp::FieldHassAyarla({Odeme_Ds->FindField(QStringLiteral("BORC")), Odeme_Ds->FindField(QStringLiteral("ALACAK"))},
-                               TutarFormati, TutarEditFormati);
   Odeme_S = new TDataSource(this);
   Odeme_S->SetName(QStringLiteral("Odeme_S"));
   Odeme_S->SetDataSet(Odeme_Ds);
@@ -115,6 +104,10 @@ void TK_OdemeF::Olustur() {
   CariBul = Aksiyon(ActionKS, "CariBul", QStringLiteral("Rez. Bul"), QString(), [this] { CariBulExecute(true); });
   CariBul->SetHint(QStringLiteral("Cari Bul"));
   Kapat = Aksiyon(ActionKS, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
+  Kisayollar = Aksiyon(ActionKS, "Kisayollar", QStringLiteral("Kısayollar"), QStringLiteral("F12"), [this] {
+    if (DkPKF)
+      DkPKF->ExecuteKisayolFom(ActionKS);
+  });
   std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =
       KayitAksiyonlari(ActionKS, DBNavigator1, false, QStringLiteral("PgUp"), QStringLiteral("PgDown"));
 
@@ -125,6 +118,8 @@ void TK_OdemeF::Olustur() {
   btnCariBul->SetAction(CariBul);
   btnKapat = Buton(this, PanelCari, "btnKapat", QString(), 580, 6, 90);
   btnKapat->SetAction(Kapat);
+  btnKisayollar = Buton(this, PanelCari, "btnKisayollar", QString(), 580, 34, 90);
+  btnKisayollar->SetAction(Kisayollar);
   Etiket(this, PanelCari, QStringLiteral("Rez. No : "), 8, 36, 60);
   LabelRZKODU = Etiket(this, PanelCari, QString(), 66, 36, 40);
   Etiket(this, PanelCari, QStringLiteral("Adı"), 108, 4, 50);
@@ -134,7 +129,7 @@ void TK_OdemeF::Olustur() {
   Etiket(this, PanelCari, QStringLiteral("Tic.Ünvan"), 108, 36, 58);
   LabelUNVANI = Etiket(this, PanelCari, QString(), 168, 36, 300);
   Etiket(this, PanelCari, QStringLiteral("Kodu"), 476, 36, 40);
-  LabelCARIKODU = Etiket(this, PanelCari, QString(), 518, 36, 150);
+  LabelCARIKODU = Etiket(this, PanelCari, QString(), 518, 36, 58);
 
   StatusBar1 = new TStatusBar(this);
   StatusBar1->SetName(QStringLiteral("StatusBar1"));
