@@ -374,12 +374,101 @@ void TK_CariF::TicariSayfa(QWidget *P) {
                                        {QStringLiteral("Kağıt"), QStringLiteral("Elektronik")},
                                        {QStringLiteral("1"), QStringLiteral("2")}, 112, 50, 160);
   Etiket(this, Grup, QStringLiteral("Posta Kutusu"), 290, 50, 80);
-  DBEditEFATURA_POSTA_KUTUSU = DBEdit(this, Grup, "DBEditEFATURA_POSTA_KUTUSU", S, "EFATURA_POSTA_KUTUSU", 372, 50, 300);
+  DBEditEFATURA_POSTA_KUTUSU = DBEdit(this, Grup, "DBEditEFATURA_POSTA_KUTUSU", S, "EFATURA_POSTA_KUTUSU", 372, 50, 272);
+  btnPostaKutusu = Buton(this, Grup, "btnPostaKutusu", QStringLiteral("..."), 646, 50, 26, 22);
+  btnPostaKutusu->OnClick = [this](TObject *) { PostaKutusuSec(); };
+  btnEFaturaAdres = Buton(this, Grup, "btnEFaturaAdres", QStringLiteral("e-Fatura Adres"), 580, 20, 110, 24);
+  btnEFaturaAdres->OnClick = [this](TObject *) { EFaturaAdresGoster(); };
   DBComboEFATURA_KULLAN->OnChange = [this](TObject *) { EFaturaKontrolleri(); };
   DBCheckKAMU_KURUMU = DBCheckBox(this, Grup, "DBCheckKAMU_KURUMU", S, "KAMU_KURUMU", QStringLiteral("Kamu Kurumu"),
                                   10, 82, 140);
   btnGIBUnvan = Buton(this, Grup, "btnGIBUnvan", QStringLiteral("Ticari Unvanı GIB den al"), 372, 80, 200, 26);
   btnGIBUnvan->OnClick = [this](TObject *) { GibUnvanAl(); };
+
+  // The e-invoice address, shown as its own dialog.
+  PanelEFaturaAdres = KartKontrolleri::Panel(this, P, "PanelEFaturaAdres", alNone, 300);
+  PanelEFaturaAdres->SetWidth(420);
+  PanelEFaturaAdres->Hide();
+  const struct {
+    const char *Alan, *Baslik, *Yardim;
+  } Adres[] = {{"EFATURA_ADR_CADDE", "Cadde/Sokak", "Meydan/bulvar/cadde/sokak/küme evler/site adı bilgileri"},
+               {"EFATURA_ADR_MAHALLE", "Mahalle", nullptr},
+               {"EFATURA_ADR_KOY", "Kasaba/Köy", "Kasaba/köy/mezra/mevkii bilgileri"},
+               {"EFATURA_ADR_BINAADI", "Bina Adı", "Bina ve/veya blok adı bilgileri"},
+               {"EFATURA_ADR_BLOKADI", "Blok Adı", nullptr},
+               {"EFATURA_ADR_DISNO", "Dış Kapı No", nullptr},
+               {"EFATURA_ADR_ICNO", "İç Kapı No", nullptr},
+               {"EFATURA_ADR_PKODU", "Posta Kodu", nullptr},
+               {"EFATURA_ADR_ID", "Adres Kodu", "Yetkili makamlarca verilmiş adres kodu"}};
+  int AY = 10;
+  for (const auto &A : Adres) {
+    Etiket(this, PanelEFaturaAdres, QString::fromUtf8(A.Baslik), 10, AY, 100);
+    TDBEdit *E = DBEdit(this, PanelEFaturaAdres, (QByteArray("DBEdit") + A.Alan).constData(), S, A.Alan, 112, AY, 260);
+    if (A.Yardim) {
+      TButton *B = Buton(this, PanelEFaturaAdres, (QByteArray("btnYardim") + A.Alan).constData(), QStringLiteral("?"),
+                         376, AY, 24, 22);
+      const QString Metin = QString::fromUtf8(A.Yardim);
+      B->OnClick = [E, Metin](TObject *) { G()->MesajBilgi(G()->_(Metin), Tip(), E); };
+    }
+    AY += 28;
+  }
+  btnEFaturaAdresTamam = Buton(this, PanelEFaturaAdres, "btnEFaturaAdresTamam", QStringLiteral("Tamam"), 310, AY + 4, 90, 26);
+  btnEFaturaAdresTamam->SetModalResult(mrOk);
+
+  // The mailboxes of a registered taxpayer to choose from.
+  PanelPostaKutusu = KartKontrolleri::Panel(this, P, "PanelPostaKutusu", alNone, 220);
+  PanelPostaKutusu->SetWidth(340);
+  PanelPostaKutusu->Hide();
+  ListPostaKutusu = new TListBox(this);
+  ListPostaKutusu->SetName(QStringLiteral("ListPostaKutusu"));
+  ListPostaKutusu->SetParent(PanelPostaKutusu);
+  ListPostaKutusu->SetBounds(8, 8, 324, 170);
+  btnPostaKutusuTamam = Buton(this, PanelPostaKutusu, "btnPostaKutusuTamam", QStringLiteral("Tamam"), 146, 186, 90, 26);
+  btnPostaKutusuTamam->SetModalResult(mrOk);
+  auto *Vazgec = Buton(this, PanelPostaKutusu, "btnPostaKutusuVazgec", QStringLiteral("Vazgeç"), 242, 186, 90, 26);
+  Vazgec->SetModalResult(mrCancel);
+}
+
+void TK_CariF::EFaturaAdresGoster() {
+  if (!FKart->KayitHazir() && !FKart->Duzenleniyor())
+    return;
+  G()->PanelFormGoster(PanelEFaturaAdres, G()->_(QStringLiteral("Adres Bilgileri")), true, true, false);
+}
+
+void TK_CariF::PostaKutusuSec() {
+  if (!Cari_Ds->Active() || (Cari_Ds->IsEmpty() && Cari_Ds->State() != dsInsert))
+    return;
+  if (FKart->Duzenleniyor())
+    TDkGenelCmp::ControlExitMessage();
+  const QString VergiNo = Metin(Cari_Ds, "VERGI_NO").trimmed();
+  const QString No = !VergiNo.isEmpty() ? VergiNo : Metin(Cari_Ds, "N_TCNO").trimmed();
+  // "Varsayılan" (no alias) first, then each alias found for the number.
+  QStringList Kutular;
+  if (Genel::EDevletSorguAktif()) {
+    TStringList Bulunan;
+    DkEStateCustomerQueryOtelU::QueryCustomerToStrings(G(), DkEStateCustomerQueryOtelU::cdkEFatura, No, true, false,
+                                                       nullptr, &Bulunan, Integrator ? *Integrator : TIntegrator());
+    Kutular = Bulunan.ToStringList();
+  } else {
+    auto Q = Sorgu(QStringLiteral("SELECT POSTA_KUTUSU FROM EFATURA_FIRMA WHERE VERGI_NO=:P1 ORDER BY BLKODU"), {VergiNo});
+    for (; !Q->Eof(); Q->Next())
+      if (!Q->Fields()[0]->AsString().trimmed().isEmpty())
+        Kutular << Q->Fields()[0]->AsString().trimmed();
+  }
+  FPostaKutulari = QStringList{QString()} + Kutular;
+  ListPostaKutusu->Items().Assign(QStringList{G()->_(QStringLiteral("Varsayılan"))} + Kutular);
+  ListPostaKutusu->SetItemIndex(
+      std::max(0, static_cast<int>(FPostaKutulari.indexOf(Metin(Cari_Ds, "EFATURA_POSTA_KUTUSU").trimmed()))));
+  if (G()->PanelFormGoster(PanelPostaKutusu, G()->_(QStringLiteral("Posta Kutusu")), true, true, false) != mrOk ||
+      ListPostaKutusu->ItemIndex() < 0)
+    return;
+  if (!FKart->Duzenleniyor())
+    Cari_Ds->Edit();
+  const QString Secilen = FPostaKutulari.value(ListPostaKutusu->ItemIndex());
+  if (Secilen.isEmpty())
+    Alan(Cari_Ds, "EFATURA_POSTA_KUTUSU")->Clear();
+  else
+    Alan(Cari_Ds, "EFATURA_POSTA_KUTUSU")->SetAsString(Secilen);
 }
 
 void TK_CariF::NufusSayfa(QWidget *P) {
@@ -482,6 +571,7 @@ void TK_CariF::EFaturaKontrolleri() {
                               ? DBComboEFATURA_KULLAN->Values().Strings(DBComboEFATURA_KULLAN->ItemIndex())
                               : (Kayit ? Metin(Cari_Ds, "EFATURA_KULLAN") : QString());
   DBComboEFATURA_SENARYO->SetEnabled(Secilen == QStringLiteral("1"));
+  btnEFaturaAdres->SetEnabled(Secilen == QStringLiteral("1"));
   DBComboEFATURA_GONDTIPI->SetEnabled(Secilen == QStringLiteral("2"));
   if (Secilen == QStringLiteral("1") && Kayit && FKart && FKart->Duzenleniyor() &&
       Alan(Cari_Ds, "EFATURA_SENARYO")->AsInteger() < 1)

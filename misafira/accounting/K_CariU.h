@@ -10,6 +10,7 @@
 #include "dklib/controls/DkFormBaseU.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -26,6 +27,7 @@ class TDkDBComboBox;
 class TDkDBNavigator;
 class TKayitKarti;
 class TLabel;
+class TListBox;
 class TPageControl;
 class TPanel;
 class TTabSheet;
@@ -56,7 +58,11 @@ public:
   // Beside the edits: the special-code pickers, the web page, the mail, the title of the
   // registered taxpayer.
   TButton *btnOZEL_KOD1 = nullptr, *btnOZEL_KOD2 = nullptr, *btnOZEL_KOD3 = nullptr, *btnWEB = nullptr,
-          *btnEMAIL = nullptr, *btnGIBUnvan = nullptr;
+          *btnEMAIL = nullptr, *btnGIBUnvan = nullptr, *btnPostaKutusu = nullptr, *btnEFaturaAdres = nullptr;
+  // The e-invoice address ("Adres Bilgileri") and the mailbox choice, each shown as a dialog.
+  TPanel *PanelEFaturaAdres = nullptr, *PanelPostaKutusu = nullptr;
+  TButton *btnEFaturaAdresTamam = nullptr, *btnPostaKutusuTamam = nullptr;
+  TListBox *ListPostaKutusu = nullptr;
   TLabel *LabelBLKODU = nullptr, *LabelUNVANI = nullptr, *LabelADI_SOYADI = nullptr;
   TDkDBNavigator *DBNavigator1 = nullptr;
   TPageControl *PageControl1 = nullptr;
@@ -96,6 +102,9 @@ public:
   void MailGonder();
   // "Ticari Unvanı GIB den al": the title of the registered taxpayer of VERGI_NO (else N_TCNO).
   void GibUnvanAl();
+  // The mailbox button: "Varsayılan" and the aliases of the registered taxpayer.
+  void PostaKutusuSec();
+  void EFaturaAdresGoster();
   void GrupDoldur();
   // The sub-groups of the chosen group.
   void AltGrupDoldur();
@@ -122,6 +131,7 @@ private:
   std::unique_ptr<TCariKartiErisim> FErisim;
   QString FBakiyeDurumu;
   double FBakiye = 0;
+  QStringList FPostaKutulari; // the values of the mailbox list ("": the default)
 };
 
 extern TK_CariF *K_CariF;

@@ -529,7 +529,53 @@ TEST_F(K_CariKartTesti, TheButtonsBesideTheEditsPickACodeRefuseEmptyAddressesAnd
     EXPECT_EQ(Mesajlar, QStringList{D.Mesaj});
     EXPECT_EQ(F->Cari_Ds->FieldByName(QStringLiteral("UNVANI"))->AsString(), D.Unvan);
   }
-  F->Cari_Ds->Cancel();
+  // The mailboxes of the registered taxpayer: the default first, then its aliases.
+  Calistir(QStringLiteral("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) "
+                          "VALUES (2, '1234567890', 'urn:mail:fatura@deniz.com')"));
+  QStringList Kutular;
+  {
+    Testing::TModalDriver Kutu([&](QWidget *W) {
+      if (!W->isAncestorOf(F->ListPostaKutusu))
+        return false;
+      Kutular = F->ListPostaKutusu->Items().ToStringList();
+      F->ListPostaKutusu->SetItemIndex(1);
+      QTest::mouseClick(F->btnPostaKutusuTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->btnPostaKutusu, Qt::LeftButton);
+    Testing::Settle();
+  }
+  EXPECT_EQ(Kutular, (QStringList{QStringLiteral("Varsayılan"), QStringLiteral("urn:mail:fatura@deniz.com")}));
+  EXPECT_EQ(F->Cari_Ds->FieldByName(QStringLiteral("EFATURA_POSTA_KUTUSU"))->AsString(),
+            QStringLiteral("urn:mail:fatura@deniz.com"));
+  // The e-invoice address in its dialog, with the help of its edits.
+  F->Cari_Ds->FieldByName(QStringLiteral("EFATURA_KULLAN"))->SetAsInteger(1);
+  F->EFaturaKontrolleri();
+  ASSERT_TRUE(F->btnEFaturaAdres->isEnabled());
+  QString Yardim;
+  {
+    Testing::TModalDriver Adres([&](QWidget *W) {
+      if (!W->isAncestorOf(F->btnEFaturaAdresTamam))
+        return false;
+      auto *Cadde = W->findChild<TDBEdit *>(QStringLiteral("DBEditEFATURA_ADR_CADDE"));
+      Mesajlar.clear();
+      QTest::mouseClick(W->findChild<TButton *>(QStringLiteral("btnYardimEFATURA_ADR_CADDE")), Qt::LeftButton);
+      Yardim = Mesajlar.join('|');
+      Cadde->setFocus();
+      QTest::keyClicks(Cadde, QStringLiteral("Sahil Yolu"));
+      QTest::mouseClick(F->btnEFaturaAdresTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->btnEFaturaAdres, Qt::LeftButton);
+    Testing::Settle();
+  }
+  EXPECT_EQ(Yardim, QStringLiteral("Meydan/bulvar/cadde/sokak/küme evler/site adı bilgileri"));
+  F->DBEditUNVANI->setFocus();
+  ASSERT_TRUE(Kaydet(F->Cari_Ds)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_ADR_CADDE FROM CARI WHERE BLKODU=4")).toString(),
+            QStringLiteral("Sahil Yolu"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_POSTA_KUTUSU FROM CARI WHERE BLKODU=4")).toString(),
+            QStringLiteral("urn:mail:fatura@deniz.com"));
 }
 
 } // namespace
