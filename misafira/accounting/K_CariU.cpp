@@ -3,6 +3,7 @@
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/attach/DkFotoCekU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -28,6 +29,9 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <cmath>
@@ -95,7 +99,7 @@ TK_CariF::TK_CariF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {
   F.setPixelSize(11);
   setFont(F);
   SetClientWidth(760);
-  SetClientHeight(560);
+  SetClientHeight(660);
   Olustur();
   BeginLoading();
   EndLoading();
@@ -283,6 +287,132 @@ void TK_CariF::GenelSayfa(QWidget *P) {
     B->OnClick = [this, E, Kolon](TObject *) { Genel::OzelKodSec(this, Cari_Ds, QStringLiteral("CARI"), E, Kolon, QString()); };
     X += Genislik + 36;
   }
+
+  // The account's picture (a row of the file database) with its buttons.
+  GroupResim = KartKontrolleri::Grup(this, P, "GroupResim", QStringLiteral("Resim"), L1, Y += D + 6, 736, 130);
+  ImageResim = new TImage(this);
+  ImageResim->SetName(QStringLiteral("ImageResim"));
+  ImageResim->SetParent(GroupResim);
+  ImageResim->SetBounds(10, 18, 130, 104);
+  ImageResim->SetStretch(false);
+  ImageResim->SetCenter(true);
+  int BY = 18;
+  for (const auto &[Uye, Ad, Baslik] :
+       {std::tuple<TButton *TK_CariF::*, const char *, const char *>{&TK_CariF::btnResimEkle, "btnResimEkle", "Resim Ekle"},
+        {&TK_CariF::btnResimGoster, "btnResimGoster", "Resmi Orjinal Boyutunda Göster"},
+        {&TK_CariF::btnResimKaldir, "btnResimKaldir", "Resmi Kaldır"},
+        {&TK_CariF::btnWebCam, "btnWebCam", "Web Cam"}}) {
+    this->*Uye = Buton(this, GroupResim, Ad, QString::fromUtf8(Baslik), 150, BY, 220, 24);
+    BY += 26;
+  }
+  btnResimEkle->OnClick = [this](TObject *) { ResimEkle(QString()); };
+  btnResimGoster->OnClick = [this](TObject *) {
+    if (!ImageResim->Picture().isNull())
+      TDkGenelCmp::FotoGoster(ImageResim);
+  };
+  btnResimKaldir->OnClick = [this](TObject *) { ResimKaldir(); };
+  btnWebCam->OnClick = [this](TObject *) { WebCam(); };
+}
+
+QString TK_CariF::ResimBagKodu() const {
+  return QStringLiteral("CARI") + QString::number(Alan(Cari_Ds, "BLKODU")->AsLargeInt());
+}
+
+void TK_CariF::ResimYukle() {
+  ImageResim->SetPicture(QPixmap());
+  GroupResim->SetVisible(G() && G()->YetkiKontrol(QStringLiteral("CARIRESIMGORME"), true));
+  if (!D_Genel || !D_Genel->Dosya_DB->Connected() || !Cari_Ds->Active() || Cari_Ds->IsEmpty() ||
+      Cari_Ds->State() == dsInsert)
+    return;
+  TDkAdQuery *Q = D_Genel->DosyaKayit_Ds;
+  Q->Close();
+  Q->SQL()->SetText(QStringLiteral("SELECT * FROM DOSYA WHERE BAGKODU=:BAGKODU ORDER BY BLKODU"));
+  Q->ParamByName(QStringLiteral("BAGKODU"))->SetAsString(ResimBagKodu());
+  Q->Open();
+  if (!Q->IsEmpty()) {
+    Q->Last();
+    G()->GDBFileLoad(Q->FieldByName(QStringLiteral("DOSYAADI"))->AsString(), ImageResim,
+                     dynamic_cast<TBlobField *>(Q->FieldByName(QStringLiteral("FILEDATA"))), false, false,
+                     QStringLiteral("open"));
+  }
+  Q->Close();
+}
+
+bool TK_CariF::ResimHakki() {
+  if (G()->YetkiKontrol(QStringLiteral("CARIRESIMEKLE"), true))
+    return true;
+  G()->MesajBilgi(G()->_(QStringLiteral("Bu işlem için yetkiniz yok")), Tip(), btnResimEkle);
+  return false;
+}
+
+void TK_CariF::ResimSil() {
+  // The account's picture rows, committed at once on the file database.
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(D_Genel->Dosya_DB);
+  Q.SetTransaction(D_Genel->Dosya_TR);
+  if (!D_Genel->Dosya_TR->Active())
+    D_Genel->Dosya_TR->StartTransaction();
+  Q.SQL()->SetText(QStringLiteral("DELETE FROM DOSYA WHERE BAGKODU=:BAGKODU"));
+  Q.ParamByName(QStringLiteral("BAGKODU"))->SetAsString(ResimBagKodu());
+  Q.ExecSQL();
+  D_Genel->Dosya_TR->Commit();
+}
+
+void TK_CariF::ResimEkle(const QString &ADosya) {
+  // A saved account, the right, a picture file.
+  if (!FKart->KayitHazir() || !ResimHakki())
+    return;
+  QString Dosya = ADosya;
+  if (Dosya.isEmpty())
+    Dosya = QFileDialog::getOpenFileName(this, G()->_(QStringLiteral("Resim Ekle")), QString(),
+                                         QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
+  if (Dosya.isEmpty() || !QFileInfo::exists(Dosya))
+    return;
+  // The picture replaces the one shown; the account keeps the row's key.
+  ResimSil();
+  TDkAdQuery *Q = D_Genel->DosyaKayit_Ds;
+  Q->Close();
+  Q->SQL()->SetText(QStringLiteral("SELECT * FROM DOSYA WHERE BAGKODU=:BAGKODU"));
+  Q->ParamByName(QStringLiteral("BAGKODU"))->SetAsString(ResimBagKodu());
+  Q->Open();
+  G()->GDBAddEditFile(Dosya, ResimBagKodu(), dynamic_cast<TBlobField *>(Q->FieldByName(QStringLiteral("FILEDATA"))),
+                      true, 0, true, QString(), 0, true);
+  const qint64 Kod = Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+  Q->Close();
+  Cari_Ds->Edit();
+  Alan(Cari_Ds, "BLRSKODU")->SetAsLargeInt(Kod);
+  Cari_Ds->Post();
+  ResimYukle();
+}
+
+void TK_CariF::ResimKaldir() {
+  if (ImageResim->Picture().isNull())
+    return;
+  if (!G()->YetkiKontrol(QStringLiteral("CARIRESIMSILME"), true)) {
+    G()->MesajBilgi(G()->_(QStringLiteral("Bu işlem için yetkiniz yok")), Tip(), btnResimKaldir);
+    return;
+  }
+  if (G()->MesajYESNO(G()->_(QStringLiteral("Resmi kaldırmak istediğinizden emin misiniz.")), MB_DEFBUTTON2,
+                      MB_ICONQUESTION) != mrYes)
+    return;
+  ResimSil();
+  ResimYukle();
+}
+
+void TK_CariF::WebCam() {
+  if (!ResimHakki())
+    return;
+  if (!FKart->KayitHazir())
+    return;
+  // The camera's shot is stored as a picture file is.
+  std::unique_ptr<TDkFotoCekF> F(CreateForm<TDkFotoCekF>(Application));
+  F->FDkGenelCmp = G();
+  const bool Tamam = F->ShowModal() == mrOk;
+  const QString Dosya = F->WebCamFile();
+  F.reset();
+  if (Tamam)
+    ResimEkle(Dosya);
+  QFile::remove(Dosya);
 }
 
 void TK_CariF::WebAc() {
@@ -562,6 +692,7 @@ void TK_CariF::Yenile() {
   EFaturaKontrolleri();
   if (PageControl1->ActivePage() == TabBakiye)
     BakiyeTopla();
+  ResimYukle();
 }
 
 void TK_CariF::EFaturaKontrolleri() {

@@ -26,6 +26,8 @@ class TDkAdQuery;
 class TDkDBComboBox;
 class TDkDBNavigator;
 class TKayitKarti;
+class TGroupBox;
+class TImage;
 class TLabel;
 class TListBox;
 class TPageControl;
@@ -63,6 +65,10 @@ public:
   TPanel *PanelEFaturaAdres = nullptr, *PanelPostaKutusu = nullptr;
   TButton *btnEFaturaAdresTamam = nullptr, *btnPostaKutusuTamam = nullptr;
   TListBox *ListPostaKutusu = nullptr;
+  // The picture (shown with the right CARIRESIMGORME) and its buttons.
+  TGroupBox *GroupResim = nullptr;
+  TImage *ImageResim = nullptr;
+  TButton *btnResimEkle = nullptr, *btnResimGoster = nullptr, *btnResimKaldir = nullptr, *btnWebCam = nullptr;
   TLabel *LabelBLKODU = nullptr, *LabelUNVANI = nullptr, *LabelADI_SOYADI = nullptr;
   TDkDBNavigator *DBNavigator1 = nullptr;
   TPageControl *PageControl1 = nullptr;
@@ -105,6 +111,12 @@ public:
   // The mailbox button: "Varsayılan" and the aliases of the registered taxpayer.
   void PostaKutusuSec();
   void EFaturaAdresGoster();
+  // "Resim Ekle": AFile, or the file the user picks (empty).
+  void ResimEkle(const QString &ADosya);
+  void ResimKaldir();
+  void WebCam();
+  // The account's picture from the file database.
+  void ResimYukle();
   void GrupDoldur();
   // The sub-groups of the chosen group.
   void AltGrupDoldur();
@@ -131,6 +143,9 @@ private:
   std::unique_ptr<TCariKartiErisim> FErisim;
   QString FBakiyeDurumu;
   double FBakiye = 0;
+  QString ResimBagKodu() const;
+  bool ResimHakki();
+  void ResimSil();
   QStringList FPostaKutulari; // the values of the mailbox list ("": the default)
 };
 

@@ -23,6 +23,8 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QFileDialog>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -576,6 +578,58 @@ TEST_F(K_CariKartTesti, TheButtonsBesideTheEditsPickACodeRefuseEmptyAddressesAnd
             QStringLiteral("Sahil Yolu"));
   EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_POSTA_KUTUSU FROM CARI WHERE BLKODU=4")).toString(),
             QStringLiteral("urn:mail:fatura@deniz.com"));
+}
+
+} // namespace
+
+namespace {
+
+// "Resim Ekle" stores the picture file the user picks in the file database and the card
+// shows it; "Resmi Kaldır" takes it away after its question.
+TEST_F(K_CariKartTesti, APictureIsAddedFromAFileShownAndRemoved) {
+  ASSERT_TRUE(Gir());
+  Cari(4, QStringLiteral("K4"), QStringLiteral("Ali"), QStringLiteral("Can"), QStringLiteral("Can Ltd"));
+  const QString Dosya = Testing::Home() + QStringLiteral("cari_resim.png");
+  QImage Resim(40, 30, QImage::Format_RGB32);
+  Resim.fill(Qt::darkCyan);
+  ASSERT_TRUE(Resim.save(Dosya));
+  TK_CariF *F = KartAc(4);
+  ASSERT_TRUE(F);
+  ASSERT_TRUE(F->GroupResim->isVisibleTo(F));
+  EXPECT_TRUE(F->ImageResim->Picture().isNull());
+  Testing::TModalDriver Surucu([&](QWidget *W) {
+    auto *D = qobject_cast<QFileDialog *>(W);
+    if (!D)
+      return false;
+    // The file's name typed, Enter.
+    D->selectFile(Dosya);
+    QTest::keyClick(D, Qt::Key_Return);
+    return true;
+  });
+  QTest::mouseClick(F->btnResimEkle, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_TRUE(Surucu.Acted);
+  const qint64 Satir = Oku(QStringLiteral("SELECT BLRSKODU FROM CARI WHERE BLKODU=4")).toLongLong();
+  EXPECT_GT(Satir, 0);
+  EXPECT_EQ(F->Cari_Ds->State(), dsBrowse);
+  EXPECT_FALSE(F->ImageResim->Picture().isNull());
+  auto C = Testing::OpenConnection(Testing::Home() + QStringLiteral("Database_FB/DOSYA.FDB"));
+  auto Say = [&C] {
+    TADQuery Q;
+    Q.SetConnection(C.get());
+    Q.SQL()->SetText(QStringLiteral("SELECT COUNT(*) FROM DOSYA WHERE BAGKODU='CARI4'"));
+    Q.Open();
+    return Q.Fields()[0]->AsInteger();
+  };
+  EXPECT_EQ(Say(), 1);
+  // Removed after a Yes.
+  Cevap = mrYes;
+  Sorular.clear();
+  QTest::mouseClick(F->btnResimKaldir, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(Sorular, QStringList{QStringLiteral("Resmi kaldırmak istediğinizden emin misiniz.")});
+  EXPECT_TRUE(F->ImageResim->Picture().isNull());
+  EXPECT_EQ(Say(), 0);
 }
 
 } // namespace
