@@ -10,6 +10,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "misafira/frontoffice/A_CariAraU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
@@ -153,6 +154,36 @@ void TK_RezKF::HizliPanel() {
   btnOde->OnClick = [this](TObject *) { btnOdeClick(); };
   DkWinButton16 = Buton(this, P, "DkWinButton16", QStringLiteral("Vazgeç"), 366, 214, 90, 28);
   DkWinButton16->OnClick = [this](TObject *) { DkWinButton16Click(); };
+}
+
+void TK_RezKF::MaliSorumluButonlari(int ATop) {
+  btnMaliSorumluBul = Buton(this, GroupSorumlu, "btnMaliSorumluBul", QStringLiteral("..."), 240, ATop, 24, 22);
+  btnMaliSorumluBul->OnClick = [this](TObject *) { MaliSorumluBul(); };
+  btnMaliSorumluSil = Buton(this, GroupSorumlu, "btnMaliSorumluSil", QStringLiteral("X"), 266, ATop, 24, 22);
+  btnMaliSorumluSil->SetHint(QStringLiteral("Girilen Mali Sorumluyu sil"));
+  btnMaliSorumluSil->SetShowHint(true);
+  btnMaliSorumluSil->OnClick = [this](TObject *) { MaliSorumluSil(); };
+}
+
+void TK_RezKF::MaliSorumluBul() {
+  SecilenBlKodu = 0;
+  Genel::FormAcModal(A_CariAraF, true);
+  if (SecilenBlKodu <= 0)
+    return;
+  if (!RezDuzenleniyor())
+    Rez_Ds->Edit();
+  Alan(Rez_Ds, QStringLiteral("BLMALISORUMLU"))->SetAsLargeInt(static_cast<qint64>(SecilenBlKodu));
+  // The name, or the title of an account without one.
+  Alan(Rez_Ds, QStringLiteral("MALISORUMLU"))->SetAsString(SecilenAdSoyad == QStringLiteral(" ") ? SecilenUnvan
+                                                                                                  : SecilenAdSoyad);
+  SecilenBlKodu = 0;
+}
+
+void TK_RezKF::MaliSorumluSil() {
+  if (!RezDuzenleniyor())
+    Rez_Ds->Edit();
+  Alan(Rez_Ds, QStringLiteral("BLMALISORUMLU"))->Clear();
+  Alan(Rez_Ds, QStringLiteral("MALISORUMLU"))->Clear();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -521,8 +521,9 @@ void TK_RezKF::KayitSayfasi() {
   };
   DBCalcGUNLUKUCRET->OnChange = [this](TObject *) { GunlukUcretDegisti(); };
   Etiket(this, GroupSorumlu, QStringLiteral("Mali Sorumlu"), 12, Y += D, 96);
-  DBEditMALISORUMLU = DBEdit(this, GroupSorumlu, "DBEditMALISORUMLU", Rez_S, "MALISORUMLU", 110, Y, 180);
+  DBEditMALISORUMLU = DBEdit(this, GroupSorumlu, "DBEditMALISORUMLU", Rez_S, "MALISORUMLU", 110, Y, 128);
   DBEditMALISORUMLU->SetReadOnly(true);
+  MaliSorumluButonlari(Y);
   Etiket(this, GroupSorumlu, QStringLiteral("Sorumluluk"), 12, Y += D, 96);
   DBComboSORUMLULUK = DBComboBox(this, GroupSorumlu, "DBComboSORUMLULUK", Rez_S, "SORUMLULUK",
                                  {QString(), SorumlulukMetni(1), SorumlulukMetni(2), SorumlulukMetni(3)},

@@ -161,6 +161,10 @@ public:
   TDBCalcEdit *DBCalcUCRET = nullptr;
   TGroupBox *GroupSorumlu = nullptr;
   TDBEdit *DBEditMALISORUMLU = nullptr;
+  // The responsible account: chosen through the account search, or removed.
+  TButton *btnMaliSorumluBul = nullptr, *btnMaliSorumluSil = nullptr;
+  void MaliSorumluBul();
+  void MaliSorumluSil();
   TDkDBComboBox *DBComboSORUMLULUK = nullptr;
   TDBEdit *DBEditNOT1 = nullptr, *DBEditNOT2 = nullptr;
   // Each edit's button picks one of the special codes used for stays.
@@ -345,6 +349,7 @@ private:
   // The notification buttons for a state (the chosen entry of the state list).
   void AKBSDurumaGore(int ARezerve);
   void FolioButonlari();
+  void MaliSorumluButonlari(int ATop);
   void HizliPanel();
   // The bank groups of the quick panel for the kind ATur (-1: the movement's).
   void HizliGruplar(int ATur = -1);

@@ -6,6 +6,7 @@
 #include "misafira/accounting/K_OdemeU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/accounting/MuhasebeU.h"
+#include "misafira/frontoffice/A_CariAraU.h"
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
 #include "dklib/controls/DkDBEditU.h"
@@ -336,6 +337,33 @@ TEST_F(K_OdemeKartTesti, TheQuickEntryRefusesAMissingAmountAndAStayBeingEdited) 
   Testing::Settle();
   EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Öncelikle kaydı tamamlayınız.")});
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  F->Rez_Ds->Cancel();
+}
+
+TEST_F(K_OdemeKartTesti, TheResponsibleAccountIsChosenThroughTheSearchAndRemoved) {
+  ASSERT_TRUE(Gir());
+  const qint64 Rez = Konak();
+  TK_RezKF *F = KartAc(Rez);
+  ASSERT_TRUE(F);
+  Testing::TModalDriver Surucu([](QWidget *W) {
+    auto *A = dynamic_cast<TA_CariAraF *>(W);
+    if (!A || !A->isVisible())
+      return false;
+    SecilenBlKodu = 900;
+    SecilenAdSoyad = QStringLiteral("Firma Bey");
+    SecilenUnvan = QStringLiteral("Firma A.Ş.");
+    A->SetModalResult(mrOk);
+    return true;
+  });
+  QTest::mouseClick(F->btnMaliSorumluBul, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_TRUE(Surucu.Acted);
+  EXPECT_EQ(F->Rez_Ds->State(), dsEdit);
+  EXPECT_EQ(R("BLMALISORUMLU")->AsLargeInt(), 900);
+  EXPECT_EQ(R("MALISORUMLU")->AsString(), QStringLiteral("Firma Bey"));
+  QTest::mouseClick(F->btnMaliSorumluSil, Qt::LeftButton);
+  EXPECT_TRUE(R("BLMALISORUMLU")->IsNull());
+  EXPECT_TRUE(R("MALISORUMLU")->AsString().isEmpty());
   F->Rez_Ds->Cancel();
 }
 
