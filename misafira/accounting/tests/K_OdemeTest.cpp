@@ -340,6 +340,43 @@ TEST_F(K_OdemeKartTesti, TheQuickEntryRefusesAMissingAmountAndAStayBeingEdited) 
   F->Rez_Ds->Cancel();
 }
 
+TEST_F(K_OdemeKartTesti, EditShowsTheCurrentMovementInThePaymentCardAndSilTakesItWithItsCashRow) {
+  ASSERT_TRUE(Gir());
+  const qint64 Rez = Konak();
+  TK_RezKF *F = Folio(Rez);
+  ASSERT_TRUE(F);
+  Hizli(F, F->btnBar, [&](QWidget *) {
+    TutarYaz(F->CalcHarcama, QStringLiteral("30"));
+    QTest::mouseClick(F->CheckPesin, Qt::LeftButton);
+  });
+  ASSERT_EQ(F->Odeme_Ds->RecordCount(), 2);
+  // "Düzenle / Göster" on the payment (the last row).
+  F->Odeme_Ds->Last();
+  const qint64 Odeme = F->Odeme_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+  QTest::mouseClick(F->btnDuzenle, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_TRUE(K_OdemeF);
+  EXPECT_EQ(K_OdemeF->Odeme_Ds->State(), dsBrowse);
+  EXPECT_EQ(K_OdemeF->Odeme_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), Odeme);
+  EXPECT_EQ(K_OdemeF->Odeme_Ds->RecordCount(), 2);
+  K_OdemeF->Close();
+  Testing::Settle();
+  // "Sil" (Alt+3) after its question: the payment and its cash row go, the log keeps it.
+  ASSERT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM KASAHR WHERE BLCHKODU=?"), {Odeme}).toInt(), 1);
+  Cevap = mrYes;
+  Sorular.clear();
+  QTest::mouseClick(F->btnSil, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(Sorular.size(), 1);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARIHR WHERE BLKODU=?"), {Odeme}).toInt(), 0);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM KASAHR WHERE BLCHKODU=?"), {Odeme}).toInt(), 0);
+  EXPECT_TRUE(Oku(QStringLiteral("SELECT ACIKLAMA FROM DELETE_LOG WHERE TABLO='CARIHR'"))
+                  .toString()
+                  .contains(QStringLiteral(" Alacak Tutarı : ")));
+  EXPECT_EQ(F->Odeme_Ds->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(F->RxCalcBKY->Value(), 30);
+}
+
 TEST_F(K_OdemeKartTesti, TheResponsibleAccountIsChosenThroughTheSearchAndRemoved) {
   ASSERT_TRUE(Gir());
   const qint64 Rez = Konak();
