@@ -3,6 +3,7 @@
 // stay's responsibility, both saved or neither), the room-charge offer of a save, and the
 // payment card opened from the stay card (the responsible account, the kinds that follow the
 // amount typed, the bank a transfer needs, the stay card following its saves).
+#include "misafira/accounting/K_BankaPosHesaplaU.h"
 #include "misafira/accounting/K_OdemeU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/accounting/MuhasebeU.h"
@@ -11,6 +12,7 @@
 
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
@@ -239,6 +241,45 @@ TEST_F(K_OdemeKartTesti, APaymentOpensWithTheBalanceAndPostsOneCreditNamingTheRo
   EXPECT_EQ(L[1].Ozel, QStringLiteral("Ödeme"));
   EXPECT_EQ(L[1].Aciklama, QStringLiteral("101,102 Nolu Oda Ödeme"));
   EXPECT_DOUBLE_EQ(F->RxCalcBKY->Value(), 0);
+}
+
+TEST_F(K_OdemeKartTesti, APosPaymentTakesItsBankFromThePosTableAndItsCommission) {
+  ASSERT_TRUE(Gir());
+  Calistir(QStringLiteral("INSERT INTO BANKA_ADI (BLKODU, BANKA_ADI) VALUES (3, 'GARANTI')"));
+  Calistir(QStringLiteral("INSERT INTO BANKA_HESAP (BLKODU, BLBNKODU, TANIMI, HESAP_TURU, POS_KULLAN) "
+                          "VALUES (4, 3, 'Ticari', 'TL', '1')"));
+  Calistir(QStringLiteral("INSERT INTO BANKA_POS_DETAY (BLKODU, BLBNKODU, BLBNHSKODU, TANIMI, VADEORANI, VADE_GUNU, "
+                          "TAKSIT_SAYISI) VALUES (1, 3, 4, 'P3', 2.5, 30, 1)"));
+  const qint64 Rez = Konak();
+  const qint64 Sahip = CariHesap(Ali);
+  Hareket(Rez, Sahip, 1000, 0, QStringLiteral("Oda Ücreti"));
+  TK_RezKF *F = Folio(Rez);
+  ASSERT_TRUE(F);
+  Testing::TModalDriver Pos([](QWidget *W) {
+    auto *P = dynamic_cast<TK_BankaPosHesaplaF *>(W);
+    if (!P || !P->isVisible())
+      return false;
+    P->Hesap_T->First();
+    QTest::mouseClick(P->BtnTamam, Qt::LeftButton);
+    return true;
+  });
+  bool Gruplar = false;
+  Hizli(F, F->btnOdeme, [&](QWidget *) {
+    Odakla(F->DBComboODEME_TURU);
+    QTest::keyClick(F->DBComboODEME_TURU, Qt::Key_P);
+    Gruplar = F->GroupHizliBanka->isVisible() && F->GroupHizliPos->isVisible();
+    QTest::mouseClick(F->btnHizliBanka, Qt::LeftButton);
+  });
+  EXPECT_TRUE(Gruplar);
+  EXPECT_TRUE(Pos.Acted);
+  EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('|').toStdString();
+  const qint64 Kod = Oku(QStringLiteral("SELECT MAX(BLKODU) FROM CARIHR WHERE BLRZNO=?"), {Rez}).toLongLong();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT ISLEM_TURU FROM CARIHR WHERE BLKODU=?"), {Kod}).toInt(), 8);
+  EXPECT_DOUBLE_EQ(Oku(QStringLiteral("SELECT ALACAK FROM CARIHR WHERE BLKODU=?"), {Kod}).toDouble(), 1000);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT POS_DETAY FROM CARIHR WHERE BLKODU=?"), {Kod}).toString(), QStringLiteral("P3"));
+  EXPECT_DOUBLE_EQ(Oku(QStringLiteral("SELECT PROVIZYON_TUTARI FROM CARIHR WHERE BLKODU=?"), {Kod}).toDouble(), 25);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM BANKAHR WHERE BLCHRKODU=?"), {Kod}).toInt(), 1);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM KASAHR")).toInt(), 0);
 }
 
 TEST_F(K_OdemeKartTesti, AQuickChargeGoesToTheAccountTheStaysResponsibilityNames) {
