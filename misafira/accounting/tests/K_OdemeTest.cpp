@@ -371,6 +371,21 @@ TEST_F(K_OdemeKartTesti, TheQuickEntryRefusesAMissingAmountAndAStayBeingEdited) 
   EXPECT_EQ(Mesaj, QStringLiteral("Lütfen Harcama Tutarını Giriniz!"));
   EXPECT_EQ(F->Odeme_Ds->State(), dsBrowse);
   EXPECT_TRUE(Hareketler(Rez).isEmpty());
+  // Esc closes the dialog as "Vazgeç" does.
+  Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelHizliOdeme))
+      return false;
+    TutarYaz(F->CalcHarcama, QStringLiteral("45"));
+    QTest::keyClick(F->CalcHarcama, Qt::Key_Escape);
+    return true;
+  });
+  QTest::mouseClick(F->btnTelefon, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Surucu->Acted);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(F->Odeme_Ds->State(), dsBrowse);
+  EXPECT_FALSE(F->Odeme_Ds->UpdatesPending());
+  EXPECT_TRUE(Hareketler(Rez).isEmpty());
   // A stay being edited opens nothing.
   F->Rez_Ds->Edit();
   Mesajlar.clear();
