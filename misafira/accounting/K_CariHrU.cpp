@@ -27,6 +27,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
+
+#include <QMouseEvent>
 
 using namespace KartKontrolleri;
 
@@ -45,6 +48,23 @@ const QString &EntegrasyonMesaji() {
                                           "Herhangi bir işlem için Entegrasyon bağlantısını açarak yapınız");
   return M;
 }
+
+// A click on the card's own surface (not on one of its controls) runs AProc.
+class TKartTiklama : public QObject {
+public:
+  TKartTiklama(QWidget *AYuzey, std::function<void()> AProc) : QObject(AYuzey), FProc(std::move(AProc)) {
+    AYuzey->installEventFilter(this);
+  }
+  bool eventFilter(QObject *AObj, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::MouseButtonRelease && AObj == parent() &&
+        static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton)
+      CallGuarded(nullptr, FProc);
+    return false;
+  }
+
+private:
+  std::function<void()> FProc;
+};
 
 } // namespace
 
@@ -129,6 +149,8 @@ void TK_CariHrF::Olustur() {
 
   // 4. The movement.
   auto *P = Panel(this, this, "PanelHareket", alClient, 0);
+  // Clicking the card's surface is "Cari Bul".
+  new TKartTiklama(P, [this] { AdresBulExecute(true); });
   TDataSource *S = CariHr_S;
   const int L1 = 8, E1 = 100, L2 = 330, E2 = 420, D = 27;
   int Y = 8;

@@ -283,4 +283,27 @@ TEST_F(K_CariHrKartTesti, TheSpecialCodeTheAmountFormatAndTheShortcutsOfTheCard)
   EXPECT_TRUE(Adlar.contains(QStringLiteral("CariBul")));
 }
 
+// A click on the card's surface is "Cari Bul": the search, then a new movement of the chosen account.
+TEST_F(K_CariHrKartTesti, AClickOnTheCardsSurfaceSearchesAnAccount) {
+  ASSERT_TRUE(Gir());
+  TK_CariHrF *F = KartAc();
+  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI) VALUES (8, 'C8', 'Ece', 'Su', 'Su AŞ')"));
+  Testing::TModalDriver Surucu([](QWidget *W) {
+    auto *A = dynamic_cast<TA_CariAraF *>(W);
+    if (!A || !A->isVisible())
+      return false;
+    SecilenBlKodu = 8;
+    A->SetModalResult(mrOk);
+    return true;
+  });
+  auto *Yuzey = F->findChild<QWidget *>(QStringLiteral("PanelHareket"));
+  ASSERT_TRUE(Yuzey);
+  QTest::mouseClick(Yuzey, Qt::LeftButton, {}, QPoint(Yuzey->width() - 10, Yuzey->height() - 10));
+  Testing::Settle();
+  ASSERT_TRUE(Surucu.Acted);
+  EXPECT_EQ(F->LabelUNVANI->Caption(), QStringLiteral("Su AŞ"));
+  EXPECT_EQ(F->CariHr_Ds->State(), dsInsert);
+  F->CariHr_Ds->Cancel();
+}
+
 } // namespace
