@@ -29,6 +29,10 @@ void MuhasebeKaydet() {
   MenuKomutuKaydet(QStringLiteral("YCariGrupKayit1"),
                    [](TObject *) { Genel::GenelGrupAc(QStringLiteral("CARI"), AnaF ? AnaF->MenuItem(QStringLiteral("YCariGrupKayit1")) : nullptr);
                    });
+  // "Kasa > Kasa Grup Kayıt": the groups of cash movements (no right of its own).
+  MenuKomutuKaydet(QStringLiteral("YKasaGrupKayit1"), [](TObject *) {
+    Genel::GenelGrupAc(QStringLiteral("KASAHR"), AnaF ? AnaF->MenuItem(QStringLiteral("YKasaGrupKayit1")) : nullptr);
+  });
   // The stay card's payment card: the stay, then the movement asked for or a new one.
   OdemeKartiAcici = [](qint64 ARez, qint64 AHareket, bool AYeni) {
     Genel::FormAc(K_OdemeF);

@@ -414,6 +414,15 @@ TEST_F(K_CariKartTesti, TheMenuOpensTheGroupsOfCurrentAccounts) {
   EXPECT_EQ(GrupEntegrasyon, QStringLiteral("CARI"));
   K_GenelGrupF->Close();
   Testing::Settle();
+  // "Kasa > Kasa Grup Kayıt": the groups of cash movements.
+  ASSERT_TRUE(AnaF->MenuItem(QStringLiteral("YKasaGrupKayit1"))->Visible());
+  AnaF->MenuItem(QStringLiteral("YKasaGrupKayit1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(K_GenelGrupF, nullptr);
+  EXPECT_EQ(K_GenelGrupF->DkFormHeader1->Title(), QStringLiteral("Kasa Grup Kayıt"));
+  EXPECT_EQ(GrupEntegrasyon, QStringLiteral("KASAHR"));
+  K_GenelGrupF->Close();
+  Testing::Settle();
 }
 
 } // namespace
