@@ -5,6 +5,8 @@
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "dklib/controls/DkQtModulIntf.h"
+#include "dklib/controls/attach/DkFotoCekU.h"
 #include "misafira/shell/K_CrStKodU.h"
 #include "misafira/shell/K_GenelGrupAltU.h"
 #include "misafira/shell/K_GenelGrupU.h"
@@ -639,6 +641,53 @@ TEST_F(K_CariKartTesti, APictureIsAddedFromAFileShownAndRemoved) {
   EXPECT_EQ(Sorular, QStringList{QStringLiteral("Resmi kaldırmak istediğinizden emin misiniz.")});
   EXPECT_TRUE(F->ImageResim->Picture().isNull());
   EXPECT_EQ(Say(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// One camera whose frames are a plain colour.
+class TCariKamera : public TDkCameraSource {
+public:
+  QStringList Devices() const override { return {QStringLiteral("Ön Kamera")}; }
+  void Select(int) override { FSecili = true; }
+  void Stop() override {}
+  QImage CurrentFrame() const override {
+    if (!FSecili)
+      return QImage();
+    QImage Img(64, 48, QImage::Format_RGB32);
+    Img.fill(Qt::darkYellow);
+    return Img;
+  }
+
+private:
+  bool FSecili = false;
+};
+
+// "Web Cam": the camera's shot is stored as the account's picture.
+TEST_F(K_CariKartTesti, TheWebCamerasShotBecomesThePicture) {
+  ASSERT_TRUE(Gir());
+  SetCameraSourceFactory([] { return std::make_unique<TCariKamera>(); });
+  struct TGeriAl {
+    ~TGeriAl() { SetCameraSourceFactory({}); }
+  } GeriAl;
+  Cari(4, QStringLiteral("K4"), QStringLiteral("Ali"), QStringLiteral("Can"), QStringLiteral("Can Ltd"));
+  TK_CariF *F = KartAc(4);
+  ASSERT_TRUE(F);
+  Testing::TModalDriver Surucu([](QWidget *W) {
+    auto *K = dynamic_cast<TDkFotoCekF *>(W);
+    if (!K || !K->isVisible() || K->VideoWindow->Picture().isNull())
+      return false;
+    QTest::mouseClick(K->BtnFotoCek, Qt::LeftButton);
+    QTest::mouseClick(K->BtnAktar, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->btnWebCam, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_TRUE(Surucu.Acted);
+  EXPECT_GT(Oku(QStringLiteral("SELECT BLRSKODU FROM CARI WHERE BLKODU=4")).toLongLong(), 0);
+  EXPECT_FALSE(F->ImageResim->Picture().isNull());
 }
 
 } // namespace
