@@ -154,6 +154,13 @@ void TK_RezKF::HizliPanel() {
   btnOde->OnClick = [this](TObject *) { btnOdeClick(); };
   DkWinButton16 = Buton(this, P, "DkWinButton16", QStringLiteral("Vazgeç"), 366, 214, 90, 28);
   DkWinButton16->OnClick = [this](TObject *) { DkWinButton16Click(); };
+  // In the dialog Enter moves on, as it does on the card.
+  for (TEdit *E : std::initializer_list<TEdit *>{CalcHarcama, CalcOdeme, DBEditHizliACIKLAMA1})
+    E->OnKeyPress = [E](TObject *, QChar &Key) {
+      if (Key == QLatin1Char('\r'))
+        if (TForm *F = GetParentForm(E))
+          TDkGenelCmp::TabMesaj(F, Key);
+    };
 }
 
 void TK_RezKF::MaliSorumluButonlari(int ATop) {

@@ -184,6 +184,9 @@ TEST_F(K_OdemeKartTesti, ARoomChargePaidAtOnceIsAChargeAndItsCashPaymentOnTheOwn
     EXPECT_FALSE(F->CalcOdeme->isEnabled());
     EXPECT_FALSE(F->GroupHizliBanka->isVisible());
     TutarYaz(F->CalcHarcama, QStringLiteral("100"));
+    // Enter moves on to "Peşin Ödeme".
+    QTest::keyClick(F->CalcHarcama, Qt::Key_Return);
+    EXPECT_TRUE(Testing::WaitFor([F] { return F->CheckPesin->hasFocus(); }));
     QTest::mouseClick(F->CheckPesin, Qt::LeftButton);
     EXPECT_TRUE(F->CalcOdeme->isEnabled());
     EXPECT_DOUBLE_EQ(F->CalcOdeme->Value(), 100);
