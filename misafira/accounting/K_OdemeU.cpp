@@ -330,7 +330,7 @@ void TK_OdemeF::CariBulExecute(bool AArayarak) {
   FCariAdlari.clear();
   HareketleriAc(0);
   if (AArayarak && Var)
-    Odeme_Ds->Insert();
+    Odeme_Ds->Append();
 }
 
 void TK_OdemeF::HareketleriAc(qint64 ABulunacak) {

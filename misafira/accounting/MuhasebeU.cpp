@@ -43,7 +43,7 @@ void MuhasebeKaydet() {
     if (AHareket > 0)
       K_OdemeF->HareketBul(AHareket);
     if (AYeni)
-      K_OdemeF->Odeme_Ds->Insert();
+      K_OdemeF->Odeme_Ds->Append();
   };
   // The bank of the stay card's quick entry, as the movement card picks it.
   HareketBankaSecici = K_CariHrU::BankaSec;

@@ -514,6 +514,12 @@ TEST_F(K_OdemeKartTesti, ThePaymentCardPostsByTheResponsibilityAndKeepsEveryMove
                 Sorumluya ? QStringLiteral("Sorumlu Cari :Firma Bey") : QString());
       // The stay card shows the movement and the owner's balance in the stay.
       EXPECT_EQ(R->Odeme_Ds->RecordCount(), Satir);
+      if (D.Sorumluluk == 2 && Satir == 2) {
+        F->PageControl1->SetActivePage(F->TabHareketler);
+        F->MDIWindow()->resize(F->width(), F->height());
+        Testing::Settle();
+        EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_Odeme_hareketler.png")).isEmpty());
+      }
       F->Close();
       Testing::Settle();
     }
