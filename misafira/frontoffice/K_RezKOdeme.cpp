@@ -37,13 +37,11 @@ const char *const BankaAlanlari[] = {"BANKA_ADI", "POS_DETAY", "KKARTI_DETAY", "
 
 bool BankaTuru(int ATur) { return ATur == 2 || ATur == 5 || ATur == 8; }
 
-// The folio of the stay ARez, its amounts in the program's formats.
+// The folio of the stay ARez.
 void FolioAc(TDkAdQuery *AFolio, qint64 ARez) {
   AFolio->Close();
   AFolio->SQL()->SetText(QStringLiteral("SELECT * FROM CARIHR WHERE BLRZNO=%1 ORDER BY KAYIT_TARIHI,BLKODU").arg(ARez));
   AFolio->Open();
-  TDkGenelCmp::FieldHassAyarla({AFolio->FieldByName(QStringLiteral("BORC")), AFolio->FieldByName(QStringLiteral("ALACAK"))},
-                               TutarFormati, TutarEditFormati);
 }
 
 } // namespace RezKFolio

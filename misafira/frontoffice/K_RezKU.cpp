@@ -373,6 +373,11 @@ void TK_RezKF::VeriKumeleri() {
   // The folio, the invoices and their account queries.
   Odeme_Ds = KartSorgusu(this, "Odeme_Ds", QString());
   Odeme_S = Kaynak(this, "Odeme_S", Odeme_Ds);
+  // The folio's amounts in the program's formats, whoever opens it.
+  Odeme_Ds->AfterOpen = [](TDataSet *D) {
+    TDkGenelCmp::FieldHassAyarla({D->FieldByName(QStringLiteral("BORC")), D->FieldByName(QStringLiteral("ALACAK"))},
+                                 TutarFormati, TutarEditFormati);
+  };
   Odeme_Ds->AfterInsert = [](TDataSet *D) {
     const double Simdi = SunucuZamani();
     for (const char *A : {"KAYIT_TARIHI", "KAYIT_SAATI", "VADE_TARIHI"})
