@@ -8,6 +8,7 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/frontoffice/A_BankaAramaU.h"
@@ -26,6 +27,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
+
+#include <QMouseEvent>
 
 using namespace KartKontrolleri;
 
@@ -44,6 +48,23 @@ const QString &EntegrasyonMesaji() {
                                           "Herhangi bir işlem için Entegrasyon bağlantısını açarak yapınız");
   return M;
 }
+
+// A click on the card's own surface (not on one of its controls) runs AProc.
+class TKartTiklama : public QObject {
+public:
+  TKartTiklama(QWidget *AYuzey, std::function<void()> AProc) : QObject(AYuzey), FProc(std::move(AProc)) {
+    AYuzey->installEventFilter(this);
+  }
+  bool eventFilter(QObject *AObj, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::MouseButtonRelease && AObj == parent() &&
+        static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton)
+      CallGuarded(nullptr, FProc);
+    return false;
+  }
+
+private:
+  std::function<void()> FProc;
+};
 
 } // namespace
 
@@ -73,7 +94,9 @@ void TK_CariHrF::Olustur() {
   Cari_Q = KartSorgusu(this, "Cari_Q", QStringLiteral("SELECT * FROM CARI WHERE BLKODU=:P1"));
   Cari_S = new TDataSource(this);
   Cari_S->SetDataSet(Cari_Q);
-  CariHr_Ds = KartSorgusu(this, "CariHr_Ds", QStringLiteral("SELECT * FROM CARIHR WHERE BLKODU=:P1 AND BLCRKODU=-1"));
+  CariHr_Ds = KartSorgusu(this, "CariHr_Ds", QString());
+  K_CariHrU::HareketAlanlari(CariHr_Ds);
+  CariHr_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM CARIHR WHERE BLKODU=:P1 AND BLCRKODU=-1"));
   CariHr_S = new TDataSource(this);
   CariHr_S->SetName(QStringLiteral("CariHr_S"));
   CariHr_S->SetDataSet(CariHr_Ds);
@@ -83,6 +106,11 @@ void TK_CariHrF::Olustur() {
   ActionKS->SetName(QStringLiteral("ActionKS"));
   CariBul = Aksiyon(ActionKS, "CariBul", QStringLiteral("Cari Bul"), QStringLiteral("F5"), [this] { AdresBulExecute(true); });
   Kapat = Aksiyon(ActionKS, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
+  // The card's shortcuts in the shortcut service's editor.
+  Kisayollar = Aksiyon(ActionKS, "Kisayollar", QStringLiteral("Kısayollar"), QStringLiteral("F12"), [this] {
+    if (DkPKF)
+      DkPKF->ExecuteKisayolFom(ActionKS);
+  });
   std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =
       KayitAksiyonlari(ActionKS, DBNavigator1, false, QStringLiteral("PgUp"), QStringLiteral("PgDown"));
 
@@ -93,6 +121,8 @@ void TK_CariHrF::Olustur() {
   btnCariBul->SetAction(CariBul);
   btnKapat = Buton(this, PanelCari, "btnKapat", QString(), 540, 6, 90);
   btnKapat->SetAction(Kapat);
+  btnKisayollar = Buton(this, PanelCari, "btnKisayollar", QString(), 540, 34, 90);
+  btnKisayollar->SetAction(Kisayollar);
   Etiket(this, PanelCari, QStringLiteral("Adı"), 108, 4, 50);
   LabelADI = Etiket(this, PanelCari, QString(), 160, 4, 150);
   Etiket(this, PanelCari, QStringLiteral("Soyadı"), 316, 4, 50);
@@ -119,6 +149,8 @@ void TK_CariHrF::Olustur() {
 
   // 4. The movement.
   auto *P = Panel(this, this, "PanelHareket", alClient, 0);
+  // Clicking the card's surface is "Cari Bul".
+  new TKartTiklama(P, [this] { AdresBulExecute(true); });
   TDataSource *S = CariHr_S;
   const int L1 = 8, E1 = 100, L2 = 330, E2 = 420, D = 27;
   int Y = 8;
@@ -127,7 +159,12 @@ void TK_CariHrF::Olustur() {
   Etiket(this, P, QStringLiteral("Vade Tarihi"), L2, Y, 90);
   DBEditVADE_TARIHI = DBEdit(this, P, "DBEditVADE_TARIHI", S, "VADE_TARIHI", E2, Y, 120);
   Etiket(this, P, QStringLiteral("Özel Kodu"), L1, Y += D, 90);
-  DBEditOZEL_KODU = DBEdit(this, P, "DBEditOZEL_KODU", S, "OZEL_KODU", E1, Y, 200);
+  DBEditOZEL_KODU = DBEdit(this, P, "DBEditOZEL_KODU", S, "OZEL_KODU", E1, Y, 174);
+  // The special codes already used on movements.
+  btnOZEL_KODU = Buton(this, P, "btnOZEL_KODU", QStringLiteral("..."), E1 + 176, Y, 24, 22);
+  btnOZEL_KODU->OnClick = [this](TObject *) {
+    Genel::OzelKodSec(this, CariHr_Ds, QStringLiteral("CARIHR"), DBEditOZEL_KODU, QStringLiteral("OZEL_KODU"), QString());
+  };
   Etiket(this, P, QStringLiteral("Evrak No"), L2, Y, 90);
   DBEditEVRAK_NO = DBEdit(this, P, "DBEditEVRAK_NO", S, "EVRAK_NO", E2, Y, 200);
   Etiket(this, P, QStringLiteral("İşlem Türü"), L1, Y += D, 90);
@@ -278,9 +315,23 @@ void TK_CariHrF::IslemTuruDegisti() {
   Gruplar(true, DBComboISLEM_TURU->Values().Strings(DBComboISLEM_TURU->ItemIndex()).toInt());
 }
 
-void TK_CariHrF::BankaSecExecute() {
-  if (!CariHr_Ds->Active() || (CariHr_Ds->IsEmpty() && CariHr_Ds->State() != dsInsert))
+void K_CariHrU::HareketAlanlari(TDkAdQuery *AQuery) {
+  if (!D_Genel || !D_Genel->Ana_DB->Connected())
     return;
+  AQuery->SQL()->SetText(QStringLiteral("SELECT * FROM CARIHR WHERE 1=0"));
+  AQuery->Open();
+  AQuery->Close();
+  for (int I = 0; I < AQuery->FieldDefs().Count(); ++I)
+    AQuery->FieldDefs().Items(I).CreateFieldObject().release()->SetDataSet(AQuery);
+  TDkGenelCmp::FieldHassAyarla({AQuery->FieldByName(QStringLiteral("BORC")), AQuery->FieldByName(QStringLiteral("ALACAK"))},
+                               TutarFormati, TutarEditFormati);
+}
+
+void TK_CariHrF::BankaSecExecute() { K_CariHrU::BankaSec(CariHr_Ds, DBComboPOS_DETAY, DBComboKKARTI_DETAY); }
+
+bool K_CariHrU::BankaSec(TDataSet *CariHr_Ds, TDkDBComboBox *DBComboPOS_DETAY, TDkDBComboBox *DBComboKKARTI_DETAY) {
+  if (!CariHr_Ds->Active() || (CariHr_Ds->IsEmpty() && CariHr_Ds->State() != dsInsert))
+    return false;
   const int T = Tur(CariHr_Ds);
   // 1. Pos: the POS plan table for the credit amount.
   if (T == 8) {
@@ -290,7 +341,8 @@ void TK_CariHrF::BankaSecExecute() {
     F->DurumAyarla(K_BankaPosHesaplaU::htPos, HAlan(CariHr_Ds, "ALACAK")->AsFloat());
     const int Sonuc = F->ShowModal();
     TDataSet *H = F->Hesap_T;
-    if (Sonuc == mrOk && H->Active() && !H->IsEmpty() && HAlan(H, "BLBNKODU")->AsLargeInt() > 0) {
+    const bool Secildi = Sonuc == mrOk && H->Active() && !H->IsEmpty() && HAlan(H, "BLBNKODU")->AsLargeInt() > 0;
+    if (Secildi) {
       if (!Duzenlemede(CariHr_Ds))
         CariHr_Ds->Edit();
       const qint64 Banka = HAlan(H, "BLBNKODU")->AsLargeInt();
@@ -311,15 +363,15 @@ void TK_CariHrF::BankaSecExecute() {
     }
     F.reset();
     K_BankaPosHesaplaF = nullptr;
-    return;
+    return Secildi;
   }
   // 2. Dekont and Kredi Kartı: a bank account.
   if (T != 2 && T != 5)
-    return;
+    return false;
   SecilenBlKodu = 0;
   Genel::FormAcModal(A_BankaAramaF, true);
   if (SecilenBlKodu <= 0)
-    return;
+    return false;
   const qint64 Hesap = static_cast<qint64>(SecilenBlKodu);
   SecilenBlKodu = 0;
   TDkAdQuery Q(nullptr);
@@ -333,7 +385,7 @@ void TK_CariHrF::BankaSecExecute() {
   Q.ParamByName(QStringLiteral("H"))->SetAsLargeInt(Hesap);
   Q.Open();
   if (Q.IsEmpty())
-    return;
+    return false;
   if (!Duzenlemede(CariHr_Ds))
     CariHr_Ds->Edit();
   HAlan(CariHr_Ds, "BLBNHSKODU")->SetAsLargeInt(Hesap);
@@ -346,6 +398,7 @@ void TK_CariHrF::BankaSecExecute() {
       L << Q.FieldByName(QStringLiteral("TANIMI"))->AsString();
     DBComboKKARTI_DETAY->Items().Assign(L);
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -384,19 +437,7 @@ void TK_CariHrF::BeforePost(TDataSet *D) {
   if (HAlan(D, "BLCRKODU")->IsNull())
     HAlan(D, "BLCRKODU")->SetAsLargeInt(CariKodu());
   // 11. The document number is no other movement's.
-  {
-    TDkAdQuery Q(nullptr);
-    Q.SetConnection(D_Genel->Ana_DB);
-    Q.SetTransaction(D_Genel->Ana_TR);
-    Q.SQL()->SetText(QStringLiteral("SELECT FIRST 1 BLKODU FROM CARIHR WHERE BLKODU<>:K AND UPPER(EVRAK_NO)=:E"));
-    Q.ParamByName(QStringLiteral("K"))->SetAsLargeInt(Kod->AsLargeInt());
-    Q.ParamByName(QStringLiteral("E"))->SetAsString(TDkGenelCmp::FUPEng(HAlan(D, "EVRAK_NO")->AsString()));
-    Q.Open();
-    G->MesajBilgiExit(!Q.IsEmpty(),
-                      QLatin1Char('"') + HAlan(D, "EVRAK_NO")->AsString() + QLatin1Char('"') +
-                          G->_(QStringLiteral(" Evrak No Daha önce Başka Bir Harekete Tanımlanmış !")),
-                      MTipi(), DBNavigator1);
-  }
+  D_Genel->CariHrEvrakNoKontrol(D, DBNavigator1);
   // 12. Commission, bank row and cash row.
   D_Genel->CariHrEnt_DsBeforePost(D);
 }

@@ -42,13 +42,15 @@ public:
   TActionList *ActionKS = nullptr;
   TAction *CariBul = nullptr; // "Cari Bul" (F5)
   TAction *Kapat = nullptr;   // "Kapat" (Esc)
+  TAction *Kisayollar = nullptr; // "Kısayollar" (F12)
   TAction *DsPrior = nullptr, *DsNext = nullptr, *DsInsert = nullptr, *DsDelete = nullptr, *DsPost = nullptr,
           *DsCancel = nullptr, *DsRefresh = nullptr;
 
   TPanel *PanelCari = nullptr, *PanelNav = nullptr, *PanelBakiye = nullptr;
   TLabel *LabelADI = nullptr, *LabelSOYADI = nullptr, *LabelUNVANI = nullptr, *LabelCARIKODU = nullptr;
   TLabel *LabelBorc = nullptr, *LabelAlacak = nullptr, *LabelBakiye = nullptr, *LabelBakiyeStr = nullptr;
-  TButton *btnCariBul = nullptr, *btnKapat = nullptr, *btnBanka = nullptr;
+  TButton *btnCariBul = nullptr, *btnKapat = nullptr, *btnBanka = nullptr, *btnKisayollar = nullptr,
+          *btnOZEL_KODU = nullptr;
   TDkDBNavigator *DBNavigator1 = nullptr;
   TDBEdit *DBEditKAYIT_TARIHI = nullptr, *DBEditVADE_TARIHI = nullptr, *DBEditOZEL_KODU = nullptr,
           *DBEditEVRAK_NO = nullptr, *DBEditBORC = nullptr, *DBEditALACAK = nullptr, *DBEditACIKLAMA1 = nullptr,
@@ -86,3 +88,14 @@ private:
 };
 
 extern TK_CariHrF *K_CariHrF;
+
+namespace K_CariHrU {
+// The columns of CARIHR as the fields of AQuery (a card's movement query), the amounts in
+// the program's display and edit formats; a card adds its computed fields after them.
+void HareketAlanlari(TDkAdQuery *AQuery);
+// The bank of the movement being shown in CariHr_Ds: for kind 8 from the POS plan table (for
+// its ALACAK), the bank's plans into DBComboPOS_DETAY; for kinds 2 and 5 from the
+// bank-account search, for 5 with the account's first card and its cards into
+// DBComboKKARTI_DETAY. True when a bank was taken.
+bool BankaSec(TDataSet *CariHr_Ds, TDkDBComboBox *DBComboPOS_DETAY, TDkDBComboBox *DBComboKKARTI_DETAY);
+} // namespace K_CariHrU

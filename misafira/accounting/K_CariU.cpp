@@ -3,10 +3,12 @@
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/attach/DkFotoCekU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/frontoffice/A_CariAraU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
@@ -25,6 +27,12 @@
 #include "platform/ui/StdCtrls.h"
 
 #include "platform/rtl/SysUtils.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <cmath>
 
@@ -91,7 +99,7 @@ TK_CariF::TK_CariF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {
   F.setPixelSize(11);
   setFont(F);
   SetClientWidth(760);
-  SetClientHeight(560);
+  SetClientHeight(660);
   Olustur();
   BeginLoading();
   EndLoading();
@@ -140,8 +148,6 @@ void TK_CariF::Olustur() {
   btnMisafirKaydet->SetShowHint(true);
   btnKodDegistir = Buton(this, PanelButon, "btnKodDegistir", QStringLiteral("Cari Kodu Değiştir"), 236, 5, 130);
   btnKodDegistir->OnClick = [this](TObject *) { KodDegistirExecute(); };
-  // Offered once the code change form is part of the program.
-  btnKodDegistir->SetVisible(false);
   btnKapat = Buton(this, PanelButon, "btnKapat", QString(), 652, 5, 100);
   btnKapat->SetAction(Kapat);
 
@@ -257,13 +263,217 @@ void TK_CariF::GenelSayfa(QWidget *P) {
   Etiket(this, P, QStringLiteral("Fax"), L2, Y, 90);
   DBEditFAX = DBEdit(this, P, "DBEditFAX", S, "FAX", E2, Y, 260);
   Etiket(this, P, QStringLiteral("E-Mail"), L1, Y += D, 90);
-  DBEditEMAIL = DBEdit(this, P, "DBEditEMAIL", S, "EMAIL", E1, Y, 270);
+  DBEditEMAIL = DBEdit(this, P, "DBEditEMAIL", S, "EMAIL", E1, Y, 242);
+  btnEMAIL = Buton(this, P, "btnEMAIL", QStringLiteral("@"), E1 + 244, Y, 26, 22);
+  btnEMAIL->OnClick = [this](TObject *) { MailGonder(); };
   Etiket(this, P, QStringLiteral("Web"), L2, Y, 90);
-  DBEditWEB = DBEdit(this, P, "DBEditWEB", S, "WEB", E2, Y, 260);
+  DBEditWEB = DBEdit(this, P, "DBEditWEB", S, "WEB", E2, Y, 232);
+  btnWEB = Buton(this, P, "btnWEB", QStringLiteral("..."), E2 + 234, Y, 26, 22);
+  btnWEB->OnClick = [this](TObject *) { WebAc(); };
   Etiket(this, P, QStringLiteral("Özel Kod 1-3"), L1, Y += D, 90);
-  DBEditOZEL_KOD1 = DBEdit(this, P, "DBEditOZEL_KOD1", S, "OZEL_KOD1", E1, Y, 200);
-  DBEditOZEL_KOD2 = DBEdit(this, P, "DBEditOZEL_KOD2", S, "OZEL_KOD2", E1 + 210, Y, 200);
-  DBEditOZEL_KOD3 = DBEdit(this, P, "DBEditOZEL_KOD3", S, "OZEL_KOD3", E1 + 420, Y, 216);
+  // Each special code offers the values used in its column.
+  int X = E1;
+  for (const auto &[Uye, Dugme, Ad, Alan, Genislik] :
+       {std::tuple<TDBEdit *TK_CariF::*, TButton *TK_CariF::*, const char *, const char *, int>{
+            &TK_CariF::DBEditOZEL_KOD1, &TK_CariF::btnOZEL_KOD1, "DBEditOZEL_KOD1", "OZEL_KOD1", 174},
+        {&TK_CariF::DBEditOZEL_KOD2, &TK_CariF::btnOZEL_KOD2, "DBEditOZEL_KOD2", "OZEL_KOD2", 174},
+        {&TK_CariF::DBEditOZEL_KOD3, &TK_CariF::btnOZEL_KOD3, "DBEditOZEL_KOD3", "OZEL_KOD3", 190}}) {
+    TDBEdit *E = DBEdit(this, P, Ad, S, Alan, X, Y, Genislik);
+    this->*Uye = E;
+    TButton *B = Buton(this, P, (QByteArray("btn") + QByteArray(Alan)).constData(), QStringLiteral("..."),
+                       X + Genislik + 2, Y, 24, 22);
+    this->*Dugme = B;
+    const QString Kolon = QString::fromLatin1(Alan);
+    B->OnClick = [this, E, Kolon](TObject *) { Genel::OzelKodSec(this, Cari_Ds, QStringLiteral("CARI"), E, Kolon, QString()); };
+    X += Genislik + 36;
+  }
+
+  // The account's picture (a row of the file database) with its buttons.
+  GroupResim = KartKontrolleri::Grup(this, P, "GroupResim", QStringLiteral("Resim"), L1, Y += D + 6, 736, 130);
+  ImageResim = new TImage(this);
+  ImageResim->SetName(QStringLiteral("ImageResim"));
+  ImageResim->SetParent(GroupResim);
+  ImageResim->SetBounds(10, 18, 130, 104);
+  ImageResim->SetStretch(false);
+  ImageResim->SetCenter(true);
+  int BY = 18;
+  for (const auto &[Uye, Ad, Baslik] :
+       {std::tuple<TButton *TK_CariF::*, const char *, const char *>{&TK_CariF::btnResimEkle, "btnResimEkle", "Resim Ekle"},
+        {&TK_CariF::btnResimGoster, "btnResimGoster", "Resmi Orjinal Boyutunda Göster"},
+        {&TK_CariF::btnResimKaldir, "btnResimKaldir", "Resmi Kaldır"},
+        {&TK_CariF::btnWebCam, "btnWebCam", "Web Cam"}}) {
+    this->*Uye = Buton(this, GroupResim, Ad, QString::fromUtf8(Baslik), 150, BY, 220, 24);
+    BY += 26;
+  }
+  btnResimEkle->OnClick = [this](TObject *) { ResimEkle(QString()); };
+  btnResimGoster->OnClick = [this](TObject *) {
+    if (!ImageResim->Picture().isNull())
+      TDkGenelCmp::FotoGoster(ImageResim);
+  };
+  btnResimKaldir->OnClick = [this](TObject *) { ResimKaldir(); };
+  btnWebCam->OnClick = [this](TObject *) { WebCam(); };
+}
+
+QString TK_CariF::ResimBagKodu() const {
+  return QStringLiteral("CARI") + QString::number(Alan(Cari_Ds, "BLKODU")->AsLargeInt());
+}
+
+void TK_CariF::ResimYukle() {
+  ImageResim->SetPicture(QPixmap());
+  GroupResim->SetVisible(G() && G()->YetkiKontrol(QStringLiteral("CARIRESIMGORME"), true));
+  if (!D_Genel || !D_Genel->Dosya_DB->Connected() || !Cari_Ds->Active() || Cari_Ds->IsEmpty() ||
+      Cari_Ds->State() == dsInsert)
+    return;
+  TDkAdQuery *Q = D_Genel->DosyaKayit_Ds;
+  Q->Close();
+  Q->SQL()->SetText(QStringLiteral("SELECT * FROM DOSYA WHERE BAGKODU=:BAGKODU ORDER BY BLKODU"));
+  Q->ParamByName(QStringLiteral("BAGKODU"))->SetAsString(ResimBagKodu());
+  Q->Open();
+  if (!Q->IsEmpty()) {
+    Q->Last();
+    G()->GDBFileLoad(Q->FieldByName(QStringLiteral("DOSYAADI"))->AsString(), ImageResim,
+                     dynamic_cast<TBlobField *>(Q->FieldByName(QStringLiteral("FILEDATA"))), false, false,
+                     QStringLiteral("open"));
+  }
+  Q->Close();
+}
+
+bool TK_CariF::ResimHakki() {
+  if (G()->YetkiKontrol(QStringLiteral("CARIRESIMEKLE"), true))
+    return true;
+  G()->MesajBilgi(G()->_(QStringLiteral("Bu işlem için yetkiniz yok")), Tip(), btnResimEkle);
+  return false;
+}
+
+void TK_CariF::ResimSil() {
+  // The account's picture rows, committed at once on the file database.
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(D_Genel->Dosya_DB);
+  Q.SetTransaction(D_Genel->Dosya_TR);
+  if (!D_Genel->Dosya_TR->Active())
+    D_Genel->Dosya_TR->StartTransaction();
+  Q.SQL()->SetText(QStringLiteral("DELETE FROM DOSYA WHERE BAGKODU=:BAGKODU"));
+  Q.ParamByName(QStringLiteral("BAGKODU"))->SetAsString(ResimBagKodu());
+  Q.ExecSQL();
+  D_Genel->Dosya_TR->Commit();
+}
+
+void TK_CariF::ResimEkle(const QString &ADosya) {
+  // A saved account, the right, a picture file.
+  if (!FKart->KayitHazir() || !ResimHakki())
+    return;
+  QString Dosya = ADosya;
+  if (Dosya.isEmpty())
+    Dosya = QFileDialog::getOpenFileName(this, G()->_(QStringLiteral("Resim Ekle")), QString(),
+                                         QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
+  if (Dosya.isEmpty() || !QFileInfo::exists(Dosya))
+    return;
+  // The picture replaces the one shown; the account keeps the row's key.
+  ResimSil();
+  TDkAdQuery *Q = D_Genel->DosyaKayit_Ds;
+  Q->Close();
+  Q->SQL()->SetText(QStringLiteral("SELECT * FROM DOSYA WHERE BAGKODU=:BAGKODU"));
+  Q->ParamByName(QStringLiteral("BAGKODU"))->SetAsString(ResimBagKodu());
+  Q->Open();
+  G()->GDBAddEditFile(Dosya, ResimBagKodu(), dynamic_cast<TBlobField *>(Q->FieldByName(QStringLiteral("FILEDATA"))),
+                      true, 0, true, QString(), 0, true);
+  const qint64 Kod = Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+  Q->Close();
+  Cari_Ds->Edit();
+  Alan(Cari_Ds, "BLRSKODU")->SetAsLargeInt(Kod);
+  Cari_Ds->Post();
+  ResimYukle();
+}
+
+void TK_CariF::ResimKaldir() {
+  if (ImageResim->Picture().isNull())
+    return;
+  if (!G()->YetkiKontrol(QStringLiteral("CARIRESIMSILME"), true)) {
+    G()->MesajBilgi(G()->_(QStringLiteral("Bu işlem için yetkiniz yok")), Tip(), btnResimKaldir);
+    return;
+  }
+  if (G()->MesajYESNO(G()->_(QStringLiteral("Resmi kaldırmak istediğinizden emin misiniz.")), MB_DEFBUTTON2,
+                      MB_ICONQUESTION) != mrYes)
+    return;
+  ResimSil();
+  ResimYukle();
+}
+
+void TK_CariF::WebCam() {
+  if (!ResimHakki())
+    return;
+  if (!FKart->KayitHazir())
+    return;
+  // The camera's shot is stored as a picture file is.
+  std::unique_ptr<TDkFotoCekF> F(CreateForm<TDkFotoCekF>(Application));
+  F->FDkGenelCmp = G();
+  const bool Tamam = F->ShowModal() == mrOk;
+  const QString Dosya = F->WebCamFile();
+  F.reset();
+  if (Tamam)
+    ResimEkle(Dosya);
+  QFile::remove(Dosya);
+}
+
+void TK_CariF::WebAc() {
+  const QString Adres = Cari_Ds->Active() && !Cari_Ds->IsEmpty() ? Metin(Cari_Ds, "WEB").trimmed() : QString();
+  if (Adres.isEmpty()) {
+    G()->MesajBilgi(G()->_(QStringLiteral("Web adresi boş olduğu için sayfa açılamaz")), Tip(), DBEditWEB);
+    return;
+  }
+  // An address without a scheme is a web page.
+  QUrl Url = QUrl::fromUserInput(Adres);
+  if (Url.scheme() == QStringLiteral("http") || Url.scheme() == QStringLiteral("https"))
+    QDesktopServices::openUrl(Url);
+}
+
+void TK_CariF::MailGonder() {
+  const QString Adres = Cari_Ds->Active() && !Cari_Ds->IsEmpty() ? Metin(Cari_Ds, "EMAIL").trimmed() : QString();
+  if (Adres.isEmpty()) {
+    G()->MesajBilgi(G()->_(QStringLiteral("Mail adresi boş olduğu için E-mail atılamaz.")), Tip(), DBEditEMAIL);
+    return;
+  }
+  QUrl Url;
+  Url.setScheme(QStringLiteral("mailto"));
+  Url.setPath(Adres);
+  QDesktopServices::openUrl(Url);
+}
+
+void TK_CariF::GibUnvanAl() {
+  if (Cari_Ds->State() == dsEdit || Cari_Ds->State() == dsInsert)
+    TDkGenelCmp::ControlExitMessage();
+  if (!Cari_Ds->Active() || (Cari_Ds->IsEmpty() && Cari_Ds->State() != dsInsert))
+    return;
+  const QString VergiNo = Metin(Cari_Ds, "VERGI_NO").trimmed(), TcNo = Metin(Cari_Ds, "N_TCNO").trimmed();
+  const QString No = !VergiNo.isEmpty() ? VergiNo : TcNo;
+  if (No.isEmpty()) {
+    G()->MesajBilgi(G()->_(QStringLiteral("Vergi No/TC Kimlik No alanlarından birisi girilmelidir!")), Tip(),
+                    btnGIBUnvan);
+    return;
+  }
+  QString Unvan;
+  if (Genel::EDevletSorguAktif()) {
+    // The registered user's title from the online list.
+    auto Liste = DkEStateCustomerQueryOtelU::QueryCustomer(G(), DkEStateCustomerQueryOtelU::cdkEFatura, No, true,
+                                                          Integrator ? *Integrator : TIntegrator());
+    if (Liste && Liste->Registered && !Liste->Customers.empty())
+      Unvan = Liste->Customers.front()->IdentityName;
+  } else {
+    // The local copy of the registered users list.
+    auto Q = Sorgu(QStringLiteral("SELECT FIRST 1 TICARI_UNVANI FROM EFATURA_FIRMA WHERE VERGI_NO=:P1 OR VERGI_NO=:P2"),
+                   {VergiNo, TcNo});
+    if (!Q->IsEmpty())
+      Unvan = Q->Fields()[0]->AsString().trimmed();
+  }
+  if (Unvan.isEmpty()) {
+    G()->MesajBilgi(G()->_(QStringLiteral("\"%s\" nolu firma GIB kayıtlarında bulunamadı!")).replace(QStringLiteral("%s"), No),
+                    Tip(), btnGIBUnvan);
+    return;
+  }
+  if (Cari_Ds->State() != dsEdit && Cari_Ds->State() != dsInsert)
+    Cari_Ds->Edit();
+  Alan(Cari_Ds, "UNVANI")->SetAsString(Unvan);
+  G()->MesajBilgi(G()->_(QStringLiteral("Ticari Unvanı GIB'ten aktarıldı!.")), Tip(), btnGIBUnvan);
 }
 
 void TK_CariF::TicariSayfa(QWidget *P) {
@@ -294,10 +504,101 @@ void TK_CariF::TicariSayfa(QWidget *P) {
                                        {QStringLiteral("Kağıt"), QStringLiteral("Elektronik")},
                                        {QStringLiteral("1"), QStringLiteral("2")}, 112, 50, 160);
   Etiket(this, Grup, QStringLiteral("Posta Kutusu"), 290, 50, 80);
-  DBEditEFATURA_POSTA_KUTUSU = DBEdit(this, Grup, "DBEditEFATURA_POSTA_KUTUSU", S, "EFATURA_POSTA_KUTUSU", 372, 50, 300);
+  DBEditEFATURA_POSTA_KUTUSU = DBEdit(this, Grup, "DBEditEFATURA_POSTA_KUTUSU", S, "EFATURA_POSTA_KUTUSU", 372, 50, 272);
+  btnPostaKutusu = Buton(this, Grup, "btnPostaKutusu", QStringLiteral("..."), 646, 50, 26, 22);
+  btnPostaKutusu->OnClick = [this](TObject *) { PostaKutusuSec(); };
+  btnEFaturaAdres = Buton(this, Grup, "btnEFaturaAdres", QStringLiteral("e-Fatura Adres"), 580, 20, 110, 24);
+  btnEFaturaAdres->OnClick = [this](TObject *) { EFaturaAdresGoster(); };
   DBComboEFATURA_KULLAN->OnChange = [this](TObject *) { EFaturaKontrolleri(); };
   DBCheckKAMU_KURUMU = DBCheckBox(this, Grup, "DBCheckKAMU_KURUMU", S, "KAMU_KURUMU", QStringLiteral("Kamu Kurumu"),
                                   10, 82, 140);
+  btnGIBUnvan = Buton(this, Grup, "btnGIBUnvan", QStringLiteral("Ticari Unvanı GIB den al"), 372, 80, 200, 26);
+  btnGIBUnvan->OnClick = [this](TObject *) { GibUnvanAl(); };
+
+  // The e-invoice address, shown as its own dialog.
+  PanelEFaturaAdres = KartKontrolleri::Panel(this, P, "PanelEFaturaAdres", alNone, 300);
+  PanelEFaturaAdres->SetWidth(420);
+  PanelEFaturaAdres->Hide();
+  const struct {
+    const char *Alan, *Baslik, *Yardim;
+  } Adres[] = {{"EFATURA_ADR_CADDE", "Cadde/Sokak", "Meydan/bulvar/cadde/sokak/küme evler/site adı bilgileri"},
+               {"EFATURA_ADR_MAHALLE", "Mahalle", nullptr},
+               {"EFATURA_ADR_KOY", "Kasaba/Köy", "Kasaba/köy/mezra/mevkii bilgileri"},
+               {"EFATURA_ADR_BINAADI", "Bina Adı", "Bina ve/veya blok adı bilgileri"},
+               {"EFATURA_ADR_BLOKADI", "Blok Adı", nullptr},
+               {"EFATURA_ADR_DISNO", "Dış Kapı No", nullptr},
+               {"EFATURA_ADR_ICNO", "İç Kapı No", nullptr},
+               {"EFATURA_ADR_PKODU", "Posta Kodu", nullptr},
+               {"EFATURA_ADR_ID", "Adres Kodu", "Yetkili makamlarca verilmiş adres kodu"}};
+  int AY = 10;
+  for (const auto &A : Adres) {
+    Etiket(this, PanelEFaturaAdres, QString::fromUtf8(A.Baslik), 10, AY, 100);
+    TDBEdit *E = DBEdit(this, PanelEFaturaAdres, (QByteArray("DBEdit") + A.Alan).constData(), S, A.Alan, 112, AY, 260);
+    if (A.Yardim) {
+      TButton *B = Buton(this, PanelEFaturaAdres, (QByteArray("btnYardim") + A.Alan).constData(), QStringLiteral("?"),
+                         376, AY, 24, 22);
+      const QString Metin = QString::fromUtf8(A.Yardim);
+      B->OnClick = [E, Metin](TObject *) { G()->MesajBilgi(G()->_(Metin), Tip(), E); };
+    }
+    AY += 28;
+  }
+  btnEFaturaAdresTamam = Buton(this, PanelEFaturaAdres, "btnEFaturaAdresTamam", QStringLiteral("Tamam"), 310, AY + 4, 90, 26);
+  btnEFaturaAdresTamam->SetModalResult(mrOk);
+
+  // The mailboxes of a registered taxpayer to choose from.
+  PanelPostaKutusu = KartKontrolleri::Panel(this, P, "PanelPostaKutusu", alNone, 220);
+  PanelPostaKutusu->SetWidth(340);
+  PanelPostaKutusu->Hide();
+  ListPostaKutusu = new TListBox(this);
+  ListPostaKutusu->SetName(QStringLiteral("ListPostaKutusu"));
+  ListPostaKutusu->SetParent(PanelPostaKutusu);
+  ListPostaKutusu->SetBounds(8, 8, 324, 170);
+  btnPostaKutusuTamam = Buton(this, PanelPostaKutusu, "btnPostaKutusuTamam", QStringLiteral("Tamam"), 146, 186, 90, 26);
+  btnPostaKutusuTamam->SetModalResult(mrOk);
+  auto *Vazgec = Buton(this, PanelPostaKutusu, "btnPostaKutusuVazgec", QStringLiteral("Vazgeç"), 242, 186, 90, 26);
+  Vazgec->SetModalResult(mrCancel);
+}
+
+void TK_CariF::EFaturaAdresGoster() {
+  if (!FKart->KayitHazir() && !FKart->Duzenleniyor())
+    return;
+  G()->PanelFormGoster(PanelEFaturaAdres, G()->_(QStringLiteral("Adres Bilgileri")), true, true, false);
+}
+
+void TK_CariF::PostaKutusuSec() {
+  if (!Cari_Ds->Active() || (Cari_Ds->IsEmpty() && Cari_Ds->State() != dsInsert))
+    return;
+  if (FKart->Duzenleniyor())
+    TDkGenelCmp::ControlExitMessage();
+  const QString VergiNo = Metin(Cari_Ds, "VERGI_NO").trimmed();
+  const QString No = !VergiNo.isEmpty() ? VergiNo : Metin(Cari_Ds, "N_TCNO").trimmed();
+  // "Varsayılan" (no alias) first, then each alias found for the number.
+  QStringList Kutular;
+  if (Genel::EDevletSorguAktif()) {
+    TStringList Bulunan;
+    DkEStateCustomerQueryOtelU::QueryCustomerToStrings(G(), DkEStateCustomerQueryOtelU::cdkEFatura, No, true, false,
+                                                       nullptr, &Bulunan, Integrator ? *Integrator : TIntegrator());
+    Kutular = Bulunan.ToStringList();
+  } else {
+    auto Q = Sorgu(QStringLiteral("SELECT POSTA_KUTUSU FROM EFATURA_FIRMA WHERE VERGI_NO=:P1 ORDER BY BLKODU"), {VergiNo});
+    for (; !Q->Eof(); Q->Next())
+      if (!Q->Fields()[0]->AsString().trimmed().isEmpty())
+        Kutular << Q->Fields()[0]->AsString().trimmed();
+  }
+  FPostaKutulari = QStringList{QString()} + Kutular;
+  ListPostaKutusu->Items().Assign(QStringList{G()->_(QStringLiteral("Varsayılan"))} + Kutular);
+  ListPostaKutusu->SetItemIndex(
+      std::max(0, static_cast<int>(FPostaKutulari.indexOf(Metin(Cari_Ds, "EFATURA_POSTA_KUTUSU").trimmed()))));
+  if (G()->PanelFormGoster(PanelPostaKutusu, G()->_(QStringLiteral("Posta Kutusu")), true, true, false) != mrOk ||
+      ListPostaKutusu->ItemIndex() < 0)
+    return;
+  if (!FKart->Duzenleniyor())
+    Cari_Ds->Edit();
+  const QString Secilen = FPostaKutulari.value(ListPostaKutusu->ItemIndex());
+  if (Secilen.isEmpty())
+    Alan(Cari_Ds, "EFATURA_POSTA_KUTUSU")->Clear();
+  else
+    Alan(Cari_Ds, "EFATURA_POSTA_KUTUSU")->SetAsString(Secilen);
 }
 
 void TK_CariF::NufusSayfa(QWidget *P) {
@@ -391,6 +692,7 @@ void TK_CariF::Yenile() {
   EFaturaKontrolleri();
   if (PageControl1->ActivePage() == TabBakiye)
     BakiyeTopla();
+  ResimYukle();
 }
 
 void TK_CariF::EFaturaKontrolleri() {
@@ -400,6 +702,7 @@ void TK_CariF::EFaturaKontrolleri() {
                               ? DBComboEFATURA_KULLAN->Values().Strings(DBComboEFATURA_KULLAN->ItemIndex())
                               : (Kayit ? Metin(Cari_Ds, "EFATURA_KULLAN") : QString());
   DBComboEFATURA_SENARYO->SetEnabled(Secilen == QStringLiteral("1"));
+  btnEFaturaAdres->SetEnabled(Secilen == QStringLiteral("1"));
   DBComboEFATURA_GONDTIPI->SetEnabled(Secilen == QStringLiteral("2"));
   if (Secilen == QStringLiteral("1") && Kayit && FKart && FKart->Duzenleniyor() &&
       Alan(Cari_Ds, "EFATURA_SENARYO")->AsInteger() < 1)
@@ -749,9 +1052,11 @@ void TK_CariF::MisafirKaydetExecute() {
 }
 
 void TK_CariF::KodDegistirExecute() {
-  // A saved record first; the code change form itself is not part of the program yet.
+  // A saved record first; the card shows the new code afterwards.
   if (!FKart->KayitHazir())
     return;
+  if (Genel::KodDegistirFormuAc(QStringLiteral("CARI"), Alan(Cari_Ds, "CARIKODU")->AsString(), -1, -1) == mrOk)
+    CariKartAc(nullptr, nullptr, Alan(Cari_Ds, "BLKODU")->AsLargeInt());
 }
 
 void TK_CariF::FormShow(TObject *) {

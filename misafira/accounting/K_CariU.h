@@ -10,6 +10,7 @@
 #include "dklib/controls/DkFormBaseU.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -25,7 +26,10 @@ class TDkAdQuery;
 class TDkDBComboBox;
 class TDkDBNavigator;
 class TKayitKarti;
+class TGroupBox;
+class TImage;
 class TLabel;
+class TListBox;
 class TPageControl;
 class TPanel;
 class TTabSheet;
@@ -53,6 +57,18 @@ public:
   TPanel *PanelButon = nullptr, *PanelBilgi = nullptr, *PanelNav = nullptr;
   TButton *btnCariAra = nullptr, *btnMisafirKaydet = nullptr, *btnKapat = nullptr, *btnKodDegistir = nullptr,
           *btnGrupKaydi = nullptr;
+  // Beside the edits: the special-code pickers, the web page, the mail, the title of the
+  // registered taxpayer.
+  TButton *btnOZEL_KOD1 = nullptr, *btnOZEL_KOD2 = nullptr, *btnOZEL_KOD3 = nullptr, *btnWEB = nullptr,
+          *btnEMAIL = nullptr, *btnGIBUnvan = nullptr, *btnPostaKutusu = nullptr, *btnEFaturaAdres = nullptr;
+  // The e-invoice address ("Adres Bilgileri") and the mailbox choice, each shown as a dialog.
+  TPanel *PanelEFaturaAdres = nullptr, *PanelPostaKutusu = nullptr;
+  TButton *btnEFaturaAdresTamam = nullptr, *btnPostaKutusuTamam = nullptr;
+  TListBox *ListPostaKutusu = nullptr;
+  // The picture (shown with the right CARIRESIMGORME) and its buttons.
+  TGroupBox *GroupResim = nullptr;
+  TImage *ImageResim = nullptr;
+  TButton *btnResimEkle = nullptr, *btnResimGoster = nullptr, *btnResimKaldir = nullptr, *btnWebCam = nullptr;
   TLabel *LabelBLKODU = nullptr, *LabelUNVANI = nullptr, *LabelADI_SOYADI = nullptr;
   TDkDBNavigator *DBNavigator1 = nullptr;
   TPageControl *PageControl1 = nullptr;
@@ -88,6 +104,19 @@ public:
   void CariAraExecute();
   void MisafirKaydetExecute();
   void KodDegistirExecute();
+  void WebAc();
+  void MailGonder();
+  // "Ticari Unvanı GIB den al": the title of the registered taxpayer of VERGI_NO (else N_TCNO).
+  void GibUnvanAl();
+  // The mailbox button: "Varsayılan" and the aliases of the registered taxpayer.
+  void PostaKutusuSec();
+  void EFaturaAdresGoster();
+  // "Resim Ekle": AFile, or the file the user picks (empty).
+  void ResimEkle(const QString &ADosya);
+  void ResimKaldir();
+  void WebCam();
+  // The account's picture from the file database.
+  void ResimYukle();
   void GrupDoldur();
   // The sub-groups of the chosen group.
   void AltGrupDoldur();
@@ -114,6 +143,10 @@ private:
   std::unique_ptr<TCariKartiErisim> FErisim;
   QString FBakiyeDurumu;
   double FBakiye = 0;
+  QString ResimBagKodu() const;
+  bool ResimHakki();
+  void ResimSil();
+  QStringList FPostaKutulari; // the values of the mailbox list ("": the default)
 };
 
 extern TK_CariF *K_CariF;

@@ -7,7 +7,9 @@
 #include "misafira/accounting/K_BankaU.h"
 #include "misafira/accounting/K_BankaTransferU.h"
 #include "misafira/accounting/K_KasaHrU.h"
+#include "misafira/accounting/K_OdemeU.h"
 #include "misafira/accounting/MuhasebeKurallariU.h"
+#include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
@@ -56,6 +58,24 @@ void MuhasebeKaydet() {
   MenuKomutuKaydet(QStringLiteral("YBankaTransferi1"), [](TObject *) { Genel::FormAc(K_BankaTransferF); });
   // "Banka > Banka Kaydı": the bank card.
   MenuKomutuKaydet(QStringLiteral("YBankaKaydi1"), [](TObject *) { Genel::FormAc(K_BankaF); });
+  // "Kasa > Kasa Grup Kayıt": the groups of cash movements (no right of its own).
+  MenuKomutuKaydet(QStringLiteral("YKasaGrupKayit1"), [](TObject *) {
+    Genel::GenelGrupAc(QStringLiteral("KASAHR"), AnaF ? AnaF->MenuItem(QStringLiteral("YKasaGrupKayit1")) : nullptr);
+  });
+  // The stay card's payment card: the stay, then the movement asked for or a new one.
+  OdemeKartiAcici = [](qint64 ARez, qint64 AHareket, bool AYeni) {
+    Genel::FormAc(K_OdemeF);
+    if (!K_OdemeF)
+      return;
+    SecilenBlKodu = double(ARez);
+    K_OdemeF->CariBulExecute(false);
+    if (AHareket > 0)
+      K_OdemeF->HareketBul(AHareket);
+    if (AYeni)
+      K_OdemeF->Odeme_Ds->Append();
+  };
+  // The bank of the stay card's quick entry, as the movement card picks it.
+  HareketBankaSecici = K_CariHrU::BankaSec;
 }
 
 } // namespace Muhasebe

@@ -282,10 +282,10 @@ void TK_RezKF::KayitSonrasi() {
                                          : QStringLiteral("Oda ücreti ile ödeme ücreti arasında fark bulunmaktadır."
                                                           "^MKalan farkı harekete işlemek istiyor musunuz?");
       if (Dk->MesajYESNO(Cevir(Soru), MB_DEFBUTTON2, MB_ICONQUESTION) == mrYes) {
-        // The folio's quick entry of "Oda Ücreti" opens here with the difference as its
-        // amount.
+        // The folio's quick entry of "Oda Ücreti" with the difference as its amount.
         PageControl1->SetActivePage(TabOdeme);
         FOnerilenOdaUcreti = Fark;
+        HareketAc(btnOdaUcreti, Fark);
       }
     }
   }

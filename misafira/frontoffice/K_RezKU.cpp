@@ -37,6 +37,9 @@
 using namespace KartKontrolleri;
 
 TK_RezKF *K_RezKF = nullptr;
+std::function<void(qint64, qint64, bool)> OdemeKartiAcici;
+std::function<bool(TDataSet *, TDkDBComboBox *, TDkDBComboBox *)> HareketBankaSecici;
+QString HizliHareketAdi;
 
 bool YazdirOnay = false;
 
@@ -245,8 +248,7 @@ void TK_RezKF::Olustur() {
   // folio; their actions stand here for the keys.
   KonaklamaYazdir = Aksiyon(ActionList1, "KonaklamaYazdir", QStringLiteral("Konaklama K."), QStringLiteral("F4"), {});
   KonaklamaYazdir->SetEnabled(false);
-  OdemeSil = Aksiyon(ActionList1, "OdemeSil", QStringLiteral("Sil"), QStringLiteral("Alt+3"), {});
-  OdemeSil->SetEnabled(false);
+  OdemeSil = Aksiyon(ActionList1, "OdemeSil", QStringLiteral("Sil"), QStringLiteral("Alt+3"), [this] { OdemeSilExecute(); });
   // The card's shortcuts in the shortcut service's editor.
   Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QStringLiteral("F12"), [this] {
     if (DkPKF)
@@ -304,6 +306,10 @@ void TK_RezKF::Olustur() {
   OdemeSayfasi();
   FaturaSayfasi();
   YazdirPaneli();
+  PageControl1->OnChange = [this](TObject *) {
+    if (PageControl1->ActivePage() == TabOdeme)
+      OdemeSayfasinaGir();
+  };
 
   EnterIleIlerle(this);
 }
@@ -367,6 +373,27 @@ void TK_RezKF::VeriKumeleri() {
   // The folio, the invoices and their account queries.
   Odeme_Ds = KartSorgusu(this, "Odeme_Ds", QString());
   Odeme_S = Kaynak(this, "Odeme_S", Odeme_Ds);
+  // The folio's amounts in the program's formats, whoever opens it.
+  Odeme_Ds->AfterOpen = [](TDataSet *D) {
+    TDkGenelCmp::FieldHassAyarla({D->FieldByName(QStringLiteral("BORC")), D->FieldByName(QStringLiteral("ALACAK"))},
+                                 TutarFormati, TutarEditFormati);
+  };
+  Odeme_Ds->AfterInsert = [](TDataSet *D) {
+    const double Simdi = SunucuZamani();
+    for (const char *A : {"KAYIT_TARIHI", "KAYIT_SAATI", "VADE_TARIHI"})
+      Alan(D, QString::fromLatin1(A))->SetAsDateTime(Simdi);
+    Alan(D, QStringLiteral("KAYDEDEN"))->SetAsString(G()->LoginUserName);
+    Alan(D, QStringLiteral("ISLEM_TURU"))->SetAsInteger(1);
+  };
+  Odeme_Ds->AfterEdit = [](TDataSet *D) {
+    Alan(D, QStringLiteral("DEGISTIREN"))->SetAsString(G()->LoginUserName);
+    Alan(D, QStringLiteral("DEGISTIRME_TARIHI"))->SetAsDateTime(SunucuZamani());
+  };
+  Odeme_Ds->BeforePost = [this](TDataSet *D) { Odeme_DsBeforePost(D); };
+  Odeme_Ds->AfterPost = [this](TDataSet *D) { Odeme_DsAfterPost(D); };
+  Odeme_Ds->BeforeDelete = [this](TDataSet *D) { Odeme_DsBeforeDelete(D); };
+  Odeme_Ds->AfterDelete = [](TDataSet *D) { G()->TrsCommitA(D_Genel->Ana_DB, {D}, {}); };
+  Odeme_Ds->AfterCancel = [](TDataSet *D) { G()->TrsRollbackA({D}); };
   Cari_Q = KartSorgusu(this, "Cari_Q", QString());
   Cari_Q->SetCachedUpdates(false);
   Cari_Q->AfterScroll = [this](TDataSet *D) { Cari_QAfterScroll(D); };
@@ -499,8 +526,9 @@ void TK_RezKF::KayitSayfasi() {
   };
   DBCalcGUNLUKUCRET->OnChange = [this](TObject *) { GunlukUcretDegisti(); };
   Etiket(this, GroupSorumlu, QStringLiteral("Mali Sorumlu"), 12, Y += D, 96);
-  DBEditMALISORUMLU = DBEdit(this, GroupSorumlu, "DBEditMALISORUMLU", Rez_S, "MALISORUMLU", 110, Y, 180);
+  DBEditMALISORUMLU = DBEdit(this, GroupSorumlu, "DBEditMALISORUMLU", Rez_S, "MALISORUMLU", 110, Y, 128);
   DBEditMALISORUMLU->SetReadOnly(true);
+  MaliSorumluButonlari(Y);
   Etiket(this, GroupSorumlu, QStringLiteral("Sorumluluk"), 12, Y += D, 96);
   DBComboSORUMLULUK = DBComboBox(this, GroupSorumlu, "DBComboSORUMLULUK", Rez_S, "SORUMLULUK",
                                  {QString(), SorumlulukMetni(1), SorumlulukMetni(2), SorumlulukMetni(3)},
@@ -598,6 +626,9 @@ void TK_RezKF::OdemeSayfasi() {
                       {"ALACAK", "Alacak", 100},
                       {"KAYDEDEN", "Kaydeden", 90}});
   GridOdeme->SetAlign(alClient);
+  GridOdeme->OnDblClick = [this](TObject *) { HareketAc(btnDuzenle, 0); };
+  FolioButonlari();
+  HizliPanel();
 }
 
 void TK_RezKF::FaturaSayfasi() {

@@ -24,6 +24,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
@@ -160,6 +161,10 @@ public:
   TDBCalcEdit *DBCalcUCRET = nullptr;
   TGroupBox *GroupSorumlu = nullptr;
   TDBEdit *DBEditMALISORUMLU = nullptr;
+  // The responsible account: chosen through the account search, or removed.
+  TButton *btnMaliSorumluBul = nullptr, *btnMaliSorumluSil = nullptr;
+  void MaliSorumluBul();
+  void MaliSorumluSil();
   TDkDBComboBox *DBComboSORUMLULUK = nullptr;
   TDBEdit *DBEditNOT1 = nullptr, *DBEditNOT2 = nullptr;
   // Each edit's button picks one of the special codes used for stays.
@@ -176,6 +181,41 @@ public:
   // Debit, credit, the balance (their absolute difference) and its side.
   TCalcEdit *RxCalcBRC = nullptr, *RxCalcALC = nullptr, *RxCalcBKY = nullptr;
   TLabel *LabelBakiyeDurum = nullptr;
+  // The folio's buttons: the ten quick entries (nine charges and "Ödeme"), the payment card
+  // for a new movement or the current one, and the delete.
+  TPanel *PanelFolio = nullptr;
+  TButton *btnOdaUcreti = nullptr, *btnEkYatak = nullptr, *btnLokanta = nullptr, *btnBar = nullptr,
+          *btnTelefon = nullptr, *btnBufe = nullptr, *btnCamasir = nullptr, *btnYemek = nullptr,
+          *btnIcecek = nullptr, *btnOdeme = nullptr;
+  TButton *btnYeniHareket = nullptr, *btnDuzenle = nullptr, *btnSil = nullptr;
+  // The quick panel ("Hızlı Ödeme"), shown as a dialog over the card.
+  TPanel *PanelHizliOdeme = nullptr;
+  TLabel *LabelHarcama = nullptr;
+  TCalcEdit *CalcHarcama = nullptr, *CalcOdeme = nullptr; // "Harcama Tutarı", "Ödeme Tutarı"
+  TCheckBox *CheckPesin = nullptr;                        // "Peşin Ödeme"
+  TDkDBComboBox *DBComboODEME_TURU = nullptr;             // "Ödeme İşlem Türü": 1, 2, 7, 8
+  TDBEdit *DBEditHizliACIKLAMA1 = nullptr;
+  TGroupBox *GroupHizliBanka = nullptr, *GroupHizliPos = nullptr, *GroupHizliKKarti = nullptr;
+  TDBEdit *DBEditHizliBANKA_ADI = nullptr;
+  TButton *btnHizliBanka = nullptr;
+  TDkDBComboBox *DBComboHizliPOS_DETAY = nullptr, *DBComboHizliKKARTI_DETAY = nullptr;
+  TButton *btnOde = nullptr;        // "Tamam"
+  TButton *DkWinButton16 = nullptr; // "Vazgeç"
+
+  // Entering "Ödeme Bilgileri": the owner's account made when missing, the folio and the
+  // balance; refused while the stay is being edited or has no room owner.
+  void OdemeSayfasinaGir();
+  // A folio entry for the button Sender: a quick entry for the ten quick buttons (ATutar the
+  // room charge proposed for "Oda Ücreti"), the payment card for the others.
+  void HareketAc(TButton *Sender, double ATutar);
+  // "Tamam" of the quick panel: the charge and its payment, saved together or not at all.
+  void btnOdeClick();
+  // "Vazgeç" of the quick panel: the entry dropped, the panel closed.
+  void DkWinButton16Click();
+  // "Sil": the current folio movement with its side rows.
+  void OdemeSilExecute();
+  // The rooms of the stay ("101,102 Nolu Oda").
+  QString OdaNolariMetni();
 
   // The guest choice of the registration-card print (the main form shows it).
   TPanel *PanelYazdir = nullptr;
@@ -308,6 +348,22 @@ private:
   void OzelKodSec(TDkDBBtnEdit *AEdit, const QString &AKolon);
   // The notification buttons for a state (the chosen entry of the state list).
   void AKBSDurumaGore(int ARezerve);
+  void FolioButonlari();
+  void MaliSorumluButonlari(int ATop);
+  void HizliPanel();
+  // The bank groups of the quick panel for the kind ATur (-1: the movement's).
+  void HizliGruplar(int ATur = -1);
+  void HizliBankaSec();
+  // The quick entry's payment, on the account by the stay's responsibility.
+  void OdemeYaz(int ATur, qint64 ARez, const QString &AAciklama, const QVariantList &ABanka);
+  qint64 SorumluCari(const QString &AOzelKodu);
+  // The room owner guest of the stay (0: none) after the checks of the folio.
+  qint64 FolioSahibi(QWidget *AKontrol);
+  void Odeme_DsBeforePost(TDataSet *DataSet);
+  void Odeme_DsAfterPost(TDataSet *DataSet);
+  void Odeme_DsBeforeDelete(TDataSet *DataSet);
+  bool FHizliIslem = false;  // a quick entry saves: the folio commits once, at its end
+  bool FHizliTamam = false;  // the quick entry completed
   bool FTarihKurali = false;
   // The guest line moved to a new stay by the split check-out, until that stay is saved.
   qint64 FAyrilanSatir = 0;
@@ -327,3 +383,12 @@ public:
 };
 
 extern TK_RezKF *K_RezKF;
+
+// The stay payment card of the accounts, which the accounting library registers: opened on
+// the stay ARez; AHareket above 0 shows that movement, AYeni starts a new one.
+extern std::function<void(qint64 ARez, qint64 AHareket, bool AYeni)> OdemeKartiAcici;
+// The bank of a folio movement (registered by the accounting library): the POS plan table
+// for kind 8, the bank-account search for 2 and 5; the bank's lists into the two combos.
+extern std::function<bool(TDataSet *AHareket, TDkDBComboBox *APos, TDkDBComboBox *AKart)> HareketBankaSecici;
+// The caption of the folio button that opened the last quick entry.
+extern QString HizliHareketAdi;

@@ -6,6 +6,7 @@
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "misafira/shell/GenelU.h"
 #include "misafira/shell/MuhasebeKodlariU.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/DateTime.h"
@@ -112,6 +113,21 @@ const QStringList &TD_Genel::CariAlanlari() {
                              QStringLiteral("ACIKLAMA1"),    QStringLiteral("BORC"),   QStringLiteral("ALACAK"),
                              QStringLiteral("EVRAK_NO"),     QStringLiteral("ENTEGRASYON")};
   return L;
+}
+
+void TD_Genel::CariHrEvrakNoKontrol(TDataSet *DataSet, QWidget *AKontrol) {
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(Ana_DB);
+  Q.SetTransaction(Ana_TR);
+  Q.SQL()->SetText(QStringLiteral("SELECT FIRST 1 BLKODU FROM CARIHR WHERE BLKODU<>:K AND UPPER(EVRAK_NO)=:E"));
+  Q.ParamByName(QStringLiteral("K"))->SetAsLargeInt(DataSet->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt());
+  const QString No = DataSet->FieldByName(QStringLiteral("EVRAK_NO"))->AsString();
+  Q.ParamByName(QStringLiteral("E"))->SetAsString(TDkGenelCmp::FUPEng(No));
+  Q.Open();
+  Genel()->MesajBilgiExit(!Q.IsEmpty(),
+                          QLatin1Char('"') + No + QLatin1Char('"') +
+                              Genel()->_(QStringLiteral(" Evrak No Daha önce Başka Bir Harekete Tanımlanmış !")),
+                          static_cast<std::uint16_t>(GenelMesajTipi), AKontrol);
 }
 
 void TD_Genel::BankaHrEkle(bool Sil, TDataSet *DS) { KayitliKurallar().BankaHrEkle(*this, Sil, DS); }

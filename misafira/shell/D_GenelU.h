@@ -344,6 +344,9 @@ public:
   void CariHrEnt_DsAfterEdit(TDataSet *DataSet);
   void CariHrEnt_DsBeforePost(TDataSet *DataSet);
   void CariHrEnt_DsBeforeDelete(TDataSet *DataSet);
+  // A movement's document number is no other movement's, in any letter case; else the save
+  // stops with its message at AKontrol.
+  void CariHrEvrakNoKontrol(TDataSet *DataSet, QWidget *AKontrol);
   void KasaHrE_DsAfterInsert(TDataSet *DataSet);
   void KasaHrE_DsBeforePost(TDataSet *DataSet);
   void BankaHr_DsAfterInsert(TDataSet *DataSet);

@@ -359,6 +359,11 @@ void FiltreOzelKriterSil(class TScrollBox *ScrBox);
 // The group form TK_GenelGrupF on the groups of the kind Entegrasyon ("CARI", "KASAHR"); a
 // given menu item titles it.
 void GenelGrupAc(const QString &Entegrasyon, TMenuItem *MenuItem = nullptr);
+// The code-change form for the kind KodTipi ("CARI") and the present code Kod, shown modally
+// and freed; its modal result (mrOk once the code was changed).
+int KodDegistirFormuAc(const QString &KodTipi, const QString &Kod, int ImageIndex = -1, qint64 BlKod = -1);
+// Opens the sub-group form on the sub-groups of group GrupAdi of that kind.
+void GenelAltGrupAc(const QString &Entegrasyon, const QString &GrupAdi, TMenuItem *MenuItem = nullptr);
 
 } // namespace Genel
 

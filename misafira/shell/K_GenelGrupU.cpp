@@ -8,6 +8,7 @@
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
+#include "misafira/shell/K_GenelGrupAltU.h"
 #include "platform/db/DataSource.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ActnList.h"
@@ -171,7 +172,7 @@ TK_GenelGrupF::~TK_GenelGrupF() {
 }
 
 void TK_GenelGrupF::AltGrupExecute() {
-  // A saved group first; the sub-group form is not part of the program yet.
+  // A saved group first, then its sub-groups.
   TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
   TDataSet *Ds = GenelGrup_S->DataSet();
   if (!G || !Ds)
@@ -186,16 +187,21 @@ void TK_GenelGrupF::AltGrupExecute() {
                   static_cast<std::uint16_t>(GenelMesajTipi), DBNavigator1);
     return;
   }
+  Genel::GenelAltGrupAc(GrupEntegrasyon, Ds->FieldByName(QStringLiteral("GRUP_ADI"))->AsString(), MenuItem);
 }
 
 namespace Genel {
 
 void GenelGrupAc(const QString &Entegrasyon, TMenuItem *MenuItem) {
-  // 2. The form on the kind, 3. its groups and count, 4. a waiting group name.
+  // 1. A sub-group form of another kind closes; 2. the form on the kind, 3. its groups and
+  //    count, 4. a waiting group name.
+  if (K_GenelGrupAltF && GrupEntegrasyon != Entegrasyon)
+    K_GenelGrupAltF->Close();
   GrupEntegrasyon = Entegrasyon;
   FormAc(K_GenelGrupF);
   if (!K_GenelGrupF || !D_Genel || !gDkZenvaraGenel)
     return;
+  K_GenelGrupF->MenuItem = MenuItem;
   TDkAdQuery *Ds = D_Genel->GenelGrup_Ds;
   gDkZenvaraGenel->DataSetAcInt(Ds, {QVariant(Entegrasyon)});
   if (MenuItem)

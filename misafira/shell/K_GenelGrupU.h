@@ -38,6 +38,8 @@ public:
   TDBEdit *DBEditGRUP_ADI = nullptr, *DBEditACIKLAMA = nullptr;
   TDkDBNavigator *DBNavigator1 = nullptr;
   TStatusBar *StatusBar1 = nullptr;
+  // The menu item the form was opened for (its sub-group form takes its header).
+  TMenuItem *MenuItem = nullptr;
 
   void AltGrupExecute();
 };

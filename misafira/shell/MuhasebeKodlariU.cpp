@@ -130,4 +130,15 @@ QString CariHrEvrakNo(qint64 AKey) { return Numara(QStringLiteral("CH"), AKey, 6
 QString KasaHrEvrakNo(qint64 AKey) { return Numara(QStringLiteral("KH"), AKey, 8); }
 QString CekSenetEvrakNo(qint64 AKey) { return Numara(QStringLiteral("CS"), AKey, 8); }
 
+qint64 SorumluCari(qint64 ASahip, qint64 ASorumlu, int ASorumluluk, const QString &AOzelKodu) {
+  if (ASorumlu < 1 || ASorumluluk < 1)
+    return ASahip;
+  const bool OdaUcreti = AOzelKodu == QStringLiteral("Oda Ücreti");
+  switch (ASorumluluk) {
+  case 1: return OdaUcreti ? ASorumlu : ASahip;
+  case 2: return OdaUcreti ? ASahip : ASorumlu;
+  default: return ASorumlu;
+  }
+}
+
 } // namespace MuhasebeKodlari

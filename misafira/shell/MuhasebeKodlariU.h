@@ -48,4 +48,10 @@ QString CariHrEvrakNo(qint64 AKey);
 QString KasaHrEvrakNo(qint64 AKey);
 QString CekSenetEvrakNo(qint64 AKey);
 
+// The account a stay's movement is posted on: the room holder's (ASahip), or the stay's
+// responsible account (ASorumlu) for the spending it has taken over: SORUMLULUK 1 the room
+// charge ("Oda Ücreti"), 2 everything else, 3 all. Without a responsible account or a split
+// (either below 1) the room holder's.
+qint64 SorumluCari(qint64 ASahip, qint64 ASorumlu, int ASorumluluk, const QString &AOzelKodu);
+
 } // namespace MuhasebeKodlari

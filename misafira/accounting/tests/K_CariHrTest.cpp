@@ -17,6 +17,9 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "dklib/navigation/K_AKFKisayolFormU.h"
+#include "platform/db/MemData.h"
+#include "platform/rtl/SysUtils.h"
 #include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
@@ -240,6 +243,67 @@ TEST_F(K_CariHrKartTesti, ThePosBankButtonTakesTheLineOfThePosTable) {
   ASSERT_TRUE(Kaydet(F->CariHr_Ds)) << Mesajlar.join('|').toStdString();
   const qint64 K = F->CariHr_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
   EXPECT_DOUBLE_EQ(Oku(QStringLiteral("SELECT PROVIZYON_TUTARI FROM CARIHR WHERE BLKODU=?"), {K}).toDouble(), 10);
+}
+
+// The special-code button offers the codes used on movements; the amounts show in the
+// program's amount format; "Kısayollar" opens the shortcut editor over the card's actions.
+TEST_F(K_CariHrKartTesti, TheSpecialCodeTheAmountFormatAndTheShortcutsOfTheCard) {
+  ASSERT_TRUE(Gir());
+  TK_CariHrF *F = KartAc();
+  Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, EVRAK_NO, ISLEM_TURU, ALACAK, KAYIT_TARIHI, OZEL_KODU) "
+                          "VALUES (900, 7, 'CH000900', 7, 1250.5, '2026-01-05', 'Depozito')"));
+  F->HareketAc(900);
+  EXPECT_EQ(F->DBEditALACAK->text(), FormatFloat(TutarFormati, 1250.5));
+  Bas(F->DsInsert);
+  QStringList Liste;
+  Testing::TModalDriver Surucu([&](QWidget *W) {
+    auto *L = W->findChild<TListBox *>(QStringLiteral("ListOZELKOD"));
+    auto *B = W->findChild<TButton *>(QStringLiteral("BtnOZELKODTAMAM"));
+    if (!L || !B)
+      return false;
+    Liste = L->Items().ToStringList();
+    L->SetItemIndex(0);
+    QTest::mouseClick(B, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->btnOZEL_KODU, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(Liste, QStringList{QStringLiteral("Depozito")});
+  EXPECT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("OZEL_KODU"))->AsString(), QStringLiteral("Depozito"));
+  F->CariHr_Ds->Cancel();
+  QStringList Adlar;
+  Testing::WhenModal<TK_AKFKisayolFormF>([&](TK_AKFKisayolFormF *K) {
+    EXPECT_EQ(K->ActionList, F->ActionKS);
+    for (K->Kisayol_T->First(); !K->Kisayol_T->Eof(); K->Kisayol_T->Next())
+      Adlar << K->Kisayol_T->FieldByName(QStringLiteral("NAME"))->AsString();
+    K->Close();
+  });
+  QTest::mouseClick(F->btnKisayollar, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Adlar.contains(QStringLiteral("CariBul")));
+}
+
+// A click on the card's surface is "Cari Bul": the search, then a new movement of the chosen account.
+TEST_F(K_CariHrKartTesti, AClickOnTheCardsSurfaceSearchesAnAccount) {
+  ASSERT_TRUE(Gir());
+  TK_CariHrF *F = KartAc();
+  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI) VALUES (8, 'C8', 'Ece', 'Su', 'Su AŞ')"));
+  Testing::TModalDriver Surucu([](QWidget *W) {
+    auto *A = dynamic_cast<TA_CariAraF *>(W);
+    if (!A || !A->isVisible())
+      return false;
+    SecilenBlKodu = 8;
+    A->SetModalResult(mrOk);
+    return true;
+  });
+  auto *Yuzey = F->findChild<QWidget *>(QStringLiteral("PanelHareket"));
+  ASSERT_TRUE(Yuzey);
+  QTest::mouseClick(Yuzey, Qt::LeftButton, {}, QPoint(Yuzey->width() - 10, Yuzey->height() - 10));
+  Testing::Settle();
+  ASSERT_TRUE(Surucu.Acted);
+  EXPECT_EQ(F->LabelUNVANI->Caption(), QStringLiteral("Su AŞ"));
+  EXPECT_EQ(F->CariHr_Ds->State(), dsInsert);
+  F->CariHr_Ds->Cancel();
 }
 
 } // namespace

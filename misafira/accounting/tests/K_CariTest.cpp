@@ -5,6 +5,10 @@
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "dklib/controls/DkQtModulIntf.h"
+#include "dklib/controls/attach/DkFotoCekU.h"
+#include "misafira/shell/K_CrStKodU.h"
+#include "misafira/shell/K_GenelGrupAltU.h"
 #include "misafira/shell/K_GenelGrupU.h"
 #include "misafira/shell/K_MesajU.h"
 
@@ -19,8 +23,11 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QFileDialog>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -366,6 +373,27 @@ TEST_F(K_CariKartTesti, AGroupSavedInTheGroupFormIsOfferedByTheCard) {
   ASSERT_TRUE(Kaydet(Ds)) << Mesajlar.join('|').toStdString();
   EXPECT_EQ(Oku(QStringLiteral("SELECT ENTEGRASYON FROM GENEL_GRUP WHERE GRUP_ADI='Kurumsal'")).toString(),
             QStringLiteral("CARI"));
+  // Its sub-groups: "Bayi" saved under "Kurumsal".
+  G->AltGrup->Execute();
+  Testing::Settle();
+  TK_GenelGrupAltF *A = K_GenelGrupAltF;
+  ASSERT_NE(A, nullptr);
+  EXPECT_EQ(A->LabelGRUP_ADI->Caption(), QStringLiteral("Kurumsal"));
+  EXPECT_EQ(gAltGrupFormu != nullptr, true);
+  TDataSet *AltDs = A->GenelGrupAlt_S->DataSet();
+  EXPECT_TRUE(AltDs->IsEmpty());
+  AltDs->Insert();
+  A->DBEditALT_GRUP_ADI->setFocus();
+  QTest::keyClicks(A->DBEditALT_GRUP_ADI, QStringLiteral("Bayi"));
+  A->DBGrid1->setFocus();
+  ASSERT_TRUE(Kaydet(AltDs)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT GRUP_ADI FROM GENEL_ALTGRUP WHERE ENTEGRASYON='CARI' AND ALT_GRUP_ADI='Bayi'"))
+                .toString(),
+            QStringLiteral("Kurumsal"));
+  A->Close();
+  Testing::Settle();
+  EXPECT_EQ(K_GenelGrupAltF, nullptr);
+  EXPECT_EQ(gAltGrupFormu, nullptr);
   G->Close();
   Testing::Settle();
   EXPECT_EQ(K_GenelGrupF, nullptr);
@@ -389,6 +417,278 @@ TEST_F(K_CariKartTesti, TheMenuOpensTheGroupsOfCurrentAccounts) {
   EXPECT_EQ(GrupEntegrasyon, QStringLiteral("CARI"));
   K_GenelGrupF->Close();
   Testing::Settle();
+  // "Kasa > Kasa Grup Kayıt": the groups of cash movements.
+  ASSERT_TRUE(AnaF->MenuItem(QStringLiteral("YKasaGrupKayit1"))->Visible());
+  AnaF->MenuItem(QStringLiteral("YKasaGrupKayit1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(K_GenelGrupF, nullptr);
+  EXPECT_EQ(K_GenelGrupF->DkFormHeader1->Title(), QStringLiteral("Kasa Grup Kayıt"));
+  EXPECT_EQ(GrupEntegrasyon, QStringLiteral("KASAHR"));
+  K_GenelGrupF->Close();
+  Testing::Settle();
+}
+
+} // namespace
+
+namespace {
+
+// "Cari Kodu Değiştir": a No changes nothing, another account's code (in other letters) is
+// refused naming that account, a free code is taken and the card shows it.
+TEST_F(K_CariKartTesti, TheCodeChangeRefusesAnotherAccountsCodeAndTakesAFreeOne) {
+  ASSERT_TRUE(Gir());
+  Cari(4, QStringLiteral("K4"), QStringLiteral("Ali"), QStringLiteral("Can"), QStringLiteral("Can Ltd"));
+  Cari(5, QStringLiteral("K5"), QStringLiteral("Ece"), QStringLiteral("Su"), QStringLiteral("Su AŞ"));
+  TK_CariF *F = KartAc(4);
+  ASSERT_TRUE(F);
+  QString Eski, Baslik;
+  QStringList Hayir, Ilk, Son;
+  bool AcikKaldi = false;
+  Testing::TModalDriver Surucu([&](QWidget *W) {
+    auto *K = dynamic_cast<TK_CrStKodF *>(W);
+    if (!K || !K->isVisible())
+      return false;
+    Eski = K->EditESKI->Text();
+    Baslik = K->DkFormHeader1->Title();
+    K->EditYENI->setFocus();
+    QTest::keyClicks(K->EditYENI, QStringLiteral("k5"));
+    Cevap = mrNo;
+    Mesajlar.clear();
+    QTest::mouseClick(K->btnKodDegistir, Qt::LeftButton);
+    Hayir = Mesajlar + Sorular;
+    Cevap = mrYes;
+    Sorular.clear();
+    QTest::mouseClick(K->btnKodDegistir, Qt::LeftButton);
+    Ilk = Mesajlar;
+    AcikKaldi = K->isVisible();
+    K->EditYENI->selectAll();
+    QTest::keyClicks(K->EditYENI, QStringLiteral("Y9"));
+    Mesajlar.clear();
+    QTest::mouseClick(K->btnKodDegistir, Qt::LeftButton);
+    Son = Mesajlar;
+    return true;
+  });
+  QTest::mouseClick(F->btnKodDegistir, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_TRUE(Surucu.Acted);
+  EXPECT_EQ(Eski, QStringLiteral("K4"));
+  EXPECT_EQ(Baslik, QStringLiteral("Cari Kodu Değiştir"));
+  EXPECT_EQ(Hayir, QStringList{QStringLiteral("Cari Kodu Değiştirilecektir !\r\nDevam etmek istiyor musunuz?")});
+  EXPECT_EQ(Ilk, QStringList{QStringLiteral("Girilen Kod\r\n\"Ece Su\" Carisine Ait")});
+  EXPECT_TRUE(AcikKaldi);
+  EXPECT_EQ(Son, QStringList{QStringLiteral("Cari Kodu Değiştirme İşlemi Tamamlandı..")});
+  EXPECT_EQ(Oku(QStringLiteral("SELECT CARIKODU FROM CARI WHERE BLKODU=4")).toString(), QStringLiteral("Y9"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT CARIKODU FROM CARI WHERE BLKODU=5")).toString(), QStringLiteral("K5"));
+  EXPECT_EQ(F->Cari_Ds->FieldByName(QStringLiteral("CARIKODU"))->AsString(), QStringLiteral("Y9"));
+  EXPECT_EQ(K_CrStKodF, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The buttons beside the edits: a special code from those in use, the web and mail buttons
+// without an address, the title of a registered taxpayer from the local list.
+TEST_F(K_CariKartTesti, TheButtonsBesideTheEditsPickACodeRefuseEmptyAddressesAndTakeTheTaxpayersTitle) {
+  ASSERT_TRUE(Gir());
+  Calistir(QStringLiteral("UPDATE AYAR SET EFATURA_KULLAN=1"));
+  D_Genel->Ayar_Ds->Close();
+  QFile Isaret(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
+  ASSERT_TRUE(Isaret.open(QIODevice::WriteOnly));
+  Isaret.close();
+  Cari(4, QStringLiteral("K4"), QStringLiteral("Ali"), QStringLiteral("Can"), QStringLiteral("Can Ltd"));
+  Cari(5, QStringLiteral("K5"), QStringLiteral("Ece"), QStringLiteral("Su"), QStringLiteral("Su AŞ"));
+  Calistir(QStringLiteral("UPDATE CARI SET OZEL_KOD2='Bayi' WHERE BLKODU=5"));
+  Calistir(QStringLiteral("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, TICARI_UNVANI) "
+                          "VALUES (1, '1234567890', 'Deniz Gıda A.Ş.')"));
+  TK_CariF *F = KartAc(4);
+  ASSERT_TRUE(F);
+  // The second special code: the values of OZEL_KOD2 in CARI.
+  QStringList Liste;
+  Testing::TModalDriver Surucu([&](QWidget *W) {
+    auto *L = W->findChild<TListBox *>(QStringLiteral("ListOZELKOD"));
+    auto *B = W->findChild<TButton *>(QStringLiteral("BtnOZELKODTAMAM"));
+    if (!L || !B)
+      return false;
+    Liste = L->Items().ToStringList();
+    L->SetItemIndex(0);
+    QTest::mouseClick(B, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->btnOZEL_KOD2, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(Liste, QStringList{QStringLiteral("Bayi")});
+  EXPECT_EQ(F->Cari_Ds->State(), dsEdit);
+  EXPECT_EQ(F->Cari_Ds->FieldByName(QStringLiteral("OZEL_KOD2"))->AsString(), QStringLiteral("Bayi"));
+  // No address: nothing opens.
+  Mesajlar.clear();
+  QTest::mouseClick(F->btnWEB, Qt::LeftButton);
+  QTest::mouseClick(F->btnEMAIL, Qt::LeftButton);
+  EXPECT_EQ(Mesajlar, (QStringList{QStringLiteral("Web adresi boş olduğu için sayfa açılamaz"),
+                                   QStringLiteral("Mail adresi boş olduğu için E-mail atılamaz.")}));
+  // The taxpayer's title: no number, an unknown one, a registered one.
+  F->PageControl1->SetActivePage(F->TabTicari);
+  const struct {
+    const char *VergiNo;
+    QString Mesaj, Unvan;
+  } Durumlar[] = {
+      {"", QStringLiteral("Vergi No/TC Kimlik No alanlarından birisi girilmelidir!"), QStringLiteral("Can Ltd")},
+      {"1111111111", QStringLiteral("\"1111111111\" nolu firma GIB kayıtlarında bulunamadı!"), QStringLiteral("Can Ltd")},
+      {"1234567890", QStringLiteral("Ticari Unvanı GIB'ten aktarıldı!."), QStringLiteral("Deniz Gıda A.Ş.")},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.VergiNo);
+    F->Cari_Ds->FieldByName(QStringLiteral("VERGI_NO"))->SetAsString(QString::fromLatin1(D.VergiNo));
+    Mesajlar.clear();
+    QTest::mouseClick(F->btnGIBUnvan, Qt::LeftButton);
+    EXPECT_EQ(Mesajlar, QStringList{D.Mesaj});
+    EXPECT_EQ(F->Cari_Ds->FieldByName(QStringLiteral("UNVANI"))->AsString(), D.Unvan);
+  }
+  // The mailboxes of the registered taxpayer: the default first, then its aliases.
+  Calistir(QStringLiteral("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) "
+                          "VALUES (2, '1234567890', 'urn:mail:fatura@deniz.com')"));
+  QStringList Kutular;
+  {
+    Testing::TModalDriver Kutu([&](QWidget *W) {
+      if (!W->isAncestorOf(F->ListPostaKutusu))
+        return false;
+      Kutular = F->ListPostaKutusu->Items().ToStringList();
+      F->ListPostaKutusu->SetItemIndex(1);
+      QTest::mouseClick(F->btnPostaKutusuTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->btnPostaKutusu, Qt::LeftButton);
+    Testing::Settle();
+  }
+  EXPECT_EQ(Kutular, (QStringList{QStringLiteral("Varsayılan"), QStringLiteral("urn:mail:fatura@deniz.com")}));
+  EXPECT_EQ(F->Cari_Ds->FieldByName(QStringLiteral("EFATURA_POSTA_KUTUSU"))->AsString(),
+            QStringLiteral("urn:mail:fatura@deniz.com"));
+  // The e-invoice address in its dialog, with the help of its edits.
+  F->Cari_Ds->FieldByName(QStringLiteral("EFATURA_KULLAN"))->SetAsInteger(1);
+  F->EFaturaKontrolleri();
+  ASSERT_TRUE(F->btnEFaturaAdres->isEnabled());
+  QString Yardim;
+  {
+    Testing::TModalDriver Adres([&](QWidget *W) {
+      if (!W->isAncestorOf(F->btnEFaturaAdresTamam))
+        return false;
+      auto *Cadde = W->findChild<TDBEdit *>(QStringLiteral("DBEditEFATURA_ADR_CADDE"));
+      Mesajlar.clear();
+      QTest::mouseClick(W->findChild<TButton *>(QStringLiteral("btnYardimEFATURA_ADR_CADDE")), Qt::LeftButton);
+      Yardim = Mesajlar.join('|');
+      Cadde->setFocus();
+      QTest::keyClicks(Cadde, QStringLiteral("Sahil Yolu"));
+      QTest::mouseClick(F->btnEFaturaAdresTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->btnEFaturaAdres, Qt::LeftButton);
+    Testing::Settle();
+  }
+  EXPECT_EQ(Yardim, QStringLiteral("Meydan/bulvar/cadde/sokak/küme evler/site adı bilgileri"));
+  F->DBEditUNVANI->setFocus();
+  ASSERT_TRUE(Kaydet(F->Cari_Ds)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_ADR_CADDE FROM CARI WHERE BLKODU=4")).toString(),
+            QStringLiteral("Sahil Yolu"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_POSTA_KUTUSU FROM CARI WHERE BLKODU=4")).toString(),
+            QStringLiteral("urn:mail:fatura@deniz.com"));
+}
+
+} // namespace
+
+namespace {
+
+// "Resim Ekle" stores the picture file the user picks in the file database and the card
+// shows it; "Resmi Kaldır" takes it away after its question.
+TEST_F(K_CariKartTesti, APictureIsAddedFromAFileShownAndRemoved) {
+  ASSERT_TRUE(Gir());
+  Cari(4, QStringLiteral("K4"), QStringLiteral("Ali"), QStringLiteral("Can"), QStringLiteral("Can Ltd"));
+  const QString Dosya = Testing::Home() + QStringLiteral("cari_resim.png");
+  QImage Resim(40, 30, QImage::Format_RGB32);
+  Resim.fill(Qt::darkCyan);
+  ASSERT_TRUE(Resim.save(Dosya));
+  TK_CariF *F = KartAc(4);
+  ASSERT_TRUE(F);
+  ASSERT_TRUE(F->GroupResim->isVisibleTo(F));
+  EXPECT_TRUE(F->ImageResim->Picture().isNull());
+  Testing::TModalDriver Surucu([&](QWidget *W) {
+    auto *D = qobject_cast<QFileDialog *>(W);
+    if (!D)
+      return false;
+    // The file's name typed, Enter.
+    D->selectFile(Dosya);
+    QTest::keyClick(D, Qt::Key_Return);
+    return true;
+  });
+  QTest::mouseClick(F->btnResimEkle, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_TRUE(Surucu.Acted);
+  const qint64 Satir = Oku(QStringLiteral("SELECT BLRSKODU FROM CARI WHERE BLKODU=4")).toLongLong();
+  EXPECT_GT(Satir, 0);
+  EXPECT_EQ(F->Cari_Ds->State(), dsBrowse);
+  EXPECT_FALSE(F->ImageResim->Picture().isNull());
+  auto C = Testing::OpenConnection(Testing::Home() + QStringLiteral("Database_FB/DOSYA.FDB"));
+  auto Say = [&C] {
+    TADQuery Q;
+    Q.SetConnection(C.get());
+    Q.SQL()->SetText(QStringLiteral("SELECT COUNT(*) FROM DOSYA WHERE BAGKODU='CARI4'"));
+    Q.Open();
+    return Q.Fields()[0]->AsInteger();
+  };
+  EXPECT_EQ(Say(), 1);
+  // Removed after a Yes.
+  Cevap = mrYes;
+  Sorular.clear();
+  QTest::mouseClick(F->btnResimKaldir, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(Sorular, QStringList{QStringLiteral("Resmi kaldırmak istediğinizden emin misiniz.")});
+  EXPECT_TRUE(F->ImageResim->Picture().isNull());
+  EXPECT_EQ(Say(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// One camera whose frames are a plain colour.
+class TCariKamera : public TDkCameraSource {
+public:
+  QStringList Devices() const override { return {QStringLiteral("Ön Kamera")}; }
+  void Select(int) override { FSecili = true; }
+  void Stop() override {}
+  QImage CurrentFrame() const override {
+    if (!FSecili)
+      return QImage();
+    QImage Img(64, 48, QImage::Format_RGB32);
+    Img.fill(Qt::darkYellow);
+    return Img;
+  }
+
+private:
+  bool FSecili = false;
+};
+
+// "Web Cam": the camera's shot is stored as the account's picture.
+TEST_F(K_CariKartTesti, TheWebCamerasShotBecomesThePicture) {
+  ASSERT_TRUE(Gir());
+  SetCameraSourceFactory([] { return std::make_unique<TCariKamera>(); });
+  struct TGeriAl {
+    ~TGeriAl() { SetCameraSourceFactory({}); }
+  } GeriAl;
+  Cari(4, QStringLiteral("K4"), QStringLiteral("Ali"), QStringLiteral("Can"), QStringLiteral("Can Ltd"));
+  TK_CariF *F = KartAc(4);
+  ASSERT_TRUE(F);
+  Testing::TModalDriver Surucu([](QWidget *W) {
+    auto *K = dynamic_cast<TDkFotoCekF *>(W);
+    if (!K || !K->isVisible() || K->VideoWindow->Picture().isNull())
+      return false;
+    QTest::mouseClick(K->BtnFotoCek, Qt::LeftButton);
+    QTest::mouseClick(K->BtnAktar, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->btnWebCam, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_TRUE(Surucu.Acted);
+  EXPECT_GT(Oku(QStringLiteral("SELECT BLRSKODU FROM CARI WHERE BLKODU=4")).toLongLong(), 0);
+  EXPECT_FALSE(F->ImageResim->Picture().isNull());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
+#include "misafira/shell/D_GenelU.h"
 #include "platform/db/ADQuery.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/rtl/DateTime.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -873,9 +875,24 @@ TEST_F(K_RezKKayitTesti, QuickCheckOutThroughTheStateListLeavesNowByTheServersCl
 // ---------------------------------------------------------------------------------------
 // After the save: the offers
 
+// The accounting rules as far as the folio's quick entry needs them here: the guests'
+// accounts are stored by the test.
+struct TCariKartlariHazir : TMuhasebeKurallari {
+  void BankaHrEkle(TD_Genel &, bool, TDataSet *) override {}
+  void KasaHareketEkle(TD_Genel &, TDataSet *, qint64, const QStringList &, const QStringList &) override {}
+  void CariHrEnt_DsBeforePost(TD_Genel &, TDataSet *) override {}
+  void CariHrEnt_DsBeforeDelete(TD_Genel &, TDataSet *) override {}
+  bool EntegrasyonAyarla(TD_Genel &, TDataSet *, TDataSet *) override { return true; }
+  void CariKartiOlustur(TD_Genel &, qint64) override {}
+};
+
 TEST_F(K_RezKKayitTesti, TheRoomChargeOfferAsksForWhatIsNotPostedYet) {
   ASSERT_TRUE(Giris());
   AyarYaz(QStringLiteral("UCRETKONTROL=0"));
+  MuhasebeKurallariKaydet(std::make_shared<TCariKartlariHazir>());
+  struct TKurallarGider {
+    ~TKurallarGider() { MuhasebeKurallariKaydet(nullptr); }
+  } KurallarGider;
   const struct {
     double Islenen; // posted as "Oda Ücreti"
     const char *Soru;
@@ -900,10 +917,23 @@ TEST_F(K_RezKKayitTesti, TheRoomChargeOfferAsksForWhatIsNotPostedYet) {
     R("NOT1")->SetAsString(QStringLiteral("x"));
     Cevap = 6;
     F->FOnerilenOdaUcreti = 0;
+    // The Yes opens the folio's quick entry of the room charge with the difference.
+    double Hizli = 0;
+    auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+      if (!W->isAncestorOf(F->PanelHizliOdeme))
+        return false;
+      Hizli = F->CalcHarcama->Value();
+      QTest::mouseClick(F->DkWinButton16, Qt::LeftButton);
+      return true;
+    });
     ASSERT_TRUE(Kaydet()) << Mesajlar.join('|').toStdString();
+    Testing::Settle();
     const QString Soru = QString::fromUtf8(D.Soru);
     EXPECT_EQ(Sorular, Soru.isEmpty() ? QStringList() : QStringList{Soru});
     EXPECT_DOUBLE_EQ(F->FOnerilenOdaUcreti, D.Fark);
+    EXPECT_DOUBLE_EQ(Hizli, D.Fark);
+    EXPECT_EQ(Surucu->Acted, D.Fark > 0);
+    EXPECT_FALSE(F->Odeme_Ds->UpdatesPending());
     EXPECT_EQ(F->PageControl1->ActivePage(), Soru.isEmpty() ? F->TabKayit : F->TabOdeme);
     delete K_RezKF;
   }
