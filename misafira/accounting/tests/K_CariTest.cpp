@@ -15,6 +15,7 @@
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ActnList.h"
