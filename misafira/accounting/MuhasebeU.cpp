@@ -1,5 +1,7 @@
 #include "misafira/accounting/MuhasebeU.h"
 
+#include "misafira/accounting/F_CariBakiyeU.h"
+#include "misafira/accounting/F_CariU.h"
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
 #include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/K_CariU.h"
@@ -7,6 +9,10 @@
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
+#include "misafira/shell/RaporVeriKaydiU.h"
+
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
 
 namespace Muhasebe {
 
@@ -27,6 +33,22 @@ void MuhasebeKaydet() {
   MenuKomutuKaydet(QStringLiteral("YCariGrupKayit1"),
                    [](TObject *) { Genel::GenelGrupAc(QStringLiteral("CARI"), AnaF ? AnaF->MenuItem(QStringLiteral("YCariGrupKayit1")) : nullptr);
                    });
+  // "Cari Listesi" and "Cari Bakiye Listesi": the account lists.
+  MenuKomutuKaydet(QStringLiteral("YCariListe1"), [](TObject *) { Genel::FormAc(F_CariF); });
+  MenuKomutuKaydet(QStringLiteral("YCariBakiyeListesi1"), [](TObject *) { Genel::FormAc(F_CariBakiyeF); });
+  // The report data of the accounting forms, each while its form is the active one.
+  RaporVeriKaynagiKaydet(QStringLiteral("MUHASEBE"), [](const QString &AVeriAdi) -> TDataSet * {
+    TForm *Aktif = AnaF ? AnaF->ActiveMDIChild() : nullptr;
+    if (!Aktif)
+      return nullptr;
+    if (Aktif == F_CariF && AVeriAdi == QStringLiteral("CARILISTE"))
+      return F_CariF->Arama_Q;
+    if (Aktif == F_CariBakiyeF && AVeriAdi == QStringLiteral("CARIBAKIYE"))
+      return F_CariBakiyeF->Arama_Q;
+    if (Aktif == F_CariBakiyeF && AVeriAdi == QStringLiteral("CARIBAKIYEALT"))
+      return F_CariBakiyeF->Alt_T;
+    return nullptr;
+  });
 }
 
 } // namespace Muhasebe

@@ -38,6 +38,7 @@
 #include "dklib/navigation/DkProjeGenelFormU.h"
 #include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/database/DatabaseScripts.h"
+#include "misafira/shell/RaporVeriKaydiU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/K_MesajU.h"
@@ -421,6 +422,9 @@ void TAnaF::CreateComponents() {
 
   DkRapor = new TDkRapor(this);
   DkRapor->SetName(QStringLiteral("DkRapor"));
+  DkRapor->OnGetDataSet = [this](TObject *Sender, const QString &DataStr, TDataSet *&Gdataset) {
+    DkRaporGetDataSet(Sender, DataStr, Gdataset);
+  };
 
   // The grid settings form and the grids' popup service of the program, made when the
   // first grid asks for it.
@@ -1470,3 +1474,8 @@ double TAnaF::SunucuTarihi() { return static_cast<double>(static_cast<long long>
 void TAnaF::TimerGENELTimer(TObject *) {}
 void TAnaF::TimerOnlineOtelRzv_KontrolEtTimer(TObject *) {}
 void TAnaF::TimerOtelPrg_MusaitlikTimer(TObject *) {}
+
+void TAnaF::DkRaporGetDataSet(TObject *, const QString &DataStr, TDataSet *&Gdataset) {
+  if (!Gdataset)
+    Gdataset = RaporVeriKumesi(DataStr);
+}

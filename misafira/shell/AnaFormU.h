@@ -27,6 +27,7 @@ class TDkCalc;
 class TDkChromeTabs;
 class TDkDBComboBox;
 class TDkDBNavigator;
+class TDataSet;
 class TDkEFatura_Otel;
 class TDkFFormExtPopup;
 class TDkFrameImage;
@@ -419,6 +420,10 @@ public:
   TPanel *PanelTab = nullptr;
   TPanel *PanelGenelMenuArama = nullptr;
   TButton *BtnGenelMenuArama = nullptr;
+
+  // The report engine's data sets by name (DkRapor->OnGetDataSet): the sources the
+  // libraries registered (RaporVeriKaydiU.h).
+  void DkRaporGetDataSet(TObject *Sender, const QString &DataStr, TDataSet *&Gdataset);
 
 protected:
   void WndProc(TMessage &Message) override;
