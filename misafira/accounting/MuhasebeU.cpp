@@ -5,6 +5,7 @@
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
 #include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/K_CariU.h"
+#include "misafira/accounting/K_CekSenetU.h"
 #include "misafira/accounting/MuhasebeKurallariU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -36,6 +37,11 @@ void MuhasebeKaydet() {
   // "Cari Listesi" and "Cari Bakiye Listesi": the account lists.
   MenuKomutuKaydet(QStringLiteral("YCariListe1"), [](TObject *) { Genel::FormAc(F_CariF); });
   MenuKomutuKaydet(QStringLiteral("YCariBakiyeListesi1"), [](TObject *) { Genel::FormAc(F_CariBakiyeF); });
+  // "Çek / Senet > Çek / Senet Girişi": a new document on the cheque and note card.
+  MenuKomutuKaydet(QStringLiteral("YCekSenetGirisi1"), [](TObject *) {
+    gKartBlKodu = 0;
+    Genel::FormAc(K_CekSenetF);
+  });
   // The report data of the accounting forms, each while its form is the active one.
   RaporVeriKaynagiKaydet(QStringLiteral("MUHASEBE"), [](const QString &AVeriAdi) -> TDataSet * {
     TForm *Aktif = AnaF ? AnaF->ActiveMDIChild() : nullptr;
