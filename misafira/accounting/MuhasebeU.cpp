@@ -2,6 +2,7 @@
 
 #include "misafira/accounting/F_CariBakiyeU.h"
 #include "misafira/accounting/F_CariU.h"
+#include "misafira/accounting/F_CekSenetRaporuU.h"
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
 #include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/K_CariU.h"
@@ -42,8 +43,28 @@ void MuhasebeKaydet() {
     gKartBlKodu = 0;
     Genel::FormAc(K_CekSenetF);
   });
-  // The report data of the accounting forms, each while its form is the active one.
+  // "Çek / Senet Listesi" and "Çek / Senet İşlemleri": the report in the mode the main form
+  // set (it refuses the other mode while the report is open).
+  for (const char *Ad : {"YCekSenetListesi1", "YCekSenetIslemleri1"})
+    MenuKomutuKaydet(QString::fromLatin1(Ad), [](TObject *) { Genel::FormAc(F_CekSenetRaporuF); });
+  // The due reminder's click: list mode on the due documents.
+  MenuKomutuKaydet(QStringLiteral("CekSenetVadeHatirlatmasi"), [](TObject *) {
+    if (AnaF && !AnaF->FKCekSenetRaporu(false))
+      return;
+    CekSenetIslemModu = false;
+    Genel::FormAc(F_CekSenetRaporuF);
+    if (!F_CekSenetRaporuF)
+      return;
+    F_CekSenetRaporuF->VadesiGelenler();
+    F_CekSenetRaporuF->Filtrele();
+  });
+  // The report data of the accounting forms, each while its form is the active one (the
+  // cheque report while it is open).
   RaporVeriKaynagiKaydet(QStringLiteral("MUHASEBE"), [](const QString &AVeriAdi) -> TDataSet * {
+    if (F_CekSenetRaporuF && AVeriAdi == QStringLiteral("CEKSENETRAPORU"))
+      return F_CekSenetRaporuF->Arama_Q;
+    if (F_CekSenetRaporuF && AVeriAdi == QStringLiteral("CEKSENETRAPORUALT"))
+      return F_CekSenetRaporuF->AltTop_T;
     TForm *Aktif = AnaF ? AnaF->ActiveMDIChild() : nullptr;
     if (!Aktif)
       return nullptr;

@@ -1334,6 +1334,9 @@ void TAnaF::MenuYetkiAyarla() {
       Gorunen = Gorunen || MenuItem(QString::fromLatin1(Ad))->Visible();
     YCariIslemleri1->SetVisible(Gorunen);
   }
+  // "Çek / Senet İşlemleri" is not offered in the menu (its command stays registered).
+  if (TMenuItem *I = MenuItem(QStringLiteral("YCekSenetIslemleri1")))
+    I->SetVisible(false);
   // The e-document items need both e-invoice and e-archive use besides their keys.
   if (!(EFaturaKullan() && EArsivKullan())) {
     YEFatura->SetVisible(false);
@@ -1479,3 +1482,5 @@ void TAnaF::DkRaporGetDataSet(TObject *, const QString &DataStr, TDataSet *&Gdat
   if (!Gdataset)
     Gdataset = RaporVeriKumesi(DataStr);
 }
+
+void TAnaF::CekSenetHatirlatmaAc() { KayitliKomutuCalistir(QStringLiteral("CekSenetVadeHatirlatmasi"), this); }

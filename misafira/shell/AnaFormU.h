@@ -424,6 +424,9 @@ public:
   // The report engine's data sets by name (DkRapor->OnGetDataSet): the sources the
   // libraries registered (RaporVeriKaydiU.h).
   void DkRaporGetDataSet(TObject *Sender, const QString &DataStr, TDataSet *&Gdataset);
+  // The due reminder's click for cheques and notes: the report in list mode on the due
+  // documents (the command the accounting side registers as "CekSenetVadeHatirlatmasi").
+  void CekSenetHatirlatmaAc();
 
 protected:
   void WndProc(TMessage &Message) override;

@@ -228,7 +228,7 @@ void TListeFormu::Olustur() {
     GroupALT->SetHeight(72);
     GroupALT->SetCaption(QStringLiteral("Alt Toplamlar"));
     DKRXDBGrid2 = new TDKRXDBGrid(this);
-    DKRXDBGrid2->SetName(QStringLiteral("DKRXDBGrid2"));
+    DKRXDBGrid2->SetName(FAyar.AltGridAdi);
     DKRXDBGrid2->SetParent(GroupALT);
     DKRXDBGrid2->SetAlign(alClient);
     DKRXDBGrid2->SetReadOnly(true);
@@ -341,6 +341,7 @@ void TListeFormu::AlanlariHazirla() {
   QStringList L = TabanSatirlari();
   L << QStringLiteral(" AND 1=0");
   Arama_Q->SQL()->SetText(L.join(QLatin1Char('\n')));
+  SorguyuDuzenle(Arama_Q);
   ParametreAta(Arama_Q);
   Arama_Q->Open();
   Arama_Q->Close();
@@ -402,6 +403,7 @@ void TListeFormu::Filtrele() {
   // 1.
   G->FFormFiltreBasla(this, ActionList1, QString());
   try {
+    FiltreOncesi();
     // 2. - 4.
     Arama_Q->Close();
     Arama_Q->SQL()->Clear();
@@ -414,6 +416,7 @@ void TListeFormu::Filtrele() {
     Arama_QSQL_Text = Arama_Q->SQL()->Text().trimmed();
     // 6. - 7.
     TDkGenelCmp::FFormSiralamaSQLAktar(this, Arama_Q, QString());
+    SorguyuDuzenle(Arama_Q);
     ParametreAta(Arama_Q);
     Arama_Q->Open();
     AltToplamAl();
@@ -444,6 +447,7 @@ void TListeFormu::KayitSayisiGoster() {
   Sayim.SetConnection(Arama_Q->Connection());
   Sayim.SetTransaction(Arama_Q->Transaction());
   Sayim.SQL()->SetText(Arama_QSQL_Text);
+  SorguyuDuzenle(&Sayim);
   ParametreAta(&Sayim);
   StatusBar1->Panels(1)->SetText(
       QString::number(gDkZenvaraGenel->KayitSayisiAl1(&Sayim, FAyar.SayimTablosu, FAyar.SayimAnahtari)));

@@ -39,15 +39,15 @@
 // global (as each form does).
 //
 // Filtering (Filtrele, also F2, the "Filtrele" button and Enter in any filter control):
-// 1. the wait indication; 2. the query closed, its SQL emptied, the base lines
+// 1. the wait indication (then FiltreOncesi); 2. the query closed, its SQL emptied, the base lines
 // (TabanSatirlari: the first line is the select list with "FROM <counted table>", as the
 // count and the totals replace it, then the further FROM parts and JOINs, then a WHERE line
 // with an always true key condition, so that every further condition starts with " AND ");
 // 3. the fixed
 // conditions (SabitSartlar); 4. one line per filter control holding a value
 // (FFormSQLKodAktar); 5. the text so far kept in Arama_QSQL_Text; 6. the ORDER BY line of
-// the sort page, when a sort field is chosen; 7. the query opened (ParametreAta first sets
-// the form's own bound values), then AltToplamAl, which builds its totals from
+// the sort page, when a sort field is chosen; 7. the query opened (SorguyuDuzenle and
+// ParametreAta first: the form's last rewrite and its own bound values), then AltToplamAl, which builds its totals from
 // Arama_QSQL_Text (never with the sort clause; TopToplamSQL replaces its first line); 8. the
 // count when the
 // workstation setting PERF_KAYIT_SAYISI is on, else panel 1 emptied; 9. the indication
@@ -94,6 +94,7 @@ struct TListeAyari {
   QString AyarTablosu;                // table name of the saved settings ("CARI")
   QString SayimTablosu, SayimAnahtari; // the "?" count: table and key column
   bool AltToplam = false;             // the totals grid "Alt Toplamlar"
+  QString AltGridAdi = QStringLiteral("DKRXDBGrid2"); // its name
   bool KartiniAc = true;              // "Kartını Aç" (F8) on the tool bar
   bool CariAc = false;                // "Cari Kart Aç" (F9) on the tool bar
   QString CariAcBaslik = QStringLiteral("Cari Kart Aç");
@@ -155,8 +156,14 @@ protected:
   virtual QStringList TabanSatirlari() const = 0;
   // The form's fixed conditions, each beginning with " AND ".
   virtual QStringList SabitSartlar() const { return {}; }
-  // The form's own bound values of the list query, set before it opens.
+  // The form's own bound values of the list query, set before it opens (also on the count
+  // and the totals queries made from its text).
   virtual void ParametreAta(TDkAdQuery *) {}
+  // Before the list query is closed (what the form reads from the rows shown).
+  virtual void FiltreOncesi() {}
+  // The last change of a statement made from the list's text before it opens (the list,
+  // the count; the totals call it themselves): as the alias rewrite.
+  virtual void SorguyuDuzenle(TDkAdQuery *) {}
   // Calculated fields of the list query (made once, after the data fields).
   virtual void HesapliAlanlariEkle() {}
   virtual void HesapliAlanlar(TDataSet *) {}
