@@ -68,9 +68,12 @@ void BM_CariBakiyeListesi(benchmark::State &State) {
   int Satir = 0;
   const double Sure = BenchOtel::Olc(State, [&] {
     F->Filtrele();
+    // Every row fetched, as the baseline's (the grid is not redrawn per row).
     Satir = 0;
+    F->Arama_Q->DisableControls();
     for (F->Arama_Q->First(); !F->Arama_Q->Eof(); F->Arama_Q->Next())
       ++Satir;
+    F->Arama_Q->EnableControls();
   });
   State.counters["rows"] = Satir;
   State.counters["debit"] = F->Alt_T->FieldByName(QStringLiteral("BORC"))->AsFloat();
@@ -78,7 +81,48 @@ void BM_CariBakiyeListesi(benchmark::State &State) {
     State.counters["vs_groupby"] = Sure / gGroupBy;
 }
 
+
+// Where the time goes: the form's list statement and its totals statement on plain queries.
+void BM_ListeSorgusu(benchmark::State &State) {
+  TD_Genel *DM = Otel().DM;
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(DM->Ana_DB);
+  Q.SetTransaction(DM->Ana_TR);
+  Q.SQL()->SetText(TF_CariBakiyeF::BakiyeSatirlari(2).join(QLatin1Char('\n')));
+  BenchOtel::Olc(State, [&] {
+    Q.Close();
+    Q.Open();
+    for (; !Q.Eof(); Q.Next()) {
+    }
+  });
+}
+BENCHMARK(BM_ListeSorgusu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+void BM_ToplamSorgusu(benchmark::State &State) {
+  TD_Genel *DM = Otel().DM;
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(DM->Ana_DB);
+  Q.SetTransaction(DM->Ana_TR);
+  QStringList L = TF_CariBakiyeF::BakiyeSatirlari(2);
+  L[0] = QStringLiteral("SELECT SUM(CARIBK.BORC) AS BORC, SUM(CARIBK.ALACAK) AS ALACAK FROM CARI");
+  Q.SQL()->SetText(L.join(QLatin1Char('\n')));
+  BenchOtel::Olc(State, [&] {
+    Q.Close();
+    Q.Open();
+  });
+}
+BENCHMARK(BM_ToplamSorgusu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 } // namespace
 
 BENCHMARK(BM_GroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_CariBakiyeListesi)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// Where the time goes: the filtering alone (list query opened, totals) without the fetch.
+void BM_SadeceFiltrele(benchmark::State &State) {
+  Otel();
+  auto F = std::make_unique<TF_CariBakiyeF>(nullptr);
+  const double Sure = BenchOtel::Olc(State, [&] { F->Filtrele(); });
+  if (gGroupBy > 0)
+    State.counters["vs_groupby"] = Sure / gGroupBy;
+}
+BENCHMARK(BM_SadeceFiltrele)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

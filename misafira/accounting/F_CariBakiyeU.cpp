@@ -106,11 +106,12 @@ TF_CariBakiyeF::~TF_CariBakiyeF() {
 }
 
 QStringList TF_CariBakiyeF::BakiyeSatirlari(int AHassasiyet) {
-  // The sums of each account rounded to the amount precision; the side from the rounded sums.
+  // The sums of each account rounded to the amount precision; the side and the balance from
+  // the rounded sums (equal sums give exactly 0).
   const QString H = QString::number(AHassasiyet);
   return {QStringLiteral("SELECT CARIBK.*, CARI.* FROM CARI"),
           QStringLiteral(", (SELECT S.BLCRKODU, S.BORC, S.ALACAK, "
-                         "SAYIYUVARLA(ABS(S.BORC - S.ALACAK), %1) AS BAKIYE, "
+                         "ABS(S.BORC - S.ALACAK) AS BAKIYE, "
                          "CAST(TRIM(CASE WHEN S.BORC > S.ALACAK THEN 'Borç' WHEN S.BORC < S.ALACAK THEN 'Alacak' "
                          "ELSE 'Sıfır' END) AS VARCHAR(10)) AS BTR "
                          "FROM (SELECT BLCRKODU, SAYIYUVARLA(SUM(COALESCE(BORC, 0)), %1) AS BORC, "
