@@ -25,6 +25,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
+#include "dklib/navigation/K_AKFKisayolFormU.h"
 #include "testing/Screenshot.h"
 
 #include <QApplication>
@@ -286,6 +288,22 @@ TEST_F(F_CariListeTesti, TheGeneralSearchChoiceOfOneListIsTheNextListsStart) {
   Yaz(B->EditGNLARM, QStringLiteral("kaya"));
   Tus(B->EditGNLARM, Qt::Key_Return);
   EXPECT_EQ(Satirlar(B->Arama_Q, "ADI"), QStringList{QStringLiteral("Ali")});
+}
+
+TEST_F(F_CariListeTesti, F12OpensTheShortcutEditorOverTheListsActions) {
+  ASSERT_TRUE(GirisYap());
+  TF_CariF *F = ListeAc("YCariListe1", F_CariF);
+  ASSERT_NE(F, nullptr);
+  QStringList Adlar;
+  Testing::WhenModal<TK_AKFKisayolFormF>([&](TK_AKFKisayolFormF *D) {
+    EXPECT_EQ(D->ActionList, F->ActionList1);
+    for (D->Kisayol_T->First(); !D->Kisayol_T->Eof(); D->Kisayol_T->Next())
+      Adlar << D->Kisayol_T->FieldByName(QStringLiteral("NAME"))->AsString();
+    D->Close();
+  });
+  Tus(F->EditADI, Qt::Key_F12);
+  for (const char *A : {"FiltreleA", "TemizleA", "KartiniAc", "FiltreCustomize", "Kapat"})
+    EXPECT_TRUE(Adlar.contains(QString::fromLatin1(A))) << A;
 }
 
 TEST_F(F_CariListeTesti, TheReportDataNamesAnswerWhileTheirFormIsActive) {

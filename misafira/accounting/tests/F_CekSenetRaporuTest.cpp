@@ -22,6 +22,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 #include <QApplication>
@@ -243,15 +244,9 @@ TEST_F(F_CekSenetRaporuTesti, ABulkMoveIsAllOrNoneAndACancelledEndorsementChange
   Testing::Settle();
   Sec(F->ComboYDRM, QStringLiteral("Ciro Edildi"));
   // The account dialog closed without a choice.
-  QTimer Kapatici;
-  QObject::connect(&Kapatici, &QTimer::timeout, [] {
-    if (auto *M = dynamic_cast<TForm *>(QApplication::activeModalWidget()))
-      M->Close();
-  });
-  Kapatici.start(20);
+  Testing::WhenModal<TA_CariAraF>([](TA_CariAraF *D) { D->Close(); });
   QTest::mouseClick(F->DkWinButton1, Qt::LeftButton);
   Testing::Settle();
-  Kapatici.stop();
   EXPECT_EQ(Son(), QStringLiteral("Cirolama işlemi kullanıcı tarafından iptal edildi."));
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM CEK_SENET WHERE EVRAK_DURUMU=11")), 2);
   // Collected, with the second document refused by a trigger: neither moves.
