@@ -588,7 +588,7 @@ void TF_CekSenetRaporuF::ComboEVRTRChange() {
   ComboEVRDRM->SetItemIndex(0);
 }
 
-void TF_CekSenetRaporuF::RadioEVRAKClick() {
+void TF_CekSenetRaporuF::IslemSecimleri() {
   // The kind, its open state and the states it may move to; then the list.
   const int R = std::max(0, RadioEVRAK->ItemIndex());
   ComboEVRTR->SetItemIndex(R + 2);
@@ -607,6 +607,10 @@ void TF_CekSenetRaporuF::RadioEVRAKClick() {
   // "Portföy" is the second item for the customer kinds (after "Portföy/Takas"), the first for own ones.
   ComboEVRDRM->SetItemIndex(R < 2 ? 2 : 1);
   ComboYDRMChange();
+}
+
+void TF_CekSenetRaporuF::RadioEVRAKClick() {
+  IslemSecimleri();
   Filtrele();
 }
 
@@ -710,8 +714,9 @@ void TF_CekSenetRaporuF::DkWinButton1Click() {
 
 void TF_CekSenetRaporuF::TemizleEk() {
   ComboEVRTR->SetItemIndex(0);
+  // Operations mode keeps the page's kind and its open state.
   if (FIslemModu) {
-    ComboEVRDRM->SetItemIndex(1);
+    IslemSecimleri();
     return;
   }
   ComboEVRTRChange();

@@ -82,6 +82,8 @@ protected:
 
 private:
   QList<qint64> SeciliKodlar() const;
+  // The kind filter, the state filter and the new states of the page's kind (no filtering).
+  void IslemSecimleri();
   int YeniDurum() const;
   bool FIslemModu = false;
   QList<qint64> FSecili; // the keys the filtering keeps (selected rows)

@@ -194,7 +194,10 @@ TEST_F(F_CekSenetRaporuTesti, OperationsSumTheSelectionAndMoveItToTheBankWithIts
   ASSERT_TRUE(F->IslemModu());
   QApplication::setActiveWindow(F->window());
   Testing::Settle();
-  // Opened on customer cheques in the portfolio.
+  // Opened on customer cheques in the portfolio; "Temizle" keeps the page's kind.
+  ASSERT_EQ(F->Arama_Q->RecordCount(), 2);
+  Tus(F->DKRXDBGrid1, Qt::Key_F3);
+  Tus(F->DKRXDBGrid1, Qt::Key_F2);
   ASSERT_EQ(F->Arama_Q->RecordCount(), 2);
   // No selection: refused.
   QTest::mouseClick(F->DkWinButton1, Qt::LeftButton);
