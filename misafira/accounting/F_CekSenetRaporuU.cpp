@@ -56,6 +56,7 @@ TListeAyari CekSenetRaporuAyari() {
   A.CariAc = true;
   A.CariAcBaslik = QStringLiteral("Cariyi Ac");
   A.Kisayollar = false;
+  A.BaslikSiralar = true;
   return A;
 }
 
@@ -415,8 +416,9 @@ void TF_CekSenetRaporuF::FiltreOncesi() {
 }
 
 void TF_CekSenetRaporuF::SorguyuDuzenle(TDkAdQuery *AQuery) {
-  TDkGenelCmp::AliasReplace(AQuery, {QStringLiteral("CEK_SENET."), QStringLiteral("CSCARIBUL.")},
-                            {QStringLiteral("C."), QStringLiteral("CR.")});
+  // "CEK_SENET." becomes "C.", "CSCARIBUL." "CR." (the routine adds the dots).
+  TDkGenelCmp::AliasReplace(AQuery, {QStringLiteral("CEK_SENET"), QStringLiteral("CSCARIBUL")},
+                            {QStringLiteral("C"), QStringLiteral("CR")});
 }
 
 void TF_CekSenetRaporuF::HesapliAlanlariEkle() {

@@ -4,6 +4,7 @@
 #include "dklib/controls/filter/DkFiltreComboBoxU.h"
 #include "dklib/controls/filter/DkFiltreDateEditU.h"
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
+#include "dklib/controls/filter/FR_FiltreSiralamaU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -250,6 +251,13 @@ void TListeFormu::Olustur() {
   DKRXDBGrid1->SetOptions((DKRXDBGrid1->Options() & ~dgEditing) | dgRowSelect | dgAlwaysShowSelection);
   DKRXDBGrid1->SetDataSource(Arama_S);
   DKRXDBGrid1->OnDblClick = [this](TObject *) { KartiniAc->Execute(); };
+  if (FAyar.BaslikSiralar)
+    if (auto *Sira = dynamic_cast<TFR_FiltreSiralama *>(FindComponent(QStringLiteral("FR_FilterSort1")))) {
+      DKRXDBGrid1->SetTitleButtons(true);
+      DKRXDBGrid1->Dk_Sorter().SetFilterAction(FiltreleA);
+      DKRXDBGrid1->Dk_Sorter().SetSortCombo(Sira->ComboSIRA(0));
+      DKRXDBGrid1->Dk_Sorter().SetDescCheck(Sira->CheckTERS(0));
+    }
   DKRXDBGrid1->OnCustomize = [this](TObject *) {
     if (gDkZenvaraGenel)
       gDkZenvaraGenel->FFormYetkiliDuzenle(TabYETKILI, DKRXDBGrid1);

@@ -21,7 +21,9 @@
 //   frame FR_FilterSort1 with ComboSIRA1..5 and CheckTERS1..5) and the page TabYETKILI
 //   "Yetkili" (ComboKAYD, ComboDEGS, DateDEGS1, DateDEGS2); under the pages the buttons
 //   BtnFiltrele "Filtrele" and BtnTemizle "Temizle";
-// - DKRXDBGrid1, the read-only list grid (double click and Enter open the row's card);
+// - DKRXDBGrid1, the read-only list grid (double click and Enter open the row's card; with
+//   TListeAyari::BaslikSiralar a title click puts its column into the first sort combo and
+//   filters again);
 //   with TListeAyari::AltToplam the totals grid DKRXDBGrid2 in the group box GroupALT
 //   "Alt Toplamlar" under it; the totals grid is coloured by its BTR column
 //   ("Borç" $00FEDEDA, "Alacak" $00E8FFCE, other words $00CEF3FF);
@@ -100,6 +102,7 @@ struct TListeAyari {
   QString CariAcBaslik = QStringLiteral("Cari Kart Aç");
   bool Kisayollar = true;             // "Kısayollar" with F12 (false: no key)
   QString GenelAramaAnahtari;         // workstation key of EditGNLARM's choice ("" none)
+  bool BaslikSiralar = false;         // a column title click sorts by it and filters again
 };
 
 class TListeFormu : public TDkFormBaseF {

@@ -26,6 +26,8 @@
 #include "testing/Screenshot.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -125,6 +127,22 @@ TEST_F(F_CekSenetRaporuTesti, TheTotalsRowWeighsCustomerAgainstOwnDocumentsAndAS
   ASSERT_TRUE(F->Arama_Q->Locate(QStringLiteral("BLKODU"), Variant(qint64(4))));
   EXPECT_EQ(F->Arama_Q->FieldByName(QStringLiteral("VADE_GUNU2"))->AsInteger(), 0);
   EXPECT_EQ(Metin(F->Arama_Q, "GCARIKODU"), QStringLiteral("X01"));
+  // A click on the title "Tutarı" sorts by it; the totals are computed all the same.
+  {
+    QHeaderView *H = F->DKRXDBGrid1->horizontalHeader();
+    int Sutun = -1;
+    for (int I = 0; I < F->DKRXDBGrid1->model()->columnCount(); ++I)
+      if (F->DKRXDBGrid1->model()->headerData(I, Qt::Horizontal).toString() == QStringLiteral("Tutarı"))
+        Sutun = I;
+    ASSERT_GE(Sutun, 0);
+    QTest::mouseClick(H->viewport(), Qt::LeftButton, {}, QPoint(H->sectionViewportPosition(Sutun) + 5, H->height() / 2));
+    Testing::Settle();
+    EXPECT_TRUE(F->Arama_Q->SQL()->Text().contains(QRegularExpression(QStringLiteral("ORDER BY +C\\.TUTARI")))) << F->Arama_Q->SQL()->Text().toStdString();
+    F->Arama_Q->First();
+    EXPECT_DOUBLE_EQ(Sayi(F->Arama_Q, "TUTARI"), 0.5);
+    ASSERT_EQ(F->AltTop_T->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(Sayi(F->AltTop_T, "BORC"), 101);
+  }
   // Only the documents under 1 apart: 100 and 40 (the halves of 3 and 4 are filtered away).
   Tus(F->EditEVRAK_NO, Qt::Key_F3);
   F->PageControl1->SetActivePage(F->TabARALIK);
