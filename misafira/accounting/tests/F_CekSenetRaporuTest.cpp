@@ -4,6 +4,7 @@
 // cancelled in the account dialog, the other mode refused while open, and the reminder's
 // road to the due documents.
 #include "misafira/accounting/F_CekSenetRaporuU.h"
+#include "misafira/accounting/K_CekSenetU.h"
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/A_CariAraU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
@@ -196,6 +197,12 @@ TEST_F(F_CekSenetRaporuTesti, TheOtherModeIsRefusedWhileOpenAndTheReminderListsT
   EXPECT_TRUE(F->EditEVRAK_NO->Text().isEmpty());
   ASSERT_EQ(F->Arama_Q->RecordCount(), 1);
   EXPECT_EQ(F->Arama_Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 1);
+  // F8 opens the row's document on the cheque card.
+  Tus(F->DKRXDBGrid1, Qt::Key_F8);
+  ASSERT_NE(K_CekSenetF, nullptr);
+  EXPECT_EQ(K_CekSenetF->CekSenet_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 1);
+  EXPECT_EQ(K_CekSenetF->CekSenet_Ds->State(), dsBrowse);
+  delete K_CekSenetF;
 }
 
 TEST_F(F_CekSenetRaporuTesti, OperationsSumTheSelectionAndMoveItToTheBankWithItsPostings) {
