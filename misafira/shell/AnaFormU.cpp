@@ -39,6 +39,7 @@
 #include "dklib/navigation/DkProjeGenelFormU.h"
 #include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/database/DatabaseScripts.h"
+#include "misafira/shell/RaporVeriKaydiU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/K_MesajU.h"
@@ -429,6 +430,9 @@ void TAnaF::CreateComponents() {
 
   DkRapor = new TDkRapor(this);
   DkRapor->SetName(QStringLiteral("DkRapor"));
+  DkRapor->OnGetDataSet = [this](TObject *Sender, const QString &DataStr, TDataSet *&Gdataset) {
+    DkRaporGetDataSet(Sender, DataStr, Gdataset);
+  };
 
   // The grid settings form and the grids' popup service of the program, made when the
   // first grid asks for it.
@@ -1347,6 +1351,9 @@ void TAnaF::MenuYetkiAyarla() {
       Gorunen = Gorunen || MenuItem(QString::fromLatin1(Ad))->Visible();
     YCariIslemleri1->SetVisible(Gorunen);
   }
+  // "Çek / Senet İşlemleri" is not offered in the menu (its command stays registered).
+  if (TMenuItem *I = MenuItem(QStringLiteral("YCekSenetIslemleri1")))
+    I->SetVisible(false);
   // The e-document items need both e-invoice and e-archive use besides their keys.
   if (!(EFaturaKullan() && EArsivKullan())) {
     YEFatura->SetVisible(false);
@@ -1487,3 +1494,10 @@ double TAnaF::SunucuTarihi() { return static_cast<double>(static_cast<long long>
 void TAnaF::TimerGENELTimer(TObject *) {}
 void TAnaF::TimerOnlineOtelRzv_KontrolEtTimer(TObject *) {}
 void TAnaF::TimerOtelPrg_MusaitlikTimer(TObject *) {}
+
+void TAnaF::DkRaporGetDataSet(TObject *, const QString &DataStr, TDataSet *&Gdataset) {
+  if (!Gdataset)
+    Gdataset = RaporVeriKumesi(DataStr);
+}
+
+void TAnaF::CekSenetHatirlatmaAc() { KayitliKomutuCalistir(QStringLiteral("CekSenetVadeHatirlatmasi"), this); }

@@ -27,6 +27,7 @@ class TDkCalc;
 class TDkChromeTabs;
 class TDkDBComboBox;
 class TDkDBNavigator;
+class TDataSet;
 class TDkEFatura_Otel;
 struct TDkOtherInformations;
 class TDkFFormExtPopup;
@@ -442,6 +443,13 @@ public:
   TPanel *PanelTab = nullptr;
   TPanel *PanelGenelMenuArama = nullptr;
   TButton *BtnGenelMenuArama = nullptr;
+
+  // The report engine's data sets by name (DkRapor->OnGetDataSet): the sources the
+  // libraries registered (RaporVeriKaydiU.h).
+  void DkRaporGetDataSet(TObject *Sender, const QString &DataStr, TDataSet *&Gdataset);
+  // The due reminder's click for cheques and notes: the report in list mode on the due
+  // documents (the command the accounting side registers as "CekSenetVadeHatirlatmasi").
+  void CekSenetHatirlatmaAc();
 
 protected:
   void WndProc(TMessage &Message) override;
