@@ -34,7 +34,6 @@
 using namespace KartKontrolleri;
 
 TK_CekSenetF *K_CekSenetF = nullptr;
-qint64 gKartBlKodu = 0;
 
 namespace {
 

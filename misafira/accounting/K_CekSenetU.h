@@ -10,6 +10,7 @@
 // K_CekSenetF holds the open card (nullptr once it is closed); gKartBlKodu names the
 // document the next opening loads (0: a new document).
 #include "dklib/controls/DkFormBaseU.h"
+#include "misafira/accounting/KayitKartiU.h"
 
 #include <QString>
 
@@ -103,4 +104,3 @@ private:
 };
 
 extern TK_CekSenetF *K_CekSenetF;
-extern qint64 gKartBlKodu;

@@ -228,9 +228,11 @@ TEST_F(AnaMenuTesti, TheAdministratorSeesEveryCommandTheProgramHasAndTheEDocumen
     EXPECT_EQ(Ulasilir("YEFaturaGonderimi1"), D.Gorunur);
     EXPECT_EQ(Ulasilir("YEFaturaAyarlari1"), D.Gorunur);
   }
-  for (const char *Ad : {"SistemLoglar1", "YYedekleme1", "YCariKayit1", "YCekSenetIslemleri1", "YBankaLikitAkisi1",
+  for (const char *Ad : {"SistemLoglar1", "YYedekleme1", "YCariKayit1", "YCekSenetListesi1", "YBankaLikitAkisi1",
                          "YKonukardenUpgrade1", "YTekSMSGonder1", "YHakkinda1"})
     EXPECT_TRUE(Ulasilir(Ad)) << Ad;
+  // "Çek / Senet İşlemleri" is never offered in the menu (its command stays registered).
+  EXPECT_FALSE(Ulasilir("YCekSenetIslemleri1"));
   // Nobody registered the SQL monitor; the help pages have no address in this build.
   EXPECT_FALSE(Ulasilir("YSQLMonitor1"));
   EXPECT_FALSE(Ulasilir("YYardim1"));
