@@ -1,5 +1,6 @@
 #include "misafira/frontoffice/OnBuroU.h"
 
+#include "misafira/frontoffice/A_OdaAraU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
@@ -44,6 +45,8 @@ void OnBuroKaydet() {
   MenuKomutuKaydet(QStringLiteral("YPersonelYetkileri1"),
                    [](TObject *) { Genel::FormAcModal(K_PersonelYetkiF, true); });
   MenuKomutuKaydet(QStringLiteral("YPersonelDepartmanTanimlari1"), [](TObject *) { Genel::FormAc(K_PersonelGrupF); });
+  // "Rezervasyon > Otel Raporu": the room finder.
+  MenuKomutuKaydet(QStringLiteral("YOtelRaporu1"), [](TObject *) { Genel::FormAc(A_OdaAraF); });
   // The overlap list of the data module's conflict check before a stay is saved.
   RezCakismaListesiKaydet(RezCakismaListesiYap);
 }
