@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Menus.h"
 
+#include <QAbstractScrollArea>
 #include <QCursor>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -266,8 +267,14 @@ void TGanttPanel::changeEvent(QEvent *AEvent) {
 }
 
 void TGanttPanel::PosCizgiOlustur() {
-  // On the grandparent: the panel that holds the scroll box and the two strip panels.
+  // On the grandparent: the panel that holds the scroll box and the two strip panels (in
+  // a scroll area the chart stands on its inner widget: the area's parent then).
   QWidget *Ust = parentWidget() ? parentWidget()->parentWidget() : nullptr;
+  for (QWidget *W = parentWidget(); W; W = W->parentWidget())
+    if (qobject_cast<QAbstractScrollArea *>(W)) {
+      Ust = W->parentWidget();
+      break;
+    }
   if (!Ust || GPCizgiX)
     return;
   GPCizgiX = new TGanttPosCizgi(Ust);
@@ -415,6 +422,8 @@ void TGanttPanel::mouseReleaseEvent(QMouseEvent *E) {
 }
 
 void TGanttPanel::mouseDoubleClickEvent(QMouseEvent *E) {
+  // The second press of a double click selects as a press does.
+  mousePressEvent(E);
   if (E->button() == Qt::LeftButton && OnDblClick)
     OnDblClick(this);
 }
@@ -423,8 +432,11 @@ void TGanttPanel::paintEvent(QPaintEvent *AEvent) {
   QPainter P(this);
   const QRect Alan = AEvent->rect();
   const TGanttGeometri &G = Geometri;
-  // 1. Background.
-  GgGradyan(P, rect(), PanelColorFrom, PanelColorTo, true);
+  // 1. Background (the gradient over the whole chart, filled where it is painted).
+  QLinearGradient Zemin(QPointF(0, 0), QPointF(width(), 0));
+  Zemin.setColorAt(0, GgRenk(PanelColorFrom));
+  Zemin.setColorAt(1, GgRenk(PanelColorTo));
+  P.fillRect(Alan, Zemin);
   // 3. Row lines.
   P.setPen(GgRenk(LineColor));
   for (int A = 0; A <= G.TezgahList.size(); ++A) {

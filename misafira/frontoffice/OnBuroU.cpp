@@ -2,6 +2,7 @@
 
 #include "misafira/frontoffice/A_OdaAraU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
+#include "misafira/frontoffice/F_RezervasyonCizgelesiU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
@@ -47,6 +48,8 @@ void OnBuroKaydet() {
   MenuKomutuKaydet(QStringLiteral("YPersonelDepartmanTanimlari1"), [](TObject *) { Genel::FormAc(K_PersonelGrupF); });
   // "Rezervasyon > Otel Raporu": the room finder.
   MenuKomutuKaydet(QStringLiteral("YOtelRaporu1"), [](TObject *) { Genel::FormAc(A_OdaAraF); });
+  // "Rezervasyon > Rezervasyon Çizelgesi": the reservation chart.
+  MenuKomutuKaydet(QStringLiteral("YRezervasyonCizelgesi1"), [](TObject *) { Genel::FormAc(F_RezervasyonCizgelesiF); });
   // The overlap list of the data module's conflict check before a stay is saved.
   RezCakismaListesiKaydet(RezCakismaListesiYap);
 }
