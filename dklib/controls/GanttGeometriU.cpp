@@ -82,6 +82,12 @@ long long TGanttGeometri::CalismaDakikasi(double AP, double AQ) const {
   TGgAn P = GgAn(AP);
   const TGgAn Q = GgAn(AQ);
   long long Toplam = 0;
+  // From a window start every whole day before AQ's counts the window (what the steps below
+  // add up to), so those days are taken at once.
+  if (Pencere > 0 && P.Dakika == Basla && Q.Gun > P.Gun) {
+    Toplam += (Q.Gun - P.Gun) * Pencere;
+    P.Gun = Q.Gun;
+  }
   while (P.Toplam() < Q.Toplam()) {
     long long Adim = std::min<long long>({Pencere, std::llabs(Q.Dakika - P.Dakika), Bitis - P.Dakika});
     if (Adim <= 0)

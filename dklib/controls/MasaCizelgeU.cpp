@@ -245,6 +245,7 @@ TGanttPanel::TGanttPanel(QWidget *AParent) : QWidget(AParent), TControl(nullptr,
   SolPanel->setGeometry(0, 0, Geometri.LeftMargin, 50);
   UstPanel = new TCanvasPanel(this, true);
   UstPanel->setGeometry(0, 0, width(), 45);
+  FParcalar << SolPanel << UstPanel;
   GGanttSonPanel = this;
   if (AParent)
     PosCizgiOlustur();
@@ -253,11 +254,8 @@ TGanttPanel::TGanttPanel(QWidget *AParent) : QWidget(AParent), TControl(nullptr,
 TGanttPanel::~TGanttPanel() {
   if (GGanttSonPanel == this)
     GGanttSonPanel = nullptr;
-  delete GPCizgiX;
-  delete GPCizgiY;
-  // The strips may stand in the owner's panels.
-  delete SolPanel;
-  delete UstPanel;
+  for (const QPointer<QWidget> &P : FParcalar)
+    delete P.data();
 }
 
 void TGanttPanel::changeEvent(QEvent *AEvent) {
@@ -279,6 +277,7 @@ void TGanttPanel::PosCizgiOlustur() {
     return;
   GPCizgiX = new TGanttPosCizgi(Ust);
   GPCizgiY = new TGanttPosCizgi(Ust);
+  FParcalar << GPCizgiX << GPCizgiY;
   GPCizgiX->setGeometry(0, 0, 0, 0);
   GPCizgiY->setGeometry(0, 0, 0, 0);
   GPCizgiX->hide();

@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -164,4 +165,6 @@ private:
   void PosCizgiOlustur();
   QList<TGanttProgress *> FBars;
   QPoint FSonIsaret{-1, -1};
+  // The strips and marks may stand in the owner's panels, which may go first.
+  QList<QPointer<QWidget>> FParcalar;
 };

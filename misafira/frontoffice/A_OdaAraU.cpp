@@ -7,11 +7,13 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/frontoffice/K_OdaU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
 #include "misafira/frontoffice/OdaDurumClassU.h"
+#include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "platform/db/DataSource.h"
@@ -351,6 +353,11 @@ void TA_OdaAraF::Olustur() {
                     [this] { GrafikGoster(); });
   Filtrele = Aksiyon(ActionList1, "Filtrele", QStringLiteral("Yenile"), QStringLiteral("F2"),
                      [this] { FiltreleExecute(); });
+  // The finder's shortcuts in the shortcut service's editor.
+  Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QString(), [this] {
+    if (DkPKF)
+      DkPKF->ExecuteKisayolFom(ActionList1);
+  });
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
 
   DkFormHeader1 = Baslik(this, QStringLiteral("Otel Raporu"));
@@ -466,6 +473,8 @@ void TA_OdaAraF::AraclarPaneli() {
   // The main form's report menu takes the print buttons over.
   btnYazdir = Buton(this, P, "btnYazdir", QStringLiteral("Yazdır"), 930, 7, 80, 26);
   btnYazdir->SetVisible(false);
+  auto *Kisa = Buton(this, P, "btnKisayollar", QString(), 930, 7, 80, 26);
+  Kisa->SetAction(Kisayollar);
   btnKapat = Buton(this, P, "btnKapat", QString(), 1020, 7, 80, 26);
   btnKapat->SetAction(Kapat);
 }

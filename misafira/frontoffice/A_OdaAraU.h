@@ -79,6 +79,7 @@ public:
   TAction *Misafirler = nullptr; // Ctrl+2
   TAction *GrafikA = nullptr;    // Ctrl+3
   TAction *Filtrele = nullptr;   // F2
+  TAction *Kisayollar = nullptr; // the shortcut editor
   TAction *Kapat = nullptr;      // Esc
 
   // The range and the tool row.

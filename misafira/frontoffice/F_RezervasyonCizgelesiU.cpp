@@ -32,7 +32,6 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -766,16 +765,14 @@ void TF_RezervasyonCizgelesiF::TamEkranExecute() {
   // The chart area alone in a borderless maximized window, Esc closes it, then back.
   QDialog Pencere(this, Qt::FramelessWindowHint);
   Pencere.setObjectName(QStringLiteral("CizelgeTamEkran"));
-  auto *Yerlesim = new QVBoxLayout(&Pencere);
-  Yerlesim->setContentsMargins(0, 0, 0, 0);
+  Pencere.resize(size());
   QWidget *EskiUst = PanelCizelge->parentWidget();
-  PanelCizelge->setParent(&Pencere);
-  Yerlesim->addWidget(PanelCizelge);
+  PanelCizelge->SetParent(&Pencere);
+  PanelCizelge->SetAlign(alClient);
   PanelCizelge->show();
   Pencere.setWindowState(Qt::WindowMaximized);
   Pencere.exec();
-  Yerlesim->removeWidget(PanelCizelge);
-  PanelCizelge->setParent(EskiUst);
+  PanelCizelge->SetParent(EskiUst);
   PanelCizelge->SetAlign(alClient);
   PanelCizelge->show();
 }
@@ -787,8 +784,12 @@ void TF_RezervasyonCizgelesiF::YardimExecute() {
   M->MesajAyarla(QStringLiteral("* Çizelgeyi yatayda hareket ettirmek için (Shift + MouseWheel)\r\n\r\n"
                                 "* Çizelgeyi tam ekran açmak için (Ctrl + F12) Not : Çıkmak için ESC yi "
                                 "kullanınız.\r\n\r\n"));
+  // The shared form keeps its own header colours for the next message.
+  const QColor Bas = M->DKFormHeader1->StartColor(), Bit = M->DKFormHeader1->EndColor();
   M->DKFormHeader1->SetTitle(QStringLiteral("Çizelge Yardım"));
   M->DKFormHeader1->SetStartColor(ColorToQColor(0xD7D9E8));
   M->DKFormHeader1->SetEndColor(ColorToQColor(0x3E456C));
   M->ShowModal();
+  M->DKFormHeader1->SetStartColor(Bas);
+  M->DKFormHeader1->SetEndColor(Bit);
 }

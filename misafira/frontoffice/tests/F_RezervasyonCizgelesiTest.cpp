@@ -8,7 +8,11 @@
 
 #include "dklib/controls/DkPopupU.h"
 #include "dklib/controls/MasaCizelgeU.h"
+#include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/navigation/DkProjeGenelFormU.h"
+#include "dklib/navigation/K_PGFMesajU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/ComCtrls.h"
@@ -17,9 +21,11 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -39,8 +45,8 @@ protected:
     TOnBuroKartTesti::TearDown();
   }
 
-  qint64 OdaEkle(const QString &ANo, const QString &AYataklar, int AArizali = 0) {
-    QVariantMap M{{QStringLiteral("KAT"), 1}, {QStringLiteral("ARIZALI"), AArizali}};
+  qint64 OdaEkle(const QString &ANo, const QString &AYataklar, int AArizali = 0, int AKat = 1) {
+    QVariantMap M{{QStringLiteral("KAT"), AKat}, {QStringLiteral("ARIZALI"), AArizali}};
     for (int N = 1; N <= AYataklar.size(); ++N) {
       const QChar C = AYataklar.at(N - 1);
       if (C == QLatin1Char('-'))
@@ -237,6 +243,60 @@ TEST_F(RezCizelgeTesti, ThePopupSetsTheRoomDirtyAndShiftWheelScrollsSideways) {
   EXPECT_EQ(F->ScrollBox1->verticalScrollBar()->value(), 0);
   // The header strip follows.
   EXPECT_EQ(F->AGAntt->UstPanel->x(), -30);
+}
+
+TEST_F(RezCizelgeTesti, TheKeysFilterClearFullScreenHelpAndClose) {
+  ASSERT_TRUE(GirisYap());
+  OdaEkle(QStringLiteral("101"), QStringLiteral("T"));
+  OdaEkle(QStringLiteral("201"), QStringLiteral("TT"), 0, 2);
+  TF_RezervasyonCizgelesiF *F = Ac();
+  ASSERT_TRUE(F);
+  ASSERT_EQ(F->AGAntt->Geometri.TezgahList.size(), 3);
+  // Enter in the floor field loads the rooms of that floor.
+  F->EditKat->setFocus();
+  QTest::keyClicks(F->EditKat, QStringLiteral("2"));
+  QTest::keyClick(F->EditKat, Qt::Key_Return);
+  Testing::Settle();
+  EXPECT_EQ(F->AGAntt->Geometri.TezgahList.size(), 2);
+  // F3 empties the filter without loading; F2 loads.
+  QTest::keyClick(F, Qt::Key_F3);
+  Testing::Settle();
+  EXPECT_TRUE(F->EditKat->Text().isEmpty());
+  EXPECT_EQ(F->AGAntt->Geometri.TezgahList.size(), 2);
+  QTest::keyClick(F, Qt::Key_F2);
+  Testing::Settle();
+  EXPECT_EQ(F->AGAntt->Geometri.TezgahList.size(), 3);
+
+  // Ctrl+F12: the chart alone in a borderless window, Esc puts it back.
+  bool Icinde = false;
+  Testing::WhenModal<QDialog>([&](QDialog *D) {
+    Icinde = D->isAncestorOf(F->PanelCizelge) && (D->windowFlags() & Qt::FramelessWindowHint);
+    QTest::keyClick(D, Qt::Key_Escape);
+  });
+  QTest::keyClick(F, Qt::Key_F12, Qt::ControlModifier);
+  Testing::Settle();
+  EXPECT_TRUE(Icinde);
+  EXPECT_TRUE(F->TabCizelge->isAncestorOf(F->PanelCizelge));
+
+  // "Çizelge Yardım": the system message form with its title and the two lines.
+  ASSERT_TRUE(gDkProjeGenel && gDkProjeGenel->K_MesajF);
+  QString Baslik, Metin;
+  Testing::WhenModal<TK_PGFMesajF>([&](TK_PGFMesajF *M) {
+    Baslik = M->DKFormHeader1->Title();
+    Metin = M->Memo1->Text();
+    Testing::SaveScreenshot(M->grab(), QStringLiteral("F_RezervasyonCizgelesi_yardim.png"));
+    QTest::keyClick(M, Qt::Key_Escape);
+  });
+  QTest::mouseClick(F->btnYardim, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(Baslik, QStringLiteral("Çizelge Yardım"));
+  EXPECT_EQ(Metin, QStringLiteral("* Çizelgeyi yatayda hareket ettirmek için (Shift + MouseWheel)\r\n\r\n"
+                                  "* Çizelgeyi tam ekran açmak için (Ctrl + F12) Not : Çıkmak için ESC yi "
+                                  "kullanınız.\r\n\r\n"));
+  // Esc closes the chart.
+  QTest::keyClick(F, Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_FALSE(F_RezervasyonCizgelesiF);
 }
 
 } // namespace
