@@ -129,10 +129,20 @@ QString TGanttGeometri::TezgahKodu(int AIndex) const {
 }
 
 int TGanttGeometri::SatirIndex(const QString &AKodu) const {
-  for (int I = 0; I < TezgahList.size(); ++I)
-    if (TezgahKodu(I) == AKodu)
-      return I;
-  return int(TezgahList.size());
+  const auto Bul = [&]() -> int {
+    const auto I = FSatirlar.constFind(AKodu);
+    return I == FSatirlar.cend() ? -1 : I.value();
+  };
+  int I = FSatirSayisi == TezgahList.size() ? Bul() : -2;
+  // A row changed or was added since the index was made.
+  if (I == -2 || (I >= 0 && TezgahKodu(I) != AKodu) || (I == -1 && FSatirSayisi != TezgahList.size())) {
+    FSatirlar.clear();
+    for (int N = int(TezgahList.size()) - 1; N >= 0; --N)
+      FSatirlar.insert(TezgahKodu(N), N);
+    FSatirSayisi = TezgahList.size();
+    I = Bul();
+  }
+  return I >= 0 ? I : int(TezgahList.size());
 }
 
 bool TGanttGeometri::CubukYatay(double ABaslangic, double ABitis, int &ALeft, int &AWidth) const {

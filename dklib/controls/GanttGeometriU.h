@@ -3,6 +3,7 @@
 // day columns of a range, the working minutes inside a daily window, where a bar stands and
 // which dates a dragged bar proposes. Moments are date-time values (days since 30.12.1899,
 // the time of day as the fraction).
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -60,4 +61,9 @@ public:
   double GunAt(int AX) const;
   // The dates a bar of that left and width proposes.
   void Oneri(int ALeft, int AWidth, double &ABaslangic, double &ABitis) const;
+
+private:
+  // Row key -> first row, made again when a looked-up row does not hold its key any more.
+  mutable QHash<QString, int> FSatirlar;
+  mutable qsizetype FSatirSayisi = -1;
 };

@@ -56,7 +56,7 @@ void TGanttPosCizgi::paintEvent(QPaintEvent *) {
 // ---------------------------------------------------------------------------------------
 // Bars
 
-TGanttProgress::TGanttProgress(TGanttPanel *AOwner) : QWidget(AOwner), TControl(nullptr, this), ParentGanttPanel(AOwner) {
+TGanttProgress::TGanttProgress(TGanttPanel *AOwner) : QWidget(AOwner), ParentGanttPanel(AOwner) {
   setMouseTracking(true);
 }
 
@@ -90,7 +90,7 @@ void TGanttProgress::SetCaption(const QString &AValue) {
 
 void TGanttProgress::Yerlestir() {
   TGanttPanel *C = ParentGanttPanel;
-  if (!C)
+  if (!C || FYerlestirmeBekliyor)
     return;
   const TGanttGeometri &G = C->Geometri;
   // 1. Across, when the range and both moments are set.
@@ -133,7 +133,7 @@ void TGanttProgress::mousePressEvent(QMouseEvent *E) {
     if (ParentGanttPanel)
       ParentGanttPanel->Sec(this);
     if (OnMouseDown)
-      OnMouseDown(this, mbRight, TShiftState(), X, int(E->position().y()));
+      OnMouseDown(nullptr, mbRight, TShiftState(), X, int(E->position().y()));
     if (PopupMenu) {
       const QPoint G = E->globalPosition().toPoint();
       PopupMenu->SetPopupComponent(nullptr);
@@ -162,7 +162,7 @@ void TGanttProgress::mousePressEvent(QMouseEvent *E) {
   }
   FTiklandi = true;
   if (OnMouseDown)
-    OnMouseDown(this, mbLeft, TShiftState(), X, int(E->position().y()));
+    OnMouseDown(nullptr, mbLeft, TShiftState(), X, int(E->position().y()));
 }
 
 void TGanttProgress::mouseMoveEvent(QMouseEvent *E) {
@@ -222,19 +222,19 @@ void TGanttProgress::mouseReleaseEvent(QMouseEvent *E) {
       ParentGanttPanel->PosCizgiGoster();
     }
     if (OnClick)
-      OnClick(this);
+      OnClick(nullptr);
   }
 }
 
 void TGanttProgress::mouseDoubleClickEvent(QMouseEvent *E) {
   if (E->button() == Qt::LeftButton && OnDblClick)
-    OnDblClick(this);
+    OnDblClick(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
 // The chart
 
-TGanttPanel::TGanttPanel(QWidget *AParent) : QWidget(AParent), TControl(nullptr, this) {
+TGanttPanel::TGanttPanel(QWidget *AParent) : QWidget(AParent) {
   resize(QWidget::screen() ? QWidget::screen()->size().width() : 1024, 50);
   Geometri.ItemHeight = 15;
   Geometri.TopMargin = 150;
@@ -314,7 +314,7 @@ void TGanttPanel::SetValue(double AStartValue, double AEndValue, int ALevelWidth
                            double AMesaiBasla, double AMesaiBitis) {
   Geometri.SetValue(AStartValue, AEndValue, ALevelWidth, ALevelStep, AZamanTuru, AMesaiBasla, AMesaiBitis);
   if (Geometri.LevelStepChange && OnLevelStepChange)
-    OnLevelStepChange(this);
+    OnLevelStepChange(nullptr);
   TezgahListChange();
   BoyutAyarla();
   update();
@@ -330,6 +330,8 @@ TGanttProgress *TGanttPanel::AddGanttProgress(const QString &ATezgah, const QStr
                                               const QString &AAciklama, double AStartValue, double AEndValue,
                                               TColor AStartColor, TColor AEndColor, TPopupMenu *APopupMenu) {
   auto *B = new TGanttProgress(this);
+  // Row key, start and end each place the bar: once is enough.
+  B->FYerlestirmeBekliyor = true;
   B->SetCaption(ACaption);
   B->SetTezgahAdi(ATezgah);
   B->SetStartValue(AStartValue);
@@ -338,6 +340,8 @@ TGanttProgress *TGanttPanel::AddGanttProgress(const QString &ATezgah, const QStr
   B->SetStartColor(AStartColor);
   B->SetEndColor(AEndColor);
   B->PopupMenu = APopupMenu;
+  B->FYerlestirmeBekliyor = false;
+  B->Yerlestir();
   B->show();
   FBars << B;
   return B;
@@ -357,11 +361,23 @@ void TGanttPanel::TezgahListChange() {
 void TGanttPanel::BoyutAyarla() {
   resize(Geometri.Genislik(), height());
   UstPanel->resize(int(Geometri.LevelList.size()) * Geometri.LevelWidth + Geometri.LeftMargin, UstPanel->height());
+  // Bars moved on a chart in sight each recount the overlaps of all their siblings: the
+  // chart is out of sight while they move.
+  const bool Gorunur = isVisible() && !FBars.isEmpty();
+  if (Gorunur)
+    hide();
   for (TGanttProgress *B : FBars)
     B->Yerlestir();
+  if (Gorunur)
+    show();
   update();
   SolPanel->update();
   UstPanel->update();
+}
+
+void TGanttPanel::CubuklariGoster(const QRect &AAlan) {
+  for (TGanttProgress *B : FBars)
+    B->setVisible(AAlan.isEmpty() || AAlan.intersects(B->geometry()));
 }
 
 void TGanttPanel::Sec(TGanttProgress *ABar) {
@@ -424,7 +440,7 @@ void TGanttPanel::mouseDoubleClickEvent(QMouseEvent *E) {
   // The second press of a double click selects as a press does.
   mousePressEvent(E);
   if (E->button() == Qt::LeftButton && OnDblClick)
-    OnDblClick(this);
+    OnDblClick(nullptr);
 }
 
 void TGanttPanel::paintEvent(QPaintEvent *AEvent) {

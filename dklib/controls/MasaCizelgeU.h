@@ -47,12 +47,12 @@ protected:
   void paintEvent(QPaintEvent *AEvent) override;
 };
 
-class TGanttProgress : public QWidget, public TControl {
+// Plain widgets, not controls of the form's align manager: a chart holds thousands of bars.
+class TGanttProgress : public QWidget {
   Q_OBJECT
-  VCL_CONTROL_PROPERTIES
 public:
   explicit TGanttProgress(TGanttPanel *AOwner);
-  QString ClassName() const override { return QStringLiteral("TGanttProgress"); }
+  QString ClassName() const { return QStringLiteral("TGanttProgress"); }
 
   QString TezgahAdi() const { return FTezgahAdi; }
   void SetTezgahAdi(const QString &AValue);
@@ -80,6 +80,7 @@ public:
   // Data lines "name=value" of the owner.
   QStringList SList;
   TProgressResizeEvent OnProgressResizeEvent;
+  // The bar is no TObject: the events pass no sender (the owner keeps its bar).
   TNotifyEvent OnClick, OnDblClick;
   TMouseEvent OnMouseDown;
 
@@ -99,15 +100,17 @@ private:
   int X_MouseDown = 0;
   int FOldWidth = 0, FOldLeft = 0;
   bool FTiklandi = false;
+  // While the chart makes the bar, it is placed once at the end.
+  bool FYerlestirmeBekliyor = false;
+  friend class TGanttPanel;
 };
 
-class TGanttPanel : public QWidget, public TControl {
+class TGanttPanel : public QWidget {
   Q_OBJECT
-  VCL_CONTROL_PROPERTIES
 public:
   explicit TGanttPanel(QWidget *AParent = nullptr);
   ~TGanttPanel() override;
-  QString ClassName() const override { return QStringLiteral("TGanttPanel"); }
+  QString ClassName() const { return QStringLiteral("TGanttPanel"); }
 
   TGanttGeometri Geometri;
   // Colours ($BBGGRR).
@@ -145,6 +148,10 @@ public:
   // Height from the rows, width from the columns; every bar placed again.
   void TezgahListChange();
   void BoyutAyarla();
+  // Only the bars that meet AAlan (chart coordinates) stay shown: a chart in a scroll box
+  // shows what is in sight (and a margin), since thousands of shown sibling widgets make
+  // every show and move recount their overlaps. An empty area shows every bar.
+  void CubuklariGoster(const QRect &AAlan);
   // A bar becomes the selected one (nullptr: none).
   void Sec(TGanttProgress *ABar);
   // Shows the position marks at the mouse pointer (hidden outside the chart's grandparent).

@@ -519,9 +519,9 @@ void TA_OdaAraF::SolSayfalar() {
   ListOzet->SetName(QStringLiteral("ListOzet"));
   ListOzet->SetParent(TabOzet);
   ListOzet->SetAlign(alClient);
-  ListOzet->AddColumn(QStringLiteral("S/N"), 40);
-  ListOzet->AddColumn(QStringLiteral("Açıklama"), 170);
-  ListOzet->AddColumn(QStringLiteral("#"), 50);
+  ListOzet->AddColumn(QStringLiteral("S/N"), 30);
+  ListOzet->AddColumn(QStringLiteral("Açıklama"), 196);
+  ListOzet->AddColumn(QStringLiteral("#"), 36);
   ListOzet->SetShowColumnHeaders(false);
   TPanel *OzetAlt = Panel(this, TabOzet, "PanelOzetAlt", alBottom, 34);
   btnOzetYazdir = Buton(this, OzetAlt, "btnOzetYazdir", QStringLiteral("Otel Özetini Yazdır"), 8, 4, 160, 26);

@@ -415,11 +415,22 @@ void TF_RezervasyonCizgelesiF::KaydirmaIzle() {
   connect(ScrollBox1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int AValue) {
     if (AGAntt && AGAntt->UstPanel)
       AGAntt->UstPanel->move(-AValue, 0);
+    GorunenCubuklar();
   });
   connect(ScrollBox1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int AValue) {
     if (AGAntt && AGAntt->SolPanel)
       AGAntt->SolPanel->move(0, -AValue);
+    GorunenCubuklar();
   });
+}
+
+void TF_RezervasyonCizgelesiF::GorunenCubuklar() {
+  if (!AGAntt)
+    return;
+  const QSize V = ScrollBox1->viewport()->size();
+  const QRect Alan(ScrollBox1->horizontalScrollBar()->value(), ScrollBox1->verticalScrollBar()->value(),
+                   std::max(1, V.width()), std::max(1, V.height()));
+  AGAntt->CubuklariGoster(Alan.adjusted(-Alan.width(), -Alan.height(), Alan.width(), Alan.height()));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -462,6 +473,8 @@ bool TF_RezervasyonCizgelesiF::eventFilter(QObject *AObject, QEvent *AEvent) {
       FiltreleExecute();
       return true;
     }
+  } else if (AEvent->type() == QEvent::Resize && AObject == ScrollBox1->viewport()) {
+    GorunenCubuklar();
   } else if (AEvent->type() == QEvent::Wheel && AObject == ScrollBox1->viewport()) {
     // 30 pixels a notch, down or right for a turn towards the user; across with Shift alone.
     auto *W = static_cast<QWheelEvent *>(AEvent);
@@ -523,6 +536,7 @@ void TF_RezervasyonCizgelesiF::AyarlariUygula() {
   AGAntt->SolPanel->update();
   AGAntt->UstPanel->update();
   ScrollBox1->UpdateScrollRange();
+  GorunenCubuklar();
 }
 
 void TF_RezervasyonCizgelesiF::FiltreleExecute() {
@@ -674,8 +688,10 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
     Rez_Q->Next();
   }
   Rez_Q->Close();
+  // Shown once every bar stands (the bars are placed as they are made), with the bars in
+  // sight.
+  GorunenCubuklar();
   AGAntt->show();
-  AGAntt->BoyutAyarla();
   ScrollBox1->UpdateScrollRange();
 }
 

@@ -125,6 +125,8 @@ private:
   void BosYereCiftTik();
   void CubukSagTik(TGanttProgress *ABar);
   void KaydirmaIzle();
+  // The bars in sight of the scroll box, with a screen's margin around.
+  void GorunenCubuklar();
 
   QColorDialog *ColorDialog1 = nullptr;
   bool FYukleniyor = false;

@@ -245,6 +245,28 @@ TEST_F(RezCizelgeTesti, ThePopupSetsTheRoomDirtyAndShiftWheelScrollsSideways) {
   EXPECT_EQ(F->AGAntt->UstPanel->x(), -30);
 }
 
+TEST_F(RezCizelgeTesti, OnlyTheBarsNearTheSightAreShown) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O101 = OdaEkle(QStringLiteral("101"), QStringLiteral("TT"));
+  const qint64 Yakin = Konaklama(1, 3, 2), Uzak = Konaklama(50, 52, 2);
+  Satir(Yakin, O101, 1, QStringLiteral("Ali"));
+  Satir(Uzak, O101, 2, QStringLiteral("Can"));
+  TF_RezervasyonCizgelesiF *F = Ac();
+  ASSERT_TRUE(F);
+  TGanttProgress *A = Cubuk(F, QString::number(O101) + QStringLiteral("Y1"));
+  TGanttProgress *B = Cubuk(F, QString::number(O101) + QStringLiteral("Y2"));
+  ASSERT_TRUE(A && B);
+  // Day 50 lies more than a screen to the right of what is in sight.
+  ASSERT_GT(B->x(), 2 * F->ScrollBox1->viewport()->width());
+  EXPECT_TRUE(A->isVisible());
+  EXPECT_FALSE(B->isVisible());
+  // Scrolled there: the far bar shows (and stands where it stood).
+  F->ScrollBox1->horizontalScrollBar()->setValue(B->x() - 100);
+  Testing::Settle();
+  EXPECT_TRUE(B->isVisible());
+  EXPECT_EQ(B->x(), 50 * 50);
+}
+
 TEST_F(RezCizelgeTesti, TheKeysFilterClearFullScreenHelpAndClose) {
   ASSERT_TRUE(GirisYap());
   OdaEkle(QStringLiteral("101"), QStringLiteral("T"));
