@@ -328,6 +328,25 @@ TEST_F(A_OdaAraTesti, UnusedBedColumnsHideWhileOneRoomsBedStays) {
   EXPECT_EQ(Gorunen(), (QList<int>{1, 2, 5}));
 }
 
+TEST_F(A_OdaAraTesti, TypingARoomNumberGoesToTheFirstRoomBeginningWithIt) {
+  ASSERT_TRUE(GirisYap());
+  for (const char *No : {"A10", "a20", "B30", "B31", "C40"})
+    OdaEkle(QString::fromLatin1(No), QStringLiteral("T"));
+  TA_OdaAraF *F = Ac();
+  ASSERT_TRUE(F);
+  const struct {
+    const char *Yazi, *Oda;
+  } Durumlar[] = {{"a", "a20"}, {"B3", "B30"}, {"B31", "B31"}, {"C", "C40"}, {"X", "C40"}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Yazi);
+    F->EditOdaNo->clear();
+    QTest::keyClicks(F->EditOdaNo, QString::fromLatin1(D.Yazi));
+    Testing::Settle();
+    EXPECT_EQ(OdaNo(F), QString::fromLatin1(D.Oda));
+    EXPECT_EQ(F->LabelOdaBilgi->Caption(), QString::fromLatin1(D.Oda) + QStringLiteral(" Nolu Oda Bilgileri "));
+  }
+}
+
 TEST_F(A_OdaAraTesti, TheDurumMenuAsksAndEachItemRunsItsOwnCommand) {
   ASSERT_TRUE(GirisYap());
   const qint64 O101 = OdaEkle(QStringLiteral("101"), QStringLiteral("T"));

@@ -24,6 +24,7 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QScrollBar>
@@ -319,6 +320,51 @@ TEST_F(RezCizelgeTesti, TheKeysFilterClearFullScreenHelpAndClose) {
   QTest::keyClick(F, Qt::Key_Escape);
   Testing::Settle();
   EXPECT_FALSE(F_RezervasyonCizgelesiF);
+}
+
+TEST_F(RezCizelgeTesti, CaptionsFollowTheBoxesAndASchemeColoursTheChart) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O101 = OdaEkle(QStringLiteral("101"), QStringLiteral("T"));
+  Satir(Konaklama(1, 3, 2, QStringLiteral("ACME")), O101, 1, QStringLiteral("Ali"));
+  Calistir(QStringLiteral("UPDATE MUSTERI SET HITAP='Bay' WHERE ADI='Ali'"));
+  TF_RezervasyonCizgelesiF *F = Ac();
+  ASSERT_TRUE(F);
+  const struct {
+    bool Ad, Oda, Hitap;
+    QString Baslik;
+  } Durumlar[] = {
+      {true, false, true, QStringLiteral("Bay  Ali Kaya")},
+      {true, true, true, QStringLiteral("Bay  \"101 - Yatak1 - Tek \" Ali Kaya")},
+      {false, true, false, QStringLiteral(" \"101 - Yatak1 - Tek \"")},
+      {false, false, false, QString()},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Baslik.toStdString());
+    F->PageControlSol->SetActivePage(F->TabSecenek2);
+    for (auto [Kutu, Istenen] : {std::pair{F->cbAdiSoyadi, D.Ad}, std::pair{F->cbOdaNumarasi, D.Oda},
+                                 std::pair{F->cbHitap, D.Hitap}})
+      if (Kutu->Checked() != Istenen)
+        QTest::mouseClick(Kutu, Qt::LeftButton, {}, QPoint(5, Kutu->height() / 2));
+    QTest::keyClick(F, Qt::Key_F2);
+    Testing::Settle();
+    TGanttProgress *B = Cubuk(F, QString::number(O101) + QStringLiteral("Y1"));
+    ASSERT_TRUE(B);
+    EXPECT_EQ(B->Caption(), D.Baslik);
+  }
+  // "Yeşil": the chart takes the scheme, the combo goes back to its blank item.
+  F->PageControlSol->SetActivePage(F->TabSecenek1);
+  // Chosen from the open list (Down on the closed combo would apply each scheme on the way).
+  F->ComboRenkSemasi->showPopup();
+  QAbstractItemView *Liste = F->ComboRenkSemasi->view();
+  ASSERT_TRUE(Testing::WaitFor([Liste] { return Liste->isVisible(); }));
+  const QRect Yesil = Liste->visualRect(Liste->model()->index(5, 0));
+  ASSERT_EQ(Liste->model()->index(5, 0).data().toString(), QStringLiteral("Yeşil"));
+  QTest::mouseClick(Liste->viewport(), Qt::LeftButton, {}, Yesil.center());
+  Testing::Settle();
+  EXPECT_EQ(F->ComboRenkSemasi->ItemIndex(), 0);
+  EXPECT_EQ(F->AGAntt->UstPanelColorFrom, 0x003500u);
+  EXPECT_EQ(F->AGAntt->TextColor, 0xFFFFFFu);
+  EXPECT_EQ(F->RenkCizgi->BrushColor(), 0xC0C0C0u);
 }
 
 } // namespace
