@@ -40,12 +40,12 @@ bool GgTam(const QMouseEvent *E, Qt::MouseButtons AButtons, Qt::KeyboardModifier
 
 TCanvasPanel::TCanvasPanel(TGanttPanel *AChart, bool AUst) : QWidget(AChart), FChart(AChart), FUst(AUst) {}
 
-void TCanvasPanel::paintEvent(QPaintEvent *) {
+void TCanvasPanel::paintEvent(QPaintEvent *AEvent) {
   QPainter P(this);
   if (FUst)
-    FChart->UstPanelCiz(P);
+    FChart->UstPanelCiz(P, AEvent->rect());
   else
-    FChart->SolPanelCiz(P);
+    FChart->SolPanelCiz(P, AEvent->rect());
 }
 
 void TGanttPosCizgi::paintEvent(QPaintEvent *) {
@@ -99,12 +99,12 @@ void TGanttProgress::Yerlestir() {
     setGeometry(L, y(), W, height());
   // 2. Down: its row, or below the last one.
   setGeometry(x(), G.CubukTop(FTezgahAdi), width(), G.CubukYukseklik());
-  // 3.
+  // 3. The strips over the bars (only while they stand on the chart: in the owner's panels
+  // they are no siblings of the bars).
   if (GGanttSonPanel) {
-    if (GGanttSonPanel->SolPanel)
-      GGanttSonPanel->SolPanel->raise();
-    if (GGanttSonPanel->UstPanel)
-      GGanttSonPanel->UstPanel->raise();
+    for (QWidget *S : {static_cast<QWidget *>(GGanttSonPanel->SolPanel), static_cast<QWidget *>(GGanttSonPanel->UstPanel)})
+      if (S && S->parentWidget() == GGanttSonPanel)
+        S->raise();
   }
 }
 
@@ -471,7 +471,7 @@ void TGanttPanel::paintEvent(QPaintEvent *AEvent) {
              G.LeftMargin + int(G.LevelList.size()) * G.LevelWidth - 1, Alan.bottom());
 }
 
-void TGanttPanel::SolPanelCiz(QPainter &P) {
+void TGanttPanel::SolPanelCiz(QPainter &P, const QRect &AAlan) {
   const TGanttGeometri &G = Geometri;
   const QRect R(0, 0, SolPanel->width(), SolPanel->height());
   GgGradyan(P, R, SolPanelColorFrom, SolPanelColorTo, true);
@@ -482,7 +482,10 @@ void TGanttPanel::SolPanelCiz(QPainter &P) {
   P.setFont(F);
   const int H = P.fontMetrics().height();
   const QString Secili = SelGanttProgress ? SelGanttProgress->TezgahAdi() : QString();
-  for (int A = 0; A <= G.TezgahList.size(); ++A) {
+  // Only the rows in the area.
+  const int Ilk = std::max(0, (AAlan.top() - G.TopMargin) / std::max(1, G.ItemHeight) - 1);
+  const int Son = std::min<int>(int(G.TezgahList.size()), (AAlan.bottom() - G.TopMargin) / std::max(1, G.ItemHeight) + 1);
+  for (int A = Ilk; A <= Son; ++A) {
     const int Y = G.TopMargin + A * G.ItemHeight;
     P.setPen(GgRenk(LineColor));
     P.drawLine(0, Y, R.width(), Y);
@@ -493,7 +496,7 @@ void TGanttPanel::SolPanelCiz(QPainter &P) {
   }
 }
 
-void TGanttPanel::UstPanelCiz(QPainter &P) {
+void TGanttPanel::UstPanelCiz(QPainter &P, const QRect &AAlan) {
   const TGanttGeometri &G = Geometri;
   const QRect R(0, 0, UstPanel->width(), UstPanel->height());
   GgGradyan(P, R, UstPanelColorFrom, UstPanelColorTo, false);
@@ -502,7 +505,10 @@ void TGanttPanel::UstPanelCiz(QPainter &P) {
   P.setFont(F);
   const int H = P.fontMetrics().height();
   const QDate Bugun = GanttDate > 0 ? QDate(1899, 12, 30).addDays(qint64(std::floor(GanttDate))) : QDate();
-  for (int A = 0; A < int(G.LevelList.size()); ++A) {
+  // Only the columns in the area.
+  const int Ilk = std::max(0, (AAlan.left() - G.LeftMargin) / std::max(1, G.LevelWidth) - 1);
+  const int Son = std::min<int>(int(G.LevelList.size()), (AAlan.right() - G.LeftMargin) / std::max(1, G.LevelWidth) + 2);
+  for (int A = Ilk; A < Son; ++A) {
     const int X = G.LeftMargin + A * G.LevelWidth;
     P.setPen(GgRenk(LineColor));
     P.drawLine(X - 1, 0, X - 1, R.height());

@@ -156,9 +156,10 @@ public:
   void Sec(TGanttProgress *ABar);
   // Shows the position marks at the mouse pointer (hidden outside the chart's grandparent).
   void PosCizgiGoster();
-  // Paints the strips (called by their paint events).
-  void SolPanelCiz(QPainter &APainter);
-  void UstPanelCiz(QPainter &APainter);
+  // Paint the strips where AAlan (strip coordinates) needs it (called by their paint
+  // events).
+  void SolPanelCiz(QPainter &APainter, const QRect &AAlan);
+  void UstPanelCiz(QPainter &APainter, const QRect &AAlan);
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;

@@ -545,6 +545,9 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   cbOzelRenk->OnClick(cbOzelRenk);
   if (DkPopup1->PopupShowing())
     DkPopup1->ClosePopup();
+  // Out of sight first: thousands of bars then go without repainting what they leave.
+  if (AGAntt)
+    AGAntt->hide();
   delete AGAntt;
   AGAntt = nullptr;
   if (DateBaslangic->Date() <= 0 || !Dk || !D_Genel || !D_Genel->Ana_DB->Connected())
