@@ -1059,11 +1059,16 @@ void TA_OdaAraF::OdaIslemi(int ATur, bool ASor, const QString &ACaption) {
   TDkZenvaraGenelCmp *Dk = OaG();
   if (!Dk || !D_Genel)
     return;
-  // 1. Something must be listed.
+  // 1. Something must be listed: the menu asks for rooms first, then the list in front.
+  if (ASor && (!RxMemData->Active() || RxMemData->IsEmpty())) {
+    Dk->MesajBilgi(OaCevir(QStringLiteral("Listelenmiş Kayıt Bulunamadı")), static_cast<std::uint16_t>(GenelMesajTipi),
+                   DKRXDBGrid1);
+    return;
+  }
   TDataSet *Ds = MisafirlerOnde() ? static_cast<TDataSet *>(FOdaDurum->QMisafirListesi) : RxMemData;
   if (!Ds || !Ds->Active() || Ds->IsEmpty()) {
-    Dk->MesajBilgi(OaCevir(ASor ? QStringLiteral("Listelenmiş Kayıt Bulunamadı") : CKayitYok),
-                   static_cast<std::uint16_t>(GenelMesajTipi), MisafirlerOnde() ? DKRXDBGrid2 : DKRXDBGrid1);
+    Dk->MesajBilgi(OaCevir(CKayitYok), static_cast<std::uint16_t>(GenelMesajTipi),
+                   MisafirlerOnde() ? DKRXDBGrid2 : DKRXDBGrid1);
     return;
   }
   // 3. The room of the current row.

@@ -491,7 +491,11 @@ bool TF_RezervasyonCizgelesiF::eventFilter(QObject *AObject, QEvent *AEvent) {
 // ---------------------------------------------------------------------------------------
 // Filter and loading
 
-void TF_RezervasyonCizgelesiF::TemizleExecute() { TDkGenelCmp::FFormTemizle(this, QStringLiteral("CIZELGE")); }
+void TF_RezervasyonCizgelesiF::TemizleExecute() {
+  // The rooms' filter and the states (which go back to their default).
+  TDkGenelCmp::FFormTemizle(this, QStringLiteral("CIZELGE"));
+  TDkGenelCmp::FFormTemizle(this, QStringLiteral("CIZELGEDURUM"));
+}
 
 void TF_RezervasyonCizgelesiF::AySecildi(int AAy) {
   const QDate Sunucu = DateTimeToQDate(RcSunucuZamani());

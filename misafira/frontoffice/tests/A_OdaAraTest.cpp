@@ -389,6 +389,16 @@ TEST_F(A_OdaAraTesti, TheDurumMenuAsksAndEachItemRunsItsOwnCommand) {
   EXPECT_EQ(K_OdaF->txtOdaNo->Text(), QStringLiteral("101"));
 }
 
+TEST_F(A_OdaAraTesti, TheDurumMenuWithoutRoomsStopsWithItsMessage) {
+  ASSERT_TRUE(GirisYap());
+  TA_OdaAraF *F = Ac();
+  ASSERT_TRUE(F);
+  DurumMenusu(F, QStringLiteral("Kirli"));
+  EXPECT_TRUE(Sorular.isEmpty());
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Listelenmiş Kayıt Bulunamadı")});
+  EXPECT_EQ(BalonKontrol(), F->DKRXDBGrid1);
+}
+
 TEST_F(A_OdaAraTesti, ThePopupsButtonsRunTheCommandsWithoutAsking) {
   ASSERT_TRUE(GirisYap());
   const qint64 R = Konaklama();

@@ -10,6 +10,7 @@
 #include "dklib/controls/MasaCizelgeU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
+#include "dklib/controls/filter/DkFiltreLangEditU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/navigation/DkProjeGenelFormU.h"
 #include "dklib/navigation/K_PGFMesajU.h"
@@ -285,6 +286,7 @@ TEST_F(RezCizelgeTesti, TheKeysFilterClearFullScreenHelpAndClose) {
   QTest::keyClick(F, Qt::Key_F3);
   Testing::Settle();
   EXPECT_TRUE(F->EditKat->Text().isEmpty());
+  EXPECT_EQ(F->EditDurumu->DK_GetCheckedValue(), QStringLiteral("2,0,1"));
   EXPECT_EQ(F->AGAntt->Geometri.TezgahList.size(), 2);
   QTest::keyClick(F, Qt::Key_F2);
   Testing::Settle();
