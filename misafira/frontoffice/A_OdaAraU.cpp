@@ -690,7 +690,7 @@ void TA_OdaAraF::PopupPaneli() {
   DkPopup1 = new TDkPopup(this);
   DkPopup1->SetName(QStringLiteral("DkPopup1"));
   PanelOdaPopup = Panel(this, this, "PanelOdaPopup", alNone, 300);
-  PanelOdaPopup->SetBounds(0, 0, 490, 300);
+  PanelOdaPopup->SetBounds(0, 0, 540, 300);
   PanelOdaPopup->SetVisible(false);
   PanelPopupBilgi = Panel(this, PanelOdaPopup, "PanelPopupBilgi", alClient, 100);
   TPanel *Ust = Panel(this, PanelPopupBilgi, "PanelPopupUst", alTop, 40);
@@ -713,10 +713,14 @@ void TA_OdaAraF::PopupPaneli() {
                   {"BtnOdaKirli", QStringLiteral("Oda Kirli"), &BtnOdaKirli, 1},
                   {"BtnArizali", QStringLiteral("Arızalı"), &BtnArizali, 3},
                   {"BtnFaal", QStringLiteral("Faal"), &BtnFaal, 4}};
+  // Six buttons: a smaller type keeps the longest captions whole.
+  QFont Kucuk = font();
+  Kucuk.setPixelSize(10);
   int Sol = 2;
   for (const auto &T : Tanimlar) {
-    *T.Buton = Buton(this, Butonlar, T.Ad, T.Metin, Sol, 4, 80, 32);
-    Sol += 81;
+    *T.Buton = Buton(this, Butonlar, T.Ad, T.Metin, Sol, 4, 88, 32);
+    (*T.Buton)->setFont(Kucuk);
+    Sol += 89;
     const int Tur = T.Tur;
     if (Tur >= 0)
       (*T.Buton)->OnClick = [this, Tur](TObject *) {
@@ -741,7 +745,7 @@ void TA_OdaAraF::PopupPaneli() {
   };
   PanelPopupYeni = Panel(this, PanelOdaPopup, "PanelPopupYeni", alClient, 100);
   BtnYeniRezervasyon = Buton(this, PanelPopupYeni, "BtnYeniRezervasyon",
-                             QStringLiteral("Oda Boş ! Yeni Rezervasyon Kaydı Oluşturun"), 60, 100, 370, 60);
+                             QStringLiteral("Oda Boş ! Yeni Rezervasyon Kaydı Oluşturun"), 85, 100, 370, 60);
   BtnYeniRezervasyon->OnClick = [this](TObject *) { YeniRezervasyon(); };
 }
 
