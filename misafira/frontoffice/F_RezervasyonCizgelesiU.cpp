@@ -30,6 +30,7 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialog>
+#include <QHash>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -636,8 +637,15 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   }
   Rez_Q->Open();
   const bool Ozel = cbOzelRenk->Checked();
+  // The fields looked up once for all rows.
+  QHash<QByteArray, TField *> Alanlar;
+  const auto A = [this, &Alanlar](const char *AName) {
+    TField *&F = Alanlar[QByteArray::fromRawData(AName, qsizetype(qstrlen(AName)))];
+    if (!F)
+      F = Rez_Q->FieldByName(QString::fromLatin1(AName));
+    return F;
+  };
   while (!Rez_Q->Eof()) {
-    const auto A = [this](const char *AName) { return Rez_Q->FieldByName(QString::fromLatin1(AName)); };
     const int Rezerve = A("REZERVE")->AsInteger();
     const bool Arizali = A("O_ARIZALI")->AsInteger() == 1;
     // 5. The colours, the row key, the caption.
