@@ -6,21 +6,21 @@
 
 namespace {
 
-constexpr int CGunDakika = 24 * 60;
+constexpr int CGgGunDakika = 24 * 60;
 
 // A moment as whole days and minutes of the day, the seconds dropped.
 struct TGgAn {
   long long Gun = 0;
   int Dakika = 0;
-  long long Toplam() const { return Gun * CGunDakika + Dakika; }
+  long long Toplam() const { return Gun * CGgGunDakika + Dakika; }
 };
 
 TGgAn GgAn(double AValue) {
   // A small margin keeps 12:00 that arrives as 11:59:59.9999 on 12:00.
-  const long long Toplam = static_cast<long long>(std::floor(AValue * CGunDakika + 1e-6));
+  const long long Toplam = static_cast<long long>(std::floor(AValue * CGgGunDakika + 1e-6));
   TGgAn A;
-  A.Gun = Toplam >= 0 ? Toplam / CGunDakika : -((-Toplam + CGunDakika - 1) / CGunDakika);
-  A.Dakika = int(Toplam - A.Gun * CGunDakika);
+  A.Gun = Toplam >= 0 ? Toplam / CGgGunDakika : -((-Toplam + CGgGunDakika - 1) / CGgGunDakika);
+  A.Dakika = int(Toplam - A.Gun * CGgGunDakika);
   return A;
 }
 
@@ -93,7 +93,7 @@ long long TGanttGeometri::CalismaDakikasi(double AP, double AQ) const {
     if (Adim <= 0)
       Adim = 1;
     const long long Sonra = P.Dakika + Adim;
-    if (Sonra < Basla || Sonra > Bitis || Sonra >= CGunDakika) {
+    if (Sonra < Basla || Sonra > Bitis || Sonra >= CGgGunDakika) {
       // Outside the window: on to the next window start without counting.
       if (P.Dakika > Basla) {
         ++P.Gun;

@@ -105,7 +105,7 @@ private:
   QWidget *FForm;
 };
 
-const QString CKayitYok = QStringLiteral("Zaman aralığında listelenmiş kayıt yok");
+const QString COaKayitYok = QStringLiteral("Zaman aralığında listelenmiş kayıt yok");
 
 } // namespace
 
@@ -1071,7 +1071,7 @@ void TA_OdaAraF::OdaIslemi(int ATur, bool ASor, const QString &ACaption) {
   }
   TDataSet *Ds = MisafirlerOnde() ? static_cast<TDataSet *>(FOdaDurum->QMisafirListesi) : RxMemData;
   if (!Ds || !Ds->Active() || Ds->IsEmpty()) {
-    Dk->MesajBilgi(OaCevir(CKayitYok), static_cast<std::uint16_t>(GenelMesajTipi),
+    Dk->MesajBilgi(OaCevir(COaKayitYok), static_cast<std::uint16_t>(GenelMesajTipi),
                    MisafirlerOnde() ? DKRXDBGrid2 : DKRXDBGrid1);
     return;
   }

@@ -17,21 +17,21 @@
 
 namespace {
 
-double Gun(int AYil, int AAy, int AGun) { return QDateToDateTime(QDate(AYil, AAy, AGun)); }
-const double CBasla = EncodeTime(0, 1, 0, 0), CBitis = EncodeTime(23, 59, 0, 0);
+double GgtGun(int AYil, int AAy, int AGun) { return QDateToDateTime(QDate(AYil, AAy, AGun)); }
+const double GgtBasla = EncodeTime(0, 1, 0, 0), GgtBitis = EncodeTime(23, 59, 0, 0);
 
 // The reservation chart's values: a day a column, the window 00:01 to 23:59.
-TGanttGeometri Cizelge(double ABas, double ABit, int AGenislik = 50) {
+TGanttGeometri GgtCizelge(double ABas, double ABit, int AGenislik = 50) {
   TGanttGeometri G;
-  G.SetValue(ABas, ABit, AGenislik, 1, 3, CBasla, CBitis);
+  G.SetValue(ABas, ABit, AGenislik, 1, 3, GgtBasla, GgtBitis);
   return G;
 }
 
 TEST(GanttGeometri, ColumnsRunFromTheStartThroughTheDayAfterTheEnd) {
-  const TGanttGeometri G = Cizelge(Gun(2026, 1, 1), Gun(2026, 1, 31));
+  const TGanttGeometri G = GgtCizelge(GgtGun(2026, 1, 1), GgtGun(2026, 1, 31));
   ASSERT_EQ(G.LevelList.size(), 32u);
-  EXPECT_EQ(DateOf(G.LevelList.front()), Gun(2026, 1, 1));
-  EXPECT_EQ(DateOf(G.LevelList.back()), Gun(2026, 2, 1));
+  EXPECT_EQ(DateOf(G.LevelList.front()), GgtGun(2026, 1, 1));
+  EXPECT_EQ(DateOf(G.LevelList.back()), GgtGun(2026, 2, 1));
   EXPECT_FALSE(G.LevelStepChange);
   EXPECT_EQ(G.TopMargin, 0);
   EXPECT_EQ(G.PikselGun(), 50);
@@ -51,8 +51,8 @@ TEST(GanttGeometri, TheWidthCapWidensTheStep) {
   };
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(D.Gunler);
-    const double Bas = Gun(2026, 1, 1);
-    const TGanttGeometri G = Cizelge(Bas, Bas + D.Gunler - 1, D.Genislik); // Gunler days
+    const double Bas = GgtGun(2026, 1, 1);
+    const TGanttGeometri G = GgtCizelge(Bas, Bas + D.Gunler - 1, D.Genislik); // Gunler days
     EXPECT_EQ(G.LevelStep, D.Adim);
     EXPECT_EQ(G.LevelStepChange, D.Degisti);
     EXPECT_EQ(G.PikselGun(), D.GunPiksel);
@@ -63,18 +63,18 @@ TEST(GanttGeometri, TheWidthCapWidensTheStep) {
 }
 
 TEST(GanttGeometri, WorkingMinutesCountOnlyTheDailyWindow) {
-  const TGanttGeometri G = Cizelge(Gun(2026, 1, 1), Gun(2026, 1, 31));
-  const double D0 = Gun(2026, 1, 1);
+  const TGanttGeometri G = GgtCizelge(GgtGun(2026, 1, 1), GgtGun(2026, 1, 31));
+  const double D0 = GgtGun(2026, 1, 1);
   const struct {
     const char *Ad;
     double P, Q;
     long long Dakika;
   } Durumlar[] = {
-      {"window start to the next midnight", D0 + CBasla, D0 + 1, 1438},
-      {"nine days", D0 + CBasla, D0 + 9, 9 * 1438},
-      {"to noon", D0 + CBasla, D0 + 0.5, 719},
-      {"a day and a half", D0 + CBasla, D0 + 1.5, 1438 + 719},
-      {"a moment before", D0 + CBasla, D0 - 3, 0},
+      {"window start to the next midnight", D0 + GgtBasla, D0 + 1, 1438},
+      {"nine days", D0 + GgtBasla, D0 + 9, 9 * 1438},
+      {"to noon", D0 + GgtBasla, D0 + 0.5, 719},
+      {"a day and a half", D0 + GgtBasla, D0 + 1.5, 1438 + 719},
+      {"a moment before", D0 + GgtBasla, D0 - 3, 0},
       {"the same moment", D0 + 0.5, D0 + 0.5, 0},
   };
   for (const auto &D : Durumlar) {
@@ -84,7 +84,7 @@ TEST(GanttGeometri, WorkingMinutesCountOnlyTheDailyWindow) {
 }
 
 TEST(GanttGeometri, BarsStandOnTheirDaysAndRows) {
-  TGanttGeometri G = Cizelge(Gun(2026, 1, 1), Gun(2026, 1, 31));
+  TGanttGeometri G = GgtCizelge(GgtGun(2026, 1, 1), GgtGun(2026, 1, 31));
   G.TezgahList << QStringLiteral("101 - Yatak1 - Tek =7Y1") << QStringLiteral("101 - Yatak2 - Çift =7Y2");
   const struct {
     const char *Ad;
@@ -92,10 +92,10 @@ TEST(GanttGeometri, BarsStandOnTheirDaysAndRows) {
     bool Yerlesti;
     int Left, Width;
   } Durumlar[] = {
-      {"10th to 12th", Gun(2026, 1, 10), Gun(2026, 1, 12), true, 9 * 50, 2 * 50},
-      {"from before the chart", Gun(2025, 12, 20), Gun(2026, 1, 3), true, 0, 2 * 50},
-      {"leaving on the first day", Gun(2025, 12, 20), Gun(2026, 1, 1), true, 0, 0},
-      {"without an end", Gun(2026, 1, 10), 0, false, 0, 0},
+      {"10th to 12th", GgtGun(2026, 1, 10), GgtGun(2026, 1, 12), true, 9 * 50, 2 * 50},
+      {"from before the chart", GgtGun(2025, 12, 20), GgtGun(2026, 1, 3), true, 0, 2 * 50},
+      {"leaving on the first day", GgtGun(2025, 12, 20), GgtGun(2026, 1, 1), true, 0, 0},
+      {"without an end", GgtGun(2026, 1, 10), 0, false, 0, 0},
   };
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(D.Ad);
@@ -114,23 +114,23 @@ TEST(GanttGeometri, BarsStandOnTheirDaysAndRows) {
 }
 
 TEST(GanttGeometri, ThePointGivesItsRowAndDayAlsoOnAWidenedStep) {
-  TGanttGeometri G = Cizelge(Gun(2026, 1, 1), Gun(2026, 1, 31));
+  TGanttGeometri G = GgtCizelge(GgtGun(2026, 1, 1), GgtGun(2026, 1, 31));
   G.ItemHeight = 20;
   G.TezgahList << QStringLiteral("a=1Y1") << QStringLiteral("b=1Y2");
   EXPECT_EQ(G.SatirAt(0), -1);
   EXPECT_EQ(G.SatirAt(25), 1);
   EXPECT_EQ(G.SatirAt(45), -1); // below the last row
-  EXPECT_EQ(G.GunAt(9 * 50 + 3), Gun(2026, 1, 10));
+  EXPECT_EQ(G.GunAt(9 * 50 + 3), GgtGun(2026, 1, 10));
   // Two days a column: the second half of column 3 is its second day.
-  const TGanttGeometri U = Cizelge(Gun(2026, 1, 1), Gun(2026, 1, 1) + 700);
+  const TGanttGeometri U = GgtCizelge(GgtGun(2026, 1, 1), GgtGun(2026, 1, 1) + 700);
   ASSERT_EQ(U.LevelStep, 2);
-  EXPECT_EQ(U.GunAt(3 * 50 + 5), Gun(2026, 1, 7));
-  EXPECT_EQ(U.GunAt(3 * 50 + 30), Gun(2026, 1, 8));
+  EXPECT_EQ(U.GunAt(3 * 50 + 5), GgtGun(2026, 1, 7));
+  EXPECT_EQ(U.GunAt(3 * 50 + 30), GgtGun(2026, 1, 8));
   // A bar's proposal from its pixels.
   double B = 0, E = 0;
   G.Oneri(2 * 50, 3 * 50, B, E);
-  EXPECT_EQ(B, Gun(2026, 1, 3));
-  EXPECT_EQ(E, Gun(2026, 1, 6));
+  EXPECT_EQ(B, GgtGun(2026, 1, 3));
+  EXPECT_EQ(E, GgtGun(2026, 1, 6));
 }
 
 // A chart in a panel of its own, as the owning form places it.
@@ -142,12 +142,12 @@ protected:
     auto *Kaydirma = new QWidget(Kutu);
     Kaydirma->setGeometry(0, 0, 900, 300);
     C = new TGanttPanel(Kaydirma);
-    C->SetValue(Gun(2026, 1, 1), Gun(2026, 1, 15), 50, 1, 3, CBasla, CBitis);
+    C->SetValue(GgtGun(2026, 1, 1), GgtGun(2026, 1, 15), 50, 1, 3, GgtBasla, GgtBitis);
     C->SetItemHeight(20);
     C->TezgahEkle(QStringLiteral("101 - Yatak1 - Tek "), QStringLiteral("7Y1"));
     C->TezgahEkle(QStringLiteral("101 - Yatak2 - Tek "), QStringLiteral("7Y2"));
     B = C->AddGanttProgress(QStringLiteral("7Y2"), QStringLiteral("Ali Kaya"), QStringLiteral("12"),
-                            Gun(2026, 1, 3), Gun(2026, 1, 7), 0x2828C6, clWhite);
+                            GgtGun(2026, 1, 3), GgtGun(2026, 1, 7), 0x2828C6, clWhite);
     Kutu->show();
     Testing::Settle();
   }
@@ -166,7 +166,7 @@ TEST_F(GanttPanelTesti, ABarStandsInItsRowAndDays) {
   QTest::mousePress(C, Qt::LeftButton, {}, QPoint(4 * 50 + 10, 5));
   QTest::mouseRelease(C, Qt::LeftButton, {}, QPoint(4 * 50 + 10, 5));
   EXPECT_EQ(C->SelectedKodu, QStringLiteral("7Y1"));
-  EXPECT_EQ(C->SelectedDateTime, Gun(2026, 1, 5));
+  EXPECT_EQ(C->SelectedDateTime, GgtGun(2026, 1, 5));
   // Below the last row: no key.
   QTest::mousePress(C, Qt::LeftButton, {}, QPoint(10, 44));
   EXPECT_TRUE(C->SelectedKodu.isEmpty());
@@ -188,8 +188,8 @@ TEST_F(GanttPanelTesti, ShiftDragsTheNearerEdgeAndWithoutAHandlerTheBarSpringsBa
   QTest::mouseRelease(B, Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 5));
   Testing::Settle();
   EXPECT_EQ(B->geometry(), QRect(2 * 50, 22, 4 * 50, 17));
-  EXPECT_EQ(B->StartValue(), Gun(2026, 1, 3));
-  EXPECT_EQ(B->EndValue(), Gun(2026, 1, 7));
+  EXPECT_EQ(B->StartValue(), GgtGun(2026, 1, 3));
+  EXPECT_EQ(B->EndValue(), GgtGun(2026, 1, 7));
   // Shift in the left half: the left edge.
   QTest::mousePress(B, Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 5));
   EXPECT_EQ(B->BoyutYeri(), BYLeft);
@@ -215,9 +215,9 @@ TEST_F(GanttPanelTesti, AnAcceptedChangeTakesTheProposedDates) {
   QApplication::sendEvent(B, &M);
   QTest::mouseRelease(B, Qt::LeftButton, {}, QPoint(250, 5));
   Testing::Settle();
-  EXPECT_EQ(Bas, Gun(2026, 1, 3));
-  EXPECT_EQ(Bit, Gun(2026, 1, 8));
-  EXPECT_EQ(B->EndValue(), Gun(2026, 1, 8));
+  EXPECT_EQ(Bas, GgtGun(2026, 1, 3));
+  EXPECT_EQ(Bit, GgtGun(2026, 1, 8));
+  EXPECT_EQ(B->EndValue(), GgtGun(2026, 1, 8));
   EXPECT_EQ(B->geometry(), QRect(2 * 50, 22, 5 * 50, 17));
   // Ctrl drags the whole bar two days on.
   QTest::mousePress(B, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 5));
@@ -227,8 +227,8 @@ TEST_F(GanttPanelTesti, AnAcceptedChangeTakesTheProposedDates) {
   QApplication::sendEvent(B, &M2);
   QTest::mouseRelease(B, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 5));
   Testing::Settle();
-  EXPECT_EQ(B->StartValue(), Gun(2026, 1, 5));
-  EXPECT_EQ(B->EndValue(), Gun(2026, 1, 10));
+  EXPECT_EQ(B->StartValue(), GgtGun(2026, 1, 5));
+  EXPECT_EQ(B->EndValue(), GgtGun(2026, 1, 10));
 }
 
 } // namespace
