@@ -1,7 +1,9 @@
 #include "misafira/frontoffice/OnBuroU.h"
 
+#include "misafira/frontoffice/A_OdaAraU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
+#include "misafira/frontoffice/F_RezervasyonCizgelesiU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
@@ -50,6 +52,10 @@ void OnBuroKaydet() {
   MenuKomutuKaydet(QStringLiteral("YEFaturaDurumSorgula1"), [](TObject *) { Genel::FormAc(F_EFaturaF, true, true, 2); });
   MenuKomutuKaydet(QStringLiteral("YGonderilmisEFaturalar1"),
                    [](TObject *) { Genel::FormAc(F_EFaturaF, true, true, 3); });
+  // "Rezervasyon > Otel Raporu": the room finder.
+  MenuKomutuKaydet(QStringLiteral("YOtelRaporu1"), [](TObject *) { Genel::FormAc(A_OdaAraF); });
+  // "Rezervasyon > Rezervasyon Çizelgesi": the reservation chart.
+  MenuKomutuKaydet(QStringLiteral("YRezervasyonCizelgesi1"), [](TObject *) { Genel::FormAc(F_RezervasyonCizgelesiF); });
   // The overlap list of the data module's conflict check before a stay is saved.
   RezCakismaListesiKaydet(RezCakismaListesiYap);
 }

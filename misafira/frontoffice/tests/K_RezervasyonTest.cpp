@@ -10,6 +10,7 @@
 #include "misafira/frontoffice/tests/RafTestAraclari.h"
 
 #include "dklib/controls/DkPopupU.h"
+#include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"

@@ -1,0 +1,118 @@
+// Loading the reservation chart for 500 rooms of 4 beds over 365 days with 5,000 stays (the
+// rows, the bars and one paint of the chart in sight) against one SQL query that reads the
+// same rooms' beds and guest lines (every column of every row read once), in the same run.
+// The counter vs_query is the chart's time over the query's.
+//
+// The test hotel: bench/BenchOtel.h.
+#include "bench/BenchOtel.h"
+#include "dklib/controls/MasaCizelgeU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "misafira/frontoffice/F_RezervasyonCizgelesiU.h"
+#include "misafira/shell/D_GenelU.h"
+#include "platform/db/ADConnection.h"
+#include "platform/db/ADQuery.h"
+#include "platform/db/Fields.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/ToolEdit.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int COdalar = 500, CKonaklamalar = 5000;
+
+// 500 rooms of four single beds; 5,000 stays over the coming year, each with one guest line
+// in one bed (a bed holds a stay at a time only roughly: overlaps do not matter here).
+void VeriYaz(TADConnection &C) {
+  C.ExecSQL(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO ODA_KAYIT (ODABLKODU, ODANO, KAT, TDURUM, ARIZALI, ODA_TIP, BLOKEAKTIF, YTIP1, "
+                           "YTIP2, YTIP3, YTIP4, YCESIT1, YCESIT2, YCESIT3, YCESIT4) VALUES (:I, 1000 + :I, 1 + "
+                           ":I / 50, MOD(:I, 2), IIF(MOD(:I, 41) = 0, 1, 0), 'STANDART', 0, '1', '1', '1', '1', 0, 0, "
+                           "1, 1); I = I + 1; END END")
+                .arg(COdalar));
+  C.ExecSQL(QStringLiteral(
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+      "INSERT INTO REZERVASYON (BLRZKODU, GELIS_TARIHI, GELIS_SAAT, GIDIS_TARIHI, GIDIS_SAAT, REZERVE, ACENTAKODU) "
+      "VALUES (:I, CURRENT_DATE + MOD(:I * 7, 360), TIME '14:00:00', CURRENT_DATE + MOD(:I * 7, 360) + 1 + MOD(:I, 5), "
+      "TIME '11:00:00', MOD(:I, 3), IIF(MOD(:I, 2) = 0, 'ACME', NULL)); "
+      "INSERT INTO MUSTERI (BLKODU, ADI, SOYADI, HITAP) VALUES (:I, 'Misafir' || :I, 'Şahinoğlu', 'Bay'); "
+      "INSERT INTO REZERVASYON_MUSTERI (BLKODU, BLREZERVASYONKODU, BLMUSTERIKODU, BLODAKODU, YATAKTIP, ODASAHIBI, "
+      "BLOKE, DURUM) VALUES (:I, :I, :I, 1 + MOD(:I, %2), 1 + MOD(:I / %2, 4), 1, 0, MOD(:I, 3)); "
+      "I = I + 1; END END")
+                .arg(CKonaklamalar)
+                .arg(COdalar));
+  C.Commit();
+}
+
+BenchOtel::TOtel &Otel() {
+  static BenchOtel::TOtel O(QStringLiteral("cizelge-v1.fdb"), VeriYaz);
+  gDkZenvaraGenel = O.Genel;
+  D_Genel = O.DM;
+  return O;
+}
+
+double gSorgu = 0;
+
+// (a) One query: the rooms' beds and the stays' guest lines of the year, every value read.
+void BM_TekSorgu(benchmark::State &State) {
+  Otel();
+  TADQuery Q;
+  Q.SetConnection(D_Genel->Ana_DB);
+  Q.SQL()->SetText(QStringLiteral(
+      "SELECT O.ODABLKODU, O.ODANO, O.YTIP1, O.YTIP2, O.YTIP3, O.YTIP4, O.YCESIT1, O.YCESIT2, O.YCESIT3, O.YCESIT4, "
+      "O.TDURUM, O.ARIZALI, R.BLRZKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI, R.REZERVE, R.ACENTAKODU, RM.YATAKTIP, "
+      "RM.DURUM, M.ADI, M.SOYADI, M.HITAP FROM ODA_KAYIT O LEFT JOIN REZERVASYON_MUSTERI RM ON RM.BLODAKODU = "
+      "O.ODABLKODU LEFT JOIN REZERVASYON R ON R.BLRZKODU = RM.BLREZERVASYONKODU LEFT JOIN MUSTERI M ON M.BLKODU = "
+      "RM.BLMUSTERIKODU WHERE O.ODABLKODU > 0 ORDER BY O.ODANO"));
+  std::int64_t Satir = 0;
+  gSorgu = BenchOtel::Olc(State, [&] {
+    Q.Close();
+    Q.Open();
+    Satir = 0;
+    while (!Q.Eof()) {
+      for (TField *F : Q.Fields())
+        benchmark::DoNotOptimize(F->Value());
+      ++Satir;
+      Q.Next();
+    }
+  });
+  State.counters["rows"] = double(Satir);
+}
+
+// (b) The chart: rows, bars and one paint.
+void BM_Cizelge(benchmark::State &State) {
+  Otel();
+  auto *F = new TF_RezervasyonCizgelesiF(nullptr);
+  F->AfterConstruction();
+  F->resize(1280, 800);
+  F->show();
+  QCoreApplication::processEvents();
+  F->DateBaslangic->SetDate(Date());
+  F->DateBitis->SetDate(Date() + 364);
+  int Cubuklar = 0, Satirlar = 0;
+  const double Sure = BenchOtel::Olc(State, [&] {
+    F->FiltreleExecute();
+    F->repaint();
+    Cubuklar = int(F->AGAntt->Bars().size());
+    Satirlar = int(F->AGAntt->Geometri.TezgahList.size());
+  });
+  State.counters["bars"] = Cubuklar;
+  State.counters["rows"] = Satirlar;
+  State.counters["vs_query"] = gSorgu > 0 ? Sure / gSorgu : 0;
+  if (Satirlar != COdalar * 4 || Cubuklar == 0)
+    State.SkipWithError("rows or bars missing");
+  std::printf("reservation chart, %d rows, %d bars: %.1f ms, one query: %.1f ms, ratio %.2f\n", Satirlar, Cubuklar,
+              Sure * 1e3, gSorgu * 1e3, gSorgu > 0 ? Sure / gSorgu : 0);
+  delete F;
+}
+
+} // namespace
+
+int gKayit = [] {
+  benchmark::RegisterBenchmark("BM_TekSorgu", BM_TekSorgu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+  benchmark::RegisterBenchmark("BM_Cizelge", BM_Cizelge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+  return 0;
+}();
