@@ -86,6 +86,7 @@ TF_CekSenetRaporuF::TF_CekSenetRaporuF(TComponent *AOwner)
   FBugun = gDkZenvaraGenel ? std::floor(gDkZenvaraGenel->ServerDate) : 0;
   TabEVRAK = FiltreSayfasi("TabEVRAK", QStringLiteral("Evrak"));
   TabARALIK = FiltreSayfasi("TabARALIK", QStringLiteral("Aralıklar"));
+  TabOZEL = FiltreSayfasi("TabOZEL", QStringLiteral("Özel"));
   TabISLEM = FiltreSayfasi("TabISLEM", QStringLiteral("İşlemler"));
   constexpr int EtX = 8, KuX = 104, Sat = 26;
   auto Kutu = [this](QWidget *AParent, const char *AName, const char *AField, DkFiltre::TFilterType AType, int ALeft,
@@ -209,6 +210,38 @@ TF_CekSenetRaporuF::TF_CekSenetRaporuF(TComponent *AOwner)
   EditBLKODU1->SetF_FieldType(DkEdit::ftInteger);
   EditBLKODU2 = Kutu(P, "EditBLKODU2", "C.BLKODU", DkFiltre::ftKucukEsit, KuX + 104, Y, 98);
   EditBLKODU2->SetF_FieldType(DkEdit::ftInteger);
+
+  // "Özel": boxes of the user's own criteria in SCRL_OZEL, added and removed by the two
+  // buttons under it.
+  auto *OzelAlt = new TPanel(this);
+  OzelAlt->SetName(QStringLiteral("PanelOZEL"));
+  OzelAlt->SetParent(TabOZEL);
+  OzelAlt->SetCaption(QString());
+  OzelAlt->SetBevelOuter(bvNone);
+  OzelAlt->SetHeight(34);
+  OzelAlt->SetAlign(alBottom);
+  SCRL_OZEL = new TScrollBox(this);
+  SCRL_OZEL->SetName(QStringLiteral("SCRL_OZEL"));
+  SCRL_OZEL->SetParent(TabOZEL);
+  SCRL_OZEL->SetAlign(alClient);
+  BtnOzelEkle = new TButton(this);
+  BtnOzelEkle->SetName(QStringLiteral("BtnOzelEkle"));
+  BtnOzelEkle->SetParent(OzelAlt);
+  BtnOzelEkle->SetBounds(8, 5, 90, 24);
+  BtnOzelEkle->SetCaption(QStringLiteral("Ekle"));
+  BtnOzelEkle->SetHint(QStringLiteral("Yeni filtrele kriteri ekle"));
+  BtnOzelEkle->SetShowHint(true);
+  BtnOzelEkle->OnClick = [this](TObject *) {
+    Genel::FiltreOzelKriterEkle(Arama_Q, SCRL_OZEL, nullptr, {}, {}, {}, {});
+  };
+  BtnOzelSil = new TButton(this);
+  BtnOzelSil->SetName(QStringLiteral("BtnOzelSil"));
+  BtnOzelSil->SetParent(OzelAlt);
+  BtnOzelSil->SetBounds(104, 5, 90, 24);
+  BtnOzelSil->SetCaption(QStringLiteral("Sil"));
+  BtnOzelSil->SetHint(QStringLiteral("Filtre kriteri sil"));
+  BtnOzelSil->SetShowHint(true);
+  BtnOzelSil->OnClick = [this](TObject *) { Genel::FiltreOzelKriterSil(SCRL_OZEL); };
 
   // "İşlemler".
   P = TabISLEM;
@@ -504,6 +537,9 @@ void TF_CekSenetRaporuF::AltToplamAl() {
         B, A, TutarHassasiyeti, QStringLiteral("Borç"), QStringLiteral("Alacak"), QStringLiteral("Sıfır")));
     AltTop_T->Post();
   }
+  // The totals grid as high as its rows.
+  if (gDkGenelCmp)
+    gDkGenelCmp->GridParentYukseklikAyarla(DKRXDBGrid2, true, 0, 0);
   EvrakTopla();
 }
 

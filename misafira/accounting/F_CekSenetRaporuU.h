@@ -22,6 +22,7 @@ class TDkFiltreEdit;
 class TDkMemoryData;
 class TLabel;
 class TRadioGroup;
+class TScrollBox;
 
 class TF_CekSenetRaporuF : public TListeFormu {
   Q_OBJECT
@@ -32,7 +33,10 @@ public:
 
   bool IslemModu() const { return FIslemModu; }
 
-  TTabSheet *TabEVRAK = nullptr, *TabARALIK = nullptr, *TabISLEM = nullptr;
+  TTabSheet *TabEVRAK = nullptr, *TabARALIK = nullptr, *TabOZEL = nullptr, *TabISLEM = nullptr;
+  // "Özel": the user's own criteria on fields of the list query.
+  TScrollBox *SCRL_OZEL = nullptr;
+  TButton *BtnOzelEkle = nullptr, *BtnOzelSil = nullptr;
   TComboBox *ComboEVRTR = nullptr;          // "Evrak Türü": fixed conditions
   TDkFiltreComboBox *ComboEVRDRM = nullptr; // "Evrak Durumu": the codes of the kind
   TDkFiltreEdit *EditEVRAK_NO = nullptr, *EditKESIDE_YERI = nullptr, *EditEVRAK_BANKA = nullptr,

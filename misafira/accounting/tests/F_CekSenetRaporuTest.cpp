@@ -9,6 +9,8 @@
 #include "misafira/frontoffice/A_CariAraU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
+#include "dklib/navigation/K_PGFFiltreOzelKriterU.h"
+
 #include "dklib/controls/filter/DkFiltreCheckBoxU.h"
 #include "dklib/controls/filter/DkFiltreComboBoxU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 #include "testing/EventLoop.h"
+#include "testing/Keys.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
@@ -290,6 +293,51 @@ TEST_F(F_CekSenetRaporuTesti, ABulkMoveIsAllOrNoneAndACancelledEndorsementChange
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM CEK_SENET WHERE EVRAK_DURUMU=11")), 2);
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM CEK_SENET_DT")), 0);
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM KASAHR")), 0);
+}
+
+TEST_F(F_CekSenetRaporuTesti, AnOwnCriterionOnTheSpecialPageFiltersTheListAndTheTotalsFitTheirRows) {
+  ASSERT_TRUE(Gir());
+  Evrak(1, 1, 11, 100, 5);
+  Evrak(2, 1, 11, 250, 5);
+  TF_CekSenetRaporuF *F = Ac("YCekSenetListesi1");
+  ASSERT_NE(F, nullptr);
+  Tus(F->EditEVRAK_NO, Qt::Key_F2);
+  ASSERT_EQ(F->Arama_Q->RecordCount(), 2);
+  // The totals grid's box grows to its one row and the title.
+  const int Beklenen = (F->DKRXDBGrid2->RowsHeight() + 1) * 2 + 15 + F->DKRXDBGrid2->Top();
+  EXPECT_EQ(F->GroupALT->Height(), Beklenen);
+  // "Özel" > "Ekle": the list offers the query's fields; the amount gets a box of its own.
+  F->PageControl1->SetActivePage(F->TabOZEL);
+  Testing::Settle();
+  EXPECT_EQ(F->BtnOzelEkle->Hint(), QStringLiteral("Yeni filtrele kriteri ekle"));
+  QStringList Sunulan;
+  Testing::WhenModal<TK_PGFFiltreOzelKriterF>([&](TK_PGFFiltreOzelKriterF *K) {
+    Sunulan = K->Alanlar();
+    Testing::TypeText(K->DKRXDBGrid1, QStringLiteral("EVRAK_NO"));
+    QTest::mouseClick(K->DkWinButton1, Qt::LeftButton);
+  });
+  QTest::mouseClick(F->BtnOzelEkle, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Sunulan.contains(QStringLiteral("CEK_SENET.EVRAK_NO"))) << Sunulan.join(QLatin1Char(',')).toStdString();
+  TDkFiltreEdit *Kutu = nullptr;
+  for (TDkFiltreEdit *E : F->SCRL_OZEL->findChildren<TDkFiltreEdit *>())
+    Kutu = E;
+  ASSERT_NE(Kutu, nullptr);
+  // The value typed in the new box narrows the list (the table's name becomes the alias).
+  QTest::mouseClick(Kutu, Qt::LeftButton);
+  QTest::keyClicks(Kutu, QStringLiteral("CS2"));
+  Tus(Kutu, Qt::Key_Return);
+  ASSERT_EQ(F->Arama_Q->RecordCount(), 1);
+  EXPECT_EQ(F->Arama_Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 2);
+  EXPECT_DOUBLE_EQ(Sayi(F->AltTop_T, "BORC"), 250);
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("F_CekSenetRaporu_ozel.png")).isEmpty());
+  // "Sil" takes the box away; the list is whole again.
+  Testing::WhenModal<TK_PGFFiltreOzelKriterF>([](TK_PGFFiltreOzelKriterF *K) { QTest::mouseClick(K->DkWinButton1, Qt::LeftButton); });
+  QTest::mouseClick(F->BtnOzelSil, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(F->SCRL_OZEL->findChildren<TDkFiltreEdit *>().isEmpty());
+  Tus(F->EditEVRAK_NO, Qt::Key_F2);
+  EXPECT_EQ(F->Arama_Q->RecordCount(), 2);
 }
 
 } // namespace
