@@ -29,6 +29,8 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 
+#include <QLineEdit>
+
 #include <cmath>
 
 using namespace KartKontrolleri;
@@ -225,10 +227,21 @@ void TK_CekSenetF::Olustur() {
   DBEditBANKA_SUBESI = DBEdit(this, P, "DBEditBANKA_SUBESI", S, "BANKA_SUBESI", E2, Y, 220);
   Etiket(this, P, QStringLiteral("Çek Tutarı"), L1, Y += D, 100);
   DBEditTUTARI = DBEdit(this, P, "DBEditTUTARI", S, "TUTARI", E1, Y, 140);
+  // The currency symbol of the settings record beside the amount.
+  LabelPARASIMGE = Etiket(this, P,
+                          D_Genel && D_Genel->Ayar_Ds && D_Genel->Ayar_Ds->Active()
+                              ? D_Genel->Ayar_Ds->FieldByName(QStringLiteral("PARASIMGE"))->AsString()
+                              : QString(),
+                          E1 + 144, Y, 40);
   Etiket(this, P, QStringLiteral("Banka Hesap No"), L2, Y, 100);
   DBEditBANKA_HESAPNO = DBEdit(this, P, "DBEditBANKA_HESAPNO", S, "BANKA_HESAPNO", E2, Y, 220);
   Etiket(this, P, QStringLiteral("Özel Kodu"), L1, Y += D, 100);
-  DBEditOZEL_KODU = DBEdit(this, P, "DBEditOZEL_KODU", S, "OZEL_KODU", E1, Y, 220);
+  DBEditOZEL_KODU = DBEdit(this, P, "DBEditOZEL_KODU", S, "OZEL_KODU", E1, Y, 192);
+  // The values already used in the column.
+  btnOzelKodu = Buton(this, P, "btnOzelKodu", QStringLiteral("..."), E1 + 194, Y, 26, 22);
+  btnOzelKodu->OnClick = [this](TObject *) {
+    Genel::OzelKodSec(this, CekSenet_Ds, QStringLiteral("CEK_SENET"), DBEditOZEL_KODU, QStringLiteral("OZEL_KODU"), QString());
+  };
   Etiket(this, P, QStringLiteral("Ödendiği Tarih"), L2, Y, 100);
   DBEditODEME_TARIHI = DBEdit(this, P, "DBEditODEME_TARIHI", S, "ODEME_TARIHI", E2, Y, 120);
   DBCheckBox(this, P, "DBCheckPROTESTO_OLDU", S, "PROTESTO_OLDU", QStringLiteral("Protesto Oldu"), L1, Y += D, 200);
@@ -359,6 +372,16 @@ void TK_CekSenetF::Olustur() {
   FKart = std::make_unique<TKayitKarti>(this, CekSenet_Ds, DBNavigator1, QStringLiteral("CEKSENET"),
                                         QStringLiteral("TARIHI"), std::move(K));
   EnterIleIlerle(this);
+  // The apostrophe is never typed into the card's edits.
+  TKeyPressEvent Ileri = OnKeyPress;
+  OnKeyPress = [this, Ileri](TObject *ASender, QChar &Key) {
+    if (Key == QLatin1Char('\'') && qobject_cast<QLineEdit *>(focusWidget())) {
+      Key = QChar(0);
+      return;
+    }
+    if (Ileri)
+      Ileri(ASender, Key);
+  };
 }
 
 void TK_CekSenetF::EvrakAc(qint64 ABlKodu) {

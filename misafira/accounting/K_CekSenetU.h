@@ -61,6 +61,8 @@ public:
           *DBEditEVRAK_NO = nullptr, *DBEditEVRAK_BANKA = nullptr, *DBEditBANKA_SUBESI = nullptr,
           *DBEditBANKA_HESAPNO = nullptr, *DBEditODEME_TARIHI = nullptr, *DBEditOZEL_KODU = nullptr,
           *DBEditTUTARI = nullptr;
+  TLabel *LabelPARASIMGE = nullptr;
+  TButton *btnOzelKodu = nullptr;
   TLabel *LabelKESIDE_YERI = nullptr, *LabelVADE_GUNU1 = nullptr, *LabelVADE_GUNU2 = nullptr;
   TDkDBComboBox *DBComboEVRAK_TURU = nullptr, *DBComboEVRAK_DURUMU = nullptr, *DBComboBANKA_ADI = nullptr;
   TGroupBox *GroupBanka = nullptr, *GroupIslem = nullptr, *GroupKefil = nullptr, *GroupODKS = nullptr,

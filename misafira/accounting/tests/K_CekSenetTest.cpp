@@ -19,6 +19,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 #include <QApplication>
@@ -296,6 +297,40 @@ TEST_F(K_CekSenetKartTesti, TheRowsDescriptionAndDateReachTheLinkedMovement) {
   Bas(F->TarihDegistir);
   EXPECT_EQ(Oku(QStringLiteral("SELECT KAYIT_TARIHI FROM CARIHR WHERE BLKODU=?"), {Hareket}).toDate(), QDate(2027, 2, 3));
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM CEK_SENET_DT WHERE TARIHI='2027-02-03'")), 1);
+}
+
+TEST_F(K_CekSenetKartTesti, TheSpecialCodeOffersUsedValuesTheAmountShowsTheCurrencyAndNoApostropheIsTyped) {
+  ASSERT_TRUE(Gir());
+  Calistir(QStringLiteral("UPDATE AYAR SET PARASIMGE='TL'"));
+  Calistir(QStringLiteral("INSERT INTO CEK_SENET (BLKODU, EVRAK_TURU, EVRAK_DURUMU, TARIHI, EVRAK_NO, TUTARI, OZEL_KODU, "
+                          "PROTESTO_OLDU) VALUES (900, 1, 11, CURRENT_DATE, 'ESKI1', 5, 'KASA-A', '0')"));
+  D_Genel->Ayar_Ds->Close();
+  D_Genel->Ayar_Ds->Open();
+  TK_CekSenetF *F = KartAc();
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(F->LabelPARASIMGE->Caption(), QStringLiteral("TL"));
+  // An apostrophe typed into an edit is swallowed; the rest arrives.
+  Yaz(F->DBEditKESIDE_YERI, QStringLiteral("Bakirkoy'de"));
+  EXPECT_EQ(F->DBEditKESIDE_YERI->text(), QStringLiteral("Bakirkoyde"));
+  // "..." beside the special code: the values of the column, the chosen one goes in.
+  QStringList Liste;
+  Testing::TModalDriver Surucu([&](QWidget *W) {
+    auto *L = W->findChild<TListBox *>(QStringLiteral("ListOZELKOD"));
+    auto *B = W->findChild<TButton *>(QStringLiteral("BtnOZELKODTAMAM"));
+    if (!L || !B)
+      return false;
+    Testing::Settle();
+    Liste = L->Items().ToStringList();
+    L->SetItemIndex(int(Liste.indexOf(QStringLiteral("KASA-A"))));
+    B->Click();
+    return true;
+  });
+  Etkin(F->btnOzelKodu);
+  QTest::mouseClick(F->btnOzelKodu, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Surucu.Acted);
+  EXPECT_TRUE(Liste.contains(QStringLiteral("KASA-A"))) << Liste.join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(F->CekSenet_Ds->FieldByName(QStringLiteral("OZEL_KODU"))->AsString(), QStringLiteral("KASA-A"));
 }
 
 } // namespace
