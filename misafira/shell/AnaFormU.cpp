@@ -33,6 +33,7 @@
 #include "dklib/dkmailer/DkNotify.h"
 #include "dklib/dkrapor/DkRaporU.h"
 #include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
+#include "dklib/navigation/DkAraclar.h"
 #include "dklib/navigation/DkChromeTabsU.h"
 #include "dklib/navigation/K_PGMenuAramaU.h"
 #include "dklib/navigation/DkProjeGenelFormU.h"
@@ -64,11 +65,13 @@
 #include "platform/win/Registry.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 
 TAnaF *AnaF = nullptr;
 
@@ -446,6 +449,26 @@ void TAnaF::CreateComponents() {
 
   DkCalc1 = new TDkCalc(this);
   DkCalc1->SetName(QStringLiteral("DkCalc1"));
+
+  DkAraclar1 = new TDkAraclar(this);
+  DkAraclar1->SetName(QStringLiteral("DkAraclar1"));
+  {
+    const struct {
+      const char *Caption, *ShortCut;
+      int Image;
+    } Araclar[] = {{"Doküman Şablonları", "Ctrl+F10", 142},
+                   {"Saat", "Ctrl+F11", 143},
+                   {"Hesap Makinesi", "Ctrl+F12", 144},
+                   {"Dil Editörü", "", 145}};
+    for (const auto &A : Araclar) {
+      TAraclarItem &I = DkAraclar1->Sabitler.Add();
+      I.Caption = QString::fromUtf8(A.Caption);
+      I.Hint = I.Caption;
+      I.ShortCut = QString::fromLatin1(A.ShortCut);
+      I.ImageIndex = A.Image;
+    }
+  }
+  DkAraclar1->OnTnmClick = [this](TObject *S) { DkAraclar1TnmClick(S); };
   DkExtPopup1 = new TDkFFormExtPopup(this);
   DkExtPopup1->SetName(QStringLiteral("DkExtPopup1"));
   DKAbout1 = new TDKAbout(this);
@@ -833,6 +856,10 @@ void TAnaF::FormCreate(TObject *) {
   DkPKF->SetComponent(gDkZenvaraGenel, ImageList32, 0, 2, MainMenu1, nullptr);
   // 6. The workstation settings.
   FSAyar->SetFileName(gDkZenvaraGenel->IniDizini() + QStringLiteral("ayar.ini"));
+  DkAraclar1->SbtFileName = gDkZenvaraGenel->IniDizini() + QStringLiteral("AraclarSabit.Ini");
+  DkAraclar1->TnmFileName = gDkZenvaraGenel->IniDizini() + QStringLiteral("AraclarTanim.Ini");
+  DkAraclar1->DkGenel = gDkZenvaraGenel;
+  DkAraclar1->AraclarYukle();
   gDkZenvaraGenel->KisayolMenuCaptionAyarla(FSAyar, YKlasikMenuyeGec, QStringLiteral("MENU_TIPI"));
   // 7. The form display kind.
   gDkZenvaraGenel->FormGosterimTipi = static_cast<DkGenel::TDkFormGosterimTipi>(
@@ -1448,6 +1475,20 @@ void TAnaF::YRezervasyonKontrolRaporu1Click(TObject *) {}
 void TAnaF::YOzelAyarlar1Click(TObject *) { Genel::FormAcModal(K_OzelAyarlarF, true); }
 
 void TAnaF::YGenelAyarlar1Click(TObject *) { Genel::FormAcModal(K_PrgAyarF, true); }
+
+void TAnaF::DkAraclar1TnmClick(TObject *Sender) {
+  // A user tool starts its program file itself, without a shell.
+  auto *M = dynamic_cast<TAraclarMenuItem *>(Sender);
+  if (!M || M->ItemNo < 0 || M->ItemNo >= DkAraclar1->Tanimlar.Count())
+    return;
+  const QString Dosya = DkAraclar1->Tanimlar.GetItem(M->ItemNo).FileName;
+  if (!Dosya.isEmpty() && QFile::exists(Dosya))
+    QProcess::startDetached(Dosya, {});
+  else
+    gDkZenvaraGenel->MesajBilgi(QStringLiteral("%1 dosyası bulunamadı.").arg(Dosya), 1);
+}
+
+void TAnaF::AraclarMenusunuDuzenle1Click(TObject *) { DkAraclar1->MenuDuzenle(DKFormHeader1); }
 
 void TAnaF::YKlasikMenuyeGecClick(TObject *) {
   gDkZenvaraGenel->KisayolCubuguDegistir(FSAyar, DkPKF, YKisayolCubugu1, YKlasikMenuyeGec, QStringLiteral("MENU_TIPI"));
