@@ -60,3 +60,132 @@ int SatirSayisi(int AItemWidth, int ACaptionWidth);
 QString IsaretKaldir(const QString &ACaption);
 
 } // namespace DKAnaMenuDesktop2U
+
+// ---------------------------------------------------------------------------------------
+// The desktop itself: main-menu commands as icons on a background picture, on a grid, with
+// folders; runs a command after the key or mouse handling has ended.
+#include "platform/ui/ExtCtrls.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class TDKAnaMenuDesktop2;
+class TDkGenelCmp;
+class TImageList;
+class TMainMenu;
+class TMenuItem;
+class TStringList;
+
+enum TItemType { itMenuItem, itFolder };
+enum TDesktopScaleMode { smStrect, smProportinal };
+
+// An icon: a small widget painted with QPainter. It takes the keyboard focus itself.
+class TDKAnaMenuDesktopItem : public QWidget {
+  Q_OBJECT
+public:
+  TDKAnaMenuDesktopItem(TDKAnaMenuDesktop2 *ADesktop, TMenuItem *AMenuItem, TItemType AType);
+  TMenuItem *MenuItem() const { return FMenuItem; }
+  TItemType ItemType() const { return FItemType; }
+  QString Caption;
+  int FolderIconIndex = 53;
+  bool TasimaIsl = false; // painted as a grey box while captured for a drag
+  // The command's visibility when the icon was made.
+  bool Gorunur = true;
+
+protected:
+  void paintEvent(QPaintEvent *AEvent) override;
+  void keyPressEvent(QKeyEvent *AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+  void mousePressEvent(QMouseEvent *AEvent) override;
+  void focusInEvent(QFocusEvent *AEvent) override;
+  void focusOutEvent(QFocusEvent *AEvent) override;
+
+private:
+  TDKAnaMenuDesktop2 *FDesktop;
+  QPointer<TMenuItem> FMenuItem;
+  TItemType FItemType;
+};
+
+class TDKAnaMenuDesktop2 : public TPanel {
+  Q_OBJECT
+public:
+  explicit TDKAnaMenuDesktop2(TComponent *AOwner = nullptr);
+  ~TDKAnaMenuDesktop2() override;
+  QString ClassName() const override { return QStringLiteral("TDKAnaMenuDesktop2"); }
+
+  TDkGenelCmp *DkGenel() const { return FDkGenel; }
+  void SetDkGenel(TDkGenelCmp *AValue) { FDkGenel = AValue; }
+  TImageList *Dk_ImageList() const { return FImageList; }
+  void SetDk_ImageList(TImageList *AValue) { FImageList = AValue; }
+  TImageList *FolderImages() const { return FFolderImages; }
+  void SetFolderImages(TImageList *AValue) { FFolderImages = AValue; }
+  TMainMenu *Dk_MainMenu() const { return FMainMenu; }
+  void SetDk_MainMenu(TMainMenu *AValue) { FMainMenu = AValue; }
+  // The component whose children the desktop file names (the main menu's owner when none).
+  TComponent *KomutSahibi = nullptr;
+  // Background picture (scaled once, smoothly).
+  void SetDk_MenuImage(const QImage &AImage);
+  TDesktopScaleMode ScaleMode = smStrect;
+  // File base: "<folder>MainMenuDesktop," + suffix; sets the three files and loads them.
+  void SetDk_FileName(const QString &ABase);
+  QString FileName() const { return FFileName; }
+  QString FileNameFolder() const { return FFileNameFolder; }
+  QString SettingsFileName() const { return FSettingsFileName; }
+
+  int FItem_Width = 70;
+  int FItem_Height = 70;
+  std::unique_ptr<TStringList> FFolderItemList; // member=folder
+  // The tick clock of type-to-find (milliseconds).
+  std::function<std::int64_t()> Saat;
+
+  TDKAnaMenuDesktopItem *AddShortCut(TMenuItem *AMenuItem, int ALeft, int ATop, TItemType AItemType);
+  TDKAnaMenuDesktopItem *KlasorOlustur(const QString &AName, const QString &ACaption, int ALeft, int ATop,
+                                        int AIconIndex);
+  // With ASoruSor asks "Kısayol silinsin mi?"; a folder forgets its members.
+  void DeleteShortCut(TDKAnaMenuDesktopItem *AItem, bool ASoruSor);
+  void SaveToFile();
+  void LoadFromFile();
+  void LoadSettings();
+  void SaveSetting();
+  void RefreshSize();
+  void MenuTemizle();
+  TDKAnaMenuDesktopItem *FindItem(const QString &AItemName) const;
+  int ItemCount() const { return FItemList.size(); }
+  TDKAnaMenuDesktopItem *Item(int AIndex) const { return FItemList.value(AIndex); }
+  TDKAnaMenuDesktopItem *SelectedItem() const;
+  QString GetNewFolderName() const;
+  int PayWidth() const { return DKAnaMenuDesktop2U::Pay(width(), FItem_Width); }
+  int PayHeight() const { return DKAnaMenuDesktop2U::Pay(height(), FItem_Height); }
+  // Snaps an icon to the grid at the point and keeps it inside horizontally.
+  void Yerlestir(TDKAnaMenuDesktopItem *AItem, int ALeft, int ATop);
+  // Runs the icon's command after the current event has been handled (when still visible).
+  void Calistir(TDKAnaMenuDesktopItem *AItem);
+  // Keys of a focused icon: Delete, arrows, type-to-find, Enter.
+  void ItemKey(TDKAnaMenuDesktopItem *AItem, QKeyEvent *AEvent);
+  void YaziAra(QChar AKey);
+  QColor FontColor{Qt::white};
+  int FontSize = 8;
+
+protected:
+  void paintEvent(QPaintEvent *AEvent) override;
+  void keyPressEvent(QKeyEvent *AEvent) override;
+
+private:
+  QString Tr(const QString &AText) const;
+  TComponent *Sahip() const;
+  QList<QPointer<TDKAnaMenuDesktopItem>> FItemList;
+  QList<TMenuItem *> FFolders; // folder menu items, owned by the desktop
+  TDkGenelCmp *FDkGenel = nullptr;
+  TImageList *FImageList = nullptr;
+  TImageList *FFolderImages = nullptr;
+  TMainMenu *FMainMenu = nullptr;
+  QImage FMenuImage;
+  QImage FBitmap;
+  QString FFileName, FFileNameFolder, FSettingsFileName;
+  DKAnaMenuDesktop2U::TYaziArama FYazi;
+  bool FYukleniyor = false;
+};

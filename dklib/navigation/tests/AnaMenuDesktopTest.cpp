@@ -89,3 +89,252 @@ TEST(DesktopYaziArama, UpperCaseFormAndFinding) {
   A.Tus(QLatin1Char('k'), 3500);
   EXPECT_EQ(A.Filter, QStringLiteral("k"));
 }
+
+// The desktop on a form with its main menu --------------------------------------------------
+
+#include "dklib/core/general/DkGenelU.h"
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ImgList.h"
+#include "platform/ui/Menus.h"
+#include "testing/EventLoop.h"
+#include "testing/Screenshot.h"
+#include "testing/TestHome.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray DesktopBaytlar(const QString &AName) {
+  QFile F(AName);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+void DesktopYaz(const QString &AName, const QByteArray &ABytes) {
+  QFile F(AName);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(ABytes);
+}
+
+class Masaustu : public testing::Test {
+protected:
+  void SetUp() override {
+    Genel = std::make_unique<TDkGenelCmp>();
+    Genel->OnMessageHook = [this](bool &AAccept, DkGenel::TMesajHookType AType, const QString &AText, int &AResult) {
+      Mesajlar << AText;
+      AAccept = true;
+      AResult = AType == DkGenel::mhtMesajYesNo ? Cevap : IDOK;
+    };
+    Form = std::make_unique<TForm>();
+    Form->resize(600, 400);
+    Menu = new TMainMenu(Form.get());
+    TMenuItem *Ust = Ekle(Menu->Items(), "Rezervasyon1", "&Rezervasyon", false);
+    Ekle(Ust, "OdaKayit1", "Oda Kayıt")->SetImageIndex(0);
+    Ekle(Ust, "MisafirKayit1", "12 Misafir Kayıt");
+    Ekle(Ust, "Kasa1", "Kasa 12")->SetImageIndex(1);
+    Ekle(Ust, "Gizli1", "Gizli Rapor")->SetVisible(false);
+    Ekle(Ust, "Bos1", "Boş", false);
+    Resimler = new TImageList(Form.get());
+    Resimler->SetSize(32, 32);
+    for (QColor C : {Qt::red, Qt::green, Qt::blue}) {
+      QPixmap P(32, 32);
+      P.fill(C);
+      Resimler->Add(P);
+    }
+    Yeni();
+    Base = Testing::Home() + QStringLiteral("MainMenuDesktop,");
+  }
+  void TearDown() override {
+    D.reset();
+    Form.reset();
+    Genel.reset();
+    Testing::Settle();
+  }
+  TMenuItem *Ekle(TMenuItem *AParent, const char *AName, const char *ACaption, bool AClick = true) {
+    auto *I = new TMenuItem(Form.get());
+    I->SetName(QString::fromLatin1(AName));
+    I->SetCaption(QString::fromUtf8(ACaption));
+    if (AClick)
+      I->OnClick = [this, I](TObject *) { Calisan << I->Name(); };
+    AParent->Add(I);
+    return I;
+  }
+  void Yeni() {
+    D.reset();
+    D = std::make_unique<TDKAnaMenuDesktop2>(nullptr);
+    D->setParent(Form.get());
+    D->setGeometry(0, 0, 600, 400);
+    D->SetDkGenel(Genel.get());
+    D->SetDk_ImageList(Resimler);
+    D->SetDk_MainMenu(Menu);
+    D->Saat = [this] { return Zaman; };
+    Form->show();
+  }
+  TMenuItem *M(const char *AName) { return dynamic_cast<TMenuItem *>(Form->FindComponent(QString::fromLatin1(AName))); }
+
+  std::unique_ptr<TDkGenelCmp> Genel;
+  std::unique_ptr<TForm> Form;
+  std::unique_ptr<TDKAnaMenuDesktop2> D;
+  TMainMenu *Menu = nullptr;
+  TImageList *Resimler = nullptr;
+  QString Base;
+  QStringList Mesajlar, Calisan;
+  int Cevap = IDYES;
+  std::int64_t Zaman = 10000;
+};
+
+TEST_F(Masaustu, IconsSnapAndTheFilesKeepThemWithTheirFolders) {
+  D->SetDk_FileName(Base);
+  EXPECT_EQ(D->AddShortCut(M("Bos1"), 0, 0, itMenuItem), nullptr) << "no click handler, no icon";
+  TDKAnaMenuDesktopItem *Oda = D->AddShortCut(M("OdaKayit1"), 95, 130, itMenuItem);
+  ASSERT_NE(Oda, nullptr);
+  EXPECT_EQ(Oda->pos(), QPoint(100, 110)); // rows: round(360 / 80) = 4 (half to even), gap 20: cells of 90
+  EXPECT_EQ(Oda->Caption, QStringLiteral("Oda Kayıt"));
+  TDKAnaMenuDesktopItem *Sag = D->AddShortCut(M("Kasa1"), 2000, 0, itMenuItem);
+  EXPECT_EQ(Sag->x(), 530) << "the bounds bring it back to the right edge";
+  TDKAnaMenuDesktopItem *K = D->KlasorOlustur(QString(), QStringLiteral("Grup"), 20, 20, 7);
+  const QString KAdi = K->MenuItem()->Name();
+  EXPECT_TRUE(KAdi.startsWith(QStringLiteral("FOLDER_")));
+  EXPECT_NE(D->KlasorOlustur(QString(), QStringLiteral("İkinci"), 20, 100, 53)->MenuItem()->Name(), KAdi)
+      << "two folders in one millisecond still get two names";
+  D->FFolderItemList->Add(QStringLiteral("MisafirKayit1=") + KAdi);
+  D->SaveToFile();
+
+  const QByteArray Dosya = DesktopBaytlar(Base + QStringLiteral(".ini"));
+  ASSERT_TRUE(Dosya.startsWith("\xEF\xBB\xBF"));
+  const QString Metin = QString::fromUtf8(Dosya.mid(3));
+  EXPECT_LT(Metin.indexOf(QStringLiteral("[OdaKayit1]")), Metin.indexOf(QStringLiteral("[Kasa1]")));
+  EXPECT_LT(Metin.indexOf(QStringLiteral("[Kasa1]")), Metin.indexOf(QStringLiteral("[") + KAdi));
+  EXPECT_TRUE(Metin.contains(QStringLiteral("LEFT=100")));
+  EXPECT_TRUE(Metin.contains(QStringLiteral("CAPTION=Grup")));
+  EXPECT_TRUE(Metin.contains(QStringLiteral("ICONINDEX=7")));
+
+  // Freeing the desktop writes the folder file in the code page.
+  D->FFolderItemList->Add(QStringLiteral("Kasa1=FOLDER_Şube"));
+  D.reset();
+  const QByteArray Klasor = DesktopBaytlar(Base + QStringLiteral("Folder.ini"));
+  EXPECT_TRUE(Klasor.startsWith(QByteArray("MisafirKayit1=") + KAdi.toLatin1())) << Klasor.constData();
+  EXPECT_TRUE(DesktopBaytlar(Base + QStringLiteral("Folder.ini")).contains("FOLDER_\xDE" "ube"));
+
+  // A hand-edited file: a folder without ICONINDEX, a member of a folder that no longer
+  // exists, an unknown and a hidden section, a position off the grid.
+  DesktopYaz(Base + QStringLiteral(".ini"), QByteArray("\xEF\xBB\xBF[FOLDER_1]\nLEFT=20\nTOP=20\nCAPTION=Rez\n"
+                                                       "[MisafirKayit1]\nLEFT=0\nTOP=0\n"
+                                                       "[Kasa1]\nLEFT=263\nTOP=97\n"
+                                                       "[Yok1]\nLEFT=5\nTOP=5\n"
+                                                       "[Gizli1]\nLEFT=400\nTOP=300\n"));
+  DesktopYaz(Base + QStringLiteral("Folder.ini"), "Kasa1=FOLDER_SILINDI\nMisafirKayit1=FOLDER_1\n");
+  Yeni();
+  D->SetDk_FileName(Base);
+  ASSERT_EQ(D->ItemCount(), 3);
+  EXPECT_EQ(D->Item(0)->ItemType(), itFolder);
+  EXPECT_EQ(D->Item(0)->FolderIconIndex, 53);
+  EXPECT_EQ(D->Item(0)->Caption, QStringLiteral("Rez"));
+  EXPECT_EQ(D->FindItem(QStringLiteral("MisafirKayit1")), nullptr) << "its folder exists";
+  ASSERT_NE(D->FindItem(QStringLiteral("Kasa1")), nullptr) << "its folder is gone";
+  EXPECT_EQ(D->FindItem(QStringLiteral("Kasa1"))->pos(), QPoint(260, 110));
+  EXPECT_FALSE(D->FindItem(QStringLiteral("Gizli1"))->isVisible());
+}
+
+TEST_F(Masaustu, SettingsAreClampedAndWrittenAtOnce) {
+  DesktopYaz(Base + QStringLiteral("Settings.ini"), "SIZE=20\nFONT_SIZE=12\nFONT_COLOR=255\n");
+  D->SetDk_FileName(Base);
+  EXPECT_EQ(D->FItem_Width, 70);
+  EXPECT_EQ(D->FontSize, 12);
+  EXPECT_EQ(D->FontColor, QColor(Qt::red));
+  TDKAnaMenuDesktopItem *A = D->AddShortCut(M("OdaKayit1"), 20, 20, itMenuItem);
+  TDKAnaMenuDesktopItem *B = D->AddShortCut(M("Kasa1"), 200, 20, itMenuItem);
+  D->FItem_Width = D->FItem_Height = 140;
+  D->RefreshSize();
+  D->SaveSetting();
+  EXPECT_EQ(A->size(), QSize(140, 140));
+  EXPECT_EQ(B->size(), QSize(140, 140));
+  TStringList L;
+  L.LoadFromFile(Base + QStringLiteral("Settings.ini"));
+  EXPECT_EQ(L.Values(QStringLiteral("SIZE")), QStringLiteral("140"));
+  EXPECT_EQ(L.Values(QStringLiteral("FONT_COLOR")), QStringLiteral("255"));
+  DesktopYaz(Base + QStringLiteral("Settings.ini"), "SIZE=500\n");
+  Yeni();
+  D->SetDk_FileName(Base);
+  EXPECT_EQ(D->FItem_Height, 140);
+}
+
+TEST_F(Masaustu, KeysRunTheCommandOnceAfterTheKeyAndFindByTyping) {
+  D->SetDk_FileName(Base);
+  TDKAnaMenuDesktopItem *Oda = D->AddShortCut(M("OdaKayit1"), 20, 20, itMenuItem);
+  TDKAnaMenuDesktopItem *Gizli = D->AddShortCut(M("Gizli1"), 100, 20, itMenuItem);
+  TDKAnaMenuDesktopItem *Misafir = D->AddShortCut(M("MisafirKayit1"), 180, 20, itMenuItem);
+  TDKAnaMenuDesktopItem *Kasa = D->AddShortCut(M("Kasa1"), 260, 20, itMenuItem);
+  Form->activateWindow();
+  Oda->setFocus();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Oda->hasFocus(); }));
+
+  // Enter: nothing during the key handling, the command once afterwards.
+  QTest::keyClick(Oda, Qt::Key_Return);
+  EXPECT_TRUE(Calisan.isEmpty());
+  ASSERT_TRUE(Testing::WaitFor([&] { return !Calisan.isEmpty(); }));
+  Testing::Settle();
+  EXPECT_EQ(Calisan, QStringList{QStringLiteral("OdaKayit1")});
+
+  // Tab passes the hidden icon by; a double click runs the same way.
+  QTest::keyClick(Oda, Qt::Key_Tab);
+  EXPECT_FALSE(Gizli->hasFocus());
+  EXPECT_TRUE(Misafir->hasFocus());
+  Calisan.clear();
+  QTest::mouseDClick(Kasa, Qt::LeftButton);
+  ASSERT_TRUE(Testing::WaitFor([&] { return !Calisan.isEmpty(); }));
+  EXPECT_EQ(Calisan, QStringList{QStringLiteral("Kasa1")});
+
+  // "1","2" quickly: the caption beginning with 12; after a pause a new text.
+  Oda->setFocus();
+  QTest::keyClicks(Oda, QStringLiteral("1"));
+  Zaman += 500;
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+  EXPECT_TRUE(Misafir->hasFocus());
+  Zaman += 1000;
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("kas"));
+  EXPECT_TRUE(Kasa->hasFocus());
+
+  // Arrow: the nearest icon to the left.
+  QTest::keyClick(Kasa, Qt::Key_Left);
+  EXPECT_TRUE(Misafir->hasFocus());
+
+  // Delete asks; No keeps the icon, Yes removes it.
+  Cevap = IDNO;
+  QTest::keyClick(Misafir, Qt::Key_Delete);
+  EXPECT_EQ(D->ItemCount(), 4);
+  EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Kısayol silinsin mi?")));
+  Cevap = IDYES;
+  QTest::keyClick(Misafir, Qt::Key_Delete);
+  EXPECT_EQ(D->ItemCount(), 3);
+  EXPECT_EQ(D->FindItem(QStringLiteral("MisafirKayit1")), nullptr);
+}
+
+TEST_F(Masaustu, ProportionalBackgroundIsCentredBetweenBlackBands) {
+  D->ScaleMode = smProportinal;
+  D->SetFolderImages(Resimler);
+  QImage Resim(1200, 200, QImage::Format_RGB32); // twice as wide as the desktop's 3:2
+  Resim.fill(QColor(0, 128, 255));
+  D->SetDk_MenuImage(Resim);
+  D->SetDk_FileName(Base);
+  D->AddShortCut(M("OdaKayit1"), 20, 20, itMenuItem);
+  D->KlasorOlustur(QString(), QStringLiteral("Rezervasyon İşlemleri"), 100, 20, 2);
+  D->AddShortCut(M("Kasa1"), 180, 20, itMenuItem)->setFocus();
+  Testing::Settle();
+  const QImage G = D->grab().toImage();
+  // 600 x 100 picture, centred: black above 150 and below 250.
+  EXPECT_EQ(G.pixelColor(300, 140), QColor(Qt::black));
+  EXPECT_EQ(G.pixelColor(300, 200), QColor(0, 128, 255));
+  EXPECT_EQ(G.pixelColor(300, 260), QColor(Qt::black));
+  EXPECT_EQ(G.pixelColor(2, 200), QColor(0, 128, 255)) << "full width";
+  EXPECT_FALSE(Testing::SaveScreenshot(D->grab(), QStringLiteral("desktop_icons.png")).isEmpty());
+}
+
+} // namespace
