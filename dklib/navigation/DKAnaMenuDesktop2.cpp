@@ -288,6 +288,8 @@ void TDKAnaMenuDesktop2::SetDk_MenuImage(const QImage &AImage) {
 void TDKAnaMenuDesktop2::paintEvent(QPaintEvent *AEvent) {
   if (FMenuImage.isNull())
     return TPanel::paintEvent(AEvent);
+  if (FBitmap.isNull() && !size().isEmpty())
+    SetDk_MenuImage(FMenuImage); // the picture came before the desktop had its size
   QPainter P(this);
   if (ScaleMode == smProportinal) {
     P.fillRect(rect(), Qt::black);

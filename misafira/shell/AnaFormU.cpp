@@ -34,6 +34,8 @@
 #include "dklib/dkrapor/DkRaporU.h"
 #include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
 #include "dklib/navigation/DkAraclar.h"
+#include "dklib/navigation/DKAnaMenuDesktop2.h"
+#include "dklib/navigation/K_PKFKisayolCubuguDesktop2U.h"
 #include "dklib/navigation/DkChromeTabsU.h"
 #include "dklib/navigation/K_PGMenuAramaU.h"
 #include "dklib/navigation/DkProjeGenelFormU.h"
@@ -1468,7 +1470,45 @@ void TAnaF::SendEventMessage(const QString &MessageStr) {
       PostMessage(F->Handle(), WM_BIRIMLERIYENILE, 0, 0);
 }
 
-void TAnaF::YKisayolCubugu1Click(TObject *) {}
+void TAnaF::YKisayolCubugu1Click(TObject *) {
+  // The desktop menu (MENU_TIPI other than 1); an empty desktop gets the defaults.
+  if (!FSAyar || !DkPKF || FSAyar->GetStoredValue(QStringLiteral("MENU_TIPI")).toInt() == 1)
+    return;
+  auto *F = dynamic_cast<TK_PKFKisayolCubuguDesktop2F *>(DkPKF->K_KisayolCubuguDesk2F);
+  Genel::FormAc(F);
+  if (!F)
+    return;
+  DkPKF->K_KisayolCubuguDesk2F = F;
+  F->SetComponent(ImageList32, ImageMENU->Dk_Background(), MainMenu1, QString(), true);
+  TDKAnaMenuDesktop2 *D = F->DKAnaMenuDesktop1;
+  if (D->ItemCount() > 0)
+    return;
+  const int H = D->PayHeight() + D->FItem_Height;
+  const int N = DKAnaMenuDesktop2U::YuvarlaCift(double(D->height() - 40) / (D->FItem_Height + 10));
+  const struct {
+    const char *Caption;
+    int Image;
+    std::initializer_list<const char *> Members;
+  } Klasorler[] = {{"Rezervasyon İşlemleri", 1, {"YMisafirKayit1", "YRezervasyonKayit1"}},
+                   {"Cari İşlemleri", 59, {"YCariKayit1", "YCariListe1", "YCariHareketGirisi1"}},
+                   {"Oda Yönetimi", 37, {"YOdaKayit1", "YOdaTipTanimlari1"}}};
+  int Satir = 1;
+  for (const auto &K : Klasorler) {
+    TDKAnaMenuDesktopItem *I = D->KlasorOlustur(QString(), gDkZenvaraGenel->_(QString::fromUtf8(K.Caption)), 20,
+                                                H * Satir++ + 20, K.Image);
+    for (const char *Uye : K.Members)
+      D->FFolderItemList->Add(QString::fromLatin1(Uye) + QLatin1Char('=') + I->MenuItem()->Name());
+  }
+  int Alt = N - 6;
+  for (const char *Ad : {"YKlasikMenuyeGec", "YYardim1", "YIrtibat1", "YHakkinda1", "Ywwwdolmatekcom1", "YKapat1"})
+    if (auto *M = dynamic_cast<TMenuItem *>(FindComponent(QString::fromLatin1(Ad))))
+      D->AddShortCut(M, 2000, H * Alt++ + 20, itMenuItem);
+    else
+      ++Alt;
+  gDkZenvaraGenel->MesajBilgi(gDkZenvaraGenel->_(QStringLiteral("Kısayolları özelleştirmek için sağ tıklayınız.\n"
+                                                               "Kısayolları istediğiniz konuma sürükleyip bırakabilirsiniz.")),
+                              2, D);
+}
 
 void TAnaF::YRezervasyonKontrolRaporu1Click(TObject *) {}
 
