@@ -164,6 +164,7 @@ QString IsaretKaldir(const QString &ACaption) {
 // The desktop ---------------------------------------------------------------------------------
 
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/navigation/K_DkAnaMenuDeskGenel2U.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
@@ -174,6 +175,7 @@ QString IsaretKaldir(const QString &ACaption) {
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -239,6 +241,12 @@ void TDKAnaMenuDesktopItem::mousePressEvent(QMouseEvent *AEvent) {
     setFocus(Qt::MouseFocusReason);
 }
 
+void TDKAnaMenuDesktopItem::contextMenuEvent(QContextMenuEvent *AEvent) {
+  TK_DkAnaMenuDeskGenel2F *G = FDesktop->K_DkAnaMenuDeskGenel2F;
+  G->PopupMenuItemPopup(this);
+  G->PopupMenuItem->Popup(AEvent->globalPos().x(), AEvent->globalPos().y());
+}
+
 void TDKAnaMenuDesktopItem::focusInEvent(QFocusEvent *) { update(); }
 void TDKAnaMenuDesktopItem::focusOutEvent(QFocusEvent *) { update(); }
 
@@ -246,6 +254,25 @@ TDKAnaMenuDesktop2::TDKAnaMenuDesktop2(TComponent *AOwner) : TPanel(AOwner), FFo
   SetBevelOuter(bvNone);
   SetCaption(QString());
   setFocusPolicy(Qt::StrongFocus);
+  K_DkAnaMenuDeskGenel2F = new TK_DkAnaMenuDeskGenel2F(this);
+  // The folder pictures: 60 folders in as many hues; 53 is the default.
+  FKlasorResimleri = new TImageList(this);
+  FKlasorResimleri->SetSize(32, 32);
+  for (int I = 0; I < 60; ++I) {
+    QPixmap P(32, 32);
+    P.fill(Qt::transparent);
+    QPainter G(&P);
+    G.setRenderHint(QPainter::Antialiasing);
+    const QColor C = QColor::fromHsv((I * 6) % 360, 160, 235);
+    G.setPen(C.darker(150));
+    G.setBrush(C.darker(115));
+    G.drawRoundedRect(QRectF(2, 5, 12, 6), 2, 2);
+    G.setBrush(C);
+    G.drawRoundedRect(QRectF(2, 8, 28, 20), 3, 3);
+    G.end();
+    FKlasorResimleri->Add(P);
+  }
+  FFolderImages = FKlasorResimleri;
   Saat = [] {
     static QElapsedTimer T;
     if (!T.isValid())
@@ -265,6 +292,12 @@ TDKAnaMenuDesktop2::~TDKAnaMenuDesktop2() {
   }
   MenuTemizle();
   qDeleteAll(FFolders);
+  delete K_DkAnaMenuDeskGenel2F;
+}
+
+void TDKAnaMenuDesktop2::contextMenuEvent(QContextMenuEvent *AEvent) {
+  K_DkAnaMenuDeskGenel2F->PopupMenu1Popup(AEvent->globalPos());
+  K_DkAnaMenuDeskGenel2F->PopupMenu1->Popup(AEvent->globalPos().x(), AEvent->globalPos().y());
 }
 
 QString TDKAnaMenuDesktop2::Tr(const QString &AText) const { return FDkGenel ? FDkGenel->_(AText) : AText; }
@@ -355,7 +388,7 @@ TDKAnaMenuDesktopItem *TDKAnaMenuDesktop2::KlasorOlustur(const QString &AName, c
   M->SetName(AName.trimmed().isEmpty() ? GetNewFolderName() : AName);
   M->SetCaption(ACaption);
   M->SetImageIndex(-1);
-  M->OnClick = [](TObject *) {}; // the folder-contents popup opens through the desktop
+  M->OnClick = [this](TObject *) { K_DkAnaMenuDeskGenel2F->FolderOnClick(); };
   FFolders.append(M);
   TDKAnaMenuDesktopItem *I = AddShortCut(M, ALeft, ATop, itFolder);
   I->FolderIconIndex = AIconIndex;

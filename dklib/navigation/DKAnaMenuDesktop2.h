@@ -76,6 +76,7 @@ QString IsaretKaldir(const QString &ACaption);
 class TDKAnaMenuDesktop2;
 class TDkGenelCmp;
 class TImageList;
+class TK_DkAnaMenuDeskGenel2F;
 class TMainMenu;
 class TMenuItem;
 class TStringList;
@@ -101,6 +102,7 @@ protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
   void mousePressEvent(QMouseEvent *AEvent) override;
+  void contextMenuEvent(QContextMenuEvent *AEvent) override;
   void focusInEvent(QFocusEvent *AEvent) override;
   void focusOutEvent(QFocusEvent *AEvent) override;
 
@@ -169,10 +171,15 @@ public:
   void YaziAra(QChar AKey);
   QColor FontColor{Qt::white};
   int FontSize = 8;
+  // The component whose children are the commands.
+  TComponent *KomutSahibiAl() const { return Sahip(); }
+  // The companion form: popup menus, the "Yeni Kısayol" window, folder popups.
+  TK_DkAnaMenuDeskGenel2F *K_DkAnaMenuDeskGenel2F = nullptr;
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
   void keyPressEvent(QKeyEvent *AEvent) override;
+  void contextMenuEvent(QContextMenuEvent *AEvent) override;
 
 private:
   QString Tr(const QString &AText) const;
@@ -182,6 +189,7 @@ private:
   TDkGenelCmp *FDkGenel = nullptr;
   TImageList *FImageList = nullptr;
   TImageList *FFolderImages = nullptr;
+  TImageList *FKlasorResimleri = nullptr; // the 60 folder pictures of the desktop
   TMainMenu *FMainMenu = nullptr;
   QImage FMenuImage;
   QImage FBitmap;

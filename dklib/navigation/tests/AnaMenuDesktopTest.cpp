@@ -92,15 +92,21 @@ TEST(DesktopYaziArama, UpperCaseFormAndFinding) {
 
 // The desktop on a form with its main menu --------------------------------------------------
 
+#include "dklib/controls/DkPopupU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/navigation/K_DkAnaMenuDeskGenel2U.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/db/MemData.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Timer.h"
 #include "testing/EventLoop.h"
+#include "testing/Keys.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
@@ -141,6 +147,9 @@ protected:
     Ekle(Ust, "Kasa1", "Kasa 12")->SetImageIndex(1);
     Ekle(Ust, "Gizli1", "Gizli Rapor")->SetVisible(false);
     Ekle(Ust, "Bos1", "Boş", false);
+    TMenuItem *Gizli = Ekle(Menu->Items(), "GizliMenu1", "Gizli Menü", false);
+    Gizli->SetVisible(false);
+    Ekle(Gizli, "AltKomut1", "Alt Komut");
     Resimler = new TImageList(Form.get());
     Resimler->SetSize(32, 32);
     for (QColor C : {Qt::red, Qt::green, Qt::blue}) {
@@ -335,6 +344,102 @@ TEST_F(Masaustu, ProportionalBackgroundIsCentredBetweenBlackBands) {
   EXPECT_EQ(G.pixelColor(300, 260), QColor(Qt::black));
   EXPECT_EQ(G.pixelColor(2, 200), QColor(0, 128, 255)) << "full width";
   EXPECT_FALSE(Testing::SaveScreenshot(D->grab(), QStringLiteral("desktop_icons.png")).isEmpty());
+}
+
+QStringList Liste(TListBox *AList) {
+  QStringList L;
+  for (int I = 0; I < AList->count(); ++I)
+    L << AList->item(I)->text();
+  return L;
+}
+
+TEST_F(Masaustu, NewShortCutListsOnlyCommandsThatCanBeAdded) {
+  D->SetDk_FileName(Base);
+  TK_DkAnaMenuDeskGenel2F *G = D->K_DkAnaMenuDeskGenel2F;
+  D->AddShortCut(M("Kasa1"), 20, 20, itMenuItem);
+  D->FFolderItemList->Add(QStringLiteral("MisafirKayit1=FOLDER_X"));
+  G->PopupMenu1Popup(D->mapToGlobal(QPoint(300, 200)));
+  G->YeniKisayolEkle1->Click();
+  ASSERT_NE(G->FormMenuEkleme, nullptr);
+  ASSERT_TRUE(Testing::WaitFor([&] { return G->FormMenuEkleme->isVisible(); }));
+  // On the desktop, in a folder, without handler, below a hidden menu: not listed.
+  EXPECT_EQ(Liste(G->JvImageListBox1), QStringList{QStringLiteral("Oda Kayıt - (Rezervasyon)")});
+
+  // A search with a blank keeps the command whose caption holds both words.
+  G->EditLOCATE->setFocus();
+  Testing::TypeText(G->EditLOCATE, QStringLiteral("oda kayıt"));
+  ASSERT_TRUE(Testing::WaitFor([&] { return !G->Timer1->Enabled(); }));
+  EXPECT_TRUE(G->MainMenuT->Filtered());
+  EXPECT_EQ(Liste(G->JvImageListBox1), QStringList{QStringLiteral("Oda Kayıt - (Rezervasyon)")});
+  QTest::keyClicks(G->EditLOCATE, QStringLiteral("x"));
+  ASSERT_TRUE(Testing::WaitFor([&] { return !G->Timer1->Enabled(); }));
+  EXPECT_TRUE(Liste(G->JvImageListBox1).isEmpty());
+  G->EditLOCATE->clear();
+  ASSERT_TRUE(Testing::WaitFor([&] { return !G->Timer1->Enabled(); }));
+  EXPECT_FALSE(G->MainMenuT->Filtered());
+  Testing::SaveScreenshot(G->FormMenuEkleme->grab(), QStringLiteral("desktop_new_shortcut.png"));
+
+  // "Ekle" twice: two icons at the same point; the list then omits the command.
+  QTest::mouseClick(G->sBitBtn1, Qt::LeftButton);
+  QTest::mouseClick(G->sBitBtn1, Qt::LeftButton);
+  ASSERT_EQ(D->ItemCount(), 3);
+  EXPECT_EQ(D->Item(1)->pos(), D->Item(2)->pos());
+  EXPECT_EQ(D->Item(1)->pos(), QPoint(Yasla(300, 600, 70), Yasla(200, 400, 70)));
+  QTest::mouseClick(G->sBitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(G->FormMenuEkleme->isVisible());
+  G->YeniKisayolEkle1->Click();
+  EXPECT_TRUE(Liste(G->JvImageListBox1).isEmpty());
+  G->FormMenuEkleme->Close();
+}
+
+TEST_F(Masaustu, NewGroupOpensItsPropertiesAndAnEmptyFolderSaysSo) {
+  D->SetDk_FileName(Base);
+  TK_DkAnaMenuDeskGenel2F *G = D->K_DkAnaMenuDeskGenel2F;
+  Form->activateWindow();
+  G->PopupMenu1Popup(D->mapToGlobal(QPoint(100, 100)));
+  G->Y1->Click();
+  ASSERT_EQ(D->ItemCount(), 1);
+  TDKAnaMenuDesktopItem *K = D->Item(0);
+  EXPECT_EQ(K->Caption, QStringLiteral("Yeni Grup"));
+  EXPECT_EQ(K->FolderIconIndex, 53);
+  ASSERT_TRUE(Testing::WaitFor([&] { return G->DkPopup1->PopupShowing(); }));
+  EXPECT_EQ(G->EditKlasorAdi->Text(), QStringLiteral("Yeni Grup"));
+  EXPECT_EQ(G->ListViewFolderIconList->currentRow(), 53);
+  Testing::SaveScreenshot(G->PanelFolderSettings->grab(), QStringLiteral("desktop_folder_settings.png"));
+
+  // A blank name keeps the caption; no picture selected gives -1.
+  G->EditKlasorAdi->setText(QStringLiteral("   "));
+  G->ListViewFolderIconList->clearSelection();
+  QTest::mouseClick(G->sSpeedButton1, Qt::LeftButton);
+  EXPECT_EQ(K->Caption, QStringLiteral("Yeni Grup"));
+  EXPECT_EQ(K->FolderIconIndex, -1);
+  ASSERT_TRUE(Testing::WaitFor([&] { return !G->DkPopup1->PopupShowing(); }));
+
+  // Enter on the folder: its (empty) contents.
+  Form->activateWindow();
+  K->setFocus();
+  ASSERT_TRUE(Testing::WaitFor([&] { return K->hasFocus(); }));
+  QTest::keyClick(K, Qt::Key_Return);
+  ASSERT_TRUE(Testing::WaitFor([&] { return G->DkPopup1->PopupShowing(); }));
+  EXPECT_TRUE(G->LabelKlasorBos->isVisible());
+  EXPECT_FALSE(G->EasyListview1->isVisible());
+  G->DkPopup1->ClosePopup();
+
+  // With members: the visible ones are listed; Enter runs the selected one.
+  D->FFolderItemList->Add(QStringLiteral("OdaKayit1=") + K->MenuItem()->Name());
+  D->FFolderItemList->Add(QStringLiteral("Gizli1=") + K->MenuItem()->Name());
+  Form->activateWindow();
+  K->setFocus();
+  ASSERT_TRUE(Testing::WaitFor([&] { return K->hasFocus(); }));
+  QTest::keyClick(K, Qt::Key_Return);
+  ASSERT_TRUE(Testing::WaitFor([&] { return G->DkPopup1->PopupShowing(); }));
+  EXPECT_EQ(Liste(G->EasyListview1), QStringList{QStringLiteral("Oda Kayıt")});
+  Testing::SaveScreenshot(D->grab(), QStringLiteral("desktop_folder.png"));
+  Testing::Settle(); // the icon view lays its items out on the event loop
+  Testing::SaveScreenshot(G->PanelFolder->grab(), QStringLiteral("desktop_folder_popup.png"));
+  QTest::keyClick(G->EasyListview1, Qt::Key_Return);
+  EXPECT_EQ(Calisan, QStringList{QStringLiteral("OdaKayit1")});
+  G->DkPopup1->ClosePopup();
 }
 
 } // namespace
