@@ -163,6 +163,7 @@ QString IsaretKaldir(const QString &ACaption) {
 
 // The desktop ---------------------------------------------------------------------------------
 
+#include "dklib/controls/DkPopupU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/navigation/K_DkAnaMenuDeskGenel2U.h"
 
@@ -176,6 +177,10 @@ QString IsaretKaldir(const QString &ACaption) {
 #include <QElapsedTimer>
 #include <QFile>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QListWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -237,8 +242,53 @@ void TDKAnaMenuDesktopItem::keyPressEvent(QKeyEvent *AEvent) { FDesktop->ItemKey
 void TDKAnaMenuDesktopItem::mouseDoubleClickEvent(QMouseEvent *) { FDesktop->Calistir(this); }
 
 void TDKAnaMenuDesktopItem::mousePressEvent(QMouseEvent *AEvent) {
-  if (AEvent->button() == Qt::LeftButton)
+  if (AEvent->button() == Qt::LeftButton) {
     setFocus(Qt::MouseFocusReason);
+    GPoint = AEvent->position().toPoint();
+    LeftButtonDown = true;
+  }
+}
+
+void TDKAnaMenuDesktopItem::mouseReleaseEvent(QMouseEvent *) { LeftButtonDown = false; }
+
+void TDKAnaMenuDesktopItem::mouseMoveEvent(QMouseEvent *AEvent) {
+  const QPoint P = AEvent->position().toPoint();
+  if (!LeftButtonDown || P == GPoint)
+    return;
+  LeftButtonDown = false;
+  // The drag picture is the icon's grey capture; its hot spot the point the drag began at.
+  TasimaIsl = true;
+  const QPixmap Resim = grab();
+  TasimaIsl = false;
+  update();
+  auto *Drag = new QDrag(this);
+  Drag->setMimeData(FDesktop->IconVerisi(this, P));
+  Drag->setPixmap(Resim);
+  Drag->setHotSpot(P);
+  Drag->exec(Qt::MoveAction);
+}
+
+void TDKAnaMenuDesktopItem::dragEnterEvent(QDragEnterEvent *AEvent) {
+  if (FDesktop->Birak(AEvent->mimeData(), mapTo(FDesktop, AEvent->position().toPoint()), this, false))
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TDKAnaMenuDesktopItem::dragMoveEvent(QDragMoveEvent *AEvent) {
+  if (FDesktop->Birak(AEvent->mimeData(), mapTo(FDesktop, AEvent->position().toPoint()), this, false))
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TDKAnaMenuDesktopItem::dropEvent(QDropEvent *AEvent) {
+  const QPoint P = mapTo(FDesktop, AEvent->position().toPoint());
+  if (FDesktop->Birak(AEvent->mimeData(), P, this, false)) {
+    AEvent->acceptProposedAction();
+    FDesktop->Birak(AEvent->mimeData(), P, this, true);
+  } else
+    AEvent->ignore();
 }
 
 void TDKAnaMenuDesktopItem::contextMenuEvent(QContextMenuEvent *AEvent) {
@@ -254,6 +304,7 @@ TDKAnaMenuDesktop2::TDKAnaMenuDesktop2(TComponent *AOwner) : TPanel(AOwner), FFo
   SetBevelOuter(bvNone);
   SetCaption(QString());
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
   K_DkAnaMenuDeskGenel2F = new TK_DkAnaMenuDeskGenel2F(this);
   // The folder pictures: 60 folders in as many hues; 53 is the default.
   FKlasorResimleri = new TImageList(this);
@@ -359,6 +410,7 @@ TDKAnaMenuDesktopItem *TDKAnaMenuDesktop2::AddShortCut(TMenuItem *AMenuItem, int
   auto *I = new TDKAnaMenuDesktopItem(this, AMenuItem, AItemType);
   I->resize(FItem_Width, FItem_Height);
   I->Gorunur = AMenuItem->Visible();
+  I->setAcceptDrops(true);
   // 2. Snapped on the grid and kept inside horizontally.
   Yerlestir(I, ALeft, ATop);
   I->setVisible(I->Gorunur);
@@ -391,6 +443,7 @@ TDKAnaMenuDesktopItem *TDKAnaMenuDesktop2::KlasorOlustur(const QString &AName, c
   M->OnClick = [this](TObject *) { K_DkAnaMenuDeskGenel2F->FolderOnClick(); };
   FFolders.append(M);
   TDKAnaMenuDesktopItem *I = AddShortCut(M, ALeft, ATop, itFolder);
+  I->setAcceptDrops(true);
   I->FolderIconIndex = AIconIndex;
   I->update();
   return I;
@@ -587,4 +640,126 @@ void TDKAnaMenuDesktop2::YaziAra(QChar AKey) {
   const int Bulunan = YaziIleBul(Captions, Visible, FYazi.Filter);
   if (Bulunan >= 0)
     FItemList[Bulunan]->setFocus(Qt::OtherFocusReason);
+}
+
+// Drag and drop --------------------------------------------------------------------------------
+
+QMimeData *TDKAnaMenuDesktop2::IconVerisi(TDKAnaMenuDesktopItem *AItem, const QPoint &ADragPoint) const {
+  auto *D = new QMimeData;
+  D->setData(QString::fromLatin1(IconMime), QStringLiteral("%1;%2;%3")
+                                                .arg(FItemList.indexOf(AItem))
+                                                .arg(ADragPoint.x())
+                                                .arg(ADragPoint.y())
+                                                .toLatin1());
+  return D;
+}
+
+bool TDKAnaMenuDesktop2::Birak(const QMimeData *AData, const QPoint &ADesktopPoint, TDKAnaMenuDesktopItem *ATarget,
+                               bool AApply) {
+  if (!AData)
+    return false;
+  TK_DkAnaMenuDeskGenel2F *G = K_DkAnaMenuDeskGenel2F;
+  // A folder entry: always accepted; it becomes an icon or moves into another folder.
+  if (AData->hasFormat(QString::fromLatin1(KlasorMime))) {
+    const QString Ad = QString::fromUtf8(AData->data(QString::fromLatin1(KlasorMime)));
+    if (!AApply)
+      return true;
+    TComponent *Sahibi = Sahip();
+    auto *M = Sahibi ? dynamic_cast<TMenuItem *>(Sahibi->FindComponent(Ad)) : nullptr;
+    if (!M)
+      return false;
+    const int Satir = FFolderItemList->IndexOfName(Ad);
+    if (Satir >= 0)
+      FFolderItemList->Delete(Satir);
+    for (int I = G->EasyListview1->count() - 1; I >= 0; --I)
+      if (G->EasyListview1->item(I)->data(Qt::UserRole).toString() == Ad)
+        delete G->EasyListview1->takeItem(I);
+    if (!ATarget)
+      AddShortCut(M, ADesktopPoint.x() - YuvarlaCift(FItem_Width / 2.0), ADesktopPoint.y() - YuvarlaCift(FItem_Height / 2.0),
+                  itMenuItem);
+    else if (ATarget->ItemType() == itFolder)
+      FFolderItemList->Add(Ad + QLatin1Char('=') + ATarget->MenuItem()->Name());
+    else {
+      const QPoint Yer = ATarget->pos();
+      const QString Hedef = ATarget->MenuItem()->Name();
+      G->DkPopup1->ClosePopup();
+      TDKAnaMenuDesktopItem *K = KlasorOlustur(QString(), Tr(QStringLiteral("Yeni Grup")), Yer.x(), Yer.y(), 53);
+      FFolderItemList->Add(Ad + QLatin1Char('=') + K->MenuItem()->Name());
+      FFolderItemList->Add(Hedef + QLatin1Char('=') + K->MenuItem()->Name());
+      DeleteShortCut(ATarget, false);
+      G->PopupItem = K;
+      K->setFocus(Qt::OtherFocusReason);
+      G->KlasorSeceneklerClick();
+    }
+    return true;
+  }
+  if (!AData->hasFormat(QString::fromLatin1(IconMime)))
+    return false;
+  const QList<QByteArray> P = AData->data(QString::fromLatin1(IconMime)).split(';');
+  if (P.size() != 3)
+    return false;
+  TDKAnaMenuDesktopItem *Item = FItemList.value(P[0].toInt());
+  const QPoint DragPoint(P[1].toInt(), P[2].toInt());
+  if (!Item)
+    return false;
+  // Over the desktop or over the icon itself: the place test; over another icon: grouping.
+  if (!ATarget || ATarget == Item) {
+    const QRect Yeni(ADesktopPoint - DragPoint, Item->size());
+    QList<QRect> Diger;
+    for (const QPointer<TDKAnaMenuDesktopItem> &I : FItemList)
+      if (I && I != Item && I->isVisible())
+        Diger << I->geometry();
+    if (!YerUygun(Yeni, rect(), Diger, true))
+      return false;
+    if (AApply)
+      Yerlestir(Item, Yeni.left(), Yeni.top());
+    return true;
+  }
+  if (Item->ItemType() == itFolder)
+    return false; // a folder is never put into another
+  if (!AApply)
+    return true;
+  const QString Surukle = Item->MenuItem()->Name();
+  if (ATarget->ItemType() == itFolder) {
+    FFolderItemList->Add(Surukle + QLatin1Char('=') + ATarget->MenuItem()->Name());
+    DeleteShortCut(Item, false);
+    ATarget->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  // Two commands make a new folder at the target's place, holding both.
+  const QPoint Yer = ATarget->pos();
+  const QString Hedef = ATarget->MenuItem()->Name();
+  TDKAnaMenuDesktopItem *K = KlasorOlustur(QString(), Tr(QStringLiteral("Yeni Grup")), Yer.x(), Yer.y(), 53);
+  FFolderItemList->Add(Hedef + QLatin1Char('=') + K->MenuItem()->Name());
+  DeleteShortCut(ATarget, false);
+  FFolderItemList->Add(Surukle + QLatin1Char('=') + K->MenuItem()->Name());
+  DeleteShortCut(Item, false);
+  G->DkPopup1->ClosePopup();
+  G->PopupItem = K;
+  K->setFocus(Qt::OtherFocusReason);
+  G->KlasorSeceneklerClick();
+  return true;
+}
+
+void TDKAnaMenuDesktop2::dragEnterEvent(QDragEnterEvent *AEvent) {
+  if (Birak(AEvent->mimeData(), AEvent->position().toPoint(), nullptr, false))
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TDKAnaMenuDesktop2::dragMoveEvent(QDragMoveEvent *AEvent) {
+  if (Birak(AEvent->mimeData(), AEvent->position().toPoint(), nullptr, false))
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TDKAnaMenuDesktop2::dropEvent(QDropEvent *AEvent) {
+  const QPoint P = AEvent->position().toPoint();
+  if (!Birak(AEvent->mimeData(), P, nullptr, false))
+    return AEvent->ignore();
+  AEvent->acceptProposedAction();
+  Birak(AEvent->mimeData(), P, nullptr, true);
+  update();
 }

@@ -77,6 +77,7 @@ class TDKAnaMenuDesktop2;
 class TDkGenelCmp;
 class TImageList;
 class TK_DkAnaMenuDeskGenel2F;
+class QMimeData;
 class TMainMenu;
 class TMenuItem;
 class TStringList;
@@ -103,6 +104,11 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
   void mousePressEvent(QMouseEvent *AEvent) override;
   void contextMenuEvent(QContextMenuEvent *AEvent) override;
+  void mouseMoveEvent(QMouseEvent *AEvent) override;
+  void mouseReleaseEvent(QMouseEvent *AEvent) override;
+  void dragEnterEvent(QDragEnterEvent *AEvent) override;
+  void dragMoveEvent(QDragMoveEvent *AEvent) override;
+  void dropEvent(QDropEvent *AEvent) override;
   void focusInEvent(QFocusEvent *AEvent) override;
   void focusOutEvent(QFocusEvent *AEvent) override;
 
@@ -110,6 +116,8 @@ private:
   TDKAnaMenuDesktop2 *FDesktop;
   QPointer<TMenuItem> FMenuItem;
   TItemType FItemType;
+  bool LeftButtonDown = false;
+  QPoint GPoint;
 };
 
 class TDKAnaMenuDesktop2 : public TPanel {
@@ -171,6 +179,13 @@ public:
   void YaziAra(QChar AKey);
   QColor FontColor{Qt::white};
   int FontSize = 8;
+  // Drag and drop. A dragged icon's data: its position in the icon list and the point inside
+  // it where the drag began; a folder entry's: the member's name.
+  static constexpr const char *IconMime = "application/x-dkanamenu-icon";
+  static constexpr const char *KlasorMime = "application/x-dkanamenu-folder-entry";
+  QMimeData *IconVerisi(TDKAnaMenuDesktopItem *AItem, const QPoint &ADragPoint) const;
+  // The drop rules; ATarget nullptr is the desktop. AApply false only tests acceptance.
+  bool Birak(const QMimeData *AData, const QPoint &ADesktopPoint, TDKAnaMenuDesktopItem *ATarget, bool AApply);
   // The component whose children are the commands.
   TComponent *KomutSahibiAl() const { return Sahip(); }
   // The companion form: popup menus, the "Yeni Kısayol" window, folder popups.
@@ -180,6 +195,9 @@ protected:
   void paintEvent(QPaintEvent *AEvent) override;
   void keyPressEvent(QKeyEvent *AEvent) override;
   void contextMenuEvent(QContextMenuEvent *AEvent) override;
+  void dragEnterEvent(QDragEnterEvent *AEvent) override;
+  void dragMoveEvent(QDragMoveEvent *AEvent) override;
+  void dropEvent(QDropEvent *AEvent) override;
 
 private:
   QString Tr(const QString &AText) const;

@@ -14,7 +14,10 @@
 #include "platform/vcl/Timer.h"
 
 #include <QGuiApplication>
+#include <QDrag>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 
 namespace DkAnaMenuDeskGenel2U {
@@ -51,6 +54,36 @@ public:
 
 private:
   std::function<void()> FProc;
+};
+
+// A drag from the folder contents: the entry's member name travels to the desktop.
+class TKlasorSurukle : public QObject {
+public:
+  TKlasorSurukle(QListWidget *AList) : QObject(AList), FList(AList) {}
+  bool eventFilter(QObject *, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::MouseButtonPress) {
+      auto *E = static_cast<QMouseEvent *>(AEvent);
+      FBasla = E->button() == Qt::LeftButton ? E->position().toPoint() : QPoint(-1, -1);
+    } else if (AEvent->type() == QEvent::MouseMove && FBasla != QPoint(-1, -1)) {
+      auto *E = static_cast<QMouseEvent *>(AEvent);
+      if ((E->position().toPoint() - FBasla).manhattanLength() > 2 && FList->currentItem()) {
+        FBasla = QPoint(-1, -1);
+        auto *D = new QMimeData;
+        D->setData(QString::fromLatin1(TDKAnaMenuDesktop2::KlasorMime),
+                   FList->currentItem()->data(Qt::UserRole).toString().toUtf8());
+        auto *Drag = new QDrag(FList);
+        Drag->setMimeData(D);
+        Drag->setPixmap(FList->currentItem()->icon().pixmap(32, 32));
+        Drag->exec(Qt::MoveAction);
+        return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  QListWidget *FList;
+  QPoint FBasla{-1, -1};
 };
 
 } // namespace DkAnaMenuDeskGenel2U
@@ -178,6 +211,7 @@ TK_DkAnaMenuDeskGenel2F::TK_DkAnaMenuDeskGenel2F(TDKAnaMenuDesktop2 *ADesktop) :
   EasyListview1->setWordWrap(true);
   EasyListview1->OnDblClick = [this](TObject *) { EasyListviewCalistir(); };
   EasyListview1->installEventFilter(new TEnterFiltre(this, [this] { EasyListviewCalistir(); }));
+  EasyListview1->viewport()->installEventFilter(new TKlasorSurukle(EasyListview1));
 
   PanelFolderSettings = new TPanel(this);
   PanelFolderSettings->SetName(QStringLiteral("PanelFolderSettings"));

@@ -112,6 +112,8 @@ TEST(DesktopYaziArama, UpperCaseFormAndFinding) {
 
 #include <QFile>
 #include <QPainter>
+#include <QApplication>
+#include <QMimeData>
 #include <QTest>
 
 #include <memory>
@@ -440,6 +442,68 @@ TEST_F(Masaustu, NewGroupOpensItsPropertiesAndAnEmptyFolderSaysSo) {
   QTest::keyClick(G->EasyListview1, Qt::Key_Return);
   EXPECT_EQ(Calisan, QStringList{QStringLiteral("OdaKayit1")});
   G->DkPopup1->ClosePopup();
+}
+
+} // namespace
+
+namespace {
+
+// A drop as the drag manager delivers it: enter, move, and the drop when the move was taken.
+bool DragDrop(QWidget *AWidget, QMimeData *AData, const QPoint &APoint) {
+  std::unique_ptr<QMimeData> Data(AData);
+  QDragEnterEvent Enter(APoint, Qt::MoveAction, Data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(AWidget, &Enter);
+  QDragMoveEvent Move(APoint, Qt::MoveAction, Data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(AWidget, &Move);
+  if (!Move.isAccepted())
+    return false;
+  QDropEvent Drop(QPointF(APoint), Qt::MoveAction, Data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(AWidget, &Drop);
+  return Drop.isAccepted();
+}
+
+TEST_F(Masaustu, DropsAreRefusedOutsideOrOnAnotherIconAndGroupCommands) {
+  D->SetDk_FileName(Base);
+  TK_DkAnaMenuDeskGenel2F *G = D->K_DkAnaMenuDeskGenel2F;
+  Form->activateWindow();
+  TDKAnaMenuDesktopItem *Oda = D->AddShortCut(M("OdaKayit1"), 20, 20, itMenuItem);
+  TDKAnaMenuDesktopItem *Kasa = D->AddShortCut(M("Kasa1"), 100, 20, itMenuItem);
+  TDKAnaMenuDesktopItem *Misafir = D->AddShortCut(M("MisafirKayit1"), 180, 20, itMenuItem);
+  const QPoint Tut(10, 10);
+  // Partly outside, and onto another icon's rectangle (on the desktop): refused.
+  EXPECT_FALSE(DragDrop(D.get(), D->IconVerisi(Oda, Tut), QPoint(595, 200)));
+  EXPECT_FALSE(DragDrop(D.get(), D->IconVerisi(Oda, Tut), QPoint(105, 35)));
+  EXPECT_EQ(Oda->pos(), QPoint(20, 20));
+  // On a free place it snaps.
+  EXPECT_TRUE(DragDrop(D.get(), D->IconVerisi(Oda, Tut), QPoint(270, 215)));
+  EXPECT_EQ(Oda->pos(), QPoint(Yasla(260, 600, 70), Yasla(205, 400, 70)));
+
+  // A command on a command: "Yeni Grup" at the target's place holding both; its properties open.
+  EXPECT_TRUE(DragDrop(Kasa, D->IconVerisi(Misafir, Tut), QPoint(30, 30)));
+  ASSERT_EQ(D->ItemCount(), 2);
+  TDKAnaMenuDesktopItem *K = D->Item(1);
+  EXPECT_EQ(K->ItemType(), itFolder);
+  EXPECT_EQ(K->Caption, QStringLiteral("Yeni Grup"));
+  EXPECT_EQ(K->FolderIconIndex, 53);
+  EXPECT_EQ(K->pos(), QPoint(100, 20));
+  EXPECT_EQ(D->FFolderItemList->Values(QStringLiteral("Kasa1")), K->MenuItem()->Name());
+  EXPECT_EQ(D->FFolderItemList->Values(QStringLiteral("MisafirKayit1")), K->MenuItem()->Name());
+  ASSERT_TRUE(Testing::WaitFor([&] { return G->DkPopup1->PopupShowing(); }));
+  EXPECT_EQ(G->EditKlasorAdi->Text(), QStringLiteral("Yeni Grup"));
+  G->DkPopup1->ClosePopup();
+
+  // A folder dropped on an icon is refused.
+  EXPECT_FALSE(DragDrop(D->Item(0), D->IconVerisi(K, Tut), QPoint(30, 30)));
+  EXPECT_EQ(D->ItemCount(), 2);
+
+  // An entry of the folder's popup dropped on the desktop: an icon at the point less half
+  // the icon size; it leaves the folder.
+  auto *Veri = new QMimeData;
+  Veri->setData(QString::fromLatin1(TDKAnaMenuDesktop2::KlasorMime), QByteArray("Kasa1"));
+  EXPECT_TRUE(DragDrop(D.get(), Veri, QPoint(435, 305)));
+  ASSERT_NE(D->FindItem(QStringLiteral("Kasa1")), nullptr);
+  EXPECT_EQ(D->FindItem(QStringLiteral("Kasa1"))->pos(), QPoint(Yasla(400, 600, 70), Yasla(270, 400, 70)));
+  EXPECT_TRUE(D->FFolderItemList->Values(QStringLiteral("Kasa1")).isEmpty());
 }
 
 } // namespace
