@@ -14,7 +14,9 @@
 #include "platform/vcl/Timer.h"
 
 #include <QGuiApplication>
+#include <QColorDialog>
 #include <QDrag>
+#include <QSlider>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -104,6 +106,7 @@ TK_DkAnaMenuDeskGenel2F::TK_DkAnaMenuDeskGenel2F(TDKAnaMenuDesktop2 *ADesktop) :
   N5 = Oge(this, PopupMenu1->Items(), "N5", "Ayarlar");
   YeniKisayolEkle1->OnClick = [this](TObject *) { YeniKisayolEkle1Click(); };
   Y1->OnClick = [this](TObject *) { Y1Click(); };
+  N5->OnClick = [this](TObject *) { N5Click(); };
   PopupMenuItem = new TPopupMenu(this);
   PopupMenuItem->SetName(QStringLiteral("PopupMenuItem"));
   A1 = Oge(this, PopupMenuItem->Items(), "A1", "Aç");
@@ -245,8 +248,66 @@ TK_DkAnaMenuDeskGenel2F::TK_DkAnaMenuDeskGenel2F(TDKAnaMenuDesktop2 *ADesktop) :
   sSpeedButton1->SetBounds(235, 345, 100, 40);
   sSpeedButton1->SetCaption(QStringLiteral("Tamam"));
   sSpeedButton1->OnClick = [this](TObject *) { sBitBtn3Click(); };
+  // 4. The size and colour settings.
+  PanelSimgeSize = new TPanel(this);
+  PanelSimgeSize->SetName(QStringLiteral("PanelSimgeSize"));
+  PanelSimgeSize->SetCaption(QString());
+  PanelSimgeSize->SetBounds(0, 0, 314, 161);
+  auto Grup = [this](const char *AName, const char *ACaption, int ATop, int AMin, int AMax) {
+    auto *B = new TGroupBox(this);
+    B->SetName(QString::fromLatin1(AName));
+    B->SetParent(PanelSimgeSize);
+    B->SetBounds(8, ATop, 298, 50);
+    B->SetCaption(QString::fromUtf8(ACaption));
+    auto *T = new QSlider(Qt::Horizontal, B);
+    T->setRange(AMin, AMax);
+    T->setGeometry(10, 20, 278, 24);
+    QObject::connect(T, &QSlider::valueChanged, this, [this] { TrackBarItemSizeUserChange(); });
+    return T;
+  };
+  TrackBarItemSize = Grup("sGroupBox1", "Simge Boyutu", 4, 70, 140);
+  TrackBarItemSize->setObjectName(QStringLiteral("TrackBarItemSize"));
+  TrackBarFontSize = Grup("sGroupBox2", "Yazı Boyutu", 58, 8, 40);
+  TrackBarFontSize->setObjectName(QStringLiteral("TrackBarFontSize"));
+  ColorSelectFontColor = new TButton(this);
+  ColorSelectFontColor->SetName(QStringLiteral("ColorSelectFontColor"));
+  ColorSelectFontColor->SetParent(PanelSimgeSize);
+  ColorSelectFontColor->SetBounds(8, 116, 298, 36);
+  ColorSelectFontColor->SetCaption(QStringLiteral("Yazı Rengi"));
+  ColorSelectFontColor->OnClick = [this](TObject *) {
+    // The colour choice keeps the popup open.
+    DkPopup1->NotClosePopup = true;
+    const QColor C = RenkSec ? RenkSec(PanelSimgeSize, FDesktop->FontColor)
+                             : QColorDialog::getColor(FDesktop->FontColor, PanelSimgeSize);
+    DkPopup1->NotClosePopup = false;
+    if (C.isValid()) {
+      FDesktop->FontColor = C;
+      TrackBarItemSizeUserChange();
+    }
+  };
   BeginLoading();
   EndLoading();
+}
+
+void TK_DkAnaMenuDeskGenel2F::N5Click() {
+  TrackBarItemSize->blockSignals(true);
+  TrackBarFontSize->blockSignals(true);
+  TrackBarItemSize->setValue(FDesktop->FItem_Height);
+  TrackBarFontSize->setValue(FDesktop->FontSize);
+  TrackBarItemSize->blockSignals(false);
+  TrackBarFontSize->blockSignals(false);
+  DkPopup1->ShowPopup(PanelSimgeSize, Pnt);
+}
+
+void TK_DkAnaMenuDeskGenel2F::TrackBarItemSizeUserChange() {
+  // Every change resizes the icons and is written at once.
+  FDesktop->FItem_Width = FDesktop->FItem_Height = TrackBarItemSize->value();
+  FDesktop->FontSize = TrackBarFontSize->value();
+  FDesktop->RefreshSize();
+  FDesktop->update();
+  for (int I = 0; I < FDesktop->ItemCount(); ++I)
+    FDesktop->Item(I)->update();
+  FDesktop->SaveSetting();
 }
 
 TK_DkAnaMenuDeskGenel2F::~TK_DkAnaMenuDeskGenel2F() = default;

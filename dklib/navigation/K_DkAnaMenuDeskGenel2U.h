@@ -6,8 +6,12 @@
 #include "platform/ui/Forms.h"
 
 #include <QPoint>
+#include <QColor>
 #include <QPointer>
 
+#include <functional>
+
+class QSlider;
 class TADMemTable;
 class TButton;
 class TDKAnaMenuDesktop2;
@@ -46,6 +50,12 @@ public:
   TEdit *EditKlasorAdi = nullptr;
   TListBox *ListViewFolderIconList = nullptr;
   TButton *sSpeedButton1 = nullptr;
+  TPanel *PanelSimgeSize = nullptr;
+  QSlider *TrackBarItemSize = nullptr; // 70..140
+  QSlider *TrackBarFontSize = nullptr; // 8..40
+  TButton *ColorSelectFontColor = nullptr;
+  // The colour chooser of "Yazı Rengi" (empty: the colour dialog); an invalid colour keeps it.
+  std::function<QColor(QWidget *AParent, const QColor &ACurrent)> RenkSec;
 
   QPoint Pnt;          // screen point where the desktop's popup menu was opened
   QString EdiTextUP;   // the search text in its comparison form
@@ -60,6 +70,7 @@ public:
   void KlasorSeceneklerClick();
   void FolderOnClick();
   void ListeDoldur();
+  void N5Click();
 
 private:
   TDKAnaMenuDesktop2 *Desktop() const { return FDesktop; }
@@ -67,6 +78,7 @@ private:
   void Timer1Timer();
   void sBitBtn1Click();
   void sBitBtn3Click();
+  void TrackBarItemSizeUserChange();
   void EasyListviewCalistir();
   TDKAnaMenuDesktop2 *FDesktop;
   QPointer<TDKAnaMenuDesktopItem> FKlasor; // the folder whose contents are shown

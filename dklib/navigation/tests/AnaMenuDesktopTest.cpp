@@ -507,3 +507,37 @@ TEST_F(Masaustu, DropsAreRefusedOutsideOrOnAnotherIconAndGroupCommands) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Masaustu, SettingsPanelResizesEveryIconAndWritesAtOnce) {
+  D->SetDk_FileName(Base);
+  TK_DkAnaMenuDeskGenel2F *G = D->K_DkAnaMenuDeskGenel2F;
+  TDKAnaMenuDesktopItem *A = D->AddShortCut(M("OdaKayit1"), 20, 20, itMenuItem);
+  TDKAnaMenuDesktopItem *B = D->AddShortCut(M("Kasa1"), 200, 200, itMenuItem);
+  G->PopupMenu1Popup(D->mapToGlobal(QPoint(200, 100)));
+  G->N5->Click();
+  ASSERT_TRUE(Testing::WaitFor([&] { return G->DkPopup1->PopupShowing(); }));
+  EXPECT_EQ(G->TrackBarItemSize->value(), 70);
+  EXPECT_FALSE(QFile::exists(D->SettingsFileName())) << "opening the panel writes nothing";
+  G->TrackBarItemSize->setFocus();
+  QTest::keyClick(G->TrackBarItemSize, Qt::Key_End);
+  EXPECT_EQ(A->size(), QSize(140, 140));
+  EXPECT_EQ(B->size(), QSize(140, 140));
+  TStringList L;
+  L.LoadFromFile(D->SettingsFileName());
+  EXPECT_EQ(L.Values(QStringLiteral("SIZE")), QStringLiteral("140"));
+  // The colour choice keeps the popup open and is written too.
+  G->RenkSec = [&](QWidget *, const QColor &) {
+    EXPECT_TRUE(G->DkPopup1->NotClosePopup);
+    return QColor(0x12, 0x34, 0x56);
+  };
+  QTest::mouseClick(G->ColorSelectFontColor, Qt::LeftButton);
+  EXPECT_TRUE(G->DkPopup1->PopupShowing());
+  L.LoadFromFile(D->SettingsFileName());
+  EXPECT_EQ(L.Values(QStringLiteral("FONT_COLOR")), QString::number(0x563412));
+  Testing::SaveScreenshot(G->PanelSimgeSize->grab(), QStringLiteral("desktop_settings.png"));
+  G->DkPopup1->ClosePopup();
+}
+
+} // namespace
