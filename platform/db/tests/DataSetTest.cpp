@@ -470,7 +470,7 @@ TEST(DataSet, FilterTextHoldsOnlyWhenEmptyOrAlwaysTrue) {
     T->SetFiltered(true);
     FAIL() << "no error";
   } catch (const EDatabaseError &E) {
-    EXPECT_TRUE(E.Message().contains(QStringLiteral("ADI='X'"))) << E.Message().toStdString();
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("ADI='X'"))) << E.Message.toStdString();
   }
   EXPECT_FALSE(T->Filtered());
   EXPECT_EQ(T->RecordCount(), 5);
