@@ -58,6 +58,24 @@ private:
   std::function<void()> FProc;
 };
 
+// A key of a box acts as the given routine.
+class TTusFiltre : public QObject {
+public:
+  TTusFiltre(QObject *AParent, int AKey, std::function<void()> AProc)
+      : QObject(AParent), FKey(AKey), FProc(std::move(AProc)) {}
+  bool eventFilter(QObject *, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(AEvent)->key() == FKey) {
+      FProc();
+      return true;
+    }
+    return false;
+  }
+
+private:
+  int FKey;
+  std::function<void()> FProc;
+};
+
 // A drag from the folder contents: the entry's member name travels to the desktop.
 class TKlasorSurukle : public QObject {
 public:
@@ -215,6 +233,16 @@ TK_DkAnaMenuDeskGenel2F::TK_DkAnaMenuDeskGenel2F(TDKAnaMenuDesktop2 *ADesktop) :
   EasyListview1->OnDblClick = [this](TObject *) { EasyListviewCalistir(); };
   EasyListview1->installEventFilter(new TEnterFiltre(this, [this] { EasyListviewCalistir(); }));
   EasyListview1->viewport()->installEventFilter(new TKlasorSurukle(EasyListview1));
+  PopupMenuFolderItem = new TPopupMenu(this);
+  PopupMenuFolderItem->SetName(QStringLiteral("PopupMenuFolderItem"));
+  S2 = Oge(this, PopupMenuFolderItem->Items(), "S2", "Kaldır");
+  S2->OnClick = [this](TObject *) { S2Click(); };
+  EasyListview1->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(EasyListview1, &QWidget::customContextMenuRequested, this, [this](const QPoint &P) {
+    const QPoint G = EasyListview1->viewport()->mapToGlobal(P);
+    PopupMenuFolderItem->Popup(G.x(), G.y());
+  });
+  EasyListview1->installEventFilter(new TTusFiltre(this, Qt::Key_Delete, [this] { S2Click(); }));
 
   PanelFolderSettings = new TPanel(this);
   PanelFolderSettings->SetName(QStringLiteral("PanelFolderSettings"));
@@ -498,4 +526,22 @@ void TK_DkAnaMenuDeskGenel2F::EasyListviewCalistir() {
   auto *M = dynamic_cast<TMenuItem *>(Sahip->FindComponent(W->data(Qt::UserRole).toString()));
   if (M && M->OnClick)
     M->OnClick(M);
+}
+
+void TK_DkAnaMenuDeskGenel2F::S2Click() {
+  QListWidgetItem *W = EasyListview1->currentItem();
+  TDkGenelCmp *G = FDesktop->DkGenel();
+  if (!W || !W->isSelected() || !G)
+    return;
+  // The question keeps the popup open; No ends silently.
+  DkPopup1->NotClosePopup = true;
+  const int Cevap = G->MesajYESNO(Tr(QStringLiteral("Kısayol silinsin mi?")), MB_DEFBUTTON1, MB_ICONQUESTION);
+  DkPopup1->NotClosePopup = false;
+  if (Cevap != IDYES)
+    return;
+  const QString Ad = W->data(Qt::UserRole).toString();
+  delete EasyListview1->takeItem(EasyListview1->row(W));
+  const int Satir = FDesktop->FFolderItemList->IndexOfName(Ad);
+  if (Satir >= 0)
+    FDesktop->FFolderItemList->Delete(Satir);
 }

@@ -46,6 +46,8 @@ public:
   TPanel *PanelFolder = nullptr;
   TLabel *LabelKlasorBos = nullptr;
   TListBox *EasyListview1 = nullptr;
+  TPopupMenu *PopupMenuFolderItem = nullptr;
+  TMenuItem *S2 = nullptr;
   TPanel *PanelFolderSettings = nullptr;
   TEdit *EditKlasorAdi = nullptr;
   TListBox *ListViewFolderIconList = nullptr;
@@ -80,6 +82,7 @@ private:
   void sBitBtn3Click();
   void TrackBarItemSizeUserChange();
   void EasyListviewCalistir();
+  void S2Click();
   TDKAnaMenuDesktop2 *FDesktop;
   QPointer<TDKAnaMenuDesktopItem> FKlasor; // the folder whose contents are shown
 };

@@ -441,6 +441,17 @@ TEST_F(Masaustu, NewGroupOpensItsPropertiesAndAnEmptyFolderSaysSo) {
   Testing::SaveScreenshot(G->PanelFolder->grab(), QStringLiteral("desktop_folder_popup.png"));
   QTest::keyClick(G->EasyListview1, Qt::Key_Return);
   EXPECT_EQ(Calisan, QStringList{QStringLiteral("OdaKayit1")});
+
+  // Delete on the entry asks; No keeps it, Yes takes it out of the folder.
+  Cevap = IDNO;
+  QTest::keyClick(G->EasyListview1, Qt::Key_Delete);
+  EXPECT_EQ(G->EasyListview1->count(), 1);
+  EXPECT_EQ(D->FFolderItemList->Values(QStringLiteral("OdaKayit1")), K->MenuItem()->Name());
+  Cevap = IDYES;
+  QTest::keyClick(G->EasyListview1, Qt::Key_Delete);
+  EXPECT_EQ(G->EasyListview1->count(), 0);
+  EXPECT_EQ(D->FFolderItemList->IndexOfName(QStringLiteral("OdaKayit1")), -1);
+  EXPECT_TRUE(G->DkPopup1->PopupShowing());
   G->DkPopup1->ClosePopup();
 }
 
