@@ -164,6 +164,7 @@ QString IsaretKaldir(const QString &ACaption) {
 // The desktop ---------------------------------------------------------------------------------
 
 #include "dklib/controls/DkPopupU.h"
+#include "dklib/controls/DkSkinManagerU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/navigation/K_DkAnaMenuDeskGenel2U.h"
 
@@ -762,4 +763,12 @@ void TDKAnaMenuDesktop2::dropEvent(QDropEvent *AEvent) {
   AEvent->acceptProposedAction();
   Birak(AEvent->mimeData(), P, nullptr, true);
   update();
+}
+
+QFont TDKAnaMenuDesktop2::GetSkinFont() {
+  if (auto *S = dynamic_cast<TsSkinManagerDK *>(DefaultManager()))
+    FontColor = S->GetSkinFont(QStringLiteral("PANEL"), FontColor);
+  QFont F = font();
+  F.setPointSize(FontSize);
+  return F;
 }

@@ -186,6 +186,9 @@ public:
   QMimeData *IconVerisi(TDKAnaMenuDesktopItem *AItem, const QPoint &ADragPoint) const;
   // The drop rules; ATarget nullptr is the desktop. AApply false only tests acceptance.
   bool Birak(const QMimeData *AData, const QPoint &ADesktopPoint, TDKAnaMenuDesktopItem *ATarget, bool AApply);
+  // The desktop's font and caption colour, the colour taken from the program's skin manager
+  // while it is active (section "PANEL").
+  QFont GetSkinFont();
   // The component whose children are the commands.
   TComponent *KomutSahibiAl() const { return Sahip(); }
   // The companion form: popup menus, the "Yeni Kısayol" window, folder popups.

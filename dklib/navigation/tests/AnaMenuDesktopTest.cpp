@@ -552,3 +552,16 @@ TEST_F(Masaustu, SettingsPanelResizesEveryIconAndWritesAtOnce) {
 }
 
 } // namespace
+
+#include "dklib/controls/DkSkinManagerU.h"
+
+TEST(DesktopSkin, CaptionColourComesFromAnActiveSkinUnlessItGivesNone) {
+  TsSkinManagerDK S;
+  S.Sections()[QStringLiteral("PANEL")].FontColor = clRed;
+  EXPECT_EQ(S.GetSkinFont(QStringLiteral("PANEL"), Qt::white), QColor(Qt::white)) << "inactive: as it stands";
+  S.SetActive(true);
+  EXPECT_EQ(S.GetSkinFont(QStringLiteral("PANEL"), Qt::white), QColor(Qt::red));
+  S.Sections()[QStringLiteral("PANEL")].FontColor = clFuchsia;
+  EXPECT_EQ(S.GetSkinFont(QStringLiteral("PANEL"), Qt::white), QColor(Qt::white)) << "the skin gives no colour";
+  S.SetActive(false);
+}
