@@ -348,7 +348,7 @@ TEST_F(Masaustu, ProportionalBackgroundIsCentredBetweenBlackBands) {
   EXPECT_FALSE(Testing::SaveScreenshot(D->grab(), QStringLiteral("desktop_icons.png")).isEmpty());
 }
 
-QStringList Liste(TListBox *AList) {
+QStringList DesktopListe(TListBox *AList) {
   QStringList L;
   for (int I = 0; I < AList->count(); ++I)
     L << AList->item(I)->text();
@@ -365,17 +365,17 @@ TEST_F(Masaustu, NewShortCutListsOnlyCommandsThatCanBeAdded) {
   ASSERT_NE(G->FormMenuEkleme, nullptr);
   ASSERT_TRUE(Testing::WaitFor([&] { return G->FormMenuEkleme->isVisible(); }));
   // On the desktop, in a folder, without handler, below a hidden menu: not listed.
-  EXPECT_EQ(Liste(G->JvImageListBox1), QStringList{QStringLiteral("Oda Kayıt - (Rezervasyon)")});
+  EXPECT_EQ(DesktopListe(G->JvImageListBox1), QStringList{QStringLiteral("Oda Kayıt - (Rezervasyon)")});
 
   // A search with a blank keeps the command whose caption holds both words.
   G->EditLOCATE->setFocus();
   Testing::TypeText(G->EditLOCATE, QStringLiteral("oda kayıt"));
   ASSERT_TRUE(Testing::WaitFor([&] { return !G->Timer1->Enabled(); }));
   EXPECT_TRUE(G->MainMenuT->Filtered());
-  EXPECT_EQ(Liste(G->JvImageListBox1), QStringList{QStringLiteral("Oda Kayıt - (Rezervasyon)")});
+  EXPECT_EQ(DesktopListe(G->JvImageListBox1), QStringList{QStringLiteral("Oda Kayıt - (Rezervasyon)")});
   QTest::keyClicks(G->EditLOCATE, QStringLiteral("x"));
   ASSERT_TRUE(Testing::WaitFor([&] { return !G->Timer1->Enabled(); }));
-  EXPECT_TRUE(Liste(G->JvImageListBox1).isEmpty());
+  EXPECT_TRUE(DesktopListe(G->JvImageListBox1).isEmpty());
   G->EditLOCATE->clear();
   ASSERT_TRUE(Testing::WaitFor([&] { return !G->Timer1->Enabled(); }));
   EXPECT_FALSE(G->MainMenuT->Filtered());
@@ -390,7 +390,7 @@ TEST_F(Masaustu, NewShortCutListsOnlyCommandsThatCanBeAdded) {
   QTest::mouseClick(G->sBitBtn2, Qt::LeftButton);
   EXPECT_FALSE(G->FormMenuEkleme->isVisible());
   G->YeniKisayolEkle1->Click();
-  EXPECT_TRUE(Liste(G->JvImageListBox1).isEmpty());
+  EXPECT_TRUE(DesktopListe(G->JvImageListBox1).isEmpty());
   G->FormMenuEkleme->Close();
 }
 
@@ -435,7 +435,7 @@ TEST_F(Masaustu, NewGroupOpensItsPropertiesAndAnEmptyFolderSaysSo) {
   ASSERT_TRUE(Testing::WaitFor([&] { return K->hasFocus(); }));
   QTest::keyClick(K, Qt::Key_Return);
   ASSERT_TRUE(Testing::WaitFor([&] { return G->DkPopup1->PopupShowing(); }));
-  EXPECT_EQ(Liste(G->EasyListview1), QStringList{QStringLiteral("Oda Kayıt")});
+  EXPECT_EQ(DesktopListe(G->EasyListview1), QStringList{QStringLiteral("Oda Kayıt")});
   Testing::SaveScreenshot(D->grab(), QStringLiteral("desktop_folder.png"));
   Testing::Settle(); // the icon view lays its items out on the event loop
   Testing::SaveScreenshot(G->PanelFolder->grab(), QStringLiteral("desktop_folder_popup.png"));

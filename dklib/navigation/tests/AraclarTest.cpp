@@ -22,12 +22,12 @@
 
 namespace {
 
-QByteArray Baytlar(const QString &AName) {
+QByteArray AracBaytlar(const QString &AName) {
   QFile F(AName);
   return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-void Yaz(const QString &AName, const QByteArray &ABytes) {
+void AracYaz(const QString &AName, const QByteArray &ABytes) {
   QFile F(AName);
   ASSERT_TRUE(F.open(QIODevice::WriteOnly));
   F.write(ABytes);
@@ -114,12 +114,12 @@ TEST_F(Araclar, FilesGiveTheFixedItemsPathAndShortCutAndTheUserItemsWhole) {
     K.ShortCut = QStringLiteral("Ctrl+%1").arg(I + 1);
     Sbt += TDkAraclar::KayitYaz(K);
   }
-  Yaz(A->SbtFileName, Sbt);
+  AracYaz(A->SbtFileName, Sbt);
   TAraclarItem U;
   U.Caption = QStringLiteral("Not Defteri");
   U.FileName = QStringLiteral("/yok/not");
   U.ShortCut = QStringLiteral("Ctrl+F9");
-  Yaz(A->TnmFileName, TDkAraclar::KayitYaz(U));
+  AracYaz(A->TnmFileName, TDkAraclar::KayitYaz(U));
 
   A->AraclarYukle();
   EXPECT_EQ(MenuAdlari(), (QStringList{QStringLiteral("AraclarSabit0"), QStringLiteral("AraclarSabit1"),
@@ -139,8 +139,8 @@ TEST_F(Araclar, FilesGiveTheFixedItemsPathAndShortCutAndTheUserItemsWhole) {
 
   // An unreadable file (a cut record) is deleted and the host's values hold.
   A->Sabitler.GetItem(0).FileName = QStringLiteral("/ev/sablon");
-  Yaz(A->SbtFileName, QByteArray(100, 'x'));
-  Yaz(A->TnmFileName, QByteArray(381, 'x'));
+  AracYaz(A->SbtFileName, QByteArray(100, 'x'));
+  AracYaz(A->TnmFileName, QByteArray(381, 'x'));
   A->AraclarYukle();
   EXPECT_FALSE(QFile::exists(A->SbtFileName));
   EXPECT_FALSE(QFile::exists(A->TnmFileName));
@@ -153,7 +153,7 @@ TEST_F(Araclar, RebuildReplacesItsItemsAndTakesBackTheIconsItAdded) {
   for (int I = 0; I < 3; ++I)
     Resimler->Add(QPixmap(16, 16));
   const QString Program = Testing::Home() + QStringLiteral("arac.sh");
-  Yaz(Program, "#!/bin/sh\n");
+  AracYaz(Program, "#!/bin/sh\n");
   TAraclarItem &U = A->Tanimlar.Add();
   U.Caption = QStringLiteral("Araç");
   U.FileName = Program;
@@ -239,8 +239,8 @@ TEST_F(Araclar, EditorAddsEditsAndRemovesAsTheUserDoes) {
   A->MenuDuzenle();
   EXPECT_TRUE(Ekran);
   // Closing wrote both files and rebuilt the menu.
-  EXPECT_EQ(Baytlar(A->SbtFileName).size(), 3 * 380);
-  EXPECT_EQ(Baytlar(A->TnmFileName).size(), 0);
+  EXPECT_EQ(AracBaytlar(A->SbtFileName).size(), 3 * 380);
+  EXPECT_EQ(AracBaytlar(A->TnmFileName).size(), 0);
   EXPECT_EQ(Menu->Items(0)->ShortCut(), TextToShortCut(QStringLiteral("Ctrl+F11")));
   EXPECT_EQ(Menu->Count(), 3);
 }
