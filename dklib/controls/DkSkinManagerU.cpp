@@ -61,3 +61,10 @@ void TsSkinManagerDK::Customize() {
     FDkGenel1->ControlDilYukle(F.get());
   F->ShowModal();
 }
+
+QColor TsSkinManagerDK::GetSkinFont(const QString &ASection, const QColor &AColor) const {
+  if (!Active())
+    return AColor;
+  const TColor C = SectionFontColor(ASection);
+  return C == clFuchsia ? AColor : ColorToQColor(C);
+}

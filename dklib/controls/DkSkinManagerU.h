@@ -15,6 +15,8 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/ui/SkinManager.h"
 
+#include <QColor>
+
 class TsSkinManagerDK : public TsSkinManager, public IDkSkinCustomize {
   Q_OBJECT
   Q_PROPERTY(bool DefaultActive READ DefaultActive WRITE SetDefaultActive)
@@ -42,6 +44,10 @@ public:
   // Shows the settings dialog modally.
   void Customize();
   void SkinCustomize() override { Customize(); }
+  // A control's font colour under the skin: while the manager is active, the colour of the
+  // skin's section (the general colour when the skin lacks it), unless the skin gives none
+  // (clFuchsia); otherwise AColor as it stands.
+  QColor GetSkinFont(const QString &ASection, const QColor &AColor) const;
 
 private:
   QString FIniDizini;

@@ -103,7 +103,7 @@ void TDkProjeKisayolForm::ExecuteMakroTanimForm() {
 }
 
 void TDkProjeKisayolForm::KisayolCubuklariniKapat() {
-  for (TForm **Field : {&K_KisayolCubugu2F, &K_KisayolCubuguDesk2F}) {
+  for (TForm **Field : {&K_KisayolCubugu2F, &K_KisayolCubuguDesk2F, &K_KisayolCubuguDeskF}) {
     if (!FormExists(*Field)) {
       *Field = nullptr;
       continue;

@@ -73,6 +73,8 @@ public:
   // opens them into these fields; nullptr otherwise).
   TForm *K_KisayolCubugu2F = nullptr;
   TForm *K_KisayolCubuguDesk2F = nullptr;
+  // The first-generation desktop menu's host (nothing in the program opens it).
+  TForm *K_KisayolCubuguDeskF = nullptr;
 
   // The per-form shortcut editor for the action list, shown modally.
   void ExecuteKisayolFom(TActionList *ActionKS);

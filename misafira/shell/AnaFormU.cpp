@@ -34,6 +34,9 @@
 #include "dklib/dkrapor/DkRaporU.h"
 #include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
+#include "dklib/navigation/DkAraclar.h"
+#include "dklib/navigation/DKAnaMenuDesktop2.h"
+#include "dklib/navigation/K_PKFKisayolCubuguDesktop2U.h"
 #include "dklib/navigation/DkChromeTabsU.h"
 #include "dklib/navigation/K_PGMenuAramaU.h"
 #include "dklib/navigation/DkProjeGenelFormU.h"
@@ -66,11 +69,13 @@
 #include "platform/win/Registry.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 
 TAnaF *AnaF = nullptr;
 
@@ -458,6 +463,26 @@ void TAnaF::CreateComponents() {
 
   DkCalc1 = new TDkCalc(this);
   DkCalc1->SetName(QStringLiteral("DkCalc1"));
+
+  DkAraclar1 = new TDkAraclar(this);
+  DkAraclar1->SetName(QStringLiteral("DkAraclar1"));
+  {
+    const struct {
+      const char *Caption, *ShortCut;
+      int Image;
+    } Araclar[] = {{"Doküman Şablonları", "Ctrl+F10", 142},
+                   {"Saat", "Ctrl+F11", 143},
+                   {"Hesap Makinesi", "Ctrl+F12", 144},
+                   {"Dil Editörü", "", 145}};
+    for (const auto &A : Araclar) {
+      TAraclarItem &I = DkAraclar1->Sabitler.Add();
+      I.Caption = QString::fromUtf8(A.Caption);
+      I.Hint = I.Caption;
+      I.ShortCut = QString::fromLatin1(A.ShortCut);
+      I.ImageIndex = A.Image;
+    }
+  }
+  DkAraclar1->OnTnmClick = [this](TObject *S) { DkAraclar1TnmClick(S); };
   DkExtPopup1 = new TDkFFormExtPopup(this);
   DkExtPopup1->SetName(QStringLiteral("DkExtPopup1"));
   DKAbout1 = new TDKAbout(this);
@@ -845,6 +870,10 @@ void TAnaF::FormCreate(TObject *) {
   DkPKF->SetComponent(gDkZenvaraGenel, ImageList32, 0, 2, MainMenu1, nullptr);
   // 6. The workstation settings.
   FSAyar->SetFileName(gDkZenvaraGenel->IniDizini() + QStringLiteral("ayar.ini"));
+  DkAraclar1->SbtFileName = gDkZenvaraGenel->IniDizini() + QStringLiteral("AraclarSabit.Ini");
+  DkAraclar1->TnmFileName = gDkZenvaraGenel->IniDizini() + QStringLiteral("AraclarTanim.Ini");
+  DkAraclar1->DkGenel = gDkZenvaraGenel;
+  DkAraclar1->AraclarYukle();
   gDkZenvaraGenel->KisayolMenuCaptionAyarla(FSAyar, YKlasikMenuyeGec, QStringLiteral("MENU_TIPI"));
   // 7. The form display kind.
   gDkZenvaraGenel->FormGosterimTipi = static_cast<DkGenel::TDkFormGosterimTipi>(
@@ -1465,13 +1494,65 @@ void TAnaF::SendEventMessage(const QString &MessageStr) {
       PostMessage(F->Handle(), WM_BIRIMLERIYENILE, 0, 0);
 }
 
-void TAnaF::YKisayolCubugu1Click(TObject *) {}
+void TAnaF::YKisayolCubugu1Click(TObject *) {
+  // The desktop menu (MENU_TIPI other than 1); an empty desktop gets the defaults.
+  if (!FSAyar || !DkPKF || FSAyar->GetStoredValue(QStringLiteral("MENU_TIPI")).toInt() == 1)
+    return;
+  auto *F = dynamic_cast<TK_PKFKisayolCubuguDesktop2F *>(DkPKF->K_KisayolCubuguDesk2F);
+  Genel::FormAc(F);
+  if (!F)
+    return;
+  DkPKF->K_KisayolCubuguDesk2F = F;
+  F->SetComponent(ImageList32, ImageMENU->Dk_Background(), MainMenu1, QString(), true);
+  TDKAnaMenuDesktop2 *D = F->DKAnaMenuDesktop1;
+  if (D->ItemCount() > 0)
+    return;
+  const int H = D->PayHeight() + D->FItem_Height;
+  const int N = DKAnaMenuDesktop2U::YuvarlaCift(double(D->height() - 40) / (D->FItem_Height + 10));
+  const struct {
+    const char *Caption;
+    int Image;
+    std::initializer_list<const char *> Members;
+  } Klasorler[] = {{"Rezervasyon İşlemleri", 1, {"YMisafirKayit1", "YRezervasyonKayit1"}},
+                   {"Cari İşlemleri", 59, {"YCariKayit1", "YCariListe1", "YCariHareketGirisi1"}},
+                   {"Oda Yönetimi", 37, {"YOdaKayit1", "YOdaTipTanimlari1"}}};
+  int Satir = 1;
+  for (const auto &K : Klasorler) {
+    TDKAnaMenuDesktopItem *I = D->KlasorOlustur(QString(), gDkZenvaraGenel->_(QString::fromUtf8(K.Caption)), 20,
+                                                H * Satir++ + 20, K.Image);
+    for (const char *Uye : K.Members)
+      D->FFolderItemList->Add(QString::fromLatin1(Uye) + QLatin1Char('=') + I->MenuItem()->Name());
+  }
+  int Alt = N - 6;
+  for (const char *Ad : {"YKlasikMenuyeGec", "YYardim1", "YIrtibat1", "YHakkinda1", "Ywwwdolmatekcom1", "YKapat1"})
+    if (auto *M = dynamic_cast<TMenuItem *>(FindComponent(QString::fromLatin1(Ad))))
+      D->AddShortCut(M, 2000, H * Alt++ + 20, itMenuItem);
+    else
+      ++Alt;
+  gDkZenvaraGenel->MesajBilgi(gDkZenvaraGenel->_(QStringLiteral("Kısayolları özelleştirmek için sağ tıklayınız.\n"
+                                                               "Kısayolları istediğiniz konuma sürükleyip bırakabilirsiniz.")),
+                              2, D);
+}
 
 void TAnaF::YRezervasyonKontrolRaporu1Click(TObject *) {}
 
 void TAnaF::YOzelAyarlar1Click(TObject *) { Genel::FormAcModal(K_OzelAyarlarF, true); }
 
 void TAnaF::YGenelAyarlar1Click(TObject *) { Genel::FormAcModal(K_PrgAyarF, true); }
+
+void TAnaF::DkAraclar1TnmClick(TObject *Sender) {
+  // A user tool starts its program file itself, without a shell.
+  auto *M = dynamic_cast<TAraclarMenuItem *>(Sender);
+  if (!M || M->ItemNo < 0 || M->ItemNo >= DkAraclar1->Tanimlar.Count())
+    return;
+  const QString Dosya = DkAraclar1->Tanimlar.GetItem(M->ItemNo).FileName;
+  if (!Dosya.isEmpty() && QFile::exists(Dosya))
+    QProcess::startDetached(Dosya, {});
+  else
+    gDkZenvaraGenel->MesajBilgi(QStringLiteral("%1 dosyası bulunamadı.").arg(Dosya), 1);
+}
+
+void TAnaF::AraclarMenusunuDuzenle1Click(TObject *) { DkAraclar1->MenuDuzenle(DKFormHeader1); }
 
 void TAnaF::YKlasikMenuyeGecClick(TObject *) {
   gDkZenvaraGenel->KisayolCubuguDegistir(FSAyar, DkPKF, YKisayolCubugu1, YKlasikMenuyeGec, QStringLiteral("MENU_TIPI"));

@@ -34,6 +34,7 @@ class TDkFFormExtPopup;
 class TDkFrameImage;
 class TDkHaber;
 class TDkKPassword;
+class TDkAraclar;
 class TDkNot;
 class TDkNotify;
 class TDkPopup;
@@ -168,6 +169,10 @@ public:
   TDKIBYedek *DKIBYedek1 = nullptr;
   TDKFBUtil *DKFBUtil1 = nullptr;
   TRxTrayIcon *RxTrayIcon1 = nullptr;
+  // The tools menu (four fixed items; the user items start their program file).
+  TDkAraclar *DkAraclar1 = nullptr;
+  void DkAraclar1TnmClick(TObject *Sender);
+  void AraclarMenusunuDuzenle1Click(TObject *Sender);
   TPopupMenu *PopupTray = nullptr;
   TMenuItem *ProgramiAc1 = nullptr;
   TMenuItem *ProgramGizle1 = nullptr;

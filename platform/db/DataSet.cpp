@@ -189,6 +189,7 @@ void TDataSet::SetActive(bool AValue) {
 }
 
 void TDataSet::OpenCursor() {
+  CheckFilterText();
   FState = dsOpening;
   try {
     InternalInitFieldDefs();
@@ -296,9 +297,21 @@ bool TDataSet::IsEmpty() const {
 
 // Visibility and position ------------------------------------------------------------------
 
+bool TDataSet::FilterTextHolds(const QString &AText) {
+  QString T = AText;
+  T.remove(QLatin1Char(' '));
+  return T.isEmpty() || T == QLatin1String("1=1");
+}
+
+void TDataSet::CheckFilterText() const {
+  if (FFiltered && !FilterTextHolds(Filter))
+    DatabaseError(QStringLiteral("Filter text '%1' is not supported").arg(Filter), Name());
+}
+
 bool TDataSet::RecordVisible(const TRecord *ARecord) const {
   if (!FFiltered || !OnFilterRecord)
     return true;
+  CheckFilterText();
   auto *Self = const_cast<TDataSet *>(this);
   TRestore<const TRecord *> R1(Self->FFilterRecord, ARecord);
   TRestore<TDataSetState> R2(Self->FState, dsFilter);
@@ -1056,6 +1069,8 @@ Variant TDataSet::Lookup(const QString &AKeyFields, const Variant &AKeyValues, c
 void TDataSet::SetFiltered(bool AValue) {
   if (AValue == FFiltered)
     return;
+  if (AValue && !FilterTextHolds(Filter))
+    DatabaseError(QStringLiteral("Filter text '%1' is not supported").arg(Filter), Name());
   if (Active()) {
     CheckBrowseMode();
     FFiltered = AValue;

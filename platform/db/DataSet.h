@@ -140,9 +140,13 @@ public:
   Variant Lookup(const QString &AKeyFields, const Variant &AKeyValues, const QString &AResultFields);
 
   // Filtering --------------------------------------------------------------------
-  QString Filter; // kept for the program's settings; records are chosen by OnFilterRecord
+  // Filter text: with filtering on a record shows when the text holds and OnFilterRecord
+  // accepts it. The text holds when empty or " 1=1"; any other text raises EDatabaseError
+  // naming it (switching filtering on, opening filtered, or checking a record).
+  QString Filter;
   bool Filtered() const { return FFiltered; }
   void SetFiltered(bool AValue);
+  static bool FilterTextHolds(const QString &AText);
 
   // Calculated fields ---------------------------------------------------------------
   bool AutoCalcFields = true;
@@ -249,6 +253,7 @@ protected:
   void SortRows(const std::vector<TSortKey> &AKeys);
   void CalculateFields();
   bool RecordVisible(const DbRecord::TRecord *ARecord) const;
+  void CheckFilterText() const; // raises when filtering is on and Filter is not supported
 
   struct TChange {
     DbRecord::TRecord *Original = nullptr; // as fetched (null for an inserted record)

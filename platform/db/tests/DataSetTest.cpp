@@ -453,6 +453,37 @@ TEST(DataSet, FilterRecordHidesRows) {
   EXPECT_EQ(T->RecordCount(), 10);
 }
 
+TEST(DataSet, FilterTextHoldsOnlyWhenEmptyOrAlwaysTrue) {
+  auto T = MakeTable(5);
+  T->OnFilterRecord = [](TDataSet *D, bool &Accept) { Accept = D->FieldByName(QStringLiteral("ID"))->AsInteger() <= 2; };
+  for (const QString &Text : {QString(), QStringLiteral(" 1=1"), QStringLiteral("1 = 1")}) {
+    T->Filter = Text;
+    T->SetFiltered(true);
+    EXPECT_EQ(T->RecordCount(), 2) << Text.toStdString();
+    T->SetFiltered(false);
+    EXPECT_EQ(T->RecordCount(), 5) << Text.toStdString();
+  }
+
+  // Another text never passes silently: switching on, checking a record and opening raise.
+  T->Filter = QStringLiteral("ADI='X'");
+  try {
+    T->SetFiltered(true);
+    FAIL() << "no error";
+  } catch (const EDatabaseError &E) {
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("ADI='X'"))) << E.Message.toStdString();
+  }
+  EXPECT_FALSE(T->Filtered());
+  EXPECT_EQ(T->RecordCount(), 5);
+
+  T->Filter = QStringLiteral(" 1=1");
+  T->SetFiltered(true);
+  T->Filter = QStringLiteral("ADI='X'");
+  EXPECT_THROW(T->RecordCount(), EDatabaseError);
+  T->Close();
+  EXPECT_THROW(T->Open(), EDatabaseError);
+  EXPECT_FALSE(T->Active());
+}
+
 TEST(DataSet, ChangeLogCancelAndCommit) {
   auto T = MakeTable(4);
   T->SetCachedUpdates(true);
