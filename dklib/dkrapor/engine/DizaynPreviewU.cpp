@@ -255,7 +255,7 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
   // 8. The printer and the copies.
   Copies = 1;
   PrinterIndexYedek = -1;
-  if (FirstQuickRep && R) {
+  if ((FirstQuickRep || FirstZReport) && R) {
     // The preset printer, or the current one that the owner may change.
     int Index = DefaultPrinterIndex;
     if (Index == -1) {
@@ -266,12 +266,8 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
     const QStringList Names = DkRaporPrinterNames();
     PrinterName = Index >= 0 && Index < Names.size() ? Names[Index] : QString();
   }
-  if (!FirstQuickRep) {
-    // A report of text pages only.
-    if (FirstZReport && DizaynPreviewHooks().TextRun)
-      DizaynPreviewHooks().TextRun(this, FirstZReport);
+  if (!FirstQuickRep && !FirstZReport)
     return;
-  }
   // 11. The script's hooks.
   if (R && R->HasStartScript())
     R->CallStartScript();
@@ -284,6 +280,10 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
   // 12. A data set the owner does not know stops the output.
   if (FMissingData) {
     Message(QStringLiteral("Bu raporu yazdırmak için uygun raporlama formunda değilsiniz"));
+  } else if (!FirstQuickRep) {
+    // 13. The output of a report of text pages.
+    if (DizaynPreviewHooks().TextRun)
+      DizaynPreviewHooks().TextRun(this, FirstZReport);
   } else {
     // 13. The output.
     QList<TQuickRep *> Pages;

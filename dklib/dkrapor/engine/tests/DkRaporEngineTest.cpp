@@ -14,6 +14,7 @@
 #include "dklib/dkrapor/engine/DkRaporExprU.h"
 #include "dklib/dkrapor/engine/DkRaporPreparedU.h"
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
+#include "dklib/dkrapor/engine/DkTextRunU.h"
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
 #include "platform/db/Fields.h"
@@ -1268,4 +1269,217 @@ TEST_F(EngineTest, PicturesOfTheFileDatabase) {
   EXPECT_TRUE(Near(At(60, 25), QColor(Qt::blue)));
   EXPECT_TRUE(Near(At(20, 55), QColor(Qt::green)));
   EXPECT_TRUE(Near(At(60, 55), QColor(Qt::white))) << "key 0 loads nothing";
+}
+
+// --- Text (dot-matrix) reports.
+
+namespace {
+
+// A text page of AWidth characters by ALength lines over the data set key.
+struct TTextBuilder {
+  TComponent Root;
+  TZReport *Page = nullptr;
+  TTextBuilder(int AWidth, int ALength, const QString &ADataSetKey = QString()) {
+    Page = new TZReport(&Root);
+    Page->SetName(QStringLiteral("ZReport1"));
+    Page->SetPageWidth(AWidth);
+    Page->SetPageHeight(ALength);
+    if (!ADataSetKey.isEmpty())
+      Page->SetHintValue(QStringLiteral("DATASET"), ADataSetKey);
+  }
+  TZRBand *Band(const QString &AName, const QString &AType, int AHeight) {
+    auto *B = new TZRBand(Page);
+    B->SetName(AName);
+    B->SetBandType(AType);
+    B->SetHeight(AHeight);
+    return B;
+  }
+  template <class T = TZRLabel> T *Label(TZRBand *ABand, const QString &AName, int ALeft, int ATop, int AWidth = 20) {
+    auto *L = new T(ABand);
+    L->SetName(AName);
+    L->SetLeft(ALeft);
+    L->SetTop(ATop);
+    L->SetWidth(AWidth);
+    return L;
+  }
+  TZRLabel *Field(TZRBand *ABand, const QString &AName, const QString &AKey, const QString &AField, int ALeft) {
+    auto *L = Label(ABand, AName, ALeft, 0);
+    L->SetHintValue(QStringLiteral("DATASET"), AKey);
+    L->SetHintValue(QStringLiteral("DATAFIELD"), AField);
+    return L;
+  }
+  QString Save(const QString &AName) {
+    const QString F = Testing::Home() + AName;
+    SaveDkrpReport(F, {Page});
+    return F;
+  }
+};
+
+QByteArray ReadAll(const QString &AFile) {
+  QFile F(AFile);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+// A report of ARecords lines "Kayit<n>" under a 2-line column header on pages of ALength.
+QString TextListFixture(TTable &ARows, int AWidth, int ALength, int ARecords, const QString &AName) {
+  for (int I = 1; I <= ARecords; ++I)
+    ARows.Add({QStringLiteral("Kayit%1").arg(I)});
+  TTextBuilder B(AWidth, ALength, QStringLiteral("SATIR"));
+  TZRBand *H = B.Band(QStringLiteral("Baslik"), QStringLiteral("zbtColumnHeader"), 2);
+  B.Label(H, QStringLiteral("LBaslik"), 0, 0)->SetCaption(QStringLiteral("Liste"));
+  TZRBand *D = B.Band(QStringLiteral("Detay"), QStringLiteral("zbtDetail"), 1);
+  B.Field(D, QStringLiteral("Ad"), QStringLiteral("SATIR"), QStringLiteral("AD"), 2);
+  return B.Save(AName);
+}
+
+} // namespace
+
+TEST_F(EngineTest, TextPagePrintsRawWithTheControlStrings) {
+  REQUIRE_TOOL("cupsd");
+  REQUIRE_TOOL("lpadmin");
+  TTestCups Cups;
+  ASSERT_TRUE(Cups.Error.isEmpty()) << Cups.Error.toStdString();
+  SetDkRaporPrinters({QStringLiteral("Baska"), Cups.Queue}, 0);
+  struct TReset {
+    ~TReset() { ResetDkRaporPrinters(); }
+  } Reset;
+  for (const int Width : {160, 80}) {
+    SCOPED_TRACE(Width);
+    TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
+    const QString File = TextListFixture(Rows, Width, 12, 3, QStringLiteral("metin.dkrp"));
+    TRun Run;
+    Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+    Run.R.OnGetPrinterIndex = [](TObject *, int &I) { I = 1; };
+    int After = 0;
+    Run.R.OnAfterReportPrint = [&](TObject *, TComponent *) { ++After; };
+    QFile::remove(Cups.Output);
+    Run.R.Print(File);
+    ASSERT_TRUE(Cups.Idle()) << "the job did not reach the queue's file";
+    const QByteArray Out = ReadAll(Cups.Output);
+    const QByteArray Start = QByteArray("\x1b@\x1b", 3) + 'C' + char(12);
+    EXPECT_TRUE(Out.startsWith(Start)) << Out.left(8).toHex().toStdString();
+    EXPECT_EQ(Out.mid(Start.size(), 1) == QByteArray(1, char(15)), Width > 150);
+    EXPECT_EQ(Out.contains(char(15)), Width > 150);
+    EXPECT_TRUE(Out.endsWith(Width > 150 ? QByteArray("\x12\f") : QByteArray("\f")))
+        << Out.right(4).toHex().toStdString();
+    EXPECT_TRUE(Out.contains("\r\n  Kayit3"));
+    EXPECT_EQ(Run.R.FPrinterPageCount, 1);
+    EXPECT_EQ(After, 1);
+  }
+}
+
+TEST_F(EngineTest, TextExportHasTheHeaderLinesAndTheLinesOfThePages) {
+  TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
+  // 10 lines a page, 2 of them the column header: 8 records a page, 20 records on 3 pages.
+  const QString File = TextListFixture(Rows, 80, 10, 20, QStringLiteral("metin.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+  const QString Out = Testing::Home() + QStringLiteral("metin.txt");
+  Run.R.ExportReport(File, Out, QStringLiteral("TXT"));
+  const QByteArray Txt = ReadAll(Out);
+  ASSERT_FALSE(Txt.isEmpty());
+  EXPECT_TRUE(Txt.startsWith("***WIDTH=80\r\n***HEIGHT=10\r\n***PAGECOUNT=3\r\n")) << Txt.left(60).toStdString();
+  EXPECT_FALSE(Txt.contains("\x1bG") || Txt.contains("\x1bH") || Txt.contains("\\=") || Txt.contains('\x1b'));
+  const QList<QByteArray> Lines = Txt.split('\n');
+  for (const QByteArray &L : Lines)
+    EXPECT_NE(QByteArray(L).replace('\r', ""), QByteArray("\f")) << "a form-feed-only line";
+  EXPECT_FALSE(Txt.endsWith('\n'));
+  // The pages one after the other: the header on each, the records in order.
+  EXPECT_EQ(Txt.count("Liste"), 3);
+  EXPECT_LT(Txt.indexOf("  Kayit8\r\n"), Txt.indexOf("  Kayit9\r\n"));
+  EXPECT_TRUE(Txt.contains("  Kayit20"));
+  // 3 header lines, 2 pages of 10 lines, the last page up to its last record.
+  EXPECT_EQ(Lines.size(), 3 + 2 * 10 + 2 + 4);
+  EXPECT_EQ(Lines[3 + 10].trimmed(), QByteArray("Liste")) << "page 2 begins after 10 lines";
+}
+
+TEST_F(EngineTest, TextLabelsFoldPrintOptionsAndTotals) {
+  TTable Rows(QStringLiteral("Tutarlar"), {{QStringLiteral("AD"), ftWideString}, {QStringLiteral("TUTAR"), ftFloat}});
+  Rows.Add({QStringLiteral("bir"), 10.0});
+  Rows.Add({QStringLiteral("iki"), 20.0});
+  Rows.Add({QStringLiteral("üç"), 30.5});
+  Rows.T.FieldByName(QStringLiteral("TUTAR"))->DisplayFormat = QStringLiteral("0.0#");
+  TTextBuilder B(80, 20, QStringLiteral("T"));
+  TZRBand *D = B.Band(QStringLiteral("Detay"), QStringLiteral("zbtDetail"), 1);
+  B.Field(D, QStringLiteral("Ad"), QStringLiteral("T"), QStringLiteral("AD"), 0);
+  B.Field(D, QStringLiteral("Tutar"), QStringLiteral("T"), QStringLiteral("TUTAR"), 10);
+  auto *Once = B.Label(D, QStringLiteral("Ilk"), 30, 0);
+  Once->SetCaption(QStringLiteral("Çağrı Şükrü"));
+  Once->SetHintValue(QStringLiteral("PRINTOPTION"), QStringLiteral("1"));
+  TZRBand *S = B.Band(QStringLiteral("Toplam"), QStringLiteral("zbtSummary"), 1);
+  auto *Sum = B.Label<TZRTotalLabel>(S, QStringLiteral("Top"), 10, 0);
+  Sum->SetHintValue(QStringLiteral("DATASET"), QStringLiteral("T"));
+  Sum->SetHintValue(QStringLiteral("DATAFIELD"), QStringLiteral("TUTAR"));
+  const QString File = B.Save(QStringLiteral("toplam.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("T"), &Rows.T);
+  const QString Out = Testing::Home() + QStringLiteral("toplam.txt");
+  Run.R.ExportReport(File, Out, QStringLiteral("TXT"));
+  const QList<QByteArray> Lines = ReadAll(Out).split('\n');
+  ASSERT_GE(Lines.size(), 7);
+  EXPECT_EQ(Lines[3].trimmed(), QByteArray("bir       10,0                Cagri Sukru"));
+  EXPECT_EQ(Lines[4].trimmed(), QByteArray("iki       20,0"));
+  EXPECT_EQ(Lines[5].trimmed(), QByteArray("uc        30,5"));
+  EXPECT_EQ(Lines[6].trimmed(), QByteArray("60,5"));
+}
+
+TEST_F(EngineTest, DetailCountOfTheTextPage) {
+  TTextBuilder B(80, 66);
+  B.Band(QStringLiteral("Baslik"), QStringLiteral("zbtColumnHeader"), 6);
+  B.Band(QStringLiteral("Detay"), QStringLiteral("zbtDetail"), 1);
+  const QString Text = B.Save(QStringLiteral("sayi.dkrp"));
+  TTextBuilder NoHeader(80, 40);
+  const QString Plain = NoHeader.Save(QStringLiteral("duz.dkrp"));
+  TReportBuilder Band;
+  const QString BandFile = Band.Save(QStringLiteral("bant.dkrp"));
+  TDkRapor R;
+  EXPECT_EQ(R.GetDetailCount(Text), 60);
+  EXPECT_TRUE(R.GetHasDetailHeader(Text));
+  EXPECT_EQ(R.GetDetailCount(Plain), 40);
+  EXPECT_FALSE(R.GetHasDetailHeader(Plain));
+  EXPECT_EQ(R.GetDetailCount(BandFile), 0);
+  EXPECT_FALSE(R.GetHasDetailHeader(BandFile));
+}
+
+TEST_F(EngineTest, TextReportsRefuseMailAndPdfAndPreviewByKeyboard) {
+  TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
+  const QString File = TextListFixture(Rows, 80, 10, 12, QStringLiteral("metin.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+  for (const auto &[Process, Expected] :
+       {std::pair{QStringLiteral("EMail"), QStringLiteral("Dot Matrix raporlar için email gönderilemez")},
+        std::pair{QStringLiteral("PDF"), QStringLiteral("Dot Matrix raporlar için pdf dosyası oluşturulamaz.")}}) {
+    QString Text;
+    Testing::WhenModal<TForm>([&](TForm *F) {
+      Text = MessageText(F);
+      QTest::keyClick(F, Qt::Key_Return);
+    });
+    if (Process == QLatin1String("EMail"))
+      Run.R.EMail(File);
+    else
+      Run.R.Pdf(File);
+    EXPECT_TRUE(Text.contains(Expected)) << Text.toStdString();
+  }
+
+  QStringList Labels, Texts;
+  QString Shot;
+  Testing::WhenModal<TDkTextPreviewF>([&](TDkTextPreviewF *F) {
+    F->resize(900, 700);
+    Testing::Settle();
+    Labels.append(F->LblPage->text());
+    Texts.append(F->PageText->toPlainText());
+    Shot = Testing::SaveScreenshot(F->grab(), QStringLiteral("metin_onizleme.png"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : F, Qt::Key_PageDown);
+    Labels.append(F->LblPage->text());
+    Texts.append(F->PageText->toPlainText());
+    QTest::mouseClick(F->BtnFirst, Qt::LeftButton);
+    Labels.append(F->LblPage->text());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : F, Qt::Key_Escape);
+  });
+  Run.R.Preview(File);
+  EXPECT_EQ(Labels, (QStringList{QStringLiteral("1 / 2"), QStringLiteral("2 / 2"), QStringLiteral("1 / 2")}));
+  ASSERT_EQ(Texts.size(), 2);
+  EXPECT_TRUE(Texts[0].contains(QStringLiteral("Kayit8")) && !Texts[0].contains(QStringLiteral("Kayit9")));
+  EXPECT_TRUE(Texts[1].contains(QStringLiteral("Kayit12")));
+  EXPECT_FALSE(Shot.isEmpty());
 }
