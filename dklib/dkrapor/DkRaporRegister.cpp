@@ -6,6 +6,7 @@
 #include "dklib/dkrapor/engine/DkListReportU.h"
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
 #include "dklib/dkrapor/engine/DkTextRunU.h"
+#include "dklib/dkrapor/engine/DkLabelPrintU.h"
 
 // Referenced by the library's link options, so that every program keeps the registration.
 extern const bool gDkRaporGridReports;
@@ -19,5 +20,7 @@ const bool gDkRaporGridReports = [] {
   DkRaporHooks().OpenQrp = [](TDkRapor *, const QString &AFileName) { DkRaporOpenQrp(AFileName); };
   // The text (dot-matrix) pages.
   DizaynPreviewHooks().TextRun = DkTextRun;
+  // The label printer (".prn" templates).
+  DizaynPreviewHooks().LabelRun = DkLabelRun;
   return true;
 }();

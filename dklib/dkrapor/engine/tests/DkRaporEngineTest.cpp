@@ -15,6 +15,7 @@
 #include "dklib/dkrapor/engine/DkRaporPreparedU.h"
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
 #include "dklib/dkrapor/engine/DkTextRunU.h"
+#include "dklib/dkrapor/files/DkRaporSlotU.h"
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
 #include "platform/db/Fields.h"
@@ -1482,4 +1483,89 @@ TEST_F(EngineTest, TextReportsRefuseMailAndPdfAndPreviewByKeyboard) {
   EXPECT_TRUE(Texts[0].contains(QStringLiteral("Kayit8")) && !Texts[0].contains(QStringLiteral("Kayit9")));
   EXPECT_TRUE(Texts[1].contains(QStringLiteral("Kayit12")));
   EXPECT_FALSE(Shot.isEmpty());
+}
+
+// --- The label printer.
+
+TEST_F(EngineTest, LabelTemplatesFillBlocksByRecordAndCopy) {
+  REQUIRE_TOOL("cupsd");
+  REQUIRE_TOOL("lpadmin");
+  TTestCups Cups;
+  ASSERT_TRUE(Cups.Error.isEmpty()) << Cups.Error.toStdString();
+  SetDkRaporPrinters({Cups.Queue}, 0);
+  struct TReset {
+    ~TReset() { ResetDkRaporPrinters(); }
+  } Reset;
+  QStringList Messages;
+  TDkGenelCmp G;
+  G.OnMessageHook = [&](bool &AAccept, DkGenel::TMesajHookType, const QString &AText, int &) {
+    Messages.append(AText);
+    AAccept = true;
+  };
+  TTable Labels(QStringLiteral("Etiketler"), {{QStringLiteral("ADI"), ftWideString}, {QStringLiteral("ADET"), ftInteger}});
+  TTable Rez(QStringLiteral("Rez"), {{QStringLiteral("ODA"), ftWideString}});
+  Rez.Add({QStringLiteral("101")});
+  Rez.Add({QStringLiteral("102")});
+  Rez.T.Last();
+  TRun Run;
+  Run.R.DkGenel = &G;
+  Run.Sets.insert(QStringLiteral("ETIKET"), &Labels.T);
+  Run.Sets.insert(QStringLiteral("REZ"), &Rez.T);
+  const QString Prn = Testing::Home() + QStringLiteral("etiket.prn");
+  const QString Slot = Testing::Home() + QStringLiteral("etiket.txt");
+  // The slot names the label data set and the copies of the template.
+  auto Print = [&](const QByteArray &ATemplate, const QString &ACopies, const QString &ATable = QStringLiteral("ETIKET")) {
+    QFile T(Prn);
+    EXPECT_TRUE(T.open(QIODevice::WriteOnly));
+    T.write(ATemplate);
+    T.close();
+    const QString Key = DkRaporKey(Prn);
+    QFile S(Slot);
+    EXPECT_TRUE(S.open(QIODevice::WriteOnly));
+    S.write((Prn + QStringLiteral("|Etiket\r\n[*]DATA_TABLE_") + Key + QLatin1Char('=') + ATable +
+             QStringLiteral("\r\n[*]DATA_FIELD_") + Key + QLatin1Char('=') + ACopies + QStringLiteral("\r\n"))
+                .toUtf8());
+    S.close();
+    QFile::remove(Cups.Output);
+    EXPECT_EQ(Run.R.DefRaporBul(Slot, Prn, false), Prn);
+    Run.R.Print(Prn);
+    if (!Messages.isEmpty())
+      return QByteArray();
+    EXPECT_TRUE(Cups.Idle()) << "the job did not reach the queue's file";
+    return ReadAll(Cups.Output);
+  };
+  auto Records = [&](const QList<QPair<QString, int>> &ARows) {
+    while (Labels.T.RecordCount() > 0) {
+      Labels.T.First();
+      Labels.T.Delete();
+    }
+    for (const auto &R : ARows)
+      Labels.Add({R.first, R.second});
+  };
+
+  // Two blocks a page, three records: two fillings in order, the fourth block unfilled;
+  // the other data set's current record, values without line breaks and folded.
+  Records({{QStringLiteral("Çağrı"), 1}, {QStringLiteral("Şü\r\nkrü"), 1}, {QStringLiteral("Ali"), 1}});
+  QByteArray Out = Print("<[ADI]/[REZ.ODA]><[ADI]>\n", QString());
+  EXPECT_EQ(Out, QByteArray("<Cagri/102><Sukru>\n<Ali/102><[ADI]>\n"));
+  EXPECT_EQ(ReadAll(G.TempDizini() + QStringLiteral("temp.prn")), Out);
+
+  // Copies: a field of the data set (3, 0, 1), a number, nothing.
+  Records({{QStringLiteral("A"), 3}, {QStringLiteral("B"), 0}, {QStringLiteral("C"), 1}});
+  EXPECT_EQ(Print("<[ADI]>", QStringLiteral("ADET")), QByteArray("<A><A><A><C>"));
+  EXPECT_EQ(Print("<[ADI]>", QStringLiteral("2")), QByteArray("<A><A><B><B><C><C>"));
+  EXPECT_EQ(Print("<[ADI]>", QString()), QByteArray("<A><B><C>"));
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
+
+  // The three refusals.
+  Print("<[ADI]>", QString(), QStringLiteral("YOK"));
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("Etiket basımına uygun veri tablosu seçilmemiş.")});
+  Messages.clear();
+  QFile::remove(Prn);
+  Run.R.Print(Prn);
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("PRN dosyası bulunamadı.")});
+  Messages.clear();
+  SetDkRaporPrinters({}, -1);
+  Print("<[ADI]>", QString());
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("Lütfen barkod yazıcısını belirtiniz")});
 }
