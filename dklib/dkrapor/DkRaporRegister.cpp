@@ -7,6 +7,7 @@
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
 #include "dklib/dkrapor/engine/DkTextRunU.h"
 #include "dklib/dkrapor/engine/DkLabelPrintU.h"
+#include "dklib/dkrapor/engine/DkRaporMailU.h"
 
 // Referenced by the library's link options, so that every program keeps the registration.
 extern const bool gDkRaporGridReports;
@@ -22,5 +23,7 @@ const bool gDkRaporGridReports = [] {
   DizaynPreviewHooks().TextRun = DkTextRun;
   // The label printer (".prn" templates).
   DizaynPreviewHooks().LabelRun = DkLabelRun;
+  // Mailing a band report.
+  DizaynPreviewHooks().MailRun = SendReportMail;
   return true;
 }();

@@ -15,6 +15,10 @@
 #include "dklib/dkrapor/engine/DkRaporPreparedU.h"
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
 #include "dklib/dkrapor/engine/DkTextRunU.h"
+#include "dklib/dkrapor/engine/DkRaporMailU.h"
+#include "dklib/dkrapor/MailSorU.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/win/Shell.h"
 #include "dklib/dkrapor/files/DkRaporSlotU.h"
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
@@ -1568,4 +1572,91 @@ TEST_F(EngineTest, LabelTemplatesFillBlocksByRecordAndCopy) {
   SetDkRaporPrinters({}, -1);
   Print("<[ADI]>", QString());
   EXPECT_EQ(Messages, QStringList{QStringLiteral("Lütfen barkod yazıcısını belirtiniz")});
+}
+
+// --- Mailing a report.
+
+TEST_F(EngineTest, MailWritesTheUnsentMessageOrAsksTheMailProgram) {
+  REQUIRE_TOOL("python3");
+  REQUIRE_TOOL("pdfinfo");
+  TReportBuilder B;
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 10);
+  B.Label(Title, QStringLiteral("L"), QStringLiteral("Posta"), 10, 1);
+  const QString File = B.Save(QStringLiteral("posta.dkrp"));
+  TDkGenelCmp G;
+  QStringList Messages;
+  G.OnMessageHook = [&](bool &AAccept, DkGenel::TMesajHookType, const QString &AText, int &) {
+    Messages.append(AText);
+    AAccept = true;
+  };
+  QList<TShellStart> Starts;
+  int Answer = 0;
+  SetShellLauncher([&](const TShellStart &S) {
+    Starts.append(S);
+    return Answer;
+  });
+  struct TReset {
+    ~TReset() { SetShellLauncher(nullptr); }
+  } Reset;
+  TRun Run;
+  Run.R.DkGenel = &G;
+  Run.R.OnGetMailAdress = [](TObject *, QString &A) { A = QStringLiteral("a@x.com; b@y.com"); };
+  const QString SendMail = ProgramFolder() + QStringLiteral("Temp/SendMail");
+  // The user answers the address form: the options by mouse, then Tamam or Vazgeç.
+  auto Mail = [&](bool AOutlook, bool AAlternatif, const QString &AAddress = QString(), int AKey = Qt::Key_Return) {
+    Testing::WhenModal<TMailSorF>([&](TMailSorF *F) {
+      if (!AAddress.isNull()) {
+        F->Edit1->selectAll();
+        QTest::keyClick(F->Edit1, Qt::Key_Delete);
+        QTest::keyClicks(F->Edit1, AAddress);
+      }
+      if (AOutlook)
+        QTest::mouseClick(F->ChkOutlook, Qt::LeftButton, {}, QPoint(5, F->ChkOutlook->height() / 2));
+      if (AAlternatif)
+        QTest::mouseClick(F->ChkAlternatif, Qt::LeftButton, {}, QPoint(5, F->ChkAlternatif->height() / 2));
+      QTest::keyClick(F->Edit1, Qt::Key(AKey));
+    });
+    Run.R.EMail(File);
+  };
+
+  // Cancelled, or no address: nothing written, nothing started.
+  Mail(false, false, QString(), Qt::Key_Escape);
+  Mail(false, false, QStringLiteral(""));
+  EXPECT_FALSE(QDir(SendMail).exists());
+  EXPECT_TRUE(Starts.isEmpty());
+
+  // The mail program with the corrected address; when it fails, the two lines.
+  Answer = 3;
+  Mail(true, true);
+  ASSERT_EQ(Starts.size(), 1);
+  EXPECT_TRUE(Starts[0].Program.endsWith(QStringLiteral("xdg-email")));
+  EXPECT_EQ(Starts[0].Arguments, (QStringList{QStringLiteral("--attach"), ProgramFolder() + QStringLiteral("Temp/mail.pdf"),
+                                              QStringLiteral("smtp:a@x.com;smtp:b@y.com")}));
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("Alternatif mail sistemi desteklenmemektedir.\r\n"
+                                                 "Alternatif mail sistemini kullanmadan tekrar deneyiniz.")});
+  EXPECT_EQ(PdfPages(ProgramFolder() + QStringLiteral("Temp/mail.pdf")), 1);
+  Answer = 0;
+  Messages.clear();
+  Starts.clear();
+
+  // The unsent message, opened through the shell.
+  Mail(false, false);
+  const QStringList Emls = QDir(SendMail).entryList({QStringLiteral("*.eml")}, QDir::Files);
+  ASSERT_EQ(Emls.size(), 1);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^mail\\d{17}\\.eml$")).match(Emls[0]).hasMatch()) << Emls[0].toStdString();
+  const QString Eml = SendMail + QLatin1Char('/') + Emls[0];
+  ASSERT_EQ(Starts.size(), 1);
+  EXPECT_EQ(Starts[0].Document.toLocalFile(), Eml);
+  const QString Pdf = Testing::Home() + QStringLiteral("ek.pdf");
+  const QString Read = Tool(QStringLiteral("python3"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import email,sys\n"
+                                            "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+                                            "a=[p for p in m.walk() if p.get_filename()]\n"
+                                            "open(sys.argv[2],'wb').write(a[0].get_payload(decode=True))\n"
+                                            "print(m.get_content_type(), m['X-Unsent'], m['To'], len(a), a[0].get_filename())\n"),
+                             Eml, Pdf});
+  EXPECT_EQ(Read.trimmed(), QStringLiteral("multipart/mixed 1 a@x.com, b@y.com 1 mail.pdf"));
+  EXPECT_EQ(PdfPages(Pdf), 1) << "pdfinfo does not accept the attachment";
+  EXPECT_TRUE(Messages.isEmpty());
 }
