@@ -160,7 +160,7 @@ void DkTextRun(TDizaynPreviewF *AForm, TZReport *APage) {
   }
   const TDkTextPrinter Printer = DkTextPrint(All, APage->PageWidth(), APage->PageHeight());
   if (R)
-    R->DoBeforeReportPrint(Pages.size() == 1 ? static_cast<TComponent *>(APage) : nullptr);
+    R->DoBeforeReportPrint(APage); // a composite: its first page
   // 2. The output by process.
   const QString P = AForm->Process;
   if (P == QLatin1String("Preview")) {

@@ -41,6 +41,7 @@
 #include "testing/TestHome.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -1426,6 +1427,29 @@ TEST_F(EngineTest, TextLabelsFoldPrintOptionsAndTotals) {
   EXPECT_EQ(Lines[4].trimmed(), QByteArray("iki       20,0"));
   EXPECT_EQ(Lines[5].trimmed(), QByteArray("uc        30,5"));
   EXPECT_EQ(Lines[6].trimmed(), QByteArray("60,5"));
+}
+
+TEST_F(EngineTest, TextFieldMasksOfTimesAndTheHintsMask) {
+  TTable Rows(QStringLiteral("Saatler"), {{QStringLiteral("GIRISSAAT"), ftDateTime}, {QStringLiteral("TARIH"), ftDateTime}});
+  Rows.Add({QDateTime(QDate(2024, 5, 6), QTime(12, 30, 15)), QDateTime(QDate(2024, 5, 6), QTime(12, 30, 15))});
+  for (TField *F : Rows.T.Fields())
+    F->DisplayFormat = QStringLiteral("hh:nn");
+  TTextBuilder B(80, 5, QStringLiteral("T"));
+  TZRBand *D = B.Band(QStringLiteral("Detay"), QStringLiteral("zbtDetail"), 1);
+  // A time field (SAAT/ZAMAN in its name) shown as a time: "hh:mm:ss"; another field keeps
+  // its own mask; DISPLAYFORMAT wins over both.
+  B.Field(D, QStringLiteral("Saat"), QStringLiteral("T"), QStringLiteral("GIRISSAAT"), 0);
+  B.Field(D, QStringLiteral("Tarih"), QStringLiteral("T"), QStringLiteral("TARIH"), 10);
+  B.Field(D, QStringLiteral("Gun"), QStringLiteral("T"), QStringLiteral("GIRISSAAT"), 20)
+      ->SetHintValue(QStringLiteral("DISPLAYFORMAT"), QStringLiteral("dd.mm.yyyy"));
+  const QString File = B.Save(QStringLiteral("saat.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("T"), &Rows.T);
+  const QString Out = Testing::Home() + QStringLiteral("saat.txt");
+  Run.R.ExportReport(File, Out, QStringLiteral("TXT"));
+  const QList<QByteArray> Lines = ReadAll(Out).split('\n');
+  ASSERT_GE(Lines.size(), 4);
+  EXPECT_EQ(Lines[3], QByteArray("12:30:15  12:30     06.05.2024"));
 }
 
 TEST_F(EngineTest, DetailCountOfTheTextPage) {
