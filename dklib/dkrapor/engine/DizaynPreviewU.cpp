@@ -11,6 +11,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/vcl/Application.h"
@@ -787,7 +788,7 @@ void TDizaynPreviewF::OutputBand(const QList<TQuickRep *> &APages) {
 
 void TDizaynPreviewF::SaveReportPdf(TDkPreparedReport *AReport, const QString &FileName) {
   TDkRapor *R = FDkRaporComponent;
-  QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/Temp"));
+  QDir().mkpath(ProgramFolder() + QStringLiteral("Temp"));
   QString Target = FileName;
   if (Target.isEmpty() && R)
     Target = R->DefaultSaveFileName;

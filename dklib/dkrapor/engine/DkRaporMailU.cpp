@@ -20,7 +20,9 @@
 namespace {
 
 // A header text: as it stands when ASCII, else an RFC 2047 encoded word.
-QByteArray DkMailHeaderText(const QString &AText) {
+QByteArray DkMailHeaderText(const QString &AInput) {
+  // No line break of a value may start a header line of its own.
+  const QString AText = QString(AInput).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
   bool Ascii = true;
   for (QChar C : AText)
     Ascii = Ascii && C.unicode() >= 32 && C.unicode() < 127;
@@ -73,7 +75,7 @@ bool SaveToEmlFile(const QString &fileName, const QString &destEMailAddress, con
       To.append(A.trimmed());
   QByteArray M;
   M += "X-Unsent:1\r\n";
-  M += "To: " + To.join(QStringLiteral(", ")).toUtf8() + "\r\n";
+  M += "To: " + DkMailHeaderText(To.join(QStringLiteral(", "))) + "\r\n";
   M += "Subject: " + DkMailHeaderText(theSubject) + "\r\n";
   M += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
   M += "MIME-Version: 1.0\r\n";

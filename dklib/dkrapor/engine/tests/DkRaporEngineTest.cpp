@@ -1684,3 +1684,20 @@ TEST_F(EngineTest, MailWritesTheUnsentMessageOrAsksTheMailProgram) {
   EXPECT_EQ(PdfPages(Pdf), 1) << "pdfinfo does not accept the attachment";
   EXPECT_TRUE(Messages.isEmpty());
 }
+
+TEST_F(EngineTest, UnsentMessageWithoutAttachmentAndWithoutHeaderBreaks) {
+  REQUIRE_TOOL("python3");
+  const QString Eml = Testing::Home() + QStringLiteral("sub/dir/m.eml");
+  ASSERT_TRUE(SaveToEmlFile(Eml, QStringLiteral("a@x.com\r\nBcc: z@evil.com, b@y.com"), QStringLiteral("Oda 101\r\nCc: q@evil.com"),
+                            QStringLiteral("<b>Merhaba</b>"), {}));
+  const QString Read = Tool(QStringLiteral("python3"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import email,sys\n"
+                                            "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+                                            "print(m.get_content_type(), m['X-Unsent'], m['Bcc'], m['Cc'], m['To'], '|',"
+                                            " m.get_payload(decode=True).decode())\n"),
+                             Eml});
+  EXPECT_EQ(Read.trimmed(), QStringLiteral("text/html 1 None None a@x.comBcc: z@evil.com, b@y.com | <b>Merhaba</b>"));
+  EXPECT_FALSE(SaveToEmlFile(Eml, QStringLiteral("a@x.com"), QString(), QString(), {Testing::Home() + QStringLiteral("yok.pdf")}))
+      << "a missing attachment";
+}
