@@ -1429,6 +1429,37 @@ TEST_F(EngineTest, TextLabelsFoldPrintOptionsAndTotals) {
   EXPECT_EQ(Lines[6].trimmed(), QByteArray("60,5"));
 }
 
+TEST_F(EngineTest, TextSubDetailsAndThePageFooter) {
+  TTable Master(QStringLiteral("Ana"), {{QStringLiteral("AD"), ftWideString}});
+  for (const char *N : {"M1", "M2", "M3"})
+    Master.Add({QString::fromLatin1(N)});
+  TTable Sub(QStringLiteral("Alt"), {{QStringLiteral("AD"), ftWideString}});
+  Sub.Add({QStringLiteral("S1")});
+  Sub.Add({QStringLiteral("S2")});
+  // 8 lines a page, the last one the footer with the page number.
+  TTextBuilder B(40, 8, QStringLiteral("ANA"));
+  TZRBand *D = B.Band(QStringLiteral("Detay"), QStringLiteral("zbtDetail"), 1);
+  B.Field(D, QStringLiteral("Ad"), QStringLiteral("ANA"), QStringLiteral("AD"), 0);
+  auto *S = new TZRSubDetail(B.Page);
+  S->SetName(QStringLiteral("AltDetay"));
+  S->SetHeight(1);
+  S->SetHintValue(QStringLiteral("DATASET"), QStringLiteral("ALT"));
+  B.Field(S, QStringLiteral("AltAd"), QStringLiteral("ALT"), QStringLiteral("AD"), 2);
+  TZRBand *F = B.Band(QStringLiteral("Alt"), QStringLiteral("zbtPageFooter"), 1);
+  B.Label<TZRSystemLabel>(F, QStringLiteral("No"), 30, 0, 5)->SetDataKind(QStringLiteral("zsdPageNumber"));
+  const QString File = B.Save(QStringLiteral("alt.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("ANA"), &Master.T);
+  Run.Sets.insert(QStringLiteral("ALT"), &Sub.T);
+  const QString Out = Testing::Home() + QStringLiteral("alt.txt");
+  Run.R.ExportReport(File, Out, QStringLiteral("TXT"));
+  QList<QByteArray> Lines = ReadAll(Out).split('\n');
+  for (QByteArray &L : Lines)
+    L = L.trimmed();
+  EXPECT_EQ(Lines.mid(3), (QList<QByteArray>{"M1", "S1", "S2", "M2", "S1", "S2", "M3", "1",
+                                             "S1", "S2", "", "", "", "", "", "2"}));
+}
+
 TEST_F(EngineTest, TextFieldMasksOfTimesAndTheHintsMask) {
   TTable Rows(QStringLiteral("Saatler"), {{QStringLiteral("GIRISSAAT"), ftDateTime}, {QStringLiteral("TARIH"), ftDateTime}});
   Rows.Add({QDateTime(QDate(2024, 5, 6), QTime(12, 30, 15)), QDateTime(QDate(2024, 5, 6), QTime(12, 30, 15))});
