@@ -51,6 +51,8 @@ PACKAGES=(
   # read the PDFs back (poppler), decode the codes (zbar, dmtx) and print to a CUPS queue
   # of their own (the daemon)
   libzint-dev poppler-utils zbar-tools dmtx-utils cups
+  # a mailed report through the desktop's mail program (xdg-email --attach)
+  xdg-utils
 )
 
 missing=()

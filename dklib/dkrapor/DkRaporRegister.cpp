@@ -5,6 +5,9 @@
 #include "dklib/dkrapor/engine/DizaynPreviewU.h"
 #include "dklib/dkrapor/engine/DkListReportU.h"
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
+#include "dklib/dkrapor/engine/DkTextRunU.h"
+#include "dklib/dkrapor/engine/DkLabelPrintU.h"
+#include "dklib/dkrapor/engine/DkRaporMailU.h"
 
 // Referenced by the library's link options, so that every program keeps the registration.
 extern const bool gDkRaporGridReports;
@@ -16,5 +19,11 @@ const bool gDkRaporGridReports = [] {
   // The run form of every report run and the preview of a prepared report.
   DkRaporHooks().CreateRunForm = []() -> TDkRaporRunForm * { return new TDizaynPreviewF(); };
   DkRaporHooks().OpenQrp = [](TDkRapor *, const QString &AFileName) { DkRaporOpenQrp(AFileName); };
+  // The text (dot-matrix) pages.
+  DizaynPreviewHooks().TextRun = DkTextRun;
+  // The label printer (".prn" templates).
+  DizaynPreviewHooks().LabelRun = DkLabelRun;
+  // Mailing a band report.
+  DizaynPreviewHooks().MailRun = SendReportMail;
   return true;
 }();

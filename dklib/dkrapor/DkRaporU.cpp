@@ -84,6 +84,8 @@ QString TDkRapor::RaporSec(const QString &Dosya, const QString &Varsayilan) {
 }
 
 QString TDkRapor::DefRaporBul(const QString &Dosya, const QString &Varsayilan, bool Dizayn) {
+  // The slot file the report is chosen from: the label road reads its label settings.
+  PrintingReportSettingFile = Dosya;
   const TDkRaporSlot S = TDkRaporSlot::Load(Dosya);
   if (!S.Exists)
     return Varsayilan;

@@ -11,6 +11,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/vcl/Application.h"
@@ -255,7 +256,7 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
   // 8. The printer and the copies.
   Copies = 1;
   PrinterIndexYedek = -1;
-  if (FirstQuickRep && R) {
+  if ((FirstQuickRep || FirstZReport) && R) {
     // The preset printer, or the current one that the owner may change.
     int Index = DefaultPrinterIndex;
     if (Index == -1) {
@@ -266,12 +267,8 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
     const QStringList Names = DkRaporPrinterNames();
     PrinterName = Index >= 0 && Index < Names.size() ? Names[Index] : QString();
   }
-  if (!FirstQuickRep) {
-    // A report of text pages only.
-    if (FirstZReport && DizaynPreviewHooks().TextRun)
-      DizaynPreviewHooks().TextRun(this, FirstZReport);
+  if (!FirstQuickRep && !FirstZReport)
     return;
-  }
   // 11. The script's hooks.
   if (R && R->HasStartScript())
     R->CallStartScript();
@@ -284,6 +281,10 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
   // 12. A data set the owner does not know stops the output.
   if (FMissingData) {
     Message(QStringLiteral("Bu raporu yazdırmak için uygun raporlama formunda değilsiniz"));
+  } else if (!FirstQuickRep) {
+    // 13. The output of a report of text pages.
+    if (DizaynPreviewHooks().TextRun)
+      DizaynPreviewHooks().TextRun(this, FirstZReport);
   } else {
     // 13. The output.
     QList<TQuickRep *> Pages;
@@ -787,7 +788,7 @@ void TDizaynPreviewF::OutputBand(const QList<TQuickRep *> &APages) {
 
 void TDizaynPreviewF::SaveReportPdf(TDkPreparedReport *AReport, const QString &FileName) {
   TDkRapor *R = FDkRaporComponent;
-  QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/Temp"));
+  QDir().mkpath(ProgramFolder() + QStringLiteral("Temp"));
   QString Target = FileName;
   if (Target.isEmpty() && R)
     Target = R->DefaultSaveFileName;

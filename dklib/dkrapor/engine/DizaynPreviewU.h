@@ -123,6 +123,9 @@ private:
   QList<TDkrpComponent *> AllComponents() const;
   TDataSet *PageDataSet() const;
   void OutputBand(const QList<TQuickRep *> &APages);
+
+public:
+  // A message box (translated by the core component) captioned with the main form's caption.
   void Message(const QString &AText);
 };
 

@@ -14,6 +14,12 @@
 #include "dklib/dkrapor/engine/DkRaporExprU.h"
 #include "dklib/dkrapor/engine/DkRaporPreparedU.h"
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
+#include "dklib/dkrapor/engine/DkTextRunU.h"
+#include "dklib/dkrapor/engine/DkRaporMailU.h"
+#include "dklib/dkrapor/MailSorU.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/win/Shell.h"
+#include "dklib/dkrapor/files/DkRaporSlotU.h"
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
 #include "platform/db/Fields.h"
@@ -35,6 +41,7 @@
 #include "testing/TestHome.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -1268,4 +1275,460 @@ TEST_F(EngineTest, PicturesOfTheFileDatabase) {
   EXPECT_TRUE(Near(At(60, 25), QColor(Qt::blue)));
   EXPECT_TRUE(Near(At(20, 55), QColor(Qt::green)));
   EXPECT_TRUE(Near(At(60, 55), QColor(Qt::white))) << "key 0 loads nothing";
+}
+
+// --- Text (dot-matrix) reports.
+
+namespace {
+
+// A text page of AWidth characters by ALength lines over the data set key.
+struct TTextBuilder {
+  TComponent Root;
+  TZReport *Page = nullptr;
+  TTextBuilder(int AWidth, int ALength, const QString &ADataSetKey = QString()) {
+    Page = new TZReport(&Root);
+    Page->SetName(QStringLiteral("ZReport1"));
+    Page->SetPageWidth(AWidth);
+    Page->SetPageHeight(ALength);
+    if (!ADataSetKey.isEmpty())
+      Page->SetHintValue(QStringLiteral("DATASET"), ADataSetKey);
+  }
+  TZRBand *Band(const QString &AName, const QString &AType, int AHeight) {
+    auto *B = new TZRBand(Page);
+    B->SetName(AName);
+    B->SetBandType(AType);
+    B->SetHeight(AHeight);
+    return B;
+  }
+  template <class T = TZRLabel> T *Label(TZRBand *ABand, const QString &AName, int ALeft, int ATop, int AWidth = 20) {
+    auto *L = new T(ABand);
+    L->SetName(AName);
+    L->SetLeft(ALeft);
+    L->SetTop(ATop);
+    L->SetWidth(AWidth);
+    return L;
+  }
+  TZRLabel *Field(TZRBand *ABand, const QString &AName, const QString &AKey, const QString &AField, int ALeft) {
+    auto *L = Label(ABand, AName, ALeft, 0);
+    L->SetHintValue(QStringLiteral("DATASET"), AKey);
+    L->SetHintValue(QStringLiteral("DATAFIELD"), AField);
+    return L;
+  }
+  QString Save(const QString &AName) {
+    const QString F = Testing::Home() + AName;
+    SaveDkrpReport(F, {Page});
+    return F;
+  }
+};
+
+QByteArray ReadAll(const QString &AFile) {
+  QFile F(AFile);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+// A report of ARecords lines "Kayit<n>" under a 2-line column header on pages of ALength.
+QString TextListFixture(TTable &ARows, int AWidth, int ALength, int ARecords, const QString &AName) {
+  for (int I = 1; I <= ARecords; ++I)
+    ARows.Add({QStringLiteral("Kayit%1").arg(I)});
+  TTextBuilder B(AWidth, ALength, QStringLiteral("SATIR"));
+  TZRBand *H = B.Band(QStringLiteral("Baslik"), QStringLiteral("zbtColumnHeader"), 2);
+  B.Label(H, QStringLiteral("LBaslik"), 0, 0)->SetCaption(QStringLiteral("Liste"));
+  TZRBand *D = B.Band(QStringLiteral("Detay"), QStringLiteral("zbtDetail"), 1);
+  B.Field(D, QStringLiteral("Ad"), QStringLiteral("SATIR"), QStringLiteral("AD"), 2);
+  return B.Save(AName);
+}
+
+} // namespace
+
+TEST_F(EngineTest, TextPagePrintsRawWithTheControlStrings) {
+  REQUIRE_TOOL("cupsd");
+  REQUIRE_TOOL("lpadmin");
+  TTestCups Cups;
+  ASSERT_TRUE(Cups.Error.isEmpty()) << Cups.Error.toStdString();
+  SetDkRaporPrinters({QStringLiteral("Baska"), Cups.Queue}, 0);
+  struct TReset {
+    ~TReset() { ResetDkRaporPrinters(); }
+  } Reset;
+  for (const int Width : {160, 80}) {
+    SCOPED_TRACE(Width);
+    TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
+    const QString File = TextListFixture(Rows, Width, 12, 3, QStringLiteral("metin.dkrp"));
+    TRun Run;
+    Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+    Run.R.OnGetPrinterIndex = [](TObject *, int &I) { I = 1; };
+    int After = 0;
+    Run.R.OnAfterReportPrint = [&](TObject *, TComponent *) { ++After; };
+    QFile::remove(Cups.Output);
+    Run.R.Print(File);
+    ASSERT_TRUE(Cups.Idle()) << "the job did not reach the queue's file";
+    const QByteArray Out = ReadAll(Cups.Output);
+    const QByteArray Start = QByteArray("\x1b@\x1b", 3) + 'C' + char(12);
+    EXPECT_TRUE(Out.startsWith(Start)) << Out.left(8).toHex().toStdString();
+    EXPECT_EQ(Out.mid(Start.size(), 1) == QByteArray(1, char(15)), Width > 150);
+    EXPECT_EQ(Out.contains(char(15)), Width > 150);
+    EXPECT_TRUE(Out.endsWith(Width > 150 ? QByteArray("\x12\f") : QByteArray("\f")))
+        << Out.right(4).toHex().toStdString();
+    EXPECT_TRUE(Out.contains("\r\n  Kayit3"));
+    EXPECT_EQ(Run.R.FPrinterPageCount, 1);
+    EXPECT_EQ(After, 1);
+  }
+}
+
+TEST_F(EngineTest, TextExportHasTheHeaderLinesAndTheLinesOfThePages) {
+  TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
+  // 10 lines a page, 2 of them the column header: 8 records a page, 20 records on 3 pages.
+  const QString File = TextListFixture(Rows, 80, 10, 20, QStringLiteral("metin.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+  const QString Out = Testing::Home() + QStringLiteral("metin.txt");
+  Run.R.ExportReport(File, Out, QStringLiteral("TXT"));
+  const QByteArray Txt = ReadAll(Out);
+  ASSERT_FALSE(Txt.isEmpty());
+  EXPECT_TRUE(Txt.startsWith("***WIDTH=80\r\n***HEIGHT=10\r\n***PAGECOUNT=3\r\n")) << Txt.left(60).toStdString();
+  EXPECT_FALSE(Txt.contains("\x1bG") || Txt.contains("\x1bH") || Txt.contains("\\=") || Txt.contains('\x1b'));
+  const QList<QByteArray> Lines = Txt.split('\n');
+  for (const QByteArray &L : Lines)
+    EXPECT_NE(QByteArray(L).replace('\r', ""), QByteArray("\f")) << "a form-feed-only line";
+  EXPECT_FALSE(Txt.endsWith('\n'));
+  // The pages one after the other: the header on each, the records in order.
+  EXPECT_EQ(Txt.count("Liste"), 3);
+  EXPECT_LT(Txt.indexOf("  Kayit8\r\n"), Txt.indexOf("  Kayit9\r\n"));
+  EXPECT_TRUE(Txt.contains("  Kayit20"));
+  // 3 header lines, 2 pages of 10 lines, the last page up to its last record.
+  EXPECT_EQ(Lines.size(), 3 + 2 * 10 + 2 + 4);
+  EXPECT_EQ(Lines[3 + 10].trimmed(), QByteArray("Liste")) << "page 2 begins after 10 lines";
+}
+
+TEST_F(EngineTest, TextLabelsFoldPrintOptionsAndTotals) {
+  TTable Rows(QStringLiteral("Tutarlar"), {{QStringLiteral("AD"), ftWideString}, {QStringLiteral("TUTAR"), ftFloat}});
+  Rows.Add({QStringLiteral("bir"), 10.0});
+  Rows.Add({QStringLiteral("iki"), 20.0});
+  Rows.Add({QStringLiteral("üç"), 30.5});
+  Rows.T.FieldByName(QStringLiteral("TUTAR"))->DisplayFormat = QStringLiteral("0.0#");
+  TTextBuilder B(80, 20, QStringLiteral("T"));
+  TZRBand *D = B.Band(QStringLiteral("Detay"), QStringLiteral("zbtDetail"), 1);
+  B.Field(D, QStringLiteral("Ad"), QStringLiteral("T"), QStringLiteral("AD"), 0);
+  B.Field(D, QStringLiteral("Tutar"), QStringLiteral("T"), QStringLiteral("TUTAR"), 10);
+  auto *Once = B.Label(D, QStringLiteral("Ilk"), 30, 0);
+  Once->SetCaption(QStringLiteral("Çağrı Şükrü"));
+  Once->SetHintValue(QStringLiteral("PRINTOPTION"), QStringLiteral("1"));
+  TZRBand *S = B.Band(QStringLiteral("Toplam"), QStringLiteral("zbtSummary"), 1);
+  auto *Sum = B.Label<TZRTotalLabel>(S, QStringLiteral("Top"), 10, 0);
+  Sum->SetHintValue(QStringLiteral("DATASET"), QStringLiteral("T"));
+  Sum->SetHintValue(QStringLiteral("DATAFIELD"), QStringLiteral("TUTAR"));
+  const QString File = B.Save(QStringLiteral("toplam.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("T"), &Rows.T);
+  const QString Out = Testing::Home() + QStringLiteral("toplam.txt");
+  Run.R.ExportReport(File, Out, QStringLiteral("TXT"));
+  const QList<QByteArray> Lines = ReadAll(Out).split('\n');
+  ASSERT_GE(Lines.size(), 7);
+  EXPECT_EQ(Lines[3].trimmed(), QByteArray("bir       10,0                Cagri Sukru"));
+  EXPECT_EQ(Lines[4].trimmed(), QByteArray("iki       20,0"));
+  EXPECT_EQ(Lines[5].trimmed(), QByteArray("uc        30,5"));
+  EXPECT_EQ(Lines[6].trimmed(), QByteArray("60,5"));
+}
+
+TEST_F(EngineTest, TextSubDetailsAndThePageFooter) {
+  TTable Master(QStringLiteral("Ana"), {{QStringLiteral("AD"), ftWideString}});
+  for (const char *N : {"M1", "M2", "M3"})
+    Master.Add({QString::fromLatin1(N)});
+  TTable Sub(QStringLiteral("Alt"), {{QStringLiteral("AD"), ftWideString}});
+  Sub.Add({QStringLiteral("S1")});
+  Sub.Add({QStringLiteral("S2")});
+  // 8 lines a page, the last one the footer with the page number.
+  TTextBuilder B(40, 8, QStringLiteral("ANA"));
+  TZRBand *D = B.Band(QStringLiteral("Detay"), QStringLiteral("zbtDetail"), 1);
+  B.Field(D, QStringLiteral("Ad"), QStringLiteral("ANA"), QStringLiteral("AD"), 0);
+  auto *S = new TZRSubDetail(B.Page);
+  S->SetName(QStringLiteral("AltDetay"));
+  S->SetHeight(1);
+  S->SetHintValue(QStringLiteral("DATASET"), QStringLiteral("ALT"));
+  B.Field(S, QStringLiteral("AltAd"), QStringLiteral("ALT"), QStringLiteral("AD"), 2);
+  TZRBand *F = B.Band(QStringLiteral("Alt"), QStringLiteral("zbtPageFooter"), 1);
+  B.Label<TZRSystemLabel>(F, QStringLiteral("No"), 30, 0, 5)->SetDataKind(QStringLiteral("zsdPageNumber"));
+  const QString File = B.Save(QStringLiteral("alt.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("ANA"), &Master.T);
+  Run.Sets.insert(QStringLiteral("ALT"), &Sub.T);
+  const QString Out = Testing::Home() + QStringLiteral("alt.txt");
+  Run.R.ExportReport(File, Out, QStringLiteral("TXT"));
+  QList<QByteArray> Lines = ReadAll(Out).split('\n');
+  for (QByteArray &L : Lines)
+    L = L.trimmed();
+  EXPECT_EQ(Lines.mid(3), (QList<QByteArray>{"M1", "S1", "S2", "M2", "S1", "S2", "M3", "1",
+                                             "S1", "S2", "", "", "", "", "", "2"}));
+}
+
+TEST_F(EngineTest, TextFieldMasksOfTimesAndTheHintsMask) {
+  TTable Rows(QStringLiteral("Saatler"), {{QStringLiteral("GIRISSAAT"), ftDateTime}, {QStringLiteral("TARIH"), ftDateTime}});
+  Rows.Add({QDateTime(QDate(2024, 5, 6), QTime(12, 30, 15)), QDateTime(QDate(2024, 5, 6), QTime(12, 30, 15))});
+  for (TField *F : Rows.T.Fields())
+    F->DisplayFormat = QStringLiteral("hh:nn");
+  TTextBuilder B(80, 5, QStringLiteral("T"));
+  TZRBand *D = B.Band(QStringLiteral("Detay"), QStringLiteral("zbtDetail"), 1);
+  // A time field (SAAT/ZAMAN in its name) shown as a time: "hh:mm:ss"; another field keeps
+  // its own mask; DISPLAYFORMAT wins over both.
+  B.Field(D, QStringLiteral("Saat"), QStringLiteral("T"), QStringLiteral("GIRISSAAT"), 0);
+  B.Field(D, QStringLiteral("Tarih"), QStringLiteral("T"), QStringLiteral("TARIH"), 10);
+  B.Field(D, QStringLiteral("Gun"), QStringLiteral("T"), QStringLiteral("GIRISSAAT"), 20)
+      ->SetHintValue(QStringLiteral("DISPLAYFORMAT"), QStringLiteral("dd.mm.yyyy"));
+  const QString File = B.Save(QStringLiteral("saat.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("T"), &Rows.T);
+  const QString Out = Testing::Home() + QStringLiteral("saat.txt");
+  Run.R.ExportReport(File, Out, QStringLiteral("TXT"));
+  const QList<QByteArray> Lines = ReadAll(Out).split('\n');
+  ASSERT_GE(Lines.size(), 4);
+  EXPECT_EQ(Lines[3], QByteArray("12:30:15  12:30     06.05.2024"));
+}
+
+TEST_F(EngineTest, DetailCountOfTheTextPage) {
+  TTextBuilder B(80, 66);
+  B.Band(QStringLiteral("Baslik"), QStringLiteral("zbtColumnHeader"), 6);
+  B.Band(QStringLiteral("Detay"), QStringLiteral("zbtDetail"), 1);
+  const QString Text = B.Save(QStringLiteral("sayi.dkrp"));
+  TTextBuilder NoHeader(80, 40);
+  const QString Plain = NoHeader.Save(QStringLiteral("duz.dkrp"));
+  TReportBuilder Band;
+  const QString BandFile = Band.Save(QStringLiteral("bant.dkrp"));
+  TDkRapor R;
+  EXPECT_EQ(R.GetDetailCount(Text), 60);
+  EXPECT_TRUE(R.GetHasDetailHeader(Text));
+  EXPECT_EQ(R.GetDetailCount(Plain), 40);
+  EXPECT_FALSE(R.GetHasDetailHeader(Plain));
+  EXPECT_EQ(R.GetDetailCount(BandFile), 0);
+  EXPECT_FALSE(R.GetHasDetailHeader(BandFile));
+}
+
+TEST_F(EngineTest, TextReportsRefuseMailAndPdfAndPreviewByKeyboard) {
+  TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
+  const QString File = TextListFixture(Rows, 80, 10, 12, QStringLiteral("metin.dkrp"));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+  for (const auto &[Process, Expected] :
+       {std::pair{QStringLiteral("EMail"), QStringLiteral("Dot Matrix raporlar için email gönderilemez")},
+        std::pair{QStringLiteral("PDF"), QStringLiteral("Dot Matrix raporlar için pdf dosyası oluşturulamaz.")}}) {
+    QString Text;
+    Testing::WhenModal<TForm>([&](TForm *F) {
+      Text = MessageText(F);
+      QTest::keyClick(F, Qt::Key_Return);
+    });
+    if (Process == QLatin1String("EMail"))
+      Run.R.EMail(File);
+    else
+      Run.R.Pdf(File);
+    EXPECT_TRUE(Text.contains(Expected)) << Text.toStdString();
+  }
+
+  QStringList Labels, Texts;
+  QString Shot;
+  Testing::WhenModal<TDkTextPreviewF>([&](TDkTextPreviewF *F) {
+    F->resize(900, 700);
+    Testing::Settle();
+    Labels.append(F->LblPage->text());
+    Texts.append(F->PageText->toPlainText());
+    Shot = Testing::SaveScreenshot(F->grab(), QStringLiteral("metin_onizleme.png"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : F, Qt::Key_PageDown);
+    Labels.append(F->LblPage->text());
+    Texts.append(F->PageText->toPlainText());
+    QTest::mouseClick(F->BtnFirst, Qt::LeftButton);
+    Labels.append(F->LblPage->text());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : F, Qt::Key_Escape);
+  });
+  Run.R.Preview(File);
+  EXPECT_EQ(Labels, (QStringList{QStringLiteral("1 / 2"), QStringLiteral("2 / 2"), QStringLiteral("1 / 2")}));
+  ASSERT_EQ(Texts.size(), 2);
+  EXPECT_TRUE(Texts[0].contains(QStringLiteral("Kayit8")) && !Texts[0].contains(QStringLiteral("Kayit9")));
+  EXPECT_TRUE(Texts[1].contains(QStringLiteral("Kayit12")));
+  EXPECT_FALSE(Shot.isEmpty());
+}
+
+// --- The label printer.
+
+TEST_F(EngineTest, LabelTemplatesFillBlocksByRecordAndCopy) {
+  REQUIRE_TOOL("cupsd");
+  REQUIRE_TOOL("lpadmin");
+  TTestCups Cups;
+  ASSERT_TRUE(Cups.Error.isEmpty()) << Cups.Error.toStdString();
+  SetDkRaporPrinters({Cups.Queue}, 0);
+  struct TReset {
+    ~TReset() { ResetDkRaporPrinters(); }
+  } Reset;
+  QStringList Messages;
+  TDkGenelCmp G;
+  G.OnMessageHook = [&](bool &AAccept, DkGenel::TMesajHookType, const QString &AText, int &) {
+    Messages.append(AText);
+    AAccept = true;
+  };
+  TTable Labels(QStringLiteral("Etiketler"), {{QStringLiteral("ADI"), ftWideString}, {QStringLiteral("ADET"), ftInteger}});
+  TTable Rez(QStringLiteral("Rez"), {{QStringLiteral("ODA"), ftWideString}});
+  Rez.Add({QStringLiteral("101")});
+  Rez.Add({QStringLiteral("102")});
+  Rez.T.Last();
+  TRun Run;
+  Run.R.DkGenel = &G;
+  Run.Sets.insert(QStringLiteral("ETIKET"), &Labels.T);
+  Run.Sets.insert(QStringLiteral("REZ"), &Rez.T);
+  const QString Prn = Testing::Home() + QStringLiteral("etiket.prn");
+  const QString Slot = Testing::Home() + QStringLiteral("etiket.txt");
+  // The slot names the label data set and the copies of the template.
+  auto Print = [&](const QByteArray &ATemplate, const QString &ACopies, const QString &ATable = QStringLiteral("ETIKET")) {
+    QFile T(Prn);
+    EXPECT_TRUE(T.open(QIODevice::WriteOnly));
+    T.write(ATemplate);
+    T.close();
+    const QString Key = DkRaporKey(Prn);
+    QFile S(Slot);
+    EXPECT_TRUE(S.open(QIODevice::WriteOnly));
+    S.write((Prn + QStringLiteral("|Etiket\r\n[*]DATA_TABLE_") + Key + QLatin1Char('=') + ATable +
+             QStringLiteral("\r\n[*]DATA_FIELD_") + Key + QLatin1Char('=') + ACopies + QStringLiteral("\r\n"))
+                .toUtf8());
+    S.close();
+    QFile::remove(Cups.Output);
+    EXPECT_EQ(Run.R.DefRaporBul(Slot, Prn, false), Prn);
+    Run.R.Print(Prn);
+    if (!Messages.isEmpty())
+      return QByteArray();
+    EXPECT_TRUE(Cups.Idle()) << "the job did not reach the queue's file";
+    return ReadAll(Cups.Output);
+  };
+  auto Records = [&](const QList<QPair<QString, int>> &ARows) {
+    while (Labels.T.RecordCount() > 0) {
+      Labels.T.First();
+      Labels.T.Delete();
+    }
+    for (const auto &R : ARows)
+      Labels.Add({R.first, R.second});
+  };
+
+  // Two blocks a page, three records: two fillings in order, the fourth block unfilled;
+  // the other data set's current record, values without line breaks and folded.
+  Records({{QStringLiteral("Çağrı"), 1}, {QStringLiteral("Şü\r\nkrü"), 1}, {QStringLiteral("Ali"), 1}});
+  QByteArray Out = Print("<[ADI]/[REZ.ODA]><[ADI]>\n", QString());
+  EXPECT_EQ(Out, QByteArray("<Cagri/102><Sukru>\n<Ali/102><[ADI]>\n"));
+  EXPECT_EQ(ReadAll(G.TempDizini() + QStringLiteral("temp.prn")), Out);
+
+  // Copies: a field of the data set (3, 0, 1), a number, nothing.
+  Records({{QStringLiteral("A"), 3}, {QStringLiteral("B"), 0}, {QStringLiteral("C"), 1}});
+  EXPECT_EQ(Print("<[ADI]>", QStringLiteral("ADET")), QByteArray("<A><A><A><C>"));
+  EXPECT_EQ(Print("<[ADI]>", QStringLiteral("2")), QByteArray("<A><A><B><B><C><C>"));
+  EXPECT_EQ(Print("<[ADI]>", QString()), QByteArray("<A><B><C>"));
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
+
+  // The three refusals.
+  Print("<[ADI]>", QString(), QStringLiteral("YOK"));
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("Etiket basımına uygun veri tablosu seçilmemiş.")});
+  Messages.clear();
+  QFile::remove(Prn);
+  Run.R.Print(Prn);
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("PRN dosyası bulunamadı.")});
+  Messages.clear();
+  SetDkRaporPrinters({}, -1);
+  Print("<[ADI]>", QString());
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("Lütfen barkod yazıcısını belirtiniz")});
+}
+
+// --- Mailing a report.
+
+TEST_F(EngineTest, MailWritesTheUnsentMessageOrAsksTheMailProgram) {
+  REQUIRE_TOOL("python3");
+  REQUIRE_TOOL("pdfinfo");
+  TReportBuilder B;
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 10);
+  B.Label(Title, QStringLiteral("L"), QStringLiteral("Posta"), 10, 1);
+  const QString File = B.Save(QStringLiteral("posta.dkrp"));
+  TDkGenelCmp G;
+  QStringList Messages;
+  G.OnMessageHook = [&](bool &AAccept, DkGenel::TMesajHookType, const QString &AText, int &) {
+    Messages.append(AText);
+    AAccept = true;
+  };
+  QList<TShellStart> Starts;
+  int Answer = 0;
+  SetShellLauncher([&](const TShellStart &S) {
+    Starts.append(S);
+    return Answer;
+  });
+  struct TReset {
+    ~TReset() { SetShellLauncher(nullptr); }
+  } Reset;
+  TRun Run;
+  Run.R.DkGenel = &G;
+  Run.R.OnGetMailAdress = [](TObject *, QString &A) { A = QStringLiteral("a@x.com; b@y.com"); };
+  const QString SendMail = ProgramFolder() + QStringLiteral("Temp/SendMail");
+  // The user answers the address form: the options by mouse, then Tamam or Vazgeç.
+  auto Mail = [&](bool AOutlook, bool AAlternatif, const QString &AAddress = QString(), int AKey = Qt::Key_Return) {
+    Testing::WhenModal<TMailSorF>([&](TMailSorF *F) {
+      if (!AAddress.isNull()) {
+        F->Edit1->selectAll();
+        QTest::keyClick(F->Edit1, Qt::Key_Delete);
+        QTest::keyClicks(F->Edit1, AAddress);
+      }
+      if (AOutlook)
+        QTest::mouseClick(F->ChkOutlook, Qt::LeftButton, {}, QPoint(5, F->ChkOutlook->height() / 2));
+      if (AAlternatif)
+        QTest::mouseClick(F->ChkAlternatif, Qt::LeftButton, {}, QPoint(5, F->ChkAlternatif->height() / 2));
+      QTest::keyClick(F->Edit1, Qt::Key(AKey));
+    });
+    Run.R.EMail(File);
+  };
+
+  // Cancelled, or no address: nothing written, nothing started.
+  Mail(false, false, QString(), Qt::Key_Escape);
+  Mail(false, false, QStringLiteral(""));
+  EXPECT_FALSE(QDir(SendMail).exists());
+  EXPECT_TRUE(Starts.isEmpty());
+
+  // The mail program with the corrected address; when it fails, the two lines.
+  Answer = 3;
+  Mail(true, true);
+  ASSERT_EQ(Starts.size(), 1);
+  EXPECT_TRUE(Starts[0].Program.endsWith(QStringLiteral("xdg-email")));
+  EXPECT_EQ(Starts[0].Arguments, (QStringList{QStringLiteral("--attach"), ProgramFolder() + QStringLiteral("Temp/mail.pdf"),
+                                              QStringLiteral("smtp:a@x.com;smtp:b@y.com")}));
+  EXPECT_EQ(Messages, QStringList{QStringLiteral("Alternatif mail sistemi desteklenmemektedir.\r\n"
+                                                 "Alternatif mail sistemini kullanmadan tekrar deneyiniz.")});
+  EXPECT_EQ(PdfPages(ProgramFolder() + QStringLiteral("Temp/mail.pdf")), 1);
+  Answer = 0;
+  Messages.clear();
+  Starts.clear();
+
+  // The unsent message, opened through the shell.
+  Mail(false, false);
+  const QStringList Emls = QDir(SendMail).entryList({QStringLiteral("*.eml")}, QDir::Files);
+  ASSERT_EQ(Emls.size(), 1);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^mail\\d{17}\\.eml$")).match(Emls[0]).hasMatch()) << Emls[0].toStdString();
+  const QString Eml = SendMail + QLatin1Char('/') + Emls[0];
+  ASSERT_EQ(Starts.size(), 1);
+  EXPECT_EQ(Starts[0].Document.toLocalFile(), Eml);
+  const QString Pdf = Testing::Home() + QStringLiteral("ek.pdf");
+  const QString Read = Tool(QStringLiteral("python3"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import email,sys\n"
+                                            "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+                                            "a=[p for p in m.walk() if p.get_filename()]\n"
+                                            "open(sys.argv[2],'wb').write(a[0].get_payload(decode=True))\n"
+                                            "print(m.get_content_type(), m['X-Unsent'], m['To'], len(a), a[0].get_filename())\n"),
+                             Eml, Pdf});
+  EXPECT_EQ(Read.trimmed(), QStringLiteral("multipart/mixed 1 a@x.com, b@y.com 1 mail.pdf"));
+  EXPECT_EQ(PdfPages(Pdf), 1) << "pdfinfo does not accept the attachment";
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(EngineTest, UnsentMessageWithoutAttachmentAndWithoutHeaderBreaks) {
+  REQUIRE_TOOL("python3");
+  const QString Eml = Testing::Home() + QStringLiteral("sub/dir/m.eml");
+  ASSERT_TRUE(SaveToEmlFile(Eml, QStringLiteral("a@x.com\r\nBcc: z@evil.com, b@y.com"), QStringLiteral("Oda 101\r\nCc: q@evil.com"),
+                            QStringLiteral("<b>Merhaba</b>"), {}));
+  const QString Read = Tool(QStringLiteral("python3"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import email,sys\n"
+                                            "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+                                            "print(m.get_content_type(), m['X-Unsent'], m['Bcc'], m['Cc'], m['To'], '|',"
+                                            " m.get_payload(decode=True).decode())\n"),
+                             Eml});
+  EXPECT_EQ(Read.trimmed(), QStringLiteral("text/html 1 None None a@x.comBcc: z@evil.com, b@y.com | <b>Merhaba</b>"));
+  EXPECT_FALSE(SaveToEmlFile(Eml, QStringLiteral("a@x.com"), QString(), QString(), {Testing::Home() + QStringLiteral("yok.pdf")}))
+      << "a missing attachment";
 }
