@@ -1,0 +1,153 @@
+#include "dklib/ZenvaraSirketGenel/D_ZSGSirketU.h"
+
+#include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelBaseU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "platform/db/Fields.h"
+#include "platform/db/Params.h"
+#include "platform/rtl/Variants.h"
+
+namespace {
+
+// "IN (:P0, :P1, …)" of ACount parameters named APrefix; "IN (NULL)" (nothing) for none.
+QString ZsgInListesi(const QString &APrefix, qsizetype ACount) {
+  if (ACount == 0)
+    return QStringLiteral("IN (NULL)");
+  QStringList P;
+  for (qsizetype I = 0; I < ACount; ++I)
+    P << QLatin1Char(':') + APrefix + QString::number(I);
+  return QStringLiteral("IN (") + P.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+TD_ZSGSirket::TD_ZSGSirket(TComponent *AOwner) : TComponent(AOwner) {
+  Sirket_DB = new TDkAdConnection(this);
+  Sirket_Q = new TDkAdQuery(this);
+  Yil_Q = new TDkAdQuery(this);
+  Sube_Q = new TDkAdQuery(this);
+  Genel_Q = new TDkAdQuery(this);
+  for (TDkAdQuery *Q : {Sirket_Q, Yil_Q, Sube_Q, Genel_Q})
+    Q->SetConnection(Sirket_DB);
+  Sirket_Q->AfterScroll = [this](TDataSet *) { SirketDegisti(); };
+}
+
+TD_ZSGSirket::~TD_ZSGSirket() = default;
+
+void TD_ZSGSirket::Ac(TDkAdQuery *AQuery, const QString &ASql, const QVariantList &AParams) {
+  AQuery->Close();
+  AQuery->SQL()->SetText(ASql);
+  for (qsizetype I = 0; I < AParams.size(); ++I)
+    AQuery->Params().Items(static_cast<int>(I))->SetValue(Variant(AParams.at(I)));
+  AQuery->Open();
+}
+
+void TD_ZSGSirket::SirketDegisti() {
+  TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+  if (!G || !Sirket_Q->Active())
+    return;
+  const qint64 BlKodu = Sirket_Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+  SubeSayisi = (Sirket_DB->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM SUBE WHERE BLSRKODU=?"),
+                                                {QVariant(BlKodu)}))
+                   .toInt();
+  if (BlKodu <= 0) {
+    Yil_Q->Close();
+    Sube_Q->Close();
+    return;
+  }
+  const bool Yonetici = G->Yetkili;
+  bool PerOk = false;
+  const qint64 PerKodu = G->PersonelBlKodu.toLongLong(&PerOk);
+
+  // 1. The years: every one for the administrator; for a user those his rights rows of
+  // this company name (an empty year right: every year).
+  QVariantList Yillar;
+  Ac(Genel_Q, QStringLiteral("SELECT CALISMA_YILI FROM SIRKET_YIL WHERE BLMASKODU=:B ORDER BY CALISMA_YILI"),
+     {QVariant(BlKodu)});
+  QList<int> Tumu;
+  for (Genel_Q->First(); !Genel_Q->Eof(); Genel_Q->Next())
+    Tumu << Genel_Q->FieldByName(QStringLiteral("CALISMA_YILI"))->AsInteger();
+  QStringList Haklar;
+  bool HepsiAcik = Yonetici;
+  if (!Yonetici) {
+    Ac(Genel_Q,
+       QStringLiteral("SELECT CALISMA_YILI_YETKISI FROM PERSONEL_YETKI WHERE BLPERSONELKODU=:P AND BLSIRKETKODU=:B"),
+       {QVariant(PerOk ? PerKodu : -1), QVariant(BlKodu)});
+    for (Genel_Q->First(); !Genel_Q->Eof(); Genel_Q->Next()) {
+      const QString H = Genel_Q->FieldByName(QStringLiteral("CALISMA_YILI_YETKISI"))->AsString();
+      if (H.trimmed().isEmpty())
+        HepsiAcik = true;
+      Haklar << H;
+    }
+  }
+  Genel_Q->Close();
+  for (int Y : Tumu) {
+    const QString T = QString::number(Y);
+    if (HepsiAcik || std::any_of(Haklar.cbegin(), Haklar.cend(), [&](const QString &H) { return H.contains(T); }))
+      Yillar << QVariant(Y);
+  }
+  QVariantList YP{QVariant(BlKodu)};
+  YP += Yillar;
+  Ac(Yil_Q,
+     QStringLiteral("SELECT * FROM SIRKET_YIL WHERE BLMASKODU=:B AND CALISMA_YILI ") +
+         ZsgInListesi(QStringLiteral("Y"), Yillar.size()) + QStringLiteral(" ORDER BY CALISMA_YILI"),
+     YP);
+  Yil_Q->Last();
+
+  // 2. The branches: in use (generations after the first); offline, those naming the
+  // user's record code; otherwise those naming the user, for any user but the administrator.
+  const bool AktifSart = G->ZenvaraVersion != DkGenel::ZenVrs7;
+  Ac(Genel_Q,
+     QStringLiteral("SELECT SUBE_KODU, KULLANICILAR, KULLANICILAR_OFFLINE") +
+         (AktifSart ? QStringLiteral(", AKTIF") : QString()) +
+         QStringLiteral(" FROM SUBE WHERE BLSRKODU=:B ORDER BY SUBE_KODU"),
+     {QVariant(BlKodu)});
+  QStringList Hepsi, Gorunen;
+  const QString Kod = QLatin1Char('(') + QString::number(Yonetici ? 0 : (PerOk ? PerKodu : -1)) + QLatin1Char(')');
+  for (Genel_Q->First(); !Genel_Q->Eof(); Genel_Q->Next()) {
+    const QString S = Genel_Q->FieldByName(QStringLiteral("SUBE_KODU"))->AsString();
+    Hepsi << S;
+    if (AktifSart && Genel_Q->FieldByName(QStringLiteral("AKTIF"))->AsInteger() != 1)
+      continue;
+    bool Gor = true;
+    if (G->ZenvaraVersion == DkGenel::ZenVrs9 && G->OffLineMode)
+      Gor = Genel_Q->FieldByName(QStringLiteral("KULLANICILAR_OFFLINE"))->AsString().contains(Kod);
+    else if (!Yonetici)
+      // Whole names only: "MET|" is no permission for a user MET in "AHMET|".
+      Gor = Genel_Q->FieldByName(QStringLiteral("KULLANICILAR"))
+                ->AsString()
+                .split(QLatin1Char('|'))
+                .contains(G->LoginUserName);
+    if (Gor)
+      Gorunen << S;
+  }
+  Genel_Q->Close();
+  QVariantList SP{QVariant(BlKodu)};
+  for (const QString &S : Gorunen)
+    SP << QVariant(S);
+  Ac(Sube_Q,
+     QStringLiteral("SELECT * FROM SUBE WHERE BLSRKODU=:B AND SUBE_KODU ") +
+         ZsgInListesi(QStringLiteral("S"), Gorunen.size()) + QStringLiteral(" ORDER BY SUBE_KODU"),
+     SP);
+  Sube_Q->First();
+
+  // 3. The branch lists of the login component.
+  DkZSG->SubeList = Gorunen;
+  DkZSG->SubeListAll = Yonetici ? Gorunen : Hepsi;
+}
+
+bool TD_ZSGSirket::SonCalismaYilinda() const {
+  return Yil_Q->Active() && Yil_Q->RecNo() == Yil_Q->RecordCount();
+}
+
+void TD_ZSGSirket::AktifSirketiSec() {
+  if (!DkZSG)
+    return;
+  if (Sirket_Q->Active())
+    Sirket_Q->Locate(QStringLiteral("BLKODU"), Variant(QVariant(DkZSG->AktifSirketBlKodu)));
+  if (Sube_Q->Active())
+    Sube_Q->Locate(QStringLiteral("SUBE_KODU"), Variant(QVariant(DkZSG->AktifSubeKodu)));
+  if (Yil_Q->Active())
+    Yil_Q->Locate(QStringLiteral("CALISMA_YILI"), Variant(QVariant(DkZSG->AktifCalismaYili.toInt())));
+}

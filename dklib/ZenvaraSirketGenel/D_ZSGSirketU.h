@@ -1,0 +1,40 @@
+#pragma once
+// TD_ZSGSirket: the company register of the company road (a database of its own, kept by
+// the control-panel server): the connection, the companies the user may use, and for the
+// current company its working years and branches as the signed-in user may see them.
+#include "platform/vcl/Component.h"
+
+#include <QString>
+#include <QStringList>
+
+class TDkAdConnection;
+class TDkAdQuery;
+class TZenvaraSirketGenelBase;
+
+class TD_ZSGSirket : public TComponent {
+public:
+  explicit TD_ZSGSirket(TComponent *AOwner = nullptr);
+  ~TD_ZSGSirket() override;
+  QString ClassName() const override { return QStringLiteral("TD_ZSGSirket"); }
+
+  TZenvaraSirketGenelBase *DkZSG = nullptr;
+  TDkAdConnection *Sirket_DB = nullptr;
+  TDkAdQuery *Sirket_Q = nullptr;
+  TDkAdQuery *Yil_Q = nullptr;
+  TDkAdQuery *Sube_Q = nullptr;
+  TDkAdQuery *Genel_Q = nullptr;
+  // Every branch of the current company, in use or not.
+  int SubeSayisi = 0;
+
+  // The company-change step (after every scroll of Sirket_Q): the working years the user
+  // may open, newest current; the branches the user may use, first current; the branch
+  // lists of the login component.
+  void SirketDegisti();
+  // The current working year is the company's last one.
+  bool SonCalismaYilinda() const;
+  // Positions the three queries on the active company, branch and year of DkZSG.
+  void AktifSirketiSec();
+
+private:
+  void Ac(TDkAdQuery *AQuery, const QString &ASql, const QVariantList &AParams);
+};

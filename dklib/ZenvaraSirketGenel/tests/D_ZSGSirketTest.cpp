@@ -1,0 +1,176 @@
+// The company register on an embedded Firebird database: the working years and branches
+// a user sees of the current company, following the company query as it scrolls.
+#include "dklib/ZenvaraSirketGenel/D_ZSGSirketU.h"
+
+#include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelBaseU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "platform/db/Fields.h"
+#include "platform/db/drivers/FbDatabaseTools.h"
+#include "testing/DkTestConnection.h"
+#include "testing/TestHome.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace ZsgSirketTest {
+
+class ZsgSirket : public testing::Test {
+protected:
+  void SetUp() override {
+    const QString Yol = Testing::Home() + QStringLiteral("sirket.fdb");
+    QFile::remove(Yol);
+    DbDriver::CreateFirebirdDatabase(Yol, QString(), Testing::CUser, Testing::CPassword, 8192, QStringLiteral("UTF8"));
+    Genel = std::make_unique<TDkZenvaraGenelCmp>();
+    Genel->ZenvaraVersion = DkGenel::ZenVrs9;
+    Genel->LoginUserName = QStringLiteral("AHMET");
+    Genel->PersonelBlKodu = QStringLiteral("7");
+    Z = std::make_unique<TZenvaraSirketGenelBase>();
+    Z->DkGenel = Genel.get();
+    D = std::make_unique<TD_ZSGSirket>();
+    D->DkZSG = Z.get();
+    TDkAdConnection *C = D->Sirket_DB;
+    C->SetDriverName(QStringLiteral("IB"));
+    C->LoginPrompt = false;
+    C->Params()->Add(QStringLiteral("Database=") + Yol);
+    C->Params()->Add(QStringLiteral("User_Name=") + Testing::CUser);
+    C->Params()->Add(QStringLiteral("Password=") + Testing::CPassword);
+    C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
+    C->Open();
+    for (const char *S : {
+             "CREATE TABLE SIRKET (BLKODU BIGINT NOT NULL PRIMARY KEY, SIRKETKODU VARCHAR(20), KISA_ADI VARCHAR(30))",
+             "CREATE TABLE SIRKET_YIL (BLKODU BIGINT, BLMASKODU BIGINT, CALISMA_YILI INTEGER)",
+             "CREATE TABLE SUBE (BLKODU BIGINT, BLSRKODU BIGINT, SUBE_KODU VARCHAR(30), SUBE_ADI VARCHAR(100), "
+             "KULLANICILAR BLOB SUB_TYPE TEXT, KULLANICILAR_OFFLINE BLOB SUB_TYPE TEXT, AKTIF SMALLINT)",
+             "CREATE TABLE PERSONEL_YETKI (BLPERSONELKODU BIGINT, BLSIRKETKODU BIGINT, "
+             "YETKILER BLOB SUB_TYPE TEXT, CALISMA_YILI_YETKISI VARCHAR(100))"})
+      C->ExecSQL(QString::fromUtf8(S));
+    for (const char *S : {"INSERT INTO SIRKET VALUES (1, 'ABC', 'Abc Otel')",
+                          "INSERT INTO SIRKET VALUES (2, 'XYZ', 'Xyz Otel')",
+                          "INSERT INTO SIRKET_YIL VALUES (1, 1, 2022)", "INSERT INTO SIRKET_YIL VALUES (2, 1, 2023)",
+                          "INSERT INTO SIRKET_YIL VALUES (3, 1, 2024)", "INSERT INTO SIRKET_YIL VALUES (4, 2, 2024)",
+                          "INSERT INTO SUBE VALUES (1, 1, '01', 'Merkez', 'AHMET|MEHMET|', '(7)(12)', 1)",
+                          "INSERT INTO SUBE VALUES (2, 1, '02', 'Sahil', 'MEHMET|', '(12)', 1)",
+                          "INSERT INTO SUBE VALUES (3, 1, '03', 'Eski', 'AHMET|', '(7)', 0)",
+                          "INSERT INTO SUBE VALUES (4, 2, '01', 'Tek', 'MEHMET|', '', 1)"})
+      C->ExecSQL(QString::fromUtf8(S));
+  }
+  void Hak(qint64 APer, qint64 ASirket, const QVariant &AYillar) {
+    D->Sirket_DB->ExecSQL(QStringLiteral("DELETE FROM PERSONEL_YETKI WHERE BLPERSONELKODU=? AND BLSIRKETKODU=?"),
+                          {APer, ASirket});
+    D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO PERSONEL_YETKI VALUES (?, ?, 'ZE_OTEL' || ASCII_CHAR(10), ?)"),
+                          {APer, ASirket, AYillar});
+  }
+  void Ac() {
+    D->Sirket_Q->Close();
+    D->Sirket_Q->SQL()->SetText(QStringLiteral("SELECT * FROM SIRKET ORDER BY BLKODU"));
+    D->Sirket_Q->Open();
+    D->SirketDegisti();
+  }
+  QStringList Sutun(TDkAdQuery *Q, const QString &AAd) {
+    QStringList L;
+    if (!Q->Active())
+      return L;
+    const int Yer = Q->RecNo();
+    for (Q->First(); !Q->Eof(); Q->Next())
+      L << Q->FieldByName(AAd)->AsString();
+    Q->First();
+    for (int I = 1; I < Yer; ++I)
+      Q->Next();
+    return L;
+  }
+  std::unique_ptr<TDkZenvaraGenelCmp> Genel;
+  std::unique_ptr<TZenvaraSirketGenelBase> Z;
+  std::unique_ptr<TD_ZSGSirket> D;
+};
+
+TEST_F(ZsgSirket, TheYearsAUserMayOpenNewestCurrent) {
+  struct TCase {
+    bool Yonetici;
+    QVariant Hak;
+    QStringList Yillar;
+  };
+  const TCase Cases[] = {
+      {false, QStringLiteral("2023"), {QStringLiteral("2023")}},
+      {false, QStringLiteral(""), {QStringLiteral("2022"), QStringLiteral("2023"), QStringLiteral("2024")}},
+      {false, QVariant(), {QStringLiteral("2022"), QStringLiteral("2023"), QStringLiteral("2024")}},
+      {false, QStringLiteral("2022,2024"), {QStringLiteral("2022"), QStringLiteral("2024")}},
+      {true, QStringLiteral("2023"), {QStringLiteral("2022"), QStringLiteral("2023"), QStringLiteral("2024")}},
+  };
+  for (const TCase &C : Cases) {
+    Genel->Yetkili = C.Yonetici;
+    Hak(7, 1, C.Hak);
+    Ac();
+    EXPECT_EQ(Sutun(D->Yil_Q, QStringLiteral("CALISMA_YILI")), C.Yillar) << C.Hak.toString().toStdString();
+    EXPECT_EQ(D->Yil_Q->FieldByName(QStringLiteral("CALISMA_YILI"))->AsString(), C.Yillar.last());
+    EXPECT_TRUE(D->SonCalismaYilinda());
+  }
+  // Without a rights row of the company no year shows; an older year is not the last.
+  D->Sirket_DB->ExecSQL(QStringLiteral("DELETE FROM PERSONEL_YETKI"));
+  Genel->Yetkili = false;
+  Ac();
+  EXPECT_TRUE(Sutun(D->Yil_Q, QStringLiteral("CALISMA_YILI")).isEmpty());
+  Genel->Yetkili = true;
+  Ac();
+  D->Yil_Q->First();
+  EXPECT_FALSE(D->SonCalismaYilinda());
+}
+
+TEST_F(ZsgSirket, TheBranchesFollowTheCompanyAndTheUser) {
+  Hak(7, 1, QString());
+  Ac();
+  // AHMET: the branch in use that names him (not "03", out of use), all three for the list.
+  EXPECT_EQ(Sutun(D->Sube_Q, QStringLiteral("SUBE_KODU")), QStringList{QStringLiteral("01")});
+  EXPECT_EQ(Z->SubeList, QStringList{QStringLiteral("01")});
+  EXPECT_EQ(Z->SubeListAll, (QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")}));
+  EXPECT_EQ(D->SubeSayisi, 3);
+  // Scrolling to the other company: its one branch is not his.
+  D->Sirket_Q->Next();
+  EXPECT_EQ(Sutun(D->Yil_Q, QStringLiteral("CALISMA_YILI")), QStringList());
+  EXPECT_TRUE(Sutun(D->Sube_Q, QStringLiteral("SUBE_KODU")).isEmpty());
+  EXPECT_EQ(D->SubeSayisi, 1);
+  EXPECT_EQ(Z->SubeListAll, QStringList{QStringLiteral("01")});
+
+  // A part of another user's name is no permission.
+  Genel->LoginUserName = QStringLiteral("MET");
+  Ac();
+  EXPECT_TRUE(Sutun(D->Sube_Q, QStringLiteral("SUBE_KODU")).isEmpty());
+  // The administrator: every branch in use; the first generation knows no AKTIF.
+  Genel->Yetkili = true;
+  Ac();
+  EXPECT_EQ(Sutun(D->Sube_Q, QStringLiteral("SUBE_KODU")), (QStringList{QStringLiteral("01"), QStringLiteral("02")}));
+  EXPECT_EQ(Z->SubeListAll, Z->SubeList);
+  Genel->ZenvaraVersion = DkGenel::ZenVrs7;
+  Ac();
+  EXPECT_EQ(Sutun(D->Sube_Q, QStringLiteral("SUBE_KODU")).size(), 3);
+  // Offline: the record code in parentheses, whole ("(1)" is not in "(12)").
+  Genel->ZenvaraVersion = DkGenel::ZenVrs9;
+  Genel->OffLineMode = true;
+  Genel->Yetkili = false;
+  Genel->PersonelBlKodu = QStringLiteral("12");
+  Hak(12, 1, QString());
+  Ac();
+  EXPECT_EQ(Sutun(D->Sube_Q, QStringLiteral("SUBE_KODU")), (QStringList{QStringLiteral("01"), QStringLiteral("02")}));
+  Genel->PersonelBlKodu = QStringLiteral("1");
+  Ac();
+  EXPECT_TRUE(Sutun(D->Sube_Q, QStringLiteral("SUBE_KODU")).isEmpty());
+}
+
+TEST_F(ZsgSirket, AfterBrowsingTheActiveChoiceComesBack) {
+  Genel->Yetkili = true;
+  Ac();
+  Z->AktifSirketBlKodu = 1;
+  Z->AktifSubeKodu = QStringLiteral("02");
+  Z->AktifCalismaYili = QStringLiteral("2023");
+  D->AktifSirketiSec();
+  D->Sirket_Q->Next();
+  EXPECT_EQ(D->Sirket_Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 2);
+  D->AktifSirketiSec();
+  EXPECT_EQ(D->Sirket_Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 1);
+  EXPECT_EQ(D->Sube_Q->FieldByName(QStringLiteral("SUBE_KODU"))->AsString(), QStringLiteral("02"));
+  EXPECT_EQ(D->Yil_Q->FieldByName(QStringLiteral("CALISMA_YILI"))->AsString(), QStringLiteral("2023"));
+  EXPECT_FALSE(D->SonCalismaYilinda());
+}
+
+} // namespace ZsgSirketTest
