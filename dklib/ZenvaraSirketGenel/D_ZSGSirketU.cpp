@@ -1,11 +1,13 @@
 #include "dklib/ZenvaraSirketGenel/D_ZSGSirketU.h"
 
+#include "dklib/ZenvaraSirketGenel/K_ZSGWarningLastYearsU.h"
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelBaseU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
@@ -150,4 +152,23 @@ void TD_ZSGSirket::AktifSirketiSec() {
     Sube_Q->Locate(QStringLiteral("SUBE_KODU"), Variant(QVariant(DkZSG->AktifSubeKodu)));
   if (Yil_Q->Active())
     Yil_Q->Locate(QStringLiteral("CALISMA_YILI"), Variant(QVariant(DkZSG->AktifCalismaYili.toInt())));
+}
+
+void TD_ZSGSirket::SonCalismaYiliKontrol() {
+  const bool Son = SonCalismaYilinda();
+  if (!Son) {
+    TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+    if (G && G->MesajYESNO(G->_(QStringLiteral("Dikkat : Seçtiğiniz çalışma yılı son çalışma yılı değil.^MSon çalışma "
+                                              "yılı haricinde veri girişi yapılmamalıdır.")) +
+                               QStringLiteral("\r\n") + G->_(QStringLiteral("Devam etmek istiyor musunuz?")),
+                           256, 32) != 6)
+      Abort();
+    TK_ZSGWarningLastYearsF::Goster();
+    if (G)
+      G->ControlDilYukle(TK_ZSGWarningLastYearsF::Instance());
+  } else {
+    TK_ZSGWarningLastYearsF::Kaldir();
+  }
+  if (DkZSG)
+    DkZSG->IsLastYear = Son;
 }

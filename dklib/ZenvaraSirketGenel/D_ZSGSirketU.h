@@ -32,6 +32,10 @@ public:
   void SirketDegisti();
   // The current working year is the company's last one.
   bool SonCalismaYilinda() const;
+  // Before a company and year are taken: a year other than the last one asks "Dikkat :
+  // Seçtiğiniz çalışma yılı son çalışma yılı değil." … (No: silent abort) and shows the
+  // blinking warning window; the last year frees it. Sets DkZSG->IsLastYear.
+  void SonCalismaYiliKontrol();
   // Positions the three queries on the active company, branch and year of DkZSG.
   void AktifSirketiSec();
 

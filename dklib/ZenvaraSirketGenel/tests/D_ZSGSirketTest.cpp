@@ -2,16 +2,21 @@
 // a user sees of the current company, following the company query as it scrolls.
 #include "dklib/ZenvaraSirketGenel/D_ZSGSirketU.h"
 
+#include "dklib/ZenvaraSirketGenel/K_ZSGWarningLastYearsU.h"
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelBaseU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/Fields.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/StdCtrls.h"
+#include "testing/EventLoop.h"
 #include "testing/DkTestConnection.h"
 #include "testing/TestHome.h"
 
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ZsgSirketTest {
@@ -171,6 +176,50 @@ TEST_F(ZsgSirket, AfterBrowsingTheActiveChoiceComesBack) {
   EXPECT_EQ(D->Sube_Q->FieldByName(QStringLiteral("SUBE_KODU"))->AsString(), QStringLiteral("02"));
   EXPECT_EQ(D->Yil_Q->FieldByName(QStringLiteral("CALISMA_YILI"))->AsString(), QStringLiteral("2023"));
   EXPECT_FALSE(D->SonCalismaYilinda());
+}
+
+} // namespace ZsgSirketTest
+
+namespace ZsgSirketTest {
+
+TEST_F(ZsgSirket, AnOlderYearAsksAndBlinksUntilTheLastYearIsChosen) {
+  int Cevap = 7;
+  QStringList Sorular;
+  Genel->OnMessageHook = [&](bool &AAccept, DkGenel::TMesajHookType ATur, const QString &AText, int &ASonuc) {
+    if (ATur != DkGenel::mhtMesajYesNo)
+      return;
+    Sorular << AText;
+    ASonuc = Cevap;
+    AAccept = true;
+  };
+  Genel->Yetkili = true;
+  Ac();
+  D->Yil_Q->First();
+  // No: the operation stops, nothing shows.
+  EXPECT_THROW(D->SonCalismaYiliKontrol(), EAbort);
+  ASSERT_EQ(Sorular.size(), 1);
+  EXPECT_EQ(Sorular.first(), QStringLiteral("Dikkat : Seçtiğiniz çalışma yılı son çalışma yılı değil.\r\nSon çalışma "
+                                            "yılı haricinde veri girişi yapılmamalıdır.\r\nDevam etmek istiyor musunuz?"));
+  EXPECT_EQ(TK_ZSGWarningLastYearsF::Instance(), nullptr);
+  // Yes: the blinking window, one for the program.
+  Cevap = 6;
+  D->SonCalismaYiliKontrol();
+  TK_ZSGWarningLastYearsF *W = TK_ZSGWarningLastYearsF::Instance();
+  ASSERT_NE(W, nullptr);
+  EXPECT_TRUE(W->isVisible());
+  EXPECT_EQ(W->Label1->Caption(), QStringLiteral("Son çalışma yılında değilsiniz!!!"));
+  EXPECT_EQ(W->Timer1->interval(), 1500);
+  EXPECT_FALSE(Z->IsLastYear);
+  const bool Gorunur = W->Label1->isVisible();
+  ASSERT_TRUE(Testing::WaitFor([&] { return W->Label1->isVisible() != Gorunur; }, 4000));
+  D->SonCalismaYiliKontrol();
+  EXPECT_EQ(TK_ZSGWarningLastYearsF::Instance(), W);
+  // The last year frees it without a question.
+  D->Yil_Q->Last();
+  D->SonCalismaYiliKontrol();
+  EXPECT_EQ(TK_ZSGWarningLastYearsF::Instance(), nullptr);
+  EXPECT_TRUE(Z->IsLastYear);
+  EXPECT_EQ(Sorular.size(), 3);
 }
 
 } // namespace ZsgSirketTest
