@@ -172,3 +172,22 @@ void TD_ZSGSirket::SonCalismaYiliKontrol() {
   if (DkZSG)
     DkZSG->IsLastYear = Son;
 }
+
+void TD_ZSGSirket::HizliAra(const QString &AMetin) {
+  const QString Aranan = TDkGenelCmp::DkUpperCase(AMetin);
+  Sirket_Q->SetFiltered(false);
+  if (!Aranan.isEmpty()) {
+    Sirket_Q->OnFilterRecord = [Aranan](TDataSet *ADs, bool &AAccept) {
+      AAccept = false;
+      for (const char *Ad : {"SIRKETKODU", "KISA_ADI", "TICARI_UNVANI"})
+        if (TField *F = ADs->FindField(QLatin1String(Ad)); F && TDkGenelCmp::DkUpperCase(F->AsString()).contains(Aranan)) {
+          AAccept = true;
+          return;
+        }
+    };
+    Sirket_Q->SetFiltered(true);
+  } else {
+    Sirket_Q->OnFilterRecord = nullptr;
+  }
+  SirketDegisti();
+}

@@ -36,6 +36,9 @@ public:
   // Seçtiğiniz çalışma yılı son çalışma yılı değil." … (No: silent abort) and shows the
   // blinking warning window; the last year frees it. Sets DkZSG->IsLastYear.
   void SonCalismaYiliKontrol();
+  // The selection form's search box: the companies whose code, short name or trade name
+  // contains AMetin in any letter case (empty: all), then the company-change step.
+  void HizliAra(const QString &AMetin);
   // Positions the three queries on the active company, branch and year of DkZSG.
   void AktifSirketiSec();
 

@@ -223,3 +223,36 @@ TEST_F(ZsgSirket, AnOlderYearAsksAndBlinksUntilTheLastYearIsChosen) {
 }
 
 } // namespace ZsgSirketTest
+
+namespace ZsgSirketTest {
+
+TEST_F(ZsgSirket, TheSearchBoxListsTheCompaniesContainingTheText) {
+  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET ADD TICARI_UNVANI VARCHAR(100)"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET TICARI_UNVANI='Deniz Turizm' WHERE BLKODU=1"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SIRKET VALUES (3, 'K1', 'Kabc Pansiyon', 'İnci Ltd')"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SIRKET VALUES (4, 'K2', 'Dağ Evi', 'Yıldız abc A.Ş.')"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SUBE VALUES (5, 3, '01', 'Tek', '', '', 1)"));
+  Genel->Yetkili = true;
+  Ac();
+  struct TCase {
+    QString Metin;
+    QStringList Kodlar;
+  };
+  const TCase Cases[] = {
+      {QStringLiteral("abc"), {QStringLiteral("ABC"), QStringLiteral("K1"), QStringLiteral("K2")}},
+      {QStringLiteral("inci"), {QStringLiteral("K1")}},
+      {QStringLiteral("TURİZM"), {QStringLiteral("ABC")}},
+      {QStringLiteral("yok"), {}},
+      {QString(), {QStringLiteral("ABC"), QStringLiteral("XYZ"), QStringLiteral("K1"), QStringLiteral("K2")}},
+  };
+  for (const TCase &C : Cases) {
+    D->HizliAra(C.Metin);
+    EXPECT_EQ(Sutun(D->Sirket_Q, QStringLiteral("SIRKETKODU")), C.Kodlar) << C.Metin.toStdString();
+  }
+  // The years and branches follow the company the filter leaves current.
+  D->HizliAra(QStringLiteral("inci"));
+  EXPECT_EQ(D->SubeSayisi, 1);
+  EXPECT_TRUE(Sutun(D->Yil_Q, QStringLiteral("CALISMA_YILI")).isEmpty());
+}
+
+} // namespace ZsgSirketTest
