@@ -191,3 +191,30 @@ void TD_ZSGSirket::HizliAra(const QString &AMetin) {
   }
   SirketDegisti();
 }
+
+bool TD_ZSGSirket::SecimiAl(bool ADigerSirketSec) {
+  TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+  if (!G)
+    return false;
+  if (!Yil_Q->Active() || Yil_Q->RecordCount() == 0) {
+    G->MesajBilgi(G->_(QStringLiteral("Bu şirket için geçerli çalışma yılı bulunamadı...")), 1);
+    return false;
+  }
+  if (!ADigerSirketSec) {
+    SonCalismaYiliKontrol();
+    const bool SubeVar = Sube_Q->Active() && Sube_Q->RecordCount() > 0;
+    G->MesajBilgiExit(DkZSG->SubeSecimiYap && SubeSayisi > 1 && !SubeVar,
+                      G->_(QStringLiteral("Dikkat : Şube kaydı yapılmamış yada^Mkullanabileceğiniz şube kaydı yok.^M"
+                                          "Lütfen yöneticinize başvurun.")),
+                      1);
+    DkZSG->AktifSirketBlKodu = Sirket_Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+    DkZSG->AktifSirketKodu = Sirket_Q->FieldByName(QStringLiteral("SIRKETKODU"))->AsString();
+    DkZSG->AktifCalismaYili = Yil_Q->FieldByName(QStringLiteral("CALISMA_YILI"))->AsString();
+    DkZSG->AktifSubeKodu = SubeVar ? Sube_Q->FieldByName(QStringLiteral("SUBE_KODU"))->AsString() : QString();
+    DkZSG->CalismaYiliDevirTarihi = 0;
+    if (G->ZenvaraVersion != DkGenel::ZenVrs7)
+      if (TField *F = Yil_Q->FindField(QStringLiteral("DEVIR_TARIHI")))
+        DkZSG->CalismaYiliDevirTarihi = F->AsFloat();
+  }
+  return true;
+}

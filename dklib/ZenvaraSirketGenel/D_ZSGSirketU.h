@@ -39,6 +39,11 @@ public:
   // The selection form's search box: the companies whose code, short name or trade name
   // contains AMetin in any letter case (empty: all), then the company-change step.
   void HizliAra(const QString &AMetin);
+  // The selection form's "Tamam" for the current company, year and branch: no year
+  // ("Bu şirket için geçerli çalışma yılı bulunamadı..."), false; otherwise, unless
+  // ADigerSirketSec, the last-year check, the branch check ("Dikkat : Şube kaydı
+  // yapılmamış yada" …, silent abort) and the choice made active. True when taken.
+  bool SecimiAl(bool ADigerSirketSec);
   // Positions the three queries on the active company, branch and year of DkZSG.
   void AktifSirketiSec();
 

@@ -63,6 +63,7 @@ public:
   QString AktifCalismaYili, AktifSubeKodu, AktifSirketKodu;
   qint64 AktifSirketBlKodu = 0;
   bool IsLastYear = false;
+  double CalismaYiliDevirTarihi = 0;
   TZSGSirketBilgi AktifSirket;
   QStringList SubeList, SubeListAll;
 

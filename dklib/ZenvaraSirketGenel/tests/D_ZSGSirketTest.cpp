@@ -256,3 +256,56 @@ TEST_F(ZsgSirket, TheSearchBoxListsTheCompaniesContainingTheText) {
 }
 
 } // namespace ZsgSirketTest
+
+namespace ZsgSirketTest {
+
+TEST_F(ZsgSirket, TamamTakesTheChoiceOrSaysWhyNot) {
+  QStringList Mesajlar;
+  Genel->OnMessageHook = [&](bool &AAccept, DkGenel::TMesajHookType ATur, const QString &AText, int &ASonuc) {
+    Mesajlar << AText;
+    ASonuc = ATur == DkGenel::mhtMesajYesNo ? 6 : 1;
+    AAccept = ATur != DkGenel::mhtMesajBilgiExit;
+  };
+  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET_YIL ADD DEVIR_TARIHI TIMESTAMP"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET_YIL SET DEVIR_TARIHI='2024-01-05' WHERE BLKODU=3"));
+  Z->SubeSecimiYap = true;
+  Hak(7, 1, QString());
+  Hak(7, 2, QString());
+  // AHMET on ABC: his branch 01 and the last year.
+  Ac();
+  ASSERT_TRUE(D->SecimiAl(false));
+  EXPECT_EQ(Z->AktifSirketBlKodu, 1);
+  EXPECT_EQ(Z->AktifSirketKodu, QStringLiteral("ABC"));
+  EXPECT_EQ(Z->AktifCalismaYili, QStringLiteral("2024"));
+  EXPECT_EQ(Z->AktifSubeKodu, QStringLiteral("01"));
+  EXPECT_GT(Z->CalismaYiliDevirTarihi, 0);
+  EXPECT_TRUE(Mesajlar.isEmpty());
+  // XYZ has one branch, not his: signed in without a branch.
+  D->Sirket_Q->Next();
+  ASSERT_TRUE(D->SecimiAl(false));
+  EXPECT_EQ(Z->AktifSirketKodu, QStringLiteral("XYZ"));
+  EXPECT_EQ(Z->AktifSubeKodu, QString());
+  EXPECT_EQ(Z->CalismaYiliDevirTarihi, 0);
+  // MET on ABC: three branches, none his.
+  Genel->LoginUserName = QStringLiteral("MET");
+  Ac();
+  EXPECT_THROW(D->SecimiAl(false), EAbort);
+  // (offered to the hook as the stop and then as the information it shows)
+  ASSERT_FALSE(Mesajlar.isEmpty());
+  Mesajlar.removeDuplicates();
+  ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join(QStringLiteral(" / ")).toStdString();
+  EXPECT_TRUE(Mesajlar.first().startsWith(QStringLiteral("Dikkat : Şube kaydı yapılmamış yada\r\nkullanabileceğiniz")))
+      << Mesajlar.first().toStdString();
+  EXPECT_EQ(Z->AktifSirketKodu, QStringLiteral("XYZ"));
+  // Another company's choice takes nothing.
+  ASSERT_TRUE(D->SecimiAl(true));
+  EXPECT_EQ(Z->AktifSirketKodu, QStringLiteral("XYZ"));
+  // A company without a working year the user may open.
+  D->Sirket_DB->ExecSQL(QStringLiteral("DELETE FROM PERSONEL_YETKI"));
+  Mesajlar.clear();
+  Ac();
+  EXPECT_FALSE(D->SecimiAl(false));
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Bu şirket için geçerli çalışma yılı bulunamadı...")});
+}
+
+} // namespace ZsgSirketTest
