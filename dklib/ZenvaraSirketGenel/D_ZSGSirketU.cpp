@@ -8,7 +8,10 @@
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Variants.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -217,4 +220,38 @@ bool TD_ZSGSirket::SecimiAl(bool ADigerSirketSec) {
         DkZSG->CalismaYiliDevirTarihi = F->AsFloat();
   }
   return true;
+}
+
+void TD_ZSGSirket::PersonelYetkiYukle() {
+  TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+  if (!G)
+    return;
+  TStringList *Liste = G->PersonelYetkiList.get();
+  TStringList *Z9 = G->PersonelYetkiZ9.get();
+  Liste->Clear();
+  Z9->Clear();
+  if (!G->Yetkili) {
+    bool Ok = false;
+    const qint64 Per = G->PersonelBlKodu.toLongLong(&Ok);
+    Ac(Genel_Q,
+       QStringLiteral("SELECT YETKILER FROM PERSONEL_YETKI WHERE BLPERSONELKODU=:P AND BLSIRKETKODU=:S"),
+       {QVariant(Ok ? Per : -1), QVariant(DkZSG->AktifSirketBlKodu)});
+    if (!Genel_Q->Eof())
+      Liste->SetText(Genel_Q->FieldByName(QStringLiteral("YETKILER"))->AsString());
+    Genel_Q->Close();
+  }
+  if (G->ZenvaraVersion != DkGenel::ZenVrs9)
+    return;
+  if (Liste->IndexOf(QStringLiteral("ZEO")) >= 0)
+    Liste->Add(QStringLiteral("ZE"));
+  Ac(Genel_Q, QStringLiteral("SELECT YETKI_BLOB FROM AYAR"), {});
+  const QString Katalog = Genel_Q->Eof() ? QString() : Genel_Q->FieldByName(QStringLiteral("YETKI_BLOB"))->AsString();
+  Genel_Q->Close();
+  for (const QString &Satir : Katalog.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
+    const QStringList P = Satir.split(QLatin1Char('|'));
+    if (P.size() == 4)
+      Z9->Add(P.at(1) + QLatin1Char('=') + P.at(3));
+    else if (P.size() == 3)
+      Z9->Add(P.at(1) + QLatin1Char('='));
+  }
 }

@@ -44,6 +44,10 @@ public:
   // ADigerSirketSec, the last-year check, the branch check ("Dikkat : Şube kaydı
   // yapılmamış yada" …, silent abort) and the choice made active. True when taken.
   bool SecimiAl(bool ADigerSirketSec);
+  // The signed-in user's rights for the active company into the core's PersonelYetkiList
+  // (none kept for the administrator) and, for the third generation, the right catalogue
+  // of AYAR.YETKI_BLOB into PersonelYetkiZ9.
+  void PersonelYetkiYukle();
   // Positions the three queries on the active company, branch and year of DkZSG.
   void AktifSirketiSec();
 

@@ -309,3 +309,36 @@ TEST_F(ZsgSirket, TamamTakesTheChoiceOrSaysWhyNot) {
 }
 
 } // namespace ZsgSirketTest
+
+namespace ZsgSirketTest {
+
+TEST_F(ZsgSirket, TheUsersRightsOfTheActiveCompanyAndTheCatalogue) {
+  D->Sirket_DB->ExecSQL(QStringLiteral("CREATE TABLE AYAR (BLKODU BIGINT, YETKI_BLOB BLOB SUB_TYPE TEXT)"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO AYAR VALUES (1, ?)"),
+                        {QStringLiteral("M|ZE_OTEL|Otel|1\r\nM|ZE_RAPOR|Rapor\r\nbozuk\r\nA|B\r\n")});
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO PERSONEL_YETKI VALUES (7, 1, ?, '')"),
+                        {QStringLiteral("ZE_OTEL\nZEO\n")});
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO PERSONEL_YETKI VALUES (7, 2, ?, '')"), {QStringLiteral("ZE_X\n")});
+  Z->AktifSirketBlKodu = 1;
+  D->PersonelYetkiYukle();
+  EXPECT_EQ(Genel->PersonelYetkiList->Text(), QStringLiteral("ZE_OTEL\r\nZEO\r\nZE\r\n"));
+  EXPECT_EQ(Genel->PersonelYetkiZ9->Count(), 2);
+  EXPECT_EQ(Genel->PersonelYetkiZ9->Strings(0), QStringLiteral("ZE_OTEL=1"));
+  EXPECT_EQ(Genel->PersonelYetkiZ9->Strings(1), QStringLiteral("ZE_RAPOR="));
+  Z->AktifSirketBlKodu = 2;
+  D->PersonelYetkiYukle();
+  EXPECT_EQ(Genel->PersonelYetkiList->Count(), 1);
+  // The administrator keeps no list; the second generation reads no catalogue.
+  Genel->Yetkili = true;
+  D->PersonelYetkiYukle();
+  EXPECT_EQ(Genel->PersonelYetkiList->Count(), 0);
+  EXPECT_EQ(Genel->PersonelYetkiZ9->Count(), 2);
+  Genel->Yetkili = false;
+  Genel->ZenvaraVersion = DkGenel::ZenVrs8;
+  Z->AktifSirketBlKodu = 1;
+  D->PersonelYetkiYukle();
+  EXPECT_EQ(Genel->PersonelYetkiList->Count(), 2);
+  EXPECT_EQ(Genel->PersonelYetkiZ9->Count(), 0);
+}
+
+} // namespace ZsgSirketTest
