@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class TDkAdConnection;
 class TDkAdQuery;
