@@ -13,6 +13,8 @@
 
 #include <QRegularExpression>
 
+#include <openssl/rand.h>
+
 namespace {
 
 // "IN (:P0, :P1, …)" of ACount parameters named APrefix; "IN (NULL)" (nothing) for none.
@@ -254,4 +256,54 @@ void TD_ZSGSirket::PersonelYetkiYukle() {
     else if (P.size() == 3)
       Z9->Add(P.at(1) + QLatin1Char('='));
   }
+}
+
+int TD_ZSGSirket::SMSKoduUret() {
+  // 899999 values; draws above the largest multiple are thrown back (no bias).
+  constexpr quint32 CAralik = 999999 - 100000;
+  constexpr quint32 CSinir = (0xFFFFFFFFu / CAralik) * CAralik;
+  for (int Deneme = 0; Deneme < 64; ++Deneme) {
+    quint32 R = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(&R), sizeof R) != 1)
+      return -1;
+    if (R < CSinir)
+      return 100000 + static_cast<int>(R % CAralik);
+  }
+  return -1;
+}
+
+bool TD_ZSGSirket::LoginSMSKuyrugaYaz(QString &ACode) {
+  ACode.clear();
+  TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+  if (!G || G->Yetkili)
+    return false;
+  if (Sirket_DB->ExecSQLScalar(QStringLiteral("SELECT SMSLI_LOGIN FROM AYAR")).toInt() != 1)
+    return false;
+  bool Ok = false;
+  const qint64 Per = G->PersonelBlKodu.toLongLong(&Ok);
+  const QString Cep =
+      Sirket_DB->ExecSQLScalar(QStringLiteral("SELECT CEP_TEL FROM PERSONEL WHERE BLKODU=?"), {QVariant(Ok ? Per : -1)})
+          .toString()
+          .trimmed();
+  if (Cep.isEmpty())
+    return false;
+  const int Kod = SMSKoduUret();
+  if (Kod < 0)
+    throw Exception(QStringLiteral("Doğrulama kodu üretilemedi."));
+  // The register is the control panel's database: its generator is read directly (the
+  // hotel database's generator procedure is not there).
+  const qint64 BlKodu =
+      Sirket_DB
+          ->ExecSQLScalar(G->DatabaseType == DkGenel::dbtSQLServer
+                              ? QStringLiteral("SELECT NEXT VALUE FOR MAILSMS_KUYRUK_GEN")
+                              : QStringLiteral("SELECT GEN_ID(MAILSMS_KUYRUK_GEN, 1) FROM RDB$DATABASE"))
+          .toLongLong();
+  if (BlKodu <= 0)
+    throw Exception(QStringLiteral("MAILSMS_KUYRUK_GEN: kayıt kodu alınamadı."));
+  Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO MAILSMS_KUYRUK (BLKODU, MODUL, KAYDEDEN, GONDERIM_TIPI, ALICI_ADRES, "
+                                    "SABLON, KAYIT_TARIHI) VALUES (?, 'LOGIN', ?, 2, ?, ?, CURRENT_TIMESTAMP)"),
+                     {QVariant(BlKodu), QVariant(G->LoginUserName), QVariant(Cep),
+                      QVariant(G->_(QStringLiteral("Tek kullanımlık SMS şifreniz : ")) + QString::number(Kod))});
+  ACode = QString::number(Kod);
+  return true;
 }

@@ -49,6 +49,12 @@ public:
   // (none kept for the administrator) and, for the third generation, the right catalogue
   // of AYAR.YETKI_BLOB into PersonelYetkiZ9.
   void PersonelYetkiYukle();
+  // The one-time login code: for a user (not the administrator) when AYAR.SMSLI_LOGIN is 1
+  // and his PERSONEL.CEP_TEL is set, a code from 100000 to 999998 (OpenSSL RAND_bytes) is
+  // queued as an SMS in MAILSMS_KUYRUK and returned in ACode; false when none is asked.
+  bool LoginSMSKuyrugaYaz(QString &ACode);
+  // A uniform whole number from 100000 to 999998 from RAND_bytes; -1 when it fails.
+  static int SMSKoduUret();
   // Positions the three queries on the active company, branch and year of DkZSG.
   void AktifSirketiSec();
 

@@ -16,6 +16,7 @@
 #include "testing/TestHome.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -339,6 +340,58 @@ TEST_F(ZsgSirket, TheUsersRightsOfTheActiveCompanyAndTheCatalogue) {
   D->PersonelYetkiYukle();
   EXPECT_EQ(Genel->PersonelYetkiList->Count(), 2);
   EXPECT_EQ(Genel->PersonelYetkiZ9->Count(), 0);
+}
+
+} // namespace ZsgSirketTest
+
+namespace ZsgSirketTest {
+
+TEST_F(ZsgSirket, TheLoginCodeIsQueuedOnlyWhenTheRegisterAsksForIt) {
+  for (const char *S :
+       {"CREATE TABLE AYAR (BLKODU BIGINT, SMSLI_LOGIN SMALLINT)", "INSERT INTO AYAR VALUES (1, 0)",
+        "CREATE TABLE PERSONEL (BLKODU BIGINT, CEP_TEL VARCHAR(20))", "INSERT INTO PERSONEL VALUES (7, '5321112233')",
+        "INSERT INTO PERSONEL VALUES (8, '  ')",
+        "CREATE TABLE MAILSMS_KUYRUK (BLKODU BIGINT, MODUL VARCHAR(20), KAYDEDEN VARCHAR(50), GONDERIM_TIPI SMALLINT, "
+        "ALICI_ADRES VARCHAR(100), SABLON BLOB SUB_TYPE TEXT, KAYIT_TARIHI TIMESTAMP)",
+        "CREATE GENERATOR MAILSMS_KUYRUK_GEN"})
+    D->Sirket_DB->ExecSQL(QString::fromUtf8(S));
+  const auto Satir = [&] { return D->Sirket_DB->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM MAILSMS_KUYRUK")).toInt(); };
+  QString Kod;
+  // SMSLI_LOGIN 0: none.
+  EXPECT_FALSE(D->LoginSMSKuyrugaYaz(Kod));
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE AYAR SET SMSLI_LOGIN=1"));
+  // Never for the administrator; not without a mobile number.
+  Genel->Yetkili = true;
+  EXPECT_FALSE(D->LoginSMSKuyrugaYaz(Kod));
+  Genel->Yetkili = false;
+  Genel->PersonelBlKodu = QStringLiteral("8");
+  EXPECT_FALSE(D->LoginSMSKuyrugaYaz(Kod));
+  EXPECT_EQ(Satir(), 0);
+  Genel->PersonelBlKodu = QStringLiteral("7");
+  ASSERT_TRUE(D->LoginSMSKuyrugaYaz(Kod));
+  EXPECT_EQ(Satir(), 1);
+  EXPECT_GE(Kod.toInt(), 100000);
+  EXPECT_LE(Kod.toInt(), 999998);
+  TDkAdQuery *Q = D->Genel_Q;
+  Q->SQL()->SetText(QStringLiteral("SELECT * FROM MAILSMS_KUYRUK"));
+  Q->Open();
+  EXPECT_GT(Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 0);
+  EXPECT_EQ(Q->FieldByName(QStringLiteral("MODUL"))->AsString(), QStringLiteral("LOGIN"));
+  EXPECT_EQ(Q->FieldByName(QStringLiteral("KAYDEDEN"))->AsString(), QStringLiteral("AHMET"));
+  EXPECT_EQ(Q->FieldByName(QStringLiteral("GONDERIM_TIPI"))->AsInteger(), 2);
+  EXPECT_EQ(Q->FieldByName(QStringLiteral("ALICI_ADRES"))->AsString(), QStringLiteral("5321112233"));
+  EXPECT_EQ(Q->FieldByName(QStringLiteral("SABLON"))->AsString(), QStringLiteral("Tek kullanımlık SMS şifreniz : ") + Kod);
+  EXPECT_FALSE(Q->FieldByName(QStringLiteral("KAYIT_TARIHI"))->IsNull());
+  Q->Close();
+  // The codes stay in their range and vary.
+  QSet<int> Farkli;
+  for (int I = 0; I < 2000; ++I) {
+    const int K = TD_ZSGSirket::SMSKoduUret();
+    ASSERT_GE(K, 100000);
+    ASSERT_LE(K, 999998);
+    Farkli.insert(K);
+  }
+  EXPECT_GT(Farkli.size(), 1900);
 }
 
 } // namespace ZsgSirketTest
