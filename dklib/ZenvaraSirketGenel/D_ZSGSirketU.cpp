@@ -35,7 +35,9 @@ TD_ZSGSirket::TD_ZSGSirket(TComponent *AOwner) : TComponent(AOwner) {
   Yil_Q = new TDkAdQuery(this);
   Sube_Q = new TDkAdQuery(this);
   Genel_Q = new TDkAdQuery(this);
-  for (TDkAdQuery *Q : {Sirket_Q, Yil_Q, Sube_Q, Genel_Q})
+  Muhasebeci_Q = new TDkAdQuery(this);
+  Muhasebeci_Q->SQL()->SetText(QStringLiteral("SELECT * FROM MUHASEBECI WHERE ADI_SOYADI=:P1"));
+  for (TDkAdQuery *Q : {Sirket_Q, Yil_Q, Sube_Q, Genel_Q, Muhasebeci_Q})
     Q->SetConnection(Sirket_DB);
   Sirket_Q->AfterScroll = [this](TDataSet *) { SirketDegisti(); };
 }
@@ -306,4 +308,14 @@ bool TD_ZSGSirket::LoginSMSKuyrugaYaz(QString &ACode) {
                       QVariant(G->_(QStringLiteral("Tek kullanımlık SMS şifreniz : ")) + QString::number(Kod))});
   ACode = QString::number(Kod);
   return true;
+}
+
+bool TD_ZSGSirket::LocateCurrentAccountant() {
+  Muhasebeci_Q->Close();
+  if (!Sirket_Q->Active() || (Sirket_Q->Eof() && Sirket_Q->Bof()))
+    return false;
+  TField *F = Sirket_Q->FindField(QStringLiteral("MUHASEBECI"));
+  Muhasebeci_Q->ParamByName(QStringLiteral("P1"))->SetAsString(F ? F->AsString() : QString());
+  Muhasebeci_Q->Open();
+  return !Muhasebeci_Q->Eof();
 }

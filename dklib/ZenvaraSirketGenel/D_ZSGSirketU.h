@@ -24,6 +24,8 @@ public:
   TDkAdQuery *Yil_Q = nullptr;
   TDkAdQuery *Sube_Q = nullptr;
   TDkAdQuery *Genel_Q = nullptr;
+  // "SELECT * FROM MUHASEBECI WHERE ADI_SOYADI=:P1"
+  TDkAdQuery *Muhasebeci_Q = nullptr;
   // Every branch of the current company, in use or not.
   int SubeSayisi = 0;
 
@@ -55,6 +57,9 @@ public:
   bool LoginSMSKuyrugaYaz(QString &ACode);
   // A uniform whole number from 100000 to 999998 from RAND_bytes; -1 when it fails.
   static int SMSKoduUret();
+  // Opens Muhasebeci_Q on the current company's accountant (SIRKET.MUHASEBECI); true when
+  // there is one.
+  bool LocateCurrentAccountant();
   // Positions the three queries on the active company, branch and year of DkZSG.
   void AktifSirketiSec();
 

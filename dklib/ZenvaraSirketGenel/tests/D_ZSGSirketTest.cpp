@@ -395,3 +395,22 @@ TEST_F(ZsgSirket, TheLoginCodeIsQueuedOnlyWhenTheRegisterAsksForIt) {
 }
 
 } // namespace ZsgSirketTest
+
+namespace ZsgSirketTest {
+
+TEST_F(ZsgSirket, TheCurrentCompanysAccountant) {
+  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET ADD MUHASEBECI VARCHAR(40)"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("CREATE TABLE MUHASEBECI (BLKODU BIGINT, ADI_SOYADI VARCHAR(40), MUHASEBECI_TIPI SMALLINT)"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO MUHASEBECI VALUES (1, 'Ayşe Kaya', 2)"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET MUHASEBECI='Ayşe Kaya' WHERE BLKODU=1"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET MUHASEBECI='Bilinmeyen' WHERE BLKODU=2"));
+  Genel->Yetkili = true;
+  Ac();
+  ASSERT_TRUE(D->LocateCurrentAccountant());
+  EXPECT_EQ(Z->GetAccountantType(D->Muhasebeci_Q->FieldByName(QStringLiteral("MUHASEBECI_TIPI"))->AsInteger()),
+            QStringLiteral("SMMM"));
+  D->Sirket_Q->Next();
+  EXPECT_FALSE(D->LocateCurrentAccountant());
+}
+
+} // namespace ZsgSirketTest
