@@ -73,6 +73,9 @@ void TZenvaraSirketGenelBase::SetComponent(TDkZenvaraGenelCmp *ADkGenel, const Q
   ZYetkiAdi_KaydDegs = AYetkiAdi_KaydDegs;
   RequiredVersionCont = ARequiredVersionCont;
   ZYetkiAdi_VT_Islem = AYetkiAdi_VT_Islem;
+  if (DkGenel)
+    IniFile = std::make_unique<TMemIniFile>(
+        Format(QStringLiteral("%sSettingSR_%s.ini"), DkGenel->IniDizini(), DkGenel->GetMachine()), TEncoding::UTF8);
   switch (DkGenel ? DkGenel->ZenvaraVersion : DkGenel::ZenVrs7) {
   case DkGenel::ZenVrs7:
     ExeVZKP = QStringLiteral("7.03.66");
@@ -84,6 +87,15 @@ void TZenvaraSirketGenelBase::SetComponent(TDkZenvaraGenelCmp *ADkGenel, const Q
     ExeVZKP = QStringLiteral("9.02.13");
     break;
   }
+}
+
+void TZenvaraSirketGenelBase::PClearDefaultCompany() {
+  if (!IniFile)
+    return;
+  for (const char *K : {"VARSAYILAN_SIRKET_BLKODU", "VARSAYILAN_SIRKET_ADI", "VARSAYILAN_CALISMA_YILI",
+                        "VARSAYILAN_SUBE_KODU"})
+    IniFile->WriteString(QString(), QLatin1String(K), QString());
+  IniFile->UpdateFile();
 }
 
 // ---------------------------------------------------------------------------------------

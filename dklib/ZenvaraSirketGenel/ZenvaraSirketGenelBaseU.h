@@ -21,6 +21,7 @@
 
 class QTcpSocket;
 class QTimer;
+class TMemIniFile;
 class TDkZenvaraGenelCmp;
 
 // The company and working-year values the naming and the fiscal dates read (the company
@@ -43,7 +44,9 @@ public:
   ~TZenvaraSirketGenelBase() override;
   QString ClassName() const override { return QStringLiteral("TZenvaraSirketGenelBase"); }
 
-  // Stores the host's values and sets ExeVZKP by the core's product generation.
+  // Stores the host's values, sets ExeVZKP by the core's product generation and opens the
+  // login settings file IniFile: "SettingSR_<machine>.ini" in the core's INI folder, UTF-8,
+  // every key in the section with the empty name.
   void SetComponent(TDkZenvaraGenelCmp *ADkGenel, const QString &AProgramKodu, const QString &AExeDirName,
                     bool ASubeSecimiYap, const QString &AKPYetkiAdi, const QString &ASetupFileName,
                     const QString &AYetkiAdi_KaydDegs, bool ARequiredVersionCont,
@@ -55,6 +58,9 @@ public:
   bool SubeSecimiYap = false;
   bool RequiredVersionCont = false;
   QString ExeVZKP;
+  std::unique_ptr<TMemIniFile> IniFile;
+  // Empties the default company, year and branch of the settings file and saves it.
+  void PClearDefaultCompany();
   // Protocol key (38 characters, with braces); read from the installation settings by
   // the constructor.
   QString ProtokolAnahtari;

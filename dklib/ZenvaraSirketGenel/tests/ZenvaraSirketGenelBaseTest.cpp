@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -350,6 +351,33 @@ TEST_F(ZsgBase, TheFiscalYearFollowsTheCompanysDates) {
   Genel->ZenvaraVersion = DkGenel::ZenVrs7;
   EXPECT_EQ(Z->GetFiscalStartDate(2024), 0);
   EXPECT_EQ(Z->GetFiscalEndDate(2024), 0);
+}
+
+TEST_F(ZsgBase, TheLoginSettingsFileOfThisMachine) {
+  ASSERT_TRUE(Z->IniFile);
+  const QString Ad = Genel->IniDizini() + QStringLiteral("SettingSR_") + Genel->GetMachine() + QStringLiteral(".ini");
+  EXPECT_EQ(Z->IniFile->FileName(), Ad);
+  Z->IniFile->WriteString(QString(), QStringLiteral("VARSAYILAN_SIRKET_ADI"), QStringLiteral("Çınar Otel"));
+  Z->IniFile->WriteString(QString(), QStringLiteral("VARSAYILAN_CALISMA_YILI"), QStringLiteral("2024"));
+  Z->IniFile->WriteString(QString(), QStringLiteral("USERNAME"), QStringLiteral("AHMET"));
+  Z->IniFile->UpdateFile();
+  QFile F(Ad);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  const QString T = QString::fromUtf8(F.readAll());
+  F.close();
+  EXPECT_TRUE(T.contains(QStringLiteral("[]"))) << T.toStdString();
+  EXPECT_TRUE(T.contains(QStringLiteral("VARSAYILAN_SIRKET_ADI=Çınar Otel"))) << T.toStdString();
+  // A new component reads it back; clearing the default company keeps the rest.
+  TZenvaraSirketGenelBase Yeni;
+  Yeni.SetComponent(Genel.get(), QStringLiteral("ZENVARA9"), QString(), false, QString(), QString(), QString(), false,
+                    QString());
+  EXPECT_EQ(Yeni.IniFile->ReadString(QString(), QStringLiteral("VARSAYILAN_SIRKET_ADI"), QString()),
+            QStringLiteral("Çınar Otel"));
+  Yeni.PClearDefaultCompany();
+  TMemIniFile Son(Ad, TEncoding::UTF8);
+  EXPECT_EQ(Son.ReadString(QString(), QStringLiteral("VARSAYILAN_SIRKET_ADI"), QStringLiteral("x")), QString());
+  EXPECT_EQ(Son.ReadString(QString(), QStringLiteral("VARSAYILAN_CALISMA_YILI"), QStringLiteral("x")), QString());
+  EXPECT_EQ(Son.ReadString(QString(), QStringLiteral("USERNAME"), QString()), QStringLiteral("AHMET"));
 }
 
 } // namespace ZsgBaseTest
