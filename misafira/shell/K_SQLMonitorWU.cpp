@@ -6,6 +6,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "misafira/shell/GenelU.h"
 #include "misafira/shell/YoneticiAraclariU.h"
 #include "platform/db/ADQuery.h"
 #include "platform/db/DataSource.h"
