@@ -1,9 +1,9 @@
 #pragma once
 // TZenvaraSirketGenel: the company login component of the company road, as the programs
-// see it. The company login itself (control-panel sign-in, company, working year and
-// branch choice, the company register) belongs to the maker's outside programs; a
-// program reaches it only through this interface, which an implementation of that
-// sign-in fills in.
+// see it: the control-panel sign-in, the company, working-year and branch choice and the
+// company register. Of these only the control-panel server is an outside program of the
+// maker; the component's control-panel side is TZenvaraSirketGenelBase
+// (ZenvaraSirketGenelBaseU.h).
 #include <QObject>
 #include <QString>
 

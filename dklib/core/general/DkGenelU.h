@@ -1723,6 +1723,10 @@ public:
   QString Terminal_ID;
   QString Server_Error;
   QString Server_ExeVZKP;
+  // Modules installed on the control-panel server (its reply, company road).
+  bool Server_OMYuklu = false, Server_GMYuklu = false, Server_BeyannameYuklu = false, Server_IMYuklu = false,
+       Server_DemirbasYuklu = false, Server_IKYuklu = false;
+  bool Use_GOBD = false;
   std::int32_t DBVersiyonOM = 0, DBVersiyonGM = 0, DBVersiyonIM = 0, DBVersiyonIK = 0;
   bool OffLineMode = false;
   std::unique_ptr<TStringList> Yetki_Kayd_Personeller;

@@ -1,0 +1,321 @@
+#include "dklib/ZenvaraSirketGenel/D_ZSGSirketU.h"
+
+#include "dklib/ZenvaraSirketGenel/K_ZSGWarningLastYearsU.h"
+#include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelBaseU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "platform/db/Fields.h"
+#include "platform/db/Params.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Variants.h"
+
+#include <QRegularExpression>
+
+#include <openssl/rand.h>
+
+namespace {
+
+// "IN (:P0, :P1, …)" of ACount parameters named APrefix; "IN (NULL)" (nothing) for none.
+QString ZsgInListesi(const QString &APrefix, qsizetype ACount) {
+  if (ACount == 0)
+    return QStringLiteral("IN (NULL)");
+  QStringList P;
+  for (qsizetype I = 0; I < ACount; ++I)
+    P << QLatin1Char(':') + APrefix + QString::number(I);
+  return QStringLiteral("IN (") + P.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+TD_ZSGSirket::TD_ZSGSirket(TComponent *AOwner) : TComponent(AOwner) {
+  Sirket_DB = new TDkAdConnection(this);
+  Sirket_Q = new TDkAdQuery(this);
+  Yil_Q = new TDkAdQuery(this);
+  Sube_Q = new TDkAdQuery(this);
+  Genel_Q = new TDkAdQuery(this);
+  Muhasebeci_Q = new TDkAdQuery(this);
+  Muhasebeci_Q->SQL()->SetText(QStringLiteral("SELECT * FROM MUHASEBECI WHERE ADI_SOYADI=:P1"));
+  for (TDkAdQuery *Q : {Sirket_Q, Yil_Q, Sube_Q, Genel_Q, Muhasebeci_Q})
+    Q->SetConnection(Sirket_DB);
+  Sirket_Q->AfterScroll = [this](TDataSet *) { SirketDegisti(); };
+}
+
+TD_ZSGSirket::~TD_ZSGSirket() = default;
+
+void TD_ZSGSirket::Ac(TDkAdQuery *AQuery, const QString &ASql, const QVariantList &AParams) {
+  AQuery->Close();
+  AQuery->SQL()->SetText(ASql);
+  for (qsizetype I = 0; I < AParams.size(); ++I)
+    AQuery->Params().Items(static_cast<int>(I))->SetValue(Variant(AParams.at(I)));
+  AQuery->Open();
+}
+
+void TD_ZSGSirket::SirketDegisti() {
+  TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+  if (!G || !Sirket_Q->Active())
+    return;
+  const qint64 BlKodu = Sirket_Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+  SubeSayisi = (Sirket_DB->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM SUBE WHERE BLSRKODU=?"),
+                                                {QVariant(BlKodu)}))
+                   .toInt();
+  if (BlKodu <= 0) {
+    Yil_Q->Close();
+    Sube_Q->Close();
+    return;
+  }
+  const bool Yonetici = G->Yetkili;
+  bool PerOk = false;
+  const qint64 PerKodu = G->PersonelBlKodu.toLongLong(&PerOk);
+
+  // 1. The years: every one for the administrator; for a user those his rights rows of
+  // this company name (an empty year right: every year).
+  QVariantList Yillar;
+  Ac(Genel_Q, QStringLiteral("SELECT CALISMA_YILI FROM SIRKET_YIL WHERE BLMASKODU=:B ORDER BY CALISMA_YILI"),
+     {QVariant(BlKodu)});
+  QList<int> Tumu;
+  for (Genel_Q->First(); !Genel_Q->Eof(); Genel_Q->Next())
+    Tumu << Genel_Q->FieldByName(QStringLiteral("CALISMA_YILI"))->AsInteger();
+  QStringList Haklar;
+  bool HepsiAcik = Yonetici;
+  if (!Yonetici) {
+    Ac(Genel_Q,
+       QStringLiteral("SELECT CALISMA_YILI_YETKISI FROM PERSONEL_YETKI WHERE BLPERSONELKODU=:P AND BLSIRKETKODU=:B"),
+       {QVariant(PerOk ? PerKodu : -1), QVariant(BlKodu)});
+    for (Genel_Q->First(); !Genel_Q->Eof(); Genel_Q->Next()) {
+      const QString H = Genel_Q->FieldByName(QStringLiteral("CALISMA_YILI_YETKISI"))->AsString();
+      if (H.trimmed().isEmpty())
+        HepsiAcik = true;
+      Haklar << H;
+    }
+  }
+  Genel_Q->Close();
+  for (int Y : Tumu) {
+    const QString T = QString::number(Y);
+    if (HepsiAcik || std::any_of(Haklar.cbegin(), Haklar.cend(), [&](const QString &H) { return H.contains(T); }))
+      Yillar << QVariant(Y);
+  }
+  QVariantList YP{QVariant(BlKodu)};
+  YP += Yillar;
+  Ac(Yil_Q,
+     QStringLiteral("SELECT * FROM SIRKET_YIL WHERE BLMASKODU=:B AND CALISMA_YILI ") +
+         ZsgInListesi(QStringLiteral("Y"), Yillar.size()) + QStringLiteral(" ORDER BY CALISMA_YILI"),
+     YP);
+  Yil_Q->Last();
+
+  // 2. The branches: in use (generations after the first); offline, those naming the
+  // user's record code; otherwise those naming the user, for any user but the administrator.
+  const bool AktifSart = G->ZenvaraVersion != DkGenel::ZenVrs7;
+  Ac(Genel_Q,
+     QStringLiteral("SELECT SUBE_KODU, KULLANICILAR, KULLANICILAR_OFFLINE") +
+         (AktifSart ? QStringLiteral(", AKTIF") : QString()) +
+         QStringLiteral(" FROM SUBE WHERE BLSRKODU=:B ORDER BY SUBE_KODU"),
+     {QVariant(BlKodu)});
+  QStringList Hepsi, Gorunen;
+  const QString Kod = QLatin1Char('(') + QString::number(Yonetici ? 0 : (PerOk ? PerKodu : -1)) + QLatin1Char(')');
+  for (Genel_Q->First(); !Genel_Q->Eof(); Genel_Q->Next()) {
+    const QString S = Genel_Q->FieldByName(QStringLiteral("SUBE_KODU"))->AsString();
+    Hepsi << S;
+    if (AktifSart && Genel_Q->FieldByName(QStringLiteral("AKTIF"))->AsInteger() != 1)
+      continue;
+    bool Gor = true;
+    if (G->ZenvaraVersion == DkGenel::ZenVrs9 && G->OffLineMode)
+      Gor = Genel_Q->FieldByName(QStringLiteral("KULLANICILAR_OFFLINE"))->AsString().contains(Kod);
+    else if (!Yonetici)
+      // Whole names only: "MET|" is no permission for a user MET in "AHMET|".
+      Gor = Genel_Q->FieldByName(QStringLiteral("KULLANICILAR"))
+                ->AsString()
+                .split(QLatin1Char('|'))
+                .contains(G->LoginUserName);
+    if (Gor)
+      Gorunen << S;
+  }
+  Genel_Q->Close();
+  QVariantList SP{QVariant(BlKodu)};
+  for (const QString &S : Gorunen)
+    SP << QVariant(S);
+  Ac(Sube_Q,
+     QStringLiteral("SELECT * FROM SUBE WHERE BLSRKODU=:B AND SUBE_KODU ") +
+         ZsgInListesi(QStringLiteral("S"), Gorunen.size()) + QStringLiteral(" ORDER BY SUBE_KODU"),
+     SP);
+  Sube_Q->First();
+
+  // 3. The branch lists of the login component.
+  DkZSG->SubeList = Gorunen;
+  DkZSG->SubeListAll = Yonetici ? Gorunen : Hepsi;
+}
+
+bool TD_ZSGSirket::SonCalismaYilinda() const {
+  return Yil_Q->Active() && Yil_Q->RecNo() == Yil_Q->RecordCount();
+}
+
+void TD_ZSGSirket::AktifSirketiSec() {
+  if (!DkZSG)
+    return;
+  if (Sirket_Q->Active())
+    Sirket_Q->Locate(QStringLiteral("BLKODU"), Variant(QVariant(DkZSG->AktifSirketBlKodu)));
+  if (Sube_Q->Active())
+    Sube_Q->Locate(QStringLiteral("SUBE_KODU"), Variant(QVariant(DkZSG->AktifSubeKodu)));
+  if (Yil_Q->Active())
+    Yil_Q->Locate(QStringLiteral("CALISMA_YILI"), Variant(QVariant(DkZSG->AktifCalismaYili.toInt())));
+}
+
+void TD_ZSGSirket::SonCalismaYiliKontrol() {
+  const bool Son = SonCalismaYilinda();
+  if (!Son) {
+    TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+    if (G && G->MesajYESNO(G->_(QStringLiteral("Dikkat : Seçtiğiniz çalışma yılı son çalışma yılı değil.^MSon çalışma "
+                                              "yılı haricinde veri girişi yapılmamalıdır.")) +
+                               QStringLiteral("\r\n") + G->_(QStringLiteral("Devam etmek istiyor musunuz?")),
+                           256, 32) != 6)
+      Abort();
+    TK_ZSGWarningLastYearsF::Goster();
+    if (G)
+      G->ControlDilYukle(TK_ZSGWarningLastYearsF::Instance());
+  } else {
+    TK_ZSGWarningLastYearsF::Kaldir();
+  }
+  if (DkZSG)
+    DkZSG->IsLastYear = Son;
+}
+
+void TD_ZSGSirket::HizliAra(const QString &AMetin) {
+  const QString Aranan = TDkGenelCmp::DkUpperCase(AMetin);
+  Sirket_Q->SetFiltered(false);
+  if (!Aranan.isEmpty()) {
+    Sirket_Q->OnFilterRecord = [Aranan](TDataSet *ADs, bool &AAccept) {
+      AAccept = false;
+      for (const char *Ad : {"SIRKETKODU", "KISA_ADI", "TICARI_UNVANI"})
+        if (TField *F = ADs->FindField(QLatin1String(Ad)); F && TDkGenelCmp::DkUpperCase(F->AsString()).contains(Aranan)) {
+          AAccept = true;
+          return;
+        }
+    };
+    Sirket_Q->SetFiltered(true);
+  } else {
+    Sirket_Q->OnFilterRecord = nullptr;
+  }
+  SirketDegisti();
+}
+
+bool TD_ZSGSirket::SecimiAl(bool ADigerSirketSec) {
+  TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+  if (!G)
+    return false;
+  if (!Yil_Q->Active() || Yil_Q->RecordCount() == 0) {
+    G->MesajBilgi(G->_(QStringLiteral("Bu şirket için geçerli çalışma yılı bulunamadı...")), 1);
+    return false;
+  }
+  if (!ADigerSirketSec) {
+    SonCalismaYiliKontrol();
+    const bool SubeVar = Sube_Q->Active() && Sube_Q->RecordCount() > 0;
+    G->MesajBilgiExit(DkZSG->SubeSecimiYap && SubeSayisi > 1 && !SubeVar,
+                      G->_(QStringLiteral("Dikkat : Şube kaydı yapılmamış yada^Mkullanabileceğiniz şube kaydı yok.^M"
+                                          "Lütfen yöneticinize başvurun.")),
+                      1);
+    DkZSG->AktifSirketBlKodu = Sirket_Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+    DkZSG->AktifSirketKodu = Sirket_Q->FieldByName(QStringLiteral("SIRKETKODU"))->AsString();
+    DkZSG->AktifCalismaYili = Yil_Q->FieldByName(QStringLiteral("CALISMA_YILI"))->AsString();
+    DkZSG->AktifSubeKodu = SubeVar ? Sube_Q->FieldByName(QStringLiteral("SUBE_KODU"))->AsString() : QString();
+    DkZSG->CalismaYiliDevirTarihi = 0;
+    if (G->ZenvaraVersion != DkGenel::ZenVrs7)
+      if (TField *F = Yil_Q->FindField(QStringLiteral("DEVIR_TARIHI")))
+        DkZSG->CalismaYiliDevirTarihi = F->AsFloat();
+  }
+  return true;
+}
+
+void TD_ZSGSirket::PersonelYetkiYukle() {
+  TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+  if (!G)
+    return;
+  TStringList *Liste = G->PersonelYetkiList.get();
+  TStringList *Z9 = G->PersonelYetkiZ9.get();
+  Liste->Clear();
+  Z9->Clear();
+  if (!G->Yetkili) {
+    bool Ok = false;
+    const qint64 Per = G->PersonelBlKodu.toLongLong(&Ok);
+    Ac(Genel_Q,
+       QStringLiteral("SELECT YETKILER FROM PERSONEL_YETKI WHERE BLPERSONELKODU=:P AND BLSIRKETKODU=:S"),
+       {QVariant(Ok ? Per : -1), QVariant(DkZSG->AktifSirketBlKodu)});
+    if (!Genel_Q->Eof())
+      Liste->SetText(Genel_Q->FieldByName(QStringLiteral("YETKILER"))->AsString());
+    Genel_Q->Close();
+  }
+  if (G->ZenvaraVersion != DkGenel::ZenVrs9)
+    return;
+  if (Liste->IndexOf(QStringLiteral("ZEO")) >= 0)
+    Liste->Add(QStringLiteral("ZE"));
+  Ac(Genel_Q, QStringLiteral("SELECT YETKI_BLOB FROM AYAR"), {});
+  const QString Katalog = Genel_Q->Eof() ? QString() : Genel_Q->FieldByName(QStringLiteral("YETKI_BLOB"))->AsString();
+  Genel_Q->Close();
+  for (const QString &Satir : Katalog.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
+    const QStringList P = Satir.split(QLatin1Char('|'));
+    if (P.size() == 4)
+      Z9->Add(P.at(1) + QLatin1Char('=') + P.at(3));
+    else if (P.size() == 3)
+      Z9->Add(P.at(1) + QLatin1Char('='));
+  }
+}
+
+int TD_ZSGSirket::SMSKoduUret() {
+  // 899999 values; draws above the largest multiple are thrown back (no bias).
+  constexpr quint32 CAralik = 999999 - 100000;
+  constexpr quint32 CSinir = (0xFFFFFFFFu / CAralik) * CAralik;
+  for (int Deneme = 0; Deneme < 64; ++Deneme) {
+    quint32 R = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(&R), sizeof R) != 1)
+      return -1;
+    if (R < CSinir)
+      return 100000 + static_cast<int>(R % CAralik);
+  }
+  return -1;
+}
+
+bool TD_ZSGSirket::LoginSMSKuyrugaYaz(QString &ACode) {
+  ACode.clear();
+  TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+  if (!G || G->Yetkili)
+    return false;
+  if (Sirket_DB->ExecSQLScalar(QStringLiteral("SELECT SMSLI_LOGIN FROM AYAR")).toInt() != 1)
+    return false;
+  bool Ok = false;
+  const qint64 Per = G->PersonelBlKodu.toLongLong(&Ok);
+  const QString Cep =
+      Sirket_DB->ExecSQLScalar(QStringLiteral("SELECT CEP_TEL FROM PERSONEL WHERE BLKODU=?"), {QVariant(Ok ? Per : -1)})
+          .toString()
+          .trimmed();
+  if (Cep.isEmpty())
+    return false;
+  const int Kod = SMSKoduUret();
+  if (Kod < 0)
+    throw Exception(QStringLiteral("Doğrulama kodu üretilemedi."));
+  // The register is the control panel's database: its generator is read directly (the
+  // hotel database's generator procedure is not there).
+  const qint64 BlKodu =
+      Sirket_DB
+          ->ExecSQLScalar(G->DatabaseType == DkGenel::dbtSQLServer
+                              ? QStringLiteral("SELECT NEXT VALUE FOR MAILSMS_KUYRUK_GEN")
+                              : QStringLiteral("SELECT GEN_ID(MAILSMS_KUYRUK_GEN, 1) FROM RDB$DATABASE"))
+          .toLongLong();
+  if (BlKodu <= 0)
+    throw Exception(QStringLiteral("MAILSMS_KUYRUK_GEN: kayıt kodu alınamadı."));
+  Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO MAILSMS_KUYRUK (BLKODU, MODUL, KAYDEDEN, GONDERIM_TIPI, ALICI_ADRES, "
+                                    "SABLON, KAYIT_TARIHI) VALUES (?, 'LOGIN', ?, 2, ?, ?, CURRENT_TIMESTAMP)"),
+                     {QVariant(BlKodu), QVariant(G->LoginUserName), QVariant(Cep),
+                      QVariant(G->_(QStringLiteral("Tek kullanımlık SMS şifreniz : ")) + QString::number(Kod))});
+  ACode = QString::number(Kod);
+  return true;
+}
+
+bool TD_ZSGSirket::LocateCurrentAccountant() {
+  Muhasebeci_Q->Close();
+  if (!Sirket_Q->Active() || (Sirket_Q->Eof() && Sirket_Q->Bof()))
+    return false;
+  TField *F = Sirket_Q->FindField(QStringLiteral("MUHASEBECI"));
+  Muhasebeci_Q->ParamByName(QStringLiteral("P1"))->SetAsString(F ? F->AsString() : QString());
+  Muhasebeci_Q->Open();
+  return !Muhasebeci_Q->Eof();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// TD_ZSGSirket: the company register of the company road (a database of its own, kept by
+// the control-panel server): the connection, the companies the user may use, and for the
+// current company its working years and branches as the signed-in user may see them.
+#include "platform/vcl/Component.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class TDkAdConnection;
+class TDkAdQuery;
+class TZenvaraSirketGenelBase;
+
+class TD_ZSGSirket : public TComponent {
+public:
+  explicit TD_ZSGSirket(TComponent *AOwner = nullptr);
+  ~TD_ZSGSirket() override;
+  QString ClassName() const override { return QStringLiteral("TD_ZSGSirket"); }
+
+  TZenvaraSirketGenelBase *DkZSG = nullptr;
+  TDkAdConnection *Sirket_DB = nullptr;
+  TDkAdQuery *Sirket_Q = nullptr;
+  TDkAdQuery *Yil_Q = nullptr;
+  TDkAdQuery *Sube_Q = nullptr;
+  TDkAdQuery *Genel_Q = nullptr;
+  // "SELECT * FROM MUHASEBECI WHERE ADI_SOYADI=:P1"
+  TDkAdQuery *Muhasebeci_Q = nullptr;
+  // Every branch of the current company, in use or not.
+  int SubeSayisi = 0;
+
+  // The company-change step (after every scroll of Sirket_Q): the working years the user
+  // may open, newest current; the branches the user may use, first current; the branch
+  // lists of the login component.
+  void SirketDegisti();
+  // The current working year is the company's last one.
+  bool SonCalismaYilinda() const;
+  // Before a company and year are taken: a year other than the last one asks "Dikkat :
+  // Seçtiğiniz çalışma yılı son çalışma yılı değil." … (No: silent abort) and shows the
+  // blinking warning window; the last year frees it. Sets DkZSG->IsLastYear.
+  void SonCalismaYiliKontrol();
+  // The selection form's search box: the companies whose code, short name or trade name
+  // contains AMetin in any letter case (empty: all), then the company-change step.
+  void HizliAra(const QString &AMetin);
+  // The selection form's "Tamam" for the current company, year and branch: no year
+  // ("Bu şirket için geçerli çalışma yılı bulunamadı..."), false; otherwise, unless
+  // ADigerSirketSec, the last-year check, the branch check ("Dikkat : Şube kaydı
+  // yapılmamış yada" …, silent abort) and the choice made active. True when taken.
+  bool SecimiAl(bool ADigerSirketSec);
+  // The signed-in user's rights for the active company into the core's PersonelYetkiList
+  // (none kept for the administrator) and, for the third generation, the right catalogue
+  // of AYAR.YETKI_BLOB into PersonelYetkiZ9.
+  void PersonelYetkiYukle();
+  // The one-time login code: for a user (not the administrator) when AYAR.SMSLI_LOGIN is 1
+  // and his PERSONEL.CEP_TEL is set, a code from 100000 to 999998 (OpenSSL RAND_bytes) is
+  // queued as an SMS in MAILSMS_KUYRUK and returned in ACode; false when none is asked.
+  bool LoginSMSKuyrugaYaz(QString &ACode);
+  // A uniform whole number from 100000 to 999998 from RAND_bytes; -1 when it fails.
+  static int SMSKoduUret();
+  // Opens Muhasebeci_Q on the current company's accountant (SIRKET.MUHASEBECI); true when
+  // there is one.
+  bool LocateCurrentAccountant();
+  // Positions the three queries on the active company, branch and year of DkZSG.
+  void AktifSirketiSec();
+
+private:
+  void Ac(TDkAdQuery *AQuery, const QString &ASql, const QVariantList &AParams);
+};
