@@ -1,5 +1,6 @@
 #include "misafira/frontoffice/OnBuroU.h"
 
+#include "misafira/frontoffice/F_EFaturaLogU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
@@ -50,6 +51,8 @@ void OnBuroKaydet() {
   MenuKomutuKaydet(QStringLiteral("YEFaturaDurumSorgula1"), [](TObject *) { Genel::FormAc(F_EFaturaF, true, true, 2); });
   MenuKomutuKaydet(QStringLiteral("YGonderilmisEFaturalar1"),
                    [](TObject *) { Genel::FormAc(F_EFaturaF, true, true, 3); });
+  // "Sistem Logları": the log of the registered e-invoice users' refresh.
+  MenuKomutuKaydet(QStringLiteral("SistemLoglar1"), [](TObject *) { Genel::FormAc(F_EFaturaLogF); });
   // The overlap list of the data module's conflict check before a stay is saved.
   RezCakismaListesiKaydet(RezCakismaListesiYap);
 }
