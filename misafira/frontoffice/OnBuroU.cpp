@@ -4,6 +4,7 @@
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
+#include "misafira/frontoffice/K_EFaturaAyarU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/K_OdaU.h"
@@ -53,6 +54,8 @@ void OnBuroKaydet() {
                    [](TObject *) { Genel::FormAc(F_EFaturaF, true, true, 3); });
   // "Sistem Logları": the log of the registered e-invoice users' refresh.
   MenuKomutuKaydet(QStringLiteral("SistemLoglar1"), [](TObject *) { Genel::FormAc(F_EFaturaLogF); });
+  // "e-Fatura Ayarları": the e-document settings.
+  MenuKomutuKaydet(QStringLiteral("YEFaturaAyarlari1"), [](TObject *) { Genel::FormAc(K_EFaturaAyarF); });
   // The overlap list of the data module's conflict check before a stay is saved.
   RezCakismaListesiKaydet(RezCakismaListesiYap);
 }
