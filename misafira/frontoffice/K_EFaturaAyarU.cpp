@@ -147,7 +147,7 @@ void TK_EFaturaAyarF::Olustur() {
 
 void TK_EFaturaAyarF::GenelSayfasi() {
   TTabSheet *P = TabGenel;
-  Etiket(this, P, QStringLiteral("ÖTV Vergi Kodu"), 8, 10, 130);
+  Etiket(this, P, QStringLiteral("ÖTV Vergi Kodu"), 8, 10, 144);
   DBComboVERGIKODU_OTV = DBComboBox(
       this, P, "DBComboVERGIKODU_OTV", Ayar_S, "VERGIKODU_OTV",
       {QString(), QStringLiteral("Petrol ve Doğalgaz Ürünlerine İlişkin Özel Tüketim Vergisi (ÖTV 1.Liste)"),
@@ -160,22 +160,22 @@ void TK_EFaturaAyarF::GenelSayfasi() {
        QStringLiteral("Motorlu Taşıt Araçlarına İlişkin Özel Tüketim Vergisi (Tescile Tabi Olanlar)")},
       {QString(), QStringLiteral("0071"), QStringLiteral("0073"), QStringLiteral("0074"), QStringLiteral("0075"),
        QStringLiteral("0076"), QStringLiteral("0077"), QStringLiteral("9077")},
-      140, 8, 480);
-  Etiket(this, P, QStringLiteral("e-Fatura Şablon Kodu"), 8, 38, 130);
-  DBEditEFATURA_SABLONKODU = DBEdit(this, P, "DBEditEFATURA_SABLONKODU", Ayar_S, "EFATURA_SABLONKODU", 140, 36, 160);
+      152, 8, 468);
+  Etiket(this, P, QStringLiteral("e-Fatura Şablon Kodu"), 8, 38, 144);
+  DBEditEFATURA_SABLONKODU = DBEdit(this, P, "DBEditEFATURA_SABLONKODU", Ayar_S, "EFATURA_SABLONKODU", 152, 36, 150);
   Etiket(this, P, QStringLiteral("e-Fatura Map Code"), 320, 38, 120);
   DBEditEFATURA_MAPCODE = DBEdit(this, P, "DBEditEFATURA_MAPCODE", Ayar_S, "EFATURA_MAPCODE", 444, 36, 176);
-  Etiket(this, P, QStringLiteral("e-Arşiv Şablon Kodu"), 8, 66, 130);
-  DBEditEARSIV_SABLONKODU = DBEdit(this, P, "DBEditEARSIV_SABLONKODU", Ayar_S, "EARSIV_SABLONKODU", 140, 64, 160);
+  Etiket(this, P, QStringLiteral("e-Arşiv Şablon Kodu"), 8, 66, 144);
+  DBEditEARSIV_SABLONKODU = DBEdit(this, P, "DBEditEARSIV_SABLONKODU", Ayar_S, "EARSIV_SABLONKODU", 152, 64, 150);
   auto Sablon = [this, P](const char *AName, const char *AButton, const QString &ACaption, int ATop, bool AEArsiv,
                           TButton *&AButon) {
-    Etiket(this, P, ACaption, 8, ATop + 2, 130);
+    Etiket(this, P, ACaption, 8, ATop + 2, 144);
     auto *E = new TEdit(this);
     E->SetName(QString::fromLatin1(AName));
     E->SetParent(P);
-    E->SetBounds(140, ATop, 136, 22);
+    E->SetBounds(152, ATop, 126, 22);
     E->SetReadOnly(true);
-    AButon = Buton(this, P, AButton, QStringLiteral("..."), 278, ATop, 22, 22);
+    AButon = Buton(this, P, AButton, QStringLiteral("..."), 280, ATop, 22, 22);
     AButon->OnClick = [this, AEArsiv](TObject *) { SablonButonu(AEArsiv); };
     return E;
   };

@@ -6,6 +6,8 @@
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
 #include "dklib/controls/DkDBEditU.h"
+#include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
@@ -21,6 +23,7 @@
 #include "testing/SqlLogClock.h"
 #include "testing/ZlibBytes.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -296,4 +299,50 @@ TEST_F(TEFaturaAyarTesti, TheConnectionTestUsesTheSavedPasswordAndTamamStoresThe
   Testing::Settle();
   EXPECT_EQ(Cozulmus("WS_PWD"), QStringLiteral("Yeni-99"));
   EXPECT_EQ(Cozulmus("PORTAL_PWD"), QStringLiteral("Portal-7"));
+}
+
+TEST_F(TEFaturaAyarTesti, TheListIsEditedWithItsNavigatorAndKapatDropsTheEdits) {
+  AyarSatiri();
+  QFile Isaret(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
+  ASSERT_TRUE(Isaret.open(QIODevice::WriteOnly));
+  Isaret.close();
+  Calistir(QStringLiteral("SET GENERATOR EFATURA_FIRMA_GEN TO 40"));
+  ASSERT_TRUE(GirisYap());
+  ASSERT_NE(Ac(), nullptr);
+  TK_EFaturaAyarF *F = K_EFaturaAyarF;
+  Sekme(F->TabMukellef);
+  TDataSet *Q = F->Mukellef_Q;
+  // A new row by the navigator: the key from the generator, committed at once.
+  Tikla(F->DBNavigatorMukellef->Buttons(nbInsert));
+  ASSERT_EQ(Q->State(), dsInsert);
+  // Typed into the grid's cells.
+  F->window()->activateWindow();
+  ASSERT_TRUE(Testing::WaitFor([F] { return F->window()->isActiveWindow(); }));
+  F->DBGridMukellef->setFocus();
+  // The first key opens the cell's editor, which takes the rest.
+  QTest::keyClicks(F->DBGridMukellef, QStringLiteral("2"));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("222222222"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Yeni Turizm"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  Testing::Settle();
+  Tikla(F->DBNavigatorMukellef->Buttons(nbPost));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT BLKODU FROM EFATURA_FIRMA WHERE VERGI_NO='2222222222'")).toInt(), 41);
+  // Delete: No keeps it, Yes removes it.
+  Cevap = mrNo;
+  Tikla(F->DBNavigatorMukellef->Buttons(nbDelete));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM EFATURA_FIRMA")).toInt(), 1);
+  Cevap = mrYes;
+  Tikla(F->DBNavigatorMukellef->Buttons(nbDelete));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM EFATURA_FIRMA")).toInt(), 0);
+
+  // A changed user and a typed password, then Esc: nothing is stored.
+  Sekme(F->TabKullanici);
+  Yaz(F->DBEditWS_USER, QStringLiteral("baska"));
+  Yaz(F->EditWsPwd, QStringLiteral("Yeni-1"));
+  QTest::keyClick(F, Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_EQ(K_EFaturaAyarF, nullptr);
+  EXPECT_EQ(Saklanan("WS_USER"), QStringLiteral("otel"));
+  EXPECT_EQ(Cozulmus("WS_PWD"), QStringLiteral("Gizli-42"));
 }
