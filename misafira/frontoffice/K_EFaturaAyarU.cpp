@@ -325,7 +325,10 @@ void TK_EFaturaAyarF::FormShow() {
   Ayar_Ds->Open();
   if (DBComboVERGIKODU_OTV->isVisible())
     DBComboVERGIKODU_OTV->setFocus();
-  MukellefListesiYukle();
+  // The registered users only where their tab is offered: the list can hold every
+  // registered user of the country.
+  if (TabMukellef->TabVisible())
+    MukellefListesiYukle();
 }
 
 void TK_EFaturaAyarF::Ayar_DsAfterOpen(TDataSet *DataSet) {
