@@ -24,9 +24,11 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 
 #include <memory>
@@ -140,9 +142,11 @@ void TK_EFaturaAyarF::Olustur() {
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
   OpenDialog1->setFileMode(QFileDialog::ExistingFile);
 
-  // 4. The first tab; the list tab only without the online taxpayer query.
+  // 4. The first tab; the list tab only without the online taxpayer query; "e-Sistem" for
+  //    an authorised user.
   PageControl1->SetActivePage(TabGenel);
   TabMukellef->SetTabVisible(!Genel::EDevletSorguAktif());
+  eSistemButton->SetVisible(EFAyarG() && EFAyarG()->Yetkili);
 }
 
 void TK_EFaturaAyarF::GenelSayfasi() {
@@ -295,6 +299,28 @@ void TK_EFaturaAyarF::MukellefSayfasi() {
   EditMukArama->OnChange = [this](TObject *) {
     TimerMukArama->SetEnabled(false);
     TimerMukArama->SetEnabled(true);
+  };
+  eSistemButton = Buton(this, Ust, "eSistemButton", QStringLiteral("e-Sistem"), 520, 5, 96);
+  PopupESistem = new TPopupMenu(this);
+  PopupESistem->SetName(QStringLiteral("PopupESistem"));
+  auto Komut = [this](const char *AName, const QString &ACaption, void (TK_EFaturaAyarF::*AClick)()) {
+    auto *M = new TMenuItem(this);
+    M->SetName(QString::fromLatin1(AName));
+    M->SetCaption(ACaption);
+    M->OnClick = [this, AClick](TObject *) { (this->*AClick)(); };
+    PopupESistem->Items()->Add(M);
+    return M;
+  };
+  eFaturaMkellefListesiniGncelle1 =
+      Komut("eFaturaMkellefListesiniGncelle1", QStringLiteral("e-Fatura Mükellef Listesini Güncelle"),
+            &TK_EFaturaAyarF::eFaturaMkellefListesiniGncelle1Click);
+  eFaturaMkellefListesiniTemizleveGncelle1 =
+      Komut("eFaturaMkellefListesiniTemizleveGncelle1",
+            QStringLiteral("e-Fatura Mükellef Listesini Temizle ve Güncelle"),
+            &TK_EFaturaAyarF::eFaturaMkellefListesiniTemizleveGncelle1Click);
+  eSistemButton->OnClick = [this](TObject *) {
+    const QPoint A = eSistemButton->mapToGlobal(QPoint(0, eSistemButton->height()));
+    PopupESistem->Popup(A.x(), A.y());
   };
   auto *Alt = Panel(this, P, "PanelMukNav", alBottom, 30);
   DBNavigatorMukellef = Gezgin(this, Alt, Mukellef_S, QStringLiteral("EFATURA_FIRMA"), QStringLiteral("BLKODU"),
@@ -540,4 +566,57 @@ void TK_EFaturaAyarF::MukellefListesiYukle() {
   }
   // 4. Reopened.
   Mukellef_Q->Open();
+}
+
+void TK_EFaturaAyarF::eFaturaMkellefListesiniGncelle1Click() {
+  TDkZenvaraGenelCmp *G = EFAyarG();
+  // 1. Not while the list thread runs.
+  AnaF->GIBThreadStateControl();
+  // 2. Due again from yesterday on; 3. the thread without waiting for its 15 minutes.
+  TADConnection *C = D_Genel->Ana_DB;
+  G->TrsStart(C);
+  try {
+    C->ExecSQL(QStringLiteral("UPDATE EFATURA_AYAR SET GUNCELLEME_TARIHI = ?"),
+               {QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0))});
+    G->TrsCommit(C);
+  } catch (...) {
+    G->TrsRollBack(C);
+    throw;
+  }
+  AnaF->CheckLastGIBApi = 0;
+  AnaF->JvThreadGIB_Execute(false, false);
+  // 4.
+  G->MesajBilgi(QStringLiteral("İşlem tamamlandı.\r\nGüncelleme işlemine başlandı."), EFAyarMesajTipi(),
+                eSistemButton);
+}
+
+void TK_EFaturaAyarF::eFaturaMkellefListesiniTemizleveGncelle1Click() {
+  TDkZenvaraGenelCmp *G = EFAyarG();
+  // 1. The warning; 2. not while the list thread runs.
+  G->MesajBilgi(QStringLiteral("Veritabanının kararlı çalışması için bu işlemi gereksiz durumlarda kullanmayınız."),
+                EFAyarMesajTipi(), eSistemButton);
+  AnaF->GIBThreadStateControl();
+  // 3. The list emptied and filled anew.
+  G->FFormFiltreBasla(this, ActionList1, QString());
+  try {
+    TADConnection *C = D_Genel->Ana_DB;
+    G->TrsStart(C);
+    try {
+      C->ExecSQL(QStringLiteral("DELETE FROM EFATURA_FIRMA"));
+      C->ExecSQL(QStringLiteral("UPDATE EFATURA_AYAR SET GUNCELLEME_TARIHI = NULL"));
+      G->TrsCommit(C);
+    } catch (...) {
+      G->TrsRollBack(C);
+      throw;
+    }
+    G->GeneratorSetValue(C, QStringLiteral("EFATURA_FIRMA_SURUM_GEN"), QStringLiteral("1"));
+    AnaF->CheckLastGIBApi = 0;
+    AnaF->JvThreadGIB_Execute(false, false);
+  } catch (...) {
+    G->FFormFiltreBitir(this, ActionList1);
+    throw;
+  }
+  G->FFormFiltreBitir(this, ActionList1);
+  // 4.
+  G->MesajBilgi(QStringLiteral("Güncelleme işlemine başlandı."), EFAyarMesajTipi(), eSistemButton);
 }

@@ -29,8 +29,10 @@ class TDkDBNavigator;
 class TEdit;
 class TGroupBox;
 class TLabel;
+class TMenuItem;
 class TPageControl;
 class TPanel;
+class TPopupMenu;
 class TTabSheet;
 class TTimer;
 
@@ -83,6 +85,10 @@ public:
   TTimer *TimerMukArama = nullptr;
   TDKRXDBGrid *DBGridMukellef = nullptr;
   TDkDBNavigator *DBNavigatorMukellef = nullptr;
+  TButton *eSistemButton = nullptr; // "e-Sistem" (authorised users)
+  TPopupMenu *PopupESistem = nullptr;
+  TMenuItem *eFaturaMkellefListesiniGncelle1 = nullptr;         // "e-Fatura Mükellef Listesini Güncelle"
+  TMenuItem *eFaturaMkellefListesiniTemizleveGncelle1 = nullptr; // "… Temizle ve Güncelle"
 
   TPanel *PanelButon = nullptr;
   TButton *btnTamam = nullptr, *btnKapat = nullptr;
@@ -95,6 +101,8 @@ public:
   void SablonButonu(bool AEArsiv);
   void BaglantiTesti();
   void MukellefListesiYukle();
+  void eFaturaMkellefListesiniGncelle1Click();
+  void eFaturaMkellefListesiniTemizleveGncelle1Click();
 
   // The statements of the last save that set a password (the text of the statement only).
   const QStringList &SifreKomutlari() const { return FSifreKomutlari; }

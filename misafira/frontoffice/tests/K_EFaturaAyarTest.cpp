@@ -303,11 +303,13 @@ TEST_F(TEFaturaAyarTesti, TheConnectionTestUsesTheSavedPasswordAndTamamStoresThe
 
 TEST_F(TEFaturaAyarTesti, TheListIsEditedWithItsNavigatorAndKapatDropsTheEdits) {
   AyarSatiri();
+  Calistir(QStringLiteral("SET GENERATOR EFATURA_FIRMA_GEN TO 40"));
+  ASSERT_TRUE(GirisYap());
+  // The list tab after the sign-in (with the marker there the sign-in would start the list
+  // thread, whose own tests are elsewhere).
   QFile Isaret(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
   ASSERT_TRUE(Isaret.open(QIODevice::WriteOnly));
   Isaret.close();
-  Calistir(QStringLiteral("SET GENERATOR EFATURA_FIRMA_GEN TO 40"));
-  ASSERT_TRUE(GirisYap());
   ASSERT_NE(Ac(), nullptr);
   TK_EFaturaAyarF *F = K_EFaturaAyarF;
   Sekme(F->TabMukellef);
