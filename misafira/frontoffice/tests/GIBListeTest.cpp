@@ -181,3 +181,36 @@ TEST_F(TGIBListeTesti, TheFirstFillCopiesTheListDatabaseAndFetchesFromItsDate) {
   // One request a day from 1 March (the client asks from the day before, within its limit).
   EXPECT_EQ(Istek(), 3);
 }
+
+TEST_F(TGIBListeTesti, TheListCommandsOfTheSettingsStartARefresh) {
+  Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET GUNCELLEME_TARIHI = CURRENT_TIMESTAMP"));
+  Calistir(QStringLiteral("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) VALUES (1, '3', 'a')"));
+  Calistir(QStringLiteral("SET GENERATOR EFATURA_FIRMA_GEN TO 10"));
+  Saat = double(Date()) + 9.0 / 24;
+  ASSERT_TRUE(GirisYap());
+  Bitir();
+  EXPECT_EQ(Istek(), 0);
+  AnaF->MenuItem(QStringLiteral("YEFaturaAyarlari1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(K_EFaturaAyarF, nullptr);
+  // "Güncelle": due from yesterday, without the 15-minute wait.
+  Mesajlar.clear();
+  K_EFaturaAyarF->eFaturaMkellefListesiniGncelle1->Click();
+  Bitir();
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("İşlem tamamlandı.\r\nGüncelleme işlemine başlandı.")});
+  EXPECT_EQ(Istek(), 1);
+  // "Temizle ve Güncelle": the list emptied and filled anew from 1 January 2010, day by
+  // day (the clock says 4 January 2010; the loopback answers every day with the same users).
+  Saat = double(EncodeDate(2010, 1, 4)) + 9.0 / 24;
+  const int Onceki = Istek();
+  Mesajlar.clear();
+  K_EFaturaAyarF->eFaturaMkellefListesiniTemizleveGncelle1Click();
+  Bitir();
+  EXPECT_EQ(Mesajlar.value(0),
+            QStringLiteral("Veritabanının kararlı çalışması için bu işlemi gereksiz durumlarda kullanmayınız."));
+  EXPECT_EQ(Mesajlar.value(1), QStringLiteral("Güncelleme işlemine başlandı."));
+  EXPECT_EQ(Metin(QStringLiteral("SELECT VERGI_NO FROM EFATURA_FIRMA ORDER BY VERGI_NO")),
+            QStringLiteral("1111111111;12345678901"));
+  EXPECT_EQ(Istek() - Onceki, 3);
+  delete K_EFaturaAyarF;
+}
