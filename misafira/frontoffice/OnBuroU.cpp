@@ -1,10 +1,12 @@
 #include "misafira/frontoffice/OnBuroU.h"
 
 #include "misafira/frontoffice/A_OdaAraU.h"
+#include "misafira/frontoffice/F_EFaturaLogU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/F_RezervasyonCizgelesiU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
+#include "misafira/frontoffice/K_EFaturaAyarU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/K_OdaU.h"
@@ -56,6 +58,10 @@ void OnBuroKaydet() {
   MenuKomutuKaydet(QStringLiteral("YOtelRaporu1"), [](TObject *) { Genel::FormAc(A_OdaAraF); });
   // "Rezervasyon > Rezervasyon Çizelgesi": the reservation chart.
   MenuKomutuKaydet(QStringLiteral("YRezervasyonCizelgesi1"), [](TObject *) { Genel::FormAc(F_RezervasyonCizgelesiF); });
+  // "Sistem Logları": the log of the registered e-invoice users' refresh.
+  MenuKomutuKaydet(QStringLiteral("SistemLoglar1"), [](TObject *) { Genel::FormAc(F_EFaturaLogF); });
+  // "e-Fatura Ayarları": the e-document settings.
+  MenuKomutuKaydet(QStringLiteral("YEFaturaAyarlari1"), [](TObject *) { Genel::FormAc(K_EFaturaAyarF); });
   // The overlap list of the data module's conflict check before a stay is saved.
   RezCakismaListesiKaydet(RezCakismaListesiYap);
 }

@@ -8,6 +8,7 @@
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/GenelU.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -67,24 +68,27 @@ void TAnaF::EFCompAyarla() {
     // Read again when the settings form saves them.
   }
   // 2. The taxpayer query's integrator from the same settings.
-  if (!Integrator)
-    return;
-  try {
-    const std::unique_ptr<TDkAdQuery> Q(G->QueryCreate(
-        D_Genel->Ana_DB,
-        QStringLiteral("SELECT ENTEGRATOR, FIRMA_KODU, WS_USER, ENDECRYPT(COALESCE(WS_PWD,''), -8) AS WS_PWD "
-                       "FROM EFATURA_AYAR"),
-        true, G));
-    const int Kind = Q->IsEmpty() ? 0 : Q->FieldByName(QStringLiteral("ENTEGRATOR"))->AsInteger();
-    Integrator->CompanyCode = Q->FieldByName(QStringLiteral("FIRMA_KODU"))->AsString();
-    Integrator->UserName = Q->FieldByName(QStringLiteral("WS_USER"))->AsString();
-    Integrator->UserPass = Q->FieldByName(QStringLiteral("WS_PWD"))->AsString();
-    Integrator->IntegratorType = Kind >= 1 && Kind <= 5 ? DkEGenelU::TEF_IntegratorType(Kind) : DkEGenelU::IT_None;
-    Integrator->IntegratorName = DkEGenelU::IntegratorCode(Kind);
-    Integrator->IdNumber = D_Genel->Ayar_Ds && D_Genel->Ayar_Ds->Active()
-                               ? D_Genel->Ayar_Ds->FieldByName(QStringLiteral("VERGINO"))->AsString()
-                               : QString();
-  } catch (const Exception &) {
-    Integrator->IntegratorType = DkEGenelU::IT_None;
+  if (Integrator) {
+    try {
+      const std::unique_ptr<TDkAdQuery> Q(G->QueryCreate(
+          D_Genel->Ana_DB,
+          QStringLiteral("SELECT ENTEGRATOR, FIRMA_KODU, WS_USER, ENDECRYPT(COALESCE(WS_PWD,''), -8) AS WS_PWD "
+                         "FROM EFATURA_AYAR"),
+          true, G));
+      const int Kind = Q->IsEmpty() ? 0 : Q->FieldByName(QStringLiteral("ENTEGRATOR"))->AsInteger();
+      Integrator->CompanyCode = Q->FieldByName(QStringLiteral("FIRMA_KODU"))->AsString();
+      Integrator->UserName = Q->FieldByName(QStringLiteral("WS_USER"))->AsString();
+      Integrator->UserPass = Q->FieldByName(QStringLiteral("WS_PWD"))->AsString();
+      Integrator->IntegratorType = Kind >= 1 && Kind <= 5 ? DkEGenelU::TEF_IntegratorType(Kind) : DkEGenelU::IT_None;
+      Integrator->IntegratorName = DkEGenelU::IntegratorCode(Kind);
+      Integrator->IdNumber = D_Genel->Ayar_Ds && D_Genel->Ayar_Ds->Active()
+                                 ? D_Genel->Ayar_Ds->FieldByName(QStringLiteral("VERGINO"))->AsString()
+                                 : QString();
+    } catch (const Exception &) {
+      Integrator->IntegratorType = DkEGenelU::IT_None;
+    }
   }
+  // 3. Without the online taxpayer query the local list is refreshed in the background.
+  if (!Genel::EDevletSorguAktif())
+    JvThreadGIB_Execute(false, false);
 }

@@ -244,6 +244,9 @@ TAnaF::TAnaF(TComponent *AOwner) : TForm(AOwner) {
 }
 
 TAnaF::~TAnaF() {
+  // The registered-user list thread uses the second core component: it ends first.
+  if (JvThreadGIB)
+    JvThreadGIB->wait();
   // The destroy handler uses the form's members: it runs here, before they go (the base
   // class would run it after them).
   Destroying();

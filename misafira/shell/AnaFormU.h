@@ -354,6 +354,12 @@ public:
   void GetDkOtherInformations(TDkOtherInformations &Info) const;
   // The amount precision into EFaturaOtel, when it exists.
   void EFHassaiyetAyarla();
+  // The registered-user list thread (AnaFormGIB.cpp). Starts JvThreadGIB when it is idle
+  // (and, with AAktifFormKontrolu, only while no other form is active); the marker file
+  // gibforceupdate.txt forces the refresh. True when it was started.
+  bool JvThreadGIB_Execute(bool AAktifFormKontrolu, bool AForceUpdate);
+  // The clock of the list thread ("now"; tests set it).
+  std::function<double()> GIBSaat;
   // The cheque report may open in the mode (true: operations): it is not open, or open in
   // that mode; otherwise the open mode's item is named at the tab strip and false returned.
   bool FKCekSenetRaporu(bool AIslemModu);
