@@ -374,6 +374,8 @@ void TK_RezKF::VeriKumeleri() {
   RzFatura_S = Kaynak(this, "RzFatura_S", RzFatura_Ds);
   RZFaturaCari_Q = KartSorgusu(this, "RZFaturaCari_Q", QString());
   RZFaturaCari_Q->SetCachedUpdates(false);
+  TabloAlanlari(RzFatura_Ds, QStringLiteral("RZFATURA"));
+  FaturaOlaylari();
   Oda_Ds = KartSorgusu(this, "Oda_Ds", QStringLiteral("SELECT * FROM ODA_KAYIT WHERE ODABLKODU=:P1"));
 
   // The memory tables.
@@ -621,6 +623,7 @@ void TK_RezKF::FaturaSayfasi() {
                       {"KDV_TUTARI", "KDV Tutarı", 90},
                       {"TOPLAMTUTAR", "Toplam", 100}});
   GridFatura->SetAlign(alClient);
+  FaturaSayfasiEk();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -790,6 +793,9 @@ void TK_RezKF::RezYukle() {
   CariAc();
   SetRxYazdir();
   AKBSButtonAyarla();
+  // 5. The invoice page's checks while it is shown.
+  if (PageControl1->ActivePage() == TabFatura && isVisible())
+    FaturaSayfasinaGir();
 }
 
 // ---------------------------------------------------------------------------------------
