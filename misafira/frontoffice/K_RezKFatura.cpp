@@ -111,10 +111,14 @@ void TK_RezKF::FaturaSayfasiEk() {
   if (G())
     G()->CreateJvStorage(this, FormStorage1);
 
-  DBNavigatorFatura = Gezgin(this, PanelFatura, RzFatura_S, QStringLiteral("RZFATURA"), QStringLiteral("BLKODU"),
-                             NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbInsert) | NavBtn(nbDelete) |
-                                 NavBtn(nbEdit) | NavBtn(nbPost) | NavBtn(nbCancel));
+  DBNavigatorFatura = new TDkDBNavigator(this);
   DBNavigatorFatura->SetName(QStringLiteral("DBNavigatorFatura"));
+  DBNavigatorFatura->SetParent(PanelFatura);
+  DBNavigatorFatura->SetVisibleButtons(NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbInsert) | NavBtn(nbDelete) |
+                                       NavBtn(nbEdit) | NavBtn(nbPost) | NavBtn(nbCancel));
+  DBNavigatorFatura->SetDataSource(RzFatura_S);
+  DBNavigatorFatura->SetDk_Table(QStringLiteral("RZFATURA"));
+  DBNavigatorFatura->SetDk_BlKodu(QStringLiteral("BLKODU"));
   DBNavigatorFatura->SetAlign(alNone);
   DBNavigatorFatura->SetBounds(580, 6, 240, 26);
   btnFaturaBilgi = Buton(this, PanelFatura, "btnFaturaBilgi", QStringLiteral("Fatura Bilgileri"), 580, 38, 130);
