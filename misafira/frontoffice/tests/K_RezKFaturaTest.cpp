@@ -132,10 +132,12 @@ TEST_F(K_RezKFaturaTesti, ANewRowStartsFromTheStayAndTheRememberedLineText) {
     EXPECT_EQ(Ft("ODANO")->AsString(), QStringLiteral("[101_1]"));
     EXPECT_EQ(Ft("BLRZKODU")->AsLargeInt(), Rez);
     // "KDV Hariç", price 100, quantity 3.
-    F->DBComboKDVDAHIL->setCurrentIndex(1);
+    F->DBComboKDVDAHIL->setFocus();
+    QTest::keyClick(F->DBComboKDVDAHIL, Qt::Key_Down);
+    QTest::keyClick(F->DBComboKDVDAHIL, Qt::Key_Tab);
     Yaz(F->DBEditFIYAT, QStringLiteral("100"));
     Yaz(F->DBEditMIKTAR, QStringLiteral("3"));
-    Yaz(F->DBEditFATURA_KALEMI, QStringLiteral("Oda ve Kahvaltı"));
+    Yaz(F->DBEditFATURA_KALEMI, QStringLiteral("Oda ve Kahvalti"));
     Yaz(F->DBEditTICARIUNVAN, QStringLiteral("Kaya Turizm"));
     EXPECT_FALSE(Testing::SaveScreenshot(F->PanelFaturaBilgi->window()->grab(), QStringLiteral("RezK_FaturaPaneli.png"))
                      .isEmpty());
@@ -152,7 +154,7 @@ TEST_F(K_RezKFaturaTesti, ANewRowStartsFromTheStayAndTheRememberedLineText) {
   EXPECT_EQ(F->RxKDV->RecordCount(), 1);
   // The next row starts with the remembered line text and VAT choice.
   YeniSatir(F, [&] {
-    EXPECT_EQ(Ft("FATURA_KALEMI")->AsString(), QStringLiteral("Oda ve Kahvaltı"));
+    EXPECT_EQ(Ft("FATURA_KALEMI")->AsString(), QStringLiteral("Oda ve Kahvalti"));
     EXPECT_EQ(Ft("KDVDAHIL")->AsInteger(), 0);
     Yaz(F->DBEditTICARIUNVAN, QStringLiteral("Kaya Turizm"));
   });
@@ -197,8 +199,8 @@ TEST_F(K_RezKFaturaTesti, VatInclusivePricesSplitByVatAndTheAccommodationTax) {
 
 TEST_F(K_RezKFaturaTesti, TheBuyerIsNeededAndTheCounterNumbersOnlyNewRowsWithoutNumber) {
   ASSERT_TRUE(Giris());
-  Calistir(QStringLiteral("INSERT INTO SAYAC_TANIM (BLKODU, MODUL, BASEK, SONEK, BSMKSAYI, OTONO, OTOVER) "
-                          "VALUES (90, 'FT', 'FT', '', 4, 7, 1)"));
+  // The hotel database's own counter of the module.
+  Calistir(QStringLiteral("UPDATE SAYAC_TANIM SET BASEK='FT', SONEK='', BSMKSAYI=4, OTONO=7, OTOVER=1 WHERE MODUL='FT'"));
   TK_RezKF *F = Ac(500);
   ASSERT_TRUE(F);
   // A first name without surname or trade name is refused; the row stays in edit.
@@ -213,7 +215,7 @@ TEST_F(K_RezKFaturaTesti, TheBuyerIsNeededAndTheCounterNumbersOnlyNewRowsWithout
   EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
   const QString Ilk = Oku(QStringLiteral("SELECT FATURANO FROM RZFATURA WHERE BLRZKODU=? AND ADI='Ali'"), {Rez}).toString();
   EXPECT_FALSE(Ilk.isEmpty());
-  EXPECT_TRUE(Ilk.startsWith(QStringLiteral("FT"))) << Ilk.toStdString();
+  EXPECT_EQ(Ilk, QStringLiteral("FT0007"));
   // A typed number stays; a trade name alone is a buyer.
   YeniSatir(F, [&] {
     Yaz(F->DBEditFATURANO, QStringLiteral("EL-1"));
@@ -236,14 +238,14 @@ TEST_F(K_RezKFaturaTesti, TheBuyerIsNeededAndTheCounterNumbersOnlyNewRowsWithout
                 {Rez})
                 .toInt(),
             1);
-  EXPECT_EQ(Oku(QStringLiteral("SELECT OTONO FROM SAYAC_TANIM WHERE BLKODU=90")).toInt(), 8);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT OTONO FROM SAYAC_TANIM WHERE MODUL='FT'")).toInt(), 8);
 }
 
 // An e-document row already sent, tried to change from the navigator.
 void K_RezKFaturaTesti::GonderilmisSatir(bool Yetkili) {
   Personel(40, QStringLiteral("ayse"), QStringLiteral("Parola-1"),
            {QStringLiteral("RZFATURAGORME"), QStringLiteral("RZFATURADUZENLE"), QStringLiteral("RZFATURAEKLE"),
-            QStringLiteral("REZDUZENLE")});
+            QStringLiteral("REZDUZENLE"), QStringLiteral("REZGORME"), QStringLiteral("REZEKLE")});
   ASSERT_TRUE(Yetkili ? Giris() : Giris(QStringLiteral("ayse"), QStringLiteral("Parola-1")));
   AyarYaz(QStringLiteral("EFATURA_KULLAN=1"));
   TK_RezKF *F = Ac(500);
