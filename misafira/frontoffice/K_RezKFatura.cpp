@@ -190,6 +190,7 @@ void TK_RezKF::FaturaSayfasiEk() {
       FaturaSayfasinaGir();
   }));
   FaturaPaneliDuzenle();
+  EFaturaKontrolleriAyarla();
 }
 
 void TK_RezKF::FaturaOlaylari() {
@@ -213,7 +214,11 @@ void TK_RezKF::FaturaOlaylari() {
     RZFaturaCari_Q->ParamByName(QStringLiteral("P1"))
         ->SetAsLargeInt(D->Active() && !D->IsEmpty() ? Alan(D, QStringLiteral("BLCRKODU"))->AsLargeInt() : 0);
     RZFaturaCari_Q->Open();
+    EFaturaKontrolleriAyarla();
   };
+  for (const char *A : {"EFATURA_TURU", "EFATURA_SENARYO"})
+    if (TField *F = RzFatura_Ds->FindField(QString::fromLatin1(A)))
+      F->OnChange = [this](TField *) { EFaturaKontrolleriAyarla(); };
   // The amounts follow the quantity, the price, the rate and the VAT-inclusion choice.
   for (const char *A : {"MIKTAR", "FIYAT", "KDV_ORAN", "KDVDAHIL"})
     if (TField *F = RzFatura_Ds->FindField(QString::fromLatin1(A)))
@@ -267,6 +272,7 @@ void TK_RezKF::FaturaPaneliDuzenle() {
 
 void TK_RezKF::FaturaPaneliGoster() {
   FaturaPaneliDuzenle();
+  EFaturaKontrolleriAyarla();
   G()->PanelFormGoster(PanelFaturaBilgi, Cevir(QStringLiteral("Fatura Bilgileri")), false, true, false);
   // A row left in edit when the dialog closes is saved (its rules may refuse).
   if (Duzenlemede(RzFatura_Ds))
@@ -478,6 +484,17 @@ void TK_RezKF::RzFatura_DsAfterDelete(TDataSet *DataSet) {
   if (Satir > 0 && Satir <= DataSet->RecordCount())
     DataSet->SetRecNo(Satir);
   Genel::MemoryDataSifirla({RxFatura});
+}
+
+void TK_RezKF::EFaturaKontrolleriAyarla() {
+  if (!DBCheckEFATURA)
+    return;
+  TDataSet *F = RzFatura_Ds;
+  const bool Satir = F->Active() && !F->IsEmpty();
+  const int Tur = Satir ? Alan(F, QStringLiteral("EFATURA_TURU"))->AsInteger() : 0;
+  DBCheckEFATURA->SetVisible(AnaF && AnaF->EFaturaKullan() && (Tur == 1 || Tur == 2));
+  DBCheckEFATURA->SetEnabled(!Satir || Alan(F, QStringLiteral("EFATURA_DURUM"))->AsInteger() < 2);
+  DBCheckEFATURA->SetCaption(Tur == 1 ? QStringLiteral("e-Fatura") : QStringLiteral("e-Arşiv"));
 }
 
 // ---------------------------------------------------------------------------------------

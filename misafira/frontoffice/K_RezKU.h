@@ -360,6 +360,9 @@ public:
   bool GonderilmisFaturaKontrol();
   // The stay text of the invoice reports.
   QString GetFaturaDetay();
+  // The e-document check box: shown for kinds 1 and 2 while e-invoice is in use, enabled
+  // until the row was sent, captioned by the kind.
+  void EFaturaKontrolleriAyarla();
   // After a save: the offer to send the saved row as e-invoice or e-archive invoice.
   void EBelgeGonderimSor();
   // The missing data of an invoice row (the system message window by default).

@@ -10,6 +10,8 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "dklib/edoc/efatura/DkEFatura_OtelU.h"
+#include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
 #include "misafira/shell/D_GenelU.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
@@ -184,8 +186,10 @@ TEST_F(K_RezKFaturaTesti, VatInclusivePricesSplitByVatAndTheAccommodationTax) {
     YeniSatir(F, [&] {
       Yaz(F->DBEditFaturaKDV, QStringLiteral("18"));
       Yaz(F->DBEditTICARIUNVAN, QStringLiteral("Kaya Turizm"));
-      if (D.Kv > 0 && !QFile::exists(QStringLiteral("RezK_FaturaVergi.png")))
-        Testing::SaveScreenshot(F->PanelFaturaBilgi->window()->grab(), QStringLiteral("RezK_FaturaVergi.png"));
+      if (D.Kv > 0) {
+        EXPECT_FALSE(Testing::SaveScreenshot(F->PanelFaturaBilgi->window()->grab(), QStringLiteral("RezK_FaturaVergi.png"))
+                         .isEmpty());
+      }
     });
     const QVariantMap S = Satir(QStringLiteral("BLRZKODU=%1").arg(Rez));
     ASSERT_FALSE(S.isEmpty()) << Mesajlar.join('|').toStdString();
@@ -289,4 +293,127 @@ TEST_F(K_RezKFaturaTesti, TheStayTextNamesEveryGuestWithTheNights) {
   EXPECT_TRUE(T.contains(QStringLiteral("3 Gece , Ece Su 101 Nolu Odada "))) << T.toStdString();
   EXPECT_TRUE(T.endsWith(QStringLiteral("Gece  Kalmıştır."))) << T.toStdString();
   EXPECT_TRUE(T.contains(QStringLiteral(" Tarihleri Arasında 3 Gece"))) << T.toStdString();
+}
+
+namespace {
+
+// The same card with the e-document services on, against the loopback DTP service.
+class K_RezKEFaturaTesti : public K_RezKFaturaTesti {
+protected:
+  void SetUp() override {
+    K_RezKFaturaTesti::SetUp();
+    ASSERT_TRUE(Testing::TestCertificates().Error.isEmpty());
+    Net::SetAdditionalTrustedCertificates(Testing::TestCertificates().CaPem);
+    // The buyer's number is no registered e-invoice user: his invoices are e-archive ones.
+    OtelEFaturaTest::Replies(Server, false);
+    Server.Reply("CheckCustomerTaxId",
+                 OtelEFaturaTest::Result("CheckCustomerTaxId", "<ServiceResult>Successful</ServiceResult>"
+                                                               "<CustomerInfoList></CustomerInfoList>"));
+    QFile F(Testing::Home() + QStringLiteral("efatura_server.txt"));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(("dtp=" + Server.Url()).toUtf8());
+    F.close();
+    Calistir(QStringLiteral("UPDATE AYAR SET EFATURA_KULLAN=1, EARSIV_KULLAN=1, VERGINO='1234567890', "
+                            "VERGIDAIRESI='Bodrum', BANKA='TR12 0006 4000 0011 2345 6789 01' WHERE BLKODU=1"));
+    Calistir(QStringLiteral("INSERT INTO EFATURA_AYAR (BLKODU, ENTEGRATOR, FIRMA_KODU, WS_USER, WS_PWD, "
+                            "OTMGONDER_EFATURA, OTMGONDER_EARSIV) VALUES (1, 1, 'FIRMA1', 'otel', "
+                            "ENDECRYPT('Gizli-42', 8), 0, 1)"));
+    Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, UNVANI, VERGI_DR, VERGI_NO, IL, ILCE, ULKESI, EMAIL, "
+                            "EFATURA_KULLAN, EFATURA_ADR_CADDE, KAMU_KURUMU) VALUES (7, 'C7', 'Kaya Turizm 7', 'Konak', "
+                            "'9876543210', 'İzmir', 'Konak', 'Türkiye', 'a@b.example', 2, 'Liman Cad. 3', 0)"));
+  }
+  // A stored e-archive row of the stay, ready to send.
+  void EArsivSatiri(int AKod, int ADurum) {
+    Calistir(QStringLiteral(
+                 "INSERT INTO RZFATURA (BLKODU, BLRZKODU, BLCRKODU, FATURANO, FATURATARIHI, FATURASAATI, "
+                 "FATURA_KALEMI, MIKTAR, FIYAT, ARATOPLAM, KDV_ORAN, KDV_TUTARI, TOPLAMTUTAR, KV_TUTARI, VERGINO, "
+                 "TICARIUNVAN, KDVDAHIL, EFATURA_KULLAN, EFATURA_TURU, EFATURA_SENARYO, EFATURA_GONDTIPI, "
+                 "EFATURA_TIPI, EFATURA_DURUM) VALUES (?, ?, 7, ?, CURRENT_DATE, '14:30:00', 'Konaklama Ücreti', 2, "
+                 "500, 1000, 10, 100, 1100, 0, '9876543210', 'Kaya Turizm 7', 0, 1, 2, 1, 2, 'SATIS', ?)"),
+             {AKod, Rez, QStringLiteral("OTL20260000000%1").arg(AKod), ADurum});
+  }
+  // Changes the quantity of the current row in its panel and closes it.
+  void MiktarDegistir(TK_RezKF *F, const QString &AMiktar) {
+    auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+      if (!W->isAncestorOf(F->PanelFaturaBilgi))
+        return false;
+      Yaz(F->DBEditMIKTAR, AMiktar);
+      QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Surucu->Acted);
+  }
+  int Sayi(const QString &AOperation) { return int(Server.Operations().count(AOperation)); }
+
+  Testing::TLoopbackSoapServer Server{TDkEFatura_DTP::ServiceNamespace()};
+};
+
+} // namespace
+
+TEST_F(K_RezKEFaturaTesti, AfterTheSaveTheRowIsSentWhenTheUserSaysYes) {
+  ASSERT_TRUE(Giris());
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=1"));
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  EArsivSatiri(60, 1);
+  F->RezYukle();
+  EXPECT_TRUE(F->DBCheckEFATURA->isVisibleTo(F->PanelFaturaBilgi));
+  EXPECT_EQ(F->DBCheckEFATURA->Caption(), QStringLiteral("e-Arşiv"));
+  QStringList Bildirimler;
+  F->EBelgeGonderimMesaji = [&](bool AAbort, const QString &AMessage) {
+    Bildirimler << (AAbort ? QStringLiteral("!") : QString()) + AMessage;
+  };
+  QStringList Eksikler;
+  F->EksikBilgiGoster = [&](const QString &AText) { Eksikler << AText; };
+  Sorular.clear();
+  Cevap = mrYes;
+  MiktarDegistir(F, QStringLiteral("3"));
+  EXPECT_TRUE(Eksikler.isEmpty()) << Eksikler.join('|').toStdString();
+  EXPECT_EQ(Sorular, QStringList{QStringLiteral("e-Arşiv gönderimi yapılsın mı?")});
+  EXPECT_EQ(Bildirimler, QStringList{QStringLiteral("e-Arşiv gönderimi tamamlandı.")});
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=60")).toInt(), 2);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_TURU FROM RZFATURA WHERE BLKODU=60")).toInt(), 2);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT MIKTAR FROM RZFATURA WHERE BLKODU=60")).toInt(), 3);
+  // A sent row is offered no more.
+  Sorular.clear();
+  Cevap = mrYes;
+  MiktarDegistir(F, QStringLiteral("4"));
+  EXPECT_EQ(Sorular.size(), 1); // only the sent-row question
+}
+
+TEST_F(K_RezKEFaturaTesti, MissingDataRefuseTheSaveAndNoSettingMeansNoOffer) {
+  ASSERT_TRUE(Giris());
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=1"));
+  Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET OTMGONDER_EARSIV=0"));
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  EArsivSatiri(61, 1);
+  F->RezYukle();
+  QStringList Eksikler;
+  F->EksikBilgiGoster = [&](const QString &AText) { Eksikler << AText; };
+  Sorular.clear();
+  MiktarDegistir(F, QStringLiteral("3"));
+  EXPECT_TRUE(Sorular.isEmpty());
+  EXPECT_TRUE(Eksikler.isEmpty()) << Eksikler.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT MIKTAR FROM RZFATURA WHERE BLKODU=61")).toInt(), 3);
+  EXPECT_EQ(Sayi(QStringLiteral("SendInvoice")) + Sayi(QStringLiteral("SendEArchiveInvoice")), 0);
+  // The seller's tax number gone: the builder's list comes and the row stays in edit.
+  Calistir(QStringLiteral("UPDATE AYAR SET VERGINO=NULL WHERE BLKODU=1"));
+  D_Genel->Ayar_Ds->Close();
+  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelFaturaBilgi))
+      return false;
+    Yaz(F->DBEditMIKTAR, QStringLiteral("5"));
+    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_EQ(Eksikler.size(), 1);
+  EXPECT_TRUE(Eksikler[0].startsWith(
+      QStringLiteral("Aşağıda listelenen bilgiler eksiktir. Lütfen Kontrol Ediniz.\r\n\r\n")));
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsEdit);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT MIKTAR FROM RZFATURA WHERE BLKODU=61")).toInt(), 3);
 }
