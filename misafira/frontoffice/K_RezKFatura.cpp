@@ -35,8 +35,6 @@
 #include "platform/ui/JvFormStorage.h"
 #include "platform/ui/StdCtrls.h"
 
-#include <QEvent>
-
 #include <cmath>
 #include <memory>
 
@@ -78,20 +76,6 @@ struct TFtVarsayilan {
 };
 constexpr TFtVarsayilan FtVarsayilanlar[] = {
     {"KDVDAHIL", "1"}, {"FATURA_KALEMI", "Konaklama Ücreti"}, {"KDV_ORAN", "18"}};
-
-// Shows the page again when its sheet becomes visible (the user or the code chose it).
-class TFaturaSayfaIzleyici : public QObject {
-public:
-  TFaturaSayfaIzleyici(QObject *AParent, std::function<void()> AGir) : QObject(AParent), FGir(std::move(AGir)) {}
-  bool eventFilter(QObject *AObject, QEvent *AEvent) override {
-    if (AEvent->type() == QEvent::Show && FGir)
-      FGir();
-    return QObject::eventFilter(AObject, AEvent);
-  }
-
-private:
-  std::function<void()> FGir;
-};
 
 } // namespace K_RezKFaturaU
 
@@ -185,12 +169,19 @@ void TK_RezKF::FaturaSayfasiEk() {
   btnFaturaTamam = Buton(this, PanelFaturaBilgi, "btnFaturaTamam", QStringLiteral("Tamam"), 530, 380, 94);
   btnFaturaTamam->SetModalResult(mrOk);
 
-  TabFatura->installEventFilter(new TFaturaSayfaIzleyici(TabFatura, [this] {
-    if (isVisible())
-      FaturaSayfasinaGir();
-  }));
   FaturaPaneliDuzenle();
   EFaturaKontrolleriAyarla();
+}
+
+void TK_RezKF::FaturaSayfasiBagla() {
+  // The user's change of page (from code there is none); a handler already there runs first.
+  auto Onceki = PageControl1->OnChange;
+  PageControl1->OnChange = [this, Onceki](TObject *Sender) {
+    if (Onceki)
+      Onceki(Sender);
+    if (PageControl1->ActivePage() == TabFatura)
+      FaturaSayfasinaGir();
+  };
 }
 
 void TK_RezKF::FaturaOlaylari() {
@@ -273,9 +264,9 @@ void TK_RezKF::FaturaPaneliDuzenle() {
 void TK_RezKF::FaturaPaneliGoster() {
   FaturaPaneliDuzenle();
   EFaturaKontrolleriAyarla();
-  G()->PanelFormGoster(PanelFaturaBilgi, Cevir(QStringLiteral("Fatura Bilgileri")), false, true, false);
-  // A row left in edit when the dialog closes is saved (its rules may refuse).
-  if (Duzenlemede(RzFatura_Ds))
+  // "Tamam" saves a row in edit (its rules may refuse); otherwise it stays in edit.
+  if (G()->PanelFormGoster(PanelFaturaBilgi, Cevir(QStringLiteral("Fatura Bilgileri")), false, true, false) == mrOk &&
+      Duzenlemede(RzFatura_Ds))
     RzFatura_Ds->Post();
 }
 

@@ -659,6 +659,8 @@ void TK_RezKF::FormCreate(TObject *) {
   DBEditKDV_ORAN->SetEnabled(AyarInt("RZFATURAKDVSABIT") == 0);
   if (G())
     G()->FormBoyutlandirA(this);
+  // 5. The invoice page's checks on entering it.
+  FaturaSayfasiBagla();
 }
 
 void TK_RezKF::FormShow(TObject *) {

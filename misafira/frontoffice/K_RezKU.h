@@ -372,6 +372,7 @@ public:
 
 private:
   void FaturaSayfasiEk();
+  void FaturaSayfasiBagla();
   void FaturaOlaylari();
   void RzFatura_DsBeforeInsert(TDataSet *DataSet);
   void RzFatura_DsAfterInsert(TDataSet *DataSet);

@@ -16,6 +16,7 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QTabBar>
 #include <QTest>
 
 #include <memory>
@@ -68,7 +69,9 @@ protected:
     Rez = Kayit(1, CGelis, CGidis, S, AUcret);
     TK_RezKF *F = KartAc(Rez);
     if (F) {
-      F->PageControl1->SetActivePage(F->TabFatura);
+      // The user picks the invoice tab.
+      QTabBar *Sekmeler = F->PageControl1->tabBar();
+      QTest::mouseClick(Sekmeler, Qt::LeftButton, {}, Sekmeler->tabRect(F->PageControl1->indexOf(F->TabFatura)).center());
       Testing::Settle();
     }
     return F;
