@@ -295,8 +295,9 @@ void TK_RezKF::KayitSonrasi() {
   if (Misafirli && !Duzenlemede(RzFatura_Ds) && AyarInt("FATURAKONTROL") == 1 && Rezerve == 1 && FaturaYok &&
       Dk->MesajYESNO(Cevir(QStringLiteral("Fatura kaydını oluşturmak istiyor musunuz?")), MB_DEFBUTTON2,
                      MB_ICONQUESTION) == mrYes) {
-    // The new invoice row and its panel ("Fatura Bilgileri") open here.
+    // The new invoice row and its panel ("Fatura Bilgileri").
     PageControl1->SetActivePage(TabFatura);
+    YeniFaturaAc();
   }
   // 5. The folio belongs to the stay's invoice.
   if (RzFatura_Ds->Active() && !RzFatura_Ds->IsEmpty() && Alan(RzFatura_Ds, QStringLiteral("BLKODU"))->AsLargeInt() > 0) {

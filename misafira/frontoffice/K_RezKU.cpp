@@ -401,6 +401,8 @@ void TK_RezKF::VeriKumeleri() {
   RzFatura_S = Kaynak(this, "RzFatura_S", RzFatura_Ds);
   RZFaturaCari_Q = KartSorgusu(this, "RZFaturaCari_Q", QString());
   RZFaturaCari_Q->SetCachedUpdates(false);
+  TabloAlanlari(RzFatura_Ds, QStringLiteral("RZFATURA"));
+  FaturaOlaylari();
   Oda_Ds = KartSorgusu(this, "Oda_Ds", QStringLiteral("SELECT * FROM ODA_KAYIT WHERE ODABLKODU=:P1"));
 
   // The memory tables.
@@ -652,6 +654,7 @@ void TK_RezKF::FaturaSayfasi() {
                       {"KDV_TUTARI", "KDV Tutarı", 90},
                       {"TOPLAMTUTAR", "Toplam", 100}});
   GridFatura->SetAlign(alClient);
+  FaturaSayfasiEk();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -687,6 +690,8 @@ void TK_RezKF::FormCreate(TObject *) {
   DBEditKDV_ORAN->SetEnabled(AyarInt("RZFATURAKDVSABIT") == 0);
   if (G())
     G()->FormBoyutlandirA(this);
+  // 5. The invoice page's checks on entering it.
+  FaturaSayfasiBagla();
 }
 
 void TK_RezKF::FormShow(TObject *) {
@@ -821,6 +826,9 @@ void TK_RezKF::RezYukle() {
   CariAc();
   SetRxYazdir();
   AKBSButtonAyarla();
+  // 5. The invoice page's checks while it is shown.
+  if (PageControl1->ActivePage() == TabFatura && isVisible())
+    FaturaSayfasinaGir();
 }
 
 // ---------------------------------------------------------------------------------------

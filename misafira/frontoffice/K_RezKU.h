@@ -53,6 +53,7 @@ class TDkZenvaraGenelCmp;
 class TEdit;
 class TField;
 class TGroupBox;
+class TJvFormStorage;
 class TLabel;
 class TPageControl;
 class TPanel;
@@ -380,6 +381,63 @@ public:
   // The room charge the last save offered to post (the quick entry of "Oda Ücreti" takes it).
   double FOnerilenOdaUcreti = 0;
   int Kontrol = 0;
+
+  // --- The invoices of the stay (K_RezKFatura.cpp) ---
+  TJvFormStorage *FormStorage1 = nullptr; // the remembered defaults of a new invoice row
+  TDkDBNavigator *DBNavigatorFatura = nullptr;
+  TButton *btnFaturaBilgi = nullptr; // opens "Fatura Bilgileri"
+  TLabel *LabelKonaklamaNotu = nullptr;
+  // "Fatura Bilgileri": the fields of the current invoice row.
+  TPanel *PanelFaturaBilgi = nullptr;
+  TDBEdit *DBEditFATURANO = nullptr, *DBEditFATURA_KALEMI = nullptr, *DBEditMIKTAR = nullptr, *DBEditFIYAT = nullptr,
+          *DBEditFaturaKDV = nullptr, *DBEditADI = nullptr, *DBEditSOYADI = nullptr, *DBEditTICARIUNVAN = nullptr,
+          *DBEditVERGIDAIRE = nullptr, *DBEditVERGINO = nullptr, *DBEditN_TCKIMLIKNO = nullptr, *DBEditADRES = nullptr,
+          *DBEditARATOPLAM = nullptr, *DBEditKDV_TUTARI = nullptr, *DBEditKV_TUTARI = nullptr,
+          *DBEditTOPLAMTUTAR = nullptr;
+  TDkDBComboBox *DBComboKDVDAHIL = nullptr; // "KDV Dahil" / "KDV Hariç"
+  TDBCheckBox *DBCheckEFATURA = nullptr;    // "e-Fatura" / "e-Arşiv"
+  TLabel *LabelKV_TUTARI = nullptr, *LabelTOPLAMTUTAR = nullptr;
+  TButton *btnFaturaTamam = nullptr;
+
+  // The page's checks on entering it; false when it refused.
+  bool FaturaSayfasinaGir();
+  // Kaydet: the current row's remembered fields into FormStorage1 (saved); otherwise the
+  // stored values into the current row.
+  void FaturaVarsayilanlari(bool Kaydet);
+  // The amounts of the current row while it is edited or inserted.
+  void FaturaTutarHesapla();
+  // The accommodation-tax line of the invoice panel and the grid's column.
+  void FaturaPaneliDuzenle();
+  // Lays out and shows "Fatura Bilgileri".
+  void FaturaPaneliGoster();
+  // A new invoice row with its panel (the invoice offer after a check-out).
+  void YeniFaturaAc();
+  // False when the current invoice row was sent and may not (or shall not) be changed.
+  bool GonderilmisFaturaKontrol();
+  // The stay text of the invoice reports.
+  QString GetFaturaDetay();
+  // The e-document check box: shown for kinds 1 and 2 while e-invoice is in use, enabled
+  // until the row was sent, captioned by the kind.
+  void EFaturaKontrolleriAyarla();
+  // After a save: the offer to send the saved row as e-invoice or e-archive invoice.
+  void EBelgeGonderimSor();
+  // The missing data of an invoice row (the system message window by default).
+  std::function<void(const QString &)> EksikBilgiGoster;
+  // The hidden e-document list of a send takes its messages here when set.
+  std::function<void(bool, const QString &)> EBelgeGonderimMesaji;
+
+private:
+  void FaturaSayfasiEk();
+  void FaturaSayfasiBagla();
+  void FaturaOlaylari();
+  void RzFatura_DsBeforeInsert(TDataSet *DataSet);
+  void RzFatura_DsAfterInsert(TDataSet *DataSet);
+  void RzFatura_DsBeforeEdit(TDataSet *DataSet);
+  void RzFatura_DsBeforePost(TDataSet *DataSet);
+  void RzFatura_DsAfterPost(TDataSet *DataSet);
+  void RzFatura_DsBeforeDelete(TDataSet *DataSet);
+  void RzFatura_DsAfterDelete(TDataSet *DataSet);
+  bool FFaturaHesapta = false;
 };
 
 extern TK_RezKF *K_RezKF;

@@ -962,11 +962,23 @@ TEST_F(K_RezKKayitTesti, TheInvoiceOfferFollowsACheckOutWithoutInvoiceAndTheFoli
     ASSERT_TRUE(F);
     R("REZERVE")->SetAsInteger(D.Rezerve);
     Cevap = 6;
+    // The Yes opens a new invoice row of the stay's charge in "Fatura Bilgileri".
+    double Fiyat = -1;
+    auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+      if (!W->isAncestorOf(F->PanelFaturaBilgi))
+        return false;
+      Fiyat = F->RzFatura_Ds->State() == dsInsert ? F->RzFatura_Ds->FieldByName(QStringLiteral("FIYAT"))->AsFloat() : -2;
+      Testing::CloseModalWindow(W);
+      return true;
+    });
     ASSERT_TRUE(Kaydet()) << Mesajlar.join('|').toStdString();
     Sorular.removeAll(QStringLiteral("Oda Temizlik Durumları \"Kirli\" olarak değiştirilsinmi ?"));
     EXPECT_EQ(Sorular, D.Sorulur ? QStringList{Soru} : QStringList());
+    EXPECT_EQ(Surucu->Acted, D.Sorulur);
     if (D.Sorulur) {
       EXPECT_EQ(F->PageControl1->ActivePage(), F->TabFatura);
+      EXPECT_DOUBLE_EQ(Fiyat, 900);
+      F->RzFatura_Ds->Cancel();
     }
     EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARIHR WHERE BLRZNO=? AND BLFTKODU=?"), {Rez, Fatura}).toInt(),
               D.Faturali ? 1 : 0);

@@ -1,0 +1,575 @@
+// The stay card's invoices (page "Fatura Basımı", table RZFATURA): entering the page, the
+// rights and the defaults of a new row, the amounts, the invoice panel "Fatura Bilgileri",
+// the save rules (buyer, default account, number from the counter "FT", remembered
+// defaults, the e-document kind and check), commit and per-rate totals after a save, the
+// offer to send the saved row, the guard on rows already sent and the stay text of the
+// invoice reports.
+#include "misafira/frontoffice/K_RezKU.h"
+
+#include "dklib/controls/DkDBEditU.h"
+#include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/controls/filter/DkFiltreEditU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/general/DkMessagesU.h"
+#include "dklib/edoc/efatura/DkEFatura_OtelU.h"
+#include "dklib/navigation/DkProjeGenelFormU.h"
+#include "dklib/navigation/K_PGFMesajU.h"
+#include "misafira/frontoffice/F_EFaturaU.h"
+#include "misafira/frontoffice/KartKontrolleriU.h"
+#include "misafira/shell/AnaFormU.h"
+#include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/GenelU.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Fields.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/JvFormStorage.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <cmath>
+#include <memory>
+
+using namespace KartKontrolleri;
+using namespace K_RezKYardim;
+
+namespace K_RezKFaturaU {
+
+std::uint16_t FtTip() { return static_cast<std::uint16_t>(GenelMesajTipi); }
+
+// The first value of a statement on the card's connection, its values bound in order
+// (:P1, :P2 …); an empty variant when it gives no row.
+QVariant FtOku(const QString &ASql, const QVariantList &ADegerler = {}) {
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(D_Genel->Ana_DB);
+  Q.SetTransaction(D_Genel->Ana_TR);
+  Q.SQL()->SetText(ASql);
+  for (int I = 0; I < ADegerler.size(); ++I)
+    Q.ParamByName(QStringLiteral("P%1").arg(I + 1))->SetValue(Variant(ADegerler[I]));
+  Q.Open();
+  if (Q.IsEmpty() || Q.Fields()[0]->IsNull())
+    return QVariant();
+  return Q.Fields()[0]->AsVariant();
+}
+
+// A number typed into a field; 0 when it is none.
+double FtSayi(TField *AField) {
+  if (!AField || AField->IsNull())
+    return 0;
+  bool Tamam = false;
+  const double D = AField->AsString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&Tamam);
+  return Tamam && std::isfinite(D) ? D : AField->AsFloat();
+}
+
+// The remembered fields of a new invoice row with their first values.
+struct TFtVarsayilan {
+  const char *Alan;
+  const char *Ilk;
+};
+constexpr TFtVarsayilan FtVarsayilanlar[] = {
+    {"KDVDAHIL", "1"}, {"FATURA_KALEMI", "Konaklama Ücreti"}, {"KDV_ORAN", "18"}};
+
+} // namespace K_RezKFaturaU
+
+using namespace K_RezKFaturaU;
+
+// ---------------------------------------------------------------------------------------
+// The page's controls
+
+void TK_RezKF::FaturaSayfasiEk() {
+  FormStorage1 = new TJvFormStorage(this);
+  FormStorage1->SetName(QStringLiteral("FormStorage1"));
+  FormStorage1->SetOptions(0);
+  FormStorage1->SetAppStoragePath(QStringLiteral("K_RezKF\\"));
+  for (const TFtVarsayilan &V : FtVarsayilanlar)
+    if (FormStorage1->StoredValue(QString::fromLatin1(V.Alan)).isEmpty())
+      FormStorage1->SetStoredValue(QString::fromLatin1(V.Alan), QString::fromUtf8(V.Ilk));
+  if (G())
+    G()->CreateJvStorage(this, FormStorage1);
+
+  DBNavigatorFatura = new TDkDBNavigator(this);
+  DBNavigatorFatura->SetName(QStringLiteral("DBNavigatorFatura"));
+  DBNavigatorFatura->SetParent(PanelFatura);
+  DBNavigatorFatura->SetVisibleButtons(NavBtn(nbPrior) | NavBtn(nbNext) | NavBtn(nbInsert) | NavBtn(nbDelete) |
+                                       NavBtn(nbEdit) | NavBtn(nbPost) | NavBtn(nbCancel));
+  DBNavigatorFatura->SetDataSource(RzFatura_S);
+  DBNavigatorFatura->SetDk_Table(QStringLiteral("RZFATURA"));
+  DBNavigatorFatura->SetDk_BlKodu(QStringLiteral("BLKODU"));
+  DBNavigatorFatura->SetAlign(alNone);
+  DBNavigatorFatura->SetBounds(580, 6, 240, 26);
+  btnFaturaBilgi = Buton(this, PanelFatura, "btnFaturaBilgi", QStringLiteral("Fatura Bilgileri"), 580, 38, 130);
+  btnFaturaBilgi->OnClick = [this](TObject *) { FaturaPaneliGoster(); };
+  LabelKonaklamaNotu = Etiket(this, PanelFatura, QString(), 8, 96);
+  LabelKonaklamaNotu->SetVisible(false);
+  GridFatura->OnDblClick = [this](TObject *) { FaturaPaneliGoster(); };
+
+  // "Fatura Bilgileri".
+  PanelFaturaBilgi = new TPanel(this);
+  PanelFaturaBilgi->SetName(QStringLiteral("PanelFaturaBilgi"));
+  PanelFaturaBilgi->SetParent(TabFatura);
+  PanelFaturaBilgi->SetVisible(false);
+  PanelFaturaBilgi->SetBounds(0, 0, 640, 420);
+  const int D = 26;
+  int Y = 10;
+  auto Satir = [&](const QString &ABaslik, const char *AName, const char *AField, int ALeft, int AWidth) {
+    Etiket(this, PanelFaturaBilgi, ABaslik, ALeft, Y, 100);
+    return DBEdit(this, PanelFaturaBilgi, AName, RzFatura_S, AField, ALeft + 104, Y, AWidth);
+  };
+  DBEditFATURANO = Satir(QStringLiteral("Fatura No"), "DBEditFATURANO", "FATURANO", 8, 180);
+  Y += D;
+  DBEditFATURA_KALEMI = Satir(QStringLiteral("Fatura Kalemi"), "DBEditFATURA_KALEMI", "FATURA_KALEMI", 8, 200);
+  Y += D;
+  DBEditMIKTAR = Satir(QStringLiteral("Miktar"), "DBEditMIKTAR", "MIKTAR", 8, 80);
+  Y += D;
+  DBEditFIYAT = Satir(QStringLiteral("Fiyat"), "DBEditFIYAT", "FIYAT", 8, 120);
+  Y += D;
+  Etiket(this, PanelFaturaBilgi, QStringLiteral("KDV"), 8, Y, 100);
+  DBComboKDVDAHIL = DBComboBox(this, PanelFaturaBilgi, "DBComboKDVDAHIL", RzFatura_S, "KDVDAHIL",
+                               {QStringLiteral("KDV Dahil"), QStringLiteral("KDV Hariç")},
+                               {QStringLiteral("1"), QStringLiteral("0")}, 112, Y, 120);
+  Y += D;
+  DBEditFaturaKDV = Satir(QStringLiteral("KDV Oranı"), "DBEditFaturaKDV", "KDV_ORAN", 8, 80);
+  Y += D;
+  DBEditARATOPLAM = Satir(QStringLiteral("Ara Toplam"), "DBEditARATOPLAM", "ARATOPLAM", 8, 120);
+  Y += D;
+  DBEditKDV_TUTARI = Satir(QStringLiteral("KDV Tutarı"), "DBEditKDV_TUTARI", "KDV_TUTARI", 8, 120);
+  Y += D;
+  LabelKV_TUTARI = Etiket(this, PanelFaturaBilgi, QStringLiteral("Konaklama Vergisi"), 8, Y, 100);
+  DBEditKV_TUTARI = DBEdit(this, PanelFaturaBilgi, "DBEditKV_TUTARI", RzFatura_S, "KV_TUTARI", 112, Y, 120);
+  Y += D;
+  LabelTOPLAMTUTAR = Etiket(this, PanelFaturaBilgi, QStringLiteral("Toplam"), 8, Y, 100);
+  DBEditTOPLAMTUTAR = DBEdit(this, PanelFaturaBilgi, "DBEditTOPLAMTUTAR", RzFatura_S, "TOPLAMTUTAR", 112, Y, 120);
+  for (TDBEdit *E : {DBEditARATOPLAM, DBEditKDV_TUTARI, DBEditKV_TUTARI, DBEditTOPLAMTUTAR})
+    E->SetReadOnly(true);
+  Y = 10;
+  DBEditADI = Satir(QStringLiteral("Adı"), "DBEditADI", "ADI", 330, 180);
+  Y += D;
+  DBEditSOYADI = Satir(QStringLiteral("Soyadı"), "DBEditSOYADI", "SOYADI", 330, 180);
+  Y += D;
+  DBEditTICARIUNVAN = Satir(QStringLiteral("Ticari Ünvan"), "DBEditTICARIUNVAN", "TICARIUNVAN", 330, 180);
+  Y += D;
+  DBEditVERGIDAIRE = Satir(QStringLiteral("Vergi Dairesi"), "DBEditVERGIDAIRE", "VERGIDAIRE", 330, 180);
+  Y += D;
+  DBEditVERGINO = Satir(QStringLiteral("Vergi No"), "DBEditVERGINO", "VERGINO", 330, 180);
+  Y += D;
+  DBEditN_TCKIMLIKNO = Satir(QStringLiteral("T.C. Kimlik No"), "DBEditN_TCKIMLIKNO", "N_TCKIMLIKNO", 330, 180);
+  Y += D;
+  DBEditADRES = Satir(QStringLiteral("Adres"), "DBEditADRES", "ADRES", 330, 180);
+  Y += D;
+  DBCheckEFATURA = DBCheckBox(this, PanelFaturaBilgi, "DBCheckEFATURA", RzFatura_S, "EFATURA_KULLAN",
+                              QStringLiteral("e-Fatura"), 434, Y, 120);
+  btnFaturaTamam = Buton(this, PanelFaturaBilgi, "btnFaturaTamam", QStringLiteral("Tamam"), 530, 380, 94);
+  btnFaturaTamam->SetModalResult(mrOk);
+
+  FaturaPaneliDuzenle();
+  EFaturaKontrolleriAyarla();
+}
+
+void TK_RezKF::FaturaSayfasiBagla() {
+  // The user's change of page (from code there is none); a handler already there runs first.
+  auto Onceki = PageControl1->OnChange;
+  PageControl1->OnChange = [this, Onceki](TObject *Sender) {
+    if (Onceki)
+      Onceki(Sender);
+    if (PageControl1->ActivePage() == TabFatura)
+      FaturaSayfasinaGir();
+  };
+}
+
+void TK_RezKF::FaturaOlaylari() {
+  RzFatura_Ds->BeforeInsert = [this](TDataSet *D) { RzFatura_DsBeforeInsert(D); };
+  RzFatura_Ds->AfterInsert = [this](TDataSet *D) { RzFatura_DsAfterInsert(D); };
+  RzFatura_Ds->BeforeEdit = [this](TDataSet *D) { RzFatura_DsBeforeEdit(D); };
+  RzFatura_Ds->AfterEdit = [](TDataSet *D) {
+    Alan(D, QStringLiteral("DEGISTIREN"))->SetAsString(G()->LoginUserName);
+    Alan(D, QStringLiteral("DEGISTIRME_TARIHI"))->SetAsDateTime(std::floor(SunucuZamani()));
+  };
+  RzFatura_Ds->BeforePost = [this](TDataSet *D) { RzFatura_DsBeforePost(D); };
+  RzFatura_Ds->AfterPost = [this](TDataSet *D) { RzFatura_DsAfterPost(D); };
+  RzFatura_Ds->BeforeDelete = [this](TDataSet *D) { RzFatura_DsBeforeDelete(D); };
+  RzFatura_Ds->AfterDelete = [this](TDataSet *D) { RzFatura_DsAfterDelete(D); };
+  RzFatura_Ds->AfterCancel = [](TDataSet *D) { G()->TrsRollbackA({D}); };
+  RzFatura_Ds->AfterScroll = [this](TDataSet *D) {
+    if (!RZFaturaCari_Q)
+      return;
+    RZFaturaCari_Q->Close();
+    RZFaturaCari_Q->SQL()->SetText(QStringLiteral("SELECT * FROM CARI WHERE BLKODU=:P1"));
+    RZFaturaCari_Q->ParamByName(QStringLiteral("P1"))
+        ->SetAsLargeInt(D->Active() && !D->IsEmpty() ? Alan(D, QStringLiteral("BLCRKODU"))->AsLargeInt() : 0);
+    RZFaturaCari_Q->Open();
+    EFaturaKontrolleriAyarla();
+  };
+  for (const char *A : {"EFATURA_TURU", "EFATURA_SENARYO"})
+    if (TField *F = RzFatura_Ds->FindField(QString::fromLatin1(A)))
+      F->OnChange = [this](TField *) { EFaturaKontrolleriAyarla(); };
+  // The amounts follow the quantity, the price, the rate and the VAT-inclusion choice.
+  for (const char *A : {"MIKTAR", "FIYAT", "KDV_ORAN", "KDVDAHIL"})
+    if (TField *F = RzFatura_Ds->FindField(QString::fromLatin1(A)))
+      F->OnChange = [this](TField *) { FaturaTutarHesapla(); };
+}
+
+// ---------------------------------------------------------------------------------------
+// Entering the page
+
+bool TK_RezKF::FaturaSayfasinaGir() {
+  if (!G() || !D_Genel)
+    return false;
+  // 1. A stay with guests and no pending change.
+  if (!RezMus_Ds->Active() || RezMus_Ds->IsEmpty()) {
+    Bilgi(QStringLiteral("Lütfen Oda Sahibini Giriniz!"), GridFatura);
+    return false;
+  }
+  if (RezDuzenleniyor()) {
+    Bilgi(QStringLiteral("Lütfen Kayıt İşlemini Tamamlayınız!"), GridFatura);
+    return false;
+  }
+  // 2. The accommodation-tax note.
+  const bool Vergi = D_Genel->KonaklamaVergisiKullan();
+  TField *Oran = AyarAlani("KONAKLAMA_VERGI_ORANI");
+  LabelKonaklamaNotu->SetCaption(Cevir(QStringLiteral("Not: \"Konaklama Vergi Tutarı\" genel toplama eklenecektir."
+                                                      "(Konaklama Vergi Oranı : ")) +
+                                 QStringLiteral("%") + (Oran ? Oran->AsString() : QString()) + QStringLiteral(")"));
+  LabelKonaklamaNotu->SetVisible(Vergi);
+  FaturaPaneliDuzenle();
+  // 3. The room owner's current account exists.
+  qint64 Sahip = 0;
+  TDataSet *M = RezMus_Ds;
+  for (int I = 0; I < M->RecordCount() && Sahip <= 0; ++I)
+    M->ReadRow(I, [&] {
+      if (Alan(M, QStringLiteral("ODASAHIBI"))->AsInteger() == 1)
+        Sahip = Alan(M, QStringLiteral("BLMUSTERIKODU"))->AsLargeInt();
+    });
+  if (Sahip > 0)
+    D_Genel->CariKartiOlustur(Sahip);
+  return true;
+}
+
+void TK_RezKF::FaturaPaneliDuzenle() {
+  const bool Vergi = D_Genel && D_Genel->Ana_DB->Connected() && D_Genel->KonaklamaVergisiKullan();
+  LabelKV_TUTARI->SetVisible(Vergi);
+  DBEditKV_TUTARI->SetVisible(Vergi);
+  const int Y = Vergi ? DBEditKV_TUTARI->Top() + 26 : DBEditKV_TUTARI->Top();
+  LabelTOPLAMTUTAR->SetTop(Y);
+  DBEditTOPLAMTUTAR->SetTop(Y);
+}
+
+void TK_RezKF::FaturaPaneliGoster() {
+  FaturaPaneliDuzenle();
+  EFaturaKontrolleriAyarla();
+  // "Tamam" saves a row in edit (its rules may refuse); otherwise it stays in edit.
+  if (G()->PanelFormGoster(PanelFaturaBilgi, Cevir(QStringLiteral("Fatura Bilgileri")), false, true, false) == mrOk &&
+      Duzenlemede(RzFatura_Ds))
+    RzFatura_Ds->Post();
+}
+
+void TK_RezKF::YeniFaturaAc() {
+  if (!RzFatura_Ds->Active())
+    return;
+  RzFatura_Ds->Append();
+  if (RzFatura_Ds->State() == dsInsert)
+    FaturaPaneliGoster();
+}
+
+// ---------------------------------------------------------------------------------------
+// Defaults and amounts
+
+void TK_RezKF::FaturaVarsayilanlari(bool Kaydet) {
+  for (const TFtVarsayilan &V : FtVarsayilanlar) {
+    const QString Ad = QString::fromLatin1(V.Alan);
+    TField *F = RzFatura_Ds->FindField(Ad);
+    if (!F)
+      continue;
+    if (Kaydet)
+      FormStorage1->SetStoredValue(Ad, F->AsString());
+    else if (!FormStorage1->StoredValue(Ad).isEmpty())
+      F->SetAsString(FormStorage1->StoredValue(Ad));
+  }
+  if (Kaydet && FormStorage1->AppStorage())
+    FormStorage1->SaveFormPlacement();
+}
+
+void TK_RezKF::FaturaTutarHesapla() {
+  if (FFaturaHesapta || !Duzenlemede(RzFatura_Ds))
+    return;
+  FFaturaHesapta = true;
+  try {
+    TDataSet *F = RzFatura_Ds;
+    const double Miktar = FtSayi(Alan(F, QStringLiteral("MIKTAR")));
+    const double Oran = FtSayi(Alan(F, QStringLiteral("KDV_ORAN")));
+    const double Fiyat = FtSayi(Alan(F, QStringLiteral("FIYAT")));
+    const bool Vergi = D_Genel->KonaklamaVergisiKullan();
+    TField *VergiAlani = AyarAlani("KONAKLAMA_VERGI_ORANI");
+    const double VergiOrani = VergiAlani ? VergiAlani->AsFloat() : 0;
+    const bool Dahil = Alan(F, QStringLiteral("KDVDAHIL"))->AsInteger() == 1;
+    // 1.-2. The net amount.
+    double AraToplam = Fiyat * Miktar;
+    if (Dahil)
+      AraToplam = Vergi && AyarInt("KONAKLAMA_UCRET_DAHIL") == 1 ? AraToplam / ((Oran + VergiOrani) / 100 + 1)
+                                                                   : AraToplam / (Oran / 100 + 1);
+    // 3.-4. VAT, accommodation tax and the total; nothing is written from a value that
+    // is not a number.
+    const double Kdv = AraToplam * Oran / 100;
+    const double KvTutari = Vergi ? double(TDkGenelCmp::SayiYuvarla(AraToplam * VergiOrani / 100, TutarHassasiyeti)) : 0;
+    const double Toplam = double(TDkGenelCmp::SayiYuvarla(KvTutari + Kdv + AraToplam, TutarHassasiyeti));
+    if (std::isfinite(AraToplam) && std::isfinite(Kdv) && std::isfinite(Toplam)) {
+      Alan(F, QStringLiteral("ARATOPLAM"))->SetAsFloat(AraToplam);
+      Alan(F, QStringLiteral("KDV_TUTARI"))->SetAsFloat(Kdv);
+      if (Vergi)
+        if (TField *Kv = F->FindField(QStringLiteral("KV_TUTARI")))
+          Kv->SetAsFloat(KvTutari);
+      Alan(F, QStringLiteral("TOPLAMTUTAR"))->SetAsFloat(Toplam);
+    }
+  } catch (const std::exception &) {
+    // The fields keep their last values.
+  }
+  FFaturaHesapta = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Rules of RzFatura_Ds
+
+void TK_RezKF::RzFatura_DsBeforeInsert(TDataSet *) {
+  if (!G() || !G()->DataSetYetkiKontrol(DkGenel::dytEkle, QStringLiteral("RZFATURAEKLE"), DBNavigatorFatura))
+    Abort();
+  Rez_Ds->Edit();
+}
+
+void TK_RezKF::RzFatura_DsAfterInsert(TDataSet *DataSet) {
+  // 1. The row's first values.
+  const double Simdi = SunucuZamani();
+  Alan(DataSet, QStringLiteral("BLRZKODU"))->SetAsLargeInt(RezKodu());
+  Alan(DataSet, QStringLiteral("FATURATARIHI"))->SetAsDateTime(std::floor(Simdi));
+  Alan(DataSet, QStringLiteral("VADESI"))->SetAsDateTime(std::floor(Simdi));
+  Alan(DataSet, QStringLiteral("FATURASAATI"))->SetAsDateTime(Simdi - std::floor(Simdi));
+  Alan(DataSet, QStringLiteral("MIKTAR"))->SetAsInteger(1);
+  Alan(DataSet, QStringLiteral("KDVDAHIL"))->SetAsInteger(1);
+  Alan(DataSet, QStringLiteral("KDV_ORAN"))->SetAsFloat(18);
+  Alan(DataSet, QStringLiteral("KAYDEDEN"))->SetAsString(G()->LoginUserName);
+  Alan(DataSet, QStringLiteral("FATURA_KESILDI"))->SetAsInteger(0);
+  Alan(DataSet, QStringLiteral("FIYAT"))->SetAsFloat(Alan(Rez_Ds, QStringLiteral("UCRET"))->AsFloat());
+  // 2. The remembered defaults, then the amounts.
+  FaturaVarsayilanlari(false);
+  FaturaTutarHesapla();
+  // 3. The configured rate (the amounts follow).
+  Alan(DataSet, QStringLiteral("KDV_ORAN"))->SetAsFloat(AyarAlani("RZFATURAKDVORAN") ? AyarAlani("RZFATURAKDVORAN")->AsFloat() : 18);
+  const bool OranSerbest = AyarInt("RZFATURAKDVSABIT") == 0;
+  DBEditKDV_ORAN->SetEnabled(OranSerbest);
+  DBEditFaturaKDV->SetEnabled(OranSerbest);
+  // 4. The room and bed of the current guest line.
+  if (PageControl1->ActivePage() == TabFatura && RezMus_Ds->Active() && !RezMus_Ds->IsEmpty())
+    Alan(DataSet, QStringLiteral("ODANO"))
+        ->SetAsString(QStringLiteral("[") + Alan(RezMus_Ds, QStringLiteral("ODANO_STR"))->AsString() +
+                      QStringLiteral("_") + Alan(RezMus_Ds, QStringLiteral("YATAKTIP"))->AsString() +
+                      QStringLiteral("]"));
+  // 5. The key.
+  TField *Key = Alan(DataSet, QStringLiteral("BLKODU"));
+  if (Key->IsNull())
+    G()->NewKoduField(D_Genel->Ana_DB, Key, QStringLiteral("RZFATURA_GEN"));
+}
+
+void TK_RezKF::RzFatura_DsBeforeEdit(TDataSet *) {
+  if (!G() || !G()->DataSetYetkiKontrol(DkGenel::dytDuzenle, QStringLiteral("RZFATURADUZENLE"), DBNavigatorFatura))
+    Abort();
+  if (!GonderilmisFaturaKontrol())
+    Abort();
+  Rez_Ds->Edit();
+}
+
+void TK_RezKF::RzFatura_DsBeforeDelete(TDataSet *) {
+  if (!G() || !G()->DataSetYetkiKontrol(DkGenel::dytSil, QStringLiteral("RZFATURASILME"), DBNavigatorFatura))
+    Abort();
+  if (!GonderilmisFaturaKontrol())
+    Abort();
+  if (G()->MesajGosterONAY(DkGenel::mtKayitSil, MB_DEFBUTTON2) != mrYes)
+    Abort();
+  Rez_Ds->Edit();
+}
+
+void TK_RezKF::RzFatura_DsBeforePost(TDataSet *DataSet) {
+  auto Bos = [DataSet](const char *A) { return Alan(DataSet, QString::fromLatin1(A))->AsString().trimmed().isEmpty(); };
+  // 1. A buyer: a trade name, or a first name with a surname.
+  if ((Bos("ADI") || Bos("SOYADI")) && Bos("TICARIUNVAN")) {
+    G()->MesajBilgi(Cevir(QStringLiteral("Cari kart belirleyiniz.")), FtTip(), DBEditTICARIUNVAN);
+    Abort();
+  }
+  // 2. The current guest's account as the default account.
+  TField *Cari = Alan(DataSet, QStringLiteral("BLCRKODU"));
+  if (Cari->IsNull()) {
+    const qint64 Musteri =
+        RezMus_Ds->Active() && !RezMus_Ds->IsEmpty() ? Alan(RezMus_Ds, QStringLiteral("BLMUSTERIKODU"))->AsLargeInt() : 0;
+    Cari->SetAsLargeInt(
+        FtOku(QStringLiteral("SELECT BLKODU FROM CARI WHERE BLMUSKODU=:P1"), {QVariant(Musteri)}).toLongLong());
+  }
+  // 3. The number of a new row from the counter "FT".
+  const bool Yeni = DataSet->State() == dsInsert;
+  if (Yeni && Bos("FATURANO") &&
+      FtOku(QStringLiteral("SELECT OTOVER FROM SAYAC_TANIM WHERE MODUL=:P1"), {QStringLiteral("FT")}).toInt() == 1) {
+    QString No;
+    Genel::SayacNoAl(QStringLiteral("FT"), No);
+    Alan(DataSet, QStringLiteral("FATURANO"))->SetAsString(No);
+  }
+  // 4. The defaults of a new row are remembered.
+  if (Yeni)
+    FaturaVarsayilanlari(true);
+  // 5. The e-document: kind, check, state, template codes and mailbox.
+  if (!(AnaF && AnaF->EFaturaKullan() && Alan(DataSet, QStringLiteral("EFATURA_KULLAN"))->AsInteger() == 1 &&
+        DBCheckEFATURA->isVisibleTo(PanelFaturaBilgi)))
+    return;
+  QString No = Alan(DataSet, QStringLiteral("VERGINO"))->AsString().trimmed();
+  if (No.isEmpty())
+    No = Alan(DataSet, QStringLiteral("N_TCKIMLIKNO"))->AsString().trimmed();
+  const int Tur = Genel::EFaturaMukellefKontrol(false, No, true, false) ? 1 : 2;
+  Alan(DataSet, QStringLiteral("EFATURA_TURU"))->SetAsInteger(Tur);
+  if (EFaturaOtel) {
+    EFaturaOtel->ExportXML(D_Genel->Ayar_Ds, DataSet, RZFaturaCari_Q, efxmlCheck);
+    TStringList *Hatalar = EFaturaOtel->ErrorList();
+    if (Hatalar && Hatalar->Count() > 0) {
+      const QString Metin = Cevir(QStringLiteral("Aşağıda listelenen bilgiler eksiktir. Lütfen Kontrol Ediniz.")) +
+                            QStringLiteral("\r\n\r\n") + Hatalar->Text();
+      if (EksikBilgiGoster)
+        EksikBilgiGoster(Metin);
+      else if (gDkProjeGenel && gDkProjeGenel->K_MesajF) {
+        gDkProjeGenel->K_MesajF->MesajAyarla(Metin);
+        gDkProjeGenel->K_MesajF->ShowModal();
+      } else
+        G()->MesajBilgi(Metin, FtTip(), nullptr);
+      Abort();
+    }
+  }
+  if (Alan(DataSet, QStringLiteral("EFATURA_DURUM"))->IsNull())
+    Alan(DataSet, QStringLiteral("EFATURA_DURUM"))->SetAsInteger(1);
+  const QString Sablon = Tur == 1 ? QStringLiteral("EFATURA_SABLONKODU") : QStringLiteral("EARSIV_SABLONKODU");
+  if (TField *F = DataSet->FindField(QStringLiteral("EFATURA_SABLONKODU")))
+    F->SetAsString(FtOku(QStringLiteral("SELECT %1 FROM EFATURA_AYAR").arg(Sablon)).toString());
+  if (TField *F = DataSet->FindField(QStringLiteral("EFATURA_MAPCODE")))
+    F->SetAsString(FtOku(QStringLiteral("SELECT EFATURA_MAPCODE FROM EFATURA_AYAR")).toString());
+  const QString Kutu = FtOku(QStringLiteral("SELECT EFATURA_POSTA_KUTUSU FROM CARI WHERE ADI=:P1 AND SOYADI=:P2"),
+                             {Alan(DataSet, QStringLiteral("ADI"))->AsString().trimmed(),
+                              Alan(DataSet, QStringLiteral("SOYADI"))->AsString().trimmed()})
+                           .toString();
+  if (!Kutu.trimmed().isEmpty())
+    Alan(DataSet, QStringLiteral("EFATURA_POSTA_KUTUSU"))->SetAsString(Kutu);
+}
+
+void TK_RezKF::RzFatura_DsAfterPost(TDataSet *DataSet) {
+  G()->TrsCommitA(D_Genel->Ana_DB, {DataSet}, {});
+  const int Satir = DataSet->RecNo();
+  D_Genel->FarklıKdvHesapla();
+  if (Satir > 0 && Satir <= DataSet->RecordCount())
+    DataSet->SetRecNo(Satir);
+  EBelgeGonderimSor();
+}
+
+void TK_RezKF::RzFatura_DsAfterDelete(TDataSet *DataSet) {
+  G()->TrsCommitA(D_Genel->Ana_DB, {DataSet}, {});
+  const int Satir = DataSet->RecNo();
+  D_Genel->FarklıKdvHesapla();
+  if (Satir > 0 && Satir <= DataSet->RecordCount())
+    DataSet->SetRecNo(Satir);
+  Genel::MemoryDataSifirla({RxFatura});
+}
+
+void TK_RezKF::EFaturaKontrolleriAyarla() {
+  if (!DBCheckEFATURA)
+    return;
+  TDataSet *F = RzFatura_Ds;
+  const bool Satir = F->Active() && !F->IsEmpty();
+  const int Tur = Satir ? Alan(F, QStringLiteral("EFATURA_TURU"))->AsInteger() : 0;
+  DBCheckEFATURA->SetVisible(AnaF && AnaF->EFaturaKullan() && (Tur == 1 || Tur == 2));
+  DBCheckEFATURA->SetEnabled(!Satir || Alan(F, QStringLiteral("EFATURA_DURUM"))->AsInteger() < 2);
+  DBCheckEFATURA->SetCaption(Tur == 1 ? QStringLiteral("e-Fatura") : QStringLiteral("e-Arşiv"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Sending and the guard on sent rows
+
+void TK_RezKF::EBelgeGonderimSor() {
+  TDataSet *F = RzFatura_Ds;
+  if (!AnaF || !AnaF->EFaturaKullan() || F->IsEmpty() || Alan(F, QStringLiteral("EFATURA_KULLAN"))->AsInteger() != 1 ||
+      Alan(F, QStringLiteral("EFATURA_DURUM"))->AsInteger() == 2)
+    return;
+  const int Tur = Alan(F, QStringLiteral("EFATURA_TURU"))->AsInteger();
+  const QString Ayar = Tur == 1 ? QStringLiteral("OTMGONDER_EFATURA") : QStringLiteral("OTMGONDER_EARSIV");
+  if (FtOku(QStringLiteral("SELECT %1 FROM EFATURA_AYAR").arg(Ayar)).toInt() != 1)
+    return;
+  QString Metin;
+  Genel::EBelgeTuruMetni(Tur, Metin);
+  if (G()->MesajYESNO(Metin + QStringLiteral(" ") + Cevir(QStringLiteral("gönderimi yapılsın mı?")), MB_DEFBUTTON1,
+                      MB_ICONQUESTION) != mrYes)
+    return;
+  // A private hidden list sends the row, synchronously.
+  const QString FaturaNo = Alan(F, QStringLiteral("FATURANO"))->AsString();
+  TF_EFaturaF *Liste = nullptr;
+  Genel::FormAc(Liste, false, true, 1);
+  if (!Liste)
+    return;
+  std::unique_ptr<TF_EFaturaF> Sahip(Liste);
+  if (EBelgeGonderimMesaji)
+    Liste->OperationMessage = EBelgeGonderimMesaji;
+  Liste->EditFATURANO->SetText(FaturaNo);
+  Liste->FiltreleExecute();
+  Liste->TumunuSec->Execute();
+  Liste->SecilenleriGonderExecute();
+  Sahip.reset();
+  // The row shows its new state.
+  const qint64 Kod = Alan(F, QStringLiteral("BLKODU"))->AsLargeInt();
+  F->Close();
+  F->Open();
+  F->Locate(QStringLiteral("BLKODU"), QVariant(Kod));
+}
+
+bool TK_RezKF::GonderilmisFaturaKontrol() {
+  TDataSet *F = RzFatura_Ds;
+  if (!AnaF || !AnaF->EFaturaKullan() || !F->Active() || F->IsEmpty() ||
+      Alan(F, QStringLiteral("EFATURA_KULLAN"))->AsInteger() != 1 ||
+      Alan(F, QStringLiteral("EFATURA_DURUM"))->AsInteger() != 2)
+    return true;
+  if (G()->YetkiKontrol(QStringLiteral("EFATURAGIBISLEM"), true))
+    return G()->MesajYESNO(Cevir(QStringLiteral("Dikkat : Bu fatura; e-Fatura sistemine gönderilmiş.")) +
+                               QStringLiteral("\r\n") +
+                               Cevir(QStringLiteral("Fatura üzerinde yapacağınız işlemler resmiyet kazanmayacaktır.")) +
+                               QStringLiteral("\r\n") + Cevir(QStringLiteral("Devam etmek istiyor musunuz?")),
+                           MB_DEFBUTTON2, MB_ICONQUESTION) == mrYes;
+  G()->MesajBilgi(Cevir(QStringLiteral("GIB'e gönderilmiş faturalar üzerinde düzenleme yapılamaz!..")), FtTip(),
+                  GridFatura);
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// The stay text of the invoice reports
+
+QString TK_RezKF::GetFaturaDetay() {
+  QString Sonuc;
+  TDataSet *M = RezMus_Ds;
+  if (!M->Active())
+    return Sonuc;
+  auto Deger = [this, M](const char *A) -> TField * {
+    TField *F = M->FindField(QString::fromLatin1(A));
+    return F ? F : Rez_Ds->FindField(QString::fromLatin1(A));
+  };
+  for (M->First(); !M->Eof(); M->Next()) {
+    TField *Gelis = Deger("GELIS_TARIHI"), *Gidis = Deger("GIDIS_TARIHI");
+    TField *GelisSaat = Deger("GELIS_SAAT"), *GidisSaat = Deger("GIDIS_SAAT");
+    const qint64 Gece = Gelis && Gidis ? qint64(std::floor(Gidis->AsDateTime()) - std::floor(Gelis->AsDateTime())) : 0;
+    Sonuc += Alan(M, QStringLiteral("ADI"))->AsString() + QStringLiteral(" ") + Alan(M, QStringLiteral("SOYADI"))->AsString() +
+             QStringLiteral(" ") + Alan(M, QStringLiteral("ODANO_STR"))->AsString() + QStringLiteral(" Nolu Odada ") +
+             (Gelis ? DateToStr(Gelis->AsDateTime()) : QString()) + QStringLiteral(" ") +
+             (GelisSaat ? TimeToStr(GelisSaat->AsDateTime()) : QString()) + QStringLiteral("-") +
+             (Gidis ? DateToStr(Gidis->AsDateTime()) : QString()) + QStringLiteral(" ") +
+             (GidisSaat ? TimeToStr(GidisSaat->AsDateTime()) : QString()) + QStringLiteral(" ") +
+             QStringLiteral(" Tarihleri Arasında ") + QString::number(Gece) + QStringLiteral(" Gece , ");
+  }
+  if (!Sonuc.isEmpty()) {
+    Sonuc.chop(2);
+    Sonuc += QStringLiteral(" Kalmıştır.");
+  }
+  return Sonuc;
+}

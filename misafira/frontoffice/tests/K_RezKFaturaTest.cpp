@@ -1,0 +1,422 @@
+// The stay card's invoices inside the running program: a new row's defaults and the
+// remembered line text, the amounts with and without VAT and accommodation tax, the save
+// rules (buyer, counter "FT"), the guard on rows already sent and the stay text of the
+// invoice reports.
+#include "misafira/frontoffice/tests/K_RezKFixture.h"
+
+#include "dklib/controls/DkDBEditU.h"
+#include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "dklib/edoc/efatura/DkEFatura_OtelU.h"
+#include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
+#include "misafira/shell/D_GenelU.h"
+#include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
+
+#include <QTabBar>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using namespace K_RezKFixture;
+
+const QDateTime CGelis = QDateTime(QDate(2026, 3, 10), QTime(14, 0));
+const QDateTime CGidis = QDateTime(QDate(2026, 3, 13), QTime(12, 0));
+
+// The accounting rules of the program stand above the front office: here only the
+// account-making is recorded.
+struct TKayitliKurallar : TMuhasebeKurallari {
+  QList<qint64> Hesaplar;
+  void BankaHrEkle(TD_Genel &, bool, TDataSet *) override {}
+  void KasaHareketEkle(TD_Genel &, TDataSet *, qint64, const QStringList &, const QStringList &) override {}
+  void CariHrEnt_DsBeforePost(TD_Genel &, TDataSet *) override {}
+  void CariHrEnt_DsBeforeDelete(TD_Genel &, TDataSet *) override {}
+  bool EntegrasyonAyarla(TD_Genel &, TDataSet *, TDataSet *) override { return true; }
+  void CariKartiOlustur(TD_Genel &, qint64 AMusteri) override { Hesaplar << AMusteri; }
+};
+
+class K_RezKFaturaTesti : public K_RezKartTesti {
+protected:
+  void TearDown() override {
+    K_RezKartTesti::TearDown();
+    MuhasebeKurallariKaydet(nullptr);
+  }
+  void SetUp() override {
+    K_RezKartTesti::SetUp();
+    MuhasebeKurallariKaydet(Kurallar);
+    Oda101 = Oda(QStringLiteral("101"));
+    Ali = Misafir(QStringLiteral("Ali"), QStringLiteral("Veli"));
+    Ece = Misafir(QStringLiteral("Ece"), QStringLiteral("Su"));
+  }
+  bool Giris(const QString &AUser = QStringLiteral("SYSDBA"), const QString &APassword = OnBuroTest::CFabrikaSifresi) {
+    if (!GirisYap(AUser, APassword))
+      return false;
+    AyarYaz(QStringLiteral("UCRETKONTROL=0, BAKIYEKONTROL=0, FATURAKONTROL=0, REZUCHESAPLA=0, RZFATURAKDVORAN=8, "
+                           "RZFATURAKDVSABIT=0, KONAKLAMA_VERGISI_KULLAN=0, KONAKLAMA_VERGI_ORANI=2, "
+                           "KONAKLAMA_UCRET_DAHIL=1"));
+    return true;
+  }
+  // The card on a stored stay of Ali (and Ece) in room 101, its invoice page shown.
+  TK_RezKF *Ac(double AUcret = 1180, bool AIkiMisafir = false) {
+    QList<TYatakSatiri> S{{Ali, Oda101, 1, 1}};
+    if (AIkiMisafir)
+      S << TYatakSatiri{Ece, Oda101, 2, 0};
+    Rez = Kayit(1, CGelis, CGidis, S, AUcret);
+    TK_RezKF *F = KartAc(Rez);
+    if (F) {
+      // The user picks the invoice tab.
+      QTabBar *Sekmeler = F->PageControl1->tabBar();
+      QTest::mouseClick(Sekmeler, Qt::LeftButton, {}, Sekmeler->tabRect(F->PageControl1->indexOf(F->TabFatura)).center());
+      Testing::Settle();
+    }
+    return F;
+  }
+  // Types into an edit of the invoice panel as the user does and leaves it.
+  static void Yaz(TDBEdit *AEdit, const QString &AText) {
+    QTest::mouseClick(AEdit, Qt::LeftButton);
+    AEdit->selectAll();
+    if (AText.isEmpty())
+      QTest::keyClick(AEdit, Qt::Key_Delete);
+    else
+      QTest::keyClicks(AEdit, AText);
+    QTest::keyClick(AEdit, Qt::Key_Tab);
+  }
+  // A new row from the navigator: AIslem fills the invoice panel, "Tamam" closes it.
+  void YeniSatir(TK_RezKF *F, const std::function<void()> &AIslem) {
+    auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+      if (!W->isAncestorOf(F->PanelFaturaBilgi))
+        return false;
+      AIslem();
+      QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
+    Testing::Settle();
+    QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Surucu->Acted);
+  }
+  static TField *Ft(const char *AName) { return K_RezKF->RzFatura_Ds->FieldByName(QString::fromLatin1(AName)); }
+  QVariantMap Satir(const QString &AKosul) {
+    auto C = Testing::OpenConnection(Yol);
+    TADQuery Q;
+    Q.SetConnection(C.get());
+    Q.SQL()->SetText(QStringLiteral("SELECT * FROM RZFATURA WHERE %1").arg(AKosul));
+    Q.Open();
+    QVariantMap M;
+    if (!Q.IsEmpty())
+      for (TField *F : Q.Fields())
+        M[F->FieldName()] = F->IsNull() ? QVariant() : F->Value();
+    return M;
+  }
+
+  void GonderilmisSatir(bool Yetkili);
+  std::shared_ptr<TKayitliKurallar> Kurallar = std::make_shared<TKayitliKurallar>();
+  qint64 Oda101 = 0, Ali = 0, Ece = 0, Rez = 0;
+};
+
+} // namespace
+
+TEST_F(K_RezKFaturaTesti, ANewRowStartsFromTheStayAndTheRememberedLineText) {
+  ASSERT_TRUE(Giris());
+  TK_RezKF *F = Ac(1180);
+  ASSERT_TRUE(F);
+  EXPECT_EQ(F->PageControl1->ActivePage(), F->TabFatura);
+  // Entering the page makes sure the room owner has his account.
+  EXPECT_EQ(Kurallar->Hesaplar, QList<qint64>{Ali});
+  YeniSatir(F, [&] {
+    EXPECT_DOUBLE_EQ(Ft("FIYAT")->AsFloat(), 1180);
+    EXPECT_EQ(Ft("MIKTAR")->AsInteger(), 1);
+    EXPECT_EQ(Ft("KDVDAHIL")->AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(Ft("KDV_ORAN")->AsFloat(), 8);
+    EXPECT_EQ(Ft("ODANO")->AsString(), QStringLiteral("[101_1]"));
+    EXPECT_EQ(Ft("BLRZKODU")->AsLargeInt(), Rez);
+    // "KDV Hariç", price 100, quantity 3.
+    F->DBComboKDVDAHIL->setFocus();
+    QTest::keyClick(F->DBComboKDVDAHIL, Qt::Key_Down);
+    QTest::keyClick(F->DBComboKDVDAHIL, Qt::Key_Tab);
+    Yaz(F->DBEditFIYAT, QStringLiteral("100"));
+    Yaz(F->DBEditMIKTAR, QStringLiteral("3"));
+    Yaz(F->DBEditFATURA_KALEMI, QStringLiteral("Oda ve Kahvalti"));
+    Yaz(F->DBEditTICARIUNVAN, QStringLiteral("Kaya Turizm"));
+    EXPECT_FALSE(Testing::SaveScreenshot(F->PanelFaturaBilgi->window()->grab(), QStringLiteral("RezK_FaturaPaneli.png"))
+                     .isEmpty());
+  });
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+  const QVariantMap S = Satir(QStringLiteral("BLRZKODU=%1").arg(Rez));
+  ASSERT_FALSE(S.isEmpty());
+  EXPECT_DOUBLE_EQ(S["ARATOPLAM"].toDouble(), 300);
+  EXPECT_DOUBLE_EQ(S["KDV_TUTARI"].toDouble(), 24);
+  EXPECT_DOUBLE_EQ(S["TOPLAMTUTAR"].toDouble(), 324);
+  EXPECT_EQ(S["KDVDAHIL"].toInt(), 0);
+  // The buyer's default account is the guest's (none here), the per-rate totals follow.
+  EXPECT_EQ(S["BLCRKODU"].toLongLong(), 0);
+  EXPECT_EQ(F->RxKDV->RecordCount(), 1);
+  // The next row starts with the remembered line text and VAT choice.
+  YeniSatir(F, [&] {
+    EXPECT_EQ(Ft("FATURA_KALEMI")->AsString(), QStringLiteral("Oda ve Kahvalti"));
+    EXPECT_EQ(Ft("KDVDAHIL")->AsInteger(), 0);
+    Yaz(F->DBEditTICARIUNVAN, QStringLiteral("Kaya Turizm"));
+  });
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE BLRZKODU=?"), {Rez}).toInt(), 2);
+  F->resize(1000, 600);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("RezK_FaturaSayfasi.png")).isEmpty());
+}
+
+TEST_F(K_RezKFaturaTesti, VatInclusivePricesSplitByVatAndTheAccommodationTax) {
+  struct TDurum {
+    const char *Ayar;
+    double AraToplam, Kdv, Kv, Toplam;
+  } Durumlar[] = {
+      {"KONAKLAMA_VERGISI_KULLAN=0", 1000, 180, 0, 1180},
+      {"KONAKLAMA_VERGISI_KULLAN=1, KONAKLAMA_UCRET_DAHIL=1", 1180 / 1.20, 177, 19.67, 1180},
+      // Outside the price the tax comes on top.
+      {"KONAKLAMA_VERGISI_KULLAN=1, KONAKLAMA_UCRET_DAHIL=0", 1000, 180, 20, 1200},
+  };
+  ASSERT_TRUE(Giris());
+  for (const TDurum &D : Durumlar) {
+    SCOPED_TRACE(D.Ayar);
+    AyarYaz(QString::fromLatin1(D.Ayar) + QStringLiteral(", PARA_HAS=2"));
+    TK_RezKF *F = Ac(1180);
+    ASSERT_TRUE(F);
+    EXPECT_EQ(F->DBEditKV_TUTARI->isVisibleTo(F->PanelFaturaBilgi), D.Kv > 0);
+    YeniSatir(F, [&] {
+      Yaz(F->DBEditFaturaKDV, QStringLiteral("18"));
+      Yaz(F->DBEditTICARIUNVAN, QStringLiteral("Kaya Turizm"));
+      if (D.Kv > 0) {
+        EXPECT_FALSE(Testing::SaveScreenshot(F->PanelFaturaBilgi->window()->grab(), QStringLiteral("RezK_FaturaVergi.png"))
+                         .isEmpty());
+      }
+    });
+    const QVariantMap S = Satir(QStringLiteral("BLRZKODU=%1").arg(Rez));
+    ASSERT_FALSE(S.isEmpty()) << Mesajlar.join('|').toStdString();
+    EXPECT_NEAR(S["ARATOPLAM"].toDouble(), D.AraToplam, 1e-9);
+    EXPECT_NEAR(S["KDV_TUTARI"].toDouble(), D.Kdv, 1e-9);
+    EXPECT_NEAR(S["KV_TUTARI"].toDouble(), D.Kv, 1e-9);
+    EXPECT_NEAR(S["TOPLAMTUTAR"].toDouble(), D.Toplam, 1e-9);
+    delete K_RezKF;
+  }
+}
+
+TEST_F(K_RezKFaturaTesti, TheBuyerIsNeededAndTheCounterNumbersOnlyNewRowsWithoutNumber) {
+  ASSERT_TRUE(Giris());
+  // The hotel database's own counter of the module.
+  Calistir(QStringLiteral("UPDATE SAYAC_TANIM SET BASEK='FT', SONEK='', BSMKSAYI=4, OTONO=7, OTOVER=1 WHERE MODUL='FT'"));
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  // A first name without surname or trade name is refused; the row stays in edit.
+  YeniSatir(F, [&] { Yaz(F->DBEditADI, QStringLiteral("Ali")); });
+  EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Cari kart belirleyiniz."))) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsInsert);
+  // With the surname it is accepted and numbered from the counter.
+  Mesajlar.clear();
+  Yaz(F->DBEditSOYADI, QStringLiteral("Veli"));
+  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbPost), Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+  const QString Ilk = Oku(QStringLiteral("SELECT FATURANO FROM RZFATURA WHERE BLRZKODU=? AND ADI='Ali'"), {Rez}).toString();
+  EXPECT_FALSE(Ilk.isEmpty());
+  EXPECT_EQ(Ilk, QStringLiteral("FT0007"));
+  // A typed number stays; a trade name alone is a buyer.
+  YeniSatir(F, [&] {
+    Yaz(F->DBEditFATURANO, QStringLiteral("EL-1"));
+    Yaz(F->DBEditTICARIUNVAN, QStringLiteral("Kaya Turizm"));
+  });
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE FATURANO='EL-1'")).toInt(), 1);
+  // A changed row whose number was emptied keeps it empty.
+  F->RzFatura_Ds->Locate(QStringLiteral("FATURANO"), QVariant(QStringLiteral("EL-1")));
+  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelFaturaBilgi))
+      return false;
+    Yaz(F->DBEditFATURANO, QString());
+    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Surucu->Acted);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE BLRZKODU=? AND FATURANO IS NULL OR FATURANO=''"),
+                {Rez})
+                .toInt(),
+            1);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT OTONO FROM SAYAC_TANIM WHERE MODUL='FT'")).toInt(), 8);
+}
+
+// An e-document row already sent, tried to change from the navigator.
+void K_RezKFaturaTesti::GonderilmisSatir(bool Yetkili) {
+  Personel(40, QStringLiteral("ayse"), QStringLiteral("Parola-1"),
+           {QStringLiteral("RZFATURAGORME"), QStringLiteral("RZFATURADUZENLE"), QStringLiteral("RZFATURAEKLE"),
+            QStringLiteral("REZDUZENLE"), QStringLiteral("REZGORME"), QStringLiteral("REZEKLE")});
+  ASSERT_TRUE(Yetkili ? Giris() : Giris(QStringLiteral("ayse"), QStringLiteral("Parola-1")));
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=1"));
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  Calistir(QStringLiteral("INSERT INTO RZFATURA (BLKODU, BLRZKODU, FATURANO, TICARIUNVAN, EFATURA_KULLAN, EFATURA_TURU, "
+                          "EFATURA_DURUM) VALUES (900, ?, 'G1', 'Kaya', 1, 2, 2)"),
+           {Rez});
+  F->RezYukle();
+  Sorular.clear();
+  Mesajlar.clear();
+  Cevap = mrNo;
+  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbEdit), Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse);
+  if (Yetkili) {
+    ASSERT_EQ(Sorular.size(), 1);
+    EXPECT_EQ(Sorular[0], QStringLiteral("Dikkat : Bu fatura; e-Fatura sistemine gönderilmiş.\r\nFatura üzerinde "
+                                         "yapacağınız işlemler resmiyet kazanmayacaktır.\r\nDevam etmek istiyor musunuz?"));
+    Cevap = mrYes;
+    QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbEdit), Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_EQ(F->RzFatura_Ds->State(), dsEdit);
+    F->RzFatura_Ds->Cancel();
+  } else {
+    EXPECT_TRUE(Sorular.isEmpty());
+    EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("GIB'e gönderilmiş faturalar üzerinde düzenleme yapılamaz!..")});
+  }
+}
+
+TEST_F(K_RezKFaturaTesti, ASentRowIsChangedWithTheRightOnlyAfterTheQuestion) { GonderilmisSatir(true); }
+
+TEST_F(K_RezKFaturaTesti, ASentRowIsNotChangedWithoutTheRight) { GonderilmisSatir(false); }
+
+TEST_F(K_RezKFaturaTesti, TheStayTextNamesEveryGuestWithTheNights) {
+  ASSERT_TRUE(Giris());
+  TK_RezKF *F = Ac(500, true);
+  ASSERT_TRUE(F);
+  const QString T = F->GetFaturaDetay();
+  EXPECT_EQ(T.count(QStringLiteral(" 3 Gece")), 2) << T.toStdString();
+  EXPECT_TRUE(T.startsWith(QStringLiteral("Ali Veli 101 Nolu Odada "))) << T.toStdString();
+  EXPECT_TRUE(T.contains(QStringLiteral("3 Gece , Ece Su 101 Nolu Odada "))) << T.toStdString();
+  EXPECT_TRUE(T.endsWith(QStringLiteral("Gece  Kalmıştır."))) << T.toStdString();
+  EXPECT_TRUE(T.contains(QStringLiteral(" Tarihleri Arasında 3 Gece"))) << T.toStdString();
+}
+
+namespace {
+
+// The same card with the e-document services on, against the loopback DTP service.
+class K_RezKEFaturaTesti : public K_RezKFaturaTesti {
+protected:
+  void SetUp() override {
+    K_RezKFaturaTesti::SetUp();
+    ASSERT_TRUE(Testing::TestCertificates().Error.isEmpty());
+    Net::SetAdditionalTrustedCertificates(Testing::TestCertificates().CaPem);
+    // The buyer's number is no registered e-invoice user: his invoices are e-archive ones.
+    OtelEFaturaTest::Replies(Server, false);
+    Server.Reply("CheckCustomerTaxId",
+                 OtelEFaturaTest::Result("CheckCustomerTaxId", "<ServiceResult>Successful</ServiceResult>"
+                                                               "<CustomerInfoList></CustomerInfoList>"));
+    QFile F(Testing::Home() + QStringLiteral("efatura_server.txt"));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(("dtp=" + Server.Url()).toUtf8());
+    F.close();
+    Calistir(QStringLiteral("UPDATE AYAR SET EFATURA_KULLAN=1, EARSIV_KULLAN=1, VERGINO='1234567890', "
+                            "VERGIDAIRESI='Bodrum', BANKA='TR12 0006 4000 0011 2345 6789 01' WHERE BLKODU=1"));
+    Calistir(QStringLiteral("INSERT INTO EFATURA_AYAR (BLKODU, ENTEGRATOR, FIRMA_KODU, WS_USER, WS_PWD, "
+                            "OTMGONDER_EFATURA, OTMGONDER_EARSIV) VALUES (1, 1, 'FIRMA1', 'otel', "
+                            "ENDECRYPT('Gizli-42', 8), 0, 1)"));
+    Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, UNVANI, VERGI_DR, VERGI_NO, IL, ILCE, ULKESI, EMAIL, "
+                            "EFATURA_KULLAN, EFATURA_ADR_CADDE, KAMU_KURUMU) VALUES (7, 'C7', 'Kaya Turizm 7', 'Konak', "
+                            "'9876543210', 'İzmir', 'Konak', 'Türkiye', 'a@b.example', 2, 'Liman Cad. 3', 0)"));
+  }
+  // A stored e-archive row of the stay, ready to send.
+  void EArsivSatiri(int AKod, int ADurum) {
+    Calistir(QStringLiteral(
+                 "INSERT INTO RZFATURA (BLKODU, BLRZKODU, BLCRKODU, FATURANO, FATURATARIHI, FATURASAATI, "
+                 "FATURA_KALEMI, MIKTAR, FIYAT, ARATOPLAM, KDV_ORAN, KDV_TUTARI, TOPLAMTUTAR, KV_TUTARI, VERGINO, "
+                 "TICARIUNVAN, KDVDAHIL, EFATURA_KULLAN, EFATURA_TURU, EFATURA_SENARYO, EFATURA_GONDTIPI, "
+                 "EFATURA_TIPI, EFATURA_DURUM) VALUES (?, ?, 7, ?, CURRENT_DATE, '14:30:00', 'Konaklama Ücreti', 2, "
+                 "500, 1000, 10, 100, 1100, 0, '9876543210', 'Kaya Turizm 7', 0, 1, 2, 1, 2, 'SATIS', ?)"),
+             {AKod, Rez, QStringLiteral("OTL20260000000%1").arg(AKod), ADurum});
+  }
+  // Changes the quantity of the current row in its panel and closes it.
+  void MiktarDegistir(TK_RezKF *F, const QString &AMiktar) {
+    auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+      if (!W->isAncestorOf(F->PanelFaturaBilgi))
+        return false;
+      Yaz(F->DBEditMIKTAR, AMiktar);
+      QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Surucu->Acted);
+  }
+  int Sayi(const QString &AOperation) { return int(Server.Operations().count(AOperation)); }
+
+  Testing::TLoopbackSoapServer Server{TDkEFatura_DTP::ServiceNamespace()};
+};
+
+} // namespace
+
+TEST_F(K_RezKEFaturaTesti, AfterTheSaveTheRowIsSentWhenTheUserSaysYes) {
+  ASSERT_TRUE(Giris());
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=1"));
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  EArsivSatiri(60, 1);
+  F->RezYukle();
+  EXPECT_TRUE(F->DBCheckEFATURA->isVisibleTo(F->PanelFaturaBilgi));
+  EXPECT_EQ(F->DBCheckEFATURA->Caption(), QStringLiteral("e-Arşiv"));
+  QStringList Bildirimler;
+  F->EBelgeGonderimMesaji = [&](bool AAbort, const QString &AMessage) {
+    Bildirimler << (AAbort ? QStringLiteral("!") : QString()) + AMessage;
+  };
+  QStringList Eksikler;
+  F->EksikBilgiGoster = [&](const QString &AText) { Eksikler << AText; };
+  Sorular.clear();
+  Cevap = mrYes;
+  MiktarDegistir(F, QStringLiteral("3"));
+  EXPECT_TRUE(Eksikler.isEmpty()) << Eksikler.join('|').toStdString();
+  EXPECT_EQ(Sorular, QStringList{QStringLiteral("e-Arşiv gönderimi yapılsın mı?")});
+  EXPECT_EQ(Bildirimler, QStringList{QStringLiteral("e-Arşiv gönderimi tamamlandı.")});
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=60")).toInt(), 2);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_TURU FROM RZFATURA WHERE BLKODU=60")).toInt(), 2);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT MIKTAR FROM RZFATURA WHERE BLKODU=60")).toInt(), 3);
+  // A sent row is offered no more.
+  Sorular.clear();
+  Cevap = mrYes;
+  MiktarDegistir(F, QStringLiteral("4"));
+  EXPECT_EQ(Sorular.size(), 1); // only the sent-row question
+}
+
+TEST_F(K_RezKEFaturaTesti, MissingDataRefuseTheSaveAndNoSettingMeansNoOffer) {
+  ASSERT_TRUE(Giris());
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=1"));
+  Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET OTMGONDER_EARSIV=0"));
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  EArsivSatiri(61, 1);
+  F->RezYukle();
+  QStringList Eksikler;
+  F->EksikBilgiGoster = [&](const QString &AText) { Eksikler << AText; };
+  Sorular.clear();
+  MiktarDegistir(F, QStringLiteral("3"));
+  EXPECT_TRUE(Sorular.isEmpty());
+  EXPECT_TRUE(Eksikler.isEmpty()) << Eksikler.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT MIKTAR FROM RZFATURA WHERE BLKODU=61")).toInt(), 3);
+  EXPECT_EQ(Sayi(QStringLiteral("SendInvoice")) + Sayi(QStringLiteral("SendEArchiveInvoice")), 0);
+  // The seller's tax number gone: the builder's list comes and the row stays in edit.
+  Calistir(QStringLiteral("UPDATE AYAR SET VERGINO=NULL WHERE BLKODU=1"));
+  D_Genel->Ayar_Ds->Close();
+  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelFaturaBilgi))
+      return false;
+    Yaz(F->DBEditMIKTAR, QStringLiteral("5"));
+    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_EQ(Eksikler.size(), 1);
+  EXPECT_TRUE(Eksikler[0].startsWith(
+      QStringLiteral("Aşağıda listelenen bilgiler eksiktir. Lütfen Kontrol Ediniz.\r\n\r\n")));
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsEdit);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT MIKTAR FROM RZFATURA WHERE BLKODU=61")).toInt(), 3);
+}
