@@ -109,6 +109,13 @@ protected:
       if (!F->BtnGUNCELLE->isVisible())
         return false;
       AFill();
+      // A refusal's message box is read and closed.
+      Testing::TModalDriver Kutu([W](QWidget *AKutu) {
+        if (AKutu == W)
+          return false;
+        Testing::CloseModalWindow(AKutu);
+        return true;
+      });
       QTest::mouseClick(F->BtnGUNCELLE, Qt::LeftButton);
       Testing::Settle();
       W->close();
