@@ -337,6 +337,10 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
     B->OnClick = [A](TObject *) { A->Execute(); };
   }
 
+  // The report menus come with the report designer's slots.
+  if (ToolButtonYazdir)
+    ToolButtonYazdir->setVisible(false);
+
   // The bulk-update panel, shown as a dialog.
   PanelGUNCELLE = new TPanel(this);
   PanelGUNCELLE->SetName(QStringLiteral("PanelGUNCELLE"));
