@@ -6,6 +6,7 @@
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
 #include "dklib/controls/DkButtonsU.h"
+#include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -219,6 +220,23 @@ TEST_F(F_RezervasyonTesti, BulkUpdateNeedsASelectionChecksOutStaysAndRefusesADou
   }
   EXPECT_EQ(Balon(), QStringLiteral("Bilgi güncelleme işlemi tamamlandı."));
   EXPECT_EQ(Oku(QStringLiteral("SELECT REZERVE FROM REZERVASYON WHERE BLRZKODU = 7")).toInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(F_RezervasyonTesti, GuestsNotCheckedOutListInHouseStaysDueByTodayWithTheExtensionHint) {
+  Hazirla();
+  ASSERT_TRUE(GirisYap());
+  BalonTemizle();
+  TF_RezervasyonF *F = Ac("YCikisYapmayanMusteriler1");
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(F->DKFormHeader1->MenuItem(), AnaF->MenuItem(QStringLiteral("YCikisYapmayanMusteriler1")));
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1}));
+  EXPECT_EQ(Balon(), QStringLiteral("Rezervasyon Sürelerini Uzatmak İçin \r\nListeden Kayıtları Seçip\r\nBilgi "
+                                    "Güncelle Butonuna Tıklayınız"));
+  EXPECT_EQ(BalonKontrol(), F->DKRXDBGrid1);
 }
 
 } // namespace
