@@ -17,6 +17,7 @@
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
+#include "misafira/shell/RaporVeriKaydiU.h"
 
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/filter/DkFiltreDateEditU.h"
@@ -111,6 +112,16 @@ void OnBuroKaydet() {
                    [](TObject *) { RezervasyonListesiAc("YRezerveOlanlar1", QStringLiteral("2"), false); });
   MenuKomutuKaydet(QStringLiteral("YCikisYapmayanMusteriler1"),
                    [](TObject *) { RezervasyonListesiAc("YCikisYapmayanMusteriler1", QStringLiteral("99"), true); });
+  // The list's report data while it is the active form.
+  RaporVeriKaynagiKaydet(QStringLiteral("REZERVASYONLISTESI"), [](const QString &AVeriAdi) -> TDataSet * {
+    if (!F_RezervasyonF || !AnaF || AnaF->ActiveMDIChild() != F_RezervasyonF)
+      return nullptr;
+    if (AVeriAdi == QStringLiteral("REZERVASYON"))
+      return F_RezervasyonF->Arama_Q;
+    if (AVeriAdi == QStringLiteral("CARIODEME"))
+      return F_RezervasyonF->Alt_Q;
+    return nullptr;
+  });
 }
 
 } // namespace OnBuro

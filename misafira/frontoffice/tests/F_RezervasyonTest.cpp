@@ -4,6 +4,7 @@
 // stay's bed refused as a whole).
 #include "misafira/frontoffice/F_RezervasyonU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "misafira/shell/RaporVeriKaydiU.h"
 
 #include "dklib/controls/DkButtonsU.h"
 #include "dklib/controls/DkFormHeaderU.h"
@@ -163,6 +164,9 @@ TEST_F(F_RezervasyonTesti, RowsAreDrawnInTheColourOfTheirStaysState) {
   F->resize(1100, 650);
   Tus(F->EditGNLARM, Qt::Key_F2);
   ASSERT_EQ(F->Arama_Q->RecordCount(), 7);
+  // The report data names reach the list and the movements while the list is active.
+  EXPECT_EQ(RaporVeriKumesi(QStringLiteral("REZERVASYON")), F->Arama_Q);
+  EXPECT_EQ(RaporVeriKumesi(QStringLiteral("CARIODEME")), F->Alt_Q);
   // The cursor on a row whose colour is not looked at (the selected cell is highlighted).
   F->DKRXDBGrid1->setCurrentIndex(F->DKRXDBGrid1->model()->index(Satiri(F, 3), 0));
   Testing::Settle();
