@@ -9,6 +9,7 @@
 
 #include "dklib/controls/DkButtonsU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/filter/DkFiltreCheckBoxU.h"
 #include "dklib/controls/filter/DkFiltreComboBoxU.h"
 #include "dklib/controls/filter/DkFiltreDateEditU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
@@ -186,6 +187,13 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
   EditADISOYADI->SetName(QStringLiteral("EditADISOYADI"));
   EditADISOYADI->SetParent(P);
   EditADISOYADI->SetBounds(RezListeKutu, Y, 200, 22);
+  Y += RezListeSatir;
+  CheckODASAHIBI = new TDkFiltreCheckBox(this);
+  CheckODASAHIBI->SetName(QStringLiteral("CheckODASAHIBI"));
+  CheckODASAHIBI->SetParent(P);
+  CheckODASAHIBI->SetCaption(QStringLiteral("Beraberinde gelenleri gösterme"));
+  CheckODASAHIBI->SetBounds(RezListeEtiket, Y, 250, 22);
+  CheckODASAHIBI->SetF_CheckedSQL(QStringLiteral("RM.ODASAHIBI=1"));
 
   P = TabFILTRE2;
   Y = 8;

@@ -12,6 +12,7 @@
 
 class TDateEdit;
 class TDkFiltreBtnEdit;
+class TDkFiltreCheckBox;
 class TDkFiltreEdit;
 class TDkSpeedButton;
 class TEdit;
@@ -34,6 +35,7 @@ public:
   TDkFiltreEdit *EditRYADI = nullptr, *EditMALI = nullptr, *EditODANO = nullptr, *EditBLKODU1 = nullptr,
                 *EditBLKODU2 = nullptr;
   TEdit *EditADISOYADI = nullptr;
+  TDkFiltreCheckBox *CheckODASAHIBI = nullptr;
   TDkFiltreDateEdit *DateCIKIS1 = nullptr, *DateCIKIS2 = nullptr, *DateGIRIS1 = nullptr, *DateGIRIS2 = nullptr,
                     *DateGELIS1 = nullptr, *DateGELIS2 = nullptr;
   TDateEdit *DateKONAKLAMA = nullptr;

@@ -8,6 +8,8 @@
 
 #include "dklib/controls/DkButtonsU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/filter/DkFiltreCheckBoxU.h"
+#include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -241,6 +243,30 @@ TEST_F(F_RezervasyonTesti, GuestsNotCheckedOutListInHouseStaysDueByTodayWithTheE
   EXPECT_EQ(Balon(), QStringLiteral("Rezervasyon Sürelerini Uzatmak İçin \r\nListeden Kayıtları Seçip\r\nBilgi "
                                     "Güncelle Butonuna Tıklayınız"));
   EXPECT_EQ(BalonKontrol(), F->DKRXDBGrid1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(F_RezervasyonTesti, AStayGivesARowPerGuestAndCompanionsCanBeLeftOut) {
+  Hazirla();
+  Calistir(QStringLiteral("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI) VALUES (20, 'Hale', 'Kaya')"));
+  Calistir(QStringLiteral("INSERT INTO REZERVASYON_MUSTERI (BLKODU, BLREZERVASYONKODU, BLMUSTERIKODU, BLODAKODU, "
+                          "YATAKTIP, ODASAHIBI, BLOKE, DURUM) SELECT 20, 2, 20, BLODAKODU, 2, 0, 0, 0 "
+                          "FROM REZERVASYON_MUSTERI WHERE BLKODU = 2"));
+  ASSERT_TRUE(GirisYap());
+  TF_RezervasyonF *F = Ac("YMevcutKonaklayanlar1");
+  ASSERT_NE(F, nullptr);
+  Tus(F->EditGNLARM, Qt::Key_F2);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1, 2, 2}));
+  F->PageControl1->SetActivePage(F->TabDIGER);
+  Testing::Settle();
+  Etkin(F->CheckODASAHIBI);
+  QTest::mouseClick(F->CheckODASAHIBI, Qt::LeftButton, {}, QPoint(6, F->CheckODASAHIBI->height() / 2));
+  Testing::Settle();
+  Tus(F->EditODANO, Qt::Key_F2);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1, 2}));
 }
 
 } // namespace
