@@ -6,6 +6,7 @@
 #include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/F_RezervasyonCizgelesiU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
+#include "misafira/frontoffice/F_RezervasyonU.h"
 #include "misafira/frontoffice/K_EFaturaAyarU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
@@ -18,8 +19,52 @@
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
+#include "misafira/shell/RaporVeriKaydiU.h"
+
+#include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/filter/DkFiltreDateEditU.h"
+#include "dklib/controls/filter/DkFiltreMultiEditU.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/BalloonHint.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace OnBuro {
+
+namespace {
+
+// Opens the reservation list through the menu item AItem, waits for its default settings
+// and presets the state filter (and for "Çıkış Yapmayan Müşteriler" the departure).
+void RezervasyonListesiAc(const char *AItem, const QString &ADurum, bool ACikisYapmayan) {
+  Genel::FormAc(F_RezervasyonF);
+  TF_RezervasyonF *F = F_RezervasyonF;
+  if (!F)
+    return;
+  QPointer<TF_RezervasyonF> Bekle(F);
+  while (Bekle && !Bekle->FormHazir)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  if (!Bekle)
+    return;
+  F->DKFormHeader1->SetMenuItem(AnaF->MenuItem(QString::fromLatin1(AItem)));
+  if (ADurum.isEmpty())
+    return;
+  F->EditDURUMU->DK_SetCheckedValue(ADurum);
+  if (!ACikisYapmayan)
+    return;
+  F->DateCIKIS2->SetDate(Date());
+  F->Filtrele();
+  F->BilgiGuncelle->Execute();
+  if (!F->Arama_Q->IsEmpty() && AnaF->JvBalloonHint1)
+    AnaF->JvBalloonHint1->ActivateHint(F->DKRXDBGrid1, AnaF->JvBalloonHint1->Title(),
+                                       QStringLiteral("Rezervasyon Sürelerini Uzatmak İçin \r\nListeden Kayıtları "
+                                                      "Seçip\r\nBilgi Güncelle Butonuna Tıklayınız"),
+                                       biInfo, 5000);
+}
+
+} // namespace
 
 void OnBuroKaydet() {
   // "Rezervasyon > Yeni Rezervasyon Kaydı": the stay card on a new stay.
@@ -64,6 +109,25 @@ void OnBuroKaydet() {
   MenuKomutuKaydet(QStringLiteral("YEFaturaAyarlari1"), [](TObject *) { Genel::FormAc(K_EFaturaAyarF); });
   // The overlap list of the data module's conflict check before a stay is saved.
   RezCakismaListesiKaydet(RezCakismaListesiYap);
+  // The reservation list from its four menu items (and the reminder notices).
+  MenuKomutuKaydet(QStringLiteral("YRezervasyonListesi1"),
+                   [](TObject *) { RezervasyonListesiAc("YRezervasyonListesi1", QString(), false); });
+  MenuKomutuKaydet(QStringLiteral("YMevcutKonaklayanlar1"),
+                   [](TObject *) { RezervasyonListesiAc("YMevcutKonaklayanlar1", QStringLiteral("99"), false); });
+  MenuKomutuKaydet(QStringLiteral("YRezerveOlanlar1"),
+                   [](TObject *) { RezervasyonListesiAc("YRezerveOlanlar1", QStringLiteral("2"), false); });
+  MenuKomutuKaydet(QStringLiteral("YCikisYapmayanMusteriler1"),
+                   [](TObject *) { RezervasyonListesiAc("YCikisYapmayanMusteriler1", QStringLiteral("99"), true); });
+  // The list's report data while it is the active form.
+  RaporVeriKaynagiKaydet(QStringLiteral("REZERVASYONLISTESI"), [](const QString &AVeriAdi) -> TDataSet * {
+    if (!F_RezervasyonF || !AnaF || AnaF->ActiveMDIChild() != F_RezervasyonF)
+      return nullptr;
+    if (AVeriAdi == QStringLiteral("REZERVASYON"))
+      return F_RezervasyonF->Arama_Q;
+    if (AVeriAdi == QStringLiteral("CARIODEME"))
+      return F_RezervasyonF->Alt_Q;
+    return nullptr;
+  });
 }
 
 } // namespace OnBuro

@@ -1,0 +1,272 @@
+// The reservation list inside the running program: the menu's presets and the in-house
+// pseudo-state, the stay date, the row colours as drawn, and "Bilgi Guncelle" (nothing
+// selected, two stays checked out with their guest lines, a departure moved into another
+// stay's bed refused as a whole).
+#include "misafira/frontoffice/F_RezervasyonU.h"
+#include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "misafira/shell/RaporVeriKaydiU.h"
+
+#include "dklib/controls/DkButtonsU.h"
+#include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/filter/DkFiltreCheckBoxU.h"
+#include "dklib/controls/filter/DkFiltreEditU.h"
+#include "dklib/controls/filter/DkFiltreMultiEditU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "platform/db/Fields.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/BalloonHint.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
+#include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+class F_RezervasyonTesti : public OnBuroTest::TOnBuroKartTesti {
+protected:
+  void TearDown() override {
+    delete F_RezervasyonF;
+    TOnBuroKartTesti::TearDown();
+  }
+  // A stay of one guest in its own room, bed 1; days relative to today.
+  void Konaklama(qint64 AKod, int ARezerve, int AGelisGun, const QTime &AGelisSaat, int AGidisGun,
+                 const QTime &AGidisSaat, qint64 AOda, const QString &AAdi) {
+    const QDate Bugun = QDate::currentDate();
+    Calistir(QStringLiteral("INSERT INTO REZERVASYON (BLRZKODU, GELIS_TARIHI, GELIS_SAAT, GIDIS_TARIHI, GIDIS_SAAT, "
+                            "REZERVE, UCRET) VALUES (?, ?, ?, ?, ?, ?, 100)"),
+             {AKod, Bugun.addDays(AGelisGun), AGelisSaat, Bugun.addDays(AGidisGun), AGidisSaat, ARezerve});
+    Calistir(QStringLiteral("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI) VALUES (?, ?, 'Kaya')"), {AKod, AAdi});
+    Calistir(QStringLiteral("INSERT INTO REZERVASYON_MUSTERI (BLKODU, BLREZERVASYONKODU, BLMUSTERIKODU, BLODAKODU, "
+                            "YATAKTIP, ODASAHIBI, BLOKE, DURUM) VALUES (?, ?, ?, ?, 1, 1, 0, ?)"),
+             {AKod, AKod, AKod, AOda, ARezerve});
+  }
+  void Hazirla() {
+    const QTime Oglen(12, 0), Ogleden(14, 0);
+    const qint64 O1 = Oda(QStringLiteral("101")), O2 = Oda(QStringLiteral("102")), O3 = Oda(QStringLiteral("103"));
+    // 1 overdue in house, 2 in house, 3 checked in with a future arrival, 4 out, 5 reserved,
+    // 6 cancelled, 7 reserved later in 2's bed.
+    Konaklama(1, 0, -3, Ogleden, -1, Oglen, O1, QStringLiteral("Ali"));
+    Konaklama(2, 0, -1, Ogleden, 2, Oglen, O2, QStringLiteral("Berk"));
+    Konaklama(3, 0, 1, Ogleden, 3, Oglen, O3, QStringLiteral("Cem"));
+    Konaklama(4, 1, -6, Ogleden, -4, Oglen, O3, QStringLiteral("Deniz"));
+    Konaklama(5, 2, 10, Ogleden, 12, Oglen, O1, QStringLiteral("Ece"));
+    Konaklama(6, 3, 20, Ogleden, 22, Oglen, O1, QStringLiteral("Fatih"));
+    Konaklama(7, 2, 4, Ogleden, 6, Oglen, O2, QStringLiteral("Gül"));
+  }
+  TF_RezervasyonF *Ac(const char *AItem) {
+    AnaF->MenuItem(QString::fromLatin1(AItem))->Click();
+    Testing::Settle();
+    return F_RezervasyonF;
+  }
+  static void Etkin(QWidget *AKontrol) {
+    if (QApplication::activeWindow() != AKontrol->window()) {
+      QApplication::setActiveWindow(AKontrol->window());
+      Testing::Settle();
+    }
+  }
+  static void Tus(QWidget *AOdak, int AKey) {
+    Etkin(AOdak);
+    AOdak->setFocus();
+    QTest::keyClick(AOdak, static_cast<Qt::Key>(AKey));
+    Testing::Settle();
+  }
+  // Types a date (today plus AGun) into the edit as its text shows dates.
+  static void TarihYaz(TDateEdit *AEdit, int AGun) {
+    TDateEdit Ornek;
+    Ornek.SetDate(QDateToDateTime(QDate::currentDate().addDays(AGun)));
+    Etkin(AEdit);
+    AEdit->setFocus();
+    AEdit->SetText(QString());
+    QTest::keyClicks(AEdit, Ornek.Text());
+  }
+  static QList<qint64> Kodlar(TDataSet *D) {
+    QList<qint64> L;
+    for (D->First(); !D->Eof(); D->Next())
+      L << D->FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt();
+    std::sort(L.begin(), L.end());
+    return L;
+  }
+  static int Satiri(TF_RezervasyonF *F, qint64 AKod) {
+    int I = 0;
+    for (F->Arama_Q->First(); !F->Arama_Q->Eof(); F->Arama_Q->Next(), ++I)
+      if (F->Arama_Q->FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt() == AKod)
+        return I;
+    return -1;
+  }
+  // Ctrl and a click on the row of the stay, as the user selects several rows.
+  static void Sec(TF_RezervasyonF *F, qint64 AKod) {
+    const QRect Rc = F->DKRXDBGrid1->visualRect(F->DKRXDBGrid1->model()->index(Satiri(F, AKod), 1));
+    QTest::mouseClick(F->DKRXDBGrid1->viewport(), Qt::LeftButton, Qt::ControlModifier, Rc.center());
+    Testing::Settle();
+  }
+  // Fills the update panel in its dialog through AFill and presses "Seçilen Kayıtları Güncelle".
+  void Guncelle(TF_RezervasyonF *F, const std::function<void()> &AFill) {
+    Testing::TModalDriver Surucu([&](QWidget *W) {
+      if (!F->BtnGUNCELLE->isVisible())
+        return false;
+      AFill();
+      // A refusal's message box is read and closed.
+      Testing::TModalDriver Kutu([W](QWidget *AKutu) {
+        if (AKutu == W)
+          return false;
+        Testing::CloseModalWindow(AKutu);
+        return true;
+      });
+      QTest::mouseClick(F->BtnGUNCELLE, Qt::LeftButton);
+      Testing::Settle();
+      W->close();
+      return true;
+    });
+    Etkin(F->DKRXDBGrid1);
+    F->BilgiGuncelle->Execute();
+    Testing::Settle();
+    EXPECT_TRUE(Surucu.Acted);
+  }
+};
+
+TEST_F(F_RezervasyonTesti, InHouseAloneListsArrivedStaysAndTheStayDateHoldsOnlyNights) {
+  Hazirla();
+  ASSERT_TRUE(GirisYap());
+  TF_RezervasyonF *F = Ac("YMevcutKonaklayanlar1");
+  ASSERT_NE(F, nullptr);
+  EXPECT_TRUE(F->FormHazir);
+  EXPECT_EQ(F->EditDURUMU->DK_GetCheckedValue(), QStringLiteral("99"));
+  Tus(F->EditGNLARM, Qt::Key_F2);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1, 2}));
+  // In house with reserved: reserved stays join the in-house ones.
+  F->EditDURUMU->DK_SetCheckedValue(QStringLiteral("99,2"));
+  Tus(F->EditGNLARM, Qt::Key_F2);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1, 2, 5, 7}));
+  // Nothing checked: every state. "Geliş Tarihi" starts on 1 December of last year.
+  Tus(F->EditGNLARM, Qt::Key_F3);
+  Tus(F->EditGNLARM, Qt::Key_F2);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1, 2, 3, 4, 5, 6, 7}));
+  // The stay date: 2 arrived yesterday and stays; 1 leaves yesterday and is not listed.
+  TarihYaz(F->DateKONAKLAMA, -1);
+  Tus(F->DateKONAKLAMA, Qt::Key_F2);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{2}));
+  TarihYaz(F->DateKONAKLAMA, -3);
+  Tus(F->DateKONAKLAMA, Qt::Key_F2);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1}));
+}
+
+TEST_F(F_RezervasyonTesti, RowsAreDrawnInTheColourOfTheirStaysState) {
+  Hazirla();
+  ASSERT_TRUE(GirisYap());
+  TF_RezervasyonF *F = Ac("YRezervasyonListesi1");
+  ASSERT_NE(F, nullptr);
+  F->resize(1100, 650);
+  Tus(F->EditGNLARM, Qt::Key_F2);
+  ASSERT_EQ(F->Arama_Q->RecordCount(), 7);
+  // The report data names reach the list and the movements while the list is active.
+  EXPECT_EQ(RaporVeriKumesi(QStringLiteral("REZERVASYON")), F->Arama_Q);
+  EXPECT_EQ(RaporVeriKumesi(QStringLiteral("CARIODEME")), F->Alt_Q);
+  // The cursor on a row whose colour is not looked at (the selected cell is highlighted).
+  F->DKRXDBGrid1->setCurrentIndex(F->DKRXDBGrid1->model()->index(Satiri(F, 3), 0));
+  Testing::Settle();
+  const QImage Img = F->DKRXDBGrid1->viewport()->grab().toImage();
+  const struct {
+    qint64 Kod;
+    QRgb Rgb;
+  } Renkler[] = {{1, 0xBBDEFB}, {2, 0xCDFF95}, {4, 0xFFE082}, {5, 0xF48FB1}, {6, 0xBDBDBD}};
+  for (const auto &R : Renkler) {
+    const QRect Rc = F->DKRXDBGrid1->visualRect(F->DKRXDBGrid1->model()->index(Satiri(F, R.Kod), 2));
+    EXPECT_EQ(Img.pixelColor(Rc.left() + 2, Rc.top() + 2).rgb() & 0xFFFFFF, R.Rgb) << "stay " << R.Kod;
+  }
+  Testing::SaveScreenshot(F->MDIWindow() ? F->MDIWindow()->grab() : F->grab(),
+                          QStringLiteral("F_Rezervasyon_liste.png"));
+}
+
+TEST_F(F_RezervasyonTesti, BulkUpdateNeedsASelectionChecksOutStaysAndRefusesADoubleBookedBed) {
+  Hazirla();
+  ASSERT_TRUE(GirisYap());
+  TF_RezervasyonF *F = Ac("YRezervasyonListesi1");
+  ASSERT_NE(F, nullptr);
+  Tus(F->EditGNLARM, Qt::Key_F2);
+  // Nothing selected: the balloon on the select-all button.
+  BalonTemizle();
+  F->BilgiGuncelle->Execute();
+  EXPECT_TRUE(Balon().startsWith(QStringLiteral("Öncelikle güncellenecek kayıtları seçiniz\r\nTümünü Seç")));
+  EXPECT_EQ(BalonKontrol(), F->BtnTumunuSec);
+
+  // 2's departure moved into 7's bed: refused, nothing written.
+  Sec(F, 2);
+  Guncelle(F, [&] {
+    TarihYaz(F->DateGGIDIS, 5);
+    QTest::keyClicks(F->EditGNOT1, QStringLiteral("uzatma"));
+  });
+  EXPECT_TRUE(Mesajlar.join(QLatin1Char('\n')).contains(
+      QStringLiteral("2 nolu rezervasyon başka bir konaklamayla çakışıyor; güncelleme yapılmadı.")));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT GIDIS_TARIHI FROM REZERVASYON WHERE BLRZKODU = 2")).toDate(),
+            QDate::currentDate().addDays(2));
+  EXPECT_TRUE(Oku(QStringLiteral("SELECT NOT1 FROM REZERVASYON WHERE BLRZKODU = 2")).toString().isEmpty());
+
+  // 1 and 2 checked out: the stays and all their guest lines, with who changed them.
+  Sec(F, 1);
+  BalonTemizle();
+  Guncelle(F, [&] {
+    F->DateGGIDIS->SetText(QString());
+    F->EditGNOT1->SetText(QString());
+    F->ComboGDURUM->setFocus();
+    F->ComboGDURUM->SetItemIndex(2); // "Çıkış Yaptı"
+  });
+  for (int Kod : {1, 2}) {
+    EXPECT_EQ(Oku(QStringLiteral("SELECT REZERVE FROM REZERVASYON WHERE BLRZKODU = ?"), {Kod}).toInt(), 1);
+    EXPECT_EQ(Oku(QStringLiteral("SELECT DURUM FROM REZERVASYON_MUSTERI WHERE BLREZERVASYONKODU = ?"), {Kod}).toInt(), 1);
+    EXPECT_EQ(Oku(QStringLiteral("SELECT DEGISTIREN FROM REZERVASYON WHERE BLRZKODU = ?"), {Kod}).toString(),
+              QStringLiteral("SYSDBA"));
+  }
+  EXPECT_EQ(Balon(), QStringLiteral("Bilgi güncelleme işlemi tamamlandı."));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT REZERVE FROM REZERVASYON WHERE BLRZKODU = 7")).toInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(F_RezervasyonTesti, GuestsNotCheckedOutListInHouseStaysDueByTodayWithTheExtensionHint) {
+  Hazirla();
+  ASSERT_TRUE(GirisYap());
+  BalonTemizle();
+  TF_RezervasyonF *F = Ac("YCikisYapmayanMusteriler1");
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(F->DKFormHeader1->MenuItem(), AnaF->MenuItem(QStringLiteral("YCikisYapmayanMusteriler1")));
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1}));
+  EXPECT_EQ(Balon(), QStringLiteral("Rezervasyon Sürelerini Uzatmak İçin \r\nListeden Kayıtları Seçip\r\nBilgi "
+                                    "Güncelle Butonuna Tıklayınız"));
+  EXPECT_EQ(BalonKontrol(), F->DKRXDBGrid1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(F_RezervasyonTesti, AStayGivesARowPerGuestAndCompanionsCanBeLeftOut) {
+  Hazirla();
+  Calistir(QStringLiteral("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI) VALUES (20, 'Hale', 'Kaya')"));
+  Calistir(QStringLiteral("INSERT INTO REZERVASYON_MUSTERI (BLKODU, BLREZERVASYONKODU, BLMUSTERIKODU, BLODAKODU, "
+                          "YATAKTIP, ODASAHIBI, BLOKE, DURUM) SELECT 20, 2, 20, BLODAKODU, 2, 0, 0, 0 "
+                          "FROM REZERVASYON_MUSTERI WHERE BLKODU = 2"));
+  ASSERT_TRUE(GirisYap());
+  TF_RezervasyonF *F = Ac("YMevcutKonaklayanlar1");
+  ASSERT_NE(F, nullptr);
+  Tus(F->EditGNLARM, Qt::Key_F2);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1, 2, 2}));
+  F->PageControl1->SetActivePage(F->TabDIGER);
+  Testing::Settle();
+  Etkin(F->CheckODASAHIBI);
+  QTest::mouseClick(F->CheckODASAHIBI, Qt::LeftButton, {}, QPoint(6, F->CheckODASAHIBI->height() / 2));
+  Testing::Settle();
+  Tus(F->EditODANO, Qt::Key_F2);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1, 2}));
+}
+
+} // namespace
