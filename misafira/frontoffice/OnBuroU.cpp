@@ -2,8 +2,10 @@
 
 #include "misafira/frontoffice/A_OdaAraU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
+#include "misafira/frontoffice/F_KayipU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/F_RezervasyonCizgelesiU.h"
+#include "misafira/frontoffice/F_SikayetU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
 #include "misafira/frontoffice/K_AcentaU.h"
 #include "misafira/frontoffice/K_KayipU.h"
@@ -46,6 +48,9 @@ void OnBuroKaydet() {
     SecilenBlKodu = 0;
     Genel::FormAc(K_SikayetF);
   });
+  // Their lists.
+  MenuKomutuKaydet(QStringLiteral("YKayipEsyaRaporu1"), [](TObject *) { Genel::FormAc(F_KayipF); });
+  MenuKomutuKaydet(QStringLiteral("YSikayetListesi1"), [](TObject *) { Genel::FormAc(F_SikayetF); });
   // "Rezervasyon > Rezervasyon Kontrol": the room rack; at start-up the main form also asks
   // the open rack to reload.
   MenuKomutuKaydet(QStringLiteral("YRezervasyonKontrolRaporu1"), [](TObject *) { Genel::FormAc(K_RezervasyonF); });
