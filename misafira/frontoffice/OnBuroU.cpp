@@ -3,6 +3,7 @@
 #include "misafira/frontoffice/A_OdaAraU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/F_KayipU.h"
+#include "misafira/frontoffice/F_MusteriU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/F_RezervasyonCizgelesiU.h"
 #include "misafira/frontoffice/F_SikayetU.h"
@@ -50,6 +51,7 @@ void OnBuroKaydet() {
   });
   // Their lists.
   MenuKomutuKaydet(QStringLiteral("YKayipEsyaRaporu1"), [](TObject *) { Genel::FormAc(F_KayipF); });
+  MenuKomutuKaydet(QStringLiteral("YMisafirListesi1"), [](TObject *) { Genel::FormAc(F_MusteriF); });
   MenuKomutuKaydet(QStringLiteral("YSikayetListesi1"), [](TObject *) { Genel::FormAc(F_SikayetF); });
   // "Rezervasyon > Rezervasyon Kontrol": the room rack; at start-up the main form also asks
   // the open rack to reload.
