@@ -1,5 +1,6 @@
 #include "misafira/frontoffice/K_MusteriU.h"
 
+#include "dklib/controls/DKKimlik.h"
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkFormHeaderU.h"
@@ -9,6 +10,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "dklib/core/general/DkStorageU.h"
+#include "platform/rtl/SysUtils.h"
 #include "misafira/frontoffice/A_MusteriAraU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
 #include "misafira/shell/AnaFormU.h"
@@ -27,6 +29,8 @@
 #include "platform/ui/ToolEdit.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -230,8 +234,12 @@ void TK_MusteriF::Olustur() {
   Bul = Aksiyon(ActionList1, "Bul", QStringLiteral("Bul"), QStringLiteral("F5"), [this] { BulExecute(); });
   Bul->SetHint(QStringLiteral("Müşteri Bul"));
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
-  // The document scanner is driven by its own program; this card only offers the action.
-  KimlikTarama = Aksiyon(ActionList1, "KimlikTarama", QStringLiteral("Kimlik Tarama"), QString(), {});
+  // The document scanner is driven by its own program.
+  KimlikTarama = Aksiyon(ActionList1, "KimlikTarama", QStringLiteral("Kimlik Tarama"), QString(),
+                         [this] { KimlikTaramaExecute(); });
+  DKKimlik1 = new TDKKimlik(this);
+  DKKimlik1->SetName(QStringLiteral("DKKimlik1"));
+  DKKimlik1->DialogCaption = QStringLiteral("Konukar Kimlik Tarama");
   // The previous and next steps are the navigator's (it takes their execute over).
   std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =
       KayitAksiyonlari(ActionList1, DBNavigator1, false);
@@ -957,4 +965,118 @@ void TK_MusteriF::Musteri_DsCalcFields(TDataSet *DataSet) {
       Uyruk = V.toString();
   }
   Alan(DataSet, "UYRUK_STR")->SetAsString(Uyruk);
+}
+
+// ---------------------------------------------------------------------------------------
+// Identity scanning
+
+namespace {
+
+// The scanner program in the folder: "kimliktarama" or "kimliktarama.exe", letter case
+// ignored ("" when there is none).
+QString TaramaProgrami(const QString &AKlasor) {
+  const QDir D(AKlasor);
+  for (const QFileInfo &F : D.entryInfoList(QDir::Files))
+    if (F.fileName().compare(QStringLiteral("kimliktarama"), Qt::CaseInsensitive) == 0 ||
+        F.fileName().compare(QStringLiteral("kimliktarama.exe"), Qt::CaseInsensitive) == 0)
+      return F.absoluteFilePath();
+  return QString();
+}
+
+// A date of a reading into AAlan: its separator ASep becomes the program's before the
+// conversion; an empty text (a line the reading did not give) empties the column.
+void TaramaTarihi(TField *AAlan, QString AMetin, QChar ASep) {
+  if (AMetin.trimmed().isEmpty()) {
+    AAlan->Clear();
+    return;
+  }
+  AMetin.replace(ASep, FormatSettings.DateSeparator);
+  AAlan->SetAsDateTime(StrToDate(AMetin));
+}
+
+} // namespace
+
+void TK_MusteriF::KimlikTaramaExecute() {
+  // 1.-2. The scanner's folder and its program.
+  const QString Yol =
+      AnaF && AnaF->FSAyar ? AnaF->FSAyar->GetStoredValue(QStringLiteral("KIMLIKYOL")).toString().trimmed() : QString();
+  // The messages with the workstation's kind, at the scan button the user pressed.
+  QWidget *Kontrol = btnKimlikTarama2 && btnKimlikTarama2->isVisible() && PageControl1->ActivePage() == TabDetay
+                         ? static_cast<QWidget *>(btnKimlikTarama2)
+                         : static_cast<QWidget *>(btnKimlikTarama1);
+  auto Bilgi = [Kontrol](const QString &AMetin) {
+    if (G())
+      G()->MesajBilgi(AMetin, static_cast<std::uint16_t>(GenelMesajTipi), Kontrol);
+  };
+  if (Yol.isEmpty()) {
+    Bilgi(QStringLiteral("Lütfen kimlik okuma kurulum yolunu belirtiniz! Genel ayarlardan bu işlemi yapabilirsiniz."));
+    return;
+  }
+  const QString Program = TaramaProgrami(Yol);
+  if (Program.isEmpty()) {
+    Bilgi(QLatin1Char('"') + Yol + QStringLiteral("\" Belirtilen yolda kimliktarama.exe dosyası bulunamadı."));
+    return;
+  }
+  // 3.-4. The reading; left without one, nothing changes.
+  DKKimlik1->FileExe = Program;
+  DKKimlik1->BilgiDosyasi = QDir(Yol).filePath(QStringLiteral("Dolmatek.txt"));
+  DKKimlik1->Scan(kmNone);
+  const TScanTipi Tur = DKKimlik1->KimlikTuru;
+  if (Tur == kmNone || Tur == kmNormal || !Musteri_Ds->Active())
+    return;
+  // 5. The guest in edit, the fields of the kind; a date that does not convert ends the copy.
+  if (Musteri_Ds->State() != dsEdit && Musteri_Ds->State() != dsInsert)
+    Musteri_Ds->Edit();
+  const TDKKimlik &K = *DKKimlik1;
+  auto Yaz = [this](const char *AAlan, const QString &ADeger) { Alan(Musteri_Ds, AAlan)->SetAsString(ADeger); };
+  try {
+    switch (Tur) {
+    case kmKimlikon:
+      Yaz("SERINO", K.Seri);
+      Yaz("HUVIYETNO", K.No);
+      Yaz("N_TCKIMLIKNO", K.TcNo);
+      Yaz("N_BABAADI", K.BabaAdi);
+      Yaz("N_ANAADI", K.AnaAdi);
+      Yaz("N_DOGUMYERI", K.DogumYeri);
+      TaramaTarihi(Alan(Musteri_Ds, "N_DOGTAR"), K.DogTarihi, QLatin1Char('/'));
+      Yaz("ADI", K.Adi);
+      Yaz("SOYADI", K.Soyadi);
+      break;
+    case kmKimlikarka:
+      Yaz("N_VERNEDEN", K.Verilisnedeni);
+      Yaz("N_VERYER", K.Verildigiyer);
+      TaramaTarihi(Alan(Musteri_Ds, "N_VERTAR"), K.Verilistarihi, QLatin1Char('/'));
+      Yaz("N_MAHKOY", K.Mahalle);
+      Yaz("N_IL", K.Il);
+      Yaz("N_ILCE", K.Ilce);
+      Yaz("N_CILT", K.Ciltno);
+      Yaz("N_AILESIRA", K.Ailesirano);
+      Yaz("N_SIRANO", K.Sirano);
+      if (K.Medeni == QStringLiteral("EVLİ"))
+        Alan(Musteri_Ds, "N_MEDENIHAL")->SetAsInteger(1);
+      else if (K.Medeni == QStringLiteral("BEKAR"))
+        Alan(Musteri_Ds, "N_MEDENIHAL")->SetAsInteger(2);
+      break;
+    case kmEhliyeton:
+      // The licence front holds no identity number or parents: only these three.
+      Yaz("HUVIYETNO", K.EhBelgeNo);
+      Yaz("ADI", K.Ehadi);
+      Yaz("SOYADI", K.EhSoyadi);
+      break;
+    case kmEhliyetarka:
+      Yaz("N_VERNEDEN", K.Verilisnedeni);
+      Yaz("N_VERYER", K.EhVerildigiyer);
+      TaramaTarihi(Alan(Musteri_Ds, "N_VERTAR"), K.EhVerilistarihi, QLatin1Char('\\'));
+      Yaz("N_MAHKOY", K.EhMahalle);
+      Yaz("N_IL", K.Il);
+      Yaz("N_ILCE", K.EhIlce);
+      Yaz("N_CILT", K.EhCiltno);
+      Yaz("N_AILESIRA", K.EhAilesirano);
+      Yaz("N_SIRANO", K.EhSirano);
+      break;
+    default:
+      break;
+    }
+  } catch (const Exception &) {
+  }
 }

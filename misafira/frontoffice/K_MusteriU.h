@@ -35,6 +35,7 @@ class TDBEdit;
 class TDBText;
 class TDKFormHeader;
 class TDkAdQuery;
+class TDKKimlik;
 class TDkDBBtnEdit;
 class TDkDBComboBox;
 class TDkDBNavigator;
@@ -65,6 +66,10 @@ public:
   // Opens the guest with that key (0 or a key of no guest: an empty card, ready for a new
   // one) and takes the header's title as the window caption.
   void MisafirKartAc(long double BlKodu);
+  // "Kimlik Tarama": the scanner program of the workstation's KIMLIKYOL reads a document
+  // and its fields are copied into the guest by their kind.
+  void KimlikTaramaExecute();
+  TDKKimlik *DKKimlik1 = nullptr;
 
   // Writes the saved guest into the stay's guest lines: a first line of the stay makes him
   // its room owner, a line of the stay that already has another guest gives him a new

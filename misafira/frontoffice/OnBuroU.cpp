@@ -3,11 +3,16 @@
 #include "misafira/frontoffice/A_OdaAraU.h"
 #include "misafira/frontoffice/F_EFaturaLogU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
+#include "misafira/frontoffice/F_KayipU.h"
+#include "misafira/frontoffice/F_MusteriU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
 #include "misafira/frontoffice/F_RezervasyonCizgelesiU.h"
+#include "misafira/frontoffice/F_SikayetU.h"
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
 #include "misafira/frontoffice/F_RezervasyonU.h"
 #include "misafira/frontoffice/K_EFaturaAyarU.h"
+#include "misafira/frontoffice/K_AcentaU.h"
+#include "misafira/frontoffice/K_KayipU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/frontoffice/K_OdaTipiU.h"
 #include "misafira/frontoffice/K_OdaU.h"
@@ -16,6 +21,7 @@
 #include "misafira/frontoffice/K_PersonelYetkiU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
+#include "misafira/frontoffice/K_SikayetU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
@@ -77,6 +83,23 @@ void OnBuroKaydet() {
   // "Oda Yönetimi": the room card and the room type card.
   MenuKomutuKaydet(QStringLiteral("YOdaKayit1"), [](TObject *) { Genel::FormAc(K_OdaF); });
   MenuKomutuKaydet(QStringLiteral("YOdaTipTanimlari1"), [](TObject *) { Genel::FormAc(K_OdaTipiF); });
+  // The agency, lost-property and complaint cards open empty from the menu.
+  MenuKomutuKaydet(QStringLiteral("YAcentaKayit1"), [](TObject *) {
+    SecilenBlKodu = 0;
+    Genel::FormAc(K_AcentaF);
+  });
+  MenuKomutuKaydet(QStringLiteral("YKayipEsyaKayit1"), [](TObject *) {
+    SecilenBlKodu = 0;
+    Genel::FormAc(K_KayipF);
+  });
+  MenuKomutuKaydet(QStringLiteral("YSikayetveArizaKayit1"), [](TObject *) {
+    SecilenBlKodu = 0;
+    Genel::FormAc(K_SikayetF);
+  });
+  // Their lists.
+  MenuKomutuKaydet(QStringLiteral("YKayipEsyaRaporu1"), [](TObject *) { Genel::FormAc(F_KayipF); });
+  MenuKomutuKaydet(QStringLiteral("YMisafirListesi1"), [](TObject *) { Genel::FormAc(F_MusteriF); });
+  MenuKomutuKaydet(QStringLiteral("YSikayetListesi1"), [](TObject *) { Genel::FormAc(F_SikayetF); });
   // "Rezervasyon > Rezervasyon Kontrol": the room rack; at start-up the main form also asks
   // the open rack to reload.
   MenuKomutuKaydet(QStringLiteral("YRezervasyonKontrolRaporu1"), [](TObject *) { Genel::FormAc(K_RezervasyonF); });
