@@ -3,6 +3,7 @@
 #include "misafira/accounting/F_CariBakiyeU.h"
 #include "misafira/accounting/F_CariHrU.h"
 #include "misafira/accounting/F_CariU.h"
+#include "misafira/accounting/F_KasaHrRapU.h"
 #include "misafira/accounting/F_KasaHrU.h"
 #include "misafira/accounting/F_CekSenetRaporuU.h"
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
@@ -92,6 +93,13 @@ void MuhasebeKaydet() {
   // "Cari Hareket Listesi" and "Cari İşlem Raporu": the movement lists.
   MenuKomutuKaydet(QStringLiteral("YCariHareketListesi1"), [](TObject *) { Genel::FormAc(F_CariHrF); });
   MenuKomutuKaydet(QStringLiteral("YHareketIslemRaporu1"), [](TObject *) { Genel::FormAc(F_KasaHrF); });
+  // "Kasa Hareket Raporu" opens the cash report empty; "Günlük Kasa Raporu" lists today.
+  MenuKomutuKaydet(QStringLiteral("YKasaHareketRaporu1"), [](TObject *) { Genel::FormAc(F_KasaHrRapF); });
+  MenuKomutuKaydet(QStringLiteral("YGunlukKasaRaporu1"), [](TObject *) {
+    Genel::FormAc(F_KasaHrRapF);
+    if (F_KasaHrRapF)
+      F_KasaHrRapF->GunlukRapor();
+  });
   // "Çek / Senet > Çek / Senet Girişi": a new document on the cheque and note card.
   MenuKomutuKaydet(QStringLiteral("YCekSenetGirisi1"), [](TObject *) {
     gKartBlKodu = 0;
@@ -132,6 +140,12 @@ void MuhasebeKaydet() {
       return F_CariBakiyeF->Arama_Q;
     if (Aktif == F_CariBakiyeF && AVeriAdi == QStringLiteral("CARIBAKIYEALT"))
       return F_CariBakiyeF->Alt_T;
+    if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHR"))
+      return F_KasaHrRapF->Arama_Q;
+    if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHRALT"))
+      return F_KasaHrRapF->MAlt;
+    if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHRUST"))
+      return F_KasaHrRapF->MDevir;
     if (Aktif == F_CariHrF && AVeriAdi == QStringLiteral("CARIHRLISTE"))
       return F_CariHrF->Arama_Q;
     if (Aktif == F_CariHrF && AVeriAdi == QStringLiteral("CARIHRLISTEALT"))
