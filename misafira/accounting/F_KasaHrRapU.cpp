@@ -135,11 +135,11 @@ TF_KasaHrRapF::TF_KasaHrRapF(TComponent *AOwner) : TListeFormu(AOwner, KasaHrRap
   RadioHESAP->SetName(QStringLiteral("RadioHESAP"));
   RadioHESAP->SetParent(P);
   RadioHESAP->SetCaption(QStringLiteral("Hesap"));
-  RadioHESAP->SetBounds(8, Y, 300, 44);
+  RadioHESAP->SetBounds(8, Y, 300, 56);
   RadioHESAP->SetColumns(3);
   RadioHESAP->SetItemsList({QStringLiteral("Gelirler"), QStringLiteral("Giderler"), QStringLiteral("Hepsi")});
   RadioHESAP->SetItemIndex(2);
-  Y += 50;
+  Y += 62;
   CheckDEVIR = new TCheckBox(this);
   CheckDEVIR->SetName(QStringLiteral("CheckDEVIR"));
   CheckDEVIR->SetParent(P);

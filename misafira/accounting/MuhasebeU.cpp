@@ -1,5 +1,6 @@
 #include "misafira/accounting/MuhasebeU.h"
 
+#include "misafira/accounting/F_BankaBakiyeU.h"
 #include "misafira/accounting/F_CariBakiyeU.h"
 #include "misafira/accounting/F_CariHrU.h"
 #include "misafira/accounting/F_CariU.h"
@@ -93,6 +94,8 @@ void MuhasebeKaydet() {
   // "Cari Hareket Listesi" and "Cari İşlem Raporu": the movement lists.
   MenuKomutuKaydet(QStringLiteral("YCariHareketListesi1"), [](TObject *) { Genel::FormAc(F_CariHrF); });
   MenuKomutuKaydet(QStringLiteral("YHareketIslemRaporu1"), [](TObject *) { Genel::FormAc(F_KasaHrF); });
+  // "Banka > Raporlar > Banka Bakiyeler Listesi".
+  MenuKomutuKaydet(QStringLiteral("YBankaBakiyelerListesi1"), [](TObject *) { Genel::FormAc(F_BankaBakiyeF); });
   // "Kasa Hareket Raporu" opens the cash report empty; "Günlük Kasa Raporu" lists today.
   MenuKomutuKaydet(QStringLiteral("YKasaHareketRaporu1"), [](TObject *) { Genel::FormAc(F_KasaHrRapF); });
   MenuKomutuKaydet(QStringLiteral("YGunlukKasaRaporu1"), [](TObject *) {
@@ -140,6 +143,10 @@ void MuhasebeKaydet() {
       return F_CariBakiyeF->Arama_Q;
     if (Aktif == F_CariBakiyeF && AVeriAdi == QStringLiteral("CARIBAKIYEALT"))
       return F_CariBakiyeF->Alt_T;
+    if (Aktif == F_BankaBakiyeF && AVeriAdi == QStringLiteral("BANKABAKIYE"))
+      return F_BankaBakiyeF->Arama_Q;
+    if (Aktif == F_BankaBakiyeF && AVeriAdi == QStringLiteral("BANKABAKIYEALT"))
+      return F_BankaBakiyeF->Alt_T;
     if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHR"))
       return F_KasaHrRapF->Arama_Q;
     if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHRALT"))
