@@ -2,7 +2,9 @@
 // demand account (a future one included), its balance, side and usable amount, and the
 // subtotals of exactly the listed accounts.
 #include "misafira/accounting/F_BankaBakiyeU.h"
+#include "misafira/accounting/K_BankaU.h"
 #include "misafira/accounting/tests/BankaKartFixture.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "misafira/shell/RaporVeriKaydiU.h"
 
 #include "dklib/controls/filter/DkFiltreComboBoxU.h"
@@ -95,6 +97,35 @@ TEST_F(F_BankaBakiyeTesti, OpenDemandAccountsWithAllTheirMovementsAndTheSubtotal
   QTest::mouseClick(F->BtnHesapla, Qt::LeftButton);
   Testing::Settle();
   EXPECT_TRUE(F->Alt_T->IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(F_BankaBakiyeTesti, TheBankCardOpenedFromTheListListsItsOwnAccountOnF9) {
+  ASSERT_TRUE(Gir());
+  Banka(1, QStringLiteral("GARANTI"), 11, QStringLiteral("Vadesiz TL"), 1000);
+  Banka(2, QStringLiteral("ZIRAAT"), 22, QStringLiteral("Ana Hesap"), 500);
+  Calistir(QStringLiteral("UPDATE BANKA_HESAP SET HESAP_NO='TR22' WHERE BLKODU=22"));
+  Hr(1, 22, 100, 0);
+  AnaF->MenuItem(QStringLiteral("YBankaBakiyelerListesi1"))->Click();
+  Testing::Settle();
+  TF_BankaBakiyeF *F = F_BankaBakiyeF;
+  ASSERT_NE(F, nullptr);
+  Tus(F->EditBLKODU1, Qt::Key_F2);
+  ASSERT_EQ(F->Arama_Q->RecordCount(), 2);
+  ASSERT_TRUE(F->Arama_Q->Locate(QStringLiteral("BLKODUH"), 22, {}));
+  Tus(F->DKRXDBGrid1, Qt::Key_F8);
+  ASSERT_NE(K_BankaF, nullptr);
+  EXPECT_EQ(K_BankaF->Banka_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), 2);
+  // F9 in the card's account grid.
+  Tus(K_BankaF->findChild<TDKRXDBGrid *>(), Qt::Key_F9);
+  EXPECT_EQ(F->EditBANKA_ADI->Text(), QStringLiteral("ZIRAAT"));
+  EXPECT_EQ(F->EditHESAP_NO->Text(), QStringLiteral("TR22"));
+  ASSERT_EQ(F->Arama_Q->RecordCount(), 1);
+  EXPECT_EQ(F->Arama_Q->FieldByName(QStringLiteral("BLKODUH"))->AsLargeInt(), 22);
+  delete K_BankaF;
 }
 
 } // namespace
