@@ -3,12 +3,14 @@
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "misafira/accounting/BankaHesabiSecU.h"
+#include "misafira/accounting/F_BankaBakiyeU.h"
 #include "misafira/accounting/K_BankaHrkU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Messages.h"
 
@@ -149,7 +152,7 @@ void TK_BankaF::Olustur() {
   Pos_S = Kaynak("Pos_S", Pos_Ds);
   KK_S = Kaynak("KK_S", KK_Ds);
 
-  // 2. The actions; the bank reports are not there yet.
+  // 2. The actions; the movement report and the liquidity flow are not there yet.
   ActionKS = new TActionList(this);
   ActionKS->SetName(QStringLiteral("ActionKS"));
   BankaBul = Aksiyon(ActionKS, "BankaBul", QStringLiteral("Bul"), QStringLiteral("F5"), [this] { BankaBulExecute(); });
@@ -157,8 +160,24 @@ void TK_BankaF::Olustur() {
                             [this] { BnHareketGirisiExecute(); });
   HareketRaporu = Aksiyon(ActionKS, "HareketRaporu", QStringLiteral("Bn.Hr.Rap"), QStringLiteral("F7"), [] {});
   LikitAkisi = Aksiyon(ActionKS, "LikitAkisi", QStringLiteral("Bn.Likit Ak"), QStringLiteral("F8"), [] {});
-  BakiyelerListesi = Aksiyon(ActionKS, "BakiyelerListesi", QStringLiteral("Bn.Bky.Ls"), QStringLiteral("F9"), [] {});
-  for (TAction *A : {HareketRaporu, LikitAkisi, BakiyelerListesi})
+  // "Bn.Bky.Ls": the balances list through its menu item, on this bank and account.
+  BakiyelerListesi = Aksiyon(ActionKS, "BakiyelerListesi", QStringLiteral("Bn.Bky.Ls"), QStringLiteral("F9"), [this] {
+    if (!AnaF || !Banka_Ds->Active() || Banka_Ds->IsEmpty())
+      return;
+    const QString Adi = Banka_Ds->FieldByName(QStringLiteral("BANKA_ADI"))->AsString(),
+                  Subesi = Banka_Ds->FieldByName(QStringLiteral("SUBESI"))->AsString(),
+                  HesapNo = Hesap_Ds->Active() && !Hesap_Ds->IsEmpty()
+                                ? Hesap_Ds->FieldByName(QStringLiteral("HESAP_NO"))->AsString()
+                                : QString();
+    AnaF->MenuItem(QStringLiteral("YBankaBakiyelerListesi1"))->Click();
+    if (!F_BankaBakiyeF)
+      return;
+    F_BankaBakiyeF->EditBANKA_ADI->SetText(Adi);
+    F_BankaBakiyeF->EditSUBESI->SetText(Subesi);
+    F_BankaBakiyeF->EditHESAP_NO->SetText(HesapNo);
+    F_BankaBakiyeF->Filtrele();
+  });
+  for (TAction *A : {HareketRaporu, LikitAkisi})
     A->SetEnabled(false);
   Kapat = Aksiyon(ActionKS, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
   std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =

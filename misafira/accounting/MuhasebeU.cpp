@@ -1,7 +1,11 @@
 #include "misafira/accounting/MuhasebeU.h"
 
+#include "misafira/accounting/F_BankaBakiyeU.h"
 #include "misafira/accounting/F_CariBakiyeU.h"
+#include "misafira/accounting/F_CariHrU.h"
 #include "misafira/accounting/F_CariU.h"
+#include "misafira/accounting/F_KasaHrRapU.h"
+#include "misafira/accounting/F_KasaHrU.h"
 #include "misafira/accounting/F_CekSenetRaporuU.h"
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
 #include "misafira/accounting/K_CariHrU.h"
@@ -87,6 +91,18 @@ void MuhasebeKaydet() {
   // "Cari Listesi" and "Cari Bakiye Listesi": the account lists.
   MenuKomutuKaydet(QStringLiteral("YCariListe1"), [](TObject *) { Genel::FormAc(F_CariF); });
   MenuKomutuKaydet(QStringLiteral("YCariBakiyeListesi1"), [](TObject *) { Genel::FormAc(F_CariBakiyeF); });
+  // "Cari Hareket Listesi" and "Cari İşlem Raporu": the movement lists.
+  MenuKomutuKaydet(QStringLiteral("YCariHareketListesi1"), [](TObject *) { Genel::FormAc(F_CariHrF); });
+  MenuKomutuKaydet(QStringLiteral("YHareketIslemRaporu1"), [](TObject *) { Genel::FormAc(F_KasaHrF); });
+  // "Banka > Raporlar > Banka Bakiyeler Listesi".
+  MenuKomutuKaydet(QStringLiteral("YBankaBakiyelerListesi1"), [](TObject *) { Genel::FormAc(F_BankaBakiyeF); });
+  // "Kasa Hareket Raporu" opens the cash report empty; "Günlük Kasa Raporu" lists today.
+  MenuKomutuKaydet(QStringLiteral("YKasaHareketRaporu1"), [](TObject *) { Genel::FormAc(F_KasaHrRapF); });
+  MenuKomutuKaydet(QStringLiteral("YGunlukKasaRaporu1"), [](TObject *) {
+    Genel::FormAc(F_KasaHrRapF);
+    if (F_KasaHrRapF)
+      F_KasaHrRapF->GunlukRapor();
+  });
   // "Çek / Senet > Çek / Senet Girişi": a new document on the cheque and note card.
   MenuKomutuKaydet(QStringLiteral("YCekSenetGirisi1"), [](TObject *) {
     gKartBlKodu = 0;
@@ -114,6 +130,10 @@ void MuhasebeKaydet() {
       return F_CekSenetRaporuF->Arama_Q;
     if (F_CekSenetRaporuF && AVeriAdi == QStringLiteral("CEKSENETRAPORUALT"))
       return F_CekSenetRaporuF->AltTop_T;
+    if (F_CariHrF && AVeriAdi == QStringLiteral("CARIHRLISTECARI"))
+      return F_CariHrF->Arama_Q;
+    if (F_KasaHrF && AVeriAdi == QStringLiteral("KASAHRLISTECARI"))
+      return F_KasaHrF->Arama_Q;
     TForm *Aktif = AnaF ? AnaF->ActiveMDIChild() : nullptr;
     if (!Aktif)
       return nullptr;
@@ -123,6 +143,24 @@ void MuhasebeKaydet() {
       return F_CariBakiyeF->Arama_Q;
     if (Aktif == F_CariBakiyeF && AVeriAdi == QStringLiteral("CARIBAKIYEALT"))
       return F_CariBakiyeF->Alt_T;
+    if (Aktif == F_BankaBakiyeF && AVeriAdi == QStringLiteral("BANKABAKIYE"))
+      return F_BankaBakiyeF->Arama_Q;
+    if (Aktif == F_BankaBakiyeF && AVeriAdi == QStringLiteral("BANKABAKIYEALT"))
+      return F_BankaBakiyeF->Alt_T;
+    if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHR"))
+      return F_KasaHrRapF->Arama_Q;
+    if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHRALT"))
+      return F_KasaHrRapF->MAlt;
+    if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHRUST"))
+      return F_KasaHrRapF->MDevir;
+    if (Aktif == F_CariHrF && AVeriAdi == QStringLiteral("CARIHRLISTE"))
+      return F_CariHrF->Arama_Q;
+    if (Aktif == F_CariHrF && AVeriAdi == QStringLiteral("CARIHRLISTEALT"))
+      return F_CariHrF->Alt_T;
+    if (Aktif == F_KasaHrF && AVeriAdi == QStringLiteral("KASAHRLISTE"))
+      return F_KasaHrF->Arama_Q;
+    if (Aktif == F_KasaHrF && AVeriAdi == QStringLiteral("KASAHRLISTEALT"))
+      return F_KasaHrF->MAlt;
     return nullptr;
   });
 }

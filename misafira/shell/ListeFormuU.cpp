@@ -419,7 +419,8 @@ void TListeFormu::Filtrele() {
       Arama_Q->SQL()->Add(S);
     for (const QString &S : SabitSartlar())
       Arama_Q->SQL()->Add(S);
-    TDkGenelCmp::FFormSQLKodAktar(Arama_Q, this, QString());
+    if (!KontrollerYerine(Arama_Q))
+      TDkGenelCmp::FFormSQLKodAktar(Arama_Q, this, QString());
     // 5.
     Arama_QSQL_Text = Arama_Q->SQL()->Text().trimmed();
     // 6. - 7.

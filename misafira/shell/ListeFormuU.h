@@ -159,6 +159,9 @@ protected:
   virtual QStringList TabanSatirlari() const = 0;
   // The form's fixed conditions, each beginning with " AND ".
   virtual QStringList SabitSartlar() const { return {}; }
+  // Conditions that take the place of the filter controls' (step 4): true when the form
+  // added its own lines to AQuery and the controls are not applied.
+  virtual bool KontrollerYerine(TDkAdQuery *) { return false; }
   // The form's own bound values of the list query, set before it opens (also on the count
   // and the totals queries made from its text).
   virtual void ParametreAta(TDkAdQuery *) {}
