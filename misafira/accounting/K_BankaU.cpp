@@ -13,6 +13,7 @@
 #include "misafira/accounting/F_BankaBakiyeU.h"
 #include "misafira/accounting/K_BankaHrkU.h"
 #include "misafira/accounting/KayitKartiU.h"
+#include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -30,6 +31,7 @@
 #include "platform/vcl/Messages.h"
 
 #include <QApplication>
+#include <QUrl>
 #include <QSet>
 
 using namespace KartKontrolleri;
@@ -180,6 +182,11 @@ void TK_BankaF::Olustur() {
   for (TAction *A : {HareketRaporu, LikitAkisi})
     A->SetEnabled(false);
   Kapat = Aksiyon(ActionKS, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
+  // The card's shortcuts in the shortcut service's editor.
+  Kisayollar = Aksiyon(ActionKS, "Kisayollar", QStringLiteral("Kısayollar"), QString(), [this] {
+    if (DkPKF)
+      DkPKF->ExecuteKisayolFom(ActionKS);
+  });
   std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =
       KayitAksiyonlari(ActionKS, DBNavigator1, false, QStringLiteral("PgUp"), QStringLiteral("PgDown"));
 
@@ -193,6 +200,7 @@ void TK_BankaF::Olustur() {
     X += 94;
   }
   Buton(this, PanelUst, "btnKapat", QString(), 580, 4, 90)->SetAction(Kapat);
+  Buton(this, PanelUst, "btnKisayollar", QString(), 486, 4, 90)->SetAction(Kisayollar);
   LabelSerit = Etiket(this, PanelUst, QString(), 8, 34, 660);
   PanelNav = Panel(this, this, "PanelNav", alBottom, 32);
   DBNavigator1 = Gezgin(this, PanelNav, Banka_S, QStringLiteral("BANKA_ADI"), QStringLiteral("BLKODU"),
@@ -313,9 +321,13 @@ void TK_BankaF::GenelSayfa(TTabSheet *P) {
   Etiket(this, P, QStringLiteral("Faks"), L1, Y += D, 100);
   DBEdit(this, P, "DBEditFAKS", S, "FAKS", E1, Y, 150);
   Etiket(this, P, QStringLiteral("E-Mail"), L2, Y, 96);
-  DBEdit(this, P, "DBEditE_MAIL", S, "E_MAIL", E2, Y, 200);
+  DBEdit(this, P, "DBEditE_MAIL", S, "E_MAIL", E2, Y, 176);
+  btnE_MAIL = Buton(this, P, "btnE_MAIL", QStringLiteral("..."), E2 + 178, Y, 22, 22);
+  btnE_MAIL->OnClick = [this](TObject *) { MailGonder(); };
   Etiket(this, P, QStringLiteral("Web"), L1, Y += D, 100);
-  DBEdit(this, P, "DBEditWEB", S, "WEB", E1, Y, 530);
+  DBEdit(this, P, "DBEditWEB", S, "WEB", E1, Y, 506);
+  btnWEB = Buton(this, P, "btnWEB", QStringLiteral("..."), E1 + 508, Y, 22, 22);
+  btnWEB->OnClick = [this](TObject *) { WebAc(); };
   Etiket(this, P, QStringLiteral("Adresi"), L1, Y += D, 100);
   auto *Adres = new TDBMemo(this);
   Adres->SetName(QStringLiteral("DBMemoADRESI"));
@@ -592,6 +604,34 @@ void TK_BankaF::BnHareketGirisiExecute() {
     QApplication::processEvents();
   if (K_BankaHrkF)
     PostMessage(K_BankaHrkF->Handle(), WM_YENIKAYIT, static_cast<WPARAM>(Hesap));
+}
+
+void TK_BankaF::MailGonder() {
+  // What is being typed in the edit counts.
+  if (Banka_Ds->State() == dsEdit || Banka_Ds->State() == dsInsert)
+    Banka_Ds->UpdateRecord();
+  const QString Adres = Banka_Ds->Active() ? Banka_Ds->FieldByName(QStringLiteral("E_MAIL"))->AsString().trimmed() : QString();
+  if (Adres.isEmpty()) {
+    if (BkDk())
+      BkDk()->MesajBilgi(BkDk()->_(QStringLiteral("Lütfen E-Mail adresini giriniz")), BkTipi(), btnE_MAIL);
+    return;
+  }
+  TDkGenelCmp::MailTo(Adres);
+}
+
+void TK_BankaF::WebAc() {
+  if (Banka_Ds->State() == dsEdit || Banka_Ds->State() == dsInsert)
+    Banka_Ds->UpdateRecord();
+  const QString Adres = Banka_Ds->Active() ? Banka_Ds->FieldByName(QStringLiteral("WEB"))->AsString().trimmed() : QString();
+  if (Adres.isEmpty()) {
+    if (BkDk())
+      BkDk()->MesajBilgi(BkDk()->_(QStringLiteral("Lütfen WEB Adresini giriniz.")), BkTipi(), btnWEB);
+    return;
+  }
+  // Only a web page: the address is what someone typed into the card.
+  const QUrl Url = QUrl::fromUserInput(Adres);
+  if (Url.scheme() == QStringLiteral("http") || Url.scheme() == QStringLiteral("https"))
+    TDkGenelCmp::WebTo(Url.toString());
 }
 
 void TK_BankaF::FormShow(TObject *) {

@@ -50,8 +50,13 @@ public:
   TAction *BnHareketGirisi = nullptr;  // "Bn.Hr.Gr" (F6)
   TAction *HareketRaporu = nullptr;    // "Bn.Hr.Rap" (F7), not yet available
   TAction *LikitAkisi = nullptr;       // "Bn.Likit Ak" (F8), not yet available
-  TAction *BakiyelerListesi = nullptr; // "Bn.Bky.Ls" (F9), not yet available
+  TAction *BakiyelerListesi = nullptr; // "Bn.Bky.Ls" (F9)
+  TAction *Kisayollar = nullptr;       // "Kısayollar": the card's shortcuts
   TAction *Kapat = nullptr;            // "Kapat" (Esc)
+  // The buttons on the mail and web edits.
+  TButton *btnE_MAIL = nullptr, *btnWEB = nullptr;
+  void MailGonder();
+  void WebAc();
   TAction *DsPrior = nullptr, *DsNext = nullptr, *DsInsert = nullptr, *DsDelete = nullptr, *DsPost = nullptr,
           *DsCancel = nullptr, *DsRefresh = nullptr;
 

@@ -11,6 +11,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/win/Shell.h"
 #include "testing/EventLoop.h"
 #include "testing/Keys.h"
 #include "testing/Screenshot.h"
@@ -351,6 +352,40 @@ TEST_F(K_BankaKartTesti, APlanTypedIntoThePosGridIsSavedWithTheBank) {
   F->MDIWindow()->resize(F->width(), F->height());
   Testing::Settle();
   EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_Banka_pos.png")).isEmpty());
+}
+
+TEST_F(K_BankaKartTesti, TheMailAndWebButtonsOpenTheAddressOrAskForIt) {
+  ASSERT_TRUE(Gir());
+  Banka(3, QStringLiteral("GARANTI"), 4, QStringLiteral("Ticari"));
+  QList<QUrl> Acilan;
+  SetShellLauncher([&](const TShellStart &AStart) {
+    Acilan << AStart.Document;
+    return 0;
+  });
+  TK_BankaF *F = KartAc(3);
+  ASSERT_NE(F, nullptr);
+  // Empty addresses: the two requests, nothing opened.
+  Mesajlar.clear();
+  QTest::mouseClick(F->btnE_MAIL, Qt::LeftButton);
+  QTest::mouseClick(F->btnWEB, Qt::LeftButton);
+  EXPECT_EQ(Mesajlar, (QStringList{QStringLiteral("Lütfen E-Mail adresini giriniz"), QStringLiteral("Lütfen WEB Adresini giriniz.")}));
+  EXPECT_TRUE(Acilan.isEmpty());
+  // Typed addresses: the mail program and the web page; an address of another kind opens nothing.
+  F->Banka_Ds->Edit();
+  auto *Mail = F->findChild<QWidget *>(QStringLiteral("DBEditE_MAIL"));
+  auto *Web = F->findChild<QWidget *>(QStringLiteral("DBEditWEB"));
+  Yaz(Mail, QStringLiteral("sube@garanti.com.tr"));
+  Yaz(Web, QStringLiteral("www.garanti.com.tr"));
+  QTest::mouseClick(F->btnE_MAIL, Qt::LeftButton);
+  QTest::mouseClick(F->btnWEB, Qt::LeftButton);
+  Yaz(Web, QStringLiteral("file:///etc/passwd"));
+  QTest::mouseClick(F->btnWEB, Qt::LeftButton);
+  SetShellLauncher({});
+  ASSERT_EQ(Acilan.size(), 2) << Mesajlar.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Acilan[0].scheme(), QStringLiteral("mailto"));
+  EXPECT_EQ(Acilan[0].path(), QStringLiteral("sube@garanti.com.tr"));
+  EXPECT_EQ(Acilan[1].toString(), QStringLiteral("http://www.garanti.com.tr"));
+  EXPECT_EQ(F->Kisayollar->Caption(), QStringLiteral("Kısayollar"));
 }
 
 } // namespace
