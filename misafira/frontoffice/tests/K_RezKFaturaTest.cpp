@@ -14,6 +14,7 @@
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
+#include "misafira/frontoffice/A_CariAraU.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "testing/ModalWindow.h"
@@ -529,4 +530,49 @@ TEST_F(K_RezKEFaturaTesti, TheGuestBecomesTheBuyerAndTheDetailsListTheMailboxes)
   EXPECT_EQ(S.value("EFATURA_GONDTIPI").toInt(), 1);
   EXPECT_EQ(S.value("EFATURA_HESAP").toInt(), 2);
   EXPECT_EQ(S.value("EFATURA_TIPI").toString(), QStringLiteral("SATIS"));
+}
+
+// "Cari Bul": the account found by typing and Enter becomes the buyer, its district and city
+// under the address; the new row does not ask for a guest meanwhile and the card's flag comes back.
+TEST_F(K_RezKFaturaTesti, TheAccountSearchGivesTheBuyer) {
+  ASSERT_TRUE(Giris());
+  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI, N_TCNO, VERGI_DR, VERGI_NO, ADRES, "
+                          "IL, ILCE) VALUES (9, 'C9', 'Zeki', 'Yurt', 'Yurtsever Seyahat', '12345678901', 'Konak', "
+                          "'4445556667', 'Liman Cad. 3', 'İzmir', 'Konak')"));
+  TK_RezKF *F = Ac(540);
+  ASSERT_TRUE(F);
+  int KontrolIcinde = -1;
+  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelFaturaBilgi))
+      return false;
+    auto Arama = std::make_unique<Testing::TModalDriver>([&](QWidget *A) {
+      auto *C = dynamic_cast<TA_CariAraF *>(A);
+      if (!C)
+        return false;
+      KontrolIcinde = F->Kontrol;
+      C->EditARAMA->setFocus();
+      QTest::keyClicks(C->EditARAMA, QStringLiteral("Yurtsever"));
+      QTest::keyClick(C->EditARAMA, Qt::Key_Return);
+      return true;
+    });
+    QTest::mouseClick(F->btnCariBul, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Arama->Acted);
+    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
+  Testing::Settle();
+  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Surucu->Acted);
+  EXPECT_EQ(KontrolIcinde, 0);
+  EXPECT_EQ(F->Kontrol, 1);
+  const QVariantMap S = Satir(QStringLiteral("BLRZKODU=%1 AND BLCRKODU=9").arg(Rez));
+  ASSERT_FALSE(S.isEmpty());
+  EXPECT_EQ(S.value("ADI").toString() + QLatin1Char('|') + S.value("SOYADI").toString() + QLatin1Char('|') +
+                S.value("TICARIUNVAN").toString() + QLatin1Char('|') + S.value("N_TCKIMLIKNO").toString() +
+                QLatin1Char('|') + S.value("VERGIDAIRE").toString() + QLatin1Char('|') + S.value("VERGINO").toString(),
+            QStringLiteral("Zeki|Yurt|Yurtsever Seyahat|12345678901|Konak|4445556667"));
+  EXPECT_EQ(S.value("ADRES").toString(), QStringLiteral("Liman Cad. 3\r\nKonak İzmir"));
 }
