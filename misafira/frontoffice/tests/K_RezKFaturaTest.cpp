@@ -576,3 +576,65 @@ TEST_F(K_RezKFaturaTesti, TheAccountSearchGivesTheBuyer) {
             QStringLiteral("Zeki|Yurt|Yurtsever Seyahat|12345678901|Konak|4445556667"));
   EXPECT_EQ(S.value("ADRES").toString(), QStringLiteral("Liman Cad. 3\r\nKonak İzmir"));
 }
+
+// A guest whose account is no e-invoice user and whose number no registered user has (online
+// query off) becomes the buyer of an e-archive row; "e-Fatura Detaylar" then offers only the
+// delivery kind.
+TEST_F(K_RezKEFaturaTesti, AnUnregisteredGuestGivesAnEArchiveRow) {
+  ASSERT_TRUE(Giris());
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=1"));
+  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, BLMUSKODU, ADI, SOYADI, VERGI_NO, EFATURA_KULLAN, "
+                          "EFATURA_SENARYO) VALUES (10, 'C10', ?, 'Ece', 'Su', '1112223339', 0, 2)"),
+           {Ece});
+  TK_RezKF *F = Ac(540, true);
+  ASSERT_TRUE(F);
+  const QString Isaret = ProgramFolder() + QStringLiteral("/NotEStateCustomerQuery.txt");
+  {
+    QFile M(Isaret);
+    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
+  }
+  struct TSil {
+    QString Yol;
+    ~TSil() { QFile::remove(Yol); }
+  } Sil{Isaret};
+  QString Durum;
+  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelFaturaBilgi))
+      return false;
+    auto Secim = std::make_unique<Testing::TModalDriver>([&](QWidget *L) {
+      if (!L->isAncestorOf(F->PanelMisafirSec))
+        return false;
+      QTest::keyClick(F->GridMisafirSec, Qt::Key_Down);
+      QTest::mouseClick(F->btnMisafirSecTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->btnTicariUnvan, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Secim->Acted);
+    auto Detay = std::make_unique<Testing::TModalDriver>([&](QWidget *D) {
+      if (!D->isAncestorOf(F->PanelEFaturaDetay))
+        return false;
+      Durum = QString::number(F->DBComboSENARYO->isEnabled()) + QString::number(F->DBComboGONDTIPI->isEnabled()) +
+              QString::number(F->DBComboPOSTA_KUTUSU->isEnabled());
+      QTest::mouseClick(F->btnEFaturaDetayTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->btnEFaturaDetay, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Detay->Acted);
+    Testing::CloseModalWindow(W);
+    return true;
+  });
+  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
+  Testing::Settle();
+  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Surucu->Acted);
+  EXPECT_EQ(Ft("ADI")->AsString() + Ft("SOYADI")->AsString(), QStringLiteral("EceSu"));
+  EXPECT_EQ(Ft("BLCRKODU")->AsLargeInt(), 10);
+  EXPECT_EQ(Ft("EFATURA_TURU")->AsInteger(), 2);
+  EXPECT_EQ(Ft("EFATURA_KULLAN")->AsInteger(), 1);
+  EXPECT_EQ(Ft("EFATURA_SENARYO")->AsInteger(), 2);
+  EXPECT_EQ(Durum, QStringLiteral("010"));
+  F->RzFatura_Ds->Cancel();
+}
