@@ -17,7 +17,9 @@
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "dklib/navigation/DkProjeGenelFormU.h"
 #include "dklib/navigation/K_PGFMesajU.h"
+#include "misafira/frontoffice/A_CariAraU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
+#include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -168,6 +170,61 @@ void TK_RezKF::FaturaSayfasiEk() {
                               QStringLiteral("e-Fatura"), 434, Y, 120);
   btnFaturaTamam = Buton(this, PanelFaturaBilgi, "btnFaturaTamam", QStringLiteral("Tamam"), 530, 380, 94);
   btnFaturaTamam->SetModalResult(mrOk);
+  btnEFaturaDetay = Buton(this, PanelFaturaBilgi, "btnEFaturaDetay", QStringLiteral("?"), 560, Y, 26);
+  btnEFaturaDetay->OnClick = [this](TObject *) { EFaturaDetayGoster(); };
+  DBCheckEFATURA->OnClick = [this](TObject *) { EFaturaKontrolleriAyarla(); };
+  btnCariBul = Buton(this, PanelFaturaBilgi, "btnCariBul", QStringLiteral("Cari Bul"), 434, Y + 30, 94);
+  btnCariBul->OnClick = [this](TObject *) { DkWinButton17Click(); };
+  btnTicariUnvan = Buton(this, PanelFaturaBilgi, "btnTicariUnvan", QStringLiteral("..."), 614, DBEditTICARIUNVAN->Top(), 24);
+  btnTicariUnvan->OnClick = [this](TObject *) {
+    if (RzFatura_Ds->IsEmpty())
+      RzFatura_Ds->Append();
+    else
+      FaturaMisafirSec();
+  };
+
+  // "e-Fatura Detaylar".
+  PanelEFaturaDetay = new TPanel(this);
+  PanelEFaturaDetay->SetName(QStringLiteral("PanelEFaturaDetay"));
+  PanelEFaturaDetay->SetParent(TabFatura);
+  PanelEFaturaDetay->SetVisible(false);
+  PanelEFaturaDetay->SetBounds(0, 0, 400, 210);
+  Y = 10;
+  auto Secim = [&](const QString &ABaslik, const char *AName, const char *AField, const QStringList &AItems,
+                   const QStringList &AValues) {
+    Etiket(this, PanelEFaturaDetay, ABaslik, 8, Y, 110);
+    TDkDBComboBox *C = DBComboBox(this, PanelEFaturaDetay, AName, RzFatura_S, AField, AItems, AValues, 122, Y, 200);
+    Y += D + 4;
+    return C;
+  };
+  DBComboSENARYO = Secim(QStringLiteral("Senaryo"), "DBComboSENARYO", "EFATURA_SENARYO",
+                         {QStringLiteral("Temel Fatura"), QStringLiteral("Ticari Fatura")}, {QStringLiteral("1"), QStringLiteral("2")});
+  DBComboGONDTIPI = Secim(QStringLiteral("Gönderim Tipi"), "DBComboGONDTIPI", "EFATURA_GONDTIPI",
+                          {QStringLiteral("Kağıt"), QStringLiteral("Elektronik")}, {QStringLiteral("1"), QStringLiteral("2")});
+  DBComboPOSTA_KUTUSU = Secim(QStringLiteral("Posta Kutusu"), "DBComboPOSTA_KUTUSU", "EFATURA_POSTA_KUTUSU", {}, {});
+  btnPostaKutusuDoldur = Buton(this, PanelEFaturaDetay, "btnPostaKutusuDoldur", QStringLiteral("..."), 326, Y - D - 4, 26);
+  btnPostaKutusuDoldur->OnClick = [this](TObject *) { PostaKutulariDoldur(); };
+  DBComboHESAP = Secim(QStringLiteral("Hesap"), "DBComboHESAP", "EFATURA_HESAP", {}, {});
+  DBComboTIPI = Secim(QStringLiteral("Fatura Tipi"), "DBComboTIPI", "EFATURA_TIPI", {}, {});
+  btnEFaturaDetayTamam = Buton(this, PanelEFaturaDetay, "btnEFaturaDetayTamam", QStringLiteral("Tamam"), 296, 172, 94);
+  btnEFaturaDetayTamam->SetModalResult(mrOk);
+
+  // The guest list of the buyer choice.
+  PanelMisafirSec = new TPanel(this);
+  PanelMisafirSec->SetName(QStringLiteral("PanelMisafirSec"));
+  PanelMisafirSec->SetParent(TabFatura);
+  PanelMisafirSec->SetVisible(false);
+  PanelMisafirSec->SetBounds(0, 0, 420, 260);
+  GridMisafirSec = new TDKRXDBGrid(this);
+  GridMisafirSec->SetName(QStringLiteral("GridMisafirSec"));
+  GridMisafirSec->SetParent(PanelMisafirSec);
+  GridMisafirSec->SetOptions(GridMisafirSec->Options() & ~dgEditing);
+  GridMisafirSec->SetReadOnly(true);
+  GridMisafirSec->SetBounds(8, 8, 404, 206);
+  GridMisafirSec->SetDataSource(RezMus_S);
+  GridMisafirSec->OnDblClick = [this](TObject *) { btnMisafirSecTamam->Click(); };
+  btnMisafirSecTamam = Buton(this, PanelMisafirSec, "btnMisafirSecTamam", QStringLiteral("Tamam"), 318, 224, 94);
+  btnMisafirSecTamam->SetModalResult(mrOk);
 
   FaturaPaneliDuzenle();
   EFaturaKontrolleriAyarla();
@@ -486,6 +543,8 @@ void TK_RezKF::EFaturaKontrolleriAyarla() {
   DBCheckEFATURA->SetVisible(AnaF && AnaF->EFaturaKullan() && (Tur == 1 || Tur == 2));
   DBCheckEFATURA->SetEnabled(!Satir || Alan(F, QStringLiteral("EFATURA_DURUM"))->AsInteger() < 2);
   DBCheckEFATURA->SetCaption(Tur == 1 ? QStringLiteral("e-Fatura") : QStringLiteral("e-Arşiv"));
+  if (btnEFaturaDetay)
+    btnEFaturaDetay->SetVisible(!DBCheckEFATURA->isHidden() && DBCheckEFATURA->Checked());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -572,4 +631,154 @@ QString TK_RezKF::GetFaturaDetay() {
     Sonuc += QStringLiteral(" Kalmıştır.");
   }
   return Sonuc;
+}
+
+// ---------------------------------------------------------------------------------------
+// e-Fatura Detaylar, the buyer pickers and the account's e-document data
+
+void TK_RezKF::EFaturaDetayGoster() {
+  TDataSet *F = RzFatura_Ds;
+  const int Tur = F->Active() && !F->IsEmpty() ? Alan(F, QStringLiteral("EFATURA_TURU"))->AsInteger() : 0;
+  const bool Acik = DBCheckEFATURA->isEnabled();
+  DBComboSENARYO->SetEnabled(Acik && Tur == 1);
+  DBComboGONDTIPI->SetEnabled(Acik && Tur == 2);
+  DBComboPOSTA_KUTUSU->SetEnabled(Acik && Tur == 1);
+  btnPostaKutusuDoldur->SetEnabled(Acik && Tur == 1);
+  DBComboHESAP->Items().Clear();
+  DBComboHESAP->Values().Clear();
+  DBComboHESAP->Items().Add(QStringLiteral("KPB"));
+  DBComboHESAP->Values().Add(QStringLiteral("1"));
+  DBComboTIPI->Items().Clear();
+  DBComboTIPI->Values().Clear();
+  if (DBComboTIPI->isEnabled()) {
+    DBComboTIPI->Items().Add(QStringLiteral("Normal Fatura"));
+    DBComboTIPI->Values().Add(QStringLiteral("SATIS"));
+  }
+  G()->PanelFormGoster(PanelEFaturaDetay, Cevir(QStringLiteral("e-Fatura Detaylar")), false, true, false);
+}
+
+void TK_RezKF::PostaKutulariDoldur() {
+  const QString No = Alan(RzFatura_Ds, QStringLiteral("VERGINO"))->AsString().trimmed();
+  TStrings &Items = DBComboPOSTA_KUTUSU->Items();
+  TStringList &Values = DBComboPOSTA_KUTUSU->Values();
+  Items.Clear();
+  Values.Clear();
+  if (Genel::EDevletSorguAktif()) {
+    TStringList Bulunan;
+    DkEStateCustomerQueryOtelU::QueryCustomerToStrings(G(), DkEStateCustomerQueryOtelU::cdkEFatura, No, true, false,
+                                                       nullptr, &Bulunan, Integrator ? *Integrator : TIntegrator());
+    Items.Assign(&Bulunan);
+    Values.Assign(&Bulunan);
+  } else {
+    TDkAdQuery Q(nullptr);
+    Q.SetConnection(D_Genel->Ana_DB);
+    Q.SetTransaction(D_Genel->Ana_TR);
+    Q.SQL()->SetText(QStringLiteral("SELECT POSTA_KUTUSU,POSTA_KUTUSU FROM EFATURA_FIRMA WHERE VERGI_NO=:P1"));
+    Q.ParamByName(QStringLiteral("P1"))->SetValue(Variant(QVariant(No)));
+    Q.Open();
+    for (; !Q.Eof(); Q.Next()) {
+      Items.Add(Q.Fields()[0]->AsString());
+      Values.Add(Q.Fields()[1]->AsString());
+    }
+  }
+  if (Items.Count() > 0)
+    Items.SetStrings(0, Cevir(QStringLiteral("Varsayılan")));
+}
+
+void TK_RezKF::CariEBelgeBilgileri(TDataSet *ACari) {
+  TDataSet *F = RzFatura_Ds;
+  auto Bir = [](int A) { return A == 0 ? 1 : A; };
+  const int Tur = Alan(ACari, QStringLiteral("EFATURA_KULLAN"))->AsInteger();
+  Alan(F, QStringLiteral("EFATURA_TURU"))->SetAsInteger(Tur);
+  Alan(F, QStringLiteral("EFATURA_KULLAN"))->SetAsInteger(Tur == 1 || Tur == 2 ? 1 : 0);
+  for (const char *A : {"EFATURA_SENARYO", "EFATURA_GONDTIPI", "EFATURA_HESAP"})
+    Alan(F, QString::fromLatin1(A))->SetAsInteger(Bir(Alan(ACari, QString::fromLatin1(A))->AsInteger()));
+  Alan(F, QStringLiteral("EFATURA_POSTA_KUTUSU"))
+      ->SetAsString(Alan(ACari, QStringLiteral("EFATURA_POSTA_KUTUSU"))->AsString());
+  if (Alan(F, QStringLiteral("EFATURA_TIPI"))->AsString().trimmed().isEmpty())
+    Alan(F, QStringLiteral("EFATURA_TIPI"))->SetAsString(QStringLiteral("SATIS"));
+  RZFaturaCari_Q->Close();
+  RZFaturaCari_Q->SQL()->SetText(QStringLiteral("SELECT * FROM CARI WHERE BLKODU=:P1"));
+  RZFaturaCari_Q->ParamByName(QStringLiteral("P1"))->SetAsLargeInt(Alan(ACari, QStringLiteral("BLKODU"))->AsLargeInt());
+  RZFaturaCari_Q->Open();
+  if (Alan(F, QStringLiteral("EFATURA_KULLAN"))->AsInteger() == 0) {
+    QString No = Alan(F, QStringLiteral("VERGINO"))->AsString().trimmed();
+    if (No.isEmpty())
+      No = Alan(F, QStringLiteral("N_TCKIMLIKNO"))->AsString().trimmed();
+    Alan(F, QStringLiteral("EFATURA_TURU"))->SetAsInteger(Genel::EFaturaMukellefKontrol(false, No, true, true) ? 1 : 2);
+    Alan(F, QStringLiteral("EFATURA_KULLAN"))->SetAsInteger(1);
+  }
+  EFaturaKontrolleriAyarla();
+}
+
+namespace {
+// The account ASql finds with AKod; nullptr when none.
+std::unique_ptr<TDkAdQuery> CariOku(const QString &AKosul, qint64 AKod) {
+  auto Q = std::make_unique<TDkAdQuery>(nullptr);
+  Q->SetConnection(D_Genel->Ana_DB);
+  Q->SetTransaction(D_Genel->Ana_TR);
+  Q->SQL()->SetText(QStringLiteral("SELECT * FROM CARI WHERE %1=:P1").arg(AKosul));
+  Q->ParamByName(QStringLiteral("P1"))->SetValue(Variant(QVariant(AKod)));
+  Q->Open();
+  return Q;
+}
+} // namespace
+
+void TK_RezKF::FaturaMisafirSec() {
+  if (G()->PanelFormGoster(PanelMisafirSec, Cevir(QStringLiteral("Misafir Seç")), false, true, false) != mrOk ||
+      RezMus_Ds->IsEmpty())
+    return;
+  TDataSet *F = RzFatura_Ds;
+  F->Edit();
+  Alan(F, QStringLiteral("ADI"))->SetAsString(Alan(RezMus_Ds, QStringLiteral("ADI"))->AsString());
+  Alan(F, QStringLiteral("SOYADI"))->SetAsString(Alan(RezMus_Ds, QStringLiteral("SOYADI"))->AsString());
+  auto C = CariOku(QStringLiteral("BLMUSKODU"), Alan(RezMus_Ds, QStringLiteral("BLMUSTERIKODU"))->AsLargeInt());
+  if (!C->IsEmpty()) {
+    Alan(F, QStringLiteral("BLCRKODU"))->SetAsLargeInt(Alan(C.get(), QStringLiteral("BLKODU"))->AsLargeInt());
+    Alan(F, QStringLiteral("N_TCKIMLIKNO"))->SetAsString(Alan(C.get(), QStringLiteral("N_TCNO"))->AsString());
+    Alan(F, QStringLiteral("VERGIDAIRE"))->SetAsString(Alan(C.get(), QStringLiteral("VERGI_DR"))->AsString());
+    Alan(F, QStringLiteral("VERGINO"))->SetAsString(Alan(C.get(), QStringLiteral("VERGI_NO"))->AsString());
+    Alan(F, QStringLiteral("TICARIUNVAN"))->SetAsString(Alan(C.get(), QStringLiteral("UNVANI"))->AsString());
+    Alan(F, QStringLiteral("ADRES"))->SetAsString(Alan(C.get(), QStringLiteral("ADRES"))->AsString());
+    if (AnaF && AnaF->EFaturaKullan())
+      CariEBelgeBilgileri(C.get());
+  }
+}
+
+void TK_RezKF::DkWinButton17Click() {
+  Kontrol = 0;
+  std::unique_ptr<TA_CariAraF> Ara;
+  try {
+    Ara = std::make_unique<TA_CariAraF>(nullptr);
+    Ara->ShowModal();
+    const qint64 Kod = static_cast<qint64>(SecilenBlKodu);
+    if (Kod > 0) {
+      TDataSet *F = RzFatura_Ds;
+      if (F->IsEmpty())
+        F->Append();
+      else
+        F->Edit();
+      auto C = CariOku(QStringLiteral("BLKODU"), Kod);
+      Alan(F, QStringLiteral("BLCRKODU"))->SetAsLargeInt(Kod);
+      auto Kopya = [&](const char *AHedef, const char *AKaynak) {
+        Alan(F, QString::fromLatin1(AHedef))->SetAsString(Alan(C.get(), QString::fromLatin1(AKaynak))->AsString());
+      };
+      Kopya("ADI", "ADI");
+      Kopya("SOYADI", "SOYADI");
+      Kopya("TICARIUNVAN", "UNVANI");
+      Kopya("N_TCKIMLIKNO", "N_TCNO");
+      Kopya("VERGIDAIRE", "VERGI_DR");
+      Kopya("VERGINO", "VERGI_NO");
+      Alan(F, QStringLiteral("ADRES"))
+          ->SetAsString(Alan(C.get(), QStringLiteral("ADRES"))->AsString() + QStringLiteral("\r\n") +
+                        Alan(C.get(), QStringLiteral("ILCE"))->AsString() + QLatin1Char(' ') +
+                        Alan(C.get(), QStringLiteral("IL"))->AsString());
+      if (AnaF && AnaF->EFaturaKullan() && !C->IsEmpty())
+        CariEBelgeBilgileri(C.get());
+    }
+  } catch (...) {
+    Kontrol = 1;
+    throw;
+  }
+  Kontrol = 1;
 }

@@ -426,6 +426,24 @@ public:
   // The hidden e-document list of a send takes its messages here when set.
   std::function<void(bool, const QString &)> EBelgeGonderimMesaji;
 
+  // "e-Fatura Detaylar": the e-document options of the current row.
+  TButton *btnEFaturaDetay = nullptr; // "?"
+  TPanel *PanelEFaturaDetay = nullptr;
+  TDkDBComboBox *DBComboSENARYO = nullptr, *DBComboGONDTIPI = nullptr, *DBComboPOSTA_KUTUSU = nullptr,
+                *DBComboHESAP = nullptr, *DBComboTIPI = nullptr;
+  TButton *btnPostaKutusuDoldur = nullptr, *btnEFaturaDetayTamam = nullptr;
+  // The buyer pickers: the guest list as a dialog, "Cari Bul" and the trade name's button.
+  TPanel *PanelMisafirSec = nullptr;
+  TDKRXDBGrid *GridMisafirSec = nullptr;
+  TButton *btnMisafirSecTamam = nullptr, *btnCariBul = nullptr, *btnTicariUnvan = nullptr;
+  void EFaturaDetayGoster();
+  // The mailbox aliases of VERGINO (the taxpayer query, else EFATURA_FIRMA); the first reads "Varsayılan".
+  void PostaKutulariDoldur();
+  void FaturaMisafirSec();
+  void DkWinButton17Click(); // "Cari Bul"
+  // The e-document data of the buyer's account into the current row.
+  void CariEBelgeBilgileri(TDataSet *ACari);
+
 private:
   void FaturaSayfasiEk();
   void FaturaSayfasiBagla();

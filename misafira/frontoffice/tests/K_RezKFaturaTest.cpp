@@ -13,6 +13,10 @@
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
 #include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/GenelU.h"
+#include "misafira/frontoffice/A_CariAraU.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
@@ -419,4 +423,218 @@ TEST_F(K_RezKEFaturaTesti, MissingDataRefuseTheSaveAndNoSettingMeansNoOffer) {
       QStringLiteral("Aşağıda listelenen bilgiler eksiktir. Lütfen Kontrol Ediniz.\r\n\r\n")));
   EXPECT_EQ(F->RzFatura_Ds->State(), dsEdit);
   EXPECT_EQ(Oku(QStringLiteral("SELECT MIKTAR FROM RZFATURA WHERE BLKODU=61")).toInt(), 3);
+}
+
+// The buyer from the guest list (the trade name's button, a double click on the guest) with
+// the account's e-document data: a number of EFATURA_FIRMA gives an e-invoice row, scenario 0
+// becomes 1; then "e-Fatura Detaylar" lists the mailboxes of EFATURA_FIRMA (online query
+// off), the first as "Varsayılan".
+TEST_F(K_RezKEFaturaTesti, TheGuestBecomesTheBuyerAndTheDetailsListTheMailboxes) {
+  ASSERT_TRUE(Giris());
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=1"));
+  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, BLMUSKODU, ADI, SOYADI, UNVANI, VERGI_DR, VERGI_NO, "
+                          "ADRES, IL, ILCE, ULKESI, EMAIL, EFATURA_KULLAN, EFATURA_SENARYO, EFATURA_GONDTIPI, "
+                          "EFATURA_HESAP, EFATURA_POSTA_KUTUSU, EFATURA_ADR_CADDE, KAMU_KURUMU) VALUES (8, 'C8', ?, "
+                          "'Ali', 'Veli', 'Veli Ltd', 'Bodrum', '5556667778', 'Çarşı 1', 'Muğla', 'Bodrum', 'Türkiye', "
+                          "'v@b.example', 0, 0, 0, 2, 'urn:mail:pk@veli', 'Çarşı Cad. 1', 0)"),
+           {Ali});
+  for (const auto &[Kod, No, Kutu] : {std::tuple{1, "5556667778", "urn:mail:a@veli"},
+                                      std::tuple{2, "5556667778", "urn:mail:b@veli"},
+                                      std::tuple{3, "1112223334", "urn:mail:x@baska"}})
+    Calistir(QStringLiteral("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) VALUES (?, ?, ?)"),
+             {Kod, QString::fromLatin1(No), QString::fromLatin1(Kutu)});
+  TK_RezKF *F = Ac(540, true);
+  ASSERT_TRUE(F);
+  const QString Isaret = ProgramFolder() + QStringLiteral("/NotEStateCustomerQuery.txt");
+  {
+    QFile M(Isaret);
+    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
+  }
+  struct TSil {
+    QString Yol;
+    ~TSil() { QFile::remove(Yol); }
+  } Sil{Isaret};
+  ASSERT_FALSE(Genel::EDevletSorguAktif());
+  F->RezMus_Ds->First(); // Ali
+  QStringList Eksikler;
+  F->EksikBilgiGoster = [&](const QString &AText) { Eksikler << AText; };
+  Cevap = mrNo; // no sending now
+  QStringList Listeler;
+  bool Iptal = false;
+  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelFaturaBilgi))
+      return false;
+    // The guest list: closed without OK it changes nothing; a double click on Ali takes him.
+    auto Vazgec = std::make_unique<Testing::TModalDriver>([&](QWidget *L) {
+      if (!L->isAncestorOf(F->PanelMisafirSec))
+        return false;
+      Testing::CloseModalWindow(L);
+      Iptal = true;
+      return true;
+    });
+    QTest::mouseClick(F->btnTicariUnvan, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Iptal);
+    EXPECT_TRUE(Ft("ADI")->AsString().isEmpty());
+    auto Secim = std::make_unique<Testing::TModalDriver>([&](QWidget *L) {
+      if (!L->isAncestorOf(F->PanelMisafirSec))
+        return false;
+      QTest::mouseDClick(F->GridMisafirSec->viewport(), Qt::LeftButton, {},
+                         F->GridMisafirSec->visualRect(F->GridMisafirSec->model()->index(0, 0)).center());
+      return true;
+    });
+    QTest::mouseClick(F->btnTicariUnvan, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Secim->Acted);
+    // "?" shows the details; the mailbox list's button fills it.
+    EXPECT_TRUE(F->btnEFaturaDetay->isVisibleTo(F->PanelFaturaBilgi));
+    auto Detay = std::make_unique<Testing::TModalDriver>([&](QWidget *D) {
+      if (!D->isAncestorOf(F->PanelEFaturaDetay))
+        return false;
+      Listeler << QString::number(F->DBComboSENARYO->isEnabled()) + QString::number(F->DBComboGONDTIPI->isEnabled()) +
+                      QString::number(F->DBComboPOSTA_KUTUSU->isEnabled()) +
+                      QString::number(F->btnPostaKutusuDoldur->isEnabled());
+      QTest::mouseClick(F->btnPostaKutusuDoldur, Qt::LeftButton);
+      for (int I = 0; I < F->DBComboPOSTA_KUTUSU->Items().Count(); ++I)
+        Listeler << F->DBComboPOSTA_KUTUSU->Items().Strings(I) + QLatin1Char('=') +
+                        F->DBComboPOSTA_KUTUSU->Values().Strings(I);
+      EXPECT_FALSE(Testing::SaveScreenshot(D->window()->grab(), QStringLiteral("RezK_EFaturaDetay.png")).isEmpty());
+      QTest::mouseClick(F->btnEFaturaDetayTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->btnEFaturaDetay, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Detay->Acted);
+    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
+  Testing::Settle();
+  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Surucu->Acted);
+  EXPECT_TRUE(Eksikler.isEmpty()) << Eksikler.join('|').toStdString();
+  // Scenario and mailbox for an e-invoice, no delivery kind; the list of the number's aliases.
+  EXPECT_EQ(Listeler, (QStringList{QStringLiteral("1011"), QStringLiteral("Varsayılan=urn:mail:a@veli"),
+                                   QStringLiteral("urn:mail:b@veli=urn:mail:b@veli")}));
+  const QVariantMap S = Satir(QStringLiteral("BLRZKODU=%1 AND ADI='Ali'").arg(Rez));
+  ASSERT_FALSE(S.isEmpty());
+  EXPECT_EQ(S.value("SOYADI").toString(), QStringLiteral("Veli"));
+  EXPECT_EQ(S.value("BLCRKODU").toLongLong(), 8);
+  EXPECT_EQ(S.value("TICARIUNVAN").toString(), QStringLiteral("Veli Ltd"));
+  EXPECT_EQ(S.value("VERGINO").toString(), QStringLiteral("5556667778"));
+  EXPECT_EQ(S.value("EFATURA_TURU").toInt(), 1); // EFATURA_FIRMA lists the number
+  EXPECT_EQ(S.value("EFATURA_POSTA_KUTUSU").toString(), QStringLiteral("urn:mail:pk@veli"));
+  EXPECT_EQ(S.value("EFATURA_KULLAN").toInt(), 1);
+  EXPECT_EQ(S.value("EFATURA_SENARYO").toInt(), 1);
+  EXPECT_EQ(S.value("EFATURA_GONDTIPI").toInt(), 1);
+  EXPECT_EQ(S.value("EFATURA_HESAP").toInt(), 2);
+  EXPECT_EQ(S.value("EFATURA_TIPI").toString(), QStringLiteral("SATIS"));
+}
+
+// "Cari Bul": the account found by typing and Enter becomes the buyer, its district and city
+// under the address; the new row does not ask for a guest meanwhile and the card's flag comes back.
+TEST_F(K_RezKFaturaTesti, TheAccountSearchGivesTheBuyer) {
+  ASSERT_TRUE(Giris());
+  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI, N_TCNO, VERGI_DR, VERGI_NO, ADRES, "
+                          "IL, ILCE) VALUES (9, 'C9', 'Zeki', 'Yurt', 'Yurtsever Seyahat', '12345678901', 'Konak', "
+                          "'4445556667', 'Liman Cad. 3', 'İzmir', 'Konak')"));
+  TK_RezKF *F = Ac(540);
+  ASSERT_TRUE(F);
+  int KontrolIcinde = -1;
+  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelFaturaBilgi))
+      return false;
+    auto Arama = std::make_unique<Testing::TModalDriver>([&](QWidget *A) {
+      auto *C = dynamic_cast<TA_CariAraF *>(A);
+      if (!C)
+        return false;
+      KontrolIcinde = F->Kontrol;
+      C->EditARAMA->setFocus();
+      QTest::keyClicks(C->EditARAMA, QStringLiteral("Yurtsever"));
+      QTest::keyClick(C->EditARAMA, Qt::Key_Return);
+      return true;
+    });
+    QTest::mouseClick(F->btnCariBul, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Arama->Acted);
+    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
+  Testing::Settle();
+  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Surucu->Acted);
+  EXPECT_EQ(KontrolIcinde, 0);
+  EXPECT_EQ(F->Kontrol, 1);
+  const QVariantMap S = Satir(QStringLiteral("BLRZKODU=%1 AND BLCRKODU=9").arg(Rez));
+  ASSERT_FALSE(S.isEmpty());
+  EXPECT_EQ(S.value("ADI").toString() + QLatin1Char('|') + S.value("SOYADI").toString() + QLatin1Char('|') +
+                S.value("TICARIUNVAN").toString() + QLatin1Char('|') + S.value("N_TCKIMLIKNO").toString() +
+                QLatin1Char('|') + S.value("VERGIDAIRE").toString() + QLatin1Char('|') + S.value("VERGINO").toString(),
+            QStringLiteral("Zeki|Yurt|Yurtsever Seyahat|12345678901|Konak|4445556667"));
+  EXPECT_EQ(S.value("ADRES").toString(), QStringLiteral("Liman Cad. 3\r\nKonak İzmir"));
+}
+
+// A guest whose account is no e-invoice user and whose number no registered user has (online
+// query off) becomes the buyer of an e-archive row; "e-Fatura Detaylar" then offers only the
+// delivery kind.
+TEST_F(K_RezKEFaturaTesti, AnUnregisteredGuestGivesAnEArchiveRow) {
+  ASSERT_TRUE(Giris());
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=1"));
+  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, BLMUSKODU, ADI, SOYADI, VERGI_NO, EFATURA_KULLAN, "
+                          "EFATURA_SENARYO) VALUES (10, 'C10', ?, 'Ece', 'Su', '1112223339', 0, 2)"),
+           {Ece});
+  TK_RezKF *F = Ac(540, true);
+  ASSERT_TRUE(F);
+  const QString Isaret = ProgramFolder() + QStringLiteral("/NotEStateCustomerQuery.txt");
+  {
+    QFile M(Isaret);
+    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
+  }
+  struct TSil {
+    QString Yol;
+    ~TSil() { QFile::remove(Yol); }
+  } Sil{Isaret};
+  QString Durum;
+  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelFaturaBilgi))
+      return false;
+    auto Secim = std::make_unique<Testing::TModalDriver>([&](QWidget *L) {
+      if (!L->isAncestorOf(F->PanelMisafirSec))
+        return false;
+      QTest::keyClick(F->GridMisafirSec, Qt::Key_Down);
+      QTest::mouseClick(F->btnMisafirSecTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->btnTicariUnvan, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Secim->Acted);
+    auto Detay = std::make_unique<Testing::TModalDriver>([&](QWidget *D) {
+      if (!D->isAncestorOf(F->PanelEFaturaDetay))
+        return false;
+      Durum = QString::number(F->DBComboSENARYO->isEnabled()) + QString::number(F->DBComboGONDTIPI->isEnabled()) +
+              QString::number(F->DBComboPOSTA_KUTUSU->isEnabled());
+      QTest::mouseClick(F->btnEFaturaDetayTamam, Qt::LeftButton);
+      return true;
+    });
+    QTest::mouseClick(F->btnEFaturaDetay, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Detay->Acted);
+    Testing::CloseModalWindow(W);
+    return true;
+  });
+  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
+  Testing::Settle();
+  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Surucu->Acted);
+  EXPECT_EQ(Ft("ADI")->AsString() + Ft("SOYADI")->AsString(), QStringLiteral("EceSu"));
+  EXPECT_EQ(Ft("BLCRKODU")->AsLargeInt(), 10);
+  EXPECT_EQ(Ft("EFATURA_TURU")->AsInteger(), 2);
+  EXPECT_EQ(Ft("EFATURA_KULLAN")->AsInteger(), 1);
+  EXPECT_EQ(Ft("EFATURA_SENARYO")->AsInteger(), 2);
+  EXPECT_EQ(Durum, QStringLiteral("010"));
+  F->RzFatura_Ds->Cancel();
 }
