@@ -16,6 +16,8 @@
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
+#include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/DkGenelFormGoster.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 
 #include <QDir>
@@ -158,6 +160,13 @@ TK_WebBrowserF::~TK_WebBrowserF() {
 }
 
 void TK_WebBrowserF::Olustur() {
+  // The header stays hidden: it only names the form ("e-Fatura Portal") and has no menu item.
+  DKFormHeader1 = new TDKFormHeader(this);
+  DKFormHeader1->SetName(QStringLiteral("DKFormHeader1"));
+  DKFormHeader1->SetParent(this);
+  DKFormHeader1->SetAlign(alTop);
+  DKFormHeader1->SetTitle(QStringLiteral("e-Fatura Portal"));
+  DKFormHeader1->SetVisible(false);
   PanelUst = NewControl<TPanel>(this, this, "PanelUst", 0, 0, 1000, 34);
   PanelUst->SetAlign(alTop);
   PanelUst->SetCaption(QString());
@@ -170,10 +179,10 @@ void TK_WebBrowserF::Olustur() {
   Dugme(BtnGeri, "BtnGeri", QStringLiteral("Geri"), 60);
   Dugme(BtnIleri, "BtnIleri", QStringLiteral("İleri"), 60);
   Dugme(BtnYenile, "BtnYenile", QStringLiteral("Yenile"), 60);
-  EdtAdres = NewControl<TEdit>(this, PanelUst, "EdtAdres", X, 5, 560, 24);
-  X += 564;
+  EdtAdres = NewControl<TEdit>(this, PanelUst, "EdtAdres", X, 5, 548, 24);
+  X += 552;
   Dugme(BtnSayfayaGit, "BtnSayfayaGit", QStringLiteral("Sayfaya Git"), 80);
-  Dugme(BtnSecenekler, "BtnSecenekler", QStringLiteral("Seçenekler"), 80);
+  Dugme(BtnSecenekler, "BtnSecenekler", QStringLiteral("Seçenekler"), 92);
   Dugme(BtnKapat, "BtnKapat", QStringLiteral("Kapat"), 60);
 
   StatusBar1 = NewControl<TStatusBar>(this, this, "StatusBar1", 0, 680, 1000, 20);
@@ -299,9 +308,12 @@ void TK_WebBrowserF::keyPressEvent(QKeyEvent *AEvent) {
 TK_WebBrowserF *TK_WebBrowserF::PortalAc(int AEntegrator, const K_WebBrowserU::TPortalGiris &AGiris,
                                          int ABeklemeMs) {
   // 2. The browser form, titled "e-Fatura Portal", and its browser.
-  auto *F = new TK_WebBrowserF(nullptr);
-  K_WebBrowserF = F;
-  F->Show();
+  Genel::FormAc(K_WebBrowserF);
+  TK_WebBrowserF *F = K_WebBrowserF;
+  if (!F)
+    return nullptr;
+  if (!F->isVisible())
+    F->Show();
   try {
     F->DkChromium1->Initialized();
     // 3. The portal address; the wait ends also when the page never finishes.

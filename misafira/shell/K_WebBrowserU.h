@@ -11,6 +11,7 @@
 
 class QWebEngineDownloadRequest;
 class TButton;
+class TDKFormHeader;
 class TDkChromium2;
 class TEdit;
 class TPanel;
@@ -49,6 +50,7 @@ public:
   ~TK_WebBrowserF() override;
   QString ClassName() const override { return QStringLiteral("TK_WebBrowserF"); }
 
+  TDKFormHeader *DKFormHeader1 = nullptr;
   TPanel *PanelUst = nullptr;
   TButton *BtnGeri = nullptr;
   TButton *BtnIleri = nullptr;

@@ -3,6 +3,9 @@
 // answers, the address edit, and a download.
 #include "misafira/shell/K_WebBrowserU.h"
 
+#include "misafira/shell/AnaFormU.h"
+#include "misafira/shell/tests/ShellTestDb.h"
+
 #include "dklib/dkmailer/DkChromium2U.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -57,9 +60,15 @@ QByteArray GirisSayfasi(int AEntegrator) {
   }
 }
 
-class TK_WebBrowserTest : public testing::Test {
+class TK_WebBrowserTest : public ShellTest::TVeriModuluTesti {
 protected:
   void SetUp() override {
+    TVeriModuluTesti::SetUp();
+    DM->Ana_DB->Open();
+    Sunucu();
+  }
+  // The loopback portal: the login page of integrator Sayfa on every path, /giris records.
+  void Sunucu() {
     const Testing::TTestCertificates &C = Testing::TestCertificates();
     ASSERT_TRUE(C.Error.isEmpty()) << C.Error.toStdString();
     Server = std::make_unique<Testing::TLoopbackHttpServer>(C.ServerCertPem, C.ServerKeyPem);
@@ -87,6 +96,7 @@ protected:
     if (Form)
       delete Form.data();
     Testing::Settle();
+    TVeriModuluTesti::TearDown();
   }
 
   // The first request of the portal's page and the fields the login form submitted.
@@ -125,7 +135,7 @@ TEST_F(TK_WebBrowserTest, ThePortalOfEachIntegratorOpensAndItsLoginArrivesUnchan
   };
   const QString Sifre = QStringLiteral(R"(a"b\c'd</script>%&ş)");
   for (const TCase &C : Cases) {
-    SetUp();
+    Sunucu();
     Sayfa = C.Entegrator;
     if (C.TestModu) {
       QFile F(Testing::Home() + "efatura_server.txt");
@@ -151,8 +161,24 @@ TEST_F(TK_WebBrowserTest, ThePortalOfEachIntegratorOpensAndItsLoginArrivesUnchan
     }
     delete Form.data();
     Testing::Settle();
-    TearDown();
   }
+}
+
+TEST_F(TK_WebBrowserTest, TheMenuRowLogsInWithTheStoredPortalUser) {
+  // The settings row as the settings form stores it; no e-document component: integrator 1.
+  Calistir(QStringLiteral("INSERT INTO EFATURA_AYAR (BLKODU, ENTEGRATOR, FIRMA_KODU, PORTAL_USER, PORTAL_PWD) "
+                          "VALUES (1, 2, 'FIRMA1', 'portal.kullanici', ENDECRYPT(?, 8))"),
+           {QStringLiteral(R"(P"7\x)")});
+  ASSERT_EQ(EFaturaOtel, nullptr);
+  K_WebBrowserU::PortalKaydet();
+  KayitliKomutuCalistir(QStringLiteral("YEFaturaPortal1"));
+  Form = K_WebBrowserF;
+  ASSERT_TRUE(Form);
+  const QUrlQuery Q = Gonderilen();
+  EXPECT_EQ(Server->Received().first().Path, "/");
+  EXPECT_EQ(Q.queryItemValue("firma", QUrl::FullyDecoded), "FIRMA1");
+  EXPECT_EQ(Q.queryItemValue("kullanici", QUrl::FullyDecoded), "portal.kullanici");
+  EXPECT_EQ(Q.queryItemValue("sifre", QUrl::FullyDecoded), R"(P"7\x)");
 }
 
 TEST_F(TK_WebBrowserTest, APortalThatNeverAnswersIsStillShownAndTheAddressEditLoadsByEnter) {
