@@ -315,6 +315,9 @@ TK_WebBrowserF *TK_WebBrowserF::PortalAc(int AEntegrator, const K_WebBrowserU::T
   if (!F->isVisible())
     F->Show();
   try {
+    // The cache and cookies of the signed-in user.
+    if (gDkZenvaraGenel && !gDkZenvaraGenel->LoginUserName.isEmpty())
+      F->DkChromium1->CacheName(gDkZenvaraGenel->LoginUserName, false);
     F->DkChromium1->Initialized();
     // 3. The portal address; the wait ends also when the page never finishes.
     const QString Adres = K_WebBrowserU::PortalAdresi(AEntegrator);

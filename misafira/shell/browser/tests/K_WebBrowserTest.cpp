@@ -179,6 +179,8 @@ TEST_F(TK_WebBrowserTest, TheMenuRowLogsInWithTheStoredPortalUser) {
   EXPECT_EQ(Q.queryItemValue("firma", QUrl::FullyDecoded), "FIRMA1");
   EXPECT_EQ(Q.queryItemValue("kullanici", QUrl::FullyDecoded), "portal.kullanici");
   EXPECT_EQ(Q.queryItemValue("sifre", QUrl::FullyDecoded), R"(P"7\x)");
+  // The cache and cookies are kept under the signed-in user's name.
+  EXPECT_TRUE(QFileInfo(Testing::Home() + "Temp/Chrome/RESEPSIYON").isDir());
 }
 
 TEST_F(TK_WebBrowserTest, APortalThatNeverAnswersIsStillShownAndTheAddressEditLoadsByEnter) {
