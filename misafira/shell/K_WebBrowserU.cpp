@@ -222,6 +222,15 @@ void TK_WebBrowserF::Olustur() {
     else if (AId == cmDevTools)
       DkChromium1->DkShowDevTools();
   };
+  // A load error is reported only for the portal's dashboard addresses.
+  DkChromium1->OnLoadError = [](TObject *, int AErrorCode, const QString &AErrorText, const QString &AFailedUrl) {
+    if (!AFailedUrl.contains(QLatin1String("wwwrootdashboard")) || !gDkZenvaraGenel)
+      return;
+    gDkZenvaraGenel->MesajBilgi(QStringLiteral("Sayfa yüklemedi!\r\nHata Kodu : %1\r\nHata Mesajı : %2")
+                                    .arg(AErrorCode)
+                                    .arg(AErrorText),
+                                0);
+  };
   // Text that a page script returns goes to the clipboard.
   DkChromium1->OnJSEvalMessage = [](TObject *, const QString &AText) { Clipboard()->SetAsText(AText); };
 

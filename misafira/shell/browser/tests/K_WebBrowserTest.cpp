@@ -183,7 +183,7 @@ TEST_F(TK_WebBrowserTest, TheMenuRowLogsInWithTheStoredPortalUser) {
   EXPECT_TRUE(QFileInfo(Testing::Home() + "Temp/Chrome/RESEPSIYON").isDir());
 }
 
-TEST_F(TK_WebBrowserTest, APortalThatNeverAnswersIsStillShownAndTheAddressEditLoadsByEnter) {
+TEST_F(TK_WebBrowserTest, APortalThatNeverAnswersIsStillShownThenTheAddressEditDownloadsAndLoadErrors) {
   // A portal host that takes the connection and never answers.
   QTcpServer Silent;
   ASSERT_TRUE(Silent.listen(QHostAddress::LocalHost));
@@ -233,6 +233,18 @@ TEST_F(TK_WebBrowserTest, APortalThatNeverAnswersIsStillShownAndTheAddressEditLo
   EXPECT_EQ(Form->StatusBar1->Panels(0)->Text(), "Dosya indirme işlemi tamamlandı");
   EXPECT_EQ(Acilan, QStringList{Form->SonIndirilen});
   SetShellLauncher({});
+
+  // A load error is reported only for the dashboard addresses.
+  QTcpServer Kapali;
+  ASSERT_TRUE(Kapali.listen(QHostAddress::LocalHost));
+  const quint16 Port = Kapali.serverPort();
+  Kapali.close();
+  Form->DkChromium1->LoadURLWait(QStringLiteral("https://127.0.0.1:%1/baska").arg(Port), 5000);
+  Form->DkChromium1->LoadURLWait(QStringLiteral("https://127.0.0.1:%1/wwwrootdashboard").arg(Port), 5000);
+  ASSERT_TRUE(Testing::WaitFor([&] { return !Mesajlar.isEmpty(); }, 5000));
+  ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join("|").toStdString();
+  EXPECT_TRUE(Mesajlar[0].startsWith("Sayfa yüklemedi!\r\nHata Kodu : ")) << Mesajlar[0].toStdString();
+  EXPECT_TRUE(Mesajlar[0].contains("\r\nHata Mesajı : ")) << Mesajlar[0].toStdString();
 
   // "Kapat" frees the form.
   QTest::mouseClick(Form->BtnKapat, Qt::LeftButton);
