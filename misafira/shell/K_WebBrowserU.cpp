@@ -237,6 +237,14 @@ void TK_WebBrowserF::Olustur() {
   DkChromium1->OnChromiumCreated = [this](TObject *) {
     TChromium *C = DkChromium1->Chromium();
     C->OnStatusMessage = [this](TObject *, const QString &AValue) { Durum(AValue); };
+    // F12 is kept from the page; its release opens the developer tools.
+    C->OnPreKeyEvent = [this](TObject *, const TChromiumKeyEvent &AEvent, bool &AHandled) {
+      if (AEvent.WindowsKeyCode != VK_F12)
+        return;
+      AHandled = true;
+      if (AEvent.Kind == DkChromium2::ketKeyUp)
+        DkChromium1->DkShowDevTools();
+    };
     if (QWebEnginePage *P = C->Page()) {
       // The address edit shows the main frame's address whenever the title changes.
       connect(P, &QWebEnginePage::titleChanged, this, [this] { EdtAdres->SetText(DkChromium1->URL()); });

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -245,6 +246,18 @@ TEST_F(TK_WebBrowserTest, APortalThatNeverAnswersIsStillShownThenTheAddressEditD
   ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join("|").toStdString();
   EXPECT_TRUE(Mesajlar[0].startsWith("Sayfa yüklemedi!\r\nHata Kodu : ")) << Mesajlar[0].toStdString();
   EXPECT_TRUE(Mesajlar[0].contains("\r\nHata Mesajı : ")) << Mesajlar[0].toStdString();
+
+  // F12 pressed and released in the page opens the developer tools.
+  QWidget *Proxy = Form->DkChromium1->View()->focusProxy();
+  ASSERT_NE(Proxy, nullptr);
+  QKeyEvent Down(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+  QKeyEvent Up(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier);
+  QCoreApplication::sendEvent(Proxy, &Down);
+  EXPECT_EQ(Form->DkChromium1->Chromium()->DevToolsView(), nullptr);
+  QCoreApplication::sendEvent(Proxy, &Up);
+  ASSERT_NE(Form->DkChromium1->Chromium()->DevToolsView(), nullptr);
+  EXPECT_TRUE(Form->DkChromium1->Chromium()->DevToolsView()->isVisible());
+  Form->DkChromium1->Chromium()->CloseDevTools();
 
   // "Kapat" frees the form.
   QTest::mouseClick(Form->BtnKapat, Qt::LeftButton);
