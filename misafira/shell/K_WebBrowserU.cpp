@@ -1,6 +1,7 @@
 #include "misafira/shell/K_WebBrowserU.h"
 
 #include "dklib/dkmailer/DkChromium2U.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -83,7 +84,20 @@ QString PortalAdresi(int AEntegrator) {
   default:
     return QString();
   }
-  return PortalSunucusu(AEntegrator, Test) + Yol;
+  // The installation's own host (Settings/Kurulum.ini, [Portal] Entegrator<n> and
+  // Entegrator<n>Test), else the one the program was built with.
+  QString Sunucu;
+  try {
+    TMemIniFile Ini(ProgramFolder() + QStringLiteral("Settings/Kurulum.ini"));
+    Sunucu = Ini.ReadString(QStringLiteral("Portal"),
+                            QStringLiteral("Entegrator%1%2").arg(AEntegrator).arg(Test ? QStringLiteral("Test") : QString()),
+                            QString())
+                 .trimmed();
+  } catch (const Exception &) {
+  }
+  if (Sunucu.endsWith(QLatin1Char('/')))
+    Sunucu.chop(1);
+  return (Sunucu.isEmpty() ? PortalSunucusu(AEntegrator, Test) : Sunucu) + Yol;
 }
 
 QString PortalDoldurmaBetigi(int AEntegrator, const TPortalGiris &AGiris) {

@@ -7,6 +7,7 @@
 #include "misafira/shell/tests/ShellTestDb.h"
 
 #include "dklib/dkmailer/DkChromium2U.h"
+#include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/win/Shell.h"
@@ -122,6 +123,22 @@ protected:
   int Sayfa = 1;
   QPointer<TK_WebBrowserF> Form;
 };
+
+// The portal host of an installation comes from its settings, else the built-in one.
+TEST(K_WebBrowserPortal, TheInstallationsHostComesFirst) {
+  const QString Ayar = ProgramFolder() + QStringLiteral("Settings/Kurulum.ini");
+  QDir().mkpath(ProgramFolder() + QStringLiteral("Settings"));
+  QFile::remove(Ayar);
+  const QString Yerlesik = K_WebBrowserU::PortalSunucusu(3, false);
+  EXPECT_EQ(K_WebBrowserU::PortalAdresi(3), Yerlesik + QStringLiteral("/auth/login"));
+  {
+    QFile F(Ayar);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("[Portal]\nEntegrator3=https://portal.otelin.example/\n");
+  }
+  EXPECT_EQ(K_WebBrowserU::PortalAdresi(3), QStringLiteral("https://portal.otelin.example/auth/login"));
+  QFile::remove(Ayar);
+}
 
 TEST_F(TK_WebBrowserTest, ThePortalOfEachIntegratorOpensAndItsLoginArrivesUnchanged) {
   struct TCase {
