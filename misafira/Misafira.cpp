@@ -1,6 +1,7 @@
 // Misafira: the hotel program.
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/OnBuroU.h"
+#include "misafira/shell/K_WebBrowserU.h"
 #include "misafira/shell/MisafiraMain.h"
 #include "misafira/shell/YoneticiAraclariU.h"
 
@@ -8,5 +9,6 @@ int main(int argc, char **argv) {
   OnBuro::OnBuroKaydet();
   Muhasebe::MuhasebeKaydet();
   YoneticiAraclari::Kaydet();
+  K_WebBrowserU::PortalKaydet();
   return MisafiraMain(argc, argv);
 }
