@@ -24,6 +24,7 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
@@ -132,6 +133,11 @@ TK_BankaF::TK_BankaF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {
 }
 
 TK_BankaF::~TK_BankaF() {
+  // A cell still being edited in a grid would be written when the form hides itself in the
+  // base destructor, into datasets whose handlers belong to this (by then gone) card: the
+  // grids let go of their data first.
+  for (TDBGrid *G : findChildren<TDBGrid *>())
+    G->SetDataSource(nullptr);
   if (K_BankaF == this)
     K_BankaF = nullptr;
 }

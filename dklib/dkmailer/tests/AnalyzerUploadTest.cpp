@@ -176,7 +176,8 @@ TEST(UploadSchedule, EveryPeriodHasItsSlotOnItsSecondDay) {
 
 TEST_F(Upload, TheAggregatesGoOutAndTheSentRowsAreDeleted) {
   // Three openings and two more on one day, a distinct value; and the queued values.
-  const TDateTime Gun = Genel.GetServerDate(Con.get()) - 2;
+  // (At ten in the morning, so that the hour later is the same day whenever the test runs.)
+  const TDateTime Gun = std::floor(double(Genel.GetServerDate(Con.get()))) - 2 + 10.0 / 24;
   Collect(Gun, [](TDkAnalyzerClient2 &C) {
     for (int I = 0; I < 3; ++I)
       C.AddLogCounter(QStringLiteral("TK_RezKF"), 1);
