@@ -141,6 +141,18 @@ void OnBuroKaydet() {
                    [](TObject *) { RezervasyonListesiAc("YRezerveOlanlar1", QStringLiteral("2"), false); });
   MenuKomutuKaydet(QStringLiteral("YCikisYapmayanMusteriler1"),
                    [](TObject *) { RezervasyonListesiAc("YCikisYapmayanMusteriler1", QStringLiteral("99"), true); });
+  // The arrivals reminder's click: the list on the reservations arriving today (the arrival
+  // date, as the reminder's own query).
+  MenuKomutuKaydet(QStringLiteral("RezervasyonGirisHatirlatmasi"), [](TObject *) {
+    RezervasyonListesiAc("YRezervasyonListesi1", QString(), false);
+    TF_RezervasyonF *F = F_RezervasyonF;
+    if (!F || !F->FormHazir)
+      return;
+    F->TemizleA->Execute();
+    F->DateGELIS1->SetDate(Date());
+    F->DateGELIS2->SetDate(Date());
+    F->Filtrele();
+  });
   // The list's report data while it is the active form.
   RaporVeriKaynagiKaydet(QStringLiteral("REZERVASYONLISTESI"), [](const QString &AVeriAdi) -> TDataSet * {
     if (!F_RezervasyonF || !AnaF || AnaF->ActiveMDIChild() != F_RezervasyonF)

@@ -76,6 +76,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <memory>
+#include <vector>
 
 TAnaF *AnaF = nullptr;
 
@@ -458,6 +460,7 @@ void TAnaF::CreateComponents() {
   DkNotify1->SetNotifyHeight(150);
   DkNotify1->StartColor = 0xFF8000;
   DkNotify1->EndColor = 0xFFFF80;
+  DkNotify1->OnDkNotifyClick = [this](TObject *Sender, const QString &ID) { DkNotify1DkNotifyClick(Sender, ID); };
 
   DkNot1 = new TDkNot(this);
   DkNot1->SetName(QStringLiteral("DkNot1"));
@@ -1575,7 +1578,94 @@ double TAnaF::SunucuTarihi() { return static_cast<double>(static_cast<long long>
 // ---------------------------------------------------------------------------------------
 // Timers: the reminders and the online channel act only after a sign-in.
 
-void TAnaF::TimerGENELTimer(TObject *) {}
+int CekHatirlatSayac = -1;
+int RezCikisHatirlatSayac = -1;
+int RezGirisHatirlatSayac = -1;
+
+void TAnaF::TimerGENELTimer(TObject *) {
+  if (!D_Genel || !D_Genel->Ana_DB || !D_Genel->Ana_DB->Connected())
+    return;
+  auto Q = std::make_unique<TDkAdQuery>(nullptr);
+  Q->SetConnection(D_Genel->Ana_DB);
+  auto Ac = [&Q](const QStringList &ASatirlar) {
+    Q->Close();
+    Q->SQL()->Clear();
+    for (const QString &S : ASatirlar)
+      Q->SQL()->Add(S);
+    Q->Open();
+  };
+  // The switches and periods as they stand now.
+  Ac({QStringLiteral("SELECT CEK_HATIRLAT, CEK_HATIRLATSURE, REZHATIRLAT, REZHATIRLATDK, REZGRSHATIRLAT, "
+                     "REZGRSHATIRLATDK FROM AYAR")});
+  if (Q->IsEmpty())
+    return;
+  auto Ayar = [&Q](int AIndex) { return Q->Fields().Fields(AIndex)->AsInteger(); };
+  struct THatirlatma {
+    int Acik, Sure;
+    int *Sayac;
+    QStringList Sql;
+    QString Metin;
+    TColor Bitis, Baslangic;
+    QString ID;
+  };
+  const QString Simdi = QStringLiteral("'NOW'");
+  const std::vector<THatirlatma> Liste = {
+      {Ayar(0), Ayar(1), &CekHatirlatSayac,
+       {QStringLiteral("SELECT VADESI FROM CEK_SENET"), QStringLiteral("WHERE EVRAK_DURUMU IN (11,12,16,21,22,31,41)"),
+        QStringLiteral("AND VADESI<=CAST('NOW' AS TIMESTAMP)")},
+       QStringLiteral("Vadesi dolan Çek / Senet kayıtlarınızı görmek için tıklayınız..."), 0x0000FF, 0xFFFFFF,
+       QStringLiteral("CEKSEN")},
+      {Ayar(2), Ayar(3), &RezCikisHatirlatSayac,
+       {QStringLiteral("SELECT * FROM REZERVASYON"), QStringLiteral("WHERE REZERVE=0"),
+        QStringLiteral("AND GIDIS_TARIHI<=CAST(") + Simdi + QStringLiteral(" AS TIMESTAMP)")},
+       QStringLiteral("Çıkış Tarihi Gelen Rezervasyonlar Var"), 0xFF8000, 0xFFFF80, QStringLiteral("REZHAT")},
+      {Ayar(4), Ayar(5), &RezGirisHatirlatSayac,
+       {QStringLiteral("SELECT * FROM REZERVASYON"), QStringLiteral("WHERE REZERVE = 2 "),
+        QStringLiteral(" AND GELIS_TARIHI>=") + Simdi, QStringLiteral(" AND GELIS_TARIHI<=") + Simdi},
+       QStringLiteral("Giriş Tarihi Gelen Rezervasyonlar Var"), 0xF5F5F5, 0xB0FFB0, QStringLiteral("REZGRSHAT")},
+  };
+  // 1. Due cheques and notes, departures and arrivals: each at the first tick after start
+  // and then every period.
+  for (const THatirlatma &H : Liste) {
+    if (H.Acik != 1)
+      continue;
+    if (*H.Sayac == -1)
+      *H.Sayac = H.Sure;
+    if (*H.Sayac >= H.Sure) {
+      *H.Sayac = 0;
+      Ac(H.Sql);
+      if (!Q->IsEmpty())
+        DkNotify1->Notify(QStringLiteral("Hatırlatma !"), H.Metin, H.ID, 20000, H.Baslangic, H.Bitis, false,
+                          QString());
+    }
+    ++*H.Sayac;
+  }
+  // 2. Failed identity notifications, every tick.
+  if (!StrToBoolDef(FSAyar->GetStoredValue(QStringLiteral("AKBS_KULLAN")).toString(), false))
+    return;
+  Ac({QStringLiteral("SELECT 1 AS KOD, COUNT(BLKODU) AS SAYI FROM OTEL_AKBS WHERE ISLEM_SONUC=4"),
+      QStringLiteral("UNION ALL"),
+      QStringLiteral("SELECT 2 AS KOD, COUNT(BLKODU) AS SAYI FROM OTEL_AKBS WHERE ISLEM_SONUC=3")});
+  int Giris = 0, Cikis = 0;
+  for (Q->First(); !Q->Eof(); Q->Next())
+    (Q->Fields().Fields(0)->AsInteger() == 1 ? Giris : Cikis) += Q->Fields().Fields(1)->AsInteger();
+  const QString Baslik = QStringLiteral("AKBS İşlemleri");
+  if (Giris > 0)
+    DkNotify1->Notify(Baslik, QString::number(Giris) + QStringLiteral(" Adet AKBS giriş işlemi yapılmayan misafir var."),
+                      QStringLiteral("AKBSNOTCHECK_IN"), 20000, 0xFFFFFF, 0x292084, false, QString());
+  if (Cikis > 0)
+    DkNotify1->Notify(Baslik, QString::number(Cikis) + QStringLiteral(" Adet AKBS çıkış işlemi yapılmayan misafir var."),
+                      QStringLiteral("AKBSNOTCHECK_OUT"), 20000, 0xFFFFFF, 0x292084, false, QString());
+}
+
+void TAnaF::DkNotify1DkNotifyClick(TObject *, const QString &ClickID) {
+  if (ClickID == QStringLiteral("CEKSEN"))
+    CekSenetHatirlatmaAc();
+  else if (ClickID == QStringLiteral("REZHAT"))
+    KayitliKomutuCalistir(QStringLiteral("YCikisYapmayanMusteriler1"), this);
+  else if (ClickID == QStringLiteral("REZGRSHAT"))
+    KayitliKomutuCalistir(QStringLiteral("RezervasyonGirisHatirlatmasi"), this);
+}
 void TAnaF::TimerOnlineOtelRzv_KontrolEtTimer(TObject *) {}
 void TAnaF::TimerOtelPrg_MusaitlikTimer(TObject *) {}
 

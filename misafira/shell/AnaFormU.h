@@ -105,6 +105,10 @@ void MenuKomutuKaydet(const QString &AItemName, TMenuKomutu AKomut);
 // Runs the command registered under AName (a menu item's or another one the main form asks
 // for by name, such as "RezervasyonKontrolYenile"); nothing when none is registered.
 void KayitliKomutuCalistir(const QString &AName, TObject *Sender = nullptr);
+// The reminders' tick counters of TimerGENEL (-1 at program start; they survive log-offs).
+extern int CekHatirlatSayac;
+extern int RezCikisHatirlatSayac;
+extern int RezGirisHatirlatSayac;
 // A command is registered under AName.
 bool KomutKayitli(const QString &AName);
 
@@ -415,6 +419,8 @@ public:
   void TimerGENELTimer(TObject *Sender);
   void TimerOnlineOtelRzv_KontrolEtTimer(TObject *Sender);
   void TimerOtelPrg_MusaitlikTimer(TObject *Sender);
+  // A notice's click: due cheques and notes, departures and arrivals open their lists.
+  void DkNotify1DkNotifyClick(TObject *Sender, const QString &ClickID);
 
   // --- Record pop-up: the current record's key, creator and changer above a navigator.
   void DBNavigatorUserButtonOnClick(TObject *Sender);

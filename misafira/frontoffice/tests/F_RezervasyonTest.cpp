@@ -13,6 +13,7 @@
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/dkmailer/DkNotify.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/ActnList.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
+#include "platform/vcl/Timer.h"
 #include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
@@ -267,6 +269,43 @@ TEST_F(F_RezervasyonTesti, AStayGivesARowPerGuestAndCompanionsCanBeLeftOut) {
   Testing::Settle();
   Tus(F->EditODANO, Qt::Key_F2);
   EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1, 2}));
+}
+
+} // namespace
+
+namespace {
+
+// The main form's reminder notices of departures and arrivals open the list on their stays.
+TEST_F(F_RezervasyonTesti, TheReminderNoticesOpenTheListOnTheirStays) {
+  Hazirla();
+  // 8 reserved, arriving today.
+  Konaklama(8, 2, 0, QTime(14, 0), 2, QTime(12, 0), Oda(QStringLiteral("104")), QStringLiteral("Hakan"));
+  ASSERT_TRUE(GirisYap());
+  Calistir(QStringLiteral("UPDATE AYAR SET CEK_HATIRLAT=0, REZHATIRLAT=1, REZHATIRLATDK=5, REZGRSHATIRLAT=1, "
+                          "REZGRSHATIRLATDK=5"));
+  CekHatirlatSayac = RezCikisHatirlatSayac = RezGirisHatirlatSayac = -1;
+  AnaF->DkNotify1->WorkArea = [] { return QRect(0, 0, 1400, 400); };
+  AnaF->TimerGENEL->OnTimer()(AnaF->TimerGENEL);
+  auto Tikla = [](const QString &AID) {
+    TNotifyFormBase *N = nullptr;
+    for (TNotifyFormBase *X : AnaF->DkNotify1->Notices())
+      if (X->FId == AID)
+        N = X;
+    if (!N || !Testing::WaitFor([N] { return N->LabelNotify->isVisible(); }))
+      return false;
+    QTest::mouseClick(N->LabelNotify, Qt::LeftButton);
+    Testing::Settle();
+    return true;
+  };
+  BalonTemizle();
+  ASSERT_TRUE(Tikla(QStringLiteral("REZHAT")));
+  ASSERT_NE(F_RezervasyonF, nullptr);
+  EXPECT_EQ(F_RezervasyonF->DKFormHeader1->MenuItem(), AnaF->MenuItem(QStringLiteral("YCikisYapmayanMusteriler1")));
+  EXPECT_EQ(Kodlar(F_RezervasyonF->Arama_Q), (QList<qint64>{1}));
+  EXPECT_EQ(BalonKontrol(), F_RezervasyonF->DKRXDBGrid1);
+  ASSERT_TRUE(Tikla(QStringLiteral("REZGRSHAT")));
+  EXPECT_EQ(Kodlar(F_RezervasyonF->Arama_Q), (QList<qint64>{8}));
+  AnaF->DkNotify1->NotifyListClear();
 }
 
 } // namespace
