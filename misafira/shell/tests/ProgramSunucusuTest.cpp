@@ -286,7 +286,9 @@ TEST_F(TProgramSunucusuTesti, TheMainFormAsAClientWorkstation) {
   SG.DBPassword = SysdbaSifresi;
   SG.Yetkili = true;
   ASSERT_TRUE(SK.UygulamaHesabiHazirla(SC.get()));
+  int Girisler = 0;
   SK.OnClientUserControlEvent = [&](const QString &U, const QString &P, QString &B, QString &) {
+    ++Girisler;
     B = VarToStr(SC->ExecSQLScalar(QStringLiteral("SELECT COALESCE(MAX(BLPERKODU), 0) FROM PERSONEL WHERE USERNAME = ? "
                                                   "AND UPPER(USERPWD) = ? AND DURUMU = 1"),
                                    {U, TUtils::MD5(P)}));
@@ -319,10 +321,14 @@ TEST_F(TProgramSunucusuTesti, TheMainFormAsAClientWorkstation) {
   int Tur = 0;
   Testing::WaitFor([&] { return ++Tur > 300; }, 1000);
   EXPECT_EQ(Bildirimler, QStringList{QStringLiteral("Server makineye ulaşılamıyor yada program kapatıldı.")});
+  const int OncekiGirisler = Girisler;
   SK.GelenAyarlarData.ServerCalisma = true;
   SK.ServerPasCloseKontrol();
   ASSERT_TRUE(Testing::WaitFor([&] { return Bildirimler.size() == 2; }, 20000));
   EXPECT_EQ(Bildirimler.last(), QStringLiteral("Server program ile bağlantı kuruldu."));
+  // The server takes messages for the client once it has signed in again.
+  ASSERT_TRUE(Testing::WaitFor([&] { return Girisler > OncekiGirisler; }, 20000));
+  Testing::Settle();
 
   // The restore notice of the program server closes the signed-in client.
   Mesajlar.clear();
