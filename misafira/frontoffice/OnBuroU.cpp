@@ -27,6 +27,8 @@
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/RaporVeriKaydiU.h"
 
+#include "dklib/core/data/DkMemoryDataU.h"
+
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/filter/DkFiltreDateEditU.h"
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
@@ -152,6 +154,22 @@ void OnBuroKaydet() {
     F->DateGELIS1->SetDate(Date());
     F->DateGELIS2->SetDate(Date());
     F->Filtrele();
+  });
+  // The room finder's report data while it is open: its summary and its rooms.
+  RaporVeriKaynagiKaydet(QStringLiteral("OTELDURUM"), [](const QString &AVeriAdi) -> TDataSet * {
+    if (!A_OdaAraF)
+      return nullptr;
+    if (AVeriAdi == QStringLiteral("OTELOZET"))
+      return A_OdaAraF->Ozet_T;
+    if (AVeriAdi == QStringLiteral("ODAVEYATAK"))
+      return A_OdaAraF->RxMemData;
+    return nullptr;
+  });
+  // The guest list's query for reports while it is the active form.
+  RaporVeriKaynagiKaydet(QStringLiteral("MUSTERI"), [](const QString &AVeriAdi) -> TDataSet * {
+    if (!F_MusteriF || !AnaF || AnaF->ActiveMDIChild() != F_MusteriF || AVeriAdi != QStringLiteral("MUSTERI"))
+      return nullptr;
+    return F_MusteriF->Arama_Q;
   });
   // The list's report data while it is the active form.
   RaporVeriKaynagiKaydet(QStringLiteral("REZERVASYONLISTESI"), [](const QString &AVeriAdi) -> TDataSet * {

@@ -24,6 +24,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
+#include "dklib/dkrapor/DkRaporU.h"
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
 
@@ -229,8 +230,15 @@ TEST_F(A_OdaAraTesti, TheSummaryCountsRoomsAndBedsByTheirState) {
   }
   EXPECT_EQ(F->ListOzet->SubItems(0).value(0),
             DateToStr(Date() - 1) + QStringLiteral(" - ") + DateToStr(Date() + 7));
-  // The same rows in the report table.
+  // The same rows in the report table, which a report reaches as "OTELOZET" while the finder is
+  // open, its rooms as "ODAVEYATAK".
   EXPECT_EQ(F->Ozet_T->RecordCount(), 19);
+  TDataSet *D = nullptr;
+  AnaF->DkRapor->OnGetDataSet(nullptr, QStringLiteral("OTELOZET"), D);
+  EXPECT_EQ(D, F->Ozet_T);
+  D = nullptr;
+  AnaF->DkRapor->OnGetDataSet(nullptr, QStringLiteral("ODAVEYATAK"), D);
+  EXPECT_EQ(D, F->RxMemData);
   // Rows 0, 1, 6, 9, 11, 14 bold in red, green, black, navy, maroon, blue; the others plain.
   const struct {
     int Satir;

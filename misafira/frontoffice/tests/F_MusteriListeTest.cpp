@@ -8,6 +8,7 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkStorageU.h"
+#include "dklib/dkrapor/DkRaporU.h"
 #include "misafira/frontoffice/F_MusteriU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "platform/ui/ActnList.h"
@@ -110,6 +111,10 @@ TEST_F(F_MusteriListeTesti, TheGuestListNamesSexAndStatusAndFiltersAsItsControls
   F->MDIWindow()->resize(1000, 600);
   Testing::Settle();
   EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("F_Musteri_liste.png")).isEmpty());
+  // Reports read the list's query as "MUSTERI" while it is the active form.
+  TDataSet *D = nullptr;
+  AnaF->DkRapor->OnGetDataSet(nullptr, QStringLiteral("MUSTERI"), D);
+  EXPECT_EQ(D, F->Arama_Q);
 
   // "Kartını Aç" (F8 in the grid) loads the row's guest; again with the card open.
   ASSERT_TRUE(F->Arama_Q->Locate(QStringLiteral("BLKODU"), 3));
