@@ -55,6 +55,11 @@
 
 TK_WebBrowserF *K_WebBrowserF = nullptr;
 
+namespace {
+// A text of the form through the program's translation.
+QString WbCevir(const QString &AText) { return gDkZenvaraGenel ? gDkZenvaraGenel->_(AText) : AText; }
+} // namespace
+
 namespace K_WebBrowserU {
 
 QString &PortalSunucusu(int AEntegrator, bool ATest) {
@@ -165,6 +170,11 @@ TK_WebBrowserF::TK_WebBrowserF(TComponent *AOwner) : TForm(AOwner) {
   Olustur();
   BeginLoading();
   EndLoading();
+  // The workstation's size of the form.
+  OnCreate = [this](TObject *) {
+    if (gDkZenvaraGenel)
+      gDkZenvaraGenel->FormBoyutlandirA(this);
+  };
   OnClose = [](TObject *, TCloseAction &A) { A = caFree; };
 }
 
@@ -240,9 +250,10 @@ void TK_WebBrowserF::Olustur() {
   DkChromium1->OnLoadError = [](TObject *, int AErrorCode, const QString &AErrorText, const QString &AFailedUrl) {
     if (!AFailedUrl.contains(QLatin1String("wwwrootdashboard")) || !gDkZenvaraGenel)
       return;
-    gDkZenvaraGenel->MesajBilgi(QStringLiteral("Sayfa yüklemedi!\r\nHata Kodu : %1\r\nHata Mesajı : %2")
-                                    .arg(AErrorCode)
-                                    .arg(AErrorText),
+    gDkZenvaraGenel->MesajBilgi(WbCevir(QStringLiteral("Sayfa yüklemedi!")) + QStringLiteral("\r\n") +
+                                    WbCevir(QStringLiteral("Hata Kodu")) + QStringLiteral(" : ") +
+                                    QString::number(AErrorCode) + QStringLiteral("\r\n") +
+                                    WbCevir(QStringLiteral("Hata Mesajı")) + QStringLiteral(" : ") + AErrorText,
                                 0);
   };
   // Text that a page script returns goes to the clipboard.
@@ -276,12 +287,17 @@ void TK_WebBrowserF::Durum(const QString &AText) {
 void TK_WebBrowserF::SayfayaGit() { DkChromium1->LoadURL(EdtAdres->Text()); }
 
 void TK_WebBrowserF::PdfYazdir() {
-  const QString Ad = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("PDF files (*.pdf)"));
-  if (Ad.isEmpty())
+  // The file name, ".pdf" by default; the page goes into it as a PDF.
+  QFileDialog Dialog(this);
+  Dialog.setObjectName(QStringLiteral("PdfDialog"));
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setOption(QFileDialog::DontUseNativeDialog);
+  Dialog.setNameFilter(QStringLiteral("PDF files (*.pdf *.PDF)"));
+  Dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
     return;
-  const QString Dosya = QFileInfo(Ad).suffix().isEmpty() ? Ad + QStringLiteral(".pdf") : Ad;
   if (QWebEnginePage *P = DkChromium1->Chromium()->Page())
-    P->printToPdf(Dosya);
+    P->printToPdf(Dialog.selectedFiles().first());
 }
 
 void TK_WebBrowserF::IndirmeIstendi(QWebEngineDownloadRequest *AIstek) {
@@ -299,7 +315,7 @@ void TK_WebBrowserF::IndirmeIstendi(QWebEngineDownloadRequest *AIstek) {
   Dialog.selectFile(AIstek->suggestedFileName());
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) {
     AIstek->cancel();
-    Durum(QStringLiteral("Dosya indirme işlemi iptal edildi"));
+    Durum(WbCevir(QStringLiteral("Dosya indirme işlemi iptal edildi")));
     return;
   }
   const QFileInfo Hedef(Dialog.selectedFiles().first());
@@ -308,17 +324,19 @@ void TK_WebBrowserF::IndirmeIstendi(QWebEngineDownloadRequest *AIstek) {
   connect(AIstek, &QWebEngineDownloadRequest::receivedBytesChanged, this, [this, AIstek] {
     const qint64 Toplam = AIstek->totalBytes();
     if (Toplam > 0)
-      Durum(QStringLiteral("Dosya indiriliyor %1%").arg(AIstek->receivedBytes() * 100 / Toplam));
+      Durum(WbCevir(QStringLiteral("Dosya indiriliyor")) + QLatin1Char(' ') +
+            QString::number(AIstek->receivedBytes() * 100 / Toplam) + QLatin1Char('%'));
     else
-      Durum(QStringLiteral("Dosya indiriliyor %1 bytes received").arg(AIstek->receivedBytes()));
+      Durum(WbCevir(QStringLiteral("Dosya indiriliyor")) + QLatin1Char(' ') + QString::number(AIstek->receivedBytes()) +
+            QStringLiteral(" bytes received"));
   });
   connect(AIstek, &QWebEngineDownloadRequest::stateChanged, this, [this, AIstek](auto AState) {
     if (AState == QWebEngineDownloadRequest::DownloadCompleted) {
       SonIndirilen = QDir(AIstek->downloadDirectory()).filePath(AIstek->downloadFileName());
-      Durum(QStringLiteral("Dosya indirme işlemi tamamlandı"));
+      Durum(WbCevir(QStringLiteral("Dosya indirme işlemi tamamlandı")));
       ShellExecuteEx(SonIndirilen, QString(), 1, QString());
     } else if (AState == QWebEngineDownloadRequest::DownloadCancelled) {
-      Durum(QStringLiteral("Dosya indirme işlemi iptal edildi"));
+      Durum(WbCevir(QStringLiteral("Dosya indirme işlemi iptal edildi")));
     }
   });
   AIstek->accept();

@@ -6,6 +6,8 @@
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/tests/ShellTestDb.h"
 
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/general/FileSearchU.h"
 #include "dklib/dkmailer/DkChromium2U.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/ComCtrls.h"
@@ -22,6 +24,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -279,6 +284,131 @@ TEST_F(TK_WebBrowserTest, APortalThatNeverAnswersIsStillShownThenTheAddressEditD
   // "Kapat" frees the form.
   QTest::mouseClick(Form->BtnKapat, Qt::LeftButton);
   EXPECT_TRUE(Testing::WaitFor([&] { return Form.isNull(); }, 5000));
+}
+
+
+// Answers the next visible file dialog of the given name with the file ADosya (empty: cancels it).
+class TDialogCevap {
+public:
+  TDialogCevap(const QString &AObjectName, const QString &ADosya) {
+    QObject::connect(&FTimer, &QTimer::timeout, [this, AObjectName, ADosya] {
+      for (QWidget *W : QApplication::topLevelWidgets()) {
+        auto *D = qobject_cast<QFileDialog *>(W);
+        if (!D || !D->isVisible() || D->objectName() != AObjectName || Cevaplandi)
+          continue;
+        Cevaplandi = true;
+        if (ADosya.isEmpty()) {
+          QMetaObject::invokeMethod(D, "reject", Qt::QueuedConnection);
+        } else {
+          // The user types the whole path into the name box and presses Enter.
+          QTimer::singleShot(0, D, [D, ADosya] {
+            auto *Ad = D->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!Ad)
+              return;
+            Ad->setFocus();
+            Ad->selectAll();
+            QTest::keyClicks(Ad, ADosya);
+            QTest::keyClick(Ad, Qt::Key_Return);
+          });
+        }
+      }
+    });
+    FTimer.start(50);
+  }
+  bool Cevaplandi = false;
+
+private:
+  QTimer FTimer;
+};
+
+// The options: "Yazdır - (PDF)" of the page's context menu asks for a file name and prints
+// the page into it; Enter that a control leaves to the form becomes Ctrl+M to that control; a cancelled download says so in the user's language; the form is sized by the
+// workstation's settings when it is made.
+TEST_F(TK_WebBrowserTest, ThePageGoesIntoAPdfEnterBecomesCtrlMAndTheTextsAreTranslated) {
+  QList<TForm *> Boyutlanan;
+  gDkZenvaraGenel->OnFormBoyutlandir = [&](TObject *AForm, DkGenel::TDkFormGosterimTipi, bool) {
+    Boyutlanan << dynamic_cast<TForm *>(AForm);
+  };
+  Sayfa = 3;
+  Form = TK_WebBrowserF::PortalAc(3, TPortalGiris{"", "u", "p"}, 10000);
+  gDkZenvaraGenel->OnFormBoyutlandir = nullptr;
+  ASSERT_TRUE(Form);
+  EXPECT_TRUE(Boyutlanan.contains(Form.data()));
+  ASSERT_TRUE(Testing::WaitFor([&] { return Form->DkChromium1->View()->title() == "izibiz"; }, 10000));
+
+  // The context menu ends with a separator, "Yazdır - (PDF)", a separator, "Show DevTools".
+  emit Form->DkChromium1->View()->customContextMenuRequested(QPoint(10, 10));
+  QMenu *Menu = nullptr;
+  ASSERT_TRUE(Testing::WaitFor([&] {
+    Menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    return Menu != nullptr;
+  }));
+  const QList<QAction *> A = Menu->actions();
+  ASSERT_GE(A.size(), 4);
+  EXPECT_TRUE(A[A.size() - 4]->isSeparator());
+  EXPECT_EQ(A[A.size() - 3]->text(), "Yazdır - (PDF)");
+  EXPECT_TRUE(A[A.size() - 2]->isSeparator());
+  EXPECT_EQ(A[A.size() - 1]->text(), "Show DevTools");
+
+  // The user picks "Yazdır - (PDF)" by keys and names the file without an extension.
+  QTemporaryDir Klasor;
+  TDialogCevap Cevap(QStringLiteral("PdfDialog"), Klasor.filePath("portal"));
+  Menu->setActiveAction(A[A.size() - 3]);
+  QTest::keyClick(Menu, Qt::Key_Return);
+  const QString Pdf = Klasor.filePath("portal.pdf");
+  ASSERT_TRUE(Testing::WaitFor([&] { return QFileInfo(Pdf).size() > 0; }, 20000));
+  EXPECT_TRUE(Cevap.Cevaplandi);
+  ASSERT_TRUE(Testing::WaitFor([&] {
+    QFile F(Pdf);
+    return F.open(QIODevice::ReadOnly) && F.readAll().trimmed().endsWith("%%EOF");
+  }, 10000));
+  QProcess Metin;
+  Metin.start(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
+  ASSERT_TRUE(Metin.waitForFinished(20000)) << "pdftotext could not run: " << Metin.errorString().toStdString();
+  EXPECT_TRUE(QString::fromUtf8(Metin.readAllStandardOutput()).contains(QStringLiteral("Giriş")));
+
+  // Enter in the address edit loads the address; the edit leaves the key to the form, which
+  // sends Ctrl+M to the edit in its place.
+  QStringList Tuslar;
+  struct TTusKaydi : QObject {
+    QStringList *Kayit = nullptr;
+    bool eventFilter(QObject *, QEvent *E) override {
+      if (E->type() == QEvent::KeyPress) {
+        auto *K = static_cast<QKeyEvent *>(E);
+        *Kayit << QKeySequence(K->key() | K->modifiers()).toString();
+      }
+      return false;
+    }
+  } Kayit;
+  Kayit.Kayit = &Tuslar;
+  const int Istek = Server->Requests();
+  Form->EdtAdres->installEventFilter(&Kayit);
+  Form->activateWindow();
+  Form->EdtAdres->setFocus();
+  QTest::keyClick(Form->EdtAdres, Qt::Key_Return);
+  Form->EdtAdres->removeEventFilter(&Kayit);
+  EXPECT_EQ(Tuslar, (QStringList{"Return", "Ctrl+M"}));
+  EXPECT_TRUE(Testing::WaitFor([&] { return Server->Requests() > Istek; }, 10000));
+
+  // A download the user cancels in the save dialog, with an English language file.
+  const QString Lng = Testing::Home() + QStringLiteral("English.lng");
+  {
+    QFile F(Lng);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("[English]\r\nDosya indirme işlemi iptal edildi=Download cancelled\r\n");
+  }
+  TFileSearch Dil;
+  Dil.SetFilename(Lng);
+  gDkZenvaraGenel->FileSearch = &Dil;
+  {
+    TDialogCevap Iptal(QStringLiteral("IndirmeDialog"), QString());
+    Form->DkChromium1->LoadURL(Server->Url("/dosya"));
+    ASSERT_TRUE(Testing::WaitFor([&] { return Form->StatusBar1->Panels(0)->Text() == "Download cancelled"; }, 10000))
+        << Form->StatusBar1->Panels(0)->Text().toStdString();
+    EXPECT_TRUE(Iptal.Cevaplandi);
+  }
+  gDkZenvaraGenel->FileSearch = nullptr;
+  QFile::remove(Lng);
 }
 
 } // namespace
