@@ -5,6 +5,10 @@
 // ("Hesapla"), computed over the list's own FROM and WHERE. Report data
 // "BANKABAKIYE" (the list) and "BANKABAKIYEALT" (the subtotals) while it is the active form.
 //
+// From a listed account it opens the bank card ("Kartını Aç"), a new bank movement
+// ("Bn.Hr.Gr"), and the bank movement report or the liquidity flow with the account's bank
+// filters filled ("Hrk.Rap", "Likit Akisi", each with its right; the report is not run).
+//
 // F_BankaBakiyeF holds the open list (nullptr once it is closed).
 #include "misafira/shell/ListeFormuU.h"
 
@@ -23,12 +27,18 @@ public:
                 *EditHESAP_NO = nullptr;
   TDkFiltreComboBox *ComboVADELI = nullptr; // "Hesap Tipi"
   TButton *BtnHesapla = nullptr;
+  TAction *BnHareketGirisi = nullptr, *HareketRaporu = nullptr, *BankaLikitAkisi = nullptr, *Bankabul = nullptr,
+          *AltToplam = nullptr;
+  // Set once the settings are loaded (the bank card waits on it).
+  bool FormLoaded = false;
   TDkAdQuery *Alt_Q = nullptr;
   TDkMemoryData *Alt_T = nullptr; // TOPLAMBORC, TOPLAMALACAK, TOPLAMLIMIT, KULLANILABILIRBAKIYE, BAKIYE, BTR
   TDataSource *Alt_S = nullptr;
 
   // The subtotals of the listed accounts (none without rows).
   void AltToplamHesapla();
+  // "Banka Bul": the bank account search; a chosen account fills the three bank filters.
+  void BankabulExecute();
 
 protected:
   QStringList TabanSatirlari() const override;
@@ -39,6 +49,12 @@ protected:
   void KartiniAcExecute() override;
   QList<TField *> TutarAlanlari() const override;
   QWidget *IlkKontrol() const override;
+  void AyarlarYuklendi() override;
+
+private:
+  void BnHareketGirisiExecute();
+  // The movement report (ALikit false) or the liquidity flow on the row's bank filters.
+  void RaporAc(bool ALikit);
 };
 
 extern TF_BankaBakiyeF *F_BankaBakiyeF;
