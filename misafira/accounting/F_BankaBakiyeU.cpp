@@ -40,7 +40,7 @@ TListeAyari BankaBakiyeAyari() {
   A.FormAdi = QStringLiteral("F_BankaBakiyeF");
   A.Baslik = QStringLiteral("Banka Bakiyeler Listesi");
   A.AyarTablosu = QStringLiteral("BANKA_HESAP");
-  A.SayimTablosu = QStringLiteral("BANKA_HESAP");
+  A.SayimTablosu = QStringLiteral("BANKA_HESAP H");
   A.SayimAnahtari = QStringLiteral("H.BLKODU");
   A.AltToplam = true;
   return A;

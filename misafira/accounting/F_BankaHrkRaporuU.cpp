@@ -103,13 +103,13 @@ TF_BankaHrkRaporuF::TF_BankaHrkRaporuF(TComponent *AOwner)
     return C;
   };
   auto Radyo = [this, &P](const char *AName, const QString &ACaption, int ATop, const QStringList &AItems,
-                          const QStringList &ASartlar, int AVarsayilan) {
+                          const QStringList &ASartlar, int AVarsayilan, int ASutun, int AYukseklik) {
     auto *R = new TDkFiltreRadioGroup(this);
     R->SetName(QString::fromLatin1(AName));
     R->SetParent(P);
     R->SetCaption(ACaption);
-    R->SetBounds(EtX, ATop, 298, 44);
-    R->SetColumns(3);
+    R->SetBounds(EtX, ATop, 298, AYukseklik);
+    R->SetColumns(ASutun);
     R->Items().Assign(AItems);
     R->F_SQLValues().Assign(ASartlar);
     R->SetF_DefaultIndex(AVarsayilan);
@@ -163,12 +163,12 @@ TF_BankaHrkRaporuF::TF_BankaHrkRaporuF(TComponent *AOwner)
                      {QStringLiteral("Bankadan Çıkan"), QStringLiteral("Bankaya Giren"), QStringLiteral("Hepsi")},
                      {QStringLiteral("HR.TUTAR_ALACAK>COALESCE(HR.TUTAR_BORC,0)"),
                       QStringLiteral("HR.TUTAR_BORC>COALESCE(HR.TUTAR_ALACAK,0)"), QString()},
-                     2);
-  RadioODEME = Radyo("RadioODEME", QStringLiteral("Ödeme Grubu"), Y += 50,
+                     2, 2, 72);
+  RadioODEME = Radyo("RadioODEME", QStringLiteral("Ödeme Grubu"), Y += 78,
                      {QStringLiteral("Cari Kartlar"), QStringLiteral("Banka"), QStringLiteral("Hepsi")},
                      {QStringLiteral("HR.KARTTIPI=0"), QStringLiteral("HR.KARTTIPI=1"),
                       QStringLiteral("HR.KARTTIPI IN (0,1,3)")},
-                     2);
+                     2, 3, 56);
 
   // "Cari".
   P = TabCARI;

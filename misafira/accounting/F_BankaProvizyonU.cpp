@@ -88,7 +88,7 @@ TF_BankaProvizyonF::TF_BankaProvizyonF(TComponent *AOwner) : TListeFormu(AOwner,
   RadioPROVIZYON->SetName(QStringLiteral("RadioPROVIZYON"));
   RadioPROVIZYON->SetParent(P);
   RadioPROVIZYON->SetCaption(QStringLiteral("Provizyon Kesintisi"));
-  RadioPROVIZYON->SetBounds(EtX, Y += Sat + 4, 298, 44);
+  RadioPROVIZYON->SetBounds(EtX, Y += Sat + 4, 298, 56);
   RadioPROVIZYON->SetColumns(3);
   RadioPROVIZYON->Items().Assign(QStringList{QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("Hepsi")});
   RadioPROVIZYON->F_SQLValues().Assign(QStringList{QStringLiteral("BH.PROVIZYON_TUTARI > 0"),
@@ -99,7 +99,7 @@ TF_BankaProvizyonF::TF_BankaProvizyonF(TComponent *AOwner) : TListeFormu(AOwner,
   BtnHesapla->SetName(QStringLiteral("BtnHesapla"));
   BtnHesapla->SetParent(P);
   BtnHesapla->SetCaption(QStringLiteral("Hesapla"));
-  BtnHesapla->SetBounds(KuX, Y += 54, 100, 25);
+  BtnHesapla->SetBounds(KuX, Y += 66, 100, 25);
   BtnHesapla->OnClick = [this](TObject *) { AltToplamHesapla(); };
 
   // "Hareket".

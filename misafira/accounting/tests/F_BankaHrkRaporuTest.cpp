@@ -231,6 +231,10 @@ TEST_F(F_BankaHrkRaporuTesti, FiltersTotalsOfASortedListAndTheMovementOnItsCard)
   QTest::keyClicks(F->EditPOS_TANIMI, QStringLiteral("P"));
   Tus(F->EditPOS_TANIMI, Qt::Key_Return);
   EXPECT_EQ(Kodlar(F->Arama_Q), (QStringList{"3"}));
+  Tus(F->DKRXDBGrid1, Qt::Key_F2, Qt::ControlModifier);
+  F->MDIWindow()->resize(1200, 640);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("F_BankaHrkRaporu_hareket.png")).isEmpty());
   // The count "?" of the list's own conditions.
   QTest::mouseClick(F->BtnKAYIT_SAYI, Qt::LeftButton);
   EXPECT_EQ(F->StatusBar1->Panels(1)->Text(), QStringLiteral("1"));
@@ -293,6 +297,7 @@ TEST_F(F_BankaHrkRaporuTesti, TheBalancesListOpensTheReportsWithTheirRightsOnlyA
   TF_BankaBakiyeF *B = F_BankaBakiyeF;
   ASSERT_NE(B, nullptr);
   EXPECT_TRUE(B->FormLoaded);
+  B->MDIWindow()->resize(1200, 600);
   // The tool bar: "Kartını Aç", "Bn.Hr.Gr", "Hrk.Rap", "Likit Akisi", "Yazdır", ...
   QStringList Butonlar;
   for (int I = 0; I < B->ToolBar1->ButtonCount(); ++I)
@@ -313,10 +318,14 @@ TEST_F(F_BankaHrkRaporuTesti, TheBalancesListOpensTheReportsWithTheirRightsOnlyA
   EXPECT_EQ(B->EditHESAP_NO->Text(), QStringLiteral("TR22"));
   Tus(B->EditBLKODU1, Qt::Key_F2);
   ASSERT_EQ(B->Arama_Q->RecordCount(), 1);
+  QTest::mouseClick(B->BtnKAYIT_SAYI, Qt::LeftButton);
+  EXPECT_EQ(B->StatusBar1->Panels(1)->Text(), QStringLiteral("1"));
   // Ctrl+F2: the subtotals.
   Tus(B->DKRXDBGrid1, Qt::Key_F2, Qt::ControlModifier);
   ASSERT_EQ(B->Alt_T->RecordCount(), 1);
   EXPECT_DOUBLE_EQ(Sayi(B->Alt_T, "TOPLAMBORC"), 100);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(B->MDIWindow()->grab(), QStringLiteral("F_BankaBakiye_butonlar.png")).isEmpty());
   // "Hrk.Rap" without its right.
   Mesajlar.clear();
   QTest::mouseClick(B->ToolBar1->Buttons(2), Qt::LeftButton);

@@ -149,6 +149,9 @@ TEST_F(F_BankaProvizyonTesti, PosCollectionsWithTheirCommissionFiltersAndOneTota
   EXPECT_EQ(F->EditSUBESI->Text(), QStringLiteral("Merkez"));
   Tus(F->EditBLKODU1, Qt::Key_F2);
   EXPECT_EQ(Kodlar(F->Arama_Q), (QStringList{"1", "2"}));
+  F->PageControl1->SetActivePage(F->TabARALIK);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("F_BankaProvizyon_aralik.png")).isEmpty());
   QTest::mouseClick(F->BtnKAYIT_SAYI, Qt::LeftButton);
   EXPECT_EQ(F->StatusBar1->Panels(1)->Text(), QStringLiteral("2"));
 }
