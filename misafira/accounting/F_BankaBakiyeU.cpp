@@ -24,6 +24,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
 #include "platform/vcl/Messages.h"
 
 #include <QApplication>
@@ -88,6 +89,13 @@ TF_BankaBakiyeF::TF_BankaBakiyeF(TComponent *AOwner) : TListeFormu(AOwner, Banka
   Y += 26;
   Etiket(P, QStringLiteral("Hesap No"), 8, Y, 80);
   EditHESAP_NO = Kutu("EditHESAP_NO", "H.HESAP_NO", DkFiltre::ftLike1, 96, Y, 210);
+  Y += 26;
+  // "Vade Tarihi" is shown only: every movement counts, whatever its maturity.
+  Etiket(P, QStringLiteral("Vade Tarihi"), 8, Y, 80);
+  DateVADE = new TDateEdit(this);
+  DateVADE->SetName(QStringLiteral("DateVADE"));
+  DateVADE->SetParent(P);
+  DateVADE->SetBounds(96, Y, 110, 22);
   Y += 26;
   Etiket(P, QStringLiteral("Hesap Tipi"), 8, Y, 80);
   ComboVADELI = new TDkFiltreComboBox(this);
@@ -241,7 +249,10 @@ void TF_BankaBakiyeF::AltToplamHesapla() {
   Alt_T->Post();
 }
 
-void TF_BankaBakiyeF::TemizleEk() { ComboVADELI->SetItemIndex(1); }
+void TF_BankaBakiyeF::TemizleEk() {
+  ComboVADELI->SetItemIndex(1);
+  DateVADE->SetDate(gDkZenvaraGenel ? std::floor(double(gDkZenvaraGenel->ServerDate)) : 0);
+}
 
 void TF_BankaBakiyeF::HesapliAlanlariEkle() {
   for (const char *A : {"BAKIYE", "KULLANILABILIRLIMIT"}) {

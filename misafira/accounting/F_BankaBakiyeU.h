@@ -14,6 +14,7 @@
 
 class TDkFiltreEdit;
 class TDkMemoryData;
+class TDateEdit;
 
 class TF_BankaBakiyeF : public TListeFormu {
   Q_OBJECT
@@ -26,6 +27,7 @@ public:
   TDkFiltreEdit *EditBLKODU1 = nullptr, *EditBLKODU2 = nullptr, *EditBANKA_ADI = nullptr, *EditSUBESI = nullptr,
                 *EditHESAP_NO = nullptr;
   TDkFiltreComboBox *ComboVADELI = nullptr; // "Hesap Tipi"
+  TDateEdit *DateVADE = nullptr;            // "Vade Tarihi": the server's day, not in the query
   TButton *BtnHesapla = nullptr;
   TAction *BnHareketGirisi = nullptr, *HareketRaporu = nullptr, *BankaLikitAkisi = nullptr, *Bankabul = nullptr,
           *AltToplam = nullptr;

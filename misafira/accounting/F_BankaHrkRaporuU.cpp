@@ -538,3 +538,11 @@ QList<TField *> TF_BankaHrkRaporuF::TutarAlanlari() const {
 }
 
 QWidget *TF_BankaHrkRaporuF::IlkKontrol() const { return EditBBLKODU1; }
+
+void TF_BankaHrkRaporuF::Gosteriliyor() {
+  // The amount ranges in the program's amount format.
+  for (TDkFiltreCalcEdit *C : {CalcBORC1, CalcBORC2, CalcALACAK1, CalcALACAK2}) {
+    C->SetDisplayFormat(TutarFormati);
+    C->SetDecimalPlaces(TutarHassasiyeti);
+  }
+}

@@ -82,6 +82,7 @@ protected:
   void KartiniAcExecute() override;
   QList<TField *> TutarAlanlari() const override;
   QWidget *IlkKontrol() const override;
+  void Gosteriliyor() override;
   void AyarlarYuklendi() override;
 
 private:

@@ -320,3 +320,11 @@ QList<TField *> TF_BankaProvizyonF::TutarAlanlari() const {
 }
 
 QWidget *TF_BankaProvizyonF::IlkKontrol() const { return EditBLKODU1; }
+
+void TF_BankaProvizyonF::Gosteriliyor() {
+  // The amount ranges in the program's amount format.
+  for (TDkFiltreCalcEdit *C : {CalcTUTAR1, CalcTUTAR2}) {
+    C->SetDisplayFormat(TutarFormati);
+    C->SetDecimalPlaces(TutarHassasiyeti);
+  }
+}

@@ -55,6 +55,7 @@ protected:
   void HesapliAlanlar(TDataSet *ADataSet) override;
   QList<TField *> TutarAlanlari() const override;
   QWidget *IlkKontrol() const override;
+  void Gosteriliyor() override;
 };
 
 extern TF_BankaProvizyonF *F_BankaProvizyonF;

@@ -21,6 +21,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
 
@@ -297,6 +298,7 @@ TEST_F(F_BankaHrkRaporuTesti, TheBalancesListOpensTheReportsWithTheirRightsOnlyA
   TF_BankaBakiyeF *B = F_BankaBakiyeF;
   ASSERT_NE(B, nullptr);
   EXPECT_TRUE(B->FormLoaded);
+  EXPECT_EQ(B->DateVADE->Date(), std::floor(double(gDkZenvaraGenel->ServerDate)));
   B->MDIWindow()->resize(1200, 600);
   // The tool bar: "Kartını Aç", "Bn.Hr.Gr", "Hrk.Rap", "Likit Akisi", "Yazdır", ...
   QStringList Butonlar;
