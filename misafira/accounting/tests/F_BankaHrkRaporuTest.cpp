@@ -8,6 +8,7 @@
 #include "misafira/accounting/K_BankaU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/accounting/tests/BankaKartFixture.h"
+#include "misafira/frontoffice/A_CariAraU.h"
 #include "misafira/shell/RaporVeriKaydiU.h"
 
 #include "dklib/controls/DkFormHeaderU.h"
@@ -188,7 +189,8 @@ TEST_F(F_BankaHrkRaporuTesti, FiltersTotalsOfASortedListAndTheMovementOnItsCard)
   Hr(2, 11, 4, 0, 40);
   Hr(3, 22, 9, 25, 0);
   Hr(4, 22, 4, 0, 300);
-  Calistir(QStringLiteral("UPDATE BANKAHR SET KARTTIPI=0, POS_TANIMI='P3' WHERE BLKODU=3"));
+  Calistir(QStringLiteral("UPDATE BANKAHR SET KARTTIPI=0, POS_TANIMI='P3', BLCRKODU=7 WHERE BLKODU=3"));
+  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI) VALUES (7, 'C7', 'Ali', 'Can')"));
   TF_BankaHrkRaporuF *F = Ac("YBankaHareketRaporu1");
   ASSERT_NE(F, nullptr);
   // The list sorted by three columns; the totals still run (no sort clause in them).
@@ -236,6 +238,27 @@ TEST_F(F_BankaHrkRaporuTesti, FiltersTotalsOfASortedListAndTheMovementOnItsCard)
   F->MDIWindow()->resize(1200, 640);
   Testing::Settle();
   EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("F_BankaHrkRaporu_hareket.png")).isEmpty());
+  // The account search beside the current-account keys: that account's movements at once.
+  Tus(F->EditPOS_TANIMI, Qt::Key_F3);
+  F->PageControl1->SetActivePage(F->TabCARI);
+  Testing::Settle();
+  {
+    Testing::TModalDriver Surucu([](QWidget *W) {
+      auto *A = dynamic_cast<TA_CariAraF *>(W);
+      if (!A || !A->isVisible())
+        return false;
+      SecilenBlKodu = 7;
+      A->SetModalResult(mrOk);
+      return true;
+    });
+    QTest::mouseClick(F->BtnCariAra, Qt::LeftButton);
+    Testing::Settle();
+  }
+  EXPECT_EQ(F->RadioODEME->ItemIndex(), 0);
+  EXPECT_EQ(F->EditCBLKODU1->Text(), QStringLiteral("7"));
+  EXPECT_EQ(F->EditCBLKODU2->Text(), QStringLiteral("7"));
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QStringList{"3"}));
+  EXPECT_EQ(Metin(F->Arama_Q, "ADI"), QStringLiteral("Ali"));
   // The count "?" of the list's own conditions.
   QTest::mouseClick(F->BtnKAYIT_SAYI, Qt::LeftButton);
   EXPECT_EQ(F->StatusBar1->Panels(1)->Text(), QStringLiteral("1"));
