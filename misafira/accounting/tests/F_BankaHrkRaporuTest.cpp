@@ -316,6 +316,10 @@ TEST_F(F_BankaHrkRaporuTesti, TheBalancesListOpensTheReportsWithTheirRightsOnlyA
   ASSERT_TRUE(Gir(QStringLiteral("AYSE"), QStringLiteral("ayse1")));
   Hesaplar();
   Hr(1, 22, 4, 100, 0, -1);
+  // The menu follows the same rights.
+  EXPECT_FALSE(AnaF->MenuItem(QStringLiteral("YBankaHareketRaporu1"))->Visible());
+  EXPECT_TRUE(AnaF->MenuItem(QStringLiteral("YBankaLikitAkisi1"))->Visible());
+  EXPECT_FALSE(AnaF->MenuItem(QStringLiteral("YPosveProvizyonRaporu1"))->Visible());
   AnaF->YBankaBakiyelerListesi1Click(nullptr);
   Testing::Settle();
   TF_BankaBakiyeF *B = F_BankaBakiyeF;
