@@ -21,6 +21,7 @@
 #include "testing/Screenshot.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -154,6 +155,12 @@ TEST_F(F_BankaProvizyonTesti, PosCollectionsWithTheirCommissionFiltersAndOneTota
   EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("F_BankaProvizyon_aralik.png")).isEmpty());
   QTest::mouseClick(F->BtnKAYIT_SAYI, Qt::LeftButton);
   EXPECT_EQ(F->StatusBar1->Panels(1)->Text(), QStringLiteral("2"));
+  // Esc closes and frees it.
+  QPointer<TF_BankaProvizyonF> Acik(F);
+  Tus(F->DKRXDBGrid1, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Acik.isNull());
+  EXPECT_EQ(F_BankaProvizyonF, nullptr);
 }
 
 TEST_F(F_BankaProvizyonTesti, APosReceiptOfTheMovementCardInThisReportAndInTheBalancesList) {
