@@ -24,7 +24,8 @@ THesap Oku(qint64 AHesap) {
   TDkAdQuery Q(nullptr);
   Q.SetConnection(D_Genel->Ana_DB);
   Q.SetTransaction(D_Genel->Ana_TR);
-  Q.SQL()->SetText(QStringLiteral("SELECT H.BLKODU, B.BLKODU AS BANKA, B.BANKA_ADI, H.TANIMI FROM BANKA_HESAP H "
+  Q.SQL()->SetText(QStringLiteral("SELECT H.BLKODU, B.BLKODU AS BANKA, B.BANKA_ADI, B.SUBESI, H.TANIMI, "
+                                  "H.HESAP_NO FROM BANKA_HESAP H "
                                   "JOIN BANKA_ADI B ON B.BLKODU=H.BLBNKODU WHERE H.BLKODU=:H"));
   Q.ParamByName(QStringLiteral("H"))->SetAsLargeInt(AHesap);
   Q.Open();
@@ -32,6 +33,9 @@ THesap Oku(qint64 AHesap) {
     return H;
   H.Hesap = AHesap;
   H.Banka = Q.FieldByName(QStringLiteral("BANKA"))->AsLargeInt();
+  H.BankaAdi = Q.FieldByName(QStringLiteral("BANKA_ADI"))->AsString();
+  H.Subesi = Q.FieldByName(QStringLiteral("SUBESI"))->AsString();
+  H.HesapNo = Q.FieldByName(QStringLiteral("HESAP_NO"))->AsString();
   // The dialog's own text of the row (TA_BankaAramaF::EditDegerAktar).
   H.Metin = Q.FieldByName(QStringLiteral("BANKA_ADI"))->AsString() + QStringLiteral(" - ") +
             Q.FieldByName(QStringLiteral("TANIMI"))->AsString();

@@ -10,6 +10,7 @@ struct THesap {
   qint64 Hesap = 0; // BANKA_HESAP.BLKODU; 0: none chosen
   qint64 Banka = 0; // BANKA_ADI.BLKODU
   QString Metin;    // BANKA_ADI + " - " + TANIMI
+  QString BankaAdi, Subesi, HesapNo; // the bank's name and branch, the account's number
 };
 
 // Shows the search dialog modally and frees it; the chosen account (Hesap 0 when the user

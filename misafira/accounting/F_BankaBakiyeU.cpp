@@ -1,10 +1,15 @@
 #include "misafira/accounting/F_BankaBakiyeU.h"
 
+#include "misafira/accounting/BankaHesabiSecU.h"
+#include "misafira/accounting/F_BankaHrkRaporuU.h"
+#include "misafira/accounting/K_BankaHrkU.h"
 #include "misafira/accounting/K_BankaU.h"
 #include "misafira/accounting/KayitKartiU.h"
+#include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 
+#include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/filter/DkFiltreComboBoxU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
@@ -12,10 +17,18 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/general/DkMessagesU.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
+#include "platform/vcl/Messages.h"
+
+#include <QApplication>
+#include <QPointer>
 
 #include <cmath>
 
@@ -28,7 +41,7 @@ TListeAyari BankaBakiyeAyari() {
   A.FormAdi = QStringLiteral("F_BankaBakiyeF");
   A.Baslik = QStringLiteral("Banka Bakiyeler Listesi");
   A.AyarTablosu = QStringLiteral("BANKA_HESAP");
-  A.SayimTablosu = QStringLiteral("BANKA_HESAP");
+  A.SayimTablosu = QStringLiteral("BANKA_HESAP H");
   A.SayimAnahtari = QStringLiteral("H.BLKODU");
   A.AltToplam = true;
   return A;
@@ -77,6 +90,13 @@ TF_BankaBakiyeF::TF_BankaBakiyeF(TComponent *AOwner) : TListeFormu(AOwner, Banka
   Etiket(P, QStringLiteral("Hesap No"), 8, Y, 80);
   EditHESAP_NO = Kutu("EditHESAP_NO", "H.HESAP_NO", DkFiltre::ftLike1, 96, Y, 210);
   Y += 26;
+  // "Vade Tarihi" is shown only: every movement counts, whatever its maturity.
+  Etiket(P, QStringLiteral("Vade Tarihi"), 8, Y, 80);
+  DateVADE = new TDateEdit(this);
+  DateVADE->SetName(QStringLiteral("DateVADE"));
+  DateVADE->SetParent(P);
+  DateVADE->SetBounds(96, Y, 110, 22);
+  Y += 26;
   Etiket(P, QStringLiteral("Hesap Tipi"), 8, Y, 80);
   ComboVADELI = new TDkFiltreComboBox(this);
   ComboVADELI->SetName(QStringLiteral("ComboVADELI"));
@@ -95,6 +115,39 @@ TF_BankaBakiyeF::TF_BankaBakiyeF(TComponent *AOwner) : TListeFormu(AOwner, Banka
   BtnHesapla->SetCaption(QStringLiteral("Hesapla"));
   BtnHesapla->SetBounds(96, Y, 100, 25);
   BtnHesapla->OnClick = [this](TObject *) { AltToplamHesapla(); };
+  EditBANKA_ADI->OnButtonClick = [this](TObject *) { BankabulExecute(); };
+
+  // The list's own actions; "Bn.Hr.Gr", "Hrk.Rap" and "Likit Akisi" stand on the tool bar
+  // after "Kartını Aç".
+  auto Aksiyon = [this](const char *AName, const QString &ACaption, const QString &AKey, std::function<void()> AExec) {
+    auto *A = new TAction(this);
+    A->SetName(QString::fromLatin1(AName));
+    A->SetCaption(ACaption);
+    A->SetHint(ACaption);
+    if (!AKey.isEmpty())
+      A->SetShortCut(TextToShortCut(AKey));
+    A->SetActionList(ActionList1);
+    A->OnExecute = [AExec](TObject *) { AExec(); };
+    return A;
+  };
+  BnHareketGirisi = Aksiyon("BnHareketGirisi", QStringLiteral("Bn.Hr.Gr"), QString(), [this] { BnHareketGirisiExecute(); });
+  HareketRaporu = Aksiyon("HareketRaporu", QStringLiteral("Hrk.Rap"), QString(), [this] { RaporAc(false); });
+  BankaLikitAkisi = Aksiyon("BankaLikitAkisi", QStringLiteral("Likit Akisi"), QString(), [this] { RaporAc(true); });
+  Bankabul = Aksiyon("Bankabul", QStringLiteral("Banka Bul"), QStringLiteral("F5"), [this] { BankabulExecute(); });
+  AltToplam = Aksiyon("AltToplam", QStringLiteral("Alt Toplam Hesapla"), QStringLiteral("Ctrl+F2"),
+                      [this] { AltToplamHesapla(); });
+  int Sira = 1;
+  for (auto [Ad, A] : {std::pair{"ToolButtonBnHareketGirisi", BnHareketGirisi}, std::pair{"ToolButtonHareketRaporu", HareketRaporu},
+                       std::pair{"ToolButtonLikitAkisi", BankaLikitAkisi}}) {
+    auto *B = new TToolButton(this);
+    B->SetName(QString::fromLatin1(Ad));
+    B->SetParent(ToolBar1);
+    B->SetCaption(A->Caption());
+    B->setToolTip(A->Caption());
+    B->OnClick = [A](TObject *) { A->Execute(); };
+    B->SetIndex(Sira++);
+  }
+  ToolBar1->SetWidth(ToolBar1->Width() + 3 * 80);
 
   Kolon(DKRXDBGrid1, "BANKA_ADI", QStringLiteral("Banka Adı"), 110);
   Kolon(DKRXDBGrid1, "SUBESI", QStringLiteral("Şubesi"), 90);
@@ -196,7 +249,10 @@ void TF_BankaBakiyeF::AltToplamHesapla() {
   Alt_T->Post();
 }
 
-void TF_BankaBakiyeF::TemizleEk() { ComboVADELI->SetItemIndex(1); }
+void TF_BankaBakiyeF::TemizleEk() {
+  ComboVADELI->SetItemIndex(1);
+  DateVADE->SetDate(gDkZenvaraGenel ? std::floor(double(gDkZenvaraGenel->ServerDate)) : 0);
+}
 
 void TF_BankaBakiyeF::HesapliAlanlariEkle() {
   for (const char *A : {"BAKIYE", "KULLANILABILIRLIMIT"}) {
@@ -242,3 +298,56 @@ QList<TField *> TF_BankaBakiyeF::TutarAlanlari() const {
 }
 
 QWidget *TF_BankaBakiyeF::IlkKontrol() const { return EditBLKODU1; }
+
+void TF_BankaBakiyeF::AyarlarYuklendi() { FormLoaded = true; }
+
+void TF_BankaBakiyeF::BankabulExecute() {
+  const BankaHesabiSec::THesap H = BankaHesabiSec::Sec();
+  if (H.Hesap <= 0)
+    return;
+  EditBANKA_ADI->SetText(H.BankaAdi);
+  EditSUBESI->SetText(H.Subesi);
+  EditHESAP_NO->SetText(H.HesapNo);
+}
+
+void TF_BankaBakiyeF::BnHareketGirisiExecute() {
+  if (ListeBos() || Arama_Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt() <= 0)
+    return;
+  const qint64 Hesap = Arama_Q->FieldByName(QStringLiteral("BLKODUH"))->AsLargeInt();
+  Genel::FormAc(K_BankaHrkF);
+  while (K_BankaHrkF && !K_BankaHrkF->FormLoaded)
+    QApplication::processEvents();
+  if (K_BankaHrkF)
+    PostMessage(K_BankaHrkF->Handle(), WM_YENIKAYIT, static_cast<WPARAM>(Hesap));
+}
+
+void TF_BankaBakiyeF::RaporAc(bool ALikit) {
+  TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
+  if (!G || !AnaF)
+    return;
+  // 1. The right of the report.
+  if (!G->YetkiKontrol(ALikit ? QStringLiteral("BANKALIKITTABLOSU") : QStringLiteral("BANKAHAREKETRAPORU"), true)) {
+    G->MesajBilgi(G->_(QStringLiteral("Bu işlem için yetkiniz yok.")), static_cast<std::uint16_t>(GenelMesajTipi),
+                  DKFormHeader1->Widget());
+    return;
+  }
+  // 2. A listed account.
+  if (!Arama_Q->Active() || Arama_Q->IsEmpty() || Arama_Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt() <= 0) {
+    G->MesajBilgi(G->_(ALikit ? QStringLiteral("Listelenmiş kayıt bulunamdı.")
+                              : QStringLiteral("Listelenmiş kayıt bulunamadı.")),
+                  static_cast<std::uint16_t>(GenelMesajTipi), DKRXDBGrid1);
+    return;
+  }
+  const QString Adi = Arama_Q->FieldByName(QStringLiteral("BANKA_ADI"))->AsString(),
+                Subesi = Arama_Q->FieldByName(QStringLiteral("SUBESI"))->AsString(),
+                HesapNo = Arama_Q->FieldByName(QStringLiteral("HESAP_NO"))->AsString();
+  // 3. The report through the main form's handler, its bank filters filled; not run.
+  if (ALikit)
+    AnaF->YBankaLikitAkisi1Click(this);
+  else
+    AnaF->YBankaHareketRaporu1Click(this);
+  while (F_BankaHrkRaporuF && !F_BankaHrkRaporuF->FormLoaded)
+    QApplication::processEvents();
+  if (F_BankaHrkRaporuF)
+    F_BankaHrkRaporuF->BankaBilgiAktar(Adi, Subesi, QString(), HesapNo);
+}

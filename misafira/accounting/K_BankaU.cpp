@@ -11,6 +11,7 @@
 #include "dklib/core/general/DkMessagesU.h"
 #include "misafira/accounting/BankaHesabiSecU.h"
 #include "misafira/accounting/F_BankaBakiyeU.h"
+#include "misafira/accounting/F_BankaHrkRaporuU.h"
 #include "misafira/accounting/K_BankaHrkU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "dklib/navigation/DkProjeKisayolFormU.h"
@@ -160,14 +161,16 @@ void TK_BankaF::Olustur() {
   Pos_S = Kaynak("Pos_S", Pos_Ds);
   KK_S = Kaynak("KK_S", KK_Ds);
 
-  // 2. The actions; the movement report and the liquidity flow are not there yet.
+  // 2. The actions.
   ActionKS = new TActionList(this);
   ActionKS->SetName(QStringLiteral("ActionKS"));
   BankaBul = Aksiyon(ActionKS, "BankaBul", QStringLiteral("Bul"), QStringLiteral("F5"), [this] { BankaBulExecute(); });
   BnHareketGirisi = Aksiyon(ActionKS, "BnHareketGirisi", QStringLiteral("Bn.Hr.Gr"), QStringLiteral("F6"),
                             [this] { BnHareketGirisiExecute(); });
-  HareketRaporu = Aksiyon(ActionKS, "HareketRaporu", QStringLiteral("Bn.Hr.Rap"), QStringLiteral("F7"), [] {});
-  LikitAkisi = Aksiyon(ActionKS, "LikitAkisi", QStringLiteral("Bn.Likit Ak"), QStringLiteral("F8"), [] {});
+  HareketRaporu = Aksiyon(ActionKS, "HareketRaporu", QStringLiteral("Bn.Hr.Rap"), QStringLiteral("F7"),
+                          [this] { HareketRaporuAc(false); });
+  LikitAkisi = Aksiyon(ActionKS, "LikitAkisi", QStringLiteral("Bn.Likit Ak"), QStringLiteral("F8"),
+                       [this] { HareketRaporuAc(true); });
   // "Bn.Bky.Ls": the balances list through its menu item, on this bank and account.
   BakiyelerListesi = Aksiyon(ActionKS, "BakiyelerListesi", QStringLiteral("Bn.Bky.Ls"), QStringLiteral("F9"), [this] {
     if (!AnaF || !Banka_Ds->Active() || Banka_Ds->IsEmpty())
@@ -185,8 +188,6 @@ void TK_BankaF::Olustur() {
     F_BankaBakiyeF->EditHESAP_NO->SetText(HesapNo);
     F_BankaBakiyeF->Filtrele();
   });
-  for (TAction *A : {HareketRaporu, LikitAkisi})
-    A->SetEnabled(false);
   Kapat = Aksiyon(ActionKS, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
   // The card's shortcuts in the shortcut service's editor.
   Kisayollar = Aksiyon(ActionKS, "Kisayollar", QStringLiteral("Kısayollar"), QString(), [this] {
@@ -601,6 +602,27 @@ void TK_BankaF::BankaBulExecute() {
   BankaAc(H.Banka);
   if (Hesap_Ds->Active())
     Hesap_Ds->Locate(QStringLiteral("BLKODU"), Variant(static_cast<qlonglong>(H.Hesap)));
+}
+
+void TK_BankaF::HareketRaporuAc(bool ALikit) {
+  if (!AnaF || !Banka_Ds->Active() || Banka_Ds->IsEmpty())
+    return;
+  const QString Adi = Banka_Ds->FieldByName(QStringLiteral("BANKA_ADI"))->AsString(),
+                Subesi = Banka_Ds->FieldByName(QStringLiteral("SUBESI"))->AsString(),
+                HesapNo = Hesap_Ds->Active() && !Hesap_Ds->IsEmpty()
+                              ? Hesap_Ds->FieldByName(QStringLiteral("HESAP_NO"))->AsString()
+                              : QString();
+  // The report in its mode through the main form's handler, then on this bank and account.
+  if (ALikit)
+    AnaF->YBankaLikitAkisi1Click(this);
+  else
+    AnaF->YBankaHareketRaporu1Click(this);
+  while (F_BankaHrkRaporuF && !F_BankaHrkRaporuF->FormLoaded)
+    QApplication::processEvents();
+  if (!F_BankaHrkRaporuF)
+    return;
+  F_BankaHrkRaporuF->BankaBilgiAktar(Adi, Subesi, QString(), HesapNo);
+  F_BankaHrkRaporuF->Filtrele();
 }
 
 void TK_BankaF::BnHareketGirisiExecute() {

@@ -48,8 +48,8 @@ public:
   TActionList *ActionKS = nullptr;
   TAction *BankaBul = nullptr;         // "Bul" (F5)
   TAction *BnHareketGirisi = nullptr;  // "Bn.Hr.Gr" (F6)
-  TAction *HareketRaporu = nullptr;    // "Bn.Hr.Rap" (F7), not yet available
-  TAction *LikitAkisi = nullptr;       // "Bn.Likit Ak" (F8), not yet available
+  TAction *HareketRaporu = nullptr;    // "Bn.Hr.Rap" (F7): the movement report on this account
+  TAction *LikitAkisi = nullptr;       // "Bn.Likit Ak" (F8): the liquidity flow on this account
   TAction *BakiyelerListesi = nullptr; // "Bn.Bky.Ls" (F9)
   TAction *Kisayollar = nullptr;       // "Kısayollar": the card's shortcuts
   TAction *Kapat = nullptr;            // "Kapat" (Esc)
@@ -77,6 +77,9 @@ public:
   void BankaAc(qint64 ABlKodu);
   void BankaBulExecute();
   void BnHareketGirisiExecute();
+  // "Bn.Hr.Rap" / "Bn.Likit Ak": the movement report or the liquidity flow filtered on the
+  // bank's name and branch and the shown account's number.
+  void HareketRaporuAc(bool ALikit);
   void BankaAfterScroll();
   void HesapAfterScroll();
 

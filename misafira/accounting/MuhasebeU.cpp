@@ -1,6 +1,8 @@
 #include "misafira/accounting/MuhasebeU.h"
 
 #include "misafira/accounting/F_BankaBakiyeU.h"
+#include "misafira/accounting/F_BankaHrkRaporuU.h"
+#include "misafira/accounting/F_BankaProvizyonU.h"
 #include "misafira/accounting/F_CariBakiyeU.h"
 #include "misafira/accounting/F_CariHrU.h"
 #include "misafira/accounting/F_CariU.h"
@@ -96,6 +98,12 @@ void MuhasebeKaydet() {
   MenuKomutuKaydet(QStringLiteral("YHareketIslemRaporu1"), [](TObject *) { Genel::FormAc(F_KasaHrF); });
   // "Banka > Raporlar > Banka Bakiyeler Listesi".
   MenuKomutuKaydet(QStringLiteral("YBankaBakiyelerListesi1"), [](TObject *) { Genel::FormAc(F_BankaBakiyeF); });
+  // "Banka Hareket Raporu" and "Banka Likit Akışı": one report in the mode the main form set
+  // (it closes the report open in the other mode first).
+  for (const char *Ad : {"YBankaHareketRaporu1", "YBankaLikitAkisi1"})
+    MenuKomutuKaydet(QString::fromLatin1(Ad), [](TObject *) { Genel::FormAc(F_BankaHrkRaporuF); });
+  // "Pos ve Provizyon Raporu".
+  MenuKomutuKaydet(QStringLiteral("YPosveProvizyonRaporu1"), [](TObject *) { Genel::FormAc(F_BankaProvizyonF); });
   // "Kasa Hareket Raporu" opens the cash report empty; "Günlük Kasa Raporu" lists today.
   MenuKomutuKaydet(QStringLiteral("YKasaHareketRaporu1"), [](TObject *) { Genel::FormAc(F_KasaHrRapF); });
   MenuKomutuKaydet(QStringLiteral("YGunlukKasaRaporu1"), [](TObject *) {
@@ -147,6 +155,14 @@ void MuhasebeKaydet() {
       return F_BankaBakiyeF->Arama_Q;
     if (Aktif == F_BankaBakiyeF && AVeriAdi == QStringLiteral("BANKABAKIYEALT"))
       return F_BankaBakiyeF->Alt_T;
+    if (Aktif == F_BankaHrkRaporuF && AVeriAdi == QStringLiteral("BANKAHAREKET"))
+      return F_BankaHrkRaporuF->Arama_Q;
+    if (Aktif == F_BankaHrkRaporuF && AVeriAdi == QStringLiteral("BANKAALTTOPLAM"))
+      return F_BankaHrkRaporuF->AltTop_T;
+    if (Aktif == F_BankaProvizyonF && AVeriAdi == QStringLiteral("BANKAPROVIZYON"))
+      return F_BankaProvizyonF->Arama_Q;
+    if (Aktif == F_BankaProvizyonF && AVeriAdi == QStringLiteral("PROVIZYONALT"))
+      return F_BankaProvizyonF->AltTop_T;
     if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHR"))
       return F_KasaHrRapF->Arama_Q;
     if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHRALT"))

@@ -209,7 +209,7 @@ TEST_F(K_BankaKartTesti, ThePagesOfAnAccountAndTheBanksEditRight) {
   ASSERT_NE(K_BankaHrkF, nullptr);
   EXPECT_EQ(K_BankaHrkF->HesapKodu(), 4);
   EXPECT_EQ(K_BankaHrkF->BankaHr_Ds->State(), dsInsert);
-  EXPECT_FALSE(F->HareketRaporu->Enabled());
+  EXPECT_TRUE(F->HareketRaporu->Enabled());
 }
 
 TEST_F(K_BankaKartTesti, PlansOfTwoAccountsWaitForTheBanksSaveOrGoWithItsCancel) {
