@@ -12,6 +12,7 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
@@ -36,6 +37,9 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/JvFormStorage.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/win/Shell.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 #include <memory>
@@ -111,7 +115,14 @@ void TK_RezKF::FaturaSayfasiEk() {
   btnFaturaBilgi->OnClick = [this](TObject *) { FaturaPaneliGoster(); };
   LabelKonaklamaNotu = Etiket(this, PanelFatura, QString(), 8, 96);
   LabelKonaklamaNotu->SetVisible(false);
-  GridFatura->OnDblClick = [this](TObject *) { FaturaPaneliGoster(); };
+  // On the merge column a double click toggles the mark; elsewhere it opens the panel.
+  GridFatura->OnDblClick = [this](TObject *) {
+    TField *F = GridFatura->SelectedField();
+    if (F && F->FieldName() == QLatin1String("FATURABIRLESTIR"))
+      FaturaBirlestirIsaretle(false);
+    else
+      FaturaPaneliGoster();
+  };
 
   // "Fatura Bilgileri".
   PanelFaturaBilgi = new TPanel(this);
@@ -226,6 +237,65 @@ void TK_RezKF::FaturaSayfasiEk() {
   btnMisafirSecTamam = Buton(this, PanelMisafirSec, "btnMisafirSecTamam", QStringLiteral("Tamam"), 318, 224, 94);
   btnMisafirSecTamam->SetModalResult(mrOk);
 
+  // The special codes of the row, the buyer's tax number to the tax unit.
+  Y = 296;
+  auto OzelKod = [&](const QString &ABaslik, const char *AName, const char *AField) {
+    Etiket(this, PanelFaturaBilgi, ABaslik, 8, Y, 100);
+    auto *E = new TDkDBBtnEdit(this);
+    E->SetName(QString::fromLatin1(AName));
+    E->SetParent(PanelFaturaBilgi);
+    E->SetBounds(112, Y, 180, 22);
+    E->SetDataSource(RzFatura_S);
+    E->SetDataField(QString::fromLatin1(AField));
+    const QString Kolon = QString::fromLatin1(AField);
+    E->OnBtnClick = [this, E, Kolon](TObject *) {
+      Genel::OzelKodSec(this, RzFatura_Ds, QStringLiteral("RZFATURA"), E, Kolon, QString());
+    };
+    E->DkWinButton()->SetCaption(QStringLiteral("…"));
+    Y += D;
+    return E;
+  };
+  DBEditFtOZEL_KOD1 = OzelKod(QStringLiteral("Özel Kod 1"), "DBEditFtOZEL_KOD1", "OZEL_KOD1");
+  DBEditFtOZEL_KOD2 = OzelKod(QStringLiteral("Özel Kod 2"), "DBEditFtOZEL_KOD2", "OZEL_KOD2");
+  btnVergiNoAktar = Buton(this, PanelFaturaBilgi, "btnVergiNoAktar",
+                          QStringLiteral("Fatura carisine ait vergi numarasını aktar"), 330, 296, 300);
+  btnVergiNoAktar->OnClick = [this](TObject *) { FaturaVergiNoAktar(); };
+
+  // The PDF of a sent e-document; the collective print's select-all button.
+  PanelEFaturaPdf = new TPanel(this);
+  PanelEFaturaPdf->SetName(QStringLiteral("PanelEFaturaPdf"));
+  PanelEFaturaPdf->SetParent(PanelFatura);
+  PanelEFaturaPdf->SetCaption(QString());
+  PanelEFaturaPdf->SetBevelOuter(bvNone);
+  PanelEFaturaPdf->SetBounds(580, 68, 176, 28);
+  btnEFaturaPdf = Buton(this, PanelEFaturaPdf, "btnEFaturaPdf", QStringLiteral("e-Fatura PDF Görüntüle"), 0, 1, 170);
+  btnEFaturaPdf->OnClick = [this](TObject *) { EFaturaPdfGoruntule(); };
+  btnBirlestirTumu = Buton(this, PanelFatura, "btnBirlestirTumu", QStringLiteral("X"), 716, 38, 40);
+  btnBirlestirTumu->OnClick = [this](TObject *) { FaturaBirlestirTumu(); };
+
+  // RxFatura: the marked rows with every invoice column but six, and the collective totals.
+  if (RzFatura_Ds->Fields().Count() > 0) {
+    static const QStringList Disinda{QStringLiteral("KV_TUTARI"),       QStringLiteral("EFATURA_GIB_DURUM"),
+                                     QStringLiteral("BLCRKODU"),        QStringLiteral("FATURA_KESILDI"),
+                                     QStringLiteral("FATURA_NO_OTEL"),  QStringLiteral("EFATURA_HBIRIMI_VERGINO")};
+    RxFatura->Close();
+    RxFatura->FieldDefs().Clear();
+    for (TField *A : RzFatura_Ds->Fields())
+      if (A->FieldKind == fkData && !Disinda.contains(A->FieldName()))
+        RxFatura->FieldDefs().Add(A->FieldName(), A->DataType(), A->Size);
+    RxFatura->FieldDefs().Add(QStringLiteral("TOPLAMTUTAR_YAZIILE"), ftString, 250);
+    RxFatura->FieldDefs().Add(QStringLiteral("KDVDAHIL_C"), ftBoolean, 0);
+    for (const char *A : {"BFATURATOPLAMI", "BFATURAARATOPLAM", "BFATURAKDV"})
+      RxFatura->FieldDefs().Add(QString::fromLatin1(A), ftFloat, 0);
+    RxFatura->FieldDefs().Add(QStringLiteral("BFATURAODANO"), ftString, 50);
+    RxFatura->CreateDataSet();
+  }
+  RxFaturaOzel->Close();
+  RxFaturaOzel->FieldDefs().Clear();
+  for (const char *A : {"KDVORANI", "KDVMATRAHI", "HESAPLANANKDV"})
+    RxFaturaOzel->FieldDefs().Add(QString::fromLatin1(A), ftString, 100);
+  RxFaturaOzel->CreateDataSet();
+
   FaturaPaneliDuzenle();
   EFaturaKontrolleriAyarla();
 }
@@ -267,6 +337,21 @@ void TK_RezKF::FaturaOlaylari() {
   for (const char *A : {"EFATURA_TURU", "EFATURA_SENARYO"})
     if (TField *F = RzFatura_Ds->FindField(QString::fromLatin1(A)))
       F->OnChange = [this](TField *) { EFaturaKontrolleriAyarla(); };
+  // The merge mark: the row's copy in RxFatura.
+  RzFatura_Ds->OnCalcFields = [this](TDataSet *D) {
+    if (TField *B = D->FindField(QStringLiteral("FATURABIRLESTIR")))
+      B->SetAsString(FaturaBirlestirildi(Alan(D, QStringLiteral("BLKODU"))->AsLargeInt()) ? QStringLiteral("X")
+                                                                                         : QString());
+  };
+  // A new first name of the buyer: the room and bed of the current guest line.
+  if (TField *Ad = RzFatura_Ds->FindField(QStringLiteral("ADI")))
+    Ad->OnChange = [this](TField *) {
+      if (Duzenlemede(RzFatura_Ds) && RezMus_Ds->Active() && !RezMus_Ds->IsEmpty())
+        Alan(RzFatura_Ds, QStringLiteral("ODANO"))
+            ->SetAsString(QStringLiteral("[") + Alan(RezMus_Ds, QStringLiteral("ODANO_STR"))->AsString() +
+                          QStringLiteral("_") + Alan(RezMus_Ds, QStringLiteral("YATAKTIP"))->AsString() +
+                          QStringLiteral("]"));
+    };
   // The amounts follow the quantity, the price, the rate and the VAT-inclusion choice.
   for (const char *A : {"MIKTAR", "FIYAT", "KDV_ORAN", "KDVDAHIL"})
     if (TField *F = RzFatura_Ds->FindField(QString::fromLatin1(A)))
@@ -430,6 +515,9 @@ void TK_RezKF::RzFatura_DsAfterInsert(TDataSet *DataSet) {
   TField *Key = Alan(DataSet, QStringLiteral("BLKODU"));
   if (Key->IsNull())
     G()->NewKoduField(D_Genel->Ana_DB, Key, QStringLiteral("RZFATURA_GEN"));
+  // 6. The buyer from the guest list.
+  if (Kontrol)
+    FaturaMisafirSec();
 }
 
 void TK_RezKF::RzFatura_DsBeforeEdit(TDataSet *) {
@@ -532,6 +620,7 @@ void TK_RezKF::RzFatura_DsAfterDelete(TDataSet *DataSet) {
   if (Satir > 0 && Satir <= DataSet->RecordCount())
     DataSet->SetRecNo(Satir);
   Genel::MemoryDataSifirla({RxFatura});
+  btnBirlestirTumu->SetCaption(QStringLiteral("X"));
 }
 
 void TK_RezKF::EFaturaKontrolleriAyarla() {
@@ -545,6 +634,8 @@ void TK_RezKF::EFaturaKontrolleriAyarla() {
   DBCheckEFATURA->SetCaption(Tur == 1 ? QStringLiteral("e-Fatura") : QStringLiteral("e-Arşiv"));
   if (btnEFaturaDetay)
     btnEFaturaDetay->SetVisible(!DBCheckEFATURA->isHidden() && DBCheckEFATURA->Checked());
+  if (PanelEFaturaPdf)
+    PanelEFaturaPdf->SetVisible(AnaF && AnaF->EFaturaKullan());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -781,4 +872,169 @@ void TK_RezKF::DkWinButton17Click() {
     throw;
   }
   Kontrol = 1;
+}
+
+// ---------------------------------------------------------------------------------------
+// The buyer's tax number, the PDF of a sent e-document
+
+void TK_RezKF::FaturaVergiNoAktar() {
+  TDataSet *F = RzFatura_Ds;
+  TField *Hedef = F->FindField(QStringLiteral("EFATURA_HBIRIMI_VERGINO"));
+  if (!F->Active() || F->IsEmpty() || !Hedef)
+    return;
+  F->Edit();
+  Hedef->SetAsString(Alan(F, QStringLiteral("VERGINO"))->AsString());
+}
+
+void TK_RezKF::EFaturaPdfGoruntule() {
+  TDataSet *F = RzFatura_Ds;
+  if (!F->Active())
+    return;
+  // 1. The rows read again: the state of a send made elsewhere counts.
+  const qint64 Kod = F->IsEmpty() ? 0 : Alan(F, QStringLiteral("BLKODU"))->AsLargeInt();
+  if (!Duzenlemede(F)) {
+    F->Close();
+    F->Open();
+    if (Kod > 0)
+      F->Locate(QStringLiteral("BLKODU"), QVariant(Kod));
+  }
+  const QString Guid = F->IsEmpty() ? QString() : Alan(F, QStringLiteral("EFATURA_GUID"))->AsString().trimmed();
+  if (Guid.isEmpty()) {
+    G()->MesajBilgi(Cevir(QStringLiteral("Aktif fatura e-Fatura değil yada e-Fatura gönderimi yapılmamış!")), FtTip(),
+                    btnEFaturaPdf);
+    return;
+  }
+  // 2. The file of the GUID, asked of the integrator when it is not there yet.
+  QString Klasor;
+  Genel::EFaturaPDFDizini(Klasor);
+  const QString Dosya = Klasor + Guid + QStringLiteral(".PDF");
+  if (!QFileInfo::exists(Dosya)) {
+    G()->FFormFiltreBasla(this, ActionList1, QString());
+    bool Alindi = false;
+    try {
+      if (EFaturaOtel && EFaturaOtel->Integrator) {
+        IDkEFATURA *E = EFaturaOtel->Integrator;
+        if (!E->GetActive())
+          E->Connect(false);
+        E->GetInvoicePDF(Guid, Dosya, Alan(F, QStringLiteral("EFATURA_TURU"))->AsInteger() == 2, DkEFaturaU::IyGiden);
+        Alindi = QFileInfo::exists(Dosya);
+      }
+    } catch (...) {
+      Alindi = false;
+    }
+    G()->FFormFiltreBitir(this, ActionList1);
+    if (!Alindi) {
+      G()->MesajBilgi(Cevir(QStringLiteral("PDF bulunamadı.")), FtTip(), btnEFaturaPdf);
+      return;
+    }
+  }
+  // 3. Opened with its program.
+  ShellExecuteEx(Dosya, QString(), 1, QStringLiteral("open"));
+}
+
+// ---------------------------------------------------------------------------------------
+// The collective print
+
+bool TK_RezKF::FaturaBirlestirildi(qint64 AKod) const {
+  if (!RxFatura || !RxFatura->Active() || RxFatura->IsEmpty())
+    return false;
+  bool Var = false;
+  for (int I = 0; I < RxFatura->RecordCount() && !Var; ++I)
+    RxFatura->ReadRow(I, [&] { Var = RxFatura->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt() == AKod; });
+  return Var;
+}
+
+void TK_RezKF::FaturaBirlestirIsaretle(bool Zorla) {
+  TDataSet *F = RzFatura_Ds;
+  if (!F->Active() || F->IsEmpty() || !RxFatura->Active())
+    return;
+  // The row goes into edit: the rights and the guard on sent rows apply.
+  F->Edit();
+  const qint64 Kod = Alan(F, QStringLiteral("BLKODU"))->AsLargeInt();
+  const bool Isaretli = FaturaBirlestirildi(Kod);
+  auto Kaldir = [this, Kod] {
+    if (RxFatura->Locate(QStringLiteral("BLKODU"), QVariant(Kod)))
+      RxFatura->Delete();
+  };
+  if (!Isaretli || Zorla) {
+    Kaldir();
+    RxFatura->Append();
+    TDkGenelCmp::AssignDsRecord(F, RxFatura, {});
+    RxFatura->Post();
+  } else {
+    Kaldir();
+  }
+  GridFatura->Invalidate();
+}
+
+void TK_RezKF::FaturaBirlestirTumu() {
+  TDataSet *F = RzFatura_Ds;
+  if (!F->Active())
+    return;
+  if (btnBirlestirTumu->Caption() != QLatin1String("X")) {
+    // None: the marks go; walking the rows saves a row left in edit.
+    btnBirlestirTumu->SetCaption(QStringLiteral("X"));
+    Genel::MemoryDataSifirla({RxFatura});
+    F->DisableControls();
+    try {
+      for (F->First(); !F->Eof(); F->Next()) {
+      }
+    } catch (...) {
+      F->EnableControls();
+      throw;
+    }
+    F->EnableControls();
+  } else {
+    // All: every row marked anew.
+    btnBirlestirTumu->SetCaption(QStringLiteral("--"));
+    for (F->First(); !F->Eof(); F->Next())
+      FaturaBirlestirIsaretle(true);
+  }
+  GridFatura->Invalidate();
+}
+
+void TK_RezKF::TopluFaturaHazirla() {
+  TopluFatura = true;
+  if (!RxFatura->Active() || RxFatura->IsEmpty())
+    return;
+  auto R = [](double AValue) { return double(TDkGenelCmp::SayiYuvarla(AValue, TutarHassasiyeti)); };
+  auto Sayi = [this](const char *AAlan) { return RxFatura->FieldByName(QString::fromLatin1(AAlan))->AsFloat(); };
+  // 1. The totals and the rooms of the marked rows.
+  double Toplam = 0, Kdv = 0, Net = 0;
+  QString Odalar;
+  for (RxFatura->First(); !RxFatura->Eof(); RxFatura->Next()) {
+    Toplam = R(Toplam) + R(Sayi("TOPLAMTUTAR"));
+    Kdv = R(Kdv) + R(Sayi("KDV_TUTARI"));
+    Net = R(Net) + R(Sayi("ARATOPLAM"));
+    Odalar += RxFatura->FieldByName(QStringLiteral("ODANO"))->AsString();
+  }
+  // 2. Each row gets them, with the total in words.
+  TField *Oran = AyarAlani("PARAORAN"), *Simge = AyarAlani("PARASIMGE"), *Kurus = AyarAlani("PARAKUCUKSIMGE");
+  const QString Yazi = G()->SayiyiYaziyaCevir(Toplam, Oran ? Oran->AsInteger() : 100, Simge ? Simge->AsString() : QString(),
+                                              Kurus ? Kurus->AsString() : QString());
+  for (RxFatura->First(); !RxFatura->Eof(); RxFatura->Next()) {
+    RxFatura->Edit();
+    RxFatura->FieldByName(QStringLiteral("KDVDAHIL_C"))
+        ->SetAsBoolean(RxFatura->FieldByName(QStringLiteral("KDVDAHIL"))->AsInteger() == 1);
+    RxFatura->FieldByName(QStringLiteral("TOPLAMTUTAR_YAZIILE"))->SetAsString(Yazi);
+    RxFatura->FieldByName(QStringLiteral("BFATURATOPLAMI"))->SetAsFloat(Toplam);
+    RxFatura->FieldByName(QStringLiteral("BFATURAARATOPLAM"))->SetAsFloat(Net);
+    RxFatura->FieldByName(QStringLiteral("BFATURAKDV"))->SetAsFloat(Kdv);
+    RxFatura->FieldByName(QStringLiteral("BFATURAODANO"))->SetAsString(Odalar.left(50));
+    RxFatura->Post();
+  }
+  // 3. One row listing the VAT rates, bases and amounts, one per line.
+  QStringList Oranlar, Matrahlar, Tutarlar;
+  if (RxKDV->Active())
+    for (RxKDV->First(); !RxKDV->Eof(); RxKDV->Next()) {
+      Oranlar << RxKDV->FieldByName(QStringLiteral("KDV_ORAN"))->AsString();
+      Matrahlar << RxKDV->FieldByName(QStringLiteral("ARATOPLAM"))->AsString();
+      Tutarlar << RxKDV->FieldByName(QStringLiteral("KDV_TUTARI"))->AsString();
+    }
+  Genel::MemoryDataSifirla({RxFaturaOzel});
+  RxFaturaOzel->Append();
+  RxFaturaOzel->FieldByName(QStringLiteral("KDVORANI"))->SetAsString(Oranlar.join(QStringLiteral("\r\n")).left(100));
+  RxFaturaOzel->FieldByName(QStringLiteral("KDVMATRAHI"))->SetAsString(Matrahlar.join(QStringLiteral("\r\n")).left(100));
+  RxFaturaOzel->FieldByName(QStringLiteral("HESAPLANANKDV"))->SetAsString(Tutarlar.join(QStringLiteral("\r\n")).left(100));
+  RxFaturaOzel->Post();
 }

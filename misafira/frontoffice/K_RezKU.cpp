@@ -266,6 +266,11 @@ void TK_RezKF::Olustur() {
   btnKonaklamaYazdir->SetAction(KonaklamaYazdir);
   btnFaturaYazdir = Buton(this, PanelButon, "btnFaturaYazdir", QStringLiteral("Fatura Yazdır"), 124, 5, 110);
   btnFaturaYazdir->SetEnabled(false);
+  btnFaturaYazdir->OnClick = [this](TObject *) { TopluFatura = false; };
+  // Enabled with the main form's report menu, as "Fatura Yazdır".
+  btnTopluFaturaYazdir = Buton(this, PanelButon, "btnTopluFaturaYazdir", QStringLiteral("Toplu Fatura Yazdır"), 628, 5, 130);
+  btnTopluFaturaYazdir->SetEnabled(false);
+  btnTopluFaturaYazdir->OnClick = [this](TObject *) { TopluFaturaHazirla(); };
   btnKisayollar = Buton(this, PanelButon, "btnKisayollar", QString(), 240, 5, 110);
   btnKisayollar->SetAction(Kisayollar);
   ToolButAKBSGiris = Buton(this, PanelButon, "ToolButAKBSGiris", QStringLiteral("AKBS Giriş İşlemi"), 356, 5, 130);
@@ -402,6 +407,9 @@ void TK_RezKF::VeriKumeleri() {
   RZFaturaCari_Q = KartSorgusu(this, "RZFaturaCari_Q", QString());
   RZFaturaCari_Q->SetCachedUpdates(false);
   TabloAlanlari(RzFatura_Ds, QStringLiteral("RZFATURA"));
+  // The merge mark of the collective print ("X" while the row's copy is in RxFatura).
+  if (RzFatura_Ds->Fields().Count() > 0)
+    Hesapli(RzFatura_Ds, new TWideStringField(nullptr), QStringLiteral("FATURABIRLESTIR"), 1);
   FaturaOlaylari();
   Oda_Ds = KartSorgusu(this, "Oda_Ds", QStringLiteral("SELECT * FROM ODA_KAYIT WHERE ODABLKODU=:P1"));
 
@@ -644,7 +652,8 @@ void TK_RezKF::FaturaSayfasi() {
   GridKDV->SetBounds(180, 6, 380, 108);
 
   GridFatura = Izgara(this, TabFatura, "GridFatura", RzFatura_S,
-                     {{"FATURANO", "Fatura No", 100},
+                     {{"FATURABIRLESTIR", "B", 24},
+                      {"FATURANO", "Fatura No", 100},
                       {"FATURATARIHI", "Tarih", 84},
                       {"FATURA_KALEMI", "Fatura Kalemi", 220},
                       {"MIKTAR", "Miktar", 60},
@@ -673,6 +682,7 @@ void TK_RezKF::FormCreate(TObject *) {
   const bool Fatura = G() && G()->YetkiKontrol(QStringLiteral("RZFATURAGORME"), true);
   TabFatura->SetTabVisible(Fatura);
   btnFaturaYazdir->SetVisible(Fatura);
+  btnTopluFaturaYazdir->SetVisible(Fatura);
   if (G())
     G()->FFormYetkiliDuzenle(TabFatura, GridFatura);
   TabFatura->SetTabVisible(Fatura);

@@ -444,6 +444,23 @@ public:
   // The e-document data of the buyer's account into the current row.
   void CariEBelgeBilgileri(TDataSet *ACari);
 
+  // The special codes of the row, "Fatura carisine ait vergi numarasını aktar" and the PDF
+  // of a sent e-document ("e-Fatura PDF Görüntüle", in its panel).
+  TDkDBBtnEdit *DBEditFtOZEL_KOD1 = nullptr, *DBEditFtOZEL_KOD2 = nullptr;
+  TButton *btnVergiNoAktar = nullptr;
+  TPanel *PanelEFaturaPdf = nullptr;
+  TButton *btnEFaturaPdf = nullptr;
+  void FaturaVergiNoAktar();
+  void EFaturaPdfGoruntule();
+  // The collective print: "Toplu Fatura Yazdır", the select-all button ("X" / "--") and
+  // the merge mark of the current row (FATURABIRLESTIR, kept by its copy in RxFatura).
+  TButton *btnTopluFaturaYazdir = nullptr;
+  TButton *btnBirlestirTumu = nullptr;
+  void FaturaBirlestirIsaretle(bool Zorla);
+  void FaturaBirlestirTumu();
+  bool FaturaBirlestirildi(qint64 AKod) const;
+  void TopluFaturaHazirla();
+
 private:
   void FaturaSayfasiEk();
   void FaturaSayfasiBagla();

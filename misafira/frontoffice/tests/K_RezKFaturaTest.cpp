@@ -464,6 +464,10 @@ TEST_F(K_RezKEFaturaTesti, TheGuestBecomesTheBuyerAndTheDetailsListTheMailboxes)
   auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
     if (!W->isAncestorOf(F->PanelFaturaBilgi))
       return false;
+    // The new row asked for its buyer from the guest list, which the user declined; now
+    // the trade name's button asks again.
+    EXPECT_EQ(ReddedilenMisafirSecimi, 1);
+    MisafirSeciminiReddet = false;
     // The guest list: closed without OK it changes nothing; a double click on Ali takes him.
     auto Vazgec = std::make_unique<Testing::TModalDriver>([&](QWidget *L) {
       if (!L->isAncestorOf(F->PanelMisafirSec))
@@ -601,6 +605,7 @@ TEST_F(K_RezKEFaturaTesti, AnUnregisteredGuestGivesAnEArchiveRow) {
   auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
     if (!W->isAncestorOf(F->PanelFaturaBilgi))
       return false;
+    MisafirSeciminiReddet = false;
     auto Secim = std::make_unique<Testing::TModalDriver>([&](QWidget *L) {
       if (!L->isAncestorOf(F->PanelMisafirSec))
         return false;

@@ -7,12 +7,17 @@
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "platform/ui/ExtCtrls.h"
 
 #include "dklib/core/data/DkAdQueryU.h"
 #include "platform/rtl/Exceptions.h"
 #include "testing/EventLoop.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <QDateTime>
 #include <QTime>
 
@@ -24,7 +29,23 @@ inline const QString CKisiEkle = QStringLiteral("Öncelikle Kişi Ekleyiniz !");
 
 class K_RezKartTesti : public TOnBuroKartTesti {
 protected:
+  void SetUp() override {
+    TOnBuroKartTesti::SetUp();
+    // A new invoice row asks for its buyer from the guest list: the user declines (Esc)
+    // unless the test takes the choice itself (MisafirSeciminiReddet false).
+    QObject::connect(&FMisafirSecimi, &QTimer::timeout, [this] {
+      QWidget *W = QApplication::activeModalWidget();
+      if (MisafirSeciminiReddet && W && W != FReddedilen && K_RezKF && K_RezKF->PanelMisafirSec &&
+          W->isAncestorOf(K_RezKF->PanelMisafirSec)) {
+        FReddedilen = W;
+        ++ReddedilenMisafirSecimi;
+        QTest::keyClick(W, Qt::Key_Escape);
+      }
+    });
+    FMisafirSecimi.start(5);
+  }
   void TearDown() override {
+    FMisafirSecimi.stop();
     delete K_MusteriF;
     delete K_RezKF;
     AcilacakRezKodu = 0;
@@ -191,6 +212,13 @@ protected:
   static QDateTime An(int AYil, int AAy, int AGun, int ASaat = 12, int ADakika = 0) {
     return QDateTime(QDate(AYil, AAy, AGun), QTime(ASaat, ADakika));
   }
+
+  bool MisafirSeciminiReddet = true;
+  int ReddedilenMisafirSecimi = 0;
+
+private:
+  QTimer FMisafirSecimi;
+  QPointer<QWidget> FReddedilen;
 };
 
 } // namespace K_RezKFixture
