@@ -232,8 +232,7 @@ void TDkBandEngine::RunPass() {
   if (!Data) {
     if (D) {
       ++FDetailNo;
-      Accumulate(FPage);
-      PrintBand(D);
+      PrintDetail(FPage, D);
     }
     PrintSubDetails(FPage);
   } else if (Data->Active() && (D || !GroupsOf(FPage).isEmpty())) {
@@ -285,9 +284,7 @@ void TDkBandEngine::PrintRecords(TDkrpComponent *AMaster, TDataSet *AData, TQRBa
     // 2. The record.
     if (AMaster == FPage)
       ++FDetailNo;
-    Accumulate(AMaster);
-    if (ADetail)
-      PrintBand(ADetail);
+    PrintDetail(AMaster, ADetail);
     PrintSubDetails(AMaster);
     AData->Next();
     // 3. The footers of the groups that end with it, inner first, printed on it.
@@ -304,6 +301,28 @@ void TDkBandEngine::PrintRecords(TDkrpComponent *AMaster, TDataSet *AData, TQRBa
       if (Back)
         AData->Next();
     }
+  }
+}
+
+void TDkBandEngine::PrintDetail(TDkrpComponent *AMaster, TQRBand *ADetail) {
+  // The record counts where its band prints (after a page break it makes), so a page
+  // footer's aggregate holds the records of its page.
+  FAccumulateBand = ADetail;
+  FAccumulateMaster = AMaster;
+  if (ADetail)
+    PrintBand(ADetail);
+  if (FAccumulateMaster)
+    Accumulate(AMaster);
+  FAccumulateBand = nullptr;
+  FAccumulateMaster = nullptr;
+}
+
+void TDkBandEngine::AccumulateFor(TQRBand *ABand) {
+  if (ABand && ABand == FAccumulateBand && FAccumulateMaster) {
+    TDkrpComponent *M = FAccumulateMaster;
+    FAccumulateBand = nullptr;
+    FAccumulateMaster = nullptr;
+    Accumulate(M);
   }
 }
 
@@ -490,6 +509,7 @@ bool TDkBandEngine::PrintBand(TQRBand *ABand) {
       NextColumnOrPage(ABand);
       Split = H > Designed + Eps && FY + H > FBottom + Eps;
     }
+    AccumulateFor(ABand);
     if (!Split) {
       PlaceBand(ABand, Col ? ColumnLeft() : Printable().left(), FY, W, H, false);
       FY += H;
@@ -518,6 +538,7 @@ bool TDkBandEngine::PrintBand(TQRBand *ABand) {
       if (C->BoolProp(QStringLiteral("ResetAfterPrint"), false))
         FAggs.remove(C);
   }
+  AccumulateFor(ABand);
   if (OnBandAfterPrint)
     OnBandAfterPrint(ABand, Print);
   if (Print)

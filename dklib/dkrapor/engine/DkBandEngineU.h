@@ -165,7 +165,12 @@ private:
   // The records of a data set: group headers and footers, the detail band (ADetail, may be
   // nullptr), the sub-details of each record.
   void PrintRecords(TDkrpComponent *AMaster, TDataSet *AData, TQRBand *ADetail);
+  // A record of AMaster: its detail band (may be nullptr) and its aggregates.
+  void PrintDetail(TDkrpComponent *AMaster, TQRBand *ADetail);
+  void AccumulateFor(TQRBand *ABand);
   void Accumulate(TDkrpComponent *AMaster);
+  TQRBand *FAccumulateBand = nullptr;
+  TDkrpComponent *FAccumulateMaster = nullptr;
   TDkExprValue AggregateValue(TDkrpComponent *AControl, int AIndex, const QString &AName) const;
   bool Stretches(TDkrpComponent *AControl) const;
   // The stretched controls' lines (FStretch); the band's height with them.

@@ -344,6 +344,13 @@ private:
           throw TDkExprFault();
         return V;
       }
+      // COUNT needs no parentheses.
+      if (Name.compare(QLatin1String("COUNT"), Qt::CaseInsensitive) == 0 && Env.Aggregate) {
+        const TDkExprValue V = Env.Aggregate(AggregateNo++, QStringLiteral("COUNT"), TDkExprValue::Error());
+        if (V.IsError())
+          throw TDkExprFault();
+        return V;
+      }
       const auto K = DkExprRegistry().Constants.constFind(Name.toUpper());
       if (K != DkExprRegistry().Constants.constEnd())
         return *K;
@@ -381,7 +388,7 @@ void DkExprRegisterConstant(const QString &AName, const TDkExprValue &AValue) {
 }
 
 bool DkExprHasAggregate(const QString &AExpression) {
-  static const QRegularExpression Re(QStringLiteral("(^|[^A-Za-z0-9_.])(SUM|COUNT|MAX|MIN|AVERAGE)\\s*\\("),
+  static const QRegularExpression Re(QStringLiteral("(^|[^A-Za-z0-9_.])((SUM|MAX|MIN|AVERAGE)\\s*\\(|COUNT($|[^A-Za-z0-9_.]))"),
                                      QRegularExpression::CaseInsensitiveOption);
   return Re.match(AExpression).hasMatch();
 }

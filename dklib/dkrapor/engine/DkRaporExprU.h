@@ -11,7 +11,7 @@
 //   functions    NAME(arg, ...): STRINGREPLACE(<text>, <old>, <new>) and
 //                YAZIILE(<amount>[, <currency>, <sub-unit>, <language>]), and those
 //                registered with DkExprRegisterFunction
-//   aggregates   SUM(x), COUNT, COUNT(), MAX(x), MIN(x), AVERAGE(x) in an expression label:
+//   aggregates   SUM(x), COUNT (or COUNT()), MAX(x), MIN(x), AVERAGE(x) in an expression label:
 //                over the records of the label's master (the page's detail records, or
 //                those of the sub-detail band its Master names) since the last reset (a
 //                label with ResetAfterPrint starts again after it prints); SUM, MAX and
