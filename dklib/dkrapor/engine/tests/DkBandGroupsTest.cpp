@@ -9,9 +9,11 @@
 #include "platform/db/Fields.h"
 #include "platform/db/MemData.h"
 #include "platform/ui/Forms.h"
+#include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -49,6 +51,15 @@ QStringList PageLines(const QString &APdf, int APage) {
       R.append(S);
   }
   return R;
+}
+
+// A page of the PDF at 100 dpi, kept to be looked at.
+void KeepPage(const QString &APdf, int APage, const QString &AName) {
+  const QString Stem = Testing::Home() + QStringLiteral("sayfa_goruntu");
+  ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                          QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(APage),
+                                          QStringLiteral("-l"), QString::number(APage), APdf, Stem});
+  Testing::SaveScreenshot(QPixmap(Stem + QStringLiteral(".png")), AName);
 }
 
 struct TBuilder {
@@ -219,6 +230,7 @@ TEST_F(BandGroups, HeadersFootersAndTheirAggregates) {
       QStringLiteral("Genel 57 en cok 20 en az 5 ortalama 9.5 adet 6"),
   };
   EXPECT_EQ(PageLines(Pdf, 1), Expected);
+  KeepPage(Pdf, 1, QStringLiteral("rapor_gruplar.png"));
 }
 
 // A group that starts a page, its header again on the pages it runs over, page footers
@@ -341,7 +353,7 @@ TEST_F(BandGroups, StretchingMemoGrowsItsBandAndGoesOverPages) {
     L.append(QStringLiteral("Satir%1").arg(I));
   Memo->SetLines(L);
   Memo->SetAutoStretch(true);
-  auto *Fixed = B.Control<TQRMemo>(Detail, QStringLiteral("Sabit"), 50, 2, 40, 6);
+  auto *Fixed = B.Control<TQRMemo>(Detail, QStringLiteral("Sabit"), 50, 8, 40, 6);
   Fixed->SetLines({QStringLiteral("Sabit1"), QStringLiteral("Sabit2"), QStringLiteral("Sabit3")});
   TQRBand *Summary = B.Band(QStringLiteral("Ozet"), QStringLiteral("rbSummary"), 8);
   auto *End = B.Control<TQRLabel>(Summary, QStringLiteral("Son"), 0, 1);
@@ -352,6 +364,8 @@ TEST_F(BandGroups, StretchingMemoGrowsItsBandAndGoesOverPages) {
   R.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
   const QString Pdf = R.Pdf(File, QStringLiteral("memo.pdf"));
   ASSERT_EQ(Pages(Pdf), 2);
+  KeepPage(Pdf, 1, QStringLiteral("rapor_memo1.png"));
+  KeepPage(Pdf, 2, QStringLiteral("rapor_memo2.png"));
   QStringList All = PageLines(Pdf, 1) + PageLines(Pdf, 2);
   // Every line once, in order; the band's other controls on the first page only; the
   // summary after the memo's last line.
@@ -449,6 +463,7 @@ TEST_F(BandGroups, AlignToBandAndFrames) {
   EXPECT_LT(Bottom.green(), 80) << Bottom.name().toStdString();
   EXPECT_LT(Px(10, 150).lightness(), 80) << "the page's left line";
   EXPECT_EQ(Px(150, 10), QColor(Qt::white)) << "no top line";
+  KeepPage(Pdf, 1, QStringLiteral("rapor_cerceve.png"));
 }
 
 // While a designer is open, the run takes the designer's current file.
