@@ -501,7 +501,21 @@ bool TDkBandEngine::PrintBand(TQRBand *ABand) {
     const bool Col = IsColumnBand(ABand) && FPage->Page()->Columns() > 1;
     const double W = Col ? ColumnWidth() : Printable().width();
     const double Designed = DkrpRectMm(ABand).height();
-    const double H = StretchBand(ABand, W);
+    const double H = StretchBand(ABand);
+    // The band's stretch state is its own: the bands a page break prints use the members.
+    QHash<TDkrpComponent *, TDkStretch> Stretch = std::move(FStretch);
+    QHash<TDkrpComponent *, QString> Texts = std::move(FTexts);
+    FStretch.clear();
+    FTexts.clear();
+    auto Place = [&](double AX, double AWidth, double AHeight, bool AContinued) {
+      FStretch = std::move(Stretch);
+      FTexts = std::move(Texts);
+      PlaceBand(ABand, AX, FY, AWidth, AHeight, AContinued);
+      Stretch = std::move(FStretch);
+      Texts = std::move(FTexts);
+      FStretch.clear();
+      FTexts.clear();
+    };
     constexpr double Eps = 1e-6;
     // A stretched band whose own height fits goes on here and over the next pages.
     bool Split = !PageBand && H > Designed + Eps && FY + H > FBottom + Eps && FY + Designed <= FBottom + Eps;
@@ -511,28 +525,25 @@ bool TDkBandEngine::PrintBand(TQRBand *ABand) {
     }
     AccumulateFor(ABand);
     if (!Split) {
-      PlaceBand(ABand, Col ? ColumnLeft() : Printable().left(), FY, W, H, false);
+      Place(Col ? ColumnLeft() : Printable().left(), W, H, false);
       FY += H;
     } else {
-      PlaceBand(ABand, Col ? ColumnLeft() : Printable().left(), FY, W, FBottom - FY, false);
+      Place(Col ? ColumnLeft() : Printable().left(), W, FBottom - FY, false);
       FY = FBottom;
       // The rest of the stretched lines, at the top of the next columns or pages.
       for (;;) {
         double Rest = 0;
-        for (auto It = FStretch.cbegin(); It != FStretch.cend(); ++It)
+        for (auto It = Stretch.cbegin(); It != Stretch.cend(); ++It)
           Rest = qMax(Rest, (It->Lines.size() - It->Next) * It->LineMm);
         if (Rest <= Eps)
           break;
         NextColumnOrPage(ABand);
         const double Seg = qMin(Rest, FBottom - FY);
         const bool C2 = IsColumnBand(ABand) && FPage->Page()->Columns() > 1;
-        PlaceBand(ABand, C2 ? ColumnLeft() : Printable().left(), FY, C2 ? ColumnWidth() : Printable().width(),
-                  Seg, true);
+        Place(C2 ? ColumnLeft() : Printable().left(), C2 ? ColumnWidth() : Printable().width(), Seg, true);
         FY += Seg;
       }
     }
-    FStretch.clear();
-    FTexts.clear();
     // Expression labels that reset after printing start their aggregates again.
     for (TDkrpComponent *C : ABand->Children())
       if (C->BoolProp(QStringLiteral("ResetAfterPrint"), false))
@@ -564,8 +575,7 @@ QString TDkBandEngine::PrintText(TDkrpComponent *C) {
   return Text;
 }
 
-double TDkBandEngine::StretchBand(TQRBand *ABand, double AWidth) {
-  Q_UNUSED(AWidth);
+double TDkBandEngine::StretchBand(TQRBand *ABand) {
   FStretch.clear();
   FTexts.clear();
   double H = DkrpRectMm(ABand).height();

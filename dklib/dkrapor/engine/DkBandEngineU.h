@@ -173,8 +173,9 @@ private:
   TDkrpComponent *FAccumulateMaster = nullptr;
   TDkExprValue AggregateValue(TDkrpComponent *AControl, int AIndex, const QString &AName) const;
   bool Stretches(TDkrpComponent *AControl) const;
-  // The stretched controls' lines (FStretch); the band's height with them.
-  double StretchBand(TQRBand *ABand, double AWidth);
+  // The stretched controls' lines, broken at their own widths (FStretch); the band's
+  // height with them.
+  double StretchBand(TQRBand *ABand);
   // A control's text as it prints (the band's worked-out text when there is one).
   QString PrintText(TDkrpComponent *AControl);
   // One part of a band: the whole band, its first part down to the page's end, or

@@ -342,22 +342,26 @@ TEST_F(BandGroups, StretchingMemoGrowsItsBandAndGoesOverPages) {
   TRows Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
   Rows.T.AppendRecord({QStringLiteral("Birinci")});
   TBuilder B(QStringLiteral("SATIR"));
+  // 100 x 100 mm, 10 mm margins, a page header and a page footer of 10 mm: 60 mm between.
   B.Page->Page()->SetLength(100);
   B.Page->Page()->SetWidth(100);
   B.Page->Page()->SetPaperSize(QStringLiteral("Custom"));
+  TQRBand *Header = B.Band(QStringLiteral("Ust"), QStringLiteral("rbPageHeader"), 10);
+  B.Control<TQRLabel>(Header, QStringLiteral("UstYazi"), 0, 1)->SetCaption(QStringLiteral("Ust"));
+  TQRBand *Footer = B.Band(QStringLiteral("Alt"), QStringLiteral("rbPageFooter"), 10);
+  B.Control<TQRSysData>(Footer, QStringLiteral("No"), 0, 1)->SetData(QStringLiteral("qrsPageNumber"));
   TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 10);
   B.Field(Detail, QStringLiteral("Ad"), QStringLiteral("SATIR"), QStringLiteral("AD"), 50);
   auto *Memo = B.Control<TQRMemo>(Detail, QStringLiteral("Not"), 0, 2, 40, 6);
   QStringList L;
-  for (int I = 1; I <= 25; ++I)
+  for (int I = 1; I <= 20; ++I)
     L.append(QStringLiteral("Satir%1").arg(I));
   Memo->SetLines(L);
   Memo->SetAutoStretch(true);
   auto *Fixed = B.Control<TQRMemo>(Detail, QStringLiteral("Sabit"), 50, 8, 40, 6);
   Fixed->SetLines({QStringLiteral("Sabit1"), QStringLiteral("Sabit2"), QStringLiteral("Sabit3")});
   TQRBand *Summary = B.Band(QStringLiteral("Ozet"), QStringLiteral("rbSummary"), 8);
-  auto *End = B.Control<TQRLabel>(Summary, QStringLiteral("Son"), 0, 1);
-  End->SetCaption(QStringLiteral("Son"));
+  B.Control<TQRLabel>(Summary, QStringLiteral("Son"), 0, 1)->SetCaption(QStringLiteral("Son"));
   const QString File = B.Save(QStringLiteral("memo.dkrp"));
 
   TRunner R;
@@ -366,25 +370,29 @@ TEST_F(BandGroups, StretchingMemoGrowsItsBandAndGoesOverPages) {
   ASSERT_EQ(Pages(Pdf), 2);
   KeepPage(Pdf, 1, QStringLiteral("rapor_memo1.png"));
   KeepPage(Pdf, 2, QStringLiteral("rapor_memo2.png"));
-  QStringList All = PageLines(Pdf, 1) + PageLines(Pdf, 2);
-  // Every line once, in order; the band's other controls on the first page only; the
-  // summary after the memo's last line.
+  const QStringList P1 = PageLines(Pdf, 1), P2 = PageLines(Pdf, 2);
+  // Every line once, in order, between the page bands of each page; the band's other
+  // controls on the first page only; the summary after the memo's last line.
   QStringList Memos;
-  for (const QString &S : All)
+  for (const QString &S : P1 + P2)
     for (const QString &W : S.split(QLatin1Char(' ')))
       if (W.startsWith(QLatin1String("Satir")))
         Memos.append(W);
   EXPECT_EQ(Memos, L);
-  const QStringList P1 = PageLines(Pdf, 1), P2 = PageLines(Pdf, 2);
-  EXPECT_TRUE(P1.join(QLatin1Char(' ')).contains(QLatin1String("Birinci")));
+  ASSERT_GE(P1.size(), 3);
+  ASSERT_GE(P2.size(), 4);
+  EXPECT_EQ(P1.first(), QStringLiteral("Ust"));
+  EXPECT_TRUE(P1[1].startsWith(QLatin1String("Satir1 ")) && P1[1].contains(QLatin1String("Birinci"))) << P1[1].toStdString();
+  EXPECT_EQ(P1.last(), QStringLiteral("1"));
+  EXPECT_EQ(P2.first(), QStringLiteral("Ust"));
+  EXPECT_TRUE(P2[1].startsWith(QLatin1String("Satir")));
+  EXPECT_EQ(P2[P2.size() - 2], QStringLiteral("Son"));
+  EXPECT_EQ(P2.last(), QStringLiteral("2"));
   EXPECT_FALSE(P2.join(QLatin1Char(' ')).contains(QLatin1String("Birinci")));
-  EXPECT_TRUE(P1.join(QLatin1Char(' ')).contains(QLatin1String("Satir1 ")));
-  EXPECT_TRUE(P2.first().startsWith(QLatin1String("Satir")));
-  EXPECT_EQ(P2.last(), QStringLiteral("Son"));
   EXPECT_FALSE((P1 + P2).join(QLatin1Char(' ')).contains(QLatin1String("Sabit3"))) << "the fixed memo is clipped";
 
-  // The places: the lines follow each other down to the page's end (80 mm of 100), the
-  // rest starts at the next page's top margin, the summary right under the last line.
+  // The places: the lines follow each other down to the page footer (at 80 mm), the rest
+  // starts under the next page's header, the summary right under the last line.
   TDkBandEngine E(B.Page);
   E.DataSetOf = [&](TDkrpComponent *C) -> TDataSet * {
     return C == B.Page || C == Detail->Children().first() ? &Rows.T : nullptr;
@@ -395,18 +403,35 @@ TEST_F(BandGroups, StretchingMemoGrowsItsBandAndGoesOverPages) {
   const TDkPrepItem *Second = Texts(Prep->Pages[0], QStringLiteral("Satir2")).value(0);
   ASSERT_TRUE(First && Second);
   const double Line = Second->Rect.top() - First->Rect.top();
-  EXPECT_NEAR(First->Rect.top(), 12, 0.01);
+  EXPECT_NEAR(First->Rect.top(), 22, 0.01);
   int OnFirst = 0;
   for (const QString &S : L)
     OnFirst += !Texts(Prep->Pages[0], S).isEmpty();
-  EXPECT_EQ(OnFirst, int((90 - 12) / Line + 1e-6));
+  EXPECT_EQ(OnFirst, int((80 - 22) / Line + 1e-6));
   const TDkPrepItem *Cont = Texts(Prep->Pages[1], L[OnFirst]).value(0);
   ASSERT_TRUE(Cont);
-  EXPECT_NEAR(Cont->Rect.top(), 10, 0.01);
+  EXPECT_NEAR(Cont->Rect.top(), 20, 0.01);
   const TDkPrepItem *Last = Texts(Prep->Pages[1], L.last()).value(0);
   const TDkPrepItem *Son = Texts(Prep->Pages[1], QStringLiteral("Son")).value(0);
   ASSERT_TRUE(Last && Son);
   EXPECT_NEAR(Son->Rect.top(), Last->Rect.bottom() + 1, 0.01);
+
+  // A stretched band whose own height does not fit under the last one moves to the next
+  // page whole: 30 mm stretched to 2 + 8 lines, twice.
+  Rows.T.AppendRecord({QStringLiteral("Ikinci")});
+  QStringList Eight;
+  for (int I = 1; I <= 8; ++I)
+    Eight.append(QStringLiteral("Tek%1").arg(I));
+  Memo->SetLines(Eight);
+  Detail->Size()->SetHeight(30);
+  ASSERT_GT(2 + 8 * Line, 30);
+  std::unique_ptr<TDkPreparedReport> Two = E.Prepare();
+  ASSERT_EQ(Two->PageCount(), 2);
+  for (int Pg = 0; Pg < 2; ++Pg)
+    for (const QString &T : Eight)
+      EXPECT_EQ(Texts(Two->Pages[Pg], T).size(), 1) << "page " << Pg + 1 << " " << T.toStdString();
+  EXPECT_NEAR(Texts(Two->Pages[1], QStringLiteral("Tek1"))[0]->Rect.top(), 22, 0.01);
+  EXPECT_NEAR(Texts(Two->Pages[1], QStringLiteral("Son"))[0]->Rect.top(), 20 + 2 + 8 * Line + 1, 0.01);
 }
 
 // Labels aligned to their band, and the lines of band and page frames in the PDF.
