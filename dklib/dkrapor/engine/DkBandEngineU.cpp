@@ -175,13 +175,22 @@ std::unique_ptr<TDkPreparedReport> TDkBandEngine::Prepare() {
   for (TDkrpComponent *C : FPage->Children())
     if (auto *B = dynamic_cast<TQRBand *>(C); B && B->Tag() != -100)
       FBands.append(B);
-  // The expression labels that aggregate.
+  // The expression labels that aggregate, and per band the controls that stretch and the
+  // labels that reset after printing.
   FAggControls.clear();
+  FStretchers.clear();
+  FResetters.clear();
   for (TQRBand *B : FBands)
-    for (TDkrpComponent *C : B->Children())
-      if (C->Tag() != -100 && C->ClassName() == QLatin1String("TQRExpr") &&
-          DkExprHasAggregate(C->TextProp(QStringLiteral("Expression"))))
+    for (TDkrpComponent *C : B->Children()) {
+      if (C->Tag() == -100)
+        continue;
+      if (C->ClassName() == QLatin1String("TQRExpr") && DkExprHasAggregate(C->TextProp(QStringLiteral("Expression"))))
         FAggControls.append(C);
+      if (Stretches(C))
+        FStretchers[B].append(C);
+      if (C->BoolProp(QStringLiteral("ResetAfterPrint"), false))
+        FResetters[B].append(C);
+    }
   auto Result = std::make_unique<TDkPreparedReport>();
   Result->Title = ReportTitle.isEmpty() ? FPage->ReportTitle() : ReportTitle;
   // 1. The counting pass.
@@ -545,9 +554,8 @@ bool TDkBandEngine::PrintBand(TQRBand *ABand) {
       }
     }
     // Expression labels that reset after printing start their aggregates again.
-    for (TDkrpComponent *C : ABand->Children())
-      if (C->BoolProp(QStringLiteral("ResetAfterPrint"), false))
-        FAggs.remove(C);
+    for (TDkrpComponent *C : FResetters.value(ABand))
+      FAggs.remove(C);
   }
   AccumulateFor(ABand);
   if (OnBandAfterPrint)
@@ -579,9 +587,12 @@ double TDkBandEngine::StretchBand(TQRBand *ABand) {
   FStretch.clear();
   FTexts.clear();
   double H = DkrpRectMm(ABand).height();
+  const auto Stretchers = FStretchers.constFind(ABand);
+  if (Stretchers == FStretchers.constEnd())
+    return H;
   const TDkEngFont BandFont = DkEngFontOver(ABand, DkEngFontOver(FPage, DkEngDefaultFont()));
-  for (TDkrpComponent *C : ABand->Children()) {
-    if (C->Tag() == -100 || !C->Enabled() || !C->Visible() || !Stretches(C))
+  for (TDkrpComponent *C : *Stretchers) {
+    if (!C->Enabled() || !C->Visible())
       continue;
     // The text once per print: the label event runs in the final pass only.
     QString Text = ControlText(C);

@@ -127,6 +127,7 @@ private:
     TDkExprValue Max, Min;
   };
   QList<TDkrpComponent *> FAggControls;
+  QHash<TQRBand *, QList<TDkrpComponent *>> FStretchers, FResetters;
   QHash<TDkrpComponent *, QList<TDkAggState>> FAggs;
   // The group bands whose header printed and whose footer has not yet, outer first.
   QList<TQRGroup *> FOpenGroups;
