@@ -127,19 +127,19 @@ TDkBandEngine::TDkBandEngine(TQuickRep *APage) : FPage(APage) {}
 
 TDkBandEngine::~TDkBandEngine() = default;
 
-QRectF TDkBandEngine::Printable() const {
+void TDkBandEngine::ReadPageSetUp() {
   TDkrpPage *P = FPage->Page();
   double W = P->Width(), L = P->Length();
   if (P->Orientation() == QLatin1String("poLandscape") && W < L)
     std::swap(W, L);
-  return QRectF(P->LeftMargin(), P->TopMargin(), W - P->LeftMargin() - P->RightMargin(),
-                L - P->TopMargin() - P->BottomMargin());
+  FPageSize = QSizeF(W, L);
+  FPrintable = QRectF(P->LeftMargin(), P->TopMargin(), W - P->LeftMargin() - P->RightMargin(),
+                      L - P->TopMargin() - P->BottomMargin());
+  FColumns = qMax(1, P->Columns());
+  FColumnSpace = P->ColumnSpace();
 }
 
-double TDkBandEngine::ColumnWidth() const {
-  const int Cols = qMax(1, FPage->Page()->Columns());
-  return (Printable().width() - (Cols - 1) * FPage->Page()->ColumnSpace()) / Cols;
-}
+double TDkBandEngine::ColumnWidth() const { return (FPrintable.width() - (FColumns - 1) * FColumnSpace) / FColumns; }
 
 TQRBand *TDkBandEngine::Band(const QString &AType) const {
   for (TQRBand *B : FBands)
@@ -180,10 +180,21 @@ std::unique_ptr<TDkPreparedReport> TDkBandEngine::Prepare() {
   FAggControls.clear();
   FStretchers.clear();
   FResetters.clear();
-  for (TQRBand *B : FBands)
+  FAlignedToBand.clear();
+  FFramedBands.clear();
+  auto Framed = [](TDkrpComponent *C) {
+    return C->BoolProp(QStringLiteral("Frame.DrawTop"), false) || C->BoolProp(QStringLiteral("Frame.DrawBottom"), false) ||
+           C->BoolProp(QStringLiteral("Frame.DrawLeft"), false) || C->BoolProp(QStringLiteral("Frame.DrawRight"), false);
+  };
+  FPageFramed = Framed(FPage);
+  for (TQRBand *B : FBands) {
+    if (Framed(B))
+      FFramedBands.insert(B);
     for (TDkrpComponent *C : B->Children()) {
       if (C->Tag() == -100)
         continue;
+      if (C->BoolProp(QStringLiteral("AlignToBand"), false))
+        FAlignedToBand.insert(C);
       if (C->ClassName() == QLatin1String("TQRExpr") && DkExprHasAggregate(C->TextProp(QStringLiteral("Expression"))))
         FAggControls.append(C);
       if (Stretches(C))
@@ -191,6 +202,7 @@ std::unique_ptr<TDkPreparedReport> TDkBandEngine::Prepare() {
       if (C->BoolProp(QStringLiteral("ResetAfterPrint"), false))
         FResetters[B].append(C);
     }
+  }
   auto Result = std::make_unique<TDkPreparedReport>();
   Result->Title = ReportTitle.isEmpty() ? FPage->ReportTitle() : ReportTitle;
   // 1. The counting pass.
@@ -223,6 +235,7 @@ void TDkBandEngine::RunPass() {
     Data->First();
   if (OnReportBeforePrint)
     OnReportBeforePrint();
+  ReadPageSetUp();
   StartPage();
   if (FBands.isEmpty()) {
     // A page without bands prints its own controls once, in page coordinates.
@@ -416,11 +429,7 @@ void TDkBandEngine::StartPage() {
   ++FPageNumber;
   FOut->Pages.append(TDkPrepPage());
   FCur = &FOut->Pages.last();
-  TDkrpPage *P = FPage->Page();
-  double W = P->Width(), L = P->Length();
-  if (P->Orientation() == QLatin1String("poLandscape") && W < L)
-    std::swap(W, L);
-  FCur->SizeMm = QSizeF(W, L);
+  FCur->SizeMm = FPageSize;
   const QRectF R = Printable();
   FY = R.top();
   FColumn = 0;
@@ -459,13 +468,12 @@ void TDkBandEngine::EndPage() {
     FInPageBand = false;
   }
   // The page's frame around its printable area.
-  if (FFinal)
+  if (FFinal && FPageFramed)
     FrameLines(FPage, Printable());
 }
 
 bool TDkBandEngine::NextColumn() {
-  const int Cols = qMax(1, FPage->Page()->Columns());
-  if (FColumn + 1 >= Cols)
+  if (FColumn + 1 >= FColumns)
     return false;
   ++FColumn;
   FY = FColTop;
@@ -479,7 +487,7 @@ bool TDkBandEngine::NextColumn() {
 }
 
 double TDkBandEngine::ColumnLeft() const {
-  return Printable().left() + FColumn * (ColumnWidth() + FPage->Page()->ColumnSpace());
+  return FPrintable.left() + FColumn * (ColumnWidth() + FColumnSpace);
 }
 
 void TDkBandEngine::NextColumnOrPage(TQRBand *ABand) {
@@ -503,14 +511,15 @@ bool TDkBandEngine::PrintBand(TQRBand *ABand) {
     FNewPageRequested = false;
     EndPage();
     StartPage();
-  } else if (!PageBand && ABand->BoolProp(QStringLiteral("ForceNewColumn"), false) && FY > FColTop + 1e-6) {
+  } else if (!PageBand && FY > FColTop + 1e-6 && dynamic_cast<TQRGroup *>(ABand) &&
+             static_cast<TQRGroup *>(ABand)->ForceNewColumn()) {
     NextColumnOrPage(ABand);
   }
   if (Print) {
-    const bool Col = IsColumnBand(ABand) && FPage->Page()->Columns() > 1;
+    const bool Col = IsColumnBand(ABand) && FColumns > 1;
     const double W = Col ? ColumnWidth() : Printable().width();
     const double Designed = DkrpRectMm(ABand).height();
-    const double H = StretchBand(ABand);
+    const double H = StretchBand(ABand, Designed);
     // The band's stretch state is its own: the bands a page break prints use the members.
     QHash<TDkrpComponent *, TDkStretch> Stretch = std::move(FStretch);
     QHash<TDkrpComponent *, QString> Texts = std::move(FTexts);
@@ -548,7 +557,7 @@ bool TDkBandEngine::PrintBand(TQRBand *ABand) {
           break;
         NextColumnOrPage(ABand);
         const double Seg = qMin(Rest, FBottom - FY);
-        const bool C2 = IsColumnBand(ABand) && FPage->Page()->Columns() > 1;
+        const bool C2 = IsColumnBand(ABand) && FColumns > 1;
         Place(C2 ? ColumnLeft() : Printable().left(), C2 ? ColumnWidth() : Printable().width(), Seg, true);
         FY += Seg;
       }
@@ -583,10 +592,10 @@ QString TDkBandEngine::PrintText(TDkrpComponent *C) {
   return Text;
 }
 
-double TDkBandEngine::StretchBand(TQRBand *ABand) {
+double TDkBandEngine::StretchBand(TQRBand *ABand, double AHeight) {
   FStretch.clear();
   FTexts.clear();
-  double H = DkrpRectMm(ABand).height();
+  double H = AHeight;
   const auto Stretchers = FStretchers.constFind(ABand);
   if (Stretchers == FStretchers.constEnd())
     return H;
@@ -667,7 +676,8 @@ void TDkBandEngine::PlaceBand(TQRBand *ABand, double AX, double AY, double AWidt
   for (TDkrpComponent *C : ABand->Children())
     if (C->Tag() != -100 && C->Enabled() && C->Visible() && (!AContinued || FLineRanges.contains(C)))
       PrintControl(C, R, BandFont);
-  FrameLines(ABand, R);
+  if (FFramedBands.contains(ABand))
+    FrameLines(ABand, R);
 }
 
 void TDkBandEngine::FrameLines(TDkrpComponent *C, const QRectF &R) {
@@ -882,7 +892,7 @@ void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, con
   const bool Rotated = K == QLatin1String("TDkQrLabel") || K == QLatin1String("TDkQrDBText");
   // A control aligned to its band takes its place by its alignment: at the band's left,
   // its right, or its middle.
-  if (!Rotated && C->BoolProp(QStringLiteral("AlignToBand"), false)) {
+  if (!Rotated && FAlignedToBand.contains(C)) {
     if (Align == 1)
       R.moveRight(ABandRect.right());
     else if (Align == 2)

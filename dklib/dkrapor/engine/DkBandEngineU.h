@@ -41,6 +41,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <map>
@@ -127,7 +128,11 @@ private:
     TDkExprValue Max, Min;
   };
   QList<TDkrpComponent *> FAggControls;
+  // What the report's controls and bands ask for, read once per report.
   QHash<TQRBand *, QList<TDkrpComponent *>> FStretchers, FResetters;
+  QSet<TDkrpComponent *> FAlignedToBand;
+  QSet<TQRBand *> FFramedBands;
+  bool FPageFramed = false;
   QHash<TDkrpComponent *, QList<TDkAggState>> FAggs;
   // The group bands whose header printed and whose footer has not yet, outer first.
   QList<TQRGroup *> FOpenGroups;
@@ -151,7 +156,13 @@ private:
   void RunPass();
   void StartPage();
   void EndPage();
-  QRectF Printable() const;
+  // The page set-up, read at the start of each pass.
+  QSizeF FPageSize;
+  QRectF FPrintable;
+  int FColumns = 1;
+  double FColumnSpace = 0;
+  void ReadPageSetUp();
+  QRectF Printable() const { return FPrintable; }
   double ColumnWidth() const;
   double ColumnLeft() const;
   bool IsColumnBand(TQRBand *ABand) const;
@@ -175,8 +186,8 @@ private:
   TDkExprValue AggregateValue(TDkrpComponent *AControl, int AIndex, const QString &AName) const;
   bool Stretches(TDkrpComponent *AControl) const;
   // The stretched controls' lines, broken at their own widths (FStretch); the band's
-  // height with them.
-  double StretchBand(TQRBand *ABand);
+  // height (AHeight as designed) with them.
+  double StretchBand(TQRBand *ABand, double AHeight);
   // A control's text as it prints (the band's worked-out text when there is one).
   QString PrintText(TDkrpComponent *AControl);
   // One part of a band: the whole band, its first part down to the page's end, or
