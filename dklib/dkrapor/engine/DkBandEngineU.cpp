@@ -289,7 +289,7 @@ void TDkBandEngine::PrintRecords(TDkrpComponent *AMaster, TDataSet *AData, TQRBa
   auto FirstChange = [&](const QStringList &A, const QStringList &B) {
     for (int I = 0; I < Groups.size(); ++I)
       if (A.value(I) != B.value(I))
-        return int(I);
+        return I;
     return int(Groups.size());
   };
   QStringList Current;
