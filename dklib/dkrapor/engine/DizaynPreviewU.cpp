@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/TypInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -162,8 +163,12 @@ void TDizaynPreviewF::Button1Click() {
   DynamicSubDetailVar = false;
   if (FDkRaporComponent)
     FDkRaporComponent->DynamicDatasetListClear();
-  // 2. The file ("database:" names are resolved when loading).
-  const QString F = FileName;
+  // 2. The file: the designer's current one while a designer is open (its published
+  // Filename), else ours ("database:" names are resolved when loading).
+  QString F = FileName;
+  if (FDkRaporComponent && FDkRaporComponent->FDizaynForm &&
+      IsPublishedProp(FDkRaporComponent->FDizaynForm, QStringLiteral("Filename")))
+    F = GetPropValue(FDkRaporComponent->FDizaynForm, QStringLiteral("Filename")).toString();
   // 3. The road by the extension.
   const QString Ext = QFileInfo(QString(F).remove(QStringLiteral("database:"))).suffix().toLower();
   if (Ext == QLatin1String("prn")) {
@@ -356,7 +361,8 @@ void TDizaynPreviewF::BindComponent(TDkrpComponent *C) {
     if (K != QLatin1String("TQRImage"))
       C->SetTextProp(QStringLiteral("Caption"), V.isEmpty() ? QStringLiteral("ERROR") : V);
   }
-  if (K == QLatin1String("TQRExpr"))
+  // (A group band's expression is rewritten as an expression label's.)
+  if (K == QLatin1String("TQRExpr") || K == QLatin1String("TQRGroup"))
     RewriteExpression(C);
   // Pictures of the file database.
   if ((K == QLatin1String("TQRImage") || K == QLatin1String("TQRDBImage")) &&

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 namespace {
 
@@ -126,23 +127,23 @@ TDkBandEngine::TDkBandEngine(TQuickRep *APage) : FPage(APage) {}
 
 TDkBandEngine::~TDkBandEngine() = default;
 
-QRectF TDkBandEngine::Printable() const {
+void TDkBandEngine::ReadPageSetUp() {
   TDkrpPage *P = FPage->Page();
   double W = P->Width(), L = P->Length();
   if (P->Orientation() == QLatin1String("poLandscape") && W < L)
     std::swap(W, L);
-  return QRectF(P->LeftMargin(), P->TopMargin(), W - P->LeftMargin() - P->RightMargin(),
-                L - P->TopMargin() - P->BottomMargin());
+  FPageSize = QSizeF(W, L);
+  FPrintable = QRectF(P->LeftMargin(), P->TopMargin(), W - P->LeftMargin() - P->RightMargin(),
+                      L - P->TopMargin() - P->BottomMargin());
+  FColumns = qMax(1, P->Columns());
+  FColumnSpace = P->ColumnSpace();
 }
 
-double TDkBandEngine::ColumnWidth() const {
-  const int Cols = qMax(1, FPage->Page()->Columns());
-  return (Printable().width() - (Cols - 1) * FPage->Page()->ColumnSpace()) / Cols;
-}
+double TDkBandEngine::ColumnWidth() const { return (FPrintable.width() - (FColumns - 1) * FColumnSpace) / FColumns; }
 
 TQRBand *TDkBandEngine::Band(const QString &AType) const {
   for (TQRBand *B : FBands)
-    if (B->BandType() == AType && B->ClassName() != QLatin1String("TQRSubDetail"))
+    if (B->BandType() == AType && B->ClassName() != QLatin1String("TQRSubDetail") && !dynamic_cast<TQRGroup *>(B))
       return B;
   return nullptr;
 }
@@ -162,6 +163,8 @@ bool TDkBandEngine::IsColumnBand(TQRBand *B) const {
     TQRBand *P = BandByName(B->IdentProp(QStringLiteral("ParentBand"), QString()));
     return P && P != B && IsColumnBand(P);
   }
+  if (dynamic_cast<TQRGroup *>(B))
+    return true;
   return T == QLatin1String("rbDetail") || T == QLatin1String("rbSubDetail") || T == QLatin1String("rbGroupHeader") ||
          T == QLatin1String("rbGroupFooter") || T == QLatin1String("rbColumnHeader") ||
          B->ClassName() == QLatin1String("TQRSubDetail");
@@ -172,6 +175,34 @@ std::unique_ptr<TDkPreparedReport> TDkBandEngine::Prepare() {
   for (TDkrpComponent *C : FPage->Children())
     if (auto *B = dynamic_cast<TQRBand *>(C); B && B->Tag() != -100)
       FBands.append(B);
+  // The expression labels that aggregate, and per band the controls that stretch and the
+  // labels that reset after printing.
+  FAggControls.clear();
+  FStretchers.clear();
+  FResetters.clear();
+  FAlignedToBand.clear();
+  FFramedBands.clear();
+  auto Framed = [](TDkrpComponent *C) {
+    return C->BoolProp(QStringLiteral("Frame.DrawTop"), false) || C->BoolProp(QStringLiteral("Frame.DrawBottom"), false) ||
+           C->BoolProp(QStringLiteral("Frame.DrawLeft"), false) || C->BoolProp(QStringLiteral("Frame.DrawRight"), false);
+  };
+  FPageFramed = Framed(FPage);
+  for (TQRBand *B : FBands) {
+    if (Framed(B))
+      FFramedBands.insert(B);
+    for (TDkrpComponent *C : B->Children()) {
+      if (C->Tag() == -100)
+        continue;
+      if (C->BoolProp(QStringLiteral("AlignToBand"), false))
+        FAlignedToBand.insert(C);
+      if (C->ClassName() == QLatin1String("TQRExpr") && DkExprHasAggregate(C->TextProp(QStringLiteral("Expression"))))
+        FAggControls.append(C);
+      if (Stretches(C))
+        FStretchers[B].append(C);
+      if (C->BoolProp(QStringLiteral("ResetAfterPrint"), false))
+        FResetters[B].append(C);
+    }
+  }
   auto Result = std::make_unique<TDkPreparedReport>();
   Result->Title = ReportTitle.isEmpty() ? FPage->ReportTitle() : ReportTitle;
   // 1. The counting pass.
@@ -197,11 +228,14 @@ void TDkBandEngine::RunPass() {
   FDetailNo = 0;
   FCur = nullptr;
   FNewPageRequested = false;
+  FAggs.clear();
+  FOpenGroups.clear();
   TDataSet *Data = DataSetOf ? DataSetOf(FPage) : nullptr;
   if (Data && Data->Active())
     Data->First();
   if (OnReportBeforePrint)
     OnReportBeforePrint();
+  ReadPageSetUp();
   StartPage();
   if (FBands.isEmpty()) {
     // A page without bands prints its own controls once, in page coordinates.
@@ -216,25 +250,157 @@ void TDkBandEngine::RunPass() {
     EndPage();
     return;
   }
-  if (TQRBand *D = Band(QStringLiteral("rbDetail"))) {
-    if (!Data) {
+  TQRBand *D = Band(QStringLiteral("rbDetail"));
+  if (!Data) {
+    if (D) {
       ++FDetailNo;
-      PrintBand(D);
-      PrintSubDetails(FPage);
-    } else if (Data->Active()) {
-      while (!Data->Eof()) {
-        ++FDetailNo;
-        PrintBand(D);
-        PrintSubDetails(FPage);
-        Data->Next();
-      }
+      PrintDetail(FPage, D);
     }
-  } else if (!Data) {
     PrintSubDetails(FPage);
+  } else if (Data->Active() && (D || !GroupsOf(FPage).isEmpty())) {
+    PrintRecords(FPage, Data, D);
   }
   if (TQRBand *S = Band(QStringLiteral("rbSummary")))
     PrintBand(S);
   EndPage();
+}
+
+QList<TQRGroup *> TDkBandEngine::GroupsOf(TDkrpComponent *AMaster) const {
+  QList<TQRGroup *> R;
+  for (TQRBand *B : FBands)
+    if (auto *G = dynamic_cast<TQRGroup *>(B)) {
+      const QString M = G->Master();
+      if (AMaster == FPage ? M.isEmpty() || M.compare(FPage->Name(), Qt::CaseInsensitive) == 0
+                           : M.compare(AMaster->Name(), Qt::CaseInsensitive) == 0)
+        R.append(G);
+    }
+  return R;
+}
+
+void TDkBandEngine::PrintRecords(TDkrpComponent *AMaster, TDataSet *AData, TQRBand *ADetail) {
+  const QList<TQRGroup *> Groups = GroupsOf(AMaster);
+  auto Values = [&] {
+    QStringList V;
+    for (TQRGroup *G : Groups)
+      V.append(Evaluate(G->Expression()).Text());
+    return V;
+  };
+  // The first level whose value differs (the number of groups when none does).
+  auto FirstChange = [&](const QStringList &A, const QStringList &B) {
+    for (int I = 0; I < Groups.size(); ++I)
+      if (A.value(I) != B.value(I))
+        return I;
+    return int(Groups.size());
+  };
+  QStringList Current;
+  bool First = true;
+  while (!AData->Eof()) {
+    // 1. The headers of the groups that start with this record, outer first.
+    const QStringList Now = Values();
+    for (int I = First ? 0 : FirstChange(Current, Now); I < Groups.size(); ++I) {
+      PrintBand(Groups[I]);
+      FOpenGroups.append(Groups[I]);
+    }
+    Current = Now;
+    First = false;
+    // 2. The record.
+    if (AMaster == FPage)
+      ++FDetailNo;
+    PrintDetail(AMaster, ADetail);
+    PrintSubDetails(AMaster);
+    AData->Next();
+    // 3. The footers of the groups that end with it, inner first, printed on it.
+    const int Ends = AData->Eof() ? 0 : FirstChange(Current, Values());
+    if (Ends < Groups.size()) {
+      const bool Back = !AData->Eof();
+      if (Back)
+        AData->Prior();
+      for (int I = int(Groups.size()) - 1; I >= Ends; --I) {
+        FOpenGroups.removeAll(Groups[I]);
+        if (TQRBand *F = BandByName(Groups[I]->FooterBand()); F && F != Groups[I])
+          PrintBand(F);
+      }
+      if (Back)
+        AData->Next();
+    }
+  }
+}
+
+void TDkBandEngine::PrintDetail(TDkrpComponent *AMaster, TQRBand *ADetail) {
+  // The record counts where its band prints (after a page break it makes), so a page
+  // footer's aggregate holds the records of its page.
+  FAccumulateBand = ADetail;
+  FAccumulateMaster = AMaster;
+  if (ADetail)
+    PrintBand(ADetail);
+  if (FAccumulateMaster)
+    Accumulate(AMaster);
+  FAccumulateBand = nullptr;
+  FAccumulateMaster = nullptr;
+}
+
+void TDkBandEngine::AccumulateFor(TQRBand *ABand) {
+  if (ABand && ABand == FAccumulateBand && FAccumulateMaster) {
+    TDkrpComponent *M = FAccumulateMaster;
+    FAccumulateBand = nullptr;
+    FAccumulateMaster = nullptr;
+    Accumulate(M);
+  }
+}
+
+void TDkBandEngine::Accumulate(TDkrpComponent *AMaster) {
+  for (TDkrpComponent *C : FAggControls) {
+    const QString M = C->IdentProp(QStringLiteral("Master"), QString());
+    const bool Mine = AMaster == FPage ? M.isEmpty() || M.compare(FPage->Name(), Qt::CaseInsensitive) == 0
+                                       : M.compare(AMaster->Name(), Qt::CaseInsensitive) == 0;
+    if (!Mine)
+      continue;
+    QList<TDkAggState> &States = FAggs[C];
+    TDkExprEnv Env = ExprEnv;
+    Env.Aggregate = [&States](int AIndex, const QString &AName, const TDkExprValue &AArg) {
+      while (States.size() <= AIndex)
+        States.append(TDkAggState());
+      TDkAggState &S = States[AIndex];
+      if (AName == QLatin1String("COUNT")) {
+        ++S.Count;
+      } else if (!AArg.IsError() && AArg.Kind != TDkExprValue::vkNull &&
+                 !(AArg.Kind == TDkExprValue::vkString && AArg.S.isEmpty())) {
+        ++S.Count;
+        if (AArg.IsNumber()) {
+          S.Sum += AArg.AsFloat();
+          if (AArg.Kind == TDkExprValue::vkInt)
+            S.IntSum += AArg.I;
+          else
+            S.AllInt = false;
+        }
+        auto Less = [](const TDkExprValue &A, const TDkExprValue &B) {
+          if (A.IsNumber() && B.IsNumber())
+            return A.AsFloat() < B.AsFloat();
+          return A.Text() < B.Text();
+        };
+        if (!S.Seen || Less(S.Max, AArg))
+          S.Max = AArg;
+        if (!S.Seen || Less(AArg, S.Min))
+          S.Min = AArg;
+        S.Seen = true;
+      }
+      return TDkExprValue::Int(0);
+    };
+    DkEvalExpression(C->TextProp(QStringLiteral("Expression")), Env);
+  }
+}
+
+TDkExprValue TDkBandEngine::AggregateValue(TDkrpComponent *AControl, int AIndex, const QString &AName) const {
+  const TDkAggState S = FAggs.value(AControl).value(AIndex);
+  if (AName == QLatin1String("COUNT"))
+    return TDkExprValue::Int(S.Count);
+  if (AName == QLatin1String("SUM"))
+    return S.AllInt ? TDkExprValue::Int(S.IntSum) : TDkExprValue::Float(S.Sum);
+  if (AName == QLatin1String("AVERAGE"))
+    return S.Count ? TDkExprValue::Float(S.Sum / S.Count) : TDkExprValue::Int(0);
+  if (!S.Seen)
+    return TDkExprValue::Int(0);
+  return AName == QLatin1String("MAX") ? S.Max : S.Min;
 }
 
 void TDkBandEngine::PrintSubDetails(TDkrpComponent *AMaster) {
@@ -253,11 +419,7 @@ void TDkBandEngine::PrintSubDetails(TDkrpComponent *AMaster) {
       continue;
     if (TQRBand *H = BandByName(Sub->HeaderBand()))
       PrintBand(H);
-    while (!D->Eof()) {
-      PrintBand(Sub);
-      PrintSubDetails(Sub);
-      D->Next();
-    }
+    PrintRecords(Sub, D, Sub);
     if (TQRBand *F = BandByName(Sub->FooterBand()))
       PrintBand(F);
   }
@@ -267,11 +429,7 @@ void TDkBandEngine::StartPage() {
   ++FPageNumber;
   FOut->Pages.append(TDkPrepPage());
   FCur = &FOut->Pages.last();
-  TDkrpPage *P = FPage->Page();
-  double W = P->Width(), L = P->Length();
-  if (P->Orientation() == QLatin1String("poLandscape") && W < L)
-    std::swap(W, L);
-  FCur->SizeMm = QSizeF(W, L);
+  FCur->SizeMm = FPageSize;
   const QRectF R = Printable();
   FY = R.top();
   FColumn = 0;
@@ -291,6 +449,15 @@ void TDkBandEngine::StartPage() {
   if (TQRBand *C = Band(QStringLiteral("rbColumnHeader")))
     PrintBand(C);
   FInPageBand = false;
+  // The headers of the open groups that print again on every page.
+  if (!FReprinting) {
+    FReprinting = true;
+    const QList<TQRGroup *> Open = FOpenGroups;
+    for (TQRGroup *G : Open)
+      if (G->ReprintOnNewPage())
+        PrintBand(G);
+    FReprinting = false;
+  }
 }
 
 void TDkBandEngine::EndPage() {
@@ -300,14 +467,43 @@ void TDkBandEngine::EndPage() {
     PrintBand(F);
     FInPageBand = false;
   }
+  // The page's frame around its printable area.
+  if (FFinal && FPageFramed)
+    FrameLines(FPage, Printable());
+}
+
+bool TDkBandEngine::NextColumn() {
+  if (FColumn + 1 >= FColumns)
+    return false;
+  ++FColumn;
+  FY = FColTop;
+  // The column header heads the new column too.
+  if (TQRBand *C = Band(QStringLiteral("rbColumnHeader"))) {
+    const double H = DkrpRectMm(C).height();
+    PlaceBand(C, ColumnLeft(), FY, ColumnWidth(), H, false);
+    FY += H;
+  }
+  return true;
+}
+
+double TDkBandEngine::ColumnLeft() const {
+  return FPrintable.left() + FColumn * (ColumnWidth() + FColumnSpace);
+}
+
+void TDkBandEngine::NextColumnOrPage(TQRBand *ABand) {
+  if (!(IsColumnBand(ABand) && NextColumn())) {
+    EndPage();
+    StartPage();
+  }
 }
 
 bool TDkBandEngine::PrintBand(TQRBand *ABand) {
   if (!ABand->Enabled())
     return false;
   const QString Type = ABand->BandType();
-  const bool PageBand = Type == QLatin1String("rbPageHeader") || Type == QLatin1String("rbPageFooter") ||
-                        (Type == QLatin1String("rbColumnHeader") && FInPageBand);
+  const bool PageBand = !dynamic_cast<TQRGroup *>(ABand) &&
+                        (Type == QLatin1String("rbPageHeader") || Type == QLatin1String("rbPageFooter") ||
+                         (Type == QLatin1String("rbColumnHeader") && FInPageBand));
   bool Print = true;
   if (OnBandBeforePrint)
     OnBandBeforePrint(ABand, Print);
@@ -315,34 +511,62 @@ bool TDkBandEngine::PrintBand(TQRBand *ABand) {
     FNewPageRequested = false;
     EndPage();
     StartPage();
+  } else if (!PageBand && FY > FColTop + 1e-6 && dynamic_cast<TQRGroup *>(ABand) &&
+             static_cast<TQRGroup *>(ABand)->ForceNewColumn()) {
+    NextColumnOrPage(ABand);
   }
   if (Print) {
-    const double H = DkrpRectMm(ABand).height();
-    const bool Col = IsColumnBand(ABand);
-    if (!PageBand && FY + H > FBottom + 1e-6) {
-      const int Cols = qMax(1, FPage->Page()->Columns());
-      if (Col && FColumn + 1 < Cols) {
-        ++FColumn;
-        FY = FColTop;
-        // The column header heads the new column too.
-        TQRBand *C = Band(QStringLiteral("rbColumnHeader"));
-        if (C && C != ABand) {
-          PlaceBand(C, Printable().left() + FColumn * (ColumnWidth() + FPage->Page()->ColumnSpace()), FY,
-                    ColumnWidth());
-          FY += DkrpRectMm(C).height();
-        }
-      } else {
-        EndPage();
-        StartPage();
+    const bool Col = IsColumnBand(ABand) && FColumns > 1;
+    const double W = Col ? ColumnWidth() : Printable().width();
+    const double Designed = DkrpRectMm(ABand).height();
+    const double H = StretchBand(ABand, Designed);
+    // The band's stretch state is its own: the bands a page break prints use the members.
+    QHash<TDkrpComponent *, TDkStretch> Stretch = std::move(FStretch);
+    QHash<TDkrpComponent *, QString> Texts = std::move(FTexts);
+    FStretch.clear();
+    FTexts.clear();
+    auto Place = [&](double AX, double AWidth, double AHeight, bool AContinued) {
+      FStretch = std::move(Stretch);
+      FTexts = std::move(Texts);
+      PlaceBand(ABand, AX, FY, AWidth, AHeight, AContinued);
+      Stretch = std::move(FStretch);
+      Texts = std::move(FTexts);
+      FStretch.clear();
+      FTexts.clear();
+    };
+    constexpr double Eps = 1e-6;
+    // A stretched band whose own height fits goes on here and over the next pages.
+    bool Split = !PageBand && H > Designed + Eps && FY + H > FBottom + Eps && FY + Designed <= FBottom + Eps;
+    if (!PageBand && !Split && FY + H > FBottom + Eps) {
+      NextColumnOrPage(ABand);
+      Split = H > Designed + Eps && FY + H > FBottom + Eps;
+    }
+    AccumulateFor(ABand);
+    if (!Split) {
+      Place(Col ? ColumnLeft() : Printable().left(), W, H, false);
+      FY += H;
+    } else {
+      Place(Col ? ColumnLeft() : Printable().left(), W, FBottom - FY, false);
+      FY = FBottom;
+      // The rest of the stretched lines, at the top of the next columns or pages.
+      for (;;) {
+        double Rest = 0;
+        for (auto It = Stretch.cbegin(); It != Stretch.cend(); ++It)
+          Rest = qMax(Rest, (It->Lines.size() - It->Next) * It->LineMm);
+        if (Rest <= Eps)
+          break;
+        NextColumnOrPage(ABand);
+        const double Seg = qMin(Rest, FBottom - FY);
+        const bool C2 = IsColumnBand(ABand) && FColumns > 1;
+        Place(C2 ? ColumnLeft() : Printable().left(), C2 ? ColumnWidth() : Printable().width(), Seg, true);
+        FY += Seg;
       }
     }
-    const QRectF P = Printable();
-    if (Col && FPage->Page()->Columns() > 1)
-      PlaceBand(ABand, P.left() + FColumn * (ColumnWidth() + FPage->Page()->ColumnSpace()), FY, ColumnWidth());
-    else
-      PlaceBand(ABand, P.left(), FY, P.width());
-    FY += H;
+    // Expression labels that reset after printing start their aggregates again.
+    for (TDkrpComponent *C : FResetters.value(ABand))
+      FAggs.remove(C);
   }
+  AccumulateFor(ABand);
   if (OnBandAfterPrint)
     OnBandAfterPrint(ABand, Print);
   if (Print)
@@ -353,16 +577,72 @@ bool TDkBandEngine::PrintBand(TQRBand *ABand) {
   return Print;
 }
 
-void TDkBandEngine::PlaceBand(TQRBand *ABand, double AX, double AY, double AWidth) {
-  const QRectF R(AX, AY, AWidth, DkrpRectMm(ABand).height());
+bool TDkBandEngine::Stretches(TDkrpComponent *C) const {
+  const QString K = C->ClassName();
+  return DkEngIsLabelLike(K) && K != QLatin1String("TDkQrLabel") && K != QLatin1String("TDkQrDBText") &&
+         C->BoolProp(QStringLiteral("AutoStretch"), false) && C->BoolProp(QStringLiteral("WordWrap"), true);
+}
+
+QString TDkBandEngine::PrintText(TDkrpComponent *C) {
+  if (auto It = FTexts.constFind(C); It != FTexts.constEnd())
+    return *It;
+  QString Text = ControlText(C);
+  if (OnLabelPrint)
+    OnLabelPrint(C, Text);
+  return Text;
+}
+
+double TDkBandEngine::StretchBand(TQRBand *ABand, double AHeight) {
+  FStretch.clear();
+  FTexts.clear();
+  double H = AHeight;
+  const auto Stretchers = FStretchers.constFind(ABand);
+  if (Stretchers == FStretchers.constEnd())
+    return H;
+  const TDkEngFont BandFont = DkEngFontOver(ABand, DkEngFontOver(FPage, DkEngDefaultFont()));
+  for (TDkrpComponent *C : *Stretchers) {
+    if (!C->Enabled() || !C->Visible())
+      continue;
+    // The text once per print: the label event runs in the final pass only.
+    QString Text = ControlText(C);
+    if (FFinal && OnLabelPrint)
+      OnLabelPrint(C, Text);
+    FTexts.insert(C, Text);
+    const TDkEngFont Font = DkEngFontOver(C, BandFont);
+    const QRectF R = DkrpRectMm(C);
+    TDkStretch S;
+    S.LineMm = Metrics(Font).height() / 100.0;
+    const QFont QF = DkEngQFont(Font);
+    const QStringList Paras = QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+    for (const QString &Para : Paras) {
+      if (Para.isEmpty()) {
+        S.Lines.append(QString());
+        continue;
+      }
+      QTextLayout L(Para, QF);
+      QTextOption O;
+      O.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      L.setTextOption(O);
+      L.beginLayout();
+      for (QTextLine Line = L.createLine(); Line.isValid(); Line = L.createLine()) {
+        Line.setLineWidth(qMax(1.0, R.width() * 100));
+        S.Lines.append(Para.mid(Line.textStart(), Line.textLength()).trimmed());
+      }
+      L.endLayout();
+    }
+    // An empty text keeps the control's own height.
+    if (Text.isEmpty())
+      S.Lines.clear();
+    H = qMax(H, R.top() + S.Lines.size() * S.LineMm);
+    FStretch.insert(C, S);
+  }
+  return H;
+}
+
+void TDkBandEngine::PlaceBand(TQRBand *ABand, double AX, double AY, double AWidth, double AHeight, bool AContinued) {
+  const QRectF R(AX, AY, AWidth, AHeight);
   const QColor Back = DkrpColor(ABand->Color());
-  if (!ABand->TransparentBand() && Back.isValid() && Back != QColor(Qt::white)) {
-    TDkPrepItem I;
-    I.Kind = TDkPrepItem::ikFill;
-    I.Rect = R;
-    I.Color = Back;
-    FCur->Items.append(I);
-  } else if (Back.isValid() && Back != QColor(Qt::white) && ABand->Value(QStringLiteral("Color"))) {
+  if (Back.isValid() && Back != QColor(Qt::white) && (!ABand->TransparentBand() || ABand->Value(QStringLiteral("Color")))) {
     // A band coloured at run time (or by its file) shows its colour.
     TDkPrepItem I;
     I.Kind = TDkPrepItem::ikFill;
@@ -370,14 +650,55 @@ void TDkBandEngine::PlaceBand(TQRBand *ABand, double AX, double AY, double AWidt
     I.Color = Back;
     FCur->Items.append(I);
   }
+  // The lines of the stretched controls that fit in this part of the band.
+  FLineRanges.clear();
+  for (auto It = FStretch.begin(); It != FStretch.end(); ++It) {
+    TDkStretch &S = *It;
+    const double Top = AContinued ? AY : AY + DkrpRectMm(It.key()).top();
+    TDkLineRange L;
+    L.From = S.Next;
+    L.Top = Top;
+    // (A continued part takes one line at least, so that a line taller than a page goes on.)
+    while (S.Next < S.Lines.size()) {
+      const int Count = S.Next - L.From + 1;
+      if (Top + Count * S.LineMm > R.bottom() + 1e-6 && !(AContinued && Count == 1))
+        break;
+      ++S.Next;
+    }
+    L.To = S.Next;
+    FLineRanges.insert(It.key(), L);
+  }
   // The counting pass needs the bands' places only.
   if (!FFinal)
     return;
   // The band's font once per print (events may have changed it), over the page's.
   const TDkEngFont BandFont = DkEngFontOver(ABand, DkEngFontOver(FPage, DkEngDefaultFont()));
   for (TDkrpComponent *C : ABand->Children())
-    if (C->Tag() != -100 && C->Enabled() && C->Visible())
+    if (C->Tag() != -100 && C->Enabled() && C->Visible() && (!AContinued || FLineRanges.contains(C)))
       PrintControl(C, R, BandFont);
+  if (FFramedBands.contains(ABand))
+    FrameLines(ABand, R);
+}
+
+void TDkBandEngine::FrameLines(TDkrpComponent *C, const QRectF &R) {
+  const QColor FC = DkrpColor(C->IntProp(QStringLiteral("Frame.Color"), 0));
+  const double W = qMax(1, C->IntProp(QStringLiteral("Frame.Width"), 1)) * DkMmPerPx;
+  auto Line = [&](QPointF A, QPointF B) {
+    TDkPrepItem I;
+    I.Kind = TDkPrepItem::ikLine;
+    I.Rect = QRectF(A, B);
+    I.Color = FC.isValid() ? FC : QColor(Qt::black);
+    I.PenWidth = W;
+    FCur->Items.append(I);
+  };
+  if (C->BoolProp(QStringLiteral("Frame.DrawTop"), false))
+    Line(R.topLeft(), R.topRight());
+  if (C->BoolProp(QStringLiteral("Frame.DrawBottom"), false))
+    Line(R.bottomLeft(), R.bottomRight());
+  if (C->BoolProp(QStringLiteral("Frame.DrawLeft"), false))
+    Line(R.topLeft(), R.bottomLeft());
+  if (C->BoolProp(QStringLiteral("Frame.DrawRight"), false))
+    Line(R.topRight(), R.bottomRight());
 }
 
 const QFontMetricsF &TDkBandEngine::Metrics(const TDkEngFontKey &AFont) {
@@ -411,7 +732,12 @@ QString TDkBandEngine::ControlText(TDkrpComponent *C) {
     return K == QLatin1String("TDkQrDBText") ? C->TextProp(QStringLiteral("Caption")) : QString();
   }
   if (K == QLatin1String("TQRExpr")) {
+    // Its aggregates answer with what they gathered.
+    ExprEnv.Aggregate = [this, C](int AIndex, const QString &AName, const TDkExprValue &) {
+      return AggregateValue(C, AIndex, AName);
+    };
     const TDkExprValue V = Evaluate(C->TextProp(QStringLiteral("Expression")));
+    ExprEnv.Aggregate = nullptr;
     const QString Mask = C->TextProp(QStringLiteral("Mask"));
     if (!Mask.isEmpty() && V.IsNumber())
       return FormatFloat(Mask, V.AsFloat());
@@ -448,26 +774,7 @@ void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, con
   const QString K = C->ClassName();
   QRectF R = DkrpRectMm(C).translated(ABandRect.topLeft());
   // Frame lines of printable controls.
-  auto Frame = [&] {
-    const QColor FC = DkrpColor(C->IntProp(QStringLiteral("Frame.Color"), 0));
-    const double W = qMax(1, C->IntProp(QStringLiteral("Frame.Width"), 1)) * DkMmPerPx;
-    auto Line = [&](QPointF A, QPointF B) {
-      TDkPrepItem I;
-      I.Kind = TDkPrepItem::ikLine;
-      I.Rect = QRectF(A, B);
-      I.Color = FC.isValid() ? FC : QColor(Qt::black);
-      I.PenWidth = W;
-      FCur->Items.append(I);
-    };
-    if (C->BoolProp(QStringLiteral("Frame.DrawTop"), false))
-      Line(R.topLeft(), R.topRight());
-    if (C->BoolProp(QStringLiteral("Frame.DrawBottom"), false))
-      Line(R.bottomLeft(), R.bottomRight());
-    if (C->BoolProp(QStringLiteral("Frame.DrawLeft"), false))
-      Line(R.topLeft(), R.bottomLeft());
-    if (C->BoolProp(QStringLiteral("Frame.DrawRight"), false))
-      Line(R.topRight(), R.bottomRight());
-  };
+  auto Frame = [&] { FrameLines(C, R); };
   auto Picture = [&](const QImage &AImage, bool AStretch, bool AModules) {
     if (AImage.isNull())
       return;
@@ -578,25 +885,65 @@ void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, con
   if (!DkEngIsLabelLike(K))
     return;
 
-  QString Text = ControlText(C);
-  if (OnLabelPrint)
-    OnLabelPrint(C, Text);
   const TDkEngFont Font = DkEngFontOver(C, AParentFont);
   const QColor Back = DkrpColor(C->IntProp(QStringLiteral("Color"), 0xFFFFFF));
-  const bool AutoSize = C->BoolProp(QStringLiteral("AutoSize"), K != QLatin1String("TQRMemo"));
   const QString Al = C->IdentProp(QStringLiteral("Alignment"), QStringLiteral("taLeftJustify"));
   const int Align = Al == QLatin1String("taRightJustify") ? 1 : Al == QLatin1String("taCenter") ? 2 : 0;
+  const bool Rotated = K == QLatin1String("TDkQrLabel") || K == QLatin1String("TDkQrDBText");
+  // A control aligned to its band takes its place by its alignment: at the band's left,
+  // its right, or its middle.
+  if (!Rotated && FAlignedToBand.contains(C)) {
+    if (Align == 1)
+      R.moveRight(ABandRect.right());
+    else if (Align == 2)
+      R.moveLeft(ABandRect.left() + (ABandRect.width() - R.width()) / 2);
+    else
+      R.moveLeft(ABandRect.left());
+  }
+  auto TextItem = [&](const QString &AText, const QRectF &ARect) {
+    TDkPrepItem I;
+    I.Kind = TDkPrepItem::ikText;
+    I.Text = AText;
+    I.FontName = Font.Name;
+    I.FontSize = Font.Size;
+    I.FontStyle = Font.Style;
+    I.Color = Font.Color;
+    I.Rect = ARect;
+    I.Align = (Align == 1 ? Qt::AlignRight : Align == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
+    return I;
+  };
+  auto Fill = [&] {
+    if (!C->BoolProp(QStringLiteral("Transparent"), false) && Back.isValid() && Back != QColor(Qt::white) &&
+        C->Value(QStringLiteral("Color"))) {
+      TDkPrepItem F;
+      F.Kind = TDkPrepItem::ikFill;
+      F.Rect = R;
+      F.Color = Back;
+      FCur->Items.append(F);
+    }
+  };
+  // A stretched control prints the lines of its text that fall in this part of the band,
+  // one under the other; its box grows with them.
+  if (auto Range = FLineRanges.constFind(C); Range != FLineRanges.constEnd()) {
+    const TDkStretch S = FStretch.value(C);
+    const bool FirstPart = Range->From == 0;
+    R = QRectF(R.left(), Range->Top, R.width(),
+               qMax(FirstPart ? R.height() : 0.0, (Range->To - Range->From) * S.LineMm));
+    if (Range->To > Range->From || FirstPart)
+      Fill();
+    for (int L = Range->From; L < Range->To; ++L)
+      FCur->Items.append(TextItem(S.Lines[L], QRectF(R.left(), Range->Top + (L - Range->From) * S.LineMm,
+                                                     R.width(), S.LineMm)));
+    if (Range->To > Range->From || FirstPart)
+      Frame();
+    return;
+  }
+  const QString Text = PrintText(C);
+  const bool AutoSize = C->BoolProp(QStringLiteral("AutoSize"), K != QLatin1String("TQRMemo"));
   const QFontMetricsF &FM = Metrics(Font);
   const double Tw = FM.horizontalAdvance(Text) / 100.0, Th = FM.height() / 100.0;
 
-  TDkPrepItem I;
-  I.Kind = TDkPrepItem::ikText;
-  I.Text = Text;
-  I.FontName = Font.Name;
-  I.FontSize = Font.Size;
-  I.FontStyle = Font.Style;
-  I.Color = Font.Color;
-  const bool Rotated = K == QLatin1String("TDkQrLabel") || K == QLatin1String("TDkQrDBText");
+  TDkPrepItem I = TextItem(Text, R);
   if (Rotated) {
     const TDkLabelDir Dir = DkQrLabelDirection(C);
     const int Esc = DkQrLabelEscapment(C);
@@ -628,14 +975,7 @@ void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, con
     if (AutoSize && Align == 0 && Tw > R.width())
       I.Rect.setWidth(Tw);
   }
-  if (!C->BoolProp(QStringLiteral("Transparent"), false) && Back.isValid() && Back != QColor(Qt::white) &&
-      C->Value(QStringLiteral("Color"))) {
-    TDkPrepItem Fill;
-    Fill.Kind = TDkPrepItem::ikFill;
-    Fill.Rect = R;
-    Fill.Color = Back;
-    FCur->Items.append(Fill);
-  }
+  Fill();
   FCur->Items.append(I);
   Frame();
 }

@@ -1,6 +1,7 @@
 #include "dklib/dkrapor/engine/DkRaporExprU.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -76,6 +77,54 @@ private:
   const QString &T;
   const TDkExprEnv &Env;
   int P = 0;
+  int AggregateNo = 0;
+
+  static bool IsAggregate(const QString &AUpperName) {
+    return AUpperName == QLatin1String("SUM") || AUpperName == QLatin1String("COUNT") ||
+           AUpperName == QLatin1String("MAX") || AUpperName == QLatin1String("MIN") ||
+           AUpperName == QLatin1String("AVERAGE");
+  }
+
+  // An aggregate's call after its "(": the argument is read (a failing one as the error
+  // value) and the environment answers.
+  TDkExprValue Aggregate(const QString &AName) {
+    const int No = AggregateNo++;
+    TDkExprValue Arg = TDkExprValue::Error();
+    if (!Take(QStringLiteral(")"))) {
+      const int Start = P;
+      try {
+        Arg = Or();
+      } catch (const TDkExprFault &) {
+        // Skip the argument to its closing parenthesis (texts and nesting kept).
+        P = Start;
+        int Depth = 0;
+        bool InText = false;
+        for (; P < T.size(); ++P) {
+          const QChar C = T[P];
+          if (C == QLatin1Char('\''))
+            InText = !InText;
+          else if (!InText && C == QLatin1Char('('))
+            ++Depth;
+          else if (!InText && C == QLatin1Char(')')) {
+            if (Depth == 0)
+              break;
+            --Depth;
+          }
+        }
+        Arg = TDkExprValue::Error();
+      }
+      if (!Take(QStringLiteral(")")))
+        throw TDkExprFault();
+    }
+    if (AName == QLatin1String("COUNT"))
+      Arg = TDkExprValue::Error();
+    if (!Env.Aggregate)
+      throw TDkExprFault();
+    TDkExprValue V = Env.Aggregate(No, AName, Arg);
+    if (V.IsError())
+      throw TDkExprFault();
+    return V;
+  }
 
   void Skip() {
     while (P < T.size() && T[P].isSpace())
@@ -275,6 +324,8 @@ private:
         ++P;
       const QString Name = T.mid(B, P - B);
       if (Take(QStringLiteral("("))) {
+        if (IsAggregate(Name.toUpper()))
+          return Aggregate(Name.toUpper());
         QList<TDkExprValue> Args;
         if (!Take(QStringLiteral(")"))) {
           for (;;) {
@@ -289,6 +340,13 @@ private:
         if (F == DkExprRegistry().Functions.constEnd())
           throw TDkExprFault();
         TDkExprValue V = (*F)(Args, Env);
+        if (V.IsError())
+          throw TDkExprFault();
+        return V;
+      }
+      // COUNT needs no parentheses.
+      if (Name.compare(QLatin1String("COUNT"), Qt::CaseInsensitive) == 0 && Env.Aggregate) {
+        const TDkExprValue V = Env.Aggregate(AggregateNo++, QStringLiteral("COUNT"), TDkExprValue::Error());
         if (V.IsError())
           throw TDkExprFault();
         return V;
@@ -327,6 +385,12 @@ void DkExprRegisterFunction(const QString &AName, const TDkExprFunction &AFuncti
 
 void DkExprRegisterConstant(const QString &AName, const TDkExprValue &AValue) {
   DkExprRegistry().Constants.insert(AName.toUpper(), AValue);
+}
+
+bool DkExprHasAggregate(const QString &AExpression) {
+  static const QRegularExpression Re(QStringLiteral("(^|[^A-Za-z0-9_.])((SUM|MAX|MIN|AVERAGE)\\s*\\(|COUNT($|[^A-Za-z0-9_.]))"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  return Re.match(AExpression).hasMatch();
 }
 
 TDkExprValue DkEvalExpression(const QString &AExpression, const TDkExprEnv &AEnv) {

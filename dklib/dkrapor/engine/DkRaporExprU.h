@@ -11,6 +11,11 @@
 //   functions    NAME(arg, ...): STRINGREPLACE(<text>, <old>, <new>) and
 //                YAZIILE(<amount>[, <currency>, <sub-unit>, <language>]), and those
 //                registered with DkExprRegisterFunction
+//   aggregates   SUM(x), COUNT (or COUNT()), MAX(x), MIN(x), AVERAGE(x) in an expression label:
+//                over the records of the label's master (the page's detail records, or
+//                those of the sub-detail band its Master names) since the last reset (a
+//                label with ResetAfterPrint starts again after it prints); SUM, MAX and
+//                MIN of no record are 0, AVERAGE 0; elsewhere they are the error result
 //
 // Names, keywords and function names are compared without regard to case. Every fault
 // (a syntax error, an unknown name or function, a wrong argument, a division by zero)
@@ -49,7 +54,14 @@ struct TDkExprEnv {
   // An amount in words (YAZIILE): amount, currency, sub-unit, language ("TR", "AZR", other).
   std::function<QString(double AAmount, const QString &APara, const QString &AKurus, const QString &ADil)>
       AmountInWords;
+  // The aggregates (SUM, COUNT, MAX, MIN, AVERAGE): the n-th aggregate of the expression
+  // (counting from 0, left to right), its name upper-cased and its argument's value (an
+  // error value for COUNT, or when the argument fails). Unset: aggregates are errors.
+  std::function<TDkExprValue(int AIndex, const QString &AName, const TDkExprValue &AArg)> Aggregate;
 };
+
+// True when the expression calls an aggregate.
+bool DkExprHasAggregate(const QString &AExpression);
 
 using TDkExprFunction = std::function<TDkExprValue(const QList<TDkExprValue> &AArgs, const TDkExprEnv &AEnv)>;
 // Registers a function of every expression (the name upper-cased).

@@ -185,6 +185,7 @@ const QList<QPair<QString, TMaker>> &Makers() {
       {QStringLiteral("TQuickRep"), &Make<TQuickRep>},
       {QStringLiteral("TQRBand"), &Make<TQRBand>},
       {QStringLiteral("TQRSubDetail"), &Make<TQRSubDetail>},
+      {QStringLiteral("TQRGroup"), &Make<TQRGroup>},
       {QStringLiteral("TQRLabel"), &Make<TQRLabel>},
       {QStringLiteral("TQRDBText"), &Make<TQRDBText>},
       {QStringLiteral("TQRExpr"), &Make<TQRExpr>},

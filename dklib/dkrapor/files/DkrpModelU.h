@@ -507,6 +507,24 @@ public:
   DKRP_BOOL(PrintIfEmpty, true)
 };
 
+// A group band: its header prints before the first record and whenever the value of its
+// Expression changes; its FooterBand after the last record of each group.
+class TQRGroup : public TQRBand {
+  Q_OBJECT
+  Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
+  Q_PROPERTY(QString Master READ Master WRITE SetMaster)
+  Q_PROPERTY(QString FooterBand READ FooterBand WRITE SetFooterBand)
+  Q_PROPERTY(bool ForceNewColumn READ ForceNewColumn WRITE SetForceNewColumn)
+  Q_PROPERTY(bool ReprintOnNewPage READ ReprintOnNewPage WRITE SetReprintOnNewPage)
+public:
+  using TQRBand::TQRBand;
+  DKRP_TEXT(Expression)
+  DKRP_IDENT(Master, "")
+  DKRP_IDENT(FooterBand, "")
+  DKRP_BOOL(ForceNewColumn, false)
+  DKRP_BOOL(ReprintOnNewPage, false)
+};
+
 class TQuickRep : public TDkrpComponent {
   Q_OBJECT
   Q_PROPERTY(TDkrpPage *Page READ Page)
