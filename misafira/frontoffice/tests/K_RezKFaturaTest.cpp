@@ -18,8 +18,10 @@
 #include "platform/rtl/ProgramFolder.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "testing/ModalWindow.h"
+#include "platform/win/Shell.h"
 #include "testing/Screenshot.h"
 
+#include <QFile>
 #include <QTabBar>
 #include <QTest>
 
@@ -117,6 +119,24 @@ protected:
       for (TField *F : Q.Fields())
         M[F->FieldName()] = F->IsNull() ? QVariant() : F->Value();
     return M;
+  }
+
+  // A stored invoice row of the stay.
+  void FaturaSatiriYaz(qint64 AKod, const char *AOdaNo, double AAra, double AOran, int ADahil,
+                       const QVariant &AGuid = QVariant()) {
+    Calistir(QStringLiteral("INSERT INTO RZFATURA (BLKODU, BLRZKODU, FATURANO, TICARIUNVAN, ODANO, MIKTAR, FIYAT, "
+                            "ARATOPLAM, KDV_ORAN, KDV_TUTARI, TOPLAMTUTAR, KDVDAHIL, EFATURA_KULLAN, EFATURA_TURU, "
+                            "EFATURA_DURUM, EFATURA_GUID) VALUES (?, ?, ?, 'Kaya Turizm', ?, 1, ?, ?, ?, ?, ?, ?, 0, 2, 0, ?)"),
+             {AKod, Rez, QStringLiteral("F%1").arg(AKod), QString::fromLatin1(AOdaNo), AAra, AAra, AOran,
+              AAra * AOran / 100, AAra * (1 + AOran / 100), ADahil, AGuid});
+  }
+  // A double click on the row ARow of the invoice grid, in column ACol.
+  static void CiftTikla(TK_RezKF *F, int ARow, int ACol) {
+    QAbstractItemView *G = F->GridFatura;
+    const QRect R = G->visualRect(G->model()->index(ARow, ACol));
+    QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, R.center());
+    QTest::mouseDClick(G->viewport(), Qt::LeftButton, {}, R.center());
+    Testing::Settle();
   }
 
   void GonderilmisSatir(bool Yetkili);
@@ -642,4 +662,172 @@ TEST_F(K_RezKEFaturaTesti, AnUnregisteredGuestGivesAnEArchiveRow) {
   EXPECT_EQ(Ft("EFATURA_SENARYO")->AsInteger(), 2);
   EXPECT_EQ(Durum, QStringLiteral("010"));
   F->RzFatura_Ds->Cancel();
+}
+
+// Two rows marked on the merge column print as one collective invoice: both copies carry
+// the same totals and the rooms run together, one row lists the VAT lines; the select-all
+// button marks every row and then none.
+TEST_F(K_RezKFaturaTesti, MarkedRowsMakeOneCollectiveInvoice) {
+  ASSERT_TRUE(Giris());
+  AyarYaz(QStringLiteral("PARA_HAS=2, PARAORAN=100, PARASIMGE='TL', PARAKUCUKSIMGE='Kr'"));
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  FaturaSatiriYaz(901, "[101_1]", 1000, 8, 0);
+  FaturaSatiriYaz(902, "[102_1]", 500, 18, 1);
+  FaturaSatiriYaz(903, "[103_1]", 100, 8, 0);
+  F->RezYukle();
+  Testing::Settle();
+  ASSERT_EQ(F->RzFatura_Ds->RecordCount(), 3);
+  QAbstractItemModel *M = F->GridFatura->model();
+  // The user marks the first two rows; a second double click on the first takes its mark off
+  // and a third puts it back.
+  CiftTikla(F, 0, 0);
+  CiftTikla(F, 1, 0);
+  EXPECT_EQ(F->RxFatura->RecordCount(), 2);
+  CiftTikla(F, 0, 0);
+  EXPECT_EQ(F->RxFatura->RecordCount(), 1);
+  CiftTikla(F, 0, 0);
+  ASSERT_EQ(F->RxFatura->RecordCount(), 2);
+  Testing::Settle();
+  EXPECT_EQ(M->index(0, 0).data().toString(), QStringLiteral("X"));
+  EXPECT_EQ(M->index(1, 0).data().toString(), QStringLiteral("X"));
+  EXPECT_EQ(M->index(2, 0).data().toString(), QString());
+  if (F->RzFatura_Ds->State() == dsEdit)
+    QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbPost), Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+
+  // "Toplu Fatura Yazdır", enabled as the main form's report menu will do it.
+  F->btnTopluFaturaYazdir->SetEnabled(true);
+  F->btnFaturaYazdir->SetEnabled(true);
+  QTest::mouseClick(F->btnTopluFaturaYazdir, Qt::LeftButton);
+  EXPECT_TRUE(F->TopluFatura);
+  TDataSet *Rx = F->RxFatura;
+  QStringList Yazilar;
+  for (Rx->First(); !Rx->Eof(); Rx->Next()) {
+    EXPECT_NEAR(Rx->FieldByName("BFATURATOPLAMI")->AsFloat(), 1670, 1e-9);
+    EXPECT_NEAR(Rx->FieldByName("BFATURAARATOPLAM")->AsFloat(), 1500, 1e-9);
+    EXPECT_NEAR(Rx->FieldByName("BFATURAKDV")->AsFloat(), 170, 1e-9);
+    EXPECT_EQ(Rx->FieldByName("KDVDAHIL_C")->AsBoolean(), Rx->FieldByName("BLKODU")->AsLargeInt() == 902);
+    Yazilar << Rx->FieldByName("TOPLAMTUTAR_YAZIILE")->AsString();
+    const QString Odalar = Rx->FieldByName("BFATURAODANO")->AsString();
+    EXPECT_TRUE(Odalar == QStringLiteral("[101_1][102_1]") || Odalar == QStringLiteral("[102_1][101_1]"))
+        << Odalar.toStdString();
+  }
+  ASSERT_EQ(Yazilar.size(), 2);
+  EXPECT_EQ(Yazilar[0], Yazilar[1]);
+  EXPECT_EQ(Yazilar[0], gDkZenvaraGenel->SayiyiYaziyaCevir(1670, 100, QStringLiteral("TL"), QStringLiteral("Kr")));
+  EXPECT_FALSE(Yazilar[0].isEmpty());
+  // One row of VAT lines over the stay's rates.
+  ASSERT_EQ(F->RxFaturaOzel->RecordCount(), 1);
+  const QStringList Oranlar = F->RxFaturaOzel->FieldByName("KDVORANI")->AsString().split(QStringLiteral("\r\n"));
+  const QStringList Matrahlar = F->RxFaturaOzel->FieldByName("KDVMATRAHI")->AsString().split(QStringLiteral("\r\n"));
+  const QStringList Tutarlar = F->RxFaturaOzel->FieldByName("HESAPLANANKDV")->AsString().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(Oranlar.size(), 2);
+  const int Sekiz = Oranlar.indexOf(QStringLiteral("8"));
+  ASSERT_GE(Sekiz, 0) << Oranlar.join('|').toStdString();
+  EXPECT_EQ(Matrahlar.value(Sekiz), QStringLiteral("1100"));
+  EXPECT_EQ(Tutarlar.value(Sekiz), QStringLiteral("88"));
+  EXPECT_EQ(Oranlar.value(1 - Sekiz), QStringLiteral("18"));
+  EXPECT_EQ(Matrahlar.value(1 - Sekiz), QStringLiteral("500"));
+  // "Fatura Yazdır" prints the invoice rows again.
+  QTest::mouseClick(F->btnFaturaYazdir, Qt::LeftButton);
+  EXPECT_FALSE(F->TopluFatura);
+
+  // Select all, then none.
+  ASSERT_EQ(F->btnBirlestirTumu->Caption(), QStringLiteral("X"));
+  QTest::mouseClick(F->btnBirlestirTumu, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(F->btnBirlestirTumu->Caption(), QStringLiteral("--"));
+  EXPECT_EQ(F->RxFatura->RecordCount(), 3);
+  QTest::mouseClick(F->btnBirlestirTumu, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(F->btnBirlestirTumu->Caption(), QStringLiteral("X"));
+  EXPECT_EQ(F->RxFatura->RecordCount(), 0);
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse);
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("RezK_TopluFatura.png")).isEmpty());
+}
+
+// In the invoice panel: a new first name gives the row the current guest line's room and
+// bed; the buyer's tax number goes to the tax unit's.
+TEST_F(K_RezKFaturaTesti, TheFirstNameGivesTheRoomAndTheTaxNumberGoesToTheTaxUnit) {
+  ASSERT_TRUE(Giris());
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  FaturaSatiriYaz(911, "[999_9]", 100, 8, 0);
+  F->RezYukle();
+  Testing::Settle();
+  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelFaturaBilgi))
+      return false;
+    Yaz(F->DBEditVERGINO, QStringLiteral("1234567890"));
+    EXPECT_EQ(Ft("ODANO")->AsString(), QStringLiteral("[999_9]"));
+    Yaz(F->DBEditADI, QStringLiteral("Can"));
+    EXPECT_EQ(Ft("ODANO")->AsString(), QStringLiteral("[101_1]"));
+    QTest::mouseClick(F->btnVergiNoAktar, Qt::LeftButton);
+    EXPECT_FALSE(Testing::SaveScreenshot(W->grab(), QStringLiteral("RezK_FaturaPaneliOzelKod.png")).isEmpty());
+    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(Surucu->Acted);
+  const QVariantMap S = Satir(QStringLiteral("BLKODU=911"));
+  EXPECT_EQ(S.value("ODANO").toString(), QStringLiteral("[101_1]")) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(S.value("EFATURA_HBIRIMI_VERGINO").toString(), QStringLiteral("1234567890"));
+}
+
+// "e-Fatura PDF Görüntüle": a row never sent is refused; a sent one opens its PDF, and a
+// PDF the integrator cannot give is reported.
+TEST_F(K_RezKFaturaTesti, ThePdfOfASentRowOpensWithItsProgram) {
+  ASSERT_TRUE(Giris());
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=1"));
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  FaturaSatiriYaz(921, "[101_1]", 100, 8, 0);
+  FaturaSatiriYaz(922, "[101_1]", 100, 8, 0, QStringLiteral("6f1c2a4e-guid-var"));
+  FaturaSatiriYaz(923, "[101_1]", 100, 8, 0, QStringLiteral("6f1c2a4e-guid-yok"));
+  F->RezYukle();
+  Testing::Settle();
+  ASSERT_TRUE(F->PanelEFaturaPdf->isVisibleTo(F->PanelFatura));
+  QString Klasor;
+  Genel::EFaturaPDFDizini(Klasor);
+  {
+    QFile P(Klasor + QStringLiteral("6f1c2a4e-guid-var.PDF"));
+    ASSERT_TRUE(P.open(QIODevice::WriteOnly));
+    P.write("%PDF-1.4\n%%EOF\n");
+  }
+  QFile::remove(Klasor + QStringLiteral("6f1c2a4e-guid-yok.PDF"));
+  QStringList Acilan;
+  SetShellLauncher([&](const TShellStart &AStart) {
+    Acilan << AStart.Document.toLocalFile();
+    return 0;
+  });
+  struct TGeri {
+    ~TGeri() { SetShellLauncher({}); }
+  } Geri;
+  struct TDurum {
+    qint64 Kod;
+    QString Mesaj;
+    bool Acildi;
+  } Durumlar[] = {
+      {921, QStringLiteral("Aktif fatura e-Fatura değil yada e-Fatura gönderimi yapılmamış!"), false},
+      {922, QString(), true},
+      {923, QStringLiteral("PDF bulunamadı."), false},
+  };
+  for (const TDurum &D : Durumlar) {
+    SCOPED_TRACE(D.Kod);
+    Mesajlar.clear();
+    Acilan.clear();
+    ASSERT_TRUE(F->RzFatura_Ds->Locate(QStringLiteral("BLKODU"), QVariant(D.Kod)));
+    QTest::mouseClick(F->btnEFaturaPdf, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_EQ(Mesajlar, D.Mesaj.isEmpty() ? QStringList() : QStringList{D.Mesaj});
+    EXPECT_EQ(Acilan, D.Acildi ? QStringList{Klasor + QStringLiteral("6f1c2a4e-guid-var.PDF")} : QStringList());
+    EXPECT_EQ(F->RzFatura_Ds->FieldByName("BLKODU")->AsLargeInt(), D.Kod);
+  }
+  // Without e-documents in use the button's panel is hidden.
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=0"));
+  F->EFaturaKontrolleriAyarla();
+  EXPECT_FALSE(F->PanelEFaturaPdf->isVisibleTo(F->PanelFatura));
 }
