@@ -3,6 +3,7 @@
 #include "misafira/frontoffice/A_OdaAraU.h"
 #include "misafira/frontoffice/F_EFaturaLogU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
+#include "misafira/frontoffice/F_FaturaRapU.h"
 #include "misafira/frontoffice/F_KayipU.h"
 #include "misafira/frontoffice/F_MusteriU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
@@ -102,6 +103,8 @@ void OnBuroKaydet() {
   MenuKomutuKaydet(QStringLiteral("YKayipEsyaRaporu1"), [](TObject *) { Genel::FormAc(F_KayipF); });
   MenuKomutuKaydet(QStringLiteral("YMisafirListesi1"), [](TObject *) { Genel::FormAc(F_MusteriF); });
   MenuKomutuKaydet(QStringLiteral("YSikayetListesi1"), [](TObject *) { Genel::FormAc(F_SikayetF); });
+  // "Fatura Raporu": the stays' invoice rows.
+  MenuKomutuKaydet(QStringLiteral("YFaturaRaporu1"), [](TObject *) { Genel::FormAc(F_FaturaRapF); });
   // "Rezervasyon > Rezervasyon Kontrol": the room rack; at start-up the main form also asks
   // the open rack to reload.
   MenuKomutuKaydet(QStringLiteral("YRezervasyonKontrolRaporu1"), [](TObject *) { Genel::FormAc(K_RezervasyonF); });
@@ -170,6 +173,12 @@ void OnBuroKaydet() {
     if (!F_MusteriF || !AnaF || AnaF->ActiveMDIChild() != F_MusteriF || AVeriAdi != QStringLiteral("MUSTERI"))
       return nullptr;
     return F_MusteriF->Arama_Q;
+  });
+  // The invoice report's query while it is the active form.
+  RaporVeriKaynagiKaydet(QStringLiteral("FATURARAPORU"), [](const QString &AVeriAdi) -> TDataSet * {
+    if (!F_FaturaRapF || !AnaF || AnaF->ActiveMDIChild() != F_FaturaRapF || AVeriAdi != QStringLiteral("FATURARAPORU"))
+      return nullptr;
+    return F_FaturaRapF->Arama_Q;
   });
   // The list's report data while it is the active form.
   RaporVeriKaynagiKaydet(QStringLiteral("REZERVASYONLISTESI"), [](const QString &AVeriAdi) -> TDataSet * {

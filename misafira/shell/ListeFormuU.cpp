@@ -75,6 +75,11 @@ TToolButton *TListeFormu::AracButonu(const char *AName, TAction *AAction) {
   B->SetCaption(AAction->Caption());
   B->setToolTip(AAction->Caption());
   B->OnClick = [AAction](TObject *) { AAction->Execute(); };
+  // A form that renames the action (as "Rezervasyonu Aç" for "Kartını Aç") renames its button.
+  QObject::connect(AAction, &TAction::Changed, B, [B, AAction] {
+    B->SetCaption(AAction->Caption());
+    B->setToolTip(AAction->Hint().isEmpty() ? AAction->Caption() : AAction->Hint());
+  });
   return B;
 }
 

@@ -677,6 +677,11 @@ void TDKRXDBGrid::TitleClick(TColumn *AColumn) {
 
 void TDKRXDBGrid::LinkActive(bool AValue) {
   TDBGrid::LinkActive(AValue);
+  // The boxes went with the closed dataset: placed again for the open one, then calculated.
+  if (AValue && FFooter && FDk_SummaryFooter && FFooter->Visible()) {
+    FFooter->SetPositionRefresh();
+    FFooter->Calc();
+  }
   if (!AValue || !FSorter->Complete())
     return;
   TDkLangComboBox *Combo = FSorter->SortCombo();

@@ -17,6 +17,7 @@
 
 #include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
+#include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkPopupU.h"
 #include "dklib/core/data/DkAdConnectionU.h"

@@ -6,6 +6,7 @@
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
 #include "platform/db/Fields.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 #include "testing/Keys.h"

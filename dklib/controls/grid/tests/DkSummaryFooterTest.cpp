@@ -136,6 +136,32 @@ TEST_F(SummaryFooter, OnlyTheDesignItemsHaveBoxesWhenTheFooterIsNotEnabled) {
   EXPECT_FALSE(Box("ADET")->Button()->isVisibleTo(Box("ADET")));
 }
 
+// The dataset closed and opened again (a list filtered anew): the boxes come back under
+// their columns with the design's calculation and the new rows' sum.
+TEST_F(SummaryFooter, AReopenedDatasetGetsItsBoxesAndSumsBack) {
+  Form.reset(new TFooterF(nullptr, {1, 2}));
+  auto *I = Form->Grid->Dk_SummaryFooterMT().Add();
+  I->SetFieldName(QStringLiteral("ADET"));
+  I->MathType = mttoplami;
+  Form->Show();
+  ASSERT_TRUE(WaitFor([&] { return Form->isVisible(); }));
+  Form->Grid->SetDk_SummaryFooter(true);
+  Settle();
+  ASSERT_NE(Box("ADET"), nullptr);
+  EXPECT_EQ(Box("ADET")->Value(), 3);
+  Form->Table->Close();
+  EXPECT_EQ(Box("ADET"), nullptr);
+  Form->Table->Open();
+  Form->Table->AppendRecord({3, 5.0, 7, QStringLiteral("Satır 3")});
+  Settle();
+  ASSERT_NE(Box("ADET"), nullptr);
+  EXPECT_EQ(Box("ADET")->MathType(), mttoplami);
+  // The memory table opens empty: the new row alone.
+  EXPECT_EQ(Form->Table->RecordCount(), 1);
+  EXPECT_EQ(Box("ADET")->Value(), 7);
+  EXPECT_EQ(Form->Grid->GetSummaryFooterValue(QStringLiteral("ADET")), 7);
+}
+
 TEST_F(SummaryFooter, AChosenCalculationIsStoredWhenTheFormCloses) {
   Make({1, 2});
   TDkFooterCalcEdit *B = Box("TUTAR");
@@ -233,7 +259,7 @@ TEST_F(SummaryFooter, RowsAreReadAgainOnlyWhenTheCountChangedOrControlsWereDisab
   EXPECT_EQ(B->Value(), 120);
   // A request while controls are disabled is answered when they come back.
   Form->Table->DisableControls();
-  Form->Table->AppendRecord({3, 5.0, 3, QStringLiteral("Satır 3")});
+  Form->Table->AppendRecord({3, 5.0, 7, QStringLiteral("Satır 3")});
   EXPECT_TRUE(Form->Grid->SummaryFooter()->ControlsWereDisabled());
   EXPECT_EQ(B->Value(), 120);
   Form->Table->EnableControls();
