@@ -4,6 +4,7 @@
 #include "misafira/frontoffice/F_EFaturaLogU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/F_FaturaRapU.h"
+#include "misafira/frontoffice/F_KalanlarU.h"
 #include "misafira/frontoffice/F_KayipU.h"
 #include "misafira/frontoffice/F_MusteriU.h"
 #include "misafira/frontoffice/F_PersonelU.h"
@@ -105,6 +106,8 @@ void OnBuroKaydet() {
   MenuKomutuKaydet(QStringLiteral("YSikayetListesi1"), [](TObject *) { Genel::FormAc(F_SikayetF); });
   // "Fatura Raporu": the stays' invoice rows.
   MenuKomutuKaydet(QStringLiteral("YFaturaRaporu1"), [](TObject *) { Genel::FormAc(F_FaturaRapF); });
+  // "Otelde Kalanlar ve XML Raporu".
+  MenuKomutuKaydet(QStringLiteral("YOtelde1"), [](TObject *) { Genel::FormAc(F_KalanlarF); });
   // "Rezervasyon > Rezervasyon Kontrol": the room rack; at start-up the main form also asks
   // the open rack to reload.
   MenuKomutuKaydet(QStringLiteral("YRezervasyonKontrolRaporu1"), [](TObject *) { Genel::FormAc(K_RezervasyonF); });
@@ -173,6 +176,12 @@ void OnBuroKaydet() {
     if (!F_MusteriF || !AnaF || AnaF->ActiveMDIChild() != F_MusteriF || AVeriAdi != QStringLiteral("MUSTERI"))
       return nullptr;
     return F_MusteriF->Arama_Q;
+  });
+  // The in-house list's query while it is the active form.
+  RaporVeriKaynagiKaydet(QStringLiteral("KALANLAR"), [](const QString &AVeriAdi) -> TDataSet * {
+    if (!F_KalanlarF || !AnaF || AnaF->ActiveMDIChild() != F_KalanlarF || AVeriAdi != QStringLiteral("KALANLAR"))
+      return nullptr;
+    return F_KalanlarF->Arama_Q;
   });
   // The invoice report's query while it is the active form.
   RaporVeriKaynagiKaydet(QStringLiteral("FATURARAPORU"), [](const QString &AVeriAdi) -> TDataSet * {
