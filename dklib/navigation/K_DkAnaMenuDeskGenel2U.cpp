@@ -20,6 +20,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QRegion>
 #include <QScreen>
 
 namespace DkAnaMenuDeskGenel2U {
@@ -210,6 +213,7 @@ TK_DkAnaMenuDeskGenel2F::TK_DkAnaMenuDeskGenel2F(TDKAnaMenuDesktop2 *ADesktop) :
   // 3. The folder contents and the folder properties.
   DkPopup1 = new TDkPopup(this);
   DkPopup1->SetName(QStringLiteral("DkPopup1"));
+  DkPopup1->OnPopupCreate = [this](TObject *Sender) { DkPopup1PopupCreate(Sender); };
   PanelFolder = new TPanel(this);
   PanelFolder->SetName(QStringLiteral("PanelFolder"));
   PanelFolder->SetCaption(QString());
@@ -315,6 +319,22 @@ TK_DkAnaMenuDeskGenel2F::TK_DkAnaMenuDeskGenel2F(TDKAnaMenuDesktop2 *ADesktop) :
   };
   BeginLoading();
   EndLoading();
+}
+
+void TK_DkAnaMenuDeskGenel2F::DkPopup1PopupCreate(TObject *Sender) {
+  auto *W = dynamic_cast<TPopupForm *>(Sender);
+  TControl *C = DkPopup1->PopupControl();
+  if (!W || !C)
+    return;
+  // The window's client area is the panel's size.
+  const double Kose = C == PanelSimgeSize ? 10 : 20;
+  QPainterPath Yol;
+  Yol.addRoundedRect(QRectF(0, 0, C->Width(), C->Height()), Kose / 2, Kose / 2);
+  W->setMask(QRegion(Yol.toFillPolygon().toPolygon()));
+  QPalette Pal = W->palette();
+  Pal.setColor(QPalette::Window, Qt::white);
+  W->setPalette(Pal);
+  W->setWindowOpacity(230.0 / 255.0);
 }
 
 void TK_DkAnaMenuDeskGenel2F::N5Click() {

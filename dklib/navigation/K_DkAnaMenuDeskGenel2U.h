@@ -73,6 +73,9 @@ public:
   void FolderOnClick();
   void ListeDoldur();
   void N5Click();
+  // Each popup window made for a panel: rounded corners (ellipses of 10 pixels for the size
+  // settings, 20 for the other panels), white, 230 of 255 opaque.
+  void DkPopup1PopupCreate(TObject *Sender);
 
 private:
   TDKAnaMenuDesktop2 *Desktop() const { return FDesktop; }
