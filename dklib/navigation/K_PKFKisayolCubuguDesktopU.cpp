@@ -36,11 +36,13 @@ TK_PKFKisayolCubuguDesktopF::~TK_PKFKisayolCubuguDesktopF() {
     DkPKF1->K_KisayolCubuguDeskF = nullptr;
 }
 
-void TK_PKFKisayolCubuguDesktopF::SetComponent(TImageList *AImageList, TMainMenu *AMainMenu,
-                                               const QString &AFileNameSuffix) {
+void TK_PKFKisayolCubuguDesktopF::SetComponent(TImageList *AImageList, const QImage &ABackImage,
+                                               TMainMenu *AMainMenu, const QString &AFileNameSuffix, bool AStretch) {
+  DKAnaMenuDesktop1->ScaleMode = AStretch ? smStrect : smProportinal;
   TDkGenelCmp *G = DkPKF1 ? DkPKF1->DkGenel() : nullptr;
   DKAnaMenuDesktop1->DkGenel = G;
   DKAnaMenuDesktop1->Dk_ImageList = AImageList;
+  DKAnaMenuDesktop1->SetDk_MenuImage(ABackImage);
   DKAnaMenuDesktop1->Dk_MainMenu = AMainMenu;
   if (G)
     DKAnaMenuDesktop1->SetDk_FileName(G->IniDizini() + QStringLiteral("MainMenuDesktop") + AFileNameSuffix +
