@@ -321,6 +321,10 @@ TK_DkAnaMenuDeskGenel2F::TK_DkAnaMenuDeskGenel2F(TDKAnaMenuDesktop2 *ADesktop) :
   EndLoading();
 }
 
+void TK_DkAnaMenuDeskGenel2F::PanelGoster(TPanel *APanel, const QPoint &APoint) {
+  DkPopup1->ShowPopup(APanel, DkPopup1->PositionTasmaAyarla(APoint, QSize(APanel->Width(), APanel->Height())));
+}
+
 void TK_DkAnaMenuDeskGenel2F::DkPopup1PopupCreate(TObject *Sender) {
   auto *W = dynamic_cast<TPopupForm *>(Sender);
   TControl *C = DkPopup1->PopupControl();
@@ -344,7 +348,7 @@ void TK_DkAnaMenuDeskGenel2F::N5Click() {
   TrackBarFontSize->setValue(FDesktop->FontSize);
   TrackBarItemSize->blockSignals(false);
   TrackBarFontSize->blockSignals(false);
-  DkPopup1->ShowPopup(PanelSimgeSize, Pnt);
+  PanelGoster(PanelSimgeSize, Pnt);
 }
 
 void TK_DkAnaMenuDeskGenel2F::TrackBarItemSizeUserChange() {
@@ -490,7 +494,7 @@ void TK_DkAnaMenuDeskGenel2F::KlasorSeceneklerClick() {
   }
   ListViewFolderIconList->setCurrentRow(K->FolderIconIndex);
   DkPopup1->ClosePopup();
-  DkPopup1->ShowPopup(PanelFolderSettings, K->mapToGlobal(QPoint(0, K->height() + 2)));
+  PanelGoster(PanelFolderSettings, K->mapToGlobal(QPoint(0, K->height() + 2)));
 }
 
 void TK_DkAnaMenuDeskGenel2F::sBitBtn3Click() {
@@ -535,7 +539,7 @@ void TK_DkAnaMenuDeskGenel2F::FolderOnClick() {
   // 3. "Klasör Boş" for a folder with nothing to show.
   LabelKlasorBos->SetVisible(EasyListview1->count() == 0);
   EasyListview1->SetVisible(EasyListview1->count() > 0);
-  DkPopup1->ShowPopup(PanelFolder, K->mapToGlobal(QPoint(0, K->height() + 2)));
+  PanelGoster(PanelFolder, K->mapToGlobal(QPoint(0, K->height() + 2)));
 }
 
 void TK_DkAnaMenuDeskGenel2F::EasyListviewCalistir() {

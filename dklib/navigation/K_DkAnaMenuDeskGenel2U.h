@@ -78,6 +78,8 @@ public:
   void DkPopup1PopupCreate(TObject *Sender);
 
 private:
+  // A panel popped up at a screen point moved back inside the work area of its monitor.
+  void PanelGoster(TPanel *APanel, const QPoint &APoint);
   TDKAnaMenuDesktop2 *Desktop() const { return FDesktop; }
   QString Tr(const QString &AText) const;
   void Timer1Timer();

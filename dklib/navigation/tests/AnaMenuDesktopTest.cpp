@@ -638,6 +638,46 @@ TEST_F(Masaustu, PanelsPopUpInRoundedTranslucentWindows) {
   G->DkPopup1->ClosePopup();
 }
 
+TEST_F(Masaustu, PanelsStayInsideTheWorkArea) {
+  D->SetDk_FileName(Base);
+  TK_DkAnaMenuDeskGenel2F *G = D->K_DkAnaMenuDeskGenel2F;
+  // The work area is the desktop's own rectangle.
+  const QRect Alan(D->mapToGlobal(QPoint(0, 0)), QSize(600, 400));
+  SetPopupScreenArea([Alan](const QPoint &) { return Alan; });
+  TDKAnaMenuDesktopItem *K = D->KlasorOlustur(QString(), QStringLiteral("Alt"), 500, 300, 53);
+  Form->activateWindow();
+  struct TDurum {
+    const char *Adim;
+    std::function<void()> Ac;
+    QPoint Beklenen; // in desktop coordinates
+  };
+  const TDurum Durumlar[] = {
+      {"Ayarlar at the bottom right corner",
+       [&] {
+         DesktopSagTikla(D.get(), QPoint(590, 390), QStringLiteral("Ayarlar"));
+       },
+       QPoint(600 - 314, 400 - 161)},
+      {"folder contents under an icon near the bottom",
+       [&] {
+         K->setFocus();
+         Testing::WaitFor([&] { return K->hasFocus(); });
+         QTest::keyClick(K, Qt::Key_Return);
+       },
+       QPoint(600 - 320, 400 - 250)},
+      {"folder properties", [&] { DesktopSagTikla(K, QPoint(5, 5), QStringLiteral("Özellikler")); },
+       QPoint(600 - 345, 0)},
+  };
+  for (const TDurum &Durum : Durumlar) {
+    SCOPED_TRACE(Durum.Adim);
+    Form->activateWindow();
+    Durum.Ac();
+    ASSERT_TRUE(Testing::WaitFor([&] { return G->DkPopup1->PopupShowing(); }));
+    EXPECT_EQ(D->mapFromGlobal(G->DkPopup1->PopupWindow()->pos()), Durum.Beklenen);
+    G->DkPopup1->ClosePopup();
+  }
+  SetPopupScreenArea({});
+}
+
 } // namespace
 
 #include "dklib/controls/DkSkinManagerU.h"
