@@ -442,6 +442,15 @@ TEST_F(Masaustu, NewGroupOpensItsPropertiesAndAnEmptyFolderSaysSo) {
   Testing::SaveScreenshot(G->PanelFolder->grab(), QStringLiteral("desktop_folder_popup.png"));
   QTest::keyClick(G->EasyListview1, Qt::Key_Return);
   EXPECT_EQ(Calisan, QStringList{QStringLiteral("OdaKayit1")});
+  // A double click on the entry runs it too (the press before it, as a real double click
+  // has, marks the entry the double click belongs to).
+  {
+    QListWidget *L = G->EasyListview1;
+    const QPoint P = L->visualItemRect(L->item(0)).center();
+    QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, P);
+    QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, P);
+    EXPECT_EQ(Calisan, (QStringList{QStringLiteral("OdaKayit1"), QStringLiteral("OdaKayit1")}));
+  }
 
   // Delete on the entry asks; No keeps it, Yes takes it out of the folder.
   Cevap = IDNO;
