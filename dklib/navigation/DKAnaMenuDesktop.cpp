@@ -207,15 +207,12 @@ void TDKAnaMenuDesktop::SetDk_MenuImage(const QImage &AImage) {
   update();
 }
 
-void TDKAnaMenuDesktop::resizeEvent(QResizeEvent *AEvent) {
-  TPanel::resizeEvent(AEvent);
-  if (!FMenuImage.isNull())
-    SetDk_MenuImage(FMenuImage);
-}
-
 void TDKAnaMenuDesktop::paintEvent(QPaintEvent *AEvent) {
   if (FMenuImage.isNull())
     return TPanel::paintEvent(AEvent);
+  // The picture is resampled once; a later resize only re-stretches or re-centres it.
+  if (FBitmap.isNull() && !size().isEmpty())
+    SetDk_MenuImage(FMenuImage); // the picture came before the desktop had its size
   QPainter P(this);
   if (ScaleMode == smProportinal) {
     P.fillRect(rect(), Qt::black);

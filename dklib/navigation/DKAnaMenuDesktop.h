@@ -94,6 +94,11 @@ public:
   // The keys of a focused icon: Delete, Enter, the arrows (nearest icon that way) and
   // type-to-find.
   void ItemKey(TItem *AItem, QKeyEvent *AEvent);
+  void CreateStartMenu(TMainMenu *AMainMenu, TPopupMenu *AStartMenu) const {
+    DKAnaMenuDesktop2U::CreateStartMenu(AMainMenu, AStartMenu);
+  }
+  QString GetTanim() const { return DKAnaMenuDesktop2U::GetTanim(); }
+  QString About() const { return QString::fromLatin1(DKAnaMenuDesktop2U::About); }
   // The clock of type-to-find, in milliseconds.
   std::function<std::int64_t()> Saat;
   // A tools-menu entry runs at once, any other command after the current event, through
@@ -104,7 +109,6 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
-  void resizeEvent(QResizeEvent *AEvent) override;
   void keyPressEvent(QKeyEvent *AEvent) override;
   void contextMenuEvent(QContextMenuEvent *AEvent) override;
   void dragEnterEvent(QDragEnterEvent *AEvent) override;

@@ -687,6 +687,32 @@ TEST_F(Masaustu, PanelsStayInsideTheWorkArea) {
   SetPopupScreenArea({});
 }
 
+TEST_F(Masaustu, StartMenuCopiesTheWholeMenuTree) {
+  M("OdaKayit1")->SetShortCut(ShortCut('O', TShiftState(ssCtrl)));
+  M("OdaKayit1")->SetHint(QStringLiteral("Odalar"));
+  M("Kasa1")->SetChecked(true);
+  TPopupMenu Start(nullptr);
+  D->CreateStartMenu(Menu, &Start);
+  ASSERT_EQ(Start.Items()->Count(), 2);
+  TMenuItem *Rez = Start.Items()->Items(0);
+  EXPECT_EQ(Rez->Name(), QStringLiteral("Rezervasyon1S"));
+  EXPECT_EQ(Rez->Caption(), QStringLiteral("&Rezervasyon"));
+  ASSERT_EQ(Rez->Count(), 5);
+  TMenuItem *Oda = Rez->Items(0);
+  EXPECT_EQ(Oda->Name(), QStringLiteral("OdaKayit1S"));
+  EXPECT_EQ(Oda->Owner(), &Start);
+  EXPECT_EQ(Oda->ImageIndex(), 0);
+  EXPECT_EQ(Oda->ShortCut(), M("OdaKayit1")->ShortCut());
+  EXPECT_EQ(Oda->Hint(), QStringLiteral("Odalar"));
+  EXPECT_TRUE(Rez->Items(2)->Checked());
+  EXPECT_FALSE(Rez->Items(4)->OnClick) << "no handler, none copied";
+  EXPECT_EQ(Start.Items()->Items(1)->Items(0)->Name(), QStringLiteral("AltKomut1S"));
+  Oda->Click();
+  EXPECT_EQ(Calisan, QStringList{QStringLiteral("OdaKayit1")}) << "the copy runs the command";
+  EXPECT_EQ(D->About(), QStringLiteral("s1.02.01"));
+  EXPECT_FALSE(D->GetTanim().isEmpty());
+}
+
 } // namespace
 
 #include "dklib/controls/DkSkinManagerU.h"
