@@ -172,8 +172,8 @@ void TDKAnaMenuDesktop::AddShortCut(TMenuItem *AMenuItem, int ALeft, int ATop) {
 }
 
 void TDKAnaMenuDesktop::DeleteShortCut(TItem *AItem) {
-  if (!AItem || !DkGenel ||
-      DkGenel->MesajYESNO(DkGenel->_(QStringLiteral("Kısayol silinsin mi?")), MB_DEFBUTTON1, MB_ICONQUESTION) != IDYES)
+  if (!AItem || !FDkGenel ||
+      FDkGenel->MesajYESNO(FDkGenel->_(QStringLiteral("Kısayol silinsin mi?")), MB_DEFBUTTON1, MB_ICONQUESTION) != IDYES)
     return;
   FItemList.removeAll(AItem);
   AItem->deleteLater();
@@ -185,6 +185,12 @@ TDKAnaMenuDesktop::TItem *TDKAnaMenuDesktop::FindItem(const QString &AName) cons
     if (I && I->MenuItem() && I->MenuItem()->Name() == AName)
       return I;
   return nullptr;
+}
+
+void TDKAnaMenuDesktop::SetDkGenel(TDkGenelCmp *AValue) {
+  FDkGenel = AValue;
+  if (AValue)
+    AValue->ControlDilYukle(K_DkAnaMenuDeskGenelF);
 }
 
 TDKAnaMenuDesktop::TItem *TDKAnaMenuDesktop::SelectedItem() const {
@@ -319,8 +325,8 @@ void TDKAnaMenuDesktop::Calistir(TItem *AItem) {
     M->OnClick(M);
     return;
   }
-  if (DkGenel)
-    DkGenel->PostCallProcRec(M->OnClick, DkGenel);
+  if (FDkGenel)
+    FDkGenel->PostCallProcRec(M->OnClick, FDkGenel);
 }
 
 QMimeData *TDKAnaMenuDesktop::IconVerisi(TItem *AItem, const QPoint &ADragPoint) const {

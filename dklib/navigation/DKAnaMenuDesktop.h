@@ -68,7 +68,10 @@ public:
 
   // The companion form: the popup menu and the "Yeni Kısayol" panel.
   TK_DkAnaMenuDeskGenelF *K_DkAnaMenuDeskGenelF = nullptr;
-  TDkGenelCmp *DkGenel = nullptr;
+  // The core component: translation, questions, posting; setting it translates the companion
+  // form.
+  TDkGenelCmp *DkGenel() const { return FDkGenel; }
+  void SetDkGenel(TDkGenelCmp *AValue);
   TImageList *Dk_ImageList = nullptr;
   TMainMenu *Dk_MainMenu = nullptr;
   TComponent *KomutSahibi = nullptr; // the main menu's owner when none
@@ -120,6 +123,7 @@ private:
   void YaziAra(QChar AKey);
   QList<QPointer<TItem>> FItemList;
   QString FFileName;
+  TDkGenelCmp *FDkGenel = nullptr;
   QImage FMenuImage, FBitmap;
   DKAnaMenuDesktop2U::TYaziArama FYazi;
 };

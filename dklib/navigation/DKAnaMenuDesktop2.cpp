@@ -347,6 +347,12 @@ TDKAnaMenuDesktop2::~TDKAnaMenuDesktop2() {
   delete K_DkAnaMenuDeskGenel2F;
 }
 
+void TDKAnaMenuDesktop2::SetDkGenel(TDkGenelCmp *AValue) {
+  FDkGenel = AValue;
+  if (AValue)
+    AValue->ControlDilYukle(K_DkAnaMenuDeskGenel2F);
+}
+
 void TDKAnaMenuDesktop2::contextMenuEvent(QContextMenuEvent *AEvent) {
   K_DkAnaMenuDeskGenel2F->PopupMenu1Popup(AEvent->globalPos());
   K_DkAnaMenuDeskGenel2F->PopupMenu1->Popup(AEvent->globalPos().x(), AEvent->globalPos().y());

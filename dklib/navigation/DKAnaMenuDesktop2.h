@@ -142,7 +142,8 @@ public:
   QString ClassName() const override { return QStringLiteral("TDKAnaMenuDesktop2"); }
 
   TDkGenelCmp *DkGenel() const { return FDkGenel; }
-  void SetDkGenel(TDkGenelCmp *AValue) { FDkGenel = AValue; }
+  // Setting the core component translates the companion form.
+  void SetDkGenel(TDkGenelCmp *AValue);
   TImageList *Dk_ImageList() const { return FImageList; }
   void SetDk_ImageList(TImageList *AValue) { FImageList = AValue; }
   TImageList *FolderImages() const { return FFolderImages; }

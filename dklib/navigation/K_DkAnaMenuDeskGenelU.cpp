@@ -132,7 +132,7 @@ TK_DkAnaMenuDeskGenelF::TK_DkAnaMenuDeskGenelF(TDKAnaMenuDesktop *ADesktop) : TF
 TK_DkAnaMenuDeskGenelF::~TK_DkAnaMenuDeskGenelF() = default;
 
 QString TK_DkAnaMenuDeskGenelF::Tr(const QString &AText) const {
-  return FDesktop->DkGenel ? FDesktop->DkGenel->_(AText) : AText;
+  return FDesktop->DkGenel() ? FDesktop->DkGenel()->_(AText) : AText;
 }
 
 void TK_DkAnaMenuDeskGenelF::PopupMenu1Popup(const QPoint &AScreen) {
@@ -141,7 +141,7 @@ void TK_DkAnaMenuDeskGenelF::PopupMenu1Popup(const QPoint &AScreen) {
 }
 
 void TK_DkAnaMenuDeskGenelF::YeniKisayolEkle1Click() {
-  TDkGenelCmp *G = FDesktop->DkGenel;
+  TDkGenelCmp *G = FDesktop->DkGenel();
   if (!G)
     return;
   // 1. An empty search and an empty table, filter text " 1=1" and filtering off.

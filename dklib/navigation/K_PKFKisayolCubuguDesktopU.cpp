@@ -40,7 +40,7 @@ void TK_PKFKisayolCubuguDesktopF::SetComponent(TImageList *AImageList, const QIm
                                                TMainMenu *AMainMenu, const QString &AFileNameSuffix, bool AStretch) {
   DKAnaMenuDesktop1->ScaleMode = AStretch ? smStrect : smProportinal;
   TDkGenelCmp *G = DkPKF1 ? DkPKF1->DkGenel() : nullptr;
-  DKAnaMenuDesktop1->DkGenel = G;
+  DKAnaMenuDesktop1->SetDkGenel(G);
   DKAnaMenuDesktop1->Dk_ImageList = AImageList;
   DKAnaMenuDesktop1->SetDk_MenuImage(ABackImage);
   DKAnaMenuDesktop1->Dk_MainMenu = AMainMenu;

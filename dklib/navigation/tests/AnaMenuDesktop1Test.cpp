@@ -1,6 +1,9 @@
 // The first-generation desktop menu: free placement, caption sizing, the file, and running a
 // tools-menu entry at once and any other command after the event.
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/general/FileSearchU.h"
+#include "dklib/navigation/K_DkAnaMenuDeskGenel2U.h"
+#include "platform/rtl/CodePage.h"
 #include "dklib/navigation/DKAnaMenuDesktop.h"
 #include "dklib/navigation/DkAraclar.h"
 #include "dklib/navigation/K_DkAnaMenuDeskGenelU.h"
@@ -75,7 +78,7 @@ protected:
     D = std::make_unique<TDKAnaMenuDesktop>(nullptr);
     D->setParent(Form.get());
     D->setGeometry(0, 0, 600, 400);
-    D->DkGenel = Genel.get();
+    D->SetDkGenel(Genel.get());
     D->Dk_MainMenu = Menu;
     Form->show();
     Dosya = Testing::Home() + QStringLiteral("MainMenuDesktop.Ini");
@@ -129,7 +132,7 @@ TEST_F(IlkMasaustu, IconsLandWhereDroppedAndCaptionsWrapTaller) {
   D = std::make_unique<TDKAnaMenuDesktop>(nullptr);
   D->setParent(Form.get());
   D->setGeometry(0, 0, 600, 400);
-  D->DkGenel = Genel.get();
+  D->SetDkGenel(Genel.get());
   D->Dk_MainMenu = Menu;
   D->SetDk_FileName(Dosya);
   ASSERT_EQ(D->ItemCount(), 3);
@@ -353,6 +356,28 @@ TEST_F(IlkMasaustu, ArrowsTypeToFindAndTheBackground) {
   EXPECT_EQ(G.pixelColor(300, 150), QColor(0x20, 0x60, 0xA0));
   EXPECT_EQ(G.pixelColor(450, 150), QColor(0x20, 0x60, 0xA0));
   EXPECT_FALSE(Testing::SaveScreenshot(D->grab(), QStringLiteral("desktop1_icons.png")).isEmpty());
+}
+
+TEST_F(IlkMasaustu, SettingTheCoreComponentTranslatesBothCompanionForms) {
+  const QString Lng = Testing::Home() + QStringLiteral("english.lng");
+  WriteTextFile(Lng,
+                QStringLiteral("Dil\r\nYeni Kısayol Ekle=Add Shortcut\r\nİptal=Cancel\r\nAra=Find\r\n"
+                               "Yeni Grup Ekle=Add Group\r\nKlasör Boş=Empty Folder\r\n"),
+                TEncoding::UTF8);
+  TFileSearch T;
+  T.SetFilename(Lng);
+  Genel->FileSearch = &T;
+  D->SetDkGenel(Genel.get());
+  TK_DkAnaMenuDeskGenelF *G = D->K_DkAnaMenuDeskGenelF;
+  EXPECT_EQ(G->YeniKisayolEkle1->Caption(), QStringLiteral("Add Shortcut"));
+  EXPECT_EQ(G->sBitBtn2->Caption(), QStringLiteral("Cancel"));
+  EXPECT_EQ(G->Label1->Caption(), QStringLiteral("Find"));
+  TDKAnaMenuDesktop2 D2(nullptr);
+  D2.SetDkGenel(Genel.get());
+  EXPECT_EQ(D2.K_DkAnaMenuDeskGenel2F->Y1->Caption(), QStringLiteral("Add Group"));
+  EXPECT_EQ(D2.K_DkAnaMenuDeskGenel2F->LabelKlasorBos->Caption(), QStringLiteral("Empty Folder"));
+  D2.SetDkGenel(nullptr);
+  Genel->FileSearch = nullptr;
 }
 
 } // namespace
