@@ -120,6 +120,11 @@ TK_DkAnaMenuDeskGenelF::TK_DkAnaMenuDeskGenelF(TDKAnaMenuDesktop *ADesktop) : TF
     }
   };
 
+  // Tab goes from the search box to the grid and on to the buttons.
+  QWidget::setTabOrder(EditLOCATE, DKRXDBGrid1);
+  QWidget::setTabOrder(DKRXDBGrid1, sBitBtn1);
+  QWidget::setTabOrder(sBitBtn1, sBitBtn2);
+
   Timer1 = new TTimer(this);
   Timer1->SetName(QStringLiteral("Timer1"));
   Timer1->SetInterval(200);

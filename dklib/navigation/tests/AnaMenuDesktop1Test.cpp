@@ -248,8 +248,9 @@ TEST_F(IlkYeniKisayol, TheModalGridOffersTheCommandsLeftAndEkleAddsOneWhereTheMe
     Testing::TypeText(G->EditLOCATE, QStringLiteral("rapor al"));
     Testing::WaitFor([&] { return G->MainMenuT->Filtered() && IlkIzgara(G->DKRXDBGrid1).size() == 1; });
     Aranan = IlkIzgara(G->DKRXDBGrid1);
-    G->DKRXDBGrid1->setFocus();
-    QTest::keyClick(G->DKRXDBGrid1, Qt::Key_Return);
+    QTest::keyClick(G->EditLOCATE, Qt::Key_Tab);
+    EXPECT_TRUE(G->DKRXDBGrid1->hasFocus()) << "Tab goes on to the grid";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   });
   IlkMenuTikla(Menu1, QStringLiteral("Yeni Kısayol Ekle"));
   ASSERT_TRUE(Testing::WaitFor([&] { return Acildi && !QApplication::activeModalWidget(); }));
