@@ -7,6 +7,10 @@
 #include "dklib/navigation/DKAnaMenuDesktop.h"
 #include "dklib/navigation/DkAraclar.h"
 #include "dklib/navigation/K_DkAnaMenuDeskGenelU.h"
+#include "dklib/navigation/K_PKFKisayolCubuguDesktopU.h"
+#include "dklib/controls/DkFormHeaderU.h"
+#include "platform/vcl/Application.h"
+#include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 
 #include "platform/db/MemData.h"
@@ -379,6 +383,56 @@ TEST_F(IlkMasaustu, SettingTheCoreComponentTranslatesBothCompanionForms) {
   EXPECT_EQ(D2.K_DkAnaMenuDeskGenel2F->LabelKlasorBos->Caption(), QStringLiteral("Empty Folder"));
   D2.SetDkGenel(nullptr);
   Genel->FileSearch = nullptr;
+}
+
+TEST(IlkMasaustuFormu, TheHostBindsTheDesktopToTheMainMenuAndItsFile) {
+  TDkGenelCmp Genel;
+  TForm Ana;
+  Ana.SetFormStyle(fsMDIForm);
+  Ana.resize(800, 600);
+  auto *Menu = new TMainMenu(&Ana);
+  auto *Kasa = new TMenuItem(&Ana);
+  Kasa->SetName(QStringLiteral("Kasa1"));
+  Kasa->SetCaption(QStringLiteral("&Kasa"));
+  Kasa->OnClick = [](TObject *) {};
+  Menu->Items()->Add(Kasa);
+  auto *DkPKF = new TDkProjeKisayolForm(&Ana);
+  DkPKF->SetName(QStringLiteral("DkPKF"));
+  DkPKF->SetComponent(&Genel, nullptr, 0, 2, Menu, nullptr);
+  Application->SetMainForm(&Ana);
+  Ana.show();
+  QImage Resim(100, 100, QImage::Format_RGB32);
+  Resim.fill(Qt::darkGreen);
+  const QString Dosya = Genel.IniDizini() + QStringLiteral("MainMenuDesktop_T.Ini");
+  QFile::remove(Dosya);
+  for (int Tur = 0; Tur < 2; ++Tur) {
+    SCOPED_TRACE(Tur);
+    QPointer<TK_PKFKisayolCubuguDesktopF> F = CreateForm<TK_PKFKisayolCubuguDesktopF>(&Ana);
+    DkPKF->K_KisayolCubuguDeskF = F;
+    EXPECT_EQ(F->DkPKF1, DkPKF);
+    EXPECT_FALSE(F->DKFormHeader1->Visible());
+    F->Show();
+    F->SetComponent(nullptr, Resim, Menu, QStringLiteral("_T"), false);
+    TDKAnaMenuDesktop *D = F->DKAnaMenuDesktop1;
+    EXPECT_EQ(D->Dk_FileName(), Dosya);
+    EXPECT_EQ(D->ScaleMode, smProportinal);
+    EXPECT_EQ(D->DkGenel(), &Genel);
+    if (Tur == 0) {
+      EXPECT_EQ(D->ItemCount(), 0);
+      D->AddShortCut(Kasa, 40, 30);
+    } else {
+      // Read back from the file written when the host closed; the first icon has the focus.
+      ASSERT_EQ(D->ItemCount(), 1);
+      EXPECT_EQ(D->Item(0)->pos(), QPoint(40, 30));
+      EXPECT_EQ(D->Item(0)->Caption, QStringLiteral("Kasa"));
+      EXPECT_TRUE(Testing::WaitFor([&] { return D->Item(0)->hasFocus(); }));
+    }
+    F->Close();
+    ASSERT_TRUE(Testing::WaitFor([&] { return F.isNull(); })) << "caFree";
+    EXPECT_EQ(DkPKF->K_KisayolCubuguDeskF, nullptr);
+    EXPECT_TRUE(QFile::exists(Dosya));
+  }
+  Application->SetMainForm(nullptr);
 }
 
 } // namespace
