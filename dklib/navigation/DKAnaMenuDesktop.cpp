@@ -3,6 +3,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/navigation/DKAnaMenuDesktop2.h"
 #include "dklib/navigation/DkAraclar.h"
+#include "dklib/navigation/K_DkAnaMenuDeskGenelU.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
@@ -10,8 +11,10 @@
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -32,9 +35,11 @@ TDKAnaMenuDesktopItem::TDKAnaMenuDesktopItem(TDKAnaMenuDesktop *ADesktop, TMenuI
 void TDKAnaMenuDesktopItem::Boyutlandir() {
   const int W = FDesktop->FItemWidth;
   const QString Text = DKAnaMenuDesktop2U::IsaretKaldir(Caption.isEmpty() && FMenuItem ? FMenuItem->Caption() : Caption);
-  const QRect R = fontMetrics().boundingRect(QRect(1, 1, W - 2, 0), Qt::AlignHCenter | Qt::TextWordWrap, Text);
+  // Measured from the left edge at 1: a word wider than the icon widens it to the right, and
+  // the caption keeps a pixel on either side.
+  const QRect R = fontMetrics().boundingRect(QRect(1, 1, W - 2, 0), Qt::AlignLeft | Qt::TextWordWrap, Text);
   const int ImageH = FDesktop->Dk_ImageList ? FDesktop->Dk_ImageList->Height() : 32;
-  resize(std::max(W, R.right() + 1), R.bottom() + 1 + ImageH + 5);
+  resize(std::max(W, R.right() + 2), R.bottom() + 1 + ImageH + 5);
 }
 
 void TDKAnaMenuDesktopItem::paintEvent(QPaintEvent *) {
@@ -57,21 +62,41 @@ void TDKAnaMenuDesktopItem::paintEvent(QPaintEvent *) {
   P.drawText(R, Qt::AlignHCenter | Qt::TextWordWrap, Caption);
 }
 
-void TDKAnaMenuDesktopItem::keyPressEvent(QKeyEvent *AEvent) {
-  if (AEvent->key() == Qt::Key_Delete)
-    FDesktop->DeleteShortCut(this);
-  else if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter)
-    FDesktop->Calistir(this);
-  else
-    QWidget::keyPressEvent(AEvent);
-}
+void TDKAnaMenuDesktopItem::keyPressEvent(QKeyEvent *AEvent) { FDesktop->ItemKey(this, AEvent); }
 
 void TDKAnaMenuDesktopItem::mouseDoubleClickEvent(QMouseEvent *) { FDesktop->Calistir(this); }
 
 void TDKAnaMenuDesktopItem::mousePressEvent(QMouseEvent *AEvent) {
-  if (AEvent->button() == Qt::LeftButton)
+  if (AEvent->button() == Qt::LeftButton) {
     setFocus(Qt::MouseFocusReason);
+    GPoint = AEvent->position().toPoint();
+    LeftButtonDown = true;
+  }
 }
+
+void TDKAnaMenuDesktopItem::mouseReleaseEvent(QMouseEvent *) { LeftButtonDown = false; }
+
+void TDKAnaMenuDesktopItem::mouseMoveEvent(QMouseEvent *AEvent) {
+  const QPoint P = AEvent->position().toPoint();
+  if (!LeftButtonDown || P == GPoint)
+    return;
+  LeftButtonDown = false;
+  // The drag picture is the icon as painted; its hot spot the point the drag began at.
+  auto *Drag = new QDrag(this);
+  Drag->setMimeData(FDesktop->IconVerisi(this, P));
+  Drag->setPixmap(grab());
+  Drag->setHotSpot(P);
+  Drag->exec(Qt::MoveAction);
+}
+
+void TDKAnaMenuDesktopItem::contextMenuEvent(QContextMenuEvent *AEvent) {
+  // The icon's popup menu is the desktop's.
+  FDesktop->K_DkAnaMenuDeskGenelF->PopupMenu1Popup(AEvent->globalPos());
+  FDesktop->K_DkAnaMenuDeskGenelF->PopupMenu1->Popup(AEvent->globalPos().x(), AEvent->globalPos().y());
+}
+
+void TDKAnaMenuDesktopItem::focusInEvent(QFocusEvent *) { update(); }
+void TDKAnaMenuDesktopItem::focusOutEvent(QFocusEvent *) { update(); }
 
 void TDKAnaMenuDesktopItem::dragEnterEvent(QDragEnterEvent *AEvent) { dragMoveEvent(AEvent); }
 
@@ -96,7 +121,15 @@ void TDKAnaMenuDesktopItem::dropEvent(QDropEvent *AEvent) {
 
 TDKAnaMenuDesktop::TDKAnaMenuDesktop(TComponent *AOwner) : TPanel(AOwner) {
   SetCaption(QString());
+  setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
+  K_DkAnaMenuDeskGenelF = new TK_DkAnaMenuDeskGenelF(this);
+  Saat = [] {
+    static QElapsedTimer T;
+    if (!T.isValid())
+      T.start();
+    return T.elapsed();
+  };
 }
 
 TDKAnaMenuDesktop::~TDKAnaMenuDesktop() {
@@ -107,6 +140,7 @@ TDKAnaMenuDesktop::~TDKAnaMenuDesktop() {
   }
   for (const QPointer<TItem> &I : FItemList)
     delete I.data();
+  delete K_DkAnaMenuDeskGenelF;
 }
 
 TComponent *TDKAnaMenuDesktop::Sahip() const {
@@ -138,8 +172,8 @@ void TDKAnaMenuDesktop::AddShortCut(TMenuItem *AMenuItem, int ALeft, int ATop) {
 }
 
 void TDKAnaMenuDesktop::DeleteShortCut(TItem *AItem) {
-  if (!AItem || !DkGenel ||
-      DkGenel->MesajYESNO(DkGenel->_(QStringLiteral("Kısayol silinsin mi?")), MB_DEFBUTTON1, MB_ICONQUESTION) != IDYES)
+  if (!AItem || !FDkGenel ||
+      FDkGenel->MesajYESNO(FDkGenel->_(QStringLiteral("Kısayol silinsin mi?")), MB_DEFBUTTON1, MB_ICONQUESTION) != IDYES)
     return;
   FItemList.removeAll(AItem);
   AItem->deleteLater();
@@ -151,6 +185,110 @@ TDKAnaMenuDesktop::TItem *TDKAnaMenuDesktop::FindItem(const QString &AName) cons
     if (I && I->MenuItem() && I->MenuItem()->Name() == AName)
       return I;
   return nullptr;
+}
+
+void TDKAnaMenuDesktop::SetDkGenel(TDkGenelCmp *AValue) {
+  FDkGenel = AValue;
+  if (AValue)
+    AValue->ControlDilYukle(K_DkAnaMenuDeskGenelF);
+}
+
+TDKAnaMenuDesktop::TItem *TDKAnaMenuDesktop::SelectedItem() const {
+  for (const QPointer<TItem> &I : FItemList)
+    if (I && I->hasFocus())
+      return I;
+  return nullptr;
+}
+
+void TDKAnaMenuDesktop::contextMenuEvent(QContextMenuEvent *AEvent) {
+  K_DkAnaMenuDeskGenelF->PopupMenu1Popup(AEvent->globalPos());
+  K_DkAnaMenuDeskGenelF->PopupMenu1->Popup(AEvent->globalPos().x(), AEvent->globalPos().y());
+}
+
+void TDKAnaMenuDesktop::SetDk_MenuImage(const QImage &AImage) {
+  FMenuImage = AImage;
+  const QSize S = DKAnaMenuDesktop2U::ArkaPlanBoyutu(AImage.size(), size(), ScaleMode == smProportinal);
+  FBitmap = AImage.isNull() || S.isEmpty() ? QImage()
+                                          : AImage.scaled(S, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  update();
+}
+
+void TDKAnaMenuDesktop::paintEvent(QPaintEvent *AEvent) {
+  if (FMenuImage.isNull())
+    return TPanel::paintEvent(AEvent);
+  // The picture is resampled once; a later resize only re-stretches or re-centres it.
+  if (FBitmap.isNull() && !size().isEmpty())
+    SetDk_MenuImage(FMenuImage); // the picture came before the desktop had its size
+  QPainter P(this);
+  if (ScaleMode == smProportinal) {
+    P.fillRect(rect(), Qt::black);
+    P.drawImage(QPoint((width() - FBitmap.width()) / 2, (height() - FBitmap.height()) / 2), FBitmap);
+  } else
+    P.drawImage(rect(), FBitmap);
+}
+
+void TDKAnaMenuDesktop::ItemKey(TItem *AItem, QKeyEvent *AEvent) {
+  const int Key = AEvent->key();
+  if (Key == Qt::Key_Delete) {
+    DeleteShortCut(AItem);
+    return;
+  }
+  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    Calistir(AItem);
+    return;
+  }
+  if (Key == Qt::Key_Left || Key == Qt::Key_Right || Key == Qt::Key_Up || Key == Qt::Key_Down) {
+    // The nearest icon that way, among all icons.
+    TItem *Secilen = nullptr;
+    int Uzaklik = 0;
+    for (const QPointer<TItem> &I : FItemList) {
+      if (!I || I == AItem)
+        continue;
+      const bool Yon = (Key == Qt::Key_Down && I->y() > AItem->y()) || (Key == Qt::Key_Up && I->y() < AItem->y()) ||
+                       (Key == Qt::Key_Right && I->x() > AItem->x()) || (Key == Qt::Key_Left && I->x() < AItem->x());
+      if (!Yon)
+        continue;
+      const int D = (std::abs(I->y() - AItem->y()) + std::abs(I->x() - AItem->x())) / 2;
+      if (!Secilen || D < Uzaklik || Uzaklik == 0) {
+        Secilen = I;
+        Uzaklik = D;
+      }
+    }
+    if (Secilen)
+      Secilen->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  const QString T = AEvent->text();
+  if (Key == Qt::Key_Backspace)
+    YaziAra(QChar(8));
+  else if (!T.isEmpty() && T[0].isPrint())
+    YaziAra(T[0]);
+  else
+    AEvent->ignore();
+}
+
+void TDKAnaMenuDesktop::keyPressEvent(QKeyEvent *AEvent) {
+  const QString T = AEvent->text();
+  if (AEvent->key() == Qt::Key_Backspace)
+    YaziAra(QChar(8));
+  else if (!T.isEmpty() && T[0].isPrint())
+    YaziAra(T[0]);
+  else
+    TPanel::keyPressEvent(AEvent);
+}
+
+void TDKAnaMenuDesktop::YaziAra(QChar AKey) {
+  // Every icon takes part.
+  FYazi.Tus(AKey, Saat());
+  QStringList Captions;
+  QList<bool> Visible;
+  for (const QPointer<TItem> &I : FItemList) {
+    Captions << (I ? I->Caption : QString());
+    Visible << bool(I);
+  }
+  const int Bulunan = DKAnaMenuDesktop2U::YaziIleBul(Captions, Visible, FYazi.Filter);
+  if (Bulunan >= 0)
+    FItemList[Bulunan]->setFocus(Qt::OtherFocusReason);
 }
 
 void TDKAnaMenuDesktop::SaveToFile() {
@@ -187,8 +325,8 @@ void TDKAnaMenuDesktop::Calistir(TItem *AItem) {
     M->OnClick(M);
     return;
   }
-  if (DkGenel)
-    DkGenel->PostCallProcRec(M->OnClick, DkGenel);
+  if (FDkGenel)
+    FDkGenel->PostCallProcRec(M->OnClick, FDkGenel);
 }
 
 QMimeData *TDKAnaMenuDesktop::IconVerisi(TItem *AItem, const QPoint &ADragPoint) const {

@@ -347,6 +347,12 @@ TDKAnaMenuDesktop2::~TDKAnaMenuDesktop2() {
   delete K_DkAnaMenuDeskGenel2F;
 }
 
+void TDKAnaMenuDesktop2::SetDkGenel(TDkGenelCmp *AValue) {
+  FDkGenel = AValue;
+  if (AValue)
+    AValue->ControlDilYukle(K_DkAnaMenuDeskGenel2F);
+}
+
 void TDKAnaMenuDesktop2::contextMenuEvent(QContextMenuEvent *AEvent) {
   K_DkAnaMenuDeskGenel2F->PopupMenu1Popup(AEvent->globalPos());
   K_DkAnaMenuDeskGenel2F->PopupMenu1->Popup(AEvent->globalPos().x(), AEvent->globalPos().y());
@@ -772,3 +778,34 @@ QFont TDKAnaMenuDesktop2::GetSkinFont() {
   F.setPointSize(FontSize);
   return F;
 }
+
+namespace DKAnaMenuDesktop2U {
+
+void CreateStartMenu(TMainMenu *AMainMenu, TPopupMenu *AStartMenu) {
+  if (!AMainMenu || !AStartMenu)
+    return;
+  std::function<void(TMenuItem *, TMenuItem *)> Kopyala = [&](TMenuItem *AKaynak, TMenuItem *AHedef) {
+    for (int I = 0; I < AKaynak->Count(); ++I) {
+      TMenuItem *K = AKaynak->Items(I);
+      auto *M = new TMenuItem(AStartMenu);
+      if (!K->Name().isEmpty())
+        M->SetName(K->Name() + QLatin1Char('S'));
+      M->OnClick = K->OnClick;
+      M->SetCaption(K->Caption());
+      M->SetChecked(K->Checked());
+      M->SetHint(K->Hint());
+      M->SetImageIndex(K->ImageIndex());
+      M->SetShortCut(K->ShortCut());
+      AHedef->Add(M);
+      Kopyala(K, M);
+    }
+  };
+  Kopyala(AMainMenu->Items(), AStartMenu->Items());
+}
+
+QString GetTanim() {
+  return QStringLiteral("Ana menü komutlarını masaüstünde simge olarak gösterir; simgeler sürüklenip "
+                        "bırakılır, çift tık veya Enter ile çalıştırılır.");
+}
+
+} // namespace DKAnaMenuDesktop2U

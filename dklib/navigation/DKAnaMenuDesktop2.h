@@ -82,6 +82,20 @@ class TMainMenu;
 class TMenuItem;
 class TStringList;
 
+class TPopupMenu;
+
+namespace DKAnaMenuDesktop2U {
+
+// Copies the whole tree of AMainMenu into AStartMenu (after what it holds): each copy is a
+// new item owned by the start menu with the source's click handler, caption, checked state,
+// hint, picture and shortcut, named after the source with "S" appended.
+void CreateStartMenu(TMainMenu *AMainMenu, TPopupMenu *AStartMenu);
+// The desktop menus' version and description.
+inline constexpr const char *About = "s1.02.01";
+QString GetTanim();
+
+} // namespace DKAnaMenuDesktop2U
+
 enum TItemType { itMenuItem, itFolder };
 enum TDesktopScaleMode { smStrect, smProportinal };
 
@@ -128,7 +142,8 @@ public:
   QString ClassName() const override { return QStringLiteral("TDKAnaMenuDesktop2"); }
 
   TDkGenelCmp *DkGenel() const { return FDkGenel; }
-  void SetDkGenel(TDkGenelCmp *AValue) { FDkGenel = AValue; }
+  // Setting the core component translates the companion form.
+  void SetDkGenel(TDkGenelCmp *AValue);
   TImageList *Dk_ImageList() const { return FImageList; }
   void SetDk_ImageList(TImageList *AValue) { FImageList = AValue; }
   TImageList *FolderImages() const { return FFolderImages; }
@@ -189,6 +204,11 @@ public:
   // The desktop's font and caption colour, the colour taken from the program's skin manager
   // while it is active (section "PANEL").
   QFont GetSkinFont();
+  void CreateStartMenu(TMainMenu *AMainMenu, TPopupMenu *AStartMenu) const {
+    DKAnaMenuDesktop2U::CreateStartMenu(AMainMenu, AStartMenu);
+  }
+  QString GetTanim() const { return DKAnaMenuDesktop2U::GetTanim(); }
+  QString About() const { return QString::fromLatin1(DKAnaMenuDesktop2U::About); }
   // The component whose children are the commands.
   TComponent *KomutSahibiAl() const { return Sahip(); }
   // The companion form: popup menus, the "Yeni Kısayol" window, folder popups.

@@ -20,6 +20,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QRegion>
 #include <QScreen>
 
 namespace DkAnaMenuDeskGenel2U {
@@ -210,6 +213,7 @@ TK_DkAnaMenuDeskGenel2F::TK_DkAnaMenuDeskGenel2F(TDKAnaMenuDesktop2 *ADesktop) :
   // 3. The folder contents and the folder properties.
   DkPopup1 = new TDkPopup(this);
   DkPopup1->SetName(QStringLiteral("DkPopup1"));
+  DkPopup1->OnPopupCreate = [this](TObject *Sender) { DkPopup1PopupCreate(Sender); };
   PanelFolder = new TPanel(this);
   PanelFolder->SetName(QStringLiteral("PanelFolder"));
   PanelFolder->SetCaption(QString());
@@ -317,6 +321,26 @@ TK_DkAnaMenuDeskGenel2F::TK_DkAnaMenuDeskGenel2F(TDKAnaMenuDesktop2 *ADesktop) :
   EndLoading();
 }
 
+void TK_DkAnaMenuDeskGenel2F::PanelGoster(TPanel *APanel, const QPoint &APoint) {
+  DkPopup1->ShowPopup(APanel, DkPopup1->PositionTasmaAyarla(APoint, QSize(APanel->Width(), APanel->Height())));
+}
+
+void TK_DkAnaMenuDeskGenel2F::DkPopup1PopupCreate(TObject *Sender) {
+  auto *W = dynamic_cast<TPopupForm *>(Sender);
+  TControl *C = DkPopup1->PopupControl();
+  if (!W || !C)
+    return;
+  // The window's client area is the panel's size.
+  const double Kose = C == PanelSimgeSize ? 10 : 20;
+  QPainterPath Yol;
+  Yol.addRoundedRect(QRectF(0, 0, C->Width(), C->Height()), Kose / 2, Kose / 2);
+  W->setMask(QRegion(Yol.toFillPolygon().toPolygon()));
+  QPalette Pal = W->palette();
+  Pal.setColor(QPalette::Window, Qt::white);
+  W->setPalette(Pal);
+  W->setWindowOpacity(230.0 / 255.0);
+}
+
 void TK_DkAnaMenuDeskGenel2F::N5Click() {
   TrackBarItemSize->blockSignals(true);
   TrackBarFontSize->blockSignals(true);
@@ -324,7 +348,7 @@ void TK_DkAnaMenuDeskGenel2F::N5Click() {
   TrackBarFontSize->setValue(FDesktop->FontSize);
   TrackBarItemSize->blockSignals(false);
   TrackBarFontSize->blockSignals(false);
-  DkPopup1->ShowPopup(PanelSimgeSize, Pnt);
+  PanelGoster(PanelSimgeSize, Pnt);
 }
 
 void TK_DkAnaMenuDeskGenel2F::TrackBarItemSizeUserChange() {
@@ -470,7 +494,7 @@ void TK_DkAnaMenuDeskGenel2F::KlasorSeceneklerClick() {
   }
   ListViewFolderIconList->setCurrentRow(K->FolderIconIndex);
   DkPopup1->ClosePopup();
-  DkPopup1->ShowPopup(PanelFolderSettings, K->mapToGlobal(QPoint(0, K->height() + 2)));
+  PanelGoster(PanelFolderSettings, K->mapToGlobal(QPoint(0, K->height() + 2)));
 }
 
 void TK_DkAnaMenuDeskGenel2F::sBitBtn3Click() {
@@ -515,7 +539,7 @@ void TK_DkAnaMenuDeskGenel2F::FolderOnClick() {
   // 3. "Klasör Boş" for a folder with nothing to show.
   LabelKlasorBos->SetVisible(EasyListview1->count() == 0);
   EasyListview1->SetVisible(EasyListview1->count() > 0);
-  DkPopup1->ShowPopup(PanelFolder, K->mapToGlobal(QPoint(0, K->height() + 2)));
+  PanelGoster(PanelFolder, K->mapToGlobal(QPoint(0, K->height() + 2)));
 }
 
 void TK_DkAnaMenuDeskGenel2F::EasyListviewCalistir() {

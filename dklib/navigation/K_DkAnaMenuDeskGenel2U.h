@@ -73,8 +73,13 @@ public:
   void FolderOnClick();
   void ListeDoldur();
   void N5Click();
+  // Each popup window made for a panel: rounded corners (ellipses of 10 pixels for the size
+  // settings, 20 for the other panels), white, 230 of 255 opaque.
+  void DkPopup1PopupCreate(TObject *Sender);
 
 private:
+  // A panel popped up at a screen point moved back inside the work area of its monitor.
+  void PanelGoster(TPanel *APanel, const QPoint &APoint);
   TDKAnaMenuDesktop2 *Desktop() const { return FDesktop; }
   QString Tr(const QString &AText) const;
   void Timer1Timer();

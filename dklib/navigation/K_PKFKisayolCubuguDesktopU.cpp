@@ -10,6 +10,7 @@ TK_PKFKisayolCubuguDesktopF::TK_PKFKisayolCubuguDesktopF(TComponent *AOwner) : T
   SetCaption(QStringLiteral("Kısayol Çubuğu"));
   SetClientWidth(612);
   SetClientHeight(480);
+  setMinimumSize(100, 97);
   if (TForm *M = ApplicationMainForm())
     DkPKF1 = dynamic_cast<TDkProjeKisayolForm *>(M->FindComponent(QStringLiteral("DkPKF")));
   DKFormHeader1 = new TDKFormHeader(this);
@@ -22,6 +23,10 @@ TK_PKFKisayolCubuguDesktopF::TK_PKFKisayolCubuguDesktopF(TComponent *AOwner) : T
   DKAnaMenuDesktop1->SetName(QStringLiteral("DKAnaMenuDesktop1"));
   DKAnaMenuDesktop1->SetParent(this);
   DKAnaMenuDesktop1->SetAlign(alClient);
+  OnCreate = [this](TObject *) {
+    if (DkPKF1 && DkPKF1->DkGenel())
+      DkPKF1->DkGenel()->FormBoyutlandir(this, DkPKF1->DkGenel()->FormGosterimTipi, true);
+  };
   OnClose = [this](TObject *, TCloseAction &Action) {
     Action = caFree;
     if (DkPKF1 && DkPKF1->K_KisayolCubuguDeskF == this)
@@ -36,11 +41,13 @@ TK_PKFKisayolCubuguDesktopF::~TK_PKFKisayolCubuguDesktopF() {
     DkPKF1->K_KisayolCubuguDeskF = nullptr;
 }
 
-void TK_PKFKisayolCubuguDesktopF::SetComponent(TImageList *AImageList, TMainMenu *AMainMenu,
-                                               const QString &AFileNameSuffix) {
+void TK_PKFKisayolCubuguDesktopF::SetComponent(TImageList *AImageList, const QImage &ABackImage,
+                                               TMainMenu *AMainMenu, const QString &AFileNameSuffix, bool AStretch) {
+  DKAnaMenuDesktop1->ScaleMode = AStretch ? smStrect : smProportinal;
   TDkGenelCmp *G = DkPKF1 ? DkPKF1->DkGenel() : nullptr;
-  DKAnaMenuDesktop1->DkGenel = G;
+  DKAnaMenuDesktop1->SetDkGenel(G);
   DKAnaMenuDesktop1->Dk_ImageList = AImageList;
+  DKAnaMenuDesktop1->SetDk_MenuImage(ABackImage);
   DKAnaMenuDesktop1->Dk_MainMenu = AMainMenu;
   if (G)
     DKAnaMenuDesktop1->SetDk_FileName(G->IniDizini() + QStringLiteral("MainMenuDesktop") + AFileNameSuffix +

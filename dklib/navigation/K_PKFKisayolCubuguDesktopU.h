@@ -2,6 +2,7 @@
 // TK_PKFKisayolCubuguDesktopF: the MDI child of the first-generation desktop menu.
 #include "platform/ui/Forms.h"
 
+class QImage;
 class TDKAnaMenuDesktop;
 class TDKFormHeader;
 class TDkProjeKisayolForm;
@@ -19,6 +20,8 @@ public:
   TDKAnaMenuDesktop *DKAnaMenuDesktop1 = nullptr;
   TDkProjeKisayolForm *DkPKF1 = nullptr;
 
-  // Images, main menu and the file "<IniDizini>MainMenuDesktop" + suffix + ".Ini".
-  void SetComponent(TImageList *AImageList, TMainMenu *AMainMenu, const QString &AFileNameSuffix);
+  // Scale mode, images, background, main menu and the file "<IniDizini>MainMenuDesktop" +
+  // suffix + ".Ini" (loads the desktop); focuses the desktop and its first icon.
+  void SetComponent(TImageList *AImageList, const QImage &ABackImage, TMainMenu *AMainMenu,
+                    const QString &AFileNameSuffix, bool AStretch);
 };

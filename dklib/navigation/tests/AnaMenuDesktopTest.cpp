@@ -114,6 +114,7 @@ TEST(DesktopYaziArama, UpperCaseFormAndFinding) {
 #include <QPainter>
 #include <QApplication>
 #include <QMimeData>
+#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -441,6 +442,15 @@ TEST_F(Masaustu, NewGroupOpensItsPropertiesAndAnEmptyFolderSaysSo) {
   Testing::SaveScreenshot(G->PanelFolder->grab(), QStringLiteral("desktop_folder_popup.png"));
   QTest::keyClick(G->EasyListview1, Qt::Key_Return);
   EXPECT_EQ(Calisan, QStringList{QStringLiteral("OdaKayit1")});
+  // A double click on the entry runs it too (the press before it, as a real double click
+  // has, marks the entry the double click belongs to).
+  {
+    QListWidget *L = G->EasyListview1;
+    const QPoint P = L->visualItemRect(L->item(0)).center();
+    QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, P);
+    QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, P);
+    EXPECT_EQ(Calisan, (QStringList{QStringLiteral("OdaKayit1"), QStringLiteral("OdaKayit1")}));
+  }
 
   // Delete on the entry asks; No keeps it, Yes takes it out of the folder.
   Cevap = IDNO;
@@ -549,6 +559,158 @@ TEST_F(Masaustu, SettingsPanelResizesEveryIconAndWritesAtOnce) {
   EXPECT_EQ(L.Values(QStringLiteral("FONT_COLOR")), QString::number(0x563412));
   Testing::SaveScreenshot(G->PanelSimgeSize->grab(), QStringLiteral("desktop_settings.png"));
   G->DkPopup1->ClosePopup();
+}
+
+// The open popup menu's item of the caption, clicked with the mouse after a right click at a
+// point of the widget.
+void DesktopSagTikla(QWidget *AWidget, const QPoint &APoint, const QString &ACaption) {
+  QContextMenuEvent E(QContextMenuEvent::Mouse, APoint, AWidget->mapToGlobal(APoint));
+  QApplication::sendEvent(AWidget, &E);
+  QMenu *Menu = nullptr;
+  ASSERT_TRUE(Testing::WaitFor([&] { return (Menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }));
+  QAction *Hit = nullptr;
+  for (QAction *A : Menu->actions())
+    if (A->text() == ACaption && A->isVisible())
+      Hit = A;
+  ASSERT_NE(Hit, nullptr) << ACaption.toStdString();
+  QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Hit).center());
+}
+
+// The desktop as the user sees it with a popup window over it: the window's pixels inside
+// its region, at its opacity.
+QPixmap DesktopPopupIle(QWidget *ADesktop, QWidget *APopup) {
+  QPixmap P = ADesktop->grab();
+  QPainter R(&P);
+  const QPoint O = ADesktop->mapFromGlobal(APopup->pos());
+  R.setClipRegion(APopup->mask().translated(O));
+  R.setOpacity(APopup->windowOpacity());
+  R.drawPixmap(O, APopup->grab());
+  R.end();
+  return P;
+}
+
+TEST_F(Masaustu, PanelsPopUpInRoundedTranslucentWindows) {
+  D->SetDk_FileName(Base);
+  QImage Resim(300, 200, QImage::Format_RGB32);
+  QPainter Boya(&Resim);
+  QLinearGradient Renk(0, 0, 300, 200);
+  Renk.setColorAt(0, QColor(0x10, 0x40, 0x80));
+  Renk.setColorAt(1, QColor(0x80, 0x20, 0x40));
+  Boya.fillRect(Resim.rect(), Renk);
+  Boya.end();
+  D->SetDk_MenuImage(Resim);
+  TK_DkAnaMenuDeskGenel2F *G = D->K_DkAnaMenuDeskGenel2F;
+  TDKAnaMenuDesktopItem *K = D->KlasorOlustur(QString(), QStringLiteral("Rezervasyon"), 20, 20, 53);
+  D->FFolderItemList->Add(QStringLiteral("OdaKayit1=") + K->MenuItem()->Name());
+  D->FFolderItemList->Add(QStringLiteral("Kasa1=") + K->MenuItem()->Name());
+  D->AddShortCut(M("MisafirKayit1"), 200, 20, itMenuItem);
+  Form->activateWindow();
+  struct TDurum {
+    QRect Sinir;
+    QPoint Icinde, Disinda;
+  };
+  auto Bak = [&](const TDurum &ADurum, const char *AAdim) {
+    SCOPED_TRACE(AAdim);
+    ASSERT_TRUE(Testing::WaitFor([&] { return G->DkPopup1->PopupShowing(); }));
+    TPopupForm *W = G->DkPopup1->PopupWindow();
+    const QRegion R = W->mask();
+    EXPECT_EQ(R.boundingRect(), ADurum.Sinir);
+    EXPECT_FALSE(R.contains(QPoint(0, 0)));
+    EXPECT_FALSE(R.contains(ADurum.Sinir.bottomRight()));
+    EXPECT_FALSE(R.contains(ADurum.Disinda));
+    EXPECT_TRUE(R.contains(ADurum.Icinde));
+    EXPECT_TRUE(R.contains(ADurum.Sinir.center()));
+    EXPECT_NEAR(W->windowOpacity(), 230.0 / 255.0, 0.005);
+    EXPECT_EQ(W->palette().color(QPalette::Window), QColor(Qt::white));
+  };
+
+  // The size settings: corners of 10 pixels, so (2, 2) is inside.
+  DesktopSagTikla(D.get(), QPoint(400, 250), QStringLiteral("Ayarlar"));
+  Bak({QRect(0, 0, 314, 161), QPoint(2, 2), QPoint(1, 0)}, "Ayarlar");
+  G->DkPopup1->ClosePopup();
+
+  // The folder's properties from the icon's menu, and its contents: corners of 20 pixels.
+  DesktopSagTikla(K, QPoint(10, 10), QStringLiteral("Özellikler"));
+  Bak({QRect(0, 0, 345, 401), QPoint(5, 5), QPoint(2, 2)}, "Özellikler");
+  QTest::mouseClick(G->sSpeedButton1, Qt::LeftButton);
+  ASSERT_TRUE(Testing::WaitFor([&] { return !G->DkPopup1->PopupShowing(); }));
+  Form->activateWindow();
+  K->setFocus();
+  ASSERT_TRUE(Testing::WaitFor([&] { return K->hasFocus(); }));
+  QTest::keyClick(K, Qt::Key_Return);
+  Bak({QRect(0, 0, 320, 250), QPoint(5, 5), QPoint(2, 2)}, "Klasör");
+  EXPECT_EQ(G->DkPopup1->PopupWindow()->pos(), K->mapToGlobal(QPoint(0, K->height() + 2)));
+  Testing::Settle();
+  EXPECT_FALSE(
+      Testing::SaveScreenshot(DesktopPopupIle(D.get(), G->DkPopup1->PopupWindow()), QStringLiteral("desktop_folder_open.png"))
+          .isEmpty());
+  G->DkPopup1->ClosePopup();
+}
+
+TEST_F(Masaustu, PanelsStayInsideTheWorkArea) {
+  D->SetDk_FileName(Base);
+  TK_DkAnaMenuDeskGenel2F *G = D->K_DkAnaMenuDeskGenel2F;
+  // The work area is the desktop's own rectangle.
+  const QRect Alan(D->mapToGlobal(QPoint(0, 0)), QSize(600, 400));
+  SetPopupScreenArea([Alan](const QPoint &) { return Alan; });
+  TDKAnaMenuDesktopItem *K = D->KlasorOlustur(QString(), QStringLiteral("Alt"), 500, 300, 53);
+  Form->activateWindow();
+  struct TDurum {
+    const char *Adim;
+    std::function<void()> Ac;
+    QPoint Beklenen; // in desktop coordinates
+  };
+  const TDurum Durumlar[] = {
+      {"Ayarlar at the bottom right corner",
+       [&] {
+         DesktopSagTikla(D.get(), QPoint(590, 390), QStringLiteral("Ayarlar"));
+       },
+       QPoint(600 - 314, 400 - 161)},
+      {"folder contents under an icon near the bottom",
+       [&] {
+         K->setFocus();
+         Testing::WaitFor([&] { return K->hasFocus(); });
+         QTest::keyClick(K, Qt::Key_Return);
+       },
+       QPoint(600 - 320, 400 - 250)},
+      {"folder properties", [&] { DesktopSagTikla(K, QPoint(5, 5), QStringLiteral("Özellikler")); },
+       QPoint(600 - 345, 0)},
+  };
+  for (const TDurum &Durum : Durumlar) {
+    SCOPED_TRACE(Durum.Adim);
+    Form->activateWindow();
+    Durum.Ac();
+    ASSERT_TRUE(Testing::WaitFor([&] { return G->DkPopup1->PopupShowing(); }));
+    EXPECT_EQ(D->mapFromGlobal(G->DkPopup1->PopupWindow()->pos()), Durum.Beklenen);
+    G->DkPopup1->ClosePopup();
+  }
+  SetPopupScreenArea({});
+}
+
+TEST_F(Masaustu, StartMenuCopiesTheWholeMenuTree) {
+  M("OdaKayit1")->SetShortCut(ShortCut('O', TShiftState(ssCtrl)));
+  M("OdaKayit1")->SetHint(QStringLiteral("Odalar"));
+  M("Kasa1")->SetChecked(true);
+  TPopupMenu Start(nullptr);
+  D->CreateStartMenu(Menu, &Start);
+  ASSERT_EQ(Start.Items()->Count(), 2);
+  TMenuItem *Rez = Start.Items()->Items(0);
+  EXPECT_EQ(Rez->Name(), QStringLiteral("Rezervasyon1S"));
+  EXPECT_EQ(Rez->Caption(), QStringLiteral("&Rezervasyon"));
+  ASSERT_EQ(Rez->Count(), 5);
+  TMenuItem *Oda = Rez->Items(0);
+  EXPECT_EQ(Oda->Name(), QStringLiteral("OdaKayit1S"));
+  EXPECT_EQ(Oda->Owner(), &Start);
+  EXPECT_EQ(Oda->ImageIndex(), 0);
+  EXPECT_EQ(Oda->ShortCut(), M("OdaKayit1")->ShortCut());
+  EXPECT_EQ(Oda->Hint(), QStringLiteral("Odalar"));
+  EXPECT_TRUE(Rez->Items(2)->Checked());
+  EXPECT_FALSE(Rez->Items(4)->OnClick) << "no handler, none copied";
+  EXPECT_EQ(Start.Items()->Items(1)->Items(0)->Name(), QStringLiteral("AltKomut1S"));
+  Oda->Click();
+  EXPECT_EQ(Calisan, QStringList{QStringLiteral("OdaKayit1")}) << "the copy runs the command";
+  EXPECT_EQ(D->About(), QStringLiteral("s1.02.01"));
+  EXPECT_FALSE(D->GetTanim().isEmpty());
 }
 
 } // namespace
