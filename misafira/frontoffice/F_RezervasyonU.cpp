@@ -336,14 +336,29 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
   BilgiGuncelle->SetCaption(QStringLiteral("Bilgi Guncelle"));
   BilgiGuncelle->SetActionList(ActionList1);
   BilgiGuncelle->OnExecute = [this](TObject *) { BilgiGuncelleExecute(); };
-  for (TAction *A : {BosOda, BilgiGuncelle}) {
+  // The online reservations, offered only where the channel is set up.
+  OnlineOtelRezervasyonlariKontrolEt = new TAction(this);
+  OnlineOtelRezervasyonlariKontrolEt->SetName(QStringLiteral("OnlineOtelRezervasyonlariKontrolEt"));
+  OnlineOtelRezervasyonlariKontrolEt->SetCaption(QStringLiteral("Rzv. Kontrol Et"));
+  OnlineOtelRezervasyonlariKontrolEt->SetShortCut(TextToShortCut(QStringLiteral("F6")));
+  OnlineOtelRezervasyonlariKontrolEt->SetActionList(ActionList1);
+  OnlineOtelRezervasyonlariKontrolEt->OnExecute = [this](TObject *Sender) { OnlineRezervasyonKontrolEt(Sender); };
+  OnlineOtelRezervasyonlariKontrolEt->SetVisible(false);
+  OnlineOtelRezervasyonlariKontrolEt->SetEnabled(false);
+  for (TAction *A : {OnlineOtelRezervasyonlariKontrolEt, BosOda, BilgiGuncelle}) {
     auto *B = new TToolButton(this);
     B->SetName(QStringLiteral("ToolButton") + A->Name());
     B->SetParent(ToolBar1);
     B->SetCaption(A->Caption());
     B->setToolTip(A->Caption());
     B->OnClick = [A](TObject *) { A->Execute(); };
+    if (A == OnlineOtelRezervasyonlariKontrolEt) {
+      ToolButtonRzvKontrol = B;
+      B->SetVisible(false);
+    }
   }
+  // Room for the list's own buttons beside the frame's.
+  ToolBar1->SetWidth(ToolBar1->Width() + 3 * 100);
 
   // The report menus come with the report designer's slots.
   if (ToolButtonYazdir)
@@ -544,7 +559,36 @@ void TF_RezervasyonF::AyarlarYuklendi() {
   // "Geliş Tarihi" from 1 December of the previous year.
   const QDate Bugun = QDate::currentDate();
   DateGELIS1->SetDate(QDateToDateTime(QDate(Bugun.year() - 1, 12, 1)));
+  // The online check only where the channel is set up.
+  const bool Kanal = D_Genel && D_Genel->GetOnlineRzvDurumu();
+  OnlineOtelRezervasyonlariKontrolEt->SetVisible(Kanal);
+  OnlineOtelRezervasyonlariKontrolEt->SetEnabled(Kanal);
+  ToolButtonRzvKontrol->SetVisible(Kanal);
   FormHazir = true;
+}
+
+void TF_RezervasyonF::OnlineRezervasyonKontrolEt(TObject *Sender) {
+  TDkZenvaraGenelCmp *Dk = G();
+  // 1. The gate stops with its own message.
+  D_Genel->OnlineGenelBilgileriKontrolEt(Sender);
+  // 2.-4. The import with the busy flag set, the wait shown meanwhile; the list filtered
+  // again however it ends.
+  Dk->FFormFiltreBasla(this, ActionList1,
+                       Dk->_(QStringLiteral("Rezervasyonlar Kontrol Ediliyor.")) + QStringLiteral("\r\n") +
+                           Dk->_(QStringLiteral("Lütfen Bekleyiniz...")));
+  try {
+    D_Genel->OnlineRezervasyonlariAl();
+  } catch (...) {
+    Dk->FFormFiltreBitir(this, ActionList1);
+    try {
+      Filtrele();
+    } catch (const std::exception &) {
+      // The import's own error is the one that counts.
+    }
+    throw;
+  }
+  Dk->FFormFiltreBitir(this, ActionList1);
+  Filtrele();
 }
 
 void TF_RezervasyonF::Gosteriliyor() {}

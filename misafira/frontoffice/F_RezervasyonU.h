@@ -44,6 +44,11 @@ public:
   TDKRXDBGrid *DKRXDBGridALT = nullptr;
   TDkSpeedButton *BtnTumunuSec = nullptr;
   TAction *BilgiGuncelle = nullptr;
+  // "Rzv. Kontrol Et" (F6): the online channel's reservations imported, then the list
+  // filtered again; offered only where the channel is set up.
+  TAction *OnlineOtelRezervasyonlariKontrolEt = nullptr;
+  TToolButton *ToolButtonRzvKontrol = nullptr;
+  void OnlineRezervasyonKontrolEt(TObject *Sender);
   // The bulk-update panel "Güncellenecek Alanları doldurunuz".
   TPanel *PanelGUNCELLE = nullptr;
   TComboBox *ComboGACENTA = nullptr, *ComboGDURUM = nullptr;
