@@ -17,6 +17,7 @@ class TDkFiltreEdit;
 class TDkSpeedButton;
 class TEdit;
 class TComboBox;
+class QLabel;
 class QProgressBar;
 
 class TF_RezervasyonF : public TListeFormu {
@@ -57,6 +58,8 @@ public:
   TDateEdit *DateGGIDIS = nullptr;
   TButton *BtnGUNCELLE = nullptr;
   QProgressBar *ProgressGUNCELLE = nullptr;
+  // The row colours' legend in the status bar (in the order the colours are tested).
+  QList<QLabel *> RenkAciklamalari;
 
   // The row colour of a stay's state (TColor, $00BBGGRR) at the moment ASimdi.
   static unsigned SatirRengi(int ARezerve, double AGidis, double ASimdi);
