@@ -346,9 +346,11 @@ TEST_F(F_RezervasyonTesti, TheStatusBarShowsTheColourLegendAndMovementsNameTheir
     EXPECT_TRUE(L->isVisible());
     EXPECT_EQ(L->parentWidget(), F->StatusBar1);
     // Nothing of the bar covers it (the frame's filter button stands on the bar).
-    for (QWidget *W : F->StatusBar1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-      if (W != L && W->isVisible() && qobject_cast<QAbstractButton *>(W))
+    for (QWidget *W : F->StatusBar1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (W != L && W->isVisible() && qobject_cast<QAbstractButton *>(W)) {
         EXPECT_FALSE(W->geometry().intersects(L->geometry())) << W->objectName().toStdString();
+      }
+    }
     const QImage Img = L->grab().toImage();
     EXPECT_EQ(Img.pixelColor(2, 2).rgb() & 0xFFFFFF, Lejant[I].Rgb);
   }
@@ -395,11 +397,15 @@ TEST_F(F_RezervasyonTesti, EnterFiltersInTheNameAndStayDateAndMovesThroughTheUpd
   Sec(F, 5);
   QStringList Yol;
   Guncelle(F, [&] {
+    QWidget *Pencere = F->PanelGUNCELLE->window();
+    Etkin(F->ComboGACENTA);
     F->ComboGACENTA->setFocus();
     for (int I = 0; I < 10; ++I) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QWidget *Odak = Pencere->focusWidget();
+      ASSERT_NE(Odak, nullptr);
+      QTest::keyClick(Odak, Qt::Key_Return);
       // A focus inside a composite field stands for the field.
-      QWidget *W = QApplication::focusWidget();
+      QWidget *W = Pencere->focusWidget();
       while (W && W->parentWidget() != F->PanelGUNCELLE)
         W = W->parentWidget();
       Yol << (W ? W->objectName() : QString());
