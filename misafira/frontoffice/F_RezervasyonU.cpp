@@ -6,6 +6,7 @@
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
+#include "misafira/shell/MuhasebeKodlariU.h"
 
 #include "dklib/controls/DkButtonsU.h"
 #include "dklib/controls/DkFormHeaderU.h"
@@ -31,6 +32,9 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QProgressBar>
 
 #include <cmath>
@@ -65,6 +69,39 @@ const QString &IcerdeSarti() {
 const QString &Cevir(const QString &A) { return A; }
 
 TDkZenvaraGenelCmp *G() { return gDkZenvaraGenel; }
+
+// Enter (either key) pressed in one of the watched widgets or their inner edits runs the
+// handler with the widget; the key goes no further.
+class TRezEnterSuzgeci : public QObject {
+public:
+  TRezEnterSuzgeci(QObject *AParent, std::function<void(QWidget *)> AIsle) : QObject(AParent), FIsle(std::move(AIsle)) {}
+  void Izle(QWidget *W) {
+    W->installEventFilter(this);
+    FSahip.insert(W, W);
+    for (QWidget *C : W->findChildren<QWidget *>()) {
+      C->installEventFilter(this);
+      FSahip.insert(C, W);
+    }
+  }
+
+protected:
+  bool eventFilter(QObject *O, QEvent *E) override {
+    if (E->type() != QEvent::KeyPress)
+      return false;
+    auto *K = static_cast<QKeyEvent *>(E);
+    if ((K->key() != Qt::Key_Return && K->key() != Qt::Key_Enter) || K->modifiers() & ~Qt::KeypadModifier)
+      return false;
+    QWidget *W = FSahip.value(O);
+    if (!W)
+      return false;
+    FIsle(W);
+    return true;
+  }
+
+private:
+  std::function<void(QWidget *)> FIsle;
+  QHash<QObject *, QWidget *> FSahip;
+};
 
 } // namespace
 
@@ -234,6 +271,38 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
   DateKONAKLAMA->SetName(QStringLiteral("DateKONAKLAMA"));
   DateKONAKLAMA->SetParent(P);
   DateKONAKLAMA->SetBounds(RezListeKutu, Y, 100, 22);
+  // Enter in the two plain edits filters, as in the filter controls.
+  auto *FiltreEnter = new TRezEnterSuzgeci(this, [this](QWidget *) { Filtrele(); });
+  FiltreEnter->Izle(EditADISOYADI);
+  FiltreEnter->Izle(DateKONAKLAMA);
+
+  // The legend of the row colours in the status bar, in the order they are tested; the list
+  // is made wide enough for it beside the frame's filter button.
+  SetClientWidth(1100);
+  const struct {
+    unsigned Rgb;
+    const char *Metin;
+  } Lejant[] = {{0xBBDEFB, "Rezervasyon süresi dolan çıkış yapmayanlar"},
+                {0xCDFF95, "Giriş yapanlar"},
+                {0xFFE082, "Çıkış yapanlar"},
+                {0xF48FB1, "Rezerve Olanlar"},
+                {0xBDBDBD, "İptal Olanlar"}};
+  for (const auto &L : Lejant) {
+    auto *Etiket = new QLabel(QString::fromUtf8(L.Metin), StatusBar1);
+    Etiket->setObjectName(QStringLiteral("LabelRenk%1").arg(RenkAciklamalari.size() + 1));
+    Etiket->setAutoFillBackground(true);
+    QPalette Renk = Etiket->palette();
+    Renk.setColor(QPalette::Window, QColor(QRgb(L.Rgb)));
+    Renk.setColor(QPalette::WindowText, Qt::black);
+    Etiket->setPalette(Renk);
+    Etiket->setContentsMargins(3, 0, 3, 0);
+    // Small, so that the five fit beside the count and the frame's filter button.
+    QFont Yazi = Etiket->font();
+    Yazi.setPixelSize(10);
+    Etiket->setFont(Yazi);
+    StatusBar1->addWidget(Etiket);
+    RenkAciklamalari << Etiket;
+  }
 
   // The grid: several rows selectable, coloured by the stay's state.
   DKRXDBGrid1->SetOptions(DKRXDBGrid1->Options() | dgMultiSelect);
@@ -289,8 +358,13 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
   Alt_Q = new TDkAdQuery(this);
   Alt_Q->SetName(QStringLiteral("Alt_Q"));
   Alt_Q->SetConnection(D_Genel->Ana_DB);
-  Alt_Q->SQL()->SetText(QStringLiteral("SELECT KAYIT_TARIHI, VADE_TARIHI, OZEL_KODU, EVRAK_NO, ISLEM_TURU, BORC, ALACAK, "
-                                       "ACIKLAMA1, ACIKLAMA2 FROM CARIHR WHERE BLRZNO = :BLRZNO"));
+  // "İşlem Türü": "Fatura" for kind 0, else the kind's name of the movement-kind list.
+  QString Turler = QStringLiteral("CAST(CASE COALESCE(ISLEM_TURU, 0) WHEN 0 THEN 'Fatura'");
+  for (const auto &[Kod, Ad] : MuhasebeKodlari::CariHrIslemTurleri())
+    Turler += QStringLiteral(" WHEN %1 THEN '%2'").arg(Kod).arg(QString(Ad).replace(QLatin1Char('\''), QStringLiteral("''")));
+  Turler += QStringLiteral(" END AS VARCHAR(30)) AS ISLEM_TURU_STR");
+  Alt_Q->SQL()->SetText(QStringLiteral("SELECT KAYIT_TARIHI, VADE_TARIHI, OZEL_KODU, EVRAK_NO, ISLEM_TURU, ") + Turler +
+                        QStringLiteral(", BORC, ALACAK, ACIKLAMA1, ACIKLAMA2 FROM CARIHR WHERE BLRZNO = :BLRZNO"));
   Alt_S = new TDataSource(this);
   Alt_S->SetName(QStringLiteral("Alt_S"));
   Alt_S->SetDataSet(Alt_Q);
@@ -302,6 +376,8 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
   PanelALT->SetCaption(QString());
   auto *Baslik = new TLabel(this);
   Baslik->SetParent(PanelALT);
+  Baslik->SetAutoSize(false);
+  Baslik->SetHeight(18);
   Baslik->SetAlign(alTop);
   Baslik->SetCaption(QStringLiteral("Müşteri Ödeme Bilgileri"));
   DKRXDBGridALT = new TDKRXDBGrid(this);
@@ -314,7 +390,7 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
   Kolon(DKRXDBGridALT, "VADE_TARIHI", QStringLiteral("Vade Tarihi"), 80);
   Kolon(DKRXDBGridALT, "OZEL_KODU", QStringLiteral("Özel Kodu"), 70);
   Kolon(DKRXDBGridALT, "EVRAK_NO", QStringLiteral("Evrak No"), 70);
-  Kolon(DKRXDBGridALT, "ISLEM_TURU", QStringLiteral("İşlem Türü"), 70);
+  Kolon(DKRXDBGridALT, "ISLEM_TURU_STR", QStringLiteral("İşlem Türü"), 80);
   Kolon(DKRXDBGridALT, "BORC", QStringLiteral("Borç Tutarı"), 80);
   Kolon(DKRXDBGridALT, "ALACAK", QStringLiteral("Alacak tutarı"), 80);
   Kolon(DKRXDBGridALT, "ACIKLAMA1", QStringLiteral("Açıklama-1"), 120);
@@ -336,14 +412,29 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
   BilgiGuncelle->SetCaption(QStringLiteral("Bilgi Guncelle"));
   BilgiGuncelle->SetActionList(ActionList1);
   BilgiGuncelle->OnExecute = [this](TObject *) { BilgiGuncelleExecute(); };
-  for (TAction *A : {BosOda, BilgiGuncelle}) {
+  // The online reservations, offered only where the channel is set up.
+  OnlineOtelRezervasyonlariKontrolEt = new TAction(this);
+  OnlineOtelRezervasyonlariKontrolEt->SetName(QStringLiteral("OnlineOtelRezervasyonlariKontrolEt"));
+  OnlineOtelRezervasyonlariKontrolEt->SetCaption(QStringLiteral("Rzv. Kontrol Et"));
+  OnlineOtelRezervasyonlariKontrolEt->SetShortCut(TextToShortCut(QStringLiteral("F6")));
+  OnlineOtelRezervasyonlariKontrolEt->SetActionList(ActionList1);
+  OnlineOtelRezervasyonlariKontrolEt->OnExecute = [this](TObject *Sender) { OnlineRezervasyonKontrolEt(Sender); };
+  OnlineOtelRezervasyonlariKontrolEt->SetVisible(false);
+  OnlineOtelRezervasyonlariKontrolEt->SetEnabled(false);
+  for (TAction *A : {OnlineOtelRezervasyonlariKontrolEt, BosOda, BilgiGuncelle}) {
     auto *B = new TToolButton(this);
     B->SetName(QStringLiteral("ToolButton") + A->Name());
     B->SetParent(ToolBar1);
     B->SetCaption(A->Caption());
     B->setToolTip(A->Caption());
     B->OnClick = [A](TObject *) { A->Execute(); };
+    if (A == OnlineOtelRezervasyonlariKontrolEt) {
+      ToolButtonRzvKontrol = B;
+      B->SetVisible(false);
+    }
   }
+  // Room for the list's own buttons beside the frame's.
+  ToolBar1->SetWidth(ToolBar1->Width() + 3 * 100);
 
   // The report menus come with the report designer's slots.
   if (ToolButtonYazdir)
@@ -411,6 +502,16 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
   BtnGUNCELLE->SetBounds(120, Y, 200, 26);
   BtnGUNCELLE->SetCaption(QStringLiteral("Seçilen Kayıtları Güncelle"));
   BtnGUNCELLE->OnClick = [this](TObject *) { SecilenleriGuncelle(); };
+  // Enter moves from field to field, the last one to the button.
+  const QList<QWidget *> Alanlar{ComboGACENTA, EditGRYADI, EditGRYTEL, DateGGIDIS, ComboGDURUM, EditGOZEL1,
+                                 EditGOZEL2,   EditGOZEL3, EditGNOT1,  EditGNOT2,  BtnGUNCELLE};
+  auto *AlanEnter = new TRezEnterSuzgeci(this, [Alanlar](QWidget *W) {
+    const int I = static_cast<int>(Alanlar.indexOf(W));
+    if (I >= 0 && I + 1 < Alanlar.size())
+      Alanlar[I + 1]->setFocus(Qt::TabFocusReason);
+  });
+  for (int I = 0; I + 1 < Alanlar.size(); ++I)
+    AlanEnter->Izle(Alanlar[I]);
   Y += 30;
   ProgressGUNCELLE = new QProgressBar(PanelGUNCELLE);
   ProgressGUNCELLE->setObjectName(QStringLiteral("ProgressGUNCELLE"));
@@ -544,7 +645,36 @@ void TF_RezervasyonF::AyarlarYuklendi() {
   // "Geliş Tarihi" from 1 December of the previous year.
   const QDate Bugun = QDate::currentDate();
   DateGELIS1->SetDate(QDateToDateTime(QDate(Bugun.year() - 1, 12, 1)));
+  // The online check only where the channel is set up.
+  const bool Kanal = D_Genel && D_Genel->GetOnlineRzvDurumu();
+  OnlineOtelRezervasyonlariKontrolEt->SetVisible(Kanal);
+  OnlineOtelRezervasyonlariKontrolEt->SetEnabled(Kanal);
+  ToolButtonRzvKontrol->SetVisible(Kanal);
   FormHazir = true;
+}
+
+void TF_RezervasyonF::OnlineRezervasyonKontrolEt(TObject *Sender) {
+  TDkZenvaraGenelCmp *Dk = G();
+  // 1. The gate stops with its own message.
+  D_Genel->OnlineGenelBilgileriKontrolEt(Sender);
+  // 2.-4. The import with the busy flag set, the wait shown meanwhile; the list filtered
+  // again however it ends.
+  Dk->FFormFiltreBasla(this, ActionList1,
+                       Dk->_(QStringLiteral("Rezervasyonlar Kontrol Ediliyor.")) + QStringLiteral("\r\n") +
+                           Dk->_(QStringLiteral("Lütfen Bekleyiniz...")));
+  try {
+    D_Genel->OnlineRezervasyonlariAl();
+  } catch (...) {
+    Dk->FFormFiltreBitir(this, ActionList1);
+    try {
+      Filtrele();
+    } catch (const std::exception &) {
+      // The import's own error is the one that counts.
+    }
+    throw;
+  }
+  Dk->FFormFiltreBitir(this, ActionList1);
+  Filtrele();
 }
 
 void TF_RezervasyonF::Gosteriliyor() {}
@@ -603,14 +733,17 @@ void TF_RezervasyonF::SecilenleriGuncelle() {
   ProgressGUNCELLE->setValue(0);
   ProgressGUNCELLE->setVisible(true);
   Arama_Q->DisableControls();
+  Dk->FFormFiltreBasla(this, ActionList1, Dk->_(QStringLiteral("Güncelleme Yapılıyor.")));
   try {
     GuncellemeYap(Kodlar);
   } catch (const std::exception &E) {
+    Dk->FFormFiltreBitir(this, ActionList1);
     Arama_Q->EnableControls();
     ProgressGUNCELLE->setVisible(false);
     Dk->MesajHata(QStringLiteral("Entegrasyon işleminde hata ile karşılaşıldı.\r\n") + QString::fromUtf8(E.what()));
     return;
   }
+  Dk->FFormFiltreBitir(this, ActionList1);
   Arama_Q->EnableControls();
   ProgressGUNCELLE->setVisible(false);
   if (AnaF && AnaF->JvBalloonHint1)

@@ -17,6 +17,7 @@ class TDkFiltreEdit;
 class TDkSpeedButton;
 class TEdit;
 class TComboBox;
+class QLabel;
 class QProgressBar;
 
 class TF_RezervasyonF : public TListeFormu {
@@ -44,6 +45,11 @@ public:
   TDKRXDBGrid *DKRXDBGridALT = nullptr;
   TDkSpeedButton *BtnTumunuSec = nullptr;
   TAction *BilgiGuncelle = nullptr;
+  // "Rzv. Kontrol Et" (F6): the online channel's reservations imported, then the list
+  // filtered again; offered only where the channel is set up.
+  TAction *OnlineOtelRezervasyonlariKontrolEt = nullptr;
+  TToolButton *ToolButtonRzvKontrol = nullptr;
+  void OnlineRezervasyonKontrolEt(TObject *Sender);
   // The bulk-update panel "Güncellenecek Alanları doldurunuz".
   TPanel *PanelGUNCELLE = nullptr;
   TComboBox *ComboGACENTA = nullptr, *ComboGDURUM = nullptr;
@@ -52,6 +58,8 @@ public:
   TDateEdit *DateGGIDIS = nullptr;
   TButton *BtnGUNCELLE = nullptr;
   QProgressBar *ProgressGUNCELLE = nullptr;
+  // The row colours' legend in the status bar (in the order the colours are tested).
+  QList<QLabel *> RenkAciklamalari;
 
   // The row colour of a stay's state (TColor, $00BBGGRR) at the moment ASimdi.
   static unsigned SatirRengi(int ARezerve, double AGidis, double ASimdi);

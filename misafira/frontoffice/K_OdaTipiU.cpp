@@ -12,6 +12,7 @@
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
+#include "platform/db/Params.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
@@ -78,13 +79,12 @@ void TK_OdaTipiF::Olustur() {
   OdaTip_S->SetName(QStringLiteral("OdaTip_S"));
   OdaTip_S->SetDataSet(OdaTip_Ds);
 
-  // 2. The actions. The channel's room type import is not part of this program yet: the
-  //    action is offered as the channel decides and does nothing.
+  // 2. The actions; the channel's room type import is offered as the channel decides.
   ActionList1 = new TActionList(this);
   ActionList1->SetName(QStringLiteral("ActionList1"));
   Kapat = Aksiyon(ActionList1, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
-  OnlineOdaTipAktar =
-      Aksiyon(ActionList1, "OnlineOdaTipAktar", QStringLiteral("Oda Tiplerini Kontrol Et Aktar"), QString(), {});
+  OnlineOdaTipAktar = Aksiyon(ActionList1, "OnlineOdaTipAktar", QStringLiteral("Oda Tiplerini Kontrol Et Aktar"),
+                              QString(), [this] { OdaTipleriniKontrolEtExecute(OnlineOdaTipAktar); });
   OnlineOdaTipAktar->SetVisible(false);
   OnlineOdaTipAktar->SetEnabled(false);
   std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =
@@ -227,4 +227,65 @@ void TK_OdaTipiF::OdaTip_DsAfterDelete(TDataSet *DataSet) {
   else
     StatusBar1->Panels(1)->SetText(QString());
   FGruplarDegisti = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The online channel's room types
+
+void TK_OdaTipiF::OdaTipleriniKontrolEtExecute(TObject *Sender) {
+  TDkZenvaraGenelCmp *Dk = G();
+  auto Log = [](const QString &AMetin) {
+    Genel::OnlineRezLogYaz(0, QStringLiteral("TK_OdaTipiF"), QStringLiteral("OdaTipleriniKontrolEtExecute"), AMetin);
+  };
+  // 1. The gate; the wait shown, the controls let go, the channel busy.
+  D_Genel->OnlineGenelBilgileriKontrolEt(Sender);
+  Dk->FFormFiltreBasla(this, ActionList1,
+                       Dk->_(QStringLiteral("Oda Tipleri Kontrol Ediliyor.")) + QStringLiteral("\r\n") +
+                           Dk->_(QStringLiteral("Lütfen Bekleyiniz...")));
+  OdaTip_Ds->DisableControls();
+  gOnlineIslemMesgul = true;
+  // 5. However it ends.
+  struct TSonra {
+    TK_OdaTipiF *F;
+    TDkZenvaraGenelCmp *Dk;
+    ~TSonra() {
+      gOnlineIslemMesgul = false;
+      F->OdaTip_Ds->EnableControls();
+      Dk->FFormFiltreBitir(F, F->ActionList1);
+    }
+  } Sonra{this, Dk};
+  // 2. The service's room types.
+  const QList<QPair<QString, QString>> Tipler = D_Genel->OnlineOdaTipleri();
+  // 3. None there.
+  if (Tipler.isEmpty()) {
+    const QString M = QStringLiteral("Online Otel Rezervasyon tarafında oda tip kayıtları bulunmamaktadır. Lütfen "
+                                     "Online Otel tarafından oda tip kayıtları yapınız.");
+    Log(M);
+    Dk->MesajBilgiB(Dk->_(M));
+    return;
+  }
+  // 4. A type whose code no room type has yet is added through the card's own rules.
+  for (const auto &[Kod, Ad] : Tipler) {
+    int Var = 0;
+    try {
+      TDkAdQuery Q(nullptr);
+      Q.SetConnection(D_Genel->Ana_DB);
+      Q.SQL()->SetText(QStringLiteral("SELECT COUNT(*) FROM ODA_TIP WHERE ONLINE_ODAKODU = :KOD"));
+      Q.ParamByName(QStringLiteral("KOD"))->SetAsString(Kod);
+      Q.Open();
+      Var = Q.Fields()[0]->AsInteger();
+      Q.Close();
+    } catch (const Exception &) {
+      Var = 0;
+    }
+    if (Var > 0) {
+      Log(QStringLiteral("\"%1\" oda tipi Otel programında mevcuttur.").arg(Ad));
+      continue;
+    }
+    OdaTip_Ds->Append();
+    OdaTip_Ds->FieldByName(QStringLiteral("TANIMI"))->SetAsString(Ad);
+    OdaTip_Ds->FieldByName(QStringLiteral("ONLINE_ODAKODU"))->SetAsString(Kod);
+    OdaTip_Ds->Post();
+    Log(QStringLiteral("\"%1\" oda tipi Otel programına kayıt edilmek üzere listeye alındı.").arg(Ad));
+  }
 }

@@ -58,6 +58,9 @@ public:
   bool GruplarDegisti() const { return FGruplarDegisti; }
 
   void KayitSayisiGoster();
+  // "Oda Tiplerini Kontrol Et Aktar": every room type of the online channel whose code no
+  // room type has yet is added (with that code) through the card's dataset and its rules.
+  void OdaTipleriniKontrolEtExecute(TObject *Sender);
 
   // Rules of OdaTip_Ds.
   void OdaTip_DsBeforeInsert(TDataSet *DataSet);

@@ -219,8 +219,7 @@ void TAnaF::OtomatikSureAyarla(TSureAyarTipi ATip) {
     return F ? F->AsInteger() : 0;
   };
   const bool Kanal = D_Genel && gDkZenvaraGenel && gDkZenvaraGenel->Yetkili && D_Genel->GetOnlineRzvDurumu();
-  const TDateTime Simdi = Now();
-  const double Saat = Simdi - std::floor(Simdi);
+  const double Saat = OnlineSaati();
   if (ATip == satOnlineRzv) {
     const int Kontrol = Deger("REZERVASYON_KONTROL");
     TimerOnlineOtelRzv_KontrolEt->SetEnabled(Kanal && Kontrol == 1);

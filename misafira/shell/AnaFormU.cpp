@@ -76,6 +76,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -1666,8 +1667,90 @@ void TAnaF::DkNotify1DkNotifyClick(TObject *, const QString &ClickID) {
   else if (ClickID == QStringLiteral("REZGRSHAT"))
     KayitliKomutuCalistir(QStringLiteral("RezervasyonGirisHatirlatmasi"), this);
 }
-void TAnaF::TimerOnlineOtelRzv_KontrolEtTimer(TObject *) {}
-void TAnaF::TimerOtelPrg_MusaitlikTimer(TObject *) {}
+double TAnaF::OnlineSaati() const {
+  const double T = OnlineSaat ? OnlineSaat() : static_cast<double>(Now());
+  return T - std::floor(T);
+}
+
+namespace {
+
+// The switch and the period of one online timer as they stand in AYAR now (0, 0 without a
+// connection or a row).
+QPair<int, int> OnlineZamanlayiciAyari(const char *ASwitch, const char *APeriod) {
+  if (!D_Genel || !D_Genel->Ana_DB || !D_Genel->Ana_DB->Connected())
+    return {0, 0};
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(D_Genel->Ana_DB);
+  Q.SQL()->SetText(QStringLiteral("SELECT %1, %2 FROM AYAR").arg(QString::fromLatin1(ASwitch), QString::fromLatin1(APeriod)));
+  Q.Open();
+  const QPair<int, int> A = Q.IsEmpty() ? QPair<int, int>{0, 0}
+                                        : QPair<int, int>{Q.Fields().Fields(0)->AsInteger(), Q.Fields().Fields(1)->AsInteger()};
+  Q.Close();
+  return A;
+}
+
+// The whole milliseconds between two times of day (either order).
+qint64 OnlineAralikMs(double A, double B) { return std::llround(std::fabs(A - B) * 86400000.0); }
+
+} // namespace
+
+void TAnaF::TimerOnlineOtelRzv_KontrolEtTimer(TObject *Sender) {
+  // 1. Nothing while another channel action runs or the import is switched off.
+  if (gOnlineIslemMesgul)
+    return;
+  const QPair<int, int> Ayar = OnlineZamanlayiciAyari("REZERVASYON_KONTROL", "REZERVASYON_KONTROL_SURESI");
+  if (Ayar.first == 0)
+    return;
+  // 2. The gate.
+  try {
+    D_Genel->OnlineGenelBilgileriKontrolEt(Sender);
+  } catch (const EAbort &) {
+    return;
+  }
+  // 3. A period in minutes since the last import (or the arming).
+  if (OnlineAralikMs(OnlineSaati(), FOtoSure) / 60000 < Ayar.second)
+    return;
+  // 4. The import, the timer off meanwhile.
+  TimerOnlineOtelRzv_KontrolEt->SetEnabled(false);
+  struct TSonra {
+    TAnaF *F;
+    ~TSonra() {
+      F->TimerOnlineOtelRzv_KontrolEt->SetEnabled(true);
+      gOnlineIslemMesgul = false;
+    }
+  } Sonra{this};
+  D_Genel->OnlineRezervasyonlariAl();
+  FOtoSure = OnlineSaati();
+}
+
+void TAnaF::TimerOtelPrg_MusaitlikTimer(TObject *Sender) {
+  // 1. Nothing while another channel action runs or the push is switched off.
+  if (gOnlineIslemMesgul)
+    return;
+  const QPair<int, int> Ayar = OnlineZamanlayiciAyari("MUSAITLIK_KONTROL", "MUSAITLIK_KONTROL_SURESI");
+  if (Ayar.first == 0)
+    return;
+  // 2. The gate.
+  try {
+    D_Genel->OnlineGenelBilgileriKontrolEt(Sender);
+  } catch (const EAbort &) {
+    return;
+  }
+  // 3. A period in seconds since the last push (or the arming).
+  if (OnlineAralikMs(OnlineSaati(), FOtoZaman) / 1000 < Ayar.second)
+    return;
+  // 4. The push, the timer off meanwhile.
+  TimerOtelPrg_Musaitlik->SetEnabled(false);
+  struct TSonra {
+    TAnaF *F;
+    ~TSonra() {
+      gOnlineIslemMesgul = false;
+      F->TimerOtelPrg_Musaitlik->SetEnabled(true);
+    }
+  } Sonra{this};
+  D_Genel->ZOtelMusaitlikKontrolEt();
+  FOtoZaman = OnlineSaati();
+}
 
 void TAnaF::DkRaporGetDataSet(TObject *, const QString &DataStr, TDataSet *&Gdataset) {
   if (!Gdataset)

@@ -258,6 +258,10 @@ public:
   double CheckLastGIBApi = 0;
   double FOtoSure = 0;
   double FOtoZaman = 0;
+  // The clock of the online timers (a date and time; empty: the system's now), and the time
+  // of day it gives.
+  std::function<double()> OnlineSaat;
+  double OnlineSaati() const;
 
   // --- Start-up, the system step and the close.
   void FormCreate(TObject *Sender);

@@ -302,6 +302,53 @@ public:
   // OTEL_REZERVASYON_ONLRZV exists); false when that cannot be read.
   bool GetOnlineRzvDurumu();
 
+  // --- The online reservation channel (D_GenelOnline.cpp). The service's base address
+  // (scheme and host) is the installation's Settings/Kurulum.ini [OnlineOtel] Adres; the
+  // four paths are fixed. Every request carries the header "Token" (AYAR.OTELONLINE_TOKENID
+  // as stored) and "Content-Type: application/json", gives up after 10 s without a
+  // connection and after a minute in all, and runs on a thread of its own while the
+  // program's events go on (user input excepted). The certificate and name of the server
+  // are always verified.
+  static const QString OnlineRezervasyonYolu;      // GET, the new reservations
+  static const QString OnlineRezervasyonDurumYolu; // POST, the codes taken
+  static const QString OnlineOdaTipYolu;           // GET, the service's room types
+  static const QString OnlineMusaitlikYolu;        // POST, free rooms per type and day
+  static QString OnlineAdres();
+  // AYAR.OTELONLINE_TOKENID as committed.
+  QString OnlineToken();
+  // The gate every channel action passes first, with the object that started it: a silent
+  // abort unless the administrator signed in on a database with the channel; without a
+  // token the main form's two online timers write why into the channel's log, any other
+  // Sender shows it; then a silent abort.
+  void OnlineGenelBilgileriKontrolEt(TObject *Sender);
+  // The GET of URL: the reply with every CR LF removed. Never raises: an error's message
+  // becomes the reply and is logged.
+  void GetDataToServer(const QString &URL, const QStringList &Params, QString &Reply);
+  // The POST of Body's text (trimmed, CR LF removed; empty or "{\"rooms\":[" sends nothing
+  // and gives ""): "ok" when the service answers success true with the message "İşlem
+  // Başarılı", else its reply; an error's message becomes the reply and is logged.
+  void PostDataToServer(const QString &URL, const QStringList &Params, QString &Reply, const QStringList &Body);
+  // The import of a get_reservations reply: each booked room one REZERVASYON row (OZELKOD1
+  // the reservation's code, OZELKOD2 the room's), updated when it is there; then the codes of
+  // the reservations taken whole are acknowledged. A reply that cannot be read raises before
+  // anything is written.
+  void RezervasyonKayitKontrol(const QString &AStr);
+  // One import run (without the gate): the busy flag set meanwhile, the GET and the import.
+  void OnlineRezervasyonlariAl();
+  // The availability push of the queue OTEL_ONLINE_RZV through MMusaitlik; the queue rows
+  // read are deleted once the service accepts it. Sets and clears gOnlineIslemMesgul.
+  void ZOtelMusaitlikKontrolEt();
+  // Opens OdaTipKapasitesi_Q (the rooms per type), restricted to AOdaTipi when given.
+  void QueryAc_OdaTipKapasite(const QString &AOdaTipi);
+  // The push body from MMusaitlik ("" when it is empty); a type without an online code
+  // stops the push with its message.
+  void JSonOlustur(QString &Body);
+  // The service's room types (code, name); a reply that cannot be read raises.
+  QList<QPair<QString, QString>> OnlineOdaTipleri();
+  // A channel date "yyyy-mm-dd..." as a date (EConvertError when it is none), and back.
+  static double OnlineTarih(const QString &ATarih);
+  static QString OnlineTarihMetni(double ATarih);
+
   // After-connect of Ana_DB.
   void Ana_DBAfterConnect(TObject *Sender);
 

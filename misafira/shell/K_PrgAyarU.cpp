@@ -33,7 +33,8 @@ namespace {
 
 // The node texts of the pages in their order; the node's index is the page's.
 const char *const CSayfalar[] = {"Firma Bilgileri", "Cari - Misafir Ayarları", "Oda Özellikleri", "Rezervasyon",
-                                 "Yedekleme",       "Parasal Ayarlar",         "Zorunlu Alan",    "Sayaç Tanımaları"};
+                                 "Yedekleme",       "Parasal Ayarlar",         "Zorunlu Alan",    "Sayaç Tanımaları",
+                                 "Online Rez. Ayarları"};
 
 const QString CTrue = QStringLiteral("True");
 const QString CFalse = QStringLiteral("False");
@@ -295,7 +296,8 @@ TGroupBox *TK_PrgAyarF::NewGroup(QWidget *AParent, const char *AName, const QStr
 
 void TK_PrgAyarF::SayfalariOlustur() {
   static const char *const SayfaAdlari[] = {"TabFirma",     "TabCariMisafir", "TabOdaOzellikleri", "TabRezervasyon",
-                                            "TabYedekleme", "TabParasal",     "TabZorunluAlan",    "TabSayac"};
+                                            "TabYedekleme", "TabParasal",     "TabZorunluAlan",    "TabSayac",
+                                            "TabOnlineRez"};
   for (int I = 0; I < SayfaSayisi; ++I) {
     auto *S = new TTabSheet(this);
     S->SetName(QString::fromLatin1(SayfaAdlari[I]));
@@ -312,6 +314,7 @@ void TK_PrgAyarF::SayfalariOlustur() {
   ParasalSayfa(Sayfalar[spParasal]);
   ZorunluAlanSayfasi(Sayfalar[spZorunluAlan]);
   SayacSayfasi(Sayfalar[spSayac]);
+  OnlineRezSayfasi(Sayfalar[spOnlineRez]);
 }
 
 void TK_PrgAyarF::FirmaSayfasi(TTabSheet *APage) {
@@ -608,6 +611,34 @@ void TK_PrgAyarF::ParasalSayfa(TTabSheet *APage) {
     Degerler << QString::number(I);
   }
   DBComboBoxPARA_HAS = NewDBComboBox(G, "DBComboBoxPARA_HAS", S, "PARA_HAS", Basamaklar, Degerler, 12 + L, Y, 120);
+}
+
+void TK_PrgAyarF::OnlineRezSayfasi(TTabSheet *APage) {
+  // The columns of the online reservation channel in AYAR; saving re-arms the main form's
+  // online timers.
+  TDataSource *S = AyarKaynagi();
+  TGroupBox *G = NewGroup(APage, "GroupOnlineRez", QStringLiteral("Online Rez. Ayarları"), 8, 8, 620, 226);
+  const int L = 220, D = 28;
+  int Y = 24;
+  DBEditOTELONLINE_TOKENID = NewDBEdit(G, "DBEditOTELONLINE_TOKENID", S, "OTELONLINE_TOKENID",
+                                       QStringLiteral("Online Otel Token ID"), 12, Y, 360, L);
+  // The token is the hotel's key to the service: it is not shown.
+  DBEditOTELONLINE_TOKENID->setEchoMode(QLineEdit::Password);
+  DBCheckBoxREZERVASYON_KONTROL = NewDBCheckBox(G, "DBCheckBoxREZERVASYON_KONTROL", S, "REZERVASYON_KONTROL",
+                                                QStringLiteral("Online Rezervasyonları Kontrol Et"), 12, Y += D, 360);
+  DBEditREZERVASYON_KONTROL_SURESI =
+      NewDBEdit(G, "DBEditREZERVASYON_KONTROL_SURESI", S, "REZERVASYON_KONTROL_SURESI",
+                QStringLiteral("Kontrol Süresi (dakika)"), 12, Y += D, 60, L);
+  DBCheckBoxMUSAITLIK_KONTROL = NewDBCheckBox(G, "DBCheckBoxMUSAITLIK_KONTROL", S, "MUSAITLIK_KONTROL",
+                                              QStringLiteral("Müsaitlik Bilgilerini Gönder"), 12, Y += D, 360);
+  DBEditMUSAITLIK_KONTROL_SURESI = NewDBEdit(G, "DBEditMUSAITLIK_KONTROL_SURESI", S, "MUSAITLIK_KONTROL_SURESI",
+                                             QStringLiteral("Gönderim Süresi (saniye)"), 12, Y += D, 60, L);
+  DBCheckBoxMUSAITLIK_ADET_KONTROL =
+      NewDBCheckBox(G, "DBCheckBoxMUSAITLIK_ADET_KONTROL", S, "MUSAITLIK_ADET_KONTROL",
+                    QStringLiteral("Oda sayısı eşiğin altındaki oda tiplerini müsait gösterme"), 12, Y += D, 420);
+  DBEditMUSAITLIK_ADET_KONTROL_ADETI = NewDBEdit(G, "DBEditMUSAITLIK_ADET_KONTROL_ADETI", S,
+                                                 "MUSAITLIK_ADET_KONTROL_ADETI", QStringLiteral("Eşik Oda Sayısı"), 12,
+                                                 Y += D, 60, L);
 }
 
 void TK_PrgAyarF::ZorunluAlanSayfasi(TTabSheet *APage) {

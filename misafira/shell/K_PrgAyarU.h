@@ -63,6 +63,7 @@ public:
     spParasal,
     spZorunluAlan,
     spSayac,
+    spOnlineRez,
     SayfaSayisi
   };
 
@@ -191,6 +192,15 @@ public:
   TDBEdit *DBEditOTONO = nullptr;
   TDBCheckBox *DBCheckBoxOTOVER = nullptr;
 
+  // --- Page 8: the online reservation channel ("Online Rez. Ayarları").
+  TDBEdit *DBEditOTELONLINE_TOKENID = nullptr; // shown masked
+  TDBCheckBox *DBCheckBoxREZERVASYON_KONTROL = nullptr;
+  TDBEdit *DBEditREZERVASYON_KONTROL_SURESI = nullptr; // minutes
+  TDBCheckBox *DBCheckBoxMUSAITLIK_KONTROL = nullptr;
+  TDBEdit *DBEditMUSAITLIK_KONTROL_SURESI = nullptr; // seconds
+  TDBCheckBox *DBCheckBoxMUSAITLIK_ADET_KONTROL = nullptr;
+  TDBEdit *DBEditMUSAITLIK_ADET_KONTROL_ADETI = nullptr;
+
   // Reloads the three special-code caption edits from ayar.ini.
   void OzelAlanReset();
   // Shows the page (and selects its node).
@@ -241,6 +251,7 @@ private:
   void ParasalSayfa(TTabSheet *APage);
   void ZorunluAlanSayfasi(TTabSheet *APage);
   void SayacSayfasi(TTabSheet *APage);
+  void OnlineRezSayfasi(TTabSheet *APage);
 
   void TreeView1Change(TObject *Sender, TTreeNode *Node);
   // The post and cancel actions follow the state of AYAR.

@@ -27,7 +27,10 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -306,6 +309,113 @@ TEST_F(F_RezervasyonTesti, TheReminderNoticesOpenTheListOnTheirStays) {
   ASSERT_TRUE(Tikla(QStringLiteral("REZGRSHAT")));
   EXPECT_EQ(Kodlar(F_RezervasyonF->Arama_Q), (QList<qint64>{8}));
   AnaF->DkNotify1->NotifyListClear();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(F_RezervasyonTesti, TheStatusBarShowsTheColourLegendAndMovementsNameTheirKind) {
+  Hazirla();
+  // Stay 2's folio: an invoice (kind 0), cash and a card payment.
+  const struct {
+    int Kod, Tur;
+  } Hareketler[] = {{901, 0}, {902, 1}, {903, 5}};
+  for (const auto &H : Hareketler)
+    Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLRZNO, KAYIT_TARIHI, ISLEM_TURU, BORC, ALACAK) "
+                            "VALUES (?, 2, CURRENT_DATE, ?, 10, 0)"),
+             {H.Kod, H.Tur});
+  ASSERT_TRUE(GirisYap());
+  TF_RezervasyonF *F = Ac("YRezervasyonListesi1");
+  ASSERT_NE(F, nullptr);
+  Tus(F->EditGNLARM, Qt::Key_F2);
+  // The legend: the texts in the order the colours are tested, each on its colour.
+  const struct {
+    const char *Metin;
+    QRgb Rgb;
+  } Lejant[] = {{"Rezervasyon süresi dolan çıkış yapmayanlar", 0xBBDEFB},
+                {"Giriş yapanlar", 0xCDFF95},
+                {"Çıkış yapanlar", 0xFFE082},
+                {"Rezerve Olanlar", 0xF48FB1},
+                {"İptal Olanlar", 0xBDBDBD}};
+  ASSERT_EQ(F->RenkAciklamalari.size(), 5);
+  for (int I = 0; I < 5; ++I) {
+    QLabel *L = F->RenkAciklamalari[I];
+    SCOPED_TRACE(Lejant[I].Metin);
+    EXPECT_EQ(L->text(), QString::fromUtf8(Lejant[I].Metin));
+    EXPECT_TRUE(L->isVisible());
+    EXPECT_EQ(L->parentWidget(), F->StatusBar1);
+    // Nothing of the bar covers it (the frame's filter button stands on the bar).
+    for (QWidget *W : F->StatusBar1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (W != L && W->isVisible() && qobject_cast<QAbstractButton *>(W)) {
+        EXPECT_FALSE(W->geometry().intersects(L->geometry())) << W->objectName().toStdString();
+      }
+    }
+    const QImage Img = L->grab().toImage();
+    EXPECT_EQ(Img.pixelColor(2, 2).rgb() & 0xFFFFFF, Lejant[I].Rgb);
+  }
+  // The movements of stay 2 with the kind's name.
+  F->DKRXDBGrid1->setCurrentIndex(F->DKRXDBGrid1->model()->index(Satiri(F, 2), 0));
+  Testing::Settle();
+  QStringList Turler;
+  for (F->Alt_Q->First(); !F->Alt_Q->Eof(); F->Alt_Q->Next())
+    Turler << F->Alt_Q->FieldByName(QStringLiteral("ISLEM_TURU_STR"))->AsString();
+  Turler.sort();
+  EXPECT_EQ(Turler, (QStringList{QStringLiteral("Fatura"), QStringLiteral("Kredi Kartı"), QStringLiteral("Nakit")}));
+  // The movements pane shows its grid under its caption.
+  EXPECT_GT(F->DKRXDBGridALT->height(), 60);
+  Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("F_Rezervasyon_lejant.png"));
+}
+
+TEST_F(F_RezervasyonTesti, EnterFiltersInTheNameAndStayDateAndMovesThroughTheUpdatePanel) {
+  Hazirla();
+  ASSERT_TRUE(GirisYap());
+  TF_RezervasyonF *F = Ac("YRezervasyonListesi1");
+  ASSERT_NE(F, nullptr);
+  Tus(F->EditGNLARM, Qt::Key_F2);
+  ASSERT_EQ(F->Arama_Q->RecordCount(), 7);
+  // The guest's name, then Enter.
+  F->PageControl1->SetActivePage(F->TabDIGER);
+  Testing::Settle();
+  Etkin(F->EditADISOYADI);
+  F->EditADISOYADI->setFocus();
+  QTest::keyClicks(F->EditADISOYADI, QStringLiteral("ber"));
+  Tus(F->EditADISOYADI, Qt::Key_Return);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{2}));
+  F->EditADISOYADI->SetText(QString());
+  // The stay date, then Enter (of the keypad too).
+  F->PageControl1->SetActivePage(F->TabFILTRE2);
+  Testing::Settle();
+  TarihYaz(F->DateKONAKLAMA, -3);
+  Tus(F->DateKONAKLAMA, Qt::Key_Enter);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1}));
+  F->DateKONAKLAMA->SetText(QString());
+  Tus(F->DateKONAKLAMA, Qt::Key_Return);
+  ASSERT_EQ(F->Arama_Q->RecordCount(), 7);
+
+  // The update panel: Enter from the first field to the button, through every field.
+  Sec(F, 5);
+  QStringList Yol;
+  Guncelle(F, [&] {
+    QWidget *Pencere = F->PanelGUNCELLE->window();
+    Etkin(F->ComboGACENTA);
+    F->ComboGACENTA->setFocus();
+    for (int I = 0; I < 10; ++I) {
+      QWidget *Odak = Pencere->focusWidget();
+      ASSERT_NE(Odak, nullptr);
+      QTest::keyClick(Odak, Qt::Key_Return);
+      // A focus inside a composite field stands for the field.
+      QWidget *W = Pencere->focusWidget();
+      while (W && W->parentWidget() != F->PanelGUNCELLE)
+        W = W->parentWidget();
+      Yol << (W ? W->objectName() : QString());
+    }
+  });
+  EXPECT_EQ(Yol, (QStringList{"EditGRYADI", "EditGRYTEL", "DateGGIDIS", "ComboGDURUM", "EditGOZEL1", "EditGOZEL2",
+                              "EditGOZEL3", "EditGNOT1", "EditGNOT2", "BtnGUNCELLE"}));
+  // Every field blank: nothing changed.
+  EXPECT_EQ(Oku(QStringLiteral("SELECT REZERVE FROM REZERVASYON WHERE BLRZKODU = 5")).toInt(), 2);
+  EXPECT_TRUE(Oku(QStringLiteral("SELECT DEGISTIREN FROM REZERVASYON WHERE BLRZKODU = 5")).toString().isEmpty());
 }
 
 } // namespace

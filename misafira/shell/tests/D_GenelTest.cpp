@@ -770,8 +770,9 @@ TEST_F(DGenel, TheSettingsFormShowsTheSettingsRowInItsEdits) {
   EXPECT_EQ(F->DBEdit2->Text(), QStringLiteral("Deniz Turizm A.Ş."));
   EXPECT_EQ(F->DBMemo1->toPlainText(), QStringLiteral("Sahil Yolu 5"));
   EXPECT_EQ(F->DBEdit10->Text(), QStringLiteral("MUĞLA"));
-  EXPECT_EQ(F->TreeView1->Items()->Count(), 8);
+  EXPECT_EQ(F->TreeView1->Items()->Count(), 9);
   EXPECT_EQ(F->TreeView1->Items()->Item(7)->Text(), QStringLiteral("Sayaç Tanımaları"));
+  EXPECT_EQ(F->TreeView1->Items()->Item(8)->Text(), QStringLiteral("Online Rez. Ayarları"));
   EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("K_PrgAyarF.png")).isEmpty());
 }
 

@@ -192,9 +192,10 @@ TEST_F(PrgAyar, TheTreePicksThePagesAndEveryPageIsLaidOutCleanly) {
   EXPECT_EQ(QApplication::focusWidget(), F->DBEdit1);
 
   const char *const Dugumler[] = {"Firma Bilgileri", "Cari - Misafir Ayarları", "Oda Özellikleri", "Rezervasyon",
-                                  "Yedekleme",       "Parasal Ayarlar",         "Zorunlu Alan",    "Sayaç Tanımaları"};
-  ASSERT_EQ(F->TreeView1->Items()->Count(), 8);
-  for (int I = 0; I < 8; ++I) {
+                                  "Yedekleme",       "Parasal Ayarlar",         "Zorunlu Alan",    "Sayaç Tanımaları",
+                                  "Online Rez. Ayarları"};
+  ASSERT_EQ(F->TreeView1->Items()->Count(), 9);
+  for (int I = 0; I < 9; ++I) {
     SCOPED_TRACE(Dugumler[I]);
     TTreeNode *N = F->TreeView1->Items()->Item(I);
     EXPECT_EQ(N->Text(), QString::fromUtf8(Dugumler[I]));
@@ -223,7 +224,7 @@ TEST_F(PrgAyar, TheTreePicksThePagesAndEveryPageIsLaidOutCleanly) {
   // The counter page itself is captioned as it is spelled.
   EXPECT_EQ(F->Sayfalar[TK_PrgAyarF::spSayac]->Caption().remove(QLatin1Char('&')), QStringLiteral("Sayaç Tanımları"));
   // The notebook shows no tabs of its own; the company page has its four.
-  for (int I = 0; I < 8; ++I)
+  for (int I = 0; I < 9; ++I)
     EXPECT_FALSE(F->Sayfalar[size_t(I)]->TabVisible()) << I;
   QStringList Sekmeler;
   for (int I = 0; I < F->PageControlFirma->PageCount(); ++I)
@@ -365,6 +366,46 @@ TEST_F(PrgAyar, TheControlsShowAndWriteTheirColumns) {
   EXPECT_EQ(F->DBEditADR_DIGER->MaxLength(), 120);
   EXPECT_EQ(F->DBEditPOSTA_KODU->MaxLength(), 10);
   EXPECT_EQ(F->DirYEDEKDIZIN->MaxLength(), 255);
+}
+
+TEST_F(PrgAyar, TheOnlineChannelPageWritesItsColumnsWithTheTokenMasked) {
+  FirmaBilgileriniDoldur(QStringLiteral(", OTELONLINE_TOKENID=NULL, REZERVASYON_KONTROL=0, REZERVASYON_KONTROL_SURESI=5, "
+                                        "MUSAITLIK_KONTROL=0, MUSAITLIK_KONTROL_SURESI=10, MUSAITLIK_ADET_KONTROL=0, "
+                                        "MUSAITLIK_ADET_KONTROL_ADETI=0"));
+  TK_PrgAyarF *F = Ac();
+  F->TreeView1->SetSelected(F->TreeView1->Items()->Item(TK_PrgAyarF::spOnlineRez));
+  Testing::Settle();
+  ASSERT_EQ(F->PageControl1->ActivePage(), F->Sayfalar[TK_PrgAyarF::spOnlineRez]);
+  EXPECT_EQ(F->DkFormHeader1->Title(), QStringLiteral("Online Rez. Ayarları"));
+  EXPECT_EQ(F->DBEditOTELONLINE_TOKENID->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(F->DBEditOTELONLINE_TOKENID->MaxLength(), 100);
+  // Typed from the token on, Enter moving from edit to edit.
+  F->DBEditOTELONLINE_TOKENID->setFocus();
+  QTest::keyClicks(F->DBEditOTELONLINE_TOKENID, QStringLiteral("a1b2-c3d4"));
+  ClickIndicator(F->DBCheckBoxREZERVASYON_KONTROL);
+  const struct {
+    TDBEdit *Edit;
+    const char *Metin;
+  } Yazilan[] = {{F->DBEditREZERVASYON_KONTROL_SURESI, "15"},
+                 {F->DBEditMUSAITLIK_KONTROL_SURESI, "30"},
+                 {F->DBEditMUSAITLIK_ADET_KONTROL_ADETI, "4"}};
+  for (const auto &Y : Yazilan) {
+    Y.Edit->setFocus();
+    Y.Edit->selectAll();
+    QTest::keyClicks(Y.Edit, QString::fromLatin1(Y.Metin));
+  }
+  ClickIndicator(F->DBCheckBoxMUSAITLIK_KONTROL);
+  ClickIndicator(F->DBCheckBoxMUSAITLIK_ADET_KONTROL);
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("K_PrgAyarF_online.png")).isEmpty());
+  F->btnAyarKaydet->click();
+  EXPECT_EQ(DM->Ayar_Ds->State(), dsBrowse);
+  EXPECT_EQ(Ayar("OTELONLINE_TOKENID").toString(), QStringLiteral("a1b2-c3d4"));
+  EXPECT_EQ(Ayar("REZERVASYON_KONTROL").toInt(), 1);
+  EXPECT_EQ(Ayar("REZERVASYON_KONTROL_SURESI").toInt(), 15);
+  EXPECT_EQ(Ayar("MUSAITLIK_KONTROL").toInt(), 1);
+  EXPECT_EQ(Ayar("MUSAITLIK_KONTROL_SURESI").toInt(), 30);
+  EXPECT_EQ(Ayar("MUSAITLIK_ADET_KONTROL").toInt(), 1);
+  EXPECT_EQ(Ayar("MUSAITLIK_ADET_KONTROL_ADETI").toInt(), 4);
 }
 
 TEST_F(PrgAyar, EnterMovesOnAndTypingACaptionStartsTheEdit) {
