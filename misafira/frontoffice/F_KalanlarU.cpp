@@ -53,6 +53,8 @@ TListeAyari KalanlarAyari() {
 }
 
 TDkZenvaraGenelCmp *KlnG() { return gDkZenvaraGenel; }
+// The program's kind of information message (balloon or box, ayar.ini MESAJ_TIPI).
+std::uint16_t KlnTip() { return static_cast<std::uint16_t>(GenelMesajTipi); }
 
 TField *KlnAlan(TDataSet *D, const char *A) { return D->FieldByName(QString::fromLatin1(A)); }
 QString KlnMetin(TDataSet *D, const char *A) { return KlnAlan(D, A)->AsString().trimmed(); }
@@ -300,7 +302,8 @@ TF_KalanlarF::TF_KalanlarF(TComponent *AOwner) : TListeFormu(AOwner, KalanlarAya
     return C;
   };
   CheckODASAHIBI = Kutucuk("CheckODASAHIBI", QStringLiteral("Beraberinde gelenleri gösterme"), QStringLiteral("M.ODASAHIBI=1"));
-  CheckYABANCI = Kutucuk("CheckYABANCI", QStringLiteral("T.C.Uyruklu olmayanlar"), QStringLiteral("MUS.UYRUGU<>'TC'"));
+  // Compared byte by byte: the database's Turkish collation would take "tc" for "TC".
+  CheckYABANCI = Kutucuk("CheckYABANCI", QStringLiteral("T.C.Uyruklu olmayanlar"), QStringLiteral("CAST(MUS.UYRUGU AS VARCHAR(80) CHARACTER SET OCTETS)<>'TC'"));
 
   // The actions beside the frame's: the guest card, the four register reports, the XML.
   MisAc = new TAction(this);
@@ -335,6 +338,16 @@ TF_KalanlarF::TF_KalanlarF(TComponent *AOwner) : TListeFormu(AOwner, KalanlarAya
   ToolButtonKon1 = Buton("ToolButtonKon1", QStringLiteral("Konaklama 1"), nullptr);
   ToolButtonKon2 = Buton("ToolButtonKon2", QStringLiteral("Konaklama 2"), nullptr);
   Buton("ToolButtonXML", QStringLiteral("XML"), XML);
+  // Left to right: "Mis. Aç", "Rez. Aç", the four reports, "XML", "Kısayollar", "Kapat"; the
+  // list's general report button is not this form's.
+  ToolButtonYazdir->SetVisible(false);
+  for (const char *A : {"ToolButtonMisAc", "ToolButtonKartiniAc", "ToolButtonBtm1", "ToolButtonBtm2", "ToolButtonKon1",
+                        "ToolButtonKon2", "ToolButtonXML", "ToolButtonKisayollar", "ToolButtonKapat"})
+    if (auto *B = dynamic_cast<TToolButton *>(FindComponent(QString::fromLatin1(A)))) {
+      B->SetParent(nullptr);
+      B->SetParent(ToolBar1);
+    }
+  ToolBar1->SetWidth(9 * 84);
   // Double click and Enter in the grid open the guest card.
   DKRXDBGrid1->OnDblClick = [this](TObject *) { MisAc->Execute(); };
   DKRXDBGrid1->OnKeyDown = [this](TObject *, WORD &AKey, TShiftState) {
@@ -429,12 +442,12 @@ void TF_KalanlarF::FiltreOncesi() {
   TDkZenvaraGenelCmp *G = KlnG();
   // 1. Both stay dates or neither, in order.
   if (DateKONAKLAMA1->IsBlank() != DateKONAKLAMA2->IsBlank()) {
-    G->MesajBilgi(QStringLiteral("Konaklama tarihinin başlangıç ve bitiş tarihinlerinin ikisini de yazmalısınız"), 1,
-                  GroupKONAKLAMA);
+    G->MesajBilgi(QStringLiteral("Konaklama tarihinin başlangıç ve bitiş tarihinlerinin ikisini de yazmalısınız"),
+                  KlnTip(), GroupKONAKLAMA);
     Abort();
   }
   if (!DateKONAKLAMA1->IsBlank() && std::floor(DateKONAKLAMA2->Date()) < std::floor(DateKONAKLAMA1->Date())) {
-    G->MesajBilgi(QStringLiteral("Konaklama başlangıç tarihi bitiş tarihinden büyük olamaz"), 1, GroupKONAKLAMA);
+    G->MesajBilgi(QStringLiteral("Konaklama başlangıç tarihi bitiş tarihinden büyük olamaz"), KlnTip(), GroupKONAKLAMA);
     Abort();
   }
   // 2. The overnight listing needs the default hours and its date.
@@ -445,11 +458,11 @@ void TF_KalanlarF::FiltreOncesi() {
       G->MesajBilgi(QStringLiteral("Varsayılan giriş ve çıkış saatleri belirtilmemiş.\r\n \"Günlük Geceleyen Kişileri "
                                    "Göster\" seçeneğini kullanmak için \"Genel Ayarlar - Rezervasyon - Varsayılan Giriş "
                                    "ve Çıkış Saatleri\" belirtiniz."),
-                    1, CheckGECELEYEN);
+                    KlnTip(), CheckGECELEYEN);
       Abort();
     }
     if (DateBASLIK->IsBlank()) {
-      G->MesajBilgi(QStringLiteral("Günlük geceleyen kişileri göstermek için giriniz."), 1, DateBASLIK);
+      G->MesajBilgi(QStringLiteral("Günlük geceleyen kişileri göstermek için giriniz."), KlnTip(), DateBASLIK);
       Abort();
     }
   }
@@ -643,7 +656,7 @@ void TF_KalanlarF::XmlAktar() {
   }
   TField *Tesis = KlnAyar("TESISKODU");
   if (!Tesis || Tesis->AsString().trimmed().isEmpty()) {
-    G->MesajBilgi(QStringLiteral("Otel kayıt kısmından Otel Tesis Kodu belirtilmemiş"), 1, DKRXDBGrid1);
+    G->MesajBilgi(QStringLiteral("Otel kayıt kısmından Otel Tesis Kodu belirtilmemiş"), KlnTip(), DKRXDBGrid1);
     return;
   }
   // 2. The grid frozen; the folder XML of the settings folder.
@@ -657,7 +670,7 @@ void TF_KalanlarF::XmlAktar() {
   // 3. The checks; the first failure stops it on its row.
   const QString Hata = XmlKontrol();
   if (!Hata.isEmpty()) {
-    G->MesajBilgi(Hata, 1, DKRXDBGrid1);
+    G->MesajBilgi(Hata, KlnTip(), DKRXDBGrid1);
     return;
   }
   // 4. The document and its file, one per day.
@@ -680,9 +693,9 @@ void TF_KalanlarF::XmlAktar() {
     B.Versiyon = ProgramSurumu();
     WriteFileBytes(Dosya, XmlBelgesi(B));
   } catch (const std::exception &E) {
-    G->MesajBilgi(QStringLiteral("XML aktarımında problemle karşılaşıldı\r\n") + QString::fromUtf8(E.what()), 1, DKRXDBGrid1);
+    G->MesajBilgi(QStringLiteral("XML aktarımında problemle karşılaşıldı\r\n") + QString::fromUtf8(E.what()), KlnTip(), DKRXDBGrid1);
     return;
   }
   XmlDosyasi = Dosya;
-  G->MesajBilgi(QStringLiteral("XML aktarım işlemi tamamlandı\r\nDosya : ") + QDir::toNativeSeparators(Dosya), 0, DKRXDBGrid1);
+  G->MesajBilgi(QStringLiteral("XML aktarım işlemi tamamlandı\r\nDosya : ") + QDir::toNativeSeparators(Dosya), KlnTip(), DKRXDBGrid1);
 }
