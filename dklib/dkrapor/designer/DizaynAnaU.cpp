@@ -153,13 +153,16 @@ void TDizaynAnaF::BuildForm() {
   // Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+P go through the form's key handler; the menu shows them.
   ActYeniRapor = Act(QStringLiteral("Yeni Rapor\tCtrl+N"), "YeniRapor");
   ActYeniRapor->setToolTip(QStringLiteral("Yeni rapor dosyası oluştur"));
+  ActYeniRapor->setIconText(QStringLiteral("Yeni"));
   ActYeniTextRapor = Act(QStringLiteral("Yeni Text Rapor"), "YeniTextRapor");
   ActYeniFatura = Act(QStringLiteral("Yeni Fatura-Fiş"), "YeniFatura");
   ActYeniTextFatura = Act(QStringLiteral("Yeni Text Fatura-Fiş"), "YeniTextFatura");
   ActDosyaAc = Act(QStringLiteral("Dosya Aç\tCtrl+O"), "DosyaAc");
   ActDosyaAc->setToolTip(QStringLiteral("Rapor dosyası aç"));
+  ActDosyaAc->setIconText(QStringLiteral("Aç"));
   ActKaydet = Act(QStringLiteral("Kaydet\tCtrl+S"), "Kaydet");
   ActKaydet->setToolTip(QStringLiteral("Rapor dosyasını kaydet"));
+  ActKaydet->setIconText(QStringLiteral("Kaydet"));
   ActFarkliKaydet = Act(QStringLiteral("Farklı Kaydet"), "FarkliKaydet");
   ActKapat = Act(QStringLiteral("Kapat"), "Kapat");
   ActOnizleme = Act(QStringLiteral("Önizleme (Ctrl+P)"), "Onizleme");

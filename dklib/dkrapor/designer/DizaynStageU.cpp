@@ -551,7 +551,9 @@ void TDizaynStage::PaintComponent(QPainter &P, TDkrpComponent *C, const QRect &R
     QString Type = C->IdentProp(QStringLiteral("BandType"), QString());
     if (dynamic_cast<TQRSubDetail *>(C))
       Type = QStringLiteral("SubDetail");
-    P.drawText(R.adjusted(2, 0, -2, -1), Qt::AlignLeft | Qt::AlignBottom, C->Name() + QStringLiteral(" (") + Type + ')');
+    // Text bands are a line high: their name goes to the right end.
+    P.drawText(R.adjusted(2, 0, -2, -1), (Text ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom,
+               C->Name() + QStringLiteral(" (") + Type + ')');
     return;
   }
   P.save();

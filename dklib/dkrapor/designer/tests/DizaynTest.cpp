@@ -465,7 +465,7 @@ TEST(Dizayn, ADatabaseReportIsStoredBackIntoItsRow) {
   R.DkGenel = &Genel;
   R.DkDBDosya = &Dosya;
   R.DkDbDosyaProgramTanimi = QStringLiteral("MSF");
-  QString Added;
+  QString Added, Added2;
   {
     auto F = OpenDesigner(QStringLiteral("database:Fis.dkrp"), &R);
     EXPECT_FALSE(F->ActFarkliKaydet->isVisible());
@@ -475,7 +475,13 @@ TEST(Dizayn, ADatabaseReportIsStoredBackIntoItsRow) {
     Added = L->Name();
     F->ActKaydet->trigger();
     EXPECT_FALSE(F->Modified);
+    // The close prompt's Yes stores into the database as "Kaydet" does.
+    TDkrpComponent *L2 = Place(F.get(), "Barkod ekle", QPoint(300, 50));
+    ASSERT_NE(L2, nullptr);
+    Added2 = L2->Name();
+    Then<TForm>([](TForm *B) { Press(B, "Yes"); });
     F->Close();
+    EXPECT_FALSE(F->isVisible());
   }
   // A second connection reads the new bytes.
   auto Other = Testing::OpenConnection(Path);
@@ -487,14 +493,16 @@ TEST(Dizayn, ADatabaseReportIsStoredBackIntoItsRow) {
   const QByteArray Stored = TDkGenelCmp::GDBFileContent(dynamic_cast<TBlobField *>(Q.FieldByName(QStringLiteral("FILEDATA"))));
   const QList<TDkrpNode> Nodes = ReadDkrpFile(Stored);
   ASSERT_EQ(Nodes.size(), 1);
-  bool Found = false;
+  bool Found = false, Found2 = false;
   std::function<void(const TDkrpNode &)> Walk = [&](const TDkrpNode &N) {
     Found = Found || N.Name == Added;
+    Found2 = Found2 || N.Name == Added2;
     for (const TDkrpNode &C : N.Children)
       Walk(C);
   };
   Walk(Nodes.first());
   EXPECT_TRUE(Found) << "the stored report holds the new label";
+  EXPECT_TRUE(Found2) << "and the barcode saved at the close prompt";
 
   // A name the database does not hold is neither loaded nor saved.
   auto G = OpenDesigner(QStringLiteral("database:Yok.dkrp"), &R);
@@ -503,6 +511,25 @@ TEST(Dizayn, ADatabaseReportIsStoredBackIntoItsRow) {
   G->ActKaydet->trigger();
   EXPECT_TRUE(G->Modified);
   Discard(G.get());
+}
+
+TEST(Dizayn, TheReportComponentShowsTheDesignerOnItsFile) {
+  QTemporaryDir Dir;
+  const QString File = WriteReport(Dir.filePath(QStringLiteral("d.dkrp")), {QStringLiteral("Report1")});
+  TDkRapor R;
+  QString Shown;
+  bool Registered = false;
+  Then<TDizaynAnaF>([&](TDizaynAnaF *F) {
+    Shown = F->Filename;
+    Registered = R.FDizaynForm == F && TDizaynAnaF::Current() == F;
+    EXPECT_NE(F->DsnStage1->FindDocComponent(QStringLiteral("LblReport1")), nullptr);
+    QTest::mouseClick(F->findChild<QWidget *>(QStringLiteral("BtnKapat")), Qt::LeftButton);
+  });
+  R.Dizayn(File);
+  EXPECT_EQ(Shown, File);
+  EXPECT_TRUE(Registered);
+  EXPECT_EQ(R.FDizaynForm, nullptr);
+  EXPECT_EQ(TDizaynAnaF::Current(), nullptr);
 }
 
 // --- Inspector.
