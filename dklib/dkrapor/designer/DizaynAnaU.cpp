@@ -1027,11 +1027,12 @@ void TDizaynAnaF::DosyaAc() {
   if (!AskSave())
     return;
   const QString F = DzFileDialog(this, false);
-  if (!F.isEmpty()) {
+  // The name is taken only when the file could be read: a later "Kaydet" would otherwise
+  // write the report still shown over the file that failed.
+  if (!F.isEmpty() && LoadFromFile(F)) {
     Filename = F;
     ShowFilename();
-    if (LoadFromFile(F))
-      Modified = false;
+    Modified = false;
     ActFarkliKaydet->setVisible(true);
   }
   AfterLoad();

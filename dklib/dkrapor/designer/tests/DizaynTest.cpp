@@ -532,6 +532,71 @@ TEST(Dizayn, TheReportComponentShowsTheDesignerOnItsFile) {
   EXPECT_EQ(TDizaynAnaF::Current(), nullptr);
 }
 
+TEST(Dizayn, OpenWithCtrlOAndADamagedFile) {
+  QTemporaryDir Dir;
+  const QString Good = WriteReport(Dir.filePath(QStringLiteral("iyi.dkrp")), {QStringLiteral("Report1"), QStringLiteral("Report2")});
+  const QString Bad = Dir.filePath(QStringLiteral("bozuk.dkrp"));
+  {
+    QFile B(Bad);
+    ASSERT_TRUE(B.open(QIODevice::WriteOnly));
+    B.write("TPF0\x09TQuickRep");
+  }
+  auto F = OpenDesigner();
+  F->DsnStage1->setFocus();
+  Then<QFileDialog>([&](QFileDialog *D) {
+    D->selectFile(Good);
+    static_cast<QDialog *>(D)->accept();
+  });
+  QTest::keyClick(F->DsnStage1, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(F->Filename, Good);
+  EXPECT_EQ(F->TabControl1->count(), 2);
+  // A file that cannot be read: the message, the report and its name stay.
+  QString Text;
+  Then<QFileDialog>([&](QFileDialog *D) {
+    Then<TForm>([&](TForm *B) {
+      Text = WindowText(B);
+      QTest::keyClick(B, Qt::Key_Return);
+    });
+    D->selectFile(Bad);
+    static_cast<QDialog *>(D)->accept();
+  });
+  F->DsnStage1->setFocus();
+  QTest::keyClick(F->DsnStage1, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(Text.contains(Bad + QStringLiteral(" can not be read"))) << Text.toStdString();
+  EXPECT_EQ(F->Filename, Good);
+  EXPECT_EQ(F->TabControl1->count(), 2);
+  // Ctrl+N after an edit, answered No: a new empty report without a name.
+  Place(F.get(), "Metin ekle", InDetail);
+  Then<TForm>([](TForm *B) { Press(B, "No"); });
+  QTest::keyClick(F->DsnStage1, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(F->Filename.isEmpty());
+  EXPECT_EQ(F->TabControl1->count(), 1);
+  EXPECT_EQ(F->ActiveReport->Name(), QStringLiteral("Report1"));
+  EXPECT_EQ(F->ComboBox1->count(), 2); // the page and its detail band
+  Discard(F.get());
+}
+
+TEST(DizaynInspector, BandSwitchesMakeAndRemoveBands) {
+  auto F = OpenDesigner();
+  F->DsnStage1->Select(F->ActiveReport);
+  ASSERT_NE(RowOf(F.get(), QStringLiteral("Başlık")), nullptr);
+  EXPECT_EQ(RowOf(F.get(), QStringLiteral("Başlık"))->Value, QStringLiteral("Yok"));
+  ClickRow(F.get(), QStringLiteral("Başlık"));
+  ASSERT_EQ(F->Inspector->CurrentEditor, F->Inspector->ComboBoolean);
+  F->Inspector->ComboBoolean->setFocus();
+  QTest::keyClick(F->Inspector->ComboBoolean, Qt::Key_End);
+  ASSERT_TRUE(F->ActiveReport->Bands()->HasTitle());
+  ASSERT_NE(F->ActiveReport->BandOf(QStringLiteral("rbTitle")), nullptr);
+  EXPECT_TRUE(Testing::WaitFor([&] { return F->ComboBox1->findText(F->ActiveReport->BandOf(QStringLiteral("rbTitle"))->Name()) >= 0; }));
+  // The page's millimetre rows; a new length resizes the surface.
+  F->DsnStage1->Select(F->ActiveReport);
+  ClickRow(F.get(), QStringLiteral("Yükseklik"));
+  TypeIntoRow(F.get(), QStringLiteral("148"));
+  EXPECT_DOUBLE_EQ(F->ActiveReport->Page()->Length(), 148);
+  EXPECT_EQ(F->DsnStage1->height(), 559 + 20);
+  Discard(F.get());
+}
+
 // --- Inspector.
 
 TEST(DizaynInspector, TwoLabelsShowTheRowsTheyShare) {
