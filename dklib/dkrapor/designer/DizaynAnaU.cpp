@@ -334,7 +334,9 @@ void TDizaynAnaF::BuildForm() {
   DsnStage1->OnChangeSelected = [this] { SelectionChanged(); };
   DsnStage1->OnControlCreate = [this](TDkrpComponent *C) {
     ComboBox1->addItem(C->Name());
-    C->SetTag(0);
+    // A data field keeps its tag: its "Karakter" value (a pasted copy).
+    if (!dynamic_cast<TQRDBText *>(C))
+      C->SetTag(0);
     if (DsnStage1->Targets().isEmpty() || (DsnStage1->Targets().size() == 1))
       DsnStage1->Select(C);
     SetModified();

@@ -308,6 +308,18 @@ TEST(Dizayn, ToolboxCopiesTheTemplates) {
   F->ActYapistir->trigger();
   ASSERT_EQ(F->DsnStage1->Targets().size(), 1);
   EXPECT_EQ(F->DsnStage1->Targets().first()->ClassName(), QStringLiteral("TStBarCode"));
+  // A data field's "Karakter" (its tag) set in the inspector goes with its copy.
+  TDkrpComponent *Db = Place(F.get(), "Veri alanı ekle", QPoint(500, 42));
+  ASSERT_NE(Db, nullptr);
+  EXPECT_EQ(Db->Tag(), 0);
+  ClickRow(F.get(), QStringLiteral("Karakter"));
+  TypeIntoRow(F.get(), QStringLiteral("3"));
+  EXPECT_EQ(Db->Tag(), 3);
+  F->ActKopyala->trigger();
+  F->ActYapistir->trigger();
+  ASSERT_EQ(F->DsnStage1->Targets().size(), 1);
+  EXPECT_NE(F->DsnStage1->Targets().first(), Db);
+  EXPECT_EQ(F->DsnStage1->Targets().first()->Tag(), 3);
   // The active page is not deleted.
   F->DsnStage1->Select(F->ActiveReport);
   F->ActSil->trigger();
