@@ -752,6 +752,7 @@ void TDizaynInspector::FillEditor(QWidget *E, const TRow &R) {
     else
       V = DzGetProp(F, K).toString();
     Edit->setText(V);
+    Edit->selectAll();
   } else if (E == EditQrImage)
     EditQrImage->setText(Hint("DATAPREFIX"));
   else if (E == EditDynamicSQL)

@@ -78,8 +78,9 @@ void Discard(TDizaynAnaF *F) {
 }
 
 QToolButton *ToolboxButton(TDizaynAnaF *F, const char *AHint) {
+  // Two buttons share "Sistem bilgisi ekle": the enabled one is the report kind's.
   for (QToolButton *B : F->ToolboxButtons)
-    if (B->toolTip() == QString::fromUtf8(AHint))
+    if (B->toolTip() == QString::fromUtf8(AHint) && B->isEnabled())
       return B;
   return nullptr;
 }
@@ -142,12 +143,20 @@ void ClickRow(TDizaynAnaF *F, const QString &ACaption) {
   ASSERT_EQ(F->FItemIndex, Row);
 }
 
-// Types into the editor over the selected row and presses Enter.
+// Types into the editor over the selected row and presses Enter: the old text is erased
+// with End and Backspace, as a user does.
 void TypeIntoRow(TDizaynAnaF *F, const QString &AText) {
-  QWidget *E = F->Inspector->CurrentEditor;
+  auto *E = qobject_cast<QLineEdit *>(F->Inspector->CurrentEditor);
   ASSERT_NE(E, nullptr);
+  // The designer is the active window again after a dialog closed; the number edits take
+  // their typed text while they have the focus.
+  E->window()->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(E->window(), 2000));
   E->setFocus();
-  QTest::keyClick(E, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(Testing::WaitFor([&] { return E->hasFocus(); }, 2000));
+  QTest::keyClick(E, Qt::Key_End);
+  for (qsizetype I = E->text().size(); I > 0; --I)
+    QTest::keyClick(E, Qt::Key_Backspace);
   QTest::keyClicks(E, AText);
   QTest::keyClick(E, Qt::Key_Return);
 }
@@ -757,6 +766,42 @@ TEST(DizaynInspector, ANewTableClearsTheFieldAndBindsTheDataField) {
   ClickRow(F.get(), QStringLiteral("Alan"));
   F->Inspector->BtnEditBtnClick();
   EXPECT_TRUE(Text.contains(QStringLiteral("Önce veri tablosunu seçiniz.")));
+  Discard(F.get());
+}
+
+TEST(DizaynInspector, TextPagesWorkInCharacterCells) {
+  auto F = OpenDesigner();
+  Then<TForm>([](TForm *D) { QTest::keyClick(D, Qt::Key_Escape); });
+  F->ActYeniTextFatura->trigger();
+  ASSERT_NE(F->ActiveZReport, nullptr);
+  TZReport *Z = F->ActiveZReport;
+  EXPECT_EQ(Z->Hint(), QStringLiteral("HAREKETBASLANGIC=16\r\nHAREKETALANIYUKSEKLIK=35\r\nHAREKETSAYISI=35"));
+  EXPECT_EQ(Z->BandOf(QStringLiteral("zbtColumnHeader"))->Height(), 15);
+  EXPECT_EQ(Z->BandOf(QStringLiteral("zbtDetail"))->Height(), 35);
+  EXPECT_EQ(Z->BandOf(QStringLiteral("zbtPageFooter"))->Height(), 10);
+  EXPECT_EQ(Z->Margins()->Left(), 1);
+  // The page's margin rows are cells; a new left margin is stored in Margins.
+  F->DsnStage1->Select(Z);
+  ASSERT_NE(RowOf(F.get(), QStringLiteral("Sol Boşluk")), nullptr);
+  EXPECT_EQ(RowOf(F.get(), QStringLiteral("Sol Boşluk"))->Type, QStringLiteral("Integer"));
+  ClickRow(F.get(), QStringLiteral("Sol Boşluk"));
+  TypeIntoRow(F.get(), QStringLiteral("4"));
+  EXPECT_EQ(Z->Margins()->Left(), 4);
+  // A text label: left, width in cells, and the system label's kind.
+  TDkrpComponent *L = Place(F.get(), "Data alanı veya metin ekle", QPoint(5 * 8 + 20, 16 * 16 + 4));
+  ASSERT_NE(L, nullptr);
+  ClickRow(F.get(), QStringLiteral("Genişlik"));
+  TypeIntoRow(F.get(), QStringLiteral("20"));
+  EXPECT_EQ(L->Width(), 20);
+  TDkrpComponent *S = Place(F.get(), "Sistem bilgisi ekle", QPoint(40 * 8, 16 * 16 + 4));
+  ASSERT_NE(S, nullptr);
+  ASSERT_EQ(S->ClassName(), QStringLiteral("TZRSystemLabel"));
+  ClickRow(F.get(), QStringLiteral("Sistem Bilgisi"));
+  auto *Combo = F->Inspector->ComboSysData;
+  ASSERT_EQ(F->Inspector->CurrentEditor, Combo);
+  Combo->setFocus();
+  QTest::keyClick(Combo, Qt::Key_End);
+  EXPECT_EQ(static_cast<TZRSystemLabel *>(S)->DataKind(), QStringLiteral("zsRecordNumber"));
   Discard(F.get());
 }
 
