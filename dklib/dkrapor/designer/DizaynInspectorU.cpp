@@ -594,7 +594,7 @@ void TDizaynInspector::DrawInspector() {
   if (dynamic_cast<TZRLabel *>(F))
     AddRow(QStringLiteral("Gösterim Formatı"), Hint("DISPLAYFORMAT"), QStringLiteral("String"),
            QStringLiteral("DisplayFormat"));
-  if (One && !IsPage)
+  if (One && !dynamic_cast<TQuickRep *>(F))
     AddRow(QStringLiteral("Nesne Adı"), F->Name(), QStringLiteral("String"), QStringLiteral("ComponentName"));
   if (DzHasProp(F, QStringLiteral("Hint")) &&
       ((DzHasProp(F, QStringLiteral("OnPrint")) && CommonProps(QStringLiteral("Hint")) &&
@@ -940,6 +940,10 @@ void TDizaynInspector::PropEditorChange(QWidget *E) {
       const QString Text = Edit->text();
       if (K == QLatin1String("ComponentName")) {
         const QString Old = C->Name();
+        // Not a component name (an identifier): the name stays.
+        static const QRegularExpression Ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!Ident.match(Text).hasMatch())
+          break;
         if (Text.compare(Old, Qt::CaseInsensitive) != 0 && FForm->DsnStage1->FindDocComponent(Text)) {
           MessageBox(FForm->_(QStringLiteral("Bu komponent ismi daha önce verilmiş")), QStringLiteral("Bilgi"),
                      MB_ICONINFORMATION);

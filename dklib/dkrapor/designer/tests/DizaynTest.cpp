@@ -650,6 +650,10 @@ TEST(DizaynInspector, TwoLabelsShowTheRowsTheyShare) {
   ClickRow(F.get(), QStringLiteral("Nesne Adı"));
   TypeIntoRow(F.get(), QStringLiteral("LblBaslik"));
   EXPECT_EQ(A->Name(), QStringLiteral("LblBaslik"));
+  // Not an identifier: the name stays.
+  ClickRow(F.get(), QStringLiteral("Nesne Adı"));
+  TypeIntoRow(F.get(), QStringLiteral("1 Baslik"));
+  EXPECT_EQ(A->Name(), QStringLiteral("LblBaslik"));
   EXPECT_NE(F->ComboBox1->findText(QStringLiteral("LblBaslik")), -1);
   // Up on row 1 and Down on the last row do nothing.
   F->Inspector->SetItemIndex(1);
