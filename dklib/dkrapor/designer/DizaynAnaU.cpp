@@ -805,11 +805,10 @@ bool TDizaynAnaF::SaveDatabase() {
 bool TDizaynAnaF::Kaydet() {
   try {
     if (!Filename.isEmpty()) {
-      if (Filename.contains(QStringLiteral("database:"))) {
-        if (FDkRaporComponent && FDkRaporComponent->DkDBDosya) {
-          if (!SaveDatabase())
-            return false;
-        }
+      if (Filename.contains(QStringLiteral("database:")) && FDkRaporComponent && FDkRaporComponent->DkDBDosya) {
+        // A row that is not there: nothing is written, the report stays modified.
+        if (!SaveDatabase())
+          return false;
       } else
         SaveToFile(Filename);
       Modified = false;
