@@ -517,15 +517,13 @@ void TDizaynAnaF::DoShow() {
   // 4.
   bool Load = false;
   QString Plain = Filename;
-  if (Filename.contains(QStringLiteral("database:"))) {
-    if (FDkRaporComponent && FDkRaporComponent->DkDBDosya) {
-      const QString Resolved = FDkRaporComponent->ResolveFile(Filename);
-      if (Resolved != DzDatabaseName(Filename) && QFileInfo::exists(Resolved)) {
-        Plain = Resolved;
-        Load = true;
-      }
+  if (Filename.contains(QStringLiteral("database:")) && FDkRaporComponent && FDkRaporComponent->DkDBDosya) {
+    const QString Resolved = FDkRaporComponent->ResolveFile(Filename);
+    if (Resolved != DzDatabaseName(Filename) && QFileInfo::exists(Resolved)) {
+      Plain = Resolved;
+      Load = true;
+      ActFarkliKaydet->setVisible(false);
     }
-    ActFarkliKaydet->setVisible(false);
   } else
     Load = !Filename.isEmpty() && QFileInfo::exists(Filename);
   if (Load && LoadFromFile(Plain))

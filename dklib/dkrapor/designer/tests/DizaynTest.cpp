@@ -528,6 +528,7 @@ TEST(Dizayn, ADatabaseReportIsStoredBackIntoItsRow) {
   // A name the database does not hold is neither loaded nor saved.
   auto G = OpenDesigner(QStringLiteral("database:Yok.dkrp"), &R);
   EXPECT_EQ(G->ActiveReport->Name(), QStringLiteral("Report1"));
+  EXPECT_TRUE(G->ActFarkliKaydet->isVisible());
   Place(G.get(), "Metin ekle", InDetail);
   G->ActKaydet->trigger();
   EXPECT_TRUE(G->Modified);
