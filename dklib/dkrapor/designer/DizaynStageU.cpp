@@ -626,7 +626,19 @@ void TDizaynStage::PaintComponent(QPainter &P, TDkrpComponent *C, const QRect &R
     Flags |= Qt::AlignTop;
     if (C->BoolProp(QStringLiteral("WordWrap"), false))
       Flags |= Qt::TextWordWrap;
-    P.drawText(R, Flags, DzShownText(C));
+    // Rotated labels: Degree (the program's labels) or Angle, in tenths of a degree.
+    const int Tenths = C->Value(QStringLiteral("Degree")) ? C->IntProp(QStringLiteral("Degree"), 0)
+                                                          : C->IntProp(QStringLiteral("Angle"), 0);
+    if (Tenths % 3600 != 0) {
+      P.save();
+      P.translate(R.center());
+      P.rotate(-Tenths / 10.0);
+      const bool Across = (Tenths / 900) % 2 != 0;
+      const QSize S = Across ? QSize(R.height(), R.width()) : R.size();
+      P.drawText(QRect(QPoint(-S.width() / 2, -S.height() / 2), S), Flags, DzShownText(C));
+      P.restore();
+    } else
+      P.drawText(R, Flags, DzShownText(C));
     // A dotted outline for controls that would be invisible.
     P.setPen(QPen(QColor(180, 180, 180), 1, Qt::DotLine));
     P.setBrush(Qt::NoBrush);

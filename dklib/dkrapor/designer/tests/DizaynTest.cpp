@@ -336,6 +336,48 @@ TEST(Dizayn, ToolboxCopiesTheTemplates) {
   Discard(F.get());
 }
 
+TEST(Dizayn, EveryBandButtonPlacesItsClassWithItsSize) {
+  auto F = OpenDesigner();
+  // A taller detail band to hold them all.
+  TQRBand *Detail = F->ActiveReport->BandOf(QStringLiteral("rbDetail"));
+  DizaynLayout::SetRect(Detail, QRect(0, 0, 718, 400));
+  F->SizeStage();
+  struct TCase {
+    const char *Hint, *Class;
+    int W, H;
+    QPoint At;
+  };
+  const TCase Cases[] = {
+      {"Dikey metin ekle", "TQRPLabel", 22, 100, {50, 50}},
+      {"Veri alanı ekle", "TQRDBText", 84, 13, {90, 50}},
+      {"DB bağlantılı dikey metin ekle", "TQRPDBText", 15, 98, {190, 50}},
+      {"Expression ekle", "TQRExpr", 89, 13, {220, 50}},
+      {"Sistem bilgisi ekle", "TQRSysData", 89, 17, {220, 80}},
+      {"Çok satırlı metin ekle", "TQRMemo", 105, 57, {330, 50}},
+      {"Şekil ekle", "TQRShape", 65, 25, {450, 50}},
+      {"Resim ekle", "TQRImage", 61, 62, {530, 50}},
+      {"DB Resim ekle", "TQRDBImage", 105, 105, {50, 170}},
+      {"DB bağlantılı barkod ekle", "TStDbBarCode", 225, 75, {170, 170}},
+      {"Karekod ekle", "TQrDataMatrixBarcode", 81, 75, {410, 170}},
+      {"DB bağlantılı karekod ekle", "TQrDBDataMatrixBarcode", 79, 75, {500, 170}},
+      {"Alt detay ekle", "TQRSubDetail", 718, 40, {50, 300}},
+      {"Band ekle", "TQRBand", 718, 40, {50, 300}},
+  };
+  for (const TCase &C : Cases) {
+    TDkrpComponent *P = Place(F.get(), C.Hint, C.At);
+    ASSERT_NE(P, nullptr) << C.Hint;
+    EXPECT_EQ(P->ClassName(), QString::fromLatin1(C.Class)) << C.Hint;
+    EXPECT_EQ(DizaynLayout::Rect(P).size(), QSize(C.W, C.H)) << C.Hint;
+    EXPECT_EQ(P->Tag(), 0) << C.Hint;
+    // Controls go into the band under the click, bands into the page.
+    const bool Band = dynamic_cast<TQRBand *>(P) != nullptr;
+    EXPECT_EQ(P->Owner(), Band ? static_cast<TComponent *>(F->ActiveReport) : static_cast<TComponent *>(Detail)) << C.Hint;
+  }
+  Testing::Settle();
+  Testing::SaveScreenshot(F->grab(), QStringLiteral("dizayn_araclar.png"));
+  Discard(F.get());
+}
+
 TEST(Dizayn, DragMovesOnTheGridAndTheRubberBandSelects) {
   auto F = OpenDesigner();
   TDkrpComponent *A = Place(F.get(), "Metin ekle", QPoint(60, 42));
