@@ -12,6 +12,7 @@
 #include "dklib/dkrapor/designer/DizaynLayoutU.h"
 #include "dklib/dkrapor/designer/DizaynStageU.h"
 #include "dklib/dkrapor/designer/K_ScriptEditorU.h"
+#include "dklib/dkrapor/designer/StringListEditorU.h"
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/SysUtils.h"
@@ -21,13 +22,17 @@
 #include "testing/DkTestConnection.h"
 #include "testing/EventLoop.h"
 #include "testing/HotelDatabase.h"
+#include "testing/Keys.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 #include "testing/ZlibBytes.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -849,6 +854,61 @@ TEST(DizaynInspector, TextPagesWorkInCharacterCells) {
   Combo->setFocus();
   QTest::keyClick(Combo, Qt::Key_End);
   EXPECT_EQ(static_cast<TZRSystemLabel *>(S)->DataKind(), QStringLiteral("zsRecordNumber"));
+  Discard(F.get());
+}
+
+TEST(DizaynInspector, DialogRowsWriteColourAndLines) {
+  auto F = OpenDesigner();
+  TDkrpComponent *M = Place(F.get(), "Çok satırlı metin ekle", InDetail);
+  ASSERT_NE(M, nullptr);
+  // "Yazı": the text editor with the memo's lines.
+  ClickRow(F.get(), QStringLiteral("Yazı"));
+  QString Shown;
+  Then<TStringListEditorF>([&](TStringListEditorF *E) {
+    Shown = E->Memo1->toPlainText();
+    E->Memo1->setFocus();
+    E->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(E->Memo1, Qt::Key_Return);
+    Testing::TypeText(E->Memo1, QStringLiteral("İkinci"));
+    QTest::mouseClick(E->findChild<QWidget *>(QStringLiteral("BtnTamam")), Qt::LeftButton);
+  });
+  F->Inspector->BtnEditBtnClick();
+  EXPECT_EQ(Shown, QStringLiteral("Memo"));
+  EXPECT_EQ(static_cast<TQRMemo *>(M)->Lines(), (QStringList{"Memo", "İkinci"}));
+  // "Renk": the colour dialog.
+  ClickRow(F.get(), QStringLiteral("Renk"));
+  Then<QColorDialog>([](QColorDialog *D) {
+    D->setCurrentColor(QColor(0x12, 0x34, 0x56));
+    static_cast<QDialog *>(D)->accept();
+  });
+  F->Inspector->BtnEditBtnClick();
+  EXPECT_EQ(M->IntProp(QStringLiteral("Color"), 0), 0x563412);
+  Discard(F.get());
+}
+
+TEST(DizaynLayout, ScrollBarsFollowTheSurface) {
+  auto F = OpenDesigner();
+  F->resize(700, 500);
+  Testing::Settle();
+  F->ScrollBarDuzenle();
+  // An A4 page does not fit: both bars show, their maxima are what lies outside.
+  ASSERT_FALSE(F->ScrollBarV->isHidden());
+  EXPECT_EQ(F->ScrollBarV->maximum(), F->DsnStage1->height() - F->Panel5->height());
+  EXPECT_EQ(F->ScrollBarV->pageStep(), 10);
+  F->ScrollBarV->setValue(100);
+  EXPECT_EQ(F->DsnStage1->y(), -100);
+  // The wheel, one notch down: the bar moves by 120.
+  QWheelEvent W(QPointF(50, 50), F->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(F.get(), &W);
+  EXPECT_EQ(F->ScrollBarV->value(), 220);
+  EXPECT_EQ(F->DsnStage1->y(), -220);
+  // A wide window: the horizontal bar goes and the surface is back at the left.
+  F->resize(1600, 500);
+  Testing::Settle();
+  F->ScrollBarDuzenle();
+  EXPECT_TRUE(F->ScrollBarH->isHidden());
+  EXPECT_EQ(F->DsnStage1->x(), 0);
   Discard(F.get());
 }
 
