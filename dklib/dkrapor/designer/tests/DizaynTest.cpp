@@ -783,9 +783,14 @@ TEST(DizaynInspector, ANewTableClearsTheFieldAndBindsTheDataField) {
     EXPECT_TRUE(E->DBGrid3->isHidden());
     EXPECT_EQ(E->width(), 537);
     ASSERT_EQ(E->DBGrid2->topLevelItemCount(), 2);
-    E->DBGrid2->setCurrentItem(E->DBGrid2->topLevelItem(1));
+    EXPECT_EQ(E->DBGrid2->currentItem()->text(1), QStringLiteral("T1"));
+    // The search over the data sets ("tablo 3" in lower case), then Enter takes the row.
+    E->Edit1->setFocus();
+    Testing::TypeText(E->Edit1, QStringLiteral("tablo 3"));
+    EXPECT_TRUE(E->DBGrid2->topLevelItem(0)->isHidden());
+    EXPECT_FALSE(E->DBGrid2->topLevelItem(1)->isHidden());
     EXPECT_EQ(E->DBGrid2->currentItem()->text(1), QStringLiteral("T3"));
-    QTest::mouseClick(E->findChild<QWidget *>(QStringLiteral("BtnTamam")), Qt::LeftButton);
+    QTest::keyClick(E->Edit1, Qt::Key_Return);
   });
   F->Inspector->BtnEditBtnClick();
   EXPECT_EQ(D->HintValue(QStringLiteral("DATASET")), QStringLiteral("T3"));
