@@ -656,7 +656,7 @@ void TDizaynInspector::DrawInspector() {
     const char *Key[] = {"Width", "Height", "Left", "Top", "GuardHeight"};
     for (int I = 0; I < 5; ++I) {
       const double Px = F->IntProp(QString::fromLatin1(Key[I]), 0);
-      AddRow(QString::fromUtf8(Cap[I]), FormatFloat(QStringLiteral("0.0000"), Px / PxPerMm()),
+      AddRow(QString::fromUtf8(Cap[I]), FormatFloat(QStringLiteral("0.0000"), Px / PxPerMm()) + QStringLiteral(" mm"),
              QStringLiteral("Extended"), QString::fromLatin1(Key[I]));
     }
   }

@@ -738,8 +738,8 @@ TEST(DizaynInspector, DegreesMillimetresAndPrintOptions) {
   EXPECT_EQ(TDizaynStage::BandPageSize(F->ActiveReport).height(), 1123);
   auto *Genislik = RowOf(F.get(), QStringLiteral("Genişlik"));
   ASSERT_NE(Genislik, nullptr);
-  EXPECT_EQ(Genislik->Value, FormatFloat(QStringLiteral("0.0000"), 29.8851));
-  EXPECT_TRUE(Genislik->Value.startsWith(QStringLiteral("29")) && Genislik->Value.endsWith(QStringLiteral("8851")));
+  EXPECT_EQ(Genislik->Value, FormatFloat(QStringLiteral("0.0000"), 29.8851) + QStringLiteral(" mm"));
+  EXPECT_TRUE(Genislik->Value.startsWith(QStringLiteral("29")) && Genislik->Value.endsWith(QStringLiteral("8851 mm")));
   ClickRow(F.get(), QStringLiteral("Genişlik"));
   TypeIntoRow(F.get(), QStringLiteral("30"));
   EXPECT_EQ(B->Width(), 113);
