@@ -85,41 +85,6 @@ QString DzMm(double V) {
 
 bool DzIsQr2D(const TDkrpComponent *C) { return dynamic_cast<const TQrDataMatrixBarcode *>(C) != nullptr; }
 
-QStringList DzHintLines(const QString &AHint) {
-  QStringList L = AHint.split(QRegularExpression(QStringLiteral("\r\n|\n")));
-  while (!L.isEmpty() && L.last().isEmpty())
-    L.removeLast();
-  return L;
-}
-
-QString DzHintValue(const QString &AHint, const QString &AName) {
-  for (const QString &L : DzHintLines(AHint)) {
-    const int Eq = L.indexOf(QLatin1Char('='));
-    if (Eq > 0 && L.left(Eq).compare(AName, Qt::CaseInsensitive) == 0)
-      return L.mid(Eq + 1);
-  }
-  return QString();
-}
-
-// A hint with the line of that name set (appended when missing, removed when empty).
-QString DzSetHintValue(const QString &AHint, const QString &AName, const QString &AValue) {
-  QStringList L = DzHintLines(AHint);
-  bool Done = false;
-  for (int I = 0; I < L.size(); ++I) {
-    const int Eq = L[I].indexOf(QLatin1Char('='));
-    if (Eq > 0 && L[I].left(Eq).compare(AName, Qt::CaseInsensitive) == 0) {
-      if (AValue.isEmpty())
-        L.removeAt(I--);
-      else
-        L[I] = AName + QLatin1Char('=') + AValue;
-      Done = true;
-    }
-  }
-  if (!Done && !AValue.isEmpty())
-    L.append(AName + QLatin1Char('=') + AValue);
-  return L.join(QStringLiteral("\r\n"));
-}
-
 TDkrpValue DzPicture(const QImage &AImage) {
   QByteArray Png;
   QBuffer Buf(&Png);
@@ -377,7 +342,7 @@ void TDizaynInspector::DrawInspector() {
   const bool Text = FForm->IsZReport();
   auto Has = [&](const char *N) { return DzHasProp(F, QString::fromLatin1(N)) && CommonProps(QString::fromLatin1(N)); };
   auto Bool = [&](const QString &K) { return DzGetProp(F, K).toBool() ? BoolYes : BoolNo; };
-  auto Hint = [&](const char *N) { return DzHintValue(F->Hint(), QString::fromLatin1(N)); };
+  auto Hint = [&](const char *N) { return F->HintValue(QString::fromLatin1(N)); };
   auto Mm = [&](const QString &K) { return DzMm(DzGetProp(F, K).toDouble()); };
   auto IsA = [&](auto *P) { return P != nullptr; };
   const bool IsPage = dynamic_cast<TQuickRep *>(F) || dynamic_cast<TZReport *>(F);
@@ -708,7 +673,7 @@ QWidget *TDizaynInspector::EditorFor(const TRow &R) const {
 void TDizaynInspector::FillEditor(QWidget *E, const TRow &R) {
   TDkrpComponent *F = Targets().first();
   const QString &K = R.Key;
-  auto Hint = [&](const char *N) { return DzHintValue(F->Hint(), QString::fromLatin1(N)); };
+  auto Hint = [&](const char *N) { return F->HintValue(QString::fromLatin1(N)); };
   if (E == ComboBoolean) {
     ComboBoolean->setItemText(0, BoolNo);
     ComboBoolean->setItemText(1, BoolYes);
@@ -959,22 +924,21 @@ void TDizaynInspector::PropEditorChange(QWidget *E) {
           }
         }
       } else if (K == QLatin1String("DisplayFormat"))
-        C->SetHint(DzSetHintValue(C->Hint(), QStringLiteral("DISPLAYFORMAT"), Text));
+        C->SetHintValue(QStringLiteral("DISPLAYFORMAT"), Text);
       else if (K == QLatin1String("DynamicDatasetName"))
-        C->SetHint(DzSetHintValue(C->Hint(), QStringLiteral("DYNAMICDATASETNAME"), Text));
+        C->SetHintValue(QStringLiteral("DYNAMICDATASETNAME"), Text);
       else if (K == QLatin1String("Barcode"))
         C->SetTextProp(K, Text);
       else if (DzHasProp(C, K))
         DzSetProp(C, K, Text);
     } else if (E == EditQrImage)
-      C->SetHint(DzSetHintValue(C->Hint(), QStringLiteral("DATAPREFIX"), EditQrImage->text()));
+      C->SetHintValue(QStringLiteral("DATAPREFIX"), EditQrImage->text());
     else if (E == EditDynamicSQL)
-      C->SetHint(DzSetHintValue(C->Hint(), QStringLiteral("DYNAMICDATASETSQL"), EditDynamicSQL->text()));
+      C->SetHintValue(QStringLiteral("DYNAMICDATASETSQL"), EditDynamicSQL->text());
     else if (E == ComboDosya)
-      C->SetHint(DzSetHintValue(C->Hint(), QStringLiteral("DATADBDOSYA"), QString::number(std::max(0, ComboDosya->currentIndex()))));
+      C->SetHintValue(QStringLiteral("DATADBDOSYA"), QString::number(std::max(0, ComboDosya->currentIndex())));
     else if (E == ComboDatabase)
-      C->SetHint(
-          DzSetHintValue(C->Hint(), QStringLiteral("DYNAMICDATASETDB"), QString::number(std::max(0, ComboDatabase->currentIndex()))));
+      C->SetHintValue(QStringLiteral("DYNAMICDATASETDB"), QString::number(std::max(0, ComboDatabase->currentIndex())));
     else if (E == CeInteger) {
       const int V = int(std::lround(CeInteger->Value()));
       if (K.startsWith(QLatin1String("Frame.Draw")) && dynamic_cast<TZRPrintable *>(C))
@@ -1137,7 +1101,7 @@ void TDizaynInspector::BtnEditBtnClick() {
     if (!DzHasProp(F, QStringLiteral("Hint")))
       return;
     const bool FieldMode = Type == QLatin1String("TDataField");
-    const QString OldTable = DzHintValue(F->Hint(), QStringLiteral("DATASET"));
+    const QString OldTable = F->HintValue(QStringLiteral("DATASET"));
     if (FieldMode && OldTable.isEmpty()) {
       FForm->MesajBilgi(FForm->_(QStringLiteral("Önce veri tablosunu seçiniz.")));
       return;
@@ -1145,22 +1109,21 @@ void TDizaynInspector::BtnEditBtnClick() {
     TDatabaseEditorF D(FForm, FieldMode);
     if (FForm->FDkRaporComponent)
       D.FieldList = FForm->FDkRaporComponent->FieldList()->ToStringList();
-    D.FGrup = DzHintValue(F->Hint(), QStringLiteral("GRUPADI"));
+    D.FGrup = F->HintValue(QStringLiteral("GRUPADI"));
     D.FTable = OldTable;
-    D.FField = DzHintValue(F->Hint(), QStringLiteral("DATAFIELD"));
+    D.FField = F->HintValue(QStringLiteral("DATAFIELD"));
     D.ShowModal();
     if (!D.FOK)
       return;
-    QString H = F->Hint();
-    H = DzSetHintValue(H, QStringLiteral("DATASET"), D.FTable);
+    F->SetHintValue(QStringLiteral("DATASET"), D.FTable);
     if (FieldMode)
-      H = DzSetHintValue(H, QStringLiteral("DATAFIELD"), D.FField);
+      F->SetHintValue(QStringLiteral("DATAFIELD"), D.FField);
     else if (D.FTable != OldTable)
-      H = DzSetHintValue(H, QStringLiteral("DATAFIELD"), QString());
-    H = DzSetHintValue(H, QStringLiteral("GRUPADI"), D.FGrup);
-    WriteHintToAll(H);
-    const QString Bound = DzHintValue(H, QStringLiteral("DATASET")) + QLatin1Char('.') +
-                          DzHintValue(H, QStringLiteral("DATAFIELD"));
+      F->SetHintValue(QStringLiteral("DATAFIELD"), QString());
+    F->SetHintValue(QStringLiteral("GRUPADI"), D.FGrup);
+    WriteHintToAll(F->Hint());
+    const QString Bound = F->HintValue(QStringLiteral("DATASET")) + QLatin1Char('.') +
+                          F->HintValue(QStringLiteral("DATAFIELD"));
     for (TDkrpComponent *C : T) {
       if (auto *Db = dynamic_cast<TQRDBText *>(C))
         Db->SetDataField(Bound);
@@ -1173,12 +1136,13 @@ void TDizaynInspector::BtnEditBtnClick() {
     if (FForm->FDkRaporComponent)
       D.ParametreList = FForm->FDkRaporComponent->ParametreList()->ToStringList();
     D.Translate = [this](const QString &S) { return FForm->_(S); };
-    D.FParametre = DzHintValue(F->Hint(), QStringLiteral("PARAMETRE"));
+    D.FParametre = F->HintValue(QStringLiteral("PARAMETRE"));
     D.Load();
     D.ShowModal();
     if (!D.FOK)
       return;
-    WriteHintToAll(DzSetHintValue(F->Hint(), QStringLiteral("PARAMETRE"), D.FParametre));
+    F->SetHintValue(QStringLiteral("PARAMETRE"), D.FParametre);
+    WriteHintToAll(F->Hint());
     FForm->SetModified();
   } else if (Type == QLatin1String("TStringList")) {
     TStringListEditorF D(FForm);
@@ -1193,28 +1157,26 @@ void TDizaynInspector::BtnEditBtnClick() {
     TFaturaAyarF D(F, G);
     if (D.ShowModal() != mrOk)
       return;
-    QString H = F->Hint();
-    for (const QString &L : DzHintLines(D.FSonuc)) {
-      const int Eq = L.indexOf(QLatin1Char('='));
+    for (const QString &L : D.FSonuc.split(QRegularExpression(QStringLiteral("\r\n|\n")))) {
+      const int Eq = int(L.indexOf(QLatin1Char('=')));
       if (Eq <= 0)
         continue;
       const QString Name = L.left(Eq);
-      if (!DzHintValue(H, Name).isEmpty())
-        H = DzSetHintValue(H, Name, L.mid(Eq + 1));
+      if (!F->HintValue(Name).isEmpty())
+        F->SetHintValue(Name, L.mid(Eq + 1));
     }
-    F->SetHint(H);
     FForm->SizeStage();
     FForm->DsnStage1->SetPage(FForm->ActivePage());
     FForm->SetModified();
   } else if (Type == QLatin1String("TPrintPage")) {
     TPrintOptF D(G);
     bool Ok = false;
-    const int Cur = DzHintValue(F->Hint(), QStringLiteral("PRINTOPTION")).toInt(&Ok);
+    const int Cur = F->HintValue(QStringLiteral("PRINTOPTION")).toInt(&Ok);
     D.RadioGroup1->SetItemIndex(Ok ? Cur : 4);
     if (D.ShowModal() != mrOk)
       return;
-    WriteHintToAll(
-        DzSetHintValue(F->Hint(), QStringLiteral("PRINTOPTION"), QString::number(D.RadioGroup1->ItemIndex())));
+    F->SetHintValue(QStringLiteral("PRINTOPTION"), QString::number(D.RadioGroup1->ItemIndex()));
+    WriteHintToAll(F->Hint());
     FForm->SetModified();
   } else
     return;
