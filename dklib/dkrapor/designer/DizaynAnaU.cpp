@@ -48,20 +48,6 @@ constexpr UINT DzDeleteMessage = WM_USER + 4097;
 
 const QString DzFilter = QStringLiteral("DOLMATEK Rapor Dosyasi (*.dkrp)");
 
-// A stored picture value of an image (the graphic class's name with its length byte, then
-// the file).
-TDkrpValue DzPictureValue(const QImage &AImage) {
-  QByteArray Png;
-  QBuffer Buf(&Png);
-  Buf.open(QIODevice::WriteOnly);
-  AImage.save(&Buf, "PNG");
-  const QByteArray Class("TPngImage");
-  TDkrpValue V;
-  V.Type = TDkrpType::Binary;
-  V.Bytes = char(Class.size()) + Class + Png;
-  return V;
-}
-
 bool DzIsPageComp(const TDkrpComponent *C) {
   return dynamic_cast<const TQuickRep *>(C) || dynamic_cast<const TZReport *>(C);
 }
@@ -403,7 +389,7 @@ void TDizaynAnaF::CreateTemplates() {
       {"Şekil ekle", "Dpst_TQRShape", "TQRShape", 65, 25,
        [&](TDkrpComponent *C) { C->SetIdentProp(QStringLiteral("Shape"), QStringLiteral("qrsRectangle")); }},
       {"Resim ekle", "Dpst_TQRResim", "TQRImage", 61, 62,
-       [&](TDkrpComponent *C) { C->SetValue(QStringLiteral("Picture.Data"), DzPictureValue(Picture)); }},
+       [&](TDkrpComponent *C) { C->SetValue(QStringLiteral("Picture.Data"), DzPictureData(Picture)); }},
       {"DB Resim ekle", "Dpst_TQRDBImage", "TQRDBImage", 105, 105, nullptr},
       {"Alt detay ekle", "Dpst_TQRSubDetail", "TQRSubDetail", 718, 40,
        [&](TDkrpComponent *C) {

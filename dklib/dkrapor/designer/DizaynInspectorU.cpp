@@ -85,18 +85,6 @@ QString DzMm(double V) {
 
 bool DzIsQr2D(const TDkrpComponent *C) { return dynamic_cast<const TQrDataMatrixBarcode *>(C) != nullptr; }
 
-TDkrpValue DzPicture(const QImage &AImage) {
-  QByteArray Png;
-  QBuffer Buf(&Png);
-  Buf.open(QIODevice::WriteOnly);
-  AImage.save(&Buf, "PNG");
-  const QByteArray Class("TPngImage");
-  TDkrpValue V;
-  V.Type = TDkrpType::Binary;
-  V.Bytes = char(Class.size()) + Class + Png;
-  return V;
-}
-
 } // namespace
 
 QString DzEnumName(const QString &AType, int AIndex) {
@@ -106,6 +94,18 @@ QString DzEnumName(const QString &AType, int AIndex) {
 
 int DzEnumIndex(const QString &AType, const QString &AName) {
   return int(DzEnumNames(AType).indexOf(AName));
+}
+
+TDkrpValue DzPictureData(const QImage &AImage) {
+  QByteArray Png;
+  QBuffer Buf(&Png);
+  Buf.open(QIODevice::WriteOnly);
+  AImage.save(&Buf, "PNG");
+  const QByteArray Class("TPngImage");
+  TDkrpValue V;
+  V.Type = TDkrpType::Binary;
+  V.Bytes = char(Class.size()) + Class + Png;
+  return V;
 }
 
 bool DzHasProp(const TDkrpComponent *C, const QString &AName) {
@@ -1096,7 +1096,7 @@ void TDizaynInspector::BtnEditBtnClick() {
     FForm->SetModified();
     for (TDkrpComponent *C : T)
       if (dynamic_cast<TQRImage *>(C))
-        C->SetValue(QStringLiteral("Picture.Data"), DzPicture(ImageBuffer));
+        C->SetValue(QStringLiteral("Picture.Data"), DzPictureData(ImageBuffer));
   } else if (Type == QLatin1String("TDataSet") || Type == QLatin1String("TDataField")) {
     if (!DzHasProp(F, QStringLiteral("Hint")))
       return;

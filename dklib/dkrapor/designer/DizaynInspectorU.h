@@ -78,6 +78,11 @@ int DzEnumIndex(const QString &AType, const QString &AName);
 // Reading and writing a property by key (dotted keys reach the sub-objects).
 QVariant DzGetProp(const TDkrpComponent *AComponent, const QString &AKey);
 void DzSetProp(TDkrpComponent *AComponent, const QString &AKey, const QVariant &AValue);
+// The stored picture value (Picture.Data) of an image: the graphic class's name with its
+// length byte, then the PNG file.
+struct TDkrpValue;
+class QImage;
+TDkrpValue DzPictureData(const QImage &AImage);
 // Whether a component has a published property of that name (the model's properties and
 // the ones the report classes publish that the model keeps in the stream).
 bool DzHasProp(const TDkrpComponent *AComponent, const QString &AName);
