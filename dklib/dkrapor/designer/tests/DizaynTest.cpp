@@ -13,6 +13,7 @@
 #include "dklib/dkrapor/designer/DizaynStageU.h"
 #include "dklib/dkrapor/designer/K_ScriptEditorU.h"
 #include "dklib/dkrapor/designer/StringListEditorU.h"
+#include "dklib/dkrapor/engine/DkBandEngineU.h"
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/SysUtils.h"
@@ -888,6 +889,24 @@ TEST(DizaynInspector, DialogRowsWriteColourAndLines) {
   });
   F->Inspector->BtnEditBtnClick();
   EXPECT_EQ(M->IntProp(QStringLiteral("Color"), 0), 0x563412);
+  // "Resim": a picture file through the open dialog becomes the image's stored picture.
+  QTemporaryDir Dir;
+  const QString Png = Dir.filePath(QStringLiteral("logo.png"));
+  QImage Logo(30, 20, QImage::Format_RGB32);
+  Logo.fill(Qt::red);
+  ASSERT_TRUE(Logo.save(Png));
+  TDkrpComponent *I = Place(F.get(), "Resim ekle", QPoint(400, 42));
+  ASSERT_NE(I, nullptr);
+  ClickRow(F.get(), QStringLiteral("Resim"));
+  Then<QFileDialog>([&](QFileDialog *D) {
+    D->selectFile(Png);
+    static_cast<QDialog *>(D)->accept();
+  });
+  F->Inspector->BtnEditBtnClick();
+  ASSERT_NE(I->Value(QStringLiteral("Picture.Data")), nullptr);
+  const QImage Stored = DkrpPictureImage(*I->Value(QStringLiteral("Picture.Data")));
+  EXPECT_EQ(Stored.size(), QSize(30, 20));
+  EXPECT_EQ(Stored.pixelColor(5, 5), QColor(Qt::red));
   Discard(F.get());
 }
 
