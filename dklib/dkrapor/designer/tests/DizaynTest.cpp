@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QFile>
@@ -908,6 +909,56 @@ TEST(DizaynInspector, DialogRowsWriteColourAndLines) {
   EXPECT_EQ(Stored.size(), QSize(30, 20));
   EXPECT_EQ(Stored.pixelColor(5, 5), QColor(Qt::red));
   Discard(F.get());
+}
+
+TEST(DizaynInspector, FontsOfBandAndTextLabelsAndTheOrientation) {
+  auto F = OpenDesigner();
+  TDkrpComponent *L = Place(F.get(), "Metin ekle", InDetail);
+  ASSERT_NE(L, nullptr);
+  ClickRow(F.get(), QStringLiteral("Font"));
+  Then<QFontDialog>([](QFontDialog *D) {
+    QFont Fn(QStringLiteral("DejaVu Sans"));
+    Fn.setPointSize(12);
+    Fn.setBold(true);
+    D->setCurrentFont(Fn);
+    static_cast<QDialog *>(D)->accept();
+  });
+  F->Inspector->BtnEditBtnClick();
+  EXPECT_EQ(L->TextProp(QStringLiteral("Font.Name")), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(L->IntProp(QStringLiteral("Font.Size"), 0), 12);
+  EXPECT_EQ(L->SetProp(QStringLiteral("Font.Style")), QStringList{QStringLiteral("fsBold")});
+  // The page's orientation list: "Yatay" turns the page, the surface follows.
+  F->DsnStage1->Select(F->ActiveReport);
+  const int Tall = F->DsnStage1->height();
+  ClickRow(F.get(), QStringLiteral("Sayfa"));
+  ASSERT_EQ(F->Inspector->CurrentEditor, F->Inspector->ComboOrientation);
+  F->Inspector->ComboOrientation->setFocus();
+  // Up and Down move between the rows; End takes the last item.
+  QTest::keyClick(F->Inspector->ComboOrientation, Qt::Key_End);
+  EXPECT_EQ(F->ActiveReport->Page()->Orientation(), QStringLiteral("poLandscape"));
+  EXPECT_LT(F->DsnStage1->height(), Tall);
+  EXPECT_EQ(RowOf(F.get(), QStringLiteral("Sayfa"))->Value, QStringLiteral("Yatay"));
+  Discard(F.get());
+
+  // A text label takes only the styles of the chosen font.
+  auto G = OpenDesigner();
+  Then<TForm>([](TForm *B) { Press(B, "No"); });
+  G->Modified = true;
+  G->ActYeniTextRapor->trigger();
+  TDkrpComponent *Z = Place(G.get(), "Data alanı veya metin ekle", QPoint(20, 5));
+  ASSERT_NE(Z, nullptr);
+  ClickRow(G.get(), QStringLiteral("Font"));
+  Then<QFontDialog>([](QFontDialog *D) {
+    QFont Fn(QStringLiteral("DejaVu Sans"));
+    Fn.setItalic(true);
+    Fn.setUnderline(true);
+    D->setCurrentFont(Fn);
+    static_cast<QDialog *>(D)->accept();
+  });
+  G->Inspector->BtnEditBtnClick();
+  EXPECT_EQ(Z->SetProp(QStringLiteral("FontStyles")), (QStringList{"fsItalic", "fsUnderline"}));
+  EXPECT_EQ(Z->Value(QStringLiteral("Font.Name")), nullptr);
+  Discard(G.get());
 }
 
 TEST(DizaynLayout, ScrollBarsFollowTheSurface) {
