@@ -5,6 +5,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/dkrapor/DkRaporU.h"
+#include "dklib/dkrapor/K_EtiketU.h"
 #include "dklib/dkrapor/PrintOptU.h"
 #include "dklib/dkrapor/designer/DatabaseEditorU.h"
 #include "dklib/dkrapor/designer/DizaynAnaU.h"
@@ -255,6 +256,29 @@ TEST(Dizayn, InvoicesAndTextReportsChangeTheTools) {
   EXPECT_EQ(Z->Left(), 5);
   Testing::Settle();
   Testing::SaveScreenshot(F->grab(), QStringLiteral("dizayn_text.png"));
+  Discard(F.get());
+}
+
+TEST(Dizayn, LabelSettingsResizeTheDetailBand) {
+  auto F = OpenDesigner();
+  Then<TK_EtiketF>([](TK_EtiketF *E) {
+    for (auto [Edit, Text] : {std::pair{E->EdtEtiketYukseklik, "30"}, std::pair{E->EdtSutun, "3"}}) {
+      QLineEdit *L = Edit->findChild<QLineEdit *>();
+      QWidget *T = L ? static_cast<QWidget *>(L) : Edit;
+      T->setFocus();
+      QTest::keyClick(T, Qt::Key_End);
+      for (int I = 0; I < 12; ++I)
+        QTest::keyClick(T, Qt::Key_Backspace);
+      QTest::keyClicks(T, QString::fromLatin1(Text));
+    }
+    QTest::mouseClick(E->findChild<QWidget *>(QStringLiteral("BtnTamam")), Qt::LeftButton);
+  });
+  F->ActEtiketAyarla->trigger();
+  EXPECT_EQ(F->ActiveReport->Page()->Columns(), 3);
+  EXPECT_DOUBLE_EQ(F->ActiveReport->BandOf(QStringLiteral("rbDetail"))->Size()->Height(), 30);
+  EXPECT_TRUE(F->Modified);
+  // The surface shows the band at its new height (30 mm = 113 pixels).
+  EXPECT_EQ(F->DsnStage1->SurfaceRect(F->ActiveReport->BandOf(QStringLiteral("rbDetail"))).height(), 113);
   Discard(F.get());
 }
 
