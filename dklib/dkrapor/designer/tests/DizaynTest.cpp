@@ -985,6 +985,51 @@ TEST(DizaynInspector, FontsOfBandAndTextLabelsAndTheOrientation) {
   Discard(G.get());
 }
 
+TEST(DizaynInspector, SubDetailAndPictureBindingsAreHintLines) {
+  TDkRapor R;
+  R.DkDbConnAllName = QStringList{QStringLiteral("Otel"), QStringLiteral("Muhasebe")};
+  R.DkDbDosyaAllName = QStringList{QStringLiteral("Dosya")};
+  auto F = OpenDesigner(QString(), &R);
+  TDkrpComponent *Sub = Place(F.get(), "Alt detay ekle", QPoint(100, 50));
+  ASSERT_NE(Sub, nullptr);
+  // "Veritabanı": the second connection is stored as its item index 2.
+  ClickRow(F.get(), QStringLiteral("Veritabanı"));
+  ASSERT_EQ(F->Inspector->CurrentEditor, F->Inspector->ComboDatabase);
+  ASSERT_EQ(F->Inspector->ComboDatabase->count(), 3);
+  F->Inspector->ComboDatabase->setFocus();
+  QTest::keyClick(F->Inspector->ComboDatabase, Qt::Key_End);
+  EXPECT_EQ(Sub->HintValue(QStringLiteral("DYNAMICDATASETDB")), QStringLiteral("2"));
+  EXPECT_EQ(RowOf(F.get(), QStringLiteral("Veritabanı"))->Value, QStringLiteral("Muhasebe"));
+  ClickRow(F.get(), QStringLiteral("Dataset Adı"));
+  TypeIntoRow(F.get(), QStringLiteral("Detay"));
+  ClickRow(F.get(), QStringLiteral("SQL Sorgu"));
+  EXPECT_EQ(F->Inspector->CurrentEditor, F->Inspector->EditDynamicSQL);
+  TypeIntoRow(F.get(), QStringLiteral("SELECT * FROM DOSYA"));
+  EXPECT_EQ(Sub->Hint(), QStringLiteral("DYNAMICDATASETDB=2\r\nDYNAMICDATASETNAME=Detay\r\nDYNAMICDATASETSQL=SELECT * FROM DOSYA"));
+  // The master band list: a blank item, the page's bands, the page.
+  ClickRow(F.get(), QStringLiteral("Master"));
+  QComboBox *Cls = F->Inspector->ComboClass;
+  ASSERT_EQ(F->Inspector->CurrentEditor, Cls);
+  EXPECT_EQ(Cls->itemText(0), QStringLiteral(" "));
+  EXPECT_EQ(Cls->itemText(Cls->count() - 1), QStringLiteral("Report1"));
+  Cls->setFocus();
+  QTest::keyClick(Cls, Qt::Key_End);
+  EXPECT_EQ(static_cast<TQRSubDetail *>(Sub)->Master(), QStringLiteral("Report1"));
+  // A picture's file database and link code format.
+  TDkrpComponent *I = Place(F.get(), "Resim ekle", InDetail);
+  ASSERT_NE(I, nullptr);
+  ClickRow(F.get(), QStringLiteral("Veritabanı"));
+  ASSERT_EQ(F->Inspector->CurrentEditor, F->Inspector->ComboDosya);
+  F->Inspector->ComboDosya->setFocus();
+  QTest::keyClick(F->Inspector->ComboDosya, Qt::Key_End);
+  ClickRow(F.get(), QStringLiteral("Bağ Kodu Formatı"));
+  EXPECT_EQ(F->Inspector->CurrentEditor, F->Inspector->EditQrImage);
+  TypeIntoRow(F.get(), QStringLiteral("ZE_STLOGO_%sb_%ad"));
+  EXPECT_EQ(I->HintValue(QStringLiteral("DATADBDOSYA")), QStringLiteral("1"));
+  EXPECT_EQ(I->HintValue(QStringLiteral("DATAPREFIX")), QStringLiteral("ZE_STLOGO_%sb_%ad"));
+  Discard(F.get());
+}
+
 TEST(DizaynLayout, ScrollBarsFollowTheSurface) {
   auto F = OpenDesigner();
   F->resize(700, 500);
