@@ -835,6 +835,10 @@ TEST(DizaynInspector, ANewTableClearsTheFieldAndBindsTheDataField) {
   F->Inspector->BtnEditBtnClick();
   EXPECT_EQ(D->HintValue(QStringLiteral("DATAFIELD")), QStringLiteral("KOD"));
   EXPECT_EQ(static_cast<TQRDBText *>(D)->DataField(), QStringLiteral("T3.KOD"));
+  // Esc leaves the binding as it was.
+  Then<TDatabaseEditorF>([](TDatabaseEditorF *E) { QTest::keyClick(E->Edit1, Qt::Key_Escape); });
+  F->Inspector->BtnEditBtnClick();
+  EXPECT_EQ(D->HintValue(QStringLiteral("DATAFIELD")), QStringLiteral("KOD"));
   Then<TDatabaseEditorF>([](TDatabaseEditorF *E) {
     QTest::mouseClick(E->findChild<QWidget *>(QStringLiteral("BtnTemizle")), Qt::LeftButton);
   });
