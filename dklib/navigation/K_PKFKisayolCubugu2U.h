@@ -30,6 +30,7 @@ QList<int> MenudeAra(const QStringList &AMenuFormlari, const QStringList &AKisal
 // node and icon refers to a menu item of that menu and runs it through its click handler;
 // hidden items are never shown. Per user it keeps "SkKullanilanlar.ini" (favourites: lines
 // "<item>=<top-level item>" or "<item>=Root") and "MenuAyar.ini" (TIKTURU, SIRATUR).
+#include "dklib/core/general/DkGenelU.h"
 #include "platform/ui/Forms.h"
 
 #include <QImage>
