@@ -92,6 +92,7 @@ TK_PKFBenimMenumF::TK_PKFBenimMenumF(TComponent *AOwner) : TForm(AOwner) {
   JvDBGrid1->SetDataSource(DataSource1);
   JvDBGrid1->SetOptions(JvDBGrid1->Options() & ~TDBGridOptions(dgConfirmDelete));
   {
+    JvDBGrid1->Columns().Clear(); // only the two columns of the design
     TColumn *C = JvDBGrid1->Columns().Add();
     C->SetFieldName(QStringLiteral("CAPTION"));
     C->Title().SetCaption(QStringLiteral("Menü"));

@@ -8,6 +8,7 @@
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "testing/EventLoop.h"
+#include "testing/QtPrinters.h"
 #include "testing/Keys.h"
 #include "testing/Screenshot.h"
 

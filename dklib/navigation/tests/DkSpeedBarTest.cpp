@@ -8,6 +8,7 @@
 #include "platform/ui/JvAppIniStorage.h"
 #include "platform/ui/JvFormStorage.h"
 #include "testing/EventLoop.h"
+#include "testing/QtPrinters.h"
 #include "testing/ModalWindow.h"
 #include "testing/TestHome.h"
 

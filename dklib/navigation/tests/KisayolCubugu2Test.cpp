@@ -15,6 +15,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 #include "testing/EventLoop.h"
+#include "testing/QtPrinters.h"
 #include "testing/Keys.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
