@@ -529,6 +529,8 @@ void TK_PKFKisayolCubugu2F::MenuAgaciOlustur() {
     SMenuList.clear();
     SMenuListKisaltma.clear();
     SMenuItems.clear();
+    SMenuAramaFormu.clear();
+    SKisaltmaAramaFormu.clear();
     NodeList.clear();
     TTreeNode *Kok = N->AddChild(nullptr, ProgramAdi);
     if (DkPKF1 && DkPKF1->MainMenu()) {
@@ -559,6 +561,8 @@ void TK_PKFKisayolCubugu2F::AgacaEkle(TTreeNode *AParent, TMenuItem *AItem) {
     SMenuList << QStringLiteral("%1 - (%2)").arg(D->Text(), Ust->Caption());
     SMenuListKisaltma << K_PKFKisayolCubugu2U::KisaltmaOlustur(D->Text());
     SMenuItems << AItem;
+    SMenuAramaFormu << K_PKFKisayolCubugu2U::AramaMetniDuzenle(SMenuList.last());
+    SKisaltmaAramaFormu << K_PKFKisayolCubugu2U::AramaMetniDuzenle(SMenuListKisaltma.last());
   } else {
     D->SetImageIndex(0);
     D->SetSelectedIndex(0);
@@ -578,14 +582,7 @@ void TK_PKFKisayolCubugu2F::MenudeAra(const QString &AText) {
     TTreeNode *Kok = N->AddChild(nullptr, QStringLiteral("Arama"));
     Kok->SetImageIndex(0);
     Kok->SetSelectedIndex(0);
-    QStringList MenuFormlari, KisaltmaFormlari;
-    MenuFormlari.reserve(SMenuList.size());
-    KisaltmaFormlari.reserve(SMenuList.size());
-    for (int I = 0; I < SMenuList.size(); ++I) {
-      MenuFormlari << K_PKFKisayolCubugu2U::AramaMetniDuzenle(SMenuList.at(I));
-      KisaltmaFormlari << K_PKFKisayolCubugu2U::AramaMetniDuzenle(SMenuListKisaltma.value(I));
-    }
-    for (int I : K_PKFKisayolCubugu2U::MenudeAra(MenuFormlari, KisaltmaFormlari, AText)) {
+    for (int I : K_PKFKisayolCubugu2U::MenudeAra(SMenuAramaFormu, SKisaltmaAramaFormu, AText)) {
       TTreeNode *D = N->AddChild(Kok, Kc2Isaretsiz(SMenuList.at(I)));
       D->SetImageIndex(1);
       D->SetSelectedIndex(1);

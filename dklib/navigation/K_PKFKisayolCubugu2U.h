@@ -89,6 +89,8 @@ public:
   QStringList SMenuList;
   QStringList SMenuListKisaltma;
   QList<TMenuItem *> SMenuItems;
+  // The search forms of both lists, made with the tree (a search only scans them).
+  QStringList SMenuAramaFormu, SKisaltmaAramaFormu;
   QList<TTreeNode *> NodeList;
   QString ProgramAdi;
   TMenuItem *SelectedMenuItem = nullptr;
