@@ -630,9 +630,10 @@ void TK_PKFKisayolCubugu2F::ListeyiDoldur() {
     Gruplar[0].Ikonlar.append(TSkIkon{C->Text(), C, M, Resim});
   }
   GorunumYaz();
-  if (!Gruplar[0].Ikonlar.isEmpty())
-    IkonSec(0, 0);
   EasyListview1->EndUpdate();
+  // 5. The first icon of the branch (once the view shows the new rows).
+  if (!Gruplar[0].Ikonlar.isEmpty() && !EasyListview1->Updating())
+    IkonSec(0, 0);
 }
 
 void TK_PKFKisayolCubugu2F::SkKullanilanlariYukle(TTreeNode *ANode) {

@@ -492,3 +492,56 @@ TEST_F(KisayolCubugu2, Pictures) {
   Ara(QStringLiteral("kayıt"));
   EXPECT_FALSE(Testing::SaveScreenshot(B->grab(), QStringLiteral("shortcut_bar_search.png")).isEmpty());
 }
+
+TEST_F(KisayolCubugu2, KeyboardWalkAndTheTreePopup) {
+  Ac();
+  B->activateWindow();
+  B->EditArama->setFocus();
+  ASSERT_TRUE(Testing::WaitFor([this] { return B->EditArama->hasFocus(); }));
+  // Box → Down into the results → Down to the second one → Enter runs it.
+  Testing::TypeText(B->EditArama, QStringLiteral("oda"));
+  ASSERT_TRUE(Testing::WaitFor([this] { return B->TimerIslemDurum; }));
+  EXPECT_EQ(Sonuclar(), (QStringList{"Oda Kayıt - (Oda)", "Oda Tip Tanımları - (Oda)"}));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  ASSERT_TRUE(B->TreeView1->hasFocus());
+  QTest::keyClick(B->TreeView1, Qt::Key_Down);
+  QTest::keyClick(B->TreeView1, Qt::Key_Down);
+  ASSERT_NE(B->TreeView1->Selected(), nullptr);
+  EXPECT_EQ(B->TreeView1->Selected()->Text(), QStringLiteral("Oda Tip Tanımları - (Oda)"));
+  QTest::keyClick(B->TreeView1, Qt::Key_Return);
+  EXPECT_EQ(Ana->Calisan, QStringList{"YOdaTipTanimlari1"});
+  // Enter in the box runs the result chosen in the tree.
+  B->EditArama->setFocus();
+  QTest::keyClick(B->EditArama, Qt::Key_Return);
+  EXPECT_EQ(Ana->Calisan.last(), QStringLiteral("YOdaTipTanimlari1"));
+  // Tab from the tree reaches the icon view; arrows and Enter there.
+  B->EditArama->Button()->click();
+  B->TreeView1->setFocus();
+  QTest::keyClick(B->TreeView1, Qt::Key_Tab);
+  ASSERT_TRUE(B->EasyListview1->hasFocus());
+  QTest::keyClick(B->EasyListview1, Qt::Key_Right);
+  QTest::keyClick(B->EasyListview1, Qt::Key_Right);
+  int G = -1, I = -1;
+  ASSERT_TRUE(B->SeciliIkon(G, I));
+  EXPECT_EQ(B->Gruplar.at(G).Ikonlar.at(I).Caption, QStringLiteral("Oda"));
+  QTest::keyClick(B->EasyListview1, Qt::Key_Return);
+  EXPECT_EQ(B->Gruplar.value(0).Caption, QStringLiteral("Oda"));
+
+  // The tree's popup offers the add items for a command and adds from the tree's node.
+  B->TreeView1->SetSelected(Dugum(QStringLiteral("Oda Kayıt")));
+  B->EasyListview1->clearSelection();
+  QWidget *V = B->TreeView1->viewport();
+  const QPoint P = B->TreeView1->visualItemRect(B->TreeView1->Selected()->QtItem()).center();
+  QContextMenuEvent E(QContextMenuEvent::Mouse, P, V->mapToGlobal(P));
+  QApplication::sendEvent(V, &E);
+  ASSERT_TRUE(Testing::WaitFor([this] { return B->PopupMenuEL->QtMenu()->isVisible(); }));
+  B->PopupMenuEL->QtMenu()->close();
+  Testing::Settle();
+  // On a folder node of the tree the popup does not open.
+  B->TreeView1->SetSelected(Dugum(QStringLiteral("Raporlar")));
+  const QPoint Q = B->TreeView1->visualItemRect(B->TreeView1->Selected()->QtItem()).center();
+  QContextMenuEvent E2(QContextMenuEvent::Mouse, Q, V->mapToGlobal(Q));
+  QApplication::sendEvent(V, &E2);
+  Testing::Settle();
+  EXPECT_FALSE(B->PopupMenuEL->QtMenu()->isVisible());
+}
