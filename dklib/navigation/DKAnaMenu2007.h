@@ -118,7 +118,7 @@ protected:
 
 private:
   TDKAnaMenu2007 *FPage;
-  TDKAnaMenu2007ItemControl *FFocusControl;
+  QPointer<TDKAnaMenu2007ItemControl> FFocusControl;
   QPointer<TMenuItem> FMenuItemGuard;
   TMenuItem *FMenuItem = nullptr;
   bool FMenuItemMi = true;

@@ -50,7 +50,7 @@ TK_PKFBenimMenumF::TK_PKFBenimMenumF(TComponent *AOwner) : TForm(AOwner) {
   RadioPZFL->SetItemsList({QStringLiteral("Tümü"), QStringLiteral("Solda"), QStringLiteral("Sağda")});
   RadioPZFL->SetColumns(3);
   RadioPZFL->SetItemIndex(0);
-  RadioPZFL->setFixedHeight(45);
+  RadioPZFL->setFixedHeight(60);
 
   TabloOlustur();
   DataSource1 = new TDataSource(this);

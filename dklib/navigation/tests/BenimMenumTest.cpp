@@ -185,6 +185,7 @@ TEST_F(BenimMenum, EditorSavesAndTheMenuIsBuilt) {
   SatirEkle(QStringLiteral("Alfa Kaydı"), false);
   EXPECT_EQ(Satirlar(), (QStringList{"Alfa Kaydı/Solda", "Beta Listesi/Sağda", "Şube Raporu/Solda"}));
   EXPECT_TRUE(E->DegisiklikVar);
+  EXPECT_FALSE(Testing::SaveScreenshot(E->grab(), QStringLiteral("own_menu_editor.png")).isEmpty());
   // An empty row stops its post.
   QTest::mouseClick(E->DBNavigator1->Buttons(nbInsert), Qt::LeftButton);
   QTest::mouseClick(E->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
