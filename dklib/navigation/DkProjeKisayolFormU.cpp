@@ -5,6 +5,11 @@
 #include "dklib/navigation/K_PKFGenelU.h"
 #include "dklib/navigation/K_PKFKisayolU.h"
 #include "dklib/navigation/K_PKFMakroTanimU.h"
+#include "dklib/navigation/K_PKFBenimMenumU.h"
+#include "dklib/navigation/K_PKFKisayolCubuguU.h"
+#include "platform/db/Fields.h"
+#include "platform/db/MemData.h"
+#include "platform/ui/Menus.h"
 
 #include "platform/ui/ActnList.h"
 
@@ -103,11 +108,83 @@ void TDkProjeKisayolForm::ExecuteMakroTanimForm() {
 }
 
 void TDkProjeKisayolForm::KisayolCubuklariniKapat() {
-  for (TForm **Field : {&K_KisayolCubugu2F, &K_KisayolCubuguDesk2F, &K_KisayolCubuguDeskF}) {
+  for (TForm **Field : {&K_KisayolCubugu2F, &K_KisayolCubuguDesk2F, &K_KisayolCubuguDeskF, &K_KisayolCubuguF}) {
     if (!FormExists(*Field)) {
       *Field = nullptr;
       continue;
     }
     (*Field)->Close();
   }
+}
+
+void TDkProjeKisayolForm::BenimMenumYukle() {
+  TMenuItem *Hedef = BenimMenumItem();
+  TMainMenu *Menu = MainMenu();
+  if (!Hedef || !Menu)
+    return;
+  // 1. The first MDI child back to its normal size.
+  if (TForm *Ana = ApplicationMainForm())
+    if (TForm *Cocuk = Ana->MDIChildCount() > 0 ? Ana->MDIChildren(0) : nullptr)
+      Cocuk->SetWindowState(wsNormal);
+  // 2. Empty.
+  Hedef->Clear();
+  // 3. The rows of the open editor, or of a passing one that reads the file.
+  std::unique_ptr<TK_PKFBenimMenumF> Gecici;
+  auto *E = dynamic_cast<TK_PKFBenimMenumF *>(K_BenimMenumF);
+  if (!FormExists(E)) {
+    Gecici.reset(CreateForm<TK_PKFBenimMenumF>(nullptr));
+    Gecici->SetComponent(this);
+    Gecici->DosyaYukle();
+    E = Gecici.get();
+  }
+  struct TSatir {
+    QString Name;
+    bool Sol;
+    int Sira;
+  };
+  QList<TSatir> Satirlar;
+  TADMemTable *T = E->AnaMenu_T;
+  const bool Suzgec = T->Filtered();
+  T->SetFiltered(false);
+  T->First();
+  while (!T->Eof()) {
+    Satirlar.append({T->FieldByName(QStringLiteral("NAME"))->AsString(),
+                     T->FieldByName(QStringLiteral("MENU_POSITION"))->AsBoolean(),
+                     T->FieldByName(QStringLiteral("SIRA_NO"))->AsInteger()});
+    T->Next();
+  }
+  T->SetFiltered(Suzgec);
+  // 4. In order of SIRA_NO; the first row's side is the current one.
+  std::stable_sort(Satirlar.begin(), Satirlar.end(), [](const TSatir &A, const TSatir &B) { return A.Sira < B.Sira; });
+  bool Taraf = Satirlar.isEmpty() || Satirlar.first().Sol;
+  // 5. One item per row whose command exists; a separator where the side changes.
+  TComponent *Sahip = Menu->Owner();
+  for (const TSatir &S : Satirlar) {
+    auto *M = Sahip ? dynamic_cast<TMenuItem *>(Sahip->FindComponent(S.Name)) : nullptr;
+    if (!M)
+      continue;
+    try {
+      if (S.Sol != Taraf) {
+        auto *Ayrac = new TMenuItem(Hedef);
+        Ayrac->SetCaption(QStringLiteral("-"));
+        Hedef->Add(Ayrac);
+      }
+      auto *Yeni = new TMenuItem(Hedef);
+      Yeni->SetCaption(M->Caption());
+      Yeni->OnClick = M->OnClick;
+      Yeni->SetImageIndex(M->ImageIndex());
+      if (!S.Sol)
+        Yeni->SetTag(65);
+      Hedef->Add(Yeni);
+      Taraf = S.Sol;
+    } catch (...) {
+    }
+  }
+  // 6. Shown only with items.
+  Hedef->SetVisible(Hedef->Count() > 0);
+}
+
+void TDkProjeKisayolForm::KisayolCubuguMenuYenile() {
+  if (auto *K = dynamic_cast<TK_PKFKisayolCubuguF *>(K_KisayolCubuguF); FormExists(K))
+    K->GrupYenile();
 }

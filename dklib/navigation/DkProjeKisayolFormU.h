@@ -12,8 +12,7 @@
 // the shortcut settings form of the main menu and the record navigation
 // (ExecuteKisayolAyarForm), loads the macros of the menu commands (MakroYukle) and opens
 // their definition form (ExecuteMakroTanimForm); its data form K_PKFGenelF keeps the
-// offered shortcut texts and the macro table. The user's own menu is not part of the
-// service.
+// offered shortcut texts and the macro table. It builds the user's own menu (BenimMenumYukle).
 #include "dklib/core/general/DkGenelU.h"
 
 #include "platform/vcl/Component.h"
@@ -75,6 +74,14 @@ public:
   TForm *K_KisayolCubuguDesk2F = nullptr;
   // The first-generation desktop menu's host (nothing in the program opens it).
   TForm *K_KisayolCubuguDeskF = nullptr;
+  // The first shortcut bar and the own-menu editor while someone keeps them open.
+  TForm *K_KisayolCubuguF = nullptr;
+  TForm *K_BenimMenumF = nullptr;
+
+  // Rebuilds the user's own menu under BenimMenumItem from "MyMenus.Ini" (or the open editor).
+  void BenimMenumYukle();
+  // The first shortcut bar, when open, selects its last group again (rebuilding its commands).
+  void KisayolCubuguMenuYenile();
 
   // The per-form shortcut editor for the action list, shown modally.
   void ExecuteKisayolFom(TActionList *ActionKS);

@@ -37,6 +37,7 @@
 #include "dklib/navigation/DkAraclar.h"
 #include "dklib/navigation/DKAnaMenuDesktop2.h"
 #include "dklib/navigation/K_PKFKisayolCubuguDesktop2U.h"
+#include "dklib/navigation/K_PKFKisayolCubugu2U.h"
 #include "dklib/navigation/DkChromeTabsU.h"
 #include "dklib/navigation/K_PGMenuAramaU.h"
 #include "dklib/navigation/DkProjeGenelFormU.h"
@@ -1502,9 +1503,29 @@ void TAnaF::SendEventMessage(const QString &MessageStr) {
 }
 
 void TAnaF::YKisayolCubugu1Click(TObject *) {
-  // The desktop menu (MENU_TIPI other than 1); an empty desktop gets the defaults.
-  if (!FSAyar || !DkPKF || FSAyar->GetStoredValue(QStringLiteral("MENU_TIPI")).toInt() == 1)
+  if (!FSAyar || !DkPKF)
     return;
+  if (FSAyar->GetStoredValue(QStringLiteral("MENU_TIPI")).toInt() == 1) {
+    // The classic shortcut bar with the default favourites (a command the menu lacks is skipped).
+    auto *K = dynamic_cast<TK_PKFKisayolCubugu2F *>(DkPKF->K_KisayolCubugu2F);
+    Genel::FormAc(K);
+    if (!K)
+      return;
+    DkPKF->K_KisayolCubugu2F = K;
+    for (int I = 0; I < 2; ++I)
+      if (20 + I < ImageList16->Count())
+        K->ImageLIST16->Replace(I, ImageList16->GetBitmap(20 + I));
+    K->MenuItem_FoldoerIconIndex = 72;
+    K->SetComponent(ImageList32, ProgramAdi(), DkGenel::ZenVrs8);
+    QList<TMenuItem *> Varsayilan;
+    for (const char *Ad : {"YMisafirKayit1", "YRezervasyonKayit1", "YOtelde1", "YCariKayit1", "YCariHareketGirisi1",
+                           "YOdaKayit1", "YOdaTipTanimlari1", "YAcentaKayit1"})
+      if (auto *M = dynamic_cast<TMenuItem *>(FindComponent(QString::fromLatin1(Ad))))
+        Varsayilan << M;
+    K->AddDefaultMenu(Varsayilan);
+    return;
+  }
+  // The desktop menu (MENU_TIPI other than 1); an empty desktop gets the defaults.
   auto *F = dynamic_cast<TK_PKFKisayolCubuguDesktop2F *>(DkPKF->K_KisayolCubuguDesk2F);
   Genel::FormAc(F);
   if (!F)

@@ -59,6 +59,8 @@ void TJvFormStorage::SaveFormPlacement() {
   TJvAppIniFileStorage *S = AppStorage();
   if (!S || !Owner())
     return;
+  if (OnBeforeSavePlacement)
+    OnBeforeSavePlacement(this);
   const QString P = Path();
   if (auto *F = dynamic_cast<TForm *>(Owner())) {
     const QString Pl = P + QStringLiteral("\\Placement\\");
@@ -81,7 +83,11 @@ void TJvFormStorage::SaveFormPlacement() {
   }
   for (int I = 0; I < FStoredValues.Count(); ++I)
     S->WriteString(P + QStringLiteral("\\Values\\") + FStoredValues.Names(I), FStoredValues.ValueFromIndex(I));
+  if (OnSavePlacement)
+    OnSavePlacement(this);
   S->Flush();
+  if (OnAfterSavePlacement)
+    OnAfterSavePlacement(this);
 }
 
 void TJvFormStorage::RestoreFormPlacement() {
@@ -129,6 +135,8 @@ void TJvFormStorage::RestoreFormPlacement() {
   S->ReadValues(P + QStringLiteral("\\Values"), &Values);
   for (int I = 0; I < Values.Count(); ++I)
     SetStoredValue(Values.Names(I), Values.ValueFromIndex(I));
+  if (OnRestorePlacement)
+    OnRestorePlacement(this);
 }
 
 void TJvFormStorage::HookForm() {

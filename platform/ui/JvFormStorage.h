@@ -56,6 +56,15 @@ public:
   // Reads them back (what the storage does not hold stays as it is).
   void RestoreFormPlacement();
   bool Restored() const { return FRestored; }
+  // The section path of the form's keys (without its trailing backslash).
+  QString StoragePath() const { return Path(); }
+  // Around a save: before anything is written, and after the storage was flushed; while
+  // saving (before the flush) OnSavePlacement lets a component write keys of its own, and
+  // OnRestorePlacement follows a restore.
+  TNotifyEvent OnBeforeSavePlacement;
+  TNotifyEvent OnAfterSavePlacement;
+  TNotifyEvent OnSavePlacement;
+  TNotifyEvent OnRestorePlacement;
 
 protected:
   bool eventFilter(QObject *AObject, QEvent *AEvent) override;

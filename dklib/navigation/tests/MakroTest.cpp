@@ -10,6 +10,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
 #include "testing/Keys.h"
 #include "testing/ModalWindow.h"

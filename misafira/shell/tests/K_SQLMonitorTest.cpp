@@ -8,6 +8,7 @@
 #include "misafira/shell/K_SQLMonitorWU.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
