@@ -84,6 +84,11 @@ QList<QPair<QByteArray, QByteArray>> Basliklar(const QByteArray &AMesaj, qsizety
   return R;
 }
 
+// The text part beside the HTML: its text without the images' place holders.
+QString DuzMetin(const QString &AHtml) {
+  return QTextDocumentFragment::fromHtml(AHtml).toPlainText().remove(QChar(QChar::ObjectReplacementCharacter));
+}
+
 } // namespace
 
 QString GovdeCoz(const QString &AGovde) {
@@ -114,7 +119,7 @@ QByteArray MesajOlustur(const TMailAlanlari &A, QString &AHata) {
   const QString Html = A.Govde;
   Net::TMimePart Alternatif{"multipart/alternative", {}, {}, {}};
   Alternatif.Parts.append(
-      Net::TMimePart{"text/plain; charset=utf-8", QTextDocumentFragment::fromHtml(Html).toPlainText().toUtf8(), {}, {}, {}});
+      Net::TMimePart{"text/plain; charset=utf-8", DuzMetin(Html).toUtf8(), {}, {}, {}});
   Alternatif.Parts.append(Net::TMimePart{"text/html; charset=utf-8", Html.toUtf8(), {}, {}, {}});
   Net::TMimePart Govde = Alternatif;
   if (!A.ResimDosyalari.isEmpty()) {

@@ -1,7 +1,8 @@
 // The tests' stand-in of the mail library: every call is written as one JSON line to
 // "<MISAFIRA_HOME>/DkMailKayit.jsonl"; "Send" keeps its receiver, which
 // "IdMessageSaveToFile" writes into the file, and "Send2" answers the text of the
-// environment variable DK_MAIL_KAYITCI_HATA (none: sent).
+// environment variable DK_MAIL_KAYITCI_HATA (none: sent) for the receiver named by
+// DK_MAIL_KAYITCI_HATALI (none: for every receiver).
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -70,7 +71,8 @@ DKMAIL_EXPORT std::int32_t Send(const char16_t *AReceiver, const char16_t *ARece
   return 0;
 }
 DKMAIL_EXPORT const char16_t *Send2() {
-  Sonuc = qEnvironmentVariable("DK_MAIL_KAYITCI_HATA");
+  const QString Hatali = qEnvironmentVariable("DK_MAIL_KAYITCI_HATALI");
+  Sonuc = Hatali.isEmpty() || Hatali == Mevcut ? qEnvironmentVariable("DK_MAIL_KAYITCI_HATA") : QString();
   Yaz({{"call", "Send2"}, {"current", Mevcut}});
   return reinterpret_cast<const char16_t *>(Sonuc.utf16());
 }

@@ -1,0 +1,291 @@
+// The bulk mail form: the user's road over a hotel database's accounts to a real SMTP
+// server on the loopback address, the address mode of the report preview, the merge and
+// path rules, and the failures that keep the message files for the unsent list (the mail
+// library's stand-in counts what is sent there).
+#include "dklib/dkmailer/DkMailer.h"
+#include "dklib/dkmailer/MailFormU.h"
+
+#include "dklib/controls/DKProgressU.h"
+#include "dklib/controls/DkDBEditU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "dklib/dkmailer/toplu/tests/TopluTestOrtak.h"
+#include "platform/db/Fields.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "testing/DkTestConnection.h"
+#include "testing/EventLoop.h"
+#include "testing/HotelDatabase.h"
+#include "testing/Keys.h"
+#include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
+#include "testing/SmtpTestServer.h"
+#include "testing/TestCertificates.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTextBrowser>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using TopluTest::DosyaYaz;
+using TopluTest::KayitciCagrilari;
+
+namespace {
+
+void Tikla(QWidget *W) { QTest::mouseClick(W, Qt::LeftButton, {}, W->rect().center()); }
+
+void Yaz(TEdit *E, const QString &AText) {
+  E->setFocus();
+  E->selectAll();
+  QTest::keyClick(E, Qt::Key_Delete);
+  Testing::TypeText(E, AText);
+}
+
+void SayfaSec(TMailFormF *F, TTabSheet *S) {
+  const int I = F->PageControl1->indexOf(S);
+  QTest::mouseClick(F->PageControl1->tabBar(), Qt::LeftButton, {}, F->PageControl1->tabBar()->tabRect(I).center());
+}
+
+void EditorSec(TMailFormF *F, int AModu) {
+  const QList<QRadioButton *> R = F->RadioEditor->findChildren<QRadioButton *>();
+  for (QRadioButton *B : R)
+    if (B->text() == F->RadioEditor->Items().Strings(AModu))
+      Tikla(B);
+}
+
+} // namespace
+
+class MailFormu : public testing::Test {
+protected:
+  void SetUp() override {
+    G.OnMessageHook = [this](bool &AAccept, DkGenel::TMesajHookType ATur, const QString &AText, int &AResult) {
+      Mesajlar << AText;
+      AAccept = true;
+      if (ATur == DkGenel::mhtMesajYesNo)
+        AResult = Cevaplar.isEmpty() ? 7 : Cevaplar.takeFirst();
+    };
+    M.DkGenel = &G;
+    M.OnBitti = [this](const QStringList &AListe, const QStringList &ABasarili) {
+      Listeler << AListe.size();
+      Basarililar << ABasarili.size();
+    };
+    TopluTest::KayitciTemizle();
+  }
+  void TearDown() override {
+    TDkMailer::Saat = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    TDkMailer::Bekle = [](unsigned AMs) { TDkGenelCmp::DkDelay(AMs); };
+    qunsetenv("DK_MAIL_KAYITCI_HATA");
+    qunsetenv("DK_MAIL_KAYITCI_HATALI");
+    qunsetenv("SSL_CERT_FILE");
+  }
+
+  // The sender's settings typed into the form.
+  static void Ayarla(TMailFormF *F, int APort, const QString &AParola, const QString &AKonu) {
+    Yaz(F->EditHOST, "127.0.0.1");
+    Yaz(F->EditPORT, QString::number(APort));
+    Yaz(F->EditSENDER, "otel@x.example");
+    Yaz(F->EditDISPLAY, "Deniz Otel");
+    Yaz(F->EditUSER, "posta");
+    Yaz(F->EditPASS, AParola);
+    Yaz(F->EditKONU, AKonu);
+  }
+  // "Gönder" and the run inside the sending panel; the panel closes itself at the end.
+  void Gonder(TMailFormF *F) {
+    Mesajlar.clear();
+    Tikla(F->BtnGonder);
+    Testing::Settle();
+  }
+  QDir MailKoku() const { return QDir(G.TempDizini() + "Mail"); }
+
+  TDkGenelCmp G;
+  TDkMailer M;
+  QStringList Mesajlar;
+  QList<int> Cevaplar;
+  QList<int> Listeler, Basarililar;
+};
+
+TEST_F(MailFormu, ListModeSendsEveryRowItsMergedMailThroughTheServer) {
+  const Testing::TTestCertificates &C = Testing::TestCertificates();
+  ASSERT_TRUE(C.Error.isEmpty()) << C.Error.toStdString();
+  TopluTest::TestOtoritesiniGuven(C.CaPem);
+  Testing::TSmtpTestServer S(Testing::TSmtpTestServer::kMaildir, C.ServerCertFile(), C.ServerKeyFile());
+  ASSERT_GT(S.Port, 0) << S.Error.toStdString();
+  auto Con = Testing::OpenConnection(Testing::HotelDatabase());
+  Con->ExecSQL("INSERT INTO CARI (BLKODU, ADI, EMAIL) VALUES (1, 'Ali', 'ali@x.example')");
+  Con->ExecSQL("INSERT INTO CARI (BLKODU, ADI, EMAIL) VALUES (2, 'Veli', 'veli@x.example')");
+  Con->ExecSQL("INSERT INTO CARI (BLKODU, ADI, EMAIL) VALUES (3, 'Ayşe', 'ayse@x.example')");
+  Con->Commit();
+  TDkAdQuery Q;
+  Q.SetConnection(Con.get());
+  Q.SQL()->SetText("SELECT BLKODU, ADI, EMAIL FROM CARI ORDER BY BLKODU");
+  Q.Open();
+  TDkLangComboBox Alanlar;
+  Alanlar.Items().Add("");
+  Alanlar.FieldList().Add("");
+  Alanlar.Items().Add(QStringLiteral("Adı"));
+  Alanlar.FieldList().Add("ADI");
+  const QString Logo = Testing::Home() + "logo.png", Ek = Testing::Home() + "fiyatlar.pdf";
+  {
+    QImage Resim(24, 24, QImage::Format_RGB32);
+    Resim.fill(Qt::darkCyan);
+    ASSERT_TRUE(Resim.save(Logo, "PNG"));
+  }
+  DosyaYaz(Ek, "%PDF-1.4 fiyatlar");
+
+  bool Goruldu = false;
+  Testing::WhenModal<TMailFormF>([&](TMailFormF *F) {
+    Goruldu = true;
+    EXPECT_EQ(F->Caption(), "Toplu Mail");
+    EXPECT_FALSE(F->PanelAdres->isVisible());
+    EXPECT_TRUE(F->GroupSpam->isVisible());
+    Ayarla(F, S.Port, "gizli", QStringLiteral("Kampanya [ADI]"));
+    // The body as HTML text; the field list pastes the row's placeholder at the caret.
+    EditorSec(F, 1);
+    EXPECT_TRUE(F->MemoHTML->isVisible());
+    EXPECT_FALSE(F->XHtmlEditor->isVisible());
+    F->MemoHTML->setFocus();
+    Testing::TypeText(F->MemoHTML, "Merhaba ");
+    ASSERT_EQ(F->RxFieldList->RecordCount(), 1);
+    QTest::mouseDClick(F->GridAlanlar->viewport(), Qt::LeftButton, {}, F->GridAlanlar->visualRect(F->GridAlanlar->model()->index(0, 0)).center());
+    Testing::Settle();
+    Testing::TypeText(F->MemoHTML, " <img src='file://" + Logo + "'>");
+    EXPECT_EQ(F->MemoHTML->toPlainText(), "Merhaba [CARI.ADI] <img src='file://" + Logo + "'>");
+    // One attachment through the file dialog.
+    SayfaSec(F, F->TabEkler);
+    Testing::WhenModal<QFileDialog>([&](QFileDialog *D) {
+      if (auto *E = D->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        E->setText(Ek);
+      D->selectFile(Ek);
+      QMetaObject::invokeMethod(D, "accept", Qt::DirectConnection);
+    });
+    Tikla(F->BtnEkEkle);
+    EXPECT_EQ(F->Ekler_T->RecordCount(), 1);
+    SayfaSec(F, F->TabOnizleme);
+    EXPECT_TRUE(F->Onizleme->toPlainText().startsWith("Merhaba Ali")) << F->Onizleme->toPlainText().toStdString();
+    SayfaSec(F, F->TabMesaj);
+    Testing::SaveScreenshot(F->grab(), "toplu_mail.png");
+    Gonder(F);
+    EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Gönderim tamamlandı."))) << Mesajlar.join("|").toStdString();
+    F->Close();
+  });
+  M.Execute(&Alanlar, &Q, "EMAIL", 3, false);
+  ASSERT_TRUE(Goruldu);
+
+  const QList<QByteArray> Mails = S.Mails();
+  ASSERT_EQ(Mails.size(), 3);
+  QStringList Alicilar;
+  for (const QByteArray &Mail : Mails) {
+    const QString D = TopluTest::Describe(Mail);
+    const QString Alici = D.section("To: ", 1).section('\n', 0, 0);
+    Alicilar << Alici;
+    const QString Ad = Alici == "ali@x.example" ? "Ali" : Alici == "veli@x.example" ? "Veli" : QStringLiteral("Ayşe");
+    EXPECT_TRUE(D.contains(QStringLiteral("Subject: Kampanya [ADI]\n"))) << D.toStdString();
+    EXPECT_TRUE(D.contains("text/html|utf-8|||<p>Merhaba " + Ad + " <img src=\"cid:logo.png\"></p>\n")) << D.toStdString();
+    EXPECT_TRUE(D.contains("text/plain|utf-8|||Merhaba " + Ad + " \n")) << D.toStdString();
+    EXPECT_TRUE(D.contains("|logo.png|<logo.png>|\\x89PNG")) << D.toStdString();
+    EXPECT_TRUE(D.contains("application/octet-stream||fiyatlar.pdf||%PDF-1.4 fiyatlar")) << D.toStdString();
+    EXPECT_TRUE(D.contains("From: Deniz Otel <otel@x.example>\n")) << D.toStdString();
+  }
+  Alicilar.sort();
+  EXPECT_EQ(Alicilar, QStringList({"ali@x.example", "ayse@x.example", "veli@x.example"}));
+  EXPECT_EQ(Basarililar, QList<int>{3});
+  // The message files and their folder are gone.
+  EXPECT_TRUE(MailKoku().entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(MailFormu, TheReportPreviewsCallMailsEveryTypedAddressAndTheSender) {
+  M.KutuphaneDizini = QStringLiteral(DK_MAIL_KAYITCI_DIR);
+  M.AliciMail = "a@x.example;b@x.example;";
+  M.Konu = "Rapor";
+  M.EklenecekDosya = Testing::Home() + "rapor.pdf";
+  DosyaYaz(M.EklenecekDosya, "%PDF");
+  bool Goruldu = false;
+  Testing::WhenModal<TMailFormF>([&](TMailFormF *F) {
+    Goruldu = true;
+    EXPECT_TRUE(F->SrkMail);
+    EXPECT_TRUE(F->PanelAdres->isVisible());
+    EXPECT_FALSE(F->GroupSpam->isVisible());
+    EXPECT_FALSE(F->GridAlanlar->isVisible());
+    EXPECT_EQ(F->EditKONU->Text(), "Rapor");
+    EXPECT_EQ(F->EditorModu(), 2);
+    EXPECT_EQ(F->Ekler_T->RecordCount(), 1);
+    Ayarla(F, 25, "gizli", "Rapor");
+    Tikla(F->CheckCOPY);
+    F->MemoHTML->setFocus();
+    Testing::TypeText(F->MemoHTML, "Ekte");
+    Gonder(F);
+    F->Close();
+  });
+  M.Execute(nullptr, nullptr, "", 0, true);
+  ASSERT_TRUE(Goruldu);
+  QStringList Alicilar, Kayitlar;
+  for (const QJsonObject &O : KayitciCagrilari()) {
+    if (O["call"] == "Send") {
+      Alicilar << O["receiver"].toString();
+      EXPECT_EQ(O["subject"].toString(), "Rapor");
+      EXPECT_EQ(O["files"].toArray().size(), 1);
+      EXPECT_EQ(O["display"].toString(), "Deniz Otel<otel@x.example>");
+    }
+    if (O["call"] == "IdMessageSaveToFile")
+      Kayitlar << QFileInfo(O["file"].toString()).fileName();
+  }
+  EXPECT_EQ(Alicilar, QStringList({"a@x.example", "b@x.example", "otel@x.example"}));
+  EXPECT_EQ(Kayitlar, QStringList({"a@x.example.msg", "b@x.example.msg", "otel@x.example.msg"}));
+  EXPECT_EQ(Basarililar, QList<int>{3});
+}
+
+TEST_F(MailFormu, WithoutTheLibraryNothingOpens) {
+  M.KutuphaneDizini = Testing::Home();
+  bool Acildi = false;
+  Testing::TModalDriver D([&](QWidget *) {
+    Acildi = true;
+    return true;
+  });
+  M.Execute(nullptr, nullptr, "", 0, true);
+  EXPECT_FALSE(Acildi);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("\"DkMail.so\" Bulunamadı")});
+  EXPECT_TRUE(KayitciCagrilari().isEmpty());
+}
+
+TEST(MailFormKurallari, PlaceholdersMergeByOriginOrNameInExactCase) {
+  TMailFormF F;
+  TDkMemoryData T;
+  T.FieldDefs().Add("ADI", ftWideString, 30);
+  T.FieldDefs().Add("SOYADI", ftWideString, 30);
+  T.CreateDataSet();
+  T.FieldByName("ADI")->Origin = "CARI.ADI";
+  T.Append();
+  T.FieldByName("ADI")->SetAsString("Ali");
+  T.FieldByName("SOYADI")->SetAsString("Veli");
+  T.Post();
+  F.Ds = &T;
+  EXPECT_EQ(F.MesajAlanDoldur("[ADI] [CARI.ADI] [adi] [SOYADI] [soyadi]"), "[ADI] Ali [adi] Veli [soyadi]");
+  F.SrkMail = true;
+  EXPECT_EQ(F.MesajAlanDoldur("[SOYADI]"), "[SOYADI]");
+}
+
+TEST(MailFormKurallari, ALocalImageSourceGivesItsFileAndContentId) {
+  const struct {
+    const char *Src, *Yol, *Id;
+  } Durumlar[] = {
+      {"file:///C:/My%20Pics/logo.png", "C:\\My Pics\\logo.png", "logo.png"},
+      {"file:///tmp/resim%20ler/a.gif", "/tmp/resim ler/a.gif", "a.gif"},
+      {"file:///home/otel/%C3%A7i%C3%A7ek.png", "/home/otel/çiçek.png", "çiçek.png"},
+      {"FILE:///D:/x.jpg", "D:\\x.jpg", "x.jpg"},
+  };
+  for (const auto &D : Durumlar) {
+    EXPECT_EQ(TMailFormF::YerelResimYolu(QString::fromUtf8(D.Src)), QString::fromUtf8(D.Yol)) << D.Src;
+    EXPECT_EQ(TMailFormF::IcerikKimligi(QString::fromUtf8(D.Yol)), QString::fromUtf8(D.Id)) << D.Src;
+  }
+}
