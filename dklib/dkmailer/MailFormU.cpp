@@ -221,8 +221,8 @@ void TMailFormF::Olustur() {
     B->SetBounds(AX, AY, AW, 25);
     return B;
   };
-  BtnHeader = Buton(this, "BtnHeader", QStringLiteral("-"), 8, 1, 18);
-  BtnHeader->SetHeight(18);
+  BtnHeader = Buton(this, "BtnHeader", QStringLiteral("-"), 3, 1, 14);
+  BtnHeader->SetHeight(14);
   BtnHeader->SetHint(QStringLiteral("E-Posta Ayarlarını Göster/Gizle"));
   BtnHeader->raise();
   BtnHeader->OnClick = [this](TObject *) { SetHeaderColapse(FHeaderAcik); };
@@ -248,10 +248,10 @@ void TMailFormF::Olustur() {
   PanelAdres->SetBevelOuter(bvNone);
   PanelAdres->SetBounds(2, 98, 770, 30);
   Etiket(PanelAdres, QStringLiteral("Alıcı E-Posta"), 8, 6);
-  EditALICI = Edit(PanelAdres, "EditALICI", 128, 4, 200);
-  CheckCOPY = Check(PanelAdres, "CheckCOPY", QStringLiteral("Aynı E-Posta  gönderene de gitsin"), 336, 5, 210);
-  CheckREAD = Check(PanelAdres, "CheckREAD", QStringLiteral("Okundu onayı iste"), 550, 5, 120);
-  BtnCokSatir = Buton(PanelAdres, "BtnCokSatir", QStringLiteral("Çok satırda yaz"), 672, 2, 95);
+  EditALICI = Edit(PanelAdres, "EditALICI", 128, 4, 180);
+  CheckCOPY = Check(PanelAdres, "CheckCOPY", QStringLiteral("Aynı E-Posta  gönderene de gitsin"), 314, 5, 235);
+  CheckREAD = Check(PanelAdres, "CheckREAD", QStringLiteral("Okundu onayı iste"), 552, 5, 125);
+  BtnCokSatir = Buton(PanelAdres, "BtnCokSatir", QStringLiteral("Çok satırda yaz"), 680, 2, 92);
   BtnCokSatir->OnClick = [this](TObject *) { AdresleriDuzenle(); };
   QObject::connect(EditALICI, &QLineEdit::textChanged, EditALICI, [this](const QString &S) { EditALICI->setToolTip(S); });
   GroupSpam = new TGroupBox(this);
@@ -591,6 +591,10 @@ bool TMailFormF::HTMLPartHazirla() {
   if (!MailDosyaYaz(Klasor + QStringLiteral("temp.html"), Govde))
     return false;
   TabloBosalt(RxHTMLImages);
+  if (Govde.trimmed().isEmpty()) {
+    HTMLPartBody.clear();
+    return MailDosyaYaz(Klasor + QStringLiteral("temp2.html"), QByteArray());
+  }
   htmlDocPtr Doc = htmlReadMemory(Govde.constData(), int(Govde.size()), "temp.html", "UTF-8",
                                   HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
   if (!Doc)

@@ -12,6 +12,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/dkmailer/toplu/tests/TopluTestOrtak.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -288,4 +289,147 @@ TEST(MailFormKurallari, ALocalImageSourceGivesItsFileAndContentId) {
     EXPECT_EQ(TMailFormF::YerelResimYolu(QString::fromUtf8(D.Src)), QString::fromUtf8(D.Yol)) << D.Src;
     EXPECT_EQ(TMailFormF::IcerikKimligi(QString::fromUtf8(D.Yol)), QString::fromUtf8(D.Id)) << D.Src;
   }
+}
+
+// --- Failures and the unsent list ---------------------------------------------------------------------
+
+TEST_F(MailFormu, ARefusedLoginKeepsTheFilesForTheUnsentListWhichSendsThemLater) {
+  const Testing::TTestCertificates &C = Testing::TestCertificates();
+  ASSERT_TRUE(C.Error.isEmpty()) << C.Error.toStdString();
+  TopluTest::TestOtoritesiniGuven(C.CaPem);
+  Testing::TSmtpTestServer Ret(Testing::TSmtpTestServer::kAuthRefused, C.ServerCertFile(), C.ServerKeyFile());
+  Testing::TSmtpTestServer S(Testing::TSmtpTestServer::kMaildir, C.ServerCertFile(), C.ServerKeyFile());
+  ASSERT_GT(Ret.Port, 0) << Ret.Error.toStdString();
+  ASSERT_GT(S.Port, 0) << S.Error.toStdString();
+  const QDateTime Damga(QDate(2026, 3, 14), QTime(9, 26, 53));
+  TDkMailer::Saat = [Damga] { return Damga.toMSecsSinceEpoch(); };
+  M.AliciMail = "a@x.example;b@x.example";
+  bool Goruldu = false;
+  Testing::WhenModal<TMailFormF>([&](TMailFormF *F) {
+    Goruldu = true;
+    Ayarla(F, Ret.Port, "yanlis", "Duyuru/Mart");
+    Testing::TypeText(F->MemoHTML, "Bahar fiyatlari");
+    Gonder(F);
+    EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Geçersiz kullanıcı adı veya parolası."))) << Mesajlar.join("|").toStdString();
+    EXPECT_TRUE(F->MemoHata->toPlainText().contains("Authorization failed")) << F->MemoHata->toPlainText().toStdString();
+    const QString Klasor = MailKoku().filePath("[Duyuru_Mart] [2026_03_14_09_26_53]");
+    EXPECT_EQ(QDir(Klasor).entryList({"*.msg"}, QDir::Files), QStringList({"a@x.example.msg", "b@x.example.msg"}));
+    // The unsent page lists the sending.
+    SayfaSec(F, F->TabGonderilemeyen);
+    EXPECT_EQ(F->BtnGonder->text(), QStringLiteral("Seçili Gönderilemeyen Mailleri Gönder"));
+    EXPECT_TRUE(F->BtnTemizle->isVisible());
+    ASSERT_EQ(F->Gonderilmeyen_M->RecordCount(), 1);
+    EXPECT_EQ(F->Gonderilmeyen_M->FieldByName("KONU")->AsString(), "Duyuru_Mart");
+    EXPECT_EQ(F->Gonderilmeyen_M->FieldByName("ADET")->AsInteger(), 2);
+    EXPECT_EQ(F->Gonderilmeyen_M->FieldByName("TARIH")->AsDateTime(), QDateTimeToDateTime(Damga));
+    Testing::SaveScreenshot(F->grab(), "toplu_mail_gonderilemeyenler.png");
+    // With the right password, from the unsent list.
+    Yaz(F->EditPORT, QString::number(S.Port));
+    Yaz(F->EditPASS, "gizli");
+    SayfaSec(F, F->TabGonderilemeyen);
+    Cevaplar = {6};
+    Mesajlar.clear();
+    QTest::mouseDClick(F->GridGonderilmeyen->viewport(), Qt::LeftButton, {},
+                       F->GridGonderilmeyen->visualRect(F->GridGonderilmeyen->model()->index(0, 0)).center());
+    Testing::Settle();
+    EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Duyuru_Mart konulu gönderilemeyen mailler gönderilecektir.\r\nDevam etmek istiyor musunuz?")))
+        << Mesajlar.join("|").toStdString();
+    EXPECT_EQ(F->EditKONU->Text(), "Duyuru_Mart");
+    SayfaSec(F, F->TabGonderilemeyen);
+    EXPECT_EQ(F->Gonderilmeyen_M->RecordCount(), 0);
+    F->Close();
+  });
+  M.Execute(nullptr, nullptr, "", 0, true);
+  ASSERT_TRUE(Goruldu);
+  EXPECT_EQ(S.Mails().size(), 2);
+  EXPECT_EQ(Basarililar, QList<int>({0, 2}));
+  EXPECT_TRUE(MailKoku().entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(MailFormu, AConnectionFailureOnTheThirdMailKeepsItAndTheRest) {
+  M.KutuphaneDizini = QStringLiteral(DK_MAIL_KAYITCI_DIR);
+  qputenv("DK_MAIL_KAYITCI_HATA", "Socket Error # 10061\r\nConnection refused.");
+  qputenv("DK_MAIL_KAYITCI_HATALI", "c@x.example");
+  M.AliciMail = "a@x.example;b@x.example;c@x.example;d@x.example";
+  Testing::WhenModal<TMailFormF>([&](TMailFormF *F) {
+    Ayarla(F, 25, "gizli", "Konu");
+    Gonder(F);
+    F->Close();
+  });
+  M.Execute(nullptr, nullptr, "", 0, true);
+  EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Mail sunucusuna bağlanılamadı."))) << Mesajlar.join("|").toStdString();
+  const QStringList Klasorler = MailKoku().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(Klasorler.size(), 1);
+  EXPECT_EQ(QDir(MailKoku().filePath(Klasorler[0])).entryList({"*.msg"}, QDir::Files),
+            QStringList({"c@x.example.msg", "d@x.example.msg"}));
+  EXPECT_EQ(Basarililar, QList<int>{2});
+}
+
+// A dataset of ACount rows with addresses.
+static std::unique_ptr<TDkMemoryData> Adresler(int ACount) {
+  auto T = std::make_unique<TDkMemoryData>();
+  T->FieldDefs().Add("BLKODU", ftInteger, 0);
+  T->FieldDefs().Add("EMAIL", ftWideString, 50);
+  T->CreateDataSet();
+  for (int I = 1; I <= ACount; ++I) {
+    T->Append();
+    T->FieldByName("BLKODU")->SetAsInteger(I);
+    T->FieldByName("EMAIL")->SetAsString(QStringLiteral("m%1@x.example").arg(I, 2, 10, QLatin1Char('0')));
+    T->Post();
+  }
+  return T;
+}
+
+TEST_F(MailFormu, TheSpamPauseFollowsEveryBatchButTheLastAndCancellingInItStops) {
+  M.KutuphaneDizini = QStringLiteral(DK_MAIL_KAYITCI_DIR);
+  auto Ds = Adresler(20);
+  std::int64_t Simdi = 1'000'000;
+  TDkMailer::Saat = [&Simdi] { return Simdi; };
+  QList<int> Duraklamalar; // mails sent when a pause began
+  int Bekleme = 0;
+  auto Gonderilen = [] {
+    int N = 0;
+    for (const QJsonObject &O : KayitciCagrilari())
+      N += O["call"] == "Send2";
+    return N;
+  };
+  TDkMailer::Bekle = [&](unsigned AMs) {
+    if (Bekleme++ == 0)
+      Duraklamalar << Gonderilen();
+    Simdi += AMs;
+  };
+  Testing::WhenModal<TMailFormF>([&](TMailFormF *F) {
+    Ayarla(F, 25, "gizli", "Bulten");
+    Yaz(F->EditSPAMADET, "10");
+    Yaz(F->EditBEKLEME, "30");
+    Testing::TypeText(F->MemoHTML, "Merhaba");
+    Gonder(F);
+    // 30 s in 500 ms steps: one pause after the tenth mail, none after the twentieth.
+    EXPECT_EQ(Duraklamalar, QList<int>{10});
+    EXPECT_EQ(Bekleme, 61);
+    EXPECT_EQ(Gonderilen(), 20);
+    // Cancelled in the pause: nothing more is sent.
+    TopluTest::KayitciTemizle();
+    Bekleme = 0;
+    Duraklamalar.clear();
+    TDkMailer::Bekle = [&](unsigned AMs) {
+      if (Bekleme++ == 0) {
+        Duraklamalar << Gonderilen();
+        Cevaplar = {6};
+        Tikla(F->BtnIptal);
+      }
+      Simdi += AMs;
+    };
+    Gonder(F);
+    EXPECT_EQ(Duraklamalar, QList<int>{10});
+    EXPECT_EQ(Gonderilen(), 10);
+    EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Mail gönderimi iptal edilecektir.\r\nDevam etmek istiyor musunuz?")));
+    F->Close();
+  });
+  M.Execute(nullptr, Ds.get(), "EMAIL", 20, false);
+  EXPECT_EQ(Basarililar, QList<int>({20, 10}));
+  // The ten not sent stay for the unsent list.
+  const QStringList Klasorler = MailKoku().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(Klasorler.size(), 1);
+  EXPECT_EQ(QDir(MailKoku().filePath(Klasorler[0])).entryList({"*.msg"}, QDir::Files).size(), 10);
 }
