@@ -7,6 +7,7 @@
 #include "dklib/core/general/DkStorageU.h"
 #include "dklib/dkmailer/DkMailDLLU.h"
 #include "dklib/dkmailer/DkMailer.h"
+#include "dklib/dkmailer/PushKey.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
@@ -20,7 +21,9 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Messages.h"
 
+#include <QClipboard>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -385,12 +388,11 @@ void TMailFormF::Olustur() {
     if (TField *F = Ds ? Ds->FindField(Anahtar) : nullptr; F && !F->Origin.isEmpty())
       Anahtar = F->Origin;
     const QString Alan = QStringLiteral("[") + Anahtar + QStringLiteral("]");
+    // Pasted at the caret as the user would (Ctrl+V).
+    QGuiApplication::clipboard()->setText(Alan);
     QWidget *Hedef = XHtmlEditor->isVisible() ? static_cast<QWidget *>(XHtmlEditor) : MemoHTML;
     Hedef->setFocus();
-    if (Hedef == XHtmlEditor)
-      XHtmlEditor->insertPlainText(Alan);
-    else
-      MemoHTML->insertPlainText(Alan);
+    PushKey::PushKeys(QStringLiteral("^V"));
   };
   // "Ön İzleme".
   Onizleme = new QTextBrowser(TabOnizleme);

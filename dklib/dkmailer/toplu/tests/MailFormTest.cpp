@@ -152,6 +152,7 @@ TEST_F(MailFormu, ListModeSendsEveryRowItsMergedMailThroughTheServer) {
     EXPECT_TRUE(F->GroupSpam->isVisible());
     Ayarla(F, S.Port, "gizli", QStringLiteral("Kampanya [ADI]"));
     // The body as HTML text; the field list pastes the row's placeholder at the caret.
+    QApplication::setActiveWindow(F);
     EditorSec(F, 1);
     EXPECT_TRUE(F->MemoHTML->isVisible());
     EXPECT_FALSE(F->XHtmlEditor->isVisible());
