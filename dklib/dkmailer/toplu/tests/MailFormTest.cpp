@@ -434,3 +434,43 @@ TEST_F(MailFormu, TheSpamPauseFollowsEveryBatchButTheLastAndCancellingInItStops)
   ASSERT_EQ(Klasorler.size(), 1);
   EXPECT_EQ(QDir(MailKoku().filePath(Klasorler[0])).entryList({"*.msg"}, QDir::Files).size(), 10);
 }
+
+TEST_F(MailFormu, TheSettingsFileKeepsThePasswordProtectedAndThePlacementStorageNone) {
+  M.KutuphaneDizini = QStringLiteral(DK_MAIL_KAYITCI_DIR);
+  M.StorageFileName = Testing::Home() + "mailayar.ini";
+  Testing::WhenModal<TMailFormF>([&](TMailFormF *F) {
+    Ayarla(F, 587, "Gizli-Parola", "Konu");
+    Tikla(F->CheckSSL);
+    // "Çok satırda yaz": one address a line, joined back with ";".
+    Yaz(F->EditALICI, "a@x.example; b@x.example");
+    Testing::WhenModal<QWidget>([&](QWidget *) {
+      EXPECT_EQ(F->MemoAdresler->Lines(), QStringList({"a@x.example", "b@x.example"}));
+      F->MemoAdresler->setFocus();
+      QTest::keyClick(F->MemoAdresler, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClick(F->MemoAdresler, Qt::Key_Return);
+      Testing::TypeText(F->MemoAdresler, "c@x.example;");
+      Tikla(F->BtnAdresTamam);
+    });
+    Tikla(F->BtnCokSatir);
+    EXPECT_EQ(F->EditALICI->Text(), "a@x.example;b@x.example;c@x.example;");
+    F->Close();
+  });
+  M.Execute(nullptr, nullptr, "", 0, true);
+  const QString Ayar = QString::fromUtf8(TopluTest::DosyaOku(M.StorageFileName));
+  EXPECT_TRUE(Ayar.contains("HOST=127.0.0.1")) << Ayar.toStdString();
+  EXPECT_TRUE(Ayar.contains("PORT=587")) << Ayar.toStdString();
+  EXPECT_TRUE(Ayar.contains("SSL=True")) << Ayar.toStdString();
+  EXPECT_TRUE(Ayar.contains("USER_PASS=")) << Ayar.toStdString();
+  EXPECT_FALSE(Ayar.contains("Gizli-Parola")) << Ayar.toStdString();
+  const QString Yerlesim = QString::fromUtf8(TopluTest::DosyaOku(G.IniDizini() + "MailFormF.ini"));
+  EXPECT_TRUE(Yerlesim.contains("587")) << Yerlesim.toStdString();
+  EXPECT_FALSE(Yerlesim.contains("Gizli")) << Yerlesim.toStdString();
+  // The next opening reads them back.
+  Testing::WhenModal<TMailFormF>([&](TMailFormF *F) {
+    EXPECT_EQ(F->EditPASS->Text(), "Gizli-Parola");
+    EXPECT_EQ(F->EditPORT->Text(), "587");
+    EXPECT_TRUE(F->CheckSSL->Checked());
+    F->Close();
+  });
+  M.Execute(nullptr, nullptr, "", 0, true);
+}
