@@ -474,3 +474,30 @@ TEST_F(MailFormu, TheSettingsFileKeepsThePasswordProtectedAndThePlacementStorage
   });
   M.Execute(nullptr, nullptr, "", 0, true);
 }
+
+TEST_F(MailFormu, EachMissingSettingStopsTheSendingWithItsMessageAtItsEdit) {
+  M.KutuphaneDizini = QStringLiteral(DK_MAIL_KAYITCI_DIR);
+  M.AliciMail = "a@x.example";
+  Testing::WhenModal<TMailFormF>([&](TMailFormF *F) {
+    QApplication::setActiveWindow(F);
+    const struct {
+      TEdit *Kutu;
+      const char *Mesaj;
+    } Durumlar[] = {{F->EditHOST, "Mail sunucu adresini giriniz."},  {F->EditSENDER, "Mail adresinizi giriniz."},
+                    {F->EditUSER, "Kullanıcı adınızı giriniz."},     {F->EditPASS, "Kullanıcı parolanızı giriniz."},
+                    {F->EditKONU, "Mail konusunu giriniz."},         {F->EditALICI, "Alıcı Mail adresini giriniz."}};
+    for (const auto &D : Durumlar) {
+      Ayarla(F, 25, "gizli", "Konu");
+      Yaz(F->EditALICI, "a@x.example");
+      Yaz(D.Kutu, "");
+      Gonder(F);
+      EXPECT_EQ(Mesajlar, QStringList{QString::fromUtf8(D.Mesaj)});
+      EXPECT_TRUE(D.Kutu->hasFocus()) << D.Mesaj;
+    }
+    F->Close();
+  });
+  M.Execute(nullptr, nullptr, "", 0, true);
+  // Nothing was composed.
+  for (const QJsonObject &O : KayitciCagrilari())
+    EXPECT_NE(O["call"].toString(), "Send");
+}
