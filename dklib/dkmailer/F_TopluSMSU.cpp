@@ -16,6 +16,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/ActnList.h"
+#include "platform/ui/BalloonHint.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -445,6 +446,8 @@ void TF_TopluSMSF::Olustur() {
     if (gDkZenvaraGenel)
       gDkZenvaraGenel->FFormAyarKaydet(this, QString());
     Action = caFree;
+    if (auto *B = gDkZenvaraGenel ? dynamic_cast<TBalloonHint *>(gDkZenvaraGenel->BalloonHint) : nullptr)
+      B->HideHint();
   };
 }
 

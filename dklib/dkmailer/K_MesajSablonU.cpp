@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/ActnList.h"
+#include "platform/ui/BalloonHint.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -103,6 +104,8 @@ TK_MesajSablonF::TK_MesajSablonF(TComponent *AOwner) : TDkFormBaseF(AOwner) {
       Sablon_T->Post();
     TDkGenelCmp::JvMemorySaveToFile(Sablon_T, SablonDosyasi(), true);
     Action = caFree;
+    if (auto *B = gDkZenvaraGenel ? dynamic_cast<TBalloonHint *>(gDkZenvaraGenel->BalloonHint) : nullptr)
+      B->HideHint();
   };
 }
 
