@@ -259,3 +259,54 @@ TEST_F(TopluSMSTesti, TemplatesLoadSaveTransferAndADeleteAnsweredNoKeepsTheRow) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TopluSMSTesti, GroupsFilterTheAccountsTheCountButtonCountsAndEscCloses) {
+  ASSERT_TRUE(GirisYap());
+  Calistir("INSERT INTO GENEL_GRUP (BLGRKODU, GRUP_ADI, ENTEGRASYON) VALUES (1, 'Tur', 'CARI')");
+  Calistir("INSERT INTO GENEL_GRUP (BLGRKODU, GRUP_ADI, ENTEGRASYON) VALUES (2, 'Stok', 'STOK')");
+  Calistir("INSERT INTO GENEL_GRUP (BLGRKODU, GRUP_ADI, ENTEGRASYON) VALUES (3, 'Acenta', 'CARI')");
+  Calistir("INSERT INTO GENEL_ALTGRUP (BLKODU, ALT_GRUP_ADI, GRUP_ADI, ENTEGRASYON) VALUES (1, 'Yurt içi', 'Tur', 'CARI')");
+  Calistir("INSERT INTO GENEL_ALTGRUP (BLKODU, ALT_GRUP_ADI, GRUP_ADI, ENTEGRASYON) VALUES (2, 'Kurumsal', 'Acenta', 'CARI')");
+  Calistir("INSERT INTO CARI (BLKODU, ADI, GRUBU, CEPTEL1) VALUES (1, 'Ali', 'Tur', '5321234567')");
+  Calistir("INSERT INTO CARI (BLKODU, ADI, GRUBU, CEPTEL1) VALUES (2, 'Can', 'Acenta', '5321234568')");
+  Calistir("INSERT INTO CARI (BLKODU, ADI, GRUBU) VALUES (3, 'Efe', 'Tur')");
+  AnaF->MenuItem(QStringLiteral("YTopluSMSGonder1"))->Click();
+  Testing::Settle();
+  TF_TopluSMSF *F = F_TopluSMSF;
+  ASSERT_NE(F, nullptr);
+  QApplication::setActiveWindow(F->window());
+  // Entering the group combo lists the account groups by name; the sub-groups follow the group.
+  QTest::mouseClick(F->ComboGRUBU, Qt::LeftButton);
+  Testing::Settle();
+  QStringList Gruplar;
+  for (int I = 0; I < F->ComboGRUBU->count(); ++I)
+    Gruplar << F->ComboGRUBU->itemText(I);
+  EXPECT_EQ(Gruplar, QStringList({" ", "Acenta", "Tur"})); // the core's blank item
+  if (QWidget *P = QApplication::activePopupWidget())
+    P->close();
+  F->ComboGRUBU->setCurrentIndex(2);
+  QTest::mouseClick(F->ComboALTGRUBU, Qt::LeftButton);
+  Testing::Settle();
+  QStringList Alt;
+  for (int I = 0; I < F->ComboALTGRUBU->count(); ++I)
+    Alt << F->ComboALTGRUBU->itemText(I);
+  EXPECT_EQ(Alt, QStringList({"", QStringLiteral("Yurt içi")}));
+  if (QWidget *P = QApplication::activePopupWidget())
+    P->close();
+  // "Sadece Cep Telefonu Olanlar" and the group together.
+  QTest::mouseClick(F->PageControl1->tabBar(), Qt::LeftButton, {},
+                    F->PageControl1->tabBar()->tabRect(F->PageControl1->indexOf(F->TabFILTRE2)).center());
+  Tikla(F->CheckCEPTEL);
+  Tus(F->CheckCEPTEL, Qt::Key_F2);
+  ASSERT_EQ(F->SMS_T->RecordCount(), 1);
+  F->SMS_T->First();
+  EXPECT_EQ(F->SMS_T->FieldByName("ADI")->AsString(), "Ali");
+  Tikla(F->BtnKAYIT_SAYI);
+  EXPECT_EQ(F->StatusBar1->Panels(1)->Text(), "1");
+  Tus(F->DKRXDBGrid1, Qt::Key_Escape);
+  EXPECT_EQ(F_TopluSMSF, nullptr);
+}
+
+} // namespace
