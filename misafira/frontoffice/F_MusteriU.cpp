@@ -12,6 +12,7 @@
 #include "dklib/controls/filter/DkFiltreRadioGroupU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkStorageU.h"
 #include "platform/db/Fields.h"
 #include "platform/ui/ActnList.h"
@@ -185,8 +186,13 @@ TF_MusteriF::TF_MusteriF(TComponent *AOwner) : TListeFormu(AOwner, MusteriListes
   SMSGonder->SetCaption(QStringLiteral("SMS Gönder"));
   SMSGonder->SetActionList(ActionList1);
   SMSGonder->OnExecute = [this](TObject *) {
-    if (!ListeBos())
-      TopluSMSKaydetU::MisafirlerIcinAc(Arama_Q);
+    if (!Arama_Q->Active() || Arama_Q->IsEmpty()) {
+      if (gDkZenvaraGenel)
+        gDkZenvaraGenel->MesajBilgi(gDkZenvaraGenel->_(QStringLiteral("Listelenmiş Kayıt Bulunamadı.")),
+                                    gDkZenvaraGenel->MesajTipi, DKRXDBGrid1);
+      return;
+    }
+    TopluSMSKaydetU::MisafirlerIcinAc(Arama_Q);
   };
   auto *B = new TToolButton(this);
   B->SetName(QStringLiteral("ToolButtonSMSGonder"));

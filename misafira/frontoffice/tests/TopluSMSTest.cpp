@@ -177,30 +177,42 @@ TEST_F(TopluSMSTesti, TheSampleIsCutAt160AndTheRequestKeepsThePlaceholders) {
   EXPECT_TRUE(Istek(L[0]).section("\r\n", 1, 1).startsWith("90-532-1234567|Ali  " + Uzun + "|" + Uzun + "|Ali|"));
 }
 
-TEST_F(TopluSMSTesti, TheGuestListsSMSButtonOpensTheFormOnItsGuests) {
+TEST_F(TopluSMSTesti, TheGuestListsSMSButtonOpensTheFormOnItsListedGuests) {
   ASSERT_TRUE(GirisYap());
   Calistir("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI, TICARI_UNVAN, CEPTEL1, N_IL) VALUES (1, 'Ayşe', 'Kaya', 'Kaya Ltd', "
            "'5551112233', 'İZMİR')");
   Calistir("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI, CEPTEL1) VALUES (2, 'Mert', 'Can', NULL)");
+  Calistir("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI, CEPTEL1) VALUES (3, 'Alp', 'Er', '5059998877')");
+  Calistir("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI, CEPTEL1) VALUES (4, 'Zeki', 'Su', '5051112233')");
   AnaF->MenuItem(QStringLiteral("YMisafirListesi1"))->Click();
   Testing::Settle();
   ASSERT_NE(F_MusteriF, nullptr);
   // With nothing listed the button says so.
-  Mesajlar.clear();
+  BalonTemizle();
   Tikla(F_MusteriF->findChild<QWidget *>("ToolButtonSMSGonder"));
   EXPECT_EQ(F_TopluSMSF, nullptr);
-  Tus(F_MusteriF->EditADI, Qt::Key_F2);
-  ASSERT_EQ(F_MusteriF->Arama_Q->RecordCount(), 2);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Listelenmiş Kayıt Bulunamadı.")});
+  // Three guests listed: exactly those three.
+  QApplication::setActiveWindow(F_MusteriF->window());
+  F_MusteriF->EditBLKODU2->setFocus();
+  QTest::keyClicks(F_MusteriF->EditBLKODU2, "3");
+  Tus(F_MusteriF->EditBLKODU2, Qt::Key_F2);
+  ASSERT_EQ(F_MusteriF->Arama_Q->RecordCount(), 3);
   Tikla(F_MusteriF->findChild<QWidget *>("ToolButtonSMSGonder"));
   TF_TopluSMSF *F = F_TopluSMSF;
   ASSERT_NE(F, nullptr);
   EXPECT_FALSE(F->PanelFILTRELE->isVisible());
-  ASSERT_EQ(F->SMS_T->RecordCount(), 2);
-  F->SMS_T->First();
+  ASSERT_EQ(F->SMS_T->RecordCount(), 3);
+  QStringList Adlar;
+  for (F->SMS_T->First(); !F->SMS_T->Eof(); F->SMS_T->Next())
+    Adlar << F->SMS_T->FieldByName("ADI")->AsString();
+  Adlar.sort();
+  EXPECT_EQ(Adlar, QStringList({"Alp", QStringLiteral("Ayşe"), "Mert"}));
+  EXPECT_TRUE(F->SMS_T->Locate("BLKODU", 1));
   EXPECT_EQ(F->SMS_T->FieldByName("UNVANI")->AsString(), "Kaya Ltd");
   EXPECT_EQ(F->SMS_T->FieldByName("IL")->AsString(), QStringLiteral("İZMİR"));
   EXPECT_EQ(F->SMS_T->FieldByName("DUZGUN_CEPTEL")->AsString(), "90-555-1112233");
-  F->SMS_T->Next();
+  EXPECT_TRUE(F->SMS_T->Locate("BLKODU", 2));
   EXPECT_EQ(F->SMS_T->FieldByName("DUZGUN_CEPTEL")->AsString(), "????????????");
 }
 
