@@ -8,13 +8,13 @@
 
 namespace {
 
-const char16_t *U(const QString &S) { return reinterpret_cast<const char16_t *>(S.utf16()); }
+const char16_t *MailDLLMetin(const QString &S) { return reinterpret_cast<const char16_t *>(S.utf16()); }
 
 // A text list as the library takes it: the pointers stay valid while the list lives.
 struct TMailDLLListe {
   explicit TMailDLLListe(const QStringList &AList) : Metinler(AList) {
     for (const QString &S : Metinler)
-      Isaretciler.push_back(U(S));
+      Isaretciler.push_back(MailDLLMetin(S));
   }
   const char16_t *const *Dizi() const { return Isaretciler.empty() ? nullptr : Isaretciler.data(); }
   int Son() const { return int(Isaretciler.size()) - 1; }
@@ -108,15 +108,15 @@ int TMailDLL::Send2(TSendData *D, bool ASend) {
   const QString Body = BodyArgument(D->HtmlText);
   const TMailDLLListe Files(D->Files), Html(D->HtmlFiles), Ids(D->HtmlFilesContentIds), CC(D->CCList),
       BCC(D->BCCList);
-  return Send(U(D->ReceiverMail), U(D->ReceiptRecipient), U(D->SenderMail), U(Body), U(D->DisplayText),
-              U(D->Subject), D->ReadMore, Files.Dizi(), Files.Son(), Html.Dizi(), Html.Son(), Ids.Dizi(), Ids.Son(),
+  return Send(MailDLLMetin(D->ReceiverMail), MailDLLMetin(D->ReceiptRecipient), MailDLLMetin(D->SenderMail), MailDLLMetin(Body), MailDLLMetin(D->DisplayText),
+              MailDLLMetin(D->Subject), D->ReadMore, Files.Dizi(), Files.Son(), Html.Dizi(), Html.Son(), Ids.Dizi(), Ids.Son(),
               CC.Dizi(), CC.Son(), BCC.Dizi(), BCC.Son(), D->Priority, ASend);
 }
 
 void TMailDLL::Ayarla(int APort, const QString &AHost, const QString &AUser, const QString &APassword, bool ASSL,
                       int ATimeOut) {
   if (DLLHandle())
-    SetSettings(APort, U(AHost), U(AUser), U(APassword), ASSL, ATimeOut);
+    SetSettings(APort, MailDLLMetin(AHost), MailDLLMetin(AUser), MailDLLMetin(APassword), ASSL, ATimeOut);
 }
 
 QString TMailDLL::Gonder() {
@@ -128,10 +128,10 @@ QString TMailDLL::Gonder() {
 
 void TMailDLL::Kaydet(const QString &AFileName) {
   if (DLLHandle())
-    IdMessageSaveToFile(U(AFileName));
+    IdMessageSaveToFile(MailDLLMetin(AFileName));
 }
 
 void TMailDLL::Yukle(const QString &AFileName) {
   if (DLLHandle())
-    IdMessageLoadFromFile(U(AFileName));
+    IdMessageLoadFromFile(MailDLLMetin(AFileName));
 }

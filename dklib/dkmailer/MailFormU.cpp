@@ -97,7 +97,7 @@ QString MailDosyaOku(const QString &APath) {
 }
 
 // The subject as one folder name: "/" and control characters become "_".
-QString KlasorAdiKonu(const QString &AKonu) {
+QString MailKlasorAdiKonu(const QString &AKonu) {
   QString R = AKonu;
   for (QChar &C : R)
     if (C == QLatin1Char('/') || C == QLatin1Char('\\') || C.unicode() < 0x20)
@@ -105,7 +105,7 @@ QString KlasorAdiKonu(const QString &AKonu) {
   return R;
 }
 
-void ImgYenidenYaz(xmlNode *ANode, TDkMemoryData *AImages) {
+void MailImgYenidenYaz(xmlNode *ANode, TDkMemoryData *AImages) {
   for (xmlNode *N = ANode; N; N = N->next) {
     if (N->type == XML_ELEMENT_NODE && xmlStrcasecmp(N->name, BAD_CAST "img") == 0) {
       xmlChar *Src = xmlGetProp(N, BAD_CAST "src");
@@ -122,21 +122,21 @@ void ImgYenidenYaz(xmlNode *ANode, TDkMemoryData *AImages) {
         xmlSetProp(N, BAD_CAST "src", BAD_CAST(QStringLiteral("cid:") + Id).toUtf8().constData());
       }
     }
-    ImgYenidenYaz(N->children, AImages);
+    MailImgYenidenYaz(N->children, AImages);
   }
 }
 
-xmlNode *GovdeBul(xmlNode *ANode) {
+xmlNode *MailGovdeBul(xmlNode *ANode) {
   for (xmlNode *N = ANode; N; N = N->next) {
     if (N->type == XML_ELEMENT_NODE && xmlStrcasecmp(N->name, BAD_CAST "body") == 0)
       return N;
-    if (xmlNode *B = GovdeBul(N->children))
+    if (xmlNode *B = MailGovdeBul(N->children))
       return B;
   }
   return nullptr;
 }
 
-TDkMemoryData *Tablo(TComponent *AOwner, const char *AName,
+TDkMemoryData *MailTablo(TComponent *AOwner, const char *AName,
                      const QList<std::tuple<const char *, TFieldType, int>> &AFields) {
   auto *T = new TDkMemoryData(AOwner);
   T->SetName(QString::fromLatin1(AName));
@@ -146,7 +146,7 @@ TDkMemoryData *Tablo(TComponent *AOwner, const char *AName,
   return T;
 }
 
-void TabloBosalt(TDataSet *T) {
+void MailTabloBosalt(TDataSet *T) {
   T->First();
   while (!T->IsEmpty())
     T->Delete();
@@ -308,11 +308,11 @@ void TMailFormF::Olustur() {
   PageControl1->OnChange = [this](TObject *) { SayfaDegisti(); };
 
   // The in-memory tables.
-  Ekler_T = Tablo(this, "Ekler_T", {{"DOSYA", ftWideString, 100}});
-  RxHTMLImages = Tablo(this, "RxHTMLImages",
+  Ekler_T = MailTablo(this, "Ekler_T", {{"DOSYA", ftWideString, 100}});
+  RxHTMLImages = MailTablo(this, "RxHTMLImages",
                        {{"IMAGEPATH", ftWideString, 300}, {"ID", ftWideString, 100}, {"ORGFILE", ftWideString, 200}});
-  RxFieldList = Tablo(this, "RxFieldList", {{"FIELD", ftWideString, 50}, {"CAPTION", ftWideString, 50}});
-  Gonderilmeyen_M = Tablo(this, "Gonderilmeyen_M",
+  RxFieldList = MailTablo(this, "RxFieldList", {{"FIELD", ftWideString, 50}, {"CAPTION", ftWideString, 50}});
+  Gonderilmeyen_M = MailTablo(this, "Gonderilmeyen_M",
                           {{"DIZIN", ftWideString, 1000}, {"KONU", ftWideString, 50}, {"ADET", ftInteger, 0},
                            {"TARIH", ftDateTime, 0}});
   auto Izgara = [this](QWidget *AParent, const char *AName, TDataSet *ADs,
@@ -481,7 +481,7 @@ void TMailFormF::Olustur() {
 
   OnShow = [this](TObject *) {
     if (!SrkMail && FieldCombo) {
-      TabloBosalt(RxFieldList);
+      MailTabloBosalt(RxFieldList);
       for (int I = 1; I < FieldCombo->Items().Count(); ++I) {
         RxFieldList->Append();
         RxFieldList->FieldByName(QStringLiteral("FIELD"))->SetAsString(FieldCombo->FieldList().Strings(I));
@@ -511,11 +511,9 @@ void TMailFormF::SetEditorModu(int AModu) {
     RadioEditor->SetItemIndex(AModu);
   XHtmlEditor->setVisible(AModu == 0);
   MemoHTML->setVisible(AModu != 0);
-  MemoHTML->document()->setProperty("renkli", AModu == 1);
+  // The HTML colouring in mode 1 only (the highlighter stays a child of the document).
   if (auto *H = MemoHTML->document()->findChild<QSyntaxHighlighter *>())
     H->setDocument(AModu == 1 ? MemoHTML->document() : nullptr);
-  if (AModu == 1 && !MemoHTML->document()->findChild<QSyntaxHighlighter *>())
-    new TMailHtmlRenklendirici(MemoHTML->document());
 }
 
 QString TMailFormF::GetMesaj() const {
@@ -592,7 +590,7 @@ bool TMailFormF::HTMLPartHazirla() {
   const QByteArray Govde = GetMesaj().toUtf8();
   if (!MailDosyaYaz(Klasor + QStringLiteral("temp.html"), Govde))
     return false;
-  TabloBosalt(RxHTMLImages);
+  MailTabloBosalt(RxHTMLImages);
   if (Govde.trimmed().isEmpty()) {
     HTMLPartBody.clear();
     return MailDosyaYaz(Klasor + QStringLiteral("temp2.html"), QByteArray());
@@ -601,9 +599,9 @@ bool TMailFormF::HTMLPartHazirla() {
                                   HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
   if (!Doc)
     return false;
-  ImgYenidenYaz(xmlDocGetRootElement(Doc), RxHTMLImages);
+  MailImgYenidenYaz(xmlDocGetRootElement(Doc), RxHTMLImages);
   QByteArray Ic;
-  if (xmlNode *Body = GovdeBul(xmlDocGetRootElement(Doc))) {
+  if (xmlNode *Body = MailGovdeBul(xmlDocGetRootElement(Doc))) {
     xmlBufferPtr Buf = xmlBufferCreate();
     for (xmlNode *N = Body->children; N; N = N->next)
       htmlNodeDump(Buf, Doc, N);
@@ -677,7 +675,7 @@ void TMailFormF::MailHazirla(const QString &AAddress) {
 }
 
 bool TMailFormF::MailDosyalariHazirla() {
-  const QString Klasor = MailKokDizini() + QStringLiteral("[") + KlasorAdiKonu(EditKONU->Text()) +
+  const QString Klasor = MailKokDizini() + QStringLiteral("[") + MailKlasorAdiKonu(EditKONU->Text()) +
                          QStringLiteral("] [") +
                          QDateTime::fromMSecsSinceEpoch(TDkMailer::Saat()).toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")) +
                          QStringLiteral("]/");
@@ -937,7 +935,7 @@ void TMailFormF::IptalClick() {
 // --- The unsent list ------------------------------------------------------------------------------------
 
 void TMailFormF::GonderilemeyenleriListele() {
-  TabloBosalt(Gonderilmeyen_M);
+  MailTabloBosalt(Gonderilmeyen_M);
   const QString Kok = MailKokDizini();
   if (!QDir(Kok).exists())
     return;
@@ -1006,13 +1004,6 @@ void TMailFormF::AdresleriDuzenle() {
 }
 
 // --- Settings -------------------------------------------------------------------------------------------
-
-namespace {
-struct TMailAyarAnahtari {
-  const char *Anahtar;
-  const char *Deger;
-};
-} // namespace
 
 void TMailFormF::AyarlariYukle() {
   // The placement storage (everything but the password).
