@@ -184,7 +184,7 @@ void TMailFormF::Olustur() {
   SetName(QStringLiteral("MailFormF"));
   SetCaption(QStringLiteral("Toplu Mail"));
   SetPosition(poScreenCenter);
-  SetClientWidth(780);
+  SetClientWidth(800);
   SetClientHeight(620);
 
   // The sender's box.
@@ -249,12 +249,12 @@ void TMailFormF::Olustur() {
   PanelAdres->SetName(QStringLiteral("PanelAdres"));
   PanelAdres->SetParent(GroupHeader);
   PanelAdres->SetBevelOuter(bvNone);
-  PanelAdres->SetBounds(2, 98, 770, 30);
+  PanelAdres->SetBounds(2, 98, 796, 30);
   Etiket(PanelAdres, QStringLiteral("Alıcı E-Posta"), 8, 6);
   EditALICI = Edit(PanelAdres, "EditALICI", 128, 4, 180);
   CheckCOPY = Check(PanelAdres, "CheckCOPY", QStringLiteral("Aynı E-Posta  gönderene de gitsin"), 314, 5, 235);
-  CheckREAD = Check(PanelAdres, "CheckREAD", QStringLiteral("Okundu onayı iste"), 552, 5, 125);
-  BtnCokSatir = Buton(PanelAdres, "BtnCokSatir", QStringLiteral("Çok satırda yaz"), 680, 2, 92);
+  CheckREAD = Check(PanelAdres, "CheckREAD", QStringLiteral("Okundu onayı iste"), 552, 5, 134);
+  BtnCokSatir = Buton(PanelAdres, "BtnCokSatir", QStringLiteral("Çok satırda yaz"), 690, 2, 104);
   BtnCokSatir->OnClick = [this](TObject *) { AdresleriDuzenle(); };
   QObject::connect(EditALICI, &QLineEdit::textChanged, EditALICI, [this](const QString &S) { EditALICI->setToolTip(S); });
   GroupSpam = new TGroupBox(this);
