@@ -3,6 +3,7 @@
 #include "misafira/frontoffice/OnBuroU.h"
 #include "misafira/shell/K_WebBrowserU.h"
 #include "misafira/shell/MisafiraMain.h"
+#include "misafira/shell/TopluMailKaydetU.h"
 #include "misafira/shell/YoneticiAraclariU.h"
 
 int main(int argc, char **argv) {
@@ -10,5 +11,6 @@ int main(int argc, char **argv) {
   Muhasebe::MuhasebeKaydet();
   YoneticiAraclari::Kaydet();
   K_WebBrowserU::PortalKaydet();
+  TopluMailKaydetU::Kaydet();
   return MisafiraMain(argc, argv);
 }

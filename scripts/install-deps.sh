@@ -53,6 +53,8 @@ PACKAGES=(
   libzint-dev poppler-utils zbar-tools dmtx-utils cups
   # a mailed report through the desktop's mail program (xdg-email --attach)
   xdg-utils
+  # the bulk mail form reads the mail body with libxml2's HTML parser
+  libxml2-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "misafira/frontoffice/F_MusteriU.h"
 
 #include "misafira/frontoffice/K_MusteriU.h"
+#include "misafira/frontoffice/TopluSMSKaydetU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/GenelU.h"
 
@@ -11,8 +12,10 @@
 #include "dklib/controls/filter/DkFiltreRadioGroupU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkStorageU.h"
 #include "platform/db/Fields.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -176,6 +179,28 @@ TF_MusteriF::TF_MusteriF(TComponent *AOwner) : TListeFormu(AOwner, MusteriListes
   Kolon(DKRXDBGrid1, "KAYDEDEN", QStringLiteral("Kaydeden"), 80);
   Kolon(DKRXDBGrid1, "DEGISTIREN", QStringLiteral("Değiştiren"), 80);
   Kolon(DKRXDBGrid1, "DEGISTIRME_TARIHI", QStringLiteral("Değişt.Tarihi"), 80);
+
+  // "SMS Gönder": the bulk SMS form on the listed guests.
+  SMSGonder = new TAction(ActionList1);
+  SMSGonder->SetName(QStringLiteral("SMSGonder"));
+  SMSGonder->SetCaption(QStringLiteral("SMS Gönder"));
+  SMSGonder->SetActionList(ActionList1);
+  SMSGonder->OnExecute = [this](TObject *) {
+    if (!Arama_Q->Active() || Arama_Q->IsEmpty()) {
+      if (gDkZenvaraGenel)
+        gDkZenvaraGenel->MesajBilgi(gDkZenvaraGenel->_(QStringLiteral("Listelenmiş Kayıt Bulunamadı.")),
+                                    gDkZenvaraGenel->MesajTipi, DKRXDBGrid1);
+      return;
+    }
+    TopluSMSKaydetU::MisafirlerIcinAc(Arama_Q);
+  };
+  auto *B = new TToolButton(this);
+  B->SetName(QStringLiteral("ToolButtonSMSGonder"));
+  B->SetParent(ToolBar1);
+  B->SetCaption(SMSGonder->Caption());
+  B->setToolTip(SMSGonder->Caption());
+  B->OnClick = [this](TObject *) { SMSGonder->Execute(); };
+  ToolBar1->SetWidth(ToolBar1->Width() + 80);
 }
 
 TF_MusteriF::~TF_MusteriF() {

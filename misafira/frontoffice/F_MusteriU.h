@@ -6,6 +6,7 @@
 // F_MusteriF holds the open list (nullptr once it is closed).
 #include "misafira/shell/ListeFormuU.h"
 
+class TAction;
 class TDkFiltreBtnEdit;
 class TDkFiltreComboBox;
 class TDkFiltreDateEdit;
@@ -29,6 +30,7 @@ public:
   TLabel *LabelOZELKOD1 = nullptr, *LabelOZELKOD2 = nullptr, *LabelOZELKOD3 = nullptr;
   TDkFiltreDateEdit *DateKAYIT1 = nullptr, *DateKAYIT2 = nullptr;
   TDkFiltreRadioGroup *RadioKARALISTE = nullptr; // "Kara Listeye Alındı": Evet, Hayır, Hepsi
+  TAction *SMSGonder = nullptr;                  // "SMS Gönder": the bulk SMS form on the listed guests
 
 protected:
   QStringList TabanSatirlari() const override;

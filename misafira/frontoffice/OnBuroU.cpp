@@ -24,6 +24,7 @@
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
 #include "misafira/frontoffice/K_SikayetU.h"
+#include "misafira/frontoffice/TopluSMSKaydetU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
@@ -77,6 +78,8 @@ void RezervasyonListesiAc(const char *AItem, const QString &ADurum, bool ACikisY
 } // namespace
 
 void OnBuroKaydet() {
+  // The bulk SMS form's ties and its menu command.
+  TopluSMSKaydetU::Kaydet();
   // "Rezervasyon > Yeni Rezervasyon Kaydı": the stay card on a new stay.
   MenuKomutuKaydet(QStringLiteral("YRezervasyonKayit1"), [](TObject *) {
     AcilacakRezKodu = -2;

@@ -70,7 +70,14 @@ void WritePart(QByteArray &AOut, const TMimePart &APart) {
   if (!APart.FileName.isEmpty())
     AOut += ";\r\n name=\"" + MimeHeaderText(APart.FileName).replace('"', "'") + "\"";
   AOut += "\r\nContent-Transfer-Encoding: base64\r\n";
-  if (!APart.FileName.isEmpty())
+  if (!APart.ContentId.isEmpty()) {
+    QByteArray Id = APart.ContentId;
+    Id.replace('\r', "").replace('\n', "").replace('<', "").replace('>', "");
+    AOut += "Content-ID: <" + Id + ">\r\n";
+    if (!APart.FileName.isEmpty())
+      AOut += "Content-Disposition: inline;\r\n filename=\"" + MimeHeaderText(APart.FileName).replace('"', "'") +
+              "\"\r\n";
+  } else if (!APart.FileName.isEmpty())
     AOut += "Content-Disposition: attachment;\r\n filename=\"" + MimeHeaderText(APart.FileName).replace('"', "'") +
             "\"\r\n";
   AOut += "\r\n" + Base64Lines(APart.Body);
@@ -149,8 +156,11 @@ QString SmtpSend(const TSmtpRequest &ARequest) {
   char ErrBuf[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(H, CURLOPT_ERRORBUFFER, ErrBuf);
   curl_easy_setopt(H, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(H, CURLOPT_PROTOCOLS_STR, "smtp");
-  const QByteArray Url = QStringLiteral("smtp://%1:%2").arg(ARequest.Host).arg(ARequest.Port).toUtf8();
+  curl_easy_setopt(H, CURLOPT_PROTOCOLS_STR, ARequest.ImplicitTls ? "smtps" : "smtp");
+  const QByteArray Url = QStringLiteral("%1://%2:%3")
+                             .arg(ARequest.ImplicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"), ARequest.Host)
+                             .arg(ARequest.Port)
+                             .toUtf8();
   curl_easy_setopt(H, CURLOPT_URL, Url.constData());
   if (ARequest.TimeoutMs > 0) {
     curl_easy_setopt(H, CURLOPT_CONNECTTIMEOUT_MS, long(ARequest.TimeoutMs));
@@ -158,7 +168,7 @@ QString SmtpSend(const TSmtpRequest &ARequest) {
   }
   const QByteArray User = ARequest.User.toUtf8();
   const QByteArray Password = ARequest.Password.toUtf8();
-  if (ARequest.RequireTls) {
+  if (ARequest.RequireTls || ARequest.ImplicitTls) {
     curl_easy_setopt(H, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     if (!User.isEmpty()) {
       curl_easy_setopt(H, CURLOPT_USERNAME, User.constData());

@@ -17,6 +17,8 @@ struct TSmtpRequest {
   // logs in with User and Password when User is not empty. Without it the session stays
   // plain and does not log in.
   bool RequireTls = false;
+  // TLS from the first byte (the SMTPS port) instead of STARTTLS; implies RequireTls.
+  bool ImplicitTls = false;
   QString User;
   QString Password;
   // The envelope: the sender's address and every recipient's address.
@@ -39,6 +41,9 @@ struct TMimePart {
   QByteArray Body;
   QString FileName;
   QList<TMimePart> Parts;
+  // A content id makes the leaf an inline part ("Content-ID: <id>", disposition inline)
+  // that an HTML part of the same related container refers to as "cid:<id>".
+  QByteArray ContentId = {};
 };
 
 // A header value with text in it: the text as it is when it is printable ASCII, else
