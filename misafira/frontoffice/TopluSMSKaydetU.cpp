@@ -1,6 +1,7 @@
 #include "misafira/frontoffice/TopluSMSKaydetU.h"
 
 #include "dklib/controls/filter/DkFiltreComboBoxU.h"
+#include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/dkmailer/F_TopluSMSU.h"
 #include "dklib/dkmailer/K_MesajSablonU.h"
 #include "dklib/navigation/DkProjeKisayolFormU.h"

@@ -434,6 +434,8 @@ TEST_F(Notes, UncheckingTheAlarmInTheEditorStopsTheRinging) {
   TDkNot1F *W = N.NotPenceresi(QStringLiteral("A.INI"));
   ASSERT_TRUE(W);
   N.SesCal = [](const QString &, bool) {};
+  // A check at 09:00 of the note's day, past its alarm time whatever the clock says.
+  N.Saat = [] { return EncodeDate(2024, 1, 1) + EncodeTime(9, 0, 0, 0); };
   N.SetActive(true);
   N.KontrolTimerTimer();
   ASSERT_TRUE(W->AlarmCaliyor());
@@ -511,6 +513,7 @@ TEST_F(Notes, AnOpenListIsRefilledAfterTheAlarmCheck) {
   WriteAnsi(QStringLiteral("A.INI"), A);
   N.NotlariYukle();
   N.SesCal = [](const QString &, bool) {};
+  N.Saat = [] { return EncodeDate(2024, 1, 1) + EncodeTime(9, 0, 0, 0); };
   N.SetActive(true);
   bool Before = true, After = false;
   WhenModal<TNotListeF>([&](TNotListeF *F) {

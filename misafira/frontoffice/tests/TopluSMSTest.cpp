@@ -3,6 +3,7 @@
 // program's start (a stand-in records its arguments), and the message templates.
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
+#include "dklib/controls/filter/DkFiltreComboBoxU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
