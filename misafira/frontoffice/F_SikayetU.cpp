@@ -27,6 +27,8 @@ TListeAyari SikayetListesiAyari() {
   A.AyarTablosu = QStringLiteral("SIKAYET");
   A.SayimTablosu = QStringLiteral("SIKAYET");
   A.SayimAnahtari = QStringLiteral("BLKODU");
+  // A filter run does not count here, whatever the workstation says; "?" does.
+  A.FiltreSayimi = false;
   return A;
 }
 

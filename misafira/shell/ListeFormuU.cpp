@@ -439,7 +439,7 @@ void TListeFormu::Filtrele() {
     throw;
   }
   // 8.
-  if (AnaF && AnaF->PerfKayitSayisi())
+  if (FAyar.FiltreSayimi && AnaF && AnaF->PerfKayitSayisi())
     KayitSayisiGoster();
   else
     StatusBar1->Panels(1)->SetText(QString());

@@ -52,7 +52,7 @@
 // ParametreAta first: the form's last rewrite and its own bound values), then AltToplamAl, which builds its totals from
 // Arama_QSQL_Text (never with the sort clause; TopToplamSQL replaces its first line); 8. the
 // count when the
-// workstation setting PERF_KAYIT_SAYISI is on, else panel 1 emptied; 9. the indication
+// workstation setting PERF_KAYIT_SAYISI is on (and TListeAyari::FiltreSayimi), else panel 1 emptied; 9. the indication
 // ended, the grid focused. A failing query or totals query ends the indication and the
 // error passes on (the rows shown are those of the failed query: none).
 // "Temizle" empties every filter control, then TemizleEk does the form's own resets; the
@@ -103,6 +103,7 @@ struct TListeAyari {
   bool Kisayollar = true;             // "Kısayollar" with F12 (false: no key)
   QString GenelAramaAnahtari;         // workstation key of EditGNLARM's choice ("" none)
   bool BaslikSiralar = false;         // a column title click sorts by it and filters again
+  bool FiltreSayimi = true;           // a filter run shows the count (with PERF_KAYIT_SAYISI)
 };
 
 class TListeFormu : public TDkFormBaseF {

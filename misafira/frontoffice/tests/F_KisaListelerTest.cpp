@@ -1,6 +1,6 @@
 // The complaint and lost-property lists: their texts for states, priorities and hand-backs,
-// the blank state item that lists every state, the radio filters and their reset, and
-// "Kartını Aç" opening the card on the row.
+// the blank state item that lists every state, the radio filters and their reset,
+// "Kartını Aç" opening the card on the row, and which of them counts after a filter run.
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
 #include "dklib/controls/filter/DkFiltreComboBoxU.h"
@@ -11,8 +11,11 @@
 #include "misafira/frontoffice/F_SikayetU.h"
 #include "misafira/frontoffice/K_KayipU.h"
 #include "misafira/frontoffice/K_SikayetU.h"
+#include "dklib/core/general/DkStorageU.h"
 #include "platform/ui/ActnList.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
 
 #include <QApplication>
@@ -150,6 +153,37 @@ TEST_F(F_KisaListeTesti, TheLostPropertyListFiltersByItsRadioGroupsAndResetsThem
   Tus(F->DKRXDBGrid1, Qt::Key_F8);
   ASSERT_NE(K_KayipF, nullptr);
   EXPECT_EQ(K_KayipF->Kayip_Ds->FieldByName(QStringLiteral("ESYA"))->AsString(), QStringLiteral("Canta"));
+}
+
+TEST_F(F_KisaListeTesti, WithTheCountSettingOnTheLostPropertyListCountsAfterAFilterRunTheComplaintListOnlyOnAsking) {
+  ASSERT_TRUE(GirisYap());
+  AnaF->FSAyar->SetStoredValue(QStringLiteral("PERF_KAYIT_SAYISI"), QStringLiteral("True"));
+  for (int N = 1; N <= 3; ++N) {
+    Calistir(QStringLiteral("INSERT INTO SIKAYET (BLKODU, KONU, DURUMU, ONCELIK) VALUES (?, 'Klima', 0, 0)"), {N});
+    Calistir(QStringLiteral("INSERT INTO KAYIP_ESYA (BLKODU, ESYA, KAYIP_BULUNAN, TESLIMEDILDI) VALUES (?, 'Saat', 0, 0)"),
+             {N});
+  }
+  TF_SikayetF *S = ListeAc("YSikayetListesi1", F_SikayetF);
+  TF_KayipF *K = ListeAc("YKayipEsyaRaporu1", F_KayipF);
+  ASSERT_TRUE(S && K);
+  const struct {
+    const char *Ad;
+    TListeFormu *F;
+    QWidget *Odak;
+    QString Sayi;
+  } Durumlar[] = {{"complaints", S, S->EditODAADI, QString()}, {"lost property", K, K->EditESYA, QStringLiteral("3")}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    D.F->StatusBar1->Panels(1)->SetText(QStringLiteral("x"));
+    Tus(D.Odak, Qt::Key_F2);
+    EXPECT_EQ(Satirlar(D.F->Arama_Q, "BLKODU").size(), 3);
+    EXPECT_EQ(D.F->StatusBar1->Panels(1)->Text(), D.Sayi);
+    // "?" counts in both.
+    Etkin(D.F->BtnKAYIT_SAYI);
+    QTest::mouseClick(D.F->BtnKAYIT_SAYI, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_EQ(D.F->StatusBar1->Panels(1)->Text(), QStringLiteral("3"));
+  }
 }
 
 } // namespace

@@ -2,18 +2,24 @@
 // loopback DTP service and with the thread's clock set by the test: when a refresh is due,
 // the forcing marker, the day-by-day fetch and what it writes (removed users gone, current
 // accounts of new users marked, the log), a failing integrator, and the first fill from
-// the list database that comes with the program.
+// the list database that comes with the program; İzibiz's one request a run; and what the
+// program refuses while a run holds its connection.
 #include "misafira/frontoffice/K_EFaturaAyarU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
+#include "dklib/edoc/efatura/DkAuth_IZIBIZU.h"
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
+#include "dklib/edoc/efatura/DkEFatura_IZIBIZU.h"
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
+#include "dklib/edoc/efatura/tests/ZipOfOneFile.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 
 #include <QDir>
+#include <QSemaphore>
 #include <QTest>
 
 namespace {
@@ -38,9 +44,19 @@ protected:
     Calistir(QStringLiteral("UPDATE AYAR SET EFATURA_KULLAN=1, EARSIV_KULLAN=1, VERGINO='1234567890' WHERE BLKODU=1"));
     Calistir(QStringLiteral("INSERT INTO EFATURA_AYAR (BLKODU, ENTEGRATOR, FIRMA_KODU, WS_USER, WS_PWD) "
                             "VALUES (1, 1, 'FIRMA1', 'otel', ENDECRYPT('Gizli-42', 8))"));
-    AnaF->GIBSaat = [this] { return Saat.load(); };
+    // The thread reads its clock first: while Tut is set it waits there until the test
+    // lets it go (at most a minute, so that a failing test cannot hold it for ever).
+    AnaF->GIBSaat = [this] {
+      if (Tut) {
+        Tutuldu = true;
+        Birak.tryAcquire(1, 60000);
+      }
+      return Saat.load();
+    };
   }
   void TearDown() override {
+    Tut = false;
+    Birak.release();
     Bitir();
     AnaF->GIBSaat = nullptr;
     TOnBuroKartTesti::TearDown();
@@ -79,6 +95,8 @@ protected:
 
   Testing::TLoopbackSoapServer Server{TDkEFatura_DTP::ServiceNamespace()};
   std::atomic<double> Saat{0};
+  std::atomic<bool> Tut{false}, Tutuldu{false};
+  QSemaphore Birak;
 };
 
 } // namespace
@@ -212,5 +230,140 @@ TEST_F(TGIBListeTesti, TheListCommandsOfTheSettingsStartARefresh) {
   EXPECT_EQ(Metin(QStringLiteral("SELECT VERGI_NO FROM EFATURA_FIRMA ORDER BY VERGI_NO")),
             QStringLiteral("1111111111;12345678901"));
   EXPECT_EQ(Istek() - Onceki, 3);
+  delete K_EFaturaAyarF;
+}
+
+TEST_F(TGIBListeTesti, IzibizIsAskedOnceARunForEverythingSinceTheDayBeforeTheLastUpdate) {
+  // The İzibiz e-invoice and authentication services, as the program finds them.
+  using Testing::TLoopbackSoapServer;
+  TLoopbackSoapServer Fatura{TDkEFatura_IZIBIZ::ServiceNamespace(), Net::soap11};
+  TLoopbackSoapServer Auth{TDkAuth_IZIBIZ::ServiceNamespace(), Net::soap11};
+  QByteArray Adresler;
+  for (auto [S, Wsdl, Servis, Port, Dosyasi] :
+       {std::make_tuple(&Fatura, "/EFaturaOIB?wsdl", "EFaturaOIB", "EFaturaOIBPort", "efatura_server.txt"),
+        std::make_tuple(&Auth, "/AuthenticationWS?wsdl", "AuthenticationWS", "AuthenticationPort", "eauth_server.txt")}) {
+    const QByteArray W(Wsdl);
+    S->Wsdl(W, TLoopbackSoapServer::WsdlText(QLatin1String(Servis), QLatin1String(Port),
+                                             S->Url(QString::fromLatin1(W.left(W.indexOf('?'))))));
+    Dosya(QString::fromLatin1(Dosyasi), "izibiz=" + S->Url(QString::fromLatin1(W)).toUtf8());
+  }
+  Auth.Reply("LoginRequest", "<SESSION_ID>IZ-OTURUM-1</SESSION_ID>");
+  const QByteArray Kullanicilar =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><USERS>"
+      "<USER><IDENTIFIER>1111111111</IDENTIFIER><ALIAS>urn:mail:yeni@x</ALIAS><TITLE>Yeni? Turizm</TITLE></USER>"
+      "<USER><IDENTIFIER>2222222222</IDENTIFIER><ALIAS>urn:mail:eski@x</ALIAS><DELETED>Y</DELETED></USER>"
+      "</USERS>";
+  Auth.Reply("GetGibUserListRequest",
+             "<CONTENT>" + EFaturaTest::ZipOfOneFile("users", Kullanicilar).toBase64() + "</CONTENT>");
+  const double Bugun = double(Date());
+  Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET ENTEGRATOR=3, GUNCELLEME_TARIHI=?"), {DateTimeToQDateTime(Bugun - 3)});
+  Calistir(QStringLiteral("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, TICARI_UNVANI, POSTA_KUTUSU) "
+                          "VALUES (1, '2222222222', 'Eski', 'urn:mail:eski@x')"));
+  Calistir(QStringLiteral("SET GENERATOR EFATURA_FIRMA_GEN TO 10"));
+  auto Sorulanlar = [&] {
+    QStringList R;
+    for (const auto &C : Auth.Calls())
+      if (C.Operation == QLatin1String("GetGibUserListRequest")) {
+        const Net::TSoapNode *N = TLoopbackSoapServer::Element(C, Net::soap11).Child(QStringLiteral("REGISTER_TIME_START"));
+        R << (N ? N->Text.left(10) : QStringLiteral("<yok>"));
+      }
+    return R;
+  };
+  auto Gun = [](double AGun) { return DateTimeToQDate(AGun).toString(QStringLiteral("yyyy-MM-dd")); };
+  // Three days behind: one request for everything since the day before the last update
+  // (a day-by-day integrator would ask three times), written out as for the others.
+  Saat = Bugun + 9.0 / 24;
+  ASSERT_TRUE(GirisYap());
+  Bitir();
+  EXPECT_EQ(Sorulanlar(), QStringList{Gun(Bugun - 4)});
+  EXPECT_EQ(Istek(), 0);
+  EXPECT_EQ(Metin(QStringLiteral("SELECT VERGI_NO, TICARI_UNVANI, POSTA_KUTUSU FROM EFATURA_FIRMA")),
+            QStringLiteral("1111111111|Yeni Turizm|urn:mail:yeni@x"));
+  EXPECT_EQ(Metin(QStringLiteral("SELECT LOG_TIPI, MESAJ FROM EFATURA_LOG")),
+            QStringLiteral("1|e-Fatura müşterileri güncellendi."));
+  // The run of the day after tomorrow (the first due one): again one request, from the day
+  // before the update's.
+  Saat = Bugun + 2 + 9.0 / 24;
+  ASSERT_TRUE(AnaF->JvThreadGIB_Execute(false, false));
+  Bitir();
+  EXPECT_EQ(Sorulanlar(), (QStringList{Gun(Bugun - 4), Gun(Bugun - 1)}));
+}
+
+TEST_F(TGIBListeTesti, WhileARunHoldsItsConnectionCloseLogOffAndTheListCommandsAreRefused) {
+  const QString CDevam = QStringLiteral("e-Fatura Güncelleme işlemi devam etmektedir.");
+  Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET GUNCELLEME_TARIHI = CURRENT_TIMESTAMP - 2"));
+  Calistir(QStringLiteral("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) VALUES (1, '3', 'a')"));
+  Calistir(QStringLiteral("SET GENERATOR EFATURA_FIRMA_GEN TO 10"));
+  const QString Tarih = Metin(QStringLiteral("SELECT GUNCELLEME_TARIHI FROM EFATURA_AYAR"));
+  // The sign-in's run waits in its clock.
+  Tut = true;
+  Saat = double(Date()) + 9.0 / 24;
+  ASSERT_TRUE(GirisYap());
+  ASSERT_TRUE(Testing::WaitFor([this] { return Tutuldu.load(); }));
+  ASSERT_TRUE(AnaF->JvThreadGIB && AnaF->JvThreadGIB->isRunning());
+  const int Girisler = Giris.Sayisi;
+  AnaF->MenuItem(QStringLiteral("YEFaturaAyarlari1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(K_EFaturaAyarF, nullptr);
+  // The refusal is a box whatever the workstation's message kind (the recording hook lets
+  // it through): its text, then OK.
+  QStringList Kutular;
+  auto KutuSurucusu = [&Kutular] {
+    return std::make_unique<Testing::TModalDriver>([&Kutular](QWidget *W) {
+      auto *Kutu = dynamic_cast<TForm *>(W);
+      auto *Metni = Kutu ? dynamic_cast<TLabel *>(Kutu->FindComponent(QStringLiteral("Message"))) : nullptr;
+      if (!Metni || !Kutu->isVisible())
+        return false;
+      Kutular << Metni->Caption();
+      Kutu->SetModalResult(mrOk);
+      return true;
+    });
+  };
+  struct TDurum {
+    const char *Ad;
+    std::function<void()> Eylem;
+    QStringList Mesajlar;
+  };
+  const TDurum Durumlar[] = {
+      {"closing the program", [] { AnaF->close(); }, {}},
+      {"Oturumu Kapat", [] { AnaF->MenuItem(QStringLiteral("YOturumuKapat1"))->QtAction()->trigger(); }, {}},
+      {"Güncelle", [] { K_EFaturaAyarF->eFaturaMkellefListesiniGncelle1->QtAction()->trigger(); }, {}},
+      {"Temizle ve Güncelle",
+       [] { K_EFaturaAyarF->eFaturaMkellefListesiniTemizleveGncelle1->QtAction()->trigger(); },
+       {QStringLiteral("Veritabanının kararlı çalışması için bu işlemi gereksiz durumlarda kullanmayınız.")}},
+  };
+  for (const TDurum &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    Kutular.clear();
+    Mesajlar.clear();
+    auto Surucu = KutuSurucusu();
+    D.Eylem();
+    ASSERT_TRUE(Testing::WaitFor([&] { return !Kutular.isEmpty() && !QApplication::activeModalWidget(); }));
+    Testing::Settle();
+    EXPECT_EQ(Kutular, QStringList{CDevam});
+    EXPECT_EQ(Mesajlar, D.Mesajlar + QStringList{CDevam});
+    // Still signed in, the main form and the settings up, the list as it was.
+    EXPECT_TRUE(AnaF->isVisible());
+    EXPECT_TRUE(D_Genel->Ana_DB->Connected());
+    EXPECT_EQ(Giris.Sayisi, Girisler);
+    EXPECT_TRUE(K_EFaturaAyarF && K_EFaturaAyarF->isVisible());
+    EXPECT_EQ(Metin(QStringLiteral("SELECT GUNCELLEME_TARIHI FROM EFATURA_AYAR")), Tarih);
+    EXPECT_EQ(Metin(QStringLiteral("SELECT VERGI_NO FROM EFATURA_FIRMA")), QStringLiteral("3"));
+  }
+  EXPECT_TRUE(AnaF->JvThreadGIB && AnaF->JvThreadGIB->isRunning());
+  // Let go, the run ends (two days behind: one request a day); then "Güncelle" works again.
+  Tut = false;
+  Birak.release();
+  Bitir();
+  EXPECT_EQ(Istek(), 2);
+  ASSERT_NE(K_EFaturaAyarF, nullptr);
+  Kutular.clear();
+  Mesajlar.clear();
+  auto Surucu = KutuSurucusu();
+  K_EFaturaAyarF->eFaturaMkellefListesiniGncelle1->QtAction()->trigger();
+  Bitir();
+  EXPECT_TRUE(Kutular.isEmpty());
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("İşlem tamamlandı.\r\nGüncelleme işlemine başlandı.")});
+  EXPECT_EQ(Istek(), 3);
   delete K_EFaturaAyarF;
 }

@@ -2,7 +2,8 @@
 // folder: the setting checks, the parameter line of each kind, the copy by kind (dates,
 // marital status, province and district of a licence), the readings that copy nothing,
 // the time-out that stops only the started scanner, and a licence front that keeps the
-// guest's identity number.
+// guest's identity number; the component's archive mode, where the scanner's own software
+// leaves its texts under the scanner folder.
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
 #include "dklib/controls/DKKimlik.h"
@@ -18,6 +19,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QProcess>
 #include <QRadioButton>
@@ -32,6 +34,16 @@ const char *const CBetik = "#!/bin/sh\n"
                            "echo \"$1|$2|$3\" >> \"$d/args.log\"\n"
                            "if [ -f \"$d/sonsuz\" ] || [ \"$1\" = bekle ]; then exec sleep 600; fi\n"
                            "cp \"$d/sonuc$2$3.txt\" \"$d/Dolmatek.txt\"\n";
+
+// The archive stand-in: the scanner's own software, run when its button is pressed; it logs
+// the reading's name and leaves the prepared text (and picture, when there is one) of that
+// name in the archive folder (the picture into the folder of the second item).
+const char *const CArsivBetik = "#!/bin/sh\n"
+                                "d=$(dirname \"$0\")\n"
+                                "echo \"$1\" >> \"$d/args.log\"\n"
+                                "mkdir -p \"$d/Images/Archive\"\n"
+                                "cp \"$d/hazir/$1.txt\" \"$d/Images/Archive/$1.txt\"\n"
+                                "if [ -f \"$d/hazir/$1.jpg\" ]; then cp \"$d/hazir/$1.jpg\" \"$2/$1.jpg\"; fi\n";
 
 class KimlikTaramaTesti : public OnBuroTest::TOnBuroKartTesti {
 protected:
@@ -227,6 +239,124 @@ TEST(KimlikSatirlari, ProvinceAndDistrictOfALicenceBack) {
     TDKKimlik::IlIlceAyir(QString::fromUtf8(D.Satir), Il, Ilce);
     EXPECT_EQ(Il, QString::fromUtf8(D.Il));
     EXPECT_EQ(Ilce, QString::fromUtf8(D.Ilce));
+  }
+}
+
+TEST(KimlikArsivi, EachKindReadsItsArchiveTextAfterTheInstructionAndAStaleOneIsNeverRead) {
+  const QString Dizin = Testing::Home() + QStringLiteral("tarayici");
+  const QString Resimler = Testing::Home() + QStringLiteral("resim");
+  const QString Arsiv = Dizin + QStringLiteral("/Images/Archive/");
+  QDir().mkpath(Dizin + QStringLiteral("/hazir"));
+  QDir().mkpath(Arsiv);
+  QDir().mkpath(Resimler);
+  const QString Betik = Dizin + QStringLiteral("/arsivtarama");
+  {
+    QFile F(Betik);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(CArsivBetik);
+    F.close();
+    F.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  auto Hazir = [&](const QString &AAd, const QStringList &ASatirlar) {
+    QFile F(Dizin + QStringLiteral("/hazir/") + AAd + QStringLiteral(".txt"));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(StringToCp1254(ASatirlar.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+  };
+  // Label, "/" and value; the value is what follows the first "/" (a date keeps its own).
+  Hazir(QStringLiteral("KIMLIKF"), {"Seri/A12", "No / B34 ", "TC Kimlik No/12345678950", "Soyadı/YILMAZ",
+                                    "Adı/Ali", "Baba Adı/Mehmet", "Ana Adı/Ayşe", "Doğum Yeri/İZMİR",
+                                    "Doğum Tarihi/01/02/1980"});
+  // A line without "/" gives an empty value, a missing line too (Verilistarihi).
+  Hazir(QStringLiteral("KIMLIKB"), {"Medeni Hali/EVLİ", "İSLAM", "İl/MUĞLA", "İlçe/BODRUM", "Mahalle/Gümbet",
+                                    "Cilt No/12", "Aile Sıra No/34", "Sıra No/56", "Verildiği Yer/BODRUM",
+                                    "Veriliş Nedeni/Yenileme", "Kayıt No/789"});
+  // The first line is not read.
+  Hazir(QStringLiteral("Passport"), {"Tip/P-Okunmaz", "Pasaport No/U1234567", "Soyadı/KAYA", "Adı/Ayşe",
+                                     "Ülke/TUR", "Doğum/01.02.1980", "Kimlik No/10000000146", "Cinsiyet/K",
+                                     "Geçerlilik/01.02.2030"});
+  QImage(8, 4, QImage::Format_RGB32).save(Dizin + QStringLiteral("/hazir/KIMLIKF.jpg"));
+
+  TDKKimlik K(nullptr);
+  K.Scanner = tr550;
+  K.Dizin = Dizin;
+  K.ResimDosyasiYol = Resimler;
+  K.Dini = K.Verilistarihi = K.PasaportNo = QStringLiteral("eski");
+  auto Alanlar = [&K] {
+    return QStringList{K.Seri, K.No, K.TcNo, K.Soyadi, K.Adi, K.BabaAdi, K.AnaAdi, K.DogumYeri, K.DogTarihi}.join('|') +
+           QStringLiteral(" / ") +
+           QStringList{K.Medeni, K.Dini, K.Il, K.Ilce, K.Mahalle, K.Ciltno, K.Ailesirano, K.Sirano, K.Verildigiyer,
+                       K.Verilisnedeni, K.Kayit, K.Verilistarihi}
+               .join('|') +
+           QStringLiteral(" / ") +
+           QStringList{K.PasaportNo, K.UlkeKodu, K.KimlikNo, K.Cinsiyet, K.GecerlilikTarihi}.join('|');
+  };
+  const QString Talimat = QStringLiteral("Lütfen scanner üzeriden \"%1\" tuşuna basınız ve tarama bittikten sonra "
+                                         "\"Ok\" butonuna basınız.");
+  const QString Bos = QStringLiteral("||||||||");
+  const QString Arka = QStringLiteral("EVLİ||MUĞLA|BODRUM|Gümbet|12|34|56|BODRUM|Yenileme|789|");
+  const QString On = QStringLiteral("A12|B34|12345678950|YILMAZ|Ali|Mehmet|Ayşe|İZMİR|01/02/1980");
+  const QString Pasaport = QStringLiteral("U1234567|TUR|10000000146|K|01.02.2030");
+  const struct {
+    const char *Secenek, *Dugme, *Dosya;
+    bool Tarar; // the user scans before "Ok"
+    TScanTipi Tur;
+    QString Sonra;
+    bool Resimli; // the front's picture is held
+  } Durumlar[] = {
+      {"Kimlik Arka", "OCR", "KIMLIKB", true, kmKimlikarka,
+       Bos + QStringLiteral(" / ") + Arka + QStringLiteral(" / eski||||"), false},
+      {"Pasaport", "Scan", "Passport", true, kmPasoport,
+       QStringLiteral("|||KAYA|Ayşe||||01.02.1980 / ") + Arka + QStringLiteral(" / ") + Pasaport, false},
+      {"Kimlik On", "Custom", "KIMLIKF", true, kmKimlikon,
+       On + QStringLiteral(" / ") + Arka + QStringLiteral(" / ") + Pasaport, true},
+      // "Ok" without scanning: the last reading's text and picture were removed first,
+      // nothing is read (the fields and the picture keep the last reading's).
+      {"Normal Tarama", "Custom", "KIMLIKF", false, kmNormal,
+       On + QStringLiteral(" / ") + Arka + QStringLiteral(" / ") + Pasaport, true},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Secenek);
+    const QString Dosya = QString::fromLatin1(D.Dosya);
+    // A text and a picture of an earlier reading are still there.
+    for (const QString &Eski : {Arsiv + Dosya + QStringLiteral(".txt"), Resimler + QStringLiteral("/") + Dosya + QStringLiteral(".jpg")}) {
+      QFile F(Eski);
+      ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+      F.write(StringToCp1254(QStringLiteral("Seri/ESKİ\r\nNo/ESKİ\r\n")));
+    }
+    QStringList Kutular;
+    bool EskiKaldi = true;
+    Testing::TModalDriver Secim([&](QWidget *W) {
+      auto *F = dynamic_cast<TForm *>(W);
+      if (!F || F->Name() != QStringLiteral("KimlikOkuma"))
+        return false;
+      for (QRadioButton *B : F->findChildren<QRadioButton *>())
+        if (B->text() == QString::fromUtf8(D.Secenek))
+          QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(6, B->height() / 2));
+      for (TButton *B : F->findChildren<TButton *>())
+        if (B->Caption() == QStringLiteral("Tara"))
+          QTest::mouseClick(B, Qt::LeftButton);
+      return true;
+    });
+    Testing::TModalDriver Kutu([&](QWidget *W) {
+      auto *F = dynamic_cast<TForm *>(W);
+      auto *Metni = F ? dynamic_cast<TLabel *>(F->FindComponent(QStringLiteral("Message"))) : nullptr;
+      if (!Metni || !F->isVisible())
+        return false;
+      Kutular << Metni->Caption();
+      EskiKaldi = QFile::exists(Arsiv + Dosya + QStringLiteral(".txt")) ||
+                  QFile::exists(Resimler + QStringLiteral("/") + Dosya + QStringLiteral(".jpg"));
+      if (D.Tarar) {
+        EXPECT_EQ(QProcess::execute(Betik, {Dosya, Resimler}), 0);
+      }
+      F->SetModalResult(mrOk);
+      return true;
+    });
+    K.Scan(kmNone);
+    EXPECT_EQ(Kutular, QStringList{Talimat.arg(QString::fromLatin1(D.Dugme))});
+    EXPECT_FALSE(EskiKaldi);
+    EXPECT_EQ(K.KimlikTuru, D.Tur);
+    EXPECT_EQ(Alanlar(), D.Sonra);
+    EXPECT_EQ(K.FileResim.size(), D.Resimli ? QSize(8, 4) : QSize(0, 0));
   }
 }
 
