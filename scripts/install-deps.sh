@@ -53,6 +53,9 @@ PACKAGES=(
   libzint-dev poppler-utils zbar-tools dmtx-utils cups
   # a mailed report through the desktop's mail program (xdg-email --attach)
   xdg-utils
+  # template reports: the office's SDK (UNO headers made with cppumaker) and Writer, which
+  # the program and the template tests drive (libxml2-utils: the tests read content.xml)
+  libreoffice-dev libreoffice-writer-nogui libxml2-utils
 )
 
 missing=()
