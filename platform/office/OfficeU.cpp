@@ -347,6 +347,21 @@ void TOfficeTable::InsertRows(int AIndex, int ACount) {
   }
 }
 
+void TOfficeTable::RemoveRows(int AIndex, int ACount) {
+  if (IsNull() || ACount <= 0)
+    return;
+  try {
+    if (AIndex == 0 && ACount >= RowCount()) {
+      Reference<lang::XComponent>(FImpl->Table, UNO_QUERY_THROW)->dispose();
+      FImpl->Table.clear();
+      return;
+    }
+    FImpl->Table->getRows()->removeByIndex(AIndex, ACount);
+  } catch (const uno::Exception &E) {
+    throw EOfficeError(OfficeExceptionText(E));
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Documents.
 

@@ -76,6 +76,8 @@ public:
   QString CellText(int ACol, int ARow) const;
   // Inserts rows before the row index.
   void InsertRows(int AIndex, int ACount);
+  // Removes rows; a table left without rows is removed from its document.
+  void RemoveRows(int AIndex, int ACount);
   struct TImpl;
   std::shared_ptr<TImpl> FImpl;
 };
