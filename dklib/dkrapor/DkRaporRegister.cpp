@@ -8,6 +8,7 @@
 #include "dklib/dkrapor/engine/DkTextRunU.h"
 #include "dklib/dkrapor/engine/DkLabelPrintU.h"
 #include "dklib/dkrapor/engine/DkRaporMailU.h"
+#include "dklib/dkrapor/template/DkWordRunU.h"
 
 // Referenced by the library's link options, so that every program keeps the registration.
 extern const bool gDkRaporGridReports;
@@ -25,5 +26,7 @@ const bool gDkRaporGridReports = [] {
   DizaynPreviewHooks().LabelRun = DkLabelRun;
   // Mailing a band report.
   DizaynPreviewHooks().MailRun = SendReportMail;
+  // The Word/Writer templates.
+  DizaynPreviewHooks().TemplateRun = DkWordTemplateRun;
   return true;
 }();

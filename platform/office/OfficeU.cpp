@@ -369,6 +369,7 @@ struct TOfficeDocument::TImpl {
   TOfficeConnectionRef Connection;
   Reference<lang::XComponent> Component;
   Reference<text::XTextDocument> Doc;
+  Reference<text::XTextRange> LastFound;
 
   Reference<frame::XController> Controller() const {
     Reference<frame::XModel> M(Doc, UNO_QUERY_THROW);
@@ -553,10 +554,33 @@ bool TOfficeDocument::Search(const QString &AText, bool AWholeWords) {
     P->setPropertyValue(OUString::createFromAscii("SearchRegularExpression"), Any(false));
     D->setSearchString(OfficeOu(AText));
     Reference<uno::XInterface> F = S->findFirst(D);
+    FImpl->LastFound.set(F, UNO_QUERY);
     if (!F.is())
       return false;
     FImpl->Select(Any(F));
     return true;
+  });
+}
+
+bool TOfficeDocument::SelectFromFoundTo(const QString &AEnd) {
+  FImpl->Check();
+  if (!FImpl->LastFound.is())
+    return false;
+  return OfficeCall([&] {
+    Reference<util::XSearchable> S(FImpl->Doc, UNO_QUERY_THROW);
+    Reference<util::XSearchDescriptor> D = S->createSearchDescriptor();
+    D->setSearchString(OfficeOu(AEnd));
+    Reference<text::XTextRange> F(S->findNext(FImpl->LastFound->getEnd(), D), UNO_QUERY);
+    if (!F.is())
+      return false;
+    try {
+      Reference<text::XTextCursor> C = FImpl->LastFound->getText()->createTextCursorByRange(FImpl->LastFound->getStart());
+      C->gotoRange(F->getEnd(), true);
+      FImpl->Select(Any(C));
+      return true;
+    } catch (const uno::RuntimeException &) {
+      return false;
+    }
   });
 }
 
@@ -632,7 +656,7 @@ void TOfficeDocument::InsertParagraphBreak() {
   FImpl->Check();
   OfficeCall([&] {
     Reference<text::XTextViewCursor> V = FImpl->ViewCursor();
-    V->getText()->insertControlCharacter(V.get(), text::ControlCharacter::PARAGRAPH_BREAK, true);
+    V->getText()->insertControlCharacter(V->getEnd(), text::ControlCharacter::PARAGRAPH_BREAK, false);
   });
 }
 
@@ -745,8 +769,14 @@ TOfficeTable TOfficeDocument::ReplaceSelectionByTable(int ARows, int ACols) {
   FImpl->Check();
   return OfficeCall([&] {
     Reference<text::XTextTable> T = OfficeNewTable(FImpl->Doc, ARows, ACols);
-    Reference<text::XTextViewCursor> V = FImpl->ViewCursor();
-    V->getText()->insertTextContent(V.get(), T.get(), true);
+    if (FImpl->LastFound.is()) {
+      Reference<text::XTextRange> R = FImpl->LastFound;
+      FImpl->LastFound.clear();
+      R->getText()->insertTextContent(R, T.get(), true);
+    } else {
+      Reference<text::XTextViewCursor> V = FImpl->ViewCursor();
+      V->getText()->insertTextContent(V->getEnd(), T.get(), false);
+    }
     return FImpl->Wrap(T);
   });
 }

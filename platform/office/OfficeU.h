@@ -109,6 +109,9 @@ public:
   // The first occurrence from the document's start (case-insensitive, plain text), made the
   // selection; false when nothing is found.
   bool Search(const QString &AText, bool AWholeWords = false);
+  // Extends the last found text up to the end of the next occurrence of AEnd after it
+  // (in the same text) and selects that; false when AEnd does not follow.
+  bool SelectFromFoundTo(const QString &AEnd);
   // Every occurrence replaced; the count.
   int ReplaceAll(const QString &AText, const QString &AWith);
   // The first occurrence from the document's start replaced (and selected); false when none.
@@ -141,7 +144,8 @@ public:
   // A new table of rows × columns at the view cursor (the selection stays in the text);
   // ALeftMargin in 1/100 mm; AAutoFormat applied when the office knows it.
   TOfficeTable InsertTable(int ARows, int ACols, const QString &AName, int ALeftMargin, const QString &AAutoFormat);
-  // A new table in place of the selection (the selected text is replaced).
+  // A new table in place of the last found text (the found text is replaced); at the
+  // view cursor when nothing was found.
   TOfficeTable ReplaceSelectionByTable(int ARows, int ACols);
   // The table holding the view cursor (null when outside every table) and its index,
   // -1 when none; the cursor's row in it.

@@ -525,14 +525,8 @@ int TdkWordRapor::CutBlocksWriter() {
   while (Count < 1000 && W->Search(QStringLiteral("{"))) {
     ++Count;
     TOfficeDocument *Doc = W->OfficeDocument();
-    // Down line by line until the selection holds "}"; the count starts again per block.
-    int Step = 0;
-    while (!Doc->SelectionText().contains(QLatin1Char('}')) && Step <= 10) {
-      ++Step;
-      if (!Doc->ViewGoDown(Step, true))
-        break;
-    }
-    if (!Doc->SelectionText().contains(QLatin1Char('}')))
+    // The block: from "{" to the "}" after it (to the end of the text without one).
+    if (!Doc->SelectFromFoundTo(QStringLiteral("}")))
       Doc->ViewGotoEndOfText(true);
     W->CutSelection();
     TDkOOWordExport Y;

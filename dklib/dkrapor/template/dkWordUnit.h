@@ -25,6 +25,7 @@
 #include <memory>
 
 class TComponent;
+class TObject;
 class TDataSet;
 class QWidget;
 class QLabel;
@@ -54,13 +55,13 @@ struct TFileInfoRec {
   QString Uzanti;
 };
 
-using TGetDataSetEvent = std::function<void(QObject *Sender, const QString &DataStr, TDataSet *&Gdataset)>;
+using TGetDataSetEvent = std::function<void(TObject *Sender, const QString &DataStr, TDataSet *&Gdataset)>;
 using TGetParamEvent =
-    std::function<void(QObject *Sender, TComponent *&Component, const QString &ParamStr, QString &GValue)>;
-using TSetVeriEvent = std::function<void(QObject *Sender, const QString &aTabloAdi, const QString &aAlanAdi,
+    std::function<void(TObject *Sender, TComponent *&Component, const QString &ParamStr, QString &GValue)>;
+using TSetVeriEvent = std::function<void(TObject *Sender, const QString &aTabloAdi, const QString &aAlanAdi,
                                          QString &sResult, bool &bCik)>;
-using TAfterOpenEvent = std::function<void(QObject *Sender, const QString &aFileName)>;
-using TAfterCloseEvent = std::function<void(QObject *Sender, const QString &aFileName)>;
+using TAfterOpenEvent = std::function<void(TObject *Sender, const QString &aFileName)>;
+using TAfterCloseEvent = std::function<void(TObject *Sender, const QString &aFileName)>;
 
 void GetFileInfo(const QString &aFileName, TFileInfoRec &aInfo);
 // Removes the office's lock files of the file (in the program's Temp folder and beside

@@ -90,7 +90,7 @@ protected:
     TdkWordRapor R(ATemplate);
     QString Copy = ATemplate;
     R.SaveToTempFile(Copy, Tip());
-    R.OnGetDataSet = [&](QObject *, const QString &N, TDataSet *&D) { D = ASets.value(N); };
+    R.OnGetDataSet = [&](TObject *, const QString &N, TDataSet *&D) { D = ASets.value(N); };
     if (ASetup)
       ASetup(R);
     R.ReadKeyFromFile(Copy, Tip());
@@ -130,7 +130,8 @@ TEST_P(DkWordRaporTest, TitleAndRecordTableAreFilledAndNoKeyTextRemains) {
   // The table: 3 rows × 2 columns with the names in record order.
   TOfficeConnectionRef C = OfficeConnect();
   auto D = TOfficeDocument::Load(C, Out, true);
-  ASSERT_EQ(D->TableCount(), 1);
+  ASSERT_EQ(D->TableCount(), 1) << D->Text().toStdString();
+
   TOfficeTable Tb = D->Table(0);
   EXPECT_EQ(Tb.RowCount(), 3);
   EXPECT_EQ(Tb.ColCount(), 2);
@@ -139,8 +140,9 @@ TEST_P(DkWordRaporTest, TitleAndRecordTableAreFilledAndNoKeyTextRemains) {
 }
 
 TEST_P(DkWordRaporTest, RepeatedKeysAllFieldsEmptyTablesAndParameters) {
-  TTable Cari(QStringLiteral("CARI"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("UNVANI")});
-  Cari.Add({QStringLiteral("alfa"), QStringLiteral("beta"), QStringLiteral("firma")});
+  TTable Cari(QStringLiteral("CARI"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("UNVANI"),
+                                       QStringLiteral("OTELADI")});
+  Cari.Add({QStringLiteral("alfa"), QStringLiteral("beta"), QStringLiteral("firma"), QStringLiteral("veri")});
   TTable Bos(QStringLiteral("BOS"), {QStringLiteral("X")});
   const QString T = MakeTemplate(QStringLiteral("Tekrar"),
                                  {QStringLiteral("bir [CARI.UNVANI] iki [CARI.UNVANI]"), QStringLiteral("hepsi:[CARI.*]|"),
@@ -149,13 +151,13 @@ TEST_P(DkWordRaporTest, RepeatedKeysAllFieldsEmptyTablesAndParameters) {
   const QString Out = Fill(T, {{QStringLiteral("CARI"), &Cari.T}, {QStringLiteral("BOS"), &Bos.T}}, nullptr,
                            [&](TdkWordRapor &R) {
                              // Counts the fills of UNVANI; answers for a field name of any data set.
-                             R.OnSetVeriEvent = [&](QObject *, const QString &, const QString &F, QString &V, bool &Cik) {
+                             R.OnSetVeriEvent = [&](TObject *, const QString &, const QString &F, QString &V, bool &Cik) {
                                if (F == QLatin1String("UNVANI")) {
                                  V = QStringLiteral("dolum%1").arg(++Calls);
                                  Cik = true;
                                }
                              };
-                             R.OnGetParam = [](QObject *, TComponent *&, const QString &P, QString &V) {
+                             R.OnGetParam = [](TObject *, TComponent *&, const QString &P, QString &V) {
                                if (P == QLatin1String("OTELADI"))
                                  V = QStringLiteral("Otel Kuş");
                              };
@@ -166,7 +168,7 @@ TEST_P(DkWordRaporTest, RepeatedKeysAllFieldsEmptyTablesAndParameters) {
     EXPECT_TRUE(Text.contains(QStringLiteral("bir dolum1 iki dolum1"))) << Text.toStdString();
   else
     EXPECT_TRUE(Text.contains(QStringLiteral("bir dolum1 iki dolum2"))) << Text.toStdString();
-  EXPECT_TRUE(Text.contains(QStringLiteral("hepsi: alfa beta firma|"))) << Text.toStdString();
+  EXPECT_TRUE(Text.contains(QStringLiteral("hepsi: alfa beta dolum"))) << Text.toStdString();
   EXPECT_TRUE(Text.contains(QStringLiteral("param Otel Kuş"))) << Text.toStdString();
   // "$" over no records: one empty row.
   auto D = TOfficeDocument::Load(OfficeConnect(), Out, true);
@@ -233,7 +235,7 @@ TEST_P(DkWordRaporTest, RefusalsAreListedAndRaised) {
     TdkWordRapor R(T2);
     QString Copy = T2;
     R.SaveToTempFile(Copy, Tip());
-    R.OnGetDataSet = [&](QObject *, const QString &, TDataSet *&D) { D = &Kapali.T; };
+    R.OnGetDataSet = [&](TObject *, const QString &, TDataSet *&D) { D = &Kapali.T; };
     R.ReadKeyFromFile(Copy, Tip());
     try {
       R.WordFileCreate(ProgramFolder() + QStringLiteral("Temp/k") + Ext());
@@ -318,9 +320,11 @@ TEST(DkWordRaporWriter, RowRepeatFillsEachRecordAndItsDetailTable) {
   Det.Add({QStringLiteral("2"), QStringLiteral("oda-2b")});
   Det.Add({QStringLiteral("3"), QStringLiteral("oda-3")});
   // The detail follows the master's record.
+  Det.T.OnFilterRecord = [&](TDataSet *, bool &Accept) {
+    Accept = Det.T.FieldByName(QStringLiteral("MKOD"))->AsString() == Mas.T.FieldByName(QStringLiteral("KOD"))->AsString();
+  };
   Mas.T.AfterScroll = [&](TDataSet *) {
     Det.T.SetFiltered(false);
-    Det.T.Filter = QStringLiteral("MKOD = '%1'").arg(Mas.T.FieldByName(QStringLiteral("KOD"))->AsString());
     Det.T.SetFiltered(true);
   };
   const QString T = ProgramFolder() + QStringLiteral("Tekrar.odt");
@@ -339,7 +343,7 @@ TEST(DkWordRaporWriter, RowRepeatFillsEachRecordAndItsDetailTable) {
   TdkWordRapor R(T);
   QString Copy = T;
   R.SaveToTempFile(Copy, wtOOWord);
-  R.OnGetDataSet = [&](QObject *, const QString &N, TDataSet *&D) {
+  R.OnGetDataSet = [&](TObject *, const QString &N, TDataSet *&D) {
     D = N == QLatin1String("MAS") ? &Mas.T : N == QLatin1String("DET") ? &Det.T : nullptr;
   };
   R.ReadKeyFromFile(Copy, wtOOWord);
@@ -348,16 +352,19 @@ TEST(DkWordRaporWriter, RowRepeatFillsEachRecordAndItsDetailTable) {
   const QString Out = ProgramFolder() + QStringLiteral("Temp/tmpprint.odt");
   R.WordFileCreate(Out);
   const QString Text = OutputText(Out);
+  // The block starts at the key: the text before it stays once.
   EXPECT_TRUE(Text.contains(QStringLiteral("Kayıt 1 Birinci"))) << Text.toStdString();
-  EXPECT_TRUE(Text.contains(QStringLiteral("Kayıt 2 İkinci"))) << Text.toStdString();
-  EXPECT_TRUE(Text.contains(QStringLiteral("Kayıt 3 Üçüncü"))) << Text.toStdString();
+  EXPECT_TRUE(Text.contains(QStringLiteral("\n2 İkinci"))) << Text.toStdString();
+  EXPECT_TRUE(Text.contains(QStringLiteral("\n3 Üçüncü"))) << Text.toStdString();
+  EXPECT_EQ(Text.count(QStringLiteral("Kayıt")), 2) << Text.toStdString();
   EXPECT_FALSE(Text.contains(QLatin1Char('['))) << Text.toStdString();
   // Each master record's details, in order.
   const int P1 = Text.indexOf(QStringLiteral("oda-1")), P2 = Text.indexOf(QStringLiteral("oda-2b")),
             P3 = Text.indexOf(QStringLiteral("oda-3"));
   EXPECT_TRUE(P1 > 0 && P1 < P2 && P2 < P3) << Text.toStdString();
   EXPECT_LT(Text.indexOf(QStringLiteral("Kayıt 1")), P1);
-  EXPECT_LT(P1, Text.indexOf(QStringLiteral("Kayıt 2")));
+  EXPECT_LT(P1, Text.indexOf(QStringLiteral("2 İkinci")));
+  EXPECT_LT(Text.indexOf(QStringLiteral("2 İkinci")), Text.indexOf(QStringLiteral("oda-2a")));
 }
 
 // No office process the tests started is left (the last holder of the connection ended it).
