@@ -22,6 +22,13 @@ using namespace Office;
 
 namespace {
 
+// No office process the test started is left once its engines are freed (the last holder
+// of the connection ends it).
+void ExpectNoOfficeLeft() {
+  for (qint64 P : OfficeStartedProcessIds())
+    EXPECT_FALSE(OfficeProcessRunning(P)) << "office process " << P << " still runs";
+}
+
 struct TTable {
   TADMemTable T;
   TTable(const QString &AName, const QStringList &AFields) {
@@ -72,6 +79,7 @@ protected:
     Testing::NewHome();
     QDir().mkpath(ProgramFolder() + QStringLiteral("Temp"));
   }
+  void TearDown() override { ExpectNoOfficeLeft(); }
   TWordTip Tip() const { return GetParam(); }
   QString Ext() const { return Tip() == wtOOWord ? QStringLiteral(".odt") : QStringLiteral(".doc"); }
 
@@ -306,10 +314,17 @@ INSTANTIATE_TEST_SUITE_P(Engines, DkWordRaporTest, testing::Values(wtOOWord, wtM
                            return I.param == wtOOWord ? std::string("Writer") : std::string("Word");
                          });
 
+class DkWordRaporOne : public testing::Test {
+protected:
+  void SetUp() override {
+    Testing::NewHome();
+    QDir().mkpath(ProgramFolder() + QStringLiteral("Temp"));
+  }
+  void TearDown() override { ExpectNoOfficeLeft(); }
+};
+
 // Row repeat and detail tables (Writer).
-TEST(DkWordRaporWriter, RowRepeatFillsEachRecordAndItsDetailTable) {
-  Testing::NewHome();
-  QDir().mkpath(ProgramFolder() + QStringLiteral("Temp"));
+TEST_F(DkWordRaporOne, WriterRowRepeatFillsEachRecordAndItsDetailTable) {
   TTable Mas(QStringLiteral("MAS"), {QStringLiteral("KOD"), QStringLiteral("ADI")});
   Mas.Add({QStringLiteral("1"), QStringLiteral("Birinci")});
   Mas.Add({QStringLiteral("2"), QStringLiteral("İkinci")});
@@ -367,8 +382,97 @@ TEST(DkWordRaporWriter, RowRepeatFillsEachRecordAndItsDetailTable) {
   EXPECT_LT(Text.indexOf(QStringLiteral("2 İkinci")), Text.indexOf(QStringLiteral("oda-2a")));
 }
 
-// No office process the tests started is left (the last holder of the connection ended it).
-TEST(DkWordRaporZ, NoOfficeProcessIsLeft) {
-  for (qint64 P : OfficeStartedProcessIds())
-    EXPECT_FALSE(OfficeProcessRunning(P)) << P;
+
+// Row repeat of a Word template: the key's table row is repeated once per record.
+TEST_F(DkWordRaporOne, WordRowRepeatRepeatsTheKeysRowPerRecord) {
+  TTable Mas(QStringLiteral("MAS"), {QStringLiteral("KOD"), QStringLiteral("ADI")});
+  Mas.Add({QStringLiteral("11"), QStringLiteral("Birinci")});
+  Mas.Add({QStringLiteral("22"), QStringLiteral("İkinci")});
+  Mas.Add({QStringLiteral("33"), QStringLiteral("Üçüncü")});
+  const QString T = ProgramFolder() + QStringLiteral("Satir.doc");
+  {
+    TDkMSWordExport W;
+    W.AddPage();
+    W.Write(QStringLiteral("Liste"));
+    W.Write(QStringLiteral("son"));
+    ASSERT_TRUE(W.Search(QStringLiteral("son")));
+    W.AddTable(1, 2);
+    W.SetCellValue(1, 1, QStringLiteral("[@MAS.KOD]"));
+    W.SetCellValue(1, 2, QStringLiteral("[MAS.ADI]"));
+    ASSERT_TRUE(W.SaveAs(T));
+  }
+  QString Out;
+  {
+    TdkWordRapor R(T);
+    QString Copy = T;
+    R.SaveToTempFile(Copy, wtMSWord);
+    R.OnGetDataSet = [&](TObject *, const QString &N, TDataSet *&D) { D = N == QLatin1String("MAS") ? &Mas.T : nullptr; };
+    R.ReadKeyFromFile(Copy, wtMSWord);
+    ASSERT_EQ(R.AnahtarList().size(), 2);
+    QStringList L;
+    ASSERT_TRUE(R.Compare(L, cmNormal));
+    Out = ProgramFolder() + QStringLiteral("Temp/tmpprint.doc");
+    R.WordFileCreate(Out);
+    // The data set is back on its record and its controls are enabled.
+    EXPECT_FALSE(Mas.T.ControlsDisabled());
+  }
+  const QString Text = OutputText(Out);
+  EXPECT_FALSE(Text.contains(QLatin1Char('['))) << Text.toStdString();
+  const int P1 = Text.indexOf(QStringLiteral("Birinci")), P2 = Text.indexOf(QStringLiteral("İkinci")),
+            P3 = Text.indexOf(QStringLiteral("Üçüncü"));
+  EXPECT_TRUE(P1 > 0 && P1 < P2 && P2 < P3) << Text.toStdString();
+  for (const char *K : {"11", "22", "33"})
+    EXPECT_TRUE(Text.contains(QString::fromUtf8(K))) << K << Text.toStdString();
+}
+
+// The keys of a template as the engine reads them: marks, names, field parts, flags;
+// bracketed texts without "." are no keys.
+TEST_F(DkWordRaporOne, TheKeysOfATemplate) {
+  const QString T = ProgramFolder() + QStringLiteral("Anahtar.odt");
+  {
+    TdkWordRapor R;
+    R.SablonFileCreateFromAnahtar(T, wtOOWord,
+                                  {QStringLiteral("] a [T.F] b [not a key]"), QStringLiteral("[$REZ.ADI, SOYADI]"),
+                                   QStringLiteral("[@T.*][#D.X] [@$T.F] [ CARI . UNVANI ]")});
+  }
+  TdkWordRapor R(T);
+  R.ReadKeyFromFile(T, wtOOWord);
+  struct TExp {
+    const char *Key, *Table, *Fields;
+    bool CokAlan, CokKayit, Satir;
+  };
+  const TExp Exp[] = {{"[T.F]", "T", "F", false, false, false},
+                      {"[$REZ.ADI, SOYADI]", "REZ", "ADI, SOYADI", true, true, false},
+                      {"[@T.*]", "T", "*", true, false, true},
+                      {"[#D.X]", "D", "X", false, false, false},
+                      // Only the character after "[" is skipped: the second mark is part of the name.
+                      {"[@$T.F]", "$T", "F", false, true, true},
+                      {"[ CARI . UNVANI ]", "CARI", "UNVANI", false, false, false}};
+  ASSERT_EQ(R.AnahtarList().size(), int(std::size(Exp)));
+  for (int I = 0; I < int(std::size(Exp)); ++I) {
+    const TAnahtarRec &A = R.AnahtarList()[I];
+    EXPECT_EQ(A.Anahtar, QString::fromUtf8(Exp[I].Key)) << I;
+    EXPECT_EQ(A.TabloAdi, QString::fromUtf8(Exp[I].Table)) << I;
+    EXPECT_EQ(A.Alanlar, QString::fromUtf8(Exp[I].Fields)) << I;
+    EXPECT_EQ(A.CokAlan, Exp[I].CokAlan) << I;
+    EXPECT_EQ(A.CokKayit, Exp[I].CokKayit) << I;
+    EXPECT_EQ(A.SatirKopyasi, Exp[I].Satir) << I;
+  }
+  EXPECT_TRUE(R.AnahtarList().TabloVarmi(QStringLiteral("REZ")));
+  EXPECT_FALSE(R.AnahtarList().TabloVarmi(QStringLiteral("rez")));
+  // Before keys are read nothing is compared.
+  TdkWordRapor Bos;
+  QStringList L;
+  try {
+    Bos.Compare(L, cmNormal);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception &E) {
+    EXPECT_EQ(E.Message, QStringLiteral("Anahtar İfadeler Okunmadan Karşılaştırma Yapılamaz..."));
+  }
+  EXPECT_EQ(TDkOOWordExport::CellNameToCR(QStringLiteral("B3")).Col, 1);
+  EXPECT_EQ(TDkOOWordExport::CellNameToCR(QStringLiteral("B3")).Row, 2);
+  EXPECT_EQ(TDkOOWordExport::CellNameToCR(QStringLiteral("aa1")).Col, 26);
+  EXPECT_EQ(TDkOOWordExport::ColumnName(26), QStringLiteral("Z"));
+  EXPECT_EQ(TDkOOWordExport::ColumnName(27), QStringLiteral("AA"));
+  EXPECT_EQ(TDkOOWordExport::ColumnName(28), QStringLiteral("AB"));
 }
