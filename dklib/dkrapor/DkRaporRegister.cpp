@@ -9,6 +9,7 @@
 #include "dklib/dkrapor/engine/DkLabelPrintU.h"
 #include "dklib/dkrapor/engine/DkRaporMailU.h"
 #include "dklib/dkrapor/template/DkWordRunU.h"
+#include "dklib/dkrapor/template/ExDkRaporDesignUnit.h"
 
 // Referenced by the library's link options, so that every program keeps the registration.
 extern const bool gDkRaporGridReports;
@@ -28,5 +29,6 @@ const bool gDkRaporGridReports = [] {
   DizaynPreviewHooks().MailRun = SendReportMail;
   // The Word/Writer templates.
   DizaynPreviewHooks().TemplateRun = DkWordTemplateRun;
+  DkRaporHooks().FieldPicker = DkWordFieldPicker;
   return true;
 }();
