@@ -93,6 +93,7 @@ TExDkRaporDesign_F::TExDkRaporDesign_F(TComponent *AOwner) : TForm(AOwner) {
                  Qt::WindowCloseButtonHint);
   SetFormStyle(fsStayOnTop);
   QFont Font(QStringLiteral("Tahoma"));
+  Font.setPointSize(8);
   setFont(Font);
   setMinimumWidth(230);
   resize(434, 467);
@@ -159,14 +160,15 @@ TExDkRaporDesign_F::TExDkRaporDesign_F(TComponent *AOwner) : TForm(AOwner) {
     G->SetReadOnly(true);
     G->SetOptions((G->Options() | dgRowSelect | dgAlwaysShowSelection) & ~TDBGridOptions(dgEditing));
   }
-  DBGrid1->SetDataSource(RxGrup_S);
+  // The form's own columns, made before the grids meet their open tables.
   ExDkPickerColumn(DBGrid1, QStringLiteral("GRUPADITEXT"), QStringLiteral("Rapor Grubu"), 0);
-  DBGrid2->SetDataSource(RxTable_S);
+  DBGrid1->SetDataSource(RxGrup_S);
   ExDkPickerColumn(DBGrid2, QStringLiteral("TABLEADITEXT"), QStringLiteral("Rapor Adı"), 200);
-  DKRXDBGrid1->SetDataSource(RxT_S);
-  DKRXDBGrid1->SetMultiSelect(true);
+  DBGrid2->SetDataSource(RxTable_S);
   ExDkPickerColumn(DKRXDBGrid1, QStringLiteral("FIELDADITEXT"), QStringLiteral("Rapor Alanı"), 190);
   ExDkPickerColumn(DKRXDBGrid1, QStringLiteral("FIELDADIORG"), QStringLiteral("Alan Adı"), 140);
+  DKRXDBGrid1->SetDataSource(RxT_S);
+  DKRXDBGrid1->SetMultiSelect(true);
   Split->addWidget(DBGrid1);
   Split->addWidget(DBGrid2);
   PL->addWidget(ScrollBox1);
@@ -209,7 +211,8 @@ TExDkRaporDesign_F::TExDkRaporDesign_F(TComponent *AOwner) : TForm(AOwner) {
   btnNormalGorunum = new QPushButton(QStringLiteral("Geniş Görünüm"), this);
   btnNormalGorunum->setProperty("Tag", 1);
   btnNormalGorunum->hide();
-  btnKucult = new QPushButton(QStringLiteral("Küçült"), this);
+  btnKucult = new QPushButton(QStringLiteral("_"), this);
+  btnKucult->setToolTip(QStringLiteral("Küçült"));
   btnKucult->setProperty("Tag", 0);
   btnHelp = new QPushButton(QStringLiteral("?"), this);
   lblBeta = new QLabel(QStringLiteral("   (BETA)      "), this);
@@ -218,6 +221,12 @@ TExDkRaporDesign_F::TExDkRaporDesign_F(TComponent *AOwner) : TForm(AOwner) {
   lblBeta->setFont(BF);
   lblBeta->setStyleSheet(QStringLiteral("color: red"));
   sButton1 = new QPushButton(QStringLiteral("Kapat"), this);
+  btnKucult->setFixedWidth(24);
+  btnHelp->setFixedWidth(24);
+  // The texts stay whole.
+  for (QPushButton *B : {btnCopy, btnSecilenleriGonder, btnHepsiniSec, btnSecimiKaldir, btnStayOnTop, btnNormal,
+                         btnKisaGorunum, btnNormalGorunum, sButton1})
+    B->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   for (QWidget *W : {static_cast<QWidget *>(btnStayOnTop), static_cast<QWidget *>(btnNormal),
                      static_cast<QWidget *>(btnKisaGorunum), static_cast<QWidget *>(btnNormalGorunum),
                      static_cast<QWidget *>(btnKucult), static_cast<QWidget *>(btnHelp),

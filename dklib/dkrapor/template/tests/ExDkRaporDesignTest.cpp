@@ -80,7 +80,7 @@ protected:
     return L;
   }
   void ClickRow(TDBGrid *G, int ARow, Qt::KeyboardModifiers AMods = Qt::NoModifier) {
-    const QRect Cell = G->visualRect(G->model()->index(ARow, 1));
+    const QRect Cell = G->visualRect(G->model()->index(ARow, G->model()->columnCount() - 1));
     QTest::mouseClick(G->viewport(), Qt::LeftButton, AMods, Cell.center());
   }
   TDkRapor R;
