@@ -4,7 +4,10 @@
 // the office and pdftotext).
 #include "dklib/dkrapor/template/dkWordUnit.h"
 
+#include "dklib/dkrapor/DkRaporU.h"
 #include "platform/db/MemData.h"
+#include "platform/win/Shell.h"
+#include "testing/ModalWindow.h"
 #include "platform/office/OfficeU.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ProgramFolder.h"
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -475,4 +479,54 @@ TEST_F(DkWordRaporOne, TheKeysOfATemplate) {
   EXPECT_EQ(TDkOOWordExport::ColumnName(26), QStringLiteral("Z"));
   EXPECT_EQ(TDkOOWordExport::ColumnName(27), QStringLiteral("AA"));
   EXPECT_EQ(TDkOOWordExport::ColumnName(28), QStringLiteral("AB"));
+}
+
+// The report run's template road: the report component hands the template to the run
+// form, which fills it from the component's data sets and parameters into
+// "Temp/tmpprint<ext>" and opens that through the shell, whatever the process; missing
+// keys show in the message window and nothing opens.
+TEST_P(DkWordRaporTest, TheReportRunFillsTheTemplateAndOpensIt) {
+  TTable Cari(QStringLiteral("CARI"), {QStringLiteral("UNVANI")});
+  Cari.Add({QStringLiteral("Kuş Oteli")});
+  TDkRapor Rapor;
+  Rapor.OnGetDataSet = [&](TObject *, const QString &K, TDataSet *&D) {
+    D = K.toUpper() == QLatin1String("CARI") ? &Cari.T : nullptr;
+  };
+  Rapor.OnGetParam = [](TObject *, TComponent *&, const QString &N, QString &V) {
+    if (N == QLatin1String("TARIH"))
+      V = QStringLiteral("01.02.2026");
+  };
+  QStringList Opened;
+  SetShellLauncher([&](const TShellStart &S) {
+    Opened.append(S.Document.toLocalFile());
+    return 0;
+  });
+  struct TReset {
+    ~TReset() { SetShellLauncher(nullptr); }
+  } Reset;
+  const QString T = MakeTemplate(QStringLiteral("Fis"), {QStringLiteral("Firma [CARI.UNVANI] tarih [CARI.TARIH]")});
+  // An earlier output is replaced.
+  const QString Out = ProgramFolder() + QStringLiteral("Temp/tmpprint") + Ext();
+  {
+    QFile Old(Out);
+    ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+    Old.write("eski");
+  }
+  // TARIH is no field of CARI: the check lists it first.
+  QString Listed;
+  Testing::WhenModal<QDialog>([&](QDialog *D) {
+    if (auto *M = D->findChild<QPlainTextEdit *>())
+      Listed = M->toPlainText();
+    D->reject();
+  });
+  Rapor.ExportReport(T, QString(), QStringLiteral("PDF"));
+  EXPECT_TRUE(Listed.contains(QStringLiteral("TARIH Alanı Yok."))) << Listed.toStdString();
+  EXPECT_TRUE(Opened.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Out));
+
+  const QString T2 = MakeTemplate(QStringLiteral("Fis2"), {QStringLiteral("Firma [CARI.UNVANI] sayın [CARI.UNVANI]")});
+  Rapor.Preview(T2);
+  ASSERT_EQ(Opened, QStringList({Out}));
+  const QString Text = OutputText(Out);
+  EXPECT_TRUE(Text.contains(QStringLiteral("Firma Kuş Oteli sayın Kuş Oteli"))) << Text.toStdString();
 }
