@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -529,4 +531,50 @@ TEST_P(DkWordRaporTest, TheReportRunFillsTheTemplateAndOpensIt) {
   ASSERT_EQ(Opened, QStringList({Out}));
   const QString Text = OutputText(Out);
   EXPECT_TRUE(Text.contains(QStringLiteral("Firma Kuş Oteli sayın Kuş Oteli"))) << Text.toStdString();
+}
+
+// The progress window while the output is written; its button stops the record loop:
+// the table keeps its size and the rows after the current record stay empty.
+TEST_F(DkWordRaporOne, TheStopButtonEndsTheRecordLoop) {
+  TTable Rez(QStringLiteral("REZ"), {QStringLiteral("ADI")});
+  for (int I = 1; I <= 6; ++I)
+    Rez.Add({QStringLiteral("kişi%1").arg(I)});
+  const QString T = ProgramFolder() + QStringLiteral("Dur.odt");
+  {
+    TdkWordRapor W;
+    W.SablonFileCreateFromAnahtar(T, wtOOWord, {QStringLiteral("[$REZ.ADI]")});
+  }
+  TdkWordRapor R(T);
+  QString Copy = T;
+  R.SaveToTempFile(Copy, wtOOWord);
+  int Lookups = 0;
+  QString Caption;
+  R.OnGetDataSet = [&](TObject *, const QString &, TDataSet *&D) {
+    D = &Rez.T;
+    QWidget *P = R.ProgressWindow();
+    if (!P)
+      return;
+    Caption = P->windowTitle();
+    // The user presses "VAZGEÇ" while the third record is written.
+    if (++Lookups == 8)
+      for (QPushButton *B : P->findChildren<QPushButton *>())
+        QTest::mouseClick(B, Qt::LeftButton);
+  };
+  R.ReadKeyFromFile(Copy, wtOOWord);
+  const QString Out = ProgramFolder() + QStringLiteral("Temp/dur.odt");
+  R.WordFileCreate(Out);
+  EXPECT_EQ(Caption, QStringLiteral("Dur.odt Yazılıyor."));
+  EXPECT_TRUE(R.IslemiDurdur());
+  EXPECT_EQ(R.ProgressWindow(), nullptr);
+  auto D = TOfficeDocument::Load(OfficeConnect(), Out, true);
+  ASSERT_EQ(D->TableCount(), 1);
+  TOfficeTable Tb = D->Table(0);
+  EXPECT_EQ(Tb.RowCount(), 6);
+  EXPECT_EQ(Tb.CellText(0, 0), QStringLiteral("kişi1"));
+  EXPECT_EQ(Tb.CellText(0, 5), QString());
+  int Filled = 0;
+  for (int I = 0; I < 6; ++I)
+    Filled += Tb.CellText(0, I).isEmpty() ? 0 : 1;
+  EXPECT_GT(Filled, 0);
+  EXPECT_LT(Filled, 6);
 }

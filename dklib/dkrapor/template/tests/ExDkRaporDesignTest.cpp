@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -173,4 +175,38 @@ TEST_F(ExDkRaporDesignTest, ANewTemplateNameIsMadeAndOpened) {
     EXPECT_EQ(ExDkRaporDesign_F, F);
     delete F;
   }
+}
+
+// By keyboard: the arrow keys move in the field grid, Space on "Kopyala" copies the key
+// of the current row; the "Düzen" menu's marks.
+TEST_F(ExDkRaporDesignTest, KeysByKeyboardAndTheMarksOfTheMenu) {
+  TExDkRaporDesign_F *F = Open(ProgramFolder() + QStringLiteral("Sablon.odt"));
+  ASSERT_TRUE(F);
+  F->DBGrid1->setFocus();
+  QTest::keyClick(F->DBGrid1, Qt::Key_Down);
+  QTest::keyClick(F->DBGrid1, Qt::Key_Down);
+  ASSERT_TRUE(Testing::WaitFor([&] { return F->RxT->RecordCount() == 3; }));
+  F->DKRXDBGrid1->setFocus();
+  QTest::keyClick(F->DKRXDBGrid1, Qt::Key_Down);
+  ASSERT_EQ(F->RxT->FieldByName(QStringLiteral("FIELDADIORG"))->AsString(), QStringLiteral("SOYADI"));
+  F->btnCopy->setFocus();
+  QTest::keyClick(F->btnCopy, Qt::Key_Space);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("[MUS.SOYADI]"));
+  const QStringList Marks{QStringLiteral("[MUS.SOYADI]"), QStringLiteral("[@MUS.SOYADI]"), QStringLiteral("[#MUS.SOYADI]"),
+                          QStringLiteral("[$MUS.SOYADI]")};
+  const QList<QAction *> Actions = F->PopupMenu1->actions();
+  for (int I = 0; I < 4; ++I) {
+    Actions[I]->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), Marks[I]) << I;
+  }
+  // "Tümünü Seç" and "Seçilenleri Kopyala": every field of the data set, one a line.
+  for (QAction *A : Actions)
+    if (A->text() == QStringLiteral("Tümünü Seç"))
+      A->trigger();
+  for (QAction *A : Actions)
+    if (A->text() == QStringLiteral("Seçilenleri Kopyala"))
+      A->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().split(QLatin1Char('\n')).size(), 3);
+  // The help text holds the marks.
+  EXPECT_TRUE(F->MemoHelp->toPlainText().contains(QStringLiteral("@ Satır tekrarı işareti.")));
 }
