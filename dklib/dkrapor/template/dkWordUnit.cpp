@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -92,7 +94,10 @@ void TdkWordRapor::SetIslemiDurdur(bool Value) {
   FIslemiDurdur = Value;
   if (tmpBeniDurdurBtn) {
     tmpBeniDurdurBtn->setText(QStringLiteral("İşlem Durduruldu"));
-    QApplication::processEvents();
+    // Half a second for the user to see it (the window repaints meanwhile).
+    QEventLoop Wait;
+    QTimer::singleShot(500, &Wait, &QEventLoop::quit);
+    Wait.exec(QEventLoop::ExcludeUserInputEvents);
   }
 }
 
