@@ -6,9 +6,47 @@ using namespace Office;
 
 static const char *const DkMsWordNoConnection = "Ofis Word Bağlantısı Kurulmamış";
 
+namespace {
+// Table rows on the clipboard (copied or cut with CopyRow/CutRow): their cell texts, and
+// the table and document they came from. The office does not paste a selection of table
+// rows as rows, so pasting them appends rows to that table (in its document) or makes a
+// table of them (elsewhere), as Word does.
+struct TDkMsWordRows {
+  bool Held = false;
+  QList<QStringList> Cells;
+  TOfficeTable Source;
+  const TOfficeDocument *Document = nullptr;
+};
+TDkMsWordRows &DkMsWordRows() {
+  static TDkMsWordRows R;
+  return R;
+}
+void DkMsWordHoldRows(const TOfficeTable &ATable, int AFrom, int ATo, const TOfficeDocument *ADoc, bool ACut) {
+  TDkMsWordRows &R = DkMsWordRows();
+  R.Held = true;
+  R.Cells.clear();
+  for (int Row = AFrom; Row <= ATo; ++Row) {
+    QStringList L;
+    for (int C = 0; C < ATable.ColCount(); ++C)
+      L.append(ATable.CellText(C, Row));
+    R.Cells.append(L);
+  }
+  R.Source = ACut ? TOfficeTable() : ATable;
+  R.Document = ACut ? nullptr : ADoc;
+}
+// The rows' table goes with its document (it holds the office connection).
+void DkMsWordForgetDocument(const TOfficeDocument *ADoc) {
+  if (ADoc && DkMsWordRows().Document == ADoc) {
+    DkMsWordRows().Document = nullptr;
+    DkMsWordRows().Source = TOfficeTable();
+  }
+}
+} // namespace
+
 TDkMSWordExport::TDkMSWordExport() { FConnection = OfficeConnect(); }
 
 TDkMSWordExport::~TDkMSWordExport() {
+  DkMsWordForgetDocument(FDocument.get());
   WordTable = TOfficeTable();
   FDocument.reset();
   FConnection.reset();
@@ -23,7 +61,9 @@ bool TDkMSWordExport::Open(const QString &aFileName) {
   if (!FConnection)
     throw EOfficeError(QString::fromUtf8(DkMsWordNoConnection));
   try {
-    FDocument = TOfficeDocument::Load(FConnection, aFileName, !FVisible);
+    auto D = TOfficeDocument::Load(FConnection, aFileName, !FVisible);
+    DkMsWordForgetDocument(FDocument.get());
+    FDocument = std::move(D);
     FLastFile = aFileName;
     FSearched = false;
     return true;
@@ -43,6 +83,7 @@ bool TDkMSWordExport::SaveAs(const QString &aFileName) {
 }
 
 void TDkMSWordExport::CloseDocument() {
+  DkMsWordForgetDocument(FDocument.get());
   WordTable = TOfficeTable();
   FDocument.reset();
 }
@@ -50,6 +91,7 @@ void TDkMSWordExport::CloseDocument() {
 TOfficeDocument *TDkMSWordExport::AddPage() {
   if (!FConnection)
     return nullptr;
+  DkMsWordForgetDocument(FDocument.get());
   FDocument = TOfficeDocument::NewText(FConnection, !FVisible);
   FSearched = false;
   return FDocument.get();
@@ -94,12 +136,32 @@ void TDkMSWordExport::SelectParagraf(int aCount) {
 
 void TDkMSWordExport::Cut() {
   NeedDocument();
+  DkMsWordRows().Held = false;
   FDocument->CutSelection();
 }
 
 void TDkMSWordExport::Paste() {
   NeedDocument();
-  FDocument->Paste();
+  TDkMsWordRows &R = DkMsWordRows();
+  if (!R.Held) {
+    FDocument->Paste();
+    return;
+  }
+  const int Cols = R.Cells.isEmpty() ? 1 : std::max<int>(1, int(R.Cells.first().size()));
+  TOfficeTable T;
+  int First = 0;
+  if (R.Document == FDocument.get() && !R.Source.IsNull()) {
+    T = R.Source;
+    First = T.RowCount();
+    T.InsertRows(First, int(R.Cells.size()));
+  } else {
+    FDocument->ViewGotoEnd(false);
+    T = FDocument->InsertTable(int(R.Cells.size()), Cols, QString(), 0, QString());
+  }
+  for (int I = 0; I < R.Cells.size(); ++I)
+    for (int C = 0; C < R.Cells[I].size(); ++C)
+      if (!R.Cells[I][C].isEmpty())
+        T.InsertIntoCell(C, First + I, R.Cells[I][C]);
 }
 
 void TDkMSWordExport::AddParagraf() {
@@ -169,15 +231,17 @@ void TDkMSWordExport::SelectRow(const TOfficeTable &aTable, int RowFrom, int Row
 
 void TDkMSWordExport::CopyRow(const TOfficeTable &aTable, int RowFrom, int RowTO) {
   SelectRow(aTable, RowFrom, RowTO);
-  FDocument->CopySelection();
+  DkMsWordHoldRows(aTable, RowFrom - 1, RowTO - 1, FDocument.get(), false);
 }
 
 void TDkMSWordExport::CutRow(const TOfficeTable &aTable, int RowFrom, int RowTO) {
   SelectRow(aTable, RowFrom, RowTO);
-  FDocument->CopySelection();
+  DkMsWordHoldRows(aTable, RowFrom - 1, RowTO - 1, FDocument.get(), true);
   // The rows themselves go (a cut of whole rows in Word).
   TOfficeTable T = aTable;
   T.RemoveRows(RowFrom - 1, RowTO - RowFrom + 1);
+  // The selection was in the rows that went: the cursor starts again at the beginning.
+  FDocument->ViewGotoStart(false);
 }
 
 TOfficeTable TDkMSWordExport::AddTable(int RowCount, int ColCount) {

@@ -315,6 +315,51 @@ TEST_P(DkWordRaporTest, DataSetExportOfNoRecordsGivesOneRowAndTheCaptions) {
   EXPECT_EQ(D->Table(0).CellText(1, 0), QStringLiteral("Adı"));
 }
 
+// A block with a row repeat: cut out before filling, appended once after the listing with
+// its keys filled; no mark is left.
+TEST_P(DkWordRaporTest, ABlockIsAppendedOnceAfterTheRowRepeat) {
+  TTable Cari(QStringLiteral("CARI"), {QStringLiteral("UNVANI")});
+  Cari.Add({QStringLiteral("firma")});
+  TTable Mas(QStringLiteral("MAS"), {QStringLiteral("ADI")});
+  Mas.Add({QStringLiteral("Birinci")});
+  Mas.Add({QStringLiteral("İkinci")});
+  Mas.Add({QStringLiteral("Üçüncü")});
+  const QString T = ProgramFolder() + QStringLiteral("Ekli") + Ext();
+  if (Tip() == wtOOWord) {
+    TDkOOWordExport W;
+    W.AddPage();
+    W.Write(QStringLiteral("Liste"));
+    W.OfficeDocument()->ViewGotoEnd(false);
+    W.AddTable(1, 1, QStringLiteral("Baslik"), 0);
+    W.SetCellValue(0, 0, QStringLiteral("Kayıtlar"));
+    W.Write(QStringLiteral("{Toplam [CARI.UNVANI]}"));
+    W.Write(QStringLiteral("satır [@MAS.ADI]"));
+    ASSERT_TRUE(W.SaveAs(T));
+  } else {
+    TDkMSWordExport W;
+    W.AddPage();
+    W.Write(QStringLiteral("Liste"));
+    W.Write(QStringLiteral("ara"));
+    W.Write(QStringLiteral("son"));
+    ASSERT_TRUE(W.Search(QStringLiteral("ara")));
+    W.AddTable(1, 1);
+    W.SetCellValue(1, 1, QStringLiteral("[@MAS.ADI]"));
+    ASSERT_TRUE(W.Search(QStringLiteral("son")));
+    W.AddTable(1, 1);
+    W.SetCellValue(1, 1, QStringLiteral("&Toplam [CARI.UNVANI]"));
+    ASSERT_TRUE(W.SaveAs(T));
+  }
+  const QString Out = Fill(T, {{QStringLiteral("CARI"), &Cari.T}, {QStringLiteral("MAS"), &Mas.T}});
+  ASSERT_FALSE(Out.isEmpty());
+  const QString Text = OutputText(Out);
+  const int P1 = Text.indexOf(QStringLiteral("Birinci")), P2 = Text.indexOf(QStringLiteral("İkinci")),
+            P3 = Text.indexOf(QStringLiteral("Üçüncü")), PB = Text.indexOf(QStringLiteral("Toplam firma"));
+  EXPECT_TRUE(P1 > 0 && P1 < P2 && P2 < P3 && P3 < PB) << Text.toStdString();
+  EXPECT_EQ(Text.count(QStringLiteral("Toplam")), 1) << Text.toStdString();
+  for (const char *Mark : {"[", "{", "}", "><", "&"})
+    EXPECT_FALSE(Text.contains(QString::fromLatin1(Mark))) << Mark << Text.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DkWordRaporTest, testing::Values(wtOOWord, wtMSWord),
                          [](const testing::TestParamInfo<TWordTip> &I) {
                            return I.param == wtOOWord ? std::string("Writer") : std::string("Word");
