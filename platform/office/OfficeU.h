@@ -16,23 +16,22 @@
 // (XDocumentInsertable) for inserting a file, and the view cursor's text for deleting.
 // The clipboard of these commands is the bridge's own, shared by every document of the
 // program (a headless office has no system clipboard).
+#include "platform/rtl/Exceptions.h"
+
 #include <QList>
 #include <QString>
 
 #include <memory>
-#include <stdexcept>
 
 namespace Office {
 
 // A failure of the office (it could not be started or reached, or an interface call
-// failed); the message is the office's.
-class EOfficeError : public std::runtime_error {
+// failed); the message is the office's. One of the program's exceptions, so the
+// application's handlers show and log it as any other.
+class EOfficeError : public Exception {
 public:
-  explicit EOfficeError(const QString &AMessage) : std::runtime_error(AMessage.toStdString()), FMessage(AMessage) {}
-  QString Message() const { return FMessage; }
-
-private:
-  QString FMessage;
+  explicit EOfficeError(const QString &AMessage) : Exception(AMessage) {}
+  QString ClassName() const override { return QStringLiteral("EOfficeError"); }
 };
 
 class TOfficeConnection;

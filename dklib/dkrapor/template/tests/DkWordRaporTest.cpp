@@ -8,6 +8,7 @@
 #include "platform/db/MemData.h"
 #include "platform/win/Shell.h"
 #include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
 #include "platform/office/OfficeU.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ProgramFolder.h"
@@ -564,7 +565,15 @@ TEST_P(DkWordRaporTest, TheReportRunFillsTheTemplateAndOpensIt) {
   Testing::WhenModal<QDialog>([&](QDialog *D) {
     if (auto *M = D->findChild<QPlainTextEdit *>())
       Listed = M->toPlainText();
-    D->reject();
+    EXPECT_EQ(D->windowTitle(), QStringLiteral("Geçerli Dosya Aktif Modülle Uyumsuz !!"));
+    if (Tip() == wtOOWord)
+      Testing::SaveScreenshot(D->grab(), QStringLiteral("template_missing_keys.png"));
+    // "&Kapat" by the keyboard.
+    for (QPushButton *B : D->findChildren<QPushButton *>())
+      if (B->text() == QStringLiteral("&Kapat")) {
+        B->setFocus();
+        QTest::keyClick(B, Qt::Key_Space);
+      }
   });
   Rapor.ExportReport(T, QString(), QStringLiteral("PDF"));
   EXPECT_TRUE(Listed.contains(QStringLiteral("TARIH Alanı Yok."))) << Listed.toStdString();
