@@ -210,3 +210,13 @@ TEST_F(ExDkRaporDesignTest, KeysByKeyboardAndTheMarksOfTheMenu) {
   // The help text holds the marks.
   EXPECT_TRUE(F->MemoHelp->toPlainText().contains(QStringLiteral("@ Satır tekrarı işareti.")));
 }
+
+// Freeing the report component frees an open picker and clears the program-wide reference.
+TEST_F(ExDkRaporDesignTest, FreeingTheReportComponentFreesThePicker) {
+  auto *Own = new TDkRapor();
+  Own->Dizayn(ProgramFolder() + QStringLiteral("Sablon.odt"));
+  ASSERT_NE(ExDkRaporDesign_F, nullptr);
+  EXPECT_EQ(ExDkRaporDesign_F->DkRaporCmp(), Own);
+  delete Own;
+  EXPECT_EQ(ExDkRaporDesign_F, nullptr);
+}
