@@ -55,6 +55,9 @@ PACKAGES=(
   xdg-utils
   # the bulk mail form reads the mail body with libxml2's HTML parser
   libxml2-dev
+  # template reports: the office's SDK (UNO headers made with cppumaker) and Writer, which
+  # the program and the template tests drive (libxml2-utils: the tests read content.xml)
+  libreoffice-dev libreoffice-writer-nogui libxml2-utils
 )
 
 missing=()

@@ -9,6 +9,8 @@
 #include "dklib/dkrapor/engine/DkLabelPrintU.h"
 #include "dklib/dkrapor/engine/DkRaporMailU.h"
 #include "dklib/dkrapor/designer/DizaynAnaU.h"
+#include "dklib/dkrapor/template/DkWordRunU.h"
+#include "dklib/dkrapor/template/ExDkRaporDesignUnit.h"
 
 // Referenced by the library's link options, so that every program keeps the registration.
 extern const bool gDkRaporGridReports;
@@ -28,5 +30,8 @@ const bool gDkRaporGridReports = [] {
   DizaynPreviewHooks().MailRun = SendReportMail;
   // The report designer.
   DkRaporHooks().Design = DizaynAnaDesign;
+  // The Word/Writer templates.
+  DizaynPreviewHooks().TemplateRun = DkWordTemplateRun;
+  DkRaporHooks().FieldPicker = DkWordFieldPicker;
   return true;
 }();

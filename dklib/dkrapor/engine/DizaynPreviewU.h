@@ -28,6 +28,7 @@ class TQRBand;
 class TQuickRep;
 class TZReport;
 class TDizaynPreviewF;
+class TdkWordRapor;
 
 struct TDizaynPreviewHooks {
   // The template road (".doc", ".odt"): fills the template and opens it.
@@ -77,6 +78,8 @@ public:
   bool BarkodIslemVar = false;
   bool QrBagImageVar = false;
   bool DynamicSubDetailVar = false;
+  // The template engine of a template run (nullptr otherwise).
+  TdkWordRapor *DkWordRapor = nullptr;
   // The printer and copies of the run (name; empty: the default printer).
   QString PrinterName;
   int Copies = 1;
