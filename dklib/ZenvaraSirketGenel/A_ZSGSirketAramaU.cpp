@@ -176,7 +176,7 @@ void TA_ZSGSirketAramaF::FiltreleExecute() {
 }
 
 void TA_ZSGSirketAramaF::TamamExecute() {
-  const bool GridOdakta = DBGrid1->hasFocus();
+  const bool GridOdakta = focusWidget() == DBGrid1;
   const bool SatirVar = Arama_Q->Active() && !Arama_Q->IsEmpty();
   if (EnterIlk && !GridOdakta) {
     FiltreleExecute();

@@ -286,8 +286,8 @@ void TK_ZSGPasswordBaseF::KontrolleriYap() {
   EditPort->OnKeyPress = Giris;
   // The boxes: through the form's key preview.
   SetKeyPreview(true);
-  auto Odakta = [](QWidget *AKutu) {
-    QWidget *W = QApplication::focusWidget();
+  auto Odakta = [this](QWidget *AKutu) {
+    QWidget *W = focusWidget();
     return AKutu && W && (W == AKutu || AKutu->isAncestorOf(W));
   };
   OnKeyDown = [this, Odakta](TObject *, WORD &Key, TShiftState) {

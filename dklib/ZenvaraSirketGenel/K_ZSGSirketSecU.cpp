@@ -216,10 +216,10 @@ TK_ZSGSirketSecF::TK_ZSGSirketSecF(TComponent *AOwner, bool AGen9) : TForm(AOwne
   OnKeyDown = [this](TObject *, WORD &Key, TShiftState) {
     if (Key != VK_RETURN)
       return;
-    if (ComboSube->hasFocus()) {
+    if (focusWidget() == ComboSube) {
       Key = 0;
       ComboYil->SetFocus();
-    } else if (ComboYil->hasFocus()) {
+    } else if (focusWidget() == ComboYil) {
       Key = 0;
       BtnTamam->SetFocus();
     }
@@ -329,7 +329,7 @@ void TK_ZSGSirketSecF::DoShow() {
 }
 
 void TK_ZSGSirketSecF::KapatExecute() {
-  if (EditArama->hasFocus() && !EditArama->Text().isEmpty()) {
+  if (focusWidget() == EditArama && !EditArama->Text().isEmpty()) {
     EditArama->clear();
     EditArama->SetFocus();
     return;
