@@ -456,7 +456,7 @@ void TK_ZSGPasswordBaseF::DoShow() {
     const QString Dosya = QString::fromUtf8(D.Dosya);
     if (FGen == 0 && Dosya == QLatin1String("french"))
       continue;
-    const bool Ilk = Dosya == QLatin1String("türkçe");
+    const bool Ilk = Dosya == QStringLiteral("türkçe");
     if (!Ilk && (!DkZSG->FileSearch || !QFileInfo::exists(DilDizini + Dosya + QStringLiteral(".lng"))))
       continue;
     QString Metin = QString::fromUtf8(D.Metin);
@@ -596,7 +596,10 @@ void TK_ZSGPasswordBaseF::PLogin(bool ASurumKontrol) {
   DkZSG->BaglantiyiKapat();
   if (Timer1->Enabled())
     return;
-  // 5. Nothing of an earlier attempt stays.
+  // 5. Nothing of an earlier attempt stays. The server clock of an earlier sign-in reads
+  // the register: it lets go of it before the register closes.
+  if (G->Master_DB == D->Sirket_DB)
+    G->Master_DB = nullptr;
   D->Sirket_DB->Close();
   G->DatabaseType = dbtFirebird;
   G->DBUserName.clear();
@@ -848,7 +851,9 @@ void TK_ZSGPasswordBaseF::AyarlariKaydet() {
     Hostlar << EditHost->Items().Strings(I);
   if (!Host.trimmed().isEmpty() && !Hostlar.contains(Host)) {
     Hostlar << Host;
+    // A new entry of the list would take the place of the typed text.
     EditHost->Items().Add(Host);
+    EditHost->SetText(Host);
   }
   Ini->WriteString(Bos, QStringLiteral("HOSTS"), Hostlar.join(CZsgSatir));
   if (ComboUser) {
@@ -856,7 +861,9 @@ void TK_ZSGPasswordBaseF::AyarlariKaydet() {
     const QString U = GetUserName();
     if (!U.trimmed().isEmpty() && !Kullanicilar.contains(U)) {
       Kullanicilar << U;
+      const QString Yazilan = ComboUser->Text();
       ComboUser->Items().Add(U);
+      ComboUser->SetText(Yazilan);
     }
     Ini->WriteString(Bos, QStringLiteral("USERS"), Kullanicilar.mid(std::max<qsizetype>(0, Kullanicilar.size() - 5))
                                                        .join(CZsgSatir));

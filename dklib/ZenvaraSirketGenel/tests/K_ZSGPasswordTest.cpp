@@ -10,6 +10,7 @@
 #include "dklib/ZenvaraSirketGenel/K_ZSGWarningLastYearsU.h"
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelU.h"
 #include "dklib/ZenvaraSirketGenel/tests/KontrolPaneliTestUtil.h"
+#include "dklib/controls/DkDBEditU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -74,39 +75,7 @@ protected:
                              QStringLiteral("CharacterSet=UTF8")})
       Db->Params()->Add(P);
     Db->Open();
-    for (const char *S : {
-             "CREATE TABLE SIRKET (BLKODU BIGINT NOT NULL PRIMARY KEY, SIRKETKODU VARCHAR(20), KISA_ADI VARCHAR(30), "
-             "TICARI_UNVANI VARCHAR(100), YETKILISI VARCHAR(50), AKTIF SMALLINT, MUH_TIPI SMALLINT, "
-             "VERIYOLU_KUL SMALLINT, VERIYOLU VARCHAR(100), RAPOR_DIZINI VARCHAR(100), MUHASEBECI VARCHAR(40))",
-             "CREATE TABLE SIRKET_YIL (BLKODU BIGINT, BLMASKODU BIGINT, CALISMA_YILI INTEGER, DEVIR_TARIHI TIMESTAMP)",
-             "CREATE TABLE SUBE (BLKODU BIGINT, BLSRKODU BIGINT, SUBE_KODU VARCHAR(30), SUBE_ADI VARCHAR(100), "
-             "KULLANICILAR BLOB SUB_TYPE TEXT, KULLANICILAR_OFFLINE BLOB SUB_TYPE TEXT, AKTIF SMALLINT)",
-             "CREATE TABLE PERSONEL (BLKODU BIGINT, CEP_TEL VARCHAR(20))",
-             "CREATE TABLE PERSONEL_YETKI (BLPERSONELKODU BIGINT, BLSIRKETKODU BIGINT, YETKILER BLOB SUB_TYPE TEXT, "
-             "CALISMA_YILI_YETKISI VARCHAR(100))",
-             "CREATE TABLE AYAR (BLKODU BIGINT, YETKI_BLOB BLOB SUB_TYPE TEXT, SMSLI_LOGIN SMALLINT, "
-             "PAROLA_HATIRLAMAYA_IZIN_VER SMALLINT)",
-             "CREATE TABLE MAILSMS_KUYRUK (BLKODU BIGINT, MODUL VARCHAR(20), KAYDEDEN VARCHAR(30), GONDERIM_TIPI "
-             "SMALLINT, ALICI_ADRES VARCHAR(100), SABLON BLOB SUB_TYPE TEXT, KAYIT_TARIHI TIMESTAMP)",
-             "CREATE GENERATOR MAILSMS_KUYRUK_GEN",
-             "CREATE TABLE MUHASEBECI (BLKODU BIGINT, ADI_SOYADI VARCHAR(40), MUHASEBECI_TIPI SMALLINT)"})
-      Db->ExecSQL(QString::fromUtf8(S));
-    for (const char *S :
-         {"INSERT INTO SIRKET VALUES (1, 'ABC', 'Abc Otel', 'ABC TURİZM A.Ş.', 'Ali', 1, 1, 0, '', '', '')",
-          "INSERT INTO SIRKET VALUES (2, 'XYZ', 'Xyz Otel', 'XYZ KONAKLAMA', 'Veli', 1, 2, 0, '', '', '')",
-          "INSERT INTO SIRKET VALUES (3, 'KAPALI', 'Eski Otel', 'ESKİ', 'Can', 0, 1, 0, '', '', '')",
-          "INSERT INTO SIRKET_YIL VALUES (1, 1, 2023, NULL)", "INSERT INTO SIRKET_YIL VALUES (2, 1, 2024, NULL)",
-          "INSERT INTO SIRKET_YIL VALUES (3, 2, 2024, NULL)",
-          "INSERT INTO SUBE VALUES (1, 1, '01', 'Merkez', 'AHMET|', '', 1)",
-          "INSERT INTO SUBE VALUES (2, 1, '02', 'Sahil', 'AHMET|MEHMET|', '', 1)",
-          "INSERT INTO SUBE VALUES (3, 2, '01', 'Tek', 'AHMET|', '', 1)", "INSERT INTO PERSONEL VALUES (7, '')",
-          "INSERT INTO PERSONEL_YETKI VALUES (7, 1, 'ZE_OTEL' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'OTELPROGRAM' "
-          "|| ASCII_CHAR(13) || ASCII_CHAR(10), '')",
-          "INSERT INTO PERSONEL_YETKI VALUES (7, 2, 'ZE_OTEL' || ASCII_CHAR(13) || ASCII_CHAR(10), '')",
-          "INSERT INTO PERSONEL_YETKI VALUES (7, 3, 'ZE_OTEL' || ASCII_CHAR(13) || ASCII_CHAR(10), '')",
-          "INSERT INTO AYAR VALUES (1, '', 0, 1)"})
-      Db->ExecSQL(QString::fromUtf8(S));
-
+    ZsgTest::SirketKaydiKur(Db.get());
     Genel = std::make_unique<TDkZenvaraGenelCmp>();
     Genel->ZenvaraVersion = ZenVrs9;
     Genel->OnMessageHook = [this](bool &AAccept, TMesajHookType ATur, const QString &AText, int &ASonuc) {
@@ -132,13 +101,7 @@ protected:
     Testing::Settle();
   }
   // The control panel's reply for the user AHMET (record code 7) on this register.
-  QString Cevap0() const {
-    return QStringLiteral("SERVER_DBTYPE=0^MSERVER_USERNAME=") + FbUser + QStringLiteral("^MSERVER_PASSWORD=") + FbPass +
-           QStringLiteral("^MSERVER_DBPATH=") + Testing::Home() +
-           QStringLiteral("^MSERVER_CHARSET=UTF8^MALIAS_SIRKET=SIRKETLER.FDB^MALIAS_OM=%sOTEL.FDB^M"
-                          "SERVER_KULLANICIADI=Ahmet^MSERVER_KULLANICISOYADI=Yılmaz^MSERVER_PERSONELBLKODU=7^M"
-                          "SERVER_USERS=AHMET|MEHMET^MKP_VERSION=9.02.13");
-  }
+  QString Cevap0() const { return ZsgTest::KayitCevabi(FbUser, FbPass, Testing::Home()); }
   // The login form's host and port typed on its server page.
   template <class T> void SunucuYaz(T *F) {
     QTest::mouseClick(F->BtnSunucuAyarlari, Qt::LeftButton);
@@ -201,6 +164,10 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
   QStringList SecimdeGorulen;
   WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *F) {
     EXPECT_EQ(Z->K_PasswordF(), F);
+    // Without a dictionary only Turkish is offered.
+    EXPECT_EQ(F->ComboLANG->count(), 1);
+    EXPECT_EQ(F->ComboLANG->currentText(), QStringLiteral("Türkçe"));
+    EXPECT_EQ(F->ComboLANG->GetValue(), QStringLiteral("türkçe"));
     EXPECT_TRUE(Odakta(F->ComboUser));
     // The user's name, Enter to the password, the password, the server page.
     QTest::keyClicks(F->ComboUser, QStringLiteral("AHMET"));
@@ -268,6 +235,7 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
   EXPECT_EQ(Ini("HOSTS"), Sunucu);
   EXPECT_EQ(Ini("USERS"), QStringLiteral("AHMET"));
   EXPECT_EQ(Ini("USERPWD"), QString());
+  EXPECT_EQ(Ini("LANGUAGE"), QStringLiteral("türkçe"));
   QFile Bilgi(Genel->IniDizini() + QStringLiteral("ServerInfo.txt"));
   ASSERT_TRUE(Bilgi.open(QIODevice::ReadOnly));
   const QString Metin = QString::fromUtf8(Bilgi.readAll());
