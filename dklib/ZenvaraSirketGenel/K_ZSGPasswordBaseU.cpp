@@ -1,6 +1,7 @@
 #include "dklib/ZenvaraSirketGenel/K_ZSGPasswordBaseU.h"
 
 #include "dklib/ZenvaraSirketGenel/D_ZSGSirketU.h"
+#include "dklib/ZenvaraSirketGenel/DkAdminUserU.h"
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "dklib/ZenvaraSirketGenel/DkSunucuKimligiU.h"
 #include "dklib/ZenvaraSirketGenel/ZenvaraEntU.h"
@@ -443,6 +444,13 @@ void TK_ZSGPasswordBaseF::DoShow() {
   TMemIniFile *Ini = DkZSG->IniFile.get();
   if (FGen != 0)
     PencereYerlestir();
+  if (FGen != 0 && !DkAdminUser1) {
+    DkAdminUser1 = new TDkAdminUser(this);
+    DkAdminUser1->SetName(QStringLiteral("DkAdminUser1"));
+    DkAdminUser1->SetFileName(G->IniDizini() + QStringLiteral("ZSGPasswordAdmin.ini"));
+    DkAdminUser1->Add(QStringLiteral("SURUMKONTROL"), QStringLiteral("Sürüm kontrolleri"), true,
+                      DkAdminUser::auVtBoolean, &SurumKontrol);
+  }
   // 1. - 3. The languages whose files are there; the saved one chosen.
   OldLngFileName = DkZSG->FileSearch ? DkZSG->FileSearch->Filename() : QString();
   static const TZsgDil CDiller[] = {

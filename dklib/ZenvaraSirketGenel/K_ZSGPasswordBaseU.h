@@ -14,6 +14,7 @@ class QProgressBar;
 class TButton;
 class TCheckBox;
 class TComboBox;
+class TDkAdminUser;
 class TDkLangComboBox;
 class TEdit;
 class TLabel;
@@ -56,8 +57,10 @@ public:
   // Seconds left of the one-time code.
   int FSMSTime = 0;
   bool ProgramIlk = false;
-  // Version checks of "Giriş" (generations 1 and 2; administrator setting SURUMKONTROL).
+  // Version checks of "Giriş" (generations 1 and 2; administrator setting SURUMKONTROL
+  // "Sürüm kontrolleri" of the form's store, made when the form is first shown).
   bool SurumKontrol = true;
+  TDkAdminUser *DkAdminUser1 = nullptr;
   TZenvaraSirketGenel *DkZSG = nullptr;
   // The command-line arguments after the program (tests set their own).
   QStringList Argumanlar;

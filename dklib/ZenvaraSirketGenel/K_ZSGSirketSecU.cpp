@@ -74,6 +74,8 @@ TK_ZSGSirketSecF::TK_ZSGSirketSecF(TComponent *AOwner, bool AGen9) : TForm(AOwne
     PanelBaslik->setPalette(P);
   }
   LabelBaslik = ZssEtiket(this, PanelBaslik, "LabelBaslik", QStringLiteral("Şirket Seçimi"), 12, 10);
+  LabelBaslik->SetAutoSize(false);
+  LabelBaslik->SetBounds(12, 9, 620, 22);
   {
     QFont B = LabelBaslik->font();
     B.setPixelSize(15);
@@ -119,7 +121,7 @@ TK_ZSGSirketSecF::TK_ZSGSirketSecF(TComponent *AOwner, bool AGen9) : TForm(AOwne
     int Genislik;
   } CSutunlar[] = {{"SIRKETKODU", "Kodu", 90},
                    {"KISA_ADI", "Kısa Adı", 150},
-                   {"TICARI_UNVANI", "Ticari Ünvanı", 230},
+                   {"TICARI_UNVANI", "Ticari Ünvanı", 200},
                    {"YETKILISI", "Yetkilisi", 110},
                    {"MUH_TIPI", "", 70}};
   for (const auto &S : CSutunlar) {

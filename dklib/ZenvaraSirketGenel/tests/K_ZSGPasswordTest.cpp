@@ -4,6 +4,8 @@
 // holds afterwards and what the login settings remember.
 #include "dklib/ZenvaraSirketGenel/A_ZSGSirketAramaU.h"
 #include "dklib/ZenvaraSirketGenel/D_ZSGSirketU.h"
+#include "dklib/ZenvaraSirketGenel/DkAdminUserU.h"
+#include "dklib/ZenvaraSirketGenel/K_ZSGPassWord8U.h"
 #include "dklib/ZenvaraSirketGenel/K_ZSGPassWord9U.h"
 #include "dklib/ZenvaraSirketGenel/K_ZSGPassWordU.h"
 #include "dklib/ZenvaraSirketGenel/K_ZSGSirketSec9U.h"
@@ -168,6 +170,10 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
     EXPECT_EQ(F->ComboLANG->count(), 1);
     EXPECT_EQ(F->ComboLANG->currentText(), QStringLiteral("Türkçe"));
     EXPECT_EQ(F->ComboLANG->GetValue(), QStringLiteral("türkçe"));
+    // The version checks are an administrator setting of the form, on by default.
+    ASSERT_NE(F->DkAdminUser1, nullptr);
+    EXPECT_NE(F->DkAdminUser1->DkStore().FindItem(QStringLiteral("SURUMKONTROL")), nullptr);
+    EXPECT_TRUE(F->SurumKontrol);
     EXPECT_TRUE(Odakta(F->ComboUser));
     // The user's name, Enter to the password, the password, the server page.
     QTest::keyClicks(F->ComboUser, QStringLiteral("AHMET"));
@@ -368,6 +374,9 @@ TEST_F(ZsgGiris, TheStopsLeaveTheFormOpenAndVazgecEndsTheProgram) {
   WhenModal<TK_ZSGPasswordF>([&](TK_ZSGPasswordF *F) {
     EXPECT_EQ(F->Caption(), QStringLiteral("Kullanıcı Girişi"));
     EXPECT_EQ(F->LabelBaslik->Caption(), QStringLiteral("Tanitor\nKullanıcı Girişi"));
+    EXPECT_NE(F->PanelFirebird, nullptr);
+    EXPECT_FALSE(F->BtnYARDIM->isVisible()) << "no set-up notes beside the program";
+    EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("ZSGPassword.png")).isEmpty());
     QTest::keyClicks(F->EditUser, QStringLiteral("sysdba"));
     QTest::keyClick(F->EditUser, Qt::Key_Return);
     QTest::keyClicks(F->EditPass, FbPass);
@@ -416,6 +425,28 @@ TEST_F(ZsgGiris, TheStopsLeaveTheFormOpenAndVazgecEndsTheProgram) {
   });
   EXPECT_FALSE(Z->ExecutePasswordForm(0));
   EXPECT_TRUE(Genel->ProgramiKapat);
+}
+
+TEST_F(ZsgGiris, TheSecondGenerationsFormTogglesTheRememberBoxAndItsCloseImageEndsTheProgram) {
+  Genel->ZenvaraVersion = ZenVrs8;
+  WhenModal<TK_ZSGPassWord8F>([&](TK_ZSGPassWord8F *F) {
+    EXPECT_NE(F->EditUser, nullptr);
+    EXPECT_EQ(F->ComboUser, nullptr);
+    EXPECT_EQ(F->BtnGiris->Caption(), QStringLiteral("Giriş"));
+    EXPECT_FALSE(F->CheckReMember->Checked());
+    QTest::mouseClick(F->LabelSifremiHatirla, Qt::LeftButton);
+    EXPECT_TRUE(F->CheckReMember->Checked());
+    QTest::mouseClick(F->LabelSifremiHatirla, Qt::LeftButton);
+    EXPECT_FALSE(F->CheckReMember->Checked());
+    // Closing by the window's own close is refused; the close image ends the program.
+    F->Close();
+    EXPECT_TRUE(F->isVisible());
+    Testing::SaveScreenshot(F->grab(), QStringLiteral("ZSGPassword8.png"));
+    QTest::mouseClick(F->BtnKapat, Qt::LeftButton);
+  });
+  EXPECT_FALSE(Z->ExecutePasswordForm(0));
+  EXPECT_TRUE(Genel->ProgramiKapat);
+  EXPECT_TRUE(LoginIstekleri().isEmpty());
 }
 
 TEST_F(ZsgGiris, TheCompanySearchChoosesTheOnlyMatchOnEnter) {
