@@ -17,6 +17,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/util/UtilsU.h"
+#include "dklib/navigation/DkSmartTabsU.h"
 #include "platform/db/Fields.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/rtl/Classes.h"
@@ -34,6 +35,7 @@
 #include "testing/TestHome.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTcpServer>
@@ -163,6 +165,24 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
     ++Tamamlandi;
     TamamlanincaSube = Z->AktifSubeKodu();
   };
+  // The smart tab bar of the core refreshes its data at the end of the sign-in.
+  TDkSmartTabs Sekmeler;
+  Genel->TabMenu = &Sekmeler;
+  // (The bar reads the shortcut folder of the process's first core component.)
+  TDkGenelCmp *const OncekiCekirdek = gDkGenelCmp;
+  if (!gDkGenelCmp)
+    gDkGenelCmp = Genel.get();
+  TDkGenelCmp *Cekirdek = gDkGenelCmp;
+  // The shortcut folder is the signed-in user's.
+  Cekirdek->LoginUserName = QStringLiteral("AHMET");
+  QDir().mkpath(Cekirdek->KisayolDizini());
+  QFile::remove(Cekirdek->KisayolDizini() + QStringLiteral("MainMenu_Macro.ini"));
+  {
+    QFile M(Cekirdek->KisayolDizini() + QStringLiteral("MainMenu_Macro.ini"));
+    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
+    M.write("Ctrl+1=Rezervasyon\r\n");
+  }
+  EXPECT_TRUE(Sekmeler.MacroList().isEmpty());
   QStringList SecimdeGorulen;
   WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *F) {
     EXPECT_EQ(Z->K_PasswordF(), F);
@@ -213,6 +233,9 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
   ASSERT_TRUE(Z->ExecutePasswordForm(0)) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(Tamamlandi, 1);
   EXPECT_EQ(Z->K_PasswordF(), nullptr);
+  EXPECT_EQ(Sekmeler.MacroList(), QStringList{QStringLiteral("Ctrl+1=Rezervasyon")});
+  Genel->TabMenu = nullptr;
+  gDkGenelCmp = OncekiCekirdek;
   // The request: the name as typed, the MD5 text of the password without the blank.
   ASSERT_EQ(LoginIstekleri().size(), 1);
   EXPECT_TRUE(LoginIstekleri().first().contains(QStringLiteral("^MUSERNAME=AHMET^MPASSWORD=") +
