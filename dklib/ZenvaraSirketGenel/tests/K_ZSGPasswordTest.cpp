@@ -5,6 +5,7 @@
 #include "dklib/ZenvaraSirketGenel/A_ZSGSirketAramaU.h"
 #include "dklib/ZenvaraSirketGenel/D_ZSGSirketU.h"
 #include "dklib/ZenvaraSirketGenel/DkAdminUserU.h"
+#include "dklib/ZenvaraSirketGenel/DkSunucuKimligiU.h"
 #include "dklib/ZenvaraSirketGenel/K_ZSGPassWord8U.h"
 #include "dklib/ZenvaraSirketGenel/K_ZSGPassWord9U.h"
 #include "dklib/ZenvaraSirketGenel/K_ZSGPassWordU.h"
@@ -29,7 +30,9 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/DataProtection.h"
+#include "platform/win/Shell.h"
 #include "testing/EventLoop.h"
+#include "testing/LoopbackHttpServer.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
@@ -37,11 +40,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <openssl/evp.h>
 
 using namespace DkGenel;
 using Testing::WhenModal;
@@ -470,6 +477,72 @@ TEST_F(ZsgGiris, TheSecondGenerationsFormTogglesTheRememberBoxAndItsCloseImageEn
   EXPECT_FALSE(Z->ExecutePasswordForm(0));
   EXPECT_TRUE(Genel->ProgramiKapat);
   EXPECT_TRUE(LoginIstekleri().isEmpty());
+}
+
+// An Ed25519 signature of the test's publisher key.
+QByteArray ZsgImzala(EVP_PKEY *AAnahtar, const QByteArray &AData) {
+  EVP_MD_CTX *C = EVP_MD_CTX_new();
+  unsigned char Imza[64];
+  size_t N = sizeof Imza;
+  EVP_DigestSignInit(C, nullptr, nullptr, nullptr, AAnahtar);
+  EVP_DigestSign(C, Imza, &N, reinterpret_cast<const unsigned char *>(AData.constData()), size_t(AData.size()));
+  EVP_MD_CTX_free(C);
+  return QByteArray(reinterpret_cast<const char *>(Imza), int(N));
+}
+
+TEST_F(ZsgGiris, ANewerClientIsOfferedAndStartsOnlyWithThePublishersSignature) {
+  EVP_PKEY *Anahtar = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+  EVP_PKEY *Baskasi = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+  unsigned char Acik[32];
+  size_t N = sizeof Acik;
+  EVP_PKEY_get_raw_public_key(Anahtar, Acik, &N);
+  DkSunucuKimligi::SetYayinciAnahtari(QByteArray(reinterpret_cast<const char *>(Acik), int(N)));
+  QList<TShellStart> Baslatilan;
+  SetShellLauncher([&](const TShellStart &S) {
+    Baslatilan << S;
+    return 0;
+  });
+  const QByteArray Setup = QByteArray("#!/bin/sh\nexit 0\n") + QByteArray(200000, 'x');
+  Testing::TLoopbackHttpServer Http;
+  Http.Route("/TanitorSetup", 200, Setup, "application/octet-stream");
+  Http.Route("/TanitorSetup.sig", 200, ZsgImzala(Baskasi, Setup), "application/octet-stream");
+  Genel->ProgramSurum = QStringLiteral("s1.02.12");
+  P.Cevap = Cevap0() + QStringLiteral("^MSERVER_SURUM=1.02.13^MISSETUPEXISTS=1^MUPDATEPORT=") +
+            QString::number(Http.Port());
+  const QString Dosya = Genel->TempDizini() + QStringLiteral("Setup.Exe");
+  WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *F) {
+    QTest::keyClicks(F->ComboUser, QStringLiteral("AHMET"));
+    QTest::keyClicks(F->EditPass, QStringLiteral("gizli1"));
+    SunucuYaz(F);
+    // Another key's signature: the download is refused and deleted, nothing starts.
+    Mesajlar.clear();
+    QTest::mouseClick(F->BtnGiris, Qt::LeftButton);
+    ASSERT_GE(Mesajlar.size(), 2);
+    EXPECT_TRUE(Mesajlar.at(0).startsWith(QStringLiteral("Kullandığınız programın, server bilgisayarda")));
+    EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Serverdan güncelleme dosyası alınamadı.\r\nGüncelleme "
+                                                 "dosyasının imzası doğrulanamadı.")))
+        << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Dosya));
+    EXPECT_TRUE(Baslatilan.isEmpty());
+    EXPECT_TRUE(F->isVisible());
+    EXPECT_TRUE(F->BtnGiris->isVisible());
+    EXPECT_FALSE(F->sGauge1->isVisible());
+    // The publisher's: the form and the program close and the setup starts.
+    Http.Route("/TanitorSetup.sig", 200, ZsgImzala(Anahtar, Setup), "application/octet-stream");
+    QTest::mouseClick(F->BtnGiris, Qt::LeftButton);
+  });
+  EXPECT_FALSE(Z->ExecutePasswordForm(0));
+  EXPECT_TRUE(Genel->ProgramiKapat);
+  ASSERT_EQ(Baslatilan.size(), 1);
+  EXPECT_EQ(QFileInfo(Baslatilan[0].Program).canonicalFilePath(), QFileInfo(Dosya).canonicalFilePath());
+  EXPECT_EQ(Baslatilan[0].Arguments.mid(0, 2), (QStringList{QStringLiteral("/NOCANCEL"), QStringLiteral("/SILENT")}));
+  QFile F(Dosya);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  EXPECT_EQ(F.readAll(), Setup);
+  SetShellLauncher({});
+  DkSunucuKimligi::SetYayinciAnahtari(QByteArray());
+  EVP_PKEY_free(Anahtar);
+  EVP_PKEY_free(Baskasi);
 }
 
 TEST_F(ZsgGiris, TheCompanySearchChoosesTheOnlyMatchOnEnter) {
