@@ -331,6 +331,23 @@ TEST_F(ZsgGiris, ARememberedPasswordAndTheDefaultCompanySignInByThemselves) {
                                               QStringLiteral("^M")));
   EXPECT_EQ(Z->AktifSirketBlKodu, 1);
   EXPECT_EQ(Z->AktifSubeKodu(), QStringLiteral("01"));
+  // The choice again: browsing to XYZ and "Vazgeç" leave the register on the active
+  // company, year and branch; the default company shows in the block of its own.
+  Db->ExecSQL(QStringLiteral("INSERT INTO SIRKET_YIL VALUES (4, 2, 2025, NULL)"));
+  WhenModal<TK_ZSGSirketSec9F>([&](TK_ZSGSirketSec9F *S) {
+    EXPECT_TRUE(S->PanelVarsayilan->isVisible());
+    EXPECT_EQ(S->LabelVarsayilanSirket->Caption(), QStringLiteral("Abc Otel"));
+    EXPECT_EQ(S->ComboYil->currentText(), QStringLiteral("2024"));
+    QTest::keyClick(S->DBGrid1, Qt::Key_Down);
+    EXPECT_EQ(S->ComboYil->currentText(), QStringLiteral("2025"));
+    EXPECT_EQ(S->ComboSube->currentText(), QStringLiteral("Tek"));
+    QTest::mouseClick(S->BtnVazgec, Qt::LeftButton);
+  });
+  EXPECT_FALSE(Z->ExecuteSirketSecForm());
+  EXPECT_EQ(Z->SirketKisaAdi(), QStringLiteral("Abc Otel"));
+  EXPECT_EQ(Z->D_Sirket->Yil_Q->FieldByName(QStringLiteral("CALISMA_YILI"))->AsString(), QStringLiteral("2024"));
+  EXPECT_EQ(Z->D_Sirket->Sube_Q->FieldByName(QStringLiteral("SUBE_KODU"))->AsString(), QStringLiteral("01"));
+  EXPECT_EQ(Z->AktifCalismaYili(), QStringLiteral("2024"));
 }
 
 TEST_F(ZsgGiris, TheOneTimeSMSCodeIsAskedOnceAndAWrongCodeKeepsTheWindow) {
