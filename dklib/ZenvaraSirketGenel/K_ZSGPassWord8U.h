@@ -1,5 +1,6 @@
 #pragma once
-// TK_ZSGPassWord8F: the second generation's login form: it covers the host's main form; "Giriş", the close image and the settings as texts.
+// TK_ZSGPassWord8F: the second generation's login form: it covers the host's main form; "Giriş", the
+// close image and the settings as texts.
 #include "dklib/ZenvaraSirketGenel/K_ZSGPasswordBaseU.h"
 
 class TK_ZSGPassWord8F : public TK_ZSGPasswordBaseF {
