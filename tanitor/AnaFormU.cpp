@@ -568,13 +568,20 @@ void TAnaF::FormCreate(TObject *) {
       DKFormHeader1->SetStartColor(ColorToQColor(9260032));
       DKFormHeader1->SetEndColor(ColorToQColor(15790320));
     }
+    // The company login component "DkZSG" of the form (a test may have set its own).
+    if (!DkZSG)
+      DkZSG = new TZenvaraSirketGenel(this);
     if (DkZSG) {
       DkZSG->SetComponent(gDkZenvaraGenel, gPelorinModu ? QStringLiteral("PELORIN") : QStringLiteral("ZENVARA8"),
                           QStringLiteral("ZE_GENEL_ADMIN"), true, FileSearch1, QStringLiteral("ZE_GENEL_ADMIN"),
                           gPelorinModu ? QStringLiteral("PelorinSetup.exe") : QStringLiteral("ZenvaraSetup.exe"),
                           QStringLiteral("OTELPROGRAM"), Tanitor::ProgramAdi, true, QStringLiteral("otel"));
       DkZSG->SetAktifSubeKodu(QString());
-      DkZSG->OnLoginComplete = [this] { DBBaglantiIslemleri(); };
+      // A user the company's database cannot be opened for stays in the login form.
+      DkZSG->OnLoginComplete = [this] {
+        if (!DBBaglantiIslemleri())
+          Abort();
+      };
     }
     if (D_Genel && D_Genel->Zenvara_DB)
       D_Genel->Zenvara_DB->AfterConnect = [this](TObject *) { SirketBasligiYaz(); };
@@ -606,8 +613,10 @@ bool TAnaF::GirisYap(bool AIsLogout) {
   bool Tamam = false;
   if (gMisafiraModu)
     Tamam = DkKPasswordAKBS->Execute(AIsLogout) != 2;
-  else
-    Tamam = DkZSG && DkZSG->ExecutePasswordForm(0);
+  else {
+    Tamam = DkZSG && DkZSG->ExecutePasswordForm(IlkSirketGirisi ? 1 : 0);
+    IlkSirketGirisi = false;
+  }
   if (!Tamam)
     return false;
   if (PolisYolu()) {

@@ -206,9 +206,13 @@ public:
   TDkKPassword *DkKPasswordAKBS = nullptr;
   TDKAbout *DKAbout1 = nullptr;
   TsSkinManagerDK *sSkinManager1 = nullptr;
-  // The company login of the company road (not owned; nullptr when none is given).
+  // The company login of the company road: made and owned by the form on that road
+  // ("DkZSG"), unless one is given before the form is created (not owned then).
   TZenvaraSirketGenel *DkZSG = nullptr;
   void SetDkZSG(TZenvaraSirketGenel *AValue);
+  // The company road's first login after the start (the automatic and command-line
+  // sign-in); false once it ran.
+  bool IlkSirketGirisi = true;
 
   // The police road's console lists (freed when the program closes): the NAME=VALUE lines
   // of the last "dklog_" report, and its page objects, one "id=text" a line.

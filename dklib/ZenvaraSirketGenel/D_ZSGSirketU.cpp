@@ -37,7 +37,9 @@ TD_ZSGSirket::TD_ZSGSirket(TComponent *AOwner) : TComponent(AOwner) {
   Genel_Q = new TDkAdQuery(this);
   Muhasebeci_Q = new TDkAdQuery(this);
   Muhasebeci_Q->SQL()->SetText(QStringLiteral("SELECT * FROM MUHASEBECI WHERE ADI_SOYADI=:P1"));
-  for (TDkAdQuery *Q : {Sirket_Q, Yil_Q, Sube_Q, Genel_Q, Muhasebeci_Q})
+  Personel2_Q = new TDkAdQuery(this);
+  Personel2_Q->SQL()->SetText(QStringLiteral("SELECT * FROM PERSONEL WHERE BLKODU=:P1"));
+  for (TDkAdQuery *Q : {Sirket_Q, Yil_Q, Sube_Q, Genel_Q, Muhasebeci_Q, Personel2_Q})
     Q->SetConnection(Sirket_DB);
   Sirket_Q->AfterScroll = [this](TDataSet *) { SirketDegisti(); };
 }
@@ -222,6 +224,7 @@ bool TD_ZSGSirket::SecimiAl(bool ADigerSirketSec) {
     if (G->ZenvaraVersion != DkGenel::ZenVrs7)
       if (TField *F = Yil_Q->FindField(QStringLiteral("DEVIR_TARIHI")))
         DkZSG->CalismaYiliDevirTarihi = F->AsFloat();
+    AktifBilgiAl();
   }
   return true;
 }
@@ -318,4 +321,49 @@ bool TD_ZSGSirket::LocateCurrentAccountant() {
   Muhasebeci_Q->ParamByName(QStringLiteral("P1"))->SetAsString(F ? F->AsString() : QString());
   Muhasebeci_Q->Open();
   return !Muhasebeci_Q->Eof();
+}
+
+void TD_ZSGSirket::SirketListesiAc(const QString &AKPYetkiAdi) {
+  TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+  if (!G)
+    return;
+  Sirket_Q->SetFiltered(false);
+  Sirket_Q->OnFilterRecord = nullptr;
+  if (G->Yetkili) {
+    Ac(Sirket_Q, QStringLiteral("SELECT * FROM SIRKET WHERE BLKODU>0 AND AKTIF=1 ORDER BY SIRKETKODU"), {});
+    return;
+  }
+  // The right is a whole line of YETKILER: the name and its line break, as a parameter.
+  bool Ok = false;
+  const qint64 Per = G->PersonelBlKodu.toLongLong(&Ok);
+  Ac(Sirket_Q,
+     QStringLiteral("SELECT S.* FROM SIRKET S JOIN PERSONEL_YETKI P ON S.BLKODU=P.BLSIRKETKODU WHERE S.BLKODU>0 AND "
+                    "S.AKTIF=1 AND P.BLPERSONELKODU=:P AND (P.YETKILER LIKE :Y1 OR P.YETKILER LIKE :Y2) "
+                    "ORDER BY S.SIRKETKODU"),
+     {QVariant(Ok ? Per : -1), QVariant(QStringLiteral("%") + AKPYetkiAdi + QStringLiteral("\r\n%")),
+      QVariant(QStringLiteral("%") + AKPYetkiAdi + QStringLiteral("\n%"))});
+}
+
+void TD_ZSGSirket::AktifBilgiAl() {
+  if (!DkZSG)
+    return;
+  TZSGSirketBilgi &B = DkZSG->AktifSirket;
+  B = TZSGSirketBilgi();
+  auto Metin = [](TDataSet *ADs, const char *AAd) {
+    TField *F = ADs && ADs->Active() ? ADs->FindField(QLatin1String(AAd)) : nullptr;
+    return F ? F->AsString() : QString();
+  };
+  auto Sayi = [](TDataSet *ADs, const char *AAd) {
+    TField *F = ADs && ADs->Active() ? ADs->FindField(QLatin1String(AAd)) : nullptr;
+    return F && !F->IsNull() ? F->AsFloat() : 0.0;
+  };
+  B.SirketKodu = Metin(Sirket_Q, "SIRKETKODU");
+  B.CalismaYili = Metin(Yil_Q, "CALISMA_YILI");
+  B.VeriyoluKul = static_cast<int>(Sayi(Sirket_Q, "VERIYOLU_KUL"));
+  B.Veriyolu = Metin(Sirket_Q, "VERIYOLU");
+  B.OzelMaliyilKullan = static_cast<int>(Sayi(Sirket_Q, "OZEL_MALIYIL_KULLAN"));
+  B.MaliyilBslTarihi = Sayi(Sirket_Q, "MALIYIL_BSL_TARIHI");
+  B.MaliyilBtsTarihi = Sayi(Sirket_Q, "MALIYIL_BTS_TARIHI");
+  B.KurulusTarihi = Sayi(Sirket_Q, "KURULUS_TARIHI");
+  B.TasfiyeBslTarihi = Sayi(Sirket_Q, "TASFIYE_BSL_TARIHI");
 }

@@ -63,6 +63,14 @@ public:
   // Positions the three queries on the active company, branch and year of DkZSG.
   void AktifSirketiSec();
 
+  // "SELECT * FROM PERSONEL WHERE BLKODU=:P1": the signed-in user's record.
+  TDkAdQuery *Personel2_Q = nullptr;
+  // Opens Sirket_Q on the companies in use that the signed-in user may open with the
+  // program right AKPYetkiAdi (the administrator: every company in use), by code.
+  void SirketListesiAc(const QString &AKPYetkiAdi);
+  // The company and year values of the current rows into DkZSG->AktifSirket.
+  void AktifBilgiAl();
+
 private:
   void Ac(TDkAdQuery *AQuery, const QString &ASql, const QVariantList &AParams);
 };

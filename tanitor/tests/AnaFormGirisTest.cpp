@@ -4,11 +4,15 @@
 // against a stand-in of the company login.
 #include "tanitor/tests/AnaFormFixture.h"
 
+#include "dklib/ZenvaraSirketGenel/K_ZSGPassWord9U.h"
+#include "dklib/ZenvaraSirketGenel/K_ZSGSirketSec9U.h"
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelU.h"
+#include "dklib/ZenvaraSirketGenel/tests/KontrolPaneliTestUtil.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/util/UtilsU.h"
 #include "dklib/dkmailer/DkChromium2U.h"
 #include "platform/db/Params.h"
+#include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/vcl/Messages.h"
@@ -16,11 +20,13 @@
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/LoopbackHttpServer.h"
+#include "testing/ModalWindow.h"
 #include "testing/TestCertificates.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 namespace {
 
@@ -424,6 +430,89 @@ TEST_F(AnaFormGirisTest, CompanyRoadNeedsTheProgramRightAndOpensTheCompanysDatab
   EXPECT_EQ(Bitis, 0);
   EXPECT_EQ(Tik, 4);
   EXPECT_EQ(Sirket.Girisler, 1);
+}
+
+// The company road on the test server: the form's own company login signs in at the
+// control panel of the test; a company without the program's right keeps the login form
+// open with the message, the chosen company's working-year database opens.
+TEST_F(AnaFormGirisTest, TheCompanyRoadSignsInAtTheControlPanelAndOpensTheChosenCompanysDatabase) {
+  const QString Host = qEnvironmentVariable("MISAFIRA_TEST_FB_SERVER");
+  const QString Port = qEnvironmentVariable("MISAFIRA_TEST_FB_PORT");
+  const QString User = qEnvironmentVariable("MISAFIRA_TEST_FB_USER", QStringLiteral("SYSDBA"));
+  const QString Password = qEnvironmentVariable("MISAFIRA_TEST_FB_PASSWORD");
+  if (Host.isEmpty() || Port.isEmpty() || Password.isEmpty())
+    GTEST_SKIP() << "No Firebird test server: ./test.sh starts one (MISAFIRA_TEST_FB_SERVER, _PORT, _PASSWORD).";
+  const QString Sunucu = Host + QLatin1Char('/') + Port;
+  gMisafiraModu = false;
+  gZenvaraSurumTipi = 2;
+  // The register on the server; the hotel database as ABC's database of 2024.
+  const QString Kayit = Testing::Home() + QStringLiteral("SIRKETLER.FDB");
+  QFile::remove(Kayit);
+  DbDriver::CreateFirebirdDatabase(Kayit, Sunucu, User, Password, 8192, QStringLiteral("UTF8"));
+  {
+    TDkAdConnection Db;
+    Db.SetDriverName(QStringLiteral("IB"));
+    Db.LoginPrompt = false;
+    for (const QString &P : {QStringLiteral("Database=") + Kayit, QStringLiteral("Server=") + Sunucu,
+                             QStringLiteral("User_Name=") + User, QStringLiteral("Password=") + Password,
+                             QStringLiteral("CharacterSet=UTF8")})
+      Db.Params()->Add(P);
+    Db.Open();
+    ZsgTest::SirketKaydiKur(&Db);
+  }
+  const QString Otel = Testing::Home() + QStringLiteral("ABC/2024/OTEL.FDB");
+  QDir().mkpath(QFileInfo(Otel).absolutePath());
+  QFile::remove(Otel);
+  ASSERT_TRUE(QFile::copy(Yol, Otel));
+  ZsgTest::TKontrolPaneli Panel;
+  TAnaF *F = FormYap();
+  auto *Z = dynamic_cast<TZenvaraSirketGenel *>(F->DkZSG);
+  ASSERT_NE(Z, nullptr);
+  EXPECT_EQ(Z->Name(), QStringLiteral("DkZSG"));
+  EXPECT_EQ(Z->Owner(), F);
+  Z->ProtokolAnahtari = ZsgTest::CAnahtar;
+  QFile::remove(Z->IniFile->FileName());
+  Z->IniFile = std::make_unique<TMemIniFile>(Z->IniFile->FileName(), TEncoding::UTF8);
+  // The program's version is the server's (the road requires it).
+  Panel.Cevap = ZsgTest::KayitCevabi(User, Password, Testing::Home()) + QStringLiteral("^MSERVER_SURUM=") +
+                gDkZenvaraGenel->ProgramSurum.mid(1);
+  bool Reddedildi = false;
+  Testing::WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *L) {
+    QTest::keyClicks(L->ComboUser, QStringLiteral("AHMET"));
+    QTest::keyClicks(L->EditPass, QStringLiteral("gizli1"));
+    QTest::mouseClick(L->BtnSunucuAyarlari, Qt::LeftButton);
+    QTest::keyClicks(L->EditHost->lineEdit(), Sunucu);
+    L->EditPort->clear();
+    QTest::keyClicks(L->EditPort, QString::number(Panel.Port()));
+    QTest::mouseClick(L->BtnGeri, Qt::LeftButton);
+    // XYZ: no right for the hotel program.
+    Testing::WhenModal<TK_ZSGSirketSec9F>(
+        [](TK_ZSGSirketSec9F *S) {
+          QTest::keyClick(S->EditArama, Qt::Key_F5);
+          QTest::keyClicks(S->EditArama, QStringLiteral("xyz"));
+          QTest::mouseClick(S->BtnTamam, Qt::LeftButton);
+        },
+        20000);
+    QTest::mouseClick(L->BtnGiris, Qt::LeftButton);
+    Reddedildi = Mesaj.Mesajlar.contains(QStringLiteral("Otel programını kullanmak için yetkiniz yok."));
+    EXPECT_TRUE(L->isVisible());
+    EXPECT_FALSE(D_Genel->Zenvara_DB->Connected());
+    // ABC.
+    Testing::WhenModal<TK_ZSGSirketSec9F>([](TK_ZSGSirketSec9F *S) { QTest::mouseClick(S->BtnTamam, Qt::LeftButton); }, 20000);
+    QTest::mouseClick(L->BtnGiris, Qt::LeftButton);
+  });
+  // After the sign-in the notice comes up (the start-up work of the program).
+  AyarlarTamam(F);
+  Surucu.Ekle("uyari", UyariPenceresi, [&](QWidget *) { Tikla(F->BtnOnayla); });
+  // "Kullanıcı :" of the header signs in.
+  F->HeaderControlMenuSectionClick(F->BtnKullanici());
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti(); }, 20000)) << Mesaj.Mesajlar.join("|").toStdString();
+  EXPECT_TRUE(Reddedildi) << Mesaj.Mesajlar.join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(D_Genel->Zenvara_DB->Connected());
+  EXPECT_EQ(D_Genel->Zenvara_DB->Params()->Values(QStringLiteral("Database")), Otel);
+  EXPECT_EQ(F->BtnSirket()->Text(), QStringLiteral("Şirket : 2024 - 01 - Abc Otel (ABC)"));
+  EXPECT_EQ(F->BtnKullanici()->Text(), QStringLiteral("  Kullanıcı : Ahmet Yılmaz"));
+  D_Genel->Zenvara_DB->Close();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // reconnection after a drop, the failure messages, the version checks and the naming of
 // the company databases.
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelBaseU.h"
+#include "dklib/ZenvaraSirketGenel/tests/KontrolPaneliTestUtil.h"
 
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/util/UtilsU.h"
@@ -18,52 +19,13 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ZsgBaseTest {
 
-const QString CAnahtar = QStringLiteral("{6B1E2C44-0A37-4E0B-9D3F-5C2A7E81F9A0}");
-
-// The control panel: every deciphered line it receives, and the lines it answers a
-// login request with (already joined by "^M"; "event …" lines are sent before them).
-class TKontrolPaneli {
-public:
-  TKontrolPaneli() {
-    FSunucu.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&FSunucu, &QTcpServer::newConnection, &FSunucu, [this] {
-      while (QTcpSocket *S = FSunucu.nextPendingConnection()) {
-        ++Baglanti;
-        Son = S;
-        QObject::connect(S, &QIODevice::readyRead, S, [this, S] {
-          while (S->canReadLine()) {
-            const QString L = TUtils::MadSifreCoz(QString::fromLatin1(S->readLine().trimmed()), CAnahtar);
-            Gelen << L;
-            if (!L.startsWith(QLatin1String("PROGRAM=")) || Sessiz)
-              continue;
-            for (const QString &E : Onceki)
-              Yaz(S, E);
-            Yaz(S, Cevap);
-          }
-        });
-      }
-    });
-  }
-  static void Yaz(QTcpSocket *S, const QString &AMetin) {
-    S->write(TUtils::MadSifrele(AMetin, CAnahtar).toLatin1() + "\r\n");
-  }
-  quint16 Port() const { return FSunucu.serverPort(); }
-  void Kapat() { FSunucu.close(); }
-
-  QStringList Gelen;
-  QStringList Onceki;
-  QString Cevap;
-  bool Sessiz = false;
-  int Baglanti = 0;
-  QTcpSocket *Son = nullptr;
-
-private:
-  QTcpServer FSunucu;
-};
+using ZsgTest::CAnahtar;
+using ZsgTest::TKontrolPaneli;
 
 class ZsgBase : public testing::Test {
 protected:
