@@ -31,6 +31,8 @@ struct TDzCatalogue;
 
 class TDizaynAnaF : public TForm {
   Q_OBJECT
+  // The report's file, which a run started while the designer is open uses.
+  Q_PROPERTY(QString Filename MEMBER Filename)
 public:
   explicit TDizaynAnaF(TComponent *AOwner = nullptr);
   ~TDizaynAnaF() override;

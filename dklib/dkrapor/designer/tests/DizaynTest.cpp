@@ -30,6 +30,8 @@
 #include "testing/TestHome.h"
 #include "testing/ZlibBytes.h"
 
+#include "platform/vcl/TypInfo.h"
+
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
@@ -480,6 +482,9 @@ TEST(Dizayn, SavedWithCtrlSAndReopenedTheReportIsTheSame) {
     F->DsnStage1->setFocus();
     QTest::keyClick(F->DsnStage1, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(F->Filename, File);
+    // A run started meanwhile reads the designer's file through its published name.
+    ASSERT_TRUE(IsPublishedProp(F.get(), QStringLiteral("Filename")));
+    EXPECT_EQ(GetPropValue(F.get(), QStringLiteral("Filename")).toString(), File);
     EXPECT_FALSE(F->Modified);
     F->Close();
   }
