@@ -80,7 +80,7 @@ public:
   TImageList *ImageLIST27 = nullptr;
 
   // The shortcut service of the main form ("DkPKF"), when there is one.
-  TDkProjeKisayolForm *DkPKF1 = nullptr;
+  TComponentRef<TDkProjeKisayolForm> DkPKF1{this};
   // The favourites file in memory and its path.
   QStringList SkKulList;
   QString SkListFileName;

@@ -31,7 +31,7 @@ public:
   TDkSplitter *Splitter1 = nullptr;
   TDKAnaMenu2007 *DKAnaMenu20071 = nullptr; // commands
   TJvFormStorage *FormStorage1 = nullptr;
-  TDkProjeKisayolForm *DkPKF1 = nullptr;
+  TComponentRef<TDkProjeKisayolForm> DkPKF1{this};
 
   // The speed bar's images; both pages get the core component.
   void SetComponent(TImageList *AImageList);

@@ -58,7 +58,8 @@
 
 #include <csignal>
 #include <mutex>
-#include <spawn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,8 +160,24 @@ struct TOfficeConnection::TImpl {
     for (QByteArray &A : Args)
       Argv.push_back(A.data());
     Argv.push_back(nullptr);
-    pid_t P = 0;
-    if (posix_spawn(&P, Program.constData(), nullptr, nullptr, Argv.data(), environ) != 0)
+    // The office's output goes nowhere (it must not hold the caller's pipes open), and it
+    // ends with the thread that started it, also when this process is killed.
+    const pid_t Parent = getpid();
+    const pid_t P = fork();
+    if (P == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != Parent)
+        _exit(127);
+      const int Null = open("/dev/null", O_RDWR);
+      if (Null >= 0) {
+        dup2(Null, 0);
+        dup2(Null, 1);
+        dup2(Null, 2);
+      }
+      execve(Program.constData(), Argv.data(), environ);
+      _exit(127);
+    }
+    if (P < 0)
       throw EOfficeError(QStringLiteral("The office could not be started: %1").arg(QString::fromUtf8(Program)));
     {
       std::lock_guard<std::mutex> G(OfficeLock());

@@ -264,7 +264,9 @@ TEST_F(TGIBListeTesti, IzibizIsAskedOnceARunForEverythingSinceTheDayBeforeTheLas
     QStringList R;
     for (const auto &C : Auth.Calls())
       if (C.Operation == QLatin1String("GetGibUserListRequest")) {
-        const Net::TSoapNode *N = TLoopbackSoapServer::Element(C, Net::soap11).Child(QStringLiteral("REGISTER_TIME_START"));
+        // The element is kept: the child points into it.
+        const auto Govde = TLoopbackSoapServer::Element(C, Net::soap11);
+        const Net::TSoapNode *N = Govde.Child(QStringLiteral("REGISTER_TIME_START"));
         R << (N ? N->Text.left(10) : QStringLiteral("<yok>"));
       }
     return R;

@@ -21,6 +21,7 @@
 #include "platform/win/Shell.h"
 #include "testing/Screenshot.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTabBar>
 #include <QTest>
@@ -84,6 +85,12 @@ protected:
   }
   // Types into an edit of the invoice panel as the user does and leaves it.
   static void Yaz(TDBEdit *AEdit, const QString &AText) {
+    // The panel's window takes the keys only once it is the active one (a loaded machine
+    // shows it later).
+    if (QApplication::activeWindow() != AEdit->window()) {
+      QApplication::setActiveWindow(AEdit->window());
+      Testing::WaitFor([&] { return QApplication::activeWindow() == AEdit->window(); }, 2000);
+    }
     QTest::mouseClick(AEdit, Qt::LeftButton);
     AEdit->selectAll();
     if (AText.isEmpty())

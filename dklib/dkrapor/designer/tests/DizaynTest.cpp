@@ -344,8 +344,9 @@ TEST(Dizayn, ToolboxCopiesTheTemplates) {
   EXPECT_EQ(F->ComboBox1->findText(CopyName), -1);
   // Cut: gone, and paste brings it back.
   F->DsnStage1->Select(B);
-  F->ActKes->trigger();
-  EXPECT_EQ(F->DsnStage1->FindDocComponent(B->Name()), nullptr);
+  const QString BName = B->Name();
+  F->ActKes->trigger(); // B is freed with the cut
+  EXPECT_EQ(F->DsnStage1->FindDocComponent(BName), nullptr);
   F->DsnStage1->Select(F->ActiveReport->BandOf(QStringLiteral("rbDetail")));
   F->ActYapistir->trigger();
   ASSERT_EQ(F->DsnStage1->Targets().size(), 1);
