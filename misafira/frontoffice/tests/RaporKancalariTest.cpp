@@ -13,6 +13,7 @@
 #include "misafira/frontoffice/F_KalanlarU.h"
 #include "misafira/frontoffice/F_RezervasyonU.h"
 #include "misafira/shell/F_DeleteLogU.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -69,6 +70,19 @@ protected:
     SonRaporAyarDosyasi.clear();
     K_RezKartTesti::TearDown();
   }
+  // Signed in; every information message is recorded and taken (no box shows).
+  bool Giris() {
+    if (!GirisYap())
+      return false;
+    auto Onceki = gDkZenvaraGenel->OnMessageHook;
+    gDkZenvaraGenel->OnMessageHook = [this, Onceki](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
+                                                    int &AResult) {
+      Onceki(AAccept, AKind, AText, AResult);
+      if (AKind == DkGenel::mhtMesajBilgi)
+        AAccept = true;
+    };
+    return true;
+  }
   // A report file in the design folder.
   static QString RaporDosyasi(const QString &AAd) {
     const QString Yol = gDkZenvaraGenel->DefDizaynDizini() + AAd;
@@ -114,7 +128,7 @@ protected:
 } // namespace
 
 TEST_F(TRaporKancalariTesti, ThePopupAndTheButtonUseTheirOwnSlotsAndTheSameDefaultAndAMissingReportStopsTheRun) {
-  ASSERT_TRUE(GirisYap());
+  ASSERT_TRUE(Giris());
   const QString Rapor = RaporDosyasi(QStringLiteral("CariListe.dkrp"));
   // A list form "F_CariF" with its print button: drop-down menu and press.
   auto *Form = new TForm(AnaF);
@@ -186,7 +200,7 @@ TEST_F(TRaporKancalariTesti, ThePopupAndTheButtonUseTheirOwnSlotsAndTheSameDefau
 }
 
 TEST_F(TRaporKancalariTesti, TheDataSetsAndParametersByNameFollowTheFormsThatServeThem) {
-  ASSERT_TRUE(GirisYap());
+  ASSERT_TRUE(Giris());
   // The stay card closed: no invoice rows, no error.
   EXPECT_EQ(Veri("FATURA"), nullptr);
   EXPECT_EQ(Veri("KONAKLAMA"), nullptr);
@@ -217,7 +231,7 @@ TEST_F(TRaporKancalariTesti, TheDataSetsAndParametersByNameFollowTheFormsThatSer
   Testing::Settle();
   ASSERT_NE(F_KalanlarF, nullptr);
   EXPECT_EQ(Veri("KALANLAR"), F_KalanlarF->Arama_Q);
-  F_KalanlarF->DateBASLIK->SetDate(QDate(2026, 3, 14));
+  F_KalanlarF->DateBASLIK->SetDate(EncodeDate(2026, 3, 14));
   EXPECT_EQ(Parametre("KONAKLAMABASLIK"),
             QStringLiteral("KONAKLAMA YERİ ") + F_KalanlarF->DateBASLIK->Text() + QStringLiteral(" GÜNÜ KAYIT ÖRNEĞİ"));
   Genel::FormAc(F_DeleteLogF);
@@ -227,7 +241,7 @@ TEST_F(TRaporKancalariTesti, TheDataSetsAndParametersByNameFollowTheFormsThatSer
 }
 
 TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItNames) {
-  ASSERT_TRUE(GirisYap());
+  ASSERT_TRUE(Giris());
   const qint64 Oda101 = Oda(QStringLiteral("101"));
   const qint64 Ali = Misafir(QStringLiteral("Ali"), QStringLiteral("Veli"));
   const qint64 Rez = Kayit(0, An(2026, 3, 10, 14), An(2026, 3, 12), {{Ali, Oda101, 1, 1}}, 500);
@@ -260,6 +274,9 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
   Dene(QStringLiteral("SIRKET"));
   Genel::FormAc(F_DeleteLogF);
   Testing::Settle();
+  QApplication::setActiveWindow(F_DeleteLogF->window());
+  QTest::keyClick(F_DeleteLogF, Qt::Key_F2);
+  Testing::Settle();
   Dene(QStringLiteral("DELETELOG"));
   Genel::FormAc(A_OdaAraF);
   Testing::Settle();
@@ -285,7 +302,7 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
 }
 
 TEST_F(TRaporKancalariTesti, TheRegistrationCardPrintsOnlyTheChosenGuests) {
-  ASSERT_TRUE(GirisYap());
+  ASSERT_TRUE(Giris());
   RaporDosyasi(QStringLiteral("konaklamakarti.dkrp"));
   const qint64 Oda101 = Oda(QStringLiteral("101"));
   const qint64 Bos = Kayit(0, An(2026, 3, 10, 14), An(2026, 3, 12), {}, 0);
@@ -373,7 +390,7 @@ TEST_F(TRaporKancalariTesti, TheRegistrationCardPrintsOnlyTheChosenGuests) {
 }
 
 TEST_F(TRaporKancalariTesti, ThePrintButtonsOfTheListsAndCardsOpenTheReportMenuOnTheirSlots) {
-  ASSERT_TRUE(GirisYap());
+  ASSERT_TRUE(Giris());
   const QString Ini = gDkZenvaraGenel->IniDizini();
   const qint64 Rez = Kayit(0, An(2026, 3, 10, 14), An(2026, 3, 12),
                            {{Misafir(QStringLiteral("Ali"), QStringLiteral("Veli")), Oda(QStringLiteral("101")), 1, 1}},
