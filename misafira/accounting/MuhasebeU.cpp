@@ -142,9 +142,17 @@ void MuhasebeKaydet() {
       return F_CariHrF->Arama_Q;
     if (F_KasaHrF && AVeriAdi == QStringLiteral("KASAHRLISTECARI"))
       return F_KasaHrF->Arama_Q;
+    // The account and the movement of the movement card, of the payment form when that is
+    // open too; the cash card's movement while it is the active form.
+    if (AVeriAdi == QLatin1String("CARIHRCARI") && (K_OdemeF || K_CariHrF))
+      return K_OdemeF ? K_OdemeF->Cari_Q : K_CariHrF->Cari_Q;
+    if (AVeriAdi == QLatin1String("CARIHR") && (K_OdemeF || K_CariHrF))
+      return K_OdemeF ? K_OdemeF->Odeme_Ds : K_CariHrF->CariHr_Ds;
     TForm *Aktif = AnaF ? AnaF->ActiveMDIChild() : nullptr;
     if (!Aktif)
       return nullptr;
+    if (Aktif == K_KasaHrF && AVeriAdi == QStringLiteral("KASAHR"))
+      return K_KasaHrF->KasaHr_Ds;
     if (Aktif == F_CariF && AVeriAdi == QStringLiteral("CARILISTE"))
       return F_CariF->Arama_Q;
     if (Aktif == F_CariBakiyeF && AVeriAdi == QStringLiteral("CARIBAKIYE"))

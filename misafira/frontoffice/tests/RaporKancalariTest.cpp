@@ -33,6 +33,8 @@ using namespace K_RezKFixture;
 struct TRaporCalismasi {
   QString Dosya, Islem, Slot;
   int KonaklamaSatiri = -1;
+  int Kopya = 0;
+  bool KalanlarIzgarasiGorunur = true;
 };
 
 class TKayitliCalisma : public TDkRaporRunForm {
@@ -44,6 +46,10 @@ public:
     FDkRaporComponent->DoGetDataSet(QStringLiteral("KONAKLAMA"), D);
     if (D)
       C.KonaklamaSatiri = D->RecordCount();
+    C.Kopya = 1;
+    FDkRaporComponent->DoGetPrinterCopies(C.Kopya);
+    if (F_KalanlarF)
+      C.KalanlarIzgarasiGorunur = F_KalanlarF->DKRXDBGrid1->isVisible();
     FListe->append(C);
   }
   TComponent *FindRunComponent(const QString &) override { return nullptr; }
@@ -58,6 +64,7 @@ protected:
     K_RezKartTesti::SetUp();
     FEski = DkRaporHooks();
     DkRaporHooks().CreateRunForm = [this] { return new TKayitliCalisma(&Calismalar); };
+    DkRaporHooks().Design = [this](TDkRapor *, const QString &ADosya) { Tasarlanan << ADosya; };
   }
   void TearDown() override {
     DkRaporHooks() = FEski;
@@ -122,6 +129,7 @@ protected:
     return V;
   }
   QList<TRaporCalismasi> Calismalar;
+  QStringList Tasarlanan;
   TDkRaporHooks FEski;
 };
 
@@ -165,6 +173,25 @@ TEST_F(TRaporKancalariTesti, ThePopupAndTheButtonUseTheirOwnSlotsAndTheSameDefau
   EXPECT_EQ(Calismalar[0].Islem, QStringLiteral("Print"));
   EXPECT_EQ(Calismalar[0].Slot, Ini + QStringLiteral("F_CariF_ToolButtonYazdir.ini"));
   EXPECT_EQ(SonRaporAyarDosyasi, Ini + QStringLiteral("F_CariF_ToolButtonYazdir.ini"));
+  EXPECT_EQ(Calismalar[0].Kopya, 1);
+  // A slot with its own default report and copies: the menu's runs follow it.
+  const QString Diger = RaporDosyasi(QStringLiteral("CariListe2.dkrp"));
+  {
+    QFile F(Ini + QStringLiteral("F_CariF_ToolButtonYazdir.ini"));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(QStringLiteral("%1|A\r\n[def]%2|B\r\n[*]COPY=3\r\n").arg(Rapor, Diger).toUtf8());
+  }
+  Calismalar.clear();
+  Ok();
+  MenuSec(QStringLiteral("Yazdır"));
+  ASSERT_EQ(Calismalar.size(), 1);
+  EXPECT_EQ(Calismalar[0].Dosya, Diger);
+  EXPECT_EQ(Calismalar[0].Kopya, 3);
+  // "Aktif Raporu Tasarla" opens the slot's report in the designer.
+  Ok();
+  MenuSec(QStringLiteral("Aktif Raporu Tasarla"));
+  EXPECT_EQ(Tasarlanan, QStringList{Diger});
+  QFile::remove(Ini + QStringLiteral("F_CariF_ToolButtonYazdir.ini"));
   // The other runs of the menu.
   const struct {
     const char *Madde, *Islem;
@@ -467,4 +494,31 @@ TEST_F(TRaporKancalariTesti, ThePrintButtonsOfTheListsAndCardsOpenTheReportMenuO
   EXPECT_EQ(Veri("FOLIORAPORU"), K->Odeme_Ds);
   EXPECT_EQ(Veri("MISAFIRBILGISI"), K->RezMus_Ds);
   EXPECT_FALSE(Testing::SaveScreenshot(K->grab(), QStringLiteral("K_RezK_YazdirButonlari.png")).isEmpty());
+}
+
+TEST_F(TRaporKancalariTesti, TheInHouseReportsRunWithTheGridHiddenAndShowItAgain) {
+  ASSERT_TRUE(Giris());
+  RaporDosyasi(QStringLiteral("Btm_1.dkrp"));
+  AnaF->MenuItem(QStringLiteral("YOtelde1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(F_KalanlarF, nullptr);
+  TToolButton *B = F_KalanlarF->ToolButtonBtm1;
+  ASSERT_TRUE(B->isVisible());
+  ASSERT_TRUE(F_KalanlarF->DKRXDBGrid1->isVisible());
+  QApplication::setActiveWindow(B->window());
+  QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(B->width() - 4, B->height() / 2));
+  MenuSec(QStringLiteral("Ön İzleme"));
+  ASSERT_EQ(Calismalar.size(), 1);
+  EXPECT_EQ(Calismalar[0].Dosya, gDkZenvaraGenel->DefDizaynDizini() + QStringLiteral("Btm_1.dkrp"));
+  EXPECT_EQ(Calismalar[0].Slot, gDkZenvaraGenel->IniDizini() + QStringLiteral("F_KalanlarF_ToolButtonBtm1.ini"));
+  EXPECT_FALSE(Calismalar[0].KalanlarIzgarasiGorunur);
+  EXPECT_TRUE(F_KalanlarF->DKRXDBGrid1->isVisible());
+  // Without its report file the grid comes back too.
+  Calismalar.clear();
+  QApplication::setActiveWindow(B->window());
+  QTest::mouseClick(F_KalanlarF->ToolButtonBtm2, Qt::LeftButton, {},
+                    QPoint(F_KalanlarF->ToolButtonBtm2->width() - 4, B->height() / 2));
+  MenuSec(QStringLiteral("Ön İzleme"));
+  EXPECT_TRUE(Calismalar.isEmpty());
+  EXPECT_TRUE(F_KalanlarF->DKRXDBGrid1->isVisible());
 }
