@@ -24,6 +24,7 @@
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/RaporVeriKaydiU.h"
+#include "platform/ui/ExtCtrls.h"
 
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
@@ -130,6 +131,13 @@ void MuhasebeKaydet() {
       return;
     F_CekSenetRaporuF->VadesiGelenler();
     F_CekSenetRaporuF->Filtrele();
+  });
+  // The account card's picture for the reports while the card is open.
+  RaporParametreKaynagiKaydet(QStringLiteral("MUHASEBE"), [](TComponent *AKontrol, const QString &AParametre, QString &) {
+    if (AParametre != QLatin1String("CARIRESIM") || !K_CariF)
+      return false;
+    RaporResmiAta(AKontrol, K_CariF->ImageResim->Picture().toImage());
+    return true;
   });
   // The report data of the accounting forms, each while its form is the active one (the
   // cheque report while it is open).

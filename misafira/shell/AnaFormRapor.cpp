@@ -5,8 +5,6 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/dbadmin/DkDBUpdateU.h"
 #include "dklib/dkrapor/DkRaporU.h"
-#include "dklib/dkrapor/engine/DizaynPreviewU.h"
-#include "dklib/dkrapor/files/DkrpModelU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/RaporKatalogU.h"
@@ -183,10 +181,8 @@ void TAnaF::ToolButtonRaporClick(TObject *Sender) {
 void TAnaF::DkRaporGetParam(TObject *, TComponent *&Component, QString &GValue, const QString &ParamStr) {
   try {
     if (ParamStr == QLatin1String("FIRMALOGO")) {
-      auto *Kontrol = dynamic_cast<TDkrpComponent *>(Component);
-      auto *Calisma = DkRapor ? dynamic_cast<TDizaynPreviewF *>(DkRapor->RunForm()) : nullptr;
-      if (Kontrol && Calisma && Kontrol->ClassName() == QLatin1String("TQRImage") && ImageFIRMA_LOGO)
-        Calisma->Pictures[Kontrol] = ImageFIRMA_LOGO->Picture().toImage();
+      if (ImageFIRMA_LOGO)
+        RaporResmiAta(Component, ImageFIRMA_LOGO->Picture().toImage());
       return;
     }
     if (ParamStr == QLatin1String("KONAKLAMAVERGI_ORANI")) {

@@ -1,5 +1,10 @@
 #include "misafira/shell/RaporVeriKaydiU.h"
 
+#include "dklib/dkrapor/DkRaporU.h"
+#include "dklib/dkrapor/engine/DizaynPreviewU.h"
+#include "dklib/dkrapor/files/DkrpModelU.h"
+#include "misafira/shell/AnaFormU.h"
+
 #include <QList>
 #include <QPair>
 
@@ -82,4 +87,11 @@ bool RaporOnKontrolleri(const QString &ASlotAnahtari) {
     if (!K.second(ASlotAnahtari))
       return false;
   return true;
+}
+
+void RaporResmiAta(TComponent *AKontrol, const QImage &AResim) {
+  auto *Kontrol = dynamic_cast<TDkrpComponent *>(AKontrol);
+  auto *Calisma = AnaF && AnaF->DkRapor ? dynamic_cast<TDizaynPreviewF *>(AnaF->DkRapor->RunForm()) : nullptr;
+  if (Kontrol && Calisma && Kontrol->ClassName() == QLatin1String("TQRImage"))
+    Calisma->Pictures[Kontrol] = AResim;
 }

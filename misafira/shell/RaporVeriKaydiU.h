@@ -33,3 +33,8 @@ bool RaporParametresi(TComponent *AKontrol, const QString &AParametre, QString &
 using TRaporOnKontrolu = std::function<bool(const QString &ASlotAnahtari)>;
 void RaporOnKontroluKaydet(const QString &AAnahtar, TRaporOnKontrolu AKontrol);
 bool RaporOnKontrolleri(const QString &ASlotAnahtari);
+
+class QImage;
+// Gives a picture control of the running report (the one a parameter source was asked for)
+// its picture; nothing outside a report run.
+void RaporResmiAta(TComponent *AKontrol, const QImage &AResim);
