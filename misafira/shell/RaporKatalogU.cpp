@@ -150,6 +150,30 @@ QStringList RaporAlanSatirlari() {
              {"NOT2", "Not 2"},
              {"PARABIRIM", "Para Birimi"},
              {"YATAKNO", "Yatak No"}});
+  RkAlanlar(L, "REZERVASYON", "Rezervasyon", "FATURA", "Fatura",
+            {{"BLKODU", "Kodu"},
+             {"BLRZKODU", "Rezervasyon No"},
+             {"FATURANO", "Fatura No"},
+             {"FATURATARIHI", "Fatura Tarihi"},
+             {"FATURA_KALEMI", "Fatura Kalemi"},
+             {"MIKTAR", "Miktar"},
+             {"FIYAT", "Fiyat"},
+             {"ARATOPLAM", "Ara Toplam"},
+             {"KDV_ORAN", "KDV Oranı"},
+             {"KDV_TUTARI", "KDV Tutarı"},
+             {"TOPLAMTUTAR", "Toplam Tutar"}});
+  RkAlanlar(L, "REZERVASYON", "Rezervasyon", "FOLIORAPORU", "Folio Raporu",
+            {{"KAYIT_TARIHI", "Tarihi"},
+             {"KAYIT_SAATI", "Saati"},
+             {"EVRAK_NO", "Evrak No"},
+             {"ISLEM_TURU", "İşlem Türü"},
+             {"BORC", "Borç"},
+             {"ALACAK", "Alacak"},
+             {"ACIKLAMA1", "Açıklama 1"},
+             {"ACIKLAMA2", "Açıklama 2"},
+             {"OZEL_KODU", "Özel Kodu"}});
+  RkAlanlar(L, "REZERVASYON", "Rezervasyon", "MISAFIRBILGISI", "Misafir Bilgisi",
+            {{"ADI", "Adı"}, {"SOYADI", "Soyadı"}, {"ODANO_STR", "Oda No"}, {"YATAKTIP", "Yatak No"}, {"ODASAHIBI", "Oda Sahibi"}});
   L << QStringLiteral("// Otelde Kalanlar");
   RkAlanlar(L, "KALANLAR", "Otelde Kalanlar", "KALANLAR", "Otelde Kalanlar ve XML Raporu",
             {{"BLRZKODU", "Rezervasyon No"},

@@ -319,8 +319,20 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
   ASSERT_NE(F_FaturaRapF, nullptr);
   F_FaturaRapF->Filtrele();
   Dene(QStringLiteral("FATURARAPORU"));
-  ASSERT_NE(KartAc(Rez), nullptr);
+  TK_RezKF *K = KartAc(Rez);
+  ASSERT_NE(K, nullptr);
   Dene(QStringLiteral("KONAKLAMA"));
+  Dene(QStringLiteral("FOLIORAPORU"));
+  Dene(QStringLiteral("MISAFIRBILGISI"));
+  // The invoice rows of both modes: the stay's and the collective print's.
+  Dene(QStringLiteral("FATURA"));
+  Tikla(K->btnTopluFaturaYazdir);
+  QMenu *M = AnaF->PopupOzelRapor->QtMenu();
+  ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
+  QTest::keyClick(M, Qt::Key_Escape);
+  Testing::Settle();
+  ASSERT_TRUE(K->TopluFatura);
+  Dene(QStringLiteral("FATURA"));
   EXPECT_EQ(Denenen, QSet<QString>(Alanlar.keyBegin(), Alanlar.keyEnd()));
   // The company lines read the settings row; the ones it lacks are not offered.
   for (const char *Yok : {"KONTUR_UCR", "KARAKOL_ADI", "KARAKOL_BAS", "K_TELEFON", "K_FAX"})
