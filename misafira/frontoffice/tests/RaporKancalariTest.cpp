@@ -8,6 +8,8 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/dkrapor/DkRaporU.h"
+#include "dklib/dkrapor/RaporSecU.h"
+#include "dklib/dkrapor/files/DkRaporSlotU.h"
 #include "misafira/frontoffice/A_OdaAraU.h"
 #include "misafira/frontoffice/F_FaturaRapU.h"
 #include "misafira/frontoffice/F_KalanlarU.h"
@@ -191,6 +193,20 @@ TEST_F(TRaporKancalariTesti, ThePopupAndTheButtonUseTheirOwnSlotsAndTheSameDefau
   Ok();
   MenuSec(QStringLiteral("Aktif Raporu Tasarla"));
   EXPECT_EQ(Tasarlanan, QStringList{Diger});
+  // "Ayarlar" opens the report chooser on the slot: the button's default first, then the
+  // slot's reports.
+  QStringList Satirlar;
+  bool Acildi = false;
+  Testing::WhenModal<TRaporSecF>([&](TRaporSecF *S) {
+    Acildi = true;
+    for (const TDkRaporSlotRow &R : S->Rows())
+      Satirlar << R.Path;
+    QTest::keyClick(S, Qt::Key_Escape);
+  });
+  Ok();
+  MenuSec(QStringLiteral("Ayarlar"));
+  EXPECT_TRUE(Testing::WaitFor([&] { return Acildi; }));
+  EXPECT_EQ(Satirlar, (QStringList{Rapor, Rapor, Diger}));
   QFile::remove(Ini + QStringLiteral("F_CariF_ToolButtonYazdir.ini"));
   // The other runs of the menu.
   const struct {
