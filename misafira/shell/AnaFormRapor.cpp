@@ -75,7 +75,7 @@ bool TAnaF::RaporSlotuBul(QString &AAnahtar, QString &ASlot, QString &AVarsayila
   if (!C)
     return false;
   QString Ad;
-  if (C == FRaporButonu && !FRaporSlotAdi.isEmpty()) {
+  if (C == FRaporButonu && !FRaporSlotAdi.isEmpty() && !dynamic_cast<TToolButton *>(C)) {
     // A card's push button under the name its slot keeps.
     AForm = C->Owner();
     Ad = FRaporSlotAdi;
