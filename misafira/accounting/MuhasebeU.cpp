@@ -24,6 +24,7 @@
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/RaporVeriKaydiU.h"
+#include "platform/ui/ExtCtrls.h"
 
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
@@ -131,6 +132,13 @@ void MuhasebeKaydet() {
     F_CekSenetRaporuF->VadesiGelenler();
     F_CekSenetRaporuF->Filtrele();
   });
+  // The account card's picture for the reports while the card is open.
+  RaporParametreKaynagiKaydet(QStringLiteral("MUHASEBE"), [](TComponent *AKontrol, const QString &AParametre, QString &) {
+    if (AParametre != QLatin1String("CARIRESIM") || !K_CariF)
+      return false;
+    RaporResmiAta(AKontrol, K_CariF->ImageResim->Picture().toImage());
+    return true;
+  });
   // The report data of the accounting forms, each while its form is the active one (the
   // cheque report while it is open).
   RaporVeriKaynagiKaydet(QStringLiteral("MUHASEBE"), [](const QString &AVeriAdi) -> TDataSet * {
@@ -142,9 +150,17 @@ void MuhasebeKaydet() {
       return F_CariHrF->Arama_Q;
     if (F_KasaHrF && AVeriAdi == QStringLiteral("KASAHRLISTECARI"))
       return F_KasaHrF->Arama_Q;
+    // The account and the movement of the movement card, of the payment form when that is
+    // open too; the cash card's movement while it is the active form.
+    if (AVeriAdi == QLatin1String("CARIHRCARI") && (K_OdemeF || K_CariHrF))
+      return K_OdemeF ? K_OdemeF->Cari_Q : K_CariHrF->Cari_Q;
+    if (AVeriAdi == QLatin1String("CARIHR") && (K_OdemeF || K_CariHrF))
+      return K_OdemeF ? K_OdemeF->Odeme_Ds : K_CariHrF->CariHr_Ds;
     TForm *Aktif = AnaF ? AnaF->ActiveMDIChild() : nullptr;
     if (!Aktif)
       return nullptr;
+    if (Aktif == K_KasaHrF && AVeriAdi == QStringLiteral("KASAHR"))
+      return K_KasaHrF->KasaHr_Ds;
     if (Aktif == F_CariF && AVeriAdi == QStringLiteral("CARILISTE"))
       return F_CariF->Arama_Q;
     if (Aktif == F_CariBakiyeF && AVeriAdi == QStringLiteral("CARIBAKIYE"))

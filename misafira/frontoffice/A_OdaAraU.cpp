@@ -470,12 +470,16 @@ void TA_OdaAraF::AraclarPaneli() {
   EditOdaNo->SetBounds(838, 9, 80, 22);
   EditOdaNo->installEventFilter(this);
 
-  // The main form's report menu takes the print buttons over.
-  btnYazdir = Buton(this, P, "btnYazdir", QStringLiteral("Yazdır"), 930, 7, 80, 26);
-  btnYazdir->SetVisible(false);
-  auto *Kisa = Buton(this, P, "btnKisayollar", QString(), 930, 7, 80, 26);
+  // The print buttons open the main form's report menu: the rooms and beds here, the
+  // hotel summary under its list.
+  btnYazdir = Buton(this, P, "btnYazdir", QStringLiteral("Yazdır"), 926, 7, 80, 26);
+  btnYazdir->OnClick = [this](TObject *) {
+    if (AnaF)
+      AnaF->RaporMenusuAc(btnYazdir, QStringLiteral("ToolButton3"));
+  };
+  auto *Kisa = Buton(this, P, "btnKisayollar", QString(), 1010, 7, 80, 26);
   Kisa->SetAction(Kisayollar);
-  btnKapat = Buton(this, P, "btnKapat", QString(), 1020, 7, 80, 26);
+  btnKapat = Buton(this, P, "btnKapat", QString(), 1094, 7, 80, 26);
   btnKapat->SetAction(Kapat);
 }
 
@@ -525,7 +529,10 @@ void TA_OdaAraF::SolSayfalar() {
   ListOzet->SetShowColumnHeaders(false);
   TPanel *OzetAlt = Panel(this, TabOzet, "PanelOzetAlt", alBottom, 34);
   btnOzetYazdir = Buton(this, OzetAlt, "btnOzetYazdir", QStringLiteral("Otel Özetini Yazdır"), 8, 4, 160, 26);
-  btnOzetYazdir->SetVisible(false);
+  btnOzetYazdir->OnClick = [this](TObject *) {
+    if (AnaF)
+      AnaF->RaporMenusuAc(btnOzetYazdir, QStringLiteral("ToolButton2"));
+  };
 
   // Legend.
   Etiket(this, TabSecenekler, QStringLiteral("Zemin Rengi"), 166, 4, 50)->setWordWrap(true);

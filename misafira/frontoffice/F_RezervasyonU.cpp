@@ -436,9 +436,7 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
   // Room for the list's own buttons beside the frame's.
   ToolBar1->SetWidth(ToolBar1->Width() + 3 * 100);
 
-  // The report menus come with the report designer's slots.
-  if (ToolButtonYazdir)
-    ToolButtonYazdir->setVisible(false);
+  // "Yazdır" drops down the main form's report menu (the frame attaches it).
 
   // The bulk-update panel, shown as a dialog.
   PanelGUNCELLE = new TPanel(this);

@@ -246,8 +246,10 @@ void TK_RezKF::Olustur() {
                          [this] { RezAyirCikisExecute(); });
   // The stay print and the folio's delete are commands of the report hooks and of the
   // folio; their actions stand here for the keys.
-  KonaklamaYazdir = Aksiyon(ActionList1, "KonaklamaYazdir", QStringLiteral("Konaklama K."), QStringLiteral("F4"), {});
-  KonaklamaYazdir->SetEnabled(false);
+  KonaklamaYazdir = Aksiyon(ActionList1, "KonaklamaYazdir", QStringLiteral("Konaklama K."), QStringLiteral("F4"), [this] {
+    if (AnaF)
+      AnaF->RaporMenusuAc(btnKonaklamaYazdir, QStringLiteral("ToolButtonKONAKLAMA"));
+  });
   OdemeSil = Aksiyon(ActionList1, "OdemeSil", QStringLiteral("Sil"), QStringLiteral("Alt+3"), [this] { OdemeSilExecute(); });
   // The card's shortcuts in the shortcut service's editor.
   Kisayollar = Aksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QStringLiteral("F12"), [this] {
@@ -265,12 +267,24 @@ void TK_RezKF::Olustur() {
   btnKonaklamaYazdir = Buton(this, PanelButon, "btnKonaklamaYazdir", QString(), 8, 5, 110);
   btnKonaklamaYazdir->SetAction(KonaklamaYazdir);
   btnFaturaYazdir = Buton(this, PanelButon, "btnFaturaYazdir", QStringLiteral("Fatura Yazdır"), 124, 5, 110);
-  btnFaturaYazdir->SetEnabled(false);
-  btnFaturaYazdir->OnClick = [this](TObject *) { TopluFatura = false; };
-  // Enabled with the main form's report menu, as "Fatura Yazdır".
+  // The print buttons open the main form's report menu on their slots; the invoice ones
+  // choose the single or the collective invoice first.
+  btnFaturaYazdir->OnClick = [this](TObject *) {
+    TopluFatura = false;
+    if (AnaF)
+      AnaF->RaporMenusuAc(btnFaturaYazdir, QStringLiteral("ToolButtonFatYaz"));
+  };
   btnTopluFaturaYazdir = Buton(this, PanelButon, "btnTopluFaturaYazdir", QStringLiteral("Toplu Fatura Yazdır"), 628, 5, 130);
-  btnTopluFaturaYazdir->SetEnabled(false);
-  btnTopluFaturaYazdir->OnClick = [this](TObject *) { TopluFaturaHazirla(); };
+  btnTopluFaturaYazdir->OnClick = [this](TObject *) {
+    TopluFaturaHazirla();
+    if (AnaF)
+      AnaF->RaporMenusuAc(btnTopluFaturaYazdir, QStringLiteral("ToolButtonTopluFatYaz"));
+  };
+  btnOdemeYazdir = Buton(this, PanelButon, "btnOdemeYazdir", QStringLiteral("Ödeme Bil. Yazdır"), 762, 5, 104);
+  btnOdemeYazdir->OnClick = [this](TObject *) {
+    if (AnaF)
+      AnaF->RaporMenusuAc(btnOdemeYazdir, QStringLiteral("ToolButton4"));
+  };
   btnKisayollar = Buton(this, PanelButon, "btnKisayollar", QString(), 240, 5, 110);
   btnKisayollar->SetAction(Kisayollar);
   ToolButAKBSGiris = Buton(this, PanelButon, "ToolButAKBSGiris", QStringLiteral("AKBS Giriş İşlemi"), 356, 5, 130);
@@ -279,7 +293,7 @@ void TK_RezKF::Olustur() {
   ToolButAKBSCikis = Buton(this, PanelButon, "ToolButAKBSCikis", QStringLiteral("AKBS Çıkış İşlemi"), 492, 5, 130);
   ToolButAKBSCikis->SetVisible(false);
   ToolButAKBSCikis->OnClick = [this](TObject *) { AKBSCikisExecute(); };
-  btnKapat = Buton(this, PanelButon, "btnKapat", QString(), 842, 5, 110);
+  btnKapat = Buton(this, PanelButon, "btnKapat", QString(), 870, 5, 84);
   btnKapat->SetAction(Kapat);
 
   PanelNav = Panel(this, this, "PanelNav", alBottom, 32);

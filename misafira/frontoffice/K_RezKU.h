@@ -129,6 +129,7 @@ public:
 
   TPanel *PanelButon = nullptr;
   TButton *btnKonaklamaYazdir = nullptr, *btnFaturaYazdir = nullptr, *btnKisayollar = nullptr, *btnKapat = nullptr;
+  TButton *btnOdemeYazdir = nullptr; // "Ödeme Bil. Yazdır", the folio
   // The identity-notification buttons, hidden unless the workstation uses them.
   TButton *ToolButAKBSGiris = nullptr; // "AKBS Giriş İşlemi"
   TButton *ToolButAKBSCikis = nullptr; // "AKBS Çıkış İşlemi"

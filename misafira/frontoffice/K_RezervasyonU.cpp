@@ -259,9 +259,12 @@ void TK_RezervasyonF::Olustur() {
   Filtrele = Aksiyon(ActionList1, "Filtrele", QStringLiteral("Filtrele"), QStringLiteral("F2"),
                      [this] { FiltreleExecute(this); });
   Temizle = Aksiyon(ActionList1, "Temizle", QStringLiteral("Temizle"), QStringLiteral("F3"), [this] { TemizleExecute(); });
-  // The printed report of the rack belongs to the main form's custom reports, which this
-  // program does not have yet: the action stays for the shortcut files and does nothing.
-  Yazdir = Aksiyon(ActionList1, "Yazdir", QStringLiteral("Yazdır"), QStringLiteral("F4"), {});
+  // The main form's report menu under "Yazdır", on the rack's slot.
+  Yazdir = Aksiyon(ActionList1, "Yazdir", QStringLiteral("Yazdır"), QStringLiteral("F4"), [this] {
+    if (AnaF)
+      AnaF->RaporMenusuAc(dynamic_cast<TControl *>(FindComponent(QStringLiteral("ToolYazdir"))),
+                          QStringLiteral("ToolButtonYazdir"));
+  });
   OdaTemizAct = Aksiyon(ActionList1, "OdaTemizAct", QStringLiteral("Oda Temiz"), QStringLiteral("F5"),
                         [this] { OdaKomutu(okTemiz); });
   OdaKirliAct = Aksiyon(ActionList1, "OdaKirliAct", QStringLiteral("Oda Kirli"), QStringLiteral("F6"),

@@ -1,3 +1,4 @@
+#include "misafira/frontoffice/RaporKancalariU.h"
 #include "misafira/frontoffice/OnBuroU.h"
 
 #include "misafira/frontoffice/A_OdaAraU.h"
@@ -164,6 +165,8 @@ void OnBuroKaydet() {
     F->DateGELIS2->SetDate(Date());
     F->Filtrele();
   });
+  // The rack's and the stay card's report data, parameters and the guest choice.
+  OnBuroRaporKancalariKaydet();
   // The room finder's report data while it is open: its summary and its rooms.
   RaporVeriKaynagiKaydet(QStringLiteral("OTELDURUM"), [](const QString &AVeriAdi) -> TDataSet * {
     if (!A_OdaAraF)

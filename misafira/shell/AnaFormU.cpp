@@ -44,6 +44,7 @@
 #include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "misafira/database/DatabaseScripts.h"
 #include "misafira/shell/RaporVeriKaydiU.h"
+#include "misafira/shell/F_DeleteLogU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/K_MesajU.h"
@@ -445,6 +446,7 @@ void TAnaF::CreateComponents() {
   DkRapor->OnGetDataSet = [this](TObject *Sender, const QString &DataStr, TDataSet *&Gdataset) {
     DkRaporGetDataSet(Sender, DataStr, Gdataset);
   };
+  RaporMenusuOlustur();
 
   // The grid settings form and the grids' popup service of the program, made when the
   // first grid asks for it.
@@ -1774,7 +1776,14 @@ void TAnaF::TimerOtelPrg_MusaitlikTimer(TObject *Sender) {
 }
 
 void TAnaF::DkRaporGetDataSet(TObject *, const QString &DataStr, TDataSet *&Gdataset) {
-  if (!Gdataset)
+  if (Gdataset)
+    return;
+  // The program's settings row; every other name from the forms that registered it.
+  if (DataStr == QLatin1String("GENEL") || DataStr == QLatin1String("SIRKET"))
+    Gdataset = D_Genel ? D_Genel->Ayar_Ds : nullptr;
+  else if (DataStr == QLatin1String("DELETELOG"))
+    Gdataset = F_DeleteLogF ? F_DeleteLogF->DeleteLog_Q : nullptr;
+  else
     Gdataset = RaporVeriKumesi(DataStr);
 }
 

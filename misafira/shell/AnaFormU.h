@@ -472,10 +472,38 @@ public:
   // documents (the command the accounting side registers as "CekSenetVadeHatirlatmasi").
   void CekSenetHatirlatmaAc();
 
+  // --- The report hooks and the report menu of the print buttons.
+  // The report menu: "Yazdır", "Ön İzleme", "Email Olarak Gönder", "PDF Olarak Kaydet"
+  // (Onizleme1Click), "Aktif Raporu Tasarla" (asarla1Click), "Ayarlar" (Ayarlar1Click). A
+  // drop-down tool button's slot is its tool bar owner's name, "_" and the button's name.
+  TPopupMenu *PopupOzelRapor = nullptr;
+  TMenuItem *Yazdir1 = nullptr, *Onizleme1 = nullptr, *EmailOlarakGonder1 = nullptr, *PDFOlarakKaydet1 = nullptr,
+            *asarla1 = nullptr, *Ayarlar1 = nullptr;
+  void Onizleme1Click(TObject *Sender);
+  void asarla1Click(TObject *Sender);
+  void Ayarlar1Click(TObject *Sender);
+  // Opens the report menu under a button that is no drop-down tool button (a card's push
+  // button); ASlotAdi stands for the button's name in its slot key.
+  void RaporMenusuAc(TControl *AButon, const QString &ASlotAdi);
+  // The print button of the lists: the slot's report printed at once (slot file without
+  // the "_" between the names).
+  void ToolButtonRaporClick(TObject *Sender);
+  // The report engine's parameters, printer and copies (DkRapor's events).
+  void DkRaporGetParam(TObject *Sender, TComponent *&Component, QString &GValue, const QString &ParamStr);
+  void DkRaporGetPrinterIndex(TObject *Sender, int &PrnIndex);
+  void DkRaporGetPrinterCopies(TObject *Sender, int &Copies);
+
 protected:
   void WndProc(TMessage &Message) override;
 
 private:
+  // The report menu and the default reports (AnaFormRapor.cpp).
+  void RaporMenusuOlustur();
+  // The slot of the report menu's button: key, slot file, default report and the form the
+  // button belongs to; false without a button.
+  bool RaporSlotuBul(QString &AAnahtar, QString &ASlot, QString &AVarsayilan, TComponent *&AForm);
+  TControl *FRaporButonu = nullptr;
+  QString FRaporSlotAdi;
   void CreateComponents();
   void CreateMenu();
   void CreatePanels();

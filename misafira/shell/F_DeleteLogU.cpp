@@ -143,10 +143,11 @@ void TF_DeleteLogF::Olustur() {
                       [this] { TemizleExecute(); });
   LoglariSil = DlAksiyon(ActionList1, "LoglariSil", QStringLiteral("Listelenen Logları Sil"), QString(),
                          [this] { LoglariSilExecute(); });
-  // The print button opens the main form's report popup; until that popup is attached to
-  // this list it stays hidden.
-  Yazdir = DlAksiyon(ActionList1, "Yazdir", QStringLiteral("Yazdır"), QString(), [] {});
-  Yazdir->SetVisible(false);
+  // The print button opens the main form's report menu on the list's slot.
+  Yazdir = DlAksiyon(ActionList1, "Yazdir", QStringLiteral("Yazdır"), QString(), [this] {
+    if (AnaF)
+      AnaF->RaporMenusuAc(btnYazdir, QStringLiteral("ToolButtonYazdir"));
+  });
   Kisayollar = DlAksiyon(ActionList1, "Kisayollar", QStringLiteral("Kısayollar"), QString(), [this] {
     if (DkPKF)
       DkPKF->ExecuteKisayolFom(ActionList1);

@@ -4,6 +4,7 @@
 // payment card opened from the stay card (the responsible account, the kinds that follow the
 // amount typed, the bank a transfer needs, the stay card following its saves).
 #include "misafira/accounting/K_BankaPosHesaplaU.h"
+#include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/K_OdemeU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/accounting/MuhasebeU.h"
@@ -13,6 +14,7 @@
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/dkrapor/DkRaporU.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
@@ -574,3 +576,30 @@ TEST_F(K_OdemeKartTesti, ADebitTypedUnderPosMakesACardPaymentAndATransferNeedsIt
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// The report data of the movement cards
+
+TEST_F(K_OdemeKartTesti, TheMovementReportsTakeThePaymentFormsAccountAndMovementWhileItIsOpen) {
+  ASSERT_TRUE(Gir());
+  const qint64 Rez = Konak(Oda102);
+  TK_RezKF *F = Folio(Rez);
+  ASSERT_TRUE(F);
+  auto Veri = [](const char *AAd) {
+    TDataSet *D = nullptr;
+    AnaF->DkRapor->DoGetDataSet(QString::fromLatin1(AAd), D);
+    return D;
+  };
+  EXPECT_EQ(Veri("CARIHRCARI"), nullptr);
+  Genel::FormAc(K_CariHrF);
+  Testing::Settle();
+  ASSERT_NE(K_CariHrF, nullptr);
+  EXPECT_EQ(Veri("CARIHRCARI"), K_CariHrF->Cari_Q);
+  EXPECT_EQ(Veri("CARIHR"), K_CariHrF->CariHr_Ds);
+  // The payment card opened too: its account and movement.
+  TK_OdemeF *O = YeniOdeme(F);
+  ASSERT_NE(O, nullptr);
+  EXPECT_EQ(Veri("CARIHRCARI"), O->Cari_Q);
+  EXPECT_EQ(Veri("CARIHR"), O->Odeme_Ds);
+  delete K_CariHrF;
+}
