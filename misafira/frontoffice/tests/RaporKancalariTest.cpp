@@ -15,6 +15,7 @@
 #include "misafira/frontoffice/F_KalanlarU.h"
 #include "misafira/frontoffice/F_RezervasyonU.h"
 #include "misafira/shell/F_DeleteLogU.h"
+#include "platform/ui/ActnList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
