@@ -4,6 +4,7 @@
 #include "misafira/frontoffice/F_EFaturaLogU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/F_FaturaRapU.h"
+#include "misafira/frontoffice/F_ForecastRaporuU.h"
 #include "misafira/frontoffice/F_KalanlarU.h"
 #include "misafira/frontoffice/F_KayipU.h"
 #include "misafira/frontoffice/F_MusteriU.h"
@@ -29,7 +30,9 @@
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/RaporVeriKaydiU.h"
 
+#include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/filter/DkFiltreDateEditU.h"
@@ -189,6 +192,8 @@ void OnBuroKaydet() {
       return nullptr;
     return F_FaturaRapF->Arama_Q;
   });
+  // "Forecast Raporu".
+  MenuKomutuKaydet(QStringLiteral("YForecastRaporu1"), [](TObject *) { Genel::FormAc(F_ForecastRaporuF); });
   // The list's report data while it is the active form.
   RaporVeriKaynagiKaydet(QStringLiteral("REZERVASYONLISTESI"), [](const QString &AVeriAdi) -> TDataSet * {
     if (!F_RezervasyonF || !AnaF || AnaF->ActiveMDIChild() != F_RezervasyonF)
