@@ -162,6 +162,8 @@ QString TF_ForecastRaporuF::GunAlani(const QDate &AGun) {
 }
 
 void TF_ForecastRaporuF::AyarlarYuklendi() {
+  // The audit page stays hidden whatever the audit right shows.
+  TabYETKILI->SetTabVisible(false);
   ComboAY->blockSignals(true);
   ComboAY->Items().Clear();
   ComboAY->Items().Add(QString());

@@ -5,6 +5,7 @@
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/F_FaturaRapU.h"
 #include "misafira/frontoffice/F_ForecastRaporuU.h"
+#include "misafira/frontoffice/F_GunlukDolulukU.h"
 #include "misafira/frontoffice/F_KalanlarU.h"
 #include "misafira/frontoffice/F_KayipU.h"
 #include "misafira/frontoffice/F_MusteriU.h"
@@ -194,6 +195,17 @@ void OnBuroKaydet() {
   });
   // "Forecast Raporu".
   MenuKomutuKaydet(QStringLiteral("YForecastRaporu1"), [](TObject *) { Genel::FormAc(F_ForecastRaporuF); });
+  // "Günlük Doluluk Listesi" and its two tables for reports while it is the active form.
+  MenuKomutuKaydet(QStringLiteral("YGunlukDolulukListesi1"), [](TObject *) { Genel::FormAc(F_GunlukDolulukF); });
+  RaporVeriKaynagiKaydet(QStringLiteral("GUNLUKDOLULUK"), [](const QString &AVeriAdi) -> TDataSet * {
+    if (!F_GunlukDolulukF || !AnaF || AnaF->ActiveMDIChild() != F_GunlukDolulukF)
+      return nullptr;
+    if (AVeriAdi == QStringLiteral("GUNLUKDOLULUK"))
+      return F_GunlukDolulukF->MGunlukDoluluk;
+    if (AVeriAdi == QStringLiteral("GUNLUKDOLULUKGENELTOPLAM"))
+      return F_GunlukDolulukF->MGenelToplam;
+    return nullptr;
+  });
   // The list's report data while it is the active form.
   RaporVeriKaynagiKaydet(QStringLiteral("REZERVASYONLISTESI"), [](const QString &AVeriAdi) -> TDataSet * {
     if (!F_RezervasyonF || !AnaF || AnaF->ActiveMDIChild() != F_RezervasyonF)
