@@ -6,6 +6,7 @@
 #include "misafira/frontoffice/F_FaturaRapU.h"
 #include "misafira/frontoffice/F_ForecastRaporuU.h"
 #include "misafira/frontoffice/F_GunlukDolulukU.h"
+#include "misafira/frontoffice/F_MaliU.h"
 #include "misafira/frontoffice/F_KalanlarU.h"
 #include "misafira/frontoffice/F_KayipU.h"
 #include "misafira/frontoffice/F_MusteriU.h"
@@ -205,6 +206,13 @@ void OnBuroKaydet() {
     if (AVeriAdi == QStringLiteral("GUNLUKDOLULUKGENELTOPLAM"))
       return F_GunlukDolulukF->MGenelToplam;
     return nullptr;
+  });
+  // "Mali Günlük Müşteri Listesi" and its query for reports while it is the active form.
+  MenuKomutuKaydet(QStringLiteral("YMaliGunlukMusteriListesi1"), [](TObject *) { Genel::FormAc(F_MaliF); });
+  RaporVeriKaynagiKaydet(QStringLiteral("MALI"), [](const QString &AVeriAdi) -> TDataSet * {
+    if (!F_MaliF || !AnaF || AnaF->ActiveMDIChild() != F_MaliF || AVeriAdi != QStringLiteral("MALI"))
+      return nullptr;
+    return F_MaliF->Arama_Q;
   });
   // The list's report data while it is the active form.
   RaporVeriKaynagiKaydet(QStringLiteral("REZERVASYONLISTESI"), [](const QString &AVeriAdi) -> TDataSet * {
