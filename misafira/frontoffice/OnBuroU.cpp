@@ -5,6 +5,7 @@
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/F_FaturaRapU.h"
 #include "misafira/frontoffice/F_ForecastRaporuU.h"
+#include "misafira/frontoffice/F_GirisGecelemeU.h"
 #include "misafira/frontoffice/F_GunlukDolulukU.h"
 #include "misafira/frontoffice/F_MaliU.h"
 #include "misafira/frontoffice/F_KalanlarU.h"
@@ -214,6 +215,8 @@ void OnBuroKaydet() {
       return nullptr;
     return F_MaliF->Arama_Q;
   });
+  // "Giriş Ve Geceleme Raporu".
+  MenuKomutuKaydet(QStringLiteral("YGirisVeGecelemeRaporu1"), [](TObject *) { Genel::FormAc(F_GirisGecelemeF); });
   // The list's report data while it is the active form.
   RaporVeriKaynagiKaydet(QStringLiteral("REZERVASYONLISTESI"), [](const QString &AVeriAdi) -> TDataSet * {
     if (!F_RezervasyonF || !AnaF || AnaF->ActiveMDIChild() != F_RezervasyonF)
