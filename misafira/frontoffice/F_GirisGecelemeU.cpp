@@ -268,25 +268,26 @@ void TF_GirisGecelemeF::Olustur() {
   NavTesis->SetAlign(alTop);
   NavTesis->SetHeight(26);
   NavTesis->SetDataSource(DSTesis);
-  int Y = 34, Sol = 8;
+  int Y = 34, Sol = 8, EtiketGenisligi = 236;
   int Sira = 0;
   for (const TGgAlan &A : GgMetinAlanlari) {
     if (Sira == 10) {
       Y = 34;
-      Sol = 440;
+      Sol = 470;
+      EtiketGenisligi = 130;
     }
-    Etiket(this, TabGENEL, QString::fromUtf8(A.Baslik), Sol, Y, 200);
+    Etiket(this, TabGENEL, QString::fromUtf8(A.Baslik), Sol, Y, EtiketGenisligi);
     DBEdit(this, TabGENEL, qPrintable(QStringLiteral("DBEdit") + QString::fromLatin1(A.Alan)), DSTesis, A.Alan,
-           Sol + 206, Y, 200);
+           Sol + EtiketGenisligi + 4, Y, 190);
     Y += 26;
     ++Sira;
   }
-  Etiket(this, TabGENEL, QStringLiteral("Oda Sayısı"), 440, Y, 200);
-  DBEdit(this, TabGENEL, "DBEditODASAYISI", DSTesis, "ODASAYISI", 646, Y, 80);
+  Etiket(this, TabGENEL, QStringLiteral("Oda Sayısı"), 470, Y, 130);
+  DBEdit(this, TabGENEL, "DBEditODASAYISI", DSTesis, "ODASAYISI", 604, Y, 80);
   Y += 26;
-  Etiket(this, TabGENEL, QStringLiteral("Yatak Sayısı"), 440, Y, 200);
-  DBEdit(this, TabGENEL, "DBEditYATAKSAYISI", DSTesis, "YATAKSAYISI", 646, Y, 80);
-  Y = 34 + 26 * 10 + 8;
+  Etiket(this, TabGENEL, QStringLiteral("Yatak Sayısı"), 470, Y, 130);
+  DBEdit(this, TabGENEL, "DBEditYATAKSAYISI", DSTesis, "YATAKSAYISI", 604, Y, 80);
+  Y = 34 + 26 * 11 + 12;
   auto Kutu = [this](QWidget *AParent, const char *AName, const char *AAlan, const QString &ACap, int ALeft, int ATop) {
     auto *C = new TDBCheckBox(this);
     C->SetName(QString::fromLatin1(AName));
@@ -305,11 +306,11 @@ void TF_GirisGecelemeF::Olustur() {
   Kutu(TabGENEL, "CheckDEVAMLIACIK", "DEVAMLIACIK", QStringLiteral("A) Devamlı açık (12 ay)"), 8, Y);
   auto *Sezon = Kutu(TabGENEL, "CheckSEZONLUKACIK", "SEZONLUKACIK", QStringLiteral("B) Sezonluk açık"), 8, Y + 24);
   auto Tarih = [this](const char *AName, const char *AAlan, const QString &ACap, int ATop) {
-    Etiket(this, TabGENEL, ACap, 220, ATop, 140);
+    Etiket(this, TabGENEL, ACap, 240, ATop, 160);
     auto *D = new TDBDateEdit(this);
     D->SetName(QString::fromLatin1(AName));
     D->SetParent(TabGENEL);
-    D->SetBounds(366, ATop, 120, 22);
+    D->SetBounds(404, ATop, 120, 22);
     D->SetDataSource(DSTesis);
     D->SetDataField(QString::fromLatin1(AAlan));
     return D;
@@ -324,10 +325,10 @@ void TF_GirisGecelemeF::Olustur() {
   QObject::connect(Sezon, &QCheckBox::toggled, this, SezonTarihleri);
   SezonTarihleri();
   Y += 56;
-  Etiket(this, TabGENEL, QStringLiteral("Tesisinizin kapalı olduğu aylar"), 8, Y, 200);
+  Etiket(this, TabGENEL, QStringLiteral("Tesisinizin kapalı olduğu aylar"), 8, Y, 230);
   for (int N = 1; N <= 12; ++N) {
     TDBEdit *E = DBEdit(this, TabGENEL, qPrintable(QStringLiteral("DBEditTKA%1").arg(N)), DSTesis,
-                        qPrintable(QStringLiteral("TKA%1").arg(N)), 210 + (N - 1) * 26, Y, 24);
+                        qPrintable(QStringLiteral("TKA%1").arg(N)), 240 + (N - 1) * 26, Y, 24);
     E->setToolTip(QString::fromUtf8(GgAylar[N - 1]));
     // K, S and T in capitals; other letters are not taken (Delete empties the field).
     E->OnKeyPress = [](TObject *, QChar &Key) {
@@ -339,9 +340,9 @@ void TF_GirisGecelemeF::Olustur() {
     };
   }
   Y += 30;
-  Etiket(this, TabGENEL, QStringLiteral("Tesisinizde bu ay geceleme yapan müşteriniz oldu mu?"), 8, Y, 320);
-  Kutu(TabGENEL, "CheckEVET", "GECELEMEYAPANEVET", QStringLiteral("Evet"), 340, Y);
-  Kutu(TabGENEL, "CheckHAYIR", "GECELEMEYAPANHAYIR", QStringLiteral("Hayır"), 420, Y);
+  Etiket(this, TabGENEL, QStringLiteral("Tesisinizde bu ay geceleme yapan müşteriniz oldu mu?"), 8, Y, 380);
+  Kutu(TabGENEL, "CheckEVET", "GECELEMEYAPANEVET", QStringLiteral("Evet"), 400, Y);
+  Kutu(TabGENEL, "CheckHAYIR", "GECELEMEYAPANHAYIR", QStringLiteral("Hayır"), 480, Y);
 
   // "Konaklama Bilgileri": the month's statistics and the other countries.
   auto *GroupDIGER = Grup(this, TabKONAKLAMA, "GroupDIGER",

@@ -156,6 +156,9 @@ TEST_F(F_GirisGecelemeTesti, ANewFacilityTheOtherCountriesThePositionsAndTheFile
   QTest::keyClicks(Belge, QStringLiteral("B-123"));
   NavTikla(F, "DBNavigatorTESIS", nbPost);
   EXPECT_EQ(F->MTesis->FieldByName(QStringLiteral("ISLETMEBELGENUMARASI"))->AsString(), QStringLiteral("B-123"));
+  F->resize(900, 600);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("F_GirisGeceleme_genel.png")).isEmpty());
 
   // Ten other countries; the eleventh is refused.
   F->MTesis->Edit();
