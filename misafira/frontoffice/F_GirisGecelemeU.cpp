@@ -12,6 +12,7 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/dkrapor/DkExcelU.h"
 #include "dklib/navigation/DkProjeKisayolFormU.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
@@ -24,8 +25,14 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
+#include "platform/win/Shell.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QMap>
+#include <QStandardPaths>
+
+#include <zip.h>
 
 TF_GirisGecelemeF *F_GirisGecelemeF = nullptr;
 
@@ -118,19 +125,22 @@ void TF_GirisGecelemeF::Olustur() {
     if (DkPKF)
       DkPKF->ExecuteKisayolFom(ActionList1);
   });
+  AcA = Aksiyon(ActionList1, "AcA", QStringLiteral("Aç"), QString(), [this] { ExcelAc(); });
+  AcA->SetHint(QStringLiteral("Tesis Giris ve Geceleme Raporunu Aç"));
   DKFormHeader1 = Baslik(this, QStringLiteral("Giriş Ve Geceleme Raporu"));
   ToolBar1 = new TToolBar(this);
   ToolBar1->SetName(QStringLiteral("ToolBar1"));
   ToolBar1->SetParent(DKFormHeader1);
   ToolBar1->SetAlign(alRight);
-  ToolBar1->SetWidth(170);
+  ToolBar1->SetWidth(250);
   ToolBar1->SetShowCaptions(true);
   ToolBar1->SetButtonWidth(80);
-  for (TAction *A : {Kisayollar, Kapat}) {
+  for (TAction *A : {AcA, Kisayollar, Kapat}) {
     auto *B = new TToolButton(this);
     B->SetName(QStringLiteral("ToolButton") + A->Name());
     B->SetParent(ToolBar1);
     B->SetCaption(A->Caption());
+    B->setToolTip(A->Hint().isEmpty() ? A->Caption() : A->Hint());
     B->OnClick = [A](TObject *) { A->Execute(); };
   }
 
@@ -490,4 +500,258 @@ void TF_GirisGecelemeF::TablolariKaydet() {
       T->Post();
     TDkGenelCmp::JvMemorySaveToFile(T, DosyaAdi(Ad), true);
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// The workbook
+
+namespace {
+
+quint64 GgHucre(int ARow, int ACol) { return TDkExcel::CellKey(ACol, ARow); }
+
+// The front page's fields at their default positions (row, column): T text, X "X" when
+// true, D a date as day, month and year in three cells.
+struct TGgKonum {
+  const char *Alan;
+  int Satir, Sutun;
+  char Tur;
+};
+const TGgKonum GgOnYuz[] = {
+    {"ISLETMEBELGENUMARASI", 14, 18, 'T'}, {"TESISADI", 16, 7, 'T'},  {"IL", 17, 7, 'T'},
+    {"ILCE", 18, 7, 'T'},                  {"BELDE", 19, 7, 'T'},     {"KOY", 20, 7, 'T'},
+    {"MEVKI", 21, 7, 'T'},                 {"MAHALLE", 22, 7, 'T'},   {"CADDE", 23, 7, 'T'},
+    {"SOKAK", 24, 7, 'T'},                 {"KAPINO", 16, 25, 'T'},   {"POSTAKODU", 17, 25, 'T'},
+    {"TUR", 18, 25, 'T'},                  {"SINIF", 19, 25, 'T'},    {"ODASAYISI", 20, 25, 'T'},
+    {"YATAKSAYISI", 21, 25, 'T'},          {"EMAIL", 22, 22, 'T'},    {"TELALANKODU", 23, 23, 'T'},
+    {"TELEFON", 23, 26, 'T'},              {"FAKSALANKODU", 24, 23, 'T'}, {"FAKS", 24, 26, 'T'},
+    {"DEVAMLIACIK", 34, 12, 'X'},          {"SEZONLUKACIK", 35, 12, 'X'}, {"SBASTARIHI", 36, 15, 'D'},
+    {"SBITTARIHI", 37, 15, 'D'},           {"GECELEMEYAPANEVET", 42, 7, 'X'}, {"GECELEMEYAPANHAYIR", 42, 15, 'X'},
+};
+
+QString GgXml(const QString &AText) { return AText.toHtmlEscaped(); }
+
+// The sheet's XML from its cells: numbers as numbers, every other text inline.
+QByteArray GgSayfaXml(const TF_GirisGecelemeF::THucreler &AHucreler) {
+  QMap<int, QMap<int, QString>> Satirlar;
+  for (auto I = AHucreler.cbegin(); I != AHucreler.cend(); ++I)
+    Satirlar[int(I.key() >> 32)][int(I.key() & 0xFFFFFFFFu)] = I.value();
+  auto Sutun = [](int N) {
+    QString S;
+    for (; N > 0; N = (N - 1) / 26)
+      S.prepend(QChar(u'A' + (N - 1) % 26));
+    return S;
+  };
+  QString X = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>");
+  for (auto R = Satirlar.cbegin(); R != Satirlar.cend(); ++R) {
+    X += QStringLiteral("<row r=\"%1\">").arg(R.key());
+    for (auto C = R.value().cbegin(); C != R.value().cend(); ++C) {
+      const QString Ref = Sutun(C.key()) + QString::number(R.key());
+      bool Sayi = false;
+      C.value().toLongLong(&Sayi);
+      // Zero-padded day and month stay texts ("05").
+      if (Sayi && !(C.value().size() > 1 && C.value().startsWith(QLatin1Char('0'))))
+        X += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(Ref, C.value());
+      else
+        X += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>")
+                 .arg(Ref, GgXml(C.value()));
+    }
+    X += QStringLiteral("</row>");
+  }
+  X += QStringLiteral("</sheetData></worksheet>");
+  return X.toUtf8();
+}
+
+// Replaces the archive's members by the given contents, whole or not at all.
+bool GgZipYaz(const QString &ADosya, const QList<QPair<QString, QByteArray>> &AIcerik) {
+  int Hata = 0;
+  zip_t *Z = zip_open(QFile::encodeName(ADosya).constData(), 0, &Hata);
+  if (!Z)
+    return false;
+  QList<QByteArray> Isimler;
+  for (const auto &[Ad, Veri] : AIcerik) {
+    zip_source_t *S = zip_source_buffer(Z, Veri.constData(), zip_uint64_t(Veri.size()), 0);
+    Isimler << Ad.toUtf8();
+    if (!S || zip_file_add(Z, Isimler.last().constData(), S, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+      if (S)
+        zip_source_free(S);
+      zip_discard(Z);
+      return false;
+    }
+  }
+  return zip_close(Z) == 0;
+}
+
+} // namespace
+
+void TF_GirisGecelemeF::OnYuzDoldur(THucreler &H) {
+  // The top combos, then the facility's fields that have a value.
+  H[GgHucre(12, 24)] = ComboYIL->Text();
+  H[GgHucre(12, 33)] = ComboAY->Text();
+  if (!MTesis->Active() || MTesis->IsEmpty())
+    return;
+  for (const TGgKonum &K : GgOnYuz) {
+    TField *F = MTesis->FieldByName(QString::fromLatin1(K.Alan));
+    if (F->IsNull() || F->AsString().isEmpty())
+      continue;
+    if (K.Tur == 'X') {
+      if (F->AsBoolean())
+        H[GgHucre(K.Satir, K.Sutun)] = QStringLiteral("X");
+    } else if (K.Tur == 'D') {
+      const QDate G = DateTimeToQDate(F->AsDateTime());
+      H[GgHucre(K.Satir, K.Sutun)] = G.toString(QStringLiteral("dd"));
+      H[GgHucre(K.Satir, K.Sutun + 1)] = G.toString(QStringLiteral("MM"));
+      H[GgHucre(K.Satir, K.Sutun + 2)] = QString::number(G.year());
+    } else {
+      H[GgHucre(K.Satir, K.Sutun)] = F->AsString();
+    }
+  }
+  for (int N = 1; N <= 12; ++N) {
+    const QString V = MTesis->FieldByName(QStringLiteral("TKA%1").arg(N))->AsString();
+    if (!V.isEmpty())
+      H[GgHucre(38, 23 + N)] = V;
+  }
+}
+
+void TF_GirisGecelemeF::ArkaYuzDoldur(const THucreler &ASablon, THucreler &H) {
+  // The statistics in name order, and the countries that have a position.
+  struct TSatir {
+    QString Kod, Tanim;
+    qint64 Giris, Geceleme;
+  };
+  QList<TSatir> Satirlar;
+  if (Konaklama_Q->Active())
+    for (Konaklama_Q->First(); !Konaklama_Q->Eof(); Konaklama_Q->Next())
+      Satirlar << TSatir{Konaklama_Q->FieldByName(QStringLiteral("KOD"))->AsString(),
+                         Konaklama_Q->FieldByName(QStringLiteral("TANIM"))->AsString(),
+                         Konaklama_Q->FieldByName(QStringLiteral("GIRIS_SAYISI"))->AsLargeInt(),
+                         Konaklama_Q->FieldByName(QStringLiteral("GECELEME_SAYISI"))->AsLargeInt()};
+  QHash<QString, QPair<int, int>> Konumlar;
+  for (MKonum->First(); !MKonum->Eof(); MKonum->Next()) {
+    const int R = MKonum->FieldByName(QStringLiteral("SATIR"))->AsInteger();
+    const int C = MKonum->FieldByName(QStringLiteral("SUTUN"))->AsInteger();
+    if (R >= 1 && C > 0)
+      Konumlar.insert(MKonum->FieldByName(QStringLiteral("KOD"))->AsString(), {R, C});
+  }
+  // 1. Names on the page: the first country whose name begins with the cell's text.
+  for (int R = 1; R <= 43; ++R)
+    for (int C = 1; C <= 11; ++C) {
+      const QString Metin = ASablon.value(GgHucre(R, C));
+      if (Metin.trimmed().isEmpty())
+        continue;
+      for (const TSatir &S : Satirlar)
+        if (S.Tanim.startsWith(Metin)) {
+          if (!Konumlar.contains(S.Kod)) {
+            H[GgHucre(R, C + 1)] = QString::number(S.Giris);
+            H[GgHucre(R, C + 2)] = QString::number(S.Geceleme);
+          }
+          break;
+        }
+    }
+  // 2. The countries with a position.
+  for (const TSatir &S : Satirlar) {
+    auto K = Konumlar.constFind(S.Kod);
+    if (S.Kod.isEmpty() || K == Konumlar.constEnd())
+      continue;
+    H[GgHucre(K->first, K->second + 1)] = QString::number(S.Giris);
+    H[GgHucre(K->first, K->second + 2)] = QString::number(S.Geceleme);
+  }
+  // 3. The other countries.
+  for (MKonaklama->First(); !MKonaklama->Eof(); MKonaklama->Next()) {
+    const int R = MKonaklama->FieldByName(QStringLiteral("SATIR"))->AsInteger();
+    const int C = MKonaklama->FieldByName(QStringLiteral("SUTUN"))->AsInteger();
+    if (R < 1 || C < 1)
+      continue;
+    H[GgHucre(R, C)] = MKonaklama->FieldByName(QStringLiteral("ULKE"))->AsString();
+    H[GgHucre(R, C + 1)] = MKonaklama->FieldByName(QStringLiteral("GIRISSAYISI"))->AsString();
+    H[GgHucre(R, C + 2)] = MKonaklama->FieldByName(QStringLiteral("GECELEMESAYISI"))->AsString();
+  }
+  // 4. The heading of row 3.
+  H[GgHucre(3, 1)] = QStringLiteral("YIL : ") + ComboYIL->Text();
+  H[GgHucre(3, 3)] = ComboAY->Text();
+  if (MTesis->Active() && !MTesis->IsEmpty()) {
+    H[GgHucre(3, 7)] = MTesis->FieldByName(QStringLiteral("ISLETMEBELGENUMARASI"))->AsString();
+    H[GgHucre(3, 10)] = MTesis->FieldByName(QStringLiteral("TESISADI"))->AsString();
+  }
+}
+
+void TF_GirisGecelemeF::ExcelAc() {
+  TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
+  if (!G)
+    return;
+  if (MTesis->State() == dsInsert || MTesis->State() == dsEdit)
+    MTesis->Post();
+  QWidget *AcButonu = dynamic_cast<QWidget *>(FindComponent(QStringLiteral("ToolButtonAcA")));
+  const auto Bilgi = [G, AcButonu](const QString &AMesaj) {
+    G->MesajBilgi(AMesaj, static_cast<std::uint16_t>(GenelMesajTipi), AcButonu);
+  };
+  // 1. The program of "Türü": LibreOffice Calc, or the desktop's default for a workbook.
+  const bool Calc = ComboTURU->ItemIndex() == 1;
+  const QString Program = QStandardPaths::findExecutable(Calc ? QStringLiteral("libreoffice") : QStringLiteral("xdg-open"));
+  // 2. The template, or a file the user chooses.
+  QString Sablon = G->DefDizaynDizini() + QStringLiteral("TesisGirisGeceleme.xlsx");
+  if (!QFile::exists(Sablon)) {
+    if (G->MesajYESNO(QStringLiteral("Excel dökümanı bulunamadı. Excel dökümanını elle seçmek ister misiniz?"),
+                      MB_DEFBUTTON2, MB_ICONQUESTION) != mrYes)
+      return;
+    Sablon = QFileDialog::getOpenFileName(this, QString(), G->DefDizaynDizini(),
+                                          QStringLiteral("Excel (*.xlsx)"));
+  }
+  // 3. A fresh copy in the user's temporary folder.
+  const QString Kopya = G->TempDizini() + QStringLiteral("TesisGirisGeceleme.xlsx");
+  QFile::remove(Kopya);
+  if (Sablon.isEmpty() || !QFile::copy(Sablon, Kopya)) {
+    Bilgi(QStringLiteral("Excel dosyası kullanımda yada bulunamadı."));
+    return;
+  }
+  QFile::setPermissions(Kopya, QFile::permissions(Kopya) | QFileDevice::WriteOwner);
+  // 4.
+  if (Program.isEmpty()) {
+    Bilgi(QStringLiteral("Sistemde Microsoft Excel paketi yüklü değil."));
+    return;
+  }
+  G->FFormFiltreBasla(this, ActionList1, QString());
+  // 5. The two pages; an error while filling is reported once and the export goes on.
+  QList<QPair<QString, QByteArray>> Sayfalar;
+  try {
+    TDkExcel Okuyucu;
+    Okuyucu.FDosyaAdi = Kopya;
+    Okuyucu.SetActive(true);
+    const QStringList Adlar = Okuyucu.SheetNames();
+    for (int I = 0; I < Adlar.size(); ++I) {
+      const bool Arka = Adlar[I] == QStringLiteral("ARKA YÜZ");
+      if (!Arka && Adlar[I] != QStringLiteral("ÖNYÜZ"))
+        continue;
+      if (Arka && MTesis->Active() && !MTesis->IsEmpty() &&
+          MTesis->FieldByName(QStringLiteral("GECELEMEYAPANHAYIR"))->AsBoolean())
+        continue;
+      Okuyucu.FSayfaNo = I + 1;
+      Okuyucu.SetActive(true);
+      THucreler Sablonu;
+      for (int R = 1; R <= Okuyucu.UsedRows(); ++R)
+        for (int C = 1; C <= Okuyucu.UsedColumns(); ++C) {
+          const QString V = Okuyucu.GetStrValue(C, R);
+          if (!V.isEmpty())
+            Sablonu.insert(GgHucre(R, C), V);
+        }
+      THucreler Hucreler = Sablonu;
+      if (Arka)
+        ArkaYuzDoldur(Sablonu, Hucreler);
+      else
+        OnYuzDoldur(Hucreler);
+      // Our template keeps its sheets in order as sheet1.xml, sheet2.xml, ...
+      Sayfalar << qMakePair(QStringLiteral("xl/worksheets/sheet%1.xml").arg(I + 1), GgSayfaXml(Hucreler));
+    }
+    Okuyucu.SetActive(false);
+  } catch (const std::exception &) {
+    Bilgi(QStringLiteral("Programda bir hatayla karşılaşıldı!.."));
+  }
+  // 6. Saved whole, then opened.
+  if (!Sayfalar.isEmpty() && !GgZipYaz(Kopya, Sayfalar))
+    Bilgi(QStringLiteral("Programda bir hatayla karşılaşıldı!.."));
+  if (Calc)
+    ShellExecuteEx(Program, QStringLiteral("--calc ") + ShellQuote(Kopya), 1, QStringLiteral("open"));
+  else
+    ShellExecuteEx(Program, ShellQuote(Kopya), 1, QStringLiteral("open"));
+  G->FFormFiltreBitir(this, ActionList1);
 }

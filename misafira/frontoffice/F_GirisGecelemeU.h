@@ -7,6 +7,8 @@
 // F_GirisGecelemeF holds the open form (nullptr once it is closed).
 #include "dklib/controls/DkFormBaseU.h"
 
+#include <QHash>
+
 class TAction;
 class TActionList;
 class TButton;
@@ -31,7 +33,7 @@ public:
   TDKFormHeader *DKFormHeader1 = nullptr;
   TToolBar *ToolBar1 = nullptr;
   TActionList *ActionList1 = nullptr;
-  TAction *Kapat = nullptr, *Kisayollar = nullptr;
+  TAction *Kapat = nullptr, *Kisayollar = nullptr, *AcA = nullptr;
   TComboBox *ComboYIL = nullptr, *ComboAY = nullptr, *ComboTURU = nullptr;
   TPageControl *PageControl1 = nullptr;
   TTabSheet *TabGENEL = nullptr, *TabKONAKLAMA = nullptr, *TabKONUM = nullptr;
@@ -45,6 +47,13 @@ public:
   void Hesapla();
   // The country positions from the nationality list, without positions.
   void KonumlariDoldur();
+  // "Aç": the month written into a copy of the template TesisGirisGeceleme.xlsx of the
+  // default designs folder, then opened by the program "Türü" names.
+  void ExcelAc();
+  // The cells written: (row, column) to text, the sheet's 1-based number first.
+  using THucreler = QHash<quint64, QString>;
+  void OnYuzDoldur(THucreler &AHucreler);
+  void ArkaYuzDoldur(const THucreler &ASablon, THucreler &AHucreler);
   // The three table files (the workstation's settings folder).
   QString DosyaAdi(const char *ATablo) const;
   void TablolariKaydet();

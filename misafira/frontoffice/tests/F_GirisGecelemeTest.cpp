@@ -15,8 +15,13 @@
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
 
+#include "dklib/dkrapor/DkExcelU.h"
+#include "testing/TestHome.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -198,4 +203,198 @@ TEST_F(F_GirisGecelemeTesti, ANewFacilityTheOtherCountriesThePositionsAndTheFile
   ASSERT_EQ(F->MTesis->RecordCount(), 1);
   EXPECT_EQ(F->MTesis->FieldByName(QStringLiteral("ISLETMEBELGENUMARASI"))->AsString(), QStringLiteral("B-123"));
   EXPECT_TRUE(F->MTesis->FieldByName(QStringLiteral("SEZONLUKACIK"))->AsBoolean());
+}
+
+namespace {
+
+// The spreadsheet opener of the test: a stand-in "libreoffice" on the PATH that writes its
+// arguments into a file; the PATH comes back at the end.
+class TAcici {
+public:
+  explicit TAcici(bool AVar) : FEskiPath(qgetenv("PATH")) {
+    if (AVar) {
+      QFile S(FDizin.path() + QStringLiteral("/libreoffice"));
+      if (S.open(QIODevice::WriteOnly))
+        S.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/args.txt'\n").arg(FDizin.path()).toUtf8());
+      S.close();
+      S.setPermissions(S.permissions() | QFileDevice::ExeOwner);
+    }
+    qputenv("PATH", FDizin.path().toUtf8());
+  }
+  ~TAcici() { qputenv("PATH", FEskiPath); }
+  QString Argumanlar() const {
+    QFile F(FDizin.path() + QStringLiteral("/args.txt"));
+    return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()).trimmed() : QString();
+  }
+
+private:
+  QTemporaryDir FDizin;
+  QByteArray FEskiPath;
+};
+
+// "Aç" on the tool bar, clicked.
+void AcTikla(TF_GirisGecelemeF *F) {
+  auto *B = dynamic_cast<QWidget *>(F->FindComponent(QStringLiteral("ToolButtonAcA")));
+  ASSERT_NE(B, nullptr);
+  QApplication::setActiveWindow(B->window());
+  QTest::mouseClick(B, Qt::LeftButton);
+  Testing::Settle();
+}
+
+// A sheet of the written copy, cell by cell ("" for an empty one).
+class TSayfa {
+public:
+  TSayfa(const QString &ADosya, const QString &AAd) {
+    FOkuyucu.FDosyaAdi = ADosya;
+    FOkuyucu.SetActive(true);
+    FOkuyucu.FSayfaNo = int(FOkuyucu.SheetNames().indexOf(AAd)) + 1;
+    if (FOkuyucu.FSayfaNo > 0)
+      FOkuyucu.SetActive(true);
+  }
+  QString operator()(int ASatir, int ASutun) const { return FOkuyucu.GetStrValue(ASutun, ASatir); }
+
+private:
+  TDkExcel FOkuyucu;
+};
+
+} // namespace
+
+TEST_F(F_GirisGecelemeTesti, TheWorkbookTakesTheFrontPageTheCountriesByPositionAndByName) {
+  ASSERT_TRUE(GirisYap());
+  const QString Sablon = QDir(Testing::SourceDir()).filePath(QStringLiteral("misafira/frontoffice/DefDesign/TesisGirisGeceleme.xlsx"));
+  ASSERT_TRUE(QFile::exists(Sablon)) << Sablon.toStdString();
+  QDir().mkpath(gDkZenvaraGenel->DefDizaynDizini());
+  const QString Hedef = gDkZenvaraGenel->DefDizaynDizini() + QStringLiteral("TesisGirisGeceleme.xlsx");
+  QFile::remove(Hedef);
+  ASSERT_TRUE(QFile::copy(Sablon, Hedef)) << Hedef.toStdString();
+  // ALMANYA has a position (row 30, column 5) although its name stands in the template;
+  // İTALYA of the template begins two names: the first in name order takes it.
+  Uyruk(1, "X1", "ALMANYA");
+  Uyruk(2, "X2", "İTALYA A");
+  Uyruk(3, "X3", "İTALYA B");
+  const qint64 Oda101 = Oda(QStringLiteral("101"));
+  QList<qint64> Misafirler;
+  for (const char *U : {"X1", "X2", "X2", "X3"})
+    Misafirler << Misafir(QStringLiteral("M"), QString::fromLatin1(U), QVariant(),
+                          {{QStringLiteral("UYRUGU"), QString::fromLatin1(U)}});
+  for (qint64 M : Misafirler)
+    Kayit(1, An(2026, 3, 10), An(2026, 3, 13), {{M, Oda101, 1, 1}});
+  TF_GirisGecelemeF *F = Ac();
+  ASSERT_NE(F, nullptr);
+  ASSERT_TRUE(F->MKonum->Locate(QStringLiteral("KOD"), QStringLiteral("X1")));
+  F->MKonum->Edit();
+  F->MKonum->FieldByName(QStringLiteral("SATIR"))->SetAsInteger(30);
+  F->MKonum->FieldByName(QStringLiteral("SUTUN"))->SetAsInteger(5);
+  F->MKonum->Post();
+  // The facility: seasonal from 5 March, its certificate and name; one other country.
+  F->PageControl1->SetActivePage(F->TabGENEL);
+  NavTikla(F, "DBNavigatorTESIS", nbInsert);
+  auto *Sezon = dynamic_cast<QAbstractButton *>(F->FindComponent(QStringLiteral("CheckSEZONLUKACIK")));
+  ASSERT_NE(Sezon, nullptr);
+  Etkin(Sezon);
+  QTest::mouseClick(Sezon, Qt::LeftButton, {}, QPoint(6, Sezon->height() / 2));
+  for (const auto &[Ad, Metin] : {std::pair{"DBEditISLETMEBELGENUMARASI", "B-123"}, std::pair{"DBEditTESISADI", "Deniz Otel"},
+                                  std::pair{"DateSBASTARIHI", "05.03.2026"}}) {
+    auto *E = dynamic_cast<QLineEdit *>(F->FindComponent(QString::fromLatin1(Ad)));
+    ASSERT_NE(E, nullptr) << Ad;
+    Etkin(E);
+    E->selectAll();
+    QTest::keyClicks(E, QString::fromUtf8(Metin));
+  }
+  NavTikla(F, "DBNavigatorTESIS", nbPost);
+  F->PageControl1->SetActivePage(F->TabKONAKLAMA);
+  Testing::Settle();
+  NavTikla(F, "DBNavigatorDIGER", nbInsert);
+  F->MKonaklama->FieldByName(QStringLiteral("ULKE"))->SetAsString(QStringLiteral("PERU"));
+  F->MKonaklama->FieldByName(QStringLiteral("GIRISSAYISI"))->SetAsInteger(2);
+  F->MKonaklama->FieldByName(QStringLiteral("GECELEMESAYISI"))->SetAsInteger(5);
+  NavTikla(F, "DBNavigatorDIGER", nbPost);
+  AySec(F, 2026, 3);
+  Etkin(F->ComboTURU);
+  QTest::keyClick(F->ComboTURU, Qt::Key_End);
+  ASSERT_EQ(F->ComboTURU->Text(), QStringLiteral("OpenOffice Calc"));
+
+  const QString Kopya = gDkZenvaraGenel->TempDizini() + QStringLiteral("TesisGirisGeceleme.xlsx");
+  {
+    TAcici Acici(true);
+    AcTikla(F);
+    EXPECT_TRUE(Testing::WaitFor([&] { return !Acici.Argumanlar().isEmpty(); }, 5000));
+    EXPECT_EQ(Acici.Argumanlar(), QStringLiteral("--calc ") + Kopya);
+  }
+  EXPECT_TRUE(Mesajlar.isEmpty()) << Mesajlar.join('|').toStdString();
+  {
+    TSayfa On(Kopya, QStringLiteral("ÖNYÜZ"));
+    EXPECT_EQ(On(14, 18), QStringLiteral("B-123"));
+    EXPECT_EQ(On(16, 7), QStringLiteral("Deniz Otel"));
+    EXPECT_EQ(On(36, 15), QStringLiteral("05"));
+    EXPECT_EQ(On(36, 16), QStringLiteral("03"));
+    EXPECT_EQ(On(36, 17), QStringLiteral("2026"));
+    EXPECT_EQ(On(35, 12), QStringLiteral("X"));
+    EXPECT_EQ(On(34, 12), QString());
+    EXPECT_EQ(On(12, 24), QStringLiteral("2026"));
+    EXPECT_EQ(On(12, 33), QStringLiteral("Mart"));
+    // The template's own texts stay.
+    EXPECT_EQ(On(16, 2), QStringLiteral("Tesis Adı"));
+    TSayfa Arka(Kopya, QStringLiteral("ARKA YÜZ"));
+    EXPECT_EQ(Arka(3, 1), QStringLiteral("YIL : 2026"));
+    EXPECT_EQ(Arka(3, 3), QStringLiteral("Mart"));
+    EXPECT_EQ(Arka(3, 7), QStringLiteral("B-123"));
+    EXPECT_EQ(Arka(3, 10), QStringLiteral("Deniz Otel"));
+    // ALMANYA at its position only; "İTALYA" (row 7, column 5 of the template) takes İTALYA A.
+    EXPECT_EQ(Arka(6, 1), QStringLiteral("ALMANYA"));
+    EXPECT_EQ(Arka(6, 2), QString());
+    EXPECT_EQ(Arka(30, 6), QStringLiteral("1"));
+    EXPECT_EQ(Arka(30, 7), QStringLiteral("3"));
+    int IR = 0, IC = 0;
+    for (int R = 1; R <= 43 && !IR; ++R)
+      for (int C = 1; C <= 11; ++C)
+        if (Arka(R, C) == QStringLiteral("İTALYA")) {
+          IR = R;
+          IC = C;
+          break;
+        }
+    ASSERT_GT(IR, 0);
+    EXPECT_EQ(Arka(IR, IC + 1), QStringLiteral("2"));
+    EXPECT_EQ(Arka(IR, IC + 2), QStringLiteral("6"));
+    // The other country in column 9 from row 33.
+    EXPECT_EQ(Arka(33, 9), QStringLiteral("PERU"));
+    EXPECT_EQ(Arka(33, 10), QStringLiteral("2"));
+    EXPECT_EQ(Arka(33, 11), QStringLiteral("5"));
+  }
+
+  // "Hayır": the back page as in the template.
+  F->MTesis->Edit();
+  F->MTesis->FieldByName(QStringLiteral("GECELEMEYAPANHAYIR"))->SetAsBoolean(true);
+  F->MTesis->Post();
+  {
+    TAcici Acici(true);
+    AcTikla(F);
+    EXPECT_TRUE(Testing::WaitFor([&] { return !Acici.Argumanlar().isEmpty(); }, 5000));
+  }
+  {
+    TSayfa Arka(Kopya, QStringLiteral("ARKA YÜZ"));
+    EXPECT_EQ(Arka(3, 1), QStringLiteral("YIL : "));
+    EXPECT_EQ(Arka(30, 6), QString());
+    TSayfa On(Kopya, QStringLiteral("ÖNYÜZ"));
+    EXPECT_EQ(On(42, 15), QStringLiteral("X"));
+  }
+
+  // Without an opener; without the template (No stops).
+  {
+    TAcici Acici(false);
+    AcTikla(F);
+  }
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Sistemde Microsoft Excel paketi yüklü değil.")});
+  ASSERT_TRUE(QFile::remove(Hedef));
+  Mesajlar.clear();
+  Cevap = mrNo;
+  {
+    TAcici Acici(true);
+    AcTikla(F);
+    Testing::Settle();
+    EXPECT_TRUE(Acici.Argumanlar().isEmpty());
+  }
+  EXPECT_EQ(Sorular.value(Sorular.size() - 1),
+            QStringLiteral("Excel dökümanı bulunamadı. Excel dökümanını elle seçmek ister misiniz?"));
+  EXPECT_TRUE(Mesajlar.isEmpty());
 }
