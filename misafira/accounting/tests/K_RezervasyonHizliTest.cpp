@@ -189,6 +189,13 @@ TEST_F(K_RezervasyonHizliTesti, ABarChargePaidAtOnceIsAPairOnTheHoldersNewAccoun
   ASSERT_EQ(SahipHesabi(), 0);
   TK_RezervasyonF *F = Popup();
   ASSERT_TRUE(F);
+  // Esc closes the panel: nothing is written.
+  EXPECT_TRUE(Harcama(F, [F](QWidget *W) {
+    TutarYaz(F->CalcHARCAMA, QStringLiteral("70"));
+    QTest::keyClick(W, Qt::Key_Escape);
+  }));
+  EXPECT_TRUE(Hareketler(Rez).isEmpty());
+  F = Popup();
   bool Gorunum = false;
   EXPECT_TRUE(Harcama(F, [&](QWidget *W) {
     // "Peşin Ödeme" ticked: the payment follows the charge.
