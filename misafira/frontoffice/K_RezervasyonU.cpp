@@ -300,6 +300,7 @@ void TK_RezervasyonF::Olustur() {
   GrafikSayfasi();
   ListeSayfasi();
   OdaPopupPaneli();
+  HizliPaneli();
 
   // The colours of every legend shape but the free-bed pair, and both tile sizes.
   for (const char *Ad :
@@ -543,9 +544,8 @@ void TK_RezervasyonF::OdaPopupPaneli() {
     if (K_RezKF)
       K_RezKF->RezAc(double(Kod));
   };
-  // The quick charge of the selected guest's stay comes with its own panel; the button
-  // stays in its place and does nothing yet.
-  BtnHarcamaEkle->OnClick = [](TObject *) {};
+  // The quick charge of the selected node's stay (0 without one).
+  BtnHarcamaEkle->OnClick = [this](TObject *) { HizliHarcama(DugumRezKodu(TreeViewRezBilgileri->Selected())); };
   BtnOdaKartiniAc->OnClick = [this](TObject *) { OdaKomutu(okOdaKartiAc); };
   BtnOdaTemiz->OnClick = [this](TObject *) { OdaKomutu(okTemiz); };
   BtnOdaKirli->OnClick = [this](TObject *) { OdaKomutu(okKirli); };

@@ -58,6 +58,11 @@ class TRadioGroup;
 class TTabSheet;
 class TTreeNode;
 class TTreeView;
+class TCalcEdit;
+class TCheckBox;
+class TDBEdit;
+class TDkDBComboBox;
+class TGroupBox;
 
 // A legend shape: a small box filled with its brush colour ($BBGGRR, stored as BrushColor)
 // that the user clicks to choose another colour.
@@ -218,6 +223,23 @@ public:
   // The stay keys of the popup tree's nodes.
   static std::int64_t DugumRezKodu(const TTreeNode *ANode);
 
+  // Quick charge (K_RezervasyonHizli.cpp): a charge of the stay and its payment at once,
+  // written on the data module's movement dataset CariHrEnt_Ds in one transaction.
+  TDkAdQuery *Cari_Q = nullptr; // the stay's room holder, his account and the responsibility
+  TPanel *PanelODEME = nullptr;  // "Hızlı Ödeme"
+  TCalcEdit *CalcHARCAMA = nullptr, *CalcODEME = nullptr;
+  TCheckBox *CheckPESIN = nullptr;
+  TDkDBComboBox *ComboISTURU = nullptr, *RxDBComboBox1 = nullptr, *DBComboSLT = nullptr;
+  TDBEdit *DBEdit1 = nullptr, *DBEditBANKA = nullptr;
+  TGroupBox *GroupBANKA = nullptr, *GroupPOS = nullptr;
+  TButton *btnBanka = nullptr, *btnOde = nullptr, *btnVazgec = nullptr;
+  // Starts a quick charge for the stay AKod (the room of the popup in the descriptions).
+  void HizliHarcama(std::int64_t AKod);
+  // "Tamam" of the panel.
+  void btnOdeClick();
+  // The account of a movement of kind AOzelKodu by the stay's responsibility.
+  std::int64_t SorumluCari(const QString &AOzelKodu) const;
+
   void FormCreate(TObject *Sender);
   void FormShow(TObject *Sender);
   void FormClose(TObject *Sender, TCloseAction &Action);
@@ -231,6 +253,10 @@ private:
   void GrafikSayfasi();
   void ListeSayfasi();
   void OdaPopupPaneli();
+  void HizliPaneli();
+  void HizliTurKurali(int ATur);
+  void HizliBankaSec();
+  bool FHizliTamam = false;
   TRenkSekli *Sekil(QWidget *AParent, const char *AName, TColor ARenk, int ALeft, int ATop);
   void SekilTiklandi(TRenkSekli *ASekil);
   void RenkleriYenile();

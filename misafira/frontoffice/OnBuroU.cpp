@@ -5,6 +5,10 @@
 #include "misafira/frontoffice/F_EFaturaLogU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "misafira/frontoffice/F_FaturaRapU.h"
+#include "misafira/frontoffice/F_ForecastRaporuU.h"
+#include "misafira/frontoffice/F_GirisGecelemeU.h"
+#include "misafira/frontoffice/F_GunlukDolulukU.h"
+#include "misafira/frontoffice/F_MaliU.h"
 #include "misafira/frontoffice/F_KalanlarU.h"
 #include "misafira/frontoffice/F_KayipU.h"
 #include "misafira/frontoffice/F_MusteriU.h"
@@ -31,7 +35,9 @@
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/RaporVeriKaydiU.h"
 
+#include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/filter/DkFiltreDateEditU.h"
@@ -195,6 +201,28 @@ void OnBuroKaydet() {
       return nullptr;
     return F_FaturaRapF->Arama_Q;
   });
+  // "Forecast Raporu".
+  MenuKomutuKaydet(QStringLiteral("YForecastRaporu1"), [](TObject *) { Genel::FormAc(F_ForecastRaporuF); });
+  // "Günlük Doluluk Listesi" and its two tables for reports while it is the active form.
+  MenuKomutuKaydet(QStringLiteral("YGunlukDolulukListesi1"), [](TObject *) { Genel::FormAc(F_GunlukDolulukF); });
+  RaporVeriKaynagiKaydet(QStringLiteral("GUNLUKDOLULUK"), [](const QString &AVeriAdi) -> TDataSet * {
+    if (!F_GunlukDolulukF || !AnaF || AnaF->ActiveMDIChild() != F_GunlukDolulukF)
+      return nullptr;
+    if (AVeriAdi == QStringLiteral("GUNLUKDOLULUK"))
+      return F_GunlukDolulukF->MGunlukDoluluk;
+    if (AVeriAdi == QStringLiteral("GUNLUKDOLULUKGENELTOPLAM"))
+      return F_GunlukDolulukF->MGenelToplam;
+    return nullptr;
+  });
+  // "Mali Günlük Müşteri Listesi" and its query for reports while it is the active form.
+  MenuKomutuKaydet(QStringLiteral("YMaliGunlukMusteriListesi1"), [](TObject *) { Genel::FormAc(F_MaliF); });
+  RaporVeriKaynagiKaydet(QStringLiteral("MALI"), [](const QString &AVeriAdi) -> TDataSet * {
+    if (!F_MaliF || !AnaF || AnaF->ActiveMDIChild() != F_MaliF || AVeriAdi != QStringLiteral("MALI"))
+      return nullptr;
+    return F_MaliF->Arama_Q;
+  });
+  // "Giriş Ve Geceleme Raporu".
+  MenuKomutuKaydet(QStringLiteral("YGirisVeGecelemeRaporu1"), [](TObject *) { Genel::FormAc(F_GirisGecelemeF); });
   // The list's report data while it is the active form.
   RaporVeriKaynagiKaydet(QStringLiteral("REZERVASYONLISTESI"), [](const QString &AVeriAdi) -> TDataSet * {
     if (!F_RezervasyonF || !AnaF || AnaF->ActiveMDIChild() != F_RezervasyonF)

@@ -138,7 +138,9 @@ public:
   // The text of the list query after the filter conditions, before the sort clause.
   QString Arama_QSQL_Text;
 
-  void Filtrele();
+  // A list without a list query of the frame's kind (a report table of its own) runs its
+  // report in its own Filtrele.
+  virtual void Filtrele();
   void Temizle();
   void KayitSayisiGoster();
   // No listed row: the balloon on the grid, true.

@@ -1,0 +1,191 @@
+// The daily occupancy list on stored rooms and stays: the places of single and double beds,
+// who fills them on the report night, the room price by the stay's price kind, the floor and
+// hotel totals with their rates, a ten-character room number, the check boxes of the states,
+// "Rez. Aç" and the report data names.
+#include "misafira/frontoffice/tests/K_RezKFixture.h"
+
+#include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/core/data/DkMemoryDataU.h"
+#include "misafira/frontoffice/F_GunlukDolulukU.h"
+#include "misafira/shell/RaporVeriKaydiU.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
+#include "testing/EventLoop.h"
+#include "testing/Screenshot.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+using namespace K_RezKFixture;
+
+class F_GunlukDolulukTesti : public K_RezKartTesti {
+protected:
+  void TearDown() override {
+    delete F_GunlukDolulukF;
+    K_RezKartTesti::TearDown();
+  }
+  static void Etkin(QWidget *AKontrol) {
+    if (QApplication::activeWindow() != AKontrol->window()) {
+      QApplication::setActiveWindow(AKontrol->window());
+      Testing::Settle();
+    }
+  }
+  static void Tus(QWidget *AOdak, int AKey) {
+    Etkin(AOdak);
+    AOdak->setFocus();
+    QTest::keyClick(AOdak, static_cast<Qt::Key>(AKey));
+    Testing::Settle();
+  }
+  static void TarihYaz(TDateEdit *AEdit, const QDate &AGun) {
+    Etkin(AEdit);
+    AEdit->setFocus();
+    AEdit->selectAll();
+    QTest::keyClick(AEdit, Qt::Key_Delete);
+    QTest::keyClicks(AEdit, DateToStr(QDateToDateTime(AGun)));
+    Testing::Settle();
+  }
+  static void Tikla(TCheckBox *C) {
+    Etkin(C);
+    QTest::mouseClick(C, Qt::LeftButton, {}, QPoint(6, C->height() / 2));
+    Testing::Settle();
+  }
+  // The detail rows: place, name, price.
+  static QStringList Yerler() {
+    QStringList L;
+    TDkMemoryData *M = F_GunlukDolulukF->MGunlukDoluluk;
+    for (M->First(); !M->Eof(); M->Next())
+      L << QStringLiteral("%1|%2|%3|%4")
+               .arg(M->FieldByName(QStringLiteral("KOD"))->AsString(),
+                    M->FieldByName(QStringLiteral("ODAYATAK_NO"))->AsString(),
+                    M->FieldByName(QStringLiteral("KALAN_ADISOYADI"))->AsString())
+               .arg(M->FieldByName(QStringLiteral("ODA_UCRETI"))->AsFloat());
+    return L;
+  }
+  // The totals rows: name, places, guests, free, rate.
+  static QStringList Toplamlar() {
+    QStringList L;
+    TDkMemoryData *M = F_GunlukDolulukF->MGenelToplam;
+    for (M->First(); !M->Eof(); M->Next())
+      L << QStringLiteral("%1|%2|%3|%4|%5")
+               .arg(M->FieldByName(QStringLiteral("ISLEM_TURU"))->AsString())
+               .arg(M->FieldByName(QStringLiteral("TOPLAM_YATAKSAYISI"))->AsLargeInt())
+               .arg(M->FieldByName(QStringLiteral("TOPLAM_KISISAYISI"))->AsLargeInt())
+               .arg(M->FieldByName(QStringLiteral("TOPLAM_BOSYATAKSAYISI"))->AsLargeInt())
+               .arg(M->FieldByName(QStringLiteral("DOLULUK_ORANI"))->AsFloat());
+    return L;
+  }
+};
+
+} // namespace
+
+TEST_F(F_GunlukDolulukTesti, PlacesGuestsPricesFloorTotalsAndStates) {
+  ASSERT_TRUE(GirisYap());
+  // Floor 1: 101 with a double and a single bed, 102 with a single bed; floor 2: a room
+  // number of ten characters with a single bed.
+  const qint64 Oda101 = Oda(QStringLiteral("101"), {{QStringLiteral("KAT"), 1},
+                                                    {QStringLiteral("ODA_TIP"), QStringLiteral("Standart")},
+                                                    {QStringLiteral("YTIP1"), QStringLiteral("1")},
+                                                    {QStringLiteral("YCESIT1"), 1},
+                                                    {QStringLiteral("YTIP2"), QStringLiteral("1")},
+                                                    {QStringLiteral("YCESIT2"), 0}});
+  const qint64 Oda102 = Oda(QStringLiteral("102"), {{QStringLiteral("KAT"), 1},
+                                                    {QStringLiteral("YTIP1"), QStringLiteral("1")},
+                                                    {QStringLiteral("YCESIT1"), 0}});
+  const qint64 Uzun = Oda(QStringLiteral("SUIT-A0001"), {{QStringLiteral("KAT"), 2},
+                                                         {QStringLiteral("YTIP1"), QStringLiteral("1")},
+                                                         {QStringLiteral("YCESIT1"), 0}});
+  const qint64 Ali = Misafir(QStringLiteral("Ali"), QStringLiteral("Veli"));
+  const qint64 Ece = Misafir(QStringLiteral("Ece"), QStringLiteral("Can"));
+  const qint64 Can = Misafir(QStringLiteral("Can"), QStringLiteral("Er"));
+  // Priced per room: the owner in the double bed, a second guest in the single bed.
+  const qint64 OdaBasi = Kayit(0, An(2026, 3, 10), An(2026, 3, 12), {{Ali, Oda101, 1, 1}, {Ece, Oda101, 2, 0}});
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET GUNLUKUCRET=300, UCRET_TUR=0 WHERE BLRZKODU=?"), {OdaBasi});
+  // Priced per person, arriving on the night: a guest who is not the owner.
+  const qint64 KisiBasi = Kayit(0, An(2026, 3, 11), An(2026, 3, 13), {{Can, Oda102, 1, 0}});
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET GUNLUKUCRET=100, UCRET_TUR=1 WHERE BLRZKODU=?"), {KisiBasi});
+  // Leaving on the night; without a bed number; an empty state (checked in) in the 10-character room.
+  Kayit(0, An(2026, 3, 10), An(2026, 3, 11), {{Ali, Uzun, 1, 1}});
+  Kayit(0, An(2026, 3, 10), An(2026, 3, 12), {{Ece, Uzun, 0, 1}});
+  const qint64 Bos = Kayit(0, An(2026, 3, 11), An(2026, 3, 12), {{Can, Uzun, 1, 1}});
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET REZERVE=NULL WHERE BLRZKODU=?"), {Bos});
+  // Reserved and checked out in 102 (the place is already taken: they go nowhere but are counted
+  // in the query only when ticked).
+  Kayit(2, An(2026, 3, 11), An(2026, 3, 12), {{Ali, Oda102, 1, 1}});
+
+  AnaF->MenuItem(QStringLiteral("YGunlukDolulukListesi1"))->Click();
+  Testing::Settle();
+  TF_GunlukDolulukF *F = F_GunlukDolulukF;
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(DateTimeToQDate(F->DateRAPOR->Date()), QDate::currentDate());
+  EXPECT_FALSE(F->CheckREZERVASYON->Checked());
+  EXPECT_FALSE(F->CheckCIKIS->Checked());
+  TarihYaz(F->DateRAPOR, QDate(2026, 3, 11));
+  Tus(F->DateRAPOR, Qt::Key_Return);
+  EXPECT_EQ(Yerler(), (QStringList{QStringLiteral("101-1-1|101-1-1|Ali Veli|300"),
+                                   QStringLiteral("101-1-2|101-1-2|-|0"),
+                                   QStringLiteral("101-2-1|101-2|Ece Can|0"),
+                                   QStringLiteral("102-1-1|102-1|Can Er|100"),
+                                   QStringLiteral("SUIT-A0001-1-1|SUIT-A0001-1|Can Er|0")}));
+  EXPECT_EQ(Toplamlar(), (QStringList{QStringLiteral("1. Kat Toplam|4|3|1|75"),
+                                      QStringLiteral("2. Kat Toplam|1|1|0|100"),
+                                      QStringLiteral("Genel Toplam|5|4|1|80")}));
+  ASSERT_TRUE(F->MGenelToplam->Locate(QStringLiteral("ISLEM_TURU"), QStringLiteral("1. Kat Toplam")));
+  EXPECT_DOUBLE_EQ(F->MGenelToplam->FieldByName(QStringLiteral("TOPLAM_ODAUCRETI"))->AsFloat(), 400);
+  ASSERT_TRUE(F->MGunlukDoluluk->Locate(QStringLiteral("KOD"), QStringLiteral("101-1-1")));
+  EXPECT_EQ(DateTimeToQDate(F->MGunlukDoluluk->FieldByName(QStringLiteral("GIRIS_TARIHI"))->AsDateTime()),
+            QDate(2026, 3, 10));
+  EXPECT_EQ(F->MGunlukDoluluk->FieldByName(QStringLiteral("BLREZKODU"))->AsLargeInt(), OdaBasi);
+  // "?" counts the places.
+  Etkin(F->BtnKAYIT_SAYI);
+  QTest::mouseClick(F->BtnKAYIT_SAYI, Qt::LeftButton);
+  EXPECT_EQ(F->StatusBar1->Panels(1)->Text(), QStringLiteral("5"));
+  F->resize(1100, 600);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("F_GunlukDoluluk.png")).isEmpty());
+
+  // The reports read both tables while the list is the active form.
+  ASSERT_EQ(AnaF->ActiveMDIChild(), F);
+  EXPECT_EQ(RaporVeriKumesi(QStringLiteral("GUNLUKDOLULUK")), F->MGunlukDoluluk);
+  EXPECT_EQ(RaporVeriKumesi(QStringLiteral("GUNLUKDOLULUKGENELTOPLAM")), F->MGenelToplam);
+
+  // "Rez. Aç" on an empty place: the message on the button; Enter on a guest opens his stay.
+  ASSERT_TRUE(F->MGunlukDoluluk->Locate(QStringLiteral("KOD"), QStringLiteral("101-1-2")));
+  auto *Ac = dynamic_cast<TToolButton *>(F->FindComponent(QStringLiteral("ToolButtonKartiniAc")));
+  ASSERT_NE(Ac, nullptr);
+  EXPECT_EQ(Ac->Caption(), QStringLiteral("Rez. Aç"));
+  Etkin(Ac);
+  QTest::mouseClick(Ac, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(Balon(), QStringLiteral("101-1-2 nolu odada rezervasyon kaydı bulunmamaktadır."));
+  EXPECT_EQ(BalonKontrol(), Ac);
+  EXPECT_EQ(K_RezKF, nullptr);
+  ASSERT_TRUE(F->MGunlukDoluluk->Locate(QStringLiteral("KOD"), QStringLiteral("102-1-1")));
+  Tus(F->DKRXDBGrid1, Qt::Key_Return);
+  ASSERT_NE(K_RezKF, nullptr);
+  EXPECT_EQ(K_RezKF->Rez_Ds->FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt(), KisiBasi);
+  delete K_RezKF;
+  Testing::Settle();
+
+  // With the reserved stays: the reservation in 102 finds place 1 taken and no place 2.
+  Tikla(F->CheckREZERVASYON);
+  Tus(F->DateRAPOR, Qt::Key_F2);
+  EXPECT_EQ(Yerler().size(), 5);
+  EXPECT_EQ(Toplamlar().last(), QStringLiteral("Genel Toplam|5|4|1|80"));
+}
+
+TEST_F(F_GunlukDolulukTesti, AHotelWithoutBedPlacesHasTheRateZero) {
+  ASSERT_TRUE(GirisYap());
+  Oda(QStringLiteral("101"), {{QStringLiteral("KAT"), 1}});
+  AnaF->MenuItem(QStringLiteral("YGunlukDolulukListesi1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(F_GunlukDolulukF, nullptr);
+  Tus(F_GunlukDolulukF->DateRAPOR, Qt::Key_F2);
+  EXPECT_TRUE(Yerler().isEmpty());
+  EXPECT_EQ(Toplamlar(), QStringList{QStringLiteral("Genel Toplam|0|0|0|0")});
+}
