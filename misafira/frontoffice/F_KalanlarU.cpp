@@ -344,10 +344,12 @@ TF_KalanlarF::TF_KalanlarF(TComponent *AOwner) : TListeFormu(AOwner, KalanlarAya
   for (const char *A : {"ToolButtonMisAc", "ToolButtonKartiniAc", "ToolButtonBtm1", "ToolButtonBtm2", "ToolButtonKon1",
                         "ToolButtonKon2", "ToolButtonXML", "ToolButtonKisayollar", "ToolButtonKapat"})
     if (auto *B = dynamic_cast<TToolButton *>(FindComponent(QString::fromLatin1(A)))) {
+      // Nine buttons beside the title: each as wide as its own caption.
+      B->SetAutoSize(true);
       B->SetParent(nullptr);
       B->SetParent(ToolBar1);
     }
-  ToolBar1->SetWidth(9 * 84);
+  ToolBar1->SetButtonWidth(40);
   // Double click and Enter in the grid open the guest card.
   DKRXDBGrid1->OnDblClick = [this](TObject *) { MisAc->Execute(); };
   DKRXDBGrid1->OnKeyDown = [this](TObject *, WORD &AKey, TShiftState) {

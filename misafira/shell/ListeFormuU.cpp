@@ -136,7 +136,7 @@ void TListeFormu::Olustur() {
   ToolBar1->SetName(QStringLiteral("ToolBar1"));
   ToolBar1->SetParent(DKFormHeader1);
   ToolBar1->SetAlign(alRight);
-  ToolBar1->SetWidth(FAyar.CariAc ? 420 : 340);
+  ToolBar1->SetWidth(340);
   ToolBar1->SetShowCaptions(true);
   ToolBar1->SetButtonWidth(80);
   if (FAyar.KartiniAc)
@@ -151,6 +151,9 @@ void TListeFormu::Olustur() {
       ToolButtonYazdir->SetDropdownMenu(M);
   AracButonu("ToolButtonKisayollar", Kisayollar);
   AracButonu("ToolButtonKapat", Kapat);
+  // As wide as its buttons (the widest caption sets every button's width), also with the
+  // buttons a form adds.
+  ToolBar1->SetAutoSize(true);
 
   // The count on the status bar.
   StatusBar1 = new TStatusBar(this);
