@@ -220,6 +220,22 @@ TEST(HandWrittenWorkbooks, ReadTheFormsOtherProgramsWrite) {
 TEST_F(WorkbookFiles, ReadsEveryKindOfWorkbookByItsContent) {
   ASSERT_TRUE(QFileInfo::exists(Ods));
   ASSERT_TRUE(QFileInfo::exists(OldXls));
+  // A temporary folder of this test's own: other programs running beside it make theirs
+  // in the machine's.
+  QTemporaryDir Gecici;
+  ASSERT_TRUE(Gecici.isValid());
+  const QByteArray EskiTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", Gecici.path().toLocal8Bit());
+  struct TGeri {
+    QByteArray Deger;
+    ~TGeri() {
+      if (Deger.isEmpty())
+        qunsetenv("TMPDIR");
+      else
+        qputenv("TMPDIR", Deger);
+    }
+  } Geri{EskiTmp};
+  ASSERT_EQ(QDir(GetTempDir()).absolutePath(), QDir(Gecici.path()).absolutePath());
   struct TCase {
     const char *Kind;
     QString File;

@@ -46,6 +46,7 @@
 #include <QProcess>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -264,6 +265,9 @@ TEST(Dizayn, InvoicesAndTextReportsChangeTheTools) {
 TEST(Dizayn, LabelSettingsResizeTheDetailBand) {
   auto F = OpenDesigner();
   Then<TK_EtiketF>([](TK_EtiketF *E) {
+    // The dialog takes the keys once it is the active window (later on a loaded machine).
+    QApplication::setActiveWindow(E);
+    Testing::WaitFor([E] { return QApplication::activeWindow() == E; }, 2000);
     for (auto [Edit, Text] : {std::pair{E->EdtEtiketYukseklik, "30"}, std::pair{E->EdtSutun, "3"}}) {
       QLineEdit *L = Edit->findChild<QLineEdit *>();
       QWidget *T = L ? static_cast<QWidget *>(L) : Edit;
