@@ -101,7 +101,7 @@ public:
   bool RowsGrouped(int ASheet, int ARow) const;
   void MergeRange(int ASheet, const QString &ARange, bool AMerge);
   bool RangeMerged(int ASheet, const QString &ARange) const;
-  // The range text of the view's selection ("$Sheet1.$A$3:$AMJ$7").
+  // The bounds of the view's selection, 0-based: "StartColumn:StartRow,EndColumn:EndRow".
   QString SelectionName() const;
 
   struct TImpl;

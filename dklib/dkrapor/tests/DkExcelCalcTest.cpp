@@ -269,6 +269,9 @@ TEST_F(DkExcelCalc, SetDegerFormatsByItsArgumentsAndLeavesTheOthersAlone) {
   // Merging and grouping.
   E.SetHucreBirlestir(QStringLiteral("A8"), QStringLiteral("C8"));
   EXPECT_TRUE(D->RangeMerged(0, QStringLiteral("A8:C8")));
+  E.SelectRows(QStringLiteral("3"), QStringLiteral("7"));
+  const QString Selected = D->SelectionName();
+  EXPECT_TRUE(Selected.startsWith(QStringLiteral("0:2,")) && Selected.endsWith(QStringLiteral(":6"))) << Selected.toStdString();
   E.SatirGruplandir(QStringLiteral("3"), QStringLiteral("5"));
   EXPECT_TRUE(D->RowsGrouped(0, 3));
   EXPECT_FALSE(D->RowsGrouped(0, 6));
