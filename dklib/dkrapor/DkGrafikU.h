@@ -1,6 +1,7 @@
 #pragma once
-// The chart form of the grid chart reports: a bar chart of the grouped values (one bar
-// colour per data item, a legend) above a read-only grid of the same values.
+// The chart form of the grid chart reports: a chart of the grouped values (one colour per
+// data item, a legend) above a read-only grid of the same values. The chart is our own
+// QPainter widget, in nine kinds.
 #include "dklib/dkrapor/DkGridGrfRaporU.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
@@ -11,13 +12,22 @@
 #include <QString>
 #include <QWidget>
 
+class QScrollBar;
 class TADMemTable;
+class TCheckBox;
+class TComboBox;
+class TDkCheckListBox;
+class TSpeedButton;
 class TDataSource;
 class TDBGrid;
 class TLabel;
+class TPanel;
 
-// The bar chart: a group of bars per group of the result, in the order of the groups,
-// with the group labels below, a value scale at the left and the legend at the top.
+// The chart: the groups of the result in their order, with the group labels below, a
+// value scale at the left and the legend at the top. Kinds (GrafikTuru): 0 line,
+// 1 vertical bar, 2 horizontal bar, 3 area, 4 point, 5 pie (the first shown series, one
+// slice per group), 6 fast line, 7 arrow, 8 Gantt (a bar from 0 to the value per series
+// and group, across).
 class TDkGrafikChart : public QWidget, public TControl {
   Q_OBJECT
   VCL_CONTROL_PROPERTIES
@@ -25,8 +35,22 @@ public:
   struct TSeri {
     QString Title;
     TColor Color = 255;
+    bool Visible = true;
   };
   explicit TDkGrafikChart(TComponent *AOwner = nullptr);
+
+  int GrafikTuru = 1;
+  // 3D: the depth (1 to 100), the rotation and, for a pie, the elevation (270 to 360; 360
+  // is the orthogonal view).
+  bool Boyut3 = false;
+  int Derinlik = 15;
+  int Rotation = 360;
+  int Elevation = 360;
+  bool LegendVisible = true;
+  bool AxesVisible = true;
+  // The values written at the points.
+  bool MarksVisible = false;
+  void SetSeriesVisible(int ASeri, bool AVisible);
   QString ClassName() const override { return QStringLiteral("TDkGrafikChart"); }
 
   void SetData(const QList<TSeri> &ASeriler, const QList<DkGridGrfRapor::TGrfGrup> &AGruplar);
@@ -49,6 +73,8 @@ private:
     int LegendBottom = 0;
   };
   TLayout Layout() const;
+  QPoint DepthOffset() const;
+  void PaintPie(QPainter &P, const TLayout &L);
   QList<TSeri> FSeriler;
   QList<DkGridGrfRapor::TGrfGrup> FGruplar;
 };
@@ -66,10 +92,40 @@ public:
   void GrafikAyarla(const QString &ARaporAdi, const QString &AGrupBaslik, const QList<TSeri> &ASeriler,
                     const QList<DkGridGrfRapor::TGrfGrup> &AGruplar);
 
+  // Only the series of this title is shown when the series are built; setting it checks
+  // its entry in the series list.
+  QString DefaultSeries() const { return FDefaultSeries; }
+  void SetDefaultSeries(const QString &AValue);
+  // Applies the option controls to the chart.
+  void ChartAyarYukle();
+  // Saves the chart as a bitmap under the name with ".BMP" appended ("Kaydet").
+  bool ResimKaydet(const QString &AFileName);
+  // "Tam Ekran": the chart in a borderless maximised window until Esc.
+  void TamEkran();
+
   TLabel *LblBaslik = nullptr;
+  TSpeedButton *BtnKaydet = nullptr;
+  TSpeedButton *BtnTamEkran = nullptr;
+  TSpeedButton *BtnSecenekler = nullptr;
+  TPanel *PanelSecenekler = nullptr;
+  TComboBox *CmbGrafikTuru = nullptr;
+  TCheckBox *Chk3Boyut = nullptr;
+  QScrollBar *ScrollDerinlik = nullptr;
+  QScrollBar *ScrollAci = nullptr;
+  TCheckBox *ChkLegend = nullptr;
+  TCheckBox *ChkGosterge = nullptr;
+  TCheckBox *ChkCizgiGizle = nullptr;
+  TDkCheckListBox *SeriListe = nullptr;
   TDkGrafikChart *Chart = nullptr;
   TDBGrid *Grid = nullptr;
   // The grouped values the grid shows: the group's label, then one value per series.
   TADMemTable *GrfTable = nullptr;
   TDataSource *GrfSource = nullptr;
+
+private:
+  void SerileriKur();
+  QString FDefaultSeries;
+  QList<TSeri> FSeriler;
+  QList<DkGridGrfRapor::TGrfGrup> FGruplar;
+  QWidget *FTamEkran = nullptr;
 };

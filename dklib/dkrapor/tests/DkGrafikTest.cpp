@@ -1,0 +1,159 @@
+// The chart form: the series list with DefaultSeries, the chart kinds and the scroll bars
+// of the options, the picture saved as a bitmap, and screenshots of the bar and pie kinds.
+#include "dklib/dkrapor/DkGrafikU.h"
+
+#include "dklib/controls/DkCheckListBoxU.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "testing/EventLoop.h"
+#include "testing/Screenshot.h"
+#include "testing/TestHome.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using DkGridGrfRapor::TGrfGrup;
+
+QList<TDkGrafikF::TSeri> Seriler() {
+  return {{QStringLiteral("Tutar"), 255}, {QStringLiteral("Adet"), 32768}};
+}
+
+QList<TGrfGrup> Gruplar() {
+  QList<TGrfGrup> G;
+  for (const auto &[Etiket, Tutar, Adet] : {std::tuple{"Ankara", 120.0, 3.0}, std::tuple{"İzmir", 80.0, 5.0},
+                                            std::tuple{"Bursa", 45.5, 2.0}, std::tuple{"Antalya", 150.0, 7.0}}) {
+    TGrfGrup R;
+    R.Etiket = QString::fromUtf8(Etiket);
+    R.Degerler = {Tutar, Adet};
+    G << R;
+  }
+  return G;
+}
+
+TEST(DkGrafikF, DefaultSeriesShowsOnlyThatSeriesAndTheListShowsTheOthers) {
+  TDkGrafikF F;
+  F.SetDefaultSeries(QStringLiteral("Adet"));
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  ASSERT_EQ(F.SeriListe->Items().Count(), 2);
+  EXPECT_FALSE(F.SeriListe->Checked(0));
+  EXPECT_TRUE(F.SeriListe->Checked(1));
+  EXPECT_FALSE(F.Chart->Seriler()[0].Visible);
+  EXPECT_TRUE(F.Chart->Seriler()[1].Visible);
+  // Only the shown series has bars: the one of "Adet" stands where the pair would begin.
+  EXPECT_TRUE(F.Chart->BarRect(0, 0).isEmpty());
+  ASSERT_FALSE(F.Chart->BarRect(0, 1).isEmpty());
+  const QImage Image = F.Chart->grab().toImage();
+  EXPECT_EQ(Image.pixelColor(F.Chart->BarRect(3, 1).center()), QColor(0, 128, 0));
+  // The user ticks "Tutar" in the series list (Space on its line).
+  F.BtnSecenekler->click();
+  ASSERT_TRUE(F.PanelSecenekler->isVisible());
+  Testing::SaveScreenshot(F.grab(), QStringLiteral("grafik_secenekler.png"));
+  F.SeriListe->setFocus();
+  F.SeriListe->setCurrentRow(0);
+  QTest::keyClick(F.SeriListe, Qt::Key_Space);
+  EXPECT_TRUE(F.SeriListe->Checked(0));
+  EXPECT_TRUE(F.Chart->Seriler()[0].Visible);
+  EXPECT_FALSE(F.Chart->BarRect(0, 0).isEmpty());
+}
+
+TEST(DkGrafikF, PieMakesTheSecondScrollBarSetTheElevation) {
+  TDkGrafikF F;
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  F.BtnSecenekler->click();
+  Testing::Settle();
+  // "Dikey Bar": the bar turns the chart.
+  // A click on the bar's left arrow is one step.
+  const QPoint LeftArrow(4, F.ScrollAci->height() / 2);
+  QTest::mouseClick(F.ScrollAci, Qt::LeftButton, {}, LeftArrow);
+  EXPECT_EQ(F.ScrollAci->value(), 359);
+  EXPECT_EQ(F.Chart->Rotation, 359);
+  EXPECT_EQ(F.Chart->Elevation, 360);
+  // "Pasta", chosen by the keyboard from "Dikey Bar".
+  F.CmbGrafikTuru->setFocus();
+  for (int I = 0; I < 4; ++I)
+    QTest::keyClick(F.CmbGrafikTuru, Qt::Key_Down);
+  ASSERT_EQ(F.CmbGrafikTuru->currentText(), QStringLiteral("Pasta"));
+  EXPECT_EQ(F.Chart->GrafikTuru, 5);
+  for (int I = 0; I < 30; ++I)
+    QTest::mouseClick(F.ScrollAci, Qt::LeftButton, {}, LeftArrow);
+  EXPECT_EQ(F.Chart->Elevation, 329);
+  EXPECT_EQ(F.Chart->Rotation, 359);
+  // Without the 3D view both bars are off.
+  F.Chk3Boyut->setFocus();
+  QTest::keyClick(F.Chk3Boyut, Qt::Key_Space);
+  EXPECT_FALSE(F.ScrollAci->isEnabled());
+  EXPECT_FALSE(F.ScrollDerinlik->isEnabled());
+}
+
+TEST(DkGrafikF, EveryKindPaintsItsSeriesAndThePictureIsSavedAsABitmap) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  // Every kind paints something in the colour of its first series (red) or, for the pie,
+  // its slices.
+  for (int K = 0; K < 9; ++K) {
+    SCOPED_TRACE(K);
+    F.Chart->GrafikTuru = K;
+    const QImage Image = F.Chart->grab().toImage();
+    int Red = 0;
+    for (int Y = 40; Y < Image.height(); Y += 2)
+      for (int X = 0; X < Image.width(); X += 2) {
+        const QColor C = Image.pixelColor(X, Y);
+        Red += C.red() > 200 && C.green() < 60 && C.blue() < 60;
+      }
+    EXPECT_GT(Red, 3);
+  }
+  F.Chart->GrafikTuru = 1;
+  F.ChkGosterge->click();
+  EXPECT_TRUE(F.Chart->MarksVisible);
+  Testing::SaveScreenshot(F.grab(), QStringLiteral("grafik_bar.png"));
+  F.CmbGrafikTuru->setFocus();
+  for (int I = 0; I < 4; ++I)
+    QTest::keyClick(F.CmbGrafikTuru, Qt::Key_Down);
+  Testing::SaveScreenshot(F.grab(), QStringLiteral("grafik_pasta.png"));
+
+  // Saving: ".BMP" is always appended.
+  const QString Base = Testing::Home() + QStringLiteral("chart");
+  ASSERT_TRUE(F.ResimKaydet(Base));
+  EXPECT_TRUE(QFileInfo::exists(Base + QStringLiteral(".BMP")));
+  ASSERT_TRUE(F.ResimKaydet(Base + QStringLiteral(".BMP")));
+  EXPECT_TRUE(QFileInfo::exists(Base + QStringLiteral(".BMP.BMP")));
+  const QString File = QStandardPaths::findExecutable(QStringLiteral("file"));
+  if (File.isEmpty())
+    GTEST_SKIP() << "no file(1) to name the picture's format";
+  QProcess P;
+  P.start(File, {Base + QStringLiteral(".BMP")});
+  ASSERT_TRUE(P.waitForFinished(30000));
+  EXPECT_TRUE(P.readAllStandardOutput().contains("PC bitmap"));
+}
+
+TEST(DkGrafikF, FullScreenHoldsTheChartUntilEscape) {
+  TDkGrafikF F;
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  F.BtnTamEkran->click();
+  Testing::Settle();
+  QWidget *Window = F.Chart->window();
+  ASSERT_NE(Window, &F);
+  EXPECT_TRUE(Window->windowFlags() & Qt::FramelessWindowHint);
+  QTest::keyClick(Window, Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_EQ(F.Chart->window(), &F);
+}
+
+} // namespace
