@@ -1,11 +1,17 @@
 // The database road of the grid chart reports: the grouping statements of both database
 // kinds, the names it refuses, and the counts of a Firebird query beside the in-memory road.
+#include "dklib/controls/grid/tests/GridDialogTestUtil.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/dkrapor/DkGrafikU.h"
 #include "dklib/dkrapor/DkGridGrfRaporU.h"
 #include "platform/db/Fields.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
+#include "testing/TestHome.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +21,7 @@ namespace {
 
 using namespace DkGridGrfRapor;
 using TVeri = TDkGridGrfRaporBase::TVeri;
+using namespace GridDialogTest;
 
 TEST(GrfRaporSql, StatementsOfEveryPeriodForBothDatabases) {
   const QList<TVeri> Veriler{{QStringLiteral("R.TUTAR"), 1, 255}, {QStringLiteral("R.KISI"), 2, 255}};
@@ -102,6 +109,41 @@ TEST_F(GrfRaporSqlDb, CountsNonNullValuesInTheDatabaseAndEveryRowInMemory) {
   EXPECT_EQ(Text(GrfGruplaSql(Q.get(), QStringLiteral("R.TARIH"), Sayi, atGunluk, Genel)).count(QLatin1Char('|')), 1);
   // A column the database does not know raises (the preview then groups in memory).
   EXPECT_THROW(GrfGruplaSql(Q.get(), QStringLiteral("R.YOK"), Toplam, -1, Genel), Exception);
+}
+
+TEST_F(GrfRaporSqlDb, ThePreviewOfAQueryGroupsInTheDatabaseAndOfAnotherDataSetInMemory) {
+  const QString Sql = QStringLiteral(
+      "SELECT R.TARIH, R.TUTAR FROM (SELECT CAST('2024-03-04 08:30:00' AS TIMESTAMP) AS TARIH, CAST(10 AS DOUBLE PRECISION) AS TUTAR FROM RDB$DATABASE "
+      "UNION ALL SELECT CAST('2024-03-04 09:00:00' AS TIMESTAMP), NULL FROM RDB$DATABASE "
+      "UNION ALL SELECT CAST('2024-03-04 10:00:00' AS TIMESTAMP), 20 FROM RDB$DATABASE) R");
+  std::unique_ptr<TDkAdQuery> Q(Genel.QueryCreate(Con.get(), Sql, false, &Genel));
+  const QString Ini = Testing::Home() + QStringLiteral("grafik.ini");
+  {
+    QFile F(Ini);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("[]\r\nGelir=Gelir=R.TARIH,R.TUTAR=2=255,,[ANALIZGUN]=7\r\nKotu=Kotu=R.TARIH,R.YOK=2=255,,[ANALIZGUN]=7\r\n");
+  }
+  auto Preview = [&](const QString &AName) {
+    TDkGridGrfRapor R;
+    R.SetComponent(&Genel, Q.get(), Ini, nullptr);
+    R.IniFileYukle(AName);
+    QString Shown;
+    TModalSteps Steps{On<TDkGrafikF>([&](TDkGrafikF *F) {
+      for (const TGrfGrup &G : F->Chart->Gruplar())
+        Shown += G.Etiket + QLatin1Char(':') + QString::number(G.Degerler.value(0)) + QLatin1Char('|');
+      F->SetModalResult(mrOk);
+    })};
+    try {
+      R.Onizleme(nullptr);
+    } catch (const Exception &E) {
+      Shown += E.Message;
+    }
+    return Shown;
+  };
+  // Through the database: the null amount is not counted.
+  EXPECT_EQ(Preview(QStringLiteral("Gelir")), QStringLiteral("Pazartesi:2|"));
+  // A column the query lacks fails in the database and then in memory.
+  EXPECT_TRUE(Preview(QStringLiteral("Kotu")).startsWith(QStringLiteral("Alan bulunamadı")));
 }
 
 } // namespace
