@@ -101,6 +101,26 @@ TDkGrafikChart::TLayout TDkGrafikChart::Layout() const {
     X += W;
   }
   L.LegendBottom = LegendVisible ? Y + FM.height() + 8 : 6;
+  // The legend below, or in a column at the right or the left.
+  int SpaceTop = L.LegendBottom, SpaceBottom = 0, SpaceLeft = 0, SpaceRight = 0;
+  if (LegendVisible && LegendKonum == 1) {
+    const int Shift = height() - L.LegendBottom;
+    for (QRect &R : L.Legend)
+      if (!R.isNull())
+        R.translate(0, Shift);
+    SpaceBottom = L.LegendBottom - 6;
+    SpaceTop = 6;
+  } else if (LegendVisible && (LegendKonum == 2 || LegendKonum == 3)) {
+    int ColW = 0;
+    for (const QRect &R : L.Legend)
+      ColW = std::max(ColW, R.width());
+    int Row = 0;
+    for (QRect &R : L.Legend)
+      if (!R.isNull())
+        R = QRect(LegendKonum == 2 ? width() - ColW - 4 : 8, 6 + Row++ * (FM.height() + 4), R.width(), R.height());
+    (LegendKonum == 2 ? SpaceRight : SpaceLeft) = ColW + 8;
+    SpaceTop = 6;
+  }
   // The value range, 0 always in it, widened to whole steps.
   for (const TGrfGrup &G : FGruplar)
     for (int S = 0; S < G.Degerler.size(); ++S) {
@@ -123,8 +143,8 @@ TDkGrafikChart::TLayout TDkGrafikChart::Layout() const {
       LabelW = std::max(LabelW, FM.horizontalAdvance(FormatFloat(DegerFormati, V)));
   }
   const QPoint D = DepthOffset();
-  L.Plot = QRect(QPoint(LabelW + 14, L.LegendBottom + FM.height() / 2 + D.y()),
-                 QPoint(width() - 12 - D.x(), height() - 2 * FM.height() - 10));
+  L.Plot = QRect(QPoint(SpaceLeft + LabelW + 14, SpaceTop + FM.height() / 2 + D.y()),
+                 QPoint(width() - 12 - D.x() - SpaceRight, height() - 2 * FM.height() - 10 - SpaceBottom));
   return L;
 }
 
@@ -492,6 +512,14 @@ TDkGrafikF::TDkGrafikF(TComponent *AOwner) : TForm(AOwner) {
     return C;
   };
   Chk3Boyut = Check("Chk3Boyut", QStringLiteral("3 Boyutlu görünüm  "), true);
+  CmbKonum = new TComboBox(this);
+  CmbKonum->SetName(QStringLiteral("CmbKonum"));
+  CmbKonum->SetStyle(csDropDownList);
+  for (const char *K : {"Üstte", "Altta", "Sağda", "Solda"})
+    CmbKonum->Items().Add(QString::fromUtf8(K));
+  CmbKonum->SetItemIndex(2);
+  CmbKonum->OnChange = [this](TObject *) { ChartAyarYukle(); };
+  Form->addRow(QStringLiteral("Konumu"), CmbKonum);
   auto Scroll = [&](int AMin, int AMax, int AValue) {
     QScrollBar *B = new QScrollBar(Qt::Horizontal);
     B->setRange(AMin, AMax);
@@ -551,6 +579,7 @@ void TDkGrafikF::ChartAyarYukle() {
       Chart->Rotation = ScrollAci->value();
   }
   Chart->LegendVisible = ChkLegend->Checked();
+  Chart->LegendKonum = std::max(0, CmbKonum->ItemIndex());
   Chart->MarksVisible = ChkGosterge->Checked();
   Chart->AxesVisible = !ChkCizgiGizle->Checked();
   Chart->update();

@@ -24,7 +24,7 @@ class TLabel;
 class TPanel;
 
 // The chart: the groups of the result in their order, with the group labels below, a
-// value scale at the left and the legend at the top. Kinds (GrafikTuru): 0 line,
+// value scale at the left and the legend (top, bottom, right or left). Kinds (GrafikTuru): 0 line,
 // 1 vertical bar, 2 horizontal bar, 3 area, 4 point, 5 pie (the first shown series, one
 // slice per group), 6 fast line, 7 arrow, 8 Gantt (a bar from 0 to the value per series
 // and group, across).
@@ -47,6 +47,8 @@ public:
   int Rotation = 360;
   int Elevation = 360;
   bool LegendVisible = true;
+  // The legend's place: 0 top, 1 bottom, 2 right, 3 left.
+  int LegendKonum = 0;
   bool AxesVisible = true;
   // The values written at the points.
   bool MarksVisible = false;
@@ -109,6 +111,7 @@ public:
   TSpeedButton *BtnSecenekler = nullptr;
   TPanel *PanelSecenekler = nullptr;
   TComboBox *CmbGrafikTuru = nullptr;
+  TComboBox *CmbKonum = nullptr;
   TCheckBox *Chk3Boyut = nullptr;
   QScrollBar *ScrollDerinlik = nullptr;
   QScrollBar *ScrollAci = nullptr;

@@ -156,4 +156,27 @@ TEST(DkGrafikF, FullScreenHoldsTheChartUntilEscape) {
   EXPECT_EQ(F.Chart->window(), &F);
 }
 
+TEST(DkGrafikF, TheLegendStandsWhereKonumuSays) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  F.BtnSecenekler->click();
+  Testing::Settle();
+  ASSERT_EQ(F.CmbKonum->currentText(), QStringLiteral("Sağda"));
+  const QRect Right = F.Chart->BarRect(3, 1);
+  // "Solda" (one down), then "Üstte" (three up): the bars move right, then up and wider.
+  F.CmbKonum->setFocus();
+  QTest::keyClick(F.CmbKonum, Qt::Key_Down);
+  EXPECT_EQ(F.Chart->LegendKonum, 3);
+  const QRect Left = F.Chart->BarRect(0, 0);
+  for (int I = 0; I < 3; ++I)
+    QTest::keyClick(F.CmbKonum, Qt::Key_Up);
+  EXPECT_EQ(F.Chart->LegendKonum, 0);
+  const QRect Top = F.Chart->BarRect(0, 0);
+  EXPECT_GT(Left.left(), Top.left());
+  EXPECT_GT(F.Chart->BarRect(3, 1).right(), Right.right());
+  EXPECT_GT(Top.bottom(), 0);
+}
+
 } // namespace
