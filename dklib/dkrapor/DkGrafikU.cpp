@@ -1,8 +1,10 @@
 #include "dklib/dkrapor/DkGrafikU.h"
 
+#include "dklib/core/general/DkGenelU.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
 #include "platform/db/MemData.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "dklib/controls/DkCheckListBoxU.h"
 #include "platform/ui/Buttons.h"
@@ -626,7 +628,71 @@ void TDkGrafikF::SerileriKur() {
   Chart->SetData(Seriler, FGruplar);
 }
 
-TDkGrafikF::~TDkGrafikF() = default;
+TDkGrafikF::~TDkGrafikF() {
+  if (FParentKontrol)
+    AyarlariKaydet();
+  if (FTamEkran) {
+    // The chart is the form's: back before its full-screen window goes.
+    Chart->SetParent(this);
+    delete FTamEkran;
+  }
+}
+
+namespace {
+const QString DkGrafikAyar = QStringLiteral("Grafik");
+}
+
+void TDkGrafikF::ParentKontrolAyarla(QWidget *AParentControl, const TDkGenelCmp *ADkGenel) {
+  if (!AParentControl)
+    return;
+  FParentKontrol = true;
+  // 1. The file: the parent control's form class, its name and a non-zero tag.
+  const TComponent *Control = dynamic_cast<const TComponent *>(AParentControl);
+  const TComponent *Form = dynamic_cast<const TComponent *>(AParentControl->window());
+  QString Name = (Form ? Form->ClassName() : QStringLiteral("TForm")) + QLatin1Char('_') +
+                 (Control ? Control->Name() : AParentControl->objectName());
+  if (Control && Control->Tag() != 0)
+    Name += QLatin1Char('_') + QString::number(Control->Tag());
+  std::unique_ptr<TDkGenelCmp> Own;
+  if (!ADkGenel)
+    ADkGenel = gDkGenelCmp;
+  if (!ADkGenel) {
+    Own = std::make_unique<TDkGenelCmp>();
+    ADkGenel = Own.get();
+  }
+  FAyarDosyasi = ADkGenel->IniDizini() + Name + QStringLiteral(".ini");
+  // 2. Into the parent, with the stored options.
+  setParent(AParentControl, Qt::Widget);
+  TMemIniFile Ini(FAyarDosyasi);
+  CmbGrafikTuru->SetItemIndex(Ini.ReadInteger(DkGrafikAyar, QStringLiteral("GrafikTuru"), CmbGrafikTuru->ItemIndex()));
+  Chk3Boyut->SetChecked(Ini.ReadBool(DkGrafikAyar, QStringLiteral("Boyut3"), Chk3Boyut->Checked()));
+  ScrollDerinlik->setValue(Ini.ReadInteger(DkGrafikAyar, QStringLiteral("Derinlik"), ScrollDerinlik->value()));
+  ScrollAci->setValue(Ini.ReadInteger(DkGrafikAyar, QStringLiteral("Aci"), ScrollAci->value()));
+  ChkLegend->SetChecked(Ini.ReadBool(DkGrafikAyar, QStringLiteral("Legend"), ChkLegend->Checked()));
+  CmbKonum->SetItemIndex(Ini.ReadInteger(DkGrafikAyar, QStringLiteral("Konum"), CmbKonum->ItemIndex()));
+  ChkGosterge->SetChecked(Ini.ReadBool(DkGrafikAyar, QStringLiteral("Gosterge"), ChkGosterge->Checked()));
+  ChkCizgiGizle->SetChecked(Ini.ReadBool(DkGrafikAyar, QStringLiteral("CizgiGizle"), ChkCizgiGizle->Checked()));
+  ChartAyarYukle();
+}
+
+void TDkGrafikF::AyarlariKaydet() const {
+  if (FAyarDosyasi.isEmpty())
+    return;
+  try {
+    TMemIniFile Ini(FAyarDosyasi);
+    Ini.WriteInteger(DkGrafikAyar, QStringLiteral("GrafikTuru"), CmbGrafikTuru->ItemIndex());
+    Ini.WriteBool(DkGrafikAyar, QStringLiteral("Boyut3"), Chk3Boyut->Checked());
+    Ini.WriteInteger(DkGrafikAyar, QStringLiteral("Derinlik"), ScrollDerinlik->value());
+    Ini.WriteInteger(DkGrafikAyar, QStringLiteral("Aci"), ScrollAci->value());
+    Ini.WriteBool(DkGrafikAyar, QStringLiteral("Legend"), ChkLegend->Checked());
+    Ini.WriteInteger(DkGrafikAyar, QStringLiteral("Konum"), CmbKonum->ItemIndex());
+    Ini.WriteBool(DkGrafikAyar, QStringLiteral("Gosterge"), ChkGosterge->Checked());
+    Ini.WriteBool(DkGrafikAyar, QStringLiteral("CizgiGizle"), ChkCizgiGizle->Checked());
+    Ini.UpdateFile();
+  } catch (const Exception &) {
+    // The options are not kept; the form goes all the same.
+  }
+}
 
 void TDkGrafikF::GrafikAyarla(const QString &ARaporAdi, const QString &AGrupBaslik,
                               const QList<TSeri> &ASeriler, const QList<TGrfGrup> &AGruplar) {

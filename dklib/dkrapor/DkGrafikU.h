@@ -19,6 +19,7 @@ class TComboBox;
 class TDkCheckListBox;
 class TSpeedButton;
 class TDataSource;
+class TDkGenelCmp;
 class TDBGrid;
 class TLabel;
 class TPanel;
@@ -104,6 +105,13 @@ public:
   bool ResimKaydet(const QString &AFileName);
   // "Tam Ekran": the chart in a borderless maximised window until Esc.
   void TamEkran();
+  // Embedding in AParentControl: the options are kept in the user's INI folder (of
+  // ADkGenel, else the program's core component) in "<form class>_<control>[_<tag>].ini"
+  // (the tag only when it is not 0), restored now and saved when the form is freed.
+  void ParentKontrolAyarla(QWidget *AParentControl, const TDkGenelCmp *ADkGenel = nullptr);
+  bool ParentKontrol() const { return FParentKontrol; }
+  // The options file of the embedded form (empty otherwise).
+  QString AyarDosyasi() const { return FAyarDosyasi; }
 
   TLabel *LblBaslik = nullptr;
   TSpeedButton *BtnKaydet = nullptr;
@@ -127,8 +135,11 @@ public:
 
 private:
   void SerileriKur();
+  void AyarlariKaydet() const;
   QString FDefaultSeries;
   QList<TSeri> FSeriler;
   QList<DkGridGrfRapor::TGrfGrup> FGruplar;
   QWidget *FTamEkran = nullptr;
+  bool FParentKontrol = false;
+  QString FAyarDosyasi;
 };

@@ -3,6 +3,8 @@
 #include "dklib/dkrapor/DkGrafikU.h"
 
 #include "dklib/controls/DkCheckListBoxU.h"
+#include "dklib/core/general/DkGenelU.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -177,6 +179,43 @@ TEST(DkGrafikF, TheLegendStandsWhereKonumuSays) {
   EXPECT_GT(Left.left(), Top.left());
   EXPECT_GT(F.Chart->BarRect(3, 1).right(), Right.right());
   EXPECT_GT(Top.bottom(), 0);
+}
+
+TEST(DkGrafikF, EmbeddedItKeepsItsOptionsInTheFileOfItsPlace) {
+  TDkGenelCmp Genel;
+  TForm Host(nullptr);
+  TPanel *Panel = new TPanel(&Host);
+  Panel->SetName(QStringLiteral("PanelGrafik"));
+  Panel->SetParent(&Host);
+  Panel->SetTag(3);
+  QString File;
+  {
+    auto *F = new TDkGrafikF(nullptr);
+    F->ParentKontrolAyarla(Panel, &Genel);
+    File = F->AyarDosyasi();
+    EXPECT_EQ(QFileInfo(File).fileName(), QStringLiteral("TForm_PanelGrafik_3.ini"));
+    EXPECT_TRUE(File.startsWith(Genel.IniDizini()));
+    F->GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+    F->CmbGrafikTuru->setFocus();
+    for (int I = 0; I < 4; ++I)
+      QTest::keyClick(F->CmbGrafikTuru, Qt::Key_Down);
+    F->ChkGosterge->click();
+    delete F;
+  }
+  ASSERT_TRUE(QFileInfo::exists(File));
+  auto *F = new TDkGrafikF(nullptr);
+  F->ParentKontrolAyarla(Panel, &Genel);
+  EXPECT_EQ(F->CmbGrafikTuru->currentText(), QStringLiteral("Pasta"));
+  EXPECT_EQ(F->Chart->GrafikTuru, 5);
+  EXPECT_TRUE(F->Chart->MarksVisible);
+  delete F;
+  // Without a tag the name has no tag part.
+  Panel->SetTag(0);
+  TDkGrafikF G(nullptr);
+  G.ParentKontrolAyarla(Panel, &Genel);
+  EXPECT_EQ(QFileInfo(G.AyarDosyasi()).fileName(), QStringLiteral("TForm_PanelGrafik.ini"));
+  EXPECT_EQ(G.Chart->GrafikTuru, 1);
+  G.setParent(nullptr);
 }
 
 } // namespace
