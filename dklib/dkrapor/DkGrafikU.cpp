@@ -13,6 +13,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
@@ -485,6 +486,8 @@ TDkGrafikF::TDkGrafikF(TComponent *AOwner) : TForm(AOwner) {
   BtnTamEkran = Tool("BtnTamEkran", QStringLiteral("Tam Ekran"), QStringLiteral("F5"), [this] { TamEkran(); });
   BtnSecenekler = Tool("BtnSecenekler", QStringLiteral("Seçenekler"), QString(),
                        [this] { PanelSecenekler->SetVisible(!PanelSecenekler->Visible()); });
+  BtnVarsayilan = Tool("BtnVarsayilan", QStringLiteral("Varsayılan"), QString(), [this] { VarsayilanAyar(); });
+  BtnVarsayilan->hide();
 
   // The options (hidden until "Seçenekler").
   TPanel *Options = new TPanel(this);
@@ -631,6 +634,8 @@ void TDkGrafikF::SerileriKur() {
 TDkGrafikF::~TDkGrafikF() {
   if (FParentKontrol)
     AyarlariKaydet();
+  if (!Trim(SilinecekDosyaAyar).isEmpty())
+    QFile::remove(SilinecekDosyaAyar);
   if (FTamEkran) {
     // The chart is the form's: back before its full-screen window goes.
     Chart->SetParent(this);
@@ -642,7 +647,7 @@ namespace {
 const QString DkGrafikAyar = QStringLiteral("Grafik");
 }
 
-void TDkGrafikF::ParentKontrolAyarla(QWidget *AParentControl, const TDkGenelCmp *ADkGenel) {
+void TDkGrafikF::ParentKontrolAyarla(QWidget *AParentControl, TDkGenelCmp *ADkGenel) {
   if (!AParentControl)
     return;
   FParentKontrol = true;
@@ -653,13 +658,14 @@ void TDkGrafikF::ParentKontrolAyarla(QWidget *AParentControl, const TDkGenelCmp 
                  (Control ? Control->Name() : AParentControl->objectName());
   if (Control && Control->Tag() != 0)
     Name += QLatin1Char('_') + QString::number(Control->Tag());
-  std::unique_ptr<TDkGenelCmp> Own;
   if (!ADkGenel)
     ADkGenel = gDkGenelCmp;
   if (!ADkGenel) {
-    Own = std::make_unique<TDkGenelCmp>();
-    ADkGenel = Own.get();
+    FOwnGenel = std::make_unique<TDkGenelCmp>();
+    ADkGenel = FOwnGenel.get();
   }
+  FDkGenel = ADkGenel;
+  BtnVarsayilan->show();
   FAyarDosyasi = ADkGenel->IniDizini() + Name + QStringLiteral(".ini");
   // 2. Into the parent, with the stored options.
   setParent(AParentControl, Qt::Widget);
@@ -675,8 +681,20 @@ void TDkGrafikF::ParentKontrolAyarla(QWidget *AParentControl, const TDkGenelCmp 
   ChartAyarYukle();
 }
 
+void TDkGrafikF::VarsayilanAyar() {
+  if (!FParentKontrol || !FDkGenel)
+    return;
+  // No is the default button (256), the question icon (32).
+  if (FDkGenel->MesajYESNO(FDkGenel->_(QStringLiteral("Varsayılan grafik ayarları yüklenecektir.")) +
+                               QStringLiteral("\r\n") + FDkGenel->_(QStringLiteral("Devam etmek istiyor musunuz?")),
+                           256, 32) != 6)
+    return;
+  SilinecekDosyaAyar = FAyarDosyasi;
+  FDkGenel->MesajBilgi(FDkGenel->_(QStringLiteral("Varsayılan ayarların geçerli olabilmesi için formu yeniden açınız.")), 1);
+}
+
 void TDkGrafikF::AyarlariKaydet() const {
-  if (FAyarDosyasi.isEmpty())
+  if (FAyarDosyasi.isEmpty() || !Trim(SilinecekDosyaAyar).isEmpty())
     return;
   try {
     TMemIniFile Ini(FAyarDosyasi);

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QScrollBar;
 class TADMemTable;
 class TCheckBox;
@@ -108,7 +110,11 @@ public:
   // Embedding in AParentControl: the options are kept in the user's INI folder (of
   // ADkGenel, else the program's core component) in "<form class>_<control>[_<tag>].ini"
   // (the tag only when it is not 0), restored now and saved when the form is freed.
-  void ParentKontrolAyarla(QWidget *AParentControl, const TDkGenelCmp *ADkGenel = nullptr);
+  void ParentKontrolAyarla(QWidget *AParentControl, TDkGenelCmp *ADkGenel = nullptr);
+  // "Varsayılan" (embedded only): after a yes, the options file is deleted when the form
+  // is freed.
+  void VarsayilanAyar();
+  QString SilinecekDosyaAyar;
   bool ParentKontrol() const { return FParentKontrol; }
   // The options file of the embedded form (empty otherwise).
   QString AyarDosyasi() const { return FAyarDosyasi; }
@@ -117,6 +123,7 @@ public:
   TSpeedButton *BtnKaydet = nullptr;
   TSpeedButton *BtnTamEkran = nullptr;
   TSpeedButton *BtnSecenekler = nullptr;
+  TSpeedButton *BtnVarsayilan = nullptr;
   TPanel *PanelSecenekler = nullptr;
   TComboBox *CmbGrafikTuru = nullptr;
   TComboBox *CmbKonum = nullptr;
@@ -141,5 +148,7 @@ private:
   QList<DkGridGrfRapor::TGrfGrup> FGruplar;
   QWidget *FTamEkran = nullptr;
   bool FParentKontrol = false;
+  TDkGenelCmp *FDkGenel = nullptr;
+  std::unique_ptr<TDkGenelCmp> FOwnGenel;
   QString FAyarDosyasi;
 };

@@ -208,7 +208,26 @@ TEST(DkGrafikF, EmbeddedItKeepsItsOptionsInTheFileOfItsPlace) {
   EXPECT_EQ(F->CmbGrafikTuru->currentText(), QStringLiteral("Pasta"));
   EXPECT_EQ(F->Chart->GrafikTuru, 5);
   EXPECT_TRUE(F->Chart->MarksVisible);
+  // "Varsayılan": No keeps the file; Yes deletes it when the form goes.
+  EXPECT_TRUE(F->BtnVarsayilan->isVisibleTo(F));
+  QStringList Asked;
+  int Answer = 7;
+  Genel.OnMessageHook = [&](bool &AAccept, DkGenel::TMesajHookType, const QString &AText, int &AResult) {
+    Asked << AText;
+    AAccept = true;
+    AResult = Answer;
+  };
+  F->BtnVarsayilan->click();
+  EXPECT_TRUE(F->SilinecekDosyaAyar.isEmpty());
+  Answer = 6;
+  F->BtnVarsayilan->click();
+  EXPECT_EQ(F->SilinecekDosyaAyar, File);
+  ASSERT_EQ(Asked.size(), 3);
+  EXPECT_EQ(Asked[0], QStringLiteral("Varsayılan grafik ayarları yüklenecektir.\r\nDevam etmek istiyor musunuz?"));
+  EXPECT_EQ(Asked[2], QStringLiteral("Varsayılan ayarların geçerli olabilmesi için formu yeniden açınız."));
+  Genel.OnMessageHook = nullptr;
   delete F;
+  EXPECT_FALSE(QFileInfo::exists(File));
   // Without a tag the name has no tag part.
   Panel->SetTag(0);
   TDkGrafikF G(nullptr);
