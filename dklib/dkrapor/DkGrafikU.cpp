@@ -7,8 +7,10 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "dklib/controls/DkCheckListBoxU.h"
+#include "dklib/controls/DkQtModulIntf.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -17,6 +19,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -486,6 +489,21 @@ TDkGrafikF::TDkGrafikF(TComponent *AOwner) : TForm(AOwner) {
   BtnTamEkran = Tool("BtnTamEkran", QStringLiteral("Tam Ekran"), QStringLiteral("F5"), [this] { TamEkran(); });
   BtnSecenekler = Tool("BtnSecenekler", QStringLiteral("Seçenekler"), QString(),
                        [this] { PanelSecenekler->SetVisible(!PanelSecenekler->Visible()); });
+  BtnYazdir = Tool("BtnYazdir", QStringLiteral("Yazdır"), QStringLiteral("F4"), [this] { BtnYazdir->showMenu(); });
+  {
+    QMenu *Menu = new QMenu(BtnYazdir);
+    YatayYazdir = Menu->addAction(QStringLiteral("Yatay Yazdır"));
+    DikeyYazdir = Menu->addAction(QStringLiteral("Dikey Yazdır"));
+    auto Print = [this](bool AYatay) {
+      const QString Hata = Yazdir(AYatay);
+      if (!Hata.isEmpty())
+        ShowMessage(Hata);
+    };
+    connect(YatayYazdir, &QAction::triggered, this, [Print] { Print(true); });
+    connect(DikeyYazdir, &QAction::triggered, this, [Print] { Print(false); });
+    BtnYazdir->setMenu(Menu);
+    BtnYazdir->setPopupMode(QToolButton::MenuButtonPopup);
+  }
   BtnVarsayilan = Tool("BtnVarsayilan", QStringLiteral("Varsayılan"), QString(), [this] { VarsayilanAyar(); });
   BtnVarsayilan->hide();
 
@@ -592,6 +610,26 @@ void TDkGrafikF::ChartAyarYukle() {
 
 bool TDkGrafikF::ResimKaydet(const QString &AFileName) {
   return Chart->grab().save(AFileName + QStringLiteral(".BMP"), "BMP");
+}
+
+QRectF TDkGrafikF::SayfaYeri(const QSize &APicture, const QSizeF &APageMm, double APxPerMm) {
+  const QSizeF Room((APageMm.width() - 20) * APxPerMm, (APageMm.height() - 20) * APxPerMm);
+  if (APicture.isEmpty() || Room.width() <= 0 || Room.height() <= 0)
+    return QRectF();
+  const QSizeF Size = QSizeF(APicture).scaled(Room, Qt::KeepAspectRatio);
+  return QRectF(QPointF((APageMm.width() * APxPerMm - Size.width()) / 2, (APageMm.height() * APxPerMm - Size.height()) / 2),
+                Size);
+}
+
+QString TDkGrafikF::Yazdir(bool AYatay) {
+  IDkQtModul *M = DkQtModul();
+  if (!M)
+    return DkQtModulHatasi();
+  const QPixmap Picture = Chart->grab();
+  const QSizeF Page = AYatay ? QSizeF(297, 210) : QSizeF(210, 297);
+  return M->PrintPages(
+      QString(), 1, 1, [Page](int) { return Page; },
+      [&](QPainter *P, int, double APxPerMm) { P->drawPixmap(SayfaYeri(Picture.size(), Page, APxPerMm), Picture, QRectF(Picture.rect())); });
 }
 
 void TDkGrafikF::TamEkran() {

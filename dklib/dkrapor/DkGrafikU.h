@@ -9,11 +9,13 @@
 
 #include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
+class QAction;
 class QScrollBar;
 class TADMemTable;
 class TCheckBox;
@@ -105,6 +107,12 @@ public:
   void ChartAyarYukle();
   // Saves the chart as a bitmap under the name with ".BMP" appended ("Kaydet").
   bool ResimKaydet(const QString &AFileName);
+  // "Yazdır": the chart on an A4 page across (AYatay) or upright, on the default printer
+  // through the Qt module; empty on success, else the failure's text.
+  QString Yazdir(bool AYatay);
+  // Where a picture of APicture pixels stands on a page of APageMm millimetres at
+  // APxPerMm: as large as fits within 10 mm margins, its proportions kept, centred.
+  static QRectF SayfaYeri(const QSize &APicture, const QSizeF &APageMm, double APxPerMm);
   // "Tam Ekran": the chart in a borderless maximised window until Esc.
   void TamEkran();
   // Embedding in AParentControl: the options are kept in the user's INI folder (of
@@ -124,6 +132,9 @@ public:
   TSpeedButton *BtnTamEkran = nullptr;
   TSpeedButton *BtnSecenekler = nullptr;
   TSpeedButton *BtnVarsayilan = nullptr;
+  TSpeedButton *BtnYazdir = nullptr;
+  QAction *YatayYazdir = nullptr;
+  QAction *DikeyYazdir = nullptr;
   TPanel *PanelSecenekler = nullptr;
   TComboBox *CmbGrafikTuru = nullptr;
   TComboBox *CmbKonum = nullptr;

@@ -237,4 +237,25 @@ TEST(DkGrafikF, EmbeddedItKeepsItsOptionsInTheFileOfItsPlace) {
   G.setParent(nullptr);
 }
 
+TEST(DkGrafikF, PrintingPutsTheChartOnAnA4PageAcrossOrUpright) {
+  TDkGrafikF F;
+  ASSERT_NE(F.BtnYazdir->menu(), nullptr);
+  EXPECT_EQ(F.YatayYazdir->text(), QStringLiteral("Yatay Yazdır"));
+  EXPECT_EQ(F.DikeyYazdir->text(), QStringLiteral("Dikey Yazdır"));
+  struct TCase {
+    QSizeF Page;
+    QRectF Where;
+  };
+  // A 900 × 450 picture at 1 pixel per millimetre.
+  for (const TCase &C : {TCase{QSizeF(297, 210), QRectF(10, 35.75, 277, 138.5)},
+                         TCase{QSizeF(210, 297), QRectF(10, 101, 190, 95)}}) {
+    const QRectF R = TDkGrafikF::SayfaYeri(QSize(900, 450), C.Page, 1);
+    EXPECT_NEAR(R.left(), C.Where.left(), 1e-6);
+    EXPECT_NEAR(R.top(), C.Where.top(), 1e-6);
+    EXPECT_NEAR(R.width(), C.Where.width(), 1e-6);
+    EXPECT_NEAR(R.height(), C.Where.height(), 1e-6);
+  }
+  EXPECT_TRUE(TDkGrafikF::SayfaYeri(QSize(), QSizeF(297, 210), 1).isEmpty());
+}
+
 } // namespace
