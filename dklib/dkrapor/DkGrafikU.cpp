@@ -214,6 +214,44 @@ void DkGrafikBox(QPainter &P, const QRect &R, const QColor &C, const QPoint &AD)
 
 } // namespace
 
+QString TDkGrafikChart::MarkText(int ASeri, int AGrup) const {
+  if (AGrup < 0 || AGrup >= FGruplar.size())
+    return QString();
+  const double V = FGruplar[AGrup].Degerler.value(ASeri);
+  double Seri = 0, Hepsi = 0;
+  for (const TGrfGrup &G : FGruplar) {
+    Seri += std::abs(G.Degerler.value(ASeri));
+    for (int S = 0; S < G.Degerler.size(); ++S)
+      if (S >= FSeriler.size() || FSeriler[S].Visible)
+        Hepsi += std::abs(G.Degerler[S]);
+  }
+  auto Yuzde = [](double AValue, double ATotal) {
+    return FormatFloat(QStringLiteral("0.##"), ATotal == 0 ? 0 : std::abs(AValue) / ATotal * 100) + QLatin1Char('%');
+  };
+  const QString Deger = FormatFloat(DegerFormati, V);
+  const QString &Etiket = FGruplar[AGrup].Etiket;
+  switch (MarkStyle) {
+  case 0:
+    return Deger;
+  case 1:
+    return Yuzde(V, Seri);
+  case 2:
+    return Etiket;
+  case 3:
+    return Etiket + QLatin1Char(' ') + Yuzde(V, Seri);
+  case 4:
+    return Etiket + QLatin1Char(' ') + Deger;
+  case 5:
+    return ASeri >= 0 && ASeri < FSeriler.size() ? FSeriler[ASeri].Title : QString();
+  case 6:
+    return Yuzde(V, Hepsi);
+  case 7:
+    return Etiket + QLatin1Char(' ') + Yuzde(V, Hepsi);
+  default:
+    return QString::number(AGrup);
+  }
+}
+
 void TDkGrafikChart::PaintPie(QPainter &P, const TLayout &L) {
   int Seri = -1;
   for (int S = 0; S < FSeriler.size() && Seri < 0; ++S)
@@ -243,7 +281,7 @@ void TDkGrafikChart::PaintPie(QPainter &P, const TLayout &L) {
         const double Mid = (Start + Span / 2) / 16 * M_PI / 180;
         const QPoint At(Pie.center().x() + int(Pie.width() / 2.0 * 1.1 * std::cos(Mid)),
                         Pie.center().y() - int(Pie.height() / 2.0 * 1.1 * std::sin(Mid)));
-        const QString T = FGruplar[G].Etiket;
+        const QString T = MarkText(Seri, G);
         P.setPen(Qt::black);
         P.drawText(QRect(At.x() - FM.horizontalAdvance(T) / 2 - 2, At.y() - FM.height() / 2, FM.horizontalAdvance(T) + 4,
                          FM.height()),
@@ -334,15 +372,18 @@ void TDkGrafikChart::paintEvent(QPaintEvent *) {
   for (int S = 0; S < FSeriler.size(); ++S)
     if (FSeriler[S].Visible)
       Shown << S;
-  auto Mark = [&](const QPoint &AAt, double AValue) {
+  auto Mark = [&](const QPoint &AAt, int ASeri, int AGrup) {
     if (!MarksVisible)
       return;
-    const QString T = FormatFloat(DegerFormati, AValue);
+    const QString T = MarkText(ASeri, AGrup);
     const QRect R(AAt.x() - FM.horizontalAdvance(T) / 2 - 3, AAt.y() - FM.height() - 4, FM.horizontalAdvance(T) + 6,
                   FM.height() + 2);
-    P.fillRect(R, QColor(255, 255, 225));
+    if (!MarksTransparent) {
+      P.fillRect(R, QColor(255, 255, 225));
+      P.setPen(Qt::black);
+      P.drawRect(R);
+    }
     P.setPen(Qt::black);
-    P.drawRect(R);
     P.drawText(R, Qt::AlignCenter, T);
   };
   for (int K = 0; K < Shown.size(); ++K) {
@@ -354,8 +395,8 @@ void TDkGrafikChart::paintEvent(QPaintEvent *) {
       if (GrafikTuru == 1) {
         const QRect R = BarRect(G, S);
         if (!R.isEmpty())
-          DkGrafikBox(P, R, C, D);
-        Mark(QPoint(R.center().x(), VOf(V)), V);
+          DkGrafikBox(P, R, CokRenkli ? DkGrafikPointColor(G) : C, D);
+        Mark(QPoint(R.center().x(), VOf(V)), S, G);
         continue;
       }
       if (Across) {
@@ -408,7 +449,7 @@ void TDkGrafikChart::paintEvent(QPaintEvent *) {
       P.setBrush(Qt::NoBrush);
     }
     for (int G = 0; G < Points.size(); ++G)
-      Mark(Points[G] + Back, FGruplar[G].Degerler.value(S));
+      Mark(Points[G] + Back, S, G);
   }
 
   // 4. The axes.
@@ -558,6 +599,17 @@ TDkGrafikF::TDkGrafikF(TComponent *AOwner) : TForm(AOwner) {
   ChkLegend = Check("ChkLegend", QStringLiteral("& Dağılım Tablosunu Göster"), true);
   ChkGosterge = Check("ChkGosterge", QStringLiteral("Gösterge"), false);
   ChkCizgiGizle = Check("ChkCizgiGizle", QStringLiteral("Çizgileri Gizle"), false);
+  ChkSeffaf = Check("ChkSeffaf", QStringLiteral("Şeffaf"), false);
+  ChkCokRenkli = Check("ChkCokRenkli", QStringLiteral("Çok Renkli"), false);
+  CmbBicim = new TComboBox(this);
+  CmbBicim->SetName(QStringLiteral("CmbBicim"));
+  CmbBicim->SetStyle(csDropDownList);
+  for (const char *K : {"Değer", "Yüzdelik", "Etiket", "Etiket ve Yüzdelik", "Etiket ve Değer", "Aralık", "Toplam %",
+                        "Etiket ve Toplam %", "X Koor. Değeri"})
+    CmbBicim->Items().Add(QString::fromUtf8(K));
+  CmbBicim->SetItemIndex(2);
+  CmbBicim->OnChange = [this](TObject *) { ChartAyarYukle(); };
+  Form->addRow(QStringLiteral("Biçim"), CmbBicim);
   SeriListe = new TDkCheckListBox(this);
   SeriListe->SetName(QStringLiteral("SeriListe"));
   SeriListe->OnClickCheck = [this](TObject *) {
@@ -605,6 +657,9 @@ void TDkGrafikF::ChartAyarYukle() {
   Chart->LegendKonum = std::max(0, CmbKonum->ItemIndex());
   Chart->MarksVisible = ChkGosterge->Checked();
   Chart->AxesVisible = !ChkCizgiGizle->Checked();
+  Chart->MarksTransparent = ChkSeffaf->Checked();
+  Chart->CokRenkli = ChkCokRenkli->Checked();
+  Chart->MarkStyle = std::max(0, CmbBicim->ItemIndex());
   Chart->update();
 }
 

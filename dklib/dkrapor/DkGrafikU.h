@@ -55,8 +55,16 @@ public:
   // The legend's place: 0 top, 1 bottom, 2 right, 3 left.
   int LegendKonum = 0;
   bool AxesVisible = true;
-  // The values written at the points.
+  // The marks at the points: shown, without their box ("Şeffaf"), and their text by
+  // MarkStyle: 0 value, 1 percent of the series, 2 label, 3 label and percent, 4 label and
+  // value, 5 the series title, 6 percent of all shown values, 7 label and that percent,
+  // 8 the point's X value (its number).
   bool MarksVisible = false;
+  bool MarksTransparent = false;
+  int MarkStyle = 2;
+  QString MarkText(int ASeri, int AGrup) const;
+  // One colour per point of the bars ("Çok Renkli").
+  bool CokRenkli = false;
   void SetSeriesVisible(int ASeri, bool AVisible);
   QString ClassName() const override { return QStringLiteral("TDkGrafikChart"); }
 
@@ -144,6 +152,9 @@ public:
   TCheckBox *ChkLegend = nullptr;
   TCheckBox *ChkGosterge = nullptr;
   TCheckBox *ChkCizgiGizle = nullptr;
+  TCheckBox *ChkSeffaf = nullptr;
+  TCheckBox *ChkCokRenkli = nullptr;
+  TComboBox *CmbBicim = nullptr;
   TDkCheckListBox *SeriListe = nullptr;
   TDkGrafikChart *Chart = nullptr;
   TDBGrid *Grid = nullptr;

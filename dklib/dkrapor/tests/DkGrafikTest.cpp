@@ -258,4 +258,24 @@ TEST(DkGrafikF, PrintingPutsTheChartOnAnA4PageAcrossOrUpright) {
   EXPECT_TRUE(TDkGrafikF::SayfaYeri(QSize(), QSizeF(297, 210), 1).isEmpty());
 }
 
+TEST(DkGrafikF, TheMarksSayWhatBicimChooses) {
+  TDkGrafikF F;
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  // Antalya: 150 of the amounts 395.5, of all values 412.5.
+  const QStringList Expected{"150", "37,93%", "Antalya", "Antalya 37,93%", "Antalya 150", "Tutar", "36,36%",
+                             "Antalya 36,36%", "3"};
+  for (int I = 0; I < 9; ++I) {
+    F.CmbBicim->setCurrentIndex(I);
+    F.ChartAyarYukle();
+    EXPECT_EQ(F.Chart->MarkText(0, 3), Expected[I]) << I;
+  }
+  // "Çok Renkli": the bars of one series in the colours of their points.
+  F.resize(900, 620);
+  F.show();
+  Testing::Settle();
+  F.ChkCokRenkli->click();
+  const QImage Image = F.Chart->grab().toImage();
+  EXPECT_NE(Image.pixelColor(F.Chart->BarRect(0, 0).center()), Image.pixelColor(F.Chart->BarRect(1, 0).center()));
+}
+
 } // namespace
