@@ -8,6 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "dklib/controls/DkCheckListBoxU.h"
 #include "dklib/controls/DkQtModulIntf.h"
+#include "platform/ui/BalloonHint.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -180,6 +182,24 @@ QRect TDkGrafikChart::BarRect(int AGrup, int ASeri) const {
     return QRect();
   return QRectF(QPointF(Left, std::min(Y0, Y1)), QPointF(Left + std::max(BarW - 1, 1.0), std::max(Y0, Y1)))
       .toAlignedRect();
+}
+
+bool TDkGrafikChart::BarAt(const QPoint &APoint, int &ASeri, int &AGrup) const {
+  for (int G = 0; G < FGruplar.size(); ++G)
+    for (int S = 0; S < FSeriler.size(); ++S)
+      if (BarRect(G, S).contains(APoint)) {
+        ASeri = S;
+        AGrup = G;
+        return true;
+      }
+  return false;
+}
+
+void TDkGrafikChart::mousePressEvent(QMouseEvent *AEvent) {
+  int S = -1, G = -1;
+  if (AEvent->button() == Qt::LeftButton && OnSeriesClick && BarAt(AEvent->position().toPoint(), S, G))
+    OnSeriesClick(S, G, AEvent->position().toPoint());
+  QWidget::mousePressEvent(AEvent);
 }
 
 namespace {
@@ -624,6 +644,17 @@ TDkGrafikF::TDkGrafikF(TComponent *AOwner) : TForm(AOwner) {
   Chart->SetName(QStringLiteral("Chart"));
   Chart->SetParent(this);
   Chart->SetAlign(alClient);
+  Balloon = new TBalloonHint(this);
+  Balloon->SetName(QStringLiteral("Balloon"));
+  Balloon->SetHideAfter(5000);
+  Chart->OnSeriesClick = [this](int ASeri, int AGrup, const QPoint &APoint) {
+    SelectedSeries = ASeri;
+    ValueIndex = AGrup;
+    Balloon->SetTitle(Chart->Seriler()[ASeri].Title);
+    Balloon->SetDescription(Chart->Gruplar()[AGrup].Etiket + QStringLiteral(" = ") +
+                            FloatToStr(Chart->Gruplar()[AGrup].Degerler.value(ASeri)));
+    Balloon->ShowHint(Chart->mapToGlobal(APoint));
+  };
   ChartAyarYukle();
 }
 

@@ -13,11 +13,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
 class QScrollBar;
 class TADMemTable;
+class TBalloonHint;
 class TCheckBox;
 class TComboBox;
 class TDkCheckListBox;
@@ -75,9 +77,14 @@ public:
   // The rectangle of the bar of group AGrup and series ASeri at the widget's present size
   // (empty when there is no such bar or its value is 0).
   QRect BarRect(int AGrup, int ASeri) const;
+  // The bar under a point of the widget (vertical bars): its series and group; false for none.
+  bool BarAt(const QPoint &APoint, int &ASeri, int &AGrup) const;
+  // A click on a bar (series, group, the point clicked).
+  std::function<void(int ASeri, int AGrup, const QPoint &APoint)> OnSeriesClick;
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
+  void mousePressEvent(QMouseEvent *AEvent) override;
 
 private:
   struct TLayout {
@@ -153,6 +160,10 @@ public:
   TCheckBox *ChkGosterge = nullptr;
   TCheckBox *ChkCizgiGizle = nullptr;
   TCheckBox *ChkSeffaf = nullptr;
+  // The hint of the last clicked point: the series title, "<label> = <value>", 5 s.
+  TBalloonHint *Balloon = nullptr;
+  int SelectedSeries = -1;
+  int ValueIndex = -1;
   TCheckBox *ChkCokRenkli = nullptr;
   TComboBox *CmbBicim = nullptr;
   TDkCheckListBox *SeriListe = nullptr;

@@ -5,6 +5,7 @@
 #include "dklib/controls/DkCheckListBoxU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/BalloonHint.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -276,6 +277,12 @@ TEST(DkGrafikF, TheMarksSayWhatBicimChooses) {
   F.ChkCokRenkli->click();
   const QImage Image = F.Chart->grab().toImage();
   EXPECT_NE(Image.pixelColor(F.Chart->BarRect(0, 0).center()), Image.pixelColor(F.Chart->BarRect(1, 0).center()));
+  // A click on Bursa's bar of "Adet": its hint.
+  QTest::mouseClick(F.Chart, Qt::LeftButton, {}, F.Chart->BarRect(2, 1).center());
+  EXPECT_EQ(F.SelectedSeries, 1);
+  EXPECT_EQ(F.ValueIndex, 2);
+  EXPECT_EQ(F.Balloon->Title(), QStringLiteral("Adet"));
+  EXPECT_EQ(F.Balloon->Description(), QStringLiteral("Bursa = 2"));
 }
 
 } // namespace
