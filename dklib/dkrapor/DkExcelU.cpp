@@ -1,5 +1,8 @@
 #include "dklib/dkrapor/DkExcelU.h"
 
+#include "dklib/core/util/UtilsU.h"
+#include "platform/office/OfficeCalcU.h"
+
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -598,9 +601,50 @@ bool IsZipFile(const QString &APath) {
 
 } // namespace
 
-TDkExcel::TDkExcel(TComponent *AOwner) : TDkExcelBase(AOwner) {}
+// The number formats and alignments by kind: Excel's texts and constants, Calc's format
+// keys and paragraph adjustments.
+const char *const DkExcelNumberFormats[6] = {"@", "@", "dd-mm-yyyy", "#,##0.00", "0.00", "@"};
+const int DkCalcNumberFormats[6] = {100, 100, 37, 106, 0, 100};
+const int DkExcelHorizontalAlignments[4] = {-4131, -4131, -4108, -4152};
+const int DkCalcParaAdjust[4] = {0, 0, 3, 1};
 
-TDkExcel::~TDkExcel() = default;
+namespace {
+
+// A colour as Calc takes it: red × 65536 + green × 256 + blue.
+int DkExcelCalcRgb(TColor AColor) {
+  return int(((AColor & 0xFF) << 16) | (AColor & 0xFF00) | ((AColor >> 16) & 0xFF));
+}
+
+// "3" and "7" → 3 and 7 (rows of a range text); 0 for anything else.
+int DkExcelRowNumber(const QString &AText) {
+  bool Ok = false;
+  const int N = Trim(AText).toInt(&Ok);
+  return Ok && N > 0 ? N : 0;
+}
+
+[[noreturn]] void DkExcelNotConnected() { throw Exception(QStringLiteral("Baglanti Kurulmadı...")); }
+
+} // namespace
+
+TDkExcel::TDkExcel(TComponent *AOwner) : TDkExcelBase(AOwner) {
+  HucreOzellik.HucreFormati = hfGenel;
+  HucreOzellik.HucreHiza = hhNone;
+  HucreOzellik.Color = clWindow;
+  HucreOzellik.Font.Name = QStringLiteral("Tahoma");
+  HucreOzellik.Font.Size = 10;
+  HucreOzellik.Font.Color = 0;
+  HucreOzellik.Font.Style = 0;
+}
+
+TDkExcel::~TDkExcel() {
+  if (FActive) {
+    try {
+      SetActive(false);
+    } catch (...) {
+    }
+  }
+  CloseOffice();
+}
 
 QString &TDkExcel::OfficeProgram() {
   static QString Program = QStringLiteral("soffice");
@@ -612,19 +656,123 @@ void TDkExcel::Clear() {
   FSheetNames.clear();
   FUsedRows = 0;
   FUsedColumns = 0;
+  FFirstUsedRow = 0;
   FActive = false;
 }
 
+void TDkExcel::CloseOffice() {
+  if (FDoc)
+    FDoc->Close();
+  FDoc.reset();
+  FDocPath.clear();
+  FActiveSheet = -1;
+}
+
 void TDkExcel::SetActive(bool AValue) {
+  // The value it has: nothing to do, except that a sheet read without the office is read
+  // again (the import sets the sheet number and activates again).
+  if (AValue == FActive && (!AValue || FDoc))
+    return;
+  CloseOffice();
   Clear();
   if (AValue)
     Open();
 }
 
+void TDkExcel::OpenFile(const QString &AFileName, const QString &ADataPassword, int APageNumber,
+                        TComponent *ADkGenel, TExcelTuru AExcelType) {
+  SetActive(false);
+  FDosyaAdi = AFileName;
+  FSayfaNo = APageNumber;
+  DkGenel = ADkGenel;
+  FExcelTuru = AExcelType;
+  VeriSifre = ADataPassword;
+  SetActive(true);
+}
+
+bool TDkExcel::IsActive() const {
+  if (!FActive)
+    throw Exception(QStringLiteral("Bağlantı Kurulamadı..."));
+  return true;
+}
+
+void TDkExcel::RequireActive() const {
+  if (!FActive)
+    DkExcelNotConnected();
+}
+
+Office::TOfficeSpreadsheet *TDkExcel::WorkBook() {
+  if (!FActive)
+    return nullptr;
+  if (!FDoc) {
+    FDoc = Office::TOfficeSpreadsheet::Load(Office::OfficeConnect(), FDocPath, true);
+    if (FWorkSheet < 0 || FWorkSheet >= FDoc->SheetCount()) {
+      CloseOffice();
+      throw EInOutError(QStringLiteral("Excel dosyasında %1. sayfa bulunamadı : %2").arg(FSayfaNo).arg(FDosyaAdi));
+    }
+  }
+  return FDoc.get();
+}
+
+int TDkExcel::ActiveSheetOf(bool AApplicationCells) {
+  if (AApplicationCells && ExcelTuru() == MSExcel && FActiveSheet >= 0)
+    return FActiveSheet;
+  return FWorkSheet;
+}
+
+QString TDkExcel::Cipher(const QString &AText) const {
+  if (Trim(VeriSifre).isEmpty())
+    return AText;
+  return TUtils::MadSifrele(AText, VeriSifre);
+}
+
+QString TDkExcel::Decipher(const QString &AText) const {
+  if (Trim(VeriSifre).isEmpty())
+    return AText;
+  return TUtils::MadSifreCoz(AText, VeriSifre);
+}
+
+void TDkExcel::SayfaSec(const QString &ASayfaAdi) {
+  RequireActive();
+  Office::TOfficeSpreadsheet *D = WorkBook();
+  const int Index = D->SheetIndex(ASayfaAdi);
+  if (Index < 0)
+    throw Exception(QStringLiteral("Excel dosyasında %1 sayfası bulunamadı : %2").arg(ASayfaAdi, FDosyaAdi));
+  D->SetActiveSheet(Index);
+  if (ExcelTuru() == MSExcel)
+    FActiveSheet = Index;
+  else
+    FWorkSheet = Index;
+}
+
 void TDkExcel::Open() {
   const QString Path = ResolveFilePath(FDosyaAdi);
-  if (FDosyaAdi.isEmpty() || !QFileInfo(Path).isFile())
+  if (Trim(FDosyaAdi).isEmpty() || QFileInfo(Path).isDir())
     throw EFOpenError(QStringLiteral("Excel dosyası bulunamadı : %1").arg(FDosyaAdi));
+  FWorkSheet = FSayfaNo - 1;
+  FActiveSheet = -1;
+  if (!QFileInfo(Path).isFile()) {
+    // A missing file: a new workbook in the office; Calc stores it at once under the name,
+    // Excel keeps it unsaved.
+    try {
+      FDoc = Office::TOfficeSpreadsheet::New(Office::OfficeConnect(), true);
+      if (ExcelTuru() == OOExcel) {
+        FDoc->StoreAs(Path);
+        FDocPath = Path;
+      }
+      if (FWorkSheet < 0 || FWorkSheet >= FDoc->SheetCount())
+        throw EInOutError(QStringLiteral("Excel dosyasında %1. sayfa bulunamadı : %2").arg(FSayfaNo).arg(FDosyaAdi));
+      for (int I = 0; I < FDoc->SheetCount(); ++I)
+        FSheetNames << FDoc->SheetName(I);
+    } catch (...) {
+      CloseOffice();
+      FSheetNames.clear();
+      throw;
+    }
+    FActive = true;
+    return;
+  }
+  FDocPath = Path;
   TCells Cells;
   QStringList Names;
   try {
@@ -670,12 +818,328 @@ void TDkExcel::Open() {
   for (auto It = FCells.cbegin(); It != FCells.cend(); ++It) {
     FUsedRows = std::max(FUsedRows, int(It.key() >> 32));
     FUsedColumns = std::max(FUsedColumns, int(It.key() & 0xFFFFFFFFu));
+    const int Row = int(It.key() >> 32);
+    FFirstUsedRow = FFirstUsedRow == 0 ? Row : std::min(FFirstUsedRow, Row);
   }
   FActive = true;
 }
 
+
 QString TDkExcel::GetStrValue(int AColumn, int ARow) const {
-  if (AColumn < 1 || ARow < 1)
+  if (!FActive || AColumn < 1 || ARow < 1)
     return QString();
-  return FCells.value(CellKey(AColumn, ARow));
+  if (!FDoc)
+    return Decipher(FCells.value(CellKey(AColumn, ARow)));
+  const int Sheet = ExcelTuru() == MSExcel && FActiveSheet >= 0 ? FActiveSheet : FWorkSheet;
+  const Office::TOfficeCellContent C = FDoc->Cell(Sheet, AColumn - 1, ARow - 1);
+  QString Text;
+  if (C.ResultKind == Office::TOfficeCellContent::Value && C.IsLogical)
+    Text = C.Number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+  else if (C.ResultKind == Office::TOfficeCellContent::Value)
+    Text = C.IsDate ? DateTimeText(C.TimeOnly ? C.Number - std::floor(C.Number) : C.Number, C.TimeOnly)
+                    : GeneralNumber(C.Number);
+  else if (C.ResultKind == Office::TOfficeCellContent::Text)
+    Text = C.String;
+  return Decipher(Text);
+}
+
+long double TDkExcel::GetExtValue(int ASutun, int ASatir) const {
+  const QChar Separator = FormatSettings.DecimalSeparator;
+  QString Kept;
+  for (const QChar Ch : GetStrValue(ASutun, ASatir))
+    if (Ch == QLatin1Char('-') || (Ch >= QLatin1Char('0') && Ch <= QLatin1Char('9')) || Ch == Separator)
+      Kept += Ch;
+  double V = 0;
+  if (!TryStrToFloat(Kept, V, FormatSettings))
+    return 0;
+  return V;
+}
+
+int TDkExcel::GetIntValue(int ASutun, int ASatir) const {
+  const QChar Separator = FormatSettings.DecimalSeparator;
+  QString Digits;
+  for (const QChar Ch : GetStrValue(ASutun, ASatir)) {
+    if (Ch == Separator)
+      continue;
+    if (Ch >= QLatin1Char('0') && Ch <= QLatin1Char('9'))
+      Digits += Ch;
+    else
+      break;
+  }
+  bool Ok = false;
+  const int V = Digits.toInt(&Ok);
+  return Ok ? V : 0;
+}
+
+int TDkExcel::UsedRows() const {
+  if (!FActive)
+    return 0;
+  if (!FDoc)
+    return FUsedRows;
+  const int Sheet = FSayfaNo - 1;
+  if (ExcelTuru() == OOExcel)
+    return FDoc->UsedAreaFromStart(Sheet).LastRow + 1;
+  const Office::TOfficeUsedArea A = FDoc->ContentArea(Sheet);
+  return A.FirstRow < 0 ? 0 : A.LastRow - A.FirstRow + 1;
+}
+
+int TDkExcel::UsedColums() const {
+  RequireActive();
+  if (!FDoc)
+    return FUsedColumns;
+  const int Sheet = FSayfaNo - 1;
+  if (ExcelTuru() == OOExcel)
+    return FDoc->UsedAreaFromStart(Sheet).LastColumn + 1;
+  const Office::TOfficeUsedArea A = FDoc->ContentArea(Sheet);
+  return A.FirstColumn < 0 ? 0 : A.LastColumn - A.FirstColumn + 1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing and formatting.
+
+void TDkExcel::SetDeger2(int ASutun, int ASatir, const QString &AValue) {
+  WorkBook()->SetCellString(FWorkSheet, ASutun - 1, ASatir - 1, Cipher(AValue));
+}
+
+void TDkExcel::SetDeger3(int ASutun, int ASatir, const QString &AValue) {
+  WorkBook()->SetCellString(ActiveSheetOf(true), ASutun - 1, ASatir - 1, AValue);
+}
+
+void TDkExcel::SetDeger(int ASutun, int ASatir, const QString &ADeger, THucreFormati AHucreFormati, int AFontSize,
+                        const QString &AFontName, TColor AFontColor, TColor ABackcolor, THucreHiza AHucreHiza,
+                        int AFontBold, int AFontItalic, int AFontUnderline) {
+  SetDeger2(ASutun, ASatir, ADeger);
+  if (AHucreFormati != hfNone)
+    SetHucreFormati(ASutun, ASatir, AHucreFormati);
+  if (AFontSize >= 0)
+    SetFontSize(ASutun, ASatir, AFontSize);
+  if (!AFontName.isEmpty())
+    SetFontName(ASutun, ASatir, AFontName);
+  // Black (0) and the system colours (negative as signed values) leave the colour alone.
+  if (qint32(AFontColor) > 0)
+    SetFontColor(ASutun, ASatir, AFontColor);
+  if (qint32(ABackcolor) > 0)
+    SetBackColor(ASutun, ASatir, ABackcolor);
+  if (AHucreHiza != hhNone)
+    SetHucreHiza(ASutun, ASatir, AHucreHiza);
+  if (AFontBold >= 0)
+    SetFontBold(ASutun, ASatir, AFontBold == 1);
+  if (AFontItalic >= 0)
+    SetFontItalic(ASutun, ASatir, AFontItalic == 1);
+  if (AFontUnderline >= 0)
+    SetFontUnderline(ASutun, ASatir, AFontUnderline == 1);
+}
+
+void TDkExcel::SetDegerExt(int ASutun, int ASatir, long double AValue, const QString &ADisplayFormat) {
+  Q_UNUSED(ADisplayFormat); // Calc keeps the cell's format
+  WorkBook()->SetCellValue(FWorkSheet, ASutun - 1, ASatir - 1, double(AValue));
+}
+
+void TDkExcel::SetValue(int ASutun, int ASatir, const QString &AValue) {
+  THucreOzellikRec Rec;
+  AssignHucreOzellikleri(Rec);
+  QString Value = AValue;
+  bool Yazilsin = true;
+  if (OnSetValue)
+    OnSetValue(ASutun, ASatir, Rec, Value, Yazilsin);
+  if (!Yazilsin)
+    return;
+  SetHucreOzellikleri(ASutun, ASatir, Rec);
+  WorkBook()->SetCellString(ActiveSheetOf(true), ASutun - 1, ASatir - 1, Value);
+}
+
+void TDkExcel::SetValue(int ASutun, int ASatir, const QString &AValue, const THucreOzellikRec &AHucreOzellik) {
+  THucreOzellikRec Rec = AHucreOzellik;
+  QString Value = AValue;
+  bool Yazilsin = true;
+  if (OnSetValue)
+    OnSetValue(ASutun, ASatir, Rec, Value, Yazilsin);
+  if (!Yazilsin)
+    return;
+  SetValueEncrypt(ASutun, ASatir, Value);
+  SetHucreOzellikleri(ASutun, ASatir, Rec);
+}
+
+void TDkExcel::SetHucreOzellikleri(int ASutun, int ASatir, const THucreOzellikRec &AHucreOzellik) {
+  const THucreFontRec &F = AHucreOzellik.Font;
+  if (AHucreOzellik.Format != hfNone)
+    SetHucreFormati(ASutun, ASatir, AHucreOzellik.Format);
+  if (F.Size >= 0)
+    SetFontSize(ASutun, ASatir, F.Size);
+  if (!F.Name.isEmpty())
+    SetFontName(ASutun, ASatir, F.Name);
+  if (qint32(F.Color) > 0)
+    SetFontColor(ASutun, ASatir, F.Color);
+  if (qint32(F.BackColor) > 0)
+    SetBackColor(ASutun, ASatir, F.BackColor);
+  if (AHucreOzellik.Hiza != hhNone)
+    SetHucreHiza(ASutun, ASatir, AHucreOzellik.Hiza);
+  SetFontBold(ASutun, ASatir, (F.Style & fsBold) != 0);
+  SetFontItalic(ASutun, ASatir, (F.Style & fsItalic) != 0);
+  SetFontUnderline(ASutun, ASatir, (F.Style & fsUnderline) != 0);
+}
+
+void TDkExcel::SetHucreOzellikleri(int ASutun, int ASatir, const THucreOzellikClass &AHucreOzellik) {
+  SetHucreFormati(ASutun, ASatir, AHucreOzellik.HucreFormati);
+  SetFontSize(ASutun, ASatir, AHucreOzellik.Font.Size);
+  SetFontName(ASutun, ASatir, AHucreOzellik.Font.Name);
+  SetBackColor(ASutun, ASatir, AHucreOzellik.Color);
+  SetFontColor(ASutun, ASatir, AHucreOzellik.Font.Color);
+  SetHucreHiza(ASutun, ASatir, AHucreOzellik.HucreHiza);
+  SetFontBold(ASutun, ASatir, (AHucreOzellik.Font.Style & fsBold) != 0);
+  SetFontItalic(ASutun, ASatir, (AHucreOzellik.Font.Style & fsItalic) != 0);
+  SetFontUnderline(ASutun, ASatir, (AHucreOzellik.Font.Style & fsUnderline) != 0);
+}
+
+void TDkExcel::AssignHucreOzellikleri(THucreOzellikRec &AHucreOzellikRec) const {
+  AHucreOzellikRec.Font.Name = HucreOzellik.Font.Name;
+  AHucreOzellikRec.Format = HucreOzellik.HucreFormati;
+  AHucreOzellikRec.Font.Size = HucreOzellik.Font.Size;
+  AHucreOzellikRec.Font.Color = HucreOzellik.Font.Color;
+  AHucreOzellikRec.Font.BackColor = HucreOzellik.Color;
+  AHucreOzellikRec.Font.Style = HucreOzellik.Font.Style;
+  AHucreOzellikRec.Hiza = HucreOzellik.HucreHiza;
+}
+
+void TDkExcel::AssignHucreOzellikleri(const THucreOzellikClass *AKaynak, THucreOzellikClass *AHedef) {
+  if (AKaynak && AHedef)
+    *AHedef = *AKaynak;
+}
+
+void TDkExcel::AssignHucreOzellikleri(const THucreOzellikRec &AHucreOzellikRec, THucreOzellikClass *AHedef) {
+  if (!AHedef)
+    return;
+  AHedef->HucreFormati = AHucreOzellikRec.Format;
+  AHedef->HucreHiza = AHucreOzellikRec.Hiza;
+  AHedef->Font.Name = AHucreOzellikRec.Font.Name;
+  AHedef->Font.Size = AHucreOzellikRec.Font.Size;
+  AHedef->Font.Color = AHucreOzellikRec.Font.Color;
+  AHedef->Font.Style = AHucreOzellikRec.Font.Style;
+  AHedef->Color = AHucreOzellikRec.Font.BackColor;
+}
+
+void TDkExcel::SetBackColor(int ASutun, int ASatir, TColor AValue) {
+  WorkBook()->SetCellProperty(FWorkSheet, ASutun - 1, ASatir - 1, QStringLiteral("CellBackColor"),
+                              DkExcelCalcRgb(AValue));
+}
+
+void TDkExcel::SetFontColor(int ASutun, int ASatir, TColor AValue) {
+  WorkBook()->SetCellProperty(FWorkSheet, ASutun - 1, ASatir - 1, QStringLiteral("CharColor"), DkExcelCalcRgb(AValue));
+}
+
+void TDkExcel::SetFontName(int ASutun, int ASatir, const QString &AValue) {
+  WorkBook()->SetCellProperty(FWorkSheet, ASutun - 1, ASatir - 1, QStringLiteral("CharFontName"), AValue);
+}
+
+void TDkExcel::SetFontSize(int ASutun, int ASatir, int AValue) {
+  WorkBook()->SetCellProperty(FWorkSheet, ASutun - 1, ASatir - 1, QStringLiteral("CharHeight"), float(AValue));
+}
+
+void TDkExcel::SetHucreHiza(int ASutun, int ASatir, THucreHiza AHucreHiza) {
+  WorkBook()->SetCellParaAdjust(FWorkSheet, ASutun - 1, ASatir - 1, DkCalcParaAdjust[std::clamp(int(AHucreHiza), 0, 3)]);
+}
+
+void TDkExcel::SetHucreFormati(int ASutun, int ASatir, THucreFormati AHucreFormati) {
+  WorkBook()->SetCellProperty(FWorkSheet, ASutun - 1, ASatir - 1, QStringLiteral("NumberFormat"),
+                              DkCalcNumberFormats[std::clamp(int(AHucreFormati), 0, 5)]);
+}
+
+void TDkExcel::SetFontBold(int ASutun, int ASatir, bool AValue) {
+  // The office's weight 0 is "unknown": off is the normal weight.
+  WorkBook()->SetCellProperty(FWorkSheet, ASutun - 1, ASatir - 1, QStringLiteral("CharWeight"),
+                              float(AValue ? 150 : 100));
+}
+
+void TDkExcel::SetFontItalic(int ASutun, int ASatir, bool AValue) {
+  WorkBook()->SetCellItalic(FWorkSheet, ASutun - 1, ASatir - 1, AValue);
+}
+
+void TDkExcel::SetFontUnderline(int ASutun, int ASatir, bool AValue) {
+  WorkBook()->SetCellProperty(FWorkSheet, ASutun - 1, ASatir - 1, QStringLiteral("CharUnderline"),
+                              QVariant::fromValue<short>(AValue ? 1 : 0));
+}
+
+void TDkExcel::SetColumsAutoWidth(int ASutun) {
+  WorkBook()->SetColumnProperty(FWorkSheet, ASutun - 1, QStringLiteral("OptimalWidth"), true);
+}
+
+void TDkExcel::SetColumsWidth(int ASutun, int ABoyut) {
+  WorkBook()->SetColumnProperty(FWorkSheet, ASutun - 1, QStringLiteral("Width"), int(ABoyut * 4000.0 / 141.0));
+}
+
+void TDkExcel::SetRowsHeight(int ASatir, int ABoyut) {
+  WorkBook()->SetRowProperty(FWorkSheet, ASatir - 1, QStringLiteral("Height"), int(ABoyut * 4000.0 / 141.0));
+}
+
+void TDkExcel::SetAutoWidth() {
+  const int N = UsedColums();
+  for (int C = 1; C <= N; ++C)
+    SetColumsAutoWidth(C);
+}
+
+void TDkExcel::SelectRows(const QString &AIlkSatir, const QString &ASonsatir) {
+  WorkBook()->SelectRange(AIlkSatir + QLatin1Char(':') + ASonsatir);
+}
+
+void TDkExcel::SatirGruplandir(const QString &AIlkSatir, const QString &ASonsatir) {
+  SelectRows(AIlkSatir, ASonsatir);
+  const int First = DkExcelRowNumber(AIlkSatir), Last = DkExcelRowNumber(ASonsatir);
+  if (First > 0 && Last >= First)
+    WorkBook()->GroupRows(FWorkSheet, First - 1, Last - 1);
+}
+
+void TDkExcel::SetHucreBirlestir(const QString &AIlkHucre, const QString &ASonHucre) {
+  const QString Range = AIlkHucre + QLatin1Char(':') + ASonHucre;
+  Office::TOfficeSpreadsheet *D = WorkBook();
+  D->SelectRange(Range);
+  D->MergeRange(FWorkSheet, Range, true);
+}
+
+void TDkExcel::AddSheet(const QString &ASheetName) {
+  if (ExcelTuru() != MSExcel)
+    return;
+  // Excel adds the sheet before the active one; item SayfaNo is then the new sheet.
+  Office::TOfficeSpreadsheet *D = WorkBook();
+  D->InsertSheet(ASheetName, std::clamp(FSayfaNo - 1, 0, D->SheetCount()));
+  FWorkSheet = std::clamp(FSayfaNo - 1, 0, D->SheetCount() - 1);
+}
+
+void TDkExcel::DeleteSheet(int ASheetIndex) {
+  Office::TOfficeSpreadsheet *D = WorkBook();
+  if (ExcelTuru() == MSExcel) {
+    D->RemoveSheet(ASheetIndex - 1);
+    if (D->SheetCount() > 0)
+      FWorkSheet = 0;
+  } else {
+    D->RemoveSheet(ASheetIndex);
+    FWorkSheet = std::min(FWorkSheet, D->SheetCount() - 1);
+  }
+}
+
+void TDkExcel::Save() {
+  try {
+    Office::TOfficeSpreadsheet *D = WorkBook();
+    if (!D)
+      DkExcelNotConnected();
+    if (FDocPath.isEmpty())
+      throw Exception(QStringLiteral("Excel dosyasının adı yok : %1").arg(FDosyaAdi));
+    D->Store();
+  } catch (const Exception &E) {
+    // The office is ended and the references released; Active keeps its value.
+    CloseOffice();
+    throw Exception(E.Message);
+  }
+}
+
+void TDkExcel::SaveAs(const QString &ADosyaAdi) {
+  try {
+    Office::TOfficeSpreadsheet *D = WorkBook();
+    if (!D)
+      DkExcelNotConnected();
+    D->StoreAs(ADosyaAdi);
+    FDocPath = ADosyaAdi;
+  } catch (const Exception &E) {
+    CloseOffice();
+    throw Exception(E.Message);
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The chart form of the grid chart reports: a bar chart of the grouped values (one bar
-// colour per data item, a legend) above a read-only grid of the same values.
+// The chart form of the grid chart reports: a chart of the grouped values (one colour per
+// data item, a legend) above a read-only grid of the same values. The chart is our own
+// QPainter widget, in nine kinds.
 #include "dklib/dkrapor/DkGridGrfRaporU.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
@@ -8,16 +9,32 @@
 
 #include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
+class QAction;
+class QScrollBar;
 class TADMemTable;
+class TBalloonHint;
+class TCheckBox;
+class TComboBox;
+class TDkCheckListBox;
+class TSpeedButton;
 class TDataSource;
+class TDkGenelCmp;
 class TDBGrid;
 class TLabel;
+class TPanel;
 
-// The bar chart: a group of bars per group of the result, in the order of the groups,
-// with the group labels below, a value scale at the left and the legend at the top.
+// The chart: the groups of the result in their order, with the group labels below, a
+// value scale at the left and the legend (top, bottom, right or left). Kinds (GrafikTuru): 0 line,
+// 1 vertical bar, 2 horizontal bar, 3 area, 4 point, 5 pie (the first shown series, one
+// slice per group), 6 fast line, 7 arrow, 8 Gantt (a bar from 0 to the value per series
+// and group, across).
 class TDkGrafikChart : public QWidget, public TControl {
   Q_OBJECT
   VCL_CONTROL_PROPERTIES
@@ -25,8 +42,32 @@ public:
   struct TSeri {
     QString Title;
     TColor Color = 255;
+    bool Visible = true;
   };
   explicit TDkGrafikChart(TComponent *AOwner = nullptr);
+
+  int GrafikTuru = 1;
+  // 3D: the depth (1 to 100), the rotation and, for a pie, the elevation (270 to 360; 360
+  // is the orthogonal view).
+  bool Boyut3 = false;
+  int Derinlik = 15;
+  int Rotation = 360;
+  int Elevation = 360;
+  bool LegendVisible = true;
+  // The legend's place: 0 top, 1 bottom, 2 right, 3 left.
+  int LegendKonum = 0;
+  bool AxesVisible = true;
+  // The marks at the points: shown, without their box ("Şeffaf"), and their text by
+  // MarkStyle: 0 value, 1 percent of the series, 2 label, 3 label and percent, 4 label and
+  // value, 5 the series title, 6 percent of all shown values, 7 label and that percent,
+  // 8 the point's X value (its number).
+  bool MarksVisible = false;
+  bool MarksTransparent = false;
+  int MarkStyle = 2;
+  QString MarkText(int ASeri, int AGrup) const;
+  // One colour per point of the bars ("Çok Renkli").
+  bool CokRenkli = false;
+  void SetSeriesVisible(int ASeri, bool AVisible);
   QString ClassName() const override { return QStringLiteral("TDkGrafikChart"); }
 
   void SetData(const QList<TSeri> &ASeriler, const QList<DkGridGrfRapor::TGrfGrup> &AGruplar);
@@ -36,9 +77,14 @@ public:
   // The rectangle of the bar of group AGrup and series ASeri at the widget's present size
   // (empty when there is no such bar or its value is 0).
   QRect BarRect(int AGrup, int ASeri) const;
+  // The bar under a point of the widget (vertical bars): its series and group; false for none.
+  bool BarAt(const QPoint &APoint, int &ASeri, int &AGrup) const;
+  // A click on a bar (series, group, the point clicked).
+  std::function<void(int ASeri, int AGrup, const QPoint &APoint)> OnSeriesClick;
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
+  void mousePressEvent(QMouseEvent *AEvent) override;
 
 private:
   struct TLayout {
@@ -49,6 +95,8 @@ private:
     int LegendBottom = 0;
   };
   TLayout Layout() const;
+  QPoint DepthOffset() const;
+  void PaintPie(QPainter &P, const TLayout &L);
   QList<TSeri> FSeriler;
   QList<DkGridGrfRapor::TGrfGrup> FGruplar;
 };
@@ -66,10 +114,74 @@ public:
   void GrafikAyarla(const QString &ARaporAdi, const QString &AGrupBaslik, const QList<TSeri> &ASeriler,
                     const QList<DkGridGrfRapor::TGrfGrup> &AGruplar);
 
+  // Only the series of this title is shown when the series are built; setting it checks
+  // its entry in the series list.
+  QString DefaultSeries() const { return FDefaultSeries; }
+  void SetDefaultSeries(const QString &AValue);
+  // Applies the option controls to the chart.
+  void ChartAyarYukle();
+  // Saves the chart as a bitmap under the name with ".BMP" appended ("Kaydet").
+  bool ResimKaydet(const QString &AFileName);
+  // "Yazdır": the chart on an A4 page across (AYatay) or upright, on the default printer
+  // through the Qt module; empty on success, else the failure's text.
+  QString Yazdir(bool AYatay);
+  // Where a picture of APicture pixels stands on a page of APageMm millimetres at
+  // APxPerMm: as large as fits within 10 mm margins, its proportions kept, centred.
+  static QRectF SayfaYeri(const QSize &APicture, const QSizeF &APageMm, double APxPerMm);
+  // "Tam Ekran": the chart in a borderless maximised window until Esc.
+  void TamEkran();
+  // Embedding in AParentControl: the options are kept in the user's INI folder (of
+  // ADkGenel, else the program's core component) in "<form class>_<control>[_<tag>].ini"
+  // (the tag only when it is not 0), restored now and saved when the form is freed.
+  void ParentKontrolAyarla(QWidget *AParentControl, TDkGenelCmp *ADkGenel = nullptr);
+  // "Varsayılan" (embedded only): after a yes, the options file is deleted when the form
+  // is freed.
+  void VarsayilanAyar();
+  QString SilinecekDosyaAyar;
+  bool ParentKontrol() const { return FParentKontrol; }
+  // The options file of the embedded form (empty otherwise).
+  QString AyarDosyasi() const { return FAyarDosyasi; }
+
   TLabel *LblBaslik = nullptr;
+  TSpeedButton *BtnKaydet = nullptr;
+  TSpeedButton *BtnTamEkran = nullptr;
+  TSpeedButton *BtnSecenekler = nullptr;
+  TSpeedButton *BtnVarsayilan = nullptr;
+  TSpeedButton *BtnYazdir = nullptr;
+  QAction *YatayYazdir = nullptr;
+  QAction *DikeyYazdir = nullptr;
+  TPanel *PanelSecenekler = nullptr;
+  TComboBox *CmbGrafikTuru = nullptr;
+  TComboBox *CmbKonum = nullptr;
+  TCheckBox *Chk3Boyut = nullptr;
+  QScrollBar *ScrollDerinlik = nullptr;
+  QScrollBar *ScrollAci = nullptr;
+  TCheckBox *ChkLegend = nullptr;
+  TCheckBox *ChkGosterge = nullptr;
+  TCheckBox *ChkCizgiGizle = nullptr;
+  TCheckBox *ChkSeffaf = nullptr;
+  // The hint of the last clicked point: the series title, "<label> = <value>", 5 s.
+  TBalloonHint *Balloon = nullptr;
+  int SelectedSeries = -1;
+  int ValueIndex = -1;
+  TCheckBox *ChkCokRenkli = nullptr;
+  TComboBox *CmbBicim = nullptr;
+  TDkCheckListBox *SeriListe = nullptr;
   TDkGrafikChart *Chart = nullptr;
   TDBGrid *Grid = nullptr;
   // The grouped values the grid shows: the group's label, then one value per series.
   TADMemTable *GrfTable = nullptr;
   TDataSource *GrfSource = nullptr;
+
+private:
+  void SerileriKur();
+  void AyarlariKaydet() const;
+  QString FDefaultSeries;
+  QList<TSeri> FSeriler;
+  QList<DkGridGrfRapor::TGrfGrup> FGruplar;
+  QWidget *FTamEkran = nullptr;
+  bool FParentKontrol = false;
+  TDkGenelCmp *FDkGenel = nullptr;
+  std::unique_ptr<TDkGenelCmp> FOwnGenel;
+  QString FAyarDosyasi;
 };

@@ -3,13 +3,18 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/dkrapor/DkGrafikU.h"
+#include "dklib/core/data/DkAdQueryU.h"
+#include "platform/db/ADConnection.h"
+#include "platform/db/ADQuery.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Fields.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +158,115 @@ QList<TGrfGrup> GrfGrupla(TDataSet *ADataSet, const QString &AGrupField,
   return Sonuc;
 }
 
+namespace {
+
+bool GrfDuzAd(const QString &AName) {
+  static const QRegularExpression Ad(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+  return Ad.match(AName).hasMatch();
+}
+
+QString GrfAdParcasi(const QString &AName) {
+  const qsizetype Dot = AName.indexOf(QLatin1Char('.'));
+  return Dot >= 0 ? AName.mid(Dot + 1) : AName;
+}
+
+} // namespace
+
+QString GrfSqlMetni(bool AMsSql, int AAnalizTipi, const QString &AGrupField,
+                    const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, const QString &AGridSql) {
+  if (!GrfDuzAd(AGrupField) || AVeriler.isEmpty())
+    return QString();
+  QStringList Toplamlar;
+  for (const TDkGridGrfRaporBase::TVeri &V : AVeriler) {
+    if (!GrfDuzAd(V.FieldName))
+      return QString();
+    Toplamlar << QStringLiteral("%1(%2) %3")
+                     .arg(V.Islem_Turu == 1 ? QStringLiteral("SUM") : QStringLiteral("COUNT"), V.FieldName,
+                          GrfAdParcasi(V.FieldName));
+  }
+  const QString Liste = Toplamlar.join(QStringLiteral(", "));
+  // The source: what follows the first " FROM ", without a closing ORDER BY (an
+  // aggregate cannot be ordered by the grid's columns).
+  QString Sql = AGridSql;
+  static const QRegularExpression OrderBy(QStringLiteral("\\sORDER\\s+BY\\s[^()']*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression FromWord(QStringLiteral("\\sFROM\\s"), QRegularExpression::CaseInsensitiveOption);
+  Sql.remove(OrderBy);
+  const QRegularExpressionMatch From = FromWord.match(Sql);
+  if (!From.hasMatch())
+    return QString();
+  const QString Kaynak = Sql.mid(From.capturedEnd()).trimmed();
+  const QString &G = AGrupField;
+  const QString P = GrfAdParcasi(G);
+  if (AAnalizTipi < 0 || AAnalizTipi > 7)
+    return QStringLiteral("SELECT %1, %2 FROM %3 GROUP BY %1").arg(G, Liste, Kaynak);
+  if (AAnalizTipi <= 5) {
+    if (AMsSql)
+      return QStringLiteral("SELECT ANALIZGUNBUL(%1,COALESCE(%2,0)) As %3, %4 FROM %5 GROUP BY ANALIZGUNBUL(%1,COALESCE(%2,0))")
+          .arg(QString::number(AAnalizTipi), G, P, Liste, Kaynak);
+    return QStringLiteral("SELECT ANALIZGUNBUL(%1,%2) AS %3, %4, MIN(ANALIZGUNBULSIRA(%1,%2)) AS GRFSIRA FROM %5 "
+                          "GROUP BY ANALIZGUNBUL(%1,%2)")
+        .arg(QString::number(AAnalizTipi), G, P, Liste, Kaynak);
+  }
+  const QString Parca = AAnalizTipi == 6 ? QStringLiteral("HOUR") : QStringLiteral("WEEKDAY");
+  const QString Ifade = AMsSql ? QStringLiteral("DATEPART(%1, %2)").arg(Parca, G)
+                               : QStringLiteral("EXTRACT(%1 FROM %2)").arg(Parca, G);
+  return QStringLiteral("SELECT %1 AS %2, %3 FROM %4 GROUP BY %1").arg(Ifade, P, Liste, Kaynak);
+}
+
+QList<TGrfGrup> GrfGruplaSql(TADQuery *AQuery, const QString &AGrupField,
+                             const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, int AAnalizTipi,
+                             const TDkGenelCmp &ADkGenel) {
+  if (!AQuery || !AQuery->Connection())
+    throw Exception(QStringLiteral("Sorgu yok"));
+  const bool MsSql = AQuery->Connection()->RDBMSKind() == mkMSSQL;
+  QString Sql = GrfSqlMetni(MsSql, AAnalizTipi, AGrupField, AVeriler, AQuery->SQL()->Text());
+  if (Sql.isEmpty())
+    throw Exception(QStringLiteral("Gruplama sorgusu kurulamadı"));
+  // The query's aliases: "name." becomes "value.".
+  if (auto *Dk = dynamic_cast<TDkAdQuery *>(AQuery))
+    for (int I = 0; I < Dk->AliasList->Count(); ++I) {
+      const QString Line = (*Dk->AliasList)[I];
+      const qsizetype Eq = Line.indexOf(QLatin1Char('='));
+      if (Eq > 0)
+        Sql.replace(Line.left(Eq) + QLatin1Char('.'), Line.mid(Eq + 1) + QLatin1Char('.'));
+    }
+  std::unique_ptr<TDkAdQuery> Q(const_cast<TDkGenelCmp &>(ADkGenel).QueryCreate(AQuery->Connection(), Sql, false, nullptr));
+  QList<TGrfGrup> Sonuc;
+  for (Q->First(); !Q->Eof(); Q->Next()) {
+    TField *Grup = Q->Fields()[0];
+    TGrfGrup R;
+    R.Degerler.reserve(AVeriler.size());
+    for (int V = 0; V < AVeriler.size(); ++V)
+      R.Degerler << (Q->Fields()[V + 1]->IsNull() ? 0.0 : Q->Fields()[V + 1]->AsFloat());
+    if (Grup->IsNull()) {
+      R.Sira = Null();
+    } else if (AAnalizTipi == atSaatlik) {
+      const int H = Grup->AsInteger();
+      R.Sira = H;
+      R.Etiket = SaatEtiketi(H);
+    } else if (AAnalizTipi == atHaftaninGunu) {
+      // The database counts from Sunday (0 on Firebird, 1 on MS SQL); the in-memory road
+      // from Monday (1) to Sunday (7).
+      int W = Grup->AsInteger();
+      W = MsSql ? (W == 1 ? 7 : W - 1) : (W == 0 ? 7 : W);
+      R.Sira = W;
+      R.Etiket = ADkGenel._(FormatSettings.LongDayNames[W % 7 + 1]);
+    } else if (AAnalizTipi >= atGunluk && AAnalizTipi <= atYillik) {
+      R.Etiket = ADkGenel.AnalizGunBulDB(Grup->AsString());
+      TField *Sira = Q->FindField(QStringLiteral("GRFSIRA"));
+      R.Sira = Sira && !Sira->IsNull() ? Variant(double(Sira->AsDateTime())) : Variant(Grup->AsString());
+    } else {
+      R.Sira = Grup->Value();
+      R.Etiket = Grup->DisplayText();
+    }
+    Sonuc << R;
+  }
+  std::stable_sort(Sonuc.begin(), Sonuc.end(),
+                   [](const TGrfGrup &A, const TGrfGrup &B) { return SiraOnce(A.Sira, B.Sira); });
+  return Sonuc;
+}
+
 } // namespace DkGridGrfRapor
 
 using namespace DkGridGrfRapor;
@@ -264,7 +378,21 @@ void TDkGridGrfRapor::Onizleme(QWidget *AParent) {
     Genel->MesajBilgi(Genel->_(QStringLiteral("Listelenmiş kayıt bulunamadı.")), 1);
     return;
   }
-  const QList<TGrfGrup> Gruplar = GrfGrupla(SourceDS, GroupField.GrupFieldName, VerilerList, AnalizTipi, *Genel);
+  // The database groups the rows of a query; any failure, or another data set, takes the
+  // in-memory road.
+  QList<TGrfGrup> Gruplar;
+  bool Gruplandi = false;
+  if (auto *Q = dynamic_cast<TADQuery *>(SourceDS); Q && Q->Connection()) {
+    TField *G = GrfAlanBul(SourceDS, GroupField.GrupFieldName);
+    const int Analiz = G && IsDateTimeType(G->DataType()) ? AnalizTipi : -1;
+    try {
+      Gruplar = GrfGruplaSql(Q, GroupField.GrupFieldName, VerilerList, Analiz, *Genel);
+      Gruplandi = true;
+    } catch (...) {
+    }
+  }
+  if (!Gruplandi)
+    Gruplar = GrfGrupla(SourceDS, GroupField.GrupFieldName, VerilerList, AnalizTipi, *Genel);
 
   QList<TDkGrafikF::TSeri> Seriler;
   for (const TVeri &V : VerilerList)

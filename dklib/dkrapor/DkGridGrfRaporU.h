@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 
+class TADQuery;
 class TDataSet;
 class TField;
 class TDkGenelCmp;
@@ -57,6 +58,19 @@ TField *GrfAlanBul(TDataSet *ADataSet, const QString &AName);
 // of the general component), any other field by its value (a date field without period
 // by its day). The groups come in the order of their values or periods. Neither the
 // dataset's record nor its events are touched. A field the dataset lacks raises.
+// The grouping statement of the database road over the grid's SQL (Firebird, or MS SQL
+// when AMsSql), with the period AAnalizTipi of the group column (-1 none); empty when a
+// column name is not a plain name (letters, digits, "_", one ".") or the SQL has no
+// " FROM ". Firebird's period statements carry the period's order date (ANALIZGUNBULSIRA)
+// as the last column GRFSIRA.
+QString GrfSqlMetni(bool AMsSql, int AAnalizTipi, const QString &AGrupField,
+                    const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, const QString &AGridSql);
+// The groups of the grid's query counted by the database, on the query's connection;
+// raises on any failure (the caller takes the in-memory road then).
+QList<TGrfGrup> GrfGruplaSql(TADQuery *AQuery, const QString &AGrupField,
+                             const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, int AAnalizTipi,
+                             const TDkGenelCmp &ADkGenel);
+
 QList<TGrfGrup> GrfGrupla(TDataSet *ADataSet, const QString &AGrupField,
                           const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, int AAnalizTipi,
                           const TDkGenelCmp &ADkGenel);

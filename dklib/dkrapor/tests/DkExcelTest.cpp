@@ -321,9 +321,10 @@ TEST_F(WorkbookFiles, AMissingOrUnreadableFileOrSheetRaisesAndStaysClosed) {
     int Sheet;
     const char *Message;
   };
-  const QString Missing = Testing::Home() + QStringLiteral("yok.xlsx");
+  // A missing file opens a new workbook in the office (DkExcelCalc); a name of blanks
+  // raises.
   const std::vector<TCase> Cases = {
-      {Missing, 1, "Excel dosyası bulunamadı : "},
+      {QStringLiteral("  "), 1, "Excel dosyası bulunamadı : "},
       {QString(), 1, "Excel dosyası bulunamadı : "},
       {NotWorkbook, 1, "Excel dosyası okunamadı : "},
       {Broken, 1, "Excel dosyası okunamadı : "},
