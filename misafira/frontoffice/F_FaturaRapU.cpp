@@ -106,29 +106,10 @@ TF_FaturaRapF::TF_FaturaRapF(TComponent *AOwner) : TListeFormu(AOwner, FaturaRap
   RadioKDV->SetItemIndex(2);
 
   // "Filtreleme 2": the invoice and the due dates.
-  auto Tarihler = [this](const char *AGrup, const QString &ACap, int ATop, const char *AField, const char *A1,
-                         const char *A2, TDkFiltreDateEdit *&D1, TDkFiltreDateEdit *&D2) {
-    auto *G = new TGroupBox(this);
-    G->SetName(QString::fromLatin1(AGrup));
-    G->SetParent(TabFILTRE2);
-    G->SetCaption(ACap);
-    G->SetBounds(FtrEtiket, ATop, 300, 74);
-    auto Tarih = [&](const char *AName, DkFiltre::TDateFilterType AType, int ATop2, const QString &AC) {
-      Etiket(G, AC, 10, ATop2, 70);
-      auto *D = new TDkFiltreDateEdit(this);
-      D->SetName(QString::fromLatin1(AName));
-      D->SetParent(G);
-      D->SetBounds(88, ATop2, 120, 22);
-      D->SetF_FieldName(QString::fromLatin1(AField));
-      D->SetF_FilterType(AType);
-      return D;
-    };
-    D1 = Tarih(A1, DkFiltre::dftBuyukEsit, 20, QStringLiteral("Tarihinden"));
-    D2 = Tarih(A2, DkFiltre::dftKucukEsit, 46, QStringLiteral("Tarihine"));
-  };
-  Tarihler("GroupFATURA", QStringLiteral("Fatura Tarihi"), 8, "FATURATARIHI", "DateFATURA1", "DateFATURA2",
-           DateFATURA1, DateFATURA2);
-  Tarihler("GroupVADE", QStringLiteral("Vade Tarihi"), 90, "VADESI", "DateVADE1", "DateVADE2", DateVADE1, DateVADE2);
+  TarihAraligi(TabFILTRE2, "GroupFATURA", QStringLiteral("Fatura Tarihi"), 8, QStringLiteral("FATURATARIHI"),
+               "DateFATURA1", "DateFATURA2", DateFATURA1, DateFATURA2);
+  TarihAraligi(TabFILTRE2, "GroupVADE", QStringLiteral("Vade Tarihi"), 90, QStringLiteral("VADESI"), "DateVADE1",
+               "DateVADE2", DateVADE1, DateVADE2);
 
   struct TKolon {
     const char *Alan;

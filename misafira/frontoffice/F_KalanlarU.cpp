@@ -257,30 +257,10 @@ TF_KalanlarF::TF_KalanlarF(TComponent *AOwner) : TListeFormu(AOwner, KalanlarAya
   RadioDURUMU->SetItemIndex(1);
 
   P = TabFILTRE2;
-  auto Aralik = [&](const char *AGrup, const QString &ACap, int ATop, const char *AField, const char *A1, const char *A2,
-                    TDkFiltreDateEdit *&D1, TDkFiltreDateEdit *&D2) {
-    auto *G = new TGroupBox(this);
-    G->SetName(QString::fromLatin1(AGrup));
-    G->SetParent(P);
-    G->SetCaption(ACap);
-    G->SetBounds(KlnEtiket, ATop, 300, 74);
-    auto Yeni = [&](const char *AName, DkFiltre::TDateFilterType AType, int ATop2, const QString &AC) {
-      Etiket(G, AC, 10, ATop2, 70);
-      auto *D = new TDkFiltreDateEdit(this);
-      D->SetName(QString::fromLatin1(AName));
-      D->SetParent(G);
-      D->SetBounds(88, ATop2, 120, 22);
-      D->SetF_FieldName(QString::fromLatin1(AField));
-      D->SetF_FilterType(AType);
-      return D;
-    };
-    D1 = Yeni(A1, DkFiltre::dftBuyukEsit, 20, QStringLiteral("Tarihinden"));
-    D2 = Yeni(A2, DkFiltre::dftKucukEsit, 46, QStringLiteral("Tarihine"));
-  };
-  Aralik("GroupCIKIS", QStringLiteral("Çıkış Zamanı"), 8, "REZERVASYON.GIDIS_TARIHI", "DateCIKIS1", "DateCIKIS2",
-         DateCIKIS1, DateCIKIS2);
-  Aralik("GroupGIRIS", QStringLiteral("Giriş Zamanı"), 88, "REZERVASYON.GELIS_TARIHI", "DateGIRIS1", "DateGIRIS2",
-         DateGIRIS1, DateGIRIS2);
+  TarihAraligi(P, "GroupCIKIS", QStringLiteral("Çıkış Zamanı"), 8, QStringLiteral("REZERVASYON.GIDIS_TARIHI"),
+               "DateCIKIS1", "DateCIKIS2", DateCIKIS1, DateCIKIS2);
+  TarihAraligi(P, "GroupGIRIS", QStringLiteral("Giriş Zamanı"), 88, QStringLiteral("REZERVASYON.GELIS_TARIHI"),
+               "DateGIRIS1", "DateGIRIS2", DateGIRIS1, DateGIRIS2);
   Y = 170;
   Etiket(P, QStringLiteral("Konaklama 2 Başlık Tarihi"), KlnEtiket, Y, 150);
   DateBASLIK = Tarih(P, "DateBASLIK", 168, Y);

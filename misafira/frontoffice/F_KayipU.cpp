@@ -74,30 +74,10 @@ TF_KayipF::TF_KayipF(TComponent *AOwner) : TListeFormu(AOwner, KayipListesiAyari
                       {QStringLiteral("TESLIMEDILDI=1"), QStringLiteral("TESLIMEDILDI=0"), QString()});
 
   // "Aralıklar": the hand-back and the record dates.
-  auto Tarihler = [this](const char *AGrup, const QString &ACap, int ATop, const char *AField, const char *A1,
-                         const char *A2, TDkFiltreDateEdit *&D1, TDkFiltreDateEdit *&D2) {
-    auto *G = new TGroupBox(this);
-    G->SetName(QString::fromLatin1(AGrup));
-    G->SetParent(TabARALIK);
-    G->SetCaption(ACap);
-    G->SetBounds(KayEtiket, ATop, 300, 74);
-    auto Tarih = [&](const char *AName, DkFiltre::TDateFilterType AType, int ATop2, const QString &AC) {
-      Etiket(G, AC, 10, ATop2, 70);
-      auto *D = new TDkFiltreDateEdit(this);
-      D->SetName(QString::fromLatin1(AName));
-      D->SetParent(G);
-      D->SetBounds(88, ATop2, 120, 22);
-      D->SetF_FieldName(QString::fromLatin1(AField));
-      D->SetF_FilterType(AType);
-      return D;
-    };
-    D1 = Tarih(A1, DkFiltre::dftBuyukEsit, 20, QStringLiteral("Tarihinden"));
-    D2 = Tarih(A2, DkFiltre::dftKucukEsit, 46, QStringLiteral("Tarihine"));
-  };
-  Tarihler("GroupTESLIM", QStringLiteral("Teslim Tarihi"), 8, "TESLIMTARIHI", "DateTESLIM1", "DateTESLIM2",
-           DateTESLIM1, DateTESLIM2);
-  Tarihler("GroupKAYIT", QStringLiteral("Kayıt Tarihi"), 90, "TARIHI", "DateKAYIT1", "DateKAYIT2", DateKAYIT1,
-           DateKAYIT2);
+  TarihAraligi(TabARALIK, "GroupTESLIM", QStringLiteral("Teslim Tarihi"), 8, QStringLiteral("TESLIMTARIHI"),
+               "DateTESLIM1", "DateTESLIM2", DateTESLIM1, DateTESLIM2);
+  TarihAraligi(TabARALIK, "GroupKAYIT", QStringLiteral("Kayıt Tarihi"), 90, QStringLiteral("TARIHI"), "DateKAYIT1",
+               "DateKAYIT2", DateKAYIT1, DateKAYIT2);
 
   Kolon(DKRXDBGrid1, "KAYIP_STR", QStringLiteral("Kayıp/Bulundu"), 100);
   Kolon(DKRXDBGrid1, "TARIHI", QStringLiteral("Tarihi"), 75);

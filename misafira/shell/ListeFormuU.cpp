@@ -315,6 +315,29 @@ void TListeFormu::Etiket(QWidget *AParent, const QString &ACaption, int ALeft, i
   L->SetTop(ATop + 3);
 }
 
+TGroupBox *TListeFormu::TarihAraligi(QWidget *APage, const char *AGroupName, const QString &ACaption, int ATop,
+                                     const QString &AField, const char *AFromName, const char *AToName,
+                                     TDkFiltreDateEdit *&AFrom, TDkFiltreDateEdit *&ATo) {
+  auto *G = new TGroupBox(this);
+  G->SetName(QString::fromLatin1(AGroupName));
+  G->SetParent(APage);
+  G->SetCaption(ACaption);
+  G->SetBounds(8, ATop, 300, 74);
+  auto Tarih = [&](const char *AName, DkFiltre::TDateFilterType AType, int ATop2, const QString &ACap) {
+    Etiket(G, ACap, 10, ATop2, 70);
+    auto *D = new TDkFiltreDateEdit(this);
+    D->SetName(QString::fromLatin1(AName));
+    D->SetParent(G);
+    D->SetBounds(88, ATop2, 120, 22);
+    D->SetF_FieldName(AField);
+    D->SetF_FilterType(AType);
+    return D;
+  };
+  AFrom = Tarih(AFromName, DkFiltre::dftBuyukEsit, 20, QStringLiteral("Tarihinden"));
+  ATo = Tarih(AToName, DkFiltre::dftKucukEsit, 46, QStringLiteral("Tarihine"));
+  return G;
+}
+
 void TListeFormu::Kolon(TDKRXDBGrid *AGrid, const char *AField, const QString &ACaption, int AWidth) {
   TColumn *C = AGrid->Columns().Add();
   C->SetFieldName(QString::fromLatin1(AField));

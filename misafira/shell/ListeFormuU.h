@@ -151,6 +151,11 @@ public:
   TTabSheet *FiltreSayfasi(const char *AName, const QString &ACaption);
   void Etiket(QWidget *AParent, const QString &ACaption, int ALeft, int ATop, int AWidth = 0);
   void Kolon(TDKRXDBGrid *AGrid, const char *AField, const QString &ACaption, int AWidth);
+  // A group box ACaption at ATop on APage with the date range of AField: "Tarihinden" (>=)
+  // into AFrom and "Tarihine" (<=) into ATo, the edits named AFromName and AToName.
+  TGroupBox *TarihAraligi(QWidget *APage, const char *AGroupName, const QString &ACaption, int ATop,
+                          const QString &AField, const char *AFromName, const char *AToName, TDkFiltreDateEdit *&AFrom,
+                          TDkFiltreDateEdit *&ATo);
   // The totals query text: Arama_QSQL_Text with its first line replaced by ASelect.
   QString TopToplamSQL(const QString &ASelect) const;
   // The background of a totals row by its balance word.
