@@ -1,6 +1,7 @@
 #include "dklib/ZenvaraSirketGenel/A_ZSGSirketAramaU.h"
 
 #include "dklib/ZenvaraSirketGenel/D_ZSGSirketU.h"
+#include "dklib/ZenvaraSirketGenel/ZsgKontrolU.h"
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -46,27 +47,11 @@ TA_ZSGSirketAramaF::TA_ZSGSirketAramaF(TComponent *AOwner) : TForm(AOwner) {
   Arama_Q->SetName(QStringLiteral("Arama_Q"));
   Arama_S = new TDataSource(this);
   Arama_S->SetDataSet(Arama_Q);
-  DBGrid1 = new TDBGrid(this);
-  DBGrid1->SetName(QStringLiteral("DBGrid1"));
-  DBGrid1->SetParent(this);
-  DBGrid1->SetBounds(12, 84, 596, 290);
-  DBGrid1->SetOptions((DBGrid1->Options() & ~dgEditing) | dgRowSelect | dgAlwaysShowSelection);
-  DBGrid1->SetReadOnly(true);
-  DBGrid1->SetDataSource(Arama_S);
-  const struct {
-    const char *Alan;
-    const char *Baslik;
-    int Genislik;
-  } CSutunlar[] = {{"SIRKETKODU", "Şirket Kodu", 100},
-                   {"KISA_ADI", "Kısa Adı", 140},
-                   {"TICARI_UNVANI", "Ticari Unvanı", 220},
-                   {"YETKILISI", "Yetkilisi", 110}};
-  for (const auto &S : CSutunlar) {
-    TColumn *C = DBGrid1->Columns().Add();
-    C->SetFieldName(QString::fromLatin1(S.Alan));
-    C->Title().SetCaption(QString::fromUtf8(S.Baslik));
-    C->SetWidth(S.Genislik);
-  }
+  DBGrid1 = ZsgKontrol::SirketIzgarasi(this, this, Arama_S, QRect(12, 84, 596, 290),
+                                       {{"SIRKETKODU", "Şirket Kodu", 100},
+                                        {"KISA_ADI", "Kısa Adı", 140},
+                                        {"TICARI_UNVANI", "Ticari Unvanı", 220},
+                                        {"YETKILISI", "Yetkilisi", 110}});
   DBGrid1->OnDblClick = [this](TObject *) { Sec(); };
 
   BtnSayi = new TButton(this);

@@ -1,6 +1,8 @@
 #include "dklib/ZenvaraSirketGenel/K_ZSGPasswordBaseU.h"
 
+
 #include "dklib/ZenvaraSirketGenel/D_ZSGSirketU.h"
+#include "dklib/ZenvaraSirketGenel/ZsgKontrolU.h"
 #include "dklib/ZenvaraSirketGenel/DkAdminUserU.h"
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "dklib/ZenvaraSirketGenel/DkSunucuKimligiU.h"
@@ -60,25 +62,6 @@ struct TZsgDil {
   const char *Dosya;
 };
 
-TLabel *ZsgEtiket(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft,
-                  int ATop) {
-  auto *L = new TLabel(AOwner);
-  L->SetName(QString::fromLatin1(AName));
-  L->SetParent(AParent);
-  L->SetCaption(ACaption);
-  L->SetLeft(ALeft);
-  L->SetTop(ATop);
-  return L;
-}
-
-TEdit *ZsgKutu(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth) {
-  auto *E = new TEdit(AOwner);
-  E->SetName(QString::fromLatin1(AName));
-  E->SetParent(AParent);
-  E->SetBounds(ALeft, ATop, AWidth, 24);
-  return E;
-}
-
 // A button; generations 1 and 2 show theirs as plain clickable texts.
 TButton *ZsgDugme(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft,
                   int ATop, int AWidth, bool AYazi) {
@@ -135,7 +118,7 @@ void TK_ZSGPasswordBaseF::KontrolleriYap() {
     Kart->setPalette(P);
   }
   PanelLogin = ZsgPanel(this, Kart, "PanelLogin", 0, 0, 400, 290);
-  LabelBaslik = ZsgEtiket(this, PanelLogin, "LabelBaslik", QStringLiteral("Kullanıcı Girişi"), 24, 12);
+  LabelBaslik = ZsgKontrol::Etiket(this, PanelLogin, "LabelBaslik", QStringLiteral("Kullanıcı Girişi"), 24, 12);
   LabelBaslik->SetAutoSize(false);
   LabelBaslik->SetBounds(24, 10, 352, 40);
   LabelBaslik->SetWordWrap(true);
@@ -145,13 +128,13 @@ void TK_ZSGPasswordBaseF::KontrolleriYap() {
     B.setBold(true);
     LabelBaslik->setFont(B);
   }
-  ZsgEtiket(this, PanelLogin, "LabelDil", QStringLiteral("Dil"), 24, 62);
+  ZsgKontrol::Etiket(this, PanelLogin, "LabelDil", QStringLiteral("Dil"), 24, 62);
   ComboLANG = new TDkLangComboBox(this);
   ComboLANG->SetName(QStringLiteral("ComboLANG"));
   ComboLANG->SetParent(PanelLogin);
   ComboLANG->SetStyle(csDropDownList);
   ComboLANG->SetBounds(140, 58, 230, 24);
-  ZsgEtiket(this, PanelLogin, "LabelKullanici", QStringLiteral("Kullanıcı Adı"), 24, 94);
+  ZsgKontrol::Etiket(this, PanelLogin, "LabelKullanici", QStringLiteral("Kullanıcı Adı"), 24, 94);
   if (FGen == 2) {
     ComboUser = new TComboBox(this);
     ComboUser->SetName(QStringLiteral("EditUser"));
@@ -159,10 +142,10 @@ void TK_ZSGPasswordBaseF::KontrolleriYap() {
     ComboUser->SetStyle(csDropDown);
     ComboUser->SetBounds(140, 90, 230, 24);
   } else {
-    EditUser = ZsgKutu(this, PanelLogin, "EditUser", 140, 90, 230);
+    EditUser = ZsgKontrol::Kutu(this, PanelLogin, "EditUser", 140, 90, 230);
   }
-  ZsgEtiket(this, PanelLogin, "LabelParola", QStringLiteral("Parola"), 24, 126);
-  EditPass = ZsgKutu(this, PanelLogin, "EditPass", 140, 122, 230);
+  ZsgKontrol::Etiket(this, PanelLogin, "LabelParola", QStringLiteral("Parola"), 24, 126);
+  EditPass = ZsgKontrol::Kutu(this, PanelLogin, "EditPass", 140, 122, 230);
   EditPass->SetPasswordChar(QLatin1Char('*'));
   CheckReMember = new TCheckBox(this);
   CheckReMember->SetName(QStringLiteral("CheckReMember"));
@@ -181,9 +164,9 @@ void TK_ZSGPasswordBaseF::KontrolleriYap() {
   if (FGen == 0) {
     PanelFirebird = ZsgPanel(this, PanelLogin, "PanelFirebird", 24, 214, 200, 56);
     PanelFirebird->SetBevelOuter(bvLowered);
-    ZsgEtiket(this, PanelFirebird, "LabelFirebird", QStringLiteral("Firebird için varsayılan;"), 8, 4);
-    ZsgEtiket(this, PanelFirebird, "LabelFirebirdKullanici", QStringLiteral("Kullanıcı Adı : SYSDBA"), 8, 20);
-    ZsgEtiket(this, PanelFirebird, "LabelFirebirdSifre",
+    ZsgKontrol::Etiket(this, PanelFirebird, "LabelFirebird", QStringLiteral("Firebird için varsayılan;"), 8, 4);
+    ZsgKontrol::Etiket(this, PanelFirebird, "LabelFirebirdKullanici", QStringLiteral("Kullanıcı Adı : SYSDBA"), 8, 20);
+    ZsgKontrol::Etiket(this, PanelFirebird, "LabelFirebirdSifre",
               QStringLiteral("Parola : ") + TDkKPassword::KurulumVarsayilanSifre(), 8, 36);
   }
   BtnSunucuAyarlari = ZsgDugme(this, PanelLogin, "BtnSunucuAyarlari", QStringLiteral("Sunucu Ayarları"),
@@ -192,22 +175,22 @@ void TK_ZSGPasswordBaseF::KontrolleriYap() {
 
   PanelServer = ZsgPanel(this, Kart, "PanelServer", 0, 0, 400, 290);
   LabelServerBaslik =
-      ZsgEtiket(this, PanelServer, "LabelServerBaslik", QStringLiteral("Kontrol Panel Bağlantı Ayarları"), 24, 16);
+      ZsgKontrol::Etiket(this, PanelServer, "LabelServerBaslik", QStringLiteral("Kontrol Panel Bağlantı Ayarları"), 24, 16);
   {
     QFont B = LabelServerBaslik->font();
     B.setPixelSize(15);
     B.setBold(true);
     LabelServerBaslik->setFont(B);
   }
-  ZsgEtiket(this, PanelServer, "LabelHost", QStringLiteral("Ana Bilgisayar IP"), 24, 64);
+  ZsgKontrol::Etiket(this, PanelServer, "LabelHost", QStringLiteral("Ana Bilgisayar IP"), 24, 64);
   EditHost = new TComboBox(this);
   EditHost->SetName(QStringLiteral("EditHost"));
   EditHost->SetParent(PanelServer);
   EditHost->SetStyle(csDropDown);
   EditHost->SetBounds(210, 60, 160, 24);
-  ZsgEtiket(this, PanelServer, "LabelPort", QStringLiteral("Ana Bilgisayar Bağlantı Portu"), 24, 98);
-  EditPort = ZsgKutu(this, PanelServer, "EditPort", 210, 94, 80);
-  LabelHint = ZsgEtiket(this, PanelServer, "LabelHint",
+  ZsgKontrol::Etiket(this, PanelServer, "LabelPort", QStringLiteral("Ana Bilgisayar Bağlantı Portu"), 24, 98);
+  EditPort = ZsgKontrol::Kutu(this, PanelServer, "EditPort", 210, 94, 80);
+  LabelHint = ZsgKontrol::Etiket(this, PanelServer, "LabelHint",
                         QStringLiteral("Başka bir bilgisayara bağlanmayacaksanız boş bırakınız"), 24, 134);
   BtnGeri = ZsgDugme(this, PanelServer, "BtnGeri", QStringLiteral("Geri"), 290, 243, 80, Yazi);
   BtnGeri->OnClick = [this](TObject *) { SunucuAyarlariGoster(false); };
@@ -243,10 +226,10 @@ void TK_ZSGPasswordBaseF::KontrolleriYap() {
 
   // The one-time code's panel (shown in a window of its own).
   PanelSMS = ZsgPanel(this, this, "PanelSMS", 0, 0, 320, 128);
-  LabelSMS = ZsgEtiket(this, PanelSMS, "LabelSMS", QStringLiteral("Tek Kullanımlık Doğrulama Kodunu Giriniz..."), 16,
+  LabelSMS = ZsgKontrol::Etiket(this, PanelSMS, "LabelSMS", QStringLiteral("Tek Kullanımlık Doğrulama Kodunu Giriniz..."), 16,
                        12);
-  LabelSMSSure = ZsgEtiket(this, PanelSMS, "LabelSMSSure", QString(), 16, 36);
-  EditSMSPWD = ZsgKutu(this, PanelSMS, "EditSMSPWD", 16, 58, 288);
+  LabelSMSSure = ZsgKontrol::Etiket(this, PanelSMS, "LabelSMSSure", QString(), 16, 36);
+  EditSMSPWD = ZsgKontrol::Kutu(this, PanelSMS, "EditSMSPWD", 16, 58, 288);
   BtnSMSOK = ZsgDugme(this, PanelSMS, "BtnSMSOK", QStringLiteral("Devam"), 118, 92, 90, false);
   BtnSMSCancel = ZsgDugme(this, PanelSMS, "BtnSMSCancel", QStringLiteral("İptal"), 214, 92, 90, false);
   BtnSMSOK->OnClick = [this](TObject *) { SMSDevam(); };

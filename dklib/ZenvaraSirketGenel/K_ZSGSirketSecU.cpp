@@ -1,6 +1,8 @@
 #include "dklib/ZenvaraSirketGenel/K_ZSGSirketSecU.h"
 
+
 #include "dklib/ZenvaraSirketGenel/D_ZSGSirketU.h"
+#include "dklib/ZenvaraSirketGenel/ZsgKontrolU.h"
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -22,26 +24,6 @@
 using namespace DkGenel;
 
 namespace {
-
-TLabel *ZssEtiket(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft,
-                  int ATop) {
-  auto *L = new TLabel(AOwner);
-  L->SetName(QString::fromLatin1(AName));
-  L->SetParent(AParent);
-  L->SetCaption(ACaption);
-  L->SetLeft(ALeft);
-  L->SetTop(ATop);
-  return L;
-}
-
-TComboBox *ZssKutu(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth) {
-  auto *C = new TComboBox(AOwner);
-  C->SetName(QString::fromLatin1(AName));
-  C->SetParent(AParent);
-  C->SetStyle(csDropDownList);
-  C->SetBounds(ALeft, ATop, AWidth, 24);
-  return C;
-}
 
 // Moves the dataset to its row number ARecNo (1-based).
 void ZssSatiraGit(TDataSet *ADs, int ARecNo) {
@@ -73,7 +55,7 @@ TK_ZSGSirketSecF::TK_ZSGSirketSecF(TComponent *AOwner, bool AGen9) : TForm(AOwne
     P.setColor(QPalette::Window, AGen9 ? QColor(0x1B, 0x4F, 0x8C) : QColor(0xE4, 0xE9, 0xF0));
     PanelBaslik->setPalette(P);
   }
-  LabelBaslik = ZssEtiket(this, PanelBaslik, "LabelBaslik", QStringLiteral("Şirket Seçimi"), 12, 10);
+  LabelBaslik = ZsgKontrol::Etiket(this, PanelBaslik, "LabelBaslik", QStringLiteral("Şirket Seçimi"), 12, 10);
   LabelBaslik->SetAutoSize(false);
   LabelBaslik->SetBounds(12, 9, 620, 22);
   {
@@ -98,7 +80,7 @@ TK_ZSGSirketSecF::TK_ZSGSirketSecF(TComponent *AOwner, bool AGen9) : TForm(AOwne
     ImageKapat->OnClick = [this](TObject *) { KapatExecute(); };
   }
 
-  LabelArama = ZssEtiket(this, this, "LabelArama", QStringLiteral("Hızlı Arama"), 12, 54);
+  LabelArama = ZsgKontrol::Etiket(this, this, "LabelArama", QStringLiteral("Hızlı Arama"), 12, 54);
   EditArama = new TEdit(this);
   EditArama->SetName(QStringLiteral("EditArama"));
   EditArama->SetParent(this);
@@ -108,33 +90,17 @@ TK_ZSGSirketSecF::TK_ZSGSirketSecF(TComponent *AOwner, bool AGen9) : TForm(AOwne
 
   Sirket_S = new TDataSource(this);
   Sirket_S->SetName(QStringLiteral("Sirket_S"));
-  DBGrid1 = new TDBGrid(this);
-  DBGrid1->SetName(QStringLiteral("DBGrid1"));
-  DBGrid1->SetParent(this);
-  DBGrid1->SetBounds(12, 82, 656, 300);
-  DBGrid1->SetOptions((DBGrid1->Options() & ~dgEditing) | dgRowSelect | dgAlwaysShowSelection);
-  DBGrid1->SetReadOnly(true);
-  DBGrid1->SetDataSource(Sirket_S);
-  const struct {
-    const char *Alan;
-    const char *Baslik;
-    int Genislik;
-  } CSutunlar[] = {{"SIRKETKODU", "Kodu", 90},
-                   {"KISA_ADI", "Kısa Adı", 150},
-                   {"TICARI_UNVANI", "Ticari Ünvanı", 200},
-                   {"YETKILISI", "Yetkilisi", 110},
-                   {"MUH_TIPI", "", 70}};
-  for (const auto &S : CSutunlar) {
-    TColumn *C = DBGrid1->Columns().Add();
-    C->SetFieldName(QString::fromLatin1(S.Alan));
-    C->Title().SetCaption(QString::fromUtf8(S.Baslik));
-    C->SetWidth(S.Genislik);
-  }
+  DBGrid1 = ZsgKontrol::SirketIzgarasi(this, this, Sirket_S, QRect(12, 82, 656, 300),
+                                       {{"SIRKETKODU", "Kodu", 90},
+                                        {"KISA_ADI", "Kısa Adı", 150},
+                                        {"TICARI_UNVANI", "Ticari Ünvanı", 200},
+                                        {"YETKILISI", "Yetkilisi", 110},
+                                        {"MUH_TIPI", "", 70}});
 
-  LabelSube = ZssEtiket(this, this, "LabelSube", QStringLiteral("Şube"), 12, 396);
-  ComboSube = ZssKutu(this, this, "ComboSube", 100, 392, 250);
-  LabelYil = ZssEtiket(this, this, "LabelYil", QStringLiteral("Çalışma Yılı"), 370, 396);
-  ComboYil = ZssKutu(this, this, "ComboYil", 460, 392, 120);
+  LabelSube = ZsgKontrol::Etiket(this, this, "LabelSube", QStringLiteral("Şube"), 12, 396);
+  ComboSube = ZsgKontrol::Secim(this, this, "ComboSube", 100, 392, 250);
+  LabelYil = ZsgKontrol::Etiket(this, this, "LabelYil", QStringLiteral("Çalışma Yılı"), 370, 396);
+  ComboYil = ZsgKontrol::Secim(this, this, "ComboYil", 460, 392, 120);
   CheckVarsayilan = new TCheckBox(this);
   CheckVarsayilan->SetName(QStringLiteral("CheckVarsayilan"));
   CheckVarsayilan->SetParent(this);
@@ -159,10 +125,10 @@ TK_ZSGSirketSecF::TK_ZSGSirketSecF(TComponent *AOwner, bool AGen9) : TForm(AOwne
     PanelVarsayilan->SetParent(this);
     PanelVarsayilan->SetBevelOuter(bvLowered);
     PanelVarsayilan->SetBounds(12, 456, 656, 70);
-    ZssEtiket(this, PanelVarsayilan, "LabelVarsayilanBaslik", QStringLiteral("Varsayılan Şirket:"), 8, 4);
-    LabelVarsayilanSirket = ZssEtiket(this, PanelVarsayilan, "LabelVarsayilanSirket", QString(), 8, 24);
-    LabelVarsayilanYil = ZssEtiket(this, PanelVarsayilan, "LabelVarsayilanYil", QString(), 8, 44);
-    LabelVarsayilanSube = ZssEtiket(this, PanelVarsayilan, "LabelVarsayilanSube", QString(), 200, 44);
+    ZsgKontrol::Etiket(this, PanelVarsayilan, "LabelVarsayilanBaslik", QStringLiteral("Varsayılan Şirket:"), 8, 4);
+    LabelVarsayilanSirket = ZsgKontrol::Etiket(this, PanelVarsayilan, "LabelVarsayilanSirket", QString(), 8, 24);
+    LabelVarsayilanYil = ZsgKontrol::Etiket(this, PanelVarsayilan, "LabelVarsayilanYil", QString(), 8, 44);
+    LabelVarsayilanSube = ZsgKontrol::Etiket(this, PanelVarsayilan, "LabelVarsayilanSube", QString(), 200, 44);
     SetClientHeight(510);
   } else {
     StatusBar1 = new TStatusBar(this);
