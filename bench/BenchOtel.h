@@ -87,4 +87,26 @@ template <typename F> double Olc(benchmark::State &State, F AIs) {
   return Toplam / double(State.iterations());
 }
 
+// The baseline of the balance lists: one GROUP BY query whose first two columns are the
+// debit and credit totals, opened and read to its end each time; its row count and debit
+// total go into the counters.
+template <typename TQuery> double GrupSorgusuOlc(benchmark::State &State, TQuery &AQuery) {
+  double Borc = 0, Alacak = 0;
+  int Satir = 0;
+  const double Sure = Olc(State, [&] {
+    AQuery.Close();
+    AQuery.Open();
+    Borc = Alacak = 0;
+    Satir = 0;
+    for (; !AQuery.Eof(); AQuery.Next()) {
+      Borc += AQuery.Fields()[0]->AsFloat();
+      Alacak += AQuery.Fields()[1]->AsFloat();
+      ++Satir;
+    }
+  });
+  State.counters["rows"] = Satir;
+  State.counters["debit"] = Borc;
+  return Sure;
+}
+
 } // namespace BenchOtel

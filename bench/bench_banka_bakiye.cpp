@@ -47,21 +47,7 @@ void BM_GroupBy(benchmark::State &State) {
                                   "JOIN BANKA_ADI B ON B.BLKODU=H.BLBNKODU JOIN (SELECT BLHSKODU, "
                                   "SUM(COALESCE(TUTAR_BORC, 0)) AS BORC, SUM(COALESCE(TUTAR_ALACAK, 0)) AS ALACAK "
                                   "FROM BANKAHR GROUP BY BLHSKODU) S ON S.BLHSKODU=H.BLKODU"));
-  double Borc = 0, Alacak = 0;
-  int Satir = 0;
-  gGroupBy = BenchOtel::Olc(State, [&] {
-    Q.Close();
-    Q.Open();
-    Borc = Alacak = 0;
-    Satir = 0;
-    for (; !Q.Eof(); Q.Next()) {
-      Borc += Q.Fields()[0]->AsFloat();
-      Alacak += Q.Fields()[1]->AsFloat();
-      ++Satir;
-    }
-  });
-  State.counters["rows"] = Satir;
-  State.counters["debit"] = Borc;
+  gGroupBy = BenchOtel::GrupSorgusuOlc(State, Q);
 }
 
 void BM_BankaBakiyeListesi(benchmark::State &State) {

@@ -36,7 +36,6 @@ BenchOtel::TOtel &Otel() {
 }
 
 double gGroupBy = 0;
-int gSatir = 0;
 
 void BM_GroupBy(benchmark::State &State) {
   TD_Genel *DM = Otel().DM;
@@ -46,20 +45,7 @@ void BM_GroupBy(benchmark::State &State) {
   Q.SQL()->SetText(QStringLiteral("SELECT S.BORC, S.ALACAK, CARI.* FROM CARI JOIN (SELECT BLCRKODU, "
                                   "SUM(COALESCE(BORC, 0)) AS BORC, SUM(COALESCE(ALACAK, 0)) AS ALACAK FROM CARIHR "
                                   "GROUP BY BLCRKODU) S ON S.BLCRKODU=CARI.BLKODU WHERE CARI.BLKODU > 0"));
-  double Borc = 0, Alacak = 0;
-  gGroupBy = BenchOtel::Olc(State, [&] {
-    Q.Close();
-    Q.Open();
-    Borc = Alacak = 0;
-    gSatir = 0;
-    for (; !Q.Eof(); Q.Next()) {
-      Borc += Q.Fields()[0]->AsFloat();
-      Alacak += Q.Fields()[1]->AsFloat();
-      ++gSatir;
-    }
-  });
-  State.counters["rows"] = gSatir;
-  State.counters["debit"] = Borc;
+  gGroupBy = BenchOtel::GrupSorgusuOlc(State, Q);
 }
 
 void BM_CariBakiyeListesi(benchmark::State &State) {
