@@ -1,5 +1,6 @@
 // The spreadsheet side of the office automation bridge (Calc over UNO).
 #include "platform/office/OfficeCalcU.h"
+#include "platform/office/OfficeUno_p.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -54,29 +55,7 @@ using rtl::OUString;
 
 namespace Office {
 
-Reference<frame::XDesktop2> OfficeDesktopOf(const TOfficeConnectionRef &AConnection);
-QString OfficeFileUrl(const QString &APath);
-
 namespace {
-
-OUString CalcOu(const QString &S) { return OUString(reinterpret_cast<const sal_Unicode *>(S.utf16()), S.size()); }
-QString CalcQs(const OUString &S) { return QString(reinterpret_cast<const QChar *>(S.getStr()), S.getLength()); }
-
-template <typename F> auto CalcCall(F &&AFunc) -> decltype(AFunc()) {
-  try {
-    return AFunc();
-  } catch (const uno::Exception &E) {
-    const QString M = CalcQs(E.Message);
-    throw EOfficeError(M.isEmpty() ? QStringLiteral("Office error") : M);
-  }
-}
-
-beans::PropertyValue CalcProp(const char *AName, const Any &AValue) {
-  beans::PropertyValue P;
-  P.Name = OUString::createFromAscii(AName);
-  P.Value = AValue;
-  return P;
-}
 
 Any CalcAny(const QVariant &V) {
   switch (V.typeId()) {
@@ -87,7 +66,7 @@ Any CalcAny(const QVariant &V) {
   case QMetaType::Float:
     return Any(V.toFloat());
   case QMetaType::QString:
-    return Any(CalcOu(V.toString()));
+    return Any(OfficeOu(V.toString()));
   case QMetaType::Short:
     return Any(sal_Int16(V.toInt()));
   default:
@@ -111,7 +90,7 @@ QVariant CalcVariant(const Any &A) {
   case uno::TypeClass_DOUBLE:
     return A.get<double>();
   case uno::TypeClass_STRING:
-    return CalcQs(A.get<OUString>());
+    return OfficeQs(A.get<OUString>());
   default:
     return QVariant();
   }
@@ -161,11 +140,8 @@ TOfficeSpreadsheet::~TOfficeSpreadsheet() { Close(); }
 
 static std::unique_ptr<TOfficeSpreadsheet> CalcLoadUrl(const TOfficeConnectionRef &AConnection, const QString &AUrl,
                                                        bool AHidden, std::unique_ptr<TOfficeSpreadsheet> AInto) {
-  return CalcCall([&] {
-    Reference<frame::XComponentLoader> L(OfficeDesktopOf(AConnection), UNO_QUERY_THROW);
-    Sequence<beans::PropertyValue> Args(1);
-    Args.getArray()[0] = CalcProp("Hidden", Any(AHidden));
-    Reference<lang::XComponent> C = L->loadComponentFromURL(CalcOu(AUrl), OUString::createFromAscii("_blank"), 0, Args);
+  return OfficeCall([&] {
+    Reference<lang::XComponent> C = OfficeLoadComponent(AConnection, AUrl, AHidden);
     Reference<sheet::XSpreadsheetDocument> D(C, UNO_QUERY);
     if (!D.is()) {
       if (C.is())
@@ -204,19 +180,19 @@ void TOfficeSpreadsheet::StoreAs(const QString &AFileName, const QString &AFilte
     else if (Ext == QLatin1String("csv"))
       Filter = QStringLiteral("Text - txt - csv (StarCalc)");
   }
-  CalcCall([&] {
+  OfficeCall([&] {
     Reference<frame::XStorable> S(FImpl->Doc, UNO_QUERY_THROW);
     Sequence<beans::PropertyValue> Args(Filter.isEmpty() ? 1 : 2);
-    Args.getArray()[0] = CalcProp("Overwrite", Any(true));
+    Args.getArray()[0] = OfficeProp("Overwrite", Any(true));
     if (!Filter.isEmpty())
-      Args.getArray()[1] = CalcProp("FilterName", Any(CalcOu(Filter)));
-    S->storeAsURL(CalcOu(OfficeFileUrl(AFileName)), Args);
+      Args.getArray()[1] = OfficeProp("FilterName", Any(OfficeOu(Filter)));
+    S->storeAsURL(OfficeOu(OfficeFileUrl(AFileName)), Args);
   });
 }
 
 void TOfficeSpreadsheet::Store() {
   FImpl->Check();
-  CalcCall([&] { Reference<frame::XStorable>(FImpl->Doc, UNO_QUERY_THROW)->store(); });
+  OfficeCall([&] { Reference<frame::XStorable>(FImpl->Doc, UNO_QUERY_THROW)->store(); });
 }
 
 void TOfficeSpreadsheet::Close() {
@@ -242,11 +218,11 @@ void TOfficeSpreadsheet::Close() {
 bool TOfficeSpreadsheet::IsClosed() const { return !FImpl->Doc.is(); }
 
 int TOfficeSpreadsheet::SheetCount() const {
-  return CalcCall([&] { return int(FImpl->Sheets()->getCount()); });
+  return OfficeCall([&] { return int(FImpl->Sheets()->getCount()); });
 }
 
 QString TOfficeSpreadsheet::SheetName(int ASheet) const {
-  return CalcCall([&] { return CalcQs(Reference<container::XNamed>(FImpl->Sheet(ASheet), UNO_QUERY_THROW)->getName()); });
+  return OfficeCall([&] { return OfficeQs(Reference<container::XNamed>(FImpl->Sheet(ASheet), UNO_QUERY_THROW)->getName()); });
 }
 
 int TOfficeSpreadsheet::SheetIndex(const QString &AName) const {
@@ -258,32 +234,32 @@ int TOfficeSpreadsheet::SheetIndex(const QString &AName) const {
 }
 
 void TOfficeSpreadsheet::SetActiveSheet(int ASheet) {
-  CalcCall([&] {
+  OfficeCall([&] {
     Reference<sheet::XSpreadsheetView> V(FImpl->Controller(), UNO_QUERY_THROW);
     V->setActiveSheet(FImpl->Sheet(ASheet));
   });
 }
 
 int TOfficeSpreadsheet::ActiveSheet() const {
-  const QString Name = CalcCall([&] {
+  const QString Name = OfficeCall([&] {
     Reference<sheet::XSpreadsheetView> V(FImpl->Controller(), UNO_QUERY_THROW);
-    return CalcQs(Reference<container::XNamed>(V->getActiveSheet(), UNO_QUERY_THROW)->getName());
+    return OfficeQs(Reference<container::XNamed>(V->getActiveSheet(), UNO_QUERY_THROW)->getName());
   });
   return SheetIndex(Name);
 }
 
 void TOfficeSpreadsheet::InsertSheet(const QString &AName, int AIndex) {
   FImpl->Check();
-  CalcCall([&] { FImpl->Doc->getSheets()->insertNewByName(CalcOu(AName), sal_Int16(AIndex)); });
+  OfficeCall([&] { FImpl->Doc->getSheets()->insertNewByName(OfficeOu(AName), sal_Int16(AIndex)); });
 }
 
 void TOfficeSpreadsheet::RemoveSheet(int ASheet) {
   const QString Name = SheetName(ASheet);
-  CalcCall([&] { FImpl->Doc->getSheets()->removeByName(CalcOu(Name)); });
+  OfficeCall([&] { FImpl->Doc->getSheets()->removeByName(OfficeOu(Name)); });
 }
 
 TOfficeCellContent TOfficeSpreadsheet::Cell(int ASheet, int AColumn, int ARow) const {
-  return CalcCall([&] {
+  return OfficeCall([&] {
     TOfficeCellContent R;
     Reference<table::XCell> C = FImpl->Cell(ASheet, AColumn, ARow);
     auto KindOf = [](table::CellContentType T) {
@@ -310,7 +286,7 @@ TOfficeCellContent TOfficeSpreadsheet::Cell(int ASheet, int AColumn, int ARow) c
       R.ResultKind = ResultType == 1 ? TOfficeCellContent::Value : TOfficeCellContent::Text;
     }
     R.Number = C->getValue();
-    R.String = CalcQs(Reference<text::XText>(C, UNO_QUERY_THROW)->getString());
+    R.String = OfficeQs(Reference<text::XText>(C, UNO_QUERY_THROW)->getString());
     if (R.ResultKind == TOfficeCellContent::Value) {
       sal_Int32 Key = 0;
       P->getPropertyValue(OUString::createFromAscii("NumberFormat")) >>= Key;
@@ -328,39 +304,39 @@ TOfficeCellContent TOfficeSpreadsheet::Cell(int ASheet, int AColumn, int ARow) c
 }
 
 QString TOfficeSpreadsheet::CellString(int ASheet, int AColumn, int ARow) const {
-  return CalcCall(
-      [&] { return CalcQs(Reference<text::XText>(FImpl->Cell(ASheet, AColumn, ARow), UNO_QUERY_THROW)->getString()); });
+  return OfficeCall(
+      [&] { return OfficeQs(Reference<text::XText>(FImpl->Cell(ASheet, AColumn, ARow), UNO_QUERY_THROW)->getString()); });
 }
 
 void TOfficeSpreadsheet::SetCellString(int ASheet, int AColumn, int ARow, const QString &AText) {
-  CalcCall([&] { Reference<text::XText>(FImpl->Cell(ASheet, AColumn, ARow), UNO_QUERY_THROW)->setString(CalcOu(AText)); });
+  OfficeCall([&] { Reference<text::XText>(FImpl->Cell(ASheet, AColumn, ARow), UNO_QUERY_THROW)->setString(OfficeOu(AText)); });
 }
 
 void TOfficeSpreadsheet::SetCellValue(int ASheet, int AColumn, int ARow, double AValue) {
-  CalcCall([&] { FImpl->Cell(ASheet, AColumn, ARow)->setValue(AValue); });
+  OfficeCall([&] { FImpl->Cell(ASheet, AColumn, ARow)->setValue(AValue); });
 }
 
 void TOfficeSpreadsheet::SetCellProperty(int ASheet, int AColumn, int ARow, const QString &AName,
                                          const QVariant &AValue) {
   try {
-    CalcCall([&] { FImpl->CellProps(ASheet, AColumn, ARow)->setPropertyValue(CalcOu(AName), CalcAny(AValue)); });
+    OfficeCall([&] { FImpl->CellProps(ASheet, AColumn, ARow)->setPropertyValue(OfficeOu(AName), CalcAny(AValue)); });
   } catch (const EOfficeError &E) {
     throw EOfficeError(AName + QStringLiteral(": ") + E.Message);
   }
 }
 
 QVariant TOfficeSpreadsheet::CellProperty(int ASheet, int AColumn, int ARow, const QString &AName) const {
-  return CalcCall([&] { return CalcVariant(FImpl->CellProps(ASheet, AColumn, ARow)->getPropertyValue(CalcOu(AName))); });
+  return OfficeCall([&] { return CalcVariant(FImpl->CellProps(ASheet, AColumn, ARow)->getPropertyValue(OfficeOu(AName))); });
 }
 
 void TOfficeSpreadsheet::SetCellTextProperty(int ASheet, int AColumn, int ARow, const QString &AName,
                                              const QVariant &AValue) {
-  CalcCall([&] {
+  OfficeCall([&] {
     Reference<text::XText> T(FImpl->Cell(ASheet, AColumn, ARow), UNO_QUERY_THROW);
     Reference<text::XTextCursor> C = T->createTextCursor();
     C->gotoStart(false);
     C->gotoEnd(true);
-    Reference<beans::XPropertySet>(C, UNO_QUERY_THROW)->setPropertyValue(CalcOu(AName), CalcAny(AValue));
+    Reference<beans::XPropertySet>(C, UNO_QUERY_THROW)->setPropertyValue(OfficeOu(AName), CalcAny(AValue));
   });
 }
 
@@ -371,11 +347,11 @@ void TOfficeSpreadsheet::SetCellParaAdjust(int ASheet, int AColumn, int ARow, in
                                    : AAdjust == 1 ? table::CellHoriJustify_RIGHT
                                    : AAdjust == 2 ? table::CellHoriJustify_BLOCK
                                                   : table::CellHoriJustify_LEFT;
-  CalcCall([&] { FImpl->CellProps(ASheet, AColumn, ARow)->setPropertyValue(OUString::createFromAscii("HoriJustify"), Any(J)); });
+  OfficeCall([&] { FImpl->CellProps(ASheet, AColumn, ARow)->setPropertyValue(OUString::createFromAscii("HoriJustify"), Any(J)); });
 }
 
 int TOfficeSpreadsheet::CellParaAdjust(int ASheet, int AColumn, int ARow) const {
-  return CalcCall([&] {
+  return OfficeCall([&] {
     table::CellHoriJustify J = table::CellHoriJustify_STANDARD;
     FImpl->CellProps(ASheet, AColumn, ARow)->getPropertyValue(OUString::createFromAscii("HoriJustify")) >>= J;
     return J == table::CellHoriJustify_CENTER ? 3 : J == table::CellHoriJustify_RIGHT ? 1 : J == table::CellHoriJustify_BLOCK ? 2 : 0;
@@ -383,14 +359,14 @@ int TOfficeSpreadsheet::CellParaAdjust(int ASheet, int AColumn, int ARow) const 
 }
 
 void TOfficeSpreadsheet::SetCellItalic(int ASheet, int AColumn, int ARow, bool AOn) {
-  CalcCall([&] {
+  OfficeCall([&] {
     FImpl->CellProps(ASheet, AColumn, ARow)
         ->setPropertyValue(OUString::createFromAscii("CharPosture"), Any(AOn ? awt::FontSlant_ITALIC : awt::FontSlant_NONE));
   });
 }
 
 bool TOfficeSpreadsheet::CellItalic(int ASheet, int AColumn, int ARow) const {
-  return CalcCall([&] {
+  return OfficeCall([&] {
     awt::FontSlant S = awt::FontSlant_NONE;
     FImpl->CellProps(ASheet, AColumn, ARow)->getPropertyValue(OUString::createFromAscii("CharPosture")) >>= S;
     return S == awt::FontSlant_ITALIC;
@@ -408,23 +384,23 @@ static Reference<beans::XPropertySet> CalcRow(const TOfficeSpreadsheet::TImpl &A
 }
 
 void TOfficeSpreadsheet::SetColumnProperty(int ASheet, int AColumn, const QString &AName, const QVariant &AValue) {
-  CalcCall([&] { CalcColumn(*FImpl, ASheet, AColumn)->setPropertyValue(CalcOu(AName), CalcAny(AValue)); });
+  OfficeCall([&] { CalcColumn(*FImpl, ASheet, AColumn)->setPropertyValue(OfficeOu(AName), CalcAny(AValue)); });
 }
 
 QVariant TOfficeSpreadsheet::ColumnProperty(int ASheet, int AColumn, const QString &AName) const {
-  return CalcCall([&] { return CalcVariant(CalcColumn(*FImpl, ASheet, AColumn)->getPropertyValue(CalcOu(AName))); });
+  return OfficeCall([&] { return CalcVariant(CalcColumn(*FImpl, ASheet, AColumn)->getPropertyValue(OfficeOu(AName))); });
 }
 
 void TOfficeSpreadsheet::SetRowProperty(int ASheet, int ARow, const QString &AName, const QVariant &AValue) {
-  CalcCall([&] { CalcRow(*FImpl, ASheet, ARow)->setPropertyValue(CalcOu(AName), CalcAny(AValue)); });
+  OfficeCall([&] { CalcRow(*FImpl, ASheet, ARow)->setPropertyValue(OfficeOu(AName), CalcAny(AValue)); });
 }
 
 QVariant TOfficeSpreadsheet::RowProperty(int ASheet, int ARow, const QString &AName) const {
-  return CalcCall([&] { return CalcVariant(CalcRow(*FImpl, ASheet, ARow)->getPropertyValue(CalcOu(AName))); });
+  return OfficeCall([&] { return CalcVariant(CalcRow(*FImpl, ASheet, ARow)->getPropertyValue(OfficeOu(AName))); });
 }
 
 TOfficeUsedArea TOfficeSpreadsheet::UsedAreaFromStart(int ASheet) const {
-  return CalcCall([&] {
+  return OfficeCall([&] {
     Reference<sheet::XSpreadsheet> S = FImpl->Sheet(ASheet);
     Reference<sheet::XSheetCellCursor> C = S->createCursorByRange(
         Reference<sheet::XSheetCellRange>(S->getCellByPosition(0, 0), UNO_QUERY_THROW));
@@ -435,7 +411,7 @@ TOfficeUsedArea TOfficeSpreadsheet::UsedAreaFromStart(int ASheet) const {
 }
 
 TOfficeUsedArea TOfficeSpreadsheet::ContentArea(int ASheet) const {
-  return CalcCall([&] {
+  return OfficeCall([&] {
     TOfficeUsedArea R;
     Reference<sheet::XCellRangesQuery> Q(FImpl->Sheet(ASheet), UNO_QUERY_THROW);
     const sal_Int16 Flags = sheet::CellFlags::VALUE | sheet::CellFlags::DATETIME | sheet::CellFlags::STRING |
@@ -460,16 +436,16 @@ TOfficeUsedArea TOfficeSpreadsheet::ContentArea(int ASheet) const {
 }
 
 void TOfficeSpreadsheet::SelectRange(const QString &ARange) {
-  CalcCall([&] {
+  OfficeCall([&] {
     Reference<sheet::XSpreadsheetView> V(FImpl->Controller(), UNO_QUERY_THROW);
     Reference<table::XCellRange> S(V->getActiveSheet(), UNO_QUERY_THROW);
-    Reference<table::XCellRange> R = S->getCellRangeByName(CalcOu(ARange));
+    Reference<table::XCellRange> R = S->getCellRangeByName(OfficeOu(ARange));
     Reference<view::XSelectionSupplier>(V, UNO_QUERY_THROW)->select(Any(R));
   });
 }
 
 QString TOfficeSpreadsheet::SelectionName() const {
-  return CalcCall([&] {
+  return OfficeCall([&] {
     Reference<view::XSelectionSupplier> V(FImpl->Controller(), UNO_QUERY_THROW);
     Reference<sheet::XCellRangeAddressable> A(V->getSelection(), UNO_QUERY);
     if (!A.is())
@@ -480,7 +456,7 @@ QString TOfficeSpreadsheet::SelectionName() const {
 }
 
 void TOfficeSpreadsheet::GroupRows(int ASheet, int AFirstRow, int ALastRow) {
-  CalcCall([&] {
+  OfficeCall([&] {
     Reference<sheet::XSpreadsheet> S = FImpl->Sheet(ASheet);
     table::CellRangeAddress A;
     A.Sheet = sal_Int16(ASheet);
@@ -494,7 +470,7 @@ void TOfficeSpreadsheet::GroupRows(int ASheet, int AFirstRow, int ALastRow) {
 
 bool TOfficeSpreadsheet::RowsGrouped(int ASheet, int ARow) const {
   // A grouped row can be hidden with its group: the outline's hideDetail hides it.
-  return CalcCall([&] {
+  return OfficeCall([&] {
     Reference<sheet::XSpreadsheet> S = FImpl->Sheet(ASheet);
     table::CellRangeAddress A;
     A.Sheet = sal_Int16(ASheet);
@@ -509,16 +485,16 @@ bool TOfficeSpreadsheet::RowsGrouped(int ASheet, int ARow) const {
 }
 
 void TOfficeSpreadsheet::MergeRange(int ASheet, const QString &ARange, bool AMerge) {
-  CalcCall([&] {
+  OfficeCall([&] {
     Reference<table::XCellRange> S(FImpl->Sheet(ASheet), UNO_QUERY_THROW);
-    Reference<util::XMergeable>(S->getCellRangeByName(CalcOu(ARange)), UNO_QUERY_THROW)->merge(AMerge);
+    Reference<util::XMergeable>(S->getCellRangeByName(OfficeOu(ARange)), UNO_QUERY_THROW)->merge(AMerge);
   });
 }
 
 bool TOfficeSpreadsheet::RangeMerged(int ASheet, const QString &ARange) const {
-  return CalcCall([&] {
+  return OfficeCall([&] {
     Reference<table::XCellRange> S(FImpl->Sheet(ASheet), UNO_QUERY_THROW);
-    return bool(Reference<util::XMergeable>(S->getCellRangeByName(CalcOu(ARange)), UNO_QUERY_THROW)->getIsMerged());
+    return bool(Reference<util::XMergeable>(S->getCellRangeByName(OfficeOu(ARange)), UNO_QUERY_THROW)->getIsMerged());
   });
 }
 

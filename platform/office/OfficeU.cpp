@@ -1,5 +1,6 @@
 // The office automation bridge over the LibreOffice SDK (UNO, remote bridge over a pipe).
 #include "platform/office/OfficeU.h"
+#include "platform/office/OfficeUno_p.h"
 
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
@@ -76,19 +77,6 @@ using rtl::OUString;
 namespace Office {
 namespace {
 
-OUString OfficeOu(const QString &S) {
-  return OUString(reinterpret_cast<const sal_Unicode *>(S.utf16()), S.size());
-}
-QString OfficeQs(const OUString &S) {
-  return QString(reinterpret_cast<const QChar *>(S.getStr()), S.getLength());
-}
-
-// The message of a UNO exception (the office's own text).
-QString OfficeExceptionText(const uno::Exception &E) {
-  const QString M = OfficeQs(E.Message);
-  return M.isEmpty() ? QStringLiteral("Office error") : M;
-}
-
 // The component context of this program's side of the bridge; made once, kept until the
 // program ends (it is never disposed: the remote references may outlive every other
 // static object).
@@ -117,21 +105,6 @@ std::weak_ptr<TOfficeConnection> &OfficeShared() {
 Reference<datatransfer::XTransferable> &OfficeClipboard() {
   static Reference<datatransfer::XTransferable> *C = new Reference<datatransfer::XTransferable>();
   return *C;
-}
-
-beans::PropertyValue OfficeProp(const char *AName, const Any &AValue) {
-  beans::PropertyValue P;
-  P.Name = OUString::createFromAscii(AName);
-  P.Value = AValue;
-  return P;
-}
-
-Sequence<beans::PropertyValue> OfficeProps(std::initializer_list<beans::PropertyValue> AList) {
-  Sequence<beans::PropertyValue> S(sal_Int32(AList.size()));
-  sal_Int32 I = 0;
-  for (const beans::PropertyValue &P : AList)
-    S.getArray()[I++] = P;
-  return S;
 }
 
 } // namespace
@@ -422,15 +395,6 @@ struct TOfficeDocument::TImpl {
   }
 };
 
-// Runs an interface call, turning the office's exceptions into EOfficeError.
-template <typename F> static auto OfficeCall(F &&AFunc) -> decltype(AFunc()) {
-  try {
-    return AFunc();
-  } catch (const uno::Exception &E) {
-    throw EOfficeError(OfficeExceptionText(E));
-  }
-}
-
 TOfficeDocument::TOfficeDocument() : FImpl(std::make_unique<TImpl>()) {}
 
 TOfficeDocument::~TOfficeDocument() { Close(); }
@@ -438,9 +402,7 @@ TOfficeDocument::~TOfficeDocument() { Close(); }
 static std::unique_ptr<TOfficeDocument> OfficeLoadUrl(const TOfficeConnectionRef &AConnection, const QString &AUrl,
                                                       bool AHidden, std::unique_ptr<TOfficeDocument> AInto) {
   return OfficeCall([&] {
-    Reference<frame::XComponentLoader> L(AConnection->Impl()->Desktop, UNO_QUERY_THROW);
-    Sequence<beans::PropertyValue> Args = OfficeProps({OfficeProp("Hidden", Any(AHidden))});
-    Reference<lang::XComponent> C = L->loadComponentFromURL(OfficeOu(AUrl), OUString::createFromAscii("_blank"), 0, Args);
+    Reference<lang::XComponent> C = OfficeLoadComponent(AConnection, AUrl, AHidden);
     Reference<text::XTextDocument> D(C, UNO_QUERY);
     if (!D.is()) {
       if (C.is())
@@ -870,6 +832,15 @@ void TOfficeDocument::Print() {
 // The desktop of a connection, for the bridge's spreadsheet unit (OfficeCalcU.cpp).
 Reference<frame::XDesktop2> OfficeDesktopOf(const TOfficeConnectionRef &AConnection) {
   return AConnection->Impl()->Desktop;
+}
+
+Reference<lang::XComponent> OfficeLoadComponent(const TOfficeConnectionRef &AConnection, const QString &AUrl,
+                                                bool AHidden) {
+  return OfficeCall([&] {
+    Reference<frame::XComponentLoader> L(OfficeDesktopOf(AConnection), UNO_QUERY_THROW);
+    Sequence<beans::PropertyValue> Args = OfficeProps({OfficeProp("Hidden", Any(AHidden))});
+    return L->loadComponentFromURL(OfficeOu(AUrl), OUString::createFromAscii("_blank"), 0, Args);
+  });
 }
 
 } // namespace Office
