@@ -80,13 +80,20 @@ QString OutputText(const QString &AFile) {
   return RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
 }
 
+// A case holds one office connection from its start to its end, so that its engines share
+// one office instead of starting one each; when the case lets it go, no office is left.
 class DkWordRaporTest : public testing::TestWithParam<TWordTip> {
 protected:
+  TOfficeConnectionRef FOffice;
   void SetUp() override {
     Testing::NewHome();
     QDir().mkpath(ProgramFolder() + QStringLiteral("Temp"));
+    FOffice = OfficeConnect();
   }
-  void TearDown() override { ExpectNoOfficeLeft(); }
+  void TearDown() override {
+    FOffice.reset();
+    ExpectNoOfficeLeft();
+  }
   TWordTip Tip() const { return GetParam(); }
   QString Ext() const { return Tip() == wtOOWord ? QStringLiteral(".odt") : QStringLiteral(".doc"); }
 
@@ -368,11 +375,16 @@ INSTANTIATE_TEST_SUITE_P(Engines, DkWordRaporTest, testing::Values(wtOOWord, wtM
 
 class DkWordRaporOne : public testing::Test {
 protected:
+  TOfficeConnectionRef FOffice;
   void SetUp() override {
     Testing::NewHome();
     QDir().mkpath(ProgramFolder() + QStringLiteral("Temp"));
+    FOffice = OfficeConnect();
   }
-  void TearDown() override { ExpectNoOfficeLeft(); }
+  void TearDown() override {
+    FOffice.reset();
+    ExpectNoOfficeLeft();
+  }
 };
 
 // Row repeat and detail tables (Writer).
