@@ -38,6 +38,24 @@ using namespace DkGenel;
 
 namespace {
 
+// Keeps a control at a fixed distance from its parent's right edge as the parent is resized
+// (the status bar's filter button stands right-anchored).
+class TRightAnchor : public QObject {
+public:
+  TRightAnchor(QWidget *AParent, QWidget *AChild, int ARight) : QObject(AChild), FChild(AChild), FRight(ARight) {
+    AParent->installEventFilter(this);
+  }
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::Resize)
+      FChild->move(static_cast<QWidget *>(AObject)->width() - FRight, FChild->y());
+    return false;
+  }
+
+private:
+  QWidget *FChild;
+  int FRight;
+};
+
 // The row of one form class in FORMCREATE_TIME of <TEMP>FormCreateTime.db.
 class TFormCreateTiming {
 public:
@@ -395,6 +413,7 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
       F.setBold(false);
       Btn->setFont(F);
       Btn->SetBounds(StatusBar->Width() - 180 - 20, 3, 180, 17);
+      new TRightAnchor(StatusBar->Widget(), Btn->Widget(), 180 + 20);
       Btn->SetCaption(_(QStringLiteral("Filtreleme Seçenekleri")));
       Btn->setToolTip(Btn->Caption() + QStringLiteral(" (Ctrl+G)"));
       Btn->SetName(QStringLiteral("Button_FiltreKaydet"));

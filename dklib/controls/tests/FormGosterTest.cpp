@@ -333,6 +333,12 @@ TEST_F(FormGoster, ListFormsGetTheFilterButtonAndCtrlGCardsDoNot) {
   EXPECT_EQ(Btn->toolTip(), QStringLiteral("Filtreleme Seçenekleri (Ctrl+G)"));
   EXPECT_EQ(Btn->Parent(), L->Bar);
   EXPECT_EQ(Btn->Width(), 180);
+  // It stays 20 pixels from the bar's right edge as the list is narrowed or widened.
+  for (int W : {420, 900}) {
+    L->SetWidth(W);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Btn->Left(), L->Bar->Width() - 200) << W;
+  }
   ASSERT_EQ(L->Actions->ActionCount(), 1);
   TAction *A = L->Actions->Actions(0);
   EXPECT_EQ(A->ShortCut(), TextToShortCut(QStringLiteral("Ctrl+G")));
