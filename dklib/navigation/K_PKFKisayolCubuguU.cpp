@@ -185,6 +185,7 @@ void TK_PKFKisayolCubuguF::GrupSecildi(TMenuItem *AGrup) {
 void TK_PKFKisayolCubuguF::KilitUygula() {
   const bool Kilitli = Kilitle1->Checked();
   SpeedBar1->SetCursor(Kilitli ? crDefault : crDrag);
+  SpeedBar1->AllowDrag = !Kilitli;
   Duzenle1->SetEnabled(!Kilitli);
 }
 

@@ -352,3 +352,56 @@ TEST_F(BenimMenum, FirstShortcutBar) {
   Ana->DkPKF->KisayolCubuguMenuYenile();
   EXPECT_EQ(K->DKAnaMenu20071->SiraliListe().size(), 3);
 }
+
+// Dragging a button of the first bar: unlocked it moves and the layout is kept at once (a
+// restart shows it there); locked it stays.
+TEST_F(BenimMenum, FirstShortcutBarDraggedButton) {
+  auto Ac1 = [this] {
+    K.reset(CreateForm<TK_PKFKisayolCubuguF>(nullptr));
+    Ana->DkPKF->K_KisayolCubuguF = K.get();
+    K->resize(700, 420);
+    K->SetComponent(Ana->Resimler);
+    K->Show();
+    SendMessage(K->Handle(), WM_DEFAULTAYARYUKLE, 0, 0);
+    ASSERT_TRUE(Testing::WaitFor([this] { return K->isVisible(); }));
+  };
+  auto Surukle = [this](const char *AItem, QPoint AHedef) {
+    TDkSpeedBar *B = K->SpeedBar1;
+    TSpeedButton *S = B->SkinComponents.at(B->AllItems().indexOf(B->FindItem(QString::fromLatin1(AItem))));
+    auto Yerel = [&](QPoint P) { return S->mapFromGlobal(B->mapToGlobal(P)); };
+    QTest::mousePress(S, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(S, QPoint(35, 22));
+    QTest::mouseMove(S, Yerel(AHedef));
+    QTest::mouseRelease(S, Qt::LeftButton, {}, Yerel(AHedef));
+  };
+  auto Yer = [this](const char *AItem) {
+    TJvSpeedItem *I = K->SpeedBar1->FindItem(QString::fromLatin1(AItem));
+    return QStringLiteral("%1,%2").arg(I->Left()).arg(I->Top());
+  };
+  Ac1();
+  ASSERT_EQ(Yer("Yardim1_SP"), QStringLiteral("4,4"));
+  // Let go at x 500: the grid place 484 (grabbed at 20).
+  Surukle("Yardim1_SP", QPoint(500, 30));
+  EXPECT_EQ(Yer("Yardim1_SP"), QStringLiteral("484,4"));
+  EXPECT_TRUE(Ana->Calisan.isEmpty()) << "the dragged button ran nothing";
+  ASSERT_TRUE(Testing::WaitFor([this] {
+    TDkSpeedBar *B = K->SpeedBar1;
+    TSpeedButton *S = B->SkinComponents.value(B->AllItems().indexOf(B->FindItem(QStringLiteral("Yardim1_SP"))));
+    return S && S->pos() == QPoint(484, 4) && S->isVisibleTo(B);
+  }));
+  {
+    QPointer<QObject> G(K.get());
+    K.release()->Close();
+    ASSERT_TRUE(Testing::WaitFor([&] { return G.isNull(); }));
+  }
+  Ac1();
+  EXPECT_EQ(Yer("Yardim1_SP"), QStringLiteral("484,4")) << "the moved place outlived the bar";
+  EXPECT_EQ(Yer("Hakkinda1_SP"), QStringLiteral("64,4"));
+  // Locked (through the bar's popup item): the button stays where it is.
+  K->Kilitle1->QtAction()->trigger();
+  ASSERT_TRUE(K->Kilitle1->Checked());
+  EXPECT_EQ(K->SpeedBar1->Cursor(), crDefault);
+  Surukle("Hakkinda1_SP", QPoint(560, 30));
+  Testing::Settle();
+  EXPECT_EQ(Yer("Hakkinda1_SP"), QStringLiteral("64,4"));
+}
