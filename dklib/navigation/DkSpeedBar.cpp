@@ -401,6 +401,7 @@ void TJvSpeedBar::Customize(int) {
                : nullptr;
   });
   auto *Kutu = new QDialogButtonBox(QDialogButtonBox::Close, &D);
+  Kutu->button(QDialogButtonBox::Close)->setText(QStringLiteral("Kapat"));
   QObject::connect(Kutu, &QDialogButtonBox::rejected, &D, &QDialog::reject);
   auto *Yatay = new QHBoxLayout;
   Yatay->addWidget(Bolumler);

@@ -18,6 +18,8 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/JvAppIniStorage.h"
+#include "platform/ui/JvFormStorage.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
@@ -27,7 +29,9 @@
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
@@ -404,4 +408,56 @@ TEST_F(BenimMenum, FirstShortcutBarDraggedButton) {
   Surukle("Hakkinda1_SP", QPoint(560, 30));
   Testing::Settle();
   EXPECT_EQ(Yer("Hakkinda1_SP"), QStringLiteral("64,4"));
+}
+
+// The customisation window of the first bar, opened by a double click on the unlocked bar and
+// walked by the keyboard: a section, its items, Space takes a button off the bar.
+TEST_F(BenimMenum, FirstShortcutBarCustomisedByKeyboard) {
+  K.reset(CreateForm<TK_PKFKisayolCubuguF>(nullptr));
+  Ana->DkPKF->K_KisayolCubuguF = K.get();
+  K->resize(700, 420);
+  K->SetComponent(Ana->Resimler);
+  K->Show();
+  SendMessage(K->Handle(), WM_DEFAULTAYARYUKLE, 0, 0);
+  ASSERT_TRUE(Testing::WaitFor([this] { return K->isVisible(); }));
+  TDkSpeedBar *B = K->SpeedBar1;
+  ASSERT_TRUE(B->FindItem(QStringLiteral("Kapat1_SP"))->Visible());
+  bool Acildi = false;
+  Testing::WhenModal<QDialog>([&](QDialog *D) {
+    Acildi = true;
+    EXPECT_EQ(D->windowTitle(), QStringLiteral("Buton Düzenle"));
+    auto *Kutu = D->findChild<QDialogButtonBox *>();
+    ASSERT_NE(Kutu, nullptr);
+    EXPECT_EQ(Kutu->button(QDialogButtonBox::Close)->text(), QStringLiteral("Kapat"));
+    auto *Bolumler = D->findChild<QListWidget *>(QStringLiteral("SectionList"));
+    auto *Ogeler = D->findChild<QListWidget *>(QStringLiteral("ButtonsList"));
+    ASSERT_TRUE(Bolumler && Ogeler);
+    Bolumler->setFocus();
+    QTest::keyClick(Bolumler, Qt::Key_Down);
+    QTest::keyClick(Bolumler, Qt::Key_Down);
+    ASSERT_EQ(Bolumler->currentItem()->text(), QStringLiteral("Yardım"));
+    QStringList Ogeler1;
+    for (int I = 0; I < Ogeler->count(); ++I)
+      Ogeler1 << Ogeler->item(I)->text() + (Ogeler->item(I)->checkState() == Qt::Checked ? "+" : "-");
+    EXPECT_EQ(Ogeler1, (QStringList{"Yardım+", "Hakkında+", "Web Sitemiz+", "İrtibat+", "Kapat+"}));
+    QTest::keyClick(Bolumler, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Ogeler);
+    QTest::keyClick(Ogeler, Qt::Key_End);
+    QTest::keyClick(Ogeler, Qt::Key_Space);
+    EXPECT_EQ(Ogeler->item(4)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(Testing::SaveScreenshot(D->grab(), QStringLiteral("speed_bar_customise.png")).isEmpty());
+    QTest::keyClick(Ogeler, Qt::Key_Escape);
+  });
+  QTest::mouseDClick(B, Qt::LeftButton, {}, QPoint(650, 30));
+  ASSERT_TRUE(Testing::WaitFor([&] { return Acildi && !QApplication::activeModalWidget(); }));
+  EXPECT_FALSE(B->FindItem(QStringLiteral("Kapat1_SP"))->Visible());
+  ASSERT_TRUE(B->SkinComponentsInstalled);
+  int Gorunur = 0;
+  for (TSpeedButton *S : B->SkinComponents)
+    Gorunur += S->isVisibleTo(B);
+  EXPECT_EQ(Gorunur, 4);
+  // Kept at once: the storage's file holds four buttons.
+  TIniFile Ini(K->FormStorage1->AppStorage()->FileName());
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("K_PKFKisayolCubuguF\\SpeedBar1"), QStringLiteral("Count"), QString()),
+            QStringLiteral("4"));
 }
