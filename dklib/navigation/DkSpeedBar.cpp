@@ -86,6 +86,9 @@ private:
   bool FSurukleniyor = false;
 };
 
+// The picture above the caption (setting either makes the button lay them out anew).
+void SbPictureAbove(TSpeedButton *AButton) { AButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon); }
+
 } // namespace
 
 // --- Items.
@@ -119,9 +122,11 @@ TJvSpeedBar::~TJvSpeedBar() { RemoveAllSections(); }
 
 void TJvSpeedBar::SetImages(TImageList *AValue) {
   FImages = AValue;
-  for (TJvSpeedItem *I : AllItems())
+  for (TJvSpeedItem *I : AllItems()) {
     I->FButton->SetGlyph(AValue && I->ImageIndex >= 0 && I->ImageIndex < AValue->Count() ? AValue->GetBitmap(I->ImageIndex)
                                                                                         : QPixmap());
+    SbPictureAbove(I->FButton);
+  }
 }
 
 int TJvSpeedBar::AddSection(const QString &ACaption) {
@@ -136,7 +141,6 @@ void TJvSpeedBar::AddItem(int ASection, TJvSpeedItem *AItem) {
   B->setParent(this);
   B->setObjectName(AItem->Name());
   B->SetFlat(true);
-  B->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   B->SetCaption(AItem->BtnCaption);
   B->SetHint(AItem->Hint);
   B->setToolTip(AItem->Hint);
@@ -144,6 +148,7 @@ void TJvSpeedBar::AddItem(int ASection, TJvSpeedItem *AItem) {
   B->setGeometry(BtnOffsetHorz, BtnOffsetVert, BtnWidth, BtnHeight);
   if (FImages && AItem->ImageIndex >= 0 && AItem->ImageIndex < FImages->Count())
     B->SetGlyph(FImages->GetBitmap(AItem->ImageIndex));
+  SbPictureAbove(B);
   QPointer<TJvSpeedItem> G(AItem);
   B->OnClick = [G](TObject *) {
     if (G && G->OnClick)
@@ -446,13 +451,13 @@ void TDkSpeedBar::InitSkinComponents() {
       B->setParent(this);
       B->setObjectName(Item->Name() + QStringLiteral("_Skin"));
       B->setProperty("SkinSection", QStringLiteral("BUTTON"));
-      B->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
       B->setGeometry(Item->Button()->geometry());
       if (Images() && Item->ImageIndex >= 0 && Item->ImageIndex < Images()->Count())
         B->SetGlyph(Images()->GetBitmap(Item->ImageIndex));
       B->SetHint(Item->Hint);
       B->setToolTip(Item->Hint);
       B->SetCaption(Item->BtnCaption);
+      SbPictureAbove(B);
       B->SetCursor(Item->Cursor);
       QPointer<TJvSpeedItem> G(Item);
       B->OnClick = [G](TObject *) {
@@ -501,6 +506,7 @@ void TDkSpeedBar::ImageListChange() {
   for (int I = 0; I < SkinComponents.size() && I < L.size(); ++I) {
     const int X = L.at(I)->ImageIndex;
     SkinComponents.at(I)->SetGlyph(Images() && X >= 0 && X < Images()->Count() ? Images()->GetBitmap(X) : QPixmap());
+    SbPictureAbove(SkinComponents.at(I));
   }
 }
 

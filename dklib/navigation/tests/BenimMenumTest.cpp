@@ -279,6 +279,8 @@ TEST_F(BenimMenum, MovingAndClosingWithChanges) {
 
 TEST_F(BenimMenum, FirstShortcutBar) {
   Ana->M("Yardim1")->SetHint(QStringLiteral("Yardım Al"));
+  Ana->M("Yardim1")->SetImageIndex(4);
+  Ana->M("Hakkinda1")->SetImageIndex(5);
   auto Ac1 = [this] {
     K.reset(CreateForm<TK_PKFKisayolCubuguF>(nullptr));
     Ana->DkPKF->K_KisayolCubuguF = K.get();

@@ -103,6 +103,9 @@ TEST(DkSpeedBar, SkinnedButtonsFollowTheItems) {
   EXPECT_EQ(C->geometry(), QRect(124, 4, 60, 55));
   EXPECT_EQ(C->property("SkinSection").toString(), QStringLiteral("BUTTON"));
   EXPECT_EQ(C->Hint(), QStringLiteral("Oda (F5)"));
+  EXPECT_EQ(C->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << "the picture above the caption";
+  B->ImageListChange();
+  EXPECT_EQ(C->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
   for (TJvSpeedItem *I : B->AllItems())
     EXPECT_FALSE(I->Button()->isVisibleTo(B)) << "the own buttons hide under the skinned ones";
   QTest::mouseClick(C, Qt::LeftButton);
