@@ -4,6 +4,7 @@
 
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/SkinManager.h"
 
 #include <QDateTime>
 #include <QKeyEvent>
@@ -279,24 +280,35 @@ void TDKAnaMenu2007Item::paintEvent(QPaintEvent *) {
     }
     X = L->Width() + 5;
   }
-  const QFont F = FMenuItemMi || Focused() ? FPage->MenuFont : FPage->RaporFont;
-  P.setFont(F);
-  const QFontMetrics M(F);
+  // Under an active skin the page's skin font; else the menu font (focused or ordinary) or
+  // the report font.
+  const TFont F = SkinManagerActive()        ? FPage->GetSkinFont()
+                  : FMenuItemMi || Focused() ? FPage->MenuFont()
+                                             : FPage->RaporFont();
+  const QFont Q = F.ToQFont();
+  P.setFont(Q);
+  const QFontMetrics M(Q);
   const int Y = ((L ? L->Height() : height()) - M.height()) / 2;
   if (Focused()) {
-    P.fillRect(QRect(X, 0, width() - X, height()), FPage->SelectedColor);
+    P.fillRect(QRect(X, 0, width() - X, height()), FPage->SelectedColor());
     P.setPen(Qt::white);
   } else {
-    P.setPen(FPage->palette().color(QPalette::WindowText));
+    P.setPen(ColorToQColor(F.Color));
   }
   P.drawText(X, Y + M.ascent(), Caption);
+}
+
+void TDKAnaMenu2007Item::wheelEvent(QWheelEvent *AEvent) {
+  QScrollBar *B = FPage->verticalScrollBar();
+  B->setValue(B->value() + (AEvent->angleDelta().y() > 0 ? -30 : 30));
+  AEvent->accept();
 }
 
 // --- The page.
 
 TDKAnaMenu2007::TDKAnaMenu2007(TComponent *AOwner) : TScrollBox(AOwner) {
-  SelectedFont.setBold(false);
-  SelectedColor = QColor(Qt::blue);
+  FMenuFont = FRaporFont = TFont::FromQFont(font(), clWindowText);
+  FSelectedFont = TFont::FromQFont(font(), clWhite);
   MenuImage = new TImage(nullptr);
   MenuImage->setParent(ContainerWidget());
   MenuImage->SetCenter(true);
@@ -307,6 +319,47 @@ TDKAnaMenu2007::TDKAnaMenu2007(TComponent *AOwner) : TScrollBox(AOwner) {
 }
 
 TDKAnaMenu2007::~TDKAnaMenu2007() { MenuTemizle(false); }
+
+void TDKAnaMenu2007::Yenile() {
+  for (TDKAnaMenu2007Item *I : FMenuList + FRaporList)
+    I->update();
+}
+
+void TDKAnaMenu2007::SetMenuFont(const TFont &AValue) {
+  if (FMenuFont == AValue)
+    return;
+  FMenuFont = AValue;
+  Yenile();
+}
+
+void TDKAnaMenu2007::SetRaporFont(const TFont &AValue) {
+  if (FRaporFont == AValue)
+    return;
+  FRaporFont = AValue;
+  Yenile();
+}
+
+void TDKAnaMenu2007::SetSelectedFont(const TFont &AValue) {
+  if (FSelectedFont == AValue)
+    return;
+  FSelectedFont = AValue;
+  Yenile();
+}
+
+void TDKAnaMenu2007::SetSelectedColor(const QColor &AValue) {
+  if (FSelectedColor == AValue)
+    return;
+  FSelectedColor = AValue;
+  Yenile();
+}
+
+TFont TDKAnaMenu2007::GetSkinFont() const {
+  TFont F = TFont::FromQFont(font(), QColorToColor(palette().color(QPalette::WindowText)));
+  if (SkinManagerActive())
+    if (const TColor C = DefaultManager()->SectionFontColor(SkinSection); C != clFuchsia)
+      F.Color = C;
+  return F;
+}
 
 int TDKAnaMenu2007::GetItemHeight() const { return FImageList ? FImageList->Height() + 1 : 20; }
 
@@ -329,7 +382,7 @@ TDKAnaMenu2007Item *TDKAnaMenu2007::YeniItem(TMenuItem *AItem, int ATop, const Q
   auto *I = new TDKAnaMenu2007Item(this, ContainerWidget());
   I->SetMenuItem(AItem);
   I->Caption = ACaption;
-  const int W = QFontMetrics(I->MenuItemMi() ? MenuFont : RaporFont).horizontalAdvance(ACaption) +
+  const int W = QFontMetrics((I->MenuItemMi() ? FMenuFont : FRaporFont).ToQFont()).horizontalAdvance(ACaption) +
                 (FImageList ? FImageList->Width() + 7 : 2);
   I->SetBounds(I->MenuItemMi() ? MenuLeft : RaporLeft, ATop, W, GetItemHeight());
   I->show();

@@ -55,6 +55,7 @@ struct TTusArama {
 // ---------------------------------------------------------------------------------------
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 
 #include <QFont>
 #include <QPointer>
@@ -115,6 +116,8 @@ protected:
   void paintEvent(QPaintEvent *AEvent) override;
   void mousePressEvent(QMouseEvent *AEvent) override;
   void mouseReleaseEvent(QMouseEvent *AEvent) override;
+  // The wheel over an entry scrolls the page as over its focus control.
+  void wheelEvent(QWheelEvent *AEvent) override;
 
 private:
   TDKAnaMenu2007 *FPage;
@@ -133,8 +136,23 @@ public:
   QString ClassName() const override { return QStringLiteral("TDKAnaMenu2007"); }
 
   int LabelTop = 0, MenuLeft = 0, RaporLeft = 0, RaporTag = 0;
-  QFont MenuFont, RaporFont, SelectedFont;
-  QColor SelectedColor{Qt::blue}; // 16711680
+  // The fonts (with their colours) of ordinary and report entries; the selected font is only
+  // kept (drawing does not use it). A change repaints the entries.
+  const TFont &MenuFont() const { return FMenuFont; }
+  void SetMenuFont(const TFont &AValue);
+  const TFont &RaporFont() const { return FRaporFont; }
+  void SetRaporFont(const TFont &AValue);
+  const TFont &SelectedFont() const { return FSelectedFont; }
+  void SetSelectedFont(const TFont &AValue);
+  // The background of the focused entry (16711680).
+  QColor SelectedColor() const { return FSelectedColor; }
+  void SetSelectedColor(const QColor &AValue);
+  // The page's section of the skin: under an active skin the entries take its font colour.
+  QString SkinSection = QStringLiteral("PANEL_LOW");
+  // The page's font; under an active skin with the font colour of the page's section (the
+  // skin's general one when it has no such section), unless the skin gives none.
+  TFont GetSkinFont() const;
+  static QString About() { return QStringLiteral("s1.02.01"); }
   TDkGenelCmp *DkGenel = nullptr;
   // Fired with the entry whenever an entry receives the focus.
   std::function<void(TDKAnaMenu2007Item *)> OnSelectItem;
@@ -168,6 +186,9 @@ private:
   void AltMenuOlustur(TMenuItem *AMenuItem, int &ASayac);
   TDKAnaMenu2007Item *YeniItem(TMenuItem *AItem, int ATop, const QString &ACaption);
   void OrtakSatirOdakla(TDKAnaMenu2007Item *AItem, bool ARapor);
+  void Yenile();
+  TFont FMenuFont, FRaporFont, FSelectedFont;
+  QColor FSelectedColor{Qt::blue};
   DKAnaMenu2007U::TSatirYerlesimi FYer;
   QList<TDKAnaMenu2007Item *> FMenuList, FRaporList;
   QList<TDKAnaMenu2007Item *> FOlusturma; // every entry in creation order

@@ -5,7 +5,9 @@
 #include "platform/ui/JvAppIniStorage.h"
 #include "platform/ui/JvFormStorage.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Screen.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -13,9 +15,81 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Dragging an item out of the customisation window's list onto the bar: the item is put
+// where it is let go, on the grid, unless another button stands there.
+class TSbListeSurukleyici : public QObject {
+public:
+  TSbListeSurukleyici(QListWidget *AListe, TJvSpeedBar *ABar, std::function<TJvSpeedItem *(int)> AItem)
+      : QObject(AListe), FListe(AListe), FBar(ABar), FItem(std::move(AItem)) {
+    AListe->viewport()->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *AEvent) override {
+    const QEvent::Type T = AEvent->type();
+    if (T != QEvent::MouseButtonPress && T != QEvent::MouseMove && T != QEvent::MouseButtonRelease)
+      return false;
+    auto *Olay = static_cast<QMouseEvent *>(AEvent);
+    const QPoint G = Olay->globalPosition().toPoint();
+    if (T == QEvent::MouseButtonPress) {
+      FSatir = Olay->button() == Qt::LeftButton ? FListe->indexAt(Olay->position().toPoint()).row() : -1;
+      FBaslangic = G;
+      FSurukleniyor = false;
+      return false;
+    }
+    if (FSatir < 0)
+      return false;
+    if (T == QEvent::MouseMove) {
+      if (!FSurukleniyor && (G - FBaslangic).manhattanLength() >= QApplication::startDragDistance()) {
+        FSurukleniyor = true;
+        FListe->viewport()->setCursor(Screen->Cursors(crDrag));
+      }
+      return FSurukleniyor;
+    }
+    const int Satir = FSatir;
+    FSatir = -1;
+    if (!FSurukleniyor)
+      return false;
+    FSurukleniyor = false;
+    FListe->viewport()->unsetCursor();
+    TJvSpeedItem *I = FItem(Satir);
+    const QPoint Nokta = FBar ? FBar->mapFromGlobal(G) : QPoint();
+    if (!I || !FBar || !FBar->rect().contains(Nokta))
+      return true;
+    const QPoint Yer = FBar->GridPlace(Nokta - QPoint(FBar->BtnWidth / 2, FBar->BtnHeight / 2));
+    if (FBar->ItemAt(Yer, I))
+      return true; // the place is taken
+    I->SetPosition(Yer.x(), Yer.y());
+    I->SetVisible(true);
+    if (QListWidgetItem *W = FListe->item(Satir)) {
+      const QSignalBlocker Sus(FListe);
+      W->setCheckState(Qt::Checked);
+    }
+    return true;
+  }
+
+private:
+  QListWidget *FListe;
+  QPointer<TJvSpeedBar> FBar;
+  std::function<TJvSpeedItem *(int)> FItem;
+  int FSatir = -1;
+  QPoint FBaslangic;
+  bool FSurukleniyor = false;
+};
+
+// The picture above the caption (setting either makes the button lay them out anew).
+void SbPictureAbove(TSpeedButton *AButton) { AButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon); }
+
+} // namespace
 
 // --- Items.
 
@@ -48,9 +122,11 @@ TJvSpeedBar::~TJvSpeedBar() { RemoveAllSections(); }
 
 void TJvSpeedBar::SetImages(TImageList *AValue) {
   FImages = AValue;
-  for (TJvSpeedItem *I : AllItems())
+  for (TJvSpeedItem *I : AllItems()) {
     I->FButton->SetGlyph(AValue && I->ImageIndex >= 0 && I->ImageIndex < AValue->Count() ? AValue->GetBitmap(I->ImageIndex)
                                                                                         : QPixmap());
+    SbPictureAbove(I->FButton);
+  }
 }
 
 int TJvSpeedBar::AddSection(const QString &ACaption) {
@@ -65,7 +141,6 @@ void TJvSpeedBar::AddItem(int ASection, TJvSpeedItem *AItem) {
   B->setParent(this);
   B->setObjectName(AItem->Name());
   B->SetFlat(true);
-  B->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   B->SetCaption(AItem->BtnCaption);
   B->SetHint(AItem->Hint);
   B->setToolTip(AItem->Hint);
@@ -73,12 +148,14 @@ void TJvSpeedBar::AddItem(int ASection, TJvSpeedItem *AItem) {
   B->setGeometry(BtnOffsetHorz, BtnOffsetVert, BtnWidth, BtnHeight);
   if (FImages && AItem->ImageIndex >= 0 && AItem->ImageIndex < FImages->Count())
     B->SetGlyph(FImages->GetBitmap(AItem->ImageIndex));
+  SbPictureAbove(B);
   QPointer<TJvSpeedItem> G(AItem);
   B->OnClick = [G](TObject *) {
     if (G && G->OnClick)
       G->OnClick(G.data());
   };
   B->setVisible(AItem->FVisible);
+  B->installEventFilter(this);
   FSections.at(ASection)->Items.append(AItem);
 }
 
@@ -173,6 +250,113 @@ void TJvSpeedBar::Customized() {
     OnCustomize(this);
 }
 
+// --- Dragging the buttons.
+
+QPoint TJvSpeedBar::GridPlace(QPoint ATopLeft) const {
+  const int Kolon = std::max(0, (width() - BtnOffsetHorz) / BtnWidth - 1);
+  const int Satir = std::max(0, (height() - BtnOffsetVert) / BtnHeight - 1);
+  const int X = std::clamp(int(std::lround(double(ATopLeft.x() - BtnOffsetHorz) / BtnWidth)), 0, Kolon);
+  const int Y = std::clamp(int(std::lround(double(ATopLeft.y() - BtnOffsetVert) / BtnHeight)), 0, Satir);
+  return {BtnOffsetHorz + X * BtnWidth, BtnOffsetVert + Y * BtnHeight};
+}
+
+TJvSpeedItem *TJvSpeedBar::ItemAt(QPoint APlace, const TJvSpeedItem *AExcept) const {
+  const QRect Yer(APlace, QSize(BtnWidth, BtnHeight));
+  for (TJvSpeedItem *I : AllItems())
+    if (I != AExcept && I->Visible() && QRect(I->Left(), I->Top(), BtnWidth, BtnHeight).intersects(Yer))
+      return I;
+  return nullptr;
+}
+
+TJvSpeedItem *TJvSpeedBar::ItemOfButton(QObject *AButton) const {
+  for (TJvSpeedItem *I : AllItems())
+    if (I->Button() == AButton)
+      return I;
+  return nullptr;
+}
+
+bool TJvSpeedBar::eventFilter(QObject *AObject, QEvent *AEvent) {
+  const QEvent::Type T = AEvent->type();
+  if (T != QEvent::MouseButtonPress && T != QEvent::MouseMove && T != QEvent::MouseButtonRelease)
+    return TPanel::eventFilter(AObject, AEvent);
+  auto *Olay = static_cast<QMouseEvent *>(AEvent);
+  auto *B = qobject_cast<TSpeedButton *>(AObject);
+  if (T == QEvent::MouseButtonPress) {
+    FDragging = false;
+    FDragButton = nullptr;
+    FDragItem = nullptr;
+    if (B && AllowDrag && Olay->button() == Qt::LeftButton)
+      if (TJvSpeedItem *I = ItemOfButton(B)) {
+        FDragButton = B;
+        FDragItem = I;
+        FDragStart = Olay->globalPosition().toPoint();
+        FDragGrab = Olay->position().toPoint();
+        FDragFrom = B->pos();
+      }
+    return false;
+  }
+  if (!B || B != FDragButton || !FDragItem)
+    return false;
+  if (T == QEvent::MouseMove) {
+    if (!(Olay->buttons() & Qt::LeftButton))
+      return false;
+    const QPoint G = Olay->globalPosition().toPoint();
+    if (!FDragging) {
+      if ((G - FDragStart).manhattanLength() < QApplication::startDragDistance())
+        return false;
+      // The button leaves its place: it follows the mouse and runs nothing.
+      FDragging = true;
+      B->setDown(false);
+      B->raise();
+      B->setCursor(Screen->Cursors(crDrag));
+    }
+    B->move(mapFromGlobal(G) - FDragGrab);
+    return true;
+  }
+  if (!FDragging) {
+    FDragButton = nullptr;
+    return false;
+  }
+  DragEnd(Olay);
+  return true;
+}
+
+void TJvSpeedBar::DragEnd(QMouseEvent *AEvent) {
+  TSpeedButton *B = FDragButton;
+  TJvSpeedItem *I = FDragItem;
+  FDragging = false;
+  FDragButton = nullptr;
+  FDragItem = nullptr;
+  B->setDown(false);
+  B->setCursor(Screen->Cursors(I->Cursor));
+  const QPoint Nokta = mapFromGlobal(AEvent->globalPosition().toPoint());
+  if (!rect().contains(Nokta)) {
+    // Let go off the bar: back to its place.
+    B->move(FDragFrom);
+    return;
+  }
+  const QPoint Eski(I->Left(), I->Top());
+  const QPoint Yeni = GridPlace(Nokta - FDragGrab);
+  if (TJvSpeedItem *Diger = ItemAt(Yeni, I)) {
+    Diger->SetPosition(Eski.x(), Eski.y());
+    ItemMoved(Diger);
+  }
+  I->SetPosition(Yeni.x(), Yeni.y());
+  B->move(Yeni);
+  ItemMoved(I);
+  if (FCustomizing)
+    return; // the window's end brings the notification
+  // The notification may build the buttons anew: after this mouse event has been handled.
+  QPointer<TJvSpeedBar> Ben(this);
+  QMetaObject::invokeMethod(
+      this,
+      [Ben] {
+        if (Ben)
+          Ben->Customized();
+      },
+      Qt::QueuedConnection);
+}
+
 void TJvSpeedBar::Customize(int) {
   // Sections on the left, their items on the right: a checked item is on the bar.
   QDialog D(window());
@@ -185,6 +369,8 @@ void TJvSpeedBar::Customize(int) {
   for (TJvSpeedBarSection *S : FSections)
     Bolumler->addItem(S->Caption);
   auto Doldur = [&, this] {
+    // Filling the list changes no item (the check marks show the bar as it stands).
+    const QSignalBlocker Sus(Ogeler);
     Ogeler->clear();
     const int S = Bolumler->currentRow();
     if (S < 0 || S >= FSections.size())
@@ -213,18 +399,29 @@ void TJvSpeedBar::Customize(int) {
     }
     I->SetVisible(Goster);
   });
+  new TSbListeSurukleyici(Ogeler, this, [&, this](int ARow) -> TJvSpeedItem * {
+    const int S = Bolumler->currentRow();
+    return S >= 0 && S < FSections.size() && ARow >= 0 && ARow < FSections.at(S)->Items.size()
+               ? FSections.at(S)->Items.at(ARow)
+               : nullptr;
+  });
   auto *Kutu = new QDialogButtonBox(QDialogButtonBox::Close, &D);
+  Kutu->button(QDialogButtonBox::Close)->setText(QStringLiteral("Kapat"));
   QObject::connect(Kutu, &QDialogButtonBox::rejected, &D, &QDialog::reject);
   auto *Yatay = new QHBoxLayout;
   Yatay->addWidget(Bolumler);
   Yatay->addWidget(Ogeler);
   auto *Dikey = new QVBoxLayout(&D);
-  Dikey->addWidget(new QLabel(QStringLiteral("Butonu çubuğa koymak için işaretleyiniz, kaldırmak için işareti kaldırınız."), &D));
+  Dikey->addWidget(new QLabel(QStringLiteral("Butonu çubuğa koymak için işaretleyiniz ya da çubuğa sürükleyiniz, "
+                                             "kaldırmak için işareti kaldırınız."),
+                              &D));
   Dikey->addLayout(Yatay);
   Dikey->addWidget(Kutu);
   if (!FSections.isEmpty())
     Bolumler->setCurrentRow(0);
+  FCustomizing = true;
   D.exec();
+  FCustomizing = false;
   Customized();
 }
 
@@ -254,13 +451,13 @@ void TDkSpeedBar::InitSkinComponents() {
       B->setParent(this);
       B->setObjectName(Item->Name() + QStringLiteral("_Skin"));
       B->setProperty("SkinSection", QStringLiteral("BUTTON"));
-      B->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
       B->setGeometry(Item->Button()->geometry());
       if (Images() && Item->ImageIndex >= 0 && Item->ImageIndex < Images()->Count())
         B->SetGlyph(Images()->GetBitmap(Item->ImageIndex));
       B->SetHint(Item->Hint);
       B->setToolTip(Item->Hint);
       B->SetCaption(Item->BtnCaption);
+      SbPictureAbove(B);
       B->SetCursor(Item->Cursor);
       QPointer<TJvSpeedItem> G(Item);
       B->OnClick = [G](TObject *) {
@@ -268,6 +465,7 @@ void TDkSpeedBar::InitSkinComponents() {
           G->OnClick(G.data());
       };
       B->setVisible(Item->Visible());
+      B->installEventFilter(this);
       SkinComponents.append(B);
       if (Item->Visible())
         OriginalSpeedItems.append(Item);
@@ -286,6 +484,18 @@ void TDkSpeedBar::RestoreOriginal() {
     I->Button()->setVisible(I->Visible());
 }
 
+TJvSpeedItem *TDkSpeedBar::ItemOfButton(QObject *AButton) const {
+  const int I = SkinComponents.indexOf(qobject_cast<TSpeedButton *>(AButton));
+  const QList<TJvSpeedItem *> L = AllItems();
+  return I >= 0 && I < L.size() ? L.at(I) : TJvSpeedBar::ItemOfButton(AButton);
+}
+
+void TDkSpeedBar::ItemMoved(TJvSpeedItem *AItem) {
+  const int I = AllItems().indexOf(AItem);
+  if (SkinComponentsInstalled && I >= 0 && I < SkinComponents.size())
+    SkinComponents.at(I)->setGeometry(AItem->Button()->geometry());
+}
+
 void TDkSpeedBar::Customize2() {
   RestoreOriginal();
   Customize(0);
@@ -296,6 +506,7 @@ void TDkSpeedBar::ImageListChange() {
   for (int I = 0; I < SkinComponents.size() && I < L.size(); ++I) {
     const int X = L.at(I)->ImageIndex;
     SkinComponents.at(I)->SetGlyph(Images() && X >= 0 && X < Images()->Count() ? Images()->GetBitmap(X) : QPixmap());
+    SbPictureAbove(SkinComponents.at(I));
   }
 }
 

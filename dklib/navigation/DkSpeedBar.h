@@ -3,6 +3,12 @@
 // of its own, with a customisation window that shows and hides the items, and a layout that
 // its placement storage keeps.
 //
+// The buttons stand on a grid of the button size from the offsets. While dragging is
+// allowed, a button dragged with the mouse moves to the grid place where it is let go (a
+// button standing there takes its old place); an item dragged out of the customisation
+// window onto the bar is put on it where it is let go, unless another button stands there.
+// A move on the bar ends with the customise notification, as a customisation does.
+//
 // TDkSpeedBar follows the program's skin: it hides the bar's own buttons and puts skinned
 // buttons (skin section "BUTTON") with the same picture, caption, hint, cursor, click
 // handler, visibility and bounds in their place. Before the layout is customised or saved
@@ -85,18 +91,40 @@ public:
   // The customisation window (modal); afterwards the customise notification.
   void Customize(int AHelpCtx);
   TNotifyEvent OnCustomize;
+  // True while the customisation window is open.
+  bool Customizing() const { return FCustomizing; }
+
+  // Buttons may be dragged to other places (the bar's drag option).
+  bool AllowDrag = true;
+  // The grid place for a button whose top left would stand at ATopLeft (bar coordinates),
+  // kept inside the bar.
+  QPoint GridPlace(QPoint ATopLeft) const;
+  // The visible item standing at the grid place APlace, other than AExcept; nullptr when free.
+  TJvSpeedItem *ItemAt(QPoint APlace, const TJvSpeedItem *AExcept = nullptr) const;
 
 protected:
   // Fires OnCustomize.
   virtual void Customized();
+  // The item a button of the bar stands for (its own button; the skinned bar adds its own).
+  virtual TJvSpeedItem *ItemOfButton(QObject *AButton) const;
+  // An item's place changed (the skinned bar moves its skinned button with it).
+  virtual void ItemMoved(TJvSpeedItem *) {}
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override;
 
 public:
   TNotifyEvent OnDblClick;
 
 private:
   QString LayoutPath() const;
+  void DragEnd(QMouseEvent *AEvent);
   QList<TJvSpeedBarSection *> FSections;
+  bool FCustomizing = false;
+  // The button being dragged on the bar.
+  QPointer<TSpeedButton> FDragButton;
+  QPointer<TJvSpeedItem> FDragItem;
+  QPoint FDragStart, FDragGrab, FDragFrom;
+  bool FDragging = false;
   TComponentRef<TImageList> FImages{this};
   TComponentRef<TJvFormStorage> FStorage{this};
 };
@@ -122,6 +150,8 @@ public:
 protected:
   void Loaded() override;
   void Customized() override;
+  TJvSpeedItem *ItemOfButton(QObject *AButton) const override;
+  void ItemMoved(TJvSpeedItem *AItem) override;
 
 private:
   // Puts the bar in its storage's way: its own handlers before and after a save, the

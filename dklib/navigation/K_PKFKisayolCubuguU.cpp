@@ -114,7 +114,7 @@ TK_PKFKisayolCubuguF::TK_PKFKisayolCubuguF(TComponent *AOwner) : TForm(AOwner) {
   for (TDKAnaMenu2007 *P : {DKAnaMenu20072, DKAnaMenu20071}) {
     P->LabelTop = 10;
     P->RaporTag = 65;
-    P->SelectedColor = QColor(Qt::blue);
+    P->SetSelectedColor(QColor(Qt::blue));
   }
   DKAnaMenu20072->OnSelectItem = [this](TDKAnaMenu2007Item *I) {
     TMainMenu *M = DkPKF1 ? DkPKF1->MainMenu() : nullptr;
@@ -185,6 +185,7 @@ void TK_PKFKisayolCubuguF::GrupSecildi(TMenuItem *AGrup) {
 void TK_PKFKisayolCubuguF::KilitUygula() {
   const bool Kilitli = Kilitle1->Checked();
   SpeedBar1->SetCursor(Kilitli ? crDefault : crDrag);
+  SpeedBar1->AllowDrag = !Kilitli;
   Duzenle1->SetEnabled(!Kilitli);
 }
 

@@ -7,12 +7,15 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/SkinManager.h"
 #include "testing/EventLoop.h"
 #include "testing/QtPrinters.h"
 #include "testing/Keys.h"
 #include "testing/Screenshot.h"
 
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -282,4 +285,86 @@ TEST_F(MenuSayfasi, KeysTypeAheadAndRunning) {
   Tus(Qt::Key_Return);
   EXPECT_EQ(Odakli(G), nullptr);
   EXPECT_EQ(OdakliBaslik(K), QStringLiteral("01- Misafir Kayıt"));
+}
+
+namespace {
+
+// Pixels of exactly the colour AColor (0x00BBGGRR) in a widget's picture.
+int Am2007Renk(QWidget *AWidget, TColor AColor) {
+  const QImage I = AWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb R = ColorToQColor(AColor).rgb();
+  int N = 0;
+  for (int Y = 0; Y < I.height(); ++Y)
+    for (int X = 0; X < I.width(); ++X)
+      N += I.pixel(X, Y) == R;
+  return N;
+}
+
+} // namespace
+
+// The entries' fonts and colours: the menu and report fonts without a skin, the page's skin
+// font under an active skin; the wheel over an entry scrolls 30 pixels.
+TEST_F(MenuSayfasi, FontsSkinFontAndWheel) {
+  TDKAnaMenu2007 *G = F->Gruplar, *K = F->Komutlar;
+  G->MenuList().first()->SetFocus();
+  ASSERT_TRUE(Testing::WaitFor([&] { return K->SiraliListe().size() == 6; }));
+  TFont Menu{QStringLiteral("DejaVu Sans"), 12, fsBold, clLime};
+  TFont Rapor = Menu;
+  Rapor.Color = clRed;
+  K->SetMenuFont(Menu);
+  K->SetRaporFont(Rapor);
+  Testing::Settle();
+  TDKAnaMenu2007Item *Sol = K->MenuList().at(1), *Sag = K->RaporList().first();
+  EXPECT_GT(Am2007Renk(Sol, clLime), 10);
+  EXPECT_EQ(Am2007Renk(Sol, clRed), 0);
+  EXPECT_GT(Am2007Renk(Sag, clRed), 10);
+  EXPECT_EQ(Am2007Renk(Sag, clLime), 0);
+  // Focused: white on the selected colour, the menu font even on a report entry.
+  K->SetSelectedColor(QColor(0, 0, 255));
+  Sag->SetFocus();
+  Testing::Settle();
+  EXPECT_GT(Am2007Renk(Sag, clBlue), 100);
+  EXPECT_GT(Am2007Renk(Sag, clWhite), 10);
+  EXPECT_EQ(Am2007Renk(Sag, clRed), 0);
+  EXPECT_GT(Am2007Renk(Sol, clLime), 10);
+
+  // Under an active skin both columns take the page's section colour.
+  auto Deri = std::make_unique<TsSkinManager>();
+  ASSERT_EQ(DefaultManager(), Deri.get());
+  constexpr TColor Turuncu = 0x0080FF;
+  Deri->Sections()[QStringLiteral("PANEL_LOW")] = {0xE6E1DC, Turuncu};
+  Deri->SetActive(true);
+  Testing::Settle();
+  EXPECT_EQ(K->GetSkinFont().Color, Turuncu);
+  EXPECT_EQ(K->GetSkinFont().Name, K->font().family()) << "the page's own font";
+  EXPECT_GT(Am2007Renk(Sol, Turuncu), 10);
+  EXPECT_EQ(Am2007Renk(Sol, clLime), 0);
+  K->MenuList().first()->SetFocus();
+  Testing::Settle();
+  EXPECT_GT(Am2007Renk(Sag, Turuncu), 10);
+  EXPECT_EQ(Am2007Renk(Sag, clRed), 0);
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("menu_page_skin.png")).isEmpty());
+  // A skin that gives no colour: the page's own; no such section: the skin's general one.
+  Deri->Sections()[QStringLiteral("PANEL_LOW")].FontColor = clFuchsia;
+  EXPECT_EQ(K->GetSkinFont().Color, QColorToColor(K->palette().color(QPalette::WindowText)));
+  Deri->Sections().remove(QStringLiteral("PANEL_LOW"));
+  EXPECT_EQ(K->GetSkinFont().Color, Deri->GeneralFontColor());
+  Deri->SetActive(false);
+  Testing::Settle();
+  EXPECT_GT(Am2007Renk(Sag, clRed), 10) << "without the skin the report font again";
+
+  // The wheel over an entry: 30 pixels a notch.
+  K->resize(K->width(), 60);
+  Testing::Settle();
+  ASSERT_GT(K->verticalScrollBar()->maximum(), 30);
+  TDKAnaMenu2007Item *Ilk = K->MenuList().first();
+  auto Tekerlek = [&](int ADelta) {
+    QWheelEvent W(QPointF(5, 5), Ilk->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, ADelta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Ilk, &W);
+  };
+  Tekerlek(-120);
+  EXPECT_EQ(K->verticalScrollBar()->value(), 30);
+  Tekerlek(120);
+  EXPECT_EQ(K->verticalScrollBar()->value(), 0);
 }

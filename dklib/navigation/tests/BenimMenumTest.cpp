@@ -18,6 +18,8 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/JvAppIniStorage.h"
+#include "platform/ui/JvFormStorage.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
@@ -27,7 +29,9 @@
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
@@ -275,6 +279,8 @@ TEST_F(BenimMenum, MovingAndClosingWithChanges) {
 
 TEST_F(BenimMenum, FirstShortcutBar) {
   Ana->M("Yardim1")->SetHint(QStringLiteral("Yardım Al"));
+  Ana->M("Yardim1")->SetImageIndex(4);
+  Ana->M("Hakkinda1")->SetImageIndex(5);
   auto Ac1 = [this] {
     K.reset(CreateForm<TK_PKFKisayolCubuguF>(nullptr));
     Ana->DkPKF->K_KisayolCubuguF = K.get();
@@ -351,4 +357,109 @@ TEST_F(BenimMenum, FirstShortcutBar) {
   Ana->M("Delta1")->SetVisible(false);
   Ana->DkPKF->KisayolCubuguMenuYenile();
   EXPECT_EQ(K->DKAnaMenu20071->SiraliListe().size(), 3);
+}
+
+// Dragging a button of the first bar: unlocked it moves and the layout is kept at once (a
+// restart shows it there); locked it stays.
+TEST_F(BenimMenum, FirstShortcutBarDraggedButton) {
+  auto Ac1 = [this] {
+    K.reset(CreateForm<TK_PKFKisayolCubuguF>(nullptr));
+    Ana->DkPKF->K_KisayolCubuguF = K.get();
+    K->resize(700, 420);
+    K->SetComponent(Ana->Resimler);
+    K->Show();
+    SendMessage(K->Handle(), WM_DEFAULTAYARYUKLE, 0, 0);
+    ASSERT_TRUE(Testing::WaitFor([this] { return K->isVisible(); }));
+  };
+  auto Surukle = [this](const char *AItem, QPoint AHedef) {
+    TDkSpeedBar *B = K->SpeedBar1;
+    TSpeedButton *S = B->SkinComponents.at(B->AllItems().indexOf(B->FindItem(QString::fromLatin1(AItem))));
+    auto Yerel = [&](QPoint P) { return S->mapFromGlobal(B->mapToGlobal(P)); };
+    QTest::mousePress(S, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(S, QPoint(35, 22));
+    QTest::mouseMove(S, Yerel(AHedef));
+    QTest::mouseRelease(S, Qt::LeftButton, {}, Yerel(AHedef));
+  };
+  auto Yer = [this](const char *AItem) {
+    TJvSpeedItem *I = K->SpeedBar1->FindItem(QString::fromLatin1(AItem));
+    return QStringLiteral("%1,%2").arg(I->Left()).arg(I->Top());
+  };
+  Ac1();
+  ASSERT_EQ(Yer("Yardim1_SP"), QStringLiteral("4,4"));
+  // Let go at x 500: the grid place 484 (grabbed at 20).
+  Surukle("Yardim1_SP", QPoint(500, 30));
+  EXPECT_EQ(Yer("Yardim1_SP"), QStringLiteral("484,4"));
+  EXPECT_TRUE(Ana->Calisan.isEmpty()) << "the dragged button ran nothing";
+  ASSERT_TRUE(Testing::WaitFor([this] {
+    TDkSpeedBar *B = K->SpeedBar1;
+    TSpeedButton *S = B->SkinComponents.value(B->AllItems().indexOf(B->FindItem(QStringLiteral("Yardim1_SP"))));
+    return S && S->pos() == QPoint(484, 4) && S->isVisibleTo(B);
+  }));
+  {
+    QPointer<QObject> G(K.get());
+    K.release()->Close();
+    ASSERT_TRUE(Testing::WaitFor([&] { return G.isNull(); }));
+  }
+  Ac1();
+  EXPECT_EQ(Yer("Yardim1_SP"), QStringLiteral("484,4")) << "the moved place outlived the bar";
+  EXPECT_EQ(Yer("Hakkinda1_SP"), QStringLiteral("64,4"));
+  // Locked (through the bar's popup item): the button stays where it is.
+  K->Kilitle1->QtAction()->trigger();
+  ASSERT_TRUE(K->Kilitle1->Checked());
+  EXPECT_EQ(K->SpeedBar1->Cursor(), crDefault);
+  Surukle("Hakkinda1_SP", QPoint(560, 30));
+  Testing::Settle();
+  EXPECT_EQ(Yer("Hakkinda1_SP"), QStringLiteral("64,4"));
+}
+
+// The customisation window of the first bar, opened by a double click on the unlocked bar and
+// walked by the keyboard: a section, its items, Space takes a button off the bar.
+TEST_F(BenimMenum, FirstShortcutBarCustomisedByKeyboard) {
+  K.reset(CreateForm<TK_PKFKisayolCubuguF>(nullptr));
+  Ana->DkPKF->K_KisayolCubuguF = K.get();
+  K->resize(700, 420);
+  K->SetComponent(Ana->Resimler);
+  K->Show();
+  SendMessage(K->Handle(), WM_DEFAULTAYARYUKLE, 0, 0);
+  ASSERT_TRUE(Testing::WaitFor([this] { return K->isVisible(); }));
+  TDkSpeedBar *B = K->SpeedBar1;
+  ASSERT_TRUE(B->FindItem(QStringLiteral("Kapat1_SP"))->Visible());
+  bool Acildi = false;
+  Testing::WhenModal<QDialog>([&](QDialog *D) {
+    Acildi = true;
+    EXPECT_EQ(D->windowTitle(), QStringLiteral("Buton Düzenle"));
+    auto *Kutu = D->findChild<QDialogButtonBox *>();
+    ASSERT_NE(Kutu, nullptr);
+    EXPECT_EQ(Kutu->button(QDialogButtonBox::Close)->text(), QStringLiteral("Kapat"));
+    auto *Bolumler = D->findChild<QListWidget *>(QStringLiteral("SectionList"));
+    auto *Ogeler = D->findChild<QListWidget *>(QStringLiteral("ButtonsList"));
+    ASSERT_TRUE(Bolumler && Ogeler);
+    Bolumler->setFocus();
+    QTest::keyClick(Bolumler, Qt::Key_Down);
+    QTest::keyClick(Bolumler, Qt::Key_Down);
+    ASSERT_EQ(Bolumler->currentItem()->text(), QStringLiteral("Yardım"));
+    QStringList Ogeler1;
+    for (int I = 0; I < Ogeler->count(); ++I)
+      Ogeler1 << Ogeler->item(I)->text() + (Ogeler->item(I)->checkState() == Qt::Checked ? "+" : "-");
+    EXPECT_EQ(Ogeler1, (QStringList{"Yardım+", "Hakkında+", "Web Sitemiz+", "İrtibat+", "Kapat+"}));
+    QTest::keyClick(Bolumler, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Ogeler);
+    QTest::keyClick(Ogeler, Qt::Key_End);
+    QTest::keyClick(Ogeler, Qt::Key_Space);
+    EXPECT_EQ(Ogeler->item(4)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(Testing::SaveScreenshot(D->grab(), QStringLiteral("speed_bar_customise.png")).isEmpty());
+    QTest::keyClick(Ogeler, Qt::Key_Escape);
+  });
+  QTest::mouseDClick(B, Qt::LeftButton, {}, QPoint(650, 30));
+  ASSERT_TRUE(Testing::WaitFor([&] { return Acildi && !QApplication::activeModalWidget(); }));
+  EXPECT_FALSE(B->FindItem(QStringLiteral("Kapat1_SP"))->Visible());
+  ASSERT_TRUE(B->SkinComponentsInstalled);
+  int Gorunur = 0;
+  for (TSpeedButton *S : B->SkinComponents)
+    Gorunur += S->isVisibleTo(B);
+  EXPECT_EQ(Gorunur, 4);
+  // Kept at once: the storage's file holds four buttons.
+  TIniFile Ini(K->FormStorage1->AppStorage()->FileName());
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("K_PKFKisayolCubuguF\\SpeedBar1"), QStringLiteral("Count"), QString()),
+            QStringLiteral("4"));
 }

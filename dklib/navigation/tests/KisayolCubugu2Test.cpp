@@ -545,3 +545,33 @@ TEST_F(KisayolCubugu2, KeyboardWalkAndTheTreePopup) {
   Testing::Settle();
   EXPECT_FALSE(B->PopupMenuEL->QtMenu()->isVisible());
 }
+
+// A changed menu: the tree is built anew and the bar stays on the branch it showed, as it was
+// opened or closed.
+TEST_F(KisayolCubugu2, ChangedMenuKeepsThePlace) {
+  Ac();
+  TTreeNode *Cari = Dugum(QStringLiteral("Cari"));
+  ASSERT_NE(Cari, nullptr);
+  B->TreeView1->setFocus();
+  B->TreeView1->SetSelected(Cari);
+  Cari->SetExpanded(true);
+  ASSERT_EQ(B->Gruplar.value(0).Caption, QStringLiteral("Cari"));
+  Ana->M("YAcentaKayit1")->SetVisible(false);
+  B->ChanegeMenu();
+  TTreeNode *Yeni = B->TreeView1->Selected();
+  ASSERT_NE(Yeni, nullptr);
+  EXPECT_EQ(Yeni->Text(), QStringLiteral("Cari"));
+  EXPECT_EQ(Yeni, Dugum(QStringLiteral("Cari"))) << "a node of the new tree";
+  EXPECT_TRUE(Yeni->Expanded());
+  EXPECT_EQ(B->SelectedMenuItem, Ana->M("YCari1"));
+  EXPECT_EQ(Grup(0), (QStringList{"Cari Kayıt", "Cari Hareket Girişi", "Cari Kapalı Komut"}));
+  EXPECT_EQ(Dugum(QStringLiteral("Turizm Şirketi Kayıt")), nullptr);
+  // A closed branch stays closed; the tree takes new changes again (its update lock ended).
+  Yeni->SetExpanded(false);
+  Ana->M("YAcentaKayit1")->SetVisible(true);
+  B->ChanegeMenu();
+  EXPECT_FALSE(B->TreeView1->Selected()->Expanded());
+  EXPECT_EQ(Grup(0).size(), 4);
+  Ara(QStringLiteral("turizm"));
+  EXPECT_EQ(Sonuclar(), QStringList{"Turizm Şirketi Kayıt - (Cari)"});
+}
