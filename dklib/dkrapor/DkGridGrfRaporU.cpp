@@ -394,9 +394,24 @@ void TDkGridGrfRapor::Onizleme(QWidget *AParent) {
   if (!Gruplandi)
     Gruplar = GrfGrupla(SourceDS, GroupField.GrupFieldName, VerilerList, AnalizTipi, *Genel);
 
+  // The series in the order of their titles: "<title>=<place>" sorted as text, so that
+  // the chart, its legend and the grid's columns follow it.
+  TStringList Sirali;
+  for (int I = 0; I < VerilerList.size(); ++I)
+    Sirali.Add(Format(QStringLiteral("%s=%d"), AlanBaslik(VerilerList[I].FieldName), I));
+  Sirali.Sort();
+  QList<int> Sira;
+  for (int I = 0; I < Sirali.Count(); ++I)
+    Sira << StrToInt(Sirali[I].mid(Sirali[I].lastIndexOf(QLatin1Char('=')) + 1));
   QList<TDkGrafikF::TSeri> Seriler;
-  for (const TVeri &V : VerilerList)
-    Seriler.append({AlanBaslik(V.FieldName), TColor(V.Color)});
+  for (int I : Sira)
+    Seriler.append({AlanBaslik(VerilerList[I].FieldName), TColor(VerilerList[I].Color)});
+  for (TGrfGrup &G : Gruplar) {
+    QList<double> Degerler;
+    for (int I : Sira)
+      Degerler << G.Degerler.value(I);
+    G.Degerler = Degerler;
+  }
   TField *Grup = GrfAlanBul(SourceDS, GroupField.GrupFieldName);
   const bool Donem = Grup && IsDateTimeType(Grup->DataType()) &&
                      (AnalizTipi == atSaatlik || AnalizTipi == atHaftaninGunu);
