@@ -7,7 +7,10 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 
+#include <QFont>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -17,9 +20,14 @@
 #include <memory>
 
 class QAction;
+class QColorDialog;
+class QFontDialog;
 class QScrollBar;
 class TADMemTable;
 class TBalloonHint;
+class TButton;
+class TPageControl;
+class TTabSheet;
 class TCheckBox;
 class TComboBox;
 class TDkCheckListBox;
@@ -67,7 +75,21 @@ public:
   QString MarkText(int ASeri, int AGrup) const;
   // One colour per point of the bars ("Çok Renkli").
   bool CokRenkli = false;
+  // The marks' box colour and their font ("Zemin Rengi", "Yazı Tipi").
+  TColor MarksColor = clWhite;
+  QFont MarksFont;
+  TColor MarksFontColor = clBlack;
+  // The title above the chart: bold, black, 16 pixels.
+  QString Title;
   void SetSeriesVisible(int ASeri, bool AVisible);
+  // A series' colour, and the colour of one point (the bar, slice or mark of one group).
+  void SetSeriesColor(int ASeri, TColor AColor);
+  void SetPointColor(int ASeri, int AGrup, TColor AColor);
+  QColor PointColor(int ASeri, int AGrup) const;
+  // The zoom around the middle of the plot (1 = none); ZoomPercent(120) enlarges by a fifth.
+  double Zoom() const { return FZoom; }
+  void ZoomPercent(double APercent);
+  void UndoZoom();
   QString ClassName() const override { return QStringLiteral("TDkGrafikChart"); }
 
   void SetData(const QList<TSeri> &ASeriler, const QList<DkGridGrfRapor::TGrfGrup> &AGruplar);
@@ -77,19 +99,31 @@ public:
   // The rectangle of the bar of group AGrup and series ASeri at the widget's present size
   // (empty when there is no such bar or its value is 0).
   QRect BarRect(int AGrup, int ASeri) const;
-  // The bar under a point of the widget (vertical bars): its series and group; false for none.
-  bool BarAt(const QPoint &APoint, int &ASeri, int &AGrup) const;
-  // A click on a bar (series, group, the point clicked).
+  // Where the point of group AGrup of series ASeri stands: its bar, or the box around its
+  // mark for the line, area, point and arrow kinds (empty for none and for a pie).
+  QRect ItemRect(int AGrup, int ASeri) const;
+  // The point under a place of the widget (a bar, a mark, a slice of a pie): its series
+  // and group; false for none.
+  bool ItemAt(const QPoint &APoint, int &ASeri, int &AGrup) const;
+  // A click and a double click on a point (series, group, the place clicked).
   std::function<void(int ASeri, int AGrup, const QPoint &APoint)> OnSeriesClick;
+  std::function<void(const QPoint &APoint)> OnChartDblClick;
+  // A mouse button pressed while the right one is held.
+  std::function<void()> OnRightButton;
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
   void mousePressEvent(QMouseEvent *AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+  void wheelEvent(QWheelEvent *AEvent) override;
 
 private:
   struct TLayout {
     QRect Plot;
     double Min = 0, Max = 1;
+    // The groups along the plot: where the first begins and how wide each is.
+    double GroupX0 = 0, GroupW = 0;
+    int TitleBottom = 0;
     // One place per series: its colour box and title.
     QList<QRect> Legend;
     int LegendBottom = 0;
@@ -97,8 +131,11 @@ private:
   TLayout Layout() const;
   QPoint DepthOffset() const;
   void PaintPie(QPainter &P, const TLayout &L);
+  int PieAt(const QPoint &APoint) const;
   QList<TSeri> FSeriler;
   QList<DkGridGrfRapor::TGrfGrup> FGruplar;
+  QHash<QPair<int, int>, TColor> FNoktaRenk;
+  double FZoom = 1;
 };
 
 class TDkGrafikF : public TForm {
@@ -143,6 +180,29 @@ public:
   QString AyarDosyasi() const { return FAyarDosyasi; }
 
   TLabel *LblBaslik = nullptr;
+  // The tool buttons; "Kapat" (Esc) is hidden and disabled when embedded.
+  TSpeedButton *BtnKapat = nullptr;
+  // The header panel of the embedded form: the page buttons, the second "Seçenekler" and
+  // "Varsayılan".
+  TPanel *PanelUst = nullptr;
+  TSpeedButton *BtnGrafik = nullptr;
+  TSpeedButton *BtnGrafikVerisi = nullptr;
+  TSpeedButton *BtnSecenekler2 = nullptr;
+  // The pages "Grafik" (the chart on its panel) and "Grafik Verisi" (the grid); the
+  // options' pages "Seçenekler" and "Grafik Alanları".
+  TPageControl *PageGrafik = nullptr;
+  TTabSheet *TabGrafik = nullptr;
+  TTabSheet *TabGrafikVerisi = nullptr;
+  TPanel *PanelGrafik = nullptr;
+  TPageControl *PageSecenekler = nullptr;
+  TTabSheet *TabSecenekler = nullptr;
+  TTabSheet *TabGrafikAlanlari = nullptr;
+  // "Zemin Rengi" and "Yazı Tipi": the marks' box colour and font. The colour dialog
+  // also serves the double click on a point.
+  TButton *BtnZeminRengi = nullptr;
+  TButton *BtnYaziTipi = nullptr;
+  QColorDialog *ColorDialog1 = nullptr;
+  QFontDialog *FontDialog1 = nullptr;
   TSpeedButton *BtnKaydet = nullptr;
   TSpeedButton *BtnTamEkran = nullptr;
   TSpeedButton *BtnSecenekler = nullptr;
@@ -173,7 +233,16 @@ public:
   TADMemTable *GrfTable = nullptr;
   TDataSource *GrfSource = nullptr;
 
+protected:
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override;
+
 private:
+  // The colour dialog; true when a colour was chosen (FRenk).
+  bool RenkSec();
+  // The double click: a colour for the point (one series shown) or the series last clicked.
+  void NoktaRengi();
+  QColor FRenk = Qt::white;
+  QFont FYaziTipi;
   void SerileriKur();
   void AyarlariKaydet() const;
   QString FDefaultSeries;
