@@ -876,8 +876,10 @@ TDkGrafikF::TDkGrafikF(TComponent *AOwner) : TForm(AOwner) {
   // the double click on a point.
   ColorDialog1 = new QColorDialog(this);
   ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+  ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
   FontDialog1 = new QFontDialog(this);
   FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+  FontDialog1->setOption(QFontDialog::DontUseNativeDialog);
   FYaziTipi = font();
   auto Dialog = [&](const char *AName, const QString &ACaption, std::function<bool()> AExecute) {
     TButton *B = new TButton(this);
@@ -1131,6 +1133,7 @@ void TDkGrafikF::ParentKontrolAyarla(QWidget *AParentControl, TDkGenelCmp *ADkGe
   // The pages are chosen by the header panel's buttons; no "Kapat" inside another form.
   TabGrafik->SetTabVisible(false);
   TabGrafikVerisi->SetTabVisible(false);
+  PageGrafik->SetActivePage(TabGrafik);
   PanelUst->SetVisible(true);
   BtnKapat->SetVisible(false);
   BtnKapat->SetEnabled(false);

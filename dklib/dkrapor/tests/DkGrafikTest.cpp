@@ -2,18 +2,27 @@
 // of the options, the picture saved as a bitmap, and screenshots of the bar and pie kinds.
 #include "dklib/dkrapor/DkGrafikU.h"
 
+#include "dklib/controls/grid/tests/GridDialogTestUtil.h"
+
 #include "dklib/controls/DkCheckListBoxU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QTabBar>
+#include <QWheelEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScrollBar>
@@ -25,6 +34,7 @@
 namespace {
 
 using DkGridGrfRapor::TGrfGrup;
+using namespace GridDialogTest;
 
 QList<TDkGrafikF::TSeri> Seriler() {
   return {{QStringLiteral("Tutar"), 255}, {QStringLiteral("Adet"), 32768}};
@@ -285,4 +295,321 @@ TEST(DkGrafikF, TheMarksSayWhatBicimChooses) {
   EXPECT_EQ(F.Balloon->Description(), QStringLiteral("Bursa = 2"));
 }
 
+// The dialog's own button (OK or Cancel), pressed as the user does.
+void PressDialogButton(QDialog *ADialog, QDialogButtonBox::StandardButton AButton) {
+  auto *Box = ADialog->findChild<QDialogButtonBox *>();
+  ASSERT_NE(Box, nullptr);
+  ASSERT_NE(Box->button(AButton), nullptr);
+  QTest::mouseClick(Box->button(AButton), Qt::LeftButton);
+}
+
+// A click on a check box's square.
+void ClickCheck(QWidget *ABox) { QTest::mouseClick(ABox, Qt::LeftButton, {}, QPoint(8, ABox->height() / 2)); }
+
+// A double click as the user makes it: a click, then the second press.
+void DoubleClick(QWidget *AWidget, const QPoint &AAt) {
+  QTest::mouseClick(AWidget, Qt::LeftButton, {}, AAt);
+  QTest::mouseDClick(AWidget, Qt::LeftButton, {}, AAt);
+}
+
+void Wheel(QWidget *AWidget, int ADelta) {
+  const QPointF At = QRectF(AWidget->rect()).center();
+  QWheelEvent E(At, AWidget->mapToGlobal(At), QPoint(), QPoint(0, ADelta), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(AWidget, &E);
+}
+
+// The colour in the middle of a mark's box (above the middle of its bar).
+QColor MarkBox(TDkGrafikF &F, int AGrup, int ASeri) {
+  const QRect Bar = F.Chart->BarRect(AGrup, ASeri);
+  const QImage Image = F.Chart->grab().toImage();
+  // The box stands above the bar's top; its left part is clear of the text.
+  const QFontMetrics FM(F.Chart->MarksFont);
+  const QString T = F.Chart->MarkText(ASeri, AGrup);
+  return Image.pixelColor(Bar.center().x() - FM.horizontalAdvance(T) / 2 - 1, Bar.top() - FM.height() / 2 - 3);
+}
+
 } // namespace
+
+TEST(DkGrafikF, TheFormHasTheChartAndItsDataOnTwoPagesAndKapatClosesIt) {
+  TDkGrafikF F;
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  EXPECT_TRUE(F.Chart->isVisible());
+  EXPECT_FALSE(F.PanelUst->isVisible());
+  EXPECT_EQ(F.Chart->Title, QStringLiteral("Şehirler"));
+  // The user picks "Grafik Verisi" on the tab bar: the grid of the values.
+  QTabBar *Tabs = F.PageGrafik->findChild<QTabBar *>();
+  ASSERT_NE(Tabs, nullptr);
+  ASSERT_EQ(Tabs->tabText(1), QStringLiteral("Grafik Verisi"));
+  QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(1).center());
+  EXPECT_TRUE(F.Grid->isVisible());
+  EXPECT_FALSE(F.Chart->isVisible());
+  // The series list is on the options' second page.
+  F.BtnSecenekler->click();
+  QTabBar *OptionTabs = F.PageSecenekler->findChild<QTabBar *>();
+  ASSERT_NE(OptionTabs, nullptr);
+  QTest::mouseClick(OptionTabs, Qt::LeftButton, {}, OptionTabs->tabRect(1).center());
+  EXPECT_EQ(F.PageSecenekler->ActivePage(), F.TabGrafikAlanlari);
+  EXPECT_TRUE(F.SeriListe->isVisible());
+  // Esc is "Kapat".
+  ASSERT_TRUE(F.BtnKapat->isVisible());
+  QTest::keyClick(&F, Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_FALSE(F.isVisible());
+}
+
+TEST(DkGrafikF, EmbeddedItShowsItsHeaderPanelInPlaceOfTheTabsAndHasNoKapat) {
+  TDkGenelCmp Genel;
+  TForm Host(nullptr);
+  Host.resize(900, 620);
+  TPanel *Panel = new TPanel(&Host);
+  Panel->SetName(QStringLiteral("PanelGomulu"));
+  Panel->SetParent(&Host);
+  Panel->SetAlign(alClient);
+  auto *F = new TDkGrafikF(nullptr);
+  F->ParentKontrolAyarla(Panel, &Genel);
+  F->GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F->SetAlign(alClient);
+  Host.show();
+  F->show();
+  Testing::Settle();
+  EXPECT_TRUE(F->PanelUst->isVisible());
+  EXPECT_FALSE(F->BtnKapat->isVisible());
+  EXPECT_FALSE(F->BtnKapat->isEnabled());
+  QTabBar *Tabs = F->PageGrafik->findChild<QTabBar *>();
+  ASSERT_NE(Tabs, nullptr);
+  EXPECT_FALSE(Tabs->isTabVisible(0));
+  EXPECT_FALSE(Tabs->isTabVisible(1));
+  EXPECT_TRUE(F->Chart->isVisible());
+  Testing::SaveScreenshot(Host.grab(), QStringLiteral("grafik_gomulu.png"));
+  // The header panel's buttons choose the pages and show the options.
+  QTest::mouseClick(F->BtnGrafikVerisi, Qt::LeftButton);
+  EXPECT_TRUE(F->Grid->isVisible());
+  EXPECT_FALSE(F->Chart->isVisible());
+  QTest::mouseClick(F->BtnGrafik, Qt::LeftButton);
+  EXPECT_TRUE(F->Chart->isVisible());
+  QTest::mouseClick(F->BtnSecenekler2, Qt::LeftButton);
+  EXPECT_TRUE(F->PanelSecenekler->isVisible());
+  // Esc does not close the embedded form.
+  QTest::keyClick(F, Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_TRUE(F->isVisible());
+  delete F;
+}
+
+TEST(DkGrafikF, ZeminRengiAndYaziTipiDressTheMarksAndAreKeptWhenEmbedded) {
+  TDkGenelCmp Genel;
+  TForm Host(nullptr);
+  TPanel *Panel = new TPanel(&Host);
+  Panel->SetName(QStringLiteral("PanelMarks"));
+  Panel->SetParent(&Host);
+  QFont Chosen(QStringLiteral("DejaVu Sans"));
+  Chosen.setPointSize(15);
+  Chosen.setBold(true);
+  QString File;
+  {
+    auto *F = new TDkGrafikF(nullptr);
+    F->ParentKontrolAyarla(Panel, &Genel);
+    File = F->AyarDosyasi();
+    QFile::remove(File);
+    F->GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+    F->setParent(nullptr);
+    F->resize(900, 620);
+    F->show();
+    QTest::mouseClick(F->BtnSecenekler2, Qt::LeftButton);
+    Testing::Settle();
+    ClickCheck(F->ChkGosterge);
+    ASSERT_TRUE(F->Chart->MarksVisible);
+    // White boxes at the start.
+    EXPECT_EQ(MarkBox(*F, 3, 0), QColor(Qt::white));
+    // A colour cancelled changes nothing; one confirmed goes to every mark's box.
+    TModalSteps Steps{On<QColorDialog>([&](QColorDialog *D) {
+                        D->setCurrentColor(QColor(0, 0, 255));
+                        PressDialogButton(D, QDialogButtonBox::Cancel);
+                      }),
+                      On<QColorDialog>([&](QColorDialog *D) {
+                        D->setCurrentColor(QColor(0x20, 0xC0, 0xF0));
+                        PressDialogButton(D, QDialogButtonBox::Ok);
+                      }),
+                      On<QFontDialog>([&](QFontDialog *D) {
+                        D->setCurrentFont(Chosen);
+                        PressDialogButton(D, QDialogButtonBox::Ok);
+                      })};
+    QTest::mouseClick(F->BtnZeminRengi, Qt::LeftButton);
+    EXPECT_EQ(F->Chart->MarksColor, clWhite);
+    QTest::mouseClick(F->BtnZeminRengi, Qt::LeftButton);
+    EXPECT_EQ(F->Chart->MarksColor, TColor(0xF0C020));
+    EXPECT_EQ(MarkBox(*F, 3, 0), QColor(0x20, 0xC0, 0xF0));
+    EXPECT_EQ(MarkBox(*F, 1, 1), QColor(0x20, 0xC0, 0xF0));
+    QTest::mouseClick(F->BtnYaziTipi, Qt::LeftButton);
+    EXPECT_TRUE(Steps.Done());
+    EXPECT_EQ(F->Chart->MarksFont.pointSize(), 15);
+    EXPECT_TRUE(F->Chart->MarksFont.bold());
+    Testing::SaveScreenshot(F->grab(), QStringLiteral("grafik_isaretler.png"));
+    // And the other marks' options.
+    ClickCheck(F->ChkSeffaf);
+    ClickCheck(F->ChkCokRenkli);
+    F->CmbBicim->setFocus();
+    QTest::keyClick(F->CmbBicim, Qt::Key_Up);
+    ASSERT_EQ(F->Chart->MarkStyle, 1);
+    delete F;
+  }
+  auto *F = new TDkGrafikF(nullptr);
+  F->ParentKontrolAyarla(Panel, &Genel);
+  EXPECT_EQ(F->Chart->MarksColor, TColor(0xF0C020));
+  EXPECT_EQ(F->Chart->MarksFont.pointSize(), 15);
+  EXPECT_TRUE(F->Chart->MarksFont.bold());
+  EXPECT_TRUE(F->Chart->MarksTransparent);
+  EXPECT_TRUE(F->Chart->CokRenkli);
+  EXPECT_EQ(F->CmbBicim->currentText(), QStringLiteral("Yüzdelik"));
+  EXPECT_EQ(F->Chart->MarkStyle, 1);
+  delete F;
+  QFile::remove(File);
+}
+
+TEST(DkGrafikF, ADoubleClickColoursThePointOfTheOnlySeriesElseTheWholeSeries) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.SetDefaultSeries(QStringLiteral("Adet"));
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  auto Colour = [&](int AGrup, int ASeri) {
+    return F.Chart->grab().toImage().pixelColor(F.Chart->BarRect(AGrup, ASeri).center());
+  };
+  // Without a clicked point a double click asks nothing.
+  DoubleClick(F.Chart, QPoint(2, 2));
+  TModalSteps Steps{On<QColorDialog>([&](QColorDialog *D) {
+                      D->setCurrentColor(QColor(0, 0, 255));
+                      PressDialogButton(D, QDialogButtonBox::Ok);
+                    }),
+                    On<QColorDialog>([&](QColorDialog *D) {
+                      D->setCurrentColor(QColor(255, 0, 255));
+                      PressDialogButton(D, QDialogButtonBox::Ok);
+                    })};
+  // One series shown: Bursa's bar alone turns blue.
+  DoubleClick(F.Chart, F.Chart->BarRect(2, 1).center());
+  EXPECT_EQ(F.SelectedSeries, 1);
+  EXPECT_EQ(Colour(2, 1), QColor(0, 0, 255));
+  EXPECT_EQ(Colour(1, 1), QColor(0, 128, 0));
+  // Both shown: the whole series of the clicked bar.
+  F.BtnSecenekler->click();
+  F.PageSecenekler->SetActivePage(F.TabGrafikAlanlari);
+  F.SeriListe->setFocus();
+  F.SeriListe->setCurrentRow(0);
+  QTest::keyClick(F.SeriListe, Qt::Key_Space);
+  ASSERT_TRUE(F.Chart->Seriler()[0].Visible);
+  DoubleClick(F.Chart, F.Chart->BarRect(0, 0).center());
+  EXPECT_TRUE(Steps.Done());
+  EXPECT_EQ(F.SelectedSeries, 0);
+  EXPECT_EQ(Colour(0, 0), QColor(255, 0, 255));
+  EXPECT_EQ(Colour(3, 0), QColor(255, 0, 255));
+  EXPECT_EQ(Colour(3, 1), QColor(0, 128, 0));
+  EXPECT_EQ(F.Chart->Seriler()[0].Color, TColor(0xFF00FF));
+}
+
+TEST(DkGrafikF, TheWheelZoomsAndTheRightButtonUndoesItAndRebuilds) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  const QRect Before = F.Chart->BarRect(0, 0);
+  // The form's steps: 120 % forward, 80 % back.
+  Wheel(F.Chart, 120);
+  EXPECT_DOUBLE_EQ(F.Chart->Zoom(), 1.2);
+  EXPECT_GT(F.Chart->BarRect(0, 0).width(), Before.width());
+  Wheel(F.Chart, -120);
+  EXPECT_DOUBLE_EQ(F.Chart->Zoom(), 0.96);
+  Wheel(F.Chart, 120);
+  Wheel(F.Chart, 120);
+  // A press while the right button is held: no zoom, the series built anew (a hidden
+  // series stays hidden).
+  F.Chart->SetSeriesVisible(1, false);
+  F.SeriListe->SetChecked(1, false);
+  QMouseEvent Press(QEvent::MouseButtonPress, QPointF(50, 50), F.Chart->mapToGlobal(QPointF(50, 50)), Qt::LeftButton,
+                    Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(F.Chart, &Press);
+  EXPECT_DOUBLE_EQ(F.Chart->Zoom(), 1);
+  EXPECT_EQ(F.Chart->BarRect(0, 0).height(), Before.height());
+  EXPECT_FALSE(F.Chart->Seriler()[1].Visible);
+  EXPECT_FALSE(F.SeriListe->Checked(1));
+  // In full screen the chart's own wheel takes small steps.
+  F.BtnTamEkran->click();
+  Testing::Settle();
+  Wheel(F.Chart, 120);
+  EXPECT_DOUBLE_EQ(F.Chart->Zoom(), 1.02);
+  QTest::keyClick(F.Chart->window(), Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_EQ(F.Chart->window(), &F);
+}
+
+TEST(DkGrafikF, AClickOnAPointOfAnyKindShowsItsHint) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  // Line, horizontal bars, points, arrows and Gantt: the mark or bar of İzmir's amount.
+  for (int K : {0, 2, 3, 4, 6, 7, 8}) {
+    SCOPED_TRACE(K);
+    F.CmbGrafikTuru->SetItemIndex(K);
+    F.ChartAyarYukle();
+    F.SelectedSeries = F.ValueIndex = -1;
+    const QRect R = F.Chart->ItemRect(1, 0);
+    ASSERT_FALSE(R.isEmpty());
+    QTest::mouseClick(F.Chart, Qt::LeftButton, {}, R.center());
+    EXPECT_EQ(F.SelectedSeries, 0);
+    EXPECT_EQ(F.ValueIndex, 1);
+    EXPECT_EQ(F.Balloon->Description(), QStringLiteral("İzmir = 80"));
+  }
+  // A pie: the slice under the cursor. Ankara (120 of 395.5) begins at the top and turns
+  // right; Antalya ends at the top from the left.
+  F.CmbGrafikTuru->SetItemIndex(5);
+  F.ChartAyarYukle();
+  Testing::Settle();
+  const QRect Pie = F.Chart->rect();
+  int Seri = -1, Grup = -1;
+  const QImage Image = F.Chart->grab().toImage();
+  // Find a red (Ankara) and a blue (Antalya) pixel of the picture and click there.
+  QPoint Red, Blue;
+  for (int Y = 60; Y < Pie.height() && (Red.isNull() || Blue.isNull()); Y += 3)
+    for (int X = 0; X < Pie.width() - 150; X += 3) {
+      const QColor C = Image.pixelColor(X, Y);
+      if (C == QColor(255, 0, 0) && Red.isNull())
+        Red = QPoint(X, Y);
+      if (C == QColor(0, 0, 255) && Blue.isNull())
+        Blue = QPoint(X, Y);
+    }
+  ASSERT_FALSE(Red.isNull());
+  ASSERT_FALSE(Blue.isNull());
+  ASSERT_TRUE(F.Chart->ItemAt(Red + QPoint(10, 10), Seri, Grup));
+  EXPECT_EQ(Grup, 0);
+  QTest::mouseClick(F.Chart, Qt::LeftButton, {}, Blue + QPoint(10, 10));
+  EXPECT_EQ(F.ValueIndex, 3);
+  EXPECT_EQ(F.Balloon->Description(), QStringLiteral("Antalya = 150"));
+  EXPECT_FALSE(F.Chart->ItemAt(QPoint(2, Pie.height() - 2), Seri, Grup));
+}
+
+TEST(DkGrafikF, AnotherKindRebuildsTheSeriesKeepingTheirChecks) {
+  TDkGrafikF F;
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  F.BtnSecenekler->click();
+  F.PageSecenekler->SetActivePage(F.TabGrafikAlanlari);
+  Testing::Settle();
+  F.SeriListe->setFocus();
+  F.SeriListe->setCurrentRow(0);
+  QTest::keyClick(F.SeriListe, Qt::Key_Space);
+  ASSERT_FALSE(F.Chart->Seriler()[0].Visible);
+  F.PageSecenekler->SetActivePage(F.TabSecenekler);
+  F.CmbGrafikTuru->setFocus();
+  QTest::keyClick(F.CmbGrafikTuru, Qt::Key_Up);
+  ASSERT_EQ(F.Chart->GrafikTuru, 0);
+  EXPECT_FALSE(F.SeriListe->Checked(0));
+  EXPECT_TRUE(F.SeriListe->Checked(1));
+  EXPECT_FALSE(F.Chart->Seriler()[0].Visible);
+  EXPECT_TRUE(F.Chart->Seriler()[1].Visible);
+}
