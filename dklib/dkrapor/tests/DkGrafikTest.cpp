@@ -431,10 +431,12 @@ TEST(DkGrafikF, ZeminRengiAndYaziTipiDressTheMarksAndAreKeptWhenEmbedded) {
                       }),
                       On<QColorDialog>([&](QColorDialog *D) {
                         D->setCurrentColor(QColor(0x20, 0xC0, 0xF0));
+                        Testing::SaveScreenshot(D->grab(), QStringLiteral("grafik_zemin_rengi.png"));
                         PressDialogButton(D, QDialogButtonBox::Ok);
                       }),
                       On<QFontDialog>([&](QFontDialog *D) {
                         D->setCurrentFont(Chosen);
+                        Testing::SaveScreenshot(D->grab(), QStringLiteral("grafik_yazi_tipi.png"));
                         PressDialogButton(D, QDialogButtonBox::Ok);
                       })};
     QTest::mouseClick(F->BtnZeminRengi, Qt::LeftButton);
