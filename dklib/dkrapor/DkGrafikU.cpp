@@ -17,6 +17,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QWheelEvent>
@@ -129,6 +130,7 @@ void TDkGrafikChart::ZoomPercent(double APercent) {
 
 void TDkGrafikChart::UndoZoom() {
   FZoom = 1;
+  FPan = QPointF();
   update();
 }
 
@@ -210,6 +212,10 @@ TDkGrafikChart::TLayout TDkGrafikChart::Layout() const {
     L.Max = Mid + Half;
   }
   const bool Across = GrafikTuru == 2 || GrafikTuru == 8;
+  auto Shift = [&L](double AValue) {
+    L.Min += AValue;
+    L.Max += AValue;
+  };
   int LabelW = 0, LabelH = 2 * FM.height();
   if (Across) {
     for (const TGrfGrup &G : FGruplar)
@@ -234,7 +240,12 @@ TDkGrafikChart::TLayout TDkGrafikChart::Layout() const {
   const double Length = Across ? L.Plot.height() : L.Plot.width();
   const double Start = Across ? L.Plot.top() : L.Plot.left();
   L.GroupW = FGruplar.isEmpty() ? 0 : Length * FZoom / FGruplar.size();
-  L.GroupX0 = Start + (Length - Length * FZoom) / 2;
+  L.GroupX0 = Start + (Length - Length * FZoom) / 2 + (Across ? FPan.y() : FPan.x());
+  // The scrolling moves the value range with the picture.
+  if (Across && L.Plot.width() > 0)
+    Shift(-FPan.x() * (L.Max - L.Min) / L.Plot.width());
+  else if (!Across && L.Plot.height() > 0)
+    Shift(FPan.y() * (L.Max - L.Min) / L.Plot.height());
   return L;
 }
 
@@ -304,14 +315,16 @@ struct TDkGrafikPie {
   int Depth = 0;
 };
 
-TDkGrafikPie DkGrafikPieRect(const QRect &APlot, double AZoom, bool ABoyut3, int AElevation, int ADerinlik) {
+TDkGrafikPie DkGrafikPieRect(const QRect &APlot, double AZoom, const QPointF &APan, bool ABoyut3, int AElevation,
+                             int ADerinlik) {
   TDkGrafikPie R;
   // The elevation tilts the pie: 360 is seen from above, 270 from the side.
   const int Side = int(std::min(APlot.width(), APlot.height()) * AZoom);
   const double Tilt = ABoyut3 ? std::clamp(AElevation, 270, 360) : 360;
   const int H = std::max(int(Side * (0.35 + 0.65 * (Tilt - 270) / 90.0)), 8);
   R.Depth = ABoyut3 ? std::max(int(std::clamp(ADerinlik, 1, 100) * Side / 400.0 * (360 - Tilt + 10) / 100.0), 2) : 0;
-  R.Top = QRect(APlot.center().x() - Side / 2, APlot.center().y() - H / 2 - R.Depth / 2, Side, H);
+  R.Top = QRect(APlot.center().x() - Side / 2, APlot.center().y() - H / 2 - R.Depth / 2, Side, H)
+              .translated(APan.toPoint());
   return R;
 }
 
@@ -329,7 +342,7 @@ int TDkGrafikChart::PieAt(const QPoint &APoint) const {
     Total += std::abs(G.Degerler.value(Seri));
   if (Seri < 0 || Total <= 0)
     return -1;
-  const QRect Top = DkGrafikPieRect(L.Plot, FZoom, Boyut3, Elevation, Derinlik).Top;
+  const QRect Top = DkGrafikPieRect(L.Plot, FZoom, FPan, Boyut3, Elevation, Derinlik).Top;
   const QPointF C = QRectF(Top).center();
   const double Dx = (APoint.x() - C.x()) / (Top.width() / 2.0), Dy = (C.y() - APoint.y()) / (Top.height() / 2.0);
   if (Dx * Dx + Dy * Dy > 1)
@@ -370,15 +383,58 @@ bool TDkGrafikChart::ItemAt(const QPoint &APoint, int &ASeri, int &AGrup) const 
 }
 
 void TDkGrafikChart::mousePressEvent(QMouseEvent *AEvent) {
+  const QPoint At = AEvent->position().toPoint();
   if (AEvent->buttons() & Qt::RightButton) {
+    FDragging = FScrolling = false;
     if (OnRightButton)
       OnRightButton();
-  } else if (AEvent->button() == Qt::LeftButton && OnSeriesClick) {
+  } else if (AEvent->button() == Qt::MiddleButton) {
+    FScrolling = true;
+    FDragNow = At;
+  } else if (AEvent->button() == Qt::LeftButton) {
+    FDragging = true;
+    FDragStart = FDragNow = At;
     int S = -1, G = -1;
-    if (ItemAt(AEvent->position().toPoint(), S, G))
-      OnSeriesClick(S, G, AEvent->position().toPoint());
+    if (OnSeriesClick && ItemAt(At, S, G))
+      OnSeriesClick(S, G, At);
   }
   QWidget::mousePressEvent(AEvent);
+}
+
+void TDkGrafikChart::mouseMoveEvent(QMouseEvent *AEvent) {
+  const QPoint At = AEvent->position().toPoint();
+  if (FScrolling) {
+    FPan += At - FDragNow;
+    FDragNow = At;
+    update();
+  } else if (FDragging) {
+    FDragNow = At;
+    update();
+  }
+  QWidget::mouseMoveEvent(AEvent);
+}
+
+void TDkGrafikChart::mouseReleaseEvent(QMouseEvent *AEvent) {
+  if (AEvent->button() == Qt::MiddleButton)
+    FScrolling = false;
+  if (AEvent->button() == Qt::LeftButton && FDragging) {
+    FDragging = false;
+    const QPoint End = AEvent->position().toPoint();
+    const QRect R = QRect(FDragStart, End).normalized();
+    if (R.width() > 3 && R.height() > 3) {
+      if (End.x() > FDragStart.x() && End.y() > FDragStart.y()) {
+        // The rectangle fills the plot: its middle comes to the plot's middle.
+        const QRect Plot = Layout().Plot;
+        const double F = std::min(double(Plot.width()) / R.width(), double(Plot.height()) / R.height());
+        FPan = -(QPointF(R.center()) - QPointF(Plot.center()) - FPan) * F;
+        FZoom = std::clamp(FZoom * F, 0.05, 100.0);
+      } else if (End.x() < FDragStart.x() && End.y() < FDragStart.y()) {
+        UndoZoom();
+      }
+    }
+    update();
+  }
+  QWidget::mouseReleaseEvent(AEvent);
 }
 
 void TDkGrafikChart::mouseDoubleClickEvent(QMouseEvent *AEvent) {
@@ -469,7 +525,7 @@ void TDkGrafikChart::PaintPie(QPainter &P, const TLayout &L) {
     Total += std::abs(G.Degerler.value(Seri));
   if (Seri < 0 || Total <= 0)
     return;
-  const TDkGrafikPie Pie = DkGrafikPieRect(L.Plot, FZoom, Boyut3, Elevation, Derinlik);
+  const TDkGrafikPie Pie = DkGrafikPieRect(L.Plot, FZoom, FPan, Boyut3, Elevation, Derinlik);
   const QFontMetrics FM(MarksFont);
   for (int Layer = Pie.Depth; Layer >= 0; --Layer) {
     double Start = 90 * 16;
@@ -598,7 +654,7 @@ void TDkGrafikChart::paintEvent(QPaintEvent *) {
   }
 
   // 3. The series.
-  if (FZoom != 1)
+  if (FZoom != 1 || !FPan.isNull())
     P.setClipRect(Inside);
   QList<int> Shown;
   for (int S = 0; S < FSeriler.size(); ++S)
@@ -686,7 +742,14 @@ void TDkGrafikChart::paintEvent(QPaintEvent *) {
   }
   P.setClipping(false);
 
-  // 4. The axes.
+  // 4. The zoom rectangle of a drag.
+  if (FDragging && QRect(FDragStart, FDragNow).normalized().width() > 3) {
+    P.setPen(QPen(ColorToQColor(16749867), 2));
+    P.setBrush(Qt::NoBrush);
+    P.drawRect(ZoomRect());
+  }
+
+  // 5. The axes.
   if (AxesVisible) {
     P.setPen(Qt::black);
     P.drawLine(L.Plot.left(), L.Plot.top(), L.Plot.left(), L.Plot.bottom());
@@ -703,6 +766,8 @@ void TDkGrafikChart::paintEvent(QPaintEvent *) {
 TDkGrafikF::TDkGrafikF(TComponent *AOwner) : TForm(AOwner) {
   SetName(QStringLiteral("DkGrafikF"));
   SetCaption(QStringLiteral("Grafik Gösterim"));
+  // The window has its system menu and the maximise button.
+  SetBorderIcons(biSystemMenu | biMaximize);
   resize(900, 620);
 
   // The header: the title and the tool buttons.
@@ -968,6 +1033,27 @@ bool TDkGrafikF::eventFilter(QObject *AObject, QEvent *AEvent) {
   return TForm::eventFilter(AObject, AEvent);
 }
 
+const TDkGrafikF::TFieldSeries *TDkGrafikF::FindFieldSeries(const QString &AFieldName) const {
+  for (qsizetype I = FieldSeriesList.size() - 1; I >= 0; --I)
+    if (FieldSeriesList[I].FieldName.compare(AFieldName, Qt::CaseInsensitive) == 0)
+      return &FieldSeriesList[I];
+  return nullptr;
+}
+
+void TDkGrafikF::CloseEvent() {
+  // The focus on the page shown, the options kept.
+  if (PageGrafik->ActivePage() == TabGrafikVerisi)
+    Grid->setFocus();
+  else
+    Chart->setFocus();
+  AyarlariKaydet();
+}
+
+void TDkGrafikF::closeEvent(QCloseEvent *AEvent) {
+  CloseEvent();
+  TForm::closeEvent(AEvent);
+}
+
 bool TDkGrafikF::RenkSec() {
   ColorDialog1->setCurrentColor(FRenk);
   if (ColorDialog1->exec() != QDialog::Accepted)
@@ -1092,6 +1178,7 @@ void TDkGrafikF::SerileriKur() {
     const bool On = (FDefaultSeries.isEmpty() || FDefaultSeries == Seriler[I].Title) && (!Sonra || Onceki.value(I));
     SeriListe->SetChecked(I, On);
     Seriler[I].Visible = On;
+    FieldSeriesList.append({Seriler[I].FieldName, I});
   }
   Chart->SetData(Seriler, FGruplar);
 }

@@ -51,6 +51,8 @@ public:
     QString Title;
     TColor Color = 255;
     bool Visible = true;
+    // The value field the series shows.
+    QString FieldName{};
   };
   explicit TDkGrafikChart(TComponent *AOwner = nullptr);
 
@@ -89,7 +91,13 @@ public:
   // The zoom around the middle of the plot (1 = none); ZoomPercent(120) enlarges by a fifth.
   double Zoom() const { return FZoom; }
   void ZoomPercent(double APercent);
+  // Undoes the zoom and the scrolling.
   void UndoZoom();
+  // The scrolling of the middle button, in pixels.
+  QPointF Pan() const { return FPan; }
+  // A drag with the left button to the lower right zooms into its rectangle (drawn with
+  // a pen of 16749867, 2 pixels wide); to the upper left it undoes the zoom.
+  QRect ZoomRect() const { return FDragging ? QRect(FDragStart, FDragNow).normalized() : QRect(); }
   QString ClassName() const override { return QStringLiteral("TDkGrafikChart"); }
 
   void SetData(const QList<TSeri> &ASeriler, const QList<DkGridGrfRapor::TGrfGrup> &AGruplar);
@@ -115,6 +123,8 @@ protected:
   void paintEvent(QPaintEvent *AEvent) override;
   void mousePressEvent(QMouseEvent *AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+  void mouseMoveEvent(QMouseEvent *AEvent) override;
+  void mouseReleaseEvent(QMouseEvent *AEvent) override;
   void wheelEvent(QWheelEvent *AEvent) override;
 
 private:
@@ -136,6 +146,11 @@ private:
   QList<DkGridGrfRapor::TGrfGrup> FGruplar;
   QHash<QPair<int, int>, TColor> FNoktaRenk;
   double FZoom = 1;
+  QPointF FPan;
+  // A drag under way: the left button's rectangle or the middle button's scrolling.
+  bool FDragging = false;
+  bool FScrolling = false;
+  QPoint FDragStart, FDragNow;
 };
 
 class TDkGrafikF : public TForm {
@@ -155,6 +170,18 @@ public:
   // its entry in the series list.
   QString DefaultSeries() const { return FDefaultSeries; }
   void SetDefaultSeries(const QString &AValue);
+  // A value field and its series, one pair recorded for every series built (never emptied:
+  // after a rebuild it holds the pairs of every build in order).
+  struct TFieldSeries {
+    QString FieldName{};
+    int Series = -1;
+  };
+  QList<TFieldSeries> FieldSeriesList;
+  // The pair recorded last for the value field (its series is the one of the latest
+  // build); nullptr when none.
+  const TFieldSeries *FindFieldSeries(const QString &AFieldName) const;
+  // On closing: the focus to the chart (to the grid on its page) and the options kept.
+  void CloseEvent();
   // Applies the option controls to the chart.
   void ChartAyarYukle();
   // Saves the chart as a bitmap under the name with ".BMP" appended ("Kaydet").
@@ -235,6 +262,7 @@ public:
 
 protected:
   bool eventFilter(QObject *AObject, QEvent *AEvent) override;
+  void closeEvent(QCloseEvent *AEvent) override;
 
 private:
   // The colour dialog; true when a colour was chosen (FRenk).

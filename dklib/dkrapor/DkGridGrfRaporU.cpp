@@ -404,8 +404,10 @@ void TDkGridGrfRapor::Onizleme(QWidget *AParent) {
   for (int I = 0; I < Sirali.Count(); ++I)
     Sira << StrToInt(Sirali[I].mid(Sirali[I].lastIndexOf(QLatin1Char('=')) + 1));
   QList<TDkGrafikF::TSeri> Seriler;
-  for (int I : Sira)
-    Seriler.append({AlanBaslik(VerilerList[I].FieldName), TColor(VerilerList[I].Color)});
+  for (int I : Sira) {
+    const QString &Name = VerilerList[I].FieldName;
+    Seriler.append({AlanBaslik(Name), TColor(VerilerList[I].Color), true, Name.mid(Name.indexOf(QLatin1Char('.')) + 1)});
+  }
   for (TGrfGrup &G : Gruplar) {
     QList<double> Degerler;
     for (int I : Sira)

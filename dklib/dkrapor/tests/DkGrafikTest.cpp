@@ -6,6 +6,7 @@
 
 #include "dklib/controls/DkCheckListBoxU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/Buttons.h"
@@ -37,7 +38,8 @@ using DkGridGrfRapor::TGrfGrup;
 using namespace GridDialogTest;
 
 QList<TDkGrafikF::TSeri> Seriler() {
-  return {{QStringLiteral("Tutar"), 255}, {QStringLiteral("Adet"), 32768}};
+  return {{QStringLiteral("Tutar"), 255, true, QStringLiteral("TUTAR")},
+          {QStringLiteral("Adet"), 32768, true, QStringLiteral("KISI")}};
 }
 
 QList<TGrfGrup> Gruplar() {
@@ -614,4 +616,79 @@ TEST(DkGrafikF, AnotherKindRebuildsTheSeriesKeepingTheirChecks) {
   EXPECT_TRUE(F.SeriListe->Checked(1));
   EXPECT_FALSE(F.Chart->Seriler()[0].Visible);
   EXPECT_TRUE(F.Chart->Seriler()[1].Visible);
+}
+
+TEST(DkGrafikF, EveryBuildRecordsItsSeriesAndTheLastPairIsFound) {
+  TDkGrafikF F;
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  ASSERT_EQ(F.FieldSeriesList.size(), 2);
+  EXPECT_EQ(F.FieldSeriesList[1].FieldName, QStringLiteral("KISI"));
+  F.show();
+  F.CmbGrafikTuru->setFocus();
+  QTest::keyClick(F.CmbGrafikTuru, Qt::Key_Down);
+  // The list keeps the pairs of both builds.
+  ASSERT_EQ(F.FieldSeriesList.size(), 4);
+  const TDkGrafikF::TFieldSeries *P = F.FindFieldSeries(QStringLiteral("kisi"));
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P, &F.FieldSeriesList[3]);
+  EXPECT_EQ(P->Series, 1);
+  EXPECT_EQ(F.FindFieldSeries(QStringLiteral("YOK")), nullptr);
+}
+
+TEST(DkGrafikF, TheMiddleButtonScrollsAndALeftDragZoomsIntoItsRectangle) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  const QRect Before = F.Chart->BarRect(0, 0);
+  // The middle button drags the picture 30 pixels right and 20 down.
+  QTest::mousePress(F.Chart, Qt::MiddleButton, {}, QPoint(300, 300));
+  QTest::mouseMove(F.Chart, QPoint(330, 320));
+  QTest::mouseRelease(F.Chart, Qt::MiddleButton, {}, QPoint(330, 320));
+  EXPECT_EQ(F.Chart->Pan(), QPointF(30, 20));
+  const QRect Moved = F.Chart->BarRect(0, 0);
+  EXPECT_EQ(Moved.left(), Before.left() + 30);
+  EXPECT_NEAR(Moved.top(), Before.top() + 20, 1);
+  // A drag to the lower right around Ankara's bar: its rectangle on the way, then the bar
+  // fills more of the plot.
+  F.Chart->UndoZoom();
+  const QRect Around = Before.adjusted(-10, -10, 10, 10);
+  QTest::mousePress(F.Chart, Qt::LeftButton, {}, Around.topLeft());
+  QTest::mouseMove(F.Chart, Around.bottomRight());
+  EXPECT_EQ(F.Chart->ZoomRect(), QRect(Around.topLeft(), Around.bottomRight()));
+  const QImage During = F.Chart->grab().toImage();
+  EXPECT_EQ(During.pixelColor(Around.left(), Around.center().y()), ColorToQColor(16749867));
+  QTest::mouseRelease(F.Chart, Qt::LeftButton, {}, Around.bottomRight());
+  EXPECT_GT(F.Chart->Zoom(), 1.1);
+  EXPECT_GT(F.Chart->BarRect(0, 0).width(), Before.width());
+  // Ankara's bar now stands about the middle of the plot.
+  const QRect Zoomed = F.Chart->BarRect(0, 0);
+  EXPECT_GT(Zoomed.right(), F.Chart->width() / 3);
+  // A drag to the upper left undoes it.
+  QTest::mousePress(F.Chart, Qt::LeftButton, {}, QPoint(400, 400));
+  QTest::mouseMove(F.Chart, QPoint(300, 300));
+  QTest::mouseRelease(F.Chart, Qt::LeftButton, {}, QPoint(300, 300));
+  EXPECT_DOUBLE_EQ(F.Chart->Zoom(), 1);
+  EXPECT_EQ(F.Chart->BarRect(0, 0), Before);
+}
+
+TEST(DkGrafikF, ClosingTheEmbeddedFormKeepsItsOptions) {
+  TDkGenelCmp Genel;
+  TForm Host(nullptr);
+  TPanel *Panel = new TPanel(&Host);
+  Panel->SetName(QStringLiteral("PanelKapanis"));
+  Panel->SetParent(&Host);
+  TDkGrafikF F;
+  F.ParentKontrolAyarla(Panel, &Genel);
+  QFile::remove(F.AyarDosyasi());
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.CmbKonum->setFocus();
+  QTest::keyClick(F.CmbKonum, Qt::Key_Down);
+  F.CloseEvent();
+  TMemIniFile Ini(F.AyarDosyasi());
+  EXPECT_EQ(Ini.ReadInteger(QStringLiteral("Grafik"), QStringLiteral("Konum"), -1), 3);
+  EXPECT_TRUE(F.Chart->hasFocus() || !F.isVisible());
+  F.setParent(nullptr);
+  QFile::remove(F.AyarDosyasi());
 }
