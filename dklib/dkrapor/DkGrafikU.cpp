@@ -8,6 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "dklib/controls/DkCheckListBoxU.h"
 #include "dklib/controls/DkQtModulIntf.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -992,8 +993,11 @@ TDkGrafikF::TDkGrafikF(TComponent *AOwner) : TForm(AOwner) {
   Chart->SetParent(PanelGrafik);
   Chart->SetAlign(alClient);
   Chart->installEventFilter(this);
-  Grid = new TDBGrid(this);
+  Grid = new TDKRXDBGrid(this);
   Grid->SetName(QStringLiteral("Grid"));
+  Grid->SetDefaultPopupMenu(false);
+  if (gDkGenelCmp)
+    Grid->SetDkGenel1(gDkGenelCmp);
   Grid->SetParent(TabGrafikVerisi);
   Grid->SetAlign(alClient);
   Grid->SetReadOnly(true);
@@ -1337,4 +1341,6 @@ void TDkGrafikF::GrafikAyarla(const QString &ARaporAdi, const QString &AGrupBasl
   }
   GrfTable->First();
   GrfTable->EnableControls();
+  if (FooterShow)
+    Grid->SetDk_SummaryFooter(true);
 }

@@ -34,7 +34,7 @@ class TDkCheckListBox;
 class TSpeedButton;
 class TDataSource;
 class TDkGenelCmp;
-class TDBGrid;
+class TDKRXDBGrid;
 class TLabel;
 class TPanel;
 
@@ -255,7 +255,10 @@ public:
   TComboBox *CmbBicim = nullptr;
   TDkCheckListBox *SeriListe = nullptr;
   TDkGrafikChart *Chart = nullptr;
-  TDBGrid *Grid = nullptr;
+  // The read-only grid of the values, without the grid menu; its summary footer shown
+  // when FooterShow is set before GrafikAyarla.
+  TDKRXDBGrid *Grid = nullptr;
+  bool FooterShow = false;
   // The grouped values the grid shows: the group's label, then one value per series.
   TADMemTable *GrfTable = nullptr;
   TDataSource *GrfSource = nullptr;

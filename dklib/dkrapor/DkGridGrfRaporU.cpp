@@ -423,6 +423,7 @@ void TDkGridGrfRapor::Onizleme(QWidget *AParent) {
   auto Form = std::make_unique<TDkGrafikF>(nullptr);
   if (AParent)
     Form->setParent(AParent->window(), Form->windowFlags());
+  Form->FooterShow = FooterShow;
   Genel->ControlDilYukle(Form.get());
   Form->GrafikAyarla(RaporAdi, GrupBaslik, Seriler, Gruplar);
   Form->ShowModal();

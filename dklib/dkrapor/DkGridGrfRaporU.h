@@ -93,6 +93,9 @@ public:
   TDkGenelCmp *DkGenel() const { return FDkGenel; }
   TDKRXDBGrid *DkGrid() const { return FDkGrid; }
 
+  // The summary footer in the chart form's grid.
+  bool FooterShow = false;
+
   // The title of a field of the grid: the caption of the last grid column that shows it,
   // else the field's display label, else the name as given.
   QString AlanBaslik(const QString &AFieldName) const;

@@ -692,3 +692,21 @@ TEST(DkGrafikF, ClosingTheEmbeddedFormKeepsItsOptions) {
   F.setParent(nullptr);
   QFile::remove(F.AyarDosyasi());
 }
+
+TEST(DkGrafikF, FooterShowGivesTheDataPageItsSummaryFooter) {
+  for (const bool Show : {false, true}) {
+    SCOPED_TRACE(Show);
+    TDkGrafikF F;
+    F.resize(900, 620);
+    F.FooterShow = Show;
+    F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+    F.show();
+    QTest::mouseClick(F.BtnGrafikVerisi, Qt::LeftButton);
+    F.PageGrafik->SetActivePage(F.TabGrafikVerisi);
+    Testing::Settle();
+    EXPECT_EQ(F.Grid->Dk_SummaryFooter(), Show);
+    EXPECT_EQ(F.Grid->FooterRect().height() > 0, Show);
+    if (Show)
+      Testing::SaveScreenshot(F.grab(), QStringLiteral("grafik_verisi.png"));
+  }
+}
