@@ -426,5 +426,6 @@ void TDkGridGrfRapor::Onizleme(QWidget *AParent) {
   Form->FooterShow = FooterShow;
   Genel->ControlDilYukle(Form.get());
   Form->GrafikAyarla(RaporAdi, GrupBaslik, Seriler, Gruplar);
+  Form->SetWindowState(wsMaximized);
   Form->ShowModal();
 }

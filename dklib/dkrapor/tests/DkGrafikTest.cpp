@@ -20,6 +20,8 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QFontDialog>
 #include <QPushButton>
 #include <QTabBar>
@@ -708,5 +710,36 @@ TEST(DkGrafikF, FooterShowGivesTheDataPageItsSummaryFooter) {
     EXPECT_EQ(F.Grid->FooterRect().height() > 0, Show);
     if (Show)
       Testing::SaveScreenshot(F.grab(), QStringLiteral("grafik_verisi.png"));
+  }
+}
+
+TEST(DkGrafikF, F6AsksForTheNameAndSavesTheBitmapUnderItWithBMPAppended) {
+  TDkGrafikF F;
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  F.activateWindow();
+  Testing::Settle();
+  for (const QString &Name : {QStringLiteral("klavye1"), QStringLiteral("klavye2.BMP")}) {
+    SCOPED_TRACE(Name.toStdString());
+    const QString Path = Testing::Home() + Name;
+    QFile::remove(Path);
+    QFile::remove(Path + QStringLiteral(".BMP"));
+    F.activateWindow();
+    Testing::WaitFor([&] { return QApplication::activeWindow() == &F; });
+    QString Filter;
+    TModalSteps Steps{On<QFileDialog>([&](QFileDialog *D) {
+      Filter = D->selectedNameFilter();
+      auto *Edit = D->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(Edit, nullptr);
+      Edit->setFocus();
+      QTest::keyClicks(Edit, Path);
+      QTest::keyClick(Edit, Qt::Key_Return);
+    })};
+    QTest::keyClick(&F, Qt::Key_F6);
+    EXPECT_TRUE(Steps.Done());
+    EXPECT_EQ(Filter, QStringLiteral("Bitmap (*.BMP)"));
+    EXPECT_TRUE(QFileInfo::exists(Path + QStringLiteral(".BMP")));
+    EXPECT_TRUE(QImage(Path + QStringLiteral(".BMP"), "BMP").width() > 0);
+    EXPECT_FALSE(QFileInfo::exists(Path));
   }
 }

@@ -286,7 +286,9 @@ TEST(GrfRaporPreview, ShowsTheChartOfTheGridsDataWithTheColumnTitles) {
   QStringList Rows;
   QColor SumBar, CountBar;
   QString Shot;
+  bool Maximised = false;
   TModalSteps Steps{On<TDkGrafikF>([&](TDkGrafikF *F) {
+    Maximised = F->WindowState() == wsMaximized;
     Caption = F->Caption();
     for (int I = 0; I < F->GrfTable->FieldCount(); ++I)
       GridTitles += F->Grid->Columns().Items(I)->Title().Caption() + QLatin1Char('|');
@@ -306,6 +308,7 @@ TEST(GrfRaporPreview, ShowsTheChartOfTheGridsDataWithTheColumnTitles) {
   R.Onizleme(nullptr);
   EXPECT_TRUE(Steps.Done());
   EXPECT_FALSE(Steps.TimedOut);
+  EXPECT_TRUE(Maximised);
   EXPECT_EQ(Caption, QStringLiteral("Şehirler"));
   // The series in the order of their titles.
   EXPECT_EQ(GridTitles, QStringLiteral("Şehir|Kodu|Tutar|"));
