@@ -967,6 +967,18 @@ TDkGrafikF::TDkGrafikF(TComponent *AOwner) : TForm(AOwner) {
     return true;
   });
   Box->addStretch(1);
+  // The keyboard walks the options as they stand, the scroll bars included (arrow keys).
+  // The right arrow moves them right (a scroll bar's controls are inverted otherwise).
+  for (QScrollBar *B : {ScrollDerinlik, ScrollAci}) {
+    B->setFocusPolicy(Qt::StrongFocus);
+    B->setInvertedControls(false);
+  }
+  {
+    QWidget *Order[] = {CmbGrafikTuru, CmbKonum,      CmbBicim,  Chk3Boyut,    ScrollDerinlik, ScrollAci,  ChkLegend,
+                        ChkGosterge,   ChkCizgiGizle, ChkSeffaf, ChkCokRenkli, BtnZeminRengi,  BtnYaziTipi};
+    for (size_t I = 1; I < std::size(Order); ++I)
+      setTabOrder(Order[I - 1], Order[I]);
+  }
   SeriListe = new TDkCheckListBox(this);
   SeriListe->SetName(QStringLiteral("SeriListe"));
   SeriListe->OnClickCheck = [this](TObject *) {

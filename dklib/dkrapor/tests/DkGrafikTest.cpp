@@ -743,3 +743,32 @@ TEST(DkGrafikF, F6AsksForTheNameAndSavesTheBitmapUnderItWithBMPAppended) {
     EXPECT_FALSE(QFileInfo::exists(Path));
   }
 }
+
+TEST(DkGrafikF, TheKeyboardWalksTheOptionsAsTheyStand) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  F.activateWindow();
+  F.BtnSecenekler->click();
+  Testing::WaitFor([&] { return QApplication::activeWindow() == &F; });
+  F.CmbGrafikTuru->setFocus();
+  Testing::Settle();
+  const QList<QWidget *> Expected{F.CmbKonum,     F.CmbBicim,      F.Chk3Boyut, F.ScrollDerinlik, F.ScrollAci,
+                                  F.ChkLegend,    F.ChkGosterge,   F.ChkCizgiGizle, F.ChkSeffaf,  F.ChkCokRenkli,
+                                  F.BtnZeminRengi, F.BtnYaziTipi};
+  for (int I = 0; I < Expected.size(); ++I) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Expected[I]) << I;
+  }
+  // Back to the depth bar: the right arrow deepens the 3D view; Space on "Gösterge" shows
+  // the marks.
+  F.ScrollDerinlik->setFocus();
+  const int Was = F.ScrollDerinlik->value();
+  QTest::keyClick(F.ScrollDerinlik, Qt::Key_Right);
+  EXPECT_EQ(Was, 15);
+  EXPECT_EQ(F.Chart->Derinlik, 16);
+  F.ChkGosterge->setFocus();
+  QTest::keyClick(F.ChkGosterge, Qt::Key_Space);
+  EXPECT_TRUE(F.Chart->MarksVisible);
+}
