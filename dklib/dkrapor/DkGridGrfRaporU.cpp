@@ -354,17 +354,16 @@ void TDkGridGrfRapor::RaporSil(const QString &AName) {
 QString TDkGridGrfRapor::AlanBaslik(const QString &AFieldName) const {
   TField *F = GrfAlanBul(SourceDS, AFieldName);
   const QString Name = F ? F->FieldName() : AFieldName;
-  QString Caption;
-  if (FDkGrid) {
+  // The first grid column that shows the field gives its caption, even a blank one.
+  if (FDkGrid)
     for (int I = 0; I < FDkGrid->Columns().Count(); ++I) {
       TColumn *C = FDkGrid->Columns().Items(I);
       if (C->FieldName().compare(Name, Qt::CaseInsensitive) == 0)
-        Caption = C->Title().Caption();
+        return C->Title().Caption();
     }
-  }
-  if (!Caption.isEmpty())
-    return Caption;
-  return F ? F->DisplayLabel() : AFieldName;
+  // Else the field name, translated.
+  TDkGenelCmp *Genel = FDkGenel ? FDkGenel.Get() : gDkGenelCmp;
+  return Genel ? Genel->_(Name) : Name;
 }
 
 void TDkGridGrfRapor::Onizleme(QWidget *AParent) {

@@ -96,8 +96,8 @@ public:
   // The summary footer in the chart form's grid.
   bool FooterShow = false;
 
-  // The title of a field of the grid: the caption of the last grid column that shows it,
-  // else the field's display label, else the name as given.
+  // The title of a field of the grid: the caption of the first grid column that shows it
+  // (even a blank one), else the field's name translated by the general component.
   QString AlanBaslik(const QString &AFieldName) const;
 
 private:

@@ -496,3 +496,29 @@ TEST(GrfRaporPreview, ADataSetThatIsNoQueryIsGroupedInMemoryCountingNullsToo) {
   EXPECT_EQ(G[0].Sira.toInt(), 1);
   EXPECT_EQ(G[1].Sira.toInt(), 7);
 }
+
+TEST(GrfRaporPreview, AColumnsTitleIsTheCaptionOfTheFirstGridColumnShowingIt) {
+  TDkGenelCmp Genel;
+  TGuestF Form(nullptr);
+  // A second column of the amount, a blank caption for the code, and the name's column
+  // gone (its field keeps a display label of its own).
+  Form.Grid->Columns().Add()->SetFieldName(QStringLiteral("TUTAR"));
+  Form.Grid->Columns().Items(5)->Title().SetCaption(QStringLiteral("İkinci"));
+  Form.Grid->Columns().Items(0)->Title().SetCaption(QString());
+  Form.Table->FieldByName(QStringLiteral("ADI"))->SetDisplayLabel(QStringLiteral("Misafir"));
+  Form.Grid->Columns().Delete(1);
+  TDkGridGrfRapor R;
+  R.SetComponent(&Genel, Form.Table, IniPath(), Form.Grid);
+  const std::vector<std::pair<QString, QString>> Cases = {
+      {QStringLiteral("TUTAR"), QStringLiteral("Tutar")},
+      {QStringLiteral("K.TUTAR"), QStringLiteral("Tutar")},
+      {QStringLiteral("BLKODU"), QString()},
+      {QStringLiteral("ADI"), QStringLiteral("ADI")},
+  };
+  for (const auto &[Name, Title] : Cases)
+    EXPECT_EQ(R.AlanBaslik(Name), Title) << Name.toStdString();
+  // Without a grid: the field name.
+  TDkGridGrfRapor NoGrid;
+  NoGrid.SetComponent(&Genel, Form.Table, IniPath(), nullptr);
+  EXPECT_EQ(NoGrid.AlanBaslik(QStringLiteral("TUTAR")), QStringLiteral("TUTAR"));
+}
