@@ -7,7 +7,10 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 
+#include <QFont>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -17,16 +20,21 @@
 #include <memory>
 
 class QAction;
+class QColorDialog;
+class QFontDialog;
 class QScrollBar;
 class TADMemTable;
 class TBalloonHint;
+class TButton;
+class TPageControl;
+class TTabSheet;
 class TCheckBox;
 class TComboBox;
 class TDkCheckListBox;
 class TSpeedButton;
 class TDataSource;
 class TDkGenelCmp;
-class TDBGrid;
+class TDKRXDBGrid;
 class TLabel;
 class TPanel;
 
@@ -43,6 +51,8 @@ public:
     QString Title;
     TColor Color = 255;
     bool Visible = true;
+    // The value field the series shows.
+    QString FieldName{};
   };
   explicit TDkGrafikChart(TComponent *AOwner = nullptr);
 
@@ -67,7 +77,27 @@ public:
   QString MarkText(int ASeri, int AGrup) const;
   // One colour per point of the bars ("Çok Renkli").
   bool CokRenkli = false;
+  // The marks' box colour and their font ("Zemin Rengi", "Yazı Tipi").
+  TColor MarksColor = clWhite;
+  QFont MarksFont;
+  TColor MarksFontColor = clBlack;
+  // The title above the chart: bold, black, 16 pixels.
+  QString Title;
   void SetSeriesVisible(int ASeri, bool AVisible);
+  // A series' colour, and the colour of one point (the bar, slice or mark of one group).
+  void SetSeriesColor(int ASeri, TColor AColor);
+  void SetPointColor(int ASeri, int AGrup, TColor AColor);
+  QColor PointColor(int ASeri, int AGrup) const;
+  // The zoom around the middle of the plot (1 = none); ZoomPercent(120) enlarges by a fifth.
+  double Zoom() const { return FZoom; }
+  void ZoomPercent(double APercent);
+  // Undoes the zoom and the scrolling.
+  void UndoZoom();
+  // The scrolling of the middle button, in pixels.
+  QPointF Pan() const { return FPan; }
+  // A drag with the left button to the lower right zooms into its rectangle (drawn with
+  // a pen of 16749867, 2 pixels wide); to the upper left it undoes the zoom.
+  QRect ZoomRect() const { return FDragging ? QRect(FDragStart, FDragNow).normalized() : QRect(); }
   QString ClassName() const override { return QStringLiteral("TDkGrafikChart"); }
 
   void SetData(const QList<TSeri> &ASeriler, const QList<DkGridGrfRapor::TGrfGrup> &AGruplar);
@@ -77,19 +107,33 @@ public:
   // The rectangle of the bar of group AGrup and series ASeri at the widget's present size
   // (empty when there is no such bar or its value is 0).
   QRect BarRect(int AGrup, int ASeri) const;
-  // The bar under a point of the widget (vertical bars): its series and group; false for none.
-  bool BarAt(const QPoint &APoint, int &ASeri, int &AGrup) const;
-  // A click on a bar (series, group, the point clicked).
+  // Where the point of group AGrup of series ASeri stands: its bar, or the box around its
+  // mark for the line, area, point and arrow kinds (empty for none and for a pie).
+  QRect ItemRect(int AGrup, int ASeri) const;
+  // The point under a place of the widget (a bar, a mark, a slice of a pie): its series
+  // and group; false for none.
+  bool ItemAt(const QPoint &APoint, int &ASeri, int &AGrup) const;
+  // A click and a double click on a point (series, group, the place clicked).
   std::function<void(int ASeri, int AGrup, const QPoint &APoint)> OnSeriesClick;
+  std::function<void(const QPoint &APoint)> OnChartDblClick;
+  // A mouse button pressed while the right one is held.
+  std::function<void()> OnRightButton;
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
   void mousePressEvent(QMouseEvent *AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+  void mouseMoveEvent(QMouseEvent *AEvent) override;
+  void mouseReleaseEvent(QMouseEvent *AEvent) override;
+  void wheelEvent(QWheelEvent *AEvent) override;
 
 private:
   struct TLayout {
     QRect Plot;
     double Min = 0, Max = 1;
+    // The groups along the plot: where the first begins and how wide each is.
+    double GroupX0 = 0, GroupW = 0;
+    int TitleBottom = 0;
     // One place per series: its colour box and title.
     QList<QRect> Legend;
     int LegendBottom = 0;
@@ -97,8 +141,16 @@ private:
   TLayout Layout() const;
   QPoint DepthOffset() const;
   void PaintPie(QPainter &P, const TLayout &L);
+  int PieAt(const QPoint &APoint) const;
   QList<TSeri> FSeriler;
   QList<DkGridGrfRapor::TGrfGrup> FGruplar;
+  QHash<QPair<int, int>, TColor> FNoktaRenk;
+  double FZoom = 1;
+  QPointF FPan;
+  // A drag under way: the left button's rectangle or the middle button's scrolling.
+  bool FDragging = false;
+  bool FScrolling = false;
+  QPoint FDragStart, FDragNow;
 };
 
 class TDkGrafikF : public TForm {
@@ -118,6 +170,18 @@ public:
   // its entry in the series list.
   QString DefaultSeries() const { return FDefaultSeries; }
   void SetDefaultSeries(const QString &AValue);
+  // A value field and its series, one pair recorded for every series built (never emptied:
+  // after a rebuild it holds the pairs of every build in order).
+  struct TFieldSeries {
+    QString FieldName{};
+    int Series = -1;
+  };
+  QList<TFieldSeries> FieldSeriesList;
+  // The pair recorded last for the value field (its series is the one of the latest
+  // build); nullptr when none.
+  const TFieldSeries *FindFieldSeries(const QString &AFieldName) const;
+  // On closing: the focus to the chart (to the grid on its page) and the options kept.
+  void CloseEvent();
   // Applies the option controls to the chart.
   void ChartAyarYukle();
   // Saves the chart as a bitmap under the name with ".BMP" appended ("Kaydet").
@@ -143,6 +207,29 @@ public:
   QString AyarDosyasi() const { return FAyarDosyasi; }
 
   TLabel *LblBaslik = nullptr;
+  // The tool buttons; "Kapat" (Esc) is hidden and disabled when embedded.
+  TSpeedButton *BtnKapat = nullptr;
+  // The header panel of the embedded form: the page buttons, the second "Seçenekler" and
+  // "Varsayılan".
+  TPanel *PanelUst = nullptr;
+  TSpeedButton *BtnGrafik = nullptr;
+  TSpeedButton *BtnGrafikVerisi = nullptr;
+  TSpeedButton *BtnSecenekler2 = nullptr;
+  // The pages "Grafik" (the chart on its panel) and "Grafik Verisi" (the grid); the
+  // options' pages "Seçenekler" and "Grafik Alanları".
+  TPageControl *PageGrafik = nullptr;
+  TTabSheet *TabGrafik = nullptr;
+  TTabSheet *TabGrafikVerisi = nullptr;
+  TPanel *PanelGrafik = nullptr;
+  TPageControl *PageSecenekler = nullptr;
+  TTabSheet *TabSecenekler = nullptr;
+  TTabSheet *TabGrafikAlanlari = nullptr;
+  // "Zemin Rengi" and "Yazı Tipi": the marks' box colour and font. The colour dialog
+  // also serves the double click on a point.
+  TButton *BtnZeminRengi = nullptr;
+  TButton *BtnYaziTipi = nullptr;
+  QColorDialog *ColorDialog1 = nullptr;
+  QFontDialog *FontDialog1 = nullptr;
   TSpeedButton *BtnKaydet = nullptr;
   TSpeedButton *BtnTamEkran = nullptr;
   TSpeedButton *BtnSecenekler = nullptr;
@@ -168,12 +255,25 @@ public:
   TComboBox *CmbBicim = nullptr;
   TDkCheckListBox *SeriListe = nullptr;
   TDkGrafikChart *Chart = nullptr;
-  TDBGrid *Grid = nullptr;
+  // The read-only grid of the values, without the grid menu; its summary footer shown
+  // when FooterShow is set before GrafikAyarla.
+  TDKRXDBGrid *Grid = nullptr;
+  bool FooterShow = false;
   // The grouped values the grid shows: the group's label, then one value per series.
   TADMemTable *GrfTable = nullptr;
   TDataSource *GrfSource = nullptr;
 
+protected:
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override;
+  void closeEvent(QCloseEvent *AEvent) override;
+
 private:
+  // The colour dialog; true when a colour was chosen (FRenk).
+  bool RenkSec();
+  // The double click: a colour for the point (one series shown) or the series last clicked.
+  void NoktaRengi();
+  QColor FRenk = Qt::white;
+  QFont FYaziTipi;
   void SerileriKur();
   void AyarlariKaydet() const;
   QString FDefaultSeries;

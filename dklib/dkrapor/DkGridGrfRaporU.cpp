@@ -354,17 +354,16 @@ void TDkGridGrfRapor::RaporSil(const QString &AName) {
 QString TDkGridGrfRapor::AlanBaslik(const QString &AFieldName) const {
   TField *F = GrfAlanBul(SourceDS, AFieldName);
   const QString Name = F ? F->FieldName() : AFieldName;
-  QString Caption;
-  if (FDkGrid) {
+  // The first grid column that shows the field gives its caption, even a blank one.
+  if (FDkGrid)
     for (int I = 0; I < FDkGrid->Columns().Count(); ++I) {
       TColumn *C = FDkGrid->Columns().Items(I);
       if (C->FieldName().compare(Name, Qt::CaseInsensitive) == 0)
-        Caption = C->Title().Caption();
+        return C->Title().Caption();
     }
-  }
-  if (!Caption.isEmpty())
-    return Caption;
-  return F ? F->DisplayLabel() : AFieldName;
+  // Else the field name, translated.
+  TDkGenelCmp *Genel = FDkGenel ? FDkGenel.Get() : gDkGenelCmp;
+  return Genel ? Genel->_(Name) : Name;
 }
 
 void TDkGridGrfRapor::Onizleme(QWidget *AParent) {
@@ -394,9 +393,26 @@ void TDkGridGrfRapor::Onizleme(QWidget *AParent) {
   if (!Gruplandi)
     Gruplar = GrfGrupla(SourceDS, GroupField.GrupFieldName, VerilerList, AnalizTipi, *Genel);
 
+  // The series in the order of their titles: "<title>=<place>" sorted as text, so that
+  // the chart, its legend and the grid's columns follow it.
+  TStringList Sirali;
+  for (int I = 0; I < VerilerList.size(); ++I)
+    Sirali.Add(Format(QStringLiteral("%s=%d"), AlanBaslik(VerilerList[I].FieldName), I));
+  Sirali.Sort();
+  QList<int> Sira;
+  for (int I = 0; I < Sirali.Count(); ++I)
+    Sira << StrToInt(Sirali[I].mid(Sirali[I].lastIndexOf(QLatin1Char('=')) + 1));
   QList<TDkGrafikF::TSeri> Seriler;
-  for (const TVeri &V : VerilerList)
-    Seriler.append({AlanBaslik(V.FieldName), TColor(V.Color)});
+  for (int I : Sira) {
+    const QString &Name = VerilerList[I].FieldName;
+    Seriler.append({AlanBaslik(Name), TColor(VerilerList[I].Color), true, Name.mid(Name.indexOf(QLatin1Char('.')) + 1)});
+  }
+  for (TGrfGrup &G : Gruplar) {
+    QList<double> Degerler;
+    for (int I : Sira)
+      Degerler << G.Degerler.value(I);
+    G.Degerler = Degerler;
+  }
   TField *Grup = GrfAlanBul(SourceDS, GroupField.GrupFieldName);
   const bool Donem = Grup && IsDateTimeType(Grup->DataType()) &&
                      (AnalizTipi == atSaatlik || AnalizTipi == atHaftaninGunu);
@@ -406,7 +422,9 @@ void TDkGridGrfRapor::Onizleme(QWidget *AParent) {
   auto Form = std::make_unique<TDkGrafikF>(nullptr);
   if (AParent)
     Form->setParent(AParent->window(), Form->windowFlags());
+  Form->FooterShow = FooterShow;
   Genel->ControlDilYukle(Form.get());
   Form->GrafikAyarla(RaporAdi, GrupBaslik, Seriler, Gruplar);
+  Form->SetWindowState(wsMaximized);
   Form->ShowModal();
 }

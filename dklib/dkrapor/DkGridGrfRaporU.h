@@ -93,8 +93,11 @@ public:
   TDkGenelCmp *DkGenel() const { return FDkGenel; }
   TDKRXDBGrid *DkGrid() const { return FDkGrid; }
 
-  // The title of a field of the grid: the caption of the last grid column that shows it,
-  // else the field's display label, else the name as given.
+  // The summary footer in the chart form's grid.
+  bool FooterShow = false;
+
+  // The title of a field of the grid: the caption of the first grid column that shows it
+  // (even a blank one), else the field's name translated by the general component.
   QString AlanBaslik(const QString &AFieldName) const;
 
 private:

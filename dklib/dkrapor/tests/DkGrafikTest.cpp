@@ -2,18 +2,30 @@
 // of the options, the picture saved as a bitmap, and screenshots of the bar and pie kinds.
 #include "dklib/dkrapor/DkGrafikU.h"
 
+#include "dklib/controls/grid/tests/GridDialogTestUtil.h"
+
 #include "dklib/controls/DkCheckListBoxU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QTabBar>
+#include <QWheelEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScrollBar>
@@ -25,9 +37,11 @@
 namespace {
 
 using DkGridGrfRapor::TGrfGrup;
+using namespace GridDialogTest;
 
 QList<TDkGrafikF::TSeri> Seriler() {
-  return {{QStringLiteral("Tutar"), 255}, {QStringLiteral("Adet"), 32768}};
+  return {{QStringLiteral("Tutar"), 255, true, QStringLiteral("TUTAR")},
+          {QStringLiteral("Adet"), 32768, true, QStringLiteral("KISI")}};
 }
 
 QList<TGrfGrup> Gruplar() {
@@ -285,4 +299,476 @@ TEST(DkGrafikF, TheMarksSayWhatBicimChooses) {
   EXPECT_EQ(F.Balloon->Description(), QStringLiteral("Bursa = 2"));
 }
 
+// The dialog's own button (OK or Cancel), pressed as the user does.
+void PressDialogButton(QDialog *ADialog, QDialogButtonBox::StandardButton AButton) {
+  auto *Box = ADialog->findChild<QDialogButtonBox *>();
+  ASSERT_NE(Box, nullptr);
+  ASSERT_NE(Box->button(AButton), nullptr);
+  QTest::mouseClick(Box->button(AButton), Qt::LeftButton);
+}
+
+// A click on a check box's square.
+void ClickCheck(QWidget *ABox) { QTest::mouseClick(ABox, Qt::LeftButton, {}, QPoint(8, ABox->height() / 2)); }
+
+// A double click as the user makes it: a click, then the second press.
+void DoubleClick(QWidget *AWidget, const QPoint &AAt) {
+  QTest::mouseClick(AWidget, Qt::LeftButton, {}, AAt);
+  QTest::mouseDClick(AWidget, Qt::LeftButton, {}, AAt);
+}
+
+void Wheel(QWidget *AWidget, int ADelta) {
+  const QPointF At = QRectF(AWidget->rect()).center();
+  QWheelEvent E(At, AWidget->mapToGlobal(At), QPoint(), QPoint(0, ADelta), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(AWidget, &E);
+}
+
+// The colour in the middle of a mark's box (above the middle of its bar).
+QColor MarkBox(TDkGrafikF &F, int AGrup, int ASeri) {
+  const QRect Bar = F.Chart->BarRect(AGrup, ASeri);
+  const QImage Image = F.Chart->grab().toImage();
+  // The box stands above the bar's top; its left part is clear of the text.
+  const QFontMetrics FM(F.Chart->MarksFont);
+  const QString T = F.Chart->MarkText(ASeri, AGrup);
+  return Image.pixelColor(Bar.center().x() - FM.horizontalAdvance(T) / 2 - 1, Bar.top() - FM.height() / 2 - 3);
+}
+
 } // namespace
+
+TEST(DkGrafikF, TheFormHasTheChartAndItsDataOnTwoPagesAndKapatClosesIt) {
+  TDkGrafikF F;
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  EXPECT_TRUE(F.Chart->isVisible());
+  EXPECT_FALSE(F.PanelUst->isVisible());
+  EXPECT_EQ(F.Chart->Title, QStringLiteral("Şehirler"));
+  // The user picks "Grafik Verisi" on the tab bar: the grid of the values.
+  QTabBar *Tabs = F.PageGrafik->findChild<QTabBar *>();
+  ASSERT_NE(Tabs, nullptr);
+  ASSERT_EQ(Tabs->tabText(1), QStringLiteral("Grafik Verisi"));
+  QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(1).center());
+  EXPECT_TRUE(F.Grid->isVisible());
+  EXPECT_FALSE(F.Chart->isVisible());
+  // The series list is on the options' second page.
+  F.BtnSecenekler->click();
+  QTabBar *OptionTabs = F.PageSecenekler->findChild<QTabBar *>();
+  ASSERT_NE(OptionTabs, nullptr);
+  QTest::mouseClick(OptionTabs, Qt::LeftButton, {}, OptionTabs->tabRect(1).center());
+  EXPECT_EQ(F.PageSecenekler->ActivePage(), F.TabGrafikAlanlari);
+  EXPECT_TRUE(F.SeriListe->isVisible());
+  // Esc is "Kapat".
+  ASSERT_TRUE(F.BtnKapat->isVisible());
+  QTest::keyClick(&F, Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_FALSE(F.isVisible());
+}
+
+TEST(DkGrafikF, EmbeddedItShowsItsHeaderPanelInPlaceOfTheTabsAndHasNoKapat) {
+  TDkGenelCmp Genel;
+  TForm Host(nullptr);
+  Host.resize(900, 620);
+  TPanel *Panel = new TPanel(&Host);
+  Panel->SetName(QStringLiteral("PanelGomulu"));
+  Panel->SetParent(&Host);
+  Panel->SetAlign(alClient);
+  auto *F = new TDkGrafikF(nullptr);
+  F->ParentKontrolAyarla(Panel, &Genel);
+  F->GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F->SetAlign(alClient);
+  Host.show();
+  F->show();
+  Testing::Settle();
+  EXPECT_TRUE(F->PanelUst->isVisible());
+  EXPECT_FALSE(F->BtnKapat->isVisible());
+  EXPECT_FALSE(F->BtnKapat->isEnabled());
+  QTabBar *Tabs = F->PageGrafik->findChild<QTabBar *>();
+  ASSERT_NE(Tabs, nullptr);
+  EXPECT_FALSE(Tabs->isTabVisible(0));
+  EXPECT_FALSE(Tabs->isTabVisible(1));
+  EXPECT_TRUE(F->Chart->isVisible());
+  Testing::SaveScreenshot(Host.grab(), QStringLiteral("grafik_gomulu.png"));
+  // The header panel's buttons choose the pages and show the options.
+  QTest::mouseClick(F->BtnGrafikVerisi, Qt::LeftButton);
+  EXPECT_TRUE(F->Grid->isVisible());
+  EXPECT_FALSE(F->Chart->isVisible());
+  QTest::mouseClick(F->BtnGrafik, Qt::LeftButton);
+  EXPECT_TRUE(F->Chart->isVisible());
+  QTest::mouseClick(F->BtnSecenekler2, Qt::LeftButton);
+  EXPECT_TRUE(F->PanelSecenekler->isVisible());
+  // Esc does not close the embedded form.
+  QTest::keyClick(F, Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_TRUE(F->isVisible());
+  delete F;
+}
+
+TEST(DkGrafikF, ZeminRengiAndYaziTipiDressTheMarksAndAreKeptWhenEmbedded) {
+  TDkGenelCmp Genel;
+  TForm Host(nullptr);
+  TPanel *Panel = new TPanel(&Host);
+  Panel->SetName(QStringLiteral("PanelMarks"));
+  Panel->SetParent(&Host);
+  QFont Chosen(QStringLiteral("DejaVu Sans"));
+  Chosen.setPointSize(15);
+  Chosen.setBold(true);
+  QString File;
+  {
+    auto *F = new TDkGrafikF(nullptr);
+    F->ParentKontrolAyarla(Panel, &Genel);
+    File = F->AyarDosyasi();
+    QFile::remove(File);
+    F->GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+    F->setParent(nullptr);
+    F->resize(900, 620);
+    F->show();
+    QTest::mouseClick(F->BtnSecenekler2, Qt::LeftButton);
+    Testing::Settle();
+    ClickCheck(F->ChkGosterge);
+    ASSERT_TRUE(F->Chart->MarksVisible);
+    // White boxes at the start.
+    EXPECT_EQ(MarkBox(*F, 3, 0), QColor(Qt::white));
+    // A colour cancelled changes nothing; one confirmed goes to every mark's box.
+    TModalSteps Steps{On<QColorDialog>([&](QColorDialog *D) {
+                        D->setCurrentColor(QColor(0, 0, 255));
+                        PressDialogButton(D, QDialogButtonBox::Cancel);
+                      }),
+                      On<QColorDialog>([&](QColorDialog *D) {
+                        D->setCurrentColor(QColor(0x20, 0xC0, 0xF0));
+                        Testing::SaveScreenshot(D->grab(), QStringLiteral("grafik_zemin_rengi.png"));
+                        PressDialogButton(D, QDialogButtonBox::Ok);
+                      }),
+                      On<QFontDialog>([&](QFontDialog *D) {
+                        D->setCurrentFont(Chosen);
+                        Testing::SaveScreenshot(D->grab(), QStringLiteral("grafik_yazi_tipi.png"));
+                        PressDialogButton(D, QDialogButtonBox::Ok);
+                      })};
+    QTest::mouseClick(F->BtnZeminRengi, Qt::LeftButton);
+    EXPECT_EQ(F->Chart->MarksColor, clWhite);
+    QTest::mouseClick(F->BtnZeminRengi, Qt::LeftButton);
+    EXPECT_EQ(F->Chart->MarksColor, TColor(0xF0C020));
+    EXPECT_EQ(MarkBox(*F, 3, 0), QColor(0x20, 0xC0, 0xF0));
+    EXPECT_EQ(MarkBox(*F, 1, 1), QColor(0x20, 0xC0, 0xF0));
+    QTest::mouseClick(F->BtnYaziTipi, Qt::LeftButton);
+    EXPECT_TRUE(Steps.Done());
+    EXPECT_EQ(F->Chart->MarksFont.pointSize(), 15);
+    EXPECT_TRUE(F->Chart->MarksFont.bold());
+    Testing::SaveScreenshot(F->grab(), QStringLiteral("grafik_isaretler.png"));
+    // And the other marks' options.
+    ClickCheck(F->ChkSeffaf);
+    ClickCheck(F->ChkCokRenkli);
+    F->CmbBicim->setFocus();
+    QTest::keyClick(F->CmbBicim, Qt::Key_Up);
+    ASSERT_EQ(F->Chart->MarkStyle, 1);
+    delete F;
+  }
+  auto *F = new TDkGrafikF(nullptr);
+  F->ParentKontrolAyarla(Panel, &Genel);
+  EXPECT_EQ(F->Chart->MarksColor, TColor(0xF0C020));
+  EXPECT_EQ(F->Chart->MarksFont.pointSize(), 15);
+  EXPECT_TRUE(F->Chart->MarksFont.bold());
+  EXPECT_TRUE(F->Chart->MarksTransparent);
+  EXPECT_TRUE(F->Chart->CokRenkli);
+  EXPECT_EQ(F->CmbBicim->currentText(), QStringLiteral("Yüzdelik"));
+  EXPECT_EQ(F->Chart->MarkStyle, 1);
+  delete F;
+  QFile::remove(File);
+}
+
+TEST(DkGrafikF, ADoubleClickColoursThePointOfTheOnlySeriesElseTheWholeSeries) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.SetDefaultSeries(QStringLiteral("Adet"));
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  auto Colour = [&](int AGrup, int ASeri) {
+    return F.Chart->grab().toImage().pixelColor(F.Chart->BarRect(AGrup, ASeri).center());
+  };
+  // Without a clicked point a double click asks nothing.
+  DoubleClick(F.Chart, QPoint(2, 2));
+  TModalSteps Steps{On<QColorDialog>([&](QColorDialog *D) {
+                      D->setCurrentColor(QColor(0, 0, 255));
+                      PressDialogButton(D, QDialogButtonBox::Ok);
+                    }),
+                    On<QColorDialog>([&](QColorDialog *D) {
+                      D->setCurrentColor(QColor(255, 0, 255));
+                      PressDialogButton(D, QDialogButtonBox::Ok);
+                    })};
+  // One series shown: Bursa's bar alone turns blue.
+  DoubleClick(F.Chart, F.Chart->BarRect(2, 1).center());
+  EXPECT_EQ(F.SelectedSeries, 1);
+  EXPECT_EQ(Colour(2, 1), QColor(0, 0, 255));
+  EXPECT_EQ(Colour(1, 1), QColor(0, 128, 0));
+  // Both shown: the whole series of the clicked bar.
+  F.BtnSecenekler->click();
+  F.PageSecenekler->SetActivePage(F.TabGrafikAlanlari);
+  F.SeriListe->setFocus();
+  F.SeriListe->setCurrentRow(0);
+  QTest::keyClick(F.SeriListe, Qt::Key_Space);
+  ASSERT_TRUE(F.Chart->Seriler()[0].Visible);
+  DoubleClick(F.Chart, F.Chart->BarRect(0, 0).center());
+  EXPECT_TRUE(Steps.Done());
+  EXPECT_EQ(F.SelectedSeries, 0);
+  EXPECT_EQ(Colour(0, 0), QColor(255, 0, 255));
+  EXPECT_EQ(Colour(3, 0), QColor(255, 0, 255));
+  EXPECT_EQ(Colour(3, 1), QColor(0, 128, 0));
+  EXPECT_EQ(F.Chart->Seriler()[0].Color, TColor(0xFF00FF));
+}
+
+TEST(DkGrafikF, TheWheelZoomsAndTheRightButtonUndoesItAndRebuilds) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  const QRect Before = F.Chart->BarRect(0, 0);
+  // The form's steps: 120 % forward, 80 % back.
+  Wheel(F.Chart, 120);
+  EXPECT_DOUBLE_EQ(F.Chart->Zoom(), 1.2);
+  EXPECT_GT(F.Chart->BarRect(0, 0).width(), Before.width());
+  Wheel(F.Chart, -120);
+  EXPECT_DOUBLE_EQ(F.Chart->Zoom(), 0.96);
+  Wheel(F.Chart, 120);
+  Wheel(F.Chart, 120);
+  // A press while the right button is held: no zoom, the series built anew (a hidden
+  // series stays hidden).
+  F.Chart->SetSeriesVisible(1, false);
+  F.SeriListe->SetChecked(1, false);
+  QMouseEvent Press(QEvent::MouseButtonPress, QPointF(50, 50), F.Chart->mapToGlobal(QPointF(50, 50)), Qt::LeftButton,
+                    Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(F.Chart, &Press);
+  EXPECT_DOUBLE_EQ(F.Chart->Zoom(), 1);
+  EXPECT_EQ(F.Chart->BarRect(0, 0).height(), Before.height());
+  EXPECT_FALSE(F.Chart->Seriler()[1].Visible);
+  EXPECT_FALSE(F.SeriListe->Checked(1));
+  // In full screen the chart's own wheel takes small steps.
+  F.BtnTamEkran->click();
+  Testing::Settle();
+  Wheel(F.Chart, 120);
+  EXPECT_DOUBLE_EQ(F.Chart->Zoom(), 1.02);
+  QTest::keyClick(F.Chart->window(), Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_EQ(F.Chart->window(), &F);
+}
+
+TEST(DkGrafikF, AClickOnAPointOfAnyKindShowsItsHint) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  // Line, horizontal bars, points, arrows and Gantt: the mark or bar of İzmir's amount.
+  for (int K : {0, 2, 3, 4, 6, 7, 8}) {
+    SCOPED_TRACE(K);
+    F.CmbGrafikTuru->SetItemIndex(K);
+    F.ChartAyarYukle();
+    F.SelectedSeries = F.ValueIndex = -1;
+    const QRect R = F.Chart->ItemRect(1, 0);
+    ASSERT_FALSE(R.isEmpty());
+    QTest::mouseClick(F.Chart, Qt::LeftButton, {}, R.center());
+    EXPECT_EQ(F.SelectedSeries, 0);
+    EXPECT_EQ(F.ValueIndex, 1);
+    EXPECT_EQ(F.Balloon->Description(), QStringLiteral("İzmir = 80"));
+  }
+  // A pie: the slice under the cursor. Ankara (120 of 395.5) begins at the top and turns
+  // right; Antalya ends at the top from the left.
+  F.CmbGrafikTuru->SetItemIndex(5);
+  F.ChartAyarYukle();
+  Testing::Settle();
+  const QRect Pie = F.Chart->rect();
+  int Seri = -1, Grup = -1;
+  const QImage Image = F.Chart->grab().toImage();
+  // Find a red (Ankara) and a blue (Antalya) pixel of the picture and click there.
+  QPoint Red, Blue;
+  for (int Y = 60; Y < Pie.height() && (Red.isNull() || Blue.isNull()); Y += 3)
+    for (int X = 0; X < Pie.width() - 150; X += 3) {
+      const QColor C = Image.pixelColor(X, Y);
+      if (C == QColor(255, 0, 0) && Red.isNull())
+        Red = QPoint(X, Y);
+      if (C == QColor(0, 0, 255) && Blue.isNull())
+        Blue = QPoint(X, Y);
+    }
+  ASSERT_FALSE(Red.isNull());
+  ASSERT_FALSE(Blue.isNull());
+  ASSERT_TRUE(F.Chart->ItemAt(Red + QPoint(10, 10), Seri, Grup));
+  EXPECT_EQ(Grup, 0);
+  QTest::mouseClick(F.Chart, Qt::LeftButton, {}, Blue + QPoint(10, 10));
+  EXPECT_EQ(F.ValueIndex, 3);
+  EXPECT_EQ(F.Balloon->Description(), QStringLiteral("Antalya = 150"));
+  EXPECT_FALSE(F.Chart->ItemAt(QPoint(2, Pie.height() - 2), Seri, Grup));
+}
+
+TEST(DkGrafikF, AnotherKindRebuildsTheSeriesKeepingTheirChecks) {
+  TDkGrafikF F;
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  F.BtnSecenekler->click();
+  F.PageSecenekler->SetActivePage(F.TabGrafikAlanlari);
+  Testing::Settle();
+  F.SeriListe->setFocus();
+  F.SeriListe->setCurrentRow(0);
+  QTest::keyClick(F.SeriListe, Qt::Key_Space);
+  ASSERT_FALSE(F.Chart->Seriler()[0].Visible);
+  F.PageSecenekler->SetActivePage(F.TabSecenekler);
+  F.CmbGrafikTuru->setFocus();
+  QTest::keyClick(F.CmbGrafikTuru, Qt::Key_Up);
+  ASSERT_EQ(F.Chart->GrafikTuru, 0);
+  EXPECT_FALSE(F.SeriListe->Checked(0));
+  EXPECT_TRUE(F.SeriListe->Checked(1));
+  EXPECT_FALSE(F.Chart->Seriler()[0].Visible);
+  EXPECT_TRUE(F.Chart->Seriler()[1].Visible);
+}
+
+TEST(DkGrafikF, EveryBuildRecordsItsSeriesAndTheLastPairIsFound) {
+  TDkGrafikF F;
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  ASSERT_EQ(F.FieldSeriesList.size(), 2);
+  EXPECT_EQ(F.FieldSeriesList[1].FieldName, QStringLiteral("KISI"));
+  F.show();
+  F.CmbGrafikTuru->setFocus();
+  QTest::keyClick(F.CmbGrafikTuru, Qt::Key_Down);
+  // The list keeps the pairs of both builds.
+  ASSERT_EQ(F.FieldSeriesList.size(), 4);
+  const TDkGrafikF::TFieldSeries *P = F.FindFieldSeries(QStringLiteral("kisi"));
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P, &F.FieldSeriesList[3]);
+  EXPECT_EQ(P->Series, 1);
+  EXPECT_EQ(F.FindFieldSeries(QStringLiteral("YOK")), nullptr);
+}
+
+TEST(DkGrafikF, TheMiddleButtonScrollsAndALeftDragZoomsIntoItsRectangle) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  Testing::Settle();
+  const QRect Before = F.Chart->BarRect(0, 0);
+  // The middle button drags the picture 30 pixels right and 20 down.
+  QTest::mousePress(F.Chart, Qt::MiddleButton, {}, QPoint(300, 300));
+  QTest::mouseMove(F.Chart, QPoint(330, 320));
+  QTest::mouseRelease(F.Chart, Qt::MiddleButton, {}, QPoint(330, 320));
+  EXPECT_EQ(F.Chart->Pan(), QPointF(30, 20));
+  const QRect Moved = F.Chart->BarRect(0, 0);
+  EXPECT_EQ(Moved.left(), Before.left() + 30);
+  EXPECT_NEAR(Moved.top(), Before.top() + 20, 1);
+  // A drag to the lower right around Ankara's bar: its rectangle on the way, then the bar
+  // fills more of the plot.
+  F.Chart->UndoZoom();
+  const QRect Around = Before.adjusted(-10, -10, 10, 10);
+  QTest::mousePress(F.Chart, Qt::LeftButton, {}, Around.topLeft());
+  QTest::mouseMove(F.Chart, Around.bottomRight());
+  EXPECT_EQ(F.Chart->ZoomRect(), QRect(Around.topLeft(), Around.bottomRight()));
+  const QImage During = F.Chart->grab().toImage();
+  EXPECT_EQ(During.pixelColor(Around.left(), Around.center().y()), ColorToQColor(16749867));
+  QTest::mouseRelease(F.Chart, Qt::LeftButton, {}, Around.bottomRight());
+  EXPECT_GT(F.Chart->Zoom(), 1.1);
+  EXPECT_GT(F.Chart->BarRect(0, 0).width(), Before.width());
+  // Ankara's bar now stands about the middle of the plot.
+  const QRect Zoomed = F.Chart->BarRect(0, 0);
+  EXPECT_GT(Zoomed.right(), F.Chart->width() / 3);
+  // A drag to the upper left undoes it.
+  QTest::mousePress(F.Chart, Qt::LeftButton, {}, QPoint(400, 400));
+  QTest::mouseMove(F.Chart, QPoint(300, 300));
+  QTest::mouseRelease(F.Chart, Qt::LeftButton, {}, QPoint(300, 300));
+  EXPECT_DOUBLE_EQ(F.Chart->Zoom(), 1);
+  EXPECT_EQ(F.Chart->BarRect(0, 0), Before);
+}
+
+TEST(DkGrafikF, ClosingTheEmbeddedFormKeepsItsOptions) {
+  TDkGenelCmp Genel;
+  TForm Host(nullptr);
+  TPanel *Panel = new TPanel(&Host);
+  Panel->SetName(QStringLiteral("PanelKapanis"));
+  Panel->SetParent(&Host);
+  TDkGrafikF F;
+  F.ParentKontrolAyarla(Panel, &Genel);
+  QFile::remove(F.AyarDosyasi());
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.CmbKonum->setFocus();
+  QTest::keyClick(F.CmbKonum, Qt::Key_Down);
+  F.CloseEvent();
+  TMemIniFile Ini(F.AyarDosyasi());
+  EXPECT_EQ(Ini.ReadInteger(QStringLiteral("Grafik"), QStringLiteral("Konum"), -1), 3);
+  EXPECT_TRUE(F.Chart->hasFocus() || !F.isVisible());
+  F.setParent(nullptr);
+  QFile::remove(F.AyarDosyasi());
+}
+
+TEST(DkGrafikF, FooterShowGivesTheDataPageItsSummaryFooter) {
+  for (const bool Show : {false, true}) {
+    SCOPED_TRACE(Show);
+    TDkGrafikF F;
+    F.resize(900, 620);
+    F.FooterShow = Show;
+    F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+    F.show();
+    QTest::mouseClick(F.BtnGrafikVerisi, Qt::LeftButton);
+    F.PageGrafik->SetActivePage(F.TabGrafikVerisi);
+    Testing::Settle();
+    EXPECT_EQ(F.Grid->Dk_SummaryFooter(), Show);
+    EXPECT_EQ(F.Grid->FooterRect().height() > 0, Show);
+    if (Show)
+      Testing::SaveScreenshot(F.grab(), QStringLiteral("grafik_verisi.png"));
+  }
+}
+
+TEST(DkGrafikF, F6AsksForTheNameAndSavesTheBitmapUnderItWithBMPAppended) {
+  TDkGrafikF F;
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  F.activateWindow();
+  Testing::Settle();
+  for (const QString &Name : {QStringLiteral("klavye1"), QStringLiteral("klavye2.BMP")}) {
+    SCOPED_TRACE(Name.toStdString());
+    const QString Path = Testing::Home() + Name;
+    QFile::remove(Path);
+    QFile::remove(Path + QStringLiteral(".BMP"));
+    F.activateWindow();
+    Testing::WaitFor([&] { return QApplication::activeWindow() == &F; });
+    QString Filter;
+    TModalSteps Steps{On<QFileDialog>([&](QFileDialog *D) {
+      Filter = D->selectedNameFilter();
+      auto *Edit = D->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(Edit, nullptr);
+      Edit->setFocus();
+      QTest::keyClicks(Edit, Path);
+      QTest::keyClick(Edit, Qt::Key_Return);
+    })};
+    QTest::keyClick(&F, Qt::Key_F6);
+    EXPECT_TRUE(Steps.Done());
+    EXPECT_EQ(Filter, QStringLiteral("Bitmap (*.BMP)"));
+    EXPECT_TRUE(QFileInfo::exists(Path + QStringLiteral(".BMP")));
+    EXPECT_TRUE(QImage(Path + QStringLiteral(".BMP"), "BMP").width() > 0);
+    EXPECT_FALSE(QFileInfo::exists(Path));
+  }
+}
+
+TEST(DkGrafikF, TheKeyboardWalksTheOptionsAsTheyStand) {
+  TDkGrafikF F;
+  F.resize(900, 620);
+  F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
+  F.show();
+  F.activateWindow();
+  F.BtnSecenekler->click();
+  Testing::WaitFor([&] { return QApplication::activeWindow() == &F; });
+  F.CmbGrafikTuru->setFocus();
+  Testing::Settle();
+  const QList<QWidget *> Expected{F.CmbKonum,     F.CmbBicim,      F.Chk3Boyut, F.ScrollDerinlik, F.ScrollAci,
+                                  F.ChkLegend,    F.ChkGosterge,   F.ChkCizgiGizle, F.ChkSeffaf,  F.ChkCokRenkli,
+                                  F.BtnZeminRengi, F.BtnYaziTipi};
+  for (int I = 0; I < Expected.size(); ++I) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Expected[I]) << I;
+  }
+  // Back to the depth bar: the right arrow deepens the 3D view; Space on "Gösterge" shows
+  // the marks.
+  F.ScrollDerinlik->setFocus();
+  const int Was = F.ScrollDerinlik->value();
+  QTest::keyClick(F.ScrollDerinlik, Qt::Key_Right);
+  EXPECT_EQ(Was, 15);
+  EXPECT_EQ(F.Chart->Derinlik, 16);
+  F.ChkGosterge->setFocus();
+  QTest::keyClick(F.ChkGosterge, Qt::Key_Space);
+  EXPECT_TRUE(F.Chart->MarksVisible);
+}

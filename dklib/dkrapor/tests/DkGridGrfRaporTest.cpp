@@ -286,7 +286,9 @@ TEST(GrfRaporPreview, ShowsTheChartOfTheGridsDataWithTheColumnTitles) {
   QStringList Rows;
   QColor SumBar, CountBar;
   QString Shot;
+  bool Maximised = false;
   TModalSteps Steps{On<TDkGrafikF>([&](TDkGrafikF *F) {
+    Maximised = F->WindowState() == wsMaximized;
     Caption = F->Caption();
     for (int I = 0; I < F->GrfTable->FieldCount(); ++I)
       GridTitles += F->Grid->Columns().Items(I)->Title().Caption() + QLatin1Char('|');
@@ -298,20 +300,22 @@ TEST(GrfRaporPreview, ShowsTheChartOfTheGridsDataWithTheColumnTitles) {
       Legend += S.Title + QLatin1Char('|');
     // The bars are painted in the colours of their data items.
     const QImage Image = F->Chart->grab().toImage();
-    SumBar = Image.pixelColor(F->Chart->BarRect(0, 0).center());
-    CountBar = Image.pixelColor(F->Chart->BarRect(0, 1).center());
+    SumBar = Image.pixelColor(F->Chart->BarRect(0, 1).center());
+    CountBar = Image.pixelColor(F->Chart->BarRect(0, 0).center());
     Shot = Testing::SaveScreenshot(F->grab(), QStringLiteral("GrfRaporPreview.png"));
     F->SetModalResult(mrOk);
   })};
   R.Onizleme(nullptr);
   EXPECT_TRUE(Steps.Done());
   EXPECT_FALSE(Steps.TimedOut);
+  EXPECT_TRUE(Maximised);
   EXPECT_EQ(Caption, QStringLiteral("Şehirler"));
-  EXPECT_EQ(GridTitles, QStringLiteral("Şehir|Tutar|Kodu|"));
-  EXPECT_EQ(Legend, QStringLiteral("Tutar|Kodu|"));
-  EXPECT_EQ(Rows, (QStringList{QStringLiteral("Ankara:22;3"), QStringLiteral("Antalya:50;1"),
-                               QStringLiteral("Bursa:30;1"), QStringLiteral("İSTANBUL:40;1"),
-                               QStringLiteral("istanbul:60;1"), QStringLiteral("İzmir:20;1")}));
+  // The series in the order of their titles.
+  EXPECT_EQ(GridTitles, QStringLiteral("Şehir|Kodu|Tutar|"));
+  EXPECT_EQ(Legend, QStringLiteral("Kodu|Tutar|"));
+  EXPECT_EQ(Rows, (QStringList{QStringLiteral("Ankara:3;22"), QStringLiteral("Antalya:1;50"),
+                               QStringLiteral("Bursa:1;30"), QStringLiteral("İSTANBUL:1;40"),
+                               QStringLiteral("istanbul:1;60"), QStringLiteral("İzmir:1;20")}));
   EXPECT_EQ(SumBar, QColor(255, 0, 0));
   EXPECT_EQ(CountBar, QColor(0, 128, 0));
   EXPECT_FALSE(Shot.isEmpty());
@@ -378,4 +382,143 @@ TEST(GrfRaporPreview, ADateFieldIsShownByItsPeriod) {
     EXPECT_EQ(Titles, C.Titles);
     EXPECT_EQ(Rows, C.Rows);
   }
+}
+
+TEST(GrfRaporDefinition, TheDesignFormsLineWithColumnOriginsLoads) {
+  // The design form's line over a query with the alias R, and the same with the value
+  // columns' operation and colour left out.
+  WriteIni(QStringLiteral("[]\r\nGelir=Gelir=R.TARIH,R.TUTAR=1=255,,[ANALIZGUN]=2\r\n"
+                          "Eksik=Eksik=R.TARIH,R.TUTAR,R.KISI=2,R.ADET==,,[ANALIZGUN]=2\r\n"));
+  TDkGridGrfRapor R;
+  R.SetComponent(nullptr, nullptr, IniPath(), nullptr);
+  EXPECT_EQ(R.RaporlarList.ToStringList(), (QStringList{QStringLiteral("Gelir"), QStringLiteral("Eksik")}));
+  R.IniFileYukle(QStringLiteral("Gelir"));
+  EXPECT_EQ(R.GroupField.GrupFieldName, QStringLiteral("R.TARIH"));
+  EXPECT_EQ(Items(R.VerilerList), QStringList{QStringLiteral("R.TUTAR=1=255")});
+  EXPECT_EQ(R.AnalizTipi, atAylik);
+  R.IniFileYukle(QStringLiteral("Eksik"));
+  EXPECT_EQ(Items(R.VerilerList), (QStringList{QStringLiteral("R.TUTAR=1=255"), QStringLiteral("R.KISI=2=255"),
+                                               QStringLiteral("R.ADET=1=255")}));
+  EXPECT_EQ(R.AnalizTipi, atAylik);
+}
+
+TEST(GrfRaporDefinition, DeletingAReportKeepsEveryOtherKeyAsItWas) {
+  WriteIni(QString::fromUtf8(DefinitionFile));
+  auto Keys = [] {
+    TMemIniFile Ini(IniPath());
+    QStringList L;
+    for (const QString &Section : {QString(), QStringLiteral("Baska")}) {
+      TStringList Lines;
+      Ini.ReadSectionValues(Section, &Lines);
+      for (int I = 0; I < Lines.Count(); ++I)
+        L << Section + QLatin1Char('/') + Lines[I];
+    }
+    return L;
+  };
+  QStringList Expected = Keys();
+  ASSERT_EQ(Expected.size(), 7);
+  Expected.removeIf([](const QString &L) { return L.startsWith(QStringLiteral("/Bosluklu=")); });
+  ASSERT_EQ(Expected.size(), 6) << Expected.join(QLatin1Char('\n')).toStdString();
+  TDkGridGrfRapor R;
+  R.SetComponent(nullptr, nullptr, IniPath(), nullptr);
+  R.RaporSil(QStringLiteral("Bosluklu"));
+  EXPECT_EQ(Keys(), Expected);
+  // A name the file lacks changes nothing.
+  R.RaporSil(QStringLiteral("Yok"));
+  EXPECT_EQ(Keys(), Expected);
+}
+
+TEST(GrfRaporPreview, TheSeriesComeInTheOrderOfTheirTitles) {
+  // The counted amount is titled "Sayı" and the summed code "Adet", defined in that order.
+  TDkGenelCmp Genel;
+  TGuestF Form(nullptr);
+  Form.Grid->Columns().Items(0)->Title().SetCaption(QStringLiteral("Adet"));
+  Form.Grid->Columns().Items(3)->Title().SetCaption(QStringLiteral("Sayı"));
+  WriteIni(QStringLiteral("[]\r\nSayilar=Sayilar=SEHIR,TUTAR=2=255,BLKODU=1=32768,,[ANALIZGUN]=-1\r\n"));
+  TDkGridGrfRapor R;
+  R.SetComponent(&Genel, Form.Table, IniPath(), Form.Grid);
+  R.IniFileYukle(QStringLiteral("Sayilar"));
+  QString Legend, GridTitles;
+  QStringList Rows;
+  QColor First, Second;
+  TModalSteps Steps{On<TDkGrafikF>([&](TDkGrafikF *F) {
+    for (const auto &S : F->Chart->Seriler())
+      Legend += S.Title + QLatin1Char('|');
+    for (int I = 0; I < F->GrfTable->FieldCount(); ++I)
+      GridTitles += F->Grid->Columns().Items(I)->Title().Caption() + QLatin1Char('|');
+    for (F->GrfTable->First(); !F->GrfTable->Eof(); F->GrfTable->Next())
+      Rows << F->GrfTable->Fields()[0]->AsString() + QLatin1Char(':') + F->GrfTable->Fields()[1]->DisplayText() +
+                  QLatin1Char(';') + F->GrfTable->Fields()[2]->DisplayText();
+    const QImage Image = F->Chart->grab().toImage();
+    First = Image.pixelColor(F->Chart->BarRect(0, 0).center());
+    Second = Image.pixelColor(F->Chart->BarRect(0, 1).center());
+    F->SetModalResult(mrOk);
+  })};
+  R.Onizleme(nullptr);
+  ASSERT_TRUE(Steps.Done());
+  EXPECT_EQ(Legend, QStringLiteral("Adet|Sayı|"));
+  EXPECT_EQ(GridTitles, QStringLiteral("Şehir|Adet|Sayı|"));
+  // Each series keeps its values and its colour.
+  EXPECT_EQ(Rows, (QStringList{QStringLiteral("Ankara:1;1"), QStringLiteral("Antalya:5;1"), QStringLiteral("Bursa:3;1"),
+                               QStringLiteral("İSTANBUL:4;1"), QStringLiteral("istanbul:6;1"),
+                               QStringLiteral("İzmir:2;1")}));
+  EXPECT_EQ(First, QColor(0, 128, 0));
+  EXPECT_EQ(Second, QColor(255, 0, 0));
+}
+
+TEST(GrfRaporPreview, ADataSetThatIsNoQueryIsGroupedInMemoryCountingNullsToo) {
+  // Five rows on Monday 4 March 2024, two of them without an amount, and one on a Sunday.
+  TADMemTable Table;
+  Table.FieldDefs().Add(QStringLiteral("TARIH"), ftDateTime);
+  Table.FieldDefs().Add(QStringLiteral("TUTAR"), ftFloat);
+  Table.CreateDataSet();
+  for (const auto &[Day, Hour, Tutar] : {std::tuple{4, 8, QVariant(10.0)}, std::tuple{4, 9, QVariant()},
+                                        std::tuple{4, 10, QVariant(20.0)}, std::tuple{4, 11, QVariant()},
+                                        std::tuple{4, 12, QVariant(5.0)}, std::tuple{10, 12, QVariant(7.0)}})
+    Table.AppendRecord({EncodeDate(2024, 3, Day) + EncodeTime(Hour, 0, 0, 0), Tutar});
+  TDkGenelCmp Genel;
+  WriteIni(QStringLiteral("[]\r\nGunler=Gunler=TARIH,TUTAR=2=255,,[ANALIZGUN]=7\r\n"));
+  TDkGridGrfRapor R;
+  R.SetComponent(&Genel, &Table, IniPath(), nullptr);
+  R.IniFileYukle(QStringLiteral("Gunler"));
+  QStringList Shown;
+  TModalSteps Steps{On<TDkGrafikF>([&](TDkGrafikF *F) {
+    for (const TGrfGrup &G : F->Chart->Gruplar())
+      Shown << G.Etiket + QLatin1Char(':') + QString::number(G.Degerler.value(0));
+    F->SetModalResult(mrOk);
+  })};
+  R.Onizleme(nullptr);
+  ASSERT_TRUE(Steps.Done());
+  EXPECT_EQ(Shown, (QStringList{QStringLiteral("Pazartesi:5"), QStringLiteral("Pazar:1")}));
+  // Monday is day 1, Sunday day 7.
+  const QList<TGrfGrup> G = GrfGrupla(&Table, QStringLiteral("TARIH"), R.VerilerList, atHaftaninGunu, Genel);
+  ASSERT_EQ(G.size(), 2);
+  EXPECT_EQ(G[0].Sira.toInt(), 1);
+  EXPECT_EQ(G[1].Sira.toInt(), 7);
+}
+
+TEST(GrfRaporPreview, AColumnsTitleIsTheCaptionOfTheFirstGridColumnShowingIt) {
+  TDkGenelCmp Genel;
+  TGuestF Form(nullptr);
+  // A second column of the amount, a blank caption for the code, and the name's column
+  // gone (its field keeps a display label of its own).
+  Form.Grid->Columns().Add()->SetFieldName(QStringLiteral("TUTAR"));
+  Form.Grid->Columns().Items(5)->Title().SetCaption(QStringLiteral("İkinci"));
+  Form.Grid->Columns().Items(0)->Title().SetCaption(QString());
+  Form.Table->FieldByName(QStringLiteral("ADI"))->SetDisplayLabel(QStringLiteral("Misafir"));
+  Form.Grid->Columns().Delete(1);
+  TDkGridGrfRapor R;
+  R.SetComponent(&Genel, Form.Table, IniPath(), Form.Grid);
+  const std::vector<std::pair<QString, QString>> Cases = {
+      {QStringLiteral("TUTAR"), QStringLiteral("Tutar")},
+      {QStringLiteral("K.TUTAR"), QStringLiteral("Tutar")},
+      {QStringLiteral("BLKODU"), QString()},
+      {QStringLiteral("ADI"), QStringLiteral("ADI")},
+  };
+  for (const auto &[Name, Title] : Cases)
+    EXPECT_EQ(R.AlanBaslik(Name), Title) << Name.toStdString();
+  // Without a grid: the field name.
+  TDkGridGrfRapor NoGrid;
+  NoGrid.SetComponent(&Genel, Form.Table, IniPath(), nullptr);
+  EXPECT_EQ(NoGrid.AlanBaslik(QStringLiteral("TUTAR")), QStringLiteral("TUTAR"));
 }
