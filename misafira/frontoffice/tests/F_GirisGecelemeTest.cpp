@@ -21,7 +21,6 @@
 #include "testing/TestHome.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QDir>
 #include <QFile>
@@ -405,13 +404,13 @@ TEST_F(F_GirisGecelemeTesti, TheWorkbookTakesTheFrontPageTheCountriesByPositionA
 
 namespace {
 
-// The pop-up menu of a control, opened with the menu key, and its item clicked.
+// The pop-up menu of a control, opened with a right click on it, and its item clicked.
 void KonumMenusu(TF_GirisGecelemeF *F, QWidget *AKontrol, const QString &AOge) {
   QApplication::setActiveWindow(AKontrol->window());
   AKontrol->setFocus();
-  QContextMenuEvent Olay(QContextMenuEvent::Keyboard, AKontrol->rect().center(),
-                         AKontrol->mapToGlobal(AKontrol->rect().center()));
-  QApplication::sendEvent(AKontrol, &Olay);
+  Testing::Settle();
+  QWidget *Pencere = AKontrol->window();
+  QTest::mouseClick(Pencere->windowHandle(), Qt::RightButton, {}, AKontrol->mapTo(Pencere, AKontrol->rect().center()));
   QMenu *M = F->PopupKONUM->QtMenu();
   ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); })) << AKontrol->objectName().toStdString();
   for (QAction *A : M->actions())
