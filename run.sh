@@ -68,6 +68,17 @@ PACK="$BUILD_DIR/mtsFBPRC.azt"
 cp -f "$PACK" "$HOME_DIR/mtsFBPRC.azt.tmp" && mv -f "$HOME_DIR/mtsFBPRC.azt.tmp" "$HOME_DIR/mtsFBPRC.azt" ||
   fail "prosedür paketi program klasörüne kopyalanamadı."
 
+# The default report designs, placed when the program folder has none of that name: a
+# design the hotel put there in its place stays.
+mkdir -p "$HOME_DIR/DefDesign" || fail "varsayılan tasarım klasörü oluşturulamadı: $HOME_DIR/DefDesign"
+for TASARIM in "$BUILD_DIR/misafira/DefDesign/"*; do
+  [[ -f "$TASARIM" ]] || continue
+  HEDEF="$HOME_DIR/DefDesign/$(basename "$TASARIM")"
+  [[ -e "$HEDEF" ]] && continue
+  cp -f "$TASARIM" "$HEDEF.tmp" && mv -f "$HEDEF.tmp" "$HEDEF" ||
+    fail "varsayılan tasarım program klasörüne kopyalanamadı: $HEDEF"
+done
+
 "$BUILD_DIR/tools/misafira-dbsetup/misafira_dbsetup" --program-klasoru "$HOME_DIR" "$DATA_DIR" ||
   fail "veritabanları hazır değil (yukarıdaki iletiye bakın)."
 

@@ -46,6 +46,9 @@ const char *const FrcSatirlar[16] = {"Tek Kişilik Boş Yatak Toplamı",
 const char *const FrcAylar[12] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs",  "Haziran",
                                   "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
 
+// The "Otel Özeti" column's background (a Windows colour value).
+const TColor FrcOzetRengi = static_cast<TColor>(0x80FF80);
+
 // Row backgrounds by the row's order (Windows colour values).
 TColor FrcSatirRengi(int ASira) {
   switch (ASira) {
@@ -138,7 +141,11 @@ TF_ForecastRaporuF::TF_ForecastRaporuF(TComponent *AOwner) : TListeFormu(AOwner,
   DKRXDBGrid1->OnGetCellParams = [this](TObject *, TField *Field, TFont &AFont, TColor &Background, bool Highlight) {
     if (Highlight || !Field || Field->DataSet() != Rapor_M)
       return;
-    if (TField *S = Rapor_M->FindField(QStringLiteral("SIRALAMA"))) {
+    // The titles keep their column's own colour; the other cells take their row's.
+    if (Field->FieldName() == QLatin1String("OTEL_OZETI")) {
+      Background = FrcOzetRengi;
+      AFont.Color = clBlack;
+    } else if (TField *S = Rapor_M->FindField(QStringLiteral("SIRALAMA"))) {
       Background = FrcSatirRengi(S->AsInteger());
       AFont.Color = clBlack;
     }
@@ -283,7 +290,7 @@ void TF_ForecastRaporuF::Filtrele() {
   Genel::DinamikAlanEkle(Alanlar, Sayi, ftLargeint, QStringLiteral("ISLEM_KODU"), 0, QString(), 0, clWindow,
                          taLeftJustify, taLeftJustify, false);
   Genel::DinamikAlanEkle(Alanlar, Sayi, ftString, QStringLiteral("OTEL_OZETI"), 100, QStringLiteral("Otel Özeti"),
-                         250, static_cast<TColor>(0x80FF80), taLeftJustify, taLeftJustify, true);
+                         250, FrcOzetRengi, taLeftJustify, taLeftJustify, true);
   for (const QDate &D : Gunler)
     Genel::DinamikAlanEkle(Alanlar, Sayi, ftInteger, GunAlani(D), 0, DateToStr(QDateToDateTime(D)), 75, clWindow,
                            taCenter, taCenter, true);

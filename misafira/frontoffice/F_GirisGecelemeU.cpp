@@ -5,6 +5,7 @@
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 
+#include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
@@ -23,12 +24,16 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/JvAppIniStorage.h"
+#include "platform/ui/JvFormStorage.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 #include "platform/win/Shell.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QIntValidator>
 #include <QMap>
 #include <QStandardPaths>
 
@@ -100,7 +105,12 @@ TF_GirisGecelemeF::TF_GirisGecelemeF(TComponent *AOwner) : TDkFormBaseF(AOwner) 
   SetClientHeight(600);
   Olustur();
   SetMessageHandler(WM_DEFAULTAYARYUKLE, [this](TMessage &) { VarsayilanAyarYukle(); });
-  OnShow = [this](TObject *) { Hesapla(); };
+  OnShow = [this](TObject *) {
+    // The translation of the lists' items at show empties an editable list's text.
+    DBComboIL->RefreshData();
+    DBComboILCE->RefreshData();
+    Hesapla();
+  };
   OnClose = [this](TObject *, TCloseAction &Action) {
     TablolariKaydet();
     Action = caFree;
@@ -287,8 +297,21 @@ void TF_GirisGecelemeF::Olustur() {
       EtiketGenisligi = 130;
     }
     Etiket(this, TabGENEL, QString::fromUtf8(A.Baslik), Sol, Y, EtiketGenisligi);
-    DBEdit(this, TabGENEL, qPrintable(QStringLiteral("DBEdit") + QString::fromLatin1(A.Alan)), DSTesis, A.Alan,
-           Sol + EtiketGenisligi + 4, Y, 190);
+    const QString Alan = QString::fromLatin1(A.Alan);
+    if (Alan == QLatin1String("IL") || Alan == QLatin1String("ILCE")) {
+      // The province and district lists; the field keeps the text.
+      TDkDBComboBox *C = DBComboBox(this, TabGENEL, qPrintable(QStringLiteral("DBCombo") + Alan), DSTesis, A.Alan, {}, {},
+                                    Sol + EtiketGenisligi + 4, Y, 190);
+      C->SetStyle(csDropDown);
+      C->SetEnableValues(false);
+      (Alan == QLatin1String("IL") ? DBComboIL : DBComboILCE) = C;
+      // The provinces with their plates, before the record shows.
+      if (Alan == QLatin1String("IL"))
+        Genel::IlListesiDoldur(&C->Items(), &C->Values());
+    } else {
+      DBEdit(this, TabGENEL, qPrintable(QStringLiteral("DBEdit") + Alan), DSTesis, A.Alan, Sol + EtiketGenisligi + 4, Y,
+             190);
+    }
     Y += 26;
     ++Sira;
   }
@@ -416,6 +439,215 @@ void TF_GirisGecelemeF::Olustur() {
   }
   FYukleniyor = false;
   TabKONAKLAMA->SetTabVisible(MTesis->IsEmpty() || MTesis->FieldByName(QStringLiteral("GECELEMEYAPANEVET"))->AsBoolean());
+
+  // The districts of the chosen province on entry into "İlçe".
+  DBComboILCE->OnEnter = [this](TObject *) {
+    const QString Ilce = DBComboILCE->Text();
+    Genel::IlceComboDoldur(DBComboIL, DBComboILCE);
+    // The refilled list keeps the district shown.
+    if (DBComboILCE->Text() != Ilce)
+      DBComboILCE->SetText(Ilce);
+  };
+  KonumlariHazirla();
+}
+
+namespace {
+
+// The front page's controls with their default cells (row, column; 0: none), whether the
+// cell is kept per user and whether the control's pop-up menu sets it. The months' fields
+// TKA1 to TKA12 follow in row 38, columns 24 to 35.
+struct TGgOnYuzKonum {
+  const char *Kontrol;
+  int Satir, Sutun;
+  bool Saklanir, Menulu;
+};
+const TGgOnYuzKonum GgOnYuzKonumlari[] = {
+    {"DBEditISLETMEBELGENUMARASI", 14, 18, true, false},
+    {"DBEditTESISADI", 16, 7, true, true},
+    {"DBComboIL", 17, 7, false, true},
+    {"DBComboILCE", 18, 7, false, true},
+    {"DBEditBELDE", 19, 7, true, true},
+    {"DBEditKOY", 20, 7, true, true},
+    {"DBEditMEVKI", 21, 7, true, true},
+    {"DBEditMAHALLE", 22, 7, true, true},
+    {"DBEditCADDE", 23, 7, true, true},
+    {"DBEditSOKAK", 24, 7, true, true},
+    {"DBEditKAPINO", 16, 25, true, true},
+    {"DBEditPOSTAKODU", 17, 25, true, true},
+    {"DBEditTUR", 18, 25, true, true},
+    {"DBEditSINIF", 19, 25, true, true},
+    {"DBEditODASAYISI", 20, 25, true, true},
+    {"DBEditYATAKSAYISI", 21, 25, true, true},
+    {"DBEditEMAIL", 22, 22, true, true},
+    {"DBEditTELALANKODU", 23, 23, true, true},
+    {"DBEditTELEFON", 23, 26, true, true},
+    {"DBEditFAKSALANKODU", 24, 23, true, true},
+    {"DBEditFAKS", 24, 26, true, true},
+    {"CheckDEVAMLIACIK", 34, 12, true, false},
+    {"CheckSEZONLUKACIK", 35, 12, true, false},
+    {"DateSBASTARIHI", 36, 15, true, true},
+    {"DateSBITTARIHI", 37, 15, true, true},
+    {"CheckEVET", 42, 7, false, true},
+    {"CheckHAYIR", 42, 15, false, true},
+    {"ComboYIL", 12, 24, true, true},
+    {"ComboAY", 12, 33, true, true},
+    {"ComboTURU", 0, 0, true, true},
+};
+
+struct TGgKontrolKonumu {
+  QString Kontrol;
+  int Satir, Sutun;
+  bool Saklanir, Menulu;
+};
+
+QList<TGgKontrolKonumu> GgKontrolKonumlari() {
+  QList<TGgKontrolKonumu> L;
+  for (const TGgOnYuzKonum &K : GgOnYuzKonumlari)
+    L << TGgKontrolKonumu{QString::fromLatin1(K.Kontrol), K.Satir, K.Sutun, K.Saklanir, K.Menulu};
+  for (int N = 1; N <= 12; ++N)
+    L << TGgKontrolKonumu{QStringLiteral("DBEditTKA%1").arg(N), 38, 23 + N, true, true};
+  return L;
+}
+
+const char *const GgKonumOzelligi = "ExcelKonumu";
+
+// "row|column" with both at least 1.
+bool GgKonumCoz(const QString &AKonum, int &ASatir, int &ASutun) {
+  const QStringList P = AKonum.split(QLatin1Char('|'));
+  if (P.size() != 2)
+    return false;
+  bool A = false, B = false;
+  ASatir = P[0].trimmed().toInt(&A);
+  ASutun = P[1].trimmed().toInt(&B);
+  return A && B && ASatir >= 1 && ASutun >= 1;
+}
+
+} // namespace
+
+QString TF_GirisGecelemeF::ExcelKonumu(const QObject *AKontrol) {
+  return AKontrol ? AKontrol->property(GgKonumOzelligi).toString() : QString();
+}
+
+void TF_GirisGecelemeF::SetExcelKonumu(QObject *AKontrol, const QString &AKonum) {
+  if (AKontrol)
+    AKontrol->setProperty(GgKonumOzelligi, AKonum);
+}
+
+void TF_GirisGecelemeF::KonumlariHazirla() {
+  // 1. The pop-up menu of the controls whose cell the user may set.
+  PopupKONUM = new TPopupMenu(this);
+  PopupKONUM->SetName(QStringLiteral("PopupKONUM"));
+  auto Oge = [this](const char *AName, const QString &ACaption, void (TF_GirisGecelemeF::*AIslem)(QWidget *)) {
+    auto *I = new TMenuItem(this);
+    I->SetName(QString::fromLatin1(AName));
+    I->SetCaption(ACaption);
+    I->OnClick = [this, AIslem](TObject *) {
+      (this->*AIslem)(dynamic_cast<QWidget *>(PopupKONUM->PopupComponent()));
+    };
+    PopupKONUM->Items()->Add(I);
+    return I;
+  };
+  ExcelKonumunuAyarla1 =
+      Oge("ExcelKonumunuAyarla1", QStringLiteral("Excel Konumunu Ayarla"), &TF_GirisGecelemeF::ExcelKonumunuAyarla);
+  OnSayfaExcelKonumlariniSifirla1 = Oge("OnSayfaExcelKonumlariniSifirla1",
+                                        QStringLiteral("Ön Sayfa Excel Konumlarını Sıfırla"),
+                                        &TF_GirisGecelemeF::OnSayfaKonumlariniSifirla);
+  // 2. The default cells.
+  for (const TGgKontrolKonumu &K : GgKontrolKonumlari()) {
+    TComponent *C = FindComponent(K.Kontrol);
+    if (!C)
+      continue;
+    if (K.Satir > 0 && K.Sutun > 0)
+      SetExcelKonumu(C->QtObject(), QStringLiteral("%1|%2").arg(K.Satir).arg(K.Sutun));
+    if (auto *T = dynamic_cast<TControl *>(C); T && K.Menulu) {
+      T->SetPopupMenu(PopupKONUM);
+      // An editable list's edit leaves its pop-up to the list.
+      if (auto *L = dynamic_cast<QComboBox *>(C); L && L->lineEdit())
+        L->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+  }
+  // 3. The panel "Excel Konumu".
+  PanelEXCELKONUMU = Panel(this, this, "PanelEXCELKONUMU", alNone, 0);
+  PanelEXCELKONUMU->SetBounds(0, 0, 220, 104);
+  PanelEXCELKONUMU->setVisible(false);
+  auto Sayi = [this](const char *AName, const QString &ACap, int ATop) {
+    Etiket(this, PanelEXCELKONUMU, ACap, 12, ATop, 60);
+    auto *E = new TEdit(this);
+    E->SetName(QString::fromLatin1(AName));
+    E->SetParent(PanelEXCELKONUMU);
+    E->SetBounds(76, ATop, 80, 22);
+    E->setValidator(new QIntValidator(0, 1048576, E));
+    return E;
+  };
+  EditSATIR = Sayi("EditSATIR", QStringLiteral("Satır"), 10);
+  EditSUTUN = Sayi("EditSUTUN", QStringLiteral("Sütun"), 38);
+  BtnKonumTamam = Buton(this, PanelEXCELKONUMU, "BtnKonumTamam", QStringLiteral("Tamam"), 76, 68, 80, 26);
+  BtnKonumTamam->SetDefault(true);
+  BtnKonumTamam->OnClick = [this](TObject *) {
+    if (TForm *F = GetParentForm(PanelEXCELKONUMU))
+      F->SetModalResult(mrOk);
+  };
+  // 4. The user's kept cells: read when the form shows, written when it closes.
+  FormStorage1 = new TJvFormStorage(this);
+  FormStorage1->SetName(QStringLiteral("FormStorage1"));
+  FormStorage1->SetOptions(0);
+  FormStorage1->SetAppStoragePath(QStringLiteral("F_GirisGecelemeF\\"));
+  FormStorage1->OnRestorePlacement = [this](TObject *) {
+    for (const TGgKontrolKonumu &K : GgKontrolKonumlari()) {
+      const QString V = FormStorage1->StoredValue(K.Kontrol);
+      int R = 0, C = 0;
+      if (K.Saklanir && GgKonumCoz(V, R, C))
+        if (TComponent *Kontrol = FindComponent(K.Kontrol))
+          SetExcelKonumu(Kontrol->QtObject(), V);
+    }
+  };
+  FormStorage1->OnBeforeSavePlacement = [this](TObject *) {
+    for (const TGgKontrolKonumu &K : GgKontrolKonumlari())
+      if (TComponent *Kontrol = FindComponent(K.Kontrol); Kontrol && K.Saklanir)
+        FormStorage1->SetStoredValue(K.Kontrol, ExcelKonumu(Kontrol->QtObject()));
+  };
+}
+
+void TF_GirisGecelemeF::KonumMesaji(const QString &AMesaj, QWidget *AKontrol) {
+  if (gDkZenvaraGenel)
+    gDkZenvaraGenel->MesajBilgi(AMesaj, static_cast<std::uint16_t>(GenelMesajTipi), AKontrol);
+}
+
+void TF_GirisGecelemeF::ExcelKonumunuAyarla(QWidget *AKontrol) {
+  TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
+  if (!G || !AKontrol)
+    return;
+  int R = 0, C = 0;
+  if (!GgKonumCoz(ExcelKonumu(AKontrol), R, C))
+    R = C = 0;
+  EditSATIR->SetText(QString::number(R));
+  EditSUTUN->SetText(QString::number(C));
+  if (G->PanelFormGoster(PanelEXCELKONUMU, QStringLiteral("Excel Konumu"), true, true, false) == mrOk)
+    SetExcelKonumu(AKontrol, QStringLiteral("%1|%2").arg(EditSATIR->Text().toInt()).arg(EditSUTUN->Text().toInt()));
+}
+
+void TF_GirisGecelemeF::OnSayfaKonumlariniSifirla(QWidget *AKontrol) {
+  TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
+  if (!G)
+    return;
+  TJvAppIniFileStorage *S = FormStorage1->AppStorage();
+  if (!S) {
+    KonumMesaji(QStringLiteral("Ayarların geçerli olabilimesi için formu kapatıp tekrar açınız."), AKontrol);
+    return;
+  }
+  if (G->MesajYESNO(QStringLiteral("Konumları Sıfırlanacak.\r\n") + G->_(QStringLiteral("Devam etmek istiyor musunuz?")),
+                    MB_DEFBUTTON2, MB_ICONQUESTION) != mrYes)
+    return;
+  // The store goes, so that nothing is saved at close, and so does its file.
+  const QString Dosya = S->FileName();
+  FormStorage1->SetActive(false);
+  FormStorage1->SetAppStorage(nullptr);
+  delete S;
+  if (!QFile::exists(Dosya) || QFile::remove(Dosya))
+    KonumMesaji(QStringLiteral("İşlem tamamlandı.\r\nAyarların geçerli olabilimesi için formu kapatıp tekrar açınız."),
+                AKontrol);
+  else
+    KonumMesaji(QStringLiteral("Programda bir hatayla karşılaşıldı!.."), AKontrol);
 }
 
 void TF_GirisGecelemeF::YeniTesis(TDataSet *D) {
@@ -509,25 +741,6 @@ namespace {
 
 quint64 GgHucre(int ARow, int ACol) { return TDkExcel::CellKey(ACol, ARow); }
 
-// The front page's fields at their default positions (row, column): T text, X "X" when
-// true, D a date as day, month and year in three cells.
-struct TGgKonum {
-  const char *Alan;
-  int Satir, Sutun;
-  char Tur;
-};
-const TGgKonum GgOnYuz[] = {
-    {"ISLETMEBELGENUMARASI", 14, 18, 'T'}, {"TESISADI", 16, 7, 'T'},  {"IL", 17, 7, 'T'},
-    {"ILCE", 18, 7, 'T'},                  {"BELDE", 19, 7, 'T'},     {"KOY", 20, 7, 'T'},
-    {"MEVKI", 21, 7, 'T'},                 {"MAHALLE", 22, 7, 'T'},   {"CADDE", 23, 7, 'T'},
-    {"SOKAK", 24, 7, 'T'},                 {"KAPINO", 16, 25, 'T'},   {"POSTAKODU", 17, 25, 'T'},
-    {"TUR", 18, 25, 'T'},                  {"SINIF", 19, 25, 'T'},    {"ODASAYISI", 20, 25, 'T'},
-    {"YATAKSAYISI", 21, 25, 'T'},          {"EMAIL", 22, 22, 'T'},    {"TELALANKODU", 23, 23, 'T'},
-    {"TELEFON", 23, 26, 'T'},              {"FAKSALANKODU", 24, 23, 'T'}, {"FAKS", 24, 26, 'T'},
-    {"DEVAMLIACIK", 34, 12, 'X'},          {"SEZONLUKACIK", 35, 12, 'X'}, {"SBASTARIHI", 36, 15, 'D'},
-    {"SBITTARIHI", 37, 15, 'D'},           {"GECELEMEYAPANEVET", 42, 7, 'X'}, {"GECELEMEYAPANHAYIR", 42, 15, 'X'},
-};
-
 QString GgXml(const QString &AText) { return AText.toHtmlEscaped(); }
 
 // The sheet's XML from its cells: numbers as numbers, every other text inline.
@@ -585,31 +798,30 @@ bool GgZipYaz(const QString &ADosya, const QList<QPair<QString, QByteArray>> &AI
 } // namespace
 
 void TF_GirisGecelemeF::OnYuzDoldur(THucreler &H) {
-  // The top combos, then the facility's fields that have a value.
-  H[GgHucre(12, 24)] = ComboYIL->Text();
-  H[GgHucre(12, 33)] = ComboAY->Text();
-  if (!MTesis->Active() || MTesis->IsEmpty())
-    return;
-  for (const TGgKonum &K : GgOnYuz) {
-    TField *F = MTesis->FieldByName(QString::fromLatin1(K.Alan));
-    if (F->IsNull() || F->AsString().isEmpty())
+  // Every control with a cell, in the form's component order, that shows a value: a ticked
+  // box "X", a date as day, month and year in three cells, an edit or a list its text.
+  for (int I = 0; I < ComponentCount(); ++I) {
+    TComponent *K = Components(I);
+    int R = 0, C = 0;
+    if (!GgKonumCoz(ExcelKonumu(K->QtObject()), R, C))
       continue;
-    if (K.Tur == 'X') {
-      if (F->AsBoolean())
-        H[GgHucre(K.Satir, K.Sutun)] = QStringLiteral("X");
-    } else if (K.Tur == 'D') {
-      const QDate G = DateTimeToQDate(F->AsDateTime());
-      H[GgHucre(K.Satir, K.Sutun)] = G.toString(QStringLiteral("dd"));
-      H[GgHucre(K.Satir, K.Sutun + 1)] = G.toString(QStringLiteral("MM"));
-      H[GgHucre(K.Satir, K.Sutun + 2)] = QString::number(G.year());
-    } else {
-      H[GgHucre(K.Satir, K.Sutun)] = F->AsString();
+    if (auto *D = dynamic_cast<TDateEdit *>(K)) {
+      if (D->IsBlank() || D->Date() <= 0)
+        continue;
+      const QDate G = DateTimeToQDate(D->Date());
+      H[GgHucre(R, C)] = G.toString(QStringLiteral("dd"));
+      H[GgHucre(R, C + 1)] = G.toString(QStringLiteral("MM"));
+      H[GgHucre(R, C + 2)] = QString::number(G.year());
+    } else if (auto *B = dynamic_cast<QAbstractButton *>(K)) {
+      if (B->isChecked())
+        H[GgHucre(R, C)] = QStringLiteral("X");
+    } else if (auto *E = dynamic_cast<QLineEdit *>(K)) {
+      if (!E->text().isEmpty())
+        H[GgHucre(R, C)] = E->text();
+    } else if (auto *L = dynamic_cast<QComboBox *>(K)) {
+      if (!L->currentText().isEmpty())
+        H[GgHucre(R, C)] = L->currentText();
     }
-  }
-  for (int N = 1; N <= 12; ++N) {
-    const QString V = MTesis->FieldByName(QStringLiteral("TKA%1").arg(N))->AsString();
-    if (!V.isEmpty())
-      H[GgHucre(38, 23 + N)] = V;
   }
 }
 

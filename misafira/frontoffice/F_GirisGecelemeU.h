@@ -2,7 +2,9 @@
 // TF_GirisGecelemeF: "Giriş Ve Geceleme Raporu", the hotel's monthly arrivals and overnight
 // stays by nationality (Konaklama_Q), with the facility's own data (MTesis), the countries
 // written by hand (MKonaklama, at most ten) and the back page's country positions (MKonum),
-// each kept on the workstation in the memory-table text form.
+// each kept on the workstation in the memory-table text form. Every control written to the
+// front page carries its cell ("row|column"); the kept ones are stored per user in the form's
+// state store, and the pop-up menu of a control sets or resets them.
 //
 // F_GirisGecelemeF holds the open form (nullptr once it is closed).
 #include "dklib/controls/DkFormBaseU.h"
@@ -18,7 +20,13 @@ class TDataSet;
 class TDKFormHeader;
 class TDKRXDBGrid;
 class TDkAdQuery;
+class TDkDBComboBox;
 class TDkMemoryData;
+class TEdit;
+class TJvFormStorage;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
 class TPageControl;
 class TTabSheet;
 class TToolBar;
@@ -42,6 +50,15 @@ public:
   TDkAdQuery *Konaklama_Q = nullptr;
   TDKRXDBGrid *GridKONAKLAMA = nullptr, *GridDIGER = nullptr, *GridKONUM = nullptr;
   TButton *BtnKonumSifirla = nullptr;
+  TDkDBComboBox *DBComboIL = nullptr, *DBComboILCE = nullptr; // "İl", "İlçe"
+  // The kept front-page cells (TF_GirisGecelemeF.ini of the user's form settings).
+  TJvFormStorage *FormStorage1 = nullptr;
+  TPopupMenu *PopupKONUM = nullptr;
+  TMenuItem *ExcelKonumunuAyarla1 = nullptr, *OnSayfaExcelKonumlariniSifirla1 = nullptr;
+  // "Excel Konumu": "Satır", "Sütun", "Tamam".
+  TPanel *PanelEXCELKONUMU = nullptr;
+  TEdit *EditSATIR = nullptr, *EditSUTUN = nullptr;
+  TButton *BtnKonumTamam = nullptr;
 
   // The statistics of the chosen month.
   void Hesapla();
@@ -54,6 +71,13 @@ public:
   using THucreler = QHash<quint64, QString>;
   void OnYuzDoldur(THucreler &AHucreler);
   void ArkaYuzDoldur(const THucreler &ASablon, THucreler &AHucreler);
+  // A control's front-page cell as "row|column" (empty: none).
+  static QString ExcelKonumu(const QObject *AKontrol);
+  static void SetExcelKonumu(QObject *AKontrol, const QString &AKonum);
+  // "Excel Konumunu Ayarla": the panel preset from the control's cell; "Tamam" sets it.
+  void ExcelKonumunuAyarla(QWidget *AKontrol);
+  // "Ön Sayfa Excel Konumlarını Sıfırla": the state store dropped and its file deleted.
+  void OnSayfaKonumlariniSifirla(QWidget *AKontrol);
   // The three table files (the workstation's settings folder).
   QString DosyaAdi(const char *ATablo) const;
   void TablolariKaydet();
@@ -62,6 +86,8 @@ private:
   void Olustur();
   void VarsayilanAyarYukle();
   void YeniTesis(TDataSet *ADataSet);
+  void KonumlariHazirla();
+  void KonumMesaji(const QString &AMesaj, QWidget *AKontrol);
   bool FYukleniyor = false;
 };
 

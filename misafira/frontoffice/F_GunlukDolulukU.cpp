@@ -252,7 +252,10 @@ void TF_GunlukDolulukF::Filtrele() {
                          "JOIN ODA_KAYIT O ON O.ODABLKODU=M.BLODAKODU "
                          "WHERE COALESCE(R.REZERVE, 0) IN (%1) AND ((R.GELIS_TARIHI<=:S AND :S<R.GIDIS_TARIHI) "
                          "OR (R.GELIS_TARIHI<=:E AND :E<R.GIDIS_TARIHI) OR (R.GELIS_TARIHI<=:S AND :E<R.GIDIS_TARIHI) "
-                         "OR (:S<=R.GELIS_TARIHI AND :E>R.GIDIS_TARIHI))")
+                         "OR (:S<=R.GELIS_TARIHI AND :E>R.GIDIS_TARIHI)) "
+                         // The room owners first, so that a room's price never goes to place 2
+                         // of a shared bed; then stay by stay in the guest rows' order.
+                         "ORDER BY COALESCE(M.ODASAHIBI, 0) DESC, R.BLRZKODU, M.BLKODU")
                          .arg(Durumlar.join(QStringLiteral(", "))));
     const TDateTime X = std::floor(DateRAPOR->Date());
     Q.ParamByName(QStringLiteral("S"))->SetAsDate(X);

@@ -39,12 +39,13 @@ const char *const MaliToplamAlanlari[] = {"GUNLUKUCRET", "ODAUCRETI", "TELEFON",
 
 // The day's sum of the debits of one charge kind.
 QString MaliBorc(const QString &AKosul) {
-  return QStringLiteral("COALESCE(SUM(CASE WHEN H.KAYIT_TARIHI = :D AND %1 THEN H.BORC END), 0)").arg(AKosul);
+  return QStringLiteral("COALESCE(SUM(CASE WHEN CARIHR.KAYIT_TARIHI = :D AND %1 THEN CARIHR.BORC END), 0)").arg(AKosul);
 }
 
-// The day's credits of a movement kind with a special code.
+// The day's credits of a movement kind with a special code (a second instance of CARIHR
+// of its own alias C, correlated with the stay).
 QString MaliOdeme(int ATur) {
-  return QStringLiteral("COALESCE((SELECT SUM(C.ALACAK) FROM CARIHR C WHERE C.BLRZNO = R.BLRZKODU AND "
+  return QStringLiteral("COALESCE((SELECT SUM(C.ALACAK) FROM CARIHR C WHERE C.BLRZNO = REZERVASYON.BLRZKODU AND "
                         "C.ISLEM_TURU = %1 AND COALESCE(C.OZEL_KODU, '') <> '' AND C.KAYIT_TARIHI = :D), 0)")
       .arg(ATur);
 }
@@ -153,34 +154,45 @@ QStringList TF_MaliF::TabanSatirlari() const {
   if (!CheckREZERVASYON->Checked())
     Haric << QStringLiteral("2");
   const QString Digerleri =
-      QStringLiteral("(H.OZEL_KODU IS NULL OR H.OZEL_KODU NOT IN ('Oda Ücreti', 'Telefon', 'Büfe'))");
+      QStringLiteral("(CARIHR.OZEL_KODU IS NULL OR CARIHR.OZEL_KODU NOT IN ('Oda Ücreti', 'Telefon', 'Büfe'))");
   // 3. Per stay present on D: the day's charges by kind and credits, the balance before D,
-  // the invoices, the rooms and the guests; the payment kinds as correlated sums.
+  // the invoices, the rooms and the guests; the payment kinds as correlated sums. The
+  // columns name their table or procedure; SorguyuDuzenle maps them to the aliases.
   return {
       QStringLiteral("SELECT MALI.*, MALI.TAHSILAT - (MALI.ODAUCRETI + MALI.TELEFON + MALI.BUFE + MALI.DIGER) AS BAKIYE "
                      "FROM ("),
-      QStringLiteral("SELECT R.BLRZKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI, COALESCE(R.GUNLUKUCRET, 0) AS GUNLUKUCRET,"),
-      QStringLiteral("CAST(SUBSTRING(COALESCE((SELECT LIST(F.FATURANO, ',') FROM RZFATURA F WHERE F.BLRZKODU = "
-                     "R.BLRZKODU), '') FROM 1 FOR 1000) AS VARCHAR(1000)) AS FATURANO,"),
-      QStringLiteral("(SELECT FIRST 1 O.SONUC FROM ODALIST(R.BLRZKODU) O) AS ODALAR,"),
-      QStringLiteral("(SELECT FIRST 1 M.SONUC FROM MISAFIRLIST(R.BLRZKODU) M) AS MISAFIRLER,"),
-      MaliBorc(QStringLiteral("H.OZEL_KODU = 'Oda Ücreti'")) + QStringLiteral(" AS ODAUCRETI,"),
-      MaliBorc(QStringLiteral("H.OZEL_KODU = 'Telefon'")) + QStringLiteral(" AS TELEFON,"),
-      MaliBorc(QStringLiteral("H.OZEL_KODU = 'Büfe'")) + QStringLiteral(" AS BUFE,"),
+      QStringLiteral("SELECT REZERVASYON.BLRZKODU, REZERVASYON.GELIS_TARIHI, REZERVASYON.GIDIS_TARIHI, "
+                     "COALESCE(REZERVASYON.GUNLUKUCRET, 0) AS GUNLUKUCRET,"),
+      QStringLiteral("CAST(SUBSTRING(COALESCE((SELECT LIST(RZFATURA.FATURANO, ',') FROM RZFATURA F WHERE "
+                     "RZFATURA.BLRZKODU = REZERVASYON.BLRZKODU), '') FROM 1 FOR 1000) AS VARCHAR(1000)) AS FATURANO,"),
+      QStringLiteral("(SELECT FIRST 1 ODALIST.SONUC FROM ODALIST(REZERVASYON.BLRZKODU) O) AS ODALAR,"),
+      QStringLiteral("(SELECT FIRST 1 MISAFIRLIST.SONUC FROM MISAFIRLIST(REZERVASYON.BLRZKODU) M) AS MISAFIRLER,"),
+      MaliBorc(QStringLiteral("CARIHR.OZEL_KODU = 'Oda Ücreti'")) + QStringLiteral(" AS ODAUCRETI,"),
+      MaliBorc(QStringLiteral("CARIHR.OZEL_KODU = 'Telefon'")) + QStringLiteral(" AS TELEFON,"),
+      MaliBorc(QStringLiteral("CARIHR.OZEL_KODU = 'Büfe'")) + QStringLiteral(" AS BUFE,"),
       MaliBorc(Digerleri) + QStringLiteral(" AS DIGER,"),
       MaliOdeme(1) + QStringLiteral(" AS NAKIT,"),
       MaliOdeme(2) + QStringLiteral(" AS DEKONT,"),
       MaliOdeme(7) + QStringLiteral(" AS EVRAK,"),
       MaliOdeme(8) + QStringLiteral(" AS POS,"),
-      QStringLiteral("COALESCE(SUM(CASE WHEN H.KAYIT_TARIHI = :D THEN H.ALACAK END), 0) AS TAHSILAT,"),
-      QStringLiteral("COALESCE(SUM(CASE WHEN H.KAYIT_TARIHI < :D THEN COALESCE(H.ALACAK, 0) - COALESCE(H.BORC, 0) "
-                     "END), 0) AS ESKI_BAKIYE"),
-      QStringLiteral("FROM REZERVASYON R LEFT JOIN CARIHR H ON H.BLRZNO = R.BLRZKODU"),
-      QStringLiteral("WHERE COALESCE(R.REZERVE, 0) NOT IN (%1) AND R.GELIS_TARIHI <= :D AND "
-                     "(R.GIDIS_TARIHI >= :D OR R.GIDIS_TARIHI IS NULL)")
+      QStringLiteral("COALESCE(SUM(CASE WHEN CARIHR.KAYIT_TARIHI = :D THEN CARIHR.ALACAK END), 0) AS TAHSILAT,"),
+      QStringLiteral("COALESCE(SUM(CASE WHEN CARIHR.KAYIT_TARIHI < :D THEN COALESCE(CARIHR.ALACAK, 0) - "
+                     "COALESCE(CARIHR.BORC, 0) END), 0) AS ESKI_BAKIYE"),
+      QStringLiteral("FROM REZERVASYON R LEFT JOIN CARIHR H ON CARIHR.BLRZNO = REZERVASYON.BLRZKODU"),
+      QStringLiteral("WHERE COALESCE(REZERVASYON.REZERVE, 0) NOT IN (%1) AND REZERVASYON.GELIS_TARIHI <= :D AND "
+                     "(REZERVASYON.GIDIS_TARIHI >= :D OR REZERVASYON.GIDIS_TARIHI IS NULL)")
           .arg(Haric.join(QStringLiteral(", "))),
-      QStringLiteral("GROUP BY R.BLRZKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI, R.GUNLUKUCRET) MALI"),
+      QStringLiteral("GROUP BY REZERVASYON.BLRZKODU, REZERVASYON.GELIS_TARIHI, REZERVASYON.GIDIS_TARIHI, "
+                     "REZERVASYON.GUNLUKUCRET) MALI"),
       QStringLiteral("WHERE MALI.BLRZKODU > 0")};
+}
+
+void TF_MaliF::SorguyuDuzenle(TDkAdQuery *AQuery) {
+  TDkGenelCmp::AliasReplace(AQuery,
+                            {QStringLiteral("REZERVASYON"), QStringLiteral("CARIHR"), QStringLiteral("RZFATURA"),
+                             QStringLiteral("ODALIST"), QStringLiteral("MISAFIRLIST")},
+                            {QStringLiteral("R"), QStringLiteral("H"), QStringLiteral("F"), QStringLiteral("O"),
+                             QStringLiteral("M")});
 }
 
 void TF_MaliF::FiltreOncesi() {

@@ -34,6 +34,7 @@ protected:
   QStringList TabanSatirlari() const override;
   bool KontrollerYerine(TDkAdQuery *) override { return true; }
   void ParametreAta(TDkAdQuery *AQuery) override;
+  void SorguyuDuzenle(TDkAdQuery *AQuery) override;
   void FiltreOncesi() override;
   void HesapliAlanlariEkle() override;
   void HesapliAlanlar(TDataSet *ADataSet) override;

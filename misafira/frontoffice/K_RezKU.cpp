@@ -1215,6 +1215,18 @@ void TK_RezKF::BlokeDegistir() {
   }
 }
 
+void TK_RezKF::KonaklayanSorgusu(TDkAdQuery *AQuery) {
+  AQuery->SQL()->SetText(QStringLiteral(
+      "SELECT REZERVASYON.BLRZKODU, (SELECT FIRST 1 ODALIST.SONUC FROM ODALIST(REZERVASYON.BLRZKODU) O) AS ODALAR\n"
+      "FROM REZERVASYON R\n"
+      "WHERE REZERVASYON.REZERVE=0 AND (REZERVASYON.GELIS_TARIHI + REZERVASYON.GELIS_SAAT) <= CURRENT_TIMESTAMP\n"
+      "AND REZERVASYON.GELIS_TARIHI >= :TARIH\n"
+      "AND EXISTS (SELECT 1 FROM MISAFIRLIST(REZERVASYON.BLRZKODU) M WHERE MISAFIRLIST.TCKIMLIK=:TCKIMLIK)\n"
+      "ORDER BY REZERVASYON.BLRZKODU"));
+  TDkGenelCmp::AliasReplace(AQuery, {QStringLiteral("REZERVASYON"), QStringLiteral("ODALIST"), QStringLiteral("MISAFIRLIST")},
+                            {QStringLiteral("R"), QStringLiteral("O"), QStringLiteral("M")});
+}
+
 void TK_RezKF::MusteriAktar(double BlKod, double BlOda) {
   if (!G() || !D_Genel)
     return;
@@ -1235,12 +1247,7 @@ void TK_RezKF::MusteriAktar(double BlKod, double BlOda) {
       TDkAdQuery K(nullptr);
       K.SetConnection(D_Genel->Ana_DB);
       K.SetTransaction(D_Genel->Ana_TR);
-      K.SQL()->SetText(QStringLiteral(
-          "SELECT R.BLRZKODU, (SELECT FIRST 1 O.SONUC FROM ODALIST(R.BLRZKODU) O) AS ODALAR FROM REZERVASYON R "
-          "WHERE R.REZERVE=0 AND (R.GELIS_TARIHI + R.GELIS_SAAT) <= CURRENT_TIMESTAMP "
-          "AND R.GELIS_TARIHI >= :TARIH "
-          "AND EXISTS (SELECT 1 FROM MISAFIRLIST(R.BLRZKODU) M WHERE M.TCKIMLIK=:TCKIMLIK) "
-          "ORDER BY R.BLRZKODU"));
+      KonaklayanSorgusu(&K);
       int Yil = 0, Ay = 0, Gun = 0;
       DecodeDate(Date(), Yil, Ay, Gun);
       K.ParamByName(QStringLiteral("TARIH"))->SetAsDate(EncodeDate(Yil - 1, 12, 1));

@@ -242,6 +242,11 @@ public:
   // is a room for the line when none is pending (-1: none). A guest staying elsewhere in
   // the hotel under the same identity number is asked about first.
   void MusteriAktar(double BlKod, double BlOda);
+  // The in-house check's statement: the stays checked in since :TARIH one of whose guests
+  // has the identity number :TCKIMLIK, with their rooms (ODALAR). Its columns are written
+  // with the table and procedure names (REZERVASYON, ODALIST, MISAFIRLIST) and mapped to
+  // the query's aliases R, O and M, which the query's alias list then records.
+  static void KonaklayanSorgusu(TDkAdQuery *AQuery);
   // Whether the stay is being edited or inserted.
   bool RezDuzenleniyor() const;
   // The guest grid's double click and Space on the column of AAlan: the room owner or

@@ -3,7 +3,8 @@
 #  - the first run creates both databases, places the procedure pack, writes the
 #    workstation settings with the classic menu bar, names the data folder and starts
 #    Misafira, which saves a picture of its main window and closes on SIGTERM with 0;
-#  - the second run keeps the databases and the settings as they are;
+#    the default designs are placed in the program folder;
+#  - the second run keeps the databases, the settings and a design of the hotel's as they are;
 #  - without a screen it names the two ways to start and ends with 1.
 #
 #   run_sh_test.sh <source folder> <build folder> <build type> <picture>
@@ -77,12 +78,15 @@ check "file database created" test -s "$DATA/DOSYA.FDB"
 check "procedure pack in the program folder" cmp -s "$BUILD/mtsFBPRC.azt" "$MISAFIRA_HOME/mtsFBPRC.azt"
 check "classic menu bar on a fresh workstation" grep -qx "USTMENU=True" "$MISAFIRA_HOME/Settings/Ini/ayar.ini"
 check "Tanitor linked into the program folder" tanitor_linked
+check "workbook template in the default designs folder" \
+  cmp -s "$SRC/misafira/frontoffice/DefDesign/TesisGirisGeceleme.xlsx" "$MISAFIRA_HOME/DefDesign/TesisGirisGeceleme.xlsx"
 
 # 2. The second run keeps what is there.
 inode_before=$(stat -c %i "$DATA/MISAFIRA.FDB")
 dosya_before=$(stat -c %i "$DATA/DOSYA.FDB")
 printf '[DkStored]\nUSTMENU=False\n' >"$MISAFIRA_HOME/Settings/Ini/ayar.ini"
 ln -sfn "$WORK/no-such-program" "$MISAFIRA_HOME/Tanitor"
+printf 'the hotel'"'"'s own' >"$MISAFIRA_HOME/DefDesign/TesisGirisGeceleme.xlsx"
 run_once "$WORK/run2.txt" "$WORK/second.png"
 code=$?
 check "second run exits with 0" test "$code" -eq 0
@@ -91,6 +95,7 @@ check "hotel database kept" test "$(stat -c %i "$DATA/MISAFIRA.FDB")" = "$inode_
 check "file database kept" test "$(stat -c %i "$DATA/DOSYA.FDB")" = "$dosya_before"
 check "workstation settings kept" grep -qx "USTMENU=False" "$MISAFIRA_HOME/Settings/Ini/ayar.ini"
 check "a stale Tanitor link is replaced" tanitor_linked
+check "a design the hotel put in place is kept" grep -qx "the hotel's own" "$MISAFIRA_HOME/DefDesign/TesisGirisGeceleme.xlsx"
 
 # 3. No screen at all.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$SRC/run.sh" >"$WORK/run3.txt" 2>&1

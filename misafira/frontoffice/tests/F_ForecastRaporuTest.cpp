@@ -16,6 +16,8 @@
 #include "testing/Screenshot.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -137,6 +139,22 @@ TEST_F(F_ForecastRaporuTesti, NightsSharedBedsReservedDoubleBedsBlockedStaysAndR
   F->resize(1100, 520);
   Testing::Settle();
   EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("F_ForecastRaporu.png")).isEmpty());
+  // On screen: the titles in their column's green, the days of row 3 in the row's blue.
+  F->Rapor_M->First();
+  Testing::Settle();
+  auto *Gorunum = static_cast<QAbstractItemView *>(F->DKRXDBGrid1);
+  const QImage Resim = Gorunum->viewport()->grab().toImage();
+  auto Zemin = [&](const QString &AAlan) {
+    int Sutun = -1;
+    for (int C = 0; C < Gorunum->model()->columnCount(); ++C)
+      if (Gorunum->model()->headerData(C, Qt::Horizontal).toString() == AAlan)
+        Sutun = C;
+    EXPECT_GE(Sutun, 0) << AAlan.toStdString();
+    const QRect R = Gorunum->visualRect(Gorunum->model()->index(2, std::max(Sutun, 0)));
+    return QColor(Resim.pixel(R.right() - 3, R.top() + 3));
+  };
+  EXPECT_EQ(Zemin(QStringLiteral("Otel Özeti")), QColor(0x80, 0xFF, 0x80));
+  EXPECT_EQ(Zemin(DateToStr(QDateToDateTime(QDate(2026, 3, 11)))), QColor(0xFF, 0xDB, 0xCA));
 }
 
 TEST_F(F_ForecastRaporuTesti, DayColumnsOfARangeAndOfAMonthAndAMissingDate) {

@@ -6,6 +6,7 @@
 
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/controls/DkDBEditU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "misafira/frontoffice/F_GirisGecelemeU.h"
 #include "platform/ui/ComCtrls.h"
@@ -13,12 +14,14 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
 #include "dklib/dkrapor/DkExcelU.h"
 #include "testing/TestHome.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -397,4 +400,199 @@ TEST_F(F_GirisGecelemeTesti, TheWorkbookTakesTheFrontPageTheCountriesByPositionA
   EXPECT_EQ(Sorular.value(Sorular.size() - 1),
             QStringLiteral("Excel dökümanı bulunamadı. Excel dökümanını elle seçmek ister misiniz?"));
   EXPECT_TRUE(Mesajlar.isEmpty());
+}
+
+namespace {
+
+// The pop-up menu of a control, opened with a right click on it, and its item clicked.
+void KonumMenusu(TF_GirisGecelemeF *F, QWidget *AKontrol, const QString &AOge) {
+  QApplication::setActiveWindow(AKontrol->window());
+  AKontrol->setFocus();
+  Testing::Settle();
+  QWidget *Pencere = AKontrol->window();
+  QTest::mouseClick(Pencere->windowHandle(), Qt::RightButton, {}, AKontrol->mapTo(Pencere, AKontrol->rect().center()));
+  QMenu *M = F->PopupKONUM->QtMenu();
+  ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); })) << AKontrol->objectName().toStdString();
+  for (QAction *A : M->actions())
+    if (A->text().remove(QLatin1Char('&')) == AOge) {
+      QTest::mouseClick(M, Qt::LeftButton, {}, M->actionGeometry(A).center());
+      Testing::Settle();
+      return;
+    }
+  ADD_FAILURE() << "no item " << AOge.toStdString();
+}
+
+// "Excel Konumunu Ayarla" on a control: the preset row and column read, the new ones typed
+// and "Tamam" clicked (empty texts: the panel is closed with Esc).
+QString KonumAyarla(TF_GirisGecelemeF *F, QWidget *AKontrol, const QString &ASatir, const QString &ASutun,
+                    const char *APng = nullptr) {
+  QString Onceki;
+  Testing::TModalDriver Surucu([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelEXCELKONUMU) || !F->PanelEXCELKONUMU->isVisible())
+      return false;
+    Onceki = F->EditSATIR->Text() + QLatin1Char('|') + F->EditSUTUN->Text();
+    if (APng) {
+      EXPECT_FALSE(Testing::SaveScreenshot(W->grab(), QString::fromLatin1(APng)).isEmpty());
+    }
+    if (ASatir.isEmpty()) {
+      QTest::keyClick(F->EditSATIR, Qt::Key_Escape);
+      return true;
+    }
+    for (auto [E, V] : {std::pair{F->EditSATIR, ASatir}, std::pair{F->EditSUTUN, ASutun}}) {
+      E->setFocus();
+      E->selectAll();
+      QTest::keyClicks(E, V);
+    }
+    QTest::mouseClick(F->BtnKonumTamam, Qt::LeftButton);
+    return true;
+  });
+  KonumMenusu(F, AKontrol, QStringLiteral("Excel Konumunu Ayarla"));
+  Testing::Settle();
+  EXPECT_TRUE(Surucu.Acted);
+  return Onceki;
+}
+
+} // namespace
+
+TEST_F(F_GirisGecelemeTesti, TheFrontPageCellsAreSetFromThePopUpKeptPerUserAndReset) {
+  ASSERT_TRUE(GirisYap());
+  const QString Sablon = QDir(Testing::SourceDir()).filePath(QStringLiteral("misafira/frontoffice/DefDesign/TesisGirisGeceleme.xlsx"));
+  QDir().mkpath(gDkZenvaraGenel->DefDizaynDizini());
+  const QString Hedef = gDkZenvaraGenel->DefDizaynDizini() + QStringLiteral("TesisGirisGeceleme.xlsx");
+  QFile::remove(Hedef);
+  ASSERT_TRUE(QFile::copy(Sablon, Hedef));
+  const QString Ini = gDkZenvaraGenel->FormAyarDizini() + QStringLiteral("TF_GirisGecelemeF.ini");
+  QFile::remove(Ini);
+  TF_GirisGecelemeF *F = Ac();
+  ASSERT_NE(F, nullptr);
+  auto Kontrol = [&F](const char *AAd) {
+    auto *W = dynamic_cast<QWidget *>(F->FindComponent(QString::fromLatin1(AAd)));
+    EXPECT_NE(W, nullptr) << AAd;
+    return W;
+  };
+  F->PageControl1->SetActivePage(F->TabGENEL);
+  Testing::Settle();
+  // The default cells; the certificate number and the A/B boxes have no pop-up.
+  const struct {
+    const char *Kontrol, *Konum;
+    bool Menulu;
+  } Varsayilanlar[] = {{"DBEditISLETMEBELGENUMARASI", "14|18", false}, {"DBEditTESISADI", "16|7", true},
+                       {"DBComboIL", "17|7", true},      {"DBEditYATAKSAYISI", "21|25", true},
+                       {"DBEditTELEFON", "23|26", true}, {"CheckDEVAMLIACIK", "34|12", false},
+                       {"DateSBITTARIHI", "37|15", true}, {"DBEditTKA12", "38|35", true},
+                       {"CheckHAYIR", "42|15", true},    {"ComboAY", "12|33", true},
+                       {"ComboTURU", "", true}};
+  for (const auto &V : Varsayilanlar) {
+    SCOPED_TRACE(V.Kontrol);
+    QWidget *W = Kontrol(V.Kontrol);
+    ASSERT_NE(W, nullptr);
+    EXPECT_EQ(TF_GirisGecelemeF::ExcelKonumu(W), QString::fromLatin1(V.Konum));
+    auto *T = dynamic_cast<TControl *>(W);
+    ASSERT_NE(T, nullptr);
+    EXPECT_EQ(T->PopupMenu() == F->PopupKONUM, V.Menulu);
+  }
+
+  // "Excel Konumunu Ayarla": preset from the cell (0 without one), Esc keeps it.
+  EXPECT_EQ(KonumAyarla(F, Kontrol("DBEditTESISADI"), QStringLiteral("20"), QStringLiteral("9"),
+                        "F_GirisGeceleme_excel_konumu.png"), QStringLiteral("16|7"));
+  EXPECT_EQ(TF_GirisGecelemeF::ExcelKonumu(Kontrol("DBEditTESISADI")), QStringLiteral("20|9"));
+  EXPECT_EQ(KonumAyarla(F, Kontrol("ComboTURU"), QStringLiteral("5"), QStringLiteral("5")), QStringLiteral("0|0"));
+  EXPECT_EQ(KonumAyarla(F, Kontrol("DBComboIL"), QStringLiteral("30"), QStringLiteral("2")), QStringLiteral("17|7"));
+  EXPECT_EQ(KonumAyarla(F, Kontrol("DBEditSOKAK"), QString(), QString()), QStringLiteral("24|7"));
+  EXPECT_EQ(TF_GirisGecelemeF::ExcelKonumu(Kontrol("DBEditSOKAK")), QStringLiteral("24|7"));
+
+  // "İl" offers the provinces; "İlçe" the chosen province's districts on entry.
+  NavTikla(F, "DBNavigatorTESIS", nbInsert);
+  auto *Il = F->DBComboIL;
+  auto *Ilce = F->DBComboILCE;
+  EXPECT_EQ(Il->Items().Count(), 81);
+  Etkin(Il);
+  QTest::keyClicks(Il, QStringLiteral("ANKARA"));
+  Etkin(Ilce);
+  Testing::Settle();
+  EXPECT_TRUE(Ilce->Items().IndexOf(QStringLiteral("ÇANKAYA")) >= 0) << Ilce->Items().Count();
+  QTest::keyClicks(Ilce, QStringLiteral("ÇANKAYA"));
+  auto *Ad = dynamic_cast<QLineEdit *>(Kontrol("DBEditTESISADI"));
+  Etkin(Ad);
+  QTest::keyClicks(Ad, QStringLiteral("Deniz Otel"));
+  NavTikla(F, "DBNavigatorTESIS", nbPost);
+  EXPECT_EQ(F->MTesis->FieldByName(QStringLiteral("IL"))->AsString(), QStringLiteral("ANKARA"));
+  EXPECT_EQ(F->MTesis->FieldByName(QStringLiteral("ILCE"))->AsString(), QStringLiteral("ÇANKAYA"));
+  // Entering "İlçe" again keeps the district; a blank province empties the list.
+  Etkin(Ilce);
+  Testing::Settle();
+  EXPECT_EQ(Ilce->Text(), QStringLiteral("ÇANKAYA"));
+  NavTikla(F, "DBNavigatorTESIS", nbEdit);
+  Etkin(Il);
+  Il->lineEdit()->selectAll();
+  QTest::keyClick(Il, Qt::Key_Delete);
+  Etkin(Ilce);
+  Testing::Settle();
+  EXPECT_EQ(Ilce->Items().Count(), 0);
+  NavTikla(F, "DBNavigatorTESIS", nbCancel);
+
+  // The workbook takes the cells as set.
+  Etkin(F->ComboTURU);
+  QTest::keyClick(F->ComboTURU, Qt::Key_End);
+  const QString Kopya = gDkZenvaraGenel->TempDizini() + QStringLiteral("TesisGirisGeceleme.xlsx");
+  {
+    TAcici Acici(true);
+    AcTikla(F);
+    EXPECT_TRUE(Testing::WaitFor([&] { return !Acici.Argumanlar().isEmpty(); }, 5000));
+  }
+  {
+    TSayfa On(Kopya, QStringLiteral("ÖNYÜZ"));
+    EXPECT_EQ(On(20, 9), QStringLiteral("Deniz Otel"));
+    EXPECT_EQ(On(16, 7), QString());
+    EXPECT_EQ(On(30, 2), QStringLiteral("ANKARA"));
+    EXPECT_EQ(On(18, 7), QStringLiteral("ÇANKAYA"));
+    EXPECT_EQ(On(5, 5), QStringLiteral("OpenOffice Calc"));
+  }
+
+  // Closed and opened again: the kept cells come back from the user's file, the others not.
+  F->Close();
+  Testing::Settle();
+  ASSERT_EQ(F_GirisGecelemeF, nullptr);
+  EXPECT_TRUE(QFile::exists(Ini)) << Ini.toStdString();
+  F = Ac();
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(TF_GirisGecelemeF::ExcelKonumu(Kontrol("DBEditTESISADI")), QStringLiteral("20|9"));
+  EXPECT_EQ(TF_GirisGecelemeF::ExcelKonumu(Kontrol("ComboTURU")), QStringLiteral("5|5"));
+  EXPECT_EQ(TF_GirisGecelemeF::ExcelKonumu(Kontrol("DBComboIL")), QStringLiteral("17|7"));
+  EXPECT_EQ(F->MTesis->FieldByName(QStringLiteral("IL"))->AsString(), QStringLiteral("ANKARA"));
+  EXPECT_EQ(F->DBComboIL->Text(), QStringLiteral("ANKARA"));
+  EXPECT_EQ(F->DBComboILCE->Text(), QStringLiteral("ÇANKAYA"));
+
+  // "Ön Sayfa Excel Konumlarını Sıfırla": No keeps everything; Yes deletes the file, and the
+  // positions of this opening are not saved at close.
+  F->PageControl1->SetActivePage(F->TabGENEL);
+  Testing::Settle();
+  Cevap = mrNo;
+  Sorular.clear();
+  KonumMenusu(F, Kontrol("DBEditTESISADI"), QStringLiteral("Ön Sayfa Excel Konumlarını Sıfırla"));
+  EXPECT_EQ(Sorular, QStringList{QStringLiteral("Konumları Sıfırlanacak.\r\nDevam etmek istiyor musunuz?")});
+  EXPECT_TRUE(QFile::exists(Ini));
+  Cevap = mrYes;
+  Mesajlar.clear();
+  KonumMenusu(F, Kontrol("DBEditTESISADI"), QStringLiteral("Ön Sayfa Excel Konumlarını Sıfırla"));
+  EXPECT_FALSE(QFile::exists(Ini));
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral(
+                          "İşlem tamamlandı.\r\nAyarların geçerli olabilimesi için formu kapatıp tekrar açınız.")});
+  // Without a store now: the note only.
+  Mesajlar.clear();
+  Sorular.clear();
+  KonumMenusu(F, Kontrol("DBEditTESISADI"), QStringLiteral("Ön Sayfa Excel Konumlarını Sıfırla"));
+  EXPECT_TRUE(Sorular.isEmpty());
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Ayarların geçerli olabilimesi için formu kapatıp tekrar açınız.")});
+  F->Close();
+  Testing::Settle();
+  EXPECT_FALSE(QFile::exists(Ini));
+  F = Ac();
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(TF_GirisGecelemeF::ExcelKonumu(Kontrol("DBEditTESISADI")), QStringLiteral("16|7"));
+  EXPECT_EQ(TF_GirisGecelemeF::ExcelKonumu(Kontrol("ComboTURU")), QString());
+  F->PageControl1->SetActivePage(F->TabGENEL);
+  F->resize(900, 600);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("F_GirisGeceleme_il.png")).isEmpty());
 }

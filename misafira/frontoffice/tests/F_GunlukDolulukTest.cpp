@@ -1,7 +1,8 @@
 // The daily occupancy list on stored rooms and stays: the places of single and double beds,
 // who fills them on the report night, the room price by the stay's price kind, the floor and
 // hotel totals with their rates, a ten-character room number, the check boxes of the states,
-// "Rez. Aç" and the report data names.
+// "Rez. Aç" and the report data names; a shared bed with its owner and a third guest, the
+// per-person price on each guest's first place, a bed a room does not have.
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
 #include "dklib/controls/grid/DKRXDBGridU.h"
@@ -188,4 +189,68 @@ TEST_F(F_GunlukDolulukTesti, AHotelWithoutBedPlacesHasTheRateZero) {
   Tus(F_GunlukDolulukF->DateRAPOR, Qt::Key_F2);
   EXPECT_TRUE(Yerler().isEmpty());
   EXPECT_EQ(Toplamlar(), QStringList{QStringLiteral("Genel Toplam|0|0|0|0")});
+}
+
+TEST_F(F_GunlukDolulukTesti, SharedBedsPerPersonPricesPlacesThatDoNotExistAndTheCheckedOutStays) {
+  ASSERT_TRUE(GirisYap());
+  // Floor 3: 201 with a double and a single bed, 202 and 203 with a single bed; floor 4: 204.
+  auto Tek = [](int AKat) {
+    return QVariantMap{{QStringLiteral("KAT"), AKat}, {QStringLiteral("YTIP1"), QStringLiteral("1")},
+                       {QStringLiteral("YCESIT1"), 0}};
+  };
+  const qint64 Oda201 = Oda(QStringLiteral("201"), {{QStringLiteral("KAT"), 3},
+                                                    {QStringLiteral("YTIP1"), QStringLiteral("1")},
+                                                    {QStringLiteral("YCESIT1"), 1},
+                                                    {QStringLiteral("YTIP2"), QStringLiteral("1")},
+                                                    {QStringLiteral("YCESIT2"), 0}});
+  const qint64 Oda202 = Oda(QStringLiteral("202"), Tek(3));
+  const qint64 Oda203 = Oda(QStringLiteral("203"), Tek(3));
+  const qint64 Oda204 = Oda(QStringLiteral("204"), Tek(4));
+  QList<qint64> M;
+  for (const char *Ad : {"Xa", "Ya", "Za", "Pa", "Qa", "Ra", "Sa", "Ta"})
+    M << Misafir(QString::fromLatin1(Ad), QStringLiteral("K"));
+  const QDate Gece(2026, 4, 5);
+  // Priced per room, three guests in the double bed, the owner's row last: the owner takes
+  // place 1 with the price, the last of the others place 2.
+  const qint64 OdaBasi = Kayit(0, An(2026, 4, 4), An(2026, 4, 7),
+                               {{M[0], Oda201, 1, 0}, {M[2], Oda201, 1, 0}, {M[1], Oda201, 1, 1}});
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET GUNLUKUCRET=500, UCRET_TUR=0 WHERE BLRZKODU=?"), {OdaBasi});
+  // Priced per person over two rooms: each guest's first place has the price.
+  const qint64 KisiBasi = Kayit(0, An(2026, 4, 5), An(2026, 4, 6), {{M[3], Oda202, 1, 1}, {M[4], Oda201, 2, 0}});
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET GUNLUKUCRET=90, UCRET_TUR=1 WHERE BLRZKODU=?"), {KisiBasi});
+  // A bed that 203 does not have; checked out in 203; cancelled in 204.
+  Kayit(0, An(2026, 4, 1), An(2026, 4, 9), {{M[5], Oda203, 3, 1}});
+  const qint64 Cikan = Kayit(1, An(2026, 4, 3), An(2026, 4, 6), {{M[6], Oda203, 1, 1}});
+  Kayit(3, An(2026, 4, 3), An(2026, 4, 6), {{M[7], Oda204, 1, 1}});
+
+  AnaF->MenuItem(QStringLiteral("YGunlukDolulukListesi1"))->Click();
+  Testing::Settle();
+  TF_GunlukDolulukF *F = F_GunlukDolulukF;
+  ASSERT_NE(F, nullptr);
+  TarihYaz(F->DateRAPOR, Gece);
+  Tus(F->DateRAPOR, Qt::Key_F2);
+  EXPECT_EQ(Yerler(), (QStringList{QStringLiteral("201-1-1|201-1-1|Ya K|500"), QStringLiteral("201-1-2|201-1-2|Za K|0"),
+                                   QStringLiteral("201-2-1|201-2|Qa K|90"), QStringLiteral("202-1-1|202-1|Pa K|90"),
+                                   QStringLiteral("203-1-1|203-1|-|0"), QStringLiteral("204-1-1|204-1|-|0")}));
+  EXPECT_EQ(Toplamlar(), (QStringList{QStringLiteral("3. Kat Toplam|5|4|1|80"), QStringLiteral("4. Kat Toplam|1|0|1|0"),
+                                      QStringLiteral("Genel Toplam|6|4|2|%1").arg(4 * 100.0 / 6)}));
+  ASSERT_TRUE(F->MGenelToplam->Locate(QStringLiteral("ISLEM_TURU"), QStringLiteral("Genel Toplam")));
+  EXPECT_DOUBLE_EQ(F->MGenelToplam->FieldByName(QStringLiteral("TOPLAM_ODAUCRETI"))->AsFloat(), 680);
+
+  // "Çıkış yapanlarıda göster": the checked-out guest in 203; the cancelled stay never.
+  Tikla(F->CheckCIKIS);
+  Tikla(F->CheckREZERVASYON);
+  Tus(F->DateRAPOR, Qt::Key_F2);
+  ASSERT_TRUE(F->MGunlukDoluluk->Locate(QStringLiteral("KOD"), QStringLiteral("203-1-1")));
+  EXPECT_EQ(F->MGunlukDoluluk->FieldByName(QStringLiteral("KALAN_ADISOYADI"))->AsString(), QStringLiteral("Sa K"));
+  EXPECT_EQ(F->MGunlukDoluluk->FieldByName(QStringLiteral("BLREZKODU"))->AsLargeInt(), Cikan);
+  ASSERT_TRUE(F->MGunlukDoluluk->Locate(QStringLiteral("KOD"), QStringLiteral("204-1-1")));
+  EXPECT_EQ(F->MGunlukDoluluk->FieldByName(QStringLiteral("KALAN_ADISOYADI"))->AsString(), QStringLiteral("-"));
+  // The report day moved to the departure day of the per-person stay: its guests are gone.
+  TarihYaz(F->DateRAPOR, Gece.addDays(1));
+  Tus(F->DateRAPOR, Qt::Key_F2);
+  ASSERT_TRUE(F->MGunlukDoluluk->Locate(QStringLiteral("KOD"), QStringLiteral("202-1-1")));
+  EXPECT_EQ(F->MGunlukDoluluk->FieldByName(QStringLiteral("KALAN_ADISOYADI"))->AsString(), QStringLiteral("-"));
+  ASSERT_TRUE(F->MGunlukDoluluk->Locate(QStringLiteral("KOD"), QStringLiteral("201-1-1")));
+  EXPECT_EQ(F->MGunlukDoluluk->FieldByName(QStringLiteral("KALAN_ADISOYADI"))->AsString(), QStringLiteral("Ya K"));
 }

@@ -5,7 +5,9 @@
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
 #include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/core/data/DkTranslateSQL.h"
 #include "misafira/frontoffice/F_MaliU.h"
 #include "misafira/shell/RaporVeriKaydiU.h"
 #include "platform/rtl/DateTime.h"
@@ -158,6 +160,21 @@ TEST_F(F_MaliTesti, ChargesPaymentsBalancesStatesTotalsAndTheCard) {
   EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("F_Mali.png")).isEmpty());
   ASSERT_EQ(AnaF->ActiveMDIChild(), F);
   EXPECT_EQ(RaporVeriKumesi(QStringLiteral("MALI")), F->Arama_Q);
+  // The statement ran with the table and procedure names mapped to its aliases; the same
+  // text is the one SQL Server is given (as text: no server here), the procedures called by
+  // their own names.
+  EXPECT_EQ(F->Arama_Q->AliasList->ToStringList(),
+            (QStringList{QStringLiteral("REZERVASYON=R"), QStringLiteral("CARIHR=H"), QStringLiteral("RZFATURA=F"),
+                         QStringLiteral("ODALIST=O"), QStringLiteral("MISAFIRLIST=M")}));
+  const QString Calisan = F->Arama_Q->SQL()->Text();
+  for (const char *Ad : {"REZERVASYON.", "CARIHR.", "RZFATURA.", "ODALIST.", "MISAFIRLIST."})
+    EXPECT_FALSE(Calisan.contains(QString::fromLatin1(Ad))) << Ad;
+  const QString MsSql = TranslateSQL(QStringLiteral("MSSQL"), Calisan);
+  for (const char *Parca : {"(SELECT TOP 1 O.SONUC FROM ODALIST(R.BLRZKODU) O) AS ODALAR",
+                            "(SELECT TOP 1 M.SONUC FROM MISAFIRLIST(R.BLRZKODU) M) AS MISAFIRLER",
+                            "FROM REZERVASYON R LEFT JOIN CARIHR H ON H.BLRZNO = R.BLRZKODU",
+                            "WHERE C.BLRZNO = R.BLRZKODU AND C.ISLEM_TURU = 1"})
+    EXPECT_TRUE(MsSql.contains(QString::fromLatin1(Parca))) << Parca;
 
   // The boxes add the checked-out and the reserved stays; the cancelled one never comes.
   Tikla(F->CheckCIKIS);

@@ -12,6 +12,7 @@
 
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/core/data/DkTranslateSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ComCtrls.h"
@@ -707,6 +708,37 @@ TEST_F(K_RezKartTesti, TheInvoicePageNeedsItsOwnRight) {
   EXPECT_FALSE(F->TabFatura->TabVisible());
   EXPECT_TRUE(F->TabOdeme->TabVisible());
   EXPECT_EQ(F->Rez_Ds->State(), dsInsert);
+}
+
+// The in-house check's statement as each dialect runs it: the table and procedure names
+// mapped to the aliases (the pairs kept in the alias list), then rewritten for the driver.
+// No SQL Server exists here, so its form is checked as text.
+TEST(K_RezKSorguMetni, TheInHouseCheckNamesItsProceduresThroughTheirAliasesOnBothDialects) {
+  TDkAdQuery Q(nullptr);
+  TK_RezKF::KonaklayanSorgusu(&Q);
+  EXPECT_EQ(Q.AliasList->ToStringList(),
+            (QStringList{QStringLiteral("REZERVASYON=R"), QStringLiteral("ODALIST=O"), QStringLiteral("MISAFIRLIST=M")}));
+  const QString Metin = Q.SQL()->ToStringList().join(QLatin1Char('\n'));
+  for (const char *Ad : {"REZERVASYON.", "ODALIST.", "MISAFIRLIST."})
+    EXPECT_FALSE(Metin.contains(QString::fromLatin1(Ad))) << Ad;
+  const struct {
+    const char *Surucu, *Beklenen;
+  } Durumlar[] = {
+      {"IB", "SELECT R.BLRZKODU, (SELECT FIRST 1 O.SONUC FROM ODALIST(R.BLRZKODU) O) AS ODALAR\n"
+             "FROM REZERVASYON R\n"
+             "WHERE R.REZERVE=0 AND (R.GELIS_TARIHI + R.GELIS_SAAT) <= CURRENT_TIMESTAMP\n"
+             "AND R.GELIS_TARIHI >= :TARIH\n"
+             "AND EXISTS (SELECT 1 FROM MISAFIRLIST(R.BLRZKODU) M WHERE M.TCKIMLIK=:TCKIMLIK)\n"
+             "ORDER BY R.BLRZKODU"},
+      {"MSSQL", "SELECT R.BLRZKODU, (SELECT TOP 1 O.SONUC FROM ODALIST(R.BLRZKODU) O) AS ODALAR\n"
+                "FROM REZERVASYON R\n"
+                "WHERE R.REZERVE=0 AND (R.GELIS_TARIHI + R.GELIS_SAAT) <= CURRENT_TIMESTAMP\n"
+                "AND R.GELIS_TARIHI >= :TARIH\n"
+                "AND EXISTS (SELECT 1 FROM MISAFIRLIST(R.BLRZKODU) M WHERE M.TCKIMLIK=:TCKIMLIK)\n"
+                "ORDER BY R.BLRZKODU"},
+  };
+  for (const auto &D : Durumlar)
+    EXPECT_EQ(TranslateSQL(QString::fromLatin1(D.Surucu), Metin), QString::fromLatin1(D.Beklenen)) << D.Surucu;
 }
 
 } // namespace
