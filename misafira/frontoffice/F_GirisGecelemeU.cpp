@@ -105,12 +105,7 @@ TF_GirisGecelemeF::TF_GirisGecelemeF(TComponent *AOwner) : TDkFormBaseF(AOwner) 
   SetClientHeight(600);
   Olustur();
   SetMessageHandler(WM_DEFAULTAYARYUKLE, [this](TMessage &) { VarsayilanAyarYukle(); });
-  OnShow = [this](TObject *) {
-    // The translation of the lists' items at show empties an editable list's text.
-    DBComboIL->RefreshData();
-    DBComboILCE->RefreshData();
-    Hesapla();
-  };
+  OnShow = [this](TObject *) { Hesapla(); };
   OnClose = [this](TObject *, TCloseAction &Action) {
     TablolariKaydet();
     Action = caFree;

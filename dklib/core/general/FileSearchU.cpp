@@ -103,6 +103,10 @@ struct TLineList {
   void SetItemIndex(int AIndex) {
     if (AIndex == -2)
       return;
+    // An index the owner already has is not set again: an editable list showing a text that
+    // is none of its items (index -1) would lose its text.
+    if (AIndex == ItemIndex())
+      return;
     if (auto *C = qobject_cast<QComboBox *>(Obj))
       C->setCurrentIndex(AIndex);
     else if (auto *L = qobject_cast<QListWidget *>(Obj))

@@ -388,6 +388,28 @@ TEST_F(TFormFixture, WithoutLanguageFileOnlyAmpersandsAndLineBreaksChange) {
   EXPECT_EQ(Rec->Items(0).RefPropValue, QStringLiteral("&Kaydet"));
 }
 
+// An editable list showing a text that is none of its items (a province typed by hand)
+// keeps it through the Turkish pass, a translation and the restore of the originals.
+TEST_F(TFormFixture, AnEditableListKeepsATextThatIsNoneOfItsItems) {
+  auto *Il = new TTestCombo(Form.get(), Form.get());
+  Il->SetName(QStringLiteral("ComboIl"));
+  Il->setEditable(true);
+  Il->addItems({QStringLiteral("Bireysel"), QStringLiteral("Acente")});
+  Il->setCurrentIndex(-1);
+  Il->setEditText(QStringLiteral("ANKARA"));
+  for (const QString &File : {WriteLng(QStringLiteral("Türkçe.lng"), {QStringLiteral("[Türkçe]"),
+                                                                      QStringLiteral("Bireysel=Bireysel Müşteri")}),
+                              EnglishFile()}) {
+    TFileSearch Trs;
+    Trs.SetFilename(File);
+    Trs.DilDosyasiYukle(Form.get(), true);
+    EXPECT_EQ(Il->currentText(), QStringLiteral("ANKARA")) << File.toStdString();
+    EXPECT_EQ(Il->currentIndex(), -1);
+    Trs.ReLoadOrginal(Form.get());
+    EXPECT_EQ(Il->currentText(), QStringLiteral("ANKARA")) << File.toStdString();
+  }
+}
+
 TEST_F(TFormFixture, TranslatesEveryBranchAndRestoresTheOriginals) {
   TFileSearch Trs;
   Trs.SetCaseSensitive(false);
