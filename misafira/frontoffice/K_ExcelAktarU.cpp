@@ -551,10 +551,11 @@ void TK_ExcelAktarF::BilgileriAktar() {
   }
   // 8.
   if (Aktarildi)
-    EaBilgi(EaCevir(QStringLiteral("Aktarım işlemi tamamlandı")));
+    EaBilgi(EaCevir(QStringLiteral("Aktarım işlemi tamamlandı")), BtnAktar);
   else
     EaBilgi(EaCevir(QStringLiteral("Aktarım işlemi tamamlanamadı !")) + QStringLiteral("\r\n") +
-            EaCevir(QStringLiteral("Lütfen Aktarılacak alanları işaretleyiniz (Aktar ")) + QStringLiteral("\"X\")"));
+            EaCevir(QStringLiteral("Lütfen Aktarılacak alanları işaretleyiniz (Aktar ")) + QStringLiteral("\"X\")"),
+            BtnAktar);
   DkExcel1->SetActive(false);
 }
 
