@@ -22,6 +22,7 @@
 #include "platform/ui/ToolEdit.h"
 #include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
+#include "testing/QtPrinters.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -385,7 +387,14 @@ TEST_F(K_ExcelAktarTesti, AKnownIdentityOrPassportNumberUpdatesOnlyTheMappedColu
   Esle(F, QStringLiteral("N_DOGTAR"), QStringLiteral("D"));
   Esle(F, QStringLiteral("N_BABAADI"), QStringLiteral("E"));
   Esle(F, QStringLiteral("PAS_NO"), QStringLiteral("F"));
+  // Calc as the engine: the workbook is read the same way.
+  const auto Dugmeler = F->RadioGroupExcelTuru->findChildren<QRadioButton *>();
+  ASSERT_EQ(Dugmeler.size(), 2);
+  Git(F, Dugmeler[0]);
+  Tus(F, Qt::Key_Down);
+  ASSERT_EQ(F->RadioGroupExcelTuru->ItemIndex(), 1);
   Aktar(F);
+  EXPECT_EQ(F->DkExcel1->ExcelTuru(), OOExcel);
   EXPECT_EQ(Mesajlar, QStringList{CTamamlandi});
   EXPECT_EQ(Esleme(F, QStringLiteral("N_TCKIMLIKNO")), QStringLiteral("X|C"));
   // One new guest, the one without a number.
@@ -422,6 +431,15 @@ TEST_F(K_ExcelAktarTesti, TheChecksBeforeTheImportAndTheRunsThatImportNothing) {
   const QString Baslik = Kitap("baslik.xlsx", {{"Adı", "Soyadı"}});
   DosyaYaz(F, Baslik);
   Esle(F, QStringLiteral("SOYADI"), QString());
+  // A marked row without letters and one with letters in their colours; the others white.
+  Esle(F, QStringLiteral("ADI"), QStringLiteral("A"));
+  auto Renk = [F](const char *AAlan) {
+    return F->DBGrid1->model()->index(Sira(F, QString::fromLatin1(AAlan)), 1).data(Qt::BackgroundRole).value<QColor>();
+  };
+  EXPECT_EQ(Renk("SOYADI"), QColor(0xFF, 0xE6, 0xE6));
+  EXPECT_EQ(Renk("ADI"), QColor(0xEA, 0xF4, 0xFB));
+  EXPECT_NE(Renk("SERINO"), Renk("ADI"));
+  EXPECT_NE(Renk("SERINO"), Renk("SOYADI"));
   Aktar(F);
   EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("\"Soyadı\" Excel Sutun değerini belirtiniz...")});
   EXPECT_TRUE(Dikkatler.isEmpty());
@@ -439,6 +457,9 @@ TEST_F(K_ExcelAktarTesti, TheChecksBeforeTheImportAndTheRunsThatImportNothing) {
   EXPECT_FALSE(F->TabHatalar->TabVisible());
 
   // No column marked: every row lists both names and nothing is stored.
+  Hucreye(F, QStringLiteral("ADI"), 2);
+  Yaz(F, QStringLiteral("'"));
+  EXPECT_EQ(Esleme(F, QStringLiteral("ADI")), QStringLiteral("|A"));
   Hucreye(F, QStringLiteral("SOYADI"), 2);
   Yaz(F, QStringLiteral("'"));
   EXPECT_EQ(Esleme(F, QStringLiteral("SOYADI")), QStringLiteral("|B"));
