@@ -505,10 +505,6 @@ TEST_F(K_ExcelAktarTesti, TheMappingFileAndTheFormStorageReadBackAfterClosing) {
   // Esc closes the form.
   Git(F, F->DBGrid1);
   Tus(F, Qt::Key_Escape);
-  Testing::Settle();
-  if (F->isVisible())
-    Tus(F, Qt::Key_Escape);
-  Testing::Settle();
   ASSERT_FALSE(F->isVisible());
   const QString Ini = gDkZenvaraGenel->IniDizini() + QStringLiteral("ExcelTransfer.Ini");
   ASSERT_TRUE(QFile::exists(Ini));
