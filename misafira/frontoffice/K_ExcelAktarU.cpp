@@ -480,8 +480,11 @@ void TK_ExcelAktarF::BilgileriAktar() {
                                                "olun!..")) +
                         QStringLiteral("\r\n") + EaCevir(QStringLiteral("Aksi taktirde problemle karşılaşabilirsiniz!...")) +
                         QStringLiteral("\r\n") + EaCevir(QStringLiteral("Devam etmek istiyor musunuz?"));
-  if (::MessageBox(QString(Uyari).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), EaCevir(QStringLiteral("Dikkat")),
-                   MB_YESNO | MB_ICONWARNING) != IDYES)
+  const QString Baslik = EaCevir(QStringLiteral("Dikkat"));
+  const int Cevap = EaGenel() ? EaGenel()->MesajKutusu(Uyari, Baslik, MB_YESNO | MB_ICONWARNING)
+                              : ::MessageBox(QString(Uyari).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                             Baslik, MB_YESNO | MB_ICONWARNING);
+  if (Cevap != IDYES)
     return;
   // 4. The spreadsheet (an error ends the click with it).
   DkExcel1->SetExcelTuru(RadioGroupExcelTuru->ItemIndex() == 1 ? OOExcel : MSExcel);
