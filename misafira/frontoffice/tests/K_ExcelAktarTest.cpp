@@ -13,6 +13,7 @@
 #include "misafira/frontoffice/K_ExcelAktarU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
 #include "misafira/shell/D_GenelU.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -293,7 +294,27 @@ TEST_F(K_ExcelAktarTesti, ThreeGuestsOfAWorkbookAreAddedWithTheirConversions) {
   Testing::Settle();
   EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("K_ExcelAktar_esleme.png")).isEmpty());
 
+  // While the rows are read: the form and its close action disabled, the gauge up to the
+  // rows after the heading (looked at between two rows).
+  struct {
+    bool Goruldu = false, FormAcik = true, KapatAcik = true;
+    int Azami = -1;
+  } Aktarirken;
+  std::function<void()> Bak = [&] {
+    if (F->Gauge1->isVisible()) {
+      Aktarirken = {true, F->isEnabled(), F->kapat->Enabled(), F->Gauge1->maximum()};
+      return;
+    }
+    if (Mesajlar.isEmpty())
+      QTimer::singleShot(0, Bak);
+  };
+  QTimer::singleShot(0, Bak);
   Aktar(F);
+  EXPECT_TRUE(Aktarirken.Goruldu);
+  EXPECT_FALSE(Aktarirken.FormAcik);
+  EXPECT_FALSE(Aktarirken.KapatAcik);
+  EXPECT_EQ(Aktarirken.Azami, 2);
+  EXPECT_TRUE(F->kapat->Enabled());
   ASSERT_EQ(Dikkatler.size(), 1);
   EXPECT_EQ(Dikkatler[0], QStringLiteral("Bu işlemi yapmadan önce diğer kullanıcıların bağlı olmadıklarından emin "
                                          "olun!..\nAksi taktirde problemle karşılaşabilirsiniz!...\nDevam etmek "
