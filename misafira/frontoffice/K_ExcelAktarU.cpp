@@ -423,8 +423,6 @@ bool TK_ExcelAktarF::eventFilter(QObject *AObject, QEvent *AEvent) {
   const QChar Yazilan = K->text().at(0);
   const QChar Harf = TDkGenelCmp::CharFUpEng(Yazilan);
   if (Harf.isNull()) {
-    if (TDBGrid *G = DBGrid1; G->EditorMode() && W != G)
-      W->clearFocus();
     AktarIsaretle();
     return true;
   }
