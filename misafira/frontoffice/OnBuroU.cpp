@@ -18,6 +18,7 @@
 #include "misafira/frontoffice/F_RezCakismaListesiU.h"
 #include "misafira/frontoffice/F_RezervasyonU.h"
 #include "misafira/frontoffice/K_EFaturaAyarU.h"
+#include "misafira/frontoffice/K_ExcelAktarU.h"
 #include "misafira/frontoffice/K_AcentaU.h"
 #include "misafira/frontoffice/K_KayipU.h"
 #include "misafira/frontoffice/K_MusteriU.h"
@@ -223,6 +224,9 @@ void OnBuroKaydet() {
   });
   // "Giriş Ve Geceleme Raporu".
   MenuKomutuKaydet(QStringLiteral("YGirisVeGecelemeRaporu1"), [](TObject *) { Genel::FormAc(F_GirisGecelemeF); });
+  // "Excelden Veri Transferi": the guest import, modal (the main form refuses it beside the
+  // guest card).
+  MenuKomutuKaydet(QStringLiteral("YExeldenAktar1"), [](TObject *) { Genel::FormAcModal(K_ExcelAktarF, true); });
   // The list's report data while it is the active form.
   RaporVeriKaynagiKaydet(QStringLiteral("REZERVASYONLISTESI"), [](const QString &AVeriAdi) -> TDataSet * {
     if (!F_RezervasyonF || !AnaF || AnaF->ActiveMDIChild() != F_RezervasyonF)

@@ -385,6 +385,8 @@ TEST_F(AnaMenuTesti, TheSMSProgramStartsWithItsArgumentOrIsNamedWhenMissing) {
 
 TEST_F(AnaMenuTesti, TheGuestImportWaitsForTheGuestCardToClose) {
   ASSERT_TRUE(GirisYap());
+  // The front office registers the import form itself: the stand-in again.
+  MenuKomutuKaydet(QStringLiteral("YExeldenAktar1"), [](TObject *) { Calisanlar << QStringLiteral("YExeldenAktar1"); });
   auto *Kart = new TMenuDenemeF(AnaF, QStringLiteral("TK_MusteriF"));
   Kart->Show();
   Testing::Settle();
