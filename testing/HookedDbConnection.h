@@ -17,6 +17,8 @@ public:
 
   std::function<void()> BeforePrepareCommit; // run once, then cleared
   std::function<void()> BeforeCommit;        // run once, then cleared
+  // Run before every statement is prepared, with its text (it may raise the engine's error).
+  std::function<void(const QString &ASql)> OnPrepare;
 
   QString DriverName() const override { return FInner->DriverName(); }
   void Open(const DbDriver::TDbConnectParams &AParams) override { FInner->Open(AParams); }
@@ -33,7 +35,11 @@ public:
     Run(BeforePrepareCommit);
     FInner->PrepareCommit();
   }
-  std::unique_ptr<DbDriver::IDbStatement> Prepare(const QString &ASql) override { return FInner->Prepare(ASql); }
+  std::unique_ptr<DbDriver::IDbStatement> Prepare(const QString &ASql) override {
+    if (OnPrepare)
+      OnPrepare(ASql);
+    return FInner->Prepare(ASql);
+  }
   QStringList PrimaryKeyFields(const QString &ATable) override { return FInner->PrimaryKeyFields(ATable); }
   QString ServerVersion() override { return FInner->ServerVersion(); }
 

@@ -39,9 +39,62 @@ TD_ZSGSirket::TD_ZSGSirket(TComponent *AOwner) : TComponent(AOwner) {
   Muhasebeci_Q->SQL()->SetText(QStringLiteral("SELECT * FROM MUHASEBECI WHERE ADI_SOYADI=:P1"));
   Personel2_Q = new TDkAdQuery(this);
   Personel2_Q->SQL()->SetText(QStringLiteral("SELECT * FROM PERSONEL WHERE BLKODU=:P1"));
-  for (TDkAdQuery *Q : {Sirket_Q, Yil_Q, Sube_Q, Genel_Q, Muhasebeci_Q, Personel2_Q})
+  Ayar_Q = new TDkAdQuery(this);
+  Ayar_Q->SQL()->SetText(QStringLiteral("SELECT * FROM AYAR"));
+  Personel_Q = new TDkAdQuery(this);
+  Personel_Q->SQL()->SetText(
+      QStringLiteral("SELECT * FROM PERSONEL_YETKI WHERE BLPERSONELKODU=:P1 AND BLSIRKETKODU=:P2"));
+  SirketTumu_Q = new TDkAdQuery(this);
+  int Sira = 0;
+  for (TDkAdQuery *Q : {Sirket_Q, Yil_Q, Sube_Q, Genel_Q, Muhasebeci_Q, Personel2_Q, Ayar_Q, Personel_Q, SirketTumu_Q}) {
+    static const char *const CAdlar[] = {"Sirket_Q",     "Yil_Q",  "Sube_Q",     "Genel_Q",     "Muhasebeci_Q",
+                                         "Personel2_Q", "Ayar_Q", "Personel_Q", "SirketTumu_Q"};
+    Q->SetName(QString::fromLatin1(CAdlar[Sira++]));
     Q->SetConnection(Sirket_DB);
-  Sirket_Q->AfterScroll = [this](TDataSet *) { SirketDegisti(); };
+  }
+  // The register's settings come with the connection.
+  Sirket_DB->AfterConnect = [this](TObject *) {
+    try {
+      Ayar_Q->Close();
+      Ayar_Q->Open();
+    } catch (const Exception &E) {
+      KayitHatasi(E);
+    }
+  };
+  Ayar_Q->AfterPost = [this](TDataSet *) {
+    if (Sirket_DB->InTransaction())
+      Sirket_DB->Commit();
+  };
+  Sirket_Q->AfterOpen = [this](TDataSet *) { SirketTumuAc(); };
+  Sirket_Q->AfterClose = [this](TDataSet *) { SirketTumu_Q->Close(); };
+  Sirket_Q->AfterScroll = [this](TDataSet *) {
+    try {
+      SirketDegisti();
+    } catch (const Exception &E) {
+      KayitHatasi(E);
+    }
+  };
+}
+
+void TD_ZSGSirket::KayitHatasi(const Exception &E) {
+  if (TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr)
+    G->ConnectionLost(Sirket_DB, E.Message);
+  throw;
+}
+
+void TD_ZSGSirket::SirketTumuAc() {
+  const QString Sql = Sirket_Q->SQL()->Text();
+  bool Ayni = SirketTumu_Q->Active() && SirketTumu_Q->SQL()->Text() == Sql &&
+              SirketTumu_Q->Params().Count() == Sirket_Q->Params().Count();
+  for (int I = 0; Ayni && I < Sirket_Q->Params().Count(); ++I)
+    Ayni = SirketTumu_Q->Params().Items(I)->Value() == Sirket_Q->Params().Items(I)->Value();
+  if (Ayni)
+    return;
+  SirketTumu_Q->Close();
+  SirketTumu_Q->SQL()->SetText(Sql);
+  for (int I = 0; I < Sirket_Q->Params().Count(); ++I)
+    SirketTumu_Q->Params().Items(I)->SetValue(Sirket_Q->Params().Items(I)->Value());
+  SirketTumu_Q->Open();
 }
 
 TD_ZSGSirket::~TD_ZSGSirket() = default;
@@ -146,6 +199,9 @@ void TD_ZSGSirket::SirketDegisti() {
   // 3. The branch lists of the login component.
   DkZSG->SubeList = Gorunen;
   DkZSG->SubeListAll = Yonetici ? Gorunen : Hepsi;
+  // 5. The unfiltered list follows.
+  if (SirketTumu_Q->Active())
+    SirketTumu_Q->Locate(QStringLiteral("BLKODU"), Variant(QVariant(BlKodu)));
 }
 
 bool TD_ZSGSirket::SonCalismaYilinda() const {
@@ -240,20 +296,20 @@ void TD_ZSGSirket::PersonelYetkiYukle() {
   if (!G->Yetkili) {
     bool Ok = false;
     const qint64 Per = G->PersonelBlKodu.toLongLong(&Ok);
-    Ac(Genel_Q,
-       QStringLiteral("SELECT YETKILER FROM PERSONEL_YETKI WHERE BLPERSONELKODU=:P AND BLSIRKETKODU=:S"),
-       {QVariant(Ok ? Per : -1), QVariant(DkZSG->AktifSirketBlKodu)});
-    if (!Genel_Q->Eof())
-      Liste->SetText(Genel_Q->FieldByName(QStringLiteral("YETKILER"))->AsString());
-    Genel_Q->Close();
+    Personel_Q->Close();
+    Personel_Q->ParamByName(QStringLiteral("P1"))->SetValue(Variant(QVariant(Ok ? Per : -1)));
+    Personel_Q->ParamByName(QStringLiteral("P2"))->SetValue(Variant(QVariant(DkZSG->AktifSirketBlKodu)));
+    Personel_Q->Open();
+    if (!Personel_Q->Eof())
+      Liste->SetText(Personel_Q->FieldByName(QStringLiteral("YETKILER"))->AsString());
   }
   if (G->ZenvaraVersion != DkGenel::ZenVrs9)
     return;
   if (Liste->IndexOf(QStringLiteral("ZEO")) >= 0)
     Liste->Add(QStringLiteral("ZE"));
-  Ac(Genel_Q, QStringLiteral("SELECT YETKI_BLOB FROM AYAR"), {});
-  const QString Katalog = Genel_Q->Eof() ? QString() : Genel_Q->FieldByName(QStringLiteral("YETKI_BLOB"))->AsString();
-  Genel_Q->Close();
+  if (!Ayar_Q->Active())
+    Ayar_Q->Open();
+  const QString Katalog = Ayar_Q->IsEmpty() ? QString() : Ayar_Q->FieldByName(QStringLiteral("YETKI_BLOB"))->AsString();
   for (const QString &Satir : Katalog.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
     const QStringList P = Satir.split(QLatin1Char('|'));
     if (P.size() == 4)

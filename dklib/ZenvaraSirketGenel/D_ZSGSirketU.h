@@ -24,6 +24,14 @@ public:
   TDkAdQuery *Yil_Q = nullptr;
   TDkAdQuery *Sube_Q = nullptr;
   TDkAdQuery *Genel_Q = nullptr;
+  // "SELECT * FROM AYAR": the register's settings, opened when Sirket_DB connects; a
+  // post is committed at once.
+  TDkAdQuery *Ayar_Q = nullptr;
+  // The signed-in user's PERSONEL_YETKI row of the active company (:P1 user, :P2 company).
+  TDkAdQuery *Personel_Q = nullptr;
+  // Sirket_Q's companies unfiltered: the same SQL text and values, open while Sirket_Q
+  // is and on its company.
+  TDkAdQuery *SirketTumu_Q = nullptr;
   // "SELECT * FROM MUHASEBECI WHERE ADI_SOYADI=:P1"
   TDkAdQuery *Muhasebeci_Q = nullptr;
   // Every branch of the current company, in use or not.
@@ -72,5 +80,9 @@ public:
   void AktifBilgiAl();
 
 private:
+  // A database error of the register: a lost connection is told and ends the program
+  // (the core's ConnectionLost); any other error goes on to the caller.
+  [[noreturn]] void KayitHatasi(const class Exception &E);
+  void SirketTumuAc();
   void Ac(TDkAdQuery *AQuery, const QString &ASql, const QVariantList &AParams);
 };

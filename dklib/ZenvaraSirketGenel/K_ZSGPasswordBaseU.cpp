@@ -830,9 +830,10 @@ void TK_ZSGPasswordBaseF::AyarlariKaydet() {
   Ini->WriteString(Bos, QStringLiteral("SERVERNAME"), EditHost->Text());
   Ini->WriteString(Bos, QStringLiteral("USERNAME"), GetUserName());
   Ini->WriteString(Bos, QStringLiteral("PORT"), EditPort->Text());
-  const bool Izin =
-      DkZSG->D_Sirket->Sirket_DB->ExecSQLScalar(QStringLiteral("SELECT PAROLA_HATIRLAMAYA_IZIN_VER FROM AYAR"))
-          .toInt() == 1;
+  TDkAdQuery *Ayar = DkZSG->D_Sirket->Ayar_Q;
+  TField *IzinAlani = Ayar->Active() && !Ayar->IsEmpty() ? Ayar->FindField(QStringLiteral("PAROLA_HATIRLAMAYA_IZIN_VER"))
+                                                         : nullptr;
+  const bool Izin = IzinAlani && IzinAlani->AsInteger() == 1;
   const bool Hatirla = CheckReMember->Checked() && Izin;
   Ini->WriteBool(Bos, QStringLiteral("PWDHAT"), Hatirla);
   Ini->WriteString(Bos, QStringLiteral("USERPWD"), Hatirla ? SifreKorumali(UserPwd) : QString());

@@ -12,6 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/HookedDbConnection.h"
 #include "testing/DkTestConnection.h"
 #include "testing/TestHome.h"
 
@@ -43,6 +44,17 @@ protected:
     C->Params()->Add(QStringLiteral("User_Name=") + Testing::CUser);
     C->Params()->Add(QStringLiteral("Password=") + Testing::CPassword);
     C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
+    // The register's settings open with the connection: the tables come first.
+    TDkAdConnection Kur;
+    Kur.SetDriverName(QStringLiteral("IB"));
+    Kur.LoginPrompt = false;
+    Kur.Params()->SetText(C->Params()->Text());
+    Kur.Open();
+    for (const char *S : {
+             "CREATE TABLE AYAR (BLKODU BIGINT, YETKI_BLOB BLOB SUB_TYPE TEXT, SMSLI_LOGIN SMALLINT)",
+             "INSERT INTO AYAR VALUES (1, '', 0)"})
+      Kur.ExecSQL(QString::fromUtf8(S));
+    Kur.Close();
     C->Open();
     for (const char *S : {
              "CREATE TABLE SIRKET (BLKODU BIGINT NOT NULL PRIMARY KEY, SIRKETKODU VARCHAR(20), KISA_ADI VARCHAR(30))",
@@ -314,9 +326,15 @@ TEST_F(ZsgSirket, TamamTakesTheChoiceOrSaysWhyNot) {
 namespace ZsgSirketTest {
 
 TEST_F(ZsgSirket, TheUsersRightsOfTheActiveCompanyAndTheCatalogue) {
-  D->Sirket_DB->ExecSQL(QStringLiteral("CREATE TABLE AYAR (BLKODU BIGINT, YETKI_BLOB BLOB SUB_TYPE TEXT)"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO AYAR VALUES (1, ?)"),
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE AYAR SET YETKI_BLOB=?"),
                         {QStringLiteral("M|ZE_OTEL|Otel|1\r\nM|ZE_RAPOR|Rapor\r\nbozuk\r\nA|B\r\n")});
+  // The catalogue is read from the settings as the connection brought them.
+  Z->AktifSirketBlKodu = 1;
+  D->PersonelYetkiYukle();
+  EXPECT_EQ(Genel->PersonelYetkiZ9->Count(), 0);
+  D->Sirket_DB->Close();
+  D->Sirket_DB->Open();
+  EXPECT_TRUE(D->Ayar_Q->Active());
   D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO PERSONEL_YETKI VALUES (7, 1, ?, '')"),
                         {QStringLiteral("ZE_OTEL\nZEO\n")});
   D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO PERSONEL_YETKI VALUES (7, 2, ?, '')"), {QStringLiteral("ZE_X\n")});
@@ -348,8 +366,7 @@ namespace ZsgSirketTest {
 
 TEST_F(ZsgSirket, TheLoginCodeIsQueuedOnlyWhenTheRegisterAsksForIt) {
   for (const char *S :
-       {"CREATE TABLE AYAR (BLKODU BIGINT, SMSLI_LOGIN SMALLINT)", "INSERT INTO AYAR VALUES (1, 0)",
-        "CREATE TABLE PERSONEL (BLKODU BIGINT, CEP_TEL VARCHAR(20))", "INSERT INTO PERSONEL VALUES (7, '5321112233')",
+       {"CREATE TABLE PERSONEL (BLKODU BIGINT, CEP_TEL VARCHAR(20))", "INSERT INTO PERSONEL VALUES (7, '5321112233')",
         "INSERT INTO PERSONEL VALUES (8, '  ')",
         "CREATE TABLE MAILSMS_KUYRUK (BLKODU BIGINT, MODUL VARCHAR(20), KAYDEDEN VARCHAR(50), GONDERIM_TIPI SMALLINT, "
         "ALICI_ADRES VARCHAR(100), SABLON BLOB SUB_TYPE TEXT, KAYIT_TARIHI TIMESTAMP)",
@@ -411,6 +428,91 @@ TEST_F(ZsgSirket, TheCurrentCompanysAccountant) {
             QStringLiteral("SMMM"));
   D->Sirket_Q->Next();
   EXPECT_FALSE(D->LocateCurrentAccountant());
+}
+
+} // namespace ZsgSirketTest
+
+namespace ZsgSirketTest {
+
+TEST_F(ZsgSirket, TheUnfilteredCompanyListFollowsTheCompanyQuery) {
+  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET ADD AKTIF SMALLINT"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET AKTIF=1"));
+  Genel->Yetkili = true;
+  Ac();
+  ASSERT_TRUE(D->SirketTumu_Q->Active());
+  EXPECT_EQ(D->SirketTumu_Q->SQL()->Text(), D->Sirket_Q->SQL()->Text());
+  // The search box filters the company query only; the copy stays on its company.
+  D->HizliAra(QStringLiteral("xyz"));
+  EXPECT_EQ(D->Sirket_Q->RecordCount(), 1);
+  EXPECT_EQ(D->SirketTumu_Q->RecordCount(), 2);
+  EXPECT_EQ(D->SirketTumu_Q->FieldByName(QStringLiteral("SIRKETKODU"))->AsString(), QStringLiteral("XYZ"));
+  D->HizliAra(QString());
+  D->Sirket_Q->First();
+  EXPECT_EQ(D->SirketTumu_Q->FieldByName(QStringLiteral("SIRKETKODU"))->AsString(), QStringLiteral("ABC"));
+  // The user's list: the same text and the same values.
+  Genel->Yetkili = false;
+  Hak(7, 2, QString());
+  D->SirketListesiAc(QStringLiteral("ZE_OTEL"));
+  EXPECT_EQ(D->Sirket_Q->RecordCount(), 1);
+  EXPECT_EQ(D->SirketTumu_Q->RecordCount(), 1);
+  EXPECT_EQ(D->SirketTumu_Q->FieldByName(QStringLiteral("SIRKETKODU"))->AsString(), QStringLiteral("XYZ"));
+  D->Sirket_Q->Close();
+  EXPECT_FALSE(D->SirketTumu_Q->Active());
+}
+
+TEST_F(ZsgSirket, ALostRegisterConnectionEndsTheProgramOtherErrorsGoToTheCaller) {
+  auto &H = DkGenelServerHooks();
+  // The hooks and the driver seam go back however the test ends.
+  struct TGeriAl {
+    TDkGenelServerHooks Onceki = DkGenelServerHooks();
+    ~TGeriAl() {
+      DkGenelServerHooks() = Onceki;
+      TADConnection::DriverFactory = nullptr;
+    }
+  } GeriAl;
+  QStringList Gosterilen;
+  int Bitti = 0;
+  H.MesajBilgi = [&](TDkGenelCmp *, const QString &, const QString &AText) { Gosterilen << AText; };
+  H.EndProcess = [&] { ++Bitti; };
+  QString Hata;
+  TADConnection::DriverFactory = [&](const QString &ADriver) -> std::unique_ptr<DbDriver::IDbConnection> {
+    auto C = std::make_unique<Testing::THookedDbConnection>(DbDriver::CreateDbConnection(ADriver));
+    C->OnPrepare = [&](const QString &ASql) {
+      if (!Hata.isEmpty() && ASql.contains(QLatin1String("SIRKET_YIL")))
+        throw DbDriver::EDbEngineError(Hata);
+    };
+    return C;
+  };
+  D->Sirket_DB->Close();
+  D->Sirket_DB->Open();
+  Genel->Yetkili = true;
+  Ac();
+  // Another error on a company change reaches the caller; nothing ends.
+  Hata = QStringLiteral("Dynamic SQL Error");
+  EXPECT_THROW(D->Sirket_Q->Next(), EDatabaseError);
+  EXPECT_EQ(Bitti, 0);
+  EXPECT_TRUE(Gosterilen.isEmpty());
+  // A lost connection: told, and the program ends.
+  Hata.clear();
+  D->Sirket_Q->First();
+  Hata = QStringLiteral("Error reading data from the connection. Connection lost to database");
+  EXPECT_THROW(D->Sirket_Q->Next(), EDatabaseError);
+  EXPECT_EQ(Bitti, 1);
+  EXPECT_EQ(Gosterilen,
+            QStringList{QStringLiteral("Dikkat : Veritabanı bağlantısı koptu!.\r\nŞimdi program kapatılacaktır.")});
+  // The register's settings open with the connection: without AYAR it does not connect.
+  Hata.clear();
+  D->Sirket_DB->Close();
+  {
+    TDkAdConnection Kur;
+    Kur.SetDriverName(QStringLiteral("IB"));
+    Kur.LoginPrompt = false;
+    Kur.Params()->SetText(D->Sirket_DB->Params()->Text());
+    Kur.Open();
+    Kur.ExecSQL(QStringLiteral("DROP TABLE AYAR"));
+  }
+  EXPECT_THROW(D->Sirket_DB->Open(), EDatabaseError);
+  EXPECT_EQ(Bitti, 1);
 }
 
 } // namespace ZsgSirketTest
