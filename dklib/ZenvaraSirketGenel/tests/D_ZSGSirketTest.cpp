@@ -477,7 +477,7 @@ TEST_F(ZsgSirket, ALostRegisterConnectionEndsTheProgramOtherErrorsGoToTheCaller)
   QString Hata;
   TADConnection::DriverFactory = [&](const QString &ADriver) -> std::unique_ptr<DbDriver::IDbConnection> {
     auto C = std::make_unique<Testing::THookedDbConnection>(DbDriver::CreateDbConnection(ADriver));
-    C->OnPrepare = [&](const QString &ASql) {
+    C->OnPrepare = [&](QString &ASql) {
       if (!Hata.isEmpty() && ASql.contains(QLatin1String("SIRKET_YIL")))
         throw DbDriver::EDbEngineError(Hata);
     };
