@@ -14,6 +14,8 @@
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelU.h"
 #include "dklib/ZenvaraSirketGenel/tests/KontrolPaneliTestUtil.h"
 #include "dklib/controls/DkDBEditU.h"
+#include "dklib/controls/grid/DkRxDBGridPopupU.h"
+#include "dklib/controls/grid/K_DkRxDBGridGenelU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -226,6 +228,22 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
     SunucuYaz(F);
     const QString Resim = Testing::SaveScreenshot(F->grab(), QStringLiteral("ZSGPassword9.png"));
     EXPECT_FALSE(Resim.isEmpty());
+    // The large logo only on a form wider than 1024 pixels, beside the card.
+    const QSize Boyut = F->size();
+    QWidget *Kart = F->findChild<QWidget *>(QStringLiteral("PanelKart"));
+    ASSERT_NE(Kart, nullptr);
+    F->resize(1280, 800);
+    EXPECT_TRUE(Testing::WaitFor([&] { return F->width() == 1280; }));
+    EXPECT_TRUE(F->ImageLogo->isVisible());
+    EXPECT_EQ(F->ImageLogo->Caption(), QStringLiteral("Tanitor"));
+    EXPECT_LT(F->ImageLogo->geometry().right(), Kart->x());
+    EXPECT_LE(Kart->geometry().right(), F->width());
+    Testing::SaveScreenshot(F->grab(), QStringLiteral("ZSGPassword9Genis.png"));
+    F->resize(1024, 768);
+    EXPECT_TRUE(Testing::WaitFor([&] { return F->width() == 1024; }));
+    EXPECT_FALSE(F->ImageLogo->isVisible());
+    EXPECT_EQ(Kart->x(), (1024 - Kart->width()) / 2);
+    F->resize(Boyut);
     // The company choice: "abc" filters, Enter walks to "Tamam".
     WhenModal<TK_ZSGSirketSec9F>(
         [&](TK_ZSGSirketSec9F *S) {
@@ -644,8 +662,14 @@ TEST_F(ZsgGiris, AnotherLanguageTranslatesTheFormAndIsRemembered) {
   {
     QFile L(Dizin + QStringLiteral("english.lng"));
     ASSERT_TRUE(L.open(QIODevice::WriteOnly));
-    L.write(QStringLiteral("[english]\nKullanıcı Girişi=User Login\nTamam=OK\nŞifremi Hatırla=Remember me\n").toUtf8());
+    L.write(QStringLiteral("[english]\nKullanıcı Girişi=User Login\nTamam=OK\nŞifremi Hatırla=Remember me\n"
+                           "Tablo Yerleşimi=Table Layout\n")
+                .toUtf8());
   }
+  // The grids' settings form of the program, made before the sign-in.
+  TDkRxDBGridPopup Izgara;
+  ASSERT_NE(DkRxDBGridGenelF(), nullptr);
+  EXPECT_EQ(DkRxDBGridGenelF()->MenuTabloYerlesimi->Caption(), QStringLiteral("Tablo Yerleşimi"));
   // The host gives the core and the company login one dictionary.
   TFileSearch Sozluk;
   Z->FileSearch = &Sozluk;
@@ -685,6 +709,7 @@ TEST_F(ZsgGiris, AnotherLanguageTranslatesTheFormAndIsRemembered) {
   ASSERT_TRUE(Tamam) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(Ini("LANGUAGE"), QStringLiteral("english"));
   EXPECT_TRUE(Z->ChangedLangFile);
+  EXPECT_EQ(DkRxDBGridGenelF()->MenuTabloYerlesimi->Caption(), QStringLiteral("Table Layout"));
 }
 
 TEST_F(ZsgGiris, OfflineTheThirdGenerationLetsNobodyInWithoutAnOfflineBranch) {
