@@ -4,6 +4,7 @@
 
 #include "dklib/ZenvaraSirketGenel/K_ZSGWarningLastYearsU.h"
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelBaseU.h"
+#include "dklib/ZenvaraSirketGenel/tests/KontrolPaneliTestUtil.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -56,22 +57,25 @@ protected:
       Kur.ExecSQL(QString::fromUtf8(S));
     Kur.Close();
     C->Open();
+    ZsgTest::SirketTablolariKur(C);
     for (const char *S : {
-             "CREATE TABLE SIRKET (BLKODU BIGINT NOT NULL PRIMARY KEY, SIRKETKODU VARCHAR(20), KISA_ADI VARCHAR(30))",
-             "CREATE TABLE SIRKET_YIL (BLKODU BIGINT, BLMASKODU BIGINT, CALISMA_YILI INTEGER)",
-             "CREATE TABLE SUBE (BLKODU BIGINT, BLSRKODU BIGINT, SUBE_KODU VARCHAR(30), SUBE_ADI VARCHAR(100), "
-             "KULLANICILAR BLOB SUB_TYPE TEXT, KULLANICILAR_OFFLINE BLOB SUB_TYPE TEXT, AKTIF SMALLINT)",
              "CREATE TABLE PERSONEL_YETKI (BLPERSONELKODU BIGINT, BLSIRKETKODU BIGINT, "
              "YETKILER BLOB SUB_TYPE TEXT, CALISMA_YILI_YETKISI VARCHAR(100))"})
       C->ExecSQL(QString::fromUtf8(S));
-    for (const char *S : {"INSERT INTO SIRKET VALUES (1, 'ABC', 'Abc Otel')",
-                          "INSERT INTO SIRKET VALUES (2, 'XYZ', 'Xyz Otel')",
-                          "INSERT INTO SIRKET_YIL VALUES (1, 1, 2022)", "INSERT INTO SIRKET_YIL VALUES (2, 1, 2023)",
-                          "INSERT INTO SIRKET_YIL VALUES (3, 1, 2024)", "INSERT INTO SIRKET_YIL VALUES (4, 2, 2024)",
-                          "INSERT INTO SUBE VALUES (1, 1, '01', 'Merkez', 'AHMET|MEHMET|', '(7)(12)', 1)",
-                          "INSERT INTO SUBE VALUES (2, 1, '02', 'Sahil', 'MEHMET|', '(12)', 1)",
-                          "INSERT INTO SUBE VALUES (3, 1, '03', 'Eski', 'AHMET|', '(7)', 0)",
-                          "INSERT INTO SUBE VALUES (4, 2, '01', 'Tek', 'MEHMET|', '', 1)"})
+    for (const char *S : {"INSERT INTO SIRKET (BLKODU, SIRKETKODU, KISA_ADI) VALUES (1, 'ABC', 'Abc Otel')",
+                          "INSERT INTO SIRKET (BLKODU, SIRKETKODU, KISA_ADI) VALUES (2, 'XYZ', 'Xyz Otel')",
+                          "INSERT INTO SIRKET_YIL (BLKODU, BLMASKODU, CALISMA_YILI) VALUES (1, 1, 2022)",
+                          "INSERT INTO SIRKET_YIL (BLKODU, BLMASKODU, CALISMA_YILI) VALUES (2, 1, 2023)",
+                          "INSERT INTO SIRKET_YIL (BLKODU, BLMASKODU, CALISMA_YILI) VALUES (3, 1, 2024)",
+                          "INSERT INTO SIRKET_YIL (BLKODU, BLMASKODU, CALISMA_YILI) VALUES (4, 2, 2024)",
+                          "INSERT INTO SUBE (BLKODU, BLSRKODU, SUBE_KODU, SUBE_ADI, KULLANICILAR, "
+                          "KULLANICILAR_OFFLINE, AKTIF) VALUES (1, 1, '01', 'Merkez', 'AHMET|MEHMET|', '(7)(12)', 1)",
+                          "INSERT INTO SUBE (BLKODU, BLSRKODU, SUBE_KODU, SUBE_ADI, KULLANICILAR, "
+                          "KULLANICILAR_OFFLINE, AKTIF) VALUES (2, 1, '02', 'Sahil', 'MEHMET|', '(12)', 1)",
+                          "INSERT INTO SUBE (BLKODU, BLSRKODU, SUBE_KODU, SUBE_ADI, KULLANICILAR, "
+                          "KULLANICILAR_OFFLINE, AKTIF) VALUES (3, 1, '03', 'Eski', 'AHMET|', '(7)', 0)",
+                          "INSERT INTO SUBE (BLKODU, BLSRKODU, SUBE_KODU, SUBE_ADI, KULLANICILAR, "
+                          "KULLANICILAR_OFFLINE, AKTIF) VALUES (4, 2, '01', 'Tek', 'MEHMET|', '', 1)"})
       C->ExecSQL(QString::fromUtf8(S));
   }
   void Hak(qint64 APer, qint64 ASirket, const QVariant &AYillar) {
@@ -240,11 +244,13 @@ TEST_F(ZsgSirket, AnOlderYearAsksAndBlinksUntilTheLastYearIsChosen) {
 namespace ZsgSirketTest {
 
 TEST_F(ZsgSirket, TheSearchBoxListsTheCompaniesContainingTheText) {
-  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET ADD TICARI_UNVANI VARCHAR(100)"));
   D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET TICARI_UNVANI='Deniz Turizm' WHERE BLKODU=1"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SIRKET VALUES (3, 'K1', 'Kabc Pansiyon', 'İnci Ltd')"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SIRKET VALUES (4, 'K2', 'Dağ Evi', 'Yıldız abc A.Ş.')"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SUBE VALUES (5, 3, '01', 'Tek', '', '', 1)"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SIRKET (BLKODU, SIRKETKODU, KISA_ADI, TICARI_UNVANI) "
+                                       "VALUES (3, 'K1', 'Kabc Pansiyon', 'İnci Ltd')"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SIRKET (BLKODU, SIRKETKODU, KISA_ADI, TICARI_UNVANI) "
+                                       "VALUES (4, 'K2', 'Dağ Evi', 'Yıldız abc A.Ş.')"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SUBE (BLKODU, BLSRKODU, SUBE_KODU, SUBE_ADI, KULLANICILAR, "
+                                       "KULLANICILAR_OFFLINE, AKTIF) VALUES (5, 3, '01', 'Tek', '', '', 1)"));
   Genel->Yetkili = true;
   Ac();
   struct TCase {
@@ -279,7 +285,6 @@ TEST_F(ZsgSirket, TamamTakesTheChoiceOrSaysWhyNot) {
     ASonuc = ATur == DkGenel::mhtMesajYesNo ? 6 : 1;
     AAccept = ATur != DkGenel::mhtMesajBilgiExit;
   };
-  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET_YIL ADD DEVIR_TARIHI TIMESTAMP"));
   D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET_YIL SET DEVIR_TARIHI='2024-01-05' WHERE BLKODU=3"));
   Z->SubeSecimiYap = true;
   Hak(7, 1, QString());
@@ -416,9 +421,8 @@ TEST_F(ZsgSirket, TheLoginCodeIsQueuedOnlyWhenTheRegisterAsksForIt) {
 namespace ZsgSirketTest {
 
 TEST_F(ZsgSirket, TheCurrentCompanysAccountant) {
-  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET ADD MUHASEBECI VARCHAR(40)"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("CREATE TABLE MUHASEBECI (BLKODU BIGINT, ADI_SOYADI VARCHAR(40), MUHASEBECI_TIPI SMALLINT)"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO MUHASEBECI VALUES (1, 'Ayşe Kaya', 2)"));
+  D->Sirket_DB->ExecSQL(
+      QStringLiteral("INSERT INTO MUHASEBECI (BLKODU, ADI_SOYADI, MUHASEBECI_TIPI) VALUES (1, 'Ayşe Kaya', 2)"));
   D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET MUHASEBECI='Ayşe Kaya' WHERE BLKODU=1"));
   D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET MUHASEBECI='Bilinmeyen' WHERE BLKODU=2"));
   Genel->Yetkili = true;
@@ -435,7 +439,6 @@ TEST_F(ZsgSirket, TheCurrentCompanysAccountant) {
 namespace ZsgSirketTest {
 
 TEST_F(ZsgSirket, TheUnfilteredCompanyListFollowsTheCompanyQuery) {
-  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET ADD AKTIF SMALLINT"));
   D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET AKTIF=1"));
   Genel->Yetkili = true;
   Ac();
@@ -513,6 +516,79 @@ TEST_F(ZsgSirket, ALostRegisterConnectionEndsTheProgramOtherErrorsGoToTheCaller)
   }
   EXPECT_THROW(D->Sirket_DB->Open(), EDatabaseError);
   EXPECT_EQ(Bitti, 1);
+}
+
+} // namespace ZsgSirketTest
+
+namespace ZsgSirketTest {
+
+TEST_F(ZsgSirket, TheRegistersQueriesReadTheirColumnsAsPersistentFieldsOfTheGeneration) {
+  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET ADD EK_ALAN VARCHAR(10)"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET NACE_KODU='55.10.01', EADISYON_KULLAN=1, EK_ALAN='x' "
+                                       "WHERE BLKODU=1"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET MUHASEBECI='Ayşe Kaya'"));
+  D->Sirket_DB->ExecSQL(
+      QStringLiteral("INSERT INTO MUHASEBECI (BLKODU, ADI_SOYADI, MUHASEBECI_TIPI) VALUES (1, 'Ayşe Kaya', 3)"));
+  Genel->Yetkili = true;
+  // A data module of the generation, on this register.
+  auto Modul = [&](DkGenel::TZenvaraVersion AVersiyon, TZenvaraSirketGenelBase &AZ, TDkZenvaraGenelCmp &AG) {
+    AG.ZenvaraVersion = AVersiyon;
+    AG.Yetkili = true;
+    AZ.DkGenel = &AG;
+    auto M = std::make_unique<TD_ZSGSirket>();
+    M->DkZSG = &AZ;
+    M->Sirket_DB->SetDriverName(QStringLiteral("IB"));
+    M->Sirket_DB->LoginPrompt = false;
+    M->Sirket_DB->Params()->SetText(D->Sirket_DB->Params()->Text());
+    M->Sirket_DB->Open();
+    M->Sirket_Q->SQL()->SetText(QStringLiteral("SELECT * FROM SIRKET ORDER BY BLKODU"));
+    M->Sirket_Q->Open();
+    return M;
+  };
+  struct TCase {
+    DkGenel::TZenvaraVersion Versiyon;
+    int NaceBoyu;
+    bool Ikinci, Ucuncu;
+  } Cases[] = {{DkGenel::ZenVrs9, 64, true, true},
+               {DkGenel::ZenVrs8, 64, true, false},
+               {DkGenel::ZenVrs7, 6, false, false}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(static_cast<int>(C.Versiyon));
+    TDkZenvaraGenelCmp G;
+    TZenvaraSirketGenelBase Z2;
+    auto M = Modul(C.Versiyon, Z2, G);
+    TDkAdQuery *Q = M->Sirket_Q;
+    // The listed columns with their widths; a column the program does not read is no field.
+    TField *Kisa = Q->FieldByName(QStringLiteral("KISA_ADI"));
+    EXPECT_EQ(Kisa->Size, 30);
+    EXPECT_EQ(Kisa->Name(), QStringLiteral("Sirket_QKISA_ADI"));
+    EXPECT_EQ(Kisa->Origin, QStringLiteral("KISA_ADI"));
+    EXPECT_EQ(Kisa->AsString(), QStringLiteral("Abc Otel"));
+    EXPECT_EQ(Q->FindField(QStringLiteral("EK_ALAN")), nullptr);
+    EXPECT_EQ(Q->FieldByName(QStringLiteral("NACE_KODU"))->Size, C.NaceBoyu);
+    EXPECT_EQ(Q->FindField(QStringLiteral("MERSIS_NO")) != nullptr, C.Ikinci);
+    EXPECT_EQ(Q->FindField(QStringLiteral("OZEL_MALIYIL_KULLAN")) != nullptr, C.Ikinci);
+    EXPECT_EQ(M->Yil_Q->FindField(QStringLiteral("DEVIR_TARIHI")) != nullptr, C.Ikinci);
+    EXPECT_EQ(M->Sube_Q->FindField(QStringLiteral("ULKESI")) != nullptr, C.Ikinci);
+    ASSERT_EQ(Q->FindField(QStringLiteral("EADISYON_KULLAN")) != nullptr, C.Ucuncu);
+    if (C.Ucuncu) {
+      EXPECT_EQ(Q->FieldByName(QStringLiteral("EADISYON_KULLAN"))->AsInteger(), 1);
+    }
+    // The accountant's type as text.
+    ASSERT_TRUE(M->LocateCurrentAccountant());
+    EXPECT_EQ(M->Muhasebeci_Q->FieldByName(QStringLiteral("MUHASEBECI_TIPI_C"))->AsString(), QStringLiteral("YMM"));
+    EXPECT_EQ(M->Muhasebeci_Q->FindField(QStringLiteral("SMM_APIKEY")) != nullptr, C.Ikinci);
+  }
+  // On a Unicode database a text field is a wide one.
+  Ac();
+  Genel->SetDBIsUnicode(true);
+  D->Sirket_Q->Close();
+  TField *W = D->CreateTField(D->Sirket_Q, QStringLiteral("EK_ALAN"), ftString, 10);
+  Genel->SetDBIsUnicode(false);
+  EXPECT_NE(dynamic_cast<TWideStringField *>(W), nullptr);
+  EXPECT_EQ(W->Size, 10);
+  D->Sirket_Q->Open();
+  EXPECT_EQ(D->Sirket_Q->FieldByName(QStringLiteral("EK_ALAN"))->AsString(), QStringLiteral("x"));
 }
 
 } // namespace ZsgSirketTest

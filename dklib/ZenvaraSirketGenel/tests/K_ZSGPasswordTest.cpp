@@ -366,7 +366,7 @@ TEST_F(ZsgGiris, ARememberedPasswordAndTheDefaultCompanySignInByThemselves) {
   EXPECT_EQ(Z->AktifSubeKodu(), QStringLiteral("01"));
   // The choice again: browsing to XYZ and "Vazgeç" leave the register on the active
   // company, year and branch; the default company shows in the block of its own.
-  Db->ExecSQL(QStringLiteral("INSERT INTO SIRKET_YIL VALUES (4, 2, 2025, NULL)"));
+  Db->ExecSQL(QStringLiteral("INSERT INTO SIRKET_YIL (BLKODU, BLMASKODU, CALISMA_YILI) VALUES (4, 2, 2025)"));
   WhenModal<TK_ZSGSirketSec9F>([&](TK_ZSGSirketSec9F *S) {
     EXPECT_TRUE(S->PanelVarsayilan->isVisible());
     EXPECT_EQ(S->LabelVarsayilanSirket->Caption(), QStringLiteral("Abc Otel"));
