@@ -156,6 +156,16 @@ TD_ZSGSirket::TD_ZSGSirket(TComponent *AOwner) : TComponent(AOwner) {
             ->SetAsString(DkZSG->GetAccountantType(ADs->FieldByName(QStringLiteral("MUHASEBECI_TIPI"))->AsInteger()));
     };
   }
+  // The accounting type as the company grid shows it (the field outlives the forms that show it).
+  if (TField *F = Sirket_Q->FindField(QStringLiteral("MUH_TIPI")))
+    F->OnGetText = [this](TField *AField, QString &AText, bool) {
+      TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+      if (AField->IsNull() || AField->AsString().isEmpty())
+        AText.clear();
+      else
+        AText = AField->AsInteger() == 1 ? (G ? G->_(QStringLiteral("G.Muhasebe")) : QStringLiteral("G.Muhasebe"))
+                                         : (G ? G->_(QStringLiteral("D.Beyan")) : QStringLiteral("D.Beyan"));
+    };
   for (TDkAdQuery *Q : {Sirket_Q, Yil_Q, Sube_Q, Muhasebeci_Q})
     Q->BeforeOpen = [this](TDataSet *ADs) { AlanlariEkle(ADs); };
   // The register's settings come with the connection.

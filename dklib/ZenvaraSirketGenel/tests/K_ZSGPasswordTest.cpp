@@ -207,7 +207,7 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
     M.write("Ctrl+1=Rezervasyon\r\n");
   }
   EXPECT_TRUE(Sekmeler.MacroList().isEmpty());
-  QStringList SecimdeGorulen;
+  QStringList SecimdeGorulen, MuhasebeTipi;
   WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *F) {
     EXPECT_EQ(Z->K_PasswordF(), F);
     // Without a dictionary only Turkish is offered.
@@ -247,8 +247,10 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
     // The company choice: "abc" filters, Enter walks to "Tamam".
     WhenModal<TK_ZSGSirketSec9F>(
         [&](TK_ZSGSirketSec9F *S) {
-          for (int I = 0; I < S->DBGrid1->Model()->rowCount(); ++I)
+          for (int I = 0; I < S->DBGrid1->Model()->rowCount(); ++I) {
             SecimdeGorulen << S->DBGrid1->Model()->index(I, 0).data().toString();
+            MuhasebeTipi << S->DBGrid1->Model()->index(I, 4).data().toString();
+          }
           S->SirketAra->Execute();
           EXPECT_TRUE(Odakta(S->EditArama));
           QTest::keyClicks(S->EditArama, QStringLiteral("abc"));
@@ -282,6 +284,7 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
                                                TUtils::MD5(QStringLiteral("gizli1")) + QStringLiteral("^M")));
   // Only the active companies the user has the program's right for.
   EXPECT_EQ(SecimdeGorulen, (QStringList{QStringLiteral("ABC"), QStringLiteral("XYZ")}));
+  EXPECT_EQ(MuhasebeTipi, (QStringList{QStringLiteral("G.Muhasebe"), QStringLiteral("D.Beyan")}));
   // The choice, the session and the rights.
   EXPECT_EQ(Z->AktifSirketKodu, QStringLiteral("ABC"));
   EXPECT_EQ(Z->AktifCalismaYili(), QStringLiteral("2024"));
