@@ -848,4 +848,44 @@ TEST_F(ZsgGiris, TheCommandLineSignsInWithItsUserCompanyAndYear) {
   EXPECT_EQ(Tamamlandi, 1);
 }
 
+TEST_F(ZsgGiris, TheVersionChecksStopTheSignInAtAnOlderServerOrControlPanel) {
+  Genel->ProgramSurum = QStringLiteral("s1.02.13");
+  const QString Cevap = Cevap0().replace(QStringLiteral("^MKP_VERSION=9.02.13"), QString()) +
+                        QStringLiteral("^MSERVER_SURUM=1.02.12^MISSETUPEXISTS=1");
+  int Tamamlandi = 0;
+  Z->OnLoginComplete = [&] { ++Tamamlandi; };
+  WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *F) {
+    Yaz9(F, QStringLiteral("AHMET"), QStringLiteral("gizli1"));
+    // An older program on the server: no update offered; the versions must be equal.
+    Z->RequiredVersionCont = true;
+    P.Cevap = Cevap + QStringLiteral("^MKP_VERSION=9.02.13");
+    Mesajlar.clear();
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+    Mesajlar.removeDuplicates();
+    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Mesajlar.first(),
+              QStringLiteral("Problem : \r\nServer-Client sürüm uyuşmazlığı;\r\nServer Bilgisayarda kullanılan sürüm : "
+                             "1.02.12\r\nClient Bilgisayarda kullanılan sürüm : s1.02.13\r\nÇözüm : \r\nBilgisayarınıza "
+                             "serverda kurulu olan program sürümünü yükleyiniz..."));
+    EXPECT_TRUE(F->isVisible());
+    // The control panel: seven characters against the required 9.02.13.
+    Z->RequiredVersionCont = false;
+    P.Cevap = Cevap + QStringLiteral("^MKP_VERSION=9.02.12");
+    Mesajlar.clear();
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+    Mesajlar.removeDuplicates();
+    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(Mesajlar.first().startsWith(QStringLiteral("Problem : \r\nKontrol paneli sürüm uyuşmazlığı;\r\nServer "
+                                                           "Bilgisayarda kullanılan sürüm : 9.02.12\r\nGerekli olan "
+                                                           "sürüm : 9.02.13\r\n")));
+    EXPECT_EQ(Tamamlandi, 0);
+    P.Cevap = Cevap + QStringLiteral("^MKP_VERSION=9.02.130");
+    WhenModal<TK_ZSGSirketSec9F>([](TK_ZSGSirketSec9F *S) { QTest::mouseClick(S->BtnTamam, Qt::LeftButton); },
+                                 20000);
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+  });
+  ASSERT_TRUE(Z->ExecutePasswordForm(0)) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(Tamamlandi, 1);
+}
+
 } // namespace ZsgGirisTest
