@@ -807,7 +807,9 @@ TEST_F(ZsgGiris, AServerOnAnotherDateIsToldAndItsDateRules) {
 }
 
 TEST_F(ZsgGiris, TheCommandLineSignsInWithItsUserCompanyAndYear) {
-  // The host program starts it as: <company> <year> <user> <password>.
+  // The host program starts it as: <company> <year> <user> <password>. (A register whose
+  // texts are Unicode, too.)
+  P.Cevap = Cevap0() + QStringLiteral("^MSERVER_ISUNICODE=1");
   Z->IniFile->WriteString(QString(), QStringLiteral("SERVERNAME"), Sunucu);
   Z->IniFile->WriteString(QString(), QStringLiteral("PORT"), QString::number(P.Port()));
   int Tamamlandi = 0;
@@ -829,6 +831,12 @@ TEST_F(ZsgGiris, TheCommandLineSignsInWithItsUserCompanyAndYear) {
   EXPECT_EQ(Z->AktifSirketKodu, QStringLiteral("ABC"));
   EXPECT_EQ(Z->AktifCalismaYili(), QStringLiteral("2023"));
   EXPECT_EQ(Z->AktifSubeKodu(), QString());
+  // The register's text fields became wide ones before it opened.
+  TField *Kisa = Z->D_Sirket->Sirket_Q->FieldByName(QStringLiteral("KISA_ADI"));
+  EXPECT_NE(dynamic_cast<TWideStringField *>(Kisa), nullptr);
+  EXPECT_EQ(Kisa->AsString(), QStringLiteral("Abc Otel"));
+  EXPECT_EQ(Kisa->Size, 30);
+  EXPECT_NE(dynamic_cast<TWideMemoField *>(Z->D_Sirket->Sube_Q->FindField(QStringLiteral("KULLANICILAR"))), nullptr);
   // A year the company does not have: the stop, and the form waits for the user.
   {
     TK_ZSGPassWord9F F(Z.get());
@@ -846,6 +854,7 @@ TEST_F(ZsgGiris, TheCommandLineSignsInWithItsUserCompanyAndYear) {
     EXPECT_NE(F.ShowModal(), mrOk);
   }
   EXPECT_EQ(Tamamlandi, 1);
+  Genel->SetDBIsUnicode(false);
 }
 
 TEST_F(ZsgGiris, TheVersionChecksStopTheSignInAtAnOlderServerOrControlPanel) {
