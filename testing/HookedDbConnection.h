@@ -17,6 +17,9 @@ public:
 
   std::function<void()> BeforePrepareCommit; // run once, then cleared
   std::function<void()> BeforeCommit;        // run once, then cleared
+  // Run before every statement is prepared, with its text: it may change the text or
+  // raise the engine's error.
+  std::function<void(QString &ASql)> OnPrepare;
 
   QString DriverName() const override { return FInner->DriverName(); }
   void Open(const DbDriver::TDbConnectParams &AParams) override { FInner->Open(AParams); }
@@ -33,7 +36,12 @@ public:
     Run(BeforePrepareCommit);
     FInner->PrepareCommit();
   }
-  std::unique_ptr<DbDriver::IDbStatement> Prepare(const QString &ASql) override { return FInner->Prepare(ASql); }
+  std::unique_ptr<DbDriver::IDbStatement> Prepare(const QString &ASql) override {
+    QString Sql = ASql;
+    if (OnPrepare)
+      OnPrepare(Sql);
+    return FInner->Prepare(Sql);
+  }
   QStringList PrimaryKeyFields(const QString &ATable) override { return FInner->PrimaryKeyFields(ATable); }
   QString ServerVersion() override { return FInner->ServerVersion(); }
 

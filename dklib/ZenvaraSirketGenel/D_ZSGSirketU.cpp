@@ -13,9 +13,98 @@
 
 #include <QRegularExpression>
 
+#include <span>
+
 #include <openssl/rand.h>
 
 namespace {
+
+// The columns of the register's tables the program reads, as persistent fields: name,
+// kind, text width, and from which generation on (0 all, 1 the second and third, 2 the
+// third); the later ones are added when a query first opens.
+struct TZsgAlan {
+  const char *Ad;
+  TFieldType Tip;
+  int Boyut;
+  int Nesil;
+};
+
+const TZsgAlan CZsgSirketAlanlari[] = {
+    {"BLKODU", ftLargeint, 0, 0}, {"SIRKETKODU", ftString, 20, 0}, {"KISA_ADI", ftString, 30, 0},
+    {"TICARI_UNVANI", ftString, 100, 0}, {"YETKILISI", ftString, 50, 0}, {"VERGI_DAIRESI", ftString, 250, 0},
+    {"VERGI_NO", ftString, 50, 0}, {"VERGI_DAIRE_KODU", ftString, 10, 0}, {"KURULUS_TARIHI", ftDateTime, 0, 0},
+    {"KAYIT_TARIHI", ftDateTime, 0, 0}, {"TEL1", ftString, 20, 0}, {"TEL2", ftString, 20, 0},
+    {"TEL3", ftString, 20, 0}, {"FAX", ftString, 20, 0}, {"ADRES1", ftString, 50, 0}, {"ADRES2", ftString, 50, 0},
+    {"ADRES3", ftString, 50, 0}, {"ILI", ftString, 15, 0}, {"ILCESI", ftString, 15, 0}, {"NOT1", ftString, 100, 0},
+    {"NOT2", ftString, 100, 0}, {"NOT3", ftString, 100, 0}, {"BANKA1", ftString, 50, 0},
+    {"BANKA2", ftString, 50, 0}, {"BANKA3", ftString, 50, 0}, {"EMAIL", ftString, 50, 0}, {"WEB", ftString, 100, 0},
+    {"TICARI_SICIL_NO", ftString, 20, 0}, {"YETKILI_CEPTEL_1", ftString, 20, 0},
+    {"YETKILI_CEPTEL_2", ftString, 20, 0}, {"YETKILI_CEPTEL_3", ftString, 20, 0}, {"OZELKODU", ftString, 50, 0},
+    {"ADR_BINA_NO", ftString, 10, 0}, {"ADR_KAPI_NO", ftString, 10, 0}, {"ADR_CADDE", ftString, 25, 0},
+    {"ADR_DIGER", ftString, 120, 0}, {"POSTA_KODU", ftString, 10, 0}, {"NACE_KODU", ftString, 6, 0},
+    {"TC_KIMLIK_NO", ftString, 20, 0}, {"CUZDAN_SERI", ftString, 10, 0}, {"CUZDAN_SERI_NO", ftString, 10, 0},
+    {"ADI", ftString, 15, 0}, {"SOYADI", ftString, 15, 0}, {"BABA_ADI", ftString, 15, 0},
+    {"ANA_ADI", ftString, 15, 0}, {"DOGUM_YERI", ftString, 20, 0}, {"DOGUM_TARIHI", ftDateTime, 0, 0},
+    {"MEDENI_HALI", ftSmallint, 0, 0}, {"DINI", ftString, 10, 0}, {"CILT_NO", ftString, 10, 0},
+    {"AILE_SIRANO", ftString, 10, 0}, {"SIRA_NO", ftString, 10, 0}, {"VERILDIGI_YER", ftString, 20, 0},
+    {"VERILIS_NEDENI", ftString, 30, 0}, {"MAH_KOY", ftString, 20, 0}, {"NUFUS_IL", ftString, 15, 0},
+    {"NUFUS_ILCE", ftString, 15, 0}, {"MUHASEBECI", ftString, 40, 0}, {"MUH_TIPI", ftSmallint, 0, 0},
+    {"SIRKET_TIPI", ftSmallint, 0, 0}, {"AKTIF", ftSmallint, 0, 0}, {"VERIYOLU_KUL", ftSmallint, 0, 0},
+    {"VERIYOLU", ftString, 100, 0}, {"RAPOR_DIZINI", ftString, 100, 0}, {"SUBE_ORTAK_CARI", ftSmallint, 0, 0},
+    {"SUBE_ORTAK_DOVIZHR", ftSmallint, 0, 0}, {"OFFLINE_KULLAN", ftSmallint, 0, 0},
+    {"EFATURA_KULLAN", ftSmallint, 0, 0}, {"EARSIV_KULLAN", ftSmallint, 0, 0}, {"YNOKC_KULLAN", ftSmallint, 0, 0},
+    {"OTOMATIK_MAIL_GONDER", ftSmallint, 0, 0}, {"OTOMATIK_SMS_GONDER", ftSmallint, 0, 0},
+    {"MAIL_SUNUCUSU", ftString, 50, 0}, {"MAIL_ADRESI", ftString, 50, 0}, {"MAIL_KUL_ADI", ftString, 50, 0},
+    {"MAIL_KUL_PAROLASI", ftString, 25, 0}, {"MAIL_PORT", ftSmallint, 0, 0}, {"MAIL_SSL", ftSmallint, 0, 0},
+    {"MAIL_GORUNTUADI", ftString, 60, 0}, {"EDEFTER_DBADMIN_ADISOYADI", ftString, 41, 0},
+    {"EDEFTER_BASLANGIC_YIL", ftSmallint, 0, 0}, {"EDEFTER_BASLANGIC_AY", ftSmallint, 0, 0},
+    {"EDEFTER_KULLAN", ftSmallint, 0, 0}, {"EDEFTER_SUBEKODU", ftString, 4, 0},
+    {"EDEFTER_SUBEADI", ftString, 30, 0}, {"ULKESI", ftString, 25, 1}, {"ADR_MAHALLE", ftString, 30, 1},
+    {"ADR_KOY", ftString, 30, 1}, {"ADR_BINA_ADI", ftString, 30, 1}, {"ADR_BLOK_ADI", ftString, 30, 1},
+    {"MERSIS_NO", ftString, 16, 1}, {"EFATURA_UBL_KULLAN", ftSmallint, 0, 1},
+    {"EMUSTAHSIL_KULLAN", ftSmallint, 0, 1}, {"OTO_EFATURA_GONDERIMI", ftSmallint, 0, 1},
+    {"OTO_EIRSALIYE_GONDERIMI", ftSmallint, 0, 1}, {"NOTER_SMMM_USERNAME", ftString, 20, 1},
+    {"NOTER_SMMM_PASSWORD", ftString, 20, 1}, {"IVD_TCVKN", ftString, 20, 1}, {"IVD_USERPASS", ftString, 20, 1},
+    {"EDEFTER_SUBE_KULLAN", ftSmallint, 0, 1}, {"EDEFTER_BSL_TARIHI", ftDateTime, 0, 1},
+    {"EDEFTER_SON_MADDE_NO", ftInteger, 0, 1}, {"OZEL_MALIYIL_KULLAN", ftInteger, 0, 1},
+    {"MALIYIL_BSL_TARIHI", ftDateTime, 0, 1}, {"MALIYIL_BTS_TARIHI", ftDateTime, 0, 1},
+    {"TASFIYE_BSL_TARIHI", ftDateTime, 0, 1}, {"EIRSALIYE_KULLAN", ftSmallint, 0, 1},
+    {"EADISYON_KULLAN", ftSmallint, 0, 2}, {"OTO_EADISYON_GONDERIMI", ftSmallint, 0, 2},
+    {"BANKA_AKTIF", ftSmallint, 0, 2},
+};
+
+const TZsgAlan CZsgYilAlanlari[] = {
+    {"BLKODU", ftLargeint, 0, 0}, {"BLMASKODU", ftLargeint, 0, 0}, {"CALISMA_YILI", ftInteger, 0, 0},
+    {"DEVIR_TARIHI", ftDateTime, 0, 1},
+};
+
+const TZsgAlan CZsgSubeAlanlari[] = {
+    {"BLKODU", ftLargeint, 0, 0}, {"BLSRKODU", ftLargeint, 0, 0}, {"SUBE_KODU", ftString, 30, 0},
+    {"SUBE_ADI", ftString, 100, 0}, {"YETKILISI", ftString, 50, 0}, {"KULLANICILAR", ftMemo, 0, 0},
+    {"KULLANICILAR_OFFLINE", ftMemo, 0, 0}, {"TERMINALLER", ftMemo, 0, 0}, {"ADRESI", ftString, 150, 0},
+    {"ILI", ftString, 20, 0}, {"ILCESI", ftString, 20, 0}, {"TEL1", ftString, 20, 0}, {"TEL2", ftString, 20, 0},
+    {"FAX", ftString, 20, 0}, {"YNOKC_KULLAN", ftSmallint, 0, 0}, {"AKTIF", ftSmallint, 0, 0},
+    {"ULKESI", ftString, 25, 1},
+};
+
+const TZsgAlan CZsgMuhasebeciAlanlari[] = {
+    {"BLKODU", ftLargeint, 0, 0}, {"ADI_SOYADI", ftString, 40, 0}, {"VERGI_NO", ftString, 10, 0},
+    {"TC_KIMLIK_NO", ftString, 11, 0}, {"EMAIL", ftString, 100, 0}, {"TICARI_SICIL_NO", ftString, 20, 0},
+    {"TELEFON", ftString, 20, 0}, {"FAX", ftString, 20, 0}, {"MUHASEBECI_TIPI", ftSmallint, 0, 0},
+    {"ADRESI", ftString, 160, 0}, {"ADR_BINA_NO", ftString, 10, 0}, {"ADR_KAPI_NO", ftString, 10, 0},
+    {"ADR_CADDE", ftString, 25, 0}, {"ADR_DIGER", ftString, 120, 0}, {"ADR_ILI", ftString, 20, 0},
+    {"POSTA_KODU", ftString, 10, 0}, {"SOZLESME_TIPI", ftString, 30, 0}, {"SOZLESME_TARIHI", ftDateTime, 0, 0},
+    {"SOZLESME_NO", ftString, 20, 0}, {"UNVANI", ftString, 200, 1}, {"SMM_APIKEY", ftString, 40, 1},
+    {"SMM_APISECRET", ftString, 40, 1},
+};
+
+// Each query of the module with persistent fields and the columns it has.
+QList<std::pair<TDataSet *, std::span<const TZsgAlan>>> ZsgAlanlar(const TD_ZSGSirket &AModul) {
+  return {{AModul.Sirket_Q, CZsgSirketAlanlari},
+          {AModul.Yil_Q, CZsgYilAlanlari},
+          {AModul.Sube_Q, CZsgSubeAlanlari},
+          {AModul.Muhasebeci_Q, CZsgMuhasebeciAlanlari}};
+}
 
 // "IN (:P0, :P1, …)" of ACount parameters named APrefix; "IN (NULL)" (nothing) for none.
 QString ZsgInListesi(const QString &APrefix, qsizetype ACount) {
@@ -39,9 +128,125 @@ TD_ZSGSirket::TD_ZSGSirket(TComponent *AOwner) : TComponent(AOwner) {
   Muhasebeci_Q->SQL()->SetText(QStringLiteral("SELECT * FROM MUHASEBECI WHERE ADI_SOYADI=:P1"));
   Personel2_Q = new TDkAdQuery(this);
   Personel2_Q->SQL()->SetText(QStringLiteral("SELECT * FROM PERSONEL WHERE BLKODU=:P1"));
-  for (TDkAdQuery *Q : {Sirket_Q, Yil_Q, Sube_Q, Genel_Q, Muhasebeci_Q, Personel2_Q})
+  Ayar_Q = new TDkAdQuery(this);
+  Ayar_Q->SQL()->SetText(QStringLiteral("SELECT * FROM AYAR"));
+  Personel_Q = new TDkAdQuery(this);
+  Personel_Q->SQL()->SetText(
+      QStringLiteral("SELECT * FROM PERSONEL_YETKI WHERE BLPERSONELKODU=:P1 AND BLSIRKETKODU=:P2"));
+  SirketTumu_Q = new TDkAdQuery(this);
+  int Sira = 0;
+  for (TDkAdQuery *Q :
+       {Sirket_Q, Yil_Q, Sube_Q, Genel_Q, Muhasebeci_Q, Personel2_Q, Ayar_Q, Personel_Q, SirketTumu_Q}) {
+    static const char *const CAdlar[] = {"Sirket_Q",     "Yil_Q",  "Sube_Q",     "Genel_Q",     "Muhasebeci_Q",
+                                         "Personel2_Q", "Ayar_Q", "Personel_Q", "SirketTumu_Q"};
+    Q->SetName(QString::fromLatin1(CAdlar[Sira++]));
     Q->SetConnection(Sirket_DB);
-  Sirket_Q->AfterScroll = [this](TDataSet *) { SirketDegisti(); };
+  }
+  // The persistent fields every generation has; the later ones come before the first open.
+  for (const auto &[Q, Liste] : ZsgAlanlar(*this))
+    for (const TZsgAlan &A : Liste)
+      if (A.Nesil == 0)
+        CreateTField(Q, QString::fromLatin1(A.Ad), A.Tip, A.Boyut);
+  {
+    TField *C = CreateTField(Muhasebeci_Q, QStringLiteral("MUHASEBECI_TIPI_C"), ftString, 30);
+    C->FieldKind = fkCalculated;
+    Muhasebeci_Q->OnCalcFields = [this](TDataSet *ADs) {
+      if (DkZSG)
+        ADs->FieldByName(QStringLiteral("MUHASEBECI_TIPI_C"))
+            ->SetAsString(DkZSG->GetAccountantType(ADs->FieldByName(QStringLiteral("MUHASEBECI_TIPI"))->AsInteger()));
+    };
+  }
+  // The accounting type as the company grid shows it (the field outlives the forms that show it).
+  if (TField *F = Sirket_Q->FindField(QStringLiteral("MUH_TIPI")))
+    F->OnGetText = [this](TField *AField, QString &AText, bool) {
+      TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+      if (AField->IsNull() || AField->AsString().isEmpty())
+        AText.clear();
+      else
+        AText = AField->AsInteger() == 1 ? (G ? G->_(QStringLiteral("G.Muhasebe")) : QStringLiteral("G.Muhasebe"))
+                                         : (G ? G->_(QStringLiteral("D.Beyan")) : QStringLiteral("D.Beyan"));
+    };
+  for (TDkAdQuery *Q : {Sirket_Q, Yil_Q, Sube_Q, Muhasebeci_Q})
+    Q->BeforeOpen = [this](TDataSet *ADs) { AlanlariEkle(ADs); };
+  // The register's settings come with the connection.
+  Sirket_DB->AfterConnect = [this](TObject *) {
+    try {
+      Ayar_Q->Close();
+      Ayar_Q->Open();
+    } catch (const Exception &E) {
+      KayitHatasi(E);
+    }
+  };
+  Ayar_Q->AfterPost = [this](TDataSet *) {
+    if (Sirket_DB->InTransaction())
+      Sirket_DB->Commit();
+  };
+  Sirket_Q->AfterOpen = [this](TDataSet *) { SirketTumuAc(); };
+  Sirket_Q->AfterClose = [this](TDataSet *) { SirketTumu_Q->Close(); };
+  Sirket_Q->AfterScroll = [this](TDataSet *) {
+    try {
+      SirketDegisti();
+    } catch (const Exception &E) {
+      KayitHatasi(E);
+    }
+  };
+}
+
+TField *TD_ZSGSirket::CreateTField(TDataSet *aDataSet, const QString &aFieldName, TFieldType aFieldClass, int aSize) {
+  TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+  TFieldType Tip = aFieldClass;
+  if (G && G->DBIsUnicode()) {
+    if (Tip == ftString)
+      Tip = ftWideString;
+    else if (Tip == ftMemo)
+      Tip = ftWideMemo;
+  }
+  TField *F = CreateFieldOfType(Tip, this).release();
+  if (aSize > 0)
+    F->Size = aSize;
+  F->SetFieldName(aFieldName);
+  F->Origin = aFieldName;
+  F->SetName(aDataSet->Name() + aFieldName);
+  F->SetDataSet(aDataSet);
+  return F;
+}
+
+void TD_ZSGSirket::AlanlariEkle(TDataSet *ADataSet) {
+  TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
+  if (!G || G->ZenvaraVersion == DkGenel::ZenVrs7)
+    return;
+  const int Nesil = G->ZenvaraVersion == DkGenel::ZenVrs9 ? 2 : 1;
+  for (const auto &[Q, Liste] : ZsgAlanlar(*this)) {
+    if (Q != ADataSet)
+      continue;
+    for (const TZsgAlan &A : Liste)
+      if (A.Nesil > 0 && A.Nesil <= Nesil && !Q->FindField(QString::fromLatin1(A.Ad)))
+        CreateTField(Q, QString::fromLatin1(A.Ad), A.Tip, A.Boyut);
+  }
+  if (ADataSet == Sirket_Q)
+    if (TField *F = Sirket_Q->FindField(QStringLiteral("NACE_KODU")))
+      F->Size = 64;
+}
+
+void TD_ZSGSirket::KayitHatasi(const Exception &E) {
+  if (TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr)
+    G->ConnectionLost(Sirket_DB, E.Message);
+  throw;
+}
+
+void TD_ZSGSirket::SirketTumuAc() {
+  const QString Sql = Sirket_Q->SQL()->Text();
+  bool Ayni = SirketTumu_Q->Active() && SirketTumu_Q->SQL()->Text() == Sql &&
+              SirketTumu_Q->Params().Count() == Sirket_Q->Params().Count();
+  for (int I = 0; Ayni && I < Sirket_Q->Params().Count(); ++I)
+    Ayni = SirketTumu_Q->Params().Items(I)->Value() == Sirket_Q->Params().Items(I)->Value();
+  if (Ayni)
+    return;
+  SirketTumu_Q->Close();
+  SirketTumu_Q->SQL()->SetText(Sql);
+  for (int I = 0; I < Sirket_Q->Params().Count(); ++I)
+    SirketTumu_Q->Params().Items(I)->SetValue(Sirket_Q->Params().Items(I)->Value());
+  SirketTumu_Q->Open();
 }
 
 TD_ZSGSirket::~TD_ZSGSirket() = default;
@@ -146,6 +351,9 @@ void TD_ZSGSirket::SirketDegisti() {
   // 3. The branch lists of the login component.
   DkZSG->SubeList = Gorunen;
   DkZSG->SubeListAll = Yonetici ? Gorunen : Hepsi;
+  // 5. The unfiltered list follows.
+  if (SirketTumu_Q->Active())
+    SirketTumu_Q->Locate(QStringLiteral("BLKODU"), Variant(QVariant(BlKodu)));
 }
 
 bool TD_ZSGSirket::SonCalismaYilinda() const {
@@ -240,20 +448,20 @@ void TD_ZSGSirket::PersonelYetkiYukle() {
   if (!G->Yetkili) {
     bool Ok = false;
     const qint64 Per = G->PersonelBlKodu.toLongLong(&Ok);
-    Ac(Genel_Q,
-       QStringLiteral("SELECT YETKILER FROM PERSONEL_YETKI WHERE BLPERSONELKODU=:P AND BLSIRKETKODU=:S"),
-       {QVariant(Ok ? Per : -1), QVariant(DkZSG->AktifSirketBlKodu)});
-    if (!Genel_Q->Eof())
-      Liste->SetText(Genel_Q->FieldByName(QStringLiteral("YETKILER"))->AsString());
-    Genel_Q->Close();
+    Personel_Q->Close();
+    Personel_Q->ParamByName(QStringLiteral("P1"))->SetValue(Variant(QVariant(Ok ? Per : -1)));
+    Personel_Q->ParamByName(QStringLiteral("P2"))->SetValue(Variant(QVariant(DkZSG->AktifSirketBlKodu)));
+    Personel_Q->Open();
+    if (!Personel_Q->Eof())
+      Liste->SetText(Personel_Q->FieldByName(QStringLiteral("YETKILER"))->AsString());
   }
   if (G->ZenvaraVersion != DkGenel::ZenVrs9)
     return;
   if (Liste->IndexOf(QStringLiteral("ZEO")) >= 0)
     Liste->Add(QStringLiteral("ZE"));
-  Ac(Genel_Q, QStringLiteral("SELECT YETKI_BLOB FROM AYAR"), {});
-  const QString Katalog = Genel_Q->Eof() ? QString() : Genel_Q->FieldByName(QStringLiteral("YETKI_BLOB"))->AsString();
-  Genel_Q->Close();
+  if (!Ayar_Q->Active())
+    Ayar_Q->Open();
+  const QString Katalog = Ayar_Q->IsEmpty() ? QString() : Ayar_Q->FieldByName(QStringLiteral("YETKI_BLOB"))->AsString();
   for (const QString &Satir : Katalog.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
     const QStringList P = Satir.split(QLatin1Char('|'));
     if (P.size() == 4)

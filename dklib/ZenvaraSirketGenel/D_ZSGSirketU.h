@@ -2,13 +2,16 @@
 // TD_ZSGSirket: the company register of the company road (a database of its own, kept by
 // the control-panel server): the connection, the companies the user may use, and for the
 // current company its working years and branches as the signed-in user may see them.
+#include "platform/db/FieldTypes.h"
 #include "platform/vcl/Component.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+class TDataSet;
 class TDkAdConnection;
+class TField;
 class TDkAdQuery;
 class TZenvaraSirketGenelBase;
 
@@ -24,6 +27,14 @@ public:
   TDkAdQuery *Yil_Q = nullptr;
   TDkAdQuery *Sube_Q = nullptr;
   TDkAdQuery *Genel_Q = nullptr;
+  // "SELECT * FROM AYAR": the register's settings, opened when Sirket_DB connects; a
+  // post is committed at once.
+  TDkAdQuery *Ayar_Q = nullptr;
+  // The signed-in user's PERSONEL_YETKI row of the active company (:P1 user, :P2 company).
+  TDkAdQuery *Personel_Q = nullptr;
+  // Sirket_Q's companies unfiltered: the same SQL text and values, open while Sirket_Q
+  // is and on its company.
+  TDkAdQuery *SirketTumu_Q = nullptr;
   // "SELECT * FROM MUHASEBECI WHERE ADI_SOYADI=:P1"
   TDkAdQuery *Muhasebeci_Q = nullptr;
   // Every branch of the current company, in use or not.
@@ -62,6 +73,11 @@ public:
   bool LocateCurrentAccountant();
   // Positions the three queries on the active company, branch and year of DkZSG.
   void AktifSirketiSec();
+  // Adds to the closed aDataSet a persistent field of the class that holds aFieldClass
+  // (a text or memo field is a wide one on a Unicode database), sized when aSize > 0,
+  // named and with its origin aFieldName, component name the dataset's name followed by
+  // aFieldName. The field belongs to the data module.
+  TField *CreateTField(TDataSet *aDataSet, const QString &aFieldName, TFieldType aFieldClass, int aSize);
 
   // "SELECT * FROM PERSONEL WHERE BLKODU=:P1": the signed-in user's record.
   TDkAdQuery *Personel2_Q = nullptr;
@@ -72,5 +88,11 @@ public:
   void AktifBilgiAl();
 
 private:
+  // A database error of the register: a lost connection is told and ends the program
+  // (the core's ConnectionLost); any other error goes on to the caller.
+  [[noreturn]] void KayitHatasi(const class Exception &E);
+  void SirketTumuAc();
+  // Before a query of the register opens: the fields the second and third generations add.
+  void AlanlariEkle(TDataSet *ADataSet);
   void Ac(TDkAdQuery *AQuery, const QString &ASql, const QVariantList &AParams);
 };

@@ -9,6 +9,8 @@
 #include "dklib/ZenvaraSirketGenel/ZenvaraEntU.h"
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelU.h"
 #include "dklib/controls/DkDBEditU.h"
+#include "dklib/controls/grid/DkRxDBGridPopupU.h"
+#include "dklib/controls/grid/K_DkRxDBGridGenelU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -813,6 +815,11 @@ void TK_ZSGPasswordBaseF::PLogin(bool ASurumKontrol) {
   // 28. - 29.
   TZEntXML::ServerInfoYaz(G, DkZSG->GetDatabaseAlias(G->AliasOM, QStringLiteral("S")),
                           DkZSG->TZenvaraSirketGenelBase::AktifSubeKodu);
+  // The grids' settings form in the language of the sign-in.
+  if (TK_DkRxDBGridGenelF *Izgara = DkRxDBGridGenelF(); Izgara && DkZSG->FileSearch) {
+    DkZSG->FileSearch->ReLoadOrginal(Izgara);
+    DkZSG->FileSearch->DilDosyasiYukle(Izgara, true);
+  }
   if (auto *Sekmeler = dynamic_cast<TDkSmartTabs *>(G->TabMenu))
     Sekmeler->RefreshData();
   // 30.
@@ -830,9 +837,10 @@ void TK_ZSGPasswordBaseF::AyarlariKaydet() {
   Ini->WriteString(Bos, QStringLiteral("SERVERNAME"), EditHost->Text());
   Ini->WriteString(Bos, QStringLiteral("USERNAME"), GetUserName());
   Ini->WriteString(Bos, QStringLiteral("PORT"), EditPort->Text());
-  const bool Izin =
-      DkZSG->D_Sirket->Sirket_DB->ExecSQLScalar(QStringLiteral("SELECT PAROLA_HATIRLAMAYA_IZIN_VER FROM AYAR"))
-          .toInt() == 1;
+  TDkAdQuery *Ayar = DkZSG->D_Sirket->Ayar_Q;
+  TField *IzinAlani = Ayar->Active() && !Ayar->IsEmpty() ? Ayar->FindField(QStringLiteral("PAROLA_HATIRLAMAYA_IZIN_VER"))
+                                                         : nullptr;
+  const bool Izin = IzinAlani && IzinAlani->AsInteger() == 1;
   const bool Hatirla = CheckReMember->Checked() && Izin;
   Ini->WriteBool(Bos, QStringLiteral("PWDHAT"), Hatirla);
   Ini->WriteString(Bos, QStringLiteral("USERPWD"), Hatirla ? SifreKorumali(UserPwd) : QString());

@@ -93,9 +93,11 @@ TK_ZSGSirketSecF::TK_ZSGSirketSecF(TComponent *AOwner, bool AGen9) : TForm(AOwne
   DBGrid1 = ZsgKontrol::SirketIzgarasi(this, this, Sirket_S, QRect(12, 82, 656, 300),
                                        {{"SIRKETKODU", "Kodu", 90},
                                         {"KISA_ADI", "Kısa Adı", 150},
-                                        {"TICARI_UNVANI", "Ticari Ünvanı", 200},
+                                        {"TICARI_UNVANI", "Ticari Ünvanı", 180},
                                         {"YETKILISI", "Yetkilisi", 110},
-                                        {"MUH_TIPI", "", 70}});
+                                        {"MUH_TIPI", "", 90}});
+  // The accounting type is a text in the grid.
+  DBGrid1->Columns().Items(4)->SetAlignment(taLeftJustify);
 
   LabelSube = ZsgKontrol::Etiket(this, this, "LabelSube", QStringLiteral("Şube"), 12, 396);
   ComboSube = ZsgKontrol::Secim(this, this, "ComboSube", 100, 392, 250);
@@ -218,15 +220,6 @@ void TK_ZSGSirketSecF::Bagla(TZenvaraSirketGenel *ADkZSG) {
       FEskiKaydirma(ADs);
     KutulariDoldur();
   };
-  if (TField *F = D->Sirket_Q->FindField(QStringLiteral("MUH_TIPI")))
-    F->OnGetText = [this](TField *AField, QString &AText, bool) {
-      TDkZenvaraGenelCmp *G = DkZSG ? DkZSG->DkGenel : nullptr;
-      if (AField->IsNull() || AField->AsString().isEmpty())
-        AText.clear();
-      else
-        AText = AField->AsInteger() == 1 ? (G ? G->_(QStringLiteral("G.Muhasebe")) : QStringLiteral("G.Muhasebe"))
-                                         : (G ? G->_(QStringLiteral("D.Beyan")) : QStringLiteral("D.Beyan"));
-    };
 }
 
 void TK_ZSGSirketSecF::KutulariDoldur() {

@@ -4,6 +4,7 @@
 
 #include "dklib/ZenvaraSirketGenel/K_ZSGWarningLastYearsU.h"
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelBaseU.h"
+#include "dklib/ZenvaraSirketGenel/tests/KontrolPaneliTestUtil.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -12,6 +13,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/HookedDbConnection.h"
 #include "testing/DkTestConnection.h"
 #include "testing/TestHome.h"
 
@@ -43,23 +45,37 @@ protected:
     C->Params()->Add(QStringLiteral("User_Name=") + Testing::CUser);
     C->Params()->Add(QStringLiteral("Password=") + Testing::CPassword);
     C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
-    C->Open();
+    // The register's settings open with the connection: the tables come first.
+    TDkAdConnection Kur;
+    Kur.SetDriverName(QStringLiteral("IB"));
+    Kur.LoginPrompt = false;
+    Kur.Params()->SetText(C->Params()->Text());
+    Kur.Open();
     for (const char *S : {
-             "CREATE TABLE SIRKET (BLKODU BIGINT NOT NULL PRIMARY KEY, SIRKETKODU VARCHAR(20), KISA_ADI VARCHAR(30))",
-             "CREATE TABLE SIRKET_YIL (BLKODU BIGINT, BLMASKODU BIGINT, CALISMA_YILI INTEGER)",
-             "CREATE TABLE SUBE (BLKODU BIGINT, BLSRKODU BIGINT, SUBE_KODU VARCHAR(30), SUBE_ADI VARCHAR(100), "
-             "KULLANICILAR BLOB SUB_TYPE TEXT, KULLANICILAR_OFFLINE BLOB SUB_TYPE TEXT, AKTIF SMALLINT)",
+             "CREATE TABLE AYAR (BLKODU BIGINT, YETKI_BLOB BLOB SUB_TYPE TEXT, SMSLI_LOGIN SMALLINT)",
+             "INSERT INTO AYAR VALUES (1, '', 0)"})
+      Kur.ExecSQL(QString::fromUtf8(S));
+    Kur.Close();
+    C->Open();
+    ZsgTest::SirketTablolariKur(C);
+    for (const char *S : {
              "CREATE TABLE PERSONEL_YETKI (BLPERSONELKODU BIGINT, BLSIRKETKODU BIGINT, "
              "YETKILER BLOB SUB_TYPE TEXT, CALISMA_YILI_YETKISI VARCHAR(100))"})
       C->ExecSQL(QString::fromUtf8(S));
-    for (const char *S : {"INSERT INTO SIRKET VALUES (1, 'ABC', 'Abc Otel')",
-                          "INSERT INTO SIRKET VALUES (2, 'XYZ', 'Xyz Otel')",
-                          "INSERT INTO SIRKET_YIL VALUES (1, 1, 2022)", "INSERT INTO SIRKET_YIL VALUES (2, 1, 2023)",
-                          "INSERT INTO SIRKET_YIL VALUES (3, 1, 2024)", "INSERT INTO SIRKET_YIL VALUES (4, 2, 2024)",
-                          "INSERT INTO SUBE VALUES (1, 1, '01', 'Merkez', 'AHMET|MEHMET|', '(7)(12)', 1)",
-                          "INSERT INTO SUBE VALUES (2, 1, '02', 'Sahil', 'MEHMET|', '(12)', 1)",
-                          "INSERT INTO SUBE VALUES (3, 1, '03', 'Eski', 'AHMET|', '(7)', 0)",
-                          "INSERT INTO SUBE VALUES (4, 2, '01', 'Tek', 'MEHMET|', '', 1)"})
+    for (const char *S : {"INSERT INTO SIRKET (BLKODU, SIRKETKODU, KISA_ADI) VALUES (1, 'ABC', 'Abc Otel')",
+                          "INSERT INTO SIRKET (BLKODU, SIRKETKODU, KISA_ADI) VALUES (2, 'XYZ', 'Xyz Otel')",
+                          "INSERT INTO SIRKET_YIL (BLKODU, BLMASKODU, CALISMA_YILI) VALUES (1, 1, 2022)",
+                          "INSERT INTO SIRKET_YIL (BLKODU, BLMASKODU, CALISMA_YILI) VALUES (2, 1, 2023)",
+                          "INSERT INTO SIRKET_YIL (BLKODU, BLMASKODU, CALISMA_YILI) VALUES (3, 1, 2024)",
+                          "INSERT INTO SIRKET_YIL (BLKODU, BLMASKODU, CALISMA_YILI) VALUES (4, 2, 2024)",
+                          "INSERT INTO SUBE (BLKODU, BLSRKODU, SUBE_KODU, SUBE_ADI, KULLANICILAR, "
+                          "KULLANICILAR_OFFLINE, AKTIF) VALUES (1, 1, '01', 'Merkez', 'AHMET|MEHMET|', '(7)(12)', 1)",
+                          "INSERT INTO SUBE (BLKODU, BLSRKODU, SUBE_KODU, SUBE_ADI, KULLANICILAR, "
+                          "KULLANICILAR_OFFLINE, AKTIF) VALUES (2, 1, '02', 'Sahil', 'MEHMET|', '(12)', 1)",
+                          "INSERT INTO SUBE (BLKODU, BLSRKODU, SUBE_KODU, SUBE_ADI, KULLANICILAR, "
+                          "KULLANICILAR_OFFLINE, AKTIF) VALUES (3, 1, '03', 'Eski', 'AHMET|', '(7)', 0)",
+                          "INSERT INTO SUBE (BLKODU, BLSRKODU, SUBE_KODU, SUBE_ADI, KULLANICILAR, "
+                          "KULLANICILAR_OFFLINE, AKTIF) VALUES (4, 2, '01', 'Tek', 'MEHMET|', '', 1)"})
       C->ExecSQL(QString::fromUtf8(S));
   }
   void Hak(qint64 APer, qint64 ASirket, const QVariant &AYillar) {
@@ -228,11 +244,13 @@ TEST_F(ZsgSirket, AnOlderYearAsksAndBlinksUntilTheLastYearIsChosen) {
 namespace ZsgSirketTest {
 
 TEST_F(ZsgSirket, TheSearchBoxListsTheCompaniesContainingTheText) {
-  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET ADD TICARI_UNVANI VARCHAR(100)"));
   D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET TICARI_UNVANI='Deniz Turizm' WHERE BLKODU=1"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SIRKET VALUES (3, 'K1', 'Kabc Pansiyon', 'İnci Ltd')"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SIRKET VALUES (4, 'K2', 'Dağ Evi', 'Yıldız abc A.Ş.')"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SUBE VALUES (5, 3, '01', 'Tek', '', '', 1)"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SIRKET (BLKODU, SIRKETKODU, KISA_ADI, TICARI_UNVANI) "
+                                       "VALUES (3, 'K1', 'Kabc Pansiyon', 'İnci Ltd')"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SIRKET (BLKODU, SIRKETKODU, KISA_ADI, TICARI_UNVANI) "
+                                       "VALUES (4, 'K2', 'Dağ Evi', 'Yıldız abc A.Ş.')"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO SUBE (BLKODU, BLSRKODU, SUBE_KODU, SUBE_ADI, KULLANICILAR, "
+                                       "KULLANICILAR_OFFLINE, AKTIF) VALUES (5, 3, '01', 'Tek', '', '', 1)"));
   Genel->Yetkili = true;
   Ac();
   struct TCase {
@@ -267,7 +285,6 @@ TEST_F(ZsgSirket, TamamTakesTheChoiceOrSaysWhyNot) {
     ASonuc = ATur == DkGenel::mhtMesajYesNo ? 6 : 1;
     AAccept = ATur != DkGenel::mhtMesajBilgiExit;
   };
-  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET_YIL ADD DEVIR_TARIHI TIMESTAMP"));
   D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET_YIL SET DEVIR_TARIHI='2024-01-05' WHERE BLKODU=3"));
   Z->SubeSecimiYap = true;
   Hak(7, 1, QString());
@@ -314,9 +331,15 @@ TEST_F(ZsgSirket, TamamTakesTheChoiceOrSaysWhyNot) {
 namespace ZsgSirketTest {
 
 TEST_F(ZsgSirket, TheUsersRightsOfTheActiveCompanyAndTheCatalogue) {
-  D->Sirket_DB->ExecSQL(QStringLiteral("CREATE TABLE AYAR (BLKODU BIGINT, YETKI_BLOB BLOB SUB_TYPE TEXT)"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO AYAR VALUES (1, ?)"),
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE AYAR SET YETKI_BLOB=?"),
                         {QStringLiteral("M|ZE_OTEL|Otel|1\r\nM|ZE_RAPOR|Rapor\r\nbozuk\r\nA|B\r\n")});
+  // The catalogue is read from the settings as the connection brought them.
+  Z->AktifSirketBlKodu = 1;
+  D->PersonelYetkiYukle();
+  EXPECT_EQ(Genel->PersonelYetkiZ9->Count(), 0);
+  D->Sirket_DB->Close();
+  D->Sirket_DB->Open();
+  EXPECT_TRUE(D->Ayar_Q->Active());
   D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO PERSONEL_YETKI VALUES (7, 1, ?, '')"),
                         {QStringLiteral("ZE_OTEL\nZEO\n")});
   D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO PERSONEL_YETKI VALUES (7, 2, ?, '')"), {QStringLiteral("ZE_X\n")});
@@ -348,8 +371,7 @@ namespace ZsgSirketTest {
 
 TEST_F(ZsgSirket, TheLoginCodeIsQueuedOnlyWhenTheRegisterAsksForIt) {
   for (const char *S :
-       {"CREATE TABLE AYAR (BLKODU BIGINT, SMSLI_LOGIN SMALLINT)", "INSERT INTO AYAR VALUES (1, 0)",
-        "CREATE TABLE PERSONEL (BLKODU BIGINT, CEP_TEL VARCHAR(20))", "INSERT INTO PERSONEL VALUES (7, '5321112233')",
+       {"CREATE TABLE PERSONEL (BLKODU BIGINT, CEP_TEL VARCHAR(20))", "INSERT INTO PERSONEL VALUES (7, '5321112233')",
         "INSERT INTO PERSONEL VALUES (8, '  ')",
         "CREATE TABLE MAILSMS_KUYRUK (BLKODU BIGINT, MODUL VARCHAR(20), KAYDEDEN VARCHAR(50), GONDERIM_TIPI SMALLINT, "
         "ALICI_ADRES VARCHAR(100), SABLON BLOB SUB_TYPE TEXT, KAYIT_TARIHI TIMESTAMP)",
@@ -399,9 +421,8 @@ TEST_F(ZsgSirket, TheLoginCodeIsQueuedOnlyWhenTheRegisterAsksForIt) {
 namespace ZsgSirketTest {
 
 TEST_F(ZsgSirket, TheCurrentCompanysAccountant) {
-  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET ADD MUHASEBECI VARCHAR(40)"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("CREATE TABLE MUHASEBECI (BLKODU BIGINT, ADI_SOYADI VARCHAR(40), MUHASEBECI_TIPI SMALLINT)"));
-  D->Sirket_DB->ExecSQL(QStringLiteral("INSERT INTO MUHASEBECI VALUES (1, 'Ayşe Kaya', 2)"));
+  D->Sirket_DB->ExecSQL(
+      QStringLiteral("INSERT INTO MUHASEBECI (BLKODU, ADI_SOYADI, MUHASEBECI_TIPI) VALUES (1, 'Ayşe Kaya', 2)"));
   D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET MUHASEBECI='Ayşe Kaya' WHERE BLKODU=1"));
   D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET MUHASEBECI='Bilinmeyen' WHERE BLKODU=2"));
   Genel->Yetkili = true;
@@ -411,6 +432,163 @@ TEST_F(ZsgSirket, TheCurrentCompanysAccountant) {
             QStringLiteral("SMMM"));
   D->Sirket_Q->Next();
   EXPECT_FALSE(D->LocateCurrentAccountant());
+}
+
+} // namespace ZsgSirketTest
+
+namespace ZsgSirketTest {
+
+TEST_F(ZsgSirket, TheUnfilteredCompanyListFollowsTheCompanyQuery) {
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET AKTIF=1"));
+  Genel->Yetkili = true;
+  Ac();
+  ASSERT_TRUE(D->SirketTumu_Q->Active());
+  EXPECT_EQ(D->SirketTumu_Q->SQL()->Text(), D->Sirket_Q->SQL()->Text());
+  // The search box filters the company query only; the copy stays on its company.
+  D->HizliAra(QStringLiteral("xyz"));
+  EXPECT_EQ(D->Sirket_Q->RecordCount(), 1);
+  EXPECT_EQ(D->SirketTumu_Q->RecordCount(), 2);
+  EXPECT_EQ(D->SirketTumu_Q->FieldByName(QStringLiteral("SIRKETKODU"))->AsString(), QStringLiteral("XYZ"));
+  D->HizliAra(QString());
+  D->Sirket_Q->First();
+  EXPECT_EQ(D->SirketTumu_Q->FieldByName(QStringLiteral("SIRKETKODU"))->AsString(), QStringLiteral("ABC"));
+  // The user's list: the same text and the same values.
+  Genel->Yetkili = false;
+  Hak(7, 2, QString());
+  D->SirketListesiAc(QStringLiteral("ZE_OTEL"));
+  EXPECT_EQ(D->Sirket_Q->RecordCount(), 1);
+  EXPECT_EQ(D->SirketTumu_Q->RecordCount(), 1);
+  EXPECT_EQ(D->SirketTumu_Q->FieldByName(QStringLiteral("SIRKETKODU"))->AsString(), QStringLiteral("XYZ"));
+  D->Sirket_Q->Close();
+  EXPECT_FALSE(D->SirketTumu_Q->Active());
+}
+
+TEST_F(ZsgSirket, ALostRegisterConnectionEndsTheProgramOtherErrorsGoToTheCaller) {
+  auto &H = DkGenelServerHooks();
+  // The hooks and the driver seam go back however the test ends.
+  struct TGeriAl {
+    TDkGenelServerHooks Onceki = DkGenelServerHooks();
+    ~TGeriAl() {
+      DkGenelServerHooks() = Onceki;
+      TADConnection::DriverFactory = nullptr;
+    }
+  } GeriAl;
+  QStringList Gosterilen;
+  int Bitti = 0;
+  H.MesajBilgi = [&](TDkGenelCmp *, const QString &, const QString &AText) { Gosterilen << AText; };
+  H.EndProcess = [&] { ++Bitti; };
+  QString Hata;
+  TADConnection::DriverFactory = [&](const QString &ADriver) -> std::unique_ptr<DbDriver::IDbConnection> {
+    auto C = std::make_unique<Testing::THookedDbConnection>(DbDriver::CreateDbConnection(ADriver));
+    C->OnPrepare = [&](QString &ASql) {
+      if (!Hata.isEmpty() && ASql.contains(QLatin1String("SIRKET_YIL")))
+        throw DbDriver::EDbEngineError(Hata);
+    };
+    return C;
+  };
+  D->Sirket_DB->Close();
+  D->Sirket_DB->Open();
+  Genel->Yetkili = true;
+  Ac();
+  // Another error on a company change reaches the caller; nothing ends.
+  Hata = QStringLiteral("Dynamic SQL Error");
+  EXPECT_THROW(D->Sirket_Q->Next(), EDatabaseError);
+  EXPECT_EQ(Bitti, 0);
+  EXPECT_TRUE(Gosterilen.isEmpty());
+  // A lost connection: told, and the program ends.
+  Hata.clear();
+  D->Sirket_Q->First();
+  Hata = QStringLiteral("Error reading data from the connection. Connection lost to database");
+  EXPECT_THROW(D->Sirket_Q->Next(), EDatabaseError);
+  EXPECT_EQ(Bitti, 1);
+  EXPECT_EQ(Gosterilen,
+            QStringList{QStringLiteral("Dikkat : Veritabanı bağlantısı koptu!.\r\nŞimdi program kapatılacaktır.")});
+  // The register's settings open with the connection: without AYAR it does not connect.
+  Hata.clear();
+  D->Sirket_DB->Close();
+  {
+    TDkAdConnection Kur;
+    Kur.SetDriverName(QStringLiteral("IB"));
+    Kur.LoginPrompt = false;
+    Kur.Params()->SetText(D->Sirket_DB->Params()->Text());
+    Kur.Open();
+    Kur.ExecSQL(QStringLiteral("DROP TABLE AYAR"));
+  }
+  EXPECT_THROW(D->Sirket_DB->Open(), EDatabaseError);
+  EXPECT_EQ(Bitti, 1);
+}
+
+} // namespace ZsgSirketTest
+
+namespace ZsgSirketTest {
+
+TEST_F(ZsgSirket, TheRegistersQueriesReadTheirColumnsAsPersistentFieldsOfTheGeneration) {
+  D->Sirket_DB->ExecSQL(QStringLiteral("ALTER TABLE SIRKET ADD EK_ALAN VARCHAR(10)"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET NACE_KODU='55.10.01', EADISYON_KULLAN=1, EK_ALAN='x' "
+                                       "WHERE BLKODU=1"));
+  D->Sirket_DB->ExecSQL(QStringLiteral("UPDATE SIRKET SET MUHASEBECI='Ayşe Kaya'"));
+  D->Sirket_DB->ExecSQL(
+      QStringLiteral("INSERT INTO MUHASEBECI (BLKODU, ADI_SOYADI, MUHASEBECI_TIPI) VALUES (1, 'Ayşe Kaya', 3)"));
+  Genel->Yetkili = true;
+  // A data module of the generation, on this register.
+  auto Modul = [&](DkGenel::TZenvaraVersion AVersiyon, TZenvaraSirketGenelBase &AZ, TDkZenvaraGenelCmp &AG) {
+    AG.ZenvaraVersion = AVersiyon;
+    AG.Yetkili = true;
+    AZ.DkGenel = &AG;
+    auto M = std::make_unique<TD_ZSGSirket>();
+    M->DkZSG = &AZ;
+    M->Sirket_DB->SetDriverName(QStringLiteral("IB"));
+    M->Sirket_DB->LoginPrompt = false;
+    M->Sirket_DB->Params()->SetText(D->Sirket_DB->Params()->Text());
+    M->Sirket_DB->Open();
+    M->Sirket_Q->SQL()->SetText(QStringLiteral("SELECT * FROM SIRKET ORDER BY BLKODU"));
+    M->Sirket_Q->Open();
+    return M;
+  };
+  struct TCase {
+    DkGenel::TZenvaraVersion Versiyon;
+    int NaceBoyu;
+    bool Ikinci, Ucuncu;
+  } Cases[] = {{DkGenel::ZenVrs9, 64, true, true},
+               {DkGenel::ZenVrs8, 64, true, false},
+               {DkGenel::ZenVrs7, 6, false, false}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(static_cast<int>(C.Versiyon));
+    TDkZenvaraGenelCmp G;
+    TZenvaraSirketGenelBase Z2;
+    auto M = Modul(C.Versiyon, Z2, G);
+    TDkAdQuery *Q = M->Sirket_Q;
+    // The listed columns with their widths; a column the program does not read is no field.
+    TField *Kisa = Q->FieldByName(QStringLiteral("KISA_ADI"));
+    EXPECT_EQ(Kisa->Size, 30);
+    EXPECT_EQ(Kisa->Name(), QStringLiteral("Sirket_QKISA_ADI"));
+    EXPECT_EQ(Kisa->Origin, QStringLiteral("KISA_ADI"));
+    EXPECT_EQ(Kisa->AsString(), QStringLiteral("Abc Otel"));
+    EXPECT_EQ(Q->FindField(QStringLiteral("EK_ALAN")), nullptr);
+    EXPECT_EQ(Q->FieldByName(QStringLiteral("NACE_KODU"))->Size, C.NaceBoyu);
+    EXPECT_EQ(Q->FindField(QStringLiteral("MERSIS_NO")) != nullptr, C.Ikinci);
+    EXPECT_EQ(Q->FindField(QStringLiteral("OZEL_MALIYIL_KULLAN")) != nullptr, C.Ikinci);
+    EXPECT_EQ(M->Yil_Q->FindField(QStringLiteral("DEVIR_TARIHI")) != nullptr, C.Ikinci);
+    EXPECT_EQ(M->Sube_Q->FindField(QStringLiteral("ULKESI")) != nullptr, C.Ikinci);
+    ASSERT_EQ(Q->FindField(QStringLiteral("EADISYON_KULLAN")) != nullptr, C.Ucuncu);
+    if (C.Ucuncu) {
+      EXPECT_EQ(Q->FieldByName(QStringLiteral("EADISYON_KULLAN"))->AsInteger(), 1);
+    }
+    // The accountant's type as text.
+    ASSERT_TRUE(M->LocateCurrentAccountant());
+    EXPECT_EQ(M->Muhasebeci_Q->FieldByName(QStringLiteral("MUHASEBECI_TIPI_C"))->AsString(), QStringLiteral("YMM"));
+    EXPECT_EQ(M->Muhasebeci_Q->FindField(QStringLiteral("SMM_APIKEY")) != nullptr, C.Ikinci);
+  }
+  // On a Unicode database a text field is a wide one.
+  Ac();
+  Genel->SetDBIsUnicode(true);
+  D->Sirket_Q->Close();
+  TField *W = D->CreateTField(D->Sirket_Q, QStringLiteral("EK_ALAN"), ftString, 10);
+  Genel->SetDBIsUnicode(false);
+  EXPECT_NE(dynamic_cast<TWideStringField *>(W), nullptr);
+  EXPECT_EQ(W->Size, 10);
+  D->Sirket_Q->Open();
+  EXPECT_EQ(D->Sirket_Q->FieldByName(QStringLiteral("EK_ALAN"))->AsString(), QStringLiteral("x"));
 }
 
 } // namespace ZsgSirketTest

@@ -14,24 +14,32 @@
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelU.h"
 #include "dklib/ZenvaraSirketGenel/tests/KontrolPaneliTestUtil.h"
 #include "dklib/controls/DkDBEditU.h"
+#include "dklib/controls/grid/DkRxDBGridPopupU.h"
+#include "dklib/controls/grid/K_DkRxDBGridGenelU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/general/FileSearchU.h"
 #include "dklib/core/util/UtilsU.h"
 #include "dklib/navigation/DkSmartTabsU.h"
 #include "platform/db/Fields.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/DataProtection.h"
 #include "platform/win/Shell.h"
 #include "testing/EventLoop.h"
+#include "testing/HookedDbConnection.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
@@ -124,6 +132,15 @@ protected:
     QTest::mouseClick(F->BtnGeri, Qt::LeftButton);
     EXPECT_TRUE(F->PanelLogin->isVisible());
   }
+  // The third generation's login typed: user, password, the server page.
+  void Yaz9(TK_ZSGPassWord9F *F, const QString &AUser, const QString &APass) {
+    F->ComboUser->lineEdit()->clear();
+    F->EditPass->clear();
+    QTest::keyClicks(F->ComboUser, AUser);
+    QTest::keyClick(F->ComboUser, Qt::Key_Return);
+    QTest::keyClicks(F->EditPass, APass);
+    SunucuYaz(F);
+  }
   QStringList LoginIstekleri() const {
     QStringList L;
     for (const QString &S : P.Gelen)
@@ -190,7 +207,7 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
     M.write("Ctrl+1=Rezervasyon\r\n");
   }
   EXPECT_TRUE(Sekmeler.MacroList().isEmpty());
-  QStringList SecimdeGorulen;
+  QStringList SecimdeGorulen, MuhasebeTipi;
   WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *F) {
     EXPECT_EQ(Z->K_PasswordF(), F);
     // Without a dictionary only Turkish is offered.
@@ -211,11 +228,29 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
     SunucuYaz(F);
     const QString Resim = Testing::SaveScreenshot(F->grab(), QStringLiteral("ZSGPassword9.png"));
     EXPECT_FALSE(Resim.isEmpty());
+    // The large logo only on a form wider than 1024 pixels, beside the card.
+    const QSize Boyut = F->size();
+    QWidget *Kart = F->findChild<QWidget *>(QStringLiteral("PanelKart"));
+    ASSERT_NE(Kart, nullptr);
+    F->resize(1280, 800);
+    EXPECT_TRUE(Testing::WaitFor([&] { return F->width() == 1280; }));
+    EXPECT_TRUE(F->ImageLogo->isVisible());
+    EXPECT_EQ(F->ImageLogo->Caption(), QStringLiteral("Tanitor"));
+    EXPECT_LT(F->ImageLogo->geometry().right(), Kart->x());
+    EXPECT_LE(Kart->geometry().right(), F->width());
+    Testing::SaveScreenshot(F->grab(), QStringLiteral("ZSGPassword9Genis.png"));
+    F->resize(1024, 768);
+    EXPECT_TRUE(Testing::WaitFor([&] { return F->width() == 1024; }));
+    EXPECT_FALSE(F->ImageLogo->isVisible());
+    EXPECT_EQ(Kart->x(), (1024 - Kart->width()) / 2);
+    F->resize(Boyut);
     // The company choice: "abc" filters, Enter walks to "Tamam".
     WhenModal<TK_ZSGSirketSec9F>(
         [&](TK_ZSGSirketSec9F *S) {
-          for (int I = 0; I < S->DBGrid1->Model()->rowCount(); ++I)
+          for (int I = 0; I < S->DBGrid1->Model()->rowCount(); ++I) {
             SecimdeGorulen << S->DBGrid1->Model()->index(I, 0).data().toString();
+            MuhasebeTipi << S->DBGrid1->Model()->index(I, 4).data().toString();
+          }
           S->SirketAra->Execute();
           EXPECT_TRUE(Odakta(S->EditArama));
           QTest::keyClicks(S->EditArama, QStringLiteral("abc"));
@@ -249,6 +284,7 @@ TEST_F(ZsgGiris, TheThirdGenerationsFormSignsInByKeysAndTheChoiceAndRightsFollow
                                                TUtils::MD5(QStringLiteral("gizli1")) + QStringLiteral("^M")));
   // Only the active companies the user has the program's right for.
   EXPECT_EQ(SecimdeGorulen, (QStringList{QStringLiteral("ABC"), QStringLiteral("XYZ")}));
+  EXPECT_EQ(MuhasebeTipi, (QStringList{QStringLiteral("G.Muhasebe"), QStringLiteral("D.Beyan")}));
   // The choice, the session and the rights.
   EXPECT_EQ(Z->AktifSirketKodu, QStringLiteral("ABC"));
   EXPECT_EQ(Z->AktifCalismaYili(), QStringLiteral("2024"));
@@ -333,7 +369,7 @@ TEST_F(ZsgGiris, ARememberedPasswordAndTheDefaultCompanySignInByThemselves) {
   EXPECT_EQ(Z->AktifSubeKodu(), QStringLiteral("01"));
   // The choice again: browsing to XYZ and "Vazgeç" leave the register on the active
   // company, year and branch; the default company shows in the block of its own.
-  Db->ExecSQL(QStringLiteral("INSERT INTO SIRKET_YIL VALUES (4, 2, 2025, NULL)"));
+  Db->ExecSQL(QStringLiteral("INSERT INTO SIRKET_YIL (BLKODU, BLMASKODU, CALISMA_YILI) VALUES (4, 2, 2025)"));
   WhenModal<TK_ZSGSirketSec9F>([&](TK_ZSGSirketSec9F *S) {
     EXPECT_TRUE(S->PanelVarsayilan->isVisible());
     EXPECT_EQ(S->LabelVarsayilanSirket->Caption(), QStringLiteral("Abc Otel"));
@@ -589,6 +625,276 @@ TEST_F(ZsgGiris, TheCompanySearchChoosesTheOnlyMatchOnEnter) {
   // Esc: nothing chosen.
   WhenModal<TA_ZSGSirketAramaF>([](TA_ZSGSirketAramaF *A) { QTest::keyClick(A->EditArama, Qt::Key_Escape); });
   EXPECT_EQ(Z->ExecuteSirketAraForm(), 0);
+}
+
+TEST_F(ZsgGiris, OnMSSQLServerTheRegisterGoesToTheInstanceOnTheTypedHost) {
+  P.Cevap = Cevap0().replace(QStringLiteral("SERVER_DBTYPE=0"), QStringLiteral("SERVER_DBTYPE=1")) +
+            QStringLiteral("^MDB_INSTANCE=SRV1\\SQLEXPRESS^MDB_OSAUTHENT=Yes");
+  // There is no MS SQL Server here: the connection's own error ends the attempt.
+  QStringList Hatalar;
+  Application->OnException = [&](TObject *, const Exception &E) { Hatalar << E.Message; };
+  WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *F) {
+    QTest::keyClicks(F->ComboUser, QStringLiteral("AHMET"));
+    QTest::keyClicks(F->EditPass, QStringLiteral("gizli1"));
+    QTest::mouseClick(F->BtnSunucuAyarlari, Qt::LeftButton);
+    QTest::keyClicks(F->EditHost->lineEdit(), QStringLiteral("127.0.0.1"));
+    F->EditPort->clear();
+    QTest::keyClicks(F->EditPort, QString::number(P.Port()));
+    QTest::mouseClick(F->BtnGeri, Qt::LeftButton);
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+    EXPECT_TRUE(F->isVisible());
+    QTest::mouseClick(F->BtnKapat, Qt::LeftButton);
+  });
+  EXPECT_FALSE(Z->ExecutePasswordForm(0));
+  Application->OnException = nullptr;
+  EXPECT_EQ(Z->Sirket_DB()->DriverName(), QStringLiteral("MSSQL"));
+  EXPECT_EQ(Z->Sirket_DB()->Params()->Text(),
+            QStringLiteral("Database=SIRKETLER.FDB\r\nServer=127.0.0.1\\SQLEXPRESS\r\nOSAuthent=Yes\r\nUser_Name=") +
+                FbUser + QStringLiteral("\r\nPassword=") + FbPass + QStringLiteral("\r\nApp=") +
+                QCoreApplication::applicationFilePath() + QStringLiteral("\r\nDriverID=MSSQL\r\n"));
+  EXPECT_EQ(Genel->DBServer, QStringLiteral("127.0.0.1\\SQLEXPRESS"));
+  EXPECT_TRUE(Genel->DBOSAuthent);
+  ASSERT_EQ(Hatalar.size(), 1);
+  EXPECT_TRUE(Hatalar.first().contains(QLatin1String("MSSQL"))) << Hatalar.first().toStdString();
+}
+
+TEST_F(ZsgGiris, AnotherLanguageTranslatesTheFormAndIsRemembered) {
+  Genel->ZenvaraVersion = ZenVrs7;
+  const QString Dizin = ProgramFolder() + QStringLiteral("Language/");
+  QDir().mkpath(Dizin);
+  {
+    QFile L(Dizin + QStringLiteral("english.lng"));
+    ASSERT_TRUE(L.open(QIODevice::WriteOnly));
+    L.write(QStringLiteral("[english]\nKullanıcı Girişi=User Login\nTamam=OK\nŞifremi Hatırla=Remember me\n"
+                           "Tablo Yerleşimi=Table Layout\n")
+                .toUtf8());
+  }
+  // The grids' settings form of the program, made before the sign-in.
+  TDkRxDBGridPopup Izgara;
+  ASSERT_NE(DkRxDBGridGenelF(), nullptr);
+  EXPECT_EQ(DkRxDBGridGenelF()->MenuTabloYerlesimi->Caption(), QStringLiteral("Tablo Yerleşimi"));
+  // The host gives the core and the company login one dictionary.
+  TFileSearch Sozluk;
+  Z->FileSearch = &Sozluk;
+  Genel->FileSearch = &Sozluk;
+  WhenModal<TK_ZSGPasswordF>([&](TK_ZSGPasswordF *F) {
+    // Only the languages whose files are there; Turkish always.
+    ASSERT_EQ(F->ComboLANG->count(), 2);
+    EXPECT_EQ(F->ComboLANG->itemText(1), QStringLiteral("English"));
+    EXPECT_EQ(F->Caption(), QStringLiteral("Kullanıcı Girişi"));
+    F->ComboLANG->setFocus();
+    QTest::keyClick(F->ComboLANG, Qt::Key_Down);
+    EXPECT_EQ(F->Caption(), QStringLiteral("User Login"));
+    EXPECT_EQ(F->LabelBaslik->Caption(), QStringLiteral("Tanitor\nUser Login"));
+    EXPECT_EQ(F->BtnGiris->Caption(), QStringLiteral("OK"));
+    EXPECT_EQ(F->CheckReMember->Caption(), QStringLiteral("Remember me"));
+    Testing::SaveScreenshot(F->grab(), QStringLiteral("ZSGPasswordEnglish.png"));
+    // Back to Turkish: the original texts.
+    QTest::keyClick(F->ComboLANG, Qt::Key_Up);
+    EXPECT_EQ(F->Caption(), QStringLiteral("Kullanıcı Girişi"));
+    EXPECT_EQ(F->BtnGiris->Caption(), QStringLiteral("Tamam"));
+    QTest::keyClick(F->ComboLANG, Qt::Key_Down);
+    // Enter in the language box goes on to the user.
+    QTest::keyClick(F->ComboLANG, Qt::Key_Return);
+    EXPECT_TRUE(Odakta(F->EditUser));
+    QTest::keyClicks(F->EditUser, QStringLiteral("AHMET"));
+    QTest::keyClick(F->EditUser, Qt::Key_Return);
+    QTest::keyClicks(F->EditPass, QStringLiteral("gizli1"));
+    SunucuYaz(F);
+    WhenModal<TK_ZSGSirketSecF>([](TK_ZSGSirketSecF *S) { QTest::mouseClick(S->BtnTamam, Qt::LeftButton); },
+                                20000);
+    QTest::mouseClick(F->BtnGiris, Qt::LeftButton);
+  });
+  const bool Tamam = Z->ExecutePasswordForm(0);
+  Z->FileSearch = nullptr;
+  Genel->FileSearch = nullptr;
+  QDir(Dizin).removeRecursively();
+  ASSERT_TRUE(Tamam) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(Ini("LANGUAGE"), QStringLiteral("english"));
+  EXPECT_TRUE(Z->ChangedLangFile);
+  EXPECT_EQ(DkRxDBGridGenelF()->MenuTabloYerlesimi->Caption(), QStringLiteral("Table Layout"));
+}
+
+TEST_F(ZsgGiris, OfflineTheThirdGenerationLetsNobodyInWithoutAnOfflineBranch) {
+  P.Cevap = Cevap0() + QStringLiteral("^MOFFLINEMODE=1");
+  const QString SubeMesaji = QStringLiteral(
+      "Dikkat : Şube kaydı yapılmamış yada\r\nkullanabileceğiniz şube kaydı yok.\r\nLütfen yöneticinize başvurun.");
+  const QString YoneticiMesaji = QStringLiteral("Dikkat : Offline kullanıcı girişlerinde sistem yöneticisi ile giriş "
+                                                "yapılamaz. \r\nLütfen kullanıcı tanımı yapınız.");
+  // XYZ has one branch: the choice takes it, the sign-in stops at the branch.
+  auto XyzSec = [] {
+    WhenModal<TK_ZSGSirketSec9F>(
+        [](TK_ZSGSirketSec9F *S) {
+          QTest::keyClick(S->DBGrid1, Qt::Key_Down);
+          QTest::mouseClick(S->BtnTamam, Qt::LeftButton);
+        },
+        20000);
+  };
+  int Tamamlandi = 0;
+  Z->OnLoginComplete = [&] { ++Tamamlandi; };
+  WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *F) {
+    Yaz9(F, QStringLiteral("AHMET"), QStringLiteral("gizli1"));
+    XyzSec();
+    Mesajlar.clear();
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+    // (A stop reaches the message hook twice: as the stop and as the information.)
+    Mesajlar.removeDuplicates();
+    EXPECT_EQ(Mesajlar, QStringList{SubeMesaji}) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(F->isVisible());
+    // The administrator: the offline stop of his own.
+    F->ComboUser->lineEdit()->clear();
+    QTest::keyClicks(F->ComboUser, FbUser);
+    F->EditPass->clear();
+    QTest::keyClicks(F->EditPass, FbPass);
+    XyzSec();
+    Mesajlar.clear();
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+    EXPECT_TRUE(Genel->Yetkili);
+    // (A stop reaches the message hook twice: as the stop and as the information.)
+    Mesajlar.removeDuplicates();
+    EXPECT_EQ(Mesajlar, QStringList{YoneticiMesaji}) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(F->isVisible());
+    // The user's record code in the branch's offline users: in, with that branch.
+    Db->ExecSQL(QStringLiteral("UPDATE SUBE SET KULLANICILAR_OFFLINE='(7)' WHERE BLSRKODU=2"));
+    F->ComboUser->lineEdit()->clear();
+    QTest::keyClicks(F->ComboUser, QStringLiteral("AHMET"));
+    F->EditPass->clear();
+    QTest::keyClicks(F->EditPass, QStringLiteral("gizli1"));
+    XyzSec();
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+  });
+  ASSERT_TRUE(Z->ExecutePasswordForm(0)) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(Tamamlandi, 1);
+  EXPECT_EQ(Z->AktifSirketKodu, QStringLiteral("XYZ"));
+  EXPECT_EQ(Z->AktifSubeKodu(), QStringLiteral("01"));
+}
+
+TEST_F(ZsgGiris, AServerOnAnotherDateIsToldAndItsDateRules) {
+  // The register's server: its clock as the test sets it.
+  QString SunucuSaati;
+  TADConnection::DriverFactory = [&](const QString &ADriver) -> std::unique_ptr<DbDriver::IDbConnection> {
+    auto C = std::make_unique<Testing::THookedDbConnection>(DbDriver::CreateDbConnection(ADriver));
+    C->OnPrepare = [&](QString &ASql) {
+      if (!SunucuSaati.isEmpty() && ASql.startsWith(QLatin1String("SELECT CURRENT_TIMESTAMP")))
+        ASql = QStringLiteral("SELECT CAST('") + SunucuSaati + QStringLiteral("' AS TIMESTAMP) FROM RDB$DATABASE");
+    };
+    return C;
+  };
+  const QString Uyari = QStringLiteral("Dikkat : Server sistem tarihi ile bilgisayarınızdaki sistem\r\ntarihi "
+                                       "uyuşmuyor.Tüm tarih işlemleri server tarihi üzerinden yapılacaktır.");
+  auto Giris = [&] {
+    WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *F) {
+      Yaz9(F, QStringLiteral("AHMET"), QStringLiteral("gizli1"));
+      WhenModal<TK_ZSGSirketSec9F>([](TK_ZSGSirketSec9F *S) { QTest::mouseClick(S->BtnTamam, Qt::LeftButton); },
+                                   20000);
+      QTest::keyClick(F->EditPass, Qt::Key_Return);
+    });
+    return Z->ExecutePasswordForm(0);
+  };
+  // The same date: nothing said.
+  Mesajlar.clear();
+  EXPECT_TRUE(Giris());
+  EXPECT_FALSE(Mesajlar.contains(Uyari));
+  EXPECT_EQ(std::floor(Genel->ServerDate), std::floor(static_cast<double>(Date())));
+  // Another date: told, and the sign-in goes on with the server's date.
+  SunucuSaati = QStringLiteral("2001-02-03 10:00:00");
+  Mesajlar.clear();
+  const bool Tamam = Giris();
+  TADConnection::DriverFactory = nullptr;
+  EXPECT_TRUE(Tamam) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(Mesajlar.count(Uyari), 1);
+  EXPECT_EQ(std::floor(Genel->ServerDate), static_cast<double>(EncodeDate(2001, 2, 3)));
+}
+
+TEST_F(ZsgGiris, TheCommandLineSignsInWithItsUserCompanyAndYear) {
+  // The host program starts it as: <company> <year> <user> <password>. (A register whose
+  // texts are Unicode, too.)
+  P.Cevap = Cevap0() + QStringLiteral("^MSERVER_ISUNICODE=1");
+  Z->IniFile->WriteString(QString(), QStringLiteral("SERVERNAME"), Sunucu);
+  Z->IniFile->WriteString(QString(), QStringLiteral("PORT"), QString::number(P.Port()));
+  int Tamamlandi = 0;
+  Z->OnLoginComplete = [&] { ++Tamamlandi; };
+  {
+    TK_ZSGPassWord9F F(Z.get());
+    F.DkZSG = Z.get();
+    F.ProgramIlk = true;
+    F.Argumanlar = {QStringLiteral("ABC"), QStringLiteral("2023"), QStringLiteral("AHMET"), QStringLiteral("gizli1")};
+    EXPECT_EQ(F.ShowModal(), mrOk) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+    // The form's copy of the password is gone once read.
+    EXPECT_EQ(F.Argumanlar.at(3), QStringLiteral("******"));
+    EXPECT_EQ(F.EditPass->text(), TUtils::MD5(QStringLiteral("gizli1")));
+  }
+  EXPECT_EQ(Tamamlandi, 1);
+  ASSERT_EQ(LoginIstekleri().size(), 1);
+  EXPECT_TRUE(LoginIstekleri().first().contains(QStringLiteral("^MUSERNAME=AHMET^MPASSWORD=") +
+                                               TUtils::MD5(QStringLiteral("gizli1")) + QStringLiteral("^M")));
+  EXPECT_EQ(Z->AktifSirketKodu, QStringLiteral("ABC"));
+  EXPECT_EQ(Z->AktifCalismaYili(), QStringLiteral("2023"));
+  EXPECT_EQ(Z->AktifSubeKodu(), QString());
+  // The register's text fields became wide ones before it opened.
+  TField *Kisa = Z->D_Sirket->Sirket_Q->FieldByName(QStringLiteral("KISA_ADI"));
+  EXPECT_NE(dynamic_cast<TWideStringField *>(Kisa), nullptr);
+  EXPECT_EQ(Kisa->AsString(), QStringLiteral("Abc Otel"));
+  EXPECT_EQ(Kisa->Size, 30);
+  EXPECT_NE(dynamic_cast<TWideMemoField *>(Z->D_Sirket->Sube_Q->FindField(QStringLiteral("KULLANICILAR"))), nullptr);
+  // A year the company does not have: the stop, and the form waits for the user.
+  {
+    TK_ZSGPassWord9F F(Z.get());
+    F.DkZSG = Z.get();
+    F.ProgramIlk = true;
+    F.Argumanlar = {QStringLiteral("ABC"), QStringLiteral("2019"), QStringLiteral("AHMET"), QStringLiteral("gizli1")};
+    Mesajlar.clear();
+    WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *W) {
+      EXPECT_TRUE(Testing::WaitFor([&] { return !Mesajlar.isEmpty(); }, 20000));
+      Mesajlar.removeDuplicates();
+      EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Varsayılan çalışma yılı bulunamadı.")});
+      EXPECT_TRUE(W->isVisible());
+      QTest::mouseClick(W->BtnKapat, Qt::LeftButton);
+    });
+    EXPECT_NE(F.ShowModal(), mrOk);
+  }
+  EXPECT_EQ(Tamamlandi, 1);
+  Genel->SetDBIsUnicode(false);
+}
+
+TEST_F(ZsgGiris, TheVersionChecksStopTheSignInAtAnOlderServerOrControlPanel) {
+  Genel->ProgramSurum = QStringLiteral("s1.02.13");
+  const QString Cevap = Cevap0().replace(QStringLiteral("^MKP_VERSION=9.02.13"), QString()) +
+                        QStringLiteral("^MSERVER_SURUM=1.02.12^MISSETUPEXISTS=1");
+  int Tamamlandi = 0;
+  Z->OnLoginComplete = [&] { ++Tamamlandi; };
+  WhenModal<TK_ZSGPassWord9F>([&](TK_ZSGPassWord9F *F) {
+    Yaz9(F, QStringLiteral("AHMET"), QStringLiteral("gizli1"));
+    // An older program on the server: no update offered; the versions must be equal.
+    Z->RequiredVersionCont = true;
+    P.Cevap = Cevap + QStringLiteral("^MKP_VERSION=9.02.13");
+    Mesajlar.clear();
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+    Mesajlar.removeDuplicates();
+    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Mesajlar.first(),
+              QStringLiteral("Problem : \r\nServer-Client sürüm uyuşmazlığı;\r\nServer Bilgisayarda kullanılan sürüm : "
+                             "1.02.12\r\nClient Bilgisayarda kullanılan sürüm : s1.02.13\r\nÇözüm : \r\nBilgisayarınıza "
+                             "serverda kurulu olan program sürümünü yükleyiniz..."));
+    EXPECT_TRUE(F->isVisible());
+    // The control panel: seven characters against the required 9.02.13.
+    Z->RequiredVersionCont = false;
+    P.Cevap = Cevap + QStringLiteral("^MKP_VERSION=9.02.12");
+    Mesajlar.clear();
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+    Mesajlar.removeDuplicates();
+    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(Mesajlar.first().startsWith(QStringLiteral("Problem : \r\nKontrol paneli sürüm uyuşmazlığı;\r\nServer "
+                                                           "Bilgisayarda kullanılan sürüm : 9.02.12\r\nGerekli olan "
+                                                           "sürüm : 9.02.13\r\n")));
+    EXPECT_EQ(Tamamlandi, 0);
+    P.Cevap = Cevap + QStringLiteral("^MKP_VERSION=9.02.130");
+    WhenModal<TK_ZSGSirketSec9F>([](TK_ZSGSirketSec9F *S) { QTest::mouseClick(S->BtnTamam, Qt::LeftButton); },
+                                 20000);
+    QTest::keyClick(F->EditPass, Qt::Key_Return);
+  });
+  ASSERT_TRUE(Z->ExecutePasswordForm(0)) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(Tamamlandi, 1);
 }
 
 } // namespace ZsgGirisTest
