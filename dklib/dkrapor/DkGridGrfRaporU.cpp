@@ -12,6 +12,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -62,7 +63,8 @@ TField *GrfAlanBul(TDataSet *ADataSet, const QString &AName) {
 
 QList<TGrfGrup> GrfGrupla(TDataSet *ADataSet, const QString &AGrupField,
                           const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, int AAnalizTipi,
-                          const TDkGenelCmp &ADkGenel) {
+                          const TDkGenelCmp &ADkGenel, bool ASirala,
+                          const std::function<void(int APercent)> &AIlerleme) {
   if (!ADataSet || !ADataSet->Active())
     return {};
   TField *Grup = GrfAlanBul(ADataSet, AGrupField);
@@ -80,6 +82,7 @@ QList<TGrfGrup> GrfGrupla(TDataSet *ADataSet, const QString &AGrupField,
 
   QList<TGrfGrup> Sonuc;
   QHash<QString, int> Yer; // the index of a group by its key text
+  const int Toplam = AIlerleme ? ADataSet->RecordCount() : 0;
   for (int Row = 0;; ++Row) {
     const bool Var = ADataSet->ReadRow(Row, [&] {
       // 1. The key, the label and the order of the row's group.
@@ -152,9 +155,12 @@ QList<TGrfGrup> GrfGrupla(TDataSet *ADataSet, const QString &AGrupField,
     });
     if (!Var)
       break;
+    if (AIlerleme && Toplam > 0)
+      AIlerleme(int(std::lround((Row + 1) * 100.0 / Toplam)));
   }
-  std::stable_sort(Sonuc.begin(), Sonuc.end(),
-                   [](const TGrfGrup &A, const TGrfGrup &B) { return SiraOnce(A.Sira, B.Sira); });
+  if (ASirala || Analiz == atSaatlik || Analiz == atHaftaninGunu)
+    std::stable_sort(Sonuc.begin(), Sonuc.end(),
+                     [](const TGrfGrup &A, const TGrfGrup &B) { return SiraOnce(A.Sira, B.Sira); });
   return Sonuc;
 }
 
@@ -216,7 +222,7 @@ QString GrfSqlMetni(bool AMsSql, int AAnalizTipi, const QString &AGrupField,
 
 QList<TGrfGrup> GrfGruplaSql(TADQuery *AQuery, const QString &AGrupField,
                              const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, int AAnalizTipi,
-                             const TDkGenelCmp &ADkGenel) {
+                             const TDkGenelCmp &ADkGenel, bool ASirala) {
   if (!AQuery || !AQuery->Connection())
     throw Exception(QStringLiteral("Sorgu yok"));
   const bool MsSql = AQuery->Connection()->RDBMSKind() == mkMSSQL;
@@ -262,8 +268,9 @@ QList<TGrfGrup> GrfGruplaSql(TADQuery *AQuery, const QString &AGrupField,
     }
     Sonuc << R;
   }
-  std::stable_sort(Sonuc.begin(), Sonuc.end(),
-                   [](const TGrfGrup &A, const TGrfGrup &B) { return SiraOnce(A.Sira, B.Sira); });
+  if (ASirala || AAnalizTipi == atSaatlik || AAnalizTipi == atHaftaninGunu)
+    std::stable_sort(Sonuc.begin(), Sonuc.end(),
+                     [](const TGrfGrup &A, const TGrfGrup &B) { return SiraOnce(A.Sira, B.Sira); });
   return Sonuc;
 }
 
@@ -273,7 +280,20 @@ using namespace DkGridGrfRapor;
 
 TDkGridGrfRapor::TDkGridGrfRapor(TComponent *AOwner) : TDkGridGrfRaporBase(AOwner) {}
 
-TDkGridGrfRapor::~TDkGridGrfRapor() = default;
+TDkGridGrfRapor::~TDkGridGrfRapor() {
+  // An embedded chart form stores its options as it goes; the parent control may have
+  // freed it already.
+  if (FDkGrafikF && FParentKontrol)
+    FDkGrafikF->CloseEvent();
+  SilGrafikF();
+}
+
+TDkGrafikF *TDkGridGrfRapor::DkGrafikF() const { return FDkGrafikF.data(); }
+
+void TDkGridGrfRapor::SilGrafikF() {
+  delete FDkGrafikF.data();
+  FDkGrafikF = nullptr;
+}
 
 void TDkGridGrfRapor::SetComponent(TDkGenelCmp *ADkGenel, TDataSet *ADataSet,
                                    const QString &AIniFilename, TDKRXDBGrid *AGrid) {
@@ -373,58 +393,136 @@ void TDkGridGrfRapor::Onizleme(QWidget *AParent) {
     OwnGenel = std::make_unique<TDkGenelCmp>();
     Genel = OwnGenel.get();
   }
-  if (!SourceDS || !SourceDS->Active() || SourceDS->IsEmpty()) {
-    Genel->MesajBilgi(Genel->_(QStringLiteral("Listelenmiş kayıt bulunamadı.")), 1);
-    return;
-  }
-  // The database groups the rows of a query; any failure, or another data set, takes the
-  // in-memory road.
-  QList<TGrfGrup> Gruplar;
-  bool Gruplandi = false;
-  if (auto *Q = dynamic_cast<TADQuery *>(SourceDS); Q && Q->Connection()) {
-    TField *G = GrfAlanBul(SourceDS, GroupField.GrupFieldName);
-    const int Analiz = G && IsDateTimeType(G->DataType()) ? AnalizTipi : -1;
-    try {
-      Gruplar = GrfGruplaSql(Q, GroupField.GrupFieldName, VerilerList, Analiz, *Genel);
-      Gruplandi = true;
-    } catch (...) {
+  const bool Gomulu = FParentKontrol && AParent;
+  QWidget *GridFormu = FDkGrid && !Gomulu ? FDkGrid->window() : nullptr;
+  bool Bekliyor = false;
+  auto BeklemeBitir = [&] {
+    if (Bekliyor)
+      Genel->FFormFiltreBitir(GridFormu, nullptr);
+    Bekliyor = false;
+  };
+  try {
+    // 1. An empty grid has nothing to show.
+    if (!Gomulu && (!SourceDS || !SourceDS->Active() || SourceDS->IsEmpty())) {
+      Genel->MesajBilgi(Genel->_(QStringLiteral("Listelenmiş kayıt bulunamadı.")), 1);
+      return;
     }
-  }
-  if (!Gruplandi)
-    Gruplar = GrfGrupla(SourceDS, GroupField.GrupFieldName, VerilerList, AnalizTipi, *Genel);
+    // 2. The wait indication on the grid's form.
+    if (GridFormu) {
+      Genel->FFormFiltreBasla(GridFormu, nullptr, QString());
+      Bekliyor = true;
+    }
+    // 3. The chart form, made on first use.
+    if (!FDkGrafikF) {
+      FDkGrafikF = new TDkGrafikF(nullptr);
+      Genel->ControlDilYukle(FDkGrafikF);
+    }
+    TDkGrafikF *Form = FDkGrafikF;
+    Form->FooterShow = FooterShow;
 
-  // The series in the order of their titles: "<title>=<place>" sorted as text, so that
-  // the chart, its legend and the grid's columns follow it.
-  TStringList Sirali;
-  for (int I = 0; I < VerilerList.size(); ++I)
-    Sirali.Add(Format(QStringLiteral("%s=%d"), AlanBaslik(VerilerList[I].FieldName), I));
-  Sirali.Sort();
-  QList<int> Sira;
-  for (int I = 0; I < Sirali.Count(); ++I)
-    Sira << StrToInt(Sirali[I].mid(Sirali[I].lastIndexOf(QLatin1Char('=')) + 1));
-  QList<TDkGrafikF::TSeri> Seriler;
-  for (int I : Sira) {
-    const QString &Name = VerilerList[I].FieldName;
-    Seriler.append({AlanBaslik(Name), TColor(VerilerList[I].Color), true, Name.mid(Name.indexOf(QLatin1Char('.')) + 1)});
-  }
-  for (TGrfGrup &G : Gruplar) {
-    QList<double> Degerler;
-    for (int I : Sira)
-      Degerler << G.Degerler.value(I);
-    G.Degerler = Degerler;
-  }
-  TField *Grup = GrfAlanBul(SourceDS, GroupField.GrupFieldName);
-  const bool Donem = Grup && IsDateTimeType(Grup->DataType()) &&
-                     (AnalizTipi == atSaatlik || AnalizTipi == atHaftaninGunu);
-  const QString GrupBaslik =
-      Donem ? Genel->_(QStringLiteral("Gruplama")) : AlanBaslik(GroupField.GrupFieldName);
+    // 4. The groups: the database groups the rows of a query; any failure, or another data
+    // set, takes the in-memory road (its progress on the shared wait form).
+    QList<TGrfGrup> Gruplar;
+    bool Gruplandi = false;
+    if (auto *Q = dynamic_cast<TADQuery *>(SourceDS); Q && Q->Connection()) {
+      TField *G = GrfAlanBul(SourceDS, GroupField.GrupFieldName);
+      const int Analiz = G && IsDateTimeType(G->DataType()) ? AnalizTipi : -1;
+      try {
+        Gruplar = GrfGruplaSql(Q, GroupField.GrupFieldName, VerilerList, Analiz, *Genel, Sort);
+        Gruplandi = true;
+      } catch (...) {
+      }
+    }
+    if (!Gruplandi) {
+      std::function<void(int)> Ilerleme;
+      if (Bekliyor && Genel->K_FiltreForm)
+        Ilerleme = [&](int APercent) {
+          Genel->FFormFiltreBasla(GridFormu, nullptr,
+                                  Genel->_(QStringLiteral("Lütfen Bekleyiniz...")) + QStringLiteral("\n\n%") +
+                                      QString::number(APercent));
+          QCoreApplication::processEvents();
+        };
+      Gruplar = GrfGrupla(SourceDS, GroupField.GrupFieldName, VerilerList, AnalizTipi, *Genel, Sort, Ilerleme);
+    }
 
-  auto Form = std::make_unique<TDkGrafikF>(nullptr);
-  if (AParent)
-    Form->setParent(AParent->window(), Form->windowFlags());
-  Form->FooterShow = FooterShow;
-  Genel->ControlDilYukle(Form.get());
-  Form->GrafikAyarla(RaporAdi, GrupBaslik, Seriler, Gruplar);
-  Form->SetWindowState(wsMaximized);
-  Form->ShowModal();
+    // 5. The series in the order of their titles: "<title>=<place>" sorted as text, so that
+    // the chart, its legend and the grid's columns follow it. A column of the second preview
+    // brings its own title.
+    auto Baslik = [&](const QString &AName) {
+      TField *F = SourceDS ? GrfAlanBul(SourceDS, AName) : nullptr;
+      for (const TGrfStnList &S : FGrfSutunList)
+        if (F && S.Field == F)
+          return S.Title;
+      return AlanBaslik(AName);
+    };
+    TStringList Sirali;
+    for (int I = 0; I < VerilerList.size(); ++I)
+      Sirali.Add(Format(QStringLiteral("%s=%d"), Baslik(VerilerList[I].FieldName), I));
+    Sirali.Sort();
+    QList<int> Sira;
+    for (int I = 0; I < Sirali.Count(); ++I)
+      Sira << StrToInt(Sirali[I].mid(Sirali[I].lastIndexOf(QLatin1Char('=')) + 1));
+    QList<TDkGrafikF::TSeri> Seriler;
+    for (int I : Sira) {
+      const QString &Name = VerilerList[I].FieldName;
+      Seriler.append({Baslik(Name), TColor(VerilerList[I].Color), true, Name.mid(Name.indexOf(QLatin1Char('.')) + 1)});
+    }
+    for (TGrfGrup &G : Gruplar) {
+      QList<double> Degerler;
+      for (int I : Sira)
+        Degerler << G.Degerler.value(I);
+      G.Degerler = Degerler;
+    }
+    TField *Grup = SourceDS ? GrfAlanBul(SourceDS, GroupField.GrupFieldName) : nullptr;
+    const bool Donem = Grup && IsDateTimeType(Grup->DataType()) &&
+                       (AnalizTipi == atSaatlik || AnalizTipi == atHaftaninGunu);
+    const QString GrupBaslik = Donem                        ? Genel->_(QStringLiteral("Gruplama"))
+                               : !Trim(FGrupFieldTitle).isEmpty() ? FGrupFieldTitle
+                                                                  : AlanBaslik(GroupField.GrupFieldName);
+    Form->GrafikAyarla(RaporAdi, GrupBaslik, Seriler, Gruplar);
+
+    // 6. Shown maximised and modal, or embedded into the parent control and kept.
+    if (!Gomulu) {
+      Form->SetWindowState(wsMaximized);
+      BeklemeBitir();
+      if (GrfShowing)
+        Form->ShowModal();
+      if (OnAfterGrfForm)
+        OnAfterGrfForm(Form);
+      SilGrafikF();
+    } else {
+      if (OnAfterGrfForm)
+        OnAfterGrfForm(Form);
+      Form->ParentKontrolAyarla(AParent, Genel);
+    }
+  } catch (const std::exception &E) {
+    // The cause goes under the message (a column the data lacks, for instance).
+    BeklemeBitir();
+    if (!Gomulu)
+      SilGrafikF();
+    const Exception *Ex = dynamic_cast<const Exception *>(&E);
+    if (GrfShowing)
+      Genel->MesajBilgi(Genel->_(QStringLiteral("Programda bir hatayla karşılaşıldı!..")) +
+                            (Ex && !Ex->Message.isEmpty() ? QStringLiteral("\r\n") + Ex->Message : QString()),
+                        1);
+  }
+}
+
+void TDkGridGrfRapor::Onizleme(const QString &ARaporAdi, int AAnalizTipi, QWidget *AParentControl,
+                               const QList<TGrfStnList> &ASutunlar, const QString &AGrupTitle, TField *AGrupField) {
+  if (SetDkGenel)
+    FDkGenel = SetDkGenel.Get();
+  else if (!FDkGenel)
+    FDkGenel = gDkGenelCmp;
+  RaporAdi = ARaporAdi;
+  AnalizTipi = AAnalizTipi;
+  FParentKontrol = AParentControl != nullptr;
+  GroupField.GrupFieldName = AGrupField ? AGrupField->FieldName() : QString();
+  FGrupFieldTitle = AGrupTitle;
+  VerilerList.clear();
+  FGrfSutunList = ASutunlar;
+  for (const TGrfStnList &S : ASutunlar)
+    if (S.Field)
+      VerilerList.append({S.Field->FieldName(), S.Islem_Turu, int(S.Color)});
+  Onizleme(AParentControl);
 }

@@ -14,13 +14,18 @@
 #include "platform/rtl/Variants.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
+
+#include <cstdint>
+#include <functional>
 
 class TADQuery;
 class TDataSet;
 class TField;
 class TDkGenelCmp;
 class TDKRXDBGrid;
+class TDkGrafikF;
 class QWidget;
 
 namespace DkGridGrfRapor {
@@ -67,18 +72,33 @@ QString GrfSqlMetni(bool AMsSql, int AAnalizTipi, const QString &AGrupField,
                     const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, const QString &AGridSql);
 // The groups of the grid's query counted by the database, on the query's connection;
 // raises on any failure (the caller takes the in-memory road then).
+// Without ASirala the groups keep the order in which they came (the hour and the weekday
+// are always ordered).
 QList<TGrfGrup> GrfGruplaSql(TADQuery *AQuery, const QString &AGrupField,
                              const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, int AAnalizTipi,
-                             const TDkGenelCmp &ADkGenel);
+                             const TDkGenelCmp &ADkGenel, bool ASirala = true);
 
+// AIlerleme, when given, hears the percentage of the rows read after every row.
 QList<TGrfGrup> GrfGrupla(TDataSet *ADataSet, const QString &AGrupField,
                           const QList<TDkGridGrfRaporBase::TVeri> &AVeriler, int AAnalizTipi,
-                          const TDkGenelCmp &ADkGenel);
+                          const TDkGenelCmp &ADkGenel, bool ASirala = true,
+                          const std::function<void(int APercent)> &AIlerleme = {});
 
 } // namespace DkGridGrfRapor
 
 class TDkGridGrfRapor : public TDkGridGrfRaporBase {
 public:
+  // A value column handed straight to the second preview: its title, the grid's field, how
+  // it is counted (1 sum, 2 count) and its colour.
+  struct TGrfStnList {
+    QString Title;
+    TField *Field = nullptr;
+    int Islem_Turu = 1;
+    std::uint32_t Color = 255;
+  };
+  // Hears the chart form after its modal showing, or before it is embedded.
+  using TGraphForm = std::function<void(TDkGrafikF *AForm)>;
+
   explicit TDkGridGrfRapor(TComponent *AOwner = nullptr);
   ~TDkGridGrfRapor() override;
   QString ClassName() const override { return QStringLiteral("TDkGridGrfRapor"); }
@@ -88,9 +108,27 @@ public:
   void RaporStringsYukle(TStrings *AStrings) override;
   void IniFileYukle(const QString &AName) override;
   void RaporSil(const QString &AName) override;
+  // Groups the data and shows the chart form maximised and modal; embedded (after the second
+  // preview with a parent control) the chart form is put into AParent and kept. An empty
+  // grid gets "Listelenmiş kayıt bulunamadı." (not when embedded); any error
+  // "Programda bir hatayla karşılaşıldı!.." (while GrfShowing).
   void Onizleme(QWidget *AParent) override;
+  // Sets the report from its arguments: the name, the period, the horizontal field with its
+  // title and the value columns; embedded when AParentControl is given. Then the preview.
+  void Onizleme(const QString &ARaporAdi, int AAnalizTipi, QWidget *AParentControl,
+                const QList<TGrfStnList> &ASutunlar, const QString &AGrupTitle, TField *AGrupField);
 
   TDkGenelCmp *DkGenel() const { return FDkGenel; }
+  // The chart form while it exists (kept while embedded).
+  TDkGrafikF *DkGrafikF() const;
+
+  // The core component the second preview takes (else the program's).
+  TComponentRef<TDkGenelCmp> SetDkGenel{this};
+  // Show the chart form modally (else it is only prepared, for OnAfterGrfForm).
+  bool GrfShowing = true;
+  // Order the groups by the horizontal field.
+  bool Sort = true;
+  TGraphForm OnAfterGrfForm;
   TDKRXDBGrid *DkGrid() const { return FDkGrid; }
 
   // The summary footer in the chart form's grid.
@@ -106,4 +144,12 @@ private:
 
   TComponentRef<TDkGenelCmp> FDkGenel{this};
   TComponentRef<TDKRXDBGrid> FDkGrid{this};
+  // The columns of the second preview, whose titles stand over the grid's.
+  QList<TGrfStnList> FGrfSutunList;
+  // The horizontal field's title of the second preview (blank: the grid's).
+  QString FGrupFieldTitle;
+  bool FParentKontrol = false;
+  // Owned here; an embedded one also goes with the control it was put into.
+  QPointer<TDkGrafikF> FDkGrafikF;
+  void SilGrafikF();
 };

@@ -9,11 +9,13 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -319,6 +321,108 @@ TEST(GrfRaporPreview, ShowsTheChartOfTheGridsDataWithTheColumnTitles) {
   EXPECT_EQ(SumBar, QColor(255, 0, 0));
   EXPECT_EQ(CountBar, QColor(0, 128, 0));
   EXPECT_FALSE(Shot.isEmpty());
+}
+
+// The second preview: the columns, their titles and the horizontal field's title come from
+// its arguments; the chart form is shown, heard after it and freed; the grid's form is
+// given back. Without GrfShowing the form is only heard; without Sort the groups keep the
+// order in which they came.
+TEST(GrfRaporPreview, TheSecondPreviewTakesItsColumnsShowsAndFreesTheChart) {
+  TDkGenelCmp Genel;
+  TGuestF Form(nullptr);
+  Form.Show();
+  struct TCase {
+    bool Showing, Sort;
+    QStringList Labels;
+  };
+  const QStringList Sorted{QStringLiteral("Ankara"),   QStringLiteral("Antalya"),  QStringLiteral("Bursa"),
+                           QStringLiteral("İSTANBUL"), QStringLiteral("istanbul"), QStringLiteral("İzmir")};
+  const QStringList Arrived{QStringLiteral("Ankara"),   QStringLiteral("İzmir"),   QStringLiteral("Bursa"),
+                            QStringLiteral("İSTANBUL"), QStringLiteral("Antalya"), QStringLiteral("istanbul")};
+  for (const TCase &C : {TCase{true, true, Sorted}, TCase{false, true, Sorted}, TCase{true, false, Arrived}}) {
+    SCOPED_TRACE(C.Showing * 10 + C.Sort);
+    TDkGridGrfRapor R;
+    R.SetComponent(&Genel, Form.Table, IniPath(), Form.Grid);
+    R.GrfShowing = C.Showing;
+    R.Sort = C.Sort;
+    QString Caption, Titles, Legend;
+    QStringList Labels;
+    int Shown = 0;
+    bool FormDisabled = false;
+    TModalSteps Steps{On<TDkGrafikF>([&](TDkGrafikF *F) {
+      ++Shown;
+      FormDisabled = !Form.isEnabled();
+      F->SetModalResult(mrOk);
+    })};
+    TDkGrafikF *Heard = nullptr;
+    R.OnAfterGrfForm = [&](TDkGrafikF *F) {
+      Heard = F;
+      Caption = F->Caption();
+      for (int I = 0; I < F->GrfTable->FieldCount(); ++I)
+        Titles += F->Grid->Columns().Items(I)->Title().Caption() + QLatin1Char('|');
+      for (const auto &S : F->Chart->Seriler())
+        Legend += S.Title + QLatin1Char('|');
+      for (const TGrfGrup &G : F->Chart->Gruplar())
+        Labels << G.Etiket;
+    };
+    R.Onizleme(QStringLiteral("İller"), atYok, nullptr,
+               {{QStringLiteral("Kişi"), Form.Table->FieldByName(QStringLiteral("BLKODU")), 2, 32768},
+                {QStringLiteral("Ciro"), Form.Table->FieldByName(QStringLiteral("TUTAR")), 1, 255}},
+               QStringLiteral("İl"), Form.Table->FieldByName(QStringLiteral("SEHIR")));
+    EXPECT_EQ(Shown, C.Showing ? 1 : 0);
+    EXPECT_FALSE(FormDisabled);
+    EXPECT_NE(Heard, nullptr);
+    EXPECT_EQ(R.DkGrafikF(), nullptr);
+    EXPECT_EQ(Caption, QStringLiteral("İller"));
+    EXPECT_EQ(Titles, QStringLiteral("İl|Ciro|Kişi|"));
+    EXPECT_EQ(Legend, QStringLiteral("Ciro|Kişi|"));
+    EXPECT_EQ(Labels, C.Labels);
+    // The wait indication is gone and the grid's form works again.
+    EXPECT_TRUE(Form.isEnabled());
+    EXPECT_EQ(Form.FindComponent(QStringLiteral("PanelFILTRE")), nullptr);
+  }
+}
+
+// Embedded: no window is shown; the chart form, with its result, stands in the parent
+// control and stays until the report goes (storing its options), or goes with the parent.
+TEST(GrfRaporPreview, AnEmbeddedChartStandsInItsControlUntilTheReportGoes) {
+  TDkGenelCmp Genel;
+  TGuestF Form(nullptr);
+  const QString Options = Genel.IniDizini() + QStringLiteral("TF_MisafirF_PanelGrafik.ini");
+  QFile::remove(Options);
+  for (const bool ParentFirst : {false, true}) {
+    SCOPED_TRACE(ParentFirst);
+    auto *Panel = new TPanel(&Form);
+    Panel->SetName(QStringLiteral("PanelGrafik"));
+    Panel->SetParent(&Form);
+    int Shown = 0;
+    TModalSteps Never{On<TDkGrafikF>([&](TDkGrafikF *F) {
+      ++Shown;
+      F->SetModalResult(mrOk);
+    })};
+    QWidget *ParentWhenHeard = Panel;
+    auto R = std::make_unique<TDkGridGrfRapor>();
+    R->SetComponent(&Genel, Form.Table, IniPath(), Form.Grid);
+    R->OnAfterGrfForm = [&](TDkGrafikF *F) { ParentWhenHeard = F->parentWidget(); };
+    R->Onizleme(QStringLiteral("İller"), atYok, Panel,
+                {{QStringLiteral("Ciro"), Form.Table->FieldByName(QStringLiteral("TUTAR")), 1, 255}},
+                QString(), Form.Table->FieldByName(QStringLiteral("SEHIR")));
+    EXPECT_EQ(Shown, 0);
+    ASSERT_NE(R->DkGrafikF(), nullptr);
+    EXPECT_NE(ParentWhenHeard, Panel);
+    EXPECT_EQ(R->DkGrafikF()->parentWidget(), Panel);
+    EXPECT_TRUE(R->DkGrafikF()->ParentKontrol());
+    EXPECT_EQ(R->DkGrafikF()->Chart->Gruplar().size(), 6);
+    if (ParentFirst) {
+      delete Panel;
+      EXPECT_EQ(R->DkGrafikF(), nullptr);
+      R.reset();
+    } else {
+      R.reset();
+      EXPECT_TRUE(QFileInfo::exists(Options));
+      delete Panel;
+    }
+  }
 }
 
 TEST(GrfRaporPreview, AGridWithoutRecordsGetsAMessageAndNoChart) {

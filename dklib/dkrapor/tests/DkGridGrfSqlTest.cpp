@@ -133,17 +133,19 @@ TEST_F(GrfRaporSqlDb, ThePreviewOfAQueryGroupsInTheDatabaseAndOfAnotherDataSetIn
         Shown += G.Etiket + QLatin1Char(':') + QString::number(G.Degerler.value(0)) + QLatin1Char('|');
       F->SetModalResult(mrOk);
     })};
-    try {
-      R.Onizleme(nullptr);
-    } catch (const Exception &E) {
-      Shown += E.Message;
-    }
+    TModalSteps Error{OnMessageBox([&](TForm *W, const QString &AText) {
+      Shown += AText;
+      W->SetModalResult(mrOk);
+    })};
+    R.Onizleme(nullptr);
     return Shown;
   };
   // Through the database: the null amount is not counted.
   EXPECT_EQ(Preview(QStringLiteral("Gelir")), QStringLiteral("Pazartesi:2|"));
-  // A column the query lacks fails in the database and then in memory.
-  EXPECT_TRUE(Preview(QStringLiteral("Kotu")).startsWith(QStringLiteral("Alan bulunamadı")));
+  // A column the query lacks fails in the database and then in memory: the message, with
+  // its cause under it, and no chart.
+  EXPECT_EQ(Preview(QStringLiteral("Kotu")),
+            QStringLiteral("Programda bir hatayla karşılaşıldı!..\nAlan bulunamadı : R.YOK"));
 }
 
 } // namespace
