@@ -5,6 +5,7 @@
 // of the lists and cards that open the report menu. The report runs are recorded.
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
+#include "dklib/controls/filter/DkFiltreMultiEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/dkrapor/DkRaporU.h"
@@ -12,7 +13,10 @@
 #include "dklib/dkrapor/files/DkRaporSlotU.h"
 #include "misafira/frontoffice/A_OdaAraU.h"
 #include "misafira/frontoffice/F_FaturaRapU.h"
+#include "misafira/frontoffice/F_GunlukDolulukU.h"
 #include "misafira/frontoffice/F_KalanlarU.h"
+#include "misafira/frontoffice/F_MaliU.h"
+#include "misafira/frontoffice/F_MusteriU.h"
 #include "misafira/frontoffice/F_RezervasyonU.h"
 #include "misafira/shell/F_DeleteLogU.h"
 #include "platform/ui/ActnList.h"
@@ -73,6 +77,9 @@ protected:
     DkRaporHooks() = FEski;
     delete F_KalanlarF;
     delete F_FaturaRapF;
+    delete F_MusteriF;
+    delete F_MaliF;
+    delete F_GunlukDolulukF;
     delete F_DeleteLogF;
     delete A_OdaAraF;
     delete F_RezervasyonF;
@@ -289,8 +296,11 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
   const qint64 Oda101 = Oda(QStringLiteral("101"));
   const qint64 Ali = Misafir(QStringLiteral("Ali"), QStringLiteral("Veli"));
   const qint64 Rez = Kayit(0, An(2026, 3, 10, 14), An(2026, 3, 12), {{Ali, Oda101, 1, 1}}, 500);
+  Kayit(0, An(2026, 3, 13, 14), An(2026, 3, 14), {{Ali, Oda101, 1, 1}}, 500);
   Calistir(QStringLiteral("INSERT INTO RZFATURA (BLKODU, BLRZKODU, FATURANO, MIKTAR) VALUES (1, ?, 'A-1', 1)"), {Rez});
   // The catalogue's fields by data set key.
+  // The accounting side's data sets are tried in the accounting tests (this program has
+  // no accounting forms).
   QMap<QString, QStringList> Alanlar;
   const TStringList *L = AnaF->DkRapor->FieldList();
   for (int I = 0; I < L->Count(); ++I) {
@@ -299,8 +309,13 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
       continue;
     const QStringList P = S.split(QLatin1Char('|'));
     ASSERT_EQ(P.size(), 7) << S.toStdString();
-    for (const QString &K : P[2].split(QLatin1Char(',')))
-      Alanlar[K] << P[4];
+    const QStringList Moduller = P[0].split(QLatin1Char(','));
+    const QStringList Anahtarlar = P[2].split(QLatin1Char(','));
+    ASSERT_EQ(Moduller.size(), Anahtarlar.size()) << S.toStdString();
+    for (int J = 0; J < Anahtarlar.size(); ++J)
+      if (!QStringList{QStringLiteral("CARI"), QStringLiteral("BANKA"), QStringLiteral("CEKSENET")}.contains(Moduller[J]) &&
+          !Anahtarlar[J].startsWith(QStringLiteral("KASAHR")))
+        Alanlar[Anahtarlar[J]] << P[4];
   }
   ASSERT_FALSE(Alanlar.isEmpty());
   QSet<QString> Denenen;
@@ -336,6 +351,38 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
   ASSERT_NE(F_FaturaRapF, nullptr);
   F_FaturaRapF->Filtrele();
   Dene(QStringLiteral("FATURARAPORU"));
+  // The guest list, the reservation list with the movements of its stay, the daily
+  // financial list and the occupancy list with its totals.
+  AnaF->MenuItem(QStringLiteral("YMisafirListesi1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(F_MusteriF, nullptr);
+  F_MusteriF->Filtrele();
+  Dene(QStringLiteral("MUSTERI"));
+  AnaF->MenuItem(QStringLiteral("YRezervasyonListesi1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(F_RezervasyonF, nullptr);
+  QApplication::setActiveWindow(F_RezervasyonF->window());
+  F_RezervasyonF->EditGNLARM->setFocus();
+  QTest::keyClick(F_RezervasyonF->EditGNLARM, Qt::Key_F2);
+  Testing::Settle();
+  Dene(QStringLiteral("REZERVASYON"));
+  // The cursor moved to the next stay: its movements.
+  ASSERT_EQ(F_RezervasyonF->Arama_Q->RecordCount(), 2);
+  F_RezervasyonF->DKRXDBGrid1->setFocus();
+  QTest::keyClick(F_RezervasyonF->DKRXDBGrid1, Qt::Key_Down);
+  Testing::Settle();
+  Dene(QStringLiteral("CARIODEME"));
+  AnaF->MenuItem(QStringLiteral("YMaliGunlukMusteriListesi1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(F_MaliF, nullptr);
+  F_MaliF->Filtrele();
+  Dene(QStringLiteral("MALI"));
+  AnaF->MenuItem(QStringLiteral("YGunlukDolulukListesi1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(F_GunlukDolulukF, nullptr);
+  F_GunlukDolulukF->Filtrele();
+  Dene(QStringLiteral("GUNLUKDOLULUK"));
+  Dene(QStringLiteral("GUNLUKDOLULUKGENELTOPLAM"));
   TK_RezKF *K = KartAc(Rez);
   ASSERT_NE(K, nullptr);
   Dene(QStringLiteral("KONAKLAMA"));
@@ -350,7 +397,11 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
   Testing::Settle();
   ASSERT_TRUE(K->TopluFatura);
   Dene(QStringLiteral("FATURA"));
-  EXPECT_EQ(Denenen, QSet<QString>(Alanlar.keyBegin(), Alanlar.keyEnd()));
+  Dene(QStringLiteral("FATURAOZEL"));
+  QStringList Tum = Alanlar.keys(), Dn = Denenen.values();
+  Tum.sort();
+  Dn.sort();
+  EXPECT_EQ(Dn.join(QLatin1Char(' ')).toStdString(), Tum.join(QLatin1Char(' ')).toStdString());
   // The company lines read the settings row; the ones it lacks are not offered.
   for (const char *Yok : {"KONTUR_UCR", "KARAKOL_ADI", "KARAKOL_BAS", "K_TELEFON", "K_FAX"})
     EXPECT_FALSE(Alanlar.value(QStringLiteral("SIRKET")).contains(QString::fromLatin1(Yok)));
