@@ -7,6 +7,8 @@
 #include "dklib/controls/filter/DkFiltreCheckBoxU.h"
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
 #include "dklib/controls/filter/DkFiltreRadioGroupU.h"
+#include "dklib/controls/filter/DkFiltreDateEditU.h"
+#include "dklib/controls/filter/DkFiltreTimeEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/general/DkStorageU.h"
 #include "misafira/frontoffice/F_KalanlarU.h"
@@ -324,4 +326,75 @@ TEST(F_KalanlarXml, ValuesAreWrittenSoThatTheDeclaredCodePageReadsThemRight) {
   };
   for (const TDurum &D : Durumlar)
     EXPECT_EQ(F_KalanlarU::XmlDegeri(D.Deger), D.Bayt) << D.Deger.toStdString();
+}
+
+// "Çıkış Zamanı" and "Giriş Zamanı" on the second filter page: a date alone takes the whole
+// day, a date with a time the moment of the departure (arrival) on its date and time.
+TEST_F(F_KalanlarTesti, TheDepartureAndArrivalTimesFilterByTheMoment) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O1 = Oda(QStringLiteral("101")), O2 = Oda(QStringLiteral("102")), O3 = Oda(QStringLiteral("103"));
+  const qint64 Ali = Misafir("Ali", "Kaya"), John = Misafir("John", "Smith"), Tom = Misafir("Tom", "Lee");
+  const QDate D11(2026, 3, 11), D12(2026, 3, 12);
+  Kayit(0, QDateTime(QDate(2026, 3, 10), QTime(8, 0)), QDateTime(D12, QTime(10, 0)), {{Ali, O1, 1, 1}});
+  Kayit(0, QDateTime(D11, QTime(15, 0)), QDateTime(D12, QTime(14, 0)), {{John, O2, 1, 1}});
+  Kayit(0, QDateTime(D12, QTime(9, 0)), QDateTime(QDate(2026, 3, 14), QTime(11, 0)), {{Tom, O3, 1, 1}});
+
+  TF_KalanlarF *F = Ac();
+  ASSERT_NE(F, nullptr);
+  F->PageControl1->SetActivePage(F->TabFILTRE2);
+  Testing::Settle();
+  // A time typed as the user types it (digits from the first place); empty clears it.
+  auto SaatYaz = [](TDkFiltreTimeEdit *E, const char *ASaat) {
+    Etkin(E);
+    E->setFocus();
+    E->selectAll();
+    QTest::keyClick(E, Qt::Key_Delete);
+    if (*ASaat) {
+      E->setCursorPosition(0);
+      QTest::keyClicks(E, QString::fromLatin1(ASaat));
+    }
+  };
+  struct TDurum {
+    const char *Ad;
+    TDkFiltreDateEdit *Tarih;
+    TDkFiltreTimeEdit *Saat;
+    QDate Gun;
+    const char *Zaman;
+    QStringList Adlar;
+  };
+  const TDurum Durumlar[] = {
+      {"departures from the 12th", F->DateCIKIS1, F->TimeCIKIS1, D12, "", {"Ali", "John", "Tom"}},
+      {"departures from the 12th at 12:00", F->DateCIKIS1, F->TimeCIKIS1, D12, "1200", {"John", "Tom"}},
+      {"departures up to the 12th", F->DateCIKIS2, F->TimeCIKIS2, D12, "", {"Ali", "John"}},
+      {"departures up to the 12th at 12:00", F->DateCIKIS2, F->TimeCIKIS2, D12, "1200", {"Ali"}},
+      {"arrivals from the 11th at 15:00", F->DateGIRIS1, F->TimeGIRIS1, D11, "1500", {"John", "Tom"}},
+      {"arrivals from the 11th at 15:01", F->DateGIRIS1, F->TimeGIRIS1, D11, "1501", {"Tom"}},
+      {"arrivals up to the 12th at 08:59", F->DateGIRIS2, F->TimeGIRIS2, D12, "0859", {"Ali", "John"}},
+      {"arrivals up to the 12th", F->DateGIRIS2, F->TimeGIRIS2, D12, "", {"Ali", "John", "Tom"}},
+  };
+  for (const TDurum &C : Durumlar) {
+    SCOPED_TRACE(C.Ad);
+    TarihYaz(C.Tarih, C.Gun);
+    SaatYaz(C.Saat, C.Zaman);
+    ASSERT_EQ(C.Saat->IsEmpty(), !*C.Zaman);
+    // Enter in the time edit lists.
+    Tus(C.Saat, Qt::Key_Return);
+    EXPECT_EQ(Adlar(F->Arama_Q), C.Adlar) << F->Arama_Q->SQL()->Text().toStdString();
+    TarihYaz(C.Tarih, QDate());
+    SaatYaz(C.Saat, "");
+  }
+  // Both ends of the departure with their times: the departures between them.
+  TarihYaz(F->DateCIKIS1, D12);
+  SaatYaz(F->TimeCIKIS1, "1100");
+  TarihYaz(F->DateCIKIS2, D12);
+  SaatYaz(F->TimeCIKIS2, "1500");
+  Filtrele(F);
+  EXPECT_EQ(Adlar(F->Arama_Q), QStringList{"John"});
+  // "Temizle" (F3) clears the times with the dates.
+  Tus(F->TimeCIKIS1, Qt::Key_F3);
+  EXPECT_TRUE(F->TimeCIKIS1->IsEmpty());
+  EXPECT_TRUE(F->TimeCIKIS2->IsEmpty());
+  F->resize(1100, 600);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("F_Kalanlar_Zaman.png")).isEmpty());
 }
