@@ -433,10 +433,27 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
       B->SetVisible(false);
     }
   }
+  // "Yazdır" drops down the main form's report menu (the frame attaches it); "Özel Yazdır"
+  // the same menu on the list's second report.
+  Yazdir1 = new TAction(this);
+  Yazdir1->SetName(QStringLiteral("Yazdir1"));
+  Yazdir1->SetCaption(QStringLiteral("Özel Yazdır"));
+  Yazdir1->SetShortCut(TextToShortCut(QStringLiteral("F5")));
+  Yazdir1->SetActionList(ActionList1);
+  Yazdir1->OnExecute = [this](TObject *) {
+    if (ToolButtonYazdir1->DropdownMenu())
+      TDkGenelCmp::SendDropdownMsg(ToolButtonYazdir1);
+  };
+  ToolButtonYazdir1 = new TToolButton(this);
+  ToolButtonYazdir1->SetName(QStringLiteral("ToolButtonYazdir1"));
+  ToolButtonYazdir1->SetParent(ToolBar1);
+  ToolButtonYazdir1->SetCaption(Yazdir1->Caption());
+  ToolButtonYazdir1->setToolTip(Yazdir1->Caption());
+  ToolButtonYazdir1->SetStyle(tbsDropDown);
+  ToolButtonYazdir1->SetDropdownMenu(ToolButtonYazdir->DropdownMenu());
+  ToolButtonYazdir1->OnClick = [this](TObject *) { Yazdir1->Execute(); };
   // Room for the list's own buttons beside the frame's.
-  ToolBar1->SetWidth(ToolBar1->Width() + 3 * 100);
-
-  // "Yazdır" drops down the main form's report menu (the frame attaches it).
+  ToolBar1->SetWidth(ToolBar1->Width() + 4 * 100);
 
   // The bulk-update panel, shown as a dialog.
   PanelGUNCELLE = new TPanel(this);

@@ -19,6 +19,7 @@
 #include "misafira/frontoffice/F_MusteriU.h"
 #include "misafira/frontoffice/F_RezervasyonU.h"
 #include "misafira/shell/F_DeleteLogU.h"
+#include "misafira/shell/tests/RaporParametreFixture.h"
 #include "platform/ui/ActnList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
@@ -276,6 +277,25 @@ TEST_F(TRaporKancalariTesti, TheDataSetsAndParametersByNameFollowTheFormsThatSer
   ASSERT_NE(F_DeleteLogF, nullptr);
   EXPECT_EQ(Veri("DELETELOG"), F_DeleteLogF->DeleteLog_Q);
 
+  // The room finder's summary and rooms while it is open, also behind another form; none
+  // once it is closed.
+  EXPECT_EQ(Veri("OTELOZET"), nullptr);
+  EXPECT_EQ(Veri("ODAVEYATAK"), nullptr);
+  Genel::FormAc(A_OdaAraF);
+  Testing::Settle();
+  ASSERT_NE(A_OdaAraF, nullptr);
+  EXPECT_EQ(Veri("OTELOZET"), A_OdaAraF->Ozet_T);
+  EXPECT_EQ(Veri("ODAVEYATAK"), A_OdaAraF->RxMemData);
+  Genel::FormAc(F_DeleteLogF);
+  Testing::Settle();
+  ASSERT_NE(AnaF->ActiveMDIChild(), A_OdaAraF);
+  EXPECT_EQ(Veri("OTELOZET"), A_OdaAraF->Ozet_T);
+  EXPECT_EQ(Veri("ODAVEYATAK"), A_OdaAraF->RxMemData);
+  Tikla(A_OdaAraF->btnKapat);
+  ASSERT_TRUE(Testing::WaitFor([] { return A_OdaAraF == nullptr; }));
+  EXPECT_EQ(Veri("OTELOZET"), nullptr);
+  EXPECT_EQ(Veri("ODAVEYATAK"), nullptr);
+
   // The in-house list: its rows only while it is the active form, its heading while open.
   EXPECT_TRUE(Parametre("KONAKLAMABASLIK").isEmpty());
   AnaF->MenuItem(QStringLiteral("YOtelde1"))->Click();
@@ -509,8 +529,9 @@ TEST_F(TRaporKancalariTesti, ThePrintButtonsOfTheListsAndCardsOpenTheReportMenuO
     EXPECT_EQ(Calismalar[0].Slot, Ini + QString::fromLatin1(ASlot));
     Calismalar.clear();
   };
-  for (const char *D : {"SilinenKayitLog.dkrp", "rezervasyonliste.dkrp", "RezervasyonKontrol.dkrp", "bosodayatak.dkrp",
-                        "otelozet.dkrp", "Fatura.dkrp", "TopluFatura.dkrp", "foliorap.dkrp"})
+  for (const char *D : {"SilinenKayitLog.dkrp", "rezervasyonliste.dkrp", "rezervasyonliste1.dkrp",
+                        "RezervasyonKontrol.dkrp", "bosodayatak.dkrp", "otelozet.dkrp", "Fatura.dkrp", "TopluFatura.dkrp",
+                        "foliorap.dkrp"})
     RaporDosyasi(QString::fromLatin1(D));
 
   // The delete log.
@@ -530,6 +551,16 @@ TEST_F(TRaporKancalariTesti, ThePrintButtonsOfTheListsAndCardsOpenTheReportMenuO
   QTest::mouseClick(L, Qt::LeftButton, {}, QPoint(L->width() - 4, L->height() / 2));
   MenuSec(QStringLiteral("Ön İzleme"));
   Bekle("rezervasyonliste.dkrp", "F_RezervasyonF_ToolButtonYazdir.ini");
+  // Its "Özel Yazdır": the arrow and F5, each on the second report's slot.
+  TToolButton *L1 = F_RezervasyonF->ToolButtonYazdir1;
+  ASSERT_TRUE(L1->isVisible());
+  EXPECT_NE(L1->x(), L->x());
+  QTest::mouseClick(L1, Qt::LeftButton, {}, QPoint(L1->width() - 4, L1->height() / 2));
+  MenuSec(QStringLiteral("Ön İzleme"));
+  Bekle("rezervasyonliste1.dkrp", "F_RezervasyonF_ToolButtonYazdir1.ini");
+  QTest::keyClick(F_RezervasyonF, Qt::Key_F5);
+  MenuSec(QStringLiteral("Yazdır"));
+  Bekle("rezervasyonliste1.dkrp", "F_RezervasyonF_ToolButtonYazdir1.ini");
 
   // The rack's "Yazdır" (F4).
   Genel::FormAc(K_RezervasyonF);
@@ -602,3 +633,33 @@ TEST_F(TRaporKancalariTesti, TheInHouseReportsRunWithTheGridHiddenAndShowItAgain
   EXPECT_TRUE(Calismalar.isEmpty());
   EXPECT_TRUE(F_KalanlarF->DKRXDBGrid1->isVisible());
 }
+
+// The company logo and the accommodation tax rate in a report run by the main form: the
+// picture control shows the logo; the label the rate (as the program writes numbers) while
+// the tax is used, else nothing
+// (the engine's "ERROR" for an empty parameter).
+TEST_F(TRaporKancalariTesti, TheLogoAndTheAccommodationTaxRateFillTheirControls) {
+  ASSERT_TRUE(Giris());
+  DkRaporHooks() = FEski;
+  QPixmap Logo(40, 40);
+  Logo.fill(Qt::red);
+  AnaF->ImageFIRMA_LOGO->SetPicture(Logo);
+  const QString Rapor = RaporParametreTest::ParametreRaporu(QStringLiteral("FIRMALOGO"),
+                                                            QStringLiteral("KONAKLAMAVERGI_ORANI"));
+  const struct {
+    const char *Ad, *Ayar, *Metin;
+  } Durumlar[] = {{"the tax used", "KONAKLAMA_VERGISI_KULLAN=1, KONAKLAMA_VERGI_ORANI=2.5", "2,5"},
+                  {"the tax not used", "KONAKLAMA_VERGISI_KULLAN=0, KONAKLAMA_VERGI_ORANI=2.5", "ERROR"}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    AyarYaz(QString::fromLatin1(D.Ayar));
+    D_Genel->Ayar_Ds->Open();
+    TDkPreparedReport Hazir;
+    ASSERT_TRUE(RaporParametreTest::Calistir(Rapor, Hazir));
+    EXPECT_TRUE(RaporParametreTest::Yakin(RaporParametreTest::Renk(Hazir, 20, 25), QColor(Qt::red)))
+        << RaporParametreTest::Renk(Hazir, 20, 25).name().toStdString();
+    const QStringList Metinler = Hazir.PageTexts(0);
+    EXPECT_TRUE(Metinler.contains(QString::fromLatin1(D.Metin))) << Metinler.join(QLatin1Char('|')).toStdString();
+  }
+}
+
