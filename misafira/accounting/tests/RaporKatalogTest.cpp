@@ -45,8 +45,10 @@ protected:
 
 TEST_F(RaporKatalogTesti, EveryAccountingFieldOfTheCatalogueIsAColumnOfTheDataSetItNames) {
   ASSERT_TRUE(GirisYap());
-  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI) VALUES (900, 'F900', 'Ali', 'Veli', 'Firma')"));
+  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI) "
+                          "VALUES (900, 'F900', 'Ali', 'Veli', 'Firma')"));
   // The catalogue's accounting fields by data set key.
+  const QStringList Muhasebe{QStringLiteral("CARI"), QStringLiteral("BANKA"), QStringLiteral("CEKSENET")};
   QMap<QString, QStringList> Alanlar;
   const TStringList *L = AnaF->DkRapor->FieldList();
   for (int I = 0; I < L->Count(); ++I) {
@@ -59,8 +61,7 @@ TEST_F(RaporKatalogTesti, EveryAccountingFieldOfTheCatalogueIsAColumnOfTheDataSe
     const QStringList Anahtarlar = P[2].split(QLatin1Char(','));
     ASSERT_EQ(Moduller.size(), Anahtarlar.size()) << S.toStdString();
     for (int J = 0; J < Anahtarlar.size(); ++J)
-      if (QStringList{QStringLiteral("CARI"), QStringLiteral("BANKA"), QStringLiteral("CEKSENET")}.contains(Moduller[J]) ||
-          Anahtarlar[J].startsWith(QStringLiteral("KASAHR")))
+      if (Muhasebe.contains(Moduller[J]) || Anahtarlar[J].startsWith(QStringLiteral("KASAHR")))
         Alanlar[Anahtarlar[J]] << P[4];
   }
   ASSERT_FALSE(Alanlar.isEmpty());
@@ -96,7 +97,8 @@ TEST_F(RaporKatalogTesti, EveryAccountingFieldOfTheCatalogueIsAColumnOfTheDataSe
        {"BANKAHAREKET", "BANKAALTTOPLAM"}},
       {"YPosveProvizyonRaporu1", [] { return static_cast<TListeFormu *>(F_BankaProvizyonF); },
        {"BANKAPROVIZYON", "PROVIZYONALT"}},
-      {"YKasaHareketRaporu1", [] { return static_cast<TListeFormu *>(F_KasaHrRapF); }, {"KASAHR", "KASAHRALT", "KASAHRUST"}},
+      {"YKasaHareketRaporu1", [] { return static_cast<TListeFormu *>(F_KasaHrRapF); },
+       {"KASAHR", "KASAHRALT", "KASAHRUST"}},
       {"YCekSenetListesi1", [] { return static_cast<TListeFormu *>(F_CekSenetRaporuF); },
        {"CEKSENETRAPORU", "CEKSENETRAPORUALT"}},
   };

@@ -321,6 +321,7 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
   // The catalogue's fields by data set key.
   // The accounting side's data sets are tried in the accounting tests (this program has
   // no accounting forms).
+  const QStringList Muhasebe{QStringLiteral("CARI"), QStringLiteral("BANKA"), QStringLiteral("CEKSENET")};
   QMap<QString, QStringList> Alanlar;
   const TStringList *L = AnaF->DkRapor->FieldList();
   for (int I = 0; I < L->Count(); ++I) {
@@ -333,8 +334,7 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
     const QStringList Anahtarlar = P[2].split(QLatin1Char(','));
     ASSERT_EQ(Moduller.size(), Anahtarlar.size()) << S.toStdString();
     for (int J = 0; J < Anahtarlar.size(); ++J)
-      if (!QStringList{QStringLiteral("CARI"), QStringLiteral("BANKA"), QStringLiteral("CEKSENET")}.contains(Moduller[J]) &&
-          !Anahtarlar[J].startsWith(QStringLiteral("KASAHR")))
+      if (!Muhasebe.contains(Moduller[J]) && !Anahtarlar[J].startsWith(QStringLiteral("KASAHR")))
         Alanlar[Anahtarlar[J]] << P[4];
   }
   ASSERT_FALSE(Alanlar.isEmpty());
