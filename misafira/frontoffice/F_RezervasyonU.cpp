@@ -452,6 +452,13 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
   ToolButtonYazdir1->SetStyle(tbsDropDown);
   ToolButtonYazdir1->SetDropdownMenu(ToolButtonYazdir->DropdownMenu());
   ToolButtonYazdir1->OnClick = [this](TObject *) { Yazdir1->Execute(); };
+  // Beside "Yazdır": the buttons after it follow in their order.
+  for (const char *A : {"ToolButtonKisayollar", "ToolButtonKapat", "ToolButtonOnlineOtelRezervasyonlariKontrolEt",
+                        "ToolButtonBosOda", "ToolButtonBilgiGuncelle"})
+    if (auto *B = dynamic_cast<TToolButton *>(FindComponent(QString::fromLatin1(A)))) {
+      B->SetParent(nullptr);
+      B->SetParent(ToolBar1);
+    }
   // Room for the list's own buttons beside the frame's.
   ToolBar1->SetWidth(ToolBar1->Width() + 4 * 100);
 
