@@ -280,6 +280,23 @@ TF_KalanlarF::TF_KalanlarF(TComponent *AOwner) : TListeFormu(AOwner, KalanlarAya
                DateGIRIS2);
   TimeGIRIS1 = Zaman(DateGIRIS1, "TimeGIRIS1", "GELIS_TARIHI", "GELIS_SAAT");
   TimeGIRIS2 = Zaman(DateGIRIS2, "TimeGIRIS2", "GELIS_TARIHI", "GELIS_SAAT");
+  // "Yetkili": the stay's recorder, changer and change time (the guest and the room have
+  // columns of the same names), the change dates each with its optional time below it.
+  ComboKAYD->SetF_FieldName(QStringLiteral("REZERVASYON.KAYDEDEN"));
+  ComboDEGS->SetF_FieldName(QStringLiteral("REZERVASYON.DEGISTIREN"));
+  if (auto *G = dynamic_cast<TGroupBox *>(FindComponent(QStringLiteral("GroupDEGS"))))
+    G->SetHeight(G->Height() + 26);
+  auto DegisSaati = [this](TDkFiltreDateEdit *ATarih, const char *ASaatAdi) {
+    ATarih->SetF_FieldName(QStringLiteral("REZERVASYON.DEGISTIRME_TARIHI"));
+    auto *T = new TDkFiltreTimeEdit(this);
+    T->SetName(QString::fromLatin1(ASaatAdi));
+    T->SetParent(ATarih->parentWidget());
+    T->SetBounds(ATarih->Left(), ATarih->Top() + ATarih->Height() + 4, 76, ATarih->Height());
+    T->SetF_DkFltDateEdit(ATarih);
+    return T;
+  };
+  TimeDEGS1 = DegisSaati(DateDEGS1, "TimeDEGS1");
+  TimeDEGS2 = DegisSaati(DateDEGS2, "TimeDEGS2");
   Y = 170;
   Etiket(P, QStringLiteral("Konaklama 2 Başlık Tarihi"), KlnEtiket, Y, 150);
   DateBASLIK = Tarih(P, "DateBASLIK", 168, Y);
@@ -441,9 +458,9 @@ void TF_KalanlarF::SorguyuDuzenle(TDkAdQuery *AQuery) {
 
 void TF_KalanlarF::FiltreOncesi() {
   TDkZenvaraGenelCmp *G = KlnG();
-  // The departure and arrival moments are timestamps whatever date type the form's showing
-  // gave its date edits: a date alone is compared with the moment's day.
-  for (TDkFiltreDateEdit *E : {DateCIKIS1, DateCIKIS2, DateGIRIS1, DateGIRIS2})
+  // The departure, arrival and change moments are timestamps whatever date type the form's
+  // showing gave its date edits: a date alone is compared with the moment's day.
+  for (TDkFiltreDateEdit *E : {DateCIKIS1, DateCIKIS2, DateGIRIS1, DateGIRIS2, DateDEGS1, DateDEGS2})
     E->SetF_FieldType(DkGenel::dtTimeStamp);
   // 1. Both stay dates or neither, in order.
   if (DateKONAKLAMA1->IsBlank() != DateKONAKLAMA2->IsBlank()) {

@@ -5,6 +5,8 @@
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
 #include "dklib/controls/filter/DkFiltreCheckBoxU.h"
+#include "dklib/controls/filter/DkFiltreComboBoxU.h"
+#include "platform/rtl/DateTime.h"
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
 #include "dklib/controls/filter/DkFiltreRadioGroupU.h"
 #include "dklib/controls/filter/DkFiltreDateEditU.h"
@@ -14,6 +16,7 @@
 #include "misafira/frontoffice/F_KalanlarU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/vcl/Application.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
@@ -397,4 +400,80 @@ TEST_F(F_KalanlarTesti, TheDepartureAndArrivalTimesFilterByTheMoment) {
   F->resize(1100, 600);
   Testing::Settle();
   EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("F_Kalanlar_Zaman.png")).isEmpty());
+}
+
+// "Yetkili": the recorder and the change time are the stay's (the guest has columns of the
+// same names, so the bare names were ambiguous and the list failed); the change dates take
+// the whole day, or the moment with a time.
+TEST_F(F_KalanlarTesti, TheRecorderAndTheChangeTimeAreTheStays) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O1 = Oda(QStringLiteral("101")), O2 = Oda(QStringLiteral("102")), O3 = Oda(QStringLiteral("103"));
+  const qint64 Ali = Misafir("Ali", "Kaya"), John = Misafir("John", "Smith"), Tom = Misafir("Tom", "Lee");
+  const QDateTime Gelis(QDate(2026, 3, 10), QTime(14, 0)), Gidis(QDate(2026, 3, 14), QTime(12, 0));
+  const qint64 R1 = Kayit(0, Gelis, Gidis, {{Ali, O1, 1, 1}});
+  const qint64 R2 = Kayit(0, Gelis, Gidis, {{John, O2, 1, 1}});
+  const qint64 R3 = Kayit(0, Gelis, Gidis, {{Tom, O3, 1, 1}});
+  const struct {
+    qint64 Rez;
+    const char *Kaydeden, *Degistirme;
+  } Kayitlar[] = {{R1, "AYSE", "2026-03-10 09:00:00"}, {R2, "MEHMET", "2026-03-11 10:00:00"},
+                  {R3, "AYSE", "2026-03-11 15:00:00"}};
+  for (const auto &K : Kayitlar)
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET KAYDEDEN=?, DEGISTIREN=?, DEGISTIRME_TARIHI=? WHERE BLRZKODU=?"),
+             {QString::fromLatin1(K.Kaydeden), QString::fromLatin1(K.Kaydeden),
+              QDateTime::fromString(QString::fromLatin1(K.Degistirme), Qt::ISODate), K.Rez});
+  // John's guest record was made by AYSE: the stay's recorder counts.
+  Calistir(QStringLiteral("UPDATE MUSTERI SET KAYDEDEN='AYSE' WHERE BLKODU=?"), {John});
+
+  TF_KalanlarF *F = Ac();
+  ASSERT_NE(F, nullptr);
+  F->PageControl1->SetActivePage(F->TabYETKILI);
+  Testing::Settle();
+  ASSERT_TRUE(F->ComboKAYD->isVisible());
+  QStringList Hatalar;
+  auto OncekiHata = Application->OnException;
+  Application->OnException = [&Hatalar](TObject *, const Exception &E) { Hatalar << E.Message; };
+  Etkin(F->ComboKAYD);
+  F->ComboKAYD->setFocus();
+  QTest::keyClicks(F->ComboKAYD, QStringLiteral("AY"));
+  Tus(F->ComboKAYD, Qt::Key_F2);
+  EXPECT_EQ(Adlar(F->Arama_Q), (QStringList{"Ali", "Tom"})) << Hatalar.join('|').toStdString();
+  F->ComboKAYD->SetText(QString());
+  // The change dates: the day alone, and with a time.
+  auto SaatYaz = [](TDkFiltreTimeEdit *E, const char *ASaat) {
+    Etkin(E);
+    E->setFocus();
+    E->selectAll();
+    QTest::keyClick(E, Qt::Key_Delete);
+    if (*ASaat) {
+      E->setCursorPosition(0);
+      QTest::keyClicks(E, QString::fromLatin1(ASaat));
+    }
+  };
+  const struct {
+    const char *Ad;
+    TDkFiltreDateEdit *Tarih;
+    TDkFiltreTimeEdit *Saat;
+    const char *Zaman;
+    QStringList Adlar;
+  } Durumlar[] = {
+      {"changed from the 11th", F->DateDEGS1, F->TimeDEGS1, "", {"John", "Tom"}},
+      {"changed from the 11th at 12:00", F->DateDEGS1, F->TimeDEGS1, "1200", {"Tom"}},
+      {"changed up to the 11th", F->DateDEGS2, F->TimeDEGS2, "", {"Ali", "John", "Tom"}},
+      {"changed up to the 11th at 12:00", F->DateDEGS2, F->TimeDEGS2, "1200", {"Ali", "John"}},
+  };
+  for (const auto &C : Durumlar) {
+    SCOPED_TRACE(C.Ad);
+    TarihYaz(C.Tarih, QDate(2026, 3, 11));
+    SaatYaz(C.Saat, C.Zaman);
+    Tus(C.Saat, Qt::Key_Return);
+    EXPECT_EQ(Adlar(F->Arama_Q), C.Adlar) << Hatalar.join('|').toStdString();
+    TarihYaz(C.Tarih, QDate());
+    SaatYaz(C.Saat, "");
+  }
+  Application->OnException = OncekiHata;
+  EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('|').toStdString();
+  F->resize(1100, 600);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("F_Kalanlar_Yetkili.png")).isEmpty());
 }
