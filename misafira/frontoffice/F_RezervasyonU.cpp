@@ -433,6 +433,13 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
       B->SetVisible(false);
     }
   }
+  // "Yetkili": the stay's recorder, changer and change time (the guest has columns of the
+  // same names).
+  ComboKAYD->SetF_FieldName(QStringLiteral("REZERVASYON.KAYDEDEN"));
+  ComboDEGS->SetF_FieldName(QStringLiteral("REZERVASYON.DEGISTIREN"));
+  DateDEGS1->SetF_FieldName(QStringLiteral("REZERVASYON.DEGISTIRME_TARIHI"));
+  DateDEGS2->SetF_FieldName(QStringLiteral("REZERVASYON.DEGISTIRME_TARIHI"));
+
   // "Yazdır" drops down the main form's report menu (the frame attaches it); "Özel Yazdır"
   // the same menu on the list's second report.
   Yazdir1 = new TAction(this);
