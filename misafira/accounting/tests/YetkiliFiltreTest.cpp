@@ -1,6 +1,7 @@
 // The "Yetkili" page of every list: a recorder and a change date typed in and the list
 // filtered (F2) lists without an error. The lists whose query joins tables that all have
-// recorder and change columns name their own row's (a bare name is ambiguous there).
+// recorder and change columns name their own row's (a bare name is ambiguous there). (The
+// lost-property and complaint lists are left out: their tables have no such columns.)
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 #include "misafira/shell/ListeFormuU.h"
