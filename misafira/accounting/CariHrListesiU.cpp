@@ -22,6 +22,12 @@
 
 TCariHrListesi::TCariHrListesi(TComponent *AOwner, const TListeAyari &AAyar, bool AIslem)
     : TCariListesi(AOwner, AAyar, true) {
+  // "Yetkili": the movement's recorder, changer and change time (the account has columns of
+  // the same names).
+  ComboKAYD->SetF_FieldName(QStringLiteral("CARIHR.KAYDEDEN"));
+  ComboDEGS->SetF_FieldName(QStringLiteral("CARIHR.DEGISTIREN"));
+  DateDEGS1->SetF_FieldName(QStringLiteral("CARIHR.DEGISTIRME_TARIHI"));
+  DateDEGS2->SetF_FieldName(QStringLiteral("CARIHR.DEGISTIRME_TARIHI"));
   TabFILTRE->SetCaption(QStringLiteral("Cari"));
   TabHAREKET = FiltreSayfasi("TabHAREKET", QStringLiteral("Cari Hareket"));
   TabHAREKET->SetPageIndex(0);

@@ -11,6 +11,7 @@
 
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/filter/DkFiltreComboBoxU.h"
+#include "dklib/controls/filter/DkFiltreDateEditU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
@@ -61,6 +62,12 @@ int BankaLimitDurumu(double ABorc, double AAlacak, double ALimit) {
 } // namespace
 
 TF_BankaBakiyeF::TF_BankaBakiyeF(TComponent *AOwner) : TListeFormu(AOwner, BankaBakiyeAyari()) {
+  // "Yetkili": the account's recorder, changer and change time (the bank has columns of the
+  // same names).
+  ComboKAYD->SetF_FieldName(QStringLiteral("H.KAYDEDEN"));
+  ComboDEGS->SetF_FieldName(QStringLiteral("H.DEGISTIREN"));
+  DateDEGS1->SetF_FieldName(QStringLiteral("H.DEGISTIRME_TARIHI"));
+  DateDEGS2->SetF_FieldName(QStringLiteral("H.DEGISTIRME_TARIHI"));
   TabBANKA = FiltreSayfasi("TabBANKA", QStringLiteral("Banka"));
   QWidget *P = TabBANKA;
   auto Kutu = [this, P](const char *AName, const char *AField, DkFiltre::TFilterType AType, int ALeft, int ATop,

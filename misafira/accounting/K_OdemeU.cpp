@@ -74,10 +74,11 @@ TK_OdemeF::~TK_OdemeF() {
 }
 
 void TK_OdemeF::Olustur() {
-  // 1. The room holder's account and the stay's movements.
+  // 1. The room holder's account and the stay's movements; the account's every column
+  // after the card's own (the reports read the account from here while the card is open).
   Cari_Q = KartSorgusu(this, "Cari_Q",
                        QStringLiteral("SELECT R.BLRZKODU, R.BLMALISORUMLU, R.SORUMLULUK, C.BLKODU, C.CARIKODU, M.ADI, "
-                                      "M.SOYADI, M.TICARI_UNVAN FROM REZERVASYON R"
+                                      "M.SOYADI, M.TICARI_UNVAN, C.* FROM REZERVASYON R"
                                       " INNER JOIN REZERVASYON_MUSTERI RM ON RM.ODASAHIBI=1 AND "
                                       "R.BLRZKODU=RM.BLREZERVASYONKODU"
                                       " INNER JOIN MUSTERI M ON RM.BLMUSTERIKODU=M.BLKODU"

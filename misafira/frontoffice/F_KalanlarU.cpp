@@ -13,6 +13,7 @@
 #include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
 #include "dklib/controls/filter/DkFiltreRadioGroupU.h"
+#include "dklib/controls/filter/DkFiltreTimeEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -257,10 +258,45 @@ TF_KalanlarF::TF_KalanlarF(TComponent *AOwner) : TListeFormu(AOwner, KalanlarAya
   RadioDURUMU->SetItemIndex(1);
 
   P = TabFILTRE2;
-  TarihAraligi(P, "GroupCIKIS", QStringLiteral("Çıkış Zamanı"), 8, QStringLiteral("REZERVASYON.GIDIS_TARIHI"),
-               "DateCIKIS1", "DateCIKIS2", DateCIKIS1, DateCIKIS2);
-  TarihAraligi(P, "GroupGIRIS", QStringLiteral("Giriş Zamanı"), 88, QStringLiteral("REZERVASYON.GELIS_TARIHI"),
-               "DateGIRIS1", "DateGIRIS2", DateGIRIS1, DateGIRIS2);
+  // "Çıkış Zamanı" and "Giriş Zamanı": the moment of the departure (arrival), its date with
+  // its time (a missing time counts as the start of the day); a date alone compares the
+  // day, a date with a time the moment.
+  auto Zaman = [this](TDkFiltreDateEdit *ATarih, const char *ASaatAdi, const char *ATarihAlani, const char *ASaatAlani) {
+    ATarih->SetF_FieldName(QStringLiteral("CAST(REZERVASYON.%1 AS DATE) + COALESCE(CAST(REZERVASYON.%2 AS TIME), "
+                                          "TIME '00:00:00')")
+                               .arg(QString::fromLatin1(ATarihAlani), QString::fromLatin1(ASaatAlani)));
+    auto *T = new TDkFiltreTimeEdit(this);
+    T->SetName(QString::fromLatin1(ASaatAdi));
+    T->SetParent(ATarih->parentWidget());
+    T->SetBounds(ATarih->Left() + ATarih->Width() + 4, ATarih->Top(), 76, ATarih->Height());
+    T->SetF_DkFltDateEdit(ATarih);
+    return T;
+  };
+  TarihAraligi(P, "GroupCIKIS", QStringLiteral("Çıkış Zamanı"), 8, QString(), "DateCIKIS1", "DateCIKIS2", DateCIKIS1,
+               DateCIKIS2);
+  TimeCIKIS1 = Zaman(DateCIKIS1, "TimeCIKIS1", "GIDIS_TARIHI", "GIDIS_SAAT");
+  TimeCIKIS2 = Zaman(DateCIKIS2, "TimeCIKIS2", "GIDIS_TARIHI", "GIDIS_SAAT");
+  TarihAraligi(P, "GroupGIRIS", QStringLiteral("Giriş Zamanı"), 88, QString(), "DateGIRIS1", "DateGIRIS2", DateGIRIS1,
+               DateGIRIS2);
+  TimeGIRIS1 = Zaman(DateGIRIS1, "TimeGIRIS1", "GELIS_TARIHI", "GELIS_SAAT");
+  TimeGIRIS2 = Zaman(DateGIRIS2, "TimeGIRIS2", "GELIS_TARIHI", "GELIS_SAAT");
+  // "Yetkili": the stay's recorder, changer and change time (the guest and the room have
+  // columns of the same names), the change dates each with its optional time below it.
+  ComboKAYD->SetF_FieldName(QStringLiteral("REZERVASYON.KAYDEDEN"));
+  ComboDEGS->SetF_FieldName(QStringLiteral("REZERVASYON.DEGISTIREN"));
+  if (auto *G = dynamic_cast<TGroupBox *>(FindComponent(QStringLiteral("GroupDEGS"))))
+    G->SetHeight(G->Height() + 26);
+  auto DegisSaati = [this](TDkFiltreDateEdit *ATarih, const char *ASaatAdi) {
+    ATarih->SetF_FieldName(QStringLiteral("REZERVASYON.DEGISTIRME_TARIHI"));
+    auto *T = new TDkFiltreTimeEdit(this);
+    T->SetName(QString::fromLatin1(ASaatAdi));
+    T->SetParent(ATarih->parentWidget());
+    T->SetBounds(ATarih->Left(), ATarih->Top() + ATarih->Height() + 4, 76, ATarih->Height());
+    T->SetF_DkFltDateEdit(ATarih);
+    return T;
+  };
+  TimeDEGS1 = DegisSaati(DateDEGS1, "TimeDEGS1");
+  TimeDEGS2 = DegisSaati(DateDEGS2, "TimeDEGS2");
   Y = 170;
   Etiket(P, QStringLiteral("Konaklama 2 Başlık Tarihi"), KlnEtiket, Y, 150);
   DateBASLIK = Tarih(P, "DateBASLIK", 168, Y);
@@ -422,6 +458,10 @@ void TF_KalanlarF::SorguyuDuzenle(TDkAdQuery *AQuery) {
 
 void TF_KalanlarF::FiltreOncesi() {
   TDkZenvaraGenelCmp *G = KlnG();
+  // The departure, arrival and change moments are timestamps whatever date type the form's
+  // showing gave its date edits: a date alone is compared with the moment's day.
+  for (TDkFiltreDateEdit *E : {DateCIKIS1, DateCIKIS2, DateGIRIS1, DateGIRIS2, DateDEGS1, DateDEGS2})
+    E->SetF_FieldType(DkGenel::dtTimeStamp);
   // 1. Both stay dates or neither, in order.
   if (DateKONAKLAMA1->IsBlank() != DateKONAKLAMA2->IsBlank()) {
     G->MesajBilgi(QStringLiteral("Konaklama tarihinin başlangıç ve bitiş tarihinlerinin ikisini de yazmalısınız"),

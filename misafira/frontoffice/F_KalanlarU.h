@@ -51,7 +51,11 @@ public:
   TGroupBox *GroupKONAKLAMA = nullptr;
   // "Durumu": "Ayrılanlar", "Ayrılmayanlar" (the default), "Hepsi".
   TDkFiltreRadioGroup *RadioDURUMU = nullptr;
+  // "Çıkış Zamanı", "Giriş Zamanı": the dates, each with its optional time.
   TDkFiltreDateEdit *DateCIKIS1 = nullptr, *DateCIKIS2 = nullptr, *DateGIRIS1 = nullptr, *DateGIRIS2 = nullptr;
+  TDkFiltreTimeEdit *TimeCIKIS1 = nullptr, *TimeCIKIS2 = nullptr, *TimeGIRIS1 = nullptr, *TimeGIRIS2 = nullptr;
+  // "Yetkili": the times of the change dates (DateDEGS1, DateDEGS2).
+  TDkFiltreTimeEdit *TimeDEGS1 = nullptr, *TimeDEGS2 = nullptr;
   // "Konaklama 2 Başlık Tarihi": the overnight date and the heading of the register report.
   TDateEdit *DateBASLIK = nullptr;
   TCheckBox *CheckGECELEYEN = nullptr;

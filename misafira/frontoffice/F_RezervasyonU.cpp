@@ -433,10 +433,41 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
       B->SetVisible(false);
     }
   }
-  // Room for the list's own buttons beside the frame's.
-  ToolBar1->SetWidth(ToolBar1->Width() + 3 * 100);
+  // "Yetkili": the stay's recorder, changer and change time (the guest has columns of the
+  // same names).
+  ComboKAYD->SetF_FieldName(QStringLiteral("REZERVASYON.KAYDEDEN"));
+  ComboDEGS->SetF_FieldName(QStringLiteral("REZERVASYON.DEGISTIREN"));
+  DateDEGS1->SetF_FieldName(QStringLiteral("REZERVASYON.DEGISTIRME_TARIHI"));
+  DateDEGS2->SetF_FieldName(QStringLiteral("REZERVASYON.DEGISTIRME_TARIHI"));
 
-  // "Yazdır" drops down the main form's report menu (the frame attaches it).
+  // "Yazdır" drops down the main form's report menu (the frame attaches it); "Özel Yazdır"
+  // the same menu on the list's second report.
+  Yazdir1 = new TAction(this);
+  Yazdir1->SetName(QStringLiteral("Yazdir1"));
+  Yazdir1->SetCaption(QStringLiteral("Özel Yazdır"));
+  Yazdir1->SetShortCut(TextToShortCut(QStringLiteral("F5")));
+  Yazdir1->SetActionList(ActionList1);
+  Yazdir1->OnExecute = [this](TObject *) {
+    if (ToolButtonYazdir1->DropdownMenu())
+      TDkGenelCmp::SendDropdownMsg(ToolButtonYazdir1);
+  };
+  ToolButtonYazdir1 = new TToolButton(this);
+  ToolButtonYazdir1->SetName(QStringLiteral("ToolButtonYazdir1"));
+  ToolButtonYazdir1->SetParent(ToolBar1);
+  ToolButtonYazdir1->SetCaption(Yazdir1->Caption());
+  ToolButtonYazdir1->setToolTip(Yazdir1->Caption());
+  ToolButtonYazdir1->SetStyle(tbsDropDown);
+  ToolButtonYazdir1->SetDropdownMenu(ToolButtonYazdir->DropdownMenu());
+  ToolButtonYazdir1->OnClick = [this](TObject *) { Yazdir1->Execute(); };
+  // Beside "Yazdır": the buttons after it follow in their order.
+  for (const char *A : {"ToolButtonKisayollar", "ToolButtonKapat", "ToolButtonOnlineOtelRezervasyonlariKontrolEt",
+                        "ToolButtonBosOda", "ToolButtonBilgiGuncelle"})
+    if (auto *B = dynamic_cast<TToolButton *>(FindComponent(QString::fromLatin1(A)))) {
+      B->SetParent(nullptr);
+      B->SetParent(ToolBar1);
+    }
+  // Room for the list's own buttons beside the frame's.
+  ToolBar1->SetWidth(ToolBar1->Width() + 4 * 100);
 
   // The bulk-update panel, shown as a dialog.
   PanelGUNCELLE = new TPanel(this);

@@ -50,6 +50,9 @@ public:
   TAction *OnlineOtelRezervasyonlariKontrolEt = nullptr;
   TToolButton *ToolButtonRzvKontrol = nullptr;
   void OnlineRezervasyonKontrolEt(TObject *Sender);
+  // "Özel Yazdır" (F5): the second report menu, on its own slot (ToolButtonYazdir1).
+  TAction *Yazdir1 = nullptr;
+  TToolButton *ToolButtonYazdir1 = nullptr;
   // The bulk-update panel "Güncellenecek Alanları doldurunuz".
   TPanel *PanelGUNCELLE = nullptr;
   TComboBox *ComboGACENTA = nullptr, *ComboGDURUM = nullptr;

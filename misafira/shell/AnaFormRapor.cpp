@@ -5,6 +5,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/dbadmin/DkDBUpdateU.h"
 #include "dklib/dkrapor/DkRaporU.h"
+#include "dklib/dkrapor/engine/DkRaporPrintU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/RaporKatalogU.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
+#include "platform/vcl/Screen.h"
 
 #include <QFileInfo>
 
@@ -209,4 +211,10 @@ void TAnaF::DkRaporGetPrinterIndex(TObject *, int &PrnIndex) {
 void TAnaF::DkRaporGetPrinterCopies(TObject *, int &Copies) {
   if (!SonRaporAyarDosyasi.isEmpty() && DkRapor)
     Copies = DkRapor->DefKopyaBul(SonRaporAyarDosyasi);
+}
+
+TForm *TAnaF::OndekiRaporOnizlemesi() const {
+  if (!Screen || Screen->FormCount() == 0)
+    return nullptr;
+  return dynamic_cast<TDkRaporPreviewF *>(Screen->Forms(0));
 }

@@ -16,9 +16,8 @@
 #include <memory>
 
 void TAnaF::YGizleClick(TObject *) {
-  if (Screen && Screen->FormCount() > 0)
-    if (auto *Ilk = dynamic_cast<TForm *>(Screen->Forms(0)); Ilk && Ilk->ClassName() == QStringLiteral("TQRStandardPreview"))
-      return;
+  if (OndekiRaporOnizlemesi())
+    return;
   if (!isActiveWindow())
     return;
   // 1.

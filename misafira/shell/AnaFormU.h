@@ -492,6 +492,9 @@ public:
   void DkRaporGetParam(TObject *Sender, TComponent *&Component, QString &GValue, const QString &ParamStr);
   void DkRaporGetPrinterIndex(TObject *Sender, int &PrnIndex);
   void DkRaporGetPrinterCopies(TObject *Sender, int &Copies);
+  // The report preview when it is the first form of the screen's list (the one activated
+  // last), else nullptr: "Kapat" closes it in place of the program, "Gizle" hides nothing.
+  TForm *OndekiRaporOnizlemesi() const;
 
 protected:
   void WndProc(TMessage &Message) override;

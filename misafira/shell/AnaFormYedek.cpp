@@ -204,10 +204,10 @@ void TAnaF::YOturumuKapat1Click(TObject *) {
 void TAnaF::HeaderControlMenuSectionClick(TObject *) { YOturumuKapat1Click(this); }
 
 void TAnaF::YKapat1Click(TObject *) {
-  if (Screen && Screen->FormCount() > 0)
-    if (auto *Ilk = dynamic_cast<TForm *>(Screen->Forms(0)); Ilk && Ilk->ClassName() == QStringLiteral("TQRStandardPreview")) {
-      Ilk->Close();
-      return;
-    }
+  // The report preview in front closes alone.
+  if (TForm *Onizleme = OndekiRaporOnizlemesi()) {
+    Onizleme->Close();
+    return;
+  }
   Close();
 }

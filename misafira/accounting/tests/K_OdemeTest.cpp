@@ -601,5 +601,21 @@ TEST_F(K_OdemeKartTesti, TheMovementReportsTakeThePaymentFormsAccountAndMovement
   ASSERT_NE(O, nullptr);
   EXPECT_EQ(Veri("CARIHRCARI"), O->Cari_Q);
   EXPECT_EQ(Veri("CARIHR"), O->Odeme_Ds);
+  // The report catalogue's fields of both are the payment card's columns too.
+  const TStringList *L = AnaF->DkRapor->FieldList();
+  int Denenen = 0;
+  for (int I = 0; I < L->Count(); ++I) {
+    const QStringList P = L->Strings(I).split(QLatin1Char('|'));
+    if (L->Strings(I).startsWith(QStringLiteral("//")) || P.size() < 5)
+      continue;
+    for (const QString &K : P[2].split(QLatin1Char(',')))
+      if (TDataSet *D = K == QLatin1String("CARIHRCARI") || K == QLatin1String("CARIHR") ? Veri(K.toLatin1().constData())
+                                                                                        : nullptr) {
+        ASSERT_TRUE(D->Active()) << K.toStdString();
+        EXPECT_NE(D->FindField(P[4]), nullptr) << K.toStdString() << " " << P[4].toStdString();
+        ++Denenen;
+      }
+  }
+  EXPECT_GT(Denenen, 60);
   delete K_CariHrF;
 }

@@ -5,13 +5,18 @@
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
 #include "dklib/controls/filter/DkFiltreCheckBoxU.h"
+#include "dklib/controls/filter/DkFiltreComboBoxU.h"
+#include "platform/rtl/DateTime.h"
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
 #include "dklib/controls/filter/DkFiltreRadioGroupU.h"
+#include "dklib/controls/filter/DkFiltreDateEditU.h"
+#include "dklib/controls/filter/DkFiltreTimeEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/general/DkStorageU.h"
 #include "misafira/frontoffice/F_KalanlarU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/vcl/Application.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
@@ -324,4 +329,151 @@ TEST(F_KalanlarXml, ValuesAreWrittenSoThatTheDeclaredCodePageReadsThemRight) {
   };
   for (const TDurum &D : Durumlar)
     EXPECT_EQ(F_KalanlarU::XmlDegeri(D.Deger), D.Bayt) << D.Deger.toStdString();
+}
+
+// "Çıkış Zamanı" and "Giriş Zamanı" on the second filter page: a date alone takes the whole
+// day, a date with a time the moment of the departure (arrival) on its date and time.
+TEST_F(F_KalanlarTesti, TheDepartureAndArrivalTimesFilterByTheMoment) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O1 = Oda(QStringLiteral("101")), O2 = Oda(QStringLiteral("102")), O3 = Oda(QStringLiteral("103"));
+  const qint64 Ali = Misafir("Ali", "Kaya"), John = Misafir("John", "Smith"), Tom = Misafir("Tom", "Lee");
+  const QDate D11(2026, 3, 11), D12(2026, 3, 12);
+  Kayit(0, QDateTime(QDate(2026, 3, 10), QTime(8, 0)), QDateTime(D12, QTime(10, 0)), {{Ali, O1, 1, 1}});
+  Kayit(0, QDateTime(D11, QTime(15, 0)), QDateTime(D12, QTime(14, 0)), {{John, O2, 1, 1}});
+  Kayit(0, QDateTime(D12, QTime(9, 0)), QDateTime(QDate(2026, 3, 14), QTime(11, 0)), {{Tom, O3, 1, 1}});
+
+  TF_KalanlarF *F = Ac();
+  ASSERT_NE(F, nullptr);
+  F->PageControl1->SetActivePage(F->TabFILTRE2);
+  Testing::Settle();
+  // A time typed as the user types it (digits from the first place); empty clears it.
+  auto SaatYaz = [](TDkFiltreTimeEdit *E, const char *ASaat) {
+    Etkin(E);
+    E->setFocus();
+    E->selectAll();
+    QTest::keyClick(E, Qt::Key_Delete);
+    if (*ASaat) {
+      E->setCursorPosition(0);
+      QTest::keyClicks(E, QString::fromLatin1(ASaat));
+    }
+  };
+  struct TDurum {
+    const char *Ad;
+    TDkFiltreDateEdit *Tarih;
+    TDkFiltreTimeEdit *Saat;
+    QDate Gun;
+    const char *Zaman;
+    QStringList Adlar;
+  };
+  const TDurum Durumlar[] = {
+      {"departures from the 12th", F->DateCIKIS1, F->TimeCIKIS1, D12, "", {"Ali", "John", "Tom"}},
+      {"departures from the 12th at 12:00", F->DateCIKIS1, F->TimeCIKIS1, D12, "1200", {"John", "Tom"}},
+      {"departures up to the 12th", F->DateCIKIS2, F->TimeCIKIS2, D12, "", {"Ali", "John"}},
+      {"departures up to the 12th at 12:00", F->DateCIKIS2, F->TimeCIKIS2, D12, "1200", {"Ali"}},
+      {"arrivals from the 11th at 15:00", F->DateGIRIS1, F->TimeGIRIS1, D11, "1500", {"John", "Tom"}},
+      {"arrivals from the 11th at 15:01", F->DateGIRIS1, F->TimeGIRIS1, D11, "1501", {"Tom"}},
+      {"arrivals up to the 12th at 08:59", F->DateGIRIS2, F->TimeGIRIS2, D12, "0859", {"Ali", "John"}},
+      {"arrivals up to the 12th", F->DateGIRIS2, F->TimeGIRIS2, D12, "", {"Ali", "John", "Tom"}},
+  };
+  for (const TDurum &C : Durumlar) {
+    SCOPED_TRACE(C.Ad);
+    TarihYaz(C.Tarih, C.Gun);
+    SaatYaz(C.Saat, C.Zaman);
+    ASSERT_EQ(C.Saat->IsEmpty(), !*C.Zaman);
+    // Enter in the time edit lists.
+    Tus(C.Saat, Qt::Key_Return);
+    EXPECT_EQ(Adlar(F->Arama_Q), C.Adlar) << F->Arama_Q->SQL()->Text().toStdString();
+    TarihYaz(C.Tarih, QDate());
+    SaatYaz(C.Saat, "");
+  }
+  // Both ends of the departure with their times: the departures between them.
+  TarihYaz(F->DateCIKIS1, D12);
+  SaatYaz(F->TimeCIKIS1, "1100");
+  TarihYaz(F->DateCIKIS2, D12);
+  SaatYaz(F->TimeCIKIS2, "1500");
+  Filtrele(F);
+  EXPECT_EQ(Adlar(F->Arama_Q), QStringList{"John"});
+  // "Temizle" (F3) clears the times with the dates.
+  Tus(F->TimeCIKIS1, Qt::Key_F3);
+  EXPECT_TRUE(F->TimeCIKIS1->IsEmpty());
+  EXPECT_TRUE(F->TimeCIKIS2->IsEmpty());
+  F->resize(1100, 600);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("F_Kalanlar_Zaman.png")).isEmpty());
+}
+
+// "Yetkili": the recorder and the change time are the stay's (the guest has columns of the
+// same names, so the bare names were ambiguous and the list failed); the change dates take
+// the whole day, or the moment with a time.
+TEST_F(F_KalanlarTesti, TheRecorderAndTheChangeTimeAreTheStays) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O1 = Oda(QStringLiteral("101")), O2 = Oda(QStringLiteral("102")), O3 = Oda(QStringLiteral("103"));
+  const qint64 Ali = Misafir("Ali", "Kaya"), John = Misafir("John", "Smith"), Tom = Misafir("Tom", "Lee");
+  const QDateTime Gelis(QDate(2026, 3, 10), QTime(14, 0)), Gidis(QDate(2026, 3, 14), QTime(12, 0));
+  const qint64 R1 = Kayit(0, Gelis, Gidis, {{Ali, O1, 1, 1}});
+  const qint64 R2 = Kayit(0, Gelis, Gidis, {{John, O2, 1, 1}});
+  const qint64 R3 = Kayit(0, Gelis, Gidis, {{Tom, O3, 1, 1}});
+  const struct {
+    qint64 Rez;
+    const char *Kaydeden, *Degistirme;
+  } Kayitlar[] = {{R1, "AYSE", "2026-03-10 09:00:00"}, {R2, "MEHMET", "2026-03-11 10:00:00"},
+                  {R3, "AYSE", "2026-03-11 15:00:00"}};
+  for (const auto &K : Kayitlar)
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET KAYDEDEN=?, DEGISTIREN=?, DEGISTIRME_TARIHI=? WHERE BLRZKODU=?"),
+             {QString::fromLatin1(K.Kaydeden), QString::fromLatin1(K.Kaydeden),
+              QDateTime::fromString(QString::fromLatin1(K.Degistirme), Qt::ISODate), K.Rez});
+  // John's guest record was made by AYSE: the stay's recorder counts.
+  Calistir(QStringLiteral("UPDATE MUSTERI SET KAYDEDEN='AYSE' WHERE BLKODU=?"), {John});
+
+  TF_KalanlarF *F = Ac();
+  ASSERT_NE(F, nullptr);
+  F->PageControl1->SetActivePage(F->TabYETKILI);
+  Testing::Settle();
+  ASSERT_TRUE(F->ComboKAYD->isVisible());
+  QStringList Hatalar;
+  auto OncekiHata = Application->OnException;
+  Application->OnException = [&Hatalar](TObject *, const Exception &E) { Hatalar << E.Message; };
+  Etkin(F->ComboKAYD);
+  F->ComboKAYD->setFocus();
+  QTest::keyClicks(F->ComboKAYD, QStringLiteral("AY"));
+  Tus(F->ComboKAYD, Qt::Key_F2);
+  EXPECT_EQ(Adlar(F->Arama_Q), (QStringList{"Ali", "Tom"})) << Hatalar.join('|').toStdString();
+  F->ComboKAYD->SetText(QString());
+  // The change dates: the day alone, and with a time.
+  auto SaatYaz = [](TDkFiltreTimeEdit *E, const char *ASaat) {
+    Etkin(E);
+    E->setFocus();
+    E->selectAll();
+    QTest::keyClick(E, Qt::Key_Delete);
+    if (*ASaat) {
+      E->setCursorPosition(0);
+      QTest::keyClicks(E, QString::fromLatin1(ASaat));
+    }
+  };
+  const struct {
+    const char *Ad;
+    TDkFiltreDateEdit *Tarih;
+    TDkFiltreTimeEdit *Saat;
+    const char *Zaman;
+    QStringList Adlar;
+  } Durumlar[] = {
+      {"changed from the 11th", F->DateDEGS1, F->TimeDEGS1, "", {"John", "Tom"}},
+      {"changed from the 11th at 12:00", F->DateDEGS1, F->TimeDEGS1, "1200", {"Tom"}},
+      {"changed up to the 11th", F->DateDEGS2, F->TimeDEGS2, "", {"Ali", "John", "Tom"}},
+      {"changed up to the 11th at 12:00", F->DateDEGS2, F->TimeDEGS2, "1200", {"Ali", "John"}},
+  };
+  for (const auto &C : Durumlar) {
+    SCOPED_TRACE(C.Ad);
+    TarihYaz(C.Tarih, QDate(2026, 3, 11));
+    SaatYaz(C.Saat, C.Zaman);
+    Tus(C.Saat, Qt::Key_Return);
+    EXPECT_EQ(Adlar(F->Arama_Q), C.Adlar) << Hatalar.join('|').toStdString();
+    TarihYaz(C.Tarih, QDate());
+    SaatYaz(C.Saat, "");
+  }
+  Application->OnException = OncekiHata;
+  EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('|').toStdString();
+  F->resize(1100, 600);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("F_Kalanlar_Yetkili.png")).isEmpty());
 }

@@ -9,6 +9,8 @@
 #include "dklib/controls/DkButtonsU.h"
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/controls/filter/DkFiltreCheckBoxU.h"
+#include "dklib/controls/filter/DkFiltreComboBoxU.h"
+#include "dklib/controls/filter/DkFiltreDateEditU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 #include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
@@ -416,6 +419,35 @@ TEST_F(F_RezervasyonTesti, EnterFiltersInTheNameAndStayDateAndMovesThroughTheUpd
   // Every field blank: nothing changed.
   EXPECT_EQ(Oku(QStringLiteral("SELECT REZERVE FROM REZERVASYON WHERE BLRZKODU = 5")).toInt(), 2);
   EXPECT_TRUE(Oku(QStringLiteral("SELECT DEGISTIREN FROM REZERVASYON WHERE BLRZKODU = 5")).toString().isEmpty());
+}
+
+// "Yetkili": the recorder is the stay's (every guest here was recorded by AYSE); the list
+// filtered by it and by a change date lists without an error.
+TEST_F(F_RezervasyonTesti, TheRecorderFilterIsTheStays) {
+  Hazirla();
+  ASSERT_TRUE(GirisYap());
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET KAYDEDEN=IIF(BLRZKODU IN (1, 2), 'AYSE', 'MEHMET'), "
+                          "DEGISTIRME_TARIHI=IIF(BLRZKODU = 1, TIMESTAMP '2026-03-10 09:00:00', "
+                          "TIMESTAMP '2026-03-12 09:00:00')"));
+  Calistir(QStringLiteral("UPDATE MUSTERI SET KAYDEDEN='AYSE'"));
+  TF_RezervasyonF *F = Ac("YRezervasyonListesi1");
+  ASSERT_NE(F, nullptr);
+  QStringList Hatalar;
+  auto OncekiHata = Application->OnException;
+  Application->OnException = [&Hatalar](TObject *, const Exception &E) { Hatalar << E.Message; };
+  Tus(F->EditGNLARM, Qt::Key_F3);
+  F->PageControl1->SetActivePage(F->TabYETKILI);
+  Testing::Settle();
+  Etkin(F->ComboKAYD);
+  F->ComboKAYD->setFocus();
+  QTest::keyClicks(F->ComboKAYD, QStringLiteral("AY"));
+  Tus(F->ComboKAYD, Qt::Key_F2);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{1, 2})) << Hatalar.join('|').toStdString();
+  F->DateDEGS1->SetDate(EncodeDate(2026, 3, 11));
+  Tus(F->ComboKAYD, Qt::Key_F2);
+  EXPECT_EQ(Kodlar(F->Arama_Q), (QList<qint64>{2})) << Hatalar.join('|').toStdString();
+  Application->OnException = OncekiHata;
+  EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('|').toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // of the lists and cards that open the report menu. The report runs are recorded.
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
+#include "dklib/controls/filter/DkFiltreMultiEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/dkrapor/DkRaporU.h"
@@ -12,9 +13,13 @@
 #include "dklib/dkrapor/files/DkRaporSlotU.h"
 #include "misafira/frontoffice/A_OdaAraU.h"
 #include "misafira/frontoffice/F_FaturaRapU.h"
+#include "misafira/frontoffice/F_GunlukDolulukU.h"
 #include "misafira/frontoffice/F_KalanlarU.h"
+#include "misafira/frontoffice/F_MaliU.h"
+#include "misafira/frontoffice/F_MusteriU.h"
 #include "misafira/frontoffice/F_RezervasyonU.h"
 #include "misafira/shell/F_DeleteLogU.h"
+#include "misafira/shell/tests/RaporParametreFixture.h"
 #include "platform/ui/ActnList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
@@ -73,6 +78,9 @@ protected:
     DkRaporHooks() = FEski;
     delete F_KalanlarF;
     delete F_FaturaRapF;
+    delete F_MusteriF;
+    delete F_MaliF;
+    delete F_GunlukDolulukF;
     delete F_DeleteLogF;
     delete A_OdaAraF;
     delete F_RezervasyonF;
@@ -269,6 +277,25 @@ TEST_F(TRaporKancalariTesti, TheDataSetsAndParametersByNameFollowTheFormsThatSer
   ASSERT_NE(F_DeleteLogF, nullptr);
   EXPECT_EQ(Veri("DELETELOG"), F_DeleteLogF->DeleteLog_Q);
 
+  // The room finder's summary and rooms while it is open, also behind another form; none
+  // once it is closed.
+  EXPECT_EQ(Veri("OTELOZET"), nullptr);
+  EXPECT_EQ(Veri("ODAVEYATAK"), nullptr);
+  Genel::FormAc(A_OdaAraF);
+  Testing::Settle();
+  ASSERT_NE(A_OdaAraF, nullptr);
+  EXPECT_EQ(Veri("OTELOZET"), A_OdaAraF->Ozet_T);
+  EXPECT_EQ(Veri("ODAVEYATAK"), A_OdaAraF->RxMemData);
+  Genel::FormAc(F_DeleteLogF);
+  Testing::Settle();
+  ASSERT_NE(AnaF->ActiveMDIChild(), A_OdaAraF);
+  EXPECT_EQ(Veri("OTELOZET"), A_OdaAraF->Ozet_T);
+  EXPECT_EQ(Veri("ODAVEYATAK"), A_OdaAraF->RxMemData);
+  Tikla(A_OdaAraF->btnKapat);
+  ASSERT_TRUE(Testing::WaitFor([] { return A_OdaAraF == nullptr; }));
+  EXPECT_EQ(Veri("OTELOZET"), nullptr);
+  EXPECT_EQ(Veri("ODAVEYATAK"), nullptr);
+
   // The in-house list: its rows only while it is the active form, its heading while open.
   EXPECT_TRUE(Parametre("KONAKLAMABASLIK").isEmpty());
   AnaF->MenuItem(QStringLiteral("YOtelde1"))->Click();
@@ -289,8 +316,12 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
   const qint64 Oda101 = Oda(QStringLiteral("101"));
   const qint64 Ali = Misafir(QStringLiteral("Ali"), QStringLiteral("Veli"));
   const qint64 Rez = Kayit(0, An(2026, 3, 10, 14), An(2026, 3, 12), {{Ali, Oda101, 1, 1}}, 500);
+  Kayit(0, An(2026, 3, 13, 14), An(2026, 3, 14), {{Ali, Oda101, 1, 1}}, 500);
   Calistir(QStringLiteral("INSERT INTO RZFATURA (BLKODU, BLRZKODU, FATURANO, MIKTAR) VALUES (1, ?, 'A-1', 1)"), {Rez});
   // The catalogue's fields by data set key.
+  // The accounting side's data sets are tried in the accounting tests (this program has
+  // no accounting forms).
+  const QStringList Muhasebe{QStringLiteral("CARI"), QStringLiteral("BANKA"), QStringLiteral("CEKSENET")};
   QMap<QString, QStringList> Alanlar;
   const TStringList *L = AnaF->DkRapor->FieldList();
   for (int I = 0; I < L->Count(); ++I) {
@@ -299,8 +330,12 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
       continue;
     const QStringList P = S.split(QLatin1Char('|'));
     ASSERT_EQ(P.size(), 7) << S.toStdString();
-    for (const QString &K : P[2].split(QLatin1Char(',')))
-      Alanlar[K] << P[4];
+    const QStringList Moduller = P[0].split(QLatin1Char(','));
+    const QStringList Anahtarlar = P[2].split(QLatin1Char(','));
+    ASSERT_EQ(Moduller.size(), Anahtarlar.size()) << S.toStdString();
+    for (int J = 0; J < Anahtarlar.size(); ++J)
+      if (!Muhasebe.contains(Moduller[J]) && !Anahtarlar[J].startsWith(QStringLiteral("KASAHR")))
+        Alanlar[Anahtarlar[J]] << P[4];
   }
   ASSERT_FALSE(Alanlar.isEmpty());
   QSet<QString> Denenen;
@@ -336,6 +371,38 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
   ASSERT_NE(F_FaturaRapF, nullptr);
   F_FaturaRapF->Filtrele();
   Dene(QStringLiteral("FATURARAPORU"));
+  // The guest list, the reservation list with the movements of its stay, the daily
+  // financial list and the occupancy list with its totals.
+  AnaF->MenuItem(QStringLiteral("YMisafirListesi1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(F_MusteriF, nullptr);
+  F_MusteriF->Filtrele();
+  Dene(QStringLiteral("MUSTERI"));
+  AnaF->MenuItem(QStringLiteral("YRezervasyonListesi1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(F_RezervasyonF, nullptr);
+  QApplication::setActiveWindow(F_RezervasyonF->window());
+  F_RezervasyonF->EditGNLARM->setFocus();
+  QTest::keyClick(F_RezervasyonF->EditGNLARM, Qt::Key_F2);
+  Testing::Settle();
+  Dene(QStringLiteral("REZERVASYON"));
+  // The cursor moved to the next stay: its movements.
+  ASSERT_EQ(F_RezervasyonF->Arama_Q->RecordCount(), 2);
+  F_RezervasyonF->DKRXDBGrid1->setFocus();
+  QTest::keyClick(F_RezervasyonF->DKRXDBGrid1, Qt::Key_Down);
+  Testing::Settle();
+  Dene(QStringLiteral("CARIODEME"));
+  AnaF->MenuItem(QStringLiteral("YMaliGunlukMusteriListesi1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(F_MaliF, nullptr);
+  F_MaliF->Filtrele();
+  Dene(QStringLiteral("MALI"));
+  AnaF->MenuItem(QStringLiteral("YGunlukDolulukListesi1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(F_GunlukDolulukF, nullptr);
+  F_GunlukDolulukF->Filtrele();
+  Dene(QStringLiteral("GUNLUKDOLULUK"));
+  Dene(QStringLiteral("GUNLUKDOLULUKGENELTOPLAM"));
   TK_RezKF *K = KartAc(Rez);
   ASSERT_NE(K, nullptr);
   Dene(QStringLiteral("KONAKLAMA"));
@@ -350,7 +417,11 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
   Testing::Settle();
   ASSERT_TRUE(K->TopluFatura);
   Dene(QStringLiteral("FATURA"));
-  EXPECT_EQ(Denenen, QSet<QString>(Alanlar.keyBegin(), Alanlar.keyEnd()));
+  Dene(QStringLiteral("FATURAOZEL"));
+  QStringList Tum = Alanlar.keys(), Dn = Denenen.values();
+  Tum.sort();
+  Dn.sort();
+  EXPECT_EQ(Dn.join(QLatin1Char(' ')).toStdString(), Tum.join(QLatin1Char(' ')).toStdString());
   // The company lines read the settings row; the ones it lacks are not offered.
   for (const char *Yok : {"KONTUR_UCR", "KARAKOL_ADI", "KARAKOL_BAS", "K_TELEFON", "K_FAX"})
     EXPECT_FALSE(Alanlar.value(QStringLiteral("SIRKET")).contains(QString::fromLatin1(Yok)));
@@ -458,8 +529,9 @@ TEST_F(TRaporKancalariTesti, ThePrintButtonsOfTheListsAndCardsOpenTheReportMenuO
     EXPECT_EQ(Calismalar[0].Slot, Ini + QString::fromLatin1(ASlot));
     Calismalar.clear();
   };
-  for (const char *D : {"SilinenKayitLog.dkrp", "rezervasyonliste.dkrp", "RezervasyonKontrol.dkrp", "bosodayatak.dkrp",
-                        "otelozet.dkrp", "Fatura.dkrp", "TopluFatura.dkrp", "foliorap.dkrp"})
+  for (const char *D : {"SilinenKayitLog.dkrp", "rezervasyonliste.dkrp", "rezervasyonliste1.dkrp",
+                        "RezervasyonKontrol.dkrp", "bosodayatak.dkrp", "otelozet.dkrp", "Fatura.dkrp", "TopluFatura.dkrp",
+                        "foliorap.dkrp"})
     RaporDosyasi(QString::fromLatin1(D));
 
   // The delete log.
@@ -479,6 +551,16 @@ TEST_F(TRaporKancalariTesti, ThePrintButtonsOfTheListsAndCardsOpenTheReportMenuO
   QTest::mouseClick(L, Qt::LeftButton, {}, QPoint(L->width() - 4, L->height() / 2));
   MenuSec(QStringLiteral("Ön İzleme"));
   Bekle("rezervasyonliste.dkrp", "F_RezervasyonF_ToolButtonYazdir.ini");
+  // Its "Özel Yazdır": the arrow and F5, each on the second report's slot.
+  TToolButton *L1 = F_RezervasyonF->ToolButtonYazdir1;
+  ASSERT_TRUE(L1->isVisible());
+  EXPECT_NE(L1->x(), L->x());
+  QTest::mouseClick(L1, Qt::LeftButton, {}, QPoint(L1->width() - 4, L1->height() / 2));
+  MenuSec(QStringLiteral("Ön İzleme"));
+  Bekle("rezervasyonliste1.dkrp", "F_RezervasyonF_ToolButtonYazdir1.ini");
+  QTest::keyClick(F_RezervasyonF, Qt::Key_F5);
+  MenuSec(QStringLiteral("Yazdır"));
+  Bekle("rezervasyonliste1.dkrp", "F_RezervasyonF_ToolButtonYazdir1.ini");
 
   // The rack's "Yazdır" (F4).
   Genel::FormAc(K_RezervasyonF);
@@ -551,3 +633,33 @@ TEST_F(TRaporKancalariTesti, TheInHouseReportsRunWithTheGridHiddenAndShowItAgain
   EXPECT_TRUE(Calismalar.isEmpty());
   EXPECT_TRUE(F_KalanlarF->DKRXDBGrid1->isVisible());
 }
+
+// The company logo and the accommodation tax rate in a report run by the main form: the
+// picture control shows the logo; the label the rate (as the program writes numbers) while
+// the tax is used, else nothing
+// (the engine's "ERROR" for an empty parameter).
+TEST_F(TRaporKancalariTesti, TheLogoAndTheAccommodationTaxRateFillTheirControls) {
+  ASSERT_TRUE(Giris());
+  DkRaporHooks() = FEski;
+  QPixmap Logo(40, 40);
+  Logo.fill(Qt::red);
+  AnaF->ImageFIRMA_LOGO->SetPicture(Logo);
+  const QString Rapor = RaporParametreTest::ParametreRaporu(QStringLiteral("FIRMALOGO"),
+                                                            QStringLiteral("KONAKLAMAVERGI_ORANI"));
+  const struct {
+    const char *Ad, *Ayar, *Metin;
+  } Durumlar[] = {{"the tax used", "KONAKLAMA_VERGISI_KULLAN=1, KONAKLAMA_VERGI_ORANI=2.5", "2,5"},
+                  {"the tax not used", "KONAKLAMA_VERGISI_KULLAN=0, KONAKLAMA_VERGI_ORANI=2.5", "ERROR"}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    AyarYaz(QString::fromLatin1(D.Ayar));
+    D_Genel->Ayar_Ds->Open();
+    TDkPreparedReport Hazir;
+    ASSERT_TRUE(RaporParametreTest::Calistir(Rapor, Hazir));
+    EXPECT_TRUE(RaporParametreTest::Yakin(RaporParametreTest::Renk(Hazir, 20, 25), QColor(Qt::red)))
+        << RaporParametreTest::Renk(Hazir, 20, 25).name().toStdString();
+    const QStringList Metinler = Hazir.PageTexts(0);
+    EXPECT_TRUE(Metinler.contains(QString::fromLatin1(D.Metin))) << Metinler.join(QLatin1Char('|')).toStdString();
+  }
+}
+

@@ -7,6 +7,9 @@
 #include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/util/UtilsU.h"
+#include "dklib/dkrapor/engine/DizaynPreviewU.h"
+#include "dklib/dkrapor/engine/DkRaporPreparedU.h"
+#include "dklib/dkrapor/engine/DkRaporPrintU.h"
 #include "misafira/database/DatabaseSetup.h"
 #include "misafira/shell/K_MiniLoginU.h"
 #include "misafira/shell/GenelU.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TrayIcon.h"
+#include "platform/vcl/Screen.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/Keys.h"
@@ -27,6 +31,7 @@
 #include <memory>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 using ShellTest::CFabrikaSifresi;
 using ShellTest::CHataliGiris;
@@ -504,6 +509,56 @@ TEST_F(TTepsiTesti, ClosingFromTheTrayRunsTheCloseRulesAfterThePassword) {
   EXPECT_EQ(Sorulanlar, QStringList{QStringLiteral("Programdan çıkmak istediğinizden emin misiniz?")});
   ASSERT_TRUE(AnaF);
   EXPECT_FALSE(AnaF->isVisible());
+}
+
+// A report preview in front of the program: the main form's "Kapat" closes the preview alone
+// (no question, the program stays); the preview's own "Kapat" button and Esc close it too.
+// Without a preview "Kapat" runs the close rules (their question, answered "İptal").
+TEST_F(TTepsiTesti, KapatClosesAReportPreviewInFrontAndOtherwiseTheProgram) {
+  Sorulanlar.clear();
+  const TApplicationMessageBoxProc Onceki = ApplicationMessageBox();
+  SetApplicationMessageBox(&KutuKaydet);
+  TDkPreparedReport Rapor;
+  Rapor.Title = QStringLiteral("Deneme Raporu");
+  const struct {
+    const char *Ad;
+    std::function<void(TDkRaporPreviewF *)> Kapat;
+  } Yollar[] = {
+      {"the main form's Kapat", [](TDkRaporPreviewF *) { AnaF->YKapat1->Click(); }},
+      {"the preview's Kapat button", [](TDkRaporPreviewF *F) { QTest::mouseClick(F->BtnClose, Qt::LeftButton); }},
+      {"Esc on the preview", [](TDkRaporPreviewF *F) { QTest::keyClick(F, Qt::Key_Escape); }},
+  };
+  for (const auto &Yol : Yollar) {
+    SCOPED_TRACE(Yol.Ad);
+    bool Onde = false, Kaldi = false;
+    Testing::WhenModal<TDkRaporPreviewF>([&](TDkRaporPreviewF *F) {
+      QApplication::setActiveWindow(F);
+      Onde = Testing::WaitFor([F] { return Screen->Forms(0) == F; }) && AnaF->OndekiRaporOnizlemesi() == F;
+      Yol.Kapat(F);
+      // A preview still up after the road is closed here and counted.
+      QTimer::singleShot(3000, F, [F, &Kaldi] {
+        Kaldi = true;
+        F->SetModalResult(mrCancel);
+      });
+    });
+    DkRaporShowPreview(&Rapor, nullptr);
+    Testing::Settle();
+    EXPECT_TRUE(Onde);
+    EXPECT_FALSE(Kaldi);
+    ASSERT_TRUE(AnaF);
+    EXPECT_TRUE(AnaF->isVisible());
+    EXPECT_TRUE(Sorulanlar.isEmpty());
+  }
+  // Nothing in front: the program's close question.
+  AnaF->activateWindow();
+  ASSERT_TRUE(Testing::WaitFor([] { return AnaF->isActiveWindow(); }));
+  EXPECT_EQ(AnaF->OndekiRaporOnizlemesi(), nullptr);
+  AnaF->YKapat1->Click();
+  Testing::Settle();
+  SetApplicationMessageBox(Onceki);
+  EXPECT_EQ(Sorulanlar, QStringList{QStringLiteral("Programdan çıkmak istediğinizden emin misiniz?")});
+  ASSERT_TRUE(AnaF);
+  EXPECT_TRUE(AnaF->isVisible());
 }
 
 } // namespace
