@@ -52,8 +52,10 @@ public:
   explicit TLoopbackHttpServer(const QByteArray &ACertificatePem = QByteArray(),
                                const QByteArray &AKeyPem = QByteArray())
       : FCertificate(ACertificatePem), FKey(AKeyPem) {
-    // The server's thread owns the promise, so that setting it never touches a frame the
-    // constructor has left.
+    // Back once the server listens. The server's thread owns the promise, so that setting
+    // it never touches a frame the constructor has left; the promise's state is an atomic,
+    // which ThreadSanitizer still follows after a child process started the vfork way has
+    // hidden this thread's mutex calls from it (see the README).
     std::promise<void> Listening;
     std::future<void> Ready = Listening.get_future();
     FThread = std::thread([this, L = std::move(Listening)]() mutable { Run(L); });
