@@ -19,10 +19,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
+#include <future>
 #include <list>
-#include <mutex>
 #include <thread>
 
 namespace Testing {
@@ -53,9 +52,14 @@ public:
   explicit TLoopbackHttpServer(const QByteArray &ACertificatePem = QByteArray(),
                                const QByteArray &AKeyPem = QByteArray())
       : FCertificate(ACertificatePem), FKey(AKeyPem) {
-    FThread = std::thread([this] { Run(); });
-    std::unique_lock<std::mutex> L(FReadyLock);
-    FReadyCond.wait(L, [this] { return FReady; });
+    // Back once the server listens. The server's thread owns the promise, so that setting
+    // it never touches a frame the constructor has left; the promise's state is an atomic,
+    // which ThreadSanitizer still follows after a child process started the vfork way has
+    // hidden this thread's mutex calls from it (see the README).
+    std::promise<void> Listening;
+    std::future<void> Ready = Listening.get_future();
+    FThread = std::thread([this, L = std::move(Listening)]() mutable { Run(L); });
+    Ready.wait();
   }
   ~TLoopbackHttpServer() {
     FStop = true;
@@ -106,15 +110,12 @@ private:
     void incomingConnection(qintptr AHandle) override { Pending << AHandle; }
   };
 
-  void Run() {
+  // The port is written before the constructor is let go, and read after.
+  void Run(std::promise<void> &AListening) {
     TServer Server;
     Server.listen(QHostAddress::LocalHost, 0);
-    {
-      std::lock_guard<std::mutex> L(FReadyLock);
-      FPort = Server.serverPort();
-      FReady = true;
-    }
-    FReadyCond.notify_all();
+    FPort = Server.serverPort();
+    AListening.set_value();
     std::list<std::thread> Connections;
     while (!FStop) {
       if (!Server.waitForNewConnection(20))
@@ -218,9 +219,6 @@ private:
   std::thread FThread;
   std::atomic<bool> FStop{false};
   std::atomic<int> FRequests{0};
-  std::mutex FReadyLock;
-  std::condition_variable FReadyCond;
-  bool FReady = false;
   quint16 FPort = 0;
   QByteArray FCertificate;
   QByteArray FKey;
