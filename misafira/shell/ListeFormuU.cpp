@@ -404,8 +404,26 @@ void TListeFormu::VarsayilanAyarYukle() {
   G->FFormAyarYukle(this, {FAyar.AyarTablosu}, {QString()}, Arama_Q, Tus, QString());
   Genel::KullaniciFiltreDoldur({ComboKAYD, ComboDEGS});
   G->FFormYetkiliDuzenle(TabYETKILI, DKRXDBGrid1);
+  YetkiliAlanlariDenetle();
   AyarlarYuklendi();
   Temizle();
+}
+
+void TListeFormu::YetkiliAlanlariDenetle() {
+  // A table without the audit columns (the complaints, the lost property) has nothing for
+  // the "Yetkili" page to filter: a control whose column the list lacks is switched off,
+  // and the page goes when none is left.
+  bool Kalan = false;
+  const QList<std::pair<TControl *, const TDkFiltreAlani *>> Kontroller = {
+      {ComboKAYD, ComboKAYD}, {ComboDEGS, ComboDEGS}, {DateDEGS1, DateDEGS1}, {DateDEGS2, DateDEGS2}};
+  for (const auto &[Kontrol, Alan] : Kontroller) {
+    const QString Ad = Alan->F_FieldName().section(QLatin1Char('.'), -1);
+    const bool Var = Arama_Q->FindField(Ad) != nullptr;
+    Kontrol->SetEnabled(Var);
+    Kalan = Kalan || Var;
+  }
+  if (!Kalan)
+    TabYETKILI->SetTabVisible(false);
 }
 
 void TListeFormu::FormGosterildi() {

@@ -197,6 +197,8 @@ private:
   void Olustur();
   void AlanlariHazirla();
   void VarsayilanAyarYukle();
+  // Switches off the "Yetkili" controls whose audit column the list lacks.
+  void YetkiliAlanlariDenetle();
   void FormGosterildi();
   void FormKapandi(TCloseAction &Action);
   TToolButton *AracButonu(const char *AName, TAction *AAction);

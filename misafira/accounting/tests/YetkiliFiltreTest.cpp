@@ -1,7 +1,7 @@
 // The "Yetkili" page of every list: a recorder and a change date typed in and the list
 // filtered (F2) lists without an error. The lists whose query joins tables that all have
-// recorder and change columns name their own row's (a bare name is ambiguous there). (The
-// lost-property and complaint lists are left out: their tables have no such columns.)
+// recorder and change columns name their own row's (a bare name is ambiguous there). The
+// lost-property and complaint lists, whose tables have no such columns, have no such page.
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 #include "misafira/shell/ListeFormuU.h"
@@ -66,6 +66,40 @@ TEST_F(YetkiliFiltreTesti, EveryListFiltersByItsRecorderAndChangeDate) {
     delete F;
     Testing::Settle();
   }
+}
+
+TEST_F(YetkiliFiltreTesti, ListsOfTablesWithoutAuditColumnsHaveNoYetkiliPage) {
+  ASSERT_TRUE(GirisYap());
+  QStringList Hatalar;
+  FOnceki = Application->OnException;
+  Application->OnException = [&Hatalar](TObject *, const Exception &E) { Hatalar << E.Message; };
+  for (const char *Menu : {"YKayipEsyaRaporu1", "YSikayetListesi1"}) {
+    SCOPED_TRACE(Menu);
+    AnaF->MenuItem(QString::fromLatin1(Menu))->Click();
+    Testing::Settle();
+    auto *F = dynamic_cast<TListeFormu *>(AnaF->ActiveMDIChild());
+    ASSERT_NE(F, nullptr);
+    EXPECT_FALSE(F->TabYETKILI->TabVisible());
+    EXPECT_FALSE(F->ComboKAYD->Enabled());
+    EXPECT_FALSE(F->DateDEGS2->Enabled());
+    // Filtering lists the rows without an error.
+    QApplication::setActiveWindow(F->window());
+    F->BtnFiltrele->setFocus();
+    QTest::keyClick(F->BtnFiltrele, Qt::Key_F2);
+    Testing::Settle();
+    EXPECT_TRUE(F->Arama_Q->Active());
+    EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('|').toStdString();
+    delete F;
+    Testing::Settle();
+  }
+  // A list whose table has them keeps its page.
+  AnaF->MenuItem(QStringLiteral("YMisafirListesi1"))->Click();
+  Testing::Settle();
+  auto *F = dynamic_cast<TListeFormu *>(AnaF->ActiveMDIChild());
+  ASSERT_NE(F, nullptr);
+  EXPECT_TRUE(F->TabYETKILI->TabVisible());
+  EXPECT_TRUE(F->ComboKAYD->Enabled());
+  delete F;
 }
 
 } // namespace
