@@ -477,6 +477,19 @@ void DkGrafikBox(QPainter &P, const QRect &R, const QColor &C, const QPoint &AD)
 
 } // namespace
 
+void TDkGrafikChart::MarkCiz(QPainter &P, const QRect &R, const QString &AText) {
+  if (!MarksTransparent) {
+    P.fillRect(R, ColorToQColor(MarksColor));
+    P.setPen(Qt::black);
+    P.setBrush(Qt::NoBrush);
+    P.drawRect(R);
+  }
+  P.setFont(MarksFont);
+  P.setPen(ColorToQColor(MarksFontColor));
+  P.drawText(R, Qt::AlignCenter, AText);
+  P.setFont(font());
+}
+
 QString TDkGrafikChart::MarkText(int ASeri, int AGrup) const {
   if (AGrup < 0 || AGrup >= FGruplar.size())
     return QString();
@@ -541,18 +554,9 @@ void TDkGrafikChart::PaintPie(QPainter &P, const TLayout &L) {
         const QPoint At(Pie.Top.center().x() + int(Pie.Top.width() / 2.0 * 1.1 * std::cos(Mid)),
                         Pie.Top.center().y() - int(Pie.Top.height() / 2.0 * 1.1 * std::sin(Mid)));
         const QString T = MarkText(Seri, G);
-        const QRect R(At.x() - FM.horizontalAdvance(T) / 2 - 3, At.y() - FM.height() / 2 - 1, FM.horizontalAdvance(T) + 6,
-                      FM.height() + 2);
-        if (!MarksTransparent) {
-          P.fillRect(R, ColorToQColor(MarksColor));
-          P.setPen(Qt::black);
-          P.setBrush(Qt::NoBrush);
-          P.drawRect(R);
-        }
-        P.setFont(MarksFont);
-        P.setPen(ColorToQColor(MarksFontColor));
-        P.drawText(R, Qt::AlignCenter, T);
-        P.setFont(font());
+        MarkCiz(P, QRect(At.x() - FM.horizontalAdvance(T) / 2 - 3, At.y() - FM.height() / 2 - 1,
+                         FM.horizontalAdvance(T) + 6, FM.height() + 2),
+                T);
       }
       Start += Span;
     }
@@ -666,18 +670,9 @@ void TDkGrafikChart::paintEvent(QPaintEvent *) {
     if (!MarksVisible)
       return;
     const QString T = MarkText(ASeri, AGrup);
-    const QRect R(AAt.x() - MFM.horizontalAdvance(T) / 2 - 3, AAt.y() - MFM.height() - 4, MFM.horizontalAdvance(T) + 6,
-                  MFM.height() + 2);
-    if (!MarksTransparent) {
-      P.fillRect(R, ColorToQColor(MarksColor));
-      P.setPen(Qt::black);
-      P.setBrush(Qt::NoBrush);
-      P.drawRect(R);
-    }
-    P.setFont(MarksFont);
-    P.setPen(ColorToQColor(MarksFontColor));
-    P.drawText(R, Qt::AlignCenter, T);
-    P.setFont(font());
+    MarkCiz(P, QRect(AAt.x() - MFM.horizontalAdvance(T) / 2 - 3, AAt.y() - MFM.height() - 4,
+                     MFM.horizontalAdvance(T) + 6, MFM.height() + 2),
+            T);
   };
   for (int K = 0; K < Shown.size(); ++K) {
     const int S = Shown[K];

@@ -20,6 +20,7 @@
 #include <memory>
 
 class QAction;
+class QPainter;
 class QColorDialog;
 class QFontDialog;
 class QScrollBar;
@@ -75,6 +76,8 @@ public:
   bool MarksTransparent = false;
   int MarkStyle = 2;
   QString MarkText(int ASeri, int AGrup) const;
+  // A mark's box (unless transparent) and its text in R.
+  void MarkCiz(QPainter &P, const QRect &R, const QString &AText);
   // One colour per point of the bars ("Çok Renkli").
   bool CokRenkli = false;
   // The marks' box colour and their font ("Zemin Rengi", "Yazı Tipi").
