@@ -14,6 +14,7 @@
 #include "misafira/accounting/K_KasaHrU.h"
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "misafira/shell/tests/RaporKatalogOku.h"
 
 #include "dklib/dkrapor/DkRaporU.h"
 #include "platform/ui/Menus.h"
@@ -49,21 +50,8 @@ TEST_F(RaporKatalogTesti, EveryAccountingFieldOfTheCatalogueIsAColumnOfTheDataSe
                           "VALUES (900, 'F900', 'Ali', 'Veli', 'Firma')"));
   // The catalogue's accounting fields by data set key.
   const QStringList Muhasebe{QStringLiteral("CARI"), QStringLiteral("BANKA"), QStringLiteral("CEKSENET")};
-  QMap<QString, QStringList> Alanlar;
-  const TStringList *L = AnaF->DkRapor->FieldList();
-  for (int I = 0; I < L->Count(); ++I) {
-    const QString S = L->Strings(I);
-    if (S.startsWith(QStringLiteral("//")) || S.trimmed().isEmpty())
-      continue;
-    const QStringList P = S.split(QLatin1Char('|'));
-    ASSERT_EQ(P.size(), 7) << S.toStdString();
-    const QStringList Moduller = P[0].split(QLatin1Char(','));
-    const QStringList Anahtarlar = P[2].split(QLatin1Char(','));
-    ASSERT_EQ(Moduller.size(), Anahtarlar.size()) << S.toStdString();
-    for (int J = 0; J < Anahtarlar.size(); ++J)
-      if (Muhasebe.contains(Moduller[J]) || Anahtarlar[J].startsWith(QStringLiteral("KASAHR")))
-        Alanlar[Anahtarlar[J]] << P[4];
-  }
+  const QMap<QString, QStringList> Alanlar = RaporKatalogTest::KatalogAlanlari(
+      *AnaF->DkRapor->FieldList(), [&](const QString &M, const QString &K) { return Muhasebe.contains(M) || K.startsWith(QStringLiteral("KASAHR")); });
   ASSERT_FALSE(Alanlar.isEmpty());
   QSet<QString> Denenen;
   auto Dene = [&](const char *AKey) {

@@ -4,6 +4,7 @@
 // the data sets it names, the guest choice of the registration card and the print buttons
 // of the lists and cards that open the report menu. The report runs are recorded.
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
+#include "misafira/shell/tests/RaporKatalogOku.h"
 
 #include "dklib/controls/filter/DkFiltreMultiEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
@@ -322,21 +323,8 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
   // The accounting side's data sets are tried in the accounting tests (this program has
   // no accounting forms).
   const QStringList Muhasebe{QStringLiteral("CARI"), QStringLiteral("BANKA"), QStringLiteral("CEKSENET")};
-  QMap<QString, QStringList> Alanlar;
-  const TStringList *L = AnaF->DkRapor->FieldList();
-  for (int I = 0; I < L->Count(); ++I) {
-    const QString S = L->Strings(I);
-    if (S.startsWith(QStringLiteral("//")) || S.trimmed().isEmpty())
-      continue;
-    const QStringList P = S.split(QLatin1Char('|'));
-    ASSERT_EQ(P.size(), 7) << S.toStdString();
-    const QStringList Moduller = P[0].split(QLatin1Char(','));
-    const QStringList Anahtarlar = P[2].split(QLatin1Char(','));
-    ASSERT_EQ(Moduller.size(), Anahtarlar.size()) << S.toStdString();
-    for (int J = 0; J < Anahtarlar.size(); ++J)
-      if (!Muhasebe.contains(Moduller[J]) && !Anahtarlar[J].startsWith(QStringLiteral("KASAHR")))
-        Alanlar[Anahtarlar[J]] << P[4];
-  }
+  const QMap<QString, QStringList> Alanlar = RaporKatalogTest::KatalogAlanlari(
+      *AnaF->DkRapor->FieldList(), [&](const QString &M, const QString &K) { return !Muhasebe.contains(M) && !K.startsWith(QStringLiteral("KASAHR")); });
   ASSERT_FALSE(Alanlar.isEmpty());
   QSet<QString> Denenen;
   auto Dene = [&](const QString &AKey) {
