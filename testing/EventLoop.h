@@ -1,7 +1,9 @@
 #pragma once
 // Waiting on the event loop in tests without fixed sleeps: deferred deletions are carried
 // out on the way, as the program's own loop would.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 #include <QElapsedTimer>
 #include <QEvent>
 
@@ -28,6 +30,13 @@ inline void Settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// Makes AWindow (a dialog, a form) the active window and waits until it is: keys typed
+// before that go to the window that was active, later on a loaded machine.
+inline bool ActivateWindow(QWidget *AWindow, int AMs = 2000) {
+  QApplication::setActiveWindow(AWindow);
+  return WaitFor([AWindow] { return QApplication::activeWindow() == AWindow; }, AMs);
 }
 
 } // namespace Testing

@@ -717,15 +717,13 @@ TEST(DkGrafikF, F6AsksForTheNameAndSavesTheBitmapUnderItWithBMPAppended) {
   TDkGrafikF F;
   F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
   F.show();
-  F.activateWindow();
-  Testing::Settle();
+  Testing::ActivateWindow(&F);
   for (const QString &Name : {QStringLiteral("klavye1"), QStringLiteral("klavye2.BMP")}) {
     SCOPED_TRACE(Name.toStdString());
     const QString Path = Testing::Home() + Name;
     QFile::remove(Path);
     QFile::remove(Path + QStringLiteral(".BMP"));
-    F.activateWindow();
-    Testing::WaitFor([&] { return QApplication::activeWindow() == &F; });
+    Testing::ActivateWindow(&F);
     QString Filter;
     TModalSteps Steps{On<QFileDialog>([&](QFileDialog *D) {
       Filter = D->selectedNameFilter();
@@ -749,9 +747,8 @@ TEST(DkGrafikF, TheKeyboardWalksTheOptionsAsTheyStand) {
   F.resize(900, 620);
   F.GrafikAyarla(QStringLiteral("Şehirler"), QStringLiteral("Şehir"), Seriler(), Gruplar());
   F.show();
-  F.activateWindow();
+  Testing::ActivateWindow(&F);
   F.BtnSecenekler->click();
-  Testing::WaitFor([&] { return QApplication::activeWindow() == &F; });
   F.CmbGrafikTuru->setFocus();
   Testing::Settle();
   const QList<QWidget *> Expected{F.CmbKonum,     F.CmbBicim,      F.Chk3Boyut, F.ScrollDerinlik, F.ScrollAci,

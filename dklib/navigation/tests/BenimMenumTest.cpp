@@ -434,6 +434,7 @@ TEST_F(BenimMenum, FirstShortcutBarCustomisedByKeyboard) {
     auto *Bolumler = D->findChild<QListWidget *>(QStringLiteral("SectionList"));
     auto *Ogeler = D->findChild<QListWidget *>(QStringLiteral("ButtonsList"));
     ASSERT_TRUE(Bolumler && Ogeler);
+    Testing::ActivateWindow(D);
     Bolumler->setFocus();
     QTest::keyClick(Bolumler, Qt::Key_Down);
     QTest::keyClick(Bolumler, Qt::Key_Down);

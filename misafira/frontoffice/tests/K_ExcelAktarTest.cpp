@@ -80,8 +80,7 @@ protected:
     if (!K_ExcelAktarF)
       return nullptr;
     K_ExcelAktarF->Show();
-    QApplication::setActiveWindow(K_ExcelAktarF);
-    Testing::Settle();
+    Testing::ActivateWindow(K_ExcelAktarF);
     return K_ExcelAktarF;
   }
 
@@ -127,10 +126,8 @@ protected:
   }
   // Takes a control with Tab as the user does (at most one round of the form).
   static void Git(TK_ExcelAktarF *F, QWidget *AHedef) {
-    if (QApplication::activeWindow() != F) {
-      QApplication::setActiveWindow(F);
-      Testing::Settle();
-    }
+    if (QApplication::activeWindow() != F)
+      Testing::ActivateWindow(F);
     AHedef->setFocus();
     Testing::Settle();
     ASSERT_TRUE(AHedef->hasFocus() || AHedef->isAncestorOf(QApplication::focusWidget()));

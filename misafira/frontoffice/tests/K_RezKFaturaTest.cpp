@@ -17,6 +17,7 @@
 #include "misafira/frontoffice/A_CariAraU.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
+#include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
 #include "platform/win/Shell.h"
 #include "testing/Screenshot.h"
@@ -88,8 +89,7 @@ protected:
     // The panel's window takes the keys only once it is the active one (a loaded machine
     // shows it later).
     if (QApplication::activeWindow() != AEdit->window()) {
-      QApplication::setActiveWindow(AEdit->window());
-      Testing::WaitFor([&] { return QApplication::activeWindow() == AEdit->window(); }, 2000);
+      Testing::ActivateWindow(AEdit->window());
     }
     QTest::mouseClick(AEdit, Qt::LeftButton);
     AEdit->selectAll();

@@ -266,8 +266,7 @@ TEST(Dizayn, LabelSettingsResizeTheDetailBand) {
   auto F = OpenDesigner();
   Then<TK_EtiketF>([](TK_EtiketF *E) {
     // The dialog takes the keys once it is the active window (later on a loaded machine).
-    QApplication::setActiveWindow(E);
-    Testing::WaitFor([E] { return QApplication::activeWindow() == E; }, 2000);
+    Testing::ActivateWindow(E);
     for (auto [Edit, Text] : {std::pair{E->EdtEtiketYukseklik, "30"}, std::pair{E->EdtSutun, "3"}}) {
       QLineEdit *L = Edit->findChild<QLineEdit *>();
       QWidget *T = L ? static_cast<QWidget *>(L) : Edit;
