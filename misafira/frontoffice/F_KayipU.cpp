@@ -9,6 +9,7 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "platform/ui/ActnList.h"
 #include "platform/db/Fields.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -32,6 +33,9 @@ TListeAyari KayipListesiAyari() {
 } // namespace
 
 TF_KayipF::TF_KayipF(TComponent *AOwner) : TListeFormu(AOwner, KayipListesiAyari()) {
+  // This list has no report button (nor F4).
+  ToolButtonYazdir->SetVisible(false);
+  Yazdir->SetEnabled(false);
   TabFILTRE = FiltreSayfasi("TabFILTRE", QStringLiteral("Filtreleme"));
   TabARALIK = FiltreSayfasi("TabARALIK", QStringLiteral("Aralıklar"));
   QWidget *P = TabFILTRE;

@@ -9,6 +9,7 @@
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "platform/ui/ActnList.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ComCtrls.h"
@@ -35,6 +36,9 @@ TListeAyari SikayetListesiAyari() {
 } // namespace
 
 TF_SikayetF::TF_SikayetF(TComponent *AOwner) : TListeFormu(AOwner, SikayetListesiAyari()) {
+  // This list has no report button (nor F4).
+  ToolButtonYazdir->SetVisible(false);
+  Yazdir->SetEnabled(false);
   TabFILTRE = FiltreSayfasi("TabFILTRE", QStringLiteral("Filtreleme"));
   TabARALIK = FiltreSayfasi("TabARALIK", QStringLiteral("Aralıklar"));
   QWidget *P = TabFILTRE;

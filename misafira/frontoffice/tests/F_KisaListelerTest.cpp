@@ -70,6 +70,22 @@ protected:
   }
 };
 
+// Neither list has a report button, and F4 opens no report menu.
+TEST_F(F_KisaListeTesti, NeitherListHasAReportButton) {
+  ASSERT_TRUE(GirisYap());
+  TPopupMenu *Menu = dynamic_cast<TPopupMenu *>(AnaF->FindComponent(QStringLiteral("PopupOzelRapor")));
+  ASSERT_NE(Menu, nullptr);
+  for (TListeFormu *F : {static_cast<TListeFormu *>(ListeAc("YSikayetListesi1", F_SikayetF)),
+                         static_cast<TListeFormu *>(ListeAc("YKayipEsyaRaporu1", F_KayipF))}) {
+    ASSERT_NE(F, nullptr);
+    SCOPED_TRACE(F->Name().toStdString());
+    EXPECT_FALSE(F->ToolButtonYazdir->isVisibleTo(F));
+    Tus(F->BtnFiltrele, Qt::Key_F4);
+    EXPECT_FALSE(Menu->QtMenu()->isVisible());
+    Menu->QtMenu()->hide();
+  }
+}
+
 TEST_F(F_KisaListeTesti, TheComplaintListNamesStatesAndPrioritiesAndItsBlankStateListsEveryState) {
   ASSERT_TRUE(GirisYap());
   Calistir(QStringLiteral("INSERT INTO SIKAYET (BLKODU, KONU, DURUMU, ONCELIK) VALUES (1, 'Klima', 3, 4)"));
