@@ -173,7 +173,6 @@ private:
       while (Seen.Body.size() < Length && S.waitForReadyRead(2000))
         Seen.Body += S.readAll();
     }
-    ++FRequests;
     const QList<QByteArray> Words = Request.left(Request.indexOf("\r\n")).split(' ');
     const QByteArray Path = Words.size() > 1 ? Words[1] : QByteArray();
     Seen.Method = Words.value(0);
@@ -187,6 +186,8 @@ private:
       if (FRoutes.contains(Path))
         R = FRoutes.value(Path);
       FReceived << Seen;
+      // Counted once it is recorded: a test that sees the count reads the request.
+      ++FRequests;
       NoLength = FWithoutLength.contains(Path);
     }
     if (Handler) {
