@@ -704,7 +704,8 @@ TEST_F(EngineTest, PreviewWalksThePagesByKeyboard) {
     Width = F->PageImage->pixmap().width();
     ViewWidth = F->Scroll->viewport()->width();
     Shot = Testing::SaveScreenshot(F->grab(), QStringLiteral("rapor_onizleme.png"));
-    // The keys go where the user's keys go: the focus.
+    // The keys go where the user's keys go: the focus (of the active window, once it is).
+    Testing::ActivateWindow(F);
     auto Key = [&](Qt::Key K) {
       QWidget *W = QApplication::focusWidget();
       QTest::keyClick(W ? W : F, K);
@@ -1529,6 +1530,7 @@ TEST_F(EngineTest, TextReportsRefuseMailAndPdfAndPreviewByKeyboard) {
     Labels.append(F->LblPage->text());
     Texts.append(F->PageText->toPlainText());
     Shot = Testing::SaveScreenshot(F->grab(), QStringLiteral("metin_onizleme.png"));
+    Testing::ActivateWindow(F);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : F, Qt::Key_PageDown);
     Labels.append(F->LblPage->text());
     Texts.append(F->PageText->toPlainText());
