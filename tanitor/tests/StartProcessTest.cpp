@@ -184,7 +184,8 @@ TEST_F(StartProcessTest, WithoutArgumentAndWithoutInstanceNothingOpens) {
 }
 
 // The end of the session or Ctrl+C on the hotel road, the main form and its login on the
-// screen: the program ends within two seconds with 0 and shows nothing more on the way.
+// screen: the program ends at once with 0 and shows nothing more on the way (the wait's
+// limit only tells a program that never ends from a slow end on a loaded machine).
 TEST_F(StartProcessTest, SigtermAndSigintEndTheProgramAtOnce) {
   for (const int Sinyal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(Sinyal);
@@ -193,7 +194,7 @@ TEST_F(StartProcessTest, SigtermAndSigintEndTheProgramAtOnce) {
     ASSERT_TRUE(PencereBekle(P)) << Kayit().join(QLatin1Char('\n')).toStdString();
     const QStringList Once = Kayit();
     ::kill(pid_t(P->processId()), Sinyal);
-    ASSERT_TRUE(P->waitForFinished(2000));
+    ASSERT_TRUE(P->waitForFinished(20000));
     EXPECT_EQ(P->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(P->exitCode(), 0);
     EXPECT_EQ(Kayit(), Once);

@@ -122,8 +122,10 @@ protected:
   // Sends ASinyal; true when the program ended within two seconds with exit code 0.
   ::testing::AssertionResult SinyalleKapanir(int ASinyal) {
     ::kill(pid_t(FProgram->processId()), ASinyal);
-    if (!FProgram->waitForFinished(2000))
-      return ::testing::AssertionFailure() << "still running two seconds after the signal";
+    // It ends at once; the limit only tells a program that never ends from a slow end on a
+    // loaded machine (the sanitizer build's leak check runs at the end).
+    if (!FProgram->waitForFinished(20000))
+      return ::testing::AssertionFailure() << "still running twenty seconds after the signal";
     if (FProgram->exitStatus() != QProcess::NormalExit)
       return ::testing::AssertionFailure() << "ended by a signal (" << FProgram->exitCode() << ")";
     if (FProgram->exitCode() != 0)
