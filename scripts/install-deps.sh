@@ -8,6 +8,8 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config mold
   # Qt 6
   qt6-base-dev qt6-base-dev-tools
+  # Qt's own texts (the standard dialogs) in the workstation's language
+  qt6-translations-l10n
   # Firebird: client, embedded engine, command-line tools (isql-fb, gbak)
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   # Firebird server (the tests start their own one on 127.0.0.1)

@@ -90,6 +90,7 @@ void TestKutusuKur() {
 
 int main(int argc, char **argv) {
   TApplication App(argc, argv);
+  App.LoadQtTranslations();
   // The end of the session (SIGTERM) or Ctrl+C ends the program at any moment, with the
   // login dialog or another form open: every loop ends, then the forms and the data
   // module go below.

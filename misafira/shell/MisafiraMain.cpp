@@ -99,6 +99,7 @@ int MisafiraMain(int argc, char **argv) {
   IkinciKopya = !Kilit.Acquired();
   // 2.
   TApplication App(argc, argv);
+  App.LoadQtTranslations();
   App.SetTitle(ProgramBaslik());
   // The end of the session (SIGTERM) or Ctrl+C ends the program as "Kapat" with no
   // question would, with any form open: every loop ends, then the forms and the data

@@ -3,6 +3,9 @@
 #include "platform/vcl/Screen.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -60,6 +63,19 @@ TApplication::~TApplication() {
     Application = nullptr;
   }
   DeallocateHWnd(FHandle);
+}
+
+bool TApplication::LoadQtTranslations() { return LoadQtTranslations(QLocale::system()); }
+
+bool TApplication::LoadQtTranslations(const QLocale &ALocale) {
+  auto *T = new QTranslator(this);
+  if (!T->load(ALocale, QStringLiteral("qtbase"), QStringLiteral("_"),
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete T;
+    return false;
+  }
+  installTranslator(T);
+  return true;
 }
 
 void TApplication::ApplicationWndProc(TMessage &AMessage) { AMessage.Result = 0; }

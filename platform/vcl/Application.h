@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class QLocale;
 class TApplicationEvents;
 class TScreen;
 struct TWMKey;
@@ -65,6 +66,12 @@ public:
   // AOnSignal (when given) runs before Terminate. Call it again after a library that
   // puts its own handlers in place (the database engine does so on its first connection).
   void EndOnSignals(std::function<void()> AOnSignal = {});
+  // Qt's own texts (the standard file, colour and font dialogs, the edits' context menus)
+  // in the workstation's language, as the system's dialogs are: the Qt translation of
+  // ALocale (the system's by default) is loaded when the system has one. False when none
+  // was found (the texts stay English).
+  bool LoadQtTranslations();
+  bool LoadQtTranslations(const QLocale &ALocale);
 
   // To call inside a catch block: hands the exception in flight to the handlers as notify
   // does (EAbort is dropped).

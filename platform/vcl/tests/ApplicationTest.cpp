@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -250,6 +252,23 @@ TEST(ScreenCursor, MapsToTheApplicationOverrideCursor) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(Screen->Cursors(12345).shape(), Qt::ArrowCursor);
   Screen->SetCursors(crDkWait, QCursor(Qt::BusyCursor));
+}
+
+// Qt's own texts (the standard dialogs) follow the workstation's language when the system
+// has its translation; a language without one leaves them English.
+TEST(QtTranslations, TheStandardDialogsSpeakTheWorkstationsLanguage) {
+  ASSERT_NE(Application, nullptr);
+  const char *Ac = "&Open";
+  ASSERT_EQ(QCoreApplication::translate("QFileDialog", Ac), QString::fromLatin1(Ac));
+  EXPECT_FALSE(Application->LoadQtTranslations(QLocale(QLocale::Cherokee)));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", Ac), QString::fromLatin1(Ac));
+  ASSERT_TRUE(Application->LoadQtTranslations(QLocale(QLocale::Turkish, QLocale::Turkey)))
+      << "no Qt translation for Turkish (qt6-translations-l10n, scripts/install-deps.sh)";
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", Ac), QStringLiteral("&Aç"));
+  for (QTranslator *T : Application->findChildren<QTranslator *>()) {
+    QCoreApplication::removeTranslator(T);
+    delete T;
+  }
 }
 
 } // namespace
