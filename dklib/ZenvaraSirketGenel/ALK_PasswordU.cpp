@@ -1,5 +1,7 @@
 #include "dklib/ZenvaraSirketGenel/ALK_PasswordU.h"
 
+#include "dklib/ZenvaraSirketGenel/ZsgKontrolU.h"
+
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ExtCtrls.h"
@@ -53,39 +55,6 @@ QPixmap BaslikResmi(bool AServer) {
   return P;
 }
 
-TLabel *Etiket(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop) {
-  auto *L = new TLabel(AOwner);
-  L->SetName(QString::fromLatin1(AName));
-  L->SetParent(AParent);
-  L->SetLeft(ALeft);
-  L->SetTop(ATop);
-  return L;
-}
-
-TEdit *Kutu(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth) {
-  auto *E = new TEdit(AOwner);
-  E->SetName(QString::fromLatin1(AName));
-  E->SetParent(AParent);
-  E->SetBounds(ALeft, ATop, AWidth, 24);
-  return E;
-}
-
-TCheckBox *Onay(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth) {
-  auto *C = new TCheckBox(AOwner);
-  C->SetName(QString::fromLatin1(AName));
-  C->SetParent(AParent);
-  C->SetBounds(ALeft, ATop, AWidth, 20);
-  return C;
-}
-
-TButton *Dugme(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth) {
-  auto *B = new TButton(AOwner);
-  B->SetName(QString::fromLatin1(AName));
-  B->SetParent(AParent);
-  B->SetBounds(ALeft, ATop, AWidth, 27);
-  return B;
-}
-
 // A page: the coloured header with its title and picture, and the body below it.
 TPanel *Sayfa(TComponent *AOwner, QWidget *AParent, const char *AName, const char *AHeaderName,
               const char *ATitleName, bool AServer, TPanel *&AHeader, TLabel *&ATitle) {
@@ -100,7 +69,7 @@ TPanel *Sayfa(TComponent *AOwner, QWidget *AParent, const char *AName, const cha
   AHeader->SetBevelOuter(bvNone);
   AHeader->SetColor(CBaslikRengi);
   AHeader->SetBounds(0, 0, 372, 64);
-  ATitle = Etiket(AOwner, AHeader, ATitleName, 18, 10);
+  ATitle = ZsgKontrol::Etiket(AOwner, AHeader, ATitleName, QString(), 18, 10);
   QFont F = ATitle->font();
   F.setPixelSize(16);
   F.setBold(true);
@@ -144,15 +113,15 @@ TALK_PasswordF::TALK_PasswordF(TComponent *AOwner, TDkKPassword *AKPassword) : T
 
   // Page "Kullanıcı Bilgileri".
   PanelKullanici = Sayfa(this, this, "PanelKullanici", "PanelBaslik", "LabelBaslik", false, PanelBaslik, LabelBaslik);
-  LabelKullaniciAdi = Etiket(this, PanelKullanici, "LabelKullaniciAdi", 28, 86);
-  EditUser = Kutu(this, PanelKullanici, "EditUser", 134, 82, 206);
+  LabelKullaniciAdi = ZsgKontrol::Etiket(this, PanelKullanici, "LabelKullaniciAdi", QString(), 28, 86);
+  EditUser = ZsgKontrol::Kutu(this, PanelKullanici, "EditUser", 134, 82, 206);
   EditUser->SetMaxLength(16);
-  LabelSifre = Etiket(this, PanelKullanici, "LabelSifre", 28, 118);
-  EditPass = Kutu(this, PanelKullanici, "EditPass", 134, 114, 206);
+  LabelSifre = ZsgKontrol::Etiket(this, PanelKullanici, "LabelSifre", QString(), 28, 118);
+  EditPass = ZsgKontrol::Kutu(this, PanelKullanici, "EditPass", 134, 114, 206);
   EditPass->SetMaxLength(16);
   EditPass->SetPasswordChar(QLatin1Char('*'));
-  CheckBoxSHatirla = Onay(this, PanelKullanici, "CheckBoxSHatirla", 134, 144, 206);
-  CheckBoxOtoGizlen = Onay(this, PanelKullanici, "CheckBoxOtoGizlen", 134, 166, 230);
+  CheckBoxSHatirla = ZsgKontrol::Onay(this, PanelKullanici, "CheckBoxSHatirla", 134, 144, 206);
+  CheckBoxOtoGizlen = ZsgKontrol::Onay(this, PanelKullanici, "CheckBoxOtoGizlen", 134, 166, 230);
   CheckBoxOtoGizlen->SetVisible(false);
 
   PanelVarsayilan = new TPanel(this);
@@ -160,36 +129,36 @@ TALK_PasswordF::TALK_PasswordF(TComponent *AOwner, TDkKPassword *AKPassword) : T
   PanelVarsayilan->SetParent(PanelKullanici);
   PanelVarsayilan->SetBevelOuter(bvLowered);
   PanelVarsayilan->SetBounds(28, 184, 178, 56);
-  LabelVarsayilan = Etiket(this, PanelVarsayilan, "LabelVarsayilan", 8, 5);
+  LabelVarsayilan = ZsgKontrol::Etiket(this, PanelVarsayilan, "LabelVarsayilan", QString(), 8, 5);
   QFont Kalin = LabelVarsayilan->font();
   Kalin.setBold(true);
   LabelVarsayilan->setFont(Kalin);
-  LabelVarsayilanKullanici = Etiket(this, PanelVarsayilan, "LabelVarsayilanKullanici", 8, 21);
-  LabelVarsayilanSifre = Etiket(this, PanelVarsayilan, "LabelVarsayilanSifre", 8, 36);
-  BtnSunucuAyarlari = Dugme(this, PanelKullanici, "BtnSunucuAyarlari", 214, 213, 126);
+  LabelVarsayilanKullanici = ZsgKontrol::Etiket(this, PanelVarsayilan, "LabelVarsayilanKullanici", QString(), 8, 21);
+  LabelVarsayilanSifre = ZsgKontrol::Etiket(this, PanelVarsayilan, "LabelVarsayilanSifre", QString(), 8, 36);
+  BtnSunucuAyarlari = ZsgKontrol::Dugme(this, PanelKullanici, "BtnSunucuAyarlari", 214, 213, 126);
   BtnSunucuAyarlari->OnClick = [this](TObject *) { SayfaGoster(true); };
 
   // Page "Server Bilgileri".
   PanelServer = Sayfa(this, this, "PanelServer", "PanelServerBaslik", "LabelServerBaslik", true, PanelServerBaslik,
                       LabelServerBaslik);
-  LabelAnaMakine = Etiket(this, PanelServer, "LabelAnaMakine", 28, 86);
+  LabelAnaMakine = ZsgKontrol::Etiket(this, PanelServer, "LabelAnaMakine", QString(), 28, 86);
   ComboHost = new TComboBox(this);
   ComboHost->SetName(QStringLiteral("ComboHost"));
   ComboHost->SetParent(PanelServer);
   ComboHost->SetStyle(csDropDown);
   ComboHost->SetBounds(160, 82, 180, 24);
-  LabelServerPortu = Etiket(this, PanelServer, "LabelServerPortu", 28, 118);
-  EditPort = Kutu(this, PanelServer, "EditPort", 160, 114, 80);
-  LabelGncPortu = Etiket(this, PanelServer, "LabelGncPortu", 28, 150);
-  EditGncPort = Kutu(this, PanelServer, "EditGncPort", 160, 146, 80);
-  CheckBoxServer = Onay(this, PanelServer, "CheckBoxServer", 28, 180, 312);
-  LabelParmakIzi = Etiket(this, PanelServer, "LabelParmakIzi", 28, 202);
+  LabelServerPortu = ZsgKontrol::Etiket(this, PanelServer, "LabelServerPortu", QString(), 28, 118);
+  EditPort = ZsgKontrol::Kutu(this, PanelServer, "EditPort", 160, 114, 80);
+  LabelGncPortu = ZsgKontrol::Etiket(this, PanelServer, "LabelGncPortu", QString(), 28, 150);
+  EditGncPort = ZsgKontrol::Kutu(this, PanelServer, "EditGncPort", 160, 146, 80);
+  CheckBoxServer = ZsgKontrol::Onay(this, PanelServer, "CheckBoxServer", 28, 180, 312);
+  LabelParmakIzi = ZsgKontrol::Etiket(this, PanelServer, "LabelParmakIzi", QString(), 28, 202);
   {
     QFont Kucuk = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     Kucuk.setPixelSize(9);
     LabelParmakIzi->setFont(Kucuk);
   }
-  BtnKullaniciAyarlari = Dugme(this, PanelServer, "BtnKullaniciAyarlari", 214, 213, 126);
+  BtnKullaniciAyarlari = ZsgKontrol::Dugme(this, PanelServer, "BtnKullaniciAyarlari", 214, 213, 126);
   BtnKullaniciAyarlari->OnClick = [this](TObject *) { SayfaGoster(false); };
   PanelServer->SetVisible(false);
 
@@ -198,9 +167,9 @@ TALK_PasswordF::TALK_PasswordF(TComponent *AOwner, TDkKPassword *AKPassword) : T
   Cizgi->setFrameShape(QFrame::HLine);
   Cizgi->setFrameShadow(QFrame::Sunken);
   Cizgi->setGeometry(12, 248, 348, 2);
-  BtnTamam = Dugme(this, this, "BtnTamam", 164, 256, 85);
+  BtnTamam = ZsgKontrol::Dugme(this, this, "BtnTamam", 164, 256, 85);
   BtnTamam->OnClick = [this](TObject *) { BtnTamamClick(); };
-  BtnVazgec = Dugme(this, this, "BtnVazgec", 255, 256, 85);
+  BtnVazgec = ZsgKontrol::Dugme(this, this, "BtnVazgec", 255, 256, 85);
   BtnVazgec->OnClick = [this](TObject *) { BtnVazgecClick(); };
   Gosterge = new QProgressBar(this);
   Gosterge->setObjectName(QStringLiteral("Gosterge"));

@@ -54,23 +54,14 @@ TA_ZSGSirketAramaF::TA_ZSGSirketAramaF(TComponent *AOwner) : TForm(AOwner) {
                                         {"YETKILISI", "Yetkilisi", 110}});
   DBGrid1->OnDblClick = [this](TObject *) { Sec(); };
 
-  BtnSayi = new TButton(this);
-  BtnSayi->SetName(QStringLiteral("BtnSayi"));
-  BtnSayi->SetParent(this);
+  BtnSayi = ZsgKontrol::Dugme(this, this, "BtnSayi", 12, 382, 30, 28);
   BtnSayi->SetCaption(QStringLiteral("?"));
   BtnSayi->SetHint(QStringLiteral("Listelenen kayıt sayısını göster"));
-  BtnSayi->SetBounds(12, 382, 30, 28);
-  BtnTamam = new TButton(this);
-  BtnTamam->SetName(QStringLiteral("BtnTamam"));
-  BtnTamam->SetParent(this);
+  BtnTamam = ZsgKontrol::Dugme(this, this, "BtnTamam", 408, 382, 96, 28);
   BtnTamam->SetCaption(QStringLiteral("Tamam"));
-  BtnTamam->SetBounds(408, 382, 96, 28);
   BtnTamam->OnClick = [this](TObject *) { Sec(); };
-  BtnVazgec = new TButton(this);
-  BtnVazgec->SetName(QStringLiteral("BtnVazgec"));
-  BtnVazgec->SetParent(this);
+  BtnVazgec = ZsgKontrol::Dugme(this, this, "BtnVazgec", 512, 382, 96, 28);
   BtnVazgec->SetCaption(QStringLiteral("Vazgeç"));
-  BtnVazgec->SetBounds(512, 382, 96, 28);
   BtnVazgec->OnClick = [this](TObject *) { SetModalResult(mrCancel); };
   StatusBar1 = new TStatusBar(this);
   StatusBar1->SetName(QStringLiteral("StatusBar1"));

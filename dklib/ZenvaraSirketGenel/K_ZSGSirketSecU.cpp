@@ -103,22 +103,13 @@ TK_ZSGSirketSecF::TK_ZSGSirketSecF(TComponent *AOwner, bool AGen9) : TForm(AOwne
   ComboSube = ZsgKontrol::Secim(this, this, "ComboSube", 100, 392, 250);
   LabelYil = ZsgKontrol::Etiket(this, this, "LabelYil", QStringLiteral("Çalışma Yılı"), 370, 396);
   ComboYil = ZsgKontrol::Secim(this, this, "ComboYil", 460, 392, 120);
-  CheckVarsayilan = new TCheckBox(this);
-  CheckVarsayilan->SetName(QStringLiteral("CheckVarsayilan"));
-  CheckVarsayilan->SetParent(this);
+  CheckVarsayilan = ZsgKontrol::Onay(this, this, "CheckVarsayilan", 100, 424, 250);
   CheckVarsayilan->SetCaption(QStringLiteral("Bu seçimi varsayılan yap"));
-  CheckVarsayilan->SetBounds(100, 424, 250, 20);
-  BtnTamam = new TButton(this);
-  BtnTamam->SetName(QStringLiteral("BtnTamam"));
-  BtnTamam->SetParent(this);
+  BtnTamam = ZsgKontrol::Dugme(this, this, "BtnTamam", 468, 420, 96, 28);
   BtnTamam->SetCaption(QStringLiteral("Tamam"));
-  BtnTamam->SetBounds(468, 420, 96, 28);
   BtnTamam->OnClick = [this](TObject *) { TamamClick(); };
-  BtnVazgec = new TButton(this);
-  BtnVazgec->SetName(QStringLiteral("BtnVazgec"));
-  BtnVazgec->SetParent(this);
+  BtnVazgec = ZsgKontrol::Dugme(this, this, "BtnVazgec", 572, 420, 96, 28);
   BtnVazgec->SetCaption(QStringLiteral("Vazgeç"));
-  BtnVazgec->SetBounds(572, 420, 96, 28);
   BtnVazgec->OnClick = [this](TObject *) { SetModalResult(mrCancel); };
 
   if (AGen9) {

@@ -23,6 +23,23 @@ TEdit *Kutu(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, 
   return E;
 }
 
+TCheckBox *Onay(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth) {
+  auto *C = new TCheckBox(AOwner);
+  C->SetName(QString::fromLatin1(AName));
+  C->SetParent(AParent);
+  C->SetBounds(ALeft, ATop, AWidth, 20);
+  return C;
+}
+
+TButton *Dugme(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth,
+               int AHeight) {
+  auto *B = new TButton(AOwner);
+  B->SetName(QString::fromLatin1(AName));
+  B->SetParent(AParent);
+  B->SetBounds(ALeft, ATop, AWidth, AHeight);
+  return B;
+}
+
 TComboBox *Secim(TComponent *AOwner, QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth) {
   auto *C = new TComboBox(AOwner);
   C->SetName(QString::fromLatin1(AName));
