@@ -183,13 +183,14 @@ void TK_CariHrF::Olustur() {
   DBEditBORC = DBEdit(this, P, "DBEditBORC", S, "BORC", E1, Y, 200);
   Etiket(this, P, QStringLiteral("Alacak Tutarı"), L2, Y, 90);
   DBEditALACAK = DBEdit(this, P, "DBEditALACAK", S, "ALACAK", E2, Y, 200);
-  // Typing one amount empties the other side.
+  // Typing one amount empties the other side; the text is read as the fields read it,
+  // with the workstation's decimal separator ("0,50").
   DBEditBORC->OnChange = [this](TObject *) {
-    if (DBEditBORC->hasFocus() && Duzenlemede(CariHr_Ds) && DBEditBORC->text().toDouble() != 0)
+    if (DBEditBORC->hasFocus() && Duzenlemede(CariHr_Ds) && StrToFloatDef(DBEditBORC->text(), 0) != 0)
       HAlan(CariHr_Ds, "ALACAK")->SetAsFloat(0);
   };
   DBEditALACAK->OnChange = [this](TObject *) {
-    if (DBEditALACAK->hasFocus() && Duzenlemede(CariHr_Ds) && DBEditALACAK->text().toDouble() != 0)
+    if (DBEditALACAK->hasFocus() && Duzenlemede(CariHr_Ds) && StrToFloatDef(DBEditALACAK->text(), 0) != 0)
       HAlan(CariHr_Ds, "BORC")->SetAsFloat(0);
   };
   Etiket(this, P, QStringLiteral("Açıklama-1"), L1, Y += D, 90);

@@ -489,7 +489,7 @@ void TK_CariF::TicariSayfa(QWidget *P) {
   DBEditBANKAADI = DBEdit(this, P, "DBEditBANKAADI", S, "BANKAADI", E1, Y, 200);
   Etiket(this, P, QStringLiteral("Hesap No"), L1 + 340, Y, 80);
   DBEditHESAPNO = DBEdit(this, P, "DBEditHESAPNO", S, "HESAPNO", L1 + 420, Y, 200);
-  auto *Grup = KartKontrolleri::Grup(this, P, "GroupEFatura", QStringLiteral("e-Fatura"), L1, Y += D + 6, 700, 120);
+  auto *Grup = KartKontrolleri::Grup(this, P, "GroupEFatura", QStringLiteral("e-Fatura"), L1, Y += D + 6, 700, 148);
   Etiket(this, Grup, QStringLiteral("Kullanım"), 10, 20, 100);
   DBComboEFATURA_KULLAN =
       DBComboBox(this, Grup, "DBComboEFATURA_KULLAN", S, "EFATURA_KULLAN",
@@ -512,6 +512,13 @@ void TK_CariF::TicariSayfa(QWidget *P) {
   DBComboEFATURA_KULLAN->OnChange = [this](TObject *) { EFaturaKontrolleri(); };
   DBCheckKAMU_KURUMU = DBCheckBox(this, Grup, "DBCheckKAMU_KURUMU", S, "KAMU_KURUMU", QStringLiteral("Kamu Kurumu"),
                                   10, 82, 140);
+  // A natural person (1) or a legal one (0).
+  DBCheckEFATURA_GERCEK_KISI = DBCheckBox(this, Grup, "DBCheckEFATURA_GERCEK_KISI", S, "EFATURA_GERCEK_KISI",
+                                          QStringLiteral("Gerçek Kişi"), 160, 82, 130);
+  // The account kind of the e-document: the one kind offered is "KPB" (1).
+  Etiket(this, Grup, QStringLiteral("Hesap"), 10, 114, 100);
+  DBComboEFATURA_HESAP = DBComboBox(this, Grup, "DBComboEFATURA_HESAP", S, "EFATURA_HESAP", {QStringLiteral("KPB")},
+                                    {QStringLiteral("1")}, 112, 114, 160);
   btnGIBUnvan = Buton(this, Grup, "btnGIBUnvan", QStringLiteral("Ticari Unvanı GIB den al"), 372, 80, 200, 26);
   btnGIBUnvan->OnClick = [this](TObject *) { GibUnvanAl(); };
 

@@ -80,11 +80,11 @@ public:
           *DBEditCEPTEL1 = nullptr, *DBEditCEPTEL2 = nullptr, *DBEditFAX = nullptr, *DBEditEMAIL = nullptr,
           *DBEditWEB = nullptr, *DBEditOZEL_KOD1 = nullptr, *DBEditOZEL_KOD2 = nullptr, *DBEditOZEL_KOD3 = nullptr;
   TDkDBComboBox *DBComboIL = nullptr, *DBComboILCE = nullptr, *DBComboGRUBU = nullptr, *DBComboALTGRUBU = nullptr;
-  TDBCheckBox *DBCheckRISKLI_MUSTERI = nullptr, *DBCheckKAMU_KURUMU = nullptr;
+  TDBCheckBox *DBCheckRISKLI_MUSTERI = nullptr, *DBCheckKAMU_KURUMU = nullptr, *DBCheckEFATURA_GERCEK_KISI = nullptr;
   TDBEdit *DBEditRISK_NOTU = nullptr, *DBEditKEFIL_ADISOYADI = nullptr, *DBEditBANKAADI = nullptr,
           *DBEditHESAPNO = nullptr, *DBEditEFATURA_POSTA_KUTUSU = nullptr;
   TDkDBComboBox *DBComboEFATURA_KULLAN = nullptr, *DBComboEFATURA_SENARYO = nullptr,
-                *DBComboEFATURA_GONDTIPI = nullptr;
+                *DBComboEFATURA_GONDTIPI = nullptr, *DBComboEFATURA_HESAP = nullptr;
   TDBEdit *DBEditN_SERI = nullptr, *DBEditN_BABAADI = nullptr, *DBEditN_ANAADI = nullptr,
           *DBEditN_DOGUMYERI = nullptr, *DBEditN_KIMLIKNO = nullptr;
   TDkDBComboBox *DBComboCINSIYET = nullptr, *DBComboN_KANGRUBU = nullptr, *DBComboN_VERNEDEN = nullptr;

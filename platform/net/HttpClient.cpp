@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/PeerLimits.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -85,13 +87,81 @@ struct TCurl {
     if (H)
       curl_easy_cleanup(H);
   }
+  // What the user reads of a failed transfer: what happened, in Turkish, with the
+  // library's own words beside it as the cause.
   QString Error(CURLcode ACode) const {
-    return ErrBuf[0] ? QString::fromUtf8(ErrBuf) : QString::fromUtf8(curl_easy_strerror(ACode));
+    const QString Sebep = ErrBuf[0] ? QString::fromUtf8(ErrBuf).trimmed() : QString::fromUtf8(curl_easy_strerror(ACode));
+    return QStringLiteral("%1 (%2)").arg(CurlErrorText(ACode), Sebep);
+  }
+  static QString CurlErrorText(CURLcode ACode) {
+    switch (ACode) {
+    case CURLE_GOT_NOTHING:
+      return QStringLiteral("Sunucu cevap vermeden bağlantıyı kapattı");
+    case CURLE_COULDNT_CONNECT:
+      return QStringLiteral("Sunucuya bağlanılamadı");
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return QStringLiteral("Sunucunun adresi bulunamadı");
+    case CURLE_OPERATION_TIMEDOUT:
+      return QStringLiteral("Sunucu zamanında cevap vermedi (zaman aşımı)");
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return QStringLiteral("Sunucunun güvenlik sertifikası doğrulanamadı");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_USE_SSL_FAILED:
+      return QStringLiteral("Sunucuyla güvenli (TLS) bağlantı kurulamadı");
+    case CURLE_SEND_ERROR:
+      return QStringLiteral("İstek sunucuya gönderilemedi");
+    case CURLE_RECV_ERROR:
+      return QStringLiteral("Sunucunun cevabı alınırken bağlantı koptu");
+    case CURLE_PARTIAL_FILE:
+      return QStringLiteral("Sunucunun cevabı yarıda kesildi");
+    case CURLE_WEIRD_SERVER_REPLY:
+      return QStringLiteral("Sunucunun cevabı anlaşılamadı");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      return QStringLiteral("Sunucunun adresi geçersiz");
+    case CURLE_TOO_MANY_REDIRECTS:
+      return QStringLiteral("Sunucu çok fazla yönlendirme yaptı");
+    case CURLE_LOGIN_DENIED:
+      return QStringLiteral("Sunucu kullanıcı bilgilerini kabul etmedi");
+    case CURLE_WRITE_ERROR:
+      return QStringLiteral("Sunucudan gelen veri yazılamadı");
+    case CURLE_ABORTED_BY_CALLBACK:
+      return QStringLiteral("İşlem yarıda bırakıldı");
+    case CURLE_OUT_OF_MEMORY:
+      return QStringLiteral("Bellek yetersiz");
+    default:
+      return QStringLiteral("Sunucuyla iletişim kurulamadı");
+    }
   }
 };
 
+// The body of one request; past its bound the transfer is stopped.
+struct TGovde {
+  QByteArray *Body = nullptr;
+  qint64 Max = 0;
+  bool Asildi = false;
+};
+
 size_t AppendBody(char *AData, size_t ASize, size_t ACount, void *AUser) {
-  static_cast<QByteArray *>(AUser)->append(AData, qsizetype(ASize * ACount));
+  auto *G = static_cast<TGovde *>(AUser);
+  const qsizetype N = qsizetype(ASize * ACount);
+  if (G->Max > 0 && G->Body->size() + N > G->Max) {
+    G->Asildi = true;
+    return 0;
+  }
+  G->Body->append(AData, N);
   return ASize * ACount;
 }
 
@@ -137,10 +207,11 @@ void *NewCurlHandle() {
   return H;
 }
 
-THttpResult HttpGet(const QString &AUrl, int ATimeoutMs) {
+THttpResult HttpGet(const QString &AUrl, int ATimeoutMs, qint64 AMaxBodySize) {
   THttpRequest Q;
   Q.Url = AUrl;
   Q.TimeoutMs = ATimeoutMs;
+  Q.MaxBodySize = AMaxBodySize;
   return HttpSend(Q);
 }
 
@@ -153,8 +224,9 @@ THttpResult HttpSend(const THttpRequest &ARequest) {
   }
   const QByteArray Url = ARequest.Url.toUtf8();
   curl_easy_setopt(C.H, CURLOPT_URL, Url.constData());
+  TGovde Govde{&R.Body, ARequest.MaxBodySize, false};
   curl_easy_setopt(C.H, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(C.H, CURLOPT_WRITEDATA, &R.Body);
+  curl_easy_setopt(C.H, CURLOPT_WRITEDATA, &Govde);
   curl_easy_setopt(C.H, CURLOPT_FOLLOWLOCATION, ARequest.FollowRedirects ? 1L : 0L);
   if (ARequest.ConnectTimeoutMs > 0)
     curl_easy_setopt(C.H, CURLOPT_CONNECTTIMEOUT_MS, long(ARequest.ConnectTimeoutMs));
@@ -203,7 +275,10 @@ THttpResult HttpSend(const THttpRequest &ARequest) {
   const CURLcode Code = curl_easy_perform(C.H);
   curl_easy_getinfo(C.H, CURLINFO_RESPONSE_CODE, &R.Status);
   R.Charset = CharsetOf(C.H);
-  if (Code != CURLE_OK)
+  if (Govde.Asildi) {
+    R.Body.clear();
+    R.Error = PeerTooLargeText(QStringLiteral("Sunucunun cevabı"), ARequest.MaxBodySize);
+  } else if (Code != CURLE_OK)
     R.Error = C.Error(Code);
   else if (R.Status < 200 || R.Status > 299)
     R.Error = QStringLiteral("HTTP %1").arg(R.Status);
@@ -309,7 +384,7 @@ bool THttpClient::Get(const QString &AUrl, QIODevice &ADest) {
     FErrorText = G.StatusLine.isEmpty() ? QStringLiteral("HTTP %1").arg(FResponseCode)
                                         : QString::fromLatin1(G.StatusLine);
   else if (Code == CURLE_ABORTED_BY_CALLBACK && FCancel)
-    FErrorText = QStringLiteral("The download was cancelled");
+    FErrorText = QStringLiteral("İndirme durduruldu.");
   else if (Code != CURLE_OK)
     FErrorText = G.WriteError.isEmpty() ? C.Error(Code) : G.WriteError;
   if (!FErrorText.isEmpty())

@@ -23,12 +23,15 @@ struct THttpResult {
   QByteArray Body;
   // The charset named by the answer's Content-Type ("" when none).
   QString Charset;
-  // Why it failed ("" when Ok).
+  // Why it failed ("" when Ok): a failed transfer in Turkish with the library's own text
+  // beside it as the cause ("Sunucu cevap vermeden bağlantıyı kapattı (Empty reply from
+  // server)"); "HTTP <status>" for an answer whose status is not 2xx.
   QString Error;
 };
 
-// GET of AUrl; ATimeoutMs limits the whole transfer (0: no limit).
-THttpResult HttpGet(const QString &AUrl, int ATimeoutMs = 60000);
+// GET of AUrl; ATimeoutMs limits the whole transfer (0: no limit), AMaxBodySize the
+// answer's body (0: no limit).
+THttpResult HttpGet(const QString &AUrl, int ATimeoutMs = 60000, qint64 AMaxBodySize = 0);
 
 // One part of a multipart/form-data body: a field (Data), or with FilePath a file part
 // that carries the file's name and content.
@@ -54,6 +57,9 @@ struct THttpRequest {
   int ReadTimeoutMs = 0;
   int TimeoutMs = 0;
   bool FollowRedirects = true;
+  // The largest body read (0: no limit): a larger answer stops the transfer and fails
+  // with a Turkish message that names the bound, its body dropped.
+  qint64 MaxBodySize = 0;
 };
 
 // Sends the request and waits for the whole answer.

@@ -1,6 +1,7 @@
 #include "platform/net/SoapClient.h"
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/PeerLimits.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,12 +15,32 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Net {
 
 const QString CSoapEnvelopeNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString CXmlSchemaInstanceNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 const QString CSoap12EnvelopeNs = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+
+TSoapNode::~TSoapNode() {
+  // The subtree is taken apart level by level, so that freeing a deep tree never
+  // recurses: every node freed here has no children left. A list shared with another
+  // tree only loses a reference.
+  if (Children.isEmpty() || !Children.isDetached())
+    return;
+  std::vector<QList<TSoapNode>> Bekleyen;
+  Bekleyen.push_back(std::move(Children));
+  while (!Bekleyen.empty()) {
+    QList<TSoapNode> Liste = std::move(Bekleyen.back());
+    Bekleyen.pop_back();
+    if (!Liste.isDetached())
+      continue;
+    for (TSoapNode &C : Liste)
+      if (!C.Children.isEmpty())
+        Bekleyen.push_back(std::move(C.Children));
+  }
+}
 
 TSoapNode &TSoapNode::Add(const QString &ANamespace, const QString &AName, const QString &AText) {
   Children.append(TSoapNode(ANamespace, AName, AText));
@@ -106,22 +127,34 @@ struct TYazici {
   }
 };
 
-// The reply as a tree; false with AHata when it is no well-formed XML document or carries
-// a document type declaration (a SOAP message has none).
-bool AgacOku(const QByteArray &AMetin, TSoapNode &AKok, QString &AHata) {
+const QString CCevap = QStringLiteral("Sunucunun cevabı");
+
+// The reply as a tree; false with AHata (Turkish) when it is no well-formed XML document,
+// carries a document type declaration (a SOAP message has none) or nests its elements
+// deeper than any message does; ASinir is then set, as no status of the answer explains
+// that away. (Its size was bounded by the transport that brought it.)
+bool AgacOku(const QByteArray &AMetin, TSoapNode &AKok, QString &AHata, bool *ASinir = nullptr) {
+  if (ASinir)
+    *ASinir = false;
   QXmlStreamReader R(AMetin);
   QList<TSoapNode *> Yigin;
   bool KokVar = false;
   while (!R.atEnd()) {
     switch (R.readNext()) {
     case QXmlStreamReader::DTD:
-      AHata = QStringLiteral("the reply carries a document type declaration");
+      AHata = PeerDocTypeText(CCevap);
       return false;
     case QXmlStreamReader::StartElement: {
+      if (Yigin.size() >= CPeerXmlMaxDepth) {
+        AHata = PeerTooDeepText(CCevap);
+        if (ASinir)
+          *ASinir = true;
+        return false;
+      }
       TSoapNode *N = nullptr;
       if (Yigin.isEmpty()) {
         if (KokVar) {
-          AHata = QStringLiteral("more than one root element");
+          AHata = QStringLiteral("Sunucunun cevabı okunamadı: cevapta birden fazla kök öğe var.");
           return false;
         }
         KokVar = true;
@@ -150,11 +183,16 @@ bool AgacOku(const QByteArray &AMetin, TSoapNode &AKok, QString &AHata) {
     }
   }
   if (R.hasError()) {
-    AHata = R.errorString();
+    AHata = AMetin.trimmed().isEmpty()
+                ? QStringLiteral("Sunucunun cevabı boş.")
+                : QStringLiteral("Sunucunun cevabı okunamadı: cevap geçerli bir XML belgesi değil (%1; satır %2, sütun %3).")
+                      .arg(R.errorString())
+                      .arg(R.lineNumber())
+                      .arg(R.columnNumber());
     return false;
   }
   if (!KokVar) {
-    AHata = QStringLiteral("the reply is empty");
+    AHata = QStringLiteral("Sunucunun cevabı boş.");
     return false;
   }
   return true;
@@ -163,7 +201,7 @@ bool AgacOku(const QByteArray &AMetin, TSoapNode &AKok, QString &AHata) {
 // The first element of the envelope's Body; nullptr with AHata when it has none.
 const TSoapNode *GovdeElemani(const TSoapNode &AZarf, const QString &AZarfNs, QString &AHata) {
   if (AZarf.Namespace != AZarfNs || AZarf.Name != QLatin1String("Envelope")) {
-    AHata = QStringLiteral("the reply is no SOAP %1 envelope (root element {%2}%3)")
+    AHata = QStringLiteral("Sunucunun cevabı bir SOAP %1 zarfı değil (kök öğe {%2}%3).")
                 .arg(AZarfNs == CSoapEnvelopeNs ? QStringLiteral("1.1") : QStringLiteral("1.2"), AZarf.Namespace,
                      AZarf.Name);
     return nullptr;
@@ -172,12 +210,12 @@ const TSoapNode *GovdeElemani(const TSoapNode &AZarf, const QString &AZarfNs, QS
     if (C.Namespace != AZarf.Namespace || C.Name != QLatin1String("Body"))
       continue;
     if (C.Children.isEmpty()) {
-      AHata = QStringLiteral("the reply's Body is empty");
+      AHata = QStringLiteral("Sunucunun cevabındaki SOAP zarfının gövdesi (Body) boş.");
       return nullptr;
     }
     return &C.Children.first();
   }
-  AHata = QStringLiteral("the reply's envelope has no Body");
+  AHata = QStringLiteral("Sunucunun cevabındaki SOAP zarfında gövde (Body) yok.");
   return nullptr;
 }
 
@@ -241,11 +279,14 @@ TSoapNode SoapReadReply(const QByteArray &AReply, long AStatus, TSoapVersion AVe
   TSoapNode Zarf;
   QString Hata;
   const QString &Ns = AVersion == soap12 ? CSoap12EnvelopeNs : CSoapEnvelopeNs;
-  const TSoapNode *Ilk = AgacOku(AReply, Zarf, Hata) ? GovdeElemani(Zarf, Ns, Hata) : nullptr;
+  bool Sinir = false;
+  const TSoapNode *Ilk = AgacOku(AReply, Zarf, Hata, &Sinir) ? GovdeElemani(Zarf, Ns, Hata) : nullptr;
+  if (Sinir)
+    throw ESOAPDomConvertError(Hata);
   if (Ilk && Ilk->Namespace == Zarf.Namespace && Ilk->Name == QLatin1String("Fault"))
     HataFirlat(*Ilk, AStatus);
   if (!Basarili)
-    throw ESOAPHTTPException(QStringLiteral("HTTP %1").arg(AStatus), AStatus);
+    throw ESOAPHTTPException(QStringLiteral("Sunucu HTTP %1 hatası ile cevap verdi.").arg(AStatus), AStatus);
   if (!Ilk)
     throw ESOAPDomConvertError(Hata);
   return *Ilk;
@@ -259,6 +300,7 @@ TSoapNode SoapCall(const QString &AUrl, const QString &AAction, const TSoapNode 
   Q.ContentType = "text/xml; charset=utf-8";
   Q.Headers.append({"SOAPAction", '"' + AAction.toUtf8() + '"'});
   Q.FollowRedirects = false;
+  Q.MaxBodySize = CPeerAnswerMaxSize;
   Q.TimeoutMs = std::max(ATimeoutMs, 0);
   if (ATimeoutMs > 0)
     Q.ConnectTimeoutMs = std::min(ATimeoutMs, Q.ConnectTimeoutMs);
@@ -358,6 +400,7 @@ TSoapNode THTTPRIO::Call(const QString &AAction, const TSoapNode &ABody) {
   }
   Q.FollowRedirects = false;
   Q.ConnectTimeoutMs = std::max(ConnectTimeout, 0);
+  Q.MaxBodySize = MaxResponseSize;
   Q.ReadTimeoutMs = std::max(ReceiveTimeout, 0);
   Q.TimeoutMs = SendTimeout > 0 && ReceiveTimeout > 0 ? SendTimeout + ReceiveTimeout : 0;
   const THttpResult R = Gonder(Q);

@@ -6,6 +6,7 @@
 // readable envelope each raise their own exception class. THTTPRIO is a service's
 // transport with its settings: address, version, time-outs, a hook on the outgoing text
 // and the files that keep the last exchange.
+#include "platform/net/PeerLimits.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QList>
@@ -65,7 +66,7 @@ struct TSoapAttribute {
 
 // One element of a message: namespace, local name, its own text, attributes and child
 // elements. A request element carries either text or children; a reply element read
-// back carries what was found.
+// back carries what was found. A tree is freed without recursion, however deep it is.
 struct TSoapNode {
   QString Namespace;
   QString Name;
@@ -74,6 +75,11 @@ struct TSoapNode {
   QList<TSoapNode> Children;
 
   TSoapNode() = default;
+  TSoapNode(const TSoapNode &) = default;
+  TSoapNode(TSoapNode &&) noexcept = default;
+  TSoapNode &operator=(const TSoapNode &) = default;
+  TSoapNode &operator=(TSoapNode &&) noexcept = default;
+  ~TSoapNode();
   TSoapNode(const QString &ANamespace, const QString &AName, const QString &AText = QString())
       : Namespace(ANamespace), Name(AName), Text(AText) {}
   // Appends a child element and gives it back (valid until the next child is added).
@@ -95,9 +101,11 @@ QByteArray SoapEnvelope(const TSoapNode &ABody);
 QByteArray SoapEnvelope(const TSoapNode &ABody, TSoapVersion AVersion);
 
 // Reads the answer to a call that came back with AStatus: the first element of the
-// envelope's Body. A fault raises ESOAPFault (whatever the status); another status than
-// 2xx ESOAPHTTPException; a text that is no SOAP 1.1 envelope with an element in its Body
-// (a document type declaration included) ESOAPDomConvertError.
+// envelope's Body. An answer whose elements nest deeper than CPeerXmlMaxDepth raises
+// ESOAPDomConvertError whatever the status, the tree read so far dropped; a fault
+// ESOAPFault (whatever the status); another status than 2xx ESOAPHTTPException; a text
+// that is no SOAP 1.1 envelope with an element in its Body (a document type declaration
+// included) ESOAPDomConvertError. The messages are Turkish.
 TSoapNode SoapReadReply(const QByteArray &AReply, long AStatus);
 // The same for an envelope of the given SOAP version (another one is no envelope).
 TSoapNode SoapReadReply(const QByteArray &AReply, long AStatus, TSoapVersion AVersion);
@@ -105,7 +113,8 @@ TSoapNode SoapReadReply(const QByteArray &AReply, long AStatus, TSoapVersion AVe
 // A SOAP 1.1 call: POSTs the envelope of ABody to AUrl with Content-Type
 // "text/xml; charset=utf-8" and SOAPAction "<AAction>" (quoted), redirects not followed,
 // and reads the answer as SoapReadReply does. ATimeoutMs limits the whole exchange
-// (0: no limit). A failed transfer raises ESOAPTransportException.
+// (0: no limit), CPeerAnswerMaxSize the answer. A failed transfer raises
+// ESOAPTransportException.
 TSoapNode SoapCall(const QString &AUrl, const QString &AAction, const TSoapNode &ABody, int ATimeoutMs);
 
 // The address of a service's port in a WSDL 1.1 text: the location of the soap:address or
@@ -132,6 +141,9 @@ public:
   int ConnectTimeout = 30000;
   int SendTimeout = 0;
   int ReceiveTimeout = 0;
+  // The largest answer read: a larger one stops the transfer (ESOAPTransportException
+  // with a Turkish message naming the bound).
+  qint64 MaxResponseSize = CPeerAnswerMaxSize;
   // The outgoing envelope before it is sent; the handler may rewrite it.
   std::function<void(const QString &AAction, QByteArray &ARequest)> OnBeforeExecute;
   // The answer as it came (also a fault or an error page), before it is read.

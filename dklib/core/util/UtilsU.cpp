@@ -758,7 +758,7 @@ int OpenFolder(int ADirFd, const QStringList &AParts, bool AMake, QString &AWhy)
 // stops that entry.
 int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QString &AExtractType, int AOpt,
                       const QString &APassword, bool &AOpened, const TZipProgress &AProgress = {},
-                      QString *AError = nullptr) {
+                      QString *AError = nullptr, qint64 AMaxBytes = 0) {
   AOpened = false;
   auto Failed = [AError](int ACode, const QString &AText) {
     if (AError && AError->isEmpty())
@@ -875,7 +875,14 @@ int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QSt
       ::fchmod(Out.Fd, Old.st_mode & 07777);
     char Buffer[65536];
     zip_int64_t N = 0;
+    bool TooLarge = false;
     while (Ok && (N = zip_fread(ZF, Buffer, sizeof Buffer)) > 0) {
+      // The bound counts what the entries really hold, not the sizes they declare.
+      if (AMaxBytes > 0 && Done + N > AMaxBytes) {
+        Ok = false;
+        TooLarge = true;
+        break;
+      }
       for (zip_int64_t Written = 0; Ok && Written < N;) {
         const ssize_t W = ::write(Out.Fd, Buffer + Written, size_t(N - Written));
         if (W < 0 && errno == EINTR)
@@ -927,13 +934,19 @@ int ZipExtractEntries(const QString &AZipFile, const QString &AFolder, const QSt
         WriteError = ErrnoText(errno);
       }
     }
-    if (!Ok && !Result)
+    if (TooLarge) {
+      Result = UtilsU::ZipErTooLarge;
+      if (AError)
+        *AError = Name + QStringLiteral(": ") + QString::number(AMaxBytes);
+    } else if (!Ok && !Result)
       Result = N < 0 ? Failed(zip_error_code_zip(zip_file_get_error(ZF)),
                               Name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(ZF)))
                      : Failed(ZIP_ER_WRITE, Name + QStringLiteral(": ") + WriteError);
     zip_fclose(ZF);
     if (Created && (!Ok || Skipped))
       ::unlinkat(Folder.Fd, Temp.constData(), 0);
+    if (TooLarge)
+      break;
   }
   zip_close(Zip);
   return Result;
@@ -953,11 +966,12 @@ int TUtils::ZipExtract(const QString &AZipFile, const QString &AFolder, const QS
 }
 
 int TUtils::ZipExtract(const QString &AZipFile, const QString &AFolder, const QString &APassword, int AOpt,
-                       const TZipProgress &AProgress, QString *AError) {
+                       const TZipProgress &AProgress, QString *AError, qint64 AMaxBytes) {
   if (AError)
     AError->clear();
   bool Opened = false;
-  return ZipExtractEntries(AZipFile, AFolder, QStringLiteral("*"), AOpt, APassword, Opened, AProgress, AError);
+  return ZipExtractEntries(AZipFile, AFolder, QStringLiteral("*"), AOpt, APassword, Opened, AProgress, AError,
+                           AMaxBytes);
 }
 
 // ---------------------------------------------------------------------------------------

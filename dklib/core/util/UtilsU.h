@@ -35,6 +35,9 @@ enum TZipExtrOpt {
   ExtrDirNames = 1,  // keep the folders of the entries (else every file lands in AFolder)
   ExtrOverWrite = 2, // replace existing files (else they are left and skipped)
 };
+// The result of ZipExtract when the entries hold more than its bound (no code of the
+// archive library).
+inline constexpr int ZipErTooLarge = 1000;
 } // namespace UtilsU
 
 // Progress of an extraction: bytes written so far and the sum of the entries' sizes.
@@ -194,9 +197,13 @@ public:
   static int ZipExtract(const QString &AZipFile, const QString &AFolder, const QString &APassword,
                         int AOpt = UtilsU::ExtrDirNames | UtilsU::ExtrOverWrite);
   // The same, reporting the bytes written after every piece, and with AError the text of
-  // the first failure ("<entry>: <reason>"; "" when none).
+  // the first failure ("<entry>: <reason>"; "" when none). With AMaxBytes (0: none) the
+  // extraction stops once the entries written would hold more than that many bytes
+  // (counted as they are unpacked, whatever sizes they declare): the entry being written
+  // is dropped, no later one is written, the result is ZipErTooLarge and AError names
+  // the entry and the bound ("<entry>: <bytes>").
   static int ZipExtract(const QString &AZipFile, const QString &AFolder, const QString &APassword, int AOpt,
-                        const TZipProgress &AProgress, QString *AError);
+                        const TZipProgress &AProgress, QString *AError, qint64 AMaxBytes = 0);
   // The archive library's text of its error code.
   static QString ZipErrorText(int ACode);
 

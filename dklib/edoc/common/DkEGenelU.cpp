@@ -5,6 +5,7 @@
 #include "dklib/core/util/UtilsU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/db/MemData.h"
+#include "platform/net/PeerLimits.h"
 #include "platform/net/SoapClient.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ProgramFolder.h"
@@ -571,18 +572,27 @@ void Base64ToFile(const QString &AText, const QString &AFileName) {
   BytesToFile(*Decoded, AFileName);
 }
 
-void UnzipToFolder(const QString &AZipFile, const QString &AFolder, QStringList *AList) {
+void UnzipToFolder(const QString &AZipFile, const QString &AFolder, QStringList *AList, qint64 AMaxSize) {
   int Err = 0;
   zip_t *Zip = zip_open(QFile::encodeName(AZipFile).constData(), ZIP_RDONLY, &Err);
   if (!Zip)
     throw Exception(QStringLiteral("\"%1\" zip dosyası açılamadı.").arg(AZipFile));
   QStringList Names;
+  qint64 Declared = 0;
   const zip_int64_t Count = zip_get_num_entries(Zip, 0);
   for (zip_int64_t I = 0; I < Count; ++I) {
     const char *Name = zip_get_name(Zip, zip_uint64_t(I), 0);
     Names << QString::fromUtf8(Name ? Name : "");
+    zip_stat_t St;
+    if (zip_stat_index(Zip, zip_uint64_t(I), 0, &St) == 0 && (St.valid & ZIP_STAT_SIZE))
+      Declared += qint64(std::min<zip_uint64_t>(St.size, zip_uint64_t(std::numeric_limits<qint32>::max())));
   }
   zip_close(Zip);
+  // A zip that says it holds more than the bound is refused before anything is written;
+  // one that holds more than it says is stopped while it is unpacked.
+  const QString TooLarge = Net::PeerTooLargeText(QStringLiteral("\"%1\" zip dosyasının içeriği").arg(AZipFile), AMaxSize);
+  if (AMaxSize > 0 && Declared > AMaxSize)
+    throw Exception(TooLarge);
   // An entry may only land inside the folder.
   for (const QString &Name : Names) {
     const QString Clean = QDir::cleanPath(QString(Name).replace(QLatin1Char('\\'), QLatin1Char('/')));
@@ -593,8 +603,13 @@ void UnzipToFolder(const QString &AZipFile, const QString &AFolder, QStringList 
                           .arg(AZipFile, Name));
   }
   QDir().mkpath(AFolder);
-  if (!TUtils::ZipUnpack(AZipFile, AFolder))
-    throw Exception(QStringLiteral("\"%1\" zip dosyası açılamadı.").arg(AZipFile));
+  QString Why;
+  const int Code = TUtils::ZipExtract(AZipFile, AFolder, QString(), UtilsU::ExtrDirNames | UtilsU::ExtrOverWrite, {},
+                                      &Why, AMaxSize);
+  if (Code == UtilsU::ZipErTooLarge)
+    throw Exception(TooLarge);
+  if (Code != 0)
+    throw Exception(QStringLiteral("\"%1\" zip dosyası açılamadı: %2").arg(AZipFile, Why));
   if (AList) {
     const QString Own = QFileInfo(AZipFile).absolutePath() + QLatin1Char('/');
     for (const QString &Name : Names)

@@ -2,6 +2,7 @@
 // Shared helpers of the e-document services: the integrator kinds, the number, date
 // and time forms of UBL texts, GUIDs, the UBL name test and node finders, and the
 // loader of the revenue administration's code lists.
+#include "platform/net/PeerLimits.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -157,8 +158,13 @@ void Base64ToFile(const QString &AText, const QString &AFileName);
 // Extracts every entry of the zip into AFolder (made when missing); with AList, adds for
 // each entry the zip file's own folder joined with the entry's name. An entry whose name
 // leads outside the folder (an absolute name, a ".." step) raises before anything is
-// written, as does a zip that cannot be read.
-void UnzipToFolder(const QString &AZipFile, const QString &AFolder, QStringList *AList = nullptr);
+// written, as does a zip that cannot be read. A zip received from a peer holds no more
+// than AMaxSize bytes unpacked (0: no bound): one that says it holds more raises before
+// anything is written, one that holds more than it says raises once the bound is
+// reached (the entry being written is dropped), each with a Turkish message naming the
+// bound.
+void UnzipToFolder(const QString &AZipFile, const QString &AFolder, QStringList *AList = nullptr,
+                   qint64 AMaxSize = Net::CPeerAnswerMaxSize);
 // The name of the first entry of the folder that is no folder; "" when none.
 QString FirstFileInFolder(const QString &AFolder);
 // Deletes the folder with all it holds; true when it is gone.

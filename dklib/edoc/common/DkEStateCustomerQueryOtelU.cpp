@@ -8,6 +8,7 @@
 #include "dklib/edoc/efatura/DkEFatura_IZIBIZU.h"
 #include "dklib/edoc/efatura/DkEFatura_SUPERU.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/PeerLimits.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ProgramFolder.h"
@@ -169,6 +170,7 @@ std::unique_ptr<TCustomerList> QueryPublicList(const QString &ANumber) {
             QStringLiteral("&gibalias=1&documenttype=invoice");
     R.ConnectTimeoutMs = 60000;
     R.ReadTimeoutMs = 60000;
+    R.MaxBodySize = Net::CPeerAnswerMaxSize;
     const Net::THttpResult A = Net::HttpSend(R);
     if (!A.Ok)
       throw Exception(A.Error.isEmpty() ? QStringLiteral("HTTP %1").arg(A.Status) : A.Error);

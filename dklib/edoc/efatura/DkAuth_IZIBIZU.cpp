@@ -5,6 +5,7 @@
 #include "dklib/edoc/efatura/DkEIrsaliyeTypeConverterU.h"
 #include "dklib/edoc/efatura/DkEIrsaliyeU.h"
 #include "dklib/edoc/efatura/DkIZIBIZ_GenelU.h"
+#include "platform/net/PeerLimits.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -24,7 +25,9 @@ namespace {
 const QString CIzibizLoginFailed =
     QStringLiteral("e-Fatura sunucusuna bağlanılamadı yada kullanıcı bilgileri hatalıdır.");
 
-// The users of the extracted list: each child of the root with its child elements' texts.
+// The users of the extracted list: each child of the root with its child elements' texts
+// (the texts of anything inside them included). A list nested deeper than a peer's XML
+// may be is refused; it is read in one pass, without recursion.
 QList<TIzibizGibUser> ReadUsersFile(const QString &AFile) {
   QFile F(AFile);
   if (!F.open(QIODevice::ReadOnly))
@@ -33,18 +36,24 @@ QList<TIzibizGibUser> ReadUsersFile(const QString &AFile) {
   QList<TIzibizGibUser> L;
   int Depth = 0;
   TIzibizGibUser U;
+  QString Name, Text;
   while (!R.atEnd()) {
     R.readNext();
     if (R.isDTD())
       throw Exception(QStringLiteral("\"%1\" dosyası okunamadı.").arg(AFile));
     if (R.isStartElement()) {
-      ++Depth;
+      if (++Depth > Net::CPeerXmlMaxDepth)
+        throw Exception(Net::PeerTooDeepText(QStringLiteral("\"%1\" dosyası").arg(AFile)));
       if (Depth == 2) {
         U = TIzibizGibUser();
       } else if (Depth == 3) {
-        const QString Name = R.name().toString();
-        const QString Text = R.readElementText(QXmlStreamReader::IncludeChildElements);
-        --Depth;
+        Name = R.name().toString();
+        Text.clear();
+      }
+    } else if (R.isCharacters() && Depth >= 3) {
+      Text += R.text();
+    } else if (R.isEndElement()) {
+      if (Depth == 3) {
         if (Name == QLatin1String("IDENTIFIER")) U.IDENTIFIER = Text;
         else if (Name == QLatin1String("ALIAS")) U.ALIAS = Text;
         else if (Name == QLatin1String("TITLE")) U.TITLE = Text;
@@ -52,10 +61,9 @@ QList<TIzibizGibUser> ReadUsersFile(const QString &AFile) {
         else if (Name == QLatin1String("UNIT")) U.UNIT = Text;
         else if (Name == QLatin1String("ALIAS_CREATION_TIME")) U.ALIAS_CREATION_TIME = Text;
         else if (Name == QLatin1String("DELETED")) U.DELETED = Text;
-      }
-    } else if (R.isEndElement()) {
-      if (Depth == 2)
+      } else if (Depth == 2) {
         L << U;
+      }
       --Depth;
     }
   }
@@ -149,7 +157,16 @@ std::unique_ptr<TObject> TDkAuth_IZIBIZ::GetCustomerList2(TMukellefType AMukelle
     R.Add(QString(), QStringLiteral("REGISTER_TIME_START"),
           DateTimeToQDateTime(aStartDate - 1).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
     R.Add(QString(), QStringLiteral("ALIAS_TYPE"), QStringLiteral("PK"));
-    const TSoapNode A = Send(R);
+    // The list since a long past date is the one answer larger than any other.
+    HttpRio1->MaxResponseSize = Net::CPeerListAnswerMaxSize;
+    TSoapNode A;
+    try {
+      A = Send(R);
+    } catch (...) {
+      HttpRio1->MaxResponseSize = Net::CPeerAnswerMaxSize;
+      throw;
+    }
+    HttpRio1->MaxResponseSize = Net::CPeerAnswerMaxSize;
     if (CheckFault(ErrorOf(A), [this] { DisConnect(); }, [this](bool S) { return Connect(S); }, Repeats))
       continue;
     // 2. The zip of the list, extracted in the temporary folder.
@@ -158,7 +175,7 @@ std::unique_ptr<TObject> TDkAuth_IZIBIZ::GetCustomerList2(TMukellefType AMukelle
     const QString Zip = T + GetMukellefTypeToStr(AMukellefType) + QStringLiteral(".zip");
     const TSoapNode *Content = A.Child(QStringLiteral("CONTENT"));
     DkEGenelU::BytesToFile(QByteArray::fromBase64(Content ? Content->Text.toLatin1() : QByteArray()), Zip);
-    DkEGenelU::UnzipToFolder(Zip, T);
+    DkEGenelU::UnzipToFolder(Zip, T, nullptr, Net::CPeerListMaxSize);
     const QList<TIzibizGibUser> Users = ReadUsersFile(T + QStringLiteral("users"));
     // 3. Deleted and inserted users.
     if (AMukellefType == mtIrsaliye) {

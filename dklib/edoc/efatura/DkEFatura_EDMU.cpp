@@ -2,6 +2,7 @@
 
 #include "dklib/edoc/efatura/DkEFaturaTypeConverterU.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/PeerLimits.h"
 #include "platform/net/SoapClient.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -187,7 +188,7 @@ bool TDkEFatura_EDM::Connect(bool aShowError) {
       // 1. The service's address from its description.
       const QString Override = DkEGenelU::ServerAddress(DkEGenelU::IT_EDM, DkEGenelU::skEFatura);
       const QString Wsdl = Override.isEmpty() ? DefaultWsdlAddress() : Override;
-      const Net::THttpResult W = Net::HttpGet(Wsdl, 60000);
+      const Net::THttpResult W = Net::HttpGet(Wsdl, 60000, Net::CPeerAnswerMaxSize);
       if (!W.Ok)
         throw Exception(W.Error);
       const QString Address = Net::SoapAddressFromWSDL(W.Body, QStringLiteral("EFaturaEDM"), QStringLiteral("EFaturaEDMPort"));

@@ -3,6 +3,7 @@
 #include "dklib/edoc/common/DkEGenelU.h"
 #include "dklib/edoc/efatura/DkIZIBIZ_GenelU.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/PeerLimits.h"
 #include "platform/net/SoapClient.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -108,7 +109,7 @@ bool CheckFault(const TSuperFault &AFault, const std::function<void()> &ADisConn
 QString ServiceAddress(int AServiceKind, const QString &APath, const QString &AService) {
   const QString Override = DkEGenelU::ServerAddress(DkEGenelU::IT_SUPER, AServiceKind);
   const QString Wsdl = Override.isEmpty() ? DefaultHost() + APath + QStringLiteral("?singleWsdl") : Override;
-  const Net::THttpResult W = Net::HttpGet(Wsdl, 60000);
+  const Net::THttpResult W = Net::HttpGet(Wsdl, 60000, Net::CPeerAnswerMaxSize);
   if (!W.Ok)
     throw ESOAPTransportException(W.Error.isEmpty() ? QStringLiteral("HTTP %1").arg(W.Status) : W.Error);
   const QString Address = Net::SoapAddressFromWSDL(W.Body, AService, QStringLiteral("HttpSoap12"));

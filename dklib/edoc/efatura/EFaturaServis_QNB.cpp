@@ -2,6 +2,7 @@
 
 #include "dklib/edoc/common/DkEGenelU.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/PeerLimits.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -81,16 +82,15 @@ QDomElement QnbPath(const QDomNode &AStart, const QStringList &ANames) {
   return N.toElement();
 }
 
-// The reply as a document; a document type declaration is refused.
+// The reply as a document; one past the bounds on a peer's answer (a document type
+// declaration among them) is refused before it is parsed.
 bool QnbParse(const QByteArray &AText, QDomDocument &ADocument, QString &AError) {
+  AError = Net::PeerXmlRefusal(AText, QStringLiteral("Sunucunun cevabı"));
+  if (!AError.isEmpty())
+    return false;
   QXmlStreamReader R(AText);
-  while (!R.atEnd()) {
-    const auto T = R.readNext();
-    if (T == QXmlStreamReader::DTD || T == QXmlStreamReader::EntityReference) {
-      AError = QStringLiteral("Belge tanımı (DTD) içeren cevap okunmaz.");
-      return false;
-    }
-  }
+  while (!R.atEnd())
+    R.readNext();
   if (R.hasError()) {
     AError = R.errorString();
     return false;
@@ -219,6 +219,7 @@ bool TQNBService::Execute(const QString &ASendUrl, const QString &AMethodName) {
   Q.FollowRedirects = false;
   Q.ConnectTimeoutMs = 30000;
   Q.ReadTimeoutMs = DkEGenelU::ServiceTimeout(DkEGenelU::IT_QNB);
+  Q.MaxBodySize = Net::CPeerAnswerMaxSize;
   const Net::THttpResult R = Net::HttpSend(Q);
   const bool HttpError = !R.Ok && R.Status >= 300;
   if (!R.Ok && !HttpError)

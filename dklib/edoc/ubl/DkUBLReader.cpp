@@ -2,12 +2,12 @@
 #include "dklib/edoc/ubl/DkUBL.h"
 
 #include "dklib/edoc/common/DkEGenelU.h"
+#include "platform/net/PeerLimits.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
-#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -88,20 +88,22 @@ void ReadContactAndTaxOffice(const QDomNodeList &P, TKisi *K) {
   K->VERGI_DAIRESI = Str(Path(P, {"PartyTaxScheme", "TaxScheme"}), QStringLiteral("Name"));
 }
 
-// The document as a DOM, refusing a document type declaration (and with it every entity
-// a received file could point at).
-bool ParseDocument(const QByteArray &ABytes, QDomDocument &ADocument) {
-  QXmlStreamReader R(ABytes);
-  while (!R.atEnd()) {
-    const auto Token = R.readNext();
-    if (Token == QXmlStreamReader::DTD || Token == QXmlStreamReader::EntityReference)
-      return false;
-    if (Token == QXmlStreamReader::StartElement)
-      break;
-  }
-  if (R.hasError())
+// The document as a DOM. A received file past the bounds on what comes from a peer
+// (larger, nested deeper, a document type declaration and with it every entity it could
+// point at) is refused before it is parsed; AError says why in Turkish.
+bool ParseDocument(const QByteArray &ABytes, QDomDocument &ADocument, QString &AError) {
+  AError = Net::PeerXmlRefusal(ABytes, QStringLiteral("Fatura dosyası"));
+  if (!AError.isEmpty())
     return false;
-  return bool(ADocument.setContent(ABytes));
+  QString Parser;
+  int Line = 0, Column = 0;
+  if (ADocument.setContent(ABytes, &Parser, &Line, &Column))
+    return true;
+  AError = QStringLiteral("Fatura dosyası okunamadı: geçerli bir XML belgesi değil (%1; satır %2, sütun %3).")
+               .arg(Parser)
+               .arg(Line)
+               .arg(Column);
+  return false;
 }
 
 } // namespace
@@ -112,9 +114,13 @@ bool TDkUBL::LoadFromXML(const QString &AFileName) {
   QFile File(AFileName);
   if (!File.open(QIODevice::ReadOnly))
     return false;
+  // No more than the bound is read of a file that is larger.
   QDomDocument Document;
-  if (!ParseDocument(File.readAll(), Document))
+  QString Error;
+  if (!ParseDocument(File.read(Net::CPeerAnswerMaxSize + 1), Document, Error)) {
+    AddError(Error);
     return false;
+  }
   // Only an invoice or a credit note is read; anything else (an envelope around one, an
   // application response ...) would read as an empty invoice.
   const QString Root = Document.documentElement().tagName();

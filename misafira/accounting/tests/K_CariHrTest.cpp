@@ -148,6 +148,41 @@ TEST_F(K_CariHrKartTesti, TheSaveChecksComeInTheirOrder) {
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARIHR")).toInt(), 0);
 }
 
+// An amount typed with the workstation's decimal comma on one side empties the other
+// side, and the movement keeps it on that side only.
+TEST_F(K_CariHrKartTesti, AnAmountTypedWithADecimalCommaEmptiesTheOtherSide) {
+  ASSERT_TRUE(Gir());
+  TK_CariHrF *F = KartAc();
+  ASSERT_TRUE(Testing::ActivateWindow(F->window()));
+  const struct {
+    const char *Ad;
+    TDBEdit *Once, *Sonra;
+    const char *OnceAlan, *SonraAlan;
+  } Durumlar[] = {
+      {"a credit, then a debit", F->DBEditALACAK, F->DBEditBORC, "ALACAK", "BORC"},
+      {"a debit, then a credit", F->DBEditBORC, F->DBEditALACAK, "BORC", "ALACAK"},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    QTest::keyClick(F->DBEditKAYIT_TARIHI, Qt::Key_F2, Qt::ControlModifier); // a new movement
+    ASSERT_EQ(F->CariHr_Ds->State(), dsInsert);
+    D.Once->setFocus();
+    QTest::keyClicks(D.Once, QStringLiteral("250"));
+    D.Sonra->setFocus();
+    D.Sonra->selectAll();
+    QTest::keyClicks(D.Sonra, QStringLiteral("0,50"));
+    EXPECT_EQ(F->CariHr_Ds->FieldByName(QString::fromLatin1(D.OnceAlan))->AsFloat(), 0);
+    F->DBEditACIKLAMA1->setFocus();
+    QTest::keyClick(F->DBEditACIKLAMA1, Qt::Key_F2, Qt::AltModifier); // saved
+    Testing::Settle();
+    ASSERT_EQ(F->CariHr_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+    const qint64 K = F->CariHr_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+    const QString Sql = QStringLiteral("SELECT %1 FROM CARIHR WHERE BLKODU=?");
+    EXPECT_EQ(Oku(Sql.arg(QLatin1String(D.SonraAlan)), {K}).toDouble(), 0.50);
+    EXPECT_EQ(Oku(Sql.arg(QLatin1String(D.OnceAlan)), {K}).toDouble(), 0);
+  }
+}
+
 TEST_F(K_CariHrKartTesti, ADocumentNumberInOtherLettersIsRefusedAndPostedRowsStay) {
   ASSERT_TRUE(Gir());
   TK_CariHrF *F = KartAc();

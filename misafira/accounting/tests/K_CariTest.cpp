@@ -29,6 +29,7 @@
 
 #include <QFileDialog>
 #include <QImage>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -90,6 +91,12 @@ protected:
     }
   }
   QString Alan(TDataSet *D, const char *A) { return D->FieldByName(QString::fromLatin1(A))->AsString(); }
+  // The user picks the page "Ticari Bilgileri" by its tab.
+  static void TicariSayfa(TK_CariF *F) {
+    QTabBar *Sekmeler = F->PageControl1->tabBar();
+    QTest::mouseClick(Sekmeler, Qt::LeftButton, {}, Sekmeler->tabRect(F->PageControl1->indexOf(F->TabTicari)).center());
+    Testing::Settle();
+  }
 };
 
 TEST_F(K_CariKartTesti, WithoutTheRightToAddTheInsertIsRefusedWithTheUsersName) {
@@ -279,6 +286,64 @@ TEST_F(K_CariKartTesti, TheEInvoiceChecksOfTheTaxNumbers) {
       EXPECT_EQ(Oku(QStringLiteral("SELECT KAMU_KURUMU FROM CARI WHERE BLKODU=?"), {Kod}).toInt(), 1);
     }
   }
+}
+
+// "Gerçek Kişi" and "KPB" in the e-invoice group: set by mouse and key, saved by the
+// save key, shown again when the account is read back, and taken away again.
+TEST_F(K_CariKartTesti, TheNaturalPersonAndTheAccountKindAreSetSavedAndReadBack) {
+  ASSERT_TRUE(Gir());
+  Calistir(QStringLiteral("UPDATE AYAR SET EFATURA_KULLAN=1"));
+  D_Genel->Ayar_Ds->Close();
+  QFile Isaret(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
+  ASSERT_TRUE(Isaret.open(QIODevice::WriteOnly));
+  Isaret.close();
+  // An account of before: neither column set.
+  Cari(4, QStringLiteral("K4"), QStringLiteral("Ayşe"), QStringLiteral("Kaya"), QString());
+  auto Kayitli = [this](const char *AAlan) {
+    return Oku(QStringLiteral("SELECT %1 FROM CARI WHERE BLKODU=4").arg(QLatin1String(AAlan)));
+  };
+  ASSERT_TRUE(Kayitli("EFATURA_HESAP").isNull());
+  TK_CariF *F = KartAc(4);
+  ASSERT_TRUE(F);
+  ASSERT_TRUE(Testing::ActivateWindow(F->window()));
+  TicariSayfa(F);
+  ASSERT_TRUE(F->DBCheckEFATURA_GERCEK_KISI->isVisible());
+  EXPECT_EQ(F->DBCheckEFATURA_GERCEK_KISI->text(), QStringLiteral("Gerçek Kişi"));
+  EXPECT_EQ(F->DBComboEFATURA_HESAP->Items().ToStringList(), QStringList{QStringLiteral("KPB")});
+  EXPECT_FALSE(F->DBCheckEFATURA_GERCEK_KISI->isChecked());
+  EXPECT_EQ(F->DBComboEFATURA_HESAP->ItemIndex(), -1);
+  // The mouse on the check box, the arrow key on the account kind, the save key.
+  QTest::mouseClick(F->DBCheckEFATURA_GERCEK_KISI, Qt::LeftButton);
+  EXPECT_EQ(F->Cari_Ds->State(), dsEdit);
+  F->DBComboEFATURA_HESAP->setFocus();
+  QTest::keyClick(F->DBComboEFATURA_HESAP, Qt::Key_Down);
+  EXPECT_EQ(F->DBComboEFATURA_HESAP->currentText(), QStringLiteral("KPB"));
+  F->MDIWindow()->resize(F->width(), F->height());
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_Cari_efatura.png")).isEmpty());
+  QTest::keyClick(F->DBComboEFATURA_HESAP, Qt::Key_F2, Qt::AltModifier);
+  Testing::Settle();
+  ASSERT_NE(F->Cari_Ds->State(), dsEdit) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Kayitli("EFATURA_GERCEK_KISI").toInt(), 1);
+  EXPECT_EQ(Kayitli("EFATURA_HESAP").toInt(), 1);
+  // Read back on a card opened anew.
+  delete K_CariF;
+  F = KartAc(4);
+  ASSERT_TRUE(F);
+  ASSERT_TRUE(Testing::ActivateWindow(F->window()));
+  TicariSayfa(F);
+  EXPECT_TRUE(F->DBCheckEFATURA_GERCEK_KISI->isChecked());
+  EXPECT_EQ(F->DBComboEFATURA_HESAP->currentText(), QStringLiteral("KPB"));
+  // The space bar takes the natural person away again: a legal person, 0.
+  F->DBCheckEFATURA_GERCEK_KISI->setFocus();
+  QTest::keyClick(F->DBCheckEFATURA_GERCEK_KISI, Qt::Key_Space);
+  EXPECT_FALSE(F->DBCheckEFATURA_GERCEK_KISI->isChecked());
+  QTest::keyClick(F->DBCheckEFATURA_GERCEK_KISI, Qt::Key_F2, Qt::AltModifier);
+  Testing::Settle();
+  ASSERT_NE(F->Cari_Ds->State(), dsEdit) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Kayitli("EFATURA_GERCEK_KISI").toInt(), 0);
+  EXPECT_FALSE(Kayitli("EFATURA_GERCEK_KISI").isNull());
+  EXPECT_EQ(Kayitli("EFATURA_HESAP").toInt(), 1);
 }
 
 TEST_F(K_CariKartTesti, DeletingIsRefusedWithMovementsAndOtherwiseLogsTheBalance) {

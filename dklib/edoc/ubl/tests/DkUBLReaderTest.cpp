@@ -377,15 +377,25 @@ TEST(UBLReader, Outcomes) {
   };
   const QString Secret = WriteFile(QStringLiteral("gizli.txt"), "GIZLI-DEGER");
   const QByteArray Head = "<?xml version=\"1.0\"?>\n";
+  const QString DocType = QStringLiteral("Fatura dosyası bir belge tipi tanımı (DOCTYPE) içeriyor; okunmadı.");
   struct {
     const char *Name;
     QByteArray Bytes; // empty: no file
+    QString Message;  // in the error list ("": none)
   } Refused[] = {
-      {"yok", QByteArray()},
-      {"bozuk", QByteArray(RootStart) + "<cbc:ID>1</cbc:Note></Invoice>"},
+      {"yok", QByteArray(), QString()},
+      {"bozuk", QByteArray(RootStart) + "<cbc:ID>1</cbc:Note></Invoice>",
+       QStringLiteral("Fatura dosyası okunamadı: geçerli bir XML belgesi değil (")},
       {"dtd_dis", Head + "<!DOCTYPE Invoice [<!ENTITY x SYSTEM \"file://" + Secret.toUtf8() + "\">]>\n" + RootStart +
-                      "<cbc:ID>&x;</cbc:ID></Invoice>"},
-      {"dtd_ic", Head + "<!DOCTYPE Invoice [<!ENTITY x \"ic\">]>\n" + RootStart + "<cbc:ID>&x;</cbc:ID></Invoice>"},
+                      "<cbc:ID>&x;</cbc:ID></Invoice>", DocType},
+      {"dtd_ic", Head + "<!DOCTYPE Invoice [<!ENTITY x \"ic\">]>\n" + RootStart + "<cbc:ID>&x;</cbc:ID></Invoice>",
+       DocType},
+      // A hostile sender's document: parsing it would not end (or take the stack down).
+      {"derin", QByteArray(RootStart) + QByteArray("<cbc:Note>").repeated(200000) +
+                    QByteArray("</cbc:Note>").repeated(200000) + "</Invoice>",
+       QStringLiteral("Fatura dosyası 256 düzeyden daha derin iç içe öğeler içeriyor; okunmadı.")},
+      {"buyuk", QByteArray(RootStart) + "<cbc:Note>" + QByteArray(16 * 1024 * 1024, 'x') + "</cbc:Note></Invoice>",
+       QStringLiteral("Fatura dosyası 16 MB sınırından büyük; okunmadı.")},
   };
   for (const auto &C : Refused) {
     SCOPED_TRACE(C.Name);
@@ -395,6 +405,18 @@ TEST(UBLReader, Outcomes) {
                                            : WriteFile(QString::fromLatin1(C.Name) + ".xml", C.Bytes);
     EXPECT_FALSE(U.LoadFromXML(File));
     EXPECT_TRUE(Untouched(U));
+    EXPECT_TRUE(U.ErrorList()->Text().trimmed().startsWith(C.Message)) << U.ErrorList()->Text().toStdString();
+    EXPECT_EQ(U.ErrorList()->Text().isEmpty(), C.Message.isEmpty()) << U.ErrorList()->Text().toStdString();
+  }
+  // Just within the bounds: read.
+  {
+    TDkUBL U;
+    const QByteArray Inner = QByteArray("<x>").repeated(254) + QByteArray("</x>").repeated(254);
+    EXPECT_TRUE(U.LoadFromXML(WriteFile(QStringLiteral("sinirda.xml"), QByteArray(RootStart) +
+                                                                          "<cbc:ID>SNR1</cbc:ID><cac:X>" + Inner +
+                                                                          "</cac:X></Invoice>")))
+        << U.ErrorList()->Text().toStdString();
+    EXPECT_EQ(U.Fatura()->FATURA_NO, QStringLiteral("SNR1"));
   }
 
   // Basic elements without the cbc prefix are not found; the reading still succeeds.
