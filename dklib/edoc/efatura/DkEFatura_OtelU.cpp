@@ -43,7 +43,8 @@ QString OtelOptional(TDataSet *ADataSet, const char *AField) {
 }
 double OtelRound(double AValue) { return TDkGenelCmp::SayiYuvarla(AValue, 2, DkGenel::sydOtomatik); }
 
-// The amounts of the document of one invoice row, in cents.
+// The amounts of the document of one invoice row, each rounded to the cent (the price
+// to a hundredth of a cent or finer).
 struct OtelAmounts {
   double Total = 0, Vat = 0, Accommodation = 0, Net = 0, Price = 0;
   double Taxes() const { return OtelRound(Vat + Accommodation); }
