@@ -75,6 +75,16 @@ double FtSayi(TField *AField) {
   return Tamam && std::isfinite(D) ? D : AField->AsFloat();
 }
 
+// The amount fields of the invoice rows or of their per-rate totals in the program's
+// amount formats (the values stay as they are: the net amount and the VAT unrounded).
+void FtTutarBicimi(TDataSet *ADataSet) {
+  QList<TField *> Tutarlar;
+  for (const char *A : {"FIYAT", "ARATOPLAM", "KDV_TUTARI", "KV_TUTARI", "TOPLAMTUTAR"})
+    if (TField *F = ADataSet->FindField(QString::fromLatin1(A)))
+      Tutarlar << F;
+  TDkGenelCmp::FieldHassAyarla(Tutarlar, TutarFormati, TutarEditFormati);
+}
+
 // The remembered fields of a new invoice row with their first values.
 struct TFtVarsayilan {
   const char *Alan;
@@ -91,6 +101,7 @@ using namespace K_RezKFaturaU;
 // The page's controls
 
 void TK_RezKF::FaturaSayfasiEk() {
+  RxKDV->AfterOpen = FtTutarBicimi;
   FormStorage1 = new TJvFormStorage(this);
   FormStorage1->SetName(QStringLiteral("FormStorage1"));
   FormStorage1->SetOptions(0);
@@ -324,6 +335,8 @@ void TK_RezKF::FaturaOlaylari() {
   RzFatura_Ds->BeforeDelete = [this](TDataSet *D) { RzFatura_DsBeforeDelete(D); };
   RzFatura_Ds->AfterDelete = [this](TDataSet *D) { RzFatura_DsAfterDelete(D); };
   RzFatura_Ds->AfterCancel = [](TDataSet *D) { G()->TrsRollbackA({D}); };
+  // The amounts in the program's formats, whoever opens the rows.
+  RzFatura_Ds->AfterOpen = FtTutarBicimi;
   RzFatura_Ds->AfterScroll = [this](TDataSet *D) {
     if (!RZFaturaCari_Q)
       return;
@@ -401,6 +414,9 @@ void TK_RezKF::FaturaPaneliDuzenle() {
   const int Y = Vergi ? DBEditKV_TUTARI->Top() + 26 : DBEditKV_TUTARI->Top();
   LabelTOPLAMTUTAR->SetTop(Y);
   DBEditTOPLAMTUTAR->SetTop(Y);
+  // The grid's column likewise, unless the user has hidden it.
+  if (G())
+    G()->GriddeAlanSakla(GridFatura, QStringLiteral("KV_TUTARI"), Vergi);
 }
 
 void TK_RezKF::FaturaPaneliGoster() {

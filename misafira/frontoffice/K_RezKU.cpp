@@ -675,6 +675,7 @@ void TK_RezKF::FaturaSayfasi() {
                       {"ARATOPLAM", "Ara Toplam", 100},
                       {"KDV_ORAN", "KDV %", 60},
                       {"KDV_TUTARI", "KDV Tutarı", 90},
+                      {"KV_TUTARI", "Konaklama Vergisi", 120},
                       {"TOPLAMTUTAR", "Toplam", 100}});
   GridFatura->SetAlign(alClient);
   FaturaSayfasiEk();

@@ -43,6 +43,34 @@ QString OtelOptional(TDataSet *ADataSet, const char *AField) {
 }
 double OtelRound(double AValue) { return TDkGenelCmp::SayiYuvarla(AValue, 2, DkGenel::sydOtomatik); }
 
+// The amounts of the document of one invoice row, each rounded to the cent (the price
+// to a hundredth of a cent or finer).
+struct OtelAmounts {
+  double Total = 0, Vat = 0, Accommodation = 0, Net = 0, Price = 0;
+  double Taxes() const { return OtelRound(Vat + Accommodation); }
+};
+
+// The total, the VAT and the accommodation tax rounded, the net amount the rest, and the
+// unit price with 4 decimals (more only where the quantity is so large that 4 would miss
+// the line amount by a cent), so that the quantity times the price rounds to the net.
+OtelAmounts OtelSplit(double ATotal, double AVat, double AAccommodation, double AQuantity) {
+  OtelAmounts A;
+  A.Total = OtelRound(ATotal);
+  A.Vat = OtelRound(AVat);
+  A.Accommodation = OtelRound(AAccommodation);
+  A.Net = OtelRound(A.Total - A.Vat - A.Accommodation);
+  if (AQuantity == 0) {
+    A.Price = A.Net;
+    return A;
+  }
+  for (int Decimals = 4; Decimals <= 8; ++Decimals) {
+    A.Price = TDkGenelCmp::SayiYuvarla(A.Net / AQuantity, Decimals, DkGenel::sydOtomatik);
+    if (std::fabs(AQuantity * A.Price - A.Net) < 0.0049)
+      break;
+  }
+  return A;
+}
+
 // A stored template file read back as text: by its byte-order mark, else in the
 // system code page.
 QString OtelTemplateText(const QByteArray &ABytes) {
@@ -295,12 +323,16 @@ void TDkEFatura_Otel::Build() {
     }
   }
 
-  // 5. The one line.
-  const double Ara = OtelFlt(FFaturaQ, "ARATOPLAM");
+  // 5. The one line. The row keeps its net amount and VAT unrounded; the document goes
+  // out in cents and adds up: the VAT and the accommodation tax rounded, the net amount
+  // what is left of the total (at most a cent off the rounded ARATOPLAM), and the unit
+  // price the net amount's share of one unit.
   const double KdvOran = OtelFlt(FFaturaQ, "KDV_ORAN");
   const double Fiyat = OtelFlt(FFaturaQ, "FIYAT");
   const bool Konaklama = OtelInt(FSirketQ, "KONAKLAMA_VERGISI_KULLAN") == 1;
   const double KVOran = OtelFlt(FSirketQ, "KONAKLAMA_VERGI_ORANI");
+  const OtelAmounts T = OtelSplit(OtelFlt(FFaturaQ, "TOPLAMTUTAR"), OtelFlt(FFaturaQ, "KDV_TUTARI"),
+                                  Konaklama ? KV : 0, OtelFlt(FFaturaQ, "MIKTAR"));
   auto *H = DkUBL->FaturaHareketleri()->Add(new TFaturaHareket);
   H->STOPAJ = false;
   H->VERGI_NEDENI = false;
@@ -312,26 +344,26 @@ void TDkEFatura_Otel::Build() {
                      : QStringLiteral("C62");
   H->MIKTAR = OtelFlt(FFaturaQ, "MIKTAR");
   H->STOK_ADI = OtelStr(FFaturaQ, "FATURA_KALEMI");
-  H->ARA_TUTAR = Ara;
-  H->TOPLAM_TUTAR = Ara;
-  H->ODENECEK_TOPLAM_VERGI = OtelRound(KdvOran * Ara / 100);
-  H->FIYATI = Fiyat;
+  H->ARA_TUTAR = T.Net;
+  H->TOPLAM_TUTAR = T.Net;
+  // Both taxes are written in the line's tax total.
+  H->ODENECEK_TOPLAM_VERGI = T.Taxes();
+  H->FIYATI = T.Price;
   H->VERGI_NEDENI = KdvOran == 0;
   // 6. Its taxes.
-  auto *V = H->VERGILER.Add(OtelTax(QStringLiteral("KDV"), "0015", Ara, OtelRound(KdvOran * Ara / 100), KdvOran));
+  auto *V = H->VERGILER.Add(OtelTax(QStringLiteral("KDV"), "0015", T.Net, T.Vat, KdvOran));
   V->STOK_FIYATI_VAR = Fiyat > 0;
   if (Konaklama) {
-    V = H->VERGILER.Add(OtelTax(COtelKonaklamaVergisi, "0059", Ara, OtelRound(KV), KVOran));
+    V = H->VERGILER.Add(OtelTax(COtelKonaklamaVergisi, "0059", T.Net, T.Accommodation, KVOran));
     V->STOK_FIYATI_VAR = Fiyat > 0;
   }
 
-  // 7. The invoice's taxes.
-  const double Kdv = OtelFlt(FFaturaQ, "KDV_TUTARI");
-  F->TOPLAM_VERGI_TUTARI = OtelRound(Kdv);
-  if (Kdv > 0)
-    F->VERGILER.Add(OtelTax(QStringLiteral("KDV"), "0015", Ara, OtelRound(Kdv), KdvOran));
-  if (Konaklama && KV > 0)
-    F->VERGILER.Add(OtelTax(COtelKonaklamaVergisi, "0059", Ara, OtelRound(KV), KVOran));
+  // 7. The invoice's taxes: the tax total is the sum of the subtotals.
+  F->TOPLAM_VERGI_TUTARI = T.Taxes();
+  if (T.Vat > 0)
+    F->VERGILER.Add(OtelTax(QStringLiteral("KDV"), "0015", T.Net, T.Vat, KdvOran));
+  if (Konaklama && T.Accommodation > 0)
+    F->VERGILER.Add(OtelTax(COtelKonaklamaVergisi, "0059", T.Net, T.Accommodation, KVOran));
 
   // 8. The seller.
   TKisi *S = F->GONDEREN.get();
@@ -405,10 +437,10 @@ void TDkEFatura_Otel::Build() {
   F->HARCAMA_BIRIMI_VKN = Birim;
 
   // 11. Totals.
-  F->TOPLAMLAR->GenelToplam = OtelFlt(FFaturaQ, "TOPLAMTUTAR");
-  F->TOPLAMLAR->VergiDahilToplam = F->TOPLAMLAR->GenelToplam;
-  F->TOPLAMLAR->AraToplam = Ara;
-  F->TOPLAMLAR->AltToplam = Ara;
+  F->TOPLAMLAR->GenelToplam = T.Total;
+  F->TOPLAMLAR->VergiDahilToplam = T.Total;
+  F->TOPLAMLAR->AraToplam = T.Net;
+  F->TOPLAMLAR->AltToplam = T.Net;
 }
 
 void TDkEFatura_Otel::ProcessEvents(TEventType AEventCode, TProcessState AState, TObject *AResultObject) {

@@ -11,6 +11,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
+#include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
@@ -144,6 +145,42 @@ protected:
     QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, R.center());
     QTest::mouseDClick(G->viewport(), Qt::LeftButton, {}, R.center());
     Testing::Settle();
+  }
+
+  // In the invoice panel: "Cari Bul", the search text typed and Enter (one account found
+  // is taken).
+  static void CariBul(TK_RezKF *F, const QString &AArama) {
+    auto Arama = std::make_unique<Testing::TModalDriver>([&](QWidget *A) {
+      auto *C = dynamic_cast<TA_CariAraF *>(A);
+      if (!C)
+        return false;
+      C->EditARAMA->setFocus();
+      QTest::keyClicks(C->EditARAMA, AArama);
+      QTest::keyClick(C->EditARAMA, Qt::Key_Return);
+      return true;
+    });
+    QTest::mouseClick(F->btnCariBul, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Arama->Acted) << AArama.toStdString();
+  }
+  // "KDV Dahil" (the first choice) or "KDV Hariç" from the keyboard.
+  static void KdvSec(TK_RezKF *F, bool ADahil) {
+    F->DBComboKDVDAHIL->setFocus();
+    QTest::keyClick(F->DBComboKDVDAHIL, ADahil ? Qt::Key_Up : Qt::Key_Down);
+    QTest::keyClick(F->DBComboKDVDAHIL, Qt::Key_Tab);
+  }
+  // The text of the invoice grid's cell in the row ARow under the column headed AHeader.
+  // "<hidden>" when the column is not shown.
+  static std::string Hucre(TK_RezKF *F, int ARow, const QString &AHeader) {
+    QAbstractItemModel *M = F->GridFatura->model();
+    for (int C = 0; C < M->columnCount(); ++C)
+      if (M->headerData(C, Qt::Horizontal).toString() == AHeader)
+        return F->GridFatura->isColumnHidden(C) ? "<hidden>" : M->index(ARow, C).data().toString().toStdString();
+    return "<no column " + AHeader.toStdString() + ">";
+  }
+  // An amount in cents as the program shows it ("1.234,56").
+  static std::string Kurus(qint64 AKurus) {
+    return QLocale(QLocale::Turkish).toString(double(AKurus) / 100, 'f', 2).toStdString();
   }
 
   void GonderilmisSatir(bool Yetkili);
@@ -837,4 +874,217 @@ TEST_F(K_RezKFaturaTesti, ThePdfOfASentRowOpensWithItsProgram) {
   AyarYaz(QStringLiteral("EFATURA_KULLAN=0"));
   F->EFaturaKontrolleriAyarla();
   EXPECT_FALSE(F->PanelEFaturaPdf->isVisibleTo(F->PanelFatura));
+}
+
+// A VAT-included price typed into a new e-archive row: the card keeps the net amount and
+// the VAT unrounded, the e-document check at the save accepts them (the document goes out
+// in cents), and the grid shows every amount in the program's format.
+TEST_F(K_RezKEFaturaTesti, AVatIncludedInvoiceIsSavedAndTheGridShowsItsAmounts) {
+  ASSERT_TRUE(Giris());
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=1, PARA_HAS=2"));
+  TK_RezKF *F = Ac(3000);
+  ASSERT_TRUE(F);
+  QStringList Eksikler;
+  F->EksikBilgiGoster = [&](const QString &AText) { Eksikler << AText; };
+  Sorular.clear();
+  Cevap = mrNo;
+  YeniSatir(F, [&] {
+    CariBul(F, QStringLiteral("Kaya Turizm"));
+    KdvSec(F, true);
+    Yaz(F->DBEditFaturaKDV, QStringLiteral("18"));
+  });
+  EXPECT_TRUE(Eksikler.isEmpty()) << Eksikler.join('|').toStdString();
+  ASSERT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+  // Saved, and offered for sending.
+  EXPECT_EQ(Sorular, QStringList{QStringLiteral("e-Arşiv gönderimi yapılsın mı?")});
+  const QVariantMap S = Satir(QStringLiteral("BLRZKODU=%1").arg(Rez));
+  ASSERT_FALSE(S.isEmpty());
+  EXPECT_NEAR(S["ARATOPLAM"].toDouble(), 3000 / 1.18, 1e-9);
+  EXPECT_NEAR(S["KDV_TUTARI"].toDouble(), 3000 / 1.18 * 0.18, 1e-9);
+  EXPECT_DOUBLE_EQ(S["TOPLAMTUTAR"].toDouble(), 3000);
+  EXPECT_EQ(S["KDVDAHIL"].toInt(), 1);
+  EXPECT_EQ(S["BLCRKODU"].toLongLong(), 7);
+  EXPECT_EQ(S["EFATURA_DURUM"].toInt(), 1);
+  EXPECT_EQ(S["EFATURA_TURU"].toInt(), 2);
+  Testing::Settle();
+  EXPECT_EQ(Hucre(F, 0, QStringLiteral("Fiyat")), "3.000,00");
+  EXPECT_EQ(Hucre(F, 0, QStringLiteral("Ara Toplam")), "2.542,37");
+  EXPECT_EQ(Hucre(F, 0, QStringLiteral("KDV Tutarı")), "457,63");
+  EXPECT_EQ(Hucre(F, 0, QStringLiteral("Toplam")), "3.000,00");
+  EXPECT_EQ(Hucre(F, 0, QStringLiteral("KDV %")), "18");
+  // Without the accommodation tax its column is not shown.
+  EXPECT_EQ(Hucre(F, 0, QStringLiteral("Konaklama Vergisi")), "<hidden>");
+  F->resize(1100, 600);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("RezK_FaturaKdvDahil.png")).isEmpty());
+}
+
+namespace {
+
+// The card beside all three integrators of the hotel on loopback, with four buyers: a
+// person known by the T.C. number (e-archive on paper), a company that is no e-invoice
+// user (e-archive, electronic) and two registered companies (basic and commercial
+// e-invoice).
+class K_RezKEntegratorTesti : public K_RezKEFaturaTesti {
+protected:
+  void SetUp() override {
+    K_RezKEFaturaTesti::SetUp();
+    OtelEFaturaTest::Replies(Server, true);
+    Entegratorler.WriteServerFiles();
+    Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET OTMGONDER_EFATURA=0, OTMGONDER_EARSIV=0"));
+    Calistir(QStringLiteral("UPDATE CARI SET EFATURA_GONDTIPI=2 WHERE BLKODU=7"));
+    Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, N_TCNO, IL, ILCE, ULKESI, EMAIL, "
+                            "EFATURA_KULLAN, EFATURA_GONDTIPI, EFATURA_ADR_CADDE, KAMU_KURUMU) VALUES (21, 'C21', "
+                            "'Ayşe', 'Demirci', '10000000146', 'Muğla', 'Bodrum', 'Türkiye', 'ayse@demirci.example', "
+                            "2, 1, 'Çarşı Cad. 8', 0)"));
+    for (const auto &[Kod, Unvan, No, Senaryo] :
+         {std::tuple{23, "Deniz Tekstil A.Ş.", "1112223334", 1}, std::tuple{24, "Liman Lojistik Ltd.", "5556667778", 2}}) {
+      const QString Kutu = QStringLiteral("urn:mail:defaultpk@%1.example").arg(Kod);
+      Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, UNVANI, VERGI_DR, VERGI_NO, IL, ILCE, ULKESI, EMAIL, "
+                              "EFATURA_KULLAN, EFATURA_SENARYO, EFATURA_POSTA_KUTUSU, EFATURA_ADR_CADDE, KAMU_KURUMU) "
+                              "VALUES (?, ?, ?, 'Konak', ?, 'İzmir', 'Konak', 'Türkiye', 'muhasebe@firma.example', 1, "
+                              "?, ?, 'Liman Cad. 3', 0)"),
+               {Kod, QStringLiteral("C%1").arg(Kod), QString::fromUtf8(Unvan), QString::fromLatin1(No), Senaryo, Kutu});
+      Calistir(QStringLiteral("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) VALUES (?, ?, ?)"),
+               {Kod, QString::fromLatin1(No), Kutu});
+    }
+  }
+  OtelEFaturaTest::TOtelIntegrators Entegratorler{Server};
+};
+
+} // namespace
+
+// Stays to the documents the integrators receive: for DTP, EDM and İzibiz, a new invoice
+// row of a stay of two guests and three nights typed into the card at VAT included and
+// excluded, at 1, 10 and 20 %, without and with the accommodation tax (inside the price
+// and on top of it), for every kind of buyer, saved and sent. Each document is valid
+// against the UBL 2.1 schema, adds up to the cent and carries the amounts of the invoice.
+TEST_F(K_RezKEntegratorTesti, StaysBecomeDocumentsThatAddUpForEveryIntegrator) {
+  struct TAlici {
+    const char *Arama;
+    int Tur;
+    const char *Profil;
+    const char *Gonderim; // the e-archive's delivery
+    const char *Kimlik;   // the buyer's number as written
+  } Alicilar[] = {
+      {"Demirci", 2, "EARSIVFATURA", "KAGIT", "<cbc:ID schemeID=\"TCKN\">10000000146</cbc:ID>"},
+      {"Kaya Turizm", 2, "EARSIVFATURA", "ELEKTRONIK", "<cbc:ID schemeID=\"VKN\">9876543210</cbc:ID>"},
+      {"Tekstil", 1, "TEMELFATURA", nullptr, "<cbc:ID schemeID=\"VKN\">1112223334</cbc:ID>"},
+      {"Lojistik", 1, "TICARIFATURA", nullptr, "<cbc:ID schemeID=\"VKN\">5556667778</cbc:ID>"},
+  };
+  const struct {
+    const char *Ayar; // the accommodation tax
+    struct TDurum {
+      bool Dahil;
+      const char *Oran, *Fiyat, *Miktar;
+      qint64 Net, Kdv, Kv, Toplam; // cents; Kv -1: no accommodation tax
+      const char *BirimFiyat;
+    };
+    std::vector<TDurum> Durumlar;
+  } Gruplar[] = {
+      {"KONAKLAMA_VERGISI_KULLAN=0",
+       {{false, "1", "333,33", "3", 99999, 1000, -1, 100999, "333.33"},
+        {true, "1", "1234,56", "6", 733402, 7334, -1, 740736, "1222.3367"},
+        {false, "10", "77,77", "7", 54439, 5444, -1, 59883, "77.77"},
+        {true, "10", "1180", "1", 107273, 10727, -1, 118000, "1072.73"},
+        {false, "20", "99,99", "6", 59994, 11999, -1, 71993, "99.99"},
+        // Both halves of 3600.09 end in half a cent: the net amount is a cent below it.
+        {true, "20", "1200,03", "3", 300007, 60002, -1, 360009, "1000.0233"}}},
+      {"KONAKLAMA_VERGISI_KULLAN=1, KONAKLAMA_UCRET_DAHIL=1",
+       {{false, "1", "450", "6", 270000, 2700, 5400, 278100, "450"},
+        {true, "1", "1180", "3", 343689, 3437, 6874, 354000, "1145.63"},
+        {false, "10", "123,45", "7", 86415, 8642, 1728, 96785, "123.45"},
+        {true, "10", "1180", "1", 105357, 10536, 2107, 118000, "1053.57"},
+        {false, "20", "87,65", "3", 26295, 5259, 526, 32080, "87.65"},
+        {true, "20", "2500", "6", 1229508, 245902, 24590, 1500000, "2049.18"}}},
+      {"KONAKLAMA_VERGISI_KULLAN=1, KONAKLAMA_UCRET_DAHIL=0",
+       {{true, "10", "1180", "3", 321818, 32182, 6436, 360436, "1072.7267"}}},
+  };
+  const DkEGenelU::TEF_IntegratorType Turler[] = {DkEGenelU::IT_DTP, DkEGenelU::IT_EDM, DkEGenelU::IT_IZIBIZ};
+  std::string Neden;
+  if (!OtelEFaturaTest::HaveSchemaTools(Neden))
+    GTEST_SKIP() << Neden;
+  ASSERT_TRUE(Giris());
+  // The registered users are those of the stored list.
+  const QString Isaret = ProgramFolder() + QStringLiteral("/NotEStateCustomerQuery.txt");
+  {
+    QFile M(Isaret);
+    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
+  }
+  struct TSil {
+    QString Yol;
+    ~TSil() { QFile::remove(Yol); }
+  } Sil{Isaret};
+  int Sira = 0;
+  QMap<int, QSet<int>> Gorulen; // integrator -> buyers it received
+  int GrupNo = 0;
+  for (const auto &Grup : Gruplar) {
+    SCOPED_TRACE(Grup.Ayar);
+    ++GrupNo;
+    AyarYaz(QString::fromLatin1(Grup.Ayar) + QStringLiteral(", EFATURA_KULLAN=1, PARA_HAS=2, KONAKLAMA_VERGI_ORANI=2"));
+    TK_RezKF *F = Ac(1180, true);
+    ASSERT_TRUE(F);
+    QStringList Eksikler;
+    F->EksikBilgiGoster = [&](const QString &AText) { Eksikler << AText; };
+    for (const auto &D : Grup.Durumlar)
+      for (DkEGenelU::TEF_IntegratorType Tur : Turler) {
+        const int Alici = Sira++ % 4;
+        const TAlici &A = Alicilar[Alici];
+        SCOPED_TRACE(std::string(D.Dahil ? "KDV dahil " : "KDV hariç ") + D.Fiyat + " x " + D.Miktar + " %" + D.Oran +
+                     ", " + A.Arama + ", " + DkEGenelU::IntegratorCode(Tur).toStdString());
+        Gorulen[Tur].insert(Alici);
+        // The clerk types the row.
+        YeniSatir(F, [&] {
+          CariBul(F, QString::fromUtf8(A.Arama));
+          KdvSec(F, D.Dahil);
+          Yaz(F->DBEditFaturaKDV, QString::fromLatin1(D.Oran));
+          Yaz(F->DBEditFIYAT, QString::fromLatin1(D.Fiyat));
+          Yaz(F->DBEditMIKTAR, QString::fromLatin1(D.Miktar));
+        });
+        ASSERT_TRUE(Eksikler.isEmpty()) << Eksikler.join('|').toStdString();
+        ASSERT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+        const qint64 Kod = Ft("BLKODU")->AsLargeInt();
+        ASSERT_EQ(Ft("EFATURA_TURU")->AsInteger(), A.Tur);
+        Testing::Settle();
+        const int Satir = F->GridFatura->currentIndex().row();
+        EXPECT_EQ(Hucre(F, Satir, QStringLiteral("Toplam")), Kurus(D.Toplam));
+        EXPECT_EQ(Hucre(F, Satir, QStringLiteral("Konaklama Vergisi")), D.Kv >= 0 ? Kurus(D.Kv) : "<hidden>");
+        // Sent as the e-document list sends it, through the integrator of the settings.
+        Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET ENTEGRATOR=?"), {int(Tur)});
+        EStatetSender_OtelU::TSendStatus Sonuc;
+        {
+          TEStatetSender_Otel Gonderici;
+          Gonderici.PDFBeklemeMs = 0;
+          Gonderici.SetComponent(QStringLiteral("MSF"), 0, 0, gDkZenvaraGenel, nullptr, D_Genel->Ana_DB, nullptr);
+          ASSERT_EQ(Gonderici.EFatura()->IntegratorType(), Tur);
+          Sonuc = Gonderici.SendInovice(Kod);
+        }
+        ASSERT_TRUE(Sonuc.Sonuc) << Sonuc.Mesaj.toStdString();
+        EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=?"), {Kod}).toInt(), 2);
+        const QString Belge = Entegratorler.LastDocument(Tur, A.Tur == 2);
+        ASSERT_FALSE(Belge.isEmpty());
+        const QStringList Hatalar = OtelEFaturaTest::SchemaErrors(Belge, Tur);
+        EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('\n').toStdString();
+        const OtelEFaturaTest::TDocumentTotals T = OtelEFaturaTest::DocumentTotals(Belge);
+        EXPECT_TRUE(T.Problems.isEmpty()) << T.Problems.join('\n').toStdString();
+        EXPECT_EQ(T.Payable, D.Toplam);
+        EXPECT_EQ(T.LineExtension, D.Net);
+        EXPECT_EQ(T.Subtotals.value(QStringLiteral("0015")), D.Kdv);
+        EXPECT_EQ(T.Subtotals.contains(QStringLiteral("0059")), D.Kv >= 0);
+        EXPECT_EQ(T.Subtotals.value(QStringLiteral("0059")), std::max<qint64>(D.Kv, 0));
+        EXPECT_EQ(T.Price.toStdString(), D.BirimFiyat);
+        EXPECT_EQ(T.ProfileID.toStdString(), A.Profil);
+        EXPECT_TRUE(Belge.contains(QString::fromLatin1(A.Kimlik)));
+        if (A.Gonderim) {
+          EXPECT_TRUE(Belge.contains(QStringLiteral("<cbc:DocumentType>%1</cbc:DocumentType>").arg(QLatin1String(A.Gonderim))));
+        }
+      }
+    F->resize(1100, 600);
+    Testing::Settle();
+    EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("RezK_FaturaEntegratorler%1.png").arg(GrupNo)).isEmpty());
+    delete K_RezKF;
+  }
+  // Every integrator received every kind of buyer.
+  for (DkEGenelU::TEF_IntegratorType Tur : Turler)
+    EXPECT_EQ(Gorulen.value(Tur).size(), 4) << DkEGenelU::IntegratorCode(Tur).toStdString();
 }

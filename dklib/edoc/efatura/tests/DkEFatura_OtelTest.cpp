@@ -221,3 +221,46 @@ TEST_F(DkEFatura_Otel, TheAnswerOfASendGoesIntoTheExportedRowAsSent) {
     EXPECT_EQ(Column("FATURANO", 11).toString(), QStringLiteral("OTL2026000000011"));
   }
 }
+
+// Rows as the stay card stores them (net amount and VAT unrounded, the accommodation tax
+// and the total rounded) make documents that add up to the cent: the VAT and the
+// accommodation tax rounded, the net amount what is left of the total (a cent below the
+// rounded ARATOPLAM where both halves round up), the tax total both taxes, and a unit
+// price whose product with the quantity is the line amount (more than four decimals only
+// for a quantity so large that four would miss it).
+TEST_F(DkEFatura_Otel, TheDocumentAddsUpToTheCent) {
+  const struct {
+    const char *Name;
+    int Konaklama;
+    double Miktar, Fiyat, Ara, Oran, Kdv, Kv, Toplam;
+    qint64 Net, Vat, Accommodation; // cents; Accommodation -1: no such subtotal
+    const char *Price;
+  } Cases[] = {
+      {"1180 VAT included at 10 %", 0, 1, 1180, 1180 / 1.1, 10, 1180 / 1.1 * 0.1, 0, 1180, 107273, 10727, -1, "1072.73"},
+      {"both halves round up", 0, 3, 1200.03, 3600.09 / 1.2, 20, 3600.09 / 1.2 * 0.2, 0, 3600.09, 300007, 60002, -1,
+       "1000.0233"},
+      {"accommodation tax inside the price", 1, 1, 1180, 1180 / 1.12, 10, 1180 / 1.12 * 0.1, 21.07, 1180, 105357, 10536,
+       2107, "1053.57"},
+      {"300 nights", 0, 300, 4.13, 1239 / 1.2, 20, 1239 / 1.2 * 0.2, 0, 1239, 103250, 20650, -1, "3.44167"},
+      // Stored while the tax was in use; the total the card made without it holds none.
+      {"an old accommodation tax without the setting", 0, 1, 1000, 1000, 10, 100, 20, 1100, 100000, 10000, -1, "1000"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Run(QStringLiteral("UPDATE AYAR SET KONAKLAMA_VERGISI_KULLAN=:K, KONAKLAMA_VERGI_ORANI=2 WHERE BLKODU=1"),
+        {C.Konaklama});
+    Run(QStringLiteral("UPDATE RZFATURA SET MIKTAR=:M, FIYAT=:F, ARATOPLAM=:A, KDV_ORAN=:O, KDV_TUTARI=:K, "
+                       "KV_TUTARI=:V, TOPLAMTUTAR=:T WHERE BLKODU=10"),
+        {C.Miktar, C.Fiyat, C.Ara, C.Oran, C.Kdv, C.Kv, C.Toplam});
+    Export(efxmlCheck);
+    ASSERT_EQ(EF.ErrorList()->Count(), 0) << EF.ErrorList()->Text().toStdString();
+    const TDocumentTotals T = DocumentTotals(EF.DkUBL->XMLList()->Text());
+    EXPECT_TRUE(T.Problems.isEmpty()) << T.Problems.join('\n').toStdString();
+    EXPECT_EQ(T.LineExtension, C.Net);
+    EXPECT_EQ(T.Subtotals.value(QStringLiteral("0015")), C.Vat);
+    EXPECT_EQ(T.Subtotals.contains(QStringLiteral("0059")), C.Accommodation >= 0);
+    EXPECT_EQ(T.Subtotals.value(QStringLiteral("0059")), std::max<qint64>(C.Accommodation, 0));
+    EXPECT_EQ(T.Payable, qRound64(C.Toplam * 100));
+    EXPECT_EQ(T.Price, QString::fromLatin1(C.Price));
+  }
+}

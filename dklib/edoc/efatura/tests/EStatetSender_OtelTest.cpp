@@ -6,7 +6,6 @@
 #include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
 
-#include "dklib/edoc/efatura/DkEFatura_EDMU.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
@@ -210,19 +209,7 @@ class EStatetSender_OtelEDM : public THotel {
 protected:
   void SetUp() override {
     THotel::SetUp();
-    const QByteArray Wsdl = "/EFaturaEDM/EFaturaEDM.svc?singleWsdl";
-    Edm.Wsdl(Wsdl, Testing::TLoopbackSoapServer::WsdlText(QStringLiteral("EFaturaEDM"), QStringLiteral("EFaturaEDMPort"),
-                                                          Edm.Url(QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"))));
-    QFile F(Testing::Home() + QStringLiteral("efatura_server.txt"));
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write("EDM=" + Edm.Url(QString::fromLatin1(Wsdl)).toUtf8());
-    F.close();
-    const QByteArray Ok = "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN>";
-    Edm.Reply("LoginRequest", Ok + "<SESSION_ID>OTURUM-1</SESSION_ID>");
-    Edm.Reply("CheckUserRequest", "<USER><IDENTIFIER>9876543210</IDENTIFIER><ALIAS>urn:mail:defaultpk@kaya.example"
-                                  "</ALIAS><TITLE>Kaya Turizm</TITLE></USER>");
-    Edm.Reply("SendInvoiceRequest", Ok + "<INVOICE UUID=\"" + CGuid.toUtf8() + "\" ID=\"EDM2026000000001\"><HEADER>"
-                                         "<STATUS>SEND</STATUS></HEADER></INVOICE>");
+    Services.WriteServerFiles();
     Run("UPDATE EFATURA_AYAR SET ENTEGRATOR=2");
     Run("UPDATE RZFATURA SET EFATURA_TURU=1, EFATURA_SENARYO=1, EFATURA_POSTA_KUTUSU=NULL WHERE BLKODU=10");
     Run("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) VALUES (1, '9876543210', "
@@ -231,7 +218,8 @@ protected:
     Sender.PDFBeklemeMs = 0;
     Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
   }
-  Testing::TLoopbackSoapServer Edm{TDkEFatura_EDM::ServiceNamespace(), Net::soap11};
+  TOtelIntegrators Services{Server};
+  Testing::TLoopbackSoapServer &Edm = Services.Edm;
   TEStatetSender_Otel Sender;
 };
 

@@ -1,11 +1,17 @@
 #pragma once
 // A hotel database with one stay, its account and one invoice to send, the e-document
 // settings pointing at a loopback DTP service, and the helpers the hotel builder's and
-// sender's tests share: the document a send posted, read back from the recorded request,
-// and its check against the UBL 2.1 schema.
+// sender's tests share: the loopback EDM and İzibiz services beside it, the document a
+// send posted, read back from the recorded request, its check against the UBL 2.1 schema
+// and its totals added up.
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/edoc/common/DkEGenelU.h"
+#include "dklib/edoc/efatura/DkAuth_IZIBIZU.h"
+#include "dklib/edoc/efatura/DkEArsiv_IZIBIZU.h"
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
+#include "dklib/edoc/efatura/DkEFatura_EDMU.h"
+#include "dklib/edoc/efatura/DkEFatura_IZIBIZU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/SoapClient.h"
@@ -16,6 +22,7 @@
 #include "testing/TestHome.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -87,16 +94,22 @@ inline QString SchemaFolder() {
          QStringLiteral("/xsd/maindoc/");
 }
 
-// xmllint's errors for a DTP document against UBL-Invoice-2.1.xsd: the signature's place
-// holds a placeholder element; DTP's cbc:Withholding and cac:Options, which the schema does
-// not know, are first asserted and then removed.
-inline QStringList SchemaErrors(const QString &ADocument) {
+// xmllint's errors for a document of the integrator against UBL-Invoice-2.1.xsd: the
+// signature's place holds a placeholder element; DTP's cbc:Withholding and cac:Options,
+// which the schema does not know, are first asserted and then removed (EDM and İzibiz add
+// nothing of their own).
+inline QStringList SchemaErrors(const QString &ADocument, DkEGenelU::TEF_IntegratorType AKind = DkEGenelU::IT_DTP) {
   QString T = ADocument;
-  EXPECT_TRUE(T.contains(QStringLiteral("<cbc:Withholding>false</cbc:Withholding>")));
-  EXPECT_TRUE(T.contains(QStringLiteral("<cac:Options>")));
-  T.remove(QRegularExpression(QStringLiteral("<cbc:Withholding>false</cbc:Withholding>\\s*")));
-  T.remove(QRegularExpression(QStringLiteral("<cac:Options>.*</cac:Options>\\s*"),
-                              QRegularExpression::DotMatchesEverythingOption));
+  if (AKind == DkEGenelU::IT_DTP) {
+    EXPECT_TRUE(T.contains(QStringLiteral("<cbc:Withholding>false</cbc:Withholding>")));
+    EXPECT_TRUE(T.contains(QStringLiteral("<cac:Options>")));
+    T.remove(QRegularExpression(QStringLiteral("<cbc:Withholding>false</cbc:Withholding>\\s*")));
+    T.remove(QRegularExpression(QStringLiteral("<cac:Options>.*</cac:Options>\\s*"),
+                                QRegularExpression::DotMatchesEverythingOption));
+  } else {
+    EXPECT_FALSE(T.contains(QStringLiteral("<cbc:Withholding>")));
+    EXPECT_FALSE(T.contains(QStringLiteral("<cac:Options>")));
+  }
   T.replace(QRegularExpression(QStringLiteral("<ext:ExtensionContent\\s*/>|<ext:ExtensionContent>\\s*</ext:ExtensionContent>")),
             QStringLiteral("<ext:ExtensionContent><ph:Imza xmlns:ph=\"urn:example:placeholder\"/></ext:ExtensionContent>"));
   const QString File = Testing::Home() + QStringLiteral("dogrula.xml");
@@ -114,6 +127,9 @@ inline QStringList SchemaErrors(const QString &ADocument) {
   for (const QString &L : Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     if (!L.endsWith(QLatin1String(" validates")) && !L.endsWith(QLatin1String(" fails to validate")))
       Lines << L;
+  // Only xmllint's "valid" is a valid document.
+  if (P.exitCode() != 0 && Lines.isEmpty())
+    Lines << QStringLiteral("xmllint ended with %1: %2").arg(P.exitCode()).arg(Err);
   return Lines;
 }
 
@@ -128,6 +144,260 @@ inline bool HaveSchemaTools(std::string &AWhy) {
   }
   return true;
 }
+
+// A decimal text of a document ("1072.73", "-5", "1000.0233") as a whole number of
+// 10^-Scale units; Ok false for anything else.
+struct TDecimal {
+  qint64 Units = 0;
+  int Scale = 0;
+  bool Ok = false;
+  static TDecimal Of(const QString &AText) {
+    static const QRegularExpression Form(QStringLiteral("^(-?)([0-9]+)(?:\\.([0-9]+))?$"));
+    const auto M = Form.match(AText.trimmed());
+    TDecimal D;
+    if (!M.hasMatch() || M.captured(2).size() + M.captured(3).size() > 17)
+      return D;
+    D.Scale = int(M.captured(3).size());
+    D.Units = (M.captured(2) + M.captured(3)).toLongLong();
+    if (!M.captured(1).isEmpty())
+      D.Units = -D.Units;
+    D.Ok = true;
+    return D;
+  }
+  // In cents, rounded half away from zero.
+  qint64 Cents() const {
+    qint64 U = Units;
+    for (int I = Scale; I < 2; ++I)
+      U *= 10;
+    qint64 Div = 1;
+    for (int I = 2; I < Scale; ++I)
+      Div *= 10;
+    const qint64 A = U < 0 ? -U : U;
+    const qint64 R = (A + Div / 2) / Div;
+    return U < 0 ? -R : R;
+  }
+};
+
+// The amounts of a UBL invoice of one or more lines, and every way they fail to add up:
+// the lines' amounts against the line total, each tax total against its subtotals, the
+// amount without taxes plus the taxes against the amount with them, each line's quantity
+// times its price against its amount, and every total and tax amount (not the prices) in
+// at most two decimals.
+struct TDocumentTotals {
+  qint64 LineExtension = 0, TaxExclusive = 0, TaxInclusive = 0, Payable = 0, Tax = 0;
+  // The invoice's tax subtotals by tax code ("0015", "0059"), in cents.
+  QMap<QString, qint64> Subtotals;
+  // The first line's price as written.
+  QString Price;
+  QString ProfileID;
+  QStringList Problems;
+};
+
+inline QList<QDomElement> UBLChildren(const QDomElement &AParent, const QString &AName) {
+  QList<QDomElement> L;
+  for (QDomElement E = AParent.firstChildElement(AName); !E.isNull(); E = E.nextSiblingElement(AName))
+    L << E;
+  return L;
+}
+
+inline TDocumentTotals DocumentTotals(const QString &ADocument) {
+  TDocumentTotals T;
+  QDomDocument D;
+  if (!D.setContent(ADocument)) {
+    T.Problems << QStringLiteral("not XML");
+    return T;
+  }
+  const QDomElement Root = D.documentElement();
+  auto Amount = [&](const QDomElement &AParent, const QString &AName, const QString &AWhere, bool ATwoDecimals = true) {
+    const QDomElement E = AParent.firstChildElement(AName);
+    const TDecimal V = TDecimal::Of(E.text());
+    if (E.isNull() || !V.Ok)
+      T.Problems << AWhere + QStringLiteral(": no amount ") + AName + QStringLiteral(" (") + E.text() + QLatin1Char(')');
+    else if (ATwoDecimals && V.Scale > 2)
+      T.Problems << AWhere + QLatin1Char('/') + AName + QStringLiteral(" has more than 2 decimals: ") + E.text();
+    return V;
+  };
+  // A tax total and its subtotals.
+  auto TaxTotal = [&](const QDomElement &ATotal, const QString &AWhere, QMap<QString, qint64> *ASubtotals) {
+    const qint64 Total = Amount(ATotal, QStringLiteral("cbc:TaxAmount"), AWhere).Cents();
+    qint64 Sum = 0;
+    for (const QDomElement &S : UBLChildren(ATotal, QStringLiteral("cac:TaxSubtotal"))) {
+      Amount(S, QStringLiteral("cbc:TaxableAmount"), AWhere + QStringLiteral("/TaxSubtotal"));
+      const qint64 V = Amount(S, QStringLiteral("cbc:TaxAmount"), AWhere + QStringLiteral("/TaxSubtotal")).Cents();
+      Sum += V;
+      if (ASubtotals)
+        (*ASubtotals)[S.firstChildElement(QStringLiteral("cac:TaxCategory"))
+                          .firstChildElement(QStringLiteral("cac:TaxScheme"))
+                          .firstChildElement(QStringLiteral("cbc:TaxTypeCode"))
+                          .text()] += V;
+    }
+    if (Sum != Total)
+      T.Problems << QStringLiteral("%1: TaxAmount %2 is not the sum of its subtotals %3").arg(AWhere).arg(Total).arg(Sum);
+    return Total;
+  };
+  T.ProfileID = Root.firstChildElement(QStringLiteral("cbc:ProfileID")).text();
+  const QList<QDomElement> Taxes = UBLChildren(Root, QStringLiteral("cac:TaxTotal"));
+  if (Taxes.size() != 1)
+    T.Problems << QStringLiteral("%1 invoice tax totals").arg(Taxes.size());
+  for (const QDomElement &Tax : Taxes)
+    T.Tax += TaxTotal(Tax, QStringLiteral("TaxTotal"), &T.Subtotals);
+  const QDomElement Money = Root.firstChildElement(QStringLiteral("cac:LegalMonetaryTotal"));
+  const QString M = QStringLiteral("LegalMonetaryTotal");
+  T.LineExtension = Amount(Money, QStringLiteral("cbc:LineExtensionAmount"), M).Cents();
+  T.TaxExclusive = Amount(Money, QStringLiteral("cbc:TaxExclusiveAmount"), M).Cents();
+  T.TaxInclusive = Amount(Money, QStringLiteral("cbc:TaxInclusiveAmount"), M).Cents();
+  T.Payable = Amount(Money, QStringLiteral("cbc:PayableAmount"), M).Cents();
+  qint64 Lines = 0;
+  const QList<QDomElement> InvoiceLines = UBLChildren(Root, QStringLiteral("cac:InvoiceLine"));
+  if (InvoiceLines.isEmpty())
+    T.Problems << QStringLiteral("no invoice line");
+  for (const QDomElement &L : InvoiceLines) {
+    const QString Where = QStringLiteral("InvoiceLine ") + L.firstChildElement(QStringLiteral("cbc:ID")).text();
+    const qint64 Line = Amount(L, QStringLiteral("cbc:LineExtensionAmount"), Where).Cents();
+    Lines += Line;
+    for (const QDomElement &Tax : UBLChildren(L, QStringLiteral("cac:TaxTotal")))
+      TaxTotal(Tax, Where + QStringLiteral("/TaxTotal"), nullptr);
+    const TDecimal Quantity = Amount(L, QStringLiteral("cbc:InvoicedQuantity"), Where, false);
+    const QDomElement Price = L.firstChildElement(QStringLiteral("cac:Price"));
+    const TDecimal Unit = Amount(Price, QStringLiteral("cbc:PriceAmount"), Where + QStringLiteral("/Price"), false);
+    if (T.Price.isEmpty())
+      T.Price = Price.firstChildElement(QStringLiteral("cbc:PriceAmount")).text();
+    TDecimal Product;
+    Product.Units = Quantity.Units * Unit.Units;
+    Product.Scale = Quantity.Scale + Unit.Scale;
+    if (Product.Cents() != Line)
+      T.Problems << QStringLiteral("%1: quantity %2 times price %3 gives %4 cents, the line has %5")
+                        .arg(Where, L.firstChildElement(QStringLiteral("cbc:InvoicedQuantity")).text(),
+                             Price.firstChildElement(QStringLiteral("cbc:PriceAmount")).text())
+                        .arg(Product.Cents())
+                        .arg(Line);
+  }
+  if (Lines != T.LineExtension)
+    T.Problems << QStringLiteral("the lines give %1 cents, LineExtensionAmount %2").arg(Lines).arg(T.LineExtension);
+  if (T.TaxExclusive != T.LineExtension)
+    T.Problems << QStringLiteral("TaxExclusiveAmount %1 is not LineExtensionAmount %2").arg(T.TaxExclusive).arg(T.LineExtension);
+  if (T.TaxExclusive + T.Tax != T.TaxInclusive)
+    T.Problems << QStringLiteral("TaxExclusiveAmount %1 + taxes %2 is not TaxInclusiveAmount %3")
+                      .arg(T.TaxExclusive)
+                      .arg(T.Tax)
+                      .arg(T.TaxInclusive);
+  if (T.Payable != T.TaxInclusive)
+    T.Problems << QStringLiteral("PayableAmount %1 is not TaxInclusiveAmount %2").arg(T.Payable).arg(T.TaxInclusive);
+  return T;
+}
+
+// The hotel's other two integrators on loopback, beside a DTP service of the caller's:
+// EDM, and İzibiz with its authentication, e-invoice and e-archive services, each found
+// through its WSDL; each answers a login, a registered-user check and a send.
+class TOtelIntegrators {
+public:
+  explicit TOtelIntegrators(Testing::TLoopbackSoapServer &ADtp) : Dtp(ADtp) {
+    const QByteArray Ok = "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN>";
+    Edm.Wsdl(CEdmWsdl, Testing::TLoopbackSoapServer::WsdlText(QStringLiteral("EFaturaEDM"), QStringLiteral("EFaturaEDMPort"),
+                                                              Edm.Url(QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"))));
+    Edm.Reply("LoginRequest", Ok + "<SESSION_ID>OTURUM-1</SESSION_ID>");
+    Edm.Reply("CheckUserRequest", "<USER><IDENTIFIER>9876543210</IDENTIFIER><ALIAS>urn:mail:defaultpk@kaya.example"
+                                  "</ALIAS><TITLE>Kaya Turizm</TITLE></USER>");
+    Edm.Reply("SendInvoiceRequest", Ok + "<INVOICE UUID=\"" + CGuid.toUtf8() + "\" ID=\"EDM2026000000001\"><HEADER>"
+                                         "<STATUS>SEND</STATUS></HEADER></INVOICE>");
+    Serve(IzibizAuth, CIzibizAuthWsdl, "AuthenticationWS", "AuthenticationPort");
+    Serve(IzibizInvoice, CIzibizInvoiceWsdl, "EFaturaOIB", "EFaturaOIBPort");
+    Serve(IzibizArchive, CIzibizArchiveWsdl, "EFaturaArchive", "EFaturaArchivePort");
+    IzibizAuth.Reply("LoginRequest", "<SESSION_ID>IZ-OTURUM-1</SESSION_ID>");
+    IzibizAuth.Reply("CheckUserRequest", "<USER><IDENTIFIER>9876543210</IDENTIFIER><ALIAS>urn:mail:defaultpk@kaya.example"
+                                         "</ALIAS><TITLE>Kaya Turizm</TITLE></USER>");
+    IzibizInvoice.Reply("SendInvoiceRequest", Ok + "<INVOICE_ID>IZB2026000000001</INVOICE_ID>");
+    IzibizArchive.Reply("ArchiveInvoiceExtendedRequest", Ok + "<INVOICE_ID>EAR2026000000001</INVOICE_ID>");
+  }
+  // The program folder's server files name the three services.
+  void WriteServerFiles() const {
+    Write("efatura_server.txt", "dtp=" + Dtp.Url().toUtf8() + "\nEDM=" + Edm.Url(QString::fromLatin1(CEdmWsdl)).toUtf8() +
+                                    "\nizibiz=" + IzibizInvoice.Url(QString::fromLatin1(CIzibizInvoiceWsdl)).toUtf8() + "\n");
+    Write("eauth_server.txt", "izibiz=" + IzibizAuth.Url(QString::fromLatin1(CIzibizAuthWsdl)).toUtf8() + "\n");
+    Write("earsiv_server.txt", "izibiz=" + IzibizArchive.Url(QString::fromLatin1(CIzibizArchiveWsdl)).toUtf8() + "\n");
+  }
+  // The UBL document of the integrator's last send of an e-invoice or e-archive invoice
+  // ("" when there was none).
+  QString LastDocument(DkEGenelU::TEF_IntegratorType AKind, bool AEArchive) const {
+    switch (AKind) {
+    case DkEGenelU::IT_DTP: {
+      const QString Operation = AEArchive ? QStringLiteral("SendEArchiveData") : QStringLiteral("SendInvoiceData");
+      QString R;
+      for (const auto &C : Dtp.Calls())
+        if (C.Operation == Operation)
+          R = PostedDocument(C);
+      return R;
+    }
+    case DkEGenelU::IT_EDM: {
+      // One operation for both kinds: the header tells them apart.
+      QString R;
+      for (const auto &C : Edm.Calls())
+        if (C.Operation == QLatin1String("SendInvoiceRequest")) {
+          const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C, Net::soap11);
+          const Net::TSoapNode *I = N.Child(QStringLiteral("INVOICE"));
+          const Net::TSoapNode *H = I ? I->Child(QStringLiteral("HEADER")) : nullptr;
+          const Net::TSoapNode *E = H ? H->Child(QStringLiteral("EARCHIVE")) : nullptr;
+          const Net::TSoapNode *Content = I ? I->Child(QStringLiteral("CONTENT")) : nullptr;
+          if (Content && E && (E->Text == QLatin1String("true")) == AEArchive)
+            R = QString::fromUtf8(QByteArray::fromBase64(Content->Text.toLatin1()));
+        }
+      return R;
+    }
+    case DkEGenelU::IT_IZIBIZ: {
+      const Testing::TLoopbackSoapServer &S = AEArchive ? IzibizArchive : IzibizInvoice;
+      const QList<Testing::TLoopbackSoapServer::TCall> Calls = S.Calls();
+      for (auto It = Calls.crbegin(); It != Calls.crend(); ++It) {
+        const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(*It, Net::soap11);
+        if (!AEArchive && It->Operation == QLatin1String("SendInvoiceRequest")) {
+          const Net::TSoapNode *I = N.Child(QStringLiteral("INVOICE"));
+          const Net::TSoapNode *Content = I ? I->Child(QStringLiteral("CONTENT")) : nullptr;
+          return Content ? QString::fromUtf8(QByteArray::fromBase64(Content->Text.toLatin1())) : QString();
+        }
+        if (AEArchive && It->Operation == QLatin1String("ArchiveInvoiceExtendedRequest")) {
+          // The document travels zipped.
+          const Net::TSoapNode *C = N.Child(QStringLiteral("ArchiveInvoiceExtendedContent"));
+          const Net::TSoapNode *P = C ? C->Child(QStringLiteral("INVOICE_PROPERTIES")) : nullptr;
+          const Net::TSoapNode *Content = P ? P->Child(QStringLiteral("INVOICE_CONTENT")) : nullptr;
+          if (!Content)
+            return QString();
+          const QString Folder = Testing::Home() + QStringLiteral("izibiz_arsiv/");
+          QDir(Folder).removeRecursively();
+          QDir().mkpath(Folder);
+          DkEGenelU::BytesToFile(QByteArray::fromBase64(Content->Text.toLatin1()), Folder + QStringLiteral("belge.zip"));
+          DkEGenelU::UnzipToFolder(Folder + QStringLiteral("belge.zip"), Folder);
+          return QString::fromUtf8(ReadFile(Folder + QStringLiteral("EStateUbl.xml")));
+        }
+      }
+      return QString();
+    }
+    default:
+      return QString();
+    }
+  }
+
+  Testing::TLoopbackSoapServer &Dtp;
+  Testing::TLoopbackSoapServer Edm{TDkEFatura_EDM::ServiceNamespace(), Net::soap11};
+  Testing::TLoopbackSoapServer IzibizAuth{TDkAuth_IZIBIZ::ServiceNamespace(), Net::soap11};
+  Testing::TLoopbackSoapServer IzibizInvoice{TDkEFatura_IZIBIZ::ServiceNamespace(), Net::soap11};
+  Testing::TLoopbackSoapServer IzibizArchive{TDkEArsiv_IZIBIZ::ServiceNamespace(), Net::soap11};
+
+private:
+  static constexpr const char *CEdmWsdl = "/EFaturaEDM/EFaturaEDM.svc?singleWsdl";
+  static constexpr const char *CIzibizAuthWsdl = "/AuthenticationWS?wsdl";
+  static constexpr const char *CIzibizInvoiceWsdl = "/EFaturaOIB?wsdl";
+  static constexpr const char *CIzibizArchiveWsdl = "/EIArchiveWS/EFaturaArchive?wsdl";
+  static void Serve(Testing::TLoopbackSoapServer &AServer, const char *AWsdl, const char *AService, const char *APort) {
+    const QByteArray Wsdl(AWsdl);
+    const QString Path = QString::fromLatin1(Wsdl.left(Wsdl.indexOf('?')));
+    AServer.Wsdl(Wsdl, Testing::TLoopbackSoapServer::WsdlText(QLatin1String(AService), QLatin1String(APort),
+                                                              AServer.Url(Path)));
+  }
+  static void Write(const char *AFile, const QByteArray &AText) {
+    QFile F(Testing::Home() + QLatin1String(AFile));
+    EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(AText);
+  }
+};
 
 // The hotel database with the rows of one e-archive invoice (key 10) of stay 5 to
 // account 7, and the settings of the DTP integrator.

@@ -187,6 +187,12 @@ TEST(UBLTaxOfficeRules, Cases) {
                                 "içeremez (0.005)!"}));
          EXPECT_EQ(Written, (QStringList{"TaxAmount=240.004", "PayableAmount=2240.004", "PayableRoundingAmount=0.005"}));
          EXPECT_EQ(U.XMLList()->Count(), 0);
+         // A unit price is no total: four decimals go out as they are.
+         UBLTest::FillShape(U, QStringLiteral("ticari"), IT_EDM);
+         U.FaturaHareketleri()->Items(0)->FIYATI = 1000.0233;
+         EXPECT_TRUE(U.XMLHazirla()) << U.ErrorList()->Text().toStdString();
+         EXPECT_TRUE(U.XMLList()->Text().contains(QStringLiteral(">1000.0233</cbc:PriceAmount>")))
+             << U.XMLList()->Text().toStdString();
          // Two decimals, a whole amount and a tiny one in the exponent form.
          for (const auto &[Value, Fails] : {std::pair{240.01, false}, {240.0, false}, {0.1 + 0.2, false},
                                             {1e15, false}, {0.000001, true}}) {
