@@ -27,13 +27,16 @@
 // "sifirla": reset after printing}, {"sistem": "sayfa" | "tarih" | "saat" | "tarihsaat",
 // "metin": text before it}, {"kutu": true} (a rectangle), {"cizgi": true} (a horizontal
 // line); with "yer", and as it needs "ad", "yazi" {"boyut", "kalin", "italik"},
-// "hiza" ("sag", "orta"), "bicim" ("tutar" or a display mask), "sar" (word wrap, the
-// band grows with the text), "cerceve".
+// "hiza" ("sol", "sag", "orta"), "bicim" ("tutar" or a display mask), "sar" (the text wrapped in
+// its box), "uzat" (wrapped, and the band grows with it), "cerceve". "sistem" may also be
+// "sira", the record's number.
 //
 // The list frame ("liste"): {"veri": data set key, "donem": {"metin": caption, "bas": and
 // "bit": the parameters of the period's dates (or "tarih": of one date)},
-// "sutunlar": [{"baslik", "alan" | "ifade", "genislik", "bicim", "hiza"}, ...],
-// "toplamlar": [{"sutun": a column's field, or "baslik", "alan" | "ifade", "bicim"}, ...],
+// "baslikParametre": a parameter whose value is the title (in the place of "baslik"),
+// "sutunlar": [{"baslik", "alan" | "ifade" | "sistem", "ad", "genislik", "bicim",
+// "hiza"}, ...], "toplamlar": [{"sutun": a column's field (or "ad"), or "baslik";
+// "alan" | "ifade", "bicim"}, ...],
 // "altToplam": {"baslik", "veri", "sutunlar": [...]}}. It makes a page header (company,
 // title, period), a column header, the detail line, a summary (the totals, the record
 // count or "Kayıt bulunamadı." when there is no record), the rows of a totals data set
@@ -59,7 +62,10 @@ namespace {
 
 const QString CAmountMask = QStringLiteral("#,##0.00");
 constexpr double CPxPerMm = 96.0 / 25.4;
+// The space between two columns of a list, and after a column aligned to the right (so
+// that its figures stand apart from the next column's text).
 constexpr double CGap = 1.5;
+constexpr double CGapAfterRight = 3.5;
 
 struct TFault : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -200,16 +206,16 @@ TDkrpComponent *TGenerator::NewControl(TQRBand *ABand, const QJsonObject &C) {
   TDkrpComponent *Made = nullptr;
   auto Label = [&](TQRCustomLabel *L) {
     L->SetAutoSize(false);
-    const bool Wrap = C.value(QStringLiteral("sar")).toBool();
-    L->SetWordWrap(Wrap);
-    if (Wrap)
+    const bool Stretch = C.value(QStringLiteral("uzat")).toBool();
+    L->SetWordWrap(Stretch || C.value(QStringLiteral("sar")).toBool());
+    if (Stretch)
       L->SetAutoStretch(true);
     const QString Al = C.value(QStringLiteral("hiza")).toString();
     if (Al == QLatin1String("sag"))
       L->SetAlignment(QStringLiteral("taRightJustify"));
     else if (Al == QLatin1String("orta"))
       L->SetAlignment(QStringLiteral("taCenter"));
-    else if (!Al.isEmpty())
+    else if (!Al.isEmpty() && Al != QLatin1String("sol"))
       Fail(Where + QStringLiteral(": unknown alignment"));
     const QString Mask = C.value(QStringLiteral("bicim")).toString();
     if (!Mask.isEmpty()) {
@@ -246,6 +252,7 @@ TDkrpComponent *TGenerator::NewControl(TQRBand *ABand, const QJsonObject &C) {
     Label(E);
   } else if (C.contains(QStringLiteral("sistem"))) {
     static const QHash<QString, QString> Data{{QStringLiteral("sayfa"), QStringLiteral("qrsPageNumber")},
+                                              {QStringLiteral("sira"), QStringLiteral("qrsDetailNo")},
                                               {QStringLiteral("tarih"), QStringLiteral("qrsDate")},
                                               {QStringLiteral("saat"), QStringLiteral("qrsTime")},
                                               {QStringLiteral("tarihsaat"), QStringLiteral("qrsDateTime")}};
@@ -327,16 +334,20 @@ QJsonArray TGenerator::ColumnControls(const QJsonArray &AColumns, const QString 
     } else {
       if (Col.contains(QStringLiteral("ifade")))
         C[QStringLiteral("ifade")] = Col.value(QStringLiteral("ifade"));
+      else if (Col.contains(QStringLiteral("sistem")))
+        C[QStringLiteral("sistem")] = Col.value(QStringLiteral("sistem"));
       else
         C[QStringLiteral("alan")] = AKey + QLatin1Char('.') + Col.value(QStringLiteral("alan")).toString();
       if (Col.contains(QStringLiteral("bicim")))
         C[QStringLiteral("bicim")] = Col.value(QStringLiteral("bicim"));
     }
     R.append(C);
-    X += W + CGap;
+    X += W + (Align == QLatin1String("sag") ? CGapAfterRight : CGap);
   }
-  if (X - CGap > Width + 0.001)
-    Fail(QStringLiteral("the columns need %1 mm, the page has %2").arg(X - CGap).arg(Width));
+  const double Used = R.isEmpty() ? 0 : R.last().toObject().value(QStringLiteral("yer")).toArray()[0].toDouble() +
+                                             R.last().toObject().value(QStringLiteral("yer")).toArray()[2].toDouble();
+  if (Used > Width + 0.001)
+    Fail(QStringLiteral("the columns need %1 mm, the page has %2").arg(Used).arg(Width));
   return R;
 }
 
@@ -352,7 +363,9 @@ void TGenerator::BuildList(const QJsonObject &L) {
       QJsonObject{{QStringLiteral("alan"), QStringLiteral("SIRKET.TICARIUNVANI")},
                   {QStringLiteral("yer"), QJsonArray{0, 0, Width * 0.7, 4.5}},
                   {QStringLiteral("yazi"), QJsonObject{{QStringLiteral("boyut"), 9}, {QStringLiteral("kalin"), true}}}},
-      QJsonObject{{QStringLiteral("metin"), Title},
+      QJsonObject{{L.contains(QStringLiteral("baslikParametre")) ? QStringLiteral("parametre") : QStringLiteral("metin"),
+                   L.contains(QStringLiteral("baslikParametre")) ? L.value(QStringLiteral("baslikParametre")).toString()
+                                                                  : Title},
                   {QStringLiteral("yer"), QJsonArray{0, 5.5, Width, 7}},
                   {QStringLiteral("hiza"), QStringLiteral("orta")},
                   {QStringLiteral("yazi"), QJsonObject{{QStringLiteral("boyut"), 13}, {QStringLiteral("kalin"), true}}}}};
@@ -396,12 +409,13 @@ void TGenerator::BuildList(const QJsonObject &L) {
   QJsonArray Sum;
   double Y = 1;
   QHash<QString, QPair<double, double>> Places;
-  double X = 0;
-  for (const QJsonValue &V : Columns) {
-    const QJsonObject Col = V.toObject();
-    const double W = Col.value(QStringLiteral("genislik")).toDouble();
-    Places.insert(Col.value(QStringLiteral("alan")).toString(), {X, W});
-    X += W + CGap;
+  const QJsonArray Captions = ColumnControls(Columns, Key, true, 0);
+  for (qsizetype I = 0; I < Captions.size(); ++I) {
+    const QJsonArray R = Captions[I].toObject().value(QStringLiteral("yer")).toArray();
+    const QJsonObject Col = Columns[I].toObject();
+    Places.insert(Col.contains(QStringLiteral("ad")) ? Col.value(QStringLiteral("ad")).toString()
+                                                     : Col.value(QStringLiteral("alan")).toString(),
+                  {R[0].toDouble(), R[2].toDouble()});
   }
   auto TotalControl = [](const QJsonObject &T, double AX, double AY, double AW) {
     QJsonObject C{{QStringLiteral("yer"), QJsonArray{AX, AY, AW, 4}}};
@@ -449,10 +463,12 @@ void TGenerator::BuildList(const QJsonObject &L) {
     if (T.contains(QStringLiteral("sutun")))
       continue;
     const double PX = (N % 3) * (PairW + CGap);
+    // The caption, and the value right after it.
+    const double CapW = qMin(40.0, PairW * 0.5), ValW = qMin(32.0, PairW - CapW);
     Sum.append(QJsonObject{{QStringLiteral("metin"), T.value(QStringLiteral("baslik")).toString() + QLatin1Char(':')},
-                           {QStringLiteral("yer"), QJsonArray{PX, Y, PairW * 0.45, 4}},
+                           {QStringLiteral("yer"), QJsonArray{PX, Y, CapW, 4}},
                            {QStringLiteral("yazi"), Bold}});
-    Sum.append(TotalControl(T, PX + PairW * 0.45, Y, PairW * 0.55));
+    Sum.append(TotalControl(T, PX + CapW, Y, ValW));
     if (++N % 3 == 0)
       Y += 5;
   }
