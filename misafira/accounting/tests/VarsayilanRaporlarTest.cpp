@@ -33,6 +33,8 @@
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/dkrapor/DkRaporU.h"
 #include "dklib/dkrapor/designer/DizaynAnaU.h"
+#include "dklib/dkrapor/designer/DizaynStageU.h"
+#include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/dkrapor/engine/DkRaporExprU.h"
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
 #include "misafira/shell/RaporKatalogU.h"
@@ -46,6 +48,8 @@
 #include "testing/Screenshot.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -592,6 +596,7 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
   SatirSec(L->DKRXDBGrid1, QStringLiteral("TH-002"));
   Tus(L->DKRXDBGrid1, Qt::Key_F8);
   ASSERT_NE(K_CariHrF, nullptr);
+  EXPECT_FALSE(Testing::SaveScreenshot(K_CariHrF->grab(), QStringLiteral("K_CariHr_Yazdir.png")).isEmpty());
   QString T = Yazdir(Dugme(K_CariHrF->btnYazdir), QStringLiteral("CariHr"));
   Icerir(T, {QStringLiteral("TAHSİLAT MAKBUZU"), QStringLiteral("C-900 Ömer Işık"), QStringLiteral("Güneş Tekstil Ltd. Şti."),
              QStringLiteral("TH-002"), QStringLiteral("Nakit"), QStringLiteral("Tutar: ") + Tutar(750),
@@ -604,6 +609,7 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
   SatirSec(L->DKRXDBGrid1, QStringLiteral("OD-2"));
   Tus(L->DKRXDBGrid1, Qt::Key_F8);
   ASSERT_NE(K_OdemeF, nullptr);
+  EXPECT_FALSE(Testing::SaveScreenshot(K_OdemeF->grab(), QStringLiteral("K_Odeme_Yazdir.png")).isEmpty());
   T = Yazdir(Dugme(K_OdemeF->btnYazdir), QStringLiteral("Odeme"));
   Icerir(T, {QStringLiteral("TAHSİLAT MAKBUZU"), QStringLiteral("Şükrü Öztürk"), QStringLiteral("OD-2"),
              QStringLiteral("Tutar: ") + Tutar(500), QStringLiteral("Yalnız: ") + Yazi(500).trimmed()});
@@ -613,6 +619,7 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
   SatirSec(K->DKRXDBGrid1, QStringLiteral("KS-0042"));
   Tus(K->DKRXDBGrid1, Qt::Key_F8);
   ASSERT_NE(K_KasaHrF, nullptr);
+  EXPECT_FALSE(Testing::SaveScreenshot(K_KasaHrF->grab(), QStringLiteral("K_KasaHr_Yazdir.png")).isEmpty());
   T = Yazdir(Dugme(K_KasaHrF->btnYazdir), QStringLiteral("KasaMakbuz"));
   Icerir(T, {QStringLiteral("KASA TAHSİLAT MAKBUZU"), QStringLiteral("KS-0042"), QStringLiteral("Günlük kasa girişi"),
              QStringLiteral("Resepsiyon"), QStringLiteral("Tutar: ") + Tutar(400),
@@ -635,4 +642,98 @@ TEST_F(TBosListeRaporlari, EveryListOfAnEmptyHotelPrintsItsFrameAndNoRecord) {
     if (QLatin1String(L.Dosya) == QLatin1String("KasaHrListe.dkrp"))
       Resim(FSonPdf, QStringLiteral("Rapor_Bos_KasaHrListe"));
   }
+}
+
+// The 31 slots' default reports are the 30 designs the build writes; each opens in the
+// program's designer and is saved back (Ctrl+S) byte for byte.
+TEST_F(TVarsayilanTasarimlar, EveryDesignOpensInTheDesignerAndIsSavedBackUnchanged) {
+  ASSERT_TRUE(Hazirla());
+  const QStringList Slotlar = RaporAyarlariSatirlari();
+  ASSERT_EQ(Slotlar.size(), 31);
+  QStringList Dosyalar;
+  for (const QString &S : Slotlar)
+    if (!Dosyalar.contains(S.section(QLatin1Char('='), 1)))
+      Dosyalar << S.section(QLatin1Char('='), 1);
+  ASSERT_EQ(Dosyalar.size(), 30);
+  for (const QString &D : Dosyalar) {
+    SCOPED_TRACE(D.toStdString());
+    const QString Yol = gDkZenvaraGenel->DefDizaynDizini() + D;
+    QFile F(Yol);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly)) << "the build wrote no " << D.toStdString();
+    const QByteArray Once = F.readAll();
+    F.close();
+    bool Acildi = false;
+    Testing::WhenModal<TDizaynAnaF>([&](TDizaynAnaF *Z) {
+      Acildi = Z->Filename == Yol && Z->ActiveReport && !Z->ActiveReport->Children().isEmpty();
+      QApplication::setActiveWindow(Z);
+      if (D == QLatin1String("Fatura.dkrp")) {
+        Z->resize(1280, 900);
+        Testing::Settle();
+        EXPECT_FALSE(Testing::SaveScreenshot(Z->grab(), QStringLiteral("Tasarim_Fatura.png")).isEmpty());
+      }
+      Z->DsnStage1->setFocus();
+      QTest::keyClick(Z->DsnStage1, Qt::Key_S, Qt::ControlModifier);
+      QTest::mouseClick(Z->findChild<QWidget *>(QStringLiteral("BtnKapat")), Qt::LeftButton);
+    });
+    AnaF->DkRapor->Dizayn(Yol);
+    EXPECT_TRUE(Acildi);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(F.readAll() == Once) << "saved back otherwise";
+  }
+}
+
+// A default design changed in the designer from the report menu ("Aktif Raporu Tasarla"):
+// the moved control keeps its place in the file and the report prints as before.
+TEST_F(TVarsayilanTasarimlar, ADesignChangedInTheDesignerKeepsTheChangeAndPrints) {
+  RAPOR_ARACI("pdftotext");
+  ASSERT_TRUE(Hazirla());
+  Veriler();
+  TF_CariF *F = ListeAc("YCariListe1", F_CariF);
+  ASSERT_NE(F, nullptr);
+  const QString Yol = gDkZenvaraGenel->DefDizaynDizini() + QStringLiteral("CariListe.dkrp");
+  bool Tasindi = false;
+  Testing::WhenModal<TDizaynAnaF>([&](TDizaynAnaF *Z) {
+    QApplication::setActiveWindow(Z);
+    // The company's field chosen in the component list, moved 5 pixels to the right.
+    QComboBox *C = Z->ComboBox1;
+    const int I = C->findText(QStringLiteral("QRDBText1"));
+    ASSERT_GE(I, 0);
+    C->showPopup();
+    ASSERT_TRUE(Testing::WaitFor([C] { return C->view()->isVisible(); }));
+    QTest::mouseClick(C->view()->viewport(), Qt::LeftButton, {}, C->view()->visualRect(C->model()->index(I, 0)).center());
+    Testing::Settle();
+    ASSERT_EQ(Z->DsnStage1->Targets().size(), 1);
+    Z->DsnStage1->setFocus();
+    QTest::keyClick(Z->DsnStage1, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    Tasindi = Z->DsnStage1->Targets().first()->Left() == 5;
+    QTest::keyClick(Z->DsnStage1, Qt::Key_S, Qt::ControlModifier);
+    QTest::mouseClick(Z->findChild<QWidget *>(QStringLiteral("BtnKapat")), Qt::LeftButton);
+  });
+  Tikla(F->ToolButtonYazdir, true);
+  QMenu *M = AnaF->PopupOzelRapor->QtMenu();
+  ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
+  for (QAction *A : M->actions())
+    if (A->text().remove(QLatin1Char('&')) == QStringLiteral("Aktif Raporu Tasarla"))
+      M->setActiveAction(A);
+  QTest::keyClick(M, Qt::Key_Return);
+  Testing::Settle();
+  EXPECT_TRUE(Tasindi);
+  TComponent Sahip;
+  const QList<TDkrpComponent *> Sayfalar = LoadDkrpReport(Yol, &Sahip);
+  TComponent *Alan = Sahip.FindComponent(QStringLiteral("Report1"));
+  ASSERT_NE(Alan, nullptr);
+  TDkrpComponent *Sirket = nullptr;
+  std::function<void(TDkrpComponent *)> Ara = [&](TDkrpComponent *K) {
+    if (K->Name() == QLatin1String("QRDBText1"))
+      Sirket = K;
+    for (TDkrpComponent *A : K->Children())
+      Ara(A);
+  };
+  for (TDkrpComponent *P : Sayfalar)
+    Ara(P);
+  ASSERT_NE(Sirket, nullptr);
+  EXPECT_EQ(Sirket->Left(), 5);
+  EXPECT_NEAR(Sirket->FloatProp(QStringLiteral("Size.Left"), 0), 5 * 25.4 / 96, 0.01);
+  Icerir(Yazdir(ListeYazdir(F->ToolButtonYazdir), QStringLiteral("CariListeDegisti")),
+         {QStringLiteral("Deniz Turizm A.Ş."), QStringLiteral("Güneş Tekstil Ltd. Şti.")});
 }
