@@ -560,7 +560,7 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
       {QStringLiteral("KasaRaporu.dkrp"),
        {QStringLiteral("KS-0042"), QStringLiteral("Günlük kasa girişi"), QStringLiteral("Devreden Gelir:"),
         QStringLiteral("Genel Toplam ") + Tutar(400) + QLatin1Char(' ') + Tutar(0),
-        QStringLiteral("Bugünkü Kasa Toplamı: ") + Tutar(400)}},
+        QStringLiteral("Kasa Toplamı: ") + Tutar(400)}},
       {QStringLiteral("CekSenetRaporu.dkrp"),
        {QStringLiteral("ÇK-00123"), QStringLiteral("Müşteri Çeki"), QStringLiteral("Portföy"), Tutar(3250),
         QStringLiteral("Güneş Tekstil Ltd. Şti."), QStringLiteral("Toplamlar")}},
