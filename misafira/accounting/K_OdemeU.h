@@ -65,7 +65,8 @@ public:
   // Debit, credit and balance of the holder's account within the stay, and the balance's side.
   TCalcEdit *RxCalcBRC = nullptr, *RxCalcALC = nullptr, *RxCalcBKY = nullptr;
   TLabel *LabelBakiyeDurum = nullptr;
-  TButton *btnCariBul = nullptr, *btnYazdir = nullptr, *btnKapat = nullptr, *btnBanka = nullptr, *btnKisayollar = nullptr;
+  TButton *btnCariBul = nullptr, *btnYazdir = nullptr, *btnKapat = nullptr, *btnBanka = nullptr,
+          *btnKisayollar = nullptr;
   TDkDBNavigator *DBNavigator1 = nullptr;
   TStatusBar *StatusBar1 = nullptr; // the second panel: the number of movements
   TPageControl *PageControl1 = nullptr;

@@ -125,7 +125,8 @@ void TGenerator::SetFont(TDkrpComponent *C, const QJsonObject &AFont) {
   if (AFont.isEmpty())
     return;
   C->SetTextProp(QStringLiteral("Font.Name"), FontName);
-  C->SetIntProp(QStringLiteral("Font.Size"), AFont.value(QStringLiteral("boyut")).toInt(Page->IntProp(QStringLiteral("Font.Size"), 8)));
+  C->SetIntProp(QStringLiteral("Font.Size"),
+                AFont.value(QStringLiteral("boyut")).toInt(Page->IntProp(QStringLiteral("Font.Size"), 8)));
   QStringList Style;
   if (AFont.value(QStringLiteral("kalin")).toBool())
     Style << QStringLiteral("fsBold");
@@ -136,10 +137,10 @@ void TGenerator::SetFont(TDkrpComponent *C, const QJsonObject &AFont) {
 }
 
 void TGenerator::SetFrame(TDkrpComponent *C, const QJsonValue &AFrame) {
-  const QStringList Sides = AFrame.isString() && AFrame.toString() == QLatin1String("kutu")
-                                ? QStringList{QStringLiteral("ust"), QStringLiteral("alt"), QStringLiteral("sol"),
-                                              QStringLiteral("sag")}
-                                : AFrame.toVariant().toStringList();
+  const QStringList Sides =
+      AFrame.isString() && AFrame.toString() == QLatin1String("kutu")
+          ? QStringList{QStringLiteral("ust"), QStringLiteral("alt"), QStringLiteral("sol"), QStringLiteral("sag")}
+          : AFrame.toVariant().toStringList();
   const QHash<QString, QString> Names{{QStringLiteral("ust"), QStringLiteral("Frame.DrawTop")},
                                       {QStringLiteral("alt"), QStringLiteral("Frame.DrawBottom")},
                                       {QStringLiteral("sol"), QStringLiteral("Frame.DrawLeft")},
@@ -159,11 +160,11 @@ void TGenerator::BindHint(TDkrpComponent *C, const QString &AKey, const QString 
 
 TQRBand *TGenerator::NewBand(const QJsonObject &B) {
   const QString Type = B.value(QStringLiteral("tur")).toString();
-  static const QStringList Types{QStringLiteral("rbTitle"),       QStringLiteral("rbPageHeader"),
+  static const QStringList Types{QStringLiteral("rbTitle"),        QStringLiteral("rbPageHeader"),
                                  QStringLiteral("rbColumnHeader"), QStringLiteral("rbDetail"),
-                                 QStringLiteral("rbSubDetail"),   QStringLiteral("rbGroupHeader"),
-                                 QStringLiteral("rbGroupFooter"), QStringLiteral("rbSummary"),
-                                 QStringLiteral("rbPageFooter"),  QStringLiteral("rbChild")};
+                                 QStringLiteral("rbSubDetail"),    QStringLiteral("rbGroupHeader"),
+                                 QStringLiteral("rbGroupFooter"),  QStringLiteral("rbSummary"),
+                                 QStringLiteral("rbPageFooter"),   QStringLiteral("rbChild")};
   if (!Types.contains(Type))
     Fail(QStringLiteral("unknown band type \"%1\"").arg(Type));
   TQRBand *Band = nullptr;
@@ -201,7 +202,8 @@ TQRBand *TGenerator::NewBand(const QJsonObject &B) {
 }
 
 TDkrpComponent *TGenerator::NewControl(TQRBand *ABand, const QJsonObject &C) {
-  const QString Where = ABand->Name() + QStringLiteral(": ") + QString::fromUtf8(QJsonDocument(C).toJson(QJsonDocument::Compact));
+  const QString Where =
+      ABand->Name() + QStringLiteral(": ") + QString::fromUtf8(QJsonDocument(C).toJson(QJsonDocument::Compact));
   const QRectF R = RectOf(C.value(QStringLiteral("yer")), Where);
   TDkrpComponent *Made = nullptr;
   auto Label = [&](TQRCustomLabel *L) {
@@ -235,7 +237,8 @@ TDkrpComponent *TGenerator::NewControl(TQRBand *ABand, const QJsonObject &C) {
     if (Dot <= 0)
       Fail(Where + QStringLiteral(": \"alan\" must be KEY.FIELD"));
     auto *T = new TQRDBText(ABand);
-    T->SetName(C.contains(QStringLiteral("ad")) ? C.value(QStringLiteral("ad")).toString() : UniqueName(QStringLiteral("QRDBText")));
+    T->SetName(C.contains(QStringLiteral("ad")) ? C.value(QStringLiteral("ad")).toString()
+                                                : UniqueName(QStringLiteral("QRDBText")));
     SetPlace(T, R, false);
     BindHint(T, Bound.left(Dot), Bound.mid(Dot + 1));
     T->SetDataField(Bound);
@@ -244,7 +247,8 @@ TDkrpComponent *TGenerator::NewControl(TQRBand *ABand, const QJsonObject &C) {
     Label(T);
   } else if (C.contains(QStringLiteral("ifade"))) {
     auto *E = new TQRExpr(ABand);
-    E->SetName(C.contains(QStringLiteral("ad")) ? C.value(QStringLiteral("ad")).toString() : UniqueName(QStringLiteral("QRExpr")));
+    E->SetName(C.contains(QStringLiteral("ad")) ? C.value(QStringLiteral("ad")).toString()
+                                                : UniqueName(QStringLiteral("QRExpr")));
     SetPlace(E, R, false);
     E->SetExpression(C.value(QStringLiteral("ifade")).toString());
     if (C.value(QStringLiteral("sifirla")).toBool())
@@ -260,20 +264,23 @@ TDkrpComponent *TGenerator::NewControl(TQRBand *ABand, const QJsonObject &C) {
     if (!Data.contains(What))
       Fail(Where + QStringLiteral(": unknown system data"));
     auto *S = new TQRSysData(ABand);
-    S->SetName(C.contains(QStringLiteral("ad")) ? C.value(QStringLiteral("ad")).toString() : UniqueName(QStringLiteral("QRSysData")));
+    S->SetName(C.contains(QStringLiteral("ad")) ? C.value(QStringLiteral("ad")).toString()
+                                                : UniqueName(QStringLiteral("QRSysData")));
     SetPlace(S, R, false);
     S->SetData(Data.value(What));
     S->SetText(C.value(QStringLiteral("metin")).toString());
     Label(S);
   } else if (C.contains(QStringLiteral("kutu")) || C.contains(QStringLiteral("cizgi"))) {
     auto *S = new TQRShape(ABand);
-    S->SetName(C.contains(QStringLiteral("ad")) ? C.value(QStringLiteral("ad")).toString() : UniqueName(QStringLiteral("QRShape")));
+    S->SetName(C.contains(QStringLiteral("ad")) ? C.value(QStringLiteral("ad")).toString()
+                                                : UniqueName(QStringLiteral("QRShape")));
     SetPlace(S, R, false);
     S->SetShape(C.contains(QStringLiteral("kutu")) ? QStringLiteral("qrsRectangle") : QStringLiteral("qrsHorLine"));
     Made = S;
   } else if (C.contains(QStringLiteral("metin")) || C.contains(QStringLiteral("parametre"))) {
     auto *L = new TQRLabel(ABand);
-    L->SetName(C.contains(QStringLiteral("ad")) ? C.value(QStringLiteral("ad")).toString() : UniqueName(QStringLiteral("QRLabel")));
+    L->SetName(C.contains(QStringLiteral("ad")) ? C.value(QStringLiteral("ad")).toString()
+                                                : UniqueName(QStringLiteral("QRLabel")));
     SetPlace(L, R, false);
     if (C.contains(QStringLiteral("parametre"))) {
       const QString P = C.value(QStringLiteral("parametre")).toString();
@@ -324,8 +331,8 @@ QJsonArray TGenerator::ColumnControls(const QJsonArray &AColumns, const QString 
     C[QStringLiteral("yer")] = QJsonArray{X, ATop, W, 4};
     const bool Amount = Col.value(QStringLiteral("bicim")).toString() == QLatin1String("tutar");
     const QString Align = Col.contains(QStringLiteral("hiza")) ? Col.value(QStringLiteral("hiza")).toString()
-                          : Amount ? QStringLiteral("sag")
-                                   : QString();
+                          : Amount                             ? QStringLiteral("sag")
+                                                               : QString();
     if (!Align.isEmpty())
       C[QStringLiteral("hiza")] = Align;
     if (ACaptions) {
@@ -344,8 +351,9 @@ QJsonArray TGenerator::ColumnControls(const QJsonArray &AColumns, const QString 
     R.append(C);
     X += W + (Align == QLatin1String("sag") ? CGapAfterRight : CGap);
   }
-  const double Used = R.isEmpty() ? 0 : R.last().toObject().value(QStringLiteral("yer")).toArray()[0].toDouble() +
-                                             R.last().toObject().value(QStringLiteral("yer")).toArray()[2].toDouble();
+  const double Used = R.isEmpty() ? 0
+                                  : R.last().toObject().value(QStringLiteral("yer")).toArray()[0].toDouble() +
+                                        R.last().toObject().value(QStringLiteral("yer")).toArray()[2].toDouble();
   if (Used > Width + 0.001)
     Fail(QStringLiteral("the columns need %1 mm, the page has %2").arg(Used).arg(Width));
   return R;
@@ -363,12 +371,13 @@ void TGenerator::BuildList(const QJsonObject &L) {
       QJsonObject{{QStringLiteral("alan"), QStringLiteral("SIRKET.TICARIUNVANI")},
                   {QStringLiteral("yer"), QJsonArray{0, 0, Width * 0.7, 4.5}},
                   {QStringLiteral("yazi"), QJsonObject{{QStringLiteral("boyut"), 9}, {QStringLiteral("kalin"), true}}}},
-      QJsonObject{{L.contains(QStringLiteral("baslikParametre")) ? QStringLiteral("parametre") : QStringLiteral("metin"),
-                   L.contains(QStringLiteral("baslikParametre")) ? L.value(QStringLiteral("baslikParametre")).toString()
-                                                                  : Title},
-                  {QStringLiteral("yer"), QJsonArray{0, 5.5, Width, 7}},
-                  {QStringLiteral("hiza"), QStringLiteral("orta")},
-                  {QStringLiteral("yazi"), QJsonObject{{QStringLiteral("boyut"), 13}, {QStringLiteral("kalin"), true}}}}};
+      QJsonObject{
+          {L.contains(QStringLiteral("baslikParametre")) ? QStringLiteral("parametre") : QStringLiteral("metin"),
+           L.contains(QStringLiteral("baslikParametre")) ? L.value(QStringLiteral("baslikParametre")).toString()
+                                                         : Title},
+          {QStringLiteral("yer"), QJsonArray{0, 5.5, Width, 7}},
+          {QStringLiteral("hiza"), QStringLiteral("orta")},
+          {QStringLiteral("yazi"), QJsonObject{{QStringLiteral("boyut"), 13}, {QStringLiteral("kalin"), true}}}}};
   double HeadHeight = 14;
   if (L.contains(QStringLiteral("donem"))) {
     const QJsonObject P = L.value(QStringLiteral("donem")).toObject();
@@ -423,12 +432,12 @@ void TGenerator::BuildList(const QJsonObject &L) {
       C[QStringLiteral("ifade")] = T.value(QStringLiteral("ifade"));
     else
       C[QStringLiteral("alan")] = T.value(QStringLiteral("alan"));
-    const QString Mask = T.contains(QStringLiteral("bicim")) ? T.value(QStringLiteral("bicim")).toString()
-                                                             : QStringLiteral("tutar");
+    const QString Mask =
+        T.contains(QStringLiteral("bicim")) ? T.value(QStringLiteral("bicim")).toString() : QStringLiteral("tutar");
     if (!Mask.isEmpty())
       C[QStringLiteral("bicim")] = Mask;
-    C[QStringLiteral("hiza")] = T.contains(QStringLiteral("hiza")) ? T.value(QStringLiteral("hiza")).toString()
-                                                                   : QStringLiteral("sag");
+    C[QStringLiteral("hiza")] =
+        T.contains(QStringLiteral("hiza")) ? T.value(QStringLiteral("hiza")).toString() : QStringLiteral("sag");
     C[QStringLiteral("yazi")] = QJsonObject{{QStringLiteral("kalin"), true}};
     return C;
   };
@@ -474,10 +483,11 @@ void TGenerator::BuildList(const QJsonObject &L) {
   }
   if (N % 3 != 0)
     Y += 5;
-  Sum.append(QJsonObject{{QStringLiteral("ad"), QStringLiteral("KayitSayisi")},
-                         {QStringLiteral("ifade"), QStringLiteral("IF(COUNT = 0, 'Kayıt bulunamadı.', 'Kayıt Sayısı: ' + COUNT)")},
-                         {QStringLiteral("yer"), QJsonArray{0, Y, 80, 4.5}},
-                         {QStringLiteral("yazi"), Bold}});
+  Sum.append(QJsonObject{
+      {QStringLiteral("ad"), QStringLiteral("KayitSayisi")},
+      {QStringLiteral("ifade"), QStringLiteral("IF(COUNT = 0, 'Kayıt bulunamadı.', 'Kayıt Sayısı: ' + COUNT)")},
+      {QStringLiteral("yer"), QJsonArray{0, Y, 80, 4.5}},
+      {QStringLiteral("yazi"), Bold}});
   Y += 5.5;
   NewBand({{QStringLiteral("ad"), QStringLiteral("Ozet")},
            {QStringLiteral("tur"), QStringLiteral("rbSummary")},
@@ -491,9 +501,10 @@ void TGenerator::BuildList(const QJsonObject &L) {
     const QString AKey = A.value(QStringLiteral("veri")).toString();
     const QJsonArray ACols = A.value(QStringLiteral("sutunlar")).toArray();
     QJsonArray AHead = ColumnControls(ACols, AKey, true, 6);
-    AHead.prepend(QJsonObject{{QStringLiteral("metin"), A.value(QStringLiteral("baslik"))},
-                              {QStringLiteral("yer"), QJsonArray{0, 0.5, Width, 4.5}},
-                              {QStringLiteral("yazi"), QJsonObject{{QStringLiteral("boyut"), 9}, {QStringLiteral("kalin"), true}}}});
+    AHead.prepend(QJsonObject{
+        {QStringLiteral("metin"), A.value(QStringLiteral("baslik"))},
+        {QStringLiteral("yer"), QJsonArray{0, 0.5, Width, 4.5}},
+        {QStringLiteral("yazi"), QJsonObject{{QStringLiteral("boyut"), 9}, {QStringLiteral("kalin"), true}}}});
     NewBand({{QStringLiteral("ad"), QStringLiteral("AltToplamBaslik")},
              {QStringLiteral("tur"), QStringLiteral("rbGroupHeader")},
              {QStringLiteral("yukseklik"), 11},

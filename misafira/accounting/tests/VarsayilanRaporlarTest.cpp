@@ -34,9 +34,9 @@
 #include "dklib/dkrapor/DkRaporU.h"
 #include "dklib/dkrapor/designer/DizaynAnaU.h"
 #include "dklib/dkrapor/designer/DizaynStageU.h"
-#include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/dkrapor/engine/DkRaporExprU.h"
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
+#include "dklib/dkrapor/files/DkrpModelU.h"
 #include "misafira/shell/RaporKatalogU.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
@@ -47,9 +47,9 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -65,8 +65,8 @@ namespace {
 
 using namespace K_RezKFixture;
 
-#define RAPOR_ARACI(T)                                                                             \
-  if (QStandardPaths::findExecutable(QStringLiteral(T)).isEmpty())                                 \
+#define RAPOR_ARACI(T)                                                                                                 \
+  if (QStandardPaths::findExecutable(QStringLiteral(T)).isEmpty())                                                     \
   GTEST_SKIP() << T " is not installed (scripts/install-deps.sh)"
 
 QString Arac(const QString &AProgram, const QStringList &AArgs) {
@@ -89,9 +89,10 @@ protected:
   }
   void TearDown() override {
     for (TForm *F : std::initializer_list<TForm *>{
-             F_CariF, F_CariBakiyeF, F_CariHrF, F_KasaHrF, F_BankaBakiyeF, F_BankaHrkRaporuF, F_BankaProvizyonF,
-             F_KasaHrRapF, F_CekSenetRaporuF, K_KasaHrF, K_CariHrF, K_OdemeF, F_MusteriF, F_MaliF, F_RezervasyonF,
-             K_RezervasyonF, A_OdaAraF, F_FaturaRapF, F_GunlukDolulukF, F_DeleteLogF, F_KalanlarF})
+             F_CariF,           F_CariBakiyeF, F_CariHrF,         F_KasaHrF,      F_BankaBakiyeF, F_BankaHrkRaporuF,
+             F_BankaProvizyonF, F_KasaHrRapF,  F_CekSenetRaporuF, K_KasaHrF,      K_CariHrF,      K_OdemeF,
+             F_MusteriF,        F_MaliF,       F_RezervasyonF,    K_RezervasyonF, A_OdaAraF,      F_FaturaRapF,
+             F_GunlukDolulukF,  F_DeleteLogF,  F_KalanlarF})
       delete F;
     K_RezKartTesti::TearDown();
     MuhasebeKurallariKaydet(nullptr);
@@ -139,8 +140,8 @@ protected:
   // The lines of the PDF's pages, the words of each line with single blanks between them.
   static QString Metin(const QString &APdf) {
     QStringList R;
-    for (const QString &L :
-         Arac(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APdf, QStringLiteral("-")}).split(QLatin1Char('\n')))
+    for (const QString &L : Arac(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APdf, QStringLiteral("-")})
+                                .split(QLatin1Char('\n')))
       if (!L.simplified().isEmpty())
         R << L.simplified();
     return R.join(QLatin1Char('\n'));
@@ -153,9 +154,9 @@ protected:
   // The first page of the PDF as a picture among the screenshots.
   static void Resim(const QString &APdf, const QString &AAd) {
     const QString Kok = Testing::Home() + AAd;
-    Arac(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                                      QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                                      QStringLiteral("-l"), QStringLiteral("1"), APdf, Kok});
+    Arac(QStringLiteral("pdftoppm"),
+         {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), APdf, Kok});
     EXPECT_FALSE(Testing::SaveScreenshot(QPixmap(Kok + QStringLiteral(".png")), AAd + QStringLiteral(".png")).isEmpty())
         << AAd.toStdString();
   }
@@ -222,7 +223,8 @@ protected:
   };
   static QList<TListe> Listeler() {
     return {
-        {"CariListe.dkrp", "Cari Listesi", [] { return ListeYazdir(ListeAc("YCariListe1", F_CariF)->ToolButtonYazdir); }},
+        {"CariListe.dkrp", "Cari Listesi",
+         [] { return ListeYazdir(ListeAc("YCariListe1", F_CariF)->ToolButtonYazdir); }},
         {"CariBakiye.dkrp", "Cari Bakiye Listesi",
          [] { return ListeYazdir(ListeAc("YCariBakiyeListesi1", F_CariBakiyeF)->ToolButtonYazdir); }},
         {"CariHrListe.dkrp", "Cari Hareket Listesi",
@@ -315,8 +317,10 @@ protected:
                            "PARASIMGE='TL', PARAKUCUKSIMGE='Kr', KONAKLAMA_VERGISI_KULLAN=1, "
                            "KONAKLAMA_VERGI_ORANI=2, KONAKLAMA_UCRET_DAHIL=1"));
     D_Genel->Ayar_Ds->Open();
-    Oda101 = Oda(QStringLiteral("101"), {{QStringLiteral("KAT"), 1}, {QStringLiteral("YTIP1"), QStringLiteral("1")},
-                                         {QStringLiteral("YCESIT1"), 0}, {QStringLiteral("YTIP2"), QStringLiteral("1")},
+    Oda101 = Oda(QStringLiteral("101"), {{QStringLiteral("KAT"), 1},
+                                         {QStringLiteral("YTIP1"), QStringLiteral("1")},
+                                         {QStringLiteral("YCESIT1"), 0},
+                                         {QStringLiteral("YTIP2"), QStringLiteral("1")},
                                          {QStringLiteral("YCESIT2"), 0}});
     const QVariantMap Kimlik{{QStringLiteral("UYRUGU"), QStringLiteral("TC")},
                              {QStringLiteral("HUVIYETTURU"), QStringLiteral("Nüfus Cüzdanı")},
@@ -355,8 +359,8 @@ protected:
                               "(?, ?, ?, CURRENT_DATE, '18:00', CURRENT_DATE, 1, ?, ?, ?, ?, ?, ?, ?, ?, "
                               "'Ege Yazılım Ltd. Şti.', 'Karşıyaka', '9876543210', 'Atatürk Cad. No: 12 İzmir', "
                               "'[101_1]', 0)"),
-               {AKod, Rez, QString::fromLatin1(ANo), QString::fromUtf8(AKalem), AMiktar, AFiyat, AOran, ANet, AKdv,
-                AKv, AToplam});
+               {AKod, Rez, QString::fromLatin1(ANo), QString::fromUtf8(AKalem), AMiktar, AFiyat, AOran, ANet, AKdv, AKv,
+                AToplam});
     };
     Fatura(701, "DNZ2026000000001", "Konaklama Ücreti", 1, 1220, 20, 1000, 200, 20, 1220);
     Fatura(702, "DNZ2026000000002", "Minibar Tüketimi", 2, 280, 10, 500, 50, 10, 560);
@@ -371,11 +375,13 @@ protected:
                             "ISLEM_TURU, ACIKLAMA1) VALUES (902, 900, CURRENT_DATE, '10:00', 'TH-002', 0, 750, 1, "
                             "'Tahsilat')"));
     // A customer's cheque in the portfolio.
-    Calistir(QStringLiteral("INSERT INTO CEK_SENET (BLKODU, EVRAK_TURU, EVRAK_DURUMU, TARIHI, VADESI, EVRAK_NO, TUTARI, "
-                            "BLCRKODU, EVRAK_BANKA, KESIDE_YERI) VALUES (1, 1, 11, CURRENT_DATE, CURRENT_DATE + 30, "
-                            "'ÇK-00123', 3250, 900, 'Ziraat Bankası', 'İzmir')"));
+    Calistir(
+        QStringLiteral("INSERT INTO CEK_SENET (BLKODU, EVRAK_TURU, EVRAK_DURUMU, TARIHI, VADESI, EVRAK_NO, TUTARI, "
+                       "BLCRKODU, EVRAK_BANKA, KESIDE_YERI) VALUES (1, 1, 11, CURRENT_DATE, CURRENT_DATE + 30, "
+                       "'ÇK-00123', 3250, 900, 'Ziraat Bankası', 'İzmir')"));
     // A bank with a POS collection: 1000 gross, 30 commission, 970 net.
-    Calistir(QStringLiteral("INSERT INTO BANKA_ADI (BLKODU, BANKA_ADI, SUBESI) VALUES (1, 'Ziraat Bankası', 'Bodrum')"));
+    Calistir(
+        QStringLiteral("INSERT INTO BANKA_ADI (BLKODU, BANKA_ADI, SUBESI) VALUES (1, 'Ziraat Bankası', 'Bodrum')"));
     Calistir(QStringLiteral("INSERT INTO BANKA_HESAP (BLKODU, BLBNKODU, TANIMI, HESAP_NO, VADELI, KREDI_LIMITI, "
                             "POS_KULLAN, KK_KULLAN) VALUES (1, 1, 'Pos Hesabı', 'TR120001', '0', 0, '1', '0')"));
     Calistir(QStringLiteral("INSERT INTO BANKAHR (BLKODU, BLBNKODU, BLHSKODU, TARIHI, VADESI, ISLEM_TURU, TUTAR_BORC, "
@@ -386,12 +392,14 @@ protected:
     Calistir(QStringLiteral("INSERT INTO KASAHR (BLKODU, TARIHI, SAATI, EVRAK_NO, GRUBU, ACIKLAMA, GLTUT) VALUES "
                             "(1, CURRENT_DATE, '10:30', 'KS-0042', 'Resepsiyon', 'Günlük kasa girişi', 400)"));
     // A deleted record.
-    Calistir(QStringLiteral("INSERT INTO DELETE_LOG (BLKODU, USERNAME, ADI, SOYADI, MAKINA_ADI, TARIHI, SAATI, KODU, "
-                            "TABLO, ACIKLAMA, ISLEM) VALUES (1, 'SYSDBA', 'Ayşe', 'Kaya', 'RESEPSİYON-1', CURRENT_DATE, "
-                            "'11:00', '77', 'REZERVASYON', 'Çift kayıt silindi', 'Silme')"));
+    Calistir(
+        QStringLiteral("INSERT INTO DELETE_LOG (BLKODU, USERNAME, ADI, SOYADI, MAKINA_ADI, TARIHI, SAATI, KODU, "
+                       "TABLO, ACIKLAMA, ISLEM) VALUES (1, 'SYSDBA', 'Ayşe', 'Kaya', 'RESEPSİYON-1', CURRENT_DATE, "
+                       "'11:00', '77', 'REZERVASYON', 'Çift kayıt silindi', 'Silme')"));
   }
   QString Yazi(double ATutar) const {
-    return DkRaporAmountInWords(AnaF->DkRapor)(ATutar, QStringLiteral("TL"), QStringLiteral("Kr"), QStringLiteral("TR"));
+    return DkRaporAmountInWords(AnaF->DkRapor)(ATutar, QStringLiteral("TL"), QStringLiteral("Kr"),
+                                               QStringLiteral("TR"));
   }
 };
 
@@ -433,13 +441,15 @@ TEST_F(TKartRaporlari, TheStayCardPrintsItsInvoicesRegistrationCardsAndFolio) {
   // The collective invoice of both rows: each line and VAT rate, the totals.
   Tikla(K->btnBirlestirTumu);
   T = Yazdir(Dugme(K->btnTopluFaturaYazdir), QStringLiteral("TopluFatura"));
-  Icerir(T, {QStringLiteral("Konaklama Ücreti"), QStringLiteral("Minibar Tüketimi"), QStringLiteral("Vergi No: 9876543210"),
-             QStringLiteral("Ara Toplam ") + Tutar(1500), QStringLiteral("KDV Toplamı ") + Tutar(250),
-             QStringLiteral("Konaklama Vergisi ") + Tutar(30), QStringLiteral("GENEL TOPLAM ") + Tutar(1780),
+  Icerir(T, {QStringLiteral("Konaklama Ücreti"), QStringLiteral("Minibar Tüketimi"),
+             QStringLiteral("Vergi No: 9876543210"), QStringLiteral("Ara Toplam ") + Tutar(1500),
+             QStringLiteral("KDV Toplamı ") + Tutar(250), QStringLiteral("Konaklama Vergisi ") + Tutar(30),
+             QStringLiteral("GENEL TOPLAM ") + Tutar(1780),
              QStringLiteral("Yalnız: ") + TK_RezKF::ToplamYaziIle(1780).trimmed()});
   for (const char *Oran : {"20 ", "10 "})
-    EXPECT_TRUE(T.contains(QRegularExpression(QStringLiteral("\\n%1").arg(QString::fromLatin1(Oran))))) << Oran << "\n"
-                                                                                                     << T.toStdString();
+    EXPECT_TRUE(T.contains(QRegularExpression(QStringLiteral("\\n%1").arg(QString::fromLatin1(Oran)))))
+        << Oran << "\n"
+        << T.toStdString();
   Resim(FSonPdf, QStringLiteral("Rapor_TopluFatura"));
 
   // The registration card: one page for each guest ticked in the chooser.
@@ -448,9 +458,10 @@ TEST_F(TKartRaporlari, TheStayCardPrintsItsInvoicesRegistrationCardsAndFolio) {
     QTest::mouseClick(K->btnYazdirTamam, Qt::LeftButton);
   });
   T = Yazdir(Dugme(K->btnKonaklamaYazdir), QStringLiteral("KonaklamaKarti"));
-  Icerir(T, {QStringLiteral("KONAKLAMA KARTI"), QStringLiteral("Şükrü"), QStringLiteral("Öztürk"),
-             QStringLiteral("12345678950"), QStringLiteral("İsmail"), QStringLiteral("Gülşen"), QStringLiteral("Çağlar"),
-             QStringLiteral("Şule"), QStringLiteral("Çanakkale"), QStringLiteral("Misafir İmzası")});
+  Icerir(T,
+         {QStringLiteral("KONAKLAMA KARTI"), QStringLiteral("Şükrü"), QStringLiteral("Öztürk"),
+          QStringLiteral("12345678950"), QStringLiteral("İsmail"), QStringLiteral("Gülşen"), QStringLiteral("Çağlar"),
+          QStringLiteral("Şule"), QStringLiteral("Çanakkale"), QStringLiteral("Misafir İmzası")});
   EXPECT_EQ(Sayfalar(FSonPdf), 2);
   Resim(FSonPdf, QStringLiteral("Rapor_KonaklamaKarti"));
 
@@ -459,13 +470,13 @@ TEST_F(TKartRaporlari, TheStayCardPrintsItsInvoicesRegistrationCardsAndFolio) {
   K->PageControl1->SetActivePage(K->TabOdeme);
   Testing::Settle();
   T = Yazdir(Dugme(K->btnOdemeYazdir), QStringLiteral("Folio"));
-  Icerir(T, {QStringLiteral("Folio"), QStringLiteral("Şükrü Öztürk"), QStringLiteral("Nolu Odada"),
-             QStringLiteral("Oda Ücreti Konaklama ") + Tutar(1220) + QLatin1Char(' ') + Tutar(0) + QLatin1Char(' ') +
-                 Tutar(1220),
-             QStringLiteral("Ön Ödeme Peşinat ") + Tutar(0) + QLatin1Char(' ') + Tutar(500) + QLatin1Char(' ') +
-                 Tutar(720),
-             QStringLiteral("Genel Toplam ") + Tutar(1220) + QLatin1Char(' ') + Tutar(500) + QLatin1Char(' ') +
-                 Tutar(720)});
+  Icerir(
+      T,
+      {QStringLiteral("Folio"), QStringLiteral("Şükrü Öztürk"), QStringLiteral("Nolu Odada"),
+       QStringLiteral("Oda Ücreti Konaklama ") + Tutar(1220) + QLatin1Char(' ') + Tutar(0) + QLatin1Char(' ') +
+           Tutar(1220),
+       QStringLiteral("Ön Ödeme Peşinat ") + Tutar(0) + QLatin1Char(' ') + Tutar(500) + QLatin1Char(' ') + Tutar(720),
+       QStringLiteral("Genel Toplam ") + Tutar(1220) + QLatin1Char(' ') + Tutar(500) + QLatin1Char(' ') + Tutar(720)});
   Resim(FSonPdf, QStringLiteral("Rapor_Folio"));
 }
 
@@ -505,7 +516,8 @@ TEST_F(TOnBuroListeRaporlari, TheFrontOfficeListsPrintTheirRowsAndTotals) {
        {QStringLiteral("Gülşen Çağlar"), QStringLiteral("Oğuz"), QStringLiteral("Şule"), QStringLiteral("Öğretmen"),
         QStringLiteral("İnönü Cad. No: 4 Gelibolu")}},
       {QStringLiteral("Konaklama_1.dkrp"),
-       {Baslik, QStringLiteral("1 101 Şükrü Öztürk İsmail Gönül Çanakkale"), QStringLiteral("2 101 Gülşen Çağlar Oğuz")}},
+       {Baslik, QStringLiteral("1 101 Şükrü Öztürk İsmail Gönül Çanakkale"),
+        QStringLiteral("2 101 Gülşen Çağlar Oğuz")}},
       {QStringLiteral("Konaklama_2.dkrp"), {Baslik, QStringLiteral("ÇANAKKALE GELİBOLU")}},
   };
   int Denenen = 0;
@@ -598,9 +610,10 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
   ASSERT_NE(K_CariHrF, nullptr);
   EXPECT_FALSE(Testing::SaveScreenshot(K_CariHrF->grab(), QStringLiteral("K_CariHr_Yazdir.png")).isEmpty());
   QString T = Yazdir(Dugme(K_CariHrF->btnYazdir), QStringLiteral("CariHr"));
-  Icerir(T, {QStringLiteral("TAHSİLAT MAKBUZU"), QStringLiteral("C-900 Ömer Işık"), QStringLiteral("Güneş Tekstil Ltd. Şti."),
-             QStringLiteral("TH-002"), QStringLiteral("Nakit"), QStringLiteral("Tutar: ") + Tutar(750),
-             QStringLiteral("Yalnız: ") + Yazi(750).trimmed(), QStringLiteral("Teslim Eden Teslim Alan")});
+  Icerir(T, {QStringLiteral("TAHSİLAT MAKBUZU"), QStringLiteral("C-900 Ömer Işık"),
+             QStringLiteral("Güneş Tekstil Ltd. Şti."), QStringLiteral("TH-002"), QStringLiteral("Nakit"),
+             QStringLiteral("Tutar: ") + Tutar(750), QStringLiteral("Yalnız: ") + Yazi(750).trimmed(),
+             QStringLiteral("Teslim Eden Teslim Alan")});
   Resim(FSonPdf, QStringLiteral("Rapor_CariHr"));
   delete K_CariHrF;
   Testing::Settle();
@@ -700,7 +713,8 @@ TEST_F(TVarsayilanTasarimlar, ADesignChangedInTheDesignerKeepsTheChangeAndPrints
     ASSERT_GE(I, 0);
     C->showPopup();
     ASSERT_TRUE(Testing::WaitFor([C] { return C->view()->isVisible(); }));
-    QTest::mouseClick(C->view()->viewport(), Qt::LeftButton, {}, C->view()->visualRect(C->model()->index(I, 0)).center());
+    QTest::mouseClick(C->view()->viewport(), Qt::LeftButton, {},
+                      C->view()->visualRect(C->model()->index(I, 0)).center());
     Testing::Settle();
     ASSERT_EQ(Z->DsnStage1->Targets().size(), 1);
     Z->DsnStage1->setFocus();
