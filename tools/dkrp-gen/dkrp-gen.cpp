@@ -17,7 +17,7 @@
 //   "bantlar"   [band, ...], after the list's bands
 //
 // A band: {"ad", "tur" (rbPageHeader, rbTitle, rbColumnHeader, rbDetail, rbSubDetail,
-// rbGroupHeader, rbGroupFooter, rbSummary, rbPageFooter, rbChild), "yukseklik", "veri" and
+// rbGroupHeader, rbGroupFooter, rbSummary, rbPageFooter), "yukseklik", "veri" and
 // "ana" (a sub-detail's data set key and master), "ustBant" / "altBant" (its header and
 // footer bands), "ifade" (makes a group band of the expression), "yeniSayfa",
 // "cerceve" ["ust", "alt", "sol", "sag"], "kontroller": [control, ...]}.
@@ -160,11 +160,11 @@ void TGenerator::BindHint(TDkrpComponent *C, const QString &AKey, const QString 
 
 TQRBand *TGenerator::NewBand(const QJsonObject &B) {
   const QString Type = B.value(QStringLiteral("tur")).toString();
-  static const QStringList Types{QStringLiteral("rbTitle"),        QStringLiteral("rbPageHeader"),
+  static const QStringList Types{QStringLiteral("rbTitle"),       QStringLiteral("rbPageHeader"),
                                  QStringLiteral("rbColumnHeader"), QStringLiteral("rbDetail"),
                                  QStringLiteral("rbSubDetail"),    QStringLiteral("rbGroupHeader"),
                                  QStringLiteral("rbGroupFooter"),  QStringLiteral("rbSummary"),
-                                 QStringLiteral("rbPageFooter"),   QStringLiteral("rbChild")};
+                                 QStringLiteral("rbPageFooter")};
   if (!Types.contains(Type))
     Fail(QStringLiteral("unknown band type \"%1\"").arg(Type));
   TQRBand *Band = nullptr;
