@@ -15,6 +15,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ToolEdit.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/TypInfo.h"
@@ -384,7 +385,9 @@ void TDkRapor::DoGetParam(TComponent *&Component, const QString &ParamStr, QStri
     TComponent *C = Form->FindComponent(Control);
     if (!C)
       return;
-    if (auto *D = dynamic_cast<TDkFiltreDateEdit *>(C)) {
+    // A date edit (the filter's or a plain one) gives its text only while it holds a date:
+    // a blank one would print its empty mask.
+    if (auto *D = dynamic_cast<TDateEdit *>(C)) {
       if (D->Date() > 0)
         GValue = D->Text();
     } else if (IsPublishedProp(C, QStringLiteral("Text")))

@@ -106,6 +106,11 @@ void TK_CariHrF::Olustur() {
   ActionKS->SetName(QStringLiteral("ActionKS"));
   CariBul = Aksiyon(ActionKS, "CariBul", QStringLiteral("Cari Bul"), QStringLiteral("F5"), [this] { AdresBulExecute(true); });
   Kapat = Aksiyon(ActionKS, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
+  // The movement's receipt: the main form's report menu on the print button's slot.
+  Yazdir = Aksiyon(ActionKS, "Yazdir", QStringLiteral("Yazdır"), QStringLiteral("F4"), [this] {
+    if (AnaF)
+      AnaF->RaporMenusuAc(btnYazdir, QStringLiteral("ToolButtonYazdir"));
+  });
   // The card's shortcuts in the shortcut service's editor.
   Kisayollar = Aksiyon(ActionKS, "Kisayollar", QStringLiteral("Kısayollar"), QStringLiteral("F12"), [this] {
     if (DkPKF)
@@ -119,6 +124,8 @@ void TK_CariHrF::Olustur() {
   PanelCari = Panel(this, this, "PanelCari", alTop, 64);
   btnCariBul = Buton(this, PanelCari, "btnCariBul", QString(), 8, 6, 90);
   btnCariBul->SetAction(CariBul);
+  btnYazdir = Buton(this, PanelCari, "btnYazdir", QString(), 8, 34, 90);
+  btnYazdir->SetAction(Yazdir);
   btnKapat = Buton(this, PanelCari, "btnKapat", QString(), 540, 6, 90);
   btnKapat->SetAction(Kapat);
   btnKisayollar = Buton(this, PanelCari, "btnKisayollar", QString(), 540, 34, 90);

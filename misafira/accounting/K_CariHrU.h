@@ -42,6 +42,7 @@ public:
   TActionList *ActionKS = nullptr;
   TAction *CariBul = nullptr; // "Cari Bul" (F5)
   TAction *Kapat = nullptr;   // "Kapat" (Esc)
+  TAction *Yazdir = nullptr;  // "Yazdır" (F4): the report menu of btnYazdir
   TAction *Kisayollar = nullptr; // "Kısayollar" (F12)
   TAction *DsPrior = nullptr, *DsNext = nullptr, *DsInsert = nullptr, *DsDelete = nullptr, *DsPost = nullptr,
           *DsCancel = nullptr, *DsRefresh = nullptr;
@@ -49,8 +50,8 @@ public:
   TPanel *PanelCari = nullptr, *PanelNav = nullptr, *PanelBakiye = nullptr;
   TLabel *LabelADI = nullptr, *LabelSOYADI = nullptr, *LabelUNVANI = nullptr, *LabelCARIKODU = nullptr;
   TLabel *LabelBorc = nullptr, *LabelAlacak = nullptr, *LabelBakiye = nullptr, *LabelBakiyeStr = nullptr;
-  TButton *btnCariBul = nullptr, *btnKapat = nullptr, *btnBanka = nullptr, *btnKisayollar = nullptr,
-          *btnOZEL_KODU = nullptr;
+  TButton *btnCariBul = nullptr, *btnYazdir = nullptr, *btnKapat = nullptr, *btnBanka = nullptr,
+          *btnKisayollar = nullptr, *btnOZEL_KODU = nullptr;
   TDkDBNavigator *DBNavigator1 = nullptr;
   TDBEdit *DBEditKAYIT_TARIHI = nullptr, *DBEditVADE_TARIHI = nullptr, *DBEditOZEL_KODU = nullptr,
           *DBEditEVRAK_NO = nullptr, *DBEditBORC = nullptr, *DBEditALACAK = nullptr, *DBEditACIKLAMA1 = nullptr,

@@ -94,8 +94,11 @@ void TK_KasaHrF::Olustur() {
   // 2. The actions.
   ActionKS = new TActionList(this);
   ActionKS->SetName(QStringLiteral("ActionKS"));
-  // The report menu of the main form has no cash report yet: printing offers nothing.
-  Yazdir = Aksiyon(ActionKS, "Yazdir", QStringLiteral("Yazdır"), QString(), [] {});
+  // The cash receipt: the main form's report menu on the print button's slot.
+  Yazdir = Aksiyon(ActionKS, "Yazdir", QStringLiteral("Yazdır"), QString(), [this] {
+    if (AnaF)
+      AnaF->RaporMenusuAc(btnYazdir, QStringLiteral("ToolButtonYazdir"));
+  });
   YaziciyaGonder = Aksiyon(ActionKS, "YaziciyaGonder", QStringLiteral("Yazıcıya Gönder"), QStringLiteral("F4"), [] {});
   Kapat = Aksiyon(ActionKS, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
   std::tie(DsPrior, DsNext, DsInsert, DsDelete, DsPost, DsCancel, DsRefresh) =

@@ -58,7 +58,7 @@ TK_OdemeF::TK_OdemeF(TComponent *AOwner) : TDkFormBaseF(AOwner) {
   QFont F(QStringLiteral("Tahoma"));
   F.setPixelSize(11);
   setFont(F);
-  SetClientWidth(680);
+  SetClientWidth(776);
   SetClientHeight(500);
   Olustur();
   BeginLoading();
@@ -105,6 +105,11 @@ void TK_OdemeF::Olustur() {
   CariBul = Aksiyon(ActionKS, "CariBul", QStringLiteral("Rez. Bul"), QString(), [this] { CariBulExecute(true); });
   CariBul->SetHint(QStringLiteral("Cari Bul"));
   Kapat = Aksiyon(ActionKS, "Kapat", QStringLiteral("Kapat"), QStringLiteral("Esc"), [this] { Close(); });
+  // The payment's receipt: the main form's report menu on the print button's slot.
+  Yazdir = Aksiyon(ActionKS, "Yazdir", QStringLiteral("Yazdır"), QStringLiteral("F4"), [this] {
+    if (AnaF)
+      AnaF->RaporMenusuAc(btnYazdir, QStringLiteral("ToolButtonYazdir"));
+  });
   Kisayollar = Aksiyon(ActionKS, "Kisayollar", QStringLiteral("Kısayollar"), QStringLiteral("F12"), [this] {
     if (DkPKF)
       DkPKF->ExecuteKisayolFom(ActionKS);
@@ -119,6 +124,8 @@ void TK_OdemeF::Olustur() {
   btnCariBul->SetAction(CariBul);
   btnKapat = Buton(this, PanelCari, "btnKapat", QString(), 580, 6, 90);
   btnKapat->SetAction(Kapat);
+  btnYazdir = Buton(this, PanelCari, "btnYazdir", QString(), 676, 6, 90);
+  btnYazdir->SetAction(Yazdir);
   btnKisayollar = Buton(this, PanelCari, "btnKisayollar", QString(), 580, 34, 90);
   btnKisayollar->SetAction(Kisayollar);
   Etiket(this, PanelCari, QStringLiteral("Rez. No : "), 8, 36, 60);

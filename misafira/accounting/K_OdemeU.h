@@ -54,6 +54,7 @@ public:
   TActionList *ActionKS = nullptr;
   TAction *CariBul = nullptr; // "Rez. Bul"
   TAction *Kapat = nullptr;   // "Kapat" (Esc)
+  TAction *Yazdir = nullptr;  // "Yazdır" (F4): the report menu of btnYazdir
   TAction *Kisayollar = nullptr; // "Kısayollar" (F12)
   TAction *DsPrior = nullptr, *DsNext = nullptr, *DsInsert = nullptr, *DsDelete = nullptr, *DsPost = nullptr,
           *DsCancel = nullptr, *DsRefresh = nullptr;
@@ -64,7 +65,8 @@ public:
   // Debit, credit and balance of the holder's account within the stay, and the balance's side.
   TCalcEdit *RxCalcBRC = nullptr, *RxCalcALC = nullptr, *RxCalcBKY = nullptr;
   TLabel *LabelBakiyeDurum = nullptr;
-  TButton *btnCariBul = nullptr, *btnKapat = nullptr, *btnBanka = nullptr, *btnKisayollar = nullptr;
+  TButton *btnCariBul = nullptr, *btnYazdir = nullptr, *btnKapat = nullptr, *btnBanka = nullptr,
+          *btnKisayollar = nullptr;
   TDkDBNavigator *DBNavigator1 = nullptr;
   TStatusBar *StatusBar1 = nullptr; // the second panel: the number of movements
   TPageControl *PageControl1 = nullptr;

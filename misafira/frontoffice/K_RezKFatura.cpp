@@ -350,11 +350,15 @@ void TK_RezKF::FaturaOlaylari() {
   for (const char *A : {"EFATURA_TURU", "EFATURA_SENARYO"})
     if (TField *F = RzFatura_Ds->FindField(QString::fromLatin1(A)))
       F->OnChange = [this](TField *) { EFaturaKontrolleriAyarla(); };
-  // The merge mark: the row's copy in RxFatura.
+  // The merge mark (the row's copy in RxFatura), the VAT choice and the total in words.
   RzFatura_Ds->OnCalcFields = [this](TDataSet *D) {
     if (TField *B = D->FindField(QStringLiteral("FATURABIRLESTIR")))
       B->SetAsString(FaturaBirlestirildi(Alan(D, QStringLiteral("BLKODU"))->AsLargeInt()) ? QStringLiteral("X")
                                                                                          : QString());
+    if (TField *K = D->FindField(QStringLiteral("KDVDAHIL_C")))
+      K->SetAsBoolean(Alan(D, QStringLiteral("KDVDAHIL"))->AsInteger() == 1);
+    if (TField *Y = D->FindField(QStringLiteral("TOPLAMTUTAR_YAZIILE")))
+      Y->SetAsString(ToplamYaziIle(Alan(D, QStringLiteral("TOPLAMTUTAR"))->AsFloat()));
   };
   // A new first name of the buyer: the room and bed of the current guest line.
   if (TField *Ad = RzFatura_Ds->FindField(QStringLiteral("ADI")))
@@ -1009,6 +1013,12 @@ void TK_RezKF::FaturaBirlestirTumu() {
   GridFatura->Invalidate();
 }
 
+QString TK_RezKF::ToplamYaziIle(double ATutar) {
+  TField *Oran = AyarAlani("PARAORAN"), *Simge = AyarAlani("PARASIMGE"), *Kurus = AyarAlani("PARAKUCUKSIMGE");
+  return G()->SayiyiYaziyaCevir(ATutar, Oran ? Oran->AsInteger() : 100, Simge ? Simge->AsString() : QString(),
+                                Kurus ? Kurus->AsString() : QString());
+}
+
 void TK_RezKF::TopluFaturaHazirla() {
   TopluFatura = true;
   if (!RxFatura->Active() || RxFatura->IsEmpty())
@@ -1025,9 +1035,7 @@ void TK_RezKF::TopluFaturaHazirla() {
     Odalar += RxFatura->FieldByName(QStringLiteral("ODANO"))->AsString();
   }
   // 2. Each row gets them, with the total in words.
-  TField *Oran = AyarAlani("PARAORAN"), *Simge = AyarAlani("PARASIMGE"), *Kurus = AyarAlani("PARAKUCUKSIMGE");
-  const QString Yazi = G()->SayiyiYaziyaCevir(Toplam, Oran ? Oran->AsInteger() : 100, Simge ? Simge->AsString() : QString(),
-                                              Kurus ? Kurus->AsString() : QString());
+  const QString Yazi = ToplamYaziIle(Toplam);
   for (RxFatura->First(); !RxFatura->Eof(); RxFatura->Next()) {
     RxFatura->Edit();
     RxFatura->FieldByName(QStringLiteral("KDVDAHIL_C"))

@@ -421,9 +421,15 @@ void TK_RezKF::VeriKumeleri() {
   RZFaturaCari_Q = KartSorgusu(this, "RZFaturaCari_Q", QString());
   RZFaturaCari_Q->SetCachedUpdates(false);
   TabloAlanlari(RzFatura_Ds, QStringLiteral("RZFATURA"));
-  // The merge mark of the collective print ("X" while the row's copy is in RxFatura).
-  if (RzFatura_Ds->Fields().Count() > 0)
+  // The merge mark of the collective print ("X" while the row's copy is in RxFatura), the
+  // VAT choice ("Dahil" / "Hariç") and the total in words for the printed invoice.
+  if (RzFatura_Ds->Fields().Count() > 0) {
     Hesapli(RzFatura_Ds, new TWideStringField(nullptr), QStringLiteral("FATURABIRLESTIR"), 1);
+    auto *KdvDahil = new TBooleanField(nullptr);
+    KdvDahil->DisplayValues = QStringLiteral("Dahil;Hariç");
+    Hesapli(RzFatura_Ds, KdvDahil, QStringLiteral("KDVDAHIL_C"));
+    Hesapli(RzFatura_Ds, new TWideStringField(nullptr), QStringLiteral("TOPLAMTUTAR_YAZIILE"), 250);
+  }
   FaturaOlaylari();
   Oda_Ds = KartSorgusu(this, "Oda_Ds", QStringLiteral("SELECT * FROM ODA_KAYIT WHERE ODABLKODU=:P1"));
 

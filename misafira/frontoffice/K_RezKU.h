@@ -466,6 +466,8 @@ public:
   void FaturaBirlestirTumu();
   bool FaturaBirlestirildi(qint64 AKod) const;
   void TopluFaturaHazirla();
+  // An amount in words, in the settings' currency (AYAR.PARAORAN, PARASIMGE, PARAKUCUKSIMGE).
+  static QString ToplamYaziIle(double ATutar);
 
 private:
   void FaturaSayfasiEk();

@@ -3,8 +3,10 @@
 #  - the first run creates both databases, places the procedure pack, writes the
 #    workstation settings with the classic menu bar, names the data folder and starts
 #    Misafira, which saves a picture of its main window and closes on SIGTERM with 0;
-#    the default designs are placed in the program folder;
-#  - the second run keeps the databases, the settings and a design of the hotel's as they are;
+#    the default designs (the workbook template and the 30 report designs) are placed in the
+#    program folder;
+#  - the second run keeps the databases, the settings and the designs of the hotel's as they
+#    are, and places a report design that is gone again;
 #  - without a screen it names the two ways to start and ends with 1.
 #
 #   run_sh_test.sh <source folder> <build folder> <build type> <picture>
@@ -80,6 +82,17 @@ check "classic menu bar on a fresh workstation" grep -qx "USTMENU=True" "$MISAFI
 check "Tanitor linked into the program folder" tanitor_linked
 check "workbook template in the default designs folder" \
   cmp -s "$SRC/misafira/frontoffice/DefDesign/TesisGirisGeceleme.xlsx" "$MISAFIRA_HOME/DefDesign/TesisGirisGeceleme.xlsx"
+# Every print button's default report design the build wrote, placed as it is.
+designs_placed() {
+  local n=0 d
+  for d in "$BUILD/misafira/DefDesign/"*.dkrp; do
+    [[ -f "$d" ]] || return 1
+    cmp -s "$d" "$MISAFIRA_HOME/DefDesign/$(basename "$d")" || return 1
+    n=$((n + 1))
+  done
+  [[ $n -eq 30 ]]
+}
+check "the 30 report designs in the default designs folder" designs_placed
 
 # 2. The second run keeps what is there.
 inode_before=$(stat -c %i "$DATA/MISAFIRA.FDB")
@@ -87,6 +100,8 @@ dosya_before=$(stat -c %i "$DATA/DOSYA.FDB")
 printf '[DkStored]\nUSTMENU=False\n' >"$MISAFIRA_HOME/Settings/Ini/ayar.ini"
 ln -sfn "$WORK/no-such-program" "$MISAFIRA_HOME/Tanitor"
 printf 'the hotel'"'"'s own' >"$MISAFIRA_HOME/DefDesign/TesisGirisGeceleme.xlsx"
+printf 'the hotel'"'"'s invoice' >"$MISAFIRA_HOME/DefDesign/Fatura.dkrp"
+rm -f "$MISAFIRA_HOME/DefDesign/CariListe.dkrp"
 run_once "$WORK/run2.txt" "$WORK/second.png"
 code=$?
 check "second run exits with 0" test "$code" -eq 0
@@ -96,6 +111,9 @@ check "file database kept" test "$(stat -c %i "$DATA/DOSYA.FDB")" = "$dosya_befo
 check "workstation settings kept" grep -qx "USTMENU=False" "$MISAFIRA_HOME/Settings/Ini/ayar.ini"
 check "a stale Tanitor link is replaced" tanitor_linked
 check "a design the hotel put in place is kept" grep -qx "the hotel's own" "$MISAFIRA_HOME/DefDesign/TesisGirisGeceleme.xlsx"
+check "a report design the hotel edited is kept" grep -qx "the hotel's invoice" "$MISAFIRA_HOME/DefDesign/Fatura.dkrp"
+check "a report design gone from the folder is placed again" \
+  cmp -s "$BUILD/misafira/DefDesign/CariListe.dkrp" "$MISAFIRA_HOME/DefDesign/CariListe.dkrp"
 
 # 3. No screen at all.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$SRC/run.sh" >"$WORK/run3.txt" 2>&1

@@ -260,8 +260,10 @@ void TDkBandEngine::RunPass() {
   } else if (Data->Active() && (D || !GroupsOf(FPage).isEmpty())) {
     PrintRecords(FPage, Data, D);
   }
-  if (TQRBand *S = Band(QStringLiteral("rbSummary")))
-    PrintBand(S);
+  // The summary, and after it the sub-details whose master it is (the rows of a totals
+  // data set of their own).
+  if (TQRBand *S = Band(QStringLiteral("rbSummary")); S && PrintBand(S))
+    PrintSubDetails(S);
   EndPage();
 }
 

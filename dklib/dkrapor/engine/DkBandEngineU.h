@@ -7,7 +7,8 @@
 // Bands: rbTitle (first page), rbPageHeader, rbColumnHeader (each column), rbDetail (each
 // record of the page's data set, once without one), TQRSubDetail bands (each record of
 // their own data set after each detail; their HeaderBand and FooterBand around them),
-// rbSummary (after the last record), rbPageFooter (at the bottom of every page), and
+// rbSummary (after the last record; then the TQRSubDetail bands whose Master names it, each
+// over the records of its own data set), rbPageFooter (at the bottom of every page), and
 // rbChild bands (printed after the band their ParentBand names). Detail-like bands flow
 // down the columns.
 //

@@ -45,11 +45,20 @@ TDkExprValue DkExprYaziIle(const QList<TDkExprValue> &A, const TDkExprEnv &AEnv)
   return TDkExprValue::Str(AEnv.AmountInWords(Amount, Arg(1, "TL"), Arg(2, "Kr"), Arg(3, "TR")));
 }
 
+// ISNULL(<value>): True for an empty text (what an empty field gives), else False.
+TDkExprValue DkExprIsNull(const QList<TDkExprValue> &A, const TDkExprEnv &) {
+  if (A.size() != 1)
+    return TDkExprValue::Error();
+  return TDkExprValue::Bool(A[0].Kind == TDkExprValue::vkNull ||
+                            (A[0].Kind == TDkExprValue::vkString && A[0].S.isEmpty()));
+}
+
 TDkExprRegistry &DkExprRegistry() {
   static TDkExprRegistry R = [] {
     TDkExprRegistry X;
     X.Functions.insert(QStringLiteral("STRINGREPLACE"), DkExprStringReplace);
     X.Functions.insert(QStringLiteral("YAZIILE"), DkExprYaziIle);
+    X.Functions.insert(QStringLiteral("ISNULL"), DkExprIsNull);
     X.Constants.insert(QStringLiteral("LINEBREAK"), TDkExprValue::Str(QStringLiteral("\r\n")));
     X.Constants.insert(QStringLiteral("TRUE"), TDkExprValue::Bool(true));
     X.Constants.insert(QStringLiteral("FALSE"), TDkExprValue::Bool(false));
@@ -85,6 +94,25 @@ private:
            AUpperName == QLatin1String("AVERAGE");
   }
 
+  // Skips an argument from AStart to the "," (AComma) or ")" that ends it (texts and
+  // nesting kept).
+  void SkipArgument(int AStart, bool AComma) {
+    P = AStart;
+    int Depth = 0;
+    bool InText = false;
+    for (; P < T.size(); ++P) {
+      const QChar C = T[P];
+      if (C == QLatin1Char('\''))
+        InText = !InText;
+      else if (!InText && C == QLatin1Char('('))
+        ++Depth;
+      else if (!InText && Depth == 0 && (C == QLatin1Char(')') || (AComma && C == QLatin1Char(','))))
+        break;
+      else if (!InText && C == QLatin1Char(')'))
+        --Depth;
+    }
+  }
+
   // An aggregate's call after its "(": the argument is read (a failing one as the error
   // value) and the environment answers.
   TDkExprValue Aggregate(const QString &AName) {
@@ -95,22 +123,7 @@ private:
       try {
         Arg = Or();
       } catch (const TDkExprFault &) {
-        // Skip the argument to its closing parenthesis (texts and nesting kept).
-        P = Start;
-        int Depth = 0;
-        bool InText = false;
-        for (; P < T.size(); ++P) {
-          const QChar C = T[P];
-          if (C == QLatin1Char('\''))
-            InText = !InText;
-          else if (!InText && C == QLatin1Char('('))
-            ++Depth;
-          else if (!InText && C == QLatin1Char(')')) {
-            if (Depth == 0)
-              break;
-            --Depth;
-          }
-        }
+        SkipArgument(Start, false);
         Arg = TDkExprValue::Error();
       }
       if (!Take(QStringLiteral(")")))
@@ -124,6 +137,32 @@ private:
     if (V.IsError())
       throw TDkExprFault();
     return V;
+  }
+
+  // IF's arguments after its "(": the condition, then both branches, of which only the
+  // chosen one counts (a fault in the other is skipped over).
+  TDkExprValue If() {
+    const TDkExprValue Condition = Or();
+    if (Condition.Kind != TDkExprValue::vkBool || !Take(QStringLiteral(",")))
+      throw TDkExprFault();
+    auto Branch = [this](bool AChosen, bool AComma) {
+      const int Start = P;
+      try {
+        return Or();
+      } catch (const TDkExprFault &) {
+        if (AChosen)
+          throw;
+        SkipArgument(Start, AComma);
+        return TDkExprValue::Error();
+      }
+    };
+    const TDkExprValue Then = Branch(Condition.B, true);
+    if (!Take(QStringLiteral(",")))
+      throw TDkExprFault();
+    const TDkExprValue Else = Branch(!Condition.B, false);
+    if (!Take(QStringLiteral(")")))
+      throw TDkExprFault();
+    return Condition.B ? Then : Else;
   }
 
   void Skip() {
@@ -326,6 +365,8 @@ private:
       if (Take(QStringLiteral("("))) {
         if (IsAggregate(Name.toUpper()))
           return Aggregate(Name.toUpper());
+        if (Name.compare(QLatin1String("IF"), Qt::CaseInsensitive) == 0)
+          return If();
         QList<TDkExprValue> Args;
         if (!Take(QStringLiteral(")"))) {
           for (;;) {

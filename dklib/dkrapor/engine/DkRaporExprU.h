@@ -8,9 +8,13 @@
 //                = <> < > <= >=   AND OR NOT   ( )
 //   names        Dataset.Field (the field of a bound data set, through the environment),
 //                or a plain name the environment knows
-//   functions    NAME(arg, ...): STRINGREPLACE(<text>, <old>, <new>) and
-//                YAZIILE(<amount>[, <currency>, <sub-unit>, <language>]), and those
-//                registered with DkExprRegisterFunction
+//   functions    NAME(arg, ...): STRINGREPLACE(<text>, <old>, <new>),
+//                YAZIILE(<amount>[, <currency>, <sub-unit>, <language>]),
+//                ISNULL(<value>) (True for an empty text, which an empty field gives),
+//                and those registered with DkExprRegisterFunction
+//   IF           IF(<condition>, <then>, <else>): the condition must be a Boolean; only the
+//                chosen branch is worked out to its end (a fault in the other one counts
+//                for nothing), so IF(ISNULL(X.A), 0, X.A * 2) holds for an empty field
 //   aggregates   SUM(x), COUNT (or COUNT()), MAX(x), MIN(x), AVERAGE(x) in an expression label:
 //                over the records of the label's master (the page's detail records, or
 //                those of the sub-detail band its Master names) since the last reset (a

@@ -12,6 +12,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
 #include "platform/vcl/Screen.h"
 #include "testing/ModalWindow.h"
 #include "testing/QtPrinters.h"
@@ -214,6 +215,8 @@ TEST(DkRaporParams, HashParametersReadTheControlsOfOpenForms) {
   auto *Edit = new TEdit(&Form);
   Edit->SetName(QStringLiteral("Adi"));
   Edit->SetText(QStringLiteral("O'Brien"));
+  auto *Plain = new TDateEdit(&Form);
+  Plain->SetName(QStringLiteral("Gun"));
   Form.Show();
   QApplication::processEvents();
   const QString Cls = Form.ClassName();
@@ -228,6 +231,10 @@ TEST(DkRaporParams, HashParametersReadTheControlsOfOpenForms) {
   Date->SetDate(46000);
   EXPECT_EQ(Param(QStringLiteral("#") + Cls + QStringLiteral(".Tarih")), Date->Text());
   EXPECT_EQ(Param(QStringLiteral("#") + Cls + QStringLiteral(".Adi")), QStringLiteral("O'Brien"));
+  // A plain date edit without a date gives the blank, not its empty mask.
+  EXPECT_EQ(Param(QStringLiteral("#") + Cls + QStringLiteral(".Gun")), QStringLiteral(" "));
+  Plain->SetDate(46000);
+  EXPECT_EQ(Param(QStringLiteral("#") + Cls + QStringLiteral(".Gun")), Plain->Text());
   EXPECT_EQ(Param(QStringLiteral("#") + Cls + QStringLiteral(".")), QStringLiteral(" "));
   EXPECT_TRUE(Asked.isEmpty());
   EXPECT_EQ(Param(QStringLiteral("OTELADI")), QStringLiteral("otel"));

@@ -327,14 +327,17 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
       *AnaF->DkRapor->FieldList(), [&](const QString &M, const QString &K) { return !Muhasebe.contains(M) && !K.startsWith(QStringLiteral("KASAHR")); });
   ASSERT_FALSE(Alanlar.isEmpty());
   QSet<QString> Denenen;
-  auto Dene = [&](const QString &AKey) {
+  auto Dene = [&](const QString &AKey, const QStringList &ADisinda = {}) {
     SCOPED_TRACE(AKey.toStdString());
     TDataSet *D = nullptr;
     AnaF->DkRapor->DoGetDataSet(AKey, D);
     ASSERT_NE(D, nullptr);
     ASSERT_TRUE(D->Active());
-    for (const QString &A : Alanlar.value(AKey))
-      EXPECT_NE(D->FindField(A), nullptr) << A.toStdString();
+    for (const QString &A : Alanlar.value(AKey)) {
+      if (!ADisinda.contains(A)) {
+        EXPECT_NE(D->FindField(A), nullptr) << A.toStdString();
+      }
+    }
     Denenen << AKey;
   };
   Dene(QStringLiteral("GENEL"));
@@ -396,8 +399,11 @@ TEST_F(TRaporKancalariTesti, EveryFieldOfTheCatalogueIsAColumnOfTheDataSetItName
   Dene(QStringLiteral("KONAKLAMA"));
   Dene(QStringLiteral("FOLIORAPORU"));
   Dene(QStringLiteral("MISAFIRBILGISI"));
-  // The invoice rows of both modes: the stay's and the collective print's.
-  Dene(QStringLiteral("FATURA"));
+  // The invoice rows of both modes: the stay's (without the collective invoice's totals)
+  // and the collective print's.
+  EXPECT_EQ(Alanlar.value(QStringLiteral("FATURA")).size(), 31);
+  Dene(QStringLiteral("FATURA"), {QStringLiteral("BFATURATOPLAMI"), QStringLiteral("BFATURAARATOPLAM"),
+                                  QStringLiteral("BFATURAKDV"), QStringLiteral("BFATURAODANO")});
   Tikla(K->btnTopluFaturaYazdir);
   QMenu *M = AnaF->PopupOzelRapor->QtMenu();
   ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));

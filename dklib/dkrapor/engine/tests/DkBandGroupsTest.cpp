@@ -334,6 +334,50 @@ TEST_F(BandGroups, GroupsOfASubDetailAndANewColumn) {
   }
 }
 
+// The rows of a totals table under the summary: a sub-detail whose master is the summary
+// band prints once, after it, with its header and footer; an empty list prints its summary
+// (the record count there 0) and the totals' rows all the same.
+TEST_F(BandGroups, ASubDetailOfTheSummaryPrintsItsRowsAfterIt) {
+  TRows List(QStringLiteral("Liste"), {{QStringLiteral("AD"), ftWideString}});
+  for (const char *A : {"Kalem1", "Kalem2"})
+    List.T.AppendRecord({QString::fromLatin1(A)});
+  TRows Totals(QStringLiteral("Toplamlar"), {{QStringLiteral("TUR"), ftWideString}});
+  for (const char *T : {"Nakit", "Pos", "Genel Toplam"})
+    Totals.T.AppendRecord({QString::fromLatin1(T)});
+  TBuilder B(QStringLiteral("LISTE"));
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 6);
+  auto *Ad = B.Control<TQRDBText>(Detail, QStringLiteral("Ad"), 0, 0, 30, 5);
+  Ad->SetDataField(QStringLiteral("AD"));
+  TQRBand *Summary = B.Band(QStringLiteral("Ozet"), QStringLiteral("rbSummary"), 6);
+  B.Control<TQRExpr>(Summary, QStringLiteral("Adet"), 0, 0, 60, 5)
+      ->SetExpression(QStringLiteral("IF(COUNT = 0, 'Yok', 'Adet ' + COUNT)"));
+  TQRBand *Head = B.Band(QStringLiteral("ToplamBaslik"), QStringLiteral("rbGroupHeader"), 6);
+  B.Control<TQRLabel>(Head, QStringLiteral("Baslik"), 0, 0, 30, 5)->SetCaption(QStringLiteral("Toplamlar"));
+  auto *Sub = B.Band<TQRSubDetail>(QStringLiteral("Toplam"), QStringLiteral("rbSubDetail"), 6);
+  Sub->SetMaster(QStringLiteral("Ozet"));
+  Sub->SetHeaderBand(QStringLiteral("ToplamBaslik"));
+  auto *Tur = B.Control<TQRDBText>(Sub, QStringLiteral("Tur"), 0, 0, 30, 5);
+  Tur->SetDataField(QStringLiteral("TUR"));
+
+  TDkBandEngine E(B.Page);
+  E.DataSetOf = [&](TDkrpComponent *C) -> TDataSet * {
+    if (C == B.Page || C == Ad)
+      return &List.T;
+    return C == Sub || C == Tur ? &Totals.T : nullptr;
+  };
+  auto Lines = [&] {
+    QStringList L;
+    for (const TDkPrepItem &I : E.Prepare()->Pages.value(0).Items)
+      if (I.Kind == TDkPrepItem::ikText)
+        L.append(I.Text);
+    return L;
+  };
+  EXPECT_EQ(Lines(), (QStringList{"Kalem1", "Kalem2", "Adet 2", "Toplamlar", "Nakit", "Pos", "Genel Toplam"}));
+  for (List.T.First(); !List.T.IsEmpty();)
+    List.T.Delete();
+  EXPECT_EQ(Lines(), (QStringList{"Yok", "Toplamlar", "Nakit", "Pos", "Genel Toplam"}));
+}
+
 // A memo that stretches: its band grows, the next band follows it, and a memo taller than
 // the rest of the page goes on at the top of the next page; one that does not stretch
 // keeps its box.

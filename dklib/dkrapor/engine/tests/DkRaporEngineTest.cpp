@@ -515,6 +515,11 @@ TEST_F(EngineTest, ParametersWithoutValueAndUnknownDataSetReferences) {
 TEST(DkRaporExpr, LanguageAndFunctions) {
   TDkExprEnv Env;
   Env.Identifier = [](const QString &N, TDkExprValue &V) {
+    // An empty field reads as an empty text.
+    if (N.compare(QLatin1String("Oda.BOS"), Qt::CaseInsensitive) == 0) {
+      V = TDkExprValue::Str(QString());
+      return true;
+    }
     if (N.compare(QLatin1String("Oda.FIYAT"), Qt::CaseInsensitive) != 0)
       return false;
     V = TDkExprValue::Float(12.5);
@@ -538,6 +543,16 @@ TEST(DkRaporExpr, LanguageAndFunctions) {
                {"1 <> 1 or 'a' < 'b'", "True"},
                {"1 <= 0", "False"},
                {"'x' + LineBreak + 'y'", "x\r\ny"},
+               {"IF(oda.fiyat > 10, 'pahalı', 'ucuz')", "pahalı"},
+               {"IF(1 = 2, 'a', 3) + 1", "4"},
+               {"IF(1 = 2, 1 / 0, 'b, c')", "b, c"},
+               {"IF(1 = 1, STRINGREPLACE('a,b', ',', ';'), XYZ(1, (2)))", "a;b"},
+               {"IF(1 = 1, 1 / 0, 'b')", nullptr},
+               {"IF('a', 1, 2)", nullptr},
+               {"IF(True, 1)", nullptr},
+               {"ISNULL(Oda.BOS) AND NOT ISNULL(oda.fiyat)", "True"},
+               {"IF(ISNULL(Oda.BOS), 0, Oda.BOS * 2)", "0"},
+               {"ISNULL(1, 2)", nullptr},
                {"XYZ()", nullptr},
                {"1 +", nullptr},
                {"'open", nullptr},
