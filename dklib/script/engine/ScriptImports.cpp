@@ -210,11 +210,12 @@ void DateTimeRoutines(TScriptEngine &E) {
 
 void Classes(TScriptEngine &E) {
   // The persistent objects: components, string lists, graphics objects and pictures, the
-  // sections of a header control.
+  // sections of a header control, and the views of their holders' values that property
+  // reads hand out (a report page's frame ...).
   E.AddClass(QStringLiteral("TPersistent"), QStringLiteral("TObject"), [](TObject *O) {
     return As<TComponent>(O) || As<TStrings>(O) || As<TScriptFont>(O) || As<TScriptPen>(O) || As<TScriptBrush>(O) ||
            As<TScriptGraphic>(O) || As<TScriptPicture>(O) || As<TScriptCanvas>(O) || As<THeaderSection>(O) ||
-           As<THeaderSections>(O);
+           As<THeaderSections>(O) || dynamic_cast<TScriptHeld *>(O);
   });
   E.AddClass<TComponent>(QStringLiteral("TComponent"), QStringLiteral("TPersistent"))
       .Property(
