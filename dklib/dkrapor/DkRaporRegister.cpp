@@ -2,6 +2,7 @@
 #include "dklib/controls/grid/DkGridReportIntf.h"
 #include "dklib/dkrapor/DkExcelU.h"
 #include "dklib/dkrapor/DkGridGrfRaporU.h"
+#include "dklib/dkrapor/DkRaporScriptU.h"
 #include "dklib/dkrapor/engine/DizaynPreviewU.h"
 #include "dklib/dkrapor/engine/DkListReportU.h"
 #include "dklib/dkrapor/engine/DkRaporPrintU.h"
@@ -33,5 +34,7 @@ const bool gDkRaporGridReports = [] {
   // The Word/Writer templates.
   DizaynPreviewHooks().TemplateRun = DkWordTemplateRun;
   DkRaporHooks().FieldPicker = DkWordFieldPicker;
+  // The report's classes for the scripts.
+  DkRaporScriptSiniflariKaydet();
   return true;
 }();

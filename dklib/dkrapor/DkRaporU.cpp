@@ -566,6 +566,27 @@ bool DkRaporIsPlainSelect(const QString &ASql) {
   return !Writes.match(T).hasMatch();
 }
 
+namespace {
+// The run forms alive (a report script reaches the data sets of its run through them).
+QList<TDkRaporRunForm *> &LiveRunForms() {
+  static QList<TDkRaporRunForm *> L;
+  return L;
+}
+} // namespace
+
+TDkRaporRunForm::TDkRaporRunForm() { LiveRunForms().append(this); }
+
+TDkRaporRunForm::~TDkRaporRunForm() { LiveRunForms().removeAll(this); }
+
+TDkRaporRunForm *TDkRaporRunForm::Holding(TComponent *AComponent) {
+  if (!AComponent)
+    return nullptr;
+  for (TDkRaporRunForm *F : LiveRunForms())
+    if (F->HoldsRunComponent(AComponent))
+      return F;
+  return nullptr;
+}
+
 TDataSet *TDkRapor::InternalGetDataSet(const QString &DataStr) {
   TDataSet *R = nullptr;
   if (OnGetDataSet)

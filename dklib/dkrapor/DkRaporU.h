@@ -59,7 +59,10 @@ using TScriptExecImport = std::function<void(TObject *Sender, Script::TScriptEng
 // process and the preset printer, calls Execute and frees the form.
 class TDkRaporRunForm {
 public:
-  virtual ~TDkRaporRunForm() = default;
+  TDkRaporRunForm();
+  TDkRaporRunForm(const TDkRaporRunForm &) = delete;
+  TDkRaporRunForm &operator=(const TDkRaporRunForm &) = delete;
+  virtual ~TDkRaporRunForm();
   TDkRapor *FDkRaporComponent = nullptr;
   QString FileName;
   QString Process;      // "Preview", "Print", "EMail", "PDF", "TXT", "QRP" or an export type
@@ -68,6 +71,14 @@ public:
   virtual void Execute() = 0;
   // A component of the run form by name (the script's FindComponent).
   virtual TComponent *FindRunComponent(const QString &AName) = 0;
+  // Whether the report components of the run include this one.
+  virtual bool HoldsRunComponent(TComponent *) const { return false; }
+  // The data set bound to a report component of the run (nullptr: none), and binding one in
+  // its place (the report script's DataSet of a page, band or control).
+  virtual TDataSet *RunDataSet(TComponent *) const { return nullptr; }
+  virtual void SetRunDataSet(TComponent *, TDataSet *) {}
+  // The living run form whose report components include this one (nullptr: none).
+  static TDkRaporRunForm *Holding(TComponent *AComponent);
 };
 
 struct TDkRaporHooks {

@@ -3,7 +3,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QIODevice>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -633,3 +636,119 @@ void TStringList::SetCapacity(int ACapacity) {
 int TStringList::CompareStrings(const QString &S1, const QString &S2) const {
   return FCaseSensitive ? Classes::ListCompareStr(S1, S2) : Classes::ListCompareText(S1, S2);
 }
+
+// --- Streams.
+
+TStream::~TStream() = default;
+
+qint64 TStream::Position() const { return Device().pos(); }
+
+void TStream::SetPosition(qint64 AValue) { Device().seek(std::max<qint64>(0, AValue)); }
+
+qint64 TStream::Size() const { return Device().size(); }
+
+void TStream::SetSize(qint64) { throw EStreamError(QStringLiteral("Stream size cannot be changed")); }
+
+qint64 TStream::Seek(qint64 AOffset, TSeekOrigin AOrigin) {
+  const qint64 Base = AOrigin == soBeginning ? 0 : AOrigin == soCurrent ? Position() : Size();
+  SetPosition(Base + AOffset);
+  return Position();
+}
+
+QByteArray TStream::Read(qint64 ACount) { return ACount > 0 ? Device().read(ACount) : QByteArray(); }
+
+qint64 TStream::Write(const QByteArray &ABytes) { return std::max<qint64>(0, Device().write(ABytes)); }
+
+QByteArray TStream::ReadBuffer(qint64 ACount) {
+  QByteArray B = Read(ACount);
+  if (B.size() < ACount)
+    throw EReadError(QStringLiteral("Stream read error"));
+  return B;
+}
+
+void TStream::WriteBuffer(const QByteArray &ABytes) {
+  if (Write(ABytes) != ABytes.size())
+    throw EWriteError(QStringLiteral("Stream write error"));
+}
+
+qint64 TStream::CopyFrom(TStream &ASource, qint64 ACount) {
+  if (ACount == 0) {
+    ASource.SetPosition(0);
+    ACount = ASource.Size();
+  }
+  const QByteArray B = ASource.ReadBuffer(ACount);
+  WriteBuffer(B);
+  return B.size();
+}
+
+TMemoryStream::TMemoryStream()
+    : FBytes(std::make_unique<QByteArray>()), FBuffer(std::make_unique<QBuffer>(FBytes.get())) {
+  FBuffer->open(QIODevice::ReadWrite);
+}
+
+TMemoryStream::~TMemoryStream() = default;
+
+QIODevice &TMemoryStream::Device() const { return *FBuffer; }
+
+void TMemoryStream::SetSize(qint64 AValue) {
+  const qint64 P = std::min(Position(), std::max<qint64>(0, AValue));
+  FBytes->resize(std::max<qint64>(0, AValue));
+  FBuffer->seek(P);
+}
+
+const QByteArray &TMemoryStream::Memory() const { return *FBytes; }
+
+void TMemoryStream::Clear() { SetSize(0); }
+
+void TMemoryStream::LoadFromFile(const QString &AFileName) {
+  QFile F(AFileName);
+  if (!F.open(QIODevice::ReadOnly))
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, F.errorString()));
+  *FBytes = F.readAll();
+  FBuffer->seek(0);
+}
+
+void TMemoryStream::LoadFromStream(TStream &AStream) {
+  AStream.SetPosition(0);
+  *FBytes = AStream.Device().readAll();
+  FBuffer->seek(0);
+}
+
+void TMemoryStream::SaveToFile(const QString &AFileName) const {
+  QSaveFile F(AFileName);
+  if (!F.open(QIODevice::WriteOnly) || F.write(*FBytes) != FBytes->size() || !F.commit())
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, F.errorString()));
+}
+
+void TMemoryStream::SaveToStream(TStream &AStream) const { AStream.WriteBuffer(*FBytes); }
+
+TFileStream::TFileStream(const QString &AFileName, int AMode) : FFile(std::make_unique<QFile>(AFileName)) {
+  const bool Create = (AMode & 0xFF00) == fmCreate;
+  QIODevice::OpenMode M = QIODevice::ReadOnly;
+  if (Create)
+    M = QIODevice::ReadWrite | QIODevice::Truncate;
+  else if ((AMode & 3) == fmOpenWrite || (AMode & 3) == fmOpenReadWrite)
+    // Opening for writing keeps the bytes of the file (Qt empties a file opened write-only).
+    M = QIODevice::ReadWrite | QIODevice::ExistingOnly;
+  if (!Create && (M & QIODevice::WriteOnly) && !FFile->exists())
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(AFileName));
+  if (!FFile->open(M)) {
+    const QString Why = FFile->errorString();
+    if (Create)
+      throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, Why));
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, Why));
+  }
+}
+
+TFileStream::~TFileStream() = default;
+
+QIODevice &TFileStream::Device() const { return *FFile; }
+
+QString TFileStream::FileName() const { return FFile->fileName(); }
+
+TStringStream::TStringStream(const QString &AText) {
+  WriteBuffer(AText.toUtf8());
+  SetPosition(0);
+}
+
+QString TStringStream::DataString() const { return QString::fromUtf8(Memory()); }

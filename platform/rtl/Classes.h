@@ -4,12 +4,14 @@
 // with an object per line, optional sorting, name=value access, delimited texts
 // and loading and saving in the program's encodings.
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TObject.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -264,4 +266,100 @@ private:
   bool FSorted = false;
   bool FCaseSensitive = false;
   bool FOwnsObjects = false;
+};
+
+// --- Streams.
+
+class QBuffer;
+class QFile;
+
+// File open modes of TFileStream: one access mode, OR-ed with one share mode (the share
+// modes are kept for the callers that pass them; Linux files are not locked by them).
+constexpr int fmCreate = 0xFF00;
+constexpr int fmOpenRead = 0x0000;
+constexpr int fmOpenWrite = 0x0001;
+constexpr int fmOpenReadWrite = 0x0002;
+constexpr int fmShareCompat = 0x0000;
+constexpr int fmShareExclusive = 0x0010;
+constexpr int fmShareDenyWrite = 0x0020;
+constexpr int fmShareDenyRead = 0x0030;
+constexpr int fmShareDenyNone = 0x0040;
+
+enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+// A sequence of bytes with a position, on a device of its own. Reads and writes move the
+// position; ReadBuffer and WriteBuffer raise when fewer bytes move than asked.
+class TStream : public TObject {
+public:
+  ~TStream() override;
+  QString ClassName() const override { return QStringLiteral("TStream"); }
+  // The device the stream reads and writes (for the string lists' stream routines).
+  virtual QIODevice &Device() const = 0;
+
+  qint64 Position() const;
+  void SetPosition(qint64 AValue);
+  virtual qint64 Size() const;
+  virtual void SetSize(qint64 AValue);
+  qint64 Seek(qint64 AOffset, TSeekOrigin AOrigin);
+  // Up to ACount bytes from the position (fewer at the end).
+  QByteArray Read(qint64 ACount);
+  qint64 Write(const QByteArray &ABytes);
+  // EReadError "Stream read error" when fewer bytes are left.
+  QByteArray ReadBuffer(qint64 ACount);
+  // EWriteError "Stream write error" when not every byte was written.
+  void WriteBuffer(const QByteArray &ABytes);
+  // Copies ACount bytes of ASource from its position (0: the whole stream from its start);
+  // returns the bytes copied.
+  qint64 CopyFrom(TStream &ASource, qint64 ACount);
+};
+
+RTL_DECLARE_EXCEPTION(EStreamError, Exception)
+RTL_DECLARE_EXCEPTION(EReadError, EStreamError)
+RTL_DECLARE_EXCEPTION(EWriteError, EStreamError)
+
+// A stream in memory.
+class TMemoryStream : public TStream {
+public:
+  TMemoryStream();
+  ~TMemoryStream() override;
+  QString ClassName() const override { return QStringLiteral("TMemoryStream"); }
+  QIODevice &Device() const override;
+  void SetSize(qint64 AValue) override;
+  // The bytes, whatever the position.
+  const QByteArray &Memory() const;
+  void Clear();
+  // The whole file, the position at 0; EFOpenError when it cannot be read.
+  void LoadFromFile(const QString &AFileName);
+  void LoadFromStream(TStream &AStream);
+  // The whole stream into the file (written whole or not at all); EFCreateError when it
+  // cannot be written.
+  void SaveToFile(const QString &AFileName) const;
+  void SaveToStream(TStream &AStream) const;
+
+private:
+  std::unique_ptr<QByteArray> FBytes;
+  std::unique_ptr<QBuffer> FBuffer;
+};
+
+// A file opened in a mode of fmCreate (made or emptied), fmOpenRead, fmOpenWrite or
+// fmOpenReadWrite; EFCreateError or EFOpenError with the file name when it cannot be.
+class TFileStream : public TStream {
+public:
+  TFileStream(const QString &AFileName, int AMode);
+  ~TFileStream() override;
+  QString ClassName() const override { return QStringLiteral("TFileStream"); }
+  QIODevice &Device() const override;
+  QString FileName() const;
+
+private:
+  std::unique_ptr<QFile> FFile;
+};
+
+// A stream over the UTF-8 bytes of a text.
+class TStringStream : public TMemoryStream {
+public:
+  explicit TStringStream(const QString &AText = QString());
+  QString ClassName() const override { return QStringLiteral("TStringStream"); }
+  // The bytes read as UTF-8.
+  QString DataString() const;
 };

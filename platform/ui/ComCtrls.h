@@ -443,8 +443,9 @@ private:
 class THeaderControl;
 
 // One section of a header control: its text, width and text alignment.
-class THeaderSection {
+class THeaderSection : public TObject {
 public:
+  QString ClassName() const override { return QStringLiteral("THeaderSection"); }
   QString Text() const;
   void SetText(const QString &AValue);
   int Width() const;
@@ -464,12 +465,13 @@ private:
 };
 
 // The sections of a header control, left to right.
-class THeaderSections {
+class THeaderSections : public TObject {
 public:
   explicit THeaderSections(THeaderControl *AHeader) : FHeader(AHeader) {}
   THeaderSections(const THeaderSections &) = delete;
   THeaderSections &operator=(const THeaderSections &) = delete;
-  ~THeaderSections();
+  ~THeaderSections() override;
+  QString ClassName() const override { return QStringLiteral("THeaderSections"); }
   // A new last section, 50 pixels wide and without text.
   THeaderSection *Add();
   int Count() const { return static_cast<int>(FItems.size()); }

@@ -5,6 +5,11 @@
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
@@ -317,5 +322,86 @@ bool InputQuery(const QString &ACaption, const QString &APrompt, QString &AValue
   if (F->ShowModal() != mrOk)
     return false;
   AValue = Edit->Text();
+  return true;
+}
+
+// --- The common dialogs.
+
+namespace {
+// The parent of a common dialog: the active window of the program.
+QWidget *DialogParent() { return QApplication::activeWindow(); }
+
+// "Text|*.txt|All|*.*" as Qt's name filters ("Text (*.txt)", "All (*)").
+QStringList NameFilters(const QString &AFilter) {
+  QStringList R;
+  const QStringList P = AFilter.split(QLatin1Char('|'));
+  for (int I = 0; I + 1 < P.size(); I += 2) {
+    QStringList Patterns = P[I + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &X : Patterns)
+      if (X.trimmed() == QLatin1String("*.*"))
+        X = QStringLiteral("*");
+    R << QStringLiteral("%1 (%2)").arg(P[I], Patterns.join(QLatin1Char(' ')));
+  }
+  return R;
+}
+} // namespace
+
+TOpenDialog::TOpenDialog(TComponent *AOwner) : TCommonDialog(AOwner), FFiles(std::make_unique<TStringList>()) {}
+
+TOpenDialog::~TOpenDialog() = default;
+
+bool TOpenDialog::Execute() {
+  QFileDialog D(DialogParent(), Title);
+  D.setOption(QFileDialog::DontUseNativeDialog);
+  D.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  const bool Multi = !Saving() && (Options & (1u << ofAllowMultiSelect));
+  D.setFileMode(Saving() ? QFileDialog::AnyFile
+                         : Multi ? QFileDialog::ExistingFiles
+                                 : (Options & (1u << ofFileMustExist)) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  D.setOption(QFileDialog::DontConfirmOverwrite, !(Options & (1u << ofOverwritePrompt)));
+  const QStringList Filters = NameFilters(Filter);
+  if (!Filters.isEmpty()) {
+    D.setNameFilters(Filters);
+    D.selectNameFilter(Filters.value(std::max(0, FilterIndex - 1)));
+  }
+  if (!DefaultExt.isEmpty())
+    D.setDefaultSuffix(DefaultExt);
+  const QFileInfo Current(FileName);
+  if (!InitialDir.isEmpty())
+    D.setDirectory(InitialDir);
+  else if (!FileName.isEmpty() && Current.dir().exists())
+    D.setDirectory(Current.absolutePath());
+  if (!FileName.isEmpty())
+    D.selectFile(Current.fileName());
+  if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty())
+    return false;
+  const QStringList Chosen = D.selectedFiles();
+  FFiles->Clear();
+  for (const QString &F : Chosen)
+    FFiles->Add(QDir::toNativeSeparators(F));
+  FileName = FFiles->Strings(0);
+  FilterIndex = std::max(1, int(Filters.indexOf(D.selectedNameFilter())) + 1);
+  return true;
+}
+
+bool TColorDialog::Execute() {
+  QColorDialog D(ColorToQColor(Color), DialogParent());
+  D.setOption(QColorDialog::DontUseNativeDialog);
+  if (!Title.isEmpty())
+    D.setWindowTitle(Title);
+  if (D.exec() != QDialog::Accepted)
+    return false;
+  Color = QColorToColor(D.selectedColor());
+  return true;
+}
+
+bool TFontDialog::Execute() {
+  QFontDialog D(Font.ToQFont(), DialogParent());
+  D.setOption(QFontDialog::DontUseNativeDialog);
+  if (!Title.isEmpty())
+    D.setWindowTitle(Title);
+  if (D.exec() != QDialog::Accepted)
+    return false;
+  Font = TFont::FromQFont(D.selectedFont(), Font.Color);
   return true;
 }

@@ -12,9 +12,13 @@
 // Ignore, All, NoToAll, YesToAll, Help, Close), named as the VCL names them ("Yes", "OK"
 // ...), a default button (given, else OK, Yes or Retry) with the focus; Esc presses Cancel,
 // else No, else OK; the close box gives mrCancel.
+#include "platform/rtl/Classes.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 
 #include <QString>
+
+#include <memory>
 
 // Button sets, icons and default buttons of MessageBox.
 constexpr int MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3,
@@ -86,3 +90,77 @@ void SetMsgDlgTitle(TMsgDlgType AType, const QString &ATitle);
 
 // The standard icon of a dialog type (a null pixmap for mtCustom), 32 x 32.
 QPixmap MsgDlgIcon(TMsgDlgType AType);
+
+// --- The common dialogs: components whose Execute shows the dialog modally and returns
+// true when the user confirmed it (the values then hold the choice).
+
+class TCommonDialog : public TComponent {
+public:
+  using TComponent::TComponent;
+  QString ClassName() const override { return QStringLiteral("TCommonDialog"); }
+  virtual bool Execute() = 0;
+  // The window title ("" for the dialog's own).
+  QString Title;
+};
+
+// The options of the file dialogs (bits by TOpenOption's order).
+enum TOpenOption {
+  ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate, ofAllowMultiSelect,
+  ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware, ofNoReadOnlyReturn,
+  ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify,
+  ofEnableSizing, ofDontAddToRecent, ofForceShowHidden
+};
+using TOpenOptions = unsigned;
+
+// Choosing a file to open. Filter is Delphi's: "Text|*.txt|All|*.*" (descriptions and
+// patterns by turns, several patterns of one entry joined by ';'); FilterIndex counts from 1.
+// With ofAllowMultiSelect, Files holds every chosen file (FileName the first).
+class TOpenDialog : public TCommonDialog {
+public:
+  explicit TOpenDialog(TComponent *AOwner = nullptr);
+  ~TOpenDialog() override;
+  QString ClassName() const override { return QStringLiteral("TOpenDialog"); }
+  bool Execute() override;
+  QString FileName;
+  QString Filter;
+  int FilterIndex = 1;
+  QString InitialDir;
+  // Added to a chosen name without extension (without the dot: "txt").
+  QString DefaultExt;
+  TOpenOptions Options = (1u << ofHideReadOnly) | (1u << ofEnableSizing);
+  TStringList *Files() const { return FFiles.get(); }
+
+protected:
+  virtual bool Saving() const { return false; }
+
+private:
+  std::unique_ptr<TStringList> FFiles;
+};
+
+// Choosing the name of a file to write; ofOverwritePrompt asks before a file that is there.
+class TSaveDialog : public TOpenDialog {
+public:
+  using TOpenDialog::TOpenDialog;
+  QString ClassName() const override { return QStringLiteral("TSaveDialog"); }
+
+protected:
+  bool Saving() const override { return true; }
+};
+
+// Choosing a colour.
+class TColorDialog : public TCommonDialog {
+public:
+  using TCommonDialog::TCommonDialog;
+  QString ClassName() const override { return QStringLiteral("TColorDialog"); }
+  bool Execute() override;
+  TColor Color = clBlack;
+};
+
+// Choosing a font (name, size, style) and, with the effects, its colour.
+class TFontDialog : public TCommonDialog {
+public:
+  using TCommonDialog::TCommonDialog;
+  QString ClassName() const override { return QStringLiteral("TFontDialog"); }
+  bool Execute() override;
+  TFont Font;
+};

@@ -250,3 +250,67 @@ void TSplitter::mouseReleaseEvent(QMouseEvent *) {
     Guarded([&] { OnMoved(this); });
   FTarget = nullptr;
 }
+
+// --- TNotebook.
+
+TPage::TPage(TComponent *AOwner) : QWidget(nullptr), TControl(AOwner, this) {}
+
+namespace {
+// The captions of a notebook's pages, each with its page as object.
+class TNotebookPages : public TStrings {
+public:
+  explicit TNotebookPages(TNotebook *ABook) : FBook(ABook) {}
+  int Count() const override { return FBook->count(); }
+  QString Get(int Index) const override { return Page(Index)->Caption(); }
+  void Put(int Index, const QString &S) override { Page(Index)->SetCaption(S); }
+  TObject *GetObject(int Index) const override { return Page(Index); }
+  void Insert(int Index, const QString &S) override {
+    if (Index < 0 || Index > Count())
+      ListError(QStringLiteral("List index out of bounds (%1)"), Index);
+    auto *P = new TPage(FBook);
+    P->SetCaption(S);
+    FBook->insertWidget(Index, P);
+  }
+  void Delete(int Index) override { delete Page(Index); }
+  void Clear() override {
+    while (Count() > 0)
+      Delete(Count() - 1);
+  }
+
+private:
+  TPage *Page(int Index) const {
+    auto *P = dynamic_cast<TPage *>(FBook->widget(Index));
+    if (!P)
+      ListError(QStringLiteral("List index out of bounds (%1)"), Index);
+    return P;
+  }
+  TNotebook *FBook;
+};
+} // namespace
+
+TNotebook::TNotebook(TComponent *AOwner)
+    : QStackedWidget(nullptr), TControl(AOwner, this), FPages(std::make_unique<TNotebookPages>(this)) {
+  resize(150, 150);
+  FPages->Add(QStringLiteral("Default"));
+  connect(this, &QStackedWidget::currentChanged, this, [this] {
+    if (OnPageChanged)
+      Guarded([this] { OnPageChanged(this); });
+  });
+}
+
+TNotebook::~TNotebook() = default;
+
+void TNotebook::SetPageIndex(int AValue) {
+  if (AValue >= 0 && AValue < count())
+    setCurrentIndex(AValue);
+}
+
+QString TNotebook::ActivePage() const { return currentIndex() >= 0 ? FPages->Strings(currentIndex()) : QString(); }
+
+void TNotebook::SetActivePage(const QString &AValue) {
+  for (int I = 0; I < FPages->Count(); ++I)
+    if (FPages->Strings(I).compare(AValue, Qt::CaseInsensitive) == 0) {
+      SetPageIndex(I);
+      return;
+    }
+}

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QList>
 #include <QPixmap>
+#include <QStackedWidget>
+
+#include <memory>
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 enum TBorderStyle { bsNoneBorder, bsSingleBorder };
@@ -147,4 +150,43 @@ private:
   QPoint FDownPos;
   int FDownSize = -1;
   TControl *FTarget = nullptr;
+};
+
+// A page of a notebook: a container with a caption (its line in the notebook's Pages).
+class TPage : public QWidget, public TControl {
+  Q_OBJECT
+  VCL_CONTROL_PROPERTIES
+  Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+public:
+  explicit TPage(TComponent *AOwner = nullptr);
+  QString ClassName() const override { return QStringLiteral("TPage"); }
+  QString Caption() const { return FCaption; }
+  void SetCaption(const QString &AValue) { FCaption = AValue; }
+
+private:
+  QString FCaption;
+};
+
+// Pages lying on each other, one of them shown (PageIndex, or ActivePage by its caption).
+// Pages lists the captions with the pages as objects: a line added adds a page, a line
+// deleted deletes its page. A new notebook has one page, "Default".
+class TNotebook : public QStackedWidget, public TControl {
+  Q_OBJECT
+  VCL_CONTROL_PROPERTIES
+  Q_PROPERTY(int PageIndex READ PageIndex WRITE SetPageIndex)
+  Q_PROPERTY(QString ActivePage READ ActivePage WRITE SetActivePage)
+public:
+  explicit TNotebook(TComponent *AOwner = nullptr);
+  ~TNotebook() override;
+  QString ClassName() const override { return QStringLiteral("TNotebook"); }
+  TStrings *Pages() const { return FPages.get(); }
+  int PageIndex() const { return currentIndex(); }
+  void SetPageIndex(int AValue);
+  // The caption of the page shown; setting a caption no page has changes nothing.
+  QString ActivePage() const;
+  void SetActivePage(const QString &AValue);
+  TNotifyEvent OnPageChanged;
+
+private:
+  std::unique_ptr<TStrings> FPages;
 };

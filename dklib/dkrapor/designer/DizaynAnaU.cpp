@@ -470,7 +470,7 @@ void TDizaynAnaF::CreateTemplates() {
   TplZ->SetName(QStringLiteral("Dpst_TZReport"));
   TplZ->SetTag(-100);
   // The barcode picture of the run engine: kept hidden, no button copies it.
-  auto *BarcodeImage = new TQRImage(FTemplates.get());
+  auto *BarcodeImage = new TDkQrBarcodeImage(FTemplates.get());
   BarcodeImage->SetName(QStringLiteral("DkQrBarcodeImage1"));
   BarcodeImage->SetTag(-100);
 }

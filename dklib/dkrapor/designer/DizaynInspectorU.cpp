@@ -96,17 +96,7 @@ int DzEnumIndex(const QString &AType, const QString &AName) {
   return int(DzEnumNames(AType).indexOf(AName));
 }
 
-TDkrpValue DzPictureData(const QImage &AImage) {
-  QByteArray Png;
-  QBuffer Buf(&Png);
-  Buf.open(QIODevice::WriteOnly);
-  AImage.save(&Buf, "PNG");
-  const QByteArray Class("TPngImage");
-  TDkrpValue V;
-  V.Type = TDkrpType::Binary;
-  V.Bytes = char(Class.size()) + Class + Png;
-  return V;
-}
+TDkrpValue DzPictureData(const QImage &AImage) { return DkrpPictureValue(AImage); }
 
 bool DzHasProp(const TDkrpComponent *C, const QString &AName) {
   if (!C)

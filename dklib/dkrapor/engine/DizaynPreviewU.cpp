@@ -91,6 +91,28 @@ TComponent *TDizaynPreviewF::FindRunComponent(const QString &AName) {
   return FindComponent(AName);
 }
 
+bool TDizaynPreviewF::HoldsRunComponent(TComponent *AComponent) const {
+  auto *C = dynamic_cast<TDkrpComponent *>(AComponent);
+  return C && AllComponents().contains(C);
+}
+
+TDataSet *TDizaynPreviewF::RunDataSet(TComponent *AComponent) const {
+  return Bound.value(dynamic_cast<TDkrpComponent *>(AComponent));
+}
+
+void TDizaynPreviewF::SetRunDataSet(TComponent *AComponent, TDataSet *ADataSet) {
+  auto *C = dynamic_cast<TDkrpComponent *>(AComponent);
+  if (!C)
+    return;
+  if (!ADataSet) {
+    Bound.remove(C);
+    return;
+  }
+  Bound.insert(C, ADataSet);
+  if (!DataSetList.contains(ADataSet))
+    DataSetList.append(ADataSet);
+}
+
 QList<TDkrpComponent *> TDizaynPreviewF::AllComponents() const {
   QList<TDkrpComponent *> L;
   std::function<void(TDkrpComponent *)> Walk = [&](TDkrpComponent *C) {

@@ -51,6 +51,9 @@ public:
 
   void Execute() override { Button1Click(); }
   TComponent *FindRunComponent(const QString &AName) override;
+  bool HoldsRunComponent(TComponent *AComponent) const override;
+  TDataSet *RunDataSet(TComponent *AComponent) const override;
+  void SetRunDataSet(TComponent *AComponent, TDataSet *ADataSet) override;
 
   // The run.
   void Button1Click();

@@ -8,6 +8,7 @@
 #include "platform/ui/Graphics.h"
 
 #include <QDateTime>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QTextLayout>
 
@@ -112,6 +113,18 @@ QImage DkrpPictureImage(const TDkrpValue &AValue) {
       return I;
   }
   return QImage::fromData(B);
+}
+
+TDkrpValue DkrpPictureValue(const QImage &AImage) {
+  QByteArray Png;
+  QBuffer Buf(&Png);
+  Buf.open(QIODevice::WriteOnly);
+  AImage.save(&Buf, "PNG");
+  const QByteArray Class("TPngImage");
+  TDkrpValue V;
+  V.Type = TDkrpType::Binary;
+  V.Bytes = char(Class.size()) + Class + Png;
+  return V;
 }
 
 QColor DkrpColor(int AColor) { return ColorToQColor(TColor(quint32(AColor))); }

@@ -209,5 +209,7 @@ TDkExprValue DkrpFieldValue(TField *AField);
 // the name), for a bitmap its 4-byte size, then the picture file's bytes.
 struct TDkrpValue;
 QImage DkrpPictureImage(const TDkrpValue &AValue);
+// A picture as Picture.Data stores it: the class name "TPngImage" and the PNG file.
+TDkrpValue DkrpPictureValue(const QImage &AImage);
 // A stored colour (TColor) as a colour; invalid for clNone.
 QColor DkrpColor(int AColor);

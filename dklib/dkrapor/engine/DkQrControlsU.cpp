@@ -1,5 +1,6 @@
 #include "dklib/dkrapor/engine/DkQrControlsU.h"
 
+#include "dklib/dkrapor/engine/DkBandEngineU.h"
 #include "dklib/dkrapor/files/DkrpModelU.h"
 
 #include <QBuffer>
@@ -149,15 +150,6 @@ bool DkBarcodePaintImage(TDkrpComponent *ABarcode, TDkrpComponent *AImage) {
     QPainter P(&Picture);
     P.drawImage(QRect(0, 0, I->Width(), I->Height()), Code);
   }
-  // Stored as a picture is: the graphic class's name with its length byte, then the file.
-  QByteArray Png;
-  QBuffer Buf(&Png);
-  Buf.open(QIODevice::WriteOnly);
-  Picture.save(&Buf, "PNG");
-  const QByteArray Class("TPngImage");
-  TDkrpValue V;
-  V.Type = TDkrpType::Binary;
-  V.Bytes = char(Class.size()) + Class + Png;
-  I->SetValue(QStringLiteral("Picture.Data"), V);
+  I->SetValue(QStringLiteral("Picture.Data"), DkrpPictureValue(Picture));
   return true;
 }

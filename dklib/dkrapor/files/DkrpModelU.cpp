@@ -160,6 +160,13 @@ void TDkrpComponent::SetHintValue(const QString &AName, const QString &AValue) {
   SetHint(Lines.join(QStringLiteral("\r\n")));
 }
 
+void TDkQrBarcodeImage::SetDataField(const QString &AValue) {
+  if (AValue == DataField())
+    return;
+  SetTextProp(QStringLiteral("DataField"), AValue);
+  SetTextProp(QStringLiteral("Caption"), AValue);
+}
+
 TQRBand *TQuickRep::BandOf(const QString &ABandType) const {
   for (TDkrpComponent *C : Children())
     if (auto *B = dynamic_cast<TQRBand *>(C); B && B->BandType().compare(ABandType, Qt::CaseInsensitive) == 0)
@@ -194,6 +201,7 @@ const QList<QPair<QString, TMaker>> &Makers() {
       {QStringLiteral("TQRShape"), &Make<TQRShape>},
       {QStringLiteral("TQRImage"), &Make<TQRImage>},
       {QStringLiteral("TQRDBImage"), &Make<TQRDBImage>},
+      {QStringLiteral("TDkQrBarcodeImage"), &Make<TDkQrBarcodeImage>},
       {QStringLiteral("TQRPLabel"), &Make<TQRPLabel>},
       {QStringLiteral("TQRPDBText"), &Make<TQRPDBText>},
       {QStringLiteral("TDkQrLabel"), &Make<TDkQrLabel>},

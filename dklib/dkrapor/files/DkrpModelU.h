@@ -426,6 +426,19 @@ public:
   DKRP_TEXT(DataField)
 };
 
+// The picture control that shows a report code: a picture with a data set and a data field,
+// whose data field, when it changes, is its caption text too.
+class TDkQrBarcodeImage : public TQRImage {
+  Q_OBJECT
+  Q_PROPERTY(QString DataSet READ DataSet WRITE SetDataSet)
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+public:
+  using TQRImage::TQRImage;
+  DKRP_IDENT(DataSet, "")
+  QString DataField() const { return TextProp(QStringLiteral("DataField")); }
+  void SetDataField(const QString &AValue);
+};
+
 class TQrDataMatrixBarcode : public TQRPrintable {
   Q_OBJECT
   Q_PROPERTY(QString QrBarcodeType READ QrBarcodeType WRITE SetQrBarcodeType)

@@ -5,6 +5,7 @@
 // values, children) and written back from it. Every value keeps the type byte it was read
 // with, so a property that nobody changed is written back byte for byte; values made by
 // the program take the smallest type that holds them (MakeInt, MakeText).
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QByteArray>
@@ -15,8 +16,7 @@
 
 #include <cstdint>
 
-// A damaged or empty report file.
-RTL_DECLARE_EXCEPTION(EReadError, Exception)
+// A damaged or empty report file raises EReadError (platform/rtl/Classes.h).
 
 enum class TDkrpType : quint8 {
   Null = 0,

@@ -1,6 +1,7 @@
 #include "dklib/script/engine/ScriptEngine.h"
 
 #include "dklib/script/engine/ScriptCompiler.h"
+#include "dklib/script/engine/ScriptGraphics.h"
 #include "dklib/script/engine/ScriptImports.h"
 #include "dklib/script/engine/ScriptProgram.h"
 #include "platform/vcl/TypInfo.h"
@@ -262,8 +263,9 @@ void TScriptEngine::DeclareCore() {
   AddClass(QStringLiteral("TObject"), QString(), [](TObject *) { return true; })
       .Method(QStringLiteral("procedure Free;"),
               [](TScriptArgs &A) {
-                // An exception object belongs to the engine.
-                if (!dynamic_cast<TScriptException *>(A.Self))
+                // An exception object belongs to the engine, a view of a holder's font (and
+                // the like) to the value that holds it.
+                if (!dynamic_cast<TScriptException *>(A.Self) && !dynamic_cast<TScriptHeld *>(A.Self))
                   delete A.Self;
                 return TValue();
               })

@@ -449,13 +449,17 @@ TObject *CheckSelf(TExec &E, TObject *O, const TScriptClass *AClass) {
     E.Raise(QStringLiteral("EInvalidCast"), QStringLiteral("Invalid class typecast: %1 is no %2").arg(O->ClassName(), AClass->Name));
   return O;
 }
-TObject *SelfOf(TExec &E, TExpr *AObj, const TScriptClass *AClass) {
-  return CheckSelf(E, Deref(AObj->Eval(E)).AsObject(), AClass);
+// The object of a member access; AHolder keeps it while the member is used (a value may
+// own the object it refers to, a view that a property read made).
+TObject *SelfOf(TExec &E, TExpr *AObj, const TScriptClass *AClass, TValue &AHolder) {
+  AHolder = Deref(AObj->Eval(E));
+  return CheckSelf(E, AHolder.AsObject(), AClass);
 }
 } // namespace
 
 TValue TPropExpr::Eval(TExec &E) {
-  TObject *O = SelfOf(E, Obj, P->Owner);
+  TValue Holder;
+  TObject *O = SelfOf(E, Obj, P->Owner, Holder);
   const TValue Idx = Index ? Coerce(P->IdxType, Index->Eval(E)) : TValue();
   TValue V;
   try {
@@ -467,7 +471,8 @@ TValue TPropExpr::Eval(TExec &E) {
 }
 
 void TPropExpr::Assign(TExec &E, const TValue &V) {
-  TObject *O = SelfOf(E, Obj, P->Owner);
+  TValue Holder;
+  TObject *O = SelfOf(E, Obj, P->Owner, Holder);
   const TValue Idx = Index ? Coerce(P->IdxType, Index->Eval(E)) : TValue();
   const TValue C = Coerce(P->Type, V);
   try {
@@ -479,8 +484,10 @@ void TPropExpr::Assign(TExec &E, const TValue &V) {
 
 TValue TCallExpr::Eval(TExec &E) {
   TObject *O = nullptr;
+  TValue Holder;
   if (Self) {
-    O = Deref(Self->Eval(E)).AsObject();
+    Holder = Deref(Self->Eval(E));
+    O = Holder.AsObject();
     // Free of nil does nothing, as in Delphi.
     if (!O && R->Name.compare(u"Free", Qt::CaseInsensitive) == 0)
       return TValue();

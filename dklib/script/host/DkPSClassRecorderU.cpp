@@ -670,43 +670,7 @@ void RegisterBaseDeclarations(TScriptEngine &E) {
       {"crHelp", -20},      {"crHandPoint", -21}, {"crSizeAll", -22}};
   for (const auto &[N, V] : Cursors)
     Const(QLatin1String(N), "SmallInt", TValue(V));
-  Const(QStringLiteral("MaxCustomColors"), "LongInt", TValue(16));
-  static const std::pair<const char *, const char *> Dialogs[] = {
-      {"TOpenOption", "( ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate, "
-                      "ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, "
-                      "ofShareAware, ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, "
-                      "ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent, "
-                      "ofForceShowHidden )"},
-      {"TOpenOptions", "set of TOpenOption"},
-      {"TOpenOptionEx", "( ofExNoPlacesBar )"},
-      {"TOpenOptionsEx", "set of TOpenOptionEx"},
-      {"TFileEditStyle", "( fsEdit, fsComboBox )"},
-      {"TColorDialogOption", "( cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSolidColor, cdAnyColor )"},
-      {"TColorDialogOptions", "set of TColorDialogOption"},
-      {"TFontDialogOption", "( fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly, fdForceFontExist, fdNoFaceSel, "
-                            "fdNoOEMFonts, fdNoSimulations, fdNoSizeSel, fdNoStyleSel, fdNoVectorFonts, fdShowHelp, "
-                            "fdWysiwyg, fdLimitSize, fdScalableOnly, fdApplyButton )"},
-      {"TFontDialogOptions", "set of TFontDialogOption"},
-      {"TFontDialogDevice", "( fdScreen, fdPrinter, fdBoth )"},
-      {"TPrintRange", "( prAllPages, prSelection, prPageNums )"},
-      {"TPrintDialogOption", "( poPrintToFile, poPageNums, poSelection, poWarning, poHelp, poDisablePrintToFile )"},
-      {"TPrintDialogOptions", "set of TPrintDialogOption"},
-      {"TPageSetupDialogOption", "( psoDefaultMinMargins, psoDisableMargins, psoDisableOrientation, psoDisablePagePainting, "
-                                 "psoDisablePaper, psoDisablePrinter, psoMargins, psoMinMargins, psoShowHelp, psoWarning, "
-                                 "psoNoNetworkButton )"},
-      {"TPageSetupDialogOptions", "set of TPageSetupDialogOption"},
-      {"TPrinterKind", "( pkDotMatrix, pkHPPCL )"},
-      {"TPageType", "( ptEnvelope, ptPaper )"},
-      {"TPageMeasureUnits", "( pmDefault, pmMillimeters, pmInches )"},
-      {"TFindOption", "( frDown, frFindNext, frHideMatchCase, frHideWholeWord, frHideUpDown, frMatchCase, "
-                      "frDisableMatchCase, frDisableUpDown, frDisableWholeWord, frReplace, frReplaceAll, frWholeWord, "
-                      "frShowHelp )"},
-      {"TFindOptions", "set of TFindOption"},
-      {"TMsgDlgType", "( mtWarning, mtError, mtInformation, mtConfirmation, mtCustom )"},
-      {"TMsgDlgBtn", "( mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp )"},
-      {"TMsgDlgButtons", "set of TMsgDlgBtn"}};
-  for (const auto &[N, T] : Dialogs)
-    Type(QLatin1String(N), QLatin1String(T));
+  // The dialogs' option types and MaxCustomColors come with the engine's own imports.
   static const std::pair<const char *, int> Ids[] = {
       {"IDOK", 1},          {"ID_OK", 1},          {"IDCANCEL", 2},          {"ID_CANCEL", 2},       {"IDABORT", 3},
       {"ID_ABORT", 3},      {"IDRETRY", 4},        {"ID_RETRY", 4},          {"IDIGNORE", 5},        {"ID_IGNORE", 5},

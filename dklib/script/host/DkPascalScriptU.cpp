@@ -1,6 +1,7 @@
 #include "dklib/script/host/DkPascalScriptU.h"
 
 #include "dklib/script/engine/ScriptEngine.h"
+#include "dklib/script/engine/ScriptGraphics.h"
 #include "dklib/script/host/DkEventPropsU.h"
 #include "dklib/script/host/DkJSONScriptU.h"
 #include "dklib/script/host/DkPSClassRecorderU.h"
@@ -672,7 +673,10 @@ void TDkPascalScript::DeclareRoutines(TScriptEngine &E) {
     return TValue(static_cast<TObject *>(L->Items(int(Index))));
   });
   Add(QStringLiteral("procedure FreeAndNil(Obj: TObject);"), [Obj](Script::TScriptArgs &A) {
-    delete Obj(A, 0);
+    // A view a property read handed out (a control's font) belongs to its value.
+    TObject *O = Obj(A, 0);
+    if (!dynamic_cast<Script::TScriptHeld *>(O))
+      delete O;
     return TValue();
   });
   Add(QStringLiteral("function PCharToStr(AValue: Integer): String;"),

@@ -368,3 +368,57 @@ TEST(StringList, LoadFindsAFileWrittenInOtherCase) {
   L.LoadFromFile(Testing::Home() + "ayar.ini");
   EXPECT_EQ(L.Values("a"), "1");
 }
+
+// --- Streams.
+
+TEST(Streams, FileModesOpenMakeAndKeepAFileAsDelphiDoes) {
+  const QString Path = Testing::Home() + "akis.bin";
+  // Opening a file that is not there fails for reading and for writing alike.
+  EXPECT_THROW(TFileStream(Path, fmOpenRead), EFOpenError);
+  EXPECT_THROW(TFileStream(Path, fmOpenWrite), EFOpenError);
+  EXPECT_FALSE(QFile::exists(Path));
+  EXPECT_THROW(TFileStream(Testing::Home() + "yok/akis.bin", fmCreate), EFCreateError);
+  {
+    TFileStream F(Path, fmCreate | fmShareDenyWrite);
+    F.WriteBuffer("123456789");
+  }
+  {
+    // Writing over the start keeps the rest.
+    TFileStream F(Path, fmOpenWrite);
+    F.WriteBuffer("ab");
+  }
+  EXPECT_EQ(FileBytes(Path), QByteArray("ab3456789"));
+  {
+    TFileStream F(Path, fmOpenReadWrite);
+    EXPECT_EQ(F.Seek(-3, soEnd), 6);
+    EXPECT_EQ(F.Read(10), QByteArray("789"));
+    EXPECT_THROW(F.ReadBuffer(1), EReadError);
+    F.WriteBuffer("X");
+  }
+  EXPECT_EQ(FileBytes(Path), QByteArray("ab3456789X"));
+  {
+    // fmCreate empties a file that is there.
+    TFileStream F(Path, fmCreate);
+    EXPECT_EQ(F.Size(), 0);
+  }
+  EXPECT_EQ(FileBytes(Path), QByteArray());
+}
+
+TEST(Streams, MemoryStreamsResizeCopyAndSaveWhole) {
+  TMemoryStream M;
+  M.WriteBuffer("abcdef");
+  M.SetSize(3);
+  EXPECT_EQ(M.Memory(), QByteArray("abc"));
+  EXPECT_EQ(M.Position(), 3);
+  TStringStream S(QStringLiteral("çay"));
+  EXPECT_EQ(M.CopyFrom(S, 0), 4); // the whole source, from its start
+  EXPECT_EQ(M.Memory(), QByteArray("abc") + QStringLiteral("çay").toUtf8());
+  const QString Path = Testing::Home() + "bellek.bin";
+  M.SaveToFile(Path);
+  TMemoryStream Back;
+  Back.LoadFromFile(Path);
+  EXPECT_EQ(Back.Memory(), M.Memory());
+  EXPECT_EQ(Back.Position(), 0);
+  EXPECT_THROW(M.SaveToFile(Testing::Home() + "yok/bellek.bin"), EFCreateError);
+  EXPECT_THROW(Back.LoadFromFile(Testing::Home() + "yok.bin"), EFOpenError);
+}

@@ -305,6 +305,10 @@ TEST(Dizayn, YeniFaturaCancelledAtThePromptLeavesTheReport) {
 
 TEST(Dizayn, ToolboxCopiesTheTemplates) {
   auto F = OpenDesigner();
+  // The hidden code picture of the run engine is a template no button copies.
+  auto *Code = dynamic_cast<TDkQrBarcodeImage *>(F->Templates()->FindComponent(QStringLiteral("DkQrBarcodeImage1")));
+  ASSERT_NE(Code, nullptr);
+  EXPECT_EQ(Code->Tag(), -100);
   TDkrpComponent *B = Place(F.get(), "Barkod ekle", InDetail);
   ASSERT_NE(B, nullptr);
   EXPECT_EQ(B->ClassName(), QStringLiteral("TStBarCode"));

@@ -660,6 +660,199 @@ TEST_F(EngineTest, ScriptHooksRunOnceAndMayCancelTheRun) {
   }
 }
 
+namespace {
+// The words of a PDF page with their boxes (pdftotext -bbox), by their text.
+QMultiHash<QString, QRectF> PdfWordBoxes(const QString &APdf) {
+  QMultiHash<QString, QRectF> R;
+  const QString Html = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APdf, QStringLiteral("-")});
+  static const QRegularExpression Word(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (auto It = Word.globalMatch(Html); It.hasNext();) {
+    const QRegularExpressionMatch M = It.next();
+    R.insert(M.captured(5), QRectF(QPointF(M.captured(1).toDouble(), M.captured(2).toDouble()),
+                                   QPointF(M.captured(3).toDouble(), M.captured(4).toDouble())));
+  }
+  return R;
+}
+} // namespace
+
+// The report script names the report's own classes: through FindComponent on the run form it
+// sets a label's caption and font size and a band's Enabled before the report prints, and it
+// counts the rows of the report's data set when the run starts and writes the count when it
+// ends; the PDF shows what the script set.
+TEST_F(EngineTest, TheReportScriptSetsCaptionsFontsAndBandsThroughTheReportsClasses) {
+  REQUIRE_TOOL("pdftotext");
+  TTable Rows(QStringLiteral("Misafirler"), {{QStringLiteral("AD"), ftWideString}});
+  for (const char *N : {"Ayşe", "Mehmet", "Zeynep"})
+    Rows.Add({QString::fromUtf8(N)});
+  TReportBuilder B(QStringLiteral("MISAFIR"));
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 30);
+  B.Label(Title, QStringLiteral("BaslikYazi"), QStringLiteral("Tasarımdaki başlık"), 10, 2)->Size()->SetWidth(180);
+  B.Label(Title, QStringLiteral("Adet"), QStringLiteral("sayılmadı"), 10, 15);
+  B.Label(Title, QStringLiteral("Olcu"), QStringLiteral("Ölçü"), 120, 15);
+  TQRBand *Hidden = B.Band(QStringLiteral("Gizli"), QStringLiteral("rbPageHeader"), 10);
+  B.Label(Hidden, QStringLiteral("GizliYazi"), QStringLiteral("GizliBandMetni"), 10, 2);
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 8);
+  B.DBText(Detail, QStringLiteral("Ad"), QStringLiteral("MISAFIR"), QStringLiteral("AD"), 10, 1);
+  const QString Count = Testing::Home() + QStringLiteral("adet.txt");
+  TComponent Owner;
+  const QString File = B.Save(
+      QStringLiteral("script.dkrp"),
+      ScriptMemo(&Owner, QStringLiteral("program Report;\r\n"
+                                        "var Rows: Integer;\r\n"
+                                        "procedure StartScript(Sender: TObject);\r\n"
+                                        "var D: TDataSet;\r\n"
+                                        "begin\r\n"
+                                        "  Rows := 0;\r\n"
+                                        "  D := GetDataSet('MISAFIR');\r\n"
+                                        "  D.First;\r\n"
+                                        "  while not D.Eof do begin Inc(Rows); D.Next; end;\r\n"
+                                        "  D.First;\r\n"
+                                        "  TQRLabel(FindComponent('Adet')).Caption := 'Misafir sayısı ' + IntToStr(Rows);\r\n"
+                                        "end;\r\n"
+                                        "procedure ReportBeforePrint(Sender: TObject; var PrintReport: Boolean);\r\n"
+                                        "var L: TQRLabel;\r\n"
+                                        "begin\r\n"
+                                        "  L := TQRLabel(FindComponent('BaslikYazi'));\r\n"
+                                        "  L.Caption := 'Konaklayanlar ' + IntToStr(TQuickRep(Sender).DataSet.RecordCount);\r\n"
+                                        "  L.Font.Size := 24;\r\n"
+                                        "  L.Font.Style := [fsBold];\r\n"
+                                        "  TQRBand(FindComponent('Gizli')).Enabled := False;\r\n"
+                                        "end;\r\n"
+                                        "procedure EndScript(Sender: TObject);\r\n"
+                                        "var L: TStringList;\r\n"
+                                        "begin\r\n"
+                                        "  L := TStringList.Create;\r\n"
+                                        "  try\r\n"
+                                        "    L.Add(IntToStr(Rows));\r\n"
+                                        "    L.SaveToFile('%1');\r\n"
+                                        "  finally\r\n"
+                                        "    L.Free;\r\n"
+                                        "  end;\r\n"
+                                        "end;\r\n"
+                                        "begin\r\nend.")
+                             .arg(Count)));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("MISAFIR"), &Rows.T);
+  // A compile or run error of the script would show a message box ("Derlenen : ...").
+  QString Box;
+  Testing::TModalDriver Boxes([&](QWidget *W) {
+    Box = MessageText(W);
+    Testing::CloseModalWindow(W);
+    return true;
+  });
+  const QString Pdf = Run.Pdf(File);
+  EXPECT_TRUE(Box.isEmpty()) << Box.toStdString();
+  ASSERT_EQ(PdfPages(Pdf), 1);
+  const QString Text = PdfPageText(Pdf, 1);
+  EXPECT_TRUE(Text.contains(QStringLiteral("Konaklayanlar 3"))) << Text.toStdString();
+  EXPECT_FALSE(Text.contains(QStringLiteral("Tasarımdaki"))) << Text.toStdString();
+  EXPECT_TRUE(Text.contains(QStringLiteral("Misafir sayısı 3"))) << Text.toStdString();
+  EXPECT_FALSE(Text.contains(QStringLiteral("GizliBandMetni"))) << "the band the script disabled printed";
+  for (const char *N : {"Ayşe", "Mehmet", "Zeynep"})
+    EXPECT_TRUE(Text.contains(QString::fromUtf8(N))) << N;
+  // The title's words stand 24 points high, the label beside them 10 (the page's font).
+  const QMultiHash<QString, QRectF> Words = PdfWordBoxes(Pdf);
+  ASSERT_TRUE(Words.contains(QStringLiteral("Konaklayanlar")) && Words.contains(QStringLiteral("Ölçü")));
+  const double Big = Words.value(QStringLiteral("Konaklayanlar")).height();
+  const double Small = Words.value(QStringLiteral("Ölçü")).height();
+  EXPECT_NEAR(Big / Small, 2.4, 0.25) << Big << " / " << Small;
+  // EndScript wrote the count after the output.
+  TStringList Written;
+  Written.LoadFromFile(Count);
+  EXPECT_EQ(Written.Text().trimmed(), QStringLiteral("3"));
+  // The file keeps its design: the script changed the run's copy only.
+  Testing::TModalDriver NoBox([&](QWidget *W) {
+    Box = MessageText(W);
+    Testing::CloseModalWindow(W);
+    return true;
+  });
+  TDizaynPreviewF Again;
+  Again.LoadReportFile(File);
+  auto *L = dynamic_cast<TQRLabel *>(Again.FindRunComponent(QStringLiteral("BaslikYazi")));
+  ASSERT_TRUE(L);
+  EXPECT_EQ(L->Caption(), QStringLiteral("Tasarımdaki başlık"));
+}
+
+// The other members a report script uses: a shape's brush, a picture loaded from a file, a
+// memo's lines, the page's orientation, and the data sets of the page and of a data field.
+TEST_F(EngineTest, TheReportScriptSetsShapesPicturesMemosThePageAndItsDataSet) {
+  REQUIRE_TOOL("pdftoppm");
+  REQUIRE_TOOL("pdfinfo");
+  TTable Guests(QStringLiteral("Misafirler"), {{QStringLiteral("AD"), ftWideString}});
+  for (const char *N : {"Ayşe", "Mehmet", "Zeynep"})
+    Guests.Add({QString::fromUtf8(N)});
+  TTable Rooms(QStringLiteral("Odalar"), {{QStringLiteral("ODA"), ftWideString}});
+  Rooms.Add({QStringLiteral("Oda101")});
+  Rooms.Add({QStringLiteral("Oda102")});
+  QImage Logo(40, 20, QImage::Format_RGB32);
+  Logo.fill(Qt::blue);
+  const QString LogoFile = Testing::Home() + QStringLiteral("logo.png");
+  ASSERT_TRUE(Logo.save(LogoFile));
+
+  TReportBuilder B(QStringLiteral("MISAFIR"));
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 40);
+  B.Control<TQRShape>(Title, QStringLiteral("Kutu"), 10, 2, 30, 10);
+  B.Control<TQRImage>(Title, QStringLiteral("Logo"), 60, 2, 20, 10)->SetStretch(true);
+  B.Control<TQRMemo>(Title, QStringLiteral("Notlar"), 10, 15, 100, 15)->SetLines({QStringLiteral("tasarım notu")});
+  B.Label(Title, QStringLiteral("Bilgi"), QStringLiteral("bilgi yok"), 10, 32);
+  TQRBand *Detail = B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 8);
+  B.DBText(Detail, QStringLiteral("OdaNo"), QStringLiteral("ODA"), QStringLiteral("ODA"), 10, 1);
+  TComponent Owner;
+  const QString File = B.Save(
+      QStringLiteral("uyeler.dkrp"),
+      ScriptMemo(&Owner, QStringLiteral("program Report;\r\n"
+                                        "procedure ReportBeforePrint(Sender: TObject; var PrintReport: Boolean);\r\n"
+                                        "var Rep: TQuickRep; Oda: TQRDBText;\r\n"
+                                        "begin\r\n"
+                                        "  Rep := TQuickRep(Sender);\r\n"
+                                        "  TQRShape(FindComponent('Kutu')).Brush.Color := clRed;\r\n"
+                                        "  TQRImage(FindComponent('Logo')).Picture.LoadFromFile('%1');\r\n"
+                                        "  with TQRMemo(FindComponent('Notlar')).Lines do begin\r\n"
+                                        "    Clear; Add('Birinci not'); Add('İkinci not');\r\n"
+                                        "  end;\r\n"
+                                        "  Rep.Page.Orientation := poLandscape;\r\n"
+                                        "  Rep.DataSet := GetDataSet('ODA');\r\n"
+                                        "  Oda := TQRDBText(FindComponent('OdaNo'));\r\n"
+                                        "  TQRLabel(FindComponent('Bilgi')).Caption := Oda.DataField + ' ' +\r\n"
+                                        "    IntToStr(Oda.DataSet.RecordCount) + ' ' + IntToStr(Rep.DataSet.RecordCount);\r\n"
+                                        "end;\r\n"
+                                        "begin\r\nend.")
+                             .arg(LogoFile)));
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("MISAFIR"), &Guests.T);
+  Run.Sets.insert(QStringLiteral("ODA"), &Rooms.T);
+  QString Box;
+  Testing::TModalDriver Boxes([&](QWidget *W) {
+    Box = MessageText(W);
+    Testing::CloseModalWindow(W);
+    return true;
+  });
+  const QString Pdf = Run.Pdf(File);
+  EXPECT_TRUE(Box.isEmpty()) << Box.toStdString();
+  ASSERT_EQ(PdfPages(Pdf), 1);
+  const QString Info = Tool(QStringLiteral("pdfinfo"), {Pdf});
+  const QRegularExpressionMatch Size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(Info);
+  ASSERT_TRUE(Size.hasMatch()) << Info.toStdString();
+  EXPECT_GT(Size.captured(1).toDouble(), Size.captured(2).toDouble()) << "landscape: " << Info.toStdString();
+  const QString Text = PdfPageText(Pdf, 1);
+  EXPECT_TRUE(Text.contains(QStringLiteral("Birinci not")) && Text.contains(QStringLiteral("İkinci not"))) << Text.toStdString();
+  EXPECT_FALSE(Text.contains(QStringLiteral("tasarım notu")));
+  // The run gave the data field its field name from the binding keys.
+  EXPECT_TRUE(Text.contains(QStringLiteral("ODA 2 2"))) << Text.toStdString();
+  // The detail ran over the rooms, the data set the script gave the page.
+  EXPECT_EQ(Text.count(QStringLiteral("Oda101")), 1) << Text.toStdString();
+  EXPECT_EQ(Text.count(QStringLiteral("Oda102")), 1) << Text.toStdString();
+  const QImage Img(PdfPng(Pdf, 1, Testing::Home() + QStringLiteral("uyeler")));
+  ASSERT_FALSE(Img.isNull());
+  const auto At = [&Img](double AXMm, double AYMm) { return Img.pixelColor(qRound(AXMm / 25.4 * 300), qRound(AYMm / 25.4 * 300)); };
+  const auto Near = [](const QColor &A, const QColor &B) {
+    return qAbs(A.red() - B.red()) < 8 && qAbs(A.green() - B.green()) < 8 && qAbs(A.blue() - B.blue()) < 8;
+  };
+  EXPECT_TRUE(Near(At(35, 17), Qt::red)) << "the shape's brush: " << At(35, 17).name().toStdString();
+  EXPECT_TRUE(Near(At(80, 17), Qt::blue)) << "the picture the script loaded: " << At(80, 17).name().toStdString();
+}
+
 // --- Prepared reports and HTML.
 
 TEST_F(EngineTest, QrpOpensWithTheSamePagesAndHtmlHoldsTheTexts) {

@@ -290,3 +290,39 @@ TEST(DkrpModel, PropertiesAreReachedByNameAndWriteTheStream) {
   Page->SetHintValue(QStringLiteral("DATASET"), QString());
   EXPECT_EQ(Page->Hint(), QStringLiteral("DATAFIELD=ADI"));
 }
+
+// The picture control of the report codes: a new data field is its caption too; it is
+// stored under its own class name and read back as one.
+TEST(DkrpModel, TheCodePictureShowsItsDataFieldAndKeepsItsClassInTheFile) {
+  TComponent Form;
+  auto *Page = new TQuickRep(&Form);
+  Page->SetName(QStringLiteral("Report1"));
+  auto *Band = new TQRBand(Page);
+  Band->SetName(QStringLiteral("DetailBand1"));
+  auto *Code = new TDkQrBarcodeImage(Band);
+  Code->SetName(QStringLiteral("Karekod1"));
+  Code->SetTextProp(QStringLiteral("Caption"), QStringLiteral("elle"));
+  Code->SetDataField(QString()); // the same (empty) value: nothing changes
+  EXPECT_EQ(Code->TextProp(QStringLiteral("Caption")), QStringLiteral("elle"));
+  Code->SetDataField(QStringLiteral("ODA.BARKOD"));
+  EXPECT_EQ(Code->DataField(), QStringLiteral("ODA.BARKOD"));
+  EXPECT_EQ(Code->TextProp(QStringLiteral("Caption")), QStringLiteral("ODA.BARKOD"));
+  Code->SetDataSet(QStringLiteral("Odalar"));
+  EXPECT_TRUE(IsPublishedProp(Code, QStringLiteral("DataField")));
+  EXPECT_TRUE(IsPublishedProp(Code, QStringLiteral("Stretch")));
+
+  const QString Name = Testing::Home() + QStringLiteral("karekod.dkrp");
+  SaveDkrpReport(Name, {Page});
+  const QList<TDkrpNode> Nodes = LoadDkrpFile(Name);
+  ASSERT_EQ(Nodes.size(), 1);
+  ASSERT_EQ(Nodes[0].Children.size(), 1);
+  ASSERT_EQ(Nodes[0].Children[0].Children.size(), 1);
+  EXPECT_EQ(Nodes[0].Children[0].Children[0].ClassName, QStringLiteral("TDkQrBarcodeImage"));
+  TComponent Read;
+  const QList<TDkrpComponent *> Back = LoadDkrpReport(Name, &Read);
+  ASSERT_EQ(Back.size(), 1);
+  auto *Again = dynamic_cast<TDkQrBarcodeImage *>(Back[0]->Children().value(0)->Children().value(0));
+  ASSERT_TRUE(Again);
+  EXPECT_EQ(Again->DataField(), QStringLiteral("ODA.BARKOD"));
+  EXPECT_EQ(Again->DataSet(), QStringLiteral("Odalar"));
+}

@@ -1,5 +1,6 @@
 // The script host: compiling with its directives and host variables, errors, the debug
 // catalogue, event handlers that fail, and the host window's queued operations.
+#include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
 #include "dklib/script/host/DkPascalScriptU.h"
 #include "dklib/script/host/tests/RecorderTestClasses.h"
@@ -297,3 +298,38 @@ TEST(DkPascalScript, ScriptsReadAndWriteTheJsonTree) {
 }
 
 } // namespace
+
+// A form script knows the report's classes and the standard ones as the report script does:
+// it reaches a report's band and label and changes them.
+TEST(DkPascalScript, FormScriptsNameTheReportsClassesToo) {
+  TComponent Owner;
+  auto *Page = new TQuickRep(&Owner);
+  Page->SetName(QStringLiteral("Report1"));
+  auto *Band = new TQRBand(Page);
+  Band->SetName(QStringLiteral("Detay"));
+  auto *Label = new TQRLabel(Band);
+  Label->SetName(QStringLiteral("Etiket"));
+  TDkPascalScript S;
+  S.AddVariableObject(QStringLiteral("Rapor"), QStringLiteral("TQuickRep"), Page);
+  const TCompileResult R = S.Compile(QStringLiteral(
+      "procedure Hazirla;\n"
+      "var B: TQRBand; L: TQRLabel; M: TMemoryStream; D: TOpenDialog;\n"
+      "begin\n"
+      "  B := TQRBand(Rapor.FindComponent('Detay'));\n"
+      "  L := TQRLabel(B.FindComponent('Etiket'));\n"
+      "  L.Caption := 'Formdan'; L.Font.Size := 16; L.Alignment := taCenter;\n"
+      "  B.Enabled := False; B.BandType := rbDetail;\n"
+      "  Rapor.Page.Orientation := poLandscape; Rapor.Bands.HasTitle := True;\n"
+      "  M := TMemoryStream.Create; M.Free; D := nil;\n"
+      "end;"));
+  ASSERT_TRUE(R.Compile) << R.HataMsg.toStdString();
+  S.PSScript()->Call(QStringLiteral("Hazirla"));
+  EXPECT_EQ(Label->Caption(), QStringLiteral("Formdan"));
+  EXPECT_EQ(Label->Font()->Size(), 16);
+  EXPECT_FALSE(Label->ParentFont());
+  EXPECT_EQ(Label->Alignment(), QStringLiteral("taCenter"));
+  EXPECT_FALSE(Band->Enabled());
+  EXPECT_EQ(Band->BandType(), QStringLiteral("rbDetail"));
+  EXPECT_EQ(Page->Page()->Orientation(), QStringLiteral("poLandscape"));
+  EXPECT_TRUE(Page->Bands()->HasTitle());
+}
