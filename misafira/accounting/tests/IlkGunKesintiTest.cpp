@@ -35,7 +35,7 @@ using IlkGunTest::TIlkGunYolu;
 constexpr int CKesildi = 75;
 
 // The user action the day is in, for the commit lines of the child.
-const char *gAdim = "başlangıç";
+const char *gAdim = "start";
 int gYazanCommit = 0;
 int gKesilecek = 0;
 

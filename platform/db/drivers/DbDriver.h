@@ -6,6 +6,11 @@
 // Statements use positional "?" parameters; the dataset layer turns named
 // parameters (":ID") into them before it prepares a statement.
 //
+// Tests: SetCommitHook (below) gives a test program a call after every commit of every
+// driver in the process, with whether the transaction wrote; a kill test ends a child
+// process there (_exit) and checks the database the kill left. The programs never set it.
+// testing/HookedDbConnection.h wraps one connection instead (a step before it commits).
+//
 // Common rules of every driver:
 // - Errors of the engine raise EDbEngineError with the engine's own message text;
 //   misuse of the interface (a statement of a closed connection, a wrong number of
