@@ -2,7 +2,8 @@
 // A driver connection that hands every call to a real one and runs a test's own step just
 // before a transaction ends, so that a test can kill the attachment at that very moment
 // (between the two phases of a commit, say). Header only: the test program links the
-// drivers.
+// drivers. A step after every commit of the whole process (to end it there, in a child
+// process) is DbDriver::SetCommitHook.
 #include "platform/db/drivers/DbDriver.h"
 
 #include <functional>

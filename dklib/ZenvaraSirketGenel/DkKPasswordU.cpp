@@ -922,6 +922,11 @@ bool TDkKPassword::UygulamaHesabiHazirla(TADConnection *aConnection) {
     return false;
   const TADRDBMSKind Tur = aConnection->RDBMSKind();
   try {
+    // The account, its role and every grant in one transaction: a sign-in cut short leaves
+    // all of it or none (an account with some of its grants would let staff in with part
+    // of the rights).
+    if (!aConnection->InTransaction())
+      aConnection->StartTransaction();
     // 1. The account (its password set again each time) and its role.
     aConnection->ExecSQL(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2'").arg(Kullanici, Sifre));
     const bool RolVar =
@@ -930,7 +935,6 @@ bool TDkKPassword::UygulamaHesabiHazirla(TADConnection *aConnection) {
             .toInt() > 0;
     if (!RolVar)
       aConnection->ExecSQL(QStringLiteral("CREATE ROLE %1").arg(Rol));
-    aConnection->Commit();
     // 2. Every object of the database to the role.
     struct TNesne {
       const char *Sorgu;

@@ -16,6 +16,7 @@
 #include "misafira/shell/GenelU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variants.h"
@@ -232,28 +233,32 @@ void TK_RezKF::KayitKurallari(const QString &AOdaListesi, const QList<QPair<qint
 // After the stay is saved
 
 void TK_RezKF::Rez_DsAfterPost(TDataSet *DataSet) {
-  // 1. The stay and its guest lines are saved together (which ends the rooms' lock).
-  G()->TrsCommitA(D_Genel->Ana_DB, {DataSet, RezMus_Ds}, {});
+  // 1.-2. The stay, its guest lines and their state are saved in one transaction (which
+  // ends the rooms' lock), and with them the folio's link to the stay's invoice (5.), so
+  // that a save cut short leaves the stay as it was or saved whole: a checked-out stay never
+  // keeps a guest checked in.
+  TStringList Durum, Bag;
+  MisafirDurumGuncelle(Durum);
+  const qint64 Fatura = RezKodu() > 0 ? Sayi(QStringLiteral("SELECT BLKODU FROM RZFATURA WHERE BLRZKODU=:KOD"),
+                                             RezKodu())
+                                      : 0;
+  if (Fatura > 0)
+    Bag.Add(QStringLiteral("UPDATE CARIHR SET BLFTKODU=%1 WHERE BLRZNO=%2").arg(Fatura).arg(RezKodu()));
+  G()->TrsCommitA(D_Genel->Ana_DB, {DataSet, RezMus_Ds}, {&Durum, &Bag});
+  FBagliFatura = Fatura;
   FAyrilanSatir = 0;
-  // 2. The guest lines take the stay's state.
-  MisafirDurumGuncelle();
   RezYukle();
-  // 3.-5. The offers and the invoice link.
+  // 3.-5. The offers and the link to an invoice made at the offer.
   KayitSonrasi();
 }
 
-void TK_RezKF::MisafirDurumGuncelle() {
+void TK_RezKF::MisafirDurumGuncelle(TStrings &AKomutlar) {
   const qint64 Kod = RezKodu();
   if (Kod <= 0 || Rez_Ds->IsEmpty())
     return;
-  TDkAdQuery Q(nullptr);
-  Q.SetConnection(D_Genel->Ana_DB);
-  Q.SetTransaction(D_Genel->Ana_TR);
-  Q.SQL()->SetText(QStringLiteral("UPDATE REZERVASYON_MUSTERI SET DURUM = :DURUM WHERE BLREZERVASYONKODU = :KOD"));
-  Q.ParamByName(QStringLiteral("DURUM"))->SetAsInteger(Alan(Rez_Ds, QStringLiteral("REZERVE"))->AsInteger());
-  Q.ParamByName(QStringLiteral("KOD"))->SetAsLargeInt(Kod);
-  Q.ExecSQL();
-  G()->TrsCommit(D_Genel->Ana_DB);
+  AKomutlar.Add(QStringLiteral("UPDATE REZERVASYON_MUSTERI SET DURUM = %1 WHERE BLREZERVASYONKODU = %2")
+                    .arg(Alan(Rez_Ds, QStringLiteral("REZERVE"))->AsInteger())
+                    .arg(Kod));
 }
 
 void TK_RezKF::KayitSonrasi() {
@@ -299,8 +304,10 @@ void TK_RezKF::KayitSonrasi() {
     PageControl1->SetActivePage(TabFatura);
     YeniFaturaAc();
   }
-  // 5. The folio belongs to the stay's invoice.
-  if (RzFatura_Ds->Active() && !RzFatura_Ds->IsEmpty() && Alan(RzFatura_Ds, QStringLiteral("BLKODU"))->AsLargeInt() > 0) {
+  // 5. The folio belongs to the stay's invoice: linked with the save, and once more here to
+  // an invoice the offer made.
+  if (RzFatura_Ds->Active() && !RzFatura_Ds->IsEmpty() && Alan(RzFatura_Ds, QStringLiteral("BLKODU"))->AsLargeInt() > 0 &&
+      Alan(RzFatura_Ds, QStringLiteral("BLKODU"))->AsLargeInt() != FBagliFatura) {
     TDkAdQuery Q(nullptr);
     Q.SetConnection(D_Genel->Ana_DB);
     Q.SetTransaction(D_Genel->Ana_TR);

@@ -57,6 +57,7 @@ class TJvFormStorage;
 class TLabel;
 class TPageControl;
 class TPanel;
+class TStrings;
 class TTabSheet;
 struct TRezKartiErisim;
 
@@ -280,8 +281,9 @@ public:
   // The state list: "Çıkış Yaptı" fills the departure with now; the notification buttons
   // follow the chosen entry.
   void DurumSecildi(int AIndex);
-  // DURUM of every guest line of the stay := its REZERVE, committed.
-  void MisafirDurumGuncelle();
+  // DURUM of every guest line of the stay := its REZERVE: the statement added to AKomutlar,
+  // which the save runs in its transaction.
+  void MisafirDurumGuncelle(TStrings &AKomutlar);
   // The notification buttons for the current stay.
   void AKBSButtonAyarla();
   void AKBSGirisExecute();
@@ -374,6 +376,8 @@ private:
   bool FTarihKurali = false;
   // The guest line moved to a new stay by the split check-out, until that stay is saved.
   qint64 FAyrilanSatir = 0;
+  // The invoice the last save linked the folio to (0: none).
+  qint64 FBagliFatura = 0;
   bool FKayitSonrasi = false;
   QHash<qint64, QVector<QVariant>> FMusteriler;
   QHash<qint64, QString> FOdalar;

@@ -14,6 +14,7 @@
 #include "misafira/shell/K_PrgAyarU.h"
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -188,6 +189,7 @@ void TAnaF::DkKPassword1Ok(TKPasswordData &KPasswordData) {
 }
 
 void TAnaF::SayaclariOlustur() {
+  TStringList Eklenecek;
   for (const QString &Modul : {QStringLiteral("CR"), QStringLiteral("FT")}) {
     TDkAdQuery *Q = D_Genel->Genel_Q;
     Q->Close();
@@ -200,12 +202,22 @@ void TAnaF::SayaclariOlustur() {
       continue;
     // The module codes are the program's own constants.
     const qint64 Kod = gDkZenvaraGenel->NewKodu(D_Genel->Ana_DB, QStringLiteral("SAYAC_TANIM_GEN"), 1);
-    gDkZenvaraGenel->SQLCalistir1(D_Genel->Ana_DB,
-                                  QStringLiteral("INSERT INTO SAYAC_TANIM (BLKODU, MODUL, BASEK, BSMKSAYI, OTONO, "
-                                                 "OTOVER) VALUES (%1, '%2', '%2', 7, 1, 1)")
-                                      .arg(Kod)
-                                      .arg(Modul),
-                                  Variant(), true, true);
+    Eklenecek.Add(QStringLiteral("INSERT INTO SAYAC_TANIM (BLKODU, MODUL, BASEK, BSMKSAYI, OTONO, OTOVER) "
+                                 "VALUES (%1, '%2', '%2', 7, 1, 1)")
+                      .arg(Kod)
+                      .arg(Modul));
+  }
+  // The counters are made together: a sign-in cut short leaves both or neither.
+  if (Eklenecek.Count() > 0) {
+    try {
+      gDkZenvaraGenel->SQLCalistirScr(D_Genel->Ana_DB, {&Eklenecek}, true, QStringLiteral(";"), false);
+    } catch (...) {
+      try {
+        gDkZenvaraGenel->TrsRollBack(D_Genel->Ana_DB);
+      } catch (const std::exception &) {
+      }
+      throw;
+    }
   }
   if (D_Genel->SayacTanim_Ds->Active())
     D_Genel->SayacTanim_Ds->Refresh();

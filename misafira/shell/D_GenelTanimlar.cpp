@@ -237,8 +237,10 @@ void TD_Genel::UlkeleriEkle() {
   OtelGenel_Ds->Close();
   OtelGenel_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM OTEL_GENEL"));
   OtelGenel_Ds->Open();
-  // 2. One row per country: the code up to the first blank, the name after it.
+  // 2. One row per country: the code up to the first blank, the name after it; the rows
+  // are saved together.
   OtelGenel_Ds->DisableControls();
+  FUlkelerEkleniyor = true;
   try {
     for (const QString &Satir : Ulkeler) {
       const QString S = Satir.trimmed();
@@ -251,8 +253,15 @@ void TD_Genel::UlkeleriEkle() {
       Alan(OtelGenel_Ds, "TIP")->SetAsString(QStringLiteral("UYRUK"));
       OtelGenel_Ds->Post();
     }
+    FUlkelerEkleniyor = false;
+    Genel()->TrsCommitA(Ana_DB, {OtelGenel_Ds}, {});
   } catch (...) {
+    FUlkelerEkleniyor = false;
+    if (OtelGenel_Ds->State() != dsBrowse)
+      OtelGenel_Ds->Cancel();
+    OtelGenel_Ds->CancelUpdates();
     OtelGenel_Ds->EnableControls();
+    OtelGenel_Ds->Close();
     throw;
   }
   OtelGenel_Ds->EnableControls();
@@ -264,7 +273,10 @@ void TD_Genel::OtelGenel_DsBeforePost(TDataSet *DataSet) {
   Genel()->NewKoduField(Ana_DB, Alan(DataSet, "BLKODU"), QStringLiteral("OTELGENEL_GEN"));
 }
 
-void TD_Genel::OtelGenel_DsAfterPost(TDataSet *DataSet) { Genel()->TrsCommitA(Ana_DB, {DataSet}, {}); }
+void TD_Genel::OtelGenel_DsAfterPost(TDataSet *DataSet) {
+  if (!FUlkelerEkleniyor)
+    Genel()->TrsCommitA(Ana_DB, {DataSet}, {});
+}
 
 void TD_Genel::OtelGenel_DsAfterDelete(TDataSet *DataSet) { Genel()->TrsCommitA(Ana_DB, {DataSet}, {}); }
 

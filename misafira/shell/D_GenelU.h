@@ -256,7 +256,9 @@ public:
   // EklenenAlanToplam becomes their number. When the walk or the save fails nothing is
   // posted, the count stays and the error reaches the caller.
   void ZorunluAlanKaydet();
-  // Fills OTEL_GENEL with the country list (kind "UYRUK"), one committed row per country.
+  // Fills OTEL_GENEL with the country list (kind "UYRUK"): every country in one
+  // transaction, so that a fill cut short leaves no part of the list (the sign-in fills it
+  // only while the table is empty); a failure writes nothing and reaches the caller.
   void UlkeleriEkle();
   // Sets CARIHR.CEK_ODENDI to Value for the current-account movement that the current
   // cheque or note line (BAG_NO: two letters and the movement's key) points to. DataSet
@@ -427,6 +429,7 @@ private:
   void MuhasebeKurallariniKur();
   TDkAdQuery *Kod_Q = nullptr;
   int FMuhasebeIslemi = 0;
+  bool FUlkelerEkleniyor = false; // the country list is filled: OtelGenel_Ds commits at its end
   // The program's general component; raises when there is none.
   TDkZenvaraGenelCmp *Genel() const;
   // The fields and rules of the definition datasets (D_GenelTanimlar.cpp).

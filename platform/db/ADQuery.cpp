@@ -600,7 +600,13 @@ TADQuery::TUpdateTarget TADQuery::UpdateTarget() const {
   return T;
 }
 
-static QVariant DriverValue(const TField *F, const Variant &AStored) {
+// Firebird is given dates, times and time stamps as the record's TDateTime, which the
+// driver rounds to the engine's unit of 1/10000 s: what a save writes and what the next
+// save looks for are then the same value, fractions of a millisecond included. The other
+// engines get them as dates (SQLite keeps them as text of whole milliseconds).
+static bool EngineTakesTDateTime(TADRDBMSKind AKind) { return AKind == mkFirebird; }
+
+static QVariant DriverValue(const TField *F, const Variant &AStored, TADRDBMSKind AKind) {
   if (VarIsClear(AStored))
     return QVariant();
   switch (F->Storage()) {
@@ -608,7 +614,7 @@ static QVariant DriverValue(const TField *F, const Variant &AStored) {
     return F->DataType() == ftBoolean ? QVariant(AStored.toLongLong() != 0) : QVariant(AStored.toLongLong());
   case TFieldStorage::Float:
     if (IsDateTimeType(F->DataType()))
-      return F->ExternalValue(AStored);
+      return EngineTakesTDateTime(AKind) ? QVariant(AStored.toDouble()) : QVariant(F->ExternalValue(AStored));
     return AStored.toDouble();
   default:
     return AStored;
@@ -626,8 +632,12 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
   std::vector<TField *> Returned;
   // The record as it was read: its key, and in the modes that find a record changed
   // meanwhile also the values read of the columns being set (upWhereChanged) or of every
-  // comparable column (upWhereAll). Dates and times stay out of the comparison (the
-  // engine keeps fractions of a millisecond that the record does not), and so do blobs.
+  // comparable column (upWhereAll). On Firebird dates and times are compared at the
+  // engine's precision (DriverValue) and blobs by their value, so that a second desk
+  // saving a date, a time or a text that the first changed meanwhile is refused; the other
+  // engines leave dates, times and blobs out of the comparison (SQLite's dates are text,
+  // MS SQL Server compares no text or image columns).
+  const bool AllComparable = Kind == mkFirebird;
   QStringList KeyText;
   auto AddWhere = [&](const TRecord *R, const std::vector<TField *> &AOld) {
     if (T.Keys.empty())
@@ -639,7 +649,7 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
         Conds << Q(ColumnOf(F)) + QStringLiteral(" IS NULL");
       else {
         Conds << Q(ColumnOf(F)) + QStringLiteral(" = ?");
-        Values.append(DriverValue(F, V));
+        Values.append(DriverValue(F, V, Kind));
       }
     };
     for (TField *F : T.Keys) {
@@ -648,8 +658,8 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
       KeyText << ColumnOf(F) + QStringLiteral(" = ") + (VarIsClear(V) ? QStringLiteral("NULL") : V.toString());
     }
     for (TField *F : AOld)
-      if (std::find(T.Keys.begin(), T.Keys.end(), F) == T.Keys.end() && !IsBlobType(F->DataType()) &&
-          !IsDateTimeType(F->DataType()) && (F->ProviderFlags & pfInWhere))
+      if (std::find(T.Keys.begin(), T.Keys.end(), F) == T.Keys.end() && (F->ProviderFlags & pfInWhere) &&
+          (AllComparable || (!IsBlobType(F->DataType()) && !IsDateTimeType(F->DataType()))))
         Cond(F);
     Sql += QStringLiteral(" WHERE ") + Conds.join(QStringLiteral(" AND "));
   };
@@ -664,7 +674,7 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
         continue; // the column keeps its default
       Cols << Q(ColumnOf(F));
       Marks << QStringLiteral("?");
-      Values.append(DriverValue(F, V));
+      Values.append(DriverValue(F, V, Kind));
     }
     Sql = Cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Q(T.Table))
                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -696,7 +706,7 @@ bool TADQuery::WriteChange(TUpdateStatus AKind, TRecord *ANew, const TRecord *AO
       if (UpdateOptions.UpdateChangedFields && Same)
         continue;
       Sets << Q(ColumnOf(F)) + QStringLiteral(" = ?");
-      Values.append(DriverValue(F, V));
+      Values.append(DriverValue(F, V, Kind));
     }
     if (Sets.isEmpty())
       return false;

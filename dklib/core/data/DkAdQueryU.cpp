@@ -191,6 +191,12 @@ QString TDkAdQuery::GetPrimaryKey() const {
 }
 
 void TDkAdQuery::DoAfterOpen() {
+  // The time of the last change, which every card stamps when a record goes into edit, is
+  // the last save's: it takes no part in the changed-row check, so that two desks that
+  // change different columns of one record both keep their changes (each changed column
+  // itself is still compared).
+  if (TField *F = FindField(QStringLiteral("DEGISTIRME_TARIHI")))
+    F->ProviderFlags &= ~TProviderFlags(pfInWhere);
   TADQuery::DoAfterOpen();
   Report(QStringLiteral("AfterOpen-After"));
 }

@@ -4,6 +4,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/SQLHelperU.h"
 #include "platform/db/ADConnection.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDateTime>
@@ -90,15 +91,27 @@ void TDkKeyData::CreateTable(TDkGenelCmp *ADkGenel, TADConnection *AConnection) 
     return;
   if (TableExists(ADkGenel, AConnection))
     return;
-  ADkGenel->SQLCalistir1(AConnection,
-                         ADkGenel->UpdateSQLReplaceStr(QStringLiteral(
-                             "CREATE TABLE KEYDATA ( BLKODU BIGINT NOT NULL PRIMARY KEY, PREFIX VARCHAR(100), "
-                             "KEY_VAL VARCHAR(100), VALUE_STRING VARCHAR(500) COLLATE PXW_TURK_CI_AI, "
-                             "VALUE_INT64 BIGINT, VALUE_INTEGER INTEGER, VALUE_DATETIME TIMESTAMP, "
-                             "VALUE_EXTENDED DOUBLE PRECISION);")),
-                         Variant(), false, true);
-  ADkGenel->SQLCalistir1(AConnection, QStringLiteral("CREATE INDEX KEYDATA_IDX1 ON KEYDATA (PREFIX,KEY_VAL)"),
-                         Variant(), false, true);
+  // The table and its index in one transaction: a start cut short leaves both or neither
+  // (a table found without its index would never get it).
+  TStringList Komutlar;
+  Komutlar.Add(ADkGenel->UpdateSQLReplaceStr(QStringLiteral(
+      "CREATE TABLE KEYDATA ( BLKODU BIGINT NOT NULL PRIMARY KEY, PREFIX VARCHAR(100), "
+      "KEY_VAL VARCHAR(100), VALUE_STRING VARCHAR(500) COLLATE PXW_TURK_CI_AI, "
+      "VALUE_INT64 BIGINT, VALUE_INTEGER INTEGER, VALUE_DATETIME TIMESTAMP, "
+      "VALUE_EXTENDED DOUBLE PRECISION)")));
+  Komutlar.Add(QStringLiteral("CREATE INDEX KEYDATA_IDX1 ON KEYDATA (PREFIX,KEY_VAL)"));
+  try {
+    ADkGenel->SQLCalistirScr(AConnection, {&Komutlar}, true, QStringLiteral(";"), false);
+  } catch (const EAbort &) {
+    throw;
+  } catch (const std::exception &) {
+    // Silent, as the store's other statements: nothing of it stays.
+    try {
+      ADkGenel->TrsRollBack(AConnection);
+    } catch (const std::exception &) {
+    }
+    return;
+  }
   try {
     ADkGenel->GeneratorSetValue(AConnection, CGenerator, QStringLiteral("1"));
   } catch (const EAbort &) {

@@ -3,6 +3,7 @@
 #include "platform/db/drivers/FbDriver.h"
 #include "platform/db/drivers/SQLiteDriver.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace DbDriver {
@@ -25,6 +26,17 @@ double TextToDouble(const QString &AText) {
   if (!Ok)
     throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(AText));
   return R;
+}
+
+namespace {
+std::atomic<TCommitHook> gCommitHook{nullptr};
+} // namespace
+
+TCommitHook SetCommitHook(TCommitHook AHook) { return gCommitHook.exchange(AHook); }
+
+void CommitDone(const TCommitEvent &AEvent) {
+  if (const TCommitHook Hook = gCommitHook.load(std::memory_order_relaxed))
+    Hook(AEvent);
 }
 
 void IDbConnection::PrepareCommit() {

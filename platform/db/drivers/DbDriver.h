@@ -6,6 +6,11 @@
 // Statements use positional "?" parameters; the dataset layer turns named
 // parameters (":ID") into them before it prepares a statement.
 //
+// Tests: SetCommitHook (below) gives a test program a call after every commit of every
+// driver in the process, with whether the transaction wrote; a kill test ends a child
+// process there (_exit) and checks the database the kill left. The programs never set it.
+// testing/HookedDbConnection.h wraps one connection instead (a step before it commits).
+//
 // Common rules of every driver:
 // - Errors of the engine raise EDbEngineError with the engine's own message text;
 //   misuse of the interface (a statement of a closed connection, a wrong number of
@@ -248,6 +253,31 @@ public:
   // The engine's version text (Firebird: "3.0.11", SQLite: "3.40.1").
   virtual QString ServerVersion() = 0;
 };
+
+// A commit that has just succeeded, as the commit hook sees it (see SetCommitHook).
+struct TCommitEvent {
+  IDbConnection *Connection = nullptr;
+  bool Retaining = false; // a commit retaining of the explicit transaction
+  bool Statement = false; // the transaction of a statement run outside an explicit one
+  // Something other than a query ran in the transaction (INSERT, UPDATE, DELETE, DDL,
+  // EXECUTE PROCEDURE ...): a commit after queries alone changes nothing in the database.
+  bool Wrote = false;
+};
+using TCommitHook = void (*)(const TCommitEvent &AEvent);
+
+// A test's seam of the whole process, never set by the programs: every driver calls the
+// hook right after each commit that succeeded (explicit, retaining or not, and the commit
+// that ends a statement run outside an explicit transaction, which SQLite tells only for
+// a statement that writes; each connection of a CommitTogether), on the thread that
+// committed, before the commit call returns. A kill
+// test sets it in a child process and ends the process there with _exit(), so that the
+// database is left exactly as that commit left it; the parent then opens it and checks
+// that every user action is there whole or not at all. Other uses: counting the commits
+// of a road, failing a step right after a commit. nullptr (the default) switches it off;
+// it costs the drivers one test of a pointer per commit. Returns the hook it replaces.
+TCommitHook SetCommitHook(TCommitHook AHook);
+// Called by the drivers after a commit; does nothing while no hook is set.
+void CommitDone(const TCommitEvent &AEvent);
 
 // Commits the transactions of several connections as one: all of them or none. The
 // connections without a transaction are left out (so are repeated ones); a single one

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 using namespace Firebird;
 
@@ -22,6 +23,10 @@ constexpr unsigned CsNone = 0;
 constexpr unsigned CsOctets = 1;
 constexpr unsigned CsUnicodeFss = 3;
 constexpr unsigned CsUtf8 = 4;
+
+// Statement types of the engine (isc_info_sql_stmt_*) that only read.
+constexpr unsigned StmtSelect = 1;
+constexpr unsigned StmtSelectForUpdate = 12;
 
 // Types of a newer server that this client does not know are fetched as text.
 constexpr unsigned CoercedTextLength = 128;
@@ -408,6 +413,7 @@ private:
   ITransaction *FCursorTransaction = nullptr; // the cursor's transaction
   ITransaction *FOwnTransaction = nullptr;    // started for this statement alone
   bool FSingleton = false;                    // a single output row waits for Fetch
+  bool FWrites = false;                       // not a query (see TCommitEvent::Wrote)
   bool FHasRow = false;
   qint64 FRowsAffected = -1;
 };
@@ -440,6 +446,8 @@ void TFbStatement::DoPrepare() {
     if (Own)
       FConnection->EndTransaction(Own, true);
     FFlags = FStatement->getFlags(St.W());
+    const unsigned Type = FStatement->getType(St.W());
+    FWrites = Type != StmtSelect && Type != StmtSelectForUpdate;
     FInMeta = FStatement->getInputMetadata(St.W());
     FOutMeta = FStatement->getOutputMetadata(St.W());
 
@@ -527,6 +535,8 @@ void TFbStatement::Detach(bool AQuietly) {
       FOwnTransaction->commit(Q.W());
       if (Q.Failed())
         FOwnTransaction->release();
+      else
+        CommitDone({FConnection, false, true, FWrites});
     } else {
       FOwnTransaction->release();
     }
@@ -553,8 +563,11 @@ void TFbStatement::Detach(bool AQuietly) {
 
 void TFbStatement::FinishOwnTransaction(bool ACommit) {
   FCursorTransaction = nullptr;
-  if (FOwnTransaction)
+  if (FOwnTransaction) {
     FConnection->EndTransaction(FOwnTransaction, ACommit);
+    if (ACommit)
+      CommitDone({FConnection, false, true, FWrites});
+  }
 }
 
 void TFbStatement::ChooseBinding(const TFbType &D, const QVariant &V, TFbType &P,
@@ -755,6 +768,8 @@ void TFbStatement::Execute(const QVector<QVariant> &AParams) {
     ITransaction *Tra = C->FTransaction;
     if (!Tra)
       Tra = FOwnTransaction = C->NewTransaction();
+    else
+      C->FTransactionWrote = C->FTransactionWrote || FWrites;
     Bind(AParams, Tra);
     if (FFlags & IStatement::FLAG_HAS_CURSOR) {
       FCursor = FStatement->openCursor(St.W(), Tra, FBindMeta, FInBuffer.data(), FOutMeta, 0);
@@ -1228,6 +1243,7 @@ void TFbConnection::StartTransaction() {
   try {
     FTransaction = NewTransaction();
     FPrepared = false;
+    FTransactionWrote = false;
   } catch (const FbException &E) {
     RaiseStatus(E.getStatus());
   }
@@ -1262,6 +1278,9 @@ void TFbConnection::FinishTransaction(bool ACommit, bool ARetaining) {
     }
     RaiseStatus(E.getStatus());
   }
+  const bool Wrote = std::exchange(FTransactionWrote, false);
+  if (ACommit)
+    CommitDone({this, ARetaining, false, Wrote});
 }
 
 void TFbConnection::PrepareCommit() {

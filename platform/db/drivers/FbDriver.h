@@ -66,6 +66,7 @@ private:
   Firebird::IAttachment *FAttachment = nullptr;
   Firebird::ITransaction *FTransaction = nullptr; // the explicit transaction
   bool FPrepared = false;                          // FTransaction passed PrepareCommit
+  bool FTransactionWrote = false;                  // FTransaction ran more than queries
   std::vector<TFbStatement *> FStatements;        // live statements of this connection
   QByteArray FTpb;
   bool FUtf8 = true;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace DbDriver {
 
@@ -294,8 +295,11 @@ void TSQLiteStatement::Execute(const QVector<QVariant> &AParams) {
   const qint64 ChangesBefore = sqlite3_total_changes64(FConnection->FDb);
   FInTransaction = FConnection->FInTransaction;
   const int Rc = Step();
-  if (!sqlite3_stmt_readonly(FStmt))
+  const bool Writes = !sqlite3_stmt_readonly(FStmt);
+  if (Writes)
     FRowsAffected = sqlite3_total_changes64(FConnection->FDb) - ChangesBefore;
+  if (Writes && FInTransaction)
+    FConnection->FTransactionWrote = true;
   if (Rc == SQLITE_ROW && !FColumns.isEmpty()) {
     FOpen = true;
     FPendingRow = true;
@@ -308,6 +312,9 @@ void TSQLiteStatement::Execute(const QVector<QVariant> &AParams) {
     // Statements without rows run to their end (a DML statement with RETURNING
     // gives its rows through the cursor above).
     sqlite3_reset(FStmt);
+    // Outside a transaction the statement's own one has committed with it.
+    if (Writes && !FInTransaction)
+      CommitDone({FConnection, false, true, true});
   }
 }
 
@@ -525,10 +532,12 @@ void TSQLiteConnection::Commit(bool ARetaining) {
     CloseTransactionCursors();
   Run("COMMIT");
   FInTransaction = false;
+  const bool Wrote = std::exchange(FTransactionWrote, false);
   if (ARetaining) {
     Run("BEGIN");
     FInTransaction = true;
   }
+  CommitDone({this, ARetaining, false, Wrote});
 }
 
 void TSQLiteConnection::Rollback(bool ARetaining) {
@@ -539,6 +548,7 @@ void TSQLiteConnection::Rollback(bool ARetaining) {
   CloseTransactionCursors();
   Run("ROLLBACK");
   FInTransaction = false;
+  FTransactionWrote = false;
   if (ARetaining) {
     Run("BEGIN");
     FInTransaction = true;

@@ -41,6 +41,7 @@ private:
 
   sqlite3 *FDb = nullptr;
   bool FInTransaction = false;
+  bool FTransactionWrote = false; // a statement that writes ran in the transaction
   std::vector<TSQLiteStatement *> FStatements;
 };
 

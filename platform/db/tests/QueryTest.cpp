@@ -6,10 +6,12 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
+#include "platform/rtl/DateTime.h"
 #include "testing/TestHome.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -681,7 +683,8 @@ TEST_F(FbQueryTest, TheUpdateModeDecidesWhetherAChangeMadeMeanwhileIsOverwritten
       {"changed: another column changed meanwhile is kept beside this one", upWhereChanged, "BAKIYE=99", "ADI",
        "UPDATE CARI SET ADI = ? WHERE BLKODU = ? AND ADI = ?", false},
       {"all: any column changed meanwhile is refused", upWhereAll, "BAKIYE=99", "ADI",
-       "UPDATE CARI SET ADI = ? WHERE BLKODU = ? AND ADI = ? AND BAKIYE = ?", true},
+       "UPDATE CARI SET ADI = ? WHERE BLKODU = ? AND ADI = ? AND BAKIYE = ? AND TARIH IS NULL AND NOTLAR IS NULL",
+       true},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Case);
@@ -695,7 +698,6 @@ TEST_F(FbQueryTest, TheUpdateModeDecidesWhetherAChangeMadeMeanwhileIsOverwritten
     else
       F("BAKIYE")->SetAsFloat(1);
     Q->Post();
-    // (TARIH, a date, and NOTLAR, a blob, are never compared.)
     EXPECT_EQ(Q->GeneratedSql(usModified), QString::fromUtf8(C.Sql));
     EXPECT_EQ(Q->ApplyUpdates(0), C.Refused ? 1 : 0);
     auto Other = FbConnection(Path);
@@ -715,5 +717,85 @@ TEST_F(FbQueryTest, TheUpdateModeDecidesWhetherAChangeMadeMeanwhileIsOverwritten
       EXPECT_EQ(Bakiye, C.Mode == upWhereKeyOnly ? 10.5 : 99.0);
     }
     Q.reset();
+  }
+}
+
+// Dates, times, time stamps and blobs in the changed-row check on Firebird: a column that
+// another desk changed meanwhile refuses the save, as any other column does; a desk saving
+// alone, again and again, with times that carry fractions of a millisecond (as the engine
+// keeps 1/10000 s), is never refused, and the engine keeps what the record holds.
+TEST(FbChangedRowTest, DatesTimesAndBlobsChangedMeanwhileAreRefusedAndADeskAloneNeverIs) {
+  const QString Path = Testing::Home() + QStringLiteral("tarih.fdb");
+  DbDriver::CreateFirebirdDatabase(Path, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 8192,
+                                   QStringLiteral("WIN1254"));
+  auto Con = FbConnection(Path);
+  Con->ExecSQL(QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, GUN DATE, SAAT TIME, AN TIMESTAMP, "
+                              "NOTLAR BLOB SUB_TYPE TEXT, RESIM BLOB SUB_TYPE BINARY)"));
+  const QString Ilk = QStringLiteral("INSERT INTO K VALUES (1, '2026-03-13', '12:00:00.1234', "
+                                     "'2026-03-10 14:00:00.5678', 'ilk not', x'0001')");
+  auto Ac = [&](TADConnection *AC) {
+    auto Q = std::make_unique<TADQuery>();
+    Q->SetConnection(AC);
+    Q->SetCachedUpdates(true);
+    Q->UpdateOptions.UpdateMode = upWhereChanged;
+    Q->SQL()->SetText(QStringLiteral("SELECT * FROM K WHERE ID = 1"));
+    Q->Open();
+    return Q;
+  };
+  const double Gun = EncodeDate(2026, 3, 15);
+  // 1/10000 s of a day, as the engine counts.
+  const double Birim = 1.0 / 864000000.0;
+  const struct {
+    const char *Alan;
+    std::function<void(TField *, int)> Degistir; // the desk's change, the Nth
+  } Alanlar[] = {
+      {"GUN", [&](TField *F, int N) { F->SetAsDateTime(Gun + N); }},
+      {"SAAT", [&](TField *F, int N) { F->SetAsDateTime(0.5 + N / 24.0 + 1234 * Birim); }},
+      {"AN", [&](TField *F, int N) { F->SetAsDateTime(Gun + 0.75 + N * 5678 * Birim); }},
+      {"NOTLAR", [](TField *F, int N) { F->SetAsString(N % 2 ? QString() : QStringLiteral("not %1 İğ").arg(N)); }},
+      {"RESIM", [](TField *F, int N) { F->SetValue(QByteArray(N * 1000, char(N))); }},
+  };
+  for (const auto &A : Alanlar) {
+    SCOPED_TRACE(A.Alan);
+    const QString Ad = QString::fromLatin1(A.Alan);
+    // Two desks read the row; the first saves its change, the second's is refused and
+    // nothing of it is written.
+    Con->ExecSQL(QStringLiteral("DELETE FROM K"));
+    Con->ExecSQL(Ilk);
+    auto IkinciMasa = FbConnection(Path);
+    auto Birinci = Ac(Con.get()), Ikinci = Ac(IkinciMasa.get());
+    Birinci->Edit();
+    A.Degistir(Birinci->FieldByName(Ad), 2);
+    Birinci->Post();
+    EXPECT_EQ(Birinci->ApplyUpdates(0), 0) << Birinci->LastApplyError().toStdString();
+    Birinci->CommitUpdates();
+    const QString Kaydedilen =
+        FbConnection(Path)->ExecSQLScalar(QStringLiteral("SELECT CAST(%1 AS VARCHAR(8000)) FROM K").arg(Ad)).toString();
+    Ikinci->Edit();
+    A.Degistir(Ikinci->FieldByName(Ad), 3);
+    Ikinci->Post();
+    EXPECT_EQ(Ikinci->ApplyUpdates(0), 1);
+    EXPECT_EQ(Ikinci->LastApplyError(), QStringLiteral("The record was not found in table K (ID = 1): it was "
+                                                       "changed or deleted by another user"));
+    EXPECT_EQ(FbConnection(Path)->ExecSQLScalar(QStringLiteral("SELECT CAST(%1 AS VARCHAR(8000)) FROM K").arg(Ad)).toString(),
+              Kaydedilen);
+    Ikinci.reset();
+    // One desk alone saves the column again and again, each time from what it saved last:
+    // never refused, and the engine holds the record's value.
+    for (int N = 4; N < 10; ++N) {
+      SCOPED_TRACE(N);
+      Birinci->Edit();
+      A.Degistir(Birinci->FieldByName(Ad), N);
+      Birinci->Post();
+      ASSERT_EQ(Birinci->ApplyUpdates(0), 0) << Birinci->LastApplyError().toStdString();
+      Birinci->CommitUpdates();
+      auto OkuyanMasa = FbConnection(Path);
+      auto Okuyan = Ac(OkuyanMasa.get());
+      TField *F = Birinci->FieldByName(Ad), *G = Okuyan->FieldByName(Ad);
+      if (IsDateTimeType(F->DataType()))
+        EXPECT_EQ(std::llround(F->AsDateTime() / Birim), std::llround(G->AsDateTime() / Birim));
+      else
+        EXPECT_EQ(F->AsString(), G->AsString());
+    }
   }
 }

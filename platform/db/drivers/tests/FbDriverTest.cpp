@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <unistd.h>
 
 using namespace DbDriver;
 
@@ -839,6 +841,121 @@ TEST(FbTwoDatabasesLost, ALostConnectionIsAFailureNeverASuccess) {
     }
     EXPECT_FALSE(Cons[C.Victim]->Connected());
   }
+}
+
+// The commits the hook saw, as "statement/explicit retaining wrote" words.
+QStringList gCommits;
+void RecordCommit(const TCommitEvent &E) {
+  gCommits << QStringLiteral("%1%2%3")
+                  .arg(E.Statement ? QStringLiteral("statement") : QStringLiteral("explicit"))
+                  .arg(E.Retaining ? QStringLiteral(" retaining") : QString())
+                  .arg(E.Wrote ? QStringLiteral(" wrote") : QString());
+}
+
+TEST_F(FbDriverTest, TheCommitHookSeesEveryCommitAndWhetherItWrote) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
+  struct TCase {
+    const char *Name;
+    std::function<void(IDbConnection &)> Run;
+    QStringList Seen;
+  };
+  const auto Insert = [](IDbConnection &C, int AId) { Exec(C, QStringLiteral("INSERT INTO K VALUES (?)"), {AId}); };
+  const auto Read = [](IDbConnection &C) { Rows(C, QStringLiteral("SELECT COUNT(*) FROM K")); };
+  const TCase Cases[] = {
+      {"a query on its own", Read, {QStringLiteral("statement")}},
+      {"an insert on its own", [&](IDbConnection &C) { Insert(C, 1); }, {QStringLiteral("statement wrote")}},
+      {"DDL on its own",
+       [](IDbConnection &C) { Exec(C, QStringLiteral("CREATE TABLE L (ID INTEGER)")); },
+       {QStringLiteral("statement wrote")}},
+      {"a transaction of queries",
+       [&](IDbConnection &C) {
+         C.StartTransaction();
+         Read(C);
+         C.Commit(false);
+       },
+       {QStringLiteral("explicit")}},
+      {"a procedure block, retaining, then a query",
+       [&](IDbConnection &C) {
+         C.StartTransaction();
+         Exec(C, QStringLiteral("EXECUTE BLOCK AS BEGIN INSERT INTO K VALUES (2); END"));
+         C.Commit(true);
+         Read(C);
+         C.Commit(false);
+       },
+       {QStringLiteral("explicit retaining wrote"), QStringLiteral("explicit")}},
+      {"a rollback, then an update",
+       [&](IDbConnection &C) {
+         C.StartTransaction();
+         Insert(C, 3);
+         C.Rollback(false);
+         C.StartTransaction();
+         Exec(C, QStringLiteral("UPDATE K SET ID = ID + 10 WHERE ID = 2"));
+         C.Commit(false);
+       },
+       {QStringLiteral("explicit wrote")}},
+      {"a statement that fails",
+       [](IDbConnection &C) {
+         EXPECT_THROW(Exec(C, QStringLiteral("INSERT INTO K VALUES (12)")), EDbEngineError); // a duplicate key
+       },
+       {}},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    gCommits.clear();
+    EXPECT_EQ(SetCommitHook(RecordCommit), nullptr);
+    Case.Run(*Db);
+    EXPECT_EQ(SetCommitHook(nullptr), RecordCommit);
+    EXPECT_EQ(gCommits, Case.Seen);
+  }
+  // Without a hook nothing is called.
+  gCommits.clear();
+  Insert(*Db, 20);
+  EXPECT_TRUE(gCommits.isEmpty());
+}
+
+// Started by the test below: one row committed on its own, two in a transaction whose
+// commit ends the process from the commit hook, one more never reached.
+TEST(FbKilledAfterCommit, DISABLED_Writes) {
+  auto C = Connect(qEnvironmentVariable("MISAFIRA_SHARED_FDB"));
+  static int Writes = 0;
+  SetCommitHook([](const TCommitEvent &E) {
+    if (E.Wrote && ++Writes == 2) {
+      fflush(stdout);
+      ::_exit(77);
+    }
+  });
+  Exec(*C, QStringLiteral("INSERT INTO K VALUES (1)"));
+  C->StartTransaction();
+  Exec(*C, QStringLiteral("INSERT INTO K VALUES (2)"));
+  Exec(*C, QStringLiteral("INSERT INTO K VALUES (3)"));
+  C->Commit(true);
+  Exec(*C, QStringLiteral("INSERT INTO K VALUES (4)"));
+  C->Commit(false);
+  SetCommitHook(nullptr);
+}
+
+// A process that ends right after a commit (on a database without forced writes, as the
+// test databases are) leaves every committed row and nothing after it, for the engine of
+// the next process.
+TEST_F(FbDriverTest, AProcessEndedFromTheCommitHookLeavesWhatItCommitted) {
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
+  Db->Close();
+  SetFirebirdForcedWrites(Path, QString(), User, Password, false);
+  QProcess P;
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert(QStringLiteral("MISAFIRA_SHARED_FDB"), Path);
+  P.setProcessEnvironment(Env);
+  P.start(QCoreApplication::applicationFilePath(),
+          {QStringLiteral("--gtest_also_run_disabled_tests"),
+           QStringLiteral("--gtest_filter=FbKilledAfterCommit.DISABLED_Writes")});
+  ASSERT_TRUE(P.waitForFinished(60000));
+  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(P.exitCode(), 77) << P.readAllStandardOutput().constData() << P.readAllStandardError().constData();
+  Db = Connect(Path);
+  QStringList Ids;
+  for (const auto &R : Rows(*Db, QStringLiteral("SELECT ID FROM K ORDER BY ID")))
+    Ids << R[0].toString();
+  EXPECT_EQ(Ids, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
 }
 
 // Started as a second process by the test below: opens the database it is given

@@ -244,4 +244,30 @@ TEST(SQLiteMemoryTest, StatementOutlivingItsConnectionRaises) {
   S.reset();
 }
 
+QStringList gCommits;
+void RecordCommit(const TCommitEvent &E) {
+  gCommits << QStringLiteral("%1%2%3")
+                  .arg(E.Statement ? QStringLiteral("statement") : QStringLiteral("explicit"))
+                  .arg(E.Retaining ? QStringLiteral(" retaining") : QString())
+                  .arg(E.Wrote ? QStringLiteral(" wrote") : QString());
+}
+
+TEST_F(SQLiteDriverTest, TheCommitHookSeesEveryCommitAndWhetherItWrote) {
+  Exec(QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
+  EXPECT_EQ(SetCommitHook(RecordCommit), nullptr);
+  Exec(QStringLiteral("INSERT INTO K VALUES (1)"));
+  Count(*Db, QStringLiteral("K")); // a query on its own: not told
+  Db->StartTransaction();
+  Count(*Db, QStringLiteral("K"));
+  Db->Commit(true);
+  Exec(QStringLiteral("INSERT INTO K VALUES (2)"));
+  Db->Commit(false);
+  Db->StartTransaction();
+  Exec(QStringLiteral("INSERT INTO K VALUES (3)"));
+  Db->Rollback(false);
+  EXPECT_EQ(SetCommitHook(nullptr), RecordCommit);
+  EXPECT_EQ(gCommits, (QStringList{QStringLiteral("statement wrote"), QStringLiteral("explicit retaining"),
+                                   QStringLiteral("explicit wrote")}));
+}
+
 } // namespace
