@@ -7,7 +7,8 @@
 // parameters (":ID") into them before it prepares a statement.
 //
 // Common rules of every driver:
-// - Errors of the engine raise EDbEngineError with the engine's own message text;
+// - Errors of the engine raise EDbEngineError with the engine's own message text (for
+//   the known causes, a full disk or a damaged file, below their Turkish sentence);
 //   misuse of the interface (a statement of a closed connection, a wrong number of
 //   parameter values, reading a column out of range) raises EDatabaseError.
 // - A connection may be closed while statements prepared on it still exist: they
@@ -41,7 +42,8 @@
 
 namespace DbDriver {
 
-// A failure reported by the database engine. Message is the engine's own text.
+// A failure reported by the database engine. Message is the engine's own text, below the
+// Turkish sentence of its cause when the cause is a known one.
 class EDbEngineError : public EDatabaseError {
 public:
   EDbEngineError(const QString &AMessage, int AErrorCode = 0, int ASqlCode = 0,

@@ -1,6 +1,7 @@
 #include "platform/db/drivers/FbCommon.h"
 
 #include "platform/db/drivers/DbDriver.h"
+#include "platform/rtl/SysErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -332,10 +333,63 @@ bool FbStatusSaysConnectionLost(const IStatus *AStatus) {
   return false;
 }
 
+namespace {
+
+// The validation's summary of the errors it found (gfix, "Summary of validation errors").
+constexpr intptr_t CGfixValidationErrors = 335740952;
+
+} // namespace
+
+QString FbKnownCause(const IStatus *AStatus) {
+  const intptr_t *V = const_cast<IStatus *>(AStatus)->getErrors();
+  QString Cause;
+  for (; V && V[0] != isc_arg_end; V += V[0] == isc_arg_cstring ? 3 : 2) {
+    // The system's error beneath an input/output error (a full disk) says the most.
+    if (V[0] == isc_arg_unix) {
+      if (const QString C = SysErrorCause(static_cast<int>(V[1])); !C.isEmpty())
+        return C;
+      continue;
+    }
+    if (V[0] != isc_arg_gds || !Cause.isEmpty())
+      continue;
+    switch (V[1]) {
+    case isc_gbak_disk_space_ex:
+      Cause = SysErrorCause(ENOSPC);
+      break;
+    case isc_bad_db_format:
+      Cause = QStringLiteral("Dosya geçerli bir veritabanı değil.");
+      break;
+    case isc_wrong_ods:
+      Cause = QStringLiteral("Veritabanı dosyası, bu programın veritabanı sunucusunun okuyamadığı bir yapıda.");
+      break;
+    case isc_db_corrupt:
+    case isc_bad_checksum:
+    case isc_page_type_err:
+    case isc_badpage:
+    case isc_bug_check:
+    case CGfixValidationErrors:
+      Cause = QStringLiteral("Veritabanı dosyası bozuk.");
+      break;
+    case isc_gbak_read_error:
+    case isc_gbak_unexp_eof:
+    case isc_gbak_bkup_corrupt:
+      Cause = QStringLiteral("Yedek dosyası eksik ya da bozuk: sonuna kadar okunamadı.");
+      break;
+    case isc_gbak_missing_bkup_desc:
+    case isc_gbak_inv_bkup_ver:
+      Cause = QStringLiteral("Dosya bir veritabanı yedeği değil.");
+      break;
+    default:
+      break;
+    }
+  }
+  return Cause;
+}
+
 void FbRaise(const IStatus *AStatus) {
   const intptr_t *V = const_cast<IStatus *>(AStatus)->getErrors();
   const int Code = (V[0] == isc_arg_gds) ? static_cast<int>(V[1]) : 0;
-  throw EDbEngineError(FbStatusText(AStatus), Code, static_cast<int>(isc_sqlcode(V)),
+  throw EDbEngineError(WithCause(FbKnownCause(AStatus), FbStatusText(AStatus)), Code, static_cast<int>(isc_sqlcode(V)),
                        FbStatusSaysConnectionLost(AStatus));
 }
 
