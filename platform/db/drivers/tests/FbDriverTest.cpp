@@ -597,20 +597,32 @@ TEST_F(FbDriverTest, EngineErrorsCarryCodeAndText) {
 // The known causes of engine errors come as a Turkish sentence above the engine's text.
 TEST_F(FbDriverTest, KnownCausesOfEngineErrorsAreNamedInTurkish) {
   const QString Cause = QStringLiteral("Veritabanı dosyası bozuk.");
-  // A file that is no database.
-  const QString NoDb = Testing::Home() + QStringLiteral("rastgele.fdb");
-  {
+  // A file that is no database, and a database cut short (as a copy that stopped).
+  QFile Own(Path);
+  ASSERT_TRUE(Own.open(QIODevice::ReadOnly));
+  const QByteArray Bytes = Own.readAll();
+  struct TCase {
+    const char *Name;
+    QByteArray Content;
+    const char *Cause, *Detail;
+  } Cases[] = {{"random bytes", QByteArray(64 * 1024, char(0x33)), "Dosya geçerli bir veritabanı değil.",
+                "is not a valid database"},
+               {"cut short", Bytes.left(Bytes.size() / 2),
+                "Veritabanı dosyası eksik ya da bozuk: dosya, olması gerekenden kısa.", "less than expected"}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QString NoDb = Testing::Home() + QStringLiteral("bozuk.fdb");
     QFile F(NoDb);
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write(QByteArray(64 * 1024, char(0x33)));
-  }
-  try {
-    Connect(NoDb);
-    FAIL() << "a file of no database opened";
-  } catch (const EDbEngineError &E) {
-    EXPECT_TRUE(E.Message.startsWith(QStringLiteral("Dosya geçerli bir veritabanı değil.\r\n"))) << E.Message.toStdString();
-    EXPECT_TRUE(E.Message.contains(QStringLiteral("is not a valid database"))) << E.Message.toStdString();
-    EXPECT_EQ(E.ErrorCode, 335544323); // isc_bad_db_format
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write(C.Content);
+    F.close();
+    try {
+      Connect(NoDb);
+      FAIL() << "a file of no database opened";
+    } catch (const EDbEngineError &E) {
+      EXPECT_TRUE(E.Message.startsWith(QString::fromUtf8(C.Cause) + QStringLiteral("\r\n"))) << E.Message.toStdString();
+      EXPECT_TRUE(E.Message.contains(QLatin1String(C.Detail))) << E.Message.toStdString();
+    }
   }
   // A database one of whose data pages is broken: it opens, reading the table fails.
   Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(60))"));
@@ -626,6 +638,36 @@ TEST_F(FbDriverTest, KnownCausesOfEngineErrorsAreNamedInTurkish) {
     EXPECT_TRUE(E.Message.startsWith(Cause + QStringLiteral("\r\n"))) << E.Message.toStdString();
     EXPECT_GT(E.Message.size(), Cause.size() + 10) << "the engine's text is kept";
   }
+}
+
+TEST_F(FbDriverTest, OtherAttachmentsAreCountedAndAFileOfNoDatabaseHasNone) {
+  // Db is open: one other attachment.
+  EXPECT_EQ(FirebirdOtherAttachments(Path, QString(), User, Password), 1);
+  auto Second = Connect(Path);
+  EXPECT_EQ(FirebirdOtherAttachments(Path, QString(), User, Password), 2);
+  Second.reset();
+  Db.reset();
+  EXPECT_EQ(FirebirdOtherAttachments(Path, QString(), User, Password), 0);
+  QFile Whole(Path);
+  ASSERT_TRUE(Whole.open(QIODevice::ReadOnly));
+  const QByteArray Bytes = Whole.readAll();
+  struct TCase {
+    const char *Name;
+    QByteArray Content;
+  } Cases[] = {{"zero bytes", QByteArray()},
+               {"cut short", Bytes.left(Bytes.size() / 2)},
+               {"random bytes", QByteArray(70000, char(0x6B))}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QString P = Testing::Home() + QStringLiteral("bozuk.fdb");
+    QFile F(P);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write(C.Content);
+    F.close();
+    EXPECT_EQ(FirebirdOtherAttachments(P, QString(), User, Password), -1);
+  }
+  EXPECT_THROW(FirebirdOtherAttachments(Testing::Home() + QStringLiteral("yok.fdb"), QString(), User, Password),
+               EDbEngineError);
 }
 
 // A full disk reaches the user as the engine reports it: an input/output error whose
