@@ -78,6 +78,33 @@ void CreateFileDatabase(const QString &APath, const TSetupOptions &AOptions = {}
 QString HotelDatabaseProblem(const QString &APath, const TSetupOptions &AOptions = {});
 QString FileDatabaseProblem(const QString &APath, const TSetupOptions &AOptions = {});
 
+// --- The version of a database and the programs that may use it.
+
+// The schema version the update blocks bring the hotel / file database to: the one this
+// installation's programs work with.
+int HotelSchemaVersion();
+int FileSchemaVersion();
+// The words for a database whose schema version ADatabase is not this installation's
+// AInstalled: "Veritabanı sürümü <n>; bu kurulumun sürümü <m>.", for a newer one followed
+// by the sentence that a newer version of the program updated it.
+QString VersionProblem(int ADatabase, int AInstalled);
+// The words for a database file that is not used: "<caption> kullanılamıyor: <path>",
+// the problem and "Dosyaya dokunulmadı." on three lines (ACaption "Otel veritabanı" or
+// "Dosya veritabanı").
+QString UnusableDatabaseText(const QString &ACaption, const QString &APath, const QString &AProblem);
+// What a program shows at sign-in for the hotel / file database APath of schema version
+// AVersion when a newer version of the program has updated it (the programs of this
+// installation would change it without knowing its newer schema); empty when its version
+// is this installation's or older (the administrator's sign-in updates an older one).
+QString NewerHotelDatabaseText(const QString &APath, int AVersion);
+QString NewerFileDatabaseText(const QString &APath, int AVersion);
+
+// Why a database restored from a backup (open on AConnection) may not take the place of
+// the database file ALiveFile, in Turkish: MISAFIRA.FDB takes a hotel database and
+// DOSYA.FDB a file database, each with every table of its base schema and of a version
+// not newer than this installation's; another name takes none. Empty when it may.
+QString RestoredDatabaseProblem(DbDriver::IDbConnection &AConnection, const QString &ALiveFile);
+
 // Makes MISAFIRA.FDB and DOSYA.FDB in a data folder (made when missing). Each new
 // database is built under a temporary name in the folder and gets its name only when
 // it is whole, so the names hold a whole database or nothing. A file that already

@@ -10,6 +10,7 @@
 #include "dklib/dkmailer/DkAnalyzerClient2U.h"
 #include "dklib/dkmailer/DkAnalyzerServer2U.h"
 #include "misafira/shell/D_GenelU.h"
+#include "misafira/database/DatabaseSetup.h"
 #include "misafira/shell/GenelU.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Screen.h"
@@ -61,6 +62,8 @@ void TAnaF::YedekAyarla() {
   DKIBYedek1->Params()->Add(QStringLiteral("user_name=SYSDBA"));
   DKIBYedek1->Params()->Add(QStringLiteral("password=") + gDkZenvaraGenel->DBPassword);
   DKIBYedek1->ServerName = VeritabaniSunucusu();
+  // A restored copy takes only the place of a database of its own kind and version.
+  DKIBYedek1->OnGeriYuklenenDenetle = &DatabaseSetup::RestoredDatabaseProblem;
 }
 
 void TAnaF::YedekKontrol() {
