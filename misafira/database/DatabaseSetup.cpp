@@ -291,7 +291,7 @@ QString DatabaseProblem(const QString &APath, const TDatabaseKind &K, const TSet
   }
   const int Version = SchemaVersion(*C);
   if (Version != Want.Version)
-    Problems << VersionProblem(Version, Want.Version);
+    Problems << DkDBUpdate::VersionProblem(Version, Want.Version);
   C->Close();
   return Problems.join(QLatin1Char(' '));
 }
@@ -426,10 +426,7 @@ int LastBlock(const TDatabaseKind &K) {
 }
 
 QString NewerText(const TDatabaseKind &K, const QString &APath, int AVersion) {
-  const int Installed = LastBlock(K);
-  if (AVersion <= Installed)
-    return QString();
-  return UnusableDatabaseText(QString::fromUtf8(K.Caption), APath, VersionProblem(AVersion, Installed));
+  return DkDBUpdate::NewerDatabaseText(QString::fromUtf8(K.Caption), APath, AVersion, LastBlock(K));
 }
 
 } // namespace
@@ -437,17 +434,6 @@ QString NewerText(const TDatabaseKind &K, const QString &APath, int AVersion) {
 int HotelSchemaVersion() { return LastBlock(HotelKind); }
 
 int FileSchemaVersion() { return LastBlock(FileKind); }
-
-QString VersionProblem(int ADatabase, int AInstalled) {
-  QString R = QStringLiteral("Veritabanı sürümü %1; bu kurulumun sürümü %2.").arg(ADatabase).arg(AInstalled);
-  if (ADatabase > AInstalled)
-    R += QStringLiteral(" Veritabanını programın daha yeni bir sürümü güncellemiş; bu sürümle kullanılamaz.");
-  return R;
-}
-
-QString UnusableDatabaseText(const QString &ACaption, const QString &APath, const QString &AProblem) {
-  return QStringLiteral("%1 kullanılamıyor: %2\n%3\nDosyaya dokunulmadı.").arg(ACaption, APath, AProblem);
-}
 
 QString NewerHotelDatabaseText(const QString &APath, int AVersion) { return NewerText(HotelKind, APath, AVersion); }
 
@@ -481,7 +467,7 @@ QString RestoredDatabaseProblem(IDbConnection &AConnection, const QString &ALive
   const int Version = SchemaVersion(AConnection);
   const int Installed = LastBlock(*K);
   if (Version > Installed)
-    return VersionProblem(Version, Installed);
+    return DkDBUpdate::VersionProblem(Version, Installed);
   return QString();
 }
 
@@ -527,7 +513,7 @@ QStringList SetupDataFolder(const QString &AFolder, const TSetupOptions &AOption
       if (Problem.isEmpty())
         Note(QStringLiteral("%1 zaten var, denetlendi, hazır: %2").arg(Caption, Path));
       else
-        Failures << UnusableDatabaseText(Caption, Path, Problem);
+        Failures << DkDBUpdate::UnusableDatabaseText(Caption, Path, Problem);
       continue;
     }
     Note(QStringLiteral("%1 oluşturuluyor: %2").arg(Caption, Path));

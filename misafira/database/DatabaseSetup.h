@@ -84,18 +84,9 @@ QString FileDatabaseProblem(const QString &APath, const TSetupOptions &AOptions 
 // installation's programs work with.
 int HotelSchemaVersion();
 int FileSchemaVersion();
-// The words for a database whose schema version ADatabase is not this installation's
-// AInstalled: "Veritabanı sürümü <n>; bu kurulumun sürümü <m>.", for a newer one followed
-// by the sentence that a newer version of the program updated it.
-QString VersionProblem(int ADatabase, int AInstalled);
-// The words for a database file that is not used: "<caption> kullanılamıyor: <path>",
-// the problem and "Dosyaya dokunulmadı." on three lines (ACaption "Otel veritabanı" or
-// "Dosya veritabanı").
-QString UnusableDatabaseText(const QString &ACaption, const QString &APath, const QString &AProblem);
 // What a program shows at sign-in for the hotel / file database APath of schema version
-// AVersion when a newer version of the program has updated it (the programs of this
-// installation would change it without knowing its newer schema); empty when its version
-// is this installation's or older (the administrator's sign-in updates an older one).
+// AVersion (DkDBUpdate::NewerDatabaseText with this installation's version): empty
+// unless a newer version of the program has updated it.
 QString NewerHotelDatabaseText(const QString &APath, int AVersion);
 QString NewerFileDatabaseText(const QString &APath, int AVersion);
 

@@ -39,7 +39,7 @@ const QString CDosyaVeritabani = QStringLiteral("DOSYA.FDB");
 // connections are closed again and the dialog stays.
 void YeniSurumuReddet(TDkAdConnection *AConnection, QString (*AMetin)(const QString &, int)) {
   TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
-  const int Surum = static_cast<int>(G->NewKodu(AConnection, QStringLiteral("VERSION_ID_GEN"), 0));
+  const int Surum = static_cast<int>(DkDBUpdate::DatabaseVersion(AConnection, G));
   const QString Metin = AMetin(AConnection->Params()->Values(QStringLiteral("Database")), Surum);
   if (Metin.isEmpty())
     return;

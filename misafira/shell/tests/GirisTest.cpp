@@ -341,7 +341,7 @@ TEST_F(TGirisTesti, ADatabaseOfANewerProgramVersionIsRefusedAndLeftAsItIs) {
       const QByteArray OnceOtel = Dosyasi(Yol), OnceDosya = Dosyasi(DosyaYol);
       Mesajlar.clear();
       EXPECT_FALSE(Dene(F, QString::fromLatin1(D.User), QString::fromLatin1(D.Password)));
-      const QString Beklenen = DatabaseSetup::UnusableDatabaseText(
+      const QString Beklenen = DkDBUpdate::UnusableDatabaseText(
           D.Otel ? QStringLiteral("Otel veritabanı") : QStringLiteral("Dosya veritabanı"), Yeni,
           QStringLiteral("Veritabanı sürümü 999; bu kurulumun sürümü %1. Veritabanını programın daha yeni bir "
                          "sürümü güncellemiş; bu sürümle kullanılamaz.")

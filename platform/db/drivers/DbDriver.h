@@ -47,15 +47,18 @@ namespace DbDriver {
 class EDbEngineError : public EDatabaseError {
 public:
   EDbEngineError(const QString &AMessage, int AErrorCode = 0, int ASqlCode = 0,
-                 bool AConnectionLost = false)
+                 bool AConnectionLost = false, const QString &ACause = QString())
       : EDatabaseError(AMessage), ErrorCode(AErrorCode), SqlCode(ASqlCode),
-        ConnectionLost(AConnectionLost) {}
+        ConnectionLost(AConnectionLost), Cause(ACause) {}
   QString ClassName() const override { return QStringLiteral("EDbEngineError"); }
   int ErrorCode; // engine error number (Firebird ISC/GDS code, SQLite extended result code)
   int SqlCode;   // Firebird SQLCODE (0 where the engine has none)
   // The connection to the server was lost (network error, server shut down): the
   // connection has closed itself; Connected() is false and it must be opened again.
   bool ConnectionLost;
+  // The Turkish sentence of a known cause (a full disk, a damaged file), which Message
+  // starts with; empty for any other error.
+  QString Cause;
 };
 
 // CommitTogether: every database had prepared its transaction, but committing it failed

@@ -412,8 +412,9 @@ bool FbStatusSaysNoDatabase(const IStatus *AStatus) { return FbCause(AStatus).No
 void FbRaise(const IStatus *AStatus) {
   const intptr_t *V = const_cast<IStatus *>(AStatus)->getErrors();
   const int Code = (V[0] == isc_arg_gds) ? static_cast<int>(V[1]) : 0;
-  throw EDbEngineError(WithCause(FbKnownCause(AStatus), FbStatusText(AStatus)), Code, static_cast<int>(isc_sqlcode(V)),
-                       FbStatusSaysConnectionLost(AStatus));
+  const QString Cause = FbKnownCause(AStatus);
+  throw EDbEngineError(WithCause(Cause, FbStatusText(AStatus)), Code, static_cast<int>(isc_sqlcode(V)),
+                       FbStatusSaysConnectionLost(AStatus), Cause);
 }
 
 } // namespace DbDriver
