@@ -1,6 +1,7 @@
 #include "platform/rtl/SysErrors.h"
 
 #include <QFileDevice>
+#include <QSaveFile>
 
 #include <cerrno>
 
@@ -30,4 +31,25 @@ QString FileErrorText(const QFileDevice &AFile) {
     if (Detail == qt_error_string(E))
       return WithCause(SysErrorCause(E), Detail);
   return Detail;
+}
+
+QString WriteAndCommit(QSaveFile &AFile, const QByteArray &AData) {
+  qint64 Done = 0;
+  while (Done < AData.size()) {
+    const qint64 N = AFile.write(AData.constData() + Done, AData.size() - Done);
+    if (N <= 0)
+      break;
+    Done += N;
+  }
+  if (Done < AData.size()) {
+    // The commit forgets the text of the failed write: it is taken first.
+    const QString Text = AFile.error() != QFileDevice::NoError ? FileErrorText(AFile)
+                                                                : QStringLiteral("Dosya sonuna kadar yazılamadı.");
+    AFile.cancelWriting();
+    AFile.commit();
+    return Text;
+  }
+  if (!AFile.commit())
+    return FileErrorText(AFile);
+  return QString();
 }

@@ -298,6 +298,20 @@ TEST_F(TGirisTesti, AProgramFolderWithoutItsHotelDatabaseIsNamedAndTheDialogStay
   EXPECT_FALSE(D_Genel->Ana_DB->Connected());
 }
 
+// A hotel database the engine cannot use is named for what it is, in Turkish, with the
+// engine's text below; the dialog stays.
+TEST_F(TGirisTesti, ADamagedHotelDatabaseIsNamedInTurkish) {
+  QFile Bozuk(Yol);
+  ASSERT_TRUE(Bozuk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  Bozuk.write(QByteArray(64 * 1024, char(0x2A)));
+  Bozuk.close();
+  EXPECT_FALSE(GirisYap(QStringLiteral("SYSDBA"), CFabrikaSifresi));
+  const QString Hepsi = Mesajlar.join(QStringLiteral(" | "));
+  EXPECT_TRUE(Hepsi.contains(QStringLiteral("Dosya geçerli bir veritabanı değil.\r\n"))) << Hepsi.toStdString();
+  EXPECT_TRUE(Hepsi.contains(QStringLiteral("is not a valid database"))) << Hepsi.toStdString();
+  EXPECT_FALSE(D_Genel->Ana_DB->Connected());
+}
+
 // A database that a newer version of the program updated is refused at sign-in with the
 // set-up's words, and neither the administrator's nor a staff member's sign-in writes to it.
 TEST_F(TGirisTesti, ADatabaseOfANewerProgramVersionIsRefusedAndLeftAsItIs) {
