@@ -9,6 +9,7 @@
 
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "dklib/controls/DkCheckListBoxU.h"
+#include "dklib/controls/attach/DkDBDosya.h"
 #include "dklib/controls/dbadmin/DKFBBakimFormU.h"
 #include "dklib/controls/dbadmin/DKIBGeriYukleFormU.h"
 #include "dklib/controls/dbadmin/DKIBOtoYedekFormU.h"
@@ -476,14 +477,17 @@ TEST_P(AnaFormYedek, RestoreAsksClosesBothDatabasesBringsTheSetBackAndLogsOff) {
   EXPECT_EQ(Girisler(), Once);
   EXPECT_EQ(Oku(QStringLiteral("SELECT KISAADI FROM AYAR WHERE BLKODU=1")), QStringLiteral("Sonraki Otel"));
 
-  // Yes: the set chosen in the list comes back over the closed databases.
+  // Yes: the set chosen in the list comes back over the closed databases, also when the
+  // attachment store had its own connection to the file database open.
+  gDkDBResDosya->Open(D_Genel->Ana_DB, G, Dosya, true);
+  ASSERT_TRUE(gDkDBResDosya->AdConnection()->Connected());
   Cevap = mrYes;
   Sorular.clear();
   bool AcikKaldi = true;
   QList<TBox> Kutular;
   const bool Surulen =
       Drive<TDKIBGeriYukleF>([&] { AnaF->YGeriYukleme1Click(AnaF->YGeriYukleme1); }, [&](TDKIBGeriYukleF *F) {
-        AcikKaldi = AnaAcik() || DosyaAcik();
+        AcikKaldi = AnaAcik() || DosyaAcik() || gDkDBResDosya->AdConnection()->Connected();
         EXPECT_EQ(F->Caption(), AnaF->Caption());
         ASSERT_EQ(F->ListView1->topLevelItemCount(), 1);
         EXPECT_EQ(F->ListView1->topLevelItem(0)->text(3), Kaynak);
