@@ -6,10 +6,12 @@
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/dbadmin/DkDBUpdateU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/util/UtilsU.h"
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
+#include "platform/db/drivers/DbDriver.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/vcl/Messages.h"
@@ -56,8 +58,21 @@ void TAnaF::DkKPasswordAKBSOk(TKPasswordData &KPasswordData) {
     DB->Open();
   } catch (const EAbort &) {
     throw;
-  } catch (const Exception &) {
-    G->MesajBilgi(G->_(CBaglantiHatasi), 1);
+  } catch (const Exception &E) {
+    // A file the engine cannot use (a damaged database, a full disk) is named as what it
+    // is: the login text would send the user after his password.
+    const auto *Motor = dynamic_cast<const DbDriver::EDbEngineError *>(&E);
+    G->MesajBilgi(Motor && !Motor->Cause.isEmpty() ? E.Message : G->_(CBaglantiHatasi), 1);
+    Abort();
+  }
+  // A database that a newer version of the program has updated is not used: this version
+  // would change it without knowing its schema.
+  const QString Yeni =
+      DkDBUpdate::NewerDatabaseText(QStringLiteral("Otel veritabanı"), DB->Params()->Values(QStringLiteral("Database")),
+                                    DkDBUpdate::DatabaseVersion(DB, G), Tanitor::OtelVeritabaniSurumu());
+  if (!Yeni.isEmpty()) {
+    DB->Close();
+    G->MesajBilgi(Yeni, 1);
     Abort();
   }
   // 4. The program server remembers its first login.

@@ -22,6 +22,8 @@ __attribute__((section(".ProductVersion"), used)) const char TanitorProductVersi
 
 namespace Tanitor {
 
+int OtelVeritabaniSurumu() { return TANITOR_OTEL_VERITABANI_SURUMU; }
+
 QString AnaFormBasligi() {
   return FirmaAdi + QLatin1Char(' ') + ProgramAdi + QLatin1Char(' ') + SurumMetni + QLatin1Char('f');
 }

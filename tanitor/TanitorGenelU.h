@@ -23,6 +23,10 @@ inline const QString SurumMetni = QStringLiteral("s1.02.13");
 // The hotel road's database file (in <program folder>Database_FB/).
 inline const QString MisafiraVeritabani = QStringLiteral("MISAFIRA.FDB");
 
+// The hotel database's schema version this installation works with (the hotel program's
+// last update block); the sign-in refuses a database of a newer one.
+int OtelVeritabaniSurumu();
+
 // The main form's caption and the tray icon's hint: "Dolmatek Tanitor Sistemi s1.02.13f".
 QString AnaFormBasligi();
 

@@ -291,7 +291,7 @@ QString DatabaseProblem(const QString &APath, const TDatabaseKind &K, const TSet
   }
   const int Version = SchemaVersion(*C);
   if (Version != Want.Version)
-    Problems << QStringLiteral("Veritabanı sürümü %1; bu kurulumun sürümü %2.").arg(Version).arg(Want.Version);
+    Problems << DkDBUpdate::VersionProblem(Version, Want.Version);
   C->Close();
   return Problems.join(QLatin1Char(' '));
 }
@@ -418,6 +418,59 @@ void CreateFileDatabase(const QString &APath, const TSetupOptions &AOptions) {
   CreateAndUpdate(APath, AOptions, FileKind);
 }
 
+namespace {
+
+int LastBlock(const TDatabaseKind &K) {
+  const QVector<DatabaseScripts::TUpdateBlock> Blocks = K.Blocks();
+  return Blocks.isEmpty() ? 0 : Blocks.last().Name.toInt();
+}
+
+QString NewerText(const TDatabaseKind &K, const QString &APath, int AVersion) {
+  return DkDBUpdate::NewerDatabaseText(QString::fromUtf8(K.Caption), APath, AVersion, LastBlock(K));
+}
+
+} // namespace
+
+int HotelSchemaVersion() { return LastBlock(HotelKind); }
+
+int FileSchemaVersion() { return LastBlock(FileKind); }
+
+QString NewerHotelDatabaseText(const QString &APath, int AVersion) { return NewerText(HotelKind, APath, AVersion); }
+
+QString NewerFileDatabaseText(const QString &APath, int AVersion) { return NewerText(FileKind, APath, AVersion); }
+
+QString RestoredDatabaseProblem(IDbConnection &AConnection, const QString &ALiveFile) {
+  const QString Name = QFileInfo(ALiveFile).fileName();
+  const TDatabaseKind *K = Name.compare(QLatin1String(AnaFileName), Qt::CaseInsensitive) == 0     ? &HotelKind
+                           : Name.compare(QLatin1String(DosyaFileName), Qt::CaseInsensitive) == 0 ? &FileKind
+                                                                                                  : nullptr;
+  if (!K)
+    return QStringLiteral("%1 programın veritabanlarından biri değil; yalnızca %2 ve %3 geri yüklenir.")
+        .arg(Name, QLatin1String(AnaFileName), QLatin1String(DosyaFileName));
+  const QString Kind = QString::fromUtf8(K->Caption).toLower();
+  try {
+    AConnection.StartTransaction();
+    const QStringList Tables = Names(AConnection, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
+                                                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
+    AConnection.Commit(false);
+    const QStringList Base = CreatedNames(K->Schema(), QStringLiteral("TABLE"));
+    const QStringList NoTables = Missing(Base, Tables);
+    if (!NoTables.isEmpty() && NoTables.size() == Base.size())
+      return QStringLiteral("Bu yedek bir %1 yedeği değil: tablolarının hiçbiri yok.").arg(Kind);
+    if (!NoTables.isEmpty())
+      return QStringLiteral("Bu yedek bir %1 yedeği değil; eksik tablolar: %2.").arg(Kind, NoTables.join(QStringLiteral(", ")));
+  } catch (const Exception &E) {
+    if (AConnection.Connected() && AConnection.InTransaction())
+      AConnection.Rollback(false);
+    return QStringLiteral("Geri yüklenen veritabanı okunamadı: %1").arg(OneLine(E.Message));
+  }
+  const int Version = SchemaVersion(AConnection);
+  const int Installed = LastBlock(*K);
+  if (Version > Installed)
+    return DkDBUpdate::VersionProblem(Version, Installed);
+  return QString();
+}
+
 QString HotelDatabaseProblem(const QString &APath, const TSetupOptions &AOptions) {
   return DatabaseProblem(APath, HotelKind, AOptions);
 }
@@ -460,7 +513,7 @@ QStringList SetupDataFolder(const QString &AFolder, const TSetupOptions &AOption
       if (Problem.isEmpty())
         Note(QStringLiteral("%1 zaten var, denetlendi, hazır: %2").arg(Caption, Path));
       else
-        Failures << QStringLiteral("%1 kullanılamıyor: %2\n%3\nDosyaya dokunulmadı.").arg(Caption, Path, Problem);
+        Failures << DkDBUpdate::UnusableDatabaseText(Caption, Path, Problem);
       continue;
     }
     Note(QStringLiteral("%1 oluşturuluyor: %2").arg(Caption, Path));

@@ -78,6 +78,24 @@ void CreateFileDatabase(const QString &APath, const TSetupOptions &AOptions = {}
 QString HotelDatabaseProblem(const QString &APath, const TSetupOptions &AOptions = {});
 QString FileDatabaseProblem(const QString &APath, const TSetupOptions &AOptions = {});
 
+// --- The version of a database and the programs that may use it.
+
+// The schema version the update blocks bring the hotel / file database to: the one this
+// installation's programs work with.
+int HotelSchemaVersion();
+int FileSchemaVersion();
+// What a program shows at sign-in for the hotel / file database APath of schema version
+// AVersion (DkDBUpdate::NewerDatabaseText with this installation's version): empty
+// unless a newer version of the program has updated it.
+QString NewerHotelDatabaseText(const QString &APath, int AVersion);
+QString NewerFileDatabaseText(const QString &APath, int AVersion);
+
+// Why a database restored from a backup (open on AConnection) may not take the place of
+// the database file ALiveFile, in Turkish: MISAFIRA.FDB takes a hotel database and
+// DOSYA.FDB a file database, each with every table of its base schema and of a version
+// not newer than this installation's; another name takes none. Empty when it may.
+QString RestoredDatabaseProblem(DbDriver::IDbConnection &AConnection, const QString &ALiveFile);
+
 // Makes MISAFIRA.FDB and DOSYA.FDB in a data folder (made when missing). Each new
 // database is built under a temporary name in the folder and gets its name only when
 // it is whole, so the names hold a whole database or nothing. A file that already

@@ -8,6 +8,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkStorageU.h"
 #include "dklib/dkmailer/DkAnalyzerClient2U.h"
+#include "misafira/database/DatabaseSetup.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
@@ -33,6 +34,21 @@ namespace {
 // The database files of the hotel program in its data folder.
 const QString CAnaVeritabani = QStringLiteral("MISAFIRA.FDB");
 const QString CDosyaVeritabani = QStringLiteral("DOSYA.FDB");
+
+// A database that a newer version of the program has updated is refused before anything
+// is written to it: this version would change it without knowing its schema. The
+// connections are closed again and the dialog stays.
+void YeniSurumuReddet(TDkAdConnection *AConnection, QString (*AMetin)(const QString &, int)) {
+  TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
+  const int Surum = static_cast<int>(DkDBUpdate::DatabaseVersion(AConnection, G));
+  const QString Metin = AMetin(AConnection->Params()->Values(QStringLiteral("Database")), Surum);
+  if (Metin.isEmpty())
+    return;
+  D_Genel->Dosya_DB->Close();
+  D_Genel->Ana_DB->Close();
+  G->MesajBilgi(Metin, static_cast<std::uint16_t>(GenelMesajTipi));
+  Abort();
+}
 
 } // namespace
 
@@ -88,6 +104,7 @@ void TAnaF::DkKPassword1Ok(TKPasswordData &KPasswordData) {
   if (D_Genel->Ana_DB->Connected() && D_Genel->Ana_DB->Params()->Text() != OncekiParametreler)
     D_Genel->Ana_DB->Close();
   D_Genel->Ana_DB->Open();
+  YeniSurumuReddet(D_Genel->Ana_DB, &DatabaseSetup::NewerHotelDatabaseText);
   // 5. The program server remembers its first login.
   if (D_Genel->Ana_DB->Connected() && KPasswordData.ServerCalisma &&
       (KPasswordData.LoginKullaniciAdi.isEmpty() || KPasswordData.LoginKullaniciSifresi.isEmpty())) {
@@ -98,6 +115,7 @@ void TAnaF::DkKPassword1Ok(TKPasswordData &KPasswordData) {
   // 6. The file database beside it.
   DkKPassword1->AssignConnection(D_Genel->Ana_DB, D_Genel->Dosya_DB, CDosyaVeritabani, DataDizini);
   D_Genel->Dosya_DB->Open();
+  YeniSurumuReddet(D_Genel->Dosya_DB, &DatabaseSetup::NewerFileDatabaseText);
   // 7. The session of the general component.
   DkKPassword1->SetDkGenelSkt(D_Genel->Ana_DB, KPasswordData, QStringLiteral("0"));
   // 8. The user, then his rights (the settings step and the record rights need them).

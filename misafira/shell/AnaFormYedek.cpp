@@ -2,6 +2,7 @@
 #include "misafira/shell/AnaFormU.h"
 
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
+#include "dklib/controls/attach/DkDBDosya.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/dbadmin/DKFBUtilU.h"
 #include "dklib/core/dbadmin/DKIBYedekU.h"
@@ -10,6 +11,7 @@
 #include "dklib/dkmailer/DkAnalyzerClient2U.h"
 #include "dklib/dkmailer/DkAnalyzerServer2U.h"
 #include "misafira/shell/D_GenelU.h"
+#include "misafira/database/DatabaseSetup.h"
 #include "misafira/shell/GenelU.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Screen.h"
@@ -61,6 +63,8 @@ void TAnaF::YedekAyarla() {
   DKIBYedek1->Params()->Add(QStringLiteral("user_name=SYSDBA"));
   DKIBYedek1->Params()->Add(QStringLiteral("password=") + gDkZenvaraGenel->DBPassword);
   DKIBYedek1->ServerName = VeritabaniSunucusu();
+  // A restored copy takes only the place of a database of its own kind and version.
+  DKIBYedek1->OnGeriYuklenenDenetle = &DatabaseSetup::RestoredDatabaseProblem;
 }
 
 void TAnaF::YedekKontrol() {
@@ -142,9 +146,12 @@ void TAnaF::YGeriYukleme1Click(TObject *) {
                                                  "Devam etmek istiyor musunuz?"),
                                   256, 32) != mrYes)
     return;
-  // 4.
+  // 4. The attachment store's own connection to the file database closes too: the
+  // restore replaces no database that is in use.
   D_Genel->Ana_DB->SetConnected(false);
   D_Genel->Dosya_DB->SetConnected(false);
+  if (gDkDBResDosya)
+    gDkDBResDosya->Close();
   // 5. The client workstations are told, then the line server stops listening.
   DkKPassword1->SendMessage(QStringLiteral("#02"));
   DkKPassword1->CloseDelayed();

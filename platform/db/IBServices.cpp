@@ -3,6 +3,8 @@
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/db/drivers/FbCommon.h"
 
+#include <QIODevice>
+
 #include <ibase.h>
 
 using namespace Firebird;
@@ -111,7 +113,7 @@ void TIBCustomService::SetActive(bool AValue) {
   FHandle = std::move(Handle);
 }
 
-void TIBCustomService::StartAction(const std::vector<unsigned char> &ARequest) {
+void TIBCustomService::StartAction(const std::vector<unsigned char> &ARequest, QIODevice *AInput) {
   if (!FHandle)
     throw EDatabaseError(QStringLiteral("Servis bağlı değil."));
   Guarded([&] {
@@ -120,42 +122,83 @@ void TIBCustomService::StartAction(const std::vector<unsigned char> &ARequest) {
     return 0;
   });
   FEof = false;
+  FInput = AInput;
+  FStdinWanted = 0;
 }
+
+namespace {
+
+// The most input handed over in one query (an item's length is 16 bits).
+constexpr qint64 CStdinChunk = 32768;
+
+} // namespace
 
 QString TIBCustomService::GetNextLine() {
   if (!FHandle || FEof)
     return QString();
-  const unsigned char Items[] = {isc_info_svc_line};
+  const unsigned char Items[] = {isc_info_svc_line, isc_info_svc_stdin};
   std::vector<unsigned char> Buf(16384);
-  Guarded([&] {
-    DbDriver::FbStatus S;
-    FHandle->Service->query(S.W(), 0, nullptr, sizeof(Items), Items, static_cast<unsigned>(Buf.size()),
-                            Buf.data());
-    return 0;
-  });
-  QString Line;
-  bool Got = false;
-  const unsigned char *P = Buf.data();
-  const unsigned char *End = Buf.data() + Buf.size();
-  while (P < End && *P != isc_info_end) {
-    const unsigned char Item = *P++;
-    if (Item == isc_info_truncated || Item == isc_info_data_not_ready)
-      continue;
-    if (P + 2 > End)
-      break;
-    const unsigned Len = static_cast<unsigned>(P[0]) | (static_cast<unsigned>(P[1]) << 8);
-    P += 2;
-    if (Item == isc_info_svc_line) {
-      if (P + Len > End)
-        break;
-      Line = QString::fromUtf8(reinterpret_cast<const char *>(P), static_cast<int>(Len));
-      Got = Len > 0;
+  std::vector<unsigned char> Send;
+  int EmptyPieces = 0;
+  for (;;) {
+    // What the service asked for in its last answer: the next piece of the input, or
+    // an empty piece once it has all (the end of its input).
+    Send.clear();
+    if (FStdinWanted > 0) {
+      QByteArray Piece;
+      if (FInput)
+        Piece = FInput->read(qMin(FStdinWanted, CStdinChunk));
+      // The end of the input ends a service that reads it; one that keeps asking
+      // without a word would hold the caller for ever.
+      if (Piece.isEmpty() && ++EmptyPieces > 1000)
+        throw EDatabaseError(QStringLiteral("Servis, girişinin sonundan sonra da giriş bekliyor."));
+      Send.push_back(isc_info_svc_line);
+      Send.push_back(static_cast<unsigned char>(Piece.size() & 0xFF));
+      Send.push_back(static_cast<unsigned char>((Piece.size() >> 8) & 0xFF));
+      Send.insert(Send.end(), Piece.begin(), Piece.end());
     }
-    P += Len;
-  }
-  if (!Got)
+    Guarded([&] {
+      DbDriver::FbStatus S;
+      FHandle->Service->query(S.W(), static_cast<unsigned>(Send.size()), Send.empty() ? nullptr : Send.data(),
+                              sizeof(Items), Items, static_cast<unsigned>(Buf.size()), Buf.data());
+      return 0;
+    });
+    QString Line;
+    bool Got = false;
+    FStdinWanted = 0;
+    const unsigned char *P = Buf.data();
+    const unsigned char *End = Buf.data() + Buf.size();
+    while (P < End && *P != isc_info_end) {
+      const unsigned char Item = *P++;
+      if (Item == isc_info_truncated || Item == isc_info_data_not_ready)
+        continue;
+      if (Item == isc_info_svc_stdin) { // a 4-byte count without a length
+        if (P + 4 > End)
+          break;
+        FStdinWanted = static_cast<qint64>(static_cast<quint32>(P[0]) | (static_cast<quint32>(P[1]) << 8) |
+                                           (static_cast<quint32>(P[2]) << 16) | (static_cast<quint32>(P[3]) << 24));
+        P += 4;
+        continue;
+      }
+      if (P + 2 > End)
+        break;
+      const unsigned Len = static_cast<unsigned>(P[0]) | (static_cast<unsigned>(P[1]) << 8);
+      P += 2;
+      if (Item == isc_info_svc_line) {
+        if (P + Len > End)
+          break;
+        Line = QString::fromUtf8(reinterpret_cast<const char *>(P), static_cast<int>(Len));
+        Got = Len > 0;
+      }
+      P += Len;
+    }
+    if (Got)
+      return Line;
+    if (FStdinWanted > 0)
+      continue; // no output yet: the service waits for its input
     FEof = true;
-  return Line;
+    return Line;
+  }
 }
 
 void TIBCustomService::RunToEnd(const std::function<void(const QString &ALine)> &AOnLine) {
@@ -192,8 +235,11 @@ void TIBBackupService::ServiceStart() {
 void TIBRestoreService::ServiceStart() {
   TXpb Spb(IXpbBuilder::SPB_START);
   Spb.Tag(isc_action_svc_restore);
-  for (int I = 0; I < FBackupFile.Count(); ++I)
-    Spb.Str(isc_spb_bkp_file, FBackupFile[I]);
+  if (BackupStream)
+    Spb.Str(isc_spb_bkp_file, QStringLiteral("stdin"));
+  else
+    for (int I = 0; I < FBackupFile.Count(); ++I)
+      Spb.Str(isc_spb_bkp_file, FBackupFile[I]);
   for (int I = 0; I < FDatabaseName.Count(); ++I)
     Spb.Str(isc_spb_dbname, FDatabaseName[I]);
   if (Verbose)
@@ -215,6 +261,23 @@ void TIBRestoreService::ServiceStart() {
     Opt |= isc_spb_res_one_at_a_time;
   if (Options.count(UseAllSpace))
     Opt |= isc_spb_res_use_all_space;
+  Spb.Int(isc_spb_options, Opt);
+  StartAction(Spb.Bytes(), BackupStream);
+}
+
+void TIBValidationService::ServiceStart() {
+  TXpb Spb(IXpbBuilder::SPB_START);
+  Spb.Tag(isc_action_svc_repair);
+  Spb.Str(isc_spb_dbname, DatabaseName);
+  int Opt = 0;
+  if (Options.count(ValidateDB))
+    Opt |= isc_spb_rpr_validate_db;
+  if (Options.count(ValidateFull))
+    Opt |= isc_spb_rpr_full;
+  if (Options.count(CheckDB))
+    Opt |= isc_spb_rpr_check_db;
+  if (Options.count(IgnoreChecksum))
+    Opt |= isc_spb_rpr_ignore_checksum;
   Spb.Int(isc_spb_options, Opt);
   StartAction(Spb.Bytes());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// IBX-style backup and restore services on the Firebird service manager. The
-// service attaches to "<ServerName>:service_mgr" (ServerName may carry a port as
+// IBX-style backup, restore and validation services on the Firebird service manager.
+// The service attaches to "<ServerName>:service_mgr" (ServerName may carry a port as
 // "host/port"; an empty name or the local protocol uses the embedded engine's
 // service manager) with the user_name= and password= lines of Params, starts the
 // action and hands its output over one line at a time.
@@ -14,6 +14,7 @@
 #include <QString>
 #include <set>
 
+class QIODevice;
 class TIBServiceHandle;
 
 enum TProtocol { Local, TCP };
@@ -43,13 +44,16 @@ public:
 protected:
   // The service manager address ("host/port:service_mgr" or "service_mgr").
   QString ServiceAddress() const;
-  // Starts the action given as a request buffer.
-  void StartAction(const std::vector<unsigned char> &ARequest);
+  // Starts the action given as a request buffer. The service's standard input, when it
+  // asks for some, is read from AInput (none: the service is told there is no more).
+  void StartAction(const std::vector<unsigned char> &ARequest, QIODevice *AInput = nullptr);
 
 private:
   TStringList FParams;
   std::unique_ptr<TIBServiceHandle> FHandle;
   bool FEof = true;
+  QIODevice *FInput = nullptr;
+  qint64 FStdinWanted = 0; // bytes the service asked for in its last answer
 };
 
 enum TBackupOption { IgnoreChecksums, IgnoreLimbo, MetadataOnly, NoGarbageCollection };
@@ -84,10 +88,32 @@ public:
   TStringList *BackupFile() { return &FBackupFile; }
   int PageBuffers = 0;
   TRestoreOptions Options{CreateNewDB};
+  // When set, the backup is read from this open device by the client and handed to the
+  // service as its input, instead of the server reading the files of BackupFile. A
+  // backup that ends before its last record then fails with the engine's read error
+  // (a service reading a file that ends early asks the server's terminal for the next
+  // volume and reports nothing).
+  QIODevice *BackupStream = nullptr;
 
   void ServiceStart();
 
 private:
   TStringList FDatabaseName;
   TStringList FBackupFile;
+};
+
+enum TValidateOption { ValidateDB, ValidateFull, CheckDB, IgnoreChecksum };
+using TValidateOptions = std::set<TValidateOption>;
+
+// The engine's validation of a database (gfix -v): it needs the database for itself;
+// what it finds wrong is raised as an error (EDbEngineError) while its output is read.
+class TIBValidationService : public TIBCustomService {
+public:
+  explicit TIBValidationService(TComponent *AOwner = nullptr) : TIBCustomService(AOwner) {}
+  QString ClassName() const override { return QStringLiteral("TIBValidationService"); }
+
+  QString DatabaseName;
+  TValidateOptions Options{ValidateDB, ValidateFull};
+
+  void ServiceStart();
 };

@@ -1,5 +1,7 @@
 #include "platform/rtl/CodePage.h"
 
+#include "platform/rtl/SysErrors.h"
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ProgramFolder.h"
 
@@ -266,11 +268,16 @@ QString ReadTextFile(const QString &APath, TEncoding *ADetected, bool *ADetermin
 void WriteFileBytes(const QString &APath, const QByteArray &ABytes) {
   QSaveFile File(ResolveFilePath(APath));
   File.setDirectWriteFallback(true);
-  if (APath.isEmpty() || !File.open(QIODevice::WriteOnly) ||
-      File.write(ABytes) != ABytes.size() || !File.commit())
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(APath, APath.isEmpty() ? QStringLiteral("No file name")
-                                                        : File.errorString()));
+  auto Failed = [&](const QString &AWhy) {
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(APath, AWhy));
+  };
+  if (APath.isEmpty())
+    Failed(QStringLiteral("No file name"));
+  // Unbuffered: a write that fails at the end of the disk is seen, and nothing is committed.
+  if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    Failed(FileErrorText(File));
+  if (const QString Why = WriteAndCommit(File, ABytes); !Why.isEmpty())
+    Failed(Why);
 }
 
 void WriteTextFile(const QString &APath, const QString &AText, TEncoding AEncoding,

@@ -9,14 +9,17 @@
 #include "dklib/ZenvaraSirketGenel/ZenvaraSirketGenelU.h"
 #include "dklib/ZenvaraSirketGenel/tests/KontrolPaneliTestUtil.h"
 #include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/dbadmin/DkDBUpdateU.h"
 #include "dklib/core/util/UtilsU.h"
 #include "dklib/dkmailer/DkChromium2U.h"
+#include "misafira/database/DatabaseSetup.h"
 #include "platform/db/Params.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Timer.h"
+#include "testing/DatabasePages.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/LoopbackHttpServer.h"
@@ -282,25 +285,90 @@ TEST_F(AnaFormGirisTest, CancellingTheLoginEndsTheProcess) {
   EXPECT_FALSE(D_Genel->Zenvara_DB->Connected());
 }
 
-TEST_F(AnaFormGirisTest, AConnectionFailureShowsItsTextAndStopsTheLogin) {
+// A connection that fails stops the login: a file the engine names as no database says
+// so in Turkish with the engine's text below; any other failure shows the login's text.
+TEST_F(AnaFormGirisTest, AConnectionFailureShowsItsCauseOrTheLoginsTextAndStopsTheLogin) {
   TAnaF *F = FormYap();
-  // A file in the database's place that is no database.
-  QFile::remove(Yol);
-  {
-    QFile Bozuk(Yol);
-    ASSERT_TRUE(Bozuk.open(QIODevice::WriteOnly));
-    Bozuk.write(QByteArray(4096, 'x'));
+  struct TCase {
+    const char *Ad;
+    QByteArray Icerik; // what stands in the database's place; empty: no file at all
+    const char *Baslangic;
+  } Cases[] = {{"a file that is no database", QByteArray(4096, 'x'), "Dosya geçerli bir veritabanı değil.\r\n"},
+               {"no file", QByteArray(), ""}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Ad);
+    QFile::remove(Yol);
+    if (!C.Icerik.isEmpty()) {
+      QFile Bozuk(Yol);
+      ASSERT_TRUE(Bozuk.open(QIODevice::WriteOnly));
+      Bozuk.write(C.Icerik);
+    }
+    TKPasswordData D = F->DkKPasswordAKBS->VarsayilanAyarlar;
+    D.KullaniciAdi = D.LoginKullaniciAdi = QStringLiteral("test");
+    D.KullaniciSifresi = D.LoginKullaniciSifresi = QStringLiteral("pw");
+    D.ServerCalisma = true;
+    Mesaj.Mesajlar.clear();
+    EXPECT_THROW(F->DkKPasswordAKBSOk(D), EAbort);
+    ASSERT_EQ(Mesaj.Mesajlar.size(), 1);
+    if (*C.Baslangic) {
+      EXPECT_TRUE(Mesaj.Mesajlar[0].startsWith(QString::fromUtf8(C.Baslangic))) << Mesaj.Mesajlar[0].toStdString();
+      EXPECT_TRUE(Mesaj.Mesajlar[0].contains(QStringLiteral("is not a valid database"))) << Mesaj.Mesajlar[0].toStdString();
+    } else {
+      // The message routine shows "^M" as a line break.
+      EXPECT_EQ(Mesaj.Mesajlar[0].toStdString(),
+                QString(CBaglantiHatasi).replace(QStringLiteral("^M"), QStringLiteral("\r\n")).toStdString());
+    }
+    EXPECT_FALSE(D_Genel->Zenvara_DB->Connected());
+    EXPECT_EQ(Kullanici(), QStringLiteral("Kullanıcı :"));
   }
-  TKPasswordData D = F->DkKPasswordAKBS->VarsayilanAyarlar;
-  D.KullaniciAdi = D.LoginKullaniciAdi = QStringLiteral("test");
-  D.KullaniciSifresi = D.LoginKullaniciSifresi = QStringLiteral("pw");
-  D.ServerCalisma = true;
-  EXPECT_THROW(F->DkKPasswordAKBSOk(D), EAbort);
-  // The message routine shows "^M" as a line break.
+}
+
+// A hotel database that a newer version of the hotel program updated is refused at the
+// sign-in with the set-up's words, and nothing is written to it.
+TEST_F(AnaFormGirisTest, AHotelDatabaseOfANewerProgramVersionIsRefusedAndLeftAsItIs) {
+  EXPECT_EQ(Tanitor::OtelVeritabaniSurumu(), DatabaseSetup::HotelSchemaVersion());
+  auto C = Testing::OpenConnection(Yol);
+  C->ExecSQL(QStringLiteral("ALTER SEQUENCE VERSION_ID_GEN RESTART WITH 999"));
+  C->Commit();
+  C->Close();
+  // Every row read once, so that the engine has collected the old versions of the rows
+  // written here before the file is compared.
+  C = Testing::OpenConnection(Yol);
+  for (const QString &T : C->ExecSQLScalar(QStringLiteral("SELECT LIST(TRIM(RDB$RELATION_NAME), ',') FROM RDB$RELATIONS "
+                                                          "WHERE RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE, 0) = 0"))
+                              .toString()
+                              .split(QLatin1Char(',')))
+    C->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM ") + T);
+  C->Commit();
+  C.reset();
+  auto Dosyasi = [this] {
+    QFile F(Yol);
+    EXPECT_TRUE(F.open(QIODevice::ReadOnly));
+    return F.readAll();
+  };
+  const QByteArray Once = Dosyasi();
+  TAnaF *F = FormYap();
+  bool Kaldi = false;
+  Surucu.Ekle("giris", GirisPenceresi, [&](QWidget *W) {
+    GirisDene(W, QStringLiteral("test"), QStringLiteral("pw"), false);
+    Kaldi = W->isVisible();
+    F->DkKPasswordAKBS->Close();
+  });
+  Goster();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti() && !F->DkKPasswordAKBS->K_Password(); }, 20000));
+  EXPECT_TRUE(Kaldi);
   EXPECT_EQ(Mesaj.Mesajlar.join("|").toStdString(),
-            QString(CBaglantiHatasi).replace(QStringLiteral("^M"), QStringLiteral("\r\n")).toStdString());
+            DkDBUpdate::UnusableDatabaseText(
+                QStringLiteral("Otel veritabanı"), D_Genel->Zenvara_DB->Params()->Values(QStringLiteral("Database")),
+                QStringLiteral("Veritabanı sürümü 999; bu kurulumun sürümü %1. Veritabanını programın daha yeni bir "
+                               "sürümü güncellemiş; bu sürümle kullanılamaz.")
+                    .arg(DatabaseSetup::HotelSchemaVersion()))
+                .toStdString());
   EXPECT_FALSE(D_Genel->Zenvara_DB->Connected());
   EXPECT_EQ(Kullanici(), QStringLiteral("Kullanıcı :"));
+  EXPECT_EQ(Bitis, 0);
+  // Only what opening a database writes (its header and transaction pages) differs.
+  EXPECT_EQ(Testing::ChangedDatabasePages(Once, Dosyasi()), QStringList());
 }
 
 TEST_F(AnaFormGirisTest, ClientUserCheckAnswersTheStaffKeyOnlyForTheExactUserAndPassword) {

@@ -5,10 +5,19 @@
 #include "dklib/core/util/DkFindFileU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/drivers/DbDriver.h"
+#include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace DKIBYedek;
 
@@ -29,6 +38,20 @@ QStringList FolderFiles(const QString &AFolder, const QString &AMask) {
   return Find.Files()->ToStringList();
 }
 
+// The restored copies wait beside their database under its name followed by this and
+// eight hexadecimal digits and ".tmp".
+const QString CGeciciEk = QStringLiteral(".geri-");
+const QString CGeciciSon = QStringLiteral(".tmp");
+
+// Writes the folder's entries (a rename in it) to the disk; a failure only costs that.
+void KlasoruDiskeYaz(const QString &AFolder) {
+  const int Fd = ::open(QFile::encodeName(AFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Fd >= 0) {
+    ::fsync(Fd);
+    ::close(Fd);
+  }
+}
+
 } // namespace
 
 TDKIBYedekFormHooks &DKIBYedekFormHooks() {
@@ -45,7 +68,11 @@ void TDKIBYedek::VeritabanlariniKapat(const QList<TComponent *> &Databases) {
   }
 }
 
-TDKIBYedek::TDKIBYedek(TComponent *AOwner) : TComponent(AOwner) {}
+TDKIBYedek::TDKIBYedek(TComponent *AOwner) : TComponent(AOwner) {
+  YerineKoy = [](const QString &AFrom, const QString &ATo) {
+    return std::rename(QFile::encodeName(AFrom).constData(), QFile::encodeName(ATo).constData()) == 0 ? 0 : errno;
+  };
+}
 
 TDKIBYedek::~TDKIBYedek() = default;
 
@@ -218,6 +245,125 @@ QList<TYedekBilgi> TDKIBYedek::YedekListesi() {
   return R;
 }
 
+QString TDKIBYedek::GeciciDosyaAdi(const QString &ALiveFile) {
+  return ALiveFile + CGeciciEk + QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0') +
+         CGeciciSon;
+}
+
+void TDKIBYedek::GeciciyiSil(const QString &APath) const {
+  if (!QFileInfo::exists(APath) || QFile::remove(APath))
+    return;
+  // A copy the database server made in a folder that is its own: the server drops it.
+  try {
+    DbDriver::DropFirebirdDatabase(APath, ServerName, FParams.Values(QStringLiteral("user_name")),
+                                   FParams.Values(QStringLiteral("password")));
+  } catch (const Exception &) {
+    // Left for the next restore, which tries again.
+  }
+}
+
+void TDKIBYedek::KalanGecicileriSil(const QString &AFolder) const {
+  const QDir Dir(AFolder);
+  for (const QString &N : Dir.entryList({QStringLiteral("*") + CGeciciEk + QStringLiteral("*") + CGeciciSon},
+                                        QDir::Files | QDir::Hidden))
+    GeciciyiSil(Dir.filePath(N));
+}
+
+QString TDKIBYedek::YedekAdi(const TGeriYuklenen &AIs) const {
+  return T(QStringLiteral("Yedek dosyası")) + QStringLiteral(" ") + AIs.Yedek + QStringLiteral(": ");
+}
+
+void TDKIBYedek::GeciciyiDenetle(const TGeriYuklenen &AIs) {
+  const QString Kopya = YedekAdi(AIs);
+  // It opens, and it is what the program may put in that place.
+  {
+    auto C = DbDriver::CreateDbConnection(QStringLiteral("IB"));
+    DbDriver::TDbConnectParams P;
+    P.Database = AIs.Gecici;
+    P.Server = ServerName;
+    P.UserName = FParams.Values(QStringLiteral("user_name"));
+    P.Password = FParams.Values(QStringLiteral("password"));
+    try {
+      C->Open(P);
+    } catch (const Exception &E) {
+      throw Exception(Kopya + T(QStringLiteral("Geri yüklenen veritabanı açılamadı.")) + QStringLiteral("\r\n") +
+                      E.Message);
+    }
+    if (OnGeriYuklenenDenetle) {
+      const QString Sorun = OnGeriYuklenenDenetle(*C, AIs.Canli);
+      if (!Sorun.isEmpty())
+        throw Exception(Kopya + Sorun);
+    }
+    C->Close();
+  }
+  // The engine reads every page of it.
+  try {
+    DkIBService::Validate(ServerName, FParams, AIs.Gecici);
+  } catch (const EAbort &) {
+    throw;
+  } catch (const Exception &E) {
+    throw Exception(Kopya + T(QStringLiteral("Geri yüklenen veritabanı denetimden geçmedi.")) + QStringLiteral("\r\n") +
+                    E.Message);
+  }
+}
+
+void TDKIBYedek::YerineKoyHepsi(const QList<TGeriYuklenen> &AIsler) {
+  // Nobody may be attached to a database that is replaced.
+  for (const TGeriYuklenen &I : AIsler) {
+    if (!QFileInfo::exists(I.Canli))
+      continue;
+    const int Baglanti = DbDriver::FirebirdOtherAttachments(I.Canli, ServerName,
+                                                            FParams.Values(QStringLiteral("user_name")),
+                                                            FParams.Values(QStringLiteral("password")));
+    if (Baglanti > 0)
+      throw Exception(T(QStringLiteral("Veritabanı kullanımda: %1 (%2 bağlantı açık). Veritabanını kullanan bütün "
+                                       "programları kapatıp yeniden deneyiniz."))
+                          .arg(I.Canli)
+                          .arg(Baglanti));
+  }
+  for (const TGeriYuklenen &I : AIsler) {
+    const int Hata = YerineKoy(I.Gecici, I.Canli);
+    if (Hata == 0) {
+      KlasoruDiskeYaz(QFileInfo(I.Canli).absolutePath());
+      continue;
+    }
+    if (Hata != EACCES && Hata != EPERM)
+      throw Exception(T(QStringLiteral("Geri yüklenen veritabanı yerine konamadı: %1 (%2)"))
+                          .arg(I.Canli, QString::fromLocal8Bit(std::strerror(Hata))));
+    // The folder is the server's own: the server restores the proven backup in place.
+    GeciciyiSil(I.Gecici);
+    RestoreFile(I.Yedek, I.Canli);
+  }
+}
+
+void TDKIBYedek::GeriYukleDenetleyerek(const QList<TGeriYuklenen> &AIsler) {
+  QStringList Klasorler;
+  for (const TGeriYuklenen &I : AIsler)
+    if (const QString K = QFileInfo(I.Canli).absolutePath(); !Klasorler.contains(K))
+      Klasorler << K;
+  for (const QString &K : Klasorler)
+    KalanGecicileriSil(K);
+  struct TTemizle {
+    const TDKIBYedek *Y;
+    const QList<TGeriYuklenen> &Isler;
+    ~TTemizle() {
+      for (const TGeriYuklenen &I : Isler)
+        Y->GeciciyiSil(I.Gecici);
+    }
+  } Temizle{this, AIsler};
+  for (const TGeriYuklenen &I : AIsler) {
+    try {
+      RestoreFile(I.Yedek, I.Gecici);
+    } catch (const EAbort &) {
+      throw;
+    } catch (const Exception &E) {
+      throw Exception(YedekAdi(I) + E.Message);
+    }
+    GeciciyiDenetle(I);
+  }
+  YerineKoyHepsi(AIsler);
+}
+
 bool TDKIBYedek::RestoreAll(const QList<TComponent *> &Databases, const QString &ASetFolder,
                             const QString &AKaynakDizin) {
   try {
@@ -227,8 +373,12 @@ bool TDKIBYedek::RestoreAll(const QList<TComponent *> &Databases, const QString 
       Durum(T(QStringLiteral("Geri yüklenecek dosya bulunamadı...")));
       return false;
     }
-    for (const QString &F : Files)
-      RestoreFile(F, GeriYuklenecekDosya(AKaynakDizin, F));
+    QList<TGeriYuklenen> Isler;
+    for (const QString &F : Files) {
+      const QString Canli = GeriYuklenecekDosya(AKaynakDizin, F);
+      Isler.append({F, Canli, GeciciDosyaAdi(Canli)});
+    }
+    GeriYukleDenetleyerek(Isler);
     Durum(T(QStringLiteral("Geri yükleme işlemi tamamlandı...")));
     return true;
   } catch (const EAbort &) {
@@ -302,7 +452,7 @@ void TDKIBYedek::OtoGeriYukle(const QString &KaynakDb, const QString &HedefDB) {
 
 bool TDKIBYedek::OtomatikGeriYukle(const QString &KaynakDb, const QString &HedefDB) {
   try {
-    RestoreFile(KaynakDb, HedefDB);
+    GeriYukleDenetleyerek({{KaynakDb, HedefDB, GeciciDosyaAdi(HedefDB)}});
     return true;
   } catch (const EAbort &) {
     throw;

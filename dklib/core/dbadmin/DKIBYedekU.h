@@ -4,6 +4,18 @@
 // into a dated set folder, and an info file ("BACKUP_<stamp>.IBD", five lines: kind,
 // date, time, source folder, set folder) into the set folder and into the info folder.
 //
+// A restore never touches a database before its backup has proven whole: each backup
+// file is first restored under a temporary name beside the database it is for (the
+// database's name + ".geri-XXXXXXXX.tmp", which no scan for database files takes) and
+// checked: the service ended well, the copy opens, the program's check of its kind and
+// version (OnGeriYuklenenDenetle) and the engine's validation pass. Only when every
+// copy of the set has passed, and nobody is attached to the databases they replace,
+// each copy is renamed over its database, one atomic step that leaves the database's
+// name holding the old whole file or the new one; where the system refuses this
+// process the rename (the data folder is the database server's own), the proven backup
+// is restored onto the database's name by the server instead. The temporary copies are
+// removed in every case, those a killed restore left at the next restore.
+//
 // Yedek, OtoYedek, GeriYukle and OtoGeriYukle show the component's forms through
 // DKIBYedekFormHooks(), which the controls library fills when the program starts. A
 // program without the forms runs the work directly; it reports through OnDurum (status
@@ -17,6 +29,9 @@
 #include <functional>
 
 class TDkGenelCmp;
+namespace DbDriver {
+class IDbConnection;
+}
 
 namespace DKIBYedek {
 enum TYedeklemeTuru { ytTumDosyalar = 0, ytSecilenDosyalar = 1 };
@@ -64,6 +79,13 @@ public:
   // The restore list's choice: the index of the set to restore, -1 for none. Until the
   // restore form exists GeriYukle asks this.
   std::function<int(const QList<TYedekBilgi> &AListe)> OnYedekSec;
+  // The program's check of a restored copy (open on AConnection) that is to take the
+  // place of the database file ALiveFile: why it may not, in Turkish (a database of
+  // another kind, of a newer program version); empty when it may.
+  std::function<QString(DbDriver::IDbConnection &AConnection, const QString &ALiveFile)> OnGeriYuklenenDenetle;
+  // Renames the proven copy AFrom over the database ATo; 0 or the system's error number.
+  // The system's rename unless a test fails it.
+  std::function<int(const QString &AFrom, const QString &ATo)> YerineKoy;
 
   // --- Operations (the forms, see DKIBYedekFormHooks).
   void Yedek();
@@ -104,7 +126,15 @@ public:
   // Reads an info file (empty fields for a missing one).
   static TYedekBilgi BilgiDosyasiOku(const QString &APath);
 
+  // The temporary name of a restored copy of the database ALiveFile.
+  static QString GeciciDosyaAdi(const QString &ALiveFile);
+
 private:
+  struct TGeriYuklenen {
+    QString Yedek;  // the backup file
+    QString Canli;  // the database it is for
+    QString Gecici; // its restored copy until it has proven whole
+  };
   QString T(const QString &AText) const;
   void Durum(const QString &AText) const;
   void Durum2(const QString &AText) const;
@@ -114,6 +144,13 @@ private:
   void BilgiDosyasiYaz(const QString &AKind, TDateTime ANow, const QString &AStamp, const QString &ASetFolder,
                        bool AInSetFolder);
   bool RestoreAll(const QList<TComponent *> &Databases, const QString &ASetFolder, const QString &AKaynakDizin);
+  // Restores every backup of AIsler as the class comment says; raises what stops it.
+  void GeriYukleDenetleyerek(const QList<TGeriYuklenen> &AIsler);
+  void GeciciyiDenetle(const TGeriYuklenen &AIs);
+  QString YedekAdi(const TGeriYuklenen &AIs) const; // "Yedek dosyası <file>: "
+  void YerineKoyHepsi(const QList<TGeriYuklenen> &AIsler);
+  void GeciciyiSil(const QString &APath) const;
+  void KalanGecicileriSil(const QString &AFolder) const;
 
   TStringList FParams;
   TStringList FDosyaListesi;

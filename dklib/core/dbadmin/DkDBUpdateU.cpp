@@ -433,8 +433,7 @@ TDkDBUpdateResult ExecuteUpdate(TADConnection *Database, const TJvMultiStringHol
   TDkDBUpdateResult R;
 
   // 1. The version the database records, read once.
-  const qint64 Version = G->NewKodu(Database, QStringLiteral("VERSION_ID_GEN"), 0);
-  R.StartVersion = Version > 0 ? Version : 0;
+  R.StartVersion = DatabaseVersion(Database, G);
 
   // 2. The log.
   QString Folder = ASettings.AyarDizini;
@@ -525,6 +524,28 @@ TDkDBUpdateResult RunUpdates(TADConnection *Database, const QString &BlocksText,
     }
   } Detach{Database, Trs.get()};
   return ExecuteUpdate(Database, Holder, BlockName, S);
+}
+
+qint64 DatabaseVersion(TADConnection *Database, TDkGenelCmp *DkGenel) {
+  const qint64 V = DkGenel->NewKodu(Database, QStringLiteral("VERSION_ID_GEN"), 0);
+  return V > 0 ? V : 0;
+}
+
+QString VersionProblem(qint64 ADatabase, qint64 AInstalled) {
+  QString R = QStringLiteral("Veritabanı sürümü %1; bu kurulumun sürümü %2.").arg(ADatabase).arg(AInstalled);
+  if (ADatabase > AInstalled)
+    R += QStringLiteral(" Veritabanını programın daha yeni bir sürümü güncellemiş; bu sürümle kullanılamaz.");
+  return R;
+}
+
+QString UnusableDatabaseText(const QString &ACaption, const QString &APath, const QString &AProblem) {
+  return QStringLiteral("%1 kullanılamıyor: %2\n%3\nDosyaya dokunulmadı.").arg(ACaption, APath, AProblem);
+}
+
+QString NewerDatabaseText(const QString &ACaption, const QString &APath, qint64 ADatabase, qint64 AInstalled) {
+  if (ADatabase <= AInstalled)
+    return QString();
+  return UnusableDatabaseText(ACaption, APath, VersionProblem(ADatabase, AInstalled));
 }
 
 } // namespace DkDBUpdate

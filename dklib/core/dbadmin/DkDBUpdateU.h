@@ -143,6 +143,24 @@ TDkDBUpdateResult RunUpdates(TADConnection *Database, const QString &BlocksText,
                              const QString &PackPath, TDkGenelCmp *DkGenel, const QString &AyarDizini,
                              bool YeniGenSistemi = true);
 
+// The schema version a database records (VERSION_ID_GEN), as the runner reads it; 0
+// when it has none.
+qint64 DatabaseVersion(TADConnection *Database, TDkGenelCmp *DkGenel);
+
+// The words for a database whose schema version ADatabase is not the version AInstalled
+// of the installation: "Veritabanı sürümü <n>; bu kurulumun sürümü <m>.", for a newer one
+// followed by the sentence that a newer version of the program updated it.
+QString VersionProblem(qint64 ADatabase, qint64 AInstalled);
+// The words for a database file that is not used: "<caption> kullanılamıyor: <path>",
+// the problem and "Dosyaya dokunulmadı." on three lines (ACaption "Otel veritabanı" or
+// "Dosya veritabanı").
+QString UnusableDatabaseText(const QString &ACaption, const QString &APath, const QString &AProblem);
+// What a program says of the database APath (ACaption as above) of schema version
+// ADatabase when a newer version of the program has updated it beyond AInstalled: this
+// version would change it without knowing its schema. Empty when its version is
+// AInstalled or older (the administrator's sign-in updates an older one).
+QString NewerDatabaseText(const QString &ACaption, const QString &APath, qint64 ADatabase, qint64 AInstalled);
+
 // The statement that drops every stored procedure of a Firebird database.
 extern const QString CDropProceduresFB;
 

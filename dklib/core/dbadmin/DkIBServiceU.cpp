@@ -3,6 +3,7 @@
 #include "platform/db/IBServices.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace DkIBService {
 
@@ -40,16 +41,31 @@ void Backup(const QString &AServerName, const TStringList &AParams, const QStrin
 
 void Restore(const QString &AServerName, const TStringList &AParams, const QString &ABackup,
              const QString &ADatabase, const QString &AClosingText, const TLineEvent &AOnLine) {
+  QFile Backup(ABackup);
+  if (!Backup.open(QIODevice::ReadOnly))
+    throw EFOpenError(QStringLiteral("Yedek dosyası açılamadı: %1 (%2)").arg(ABackup, Backup.errorString()));
   TIBRestoreService Service;
   SetupService(Service, AServerName, AParams);
   Service.Verbose = true;
   Service.PageBuffers = 0;
   Service.Options = {Replace, CreateNewDB};
+  Service.BackupStream = &Backup;
   Service.Attach();
   Service.BackupFile()->Add(ABackup);
   Service.DatabaseName()->Add(ADatabase);
   Service.ServiceStart();
   Service.RunToEnd([&](const QString &ALine) { AOnLine(ALine.contains(CGoingHome) ? AClosingText : ALine); });
+  Service.Detach();
+}
+
+void Validate(const QString &AServerName, const TStringList &AParams, const QString &ADatabase) {
+  TIBValidationService Service;
+  SetupService(Service, AServerName, AParams);
+  Service.Options = {ValidateDB, ValidateFull};
+  Service.Attach();
+  Service.DatabaseName = ADatabase;
+  Service.ServiceStart();
+  Service.RunToEnd([](const QString &) { KeepUiAlive(); });
   Service.Detach();
 }
 

@@ -20,8 +20,12 @@ void Backup(const QString &AServerName, const TStringList &AParams, const QStrin
             bool AVerbose, const TLineEvent &AOnLine);
 // Restores ABackup into ADatabase (replaced, or made anew) with the server's page
 // buffers; every line of the verbose report goes to AOnLine, the server's line about
-// closing the backup file as AClosingText.
+// closing the backup file as AClosingText. The backup is read here and handed to the
+// server, so that one cut short fails with the engine's read error.
 void Restore(const QString &AServerName, const TStringList &AParams, const QString &ABackup,
              const QString &ADatabase, const QString &AClosingText, const TLineEvent &AOnLine);
+// The engine's full validation of ADatabase, which nobody else may have open; what it
+// finds wrong is raised.
+void Validate(const QString &AServerName, const TStringList &AParams, const QString &ADatabase);
 
 } // namespace DkIBService

@@ -524,8 +524,10 @@ bool TDizaynAnaF::LoadFromFile(const QString &AFileName) {
   auto Fresh = std::make_unique<TComponent>();
   try {
     LoadDkrpReport(AFileName, Fresh.get());
-  } catch (const Exception &) {
-    MessageBox(AFileName + QStringLiteral(" can not be read"), Caption(), MB_ICONERROR);
+  } catch (const Exception &E) {
+    // Why, in the reader's words, below the line of the file that cannot be read.
+    MessageBox(AFileName + QStringLiteral(" can not be read") + QStringLiteral("\r\n") + E.Message, Caption(),
+               MB_ICONERROR);
     return false;
   }
   DsnStage1->SetPage(nullptr);

@@ -172,7 +172,14 @@ void TDizaynPreviewF::LoadReportFile(const QString &FileToLoad) {
     throw Exception(F + QStringLiteral(" can not be read"));
   qDeleteAll(Loaded);
   Loaded.clear();
-  Loaded = LoadDkrpReport(F, nullptr);
+  // A damaged file says so below the line of the file that cannot be read.
+  try {
+    Loaded = LoadDkrpReport(F, nullptr);
+  } catch (const EAbort &) {
+    throw;
+  } catch (const Exception &E) {
+    throw Exception(F + QStringLiteral(" can not be read") + QStringLiteral("\r\n") + E.Message);
+  }
 }
 
 TDataSet *TDizaynPreviewF::PageDataSet() const { return FirstQuickRep ? Bound.value(FirstQuickRep) : nullptr; }

@@ -1,5 +1,7 @@
 #include "dklib/dkrapor/engine/DkRaporPreparedU.h"
 
+#include "platform/rtl/SysErrors.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
@@ -140,14 +142,27 @@ QStringList TDkPreparedReport::PageTexts(int APage) const {
   return L;
 }
 
+namespace {
+
+// Writes a file whole or not at all: the bytes under a temporary name that takes the
+// file's name only when every byte was written; the error's text, or empty.
+QString SaveWhole(const QString &AFileName, const QByteArray &AData) {
+  QSaveFile File(AFileName);
+  if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return FileErrorText(File);
+  return WriteAndCommit(File, AData);
+}
+
+} // namespace
+
 QString TDkPreparedReport::SavePdf(const QString &AFileName) const {
   if (Pages.isEmpty())
-    return QStringLiteral("The report has no pages");
-  QSaveFile File(AFileName);
-  if (!File.open(QIODevice::WriteOnly))
-    return File.errorString();
+    return QStringLiteral("Raporun hiç sayfası yok.");
+  QByteArray Data;
+  QBuffer Buffer(&Data);
+  Buffer.open(QIODevice::WriteOnly);
   {
-    QPdfWriter W(&File);
+    QPdfWriter W(&Buffer);
     constexpr int Dpi = 1200;
     W.setResolution(Dpi);
     W.setTitle(Title);
@@ -156,7 +171,7 @@ QString TDkPreparedReport::SavePdf(const QString &AFileName) const {
     W.setPageSize(QPageSize(Pages[0].SizeMm, QPageSize::Millimeter));
     QPainter P;
     if (!P.begin(&W))
-      return QStringLiteral("The PDF could not be started");
+      return QStringLiteral("PDF dosyası başlatılamadı.");
     for (int I = 0; I < Pages.size(); ++I) {
       if (I > 0) {
         W.setPageSize(QPageSize(Pages[I].SizeMm, QPageSize::Millimeter));
@@ -166,9 +181,7 @@ QString TDkPreparedReport::SavePdf(const QString &AFileName) const {
     }
     P.end();
   }
-  if (!File.commit())
-    return File.errorString();
-  return QString();
+  return SaveWhole(AFileName, Data);
 }
 
 QString TDkPreparedReport::SaveHtml(const QString &AFileName) const {
@@ -218,20 +231,14 @@ QString TDkPreparedReport::SaveHtml(const QString &AFileName) const {
     H += QStringLiteral("</div>\n");
   }
   H += QStringLiteral("</body></html>\n");
-  QSaveFile File(AFileName);
-  if (!File.open(QIODevice::WriteOnly))
-    return File.errorString();
-  File.write(H.toUtf8());
-  if (!File.commit())
-    return File.errorString();
-  return QString();
+  return SaveWhole(AFileName, H.toUtf8());
 }
 
 QString TDkPreparedReport::SaveQrp(const QString &AFileName) const {
-  QSaveFile File(AFileName);
-  if (!File.open(QIODevice::WriteOnly))
-    return File.errorString();
-  QDataStream S(&File);
+  QByteArray Data;
+  QBuffer Buffer(&Data);
+  Buffer.open(QIODevice::WriteOnly);
+  QDataStream S(&Buffer);
   S.setVersion(QDataStream::Qt_6_0);
   S.writeRawData("DKQRP", 5);
   S << DkQrpFormat << Title << qint32(Pages.size());
@@ -241,9 +248,9 @@ QString TDkPreparedReport::SaveQrp(const QString &AFileName) const {
       S << qint32(I.Kind) << I.Rect << I.Text << I.FontName << I.FontSize << qint32(I.FontStyle) << I.Color
         << qint32(I.Align) << I.WordWrap << I.Clip << I.Angle << I.Origin << I.PenWidth << I.Image;
   }
-  if (S.status() != QDataStream::Ok || !File.commit())
-    return File.errorString();
-  return QString();
+  if (S.status() != QDataStream::Ok)
+    return QStringLiteral("Hazırlanmış rapor yazılamadı.");
+  return SaveWhole(AFileName, Data);
 }
 
 QString TDkPreparedReport::LoadQrp(const QString &AFileName) {
@@ -255,12 +262,12 @@ QString TDkPreparedReport::LoadQrp(const QString &AFileName) {
   char Sig[5];
   quint32 Format = 0;
   if (S.readRawData(Sig, 5) != 5 || QByteArray(Sig, 5) != "DKQRP")
-    return AFileName + QStringLiteral(" is no prepared report");
+    return AFileName + QStringLiteral(" hazırlanmış bir rapor dosyası değil.");
   qint32 N = 0;
   QString T;
   S >> Format >> T >> N;
   if (Format != DkQrpFormat || N < 0 || S.status() != QDataStream::Ok)
-    return AFileName + QStringLiteral(" is no prepared report");
+    return AFileName + QStringLiteral(" hazırlanmış bir rapor dosyası değil.");
   QList<TDkPrepPage> Read;
   for (qint32 P = 0; P < N && S.status() == QDataStream::Ok; ++P) {
     TDkPrepPage Pg;
@@ -279,7 +286,7 @@ QString TDkPreparedReport::LoadQrp(const QString &AFileName) {
     Read.append(Pg);
   }
   if (S.status() != QDataStream::Ok)
-    return AFileName + QStringLiteral(" is cut short");
+    return AFileName + QStringLiteral(" eksik: hazırlanmış rapor dosyası sonuna kadar okunamadı.");
   Title = T;
   Pages = Read;
   return QString();

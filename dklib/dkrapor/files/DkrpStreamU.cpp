@@ -1,5 +1,7 @@
 #include "dklib/dkrapor/files/DkrpStreamU.h"
 
+#include "platform/rtl/SysErrors.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
@@ -74,7 +76,7 @@ public:
   void ShortName(const QString &AText) {
     QByteArray B = AText.toUtf8();
     if (B.size() > 255)
-      throw EReadError(QStringLiteral("Name too long: %1").arg(AText.left(40)));
+      throw EReadError(QStringLiteral("Ad çok uzun (en çok 255 bayt): %1").arg(AText.left(40)));
     Byte(quint8(B.size()));
     Out.append(B);
   }
@@ -198,7 +200,7 @@ public:
   qsizetype Pos;
 
   [[noreturn]] void Fail() const {
-    throw EReadError(QStringLiteral("Invalid report stream at byte %1").arg(Pos));
+    throw EReadError(QStringLiteral("Rapor dosyası bozuk: %1. bayttaki veri okunamadı.").arg(Pos));
   }
   void Need(qsizetype N) const {
     if (N < 0 || Pos + N > D.size())
@@ -503,7 +505,8 @@ QByteArray WriteDkrpStream(const TDkrpNode &ANode) {
 TDkrpNode ReadDkrpStream(const QByteArray &AData, qsizetype &APos) {
   TReader R(AData, APos);
   if (R.Bytes(4) != Signature)
-    throw EReadError(QStringLiteral("Invalid stream format"));
+    throw EReadError(QStringLiteral("Rapor dosyası bozuk ya da bir rapor dosyası değil: %1. baytta rapor bileşeni başlamıyor.")
+                         .arg(APos));
   TDkrpNode N = R.Node(0);
   APos = R.Pos;
   return N;
@@ -523,20 +526,27 @@ QList<TDkrpNode> ReadDkrpFile(const QByteArray &AData) {
   while (Pos < AData.size() && AData.at(Pos) != '\0')
     R.append(ReadDkrpStream(AData, Pos));
   if (R.isEmpty())
-    throw EReadError(QStringLiteral("The report file holds no component stream"));
+    throw EReadError(QStringLiteral("Rapor dosyası boş ya da bir rapor dosyası değil: içinde rapor bileşeni yok."));
   return R;
 }
 
 void SaveDkrpFile(const QString &AFileName, const QList<TDkrpNode> &ANodes) {
   const QByteArray Data = WriteDkrpFile(ANodes);
   QSaveFile F(AFileName);
-  if (!F.open(QIODevice::WriteOnly) || F.write(Data) != Data.size() || !F.commit())
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, F.errorString()));
+  // Unbuffered: a write that fails at the end of the disk is seen, and nothing is committed.
+  QString Why;
+  if (!F.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    Why = FileErrorText(F);
+  else {
+    Why = WriteAndCommit(F, Data);
+  }
+  if (!Why.isEmpty())
+    throw EFCreateError(QStringLiteral("\"%1\" dosyası yazılamadı.\r\n%2").arg(AFileName, Why));
 }
 
 QList<TDkrpNode> LoadDkrpFile(const QString &AFileName) {
   QFile F(AFileName);
   if (!F.open(QIODevice::ReadOnly))
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, F.errorString()));
+    throw EFOpenError(QStringLiteral("\"%1\" dosyası açılamadı.\r\n%2").arg(AFileName, FileErrorText(F)));
   return ReadDkrpFile(F.readAll());
 }

@@ -665,6 +665,38 @@ TEST(HotelDatabaseTest, StayRoomAndGuestListsAndChequeAccounts) {
   C->Rollback(false);
 }
 
+// What a restored copy may replace: a database of the kind the name holds, of this
+// installation's version or an older one.
+TEST(RestoredDatabaseTest, ACopyTakesOnlyThePlaceOfItsOwnKindAndVersion) {
+  const QString Newer = Testing::Home() + QStringLiteral("yeni.fdb");
+  ASSERT_TRUE(QFile::copy(Testing::HotelDatabase(), Newer));
+  DatabaseSetup::SetSchemaVersion(*Open(Newer), 999);
+  struct TCase {
+    const char *Name;
+    QString Copy;
+    const char *Live, *Says; // Says empty: it may
+  } Cases[] = {
+      {"the hotel database", Testing::HotelDatabase(), "MISAFIRA.FDB", ""},
+      {"an older hotel database", Testing::HotelDatabase(Testing::THotelDbLevel::Base), "MISAFIRA.FDB", ""},
+      {"the file database", Testing::FileDatabase(), "DOSYA.FDB", ""},
+      {"the file database for the hotel's", Testing::FileDatabase(), "MISAFIRA.FDB",
+       "Bu yedek bir otel veritabanı yedeği değil: tablolarının hiçbiri yok."},
+      {"the hotel database for the files'", Testing::HotelDatabase(), "DOSYA.FDB",
+       "Bu yedek bir dosya veritabanı yedeği değil: tablolarının hiçbiri yok."},
+      {"a newer hotel database", Newer, "MISAFIRA.FDB",
+       "Veritabanı sürümü 999; bu kurulumun sürümü 18. Veritabanını programın daha yeni bir sürümü güncellemiş; bu "
+       "sürümle kullanılamaz."},
+      {"another name", Testing::HotelDatabase(), "BASKA.FDB",
+       "BASKA.FDB programın veritabanlarından biri değil; yalnızca MISAFIRA.FDB ve DOSYA.FDB geri yüklenir."},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Con = Open(C.Copy);
+    EXPECT_EQ(DatabaseSetup::RestoredDatabaseProblem(*Con, QStringLiteral("/veri/") + QLatin1String(C.Live)).toStdString(),
+              C.Says);
+  }
+}
+
 #ifdef MISAFIRA_DBSETUP_EXE
 namespace {
 struct TRun {
@@ -796,6 +828,14 @@ TEST(SetupProgramTest, AFileThatIsNotAWholeDatabaseIsReportedAndLeftAsItIs) {
       {"a hotel database at version 0",
        [](const QString &P) { ASSERT_TRUE(QFile::copy(Testing::HotelDatabase(Testing::THotelDbLevel::Base), P)); },
        "sürümü 0; bu kurulumun sürümü 18", true},
+      {"a hotel database of a newer program version",
+       [](const QString &P) {
+         ASSERT_TRUE(QFile::copy(Testing::HotelDatabase(), P));
+         DatabaseSetup::SetSchemaVersion(*Open(P), 999);
+       },
+       "sürümü 999; bu kurulumun sürümü 18. Veritabanını programın daha yeni bir sürümü güncellemiş; bu sürümle "
+       "kullanılamaz.",
+       true},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -9,6 +9,7 @@
 
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
 #include "dklib/controls/DkCheckListBoxU.h"
+#include "dklib/controls/attach/DkDBDosya.h"
 #include "dklib/controls/dbadmin/DKFBBakimFormU.h"
 #include "dklib/controls/dbadmin/DKIBGeriYukleFormU.h"
 #include "dklib/controls/dbadmin/DKIBOtoYedekFormU.h"
@@ -18,6 +19,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/dbadmin/DKFBUtilU.h"
 #include "dklib/core/dbadmin/DKIBYedekU.h"
+#include "dklib/core/dbadmin/DkIBServiceU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkStorageU.h"
 #include "platform/rtl/Exceptions.h"
@@ -475,14 +477,17 @@ TEST_P(AnaFormYedek, RestoreAsksClosesBothDatabasesBringsTheSetBackAndLogsOff) {
   EXPECT_EQ(Girisler(), Once);
   EXPECT_EQ(Oku(QStringLiteral("SELECT KISAADI FROM AYAR WHERE BLKODU=1")), QStringLiteral("Sonraki Otel"));
 
-  // Yes: the set chosen in the list comes back over the closed databases.
+  // Yes: the set chosen in the list comes back over the closed databases, also when the
+  // attachment store had its own connection to the file database open.
+  gDkDBResDosya->Open(D_Genel->Ana_DB, G, Dosya, true);
+  ASSERT_TRUE(gDkDBResDosya->AdConnection()->Connected());
   Cevap = mrYes;
   Sorular.clear();
   bool AcikKaldi = true;
   QList<TBox> Kutular;
   const bool Surulen =
       Drive<TDKIBGeriYukleF>([&] { AnaF->YGeriYukleme1Click(AnaF->YGeriYukleme1); }, [&](TDKIBGeriYukleF *F) {
-        AcikKaldi = AnaAcik() || DosyaAcik();
+        AcikKaldi = AnaAcik() || DosyaAcik() || gDkDBResDosya->AdConnection()->Connected();
         EXPECT_EQ(F->Caption(), AnaF->Caption());
         ASSERT_EQ(F->ListView1->topLevelItemCount(), 1);
         EXPECT_EQ(F->ListView1->topLevelItem(0)->text(3), Kaynak);
@@ -505,6 +510,130 @@ TEST_P(AnaFormYedek, RestoreAsksClosesBothDatabasesBringsTheSetBackAndLogsOff) {
   EXPECT_FALSE(DosyaAcik());
   EXPECT_EQ(Girisler(), Once + 1); // the log-off's sign-in
   EXPECT_EQ(Oku(QStringLiteral("SELECT KISAADI FROM AYAR WHERE BLKODU=1")), QStringLiteral("Yedekteki Otel"));
+}
+
+// A set that does not prove whole is refused on the restore road with the form's box and
+// its cause, and the hotel database keeps every row; a good set then comes back.
+TEST_P(AnaFormYedek, RestoreRefusesACutAForeignAndAnEmptySetAndKeepsEveryRow) {
+  // The good set, then the live database moves on.
+  Yaz(QStringLiteral("UPDATE AYAR SET KISAADI='Yedekteki Otel' WHERE BLKODU=1"));
+  AnaF->YedekAyarla();
+  ASSERT_TRUE(AnaF->DKIBYedek1->ManuelYedekle(EncodeDateTime(2027, 1, 4, 9, 5, 0, 0)));
+  const QString Iyi = Hedef + QStringLiteral("/20270104_0905");
+  Yaz(QStringLiteral("UPDATE AYAR SET KISAADI='Sonraki Otel' WHERE BLKODU=1"));
+  Yaz(QStringLiteral("INSERT INTO ODA_TIP (BLOTKODU, TANIMI) VALUES (GEN_ID(ODATIP_GEN, 1), 'Kral Dairesi')"));
+  // Every table's rows of the live hotel database.
+  auto Satirlar = [this] {
+    auto C = Engine.Open(Ana);
+    QStringList R;
+    const Variant Tablolar = C->ExecSQLScalar(QStringLiteral(
+        "SELECT LIST(TRIM(RDB$RELATION_NAME), ',') FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "AND RDB$VIEW_BLR IS NULL"));
+    for (const QString &T : Tablolar.toString().split(QLatin1Char(',')))
+      R << T + QStringLiteral("=") + C->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM ") + T).toString();
+    R.sort();
+    return R;
+  };
+  const QStringList Canli = Satirlar();
+  ASSERT_GT(Canli.size(), 20);
+
+  // The bad sets: copies of the good one with one backup file made anew, each with its
+  // info file in the info folder.
+  const QString Yabanci = Testing::Home() + QStringLiteral("yabanci.fdb");
+  Engine.MakeDatabase(Yabanci, 3);
+  struct TSet {
+    const char *Ad;
+    std::function<void(const QString &AIbk)> Bozan;
+    const char *Neden;
+  } Setler[] = {
+      {"kesik",
+       [](const QString &AIbk) {
+         QFile F(AIbk);
+         ASSERT_TRUE(F.resize(F.size() / 2));
+       },
+       "MISAFIRA.IBK: Yedek dosyası eksik ya da bozuk: sonuna kadar okunamadı."},
+      {"yabanci",
+       [&](const QString &AIbk) {
+         QFile::remove(AIbk);
+         TStringList P;
+         Engine.FillParams(&P);
+         DkIBService::Backup(Engine.ServerName, P, Yabanci, AIbk, false, nullptr);
+       },
+       "MISAFIRA.IBK: Bu yedek bir otel veritabanı yedeği değil: tablolarının hiçbiri yok."},
+      {"bos",
+       [](const QString &AIbk) {
+         QFile F(AIbk);
+         ASSERT_TRUE(F.resize(0));
+       },
+       "MISAFIRA.IBK: Dosya bir veritabanı yedeği değil."},
+  };
+  for (const TSet &S : Setler) {
+    const QString Klasor = Hedef + QStringLiteral("/") + QLatin1String(S.Ad);
+    ASSERT_TRUE(QDir().mkpath(Klasor));
+    for (const QString &N : {QStringLiteral("MISAFIRA.IBK"), QStringLiteral("DOSYA.IBK")})
+      ASSERT_TRUE(QFile::copy(Iyi + QStringLiteral("/") + N, Klasor + QStringLiteral("/") + N));
+    S.Bozan(Klasor + QStringLiteral("/MISAFIRA.IBK"));
+    TStringList L;
+    for (const QString &Satir : {QStringLiteral("Manuel Yedekleme"), QStringLiteral("04.01.2027"), QStringLiteral("09:05:00"),
+                                 Kaynak, Klasor})
+      L.Add(Satir);
+    L.SaveToFile(Bilgi + QStringLiteral("/BACKUP_") + QLatin1String(S.Ad) + QStringLiteral(".IBD"));
+  }
+
+  Cevap = mrYes;
+  QList<TBox> Kutular;
+  QStringList Durumlar;
+  const bool Surulen =
+      Drive<TDKIBGeriYukleF>([&] { AnaF->YGeriYukleme1Click(AnaF->YGeriYukleme1); }, [&](TDKIBGeriYukleF *F) {
+        ASSERT_EQ(F->ListView1->topLevelItemCount(), 4);
+        auto Sec = [&](const QString &AKlasor) {
+          for (int I = 0; I < F->ListView1->topLevelItemCount(); ++I) {
+            QTreeWidgetItem *Satir = F->ListView1->topLevelItem(I);
+            if (Satir->text(4) == AKlasor) {
+              QTest::mouseClick(F->ListView1->viewport(), Qt::LeftButton, {},
+                                F->ListView1->visualItemRect(Satir).center());
+              return true;
+            }
+          }
+          return false;
+        };
+        for (const TSet &S : Setler) {
+          SCOPED_TRACE(S.Ad);
+          ASSERT_TRUE(Sec(Hedef + QStringLiteral("/") + QLatin1String(S.Ad)));
+          auto Cevaplayan = AnswerBoxes(Kutular, {QStringLiteral("OK")}, [&](int) {
+            if (QLatin1String(S.Ad) == QLatin1String("kesik"))
+              Shot(QApplication::activeModalWidget(), QStringLiteral("AnaF_GeriYukle_kesik_%1.png").arg(Motor()));
+          });
+          Click(F->BtnGeriYukle);
+          Durumlar << F->LblDurum->Caption();
+          EXPECT_TRUE(F->isEnabled() && F->BtnKapat->isEnabled());
+          Click(F->BtnGeri); // back to the list
+        }
+        // Every refusal left the live database as it was.
+        EXPECT_EQ(Satirlar(), Canli);
+        EXPECT_EQ(Oku(QStringLiteral("SELECT KISAADI FROM AYAR WHERE BLKODU=1")), QStringLiteral("Sonraki Otel"));
+        ASSERT_TRUE(Sec(Iyi));
+        Click(F->BtnGeriYukle);
+        Durumlar << F->LblDurum->Caption();
+        Shot(F, QStringLiteral("AnaF_GeriYukle_sonra_%1.png").arg(Motor()));
+        Click(F->BtnKapat);
+      });
+  ASSERT_TRUE(Surulen);
+  ASSERT_EQ(Kutular.size(), 3);
+  for (int I = 0; I < 3; ++I) {
+    SCOPED_TRACE(Setler[I].Ad);
+    EXPECT_EQ(Kutular[I].Caption, QStringLiteral("Dikkat"));
+    EXPECT_TRUE(Kutular[I].Text.startsWith(QStringLiteral("Geri yüklemede bir sorun ile karşılaşıldı...\n")))
+        << Kutular[I].Text.toStdString();
+    EXPECT_TRUE(Kutular[I].Text.contains(QString::fromUtf8(Setler[I].Neden))) << Kutular[I].Text.toStdString();
+    EXPECT_NE(Durumlar[I], QStringLiteral("Geri yükleme işlemi tamamlandı..."));
+  }
+  ASSERT_EQ(Durumlar.size(), 4);
+  EXPECT_EQ(Durumlar[3], QStringLiteral("Geri yükleme işlemi tamamlandı..."));
+  // The good set came back whole, and no restored copy is left beside it.
+  EXPECT_EQ(Oku(QStringLiteral("SELECT KISAADI FROM AYAR WHERE BLKODU=1")), QStringLiteral("Yedekteki Otel"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM ODA_TIP WHERE TANIMI='Kral Dairesi'")), QStringLiteral("0"));
+  EXPECT_EQ(QDir(Kaynak).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // The restore tells the client workstations signed in at this program server to close

@@ -28,6 +28,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
+#include "testing/DatabasePages.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/Keys.h"
@@ -295,6 +296,83 @@ TEST_F(TGirisTesti, AProgramFolderWithoutItsHotelDatabaseIsNamedAndTheDialogStay
   EXPECT_TRUE(Mesajlar.last().contains(QStringLiteral("Database_FB/MISAFIRA.FDB")));
   EXPECT_FALSE(Mesajlar.join(QLatin1Char(' ')).contains(QStringLiteral("No such file")));
   EXPECT_FALSE(D_Genel->Ana_DB->Connected());
+}
+
+// A hotel database the engine cannot use is named for what it is, in Turkish, with the
+// engine's text below; the dialog stays.
+TEST_F(TGirisTesti, ADamagedHotelDatabaseIsNamedInTurkish) {
+  QFile Bozuk(Yol);
+  ASSERT_TRUE(Bozuk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  Bozuk.write(QByteArray(64 * 1024, char(0x2A)));
+  Bozuk.close();
+  EXPECT_FALSE(GirisYap(QStringLiteral("SYSDBA"), CFabrikaSifresi));
+  const QString Hepsi = Mesajlar.join(QStringLiteral(" | "));
+  EXPECT_TRUE(Hepsi.contains(QStringLiteral("Dosya geçerli bir veritabanı değil.\r\n"))) << Hepsi.toStdString();
+  EXPECT_TRUE(Hepsi.contains(QStringLiteral("is not a valid database"))) << Hepsi.toStdString();
+  EXPECT_FALSE(D_Genel->Ana_DB->Connected());
+}
+
+// A database that a newer version of the program updated is refused at sign-in with the
+// set-up's words, and neither the administrator's nor a staff member's sign-in writes to it.
+TEST_F(TGirisTesti, ADatabaseOfANewerProgramVersionIsRefusedAndLeftAsItIs) {
+  FirmaBilgileri();
+  Personel(7, QStringLiteral("AHMET"), QStringLiteral("ahmet1"), 1, {QStringLiteral("RKONTROLGORME")});
+  auto Dosyasi = [](const QString &APath) {
+    QFile F(APath);
+    EXPECT_TRUE(F.open(QIODevice::ReadOnly));
+    return F.readAll();
+  };
+  // Sets a database's version, then reads every row of every table (the system's too)
+  // once, so that the engine has collected the old versions of the rows written here
+  // before the file is compared.
+  auto Surum = [](const QString &APath, int AVersion) {
+    auto C = Testing::OpenConnection(APath);
+    C->ExecSQL(QStringLiteral("ALTER SEQUENCE VERSION_ID_GEN RESTART WITH %1").arg(AVersion));
+    C->Commit();
+    C->Close();
+    C = Testing::OpenConnection(APath);
+    const QString Tablolar = C->ExecSQLScalar(QStringLiteral(
+        "SELECT LIST(TRIM(RDB$RELATION_NAME), ',') FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL "
+        "AND COALESCE(RDB$RELATION_TYPE, 0) = 0")).toString();
+    for (const QString &T : Tablolar.split(QLatin1Char(',')))
+      C->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM ") + T);
+    C->Commit();
+  };
+  struct TCase {
+    const char *Ad;
+    bool Otel; // the hotel database is the newer one, else the file database
+    const char *User, *Password;
+  } Durumlar[] = {{"hotel database, administrator", true, "SYSDBA", "qopwiruxe"},
+                  {"hotel database, staff", true, "AHMET", "ahmet1"},
+                  {"file database, administrator", false, "SYSDBA", "qopwiruxe"}};
+  bool Sonunda = false;
+  Goster([&](TALK_PasswordF *F) {
+    for (const TCase &D : Durumlar) {
+      SCOPED_TRACE(D.Ad);
+      const QString Yeni = D.Otel ? Yol : DosyaYol;
+      const int Kurulu = D.Otel ? DatabaseSetup::HotelSchemaVersion() : DatabaseSetup::FileSchemaVersion();
+      Surum(Yeni, 999);
+      const QByteArray OnceOtel = Dosyasi(Yol), OnceDosya = Dosyasi(DosyaYol);
+      Mesajlar.clear();
+      EXPECT_FALSE(Dene(F, QString::fromLatin1(D.User), QString::fromLatin1(D.Password)));
+      const QString Beklenen = DkDBUpdate::UnusableDatabaseText(
+          D.Otel ? QStringLiteral("Otel veritabanı") : QStringLiteral("Dosya veritabanı"), Yeni,
+          QStringLiteral("Veritabanı sürümü 999; bu kurulumun sürümü %1. Veritabanını programın daha yeni bir "
+                         "sürümü güncellemiş; bu sürümle kullanılamaz.")
+              .arg(Kurulu));
+      EXPECT_TRUE(Mesajlar.contains(Beklenen)) << Mesajlar.join(QStringLiteral(" | ")).toStdString();
+      EXPECT_FALSE(D_Genel->Ana_DB->Connected());
+      EXPECT_FALSE(D_Genel->Dosya_DB->Connected());
+      // Only what opening a database writes (its header and transaction pages) differs.
+      EXPECT_EQ(Testing::ChangedDatabasePages(OnceOtel, Dosyasi(Yol)), QStringList());
+      EXPECT_EQ(Testing::ChangedDatabasePages(OnceDosya, Dosyasi(DosyaYol)), QStringList());
+      Surum(Yeni, Kurulu);
+    }
+    Testing::SaveScreenshot(F->grab(), QStringLiteral("Giris_yeni_surum_reddedildi.png"));
+    // At this installation's version the administrator signs in.
+    Sonunda = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
+  });
+  EXPECT_TRUE(Sonunda);
 }
 
 TEST_F(TGirisTesti, TheAdministratorPasswordSetLaterReplacesTheFactoryOne) {

@@ -12,7 +12,8 @@
 // testing/HookedDbConnection.h wraps one connection instead (a step before it commits).
 //
 // Common rules of every driver:
-// - Errors of the engine raise EDbEngineError with the engine's own message text;
+// - Errors of the engine raise EDbEngineError with the engine's own message text (for
+//   the known causes, a full disk or a damaged file, below their Turkish sentence);
 //   misuse of the interface (a statement of a closed connection, a wrong number of
 //   parameter values, reading a column out of range) raises EDatabaseError.
 // - A connection may be closed while statements prepared on it still exist: they
@@ -46,19 +47,23 @@
 
 namespace DbDriver {
 
-// A failure reported by the database engine. Message is the engine's own text.
+// A failure reported by the database engine. Message is the engine's own text, below the
+// Turkish sentence of its cause when the cause is a known one.
 class EDbEngineError : public EDatabaseError {
 public:
   EDbEngineError(const QString &AMessage, int AErrorCode = 0, int ASqlCode = 0,
-                 bool AConnectionLost = false)
+                 bool AConnectionLost = false, const QString &ACause = QString())
       : EDatabaseError(AMessage), ErrorCode(AErrorCode), SqlCode(ASqlCode),
-        ConnectionLost(AConnectionLost) {}
+        ConnectionLost(AConnectionLost), Cause(ACause) {}
   QString ClassName() const override { return QStringLiteral("EDbEngineError"); }
   int ErrorCode; // engine error number (Firebird ISC/GDS code, SQLite extended result code)
   int SqlCode;   // Firebird SQLCODE (0 where the engine has none)
   // The connection to the server was lost (network error, server shut down): the
   // connection has closed itself; Connected() is false and it must be opened again.
   bool ConnectionLost;
+  // The Turkish sentence of a known cause (a full disk, a damaged file), which Message
+  // starts with; empty for any other error.
+  QString Cause;
 };
 
 // CommitTogether: every database had prepared its transaction, but committing it failed

@@ -1,6 +1,7 @@
 #include "platform/db/drivers/FbCommon.h"
 
 #include "platform/db/drivers/DbDriver.h"
+#include "platform/rtl/SysErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -332,11 +333,88 @@ bool FbStatusSaysConnectionLost(const IStatus *AStatus) {
   return false;
 }
 
+namespace {
+
+// The validation's summary of the errors it found (gfix, "Summary of validation errors").
+constexpr intptr_t CGfixValidationErrors = 335740952;
+// The engine's words for a database file shorter than its own header says.
+const char *const CShortFile = "File size is less than expected";
+
+struct TFbCause {
+  QString Text;
+  bool NoDatabase = false; // the file is none, or one the engine cannot open as one
+};
+
+TFbCause FbCause(const IStatus *AStatus) {
+  const intptr_t *V = const_cast<IStatus *>(AStatus)->getErrors();
+  TFbCause R;
+  auto Set = [&R](const QString &AText, bool ANoDatabase) {
+    if (R.Text.isEmpty()) {
+      R.Text = AText;
+      R.NoDatabase = ANoDatabase;
+    }
+  };
+  const QString Damaged = QStringLiteral("Veritabanı dosyası bozuk.");
+  for (; V && V[0] != isc_arg_end; V += V[0] == isc_arg_cstring ? 3 : 2) {
+    // The system's error beneath an input/output error (a full disk) says the most.
+    if (V[0] == isc_arg_unix) {
+      if (const QString C = SysErrorCause(static_cast<int>(V[1])); !C.isEmpty())
+        return {C, false};
+      continue;
+    }
+    if (V[0] == isc_arg_string && std::strcmp(reinterpret_cast<const char *>(V[1]), CShortFile) == 0) {
+      Set(QStringLiteral("Veritabanı dosyası eksik ya da bozuk: dosya, olması gerekenden kısa."), true);
+      continue;
+    }
+    if (V[0] != isc_arg_gds)
+      continue;
+    switch (V[1]) {
+    case isc_gbak_disk_space_ex:
+      return {SysErrorCause(ENOSPC), false};
+    case isc_bad_db_format:
+      Set(QStringLiteral("Dosya geçerli bir veritabanı değil."), true);
+      break;
+    case isc_wrong_ods:
+      Set(QStringLiteral("Veritabanı dosyası, bu programın veritabanı sunucusunun okuyamadığı bir yapıda."), true);
+      break;
+    case isc_db_corrupt:
+    case isc_bad_checksum:
+    case isc_page_type_err:
+    case isc_badpage:
+    case isc_bug_check:
+      Set(Damaged, true);
+      break;
+    case CGfixValidationErrors:
+      Set(Damaged, false);
+      break;
+    case isc_gbak_read_error:
+    case isc_gbak_unexp_eof:
+    case isc_gbak_bkup_corrupt:
+      Set(QStringLiteral("Yedek dosyası eksik ya da bozuk: sonuna kadar okunamadı."), false);
+      break;
+    case isc_gbak_missing_bkup_desc:
+    case isc_gbak_inv_bkup_ver:
+      Set(QStringLiteral("Dosya bir veritabanı yedeği değil."), false);
+      break;
+    default:
+      break;
+    }
+  }
+  return R;
+}
+
+} // namespace
+
+QString FbKnownCause(const IStatus *AStatus) { return FbCause(AStatus).Text; }
+
+bool FbStatusSaysNoDatabase(const IStatus *AStatus) { return FbCause(AStatus).NoDatabase; }
+
 void FbRaise(const IStatus *AStatus) {
   const intptr_t *V = const_cast<IStatus *>(AStatus)->getErrors();
   const int Code = (V[0] == isc_arg_gds) ? static_cast<int>(V[1]) : 0;
-  throw EDbEngineError(FbStatusText(AStatus), Code, static_cast<int>(isc_sqlcode(V)),
-                       FbStatusSaysConnectionLost(AStatus));
+  const QString Cause = FbKnownCause(AStatus);
+  throw EDbEngineError(WithCause(Cause, FbStatusText(AStatus)), Code, static_cast<int>(isc_sqlcode(V)),
+                       FbStatusSaysConnectionLost(AStatus), Cause);
 }
 
 } // namespace DbDriver

@@ -68,7 +68,14 @@ void FbEndAttachment(Firebird::ThrowStatusWrapper *ASt, Firebird::IAttachment *A
 QString FbStatusText(const Firebird::IStatus *AStatus);
 // True when the status says that the connection to the server or database is gone.
 bool FbStatusSaysConnectionLost(const Firebird::IStatus *AStatus);
+// The cause of an error status in Turkish when it is a known one (a full disk, a file
+// that is no database or is damaged, a backup that is cut short or is none); empty else.
+QString FbKnownCause(const Firebird::IStatus *AStatus);
+// True when the status says that the file is no database the engine can open: none at
+// all, one shorter than it should be, or a damaged one.
+bool FbStatusSaysNoDatabase(const Firebird::IStatus *AStatus);
 // Raises EDbEngineError for an error status (ErrorCode: the first ISC code; SqlCode).
+// Its message is the engine's text, below the known cause when there is one.
 [[noreturn]] void FbRaise(const Firebird::IStatus *AStatus);
 
 } // namespace DbDriver

@@ -68,6 +68,40 @@ void SetFirebirdForcedWrites(const QString &APath, const QString &AServer, const
   }
 }
 
+int FirebirdOtherAttachments(const QString &APath, const QString &AServer, const QString &AUser,
+                             const QString &APassword) {
+  // A file the engine cannot open as a database has nobody attached to it.
+  {
+    FbStatus St;
+    try {
+      IAttachment *A = FbAttach(St.W(), Target(APath, AServer), false, [&](IXpbBuilder *Dpb) {
+        PutLogin(St.W(), Dpb, AServer, AUser, APassword);
+      });
+      FbEndAttachment(St.W(), A);
+    } catch (const FbException &E) {
+      if (FbStatusSaysNoDatabase(E.getStatus()))
+        return -1;
+      FbRaise(E.getStatus());
+    }
+  }
+  auto C = CreateDbConnection(QStringLiteral("IB"));
+  TDbConnectParams P;
+  P.Database = APath;
+  P.Server = AServer;
+  P.UserName = AUser;
+  P.Password = APassword;
+  C->Open(P);
+  C->StartTransaction();
+  auto S = C->Prepare(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                     "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"));
+  S->Execute({});
+  const int N = S->Fetch() ? static_cast<int>(S->AsInt64(0)) : 0;
+  S->CloseCursor();
+  C->Commit(false);
+  C->Close();
+  return N;
+}
+
 unsigned ClientVersionNumber() { return Master()->getUtilInterface()->getClientVersion(); }
 
 QString ClientVersion() {

@@ -24,6 +24,13 @@ void SetFirebirdForcedWrites(const QString &APath, const QString &AServer, const
 void DropFirebirdDatabase(const QString &APath, const QString &AServer, const QString &AUser,
                           const QString &APassword);
 
+// How many attachments other than the caller's own are open on a database (the engine's
+// own workers not counted; the login must see every user's, as SYSDBA or the owner
+// does); -1 when the engine cannot open the file as a database at all (it is none, or it
+// is damaged), so that nobody can be attached to it. Other errors raise EDbEngineError.
+int FirebirdOtherAttachments(const QString &APath, const QString &AServer, const QString &AUser,
+                             const QString &APassword);
+
 // The client library's version, "major.minor" ("3.0").
 QString ClientVersion();
 // The same as one number: major * 256 + minor (0x0300 for 3.0).

@@ -4,8 +4,10 @@
 #include "platform/db/IBServices.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
+#include "testing/DamagedDatabase.h"
 #include "testing/TestHome.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -73,6 +75,29 @@ protected:
     return Lines;
   }
 
+  // A restore into ATarget of the backup the client hands over from ABytes; its lines,
+  // or the text of the error that ends it as the last line after "HATA: ".
+  QStringList RestoreFromStream(const QByteArray &ABytes, const QString &ATarget) {
+    QByteArray Bytes = ABytes;
+    QBuffer In(&Bytes);
+    In.open(QIODevice::ReadOnly);
+    TIBRestoreService R;
+    Setup(R);
+    R.Verbose = true;
+    R.BackupStream = &In;
+    R.Attach();
+    R.DatabaseName()->Add(ATarget);
+    QStringList Lines;
+    try {
+      R.ServiceStart();
+      R.RunToEnd([&](const QString &L) { Lines << L; });
+    } catch (const EDatabaseError &E) {
+      Lines << QStringLiteral("HATA: ") + E.Message;
+    }
+    R.Detach();
+    return Lines;
+  }
+
   TServer Srv;
   QString Db;
 };
@@ -115,6 +140,66 @@ TEST_F(IBServicesTest, QuietBackupEndsOnlyWhenTheFileIsComplete) {
   R.ServiceStart();
   R.RunToEnd(nullptr);
   EXPECT_EQ(Open(Target)->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+}
+
+// The client reads the backup and hands it to the service: a whole one restores, one
+// cut short or one that is no backup fails with the cause (a server reading a cut file
+// itself would end without a word, its question for the next volume unanswered).
+TEST_F(IBServicesTest, ABackupHandedOverByTheClientRestoresOnlyWhenItIsWhole) {
+  const QString Bk = Testing::Home() + QStringLiteral("yedek.IBK");
+  Backup(Bk, false);
+  QFile F(Bk);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  const QByteArray Whole = F.readAll();
+  ASSERT_GT(Whole.size(), 512);
+  const QString Target = Testing::Home() + QStringLiteral("akis.fdb");
+  QStringList Lines = RestoreFromStream(Whole, Target);
+  ASSERT_FALSE(Lines.isEmpty());
+  EXPECT_FALSE(Lines.last().startsWith(QStringLiteral("HATA: "))) << Lines.last().toStdString();
+  EXPECT_TRUE(Lines.join('\n').contains(QStringLiteral("going home")));
+  EXPECT_EQ(Open(Target)->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+
+  struct TCase {
+    const char *Name;
+    QByteArray Bytes;
+    const char *Cause;
+  } Cases[] = {
+      {"cut in half", Whole.left(Whole.size() / 2), "Yedek dosyası eksik ya da bozuk: sonuna kadar okunamadı."},
+      {"zero bytes", QByteArray(), "Dosya bir veritabanı yedeği değil."},
+      {"no backup", QByteArray(8192, char(0x42)), "Dosya bir veritabanı yedeği değil."},
+  };
+  int N = 0;
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Lines = RestoreFromStream(C.Bytes, Testing::Home() + QStringLiteral("hatali%1.fdb").arg(++N));
+    ASSERT_FALSE(Lines.isEmpty());
+    EXPECT_TRUE(Lines.last().startsWith(QStringLiteral("HATA: ") + QString::fromUtf8(C.Cause) + QStringLiteral("\r\n")))
+        << Lines.last().toStdString();
+  }
+}
+
+TEST_F(IBServicesTest, ValidationFindsADamagedPage) {
+  auto Validate = [&](const QString &APath) {
+    TIBValidationService V;
+    Setup(V);
+    V.Attach();
+    V.DatabaseName = APath;
+    V.ServiceStart();
+    V.RunToEnd(nullptr);
+    V.Detach();
+  };
+  const QByteArray Marker = QByteArrayLiteral("BOZUK-SAYFA-0b6e2d91c47fa35e8d1c9b27f04a6e3d");
+  Open(Db)->ExecSQL(QStringLiteral("INSERT INTO T VALUES (3, ?)"), {QString::fromLatin1(Marker.left(20))});
+  // The whole database passes.
+  EXPECT_NO_THROW(Validate(Db));
+  ASSERT_TRUE(Testing::DamageDatabasePage(Db, Marker.left(20)));
+  try {
+    Validate(Db);
+    FAIL() << "a damaged page passed";
+  } catch (const EDatabaseError &E) {
+    EXPECT_TRUE(E.Message.startsWith(QStringLiteral("Veritabanı dosyası bozuk.\r\n"))) << E.Message.toStdString();
+    EXPECT_TRUE(E.Message.contains(QStringLiteral("validation errors"))) << E.Message.toStdString();
+  }
 }
 
 TEST_F(IBServicesTest, ErrorsAreRaised) {

@@ -8,7 +8,6 @@
 #include "platform/db/ADConnection.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/ui/StdCtrls.h"
-#include "testing/DkTestConnection.h"
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
 
@@ -27,68 +26,11 @@ namespace DbAdminTest {
 using BackupTest::Names;
 using BackupTest::Snapshot;
 
-enum TEngineKind { ekSunucu, ekGomulu };
-
-inline std::string EngineName(const testing::TestParamInfo<TEngineKind> &AInfo) {
-  return AInfo.param == ekSunucu ? "Sunucu" : "Gomulu";
-}
-
-// A database engine: the server's name ("" for the embedded engine) and its login.
-struct TEngine {
-  TEngineKind Kind = ekGomulu;
-  QString ServerName, User, Password;
-
-  bool Load(TEngineKind AKind) {
-    Kind = AKind;
-    if (AKind == ekGomulu) {
-      User = Testing::CUser;
-      Password = Testing::CPassword;
-      return true;
-    }
-    BackupTest::TServer S;
-    if (!S.Load())
-      return false;
-    ServerName = S.Name();
-    User = S.User;
-    Password = S.Password;
-    return true;
-  }
-
-  void FillParams(TStrings *AParams) const {
-    AParams->Clear();
-    AParams->Add(QStringLiteral("user_name=") + User);
-    AParams->Add(QStringLiteral("password=") + Password);
-  }
-
-  std::unique_ptr<TADConnection> Open(const QString &APath) const {
-    auto C = std::make_unique<TADConnection>();
-    C->SetDriverName(QStringLiteral("IB"));
-    C->LoginPrompt = false;
-    C->Params()->Add(QStringLiteral("Database=") + APath);
-    if (!ServerName.isEmpty())
-      C->Params()->Add(QStringLiteral("Server=") + ServerName);
-    C->Params()->Add(QStringLiteral("User_Name=") + User);
-    C->Params()->Add(QStringLiteral("Password=") + Password);
-    C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
-    C->Open();
-    return C;
-  }
-
-  // A database with table T holding ARows rows.
-  void MakeDatabase(const QString &APath, int ARows) const {
-    DbDriver::CreateFirebirdDatabase(APath, ServerName, User, Password);
-    auto C = Open(APath);
-    C->ExecSQL(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"));
-    for (int I = 1; I <= ARows; ++I)
-      C->ExecSQL(QStringLiteral("INSERT INTO T VALUES (?, 'ŞAHİN')"), {I});
-  }
-
-  int Rows(const QString &APath) const {
-    return Open(APath)->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt();
-  }
-
-  void Exec(const QString &APath, const QString &ASQL) const { Open(APath)->ExecSQL(ASQL); }
-};
+using BackupTest::EngineName;
+using BackupTest::ekGomulu;
+using BackupTest::ekSunucu;
+using BackupTest::TEngine;
+using BackupTest::TEngineKind;
 
 // A backup component over the test's "Database_FB" folder (MISAFIRA.FDB with 3 rows of
 // table T, DOSYA.FDB with 2) on the engine of the parameter, its sets going to "YEDEK".

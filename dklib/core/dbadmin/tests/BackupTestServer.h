@@ -1,8 +1,10 @@
 #pragma once
-// The Firebird test server (./test.sh starts it and exports MISAFIRA_TEST_FB_*), and
-// small database and folder helpers of the backup tests.
+// The Firebird test server (./test.sh starts it and exports MISAFIRA_TEST_FB_*), the
+// engines of the backup tests (that server, or the embedded engine on files of the
+// test's program folder), and small database and folder helpers.
 #include "platform/db/ADConnection.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
+#include "testing/DkTestConnection.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace BackupTest {
@@ -89,5 +92,68 @@ inline int GbakRestore(const TServer &S, const QString &ABackup, const QString &
   P.waitForFinished(120000);
   return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
 }
+
+enum TEngineKind { ekSunucu, ekGomulu };
+
+inline std::string EngineName(const testing::TestParamInfo<TEngineKind> &AInfo) {
+  return AInfo.param == ekSunucu ? "Sunucu" : "Gomulu";
+}
+
+// A database engine: the server's name ("" for the embedded engine) and its login.
+struct TEngine {
+  TEngineKind Kind = ekGomulu;
+  QString ServerName, User, Password;
+
+  bool Load(TEngineKind AKind) {
+    Kind = AKind;
+    if (AKind == ekGomulu) {
+      User = Testing::CUser;
+      Password = Testing::CPassword;
+      return true;
+    }
+    TServer S;
+    if (!S.Load())
+      return false;
+    ServerName = S.Name();
+    User = S.User;
+    Password = S.Password;
+    return true;
+  }
+
+  void FillParams(TStrings *AParams) const {
+    AParams->Clear();
+    AParams->Add(QStringLiteral("user_name=") + User);
+    AParams->Add(QStringLiteral("password=") + Password);
+  }
+
+  std::unique_ptr<TADConnection> Open(const QString &APath) const {
+    auto C = std::make_unique<TADConnection>();
+    C->SetDriverName(QStringLiteral("IB"));
+    C->LoginPrompt = false;
+    C->Params()->Add(QStringLiteral("Database=") + APath);
+    if (!ServerName.isEmpty())
+      C->Params()->Add(QStringLiteral("Server=") + ServerName);
+    C->Params()->Add(QStringLiteral("User_Name=") + User);
+    C->Params()->Add(QStringLiteral("Password=") + Password);
+    C->Params()->Add(QStringLiteral("CharacterSet=UTF8"));
+    C->Open();
+    return C;
+  }
+
+  // A database with table T holding ARows rows.
+  void MakeDatabase(const QString &APath, int ARows) const {
+    DbDriver::CreateFirebirdDatabase(APath, ServerName, User, Password);
+    auto C = Open(APath);
+    C->ExecSQL(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))"));
+    for (int I = 1; I <= ARows; ++I)
+      C->ExecSQL(QStringLiteral("INSERT INTO T VALUES (?, 'ŞAHİN')"), {I});
+  }
+
+  int Rows(const QString &APath) const {
+    return Open(APath)->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt();
+  }
+
+  void Exec(const QString &APath, const QString &ASQL) const { Open(APath)->ExecSQL(ASQL); }
+};
 
 } // namespace BackupTest

@@ -3,10 +3,18 @@
 #include "dklib/core/dbadmin/tests/BackupTestServer.h"
 #include "testing/TestHome.h"
 
+#include "platform/db/drivers/DbDriver.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
 
 using namespace DKIBYedek;
 using namespace BackupTest;
@@ -228,5 +236,238 @@ TEST(DKIBYedekList, RestoreNeedsASetAndAChoice) {
   Y.GeriYukle({});
   EXPECT_EQ(Status, QStringList{QStringLiteral("Geri yüklenecek dosya bulunamadı...")});
 }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The restore over the live databases, on the test server and on the embedded engine: a
+// set that does not prove whole leaves them as they are.
+
+namespace {
+
+// Every restored copy that is still in a folder.
+QStringList Gecici(const QString &AFolder) {
+  return QDir(AFolder).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
+class DKIBYedekCanli : public testing::TestWithParam<TEngineKind> {
+protected:
+  void SetUp() override {
+    if (!Engine.Load(GetParam()))
+      GTEST_SKIP() << "No Firebird test server: ./test.sh starts one (MISAFIRA_TEST_FB_SERVER, _PORT, _PASSWORD).";
+    Source = Testing::Home() + QStringLiteral("Database_FB");
+    QDir().mkpath(Source);
+    Ana = Source + QStringLiteral("/MISAFIRA.FDB");
+    Dosya = Source + QStringLiteral("/DOSYA.FDB");
+    Engine.MakeDatabase(Ana, 3);
+    Engine.MakeDatabase(Dosya, 2);
+    Yedek.KaynakDizin = Source;
+    Yedek.HedefDizin = Testing::Home() + QStringLiteral("YEDEK");
+    Yedek.YedekBilgiDizini = Source + QStringLiteral("/BACKUPINF");
+    Yedek.DBUzanti = QStringLiteral("FDB");
+    Yedek.ServerName = Engine.ServerName;
+    Engine.FillParams(Yedek.Params());
+    Yedek.OnDurum = [this](const QString &S) { Status << S; };
+    Yedek.OnUyari = [this](const QString &ATitle, const QString &S) { Warnings << ATitle + QStringLiteral(": ") + S; };
+    ASSERT_TRUE(Yedek.ManuelYedekle(EncodeDateTime(2027, 1, 4, 9, 5, 0, 0)));
+    Set = Yedek.HedefDizin + QStringLiteral("/20270104_0905");
+    Info = Set + QStringLiteral("/BACKUP_20270104_0905.IBD");
+    // The live databases move on after the backup: 4 and 5 rows.
+    Engine.Exec(Ana, QStringLiteral("INSERT INTO T VALUES (10, 'canlı')"));
+    for (int I = 10; I < 13; ++I)
+      Engine.Exec(Dosya, QStringLiteral("INSERT INTO T VALUES (%1, 'canlı')").arg(I));
+  }
+
+  // A copy of the set in a folder of its own, with one of its backup files made anew.
+  QString Kopya(const QString &AName, const QString &AFile, const std::function<QByteArray(const QByteArray &)> &AMake) {
+    const QString Folder = Testing::Home() + QStringLiteral("kopya-") + AName;
+    QDir().mkpath(Folder);
+    for (const QString &N : Names(Set)) {
+      QFile F(Set + QLatin1Char('/') + N);
+      EXPECT_TRUE(F.open(QIODevice::ReadOnly));
+      QByteArray Bytes = F.readAll();
+      if (N == AFile)
+        Bytes = AMake(Bytes);
+      QFile T(Folder + QLatin1Char('/') + N);
+      EXPECT_TRUE(T.open(QIODevice::WriteOnly));
+      T.write(Bytes);
+    }
+    return Folder + QStringLiteral("/BACKUP_20270104_0905.IBD");
+  }
+
+  void CanliKaldi() const {
+    EXPECT_EQ(Engine.Rows(Ana), 4);
+    EXPECT_EQ(Engine.Rows(Dosya), 5);
+    EXPECT_TRUE(Gecici(Source).isEmpty()) << Gecici(Source).join(' ').toStdString();
+  }
+
+  TEngine Engine;
+  QString Source, Ana, Dosya, Set, Info;
+  TDKIBYedek Yedek;
+  QStringList Status, Warnings;
+};
+
+TEST_P(DKIBYedekCanli, ASetThatDoesNotProveWholeIsRefusedWithItsCause) {
+  const QString Kutu = QStringLiteral("Dikkat: Geri yüklemede bir sorun ile karşılaşıldı...\r\n");
+  struct TCase {
+    const char *Name, *File;
+    std::function<QByteArray(const QByteArray &)> Make;
+    const char *Cause;
+  } Cases[] = {
+      {"hotel backup cut in half", "MISAFIRA.IBK", [](const QByteArray &B) { return B.left(B.size() / 2); },
+       "Yedek dosyası eksik ya da bozuk: sonuna kadar okunamadı."},
+      // The first file of the set restores well; the database it is for is not touched
+      // while the second one fails.
+      {"file backup cut in half", "DOSYA.IBK", [](const QByteArray &B) { return B.left(B.size() / 2); },
+       "Yedek dosyası eksik ya da bozuk: sonuna kadar okunamadı."},
+      {"zero bytes", "MISAFIRA.IBK", [](const QByteArray &) { return QByteArray(); },
+       "Dosya bir veritabanı yedeği değil."},
+      {"no backup at all", "MISAFIRA.IBK", [](const QByteArray &) { return QByteArray(20000, char(0x2E)); },
+       "Dosya bir veritabanı yedeği değil."},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Warnings.clear();
+    Status.clear();
+    const QString Bilgi = Kopya(QString::fromLatin1(C.Name).replace(' ', '-'), QString::fromLatin1(C.File), C.Make);
+    EXPECT_FALSE(Yedek.GeriYukleBilgiDosyasi({}, Bilgi, Source));
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].startsWith(Kutu)) << Warnings[0].toStdString();
+    EXPECT_TRUE(Warnings[0].contains(QString::fromLatin1(C.File) + QStringLiteral(": ") + QString::fromUtf8(C.Cause)))
+        << Warnings[0].toStdString();
+    EXPECT_FALSE(Status.contains(QStringLiteral("Geri yükleme işlemi tamamlandı...")));
+    CanliKaldi();
+  }
+
+  // The program's own check refuses a copy that is no database of the kind.
+  Warnings.clear();
+  QStringList Denetlenen;
+  Yedek.OnGeriYuklenenDenetle = [&](DbDriver::IDbConnection &AConnection, const QString &ALive) {
+    EXPECT_TRUE(AConnection.Connected());
+    Denetlenen << QFileInfo(ALive).fileName();
+    return ALive.endsWith(QStringLiteral("MISAFIRA.FDB")) ? QStringLiteral("Bu dosya bir otel veritabanı değil.")
+                                                          : QString();
+  };
+  EXPECT_FALSE(Yedek.GeriYukleBilgiDosyasi({}, Info, Source));
+  EXPECT_EQ(Denetlenen, (QStringList{QStringLiteral("DOSYA.FDB"), QStringLiteral("MISAFIRA.FDB")}));
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_TRUE(Warnings[0].endsWith(QStringLiteral("MISAFIRA.IBK: Bu dosya bir otel veritabanı değil."))) << Warnings[0].toStdString();
+  CanliKaldi();
+
+  // The whole set comes back.
+  Yedek.OnGeriYuklenenDenetle = nullptr;
+  Warnings.clear();
+  Status.clear();
+  ASSERT_TRUE(Yedek.GeriYukleBilgiDosyasi({}, Info, Source)) << Warnings.join('\n').toStdString();
+  EXPECT_EQ(Status.last(), QStringLiteral("Geri yükleme işlemi tamamlandı..."));
+  EXPECT_EQ(Engine.Rows(Ana), 3);
+  EXPECT_EQ(Engine.Rows(Dosya), 2);
+  EXPECT_TRUE(Gecici(Source).isEmpty());
+  EXPECT_EQ(Names(Source), (QStringList{QStringLiteral("BACKUPINF"), QStringLiteral("DOSYA.FDB"), QStringLiteral("MISAFIRA.FDB")}));
+}
+
+TEST_P(DKIBYedekCanli, ADatabaseInUseIsNotReplaced) {
+  {
+    auto Acik = Engine.Open(Ana);
+    EXPECT_FALSE(Yedek.GeriYukleBilgiDosyasi({}, Info, Source));
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].contains(QStringLiteral("Veritabanı kullanımda: ") + Ana + QStringLiteral(" (1 bağlantı açık)")))
+        << Warnings[0].toStdString();
+  }
+  CanliKaldi();
+  // A damaged database has nobody on it: the set takes its place.
+  QFile F(Ana);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  F.write(QByteArray(4096, 'x'));
+  F.close();
+  ASSERT_TRUE(Yedek.GeriYukleBilgiDosyasi({}, Info, Source)) << Warnings.join('\n').toStdString();
+  EXPECT_EQ(Engine.Rows(Ana), 3);
+}
+
+// Where this process may not rename in the data folder (the server's own), the server
+// restores the proven backup onto the database's name.
+TEST_P(DKIBYedekCanli, WhereTheRenameIsRefusedTheProvenBackupIsRestoredInPlace) {
+  QStringList Istenen;
+  Yedek.YerineKoy = [&](const QString &AFrom, const QString &ATo) {
+    Istenen << QFileInfo(ATo).fileName();
+    EXPECT_TRUE(QFileInfo(AFrom).fileName().startsWith(QFileInfo(ATo).fileName() + QStringLiteral(".geri-")));
+    return EACCES;
+  };
+  ASSERT_TRUE(Yedek.GeriYukleBilgiDosyasi({}, Info, Source)) << Warnings.join('\n').toStdString();
+  EXPECT_EQ(Istenen, (QStringList{QStringLiteral("DOSYA.FDB"), QStringLiteral("MISAFIRA.FDB")}));
+  EXPECT_EQ(Engine.Rows(Ana), 3);
+  EXPECT_EQ(Engine.Rows(Dosya), 2);
+  EXPECT_TRUE(Gecici(Source).isEmpty());
+}
+
+// Run as a child by the test below: restores the set of MISAFIRA_GY_BILGI into the data
+// folder MISAFIRA_GY_KAYNAK and stops where MISAFIRA_GY_DUR says ("yukleme": while the
+// first backup is restored; "yerine": before the first copy takes its place; "arada":
+// after the first one did), says "DURDU" and waits there to be killed.
+TEST(DKIBYedekCocuk, DISABLED_GeriYukleVeBekle) {
+  TEngine Engine;
+  ASSERT_TRUE(Engine.Load(qEnvironmentVariable("MISAFIRA_GY_MOTOR") == QStringLiteral("Sunucu") ? ekSunucu : ekGomulu));
+  TDKIBYedek Y;
+  Y.DBUzanti = QStringLiteral("FDB");
+  Y.ServerName = Engine.ServerName;
+  Engine.FillParams(Y.Params());
+  const QString Dur = qEnvironmentVariable("MISAFIRA_GY_DUR");
+  auto Bekle = [] {
+    std::printf("DURDU\n");
+    std::fflush(stdout);
+    std::getchar(); // the parent never writes: it kills us here
+  };
+  Y.OnDurum = [&](const QString &S) {
+    if (Dur == QStringLiteral("yukleme") && S.contains(QStringLiteral("restoring data for table")))
+      Bekle();
+  };
+  const auto Sistem = Y.YerineKoy;
+  int Cagri = 0;
+  Y.YerineKoy = [&](const QString &AFrom, const QString &ATo) {
+    if ((Dur == QStringLiteral("yerine") && Cagri == 0) || (Dur == QStringLiteral("arada") && Cagri == 1))
+      Bekle();
+    ++Cagri;
+    return Sistem(AFrom, ATo);
+  };
+  Y.GeriYukleBilgiDosyasi({}, qEnvironmentVariable("MISAFIRA_GY_BILGI"), qEnvironmentVariable("MISAFIRA_GY_KAYNAK"));
+  std::printf("BITTI\n");
+}
+
+TEST_P(DKIBYedekCanli, AKilledRestoreLeavesWholeDatabasesAndTheNextOneFinishes) {
+  struct TCase {
+    const char *Dur;
+    int AnaRows, DosyaRows; // each database whole: the live one (4, 5) or the set's (3, 2)
+  } Cases[] = {{"yukleme", 4, 5}, {"yerine", 4, 5}, {"arada", 4, 2}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Dur);
+    QProcess P;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("MISAFIRA_GY_MOTOR"), GetParam() == ekSunucu ? QStringLiteral("Sunucu") : QStringLiteral("Gomulu"));
+    Env.insert(QStringLiteral("MISAFIRA_GY_DUR"), QString::fromLatin1(C.Dur));
+    Env.insert(QStringLiteral("MISAFIRA_GY_BILGI"), Info);
+    Env.insert(QStringLiteral("MISAFIRA_GY_KAYNAK"), Source);
+    P.setProcessEnvironment(Env);
+    P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                                      QStringLiteral("--gtest_filter=DKIBYedekCocuk.*")});
+    QByteArray Out;
+    while (!Out.contains("DURDU") && P.state() != QProcess::NotRunning && P.waitForReadyRead(120000))
+      Out += P.readAllStandardOutput();
+    ASSERT_TRUE(Out.contains("DURDU")) << Out.constData() << P.readAllStandardError().constData();
+    P.kill();
+    ASSERT_TRUE(P.waitForFinished(60000));
+    EXPECT_EQ(Engine.Rows(Ana), C.AnaRows);
+    EXPECT_EQ(Engine.Rows(Dosya), C.DosyaRows);
+    if (C.DosyaRows == 2) { // the set's own DOSYA went in whole
+      EXPECT_EQ(Engine.Open(Dosya)->ExecSQLScalar(QStringLiteral("SELECT MAX(ID) FROM T")).toInt(), 2);
+    }
+  }
+  // What the killed runs left is cleared by the next restore, which finishes.
+  ASSERT_TRUE(Yedek.GeriYukleBilgiDosyasi({}, Info, Source)) << Warnings.join('\n').toStdString();
+  EXPECT_EQ(Engine.Rows(Ana), 3);
+  EXPECT_EQ(Engine.Rows(Dosya), 2);
+  EXPECT_TRUE(Gecici(Source).isEmpty()) << Gecici(Source).join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Motorlar, DKIBYedekCanli, testing::Values(ekSunucu, ekGomulu), EngineName);
 
 } // namespace

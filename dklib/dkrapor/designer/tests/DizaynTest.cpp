@@ -663,6 +663,7 @@ TEST(Dizayn, OpenWithCtrlOAndADamagedFile) {
   Then<QFileDialog>([&](QFileDialog *D) {
     Then<TForm>([&](TForm *B) {
       Text = WindowText(B);
+      Testing::SaveScreenshot(B->grab(), QStringLiteral("Dizayn_bozuk_rapor.png"));
       QTest::keyClick(B, Qt::Key_Return);
     });
     D->selectFile(Bad);
@@ -671,6 +672,8 @@ TEST(Dizayn, OpenWithCtrlOAndADamagedFile) {
   F->DsnStage1->setFocus();
   QTest::keyClick(F->DsnStage1, Qt::Key_O, Qt::ControlModifier);
   EXPECT_TRUE(Text.contains(Bad + QStringLiteral(" can not be read"))) << Text.toStdString();
+  // The cause in Turkish: where the file stops being a report.
+  EXPECT_TRUE(Text.contains(QStringLiteral("Rapor dosyası bozuk: 14. bayttaki veri okunamadı."))) << Text.toStdString();
   EXPECT_EQ(F->Filename, Good);
   EXPECT_EQ(F->TabControl1->count(), 2);
   // Ctrl+N after an edit, answered No: a new empty report without a name.

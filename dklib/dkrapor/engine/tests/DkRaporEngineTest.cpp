@@ -56,8 +56,13 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -1941,4 +1946,109 @@ TEST_F(EngineTest, UnsentMessageWithoutAttachmentAndWithoutHeaderBreaks) {
   EXPECT_EQ(Read.trimmed(), QStringLiteral("text/html 1 None None a@x.comBcc: z@evil.com, b@y.com | <b>Merhaba</b>"));
   EXPECT_FALSE(SaveToEmlFile(Eml, QStringLiteral("a@x.com"), QString(), QString(), {Testing::Home() + QStringLiteral("yok.pdf")}))
       << "a missing attachment";
+}
+
+// --- Damaged report files and a full disk: the cause in Turkish.
+
+namespace {
+
+// A one-page report with a title label.
+QString SimpleReport(const QString &AName) {
+  TReportBuilder B;
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 30);
+  B.Label(Title, QStringLiteral("Otel"), QStringLiteral("Deniz Otel günlük doluluk listesi"), 10, 5);
+  return B.Save(AName);
+}
+
+} // namespace
+
+TEST_F(EngineTest, ADamagedReportFileStopsTheRunWithItsCause) {
+  const QString Good = SimpleReport(QStringLiteral("iyi.dkrp"));
+  QFile G(Good);
+  ASSERT_TRUE(G.open(QIODevice::ReadOnly));
+  const QByteArray Bytes = G.readAll();
+  struct TCase {
+    const char *Name;
+    QByteArray Content;
+    const char *Cause;
+  } Cases[] = {{"cut in half", Bytes.left(Bytes.size() / 2), "Rapor dosyası bozuk: "},
+               {"no report at all", QByteArray("%PDF-1.4 bu bir rapor değil"),
+                "Rapor dosyası bozuk ya da bir rapor dosyası değil: 0. baytta rapor bileşeni başlamıyor."}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QString Bad = Testing::Home() + QStringLiteral("bozuk.dkrp");
+    QFile F(Bad);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write(C.Content);
+    F.close();
+    TRun Run;
+    try {
+      Run.R.Preview(Bad);
+      ADD_FAILURE() << "a damaged report ran";
+    } catch (const Exception &E) {
+      EXPECT_TRUE(E.Message.startsWith(Bad + QStringLiteral(" can not be read\r\n") + QString::fromUtf8(C.Cause)))
+          << E.Message.toStdString();
+    }
+  }
+}
+
+// Run as a child by the test below: previews the report MISAFIRA_PDF_RAPOR and saves it
+// with "PDF Kaydet" as MISAFIRA_PDF_HEDEF while no file may grow beyond 4 KB (the system
+// then refuses the write as a full disk does: the signal it sends first is ignored), and
+// prints the text of the box that follows.
+TEST(EngineChild, DISABLED_PdfUnderTheFileSizeLimit) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  TRun Run;
+  QString Text;
+  Testing::WhenModal<TDkRaporPreviewF>([&](TDkRaporPreviewF *P) {
+    Testing::WhenModal<QFileDialog>([&](QFileDialog *D) {
+      D->selectFile(qEnvironmentVariable("MISAFIRA_PDF_HEDEF"));
+      rlimit Limit{};
+      getrlimit(RLIMIT_FSIZE, &Limit);
+      Limit.rlim_cur = 4096;
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Limit), 0);
+      static_cast<QDialog *>(D)->accept();
+    });
+    // The box that follows the save (a form over the preview).
+    QTimer Kutu;
+    Kutu.setInterval(5);
+    QObject::connect(&Kutu, &QTimer::timeout, [&] {
+      auto *B = dynamic_cast<TForm *>(QApplication::activeModalWidget());
+      if (!B || !B->isVisible() || B == P)
+        return;
+      Kutu.stop();
+      rlimit Limit{};
+      getrlimit(RLIMIT_FSIZE, &Limit);
+      Limit.rlim_cur = Limit.rlim_max;
+      setrlimit(RLIMIT_FSIZE, &Limit);
+      Text = MessageText(B);
+      Testing::SaveScreenshot(B->grab(), QStringLiteral("pdf_disk_dolu.png"));
+      QTest::keyClick(B, Qt::Key_Return);
+    });
+    Kutu.start();
+    QTest::mouseClick(P->BtnPdf, Qt::LeftButton);
+    QTest::keyClick(P, Qt::Key_Escape);
+  });
+  Run.R.Preview(qEnvironmentVariable("MISAFIRA_PDF_RAPOR"));
+  std::printf("KUTU=%s\n", Text.toUtf8().replace("\r", "").replace('\n', "|").constData());
+  std::fflush(stdout);
+}
+
+TEST_F(EngineTest, APdfOnAFullDiskIsRefusedWithTheCauseInTurkish) {
+  QProcess P;
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  const QString Pdf = Testing::Home() + QStringLiteral("liste.pdf");
+  Env.insert(QStringLiteral("MISAFIRA_PDF_RAPOR"), SimpleReport(QStringLiteral("liste.dkrp")));
+  Env.insert(QStringLiteral("MISAFIRA_PDF_HEDEF"), Pdf);
+  P.setProcessEnvironment(Env);
+  P.start(QCoreApplication::applicationFilePath(),
+          {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=EngineChild.*")});
+  ASSERT_TRUE(P.waitForFinished(120000));
+  const QString Out = QString::fromUtf8(P.readAllStandardOutput());
+  EXPECT_EQ(P.exitCode(), 0) << Out.toStdString() << P.readAllStandardError().constData();
+  EXPECT_TRUE(Out.contains(QStringLiteral("KUTU=Dosya, izin verilen en büyük boyuta ulaştı; dosya yazılamadı.|File too large")))
+      << Out.toStdString();
+  // Nothing half-written is left under the name.
+  EXPECT_FALSE(QFileInfo::exists(Pdf)) << QFileInfo(Pdf).size();
+  EXPECT_EQ(QDir(Testing::Home()).entryList({QStringLiteral("liste.pdf*")}, QDir::Files | QDir::Hidden), QStringList());
 }

@@ -216,14 +216,21 @@ TEST(DkrpFile, DamagedOrEmptyFilesFailWithAMessage) {
   Ok.ClassName = QStringLiteral("TQuickRep");
   Ok.Name = QStringLiteral("Report1");
   const QByteArray Good = WriteDkrpFile({Ok});
-  const QList<QPair<const char *, QByteArray>> Cases = {
-      {"empty", QByteArray()},
-      {"only the end byte", QByteArray(1, '\0')},
-      {"no signature", QByteArray("XXXX\x09TQuickRep")},
-      {"cut short", Good.left(Good.size() - 4)},
-      {"unknown type byte", QByteArray("TPF0\x01X\x01Y\x01P\x63\x00\x00", 13)},
+  // Each says in Turkish what is wrong with the file.
+  const struct {
+    const char *What;
+    QByteArray Data;
+    const char *Says;
+  } Cases[] = {
+      {"empty", QByteArray(), "Rapor dosyası boş ya da bir rapor dosyası değil: içinde rapor bileşeni yok."},
+      {"only the end byte", QByteArray(1, '\0'),
+       "Rapor dosyası boş ya da bir rapor dosyası değil: içinde rapor bileşeni yok."},
+      {"no signature", QByteArray("XXXX\x09TQuickRep"),
+       "Rapor dosyası bozuk ya da bir rapor dosyası değil: 0. baytta rapor bileşeni başlamıyor."},
+      {"cut short", Good.left(Good.size() - 4), "Rapor dosyası bozuk: "},
+      {"unknown type byte", QByteArray("TPF0\x01X\x01Y\x01P\x63\x00\x00", 13), "Rapor dosyası bozuk: "},
   };
-  for (const auto &[What, Data] : Cases) {
+  for (const auto &[What, Data, Says] : Cases) {
     const QString Name = Testing::Home() + QStringLiteral("bad.dkrp");
     WriteAll(Name, Data);
     TComponent Form;
@@ -231,7 +238,7 @@ TEST(DkrpFile, DamagedOrEmptyFilesFailWithAMessage) {
       LoadDkrpReport(Name, &Form);
       ADD_FAILURE() << What << " was read";
     } catch (const EReadError &E) {
-      EXPECT_FALSE(E.Message.isEmpty()) << What;
+      EXPECT_TRUE(E.Message.startsWith(QString::fromUtf8(Says))) << What << ": " << E.Message.toStdString();
     }
     EXPECT_EQ(Form.ComponentCount(), 0) << What;
   }

@@ -1,8 +1,10 @@
 // The Firebird driver on real embedded databases in the test's program folder.
 #include "platform/db/drivers/DbDriver.h"
+#include "platform/db/drivers/FbCommon.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 #include "platform/db/drivers/FbDriver.h"
 #include "platform/rtl/Variants.h"
+#include "testing/DamagedDatabase.h"
 #include "testing/HookedDbConnection.h"
 #include "testing/TestHome.h"
 
@@ -14,8 +16,11 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <ibase.h>
 #include <unistd.h>
 
 using namespace DbDriver;
@@ -589,6 +594,112 @@ TEST_F(FbDriverTest, EngineErrorsCarryCodeAndText) {
   Exec(*Db, QStringLiteral("INSERT INTO K VALUES (4, 'd')"));
   Db->Commit(false);
   EXPECT_EQ(Count(*Db, QStringLiteral("K")), 2);
+}
+
+// The known causes of engine errors come as a Turkish sentence above the engine's text.
+TEST_F(FbDriverTest, KnownCausesOfEngineErrorsAreNamedInTurkish) {
+  const QString Cause = QStringLiteral("Veritabanı dosyası bozuk.");
+  // A file that is no database, and a database cut short (as a copy that stopped).
+  QFile Own(Path);
+  ASSERT_TRUE(Own.open(QIODevice::ReadOnly));
+  const QByteArray Bytes = Own.readAll();
+  struct TCase {
+    const char *Name;
+    QByteArray Content;
+    const char *Cause, *Detail;
+  } Cases[] = {{"random bytes", QByteArray(64 * 1024, char(0x33)), "Dosya geçerli bir veritabanı değil.",
+                "is not a valid database"},
+               {"cut short", Bytes.left(Bytes.size() / 2),
+                "Veritabanı dosyası eksik ya da bozuk: dosya, olması gerekenden kısa.", "less than expected"}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QString NoDb = Testing::Home() + QStringLiteral("bozuk.fdb");
+    QFile F(NoDb);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write(C.Content);
+    F.close();
+    try {
+      Connect(NoDb);
+      FAIL() << "a file of no database opened";
+    } catch (const EDbEngineError &E) {
+      EXPECT_TRUE(E.Message.startsWith(QString::fromUtf8(C.Cause) + QStringLiteral("\r\n"))) << E.Message.toStdString();
+      EXPECT_TRUE(E.Message.contains(QLatin1String(C.Detail))) << E.Message.toStdString();
+    }
+  }
+  // A database one of whose data pages is broken: it opens, reading the table fails.
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(60))"));
+  const QByteArray Marker = QByteArrayLiteral("BOZUK-SAYFA-7f3a9c2e41d8b6057e19a4c3d2f0b8e6");
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (1, ?)"), {QString::fromLatin1(Marker)});
+  Db.reset();
+  ASSERT_TRUE(Testing::DamageDatabasePage(Path, Marker));
+  Db = Connect(Path);
+  try {
+    Count(*Db, QStringLiteral("K"));
+    FAIL() << "a broken page was read";
+  } catch (const EDbEngineError &E) {
+    EXPECT_TRUE(E.Message.startsWith(Cause + QStringLiteral("\r\n"))) << E.Message.toStdString();
+    EXPECT_GT(E.Message.size(), Cause.size() + 10) << "the engine's text is kept";
+  }
+}
+
+TEST_F(FbDriverTest, OtherAttachmentsAreCountedAndAFileOfNoDatabaseHasNone) {
+  // Db is open: one other attachment.
+  EXPECT_EQ(FirebirdOtherAttachments(Path, QString(), User, Password), 1);
+  auto Second = Connect(Path);
+  EXPECT_EQ(FirebirdOtherAttachments(Path, QString(), User, Password), 2);
+  Second.reset();
+  Db.reset();
+  EXPECT_EQ(FirebirdOtherAttachments(Path, QString(), User, Password), 0);
+  QFile Whole(Path);
+  ASSERT_TRUE(Whole.open(QIODevice::ReadOnly));
+  const QByteArray Bytes = Whole.readAll();
+  struct TCase {
+    const char *Name;
+    QByteArray Content;
+  } Cases[] = {{"zero bytes", QByteArray()},
+               {"cut short", Bytes.left(Bytes.size() / 2)},
+               {"random bytes", QByteArray(70000, char(0x6B))}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QString P = Testing::Home() + QStringLiteral("bozuk.fdb");
+    QFile F(P);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write(C.Content);
+    F.close();
+    EXPECT_EQ(FirebirdOtherAttachments(P, QString(), User, Password), -1);
+  }
+  EXPECT_THROW(FirebirdOtherAttachments(Testing::Home() + QStringLiteral("yok.fdb"), QString(), User, Password),
+               EDbEngineError);
+}
+
+// A full disk reaches the user as the engine reports it: an input/output error whose
+// system error, after the texts of the operation and the file, is the cause. (The
+// embedded engine itself keeps trying to write its pages after such an error, so the
+// status is built here.)
+TEST(FbDriverDiskFull, TheSystemErrorBeneathAnIOErrorNamesTheCause) {
+  struct TCase {
+    int Errno;
+    const char *Cause;
+  } Cases[] = {{ENOSPC, "Diskte yer kalmadı; dosya yazılamadı."},
+               {EFBIG, "Dosya, izin verilen en büyük boyuta ulaştı; dosya yazılamadı."},
+               {EACCES, ""}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Errno);
+    FbQuietStatus St;
+    const intptr_t V[] = {isc_arg_gds, isc_io_error, isc_arg_string, intptr_t("write"), isc_arg_string,
+                          intptr_t("/veri/MISAFIRA.FDB"), isc_arg_gds, isc_io_write_err, isc_arg_unix, C.Errno,
+                          isc_arg_end};
+    St.W()->setErrors(V);
+    try {
+      FbRaise(St.W());
+    } catch (const EDbEngineError &E) {
+      const QString Detail = FbStatusText(St.W());
+      EXPECT_TRUE(Detail.contains(QString::fromLocal8Bit(strerror(C.Errno)))) << Detail.toStdString();
+      const QString Cause = QString::fromUtf8(C.Cause);
+      EXPECT_EQ(E.Message, Cause.isEmpty() ? Detail : Cause + QStringLiteral("\r\n") + Detail);
+      EXPECT_EQ(E.ErrorCode, isc_io_error);
+    }
+  }
 }
 
 TEST_F(FbDriverTest, PrimaryKeyFieldsInKeyOrder) {
