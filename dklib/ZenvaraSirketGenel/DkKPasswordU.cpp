@@ -885,6 +885,7 @@ void TDkKPassword::ClientClose() {
 void TDkKPassword::ClientConnect() {
   ClientClose();
   DataOK = false;
+  FYenidenKabul = false;
   if (!FYenidenBaglaniyor)
     FGirisKabul = false;
   FBekleyenParmakIzi.clear();
@@ -962,9 +963,20 @@ void TDkKPassword::ClientSatirlariOku() {
         OnTCPMessage(Metin.mid(CMesajOnEki.size()));
       continue;
     }
-    // The reply of a reconnect's sign-in changes nothing.
-    if (FYenidenBaglaniyor)
+    // The reply of a reconnect's sign-in changes nothing; a refusal (the login is no longer
+    // good, the server closes the link) ends the reconnecting.
+    if (FYenidenBaglaniyor) {
+      TStringList Cevap;
+      Cevap.SetText(QString(Metin).replace(QStringLiteral("^M"), QStringLiteral("\r\n")));
+      if (!Cevap.Values(QStringLiteral("SERVER_ERROR")).trimmed().isEmpty()) {
+        FYenidenBaglan->stop();
+        FYenidenBaglaniyor = false;
+        FGirisKabul = false;
+      } else {
+        FYenidenKabul = true;
+      }
       continue;
+    }
     ServerGelenMesaj.Clear();
     ServerGelenMesaj.SetText(QString(Metin).replace(QStringLiteral("^M"), QStringLiteral("\r\n")));
     FGirisKabul = ServerGelenMesaj.Values(QStringLiteral("SERVER_ERROR")).trimmed().isEmpty();
@@ -990,13 +1002,18 @@ void TDkKPassword::ClientKoptu() {
 }
 
 void TDkKPassword::YenidenBaglanTick() {
-  if ((FClientSocket->isEncrypted() && FKimlikDurumu == skdTamam) || FDialog) {
+  // The link is back once the server accepted the login again.
+  const bool Acik = FClientSocket->isEncrypted() && FKimlikDurumu == skdTamam;
+  if ((Acik && FYenidenKabul) || FDialog) {
     FYenidenBaglan->stop();
     FYenidenBaglaniyor = false;
     if (OnClientState)
       OnClientState(3);
     return;
   }
+  // The login of this reconnect waits for its reply.
+  if (Acik)
+    return;
   FYenidenBaglaniyor = true;
   ClientConnect();
   QCoreApplication::processEvents();

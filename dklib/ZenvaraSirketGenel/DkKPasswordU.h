@@ -344,6 +344,8 @@ private:
   QString FSonIstek;
   bool FYenidenBaglaniyor = false;
   bool FKendisiKapatiyor = false;
-  // The last login reply accepted the login (only such a link is reconnected).
+  // The last login reply accepted the login (only such a link is reconnected), and the
+  // server accepted a reconnect's login again.
   bool FGirisKabul = false;
+  bool FYenidenKabul = false;
 };

@@ -415,6 +415,31 @@ TEST_F(KPasswordSunucuTest, ADroppedLinkIsReportedOnceAndItsReturn) {
   EXPECT_EQ(Deger(I, "SERVER_SURUM"), Surum);
 }
 
+// A reconnect whose login the server now refuses (the staff member's password changed
+// meanwhile) ends the reconnecting: no notice that the link is back, no further logins.
+TEST_F(KPasswordSunucuTest, AReconnectThatIsRefusedEndsTheReconnecting) {
+  UygulamaHesabiVer();
+  SunucuBaslat();
+  TIstemci &I = Istemci(QStringLiteral("istemci"));
+  I.K->YenidenBaglanmaSuresi = 50;
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  K->GelenAyarlarData.ServerCalisma = false;
+  K->ServerPasCloseKontrol();
+  ASSERT_TRUE(Testing::WaitFor([&] { return !I.Durumlar.isEmpty(); }, 5000));
+  K->OnClientUserControlEvent = [this](const QString &, const QString &, QString &B, QString &) {
+    ++KontrolSayisi;
+    B = QStringLiteral("0");
+  };
+  KontrolSayisi = 0;
+  SunucuBaslat();
+  ASSERT_TRUE(Testing::WaitFor([&] { return KontrolSayisi > 0; }, 15000));
+  ASSERT_TRUE(Testing::WaitFor([&] { return I.K->ClientSocket()->state() == QAbstractSocket::UnconnectedState; }, 5000));
+  // Ten reconnect periods later.
+  Testing::WaitFor([] { return false; }, 10 * 50);
+  EXPECT_EQ(KontrolSayisi, 1);
+  EXPECT_EQ(I.Durumlar, QList<int>{8});
+}
+
 // The HTTP update server serves the offered setup and its signature, nothing else.
 TEST_F(KPasswordSunucuTest, TheUpdateServerServesOnlyTheSetupAndItsSignature) {
   K->ProgramAyarlari.SetupName = QStringLiteral("MisafiraSetup");
@@ -534,12 +559,11 @@ TEST_F(KPasswordSaldiriTest, ARefusedConnectionGetsItsRefusalAndIsClosed) {
   ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("yanlis")));
   EXPECT_EQ(Deger(I, "SERVER_ERROR"), CHatali);
   ASSERT_TRUE(Testing::WaitFor([&] { return I.K->ClientSocket()->state() == QAbstractSocket::UnconnectedState; }, 5000));
-  // Several reconnect periods later: no notice, no new connection.
-  const int Istekler = K->GelenMesajStr.Count();
-  int Tur = 0;
-  Testing::WaitFor([&] { return ++Tur > 200; }, 1000);
+  // Ten reconnect periods later: no notice, no new connection.
+  const int Istekler = KontrolSayisi;
+  Testing::WaitFor([] { return false; }, 10 * 50);
   EXPECT_TRUE(I.Durumlar.isEmpty());
-  EXPECT_EQ(K->GelenMesajStr.Count(), Istekler);
+  EXPECT_EQ(KontrolSayisi, Istekler);
   // The desk signs in on its next try.
   ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
   EXPECT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
