@@ -22,6 +22,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVersionNumber>
 
 using namespace DkGenel;
 
@@ -414,14 +415,25 @@ void TALK_PasswordF::BtnTamamClick() {
             QLatin1Char(' ') + G._(QStringLiteral("Programı \"Server\" olarak çalışmıyor veya gerekli ayarları yapılmamış")));
       return;
     }
-    // 5.3 The newer version the server offers.
+    // 5.3 The other version the server offers. The question names the version that would
+    // be installed; one older than this program's is asked about as such, No the default
+    // (the signature proves the maker's setup, not which version it is).
     const QString Surum = K.SurumMetni();
     const QString ServerSurum = K.ServerGelenMesaj.Values(QStringLiteral("SERVER_SURUM"));
     if (ServerSurum != Surum && K.ServerGelenMesaj.Values(QStringLiteral("ISSETUPEXISTS")) == QLatin1String("1")) {
-      const int Cevap = G.MesajYESNO(G._(QStringLiteral("Kullandığınız programın, server bilgisayarda ^Mdaha yeni bir "
-                                                        "sürümü tespit edildi.^MŞimdi güncelleme yapılsın mı?"))
-                                         .replace(QStringLiteral("^M"), QStringLiteral("\r\n")),
-                                     MB_DEFBUTTON1, MB_ICONQUESTION);
+      const QVersionNumber Sunulan = QVersionNumber::fromString(ServerSurum.trimmed());
+      const QVersionNumber Kullanilan = QVersionNumber::fromString(Surum.trimmed());
+      const bool DahaEski = !Sunulan.isNull() && !Kullanilan.isNull() && Sunulan < Kullanilan;
+      const QString Surumler = QStringLiteral("\r\n\r\n") + G._(QStringLiteral("Yüklenecek sürüm")) +
+                               QStringLiteral(" : ") + ServerSurum + QStringLiteral("\r\n") +
+                               G._(QStringLiteral("Kullandığınız sürüm")) + QStringLiteral(" : ") + Surum;
+      const QString Soru =
+          DahaEski ? G._(QStringLiteral("Server bilgisayardaki program sürümü, kullandığınız sürümden daha eski.^MEski "
+                                        "sürüm yüklensin mi?"))
+                   : G._(QStringLiteral("Kullandığınız programın, server bilgisayarda ^Mdaha yeni bir sürümü tespit "
+                                        "edildi.^MŞimdi güncelleme yapılsın mı?"));
+      const int Cevap = G.MesajYESNO(QString(Soru).replace(QStringLiteral("^M"), QStringLiteral("\r\n")) + Surumler,
+                                     DahaEski ? MB_DEFBUTTON2 : MB_DEFBUTTON1, MB_ICONQUESTION);
       if (Cevap == mrYes && !SetupIndir(StrToInt64Def(K.ServerGelenMesaj.Values(QStringLiteral("SETUPSIZE")), 0)))
         return;
     }

@@ -32,7 +32,6 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
-#include <QSslServer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTimer>
@@ -40,6 +39,8 @@
 
 #include <algorithm>
 #include <list>
+
+#include <unistd.h>
 
 #ifndef MISAFIRA_DB_DEFAULT_PASSWORD
 #error "MISAFIRA_DB_DEFAULT_PASSWORD is a setting of the build"
@@ -329,8 +330,16 @@ namespace {
 constexpr int CSatirSiniri = 65536;
 // A connection that sends no login request in this time is closed.
 constexpr int CIstekSuresi = 10000;
-// Each refused login of an address delays its next reply by one more second, up to this.
-constexpr int CEnCokGecikme = 10000;
+// Each refused login of an address delays its next reply by one more second, up to this:
+// the desk that waits for its reply for 10 s still gets it.
+constexpr qint64 CEnCokGecikme = 9000;
+// A connection whose TLS handshake has not ended in this time is closed; an address has
+// at most this many connections in their handshake at once (a further one is closed at
+// once), so that idle connections of one address keep no other desk out.
+constexpr int CElSikismaSuresi = 3000;
+constexpr int CElSikismaSiniri = 8;
+// Connections the system keeps until the server takes them.
+constexpr int CBaglantiKuyrugu = 1024;
 
 const QString CMesajOnEki = QStringLiteral("#MSG|");
 
@@ -385,21 +394,49 @@ struct TTcpSrvClient {
   // The login was accepted: only then the client sends and receives text messages.
   bool Girdi = false;
   bool IstekGeldi = false;
+  // The login was refused: the connection takes no further line and is closed once the
+  // refusal is written.
+  bool Reddedildi = false;
 };
+
+namespace {
+
+// The listening socket: every connection is taken at once and handed on (no queue of
+// pending connections that idle ones could fill up).
+class TSunucuDinleyici : public QTcpServer {
+public:
+  std::function<void(qintptr)> Gelen;
+
+protected:
+  void incomingConnection(qintptr ADescriptor) override { Gelen(ADescriptor); }
+};
+
+} // namespace
 
 // The listening side: the TLS line server, its clients and the HTTP update server.
 struct TDkKPasswordSunucu {
-  explicit TDkKPasswordSunucu(TDkKPassword *AK) : K(AK) {}
+  explicit TDkKPasswordSunucu(TDkKPassword *AK) : K(AK) { Saat.start(); }
+  ~TDkKPasswordSunucu();
   TDkKPassword *K;
-  QSslServer Dinleyici;
+  QSslConfiguration TlsAyari;
+  TSunucuDinleyici Dinleyici;
   QTcpServer Http;
   std::list<std::unique_ptr<TTcpSrvClient>> Istemciler;
-  // Refused logins per address.
+  // The connections in their TLS handshake with their address, and their count per
+  // address.
+  QHash<QSslSocket *, QString> ElSikisanlar;
+  QHash<QString, int> ElSikismaSayisi;
+  // Refused logins per address, and when the last reply queued for an address goes out
+  // (milliseconds of Saat).
   QHash<QString, int> Retler;
+  QHash<QString, qint64> SonYanitZamani;
+  QElapsedTimer Saat;
   // What each HTTP connection sent so far.
   QHash<QTcpSocket *, QByteArray> HttpTamponlari;
 
-  void Baglandi();
+  void Gelen(qintptr ADescriptor);
+  bool ElSikismaBitti(QSslSocket *S);
+  void Baglandi(QSslSocket *S);
   void Oku(TTcpSrvClient *C);
   void Satir(TTcpSrvClient *C, const QByteArray &ASatir);
   QString Yanit(TTcpSrvClient *C, const QString &AIstek, bool &AKabul);
@@ -408,29 +445,79 @@ struct TDkKPasswordSunucu {
   void HttpIstegi(QTcpSocket *S);
 };
 
-void TDkKPasswordSunucu::Baglandi() {
-  while (Dinleyici.hasPendingConnections()) {
-    auto *S = qobject_cast<QSslSocket *>(Dinleyici.nextPendingConnection());
-    if (!S)
-      continue;
-    auto C = std::make_unique<TTcpSrvClient>();
-    C->Socket = S;
-    C->ConnectTime = QDateTime::currentDateTime();
-    TTcpSrvClient *P = C.get();
-    Istemciler.push_back(std::move(C));
-    QObject::connect(S, &QIODevice::readyRead, S, [this, P] { Oku(P); });
-    // A background error or a drop closes that client only.
-    QObject::connect(S, &QAbstractSocket::errorOccurred, S, [S](QAbstractSocket::SocketError) { S->abort(); });
-    QObject::connect(S, &QAbstractSocket::disconnected, S, [this, P] { Cikar(P); });
-    QTimer::singleShot(CIstekSuresi, S, [this, P, S] {
-      const bool Bekliyor = std::any_of(Istemciler.begin(), Istemciler.end(),
-                                        [P](const auto &I) { return I.get() == P && !P->IstekGeldi; });
-      if (Bekliyor)
+TDkKPasswordSunucu::~TDkKPasswordSunucu() {
+  // No socket's event reaches the server while it goes.
+  Dinleyici.close();
+  Http.close();
+  for (QTcpServer *Sunucu : {static_cast<QTcpServer *>(&Dinleyici), &Http})
+    for (QObject *O : Sunucu->children())
+      if (auto *S = qobject_cast<QAbstractSocket *>(O)) {
+        S->disconnect();
         S->abort();
-    });
-    if (S->bytesAvailable() > 0)
-      Oku(P);
+      }
+}
+
+void TDkKPasswordSunucu::Gelen(qintptr ADescriptor) {
+  auto *S = new QSslSocket(&Dinleyici);
+  if (!S->setSocketDescriptor(ADescriptor)) {
+    delete S;
+    ::close(int(ADescriptor));
+    return;
   }
+  const QString Adres = S->peerAddress().toString();
+  if (ElSikismaSayisi.value(Adres) >= CElSikismaSiniri) {
+    S->abort();
+    S->deleteLater();
+    return;
+  }
+  ++ElSikismaSayisi[Adres];
+  ElSikisanlar.insert(S, Adres);
+  S->setSslConfiguration(TlsAyari);
+  auto Birak = [this, S] {
+    if (ElSikismaBitti(S)) {
+      S->abort();
+      S->deleteLater();
+    }
+  };
+  QObject::connect(S, &QSslSocket::encrypted, S, [this, S] {
+    if (ElSikismaBitti(S))
+      Baglandi(S);
+  });
+  QObject::connect(S, &QAbstractSocket::errorOccurred, S, [Birak](QAbstractSocket::SocketError) { Birak(); });
+  QObject::connect(S, &QAbstractSocket::disconnected, S, Birak);
+  QTimer::singleShot(CElSikismaSuresi, S, Birak);
+  S->startServerEncryption();
+}
+
+bool TDkKPasswordSunucu::ElSikismaBitti(QSslSocket *S) {
+  const auto It = ElSikisanlar.constFind(S);
+  if (It == ElSikisanlar.cend())
+    return false;
+  const QString Adres = It.value();
+  ElSikisanlar.erase(It);
+  if (--ElSikismaSayisi[Adres] <= 0)
+    ElSikismaSayisi.remove(Adres);
+  return true;
+}
+
+void TDkKPasswordSunucu::Baglandi(QSslSocket *S) {
+  auto C = std::make_unique<TTcpSrvClient>();
+  C->Socket = S;
+  C->ConnectTime = QDateTime::currentDateTime();
+  TTcpSrvClient *P = C.get();
+  Istemciler.push_back(std::move(C));
+  QObject::connect(S, &QIODevice::readyRead, S, [this, P] { Oku(P); });
+  // A background error or a drop closes that client only.
+  QObject::connect(S, &QAbstractSocket::errorOccurred, S, [S](QAbstractSocket::SocketError) { S->abort(); });
+  QObject::connect(S, &QAbstractSocket::disconnected, S, [this, P] { Cikar(P); });
+  QTimer::singleShot(CIstekSuresi, S, [this, P, S] {
+    const bool Bekliyor = std::any_of(Istemciler.begin(), Istemciler.end(),
+                                      [P](const auto &I) { return I.get() == P && !P->IstekGeldi; });
+    if (Bekliyor)
+      S->abort();
+  });
+  if (S->bytesAvailable() > 0)
+    Oku(P);
 }
 
 void TDkKPasswordSunucu::Cikar(TTcpSrvClient *C) {
@@ -492,18 +579,27 @@ void TDkKPasswordSunucu::Satir(TTcpSrvClient *C, const QByteArray &ASatir) {
       K->OnTCPMessage(Ileti);
     return;
   }
-  // 3. A text that is no login request gets no reply.
-  if (!Metin.contains(QLatin1String("USERNAME")))
+  // 3. A text that is no login request gets no reply; a refused connection takes none.
+  if (!Metin.contains(QLatin1String("USERNAME")) || C->Reddedildi)
     return;
   C->IstekGeldi = true;
   bool Kabul = false;
   const QString Cevap = Sifrele(Yanit(C, Metin, Kabul));
   const QString Adres = C->Socket ? C->Socket->peerAddress().toString() : QString();
-  const int Gecikme = qMin(Retler.value(Adres) * 1000, CEnCokGecikme);
-  if (Kabul)
+  // Each refused login of an address delays the next reply to it by one more second. The
+  // replies to one address go out one after another, each its delay after the one before,
+  // so that logins sent at once over many connections are answered no faster; other
+  // addresses wait for none of them.
+  const qint64 Gecikme = qMin<qint64>(qint64(Retler.value(Adres)) * 1000, CEnCokGecikme);
+  if (Kabul) {
     Retler.remove(Adres);
-  else
+  } else {
     Retler[Adres] = Retler.value(Adres) + 1;
+    C->Reddedildi = true;
+  }
+  const qint64 Simdi = Saat.elapsed();
+  const qint64 Zaman = qMax(Simdi, SonYanitZamani.value(Adres)) + Gecikme;
+  SonYanitZamani[Adres] = Zaman;
   QPointer<QSslSocket> S = C->Socket;
   TDkKPassword *Komp = K;
   auto Gonder = [S, Komp, Cevap, C, Kabul, this] {
@@ -513,10 +609,14 @@ void TDkKPasswordSunucu::Satir(TTcpSrvClient *C, const QByteArray &ASatir) {
       if (I.get() == C) {
         C->Girdi = Kabul;
         Komp->SatirGonder(S, Cevap);
+        // A refused connection closes once its reply is written.
+        if (!Kabul)
+          S->disconnectFromHost();
+        return;
       }
   };
-  if (Gecikme > 0)
-    QTimer::singleShot(Gecikme, S, Gonder);
+  if (Zaman > Simdi)
+    QTimer::singleShot(int(Zaman - Simdi), Qt::PreciseTimer, S, Gonder);
   else
     Gonder();
 }
@@ -687,11 +787,11 @@ void TDkKPassword::ServerPasCloseKontrol() {
   C.setLocalCertificate(Sertifika);
   C.setPrivateKey(Anahtar);
   C.setPeerVerifyMode(QSslSocket::VerifyNone);
-  S->Dinleyici.setSslConfiguration(C);
-  S->Dinleyici.setHandshakeTimeout(CIstekSuresi);
-  S->Dinleyici.setMaxPendingConnections(30);
+  S->TlsAyari = C;
   TDkKPasswordSunucu *P = S.get();
-  QObject::connect(&S->Dinleyici, &QTcpServer::pendingConnectionAvailable, &S->Dinleyici, [P] { P->Baglandi(); });
+  S->Dinleyici.Gelen = [P](qintptr D) { P->Gelen(D); };
+  // A burst of connections waits in the system's queue until it is taken, not refused.
+  S->Dinleyici.setListenBacklogSize(CBaglantiKuyrugu);
   if (!S->Dinleyici.listen(QHostAddress::AnyIPv4, quint16(Port))) {
     if (S->Dinleyici.serverError() == QAbstractSocket::AddressInUseError) {
       G.MesajBilgi(G._(QStringLiteral("Port çakışması tespit edildi.^MLütfen port ayarlarınızı kontrol ediniz."))
@@ -785,6 +885,9 @@ void TDkKPassword::ClientClose() {
 void TDkKPassword::ClientConnect() {
   ClientClose();
   DataOK = false;
+  FYenidenKabul = false;
+  if (!FYenidenBaglaniyor)
+    FGirisKabul = false;
   FBekleyenParmakIzi.clear();
   QString Host = GelenAyarlarData.ServerIp.section(QLatin1Char('/'), 0, 0).trimmed();
   if (Host.isEmpty())
@@ -860,11 +963,23 @@ void TDkKPassword::ClientSatirlariOku() {
         OnTCPMessage(Metin.mid(CMesajOnEki.size()));
       continue;
     }
-    // The reply of a reconnect's sign-in changes nothing.
-    if (FYenidenBaglaniyor)
+    // The reply of a reconnect's sign-in changes nothing; a refusal (the login is no longer
+    // good, the server closes the link) ends the reconnecting.
+    if (FYenidenBaglaniyor) {
+      TStringList Cevap;
+      Cevap.SetText(QString(Metin).replace(QStringLiteral("^M"), QStringLiteral("\r\n")));
+      if (!Cevap.Values(QStringLiteral("SERVER_ERROR")).trimmed().isEmpty()) {
+        FYenidenBaglan->stop();
+        FYenidenBaglaniyor = false;
+        FGirisKabul = false;
+      } else {
+        FYenidenKabul = true;
+      }
       continue;
+    }
     ServerGelenMesaj.Clear();
     ServerGelenMesaj.SetText(QString(Metin).replace(QStringLiteral("^M"), QStringLiteral("\r\n")));
+    FGirisKabul = ServerGelenMesaj.Values(QStringLiteral("SERVER_ERROR")).trimmed().isEmpty();
     DataOK = true;
   }
   if (FClientTampon.size() > CSatirSiniri)
@@ -875,8 +990,9 @@ void TDkKPassword::ClientKoptu() {
   DataOK = true;
   if (FKendisiKapatiyor)
     return;
-  // A client whose link drops while no dialog is open reconnects.
-  if (GelenAyarlarData.ServerCalisma || FDialog || FKimlikDurumu == skdDegisti || !FDkGenel)
+  // A signed-in client whose link drops while no dialog is open reconnects (the program
+  // server closes a refused login's connection: that is no drop).
+  if (GelenAyarlarData.ServerCalisma || FDialog || FKimlikDurumu == skdDegisti || !FDkGenel || !FGirisKabul)
     return;
   if (FYenidenBaglan->isActive())
     return;
@@ -886,13 +1002,18 @@ void TDkKPassword::ClientKoptu() {
 }
 
 void TDkKPassword::YenidenBaglanTick() {
-  if ((FClientSocket->isEncrypted() && FKimlikDurumu == skdTamam) || FDialog) {
+  // The link is back once the server accepted the login again.
+  const bool Acik = FClientSocket->isEncrypted() && FKimlikDurumu == skdTamam;
+  if ((Acik && FYenidenKabul) || FDialog) {
     FYenidenBaglan->stop();
     FYenidenBaglaniyor = false;
     if (OnClientState)
       OnClientState(3);
     return;
   }
+  // The login of this reconnect waits for its reply.
+  if (Acik)
+    return;
   FYenidenBaglaniyor = true;
   ClientConnect();
   QCoreApplication::processEvents();

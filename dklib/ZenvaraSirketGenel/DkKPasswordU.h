@@ -12,6 +12,10 @@
 // the server's own key and self-signed certificate (Settings/Server/), which a client
 // pins at its first connection. A client sends a login request line and gets one reply
 // line; accepted connections then exchange "#MSG|" text lines, which the server relays.
+// A refused login's connection is closed once its reply is written; each refused login of
+// an address delays the next reply to that address by one more second (up to 9 s), the
+// replies to one address going out one after another. Every connection is taken at once;
+// an address has at most 8 connections in their TLS handshake, which ends within 3 s.
 // Staff on clients get the application database account (MISAFIRA_APP), never the
 // administrator's password. The server also serves the offered client setup and its
 // signature over HTTP on GuncellemePortu.
@@ -340,4 +344,8 @@ private:
   QString FSonIstek;
   bool FYenidenBaglaniyor = false;
   bool FKendisiKapatiyor = false;
+  // The last login reply accepted the login (only such a link is reconnected), and the
+  // server accepted a reconnect's login again.
+  bool FGirisKabul = false;
+  bool FYenidenKabul = false;
 };

@@ -1,6 +1,7 @@
 // The online reservation channel: the gate of every channel action, the requests to the
 // online hotel service, the import of its reservations, the availability push and the
 // service's room types.
+#include "dklib/controls/filter/K_FiltreFormU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
@@ -20,18 +21,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QProgressBar>
 #include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -66,14 +70,6 @@ QString OnlineMetin(const QJsonValue &V) {
   if (V.isBool())
     return V.toBool() ? QStringLiteral("true") : QStringLiteral("false");
   return QString();
-}
-
-double OnlineSayi(const QJsonValue &V) {
-  if (V.isDouble())
-    return V.toDouble();
-  bool Ok = false;
-  const double D = OnlineMetin(V).trimmed().toDouble(&Ok);
-  return Ok ? D : 0;
 }
 
 // The member "data" of a reply, which must be an object holding an array there.
@@ -285,9 +281,122 @@ void TD_Genel::OnlineRezervasyonlariAl() {
   RezervasyonKayitKontrol(Reply);
 }
 
+namespace {
+
+// The highest price of a night and the longest stay the channel takes.
+constexpr double COnlineEnYuksekFiyat = 10000000;
+constexpr int COnlineEnUzunKonaklama = 365;
+// The savepoint of one reservation's rows in the import's transaction.
+const QString COnlineKayitNoktasi = QStringLiteral("ONLINE_REZ");
+
+// A member of a reply as it came, for a log line.
+QString OnlineHam(const QJsonValue &V) {
+  if (V.isUndefined())
+    return QStringLiteral("(yok)");
+  const QString T = QString::fromUtf8(QJsonDocument(QJsonArray{V}).toJson(QJsonDocument::Compact));
+  return T.mid(1, T.size() - 2).left(100);
+}
+
+// The price of one night: a number (or the text of one), not negative and at most
+// COnlineEnYuksekFiyat; else false with the reason.
+bool OnlineFiyat(const QJsonValue &V, double &AFiyat, QString &ANeden) {
+  bool Ok = V.isDouble();
+  double D = V.toDouble();
+  if (!Ok && V.isString())
+    D = V.toString().trimmed().toDouble(&Ok);
+  if (!Ok || !std::isfinite(D))
+    ANeden = QStringLiteral("Gecelik fiyat sayı değil: %1").arg(OnlineHam(V));
+  else if (D < 0)
+    ANeden = QStringLiteral("Gecelik fiyat eksi olamaz: %1").arg(OnlineHam(V));
+  else if (D > COnlineEnYuksekFiyat)
+    ANeden = QStringLiteral("Gecelik fiyat 10.000.000'dan büyük olamaz: %1").arg(OnlineHam(V));
+  else
+    AFiyat = D;
+  return ANeden.isEmpty();
+}
+
+// The lines of one channel action, written to the channel's log together (the log file is
+// read and written once, not once a line); what is left is written when it goes.
+class TOnlineLogTamponu {
+public:
+  explicit TOnlineLogTamponu(QString AMetot) : FMetot(std::move(AMetot)) {}
+  ~TOnlineLogTamponu() {
+    try {
+      Yaz();
+    } catch (const std::exception &) {
+      // The action's own end counts; a log that cannot be written loses its lines.
+    }
+  }
+  TOnlineLogTamponu(const TOnlineLogTamponu &) = delete;
+  TOnlineLogTamponu &operator=(const TOnlineLogTamponu &) = delete;
+  void Bilgi(const QString &AMetin) { FSatirlar.append({0, OnlineSinif, FMetot, AMetin}); }
+  void Hata(const QString &AMetin) { FSatirlar.append({1, OnlineSinif, FMetot, AMetin}); }
+  void Yaz() {
+    const QList<Genel::TOnlineRezLogSatiri> S = std::exchange(FSatirlar, {});
+    Genel::OnlineRezLogYaz(S);
+  }
+
+private:
+  QString FMetot;
+  QList<Genel::TOnlineRezLogSatiri> FSatirlar;
+};
+
+// The progress of a long import on the program's wait form: its gauge, shown once the work
+// takes longer than a moment (the form itself too when nothing showed it). Meanwhile the
+// events go on a few times a second without user input, so that the window draws and the
+// gauge moves.
+class TOnlineIlerleme {
+public:
+  TOnlineIlerleme(TDkZenvaraGenelCmp *G, int AToplam)
+      : FG(G), FForm(dynamic_cast<TK_FiltreFormF *>(G->K_FiltreForm)), FToplam(std::max(1, AToplam)) {
+    FSaat.start();
+  }
+  ~TOnlineIlerleme() {
+    if (!FGauge || !FForm)
+      return;
+    FForm->GaugeVisibility(false, 0, QString());
+    if (FGosterdi)
+      FG->FFormFiltreBitir(AnaF, nullptr);
+  }
+  TOnlineIlerleme(const TOnlineIlerleme &) = delete;
+  TOnlineIlerleme &operator=(const TOnlineIlerleme &) = delete;
+  // AYapilan of the whole done.
+  void Git(int AYapilan) {
+    if (FSaat.elapsed() - FSon < CAralik)
+      return;
+    FSon = FSaat.elapsed();
+    if (FForm && !FGauge) {
+      if (!FForm->isVisible()) {
+        FG->FFormFiltreBasla(AnaF, nullptr,
+                             FG->_(QStringLiteral("Rezervasyonlar Kontrol Ediliyor.")) + QStringLiteral("\r\n") +
+                                 FG->_(QStringLiteral("Lütfen Bekleyiniz...")));
+        FGosterdi = true;
+      }
+      FForm->GaugeVisibility(true, FToplam, QString());
+      FGauge = true;
+    }
+    if (FForm)
+      FForm->sGauge1()->setValue(std::min(AYapilan, FToplam));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+private:
+  static constexpr qint64 CAralik = 50;
+  TDkZenvaraGenelCmp *FG;
+  TK_FiltreFormF *FForm;
+  int FToplam;
+  QElapsedTimer FSaat;
+  qint64 FSon = 0;
+  bool FGauge = false;
+  bool FGosterdi = false;
+};
+
+} // namespace
+
 void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
   TDkZenvaraGenelCmp *G = Genel();
   const QString Metot = QStringLiteral("RezervasyonKayitKontrol");
+  TOnlineLogTamponu Log(Metot);
   // 1. The arrival and departure times of every imported row.
   TDateTime GelisSaat = 0, CikisSaat = 0;
   {
@@ -303,7 +412,7 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
   const QJsonArray Veri = OnlineVeri(AStr);
   // 3. Nothing new: no state update either.
   if (Veri.isEmpty()) {
-    OnlineLog(0, Metot, QStringLiteral("Yeni rezervasyon kaydı bulunmamaktadır."));
+    Log.Bilgi(QStringLiteral("Yeni rezervasyon kaydı bulunmamaktadır."));
     return;
   }
   // 4. The reply kept, written whole.
@@ -318,47 +427,102 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
       F.commit();
     }
   }
+  const int N = int(Veri.size());
+  TOnlineIlerleme Ilerleme(G, 2 * N);
+  // The import works on a connection of its own: its one transaction is written whole or
+  // not at all, whatever the events let through meanwhile do on the program's connection.
+  TDkAdConnection Baglanti;
+  Baglanti.SetDriverName(Ana_DB->DriverName());
+  Baglanti.Params()->Assign(Ana_DB->Params());
+  Baglanti.LoginPrompt = false;
+  Baglanti.Open();
+  // The lengths of the columns the texts go to.
+  int YaptiranBoyu = 50, TelBoyu = 20, KodBoyu = 50, OzelKodBoyu = 50;
+  {
+    TDkAdQuery Q(nullptr);
+    Q.SetConnection(&Baglanti);
+    Q.SQL()->SetText(QStringLiteral("SELECT REZERVASYONYAPTIRAN, REZERVASYONTEL, OZELKOD1, OZELKOD2 FROM REZERVASYON "
+                                    "WHERE 1=0"));
+    Q.Open();
+    for (auto [Alan, Boy] : {std::pair{"REZERVASYONYAPTIRAN", &YaptiranBoyu}, std::pair{"REZERVASYONTEL", &TelBoyu},
+                             std::pair{"OZELKOD1", &KodBoyu}, std::pair{"OZELKOD2", &OzelKodBoyu}})
+      if (TField *F = Q.FindField(QString::fromLatin1(Alan)); F && F->Size > 0)
+        *Boy = F->Size;
+    Q.Close();
+  }
   // 5. Each booked room becomes one row (OZELKOD1 the reservation's code, OZELKOD2 the
-  // room's): a new one is inserted, a known one updated. Everything is read before anything
-  // is written, so that a reply that cannot be read writes nothing.
+  // room's): a new one is inserted, a known one updated. Each reservation is checked on its
+  // own before it is taken: a refused one is logged once with its reason (not again at the
+  // next runs) and writes nothing. The same reservation, or the same room, twice in one
+  // reply is one reservation, one row: the later data stand.
   struct TOda {
     bool Yeni;
     qint64 Kod;
-    QString RezKodu, OzelKod, OdaTipi, Yaptiran, Tel, Not1, Not2;
+    QString OzelKod, OdaTipi, Yaptiran, Tel, Not1, Not2;
     TDateTime Gelis, Gidis;
     int Durum;
     double Gunluk, Toplam;
   };
-  std::vector<TOda> Odalar;
-  QStringList Kodlar;
+  struct TRez {
+    QString Kod;
+    std::vector<TOda> Odalar;
+    // A room of it was not taken (no code, an unknown type): it is not acknowledged.
+    bool Durdu = false;
+    // Why it is refused as a whole (nothing of it is written).
+    QString Red;
+    bool Yazildi = false;
+  };
+  std::vector<TRez> Rezler;
+  QHash<QString, size_t> RezSirasi;
   const QString KullaniciAdi = G->LoginUserName;
-  auto TipAdi = [this](const QString &AKod) {
+  auto Reddet = [this, &Log](const QString &AKod, const QString &ANeden) {
+    const QString Anahtar = AKod + QLatin1Char('\n') + ANeden;
+    if (FOnlineReddedilenler.contains(Anahtar))
+      return;
+    FOnlineReddedilenler.insert(Anahtar);
+    Log.Hata(QStringLiteral("\"%1\" nolu rezervasyon Otel programına alınmadı: %2").arg(AKod, ANeden));
+  };
+  QHash<QString, QString> Tipler;
+  TDkAdQuery TipQ(nullptr);
+  TipQ.SetConnection(&Baglanti);
+  TipQ.SQL()->SetText(QStringLiteral("SELECT TANIMI FROM ODA_TIP WHERE ONLINE_ODAKODU = :KOD"));
+  auto TipAdi = [&Tipler, &TipQ](const QString &AKod) {
     if (AKod.trimmed().isEmpty())
       return QString();
-    auto Q = OnlineSorgu(this, QStringLiteral("SELECT TANIMI FROM ODA_TIP WHERE ONLINE_ODAKODU = :KOD"));
-    Q->ParamByName(QStringLiteral("KOD"))->SetAsString(AKod);
-    Q->Open();
-    const QString T = Q->IsEmpty() ? QString() : Q->Fields().Fields(0)->AsString();
-    Q->Close();
+    const auto It = Tipler.constFind(AKod);
+    if (It != Tipler.cend())
+      return It.value();
+    TipQ.Close();
+    TipQ.ParamByName(QStringLiteral("KOD"))->SetAsString(AKod);
+    TipQ.Open();
+    const QString T = TipQ.IsEmpty() ? QString() : TipQ.Fields().Fields(0)->AsString();
+    TipQ.Close();
+    Tipler.insert(AKod, T);
     return T;
   };
-  auto Sayi = [this](const QString &AKod, const QString &AOzel) {
+  TDkAdQuery SayiQ(nullptr);
+  SayiQ.SetConnection(&Baglanti);
+  SayiQ.SQL()->SetText(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1 = :K1 AND OZELKOD2 = :K2"));
+  auto Sayi = [&SayiQ](const QString &AKod, const QString &AOzel) {
     try {
-      auto Q = OnlineSorgu(this, QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1 = :K1 AND OZELKOD2 = :K2"));
-      Q->ParamByName(QStringLiteral("K1"))->SetAsString(AKod);
-      Q->ParamByName(QStringLiteral("K2"))->SetAsString(AOzel);
-      Q->Open();
-      const int N = Q->Fields().Fields(0)->AsInteger();
-      Q->Close();
-      return N;
+      SayiQ.Close();
+      SayiQ.ParamByName(QStringLiteral("K1"))->SetAsString(AKod);
+      SayiQ.ParamByName(QStringLiteral("K2"))->SetAsString(AOzel);
+      SayiQ.Open();
+      const int Adet = SayiQ.Fields().Fields(0)->AsInteger();
+      SayiQ.Close();
+      return Adet;
     } catch (const Exception &) {
       return 0;
     }
   };
-  for (const QJsonValue &RV : Veri) {
-    if (!RV.isObject())
-      throw Exception(QStringLiteral("Online otel servisinin cevabında okunamayan rezervasyon: %1")
-                          .arg(QString::fromUtf8(QJsonDocument(QJsonArray{RV}).toJson(QJsonDocument::Compact))));
+  for (int Sira = 0; Sira < N; ++Sira) {
+    Ilerleme.Git(Sira);
+    const QJsonValue RV = Veri.at(Sira);
+    if (!RV.isObject()) {
+      Reddet(QString(), QStringLiteral("Okunamayan rezervasyon: %1").arg(OnlineHam(RV)));
+      continue;
+    }
     const QJsonObject R = RV.toObject();
     // 5.1 The code: blank or "null" counts as none.
     const QString Kod = OnlineMetin(R.value(QStringLiteral("rese_code")));
@@ -369,75 +533,160 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
     // A state the program does not know: the reservation waits, untouched and not
     // acknowledged.
     if (!KodYok && Durum < 0) {
-      OnlineLog(1, Metot,
-                QStringLiteral("\"%1\" nolu rezervasyonun durumu (\"%2\") tanınmıyor; rezervasyon alınmadı.")
-                    .arg(Kod, DurumMetni));
+      Reddet(Kod, QStringLiteral("Durumu (\"%1\") tanınmıyor.").arg(DurumMetni));
       continue;
+    }
+    // The reservation's own data: its dates, its stay, its code.
+    QString Red;
+    TDateTime Gelis = 0, Gidis = 0;
+    if (!KodYok) {
+      try {
+        Gelis = OnlineTarih(OnlineMetin(R.value(QStringLiteral("rese_startdate"))));
+        Gidis = OnlineTarih(OnlineMetin(R.value(QStringLiteral("rese_enddate"))));
+        const qint64 Gece = OnlineGun(Gidis) - OnlineGun(Gelis);
+        if (Gece < 0)
+          Red = QStringLiteral("Çıkış tarihi giriş tarihinden önce.");
+        else if (Gece > COnlineEnUzunKonaklama)
+          Red = QStringLiteral("Konaklama %1 geceden uzun olamaz (%2 gece).").arg(COnlineEnUzunKonaklama).arg(Gece);
+      } catch (const EConvertError &E) {
+        Red = QStringLiteral("Tarih okunamadı: ") + E.Message;
+      }
+      if (Red.isEmpty() && Kod.size() > KodBoyu)
+        Red = QStringLiteral("Rezervasyon numarası %1 karakterden uzun.").arg(KodBoyu);
     }
     // 5.2-5.3 A room without a code or of an unknown type stops this reservation's later
     // rooms; the checks and their log lines still run for them. Such a reservation is not
     // acknowledged, so that the service sends it again once its types are known.
     bool Durdu = false;
-    int Alinan = 0;
+    std::vector<TOda> Yeniler;
     for (const QJsonValue &OV : Rooms) {
       const QJsonObject O = OV.toObject();
       const QString TipKodu = OnlineMetin(O.value(QStringLiteral("roomtype_code")));
       const QString Tip = TipAdi(TipKodu);
       if (KodYok) {
-        OnlineLog(1, Metot,
-                  QStringLiteral("Online Otel Rezervasyon tarafından gelen rezervasyonda rezervasyon numarası "
-                                 "bulunmamaktadır. (Rez No : %1)")
-                      .arg(Kod));
+        Log.Hata(QStringLiteral("Online Otel Rezervasyon tarafından gelen rezervasyonda rezervasyon numarası "
+                                "bulunmamaktadır. (Rez No : %1)")
+                     .arg(Kod));
         Durdu = true;
         continue;
       }
       if (Tip.isEmpty()) {
-        OnlineLog(1, Metot,
-                  QStringLiteral("Online Otel Rezervasyon tarafından gelen Oda Tipleri Otel programında mevcut "
-                                 "değildir. Lütfen Oda Tiplerini kontrol ediniz. (Rez No : %1)")
-                      .arg(Kod));
+        Log.Hata(QStringLiteral("Online Otel Rezervasyon tarafından gelen Oda Tipleri Otel programında mevcut "
+                                "değildir. Lütfen Oda Tiplerini kontrol ediniz. (Rez No : %1)")
+                     .arg(Kod));
         Durdu = true;
         continue;
       }
-      if (Durdu)
+      if (Durdu || !Red.isEmpty())
         continue;
       TOda Oda;
-      Oda.RezKodu = Kod;
       Oda.OzelKod = OnlineMetin(O.value(QStringLiteral("special_code")));
+      if (Oda.OzelKod.size() > OzelKodBoyu) {
+        Red = QStringLiteral("\"%1\" oda kodu %2 karakterden uzun.").arg(Oda.OzelKod.left(OzelKodBoyu)).arg(OzelKodBoyu);
+        continue;
+      }
       Oda.OdaTipi = Tip;
       Oda.Durum = Durum;
-      Oda.Gelis = OnlineTarih(OnlineMetin(R.value(QStringLiteral("rese_startdate"))));
-      Oda.Gidis = OnlineTarih(OnlineMetin(R.value(QStringLiteral("rese_enddate"))));
-      // 5.5 The first night's price and the sum of all nights at that price.
+      Oda.Gelis = Gelis;
+      Oda.Gidis = Gidis;
+      // 5.5 The first night's price and the sum of all nights at that price; every night's
+      // price must be one.
       const QJsonArray Fiyatlar = O.value(QStringLiteral("prices")).toArray();
-      Oda.Gunluk = Fiyatlar.isEmpty() ? 0 : OnlineSayi(Fiyatlar.first().toObject().value(QStringLiteral("amount")));
+      Oda.Gunluk = 0;
+      for (int F = 0; F < Fiyatlar.size() && Red.isEmpty(); ++F) {
+        double Fiyat = 0;
+        if (OnlineFiyat(Fiyatlar.at(F).toObject().value(QStringLiteral("amount")), Fiyat, Red) && F == 0)
+          Oda.Gunluk = Fiyat;
+      }
+      if (!Red.isEmpty())
+        continue;
       Oda.Toplam = Oda.Gunluk * Fiyatlar.size();
-      Oda.Yaptiran = OnlineMetin(R.value(QStringLiteral("customer_fullname"))).trimmed();
-      Oda.Tel = OnlineMetin(R.value(QStringLiteral("customer_phone"))).trimmed();
+      // A name or a phone longer than its column is cut to it, as the note is cut to its two.
+      Oda.Yaptiran = OnlineMetin(R.value(QStringLiteral("customer_fullname"))).trimmed().left(YaptiranBoyu);
+      Oda.Tel = OnlineMetin(R.value(QStringLiteral("customer_phone"))).trimmed().left(TelBoyu);
       const QString Not = OnlineMetin(R.value(QStringLiteral("rese_note"))).trimmed();
       Oda.Not1 = Not.mid(0, 145);
       Oda.Not2 = Not.mid(145, 145);
-      // 5.6-5.8 Known rows are updated, a new one gets its key now.
-      Oda.Yeni = Sayi(Kod, Oda.OzelKod) == 0;
-      Oda.Kod = Oda.Yeni ? G->NewKodu(Ana_DB, QStringLiteral("REZERVASYON_GEN"), 1) : 0;
-      OnlineLog(0, Metot,
-                (Oda.Yeni ? QStringLiteral("\"%1 - %2\" nolu rezervasyon Otel programına kayıt edilmek üzere listeye "
+      Oda.Yeni = true;
+      Oda.Kod = 0;
+      Yeniler.push_back(Oda);
+    }
+    if (KodYok)
+      continue;
+    // The reservation's entry: the first of its code, or the one before of the same code.
+    auto It = RezSirasi.constFind(Kod);
+    if (It == RezSirasi.cend()) {
+      It = RezSirasi.insert(Kod, Rezler.size());
+      Rezler.push_back(TRez{Kod, {}, false, QString(), false});
+    }
+    TRez &Rez = Rezler[It.value()];
+    Rez.Durdu = Rez.Durdu || Durdu;
+    if (!Red.isEmpty()) {
+      Rez.Red = Red;
+      Rez.Odalar.clear();
+      Reddet(Kod, Red);
+      continue;
+    }
+    if (!Rez.Red.isEmpty())
+      continue;
+    for (TOda &Oda : Yeniler) {
+      auto Onceki = std::find_if(Rez.Odalar.begin(), Rez.Odalar.end(),
+                                 [&Oda](const TOda &AOda) { return AOda.OzelKod == Oda.OzelKod; });
+      // 5.6-5.8 Known rows are updated, new ones inserted; a room met before in this reply
+      // takes the later data into its row.
+      if (Onceki != Rez.Odalar.end()) {
+        Oda.Yeni = Onceki->Yeni;
+        *Onceki = Oda;
+      } else {
+        Oda.Yeni = Sayi(Kod, Oda.OzelKod) == 0;
+        Rez.Odalar.push_back(Oda);
+      }
+      Log.Bilgi((Oda.Yeni ? QStringLiteral("\"%1 - %2\" nolu rezervasyon Otel programına kayıt edilmek üzere listeye "
                                            "alındı.")
                           : QStringLiteral("\"%1 - %2\" nolu rezervasyon Otel programında güncellenmek üzere listeye "
                                            "alındı."))
                     .arg(Kod, Oda.OzelKod));
-      Odalar.push_back(Oda);
-      ++Alinan;
     }
-    // 5.9 Acknowledged once, in the order first met.
-    if (!KodYok && !Durdu && Alinan > 0 && !Kodlar.contains(Kod))
-      Kodlar << Kod;
   }
-  // 6.-7. The inserts, then the updates, each in one transaction with every value a
-  // parameter. The codes of a script that failed are not acknowledged.
-  auto Ortak = [](TDkAdQuery &Q, const TOda &O) {
+  Log.Yaz();
+  // The keys of the new rows, taken from the generator as one block.
+  int YeniAdet = 0;
+  for (const TRez &Rez : Rezler)
+    YeniAdet += int(std::count_if(Rez.Odalar.begin(), Rez.Odalar.end(), [](const TOda &O) { return O.Yeni; }));
+  if (YeniAdet > 0) {
+    const qint64 Son = G->NewKodu(&Baglanti, QStringLiteral("REZERVASYON_GEN"), YeniAdet);
+    if (Son < YeniAdet)
+      throw Exception(QStringLiteral("REZERVASYON_GEN sayacından yeni rezervasyon numarası alınamadı."));
+    qint64 Kod = Son - YeniAdet;
+    for (TRez &Rez : Rezler)
+      for (TOda &O : Rez.Odalar)
+        if (O.Yeni)
+          O.Kod = ++Kod;
+  }
+  // 6.-7. The inserts and the updates in one transaction, every value a parameter; each
+  // reservation's rows under a savepoint, so that one the database refuses (its message
+  // logged) takes only its own rows back.
+  TDkAdQuery Ekle(nullptr), Guncelle(nullptr);
+  Ekle.SetConnection(&Baglanti);
+  Guncelle.SetConnection(&Baglanti);
+  Ekle.SQL()->SetText(QStringLiteral(
+      "INSERT INTO REZERVASYON (BLRZKODU, GELIS_TARIHI, GIDIS_TARIHI, GELIS_SAAT, GIDIS_SAAT, REZERVE, "
+      "GUNLUKUCRET, UCRET, REZERVASYONYAPTIRAN, REZERVASYONTEL, NOT1, NOT2, OZELKOD1, OZELKOD2, ODATIPI, "
+      "KAYDEDEN) VALUES (:BLRZKODU, :GELIS_TARIHI, :GIDIS_TARIHI, :GELIS_SAAT, :GIDIS_SAAT, :REZERVE, "
+      ":GUNLUKUCRET, :UCRET, :REZERVASYONYAPTIRAN, :REZERVASYONTEL, :NOT1, :NOT2, :OZELKOD1, :OZELKOD2, "
+      ":ODATIPI, :KULLANICI)"));
+  Guncelle.SQL()->SetText(QStringLiteral(
+      "UPDATE REZERVASYON SET GELIS_TARIHI = :GELIS_TARIHI, GIDIS_TARIHI = :GIDIS_TARIHI, GELIS_SAAT = "
+      ":GELIS_SAAT, GIDIS_SAAT = :GIDIS_SAAT, REZERVE = :REZERVE, GUNLUKUCRET = :GUNLUKUCRET, UCRET = :UCRET, "
+      "REZERVASYONYAPTIRAN = :REZERVASYONYAPTIRAN, REZERVASYONTEL = :REZERVASYONTEL, NOT1 = :NOT1, NOT2 = "
+      ":NOT2, DEGISTIREN = :KULLANICI, DEGISTIRME_TARIHI = :DEGISTIRME_TARIHI WHERE OZELKOD1 = :OZELKOD1 "
+      "AND OZELKOD2 = :OZELKOD2"));
+  auto Yaz = [&](const QString &AKod, const TOda &O) {
+    TDkAdQuery &Q = O.Yeni ? Ekle : Guncelle;
     Q.ParamByName(QStringLiteral("GELIS_TARIHI"))->SetAsDate(O.Gelis);
     Q.ParamByName(QStringLiteral("GIDIS_TARIHI"))->SetAsDate(O.Gidis);
+    Q.ParamByName(QStringLiteral("GELIS_SAAT"))->SetAsTime(GelisSaat);
+    Q.ParamByName(QStringLiteral("GIDIS_SAAT"))->SetAsTime(CikisSaat);
     Q.ParamByName(QStringLiteral("REZERVE"))->SetAsInteger(O.Durum);
     Q.ParamByName(QStringLiteral("GUNLUKUCRET"))->SetAsFloat(O.Gunluk);
     Q.ParamByName(QStringLiteral("UCRET"))->SetAsFloat(O.Toplam);
@@ -445,67 +694,78 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
     Q.ParamByName(QStringLiteral("REZERVASYONTEL"))->SetAsString(O.Tel);
     Q.ParamByName(QStringLiteral("NOT1"))->SetAsString(O.Not1);
     Q.ParamByName(QStringLiteral("NOT2"))->SetAsString(O.Not2);
-  };
-  for (const bool Yeni : {true, false}) {
-    std::vector<std::function<void(TDkAdQuery &)>> Isler;
-    QStringList Etkilenen;
-    for (const TOda &O : Odalar) {
-      if (O.Yeni != Yeni)
-        continue;
-      Etkilenen << O.RezKodu;
-      Isler.push_back([&O, Yeni, &Ortak, &KullaniciAdi, GelisSaat, CikisSaat](TDkAdQuery &Q) {
-        if (Yeni)
-          Q.SQL()->SetText(QStringLiteral(
-              "INSERT INTO REZERVASYON (BLRZKODU, GELIS_TARIHI, GIDIS_TARIHI, GELIS_SAAT, GIDIS_SAAT, REZERVE, "
-              "GUNLUKUCRET, UCRET, REZERVASYONYAPTIRAN, REZERVASYONTEL, NOT1, NOT2, OZELKOD1, OZELKOD2, ODATIPI, "
-              "KAYDEDEN) VALUES (:BLRZKODU, :GELIS_TARIHI, :GIDIS_TARIHI, :GELIS_SAAT, :GIDIS_SAAT, :REZERVE, "
-              ":GUNLUKUCRET, :UCRET, :REZERVASYONYAPTIRAN, :REZERVASYONTEL, :NOT1, :NOT2, :OZELKOD1, :OZELKOD2, "
-              ":ODATIPI, :KULLANICI)"));
-        else
-          Q.SQL()->SetText(QStringLiteral(
-              "UPDATE REZERVASYON SET GELIS_TARIHI = :GELIS_TARIHI, GIDIS_TARIHI = :GIDIS_TARIHI, GELIS_SAAT = "
-              ":GELIS_SAAT, GIDIS_SAAT = :GIDIS_SAAT, REZERVE = :REZERVE, GUNLUKUCRET = :GUNLUKUCRET, UCRET = :UCRET, "
-              "REZERVASYONYAPTIRAN = :REZERVASYONYAPTIRAN, REZERVASYONTEL = :REZERVASYONTEL, NOT1 = :NOT1, NOT2 = "
-              ":NOT2, DEGISTIREN = :KULLANICI, DEGISTIRME_TARIHI = :DEGISTIRME_TARIHI WHERE OZELKOD1 = :OZELKOD1 "
-              "AND OZELKOD2 = :OZELKOD2"));
-        Ortak(Q, O);
-        Q.ParamByName(QStringLiteral("GELIS_SAAT"))->SetAsTime(GelisSaat);
-        Q.ParamByName(QStringLiteral("GIDIS_SAAT"))->SetAsTime(CikisSaat);
-        Q.ParamByName(QStringLiteral("OZELKOD1"))->SetAsString(O.RezKodu);
-        Q.ParamByName(QStringLiteral("OZELKOD2"))->SetAsString(O.OzelKod);
-        Q.ParamByName(QStringLiteral("KULLANICI"))->SetAsString(KullaniciAdi);
-        if (Yeni) {
-          Q.ParamByName(QStringLiteral("BLRZKODU"))->SetAsLargeInt(O.Kod);
-          Q.ParamByName(QStringLiteral("ODATIPI"))->SetAsString(O.OdaTipi);
-        } else {
-          Q.ParamByName(QStringLiteral("DEGISTIRME_TARIHI"))->SetAsDateTime(Now());
-        }
-      });
-    }
-    if (Isler.empty())
-      continue;
-    QString Hata;
-    if (OnlineToplu(G, this, Isler, Hata)) {
-      OnlineLog(0, Metot,
-                Yeni ? QStringLiteral("Kayıt listesine alınan rezervasyonlar Otel programına kayıt edildi.")
-                     : QStringLiteral("Güncelleme listesine alınan rezervasyonlar Otel programında güncellendi."));
+    Q.ParamByName(QStringLiteral("OZELKOD1"))->SetAsString(AKod);
+    Q.ParamByName(QStringLiteral("OZELKOD2"))->SetAsString(O.OzelKod);
+    Q.ParamByName(QStringLiteral("KULLANICI"))->SetAsString(KullaniciAdi);
+    if (O.Yeni) {
+      Q.ParamByName(QStringLiteral("BLRZKODU"))->SetAsLargeInt(O.Kod);
+      Q.ParamByName(QStringLiteral("ODATIPI"))->SetAsString(O.OdaTipi);
     } else {
-      OnlineLog(1, Metot,
-                (Yeni ? QStringLiteral("Kayıt listesine alınan rezervasyonlar Otel programına kayıt edilirken hata "
-                                       "meydana geldi.")
-                      : QStringLiteral("Güncelleme listesine alınan rezervasyonlar Otel programında güncellenirken "
-                                       "hata meydana geldi.")) +
-                    QStringLiteral("\r\n") + Hata);
-      for (const QString &K : Etkilenen)
-        Kodlar.removeAll(K);
+      Q.ParamByName(QStringLiteral("DEGISTIRME_TARIHI"))->SetAsDateTime(Now());
     }
+    Q.ExecSQL();
+  };
+  int Eklenen = 0, Guncellenen = 0;
+  try {
+    // The reads above run in the connection's transaction already.
+    if (!Baglanti.InTransaction())
+      Baglanti.StartTransaction();
+    for (size_t I = 0; I < Rezler.size(); ++I) {
+      Ilerleme.Git(N + int(qint64(I) * N / qint64(Rezler.size())));
+      TRez &Rez = Rezler[I];
+      if (!Rez.Red.isEmpty() || Rez.Odalar.empty())
+        continue;
+      Baglanti.ExecSQL(QStringLiteral("SAVEPOINT ") + COnlineKayitNoktasi);
+      try {
+        for (const TOda &O : Rez.Odalar)
+          Yaz(Rez.Kod, O);
+      } catch (const std::exception &E) {
+        // Only this reservation's rows go back; the transaction goes on.
+        Baglanti.ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT ") + COnlineKayitNoktasi);
+        Baglanti.ExecSQL(QStringLiteral("RELEASE SAVEPOINT ") + COnlineKayitNoktasi + QStringLiteral(" ONLY"));
+        Rez.Red = QStringLiteral("Veritabanı kaydı kabul etmedi: ") + QString::fromUtf8(E.what()).simplified();
+        Reddet(Rez.Kod, Rez.Red);
+        continue;
+      }
+      Baglanti.ExecSQL(QStringLiteral("RELEASE SAVEPOINT ") + COnlineKayitNoktasi + QStringLiteral(" ONLY"));
+      Rez.Yazildi = true;
+      for (const TOda &O : Rez.Odalar)
+        ++(O.Yeni ? Eklenen : Guncellenen);
+    }
+    Baglanti.Commit();
+  } catch (const std::exception &E) {
+    try {
+      Baglanti.Rollback();
+    } catch (const std::exception &) {
+    }
+    const QString Hata = QStringLiteral("\r\n") + QString::fromUtf8(E.what());
+    if (YeniAdet > 0)
+      Log.Hata(QStringLiteral("Kayıt listesine alınan rezervasyonlar Otel programına kayıt edilirken hata meydana geldi.") +
+               Hata);
+    if (std::any_of(Rezler.begin(), Rezler.end(), [](const TRez &R) {
+          return std::any_of(R.Odalar.begin(), R.Odalar.end(), [](const TOda &O) { return !O.Yeni; });
+        }))
+      Log.Hata(QStringLiteral("Güncelleme listesine alınan rezervasyonlar Otel programında güncellenirken hata meydana "
+                              "geldi.") +
+               Hata);
+    for (TRez &Rez : Rezler)
+      Rez.Yazildi = false;
+    Eklenen = Guncellenen = 0;
   }
-  // 8. The service is told which reservations the program took.
-  if (Kodlar.isEmpty())
-    return;
+  if (Eklenen > 0)
+    Log.Bilgi(QStringLiteral("Kayıt listesine alınan rezervasyonlar Otel programına kayıt edildi."));
+  if (Guncellenen > 0)
+    Log.Bilgi(QStringLiteral("Güncelleme listesine alınan rezervasyonlar Otel programında güncellendi."));
+  Log.Yaz();
+  Baglanti.Close();
+  // 8. The service is told which reservations the program took: a code only when every
+  // room of it was stored.
   QJsonArray Liste;
-  for (const QString &K : Kodlar)
-    Liste.append(K);
+  for (const TRez &Rez : Rezler)
+    if (Rez.Yazildi && !Rez.Durdu)
+      Liste.append(Rez.Kod);
+  if (Liste.isEmpty())
+    return;
   const QString Govde = QString::fromUtf8(
       QJsonDocument(QJsonObject{{QStringLiteral("reservations"), Liste}}).toJson(QJsonDocument::Compact));
   QString Reply;

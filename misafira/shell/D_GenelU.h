@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -333,7 +334,12 @@ public:
   // The import of a get_reservations reply: each booked room one REZERVASYON row (OZELKOD1
   // the reservation's code, OZELKOD2 the room's), updated when it is there; then the codes of
   // the reservations taken whole are acknowledged. A reply that cannot be read raises before
-  // anything is written.
+  // anything is written. Each reservation is checked on its own (its dates, a stay of at
+  // most 365 nights, prices that are numbers from 0 to 10,000,000 a night, codes that fit
+  // their columns; a name or phone is cut to its column): a refused one is logged once with
+  // its reason and the others are taken. The same reservation twice in a reply is one. The
+  // rows are written in one transaction on a connection of the import's own, each
+  // reservation's under a savepoint; the wait form shows the progress meanwhile.
   void RezervasyonKayitKontrol(const QString &AStr);
   // One import run (without the gate): the busy flag set meanwhile, the GET and the import.
   void OnlineRezervasyonlariAl();
@@ -425,6 +431,9 @@ public:
   qint64 IslemKodu(const QString &AGenerator);
 
 private:
+  // The online import's refusals already logged (code and reason): each once a run of the
+  // program, though the service sends a refused reservation again at every import.
+  QSet<QString> FOnlineReddedilenler;
   // The accounting datasets' texts and rules (D_GenelMuhasebe.cpp).
   void MuhasebeKurallariniKur();
   TDkAdQuery *Kod_Q = nullptr;

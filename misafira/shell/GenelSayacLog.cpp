@@ -227,6 +227,12 @@ void EFaturaLogYaz(const QString &Mesaj, int LogTipi) {
 // The online channel's log
 
 void OnlineRezLogYaz(int Tur, const QString &SinifAdi, const QString &MetodAdi, const QString &Metin) {
+  OnlineRezLogYaz({{Tur, SinifAdi, MetodAdi, Metin}});
+}
+
+void OnlineRezLogYaz(const QList<TOnlineRezLogSatiri> &Satirlar) {
+  if (Satirlar.isEmpty())
+    return;
   TDkZenvaraGenelCmp *G = GenelBilesen();
   // 1. The folders.
   const QString Klasor = G->ProgramDizini() + QStringLiteral("OnlineOtelRezervasyon/");
@@ -238,25 +244,30 @@ void OnlineRezLogYaz(int Tur, const QString &SinifAdi, const QString &MetodAdi, 
   TStringList Log;
   if (QFile::exists(Dosya))
     Log.LoadFromFile(Dosya);
-  // 3. The new line first.
   const TDateTime Zaman = G->ServerDate;
-  Log.Insert(0, QStringLiteral("%1 : %2 = %3.%4(%5)")
-                    .arg(Tur == 1 ? QStringLiteral("Hata") : QStringLiteral("Bilgi"),
-                         DateToStr(Zaman) + QLatin1Char(' ') + TimeToStr(Zaman), SinifAdi, MetodAdi, Metin));
-  // 4. Up to 499 lines stay in the log; the 500th moves them all to the archive. An
-  // archive of the same minute is not overwritten: the new one takes the next free
-  // number after its name.
-  if (Log.Count() < 500) {
+  bool Degisti = false;
+  for (const TOnlineRezLogSatiri &S : Satirlar) {
+    // 3. The new line first.
+    Log.Insert(0, QStringLiteral("%1 : %2 = %3.%4(%5)")
+                      .arg(S.Tur == 1 ? QStringLiteral("Hata") : QStringLiteral("Bilgi"),
+                           DateToStr(Zaman) + QLatin1Char(' ') + TimeToStr(Zaman), S.SinifAdi, S.MetodAdi, S.Metin));
+    Degisti = true;
+    // 4. Up to 499 lines stay in the log; the 500th moves them all to the archive. An
+    // archive of the same minute is not overwritten: the new one takes the next free
+    // number after its name.
+    if (Log.Count() < 500)
+      continue;
+    const QString Ad = Arsiv + FormatDateTime(QStringLiteral("yyyymmddhhnn"), Zaman);
+    QString Hedef = Ad + QStringLiteral(".txt");
+    for (int N = 2; QFile::exists(Hedef); ++N)
+      Hedef = Ad + QStringLiteral("_%1.txt").arg(N);
+    Log.SaveToFile(Hedef);
+    Log.Clear();
     Log.SaveToFile(Dosya);
-    return;
+    Degisti = false;
   }
-  const QString Ad = Arsiv + FormatDateTime(QStringLiteral("yyyymmddhhnn"), Zaman);
-  QString Hedef = Ad + QStringLiteral(".txt");
-  for (int N = 2; QFile::exists(Hedef); ++N)
-    Hedef = Ad + QStringLiteral("_%1.txt").arg(N);
-  Log.SaveToFile(Hedef);
-  Log.Clear();
-  Log.SaveToFile(Dosya);
+  if (Degisti)
+    Log.SaveToFile(Dosya);
 }
 
 } // namespace Genel

@@ -326,6 +326,13 @@ void EFaturaLogYaz(const QString &Mesaj, int LogTipi);
 // log into "Arsiv/<yyyymmddhhnn>.txt" (a name already taken gets "_2", "_3", ...) and
 // leaves Log.txt empty. Files are written whole; file errors pass to the caller.
 void OnlineRezLogYaz(int Tur, const QString &SinifAdi, const QString &MetodAdi, const QString &Metin);
+// Several lines at once, in their order, as that many single lines would be written; the
+// file is read and written once (and once per archive).
+struct TOnlineRezLogSatiri {
+  int Tur;
+  QString SinifAdi, MetodAdi, Metin;
+};
+void OnlineRezLogYaz(const QList<TOnlineRezLogSatiri> &Satirlar);
 
 // ---------------------------------------------------------------------------------------
 // Provinces and districts, start with the session.

@@ -20,8 +20,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 #include <openssl/evp.h>
 
@@ -557,9 +559,51 @@ private:
   QString FSurum;
 };
 
-const QString CGuncellemeSorusu =
-    QStringLiteral("Kullandığınız programın, server bilgisayarda \r\ndaha yeni bir sürümü tespit edildi.\r\nŞimdi "
-                   "güncelleme yapılsın mı?");
+// The update question with the version it installs (over the client's 4.0).
+QString GuncellemeSorusu(const char *ASurum) {
+  return QStringLiteral("Kullandığınız programın, server bilgisayarda \r\ndaha yeni bir sürümü tespit edildi.\r\nŞimdi "
+                        "güncelleme yapılsın mı?\r\n\r\nYüklenecek sürüm : %1\r\nKullandığınız sürüm : 4.0")
+      .arg(QLatin1String(ASurum));
+}
+// The desk answers the questions that come as boxes (the hook lets them through): the
+// buttons named in ABasilacak are pressed in turn; each box's text and default button are
+// kept, and the first one is photographed.
+class TKutuCevaplayici {
+public:
+  explicit TKutuCevaplayici(QStringList ABasilacak) : FBasilacak(std::move(ABasilacak)) {
+    QObject::connect(&FSaat, &QTimer::timeout, [this] { Bak(); });
+    FSaat.start(5);
+  }
+  QStringList Metinler, Varsayilanlar;
+
+private:
+  void Bak() {
+    auto *Kutu = dynamic_cast<TForm *>(QApplication::activeModalWidget());
+    if (!Kutu || Kutu == FSon || dynamic_cast<TALK_PasswordF *>(Kutu) || !Kutu->isVisible() || FBasilacak.isEmpty())
+      return;
+    FSon = Kutu;
+    auto *Etiket = dynamic_cast<TLabel *>(Kutu->FindComponent(QStringLiteral("Message")));
+    Metinler << (Etiket ? Etiket->Caption() : QString());
+    TButton *Bas = nullptr;
+    for (TButton *B : Kutu->findChildren<TButton *>()) {
+      if (B->Default())
+        Varsayilanlar << B->Name();
+      if (B->Name() == FBasilacak.first())
+        Bas = B;
+    }
+    FBasilacak.removeFirst();
+    if (Metinler.size() == 1)
+      Resim(Kutu, QStringLiteral("EskiSurumSorusu.png"));
+    if (Bas)
+      Bas->click();
+    else
+      Kutu->SetModalResult(mrCancel);
+  }
+  QStringList FBasilacak;
+  QTimer FSaat;
+  QPointer<QWidget> FSon;
+};
+
 const QString CGuncellemeHatasi = QStringLiteral("Güncelleme sırasında bazı hatalar oluştu.\r\nLütfen tekrar deneyiniz.");
 
 } // namespace ALKSunucu
@@ -629,7 +673,7 @@ TEST_F(ALKSunucuTest, TheClientUpdatesItselfWithASignedSetup) {
     EXPECT_EQ(K->ServerGelenMesaj.Values(QStringLiteral("ISSETUPEXISTS")), QStringLiteral("1"));
     EXPECT_EQ(K->ServerGelenMesaj.Values(QStringLiteral("SETUPSIZE")), QStringLiteral("0"));
     ASSERT_EQ(Messages.size(), 3);
-    EXPECT_EQ(Messages[1], CGuncellemeSorusu);
+    EXPECT_EQ(Messages[1], GuncellemeSorusu("5.0"));
     EXPECT_TRUE(Messages[2].startsWith(QStringLiteral("Problem : \r\nServer-Client sürüm uyuşmazlığı\r\n    Server "
                                                       "Bilgisayarda kullanılan sürüm : 5.0\r\n")));
     EXPECT_TRUE(Acik(F));
@@ -641,7 +685,7 @@ TEST_F(ALKSunucuTest, TheClientUpdatesItselfWithASignedSetup) {
     Tamam(F);
   });
   EXPECT_EQ(R, 1);
-  EXPECT_EQ(Messages, QStringList{CGuncellemeSorusu});
+  EXPECT_EQ(Messages, QStringList{GuncellemeSorusu("5.0")});
   EXPECT_EQ(K->ServerGelenMesaj.Values(QStringLiteral("SETUPSIZE")), QString::number(Setup.size()));
   EXPECT_EQ(OkSayisi, 0);
   EXPECT_TRUE(Genel->ProgramiKapat);
@@ -655,6 +699,54 @@ TEST_F(ALKSunucuTest, TheClientUpdatesItselfWithASignedSetup) {
   EXPECT_EQ(F.readAll(), Setup);
   ASSERT_TRUE(Testing::WaitFor([&] { return SunucuGelen.size() == 1; }, 5000));
   EXPECT_TRUE(SunucuGelen[0].startsWith(QStringLiteral("ID=DOWNLOAD\r\n")));
+}
+
+// The program server offers an older version than the desk's: the box names it and asks,
+// No by default. No fetches nothing and the version mismatch follows; Yes installs it.
+TEST_F(ALKSunucuTest, AnOlderSetupIsInstalledOnlyWhenTheDeskSaysYes) {
+  TImzaci Imzaci;
+  DkSunucuKimligi::SetYayinciAnahtari(Imzaci.AcikAnahtar);
+  const QByteArray Setup = QByteArray("#!/bin/sh\nexit 0\n") + QByteArray(20000, 'e');
+  DosyaYaz(SK->SetupDosyasi(), Setup);
+  DosyaYaz(SK->SetupDosyasi() + QStringLiteral(".sig"), Imzaci.Imzala(Setup));
+  DosyaYaz(SK->SetupDosyasi() + QStringLiteral(".version"), "ProductVersion=3.0\n");
+  SK->ProgramSurumu = QStringLiteral("3.0");
+  K->IniFilePath = Testing::Home() + QStringLiteral("Istemci/");
+  // The fingerprint is trusted through the hook; the version question comes as its box.
+  Genel->OnMessageHook = [this](bool &AAccept, TMesajHookType ATur, const QString &AText, int &AResult) {
+    AAccept = !(ATur == mhtMesajYesNo && AText.contains(QStringLiteral("sürüm")));
+    if (!AAccept)
+      return;
+    Messages << AText;
+    if (ATur == mhtMesajYesNo)
+      AResult = mrYes;
+  };
+  const QString Yerel = Genel->TempDizini() + QStringLiteral("MisafiraSetup");
+  const QString Soru = QStringLiteral("Server bilgisayardaki program sürümü, kullandığınız sürümden daha eski.\nEski "
+                                      "sürüm yüklensin mi?\n\nYüklenecek sürüm : 3.0\nKullandığınız sürüm : 4.0");
+  TKutuCevaplayici Masa({QStringLiteral("No"), QStringLiteral("Yes")});
+  const int R = Calistir(false, [&](TALK_PasswordF *F) {
+    IstemciAyarla(F, "SYSDBA", "yonetici1");
+    Tamam(F);
+    ASSERT_EQ(Masa.Metinler, QStringList{Soru});
+    EXPECT_EQ(Masa.Varsayilanlar, QStringList{QStringLiteral("No")});
+    EXPECT_FALSE(QFileInfo::exists(Yerel));
+    EXPECT_TRUE(Baslatilan.isEmpty());
+    EXPECT_FALSE(Genel->ProgramiKapat);
+    EXPECT_TRUE(Messages.last().startsWith(QStringLiteral("Problem : \r\nServer-Client sürüm uyuşmazlığı")));
+    EXPECT_TRUE(Acik(F));
+    EXPECT_EQ(OkSayisi, 0);
+    Tamam(F);
+  });
+  EXPECT_EQ(R, 1);
+  EXPECT_EQ(Masa.Metinler, (QStringList{Soru, Soru}));
+  EXPECT_TRUE(Genel->ProgramiKapat);
+  EXPECT_EQ(OkSayisi, 0);
+  ASSERT_EQ(Baslatilan.size(), 1);
+  EXPECT_EQ(QFileInfo(Baslatilan[0].Program).canonicalFilePath(), QFileInfo(Yerel).canonicalFilePath());
+  QFile F(Yerel);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  EXPECT_EQ(F.readAll(), Setup);
 }
 
 // A wrong size or a bad signature: the message, the file deleted, nothing started.

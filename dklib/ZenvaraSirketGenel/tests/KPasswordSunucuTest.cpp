@@ -1,7 +1,8 @@
 // The program server and its clients on this machine: the TLS line protocol, the server's
 // identity, the login replies, the text messages, the link notices, the HTTP update server
-// and the client's signed update. One server component and client components, each with
-// its own settings folder, in this process.
+// and the client's signed update, and hostile peers: refused logins, idle connections and
+// the delays of refused logins. One server component and client components, each with its
+// own settings folder, in this process.
 #include "KPasswordTestUtil.h"
 
 #include "dklib/ZenvaraSirketGenel/DkSunucuKimligiU.h"
@@ -9,9 +10,15 @@
 #include "testing/EventLoop.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <algorithm>
+#include <functional>
 
 
 using namespace DkGenel;
@@ -408,6 +415,31 @@ TEST_F(KPasswordSunucuTest, ADroppedLinkIsReportedOnceAndItsReturn) {
   EXPECT_EQ(Deger(I, "SERVER_SURUM"), Surum);
 }
 
+// A reconnect whose login the server now refuses (the staff member's password changed
+// meanwhile) ends the reconnecting: no notice that the link is back, no further logins.
+TEST_F(KPasswordSunucuTest, AReconnectThatIsRefusedEndsTheReconnecting) {
+  UygulamaHesabiVer();
+  SunucuBaslat();
+  TIstemci &I = Istemci(QStringLiteral("istemci"));
+  I.K->YenidenBaglanmaSuresi = 50;
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  K->GelenAyarlarData.ServerCalisma = false;
+  K->ServerPasCloseKontrol();
+  ASSERT_TRUE(Testing::WaitFor([&] { return !I.Durumlar.isEmpty(); }, 5000));
+  K->OnClientUserControlEvent = [this](const QString &, const QString &, QString &B, QString &) {
+    ++KontrolSayisi;
+    B = QStringLiteral("0");
+  };
+  KontrolSayisi = 0;
+  SunucuBaslat();
+  ASSERT_TRUE(Testing::WaitFor([&] { return KontrolSayisi > 0; }, 15000));
+  ASSERT_TRUE(Testing::WaitFor([&] { return I.K->ClientSocket()->state() == QAbstractSocket::UnconnectedState; }, 5000));
+  // Ten reconnect periods later.
+  Testing::WaitFor([] { return false; }, 10 * 50);
+  EXPECT_EQ(KontrolSayisi, 1);
+  EXPECT_EQ(I.Durumlar, QList<int>{8});
+}
+
 // The HTTP update server serves the offered setup and its signature, nothing else.
 TEST_F(KPasswordSunucuTest, TheUpdateServerServesOnlyTheSetupAndItsSignature) {
   K->ProgramAyarlari.SetupName = QStringLiteral("MisafiraSetup");
@@ -440,3 +472,205 @@ TEST_F(KPasswordSunucuTest, TheUpdateServerServesOnlyTheSetupAndItsSignature) {
                           "/SETUP/MisafiraSetup", "/Setup/MisafiraSetup/"})
     EXPECT_TRUE(Al(Yol).startsWith("HTTP/1.0 404")) << Yol;
 }
+
+// ---------------------------------------------------------------------------------------
+// Hostile peers on loopback. The program server sees the attacker at 127.0.0.2 and the
+// hotel's desks at 127.0.0.1 (every 127.x address is this machine).
+
+namespace KPasswordSunucu {
+
+const QHostAddress CSaldirgan(QStringLiteral("127.0.0.2"));
+
+// A peer of its own making: a TCP connection from a chosen address, TLS when asked,
+// every line it receives with the time it came (by the test's clock) and when the server
+// closed it.
+class THamIstemci {
+public:
+  THamIstemci(const QElapsedTimer &ASaat, const QHostAddress &AAdres) : FSaat(ASaat) {
+    QSslConfiguration C = S.sslConfiguration();
+    C.setPeerVerifyMode(QSslSocket::VerifyNone);
+    S.setSslConfiguration(C);
+    Baglandi = S.bind(AAdres, 0);
+    QObject::connect(&S, &QIODevice::readyRead, &S, [this] {
+      FTampon += S.readAll();
+      for (int N; (N = int(FTampon.indexOf('\n'))) >= 0; FTampon.remove(0, N + 1)) {
+        Satirlar << SifreCoz(FTampon.left(N));
+        Zamanlar << FSaat.elapsed();
+      }
+    });
+    QObject::connect(&S, &QAbstractSocket::disconnected, &S, [this] { Kapandi = FSaat.elapsed(); });
+  }
+  void Tls(quint16 APort) { S.connectToHostEncrypted(QStringLiteral("127.0.0.1"), APort); }
+  void Duz(quint16 APort) { S.connectToHost(QHostAddress::LocalHost, APort); }
+  void Gonder(const QString &AMetin) { S.write(Sifrele(AMetin).toLatin1() + "\r\n"); }
+
+  QSslSocket S;
+  bool Baglandi = false;
+  QStringList Satirlar;
+  QList<qint64> Zamanlar;
+  qint64 Kapandi = -1;
+
+private:
+  const QElapsedTimer &FSaat;
+  QByteArray FTampon;
+};
+
+QString Istek(const QString &AUser, const QString &APassword) {
+  return QStringLiteral("PROGRAM=Misafira^MPRGKODU=MISAFIRA^MUSERNAME=%1^MPASSWORD=%2").arg(AUser, APassword);
+}
+
+class KPasswordSaldiriTest : public KPasswordSunucuTest {
+protected:
+  void SetUp() override {
+    KPasswordSunucuTest::SetUp();
+    UygulamaHesabiVer();
+    SunucuBaslat();
+    ASSERT_TRUE(K->ServerDinliyor());
+    Saat.start();
+  }
+  // A peer from AAdres signed in over TLS (false when it could not be made).
+  THamIstemci &Ham(const QHostAddress &AAdres = CSaldirgan) {
+    Hamlar.push_back(std::make_unique<THamIstemci>(Saat, AAdres));
+    return *Hamlar.back();
+  }
+  quint16 P() const { return Port.toUShort(); }
+
+  QElapsedTimer Saat;
+  std::vector<std::unique_ptr<THamIstemci>> Hamlar;
+};
+
+// The refused login gets its reply and the connection is closed at once; a second request
+// on it gets nothing. A client whose login was refused does not take the close for a
+// dropped link.
+TEST_F(KPasswordSaldiriTest, ARefusedConnectionGetsItsRefusalAndIsClosed) {
+  THamIstemci &H = Ham();
+  ASSERT_TRUE(H.Baglandi) << "no socket can be bound to 127.0.0.2";
+  H.Tls(P());
+  ASSERT_TRUE(Testing::WaitFor([&] { return H.S.isEncrypted(); }, 15000));
+  H.Gonder(Istek(QStringLiteral("SYSDBA"), QStringLiteral("yanlis")) + QStringLiteral("\r\n") +
+           Sifrele(Istek(QStringLiteral("SYSDBA"), CYoneticiSifresi)));
+  ASSERT_TRUE(Testing::WaitFor([&] { return H.Kapandi >= 0; }, 15000));
+  ASSERT_EQ(H.Satirlar.size(), 1);
+  EXPECT_TRUE(H.Satirlar[0].contains(QStringLiteral("SERVER_ERROR=") + CHatali));
+  EXPECT_LT(H.Kapandi - H.Zamanlar[0], 1000);
+
+  TIstemci &I = Istemci(QStringLiteral("istemci"));
+  I.K->YenidenBaglanmaSuresi = 50;
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("yanlis")));
+  EXPECT_EQ(Deger(I, "SERVER_ERROR"), CHatali);
+  ASSERT_TRUE(Testing::WaitFor([&] { return I.K->ClientSocket()->state() == QAbstractSocket::UnconnectedState; }, 5000));
+  // Ten reconnect periods later: no notice, no new connection.
+  const int Istekler = KontrolSayisi;
+  Testing::WaitFor([] { return false; }, 10 * 50);
+  EXPECT_TRUE(I.Durumlar.isEmpty());
+  EXPECT_EQ(KontrolSayisi, Istekler);
+  // The desk signs in on its next try.
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  EXPECT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
+}
+
+// 200 connections that never start TLS (and a few of the desk's own address) keep no desk
+// out: the server takes them all, holds at most 8 of an address in their handshake, closes
+// the rest at once and the held ones when their handshake time runs out.
+TEST_F(KPasswordSaldiriTest, ADeskSignsInWhileIdleConnectionsAreOpen) {
+  // The desk trusts the server first.
+  TIstemci &I = Istemci(QStringLiteral("istemci"));
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  for (int N = 0; N < 200; ++N) {
+    THamIstemci &H = Ham();
+    ASSERT_TRUE(H.Baglandi) << "no socket can be bound to 127.0.0.2";
+    H.Duz(P());
+  }
+  for (int N = 0; N < 5; ++N)
+    Ham(QHostAddress::LocalHost).Duz(P());
+  ASSERT_TRUE(Testing::WaitFor(
+      [&] {
+        return std::all_of(Hamlar.begin(), Hamlar.end(), [](const auto &H) {
+          return H->S.state() == QAbstractSocket::ConnectedState || H->Kapandi >= 0;
+        });
+      },
+      15000));
+  QElapsedTimer Sure;
+  Sure.start();
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  EXPECT_LT(Sure.elapsed(), 2000);
+  EXPECT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
+  // Beyond the 8 in their handshake the attacker's connections were closed at once; the
+  // held ones and the desk's own idle ones end when their handshake time runs out.
+  auto Kapali = [&](size_t AKac) {
+    return size_t(std::count_if(Hamlar.begin(), Hamlar.begin() + 200, [](const auto &H) { return H->Kapandi >= 0; })) >= AKac;
+  };
+  EXPECT_TRUE(Testing::WaitFor([&] { return Kapali(192); }, 5000));
+  ASSERT_TRUE(Testing::WaitFor(
+      [&] { return Kapali(200) && std::all_of(Hamlar.begin(), Hamlar.end(), [](const auto &H) { return H->Kapandi >= 0; }); },
+      30000));
+}
+
+} // namespace KPasswordSunucu
+
+namespace KPasswordSunucu {
+
+// The replies to one address go out one after another, each refused login adding a second
+// to the wait of the next (up to 9 s), so that 30 wrong logins sent at once over 30
+// connections are answered no faster than one after another: 0 + 1 + ... + 8 s and then
+// 9 s for each further one, above 30 s in all. Meanwhile a desk of another address signs
+// in at once. (A suite of its own: it waits for the protocol's delays, nearly four minutes.)
+class KPasswordGecikmeTest : public KPasswordSaldiriTest {
+protected:
+  // Waits minutes for APred on the event loop, sleeping between its events.
+  static bool UzunBekle(const std::function<bool()> &APred, int AMs) {
+    QElapsedTimer E;
+    E.start();
+    while (!APred()) {
+      if (E.elapsed() > AMs)
+        return false;
+      QEventLoop Dongu;
+      QTimer::singleShot(20, &Dongu, &QEventLoop::quit);
+      Dongu.exec();
+    }
+    return true;
+  }
+};
+
+TEST_F(KPasswordGecikmeTest, ThirtyRefusedLoginsOfOneAddressWaitForEachOther) {
+  constexpr int CAdet = 30;
+  // Each connection is made before the next: an address has few handshakes at once.
+  for (int N = 0; N < CAdet; ++N) {
+    THamIstemci &H = Ham();
+    ASSERT_TRUE(H.Baglandi) << "no socket can be bound to 127.0.0.2";
+    H.Tls(P());
+    ASSERT_TRUE(Testing::WaitFor([&] { return H.S.isEncrypted(); }, 15000)) << N;
+  }
+  const qint64 Basla = Saat.elapsed();
+  for (auto &H : Hamlar)
+    H->Gonder(Istek(QStringLiteral("SYSDBA"), QStringLiteral("tahmin")));
+  auto Cevaplanan = [&] {
+    return int(std::count_if(Hamlar.begin(), Hamlar.end(), [](const auto &H) { return !H->Satirlar.isEmpty(); }));
+  };
+  // Right after the sixth refusal the next one is five seconds away: a desk of another
+  // address signs in before it.
+  ASSERT_TRUE(UzunBekle([&] { return Cevaplanan() >= 6; }, 60000));
+  TIstemci &I = Istemci(QStringLiteral("istemci"));
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  EXPECT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
+  EXPECT_EQ(Cevaplanan(), 6);
+  ASSERT_TRUE(UzunBekle([&] { return Cevaplanan() == CAdet; }, 400000));
+  // Each refusal no sooner than the delays before it allow; each connection closed after
+  // its refusal.
+  QList<qint64> Zamanlar;
+  for (auto &H : Hamlar) {
+    ASSERT_EQ(H->Satirlar.size(), 1);
+    EXPECT_TRUE(H->Satirlar[0].contains(QStringLiteral("SERVER_ERROR=") + CHatali));
+    Zamanlar << H->Zamanlar[0] - Basla;
+    ASSERT_TRUE(Testing::WaitFor([&] { return H->Kapandi >= 0; }, 5000));
+  }
+  std::sort(Zamanlar.begin(), Zamanlar.end());
+  qint64 EnErken = 0;
+  for (int N = 0; N < CAdet; ++N) {
+    EnErken += qMin(N, 9) * 1000;
+    EXPECT_GE(Zamanlar[N], EnErken) << N;
+  }
+  EXPECT_GE(Zamanlar.last(), 30000);
+}
+
+} // namespace KPasswordSunucu

@@ -1,5 +1,7 @@
 #include "dklib/core/data/DkSQLLogU.h"
 
+#include "dklib/core/general/DkGenelU.h"
+
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ProgramFolder.h"
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <vector>
@@ -149,6 +152,15 @@ bool IsComparison(const TToken &T) {
                                    T.Text == QLatin1String("!="));
 }
 
+// The words that compare a column with a pattern or a list (N_TCKIMLIKNO LIKE '%...%',
+// NOT LIKE, CONTAINING, STARTING WITH, IN (...)).
+bool IsMatchWord(const TToken &T) {
+  static const QSet<QString> CWords = {QStringLiteral("LIKE"), QStringLiteral("CONTAINING"),
+                                       QStringLiteral("STARTING"), QStringLiteral("IN"), QStringLiteral("NOT"),
+                                       QStringLiteral("SIMILAR")};
+  return T.Kind == TTok::Ident && CWords.contains(T.Text);
+}
+
 // Words that end the value expression of a column.
 bool EndsExpression(const TToken &T) {
   static const QSet<QString> CWords = {
@@ -223,8 +235,9 @@ std::vector<bool> SecretTokens(const std::vector<TToken> &T) {
     if (K.Kind == TTok::Param && IsSecretName(K.Text))
       Marked[I] = true;
     if (SecretColumn(K) && I + 1 < T.size()) {
-      // USERPWD = <value>, USERPWD <> <value>; PASSWORD 'x' (CREATE/ALTER USER)
-      if (IsComparison(T[I + 1]))
+      // USERPWD = <value>, USERPWD <> <value>, N_TCKIMLIKNO LIKE <value>; PASSWORD 'x'
+      // (CREATE/ALTER USER)
+      if (IsComparison(T[I + 1]) || IsMatchWord(T[I + 1]))
         MarkExpression(T, I + 2, Marked);
       else if (T[I + 1].Kind == TTok::String || T[I + 1].Kind == TTok::Param)
         Marked[I + 1] = true;
@@ -277,6 +290,13 @@ std::vector<bool> SecretTokens(const std::vector<TToken> &T) {
     }
   }
   return Marked;
+}
+
+// The text of a string literal token (its quotes off, inner quotes single again).
+QString StringLiteralText(const QString &ASql, const TToken &AToken) {
+  if (AToken.Len < 2)
+    return QString();
+  return ASql.mid(AToken.Pos + 1, AToken.Len - 2).replace(QLatin1String("''"), QLatin1String("'"));
 }
 
 bool IsStringType(TFieldType AType) {
@@ -336,9 +356,44 @@ void WriteAll(QFile &F, const QString &AText) {
 } // namespace
 
 bool IsSecretName(const QString &AName) {
-  const QString N = FoldName(AName);
-  return N.contains(QLatin1String("PASS")) || N.contains(QLatin1String("PWD")) || N.contains(QLatin1String("SIFRE")) ||
-         N.contains(QLatin1String("PAROLA"));
+  QString N = FoldName(AName);
+  static const char *const CWords[] = {"PASS", "PWD", "SIFRE", "PAROLA", "TOKEN", "SECRET", "KEY"};
+  for (const char *W : CWords)
+    if (N.contains(QLatin1String(W)))
+      return true;
+  // The identity number columns (N_TCKIMLIKNO, TCKIMLIK, N_TCNO, TC_NO, N_KIMLIKNO).
+  N.remove(QLatin1Char('_'));
+  static const char *const CIdentity[] = {"TCKIMLIK", "KIMLIKNO", "TCNO", "TCKN"};
+  for (const char *W : CIdentity)
+    if (N.contains(QLatin1String(W)))
+      return true;
+  return false;
+}
+
+bool IsIdentityNumber(const QString &AValue) {
+  const QString V = AValue.trimmed();
+  // A T.C. identity number never starts with 0 (an 11-digit phone number does).
+  return V.size() == 11 && V.at(0) != QLatin1Char('0') &&
+         std::all_of(V.begin(), V.end(), [](QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }) &&
+         TDkGenelCmp::CheckTCNoA(V);
+}
+
+bool HoldsIdentityNumber(const QString &AValue) {
+  auto Digit = [](QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); };
+  const qsizetype N = AValue.size();
+  for (qsizetype I = 0; I < N;) {
+    if (!Digit(AValue[I])) {
+      ++I;
+      continue;
+    }
+    qsizetype E = I;
+    while (E < N && Digit(AValue[E]))
+      ++E;
+    if (E - I == 11 && IsIdentityNumber(AValue.mid(I, 11)))
+      return true;
+    I = E;
+  }
+  return false;
 }
 
 QSet<QString> SecretParams(const QString &ASql, const TParams &AParams) {
@@ -358,14 +413,26 @@ QString MaskSecretLiterals(const QString &ASql) {
   const std::vector<TToken> T = Tokenize(ASql);
   const std::vector<bool> M = SecretTokens(T);
   QString S = ASql;
-  for (size_t I = T.size(); I-- > 0;)
-    if (M[I] && T[I].Kind == TTok::String)
-      S.replace(T[I].Pos, T[I].Len, QuotedStr(CSecretMask));
+  for (size_t I = T.size(); I-- > 0;) {
+    const TToken &K = T[I];
+    if (K.Kind == TTok::String && (M[I] || HoldsIdentityNumber(StringLiteralText(ASql, K))))
+      S.replace(K.Pos, K.Len, QuotedStr(CSecretMask));
+    else if (K.Kind == TTok::Number && IsIdentityNumber(ASql.mid(K.Pos, K.Len)))
+      S.replace(K.Pos, K.Len, CSecretMask);
+  }
   return S;
 }
 
+namespace {
+
+bool IsSecretParam(const TParam &AParam, const QSet<QString> &ASecretNames) {
+  return ASecretNames.contains(AParam.Name.toUpper()) || HoldsIdentityNumber(AParam.AsString());
+}
+
+} // namespace
+
 QString ParamLogText(const TParam &AParam, bool ASecret) {
-  const QString V = ASecret ? CSecretMask : AParam.AsString();
+  const QString V = ASecret || HoldsIdentityNumber(AParam.AsString()) ? CSecretMask : AParam.AsString();
   return IsStringType(AParam.DataType) ? QuotedStr(V) : V;
 }
 
@@ -450,7 +517,7 @@ void WriteIBSqlLog(const QString &AFileName, const QString &ASql, const TParams 
     const QSet<QString> Secret = SecretParams(ASql, AParams);
     Text += QStringLiteral("//Parameters") + CLineBreak;
     for (const auto &P : AParams)
-      Text += (Secret.contains(P->Name.toUpper()) ? CSecretMask : P->AsString()) + CLineBreak;
+      Text += (IsSecretParam(*P, Secret) ? CSecretMask : P->AsString()) + CLineBreak;
   }
   WriteAll(F, Text);
 }

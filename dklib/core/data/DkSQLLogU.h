@@ -12,9 +12,11 @@
 // only the last one.
 //
 // Secrets are never written in the clear: the value of a parameter whose name holds
-// PASS, PWD, SIFRE or PAROLA, or that is written to or compared with such a column
-// ("USERPWD=:P", an INSERT column list pairing USERPWD with :P, "PASSWORD 'x'"), and a
-// text literal in those places, are written as "*****".
+// PASS, PWD, SIFRE, PAROLA, TOKEN, SECRET or KEY or names an identity number column
+// (N_TCKIMLIKNO, TC_NO ...), or that is written to or compared with such a column
+// ("USERPWD=:P", an INSERT column list pairing USERPWD with :P, "PASSWORD 'x'"), a text
+// literal in those places, and any value or literal that is a T.C. identity number (11
+// digits, not starting with 0, its check digits right), are written as "*****".
 #include "platform/db/Params.h"
 
 #include <QSet>
@@ -50,17 +52,24 @@ constexpr qint64 CSqlSwitchLookupMs = 1000;
 TSqlLogMode SqlLogMode();
 bool SqlLogActive();
 
-// A name that holds PASS, PWD, SIFRE or PAROLA (letter case and Turkish letters aside).
+// A name that holds PASS, PWD, SIFRE, PAROLA, TOKEN, SECRET or KEY, or one of the
+// identity number columns (letter case, underscores and Turkish letters aside).
 bool IsSecretName(const QString &AName);
+// A T.C. identity number: 11 digits that do not start with 0 and pass the check digits
+// (TDkGenelCmp::CheckTCNoA); an 11-digit phone number with its leading 0 is none.
+bool IsIdentityNumber(const QString &AValue);
+// A text with an identity number in it: a run of exactly 11 digits that is one.
+bool HoldsIdentityNumber(const QString &AValue);
 // Upper-cased names of the parameters of ASql whose values are secrets: secret names,
 // and parameters written to or compared with a secret column.
 QSet<QString> SecretParams(const QString &ASql, const TParams &AParams);
-// ASql with every text literal that is written to or compared with a secret column
-// replaced by '*****'.
+// ASql with every text literal that is written to or compared with a secret column, and
+// every literal that holds an identity number, replaced by '*****'.
 QString MaskSecretLiterals(const QString &ASql);
 
 // A parameter's value as the log shows it: its text, quoted (inner quotes doubled)
-// for string parameters; ASecret gives the mask in its place.
+// for string parameters; ASecret, or a value that holds an identity number, gives the
+// mask in its place.
 QString ParamLogText(const TParam &AParam, bool ASecret);
 // The statement with its parameters written in: from the last parameter to the first,
 // every ":" + name is replaced by the value (so ID2 goes in before ID); secrets masked.

@@ -21,9 +21,23 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 const QString CBilinmeyenNumara = QStringLiteral("????????????");
+
+// Control characters (line breaks, tabs and the rest of the C0 and C1 sets).
+bool KontrolKarakteriVar(const QString &A) {
+  return std::any_of(A.begin(), A.end(), [](QChar C) { return C.category() == QChar::Other_Control; });
+}
+
+QString KontrolKarakterleriBosluk(QString A) {
+  for (QChar &C : A)
+    if (C.category() == QChar::Other_Control)
+      C = QLatin1Char(' ');
+  return A;
+}
 
 } // namespace
 
@@ -187,13 +201,19 @@ QString TDkGenelCmp::MakeMailSMSSablon(const QString &Template, const QStringLis
 // --- One SMS through the SMS sender program ------------------------------------------------
 
 QString TDkGenelCmp::OtomatikSMSGonder(const QString &SMSAppFolder, const QString &Alici, const QString &Mesaj) {
-  // 1. The number.
-  if (CepTelKontrol(Alici).contains(QLatin1Char('?')))
-    return _(QStringLiteral("Cep telefonu numarası girilmemiş veya hatalı")) + QStringLiteral(" - ") + Alici;
-  // 2. One line of text.
+  // 1. The number. It goes into the request file as it is given, so a number with a
+  // control character (a line break would add lines to the file) is refused whatever its
+  // digits; the reason shows it without them.
+  if (CepTelKontrol(Alici).contains(QLatin1Char('?')) || KontrolKarakteriVar(Alici))
+    return _(QStringLiteral("Cep telefonu numarası girilmemiş veya hatalı")) + QStringLiteral(" - ") +
+           KontrolKarakterleriBosluk(Alici);
+  // 2. One line of text; any other control character left in it is refused.
   QString Text = Mesaj;
   Text.replace(QLatin1String("\r\n"), QLatin1String(" "));
   Text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  Text = CepTelHarfDuzelt(Text);
+  if (KontrolKarakteriVar(Text))
+    return _(QStringLiteral("Mesaj metninde kullanılamayan kontrol karakterleri var."));
   // 3. The request file, written whole, and no answers of an earlier run.
   const QString Folder = QDir(SMSAppFolder).filePath(QStringLiteral("SMS")) + QLatin1Char('/');
   QDir().mkpath(Folder);
@@ -208,7 +228,7 @@ QString TDkGenelCmp::OtomatikSMSGonder(const QString &SMSAppFolder, const QStrin
   {
     QSaveFile F(Folder + RequestName);
     if (F.open(QIODevice::WriteOnly)) {
-      F.write(StringToCp1254(CepTelHarfDuzelt(Text) + QStringLiteral("\r\n") + Alici + QLatin1Char('|') + Alici +
+      F.write(StringToCp1254(Text + QStringLiteral("\r\n") + Alici + QLatin1Char('|') + Alici +
                              QStringLiteral("|\r\n")));
       F.commit();
     }

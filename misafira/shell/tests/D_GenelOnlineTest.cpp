@@ -1,20 +1,29 @@
 // The online reservation channel of the data module against a stand-in service on loopback
-// HTTPS: the gate, the reservation import with its acknowledgement, the availability push
-// and the service's room types. What the program wrote is read on connections of its own.
+// HTTPS: the gate, the reservation import with its acknowledgement and its refusals, a large
+// import's progress, the SQL log of the channel, the availability push and the service's
+// room types. What the program wrote is read on connections of its own.
 #include "misafira/shell/tests/OnlineServis.h"
 #include "misafira/shell/tests/ShellTestDb.h"
 
+#include "dklib/controls/filter/K_FiltreFormU.h"
+#include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/GenelU.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "testing/Screenshot.h"
+#include "testing/SqlLogClock.h"
 #include "testing/TestHome.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -166,7 +175,183 @@ TEST_F(D_GenelOnline, OnlyReservationsTakenWholeAreAcknowledged) {
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD2='R4-1' AND UCRET=0 AND GUNLUKUCRET=0")), 1);
   EXPECT_TRUE(LogVar(QStringLiteral("rezervasyonda rezervasyon numarası bulunmamaktadır. (Rez No : null)")));
   EXPECT_TRUE(LogVar(QStringLiteral("Lütfen Oda Tiplerini kontrol ediniz. (Rez No : R2)")));
-  EXPECT_TRUE(LogVar(QStringLiteral("\"R3\" nolu rezervasyonun durumu (\"Waiting\") tanınmıyor")));
+  EXPECT_TRUE(LogVar(QStringLiteral("\"R3\" nolu rezervasyon Otel programına alınmadı: Durumu (\"Waiting\") tanınmıyor.")));
+}
+
+// Each reservation is checked on its own: the bad ones are refused and logged with their
+// reason, once, also when the service sends them again; the good ones of the same reply
+// are stored once each and only they are acknowledged. A name too long for its column is
+// cut to it (it stopped every reservation of its reply: the inserts ran as one and the
+// engine refused the name with "string right truncation").
+TEST_F(D_GenelOnline, EachReservationIsTakenOrRefusedOnItsOwn) {
+  const QString Alinmadi = QStringLiteral("nolu rezervasyon Otel programına alınmadı: ");
+  auto Fiyatli = [](const char *AKod, const QJsonValue &AFiyat) {
+    QJsonObject O = Oda(QStringLiteral("STD"), QString::fromLatin1(AKod) + QStringLiteral("-1"));
+    O[QStringLiteral("prices")] = QJsonArray{QJsonObject{{QStringLiteral("amount"), 100}},
+                                             QJsonObject{{QStringLiteral("amount"), AFiyat}}};
+    return Rez(QString::fromLatin1(AKod), QStringLiteral("Reserved"), {O});
+  };
+  auto Adli = [](const char *AKod, const QString &AAd) {
+    QJsonObject R = Rez(QString::fromLatin1(AKod), QStringLiteral("Reserved"),
+                        {Oda(QStringLiteral("STD"), QString::fromLatin1(AKod) + QStringLiteral("-1"))});
+    R[QStringLiteral("customer_fullname")] = AAd;
+    return R;
+  };
+  const QString UzunAd = QStringLiteral("Ayşe ") + QString(19995, QLatin1Char('y'));
+  QJsonObject Ikinci = Adli("D1", QStringLiteral("Sonraki Ad"));
+  Ikinci[QStringLiteral("rese_enddate")] = QStringLiteral("2026-05-15");
+  const struct {
+    const char *Kod;
+    QJsonObject Rezervasyon;
+    const char *Neden; // empty: taken
+  } Durumlar[] = {
+      {"G1", Rez(QStringLiteral("G1"), QStringLiteral("Reserved"),
+                 {Oda(QStringLiteral("STD"), QStringLiteral("G1-1")), Oda(QStringLiteral("STE"), QStringLiteral("G1-2"))}),
+       ""},
+      {"D1", Adli("D1", QStringLiteral("Önceki Ad")), ""},
+      {"GERI", Rez(QStringLiteral("GERI"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("GERI-1"))},
+                   QStringLiteral("2026-05-13"), QStringLiteral("2026-05-10")),
+       "Çıkış tarihi giriş tarihinden önce."},
+      {"UZUN", Rez(QStringLiteral("UZUN"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("UZUN-1"))},
+                   QStringLiteral("2026-05-10"), QStringLiteral("2027-05-11")),
+       "Konaklama 365 geceden uzun olamaz (366 gece)."},
+      {"TARIH", Rez(QStringLiteral("TARIH"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("TARIH-1"))},
+                    QStringLiteral("2026-13-40")),
+       "Tarih okunamadı: '2026-13-40' geçerli bir tarih değil"},
+      {"ABC", Fiyatli("ABC", QStringLiteral("abc")), "Gecelik fiyat sayı değil: \"abc\""},
+      {"BOS", Fiyatli("BOS", QJsonValue()), "Gecelik fiyat sayı değil: null"},
+      {"EKSI", Fiyatli("EKSI", -500), "Gecelik fiyat eksi olamaz: -500"},
+      {"BUYUK", Fiyatli("BUYUK", 1e300), "Gecelik fiyat 10.000.000'dan büyük olamaz: 1e+300"},
+      {"ISIM", Adli("ISIM", UzunAd), ""},
+      {"CIN", Adli("CIN", QStringLiteral("李小龍")), "Veritabanı kaydı kabul etmedi: "},
+      {"G2", Rez(QStringLiteral("G2"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("G2-1"))}), ""},
+  };
+  QJsonArray Cevap;
+  for (const auto &D : Durumlar)
+    Cevap.append(D.Rezervasyon);
+  // The same reservation again further on: one row, with the later data.
+  Cevap.append(Ikinci);
+  IceAl(Veri(Cevap));
+  EXPECT_TRUE(Mesajlar.isEmpty()) << Mesajlar.join('|').toStdString();
+  EXPECT_FALSE(gOnlineIslemMesgul);
+  EXPECT_EQ(Onaylanan(), (QStringList{QStringLiteral("G1"), QStringLiteral("D1"), QStringLiteral("ISIM"),
+                                      QStringLiteral("G2")}));
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Kod);
+    const QString Kod = QString::fromLatin1(D.Kod);
+    const QString Neden = QString::fromUtf8(D.Neden);
+    const int Satir = Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='%1'").arg(Kod));
+    EXPECT_EQ(Satir, Neden.isEmpty() ? (Kod == QLatin1String("G1") ? 2 : 1) : 0);
+    const QString Red = QLatin1Char('"') + Kod + QStringLiteral("\" ") + Alinmadi;
+    const QStringList Satirlar = Log().filter(Red);
+    if (Neden.isEmpty())
+      EXPECT_TRUE(Satirlar.isEmpty()) << Satirlar.join('\n').toStdString();
+    else {
+      ASSERT_EQ(Satirlar.size(), 1) << Log().join('\n').toStdString();
+      EXPECT_TRUE(Satirlar[0].startsWith(QStringLiteral("Hata : ")));
+      EXPECT_TRUE(Satirlar[0].contains(Red + Neden)) << Satirlar[0].toStdString();
+    }
+  }
+  const QVariantMap D1 = Satir(QStringLiteral("SELECT * FROM REZERVASYON WHERE OZELKOD1='D1'"));
+  EXPECT_EQ(D1.value(QStringLiteral("REZERVASYONYAPTIRAN")).toString(), QStringLiteral("Sonraki Ad"));
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='D1' AND GIDIS_TARIHI='2026-05-15'")), 1);
+  EXPECT_EQ(Satir(QStringLiteral("SELECT * FROM REZERVASYON WHERE OZELKOD1='ISIM'")).value(QStringLiteral("REZERVASYONYAPTIRAN")),
+            UzunAd.left(50));
+  // The keys are the generator's, one each.
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(DISTINCT BLRZKODU) FROM REZERVASYON")), 5);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT MAX(BLRZKODU) FROM REZERVASYON")).toLongLong(),
+            Oku(QStringLiteral("SELECT GEN_ID(REZERVASYON_GEN, 0) FROM RDB$DATABASE")).toLongLong());
+
+  // The service sends the same again: the good ones are updated, nothing is logged twice.
+  const int Satirlar = int(Log().filter(Alinmadi).size());
+  IceAl(Veri(Cevap));
+  EXPECT_EQ(Log().filter(Alinmadi).size(), Satirlar);
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON")), 5);
+  EXPECT_EQ(Onaylanan().size(), 4);
+  EXPECT_TRUE(Mesajlar.isEmpty());
+}
+
+// A reply of 20,000 reservations: the program's wait form shows the import's progress and
+// the events go on meanwhile (a timer of the window keeps ticking while the gauge moves);
+// every reservation is stored and acknowledged. (A suite of its own: the import takes a
+// while.)
+class D_GenelOnlineYuk : public D_GenelOnline {};
+
+TEST_F(D_GenelOnlineYuk, TwentyThousandReservationsShowTheirProgressAndLeaveTheWindowDrawing) {
+  constexpr int CAdet = 20000;
+  TK_FiltreFormF Bekleme(nullptr);
+  G->K_FiltreForm = &Bekleme;
+  QJsonArray Cevap;
+  for (int I = 0; I < CAdet; ++I)
+    Cevap.append(Rez(QStringLiteral("Y%1").arg(I), QStringLiteral("Reserved"),
+                     {Oda(QStringLiteral("STD"), QStringLiteral("Y%1-1").arg(I))}));
+  Servis->Cevap(TOnlineServis::Rezervasyonlar, Veri(Cevap));
+  // What a timer of the window sees while the import runs.
+  int Tik = 0, Azami = 0;
+  QList<int> Degerler;
+  bool Resimli = false;
+  QTimer Saat;
+  QObject::connect(&Saat, &QTimer::timeout, [&] {
+    ++Tik;
+    if (!Bekleme.isVisible() || !Bekleme.sGauge1()->isVisible())
+      return;
+    Azami = Bekleme.sGauge1()->maximum();
+    if (Degerler.isEmpty() || Degerler.last() != Bekleme.sGauge1()->value())
+      Degerler << Bekleme.sGauge1()->value();
+    if (!Resimli && Bekleme.sGauge1()->value() > Bekleme.sGauge1()->maximum() / 3) {
+      Resimli = true;
+      EXPECT_FALSE(Testing::SaveScreenshot(Bekleme.grab(), QStringLiteral("OnlineRezervasyonIlerleme.png")).isEmpty());
+    }
+  });
+  Saat.start(10);
+  DM->OnlineRezervasyonlariAl();
+  Saat.stop();
+  G->K_FiltreForm = nullptr;
+  EXPECT_GE(Tik, 20);
+  ASSERT_GE(Degerler.size(), 5) << "the gauge did not move";
+  EXPECT_TRUE(std::is_sorted(Degerler.begin(), Degerler.end()));
+  EXPECT_EQ(Azami, 2 * CAdet);
+  EXPECT_TRUE(Resimli);
+  // The wait form it showed is gone again.
+  EXPECT_FALSE(Bekleme.isVisible());
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON")), CAdet);
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(DISTINCT BLRZKODU) FROM REZERVASYON")), CAdet);
+  EXPECT_EQ(Onaylanan().size(), CAdet);
+  EXPECT_TRUE(Mesajlar.isEmpty());
+}
+
+// With the SQL log on, the token written by a statement (as a parameter or as its text)
+// and a T.C. identity number that came in a reservation's note do not reach the log; the
+// guest's phone number, 11 digits with its leading 0, stays readable there.
+TEST_F(D_GenelOnline, TheSqlLogHoldsNeitherTheTokenNorAnIdentityNumber) {
+  {
+    QFile Anahtar(Testing::Home() + QStringLiteral("sqldebug.txt"));
+    ASSERT_TRUE(Anahtar.open(QIODevice::WriteOnly));
+    Anahtar.write("ALLSQL=1\r\n");
+  }
+  Testing::TSqlLogTestClock Saat;
+  Saat.Pass();
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(DM->Ana_DB);
+  Q.SQL()->SetText(QStringLiteral("UPDATE AYAR SET OTELONLINE_TOKENID = :TOKEN WHERE BLKODU = 1"));
+  Q.ParamByName(QStringLiteral("TOKEN"))->SetAsString(QStringLiteral("tok-yeni-777"));
+  Q.ExecSQL();
+  Q.SQL()->SetText(QStringLiteral("UPDATE AYAR SET OTELONLINE_TOKENID = 'tok-metin-888' WHERE BLKODU = 1"));
+  Q.ExecSQL();
+  G->TrsCommit(DM->Ana_DB);
+  QJsonObject R = Rez(QStringLiteral("L1"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("L1-1"))});
+  R[QStringLiteral("customer_phone")] = QStringLiteral("05321234516");
+  R[QStringLiteral("rese_note")] = QStringLiteral("TC 12345678950 ile geliyor");
+  IceAl(Veri({R}));
+  ASSERT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE REZERVASYONTEL='05321234516'")), 1);
+  QFile Log(Testing::Home() + QStringLiteral("sqlquery.txt"));
+  ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
+  const QByteArray Kayit = Log.readAll();
+  EXPECT_TRUE(Kayit.contains("OTELONLINE_TOKENID = '*****'")) << Kayit.toStdString();
+  EXPECT_TRUE(Kayit.contains("INSERT INTO REZERVASYON"));
+  EXPECT_TRUE(Kayit.contains("'05321234516'"));
+  for (const char *Gizli : {"tok-yeni-777", "tok-metin-888", "12345678950"})
+    EXPECT_FALSE(Kayit.contains(Gizli)) << Gizli;
 }
 
 TEST_F(D_GenelOnline, AReplyThatCannotBeTakenWritesNothingAndAcknowledgesNothing) {
@@ -178,11 +363,6 @@ TEST_F(D_GenelOnline, AReplyThatCannotBeTakenWritesNothingAndAcknowledgesNothing
       {"no reservations", R"({"data":[]})", false},
       {"not JSON", "<html>bakım</html>", true},
       {"no data array", R"({"data":{}})", true},
-      {"a date that is none",
-       Veri({Rez(QStringLiteral("R5"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("R5-1"))}),
-             Rez(QStringLiteral("R6"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("R6-1"))},
-                 QStringLiteral("2026-13-40"))}),
-       true},
   };
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(D.Ad);

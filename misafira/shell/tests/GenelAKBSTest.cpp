@@ -11,6 +11,7 @@
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/win/Process.h"
 #include "testing/EventLoop.h"
+#include "testing/SqlLogClock.h"
 #include "testing/TestHome.h"
 
 #include <QCoreApplication>
@@ -315,6 +316,32 @@ TEST_F(GenelAKBS, ACheckInIsQueuedOnceAndACheckOutEveryTime) {
   Mesajlar.clear();
   EXPECT_TRUE(Genel::AKBSAktar(true, CRez));
   EXPECT_TRUE(Mesajlar.isEmpty());
+}
+
+// With the SQL log on, queueing a guest writes the queue's statements there, never the
+// guest's identity number: neither as the value of TC_NO nor as a value elsewhere.
+TEST_F(GenelAKBS, TheSqlLogHoldsNoIdentityNumber) {
+  {
+    QFile Anahtar(Testing::Home() + QStringLiteral("sqldebug.txt"));
+    ASSERT_TRUE(Anahtar.open(QIODevice::WriteOnly));
+    Anahtar.write("ALLSQL=1\r\n");
+  }
+  Testing::TSqlLogTestClock Saat;
+  Saat.Pass();
+  Misafir(1, Vatandas("12345678950"));
+  ASSERT_TRUE(Genel::AKBSAktar(true, CRez));
+  EXPECT_EQ(Kuyruk(QStringLiteral("TC_NO")), QStringList{QStringLiteral("12345678950")});
+  // The queries' log and the script runner's.
+  QByteArray Kayit;
+  for (const char *Ad : {"sqlquery.txt", "sqlquery2.txt"}) {
+    QFile Log(Testing::Home() + QString::fromLatin1(Ad));
+    ASSERT_TRUE(Log.open(QIODevice::ReadOnly)) << Ad;
+    Kayit += Log.readAll();
+  }
+  EXPECT_TRUE(Kayit.contains("AND TC_NO=")) << Kayit.toStdString();
+  EXPECT_TRUE(Kayit.contains("INSERT INTO OTEL_AKBS"));
+  EXPECT_TRUE(Kayit.contains("Mehmet"));
+  EXPECT_FALSE(Kayit.contains("12345678950")) << Kayit.toStdString();
 }
 
 TEST_F(GenelAKBS, AFailingRowTakesTheWholeBatchBack) {

@@ -376,6 +376,29 @@ TEST_F(GenelOnlineLog, TheFiveHundredthLineMovesTheWholeLogIntoTheArchive) {
   EXPECT_EQ(QFile(Log).size(), 0);
 }
 
+// Lines written together end up as the same lines one by one would: 1200 of them give
+// two archives of 500 and a log of the last 200, newest first.
+TEST_F(GenelOnlineLog, LinesWrittenTogetherAreArchivedAsSingleLinesWouldBe) {
+  Genel::OnlineRezLogYaz(0, QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("0"));
+  QList<Genel::TOnlineRezLogSatiri> Toplu;
+  for (int I = 1; I < 1200; ++I)
+    Toplu.append({I % 2, QStringLiteral("T"), QStringLiteral("M"), QString::number(I)});
+  Genel::OnlineRezLogYaz(Toplu);
+  const QStringList Birinci = Satirlar(Klasor() + QStringLiteral("Arsiv/202603140926.txt"));
+  const QStringList Ikinci = Satirlar(Klasor() + QStringLiteral("Arsiv/202603140926_2.txt"));
+  const QStringList Log = Satirlar(Klasor() + QStringLiteral("Log.txt"));
+  ASSERT_EQ(Birinci.size(), 500);
+  ASSERT_EQ(Ikinci.size(), 500);
+  ASSERT_EQ(Log.size(), 200);
+  EXPECT_TRUE(Birinci.first().endsWith(QStringLiteral("T.M(499)")));
+  EXPECT_TRUE(Birinci.last().endsWith(QStringLiteral("T.M(0)")));
+  EXPECT_TRUE(Ikinci.first().endsWith(QStringLiteral("T.M(999)")));
+  EXPECT_TRUE(Log.first().startsWith(QStringLiteral("Hata : ")) && Log.first().endsWith(QStringLiteral("T.M(1199)")));
+  EXPECT_TRUE(Log.last().startsWith(QStringLiteral("Bilgi : ")) && Log.last().endsWith(QStringLiteral("T.M(1000)")));
+  Genel::OnlineRezLogYaz({});
+  EXPECT_EQ(Satirlar(Klasor() + QStringLiteral("Log.txt")).size(), 200);
+}
+
 TEST_F(GenelOnlineLog, AFolderThatCannotBeMadeReachesTheCaller) {
   QFile Engel(Testing::Home() + QStringLiteral("OnlineOtelRezervasyon"));
   ASSERT_TRUE(Engel.open(QIODevice::WriteOnly));

@@ -25,6 +25,7 @@
 #include "platform/ui/ToolEdit.h"
 #include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
+#include "testing/SqlLogClock.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
@@ -368,10 +369,18 @@ TEST_F(PrgAyar, TheControlsShowAndWriteTheirColumns) {
   EXPECT_EQ(F->DirYEDEKDIZIN->MaxLength(), 255);
 }
 
+// The token is shown masked and the SQL log, which is on, does not hold it either.
 TEST_F(PrgAyar, TheOnlineChannelPageWritesItsColumnsWithTheTokenMasked) {
   FirmaBilgileriniDoldur(QStringLiteral(", OTELONLINE_TOKENID=NULL, REZERVASYON_KONTROL=0, REZERVASYON_KONTROL_SURESI=5, "
                                         "MUSAITLIK_KONTROL=0, MUSAITLIK_KONTROL_SURESI=10, MUSAITLIK_ADET_KONTROL=0, "
                                         "MUSAITLIK_ADET_KONTROL_ADETI=0"));
+  {
+    QFile Anahtar(Testing::Home() + QStringLiteral("sqldebug.txt"));
+    ASSERT_TRUE(Anahtar.open(QIODevice::WriteOnly));
+    Anahtar.write("ALLSQL=1\r\n");
+  }
+  Testing::TSqlLogTestClock Saat;
+  Saat.Pass();
   TK_PrgAyarF *F = Ac();
   F->TreeView1->SetSelected(F->TreeView1->Items()->Item(TK_PrgAyarF::spOnlineRez));
   Testing::Settle();
@@ -400,6 +409,9 @@ TEST_F(PrgAyar, TheOnlineChannelPageWritesItsColumnsWithTheTokenMasked) {
   F->btnAyarKaydet->click();
   EXPECT_EQ(DM->Ayar_Ds->State(), dsBrowse);
   EXPECT_EQ(Ayar("OTELONLINE_TOKENID").toString(), QStringLiteral("a1b2-c3d4"));
+  QFile Log(Testing::Home() + QStringLiteral("sqlquery.txt"));
+  ASSERT_TRUE(Log.open(QIODevice::ReadOnly)) << "the SQL log wrote nothing";
+  EXPECT_FALSE(Log.readAll().contains("a1b2-c3d4"));
   EXPECT_EQ(Ayar("REZERVASYON_KONTROL").toInt(), 1);
   EXPECT_EQ(Ayar("REZERVASYON_KONTROL_SURESI").toInt(), 15);
   EXPECT_EQ(Ayar("MUSAITLIK_KONTROL").toInt(), 1);

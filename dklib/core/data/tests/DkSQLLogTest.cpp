@@ -208,7 +208,23 @@ TEST(DkSQLLog, SecretsAreMasked) {
       {"INSERT INTO KULLANICI (ID, USERPWD, USERNAME) VALUES (:ID, HASH(:P, 1), :U)", "P", true},
       {"INSERT INTO KULLANICI (ID, USERPWD) SELECT :ID, :P FROM RDB$DATABASE", "P", true},
       {"UPDATE OR INSERT INTO KULLANICI (ID, USERPWD) VALUES (:ID, :P) MATCHING (ID)", "P", true},
+      // tokens, keys and secrets by name and column
+      {"UPDATE AYAR SET OTELONLINE_TOKENID=:OTELONLINE_TOKENID", "OTELONLINE_TOKENID", true},
+      {"UPDATE AYAR SET OTELONLINE_TOKENID=:P1", "P1", true},
+      {"UPDATE AYAR SET X=:ApiKey", "APIKEY", true},
+      {"INSERT INTO AYARLAR (KOD, SECRET_KEY) VALUES (:KOD, :V)", "V", true},
+      {"SELECT * FROM T WHERE CLIENT_SECRET=:S", "S", true},
+      // the identity number columns
+      {"UPDATE MUSTERI SET N_TCKIMLIKNO=:N_TCKIMLIKNO WHERE BLKODU=:OLD_BLKODU", "N_TCKIMLIKNO", true},
+      {"INSERT INTO OTEL_AKBS (BLKODU, TC_NO) VALUES (:B, :T)", "T", true},
+      {"SELECT * FROM MUSTERI WHERE N_TCNO=:P", "P", true},
+      {"SELECT * FROM MUSTERI WHERE N_KIMLIKNO=:P", "P", true},
+      {"SELECT * FROM MUSTERI WHERE MUSTERI.N_TCKIMLIKNO LIKE :P AND ADI=:A", "P", true},
+      {"SELECT * FROM MUSTERI WHERE MUSTERI.N_TCKIMLIKNO LIKE :P AND ADI=:A", "A", false},
+      {"SELECT * FROM MUSTERI WHERE N_TCKIMLIKNO IN (:P1, :P2)", "P2", true},
+      {"SELECT * FROM MUSTERI WHERE N_TCKIMLIKNO STARTING WITH :P", "P", true},
       // not secrets
+      {"UPDATE MUSTERI SET N_TCKIMLIKNO=:N_TCKIMLIKNO WHERE BLKODU=:OLD_BLKODU", "OLD_BLKODU", false},
       {"UPDATE KULLANICI SET USERPWD=:P WHERE ID=:ID", "ID", false},
       {"INSERT INTO KULLANICI (ID, USERNAME, USERPWD) VALUES (:ID, :U, :P)", "U", false},
       {"INSERT INTO KULLANICI (ID, USERPWD, USERNAME) VALUES (:ID, HASH(:P, 1), :U)", "U", false},
@@ -231,6 +247,45 @@ TEST(DkSQLLog, SecretsAreMasked) {
             QStringLiteral("UPDATE KULLANICI SET USERPWD='*****', AD='Ali' WHERE USERPWD<>'*****'"));
   EXPECT_EQ(MaskSecretLiterals(QStringLiteral("CREATE USER BOB PASSWORD 'it''s'")),
             QStringLiteral("CREATE USER BOB PASSWORD '*****'"));
+}
+
+// A value that is a T.C. identity number is masked wherever it goes, as a parameter or
+// a literal; an 11-digit phone number with its leading 0 stays readable even when its
+// digits would pass the check, and so does an 11-digit number that does not pass it.
+TEST(DkSQLLog, IdentityNumbersAreMaskedByTheirValue) {
+  EXPECT_TRUE(IsIdentityNumber(QStringLiteral("12345678950")));
+  EXPECT_TRUE(IsIdentityNumber(QStringLiteral(" 12345678950 ")));
+  EXPECT_FALSE(IsIdentityNumber(QStringLiteral("05321234516"))) << "a phone number: its digits pass, its 0 does not";
+  EXPECT_FALSE(IsIdentityNumber(QStringLiteral("12345678951")));
+  EXPECT_FALSE(IsIdentityNumber(QStringLiteral("1234567895")));
+  EXPECT_FALSE(IsIdentityNumber(QStringLiteral("+2345678950")));
+  EXPECT_TRUE(HoldsIdentityNumber(QStringLiteral("%12345678950%")));
+  EXPECT_TRUE(HoldsIdentityNumber(QStringLiteral("T.C. 12345678950, Ankara")));
+  EXPECT_FALSE(HoldsIdentityNumber(QStringLiteral("9012345678950")));
+  EXPECT_FALSE(HoldsIdentityNumber(QStringLiteral("0532 123 45 16")));
+  const QString Sql = QStringLiteral("UPDATE MUSTERI SET ACIKLAMA=:ACIKLAMA, CEPTEL=:CEPTEL, NO=:NO, ADI=:ADI WHERE BLKODU=:B");
+  TParams P;
+  P.CreateParam(ftWideString, QStringLiteral("ACIKLAMA"))->SetValue(QStringLiteral("12345678950"));
+  P.CreateParam(ftWideString, QStringLiteral("CEPTEL"))->SetValue(QStringLiteral("05321234516"));
+  P.CreateParam(ftLargeint, QStringLiteral("NO"))->SetValue(qint64(12345678950));
+  P.CreateParam(ftWideString, QStringLiteral("ADI"))->SetValue(QStringLiteral("12345678951"));
+  P.CreateParam(ftInteger, QStringLiteral("B"))->SetValue(7);
+  EXPECT_EQ(SubstituteParams(Sql, P), QStringLiteral("UPDATE MUSTERI SET ACIKLAMA='*****', CEPTEL='05321234516', NO=*****, "
+                                                     "ADI='12345678951' WHERE BLKODU=7"));
+  EXPECT_EQ(MaskSecretLiterals(QStringLiteral("SELECT * FROM MUSTERI WHERE ACIKLAMA='12345678950' OR NO=12345678950 OR "
+                                              "CEPTEL='05321234516' OR X=12345678951")),
+            QStringLiteral("SELECT * FROM MUSTERI WHERE ACIKLAMA='*****' OR NO=***** OR CEPTEL='05321234516' OR "
+                           "X=12345678951"));
+  // The filter of a list form: a pattern on an identity column.
+  EXPECT_EQ(MaskSecretLiterals(QStringLiteral("SELECT * FROM MUSTERI WHERE MUSTERI.N_TCKIMLIKNO LIKE '%1234%' AND "
+                                              "CEPTEL1 LIKE '%0532%'")),
+            QStringLiteral("SELECT * FROM MUSTERI WHERE MUSTERI.N_TCKIMLIKNO LIKE '*****' AND CEPTEL1 LIKE '%0532%'"));
+  Switch("ALLSQL=1\n");
+  WriteIBSqlLog(Testing::Home() + QStringLiteral("ib.txt"), Sql, P);
+  const QString Log = ReadFile(Testing::Home() + QStringLiteral("ib.txt"));
+  EXPECT_FALSE(Log.contains(QStringLiteral("12345678950"))) << Log.toStdString();
+  EXPECT_TRUE(Log.contains(QStringLiteral("05321234516")));
+  EXPECT_TRUE(Log.contains(QStringLiteral("12345678951")));
 }
 
 TEST(DkSQLLog, SecretsNeverReachTheFile) {

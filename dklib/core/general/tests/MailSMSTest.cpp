@@ -228,6 +228,37 @@ TEST_F(SmsTest, ABadNumberOrAMissingProgram) {
   EXPECT_TRUE(NoAnswers());
 }
 
+// The number goes into the request file as given: one with a line break (whose digits
+// pass the check) would add lines to it. A number or a text with a control character is
+// refused before anything is written and the program is not started.
+TEST_F(SmsTest, ControlCharactersNeverReachTheRequestFile) {
+  StandIn("touch SMS/smsok.txt");
+  const QString Kotu = QStringLiteral("Cep telefonu numarası girilmemiş veya hatalı - ");
+  const struct {
+    const char *Ad;
+    QString Numara, Metin, Sonuc;
+  } Durumlar[] = {
+      {"CR LF in the number", QStringLiteral("05321234567\r\n05559998877|05559998877|"), QStringLiteral("x"),
+       Kotu + QStringLiteral("05321234567  05559998877|05559998877|")},
+      {"LF in the number", QStringLiteral("0532123\n4567"), QStringLiteral("x"), Kotu + QStringLiteral("0532123 4567")},
+      {"NUL in the number", QStringLiteral("05321234567") + QChar(0), QStringLiteral("x"), Kotu + QStringLiteral("05321234567 ")},
+      {"a tab in the number", QStringLiteral("0532\t1234567"), QStringLiteral("x"), Kotu + QStringLiteral("0532 1234567")},
+      {"a vertical tab in the text", QStringLiteral("05321234567"), QStringLiteral("a\vb"),
+       QStringLiteral("Mesaj metninde kullanılamayan kontrol karakterleri var.")},
+      {"a C1 control in the text", QStringLiteral("05321234567"), QStringLiteral("a") + QChar(0x85) + QStringLiteral("b"),
+       QStringLiteral("Mesaj metninde kullanılamayan kontrol karakterleri var.")},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    EXPECT_EQ(G.OtomatikSMSGonder(App, D.Numara, D.Metin), D.Sonuc);
+    EXPECT_TRUE(QDir(App + "SMS").entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(App + "args.txt"));
+  }
+  // Line breaks and tabs of the text itself become blanks, as before.
+  EXPECT_EQ(G.OtomatikSMSGonder(App, "05321234567", QStringLiteral("a\r\nb\tc")), "");
+  EXPECT_TRUE(QFileInfo::exists(App + "args.txt"));
+}
+
 TEST_F(SmsTest, AProgramThatHangsIsEndedAloneAndTheAnswerRead) {
   // It answers at once and then hangs; a sibling process of the same name is left alone.
   StandIn("touch SMS/smsok.txt; exec sleep 60");
