@@ -178,6 +178,11 @@ TEST_F(TEFaturaListesiTesti, ThreeSelectedTheFirstFailingTheLastSucceeding) {
 TEST_F(TEFaturaListesiTesti, TheStatusQueryRunsFromTheCurrentRowToTheLast) {
   for (int K = 30; K < 36; ++K)
     Fatura(K, 7, 1, 2, 2, 25);
+  // The integrator has these sent documents.
+  Server.Reply("CheckInvoiceState",
+               OtelEFaturaTest::Result("CheckInvoiceState", "<ServiceResult>Successful</ServiceResult><StatusCode>33"
+                                                            "</StatusCode><StatusDescription>Teslim edildi"
+                                                            "</StatusDescription>"));
   ASSERT_TRUE(GirisYap());
   ASSERT_NE(Ac("YEFaturaDurumSorgula1"), nullptr);
   ASSERT_EQ(Listelenen().size(), 6);

@@ -6,6 +6,7 @@
 #include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
 
+#include "dklib/edoc/common/DkEGenelU.h"
 #include "dklib/edoc/efatura/DkEFatura_EDMU.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "platform/rtl/Classes.h"
@@ -148,13 +149,21 @@ TEST_F(EStatetSender_Otel, APaperEArchiveWhosePDFIsNotReadyStillSucceeds) {
   EXPECT_TRUE(Server.Operations().contains(QStringLiteral("GetEArchiveInvoice")));
 }
 
-TEST_F(EStatetSender_Otel, AGUIDThatIsNoFileNameWritesNoFile) {
+// An integrator's UUID that is no UUID is refused before it is stored: the invoice keeps
+// its own, under which the copy is kept; a typed one of the manual confirmation asks nothing.
+TEST_F(EStatetSender_Otel, AMalformedUUIDOfTheIntegratorIsRefusedAndTheInvoiceKeepsItsOwn) {
   Server.Reply(QStringLiteral("SendEArchiveData"), Result("SendEArchiveData", Envelope(QStringLiteral("../../kotu"))));
   const TSendStatus S = Sender.SendInovice(10);
   EXPECT_TRUE(S.Sonuc);
   EXPECT_TRUE(S.Mesaj.contains(QStringLiteral("../../kotu"))) << S.Mesaj.toStdString();
-  EXPECT_FALSE(QDir(Temp() + QStringLiteral("EFatura_Giden")).exists() &&
-               !QDir(Temp() + QStringLiteral("EFatura_Giden")).isEmpty());
+  EXPECT_TRUE(S.Mesaj.contains(QStringLiteral("kendi belge numarasını korudu"))) << S.Mesaj.toStdString();
+  const QString Own = Column("EFATURA_GUID").toString();
+  EXPECT_TRUE(DkEGenelU::IsGUIDText(Own)) << Own.toStdString();
+  EXPECT_EQ(Own, DocumentUUID(PostedDocument(Sends().value(0))));
+  EXPECT_EQ(S.GUID, Own);
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 2);
+  EXPECT_EQ(QDir(Temp() + QStringLiteral("EFatura_Giden")).entryList(QDir::Files), QStringList{Own + QStringLiteral(".xml")});
+  EXPECT_FALSE(QFile::exists(Temp() + QStringLiteral("kotu.xml")));
   TSendStatus M;
   Sender.ManeulFaturaOnayla(10, QStringLiteral("../x"), true, M);
   EXPECT_FALSE(M.Sonuc);

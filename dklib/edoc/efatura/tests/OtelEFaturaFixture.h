@@ -48,6 +48,34 @@ inline QByteArray PdfInfo() {
          "</StatusDescription><ReturnValue>" + QByteArray("%PDF-1.4 otel").toBase64() + "</ReturnValue>";
 }
 
+// The UBL document of a recorded send (its InvoiceRawData).
+inline QString PostedDocument(const Testing::TLoopbackSoapServer::TCall &ACall);
+
+// The UUID a UBL document carries ("" when none).
+inline QString DocumentUUID(const QString &ADocument) {
+  static const QRegularExpression Uuid(QStringLiteral("<cbc:UUID>\\s*([^<\\s]+)\\s*</cbc:UUID>"));
+  const auto M = Uuid.match(ADocument);
+  return M.hasMatch() ? M.captured(1) : QString();
+}
+
+// The DTP service knows the documents it took: the one whose answer named CGuid, and
+// every document posted to it (also when its answer was lost on the way back).
+inline bool DTPKnows(const Testing::TLoopbackSoapServer &S, const QString &AUuid) {
+  if (AUuid.compare(CGuid, Qt::CaseInsensitive) == 0)
+    return true;
+  for (const auto &C : S.Calls())
+    if (C.Operation.startsWith(QLatin1String("Send")) &&
+        DocumentUUID(PostedDocument(C)).compare(AUuid, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+// A state answer of the DTP service for a UUID it does not know: a service-level error.
+inline QByteArray DTPUnknown() {
+  return "<ServiceResult>Error</ServiceResult><ErrorCode>1001</ErrorCode><ServiceResultDescription>Belge "
+         "bulunamadı</ServiceResultDescription>";
+}
+
 inline void Replies(Testing::TLoopbackSoapServer &S, bool ARegistered = true) {
   S.Reply("GetFormsAuthenticationTicket", Result("GetFormsAuthenticationTicket", "BILET-1"));
   S.Reply("CheckCustomerTaxId",
@@ -60,13 +88,25 @@ inline void Replies(Testing::TLoopbackSoapServer &S, bool ARegistered = true) {
     S.Reply(Op, Result(Op, Envelope()));
   for (const char *Op : {"GetInvoicePDF", "GetEArchiveInvoice"})
     S.Reply(Op, Result(Op, PdfInfo()));
-  S.Reply("CheckInvoiceState", Result("CheckInvoiceState", "<ServiceResult>Successful</ServiceResult><StatusCode>33"
-                                                           "</StatusCode><StatusDescription>Teslim edildi"
-                                                           "</StatusDescription>"));
-  S.Reply("CheckEArchiveInvoiceState",
-          Result("CheckEArchiveInvoiceState", "<ServiceResult>Successful</ServiceResult><InvoiceStatusCode>9987"
-                                              "</InvoiceStatusCode><InvoiceStatusDescription>Onaylandı"
-                                              "</InvoiceStatusDescription>"));
+  S.ReplyWith("CheckInvoiceState", [&S](const Testing::TLoopbackSoapServer::TCall &C) {
+    const Net::TSoapNode *U = Testing::TLoopbackSoapServer::Element(C).Child(QStringLiteral("UUID"));
+    return Result("CheckInvoiceState",
+                  U && DTPKnows(S, U->Text)
+                      ? "<ServiceResult>Successful</ServiceResult><UUID>" + U->Text.toUtf8() + "</UUID><InvoiceId>" +
+                            CIntegratorNo.toUtf8() +
+                            "</InvoiceId><StatusCode>33</StatusCode><StatusDescription>Teslim edildi</StatusDescription>"
+                      : DTPUnknown());
+  });
+  S.ReplyWith("CheckEArchiveInvoiceState", [&S](const Testing::TLoopbackSoapServer::TCall &C) {
+    const Net::TSoapNode *U = Testing::TLoopbackSoapServer::Element(C).Child(QStringLiteral("InvoiceNumber"));
+    return Result("CheckEArchiveInvoiceState",
+                  U && DTPKnows(S, U->Text)
+                      ? "<ServiceResult>Successful</ServiceResult><UUID>" + U->Text.toUtf8() + "</UUID><InvoiceId>" +
+                            CIntegratorNo.toUtf8() +
+                            "</InvoiceId><InvoiceStatusCode>9987</InvoiceStatusCode><InvoiceStatusDescription>"
+                            "Onaylandı</InvoiceStatusDescription>"
+                      : DTPUnknown());
+  });
 }
 
 inline QByteArray ReadFile(const QString &AName) {
@@ -74,7 +114,6 @@ inline QByteArray ReadFile(const QString &AName) {
   return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-// The UBL document of a recorded send (its InvoiceRawData).
 inline QString PostedDocument(const Testing::TLoopbackSoapServer::TCall &ACall) {
   const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(ACall);
   const Net::TSoapNode *Raw = N.Child(QStringLiteral("InvoiceRawData"));
