@@ -323,7 +323,14 @@ void TK_RezKF::FaturaOlaylari() {
   RzFatura_Ds->AfterPost = [this](TDataSet *D) { RzFatura_DsAfterPost(D); };
   RzFatura_Ds->BeforeDelete = [this](TDataSet *D) { RzFatura_DsBeforeDelete(D); };
   RzFatura_Ds->AfterDelete = [this](TDataSet *D) { RzFatura_DsAfterDelete(D); };
-  RzFatura_Ds->AfterCancel = [](TDataSet *D) { G()->TrsRollbackA({D}); };
+  RzFatura_Ds->AfterCancel = [this](TDataSet *D) {
+    G()->TrsRollbackA({D});
+    // A counter raised for the cancelled save goes back: the number stays for the next one.
+    if (FFaturaSayaciAlindi) {
+      FFaturaSayaciAlindi = false;
+      G()->TrsRollBack(D_Genel->Ana_DB);
+    }
+  };
   RzFatura_Ds->AfterScroll = [this](TDataSet *D) {
     if (!RZFaturaCari_Q)
       return;
@@ -553,21 +560,59 @@ void TK_RezKF::RzFatura_DsBeforePost(TDataSet *DataSet) {
     Cari->SetAsLargeInt(
         FtOku(QStringLiteral("SELECT BLKODU FROM CARI WHERE BLMUSKODU=:P1"), {QVariant(Musteri)}).toLongLong());
   }
-  // 3. The number of a new row from the counter "FT".
-  const bool Yeni = DataSet->State() == dsInsert;
-  if (Yeni && Bos("FATURANO") &&
-      FtOku(QStringLiteral("SELECT OTOVER FROM SAYAC_TANIM WHERE MODUL=:P1"), {QStringLiteral("FT")}).toInt() == 1) {
-    QString No;
-    Genel::SayacNoAl(QStringLiteral("FT"), No);
-    Alan(DataSet, QStringLiteral("FATURANO"))->SetAsString(No);
+  // A typed number that another invoice has is refused (a number is unique among the
+  // invoices that have one).
+  const QString Numara = Alan(DataSet, QStringLiteral("FATURANO"))->AsString().trimmed();
+  if (!Numara.isEmpty() &&
+      FtOku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE TRIM(FATURANO)=:P1 AND BLKODU<>:P2"),
+            {Numara, Alan(DataSet, QStringLiteral("BLKODU"))->AsLargeInt()})
+              .toInt() > 0) {
+    G()->MesajBilgi(Cevir(QStringLiteral("Bu fatura numarası başka bir faturada kullanılmıştır; lütfen başka bir "
+                                         "numara giriniz.")) +
+                        QStringLiteral(" (") + Numara + QStringLiteral(")"),
+                    FtTip(), DBEditFATURANO);
+    Abort();
   }
+  // 3. The number of a new row from the counter "FT" is taken last (below), once every rule
+  // that may refuse the save has passed.
+  const bool Yeni = DataSet->State() == dsInsert;
   // 4. The defaults of a new row are remembered.
   if (Yeni)
     FaturaVarsayilanlari(true);
   // 5. The e-document: kind, check, state, template codes and mailbox.
-  if (!(AnaF && AnaF->EFaturaKullan() && Alan(DataSet, QStringLiteral("EFATURA_KULLAN"))->AsInteger() == 1 &&
-        DBCheckEFATURA->isVisibleTo(PanelFaturaBilgi)))
+  if (AnaF && AnaF->EFaturaKullan() && Alan(DataSet, QStringLiteral("EFATURA_KULLAN"))->AsInteger() == 1 &&
+      DBCheckEFATURA->isVisibleTo(PanelFaturaBilgi))
+    EFaturaKaydiHazirla(DataSet);
+  FaturaNumarasiAl(DataSet);
+}
+
+void TK_RezKF::FaturaNumarasiAl(TDataSet *DataSet) {
+  if (DataSet->State() != dsInsert || !Alan(DataSet, QStringLiteral("FATURANO"))->AsString().trimmed().isEmpty() ||
+      FtOku(QStringLiteral("SELECT OTOVER FROM SAYAC_TANIM WHERE MODUL=:P1"), {QStringLiteral("FT")}).toInt() != 1)
     return;
+  QString No;
+  try {
+    Genel::SayacNoAl(QStringLiteral("FT"), No, false);
+  } catch (const Exception &E) {
+    G()->MesajBilgi(E.Message, FtTip(), DBEditFATURANO);
+    Abort();
+  }
+  FFaturaSayaciAlindi = true;
+  // A number the counter gives that an invoice has already (typed there by hand) is not
+  // given twice: the raise goes back and the save is refused.
+  if (FtOku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE TRIM(FATURANO)=:P1"), {No.trimmed()}).toInt() > 0) {
+    FFaturaSayaciAlindi = false;
+    G()->TrsRollBack(D_Genel->Ana_DB);
+    G()->MesajBilgi(Cevir(QStringLiteral("Fatura numarası sayacının verdiği numara başka bir faturada "
+                                         "kullanılmıştır; lütfen fatura numarası sayacını kontrol ediniz.")) +
+                        QStringLiteral(" (") + No + QStringLiteral(")"),
+                    FtTip(), DBEditFATURANO);
+    Abort();
+  }
+  Alan(DataSet, QStringLiteral("FATURANO"))->SetAsString(No);
+}
+
+void TK_RezKF::EFaturaKaydiHazirla(TDataSet *DataSet) {
   QString No = Alan(DataSet, QStringLiteral("VERGINO"))->AsString().trimmed();
   if (No.isEmpty())
     No = Alan(DataSet, QStringLiteral("N_TCKIMLIKNO"))->AsString().trimmed();
@@ -605,7 +650,22 @@ void TK_RezKF::RzFatura_DsBeforePost(TDataSet *DataSet) {
 }
 
 void TK_RezKF::RzFatura_DsAfterPost(TDataSet *DataSet) {
-  G()->TrsCommitA(D_Genel->Ana_DB, {DataSet}, {});
+  try {
+    G()->TrsCommitA(D_Genel->Ana_DB, {DataSet}, {});
+  } catch (const std::exception &E) {
+    // Rolled back: the counter's raise went with it, so the number is free again and the
+    // next save takes it anew.
+    if (FFaturaSayaciAlindi) {
+      FFaturaSayaciAlindi = false;
+      if (Duzenlemede(DataSet))
+        Alan(DataSet, QStringLiteral("FATURANO"))->Clear();
+    }
+    if (ExceptionMessage(E).contains(QLatin1String("UNQ_RZFATURA_FATURANO"), Qt::CaseInsensitive))
+      throw Exception(Cevir(QStringLiteral("Bu fatura numarası başka bir faturada kullanılmıştır; lütfen başka bir "
+                                           "numara giriniz.")));
+    throw;
+  }
+  FFaturaSayaciAlindi = false;
   const int Satir = DataSet->RecNo();
   D_Genel->FarklıKdvHesapla();
   if (Satir > 0 && Satir <= DataSet->RecordCount())
@@ -655,8 +715,9 @@ void TK_RezKF::EBelgeGonderimSor() {
   if (G()->MesajYESNO(Metin + QStringLiteral(" ") + Cevir(QStringLiteral("gönderimi yapılsın mı?")), MB_DEFBUTTON1,
                       MB_ICONQUESTION) != mrYes)
     return;
-  // A private hidden list sends the row, synchronously.
-  const QString FaturaNo = Alan(F, QStringLiteral("FATURANO"))->AsString();
+  // A private hidden list sends the row, synchronously. It lists the saved row by its key:
+  // a number may be empty, or (in an older database) another invoice's too.
+  const qint64 Kayit = Alan(F, QStringLiteral("BLKODU"))->AsLargeInt();
   TF_EFaturaF *Liste = nullptr;
   Genel::FormAc(Liste, false, true, 1);
   if (!Liste)
@@ -664,7 +725,7 @@ void TK_RezKF::EBelgeGonderimSor() {
   std::unique_ptr<TF_EFaturaF> Sahip(Liste);
   if (EBelgeGonderimMesaji)
     Liste->OperationMessage = EBelgeGonderimMesaji;
-  Liste->EditFATURANO->SetText(FaturaNo);
+  Liste->KayitKodu = Kayit;
   Liste->FiltreleExecute();
   Liste->TumunuSec->Execute();
   Liste->SecilenleriGonderExecute();
