@@ -89,7 +89,8 @@ inline void Replies(Testing::TLoopbackSoapServer &S, bool ARegistered = true) {
   for (const char *Op : {"GetInvoicePDF", "GetEArchiveInvoice"})
     S.Reply(Op, Result(Op, PdfInfo()));
   S.ReplyWith("CheckInvoiceState", [&S](const Testing::TLoopbackSoapServer::TCall &C) {
-    const Net::TSoapNode *U = Testing::TLoopbackSoapServer::Element(C).Child(QStringLiteral("UUID"));
+    const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C);
+    const Net::TSoapNode *U = N.Child(QStringLiteral("UUID"));
     return Result("CheckInvoiceState",
                   U && DTPKnows(S, U->Text)
                       ? "<ServiceResult>Successful</ServiceResult><UUID>" + U->Text.toUtf8() + "</UUID><InvoiceId>" +
@@ -98,7 +99,8 @@ inline void Replies(Testing::TLoopbackSoapServer &S, bool ARegistered = true) {
                       : DTPUnknown());
   });
   S.ReplyWith("CheckEArchiveInvoiceState", [&S](const Testing::TLoopbackSoapServer::TCall &C) {
-    const Net::TSoapNode *U = Testing::TLoopbackSoapServer::Element(C).Child(QStringLiteral("InvoiceNumber"));
+    const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C);
+    const Net::TSoapNode *U = N.Child(QStringLiteral("InvoiceNumber"));
     return Result("CheckEArchiveInvoiceState",
                   U && DTPKnows(S, U->Text)
                       ? "<ServiceResult>Successful</ServiceResult><UUID>" + U->Text.toUtf8() + "</UUID><InvoiceId>" +
