@@ -13,6 +13,7 @@
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/core/data/DkTranslateSQL.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
@@ -323,14 +324,7 @@ void TK_RezKF::FaturaOlaylari() {
   RzFatura_Ds->AfterPost = [this](TDataSet *D) { RzFatura_DsAfterPost(D); };
   RzFatura_Ds->BeforeDelete = [this](TDataSet *D) { RzFatura_DsBeforeDelete(D); };
   RzFatura_Ds->AfterDelete = [this](TDataSet *D) { RzFatura_DsAfterDelete(D); };
-  RzFatura_Ds->AfterCancel = [this](TDataSet *D) {
-    G()->TrsRollbackA({D});
-    // A counter raised for the cancelled save goes back: the number stays for the next one.
-    if (FFaturaSayaciAlindi) {
-      FFaturaSayaciAlindi = false;
-      G()->TrsRollBack(D_Genel->Ana_DB);
-    }
-  };
+  RzFatura_Ds->AfterCancel = [](TDataSet *D) { G()->TrsRollbackA({D}); };
   RzFatura_Ds->AfterScroll = [this](TDataSet *D) {
     if (!RZFaturaCari_Q)
       return;
@@ -573,9 +567,14 @@ void TK_RezKF::RzFatura_DsBeforePost(TDataSet *DataSet) {
                     FtTip(), DBEditFATURANO);
     Abort();
   }
-  // 3. The number of a new row from the counter "FT" is taken last (below), once every rule
-  // that may refuse the save has passed.
-  const bool Yeni = DataSet->State() == dsInsert;
+  // 3. The number of a new row from the counter "FT": taken when the row is committed, in
+  // its transaction (RzFatura_DsAfterPost), so that a save that is refused, cancelled or
+  // lost before its commit uses up no number.
+  // A row is new also when its insert is still pending (a save whose commit failed).
+  const bool Yeni = DataSet->State() == dsInsert || DataSet->UpdateStatus() == usInserted;
+  FFaturaNumarasiAlinacak =
+      Yeni && Bos("FATURANO") &&
+      FtOku(QStringLiteral("SELECT OTOVER FROM SAYAC_TANIM WHERE MODUL=:P1"), {QStringLiteral("FT")}).toInt() == 1;
   // 4. The defaults of a new row are remembered.
   if (Yeni)
     FaturaVarsayilanlari(true);
@@ -583,33 +582,6 @@ void TK_RezKF::RzFatura_DsBeforePost(TDataSet *DataSet) {
   if (AnaF && AnaF->EFaturaKullan() && Alan(DataSet, QStringLiteral("EFATURA_KULLAN"))->AsInteger() == 1 &&
       DBCheckEFATURA->isVisibleTo(PanelFaturaBilgi))
     EFaturaKaydiHazirla(DataSet);
-  FaturaNumarasiAl(DataSet);
-}
-
-void TK_RezKF::FaturaNumarasiAl(TDataSet *DataSet) {
-  if (DataSet->State() != dsInsert || !Alan(DataSet, QStringLiteral("FATURANO"))->AsString().trimmed().isEmpty() ||
-      FtOku(QStringLiteral("SELECT OTOVER FROM SAYAC_TANIM WHERE MODUL=:P1"), {QStringLiteral("FT")}).toInt() != 1)
-    return;
-  QString No;
-  try {
-    Genel::SayacNoAl(QStringLiteral("FT"), No, false);
-  } catch (const Exception &E) {
-    G()->MesajBilgi(E.Message, FtTip(), DBEditFATURANO);
-    Abort();
-  }
-  FFaturaSayaciAlindi = true;
-  // A number the counter gives that an invoice has already (typed there by hand) is not
-  // given twice: the raise goes back and the save is refused.
-  if (FtOku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE TRIM(FATURANO)=:P1"), {No.trimmed()}).toInt() > 0) {
-    FFaturaSayaciAlindi = false;
-    G()->TrsRollBack(D_Genel->Ana_DB);
-    G()->MesajBilgi(Cevir(QStringLiteral("Fatura numarası sayacının verdiği numara başka bir faturada "
-                                         "kullanılmıştır; lütfen fatura numarası sayacını kontrol ediniz.")) +
-                        QStringLiteral(" (") + No + QStringLiteral(")"),
-                    FtTip(), DBEditFATURANO);
-    Abort();
-  }
-  Alan(DataSet, QStringLiteral("FATURANO"))->SetAsString(No);
 }
 
 void TK_RezKF::EFaturaKaydiHazirla(TDataSet *DataSet) {
@@ -650,22 +622,47 @@ void TK_RezKF::EFaturaKaydiHazirla(TDataSet *DataSet) {
 }
 
 void TK_RezKF::RzFatura_DsAfterPost(TDataSet *DataSet) {
-  try {
-    G()->TrsCommitA(D_Genel->Ana_DB, {DataSet}, {});
-  } catch (const std::exception &E) {
-    // Rolled back: the counter's raise went with it, so the number is free again and the
-    // next save takes it anew.
-    if (FFaturaSayaciAlindi) {
-      FFaturaSayaciAlindi = false;
-      if (Duzenlemede(DataSet))
-        Alan(DataSet, QStringLiteral("FATURANO"))->Clear();
+  const QString Kullanilmis = Cevir(QStringLiteral("Bu fatura numarası başka bir faturada kullanılmıştır; lütfen "
+                                                   "başka bir numara giriniz."));
+  // The counter "FT" raised and its number written in the row's own transaction: both are
+  // committed with the row, or rolled back with it (the number then stays for the next).
+  const bool Numara = std::exchange(FFaturaNumarasiAlinacak, false);
+  QString No;
+  TStringList Betik;
+  if (Numara) {
+    try {
+      G()->TrsStart(D_Genel->Ana_DB);
+      Genel::SayacNoAl(QStringLiteral("FT"), No, false);
+    } catch (const Exception &E) {
+      try {
+        G()->TrsRollBack(D_Genel->Ana_DB);
+        DataSet->Edit();
+      } catch (const std::exception &) {
+      }
+      G()->MesajBilgi(E.Message, FtTip(), DBEditFATURANO);
+      Abort();
     }
+    if (No != QLatin1String("0"))
+      Betik.Add(QStringLiteral("UPDATE RZFATURA SET FATURANO='%1' WHERE BLKODU=%2")
+                    .arg(SQLLiteralText(No))
+                    .arg(Alan(DataSet, QStringLiteral("BLKODU"))->AsLargeInt()));
+  }
+  const bool Numarali = Betik.Count() > 0;
+  try {
+    G()->TrsCommitA(D_Genel->Ana_DB, {DataSet}, {&Betik});
+  } catch (const std::exception &E) {
+    // Rolled back, the counter's raise with it.
     if (ExceptionMessage(E).contains(QLatin1String("UNQ_RZFATURA_FATURANO"), Qt::CaseInsensitive))
-      throw Exception(Cevir(QStringLiteral("Bu fatura numarası başka bir faturada kullanılmıştır; lütfen başka bir "
-                                           "numara giriniz.")));
+      throw Exception(Numarali
+                          ? Cevir(QStringLiteral("Fatura numarası sayacının verdiği numara başka bir faturada "
+                                                 "kullanılmıştır; lütfen fatura numarası sayacını kontrol ediniz.")) +
+                                QStringLiteral(" (") + No + QStringLiteral(")")
+                          : Kullanilmis);
     throw;
   }
-  FFaturaSayaciAlindi = false;
+  // The row shows the number it was given.
+  if (Numarali)
+    DataSet->Refresh();
   const int Satir = DataSet->RecNo();
   D_Genel->FarklıKdvHesapla();
   if (Satir > 0 && Satir <= DataSet->RecordCount())

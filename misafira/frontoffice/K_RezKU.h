@@ -478,14 +478,11 @@ private:
   void RzFatura_DsAfterPost(TDataSet *DataSet);
   void RzFatura_DsBeforeDelete(TDataSet *DataSet);
   void RzFatura_DsAfterDelete(TDataSet *DataSet);
-  // The number of a new row from the counter "FT", raised in the invoice's own
-  // transaction (the save commits both; a failed or cancelled save leaves the number).
-  void FaturaNumarasiAl(TDataSet *DataSet);
   // The e-document rules of a save: kind, check, state, template codes and mailbox.
   void EFaturaKaydiHazirla(TDataSet *DataSet);
   bool FFaturaHesapta = false;
-  // The counter "FT" was raised for the row being saved and is not committed yet.
-  bool FFaturaSayaciAlindi = false;
+  // The row being saved takes the next number of the counter "FT" in its commit.
+  bool FFaturaNumarasiAlinacak = false;
 };
 
 extern TK_RezKF *K_RezKF;
