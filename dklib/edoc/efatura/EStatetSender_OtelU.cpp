@@ -253,8 +253,9 @@ bool TEStatetSender_Otel::FaturaTut(qint64 AKey, QString &AMesaj) {
   qint64 Rows = 0;
   FTutmaDB->StartTransaction();
   try {
-    Rows = FTutmaDB->ExecSQL(
-        QStringLiteral("UPDATE RZFATURA SET EFATURA_DURUM=EFATURA_DURUM WHERE BLKODU=:K AND EFATURA_DURUM=1"), {AKey});
+    Rows = FTutmaDB->ExecSQL(QStringLiteral("UPDATE RZFATURA SET EFATURA_DURUM=EFATURA_DURUM WHERE BLKODU=:K AND "
+                                            "COALESCE(EFATURA_DURUM, 0)<>2"),
+                             {AKey});
   } catch (const DbDriver::EDbEngineError &E) {
     TutmaBitir(false);
     if (!E.IsLockConflict())
@@ -264,15 +265,13 @@ bool TEStatetSender_Otel::FaturaTut(qint64 AKey, QString &AMesaj) {
   if (Rows == 1)
     return true;
   TutmaBitir(false);
-  // Why not: the row as it is now.
-  const Variant Durum =
-      FTutmaDB->ExecSQLScalar(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=:K"), {AKey});
-  if (VarIsClear(Durum) && Rows == 0)
-    AMesaj = CSenderFaturaYok;
-  else if (!VarIsClear(Durum) && Durum.toInt() == 2)
-    AMesaj = CSenderGonderilmis;
-  else
-    AMesaj = CSenderGonderiliyor;
+  // Why not: the row as it is now (gone, sent meanwhile, or held by another workstation).
+  const int Durum = FTutmaDB
+                        ->ExecSQLScalar(QStringLiteral("SELECT COALESCE(MAX(COALESCE(EFATURA_DURUM, 0)), -1) FROM "
+                                                       "RZFATURA WHERE BLKODU=:K"),
+                                        {AKey})
+                        .toInt();
+  AMesaj = Durum < 0 ? CSenderFaturaYok : Durum == 2 ? CSenderGonderilmis : CSenderGonderiliyor;
   return false;
 }
 

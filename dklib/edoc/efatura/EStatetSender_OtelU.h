@@ -98,7 +98,7 @@ private:
   bool MukellefKontrol(TDataSet *AFatura, TDataSet *ACari, TSendStatus &AStatus);
   void FillSender(DkEF_SenderType &ASender, TDataSet *AAyar, TDataSet *AFatura, TDataSet *ACari, bool AEArsiv);
   // Holds the invoice row AKey for a send (an update of the row to itself where it is
-  // still to be sent, in a transaction of its own on FTutmaDB): true when held; else
+  // not sent yet, in a transaction of its own on FTutmaDB): true when held; else
   // AMesaj says why (sent already, being sent elsewhere, gone).
   bool FaturaTut(qint64 AKey, QString &AMesaj);
   // Ends the hold: committed with AKaydet (what was written into it stands), else rolled
