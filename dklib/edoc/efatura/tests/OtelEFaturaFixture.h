@@ -111,6 +111,32 @@ inline void Replies(Testing::TLoopbackSoapServer &S, bool ARegistered = true) {
   });
 }
 
+// The rows of one e-archive invoice (key 10) of stay 5 to account 7, and the settings of
+// the DTP integrator, committed on AConnection.
+inline void Satirlar(TADConnection *AConnection) {
+  const auto Run = [AConnection](const char *ASql) {
+    AConnection->ExecSQL(QString::fromUtf8(ASql));
+    AConnection->Commit();
+  };
+  Run("UPDATE AYAR SET WEB='www.deniz.example', VERGIDAIRESI='Antalya', VERGINO='1234567890', "
+      "TICARIUNVANI='Deniz Otelcilik A.Ş.', YETKILISI='Ali Veli Yılmaz', ILI='Antalya', ILCESI='Muratpaşa', "
+      "TELEFON='02420000000', EMAIL='otel@deniz.example', ADR_CADDE='Sahil Cad.', ADR_BINA_NO='5', "
+      "POSTA_KODU='07100', BANKA='TR12 0006 4000 0011 2345 6789 01', KONAKLAMA_VERGISI_KULLAN=0, PARASIMGE='TL' "
+      "WHERE BLKODU=1");
+  Run("INSERT INTO EFATURA_AYAR (BLKODU, ENTEGRATOR, FIRMA_KODU, WS_USER, WS_PWD, FATURA_NO_GUNCELLE) "
+      "VALUES (1, 1, 'FIRMA1', 'otel', ENDECRYPT('Gizli-42', 8), 0)");
+  Run("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI, VERGI_DR, VERGI_NO, IL, ILCE, ULKESI, EMAIL, "
+      "EFATURA_KULLAN, EFATURA_ADR_CADDE, ADRES, KAMU_KURUMU) VALUES (7, 'C7', 'Ayşe', 'Kaya', 'Kaya Turizm Ltd.', "
+      "'Konak', '9876543210', 'İzmir', 'Konak', 'Türkiye', 'ayse@kaya.example', 2, 'Liman Cad. 3', "
+      "'Liman Cad. 3 Konak İzmir', 0)");
+  Run("INSERT INTO REZERVASYON (BLRZKODU) VALUES (5)");
+  Run("INSERT INTO RZFATURA (BLKODU, BLRZKODU, BLCRKODU, FATURANO, FATURATARIHI, FATURASAATI, FATURA_KALEMI, "
+      "MIKTAR, FIYAT, ARATOPLAM, KDV_ORAN, KDV_TUTARI, TOPLAMTUTAR, KV_TUTARI, VERGINO, TICARIUNVAN, EFATURA_KULLAN, "
+      "EFATURA_TURU, EFATURA_SENARYO, EFATURA_GONDTIPI, EFATURA_TIPI, EFATURA_DURUM) VALUES (10, 5, 7, "
+      "'OTL2026000000010', '2026-12-18', '14:30:00', 'Konaklama Ücreti', 2, 500, 1000, 10, 100, 1100, 0, "
+      "'9876543210', 'Kaya Turizm Ltd.', 1, 2, 1, 2, 'SATIS', 1)");
+}
+
 inline QByteArray ReadFile(const QString &AName) {
   QFile F(AName);
   return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
@@ -168,32 +194,6 @@ inline bool HaveSchemaTools(std::string &AWhy) {
     return false;
   }
   return true;
-}
-
-// The rows of one e-archive invoice (key 10) of stay 5 to account 7, and the settings of
-// the DTP integrator, committed on AConnection.
-inline void Satirlar(TADConnection *AConnection) {
-  const auto Run = [AConnection](const char *ASql) {
-    AConnection->ExecSQL(QString::fromUtf8(ASql));
-    AConnection->Commit();
-  };
-  Run("UPDATE AYAR SET WEB='www.deniz.example', VERGIDAIRESI='Antalya', VERGINO='1234567890', "
-      "TICARIUNVANI='Deniz Otelcilik A.Ş.', YETKILISI='Ali Veli Yılmaz', ILI='Antalya', ILCESI='Muratpaşa', "
-      "TELEFON='02420000000', EMAIL='otel@deniz.example', ADR_CADDE='Sahil Cad.', ADR_BINA_NO='5', "
-      "POSTA_KODU='07100', BANKA='TR12 0006 4000 0011 2345 6789 01', KONAKLAMA_VERGISI_KULLAN=0, PARASIMGE='TL' "
-      "WHERE BLKODU=1");
-  Run("INSERT INTO EFATURA_AYAR (BLKODU, ENTEGRATOR, FIRMA_KODU, WS_USER, WS_PWD, FATURA_NO_GUNCELLE) "
-      "VALUES (1, 1, 'FIRMA1', 'otel', ENDECRYPT('Gizli-42', 8), 0)");
-  Run("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI, VERGI_DR, VERGI_NO, IL, ILCE, ULKESI, EMAIL, "
-      "EFATURA_KULLAN, EFATURA_ADR_CADDE, ADRES, KAMU_KURUMU) VALUES (7, 'C7', 'Ayşe', 'Kaya', 'Kaya Turizm Ltd.', "
-      "'Konak', '9876543210', 'İzmir', 'Konak', 'Türkiye', 'ayse@kaya.example', 2, 'Liman Cad. 3', "
-      "'Liman Cad. 3 Konak İzmir', 0)");
-  Run("INSERT INTO REZERVASYON (BLRZKODU) VALUES (5)");
-  Run("INSERT INTO RZFATURA (BLKODU, BLRZKODU, BLCRKODU, FATURANO, FATURATARIHI, FATURASAATI, FATURA_KALEMI, "
-      "MIKTAR, FIYAT, ARATOPLAM, KDV_ORAN, KDV_TUTARI, TOPLAMTUTAR, KV_TUTARI, VERGINO, TICARIUNVAN, EFATURA_KULLAN, "
-      "EFATURA_TURU, EFATURA_SENARYO, EFATURA_GONDTIPI, EFATURA_TIPI, EFATURA_DURUM) VALUES (10, 5, 7, "
-      "'OTL2026000000010', '2026-12-18', '14:30:00', 'Konaklama Ücreti', 2, 500, 1000, 10, 100, 1100, 0, "
-      "'9876543210', 'Kaya Turizm Ltd.', 1, 2, 1, 2, 'SATIS', 1)");
 }
 
 // The hotel database with the rows of one e-archive invoice (key 10) of stay 5 to
