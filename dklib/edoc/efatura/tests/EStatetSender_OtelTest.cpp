@@ -7,8 +7,6 @@
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
 #include "dklib/edoc/efatura/tests/OtelEntegratorFixture.h"
 
-#include "dklib/edoc/common/DkEGenelU.h"
-#include "dklib/edoc/efatura/DkEFatura_EDMU.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
