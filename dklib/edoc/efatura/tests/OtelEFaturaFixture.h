@@ -48,9 +48,6 @@ inline QByteArray PdfInfo() {
          "</StatusDescription><ReturnValue>" + QByteArray("%PDF-1.4 otel").toBase64() + "</ReturnValue>";
 }
 
-// The UBL document of a recorded send (its InvoiceRawData).
-inline QString PostedDocument(const Testing::TLoopbackSoapServer::TCall &ACall);
-
 // The UUID a UBL document carries ("" when none).
 inline QString DocumentUUID(const QString &ADocument) {
   static const QRegularExpression Uuid(QStringLiteral("<cbc:UUID>\\s*([^<\\s]+)\\s*</cbc:UUID>"));
@@ -58,16 +55,10 @@ inline QString DocumentUUID(const QString &ADocument) {
   return M.hasMatch() ? M.captured(1) : QString();
 }
 
-// The DTP service knows the documents it took: the one whose answer named CGuid, and
-// every document posted to it (also when its answer was lost on the way back).
-inline bool DTPKnows(const Testing::TLoopbackSoapServer &S, const QString &AUuid) {
-  if (AUuid.compare(CGuid, Qt::CaseInsensitive) == 0)
-    return true;
-  for (const auto &C : S.Calls())
-    if (C.Operation.startsWith(QLatin1String("Send")) &&
-        DocumentUUID(PostedDocument(C)).compare(AUuid, Qt::CaseInsensitive) == 0)
-      return true;
-  return false;
+// This DTP service knows the one document its answers name (CGuid); the integrators of
+// OtelEntegratorFixture.h know every document posted to them.
+inline bool DTPKnows(const QString &AUuid) {
+  return AUuid.compare(CGuid, Qt::CaseInsensitive) == 0;
 }
 
 // A state answer of the DTP service for a UUID it does not know: a service-level error.
@@ -88,21 +79,21 @@ inline void Replies(Testing::TLoopbackSoapServer &S, bool ARegistered = true) {
     S.Reply(Op, Result(Op, Envelope()));
   for (const char *Op : {"GetInvoicePDF", "GetEArchiveInvoice"})
     S.Reply(Op, Result(Op, PdfInfo()));
-  S.ReplyWith("CheckInvoiceState", [&S](const Testing::TLoopbackSoapServer::TCall &C) {
+  S.ReplyWith("CheckInvoiceState", [](const Testing::TLoopbackSoapServer::TCall &C) {
     const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C);
     const Net::TSoapNode *U = N.Child(QStringLiteral("UUID"));
     return Result("CheckInvoiceState",
-                  U && DTPKnows(S, U->Text)
+                  U && DTPKnows(U->Text)
                       ? "<ServiceResult>Successful</ServiceResult><UUID>" + U->Text.toUtf8() + "</UUID><InvoiceId>" +
                             CIntegratorNo.toUtf8() +
                             "</InvoiceId><StatusCode>33</StatusCode><StatusDescription>Teslim edildi</StatusDescription>"
                       : DTPUnknown());
   });
-  S.ReplyWith("CheckEArchiveInvoiceState", [&S](const Testing::TLoopbackSoapServer::TCall &C) {
+  S.ReplyWith("CheckEArchiveInvoiceState", [](const Testing::TLoopbackSoapServer::TCall &C) {
     const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C);
     const Net::TSoapNode *U = N.Child(QStringLiteral("InvoiceNumber"));
     return Result("CheckEArchiveInvoiceState",
-                  U && DTPKnows(S, U->Text)
+                  U && DTPKnows(U->Text)
                       ? "<ServiceResult>Successful</ServiceResult><UUID>" + U->Text.toUtf8() + "</UUID><InvoiceId>" +
                             CIntegratorNo.toUtf8() +
                             "</InvoiceId><InvoiceStatusCode>9987</InvoiceStatusCode><InvoiceStatusDescription>"
@@ -142,6 +133,7 @@ inline QByteArray ReadFile(const QString &AName) {
   return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
+// The UBL document of a recorded send (its InvoiceRawData).
 inline QString PostedDocument(const Testing::TLoopbackSoapServer::TCall &ACall) {
   const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(ACall);
   const Net::TSoapNode *Raw = N.Child(QStringLiteral("InvoiceRawData"));
