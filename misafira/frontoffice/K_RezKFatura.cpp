@@ -569,8 +569,8 @@ void TK_RezKF::RzFatura_DsBeforePost(TDataSet *DataSet) {
   }
   // 3. The number of a new row from the counter "FT": taken when the row is committed, in
   // its transaction (RzFatura_DsAfterPost), so that a save that is refused, cancelled or
-  // lost before its commit uses up no number.
-  // A row is new also when its insert is still pending (a save whose commit failed).
+  // lost before its commit uses up no number. A row is new also while its insert is still
+  // pending (a save whose commit failed).
   const bool Yeni = DataSet->State() == dsInsert || DataSet->UpdateStatus() == usInserted;
   FFaturaNumarasiAlinacak =
       Yeni && Bos("FATURANO") &&
