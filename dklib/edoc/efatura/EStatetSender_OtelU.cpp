@@ -43,7 +43,7 @@ const QString CSenderGonderiliyor =
 const QString CSenderUlasmis =
     QStringLiteral("Fatura entegratöre daha önce ulaşmış; yeniden gönderilmedi, entegratördeki durumu kaydedildi.");
 const QString CSenderSorgulanamadi =
-    QStringLiteral("Faturanın entegratördeki durumu sorgulanamadığı için fatura iki kez gönderilmesin diye "
+    QStringLiteral("Faturanın entegratördeki durumu sorgulanamadı; iki kez gönderilmemesi için fatura "
                    "gönderilmedi. Lütfen daha sonra tekrar deneyiniz.");
 const QString CSenderYazilamadi =
     QStringLiteral("Fatura gönderildi, ancak sonucu veritabanına yazılamadı; faturanın durumu bir sonraki "

@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QPainter>
 #include <QTimer>
 #include <QTabBar>
 #include <QTest>
@@ -304,13 +303,7 @@ TEST_F(K_RezKFaturaTesti, ANumberAnotherInvoiceHasIsRefusedWhenTyped) {
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE BLRZKODU=?"), {Rez}).toInt(), 0);
   {
     // The card with the balloon at the number, as the clerk sees them.
-    QWidget *Pencere = F->window();
-    QPixmap Resim = Pencere->grab();
-    if (QWidget *Balon = AnaF->JvBalloonHint1->Window(); Balon && Balon->isVisible()) {
-      QPainter P(&Resim);
-      P.drawPixmap(Pencere->mapFromGlobal(Balon->mapToGlobal(QPoint(0, 0))), Balon->grab());
-    }
-    EXPECT_FALSE(Testing::SaveScreenshot(Resim, QStringLiteral("RezK_FaturaNoTekrar.png")).isEmpty());
+    EXPECT_FALSE(Testing::SaveScreenshot(BalonluResim(F->window()), QStringLiteral("RezK_FaturaNoTekrar.png")).isEmpty());
   }
   {
     // Another number: saved.

@@ -367,8 +367,9 @@ TEST_P(EStatetSender_OtelBirKez, AStateQueryThatFailsPostsNothing) {
   const TSendStatus S = Sender.SendInovice(10);
   EXPECT_FALSE(S.Sonuc);
   EXPECT_EQ(S.HataTuru, htGonderimHatasi);
-  EXPECT_TRUE(S.Mesaj.startsWith(QStringLiteral("Faturanın entegratördeki durumu sorgulanamadığı için fatura iki kez "
-                                                "gönderilmesin diye gönderilmedi. Lütfen daha sonra tekrar deneyiniz.")))
+  EXPECT_TRUE(S.Mesaj.startsWith(QStringLiteral("Faturanın entegratördeki durumu sorgulanamadı; iki kez "
+                                                "gönderilmemesi için fatura gönderilmedi. Lütfen daha sonra tekrar "
+                                                "deneyiniz.")))
       << S.Mesaj.toStdString();
   EXPECT_TRUE(S.Mesaj.contains(QStringLiteral("Servis geçici olarak kapalı"))) << S.Mesaj.toStdString();
   EXPECT_EQ(Entegrator->Sorgular(), 1);
