@@ -67,14 +67,7 @@ const QString CSilindi = QStringLiteral("Kullanıcı tarafından silindi.");
 
 // The engine's refusal of a row another transaction holds: the lock conflict, and the
 // update conflict (reported as a deadlock with the update conflict beneath it).
-bool KilitCakismasi(const DbDriver::EDbEngineError &E) {
-  constexpr int isc_deadlock = 335544336;
-  constexpr int isc_lock_conflict = 335544345;
-  constexpr int isc_update_conflict = 335544451;
-  constexpr int isc_lock_timeout = 335544510;
-  return !E.ConnectionLost && (E.ErrorCode == isc_deadlock || E.ErrorCode == isc_lock_conflict ||
-                               E.ErrorCode == isc_update_conflict || E.ErrorCode == isc_lock_timeout);
-}
+bool KilitCakismasi(const DbDriver::EDbEngineError &E) { return E.IsLockConflict(); }
 
 // Ends the connection's transaction without raising (a lost connection has none left).
 void SessizGeriAl(TADConnection *C) {

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace Testing {
@@ -54,7 +55,23 @@ public:
   void Reply(const QString &AOperation, const QByteArray &AContent) {
     QMutexLocker L(&FLock);
     FReplies[AOperation] = AContent;
+    FReplyFunctions.remove(AOperation);
     FFailures.remove(AOperation);
+  }
+  // The content of the operation's response made from the request by AFunction (on the
+  // connection's thread, several at a time).
+  using TReplyFunction = std::function<QByteArray(const TCall &ACall)>;
+  void ReplyWith(const QString &AOperation, TReplyFunction AFunction) {
+    QMutexLocker L(&FLock);
+    FReplies[AOperation] = QByteArray();
+    FReplyFunctions[AOperation] = std::move(AFunction);
+    FFailures.remove(AOperation);
+  }
+  // Runs for every call once it is recorded and before it is answered (or failed), on the
+  // connection's thread: a hook that waits holds the answer back.
+  void SetCallHook(std::function<void(const TCall &ACall)> AHook) {
+    QMutexLocker L(&FLock);
+    FCallHook = std::move(AHook);
   }
   // The operation fails as told from now on (fNone: answers again). AText is the fault's
   // reason.
@@ -158,6 +175,8 @@ private:
     QByteArray Content;
     QByteArray Detail;
     bool Known = false;
+    TReplyFunction Function;
+    std::function<void(const TCall &)> Hook;
     {
       QMutexLocker L(&FLock);
       FCalls << Call;
@@ -171,7 +190,11 @@ private:
       }
       Known = FReplies.contains(Call.Operation);
       Content = FReplies.value(Call.Operation);
+      Function = FReplyFunctions.value(Call.Operation);
+      Hook = FCallHook;
     }
+    if (Hook)
+      Hook(Call);
     const QByteArray Type = FVersion == Net::soap12 ? "application/soap+xml; charset=utf-8" : "text/xml; charset=utf-8";
     ARoute.ContentType = Type;
     switch (Failure) {
@@ -199,6 +222,8 @@ private:
       ARoute.Body = Fault(QStringLiteral("Bilinmeyen işlem: ") + Call.Operation);
       return;
     }
+    if (Function)
+      Content = Function(Call);
     ARoute.Status = 200;
     ARoute.Body = Envelope("<" + Call.Operation.toUtf8() + "Response xmlns=\"" + FNamespace.toUtf8() + "\">" + Content +
                            "</" + Call.Operation.toUtf8() + "Response>");
@@ -208,6 +233,8 @@ private:
   Net::TSoapVersion FVersion;
   mutable QMutex FLock;
   QHash<QString, QByteArray> FReplies;
+  QHash<QString, TReplyFunction> FReplyFunctions;
+  std::function<void(const TCall &)> FCallHook;
   QHash<QString, TFailure> FFailures;
   QHash<QString, QString> FFaultTexts;
   QHash<QString, QByteArray> FFaultDetails;

@@ -23,7 +23,7 @@ struct TUpdateBlock {
 QString AnaSchema();
 QString DosyaSchema();
 
-// The update blocks of the hotel database (1 .. 18) and of the file database (none).
+// The update blocks of the hotel database (1 .. 19) and of the file database (none).
 QVector<TUpdateBlock> AnaUpdateBlocks();
 QVector<TUpdateBlock> DosyaUpdateBlocks();
 // The same blocks as the text the schema update runner reads.

@@ -440,6 +440,8 @@ void TF_EFaturaF::FiltreleExecute() {
   Fatura_Q->SQL()->Add(QStringLiteral("WHERE F.BLKODU > 0"));
   Fatura_Q->SQL()->Add(QStringLiteral("AND C.EFATURA_KULLAN IN(1,2) AND F.EFATURA_KULLAN=1"));
   Fatura_Q->SQL()->Add(ModSarti());
+  if (KayitKodu > 0)
+    Fatura_Q->SQL()->Add(QStringLiteral("AND F.BLKODU=%1").arg(KayitKodu));
   TDkGenelCmp::FFormSQLKodAktar(Fatura_Q, this, QString());
   Fatura_Q->SQL()->SetText(Fatura_Q->SQL()->Text().replace(QStringLiteral("RZFATURA."), QStringLiteral("F."))
                                .replace(QStringLiteral("CARI."), QStringLiteral("C.")));

@@ -4,7 +4,8 @@
 // Durum Sorgula" (sent, status not final), 3 "Gönderilmiş e-Faturalar" (sent, final);
 // sending the selected invoices, status queries, printing their PDFs, the stay card of a
 // row and the manual confirmation of a document. It owns one sender. The stay card also
-// opens it hidden in mode 1, fills "Fatura No", filters, selects every row and sends.
+// opens it hidden in mode 1, names the saved invoice by its key, filters, selects every
+// row and sends.
 //
 // F_EFaturaF holds the open list (nullptr once it is closed).
 #include "dklib/controls/DkFormBaseU.h"
@@ -112,6 +113,9 @@ public:
   std::function<void(const QString &AText)> RaporGoster;
 
   TEStatetSender_Otel *Sender() const { return FEStatetSender_Otel; }
+  // The one invoice (its key) the list holds beside its filters, 0 for none: the stay
+  // card's send of the row it saved.
+  qint64 KayitKodu = 0;
 
 protected:
   void DurumKoduChange() override;

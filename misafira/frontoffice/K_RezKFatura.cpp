@@ -13,6 +13,7 @@
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/core/data/DkTranslateSQL.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
@@ -573,21 +574,37 @@ void TK_RezKF::RzFatura_DsBeforePost(TDataSet *DataSet) {
     Cari->SetAsLargeInt(
         FtOku(QStringLiteral("SELECT BLKODU FROM CARI WHERE BLMUSKODU=:P1"), {QVariant(Musteri)}).toLongLong());
   }
-  // 3. The number of a new row from the counter "FT".
-  const bool Yeni = DataSet->State() == dsInsert;
-  if (Yeni && Bos("FATURANO") &&
-      FtOku(QStringLiteral("SELECT OTOVER FROM SAYAC_TANIM WHERE MODUL=:P1"), {QStringLiteral("FT")}).toInt() == 1) {
-    QString No;
-    Genel::SayacNoAl(QStringLiteral("FT"), No);
-    Alan(DataSet, QStringLiteral("FATURANO"))->SetAsString(No);
+  // A typed number that another invoice has is refused (a number is unique among the
+  // invoices that have one).
+  const QString Numara = Alan(DataSet, QStringLiteral("FATURANO"))->AsString().trimmed();
+  if (!Numara.isEmpty() &&
+      FtOku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE TRIM(FATURANO)=:P1 AND BLKODU<>:P2"),
+            {Numara, Alan(DataSet, QStringLiteral("BLKODU"))->AsLargeInt()})
+              .toInt() > 0) {
+    G()->MesajBilgi(Cevir(QStringLiteral("Bu fatura numarası başka bir faturada kullanılmıştır; lütfen başka bir "
+                                         "numara giriniz.")) +
+                        QStringLiteral(" (") + Numara + QStringLiteral(")"),
+                    FtTip(), DBEditFATURANO);
+    Abort();
   }
+  // 3. The number of a new row from the counter "FT": taken when the row is committed, in
+  // its transaction (RzFatura_DsAfterPost), so that a save that is refused, cancelled or
+  // lost before its commit uses up no number. A row is new also while its insert is still
+  // pending (a save whose commit failed).
+  const bool Yeni = DataSet->State() == dsInsert || DataSet->UpdateStatus() == usInserted;
+  FFaturaNumarasiAlinacak =
+      Yeni && Bos("FATURANO") &&
+      FtOku(QStringLiteral("SELECT OTOVER FROM SAYAC_TANIM WHERE MODUL=:P1"), {QStringLiteral("FT")}).toInt() == 1;
   // 4. The defaults of a new row are remembered.
   if (Yeni)
     FaturaVarsayilanlari(true);
   // 5. The e-document: kind, check, state, template codes and mailbox.
-  if (!(AnaF && AnaF->EFaturaKullan() && Alan(DataSet, QStringLiteral("EFATURA_KULLAN"))->AsInteger() == 1 &&
-        DBCheckEFATURA->isVisibleTo(PanelFaturaBilgi)))
-    return;
+  if (AnaF && AnaF->EFaturaKullan() && Alan(DataSet, QStringLiteral("EFATURA_KULLAN"))->AsInteger() == 1 &&
+      DBCheckEFATURA->isVisibleTo(PanelFaturaBilgi))
+    EFaturaKaydiHazirla(DataSet);
+}
+
+void TK_RezKF::EFaturaKaydiHazirla(TDataSet *DataSet) {
   QString No = Alan(DataSet, QStringLiteral("VERGINO"))->AsString().trimmed();
   if (No.isEmpty())
     No = Alan(DataSet, QStringLiteral("N_TCKIMLIKNO"))->AsString().trimmed();
@@ -625,7 +642,47 @@ void TK_RezKF::RzFatura_DsBeforePost(TDataSet *DataSet) {
 }
 
 void TK_RezKF::RzFatura_DsAfterPost(TDataSet *DataSet) {
-  G()->TrsCommitA(D_Genel->Ana_DB, {DataSet}, {});
+  const QString Kullanilmis = Cevir(QStringLiteral("Bu fatura numarası başka bir faturada kullanılmıştır; lütfen "
+                                                   "başka bir numara giriniz."));
+  // The counter "FT" raised and its number written in the row's own transaction: both are
+  // committed with the row, or rolled back with it (the number then stays for the next).
+  const bool Numara = std::exchange(FFaturaNumarasiAlinacak, false);
+  QString No;
+  TStringList Betik;
+  if (Numara) {
+    try {
+      G()->TrsStart(D_Genel->Ana_DB);
+      Genel::SayacNoAl(QStringLiteral("FT"), No, false);
+    } catch (const Exception &E) {
+      try {
+        G()->TrsRollBack(D_Genel->Ana_DB);
+        DataSet->Edit();
+      } catch (const std::exception &) {
+      }
+      G()->MesajBilgi(E.Message, FtTip(), DBEditFATURANO);
+      Abort();
+    }
+    if (No != QLatin1String("0"))
+      Betik.Add(QStringLiteral("UPDATE RZFATURA SET FATURANO='%1' WHERE BLKODU=%2")
+                    .arg(SQLLiteralText(No))
+                    .arg(Alan(DataSet, QStringLiteral("BLKODU"))->AsLargeInt()));
+  }
+  const bool Numarali = Betik.Count() > 0;
+  try {
+    G()->TrsCommitA(D_Genel->Ana_DB, {DataSet}, {&Betik});
+  } catch (const std::exception &E) {
+    // Rolled back, the counter's raise with it.
+    if (ExceptionMessage(E).contains(QLatin1String("UNQ_RZFATURA_FATURANO"), Qt::CaseInsensitive))
+      throw Exception(Numarali
+                          ? Cevir(QStringLiteral("Fatura numarası sayacının verdiği numara başka bir faturada "
+                                                 "kullanılmıştır; lütfen fatura numarası sayacını kontrol ediniz.")) +
+                                QStringLiteral(" (") + No + QStringLiteral(")")
+                          : Kullanilmis);
+    throw;
+  }
+  // The row shows the number it was given.
+  if (Numarali)
+    DataSet->Refresh();
   const int Satir = DataSet->RecNo();
   D_Genel->FarklıKdvHesapla();
   if (Satir > 0 && Satir <= DataSet->RecordCount())
@@ -675,8 +732,9 @@ void TK_RezKF::EBelgeGonderimSor() {
   if (G()->MesajYESNO(Metin + QStringLiteral(" ") + Cevir(QStringLiteral("gönderimi yapılsın mı?")), MB_DEFBUTTON1,
                       MB_ICONQUESTION) != mrYes)
     return;
-  // A private hidden list sends the row, synchronously.
-  const QString FaturaNo = Alan(F, QStringLiteral("FATURANO"))->AsString();
+  // A private hidden list sends the row, synchronously. It lists the saved row by its key:
+  // a number may be empty, or (in an older database) another invoice's too.
+  const qint64 Kayit = Alan(F, QStringLiteral("BLKODU"))->AsLargeInt();
   TF_EFaturaF *Liste = nullptr;
   Genel::FormAc(Liste, false, true, 1);
   if (!Liste)
@@ -684,7 +742,7 @@ void TK_RezKF::EBelgeGonderimSor() {
   std::unique_ptr<TF_EFaturaF> Sahip(Liste);
   if (EBelgeGonderimMesaji)
     Liste->OperationMessage = EBelgeGonderimMesaji;
-  Liste->EditFATURANO->SetText(FaturaNo);
+  Liste->KayitKodu = Kayit;
   Liste->FiltreleExecute();
   Liste->TumunuSec->Execute();
   Liste->SecilenleriGonderExecute();

@@ -484,7 +484,11 @@ private:
   void RzFatura_DsAfterPost(TDataSet *DataSet);
   void RzFatura_DsBeforeDelete(TDataSet *DataSet);
   void RzFatura_DsAfterDelete(TDataSet *DataSet);
+  // The e-document rules of a save: kind, check, state, template codes and mailbox.
+  void EFaturaKaydiHazirla(TDataSet *DataSet);
   bool FFaturaHesapta = false;
+  // The row being saved takes the next number of the counter "FT" in its commit.
+  bool FFaturaNumarasiAlinacak = false;
 };
 
 extern TK_RezKF *K_RezKF;

@@ -10,10 +10,13 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/SQLHelperU.h"
 #include "misafira/shell/D_GenelU.h"
+#include "platform/db/ADConnection.h"
+#include "platform/db/drivers/DbDriver.h"
 #include "platform/rtl/SyncObjs.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -46,25 +49,89 @@ bool SayacCakismasi(const QString &AMessage) {
          M.contains(QLatin1String("lock conflict")) || M.contains(QLatin1String("deadlock"));
 }
 
-// Takes the number of the counter row BlKodu and raises the counter in one statement,
-// committed at once: a concurrent taker waits for the commit and takes the next number.
-void SayacArttir(TDkGenelCmp *G, TADConnection *Connection, qint64 BlKodu, QString &Sonuc) {
+// The probe of a counter row: a connection of its own to the same database whose lock
+// waits are bounded (one per connection, owned by it).
+TADConnection *SayacBeklemeBaglantisi(TADConnection *Connection) {
+  const QString Ad = QStringLiteral("SayacBekleme_DB");
+  auto *P = dynamic_cast<TADConnection *>(Connection->FindComponent(Ad));
+  if (!P) {
+    P = new TADConnection(Connection);
+    P->SetName(Ad);
+    P->LoginPrompt = false;
+  }
+  TStringList Params;
+  for (int I = 0; I < Connection->Params()->Count(); ++I) {
+    const QString L = Connection->Params()->Strings(I);
+    if (!L.trimmed().startsWith(QLatin1String("LockTimeout"), Qt::CaseInsensitive))
+      Params.Add(L);
+  }
+  Params.Add(QStringLiteral("LockTimeout=%1").arg(qMax(1, Genel::SayacBeklemeSuresi)));
+  if (P->DriverName() != Connection->DriverName() || P->Params()->Text() != Params.Text()) {
+    P->Close();
+    P->SetDriverName(Connection->DriverName());
+    P->Params()->Assign(&Params);
+  }
+  if (!P->Connected())
+    P->Open();
+  return P;
+}
+
+// Waits, at most SayacBeklemeSuresi seconds, until no other transaction holds the counter
+// row: an update of the row to itself on the probe connection, rolled back at once. A
+// holder that keeps it raises the message; one that commits meanwhile is waited past.
+// Only Firebird connections are probed (their own lock waits are not bounded).
+void SayacBekle(TADConnection *Connection, qint64 BlKodu, const QDeadlineTimer &Bitis) {
+  const TADRDBMSKind Kind = Connection->RDBMSKind();
+  if (Kind != mkFirebird && Kind != mkInterbase)
+    return;
+  TADConnection *P = SayacBeklemeBaglantisi(Connection);
+  for (;;) {
+    P->StartTransaction();
+    try {
+      P->ExecSQL(QStringLiteral("UPDATE SAYAC_TANIM SET OTONO=OTONO WHERE BLKODU=:B"), {BlKodu});
+      P->Rollback();
+      return;
+    } catch (const DbDriver::EDbEngineError &E) {
+      try {
+        if (P->Connected() && P->InTransaction())
+          P->Rollback();
+      } catch (const std::exception &) {
+      }
+      if (!E.IsLockConflict())
+        throw;
+      constexpr int isc_lock_timeout = 335544510;
+      if (E.ErrorCode == isc_lock_timeout || Bitis.hasExpired())
+        throw Exception(Genel::SayacMesgulMesaji());
+    }
+  }
+}
+
+// Takes the number of the counter row BlKodu and raises the counter in one statement:
+// committed at once with AKaydet (a concurrent taker then waits for the commit and takes
+// the next number), else left in the connection's open transaction.
+void SayacArttir(TDkGenelCmp *G, TADConnection *Connection, qint64 BlKodu, QString &Sonuc, bool AKaydet) {
   Sonuc = QStringLiteral("0");
   std::unique_ptr<TDkAdQuery> Q(G->QueryCreate(Connection, QString(), false, G));
   Q->SQL()->SetText(QStringLiteral("UPDATE SAYAC_TANIM SET OTONO=COALESCE(OTONO,0)+1 WHERE BLKODU=:B "
                                    "RETURNING OLD.OTONO, BASEK, BSMKSAYI, SONEK"));
-  constexpr int CDenemeSiniri = 1000;
-  for (int Deneme = 1;; ++Deneme) {
+  // Bounded: the probe waits for another workstation's hold; a holder that commits just
+  // before this statement makes it fail once more (its number went), and it runs again.
+  const QDeadlineTimer Bitis(std::chrono::seconds(2 * qMax(1, Genel::SayacBeklemeSuresi)));
+  for (;;) {
+    SayacBekle(Connection, BlKodu, Bitis);
     try {
       G->TrsStart(Connection);
       Q->ParamByName(QStringLiteral("B"))->SetAsLargeInt(BlKodu);
       Q->ExecSQL();
-      G->TrsCommit(Connection);
+      if (AKaydet)
+        G->TrsCommit(Connection);
       break;
     } catch (const std::exception &E) {
-      if (!SayacCakismasi(ExceptionMessage(E)) || Deneme >= CDenemeSiniri)
+      const auto *D = dynamic_cast<const DbDriver::EDbEngineError *>(&E);
+      if (!(D ? D->IsLockConflict() : SayacCakismasi(ExceptionMessage(E))))
         throw;
-      QThread::yieldCurrentThread();
+      if (Bitis.hasExpired())
+        throw Exception(Genel::SayacMesgulMesaji());
     }
   }
   TParam *OtoNo = Q->FindParam(QStringLiteral("OTONO"));
@@ -130,7 +197,14 @@ void EvrakNoOlustur(const QString &SabitMetin, const QString &SayiMetni, int Bas
     Sonuc = Numara + SabitMetin;
 }
 
-void SayacNoAl(const QString &Modul, QString &Sonuc) {
+int SayacBeklemeSuresi = 5;
+
+QString SayacMesgulMesaji() {
+  return QStringLiteral("Belge numarası sayacı şu anda başka bir kullanıcının kaydı tarafından kullanılıyor; "
+                        "kayıt yapılmadı. Lütfen biraz sonra tekrar deneyiniz.");
+}
+
+void SayacNoAl(const QString &Modul, QString &Sonuc, bool AKaydet) {
   TD_Genel *DM = VeriModulu();
   TDkZenvaraGenelCmp *G = GenelBilesen();
   // 1. The module's counter row (into the data module's scratch query).
@@ -138,16 +212,16 @@ void SayacNoAl(const QString &Modul, QString &Sonuc) {
   // 2-3. Its number, and the counter raised, in one step.
   Sonuc = QStringLiteral("0");
   if (BlKodu > 0)
-    SayacArttir(G, DM->Ana_DB, BlKodu, Sonuc);
+    SayacArttir(G, DM->Ana_DB, BlKodu, Sonuc, AKaydet);
 }
 
-void SayacNoAl(TADConnection *Connection, const QString &Modul, QString &Sonuc) {
+void SayacNoAl(TADConnection *Connection, const QString &Modul, QString &Sonuc, bool AKaydet) {
   TDkZenvaraGenelCmp *G = GenelBilesen();
   std::unique_ptr<TDkAdQuery> Q(G->QueryCreate(Connection, QString(), false, G));
   const qint64 BlKodu = SayacSatiri(Q.get(), Modul);
   Sonuc = QStringLiteral("0");
   if (BlKodu > 0)
-    SayacArttir(G, Connection, BlKodu, Sonuc);
+    SayacArttir(G, Connection, BlKodu, Sonuc, AKaydet);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -306,11 +306,20 @@ void EvrakNoOlustur(const QString &SabitMetin, const QString &SayiMetni, int Bas
                     QString &Sonuc);
 // The next number of the module's counter (SAYAC_TANIM): the prefix BASEK, the number
 // OTONO padded with "0" to BSMKSAYI digits, the suffix SONEK; the counter is raised by
-// one in the same statement and committed, so that no two workstations take the same
-// number. "0" for a module without a counter. Runs on the data module's Ana_DB.
-void SayacNoAl(const QString &Modul, QString &Sonuc);
+// one in the same statement, so that no two workstations take the same number. "0" for
+// a module without a counter. Runs on the data module's Ana_DB. With AKaydet the raise
+// is committed at once; without it, it stays in the connection's open transaction, to be
+// committed with the record that takes the number (or rolled back with it, which leaves
+// the number for the next record). A counter that another workstation's open transaction
+// holds is waited for at most SayacBeklemeSuresi seconds; then the Turkish message is
+// raised (an Exception).
+void SayacNoAl(const QString &Modul, QString &Sonuc, bool AKaydet = true);
 // The same on another connection (a connection of a background thread).
-void SayacNoAl(TADConnection *Connection, const QString &Modul, QString &Sonuc);
+void SayacNoAl(TADConnection *Connection, const QString &Modul, QString &Sonuc, bool AKaydet = true);
+// Seconds a counter held by another workstation is waited for (5).
+extern int SayacBeklemeSuresi;
+// The message of a counter that stayed held.
+QString SayacMesgulMesaji();
 // One DELETE_LOG row for the record DataSet deletes, in DataSet's transaction, with the
 // signed-in user, the computer name (at most 15 characters) and the server's date and
 // time; committed by the rules of the data module's DelLog_Ds. Errors pass to the caller.

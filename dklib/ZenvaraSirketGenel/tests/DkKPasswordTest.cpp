@@ -329,15 +329,15 @@ int ErrorLines(const QString &ALogPath) {
 }
 } // namespace
 
-TEST_F(KPasswordTest, TheHotelBlocksBringABaseDatabaseToEighteen) {
+TEST_F(KPasswordTest, TheHotelBlocksBringABaseDatabaseToNineteen) {
   Path = Testing::HotelDatabase(Testing::THotelDbLevel::Base);
   PlacePack();
   LoadHotelBlocks(Blocks);
-  ASSERT_EQ(Blocks.Count(), 18);
+  ASSERT_EQ(Blocks.Count(), 19);
   TADConnection *Con = SignIn(QStringLiteral("SYSDBA"), CVarsayilanSifre);
   ASSERT_TRUE(K->ExecuteUpdateYetkili(Con, &Blocks, QStringLiteral("MISAFIRADB")));
 
-  EXPECT_EQ(VersionOf(Path), 18);
+  EXPECT_EQ(VersionOf(Path), 19);
   EXPECT_EQ(ErrorLines(LogPath()), 0) << Cp1254ToString(ReadFileBytes(LogPath())).toStdString();
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QStringLiteral("\n")).toStdString();
   // The pack's procedures work: a generator the database lacks is made on first use.
@@ -347,7 +347,7 @@ TEST_F(KPasswordTest, TheHotelBlocksBringABaseDatabaseToEighteen) {
   EXPECT_EQ(C->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM AYAR WHERE MUSAITLIK_KONTROL_SURESI = 10")).toInt(), 1);
   C.reset();
 
-  // At 18 nothing runs again.
+  // At 19 nothing runs again.
   const qint64 Size = QFileInfo(LogPath()).size();
   K->ExecuteUpdateYetkili(Con, &Blocks, QStringLiteral("MISAFIRADB"));
   EXPECT_EQ(QFileInfo(LogPath()).size(), Size);
@@ -361,7 +361,7 @@ TEST_F(KPasswordTest, ColumnsThatExistAreLoggedAsErrorsAndTheProceduresReloadOve
   TADConnection *Con = SignIn(QStringLiteral("SYSDBA"), CVarsayilanSifre);
   ASSERT_TRUE(K->ExecuteUpdateYetkili(Con, &Blocks, QStringLiteral("MISAFIRADB")));
 
-  EXPECT_EQ(VersionOf(Path), 18);
+  EXPECT_EQ(VersionOf(Path), 19);
   const QString Log = Cp1254ToString(ReadFileBytes(LogPath()));
   EXPECT_TRUE(Log.startsWith(QStringLiteral("Update Database Version : 6 (")));
   EXPECT_GT(ErrorLines(LogPath()), 0);

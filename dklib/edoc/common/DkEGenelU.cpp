@@ -4,6 +4,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/util/UtilsU.h"
 #include "platform/db/ADConnection.h"
+#include "platform/db/drivers/DbDriver.h"
 #include "platform/db/MemData.h"
 #include "platform/net/PeerLimits.h"
 #include "platform/net/SoapClient.h"
@@ -211,6 +212,12 @@ QString TimeToXMLStr(TDateTime ATime) {
 }
 
 QString CreateGUIDStr() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+bool IsGUIDText(const QString &AText) {
+  static const QRegularExpression Form(
+      QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+  return Form.match(AText).hasMatch();
+}
 
 bool HasUBLPrefix(QStringView AQualifiedName) {
   if (AQualifiedName.size() < 4 || AQualifiedName.at(3) != QLatin1Char(':'))
@@ -726,22 +733,47 @@ TDateTime XSDateTimeToDateTime(const QString &AText) {
 // --- Database.
 
 QString RecordGUID(TDkGenelCmp *ACore, TADConnection *AConnection, const QString &ATable, qint64 AKey,
-                   const QString &AField) {
+                   const QString &AField, bool *ACreated) {
+  if (ACreated)
+    *ACreated = false;
   const std::unique_ptr<TDkAdQuery> Q(ACore->QueryCreate(AConnection, QString(), false, ACore));
-  Q->SQL()->SetText(QStringLiteral("SELECT %1 FROM %2 WHERE BLKODU=:BLKODU").arg(AField, ATable));
-  Q->ParamByName(QStringLiteral("BLKODU"))->SetAsLargeInt(AKey);
-  Q->Open();
-  QString Guid = Q->IsEmpty() ? QString() : Q->Fields()[0]->AsString().trimmed();
-  Q->Close();
+  const auto Stored = [&] {
+    Q->Close();
+    Q->SQL()->SetText(QStringLiteral("SELECT %1 FROM %2 WHERE BLKODU=:BLKODU").arg(AField, ATable));
+    Q->ParamByName(QStringLiteral("BLKODU"))->SetAsLargeInt(AKey);
+    Q->Open();
+    const QString G = Q->IsEmpty() ? QString() : Q->Fields()[0]->AsString().trimmed();
+    Q->Close();
+    return G;
+  };
+  QString Guid = Stored();
   if (!Guid.isEmpty())
     return Guid;
-  Guid = CreateGUIDStr();
+  // Stored only where the field is still empty: a workstation that stored one meanwhile
+  // keeps it, and this one reads it back.
+  const QString New = CreateGUIDStr();
+  qint64 Rows = 0;
   ACore->TrsStart(AConnection);
-  Q->SQL()->SetText(QStringLiteral("UPDATE %1 SET %2=:GUID WHERE BLKODU=:BLKODU").arg(ATable, AField));
-  Q->ParamByName(QStringLiteral("GUID"))->SetAsString(Guid);
+  Q->SQL()->SetText(QStringLiteral("UPDATE %1 SET %2=:GUID WHERE BLKODU=:BLKODU AND "
+                                   "(%2 IS NULL OR TRIM(%2)='')")
+                        .arg(ATable, AField));
+  Q->ParamByName(QStringLiteral("GUID"))->SetAsString(New);
   Q->ParamByName(QStringLiteral("BLKODU"))->SetAsLargeInt(AKey);
-  Q->ExecSQL();
-  ACore->TrsCommit(AConnection);
+  try {
+    Q->ExecSQL();
+    Rows = Q->RowsAffected();
+    ACore->TrsCommit(AConnection);
+  } catch (const DbDriver::EDbEngineError &E) {
+    // Another workstation changed the row while this one waited for it: its GUID is
+    // read back below (the failed statement changed nothing).
+    if (!E.IsLockConflict())
+      throw;
+  }
+  Guid = Stored();
+  if (Guid.isEmpty())
+    return New; // no such row: nothing to keep it in
+  if (ACreated)
+    *ACreated = Rows > 0 && Guid == New;
   return Guid;
 }
 

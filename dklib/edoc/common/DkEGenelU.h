@@ -59,6 +59,9 @@ QString DateToXMLStr(TDateTime ADate);
 QString TimeToXMLStr(TDateTime ATime);
 // A new random GUID: 36 characters, upper-case hexadecimal 8-4-4-4-12, no braces.
 QString CreateGUIDStr();
+// True when the text is a GUID in that form (hexadecimal digits of either case): the only
+// form a document UUID is stored in and a file is named by.
+bool IsGUIDText(const QString &AText);
 
 // True when the qualified name begins with "cac:", "cbc:" or "ext:", in any case.
 // The prefix is taken literally; namespaces are not read.
@@ -196,9 +199,12 @@ TDateTime XSDateTimeToDateTime(const QString &AText);
 // --- Database.
 
 // The GUID of the row BLKODU = AKey of ATable in AField: the stored one when not empty,
-// else a new one that is stored and committed. Database errors reach the caller.
+// else a new one, stored and committed only where the field is still empty and read
+// back, so that two workstations asking at once both get the one that was stored.
+// ACreated (when given) tells whether this call stored it. Database errors reach the
+// caller.
 QString RecordGUID(TDkGenelCmp *ACore, TADConnection *AConnection, const QString &ATable, qint64 AKey,
-                   const QString &AField);
+                   const QString &AField, bool *ACreated = nullptr);
 // The receiver's mailbox alias for the tax number from the local registered-user list
 // (kind 0 e-invoice EFATURA_FIRMA, 1 e-despatch EIRSALIYE_FIRMA): a default receiving
 // alias is preferred, then the first receiving ("pk@") one; "" when none.

@@ -176,6 +176,7 @@ void TDkEFatura_Otel::ExportXML(TDataSet *aSirket_Q, TDataSet *aFatura_Q, TDataS
                                 TEFaturaXMLType aXMLType) {
   // 1. A new empty model for the current integrator.
   GUID.clear();
+  GUIDYeni = false;
   FXMLType = aXMLType;
   FSirketQ = aSirket_Q;
   FFaturaQ = aFatura_Q;
@@ -210,7 +211,7 @@ void TDkEFatura_Otel::ExportXML(TDataSet *aSirket_Q, TDataSet *aFatura_Q, TDataS
       DkGenel->DataSetAcInt(Cari, {FFaturaQ->FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt(), FExportKey});
     }
     GUID = DkEGenelU::RecordGUID(DkGenel, Connection, QStringLiteral("RZFATURA"), FExportKey,
-                                 QStringLiteral("EFATURA_GUID"));
+                                 QStringLiteral("EFATURA_GUID"), &GUIDYeni);
     Build();
     if (ErrorList()->Count() > 0)
       return;
@@ -443,10 +444,39 @@ void TDkEFatura_Otel::Build() {
   F->TOPLAMLAR->AltToplam = T.Net;
 }
 
+bool TDkEFatura_Otel::NumaraGuncellenir() {
+  return DkGenel->SQLCalistir1(FZenvara_DB, QStringLiteral("SELECT FATURA_NO_GUNCELLE FROM EFATURA_AYAR"), 0).toInt() ==
+         1;
+}
+
+void TDkEFatura_Otel::SonucYaz(TADConnection *AConnection, qint64 AKey, const QString &AUUID,
+                               const QString &AInvoiceId, int ACode, const QString &AText, bool ARenumber) {
+  // The integrator's values go in as parameters.
+  AConnection->ExecSQL(QStringLiteral("UPDATE RZFATURA SET EFATURA_GUID=COALESCE(:G, EFATURA_GUID), "
+                                      "EFATURA_FATURANO=:N, EFATURA_GOND_TARIHI=CURRENT_TIMESTAMP, "
+                                      "EFATURA_GIB_DURUM=:D, EFATURA_ACIKLAMA=:A, EFATURA_DURUM=2 WHERE BLKODU=:K"),
+                       {AUUID.trimmed().isEmpty() ? QVariant() : QVariant(AUUID), AInvoiceId, ACode, AText.left(100),
+                        AKey});
+  // The invoice takes the integrator's number and keeps the hotel's own. A number that
+  // another invoice holds is refused by the database: the invoice keeps its own number
+  // and stays sent. No number given, nothing to take.
+  if (!ARenumber || AInvoiceId.trimmed().isEmpty())
+    return;
+  try {
+    AConnection->ExecSQL(
+        QStringLiteral("UPDATE RZFATURA SET FATURA_NO_OTEL=FATURANO, FATURANO=:N WHERE BLKODU=:K"), {AInvoiceId, AKey});
+  } catch (const std::exception &) {
+  }
+}
+
 void TDkEFatura_Otel::ProcessEvents(TEventType AEventCode, TProcessState AState, TObject *AResultObject) {
   TDkEFatura::ProcessEvents(AEventCode, AState, AResultObject);
   if (AState == Error || !AResultObject || !DkGenel)
     return;
+  // The transaction the answer goes into: the caller's hold on the row, else one of its
+  // own on the hotel connection.
+  TADConnection *Connection = SonucDB ? SonucDB : FZenvara_DB;
+  const bool OwnTransaction = !SonucDB;
   try {
     // 1. The invoices of the answer.
     QString Kind;
@@ -464,35 +494,38 @@ void TDkEFatura_Otel::ProcessEvents(TEventType AEventCode, TProcessState AState,
     }
     if (!Invoices)
       return;
-    TADConnection *Connection = FZenvara_DB;
-    const bool Renumber =
-        DkGenel->SQLCalistir1(Connection, QStringLiteral("SELECT FATURA_NO_GUNCELLE FROM EFATURA_AYAR"), 0).toInt() == 1;
+    const bool Renumber = NumaraGuncellenir();
     for (const auto &I : *Invoices) {
-      // 2. The integrator's values go in as parameters.
+      // 2. The answer; a UUID the integrator gives is stored only in the UUID form: a
+      // malformed one is refused and the invoice keeps its own.
       const bool Failed = I->ServiceResult == Error;
       const int Code = Failed ? I->ErrorCode : I->StatusCode;
-      const QString Text = (Failed ? I->ServiceResultDescription : I->StatusDescription).left(100);
-      DkGenel->TrsStart(Connection);
-      Connection->ExecSQL(QStringLiteral("UPDATE RZFATURA SET EFATURA_GUID=:G, EFATURA_FATURANO=:N, "
-                                         "EFATURA_GOND_TARIHI=CURRENT_TIMESTAMP, EFATURA_GIB_DURUM=:D, "
-                                         "EFATURA_ACIKLAMA=:A, EFATURA_DURUM=2 WHERE BLKODU=:K"),
-                          {I->UUID, I->InvoiceId, Code, Text, FExportKey});
-      // 3. The invoice takes the integrator's number and keeps the hotel's own.
-      if (Renumber) {
-        Connection->ExecSQL(QStringLiteral("UPDATE RZFATURA SET FATURA_NO_OTEL=FATURANO WHERE BLKODU=:K"), {FExportKey});
-        Connection->ExecSQL(QStringLiteral("UPDATE RZFATURA SET FATURANO=:N WHERE BLKODU=:K"),
-                            {I->InvoiceId, FExportKey});
+      const QString Text = Failed ? I->ServiceResultDescription : I->StatusDescription;
+      QString Uuid = I->UUID.trimmed();
+      if (!Uuid.isEmpty() && !DkEGenelU::IsGUIDText(Uuid)) {
+        SonucMesaji = QStringLiteral("Entegratörün bildirdiği belge numarası (UUID) geçersiz olduğu için "
+                                     "kaydedilmedi; fatura kendi belge numarasını korudu : ") +
+                      I->UUID;
+        Uuid.clear();
       }
-      DkGenel->TrsCommit(Connection);
+      // 3. Written, with the renumbering, in one transaction.
+      if (OwnTransaction)
+        DkGenel->TrsStart(Connection);
+      SonucYaz(Connection, FExportKey, Uuid, I->InvoiceId, Code, Text, Renumber);
+      if (OwnTransaction)
+        DkGenel->TrsCommit(Connection);
+      SonucYazildi = true;
     }
     // 4. Usage statistics.
     if (DkAnalyzerClient && DkAnalyzerClient->Unique() && !Kind.isEmpty())
       DkAnalyzerClient->AddLogUniqueB(QStringLiteral("EDEVLET_GONDERIM"), Kind);
   } catch (...) {
     // 5. The send itself has succeeded.
-    try {
-      DkGenel->TrsRollBack(FZenvara_DB);
-    } catch (...) {
+    if (OwnTransaction) {
+      try {
+        DkGenel->TrsRollBack(Connection);
+      } catch (...) {
+      }
     }
   }
 }

@@ -38,9 +38,21 @@ public:
   // The receiving mailbox alias of a registered tax number (EFATURA_FIRMA).
   QString GetPostaKutusu(const QString &AVKN);
   void DegiskenHassasiyetAyarla();
-  // Writes the integrator's answer to a send into the invoice row of the export it answers.
+  // Writes the integrator's answer to a send into the invoice row of the export it answers:
+  // in the open transaction of SonucDB when that is set, else committed on the hotel
+  // connection at once.
   void ProcessEvents(DkEFaturaU::TEventType AEventCode, DkEFaturaU::TProcessState AState,
                      TObject *AResultObject) override;
+  // One integrator answer into the invoice row AKey on AConnection, in its open
+  // transaction (nothing is committed here): the UUID (an empty one leaves the row's own),
+  // the integrator's number, the sending time, the status code and text, "sent"; with
+  // ARenumber the row then takes the integrator's number as FATURANO and keeps its own in
+  // FATURA_NO_OTEL, as one statement whose failure (that number held by another invoice)
+  // is swallowed, so that "sent" stands.
+  void SonucYaz(TADConnection *AConnection, qint64 AKey, const QString &AUUID, const QString &AInvoiceId, int ACode,
+                const QString &AText, bool ARenumber);
+  // EFATURA_AYAR.FATURA_NO_GUNCELLE is 1.
+  bool NumaraGuncellenir();
 
   TStringList *ErrorList() const;
 
@@ -50,6 +62,15 @@ public:
   TDkUBL *DkUBL = nullptr;
   // The UUID of the current export.
   QString GUID;
+  // The export stored that UUID (it was the invoice's first): no integrator can know it.
+  bool GUIDYeni = false;
+  // The connection whose open transaction takes the answers of a send (the sender's
+  // hold on the invoice row); none: the hotel connection.
+  TADConnection *SonucDB = nullptr;
+  // Set when ProcessEvents wrote an answer; the caller clears it before a send.
+  bool SonucYazildi = false;
+  // Why ProcessEvents kept the invoice's own UUID ("" when it took the integrator's).
+  QString SonucMesaji;
   QString UserName;
   QString Password;
   // Usage statistics (not owned).

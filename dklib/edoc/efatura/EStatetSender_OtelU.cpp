@@ -5,7 +5,9 @@
 #include "dklib/dkmailer/DkAnalyzerClient2U.h"
 #include "dklib/edoc/efatura/DkEFaturaU.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
+#include "dklib/edoc/common/DkEGenelU.h"
 #include "dklib/edoc/ubl/DkUBL.h"
+#include "platform/db/ADConnection.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Classes.h"
@@ -18,7 +20,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,6 +37,17 @@ namespace {
 
 const QString CSenderFaturaYok = QStringLiteral("Fatura bulunamadı.");
 const QString CSenderSonucYok = QStringLiteral("Entegerasyon servisi sonuç bulamadı.");
+const QString CSenderGonderilmis = QStringLiteral("Bu fatura daha önce gönderilmiş; yeniden gönderilmedi.");
+const QString CSenderGonderiliyor =
+    QStringLiteral("Bu fatura şu anda başka bir kullanıcı tarafından gönderiliyor; gönderilmedi.");
+const QString CSenderUlasmis =
+    QStringLiteral("Fatura entegratöre daha önce ulaşmış; yeniden gönderilmedi, entegratördeki durumu kaydedildi.");
+const QString CSenderSorgulanamadi =
+    QStringLiteral("Faturanın entegratördeki durumu sorgulanamadı; iki kez gönderilmemesi için fatura "
+                   "gönderilmedi. Lütfen daha sonra tekrar deneyiniz.");
+const QString CSenderYazilamadi =
+    QStringLiteral("Fatura gönderildi, ancak sonucu veritabanına yazılamadı; faturanın durumu bir sonraki "
+                   "gönderim denemesinde entegratörden sorgulanacaktır.");
 
 QString SenderStr(TDataSet *ADataSet, const char *AField) {
   return ADataSet->FieldByName(QString::fromLatin1(AField))->AsString();
@@ -49,13 +61,15 @@ QString SenderOptional(TDataSet *ADataSet, const char *AField) {
 }
 
 // A document UUID is a file name only in its 8-4-4-4-12 form.
-bool SenderGUIDFileName(const QString &AGUID) {
-  static const QRegularExpression Form(
-      QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
-  return Form.match(AGUID).hasMatch();
-}
+bool SenderGUIDFileName(const QString &AGUID) { return DkEGenelU::IsGUIDText(AGUID); }
 QString SenderGUIDMessage(const QString &AGUID) {
   return QStringLiteral("Belge numarası dosya adı olarak kullanılamıyor : ") + AGUID;
+}
+
+QString SenderErrorText(const std::exception &E) {
+  if (auto *X = dynamic_cast<const Exception *>(&E))
+    return X->Message;
+  return QString::fromLocal8Bit(E.what());
 }
 
 TSendStatus SenderFail(const QString &AMesaj, THataTuru AHataTuru) {
@@ -217,6 +231,69 @@ void TEStatetSender_Otel::FillSender(DkEF_SenderType &ASender, TDataSet *AAyar, 
   }
 }
 
+bool TEStatetSender_Otel::FaturaTut(qint64 AKey, QString &AMesaj) {
+  AMesaj.clear();
+  if (!FTutmaDB)
+    FTutmaDB = std::make_unique<TADConnection>();
+  if (!FTutmaDB->Connected()) {
+    // The hotel database and user, with a bounded wait for a row another workstation
+    // holds. A waiting request is also what makes the engine find a holder that died.
+    FTutmaDB->SetDriverName(FZenvara_DB->DriverName());
+    FTutmaDB->LoginPrompt = false;
+    FTutmaDB->Params()->Clear();
+    for (int I = 0; I < FZenvara_DB->Params()->Count(); ++I) {
+      const QString P = FZenvara_DB->Params()->Strings(I);
+      if (!P.trimmed().startsWith(QLatin1String("LockTimeout"), Qt::CaseInsensitive))
+        FTutmaDB->Params()->Add(P);
+    }
+    FTutmaDB->Params()->Add(QStringLiteral("LockTimeout=%1").arg(qMax(1, TutmaBeklemeSn)));
+    FTutmaDB->Open();
+  }
+  TutmaBitir(false);
+  qint64 Rows = 0;
+  FTutmaDB->StartTransaction();
+  try {
+    Rows = FTutmaDB->ExecSQL(QStringLiteral("UPDATE RZFATURA SET EFATURA_DURUM=EFATURA_DURUM WHERE BLKODU=:K AND "
+                                            "COALESCE(EFATURA_DURUM, 0)<>2"),
+                             {AKey});
+  } catch (const DbDriver::EDbEngineError &E) {
+    TutmaBitir(false);
+    if (!E.IsLockConflict())
+      throw;
+    Rows = -1;
+  }
+  if (Rows == 1)
+    return true;
+  TutmaBitir(false);
+  // Why not: the row as it is now (gone, sent meanwhile, or held by another workstation).
+  const int Durum = FTutmaDB
+                        ->ExecSQLScalar(QStringLiteral("SELECT COALESCE(MAX(COALESCE(EFATURA_DURUM, 0)), -1) FROM "
+                                                       "RZFATURA WHERE BLKODU=:K"),
+                                        {AKey})
+                        .toInt();
+  AMesaj = Durum < 0 ? CSenderFaturaYok : Durum == 2 ? CSenderGonderilmis : CSenderGonderiliyor;
+  return false;
+}
+
+QString TEStatetSender_Otel::TutmaBitir(bool AKaydet) {
+  if (!FTutmaDB || !FTutmaDB->Connected() || !FTutmaDB->InTransaction())
+    return QString();
+  try {
+    if (AKaydet)
+      FTutmaDB->Commit();
+    else
+      FTutmaDB->Rollback();
+  } catch (const std::exception &E) {
+    try {
+      if (FTutmaDB->Connected() && FTutmaDB->InTransaction())
+        FTutmaDB->Rollback();
+    } catch (const std::exception &) {
+    }
+    return SenderErrorText(E);
+  }
+  return QString();
+}
+
 TSendStatus TEStatetSender_Otel::SendInovice(qint64 ABLFTKODU) {
   TSendStatus S;
   // 1. Logged in.
@@ -254,6 +331,9 @@ TSendStatus TEStatetSender_Otel::SendInovice(qint64 ABLFTKODU) {
     FEFtAyarQ = G->QueryCreate(FZenvara_DB, QStringLiteral("SELECT * FROM EFATURA_AYAR"), false, G);
     if (Fatura->IsEmpty())
       return SenderFail(CSenderFaturaYok, htFaturaBulunamadi);
+    // A sent invoice is never sent again (a list read before another workstation sent it).
+    if (SenderInt(Fatura.get(), "EFATURA_DURUM") == 2)
+      return SenderFail(CSenderGonderilmis, htGonderimHatasi);
     S.AttachPDF = true;
     // 4. The document, built and checked.
     FEFatura->ExportXML(Ayar.get(), Fatura.get(), Cari.get(), efxmlReal);
@@ -269,49 +349,114 @@ TSendStatus TEStatetSender_Otel::SendInovice(qint64 ABLFTKODU) {
   } catch (const Exception &E) {
     return SenderFail(E.Message, htGonderimHatasi);
   }
-  // 5. The send.
   const int Turu = SenderInt(Fatura.get(), "EFATURA_TURU");
   const bool EArsiv = Turu == 2;
   QString Guid;
-  try {
-    if (Turu == 2) {
-      DkEF_SenderType Sender(this);
-      FillSender(Sender, Ayar.get(), Fatura.get(), Cari.get(), true);
-      const auto R = FEFatura->Integrator->SendEArchive(&Sender);
-      // 6. The answer.
-      if (!R)
-        return SenderFail(QStringLiteral("Dönüş değeri bulunamadı."), htGonderimHatasi);
-      if (R->ServiceResult == Error)
-        return SenderFail(R->ServiceResultDescription, htGonderimHatasi);
-      if (!R->Invoices.empty())
-        Guid = R->Invoices.back()->UUID;
-    } else if (Turu == 1) {
-      const int Senaryo = SenderInt(Fatura.get(), "EFATURA_SENARYO");
-      if ((Senaryo == 1 || Senaryo == 2) && !MukellefKontrol(Fatura.get(), Cari.get(), S))
-        return S;
-      DkEF_SenderType Sender(this);
-      FillSender(Sender, Ayar.get(), Fatura.get(), Cari.get(), false);
-      if (Sender.PostBox.trimmed().isEmpty() && FEFatura->IntegratorType() == DkEGenelU::IT_EDM)
-        Sender.PostBox = FEFatura->GetPostaKutusu(Sender.VKN);
-      const auto R = FEFatura->Integrator->SendInvoice(&Sender);
-      if (!R)
-        return SenderFail(QStringLiteral("Dönüş değeri bulunamadı."), htGonderimHatasi);
-      if (R->ServiceResult == Error)
-        return SenderFail(R->ServiceResultDescription, htGonderimHatasi);
-      if (!R->Invoices.empty())
-        Guid = R->Invoices.back()->UUID;
+  // 5. The row held over the send: another workstation's send of it waits and is refused,
+  // one that sent it meanwhile is seen. Every road below ends the hold.
+  {
+    QString Neden;
+    try {
+      if (!FaturaTut(ABLFTKODU, Neden))
+        return SenderFail(Neden, htGonderimHatasi);
+    } catch (const std::exception &E) {
+      return SenderFail(SenderErrorText(E), htGonderimHatasi);
     }
-  } catch (const Exception &E) {
-    return SenderFail(E.Message, htGonderimHatasi);
-  } catch (const std::exception &E) {
-    return SenderFail(QString::fromLocal8Bit(E.what()), htGonderimHatasi);
   }
-  // 7. No document, no more to do.
-  if (Guid.trimmed().isEmpty())
-    return S;
-  // 8. Sent.
+  struct TSonlandir {
+    TEStatetSender_Otel *Sender;
+    ~TSonlandir() {
+      Sender->FEFatura->SonucDB = nullptr;
+      Sender->TutmaBitir(false);
+    }
+  } Sonlandir{this};
+  // 6. A UUID an earlier attempt made may have reached the integrator although its answer
+  // did not come back: asked first, posted only when the integrator does not know it.
+  if (!FEFatura->GUIDYeni && (Turu == 1 || Turu == 2)) {
+    const TFaturaDurum D = FaturaDurumSorgulama(Turu, FEFatura->GUID);
+    if (!D.Sonuc && !D.Bulunamadi)
+      return SenderFail(CSenderSorgulanamadi + (D.Mesaj.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n") + D.Mesaj),
+                        htGonderimHatasi);
+    if (D.Sonuc && !D.Bulunamadi) {
+      try {
+        FEFatura->SonucYaz(FTutmaDB.get(), ABLFTKODU, FEFatura->GUID, D.InvoiceId, D.InvState, D.InvDesc,
+                           FEFatura->NumaraGuncellenir());
+      } catch (const std::exception &E) {
+        return SenderFail(SenderErrorText(E), htGonderimHatasi);
+      }
+      const QString Hata = TutmaBitir(true);
+      if (!Hata.isEmpty())
+        return SenderFail(Hata, htGonderimHatasi);
+      Guid = FEFatura->GUID;
+      S.Mesaj = CSenderUlasmis;
+    }
+  }
+  // 7. The send, its answer written into the hold by the facade.
+  if (Guid.isEmpty()) {
+    FEFatura->SonucDB = FTutmaDB.get();
+    FEFatura->SonucYazildi = false;
+    FEFatura->SonucMesaji.clear();
+    QString Uuid;
+    TSendStatus Fail;
+    bool Failed = false;
+    try {
+      if (Turu == 2) {
+        DkEF_SenderType Sender(this);
+        FillSender(Sender, Ayar.get(), Fatura.get(), Cari.get(), true);
+        const auto R = FEFatura->Integrator->SendEArchive(&Sender);
+        // The answer.
+        if (!R)
+          Fail = SenderFail(QStringLiteral("Dönüş değeri bulunamadı."), htGonderimHatasi), Failed = true;
+        else if (R->ServiceResult == Error)
+          Fail = SenderFail(R->ServiceResultDescription, htGonderimHatasi), Failed = true;
+        else if (!R->Invoices.empty())
+          Uuid = R->Invoices.back()->UUID;
+      } else if (Turu == 1) {
+        const int Senaryo = SenderInt(Fatura.get(), "EFATURA_SENARYO");
+        if ((Senaryo == 1 || Senaryo == 2) && !MukellefKontrol(Fatura.get(), Cari.get(), S))
+          return S;
+        DkEF_SenderType Sender(this);
+        FillSender(Sender, Ayar.get(), Fatura.get(), Cari.get(), false);
+        if (Sender.PostBox.trimmed().isEmpty() && FEFatura->IntegratorType() == DkEGenelU::IT_EDM)
+          Sender.PostBox = FEFatura->GetPostaKutusu(Sender.VKN);
+        const auto R = FEFatura->Integrator->SendInvoice(&Sender);
+        if (!R)
+          Fail = SenderFail(QStringLiteral("Dönüş değeri bulunamadı."), htGonderimHatasi), Failed = true;
+        else if (R->ServiceResult == Error)
+          Fail = SenderFail(R->ServiceResultDescription, htGonderimHatasi), Failed = true;
+        else if (!R->Invoices.empty())
+          Uuid = R->Invoices.back()->UUID;
+      }
+    } catch (const std::exception &E) {
+      Fail = SenderFail(SenderErrorText(E), htGonderimHatasi);
+      Failed = true;
+    }
+    // 8. What the answer wrote is committed with the hold's end; without an answer the
+    // row stays to be sent and its UUID is asked for at the next attempt.
+    FEFatura->SonucDB = nullptr;
+    const bool Yazildi = FEFatura->SonucYazildi;
+    const QString Hata = TutmaBitir(Yazildi);
+    if (Failed && !Yazildi)
+      return Fail;
+    // Written and then failed: the answer was the integrator's, the document is sent.
+    if (Failed) {
+      Uuid = Uuid.trimmed().isEmpty() ? FEFatura->GUID : Uuid;
+      S.Mesaj = Fail.Mesaj;
+    }
+    // A malformed UUID of the integrator: the invoice's own is the document's.
+    if (!FEFatura->SonucMesaji.isEmpty()) {
+      Uuid = FEFatura->GUID;
+      S.Mesaj = FEFatura->SonucMesaji;
+    }
+    // No document, no more to do.
+    if (Uuid.trimmed().isEmpty())
+      return Failed ? Fail : S;
+    Guid = Uuid;
+    if (!Hata.isEmpty() || !Yazildi)
+      S.Mesaj = CSenderYazilamadi + (Hata.isEmpty() ? QString() : QStringLiteral("\r\n") + Hata);
+  }
+  // 9. Sent.
   S.Sonuc = true;
-  S.Mesaj.clear();
   S.HataTuru = htOk;
   S.GUID = Guid;
   if (!SenderGUIDFileName(Guid)) {
@@ -319,7 +464,7 @@ TSendStatus TEStatetSender_Otel::SendInovice(qint64 ABLFTKODU) {
     return S;
   }
   try {
-    // 9. A copy of the document, an older one kept.
+    // A copy of the document, an older one kept.
     const QString Temp = G->TempDizini();
     QDir().mkpath(Temp + QStringLiteral("EFatura_Giden"));
     const QString Copy = Temp + QStringLiteral("EFatura_Giden/") + Guid + QStringLiteral(".xml");
@@ -339,32 +484,12 @@ TSendStatus TEStatetSender_Otel::SendInovice(qint64 ABLFTKODU) {
       S.PDFFile = SenderReadFile(File);
       S.PDFFileName = File;
     } else if (!EArsiv || Paper) {
-      S.Mesaj = QStringLiteral("PDF dosyası entegratör tarafından henüz hazırlanmadı.");
+      const QString Hazir = QStringLiteral("PDF dosyası entegratör tarafından henüz hazırlanmadı.");
+      S.Mesaj = S.Mesaj.isEmpty() ? Hazir : S.Mesaj + QStringLiteral("\r\n") + Hazir;
     }
   } catch (...) {
   }
   return S;
-}
-
-void TEStatetSender_Otel::WriteAnswer(qint64 AKey, const QString &AGUID, const QString &AInvoiceId, int ACode,
-                                      const QString &AText) {
-  const bool Renumber =
-      FDkGenel->SQLCalistir1(FZenvara_DB, QStringLiteral("SELECT FATURA_NO_GUNCELLE FROM EFATURA_AYAR"), 0).toInt() == 1;
-  FDkGenel->TrsStart(FZenvara_DB);
-  try {
-    FZenvara_DB->ExecSQL(QStringLiteral("UPDATE RZFATURA SET EFATURA_GUID=:G, EFATURA_FATURANO=:N, "
-                                        "EFATURA_GOND_TARIHI=CURRENT_TIMESTAMP, EFATURA_GIB_DURUM=:D, "
-                                        "EFATURA_ACIKLAMA=:A, EFATURA_DURUM=2 WHERE BLKODU=:K"),
-                         {AGUID, AInvoiceId, ACode, AText.left(100), AKey});
-    if (Renumber) {
-      FZenvara_DB->ExecSQL(QStringLiteral("UPDATE RZFATURA SET FATURA_NO_OTEL=FATURANO WHERE BLKODU=:K"), {AKey});
-      FZenvara_DB->ExecSQL(QStringLiteral("UPDATE RZFATURA SET FATURANO=:N WHERE BLKODU=:K"), {AInvoiceId, AKey});
-    }
-    FDkGenel->TrsCommit(FZenvara_DB);
-  } catch (...) {
-    FDkGenel->TrsRollBack(FZenvara_DB);
-    throw;
-  }
 }
 
 void TEStatetSender_Otel::ManeulFaturaOnayla(qint64 ABLFTKODU, const QString &AGUID, bool, TSendStatus &ASendStatus) {
@@ -402,18 +527,31 @@ void TEStatetSender_Otel::ManeulFaturaOnayla(qint64 ABLFTKODU, const QString &AG
       ASendStatus = SenderFail(CSenderSonucYok, htFaturaBulunamadi);
       return;
     }
-    // 4. Written into the row.
+    // 4. Written into the row, held as a send holds it: not over another workstation's
+    // send, not into a row sent meanwhile.
+    const qint64 Key = Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
+    QString Neden;
+    if (!FaturaTut(Key, Neden)) {
+      ASendStatus = SenderFail(Neden, htGonderimHatasi);
+      return;
+    }
     const bool Failed = Info->ServiceResult == Error;
-    WriteAnswer(Q->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), Guid, Info->InvoiceId,
-                Failed ? Info->ErrorCode : Info->StatusCode,
-                Failed ? Info->ServiceResultDescription : Info->StatusDescription);
+    try {
+      FEFatura->SonucYaz(FTutmaDB.get(), Key, Guid, Info->InvoiceId, Failed ? Info->ErrorCode : Info->StatusCode,
+                         Failed ? Info->ServiceResultDescription : Info->StatusDescription,
+                         FEFatura->NumaraGuncellenir());
+    } catch (...) {
+      TutmaBitir(false);
+      throw;
+    }
+    const QString Hata = TutmaBitir(true);
+    if (!Hata.isEmpty())
+      throw Exception(Hata);
     ASendStatus = TSendStatus();
     ASendStatus.Sonuc = true;
-  } catch (const Exception &E) {
-    // 5.
-    ASendStatus = SenderFail(E.Message, htFaturaBulunamadiEntegrator);
   } catch (const std::exception &E) {
-    ASendStatus = SenderFail(QString::fromLocal8Bit(E.what()), htFaturaBulunamadiEntegrator);
+    // 5.
+    ASendStatus = SenderFail(SenderErrorText(E), htFaturaBulunamadiEntegrator);
   }
 }
 
@@ -423,27 +561,40 @@ TFaturaDurum TEStatetSender_Otel::FaturaDurumSorgulama(int AEFATURA_TURU, const 
     R.Mesaj = QStringLiteral("Entegratör servisine bağlanamadı.");
     return R;
   }
+  // No state object: the integrator has none for the UUID, except from the EDM client,
+  // which answers none also when its new login failed.
+  const auto Yok = [this, &R] {
+    R.Mesaj = CSenderFaturaYok;
+    R.Bulunamadi = FEFatura->IntegratorType() != DkEGenelU::IT_EDM;
+  };
+  // A state answer without the document: the integrator does not know it (a service-level
+  // error of a state query is the DTP service's answer for a UUID it does not have).
+  const auto Bilinmiyor = [](bool AFailed, const QString &AUUID, int ACode) {
+    return AFailed || (AUUID.trimmed().isEmpty() && ACode == 0);
+  };
   try {
     if (AEFATURA_TURU == 2) {
       const auto St = FEFatura->Integrator->CheckEArchiveState(AGUID);
       if (!St) {
-        R.Mesaj = CSenderFaturaYok;
+        Yok();
         return R;
       }
       const bool Failed = St->ServiceResult == Error;
       R = {true, QString(), Failed ? St->ErrorCode : St->InvoiceStatusCode,
-           Failed ? St->ServiceResultDescription : St->InvoiceStatusDescription};
+           Failed ? St->ServiceResultDescription : St->InvoiceStatusDescription, St->InvoiceId,
+           Bilinmiyor(Failed, St->UUID, St->InvoiceStatusCode)};
     } else if (AEFATURA_TURU == 1) {
       const auto St = FEFatura->Integrator->CheckInvoiceState(AGUID);
       if (!St) {
-        R.Mesaj = CSenderFaturaYok;
+        Yok();
         return R;
       }
       const bool Failed = St->ServiceResult == Error;
       R = {true, QString(), Failed ? St->ErrorCode : St->StatusCode,
-           Failed ? St->ServiceResultDescription : St->StatusDescription};
+           Failed ? St->ServiceResultDescription : St->StatusDescription, St->InvoiceId,
+           Bilinmiyor(Failed, St->UUID, St->StatusCode)};
     } else {
-      R = {true, QString(), 0, QString()};
+      R = {true, QString(), 0, QString(), QString(), false};
     }
   } catch (const Exception &E) {
     R = TFaturaDurum();

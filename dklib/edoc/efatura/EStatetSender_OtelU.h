@@ -45,6 +45,11 @@ struct TFaturaDurum {
   QString Mesaj;
   int InvState = 0;
   QString InvDesc;
+  // The integrator's number of the document, when its answer names one.
+  QString InvoiceId;
+  // The integrator answered and has no state for the UUID (it does not know the
+  // document); false when it knows it or when the query itself failed.
+  bool Bulunamadi = false;
 };
 
 } // namespace EStatetSender_OtelU
@@ -65,6 +70,11 @@ public:
   // Logged in at the integrator (logs in when not); the reason of a failure is in
   // ConnectErrorStr.
   bool ConnectEFT();
+  // Sends the invoice once: a sent one (EFATURA_DURUM 2) is refused; the row is held for
+  // the send by a lock of a transaction of its own (another workstation's send of it is
+  // refused meanwhile; a workstation that dies gives it up); an invoice whose UUID an
+  // earlier attempt made is first asked for at the integrator and posted only when the
+  // integrator does not know it.
   TSendStatus SendInovice(qint64 ABLFTKODU);
   void ManeulFaturaOnayla(qint64 ABLFTKODU, const QString &AGUID, bool AttachPDF, TSendStatus &ASendStatus);
   TFaturaDurum FaturaDurumSorgulama(int AEFATURA_TURU, const QString &AGUID);
@@ -80,13 +90,20 @@ public:
   static QString YolcuBeraberPostaKutusu();
   // How long a send waits before it asks for the PDF (ms).
   int PDFBeklemeMs = 1000;
+  // How long the hold on an invoice row waits for another workstation's (s).
+  int TutmaBeklemeSn = 2;
 
 private:
   // The registered-user check of an e-invoice: true when it passes.
   bool MukellefKontrol(TDataSet *AFatura, TDataSet *ACari, TSendStatus &AStatus);
   void FillSender(DkEF_SenderType &ASender, TDataSet *AAyar, TDataSet *AFatura, TDataSet *ACari, bool AEArsiv);
-  // The invoice's e-document columns from an integrator's answer (parameters only).
-  void WriteAnswer(qint64 AKey, const QString &AGUID, const QString &AInvoiceId, int ACode, const QString &AText);
+  // Holds the invoice row AKey for a send (an update of the row to itself where it is
+  // not sent yet, in a transaction of its own on FTutmaDB): true when held; else
+  // AMesaj says why (sent already, being sent elsewhere, gone).
+  bool FaturaTut(qint64 AKey, QString &AMesaj);
+  // Ends the hold: committed with AKaydet (what was written into it stands), else rolled
+  // back. Answers the commit's error ("" when none).
+  QString TutmaBitir(bool AKaydet);
   QString PDFFolder() const;
 
   QString FPRGKODU;
@@ -99,4 +116,6 @@ private:
   TDkAnalyzerClient2 *FDkAnalyzerClient = nullptr;
   std::unique_ptr<TDkAdQuery> FAyarQ;
   TDkAdQuery *FEFtAyarQ = nullptr;
+  // The hotel database once more, for the holds on invoice rows.
+  std::unique_ptr<TADConnection> FTutmaDB;
 };

@@ -104,9 +104,9 @@ const QStringList BlockTables = {QStringLiteral("CUSTOMER_LOG"), QStringLiteral(
 
 // ---------------------------------------------------------------- script texts
 
-TEST(DatabaseScriptsTest, HotelBlocksAreOneToEighteenInOrder) {
+TEST(DatabaseScriptsTest, HotelBlocksAreOneToNineteenInOrder) {
   const QVector<TUpdateBlock> B = DatabaseScripts::AnaUpdateBlocks();
-  ASSERT_EQ(B.size(), 18);
+  ASSERT_EQ(B.size(), 19);
   for (int I = 0; I < B.size(); ++I) {
     EXPECT_EQ(B[I].Name, QString::number(I + 1));
     EXPECT_FALSE(B[I].Strings.isEmpty()) << I + 1;
@@ -179,7 +179,7 @@ TEST(BaseSchemaTest, VersionZeroHoldsTheBaseTablesAndNothingTheBlocksAdd) {
         << G;
 }
 
-TEST(BaseSchemaTest, EighteenBlocksRunOnVersionZeroWithoutAnError) {
+TEST(BaseSchemaTest, NineteenBlocksRunOnVersionZeroWithoutAnError) {
   const QString Path = Testing::HotelDatabase(Testing::THotelDbLevel::Base);
   const QString Blocks = DatabaseScripts::AnaUpdateBlocksText();
   const QString Block = QString::fromLatin1(DatabaseScripts::AnaBlockName);
@@ -188,7 +188,7 @@ TEST(BaseSchemaTest, EighteenBlocksRunOnVersionZeroWithoutAnError) {
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(R.StatementsFailed, 0);
   EXPECT_EQ(R.StartVersion, 0);
-  EXPECT_EQ(R.BlocksRun, 18);
+  EXPECT_EQ(R.BlocksRun, 19);
   EXPECT_TRUE(R.ProceduresReloaded) << R.ReloadError.toStdString();
   EXPECT_EQ(R.LogFile, Testing::Home() + QStringLiteral("DBUpdate/MISAFIRA.Log"));
   const QStringList Log = Cp1254ToString(ReadFileBytes(R.LogFile)).split(QStringLiteral("\r\n"));
@@ -197,7 +197,7 @@ TEST(BaseSchemaTest, EighteenBlocksRunOnVersionZeroWithoutAnError) {
   EXPECT_TRUE(Log[1].startsWith(QLatin1String("OK......:  ALTER TABLE CARI ALTER IL TYPE VARCHAR(40); ")));
   {
     auto C = Open(Path);
-    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 19);
     QStringList All = BaseTables + BlockTables;
     All.sort();
     EXPECT_EQ(Tables(*C), All);
@@ -216,10 +216,10 @@ TEST(BaseSchemaTest, EighteenBlocksRunOnVersionZeroWithoutAnError) {
               1);
     DatabaseSetup::SetSchemaVersion(*C, 5);
   }
-  // Running again from 5 meets the columns already there: logged, skipped, version 18.
+  // Running again from 5 meets the columns already there: logged, skipped, version 19.
   const DkDBUpdate::TDkDBUpdateResult Again = DatabaseSetup::UpdateDatabase(Path, Block, Blocks, Options());
   EXPECT_EQ(Again.StartVersion, 5);
-  EXPECT_EQ(Again.BlocksRun, 13);
+  EXPECT_EQ(Again.BlocksRun, 14);
   EXPECT_GT(Again.StatementsFailed, 0);
   EXPECT_TRUE(Again.ProceduresReloaded) << Again.ReloadError.toStdString();
   const QStringList AgainErrors = DatabaseSetup::UpdateLogErrors(Again.LogFile);
@@ -227,13 +227,13 @@ TEST(BaseSchemaTest, EighteenBlocksRunOnVersionZeroWithoutAnError) {
   EXPECT_TRUE(AgainErrors.first().startsWith(QLatin1String("Error...:  ALTER TABLE EFATURA_AYAR ADD EKLE_ACIKLAMA_2")));
   {
     auto C = Open(Path);
-    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 19);
   }
-  // At 18 nothing runs and the log stays as it is.
+  // At 19 nothing runs and the log stays as it is.
   const qint64 Size = QFileInfo(R.LogFile).size();
   const DkDBUpdate::TDkDBUpdateResult Third = DatabaseSetup::UpdateDatabase(Path, Block, Blocks, Options());
   EXPECT_EQ(Third.BlocksRun, 0);
-  EXPECT_EQ(Third.StartVersion, 18);
+  EXPECT_EQ(Third.StartVersion, 19);
   EXPECT_EQ(QFileInfo(R.LogFile).size(), Size);
 }
 
@@ -370,7 +370,8 @@ TEST(HotelDatabaseTest, RoundingFunctionGivesTheProgramsResultForEveryValue) {
 }
 
 // A database of the earlier release keeps the old function until its update: block 18
-// runs and the reloaded pack brings the function that rounds as the program does.
+// (and block 19 after it) runs and the reloaded pack brings the function that rounds as
+// the program does.
 TEST(HotelDatabaseTest, UpdateBringsAnEarlierDatabaseTheNewRoundingFunction) {
   const QString Path = Testing::HotelDatabase();
   const QString Probe = QStringLiteral("SELECT SAYIYUVARLA(CAST(-2.675 AS DOUBLE PRECISION), 2) FROM RDB$DATABASE");
@@ -385,12 +386,61 @@ TEST(HotelDatabaseTest, UpdateBringsAnEarlierDatabaseTheNewRoundingFunction) {
   }
   const DkDBUpdate::TDkDBUpdateResult R = DatabaseSetup::UpdateDatabase(
       Path, QString::fromLatin1(DatabaseScripts::AnaBlockName), DatabaseScripts::AnaUpdateBlocksText(), Options());
-  EXPECT_EQ(R.BlocksRun, 1);
+  EXPECT_EQ(R.BlocksRun, 2);
   EXPECT_EQ(R.StatementsFailed, 0);
   EXPECT_TRUE(R.ProceduresReloaded) << R.ReloadError.toStdString();
   auto C = Open(Path);
-  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
+  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 19);
   EXPECT_EQ(One(*C, Probe).toDouble(), -2.67);
+}
+
+// An invoice number stands on one invoice (trimmed; invoices without a number are many).
+// A database of the earlier release that already holds numbers twice is updated without
+// the rule: the log names those numbers, and the invoices stay as they were.
+TEST(HotelDatabaseTest, AnInvoiceNumberIsUniqueAndNumbersHeldTwiceAreReportedNotChanged) {
+  const QString Path = Testing::HotelDatabase();
+  {
+    auto C = Open(Path);
+    C->StartTransaction();
+    for (const auto &[Kod, No] : {std::pair{1, QVariant()}, std::pair{2, QVariant()}, std::pair{3, QVariant("")},
+                                  std::pair{4, QVariant("  ")}, std::pair{5, QVariant("FT0001")}})
+      Exec(*C, QStringLiteral("INSERT INTO RZFATURA (BLKODU, FATURANO) VALUES (?, ?)"), {Kod, No});
+    C->Commit(false);
+    for (const char *Tekrar : {"FT0001", " FT0001 ", "ft0001"}) {
+      C->StartTransaction();
+      try {
+        Exec(*C, QStringLiteral("INSERT INTO RZFATURA (BLKODU, FATURANO) VALUES (9, ?)"), {QString::fromLatin1(Tekrar)});
+        ADD_FAILURE() << "a number held twice was stored: " << Tekrar;
+      } catch (const EDbEngineError &E) {
+        EXPECT_TRUE(E.Message.contains(QLatin1String("UNQ_RZFATURA_FATURANO"))) << E.Message.toStdString();
+      }
+      C->Rollback(false);
+    }
+    // The earlier release: no rule, numbers held twice and three times.
+    Exec(*C, QStringLiteral("DROP INDEX UNQ_RZFATURA_FATURANO"));
+    C->StartTransaction();
+    for (const auto &[Kod, No] : {std::pair{10, "A-1"}, std::pair{11, "A-1"}, std::pair{12, "B-2"},
+                                  std::pair{13, "B-2 "}, std::pair{14, "B-2"}, std::pair{15, "C-3"}})
+      Exec(*C, QStringLiteral("INSERT INTO RZFATURA (BLKODU, FATURANO) VALUES (?, ?)"), {Kod, QString::fromLatin1(No)});
+    C->Commit(false);
+    DatabaseSetup::SetSchemaVersion(*C, 18);
+  }
+  const DkDBUpdate::TDkDBUpdateResult R = DatabaseSetup::UpdateDatabase(
+      Path, QString::fromLatin1(DatabaseScripts::AnaBlockName), DatabaseScripts::AnaUpdateBlocksText(), Options());
+  EXPECT_EQ(R.BlocksRun, 1);
+  EXPECT_EQ(R.StatementsFailed, 1);
+  const QStringList Errors = DatabaseSetup::UpdateLogErrors(R.LogFile);
+  ASSERT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors[0].contains(QStringLiteral("Fatura numarası tekil dizini oluşturulmadı; birden fazla faturada "
+                                                "kullanılan numaralar: A-1 (2 fatura), B-2 (3 fatura)")))
+      << Errors[0].toStdString();
+  EXPECT_FALSE(Errors[0].contains(QLatin1String("C-3"))) << Errors[0].toStdString();
+  auto C = Open(Path);
+  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 19);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='UNQ_RZFATURA_FATURANO'")).toInt(),
+            0);
+  EXPECT_EQ(Rows(*C, QStringLiteral("SELECT BLKODU, FATURANO FROM RZFATURA WHERE BLKODU >= 10 ORDER BY 1")),
+            (QVector<QVector<QVariant>>{{10, "A-1"}, {11, "A-1"}, {12, "B-2"}, {13, "B-2 "}, {14, "B-2"}, {15, "C-3"}}));
 }
 
 TEST(HotelDatabaseTest, EnDeCryptRoundTripKeepsTheColumnWidth) {
@@ -513,7 +563,7 @@ TEST(DataFolderSetupTest, EmptyFolderGetsBothDatabasesAtTheCurrentVersion) {
   EXPECT_TRUE(Said.first().startsWith(QStringLiteral("Otel veritabanı oluşturuluyor")));
   {
     auto C = Open(Folder + QStringLiteral("/MISAFIRA.FDB"));
-    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 19);
     QStringList All = BaseTables + BlockTables;
     All.sort();
     EXPECT_EQ(Tables(*C), All);
@@ -684,7 +734,7 @@ TEST(RestoredDatabaseTest, ACopyTakesOnlyThePlaceOfItsOwnKindAndVersion) {
       {"the hotel database for the files'", Testing::HotelDatabase(), "DOSYA.FDB",
        "Bu yedek bir dosya veritabanı yedeği değil: tablolarının hiçbiri yok."},
       {"a newer hotel database", Newer, "MISAFIRA.FDB",
-       "Veritabanı sürümü 999; bu kurulumun sürümü 18. Veritabanını programın daha yeni bir sürümü güncellemiş; bu "
+       "Veritabanı sürümü 999; bu kurulumun sürümü 19. Veritabanını programın daha yeni bir sürümü güncellemiş; bu "
        "sürümle kullanılamaz."},
       {"another name", Testing::HotelDatabase(), "BASKA.FDB",
        "BASKA.FDB programın veritabanlarından biri değil; yalnızca MISAFIRA.FDB ve DOSYA.FDB geri yüklenir."},
@@ -726,7 +776,7 @@ QProcessEnvironment OwnEngineEnv(const QString &ACache) {
   return E;
 }
 
-// The whole hotel database as the set-up makes it: 38 tables, version 18, the five
+// The whole hotel database as the set-up makes it: 38 tables, version 19, the five
 // stored procedures, forced writes on.
 void ExpectWholeHotelDatabase(const QString &APath) {
   auto C = Open(APath);
@@ -734,7 +784,7 @@ void ExpectWholeHotelDatabase(const QString &APath) {
   All.sort();
   EXPECT_EQ(Tables(*C), All);
   EXPECT_EQ(Tables(*C).size(), 38);
-  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
+  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 19);
   EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")).toInt(),
             5);
   EXPECT_EQ(One(*C, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
@@ -748,7 +798,7 @@ TEST(SetupProgramTest, CreatesBothDatabasesAndReportsFailures) {
   EXPECT_TRUE(R.Out.contains(QStringLiteral("Veritabanları hazır")));
   {
     auto C = Open(Folder + QStringLiteral("/MISAFIRA.FDB"));
-    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 18);
+    EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 19);
     EXPECT_TRUE(Tables(*C).contains(QStringLiteral("OTEL_AKBS")));
   }
   EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/DOSYA.FDB")));
@@ -827,13 +877,13 @@ TEST(SetupProgramTest, AFileThatIsNotAWholeDatabaseIsReportedAndLeftAsItIs) {
        "bir otel veritabanı değil", true},
       {"a hotel database at version 0",
        [](const QString &P) { ASSERT_TRUE(QFile::copy(Testing::HotelDatabase(Testing::THotelDbLevel::Base), P)); },
-       "sürümü 0; bu kurulumun sürümü 18", true},
+       "sürümü 0; bu kurulumun sürümü 19", true},
       {"a hotel database of a newer program version",
        [](const QString &P) {
          ASSERT_TRUE(QFile::copy(Testing::HotelDatabase(), P));
          DatabaseSetup::SetSchemaVersion(*Open(P), 999);
        },
-       "sürümü 999; bu kurulumun sürümü 18. Veritabanını programın daha yeni bir sürümü güncellemiş; bu sürümle "
+       "sürümü 999; bu kurulumun sürümü 19. Veritabanını programın daha yeni bir sürümü güncellemiş; bu sürümle "
        "kullanılamaz.",
        true},
   };

@@ -175,9 +175,38 @@ TEST_F(TEFaturaListesiTesti, ThreeSelectedTheFirstFailingTheLastSucceeding) {
   EXPECT_EQ(Listelenen(), QList<qint64>{10});
 }
 
+// An invoice whose UUID an earlier attempt made: the integrator cannot be asked about it,
+// so nothing is posted and the clerk reads why at the send button.
+TEST_F(TEFaturaListesiTesti, AnInvoiceTheIntegratorCannotBeAskedAboutIsNotSentAndTheClerkIsTold) {
+  Fatura(13, 7, 2, 1);
+  Server.Fail(QStringLiteral("CheckEArchiveInvoiceState"), Testing::TLoopbackSoapServer::fFault,
+              QStringLiteral("Servis bakımda"));
+  ASSERT_TRUE(GirisYap());
+  ASSERT_NE(Ac("YEFaturaGonderimi1"), nullptr);
+  Tikla(F_EFaturaF->btnTumunuSec);
+  Cevap = mrYes;
+  Tikla(F_EFaturaF->btnGonder);
+  EXPECT_EQ(Sayi(QStringLiteral("CheckEArchiveInvoiceState")), 1);
+  EXPECT_EQ(Sayi(QStringLiteral("SendEArchiveData")), 0);
+  EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Faturanın entegratördeki durumu sorgulanamadı; iki kez "
+                                               "gönderilmemesi için fatura gönderilmedi. Lütfen daha sonra tekrar "
+                                               "deneyiniz.\r\nServis bakımda")))
+      << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(BalonKontrol(), F_EFaturaF->btnGonder);
+  EXPECT_EQ(Listelenen(), QList<qint64>{13});
+  F_EFaturaF->resize(1000, 600);
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(BalonluResim(F_EFaturaF), QStringLiteral("EFatura_Sorgulanamadi.png")).isEmpty());
+}
+
 TEST_F(TEFaturaListesiTesti, TheStatusQueryRunsFromTheCurrentRowToTheLast) {
   for (int K = 30; K < 36; ++K)
     Fatura(K, 7, 1, 2, 2, 25);
+  // The integrator has these sent documents.
+  Server.Reply("CheckInvoiceState",
+               OtelEFaturaTest::Result("CheckInvoiceState", "<ServiceResult>Successful</ServiceResult><StatusCode>33"
+                                                            "</StatusCode><StatusDescription>Teslim edildi"
+                                                            "</StatusDescription>"));
   ASSERT_TRUE(GirisYap());
   ASSERT_NE(Ac("YEFaturaDurumSorgula1"), nullptr);
   ASSERT_EQ(Listelenen().size(), 6);

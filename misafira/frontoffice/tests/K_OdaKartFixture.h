@@ -25,6 +25,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPixmap>
 #include <QVariantMap>
 
 #include <functional>
@@ -130,6 +132,15 @@ protected:
   // The balloon's text and the control it points at.
   QString Balon() const { return AnaF->JvBalloonHint1->Description(); }
   QWidget *BalonKontrol() const { return AnaF->JvBalloonHint1->Control(); }
+  // The window as the clerk sees it: with the balloon drawn over it while one shows.
+  QPixmap BalonluResim(QWidget *AWindow) const {
+    QPixmap Resim = AWindow->grab();
+    if (QWidget *B = AnaF->JvBalloonHint1->Window(); B && B->isVisible()) {
+      QPainter P(&Resim);
+      P.drawPixmap(AWindow->mapFromGlobal(B->mapToGlobal(QPoint(0, 0))), B->grab());
+    }
+    return Resim;
+  }
   void BalonTemizle() {
     AnaF->JvBalloonHint1->HideHint();
     AnaF->JvBalloonHint1->SetDescription(QString());

@@ -19,12 +19,15 @@
 #include "platform/rtl/ProgramFolder.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "testing/EventLoop.h"
+#include "testing/HookedDbConnection.h"
 #include "testing/ModalWindow.h"
 #include "platform/win/Shell.h"
 #include "testing/Screenshot.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QTimer>
 #include <QTabBar>
 #include <QTest>
 
@@ -316,6 +319,149 @@ TEST_F(K_RezKFaturaTesti, TheBuyerIsNeededAndTheCounterNumbersOnlyNewRowsWithout
   EXPECT_EQ(Oku(QStringLiteral("SELECT OTONO FROM SAYAC_TANIM WHERE MODUL='FT'")).toInt(), 8);
 }
 
+// A typed number that another invoice (also another stay's) holds is refused at the number,
+// in any letter case and with blanks around it; the row stays in edit and takes another.
+TEST_F(K_RezKFaturaTesti, ANumberAnotherInvoiceHasIsRefusedWhenTyped) {
+  ASSERT_TRUE(Giris());
+  Calistir(QStringLiteral("UPDATE SAYAC_TANIM SET BASEK='FT', SONEK='', BSMKSAYI=4, OTONO=7, OTOVER=1 WHERE MODUL='FT'"));
+  Calistir(QStringLiteral("INSERT INTO RZFATURA (BLKODU, BLRZKODU, FATURANO, TICARIUNVAN) VALUES (900, 0, 'EL-1', "
+                          "'Başka Konaklama')"));
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  const QString Red = QStringLiteral("Bu fatura numarası başka bir faturada kullanılmıştır; lütfen başka bir numara "
+                                     "giriniz. (el-1)");
+  YeniSatir(F, [&] {
+    Yaz(F->DBEditFATURANO, QStringLiteral(" el-1 "));
+    Yaz(F->DBEditTICARIUNVAN, QStringLiteral("Kaya Turizm"));
+  });
+  EXPECT_TRUE(Mesajlar.contains(Red)) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(BalonKontrol(), F->DBEditFATURANO);
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsInsert);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE BLRZKODU=?"), {Rez}).toInt(), 0);
+  {
+    // The card with the balloon at the number, as the clerk sees them.
+    EXPECT_FALSE(Testing::SaveScreenshot(BalonluResim(F->window()), QStringLiteral("RezK_FaturaNoTekrar.png")).isEmpty());
+  }
+  {
+    // Another number: saved.
+    auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+      if (!W->isAncestorOf(F->PanelFaturaBilgi))
+        return false;
+      Yaz(F->DBEditFATURANO, QStringLiteral("EL-2"));
+      QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
+      return true;
+    });
+    Mesajlar.clear();
+    QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Surucu->Acted);
+  }
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT FATURANO FROM RZFATURA WHERE BLRZKODU=?"), {Rez}).toString(), QStringLiteral("EL-2"));
+  // A typed number takes nothing from the counter.
+  EXPECT_EQ(Oku(QStringLiteral("SELECT OTONO FROM SAYAC_TANIM WHERE MODUL='FT'")).toInt(), 7);
+}
+
+namespace {
+
+// The connections opened meanwhile go through a hooked driver (each one kept).
+struct TKancaliBaglantilar {
+  TKancaliBaglantilar() {
+    TADConnection::DriverFactory = [this](const QString &ADriver) -> std::unique_ptr<DbDriver::IDbConnection> {
+      auto H = std::make_unique<Testing::THookedDbConnection>(DbDriver::CreateDbConnection(ADriver));
+      Hepsi << H.get();
+      return H;
+    };
+  }
+  ~TKancaliBaglantilar() { TADConnection::DriverFactory = nullptr; }
+  // The hooked driver under AConnection now (nullptr when it has none).
+  Testing::THookedDbConnection *Altinda(TADConnection *AConnection) const {
+    for (Testing::THookedDbConnection *H : Hepsi)
+      if (static_cast<DbDriver::IDbConnection *>(H) == AConnection->DbConnection())
+        return H;
+    return nullptr;
+  }
+  QList<Testing::THookedDbConnection *> Hepsi;
+};
+
+} // namespace
+
+// A new invoice the clerk cancels takes no number; one whose save loses the database just
+// before its commit (the attachment dropped) raises the counter nowhere: its number is
+// the next invoice's, and the clerk's next save of the row takes it.
+TEST_F(K_RezKFaturaTesti, ACancelledOrLostSaveLeavesItsNumberForTheNextInvoice) {
+  TKancaliBaglantilar Kancalar;
+  ASSERT_TRUE(Giris());
+  Calistir(QStringLiteral("UPDATE SAYAC_TANIM SET BASEK='FT', SONEK='', BSMKSAYI=4, OTONO=7, OTOVER=1 WHERE MODUL='FT'"));
+  const auto OtoNo = [this] { return Oku(QStringLiteral("SELECT OTONO FROM SAYAC_TANIM WHERE MODUL='FT'")).toInt(); };
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  // Cancelled: the panel's row goes with the navigator's cancel.
+  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_EQ(F->RzFatura_Ds->State(), dsInsert);
+  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbCancel), Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse);
+  EXPECT_EQ(OtoNo(), 7);
+  // Lost just before the commit.
+  Testing::THookedDbConnection *Ana = Kancalar.Altinda(D_Genel->Ana_DB);
+  ASSERT_NE(Ana, nullptr);
+  const QVariant Kimlik = D_Genel->Ana_DB->ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+  const QString Veritabani = Yol;
+  bool Koptu = false;
+  // Once the number is taken, the next commit is the save's.
+  Ana->OnPrepare = [Ana, &Koptu, Veritabani, Kimlik](QString &ASql) {
+    if (!ASql.startsWith(QLatin1String("UPDATE SAYAC_TANIM SET OTONO=COALESCE")))
+      return;
+    Ana->BeforeCommit = [&Koptu, Veritabani, Kimlik] {
+      Koptu = true;
+      Testing::OpenConnection(Veritabani)->ExecSQL(
+          QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"), {Kimlik});
+    };
+  };
+  Mesajlar.clear();
+  // The failed save's message boxes, read and closed as the clerk does.
+  QStringList Kutular;
+  QTimer Kapatici;
+  QObject::connect(&Kapatici, &QTimer::timeout, [&] {
+    QWidget *W = QApplication::activeModalWidget();
+    if (!W || W->isAncestorOf(F->PanelFaturaBilgi) || !W->isVisible())
+      return;
+    QString Metin;
+    for (QLabel *L : W->findChildren<QLabel *>())
+      Metin += L->text();
+    if (Metin.isEmpty())
+      return; // not a message (the panel's window on its way out)
+    Kutular << Metin;
+    Testing::CloseModalWindow(W);
+  });
+  Kapatici.start(5);
+  YeniSatir(F, [&] {
+    Yaz(F->DBEditADI, QStringLiteral("Ali"));
+    Yaz(F->DBEditSOYADI, QStringLiteral("Veli"));
+  });
+  ASSERT_TRUE(Koptu);
+  EXPECT_TRUE(Kutular.join('|').contains(QStringLiteral("bağlantı koptuğu için işlem tamamlanamadı")))
+      << Kutular.join('|').toStdString();
+  EXPECT_EQ(OtoNo(), 7);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE BLRZKODU=?"), {Rez}).toInt(), 0);
+  EXPECT_TRUE(Ft("FATURANO")->AsString().isEmpty());
+  // The next invoice (the database there again) takes that number.
+  Mesajlar.clear();
+  Kutular.clear();
+  YeniSatir(F, [&] {
+    Yaz(F->DBEditADI, QStringLiteral("Ece"));
+    Yaz(F->DBEditSOYADI, QStringLiteral("Su"));
+  });
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString() << Kutular.join('|').toStdString();
+  EXPECT_TRUE(Kutular.isEmpty()) << Kutular.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT FATURANO FROM RZFATURA WHERE BLRZKODU=? AND ADI='Ece'"), {Rez}).toString(),
+            QStringLiteral("FT0007"));
+  EXPECT_EQ(Ft("FATURANO")->AsString(), QStringLiteral("FT0007"));
+  EXPECT_EQ(OtoNo(), 8);
+}
+
 // An e-document row already sent, tried to change from the navigator.
 void K_RezKFaturaTesti::GonderilmisSatir(bool Yetkili) {
   Personel(40, QStringLiteral("ayse"), QStringLiteral("Parola-1"),
@@ -452,6 +598,26 @@ TEST_F(K_RezKEFaturaTesti, AfterTheSaveTheRowIsSentWhenTheUserSaysYes) {
   Cevap = mrYes;
   MiktarDegistir(F, QStringLiteral("4"));
   EXPECT_EQ(Sorular.size(), 1); // only the sent-row question
+}
+
+// The send after a save takes the saved row by its key: another invoice to send of the
+// stay, also one without a number as the saved one is, stays to be sent.
+TEST_F(K_RezKEFaturaTesti, TheSendAfterASaveSendsTheSavedRowOnly) {
+  ASSERT_TRUE(Giris());
+  AyarYaz(QStringLiteral("EFATURA_KULLAN=1"));
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  EArsivSatiri(60, 1);
+  EArsivSatiri(61, 1);
+  Calistir(QStringLiteral("UPDATE RZFATURA SET FATURANO=NULL WHERE BLKODU IN (60, 61)"));
+  F->RezYukle();
+  ASSERT_TRUE(F->RzFatura_Ds->Locate(QStringLiteral("BLKODU"), QVariant(61)));
+  F->EBelgeGonderimMesaji = [](bool, const QString &) {};
+  Cevap = mrYes;
+  MiktarDegistir(F, QStringLiteral("3"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=61")).toInt(), 2);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=60")).toInt(), 1);
+  EXPECT_EQ(Sayi(QStringLiteral("SendEArchiveData")), 1);
 }
 
 TEST_F(K_RezKEFaturaTesti, MissingDataRefuseTheSaveAndNoSettingMeansNoOffer) {

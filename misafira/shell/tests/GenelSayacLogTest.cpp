@@ -8,6 +8,8 @@
 #include "misafira/shell/GenelU.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Registry.h"
+#include "platform/db/drivers/DbDriver.h"
+#include "testing/HookedDbConnection.h"
 #include "testing/TestHome.h"
 
 #include <QDir>
@@ -111,6 +113,55 @@ TEST_F(GenelSayac, AModuleWithoutACounterGivesZeroAndChangesNothing) {
   }
   EXPECT_EQ(OtoNo(1), 15);
   EXPECT_EQ(OtoNo(2), 15);
+}
+
+// A number taken in the record's own transaction: the counter is raised with the record's
+// commit only, and a record given up leaves its number for the next one. Meanwhile another
+// workstation's taker waits a bounded time, once (no spin), and is told so in Turkish.
+TEST_F(GenelSayac, ANumberTakenInTheRecordsTransactionStaysWithItAndOthersWaitBoundedly) {
+  struct TSure {
+    int Eski = Genel::SayacBeklemeSuresi;
+    ~TSure() { Genel::SayacBeklemeSuresi = Eski; }
+  } Sure;
+  Genel::SayacBeklemeSuresi = 1;
+  QString No;
+  Genel::SayacNoAl(QStringLiteral("FT"), No, false);
+  EXPECT_EQ(No, QStringLiteral("FT0000015"));
+  EXPECT_EQ(OtoNo(1), 15); // not committed
+  // Another workstation's taker, its statements counted.
+  int Sayac = 0;
+  TADConnection::DriverFactory = [&Sayac](const QString &ADriver) -> std::unique_ptr<DbDriver::IDbConnection> {
+    auto H = std::make_unique<Testing::THookedDbConnection>(DbDriver::CreateDbConnection(ADriver));
+    H->OnPrepare = [&Sayac](QString &ASql) {
+      if (ASql.startsWith(QLatin1String("UPDATE SAYAC_TANIM")))
+        ++Sayac;
+    };
+    return H;
+  };
+  auto Baska = Testing::OpenConnection(Yol);
+  QString Mesaj;
+  QString Onun;
+  try {
+    Genel::SayacNoAl(Baska.get(), QStringLiteral("FT"), Onun);
+  } catch (const Exception &E) {
+    Mesaj = E.Message;
+  }
+  TADConnection::DriverFactory = nullptr;
+  EXPECT_EQ(Mesaj, Genel::SayacMesgulMesaji());
+  EXPECT_TRUE(Mesaj.startsWith(QStringLiteral("Belge numarası sayacı şu anda başka bir kullanıcının kaydı")));
+  EXPECT_GE(Sayac, 1);
+  EXPECT_LE(Sayac, 3) << "the taker spun";
+  EXPECT_EQ(Onun, QStringLiteral("0"));
+  // The record is given up: its number is the other workstation's now.
+  G->TrsRollBack(DM->Ana_DB);
+  Genel::SayacNoAl(Baska.get(), QStringLiteral("FT"), Onun);
+  EXPECT_EQ(Onun, QStringLiteral("FT0000015"));
+  EXPECT_EQ(OtoNo(1), 16);
+  // Taken in the record's transaction and committed with it.
+  Genel::SayacNoAl(QStringLiteral("FT"), No, false);
+  EXPECT_EQ(No, QStringLiteral("FT0000016"));
+  G->TrsCommit(DM->Ana_DB);
+  EXPECT_EQ(OtoNo(1), 17);
 }
 
 TEST_F(GenelSayac, TwoWorkstationsTakingNumbersAtOnceNeverGetTheSameOne) {

@@ -56,6 +56,15 @@ public:
       : EDatabaseError(AMessage), ErrorCode(AErrorCode), SqlCode(ASqlCode),
         ConnectionLost(AConnectionLost), Cause(ACause) {}
   QString ClassName() const override { return QStringLiteral("EDbEngineError"); }
+  // Another transaction holds or changed the row (Firebird: a deadlock, a lock conflict,
+  // an update conflict or a lock wait that timed out): the statement changed nothing and
+  // may run again once the other transaction has ended.
+  bool IsLockConflict() const {
+    constexpr int isc_deadlock = 335544336, isc_lock_conflict = 335544345, isc_update_conflict = 335544451,
+                  isc_lock_timeout = 335544510;
+    return !ConnectionLost && (ErrorCode == isc_deadlock || ErrorCode == isc_lock_conflict ||
+                               ErrorCode == isc_update_conflict || ErrorCode == isc_lock_timeout);
+  }
   int ErrorCode; // engine error number (Firebird ISC/GDS code, SQLite extended result code)
   int SqlCode;   // Firebird SQLCODE (0 where the engine has none)
   // The connection to the server was lost (network error, server shut down): the

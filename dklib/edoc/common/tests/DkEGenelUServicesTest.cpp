@@ -7,6 +7,7 @@
 #include "platform/net/SoapClient.h"
 #include "platform/rtl/DateTime.h"
 #include "testing/DkTestConnection.h"
+#include "testing/HookedDbConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/TestHome.h"
 
@@ -182,6 +183,48 @@ TEST(DkEGenelUServices, AnInvoiceKeepsItsGUIDAcrossCalls) {
                                QString(), true)
                 .toString(),
             G);
+}
+
+// Two workstations that both find the invoice without a GUID: the one that stores first
+// keeps its GUID, the other stores none over it and reads that one back.
+TEST(DkEGenelUServices, TwoWorkstationsAskingAtOnceGetTheOneGUIDStoredFirst) {
+  const QString Db = Testing::HotelDatabase();
+  TDkGenelCmp Genel;
+  auto A = Testing::OpenConnection(Db);
+  A->ExecSQL(QStringLiteral("INSERT INTO RZFATURA (BLKODU) VALUES (41)"));
+  A->Commit();
+  // The second one's driver: once it has read the empty field, just before its update,
+  // the first one stores its GUID.
+  Testing::THookedDbConnection *Hook = nullptr;
+  TADConnection::DriverFactory = [&Hook](const QString &ADriver) -> std::unique_ptr<DbDriver::IDbConnection> {
+    auto H = std::make_unique<Testing::THookedDbConnection>(DbDriver::CreateDbConnection(ADriver));
+    Hook = H.get();
+    return H;
+  };
+  auto B = Testing::OpenConnection(Db);
+  TADConnection::DriverFactory = nullptr;
+  ASSERT_NE(Hook, nullptr);
+  QString First;
+  bool FirstCreated = false;
+  Hook->OnPrepare = [&](QString &ASql) {
+    if (First.isEmpty() && ASql.startsWith(QLatin1String("UPDATE RZFATURA")))
+      First = RecordGUID(&Genel, A.get(), QStringLiteral("RZFATURA"), 41, QStringLiteral("EFATURA_GUID"), &FirstCreated);
+  };
+  bool SecondCreated = true;
+  const QString Second =
+      RecordGUID(&Genel, B.get(), QStringLiteral("RZFATURA"), 41, QStringLiteral("EFATURA_GUID"), &SecondCreated);
+  ASSERT_FALSE(First.isEmpty());
+  EXPECT_TRUE(FirstCreated);
+  EXPECT_FALSE(SecondCreated);
+  EXPECT_EQ(Second, First);
+  EXPECT_EQ(Genel.SQLCalistir1(Testing::OpenConnection(Db).get(),
+                               QStringLiteral("SELECT EFATURA_GUID FROM RZFATURA WHERE BLKODU=41"), QString(), true)
+                .toString(),
+            First);
+  // Asked again, neither stores anything.
+  bool Again = true;
+  EXPECT_EQ(RecordGUID(&Genel, B.get(), QStringLiteral("RZFATURA"), 41, QStringLiteral("EFATURA_GUID"), &Again), First);
+  EXPECT_FALSE(Again);
 }
 
 TEST(DkEGenelUServices, AZipEntryThatLeavesTheFolderWritesNothingAndRaises) {

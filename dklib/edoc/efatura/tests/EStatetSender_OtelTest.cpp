@@ -5,6 +5,7 @@
 // result, a status query of an unknown document.
 #include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
+#include "dklib/edoc/efatura/tests/OtelEntegratorFixture.h"
 
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "platform/rtl/Classes.h"
@@ -147,13 +148,21 @@ TEST_F(EStatetSender_Otel, APaperEArchiveWhosePDFIsNotReadyStillSucceeds) {
   EXPECT_TRUE(Server.Operations().contains(QStringLiteral("GetEArchiveInvoice")));
 }
 
-TEST_F(EStatetSender_Otel, AGUIDThatIsNoFileNameWritesNoFile) {
+// An integrator's UUID that is no UUID is refused before it is stored: the invoice keeps
+// its own, under which the copy is kept; a typed one of the manual confirmation asks nothing.
+TEST_F(EStatetSender_Otel, AMalformedUUIDOfTheIntegratorIsRefusedAndTheInvoiceKeepsItsOwn) {
   Server.Reply(QStringLiteral("SendEArchiveData"), Result("SendEArchiveData", Envelope(QStringLiteral("../../kotu"))));
   const TSendStatus S = Sender.SendInovice(10);
   EXPECT_TRUE(S.Sonuc);
   EXPECT_TRUE(S.Mesaj.contains(QStringLiteral("../../kotu"))) << S.Mesaj.toStdString();
-  EXPECT_FALSE(QDir(Temp() + QStringLiteral("EFatura_Giden")).exists() &&
-               !QDir(Temp() + QStringLiteral("EFatura_Giden")).isEmpty());
+  EXPECT_TRUE(S.Mesaj.contains(QStringLiteral("kendi belge numarasını korudu"))) << S.Mesaj.toStdString();
+  const QString Own = Column("EFATURA_GUID").toString();
+  EXPECT_TRUE(DkEGenelU::IsGUIDText(Own)) << Own.toStdString();
+  EXPECT_EQ(Own, DocumentUUID(PostedDocument(Sends().value(0))));
+  EXPECT_EQ(S.GUID, Own);
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 2);
+  EXPECT_EQ(QDir(Temp() + QStringLiteral("EFatura_Giden")).entryList(QDir::Files), QStringList{Own + QStringLiteral(".xml")});
+  EXPECT_FALSE(QFile::exists(Temp() + QStringLiteral("kotu.xml")));
   TSendStatus M;
   Sender.ManeulFaturaOnayla(10, QStringLiteral("../x"), true, M);
   EXPECT_FALSE(M.Sonuc);
@@ -238,4 +247,148 @@ TEST_F(EStatetSender_OtelEDM, ABlankPostBoxIsTheRegisteredNumbersAlias) {
   ASSERT_NE(N.Child(QStringLiteral("RECEIVER")), nullptr);
   EXPECT_EQ(N.Child(QStringLiteral("RECEIVER"))->Attribute(QString(), QStringLiteral("alias")),
             QStringLiteral("urn:mail:defaultpk@kaya.example"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Each invoice posted once, through each of the three integrators the hotel offers.
+
+namespace {
+
+class EStatetSender_OtelBirKez : public THotel, public testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    THotel::SetUp();
+    Entegrator = std::make_unique<TEntegrator>(GetParam());
+    Entegrator->Kur(Testing::Home(), Con.get());
+    Genel.ServerDate = Now();
+    Sender.PDFBeklemeMs = 0;
+    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+    ASSERT_EQ(int(Sender.EFatura()->IntegratorType()), GetParam());
+  }
+  int Postlar() const { return int(Entegrator->Gonderimler().size()); }
+  QString Gonderilen(int AIndex = 0) const {
+    const auto P = Entegrator->Gonderimler();
+    return AIndex < P.size() ? TEntegrator::GonderilenUUID(GetParam(), P[AIndex]) : QString();
+  }
+
+  std::unique_ptr<TEntegrator> Entegrator;
+  TEStatetSender_Otel Sender;
+};
+
+std::string EntegratorAdi(const testing::TestParamInfo<int> &AInfo) {
+  return AInfo.param == 1 ? "DTP" : AInfo.param == 2 ? "EDM" : "Izibiz";
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Entegrator, EStatetSender_OtelBirKez, testing::Values(1, 2, 3), EntegratorAdi);
+
+// A sent invoice is not posted again: the second send (a list read before the first) is
+// refused without asking the integrator anything.
+TEST_P(EStatetSender_OtelBirKez, ASentInvoiceIsRefusedAndNotPostedAgain) {
+  TSendStatus S = Sender.SendInovice(10);
+  ASSERT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
+  ASSERT_EQ(Postlar(), 1);
+  const QString Guid = Gonderilen();
+  EXPECT_TRUE(DkEGenelU::IsGUIDText(Guid)) << Guid.toStdString();
+  EXPECT_EQ(S.GUID, Guid);
+  EXPECT_EQ(Column("EFATURA_GUID").toString(), Guid);
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 2);
+  EXPECT_EQ(Column("EFATURA_FATURANO").toString(), CIntegratorNo);
+  S = Sender.SendInovice(10);
+  EXPECT_FALSE(S.Sonuc);
+  EXPECT_EQ(S.HataTuru, htGonderimHatasi);
+  EXPECT_EQ(S.Mesaj, QStringLiteral("Bu fatura daha önce gönderilmiş; yeniden gönderilmedi."));
+  EXPECT_EQ(Postlar(), 1);
+  EXPECT_EQ(Entegrator->Sorgular(), 0);
+}
+
+// The integrator took the document but its answer was lost: the invoice stays to be sent
+// with its UUID, and the next send asks for that UUID first, records the integrator's state
+// and posts nothing.
+TEST_P(EStatetSender_OtelBirKez, AfterALostAnswerTheIntegratorIsAskedFirstAndKnowsTheDocument) {
+  Entegrator->CevabiKes();
+  TSendStatus S = Sender.SendInovice(10);
+  EXPECT_FALSE(S.Sonuc);
+  ASSERT_EQ(Postlar(), 1);
+  const QString Guid = Gonderilen();
+  EXPECT_EQ(Column("EFATURA_GUID").toString(), Guid);
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 1);
+  Entegrator->Cevapla();
+  S = Sender.SendInovice(10);
+  ASSERT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
+  EXPECT_EQ(S.Mesaj, QStringLiteral("Fatura entegratöre daha önce ulaşmış; yeniden gönderilmedi, entegratördeki "
+                                    "durumu kaydedildi."));
+  EXPECT_EQ(S.GUID, Guid);
+  EXPECT_EQ(Postlar(), 1);
+  EXPECT_EQ(Entegrator->Sorgular(), 1);
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 2);
+  EXPECT_EQ(Column("EFATURA_GUID").toString(), Guid);
+  EXPECT_EQ(Column("EFATURA_GIB_DURUM").toInt(), GetParam() == 2 ? 33 : 9987);
+  EXPECT_EQ(Column("EFATURA_FATURANO").toString(), CIntegratorNo);
+  // The kept copy is the document that went.
+  EXPECT_EQ(DocumentUUID(QString::fromUtf8(
+                ReadFile(Genel.TempDizini() + QStringLiteral("EFatura_Giden/") + Guid + QStringLiteral(".xml")))),
+            Guid);
+}
+
+// A UUID an earlier attempt made that never reached the integrator: asked, unknown, posted
+// once with that very UUID.
+TEST_P(EStatetSender_OtelBirKez, AUUIDTheIntegratorDoesNotKnowIsPostedOnce) {
+  const QString Guid = QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+  Run("UPDATE RZFATURA SET EFATURA_GUID=:G WHERE BLKODU=10", {Guid});
+  const TSendStatus S = Sender.SendInovice(10);
+  ASSERT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
+  EXPECT_TRUE(S.Mesaj.isEmpty()) << S.Mesaj.toStdString();
+  EXPECT_EQ(Entegrator->Sorgular(), 1);
+  ASSERT_EQ(Postlar(), 1);
+  EXPECT_EQ(Gonderilen(), Guid);
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 2);
+  EXPECT_EQ(Column("EFATURA_GUID").toString(), Guid);
+}
+
+// The question itself fails: nothing is posted (the document may be there), the clerk is
+// told why, and the row stays as it was for a later attempt.
+TEST_P(EStatetSender_OtelBirKez, AStateQueryThatFailsPostsNothing) {
+  const QString Guid = QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+  Run("UPDATE RZFATURA SET EFATURA_GUID=:G WHERE BLKODU=10", {Guid});
+  Entegrator->SorguyuBoz();
+  const TSendStatus S = Sender.SendInovice(10);
+  EXPECT_FALSE(S.Sonuc);
+  EXPECT_EQ(S.HataTuru, htGonderimHatasi);
+  EXPECT_TRUE(S.Mesaj.startsWith(QStringLiteral("Faturanın entegratördeki durumu sorgulanamadı; iki kez "
+                                                "gönderilmemesi için fatura gönderilmedi. Lütfen daha sonra tekrar "
+                                                "deneyiniz.")))
+      << S.Mesaj.toStdString();
+  EXPECT_TRUE(S.Mesaj.contains(QStringLiteral("Servis geçici olarak kapalı"))) << S.Mesaj.toStdString();
+  EXPECT_EQ(Entegrator->Sorgular(), 1);
+  EXPECT_EQ(Postlar(), 0);
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 1);
+  EXPECT_EQ(Column("EFATURA_GUID").toString(), Guid);
+  // Answered again: unknown, posted.
+  Entegrator->Cevapla();
+  EXPECT_TRUE(Sender.SendInovice(10).Sonuc);
+  EXPECT_EQ(Postlar(), 1);
+}
+
+// The integrator's number is another invoice's already: the renumbering is refused by the
+// database, the invoice keeps its own number and stays sent, and is not posted again.
+TEST_P(EStatetSender_OtelBirKez, ARenumberingThatClashesLeavesTheInvoiceSent) {
+  Run("UPDATE EFATURA_AYAR SET FATURA_NO_GUNCELLE=1");
+  Run("INSERT INTO RZFATURA (BLKODU, BLRZKODU, FATURANO) VALUES (11, 5, :N)", {CIntegratorNo});
+  TSendStatus S = Sender.SendInovice(10);
+  ASSERT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 2);
+  EXPECT_EQ(Column("EFATURA_FATURANO").toString(), CIntegratorNo);
+  EXPECT_EQ(Column("FATURANO").toString(), QStringLiteral("OTL2026000000010"));
+  EXPECT_TRUE(Column("FATURA_NO_OTEL").isNull());
+  S = Sender.SendInovice(10);
+  EXPECT_FALSE(S.Sonuc);
+  EXPECT_EQ(Postlar(), 1);
+  // Without the clash the integrator's number is taken.
+  Run("DELETE FROM RZFATURA WHERE BLKODU=11");
+  Run("UPDATE RZFATURA SET EFATURA_DURUM=1, EFATURA_GUID=NULL WHERE BLKODU=10");
+  ASSERT_TRUE(Sender.SendInovice(10).Sonuc);
+  EXPECT_EQ(Column("FATURANO").toString(), CIntegratorNo);
+  EXPECT_EQ(Column("FATURA_NO_OTEL").toString(), QStringLiteral("OTL2026000000010"));
 }

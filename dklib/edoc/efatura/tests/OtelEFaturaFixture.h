@@ -55,6 +55,25 @@ inline QByteArray PdfInfo() {
          "</StatusDescription><ReturnValue>" + QByteArray("%PDF-1.4 otel").toBase64() + "</ReturnValue>";
 }
 
+// The UUID a UBL document carries ("" when none).
+inline QString DocumentUUID(const QString &ADocument) {
+  static const QRegularExpression Uuid(QStringLiteral("<cbc:UUID>\\s*([^<\\s]+)\\s*</cbc:UUID>"));
+  const auto M = Uuid.match(ADocument);
+  return M.hasMatch() ? M.captured(1) : QString();
+}
+
+// This DTP service knows the one document its answers name (CGuid); the integrators of
+// OtelEntegratorFixture.h know every document posted to them.
+inline bool DTPKnows(const QString &AUuid) {
+  return AUuid.compare(CGuid, Qt::CaseInsensitive) == 0;
+}
+
+// A state answer of the DTP service for a UUID it does not know: a service-level error.
+inline QByteArray DTPUnknown() {
+  return "<ServiceResult>Error</ServiceResult><ErrorCode>1001</ErrorCode><ServiceResultDescription>Belge "
+         "bulunamadı</ServiceResultDescription>";
+}
+
 inline void Replies(Testing::TLoopbackSoapServer &S, bool ARegistered = true) {
   S.Reply("GetFormsAuthenticationTicket", Result("GetFormsAuthenticationTicket", "BILET-1"));
   S.Reply("CheckCustomerTaxId",
@@ -67,13 +86,53 @@ inline void Replies(Testing::TLoopbackSoapServer &S, bool ARegistered = true) {
     S.Reply(Op, Result(Op, Envelope()));
   for (const char *Op : {"GetInvoicePDF", "GetEArchiveInvoice"})
     S.Reply(Op, Result(Op, PdfInfo()));
-  S.Reply("CheckInvoiceState", Result("CheckInvoiceState", "<ServiceResult>Successful</ServiceResult><StatusCode>33"
-                                                           "</StatusCode><StatusDescription>Teslim edildi"
-                                                           "</StatusDescription>"));
-  S.Reply("CheckEArchiveInvoiceState",
-          Result("CheckEArchiveInvoiceState", "<ServiceResult>Successful</ServiceResult><InvoiceStatusCode>9987"
-                                              "</InvoiceStatusCode><InvoiceStatusDescription>Onaylandı"
-                                              "</InvoiceStatusDescription>"));
+  S.ReplyWith("CheckInvoiceState", [](const Testing::TLoopbackSoapServer::TCall &C) {
+    const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C);
+    const Net::TSoapNode *U = N.Child(QStringLiteral("UUID"));
+    return Result("CheckInvoiceState",
+                  U && DTPKnows(U->Text)
+                      ? "<ServiceResult>Successful</ServiceResult><UUID>" + U->Text.toUtf8() + "</UUID><InvoiceId>" +
+                            CIntegratorNo.toUtf8() +
+                            "</InvoiceId><StatusCode>33</StatusCode><StatusDescription>Teslim edildi</StatusDescription>"
+                      : DTPUnknown());
+  });
+  S.ReplyWith("CheckEArchiveInvoiceState", [](const Testing::TLoopbackSoapServer::TCall &C) {
+    const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C);
+    const Net::TSoapNode *U = N.Child(QStringLiteral("InvoiceNumber"));
+    return Result("CheckEArchiveInvoiceState",
+                  U && DTPKnows(U->Text)
+                      ? "<ServiceResult>Successful</ServiceResult><UUID>" + U->Text.toUtf8() + "</UUID><InvoiceId>" +
+                            CIntegratorNo.toUtf8() +
+                            "</InvoiceId><InvoiceStatusCode>9987</InvoiceStatusCode><InvoiceStatusDescription>"
+                            "Onaylandı</InvoiceStatusDescription>"
+                      : DTPUnknown());
+  });
+}
+
+// The rows of one e-archive invoice (key 10) of stay 5 to account 7, and the settings of
+// the DTP integrator, committed on AConnection.
+inline void Satirlar(TADConnection *AConnection) {
+  const auto Run = [AConnection](const char *ASql) {
+    AConnection->ExecSQL(QString::fromUtf8(ASql));
+    AConnection->Commit();
+  };
+  Run("UPDATE AYAR SET WEB='www.deniz.example', VERGIDAIRESI='Antalya', VERGINO='1234567890', "
+      "TICARIUNVANI='Deniz Otelcilik A.Ş.', YETKILISI='Ali Veli Yılmaz', ILI='Antalya', ILCESI='Muratpaşa', "
+      "TELEFON='02420000000', EMAIL='otel@deniz.example', ADR_CADDE='Sahil Cad.', ADR_BINA_NO='5', "
+      "POSTA_KODU='07100', BANKA='TR12 0006 4000 0011 2345 6789 01', KONAKLAMA_VERGISI_KULLAN=0, PARASIMGE='TL' "
+      "WHERE BLKODU=1");
+  Run("INSERT INTO EFATURA_AYAR (BLKODU, ENTEGRATOR, FIRMA_KODU, WS_USER, WS_PWD, FATURA_NO_GUNCELLE) "
+      "VALUES (1, 1, 'FIRMA1', 'otel', ENDECRYPT('Gizli-42', 8), 0)");
+  Run("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI, VERGI_DR, VERGI_NO, IL, ILCE, ULKESI, EMAIL, "
+      "EFATURA_KULLAN, EFATURA_ADR_CADDE, ADRES, KAMU_KURUMU) VALUES (7, 'C7', 'Ayşe', 'Kaya', 'Kaya Turizm Ltd.', "
+      "'Konak', '9876543210', 'İzmir', 'Konak', 'Türkiye', 'ayse@kaya.example', 2, 'Liman Cad. 3', "
+      "'Liman Cad. 3 Konak İzmir', 0)");
+  Run("INSERT INTO REZERVASYON (BLRZKODU) VALUES (5)");
+  Run("INSERT INTO RZFATURA (BLKODU, BLRZKODU, BLCRKODU, FATURANO, FATURATARIHI, FATURASAATI, FATURA_KALEMI, "
+      "MIKTAR, FIYAT, ARATOPLAM, KDV_ORAN, KDV_TUTARI, TOPLAMTUTAR, KV_TUTARI, VERGINO, TICARIUNVAN, EFATURA_KULLAN, "
+      "EFATURA_TURU, EFATURA_SENARYO, EFATURA_GONDTIPI, EFATURA_TIPI, EFATURA_DURUM) VALUES (10, 5, 7, "
+      "'OTL2026000000010', '2026-12-18', '14:30:00', 'Konaklama Ücreti', 2, 500, 1000, 10, 100, 1100, 0, "
+      "'9876543210', 'Kaya Turizm Ltd.', 1, 2, 1, 2, 'SATIS', 1)");
 }
 
 inline QByteArray ReadFile(const QString &AName) {
@@ -413,23 +472,7 @@ protected:
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write(("dtp=" + Server.Url()).toUtf8());
     F.close();
-    Run("UPDATE AYAR SET WEB='www.deniz.example', VERGIDAIRESI='Antalya', VERGINO='1234567890', "
-        "TICARIUNVANI='Deniz Otelcilik A.Ş.', YETKILISI='Ali Veli Yılmaz', ILI='Antalya', ILCESI='Muratpaşa', "
-        "TELEFON='02420000000', EMAIL='otel@deniz.example', ADR_CADDE='Sahil Cad.', ADR_BINA_NO='5', "
-        "POSTA_KODU='07100', BANKA='TR12 0006 4000 0011 2345 6789 01', KONAKLAMA_VERGISI_KULLAN=0, PARASIMGE='TL' "
-        "WHERE BLKODU=1");
-    Run("INSERT INTO EFATURA_AYAR (BLKODU, ENTEGRATOR, FIRMA_KODU, WS_USER, WS_PWD, FATURA_NO_GUNCELLE) "
-        "VALUES (1, 1, 'FIRMA1', 'otel', ENDECRYPT('Gizli-42', 8), 0)");
-    Run("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI, VERGI_DR, VERGI_NO, IL, ILCE, ULKESI, EMAIL, "
-        "EFATURA_KULLAN, EFATURA_ADR_CADDE, ADRES, KAMU_KURUMU) VALUES (7, 'C7', 'Ayşe', 'Kaya', 'Kaya Turizm Ltd.', "
-        "'Konak', '9876543210', 'İzmir', 'Konak', 'Türkiye', 'ayse@kaya.example', 2, 'Liman Cad. 3', "
-        "'Liman Cad. 3 Konak İzmir', 0)");
-    Run("INSERT INTO REZERVASYON (BLRZKODU) VALUES (5)");
-    Run("INSERT INTO RZFATURA (BLKODU, BLRZKODU, BLCRKODU, FATURANO, FATURATARIHI, FATURASAATI, FATURA_KALEMI, "
-        "MIKTAR, FIYAT, ARATOPLAM, KDV_ORAN, KDV_TUTARI, TOPLAMTUTAR, KV_TUTARI, VERGINO, TICARIUNVAN, EFATURA_KULLAN, "
-        "EFATURA_TURU, EFATURA_SENARYO, EFATURA_GONDTIPI, EFATURA_TIPI, EFATURA_DURUM) VALUES (10, 5, 7, "
-        "'OTL2026000000010', '2026-12-18', '14:30:00', 'Konaklama Ücreti', 2, 500, 1000, 10, 100, 1100, 0, "
-        "'9876543210', 'Kaya Turizm Ltd.', 1, 2, 1, 2, 'SATIS', 1)");
+    Satirlar(Con.get());
   }
   void Run(const char *ASql, const QVariantList &AParams = {}) { Run(QString::fromUtf8(ASql), AParams); }
   void Run(const QString &ASql, const QVariantList &AParams = {}) {
