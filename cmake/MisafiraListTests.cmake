@@ -4,7 +4,9 @@
 #
 #   cmake -D TEST_EXE=... -D TEST_NAME=... -D LIST_FILE=... -D CASES_PER_ENTRY=n
 #         -D ENVIRONMENT=<entries' environment> -D RESULTS_DIR=<folder of result files>
-#         -P MisafiraListTests.cmake
+#         -D LONG_SUITES=<suite>|<suite>... -P MisafiraListTests.cmake
+#
+# An entry's COST is its number of cases; an entry of a long suite costs 1000 more.
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(_dir ${LIST_FILE} DIRECTORY)
@@ -27,13 +29,18 @@ file(REMOVE ${_json})
 
 # One entry: the program with a filter of its cases.
 set(_out "")
+string(REPLACE "|" ";" _long_suites "${LONG_SUITES}")
 function(_misafira_entry _name _filter _count)
   string(REGEX REPLACE "[^A-Za-z0-9_.#-]" "_" _file "${_name}")
   set(_e "${ENVIRONMENT};GTEST_OUTPUT=xml:${RESULTS_DIR}/${_file}.xml")
+  set(_cost ${_count})
+  if(_suite IN_LIST _long_suites)
+    math(EXPR _cost "${_count} + 1000")
+  endif()
   string(APPEND _out
     "add_test([==[${_name}]==] [==[${TEST_EXE}]==] [==[--gtest_filter=${_filter}]==])\n"
     "set_tests_properties([==[${_name}]==] PROPERTIES ENVIRONMENT [==[${_e}]==] TIMEOUT 900"
-    " COST ${_count} \${_misafira_test_props})\n")
+    " COST ${_cost} \${_misafira_test_props})\n")
   set(_out "${_out}" PARENT_SCOPE)
 endfunction()
 

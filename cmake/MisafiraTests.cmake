@@ -10,6 +10,10 @@
 # (a RESOURCE_LOCK, a TIMEOUT ...). A program that cannot list its cases fails its build.
 # Every entry writes its cases' results to test-results/<entry>.xml in the build folder.
 set(MISAFIRA_TEST_CASES_PER_ENTRY 12 CACHE STRING "Test cases of one suite in one CTest entry at most")
+# Suites that take minutes, started before the others (CTest starts the costliest first; a
+# fresh build folder has no times of its own yet), so that a run on few cores does not end
+# waiting for one of them alone.
+set(MISAFIRA_LONG_TEST_SUITES KPasswordGecikmeTest IlkGunKesintiSunucu IlkGunKesintiGomulu)
 
 function(misafira_add_gtest _target)
   cmake_parse_arguments(MT "" "CASES_PER_ENTRY" "PROPERTIES" ${ARGN})
@@ -17,6 +21,7 @@ function(misafira_add_gtest _target)
     set(MT_CASES_PER_ENTRY ${MISAFIRA_TEST_CASES_PER_ENTRY})
   endif()
   set(_list_file ${CMAKE_CURRENT_BINARY_DIR}/${_target}_tests.cmake)
+  string(JOIN "|" _long_suites ${MISAFIRA_LONG_TEST_SUITES})
   set(_props_file ${CMAKE_CURRENT_BINARY_DIR}/${_target}_props.cmake)
   # The properties are written at configure time (they may change without a new link).
   set(_props "")
@@ -32,6 +37,7 @@ function(misafira_add_gtest _target)
             -D "TEST_NAME=${_target}"
             -D "LIST_FILE=${_list_file}"
             -D "CASES_PER_ENTRY=${MT_CASES_PER_ENTRY}"
+            -D "LONG_SUITES=${_long_suites}"
             -D "ENVIRONMENT=QT_QPA_PLATFORM=offscreen;MISAFIRA_ARTIFACTS=${CMAKE_BINARY_DIR}/screenshots"
             -D "RESULTS_DIR=${CMAKE_BINARY_DIR}/test-results"
             -P ${CMAKE_SOURCE_DIR}/cmake/MisafiraListTests.cmake
