@@ -36,6 +36,7 @@
 #include "tanitor/AktarimYoluU.h"
 #include "tanitor/D_GenelU.h"
 #include "tanitor/DkNotify2024.h"
+#include "tanitor/ProgramSimgesiU.h"
 #include "tanitor/TanitorGenelU.h"
 
 #include <QApplication>
@@ -60,6 +61,9 @@ bool gUyariGizli = true;
 bool gEskiKayitSil = false;
 
 namespace {
+
+const QString CTepsiYok = QStringLiteral("Bu masaüstünde bildirim alanı (sistem tepsisi) yok; gizlenen program oradan "
+                                         "geri açılamayacağı için pencere açık kalıyor.");
 
 const QStringList &UyariSatirlari() {
   static const QStringList Satirlar{
@@ -153,6 +157,7 @@ TAnaF::TAnaF(TComponent *AOwner) : TForm(AOwner) {
     AnaF = this;
   resize(1024, 700);
   setMinimumSize(966, 577);
+  setWindowIcon(Tanitor::ProgramSimgesi());
   CreateComponents();
   CreateActions();
   CreatePages();
@@ -285,6 +290,11 @@ void TAnaF::CreateActions() {
   actAyarlar->OnExecute = [this](TObject *) { AyarlariGoster(); };
   actGizle = Eylem("actGizle", QStringLiteral("Gizle"), QString());
   actGizle->OnExecute = [this](TObject *) {
+    // Only the tray brings a hidden program back: without one the window stays.
+    if (!TRxTrayIcon::SystemTrayAvailable()) {
+      gDkZenvaraGenel->MesajBilgi(gDkZenvaraGenel->_(CTepsiYok), 1);
+      return;
+    }
     if (D_Genel && D_Genel->JvTrayIcon1)
       D_Genel->JvTrayIcon1->SetActive(true);
     Hide();

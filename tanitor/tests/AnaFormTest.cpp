@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QWebEngineView>
 
 namespace {
@@ -350,15 +351,85 @@ TEST_F(AnaFormTest, AboutBoxNamesTheProgramAndItsVersion) {
   EXPECT_TRUE(Hepsi.contains(QStringLiteral("s1.02.13"))) << Hepsi.toStdString();
 }
 
-TEST_F(AnaFormTest, HidingSwitchesTheTrayOnAndActivationOff) {
+// The window and the tray icon carry the program's icon: an identity card on the header's
+// blue, in the sizes a desktop asks for.
+TEST_F(AnaFormTest, TheWindowAndTheTrayIconCarryTheProgramsIcon) {
   TAnaF *F = FormYap();
+  const QIcon Pencere = F->windowIcon();
+  ASSERT_FALSE(Pencere.isNull());
+  for (const int Boyut : {16, 32, 256})
+    EXPECT_TRUE(Pencere.availableSizes().contains(QSize(Boyut, Boyut))) << Boyut;
+  const QIcon Tepsi = D_Genel->JvTrayIcon1->Icon();
+  ASSERT_FALSE(Tepsi.isNull());
+  EXPECT_EQ(Tepsi.pixmap(QSize(32, 32)).toImage(), Pencere.pixmap(QSize(32, 32)).toImage());
+  // The blue square with the white card in its middle, nothing in the corners.
+  const QImage Resim = Pencere.pixmap(QSize(64, 64)).toImage();
+  EXPECT_EQ(qAlpha(Resim.pixel(0, 0)), 0);
+  EXPECT_GT(Resim.pixelColor(32, 8).blue(), Resim.pixelColor(32, 8).red());
+  EXPECT_EQ(Resim.pixelColor(50, 45), QColor(Qt::white));
+  Testing::SaveScreenshot(Pencere.pixmap(QSize(256, 256)), QStringLiteral("TanitorSimgesi256.png"));
+  Testing::SaveScreenshot(Pencere.pixmap(QSize(16, 16)).scaled(128, 128), QStringLiteral("TanitorSimgesi16.png"));
+}
+
+// "Gizle" by mouse: without a notification area the window stays and says why; with one it
+// goes to the tray, whose menu by mouse brings it back ("Programı Aç": the icon goes) and
+// ends it ("Çıkış": the close sequence, the settings written).
+TEST_F(AnaFormTest, HidingGoesToTheTrayOnlyWhereOneIsAndTheTrayMenuWorksByMouse) {
+  struct TGeri {
+    ~TGeri() {
+      TRxTrayIcon::SetSystemTrayAvailable(std::nullopt);
+      Application->SetMainForm(nullptr);
+    }
+  } Geri;
+  TAnaF *F = FormYap();
+  // The tray's items reach the program's main form.
+  Application->SetMainForm(F);
   F->Show();
-  F->actGizle->Execute();
+  Testing::Settle();
+  auto *Gizle = dynamic_cast<TToolButton *>(F->FindComponent(QStringLiteral("BtnGizle")));
+  ASSERT_TRUE(Gizle);
+  TRxTrayIcon *Tepsi = D_Genel->JvTrayIcon1;
+
+  TRxTrayIcon::SetSystemTrayAvailable(false);
+  QTest::mouseClick(Gizle, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(F->isVisible());
+  EXPECT_FALSE(Tepsi->Active());
+  EXPECT_EQ(Mesaj.Mesajlar, QStringList{QStringLiteral("Bu masaüstünde bildirim alanı (sistem tepsisi) yok; gizlenen "
+                                                       "program oradan geri açılamayacağı için pencere açık kalıyor.")});
+
+  TRxTrayIcon::SetSystemTrayAvailable(true);
+  auto Menuden = [](TMenuItem *AItem) {
+    QMenu *M = D_Genel->PopupMenu1->QtMenu();
+    M->popup(QPoint(300, 300));
+    ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
+    const QRect Yer = M->actionGeometry(AItem->QtAction());
+    ASSERT_FALSE(Yer.isEmpty());
+    QTest::mouseClick(M, Qt::LeftButton, {}, Yer.center());
+    Testing::Settle();
+  };
+  QTest::mouseClick(Gizle, Qt::LeftButton);
+  Testing::Settle();
   EXPECT_FALSE(F->isVisible());
-  EXPECT_TRUE(D_Genel->JvTrayIcon1->Active());
+  EXPECT_TRUE(Tepsi->Active());
+  Menuden(D_Genel->P1);
+  EXPECT_TRUE(F->isVisible());
+  EXPECT_FALSE(Tepsi->Active());
+  // Activated again later (the form shown by the tray), the login does not start again.
   gIlkAktivasyon = false;
   F->FormActivate(F);
-  EXPECT_FALSE(D_Genel->JvTrayIcon1->Active());
+  EXPECT_FALSE(Tepsi->Active());
+
+  QTest::mouseClick(Gizle, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_FALSE(F->isVisible());
+  F->EditKullaniciAdi->SetText(QStringLiteral("polis7"));
+  Menuden(D_Genel->k1);
+  EXPECT_TRUE(Testing::WaitFor([this] { return Bitis == 1; }));
+  EXPECT_TRUE(F->FClosing);
+  QFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/FormSetting/TAnaF.ini"));
+  ASSERT_TRUE(Ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(Ini.readAll().contains("polis7"));
 }
 
 // The close sequence and the browser's share in it, against a loopback police site.
