@@ -48,6 +48,8 @@
 #include <QScreen>
 #include <QSessionManager>
 
+#include <cstdio>
+
 #ifndef TANITOR_POLIS_ADRESI
 #define TANITOR_POLIS_ADRESI ""
 #endif
@@ -175,6 +177,8 @@ TAnaF::TAnaF(TComponent *AOwner) : TForm(AOwner) {
   SetMessageHandler(WM_PROGRAMYUKLE, [this](TMessage &M) { WmAktarimBaslat(M); });
   SetMessageHandler(WM_GELISTIRICIAC, [this](TMessage &M) { WmGelistiriciAc(M); });
   SetMessageHandler(WM_GELISTIRICIKAPAT, [this](TMessage &M) { WmGelistiriciKapat(M); });
+  // However the program's loop ends, the settings are written on the way out.
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { DonguBitti(); });
   // A desktop logout is refused once; the form closes itself then.
   if (auto *App = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
     connect(App, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &AManager) {
@@ -571,6 +575,7 @@ void TAnaF::FormCreate(TObject *) {
   JvFormStorage1->StoredProps().Add(QStringLiteral("RadioGrup_BildirimTuru.ItemIndex"));
   gDkZenvaraGenel->CreateJvStorage(this, JvFormStorage1);
   SifreyiOku();
+  FAyarlarOkundu = true;
   BildirimTuruUygula();
   // 6. The company road's colours and company login.
   if (!gMisafiraModu) {
@@ -708,6 +713,18 @@ void TAnaF::FormCloseQuery(TObject *, bool &CanClose) {
 void TAnaF::actKapatExecute(TObject *) {
   AyarlariKaydet();
   gDkZenvaraGenel->ApplicationTerminate();
+}
+
+void TAnaF::DonguBitti() {
+  // A form whose settings were never read would write empty ones over the stored.
+  if (!FAyarlarOkundu)
+    return;
+  try {
+    AyarlariKaydet();
+  } catch (const std::exception &E) {
+    // Nothing is left on the screen to tell: the file stays as it was.
+    std::fprintf(stderr, "%s\n", qPrintable(ExceptionMessage(E)));
+  }
 }
 
 void TAnaF::DurumYaz(const QString &AText) {
