@@ -4,6 +4,8 @@
 
 bool TPolisYolu::Hazir(TAnaF *AForm) { return AForm->KBSisLogin; }
 
+QString TPolisYolu::HazirDegilNedeni(TAnaF *) { return Tanitor::PolisGirisiBekleniyor(); }
+
 void TPolisYolu::Aktar(TAnaF *AForm) { AForm->PolisAktar(); }
 
 // With an empty list the road's first steps only look at the page it stands on.

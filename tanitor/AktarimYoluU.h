@@ -10,6 +10,8 @@
 // that returns without a result leaves the row pending: the worker rolls the claim back
 // and the row is tried again at a later tick. An exception does the same and reaches the
 // tick, which switches the timer on again.
+#include <QString>
+
 class TAnaF;
 
 class TAktarimYolu {
@@ -17,6 +19,8 @@ public:
   virtual ~TAktarimYolu() = default;
   // Whether the road can send now (the police road: its home page was reached).
   virtual bool Hazir(TAnaF *AForm) = 0;
+  // Why the road cannot send yet, in the user's words (empty: nothing to tell).
+  virtual QString HazirDegilNedeni(TAnaF *) { return QString(); }
   // Sends the current row of AForm.
   virtual void Aktar(TAnaF *AForm) = 0;
   // A tick found the transfer list empty (the road may look after its pages meanwhile).
@@ -28,6 +32,7 @@ public:
 class TPolisYolu : public TAktarimYolu {
 public:
   bool Hazir(TAnaF *AForm) override;
+  QString HazirDegilNedeni(TAnaF *AForm) override;
   void Aktar(TAnaF *AForm) override;
   void Bosta(TAnaF *AForm) override;
 };

@@ -62,6 +62,9 @@ constexpr int CLogBekleyenYazildi = 1034;
 // OTEL_AKBS.ISLEM_MESAJ: VARCHAR(500) of the database's code page WIN1254.
 constexpr int CMesajUzunlugu = 500;
 
+const QString CAyarYok = QStringLiteral("Ayarlar - Giriş Bilgileri Yok");
+// The reason the listed rows wait while "Durdur" holds the worker.
+const QString CDurduruldu = QStringLiteral("Aktarım durduruldu (\"Başlat\" ile sürer).");
 const QString CSecili = QStringLiteral("Seçili kayıt silinsin mi?");
 const QString CSilindi = QStringLiteral("Kullanıcı tarafından silindi.");
 
@@ -124,8 +127,10 @@ void TAnaF::CreateAktarimListesi() {
   BtnSeciliKaydiSil = NewControl<TButton>(this, PanelAlt, "BtnSeciliKaydiSil", 4, 4, 130, 26);
   BtnSeciliKaydiSil->SetCaption(QStringLiteral("Seçili Kaydı Sil"));
   BtnSeciliKaydiSil->OnClick = [this](TObject *Sender) { BtnSeciliKaydiSilClick(Sender); };
-  LabelToplamKayit = NewControl<TLabel>(this, PanelAlt, "LabelToplamKayit", 150, 9, 300, 16);
+  LabelToplamKayit = NewControl<TLabel>(this, PanelAlt, "LabelToplamKayit", 150, 9, 200, 16);
   LabelToplamKayit->SetCaption(QStringLiteral("Toplam Kayıt Sayısı : "));
+  LabelBeklemeNedeni = NewControl<TLabel>(this, PanelAlt, "LabelBeklemeNedeni", 360, 9, 620, 16);
+  LabelBeklemeNedeni->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
 
   DKRXDBGrid1 = new TDKRXDBGrid(this);
   DKRXDBGrid1->SetName(QStringLiteral("DKRXDBGrid1"));
@@ -183,9 +188,22 @@ void TAnaF::UlkeListeleriniHazirla() {
 // The tick.
 
 void TAnaF::TimerMusteriAktarTimer(TObject *) {
-  // 1. Only with complete settings and while not paused.
-  if (!AyarlarTamam() || TimerMusteriAktar->Tag() == 1) {
-    LogYaz(CLogAyarYok, QStringLiteral("Ayarlar - Giriş Bilgileri Yok"));
+  // 1. Only with complete settings and while not paused. The pending rows are listed all
+  // the same (from the first start of a new desk on), with the reason they wait; a road
+  // waiting for its pages keeps the list it works on.
+  const bool Tamam = AyarlarTamam();
+  if (!Tamam || TimerMusteriAktar->Tag() == 1) {
+    LogYaz(CLogAyarYok, CAyarYok);
+    if (!FTikSuruyor && D_Genel && D_Genel->Zenvara_DB->Connected()) {
+      try {
+        AktarimListesiYukle();
+        BekleyenSonuclariGoster();
+      } catch (const std::exception &E) {
+        DurumYaz(ExceptionMessage(E));
+        LogYaz(CLogTikHatasi, ExceptionMessage(E));
+      }
+    }
+    BeklemeNedeniYaz(Tamam ? CDurduruldu : CAyarYok);
     return;
   }
   // A road waiting for its pages lets messages run: no tick starts inside a tick.
@@ -199,6 +217,8 @@ void TAnaF::TimerMusteriAktarTimer(TObject *) {
     BekleyenSonuclariYaz();
     AktarimListesiYukle();
     BekleyenSonuclariGoster();
+    // The road tells anew why the rows wait.
+    BeklemeNedeniYaz(QString());
     AktarimYap();
     HataBildir();
   } catch (const EAbort &) {
@@ -220,6 +240,10 @@ void TAnaF::TimerMusteriAktarTimer(TObject *) {
 void TAnaF::ZamanlayiciAc() {
   if (!FTikSuruyor)
     TimerMusteriAktar->SetEnabled(true);
+}
+
+void TAnaF::BeklemeNedeniYaz(const QString &AMetin) {
+  LabelBeklemeNedeni->SetCaption(Musteri_M->Active() && !Musteri_M->IsEmpty() ? AMetin : QString());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -294,11 +318,17 @@ void TAnaF::Musteri_MBeforePost(TDataSet *D) {
 void TAnaF::AktarimYap() {
   const bool Polis = PolisYolu();
   TAktarimYolu *Yol = AktarimYolu(Polis);
-  if (!Yol || !Yol->Hazir(this))
+  if (!Yol)
     return;
+  if (!Yol->Hazir(this)) {
+    BeklemeNedeniYaz(Yol->HazirDegilNedeni(this));
+    return;
+  }
   // The police road sends only after its home page was reached.
-  if (Polis && !KBSisLogin)
+  if (Polis && !KBSisLogin) {
+    BeklemeNedeniYaz(Tanitor::PolisGirisiBekleniyor());
     return;
+  }
   if (Musteri_M->IsEmpty()) {
     Yol->Bosta(this);
     return;
@@ -678,6 +708,7 @@ void TAnaF::actDurdurExecute(TObject *) {
   TimerMusteriAktar->SetTag(0);
   actDurdur->SetCaption(QStringLiteral("Durdur"));
   actDurdur->SetImageIndex(0);
+  BeklemeNedeniYaz(QString());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -36,6 +36,7 @@
 #include "tanitor/AktarimYoluU.h"
 #include "tanitor/D_GenelU.h"
 #include "tanitor/DkNotify2024.h"
+#include "tanitor/ProgramSimgesiU.h"
 #include "tanitor/TanitorGenelU.h"
 
 #include <QApplication>
@@ -46,6 +47,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSessionManager>
+
+#include <cstdio>
 
 #ifndef TANITOR_POLIS_ADRESI
 #define TANITOR_POLIS_ADRESI ""
@@ -60,6 +63,9 @@ bool gUyariGizli = true;
 bool gEskiKayitSil = false;
 
 namespace {
+
+const QString CTepsiYok = QStringLiteral("Bu masaüstünde bildirim alanı (sistem tepsisi) yok; gizlenen program oradan "
+                                         "geri açılamayacağı için pencere açık kalıyor.");
 
 const QStringList &UyariSatirlari() {
   static const QStringList Satirlar{
@@ -153,6 +159,7 @@ TAnaF::TAnaF(TComponent *AOwner) : TForm(AOwner) {
     AnaF = this;
   resize(1024, 700);
   setMinimumSize(966, 577);
+  setWindowIcon(Tanitor::ProgramSimgesi());
   CreateComponents();
   CreateActions();
   CreatePages();
@@ -170,6 +177,8 @@ TAnaF::TAnaF(TComponent *AOwner) : TForm(AOwner) {
   SetMessageHandler(WM_PROGRAMYUKLE, [this](TMessage &M) { WmAktarimBaslat(M); });
   SetMessageHandler(WM_GELISTIRICIAC, [this](TMessage &M) { WmGelistiriciAc(M); });
   SetMessageHandler(WM_GELISTIRICIKAPAT, [this](TMessage &M) { WmGelistiriciKapat(M); });
+  // However the program's loop ends, the settings are written on the way out.
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { DonguBitti(); });
   // A desktop logout is refused once; the form closes itself then.
   if (auto *App = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
     connect(App, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &AManager) {
@@ -285,6 +294,11 @@ void TAnaF::CreateActions() {
   actAyarlar->OnExecute = [this](TObject *) { AyarlariGoster(); };
   actGizle = Eylem("actGizle", QStringLiteral("Gizle"), QString());
   actGizle->OnExecute = [this](TObject *) {
+    // Only the tray brings a hidden program back: without one the window stays.
+    if (!TRxTrayIcon::SystemTrayAvailable()) {
+      gDkZenvaraGenel->MesajBilgi(gDkZenvaraGenel->_(CTepsiYok), 1);
+      return;
+    }
     if (D_Genel && D_Genel->JvTrayIcon1)
       D_Genel->JvTrayIcon1->SetActive(true);
     Hide();
@@ -561,6 +575,7 @@ void TAnaF::FormCreate(TObject *) {
   JvFormStorage1->StoredProps().Add(QStringLiteral("RadioGrup_BildirimTuru.ItemIndex"));
   gDkZenvaraGenel->CreateJvStorage(this, JvFormStorage1);
   SifreyiOku();
+  FAyarlarOkundu = true;
   BildirimTuruUygula();
   // 6. The company road's colours and company login.
   if (!gMisafiraModu) {
@@ -698,6 +713,18 @@ void TAnaF::FormCloseQuery(TObject *, bool &CanClose) {
 void TAnaF::actKapatExecute(TObject *) {
   AyarlariKaydet();
   gDkZenvaraGenel->ApplicationTerminate();
+}
+
+void TAnaF::DonguBitti() {
+  // A form whose settings were never read would write empty ones over the stored.
+  if (!FAyarlarOkundu)
+    return;
+  try {
+    AyarlariKaydet();
+  } catch (const std::exception &E) {
+    // Nothing is left on the screen to tell: the file stays as it was.
+    std::fprintf(stderr, "%s\n", qPrintable(ExceptionMessage(E)));
+  }
 }
 
 void TAnaF::DurumYaz(const QString &AText) {

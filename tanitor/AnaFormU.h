@@ -92,6 +92,10 @@ bool PlakaAyir(const QString &APlaka, QString &AIl, QString &AHarf, QString &ARa
 // Whether AUrl is a page of the police site: the site root is an https address, and AUrl
 // is an https address of the root's host and port.
 bool PolisSitesi(const QString &AUrl);
+// Why the police site root cannot be used (none set, not https); empty when it can.
+QString PolisAdresiHatasi();
+// Why the police road does not send yet: the site root's fault, else the sign-in awaited.
+QString PolisGirisiBekleniyor();
 // A result text as OTEL_AKBS.ISLEM_MESAJ can hold it: a character the column's code page
 // (WIN1254) lacks becomes "?" (one for each character, also one outside the basic
 // plane), and the text is cut to the column's 500 characters.
@@ -136,6 +140,9 @@ public:
   TPanel *DevTools = nullptr;
   TButton *BtnSeciliKaydiSil = nullptr;
   TLabel *LabelToplamKayit = nullptr;
+  // Beside the count: why the listed rows wait (settings missing, the worker paused, the
+  // road not ready), empty while they go.
+  TLabel *LabelBeklemeNedeni = nullptr;
   // "Aktarım Logları": the filter bar, the log grid with its menu, the selected row's
   // message and the legend of the row colours.
   TPanel *PanelLogFiltre = nullptr;
@@ -418,7 +425,11 @@ private:
   void AktarimGrubuYerlestir(bool AUstte);
   void DurumYaz(const QString &AText);
   void SifreyiOku();
+  // The program's loop ends (the end of the session, Ctrl+C): the settings are written as
+  // "Kapat" writes them, once they were read.
+  void DonguBitti();
   bool FOlusturuldu = false;
+  bool FAyarlarOkundu = false;
   // Where the browser's context menu was opened (in the view's coordinates).
   QPoint FMenuNoktasi;
   bool FCommitIptalEdildi = false;
@@ -434,6 +445,8 @@ private:
   void TalebiBirak();
   // The timer on again, unless a tick is running (it switches the timer on itself).
   void ZamanlayiciAc();
+  // Why the listed rows wait, shown under the list while it holds rows.
+  void BeklemeNedeniYaz(const QString &AMetin);
   // The connection of the claims: Zenvara_DB's database and user, a short lock wait.
   TADConnection *FTalepDB = nullptr;
   qint64 FTalepKodu = 0;

@@ -9,6 +9,7 @@
 #include "platform/ui/TrayIcon.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Messages.h"
+#include "tanitor/ProgramSimgesiU.h"
 #include "tanitor/TanitorGenelU.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ TD_Genel::TD_Genel(TComponent *AOwner) : TComponent(AOwner) {
   JvTrayIcon1->SetPopupMenu(PopupMenu1);
   JvTrayIcon1->OnDblClick = [this](TObject *) { ProgramiAc(JvTrayIcon1); };
   JvTrayIcon1->SetHint(Tanitor::AnaFormBasligi());
+  JvTrayIcon1->SetIcon(Tanitor::ProgramSimgesi());
 }
 
 TD_Genel::~TD_Genel() {

@@ -7,6 +7,7 @@
 #include "platform/vcl/Application.h"
 #include "tanitor/AnaFormU.h"
 #include "tanitor/D_GenelU.h"
+#include "tanitor/ProgramSimgesiU.h"
 #include "tanitor/TanitorGenelU.h"
 #include "tanitor/TekKopyaU.h"
 
@@ -91,6 +92,8 @@ void TestKutusuKur() {
 int main(int argc, char **argv) {
   TApplication App(argc, argv);
   App.LoadQtTranslations();
+  // Every window of the program carries its icon.
+  App.setWindowIcon(Tanitor::ProgramSimgesi());
   // The end of the session (SIGTERM) or Ctrl+C ends the program at any moment, with the
   // login dialog or another form open: every loop ends, then the forms and the data
   // module go below.

@@ -403,8 +403,10 @@ void TF_EFaturaF::Gosterildi() {
       B->SetLeft(X);
       X += B->Width() + 4;
     }
-  if (DateTARIH1->isVisible())
-    DateTARIH1->setFocus();
+  // The list takes the keys from its first filter once it is on the screen (its Esc closes
+  // the list, not the main window behind it).
+  if (DateTARIH1->Visible())
+    SetActiveControl(DateTARIH1);
 }
 
 void TF_EFaturaF::DurumlariDoldur() {

@@ -35,6 +35,9 @@ namespace {
 
 TDkZenvaraGenelCmp *G() { return gDkZenvaraGenel; }
 
+// A letter of the password box in lower case ("İ" as "i", which the plain mapping leaves).
+QChar ParolaHarfi(QChar AHarf) { return AHarf == QChar(0x0130) ? QChar(QLatin1Char('i')) : AHarf.toLower(); }
+
 QString Metin(TDataSet *D, const char *AAlan) { return D->FieldByName(QString::fromLatin1(AAlan))->AsString(); }
 
 } // namespace
@@ -142,8 +145,8 @@ void TK_PersonelF::Olustur() {
                             NavBtn(nbCancel));
 
   // 4. The system group under the pages.
-  auto *PanelSistem = Panel(this, this, "PanelSistem", alBottom, 64);
-  GroupSistem = Grup(this, PanelSistem, "GroupSistem", QStringLiteral("Sistem Bilgileri"), 8, 2, 624, 58);
+  auto *PanelSistem = Panel(this, this, "PanelSistem", alBottom, 82);
+  GroupSistem = Grup(this, PanelSistem, "GroupSistem", QStringLiteral("Sistem Bilgileri"), 8, 2, 624, 76);
   Etiket(this, GroupSistem, QStringLiteral("Kullanıcı Adı"), 12, 24, 90);
   DBEditUSERNAME = DBEdit(this, GroupSistem, "DBEditUSERNAME", Personel_S, "USERNAME", 104, 24, 180);
   // 8. ASCII capitals; an apostrophe is dropped.
@@ -157,10 +160,25 @@ void TK_PersonelF::Olustur() {
   EditPAROLA->SetParent(GroupSistem);
   EditPAROLA->SetBounds(384, 24, 220, 22);
   EditPAROLA->SetPasswordChar(QLatin1Char('*'));
-  EditPAROLA->OnKeyPress = [](TObject *, QChar &Key) { Key = Key.toLower(); };
+  EditPAROLA->OnKeyPress = [](TObject *, QChar &Key) { Key = ParolaHarfi(Key); };
+  // What the user should know at the sign-in: the password is kept as he sees it here.
+  LabelParolaNotu = Etiket(this, GroupSistem, QStringLiteral("Parola küçük harflerle saklanır."), 384, 50, 220);
   // 7. Typing a password edits the record.
   EditPAROLA->OnChange = [this](TObject *) {
-    if (FParolaGosteriliyor || !Personel_Ds->Active() || Personel_Ds->IsEmpty())
+    if (FParolaGosteriliyor)
+      return;
+    // A pasted text is lowered as a typed one is, letter by letter.
+    const QString Metin = EditPAROLA->Text();
+    QString Kucuk = Metin;
+    for (QChar &C : Kucuk)
+      C = ParolaHarfi(C);
+    if (Kucuk != Metin) {
+      const int Yer = EditPAROLA->cursorPosition();
+      EditPAROLA->SetText(Kucuk);
+      EditPAROLA->setCursorPosition(Yer);
+      return;
+    }
+    if (!Personel_Ds->Active() || Personel_Ds->IsEmpty())
       return;
     if (Personel_Ds->State() != dsEdit && Personel_Ds->State() != dsInsert)
       Personel_Ds->Edit();

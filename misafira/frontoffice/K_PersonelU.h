@@ -27,6 +27,7 @@ class TDkDBComboBox;
 class TDkDBNavigator;
 class TEdit;
 class TGroupBox;
+class TLabel;
 class TPageControl;
 class TPanel;
 class TTabSheet;
@@ -79,6 +80,7 @@ public:
   TGroupBox *GroupSistem = nullptr;
   TDBEdit *DBEditUSERNAME = nullptr; // "Kullanıcı Adı"
   TEdit *EditPAROLA = nullptr;       // "Parola"
+  TLabel *LabelParolaNotu = nullptr; // beside it: the password is kept in small letters
 
   // The department names into the Departman list.
   void DepartmanlariDoldur();

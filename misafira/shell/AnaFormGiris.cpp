@@ -154,8 +154,13 @@ void TAnaF::DkKPassword1Ok(TKPasswordData &KPasswordData) {
       if (Yonetici) {
         D_Genel->Ayar_Ds->Edit();
         Genel::FormAcModal(K_PrgAyarF, true);
+        // Saved complete in the form, the data let the sign-in go on; otherwise the dialog
+        // stays and its next OK opens the form again.
+        if (D_Genel->Ayar_Ds->State() == dsBrowse)
+          D_Genel->AyarDsEksikBilgiStr(Eksik);
       }
-      Abort();
+      if (!Eksik.isEmpty())
+        Abort();
     }
   } else {
     D_Genel->AyarVarsayilan();

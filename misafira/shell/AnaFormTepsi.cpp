@@ -15,11 +15,21 @@
 
 #include <memory>
 
+namespace {
+const QString CTepsiYok = QStringLiteral("Bu masaüstünde bildirim alanı (sistem tepsisi) yok; gizlenen program oradan "
+                                         "geri açılamayacağı için pencere açık kalıyor.");
+} // namespace
+
 void TAnaF::YGizleClick(TObject *) {
   if (OndekiRaporOnizlemesi())
     return;
   if (!isActiveWindow())
     return;
+  // Only the tray brings a hidden program back: without one the window stays.
+  if (!TRxTrayIcon::SystemTrayAvailable()) {
+    gDkZenvaraGenel->MesajBilgi(gDkZenvaraGenel->_(CTepsiYok), 1);
+    return;
+  }
   // 1.
   RxTrayIcon1->SetActive(true);
   ProgramiAc1->SetEnabled(true);

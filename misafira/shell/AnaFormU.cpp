@@ -50,6 +50,7 @@
 #include "misafira/shell/K_MesajU.h"
 #include "misafira/shell/K_OzelAyarlarU.h"
 #include "misafira/shell/K_PrgAyarU.h"
+#include "misafira/shell/ProgramSimgesiU.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ActnList.h"
@@ -514,8 +515,11 @@ void TAnaF::CreateComponents() {
   ProgramGizle1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramGizle1"), QStringLiteral("Programı Gizle"));
   AddItem(PopupTray->Items(), QStringLiteral("N_Tray1"), QStringLiteral("-"));
   ProgramiKapat1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramiKapat1"), QStringLiteral("Programı Kapat"));
+  // The program's icon on the window and in the tray.
+  setWindowIcon(ProgramSimgesi());
   RxTrayIcon1 = new TRxTrayIcon(this);
   RxTrayIcon1->SetName(QStringLiteral("RxTrayIcon1"));
+  RxTrayIcon1->SetIcon(windowIcon());
   RxTrayIcon1->SetHint(ProgramBaslik());
   RxTrayIcon1->SetPopupMenu(PopupTray);
   RxTrayIcon1->SetActive(false);

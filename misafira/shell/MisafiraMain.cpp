@@ -4,6 +4,7 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
+#include "misafira/shell/ProgramSimgesiU.h"
 #include "misafira/shell/SplashU.h"
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Application.h"
@@ -101,6 +102,8 @@ int MisafiraMain(int argc, char **argv) {
   TApplication App(argc, argv);
   App.LoadQtTranslations();
   App.SetTitle(ProgramBaslik());
+  // Every window of the program carries its icon.
+  App.setWindowIcon(ProgramSimgesi());
   // The end of the session (SIGTERM) or Ctrl+C ends the program as "Kapat" with no
   // question would, with any form open: every loop ends, then the forms and the data
   // module go below.

@@ -49,6 +49,16 @@ void TRxTrayIcon::SetActive(bool AValue) {
 
 bool TRxTrayIcon::IconShown() const { return FTray->isVisible(); }
 
+namespace {
+std::optional<bool> GTrayAvailable;
+}
+
+bool TRxTrayIcon::SystemTrayAvailable() {
+  return GTrayAvailable ? *GTrayAvailable : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TRxTrayIcon::SetSystemTrayAvailable(std::optional<bool> AValue) { GTrayAvailable = AValue; }
+
 void TRxTrayIcon::UpdateIcon() {
   QIcon I = FIcon;
   if (I.isNull() && qApp)

@@ -8,6 +8,9 @@
 // shown; what was asked stays readable (LastBalloonTitle, LastBalloonText).
 //
 // A click on the icon runs OnClick, a double click OnDblClick.
+//
+// SystemTrayAvailable tells whether the desktop has a notification area, that is whether a
+// window hidden behind the icon can be brought back by it.
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
 
@@ -16,6 +19,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QSystemTrayIcon;
 class TPopupMenu;
@@ -46,6 +50,12 @@ public:
   void SetActive(bool AValue);
   // Whether the icon really stands in the desktop's notification area now.
   bool IconShown() const;
+
+  // Whether the desktop has a notification area. SetSystemTrayAvailable puts a fixed answer
+  // in place of the desktop's (the tests of a desktop with and without one); an empty value
+  // gives the desktop's own answer again.
+  static bool SystemTrayAvailable();
+  static void SetSystemTrayAvailable(std::optional<bool> AValue);
 
   // A balloon message at the icon: title, text, icon and how long it stays (milliseconds).
   // Shown only while the icon is active and the desktop shows messages.

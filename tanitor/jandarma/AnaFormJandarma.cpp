@@ -172,6 +172,7 @@ void TAnaF::JandarmaAktar() {
     if (!Sifre.isEmpty())
       Metin.replace(Sifre, QStringLiteral("*****"));
     LogYaz(CLogCagriOlmadi, Metin);
+    BeklemeNedeniYaz(Metin);
     // An answer that came too late, was cut or could not be read leaves open whether the
     // service took the notification (a fault or an HTTP error is a refusal of the call).
     if (dynamic_cast<const ESOAPTransportException *>(&E) || dynamic_cast<const ESOAPDomConvertError *>(&E))

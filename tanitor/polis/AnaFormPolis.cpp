@@ -165,12 +165,9 @@ void TAnaF::SayfaYuklenmesiniBekle() {
 
 bool TAnaF::PolisSayfasiAc(const QString &AYol) {
   const QString Kok = Tanitor::PolisAdresi();
-  if (!Tanitor::PolisSitesi(Kok)) {
+  if (const QString Metin = Tanitor::PolisAdresiHatasi(); !Metin.isEmpty()) {
     // Nothing of the road goes over plain http or to an address that is no site.
     if (PolisYolu()) {
-      const QString Metin = Kok.isEmpty()
-                                ? QStringLiteral("Polis uygulamasının adresi tanımlı değil.")
-                                : QStringLiteral("Polis uygulamasının adresi https ile başlamalıdır: %1").arg(Kok);
       DurumYaz(Metin);
       LogYaz(CLogAdresGecersiz, Metin);
     }
@@ -420,6 +417,19 @@ bool PolisSitesi(const QString &AUrl) {
   const QUrl Kok(PolisAdresi());
   const QUrl Adres(AUrl);
   return Https(Kok) && Https(Adres) && Adres.host() == Kok.host() && Adres.port(443) == Kok.port(443);
+}
+
+QString PolisAdresiHatasi() {
+  const QString Kok = PolisAdresi();
+  if (PolisSitesi(Kok))
+    return QString();
+  return Kok.isEmpty() ? QStringLiteral("Polis uygulamasının adresi tanımlı değil.")
+                       : QStringLiteral("Polis uygulamasının adresi https ile başlamalıdır: %1").arg(Kok);
+}
+
+QString PolisGirisiBekleniyor() {
+  const QString Hata = PolisAdresiHatasi();
+  return Hata.isEmpty() ? QStringLiteral("Polis uygulamasında oturum açılması bekleniyor.") : Hata;
 }
 
 bool PlakaAyir(const QString &APlaka, QString &AIl, QString &AHarf, QString &ARakam) {

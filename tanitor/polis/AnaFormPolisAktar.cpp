@@ -64,6 +64,7 @@ void TAnaF::PolisAktar() {
   // 2. Only on the add-guest page of the police site.
   if (!WURL.contains(QLatin1String("konaklayanekle.aspx")) || !Tanitor::PolisSitesi(WURL)) {
     LogYaz(CLogSayfaYok, QStringLiteral("\"konaklayanekle.aspx\" sayfasına erişilemedi."));
+    BeklemeNedeniYaz(QStringLiteral("\"konaklayanekle.aspx\" sayfasına erişilemedi."));
     return;
   }
   // 3. Nothing to send: a page left after a submission is opened afresh.
@@ -85,6 +86,7 @@ void TAnaF::PolisAktar() {
     if (Sure.elapsed() > 20000) {
       const QString Metin = QStringLiteral("Sayfa yüklenemedi. Lütfen bağlantınızı kontrol ediniz.");
       LogYaz(CLogSayfaYuklenemedi, Metin);
+      BeklemeNedeniYaz(Metin);
       DkNotify1->Notify(QStringLiteral("AKBS İşlemleri"), Metin, QStringLiteral("AKBSISLEM"), 20000, 0, 0, false,
                         QString());
       DkChromium1->Reload();
@@ -139,8 +141,9 @@ void TAnaF::PolisAktar() {
   if (!AramaSayfasi()) {
     // Neither found nor not found: the row waits for a later tick, which starts from the
     // add-guest page opened afresh.
-    LogYaz(CLogAramaYuklenmedi,
-           QStringLiteral("Arama sonucu alınamadı; kayıt sonraki aktarımda tekrar denenecek."));
+    const QString Metin = QStringLiteral("Arama sonucu alınamadı; kayıt sonraki aktarımda tekrar denenecek.");
+    LogYaz(CLogAramaYuklenmedi, Metin);
+    BeklemeNedeniYaz(Metin);
     PolisSayfasiAc(QStringLiteral("/ProjeDosya/konaklayanekle.aspx"));
     return;
   }
@@ -269,6 +272,7 @@ void TAnaF::PolisOnayla(int AIslem) {
   if (!PolisBekle([this] { return FSonucGeldi; }, PolisSonucZamanAsimi)) {
     // No answer: the row stays pending; the next search shows whether it went through.
     LogYaz(CLogCevapYok, QStringLiteral("Uygulamadan işlem sonucu gelmedi."));
+    BeklemeNedeniYaz(QStringLiteral("Uygulamadan işlem sonucu gelmedi."));
     return;
   }
   if (!FSonucHatasi.isEmpty())

@@ -77,7 +77,8 @@ TEST_F(AktarimLogTest, IncompleteSettingsOrDurdurWriteOnlyTheDiagnosticLine) {
   ASSERT_EQ(F->MemoLog->Lines().size(), 2);
   EXPECT_TRUE(F->MemoLog->Lines().first().contains(QStringLiteral(": Ayarlar - Giriş Bilgileri Yok - URL : ")));
   EXPECT_TRUE(Polis->Gelenler.isEmpty());
-  EXPECT_EQ(Sayim(), QStringLiteral("Toplam Kayıt Sayısı : "));
+  // The row is listed all the same, as waiting.
+  EXPECT_EQ(Sayim(), QStringLiteral("Toplam Kayıt Sayısı : 1"));
 }
 
 } // namespace

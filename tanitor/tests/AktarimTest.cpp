@@ -190,21 +190,41 @@ TEST_F(AktarimTest, AnEmptyQueueCountsZeroSendsNothingAndShowsNoNotice) {
   EXPECT_TRUE(F->TimerMusteriAktar->Enabled());
 }
 
-TEST_F(AktarimTest, IncompleteSettingsPausedWorkerOrRoadNotReadyLoadAndSendNothing) {
+// Whatever holds the worker back, the pending rows are listed with the reason they wait
+// (under the list, beside the count) and nothing is sent: the settings incomplete, the
+// worker paused, the police road without its site or its sign-in, a road not ready.
+TEST_F(AktarimTest, IncompleteSettingsPausedWorkerOrRoadNotReadyListTheRowsWithTheReasonAndSendNothing) {
   Ekle({10});
+  const QString CAyarYok = QStringLiteral("Ayarlar - Giriş Bilgileri Yok");
   const struct {
     const char *Ad;
     std::function<void()> Kur;
-    bool Yuklenir;
+    bool YolaSorulur;
+    QString Neden;
   } Cases[] = {
-      {"no user", [this] { F->EditKullaniciAdi->SetText(QString()); }, false},
-      {"no password", [this] { F->EditKullaniciSifresi->SetText(QStringLiteral("  ")); }, false},
-      {"no T.C.", [this] { F->EditKullaniciTCNo->SetText(QString()); }, false},
-      {"paused", [this] { F->TimerMusteriAktar->SetTag(1); }, false},
-      {"home page not reached", [this] { F->KBSisLogin = false; }, true},
-      {"road not ready", [this] { Polis->HazirCevabi = false; }, true},
+      {"no user", [this] { F->EditKullaniciAdi->SetText(QString()); }, false, CAyarYok},
+      {"no password", [this] { F->EditKullaniciSifresi->SetText(QStringLiteral("  ")); }, false, CAyarYok},
+      {"no T.C.", [this] { F->EditKullaniciTCNo->SetText(QString()); }, false, CAyarYok},
+      {"paused", [this] { F->TimerMusteriAktar->SetTag(1); }, false,
+       QStringLiteral("Aktarım durduruldu (\"Başlat\" ile sürer).")},
+      {"no police site", [this] { F->KBSisLogin = false; }, true,
+       QStringLiteral("Polis uygulamasının adresi tanımlı değil.")},
+      {"a police site over http",
+       [this] {
+         AdresYaz(QStringLiteral("POLIS"), QStringLiteral("http://polis.example"));
+         F->KBSisLogin = false;
+       },
+       true, QStringLiteral("Polis uygulamasının adresi https ile başlamalıdır: http://polis.example")},
+      {"home page not reached",
+       [this] {
+         AdresYaz(QStringLiteral("POLIS"), QStringLiteral("https://polis.example"));
+         F->KBSisLogin = false;
+       },
+       true, QStringLiteral("Polis uygulamasında oturum açılması bekleniyor.")},
+      {"road not ready", [this] { Polis->HazirCevabi = false; }, true, QString()},
   };
   for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Ad);
     F->EditKullaniciAdi->SetText(QStringLiteral("polis1"));
     F->EditKullaniciSifresi->SetText(QStringLiteral("gizli"));
     F->EditKullaniciTCNo->SetText(QStringLiteral("10000000146"));
@@ -214,14 +234,26 @@ TEST_F(AktarimTest, IncompleteSettingsPausedWorkerOrRoadNotReadyLoadAndSendNothi
     Polis->HazirSorulari = 0;
     F->Musteri_M->EmptyDataSet();
     F->LabelToplamKayit->SetCaption(QString());
+    F->LabelBeklemeNedeni->SetCaption(QStringLiteral("?"));
     C.Kur();
     TikYap();
-    EXPECT_TRUE(Polis->Gelenler.isEmpty()) << C.Ad;
-    EXPECT_EQ(F->Musteri_M->RecordCount(), C.Yuklenir ? 1 : 0) << C.Ad;
-    EXPECT_EQ(Sayim(), C.Yuklenir ? QStringLiteral("Toplam Kayıt Sayısı : 1") : QString()) << C.Ad;
-    EXPECT_EQ(Polis->HazirSorulari, C.Yuklenir ? 1 : 0) << C.Ad;
+    EXPECT_TRUE(Polis->Gelenler.isEmpty());
+    EXPECT_EQ(F->Musteri_M->RecordCount(), 1);
+    EXPECT_EQ(Sayim(), QStringLiteral("Toplam Kayıt Sayısı : 1"));
+    EXPECT_EQ(F->LabelBeklemeNedeni->Caption(), C.Neden);
+    EXPECT_EQ(Polis->HazirSorulari, C.YolaSorulur ? 1 : 0);
   }
   EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 0);
+  // A tick that sends says nothing; with an empty list there is nothing to explain.
+  F->KBSisLogin = true;
+  Polis->HazirCevabi = true;
+  TikYap();
+  EXPECT_EQ(Polis->Kodlar(), QList<qint64>({10}));
+  EXPECT_EQ(F->LabelBeklemeNedeni->Caption(), QString());
+  F->EditKullaniciTCNo->SetText(QString());
+  TikYap();
+  EXPECT_EQ(Sayim(), QStringLiteral("Toplam Kayıt Sayısı : 0"));
+  EXPECT_EQ(F->LabelBeklemeNedeni->Caption(), QString());
 }
 
 TEST_F(AktarimTest, DurdurPausesWithBaslatAndResumingLoadsThePoliceSiteRoot) {
@@ -241,17 +273,21 @@ TEST_F(AktarimTest, DurdurPausesWithBaslatAndResumingLoadsThePoliceSiteRoot) {
   EXPECT_EQ(F->actDurdur->ImageIndex(), 1);
   EXPECT_EQ(Dugme()->Caption(), QStringLiteral("Başlat"));
   EXPECT_EQ(Dugme()->ImageIndex(), 1);
-  // The tick it ran at once, and the ticks while paused, load and send nothing.
-  EXPECT_EQ(F->Musteri_M->RecordCount(), 0);
+  // The tick it ran at once, and the ticks while paused, list the row and send nothing.
+  EXPECT_EQ(F->Musteri_M->RecordCount(), 1);
+  const QString Durduruldu = QStringLiteral("Aktarım durduruldu (\"Başlat\" ile sürer).");
+  EXPECT_EQ(F->LabelBeklemeNedeni->Caption(), Durduruldu);
   TikYap();
   EXPECT_TRUE(Polis->Gelenler.isEmpty());
   EXPECT_EQ(Polis->HazirSorulari, 0);
+  EXPECT_EQ(F->LabelBeklemeNedeni->Caption(), Durduruldu);
 
   F->actDurdur->Execute();
   EXPECT_EQ(F->TimerMusteriAktar->Tag(), 0);
   EXPECT_EQ(F->actDurdur->Caption(), QStringLiteral("Durdur"));
   EXPECT_EQ(Dugme()->Caption(), QStringLiteral("Durdur"));
   EXPECT_EQ(Dugme()->ImageIndex(), 0);
+  EXPECT_EQ(F->LabelBeklemeNedeni->Caption(), QString());
   EXPECT_TRUE(Testing::WaitFor(
       [&] {
         for (const auto &R : Sunucu.Received())

@@ -22,6 +22,7 @@
 #include "testing/DatabasePages.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
+#include "testing/Keys.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/ModalWindow.h"
 #include "testing/TestCertificates.h"
@@ -227,6 +228,60 @@ TEST_F(AnaFormGirisTest, ProgramServerSignsInTheStaffMemberThenTheNoticeSettings
   F->HeaderControlMenuSectionClick(F->BtnSirket());
   Testing::Settle();
   EXPECT_EQ(F->DkKPasswordAKBS->K_Password(), nullptr);
+}
+
+// A new desk where the hotel queued two guests before Tanitor ever ran: signed in by keys,
+// the notice confirmed and the settings dialog left empty, the list shows both rows from
+// the first tick on with the reason they wait, and the road is not asked. Typed in later
+// through "Ayarlar", the settings let the next tick ask the road and the reason goes.
+TEST_F(AnaFormGirisTest, OnANewDeskThePendingRowsShowFromTheFirstStartWithTheReasonTheyWait) {
+  for (const qint64 Kod : {5, 6})
+    Calistir(QStringLiteral("INSERT INTO OTEL_AKBS (BLKODU, BLREZERVASYONKODU, ODA_NO, TC_NO, ADI, SOYADI, "
+                            "ULKE_KODU, CINSIYET, GIRIS_TARIHI, CIKIS_TARIHI, ISLEM_TURU) VALUES (?, 7, '101', ?, "
+                            "?, 'Yılmaz', 'TC', 0, '2026-03-01', '2026-03-04', 1)"),
+             {Kod, QStringLiteral("1000000014%1").arg(Kod), Kod == 5 ? QStringLiteral("Ali") : QStringLiteral("Ayşe")});
+  TAnaF *F = FormYap();
+  auto Yaz = [](QWidget *AEdit, const QString &AMetin) {
+    QTest::mouseClick(AEdit, Qt::LeftButton);
+    QTest::keyClick(AEdit, Qt::Key_A, Qt::ControlModifier);
+    Testing::TypeText(AEdit, AMetin);
+  };
+  Surucu.Ekle("giris", GirisPenceresi, [&](QWidget *W) {
+    auto *D = dynamic_cast<TALK_PasswordF *>(W);
+    Yaz(D->EditUser, QStringLiteral("test"));
+    Yaz(D->EditPass, QStringLiteral("pw"));
+    QTest::mouseClick(D->BtnTamam, Qt::LeftButton);
+  });
+  Surucu.Ekle("uyari", UyariPenceresi, [&](QWidget *) { QTest::mouseClick(F->BtnOnayla, Qt::LeftButton); });
+  Surucu.Ekle("ayarlar", AyarPenceresi, [&](QWidget *) { QTest::mouseClick(F->BtnTamam, Qt::LeftButton); });
+  Goster();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti() && F->TimerMusteriAktar->Enabled(); }, 30000))
+      << Surucu.Yapilanlar.join(",").toStdString() << " " << Mesaj.Mesajlar.join("|").toStdString();
+  Testing::Settle();
+  EXPECT_EQ(Bitis, 0);
+  EXPECT_EQ(F->Musteri_M->RecordCount(), 2);
+  EXPECT_EQ(F->LabelToplamKayit->Caption(), QStringLiteral("Toplam Kayıt Sayısı : 2"));
+  EXPECT_EQ(F->LabelBeklemeNedeni->Caption(), QStringLiteral("Ayarlar - Giriş Bilgileri Yok"));
+  EXPECT_TRUE(F->LabelBeklemeNedeni->isVisible());
+  EXPECT_EQ(Tik, 0);
+  Testing::SaveScreenshot(F->grab(), QStringLiteral("tanitor_yeni_masa_bekleyenler.png"));
+
+  Surucu.Ekle("ayarlar2", AyarPenceresi, [&](QWidget *) {
+    Yaz(F->EditKullaniciAdi, QStringLiteral("polis1"));
+    Yaz(F->EditKullaniciSifresi, QStringLiteral("gizli"));
+    Yaz(F->EditKullaniciTCNo, QStringLiteral("10000000146"));
+    QTest::mouseClick(F->BtnTamam, Qt::LeftButton);
+  });
+  auto *Ayarlar = dynamic_cast<TToolButton *>(F->FindComponent(QStringLiteral("BtnAyarlar")));
+  ASSERT_TRUE(Ayarlar);
+  QTest::mouseClick(Ayarlar, Qt::LeftButton);
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti(); }, 10000));
+  EXPECT_TRUE(F->AyarlarTamam());
+  // The next tick (sooner than its 30 seconds) asks the road; the rows wait for it alone.
+  F->TimerMusteriAktar->SetInterval(20);
+  ASSERT_TRUE(Testing::WaitFor([&] { return Tik > 0; }, 10000));
+  EXPECT_EQ(F->Musteri_M->RecordCount(), 2);
+  EXPECT_EQ(F->LabelBeklemeNedeni->Caption(), QString());
 }
 
 TEST_F(AnaFormGirisTest, NoticeNotConfirmedEndsTheProcessAtOnce) {

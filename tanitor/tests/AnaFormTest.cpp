@@ -14,6 +14,7 @@
 #include "platform/ui/ToolEdit.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/vcl/Timer.h"
+#include "testing/Keys.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/TestCertificates.h"
 
@@ -21,8 +22,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QWebEngineView>
+
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -350,15 +356,160 @@ TEST_F(AnaFormTest, AboutBoxNamesTheProgramAndItsVersion) {
   EXPECT_TRUE(Hepsi.contains(QStringLiteral("s1.02.13"))) << Hepsi.toStdString();
 }
 
-TEST_F(AnaFormTest, HidingSwitchesTheTrayOnAndActivationOff) {
+// The window and the tray icon carry the program's icon: an identity card on the header's
+// blue, in the sizes a desktop asks for.
+TEST_F(AnaFormTest, TheWindowAndTheTrayIconCarryTheProgramsIcon) {
   TAnaF *F = FormYap();
+  const QIcon Pencere = F->windowIcon();
+  ASSERT_FALSE(Pencere.isNull());
+  for (const int Boyut : {16, 32, 256})
+    EXPECT_TRUE(Pencere.availableSizes().contains(QSize(Boyut, Boyut))) << Boyut;
+  const QIcon Tepsi = D_Genel->JvTrayIcon1->Icon();
+  ASSERT_FALSE(Tepsi.isNull());
+  EXPECT_EQ(Tepsi.pixmap(QSize(32, 32)).toImage(), Pencere.pixmap(QSize(32, 32)).toImage());
+  // The blue square with the white card in its middle, nothing in the corners.
+  const QImage Resim = Pencere.pixmap(QSize(64, 64)).toImage();
+  EXPECT_EQ(qAlpha(Resim.pixel(0, 0)), 0);
+  EXPECT_GT(Resim.pixelColor(32, 8).blue(), Resim.pixelColor(32, 8).red());
+  EXPECT_EQ(Resim.pixelColor(50, 45), QColor(Qt::white));
+  Testing::SaveScreenshot(Pencere.pixmap(QSize(256, 256)), QStringLiteral("TanitorSimgesi256.png"));
+  Testing::SaveScreenshot(Pencere.pixmap(QSize(16, 16)).scaled(128, 128), QStringLiteral("TanitorSimgesi16.png"));
+}
+
+// "Gizle" by mouse: without a notification area the window stays and says why; with one it
+// goes to the tray, whose menu by mouse brings it back ("Programı Aç": the icon goes) and
+// ends it ("Çıkış": the close sequence, the settings written).
+TEST_F(AnaFormTest, HidingGoesToTheTrayOnlyWhereOneIsAndTheTrayMenuWorksByMouse) {
+  struct TGeri {
+    ~TGeri() {
+      TRxTrayIcon::SetSystemTrayAvailable(std::nullopt);
+      Application->SetMainForm(nullptr);
+    }
+  } Geri;
+  TAnaF *F = FormYap();
+  // The tray's items reach the program's main form.
+  Application->SetMainForm(F);
   F->Show();
-  F->actGizle->Execute();
+  Testing::Settle();
+  auto *Gizle = dynamic_cast<TToolButton *>(F->FindComponent(QStringLiteral("BtnGizle")));
+  ASSERT_TRUE(Gizle);
+  TRxTrayIcon *Tepsi = D_Genel->JvTrayIcon1;
+
+  TRxTrayIcon::SetSystemTrayAvailable(false);
+  QTest::mouseClick(Gizle, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_TRUE(F->isVisible());
+  EXPECT_FALSE(Tepsi->Active());
+  EXPECT_EQ(Mesaj.Mesajlar, QStringList{QStringLiteral("Bu masaüstünde bildirim alanı (sistem tepsisi) yok; gizlenen "
+                                                       "program oradan geri açılamayacağı için pencere açık kalıyor.")});
+
+  TRxTrayIcon::SetSystemTrayAvailable(true);
+  auto Menuden = [](TMenuItem *AItem) {
+    QMenu *M = D_Genel->PopupMenu1->QtMenu();
+    M->popup(QPoint(300, 300));
+    ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
+    const QRect Yer = M->actionGeometry(AItem->QtAction());
+    ASSERT_FALSE(Yer.isEmpty());
+    QTest::mouseClick(M, Qt::LeftButton, {}, Yer.center());
+    Testing::Settle();
+  };
+  QTest::mouseClick(Gizle, Qt::LeftButton);
+  Testing::Settle();
   EXPECT_FALSE(F->isVisible());
-  EXPECT_TRUE(D_Genel->JvTrayIcon1->Active());
+  EXPECT_TRUE(Tepsi->Active());
+  Menuden(D_Genel->P1);
+  EXPECT_TRUE(F->isVisible());
+  EXPECT_FALSE(Tepsi->Active());
+  // Activated again later (the form shown by the tray), the login does not start again.
   gIlkAktivasyon = false;
   F->FormActivate(F);
-  EXPECT_FALSE(D_Genel->JvTrayIcon1->Active());
+  EXPECT_FALSE(Tepsi->Active());
+
+  QTest::mouseClick(Gizle, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_FALSE(F->isVisible());
+  F->EditKullaniciAdi->SetText(QStringLiteral("polis7"));
+  Menuden(D_Genel->k1);
+  EXPECT_TRUE(Testing::WaitFor([this] { return Bitis == 1; }));
+  EXPECT_TRUE(F->FClosing);
+  QFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/FormSetting/TAnaF.ini"));
+  ASSERT_TRUE(Ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(Ini.readAll().contains("polis7"));
+}
+
+// The end of the session while "Giriş Bilgileri" stands open with what the user typed:
+// the child (run by the test below only) opens the dialog from the toolbar, types the
+// settings and chooses "Jandarma" by keys and mouse, and runs the program's loop with the
+// end signals armed as Tanitor's main does; the parent sends SIGTERM. The loop ends, the
+// settings file is written whole on the way out, and a new start reads it back.
+TEST_F(AnaFormTest, DISABLED_AyarlarYazilmisBitisSinyaliBekler) {
+  Application->EndOnSignals();
+  TAnaF *F = FormYap();
+  F->Show();
+  Testing::Settle();
+  auto Yaz = [](QWidget *AEdit, const QString &AMetin) {
+    QTest::mouseClick(AEdit, Qt::LeftButton);
+    QTest::keyClick(AEdit, Qt::Key_A, Qt::ControlModifier);
+    Testing::TypeText(AEdit, AMetin);
+  };
+  Surucu.Ekle("ayarlar", TanitorTest::AyarPenceresi, [&](QWidget *) {
+    QTest::mouseClick(F->RadioGrup_BildirimTuru->Buttons(1), Qt::LeftButton);
+    Yaz(F->EditKullaniciAdi, QStringLiteral("4711"));
+    Yaz(F->EditKullaniciSifresi, QStringLiteral("Servis-Şifresi 9"));
+    Yaz(F->EditKullaniciTCNo, QStringLiteral("10000000146"));
+    std::printf("HAZIR\n");
+    std::fflush(stdout);
+  });
+  auto *Ayarlar = dynamic_cast<TToolButton *>(F->FindComponent(QStringLiteral("BtnAyarlar")));
+  ASSERT_TRUE(Ayarlar);
+  QTimer::singleShot(0, Ayarlar, [Ayarlar] { QTest::mouseClick(Ayarlar, Qt::LeftButton); });
+  const int Sonuc = Application->Run();
+  std::printf("BITTI %d\n", Sonuc);
+  std::fflush(stdout);
+  EXPECT_EQ(Sonuc, 0);
+  EXPECT_TRUE(Surucu.Bitti());
+  // Whole: every setting in the one file, the password only sealed, nothing left beside it.
+  const QString Klasor = Testing::Home() + QStringLiteral("Settings/Ini/FormSetting/");
+  QFile Ini(Klasor + QStringLiteral("TAnaF.ini"));
+  ASSERT_TRUE(Ini.open(QIODevice::ReadOnly));
+  const QString Metin = QString::fromUtf8(Ini.readAll());
+  for (const char *Deger : {"EditKullaniciAdi.Text=4711", "EditKullaniciTCNo.Text=10000000146",
+                            "RadioGrup_BildirimTuru.ItemIndex=1", "EditKullaniciSifresi="})
+    EXPECT_TRUE(Metin.contains(QString::fromUtf8(Deger))) << Deger << "\n" << Metin.toStdString();
+  EXPECT_FALSE(Metin.contains(QStringLiteral("Servis")));
+  EXPECT_EQ(QDir(Klasor).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("TAnaF.ini")});
+  // The next start comes up with them.
+  F = FormYap();
+  EXPECT_EQ(F->EditKullaniciAdi->Text(), QStringLiteral("4711"));
+  EXPECT_EQ(F->EditKullaniciSifresi->Text(), QStringLiteral("Servis-Şifresi 9"));
+  EXPECT_EQ(F->EditKullaniciTCNo->Text(), QStringLiteral("10000000146"));
+  EXPECT_EQ(F->RadioGrup_BildirimTuru->ItemIndex(), 1);
+  EXPECT_EQ(F->LabelKullaniciAdi->Caption(), QStringLiteral("Tesis Kodu"));
+  EXPECT_TRUE(F->AyarlarTamam());
+}
+
+TEST_F(AnaFormTest, SigtermWithTheSettingsTypedWritesThemWholeForTheNextStart) {
+  QProcess P;
+  P.setProcessChannelMode(QProcess::SeparateChannels);
+  P.start(QCoreApplication::applicationFilePath(),
+          {QStringLiteral("--gtest_also_run_disabled_tests"),
+           QStringLiteral("--gtest_filter=AnaFormTest.DISABLED_AyarlarYazilmisBitisSinyaliBekler")});
+  ASSERT_TRUE(P.waitForStarted(10000));
+  QByteArray Cikti;
+  auto Bekle = [&](const QByteArray &ASozcuk, int AMs) {
+    while (!Cikti.contains(ASozcuk) && P.state() != QProcess::NotRunning && P.waitForReadyRead(AMs))
+      Cikti += P.readAllStandardOutput();
+    Cikti += P.readAllStandardOutput();
+    return Cikti.contains(ASozcuk);
+  };
+  ASSERT_TRUE(Bekle("HAZIR", 120000)) << Cikti.constData() << P.readAllStandardError().constData();
+  ::kill(pid_t(P.processId()), SIGTERM);
+  EXPECT_TRUE(Bekle("BITTI 0", 30000)) << Cikti.constData();
+  ASSERT_TRUE(P.waitForFinished(60000));
+  Cikti += P.readAllStandardOutput();
+  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();
+  EXPECT_TRUE(Cikti.contains("[  PASSED  ] 1 test")) << Cikti.constData();
 }
 
 // The close sequence and the browser's share in it, against a loopback police site.

@@ -3,6 +3,7 @@
 // hooks of its main block: TANITOR_TEST_KAYIT collects the boxes (closed at once) and
 // the main form's showing, TANITOR_TEST_KUCULT shows the main form minimised.
 #include "tanitor/TekKopyaU.h"
+#include "platform/rtl/IniFiles.h"
 #include "testing/TestHome.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -201,6 +203,34 @@ TEST_F(StartProcessTest, SigtermAndSigintEndTheProgramAtOnce) {
     // Nobody listens afterwards: the next start is the first instance again.
     EXPECT_EQ(Tanitor::TTekKopya::IstekGonder(QStringLiteral("DURUM"), 200), QString());
   }
+}
+
+// The end of the session on the program itself, at its login dialog: the settings it read
+// at the start are written back on the way out, whole and with the sealed password's key
+// beside them, not left as they were read nor blanked.
+TEST_F(StartProcessTest, SigtermWritesTheSettingsItReadBackOnTheWayOut) {
+  const QString Dosya = Testing::Home() + QStringLiteral("Settings/Ini/FormSetting/TAnaF.ini");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(Dosya).absolutePath()));
+  {
+    QFile F(Dosya);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("[AnaF]\r\nEditKullaniciAdi.Text=4711\r\nEditKullaniciTCNo.Text=10000000146\r\n"
+            "RadioGrup_BildirimTuru.ItemIndex=1\r\n");
+  }
+  EXPECT_FALSE(TIniFile(Dosya).ValueExists(QStringLiteral("AnaF\\Values"), QStringLiteral("EditKullaniciSifresi")));
+  QProcess *P = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")});
+  ASSERT_TRUE(PencereBekle(P)) << Kayit().join(QLatin1Char('\n')).toStdString();
+  ::kill(pid_t(P->processId()), SIGTERM);
+  ASSERT_TRUE(P->waitForFinished(20000));
+  EXPECT_EQ(P->exitCode(), 0);
+  TIniFile Ini(Dosya);
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("AnaF"), QStringLiteral("EditKullaniciAdi.Text"), QString()),
+            QStringLiteral("4711"));
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("AnaF"), QStringLiteral("EditKullaniciTCNo.Text"), QString()),
+            QStringLiteral("10000000146"));
+  EXPECT_EQ(Ini.ReadString(QStringLiteral("AnaF"), QStringLiteral("RadioGrup_BildirimTuru.ItemIndex"), QString()),
+            QStringLiteral("1"));
+  EXPECT_TRUE(Ini.ValueExists(QStringLiteral("AnaF\\Values"), QStringLiteral("EditKullaniciSifresi")));
 }
 
 // A program file whose ProductVersion differs (or is missing) starts only on the hotel

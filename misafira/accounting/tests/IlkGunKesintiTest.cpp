@@ -316,7 +316,7 @@ TEST_F(IlkGunBaslangic, DISABLED_KesintidenSonra) {
   bool Girdi = false;
   Giris.Eylem = [&](TALK_PasswordF *F) {
     Giris.Eylem = nullptr;
-    Girdi = GirisDene(F) || GirisDene(F);
+    Girdi = GirisDene(F);
   };
   AnaF->Show();
   ASSERT_TRUE(Testing::WaitFor(

@@ -17,10 +17,12 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TrayIcon.h"
 #include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -341,3 +343,37 @@ TEST_F(TEFaturaListesiTesti, TheCardButtonOpensTheStayAndEscapeCloses) {
   Testing::Settle();
   EXPECT_TRUE(Testing::WaitFor([] { return F_EFaturaF == nullptr; }));
 }
+
+namespace {
+
+// Opened from the classic menu bar, the two lists of sent invoices take the keys: Esc closes
+// the list alone, while the menu's own Esc ("Gizle") would hide the whole program to the tray.
+TEST_F(TEFaturaListesiTesti, EscapeClosesTheSentInvoiceListsAndNothingElse) {
+  TRxTrayIcon::SetSystemTrayAvailable(true);
+  struct TGeri {
+    ~TGeri() { TRxTrayIcon::SetSystemTrayAvailable(std::nullopt); }
+  } Geri;
+  Fatura(70, 7, 2, 2, 1, 1300);
+  ASSERT_TRUE(GirisYap());
+  AnaF->SetMenu(AnaF->MainMenu1);
+  for (const char *Menu : {"YEFaturaDurumSorgula1", "YGonderilmisEFaturalar1"}) {
+    SCOPED_TRACE(Menu);
+    AnaF->activateWindow();
+    ASSERT_TRUE(Testing::WaitFor([] { return AnaF->isActiveWindow(); }));
+    AnaF->MenuItem(QString::fromLatin1(Menu))->Click();
+    Testing::Settle();
+    ASSERT_NE(F_EFaturaF, nullptr);
+    QWidget *Odak = QApplication::focusWidget();
+    ASSERT_TRUE(Odak);
+    EXPECT_TRUE(F_EFaturaF->isAncestorOf(Odak)) << Odak->metaObject()->className();
+    QTest::keyClick(Odak, Qt::Key_Escape);
+    Testing::Settle();
+    EXPECT_TRUE(Testing::WaitFor([] { return F_EFaturaF == nullptr; }));
+    EXPECT_TRUE(AnaF->isVisible());
+    EXPECT_FALSE(AnaF->RxTrayIcon1->Active());
+    if (!AnaF->isVisible())
+      AnaF->Show();
+  }
+}
+
+} // namespace

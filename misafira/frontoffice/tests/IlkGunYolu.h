@@ -210,21 +210,20 @@ protected:
       Tikla(F->btnAyarKaydet);
       Tikla(F->btnKapat);
     });
-    bool Ilk = true, Ikinci = false;
+    bool Ilk = false;
     Giris.Eylem = [&](TALK_PasswordF *F) {
       Giris.Eylem = nullptr;
       Resim(F, QStringLiteral("IlkGun_0_giris.png"));
+      // The company data saved, the one "Tamam" signs in.
       Ilk = GirisDene(F);
-      if (!Ilk)
-        Ikinci = GirisDene(F);
     };
     AnaF->Show();
     ASSERT_TRUE(Testing::WaitFor(
         [&] { return Giris.Sayisi > 0 && !Giris.Eylem && !ShellTest::TGirisSurucusu::Acik(); }, 60000));
     Testing::Settle();
     EXPECT_TRUE(FormGorundu);
-    EXPECT_FALSE(Ilk);
-    ASSERT_TRUE(Ikinci) << Mesajlari();
+    ASSERT_TRUE(Ilk) << Mesajlari();
+    EXPECT_EQ(Giris.Sayisi, 1);
     EXPECT_EQ(Metin(QStringLiteral("SELECT KISAADI, TICARIUNVANI, YETKILISI, CAST(ADRES AS VARCHAR(100)), ILI, ILCESI, "
                                    "TELEFON FROM AYAR")),
               QStringLiteral("Deniz Otel|Deniz Turizm A.Ş.|Ayşe Kaya|Sahil Yolu 5|MUĞLA|BODRUM|0252 000 00 00"));

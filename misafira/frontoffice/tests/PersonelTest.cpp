@@ -32,6 +32,8 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTest>
@@ -205,6 +207,43 @@ TEST_F(TPersonelTesti, ANewStaffMemberIsAskedForInTurnAndStoredWithTheDigestOfTh
   EXPECT_EQ(K->Personel_Ds->State(), dsEdit);
   ASSERT_TRUE(Kaydet());
   EXPECT_EQ(PersonelSatiri(Kod).value(QStringLiteral("USERPWD")).toString(), TUtils::MD5(QStringLiteral("yeni2")));
+}
+
+// Beside "Parola" the card says that the password is kept in small letters; the box lowers
+// what is typed and what is pasted alike, and the digest is that of the lowered text.
+TEST_F(TPersonelTesti, ThePasswordBoxSaysItKeepsSmallLettersAndLowersTypedAndPastedText) {
+  ASSERT_TRUE(GirisYap());
+  TK_PersonelF *K = KartAc();
+  ASSERT_TRUE(K);
+  K->resize(700, 560);
+  K->DsInsert->Execute();
+  Testing::Settle();
+  Yaz(K->DBEditADI, QStringLiteral("Ayşe"));
+  Yaz(K->DBEditSOYADI, QStringLiteral("Kaya"));
+  Yaz(K->DBEditUSERNAME, QStringLiteral("ayse"));
+  // Typed: every letter lowered as it comes.
+  QTest::mouseClick(K->EditPAROLA, Qt::LeftButton);
+  Testing::TypeText(K->EditPAROLA, QStringLiteral("KaLİ"));
+  EXPECT_EQ(K->EditPAROLA->Text(), QStringLiteral("kali"));
+  // Pasted: lowered letter by letter as typed ones are ("İ" too), the cursor after it.
+  QApplication::clipboard()->setText(QStringLiteral("DENİZ7"));
+  QTest::keyClick(K->EditPAROLA, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(K->EditPAROLA->Text(), QStringLiteral("kalideniz7"));
+  EXPECT_EQ(K->EditPAROLA->cursorPosition(), K->EditPAROLA->Text().size());
+  // The note stands in the system group under the box, readable in full.
+  TLabel *Not = K->LabelParolaNotu;
+  ASSERT_TRUE(Not);
+  EXPECT_EQ(Not->Caption(), QStringLiteral("Parola küçük harflerle saklanır."));
+  EXPECT_TRUE(Not->isVisible());
+  EXPECT_EQ(Not->parentWidget(), K->GroupSistem);
+  EXPECT_GE(Not->y(), K->EditPAROLA->geometry().bottom());
+  EXPECT_EQ(Not->x(), K->EditPAROLA->x());
+  EXPECT_LE(Not->fontMetrics().horizontalAdvance(Not->Caption()), Not->width());
+  EXPECT_LE(Not->geometry().bottom(), K->GroupSistem->height());
+  Testing::SaveScreenshot(K->grab(), QStringLiteral("PersonelKartiParolaNotu.png"));
+  ASSERT_TRUE(Kaydet()) << SonMesaj().toStdString();
+  EXPECT_EQ(PersonelSatiri(A("BLPERKODU")->AsLargeInt()).value(QStringLiteral("USERPWD")).toString(),
+            TUtils::MD5(QStringLiteral("kalideniz7")));
 }
 
 // The birth date typed as digits through the mask, stored as that day and cleared again

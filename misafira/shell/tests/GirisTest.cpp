@@ -37,6 +37,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
@@ -161,12 +162,30 @@ protected:
 };
 
 TEST_F(TGirisTesti, ANewcomerEntersTheCompanyDataThenSignsInAsTheAdministrator) {
-  // The factory password of the hint; the settings form asks for the company data, which
-  // the newcomer types page by page, going to another page and back on the way.
-  bool FormGorundu = false;
+  // The factory password of the hint; the settings form asks for the company data. Closed
+  // without them, the dialog stays; at the next OK the newcomer types them page by page,
+  // going to another page and back on the way, and once they are saved the sign-in goes on.
+  int FormGorundu = 0;
   QStringList FormdakiMesajlar;
-  Testing::WhenModal<TK_PrgAyarF>([&](TK_PrgAyarF *F) {
-    FormGorundu = true;
+  std::function<void(TK_PrgAyarF *)> Doldur;
+  QPointer<TK_PrgAyarF> Son;
+  QTimer Gozcu;
+  QObject::connect(&Gozcu, &QTimer::timeout, [&] {
+    auto *F = dynamic_cast<TK_PrgAyarF *>(QApplication::activeModalWidget());
+    if (!F || !F->isVisible() || F == Son)
+      return;
+    Son = F;
+    Gozcu.stop();
+    if (++FormGorundu == 1) {
+      Testing::Settle();
+      QTest::mouseClick(F->btnKapat, Qt::LeftButton);
+    } else {
+      Doldur(F);
+    }
+    Gozcu.start();
+  });
+  Gozcu.start(5);
+  Doldur = [&](TK_PrgAyarF *F) {
     FormdakiMesajlar = Mesajlar;
     Testing::Settle();
     // The first page is on the screen with its short-name edit.
@@ -218,20 +237,25 @@ TEST_F(TGirisTesti, ANewcomerEntersTheCompanyDataThenSignsInAsTheAdministrator) 
     Testing::SaveScreenshot(F->grab(), QStringLiteral("Genel_Ayarlar_dolu.png"));
     QTest::mouseClick(F->btnAyarKaydet, Qt::LeftButton);
     QTest::mouseClick(F->btnKapat, Qt::LeftButton);
-  });
+  };
   bool Ilk = true, Ikinci = false;
   Goster([&](TALK_PasswordF *F) {
     EXPECT_TRUE(F->LabelVarsayilanKullanici->Caption().endsWith(QStringLiteral("SYSDBA")));
     EXPECT_TRUE(F->LabelVarsayilanSifre->Caption().contains(CFabrikaSifresi));
     Testing::SaveScreenshot(F->grab(), QStringLiteral("Giris_yeni_kurulum.png"));
+    // Closed without the company data: the dialog stays, with the password typed.
     Ilk = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
-    // The dialog stays for the next OK, which now signs in.
+    EXPECT_TRUE(F->isVisible());
+    EXPECT_EQ(F->EditPass->Text(), CFabrikaSifresi);
+    // The next OK opens the form again; saved complete, the sign-in goes on at once.
     Ikinci = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
   });
+  Gozcu.stop();
   EXPECT_FALSE(Ilk);
-  EXPECT_TRUE(FormGorundu);
+  EXPECT_EQ(FormGorundu, 2);
   EXPECT_TRUE(FormdakiMesajlar.contains(QStringLiteral("Eksik/Geçersiz bilgi girişi : Genel bilgileri giriniz.")));
   ASSERT_TRUE(Ikinci);
+  EXPECT_EQ(Giris.Sayisi, 1);
   // What was typed is stored, the number of the customer page too.
   EXPECT_EQ(Oku(QStringLiteral("SELECT KISAADI || '|' || TICARIUNVANI || '|' || YETKILISI || '|' || "
                                "CAST(ADRES AS VARCHAR(100)) || '|' || ILI || '|' || ILCESI || '|' || TELEFON || '|' || "

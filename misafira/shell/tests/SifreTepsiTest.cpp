@@ -20,6 +20,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/vcl/Screen.h"
+#include "platform/vcl/Timer.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/Keys.h"
@@ -39,6 +40,13 @@ using ShellTest::CHataliGiris;
 namespace {
 
 const QString CYanlis = QStringLiteral("Şifrenizi Yanlış Girdiniz !");
+
+// The close question of the program, recorded and answered "İptal".
+QStringList Sorulanlar;
+int KutuKaydet(const QString &AText, const QString &, int) {
+  Sorulanlar << AText;
+  return IDCANCEL;
+}
 
 class TSifreTepsiTesti : public ShellTest::TAnaFormTesti {
 protected:
@@ -333,11 +341,36 @@ TEST_F(TSifreTepsiTesti, OnADatabaseServerTheAccountsPasswordChanges) {
 class TTepsiTesti : public TSifreTepsiTesti {
 protected:
   void SetUp() override {
+    // A desktop with a notification area (the offscreen platform has none).
+    TRxTrayIcon::SetSystemTrayAvailable(true);
     // The classic menu bar, whose items take their shortcuts (Esc: "Gizle").
     AyarIni += "USTMENU=True\r\n";
     TSifreTepsiTesti::SetUp();
     ASSERT_TRUE(GirisYap(QStringLiteral("SYSDBA"), CFabrikaSifresi));
     Mesajlar.clear();
+  }
+  void TearDown() override {
+    TSifreTepsiTesti::TearDown();
+    TRxTrayIcon::SetSystemTrayAvailable(std::nullopt);
+  }
+
+  // Opens the tray icon's menu and clicks the item, as the user does in the tray.
+  static void TepsiMenusu(TMenuItem *AItem) {
+    QMenu *M = AnaF->PopupTray->QtMenu();
+    ASSERT_TRUE(M);
+    M->popup(QPoint(200, 200));
+    ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
+    const QRect Yer = M->actionGeometry(AItem->QtAction());
+    ASSERT_FALSE(Yer.isEmpty()) << AItem->Caption().toStdString();
+    QTest::mouseClick(M, Qt::LeftButton, {}, Yer.center());
+    Testing::Settle();
+  }
+  // The password prompt's next showing answered with APassword and "Tamam".
+  static void SifreyleOnayla(const QString &APassword) {
+    Testing::WhenModal<TK_MiniLoginF>([APassword](TK_MiniLoginF *F) {
+      Testing::TypeText(F->Edit1, APassword);
+      QTest::mouseClick(F->BtnTamam, Qt::LeftButton);
+    });
   }
 
   // Esc ("Gizle") on the active main form.
@@ -422,6 +455,90 @@ TEST_F(TTepsiTesti, HidingClosesTheFormsShowsTheBalloonAndSwapsTheTrayItems) {
   EXPECT_FALSE(AnaF->ProgramGizle1->Enabled());
 }
 
+// The window and the tray icon carry the program's icon: the splash picture's night-blue
+// card, in the sizes a desktop asks for.
+TEST_F(TTepsiTesti, TheWindowAndTheTrayIconCarryTheProgramsIcon) {
+  const QIcon Pencere = AnaF->windowIcon();
+  ASSERT_FALSE(Pencere.isNull());
+  for (const int Boyut : {16, 32, 256})
+    EXPECT_TRUE(Pencere.availableSizes().contains(QSize(Boyut, Boyut))) << Boyut;
+  EXPECT_FALSE(AnaF->RxTrayIcon1->Icon().isNull());
+  EXPECT_EQ(AnaF->RxTrayIcon1->Icon().cacheKey(), Pencere.cacheKey());
+  // The card's blue in the middle, nothing in the corners.
+  const QImage Resim = Pencere.pixmap(QSize(32, 32)).toImage();
+  EXPECT_EQ(qAlpha(Resim.pixel(0, 0)), 0);
+  const QColor Orta = Resim.pixelColor(16, 4);
+  EXPECT_GT(Orta.blue(), Orta.red());
+  EXPECT_EQ(Orta.alpha(), 255);
+  Testing::SaveScreenshot(Pencere.pixmap(QSize(256, 256)), QStringLiteral("MisafiraSimgesi256.png"));
+  Testing::SaveScreenshot(Pencere.pixmap(QSize(16, 16)).scaled(128, 128), QStringLiteral("MisafiraSimgesi16.png"));
+}
+
+// Without a notification area nothing could bring a hidden window back: Esc on the main
+// window and the start's own hiding (BASLANGIC 1) keep the window, its forms and the tray
+// items as they are and say why.
+TEST_F(TTepsiTesti, WithoutATrayTheProgramStaysOnTheScreenAndSaysWhy) {
+  TRxTrayIcon::SetSystemTrayAvailable(false);
+  const QString Neden = QStringLiteral("Bu masaüstünde bildirim alanı (sistem tepsisi) yok; gizlenen program oradan "
+                                       "geri açılamayacağı için pencere açık kalıyor.");
+  auto *Cocuk = new TForm(AnaF);
+  Cocuk->SetFormStyle(fsMDIChild);
+  Cocuk->SetCaption(QStringLiteral("Kart"));
+  Cocuk->OnClose = [](TObject *, TCloseAction &A) { A = caFree; };
+  Cocuk->Show();
+  Testing::Settle();
+  const struct {
+    const char *Yol;
+    std::function<void()> Gizle;
+  } Yollar[] = {
+      {"Esc", [this] { Gizle(); }},
+      {"the start's hiding",
+       [] {
+         AnaF->activateWindow();
+         AnaF->TimerGizle->SetEnabled(true);
+         ASSERT_TRUE(Testing::WaitFor([] { return !AnaF->TimerGizle->Enabled(); }));
+         Testing::Settle();
+       }},
+  };
+  for (const auto &Y : Yollar) {
+    SCOPED_TRACE(Y.Yol);
+    Mesajlar.clear();
+    Y.Gizle();
+    EXPECT_TRUE(AnaF->isVisible());
+    EXPECT_EQ(AnaF->MDIChildCount(), 1);
+    EXPECT_FALSE(AnaF->RxTrayIcon1->Active());
+    EXPECT_TRUE(AnaF->ProgramGizle1->Enabled());
+    EXPECT_EQ(Mesajlar, QStringList{Neden});
+  }
+}
+
+// The tray icon's menu by mouse: "Programı Göster" asks for the password and brings the
+// window back; shown, it asks nothing; "Programı Kapat" asks for the password, then the
+// close rules ask their question (answered "İptal": the program stays hidden).
+TEST_F(TTepsiTesti, TheTrayMenuWorksByMouseBehindThePassword) {
+  Gizle();
+  ASSERT_FALSE(AnaF->isVisible());
+  SifreyleOnayla(CFabrikaSifresi);
+  TepsiMenusu(AnaF->ProgramiAc1);
+  EXPECT_TRUE(AnaF->isVisible());
+  EXPECT_FALSE(K_MiniLoginF);
+  TepsiMenusu(AnaF->ProgramiAc1);
+  EXPECT_FALSE(K_MiniLoginF);
+  EXPECT_TRUE(AnaF->isVisible());
+
+  Gizle();
+  ASSERT_FALSE(AnaF->isVisible());
+  Sorulanlar.clear();
+  const TApplicationMessageBoxProc Onceki = ApplicationMessageBox();
+  SetApplicationMessageBox(&KutuKaydet);
+  SifreyleOnayla(CFabrikaSifresi);
+  TepsiMenusu(AnaF->ProgramiKapat1);
+  SetApplicationMessageBox(Onceki);
+  EXPECT_EQ(Sorulanlar, QStringList{QStringLiteral("Programdan çıkmak istediğinizden emin misiniz?")});
+  ASSERT_TRUE(AnaF);
+  EXPECT_FALSE(AnaF->isVisible());
+}
+
 // While another window is the active one, "Gizle" leaves the program as it is.
 TEST_F(TTepsiTesti, HidingNeedsTheMainFormActive) {
   TForm Baska(nullptr);
@@ -490,11 +607,6 @@ TEST_F(TTepsiTesti, CancelLeavesTheProgramHidden) {
 
 // "Programı Kapat" with the right password runs the main form's close rules: its question
 // comes, and answered with "İptal" the program stays (hidden).
-QStringList Sorulanlar;
-int KutuKaydet(const QString &AText, const QString &, int) {
-  Sorulanlar << AText;
-  return IDCANCEL;
-}
 
 TEST_F(TTepsiTesti, ClosingFromTheTrayRunsTheCloseRulesAfterThePassword) {
   Gizle();
