@@ -56,6 +56,10 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), T
 
 TApplication::~TApplication() {
   StopSignalRoad();
+  // A signal that came when the loop had ended already: what its interrupts left running
+  // stops here (once more is harmless when the loop's end did it).
+  if (ProgramEndRequested())
+    ResumeAfterProgramEnd();
   // Owned forms and components go while the Qt application still exists.
   Destroying();
   while (ComponentCount() > 0)
