@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/net/PeerLimits.h"
+#include "platform/rtl/ProgramEnd.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +189,11 @@ void SetAdditionalTrustedCertificates(const QByteArray &APem) {
   RebuildTrustBlob();
 }
 
+namespace {
+// A transfer gives up when the program ends (libcurl asks at least once a second).
+int EndProgress(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return ProgramEndRequested() ? 1 : 0; }
+} // namespace
+
 void *NewCurlHandle() {
   GlobalInit();
   CURL *H = curl_easy_init();
@@ -195,6 +201,8 @@ void *NewCurlHandle() {
     return nullptr;
   curl_easy_setopt(H, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(H, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(H, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(H, CURLOPT_XFERINFOFUNCTION, &EndProgress);
   QMutexLocker L(&gTrustLock);
   FollowTrustEnvironment();
   if (!gTrustBlob.isEmpty()) {
@@ -337,7 +345,7 @@ size_t GetWrite(char *AData, size_t ASize, size_t ACount, void *AUser) {
 }
 
 int GetProgress(void *AUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<TGetState *>(AUser)->Client->Cancelled() ? 1 : 0;
+  return static_cast<TGetState *>(AUser)->Client->Cancelled() || ProgramEndRequested() ? 1 : 0;
 }
 
 } // namespace

@@ -72,7 +72,8 @@ THttpResult HttpSend(const THttpRequest &ARequest);
 // trusted beside these, as the command-line tools of the system trust them.
 void SetAdditionalTrustedCertificates(const QByteArray &APem);
 // A new libcurl easy handle (the library set up once per process) with the trust
-// settings applied: peer and host verified, the added certificates trusted. The caller
+// settings applied: peer and host verified, the added certificates trusted; its transfer
+// gives up within a second of the program's end (platform/rtl/ProgramEnd.h). The caller
 // frees it with curl_easy_cleanup; nullptr when libcurl fails. The mail client uses it.
 void *NewCurlHandle();
 

@@ -1,17 +1,19 @@
 #include "platform/vcl/Application.h"
 
 #include "platform/vcl/Screen.h"
+#include "platform/rtl/ProgramEnd.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 TApplication *Application = nullptr;
@@ -53,6 +55,11 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv), T
 }
 
 TApplication::~TApplication() {
+  StopSignalRoad();
+  // A signal that came when the loop had ended already: what its interrupts left running
+  // stops here (once more is harmless when the loop's end did it).
+  if (ProgramEndRequested())
+    ResumeAfterProgramEnd();
   // Owned forms and components go while the Qt application still exists.
   Destroying();
   while (ComponentCount() > 0)
@@ -194,6 +201,8 @@ void TApplication::Terminate() {
     QCoreApplication::quit();
 }
 
+bool TApplication::Ending() const { return FEnding || ProgramEndRequested(); }
+
 int TApplication::Run() {
   if (FTerminated)
     return 0;
@@ -205,8 +214,11 @@ int TApplication::Run() {
 
 namespace {
 
-// The self-pipe of the end signals: the handler writes, the loop reads.
+// The self-pipe of the end signals: the handler writes 1, the signal's road reads it on a
+// thread of its own (the window's thread may be held by a script, a report or a statement
+// for long); 0 ends that thread.
 int GSignalPipe[2] = {-1, -1};
+std::thread GSignalRoad;
 
 void SignalArrived(int) {
   const char C = 1;
@@ -219,18 +231,33 @@ void TApplication::EndOnSignals(std::function<void()> AOnSignal) {
   if (AOnSignal)
     FOnSignal = std::move(AOnSignal);
   if (GSignalPipe[0] < 0) {
-    if (::pipe2(GSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(GSignalPipe, O_CLOEXEC) != 0)
       return;
-    auto *N = new QSocketNotifier(GSignalPipe[0], QSocketNotifier::Read, this);
-    connect(N, &QSocketNotifier::activated, this, [this] {
-      char C;
-      while (::read(GSignalPipe[0], &C, 1) > 0) {
+    ::fcntl(GSignalPipe[1], F_SETFL, ::fcntl(GSignalPipe[1], F_GETFL) | O_NONBLOCK);
+  }
+  if (!GSignalRoad.joinable()) {
+    GSignalRoad = std::thread([this] {
+      for (;;) {
+        char C = 0;
+        const auto N = ::read(GSignalPipe[0], &C, 1);
+        if (N < 0 && errno == EINTR)
+          continue;
+        if (N <= 0 || C == 0)
+          return;
+        // What holds the window's thread gives up (ProgramEnd.h), then the loop ends there.
+        RequestProgramEnd();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              if (FTerminated)
+                return;
+              if (FOnSignal)
+                FOnSignal();
+              ResumeAfterProgramEnd();
+              Terminate();
+            },
+            Qt::QueuedConnection);
       }
-      if (FTerminated)
-        return;
-      if (FOnSignal)
-        FOnSignal();
-      Terminate();
     });
   }
   struct sigaction S {};
@@ -239,6 +266,15 @@ void TApplication::EndOnSignals(std::function<void()> AOnSignal) {
   S.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &S, nullptr);
   sigaction(SIGINT, &S, nullptr);
+}
+
+void TApplication::StopSignalRoad() {
+  if (!GSignalRoad.joinable())
+    return;
+  const char C = 0;
+  while (::write(GSignalPipe[1], &C, 1) < 0 && errno == EINTR) {
+  }
+  GSignalRoad.join();
 }
 
 void HandleGuardedException(TObject *ASender) {

@@ -58,13 +58,17 @@ public:
   // message boxes) end at once; Run then returns.
   void Terminate();
   bool Terminated() const { return FTerminated; }
-  // Terminate was called while Run's loop ran: the program is on its way out.
-  bool Ending() const { return FEnding; }
+  // Terminate was called while Run's loop ran, or an end signal came: the program is on
+  // its way out.
+  bool Ending() const;
   int Run();
   // SIGTERM (the end of the session) and SIGINT (Ctrl+C) end the program as Terminate
-  // does, at any moment: the handler only writes a byte that the loop reads, and there
-  // AOnSignal (when given) runs before Terminate. Call it again after a library that
-  // puts its own handlers in place (the database engine does so on its first connection).
+  // does, at any moment: the handler only writes a byte that the signal's road reads on a
+  // thread of its own. There the end is requested (platform/rtl/ProgramEnd.h: a running
+  // script stops, a running statement is cancelled, a report run breaks off), and then,
+  // on the window's thread, AOnSignal (when given) runs before Terminate. Call it again
+  // after a library that puts its own handlers in place (the database engine does so on
+  // its first connection).
   void EndOnSignals(std::function<void()> AOnSignal = {});
   // Qt's own texts (the standard file, colour and font dialogs, the edits' context menus)
   // in the workstation's language, as the system's dialogs are: the Qt translation of
@@ -99,6 +103,7 @@ private:
   static bool PostedMessageHook(TMessage &AMessage);
   bool DoMessage(TMessage &AMessage);
   void ApplicationWndProc(TMessage &AMessage);
+  void StopSignalRoad();
 
   HWND FHandle = 0;
   QString FTitle;

@@ -11,13 +11,16 @@
 #include "platform/db/Fields.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 #include "tanitor/AkbsListesiU.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/ModalWindow.h"
+#include "testing/SlowTransactionStart.h"
 #include "testing/TestCertificates.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -837,6 +840,63 @@ TEST_F(AktarimIkiKopyaTest, ACopyKilledWhileItsRoadHoldsTheRowLeavesItPendingFor
   EXPECT_EQ(Polis->Kodlar(), QList<qint64>({10}));
   EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 1);
   EXPECT_EQ(Deger(10, "ISLEM_MESAJ").toString(), QStringLiteral("Girişi Yapıldı."));
+}
+
+// The end of the session while the queue worker's tick waits on a long statement (a busy
+// server): the child, a copy of this test program, runs the program's loop with the end
+// signals armed as Tanitor's main does and ticks in it; the parent sends SIGTERM once the
+// tick's statement is in the engine.
+class AktarimSinyalCocukTest : public TanitorTest::TAktarimTesti {};
+
+TEST_F(AktarimSinyalCocukTest, TickInTheProgramsLoop) {
+  if (qEnvironmentVariableIsEmpty(TanitorTest::CCocukVeritabani))
+    GTEST_SKIP() << "the child of the end-signal test";
+  Ekle({10});
+  Testing::ArmSlowTransactionStart(Yol);
+  Application->EndOnSignals();
+  QTimer::singleShot(0, [this] { TikYap(); });
+  const int Sonuc = Application->Run();
+  std::cout << "BITTI " << Sonuc << std::endl;
+  EXPECT_EQ(Sonuc, 0);
+  EXPECT_TRUE(Polis->Gelenler.isEmpty());
+  EXPECT_TRUE(Jandarma->Gelenler.isEmpty());
+}
+
+TEST(AktarimSinyalTest, SigtermWhileTheTickWaitsOnALongStatementEndsTheProgramAtOnce) {
+  const QString Yol = Testing::HotelDatabase();
+  Testing::MakeTransactionStartSlow(Yol, false);
+  QProcess P;
+  QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+  E.insert(QString::fromLatin1(TanitorTest::CCocukVeritabani), Yol);
+  P.setProcessEnvironment(E);
+  P.setProcessChannelMode(QProcess::SeparateChannels);
+  P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=AktarimSinyalCocukTest.*")});
+  ASSERT_TRUE(P.waitForStarted(10000));
+  ASSERT_TRUE(Testing::WaitForSlowTransactionStart(Yol, 120000)) << P.readAllStandardOutput().constData();
+  ASSERT_EQ(P.state(), QProcess::Running);
+  ::kill(pid_t(P.processId()), SIGTERM);
+  QByteArray Cikti;
+  QElapsedTimer T;
+  T.start();
+  // The limit only tells a loop that never ends from a slow end on a loaded machine.
+  while (!Cikti.contains("BITTI") && P.state() != QProcess::NotRunning && T.elapsed() < 20000) {
+    P.waitForReadyRead(100);
+    Cikti += P.readAllStandardOutput();
+  }
+  EXPECT_TRUE(Cikti.contains("BITTI 0")) << Cikti.constData();
+  if (!P.waitForFinished(60000))
+    P.kill();
+  Cikti += P.readAllStandardOutput();
+  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();
+  EXPECT_TRUE(Cikti.contains("[  PASSED  ] 1 test")) << Cikti.constData();
+  // The row is still pending, for the next start.
+  auto W = Testing::OpenWatchingConnection(Yol);
+  W->ExecSQL(QStringLiteral("DELETE FROM YAVAS_ACIK"));
+  W->Commit();
+  W.reset();
+  auto C = Testing::OpenConnection(Yol);
+  EXPECT_EQ(C->ExecSQLScalar(QStringLiteral("SELECT COALESCE(ISLEM_SONUC, 0) FROM OTEL_AKBS WHERE BLKODU = 10")).toInt(), 0);
 }
 
 } // namespace

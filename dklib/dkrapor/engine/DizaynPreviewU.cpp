@@ -11,6 +11,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Graphics.h"
@@ -224,6 +225,9 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
   for (TDkrpComponent *C : Loaded)
     if (C->Name().compare(QLatin1String(DkrpScriptMemoName), Qt::CaseInsensitive) == 0 && R)
       R->CompileScript(C->LinesProp(QStringLiteral("Lines")).join(QStringLiteral("\r\n")));
+  // The program ended while the script ran: the run goes no further.
+  if (ProgramEndRequested())
+    Abort();
   // 2. The first pages.
   FirstQuickRep = nullptr;
   FirstZReport = nullptr;

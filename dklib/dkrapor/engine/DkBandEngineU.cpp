@@ -4,6 +4,7 @@
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Graphics.h"
 
@@ -310,6 +311,9 @@ void TDkBandEngine::PrintRecords(TDkrpComponent *AMaster, TDataSet *AData, TQRBa
   QStringList Current;
   bool First = true;
   while (!AData->Eof()) {
+    // The end of the program breaks a long run off between two records.
+    if (ProgramEndRequested())
+      Abort();
     // 1. The headers of the groups that start with this record, outer first.
     const QStringList Now = Values();
     for (int I = First ? 0 : FirstChange(Current, Now); I < Groups.size(); ++I) {

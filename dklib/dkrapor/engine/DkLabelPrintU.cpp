@@ -9,6 +9,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QFile>
@@ -99,6 +100,9 @@ void DkLabelRun(TDizaynPreviewF *AForm, const QString &AFileName) {
   Data->DisableControls();
   try {
     for (Data->First(); !Data->Eof(); Data->Next()) {
+      // The end of the program breaks a long run off between two records.
+      if (ProgramEndRequested())
+        Abort();
       int Copies = 1;
       if (TField *F = CopySetting.isEmpty() ? nullptr : Data->FindField(CopySetting)) {
         bool Ok = false;

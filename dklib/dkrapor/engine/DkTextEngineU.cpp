@@ -3,6 +3,7 @@
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDateTime>
@@ -116,6 +117,9 @@ void TDkTextEngine::Run() {
                                               B->BandType().compare(QLatin1String("zbtDetail"), Qt::CaseInsensitive) == 0)
       Detail = B;
   auto Record = [&] {
+    // The end of the program breaks a long run off between two records.
+    if (ProgramEndRequested())
+      Abort();
     Accumulate(Page);
     if (Detail)
       PlaceBand(Detail);

@@ -8,6 +8,7 @@
 #include "dklib/dkrapor/files/DkRaporSlotU.h"
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
+#include "dklib/script/engine/ScriptWait.h"
 #include "platform/db/MemData.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/Forms.h"
@@ -95,6 +96,34 @@ struct TPrinterScope {
   TPrinterScope() { SetDkRaporPrinters({QStringLiteral("HP"), QStringLiteral("Epson"), QStringLiteral("Zebra")}, 1); }
   ~TPrinterScope() { ResetDkRaporPrinters(); }
 };
+
+// A report script that never ends: the wait's "Durdur" stops it, the box tells the engine's
+// text, the report has no script procedures, and the next compile works.
+TEST(DkRaporScript, DurdurStopsAnEndlessReportScriptAndTheBoxTellsIt) {
+  TDkRapor R;
+  bool Clicked = false;
+  QString Text;
+  Testing::TModalDriver Driver([&](QWidget *W) {
+    if (auto *Wait = dynamic_cast<Script::TScriptWaitForm *>(W)) {
+      if (!Clicked)
+        QTest::mouseClick(Wait->DurdurButton(), Qt::LeftButton);
+      Clicked = true;
+      return false;
+    }
+    Text = WindowText(W);
+    QTest::keyClick(W, Qt::Key_Return);
+    return true;
+  });
+  EXPECT_FALSE(R.CompileScript(QStringLiteral("program Report;\r\nvar N: Integer;\r\n"
+                                              "procedure StartScript(Sender: TObject);\r\nbegin\r\nend;\r\n"
+                                              "begin\r\n  while True do N := N + 1;\r\nend.")));
+  EXPECT_TRUE(Clicked);
+  EXPECT_TRUE(Text.startsWith(QStringLiteral("Script durduruldu. at 0."))) << Text.toStdString();
+  EXPECT_FALSE(R.HasStartScript());
+  EXPECT_TRUE(R.CompileScript(QStringLiteral("program Report;\r\nprocedure StartScript(Sender: TObject);\r\n"
+                                             "begin\r\nend;\r\nbegin\r\nend.")));
+  EXPECT_TRUE(R.HasStartScript());
+}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "dklib/script/engine/ScriptLexer.h"
 #include "dklib/script/engine/ScriptProgram.h"
+#include "dklib/script/engine/ScriptWatch.h"
 
 #include <QHash>
 
@@ -35,6 +36,12 @@ struct TScope {
 
 // Thrown on a syntax error: the parser skips to a point where it can go on.
 struct TSyntax {};
+// Thrown when the text nests deeper than the compiler goes: the compile ends there.
+struct TTooDeep {};
+
+// How deep statements, expressions, types and routines may nest in one another. The
+// native stack may set a lower bound (a thread with a small stack).
+constexpr int MaxNesting = 1000;
 
 const QSet<QString> &Keywords() {
   static const QSet<QString> K = {
@@ -60,6 +67,11 @@ public:
   bool Run(const std::vector<TScriptEngine::TDecl> &ADecls, const QString &AText);
 
 private:
+  bool Parse(const std::vector<TScriptEngine::TDecl> &ADecls, const QString &AText);
+  static QString TooDeepText() {
+    return QStringLiteral("İç içe yapı çok derin: deyimler, ifadeler ve türler en çok %1 düzey iç içe olabilir").arg(MaxNesting);
+  }
+
   TScriptEngine &Eng;
   TProgram &P;
   std::vector<TScriptMessage> &Msgs;
@@ -71,6 +83,8 @@ private:
   bool InLoop = false;
   QString ImportText;
   int Errors = 0;
+  int Nesting = 0;
+  const char *StackLimit = Script::StackLimit();
   std::vector<TScope> Scopes;
   std::vector<std::unique_ptr<TSym>> Syms;
   QHash<const TScriptClass *, TType *> ClassTypes;
@@ -111,6 +125,24 @@ private:
     Error(AText);
     throw TSyntax();
   }
+
+  // One level of nesting for as long as it lives.
+  class TNest {
+  public:
+    explicit TNest(TCompiler &AC) : C(AC) {
+      if (++C.Nesting > MaxNesting || StackBelow(C.StackLimit)) {
+        --C.Nesting;
+        C.Error(TooDeepText());
+        throw TTooDeep();
+      }
+    }
+    ~TNest() { --C.Nesting; }
+    TNest(const TNest &) = delete;
+    TNest &operator=(const TNest &) = delete;
+
+  private:
+    TCompiler &C;
+  };
 
   // ---- tokens ----
   const TToken &Tok() const { return T[I]; }
@@ -509,6 +541,7 @@ void TCompiler::ImportClassMembers(const TScriptEngine::TDecl &D) {
 }
 
 TType *TCompiler::ParseType(bool AInParam, const QString &AName) {
+  const TNest Nest(*this);
   const TToken At = Tok();
   if (IsSym("(")) {
     Next();
@@ -805,6 +838,7 @@ void TCompiler::TypeSection() {
 }
 
 void TCompiler::RoutineDecl() {
+  const TNest Nest(*this);
   const QString K = Tok().Upper;
   Next();
   const TToken N = Tok();
@@ -939,6 +973,7 @@ TStmt *TCompiler::Compound() {
 }
 
 TStmt *TCompiler::Statement() {
+  const TNest Nest(*this);
   const TToken At = Tok();
   try {
     if (IsKw("BEGIN"))
@@ -1316,6 +1351,7 @@ void TCompiler::CheckAssign(TType *D, TExpr *X, const TToken &At) {
 }
 
 TExpr *TCompiler::Expr(TType *AExpected) {
+  const TNest Nest(*this);
   TExpr *L = Simple(AExpected);
   for (;;) {
     const TToken At = Tok();
@@ -1595,6 +1631,7 @@ TExpr *TCompiler::Factor(TType *AExpected) {
     return X;
   }
   if (AcceptKw("NOT")) {
+    const TNest Nest(*this);
     TExpr *A = Factor(AExpected);
     auto *X = P.NewExpr<TUnaryExpr>();
     X->Pos = At.Pos;
@@ -1974,6 +2011,24 @@ TExpr *TCompiler::Member(TExpr *ABase, const TToken &N) {
 }
 
 bool TCompiler::Run(const std::vector<TScriptEngine::TDecl> &ADecls, const QString &AText) {
+  try {
+    return Parse(ADecls, AText);
+  } catch (const TTooDeep &) {
+    // The text is not read on: the compile fails with the message of the place.
+    if (Errors == 0) {
+      InImport = false;
+      Error(TooDeepText());
+    }
+    if (!P.Main)
+      P.Main = P.NewStmt<TBlockStmt>();
+    if (P.MainRoutine)
+      P.MainRoutine->Body = P.Main;
+    P.Ok = false;
+    return false;
+  }
+}
+
+bool TCompiler::Parse(const std::vector<TScriptEngine::TDecl> &ADecls, const QString &AText) {
   auto Main = std::make_unique<TRoutine>();
   Main->Name = QStringLiteral("main");
   Main->Level = 0;

@@ -4,6 +4,7 @@
 #include "dklib/script/engine/ScriptGraphics.h"
 #include "dklib/script/engine/ScriptImports.h"
 #include "dklib/script/engine/ScriptProgram.h"
+#include "dklib/script/engine/ScriptWatch.h"
 #include "platform/vcl/TypInfo.h"
 
 #include <QMetaMethod>
@@ -355,14 +356,20 @@ bool TScriptEngine::Compiled() const { return FProgram && FProgram->Ok; }
 QString TScriptEngine::ProgramName() const { return FProgram ? FProgram->Name : QString(); }
 
 void TScriptEngine::FillError(const TScriptRaise &X) {
+  FillRuntimeError(X.Obj->FClass, X.Obj->Message, X.Obj->Routine, X.Obj->Pos);
+}
+
+void TScriptEngine::FillStop(const TScriptStop &X) { FillRuntimeError(QString(), StoppedText(), X.Routine, X.Pos); }
+
+void TScriptEngine::FillRuntimeError(const QString &AClass, const QString &AText, const TRoutine *ARoutine, int APos) {
   FRuntimeError = TRuntimeError();
   FRuntimeError.Failed = true;
-  FRuntimeError.ClassName = X.Obj->FClass;
-  FRuntimeError.Aborted = X.Obj->FClass == u"EAbort";
-  FRuntimeError.Text = X.Obj->Message;
-  FRuntimeError.Routine = X.Obj->Routine ? X.Obj->Routine->Index : 0;
-  FRuntimeError.RoutineName = X.Obj->Routine ? X.Obj->Routine->Name : QString();
-  FRuntimeError.Pos = std::max(0, X.Obj->Pos);
+  FRuntimeError.ClassName = AClass;
+  FRuntimeError.Aborted = AClass == u"EAbort";
+  FRuntimeError.Text = AText;
+  FRuntimeError.Routine = ARoutine ? ARoutine->Index : 0;
+  FRuntimeError.RoutineName = ARoutine ? ARoutine->Name : QString();
+  FRuntimeError.Pos = std::max(0, APos);
   int Row = 1, Col = 1;
   for (int J = 0; J < FRuntimeError.Pos && J < FText.size(); ++J) {
     if (FText[J] == u'\n') {
@@ -383,7 +390,8 @@ bool TScriptEngine::Run() {
     FRuntimeError.Text = QStringLiteral("The script is not compiled");
     return false;
   }
-  FStop = false;
+  ClearStop();
+  const TRunScope Scope;
   if (OnExecImport)
     OnExecImport(*this);
   TProgram &P = *FProgram;
@@ -408,9 +416,8 @@ bool TScriptEngine::Run() {
   } catch (const TScriptRaise &X) {
     FillError(X);
     return false;
-  } catch (const TScriptStop &) {
-    FRuntimeError.Failed = true;
-    FRuntimeError.Text = QStringLiteral("The script was stopped");
+  } catch (const TScriptStop &X) {
+    FillStop(X);
     return false;
   }
   return true;
@@ -444,8 +451,9 @@ TValue TScriptEngine::Invoke(TRoutine *R, std::vector<TValue> &AArgs) {
   E.Engine = this;
   E.Prog = FProgram.get();
   E.CurRoutine = FProgram->MainRoutine;
+  const TRunScope Scope;
   if (FDepth++ == 0)
-    FStop = false;
+    ClearStop();
   struct TDec {
     int &D;
     ~TDec() { --D; }
@@ -465,8 +473,9 @@ TValue TScriptEngine::Call(const QString &AName, const std::vector<TValue> &AArg
     if (FRuntimeError.Aborted)
       throw EAbort(FRuntimeError.Text);
     throw EScriptError(FRuntimeError.Text);
-  } catch (const TScriptStop &) {
-    throw EScriptError(QStringLiteral("The script was stopped"));
+  } catch (const TScriptStop &X) {
+    FillStop(X);
+    throw EScriptError(FRuntimeError.Text);
   }
 }
 
@@ -479,6 +488,14 @@ TValue TScriptEngine::CallEvent(const TValue &AMethod, std::vector<TValue> &AArg
   TScriptEngine *E = M.Engine;
   if (M.Generation != E->FGeneration || !E->Compiled())
     return TValue();
+  // The hook's text: the class of the sender (or the program), the routine, the error.
+  const auto Tell = [&] {
+    QString Cls = E->ProgramName();
+    if (!AArgs.empty() && AArgs.front().Kind == TValue::vObj && AArgs.front().O)
+      Cls = AArgs.front().O->ClassName();
+    if (E->OnException)
+      E->OnException(QStringLiteral("%1.%2: %3").arg(Cls, M.Routine->Name, E->FRuntimeError.Text));
+  };
   try {
     return E->Invoke(M.Routine, AArgs);
   } catch (const TScriptRaise &X) {
@@ -488,13 +505,11 @@ TValue TScriptEngine::CallEvent(const TValue &AMethod, std::vector<TValue> &AArg
     // An error of program code is the program's: it goes on as an exception of its own.
     if (X.Obj->FromHost)
       throw Exception(QStringLiteral("Script Hatası :\r\n") + E->FRuntimeError.Text);
-    QString Cls = E->ProgramName();
-    if (!AArgs.empty() && AArgs.front().Kind == TValue::vObj && AArgs.front().O)
-      Cls = AArgs.front().O->ClassName();
-    const QString Text = QStringLiteral("%1.%2: %3").arg(Cls, M.Routine->Name, E->FRuntimeError.Text);
-    if (E->OnException)
-      E->OnException(Text);
-  } catch (const TScriptStop &) {
+    Tell();
+  } catch (const TScriptStop &X) {
+    // Stopped ("Durdur", the host, the end of the program): told as an error of the run.
+    E->FillStop(X);
+    Tell();
   }
   return TValue();
 }

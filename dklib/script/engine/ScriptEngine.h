@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -204,8 +205,12 @@ public:
   TValue GetVariable(const QString &AName) const;
   void SetVariable(const QString &AName, const TValue &AValue);
 
-  // Stops a running script at its next loop step or call (from a host routine or a timer).
-  void Stop() { FStop = true; }
+  // Stops a running script at its next loop step or call (from a host routine, a timer or
+  // another thread): the run ends with the engine's text "Script durduruldu.", which a
+  // script's except does not catch. A run on the window's thread that takes more than a few
+  // seconds shows a wait whose "Durdur" does the same, and the end of the program
+  // (platform/rtl/ProgramEnd.h) stops every running script.
+  void Stop() { FStop.store(true, std::memory_order_relaxed); }
   QString ProgramName() const;
   TProgram *Program() const { return FProgram.get(); }
 
@@ -219,13 +224,15 @@ public:
     TScriptClass *Class = nullptr;
   };
   const std::vector<TDecl> &Declarations() const { return FDecls; }
-  bool StopRequested() const { return FStop; }
-  void ClearStop() { FStop = false; }
+  bool StopRequested() const { return FStop.load(std::memory_order_relaxed); }
+  void ClearStop() { FStop.store(false, std::memory_order_relaxed); }
 
 private:
   void Declare(TDecl ADecl);
   TValue Invoke(TRoutine *ARoutine, std::vector<TValue> &AArgs);
   void FillError(const class TScriptRaise &E);
+  void FillStop(const class TScriptStop &E);
+  void FillRuntimeError(const QString &AClass, const QString &AText, const TRoutine *ARoutine, int APos);
   void DeclareCore();
 
   std::vector<TDecl> FDecls;
@@ -235,7 +242,7 @@ private:
   std::unique_ptr<TProgram> FProgram;
   std::vector<TScriptMessage> FMessages;
   TRuntimeError FRuntimeError;
-  bool FStop = false;
+  std::atomic<bool> FStop{false};
   QString FText;
   int FDepth = 0;
   unsigned FGeneration = 0;

@@ -98,7 +98,7 @@ TValue Coerce(TType *T, const TValue &AV) {
     return TValue(V.AsString());
   case TK::Record:
   case TK::Array: return V.Clone();
-  case TK::Set: return V.Kind == TValue::vSet ? V : TValue::Set(TSetBits());
+  case TK::Set: return V.Kind == TValue::vSet ? V : TValue::EmptySet();
   case TK::Class:
   case TK::Nil:
     if (V.Kind == TValue::vObj)
@@ -119,7 +119,7 @@ TValue DefaultValue(TType *T) {
   case TK::Bool: return TValue(false);
   case TK::Char: return TValue(QString(QChar(0)));
   case TK::Str: return TValue(QString());
-  case TK::Set: return TValue::Set(TSetBits());
+  case TK::Set: return TValue::EmptySet();
   case TK::Class: return TValue(static_cast<TObject *>(nullptr));
   case TK::Record: {
     TValueList L;
@@ -160,13 +160,15 @@ void TExec::Raise(const QString &AClass, const QString &AMessage, bool AFromHost
   throw TScriptRaise{X};
 }
 
-void TExec::CheckStop() {
-  if (Engine->StopRequested())
-    throw TScriptStop();
+void TExec::Attention() {
+  if (RunAttention(*Engine))
+    Stopped();
 }
 
 TFlow TExec::ExecStmt(TStmt *S) {
   CurPos = S->Pos;
+  if (StackBelow(StackLimit)) [[unlikely]]
+    Raise(QStringLiteral("EStackOverflow"), StackOverflowText());
   try {
     return S->Exec(*this);
   } catch (const TScriptRaise &) {
@@ -199,16 +201,6 @@ void TExec::HostError() {
     Raise(QStringLiteral("Exception"), QString::fromLocal8Bit(X.what()), true);
   }
 }
-
-namespace {
-// Script routines calling each other: the depth guards the C++ stack.
-struct TDepthGuard {
-  int &D;
-  explicit TDepthGuard(int &AD) : D(AD) { ++D; }
-  ~TDepthGuard() { --D; }
-};
-thread_local int GDepth = 0;
-} // namespace
 
 TValue TExec::Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass, int APos) {
   CheckStop();
@@ -261,9 +253,10 @@ TValue TExec::Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, 
     }
     return R->Result ? Coerce(R->Result, Res) : Res;
   }
-  TDepthGuard G(GDepth);
-  if (GDepth > 1000)
-    Raise(QStringLiteral("EStackOverflow"), QStringLiteral("Stack overflow"));
+  // Script routines calling each other go as deep as the native stack lets them, with room
+  // left for the host's routines.
+  if (StackBelow(StackLimit)) [[unlikely]]
+    Raise(QStringLiteral("EStackOverflow"), StackOverflowText());
   TFrame F;
   F.Routine = R;
   F.Slots.resize(static_cast<size_t>(R->SlotCount));
@@ -548,6 +541,35 @@ int CompareValues(TExec &E, const TValue &A, const TValue &B, bool AOrdinal) {
   }
 }
 
+// The set operations work on heap copies in frames of their own: a bit set is 8 kB, and
+// an expression's frame lies on the native stack once for every level a script recurses.
+[[gnu::noinline]] TValue SetOperation(TOp Op, const TValue &A, const TValue &B) {
+  auto R = std::make_shared<TSetBits>(Op == TOp::Sub ? B.Bits() : A.Bits());
+  switch (Op) {
+  case TOp::Add: *R |= B.Bits(); break;
+  case TOp::Sub:
+    R->flip();
+    *R &= A.Bits();
+    break;
+  default: *R &= B.Bits(); break;
+  }
+  return TValue::SetOf(std::move(R));
+}
+
+[[gnu::noinline]] bool IsSubset(const TValue &A, const TValue &B) {
+  const auto R = std::make_unique<TSetBits>(B.Bits());
+  R->flip();
+  *R &= A.Bits();
+  return R->none();
+}
+
+[[gnu::noinline]] TValue WithElement(const TValue &ASet, qint64 N, bool AIn) {
+  auto R = ASet.Kind == TValue::vSet ? std::make_shared<TSetBits>(ASet.Bits()) : std::make_shared<TSetBits>();
+  if (N >= 0 && N < 65536)
+    R->set(static_cast<size_t>(N), AIn);
+  return TValue::SetOf(std::move(R));
+}
+
 } // namespace
 
 TValue TBinaryExpr::Eval(TExec &E) {
@@ -581,11 +603,8 @@ TValue TBinaryExpr::Eval(TExec &E) {
       const bool Both = A.IsNull() && B.IsNull();
       return TValue(Op == TOp::Eq ? Both : (Op == TOp::Ne ? !Both : false));
     }
-    if (A.Kind == TValue::vSet && B.Kind == TValue::vSet && (Op == TOp::Le || Op == TOp::Ge)) {
-      const TSetBits &X = Op == TOp::Le ? A.Bits() : B.Bits();
-      const TSetBits &Y = Op == TOp::Le ? B.Bits() : A.Bits();
-      return TValue((X & ~Y).none());
-    }
+    if (A.Kind == TValue::vSet && B.Kind == TValue::vSet && (Op == TOp::Le || Op == TOp::Ge))
+      return TValue(Op == TOp::Le ? IsSubset(A, B) : IsSubset(B, A));
     const int C = CompareValues(E, A, B, OrdinalCompare);
     switch (Op) {
     case TOp::Eq: return TValue(C == 0);
@@ -599,12 +618,9 @@ TValue TBinaryExpr::Eval(TExec &E) {
   default: break;
   }
   if (A.Kind == TValue::vSet && B.Kind == TValue::vSet) {
-    switch (Op) {
-    case TOp::Add: return TValue::Set(A.Bits() | B.Bits());
-    case TOp::Sub: return TValue::Set(A.Bits() & ~B.Bits());
-    case TOp::Mul: return TValue::Set(A.Bits() & B.Bits());
-    default: E.Raise(QStringLiteral("EInvalidOp"), QStringLiteral("Invalid set operation"));
-    }
+    if (Op != TOp::Add && Op != TOp::Sub && Op != TOp::Mul)
+      E.Raise(QStringLiteral("EInvalidOp"), QStringLiteral("Invalid set operation"));
+    return SetOperation(Op, A, B);
   }
   if (A.IsNull() || B.IsNull())
     return TValue::Null();
@@ -669,17 +685,17 @@ TValue TSetCtorExpr::Eval(TExec &E) {
       L.push_back(Deref(P.first->Eval(E)).Clone());
     return TValue::List(std::move(L));
   }
-  TSetBits Bits;
+  auto Bits = std::make_shared<TSetBits>();
   for (const auto &P : Elems) {
     const qint64 A = Ordinal(P.first->Eval(E));
     const qint64 B = P.second ? Ordinal(P.second->Eval(E)) : A;
     for (qint64 J = A; J <= B; ++J) {
       if (J < 0 || J > 65535)
         E.Raise(QStringLiteral("ERangeError"), QStringLiteral("Range check error"));
-      Bits.set(static_cast<size_t>(J));
+      Bits->set(static_cast<size_t>(J));
     }
   }
-  return TValue::Set(Bits);
+  return TValue::SetOf(std::move(Bits));
 }
 
 TValue TCastExpr::Eval(TExec &E) {
@@ -765,11 +781,8 @@ TValue TIntrinsicExpr::Eval(TExec &E) {
   }
   case TIntrinsic::Include:
   case TIntrinsic::Exclude: {
-    TSetBits B = Arg(0).Kind == TValue::vSet ? Arg(0).Bits() : TSetBits();
-    const qint64 N = Ordinal(Arg(1));
-    if (N >= 0 && N < 65536)
-      B.set(static_cast<size_t>(N), F == TIntrinsic::Include);
-    Args[0]->Assign(E, TValue::Set(B));
+    const TValue S = Arg(0);
+    Args[0]->Assign(E, WithElement(S, Ordinal(Arg(1)), F == TIntrinsic::Include));
     return TValue();
   }
   }

@@ -4,6 +4,7 @@
 // Exec (ScriptProgram.cpp).
 #include "dklib/script/engine/ScriptEngine.h"
 #include "dklib/script/engine/ScriptValue.h"
+#include "dklib/script/engine/ScriptWatch.h"
 #include "platform/rtl/TObject.h"
 
 #include <QHash>
@@ -79,8 +80,13 @@ class TScriptRaise {
 public:
   std::shared_ptr<TScriptException> Obj;
 };
-// The host stopped the script.
-class TScriptStop {};
+// The run was stopped (the host's Stop, "Durdur", the end of the program): no except of
+// the script catches it. Where it stopped, for the run's error.
+class TScriptStop {
+public:
+  TRoutine *Routine = nullptr;
+  int Pos = 0;
+};
 
 enum class TFlow { Normal, Break, Continue, Exit };
 
@@ -97,13 +103,20 @@ public:
   TFrame *Cur = nullptr;
   TRoutine *CurRoutine = nullptr;
   int CurPos = 0;
+  const char *StackLimit = Script::StackLimit(); // deeper than this the script may not go
   std::vector<std::shared_ptr<TScriptException>> Handling; // exceptions of the open except blocks
   TValue *Slot(int ALevel, int ASlot);
   TValue Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass, int APos);
   // Runs a routine with its arguments in place (a var parameter's item is the variable).
   TValue Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, TScriptClass *AClass);
   [[noreturn]] void Raise(const QString &AClass, const QString &AMessage, bool AFromHost = false);
-  void CheckStop();
+  // At every loop turn and call: two atomic loads; the rest in the watch's slow path.
+  void CheckStop() {
+    if (Engine->StopRequested() || GAttention.load(std::memory_order_relaxed)) [[unlikely]]
+      Attention();
+  }
+  [[noreturn]] void Stopped() { throw TScriptStop{CurRoutine, CurPos}; }
+  void Attention();
   [[noreturn]] void HostError(); // inside a catch block of a host call
   TFlow ExecStmt(TStmt *S);
 };

@@ -22,6 +22,18 @@ TValue TValue::Set(const TSetBits &ABits) {
   return V;
 }
 
+TValue TValue::SetOf(std::shared_ptr<TSetBits> ABits) {
+  TValue V;
+  V.Kind = vSet;
+  V.P = std::move(ABits);
+  return V;
+}
+
+TValue TValue::EmptySet() {
+  static const std::shared_ptr<TSetBits> Empty = std::make_shared<TSetBits>();
+  return SetOf(Empty);
+}
+
 TValue TValue::Method(const TMethodValue &AMethod) {
   TValue V;
   V.Kind = vMethod;

@@ -51,6 +51,9 @@ struct TValue {
   static TValue Null() { TValue V; V.Kind = vNull; return V; }
   static TValue List(TValueList AItems);
   static TValue Set(const TSetBits &ABits);
+  // A set made on the heap (a bit set is 8 kB: the executor keeps none on its stack).
+  static TValue SetOf(std::shared_ptr<TSetBits> ABits);
+  static TValue EmptySet(); // one shared empty set (a set value is never changed in place)
   static TValue Method(const TMethodValue &AMethod);
   static TValue Ref(TValue *ATarget) { TValue V; V.Kind = vRef; V.R = ATarget; return V; }
 

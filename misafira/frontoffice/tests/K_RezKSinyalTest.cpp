@@ -1,18 +1,28 @@
-// The end of the desktop session while a stay card is being edited: the test program runs
-// itself as a child, which signs in, opens a stored stay, types into "Not 1" (the card in
-// edit) and then runs the program's loop with the end signals armed, as Misafira's main
-// does; the parent sends SIGTERM. The loop ends at once, nothing of the edit is written,
-// the stay is whole and the child ends with 0.
+// The end of the desktop session while a stay card is being edited, and while a report's
+// script loops: the test program runs itself as a child, which signs in and walks the
+// road (opens a stored stay and types into "Not 1"; or chooses "PDF Olarak Kaydet" of the
+// delete log's print button, whose report's script never ends) with the program's loop
+// running with the end signals armed, as Misafira's main does; the parent sends SIGTERM.
+// The loop ends at once, nothing is written and the child ends with 0.
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
+#include "dklib/dkrapor/files/DkrpModelU.h"
+#include "dklib/script/engine/ScriptWait.h"
+#include "misafira/shell/F_DeleteLogU.h"
 #include "platform/db/Fields.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/vcl/Application.h"
+#include "testing/EventLoop.h"
 #include "testing/Keys.h"
 
+#include <QDir>
+#include <QMenu>
 #include <QProcess>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -67,6 +77,91 @@ TEST_F(K_RezKSinyal, SigtermWithAStayCardInEditEndsTheProgramAtOnceWithNothingWr
   // The program's loop ends within two seconds with 0; the child then checks the rows.
   EXPECT_TRUE(Bekle("BITTI 0", 2000)) << Cikti.constData();
   ASSERT_TRUE(P.waitForFinished(60000));
+  Cikti += P.readAllStandardOutput();
+  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();
+  EXPECT_TRUE(Cikti.contains("[  PASSED  ] 1 test")) << Cikti.constData();
+}
+
+// The child of the report test: the delete log's report is a report whose script loops
+// without end; the user chooses "PDF Olarak Kaydet" on its print button. Once the wait of
+// the long script is on the screen the child says so and the parent sends SIGTERM.
+class K_RezKRaporSinyal : public K_RezKartTesti {};
+
+TEST_F(K_RezKRaporSinyal, DISABLED_RaporScriptiDonerken) {
+  ASSERT_TRUE(GirisYap());
+  const QString Dizin = gDkZenvaraGenel->DefDizaynDizini();
+  QDir().mkpath(Dizin);
+  {
+    TComponent Sahip;
+    auto *Sayfa = new TQuickRep(&Sahip);
+    Sayfa->SetName(QStringLiteral("Report1"));
+    auto *Script = new TDkrpMemo(&Sahip);
+    Script->SetName(QString::fromLatin1(DkrpScriptMemoName));
+    Script->SetLines({QStringLiteral("program Report;"), QStringLiteral("var N: Integer;"), QStringLiteral("begin"),
+                      QStringLiteral("  while True do N := N + 1;"), QStringLiteral("end.")});
+    SaveDkrpReport(Dizin + QStringLiteral("SilinenKayitLog.dkrp"), {Sayfa, Script});
+  }
+  const QStringList Oncekiler = QDir(Testing::Home()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  Genel::FormAc(F_DeleteLogF);
+  Testing::Settle();
+  ASSERT_TRUE(F_DeleteLogF && F_DeleteLogF->btnYazdir->isVisible());
+  Application->EndOnSignals();
+  // The wait's events pass while the script runs: the child tells the parent from there.
+  QTimer Gozcu;
+  bool Dedi = false;
+  QObject::connect(&Gozcu, &QTimer::timeout, [&] {
+    if (!Dedi && dynamic_cast<Script::TScriptWaitForm *>(QApplication::activeModalWidget())) {
+      Dedi = true;
+      std::printf("HAZIR\n");
+      std::fflush(stdout);
+    }
+  });
+  Gozcu.start(20);
+  QTimer::singleShot(0, [] {
+    TControl *B = F_DeleteLogF->btnYazdir;
+    QApplication::setActiveWindow(B->Widget()->window());
+    QTest::mouseClick(B->Widget(), Qt::LeftButton, {}, QPoint(4, B->Widget()->height() / 2));
+    QMenu *M = AnaF->PopupOzelRapor->QtMenu();
+    ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
+    for (QAction *A : M->actions())
+      if (A->text().remove(QLatin1Char('&')) == QLatin1String("PDF Olarak Kaydet"))
+        M->setActiveAction(A);
+    QTest::keyClick(M, Qt::Key_Return);
+  });
+  const int Sonuc = Application->Run();
+  std::printf("BITTI %d\n", Sonuc);
+  std::fflush(stdout);
+  EXPECT_EQ(Sonuc, 0);
+  EXPECT_TRUE(Dedi);
+  // The run went no further than its script: no PDF anywhere in the program folder.
+  EXPECT_EQ(QDir(Testing::Home()).entryList({QStringLiteral("*.pdf")}, QDir::Files), Oncekiler);
+  EXPECT_TRUE(QDir(Testing::Home() + QStringLiteral("Temp")).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+}
+
+TEST_F(K_RezKRaporSinyal, SigtermWhileAReportsScriptLoopsEndsTheProgramAtOnce) {
+  QProcess P;
+  P.setProcessChannelMode(QProcess::SeparateChannels);
+  P.start(QCoreApplication::applicationFilePath(),
+          {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=K_RezKRaporSinyal.DISABLED_RaporScriptiDonerken")});
+  ASSERT_TRUE(P.waitForStarted(10000));
+  QByteArray Cikti;
+  auto Bekle = [&](const QByteArray &ASozcuk, int AMs) {
+    QElapsedTimer T;
+    T.start();
+    while (!Cikti.contains(ASozcuk) && P.state() != QProcess::NotRunning && T.elapsed() < AMs) {
+      P.waitForReadyRead(100);
+      Cikti += P.readAllStandardOutput();
+    }
+    Cikti += P.readAllStandardOutput();
+    return Cikti.contains(ASozcuk);
+  };
+  ASSERT_TRUE(Bekle("HAZIR", 120000)) << Cikti.constData() << P.readAllStandardError().constData();
+  ::kill(pid_t(P.processId()), SIGTERM);
+  // The limit only tells a loop that never ends from a slow end on a loaded machine.
+  EXPECT_TRUE(Bekle("BITTI 0", 20000)) << Cikti.constData();
+  if (!P.waitForFinished(60000))
+    P.kill();
   Cikti += P.readAllStandardOutput();
   EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();

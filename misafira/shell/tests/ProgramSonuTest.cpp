@@ -10,6 +10,7 @@
 #include "testing/DkTestConnection.h"
 #include "testing/EventLoop.h"
 #include "testing/HotelDatabase.h"
+#include "testing/SlowTransactionStart.h"
 #include "testing/TestHome.h"
 
 #include <QDir>
@@ -182,6 +183,34 @@ TEST_F(ProgramSonuTest, SigtermAndSigintEndTheProgramWithAnyWindowOpen) {
     ASSERT_TRUE(Bekle(QStringLiteral("Pencere: TALK_PasswordF"))) << Kayit().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(SinyalleKapanir(SIGTERM));
   }
+}
+
+// SIGTERM while the sign-in waits on a long statement of the database engine (a busy
+// server): the statement is cancelled, the program ends at once with 0, nothing comes on
+// the screen after the signal, nothing was written, and the next start reaches the login.
+TEST_F(ProgramSonuTest, SigtermWhileTheSignInWaitsOnALongStatementEndsTheProgramAtOnce) {
+  const QString Yol = Hazirla(QString(), true);
+  Calistir(Yol, QStringLiteral("UPDATE AYAR SET KISAADI='Deniz Otel', TICARIUNVANI='Deniz Turizm A.Ş.', "
+                               "YETKILISI='Ayşe Kaya', ADRES='Sahil Yolu 5', ILI='MUĞLA', ILCESI='BODRUM', "
+                               "TELEFON='0252 000 00 00' WHERE BLKODU=1"));
+  Testing::MakeTransactionStartSlow(Yol, true);
+  Baslat();
+  ASSERT_TRUE(Testing::WaitForSlowTransactionStart(Yol, 120000)) << Kayit().join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(FProgram->state(), QProcess::Running);
+  const QStringList Once = Kayit();
+  EXPECT_TRUE(SinyalleKapanir(SIGTERM));
+  EXPECT_EQ(Kayit().join(QLatin1Char('\n')).toStdString(), Once.join(QLatin1Char('\n')).toStdString());
+  // The database answers again: the settings row is as it was, and the next start is not
+  // blocked.
+  auto C = Testing::OpenWatchingConnection(Yol);
+  EXPECT_EQ(C->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM YAVAS_GIRIS")).toInt(), 1);
+  C->ExecSQL(QStringLiteral("DELETE FROM YAVAS_ACIK"));
+  C->Commit();
+  C.reset();
+  EXPECT_EQ(Oku(Yol, QStringLiteral("SELECT KISAADI FROM AYAR")).toString(), QStringLiteral("Deniz Otel"));
+  Baslat();
+  ASSERT_TRUE(Bekle(QStringLiteral("Pencere: TDKIBOtoYedekF"))) << Kayit().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(SinyalleKapanir(SIGTERM));
 }
 
 // Started from the build folder without MISAFIRA_HOME, the program works in the folder

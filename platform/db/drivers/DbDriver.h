@@ -304,6 +304,22 @@ void CommitTogether(const QVector<IDbConnection *> &AConnections, bool ARetainin
 // "IB" (also "FB"), "SQLite". Raises EDatabaseError for an unknown driver name.
 std::unique_ptr<IDbConnection> CreateDbConnection(const QString &ADriverName);
 
+// The cancel of the program's end (platform/rtl/ProgramEnd.h registers the two below).
+// StartCancellingOperations: from any thread; until StopCancellingOperations, Execute and
+// Fetch of every Firebird statement fail at once with EDbEngineError (the engine's cancel
+// code), and what the engine runs on any connection is cancelled at once and then every
+// 50 ms (it fails with the engine's "operation was cancelled"); an open transaction stays
+// open, for its owner to roll back or for the engine when the connection closes.
+// StopCancellingOperations: on the window's thread once it has left the program's loop;
+// statements run again (the closing road's), and cancels that the engine keeps for the
+// connections of the calling thread are dropped.
+void StartCancellingOperations();
+void StopCancellingOperations();
+// One round of it: cancels what the engine runs on every connection now (any thread).
+void CancelRunningOperations();
+// Drops the cancels that the engine keeps for the calling thread's connections.
+void DropPendingCancels();
+
 // Shuts the Firebird client down: ends what is still attached and stops the embedded
 // engine's threads, while the program still runs normally. Every program calls it at
 // the end of main, after its connections are closed (TClientShutdown does that); left

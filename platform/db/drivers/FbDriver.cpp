@@ -1,6 +1,7 @@
 #include "platform/db/drivers/FbDriver.h"
 
 #include "platform/db/drivers/FbCommon.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/Variants.h"
 
 #include <firebird/Interface.h>
@@ -8,8 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 using namespace Firebird;
@@ -311,6 +317,19 @@ ISC_QUAD WriteBlob(IAttachment *AAttachment, ITransaction *ATransaction, const Q
 
 // ---------------------------------------------------------------------------------
 // Statement
+
+namespace {
+
+// From the program's end until the window's thread has left its loop statements fail at
+// once (StartCancellingOperations).
+std::atomic<bool> GCancelling{false};
+
+void RaiseIfCancelling() {
+  if (GCancelling.load(std::memory_order_relaxed)) [[unlikely]]
+    throw EDbEngineError(QStringLiteral("İşlem iptal edildi: program kapanıyor."), isc_cancelled);
+}
+
+} // namespace
 
 class TFbStatement final : public IDbStatement {
 public:
@@ -757,6 +776,7 @@ void TFbStatement::Bind(const QVector<QVariant> &AParams, ITransaction *ATransac
 
 void TFbStatement::Execute(const QVector<QVariant> &AParams) {
   TFbConnection *C = Connection();
+  RaiseIfCancelling();
   if (AParams.size() != static_cast<qsizetype>(FInTypes.size()))
     throw EDatabaseError(QStringLiteral("The statement needs %1 parameter values, %2 given")
                              .arg(FInTypes.size())
@@ -807,6 +827,7 @@ bool TFbStatement::Fetch() {
     return false;
   }
   Connection();
+  RaiseIfCancelling();
   FbStatus &St = FFetchStatus;
   try {
     if (FHasBlobs)
@@ -1082,7 +1103,98 @@ QVariant TFbStatement::Value(int ACol) const {
 // ---------------------------------------------------------------------------------
 // Connection
 
-TFbConnection::TFbConnection() = default;
+namespace {
+
+// The connections that hold an attachment, for the cancel of the program's end: an entry
+// is added once the attachment is made and taken out before it is detached, under the
+// lock the canceller holds while it calls the engine.
+struct TLiveAttachment {
+  TFbConnection *Connection;
+  IAttachment *Attachment;
+  std::thread::id Owner; // the thread that opened it
+  bool Cancelled = false;
+};
+std::mutex GLiveLock;
+std::vector<TLiveAttachment> GLive;
+
+void CancelQuietly(IAttachment *A, int AOption) {
+  FbQuietStatus St;
+  A->cancelOperation(St.W(), AOption);
+}
+
+// A thread cancels what the engine runs every 50 ms while the program ends: the engine
+// drops a cancel that comes while it runs nothing, so a statement just starting would miss
+// a single one.
+struct TCanceller {
+  std::mutex Lock;
+  std::condition_variable Cv;
+  bool Stop = false;
+  std::thread Thread;
+};
+std::mutex GCancellerLock;
+std::unique_ptr<TCanceller> GCanceller;
+
+} // namespace
+
+void CancelRunningOperations() {
+  std::lock_guard L(GLiveLock);
+  for (TLiveAttachment &A : GLive) {
+    CancelQuietly(A.Attachment, fb_cancel_raise);
+    A.Cancelled = true;
+  }
+}
+
+void DropPendingCancels() {
+  std::lock_guard L(GLiveLock);
+  const auto Me = std::this_thread::get_id();
+  for (TLiveAttachment &A : GLive)
+    if (A.Cancelled && A.Owner == Me) {
+      // Switching the cancel off and on again drops one that no call has taken.
+      CancelQuietly(A.Attachment, fb_cancel_disable);
+      CancelQuietly(A.Attachment, fb_cancel_enable);
+      A.Cancelled = false;
+    }
+}
+
+void StartCancellingOperations() {
+  std::lock_guard L(GCancellerLock);
+  GCancelling.store(true);
+  CancelRunningOperations();
+  if (GCanceller)
+    return;
+  GCanceller = std::make_unique<TCanceller>();
+  TCanceller *C = GCanceller.get();
+  C->Thread = std::thread([C] {
+    std::unique_lock L(C->Lock);
+    while (!C->Cv.wait_for(L, std::chrono::milliseconds(50), [C] { return C->Stop; }))
+      CancelRunningOperations();
+  });
+}
+
+void StopCancellingOperations() {
+  std::unique_ptr<TCanceller> C;
+  {
+    std::lock_guard L(GCancellerLock);
+    GCancelling.store(false);
+    C = std::move(GCanceller);
+  }
+  if (C) {
+    {
+      std::lock_guard L(C->Lock);
+      C->Stop = true;
+    }
+    C->Cv.notify_one();
+    C->Thread.join();
+  }
+  DropPendingCancels();
+}
+
+TFbConnection::TFbConnection() {
+  // The end of the program breaks a running statement off (the window's thread then
+  // leaves its loop) and, once the loop is left, lets the closing road's statements run.
+  static const bool Registered = (AddProgramEndInterrupt(&StartCancellingOperations, &StopCancellingOperations), true);
+  (void)Registered;
+}
 
 TFbConnection::~TFbConnection() {
   try {
@@ -1092,6 +1204,17 @@ TFbConnection::~TFbConnection() {
   }
   for (TFbStatement *S : FStatements)
     S->Orphan();
+}
+
+void TFbConnection::SetAttachment(IAttachment *AAttachment) {
+  std::lock_guard L(GLiveLock);
+  if (FAttachment)
+    GLive.erase(std::remove_if(GLive.begin(), GLive.end(),
+                               [this](const TLiveAttachment &A) { return A.Connection == this; }),
+                GLive.end());
+  FAttachment = AAttachment;
+  if (FAttachment)
+    GLive.push_back({this, FAttachment, std::this_thread::get_id()});
 }
 
 QString TFbConnection::ConnectionString(const TDbConnectParams &AParams) {
@@ -1137,12 +1260,12 @@ void TFbConnection::Open(const TDbConnectParams &AParams) {
 
   FbStatus St;
   try {
-    FAttachment = FbAttach(St.W(), ConnectionString(AParams), false, [&](IXpbBuilder *Dpb) {
+    SetAttachment(FbAttach(St.W(), ConnectionString(AParams), false, [&](IXpbBuilder *Dpb) {
       FbPutConnectDpb(St.W(), Dpb, AParams.Server, AParams.UserName, AParams.Password,
                       AParams.Role, Charset, Config);
-    });
+    }));
   } catch (const FbException &E) {
-    FAttachment = nullptr;
+    SetAttachment(nullptr);
     RaiseStatus(E.getStatus());
   }
 
@@ -1178,7 +1301,7 @@ void TFbConnection::Close() {
     if (FTransaction)
       EndTransaction(FTransaction, false);
     IAttachment *A = FAttachment;
-    FAttachment = nullptr;
+    SetAttachment(nullptr);
     FbEndAttachment(St.W(), A);
   } catch (const FbException &E) {
     RaiseStatus(E.getStatus());
@@ -1187,7 +1310,7 @@ void TFbConnection::Close() {
 
 void TFbConnection::DropLostConnection() {
   IAttachment *A = FAttachment;
-  FAttachment = nullptr; // statements now free their handles without the engine
+  SetAttachment(nullptr); // statements now free their handles without the engine
   for (TFbStatement *S : std::vector<TFbStatement *>(FStatements))
     S->Detach(true);
   ReleaseQuietly(FTransaction);

@@ -46,6 +46,8 @@ private:
   friend class TFbStatement;
 
   void CheckConnected() const;
+  // Sets FAttachment and keeps the list of attachments the program's end cancels.
+  void SetAttachment(Firebird::IAttachment *AAttachment);
   // Starts a transaction with the connection's options.
   Firebird::ITransaction *NewTransaction();
   // Ends a transaction this connection or a statement started; failures are

@@ -3,10 +3,16 @@
 // are no envelope, and a redirect that a call does not follow.
 #include "platform/net/SoapClient.h"
 
+#include "platform/vcl/Application.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/TestHome.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpServer>
 
 #include <QStringEncoder>
 #include <QThread>
@@ -14,6 +20,9 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -360,6 +369,59 @@ TEST(SoapTransport, TheAddressOfANamedServiceAndPortIsReadFromTheWSDL) {
   QByteArray Dtd = Wsdl;
   Dtd.replace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"x\">]>");
   EXPECT_EQ(Net::SoapAddressFromWSDL(Dtd, "IntegrationService", "IntegrationServiceSoap"), "");
+}
+
+// The child of the test below: a SOAP call on the window's thread to a peer that takes the
+// connection and never answers, inside the program's loop with the end signals armed.
+TEST(SoapTransport, DISABLED_SessizKarsiyaCagri) {
+  QTcpServer Sessiz; // the connections wait in its queue: taken by the system, never read
+  ASSERT_TRUE(Sessiz.listen(QHostAddress::LocalHost));
+  Net::THTTPRIO Rio;
+  Rio.URL = QStringLiteral("http://127.0.0.1:%1/servis").arg(Sessiz.serverPort());
+  Rio.ConnectTimeout = 120000;
+  Rio.SendTimeout = 120000;
+  Rio.ReceiveTimeout = 120000;
+  Application->EndOnSignals();
+  QTimer::singleShot(0, [&] {
+    std::printf("HAZIR\n");
+    std::fflush(stdout);
+    Rio.Call(QStringLiteral("urn:c/R"), TSoapNode(CC, QStringLiteral("R")));
+  });
+  const int Sonuc = Application->Run();
+  std::printf("BITTI %d\n", Sonuc);
+  std::fflush(stdout);
+  EXPECT_EQ(Sonuc, 0);
+}
+
+// SIGTERM while a SOAP call waits for a silent peer (the gendarmerie service, an
+// integrator): the transfer gives up and the program's loop ends at once with 0, not after
+// the call's time-out.
+TEST(SoapTransport, SigtermWhileACallWaitsForASilentPeerEndsTheProgramsLoopAtOnce) {
+  QProcess P;
+  P.setProcessChannelMode(QProcess::SeparateChannels);
+  P.start(QCoreApplication::applicationFilePath(),
+          {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=SoapTransport.DISABLED_SessizKarsiyaCagri")});
+  ASSERT_TRUE(P.waitForStarted(10000));
+  QByteArray Cikti;
+  auto Bekle = [&](const QByteArray &ASozcuk, int AMs) {
+    QElapsedTimer T;
+    T.start();
+    while (!Cikti.contains(ASozcuk) && P.state() != QProcess::NotRunning && T.elapsed() < AMs) {
+      P.waitForReadyRead(100);
+      Cikti += P.readAllStandardOutput();
+    }
+    Cikti += P.readAllStandardOutput();
+    return Cikti.contains(ASozcuk);
+  };
+  ASSERT_TRUE(Bekle("HAZIR", 60000)) << Cikti.constData() << P.readAllStandardError().constData();
+  ::kill(pid_t(P.processId()), SIGTERM);
+  // The limit only tells a call that waits for its time-out (two minutes) from a slow end.
+  EXPECT_TRUE(Bekle("BITTI 0", 20000)) << Cikti.constData();
+  if (!P.waitForFinished(60000))
+    P.kill();
+  Cikti += P.readAllStandardOutput();
+  EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();
+  EXPECT_TRUE(Cikti.contains("[  PASSED  ] 1 test")) << Cikti.constData();
 }
 
 } // namespace

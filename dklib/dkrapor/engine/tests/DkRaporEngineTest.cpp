@@ -17,6 +17,7 @@
 #include "dklib/dkrapor/engine/DkTextRunU.h"
 #include "dklib/dkrapor/engine/DkRaporMailU.h"
 #include "dklib/dkrapor/MailSorU.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/win/Shell.h"
 #include "dklib/dkrapor/files/DkRaporSlotU.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/vcl/Application.h"
 #include "testing/DkTestConnection.h"
 #include "testing/EventLoop.h"
 #include "testing/HotelDatabase.h"
@@ -42,6 +44,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -56,6 +59,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -2051,4 +2055,97 @@ TEST_F(EngineTest, APdfOnAFullDiskIsRefusedWithTheCauseInTurkish) {
   // Nothing half-written is left under the name.
   EXPECT_FALSE(QFileInfo::exists(Pdf)) << QFileInfo(Pdf).size();
   EXPECT_EQ(QDir(Testing::Home()).entryList({QStringLiteral("liste.pdf*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// --- The end of the program during a report run.
+
+// The child (run by the test below only): a report runs to PDF inside the program's loop
+// with the end signals armed, as the programs' main does. DK_RAPOR_SINYAL says what holds
+// the window's thread when the parent sends SIGTERM: "script", the report script's endless
+// loop; "bantlar", the band loop over a long table (the first label waits for the signal).
+TEST_F(EngineTest, DISABLED_SinyalCocugu) {
+  const bool Script = qEnvironmentVariable("DK_RAPOR_SINYAL") == QLatin1String("script");
+  TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
+  for (int I = 0; I < 2000; ++I)
+    Rows.Add({QStringLiteral("Satır %1").arg(I)});
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+  const auto Hazir = [] {
+    std::printf("HAZIR\n");
+    std::fflush(stdout);
+  };
+  Run.R.OnScriptCompImport = [&](TObject *, Script::TScriptEngine *E) {
+    E->AddRoutine(QStringLiteral("procedure Hazir;"), [&](Script::TScriptArgs &) {
+      Hazir();
+      return Script::TValue();
+    });
+  };
+  int Labels = 0, AfterSignal = 0;
+  Run.R.OnLabelPrint = [&](TObject *, TComponent *, QString &) {
+    ++Labels;
+    if (ProgramEndRequested()) {
+      ++AfterSignal;
+    } else if (!Script && Labels == 1) {
+      Hazir();
+      while (!ProgramEndRequested())
+        QThread::yieldCurrentThread();
+    }
+  };
+  TReportBuilder B(QStringLiteral("SATIR"));
+  B.DBText(B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 8), QStringLiteral("Ad"), QStringLiteral("SATIR"),
+           QStringLiteral("AD"), 10, 1);
+  TComponent Owner;
+  const QString File =
+      B.Save(QStringLiteral("uzun.dkrp"),
+             Script ? ScriptMemo(&Owner, QStringLiteral("program Report;\r\nvar N: Integer;\r\nbegin\r\n  Hazir;\r\n"
+                                                        "  while True do N := N + 1;\r\nend."))
+                    : nullptr);
+  const QString Out = Testing::Home() + QStringLiteral("uzun.pdf");
+  Application->EndOnSignals();
+  QTimer::singleShot(0, [&] { Run.R.ExportReport(File, Out, QStringLiteral("PDF")); });
+  const int Sonuc = Application->Run();
+  std::printf("BITTI %d\n", Sonuc);
+  std::fflush(stdout);
+  EXPECT_EQ(Sonuc, 0);
+  // The run broke off at once: no record after the signal, and no half a PDF.
+  EXPECT_EQ(AfterSignal, 0);
+  EXPECT_LT(Labels, 2000);
+  EXPECT_FALSE(QFile::exists(Out));
+}
+
+// SIGTERM while a report run holds the window's thread, in its script's endless loop or in
+// its band loop: the program's loop ends promptly with 0 and nothing is written.
+TEST_F(EngineTest, SigtermDuringAReportRunEndsTheProgramsLoopAtOnce) {
+  for (const char *Durum : {"script", "bantlar"}) {
+    SCOPED_TRACE(Durum);
+    QProcess P;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("DK_RAPOR_SINYAL"), QLatin1String(Durum));
+    P.setProcessEnvironment(Env);
+    P.setProcessChannelMode(QProcess::SeparateChannels);
+    P.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=EngineTest.DISABLED_SinyalCocugu")});
+    ASSERT_TRUE(P.waitForStarted(10000));
+    QByteArray Cikti;
+    auto Bekle = [&](const QByteArray &ASozcuk, int AMs) {
+      QElapsedTimer T;
+      T.start();
+      while (!Cikti.contains(ASozcuk) && P.state() != QProcess::NotRunning && T.elapsed() < AMs) {
+        P.waitForReadyRead(100);
+        Cikti += P.readAllStandardOutput();
+      }
+      Cikti += P.readAllStandardOutput();
+      return Cikti.contains(ASozcuk);
+    };
+    ASSERT_TRUE(Bekle("HAZIR", 120000)) << Cikti.constData() << P.readAllStandardError().constData();
+    ::kill(pid_t(P.processId()), SIGTERM);
+    // The limit only tells a loop that never ends from a slow end on a loaded machine.
+    EXPECT_TRUE(Bekle("BITTI 0", 20000)) << Cikti.constData();
+    if (!P.waitForFinished(60000))
+      P.kill();
+    Cikti += P.readAllStandardOutput();
+    EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();
+    EXPECT_TRUE(Cikti.contains("[  PASSED  ] 1 test")) << Cikti.constData();
+  }
 }

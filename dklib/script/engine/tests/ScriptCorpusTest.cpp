@@ -198,7 +198,7 @@ const TCase Cases[] = {
     {"DeepRecursionIsAScriptError",
      "function Down(N: Integer): Integer; begin Result := Down(N + 1); end;"
      " begin try Down(0); except on E: Exception do Rec(E.Message); end; end.",
-     {"Stack overflow"}},
+     {"Yığın taşması: script çok derin iç içe çağrı yapıyor."}},
     {"WithOnHostObjectsWrites",
      "var L: TStringList; begin L := TStringList.Create; with L do begin Add('x'); Add('y'); CommaText := CommaText + ',z'; Rec(Count); end;"
      " Rec(L.Text = 'x'#13#10'y'#13#10'z'#13#10); L.Free; end.",

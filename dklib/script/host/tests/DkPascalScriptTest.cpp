@@ -2,12 +2,14 @@
 // catalogue, event handlers that fail, and the host window's queued operations.
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
+#include "dklib/script/engine/ScriptWait.h"
 #include "dklib/script/host/DkPascalScriptU.h"
 #include "dklib/script/host/tests/RecorderTestClasses.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
@@ -212,6 +214,38 @@ TEST(DkPascalScript, ARunErrorOfAClickHandlerReachesTheHookAndTheFormGoesOn) {
   ASSERT_EQ(F.Errors.size(), 2);
   EXPECT_TRUE(F.Errors[0].contains(QLatin1String("Button1Click"))) << F.Errors[0].toStdString();
   EXPECT_FALSE(F.Errors[0].contains(u'\n'));
+}
+
+// The host gets the engine's guards: a click handler that loops is ended by the user's
+// "Durdur", the hook gets the engine's text, and a handler recursing without end gets the
+// stack overflow; the form's button works again after each.
+TEST(DkPascalScript, AClickHandlerThatNeverEndsIsStoppedByDurdurAndTheFormGoesOn) {
+  TScriptForm F;
+  const TCompileResult R = F.Script->Compile(QStringLiteral(
+      "var Clicks: Integer;\n"
+      "function Down(N: Integer): Integer;\n"
+      "begin\n"
+      "  Result := Down(N + 1) + 1;\n"
+      "end;\n"
+      "procedure Button1Click(Sender: TObject);\n"
+      "begin\n"
+      "  Clicks := Clicks + 1;\n"
+      "  if Clicks = 1 then\n"
+      "    while True do ;\n"
+      "  if Clicks = 2 then\n"
+      "    Down(0);\n"
+      "end;\n"));
+  ASSERT_TRUE(R.Compile) << R.HataMsg.toStdString();
+  F.Button1->OnClick = Script::TScriptEngine::NotifyEvent(F.Script->PSScript()->GetMethod(QStringLiteral("Button1Click")));
+  F.Form.Show();
+  Testing::WhenModal<Script::TScriptWaitForm>(
+      [](Script::TScriptWaitForm *W) { QTest::mouseClick(W->DurdurButton(), Qt::LeftButton); }, 60000);
+  QTest::mouseClick(F.Button1, Qt::LeftButton);
+  QTest::mouseClick(F.Button1, Qt::LeftButton);
+  QTest::mouseClick(F.Button1, Qt::LeftButton);
+  EXPECT_EQ(F.Script->PSScript()->GetVariable(QStringLiteral("Clicks")).AsInt(), 3);
+  EXPECT_EQ(F.Errors, (QStringList{QStringLiteral("TButton.Button1Click: Script durduruldu."),
+                                   QStringLiteral("TButton.Button1Click: Yığın taşması: script çok derin iç içe çağrı yapıyor.")}));
 }
 
 TEST(DkPascalScript, TheHostWindowRunsItsQueuedOperations) {

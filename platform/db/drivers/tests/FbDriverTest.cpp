@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <ibase.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace DbDriver;
@@ -1094,6 +1095,58 @@ TEST_F(FbDriverTest, AnotherProcessOpensTheFileWhileWeHoldIt) {
   EXPECT_EQ(P.exitCode(), 0);
   // Still ours afterwards.
   EXPECT_EQ(Count(*Db, QStringLiteral("K")), 2);
+}
+
+// The cancel of the program's end: a statement the engine works on (an endless loop of
+// the engine's own) fails with the engine's cancel, also when the cancel comes before the
+// engine has started it; so does the next fetch of an open cursor. The connection and its
+// open transaction stay whole, and once the cancelling stops the next statements run.
+TEST_F(FbDriverTest, CancellingOperationsEndsWhatRunsAndStatementsRunAgainAfterIt) {
+  const int CCancelled = 335544794; // isc_cancelled
+  Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER)"));
+  for (int I = 0; I < 50; ++I)
+    Exec(*Db, QStringLiteral("INSERT INTO K VALUES (?)"), {I});
+  Db->StartTransaction();
+  Exec(*Db, QStringLiteral("INSERT INTO K VALUES (100)"));
+  auto Cursor = Db->Prepare(QStringLiteral("SELECT ID FROM K"));
+  Cursor->Execute({});
+  ASSERT_TRUE(Cursor->Fetch());
+  auto Endless = Db->Prepare(QStringLiteral("EXECUTE BLOCK RETURNS (N BIGINT) AS BEGIN N = 0; "
+                                            "WHILE (N >= 0) DO N = N + 1; SUSPEND; END"));
+  // From another thread, as the signal's road does, at any moment around the statement.
+  std::thread Start([] { StartCancellingOperations(); });
+  try {
+    Endless->Execute({});
+    while (Endless->Fetch()) {
+    }
+    ADD_FAILURE() << "the loop was not cancelled";
+  } catch (const EDbEngineError &E) {
+    EXPECT_EQ(E.ErrorCode, CCancelled) << E.Message.toStdString();
+    EXPECT_FALSE(E.ConnectionLost);
+  }
+  Start.join();
+  try {
+    Cursor->Fetch();
+    ADD_FAILURE() << "the cursor goes on fetching";
+  } catch (const EDbEngineError &E) {
+    EXPECT_EQ(E.ErrorCode, CCancelled);
+  }
+  StopCancellingOperations();
+  // The connection and its transaction are whole: the insert is there until rolled back.
+  EXPECT_TRUE(Db->Connected());
+  EXPECT_TRUE(Db->InTransaction());
+  EXPECT_EQ(Count(*Db, QStringLiteral("K")), 51);
+  Db->Rollback(false);
+  EXPECT_EQ(Count(*Db, QStringLiteral("K")), 50);
+  // A statement of some length runs whole again, on this connection and on a new one.
+  const auto RunsWhole = [](IDbConnection &C) {
+    const auto R = Rows(C, QStringLiteral("EXECUTE BLOCK RETURNS (N BIGINT) AS BEGIN N = 0; "
+                                          "WHILE (N < 2000000) DO N = N + 1; SUSPEND; END"));
+    return R.size() == 1 && R[0][0].toLongLong() == 2000000;
+  };
+  EXPECT_TRUE(RunsWhole(*Db));
+  auto Other = Connect(Path);
+  EXPECT_TRUE(RunsWhole(*Other));
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+#include "platform/rtl/ProgramEnd.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+std::atomic<bool> GEndRequested{false};
+
+struct TInterrupt {
+  std::function<void()> Interrupt, Resume;
+};
+
+// The list and its lock live as long as the process: an interrupt may be added while
+// static objects are made, and the signal's road may still run while they go.
+std::mutex &Lock() {
+  static auto *M = new std::mutex;
+  return *M;
+}
+std::vector<TInterrupt> &Interrupts() {
+  static auto *L = new std::vector<TInterrupt>;
+  return *L;
+}
+
+} // namespace
+
+bool ProgramEndRequested() { return GEndRequested.load(std::memory_order_relaxed); }
+
+void AddProgramEndInterrupt(std::function<void()> AInterrupt, std::function<void()> AResume) {
+  std::unique_lock L(Lock());
+  Interrupts().push_back({AInterrupt, std::move(AResume)});
+  if (GEndRequested.load()) {
+    L.unlock();
+    if (AInterrupt)
+      AInterrupt();
+  }
+}
+
+void RequestProgramEnd() {
+  std::vector<TInterrupt> Copy;
+  {
+    std::lock_guard L(Lock());
+    if (GEndRequested.exchange(true))
+      return;
+    Copy = Interrupts();
+  }
+  for (const TInterrupt &I : Copy)
+    if (I.Interrupt)
+      I.Interrupt();
+}
+
+void ResumeAfterProgramEnd() {
+  std::vector<TInterrupt> Copy;
+  {
+    std::lock_guard L(Lock());
+    Copy = Interrupts();
+  }
+  for (const TInterrupt &I : Copy)
+    if (I.Resume)
+      I.Resume();
+}

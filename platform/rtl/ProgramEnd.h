@@ -1,0 +1,23 @@
+#pragma once
+// The end of the program at the session's or the user's word (SIGTERM, Ctrl+C) must also
+// reach work that holds a thread for long: a script in a loop, a report run, a statement
+// the database engine works on, a transfer. The signal's road (TApplication::EndOnSignals)
+// calls RequestProgramEnd on a thread of its own and then ends the program's loop on the
+// window's thread; the libraries register here what breaks their long work off.
+#include <functional>
+
+// True once the end was requested (an atomic load, cheap enough for every turn of a loop).
+bool ProgramEndRequested();
+
+// AInterrupt is called once, on the thread that requests the end (at once when the end was
+// requested already): it must be safe on any thread and return quickly (set a flag, cancel
+// a statement). AResume, when given, is called on the window's thread when the program
+// leaves its loop, before its closing road: it drops what the interrupt left behind for
+// work that no longer runs (a cancel the database engine keeps for the next statement).
+void AddProgramEndInterrupt(std::function<void()> AInterrupt, std::function<void()> AResume = {});
+
+// Sets the request and calls every interrupt; any thread, and only the first call acts.
+void RequestProgramEnd();
+
+// Calls every resume of the interrupts (the window's thread, once the loop is left).
+void ResumeAfterProgramEnd();
