@@ -839,6 +839,33 @@ private:
 
 } // namespace
 
+// A printer the workstation does not have is named in the program's language, and nothing is
+// printed.
+TEST_F(EngineTest, APrinterThatIsNotThereIsToldInTurkish) {
+  REQUIRE_TOOL("cupsd");
+  REQUIRE_TOOL("lpadmin");
+  TTestCups Cups;
+  ASSERT_TRUE(Cups.Error.isEmpty()) << Cups.Error.toStdString();
+  SetDkRaporPrinters({QStringLiteral("Kat2 Yazıcısı"), Cups.Queue}, 0);
+  struct TReset {
+    ~TReset() { ResetDkRaporPrinters(); }
+  } Reset;
+  TTable Lines(QStringLiteral("FaturaSatir"), {{QStringLiteral("AD"), ftWideString}});
+  const QString File = InvoiceFixture(Lines);
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Lines.T);
+  Run.R.OnGetPrinterIndex = [](TObject *, int &I) { I = 0; };
+  QString Text;
+  Testing::WhenModal<TForm>([&](TForm *F) {
+    Text = MessageText(F);
+    QTest::keyClick(F, Qt::Key_Return);
+  });
+  Run.R.Print(File);
+  EXPECT_TRUE(Text.contains(QStringLiteral("Yazıcı bulunamadı: Kat2 Yazıcısı"))) << Text.toStdString();
+  EXPECT_FALSE(Text.contains(QStringLiteral("not found"))) << Text.toStdString();
+  EXPECT_FALSE(QFile::exists(Cups.Output));
+}
+
 TEST_F(EngineTest, PrintGoesToTheNamedPrinterWithTheCopies) {
   REQUIRE_TOOL("cupsd");
   REQUIRE_TOOL("lpadmin");
