@@ -28,6 +28,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/MemData.h"
 #include "platform/ui/BalloonHint.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
@@ -936,6 +937,11 @@ TEST_F(EngineTest, SecCiktiPreviewsTheBandReport) {
   const QString Pdf = Testing::Home() + QStringLiteral("liste.pdf");
   int Pages = -1;
   bool Off = false;
+  // The PDF is asked for in the user's documents folder, not in the folder the program was
+  // started in.
+  Testing::TUserHome User;
+  ForgetFileDialogFolder();
+  QString Folder;
   Testing::WhenModal<TDk_SecCiktiF>([&](TDk_SecCiktiF *F) {
     // ADI and SEHIR (the first and third in the sorted list), then the preview.
     F->SrcList->SetSelected(0, true);
@@ -949,6 +955,7 @@ TEST_F(EngineTest, SecCiktiPreviewsTheBandReport) {
       Off = Table.ControlsDisabled();
       Testing::SaveScreenshot(P->grab(), QStringLiteral("secili_cikti.png"));
       Testing::WhenModal<QFileDialog>([&](QFileDialog *D) {
+        Folder = QDir::cleanPath(D->directory().absolutePath());
         D->selectFile(Pdf);
         static_cast<QDialog *>(D)->accept();
       });
@@ -960,6 +967,7 @@ TEST_F(EngineTest, SecCiktiPreviewsTheBandReport) {
   });
   Grid->SeciliCikti();
   EXPECT_EQ(Pages, 1);
+  EXPECT_EQ(Folder, User.Documents());
   EXPECT_TRUE(Off) << "the data set holds still while the preview shows";
   EXPECT_FALSE(Table.ControlsDisabled());
   ASSERT_EQ(PdfPages(Pdf), 1);
