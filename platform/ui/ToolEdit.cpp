@@ -3,7 +3,9 @@
 #include "platform/db/Fields.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 // --- TsComboEdit.
@@ -415,10 +418,32 @@ void TCalcEdit::KeyPress(QChar &Key) {
   bool Ok = Key.isDigit() || Key == Sep || (Key == QLatin1Char('-') && T.indexOf(QLatin1Char('-')) == 0 && T.count(QLatin1Char('-')) == 1);
   if (Ok && T.count(Sep) > 1)
     Ok = false;
-  if (Ok && T.contains(Sep) && (FDecimalPlaces == 0 || T.size() - T.indexOf(Sep) - 1 > FDecimalPlaces))
+  if (Ok && !TakesDecimals(T))
     Ok = false;
   if (!Ok)
     Key = QChar();
+}
+
+bool TCalcEdit::TakesDecimals(const QString &AText) const {
+  const QChar Sep = FormatSettings.DecimalSeparator;
+  QString T = AText;
+  T.remove(FormatSettings.ThousandSeparator);
+  const qsizetype At = T.indexOf(Sep);
+  if (At < 0)
+    return true;
+  const QString After = T.mid(At + 1);
+  return FDecimalPlaces > 0 &&
+         std::count_if(After.cbegin(), After.cend(), [](QChar C) { return C.isDigit(); }) <= FDecimalPlaces;
+}
+
+void TCalcEdit::PasteFromClipboard() {
+  QString T = text();
+  const int Pos = hasSelectedText() ? selectionStart() : cursorPosition();
+  T.remove(Pos, selectedText().size());
+  T.insert(Pos, QApplication::clipboard()->text().trimmed());
+  if (!TakesDecimals(T))
+    return;
+  TsComboEdit::PasteFromClipboard();
 }
 
 void TCalcEdit::DoEnter() {

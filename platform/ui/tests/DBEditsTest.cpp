@@ -563,6 +563,18 @@ TEST_F(TypingOver, AnAmountTakesNoMoreDecimalsThanItShows) {
   Leave();
   EXPECT_DOUBLE_EQ(Field("TUTAR")->AsFloat(), 12.34);
   EXPECT_EQ(F->Amount->text(), QStringLiteral("12,34"));
+  // The calculator edit (two decimals) refuses the paste (Shift+Insert) as well, and takes
+  // one within them.
+  Enter(F->Calc);
+  F->Calc->selectAll();
+  QTest::keyClick(F->Calc, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(F->Calc->text(), QStringLiteral("12,34"));
+  QApplication::clipboard()->setText(QStringLiteral("1.250,5"));
+  QTest::keyClick(F->Calc, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(F->Calc->text(), QStringLiteral("1.250,5"));
+  Leave();
+  EXPECT_DOUBLE_EQ(Field("TUTAR")->AsFloat(), 1250.5);
+  EXPECT_EQ(F->Calc->text(), QStringLiteral("1.250,50"));
 }
 
 // A text the field cannot read is told in Turkish with the caption the edit stands under
