@@ -365,8 +365,9 @@ TEST_F(K_CariHrKartTesti, ASavedAmountTypedOverIsReplacedAndBadTypingIsToldInTur
   QTest::mouseMove(Borc, QPoint(Borc->width() - 3, Y));
   QTest::mouseRelease(Borc, Qt::LeftButton, {}, QPoint(Borc->width() - 3, Y));
   ASSERT_EQ(Borc->selectedText(), QStringLiteral("2.500,00"));
-  QTest::keyClicks(Borc, QStringLiteral("3000"));
-  EXPECT_EQ(Borc->text(), QStringLiteral("3000"));
+  // At most the program's two amount decimals are taken.
+  QTest::keyClicks(Borc, QStringLiteral("3000,125"));
+  EXPECT_EQ(Borc->text(), QStringLiteral("3000,12"));
   // The date as digits, over the whole date Shift+Home selected.
   F->DBEditKAYIT_TARIHI->setFocus(Qt::TabFocusReason);
   QTest::keyClick(F->DBEditKAYIT_TARIHI, Qt::Key_End);
@@ -377,16 +378,16 @@ TEST_F(K_CariHrKartTesti, ASavedAmountTypedOverIsReplacedAndBadTypingIsToldInTur
   QTest::keyClick(F->DBEditACIKLAMA1, Qt::Key_F2, Qt::AltModifier); // saved
   Testing::Settle();
   ASSERT_EQ(F->CariHr_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
-  EXPECT_EQ(Oku(QStringLiteral("SELECT BORC FROM CARIHR WHERE BLKODU=900")).toDouble(), 3000.0);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT BORC FROM CARIHR WHERE BLKODU=900")).toDouble(), 3000.12);
   EXPECT_EQ(Oku(QStringLiteral("SELECT KAYIT_TARIHI FROM CARIHR WHERE BLKODU=900")).toDate(), QDate(2027, 1, 24));
-  EXPECT_EQ(Oku(QStringLiteral("SELECT SUM(GLTUT + GDTUT) FROM KASAHR WHERE BLCHKODU=900")).toDouble(), 3000.0);
-  EXPECT_EQ(Borc->text(), QStringLiteral("3.000,00"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT SUM(GLTUT + GDTUT) FROM KASAHR WHERE BLCHKODU=900")).toDouble(), 3000.12);
+  EXPECT_EQ(Borc->text(), QStringLiteral("3.000,12"));
 
   // Letters after an amount (pasted from the description): the Turkish message with the
   // edit's caption, the focus back on the edit with its text selected.
   Mesajlar.clear();
   Borc->setFocus(Qt::TabFocusReason);
-  ASSERT_EQ(Borc->selectedText(), QStringLiteral("3.000,00"));
+  ASSERT_EQ(Borc->selectedText(), QStringLiteral("3.000,12"));
   QApplication::clipboard()->setText(QStringLiteral("1500Kredi kartı ödemesi"));
   QTest::keyClick(Borc, Qt::Key_V, Qt::ControlModifier);
   QTest::keyClick(Borc, Qt::Key_Tab);
