@@ -1,6 +1,7 @@
 #include "testing/TestHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -23,6 +24,18 @@ void NewHome() {
   // The user's own settings (the registry file, the data protection key) stay inside the
   // test's folder too.
   qputenv("XDG_CONFIG_HOME", Path + "/config");
+}
+
+TUserHome::TUserHome() : FOld(qgetenv("HOME")), FHadOld(qEnvironmentVariableIsSet("HOME")), FPath(Home() + "ev") {
+  QDir().mkpath(Documents());
+  qputenv("HOME", QFile::encodeName(FPath));
+}
+
+TUserHome::~TUserHome() {
+  if (FHadOld)
+    qputenv("HOME", FOld);
+  else
+    qunsetenv("HOME");
 }
 
 QString SourceDir() { return Testing::BuildPath(MISAFIRA_SOURCE_DIR); }

@@ -117,7 +117,9 @@ void TDkDBCustomEdit::resizeEvent(QResizeEvent *AEvent) {
 }
 
 void TDkDBCustomEdit::PasteFromClipboard() {
-  if (ReadOnly()) {
+  // A read-only edit pastes the platform's way, and so does a masked one (a date: the mask
+  // types the clipboard's characters).
+  if (ReadOnly() || IsMasked()) {
     TDBEdit::PasteFromClipboard();
     return;
   }
@@ -128,6 +130,8 @@ void TDkDBCustomEdit::PasteFromClipboard() {
   const int SelLength = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
   int Caret = 0;
   const QString NewText = DkEdit::PasteText(text(), SelStart, SelLength, Clip, Caret);
+  if (!TakesText(NewText))
+    return;
   setText(NewText);
   setCursorPosition(Caret);
 }
@@ -156,9 +160,7 @@ void TDkDBBtnEdit::ButtonClicked() {
 // --- TDkDBTimeEdit.
 
 TDkDBTimeEdit::TDkDBTimeEdit(TComponent *AOwner) : TDkTimeEdit(AOwner) {
-  FBinding.Link().OnDataChange = [this](TObject *) { DataChange(); };
-  FBinding.Link().OnEditingChange = [this](TObject *) { EditingChange(); };
-  FBinding.Link().OnUpdateData = [this](TObject *) { UpdateData(); };
+  FBinding.Bind([this] { DataChange(); }, [this] { EditingChange(); }, [this] { UpdateData(); });
   setReadOnly(true);
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!FShowing)
@@ -235,8 +237,7 @@ void TDkDBTimeEdit::DoExit() {
 // --- TDkDBComboEdit.
 
 TDkDBComboEdit::TDkDBComboEdit(TComponent *AOwner) : TDkComboEditBase(AOwner) {
-  FBinding.Link().OnDataChange = [this](TObject *) { DataChange(); };
-  FBinding.Link().OnUpdateData = [this](TObject *) { UpdateData(); };
+  FBinding.Bind([this] { DataChange(); }, [this] { EditingChange(); }, [this] { UpdateData(); });
 }
 
 QString TDkDBComboEdit::GetTanim() const {
@@ -399,6 +400,8 @@ void TDkDBComboBox::ShowValue(const QString &AText) {
     if (I < 0 || I >= Items().Count())
       I = -1;
     SetItemIndex(I);
+  } else if (lineEdit()) {
+    ShowControlText(lineEdit(), AText);
   } else {
     SetText(AText);
   }

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/SkinManager.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
@@ -92,7 +93,7 @@ TDkSkinSettingF::TDkSkinSettingF(TComponent *AOwner) : TForm(AOwner) {
   DirEditTEMA->setMaxLength(255);
   DirEditTEMA->OnButtonClick = [this](TObject *) {
     const QString Desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString D = QFileDialog::getExistingDirectory(this, QString(), Desktop);
+    const QString D = ExistingFolder(this, QString(), Desktop);
     if (!D.isEmpty())
       FolderChosen(D);
   };

@@ -16,6 +16,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/JvAppIniStorage.h"
 #include "platform/ui/JvFormStorage.h"
 #include "platform/ui/StdCtrls.h"
@@ -47,12 +48,11 @@ namespace {
 // A file of the open (or save) dialog; "" when cancelled.
 QString MailDosyaSec(QWidget *AParent, const QString &AFilter, bool ASave) {
   QFileDialog D(AParent);
-  D.setOption(QFileDialog::DontUseNativeDialog);
   D.setAcceptMode(ASave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   D.setFileMode(ASave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!AFilter.isEmpty())
     D.setNameFilters(AFilter.split(QStringLiteral(";;")));
-  if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty())
+  if (ExecFileDialog(D) != QDialog::Accepted || D.selectedFiles().isEmpty())
     return QString();
   return D.selectedFiles().first();
 }

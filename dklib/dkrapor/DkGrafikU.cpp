@@ -15,6 +15,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <QAction>
@@ -818,8 +819,7 @@ TDkGrafikF::TDkGrafikF(TComponent *AOwner) : TForm(AOwner) {
     return B;
   };
   BtnKaydet = Tool("BtnKaydet", QStringLiteral("Kaydet"), QStringLiteral("F6"), [this] {
-    const QString Name =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Kaydet"), QString(), QStringLiteral("Bitmap (*.BMP)"));
+    const QString Name = SaveFileName(this, QStringLiteral("Kaydet"), QString(), QStringLiteral("Bitmap (*.BMP)"));
     if (!Name.isEmpty())
       ResimKaydet(Name);
   });

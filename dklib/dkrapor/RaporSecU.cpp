@@ -6,6 +6,7 @@
 #include "dklib/dkrapor/DkRaporU.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 
@@ -143,7 +144,7 @@ TRaporSecF::TRaporSecF(TComponent *AOwner) : TForm(AOwner) {
   BtnEditKapat->SetModalResult(mrCancel);
 
   BtnDosyaSec->OnClick = [this](TObject *) {
-    const QString F = QFileDialog::getOpenFileName(this, QString(), QFileInfo(EdtDosya->Text()).path(), CFilter);
+    const QString F = OpenFileName(this, QString(), EdtDosya->Text(), CFilter);
     if (!F.isEmpty())
       EdtDosya->SetText(F);
     UpdateEtiketPanel();

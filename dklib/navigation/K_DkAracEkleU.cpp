@@ -6,6 +6,7 @@
 #include "dklib/navigation/K_PKFGenelU.h"
 
 #include "platform/ui/ActnList.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
@@ -106,7 +107,8 @@ void TK_DkAracEkleF::Hazirla(TDkAraclar *AAraclar, bool AEkle, int AListIndex, c
 }
 
 void TK_DkAracEkleF::EditYolButtonClick() {
-  const QString Yol = DosyaSec ? DosyaSec(this) : QFileDialog::getOpenFileName(this, Tr(QStringLiteral("Program Yolu")));
+  const QString Yol =
+      DosyaSec ? DosyaSec(this) : OpenFileName(this, Tr(QStringLiteral("Program Yolu")), EditYol->Text(), QString());
   if (Yol.isEmpty())
     return;
   EditYol->SetText(Yol);

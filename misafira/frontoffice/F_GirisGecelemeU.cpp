@@ -24,6 +24,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/JvAppIniStorage.h"
 #include "platform/ui/JvFormStorage.h"
 #include "platform/ui/Menus.h"
@@ -901,8 +902,7 @@ void TF_GirisGecelemeF::ExcelAc() {
     if (G->MesajYESNO(QStringLiteral("Excel dökümanı bulunamadı. Excel dökümanını elle seçmek ister misiniz?"),
                       MB_DEFBUTTON2, MB_ICONQUESTION) != mrYes)
       return;
-    Sablon = QFileDialog::getOpenFileName(this, QString(), G->DefDizaynDizini(),
-                                          QStringLiteral("Excel (*.xlsx)"));
+    Sablon = OpenFileName(this, QString(), G->DefDizaynDizini(), QStringLiteral("Excel (*.xlsx)"));
   }
   // 3. A fresh copy in the user's temporary folder.
   const QString Kopya = G->TempDizini() + QStringLiteral("TesisGirisGeceleme.xlsx");

@@ -24,6 +24,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Timer.h"
@@ -493,7 +494,7 @@ void TK_EFaturaAyarF::SablonButonu(bool AEArsiv) {
   } Sonra{this};
   if (Edit->Text() == QLatin1String("Yok")) {
     // 2. A file's bytes, compressed, through the normal save.
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+    if (ExecFileDialog(*OpenDialog1) != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
       return;
     auto *Alan = dynamic_cast<TBlobField *>(Ayar_Ds->FieldByName(Kolon));
     if (!Alan)

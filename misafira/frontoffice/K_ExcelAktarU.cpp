@@ -20,6 +20,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/JvFormStorage.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
@@ -31,6 +32,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProgressBar>
+
+#include <functional>
 
 TK_ExcelAktarF *K_ExcelAktarF = nullptr;
 
@@ -213,9 +216,8 @@ void TK_ExcelAktarF::Olustur() {
   FilenameEdit1->SetBounds(8, 26, 420, 22);
   FilenameEdit1->setMaxLength(255);
   FilenameEdit1->OnButtonClick = [this](TObject *) {
-    const QFileInfo Su(FilenameEdit1->Text());
-    QString Secilen = QFileDialog::getOpenFileName(
-        this, QString(), Su.path(),
+    QString Secilen = OpenFileName(
+        this, QString(), FilenameEdit1->Text(),
         QStringLiteral("Excel Dosyaları (*.XLS) (*.xls *.xlsx);;Open Office Calc (*.ODS) (*.ods);;All files (*.*) (*)"));
     if (Secilen.isEmpty())
       return;
@@ -495,7 +497,8 @@ void TK_ExcelAktarF::BilgileriAktar() {
   for (RxTransfer->First(); !RxTransfer->Eof(); RxTransfer->Next())
     if (RxTransfer->FieldByName(QStringLiteral("AKTAR"))->AsBoolean())
       Eslemeler.push_back({RxTransfer->FieldByName(QStringLiteral("ALANADI"))->AsString(),
-                           RxTransfer->FieldByName(QStringLiteral("EXCELALANI"))->AsString()});
+                           RxTransfer->FieldByName(QStringLiteral("EXCELALANI"))->AsString(),
+                           RxTransfer->FieldByName(QStringLiteral("ACIKLAMA"))->AsString()});
   FEslemeler = std::move(Eslemeler);
   FAktariliyor = true;
   SetEnabled(false);
@@ -599,13 +602,26 @@ void TK_ExcelAktarF::SatirAktar(int ASatir, QStringList &AHatalar, bool &AAktari
   } else {
     Musteri_Ds->Append();
   }
-  // 3. The mapped cells.
+  // 3. The mapped cells. A cell its column cannot read is told with the column's caption.
+  const auto Oku = [](const TEsleme &AEsleme, const std::function<void()> &AOku) {
+    try {
+      AOku();
+    } catch (const EFieldValueError &Hata) {
+      throw EFieldValueError(AEsleme.Aciklama, Hata.Reason);
+    } catch (const EConvertError &Hata) {
+      throw EFieldValueError(AEsleme.Aciklama, Hata.Message);
+    }
+  };
   for (const TEsleme &E : FEslemeler) {
     TField *F = Musteri_Ds->FieldByName(E.Alan);
     if (EaTarihAlani(E.Alan)) {
       const QString Deger = Hucre(E.Harf, ASatir);
-      if (!Trim(Deger).isEmpty())
-        F->SetAsDateTime(StrToDateTime(Deger));
+      if (!Trim(Deger).isEmpty()) {
+        TDateTime Tarih = 0;
+        if (!TryStrToDateTime(Deger, Tarih))
+          throw EFieldValueError(E.Aciklama, ConvertErrorText(TConvertKind::Date, Deger));
+        F->SetAsDateTime(Tarih);
+      }
     } else if (E.Alan == QLatin1String("CINSIYET")) {
       QString Deger = Hucre(E.Harf, ASatir);
       const QString Buyuk = Deger.toUpper();
@@ -614,7 +630,7 @@ void TK_ExcelAktarF::SatirAktar(int ASatir, QStringList &AHatalar, bool &AAktari
       else if (Buyuk.contains(QLatin1String("BAY")))
         Deger = QStringLiteral("0");
       if (!Deger.isEmpty())
-        F->SetAsInteger(StrToInt(Deger));
+        Oku(E, [&] { F->SetAsInteger(StrToInt(Deger)); });
     } else if (E.Alan == QLatin1String("N_MEDENIHAL")) {
       QString Deger = Hucre(E.Harf, ASatir);
       const QString Ilk = Deger.left(1).toUpper();
@@ -623,12 +639,12 @@ void TK_ExcelAktarF::SatirAktar(int ASatir, QStringList &AHatalar, bool &AAktari
       else if (Ilk == QLatin1String("B"))
         Deger = QStringLiteral("2");
       if (!Deger.isEmpty())
-        F->SetAsInteger(StrToInt(Deger));
+        Oku(E, [&] { F->SetAsInteger(StrToInt(Deger)); });
     } else {
       try {
         const QString Deger = Hucre(E.Harf, ASatir);
         if (EaDuzende(Musteri_Ds))
-          F->SetAsString(Deger);
+          Oku(E, [&] { F->SetAsString(Deger); });
       } catch (const Exception &Hata) {
         AHatalar << QString::number(ASatir) + QLatin1Char('\t') + E.Harf + QLatin1Char(' ') + Hata.Message;
       }

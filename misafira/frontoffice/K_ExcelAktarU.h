@@ -86,8 +86,9 @@ private:
   bool Bul(const QString &AAlan, const QString &ADeger);
   void BekleyeniBirak();
   // A marked mapping row, as the import reads it.
+  // A marked column: its name in MUSTERI, its letters and its caption.
   struct TEsleme {
-    QString Alan, Harf;
+    QString Alan, Harf, Aciklama;
   };
   std::vector<TEsleme> FEslemeler;
   bool FAktariliyor = false;

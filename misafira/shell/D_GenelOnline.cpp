@@ -265,7 +265,7 @@ TDateTime TD_Genel::OnlineTarih(const QString &ATarih) {
   const int Yil = ATarih.mid(0, 4).toInt(&Y), Ay = ATarih.mid(5, 2).toInt(&M), Gun = ATarih.mid(8, 2).toInt(&D);
   TDateTime T = 0;
   if (!Y || !M || !D || !TryEncodeDate(Yil, Ay, Gun, T))
-    throw EConvertError(QStringLiteral("'%1' geçerli bir tarih değil").arg(ATarih));
+    ConvertError(TConvertKind::Date, ATarih);
   return T;
 }
 

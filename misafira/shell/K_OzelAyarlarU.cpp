@@ -12,6 +12,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
@@ -82,7 +83,7 @@ TsComboEdit *MakeFolderEdit(TForm *AForm, QWidget *AParent, const QString &AName
   E->SetBounds(ABounds.x(), ABounds.y(), ABounds.width(), ABounds.height());
   E->setMaxLength(1024);
   E->OnButtonClick = [AForm, E](TObject *) {
-    const QString D = QFileDialog::getExistingDirectory(AForm, QString(), E->Text());
+    const QString D = ExistingFolder(AForm, QString(), E->Text());
     if (!D.isEmpty())
       E->SetText(D);
   };

@@ -19,6 +19,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 
@@ -573,7 +574,7 @@ void TK_PrgAyarF::YedeklemeSayfasi(TTabSheet *APage) {
   DirYEDEKDIZIN->SetBounds(122, 160, 484, 22);
   DirYEDEKDIZIN->SetMaxLength(255);
   DirYEDEKDIZIN->OnButtonClick = [this](TObject *) {
-    const QString D = QFileDialog::getExistingDirectory(this, QString(), DirYEDEKDIZIN->Text());
+    const QString D = ExistingFolder(this, QString(), DirYEDEKDIZIN->Text());
     if (!D.isEmpty())
       DirYEDEKDIZIN->SetText(D);
   };

@@ -17,6 +17,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Screen.h"
@@ -695,10 +696,9 @@ void TK_SQLMonitorWF::YeniExecute() {
 
 void TK_SQLMonitorWF::YukleExecute() {
   QFileDialog D(this, QString(), SqlDizini(), QStringLiteral("SQL dosyaları (*.sql *.SQL)"));
-  D.setOption(QFileDialog::DontUseNativeDialog);
   D.setFileMode(QFileDialog::ExistingFile);
   D.setAcceptMode(QFileDialog::AcceptOpen);
-  if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty())
+  if (ExecFileDialog(D, SqlDizini()) != QDialog::Accepted || D.selectedFiles().isEmpty())
     return;
   QFile F(D.selectedFiles().first());
   if (!F.open(QIODevice::ReadOnly))
@@ -724,10 +724,9 @@ bool TK_SQLMonitorWF::KaydetExecute() {
 
 bool TK_SQLMonitorWF::FarkliKaydetExecute() {
   QFileDialog D(this, QString(), SqlDizini(), QStringLiteral("SQL dosyaları (*.sql *.SQL)"));
-  D.setOption(QFileDialog::DontUseNativeDialog);
   D.setAcceptMode(QFileDialog::AcceptSave);
   D.setDefaultSuffix(QStringLiteral("SQL"));
-  if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty())
+  if (ExecFileDialog(D, SqlDizini()) != QDialog::Accepted || D.selectedFiles().isEmpty())
     return false;
   FDosyaAdi = D.selectedFiles().first();
   if (!KaydetExecute()) {

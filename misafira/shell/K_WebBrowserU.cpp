@@ -5,6 +5,7 @@
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/NewControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/win/Shell.h"
@@ -291,10 +292,9 @@ void TK_WebBrowserF::PdfYazdir() {
   QFileDialog Dialog(this);
   Dialog.setObjectName(QStringLiteral("PdfDialog"));
   Dialog.setAcceptMode(QFileDialog::AcceptSave);
-  Dialog.setOption(QFileDialog::DontUseNativeDialog);
-  Dialog.setNameFilter(QStringLiteral("PDF files (*.pdf *.PDF)"));
+  Dialog.setNameFilter(QStringLiteral("PDF dosyaları (*.pdf *.PDF)"));
   Dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+  if (ExecFileDialog(Dialog) != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
     return;
   if (QWebEnginePage *P = DkChromium1->Chromium()->Page())
     P->printToPdf(Dialog.selectedFiles().first());
@@ -310,10 +310,8 @@ void TK_WebBrowserF::IndirmeIstendi(QWebEngineDownloadRequest *AIstek) {
   QFileDialog Dialog(this);
   Dialog.setObjectName(QStringLiteral("IndirmeDialog"));
   Dialog.setAcceptMode(QFileDialog::AcceptSave);
-  Dialog.setOption(QFileDialog::DontUseNativeDialog);
-  Dialog.setDirectory(Klasor);
-  Dialog.selectFile(AIstek->suggestedFileName());
-  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) {
+  if (ExecFileDialog(Dialog, QDir(Klasor).filePath(AIstek->suggestedFileName())) != QDialog::Accepted ||
+      Dialog.selectedFiles().isEmpty()) {
     AIstek->cancel();
     Durum(WbCevir(QStringLiteral("Dosya indirme işlemi iptal edildi")));
     return;

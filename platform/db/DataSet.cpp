@@ -565,19 +565,31 @@ Variant TDataSet::RowFieldValue(int ARow, const TField *AField) const {
   return RecordValue(FRows[size_t(Index)], AField);
 }
 
+// A value written into a field, as the field keeps it; what the field cannot read names the
+// field (EFieldValueError).
+static Variant FieldValueIn(const TField *AField, const Variant &AValue) {
+  try {
+    return AField->ConvertIn(AValue);
+  } catch (const EFieldValueError &) {
+    throw;
+  } catch (const EConvertError &E) {
+    throw EFieldValueError(AField->DisplayName(), E.Message);
+  }
+}
+
 void TDataSet::SetFieldValue(TField *AField, const Variant &AValue) {
   CheckActive();
   if (AField->FieldKind != fkData) {
     if (FState != dsCalcFields || AField->FieldKind == fkLookup)
       DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(AField->DisplayName()), Name());
-    FCalcValues[size_t(AField->FRecordSlot)] = AField->ConvertIn(AValue);
+    FCalcValues[size_t(AField->FRecordSlot)] = FieldValueIn(AField, AValue);
     return;
   }
   if (FState != dsEdit && FState != dsInsert)
     DatabaseError(SNotEditing, Name());
   if (AField->ReadOnly)
     DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(AField->DisplayName()), Name());
-  Variant V = AField->ConvertIn(AValue);
+  Variant V = FieldValueIn(AField, AValue);
   Variant &Slot = FEditValues[size_t(AField->FRecordSlot)];
   if (AField->OnValidate) {
     Variant Old = Slot;

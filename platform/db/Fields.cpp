@@ -189,14 +189,25 @@ int TField::DisplayWidth() const {
   }
 }
 
+// The reason of a value outside a field's range.
+static QString RangeReason(const QString &AValue, const QString &AMin, const QString &AMax) {
+  return QStringLiteral("%1 geçerli değil; değer %2 ile %3 arasında olmalı").arg(AValue, AMin, AMax);
+}
+
+EFieldValueError::EFieldValueError(const QString &ALabel, const QString &AReason)
+    : EConvertError(ALabel + QStringLiteral(" alanına yazılan ") + AReason + QLatin1Char('.')), Reason(AReason) {}
+
+bool IsFieldValueErrorText(const QString &AMessage) {
+  return AMessage.contains(QStringLiteral(" alanına yazılan ")) && AMessage.trimmed().endsWith(QLatin1Char('.'));
+}
+
 void TField::AccessError(const QString &ATypeName) const {
   DatabaseError(QStringLiteral("Cannot access field '%1' as type %2").arg(FFieldName, ATypeName));
 }
 
 void TField::CheckRange(double AValue, double AMin, double AMax) const {
   if (AValue < AMin || AValue > AMax)
-    DatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                      .arg(FloatToStr(AValue), DisplayName(), FloatToStr(AMin), FloatToStr(AMax)));
+    throw EFieldValueError(DisplayName(), RangeReason(FloatToStr(AValue), FloatToStr(AMin), FloatToStr(AMax)));
 }
 
 static void CheckDataSet(const TField *F) {
@@ -263,7 +274,8 @@ void TField::SetAsString(const QString &AValue) { SetAsVariant(AValue); }
 int TField::AsInteger() const {
   qint64 V = AsLargeInt();
   if (V < std::numeric_limits<int>::min() || V > std::numeric_limits<int>::max())
-    throw EConvertError(QStringLiteral("%1 is not a valid integer value for field '%2'").arg(V).arg(DisplayName()));
+    throw EConvertError(DisplayName() + QStringLiteral(" alanındaki ") +
+                        ConvertErrorText(TConvertKind::Integer, QString::number(V)));
   return int(V);
 }
 
@@ -482,7 +494,7 @@ Variant TIntegerField::ConvertIn(const Variant &AValue) const {
   case QMetaType::Float: {
     double D = AValue.toDouble();
     if (!std::isfinite(D) || std::fabs(D) > 9.2e18)
-      throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(FloatToStr(D)));
+      ConvertError(TConvertKind::Integer, FloatToStr(D));
     V = qint64(D < 0 ? std::ceil(D - 0.5) : std::floor(D + 0.5));
     break;
   }
@@ -500,7 +512,7 @@ Variant TIntegerField::ConvertIn(const Variant &AValue) const {
     bool Ok = false;
     V = AValue.toLongLong(&Ok);
     if (!Ok)
-      throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(ValueText(AValue)));
+      ConvertError(TConvertKind::Integer, ValueText(AValue));
   }
   }
   qint64 Lo = FMinRange, Hi = FMaxRange;
@@ -509,11 +521,7 @@ Variant TIntegerField::ConvertIn(const Variant &AValue) const {
     Hi = MaxValue;
   }
   if (V < Lo || V > Hi)
-    DatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                      .arg(V)
-                      .arg(DisplayName())
-                      .arg(Lo)
-                      .arg(Hi));
+    throw EFieldValueError(DisplayName(), RangeReason(QString::number(V), QString::number(Lo), QString::number(Hi)));
   return qlonglong(V);
 }
 
@@ -542,7 +550,7 @@ Variant TFloatField::ConvertIn(const Variant &AValue) const {
     bool Ok = false;
     D = AValue.toDouble(&Ok);
     if (!Ok)
-      throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(ValueText(AValue)));
+      ConvertError(TConvertKind::Float, ValueText(AValue));
   }
   if (MinValue != 0 || MaxValue != 0)
     CheckRange(D, MinValue, MaxValue);
@@ -583,8 +591,7 @@ Variant TBooleanField::ConvertIn(const Variant &AValue) const {
       return Variant();
     bool B = false;
     if (!ParseBoolean(AValue.toString(), DisplayValues, B))
-      throw EConvertError(QStringLiteral("'%1' is not a valid boolean value for field '%2'")
-                              .arg(AValue.toString(), DisplayName()));
+      ConvertError(TConvertKind::Boolean, AValue.toString());
     return qlonglong(B ? 1 : 0);
   }
   if (AValue.typeId() == QMetaType::Double)
@@ -633,7 +640,7 @@ Variant TDateTimeField::ConvertIn(const Variant &AValue) const {
     bool Ok = false;
     D = AValue.toDouble(&Ok);
     if (!Ok)
-      throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(ValueText(AValue)));
+      ConvertError(TConvertKind::DateTime, ValueText(AValue));
   }
   }
   if (FDataType == ftDate)

@@ -35,6 +35,22 @@ enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 // Raises EDatabaseError with the message, naming the component when given.
 [[noreturn]] void DatabaseError(const QString &AMessage, const QString &AComponentName = QString());
 
+// A value that a field cannot take, told in the program's language with the field's name:
+// "<label> alanına yazılan <reason>.", the reason being the conversion's own words ("'x'
+// geçerli bir sayı değil") or the field's range. A field raises it for every conversion error
+// of a value written into it, so that a user's bad input reaches him naming the field; a
+// data-aware control names it by the caption it stands under when the field has no display
+// label of its own.
+class EFieldValueError : public EConvertError {
+public:
+  EFieldValueError(const QString &ALabel, const QString &AReason);
+  QString ClassName() const override { return QStringLiteral("EConvertError"); }
+  QString Reason;
+};
+// Whether an error text is an EFieldValueError's (it quotes what was typed, which says
+// nothing of the program).
+bool IsFieldValueErrorText(const QString &AMessage);
+
 // How a field's value is kept in a record (DataSet.cpp): an integer slot, a floating
 // point slot (also dates: TDateTime), text or bytes.
 enum class TFieldStorage : unsigned char { Int, Float, Text, Bytes };

@@ -75,7 +75,7 @@ QString TParam::AsString() const {
 int TParam::AsInteger() const {
   qint64 V = AsLargeInt();
   if (V < std::numeric_limits<int>::min() || V > std::numeric_limits<int>::max())
-    throw EConvertError(QStringLiteral("%1 is not a valid integer value").arg(V));
+    ConvertError(TConvertKind::Integer, QString::number(V));
   return int(V);
 }
 

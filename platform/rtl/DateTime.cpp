@@ -71,14 +71,20 @@ bool TryEncodeTime(int AHour, int AMin, int ASec, int AMSec, TDateTime &AValue) 
 TDateTime EncodeDate(int AYear, int AMonth, int ADay) {
   TDateTime R;
   if (!TryEncodeDate(AYear, AMonth, ADay, R))
-    throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+    ConvertError(TConvertKind::Date, QStringLiteral("%1.%2.%3")
+                                         .arg(ADay, 2, 10, QLatin1Char('0'))
+                                         .arg(AMonth, 2, 10, QLatin1Char('0'))
+                                         .arg(AYear, 4, 10, QLatin1Char('0')));
   return R;
 }
 
 TDateTime EncodeTime(int AHour, int AMin, int ASec, int AMSec) {
   TDateTime R;
   if (!TryEncodeTime(AHour, AMin, ASec, AMSec, R))
-    throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+    ConvertError(TConvertKind::Time, QStringLiteral("%1:%2:%3")
+                                         .arg(AHour, 2, 10, QLatin1Char('0'))
+                                         .arg(AMin, 2, 10, QLatin1Char('0'))
+                                         .arg(ASec, 2, 10, QLatin1Char('0')));
   return R;
 }
 

@@ -47,6 +47,16 @@ RTL_DECLARE_EXCEPTION(EFOpenError, EInOutError)
 RTL_DECLARE_EXCEPTION(EFCreateError, EInOutError)
 RTL_DECLARE_EXCEPTION(EZeroDivide, Exception)
 
+// What a text could not be read as. The run-time's conversions raise their errors through
+// ConvertError alone, so that each is told in the program's language in the same words
+// ("'abc' geçerli bir tam sayı değil"), whichever conversion failed.
+enum class TConvertKind { Integer, Float, Boolean, Date, Time, DateTime, Guid, Hex, Colour };
+QString ConvertErrorText(TConvertKind AKind, const QString &AText);
+[[noreturn]] void ConvertError(TConvertKind AKind, const QString &AText);
+// Whether a message ends in such a conversion error's words (a field's error about a typed
+// value does too): its text quotes what was typed or read, which says nothing of the program.
+bool IsConvertErrorText(const QString &AMessage);
+
 // Raises the silent exception.
 [[noreturn]] void Abort();
 

@@ -492,7 +492,7 @@ bool ParseInteger(const QString &S, qint64 AMin, qint64 AMax, qint64 &AValue) {
 }
 
 [[noreturn]] void RaiseInvalidInteger(const QString &S) {
-  throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(S));
+  ConvertError(TConvertKind::Integer, S);
 }
 } // namespace
 
@@ -559,7 +559,7 @@ bool TryStrToBool(const QString &S, bool &AValue) {
 bool StrToBool(const QString &S) {
   bool B;
   if (!TryStrToBool(S, B))
-    throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(S));
+    ConvertError(TConvertKind::Boolean, S);
   return B;
 }
 
@@ -1150,7 +1150,7 @@ bool ParseFloat(const QString &S, QChar ADecimal, double &AValue) {
 }
 
 [[noreturn]] void RaiseInvalidFloat(const QString &S) {
-  throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(S));
+  ConvertError(TConvertKind::Float, S);
 }
 } // namespace
 
@@ -1798,7 +1798,7 @@ TDateTime StrToDate(const QString &S) { return StrToDate(S, GlobalFormatSettings
 TDateTime StrToDate(const QString &S, const TFormatSettings &F) {
   TDateTime D;
   if (!TryStrToDate(S, D, F))
-    throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(S));
+    ConvertError(TConvertKind::Date, S);
   return D;
 }
 TDateTime StrToDateDef(const QString &S, TDateTime ADefault) {
@@ -1824,7 +1824,7 @@ TDateTime StrToTime(const QString &S) { return StrToTime(S, GlobalFormatSettings
 TDateTime StrToTime(const QString &S, const TFormatSettings &F) {
   TDateTime T;
   if (!TryStrToTime(S, T, F))
-    throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(S));
+    ConvertError(TConvertKind::Time, S);
   return T;
 }
 TDateTime StrToTimeDef(const QString &S, TDateTime ADefault) {
@@ -1863,7 +1863,7 @@ TDateTime StrToDateTime(const QString &S) { return StrToDateTime(S, GlobalFormat
 TDateTime StrToDateTime(const QString &S, const TFormatSettings &F) {
   TDateTime V;
   if (!TryStrToDateTime(S, V, F))
-    throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(S));
+    ConvertError(TConvertKind::DateTime, S);
   return V;
 }
 TDateTime StrToDateTimeDef(const QString &S, TDateTime ADefault) {
@@ -2026,9 +2026,9 @@ TGUID StringToGUID(const QString &S) {
   QString T = Trim(S);
   TGUID G = QUuid::fromString(T);
   if (G.isNull() && T != QStringLiteral("{00000000-0000-0000-0000-000000000000}"))
-    throw EConvertError(QStringLiteral("'%1' is not a valid GUID value").arg(S));
+    ConvertError(TConvertKind::Guid, S);
   if (!T.startsWith(u'{') || !T.endsWith(u'}'))
-    throw EConvertError(QStringLiteral("'%1' is not a valid GUID value").arg(S));
+    ConvertError(TConvertKind::Guid, S);
   return G;
 }
 

@@ -1,11 +1,15 @@
 #include "platform/ui/DBCtrls.h"
 
 #include "platform/db/Fields.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ImgList.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScopedValueRollback>
 #include <QTextCursor>
 
@@ -303,6 +307,108 @@ void TDBText::DataChange() {
   FWasActive = Active;
 }
 
+// --- Texts of the data-aware controls.
+
+namespace {
+
+// The characters that keep their places when a text changes its form (not the separators).
+bool Significant(QChar AChar) { return AChar.isLetterOrNumber(); }
+
+} // namespace
+
+int MapTextPosition(const QString &AOld, int APos, const QString &ANew, bool AEnd) {
+  if (APos <= 0)
+    return 0;
+  if (APos >= AOld.size())
+    return int(ANew.size());
+  const int Before = int(std::count_if(AOld.cbegin(), AOld.cbegin() + APos, Significant));
+  if (AEnd && Before == 0)
+    return 0;
+  int Seen = 0;
+  for (int I = 0; I < ANew.size(); ++I) {
+    if (!Significant(ANew.at(I)))
+      continue;
+    // A start goes before the next significant character, an end after the last one.
+    if (!AEnd && Seen == Before)
+      return I;
+    if (AEnd && ++Seen == Before)
+      return I + 1;
+    if (!AEnd)
+      ++Seen;
+  }
+  return int(ANew.size());
+}
+
+void ShowControlText(QLineEdit *AEdit, const QString &AText) {
+  const QString Old = AEdit->text();
+  if (AText == Old)
+    return;
+  if (!AEdit->hasFocus()) {
+    AEdit->setText(AText);
+    return;
+  }
+  const bool Selected = AEdit->hasSelectedText();
+  const int Caret = AEdit->cursorPosition();
+  const int Start = Selected ? AEdit->selectionStart() : Caret;
+  const int End = Selected ? AEdit->selectionEnd() : Caret;
+  AEdit->setText(AText);
+  int NewStart, NewEnd;
+  if (Selected && Start == 0 && End >= Old.size()) {
+    NewStart = 0;
+    NewEnd = int(AText.size());
+  } else {
+    NewStart = MapTextPosition(Old, Start, AText, false);
+    NewEnd = Selected ? std::max(NewStart, MapTextPosition(Old, End, AText, true)) : NewStart;
+  }
+  if (NewEnd == NewStart)
+    AEdit->setCursorPosition(NewStart);
+  else if (Caret == Start) // selected leftwards (Shift+Home): the caret stays at the left end
+    AEdit->setSelection(NewEnd, NewStart - NewEnd);
+  else
+    AEdit->setSelection(NewStart, NewEnd - NewStart);
+}
+
+namespace {
+
+// The caption a control stands under: a label whose buddy it is, else the label just left of
+// it on its line ("" when there is none).
+QString ControlCaption(QWidget *AControl) {
+  QWidget *Parent = AControl ? AControl->parentWidget() : nullptr;
+  if (!Parent)
+    return QString();
+  const auto Clean = [](QString T) {
+    T.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    T.remove(QLatin1Char('&'));
+    T.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    T = T.trimmed();
+    while (T.endsWith(QLatin1Char(':')))
+      T.chop(1);
+    return T.trimmed();
+  };
+  for (QLabel *L : AControl->window()->findChildren<QLabel *>())
+    if (L->buddy() == AControl && !Clean(L->text()).isEmpty())
+      return Clean(L->text());
+  const QRect R = AControl->geometry();
+  QLabel *Best = nullptr;
+  int BestGap = 0;
+  for (QLabel *L : Parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+    if (L->isHidden() || Clean(L->text()).isEmpty())
+      continue;
+    const QRect G = L->geometry();
+    const int Middle = G.center().y();
+    const int Gap = R.left() - G.right() - 1;
+    if (Middle < R.top() || Middle > R.bottom() || Gap < -4 || Gap > 160)
+      continue;
+    if (!Best || Gap < BestGap) {
+      Best = L;
+      BestGap = Gap;
+    }
+  }
+  return Best ? Clean(Best->text()) : QString();
+}
+
+} // namespace
+
 // --- TFieldBinding.
 
 TFieldBinding::TFieldBinding(TControl *AControl)
@@ -356,7 +462,19 @@ void TFieldBinding::Bind(std::function<void()> ADataChange, std::function<void()
                          std::function<void()> AUpdateData) {
   FLink.OnDataChange = [F = std::move(ADataChange)](TObject *) { F(); };
   FLink.OnEditingChange = [F = std::move(AEditingChange)](TObject *) { F(); };
-  FLink.OnUpdateData = [F = std::move(AUpdateData)](TObject *) { F(); };
+  FLink.OnUpdateData = [this, F = std::move(AUpdateData)](TObject *) {
+    try {
+      F();
+    } catch (const EFieldValueError &E) {
+      // The field is named as the user reads it on the card.
+      TField *Field = FLink.Field();
+      const QString Caption =
+          Field && Field->DisplayLabel() == Field->FieldName() ? ControlCaption(FControl->Widget()) : QString();
+      if (Caption.isEmpty())
+        throw;
+      throw EFieldValueError(Caption, E.Reason);
+    }
+  };
 }
 
 namespace {
@@ -386,7 +504,37 @@ void TFieldBinding::EditKeyPress(QChar &Key, QLineEdit *AEdit) {
 
 // --- TDBEdit.
 
-TDBEdit::TDBEdit(TComponent *AOwner) : TEdit(AOwner) {
+namespace {
+
+// The decimals a number format shows (its first section; -1 for an exponent, which shows any).
+int FormatDecimals(const QString &AFormat) {
+  QChar Quote;
+  int Decimals = -1;
+  for (QChar C : AFormat) {
+    if (!Quote.isNull()) {
+      if (C == Quote)
+        Quote = QChar();
+      continue;
+    }
+    if (C == QLatin1Char('"') || C == QLatin1Char('\'')) {
+      Quote = C;
+    } else if (C == QLatin1Char(';')) {
+      break;
+    } else if (C == QLatin1Char('E') || C == QLatin1Char('e')) {
+      return -1;
+    } else if (C == QLatin1Char('.')) {
+      if (Decimals < 0)
+        Decimals = 0;
+    } else if (Decimals >= 0 && (C == QLatin1Char('0') || C == QLatin1Char('#'))) {
+      ++Decimals;
+    }
+  }
+  return std::max(Decimals, 0);
+}
+
+} // namespace
+
+TDBEdit::TDBEdit(TComponent *AOwner) : TsMaskEdit(AOwner) {
   BIND_DB_CONTROL_STEPS();
   setReadOnly(true);
   connect(this, &QLineEdit::textChanged, this, [this] {
@@ -395,50 +543,123 @@ TDBEdit::TDBEdit(TComponent *AOwner) : TEdit(AOwner) {
   });
 }
 
+int TDBEdit::DecimalLimit() const {
+  TField *F = FBinding.Field();
+  if (!F || F->Storage() != TFieldStorage::Float || IsDateTimeType(F->DataType()))
+    return -1;
+  int Limit = -1;
+  for (const QString *Format : {&F->EditFormat, &F->DisplayFormat})
+    if (!Format->isEmpty()) {
+      const int D = FormatDecimals(*Format);
+      if (D >= 0 && (Limit < 0 || D < Limit))
+        Limit = D;
+    }
+  return Limit;
+}
+
+bool TDBEdit::TakesText(const QString &AText) const {
+  const int Limit = DecimalLimit();
+  if (Limit < 0)
+    return true;
+  const qsizetype Sep = AText.indexOf(FormatSettings.DecimalSeparator);
+  if (Sep < 0)
+    return true;
+  const QString After = AText.mid(Sep + 1);
+  return std::count_if(After.cbegin(), After.cend(), [](QChar C) { return C.isDigit(); }) <= Limit;
+}
+
 void TDBEdit::DataChange() {
   const QScopedValueRollback<bool> Showing(FShowing, true);
   TField *F = FBinding.Field();
+  // A date field without a display format takes the date mask; the mask goes with the field.
+  const QString Mask = F && F->DataType() == ftDate && F->DisplayFormat.isEmpty() ? DateEditMask() : QString();
+  if (Mask != FFieldMask && EditMask() == FFieldMask) {
+    SetEditMask(Mask);
+    FFieldMask = Mask;
+  }
   if (!F) {
-    TEdit::SetText(QString());
+    TsMaskEdit::SetText(QString());
     return;
   }
   // A new length limit re-places the text (and the caret): set it only when it changes.
-  if ((F->DataType() == ftString || F->DataType() == ftWideString || F->DataType() == ftFixedChar) &&
+  if (!IsMasked() &&
+      (F->DataType() == ftString || F->DataType() == ftWideString || F->DataType() == ftFixedChar) &&
       MaxLength() != F->Size)
     SetMaxLength(F->Size);
   setAlignment(F->Alignment == 1 ? Qt::AlignRight : F->Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
-  // The same text stays as it is: the caret and the selection survive the dataset going into
-  // edit state at the first key.
-  const QString T = FFocused && FBinding.CanEdit() ? F->Text() : F->DisplayText();
-  if (T != text())
-    TEdit::SetText(T);
+  if (IsMasked()) {
+    // The same text stays as it is (the mask keeps the caret and the selection then).
+    TsMaskEdit::SetText(!FFieldMask.isEmpty()
+                            ? (F->IsNull() ? QString() : FormatDateTime(DateEditFormat(), F->AsDateTime()))
+                            : F->Text());
+    return;
+  }
+  // The selection survives the dataset going into edit state at the first key, when the
+  // display text gives way to the edit text.
+  ShowControlText(this, FFocused && FBinding.CanEdit() ? F->Text() : F->DisplayText());
 }
 
 void TDBEdit::EditingChange() { setReadOnly(!FBinding.CanEdit()); }
 
 void TDBEdit::UpdateData() {
-  if (TField *F = FBinding.Field())
-    F->SetText(text());
+  TField *F = FBinding.Field();
+  if (!F)
+    return;
+  if (IsMasked()) {
+    ValidateEdit();
+    const QString T = Text();
+    if (std::none_of(T.cbegin(), T.cend(), [](QChar C) { return C.isLetterOrNumber(); }))
+      F->Clear();
+    else
+      F->SetText(T.trimmed());
+    return;
+  }
+  if (!TakesText(text()))
+    throw EFieldValueError(F->DisplayName(), QStringLiteral("'%1' geçerli değil; en çok %2 ondalık basamak yazılabilir")
+                                                 .arg(text())
+                                                 .arg(DecimalLimit()));
+  F->SetText(text());
 }
 
 void TDBEdit::KeyDown(WORD &Key, TShiftState Shift) {
-  TEdit::KeyDown(Key, Shift);
+  TsMaskEdit::KeyDown(Key, Shift);
   FBinding.EditKeyDown(Key, Shift);
 }
 
 void TDBEdit::KeyPress(QChar &Key) {
-  TEdit::KeyPress(Key);
+  TsMaskEdit::KeyPress(Key);
   FBinding.EditKeyPress(Key, this);
+  if (Key.isNull() || Key.unicode() < 32 || IsMasked())
+    return;
+  // The text as the key would leave it: a number takes no more decimals than it shows.
+  QString T = text();
+  int Pos = cursorPosition();
+  if (hasSelectedText()) {
+    Pos = selectionStart();
+    T.remove(Pos, selectedText().size());
+  }
+  T.insert(Pos, Key);
+  if (!TakesText(T))
+    Key = QChar();
 }
 
 void TDBEdit::PasteFromClipboard() {
-  if (FBinding.Edit())
-    TEdit::PasteFromClipboard();
+  if (!FBinding.Edit())
+    return;
+  if (!IsMasked()) {
+    QString T = text();
+    const int Pos = hasSelectedText() ? selectionStart() : cursorPosition();
+    T.remove(Pos, selectedText().size());
+    T.insert(Pos, QApplication::clipboard()->text());
+    if (!TakesText(T))
+      return;
+  }
+  TsMaskEdit::PasteFromClipboard();
 }
 
 void TDBEdit::CutToClipboard() {
   if (FBinding.Edit())
-    TEdit::CutToClipboard();
+    TsMaskEdit::CutToClipboard();
   else
     copy();
 }
@@ -447,7 +668,7 @@ void TDBEdit::DoEnter() {
   FFocused = true;
   if (!FBinding.Link().Modified())
     DataChange();
-  TEdit::DoEnter();
+  TsMaskEdit::DoEnter();
 }
 
 void TDBEdit::DoExit() {
@@ -455,7 +676,7 @@ void TDBEdit::DoExit() {
   FFocused = false;
   if (!FBinding.Link().Modified())
     DataChange();
-  TEdit::DoExit();
+  TsMaskEdit::DoExit();
 }
 
 // --- TDBMemo.
@@ -553,6 +774,8 @@ void TDBComboBox::SetComboText(const QString &AValue) {
   const QScopedValueRollback<bool> Showing(FShowing, true);
   if (Style() == csDropDownList || !isEditable())
     setCurrentIndex(findText(AValue, Qt::MatchFixedString));
+  else if (lineEdit())
+    ShowControlText(lineEdit(), AValue);
   else
     setEditText(AValue);
 }

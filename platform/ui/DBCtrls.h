@@ -11,6 +11,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/NavigatorHints.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -166,6 +167,15 @@ private:
   bool FWasActive = false;
 };
 
+// Shows a new text in the line edit of a data-aware control: an unchanged text stays as it is,
+// and in a focused edit what the user selected stays selected in the new text (a whole text
+// stays whole, a caret at either end stays there, elsewhere the places after as many letters
+// and digits as before them), so that typing over a selection replaces it also when the
+// control switches from the field's display text to its edit text at the first key.
+void ShowControlText(QLineEdit *AEdit, const QString &AText);
+// Where place APos of AOld falls in ANew by that rule (AEnd: the place ends a selection).
+int MapTextPosition(const QString &AOld, int APos, const QString &ANew, bool AEnd);
+
 // The binding of a data-aware control to one field of a data source: the field data link,
 // the data source also held as a component reference (a freed source leaves the control
 // unbound and shown empty), and the steps the data-aware controls share.
@@ -177,7 +187,10 @@ private:
 // cannot be modified, a data source without AutoEdit in browse state), marks the link
 // modified on every change, writes its value into the record when it is left (and when the
 // dataset posts), and on leaving with a value the record refuses keeps the focus, selects
-// its text and raises the error again. Esc drops the change and shows the field again.
+// its text and raises the error again. Esc drops the change and shows the field again. A
+// value the field cannot read (EFieldValueError) is told with the caption the control stands
+// under (a label whose buddy it is, else the label just left of it on its line) when the
+// field has no display label of its own.
 class TFieldBinding {
 public:
   explicit TFieldBinding(TControl *AControl);
@@ -234,8 +247,11 @@ public:                                                                         
   bool ReadOnly() const { return FBinding.ReadOnly(); }                                            \
   void SetReadOnly(bool AValue) { FBinding.SetReadOnly(AValue); }
 
-// A data-aware edit: shows the field's display text, and its edit text while focused.
-class TDBEdit : public TEdit {
+// A data-aware edit: shows the field's display text, and its edit text while focused. A date
+// field without a display format is typed through the program's date mask ("24012027" reads
+// as 24.01.2027). A number field whose formats show a fixed count of decimals takes no more
+// decimals than they show, so that what the edit shows is what the field holds.
+class TDBEdit : public TsMaskEdit {
   Q_OBJECT
   Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
   Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -251,11 +267,16 @@ public:
 protected:
   void KeyDown(WORD &Key, TShiftState Shift) override;
   void KeyPress(QChar &Key) override;
+  // Whether the edit may hold AText (a number field's decimals).
+  bool TakesText(const QString &AText) const;
+  // The decimals the field's formats show (-1: any number).
+  int DecimalLimit() const;
   TFieldBinding FBinding{this};
 
 private:
   bool FFocused = false;
   bool FShowing = false; // the text is being set from the field
+  QString FFieldMask;    // the mask the field gave the edit
 };
 
 // A data-aware memo over a text field (lines joined by CR LF).

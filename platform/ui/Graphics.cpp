@@ -91,7 +91,7 @@ TColor StringToColor(const QString &AText) {
   else if (!T.isEmpty())
     C = TColor(T.toLongLong(&Ok));
   if (!Ok)
-    throw EConvertError(QStringLiteral("'%1' is not a valid colour value").arg(AText));
+    ConvertError(TConvertKind::Colour, AText);
   return C;
 }
 

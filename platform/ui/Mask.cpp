@@ -7,6 +7,46 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+namespace {
+
+QString DateMaskOf(const QString &AFormat, QChar ASeparator) {
+  // One "9" per digit of the format's day, month and year parts.
+  QString Body;
+  for (QChar C : AFormat) {
+    const QChar L = C.toLower();
+    if (L == QLatin1Char('d') || L == QLatin1Char('m') || L == QLatin1Char('y'))
+      Body += QLatin1Char('9');
+    else
+      Body += ASeparator;
+  }
+  return QLatin1Char('!') + Body + QStringLiteral(";1; ");
+}
+
+} // namespace
+
+QString DateEditFormat() {
+  QString F = FormatSettings.ShortDateFormat;
+  QString Out;
+  for (qsizetype I = 0; I < F.size();) {
+    const QChar L = F.at(I).toLower();
+    qsizetype J = I;
+    while (J < F.size() && F.at(J).toLower() == L)
+      ++J;
+    if (L == QLatin1Char('d'))
+      Out += QStringLiteral("dd");
+    else if (L == QLatin1Char('m'))
+      Out += QStringLiteral("mm");
+    else if (L == QLatin1Char('y'))
+      Out += QStringLiteral("yyyy");
+    else
+      Out += FormatSettings.DateSeparator;
+    I = J;
+  }
+  return Out;
+}
+
+QString DateEditMask() { return DateMaskOf(DateEditFormat(), FormatSettings.DateSeparator); }
+
 TsMaskEdit::TsMaskEdit(TComponent *AOwner) : TEdit(AOwner) {}
 
 void TsMaskEdit::SetEditMask(const QString &AValue) {

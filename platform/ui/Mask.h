@@ -21,6 +21,11 @@
 
 RTL_DECLARE_EXCEPTION(EDBEditError, Exception)
 
+// The program's short date format with two-digit day and month and a four-digit year
+// ("dd.mm.yyyy"), and the edit mask that types a date in it ("!99.99.9999;1; ").
+QString DateEditFormat();
+QString DateEditMask();
+
 class TsMaskEdit : public TEdit {
   Q_OBJECT
   Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)

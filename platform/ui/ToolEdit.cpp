@@ -3,7 +3,9 @@
 #include "platform/db/Fields.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 // --- TsComboEdit.
@@ -128,47 +131,12 @@ void ShowUnder(QWidget *ADropDown, QWidget *AEdit) {
   ADropDown->show();
 }
 
-QString DateMaskOf(const QString &AFormat, QChar ASeparator) {
-  // One "9" per digit of the format's day, month and year parts.
-  QString Body;
-  for (QChar C : AFormat) {
-    const QChar L = C.toLower();
-    if (L == QLatin1Char('d') || L == QLatin1Char('m') || L == QLatin1Char('y'))
-      Body += QLatin1Char('9');
-    else
-      Body += ASeparator;
-  }
-  return QLatin1Char('!') + Body + QStringLiteral(";1; ");
-}
-
-// The short date format with two-digit day and month and a four-digit year, as the mask needs.
-QString FullDateFormat() {
-  QString F = FormatSettings.ShortDateFormat;
-  QString Out;
-  for (qsizetype I = 0; I < F.size();) {
-    const QChar L = F.at(I).toLower();
-    qsizetype J = I;
-    while (J < F.size() && F.at(J).toLower() == L)
-      ++J;
-    if (L == QLatin1Char('d'))
-      Out += QStringLiteral("dd");
-    else if (L == QLatin1Char('m'))
-      Out += QStringLiteral("mm");
-    else if (L == QLatin1Char('y'))
-      Out += QStringLiteral("yyyy");
-    else
-      Out += FormatSettings.DateSeparator;
-    I = J;
-  }
-  return Out;
-}
-
 } // namespace
 
 // --- TDateEdit.
 
 TDateEdit::TDateEdit(TComponent *AOwner) : TsComboEdit(AOwner) {
-  SetEditMask(DateMaskOf(FullDateFormat(), FormatSettings.DateSeparator));
+  SetEditMask(DateEditMask());
 }
 
 bool TDateEdit::IsBlank() const {
@@ -186,7 +154,7 @@ TDateTime TDateEdit::Date() const {
 }
 
 void TDateEdit::SetDate(TDateTime AValue) {
-  SetText(AValue == 0 ? QString() : FormatDateTime(FullDateFormat(), AValue));
+  SetText(AValue == 0 ? QString() : FormatDateTime(DateEditFormat(), AValue));
 }
 
 bool TDateEdit::CalendarShowing() const { return FCalendar && FCalendar->isVisible(); }
@@ -450,10 +418,32 @@ void TCalcEdit::KeyPress(QChar &Key) {
   bool Ok = Key.isDigit() || Key == Sep || (Key == QLatin1Char('-') && T.indexOf(QLatin1Char('-')) == 0 && T.count(QLatin1Char('-')) == 1);
   if (Ok && T.count(Sep) > 1)
     Ok = false;
-  if (Ok && T.contains(Sep) && (FDecimalPlaces == 0 || T.size() - T.indexOf(Sep) - 1 > FDecimalPlaces))
+  if (Ok && !TakesDecimals(T))
     Ok = false;
   if (!Ok)
     Key = QChar();
+}
+
+bool TCalcEdit::TakesDecimals(const QString &AText) const {
+  const QChar Sep = FormatSettings.DecimalSeparator;
+  QString T = AText;
+  T.remove(FormatSettings.ThousandSeparator);
+  const qsizetype At = T.indexOf(Sep);
+  if (At < 0)
+    return true;
+  const QString After = T.mid(At + 1);
+  return FDecimalPlaces > 0 &&
+         std::count_if(After.cbegin(), After.cend(), [](QChar C) { return C.isDigit(); }) <= FDecimalPlaces;
+}
+
+void TCalcEdit::PasteFromClipboard() {
+  QString T = text();
+  const int Pos = hasSelectedText() ? selectionStart() : cursorPosition();
+  T.remove(Pos, selectedText().size());
+  T.insert(Pos, QApplication::clipboard()->text().trimmed());
+  if (!TakesDecimals(T))
+    return;
+  TsComboEdit::PasteFromClipboard();
 }
 
 void TCalcEdit::DoEnter() {
@@ -519,7 +509,7 @@ void TDBDateEdit::UpdateData() {
   }
   const TDateTime D = Date();
   if (D == 0)
-    throw EConvertError(QStringLiteral("'%1' geçerli bir tarih değil").arg(Text().trimmed()));
+    throw EFieldValueError(F->DisplayName(), ConvertErrorText(TConvertKind::Date, Text().trimmed()));
   // The field's time of day stays.
   const double Time = F->IsNull() ? 0 : F->AsDateTime() - std::floor(F->AsDateTime());
   F->SetAsDateTime(D + Time);

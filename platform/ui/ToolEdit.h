@@ -19,7 +19,7 @@
 // with FormatOnEditing the display format). Typing takes digits, one decimal separator
 // (the numeric pad's "." types it too), a leading minus and at most DecimalPlaces decimals;
 // leaving the edit reads the value back (bounded by MinValue and MaxValue when they
-// differ) and shows it formatted.
+// differ) and shows it formatted. A paste takes no more decimals than typing does.
 //
 // The data-aware forms bind through TFieldBinding (platform/ui/DBCtrls.h): TDBDateEdit
 // edits the date part of a date-time field (its time of day is kept), TDBCalcEdit a number
@@ -131,11 +131,15 @@ public:
   // value.
   void ButtonClick() override;
   bool CalculatorShowing() const;
+  // A paste that would leave more decimals than DecimalPlaces is refused, as typing them is.
+  void PasteFromClipboard() override;
   void DoEnter() override;
   void DoExit() override;
 
 protected:
   void KeyPress(QChar &Key) override;
+  // Whether a number text keeps within DecimalPlaces decimals.
+  bool TakesDecimals(const QString &AText) const;
   // Shows the value as the focus asks (the display text out of focus).
   virtual void ShowValue();
   // Reads the typed text into the value.

@@ -72,9 +72,10 @@ TApplication::~TApplication() {
   DeallocateHWnd(FHandle);
 }
 
-bool TApplication::LoadQtTranslations() { return LoadQtTranslations(QLocale::system()); }
+bool TApplication::LoadQtTranslations() { return LoadQtTranslations(QLocale(QLocale::Turkish, QLocale::Turkey)); }
 
 bool TApplication::LoadQtTranslations(const QLocale &ALocale) {
+  setAttribute(Qt::AA_DontUseNativeDialogs);
   auto *T = new QTranslator(this);
   if (!T->load(ALocale, QStringLiteral("qtbase"), QStringLiteral("_"),
                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

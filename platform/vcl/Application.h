@@ -70,10 +70,12 @@ public:
   // after a library that puts its own handlers in place (the database engine does so on
   // its first connection).
   void EndOnSignals(std::function<void()> AOnSignal = {});
-  // Qt's own texts (the standard file, colour and font dialogs, the edits' context menus)
-  // in the workstation's language, as the system's dialogs are: the Qt translation of
-  // ALocale (the system's by default) is loaded when the system has one. False when none
-  // was found (the texts stay English).
+  // Qt's own texts (the standard file, print, colour and font dialogs, the edits' context
+  // menus) in the program's language, Turkish, whatever the system's locale (LANG) is: Qt's
+  // translation of ALocale (Turkish by default) is loaded, and the dialogs are Qt's own,
+  // never the desktop's (which speak the desktop's language). False when the system has no
+  // such translation (the texts stay English; the translation comes with the package
+  // qt6-translations-l10n, scripts/install-deps.sh).
   bool LoadQtTranslations();
   bool LoadQtTranslations(const QLocale &ALocale);
 

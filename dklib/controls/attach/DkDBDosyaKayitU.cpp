@@ -18,6 +18,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 
@@ -462,7 +463,6 @@ QStringList TDkDBDosyaKayitF::ChooseFiles(bool AMulti) {
     return OnChooseFiles(AMulti, FOpenFilter);
   QFileDialog Dlg(this);
   Dlg.setObjectName(QStringLiteral("OpenDialog"));
-  Dlg.setOption(QFileDialog::DontUseNativeDialog);
   Dlg.setFileMode(AMulti ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   QStringList Filters;
   const QStringList Parts = FOpenFilter.split(QLatin1Char('|'));
@@ -471,7 +471,7 @@ QStringList TDkDBDosyaKayitF::ChooseFiles(bool AMulti) {
                    QLatin1Char(')');
   if (!Filters.isEmpty())
     Dlg.setNameFilters(Filters);
-  return Dlg.exec() == QDialog::Accepted ? Dlg.selectedFiles() : QStringList();
+  return ExecFileDialog(Dlg) == QDialog::Accepted ? Dlg.selectedFiles() : QStringList();
 }
 
 void TDkDBDosyaKayitF::DosyaEkle(int AKaynak) {

@@ -8,6 +8,7 @@
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
 
@@ -337,7 +338,7 @@ void TDkDbImage::AddPicture(bool AFromCamera) {
       return;
     File = G->TempDizini() + QStringLiteral("WebCam.jpg");
   } else {
-    if (FOpenDialog->exec() != QDialog::Accepted || FOpenDialog->selectedFiles().isEmpty())
+    if (ExecFileDialog(*FOpenDialog) != QDialog::Accepted || FOpenDialog->selectedFiles().isEmpty())
       return;
     File = FOpenDialog->selectedFiles().first();
   }

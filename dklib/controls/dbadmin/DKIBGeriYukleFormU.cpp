@@ -4,6 +4,7 @@
 #include "dklib/controls/dbadmin/DkDBAdminFormsU.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/NewControl.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -181,12 +182,12 @@ void TDKIBGeriYukleF::BilgiDosyasiGoster() {
 void TDKIBGeriYukleF::BilgiDosyasiSec() {
   QFileDialog Dlg(this);
   Dlg.setObjectName(QStringLiteral("OpenDialog1"));
-  Dlg.setOption(QFileDialog::DontUseNativeDialog);
   Dlg.setFileMode(QFileDialog::ExistingFile);
   Dlg.setNameFilter(T(QStringLiteral("InterBase Bilgi Dosyaları")) + QStringLiteral(" (*.IBD)"));
   const QString Current = EdtBilgiDosyasi->Text().trimmed();
-  Dlg.setDirectory(QFileInfo(Current).isFile() ? QFileInfo(Current).absolutePath() : FYedek->HedefDizin);
-  if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty())
+  if (ExecFileDialog(Dlg, QFileInfo(Current).isFile() ? QFileInfo(Current).absolutePath() : FYedek->HedefDizin) !=
+          QDialog::Accepted ||
+      Dlg.selectedFiles().isEmpty())
     return;
   EdtBilgiDosyasi->SetText(Dlg.selectedFiles().first());
   BilgiDosyasiGoster();

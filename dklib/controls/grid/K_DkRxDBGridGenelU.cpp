@@ -21,6 +21,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Spin.h"
@@ -299,8 +300,8 @@ void TK_DkRxDBGridGenelF::BuildPanels() {
   auto *BtnDosya = PlaceButton(PanelExcel, this, QStringLiteral("..."), 384, 23);
   BtnDosya->SetWidth(26);
   BtnDosya->OnClick = [this](TObject *) {
-    const QString F = QFileDialog::getOpenFileName(PanelExcel, QString(), EdtExcelDosya->Text(),
-                                                   QStringLiteral("Excel (*.xls *.xlsx *.ods);;*"));
+    const QString F =
+        OpenFileName(PanelExcel, QString(), EdtExcelDosya->Text(), QStringLiteral("Excel (*.xls *.xlsx *.ods);;*"));
     if (!F.isEmpty())
       EdtExcelDosya->SetText(F);
   };

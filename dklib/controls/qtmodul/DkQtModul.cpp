@@ -143,14 +143,15 @@ public:
     // An unknown name leaves the printer without a device (its name empty).
     if (!Printer.isValid() || Printer.outputFormat() != QPrinter::NativeFormat ||
         (!APrinterName.isEmpty() && Printer.printerName() != APrinterName))
-      return QStringLiteral("Printer not found: ") + APrinterName;
+      return APrinterName.isEmpty() ? QStringLiteral("Bu bilgisayarda tanımlı bir yazıcı bulunamadı.")
+                                    : QStringLiteral("Yazıcı bulunamadı: ") + APrinterName;
     Printer.setFullPage(true);
     Printer.setCopyCount(1);
     Printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     Printer.setPageSize(QPageSize(APageSizeMm(0), QPageSize::Millimeter));
     QPainter Painter;
     if (!Painter.begin(&Printer))
-      return QStringLiteral("The printer could not be started: ") + Printer.printerName();
+      return QStringLiteral("Yazıcı başlatılamadı: ") + Printer.printerName();
     const double PxPerMm = Printer.resolution() / 25.4;
     bool First = true;
     for (int Copy = 0; Copy < qMax(1, ACopies); ++Copy)
@@ -163,7 +164,7 @@ public:
         ADraw(&Painter, I, PxPerMm);
       }
     if (!Painter.end())
-      return QStringLiteral("The print job failed");
+      return QStringLiteral("Yazdırma işi tamamlanamadı: ") + Printer.printerName();
     return QString();
   }
 };

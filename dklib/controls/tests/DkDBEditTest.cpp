@@ -419,3 +419,55 @@ TEST(DkLangComboBox, GetValueGivesTheFieldListEntryOfTheSelection) {
 }
 
 } // namespace
+
+// --- Typing over a selection.
+
+// What the user selected in the library's edits stays selected when the typing puts the
+// record into edit state, so what is typed replaces it.
+TEST_F(CardForm, TypingOverASelectionReplacesIt) {
+  auto *Btn = new TDkDBBtnEdit(Form.get());
+  Btn->SetParent(Form.get());
+  Btn->SetBounds(10, 10, 200, 21);
+  Btn->SetDataSource(Source.get());
+  Btn->SetDataField(QStringLiteral("ADI"));
+  auto *Time = new TDkDBTimeEdit(Form.get());
+  Time->SetParent(Form.get());
+  Time->SetBounds(10, 40, 80, 21);
+  Time->SetDataSource(Source.get());
+  Time->SetDataField(QStringLiteral("ZAMAN"));
+  auto *Combo = new TDkDBComboBox(Form.get());
+  Combo->SetParent(Form.get());
+  Combo->SetBounds(10, 70, 150, 24);
+  Combo->BeginLoading();
+  Combo->SetStyle(csDropDown);
+  Combo->Items().Assign(QStringList{"1", "2"});
+  Combo->SetDataSource(Source.get());
+  Combo->SetDataField(QStringLiteral("KOD"));
+  Combo->EndLoading();
+  ShowForm();
+  const struct {
+    const char *What;
+    QLineEdit *Edit;
+    const char *Typed;
+    const char *Field;
+    QString Stored;
+  } Cases[] = {
+      {"button edit", Btn, "AYSE", "ADI", QStringLiteral("AYSE")},
+      {"time edit", Time, "2140", "ZAMAN", QStringLiteral("14.03.2024 21:40:00")},
+      {"combo box that takes typing", Combo->lineEdit(), "77", "KOD", QStringLiteral("77")},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.What);
+    ASSERT_EQ(Table->State(), dsBrowse);
+    Focus(C.Edit);
+    QTest::keyClick(C.Edit, Qt::Key_End);
+    QTest::keyClick(C.Edit, Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_FALSE(C.Edit->selectedText().isEmpty());
+    QTest::keyClicks(C.Edit, QString::fromLatin1(C.Typed));
+    Leave();
+    Table->Post();
+    EXPECT_EQ(Field(C.Field)->AsString(), C.Stored);
+  }
+  SaveShot(Form.get(), QStringLiteral("dkdbedit_typed_over.png"));
+  EXPECT_EQ(Errors, QStringList());
+}

@@ -189,7 +189,7 @@ void InsertGeneratorRule(QString &S, const TDkEngineVersionFunc &AEngineVersion)
         else if (P >= 2 && Line[P - 2] == QLatin1Char('#')) {
           const QChar D = Line[P - 1];
           if (D.unicode() < '0' || D.unicode() > '9')
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(D));
+            ConvertError(TConvertKind::Integer, QString(D));
           N = D.unicode() - '0';
           Mark = QStringLiteral("#") + D;
         }

@@ -14,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/ImgList.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/Shell.h"
@@ -349,11 +350,9 @@ void TDkGenelCmp::GDBFileSaveAs(const QString &FileName, TBlobField *Field, cons
     const QString Offered = GDBSafeFileName(FileName);
     QFileDialog Dlg(Application ? Application->MainForm() : nullptr);
     Dlg.setObjectName(QStringLiteral("SaveDialog"));
-    Dlg.setOption(QFileDialog::DontUseNativeDialog);
     Dlg.setAcceptMode(QFileDialog::AcceptSave);
     Dlg.setDefaultSuffix(ExtractFileExt(Offered).mid(1));
-    Dlg.selectFile(Offered);
-    if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty())
+    if (ExecFileDialog(Dlg, Offered) != QDialog::Accepted || Dlg.selectedFiles().isEmpty())
       return;
     Target = Dlg.selectedFiles().first();
   }

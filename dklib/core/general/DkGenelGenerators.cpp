@@ -44,7 +44,7 @@ bool IsMSSQL2012OrLater(TADConnection *AConnection) {
 QString CheckedGeneratorValue(const QString &AValue) {
   qint64 V = 0;
   if (!TryStrToInt64(AValue.trimmed(), V))
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(AValue));
+    ConvertError(TConvertKind::Integer, AValue);
   return QString::number(V);
 }
 

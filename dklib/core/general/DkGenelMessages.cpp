@@ -9,6 +9,7 @@
 #include "dklib/core/general/K_DSA_MesajU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/BalloonHint.h"
@@ -221,7 +222,12 @@ QString TDkGenelCmp::HataMesajBul(TADConnection *MasterDB, TComponent *DkZSG, co
   };
 
   QString Result;
-  if (Has("UNABLE TO COMPLETE NETWORK REQUEST TO HOST")) {
+  // A value the user typed that could not be read: the message quotes his text, which must
+  // not be taken for any of the errors below (a text typed as "connection lost to database"
+  // would close the program); it is told as it stands.
+  if (IsFieldValueErrorText(Mesaj) || IsConvertErrorText(Mesaj)) {
+    Result = Mesaj;
+  } else if (Has("UNABLE TO COMPLETE NETWORK REQUEST TO HOST")) {
     Result = Paragraphs({"Problem  :^M   Server bilgisayar ile bağlantı kurulamadı...",
                          "Çözüm  :^M   Ağ komşularından Server bilgisayarın göründüğünden^Memin olduktan sonra "
                          "yeniden deneyiniz.",

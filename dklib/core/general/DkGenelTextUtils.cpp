@@ -182,7 +182,7 @@ QString WholeDigits(Extended AValue) {
   const QString S = FloatToStr(double(std::trunc(AValue)), FormatSettings);
   for (QChar C : S)
     if (!C.isDigit())
-      throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(S));
+      ConvertError(TConvertKind::Integer, S);
   return S;
 }
 

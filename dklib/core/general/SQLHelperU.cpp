@@ -46,7 +46,7 @@ TDateTime DateTimeValue(const Variant &V) {
     bool Ok = false;
     const double D = V.toDouble(&Ok);
     if (!Ok)
-      throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(VarToStr(V)));
+      ConvertError(TConvertKind::Date, VarToStr(V));
     return D;
   }
   }

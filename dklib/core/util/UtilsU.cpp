@@ -272,7 +272,7 @@ QString TUtils::HexToString(const QString &Value) {
     bool Ok = false;
     const uint C = Value.mid(I, 2).toUInt(&Ok, 16);
     if (!Ok)
-      throw EConvertError(QStringLiteral("'%1' is not a valid hexadecimal value").arg(Value.mid(I, 2)));
+      ConvertError(TConvertKind::Hex, Value.mid(I, 2));
     R += QChar(char16_t(C));
   }
   return R;

@@ -15,6 +15,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Messages.h"
 
@@ -62,12 +63,11 @@ QString DzDatabaseName(const QString &AFilename) {
 // A file dialog of the designer (open or save, "dkrp" default).
 QString DzFileDialog(QWidget *AParent, bool ASave) {
   QFileDialog D(AParent);
-  D.setOption(QFileDialog::DontUseNativeDialog);
   D.setNameFilter(DzFilter);
   D.setDefaultSuffix(QStringLiteral("dkrp"));
   D.setAcceptMode(ASave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   D.setFileMode(ASave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty())
+  if (ExecFileDialog(D) != QDialog::Accepted || D.selectedFiles().isEmpty())
     return QString();
   return D.selectedFiles().first();
 }

@@ -17,6 +17,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/ToolEdit.h"
 #include "platform/vcl/Component.h"
 
@@ -1076,9 +1077,8 @@ void TDizaynInspector::BtnEditBtnClick() {
     }
   } else if (Type == QLatin1String("TImage")) {
     QFileDialog D(this);
-    D.setOption(QFileDialog::DontUseNativeDialog);
     D.setFileMode(QFileDialog::ExistingFile);
-    if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty() || !QFileInfo::exists(D.selectedFiles().first()))
+    if (ExecFileDialog(D) != QDialog::Accepted || D.selectedFiles().isEmpty() || !QFileInfo::exists(D.selectedFiles().first()))
       return;
     const QImage ImageBuffer(D.selectedFiles().first());
     if (ImageBuffer.isNull())

@@ -14,6 +14,7 @@
 #include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/TypInfo.h"
@@ -832,8 +833,8 @@ void TDizaynPreviewF::SaveReportPdf(TDkPreparedReport *AReport, const QString &F
   if (Target.isEmpty() && R)
     Target = R->DefaultSaveFileName;
   if (Target.isEmpty())
-    Target = QFileDialog::getSaveFileName(this, QString(), R ? R->DefaultSaveDialogFileName : QString(),
-                                          QStringLiteral("PDF Dosyalari (*.pdf)"));
+    Target = SaveFileName(this, QString(), R ? R->DefaultSaveDialogFileName : QString(),
+                          QStringLiteral("PDF Dosyalari (*.pdf)"), QStringLiteral("pdf"));
   if (Target.trimmed().isEmpty())
     return;
   if (QFileInfo(Target).suffix().isEmpty())
@@ -847,8 +848,8 @@ void TDizaynPreviewF::SaveReportQrp(TDkPreparedReport *AReport) {
   TDkRapor *R = FDkRaporComponent;
   QString Target = R ? R->DefaultSaveFileName : QString();
   if (Target.isEmpty())
-    Target = QFileDialog::getSaveFileName(this, QString(), R ? R->DefaultSaveDialogFileName : QString(),
-                                          QStringLiteral("QRP Dosyalari (*.qrp)"));
+    Target = SaveFileName(this, QString(), R ? R->DefaultSaveDialogFileName : QString(),
+                          QStringLiteral("QRP Dosyalari (*.qrp)"), QStringLiteral("qrp"));
   if (Target.trimmed().isEmpty())
     return;
   if (QFileInfo(Target).suffix().isEmpty())

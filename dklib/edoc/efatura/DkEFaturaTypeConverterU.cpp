@@ -86,7 +86,7 @@ TDateTime DateTimeTextToDateTime(const QString &AText) {
     const qsizetype D1 = DatePart.indexOf(QLatin1Char('-'));
     const qsizetype D2 = D1 < 0 ? -1 : DatePart.indexOf(QLatin1Char('-'), D1 + 1);
     if (D1 < 0 || D2 < 0)
-      throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(DatePart));
+      ConvertError(TConvertKind::Date, DatePart);
     Result = EncodeDate(StrToInt(DatePart.left(D1)), StrToInt(DatePart.mid(D1 + 1, D2 - D1 - 1)),
                         StrToInt(DatePart.mid(D2 + 1)));
   }

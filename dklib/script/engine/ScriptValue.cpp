@@ -72,7 +72,7 @@ qint64 TValue::AsInt() const {
     if (!TryStrToInt64(S, R)) {
       double D = 0;
       if (!TryStrToFloat(S, D))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(S));
+        ConvertError(TConvertKind::Integer, S);
       return static_cast<qint64>(std::llround(D));
     }
     return R;
@@ -92,7 +92,7 @@ double TValue::AsFloat() const {
   case vStr: {
     double D = 0;
     if (!TryStrToFloat(S, D) && !TryStrToFloat(S, D, InvariantFormatSettings()))
-      throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(S));
+      ConvertError(TConvertKind::Float, S);
     return D;
   }
   case vRef: return R->AsFloat();

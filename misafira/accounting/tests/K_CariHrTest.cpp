@@ -24,6 +24,8 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 namespace {
@@ -339,6 +341,71 @@ TEST_F(K_CariHrKartTesti, AClickOnTheCardsSurfaceSearchesAnAccount) {
   EXPECT_EQ(F->LabelUNVANI->Caption(), QStringLiteral("Su AŞ"));
   EXPECT_EQ(F->CariHr_Ds->State(), dsInsert);
   F->CariHr_Ds->Cancel();
+}
+
+// A saved movement on the card: its amount selected with the mouse and typed over is
+// replaced (stored and shown as typed, its cash row with it), a date typed as digits reads
+// through the date mask, and letters pasted after an amount are told in Turkish with the
+// caption of the edit, which keeps the focus with the text selected until a good amount.
+TEST_F(K_CariHrKartTesti, ASavedAmountTypedOverIsReplacedAndBadTypingIsToldInTurkish) {
+  ASSERT_TRUE(Gir());
+  TK_CariHrF *F = KartAc();
+  ASSERT_TRUE(Testing::ActivateWindow(F->window()));
+  Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, EVRAK_NO, ISLEM_TURU, BORC, ALACAK, KAYIT_TARIHI) "
+                          "VALUES (900, 7, 'CH000900', 1, 2500, 0, '2026-01-05')"));
+  F->HareketAc(900);
+  ASSERT_EQ(F->CariHr_Ds->State(), dsBrowse);
+  TDBEdit *Borc = F->DBEditBORC;
+  EXPECT_EQ(Borc->text(), QStringLiteral("2.500,00"));
+  // The mouse selects the whole amount.
+  const int Y = Borc->height() / 2;
+  QTest::mouseClick(Borc, Qt::LeftButton, {}, QPoint(3, Y));
+  ASSERT_TRUE(Testing::WaitFor([&] { return Borc->hasFocus(); }));
+  QTest::mousePress(Borc, Qt::LeftButton, {}, QPoint(3, Y));
+  QTest::mouseMove(Borc, QPoint(Borc->width() - 3, Y));
+  QTest::mouseRelease(Borc, Qt::LeftButton, {}, QPoint(Borc->width() - 3, Y));
+  ASSERT_EQ(Borc->selectedText(), QStringLiteral("2.500,00"));
+  // At most the program's two amount decimals are taken.
+  QTest::keyClicks(Borc, QStringLiteral("3000,125"));
+  EXPECT_EQ(Borc->text(), QStringLiteral("3000,12"));
+  // The date as digits, over the whole date Shift+Home selected.
+  F->DBEditKAYIT_TARIHI->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(F->DBEditKAYIT_TARIHI, Qt::Key_End);
+  QTest::keyClick(F->DBEditKAYIT_TARIHI, Qt::Key_Home, Qt::ShiftModifier);
+  QTest::keyClicks(F->DBEditKAYIT_TARIHI, QStringLiteral("24012027"));
+  EXPECT_EQ(F->DBEditKAYIT_TARIHI->text(), QStringLiteral("24.01.2027"));
+  F->DBEditACIKLAMA1->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(F->DBEditACIKLAMA1, Qt::Key_F2, Qt::AltModifier); // saved
+  Testing::Settle();
+  ASSERT_EQ(F->CariHr_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT BORC FROM CARIHR WHERE BLKODU=900")).toDouble(), 3000.12);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT KAYIT_TARIHI FROM CARIHR WHERE BLKODU=900")).toDate(), QDate(2027, 1, 24));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT SUM(GLTUT + GDTUT) FROM KASAHR WHERE BLCHKODU=900")).toDouble(), 3000.12);
+  EXPECT_EQ(Borc->text(), QStringLiteral("3.000,12"));
+
+  // Letters after an amount (pasted from the description): the Turkish message with the
+  // edit's caption, the focus back on the edit with its text selected.
+  Mesajlar.clear();
+  Borc->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(Borc->selectedText(), QStringLiteral("3.000,12"));
+  QApplication::clipboard()->setText(QStringLiteral("1500Kredi kartı ödemesi"));
+  QTest::keyClick(Borc, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(Borc, Qt::Key_Tab);
+  Testing::Settle();
+  EXPECT_EQ(Mesajlar,
+            QStringList{QStringLiteral("Borç Tutarı alanına yazılan '1500Kredi kartı ödemesi' geçerli bir sayı değil.")});
+  EXPECT_TRUE(Borc->hasFocus());
+  EXPECT_EQ(Borc->selectedText(), QStringLiteral("1500Kredi kartı ödemesi"));
+  F->MDIWindow()->resize(F->width(), F->height());
+  Testing::Settle();
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_CariHr_hatali_tutar.png")).isEmpty());
+  QTest::keyClicks(Borc, QStringLiteral("1500"));
+  F->DBEditACIKLAMA1->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(F->DBEditACIKLAMA1, Qt::Key_F2, Qt::AltModifier);
+  Testing::Settle();
+  ASSERT_EQ(F->CariHr_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT BORC FROM CARIHR WHERE BLKODU=900")).toDouble(), 1500.0);
+  EXPECT_EQ(Mesajlar.size(), 1);
 }
 
 } // namespace

@@ -354,13 +354,13 @@ TEST_F(K_ExcelAktarTesti, TheConversionsAndTheRowErrorsOnHatalar) {
   EXPECT_EQ(Esleme(F, QStringLiteral("ACIKLAMA1")), QStringLiteral("X|CA"));
   Aktar(F);
   EXPECT_EQ(Mesajlar, (QStringList{CProblem, CTamamlandi}));
-  // The rows listed: the column CA of every row, the conversion of "Erkek" alone (its row
-  // cancelled before the next starts), the missing name of the last.
+  // The rows listed: the column CA of every row, the conversion of "Erkek" alone in Turkish
+  // with the column's caption (its row cancelled before the next starts), the missing name
+  // of the last.
   const QStringList Hatalar = F->MemoHata->Lines();
   ASSERT_EQ(Hatalar.size(), 5) << Hatalar.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(Hatalar[0], QStringLiteral("1\tCA Geçersiz sütun"));
-  EXPECT_TRUE(Hatalar[1].contains(QLatin1String("Erkek"))) << Hatalar[1].toStdString();
-  EXPECT_FALSE(Hatalar[1].startsWith(QLatin1String("2\t")));
+  EXPECT_EQ(Hatalar[1], QStringLiteral("Cinsiyeti alanına yazılan 'Erkek' geçerli bir tam sayı değil."));
   EXPECT_EQ(Hatalar[2], QStringLiteral("3\tCA Geçersiz sütun"));
   EXPECT_EQ(Hatalar[3], QStringLiteral("4\tCA Geçersiz sütun"));
   EXPECT_EQ(Hatalar[4], QStringLiteral("Satır: 4\tÜyenin Adını girmelisiniz."));

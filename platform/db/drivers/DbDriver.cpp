@@ -17,14 +17,14 @@ qint64 TextToInt64(const QString &AText) {
   const double D = S.toDouble(&Ok);
   if (Ok && std::fabs(D) < 9.2e18)
     return std::llround(D);
-  throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(AText));
+  ConvertError(TConvertKind::Integer, AText);
 }
 
 double TextToDouble(const QString &AText) {
   bool Ok = false;
   const double R = AText.trimmed().toDouble(&Ok);
   if (!Ok)
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(AText));
+    ConvertError(TConvertKind::Float, AText);
   return R;
 }
 

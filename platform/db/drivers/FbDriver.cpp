@@ -232,7 +232,7 @@ TDateTime ParseDateTimeText(const QString &AText) {
     if (T.isValid())
       return QTimeToDateTime(T);
   }
-  throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(AText));
+  ConvertError(TConvertKind::DateTime, AText);
 }
 
 template <typename T> T Read(const unsigned char *AData) {

@@ -96,7 +96,7 @@ TDateTime ParseDateTime(const QString &AText) {
     if (T.isValid())
       return QTimeToDateTime(T);
   }
-  throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(AText));
+  ConvertError(TConvertKind::DateTime, AText);
 }
 
 QString DateTimeText(TDateTime AValue, TFieldType AType) {

@@ -204,7 +204,8 @@ TEST(DataSet, RequiredFieldsAndConversionErrors) {
     Id->SetAsString(QStringLiteral("abc"));
     FAIL();
   } catch (EConvertError &E) {
-    EXPECT_EQ(E.Message, QStringLiteral("'abc' is not a valid integer value"));
+    // The value's conversion error names the field it was written into.
+    EXPECT_EQ(E.Message, QStringLiteral("ID alanına yazılan 'abc' geçerli bir tam sayı değil."));
   }
   Id->SetAsString(QStringLiteral("3000000000")); // 64-bit keys
   EXPECT_EQ(Id->AsLargeInt(), 3000000000LL);

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,7 +206,7 @@ TEST(SysUtilsIntegers, StrToIntReadsAsTheRunTimeDoes) {
     StrToInt(QStringLiteral("abc"));
     FAIL();
   } catch (const EConvertError &E) {
-    EXPECT_EQ(E.Message, QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(E.Message, QStringLiteral("'abc' geçerli bir tam sayı değil"));
   }
 }
 
@@ -332,4 +334,39 @@ TEST(SysUtilsMisc, GuidsAndTicks) {
   qputenv("MISAFIRA_RTL_TEST", "değer");
   EXPECT_EQ(GetEnvironmentVariable(QStringLiteral("MISAFIRA_RTL_TEST")), QStringLiteral("değer"));
   EXPECT_EQ(GetEnvironmentVariable(QStringLiteral("MISAFIRA_RTL_TEST_MISSING")), QString());
+}
+
+// Every conversion of the run-time tells a text it cannot read in the program's language,
+// quoting the text; such a message is known as one whatever the quoted text says.
+TEST(SysUtilsConversions, FailuresAreToldInTurkishQuotingTheText) {
+  const struct {
+    const char *What;
+    std::function<void()> Convert;
+    QString Message;
+  } Cases[] = {
+      {"integer", [] { StrToInt(QStringLiteral("Erkek")); }, QStringLiteral("'Erkek' geçerli bir tam sayı değil")},
+      {"float", [] { StrToFloat(QStringLiteral("1500Kredi kartı ödemesi")); },
+       QStringLiteral("'1500Kredi kartı ödemesi' geçerli bir sayı değil")},
+      {"boolean", [] { StrToBool(QStringLiteral("belki")); }, QStringLiteral("'belki' geçerli bir Evet/Hayır değeri değil")},
+      {"date", [] { StrToDate(QStringLiteral("24012027")); }, QStringLiteral("'24012027' geçerli bir tarih değil")},
+      {"time", [] { StrToTime(QStringLiteral("25:99")); }, QStringLiteral("'25:99' geçerli bir saat değil")},
+      {"date and time", [] { StrToDateTime(QStringLiteral("dün")); }, QStringLiteral("'dün' geçerli bir tarih ve saat değil")},
+      {"date parts", [] { EncodeDate(2024, 2, 30); }, QStringLiteral("'30.02.2024' geçerli bir tarih değil")},
+      {"time parts", [] { EncodeTime(24, 0, 0, 0); }, QStringLiteral("'24:00:00' geçerli bir saat değil")},
+      {"GUID", [] { StringToGUID(QStringLiteral("{x}")); }, QStringLiteral("'{x}' geçerli bir GUID değil")},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.What);
+    try {
+      C.Convert();
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError &E) {
+      EXPECT_EQ(E.Message, C.Message);
+      EXPECT_TRUE(IsConvertErrorText(E.Message));
+    }
+  }
+  // The quoted text is the user's; it does not make a message one.
+  EXPECT_TRUE(IsConvertErrorText(ConvertErrorText(TConvertKind::Float, QStringLiteral("connection lost to database"))));
+  EXPECT_FALSE(IsConvertErrorText(QStringLiteral("Connection lost to database")));
+  EXPECT_FALSE(IsConvertErrorText(QStringLiteral("'x' geçerli bir sayı")));
 }

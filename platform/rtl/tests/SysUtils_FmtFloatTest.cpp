@@ -216,7 +216,7 @@ TEST(FmtFloat, StrToFloatReadsTheSettingsSeparator) {
     StrToFloat(QStringLiteral("x1"));
     FAIL();
   } catch (const EConvertError &E) {
-    EXPECT_EQ(E.Message, QStringLiteral("'x1' is not a valid floating point value"));
+    EXPECT_EQ(E.Message, QStringLiteral("'x1' geçerli bir sayı değil"));
   }
   // What FloatToStr writes reads back exactly.
   for (double V : {1.0 / 3, 1234.5, -1e-7, 123456789012345.0})

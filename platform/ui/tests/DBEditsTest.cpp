@@ -9,12 +9,16 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ToolEdit.h"
+#include "testing/QtPrinters.h"
 #include "testing/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
 
 using namespace UiTest;
 
@@ -373,3 +377,272 @@ TEST_F(DBEdits, ATextLongerThanItsColumnIsStoppedAtTheEdit) {
     F->Table->Cancel();
   }
 }
+
+namespace {
+
+// A card of a saved movement as the record cards lay it out: each edit beside its caption,
+// the amount with the program's amount formats, the date typed through the date mask of a
+// plain edit, a combo that takes typing, a date edit and a calculator edit.
+class TMovementF : public TForm {
+public:
+  explicit TMovementF(TComponent *AOwner) : TForm(AOwner) {
+    resize(420, 250);
+    Table = new TADMemTable(this);
+    Table->FieldDefs().Add(QStringLiteral("TUTAR"), ftFloat);
+    Table->FieldDefs().Add(QStringLiteral("TARIH"), ftDate);
+    Table->FieldDefs().Add(QStringLiteral("IL"), ftWideString, 20);
+    Table->CreateDataSet();
+    Table->AppendRecord({250.0, EncodeDate(2024, 3, 14), QStringLiteral("Ankara")});
+    TField *Tutar = Table->FieldByName(QStringLiteral("TUTAR"));
+    Tutar->DisplayFormat = QStringLiteral("#,##0.00;-#,##0.00");
+    Tutar->EditFormat = QStringLiteral("0.00;-0.00");
+    Source = new TDataSource(this);
+    Source->SetDataSet(Table);
+    int Top = 8;
+    auto Line = [&](const QString &ACaption, auto *AControl, const char *AField) {
+      auto *L = new TLabel(this);
+      L->SetParent(this);
+      L->SetCaption(ACaption);
+      L->SetAutoSize(false);
+      L->SetBounds(8, Top, 90, 23);
+      AControl->SetParent(this);
+      AControl->SetBounds(100, Top, 200, 23);
+      AControl->SetDataSource(Source);
+      AControl->SetDataField(QString::fromLatin1(AField));
+      Top += 30;
+      return AControl;
+    };
+    Amount = Line(QStringLiteral("Tutar"), new TDBEdit(this), "TUTAR");
+    DateText = Line(QStringLiteral("İşlem Tarihi"), new TDBEdit(this), "TARIH");
+    Combo = new TDBComboBox(this);
+    Combo->SetStyle(csDropDown);
+    Combo->Items().Add(QStringLiteral("Ankara"));
+    Combo->Items().Add(QStringLiteral("Bursa"));
+    Line(QStringLiteral("İl"), Combo, "IL");
+    Date = Line(QStringLiteral("Vade"), new TDBDateEdit(this), "TARIH");
+    Calc = Line(QStringLiteral("Hesap"), new TDBCalcEdit(this), "TUTAR");
+    Calc->SetDecimalPlacesAlwaysShown(true);
+    Other = new TEdit(this);
+    Other->SetParent(this);
+    Other->SetBounds(8, Top, 100, 23);
+  }
+  TADMemTable *Table;
+  TDataSource *Source;
+  TDBEdit *Amount, *DateText;
+  TDBComboBox *Combo;
+  TDBDateEdit *Date;
+  TDBCalcEdit *Calc;
+  TEdit *Other;
+};
+
+class TypingOver : public testing::Test {
+protected:
+  void SetUp() override {
+    F.reset(CreateForm<TMovementF>(nullptr));
+    F->Show();
+    ASSERT_TRUE(WaitFor([&] { return F->isActiveWindow(); }));
+    Application->OnException = [this](TObject *, const Exception &E) { Errors << E.Message; };
+  }
+  void TearDown() override { Application->OnException = nullptr; }
+
+public:
+  void Enter(QWidget *W) {
+    F->Other->setFocus(Qt::TabFocusReason);
+    W->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return W->hasFocus(); }));
+  }
+  void Leave() {
+    F->Other->setFocus(Qt::TabFocusReason);
+    Testing::Settle();
+  }
+  // The saved record holds the amount (and the others their first values).
+  void Saved(double ATutar) {
+    F->Table->Edit();
+    F->Table->FieldByName(QStringLiteral("TUTAR"))->SetAsFloat(ATutar);
+    F->Table->Post();
+  }
+  // A drag from the first character to the end, as the user selects with the mouse.
+  static void SelectWithTheMouse(QLineEdit *E) {
+    const int Y = E->height() / 2;
+    QTest::mousePress(E, Qt::LeftButton, {}, QPoint(3, Y));
+    QTest::mouseMove(E, QPoint(E->width() - 3, Y));
+    QTest::mouseRelease(E, Qt::LeftButton, {}, QPoint(E->width() - 3, Y));
+  }
+  TField *Field(const char *AName) { return F->Table->FieldByName(QString::fromLatin1(AName)); }
+  std::unique_ptr<TMovementF> F;
+  QStringList Errors;
+};
+
+TEST_F(TypingOver, TheSelectionOfEveryControlIsReplacedByWhatIsTyped) {
+  using TSelect = std::function<void(TypingOver *, QLineEdit *)>;
+  const TSelect Tab = [](TypingOver *T, QLineEdit *E) { T->Enter(E); };
+  const TSelect ShiftHome = [](TypingOver *T, QLineEdit *E) {
+    T->Enter(E);
+    QTest::keyClick(E, Qt::Key_End);
+    QTest::keyClick(E, Qt::Key_Home, Qt::ShiftModifier);
+  };
+  const TSelect Mouse = [](TypingOver *T, QLineEdit *E) {
+    T->Enter(E);
+    SelectWithTheMouse(E);
+  };
+  // "500" of "2.500,00": the selection moves with its digits into the edit text "2500,00".
+  const TSelect Middle = [](TypingOver *T, QLineEdit *E) {
+    T->Enter(E);
+    QTest::keyClick(E, Qt::Key_Home);
+    QTest::keyClick(E, Qt::Key_Right);
+    QTest::keyClick(E, Qt::Key_Right);
+    for (int I = 0; I < 3; ++I)
+      QTest::keyClick(E, Qt::Key_Right, Qt::ShiftModifier);
+  };
+  const struct {
+    const char *What;
+    double Saved;
+    std::function<QLineEdit *(TMovementF *)> Control;
+    TSelect Select;
+    const char *Typed;
+    const char *Field;
+    QVariant Stored;
+    QString Shown;
+  } Cases[] = {
+      {"amount selected with the mouse", 250, [](TMovementF *M) { return M->Amount; }, Mouse, "300", "TUTAR", 300.0,
+       QStringLiteral("300,00")},
+      {"amount selected with Shift+Home", 250, [](TMovementF *M) { return M->Amount; }, ShiftHome, "300", "TUTAR",
+       300.0, QStringLiteral("300,00")},
+      {"amount entered by Tab", 2500, [](TMovementF *M) { return M->Amount; }, Tab, "3000", "TUTAR", 3000.0,
+       QStringLiteral("3.000,00")},
+      {"part of an amount", 2500, [](TMovementF *M) { return M->Amount; }, Middle, "7", "TUTAR", 27.0,
+       QStringLiteral("27,00")},
+      {"date through the mask of a plain edit", 250, [](TMovementF *M) { return M->DateText; }, ShiftHome,
+       "24012027", "TARIH", QDate(2027, 1, 24), QStringLiteral("24.01.2027")},
+      {"combo that takes typing", 250, [](TMovementF *M) { return M->Combo->lineEdit(); }, Mouse, "Bursa", "IL",
+       QStringLiteral("Bursa"), QStringLiteral("Bursa")},
+      {"date edit", 250, [](TMovementF *M) { return M->Date; }, Mouse, "24012027", "TARIH", QDate(2027, 1, 24),
+       QStringLiteral("24.01.2027")},
+      {"calculator edit", 250, [](TMovementF *M) { return M->Calc; }, ShiftHome, "300", "TUTAR", 300.0,
+       QStringLiteral("300,00")},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.What);
+    Saved(C.Saved);
+    ASSERT_EQ(F->Table->State(), dsBrowse);
+    QLineEdit *E = C.Control(F.get());
+    C.Select(this, E);
+    EXPECT_EQ(E->selectedText().isEmpty(), false);
+    QTest::keyClicks(E, QString::fromLatin1(C.Typed));
+    Leave();
+    EXPECT_EQ(Field(C.Field)->AsVariant().toString(), C.Stored.toString());
+    EXPECT_EQ(E->text(), C.Shown);
+    if (std::string_view(C.What) == "part of an amount") {
+      EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("db_edits_typed_over.png")).isEmpty());
+    }
+    F->Table->Post();
+    EXPECT_EQ(Field(C.Field)->AsVariant().toString(), C.Stored.toString());
+    F->Table->Edit();
+    F->Table->FieldByName(QStringLiteral("TARIH"))->SetAsDateTime(EncodeDate(2024, 3, 14));
+    F->Table->FieldByName(QStringLiteral("IL"))->SetAsString(QStringLiteral("Ankara"));
+    F->Table->Post();
+  }
+  EXPECT_EQ(Errors, QStringList());
+}
+
+// What the amount edit shows is what the field holds: it takes no more decimals than its
+// formats show, typed or pasted.
+TEST_F(TypingOver, AnAmountTakesNoMoreDecimalsThanItShows) {
+  Saved(2500);
+  Enter(F->Amount);
+  QTest::keyClick(F->Amount, Qt::Key_End);
+  QTest::keyClicks(F->Amount, QStringLiteral("3"));
+  EXPECT_EQ(F->Amount->text(), QStringLiteral("2500,00"));
+  F->Amount->selectAll();
+  QTest::keyClicks(F->Amount, QStringLiteral("12,345"));
+  EXPECT_EQ(F->Amount->text(), QStringLiteral("12,34"));
+  F->Amount->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("1,999"));
+  QTest::keyClick(F->Amount, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(F->Amount->text(), QStringLiteral("12,34"));
+  Leave();
+  EXPECT_DOUBLE_EQ(Field("TUTAR")->AsFloat(), 12.34);
+  EXPECT_EQ(F->Amount->text(), QStringLiteral("12,34"));
+  // The calculator edit (two decimals) refuses the paste (Shift+Insert) as well, and takes
+  // one within them.
+  Enter(F->Calc);
+  F->Calc->selectAll();
+  QTest::keyClick(F->Calc, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(F->Calc->text(), QStringLiteral("12,34"));
+  QApplication::clipboard()->setText(QStringLiteral("1.250,5"));
+  QTest::keyClick(F->Calc, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(F->Calc->text(), QStringLiteral("1.250,5"));
+  Leave();
+  EXPECT_DOUBLE_EQ(Field("TUTAR")->AsFloat(), 1250.5);
+  EXPECT_EQ(F->Calc->text(), QStringLiteral("1.250,50"));
+}
+
+// A text the field cannot read is told in Turkish with the caption the edit stands under
+// (or the field's own display label), the edit keeps the focus with its text selected, and
+// the value typed right afterwards goes in.
+TEST_F(TypingOver, ABadValueIsToldWithTheFieldsCaptionAndTheTextSelected) {
+  const struct {
+    const char *What;
+    std::function<QLineEdit *(TMovementF *)> Control;
+    std::function<void(QLineEdit *)> Type;
+    QString DisplayLabel;
+    QString Message;
+    const char *Good;
+  } Cases[] = {
+      {"letters pasted after an amount", [](TMovementF *M) { return M->Amount; },
+       [](QLineEdit *E) {
+         QApplication::clipboard()->setText(QStringLiteral("1500Kredi kartı ödemesi"));
+         QTest::keyClick(E, Qt::Key_V, Qt::ControlModifier);
+       },
+       QString(), QStringLiteral("Tutar alanına yazılan '1500Kredi kartı ödemesi' geçerli bir sayı değil."), "1500"},
+      {"no such day in a masked date", [](TMovementF *M) { return M->DateText; },
+       [](QLineEdit *E) { QTest::keyClicks(E, QStringLiteral("31022024")); }, QString(),
+       QStringLiteral("İşlem Tarihi alanına yazılan '31.02.2024' geçerli bir tarih değil."), "29022024"},
+      {"a field with a label of its own", [](TMovementF *M) { return M->Date; },
+       [](QLineEdit *E) { QTest::keyClicks(E, QStringLiteral("32012024")); }, QStringLiteral("Vade Tarihi"),
+       QStringLiteral("Vade Tarihi alanına yazılan '32.01.2024' geçerli bir tarih değil."), "29022024"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.What);
+    Errors.clear();
+    QLineEdit *E = C.Control(F.get());
+    for (TField *X : F->Table->Fields())
+      X->SetDisplayLabel(C.DisplayLabel);
+    Enter(E);
+    E->selectAll();
+    C.Type(E);
+    F->Other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return E->hasFocus(); }));
+    EXPECT_EQ(Errors, QStringList{C.Message});
+    EXPECT_EQ(E->selectedText(), E->text());
+    if (std::string_view(C.What) == "letters pasted after an amount") {
+      EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("db_edits_bad_value.png")).isEmpty());
+    }
+    QTest::keyClicks(E, QString::fromLatin1(C.Good));
+    Leave();
+    EXPECT_EQ(Errors.size(), 1);
+    EXPECT_FALSE(E->hasFocus());
+    F->Table->Cancel();
+  }
+}
+
+TEST(ShowControlText, APlaceFollowsItsLettersAndDigitsIntoTheNewText) {
+  const struct {
+    QString Old;
+    int Pos;
+    QString New;
+    bool End;
+    int Mapped;
+  } Cases[] = {
+      {QStringLiteral("2.500,00"), 2, QStringLiteral("2500,00"), false, 1},
+      {QStringLiteral("2.500,00"), 5, QStringLiteral("2500,00"), true, 4},
+      {QStringLiteral("2.500,00"), 8, QStringLiteral("2500,00"), true, 7},  // the end stays the end
+      {QStringLiteral("2.500,00"), 0, QStringLiteral("2500,00"), false, 0}, // and the start the start
+      {QStringLiteral("250,00"), 4, QStringLiteral("250"), false, 3},       // decimals the new text lacks
+      {QStringLiteral("1.234.567"), 6, QStringLiteral("1234567"), false, 4},
+  };
+  for (const auto &C : Cases)
+    EXPECT_EQ(MapTextPosition(C.Old, C.Pos, C.New, C.End), C.Mapped) << C.Old.toStdString() << " " << C.Pos;
+}
+
+} // namespace

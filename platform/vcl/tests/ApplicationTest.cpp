@@ -254,8 +254,9 @@ TEST(ScreenCursor, MapsToTheApplicationOverrideCursor) {
   Screen->SetCursors(crDkWait, QCursor(Qt::BusyCursor));
 }
 
-// Qt's own texts (the standard dialogs) follow the workstation's language when the system
-// has its translation; a language without one leaves them English.
+// Qt's own texts (the standard dialogs) are loaded in the language asked for when the system
+// has its translation (the programs ask for Turkish, whatever LANG is: FileDialogsTest); a
+// language without one leaves them English.
 TEST(QtTranslations, TheStandardDialogsSpeakTheWorkstationsLanguage) {
   ASSERT_NE(Application, nullptr);
   const char *Ac = "&Open";

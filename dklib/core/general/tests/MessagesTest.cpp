@@ -769,3 +769,31 @@ TEST_F(MessagesTest, MessageFormCopiesItsTextBlock) {
                           QStringLiteral("\r\nTamam   \r\n") + Dashes + QStringLiteral("\r\n"));
   EXPECT_EQ(Copied, Expected);
 }
+
+// A value the user typed that a field could not read is told as it stands, whatever the
+// typed text says: it is no server error, and the connection stays open.
+TEST_F(MessagesDbTest, ATypedValueIsToldAsItStandsWhateverItSays) {
+  TADMemTable T;
+  T.FieldDefs().Add(QStringLiteral("BORC"), ftFloat);
+  T.CreateDataSet();
+  T.Append();
+  for (const char *Typed : {"connection lost to database", "Unable to complete network request to host x",
+                            "1500Kredi kartı ödemesi"}) {
+    SCOPED_TRACE(Typed);
+    QString Error;
+    try {
+      T.FieldByName(QStringLiteral("BORC"))->SetAsString(QString::fromUtf8(Typed));
+    } catch (const EConvertError &E) {
+      Error = E.Message;
+    }
+    EXPECT_EQ(Error, QStringLiteral("BORC alanına yazılan '%1' geçerli bir sayı değil.").arg(QString::fromUtf8(Typed)));
+    EXPECT_EQ(G.HataMesajBul(Con.get(), nullptr, Error), Error);
+    // Raised by a conversion outside any field, the same.
+    const QString Plain = ConvertErrorText(TConvertKind::Float, QString::fromUtf8(Typed));
+    EXPECT_EQ(G.HataMesajBul(Con.get(), nullptr, Plain), Plain);
+    EXPECT_TRUE(Con->Connected());
+  }
+  // The server's own text still gets its explanation.
+  EXPECT_EQ(G.HataMesajBul(nullptr, nullptr, QStringLiteral("connection lost to database")),
+            QStringLiteral("Veritabanı ile bağlantı kurulamadı..."));
+}

@@ -15,6 +15,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/Shell.h"
 #include "testing/DkTestConnection.h"
@@ -407,13 +408,17 @@ TEST_F(StoredFilesTest, AStoredNameIsWrittenOutUnderItsBaseNameOnly) {
   EXPECT_FALSE(QFileInfo::exists(Home + "kaçak"));
   EXPECT_FALSE(QFileInfo::exists(QFileInfo(Temp).absolutePath() + "/../kaçak"));
 
-  // Saving asks with the base name; the dialog's answer decides where it goes.
-  QString Offered;
+  // Saving asks with the base name, in the user's documents folder (not where the program
+  // was started), then in the folder chosen last; the dialog's answer decides where it goes.
+  Testing::TUserHome User;
+  ForgetFileDialogFolder();
+  QString Offered, Folder;
   auto Answer = [&](bool AAccept) {
     QTimer::singleShot(0, [&, AAccept] {
       auto *Dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
       ASSERT_NE(Dlg, nullptr);
       Offered = Dlg->findChild<QLineEdit *>("fileNameEdit")->text();
+      Folder = QDir::cleanPath(Dlg->directory().absolutePath());
       if (!AAccept) {
         Dlg->reject();
         return;
@@ -426,10 +431,14 @@ TEST_F(StoredFilesTest, AStoredNameIsWrittenOutUnderItsBaseNameOnly) {
   Answer(false);
   Genel->GDBFileSaveAs(Q->FieldByName("DOSYAADI")->AsString(), Blob(Q), QString());
   EXPECT_EQ(Offered, "belge.pdf");
+  EXPECT_EQ(Folder, User.Documents());
   EXPECT_FALSE(QFileInfo::exists(Home + "belge.pdf"));
   Answer(true);
   Genel->GDBFileSaveAs(Q->FieldByName("DOSYAADI")->AsString(), Blob(Q), QString());
   EXPECT_EQ(ReadBytes(Home + "belge.pdf"), Pdf);
+  Answer(false);
+  Genel->GDBFileSaveAs(Q->FieldByName("DOSYAADI")->AsString(), Blob(Q), QString());
+  EXPECT_EQ(Folder, QDir::cleanPath(Home));
 }
 
 TEST_F(StoredFilesTest, AFileEditedWithItsProgramGoesBackIntoTheRecord) {

@@ -29,6 +29,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/MemData.h"
 #include "platform/ui/BalloonHint.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
@@ -1056,6 +1057,33 @@ private:
 
 } // namespace
 
+// A printer the workstation does not have is named in the program's language, and nothing is
+// printed.
+TEST_F(EngineTest, APrinterThatIsNotThereIsToldInTurkish) {
+  REQUIRE_TOOL("cupsd");
+  REQUIRE_TOOL("lpadmin");
+  TTestCups Cups;
+  ASSERT_TRUE(Cups.Error.isEmpty()) << Cups.Error.toStdString();
+  SetDkRaporPrinters({QStringLiteral("Kat2 Yazıcısı"), Cups.Queue}, 0);
+  struct TReset {
+    ~TReset() { ResetDkRaporPrinters(); }
+  } Reset;
+  TTable Lines(QStringLiteral("FaturaSatir"), {{QStringLiteral("AD"), ftWideString}});
+  const QString File = InvoiceFixture(Lines);
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Lines.T);
+  Run.R.OnGetPrinterIndex = [](TObject *, int &I) { I = 0; };
+  QString Text;
+  Testing::WhenModal<TForm>([&](TForm *F) {
+    Text = MessageText(F);
+    QTest::keyClick(F, Qt::Key_Return);
+  });
+  Run.R.Print(File);
+  EXPECT_TRUE(Text.contains(QStringLiteral("Yazıcı bulunamadı: Kat2 Yazıcısı"))) << Text.toStdString();
+  EXPECT_FALSE(Text.contains(QStringLiteral("not found"))) << Text.toStdString();
+  EXPECT_FALSE(QFile::exists(Cups.Output));
+}
+
 TEST_F(EngineTest, PrintGoesToTheNamedPrinterWithTheCopies) {
   REQUIRE_TOOL("cupsd");
   REQUIRE_TOOL("lpadmin");
@@ -1126,6 +1154,11 @@ TEST_F(EngineTest, SecCiktiPreviewsTheBandReport) {
   const QString Pdf = Testing::Home() + QStringLiteral("liste.pdf");
   int Pages = -1;
   bool Off = false;
+  // The PDF is asked for in the user's documents folder, not in the folder the program was
+  // started in.
+  Testing::TUserHome User;
+  ForgetFileDialogFolder();
+  QString Folder;
   Testing::WhenModal<TDk_SecCiktiF>([&](TDk_SecCiktiF *F) {
     // ADI and SEHIR (the first and third in the sorted list), then the preview.
     F->SrcList->SetSelected(0, true);
@@ -1139,6 +1172,7 @@ TEST_F(EngineTest, SecCiktiPreviewsTheBandReport) {
       Off = Table.ControlsDisabled();
       Testing::SaveScreenshot(P->grab(), QStringLiteral("secili_cikti.png"));
       Testing::WhenModal<QFileDialog>([&](QFileDialog *D) {
+        Folder = QDir::cleanPath(D->directory().absolutePath());
         D->selectFile(Pdf);
         static_cast<QDialog *>(D)->accept();
       });
@@ -1150,6 +1184,7 @@ TEST_F(EngineTest, SecCiktiPreviewsTheBandReport) {
   });
   Grid->SeciliCikti();
   EXPECT_EQ(Pages, 1);
+  EXPECT_EQ(Folder, User.Documents());
   EXPECT_TRUE(Off) << "the data set holds still while the preview shows";
   EXPECT_FALSE(Table.ControlsDisabled());
   ASSERT_EQ(PdfPages(Pdf), 1);
