@@ -24,13 +24,13 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/StdCtrls.h"
 
 #include "platform/rtl/SysUtils.h"
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -364,8 +364,8 @@ void TK_CariF::ResimEkle(const QString &ADosya) {
     return;
   QString Dosya = ADosya;
   if (Dosya.isEmpty())
-    Dosya = QFileDialog::getOpenFileName(this, G()->_(QStringLiteral("Resim Ekle")), QString(),
-                                         QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
+    Dosya = OpenFileName(this, G()->_(QStringLiteral("Resim Ekle")), QString(),
+                         QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
   if (Dosya.isEmpty() || !QFileInfo::exists(Dosya))
     return;
   // The picture replaces the one shown; the account keeps the row's key.
