@@ -13,6 +13,7 @@
 #include "platform/win/Shell.h"
 #include "testing/DkTestConnection.h"
 #include "testing/EventLoop.h"
+#include "testing/FreePort.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
@@ -39,14 +40,6 @@ namespace {
 
 const QString CServerDegil =
     QStringLiteral("Server bilgisayarda Misafira Programı \"Server\" olarak çalışmıyor veya gerekli ayarları yapılmamış");
-
-// A port on this machine where nobody listens.
-quint16 BosPort() {
-  QTcpServer S;
-  if (!S.listen(QHostAddress::LocalHost, 0))
-    return 1;
-  return S.serverPort();
-}
 
 // Saves a picture of the dialog in the test's folder and beside the test program.
 void Resim(QWidget *AForm, const QString &AName) {
@@ -298,7 +291,7 @@ TEST_F(ALKPasswordTest, TheHostsRefusalKeepsTheDialogOpenAndSavesNothing) {
 }
 
 TEST_F(ALKPasswordTest, AClientWithoutAProgramServerIsTold) {
-  const QString Port = QString::number(BosPort());
+  const QString Port = QString::number(Testing::FreeTcpPort());
   struct TCase {
     const char *Host;
     const char *Shown; // the host box afterwards
@@ -348,7 +341,7 @@ TEST_F(ALKPasswordTest, AClientStartsItsOwnProgramServerFirst) {
     WriteFileBytes(Isaret, "hazir"); // the server is up
     return 0;
   });
-  const QString Port = QString::number(BosPort());
+  const QString Port = QString::number(Testing::FreeTcpPort());
   Calistir(false, [&](TALK_PasswordF *F) {
     F->CheckBoxServer->SetChecked(false);
     F->EditPort->SetText(Port);
@@ -510,8 +503,8 @@ protected:
     SK->OnTCPMessage = [this](const QString &M) { SunucuGelen << M; };
     SK->GelenAyarlarData.ServerCalisma = true;
     SK->GelenAyarlarData.DBServer = QStringLiteral("127.0.0.1/3050");
-    SK->GelenAyarlarData.ServerPort = QString::number(BosPort());
-    SK->GelenAyarlarData.GuncellemePortu = QString::number(BosPort());
+    SK->GelenAyarlarData.ServerPort = QString::number(Testing::FreeTcpPort());
+    SK->GelenAyarlarData.GuncellemePortu = QString::number(Testing::FreeTcpPort());
     SK->ServerPasCloseKontrol();
     ASSERT_TRUE(SK->ServerDinliyor());
     K->ProgramSurumu = QStringLiteral("4.0");

@@ -8,6 +8,7 @@
 #include "dklib/ZenvaraSirketGenel/DkSunucuKimligiU.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "testing/EventLoop.h"
+#include "testing/FreePort.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,13 +30,6 @@ namespace KPasswordSunucu {
 const QString CYoneticiSifresi = QStringLiteral("Yon3tici'Sifre");
 const QString CUygulamaSifresi = QStringLiteral("U7gulamaHesabininSifresi32Karakt");
 const QString CHatali = QStringLiteral("Hatalı Kullanıcı Adı veya Parolası!.");
-
-quint16 BosPort() {
-  QTcpServer S;
-  if (!S.listen(QHostAddress::LocalHost, 0))
-    return 1;
-  return S.serverPort();
-}
 
 QString Sifrele(const QString &AText) { return TUtils::MadSifrele(AText, TUtils::SocketPassword()); }
 QString SifreCoz(const QByteArray &ALine) { return TUtils::MadSifreCoz(QString::fromLatin1(ALine.trimmed()), TUtils::SocketPassword()); }
@@ -104,8 +98,8 @@ protected:
       Y = QStringLiteral("REZEKLE");
     };
     K->OnTCPMessage = [this](const QString &M) { SunucuGelen << M; };
-    Port = QString::number(BosPort());
-    GncPort = QString::number(BosPort());
+    Port = QString::number(Testing::FreeTcpPort());
+    GncPort = QString::number(Testing::FreeTcpPort());
   }
   void TearDown() override {
     Istemciler.clear();

@@ -33,6 +33,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 #include "testing/DkTestConnection.h"
+#include "testing/FreePort.h"
 #include "testing/Keys.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
@@ -95,6 +96,9 @@ protected:
     AnaF->DkKPassword1->IniYukle(D);
     D.ServerCalisma = true;
     D.DBServer = AServer;
+    // The program server this desk becomes listens where no other test's does.
+    D.ServerPort = QString::number(Testing::FreeTcpPort());
+    D.GuncellemePortu = QString::number(Testing::FreeTcpPort());
     AnaF->DkKPassword1->IniKaydet(D);
     Sifre = AParola;
     Sunucu = AServer;

@@ -16,6 +16,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
+#include "testing/FreePort.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
@@ -69,6 +70,9 @@ protected:
     AnaF->DkKPassword1->IniYukle(D);
     D.ServerCalisma = true;
     D.DBServer = Sunucu;
+    // The program server this desk becomes listens where no other test's does.
+    D.ServerPort = QString::number(Testing::FreeTcpPort());
+    D.GuncellemePortu = QString::number(Testing::FreeTcpPort());
     AnaF->DkKPassword1->IniKaydet(D);
     Hesap = QStringLiteral("IKIMASA_%1").arg(QCoreApplication::applicationPid());
     AnaF->DkKPassword1->UygulamaHesabi = Hesap;

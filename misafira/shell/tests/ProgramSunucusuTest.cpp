@@ -18,6 +18,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/DkTestConnection.h"
+#include "testing/FreePort.h"
 #include "testing/HotelDatabase.h"
 
 #include <QCoreApplication>
@@ -30,13 +31,6 @@
 #include <QTcpSocket>
 
 namespace ProgramSunucusu {
-
-quint16 BosPort() {
-  QTcpServer S;
-  if (!S.listen(QHostAddress::LocalHost, 0))
-    return 1;
-  return S.serverPort();
-}
 
 class TProgramSunucusuTesti : public ShellTest::TAnaFormTesti {
 protected:
@@ -191,11 +185,11 @@ using namespace ProgramSunucusu;
 // of a client gets only the confirmation; staff on the server workstation work with the
 // account as well.
 TEST_F(TProgramSunucusuTesti, TheMainFormServesClientsWithTheApplicationAccount) {
-  const QString Port = QString::number(BosPort());
+  const QString Port = QString::number(Testing::FreeTcpPort());
   TDkKPassword *K = AnaF->DkKPassword1;
   K->VarsayilanAyarlar.DBServer = Sunucu;
   K->VarsayilanAyarlar.ServerPort = Port;
-  K->VarsayilanAyarlar.GuncellemePortu = QString::number(BosPort());
+  K->VarsayilanAyarlar.GuncellemePortu = QString::number(Testing::FreeTcpPort());
   ASSERT_TRUE(GirisYap(QStringLiteral("SYSDBA"), SysdbaSifresi));
   ASSERT_TRUE(K->ServerDinliyor());
   EXPECT_EQ(AnaKullanici(), QStringLiteral("SYSDBA"));
@@ -273,8 +267,8 @@ TEST_F(TProgramSunucusuTesti, TheMainFormAsAClientWorkstation) {
   TKPasswordData SD;
   SD.ServerCalisma = true;
   SD.DBServer = Sunucu;
-  SD.ServerPort = QString::number(BosPort());
-  SD.GuncellemePortu = QString::number(BosPort());
+  SD.ServerPort = QString::number(Testing::FreeTcpPort());
+  SD.GuncellemePortu = QString::number(Testing::FreeTcpPort());
   SD.KullaniciAdi = QStringLiteral("SYSDBA");
   SD.KullaniciSifresi = SysdbaSifresi;
   SD.LoginKullaniciSifresi = SysdbaSifresi;
@@ -356,7 +350,7 @@ TEST_F(TSmesajsizTesti, TheAdministratorOnAClientAndNoNoticesWithoutSmesaj) {
   TKPasswordData SD;
   SD.ServerCalisma = true;
   SD.DBServer = Sunucu;
-  SD.ServerPort = QString::number(BosPort());
+  SD.ServerPort = QString::number(Testing::FreeTcpPort());
   SK.GelenAyarlarData = SD;
   QString Server, DataBase;
   SK.DBYolAyariYap(SD, Server, DataBase, QStringLiteral("MISAFIRA.FDB"), Testing::Home() + QStringLiteral("Database_FB/"));
@@ -401,7 +395,7 @@ TEST_F(TProgramSunucusuTesti, TwoProgramProcessesServerAndClient) {
     ASSERT_TRUE(Ayar.open(QIODevice::WriteOnly));
     Ayar.write("[DkStored]\r\nOTOYEDEK=False\r\n");
   }
-  const QString Port = QString::number(BosPort());
+  const QString Port = QString::number(Testing::FreeTcpPort());
   auto Ayarla = [&](const QString &AKlasor, const QString &AUser, const QString &APassword, bool AServer,
                     const QString &AParmakIzi) {
     TDkKPassword K;
@@ -416,7 +410,7 @@ TEST_F(TProgramSunucusuTesti, TwoProgramProcessesServerAndClient) {
     D.ServerCalisma = AServer;
     D.ServerIp = AServer ? QString() : QStringLiteral("127.0.0.1");
     D.ServerPort = Port;
-    D.GuncellemePortu = QString::number(BosPort());
+    D.GuncellemePortu = QString::number(Testing::FreeTcpPort());
     D.DBServer = AServer ? Sunucu : QString();
     K.IniKaydet(D);
     if (!AParmakIzi.isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include "platform/net/Sntp.h"
 #include "platform/rtl/DateTime.h"
+#include "testing/FreePort.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/TestHome.h"
 
@@ -122,12 +123,6 @@ private:
   QString FLast;
 };
 
-int FreePort() {
-  QTcpServer S;
-  S.listen(QHostAddress::LocalHost, 0);
-  return S.serverPort(); // closed again when S goes
-}
-
 TEST(TUtilsNetTest, StrGetHttpTrimsTheBodyAndFailsQuietly) {
   Testing::TLoopbackHttpServer Http;
   Http.Route("/surum", 200, "  2.4.1 \r\n");
@@ -139,7 +134,7 @@ TEST(TUtilsNetTest, StrGetHttpTrimsTheBodyAndFailsQuietly) {
   EXPECT_EQ(TUtils::StrGetHttp(Http.Url("/ansi")), QStringLiteral("Çağrı"));
   EXPECT_EQ(TUtils::StrGetHttp(Http.Url("/yok")), "");
   EXPECT_EQ(TUtils::StrGetHttp(Http.Url("/hata")), "");
-  EXPECT_EQ(TUtils::StrGetHttp(QStringLiteral("http://127.0.0.1:%1/").arg(FreePort())), "");
+  EXPECT_EQ(TUtils::StrGetHttp(QStringLiteral("http://127.0.0.1:%1/").arg(Testing::FreeTcpPort())), "");
   EXPECT_EQ(TUtils::StrGetHttp(QStringLiteral("file:///etc/hostname")), "");
 }
 
@@ -191,7 +186,7 @@ TEST(TUtilsNetTest, TheBuiltInTimeServersAreSix) {
 TEST(TUtilsNetTest, SocketMsgToAClosedPortAnswersAtOnce) {
   QElapsedTimer Clock;
   Clock.start();
-  EXPECT_EQ(TUtils::SocketMsg("merhaba", 30, FreePort(), "127.0.0.1"), "");
+  EXPECT_EQ(TUtils::SocketMsg("merhaba", 30, Testing::FreeTcpPort(), "127.0.0.1"), "");
   EXPECT_LT(Clock.elapsed(), 10000); // far below the 30 seconds of AWait
 }
 
