@@ -1,12 +1,25 @@
 // main() of every test program: the program's application object (TApplication, a
 // QApplication) on the offscreen platform, and a fresh program folder for every test.
 // The database client is shut down last, after the application object.
+//
+// The user's cache folder (where the embedded database engine keeps its lock, monitoring
+// and trace files) is one of the program's own, removed when it ends: test programs run
+// side by side, and are killed on purpose, by the hundred; their engine files never meet
+// another test program's, nor those of a Misafira the user runs. A program that a test
+// starts (a second copy, Misafira, Tanitor) inherits the folder, so that both see the
+// same databases' locks.
 #include "testing/TestHome.h"
 
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/vcl/Application.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 class FreshHomeListener : public testing::EmptyTestEventListener {
@@ -15,6 +28,14 @@ class FreshHomeListener : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char **argv) {
+  std::unique_ptr<QTemporaryDir> Cache;
+  if (qEnvironmentVariableIsEmpty("MISAFIRA_TEST_CACHE")) {
+    Cache = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/misafira-test-cache-XXXXXX"));
+    if (Cache->isValid()) {
+      qputenv("XDG_CACHE_HOME", QFile::encodeName(Cache->path()));
+      qputenv("MISAFIRA_TEST_CACHE", QFile::encodeName(Cache->path()));
+    }
+  }
   DbDriver::TClientShutdown ClientShutdown;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
