@@ -13,6 +13,7 @@
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
+#include "dklib/edoc/efatura/tests/OtelEntegratorFixture.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "misafira/frontoffice/A_CariAraU.h"
@@ -1095,8 +1096,7 @@ class K_RezKEntegratorTesti : public K_RezKEFaturaTesti {
 protected:
   void SetUp() override {
     K_RezKEFaturaTesti::SetUp();
-    OtelEFaturaTest::Replies(Server, true);
-    Entegratorler.WriteServerFiles();
+    OtelEFaturaTest::TEntegrator::Dosyalar(Testing::Home(), {&Dtp, &Edm, &Izibiz});
     Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET OTMGONDER_EFATURA=0, OTMGONDER_EARSIV=0"));
     Calistir(QStringLiteral("UPDATE CARI SET EFATURA_GONDTIPI=2 WHERE BLKODU=7"));
     Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, N_TCNO, IL, ILCE, ULKESI, EMAIL, "
@@ -1115,7 +1115,10 @@ protected:
                {Kod, QString::fromLatin1(No), Kutu});
     }
   }
-  OtelEFaturaTest::TOtelIntegrators Entegratorler{Server};
+  const OtelEFaturaTest::TEntegrator &Entegrator(DkEGenelU::TEF_IntegratorType ATur) const {
+    return ATur == DkEGenelU::IT_DTP ? Dtp : ATur == DkEGenelU::IT_EDM ? Edm : Izibiz;
+  }
+  OtelEFaturaTest::TEntegrator Dtp{1}, Edm{2}, Izibiz{3};
 };
 
 } // namespace
@@ -1227,7 +1230,7 @@ TEST_F(K_RezKEntegratorTesti, StaysBecomeDocumentsThatAddUpForEveryIntegrator) {
         }
         ASSERT_TRUE(Sonuc.Sonuc) << Sonuc.Mesaj.toStdString();
         EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=?"), {Kod}).toInt(), 2);
-        const QString Belge = Entegratorler.LastDocument(Tur, A.Tur == 2);
+        const QString Belge = Entegrator(Tur).SonBelge(A.Tur == 2);
         ASSERT_FALSE(Belge.isEmpty());
         const QStringList Hatalar = OtelEFaturaTest::SchemaErrors(Belge, Tur);
         EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('\n').toStdString();

@@ -94,7 +94,7 @@ protected:
   int Postlar() const { return int(Entegrator->Gonderimler().size()); }
   QString Gonderilen() const {
     const auto P = Entegrator->Gonderimler();
-    return P.isEmpty() ? QString() : TEntegrator::GonderilenUUID(GetParam(), P.first());
+    return P.isEmpty() ? QString() : Entegrator->GonderilenUUID(P.first());
   }
   // The first post is held at the integrator until Bekletilen is released; ABeklerken runs
   // meanwhile on the test's thread (the holding desk waits for its answer there).

@@ -218,8 +218,7 @@ class EStatetSender_OtelEDM : public THotel {
 protected:
   void SetUp() override {
     THotel::SetUp();
-    Services.WriteServerFiles();
-    Run("UPDATE EFATURA_AYAR SET ENTEGRATOR=2");
+    Edm.Kur(Testing::Home(), Con.get());
     Run("UPDATE RZFATURA SET EFATURA_TURU=1, EFATURA_SENARYO=1, EFATURA_POSTA_KUTUSU=NULL WHERE BLKODU=10");
     Run("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) VALUES (1, '9876543210', "
         "'urn:mail:defaultpk@kaya.example')");
@@ -227,8 +226,7 @@ protected:
     Sender.PDFBeklemeMs = 0;
     Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
   }
-  TOtelIntegrators Services{Server};
-  Testing::TLoopbackSoapServer &Edm = Services.Edm;
+  TEntegrator Edm{2};
   TEStatetSender_Otel Sender;
 };
 
@@ -238,12 +236,9 @@ TEST_F(EStatetSender_OtelEDM, ABlankPostBoxIsTheRegisteredNumbersAlias) {
   ASSERT_EQ(Sender.EFatura()->IntegratorType(), DkEGenelU::IT_EDM);
   const TSendStatus S = Sender.SendInovice(10);
   EXPECT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
-  Testing::TLoopbackSoapServer::TCall Send;
-  for (const auto &C : Edm.Calls())
-    if (C.Operation == QLatin1String("SendInvoiceRequest"))
-      Send = C;
-  ASSERT_FALSE(Send.Body.isEmpty()) << Edm.Operations().join(',').toStdString();
-  const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(Send, Net::soap11);
+  const QList<TEntegrator::TCall> Sends = Edm.Gonderimler(false);
+  ASSERT_FALSE(Sends.isEmpty()) << Edm.Ana->Operations().join(',').toStdString();
+  const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(Sends.last(), Net::soap11);
   ASSERT_NE(N.Child(QStringLiteral("RECEIVER")), nullptr);
   EXPECT_EQ(N.Child(QStringLiteral("RECEIVER"))->Attribute(QString(), QStringLiteral("alias")),
             QStringLiteral("urn:mail:defaultpk@kaya.example"));
@@ -268,7 +263,7 @@ protected:
   int Postlar() const { return int(Entegrator->Gonderimler().size()); }
   QString Gonderilen(int AIndex = 0) const {
     const auto P = Entegrator->Gonderimler();
-    return AIndex < P.size() ? TEntegrator::GonderilenUUID(GetParam(), P[AIndex]) : QString();
+    return AIndex < P.size() ? Entegrator->GonderilenUUID(P[AIndex]) : QString();
   }
 
   std::unique_ptr<TEntegrator> Entegrator;
