@@ -141,6 +141,13 @@ protected:
     };
   }
 
+  // The online query of the registered e-invoice users is off (its marker file in the
+  // program folder): the stored list decides. False when the marker could not be written.
+  bool EDevletSorgusunuKapat() {
+    QFile F(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
+    return F.open(QIODevice::WriteOnly);
+  }
+
   // The balloon's text and the control it points at.
   QString Balon() const { return AnaF->JvBalloonHint1->Description(); }
   QWidget *BalonKontrol() const { return AnaF->JvBalloonHint1->Control(); }

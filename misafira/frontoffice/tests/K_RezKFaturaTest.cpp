@@ -17,7 +17,6 @@
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "misafira/frontoffice/A_CariAraU.h"
-#include "platform/rtl/ProgramFolder.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "testing/EventLoop.h"
 #include "testing/HookedDbConnection.h"
@@ -676,15 +675,7 @@ TEST_F(K_RezKEFaturaTesti, TheGuestBecomesTheBuyerAndTheDetailsListTheMailboxes)
              {Kod, QString::fromLatin1(No), QString::fromLatin1(Kutu)});
   TK_RezKF *F = Ac(540, true);
   ASSERT_TRUE(F);
-  const QString Isaret = ProgramFolder() + QStringLiteral("/NotEStateCustomerQuery.txt");
-  {
-    QFile M(Isaret);
-    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
-  }
-  struct TSil {
-    QString Yol;
-    ~TSil() { QFile::remove(Yol); }
-  } Sil{Isaret};
+  ASSERT_TRUE(EDevletSorgusunuKapat());
   ASSERT_FALSE(Genel::EDevletSorguAktif());
   F->RezMus_Ds->First(); // Ali
   QStringList Eksikler;
@@ -823,15 +814,7 @@ TEST_F(K_RezKEFaturaTesti, AnUnregisteredGuestGivesAnEArchiveRow) {
            {Ece});
   TK_RezKF *F = Ac(540, true);
   ASSERT_TRUE(F);
-  const QString Isaret = ProgramFolder() + QStringLiteral("/NotEStateCustomerQuery.txt");
-  {
-    QFile M(Isaret);
-    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
-  }
-  struct TSil {
-    QString Yol;
-    ~TSil() { QFile::remove(Yol); }
-  } Sil{Isaret};
+  ASSERT_TRUE(EDevletSorgusunuKapat());
   QString Durum;
   auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
     if (!W->isAncestorOf(F->PanelFaturaBilgi))
@@ -1175,15 +1158,7 @@ TEST_F(K_RezKEntegratorTesti, StaysBecomeDocumentsThatAddUpForEveryIntegrator) {
     GTEST_SKIP() << Neden;
   ASSERT_TRUE(Giris());
   // The registered users are those of the stored list.
-  const QString Isaret = ProgramFolder() + QStringLiteral("/NotEStateCustomerQuery.txt");
-  {
-    QFile M(Isaret);
-    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
-  }
-  struct TSil {
-    QString Yol;
-    ~TSil() { QFile::remove(Yol); }
-  } Sil{Isaret};
+  ASSERT_TRUE(EDevletSorgusunuKapat());
   int Sira = 0;
   QMap<int, QSet<int>> Gorulen; // integrator -> buyers it received
   int GrupNo = 0;
