@@ -103,8 +103,8 @@ protected:
       QTest::keyClicks(AEdit, AText);
     QTest::keyClick(AEdit, Qt::Key_Tab);
   }
-  // A new row from the navigator: AIslem fills the invoice panel, "Tamam" closes it.
-  void YeniSatir(TK_RezKF *F, const std::function<void()> &AIslem) {
+  // The current row in the invoice panel ("Fatura Bilgi"): AIslem fills it, "Tamam" closes it.
+  static void SatirDuzenle(TK_RezKF *F, const std::function<void()> &AIslem) {
     auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
       if (!W->isAncestorOf(F->PanelFaturaBilgi))
         return false;
@@ -112,11 +112,15 @@ protected:
       QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
       return true;
     });
-    QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
-    Testing::Settle();
     QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
     Testing::Settle();
     EXPECT_TRUE(Surucu->Acted);
+  }
+  // A new row from the navigator, filled in the invoice panel as SatirDuzenle does.
+  static void YeniSatir(TK_RezKF *F, const std::function<void()> &AIslem) {
+    QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
+    Testing::Settle();
+    SatirDuzenle(F, AIslem);
   }
   static TField *Ft(const char *AName) { return K_RezKF->RzFatura_Ds->FieldByName(QString::fromLatin1(AName)); }
   QVariantMap Satir(const QString &AKosul) {
@@ -302,16 +306,7 @@ TEST_F(K_RezKFaturaTesti, TheBuyerIsNeededAndTheCounterNumbersOnlyNewRowsWithout
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE FATURANO='EL-1'")).toInt(), 1);
   // A changed row whose number was emptied keeps it empty.
   F->RzFatura_Ds->Locate(QStringLiteral("FATURANO"), QVariant(QStringLiteral("EL-1")));
-  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-    if (!W->isAncestorOf(F->PanelFaturaBilgi))
-      return false;
-    Yaz(F->DBEditFATURANO, QString());
-    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-    return true;
-  });
-  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-  Testing::Settle();
-  EXPECT_TRUE(Surucu->Acted);
+  SatirDuzenle(F, [&] { Yaz(F->DBEditFATURANO, QString()); });
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE BLRZKODU=? AND FATURANO IS NULL OR FATURANO=''"),
                 {Rez})
                 .toInt(),
@@ -342,20 +337,9 @@ TEST_F(K_RezKFaturaTesti, ANumberAnotherInvoiceHasIsRefusedWhenTyped) {
     // The card with the balloon at the number, as the clerk sees them.
     EXPECT_FALSE(Testing::SaveScreenshot(BalonluResim(F->window()), QStringLiteral("RezK_FaturaNoTekrar.png")).isEmpty());
   }
-  {
-    // Another number: saved.
-    auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-      if (!W->isAncestorOf(F->PanelFaturaBilgi))
-        return false;
-      Yaz(F->DBEditFATURANO, QStringLiteral("EL-2"));
-      QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-      return true;
-    });
-    Mesajlar.clear();
-    QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-    Testing::Settle();
-    EXPECT_TRUE(Surucu->Acted);
-  }
+  // Another number: saved.
+  Mesajlar.clear();
+  SatirDuzenle(F, [&] { Yaz(F->DBEditFATURANO, QStringLiteral("EL-2")); });
   EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
   EXPECT_EQ(Oku(QStringLiteral("SELECT FATURANO FROM RZFATURA WHERE BLRZKODU=?"), {Rez}).toString(), QStringLiteral("EL-2"));
   // A typed number takes nothing from the counter.
@@ -550,17 +534,8 @@ protected:
              {AKod, Rez, QStringLiteral("OTL20260000000%1").arg(AKod), ADurum});
   }
   // Changes the quantity of the current row in its panel and closes it.
-  void MiktarDegistir(TK_RezKF *F, const QString &AMiktar) {
-    auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-      if (!W->isAncestorOf(F->PanelFaturaBilgi))
-        return false;
-      Yaz(F->DBEditMIKTAR, AMiktar);
-      QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-      return true;
-    });
-    QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-    Testing::Settle();
-    EXPECT_TRUE(Surucu->Acted);
+  static void MiktarDegistir(TK_RezKF *F, const QString &AMiktar) {
+    SatirDuzenle(F, [&] { Yaz(F->DBEditMIKTAR, AMiktar); });
   }
   int Sayi(const QString &AOperation) { return int(Server.Operations().count(AOperation)); }
 
@@ -639,15 +614,7 @@ TEST_F(K_RezKEFaturaTesti, MissingDataRefuseTheSaveAndNoSettingMeansNoOffer) {
   // The seller's tax number gone: the builder's list comes and the row stays in edit.
   Calistir(QStringLiteral("UPDATE AYAR SET VERGINO=NULL WHERE BLKODU=1"));
   D_Genel->Ayar_Ds->Close();
-  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-    if (!W->isAncestorOf(F->PanelFaturaBilgi))
-      return false;
-    Yaz(F->DBEditMIKTAR, QStringLiteral("5"));
-    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-    return true;
-  });
-  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-  Testing::Settle();
+  MiktarDegistir(F, QStringLiteral("5"));
   ASSERT_EQ(Eksikler.size(), 1);
   EXPECT_TRUE(Eksikler[0].startsWith(
       QStringLiteral("Aşağıda listelenen bilgiler eksiktir. Lütfen Kontrol Ediniz.\r\n\r\n")));
@@ -683,9 +650,7 @@ TEST_F(K_RezKEFaturaTesti, TheGuestBecomesTheBuyerAndTheDetailsListTheMailboxes)
   Cevap = mrNo; // no sending now
   QStringList Listeler;
   bool Iptal = false;
-  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-    if (!W->isAncestorOf(F->PanelFaturaBilgi))
-      return false;
+  YeniSatir(F, [&] {
     // The new row asked for its buyer from the guest list, which the user declined; now
     // the trade name's button asks again.
     EXPECT_EQ(ReddedilenMisafirSecimi, 1);
@@ -731,14 +696,7 @@ TEST_F(K_RezKEFaturaTesti, TheGuestBecomesTheBuyerAndTheDetailsListTheMailboxes)
     QTest::mouseClick(F->btnEFaturaDetay, Qt::LeftButton);
     Testing::Settle();
     EXPECT_TRUE(Detay->Acted);
-    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-    return true;
   });
-  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
-  Testing::Settle();
-  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-  Testing::Settle();
-  EXPECT_TRUE(Surucu->Acted);
   EXPECT_TRUE(Eksikler.isEmpty()) << Eksikler.join('|').toStdString();
   // Scenario and mailbox for an e-invoice, no delivery kind; the list of the number's aliases.
   EXPECT_EQ(Listeler, (QStringList{QStringLiteral("1011"), QStringLiteral("Varsayılan=urn:mail:a@veli"),
@@ -768,9 +726,7 @@ TEST_F(K_RezKFaturaTesti, TheAccountSearchGivesTheBuyer) {
   TK_RezKF *F = Ac(540);
   ASSERT_TRUE(F);
   int KontrolIcinde = -1;
-  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-    if (!W->isAncestorOf(F->PanelFaturaBilgi))
-      return false;
+  YeniSatir(F, [&] {
     auto Arama = std::make_unique<Testing::TModalDriver>([&](QWidget *A) {
       auto *C = dynamic_cast<TA_CariAraF *>(A);
       if (!C)
@@ -784,14 +740,7 @@ TEST_F(K_RezKFaturaTesti, TheAccountSearchGivesTheBuyer) {
     QTest::mouseClick(F->btnCariBul, Qt::LeftButton);
     Testing::Settle();
     EXPECT_TRUE(Arama->Acted);
-    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-    return true;
   });
-  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
-  Testing::Settle();
-  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-  Testing::Settle();
-  EXPECT_TRUE(Surucu->Acted);
   EXPECT_EQ(KontrolIcinde, 0);
   EXPECT_EQ(F->Kontrol, 1);
   const QVariantMap S = Satir(QStringLiteral("BLRZKODU=%1 AND BLCRKODU=9").arg(Rez));
@@ -951,21 +900,16 @@ TEST_F(K_RezKFaturaTesti, TheFirstNameGivesTheRoomAndTheTaxNumberGoesToTheTaxUni
   FaturaSatiriYaz(911, "[999_9]", 100, 8, 0);
   F->RezYukle();
   Testing::Settle();
-  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-    if (!W->isAncestorOf(F->PanelFaturaBilgi))
-      return false;
+  SatirDuzenle(F, [&] {
     Yaz(F->DBEditVERGINO, QStringLiteral("1234567890"));
     EXPECT_EQ(Ft("ODANO")->AsString(), QStringLiteral("[999_9]"));
     Yaz(F->DBEditADI, QStringLiteral("Can"));
     EXPECT_EQ(Ft("ODANO")->AsString(), QStringLiteral("[101_1]"));
     QTest::mouseClick(F->btnVergiNoAktar, Qt::LeftButton);
-    EXPECT_FALSE(Testing::SaveScreenshot(W->grab(), QStringLiteral("RezK_FaturaPaneliOzelKod.png")).isEmpty());
-    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-    return true;
+    EXPECT_FALSE(Testing::SaveScreenshot(F->PanelFaturaBilgi->window()->grab(),
+                                         QStringLiteral("RezK_FaturaPaneliOzelKod.png"))
+                     .isEmpty());
   });
-  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-  Testing::Settle();
-  EXPECT_TRUE(Surucu->Acted);
   const QVariantMap S = Satir(QStringLiteral("BLKODU=911"));
   EXPECT_EQ(S.value("ODANO").toString(), QStringLiteral("[101_1]")) << Mesajlar.join('|').toStdString();
   EXPECT_EQ(S.value("EFATURA_HBIRIMI_VERGINO").toString(), QStringLiteral("1234567890"));
