@@ -297,18 +297,7 @@ TEST_F(IlkGunBaslangic, DISABLED_KesintidenSonra) {
     auto *F = dynamic_cast<TK_PrgAyarF *>(W);
     if (!F)
       return false;
-    Yaz(F->DBEdit1, QStringLiteral("Deniz Otel"));
-    Yaz(F->DBEdit2, QStringLiteral("Deniz Turizm A.Ş."));
-    Yaz(F->DBEdit3, QStringLiteral("Ayşe Kaya"));
-    QTabBar *Sekmeler = F->PageControlFirma->findChild<QTabBar *>();
-    QTest::mouseClick(Sekmeler, Qt::LeftButton, {}, Sekmeler->tabRect(1).center());
-    Testing::Settle();
-    QTest::mouseClick(F->DBMemo1->viewport(), Qt::LeftButton);
-    Testing::TypeText(F->DBMemo1, QStringLiteral("Sahil Yolu 5"));
-    Yaz(F->DBEdit10, QStringLiteral("MUĞLA"));
-    Yaz(F->DBEdit9, QStringLiteral("BODRUM"));
-    Yaz(F->DBEdit12, QStringLiteral("0252 000 00 00"));
-    Yaz(F->DBEditULKESI, QStringLiteral("TÜRKİYE"));
+    FirmaBilgileri(F);
     Tikla(F->btnAyarKaydet);
     Tikla(F->btnKapat);
     return true;
