@@ -384,7 +384,7 @@ void HerCommittenSonraKes(const QString &AServer, const QString &APassword) {
     ASSERT_EQ(Kesik.Commitler(), Commitler.mid(0, N));
     ASSERT_FALSE(Ev.isEmpty());
     {
-      auto C = IlkGunTest::OtelBaglantisi(Ev + QStringLiteral("Database_FB/MISAFIRA.FDB"), AServer, APassword);
+      auto C = Testing::OpenConnection(Ev + QStringLiteral("Database_FB/MISAFIRA.FDB"), AServer, Testing::CUser, APassword);
       EXPECT_EQ(YarimKalanlar(C.get()), "");
     }
     QProcessEnvironment Baslangic = Env;
@@ -411,13 +411,7 @@ TEST(IlkGunKesintiSunucu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneAnd
   HerCommittenSonraKes(Sunucu, Parola);
   // The application account the sign-ins made on the server goes.
   try {
-    auto C = std::make_unique<TADConnection>();
-    C->SetDriverName(QStringLiteral("IB"));
-    C->LoginPrompt = false;
-    for (const QString &P : {QStringLiteral("Database=") + Testing::HotelDatabase(), QStringLiteral("Server=") + Sunucu,
-                             QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=") + Parola})
-      C->Params()->Add(P);
-    C->Open();
+    auto C = Testing::OpenConnection(Testing::HotelDatabase(), Sunucu, Testing::CUser, Parola);
     C->ExecSQL(QStringLiteral("DROP USER KESINTI_%1").arg(QCoreApplication::applicationPid()));
     C->Commit();
   } catch (const std::exception &) {

@@ -49,24 +49,6 @@
 
 namespace IlkGunTest {
 
-// A connection of the test's own to the hotel database at APath: on the database server
-// AServer ("host/port") as SYSDBA with APassword, or, without a server, on the embedded
-// engine.
-inline std::unique_ptr<TADConnection> OtelBaglantisi(const QString &APath, const QString &AServer = QString(),
-                                                     const QString &APassword = QString()) {
-  if (AServer.isEmpty())
-    return Testing::OpenConnection(APath);
-  auto C = std::make_unique<TADConnection>();
-  C->SetDriverName(QStringLiteral("IB"));
-  C->LoginPrompt = false;
-  for (const QString &P : {QStringLiteral("Database=") + APath, QStringLiteral("Server=") + AServer,
-                           QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=") + APassword,
-                           QStringLiteral("CharacterSet=UTF8")})
-    C->Params()->Add(P);
-  C->Open();
-  return C;
-}
-
 class TIlkGunYolu : public ShellTest::TAnaFormTesti {
 protected:
   void SetUp() override {
@@ -102,7 +84,7 @@ protected:
 
   // A connection of the test's own to the hotel database (on the server when the
   // workstation works there).
-  std::unique_ptr<TADConnection> Baglanti() { return OtelBaglantisi(Yol, Sunucu, Sifre); }
+  std::unique_ptr<TADConnection> Baglanti() { return Testing::OpenConnection(Yol, Sunucu, Testing::CUser, Sifre); }
 
   QVariantList Satir(const QString &ASql) {
     auto C = Baglanti();
