@@ -17,19 +17,14 @@ using namespace EStatetSender_OtelU;
 
 namespace {
 
-class EStatetSender_Otel : public THotel {
+class EStatetSender_Otel : public THotelSender {
 protected:
   void SetUp() override {
-    THotel::SetUp();
-    Genel.ServerDate = Now();
-    Genel.ServerSettings = std::make_unique<TStringList>();
-    Sender.PDFBeklemeMs = 0;
-    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+    THotelSender::SetUp();
+    SenderKur();
   }
   QString Temp() { return Genel.TempDizini(); }
   QString Pdf() { return Genel.EFaturaPDFDizini() + CGuid + QStringLiteral(".PDF"); }
-
-  TEStatetSender_Otel Sender;
 };
 
 } // namespace
@@ -214,20 +209,17 @@ TEST_F(EStatetSender_Otel, StatusQueries) {
 namespace {
 
 // The same hotel with EDM as its integrator.
-class EStatetSender_OtelEDM : public THotel {
+class EStatetSender_OtelEDM : public THotelSender {
 protected:
   void SetUp() override {
-    THotel::SetUp();
+    THotelSender::SetUp();
     Edm.Kur(Testing::Home(), Con.get());
     Run("UPDATE RZFATURA SET EFATURA_TURU=1, EFATURA_SENARYO=1, EFATURA_POSTA_KUTUSU=NULL WHERE BLKODU=10");
     Run("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) VALUES (1, '9876543210', "
         "'urn:mail:defaultpk@kaya.example')");
-    Genel.ServerDate = Now();
-    Sender.PDFBeklemeMs = 0;
-    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+    SenderKur();
   }
   TEntegrator Edm{2};
-  TEStatetSender_Otel Sender;
 };
 
 } // namespace
@@ -249,15 +241,13 @@ TEST_F(EStatetSender_OtelEDM, ABlankPostBoxIsTheRegisteredNumbersAlias) {
 
 namespace {
 
-class EStatetSender_OtelBirKez : public THotel, public testing::WithParamInterface<int> {
+class EStatetSender_OtelBirKez : public THotelSender, public testing::WithParamInterface<int> {
 protected:
   void SetUp() override {
-    THotel::SetUp();
+    THotelSender::SetUp();
     Entegrator = std::make_unique<TEntegrator>(GetParam());
     Entegrator->Kur(Testing::Home(), Con.get());
-    Genel.ServerDate = Now();
-    Sender.PDFBeklemeMs = 0;
-    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+    SenderKur();
     ASSERT_EQ(int(Sender.EFatura()->IntegratorType()), GetParam());
   }
   int Postlar() const { return int(Entegrator->Gonderimler().size()); }
@@ -267,7 +257,6 @@ protected:
   }
 
   std::unique_ptr<TEntegrator> Entegrator;
-  TEStatetSender_Otel Sender;
 };
 
 std::string EntegratorAdi(const testing::TestParamInfo<int> &AInfo) {

@@ -298,21 +298,17 @@ TEST(HostileIntegrator, AReceivedInvoiceNested200000DeepIsRefused) {
 namespace {
 
 // The hotel's invoice 10 of the fixture, and a second one (11) for the call after.
-class HostileSender : public OtelEFaturaTest::THotel {
+class HostileSender : public OtelEFaturaTest::THotelSender {
 protected:
   void SetUp() override {
-    THotel::SetUp();
-    Genel.ServerDate = Now();
-    Genel.ServerSettings = std::make_unique<TStringList>();
-    Sender.PDFBeklemeMs = 0;
-    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+    THotelSender::SetUp();
+    SenderKur();
     Run("INSERT INTO RZFATURA (BLKODU, BLRZKODU, BLCRKODU, FATURANO, FATURATARIHI, FATURASAATI, FATURA_KALEMI, "
         "MIKTAR, FIYAT, ARATOPLAM, KDV_ORAN, KDV_TUTARI, TOPLAMTUTAR, KV_TUTARI, VERGINO, TICARIUNVAN, EFATURA_KULLAN, "
         "EFATURA_TURU, EFATURA_SENARYO, EFATURA_GONDTIPI, EFATURA_TIPI, EFATURA_DURUM) VALUES (11, 5, 7, "
         "'OTL2026000000011', '2026-12-18', '14:40:00', 'Konaklama Ücreti', 1, 500, 500, 10, 50, 550, 0, "
         "'9876543210', 'Kaya Turizm Ltd.', 1, 2, 1, 2, 'SATIS', 1)");
   }
-  TEStatetSender_Otel Sender;
 };
 
 } // namespace

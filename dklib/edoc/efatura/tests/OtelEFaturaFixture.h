@@ -8,9 +8,12 @@
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/edoc/common/DkEGenelU.h"
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
+#include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/SoapClient.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/DateTime.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/LoopbackSoapServer.h"
@@ -384,6 +387,20 @@ protected:
   QString Db;
   std::unique_ptr<TDkAdConnection> Con;
   TDkZenvaraGenelCmp Genel;
+};
+
+// The hotel with the invoice sender of a desk on its database (no wait for the PDF); a
+// test's SetUp calls SenderKur once the settings name the integrator it sends through.
+class THotelSender : public THotel {
+protected:
+  void SenderKur() {
+    Genel.ServerDate = Now();
+    Genel.ServerSettings = std::make_unique<TStringList>();
+    Sender.PDFBeklemeMs = 0;
+    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+  }
+
+  TEStatetSender_Otel Sender;
 };
 
 } // namespace OtelEFaturaTest
