@@ -399,18 +399,20 @@ TSendStatus TEStatetSender_Otel::SendInovice(qint64 ABLFTKODU) {
     QString Uuid;
     TSendStatus Fail;
     bool Failed = false;
+    // The integrator's answer to either post: a failure, or the UUID of the document it took.
+    const auto Cevap = [&](const auto &R) {
+      if (!R)
+        Fail = SenderFail(QStringLiteral("Dönüş değeri bulunamadı."), htGonderimHatasi), Failed = true;
+      else if (R->ServiceResult == Error)
+        Fail = SenderFail(R->ServiceResultDescription, htGonderimHatasi), Failed = true;
+      else if (!R->Invoices.empty())
+        Uuid = R->Invoices.back()->UUID;
+    };
     try {
       if (Turu == 2) {
         DkEF_SenderType Sender(this);
         FillSender(Sender, Ayar.get(), Fatura.get(), Cari.get(), true);
-        const auto R = FEFatura->Integrator->SendEArchive(&Sender);
-        // The answer.
-        if (!R)
-          Fail = SenderFail(QStringLiteral("Dönüş değeri bulunamadı."), htGonderimHatasi), Failed = true;
-        else if (R->ServiceResult == Error)
-          Fail = SenderFail(R->ServiceResultDescription, htGonderimHatasi), Failed = true;
-        else if (!R->Invoices.empty())
-          Uuid = R->Invoices.back()->UUID;
+        Cevap(FEFatura->Integrator->SendEArchive(&Sender));
       } else if (Turu == 1) {
         const int Senaryo = SenderInt(Fatura.get(), "EFATURA_SENARYO");
         if ((Senaryo == 1 || Senaryo == 2) && !MukellefKontrol(Fatura.get(), Cari.get(), S))
@@ -419,13 +421,7 @@ TSendStatus TEStatetSender_Otel::SendInovice(qint64 ABLFTKODU) {
         FillSender(Sender, Ayar.get(), Fatura.get(), Cari.get(), false);
         if (Sender.PostBox.trimmed().isEmpty() && FEFatura->IntegratorType() == DkEGenelU::IT_EDM)
           Sender.PostBox = FEFatura->GetPostaKutusu(Sender.VKN);
-        const auto R = FEFatura->Integrator->SendInvoice(&Sender);
-        if (!R)
-          Fail = SenderFail(QStringLiteral("Dönüş değeri bulunamadı."), htGonderimHatasi), Failed = true;
-        else if (R->ServiceResult == Error)
-          Fail = SenderFail(R->ServiceResultDescription, htGonderimHatasi), Failed = true;
-        else if (!R->Invoices.empty())
-          Uuid = R->Invoices.back()->UUID;
+        Cevap(FEFatura->Integrator->SendInvoice(&Sender));
       }
     } catch (const std::exception &E) {
       Fail = SenderFail(SenderErrorText(E), htGonderimHatasi);

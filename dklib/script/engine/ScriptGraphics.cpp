@@ -305,27 +305,16 @@ QImage ImageOf(TObject *O) {
   return QImage();
 }
 
-// A font of its own (TFont.Create) and the canvas's font, pen and brush.
-class TScriptOwnFont : public TScriptFont {
+// A font, pen or brush of its own (TFont.Create ...).
+template <class TBase, class TVal> class TOwnValue : public TBase {
 public:
-  TFont Value() const override { return F; }
-  void SetValue(const TFont &A) override { F = A; }
-  TFont F;
-};
-class TScriptOwnPen : public TScriptPen {
-public:
-  TScriptPenValue Value() const override { return V; }
-  void SetValue(const TScriptPenValue &A) override { V = A; }
-  TScriptPenValue V;
-};
-class TScriptOwnBrush : public TScriptBrush {
-public:
-  TScriptBrushValue Value() const override { return V; }
-  void SetValue(const TScriptBrushValue &A) override { V = A; }
-  TScriptBrushValue V;
+  TVal Value() const override { return V; }
+  void SetValue(const TVal &A) override { V = A; }
+  TVal V;
 };
 // A bitmap a property read hands out (a copy of a picture's graphic).
 class TScriptBitmapOfValue : public TScriptBitmap, public TScriptHeld {};
+// The canvas's font, pen and brush.
 template <class TBase, class TVal> class TMemberView : public TBase, public TScriptHeld {
 public:
   explicit TMemberView(TVal *AValue) : FValue(AValue) {}
@@ -334,6 +323,30 @@ public:
 
 private:
   TVal *FValue;
+};
+
+// What TFont, TPen and TBrush (the holder T of a value TVal) declare alike: Create makes a
+// holder of its own, Color is the value's colour, Assign takes another holder's value.
+template <class T, class TVal> struct TGraphicsObjectDecl {
+  static T *Of(TObject *O) { return As<T>(O); }
+  static TScriptClass &Class(TScriptEngine &E, const QString &AName) {
+    return E.AddClass<T>(AName, QStringLiteral("TGraphicsObject"))
+        .Method(QStringLiteral("constructor Create;"),
+                [](A &) { return TValue(static_cast<TObject *>(new TOwnValue<T, TVal>)); });
+  }
+  static TScriptClass &Color(TScriptClass &C) {
+    return C.Property(
+        QStringLiteral("Color"), QStringLiteral("TColor"),
+        [](TObject *O, const TValue *) { return TValue(qint64(qint32(Of(O)->Value().Color))); },
+        [](TObject *O, const TValue *, const TValue &V) { Of(O)->SetColor(TColor(quint32(V.AsInt()))); });
+  }
+  static TScriptClass &Assign(TScriptClass &C) {
+    return C.Method(QStringLiteral("procedure Assign(Source: TPersistent);"), [](A &X) {
+      if (auto *S = Of(X[0].AsObject()))
+        Of(X.Self)->SetValue(S->Value());
+      return None();
+    });
+  }
 };
 
 void Types(TScriptEngine &E) {
@@ -382,10 +395,10 @@ void Types(TScriptEngine &E) {
 void GraphicsObjects(TScriptEngine &E) {
   E.AddClass(QStringLiteral("TGraphicsObject"), QStringLiteral("TPersistent"),
              [](TObject *O) { return As<TScriptFont>(O) || As<TScriptPen>(O) || As<TScriptBrush>(O); });
-  const auto F = [](TObject *O) { return As<TScriptFont>(O); };
-  E.AddClass<TScriptFont>(QStringLiteral("TFont"), QStringLiteral("TGraphicsObject"))
-      .Method(QStringLiteral("constructor Create;"), [](A &) { return TValue(static_cast<TObject *>(new TScriptOwnFont)); })
-      .Property(
+  using FontDecl = TGraphicsObjectDecl<TScriptFont, TFont>;
+  const auto F = FontDecl::Of;
+  TScriptClass &Font = FontDecl::Class(E, QStringLiteral("TFont"));
+  Font.Property(
           QStringLiteral("Name"), QStringLiteral("string"), [F](TObject *O, const TValue *) { return TValue(F(O)->Value().Name); },
           [F](TObject *O, const TValue *, const TValue &V) { F(O)->SetName(V.AsString()); })
       .Property(
@@ -395,54 +408,31 @@ void GraphicsObjects(TScriptEngine &E) {
       .Property(
           QStringLiteral("Height"), QStringLiteral("Integer"),
           [F](TObject *O, const TValue *) { return TValue(qint64(-qRound(F(O)->Value().Size * 96.0 / 72.0))); },
-          [F](TObject *O, const TValue *, const TValue &V) { F(O)->SetSize(qRound(qAbs(V.AsInt()) * 72.0 / 96.0)); })
-      .Property(
-          QStringLiteral("Color"), QStringLiteral("TColor"),
-          [F](TObject *O, const TValue *) { return TValue(qint64(qint32(F(O)->Value().Color))); },
-          [F](TObject *O, const TValue *, const TValue &V) { F(O)->SetColor(TColor(quint32(V.AsInt()))); })
-      .Property(
-          QStringLiteral("Style"), QStringLiteral("TFontStyles"),
-          [F](TObject *O, const TValue *) { return StyleSet(F(O)->Value().Style); },
-          [F](TObject *O, const TValue *, const TValue &V) { F(O)->SetStyle(StyleBits(V)); })
-      .Method(QStringLiteral("procedure Assign(Source: TPersistent);"), [F](A &X) {
-        if (auto *S = F(X[0].AsObject()))
-          F(X.Self)->SetValue(S->Value());
-        return None();
-      });
-  const auto P = [](TObject *O) { return As<TScriptPen>(O); };
-  E.AddClass<TScriptPen>(QStringLiteral("TPen"), QStringLiteral("TGraphicsObject"))
-      .Method(QStringLiteral("constructor Create;"), [](A &) { return TValue(static_cast<TObject *>(new TScriptOwnPen)); })
-      .Property(
-          QStringLiteral("Color"), QStringLiteral("TColor"),
-          [P](TObject *O, const TValue *) { return TValue(qint64(qint32(P(O)->Value().Color))); },
-          [P](TObject *O, const TValue *, const TValue &V) { P(O)->SetColor(TColor(quint32(V.AsInt()))); })
+          [F](TObject *O, const TValue *, const TValue &V) { F(O)->SetSize(qRound(qAbs(V.AsInt()) * 72.0 / 96.0)); });
+  FontDecl::Color(Font).Property(
+      QStringLiteral("Style"), QStringLiteral("TFontStyles"),
+      [F](TObject *O, const TValue *) { return StyleSet(F(O)->Value().Style); },
+      [F](TObject *O, const TValue *, const TValue &V) { F(O)->SetStyle(StyleBits(V)); });
+  FontDecl::Assign(Font);
+  using PenDecl = TGraphicsObjectDecl<TScriptPen, TScriptPenValue>;
+  const auto P = PenDecl::Of;
+  TScriptClass &Pen = PenDecl::Class(E, QStringLiteral("TPen"));
+  PenDecl::Color(Pen)
       .Property(
           QStringLiteral("Style"), QStringLiteral("TPenStyle"), [P](TObject *O, const TValue *) { return TValue(P(O)->Value().Style); },
           [P](TObject *O, const TValue *, const TValue &V) { P(O)->SetStyle(Ord(V, 7)); })
       .Property(
           QStringLiteral("Width"), QStringLiteral("Integer"), [P](TObject *O, const TValue *) { return TValue(P(O)->Value().Width); },
-          [P](TObject *O, const TValue *, const TValue &V) { P(O)->SetWidth(int(V.AsInt())); })
-      .Method(QStringLiteral("procedure Assign(Source: TPersistent);"), [P](A &X) {
-        if (auto *S = P(X[0].AsObject()))
-          P(X.Self)->SetValue(S->Value());
-        return None();
-      });
-  const auto B = [](TObject *O) { return As<TScriptBrush>(O); };
-  E.AddClass<TScriptBrush>(QStringLiteral("TBrush"), QStringLiteral("TGraphicsObject"))
-      .Method(QStringLiteral("constructor Create;"), [](A &) { return TValue(static_cast<TObject *>(new TScriptOwnBrush)); })
-      .Property(
-          QStringLiteral("Color"), QStringLiteral("TColor"),
-          [B](TObject *O, const TValue *) { return TValue(qint64(qint32(B(O)->Value().Color))); },
-          [B](TObject *O, const TValue *, const TValue &V) { B(O)->SetColor(TColor(quint32(V.AsInt()))); })
-      .Property(
-          QStringLiteral("Style"), QStringLiteral("TBrushStyle"),
-          [B](TObject *O, const TValue *) { return TValue(B(O)->Value().Style); },
-          [B](TObject *O, const TValue *, const TValue &V) { B(O)->SetStyle(Ord(V, 8)); })
-      .Method(QStringLiteral("procedure Assign(Source: TPersistent);"), [B](A &X) {
-        if (auto *S = B(X[0].AsObject()))
-          B(X.Self)->SetValue(S->Value());
-        return None();
-      });
+          [P](TObject *O, const TValue *, const TValue &V) { P(O)->SetWidth(int(V.AsInt())); });
+  PenDecl::Assign(Pen);
+  using BrushDecl = TGraphicsObjectDecl<TScriptBrush, TScriptBrushValue>;
+  const auto B = BrushDecl::Of;
+  TScriptClass &Brush = BrushDecl::Class(E, QStringLiteral("TBrush"));
+  BrushDecl::Color(Brush).Property(
+      QStringLiteral("Style"), QStringLiteral("TBrushStyle"),
+      [B](TObject *O, const TValue *) { return TValue(B(O)->Value().Style); },
+      [B](TObject *O, const TValue *, const TValue &V) { B(O)->SetStyle(Ord(V, 8)); });
+  BrushDecl::Assign(Brush);
 }
 
 void Pictures(TScriptEngine &E) {

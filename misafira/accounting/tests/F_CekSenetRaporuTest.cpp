@@ -52,13 +52,7 @@ protected:
     if (!GirisYap())
       return false;
     // Information boxes are recorded and taken as well (no modal box).
-    auto Onceki = gDkZenvaraGenel->OnMessageHook;
-    gDkZenvaraGenel->OnMessageHook = [Onceki](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
-                                              int &AResult) {
-      Onceki(AAccept, AKind, AText, AResult);
-      if (AKind == DkGenel::mhtMesajBilgi)
-        AAccept = true;
-    };
+    BilgiMesajlariniAl();
     Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, UNVANI) VALUES (7, 'X01', 'Xkent')"));
     Bugun = DateTimeToQDate(gDkZenvaraGenel->ServerDate);
     return true;

@@ -297,18 +297,7 @@ TEST_F(IlkGunBaslangic, DISABLED_KesintidenSonra) {
     auto *F = dynamic_cast<TK_PrgAyarF *>(W);
     if (!F)
       return false;
-    Yaz(F->DBEdit1, QStringLiteral("Deniz Otel"));
-    Yaz(F->DBEdit2, QStringLiteral("Deniz Turizm A.Ş."));
-    Yaz(F->DBEdit3, QStringLiteral("Ayşe Kaya"));
-    QTabBar *Sekmeler = F->PageControlFirma->findChild<QTabBar *>();
-    QTest::mouseClick(Sekmeler, Qt::LeftButton, {}, Sekmeler->tabRect(1).center());
-    Testing::Settle();
-    QTest::mouseClick(F->DBMemo1->viewport(), Qt::LeftButton);
-    Testing::TypeText(F->DBMemo1, QStringLiteral("Sahil Yolu 5"));
-    Yaz(F->DBEdit10, QStringLiteral("MUĞLA"));
-    Yaz(F->DBEdit9, QStringLiteral("BODRUM"));
-    Yaz(F->DBEdit12, QStringLiteral("0252 000 00 00"));
-    Yaz(F->DBEditULKESI, QStringLiteral("TÜRKİYE"));
+    FirmaBilgileri(F);
     Tikla(F->btnAyarKaydet);
     Tikla(F->btnKapat);
     return true;
@@ -395,7 +384,7 @@ void HerCommittenSonraKes(const QString &AServer, const QString &APassword) {
     ASSERT_EQ(Kesik.Commitler(), Commitler.mid(0, N));
     ASSERT_FALSE(Ev.isEmpty());
     {
-      auto C = IlkGunTest::OtelBaglantisi(Ev + QStringLiteral("Database_FB/MISAFIRA.FDB"), AServer, APassword);
+      auto C = Testing::OpenConnection(Ev + QStringLiteral("Database_FB/MISAFIRA.FDB"), AServer, Testing::CUser, APassword);
       EXPECT_EQ(YarimKalanlar(C.get()), "");
     }
     QProcessEnvironment Baslangic = Env;
@@ -422,13 +411,7 @@ TEST(IlkGunKesintiSunucu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneAnd
   HerCommittenSonraKes(Sunucu, Parola);
   // The application account the sign-ins made on the server goes.
   try {
-    auto C = std::make_unique<TADConnection>();
-    C->SetDriverName(QStringLiteral("IB"));
-    C->LoginPrompt = false;
-    for (const QString &P : {QStringLiteral("Database=") + Testing::HotelDatabase(), QStringLiteral("Server=") + Sunucu,
-                             QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=") + Parola})
-      C->Params()->Add(P);
-    C->Open();
+    auto C = Testing::OpenConnection(Testing::HotelDatabase(), Sunucu, Testing::CUser, Parola);
     C->ExecSQL(QStringLiteral("DROP USER KESINTI_%1").arg(QCoreApplication::applicationPid()));
     C->Commit();
   } catch (const std::exception &) {

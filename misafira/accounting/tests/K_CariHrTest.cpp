@@ -44,13 +44,7 @@ protected:
   bool Gir() {
     if (!GirisYap())
       return false;
-    auto Onceki = gDkZenvaraGenel->OnMessageHook;
-    gDkZenvaraGenel->OnMessageHook = [Onceki](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
-                                              int &AResult) {
-      Onceki(AAccept, AKind, AText, AResult);
-      if (AKind == DkGenel::mhtMesajBilgi)
-        AAccept = true;
-    };
+    BilgiMesajlariniAl();
     return true;
   }
   // The card on account 7 ("Ali Can"), without a movement.

@@ -49,13 +49,7 @@ protected:
   bool Gir(const QString &AUser = QStringLiteral("SYSDBA"), const QString &APassword = OnBuroTest::CFabrikaSifresi) {
     if (!GirisYap(AUser, APassword))
       return false;
-    auto Onceki = gDkZenvaraGenel->OnMessageHook;
-    gDkZenvaraGenel->OnMessageHook = [Onceki](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
-                                              int &AResult) {
-      Onceki(AAccept, AKind, AText, AResult);
-      if (AKind == DkGenel::mhtMesajBilgi)
-        AAccept = true;
-    };
+    BilgiMesajlariniAl();
     return true;
   }
   TK_CariF *KartAc(qint64 AKod = 0) {
@@ -235,9 +229,7 @@ TEST_F(K_CariKartTesti, TheEInvoiceChecksOfTheTaxNumbers) {
   D_Genel->Ayar_Ds->Close();
   Calistir(QStringLiteral("DELETE FROM EFATURA_AYAR"));
   Calistir(QStringLiteral("INSERT INTO EFATURA_AYAR (BLKODU, CARIKYT_VERGINOKNT, CARI_SENARYO) VALUES (1, 1, 2)"));
-  QFile Isaret(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
-  ASSERT_TRUE(Isaret.open(QIODevice::WriteOnly));
-  Isaret.close();
+  ASSERT_TRUE(EDevletSorgusunuKapat());
   const struct {
     const char *Ad;
     QString VergiNo, TcNo, Kutusu;
@@ -294,9 +286,7 @@ TEST_F(K_CariKartTesti, TheNaturalPersonAndTheAccountKindAreSetSavedAndReadBack)
   ASSERT_TRUE(Gir());
   Calistir(QStringLiteral("UPDATE AYAR SET EFATURA_KULLAN=1"));
   D_Genel->Ayar_Ds->Close();
-  QFile Isaret(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
-  ASSERT_TRUE(Isaret.open(QIODevice::WriteOnly));
-  Isaret.close();
+  ASSERT_TRUE(EDevletSorgusunuKapat());
   // An account of before: neither column set.
   Cari(4, QStringLiteral("K4"), QStringLiteral("Ayşe"), QStringLiteral("Kaya"), QString());
   auto Kayitli = [this](const char *AAlan) {
@@ -558,9 +548,7 @@ TEST_F(K_CariKartTesti, TheButtonsBesideTheEditsPickACodeRefuseEmptyAddressesAnd
   ASSERT_TRUE(Gir());
   Calistir(QStringLiteral("UPDATE AYAR SET EFATURA_KULLAN=1"));
   D_Genel->Ayar_Ds->Close();
-  QFile Isaret(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
-  ASSERT_TRUE(Isaret.open(QIODevice::WriteOnly));
-  Isaret.close();
+  ASSERT_TRUE(EDevletSorgusunuKapat());
   Cari(4, QStringLiteral("K4"), QStringLiteral("Ali"), QStringLiteral("Can"), QStringLiteral("Can Ltd"));
   Cari(5, QStringLiteral("K5"), QStringLiteral("Ece"), QStringLiteral("Su"), QStringLiteral("Su AŞ"));
   Calistir(QStringLiteral("UPDATE CARI SET OZEL_KOD2='Bayi' WHERE BLKODU=5"));

@@ -63,13 +63,7 @@ protected:
     if (!GirisYap())
       return false;
     AyarYaz(QStringLiteral("UCRETKONTROL=1, BAKIYEKONTROL=1, FATURAKONTROL=0, REZUCHESAPLA=0"));
-    auto Onceki = gDkZenvaraGenel->OnMessageHook;
-    gDkZenvaraGenel->OnMessageHook = [Onceki](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
-                                              int &AResult) {
-      Onceki(AAccept, AKind, AText, AResult);
-      if (AKind == DkGenel::mhtMesajBilgi)
-        AAccept = true;
-    };
+    BilgiMesajlariniAl();
     // The errors a click raises are recorded, not shown.
     OncekiHata = Application->OnException;
     Application->OnException = [this](TObject *, const Exception &E) { Hatalar << E.Message; };

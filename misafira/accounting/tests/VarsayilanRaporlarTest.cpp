@@ -103,13 +103,7 @@ protected:
   bool Hazirla() {
     if (!GirisYap())
       return false;
-    auto Onceki = gDkZenvaraGenel->OnMessageHook;
-    gDkZenvaraGenel->OnMessageHook = [Onceki](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
-                                              int &AResult) {
-      Onceki(AAccept, AKind, AText, AResult);
-      if (AKind == DkGenel::mhtMesajBilgi)
-        AAccept = true;
-    };
+    BilgiMesajlariniAl();
     const QString Kaynak = Testing::BuildPath(MISAFIRA_DEFAULT_DESIGNS_DIR);
     const QString Hedef = gDkZenvaraGenel->DefDizaynDizini();
     QDir().mkpath(Hedef);

@@ -67,13 +67,7 @@ protected:
   bool Giris() {
     if (!GirisYap())
       return false;
-    auto Onceki = gDkZenvaraGenel->OnMessageHook;
-    gDkZenvaraGenel->OnMessageHook = [Onceki](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
-                                              int &AResult) {
-      Onceki(AAccept, AKind, AText, AResult);
-      if (AKind == DkGenel::mhtMesajBilgi)
-        AAccept = true;
-    };
+    BilgiMesajlariniAl();
     return true;
   }
   std::unique_ptr<TOnlineServis> Servis;

@@ -50,24 +50,6 @@
 
 namespace IlkGunTest {
 
-// A connection of the test's own to the hotel database at APath: on the database server
-// AServer ("host/port") as SYSDBA with APassword, or, without a server, on the embedded
-// engine.
-inline std::unique_ptr<TADConnection> OtelBaglantisi(const QString &APath, const QString &AServer = QString(),
-                                                     const QString &APassword = QString()) {
-  if (AServer.isEmpty())
-    return Testing::OpenConnection(APath);
-  auto C = std::make_unique<TADConnection>();
-  C->SetDriverName(QStringLiteral("IB"));
-  C->LoginPrompt = false;
-  for (const QString &P : {QStringLiteral("Database=") + APath, QStringLiteral("Server=") + AServer,
-                           QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=") + APassword,
-                           QStringLiteral("CharacterSet=UTF8")})
-    C->Params()->Add(P);
-  C->Open();
-  return C;
-}
-
 class TIlkGunYolu : public ShellTest::TAnaFormTesti {
 protected:
   void SetUp() override {
@@ -106,7 +88,7 @@ protected:
 
   // A connection of the test's own to the hotel database (on the server when the
   // workstation works there).
-  std::unique_ptr<TADConnection> Baglanti() { return OtelBaglantisi(Yol, Sunucu, Sifre); }
+  std::unique_ptr<TADConnection> Baglanti() { return Testing::OpenConnection(Yol, Sunucu, Testing::CUser, Sifre); }
 
   QVariantList Satir(const QString &ASql) {
     auto C = Baglanti();
@@ -189,6 +171,24 @@ protected:
     Testing::Settle();
   }
 
+  // The company data as the newcomer types them into "Genel Ayarlar": the names on the
+  // first page, then on the contact page the address, city, district, telephone and country.
+  static void FirmaBilgileri(TK_PrgAyarF *F) {
+    Yaz(F->DBEdit1, QStringLiteral("Deniz Otel"));
+    Yaz(F->DBEdit2, QStringLiteral("Deniz Turizm A.Ş."));
+    Yaz(F->DBEdit3, QStringLiteral("Ayşe Kaya"));
+    QTabBar *Sekmeler = F->PageControlFirma->findChild<QTabBar *>();
+    ASSERT_TRUE(Sekmeler);
+    QTest::mouseClick(Sekmeler, Qt::LeftButton, {}, Sekmeler->tabRect(1).center());
+    Testing::Settle();
+    QTest::mouseClick(F->DBMemo1->viewport(), Qt::LeftButton);
+    Testing::TypeText(F->DBMemo1, QStringLiteral("Sahil Yolu 5"));
+    Yaz(F->DBEdit10, QStringLiteral("MUĞLA"));
+    Yaz(F->DBEdit9, QStringLiteral("BODRUM"));
+    Yaz(F->DBEdit12, QStringLiteral("0252 000 00 00"));
+    Yaz(F->DBEditULKESI, QStringLiteral("TÜRKİYE"));
+  }
+
   // 1. The sign-in: "Genel Ayarlar" asks for the company data, typed page by page and
   // saved; "Tamam" once more signs in.
   void IlkGiris() {
@@ -197,19 +197,7 @@ protected:
       FormGorundu = true;
       Testing::Settle();
       Resim(F, QStringLiteral("IlkGun_1_genel_ayarlar.png"));
-      Yaz(F->DBEdit1, QStringLiteral("Deniz Otel"));
-      Yaz(F->DBEdit2, QStringLiteral("Deniz Turizm A.Ş."));
-      Yaz(F->DBEdit3, QStringLiteral("Ayşe Kaya"));
-      QTabBar *Sekmeler = F->PageControlFirma->findChild<QTabBar *>();
-      ASSERT_TRUE(Sekmeler);
-      QTest::mouseClick(Sekmeler, Qt::LeftButton, {}, Sekmeler->tabRect(1).center());
-      Testing::Settle();
-      QTest::mouseClick(F->DBMemo1->viewport(), Qt::LeftButton);
-      Testing::TypeText(F->DBMemo1, QStringLiteral("Sahil Yolu 5"));
-      Yaz(F->DBEdit10, QStringLiteral("MUĞLA"));
-      Yaz(F->DBEdit9, QStringLiteral("BODRUM"));
-      Yaz(F->DBEdit12, QStringLiteral("0252 000 00 00"));
-      Yaz(F->DBEditULKESI, QStringLiteral("TÜRKİYE"));
+      FirmaBilgileri(F);
       Resim(F, QStringLiteral("IlkGun_2_firma_iletisim.png"));
       Tikla(F->btnAyarKaydet);
       Tikla(F->btnKapat);

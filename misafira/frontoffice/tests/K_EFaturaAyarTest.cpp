@@ -247,9 +247,7 @@ TEST_F(TEFaturaAyarTesti, ATemplateIsStoredCompressedAndRemovedOnYes) {
 }
 
 TEST_F(TEFaturaAyarTesti, TheSearchFindsThePlainTextOnly) {
-  QFile Isaret(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
-  ASSERT_TRUE(Isaret.open(QIODevice::WriteOnly));
-  Isaret.close();
+  ASSERT_TRUE(EDevletSorgusunuKapat());
   const struct {
     int Kod;
     const char *Unvan;
@@ -307,9 +305,7 @@ TEST_F(TEFaturaAyarTesti, TheListIsEditedWithItsNavigatorAndKapatDropsTheEdits) 
   ASSERT_TRUE(GirisYap());
   // The list tab after the sign-in (with the marker there the sign-in would start the list
   // thread, whose own tests are elsewhere).
-  QFile Isaret(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
-  ASSERT_TRUE(Isaret.open(QIODevice::WriteOnly));
-  Isaret.close();
+  ASSERT_TRUE(EDevletSorgusunuKapat());
   ASSERT_NE(Ac(), nullptr);
   TK_EFaturaAyarF *F = K_EFaturaAyarF;
   Sekme(F->TabMukellef);

@@ -237,13 +237,7 @@ TEST_F(K_MusteriKartTesti, AnotherGuestsNumberIsAskedAboutOnceOnLeavingTheQuickE
 TEST_F(K_MusteriKartTesti, MandatoryFieldsOfTheSettingsStopTheSaveWithTheirCaptions) {
   ASSERT_TRUE(GirisYap());
   // The message comes as a box (it has no control): recorded and closed.
-  auto Kayit = gDkZenvaraGenel->OnMessageHook;
-  gDkZenvaraGenel->OnMessageHook = [Kayit](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
-                                           int &AResult) {
-    Kayit(AAccept, AKind, AText, AResult);
-    if (AKind == DkGenel::mhtMesajBilgi)
-      AAccept = true;
-  };
+  BilgiMesajlariniAl();
   TK_MusteriF *F = KartAc();
   const struct {
     const char *Ad;

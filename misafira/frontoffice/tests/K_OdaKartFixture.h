@@ -129,6 +129,25 @@ protected:
     return true;
   }
 
+  // After the sign-in: the information messages are recorded and also taken, so that no
+  // box or balloon shows.
+  void BilgiMesajlariniAl() {
+    auto Onceki = gDkZenvaraGenel->OnMessageHook;
+    gDkZenvaraGenel->OnMessageHook = [Onceki](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
+                                              int &AResult) {
+      Onceki(AAccept, AKind, AText, AResult);
+      if (AKind == DkGenel::mhtMesajBilgi)
+        AAccept = true;
+    };
+  }
+
+  // The online query of the registered e-invoice users is off (its marker file in the
+  // program folder): the stored list decides. False when the marker could not be written.
+  bool EDevletSorgusunuKapat() {
+    QFile F(Testing::Home() + QStringLiteral("NotEStateCustomerQuery.txt"));
+    return F.open(QIODevice::WriteOnly);
+  }
+
   // The balloon's text and the control it points at.
   QString Balon() const { return AnaF->JvBalloonHint1->Description(); }
   QWidget *BalonKontrol() const { return AnaF->JvBalloonHint1->Control(); }

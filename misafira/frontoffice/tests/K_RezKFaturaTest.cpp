@@ -13,10 +13,10 @@
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
+#include "dklib/edoc/efatura/tests/OtelEntegratorFixture.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
 #include "misafira/frontoffice/A_CariAraU.h"
-#include "platform/rtl/ProgramFolder.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "testing/EventLoop.h"
 #include "testing/HookedDbConnection.h"
@@ -103,8 +103,8 @@ protected:
       QTest::keyClicks(AEdit, AText);
     QTest::keyClick(AEdit, Qt::Key_Tab);
   }
-  // A new row from the navigator: AIslem fills the invoice panel, "Tamam" closes it.
-  void YeniSatir(TK_RezKF *F, const std::function<void()> &AIslem) {
+  // The current row in the invoice panel ("Fatura Bilgi"): AIslem fills it, "Tamam" closes it.
+  static void SatirDuzenle(TK_RezKF *F, const std::function<void()> &AIslem) {
     auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
       if (!W->isAncestorOf(F->PanelFaturaBilgi))
         return false;
@@ -112,11 +112,15 @@ protected:
       QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
       return true;
     });
-    QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
-    Testing::Settle();
     QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
     Testing::Settle();
     EXPECT_TRUE(Surucu->Acted);
+  }
+  // A new row from the navigator, filled in the invoice panel as SatirDuzenle does.
+  static void YeniSatir(TK_RezKF *F, const std::function<void()> &AIslem) {
+    QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
+    Testing::Settle();
+    SatirDuzenle(F, AIslem);
   }
   static TField *Ft(const char *AName) { return K_RezKF->RzFatura_Ds->FieldByName(QString::fromLatin1(AName)); }
   QVariantMap Satir(const QString &AKosul) {
@@ -302,16 +306,7 @@ TEST_F(K_RezKFaturaTesti, TheBuyerIsNeededAndTheCounterNumbersOnlyNewRowsWithout
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE FATURANO='EL-1'")).toInt(), 1);
   // A changed row whose number was emptied keeps it empty.
   F->RzFatura_Ds->Locate(QStringLiteral("FATURANO"), QVariant(QStringLiteral("EL-1")));
-  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-    if (!W->isAncestorOf(F->PanelFaturaBilgi))
-      return false;
-    Yaz(F->DBEditFATURANO, QString());
-    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-    return true;
-  });
-  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-  Testing::Settle();
-  EXPECT_TRUE(Surucu->Acted);
+  SatirDuzenle(F, [&] { Yaz(F->DBEditFATURANO, QString()); });
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE BLRZKODU=? AND FATURANO IS NULL OR FATURANO=''"),
                 {Rez})
                 .toInt(),
@@ -342,20 +337,9 @@ TEST_F(K_RezKFaturaTesti, ANumberAnotherInvoiceHasIsRefusedWhenTyped) {
     // The card with the balloon at the number, as the clerk sees them.
     EXPECT_FALSE(Testing::SaveScreenshot(BalonluResim(F->window()), QStringLiteral("RezK_FaturaNoTekrar.png")).isEmpty());
   }
-  {
-    // Another number: saved.
-    auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-      if (!W->isAncestorOf(F->PanelFaturaBilgi))
-        return false;
-      Yaz(F->DBEditFATURANO, QStringLiteral("EL-2"));
-      QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-      return true;
-    });
-    Mesajlar.clear();
-    QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-    Testing::Settle();
-    EXPECT_TRUE(Surucu->Acted);
-  }
+  // Another number: saved.
+  Mesajlar.clear();
+  SatirDuzenle(F, [&] { Yaz(F->DBEditFATURANO, QStringLiteral("EL-2")); });
   EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
   EXPECT_EQ(Oku(QStringLiteral("SELECT FATURANO FROM RZFATURA WHERE BLRZKODU=?"), {Rez}).toString(), QStringLiteral("EL-2"));
   // A typed number takes nothing from the counter.
@@ -550,17 +534,8 @@ protected:
              {AKod, Rez, QStringLiteral("OTL20260000000%1").arg(AKod), ADurum});
   }
   // Changes the quantity of the current row in its panel and closes it.
-  void MiktarDegistir(TK_RezKF *F, const QString &AMiktar) {
-    auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-      if (!W->isAncestorOf(F->PanelFaturaBilgi))
-        return false;
-      Yaz(F->DBEditMIKTAR, AMiktar);
-      QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-      return true;
-    });
-    QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-    Testing::Settle();
-    EXPECT_TRUE(Surucu->Acted);
+  static void MiktarDegistir(TK_RezKF *F, const QString &AMiktar) {
+    SatirDuzenle(F, [&] { Yaz(F->DBEditMIKTAR, AMiktar); });
   }
   int Sayi(const QString &AOperation) { return int(Server.Operations().count(AOperation)); }
 
@@ -639,15 +614,7 @@ TEST_F(K_RezKEFaturaTesti, MissingDataRefuseTheSaveAndNoSettingMeansNoOffer) {
   // The seller's tax number gone: the builder's list comes and the row stays in edit.
   Calistir(QStringLiteral("UPDATE AYAR SET VERGINO=NULL WHERE BLKODU=1"));
   D_Genel->Ayar_Ds->Close();
-  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-    if (!W->isAncestorOf(F->PanelFaturaBilgi))
-      return false;
-    Yaz(F->DBEditMIKTAR, QStringLiteral("5"));
-    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-    return true;
-  });
-  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-  Testing::Settle();
+  MiktarDegistir(F, QStringLiteral("5"));
   ASSERT_EQ(Eksikler.size(), 1);
   EXPECT_TRUE(Eksikler[0].startsWith(
       QStringLiteral("Aşağıda listelenen bilgiler eksiktir. Lütfen Kontrol Ediniz.\r\n\r\n")));
@@ -675,15 +642,7 @@ TEST_F(K_RezKEFaturaTesti, TheGuestBecomesTheBuyerAndTheDetailsListTheMailboxes)
              {Kod, QString::fromLatin1(No), QString::fromLatin1(Kutu)});
   TK_RezKF *F = Ac(540, true);
   ASSERT_TRUE(F);
-  const QString Isaret = ProgramFolder() + QStringLiteral("/NotEStateCustomerQuery.txt");
-  {
-    QFile M(Isaret);
-    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
-  }
-  struct TSil {
-    QString Yol;
-    ~TSil() { QFile::remove(Yol); }
-  } Sil{Isaret};
+  ASSERT_TRUE(EDevletSorgusunuKapat());
   ASSERT_FALSE(Genel::EDevletSorguAktif());
   F->RezMus_Ds->First(); // Ali
   QStringList Eksikler;
@@ -691,9 +650,7 @@ TEST_F(K_RezKEFaturaTesti, TheGuestBecomesTheBuyerAndTheDetailsListTheMailboxes)
   Cevap = mrNo; // no sending now
   QStringList Listeler;
   bool Iptal = false;
-  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-    if (!W->isAncestorOf(F->PanelFaturaBilgi))
-      return false;
+  YeniSatir(F, [&] {
     // The new row asked for its buyer from the guest list, which the user declined; now
     // the trade name's button asks again.
     EXPECT_EQ(ReddedilenMisafirSecimi, 1);
@@ -739,14 +696,7 @@ TEST_F(K_RezKEFaturaTesti, TheGuestBecomesTheBuyerAndTheDetailsListTheMailboxes)
     QTest::mouseClick(F->btnEFaturaDetay, Qt::LeftButton);
     Testing::Settle();
     EXPECT_TRUE(Detay->Acted);
-    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-    return true;
   });
-  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
-  Testing::Settle();
-  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-  Testing::Settle();
-  EXPECT_TRUE(Surucu->Acted);
   EXPECT_TRUE(Eksikler.isEmpty()) << Eksikler.join('|').toStdString();
   // Scenario and mailbox for an e-invoice, no delivery kind; the list of the number's aliases.
   EXPECT_EQ(Listeler, (QStringList{QStringLiteral("1011"), QStringLiteral("Varsayılan=urn:mail:a@veli"),
@@ -776,9 +726,7 @@ TEST_F(K_RezKFaturaTesti, TheAccountSearchGivesTheBuyer) {
   TK_RezKF *F = Ac(540);
   ASSERT_TRUE(F);
   int KontrolIcinde = -1;
-  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-    if (!W->isAncestorOf(F->PanelFaturaBilgi))
-      return false;
+  YeniSatir(F, [&] {
     auto Arama = std::make_unique<Testing::TModalDriver>([&](QWidget *A) {
       auto *C = dynamic_cast<TA_CariAraF *>(A);
       if (!C)
@@ -792,14 +740,7 @@ TEST_F(K_RezKFaturaTesti, TheAccountSearchGivesTheBuyer) {
     QTest::mouseClick(F->btnCariBul, Qt::LeftButton);
     Testing::Settle();
     EXPECT_TRUE(Arama->Acted);
-    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-    return true;
   });
-  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
-  Testing::Settle();
-  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-  Testing::Settle();
-  EXPECT_TRUE(Surucu->Acted);
   EXPECT_EQ(KontrolIcinde, 0);
   EXPECT_EQ(F->Kontrol, 1);
   const QVariantMap S = Satir(QStringLiteral("BLRZKODU=%1 AND BLCRKODU=9").arg(Rez));
@@ -822,15 +763,7 @@ TEST_F(K_RezKEFaturaTesti, AnUnregisteredGuestGivesAnEArchiveRow) {
            {Ece});
   TK_RezKF *F = Ac(540, true);
   ASSERT_TRUE(F);
-  const QString Isaret = ProgramFolder() + QStringLiteral("/NotEStateCustomerQuery.txt");
-  {
-    QFile M(Isaret);
-    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
-  }
-  struct TSil {
-    QString Yol;
-    ~TSil() { QFile::remove(Yol); }
-  } Sil{Isaret};
+  ASSERT_TRUE(EDevletSorgusunuKapat());
   QString Durum;
   auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
     if (!W->isAncestorOf(F->PanelFaturaBilgi))
@@ -967,21 +900,16 @@ TEST_F(K_RezKFaturaTesti, TheFirstNameGivesTheRoomAndTheTaxNumberGoesToTheTaxUni
   FaturaSatiriYaz(911, "[999_9]", 100, 8, 0);
   F->RezYukle();
   Testing::Settle();
-  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
-    if (!W->isAncestorOf(F->PanelFaturaBilgi))
-      return false;
+  SatirDuzenle(F, [&] {
     Yaz(F->DBEditVERGINO, QStringLiteral("1234567890"));
     EXPECT_EQ(Ft("ODANO")->AsString(), QStringLiteral("[999_9]"));
     Yaz(F->DBEditADI, QStringLiteral("Can"));
     EXPECT_EQ(Ft("ODANO")->AsString(), QStringLiteral("[101_1]"));
     QTest::mouseClick(F->btnVergiNoAktar, Qt::LeftButton);
-    EXPECT_FALSE(Testing::SaveScreenshot(W->grab(), QStringLiteral("RezK_FaturaPaneliOzelKod.png")).isEmpty());
-    QTest::mouseClick(F->btnFaturaTamam, Qt::LeftButton);
-    return true;
+    EXPECT_FALSE(Testing::SaveScreenshot(F->PanelFaturaBilgi->window()->grab(),
+                                         QStringLiteral("RezK_FaturaPaneliOzelKod.png"))
+                     .isEmpty());
   });
-  QTest::mouseClick(F->btnFaturaBilgi, Qt::LeftButton);
-  Testing::Settle();
-  EXPECT_TRUE(Surucu->Acted);
   const QVariantMap S = Satir(QStringLiteral("BLKODU=911"));
   EXPECT_EQ(S.value("ODANO").toString(), QStringLiteral("[101_1]")) << Mesajlar.join('|').toStdString();
   EXPECT_EQ(S.value("EFATURA_HBIRIMI_VERGINO").toString(), QStringLiteral("1234567890"));
@@ -1095,8 +1023,7 @@ class K_RezKEntegratorTesti : public K_RezKEFaturaTesti {
 protected:
   void SetUp() override {
     K_RezKEFaturaTesti::SetUp();
-    OtelEFaturaTest::Replies(Server, true);
-    Entegratorler.WriteServerFiles();
+    OtelEFaturaTest::TEntegrator::Dosyalar(Testing::Home(), {&Dtp, &Edm, &Izibiz});
     Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET OTMGONDER_EFATURA=0, OTMGONDER_EARSIV=0"));
     Calistir(QStringLiteral("UPDATE CARI SET EFATURA_GONDTIPI=2 WHERE BLKODU=7"));
     Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, N_TCNO, IL, ILCE, ULKESI, EMAIL, "
@@ -1115,7 +1042,10 @@ protected:
                {Kod, QString::fromLatin1(No), Kutu});
     }
   }
-  OtelEFaturaTest::TOtelIntegrators Entegratorler{Server};
+  const OtelEFaturaTest::TEntegrator &Entegrator(DkEGenelU::TEF_IntegratorType ATur) const {
+    return ATur == DkEGenelU::IT_DTP ? Dtp : ATur == DkEGenelU::IT_EDM ? Edm : Izibiz;
+  }
+  OtelEFaturaTest::TEntegrator Dtp{1}, Edm{2}, Izibiz{3};
 };
 
 } // namespace
@@ -1172,15 +1102,7 @@ TEST_F(K_RezKEntegratorTesti, StaysBecomeDocumentsThatAddUpForEveryIntegrator) {
     GTEST_SKIP() << Neden;
   ASSERT_TRUE(Giris());
   // The registered users are those of the stored list.
-  const QString Isaret = ProgramFolder() + QStringLiteral("/NotEStateCustomerQuery.txt");
-  {
-    QFile M(Isaret);
-    ASSERT_TRUE(M.open(QIODevice::WriteOnly));
-  }
-  struct TSil {
-    QString Yol;
-    ~TSil() { QFile::remove(Yol); }
-  } Sil{Isaret};
+  ASSERT_TRUE(EDevletSorgusunuKapat());
   int Sira = 0;
   QMap<int, QSet<int>> Gorulen; // integrator -> buyers it received
   int GrupNo = 0;
@@ -1227,7 +1149,7 @@ TEST_F(K_RezKEntegratorTesti, StaysBecomeDocumentsThatAddUpForEveryIntegrator) {
         }
         ASSERT_TRUE(Sonuc.Sonuc) << Sonuc.Mesaj.toStdString();
         EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=?"), {Kod}).toInt(), 2);
-        const QString Belge = Entegratorler.LastDocument(Tur, A.Tur == 2);
+        const QString Belge = Entegrator(Tur).SonBelge(A.Tur == 2);
         ASSERT_FALSE(Belge.isEmpty());
         const QStringList Hatalar = OtelEFaturaTest::SchemaErrors(Belge, Tur);
         EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('\n').toStdString();

@@ -79,19 +79,7 @@ protected:
     return true;
   }
   // A connection of another workstation (through the server when the desks work there).
-  std::unique_ptr<TDkAdConnection> SunucuBaglantisi() {
-    if (Sunucu.isEmpty())
-      return Testing::OpenConnection(Yol);
-    auto C = std::make_unique<TDkAdConnection>();
-    C->SetDriverName(QStringLiteral("IB"));
-    C->LoginPrompt = false;
-    for (const QString &P : {QStringLiteral("Database=") + Yol, QStringLiteral("Server=") + Sunucu,
-                             QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=") + Parola,
-                             QStringLiteral("CharacterSet=UTF8")})
-      C->Params()->Add(P);
-    C->Open();
-    return C;
-  }
+  std::unique_ptr<TDkAdConnection> SunucuBaglantisi() { return Testing::OpenConnection(Yol, Sunucu, Testing::CUser, Parola); }
   QString Okunan(const QString &ASql) { return VarToStr(SunucuBaglantisi()->ExecSQLScalar(ASql)); }
 
   // The other desk saves the stay as a card does: read with its cached updates, the columns

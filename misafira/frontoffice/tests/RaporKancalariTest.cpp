@@ -93,13 +93,7 @@ protected:
   bool Giris() {
     if (!GirisYap())
       return false;
-    auto Onceki = gDkZenvaraGenel->OnMessageHook;
-    gDkZenvaraGenel->OnMessageHook = [this, Onceki](bool &AAccept, DkGenel::TMesajHookType AKind, const QString &AText,
-                                                    int &AResult) {
-      Onceki(AAccept, AKind, AText, AResult);
-      if (AKind == DkGenel::mhtMesajBilgi)
-        AAccept = true;
-    };
+    BilgiMesajlariniAl();
     return true;
   }
   // A report file in the design folder.

@@ -42,15 +42,7 @@ struct TSunucu {
   QString Sifre = qEnvironmentVariable("MISAFIRA_TEST_FB_PASSWORD");
   bool Var() const { return !Adres.isEmpty() && !Port.isEmpty() && !Sifre.isEmpty(); }
   std::unique_ptr<TDkAdConnection> Ac(const QString &APath) const {
-    auto C = std::make_unique<TDkAdConnection>();
-    C->SetDriverName(QStringLiteral("IB"));
-    C->LoginPrompt = false;
-    for (const QString &P : {QStringLiteral("Database=") + APath, QStringLiteral("Server=") + Adres + QLatin1Char('/') + Port,
-                             QStringLiteral("User_Name=") + Kullanici, QStringLiteral("Password=") + Sifre,
-                             QStringLiteral("CharacterSet=UTF8")})
-      C->Params()->Add(P);
-    C->Open();
-    return C;
+    return Testing::OpenConnection(APath, Adres + QLatin1Char('/') + Port, Kullanici, Sifre);
   }
 };
 
@@ -94,7 +86,7 @@ protected:
   int Postlar() const { return int(Entegrator->Gonderimler().size()); }
   QString Gonderilen() const {
     const auto P = Entegrator->Gonderimler();
-    return P.isEmpty() ? QString() : TEntegrator::GonderilenUUID(GetParam(), P.first());
+    return P.isEmpty() ? QString() : Entegrator->GonderilenUUID(P.first());
   }
   // The first post is held at the integrator until Bekletilen is released; ABeklerken runs
   // meanwhile on the test's thread (the holding desk waits for its answer there).

@@ -17,19 +17,14 @@ using namespace EStatetSender_OtelU;
 
 namespace {
 
-class EStatetSender_Otel : public THotel {
+class EStatetSender_Otel : public THotelSender {
 protected:
   void SetUp() override {
-    THotel::SetUp();
-    Genel.ServerDate = Now();
-    Genel.ServerSettings = std::make_unique<TStringList>();
-    Sender.PDFBeklemeMs = 0;
-    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+    THotelSender::SetUp();
+    SenderKur();
   }
   QString Temp() { return Genel.TempDizini(); }
   QString Pdf() { return Genel.EFaturaPDFDizini() + CGuid + QStringLiteral(".PDF"); }
-
-  TEStatetSender_Otel Sender;
 };
 
 } // namespace
@@ -214,22 +209,17 @@ TEST_F(EStatetSender_Otel, StatusQueries) {
 namespace {
 
 // The same hotel with EDM as its integrator.
-class EStatetSender_OtelEDM : public THotel {
+class EStatetSender_OtelEDM : public THotelSender {
 protected:
   void SetUp() override {
-    THotel::SetUp();
-    Services.WriteServerFiles();
-    Run("UPDATE EFATURA_AYAR SET ENTEGRATOR=2");
+    THotelSender::SetUp();
+    Edm.Kur(Testing::Home(), Con.get());
     Run("UPDATE RZFATURA SET EFATURA_TURU=1, EFATURA_SENARYO=1, EFATURA_POSTA_KUTUSU=NULL WHERE BLKODU=10");
     Run("INSERT INTO EFATURA_FIRMA (BLKODU, VERGI_NO, POSTA_KUTUSU) VALUES (1, '9876543210', "
         "'urn:mail:defaultpk@kaya.example')");
-    Genel.ServerDate = Now();
-    Sender.PDFBeklemeMs = 0;
-    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+    SenderKur();
   }
-  TOtelIntegrators Services{Server};
-  Testing::TLoopbackSoapServer &Edm = Services.Edm;
-  TEStatetSender_Otel Sender;
+  TEntegrator Edm{2};
 };
 
 } // namespace
@@ -238,12 +228,9 @@ TEST_F(EStatetSender_OtelEDM, ABlankPostBoxIsTheRegisteredNumbersAlias) {
   ASSERT_EQ(Sender.EFatura()->IntegratorType(), DkEGenelU::IT_EDM);
   const TSendStatus S = Sender.SendInovice(10);
   EXPECT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
-  Testing::TLoopbackSoapServer::TCall Send;
-  for (const auto &C : Edm.Calls())
-    if (C.Operation == QLatin1String("SendInvoiceRequest"))
-      Send = C;
-  ASSERT_FALSE(Send.Body.isEmpty()) << Edm.Operations().join(',').toStdString();
-  const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(Send, Net::soap11);
+  const QList<TEntegrator::TCall> Sends = Edm.Gonderimler(false);
+  ASSERT_FALSE(Sends.isEmpty()) << Edm.Ana->Operations().join(',').toStdString();
+  const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(Sends.last(), Net::soap11);
   ASSERT_NE(N.Child(QStringLiteral("RECEIVER")), nullptr);
   EXPECT_EQ(N.Child(QStringLiteral("RECEIVER"))->Attribute(QString(), QStringLiteral("alias")),
             QStringLiteral("urn:mail:defaultpk@kaya.example"));
@@ -254,25 +241,22 @@ TEST_F(EStatetSender_OtelEDM, ABlankPostBoxIsTheRegisteredNumbersAlias) {
 
 namespace {
 
-class EStatetSender_OtelBirKez : public THotel, public testing::WithParamInterface<int> {
+class EStatetSender_OtelBirKez : public THotelSender, public testing::WithParamInterface<int> {
 protected:
   void SetUp() override {
-    THotel::SetUp();
+    THotelSender::SetUp();
     Entegrator = std::make_unique<TEntegrator>(GetParam());
     Entegrator->Kur(Testing::Home(), Con.get());
-    Genel.ServerDate = Now();
-    Sender.PDFBeklemeMs = 0;
-    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+    SenderKur();
     ASSERT_EQ(int(Sender.EFatura()->IntegratorType()), GetParam());
   }
   int Postlar() const { return int(Entegrator->Gonderimler().size()); }
   QString Gonderilen(int AIndex = 0) const {
     const auto P = Entegrator->Gonderimler();
-    return AIndex < P.size() ? TEntegrator::GonderilenUUID(GetParam(), P[AIndex]) : QString();
+    return AIndex < P.size() ? Entegrator->GonderilenUUID(P[AIndex]) : QString();
   }
 
   std::unique_ptr<TEntegrator> Entegrator;
-  TEStatetSender_Otel Sender;
 };
 
 std::string EntegratorAdi(const testing::TestParamInfo<int> &AInfo) {

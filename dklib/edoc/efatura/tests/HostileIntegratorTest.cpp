@@ -14,6 +14,7 @@
 #include "dklib/edoc/efatura/DkEFatura_QNBU.h"
 #include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
+#include "dklib/edoc/efatura/tests/OtelEntegratorFixture.h"
 #include "dklib/edoc/efatura/tests/QnbLoopback.h"
 #include "dklib/edoc/efatura/tests/ZipOfOneFile.h"
 #include "platform/net/PeerLimits.h"
@@ -54,12 +55,6 @@ void Trust() {
   Net::SetAdditionalTrustedCertificates(Testing::TestCertificates().CaPem);
 }
 
-void WriteOverride(const char *AFile, const QByteArray &AText) {
-  QFile F(Testing::Home() + QLatin1String(AFile));
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-  F.write(AText);
-}
-
 // The operation of the server answers past the bounds in turn: its content nested
 // 30,000 deep (210 kB), its content larger than 16 MB, a fault whose detail is nested
 // deep; each call ends in the Turkish message of its bound and the next one, with the
@@ -97,9 +92,9 @@ public:
 
 TEST(HostileIntegrator, DTPAnswersPastTheBounds) {
   Trust();
-  TLoopbackSoapServer Server{TDkEFatura_DTP::ServiceNamespace()};
-  WriteOverride("efatura_server.txt", "dtp=" + Server.Url().toUtf8());
-  Server.Reply("GetFormsAuthenticationTicket", OtelEFaturaTest::Result("GetFormsAuthenticationTicket", "BILET-1"));
+  OtelEFaturaTest::TEntegrator Dtp{1};
+  OtelEFaturaTest::TEntegrator::Dosyalar(Testing::Home(), {&Dtp});
+  TLoopbackSoapServer &Server = *Dtp.Ana;
   TDkEFatura_DTP Client;
   Client.SetCorpCode(QStringLiteral("FIRMA1"));
   Client.SetUserName(QStringLiteral("otel"));
@@ -118,12 +113,9 @@ TEST(HostileIntegrator, DTPAnswersPastTheBounds) {
 
 TEST(HostileIntegrator, EDMAnswersPastTheBounds) {
   Trust();
-  TLoopbackSoapServer Server{TDkEFatura_EDM::ServiceNamespace(), Net::soap11};
-  const QByteArray Wsdl = "/EFaturaEDM/EFaturaEDM.svc?singleWsdl";
-  Server.Wsdl(Wsdl, TLoopbackSoapServer::WsdlText(QStringLiteral("EFaturaEDM"), QStringLiteral("EFaturaEDMPort"),
-                                                  Server.Url(QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"))));
-  WriteOverride("efatura_server.txt", "EDM=" + Server.Url(QString::fromLatin1(Wsdl)).toUtf8());
-  Server.Reply("LoginRequest", "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN><SESSION_ID>S-1</SESSION_ID>");
+  OtelEFaturaTest::TEntegrator Edm{2};
+  OtelEFaturaTest::TEntegrator::Dosyalar(Testing::Home(), {&Edm});
+  TLoopbackSoapServer &Server = *Edm.Ana;
   TQuietFacade Facade;
   Facade.SetIntegratorType(DkEGenelU::IT_EDM);
   auto *Client = dynamic_cast<TDkEFatura_EDM *>(Facade.Integrator);
@@ -148,10 +140,7 @@ class HostileIzibiz : public testing::Test {
 protected:
   void SetUp() override {
     Trust();
-    Serve(Auth, "/AuthenticationWS?wsdl", "AuthenticationWS", "AuthenticationPort", "eauth_server.txt");
-    Serve(Invoice, "/EFaturaOIB?wsdl", "EFaturaOIB", "EFaturaOIBPort", "efatura_server.txt");
-    Serve(Archive, "/EIArchiveWS/EFaturaArchive?wsdl", "EFaturaArchive", "EFaturaArchivePort", "earsiv_server.txt");
-    Auth.Reply("LoginRequest", "<SESSION_ID>IZ-1</SESSION_ID>");
+    OtelEFaturaTest::TEntegrator::Dosyalar(Testing::Home(), {&Izibiz});
     Facade.SetIntegratorType(DkEGenelU::IT_IZIBIZ);
     Client = dynamic_cast<TDkEFatura_IZIBIZ *>(Facade.Integrator);
     ASSERT_NE(Client, nullptr);
@@ -159,16 +148,9 @@ protected:
     Client->SetPassword(QStringLiteral("Parola-3"));
     ASSERT_TRUE(Client->Connect(true));
   }
-  void Serve(TLoopbackSoapServer &S, const QByteArray &AWsdl, const char *AService, const char *APort,
-             const char *AFile) {
-    const QString Path = QString::fromLatin1(AWsdl.left(AWsdl.indexOf('?')));
-    S.Wsdl(AWsdl, TLoopbackSoapServer::WsdlText(QLatin1String(AService), QLatin1String(APort), S.Url(Path)));
-    WriteOverride(AFile, "izibiz=" + S.Url(QString::fromLatin1(AWsdl)).toUtf8());
-  }
-
-  TLoopbackSoapServer Auth{TDkAuth_IZIBIZ::ServiceNamespace(), Net::soap11};
-  TLoopbackSoapServer Invoice{TDkEFatura_IZIBIZ::ServiceNamespace(), Net::soap11};
-  TLoopbackSoapServer Archive{TDkEArsiv_IZIBIZ::ServiceNamespace(), Net::soap11};
+  // The integrator's authentication, e-invoice and e-archive services.
+  OtelEFaturaTest::TEntegrator Izibiz{3};
+  TLoopbackSoapServer &Auth = *Izibiz.Auth, &Invoice = *Izibiz.Ana, &Archive = *Izibiz.Arsiv;
   TQuietFacade Facade;
   TDkEFatura_IZIBIZ *Client = nullptr;
 };
@@ -298,21 +280,17 @@ TEST(HostileIntegrator, AReceivedInvoiceNested200000DeepIsRefused) {
 namespace {
 
 // The hotel's invoice 10 of the fixture, and a second one (11) for the call after.
-class HostileSender : public OtelEFaturaTest::THotel {
+class HostileSender : public OtelEFaturaTest::THotelSender {
 protected:
   void SetUp() override {
-    THotel::SetUp();
-    Genel.ServerDate = Now();
-    Genel.ServerSettings = std::make_unique<TStringList>();
-    Sender.PDFBeklemeMs = 0;
-    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+    THotelSender::SetUp();
+    SenderKur();
     Run("INSERT INTO RZFATURA (BLKODU, BLRZKODU, BLCRKODU, FATURANO, FATURATARIHI, FATURASAATI, FATURA_KALEMI, "
         "MIKTAR, FIYAT, ARATOPLAM, KDV_ORAN, KDV_TUTARI, TOPLAMTUTAR, KV_TUTARI, VERGINO, TICARIUNVAN, EFATURA_KULLAN, "
         "EFATURA_TURU, EFATURA_SENARYO, EFATURA_GONDTIPI, EFATURA_TIPI, EFATURA_DURUM) VALUES (11, 5, 7, "
         "'OTL2026000000011', '2026-12-18', '14:40:00', 'Konaklama Ücreti', 1, 500, 500, 10, 50, 550, 0, "
         "'9876543210', 'Kaya Turizm Ltd.', 1, 2, 1, 2, 'SATIS', 1)");
   }
-  TEStatetSender_Otel Sender;
 };
 
 } // namespace

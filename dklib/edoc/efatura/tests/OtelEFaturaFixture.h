@@ -1,20 +1,19 @@
 #pragma once
 // A hotel database with one stay, its account and one invoice to send, the e-document
 // settings pointing at a loopback DTP service, and the helpers the hotel builder's and
-// sender's tests share: the loopback EDM and İzibiz services beside it, the document a
-// send posted, read back from the recorded request, its check against the UBL 2.1 schema
-// and its totals added up.
+// sender's tests share: the DTP service's answers, the document a send to it posted, read
+// back from the recorded request, a document's check against the UBL 2.1 schema and its
+// totals added up.
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/edoc/common/DkEGenelU.h"
-#include "dklib/edoc/efatura/DkAuth_IZIBIZU.h"
-#include "dklib/edoc/efatura/DkEArsiv_IZIBIZU.h"
 #include "dklib/edoc/efatura/DkEFatura_DTPU.h"
-#include "dklib/edoc/efatura/DkEFatura_EDMU.h"
-#include "dklib/edoc/efatura/DkEFatura_IZIBIZU.h"
+#include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "platform/db/ADConnection.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/SoapClient.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/DateTime.h"
 #include "testing/DkTestConnection.h"
 #include "testing/HotelDatabase.h"
 #include "testing/LoopbackSoapServer.h"
@@ -27,6 +26,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -74,39 +75,43 @@ inline QByteArray DTPUnknown() {
          "bulunamadı</ServiceResultDescription>";
 }
 
+// The DTP service's answer to the registered-user check of buyer 9876543210.
+inline QByteArray DTPCustomer(bool ARegistered) {
+  return Result("CheckCustomerTaxId", "<ServiceResult>Successful</ServiceResult><CustomerInfoList><EInvoiceCustomerResult>"
+                                      "<TaxIdOrPersonalId>9876543210</TaxIdOrPersonalId><IsExist>" +
+                                          QByteArray(ARegistered ? "true" : "false") +
+                                          "</IsExist></EInvoiceCustomerResult></CustomerInfoList>");
+}
+
+// The DTP service's state queries of an e-invoice (by its UUID) and of an e-archive
+// invoice (by its UUID as InvoiceNumber): for a document AKnows, its state, else DTPUnknown.
+inline void DTPStateReplies(Testing::TLoopbackSoapServer &S, std::function<bool(const QString &AUuid)> AKnows) {
+  for (const char *Op : {"CheckInvoiceState", "CheckEArchiveInvoiceState"}) {
+    const bool EArchive = QByteArray(Op).contains("EArchive");
+    S.ReplyWith(QString::fromLatin1(Op), [Op, EArchive, AKnows](const Testing::TLoopbackSoapServer::TCall &C) {
+      const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C);
+      const Net::TSoapNode *U = N.Child(EArchive ? QStringLiteral("InvoiceNumber") : QStringLiteral("UUID"));
+      if (!U || !AKnows(U->Text))
+        return Result(Op, DTPUnknown());
+      return Result(Op, "<ServiceResult>Successful</ServiceResult><UUID>" + U->Text.toUtf8() + "</UUID><InvoiceId>" +
+                            CIntegratorNo.toUtf8() + "</InvoiceId>" +
+                            (EArchive ? QByteArray("<InvoiceStatusCode>9987</InvoiceStatusCode><InvoiceStatusDescription>"
+                                                   "Onaylandı</InvoiceStatusDescription>")
+                                      : QByteArray("<StatusCode>33</StatusCode><StatusDescription>Teslim edildi"
+                                                   "</StatusDescription>")));
+    });
+  }
+}
+
 inline void Replies(Testing::TLoopbackSoapServer &S, bool ARegistered = true) {
   S.Reply("GetFormsAuthenticationTicket", Result("GetFormsAuthenticationTicket", "BILET-1"));
-  S.Reply("CheckCustomerTaxId",
-          Result("CheckCustomerTaxId", "<ServiceResult>Successful</ServiceResult><CustomerInfoList><EInvoiceCustomerResult>"
-                                       "<TaxIdOrPersonalId>9876543210</TaxIdOrPersonalId><IsExist>" +
-                                           QByteArray(ARegistered ? "true" : "false") +
-                                           "</IsExist></EInvoiceCustomerResult></CustomerInfoList>"));
+  S.Reply("CheckCustomerTaxId", DTPCustomer(ARegistered));
   for (const char *Op : {"SendInvoiceData", "SendInvoiceDataWithTemplateCode", "SendEArchiveData",
                          "SendEArchiveDataWithTemplateCode"})
     S.Reply(Op, Result(Op, Envelope()));
   for (const char *Op : {"GetInvoicePDF", "GetEArchiveInvoice"})
     S.Reply(Op, Result(Op, PdfInfo()));
-  S.ReplyWith("CheckInvoiceState", [](const Testing::TLoopbackSoapServer::TCall &C) {
-    const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C);
-    const Net::TSoapNode *U = N.Child(QStringLiteral("UUID"));
-    return Result("CheckInvoiceState",
-                  U && DTPKnows(U->Text)
-                      ? "<ServiceResult>Successful</ServiceResult><UUID>" + U->Text.toUtf8() + "</UUID><InvoiceId>" +
-                            CIntegratorNo.toUtf8() +
-                            "</InvoiceId><StatusCode>33</StatusCode><StatusDescription>Teslim edildi</StatusDescription>"
-                      : DTPUnknown());
-  });
-  S.ReplyWith("CheckEArchiveInvoiceState", [](const Testing::TLoopbackSoapServer::TCall &C) {
-    const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C);
-    const Net::TSoapNode *U = N.Child(QStringLiteral("InvoiceNumber"));
-    return Result("CheckEArchiveInvoiceState",
-                  U && DTPKnows(U->Text)
-                      ? "<ServiceResult>Successful</ServiceResult><UUID>" + U->Text.toUtf8() + "</UUID><InvoiceId>" +
-                            CIntegratorNo.toUtf8() +
-                            "</InvoiceId><InvoiceStatusCode>9987</InvoiceStatusCode><InvoiceStatusDescription>"
-                            "Onaylandı</InvoiceStatusDescription>"
-                      : DTPUnknown());
-  });
+  DTPStateReplies(S, DTPKnows);
 }
 
 // The rows of one e-archive invoice (key 10) of stay 5 to account 7, and the settings of
@@ -345,119 +350,6 @@ inline TDocumentTotals DocumentTotals(const QString &ADocument) {
   return T;
 }
 
-// The hotel's other two integrators on loopback, beside a DTP service of the caller's:
-// EDM, and İzibiz with its authentication, e-invoice and e-archive services, each found
-// through its WSDL; each answers a login, a registered-user check and a send.
-class TOtelIntegrators {
-public:
-  explicit TOtelIntegrators(Testing::TLoopbackSoapServer &ADtp) : Dtp(ADtp) {
-    const QByteArray Ok = "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN>";
-    Edm.Wsdl(CEdmWsdl, Testing::TLoopbackSoapServer::WsdlText(QStringLiteral("EFaturaEDM"), QStringLiteral("EFaturaEDMPort"),
-                                                              Edm.Url(QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"))));
-    Edm.Reply("LoginRequest", Ok + "<SESSION_ID>OTURUM-1</SESSION_ID>");
-    Edm.Reply("CheckUserRequest", "<USER><IDENTIFIER>9876543210</IDENTIFIER><ALIAS>urn:mail:defaultpk@kaya.example"
-                                  "</ALIAS><TITLE>Kaya Turizm</TITLE></USER>");
-    Edm.Reply("SendInvoiceRequest", Ok + "<INVOICE UUID=\"" + CGuid.toUtf8() + "\" ID=\"EDM2026000000001\"><HEADER>"
-                                         "<STATUS>SEND</STATUS></HEADER></INVOICE>");
-    Serve(IzibizAuth, CIzibizAuthWsdl, "AuthenticationWS", "AuthenticationPort");
-    Serve(IzibizInvoice, CIzibizInvoiceWsdl, "EFaturaOIB", "EFaturaOIBPort");
-    Serve(IzibizArchive, CIzibizArchiveWsdl, "EFaturaArchive", "EFaturaArchivePort");
-    IzibizAuth.Reply("LoginRequest", "<SESSION_ID>IZ-OTURUM-1</SESSION_ID>");
-    IzibizAuth.Reply("CheckUserRequest", "<USER><IDENTIFIER>9876543210</IDENTIFIER><ALIAS>urn:mail:defaultpk@kaya.example"
-                                         "</ALIAS><TITLE>Kaya Turizm</TITLE></USER>");
-    IzibizInvoice.Reply("SendInvoiceRequest", Ok + "<INVOICE_ID>IZB2026000000001</INVOICE_ID>");
-    IzibizArchive.Reply("ArchiveInvoiceExtendedRequest", Ok + "<INVOICE_ID>EAR2026000000001</INVOICE_ID>");
-  }
-  // The program folder's server files name the three services.
-  void WriteServerFiles() const {
-    Write("efatura_server.txt", "dtp=" + Dtp.Url().toUtf8() + "\nEDM=" + Edm.Url(QString::fromLatin1(CEdmWsdl)).toUtf8() +
-                                    "\nizibiz=" + IzibizInvoice.Url(QString::fromLatin1(CIzibizInvoiceWsdl)).toUtf8() + "\n");
-    Write("eauth_server.txt", "izibiz=" + IzibizAuth.Url(QString::fromLatin1(CIzibizAuthWsdl)).toUtf8() + "\n");
-    Write("earsiv_server.txt", "izibiz=" + IzibizArchive.Url(QString::fromLatin1(CIzibizArchiveWsdl)).toUtf8() + "\n");
-  }
-  // The UBL document of the integrator's last send of an e-invoice or e-archive invoice
-  // ("" when there was none).
-  QString LastDocument(DkEGenelU::TEF_IntegratorType AKind, bool AEArchive) const {
-    switch (AKind) {
-    case DkEGenelU::IT_DTP: {
-      const QString Operation = AEArchive ? QStringLiteral("SendEArchiveData") : QStringLiteral("SendInvoiceData");
-      QString R;
-      for (const auto &C : Dtp.Calls())
-        if (C.Operation == Operation)
-          R = PostedDocument(C);
-      return R;
-    }
-    case DkEGenelU::IT_EDM: {
-      // One operation for both kinds: the header tells them apart.
-      QString R;
-      for (const auto &C : Edm.Calls())
-        if (C.Operation == QLatin1String("SendInvoiceRequest")) {
-          const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C, Net::soap11);
-          const Net::TSoapNode *I = N.Child(QStringLiteral("INVOICE"));
-          const Net::TSoapNode *H = I ? I->Child(QStringLiteral("HEADER")) : nullptr;
-          const Net::TSoapNode *E = H ? H->Child(QStringLiteral("EARCHIVE")) : nullptr;
-          const Net::TSoapNode *Content = I ? I->Child(QStringLiteral("CONTENT")) : nullptr;
-          if (Content && E && (E->Text == QLatin1String("true")) == AEArchive)
-            R = QString::fromUtf8(QByteArray::fromBase64(Content->Text.toLatin1()));
-        }
-      return R;
-    }
-    case DkEGenelU::IT_IZIBIZ: {
-      const Testing::TLoopbackSoapServer &S = AEArchive ? IzibizArchive : IzibizInvoice;
-      const QList<Testing::TLoopbackSoapServer::TCall> Calls = S.Calls();
-      for (auto It = Calls.crbegin(); It != Calls.crend(); ++It) {
-        const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(*It, Net::soap11);
-        if (!AEArchive && It->Operation == QLatin1String("SendInvoiceRequest")) {
-          const Net::TSoapNode *I = N.Child(QStringLiteral("INVOICE"));
-          const Net::TSoapNode *Content = I ? I->Child(QStringLiteral("CONTENT")) : nullptr;
-          return Content ? QString::fromUtf8(QByteArray::fromBase64(Content->Text.toLatin1())) : QString();
-        }
-        if (AEArchive && It->Operation == QLatin1String("ArchiveInvoiceExtendedRequest")) {
-          // The document travels zipped.
-          const Net::TSoapNode *C = N.Child(QStringLiteral("ArchiveInvoiceExtendedContent"));
-          const Net::TSoapNode *P = C ? C->Child(QStringLiteral("INVOICE_PROPERTIES")) : nullptr;
-          const Net::TSoapNode *Content = P ? P->Child(QStringLiteral("INVOICE_CONTENT")) : nullptr;
-          if (!Content)
-            return QString();
-          const QString Folder = Testing::Home() + QStringLiteral("izibiz_arsiv/");
-          QDir(Folder).removeRecursively();
-          QDir().mkpath(Folder);
-          DkEGenelU::BytesToFile(QByteArray::fromBase64(Content->Text.toLatin1()), Folder + QStringLiteral("belge.zip"));
-          DkEGenelU::UnzipToFolder(Folder + QStringLiteral("belge.zip"), Folder);
-          return QString::fromUtf8(ReadFile(Folder + QStringLiteral("EStateUbl.xml")));
-        }
-      }
-      return QString();
-    }
-    default:
-      return QString();
-    }
-  }
-
-  Testing::TLoopbackSoapServer &Dtp;
-  Testing::TLoopbackSoapServer Edm{TDkEFatura_EDM::ServiceNamespace(), Net::soap11};
-  Testing::TLoopbackSoapServer IzibizAuth{TDkAuth_IZIBIZ::ServiceNamespace(), Net::soap11};
-  Testing::TLoopbackSoapServer IzibizInvoice{TDkEFatura_IZIBIZ::ServiceNamespace(), Net::soap11};
-  Testing::TLoopbackSoapServer IzibizArchive{TDkEArsiv_IZIBIZ::ServiceNamespace(), Net::soap11};
-
-private:
-  static constexpr const char *CEdmWsdl = "/EFaturaEDM/EFaturaEDM.svc?singleWsdl";
-  static constexpr const char *CIzibizAuthWsdl = "/AuthenticationWS?wsdl";
-  static constexpr const char *CIzibizInvoiceWsdl = "/EFaturaOIB?wsdl";
-  static constexpr const char *CIzibizArchiveWsdl = "/EIArchiveWS/EFaturaArchive?wsdl";
-  static void Serve(Testing::TLoopbackSoapServer &AServer, const char *AWsdl, const char *AService, const char *APort) {
-    const QByteArray Wsdl(AWsdl);
-    const QString Path = QString::fromLatin1(Wsdl.left(Wsdl.indexOf('?')));
-    AServer.Wsdl(Wsdl, Testing::TLoopbackSoapServer::WsdlText(QLatin1String(AService), QLatin1String(APort),
-                                                              AServer.Url(Path)));
-  }
-  static void Write(const char *AFile, const QByteArray &AText) {
-    QFile F(Testing::Home() + QLatin1String(AFile));
-    EXPECT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write(AText);
-  }
-};
-
 // The hotel database with the rows of one e-archive invoice (key 10) of stay 5 to
 // account 7, and the settings of the DTP integrator.
 class THotel : public testing::Test {
@@ -495,6 +387,20 @@ protected:
   QString Db;
   std::unique_ptr<TDkAdConnection> Con;
   TDkZenvaraGenelCmp Genel;
+};
+
+// The hotel with the invoice sender of a desk on its database (no wait for the PDF); a
+// test's SetUp calls SenderKur once the settings name the integrator it sends through.
+class THotelSender : public THotel {
+protected:
+  void SenderKur() {
+    Genel.ServerDate = Now();
+    Genel.ServerSettings = std::make_unique<TStringList>();
+    Sender.PDFBeklemeMs = 0;
+    Sender.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+  }
+
+  TEStatetSender_Otel Sender;
 };
 
 } // namespace OtelEFaturaTest

@@ -136,6 +136,32 @@ TEST(ScriptStandardClasses, ABitmapDrawnOnItsCanvasIsSavedAndLoadsIntoAPictureAn
   EXPECT_EQ(Image->Picture().size(), QSize(40, 20));
 }
 
+// A font, pen and brush of a script's own take the values of the canvas's (a view) by
+// Assign and give theirs back; one of another kind is not taken.
+TEST(ScriptStandardClasses, FontsPensAndBrushesOfTheirOwnAssignToAndFromTheCanvas) {
+  TClassRun R;
+  ASSERT_TRUE(R.Run(QStringLiteral(
+      "var B: TBitmap; F: TFont; P: TPen; S: TBrush;\n"
+      "begin\n"
+      "  B := TBitmap.Create; F := TFont.Create; P := TPen.Create; S := TBrush.Create;\n"
+      "  try\n"
+      "    B.Canvas.Font.Size := 13; B.Canvas.Font.Color := clMaroon;\n"
+      "    B.Canvas.Pen.Width := 3; B.Canvas.Pen.Color := clNavy;\n"
+      "    B.Canvas.Brush.Style := bsClear; B.Canvas.Brush.Color := clTeal;\n"
+      "    F.Assign(B.Canvas.Font); Rec(F.Size); Rec(F.Color = clMaroon);\n"
+      "    P.Assign(B.Canvas.Pen); Rec(P.Width); Rec(P.Color = clNavy);\n"
+      "    S.Assign(B.Canvas.Brush); Rec(S.Style = bsClear); Rec(S.Color = clTeal);\n"
+      "    F.Assign(P); Rec(F.Size);\n"
+      "    F.Color := clRed; P.Color := clLime; S.Color := clYellow;\n"
+      "    B.Canvas.Font.Assign(F); B.Canvas.Pen.Assign(P); B.Canvas.Brush.Assign(S);\n"
+      "    Rec(B.Canvas.Font.Color = clRed); Rec(B.Canvas.Pen.Color = clLime); Rec(B.Canvas.Brush.Color = clYellow);\n"
+      "  finally S.Free; P.Free; F.Free; B.Free; end;\n"
+      "end.")));
+  EXPECT_EQ(R.Got, (QStringList{QStringLiteral("13"), QStringLiteral("True"), QStringLiteral("3"), QStringLiteral("True"),
+                                QStringLiteral("True"), QStringLiteral("True"), QStringLiteral("13"), QStringLiteral("True"),
+                                QStringLiteral("True"), QStringLiteral("True")}));
+}
+
 TEST(ScriptStandardClasses, AScriptFormWithANotebookHeaderAndTabsAnswersTheUsersTabClick) {
   TClassRun R;
   ASSERT_TRUE(R.Run(QStringLiteral(
