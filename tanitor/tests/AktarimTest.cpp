@@ -14,6 +14,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 #include "tanitor/AkbsListesiU.h"
+#include "testing/ChildTest.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/ModalWindow.h"
 #include "testing/SlowTransactionStart.h"
@@ -865,31 +866,14 @@ TEST_F(AktarimSinyalCocukTest, TickInTheProgramsLoop) {
 TEST(AktarimSinyalTest, SigtermWhileTheTickWaitsOnALongStatementEndsTheProgramAtOnce) {
   const QString Yol = Testing::HotelDatabase();
   Testing::MakeTransactionStartSlow(Yol, false);
-  QProcess P;
   QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
   E.insert(QString::fromLatin1(TanitorTest::CCocukVeritabani), Yol);
-  P.setProcessEnvironment(E);
-  P.setProcessChannelMode(QProcess::SeparateChannels);
-  P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=AktarimSinyalCocukTest.*")});
-  ASSERT_TRUE(P.waitForStarted(10000));
-  ASSERT_TRUE(Testing::WaitForSlowTransactionStart(Yol, 120000)) << P.readAllStandardOutput().constData();
-  ASSERT_EQ(P.state(), QProcess::Running);
-  ::kill(pid_t(P.processId()), SIGTERM);
-  QByteArray Cikti;
-  QElapsedTimer T;
-  T.start();
-  // The limit only tells a loop that never ends from a slow end on a loaded machine.
-  while (!Cikti.contains("BITTI") && P.state() != QProcess::NotRunning && T.elapsed() < 20000) {
-    P.waitForReadyRead(100);
-    Cikti += P.readAllStandardOutput();
-  }
-  EXPECT_TRUE(Cikti.contains("BITTI 0")) << Cikti.constData();
-  if (!P.waitForFinished(60000))
-    P.kill();
-  Cikti += P.readAllStandardOutput();
-  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();
-  EXPECT_TRUE(Cikti.contains("[  PASSED  ] 1 test")) << Cikti.constData();
+  Testing::TChildTest Cocuk(QStringLiteral("AktarimSinyalCocukTest.*"), E);
+  ASSERT_TRUE(Cocuk.Started());
+  ASSERT_TRUE(Testing::WaitForSlowTransactionStart(Yol, 120000)) << Cocuk.P.readAllStandardOutput().constData();
+  ASSERT_TRUE(Cocuk.Running());
+  Cocuk.Terminate();
+  Cocuk.ExpectEndsWithZero(20000);
   // The row is still pending, for the next start.
   auto W = Testing::OpenWatchingConnection(Yol);
   W->ExecSQL(QStringLiteral("DELETE FROM YAVAS_ACIK"));

@@ -14,6 +14,7 @@
 #include "platform/ui/ToolEdit.h"
 #include "platform/ui/TrayIcon.h"
 #include "platform/vcl/Timer.h"
+#include "testing/ChildTest.h"
 #include "testing/Keys.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/TestCertificates.h"
@@ -489,27 +490,8 @@ TEST_F(AnaFormTest, DISABLED_AyarlarYazilmisBitisSinyaliBekler) {
 }
 
 TEST_F(AnaFormTest, SigtermWithTheSettingsTypedWritesThemWholeForTheNextStart) {
-  QProcess P;
-  P.setProcessChannelMode(QProcess::SeparateChannels);
-  P.start(QCoreApplication::applicationFilePath(),
-          {QStringLiteral("--gtest_also_run_disabled_tests"),
-           QStringLiteral("--gtest_filter=AnaFormTest.DISABLED_AyarlarYazilmisBitisSinyaliBekler")});
-  ASSERT_TRUE(P.waitForStarted(10000));
-  QByteArray Cikti;
-  auto Bekle = [&](const QByteArray &ASozcuk, int AMs) {
-    while (!Cikti.contains(ASozcuk) && P.state() != QProcess::NotRunning && P.waitForReadyRead(AMs))
-      Cikti += P.readAllStandardOutput();
-    Cikti += P.readAllStandardOutput();
-    return Cikti.contains(ASozcuk);
-  };
-  ASSERT_TRUE(Bekle("HAZIR", 120000)) << Cikti.constData() << P.readAllStandardError().constData();
-  ::kill(pid_t(P.processId()), SIGTERM);
-  EXPECT_TRUE(Bekle("BITTI 0", 30000)) << Cikti.constData();
-  ASSERT_TRUE(P.waitForFinished(60000));
-  Cikti += P.readAllStandardOutput();
-  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();
-  EXPECT_TRUE(Cikti.contains("[  PASSED  ] 1 test")) << Cikti.constData();
+  Testing::TChildTest(QStringLiteral("AnaFormTest.DISABLED_AyarlarYazilmisBitisSinyaliBekler"))
+      .ExpectSigtermEndsItWithZero(120000, 30000);
 }
 
 // The close sequence and the browser's share in it, against a loopback police site.

@@ -14,6 +14,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/vcl/Application.h"
+#include "testing/ChildTest.h"
 #include "testing/EventLoop.h"
 #include "testing/Keys.h"
 
@@ -60,27 +61,8 @@ TEST_F(K_RezKSinyal, DISABLED_KartDuzenlemedeyken) {
 }
 
 TEST_F(K_RezKSinyal, SigtermWithAStayCardInEditEndsTheProgramAtOnceWithNothingWritten) {
-  QProcess P;
-  P.setProcessChannelMode(QProcess::SeparateChannels);
-  P.start(QCoreApplication::applicationFilePath(),
-          {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=K_RezKSinyal.DISABLED_*")});
-  ASSERT_TRUE(P.waitForStarted(10000));
-  QByteArray Cikti;
-  auto Bekle = [&](const QByteArray &ASozcuk, int AMs) {
-    while (!Cikti.contains(ASozcuk) && P.state() != QProcess::NotRunning && P.waitForReadyRead(AMs))
-      Cikti += P.readAllStandardOutput();
-    Cikti += P.readAllStandardOutput();
-    return Cikti.contains(ASozcuk);
-  };
-  ASSERT_TRUE(Bekle("HAZIR", 120000)) << Cikti.constData() << P.readAllStandardError().constData();
-  ::kill(pid_t(P.processId()), SIGTERM);
   // The program's loop ends within two seconds with 0; the child then checks the rows.
-  EXPECT_TRUE(Bekle("BITTI 0", 2000)) << Cikti.constData();
-  ASSERT_TRUE(P.waitForFinished(60000));
-  Cikti += P.readAllStandardOutput();
-  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();
-  EXPECT_TRUE(Cikti.contains("[  PASSED  ] 1 test")) << Cikti.constData();
+  Testing::TChildTest(QStringLiteral("K_RezKSinyal.DISABLED_*")).ExpectSigtermEndsItWithZero(120000, 2000);
 }
 
 // The child of the report test: the delete log's report is a report whose script loops
@@ -140,32 +122,8 @@ TEST_F(K_RezKRaporSinyal, DISABLED_RaporScriptiDonerken) {
 }
 
 TEST_F(K_RezKRaporSinyal, SigtermWhileAReportsScriptLoopsEndsTheProgramAtOnce) {
-  QProcess P;
-  P.setProcessChannelMode(QProcess::SeparateChannels);
-  P.start(QCoreApplication::applicationFilePath(),
-          {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=K_RezKRaporSinyal.DISABLED_RaporScriptiDonerken")});
-  ASSERT_TRUE(P.waitForStarted(10000));
-  QByteArray Cikti;
-  auto Bekle = [&](const QByteArray &ASozcuk, int AMs) {
-    QElapsedTimer T;
-    T.start();
-    while (!Cikti.contains(ASozcuk) && P.state() != QProcess::NotRunning && T.elapsed() < AMs) {
-      P.waitForReadyRead(100);
-      Cikti += P.readAllStandardOutput();
-    }
-    Cikti += P.readAllStandardOutput();
-    return Cikti.contains(ASozcuk);
-  };
-  ASSERT_TRUE(Bekle("HAZIR", 120000)) << Cikti.constData() << P.readAllStandardError().constData();
-  ::kill(pid_t(P.processId()), SIGTERM);
-  // The limit only tells a loop that never ends from a slow end on a loaded machine.
-  EXPECT_TRUE(Bekle("BITTI 0", 20000)) << Cikti.constData();
-  if (!P.waitForFinished(60000))
-    P.kill();
-  Cikti += P.readAllStandardOutput();
-  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();
-  EXPECT_TRUE(Cikti.contains("[  PASSED  ] 1 test")) << Cikti.constData();
+  Testing::TChildTest(QStringLiteral("K_RezKRaporSinyal.DISABLED_RaporScriptiDonerken"))
+      .ExpectSigtermEndsItWithZero(120000, 20000);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/net/SoapClient.h"
 
 #include "platform/vcl/Application.h"
+#include "testing/ChildTest.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/TestHome.h"
 
@@ -397,31 +398,8 @@ TEST(SoapTransport, DISABLED_SessizKarsiyaCagri) {
 // integrator): the transfer gives up and the program's loop ends at once with 0, not after
 // the call's time-out.
 TEST(SoapTransport, SigtermWhileACallWaitsForASilentPeerEndsTheProgramsLoopAtOnce) {
-  QProcess P;
-  P.setProcessChannelMode(QProcess::SeparateChannels);
-  P.start(QCoreApplication::applicationFilePath(),
-          {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=SoapTransport.DISABLED_SessizKarsiyaCagri")});
-  ASSERT_TRUE(P.waitForStarted(10000));
-  QByteArray Cikti;
-  auto Bekle = [&](const QByteArray &ASozcuk, int AMs) {
-    QElapsedTimer T;
-    T.start();
-    while (!Cikti.contains(ASozcuk) && P.state() != QProcess::NotRunning && T.elapsed() < AMs) {
-      P.waitForReadyRead(100);
-      Cikti += P.readAllStandardOutput();
-    }
-    Cikti += P.readAllStandardOutput();
-    return Cikti.contains(ASozcuk);
-  };
-  ASSERT_TRUE(Bekle("HAZIR", 60000)) << Cikti.constData() << P.readAllStandardError().constData();
-  ::kill(pid_t(P.processId()), SIGTERM);
   // The limit only tells a call that waits for its time-out (two minutes) from a slow end.
-  EXPECT_TRUE(Bekle("BITTI 0", 20000)) << Cikti.constData();
-  if (!P.waitForFinished(60000))
-    P.kill();
-  Cikti += P.readAllStandardOutput();
-  EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();
-  EXPECT_TRUE(Cikti.contains("[  PASSED  ] 1 test")) << Cikti.constData();
+  Testing::TChildTest(QStringLiteral("SoapTransport.DISABLED_SessizKarsiyaCagri")).ExpectSigtermEndsItWithZero(60000, 20000);
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
+#include "testing/ChildTest.h"
 #include "testing/DkTestConnection.h"
 #include "testing/EventLoop.h"
 #include "testing/HotelDatabase.h"
@@ -2153,34 +2154,9 @@ TEST_F(EngineTest, DISABLED_SinyalCocugu) {
 TEST_F(EngineTest, SigtermDuringAReportRunEndsTheProgramsLoopAtOnce) {
   for (const char *Durum : {"script", "bantlar"}) {
     SCOPED_TRACE(Durum);
-    QProcess P;
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.insert(QStringLiteral("DK_RAPOR_SINYAL"), QLatin1String(Durum));
-    P.setProcessEnvironment(Env);
-    P.setProcessChannelMode(QProcess::SeparateChannels);
-    P.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=EngineTest.DISABLED_SinyalCocugu")});
-    ASSERT_TRUE(P.waitForStarted(10000));
-    QByteArray Cikti;
-    auto Bekle = [&](const QByteArray &ASozcuk, int AMs) {
-      QElapsedTimer T;
-      T.start();
-      while (!Cikti.contains(ASozcuk) && P.state() != QProcess::NotRunning && T.elapsed() < AMs) {
-        P.waitForReadyRead(100);
-        Cikti += P.readAllStandardOutput();
-      }
-      Cikti += P.readAllStandardOutput();
-      return Cikti.contains(ASozcuk);
-    };
-    ASSERT_TRUE(Bekle("HAZIR", 120000)) << Cikti.constData() << P.readAllStandardError().constData();
-    ::kill(pid_t(P.processId()), SIGTERM);
-    // The limit only tells a loop that never ends from a slow end on a loaded machine.
-    EXPECT_TRUE(Bekle("BITTI 0", 20000)) << Cikti.constData();
-    if (!P.waitForFinished(60000))
-      P.kill();
-    Cikti += P.readAllStandardOutput();
-    EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(P.exitCode(), 0) << Cikti.constData() << P.readAllStandardError().constData();
-    EXPECT_TRUE(Cikti.contains("[  PASSED  ] 1 test")) << Cikti.constData();
+    Testing::TChildTest Cocuk(QStringLiteral("EngineTest.DISABLED_SinyalCocugu"), Env);
+    Cocuk.ExpectSigtermEndsItWithZero(120000, 20000);
   }
 }

@@ -1,0 +1,79 @@
+#pragma once
+// One test of this same test program run as a child process (a disabled test, or one that
+// runs only with the child's environment), for what only a process of its own can show:
+// a signal from outside, the program's loop and its end. The child prints "HAZIR" once it
+// stands where the signal is to find it and "BITTI <result of the program's loop>" when
+// the loop has ended.
+// Header only: every test program links Qt Core and Google Test.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace Testing {
+
+class TChildTest {
+public:
+  explicit TChildTest(const QString &AFilter,
+                      const QProcessEnvironment &AEnv = QProcessEnvironment::systemEnvironment()) {
+    P.setProcessEnvironment(AEnv);
+    P.setProcessChannelMode(QProcess::SeparateChannels);
+    P.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + AFilter});
+  }
+  ~TChildTest() {
+    if (P.state() != QProcess::NotRunning) {
+      P.kill();
+      P.waitForFinished(10000);
+    }
+  }
+
+  bool Started() { return P.waitForStarted(10000); }
+  bool Running() const { return P.state() == QProcess::Running; }
+
+  // Reads the child's output until it holds AWord, the child ends or AMs pass.
+  bool WaitFor(const QByteArray &AWord, int AMs) {
+    QElapsedTimer T;
+    T.start();
+    while (!Output.contains(AWord) && P.state() != QProcess::NotRunning && T.elapsed() < AMs) {
+      P.waitForReadyRead(100);
+      Output += P.readAllStandardOutput();
+    }
+    Output += P.readAllStandardOutput();
+    return Output.contains(AWord);
+  }
+
+  void Terminate() { ::kill(pid_t(P.processId()), SIGTERM); }
+
+  // After the end was asked for: the program's loop ended with 0 within AMs (the limit only
+  // tells a loop that never ends from a slow end on a loaded machine), then the child ended
+  // by itself with 0 and its test passed.
+  void ExpectEndsWithZero(int AMs) {
+    EXPECT_TRUE(WaitFor("BITTI 0", AMs)) << Output.constData();
+    if (!P.waitForFinished(60000))
+      P.kill();
+    Output += P.readAllStandardOutput();
+    EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(P.exitCode(), 0) << Output.constData() << P.readAllStandardError().constData();
+    EXPECT_TRUE(Output.contains("[  PASSED  ] 1 test")) << Output.constData();
+  }
+
+  // The whole road: started, "HAZIR" within AReadyMs, SIGTERM, and the end as above.
+  void ExpectSigtermEndsItWithZero(int AReadyMs, int AEndMs) {
+    ASSERT_TRUE(Started());
+    ASSERT_TRUE(WaitFor("HAZIR", AReadyMs)) << Output.constData() << P.readAllStandardError().constData();
+    Terminate();
+    ExpectEndsWithZero(AEndMs);
+  }
+
+  QProcess P;
+  QByteArray Output;
+};
+
+} // namespace Testing
