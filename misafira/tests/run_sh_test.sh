@@ -2,11 +2,11 @@
 # ./run.sh as a hotel runs it, on the offscreen platform in a fresh program folder:
 #  - the first run, from a shell that exported FIREBIRD and FIREBIRD_LOCK as the README's
 #    recipe for isql-fb gives them (folders not made yet), creates both databases, places
-#    the procedure pack, writes the
-#    workstation settings with the classic menu bar, names the data folder and starts
-#    Misafira, which saves a picture of its main window and closes on SIGTERM with 0;
+#    the procedure pack, writes the workstation settings with the classic menu bar, names
+#    the data folder and starts Misafira, which saves a picture of its main window and
+#    closes on SIGTERM with 0;
 #    the default designs (the workbook template and the 30 report designs) are placed in the
-#    program folder;
+#    program folder, and so are the help pages of the help menu;
 #  - the second run keeps the databases, the settings and the designs of the hotel's as they
 #    are, and places a report design that is gone again;
 #  - without a screen it names the two ways to start and ends with 1.
@@ -99,6 +99,10 @@ designs_placed() {
   [[ $n -eq 30 ]]
 }
 check "the 30 report designs in the default designs folder" designs_placed
+check "the help pages in the program folder" \
+  cmp -s "$BUILD/misafira/Yardim/Misafira.html" "$MISAFIRA_HOME/Yardim/Misafira.html"
+check "the first week's help page in the program folder" \
+  grep -qF "A new hotel's first week" "$MISAFIRA_HOME/Yardim/IlkHafta.html"
 
 # 2. The second run keeps what is there.
 inode_before=$(stat -c %i "$DATA/MISAFIRA.FDB")
