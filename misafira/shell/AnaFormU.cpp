@@ -50,6 +50,7 @@
 #include "misafira/shell/K_MesajU.h"
 #include "misafira/shell/K_OzelAyarlarU.h"
 #include "misafira/shell/K_PrgAyarU.h"
+#include "misafira/shell/ProgramResimleriU.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/SysUtils.h"
@@ -767,6 +768,9 @@ void TAnaF::CreateMenu() {
   YKapat1 = AddItem(YYardimMenu1, QStringLiteral("YKapat1"), QStringLiteral("Kapat"), &TAnaF::YKapat1Click, 65);
   KayitliKomutlariUygula();
   ModluKomutlariBagla();
+  // The pictures of the menu's items, the shortcut bars' and the forms' (ImageList32 and
+  // ImageList16 are the menu's and the forms' image lists).
+  ProgramResimleri::Yukle(ImageList16, ImageList32, MainMenu1);
 }
 
 void TAnaF::KayitliKomutlariUygula() {
