@@ -237,10 +237,11 @@ TEST_F(AnaMenuTesti, TheAdministratorSeesEveryCommandTheProgramHasAndTheEDocumen
     EXPECT_TRUE(Ulasilir(Ad)) << Ad;
   // "Çek / Senet İşlemleri" is never offered in the menu (its command stays registered).
   EXPECT_FALSE(Ulasilir("YCekSenetIslemleri1"));
-  // Nobody registered the SQL monitor; the help pages have no address in this build.
+  // Nobody registered the SQL monitor; the help pages have their addresses (the program
+  // folder's help pages by default).
   EXPECT_FALSE(Ulasilir("YSQLMonitor1"));
-  EXPECT_FALSE(Ulasilir("YYardim1"));
-  EXPECT_FALSE(Ulasilir("Ywwwdolmatekcom1"));
+  EXPECT_TRUE(Ulasilir("YYardim1"));
+  EXPECT_TRUE(Ulasilir("Ywwwdolmatekcom1"));
   EXPECT_FALSE(AnaF->YPencere1->Visible());
   // The menu open, as the user sees it.
   AnaF->SetMenu(AnaF->MainMenu1);
@@ -462,6 +463,12 @@ TEST_F(AnaMenuTesti, TheHelpMenusPagesOpenTheProgramFoldersHelpInTheBrowser) {
     ASSERT_TRUE(Testing::WaitFor([Yardim] { return !Yardim->isVisible(); }));
     Testing::Settle();
   };
+  // The menu as it opens: its line between the pages and the program's own items.
+  QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->actionGeometry(AnaF->YYardimMenu1->QtAction()).center());
+  ASSERT_TRUE(Testing::WaitFor([Yardim] { return Yardim->isVisible(); }));
+  Testing::SaveScreenshot(Yardim->grab(), QStringLiteral("AnaMenu_yardim.png"));
+  QTest::keyClick(Yardim, Qt::Key_Escape);
+  ASSERT_TRUE(Testing::WaitFor([Yardim] { return !Yardim->isVisible(); }));
   const struct {
     const char *Ad, *Sayfa;
   } Sayfalar[] = {{"YYardim1", "Misafira.html"},        {"YBilgiBankasi1", "Misafira.html"},
