@@ -79,6 +79,16 @@ for TASARIM in "$BUILD_DIR/misafira/DefDesign/"*; do
     fail "varsayılan tasarım program klasörüne kopyalanamadı: $HEDEF"
 done
 
+# The help pages of the help menu, written by the build from the guide: replaced by the
+# pages of this build every time.
+mkdir -p "$HOME_DIR/Yardim" || fail "yardım klasörü oluşturulamadı: $HOME_DIR/Yardim"
+for SAYFA in "$BUILD_DIR/misafira/Yardim/"*.html; do
+  [[ -f "$SAYFA" ]] || continue
+  HEDEF="$HOME_DIR/Yardim/$(basename "$SAYFA")"
+  cp -f "$SAYFA" "$HEDEF.tmp" && mv -f "$HEDEF.tmp" "$HEDEF" ||
+    fail "yardım sayfası program klasörüne kopyalanamadı: $HEDEF"
+done
+
 "$BUILD_DIR/tools/misafira-dbsetup/misafira_dbsetup" --program-klasoru "$HOME_DIR" "$DATA_DIR" ||
   fail "veritabanları hazır değil (yukarıdaki iletiye bakın)."
 

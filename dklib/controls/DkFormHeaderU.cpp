@@ -4,6 +4,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/SkinManager.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -122,6 +124,16 @@ QPoint TDKFormHeader::TitlePosition() const {
   return QPoint(X, (height() - M.height()) / 2);
 }
 
+QString TDKFormHeader::ShownTitle() const {
+  const QPoint T = TitlePosition();
+  int Right = width();
+  for (QObject *O : children())
+    if (auto *W = qobject_cast<QWidget *>(O); W && W->isVisibleTo(this) && W->x() > T.x())
+      Right = std::min(Right, W->x());
+  constexpr int Gap = 8;
+  return QFontMetrics(FTitleFont).elidedText(FTitle, Qt::ElideRight, std::max(0, Right - T.x() - Gap));
+}
+
 void TDKFormHeader::paintEvent(QPaintEvent *AEvent) {
   TPanel::paintEvent(AEvent);
   QPainter P(this);
@@ -157,7 +169,7 @@ void TDKFormHeader::paintEvent(QPaintEvent *AEvent) {
       TitleColor = ColorToQColor(C);
   P.setPen(TitleColor);
   const QPoint T = TitlePosition();
-  P.drawText(T.x(), T.y() + QFontMetrics(FTitleFont).ascent(), FTitle);
+  P.drawText(T.x(), T.y() + QFontMetrics(FTitleFont).ascent(), ShownTitle());
 }
 
 void TDKFormHeader::mouseDoubleClickEvent(QMouseEvent *AEvent) {

@@ -69,6 +69,9 @@ public:
 
   // Where the title is drawn: its left edge and the top of its text line.
   QPoint TitlePosition() const;
+  // The title as it is drawn: whole, or cut short with "…" where a control on the header
+  // to its right (a form's tool bar) begins.
+  QString ShownTitle() const;
 
   TNotifyEvent OnDblClick;
   TNotifyEvent OnTitleChange;

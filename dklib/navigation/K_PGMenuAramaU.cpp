@@ -50,6 +50,7 @@ TK_PGMenuAramaF::TK_PGMenuAramaF(TComponent *AOwner) : TForm(AOwner) {
   EList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   EList->SetCellSize(QSize(230, 35));
   EList->installEventFilter(this);
+  EList->viewport()->installEventFilter(this);
   connect(EList, &QAbstractItemView::clicked, this, [this](const QModelIndex &AIndex) {
     PostMessage(Handle(), WM_MENUSEC, WPARAM(EList->ItemOf(AIndex)), 0);
   });
@@ -216,9 +217,10 @@ QStringList TK_PGMenuAramaF::ResultCaptions() const {
 }
 
 bool TK_PGMenuAramaF::eventFilter(QObject *AObject, QEvent *AEvent) {
-  // The one column of results takes the list's whole width.
-  if (AObject == EList && AEvent->type() == QEvent::Resize) {
-    const int W = EList->viewport()->width() - 4;
+  // The one column of results takes the list's whole width: the width its viewport has
+  // now (the list's own resize comes before the viewport follows it).
+  if (AObject == EList->viewport() && AEvent->type() == QEvent::Resize) {
+    const int W = static_cast<QResizeEvent *>(AEvent)->size().width() - 4;
     if (W > 0 && W != EList->CellSize().width())
       EList->SetCellSize(QSize(W, 35));
   }

@@ -154,7 +154,6 @@ TF_BankaBakiyeF::TF_BankaBakiyeF(TComponent *AOwner) : TListeFormu(AOwner, Banka
     B->OnClick = [A](TObject *) { A->Execute(); };
     B->SetIndex(Sira++);
   }
-  ToolBar1->SetWidth(ToolBar1->Width() + 3 * 80);
 
   Kolon(DKRXDBGrid1, "BANKA_ADI", QStringLiteral("Banka Adı"), 110);
   Kolon(DKRXDBGrid1, "SUBESI", QStringLiteral("Şubesi"), 90);

@@ -701,7 +701,9 @@ void TF_GirisGecelemeF::Hesapla() {
   const QDate F(ComboYIL->Text().toInt(), ComboAY->ItemIndex() + 1, 1);
   const QDate L(F.year(), F.month(), F.daysInMonth());
   // A stay counts when it is not a same-day stay and it touches the month (the four
-  // conditions together, in parentheses); every state counts, a stay without a departure does not.
+  // conditions together, in parentheses); a cancelled stay (REZERVE 3) never took place and
+  // is left out, as in every other view of the stays; the checked-in, checked-out and
+  // reserved ones count; a stay without a departure does not.
   Konaklama_Q->Close();
   Konaklama_Q->SQL()->SetText(QStringLiteral(
       "SELECT G.KOD, G.TANIM, COUNT(*) AS GIRIS_SAYISI, "
@@ -710,7 +712,7 @@ void TF_GirisGecelemeF::Hesapla() {
       "FROM REZERVASYON_MUSTERI RM JOIN MUSTERI M ON M.BLKODU = RM.BLMUSTERIKODU "
       "JOIN REZERVASYON R ON R.BLRZKODU = RM.BLREZERVASYONKODU "
       "LEFT JOIN OTEL_GENEL G ON G.KOD = M.UYRUGU AND G.TIP = 'UYRUK' "
-      "WHERE RM.BLKODU > 0 AND R.GELIS_TARIHI <> R.GIDIS_TARIHI AND ("
+      "WHERE RM.BLKODU > 0 AND R.REZERVE <> 3 AND R.GELIS_TARIHI <> R.GIDIS_TARIHI AND ("
       "(:F >= R.GELIS_TARIHI AND :F <= R.GIDIS_TARIHI) OR (:L >= R.GELIS_TARIHI AND :L <= R.GIDIS_TARIHI) OR "
       "(:F >= R.GELIS_TARIHI AND :L <= R.GIDIS_TARIHI) OR (:F <= R.GELIS_TARIHI AND :L >= R.GIDIS_TARIHI)) "
       "GROUP BY G.KOD, G.TANIM ORDER BY G.TANIM"));

@@ -200,7 +200,6 @@ TF_MusteriF::TF_MusteriF(TComponent *AOwner) : TListeFormu(AOwner, MusteriListes
   B->SetCaption(SMSGonder->Caption());
   B->setToolTip(SMSGonder->Caption());
   B->OnClick = [this](TObject *) { SMSGonder->Execute(); };
-  ToolBar1->SetWidth(ToolBar1->Width() + 80);
 }
 
 TF_MusteriF::~TF_MusteriF() {

@@ -466,8 +466,6 @@ TF_RezervasyonF::TF_RezervasyonF(TComponent *AOwner) : TListeFormu(AOwner, Rezer
       B->SetParent(nullptr);
       B->SetParent(ToolBar1);
     }
-  // Room for the list's own buttons beside the frame's.
-  ToolBar1->SetWidth(ToolBar1->Width() + 4 * 100);
 
   // The bulk-update panel, shown as a dialog.
   PanelGUNCELLE = new TPanel(this);

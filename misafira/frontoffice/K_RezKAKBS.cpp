@@ -28,6 +28,8 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 
+#include <QSignalBlocker>
+
 using namespace K_RezKYardim;
 using namespace KartKontrolleri;
 
@@ -269,9 +271,14 @@ void TK_RezKF::Cari_QAfterScroll(TDataSet *) {
 void TK_RezKF::AcentaDoldur() {
   if (!G() || !D_Genel || !D_Genel->Ana_DB->Connected())
     return;
-  G()->StringsVeriAktar(D_Genel->Ana_DB,
-                        QStringLiteral("SELECT KISA_ADI FROM ACENTA WHERE ACENTAAKTIF = 1 ORDER BY KISA_ADI"),
-                        {&DBComboACENTAKODU->Items()}, false);
+  {
+    // Filling the list moves the box's text (the first agency comes up); the stay's agency
+    // is no choice of the user's and stays in the field, shown again below.
+    const QSignalBlocker Sessiz(DBComboACENTAKODU);
+    G()->StringsVeriAktar(D_Genel->Ana_DB,
+                          QStringLiteral("SELECT KISA_ADI FROM ACENTA WHERE ACENTAAKTIF = 1 ORDER BY KISA_ADI"),
+                          {&DBComboACENTAKODU->Items()}, false);
+  }
   DBComboACENTAKODU->RefreshData();
 }
 

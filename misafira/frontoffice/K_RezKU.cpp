@@ -523,6 +523,10 @@ void TK_RezKF::KayitSayfasi() {
   DBComboODATIPI->OnEnter = [this](TObject *) { OdaTipiDoldur(); };
   Etiket(this, GroupRez, QStringLiteral("Acenta"), 12, Y += D, 110);
   DBComboACENTAKODU = DBComboBox(this, GroupRez, "DBComboACENTAKODU", Rez_S, "ACENTAKODU", {}, {}, 124, Y, 180);
+  // The agency's box shows the stored short name as its text, whether the list of the
+  // active agencies (filled on entry) holds it or not.
+  DBComboACENTAKODU->SetEnableValues(false);
+  DBComboACENTAKODU->SetStyle(csDropDown);
   DBComboACENTAKODU->OnEnter = [this](TObject *) { AcentaDoldur(); };
   Etiket(this, GroupRez, QStringLiteral("Rez. Yaptıran"), 12, Y += D, 110);
   DBEditREZERVASYONYAPTIRAN =

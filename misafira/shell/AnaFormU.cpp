@@ -50,8 +50,10 @@
 #include "misafira/shell/K_MesajU.h"
 #include "misafira/shell/K_OzelAyarlarU.h"
 #include "misafira/shell/K_PrgAyarU.h"
+#include "misafira/shell/ProgramResimleriU.h"
 #include "misafira/shell/ProgramSimgesiU.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/BalloonHint.h"
@@ -79,6 +81,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -110,6 +114,26 @@ namespace {
 QList<QPair<QString, TMenuKomutu>> &MenuKomutlari() {
   static QList<QPair<QString, TMenuKomutu>> Komutlar;
   return Komutlar;
+}
+
+// A page of the help menu in the desktop's browser: an address with a scheme ("https:") as
+// it stands, any other a file of the program folder (the help pages there), which is said
+// to be missing when it is not there.
+void YardimSayfasiAc(const QString &AAdres) {
+  TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
+  if (!G)
+    return;
+  static const QRegularExpression Sema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+  if (Sema.match(AAdres).hasMatch()) {
+    G->WebTo(AAdres);
+    return;
+  }
+  const QString Dosya = FindFileIgnoringCase(ProgramFolder(), AAdres);
+  if (!QFileInfo(Dosya).isFile()) {
+    G->MesajBilgi(G->_(QStringLiteral("Yardım sayfası bulunamadı:")) + QLatin1Char(' ') + Dosya, 1);
+    return;
+  }
+  G->WebTo(QUrl::fromLocalFile(Dosya).toString());
 }
 
 } // namespace
@@ -707,12 +731,13 @@ void TAnaF::CreateMenu() {
   YNotlariListele1->OnClick = [this](TObject *) { DkNot1->NotlariListele(DKFormHeader1); };
   // Pencere: the window list of the MDI children.
   YPencere1 = AddItem(Kok, QStringLiteral("YPencere1"), QStringLiteral("Pencere"), nullptr, 2);
-  // Yardım: the maker's pages open in the browser; a page without an address is not offered.
+  // Yardım: the pages of the build's settings open in the browser; a page without an
+  // address is not offered.
   YYardimMenu1 = AddItem(Kok, QStringLiteral("YYardimMenu1"), QStringLiteral("Yardım"), nullptr, 2);
   auto Sayfa = [this](TMenuItem *AParent, const char *AName, const char *ACaption, const QString &AAdres) {
     TMenuItem *I = AddItem(AParent, QString::fromLatin1(AName), QString::fromUtf8(ACaption));
     if (!AAdres.isEmpty())
-      I->OnClick = [AAdres](TObject *) { gDkZenvaraGenel->WebTo(AAdres); };
+      I->OnClick = [AAdres](TObject *) { YardimSayfasiAc(AAdres); };
     return I;
   };
   Sayfa(YYardimMenu1, "YYardim1", "Yardım", QStringLiteral(MISAFIRA_WEB_YARDIM))
@@ -735,7 +760,7 @@ void TAnaF::CreateMenu() {
         const bool Turkce = StrToIntDef(FSAyar->GetStoredValue(QStringLiteral("PROGDIL")).toString(), 0) == 0;
         const QString Adres = Turkce ? Tr : Diger;
         if (!Adres.isEmpty())
-          gDkZenvaraGenel->WebTo(Adres);
+          YardimSayfasiAc(Adres);
       };
   }
   Sayfa(YYardimMenu1, "Ywwwdolmatekcom1", "Web Sitemiz", QStringLiteral(MISAFIRA_WEB_SITE));
@@ -747,6 +772,9 @@ void TAnaF::CreateMenu() {
   YKapat1 = AddItem(YYardimMenu1, QStringLiteral("YKapat1"), QStringLiteral("Kapat"), &TAnaF::YKapat1Click, 65);
   KayitliKomutlariUygula();
   ModluKomutlariBagla();
+  // The pictures of the menu's items, the shortcut bars' and the forms' (ImageList32 and
+  // ImageList16 are the menu's and the forms' image lists).
+  ProgramResimleri::Yukle(ImageList16, ImageList32, MainMenu1);
 }
 
 void TAnaF::KayitliKomutlariUygula() {

@@ -287,7 +287,8 @@ void TD_Genel::AyarVarsayilan() {
   Alan("PARASIMGE")->SetAsString(QStringLiteral("TL"));
   Alan("PARAKUCUKBIRIM")->SetAsString(QStringLiteral("Kuruş"));
   Alan("PARAKUCUKSIMGE")->SetAsString(QStringLiteral("Kr"));
-  Alan("PARAORAN")->SetAsInteger(1);
+  // The sub-unit is the hundredth (1/100, the ratio 2): kuruş are written with two digits.
+  Alan("PARAORAN")->SetAsInteger(2);
   Alan("PARA_HAS")->SetAsInteger(2);
   // 3. The currency chosen at set-up: name, symbol, sub-unit, its symbol, ratio and
   // decimals, separated by "|". A value of fewer parts, or whose ratio or decimals are

@@ -140,6 +140,7 @@ TK_PrgAyarF::TK_PrgAyarF(TComponent *AOwner) : TForm(AOwner) {
       D->Cancel();
   });
   Kapat = NewAction("Kapat", QStringLiteral("Kapat"), [this] { Close(); });
+  Kapat->SetShortCut(TextToShortCut(QStringLiteral("Esc")));
 
   // 2. The bottom bar.
   PanelAlt = new TPanel(this);

@@ -32,9 +32,10 @@ void EkranGoruntusuAyarla() {
   });
 }
 
-// MISAFIRA_PENCERE_KAYDI=<file>: each form and message box that comes on the screen adds a
-// line there, "Pencere: <form class>: <caption>" or "Kutu: <caption>: <text>" (the
-// process tests wait for a window by it).
+// MISAFIRA_PENCERE_KAYDI=<file>: each form (a window of its own or a form inside the main
+// window's MDI area) and message box that comes on the screen adds a line there,
+// "Pencere: <form class>: <caption>" or "Kutu: <caption>: <text>" (the process tests wait
+// for a window by it).
 class TPencereKaydi : public QObject {
 public:
   TPencereKaydi(const QString &ADosya, QObject *AParent) : QObject(AParent), FDosya(ADosya) {}
@@ -43,7 +44,7 @@ public:
       return false;
     auto *W = static_cast<QWidget *>(Obj);
     auto *F = dynamic_cast<TForm *>(W);
-    if (!W->isWindow() || !F)
+    if (!F || !(W->isWindow() || F->MDIWindow()))
       return false;
     QString Satir;
     if (F->ClassName() == QLatin1String("TMessageForm")) {

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # ./run.sh as a hotel runs it, on the offscreen platform in a fresh program folder:
-#  - the first run creates both databases, places the procedure pack, writes the
-#    workstation settings with the classic menu bar, names the data folder and starts
-#    Misafira, which saves a picture of its main window and closes on SIGTERM with 0;
+#  - the first run, from a shell that exported FIREBIRD and FIREBIRD_LOCK as the README's
+#    recipe for isql-fb gives them (folders not made yet), creates both databases, places
+#    the procedure pack, writes the workstation settings with the classic menu bar, names
+#    the data folder and starts Misafira, which saves a picture of its main window and
+#    closes on SIGTERM with 0;
 #    the default designs (the workbook template and the 30 report designs) are placed in the
-#    program folder;
+#    program folder, and so are the help pages of the help menu;
 #  - the second run keeps the databases, the settings and the designs of the hotel's as they
 #    are, and places a report design that is gone again;
 #  - without a screen it names the two ways to start and ends with 1.
@@ -67,15 +69,19 @@ tanitor_linked() {
   [[ -L "$MISAFIRA_HOME/Tanitor" && "$(readlink -f "$MISAFIRA_HOME/Tanitor")" = "$(readlink -f "$BUILD/tanitor/Tanitor")" ]]
 }
 
-# 1. The first run on a fresh workstation.
+# 1. The first run on a fresh workstation, with the engine's two folders named as the
+# README's recipe for isql-fb names them.
+export FIREBIRD="$XDG_CACHE_HOME/misafira/firebird-3.0" FIREBIRD_LOCK="$XDG_CACHE_HOME/misafira/firebird-lock"
 run_once "$WORK/run1.txt" "$PICTURE"
 code=$?
+unset FIREBIRD FIREBIRD_LOCK
 check "first run exits with 0" test "$code" -eq 0
 check "the main window's picture is saved" test -s "$PICTURE"
 check "the data folder is named" grep -qxF "Veri klasörü: $DATA" "$WORK/run1.txt"
 check "says that a first build takes minutes" grep -qF "ilk derleme birkaç dakika sürer" "$WORK/run1.txt"
 check "the build's progress on one line" grep -qE $'\rDerleniyor: [0-9]+ / [0-9]+ adım' "$WORK/run1.txt"
 check "hotel database created" test -s "$DATA/MISAFIRA.FDB"
+check "the engine's own configuration with its character sets" test -f "$XDG_CACHE_HOME/misafira/firebird-3.0/intl/libfbintl.so"
 check "file database created" test -s "$DATA/DOSYA.FDB"
 check "procedure pack in the program folder" cmp -s "$BUILD/mtsFBPRC.azt" "$MISAFIRA_HOME/mtsFBPRC.azt"
 check "classic menu bar on a fresh workstation" grep -qx "USTMENU=True" "$MISAFIRA_HOME/Settings/Ini/ayar.ini"
@@ -93,6 +99,10 @@ designs_placed() {
   [[ $n -eq 30 ]]
 }
 check "the 30 report designs in the default designs folder" designs_placed
+check "the help pages in the program folder" \
+  cmp -s "$BUILD/misafira/Yardim/Misafira.html" "$MISAFIRA_HOME/Yardim/Misafira.html"
+check "the first week's help page in the program folder" \
+  grep -qF "A new hotel's first week" "$MISAFIRA_HOME/Yardim/IlkHafta.html"
 
 # 2. The second run keeps what is there.
 inode_before=$(stat -c %i "$DATA/MISAFIRA.FDB")

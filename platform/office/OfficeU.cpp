@@ -248,6 +248,11 @@ TOfficeConnectionRef OfficeConnect() {
   return C;
 }
 
+QString WriterProgram() {
+  const QString Program = QStringLiteral(MISAFIRA_OFFICE_PROGRAM "/soffice");
+  return QFileInfo(Program).isExecutable() ? Program : QString();
+}
+
 QList<qint64> OfficeStartedProcessIds() {
   std::lock_guard<std::mutex> G(OfficeLock());
   return OfficePids();

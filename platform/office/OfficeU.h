@@ -44,6 +44,9 @@ TOfficeConnectionRef OfficeConnect();
 // left), and whether one of them still runs.
 QList<qint64> OfficeStartedProcessIds();
 bool OfficeProcessRunning(qint64 APid);
+// The office's own start program (soffice of its program folder), which shows a document in
+// its word processor with "--writer <file>"; empty when the office is not installed there.
+QString WriterProgram();
 
 class TOfficeConnection {
 public:

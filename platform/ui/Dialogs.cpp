@@ -192,7 +192,8 @@ TForm *CreateMessageBox(const QString &AText, const QString &ACaption, int AFlag
   case MB_OKCANCEL: Set = {mbOK, mbCancel}; Escape = IDCANCEL; break;
   case MB_ABORTRETRYIGNORE: Set = {mbAbort, mbRetry, mbIgnore}; break;
   case MB_YESNOCANCEL: Set = {mbYes, mbNo, mbCancel}; Escape = IDCANCEL; break;
-  case MB_YESNO: Set = {mbYes, mbNo}; break;
+  // Esc and the close box of a Yes/No question give its safe answer, No.
+  case MB_YESNO: Set = {mbYes, mbNo}; Escape = IDNO; break;
   case MB_RETRYCANCEL: Set = {mbRetry, mbCancel}; Escape = IDCANCEL; break;
   default: Set = {mbOK}; Escape = IDOK; break;
   }

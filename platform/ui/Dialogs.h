@@ -33,7 +33,9 @@ constexpr int MB_APPLMODAL = 0x0, MB_SYSTEMMODAL = 0x1000, MB_TASKMODAL = 0x2000
 constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7,
               IDCLOSE = 8;
 
-// Shows the box and returns the answer. The caption defaults to the application title.
+// Shows the box and returns the answer. The caption defaults to the application title. Esc
+// and the close box answer Cancel where the box has it, No on a Yes/No question and OK on a
+// box with OK alone; Abort/Retry/Ignore has no such answer and keeps them off.
 int MessageBox(const QString &AText, const QString &ACaption, int AFlags);
 // The box as a form, for callers that look at it before showing it (ShowModal returns the
 // answer); the caller frees it.

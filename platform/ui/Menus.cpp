@@ -220,8 +220,10 @@ void TMenuItem::UpdateAction() {
   for (QAction *A : {FAction.get(), FMenu ? FMenu->menuAction() : nullptr}) {
     if (!A)
       continue;
+    // A line is a separator without text: the style would draw a text as a section title
+    // ("-" on its own row).
     A->setSeparator(IsLine());
-    A->setText(Text);
+    A->setText(IsLine() ? QString() : Text);
     A->setToolTip(FHint);
     A->setStatusTip(FHint);
     A->setVisible(FVisible);

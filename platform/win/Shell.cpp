@@ -172,13 +172,23 @@ QString ShellQuote(const QString &AText) {
 QStringList DesktopDefaultCommand(const QString &AMimeType, const QString &AFile) {
   if (AMimeType.isEmpty())
     return {};
-  QStringList Lists;
+  // The defaults first, then the programs added for the type, then every program whose entry
+  // names the type (the desktop's cache of them), as the desktop's opener looks for one.
+  QList<std::pair<QString, QString>> Lists;
+  const QString Default = QStringLiteral("Default Applications"), Added = QStringLiteral("Added Associations");
   for (const QString &D : ConfigFolders())
-    Lists << D + QStringLiteral("/mimeapps.list");
+    Lists.append({D + QStringLiteral("/mimeapps.list"), Default});
   for (const QString &D : DataFolders())
-    Lists << D + QStringLiteral("/applications/mimeapps.list") << D + QStringLiteral("/applications/defaults.list");
-  for (const QString &List : Lists) {
-    const auto Group = ReadGroup(List, QStringLiteral("Default Applications"));
+    Lists << std::pair{D + QStringLiteral("/applications/mimeapps.list"), Default}
+          << std::pair{D + QStringLiteral("/applications/defaults.list"), Default};
+  for (const QString &D : ConfigFolders())
+    Lists.append({D + QStringLiteral("/mimeapps.list"), Added});
+  for (const QString &D : DataFolders())
+    Lists.append({D + QStringLiteral("/applications/mimeapps.list"), Added});
+  for (const QString &D : DataFolders())
+    Lists.append({D + QStringLiteral("/applications/mimeinfo.cache"), QStringLiteral("MIME Cache")});
+  for (const auto &[List, GroupName] : Lists) {
+    const auto Group = ReadGroup(List, GroupName);
     const auto It = Group.constFind(AMimeType);
     if (It == Group.constEnd())
       continue;

@@ -52,9 +52,10 @@ bool ShellResolve(const QString &AFileName, const QString &AParameters, const QS
                   bool AWait, TShellStart &AStart);
 
 // The command line that opens AFile with the desktop's default program for a MIME type
-// ("text/plain"): the Exec line of the desktop entry that mimeapps.list names for it,
-// the program as its first word and AFile in place of the file code (or last). Empty
-// when no program is set.
+// ("text/plain"): the Exec line of the desktop entry that mimeapps.list (or defaults.list)
+// names for it, else of one added for it there, else of one the desktop's cache
+// (applications/mimeinfo.cache) lists for it; the program as its first word and AFile in
+// place of the file code (or last). Empty when the desktop has no program for the type.
 QStringList DesktopDefaultCommand(const QString &AMimeType, const QString &AFile);
 
 // The environment variables of the text replaced by their values (unknown ones stay).

@@ -3,13 +3,31 @@
 #include "dklib/dkrapor/DkRaporU.h"
 #include "dklib/dkrapor/engine/DizaynPreviewU.h"
 #include "dklib/dkrapor/template/dkWordUnit.h"
+#include "platform/office/OfficeU.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/win/Shell.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 #include <memory>
+
+namespace {
+
+// The filled document opens in the word processor: with the desktop's program for its type,
+// or, where the desktop has none (its opener would hand the file to a browser or to nothing),
+// in the office's Writer itself.
+void KelimeIslemcisindeAc(const QString &AFile) {
+  const QString Tur = QMimeDatabase().mimeTypeForFile(AFile).name();
+  const QString Writer = Office::WriterProgram();
+  if (!DesktopDefaultCommand(Tur, AFile).isEmpty() || Writer.isEmpty())
+    ShellExecuteEx(AFile, QString(), 1, QStringLiteral("open"));
+  else
+    ShellExecuteEx(Writer, QStringLiteral("--writer ") + ShellQuote(AFile), 1, QStringLiteral("open"));
+}
+
+} // namespace
 
 void DkWordTemplateRun(TDizaynPreviewF *AForm, const QString &AFileName) {
   const QString Temp = DkWordTempFolder();
@@ -60,5 +78,5 @@ void DkWordTemplateRun(TDizaynPreviewF *AForm, const QString &AFileName) {
       R->ShowCompareInfoForm(L);
   }
   if (Ok && QFileInfo::exists(Out))
-    ShellExecuteEx(Out, QString(), 1, QStringLiteral("open"));
+    KelimeIslemcisindeAc(Out);
 }

@@ -138,6 +138,33 @@ TEST_F(MenuArama, FindsCommandsByCaptionOrInitialsAndShowsTheFirstTen) {
   EXPECT_TRUE(Ana->Calisan.isEmpty());
 }
 
+// Under a narrow button bar (the main form's search button sits in a panel 300 pixels wide
+// at the right of the tab strip) every result stands whole inside the list.
+TEST_F(MenuArama, EveryResultIsShownWholeUnderANarrowBar) {
+  auto *Dar = new TPanel(Ana.get());
+  Dar->SetParent(Ana->Bar);
+  Dar->SetAlign(alRight);
+  Dar->SetWidth(300);
+  Ana->Button->SetParent(Dar);
+  Testing::Settle();
+  TGenelArama::Execute(Ana->Button, Ana->MainMenu1);
+  TK_PGMenuAramaF *F = TGenelArama::Form();
+  ASSERT_TRUE(F->DkPopup1->PopupShowing());
+  EXPECT_EQ(F->PanelMenuArama->Width(), 300);
+  ASSERT_EQ(Search(QStringLiteral("kart")).size(), 2);
+  Testing::Settle();
+  TEasyListview *L = F->EList;
+  const QRect Gorunen = L->viewport()->rect();
+  for (int I = 0; I < L->Items()->Count(); ++I) {
+    SCOPED_TRACE(I);
+    const QRect R = L->visualRect(L->IndexOfItem(I));
+    EXPECT_TRUE(Gorunen.contains(R)) << R.x() << "," << R.width() << " in " << Gorunen.width();
+    EXPECT_LE(L->fontMetrics().horizontalAdvance(L->Items()->Caption(I)), R.width());
+  }
+  EXPECT_FALSE(
+      Testing::SaveScreenshot(F->DkPopup1->PopupWindow()->grab(), QStringLiteral("menu_search_narrow.png")).isEmpty());
+}
+
 TEST_F(MenuArama, EnterRunsTheFirstResultOnceAfterThePanelClosed) {
   TGenelArama::Execute(Ana->Button, Ana->MainMenu1);
   TK_PGMenuAramaF *F = TGenelArama::Form();

@@ -10,6 +10,8 @@
 #include "dklib/controls/filter/DkFiltreComboBoxU.h"
 #include "dklib/controls/filter/DkFiltreEditU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
+#include "dklib/controls/DkFormHeaderU.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
@@ -126,6 +128,38 @@ TEST_F(F_BankaBakiyeTesti, TheBankCardOpenedFromTheListListsItsOwnAccountOnF9) {
   ASSERT_EQ(F->Arama_Q->RecordCount(), 1);
   EXPECT_EQ(F->Arama_Q->FieldByName(QStringLiteral("BLKODUH"))->AsLargeInt(), 22);
   delete K_BankaF;
+}
+
+// The header's tool bar is as wide as its buttons and stands clear of the title "Banka
+// Bakiyeler Listesi" at the list's size; in a window too narrow for both the title is cut
+// short before the buttons instead of lying under them.
+TEST_F(F_BankaBakiyeTesti, TheHeaderButtonsStandClearOfTheTitle) {
+  ASSERT_TRUE(Gir());
+  AnaF->MenuItem(QStringLiteral("YBankaBakiyelerListesi1"))->Click();
+  Testing::Settle();
+  TF_BankaBakiyeF *F = F_BankaBakiyeF;
+  ASSERT_NE(F, nullptr);
+  TDKFormHeader *H = F->DKFormHeader1;
+  TToolBar *T = F->ToolBar1;
+  int Sag = 0, Dugme = 0;
+  for (int I = 0; I < T->ButtonCount(); ++I)
+    if (T->Buttons(I)->isVisibleTo(T)) {
+      Sag = std::max(Sag, T->Buttons(I)->geometry().right() + 1);
+      ++Dugme;
+    }
+  EXPECT_EQ(Dugme, 7);
+  EXPECT_EQ(T->width(), Sag) << "no room for buttons that are not there";
+  const int BaslikSonu = H->TitlePosition().x() + QFontMetrics(H->TitleFont()).horizontalAdvance(H->Title());
+  EXPECT_GT(T->x(), BaslikSonu);
+  EXPECT_EQ(H->ShownTitle(), QStringLiteral("Banka Bakiyeler Listesi"));
+  EXPECT_FALSE(Testing::SaveScreenshot(H->grab(), QStringLiteral("F_BankaBakiye_baslik.png")).isEmpty());
+
+  F->MDIWindow()->resize(720, 500);
+  Testing::Settle();
+  const QString Kisa = H->ShownTitle();
+  EXPECT_TRUE(Kisa.endsWith(QChar(0x2026))) << Kisa.toStdString();
+  EXPECT_LT(H->TitlePosition().x() + QFontMetrics(H->TitleFont()).horizontalAdvance(Kisa), T->x());
+  EXPECT_FALSE(Testing::SaveScreenshot(H->grab(), QStringLiteral("F_BankaBakiye_baslik_dar.png")).isEmpty());
 }
 
 } // namespace

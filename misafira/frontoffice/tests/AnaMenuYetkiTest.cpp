@@ -2,7 +2,7 @@
 // e-document switches and the registry rule (an item whose form the program lacks is not
 // offered), the record cards refused by their menu item, the grid menu's exports, and the
 // main form's own commands (the two shared reports in their modes, the SMS program, the
-// guest import, the about box).
+// guest import, the about box, the help menu's pages).
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
 #include "dklib/controls/DKAboutU.h"
@@ -17,15 +17,18 @@
 #include "dklib/navigation/K_PGFMesajU.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Menus.h"
+#include "platform/win/Shell.h"
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTest>
 
 namespace {
 
@@ -98,6 +101,7 @@ protected:
   void TearDown() override {
     delete CekSenetRaporu;
     delete BankaRaporu;
+    SetShellLauncher({});
     TOnBuroKartTesti::TearDown();
   }
 
@@ -233,10 +237,11 @@ TEST_F(AnaMenuTesti, TheAdministratorSeesEveryCommandTheProgramHasAndTheEDocumen
     EXPECT_TRUE(Ulasilir(Ad)) << Ad;
   // "Çek / Senet İşlemleri" is never offered in the menu (its command stays registered).
   EXPECT_FALSE(Ulasilir("YCekSenetIslemleri1"));
-  // Nobody registered the SQL monitor; the help pages have no address in this build.
+  // Nobody registered the SQL monitor; the help pages have their addresses (the program
+  // folder's help pages by default).
   EXPECT_FALSE(Ulasilir("YSQLMonitor1"));
-  EXPECT_FALSE(Ulasilir("YYardim1"));
-  EXPECT_FALSE(Ulasilir("Ywwwdolmatekcom1"));
+  EXPECT_TRUE(Ulasilir("YYardim1"));
+  EXPECT_TRUE(Ulasilir("Ywwwdolmatekcom1"));
   EXPECT_FALSE(AnaF->YPencere1->Visible());
   // The menu open, as the user sees it.
   AnaF->SetMenu(AnaF->MainMenu1);
@@ -422,6 +427,71 @@ TEST_F(AnaMenuTesti, TheAboutBoxNamesTheProgramAndItsVersion) {
   const QString Hepsi = Metinler.join(QLatin1Char('|'));
   EXPECT_TRUE(Hepsi.contains(QStringLiteral("Misafira"))) << Hepsi.toStdString();
   EXPECT_TRUE(Hepsi.contains(ProgramSurumu())) << Hepsi.toStdString();
+}
+
+// The help menu's pages open in the desktop's browser: clicked in the menu bar (and
+// "Yardım" by F1), each opens its help page of the program folder; a page that is not there
+// is reported and nothing is opened.
+TEST_F(AnaMenuTesti, TheHelpMenusPagesOpenTheProgramFoldersHelpInTheBrowser) {
+  ASSERT_TRUE(GirisYap());
+  MesajlariAl();
+  QList<QUrl> Acilanlar;
+  SetShellLauncher([&Acilanlar](const TShellStart &S) {
+    Acilanlar << (S.Program.isEmpty() ? S.Document : QUrl::fromLocalFile(S.Program));
+    return 0;
+  });
+  const QString Klasor = Testing::Home() + QStringLiteral("Yardim/");
+  QDir().mkpath(Klasor);
+  for (const char *Sayfa : {"Misafira.html", "IlkHafta.html"}) {
+    QFile F(Klasor + QString::fromLatin1(Sayfa));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("<html><body>Misafira</body></html>");
+  }
+  AnaF->SetMenu(AnaF->MainMenu1);
+  AnaF->resize(1024, 700);
+  Testing::Settle();
+  QMenuBar *Bar = AnaF->findChild<QMenuBar *>();
+  ASSERT_TRUE(Bar && Bar->isVisible());
+  QMenu *Yardim = AnaF->YYardimMenu1->QtMenu();
+  // The menu opened with a click on "Yardım", the item clicked.
+  auto Tikla = [&](const char *AAd) {
+    TMenuItem *I = Item(AAd);
+    ASSERT_TRUE(I && I->Visible() && I->Enabled()) << AAd;
+    QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->actionGeometry(AnaF->YYardimMenu1->QtAction()).center());
+    ASSERT_TRUE(Testing::WaitFor([Yardim] { return Yardim->isVisible(); }));
+    QTest::mouseClick(Yardim, Qt::LeftButton, {}, Yardim->actionGeometry(I->QtAction()).center());
+    ASSERT_TRUE(Testing::WaitFor([Yardim] { return !Yardim->isVisible(); }));
+    Testing::Settle();
+  };
+  // The menu as it opens: its line between the pages and the program's own items.
+  QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->actionGeometry(AnaF->YYardimMenu1->QtAction()).center());
+  ASSERT_TRUE(Testing::WaitFor([Yardim] { return Yardim->isVisible(); }));
+  Testing::SaveScreenshot(Yardim->grab(), QStringLiteral("AnaMenu_yardim.png"));
+  QTest::keyClick(Yardim, Qt::Key_Escape);
+  ASSERT_TRUE(Testing::WaitFor([Yardim] { return !Yardim->isVisible(); }));
+  const struct {
+    const char *Ad, *Sayfa;
+  } Sayfalar[] = {{"YYardim1", "Misafira.html"},        {"YBilgiBankasi1", "Misafira.html"},
+                  {"YIrtibat1", "Misafira.html"},       {"YMusteriPaneli1", "Misafira.html"},
+                  {"YEgitim1", "IlkHafta.html"},        {"Ywwwdolmatekcom1", "Misafira.html"}};
+  for (const auto &S : Sayfalar) {
+    SCOPED_TRACE(S.Ad);
+    Acilanlar.clear();
+    ASSERT_NO_FATAL_FAILURE(Tikla(S.Ad));
+    EXPECT_EQ(Acilanlar, QList<QUrl>{QUrl::fromLocalFile(Klasor + QString::fromLatin1(S.Sayfa))});
+  }
+  EXPECT_TRUE(Mesajlar.isEmpty()) << Mesajlar.join(QLatin1Char('|')).toStdString();
+  // F1 on the main form is "Yardım".
+  Acilanlar.clear();
+  QTest::keyClick(AnaF, Qt::Key_F1);
+  Testing::Settle();
+  EXPECT_EQ(Acilanlar, QList<QUrl>{QUrl::fromLocalFile(Klasor + QStringLiteral("Misafira.html"))});
+  // The first week's page gone: the training item says so and opens nothing.
+  ASSERT_TRUE(QFile::remove(Klasor + QStringLiteral("IlkHafta.html")));
+  Acilanlar.clear();
+  ASSERT_NO_FATAL_FAILURE(Tikla("YEgitim1"));
+  EXPECT_TRUE(Acilanlar.isEmpty());
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Yardım sayfası bulunamadı: ") + Klasor + QStringLiteral("IlkHafta.html")});
 }
 
 TEST_F(AnaMenuTesti, TheFilterMenusExplanationShowsInTheSystemMessageForm) {

@@ -1,6 +1,6 @@
 // The arrivals and overnight statistics: the guests and nights of a month by nationality
-// (a stay over the month's end in both months, a same-day stay never, a cancelled one
-// counted), a new facility record's defaults and its exclusive choices, the ten other
+// (a stay over the month's end in both months, a same-day stay and a cancelled one never),
+// a new facility record's defaults and its exclusive choices, the ten other
 // countries, the default country positions and the three table files kept over a close.
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
@@ -99,8 +99,13 @@ TEST_F(F_GirisGecelemeTesti, GuestsAndNightsOfAMonthByNationality) {
   const qint64 Yok = Misafir(QStringLiteral("Jan"), QStringLiteral("Kowalski"), QVariant(), {{QStringLiteral("UYRUGU"), QStringLiteral("X9")}});
   // Over the month's end: 4 nights in January, 2 in February.
   Kayit(1, An(2026, 1, 28), An(2026, 2, 3), {{Hans, Oda101, 1, 1}});
-  // Cancelled in January: counted; a same-day stay: never.
-  Kayit(3, An(2026, 1, 10), An(2026, 1, 12), {{Hans, Oda101, 1, 1}});
+  // Checked in, reserved and checked out in January count (2, 1 and 3 nights); a
+  // cancelled stay never took place; a same-day stay never counts.
+  Kayit(0, An(2026, 1, 10), An(2026, 1, 12), {{Ali, Oda101, 1, 1}});
+  Kayit(2, An(2026, 1, 20), An(2026, 1, 21), {{Ali, Oda101, 1, 1}});
+  Kayit(1, An(2026, 1, 1), An(2026, 1, 4), {{Hans, Oda101, 1, 1}});
+  Kayit(3, An(2026, 1, 10), An(2026, 1, 17), {{Hans, Oda101, 1, 1}});
+  Kayit(3, An(2026, 2, 10), An(2026, 2, 17), {{Ali, Oda101, 1, 1}});
   Kayit(0, An(2026, 1, 15), An(2026, 1, 15), {{Ali, Oda101, 1, 1}});
   // A nationality without a row: the group without a name.
   Kayit(0, An(2026, 1, 5), An(2026, 1, 6), {{Yok, Oda101, 1, 1}});
@@ -110,7 +115,8 @@ TEST_F(F_GirisGecelemeTesti, GuestsAndNightsOfAMonthByNationality) {
   EXPECT_EQ(F->ComboTURU->Text(), QStringLiteral("Microsoft Excel"));
   AySec(F, 2026, 1);
   ASSERT_EQ(F->ComboAY->Text(), QStringLiteral("Ocak"));
-  EXPECT_EQ(Satirlar(F), (QStringList{QStringLiteral("|1|1"), QStringLiteral("ALMANYA (deneme)|2|6")}));
+  EXPECT_EQ(Satirlar(F), (QStringList{QStringLiteral("|1|1"), QStringLiteral("ALMANYA (deneme)|2|7"),
+                                      QStringLiteral("TÜRKİYE (deneme)|2|3")}));
   AySec(F, 2026, 2);
   ASSERT_EQ(F->ComboAY->Text(), QStringLiteral("Şubat"));
   EXPECT_EQ(Satirlar(F), QStringList{QStringLiteral("ALMANYA (deneme)|1|2")});

@@ -16,7 +16,11 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -295,19 +299,79 @@ TEST_F(K_RezKAKBSTesti, ThePrintRowsCarryEveryGuestAndTheChoiceSetsTheAnswer) {
   }
 }
 
-TEST_F(K_RezKAKBSTesti, TheAgencyListHoldsTheActiveAgenciesInOrder) {
+// The agency box of a stored stay shows the stay's agency as the card opens and keeps it
+// when a click into the box fills its list with the active agencies in name order; a
+// choice from that list is what the saved stay keeps; an agency no longer active still
+// shows as it is stored.
+TEST_F(K_RezKAKBSTesti, TheAgencyBoxShowsTheStoredAgencyAndOffersTheActiveOnes) {
   ASSERT_TRUE(Giris(false));
   int Kod = 0;
-  for (const auto &[Ad, Aktif] : {std::pair{"Zeytin Tur", 1}, {"Ada Tur", 1}, {"Eski Tur", 0}})
+  for (const auto &[Ad, Aktif] : {std::pair{"Zeytin Tur", 1}, {"Ada Tur", 1}, {"Tatil Tur", 1}, {"Eski Tur", 0}})
     Calistir(QStringLiteral("INSERT INTO ACENTA (BLACKODU, KISA_ADI, ACENTAAKTIF) VALUES (?, ?, ?)"),
              {++Kod, QString::fromUtf8(Ad), Aktif});
-  TK_RezKF *F = YeniKartAc();
+  const qint64 Oda1 = Oda(QStringLiteral("101"));
+  const qint64 Ali = TamMisafir(QStringLiteral("Ali"), QStringLiteral("10000000146"));
+  const qint64 Rez = Kayit(2, CGelis, CGidis, {{Ali, Oda1, 1, 1}});
+  const qint64 Eski = Kayit(2, CGelis.addDays(7), CGidis.addDays(7), {{Ali, Oda1, 1, 1}});
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET ACENTAKODU='Tatil Tur' WHERE BLRZKODU=?"), {Rez});
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET ACENTAKODU='Eski Tur' WHERE BLRZKODU=?"), {Eski});
+  auto Ac = [this](qint64 AKod) {
+    TK_RezKF *F = KartAc(AKod);
+    if (!F)
+      return F;
+    F->Show();
+    QApplication::setActiveWindow(F->window());
+    Testing::Settle();
+    return F;
+  };
+  auto Tikla = [](TDkDBComboBox *C) {
+    QTest::mouseClick(C->lineEdit(), Qt::LeftButton);
+    Testing::Settle();
+  };
+  TK_RezKF *F = Ac(Rez);
   ASSERT_TRUE(F);
-  ASSERT_TRUE(F->DBComboACENTAKODU->OnEnter);
-  F->DBComboACENTAKODU->OnEnter(F->DBComboACENTAKODU);
-  EXPECT_EQ(F->DBComboACENTAKODU->Items().ToStringList(),
-            (QStringList{QStringLiteral("Ada Tur"), QStringLiteral("Zeytin Tur")}));
-  F->Rez_Ds->Cancel();
+  TDkDBComboBox *C = F->DBComboACENTAKODU;
+  ASSERT_TRUE(C->lineEdit());
+  EXPECT_EQ(C->currentText(), QStringLiteral("Tatil Tur"));
+  Tikla(C);
+  EXPECT_TRUE(C->lineEdit()->hasFocus());
+  EXPECT_EQ(C->Items().ToStringList(),
+            (QStringList{QStringLiteral("Ada Tur"), QStringLiteral("Tatil Tur"), QStringLiteral("Zeytin Tur")}));
+  EXPECT_EQ(C->currentText(), QStringLiteral("Tatil Tur"));
+  EXPECT_EQ(R("ACENTAKODU")->AsString(), QStringLiteral("Tatil Tur"));
+  EXPECT_EQ(F->Rez_Ds->State(), dsBrowse) << "entering the box is no change";
+  EXPECT_FALSE(Testing::SaveScreenshot(F->GroupRez->grab(), QStringLiteral("K_RezK_acenta.png")).isEmpty());
+
+  // The list opened with Alt+Down, "Zeytin Tur" taken with the arrow keys and Enter, saved.
+  QTest::keyClick(C->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+  QAbstractItemView *Liste = C->view();
+  ASSERT_TRUE(Testing::WaitFor([Liste] { return Liste->isVisible(); }));
+  while (Liste->currentIndex().row() < 2)
+    QTest::keyClick(Liste, Qt::Key_Down);
+  QTest::keyClick(Liste, Qt::Key_Return);
+  ASSERT_TRUE(Testing::WaitFor([Liste] { return !Liste->isVisible(); }));
+  Testing::Settle();
+  EXPECT_EQ(C->currentText(), QStringLiteral("Zeytin Tur"));
+  EXPECT_EQ(R("ACENTAKODU")->AsString(), QStringLiteral("Zeytin Tur"));
+  // Entering the box again while the stay is being edited leaves the choice as it is.
+  QTest::mouseClick(F->DBEditREZERVASYONYAPTIRAN, Qt::LeftButton);
+  Tikla(C);
+  EXPECT_EQ(C->currentText(), QStringLiteral("Zeytin Tur"));
+  EXPECT_EQ(R("ACENTAKODU")->AsString(), QStringLiteral("Zeytin Tur"));
+  QTest::mouseClick(F->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(F->Rez_Ds->State(), dsBrowse) << Mesajlar.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT ACENTAKODU FROM REZERVASYON WHERE BLRZKODU=%1").arg(Rez)).toString(),
+            QStringLiteral("Zeytin Tur"));
+
+  // The other stay: its agency is no longer active, and still shows as stored.
+  F->RezAc(double(Eski));
+  Testing::Settle();
+  EXPECT_EQ(C->currentText(), QStringLiteral("Eski Tur"));
+  Tikla(C);
+  EXPECT_EQ(C->currentText(), QStringLiteral("Eski Tur"));
+  EXPECT_EQ(R("ACENTAKODU")->AsString(), QStringLiteral("Eski Tur"));
+  delete K_RezKF;
 }
 
 TEST_F(K_RezKAKBSTesti, ASpecialCodeButtonOffersTheCodesOfTheStaysOwnColumn) {

@@ -893,6 +893,22 @@ TEST_F(K_RezKFaturaTesti, MarkedRowsMakeOneCollectiveInvoice) {
 
 // In the invoice panel: a new first name gives the row the current guest line's room and
 // bed; the buyer's tax number goes to the tax unit's.
+// On a new hotel's settings (the sub-unit the hundredth, 1/100) an invoice of 1.234,56 TL
+// carries its total in words to the kuruş, "... TL Ellialtı . Kr", not "Beş . Kr" (the
+// tenth).
+TEST_F(K_RezKFaturaTesti, ANewHotelWritesTheInvoiceTotalInWordsToTheKurus) {
+  ASSERT_TRUE(Giris());
+  EXPECT_EQ(Oku(QStringLiteral("SELECT PARAORAN FROM AYAR")).toInt(), 2);
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  FaturaSatiriYaz(901, "[101_1]", 1234.56, 0, 0);
+  F->RezYukle();
+  Testing::Settle();
+  ASSERT_EQ(F->RzFatura_Ds->RecordCount(), 1);
+  EXPECT_NEAR(Ft("TOPLAMTUTAR")->AsFloat(), 1234.56, 1e-9);
+  EXPECT_EQ(Ft("TOPLAMTUTAR_YAZIILE")->AsString(), QStringLiteral("Binİkiyüzotuzdört . TL Ellialtı . Kr "));
+}
+
 TEST_F(K_RezKFaturaTesti, TheFirstNameGivesTheRoomAndTheTaxNumberGoesToTheTaxUnit) {
   ASSERT_TRUE(Giris());
   TK_RezKF *F = Ac(500);

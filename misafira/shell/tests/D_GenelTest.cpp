@@ -261,7 +261,7 @@ TEST_F(DGenel, AnEmptySettingsTableGetsOneCommittedRowWithTheDefaults) {
       {"PARASIMGE", "TL"},
       {"PARAKUCUKBIRIM", "Kuruş"},
       {"PARAKUCUKSIMGE", "Kr"},
-      {"PARAORAN", 1},
+      {"PARAORAN", 2},
       {"PARA_HAS", 2},
       {"CEK_HATIRLAT", 1},
       {"CEK_HATIRLATSURE", 15},
@@ -322,9 +322,9 @@ TEST_F(DGenel, TheCurrencyOfTheSetUpReplacesTheTurkishLiraOnlyWhenAllSixPartsAre
   const TCase Cases[] = {
       {"Euro|€|Cent|c|2|3", "Euro", "€", "Cent", "c", 2, 3},
       {"Euro|€|Cent|c|2|3|fazla", "Euro", "€", "Cent", "c", 2, 3},
-      {"Euro|€|Cent", "Türk Lirası", "TL", "Kuruş", "Kr", 1, 2},
-      {"Euro|€|Cent|c|yüz|2", "Türk Lirası", "TL", "Kuruş", "Kr", 1, 2},
-      {"", "Türk Lirası", "TL", "Kuruş", "Kr", 1, 2},
+      {"Euro|€|Cent", "Türk Lirası", "TL", "Kuruş", "Kr", 2, 2},
+      {"Euro|€|Cent|c|yüz|2", "Türk Lirası", "TL", "Kuruş", "Kr", 2, 2},
+      {"", "Türk Lirası", "TL", "Kuruş", "Kr", 2, 2},
   };
   AnaFormOlustur();
   DM->Ana_DB->Open();

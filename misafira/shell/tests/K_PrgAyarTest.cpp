@@ -725,6 +725,32 @@ TEST_F(PrgAyar, ClosingWithUnsavedMandatoryFieldsAsksAndYesGivesThemUp) {
   EXPECT_EQ(Ayar("MISAFIR_ZORUNLUALAN").toString(), QStringLiteral(",TEL1,"));
 }
 
+// Esc closes the settings form as "Kapat" does, from whichever control has the focus: at
+// once without changes; with a change typed, after the question about the card's changes
+// (answered No here: the change is dropped).
+TEST_F(PrgAyar, EscClosesTheFormAsKapatDoes) {
+  FirmaBilgileriniDoldur();
+  TK_PrgAyarF *F = Ac();
+  QTest::mouseClick(F->DBEdit1, Qt::LeftButton);
+  ASSERT_TRUE(F->DBEdit1->hasFocus());
+  QTest::keyClick(F->DBEdit1, Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_EQ(K_PrgAyarF, nullptr);
+  EXPECT_TRUE(Sorular.isEmpty());
+
+  F = Ac();
+  QTest::mouseClick(F->DBEdit1, Qt::LeftButton);
+  QTest::keyClick(F->DBEdit1, Qt::Key_End);
+  QTest::keyClicks(F->DBEdit1, QStringLiteral(" Butik"));
+  ASSERT_EQ(DM->Ayar_Ds->State(), dsEdit);
+  Cevap = mrNo;
+  QTest::keyClick(F->DBEdit1, Qt::Key_Escape);
+  Testing::Settle();
+  EXPECT_EQ(Sorular, QStringList{QStringLiteral("Kart üzerindeki değişiklikleri kaydetmek ister misiniz?")});
+  EXPECT_EQ(K_PrgAyarF, nullptr);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT KISAADI FROM AYAR")).toString(), QStringLiteral("Deniz Otel"));
+}
+
 TEST_F(PrgAyar, ShowingTheFormSavesTheStoredListOnlyWhenTheStoredRowCanBeSaved) {
   const QString Kayitli = QStringLiteral(",TEL2,YOK,ADRES,");
   const struct {

@@ -13,6 +13,7 @@
 #include "testing/SlowTransactionStart.h"
 #include "testing/TestHome.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -46,9 +47,9 @@ protected:
 
   // A program folder as the set-up leaves it, AKlasor inside the test's folder: both
   // databases, the procedure pack and the installation settings; with AHatirla the
-  // administrator's password is remembered, so the program signs in by itself. Returns the
-  // hotel database's path.
-  static QString Hazirla(const QString &AAltKlasor, bool AHatirla) {
+  // administrator's password (ASifre) is remembered, so the program signs in by itself.
+  // Returns the hotel database's path.
+  static QString Hazirla(const QString &AAltKlasor, bool AHatirla, const QString &ASifre = CFabrikaSifresi) {
     const QString AKlasor = Testing::Home() + AAltKlasor;
     QDir().mkpath(AKlasor + QStringLiteral("Database_FB"));
     const QString Yol =
@@ -62,7 +63,7 @@ protected:
       K.IniFilePath = AKlasor + QStringLiteral("Settings/");
       TKPasswordData D;
       D.KullaniciAdi = QStringLiteral("SYSDBA");
-      D.KullaniciSifresi = CFabrikaSifresi;
+      D.KullaniciSifresi = ASifre;
       D.SifremiHatirla = true;
       D.ServerCalisma = true;
       D.ServerPort = QStringLiteral("3060");
@@ -210,6 +211,28 @@ TEST_F(ProgramSonuTest, SigtermWhileTheSignInWaitsOnALongStatementEndsTheProgram
   EXPECT_EQ(Oku(Yol, QStringLiteral("SELECT KISAADI FROM AYAR")).toString(), QStringLiteral("Deniz Otel"));
   Baslat();
   ASSERT_TRUE(Bekle(QStringLiteral("Pencere: TDKIBOtoYedekF"))) << Kayit().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(SinyalleKapanir(SIGTERM));
+}
+
+// The window record names the forms that open inside the main window too: a workstation
+// that opens the room rack after the sign-in (BASLANGIC=2) records it as it comes.
+TEST_F(ProgramSonuTest, TheWindowRecordNamesTheFormsInsideTheMainWindow) {
+  // The administrator's own password: no reminder to change the factory one comes first.
+  const QString Sifre = QStringLiteral("Deniz.2026");
+  const QString Yol = Hazirla(QString(), true, Sifre);
+  Calistir(Yol, QStringLiteral("UPDATE AYAR SET KISAADI='Deniz Otel', TICARIUNVANI='Deniz Turizm A.Ş.', "
+                               "YETKILISI='Ayşe Kaya', ADRES='Sahil Yolu 5', ILI='MUĞLA', ILCESI='BODRUM', "
+                               "TELEFON='0252 000 00 00', ADMINPASSWORD='%1' WHERE BLKODU=1")
+                    .arg(QString::fromLatin1(QCryptographicHash::hash(Sifre.toUtf8(), QCryptographicHash::Md5)
+                                                 .toHex()
+                                                 .toUpper())));
+  QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
+  QFile Ayar(Testing::Home() + QStringLiteral("Settings/Ini/ayar.ini"));
+  ASSERT_TRUE(Ayar.open(QIODevice::WriteOnly));
+  Ayar.write("[DkStored]\r\nBASLANGIC=2\r\nOTOYEDEK=False\r\n");
+  Ayar.close();
+  Baslat();
+  ASSERT_TRUE(Bekle(QStringLiteral("Pencere: TK_RezervasyonF: "))) << Kayit().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(SinyalleKapanir(SIGTERM));
 }
 

@@ -49,16 +49,20 @@ QString SystemFirebirdRoot() {
 // default Super mode locks the file for one process. ServerMode is read only from
 // firebird.conf, so the client is given a root folder of its own: a firebird.conf
 // that says SuperClassic, and links to the installed plugins and messages. A
-// FIREBIRD variable that is already set is left alone. Where the folder cannot be
+// FIREBIRD variable that names another folder is left alone; one that names this very
+// folder (as the README's recipe for isql-fb exports it, also before the folder exists)
+// gets the folder made and kept up as when it is not set. Where the folder cannot be
 // made, the installed configuration (Super mode) stays in force.
-void UseSharedEmbeddedRoot() {
-  if (qEnvironmentVariableIsSet("FIREBIRD"))
+void UseSharedEmbeddedRoot(const QString &ACache) {
+  if (ACache.isEmpty())
+    return;
+  const QString Root = ACache + QStringLiteral("/misafira/firebird-3.0");
+  if (qEnvironmentVariableIsSet("FIREBIRD") &&
+      QDir::cleanPath(QDir(qEnvironmentVariable("FIREBIRD")).absolutePath()) != QDir::cleanPath(Root))
     return;
   const QString System = SystemFirebirdRoot();
-  const QString Cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-  if (System.isEmpty() || Cache.isEmpty())
+  if (System.isEmpty())
     return;
-  const QString Root = Cache + QStringLiteral("/misafira/firebird-3.0");
   if (!QDir().mkpath(Root))
     return;
   QFile::setPermissions(Root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -193,8 +197,8 @@ std::atomic<bool> ClientInUse{false};
 IMaster *Master() {
   static IMaster *const M = [] {
     UseUtf8CharacterType();
-    UseSharedEmbeddedRoot();
     const QString Cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    UseSharedEmbeddedRoot(Cache);
     if (!Cache.isEmpty())
       UsePrivateLockFolder(Cache);
     ClientInUse = true;

@@ -237,6 +237,9 @@ TEST(Menus, APopupMenuItemClickRunsItsOnClickWithTheItemAsSender) {
   ASSERT_TRUE(WaitFor([&] { return M->isVisible(); }));
   EXPECT_EQ(Popups, 1);
   EXPECT_TRUE(Line->QtAction()->isSeparator());
+  // A line, not a row of its own with a "-" in it.
+  EXPECT_TRUE(Line->QtAction()->text().isEmpty());
+  EXPECT_LT(M->actionGeometry(Line->QtAction()).height(), M->actionGeometry(Paste->QtAction()).height() / 2);
   QTest::mouseClick(M, Qt::LeftButton, {}, M->actionGeometry(Paste->QtAction()).center());
   EXPECT_EQ(Sender, Paste);
   EXPECT_FALSE(M->isVisible());

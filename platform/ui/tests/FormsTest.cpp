@@ -445,7 +445,7 @@ TEST(MessageBoxes, YesNoCancelWithDefaultNoFocusesNoAndItsCloseBoxAnswersCancel)
   EXPECT_EQ(FocusedName, QStringLiteral("No"));
 }
 
-TEST(MessageBoxes, ButtonsAnswerWithTheirIdsAndBoxesWithoutCancelIgnoreTheCloseBox) {
+TEST(MessageBoxes, ButtonsAnswerWithTheirIdsAndBoxesWithoutASafeAnswerIgnoreTheCloseBox) {
   struct TCase {
     int Flags;
     const char *Press; // nullptr: the close box, else a button name or "Esc"
@@ -457,6 +457,9 @@ TEST(MessageBoxes, ButtonsAnswerWithTheirIdsAndBoxesWithoutCancelIgnoreTheCloseB
       {MB_OKCANCEL, "Esc", IDCANCEL, {"OK", "Cancel"}},
       {MB_YESNO, "Yes", IDYES, {"Yes", "No"}},
       {MB_YESNO | MB_DEFBUTTON2, "No", IDNO, {"Yes", "No"}},
+      // A Yes/No question: Esc and the close box answer No, also with Yes the default.
+      {MB_YESNO, "Esc", IDNO, {"Yes", "No"}},
+      {MB_YESNO | MB_ICONQUESTION, nullptr, IDNO, {"Yes", "No"}},
       {MB_YESNOCANCEL, "Cancel", IDCANCEL, {"Yes", "No", "Cancel"}},
       {MB_RETRYCANCEL, "Retry", IDRETRY, {"Retry", "Cancel"}},
       {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, "Ignore", IDIGNORE, {"Abort", "Retry", "Ignore"}},
@@ -470,8 +473,8 @@ TEST(MessageBoxes, ButtonsAnswerWithTheirIdsAndBoxesWithoutCancelIgnoreTheCloseB
         if (dynamic_cast<TButton *>(M->Components(I)))
           Names << M->Components(I)->Name();
       EXPECT_EQ(Names, C.Buttons);
-      if (C.Flags == MB_YESNO || (C.Flags & 0xF) == MB_ABORTRETRYIGNORE) {
-        // No Cancel button: the close box and Esc do nothing.
+      if ((C.Flags & 0xF) == MB_ABORTRETRYIGNORE) {
+        // No safe answer: the close box and Esc do nothing.
         CloseBox(M);
         QTest::keyClick(M->ActiveControl()->Widget(), Qt::Key_Escape);
         QCoreApplication::processEvents();

@@ -121,6 +121,24 @@ TEST_F(ShellSeamTest, TheWaitedDocumentRunsTheDesktopsDefaultProgramForItsType) 
   EXPECT_TRUE(DesktopDefaultCommand("image/png", "/tmp/a.png").isEmpty());
 }
 
+// Without a default for the type, a program added for it in mimeapps.list serves, and
+// without that one the desktop's cache of the entries that name the type; a default wins.
+TEST_F(ShellSeamTest, WithoutADefaultAnAddedProgramOrOneTheDesktopsCacheNamesServes) {
+  const QString Tur = "application/x-misafira-deneme";
+  EXPECT_TRUE(DesktopDefaultCommand(Tur, "/tmp/a").isEmpty());
+  for (const char *Ad : {"onbellek", "eklenen", "varsayilan"})
+    WriteFile(Home + "data/applications/" + Ad + ".desktop",
+              ("[Desktop Entry]\nType=Application\nExec=/bin/" + QByteArray(Ad) + " %f\n"));
+  WriteFile(Home + "data-sys/applications/mimeinfo.cache", ("[MIME Cache]\n" + Tur + "=yok.desktop;onbellek.desktop;\n").toUtf8());
+  EXPECT_EQ(DesktopDefaultCommand(Tur, "/tmp/a"), (QStringList{"/bin/onbellek", "/tmp/a"}));
+  WriteFile(Home + "config/mimeapps.list", ("[Added Associations]\n" + Tur + "=eklenen.desktop;\n").toUtf8());
+  EXPECT_EQ(DesktopDefaultCommand(Tur, "/tmp/a"), (QStringList{"/bin/eklenen", "/tmp/a"}));
+  WriteFile(Home + "config/mimeapps.list", ("[Added Associations]\n" + Tur + "=eklenen.desktop;\n\n[Default Applications]\n" +
+                                            Tur + "=varsayilan.desktop;\n")
+                                               .toUtf8());
+  EXPECT_EQ(DesktopDefaultCommand(Tur, "/tmp/a"), (QStringList{"/bin/varsayilan", "/tmp/a"}));
+}
+
 TEST_F(ShellSeamTest, AWaitedProgramIsWaitedForAndAQuotedWordSurvivesTheCommandLine) {
   const QString Script = Home + "bekle.sh";
   WriteFile(Script, "#!/bin/sh\n", true);

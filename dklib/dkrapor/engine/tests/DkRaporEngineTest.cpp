@@ -1195,6 +1195,91 @@ TEST_F(EngineTest, SecCiktiPreviewsTheBandReport) {
   EXPECT_FALSE(Text.contains(QStringLiteral("30"))) << "TUTAR was not chosen";
 }
 
+// Every chosen field is printed however many there are: four stand on an upright page;
+// fourteen go across a page on its side; forty come in parts of the list, each part on
+// pages on their side and beginning with the first field and its label, which name the row.
+TEST_F(EngineTest, SecCiktiPrintsEveryChosenFieldWithTheFirstOneOnEveryPart) {
+  REQUIRE_TOOL("pdftotext");
+  REQUIRE_TOOL("pdfinfo");
+  TDkGenelCmp Genel;
+  TBalloonHint Balloon;
+  Genel.BalloonHint = &Balloon;
+  const struct {
+    int Alanlar;
+    bool Yan;  // the page on its side
+    bool Parca; // the list in parts
+  } Durumlar[] = {{4, false, false}, {14, true, false}, {40, true, true}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Alanlar);
+    TForm Form;
+    Form.SetName(QStringLiteral("ListeF"));
+    TADMemTable Table(&Form);
+    Table.SetName(QStringLiteral("Liste"));
+    for (int A = 1; A <= D.Alanlar; ++A)
+      Table.FieldDefs().Add(QStringLiteral("ALAN%1").arg(A, 2, 10, QLatin1Char('0')), ftWideString, 10);
+    Table.CreateDataSet();
+    for (int A = 1; A <= D.Alanlar; ++A)
+      Table.Fields()[A - 1]->SetDisplayLabel(QStringLiteral("A%1").arg(A, 2, 10, QLatin1Char('0')));
+    for (int R = 1; R <= 3; ++R) {
+      QVariantList Satir;
+      for (int A = 1; A <= D.Alanlar; ++A)
+        Satir << QStringLiteral("v%1r%2").arg(A, 2, 10, QLatin1Char('0')).arg(R);
+      Table.AppendRecord(Satir);
+    }
+    TDataSource Source(&Form);
+    Source.SetDataSet(&Table);
+    auto *Grid = new TDKRXDBGrid(&Form);
+    Grid->SetParent(&Form);
+    Grid->SetDataSource(&Source);
+    Grid->SetDkGenel1(&Genel);
+    Form.Show();
+    ASSERT_TRUE(Testing::WaitFor([&] { return Form.isVisible(); }));
+
+    const QString Pdf = Testing::Home() + QStringLiteral("liste%1.pdf").arg(D.Alanlar);
+    Testing::WhenModal<TDk_SecCiktiF>([&](TDk_SecCiktiF *F) {
+      // ">>" takes every field in name order, then the preview.
+      QTest::mouseClick(F->IncAllBtn, Qt::LeftButton);
+      Testing::WhenModal<TDkRaporPreviewF>([&](TDkRaporPreviewF *P) {
+        Testing::Settle();
+        Testing::SaveScreenshot(P->grab(), QStringLiteral("secili_cikti_%1.png").arg(D.Alanlar));
+        Testing::WhenModal<QFileDialog>([&](QFileDialog *Dlg) {
+          Dlg->selectFile(Pdf);
+          static_cast<QDialog *>(Dlg)->accept();
+        });
+        QTest::mouseClick(P->BtnPdf, Qt::LeftButton);
+        QTest::keyClick(P, Qt::Key_Escape);
+      });
+      QTest::mouseClick(F->BtnOnIzleme, Qt::LeftButton);
+      QTest::keyClick(F, Qt::Key_Escape);
+    });
+    Grid->SeciliCikti();
+    const int Sayfa = PdfPages(Pdf);
+    ASSERT_GE(Sayfa, 1);
+    EXPECT_EQ(Sayfa > 1, D.Parca);
+    const QRegularExpressionMatch Boyut =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(Tool(QStringLiteral("pdfinfo"), {Pdf}));
+    ASSERT_TRUE(Boyut.hasMatch());
+    EXPECT_EQ(Boyut.captured(1).toDouble() > Boyut.captured(2).toDouble(), D.Yan);
+    QString Hepsi;
+    for (int P = 1; P <= Sayfa; ++P) {
+      const QString Metin = PdfPageText(Pdf, P);
+      Hepsi += Metin;
+      // Every part begins with the first field: its label and its values name the rows.
+      for (const char *T : {"A01", "v01r1", "v01r3"}) {
+        EXPECT_TRUE(Metin.contains(QString::fromLatin1(T))) << "page " << P << ": " << T << "\n" << Metin.toStdString();
+      }
+      if (D.Parca) {
+        EXPECT_TRUE(Metin.contains(QStringLiteral("Liste (%1/%2)").arg(P).arg(Sayfa))) << Metin.toStdString();
+      }
+    }
+    for (int A = 1; A <= D.Alanlar; ++A) {
+      for (const QString &T : {QStringLiteral("A%1").arg(A, 2, 10, QLatin1Char('0')),
+                               QStringLiteral("v%1r3").arg(A, 2, 10, QLatin1Char('0'))})
+        EXPECT_TRUE(Hepsi.contains(T)) << T.toStdString();
+    }
+  }
+}
+
 // --- Pictures: a stored picture and a database picture field, with a mask on a number.
 
 TEST_F(EngineTest, PicturesAndMasks) {

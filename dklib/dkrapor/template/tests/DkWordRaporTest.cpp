@@ -16,8 +16,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -543,9 +545,28 @@ TEST_F(DkWordRaporOne, TheKeysOfATemplate) {
 
 // The report run's template road: the report component hands the template to the run
 // form, which fills it from the component's data sets and parameters into
-// "Temp/tmpprint<ext>" and opens that through the shell, whatever the process; missing
-// keys show in the message window and nothing opens.
+// "Temp/tmpprint<ext>" and opens that in the word processor, whatever the process: with the
+// desktop's program for the type, or the office's Writer itself on a desktop without one;
+// missing keys show in the message window and nothing opens.
 TEST_P(DkWordRaporTest, TheReportRunFillsTheTemplateAndOpensIt) {
+  // A desktop of the test's own, without a program for documents yet; the system's file
+  // types are read through a link to its type database.
+  const QString Masaustu = Testing::Home() + QStringLiteral("masaustu/");
+  const QString Turler = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime"),
+                                                QStandardPaths::LocateDirectory);
+  ASSERT_FALSE(Turler.isEmpty()) << "the system's file types (shared-mime-info) are not installed";
+  const char *const Yerler[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+  for (const char *V : Yerler)
+    qputenv(V, QFile::encodeName(Masaustu + QString::fromLatin1(V)));
+  QDir().mkpath(Masaustu + QStringLiteral("XDG_DATA_DIRS"));
+  ASSERT_TRUE(QFile::link(Turler, Masaustu + QStringLiteral("XDG_DATA_DIRS/mime")));
+  struct TYerler {
+    const char *const *Ad;
+    ~TYerler() {
+      for (int I = 0; I < 4; ++I)
+        qunsetenv(Ad[I]);
+    }
+  } YerleriGeriAl{Yerler};
   TTable Cari(QStringLiteral("CARI"), {QStringLiteral("UNVANI")});
   Cari.Add({QStringLiteral("Kuş Oteli")});
   TDkRapor Rapor;
@@ -557,7 +578,9 @@ TEST_P(DkWordRaporTest, TheReportRunFillsTheTemplateAndOpensIt) {
       V = QStringLiteral("01.02.2026");
   };
   QStringList Opened;
+  std::vector<TShellStart> Starts;
   SetShellLauncher([&](const TShellStart &S) {
+    Starts.push_back(S);
     Opened.append(S.Document.toLocalFile());
     return 0;
   });
@@ -593,10 +616,33 @@ TEST_P(DkWordRaporTest, TheReportRunFillsTheTemplateAndOpensIt) {
   EXPECT_FALSE(QFileInfo::exists(Out));
 
   const QString T2 = MakeTemplate(QStringLiteral("Fis2"), {QStringLiteral("Firma [CARI.UNVANI] sayın [CARI.UNVANI]")});
+  // No program of the desktop's for the document: the office's Writer shows it.
+  ASSERT_FALSE(Office::WriterProgram().isEmpty());
   Rapor.Preview(T2);
-  ASSERT_EQ(Opened, QStringList({Out}));
+  ASSERT_EQ(Starts.size(), 1u);
+  EXPECT_EQ(Starts[0].Program, Office::WriterProgram());
+  EXPECT_EQ(Starts[0].Arguments, (QStringList{QStringLiteral("--writer"), Out}));
   const QString Text = OutputText(Out);
   EXPECT_TRUE(Text.contains(QStringLiteral("Firma Kuş Oteli sayın Kuş Oteli"))) << Text.toStdString();
+
+  // The desktop names its word processor for the type: the document goes to the desktop.
+  Starts.clear();
+  Opened.clear();
+  const QString Tur = QMimeDatabase().mimeTypeForFile(Out).name();
+  QDir().mkpath(Masaustu + QStringLiteral("XDG_DATA_HOME/applications"));
+  QFile Giris(Masaustu + QStringLiteral("XDG_DATA_HOME/applications/yazici.desktop"));
+  ASSERT_TRUE(Giris.open(QIODevice::WriteOnly));
+  Giris.write("[Desktop Entry]\nType=Application\nName=Yazici\nExec=/usr/bin/true %f\n");
+  Giris.close();
+  QDir().mkpath(Masaustu + QStringLiteral("XDG_CONFIG_HOME"));
+  QFile Liste(Masaustu + QStringLiteral("XDG_CONFIG_HOME/mimeapps.list"));
+  ASSERT_TRUE(Liste.open(QIODevice::WriteOnly));
+  Liste.write(("[Default Applications]\n" + Tur + "=yazici.desktop;\n").toUtf8());
+  Liste.close();
+  Rapor.Preview(T2);
+  ASSERT_EQ(Starts.size(), 1u);
+  EXPECT_TRUE(Starts[0].Program.isEmpty());
+  EXPECT_EQ(Opened, QStringList({Out}));
 }
 
 // The progress window while the output is written; its button stops the record loop:

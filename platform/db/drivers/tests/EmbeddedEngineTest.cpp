@@ -225,6 +225,27 @@ TEST(EmbeddedEngineFoldersTest, AProcessKilledWhileHoldingTheEngineNeverHangsThe
   }
 }
 
+// The README's recipe for isql-fb exports FIREBIRD and FIREBIRD_LOCK with the program's own
+// folders. A program started from such a shell makes and keeps those folders as when the
+// values are not set, before they exist and after (also written with a closing "/"): a
+// database in the Turkish character set is created, written and read.
+TEST(EmbeddedEngineFoldersTest, TheProgramsOwnFoldersNamedInTheEnvironmentAreMadeAsUsual) {
+  const QString Cache = Testing::Home() + QStringLiteral("cache");
+  const QString Root = Cache + QStringLiteral("/misafira/firebird-3.0");
+  for (const QString &Firebird : {Root, Root + QLatin1Char('/')}) {
+    SCOPED_TRACE(Firebird.toStdString());
+    QProcessEnvironment Env = ChildEnv(Cache, Testing::Home() + QStringLiteral("%1.fdb").arg(Firebird.size()));
+    Env.insert(QStringLiteral("FIREBIRD"), Firebird);
+    Env.insert(QStringLiteral("FIREBIRD_LOCK"), Cache + QStringLiteral("/misafira/firebird-lock"));
+    const TChildRun R = RunChild(Env, "DISABLED_CreatesAndOpens");
+    EXPECT_EQ(R.Code, 0) << R.Out.toStdString() << R.Err.toStdString();
+    EXPECT_TRUE(R.Out.contains(QStringLiteral("TEXT=Şişli İğneada"))) << R.Out.toStdString();
+    EXPECT_TRUE(R.Out.contains(QStringLiteral("LOCK=") + Cache + QStringLiteral("/misafira/firebird-lock")))
+        << R.Out.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(Root + QStringLiteral("/intl/libfbintl.so")).isFile());
+}
+
 TEST(EmbeddedEngineFoldersTest, PathsWithTurkishLettersUnderAnyLocale) {
   const char *Locales[] = {"C", "POSIX"};
   for (const char *L : Locales) {
