@@ -268,7 +268,7 @@ protected:
   // Data fields in slot order.
   const std::vector<TField *> &DataFields() const { return FDataFields; }
 
-  std::vector<DbRecord::TRecord *> FRows;
+  DbRecord::TRowList FRows;
 
 private:
   void OpenCursor();

@@ -24,15 +24,40 @@ inline quint32 Word(const char *P) {
   return V;
 }
 
+// The end of text or binary value AVar (among the text and binary values) in its
+// 4-byte form.
+inline quint32 EndWord(const TLayout &L, const char *R, int AVar) {
+  if (R[4] & WideEndsBit)
+    return Word(R + L.EndsAt + AVar * WideEndSize);
+  quint16 W;
+  std::memcpy(&W, R + L.EndsAt + AVar * NarrowEndSize, 2);
+  return (W & NarrowEndMask) | (quint32(W & ~NarrowEndMask) << 16);
+}
+
+// Where the values start in the record.
+inline quint32 ValuesStart(const TLayout &L, const char *R) {
+  return quint32(R[4] & WideEndsBit ? L.WideFixedSize : L.FixedSize);
+}
+
 // Where the value of a text or binary slot lies in the record.
 struct TSpan {
   quint32 Start, Size, Flags;
 };
 inline TSpan Span(const TLayout &L, const char *R, int ASlot) {
-  const int Prev = L.PrevEnd[size_t(ASlot)];
-  const quint32 Start = Prev < 0 ? quint32(L.FixedSize) : Word(R + Prev) & EndMask;
-  const quint32 W = Word(R + L.Offsets[size_t(ASlot)]);
+  const int V = L.VarIndex[size_t(ASlot)];
+  const quint32 Start = V == 0 ? ValuesStart(L, R) : EndWord(L, R, V - 1) & EndMask;
+  const quint32 W = EndWord(L, R, V);
   return {Start, (W & EndMask) - Start, W & ~EndMask};
+}
+
+// Writes end AWord (in its 4-byte form) of value AVar into record R.
+inline void PutEnd(const TLayout &L, char *R, int AVar, quint32 AWord, bool AWide) {
+  if (AWide)
+    std::memcpy(R + L.EndsAt + AVar * WideEndSize, &AWord, 4);
+  else {
+    const quint16 W = quint16(AWord | (AWord >> 16));
+    std::memcpy(R + L.EndsAt + AVar * NarrowEndSize, &W, 2);
+  }
 }
 
 // Whether every character of the text fits in Latin-1.
@@ -66,28 +91,24 @@ void TLayout::Build(const std::vector<TFieldStorage> &ASlots) {
   BitmapBytes = int((Slots.size() + 7) / 8);
   Offsets.assign(Slots.size(), 0);
   VarIndex.assign(Slots.size(), -1);
-  PrevEnd.assign(Slots.size(), -1);
   VarSlots.clear();
-  int At = HeaderSize + BitmapBytes, Prev = -1;
-  for (int I = 0; I < Count(); ++I) {
-    Offsets[size_t(I)] = At;
+  int At = HeaderSize + BitmapBytes;
+  for (int I = 0; I < Count(); ++I)
     if (Slots[size_t(I)] == TFieldStorage::Text || Slots[size_t(I)] == TFieldStorage::Bytes) {
       VarIndex[size_t(I)] = int(VarSlots.size());
       VarSlots.push_back(I);
-      PrevEnd[size_t(I)] = Prev;
-      Prev = At;
-      At += VarSlotSize;
-    } else
+    } else {
+      Offsets[size_t(I)] = At;
       At += NumberSlotSize;
-  }
-  FixedSize = At;
-  EmptyFixed.assign(size_t(FixedSize), 0);
+    }
+  EndsAt = At;
+  for (int S : VarSlots)
+    Offsets[size_t(S)] = EndsAt + VarIndex[size_t(S)] * NarrowEndSize;
+  FixedSize = EndsAt + VarCount() * NarrowEndSize;
+  WideFixedSize = EndsAt + VarCount() * WideEndSize;
+  EmptyFixed.assign(size_t(EndsAt), 0);
   for (int I = 0; I < Count(); ++I)
     EmptyFixed[size_t(HeaderSize + I / 8)] |= char(1 << (I % 8));
-  for (int S : VarSlots) {
-    const quint32 End = quint32(FixedSize);
-    std::memcpy(EmptyFixed.data() + Offsets[size_t(S)], &End, 4);
-  }
 }
 
 namespace {
@@ -232,8 +253,9 @@ void *TArena::NewBlock(size_t ASize) {
   FCur = B;
   FLeft = Size;
   FTotal += Size;
-  // the next huge block made ready while this one fills
-  if (!FAhead && BlockSize(FBlocks.size()) == HugeBlock && (FAhead = MapHugeBlock()))
+  // once the rows fill huge blocks, the next one is made ready while this one fills (a
+  // result that ends in the smaller blocks before has no huge block faulted in for nothing)
+  if (Size == HugeBlock && !FAhead && BlockSize(FBlocks.size()) == HugeBlock && (FAhead = MapHugeBlock()))
     TPrefaulter::Instance().Post(FAhead);
   return FCur;
 }
@@ -262,13 +284,12 @@ void FreeRecord(TRecord *ARecord) {
 
 void SetRecordStatus(TRecord *ARecord, TUpdateStatus AStatus) {
   auto *P = reinterpret_cast<unsigned char *>(ARecord);
-  P[4] = (P[4] & ArenaBit) | static_cast<unsigned char>(AStatus);
+  P[4] = (P[4] & ~StatusMask) | static_cast<unsigned char>(AStatus);
 }
 
 size_t RecordSize(const TLayout &L, const TRecord *ARecord) {
   // the last text or binary value ends the record
-  return L.VarSlots.empty() ? size_t(L.FixedSize)
-                            : Word(Bytes(ARecord) + L.Offsets[size_t(L.VarSlots.back())]) & EndMask;
+  return L.VarSlots.empty() ? size_t(L.FixedSize) : EndWord(L, Bytes(ARecord), L.VarCount() - 1) & EndMask;
 }
 
 QString GetText(const TLayout &L, const TRecord *R, int ASlot) {
@@ -354,9 +375,13 @@ void PatchNumber(const TLayout &L, TRecord *R, int ASlot, const Variant &AValue)
 namespace {
 // Room after the values of a record built in an arena: AppendUtf8 writes eight bytes at a time.
 constexpr size_t WriteSlack = 8;
+
+// Whether a record of AFixed bytes before its values (with 2-byte ends) and AValues bytes of
+// values needs 4-byte ends.
+inline bool NeedsWideEnds(size_t AFixed, size_t AValues) { return AFixed + AValues > NarrowEndMask; }
 } // namespace
 
-TBuilder::TBuilder(const TLayout &ALayout) : FLayout(ALayout) { Reset(); }
+TBuilder::TBuilder(const TLayout &ALayout) : FLayout(ALayout), FEnds(size_t(ALayout.VarCount())) { Reset(); }
 
 void TBuilder::Reset() {
   FFixed = FLayout.EmptyFixed; // every slot starts null
@@ -370,10 +395,11 @@ void TBuilder::Reset() {
 }
 
 void TBuilder::StartIn(TArena &AArena, size_t AMaxVar) {
-  if (size_t(FLayout.FixedSize) + AMaxVar > EndMask)
+  if (size_t(FLayout.WideFixedSize) + AMaxVar > EndMask)
     TooLarge();
-  char *P = static_cast<char *>(AArena.Reserve(size_t(FLayout.FixedSize) + AMaxVar + WriteSlack));
-  // the null bitmap and the ends of text and binary values; numbers are written when set
+  // room for 4-byte ends too: the values move up when the record turns out larger than 16 KB
+  char *P = static_cast<char *>(AArena.Reserve(size_t(FLayout.WideFixedSize) + AMaxVar + WriteSlack));
+  // the null bitmap; numbers are written when set, ends when the record is finished
   std::memcpy(P + HeaderSize, FLayout.EmptyFixed.data() + HeaderSize, size_t(FLayout.BitmapBytes));
   FRec = P;
   FInArena = &AArena;
@@ -391,12 +417,12 @@ char *TBuilder::VarSpace(size_t ASize) {
       return P;
     }
     // more than was reserved: the record goes on in the builder's own buffers
-    std::memcpy(FFixed.data(), FRec, size_t(FLayout.FixedSize));
+    std::memcpy(FFixed.data(), FRec, size_t(FLayout.EndsAt));
     FVar.assign(FRec + FLayout.FixedSize, FRec + FLayout.FixedSize + FVarLen);
     FRec = FFixed.data();
     FInArena = nullptr;
   }
-  if (size_t(FLayout.FixedSize) + FVar.size() + ASize > EndMask)
+  if (size_t(FLayout.WideFixedSize) + FVar.size() + ASize > EndMask)
     TooLarge();
   const size_t At = FVar.size();
   FVar.resize(At + ASize);
@@ -415,11 +441,11 @@ char *TBuilder::VarDest(int ASlot, size_t ASize, quint32 AFlags) {
     E.Flags = AFlags;
     return E.Data.data();
   }
-  const quint32 Start = quint32(FLayout.FixedSize + FVarLen);
+  const quint32 Start = quint32(FVarLen);
   char *P = VarSpace(ASize); // may move the record to the builder's buffers
   for (; FNextVar < V; ++FNextVar)
-    SetEnd(FLayout.VarSlots[size_t(FNextVar)], Start);
-  SetEnd(ASlot, (Start + quint32(ASize)) | AFlags);
+    FEnds[size_t(FNextVar)] = Start;
+  FEnds[size_t(V)] = (Start + quint32(ASize)) | AFlags;
   FNextVar = V + 1;
   return P;
 }
@@ -433,12 +459,13 @@ void TBuilder::GoUnordered() {
     const int S = FLayout.VarSlots[size_t(K)];
     if (IsNull(FLayout, reinterpret_cast<const TRecord *>(FRec), S))
       continue;
-    const TSpan V = Span(FLayout, FRec, S);
-    FPending[size_t(K)].Data = QByteArray(Var + (V.Start - quint32(FLayout.FixedSize)), qsizetype(V.Size));
-    FPending[size_t(K)].Flags = V.Flags;
+    const quint32 Start = K == 0 ? 0 : FEnds[size_t(K - 1)] & EndMask;
+    const quint32 W = FEnds[size_t(K)];
+    FPending[size_t(K)].Data = QByteArray(Var + Start, qsizetype((W & EndMask) - Start));
+    FPending[size_t(K)].Flags = W & ~EndMask;
   }
   if (FInArena) {
-    std::memcpy(FFixed.data(), FRec, size_t(FLayout.FixedSize));
+    std::memcpy(FFixed.data(), FRec, size_t(FLayout.EndsAt));
     FRec = FFixed.data();
     FInArena = nullptr;
   }
@@ -513,12 +540,11 @@ void TBuilder::CopySlot(int ASlot, const TRecord *ASource) {
     SetNull(ASlot);
     return;
   }
-  const int At = FLayout.Offsets[size_t(ASlot)];
   switch (FLayout.Slots[size_t(ASlot)]) {
   case TFieldStorage::Int:
   case TFieldStorage::Float: {
     quint64 V;
-    std::memcpy(&V, Bytes(ASource) + At, 8);
+    std::memcpy(&V, Bytes(ASource) + FLayout.Offsets[size_t(ASlot)], 8);
     SetNumber(ASlot, V);
     break;
   }
@@ -534,64 +560,162 @@ void TBuilder::CopySlot(int ASlot, const TRecord *ASource) {
 }
 
 TRecord *TBuilder::Finish(quint32 AId, TUpdateStatus AStatus, TArena *AArena) {
+  const TLayout &L = FLayout;
+  const int NVar = L.VarCount();
+  auto Allocate = [AArena](size_t ASize) {
+    char *P = static_cast<char *>(AArena ? AArena->Alloc(ASize) : std::malloc(ASize));
+    if (!P)
+      throw std::bad_alloc();
+    return P;
+  };
   char *P;
-  const size_t FixedSize = size_t(FLayout.FixedSize);
+  bool Wide;
   if (FUnordered) {
     // the values laid out in slot order
     size_t VarSize = 0;
     for (const TPending &E : FPending)
       VarSize += size_t(E.Data.size());
-    if (FixedSize + VarSize > EndMask)
+    Wide = NeedsWideEnds(size_t(L.FixedSize), VarSize);
+    const size_t Fixed = size_t(Wide ? L.WideFixedSize : L.FixedSize);
+    if (Fixed + VarSize > EndMask)
       TooLarge();
-    P = static_cast<char *>(AArena ? AArena->Alloc(FixedSize + VarSize) : std::malloc(FixedSize + VarSize));
-    if (!P)
-      throw std::bad_alloc();
-    std::memcpy(P, FRec, FixedSize);
-    quint32 End = quint32(FixedSize);
-    for (size_t K = 0; K < FPending.size(); ++K) {
-      const TPending &E = FPending[K];
-      const int S = FLayout.VarSlots[K];
+    P = Allocate(Fixed + VarSize);
+    std::memcpy(P, FRec, size_t(L.EndsAt));
+    quint32 End = quint32(Fixed);
+    for (int K = 0; K < NVar; ++K) {
+      const TPending &E = FPending[size_t(K)];
       if (!E.Data.isEmpty())
         std::memcpy(P + End, E.Data.constData(), size_t(E.Data.size()));
       End += quint32(E.Data.size());
-      const quint32 W = End | E.Flags;
-      std::memcpy(P + FLayout.Offsets[size_t(S)], &W, 4);
+      PutEnd(L, P, K, End | E.Flags, Wide);
     }
   } else {
     // values not set end where the last one ends
-    const quint32 End = quint32(FixedSize + FVarLen);
-    for (; FNextVar < int(FLayout.VarSlots.size()); ++FNextVar)
-      SetEnd(FLayout.VarSlots[size_t(FNextVar)], End);
+    for (; FNextVar < NVar; ++FNextVar)
+      FEnds[size_t(FNextVar)] = quint32(FVarLen);
+    Wide = NeedsWideEnds(size_t(L.FixedSize), FVarLen);
+    const size_t Fixed = size_t(Wide ? L.WideFixedSize : L.FixedSize);
     if (FInArena) {
-      // built in place
+      // built in place; a large record's values move up to make room for 4-byte ends
       Q_ASSERT(AArena == FInArena);
       P = FRec;
-      FInArena->Commit(FixedSize + FVarLen);
+      if (Wide)
+        std::memmove(P + Fixed, P + L.FixedSize, FVarLen);
+      FInArena->Commit(Fixed + FVarLen);
     } else {
-      const size_t Total = FixedSize + FVar.size();
-      P = static_cast<char *>(AArena ? AArena->Alloc(Total) : std::malloc(Total));
-      if (!P)
-        throw std::bad_alloc();
-      std::memcpy(P, FFixed.data(), FixedSize);
+      P = Allocate(Fixed + FVar.size());
+      std::memcpy(P, FFixed.data(), size_t(L.EndsAt));
       if (!FVar.empty())
-        std::memcpy(P + FixedSize, FVar.data(), FVar.size());
+        std::memcpy(P + Fixed, FVar.data(), FVar.size());
+    }
+    for (int K = 0; K < NVar; ++K) {
+      const quint32 W = FEnds[size_t(K)];
+      PutEnd(L, P, K, ((W & EndMask) + quint32(Fixed)) | (W & ~EndMask), Wide);
     }
   }
   FInArena = nullptr;
   FRec = FFixed.data();
   auto *R = reinterpret_cast<TRecord *>(P);
   SetRecordId(R, AId);
-  reinterpret_cast<unsigned char *>(P)[4] = static_cast<unsigned char>(AStatus) | (AArena ? ArenaBit : 0);
+  reinterpret_cast<unsigned char *>(P)[4] =
+      static_cast<unsigned char>(AStatus) | (AArena ? ArenaBit : 0) | (Wide ? WideEndsBit : 0);
   return R;
 }
 
+// TRowWriter -------------------------------------------------------------------------------
+
 TRowWriter::TRowWriter(const TLayout &ALayout, TArena &AArena, size_t AMaxVar)
-    : FArena(AArena), FRoom(size_t(ALayout.FixedSize) + AMaxVar + WriteSlack), FFixedSize(quint32(ALayout.FixedSize)),
+    : FArena(AArena), FRoom(size_t(ALayout.WideFixedSize) + AMaxVar + WriteSlack),
+      FFixedSize(quint32(ALayout.FixedSize)), FEndsAt(ALayout.EndsAt),
+      FNarrowOnly(!NeedsWideEnds(size_t(ALayout.FixedSize), AMaxVar)),
       FAllNull(ALayout.Count() >= 64 ? ~quint64(0) : (quint64(1) << ALayout.Count()) - 1),
-      FBitmapBytes(ALayout.BitmapBytes) {
+      FBitmapBytes(ALayout.BitmapBytes), FEnds(size_t(ALayout.VarCount())) {
   Q_ASSERT(ALayout.Count() <= 64);
-  if (size_t(ALayout.FixedSize) + AMaxVar > EndMask)
+  if (size_t(ALayout.WideFixedSize) + AMaxVar > EndMask)
     TooLarge();
+}
+
+void TRowWriter::FinishEnds() {
+  const int NVar = int(FEnds.size());
+  const bool Wide = FEnd > NarrowEndMask;
+  // the values were written after 2-byte ends: with 4-byte ones they start further on
+  const quint32 Shift = Wide ? quint32(NVar * (WideEndSize - NarrowEndSize)) : 0;
+  if (Wide) {
+    std::memmove(FRec + FFixedSize + Shift, FRec + FFixedSize, FEnd - FFixedSize);
+    FEnd += Shift;
+    FRec[4] = char(FRec[4] | WideEndsBit);
+  }
+  for (int K = 0; K < NVar; ++K) {
+    const quint32 W = FEnds[size_t(K)];
+    const quint32 Word = ((W & EndMask) + Shift) | (W & ~EndMask);
+    if (Wide)
+      std::memcpy(FRec + FEndsAt + K * WideEndSize, &Word, 4);
+    else {
+      const quint16 N = quint16(Word | (Word >> 16));
+      std::memcpy(FRec + FEndsAt + K * NarrowEndSize, &N, 2);
+    }
+  }
+}
+
+// TRowList ---------------------------------------------------------------------------------
+
+namespace {
+// Lists of up to a page stay in the heap.
+constexpr size_t RowListHeapBytes = 4096;
+inline size_t PageRound(size_t ASize) { return (ASize + PageSize() - 1) & ~(PageSize() - 1); }
+} // namespace
+
+void TRowList::Grow() {
+  const size_t Capacity = FCapacity ? FCapacity * 2 : 16;
+  const size_t Bytes = Capacity * sizeof(TRecord *);
+  if (Bytes <= RowListHeapBytes) {
+    void *P = std::realloc(FData, Bytes);
+    if (!P)
+      throw std::bad_alloc();
+    FData = static_cast<TRecord **>(P);
+  } else if (FMapped) {
+    void *P = mremap(FData, PageRound(FCapacity * sizeof(TRecord *)), PageRound(Bytes), MREMAP_MAYMOVE);
+    if (P == MAP_FAILED)
+      throw std::bad_alloc();
+    FData = static_cast<TRecord **>(P);
+  } else {
+    void *P = mmap(nullptr, PageRound(Bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (P == MAP_FAILED)
+      throw std::bad_alloc();
+    if (FSize)
+      std::memcpy(P, FData, FSize * sizeof(TRecord *));
+    std::free(FData);
+    FData = static_cast<TRecord **>(P);
+    FMapped = true;
+  }
+  FCapacity = Capacity;
+}
+
+void TRowList::Release() {
+  if (FMapped)
+    munmap(FData, PageRound(FCapacity * sizeof(TRecord *)));
+  else
+    std::free(FData);
+  FData = nullptr;
+  FSize = FCapacity = 0;
+  FMapped = false;
+}
+
+TRowList::iterator TRowList::insert(const_iterator APos, TRecord *ARecord) {
+  const size_t At = size_t(APos - FData);
+  if (FSize == FCapacity)
+    Grow();
+  std::memmove(FData + At + 1, FData + At, (FSize - At) * sizeof(TRecord *));
+  FData[At] = ARecord;
+  ++FSize;
+  return FData + At;
+}
+
+TRowList::iterator TRowList::erase(const_iterator APos) {
+  const size_t At = size_t(APos - FData);
+  std::memmove(FData + At, FData + At + 1, (FSize - At - 1) * sizeof(TRecord *));
+  --FSize;
+  return FData + At;
 }
 
 } // namespace DbRecord

@@ -1,17 +1,18 @@
 #pragma once
 // Compact record storage of the dataset engine. One record is one block of bytes:
 //
-//   [Id u32][Status u8][null bitmap][slot per data field][text/bytes]
+//   [Id u32][Status u8][null bitmap][8 bytes a number][end of each text/bytes][text/bytes]
 //
-// Integer and floating point values (also dates as TDateTime) sit in their 8-byte
-// slot. Text and binary values sit after the slots, in slot order; the 4-byte slot of
-// such a value holds where it ends (from the start of the record) and, for text, how
-// its characters are kept; it starts where the value of the text or binary slot before
-// it ends (the first one after the slots). Text whose characters all fit in Latin-1 is
-// kept one byte a character, other text as UTF-16, or as UTF-8 when it came so from the
-// database (fetched rows keep the engine's bytes). Values are decoded when a field is
-// read. Records are byte-aligned (values are read with memcpy). The slot of a null
-// number holds no defined value.
+// Integer and floating point values (also dates as TDateTime) sit in their 8-byte slot,
+// in slot order. Text and binary values follow the ends, in slot order; the end of such
+// a value says where it ends (from the start of the record) and, for text, how its
+// characters are kept; a value starts where the one before it ends (the first one after
+// the ends). An end takes 2 bytes in a record of at most 16 KB, 4 bytes in a larger one
+// (the status byte tells which). Text whose characters all fit in Latin-1 is kept one
+// byte a character, other text as UTF-16, or as UTF-8 when it came so from the database
+// (fetched rows keep the engine's bytes). Values are decoded when a field is read.
+// Records are byte-aligned (values are read with memcpy). The slot of a null number
+// holds no defined value.
 //
 // Rows fetched in bulk come from an arena of large blocks (one allocation for many
 // rows); records made by edits are single heap blocks.
@@ -28,14 +29,19 @@ namespace DbRecord {
 
 struct TRecord; // opaque block
 
-// The status byte: the update status and whether the record lives in an arena.
+// The status byte: the update status, whether the record lives in an arena and whether
+// its ends take 4 bytes.
 constexpr int HeaderSize = 5;
 constexpr unsigned char ArenaBit = 0x80;
-// The slot of a text or binary value: its end and (text) its kind.
+constexpr unsigned char WideEndsBit = 0x40;
+constexpr unsigned char StatusMask = 0x03;
+// The end of a text or binary value, as 4 bytes: where it ends and (text) its kind. Two
+// bytes keep the same with the kind in their top two bits.
 constexpr quint32 WideFlag = 0x80000000u; // text of UTF-16 characters
 constexpr quint32 Utf8Flag = 0x40000000u; // text of UTF-8 bytes
 constexpr quint32 EndMask = 0x3fffffffu;  // records up to 1 GB
-constexpr int NumberSlotSize = 8, VarSlotSize = 4;
+constexpr quint32 NarrowEndMask = 0x3fffu; // records of 2-byte ends: up to 16 KB
+constexpr int NumberSlotSize = 8, NarrowEndSize = 2, WideEndSize = 4;
 
 // Copies ASize bytes eight at a time (ASource readable and ADest writable 7 bytes past
 // them); whether they are plain ASCII.
@@ -59,16 +65,18 @@ inline bool CopyWords(char *ADest, const void *ASource, size_t ASize) {
 // Slot layout of the data fields of a dataset.
 struct TLayout {
   std::vector<TFieldStorage> Slots;
-  std::vector<int> Offsets;  // of each slot from the start of the record
+  std::vector<int> Offsets;  // of each number slot from the start of the record; of each text
+                             // or binary slot, where its end is kept in a record of 2-byte ends
   std::vector<int> VarIndex; // of each slot among the text and binary slots, or -1
-  std::vector<int> PrevEnd;  // of each text or binary slot: the offset of the slot whose end
-                             // is its start, -1 for the first (it starts at FixedSize)
   std::vector<int> VarSlots; // slots of text and bytes, in order
   int BitmapBytes = 0;
-  int FixedSize = 0;            // header, bitmap and slots
-  std::vector<char> EmptyFixed; // the fixed part of a record whose slots are all null
+  int EndsAt = 0;        // where the ends start (after the numbers)
+  int FixedSize = 0;     // header, bitmap, numbers and 2-byte ends: where the values start
+  int WideFixedSize = 0; // the same with 4-byte ends
+  std::vector<char> EmptyFixed; // header, bitmap and numbers of a record whose slots are all null
   void Build(const std::vector<TFieldStorage> &ASlots);
   int Count() const { return int(Slots.size()); }
+  int VarCount() const { return int(VarSlots.size()); }
 };
 
 // Large blocks that hold many records; freed all at once.
@@ -124,7 +132,7 @@ inline quint32 RecordId(const TRecord *ARecord) {
 }
 inline void SetRecordId(TRecord *ARecord, quint32 AId) { std::memcpy(ARecord, &AId, 4); }
 inline TUpdateStatus RecordStatus(const TRecord *ARecord) {
-  return TUpdateStatus(reinterpret_cast<const unsigned char *>(ARecord)[4] & ~ArenaBit);
+  return TUpdateStatus(reinterpret_cast<const unsigned char *>(ARecord)[4] & StatusMask);
 }
 void SetRecordStatus(TRecord *ARecord, TUpdateStatus AStatus);
 // Bytes held by the record (for the memory figures).
@@ -198,30 +206,33 @@ private:
     std::memcpy(FRec + FLayout.Offsets[size_t(ASlot)], &AValue, 8);
   }
   // Where ASize bytes of the value of text or binary slot ASlot go (the slot set not
-  // null, its end and AFlags written); valid until the next value is set.
+  // null, its end and AFlags noted); valid until the next value is set.
   char *VarDest(int ASlot, size_t ASize, quint32 AFlags);
   char *VarSpace(size_t ASize); // room for the next value in slot order
   // SetUtf8 in the arena's room, in slot order: eight bytes at a time (AData readable
   // and the room writable 7 bytes past the value).
   void AppendUtf8(int ASlot, int AVar, const char *AData, qsizetype ASize) {
-    const quint32 Start = quint32(FLayout.FixedSize + FVarLen);
+    const quint32 Start = quint32(FVarLen);
     for (; FNextVar < AVar; ++FNextVar) // skipped (null) values end where they start
-      SetEnd(FLayout.VarSlots[size_t(FNextVar)], Start);
-    const bool Ascii = CopyWords(FRec + Start, AData, size_t(ASize));
+      FEnds[size_t(FNextVar)] = Start;
+    const bool Ascii = CopyWords(FRec + FLayout.FixedSize + Start, AData, size_t(ASize));
     FVarLen += size_t(ASize);
     FNextVar = AVar + 1;
     FRec[HeaderSize + ASlot / 8] &= char(~(1 << (ASlot % 8)));
-    SetEnd(ASlot, (Start + quint32(ASize)) | (Ascii ? 0 : Utf8Flag));
+    FEnds[size_t(AVar)] = (Start + quint32(ASize)) | (Ascii ? 0 : Utf8Flag);
   }
   void SetUtf8Copy(int ASlot, const char *AData, qsizetype ASize);
-  void SetEnd(int ASlot, quint32 AWord) { std::memcpy(FRec + FLayout.Offsets[size_t(ASlot)], &AWord, 4); }
   // The values given so far move to FPending (a value set out of order).
   void GoUnordered();
 
   const TLayout &FLayout;
-  std::vector<char> FFixed; // header + bitmap + slots
+  std::vector<char> FFixed; // header, bitmap and numbers
   std::vector<char> FVar;   // text and bytes
-  char *FRec = nullptr;     // the record being built: FFixed or its room in an arena
+  // Of each text or binary value in slot order: where it ends, counted from the start of
+  // the values, and its kind (the flags of an end).
+  std::vector<quint32> FEnds;
+  char *FRec = nullptr; // the record being built: FFixed or its room in an arena, where the
+                        // values start at FLayout.FixedSize
   TArena *FInArena = nullptr;
   size_t FVarLen = 0, FVarCap = 0;
   int FNextVar = 0; // index (in VarSlots) of the next value in slot order
@@ -255,20 +266,21 @@ public:
     FPresent |= ABit;
   }
   // The value of a text or binary slot left null.
-  void NullVar(int AOffset) { std::memcpy(FRec + AOffset, &FEnd, 4); }
+  void NullVar(int AOffset) { PutEnd(AOffset, FEnd); }
   // ASize bytes, read eight at a time (AData readable 7 bytes past them); AUtf8: the
   // bytes are text, kept as UTF-8 unless they are plain ASCII.
   void Var(int AOffset, quint64 ABit, const unsigned char *AData, quint32 ASize, bool AUtf8) {
     const bool Ascii = CopyWords(FRec + FEnd, AData, ASize);
     FEnd += ASize;
-    const quint32 Word = FEnd | (AUtf8 && !Ascii ? Utf8Flag : 0);
-    std::memcpy(FRec + AOffset, &Word, 4);
+    PutEnd(AOffset, FEnd | (AUtf8 && !Ascii ? Utf8Flag : 0));
     FPresent |= ABit;
   }
   // The record done: takes its bytes from the arena.
   TRecord *Finish(quint32 AId) {
     std::memcpy(FRec, &AId, 4);
     FRec[4] = char(usUnmodified | ArenaBit);
+    if (!FNarrowOnly)
+      FinishEnds();
     const quint64 Nulls = FAllNull & ~FPresent;
     for (int I = 0; I < FBitmapBytes; ++I)
       FRec[HeaderSize + I] = char(Nulls >> (8 * I));
@@ -277,14 +289,66 @@ public:
   }
 
 private:
+  // The end of the value whose 2-byte end sits at AOffset: written there when every
+  // record fits 2-byte ends, else noted for FinishEnds.
+  void PutEnd(int AOffset, quint32 AWord) {
+    if (FNarrowOnly) {
+      const quint16 W = quint16(AWord | (AWord >> 16));
+      std::memcpy(FRec + AOffset, &W, 2);
+    } else
+      FEnds[size_t(AOffset - FEndsAt) / NarrowEndSize] = AWord;
+  }
+  void FinishEnds(); // writes the ends noted, 4-byte ones (the values moved) when needed
+
   TArena &FArena;
   size_t FRoom;
   quint32 FFixedSize;
+  int FEndsAt;
+  bool FNarrowOnly;
   quint64 FAllNull;
   int FBitmapBytes;
   char *FRec = nullptr;
   quint32 FEnd = 0;
   quint64 FPresent = 0;
+  std::vector<quint32> FEnds;
+};
+
+// The records of a dataset in their order: a list of pointers. Beyond a page the list
+// lives in memory mapped for it alone, grown by remapping: nothing is copied, nothing is
+// left behind in the heap, and only the pages the pointers reach are taken.
+class TRowList {
+public:
+  using iterator = TRecord **;
+  using const_iterator = TRecord *const *;
+  TRowList() = default;
+  TRowList(const TRowList &) = delete;
+  TRowList &operator=(const TRowList &) = delete;
+  ~TRowList() { Release(); }
+
+  size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  TRecord *&operator[](size_t AIndex) { return FData[AIndex]; }
+  TRecord *operator[](size_t AIndex) const { return FData[AIndex]; }
+  iterator begin() { return FData; }
+  iterator end() { return FData + FSize; }
+  const_iterator begin() const { return FData; }
+  const_iterator end() const { return FData + FSize; }
+  void push_back(TRecord *ARecord) {
+    if (FSize == FCapacity)
+      Grow();
+    FData[FSize++] = ARecord;
+  }
+  iterator insert(const_iterator APos, TRecord *ARecord);
+  iterator erase(const_iterator APos);
+  // Empties the list and gives its memory back.
+  void clear() { Release(); }
+
+private:
+  void Grow();
+  void Release();
+  TRecord **FData = nullptr;
+  size_t FSize = 0, FCapacity = 0;
+  bool FMapped = false; // FData is a mapping of its own (else a heap block)
 };
 
 } // namespace DbRecord

@@ -30,8 +30,12 @@ public:
     const QColor Back = ColorToQColor(P.Background);
     if (Back.isValid())
       APainter->fillRect(AOption.rect, Back);
-    APainter->save();
-    APainter->setFont(P.Font.ToQFont());
+    // The painter keeps the font of the cell before: a font set again would be looked up
+    // again for every cell.
+    const QFont &Font = CellFont(P.Font);
+    if (APainter->font() != Font)
+      APainter->setFont(Font);
+    const QPen Pen = APainter->pen();
     const QColor Fore = ColorToQColor(P.Font.Color);
     APainter->setPen(Fore.isValid() ? Fore : AOption.palette.color(QPalette::Text));
     const QRect R = AOption.rect.adjusted(2, 0, -2, 0);
@@ -39,9 +43,11 @@ public:
                              : P.Alignment == taCenter     ? Qt::AlignHCenter
                                                            : Qt::AlignLeft) |
                             Qt::AlignVCenter;
-    const QString Text = APainter->fontMetrics().elidedText(P.Text, Qt::ElideNone, R.width());
+    // Not elided: only a text of length variants (U+009C between them) is cut to the first one that fits.
+    const QString Text = P.Text.contains(QChar(0x9c)) ? APainter->fontMetrics().elidedText(P.Text, Qt::ElideNone, R.width())
+                                                      : P.Text;
     APainter->drawText(R, int(A) | Qt::TextSingleLine, Text);
-    APainter->restore();
+    APainter->setPen(Pen);
     if (Focused && FGrid->hasFocus() && !(FGrid->FOptions & dgRowSelect)) {
       QPen Pen(AOption.palette.color(QPalette::Text));
       Pen.setStyle(Qt::DotLine);
@@ -130,7 +136,19 @@ protected:
   }
 
 private:
+  // The font of a cell: the one made for the cell before when it is the same.
+  const QFont &CellFont(const TFont &AFont) const {
+    if (!FFontMade || !(AFont == FFont)) {
+      FFont = AFont;
+      FQFont = AFont.ToQFont();
+      FFontMade = true;
+    }
+    return FQFont;
+  }
   TDBGrid *FGrid;
+  mutable TFont FFont;
+  mutable QFont FQFont;
+  mutable bool FFontMade = false;
 };
 
 TDBGrid::TDBGrid(TComponent *AOwner)
@@ -214,6 +232,7 @@ void TDBGrid::ApplyOptions() {
   horizontalHeader()->setVisible(FOptions & dgTitles);
   verticalHeader()->setVisible(FOptions & dgIndicator);
   setShowGrid(FOptions & (dgColLines | dgRowLines));
+  setGridStyle(Qt::NoPen); // the grid draws the lines (paintEvent)
   setTabKeyNavigation(FOptions & dgTabs);
   setSelectionBehavior((FOptions & dgRowSelect) || (FOptions & dgMultiSelect) ? SelectRows : SelectItems);
   setSelectionMode(FOptions & dgMultiSelect ? ExtendedSelection : SingleSelection);
@@ -579,6 +598,79 @@ void TDBGrid::DblClick() {
     OnDblClick(this);
 }
 
+void TDBGrid::paintEvent(QPaintEvent *AEvent) {
+  QTableView::paintEvent(AEvent);
+  if (showGrid() && gridStyle() == Qt::NoPen)
+    PaintGridLines(AEvent->region());
+}
+
+void TDBGrid::PaintGridLines(const QRegion &ARegion) {
+  // The lines of each dirty rectangle as the table view draws them with its solid 1-pixel pen
+  // (the same pixels; a pen's line down the view is drawn a row at a time, which costs more
+  // than the cells beside it).
+  QHeaderView *VH = verticalHeader();
+  QHeaderView *HH = horizontalHeader();
+  if (HH->count() == 0 || VH->count() == 0)
+    return;
+  QStyleOptionViewItem Option;
+  initViewItemOption(&Option);
+  const QColor Color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &Option, this)));
+  const bool RightToLeft = isRightToLeft();
+  const int X = HH->length() - HH->offset() - (RightToLeft ? 0 : 1);
+  const int Y = VH->length() - VH->offset() - 1;
+  const bool LeftTop = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &Option, this);
+  QPainter P(viewport());
+  auto HLine = [&](int AX1, int AX2, int AY) { P.fillRect(QRect(QPoint(AX1, AY), QPoint(AX2, AY)), Color); };
+  auto VLine = [&](int AX, int AY1, int AY2) { P.fillRect(QRect(QPoint(AX, AY1), QPoint(AX, AY2)), Color); };
+  for (QRect Dirty : ARegion) {
+    Dirty.setBottom(std::min(Dirty.bottom(), Y));
+    if (RightToLeft)
+      Dirty.setLeft(std::max(Dirty.left(), viewport()->width() - X));
+    else
+      Dirty.setRight(std::min(Dirty.right(), X));
+    if (!Dirty.isValid())
+      continue;
+    int Left = HH->visualIndexAt(Dirty.left()), Right = HH->visualIndexAt(Dirty.right());
+    if (RightToLeft)
+      std::swap(Left, Right);
+    if (Left == -1)
+      Left = 0;
+    if (Right == -1)
+      Right = HH->count() - 1;
+    int Bottom = VH->visualIndexAt(Dirty.bottom());
+    if (Bottom == -1)
+      Bottom = VH->count() - 1;
+    const int Top = VH->visualIndexAt(Dirty.top());
+    if (Top == -1 || Top > Bottom)
+      continue;
+    while (VH->isSectionHidden(VH->logicalIndex(Bottom)))
+      --Bottom;
+    for (int V = Top; V <= Bottom; ++V) {
+      const int Row = VH->logicalIndex(V);
+      if (!VH->isSectionHidden(Row))
+        HLine(Dirty.left(), Dirty.right(), rowViewportPosition(Row) + rowHeight(Row) - 1);
+    }
+    for (int H = Left; H <= Right; ++H) {
+      const int Col = HH->logicalIndex(H);
+      if (!HH->isSectionHidden(Col))
+        VLine(columnViewportPosition(Col) + (RightToLeft ? 0 : columnWidth(Col) - 1), Dirty.top(), Dirty.bottom());
+    }
+    if (LeftTop && HH->isHidden()) {
+      const int Row = VH->logicalIndex(Top);
+      if (!VH->isSectionHidden(Row) && rowViewportPosition(Row) == Dirty.top())
+        HLine(Dirty.left(), Dirty.right(), Dirty.top());
+    }
+    if (LeftTop && VH->isHidden()) {
+      const int Col = HH->logicalIndex(Left);
+      if (!HH->isSectionHidden(Col)) {
+        const int ColX = columnViewportPosition(Col) + (RightToLeft ? columnWidth(Left) - 1 : 0);
+        if (ColX == (RightToLeft ? Dirty.right() : Dirty.left()))
+          VLine(ColX, Dirty.top(), Dirty.bottom());
+      }
+    }
+  }
+}
+
 void TDBGrid::keyPressEvent(QKeyEvent *AEvent) {
   WORD Key = KeyEventToVK(*AEvent);
   if (Key != 0) {
@@ -665,8 +757,11 @@ void TDBGrid::updateGeometries() {
   QHeaderView *HH = horizontalHeader();
   for (int Round = 0; Round < 3; ++Round) {
     const QSize Before = viewport()->size();
-    const int W = VH->isHidden() ? 0 : std::clamp(VH->sizeHint().width(), VH->minimumWidth(), VH->maximumWidth());
-    const int H = HH->isHidden() ? 0 : std::clamp(HH->sizeHint().height(), HH->minimumHeight(), HH->maximumHeight());
+    // A header of a fixed extent asks for no size hint (the indicator column's would measure
+    // the marks of 200 rows).
+    auto Extent = [](int AMin, int AMax, auto AHint) { return AMin == AMax ? AMin : std::clamp(AHint(), AMin, AMax); };
+    const int W = VH->isHidden() ? 0 : Extent(VH->minimumWidth(), VH->maximumWidth(), [VH] { return VH->sizeHint().width(); });
+    const int H = HH->isHidden() ? 0 : Extent(HH->minimumHeight(), HH->maximumHeight(), [HH] { return HH->sizeHint().height(); });
     const QMargins M = viewportMargins();
     int CellsWidth = viewport()->width() + M.left() + M.right() - W;
     const int Full = viewport()->height() + M.top() + M.bottom() - H;

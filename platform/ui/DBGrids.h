@@ -7,7 +7,9 @@
 // dgEditing is on, the grid and the column are not read-only and CanEditCell agrees; the
 // in-place editor accepts only the field's valid characters and offers the column's pick
 // list as a drop-down. The title row is the header (dgTitles), the indicator column the
-// vertical header, 11 pixels wide (dgIndicator), and shows the current record's mark.
+// vertical header, 11 pixels wide (dgIndicator), and shows the current record's mark. The
+// grid draws its solid lines itself, as 1-pixel rectangles where the table view draws them (the
+// table view's own, drawn with a pen, are left out: its grid style is Qt::NoPen).
 //
 // What the forms' grids build on:
 // - Columns(): the model's columns; widths, visibility and order follow them, and a title
@@ -164,6 +166,7 @@ protected:
   // hides its own editor when asked.
   void CloseInPlaceEditor();
 
+  void paintEvent(QPaintEvent *AEvent) override;
   void keyPressEvent(QKeyEvent *AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
   void currentChanged(const QModelIndex &ACurrent, const QModelIndex &APrevious) override;
@@ -187,6 +190,8 @@ private:
   void SectionResized(int ALogical, int AOldSize, int ANewSize);
   void SectionClicked(int ALogical);
   void UpdateSortIndicator();
+  // The grid lines of the dirty area, where the table view draws them.
+  void PaintGridLines(const QRegion &ARegion);
   TDataSetModel *FModel;
   TDBGridOptions FOptions = DefaultDBGridOptions;
   bool FReadOnly = false;

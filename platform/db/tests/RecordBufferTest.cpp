@@ -1,11 +1,13 @@
 // The record store: records built with values given in any order, on the heap and in an
 // arena (also when the values outgrow the room reserved for them), read back value for
-// value; and the fetch loop's text copy, eight bytes at a time out of a row buffer.
+// value; records past 16 KB, whose ends take 4 bytes, beside small ones; the fetch loop's
+// text copy, eight bytes at a time out of a row buffer; and the list of a dataset's records.
 #include "platform/db/RecordBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 
 using namespace DbRecord;
 
@@ -21,14 +23,15 @@ struct TStep {
   Variant Value; // unassigned: SetNull
 };
 
-// Where a record is built: on the heap, in an arena with room for every value, in an
-// arena with room for 3 bytes of values (larger ones move it to the builder's buffers).
-enum class TWhere { Heap, Arena, SmallRoom };
+// Where a record is built: on the heap, in an arena with room for every value but the
+// longest, in an arena with room for 3 bytes of values (larger ones move it to the builder's
+// buffers), in an arena with room for all of them.
+enum class TWhere { Heap, Arena, SmallRoom, LargeRoom };
 
 TRecord *Build(TBuilder &B, TArena &A, TWhere AWhere, const std::vector<TStep> &ASteps, quint32 AId) {
   B.Reset();
   if (AWhere != TWhere::Heap)
-    B.StartIn(A, AWhere == TWhere::Arena ? 256 : 3);
+    B.StartIn(A, AWhere == TWhere::Arena ? 256 : AWhere == TWhere::SmallRoom ? 3 : 80000);
   for (const TStep &S : ASteps)
     B.SetVariant(S.Slot, S.Value);
   return B.Finish(AId, usModified, AWhere == TWhere::Heap ? nullptr : &A);
@@ -45,7 +48,7 @@ std::vector<Variant> Expected(const std::vector<TStep> &ASteps) {
 void ExpectRecord(const TLayout &L, const TRecord *R, const std::vector<Variant> &AValues, quint32 AId) {
   EXPECT_EQ(RecordId(R), AId);
   EXPECT_EQ(RecordStatus(R), usModified);
-  size_t Size = size_t(L.FixedSize);
+  size_t Size = 0; // of the values
   for (int I = 0; I < L.Count(); ++I) {
     SCOPED_TRACE(I);
     const Variant &E = AValues[size_t(I)];
@@ -71,7 +74,9 @@ void ExpectRecord(const TLayout &L, const TRecord *R, const std::vector<Variant>
       break;
     }
   }
-  EXPECT_EQ(RecordSize(L, R), Size);
+  // a record of at most 16 KB keeps 2-byte ends, a larger one 4-byte ends
+  const size_t Fixed = size_t(L.FixedSize) + Size <= 0x3fff ? size_t(L.FixedSize) : size_t(L.WideFixedSize);
+  EXPECT_EQ(RecordSize(L, R), Fixed + Size);
 }
 
 } // namespace
@@ -79,6 +84,8 @@ void ExpectRecord(const TLayout &L, const TRecord *R, const std::vector<Variant>
 TEST(RecordBuffer, ValuesGivenInAnyOrderReadBackAsTheLastOneSet) {
   const QString Wide = QStringLiteral("Şişli İstanbul");
   const QByteArray Blob("\x00\x01\xff", 3);
+  TLayout L;
+  L.Build(Storages);
   const struct {
     const char *Name;
     std::vector<TStep> Steps;
@@ -95,11 +102,17 @@ TEST(RecordBuffer, ValuesGivenInAnyOrderReadBackAsTheLastOneSet) {
       {"null, then set", {{4, Variant()}, {4, QStringLiteral("sonra")}, {6, QStringLiteral("x")}}},
       {"a number set, then null", {{0, 5}, {2, 1.25}, {0, Variant()}}},
       {"a long text past a small room", {{1, QStringLiteral("ab")}, {4, QString(300, QLatin1Char('u'))}, {6, Wide}}},
+      {"values past 16 KB",
+       {{0, 3}, {1, QString(9000, QLatin1Char('a'))}, {3, QByteArray(5000, '\x7f')}, {4, Wide.repeated(300)},
+        {6, QStringLiteral("son")}}},
+      {"exactly 16 KB", {{1, QString(0x3fff - L.FixedSize - 1, QLatin1Char('b'))}, {4, QStringLiteral("x")}}},
+      {"a byte past 16 KB", {{1, QString(0x3fff - L.FixedSize, QLatin1Char('b'))}, {4, QStringLiteral("x")}}},
+      {"small, then past 16 KB by a text set again",
+       {{1, QStringLiteral("ilk")}, {4, QStringLiteral("x")}, {1, QString(0x3fff, QLatin1Char('c'))}}},
+      {"past 16 KB, then small again", {{4, QString(20000, QLatin1Char('d'))}, {6, Wide}, {4, QStringLiteral("kısa")}}},
   };
-  TLayout L;
-  L.Build(Storages);
   TBuilder B(L);
-  for (TWhere W : {TWhere::Heap, TWhere::Arena, TWhere::SmallRoom}) {
+  for (TWhere W : {TWhere::Heap, TWhere::Arena, TWhere::SmallRoom, TWhere::LargeRoom}) {
     TArena A;
     std::vector<TRecord *> Records;
     quint32 Id = 0;
@@ -129,19 +142,23 @@ TEST(RecordBuffer, StatusAndPatchedNumbersKeepTheRestOfTheRecord) {
   L.Build(Storages);
   TBuilder B(L);
   TArena A;
-  const std::vector<TStep> Steps{{1, QStringLiteral("Ali")}, {4, QStringLiteral("Şişli")}, {5, 3}};
-  TRecord *R = Build(B, A, TWhere::Arena, Steps, 42);
-  for (TUpdateStatus S : {usUnmodified, usInserted, usDeleted, usModified}) {
-    SetRecordStatus(R, S);
-    EXPECT_EQ(RecordStatus(R), S);
-    EXPECT_TRUE(RecordInArena(R));
+  // a record of 2-byte ends and one of 4-byte ends
+  for (const QString &Text : {QStringLiteral("Şişli"), QString(17000, QLatin1Char('s'))}) {
+    SCOPED_TRACE(Text.size());
+    const std::vector<TStep> Steps{{1, QStringLiteral("Ali")}, {4, Text}, {5, 3}};
+    TRecord *R = Build(B, A, TWhere::Arena, Steps, 42);
+    for (TUpdateStatus S : {usUnmodified, usInserted, usDeleted, usModified}) {
+      SetRecordStatus(R, S);
+      EXPECT_EQ(RecordStatus(R), S);
+      EXPECT_TRUE(RecordInArena(R));
+    }
+    PatchNumber(L, R, 0, 77);
+    PatchNumber(L, R, 5, Variant());
+    std::vector<Variant> E = Expected(Steps);
+    E[0] = 77;
+    E[5] = Variant();
+    ExpectRecord(L, R, E, 42);
   }
-  PatchNumber(L, R, 0, 77);
-  PatchNumber(L, R, 5, Variant());
-  std::vector<Variant> E = Expected(Steps);
-  E[0] = 77;
-  E[5] = Variant();
-  ExpectRecord(L, R, E, 42);
 }
 
 TEST(RecordBuffer, FetchedTextIsCopiedExactlyAndUtf8IsTold) {
@@ -215,5 +232,99 @@ TEST(RecordBuffer, ArenasOfManyBlocksKeepEveryRecordAndGiveTheRestBack) {
       ASSERT_EQ(GetText(L, R, 1), QString::fromLatin1(Text(I))) << I;
     }
     ASSERT_TRUE(IsNull(L, R, 2));
+  }
+}
+
+TEST(RecordBuffer, FetchedRowsPastSixteenKilobytesBesideSmallOnes) {
+  // rows of two texts and a number, the texts up to 12,000 bytes each: rows past 16 KB take
+  // 4-byte ends, written straight into the arena and built there, both one after the other
+  // (8,000 and 8,365 bytes make a row of exactly 16 KB)
+  TLayout L;
+  L.Build({TFieldStorage::Text, TFieldStorage::Int, TFieldStorage::Text});
+  auto Text = [](int I, int ALen) {
+    QByteArray T(ALen, char('a' + I % 26));
+    if (ALen >= 2 && I % 3 == 0)
+      T.replace(ALen / 2, 2, "\xc3\xbc"); // "ü": kept as UTF-8
+    return T;
+  };
+  const int Lengths[][2] = {{5, 7}, {12000, 4}, {0, 0}, {8000, 8365}, {8000, 8366}, {12000, 12000}, {1, 16300}, {3, 9}};
+  for (bool Writer : {true, false}) {
+    SCOPED_TRACE(Writer ? "row writer" : "builder");
+    TArena A;
+    TBuilder B(L);
+    std::vector<TRecord *> Records;
+    TRowWriter W(L, A, 24000);
+    for (int I = 0; I < int(std::size(Lengths)); ++I) {
+      const QByteArray T0 = Text(I, Lengths[I][0]) + QByteArray(8, '\xff'), T2 = Text(I + 1, Lengths[I][1]) + QByteArray(8, '\xff');
+      const bool Null0 = I == 2;
+      if (Writer) {
+        W.Start();
+        if (Null0)
+          W.NullVar(L.Offsets[0]);
+        else
+          W.Var(L.Offsets[0], 1, reinterpret_cast<const unsigned char *>(T0.constData()), quint32(T0.size() - 8), true);
+        W.Number(L.Offsets[1], 2, quint64(I));
+        W.Var(L.Offsets[2], 4, reinterpret_cast<const unsigned char *>(T2.constData()), quint32(T2.size() - 8), true);
+        Records.push_back(W.Finish(quint32(I + 1)));
+      } else {
+        B.StartIn(A, 24000);
+        if (!Null0)
+          B.SetUtf8(0, T0.constData(), T0.size() - 8, true);
+        B.SetInt(1, I);
+        B.SetUtf8(2, T2.constData(), T2.size() - 8, true);
+        Records.push_back(B.Finish(quint32(I + 1), usUnmodified, &A));
+      }
+    }
+    A.Trim();
+    for (int I = 0; I < int(Records.size()); ++I) {
+      SCOPED_TRACE(I);
+      const TRecord *R = Records[size_t(I)];
+      EXPECT_EQ(RecordId(R), quint32(I + 1));
+      EXPECT_EQ(RecordStatus(R), usUnmodified);
+      EXPECT_EQ(IsNull(L, R, 0), I == 2);
+      if (I != 2) {
+        EXPECT_EQ(GetText(L, R, 0), QString::fromUtf8(Text(I, Lengths[I][0])));
+      }
+      EXPECT_EQ(GetInt(L, R, 1), I);
+      EXPECT_EQ(GetText(L, R, 2), QString::fromUtf8(Text(I + 1, Lengths[I][1])));
+      const size_t Values = size_t(Lengths[I][0] + Lengths[I][1]);
+      const size_t Fixed = size_t(L.FixedSize) + Values <= 0x3fff ? size_t(L.FixedSize) : size_t(L.WideFixedSize);
+      EXPECT_EQ(RecordSize(L, R), Fixed + Values);
+    }
+  }
+}
+
+TEST(RecordBuffer, RowListKeepsItsOrderThroughAppendsInsertsAndDeletions) {
+  // the list against a vector doing the same, past the page it starts with in the heap and
+  // through the remapping of its own memory; emptied, it fills again
+  std::mt19937 Random(7);
+  auto Rec = [](size_t I) { return reinterpret_cast<TRecord *>(uintptr_t(I) * 16 + 8); };
+  TRowList List;
+  for (int Round = 0; Round < 2; ++Round) {
+    std::vector<TRecord *> Model;
+    for (size_t I = 0; I < 70000; ++I) {
+      const unsigned Op = Random() % 10;
+      if (Op < 7 || Model.empty()) {
+        List.push_back(Rec(I));
+        Model.push_back(Rec(I));
+      } else if (Op < 9) {
+        const size_t At = Random() % (Model.size() + 1);
+        EXPECT_EQ(*List.insert(List.begin() + At, Rec(I)), Rec(I));
+        Model.insert(Model.begin() + std::ptrdiff_t(At), Rec(I));
+      } else {
+        const size_t At = Random() % Model.size();
+        List.erase(List.begin() + At);
+        Model.erase(Model.begin() + std::ptrdiff_t(At));
+      }
+      if (I % 997 == 0 || I + 1 == 70000) {
+        ASSERT_EQ(List.size(), Model.size());
+        ASSERT_TRUE(std::equal(List.begin(), List.end(), Model.begin())) << I;
+      }
+    }
+    List[3] = Rec(1);
+    EXPECT_EQ(static_cast<const TRowList &>(List)[3], Rec(1));
+    List.clear();
+    EXPECT_TRUE(List.empty());
+    EXPECT_EQ(List.begin(), List.end());
   }
 }

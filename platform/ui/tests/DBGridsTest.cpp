@@ -8,9 +8,13 @@
 #include "platform/ui/DBGrids.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace UiTest;
 using Testing::Settle;
@@ -330,6 +334,42 @@ TEST_F(DBGridFixedCols, ATitleDraggedAmongScrolledColumnsLandsWhereItWasDropped)
   H->moveSection(4, 0);
   Settle();
   EXPECT_EQ(Names(), std::string("C4,C0,C2,C3,C1,C7,C5,C6,C8,C9"));
+}
+
+// The grid draws its lines itself: they fall on the pixels the table view's own pen would
+// draw, wherever the grid stands (scrolled, columns hidden, headers off, right to left, rows
+// and columns ending inside the view) and for a part of the view painted alone.
+TEST_F(DBGridFixedCols, TheGridsLinesFallWhereTheTableViewDrawsThem) {
+  const std::vector<std::pair<const char *, std::function<void()>>> Cases = {
+      {"as opened", [] {}},
+      {"scrolled among fixed columns and down", [&] {
+         G.horizontalScrollBar()->setValue(3);
+         G.verticalScrollBar()->setValue(G.verticalScrollBar()->maximum());
+       }},
+      {"a column hidden", [&] { G.Columns().Items(3)->SetVisible(false); }},
+      {"titles and indicator off", [&] { G.SetOptions(G.Options() & ~(dgTitles | dgIndicator)); }},
+      {"right to left", [&] { G.setLayoutDirection(Qt::RightToLeft); }},
+      {"rows and columns ending inside the view", [&] { G.resize(900, 700); }},
+  };
+  for (const auto &[Name, Arrange] : Cases) {
+    SCOPED_TRACE(Name);
+    Arrange();
+    Settle();
+    ASSERT_EQ(G.gridStyle(), Qt::NoPen);
+    for (const QRect Part : {G.viewport()->rect(), QRect(37, 23, 101, 55)}) {
+      const QImage Own = G.viewport()->grab(Part).toImage();
+      G.setGridStyle(Qt::SolidLine); // the table view's lines
+      const QImage TableViews = G.viewport()->grab(Part).toImage();
+      G.setGridStyle(Qt::NoPen);
+      EXPECT_FALSE(Own.isNull());
+      EXPECT_EQ(Own, TableViews) << "painted part " << Part.x() << "," << Part.y() << " " << Part.width() << "x" << Part.height();
+    }
+    // ... and there are lines to compare.
+    G.setShowGrid(false);
+    const QImage NoLines = G.viewport()->grab().toImage();
+    G.setShowGrid(true);
+    EXPECT_NE(G.viewport()->grab().toImage(), NoLines);
+  }
 }
 
 } // namespace
