@@ -528,6 +528,9 @@ private:
   // rights pass shows those again that only waited for it.
   void MenuGirisOncesi();
   QList<TMenuItem *> FGirisOncesiGizlenen;
+  // The items the last rights pass hid for standing under a hidden item; the next pass shows
+  // them again before it decides.
+  QList<TMenuItem *> FDaldaGizlenen;
   bool FStartupLoginDone = false;
   // FormCreate ran (FormDestroy undoes it).
   bool FOlusturuldu = false;

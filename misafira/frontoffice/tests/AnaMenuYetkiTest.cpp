@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTest>
 
 namespace {
 
@@ -209,6 +210,43 @@ TEST_F(AnaMenuTesti, StaffSeeWhatTheirRightsAndTheReachableCommandsAllow) {
     for (const QString &G : D.Gizli)
       EXPECT_FALSE(Ulasilir(G.toLatin1().constData())) << G.toStdString();
   }
+}
+
+// Without the menu bar the tab strip runs the menu's keys. A command whose own key the user
+// holds but whose branch the rights closed ("Silinen Kayıt Logları" under "Yetkili", which
+// wants MISAFIRA_ADMIN) is hidden with its branch and does not run from its key; the next
+// user who may see the branch runs it, and the one after him again not.
+TEST_F(AnaMenuTesti, AKeyDoesNotRunACommandUnderABranchTheRightsClosed) {
+  TMenuItem *Log = Item("YSilinenKayitLoglari1");
+  ASSERT_NE(Log, nullptr);
+  Log->SetShortCut(TextToShortCut(QStringLiteral("Ctrl+F11")));
+  const struct {
+    QStringList Yetkiler;
+    bool Calisir;
+  } Durumlar[] = {
+      {{"LOGGORME"}, false},
+      {{"LOGGORME", "MISAFIRA_ADMIN"}, true},
+      {{"LOGGORME"}, false},
+  };
+  int Kod = 40;
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Yetkiler.join(',').toStdString());
+    PersonelOl(++Kod, D.Yetkiler);
+    ASSERT_EQ(AnaF->Menu(), nullptr);
+    EXPECT_EQ(Log->Visible(), D.Calisir);
+    EXPECT_EQ(AnaF->YYetkili1->Visible(), D.Calisir);
+    Calisanlar.clear();
+    QApplication::setActiveWindow(AnaF);
+    Testing::Settle();
+    QTest::keyClick(AnaF, Qt::Key_F11, Qt::ControlModifier);
+    Testing::Settle();
+    EXPECT_EQ(Calisanlar.contains(QStringLiteral("YSilinenKayitLoglari1")), D.Calisir) << Calisanlar.join(',').toStdString();
+  }
+  // The items with no key of their own under "Yetkili" come back with the branch.
+  EXPECT_FALSE(Item("YOturumuKapat1")->Visible());
+  PersonelOl(++Kod, {QStringLiteral("MISAFIRA_ADMIN")});
+  EXPECT_TRUE(Ulasilir("YExeldenAktar1"));
+  EXPECT_TRUE(Ulasilir("YKisayolCubugu1"));
 }
 
 TEST_F(AnaMenuTesti, TheAdministratorSeesEveryCommandTheProgramHasAndTheEDocumentsOnlyWithBothSwitches) {
