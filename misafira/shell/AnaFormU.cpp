@@ -447,6 +447,7 @@ void TAnaF::CreateComponents() {
     DkRaporGetDataSet(Sender, DataStr, Gdataset);
   };
   RaporMenusuOlustur();
+  GridMenuleriniOlustur();
 
   // The grid settings form and the grids' popup service of the program, made when the
   // first grid asks for it.
@@ -1472,10 +1473,21 @@ void TAnaF::MenuYetkiAyarla() {
 }
 
 void TAnaF::GridYetkiAyarla() {
-  if (TK_DkRxDBGridGenelF *F = DkRxDBGridGenelF(); F && gDkZenvaraGenel) {
-    F->GridYetki->Excel = gDkZenvaraGenel->YetkiKontrol(QStringLiteral("EXCEL"), true);
-    F->GridYetki->HTML = gDkZenvaraGenel->YetkiKontrol(QStringLiteral("HTML"), true);
+  if (!gDkZenvaraGenel)
+    return;
+  const bool Excel = gDkZenvaraGenel->YetkiKontrol(QStringLiteral("EXCEL"), true);
+  const bool HTML = gDkZenvaraGenel->YetkiKontrol(QStringLiteral("HTML"), true);
+  if (TK_DkRxDBGridGenelF *F = DkRxDBGridGenelF()) {
+    F->GridYetki->Excel = Excel;
+    F->GridYetki->HTML = HTML;
   }
+  // The main form's own grid menus.
+  for (TMenuItem *I : {ExceleAktar1, MenuItem1})
+    if (I)
+      I->SetVisible(Excel);
+  for (TMenuItem *I : {HTMLyeAktar1, MenuItem2})
+    if (I)
+      I->SetVisible(HTML);
 }
 
 bool TAnaF::FormYetkiKontrol(const QString &AFormClassName, int) {
