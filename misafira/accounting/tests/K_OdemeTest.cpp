@@ -59,8 +59,8 @@ protected:
     if (Application)
       Application->OnException = OncekiHata;
   }
-  bool Gir() {
-    if (!GirisYap())
+  bool Gir(const QString &AUser = QStringLiteral("SYSDBA"), const QString &APassword = OnBuroTest::CFabrikaSifresi) {
+    if (!GirisYap(AUser, APassword))
       return false;
     AyarYaz(QStringLiteral("UCRETKONTROL=1, BAKIYEKONTROL=1, FATURAKONTROL=0, REZUCHESAPLA=0"));
     auto Onceki = gDkZenvaraGenel->OnMessageHook;
@@ -524,6 +524,72 @@ TEST_F(K_OdemeKartTesti, EditShowsTheCurrentMovementInThePaymentCardAndSilTakesI
                   .contains(QStringLiteral(" Alacak Tutarı : ")));
   EXPECT_EQ(F->Odeme_Ds->RecordCount(), 1);
   EXPECT_DOUBLE_EQ(F->RxCalcBKY->Value(), 30);
+}
+
+// On the payment card a folio row a posting rule wrote is refused for what it is before the
+// clerk's rights are asked: a clerk who may not change movements reads the integration
+// message when he types into it or deletes it, and the rights message on a plain row.
+TEST_F(K_OdemeKartTesti, APostingRulesRowIsRefusedBeforeTheRightsAreAsked) {
+  const qint64 Rez = Konak();
+  Personel(31, QStringLiteral("AHMET31"), QStringLiteral("ahmet1"), {QStringLiteral("REZGORME")});
+  ASSERT_TRUE(Gir(QStringLiteral("AHMET31"), QStringLiteral("ahmet1")));
+  const qint64 Hesap = 900;
+  Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, BLRZNO, EVRAK_NO, ISLEM_TURU, ALACAK, KAYIT_TARIHI, "
+                          "ENTEGRASYON) VALUES (900, ?, ?, 'CH000900', 1, 50, '2026-03-11', 'CEKSEN')"),
+           {Hesap, Rez});
+  Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, BLRZNO, EVRAK_NO, ISLEM_TURU, ALACAK, KAYIT_TARIHI) "
+                          "VALUES (901, ?, ?, 'CH000901', 1, 60, '2026-03-12')"),
+           {Hesap, Rez});
+  TK_RezKF *F = Folio(Rez);
+  ASSERT_TRUE(F);
+  const QString Entegrasyon = QStringLiteral("Entegrasyon Hareketlerinde Düzenleme ve Silme işlemi Yapamazsınız !!..\r\n"
+                                             "Herhangi bir işlem için Entegrasyon bağlantısını açarak yapınız");
+  const struct {
+    qint64 Kod;
+    bool Entegre;
+  } Satirlar[] = {{900, true}, {901, false}};
+  Cevap = mrYes;
+  for (const auto &S : Satirlar) {
+    SCOPED_TRACE(S.Kod);
+    // "Düzenle / Göster" on the row.
+    ASSERT_TRUE(F->Odeme_Ds->Locate(QStringLiteral("BLKODU"), S.Kod));
+    QApplication::setActiveWindow(F->window());
+    QTest::mouseClick(F->btnDuzenle, Qt::LeftButton);
+    Testing::Settle();
+    TK_OdemeF *O = K_OdemeF;
+    ASSERT_NE(O, nullptr);
+    ASSERT_EQ(O->Odeme_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), S.Kod);
+    // A key typed into the description.
+    Mesajlar.clear();
+    Odakla(O->DBEditACIKLAMA1);
+    QTest::keyClick(O->DBEditACIKLAMA1, Qt::Key_X);
+    Testing::Settle();
+    EXPECT_EQ(O->Odeme_Ds->State(), dsBrowse);
+    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join('|').toStdString();
+    if (S.Entegre)
+      EXPECT_EQ(Mesajlar[0], Entegrasyon);
+    else
+      EXPECT_TRUE(Mesajlar[0].contains(QStringLiteral("Kayıt düzenlemek için yetkiniz yok."))) << Mesajlar[0].toStdString();
+    // The navigator's delete.
+    Mesajlar.clear();
+    Sorular.clear();
+    TNavButton *Sil = nullptr;
+    for (auto *B : O->DBNavigator1->findChildren<TNavButton *>())
+      if (B->Index() == nbDelete)
+        Sil = B;
+    ASSERT_NE(Sil, nullptr);
+    QTest::mouseClick(Sil, Qt::LeftButton);
+    Testing::Settle();
+    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join('|').toStdString();
+    if (S.Entegre)
+      EXPECT_EQ(Mesajlar[0], Entegrasyon);
+    else
+      EXPECT_TRUE(Mesajlar[0].contains(QStringLiteral("Kayıt silmek için yetkiniz yok."))) << Mesajlar[0].toStdString();
+    EXPECT_TRUE(Sorular.isEmpty());
+    EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARIHR WHERE BLKODU=?"), {S.Kod}).toInt(), 1);
+    O->Close();
+    Testing::Settle();
+  }
 }
 
 TEST_F(K_OdemeKartTesti, TheResponsibleAccountIsChosenThroughTheSearchAndRemoved) {
