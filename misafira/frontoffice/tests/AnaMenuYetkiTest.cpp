@@ -512,6 +512,12 @@ TEST_F(AnaMenuTesti, TheGridMenuOffersTheExportsByTheKeys) {
     EXPECT_EQ(F->MenuHTMLAktar->Visible(), D.HTML);
     if (QMenu *M = F->PopupGrid->QtMenu(); M && M->isVisible())
       M->close();
+    // The main form's own grid menus follow the same keys.
+    EXPECT_EQ(AnaF->ExceleAktar1->Visible(), D.Excel);
+    EXPECT_EQ(AnaF->HTMLyeAktar1->Visible(), D.HTML);
+    EXPECT_EQ(AnaF->MenuItem1->Visible(), D.Excel);
+    EXPECT_EQ(AnaF->MenuItem2->Visible(), D.HTML);
+    EXPECT_TRUE(AnaF->XMLDosyasnaAktar1->Visible());
   }
 }
 
