@@ -67,8 +67,10 @@ void TGanttGeometri::CreateLevelList() {
   Olustur();
   // Under 32000 pixels: a wider step instead.
   if (double(LevelList.size()) * LevelWidth >= 32001) {
-    const int Sigan = std::max(1, 32000 / LevelWidth);
-    LevelStep = int(std::ceil(double(LevelList.size()) / Sigan * LevelStep));
+    // The columns that fit in 32000 pixels, as a real number: a width that does not divide
+    // 32000 leaves its fraction in the division.
+    const double Sigan = 32000.0 / LevelWidth;
+    LevelStep = std::max(1, int(std::ceil(double(LevelList.size()) / Sigan * LevelStep)));
     LevelStepChange = true;
     Olustur();
   }

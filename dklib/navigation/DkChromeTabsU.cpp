@@ -126,11 +126,10 @@ void TDkChromeTabs::OnShortCut(TWMKey &Msg, bool &Handled) {
 }
 
 bool TDkChromeTabs::MenuItemShortCut(TMenuItem *AItem, int AShortCut) {
-  // A hidden item hides what is below it too: the rights hide a branch at its top, and its
-  // commands must not run from their keys.
-  if (!AItem->Visible())
-    return false;
-  if (AItem->ShortCut() == AShortCut && AItem->Enabled()) {
+  // An item runs when its shortcut is the key and it is enabled and visible. One that does
+  // not (another key, disabled or hidden) is searched in its sub-items; the rights hide the
+  // items under a branch they close themselves.
+  if (AItem->ShortCut() == AShortCut && AItem->Enabled() && AItem->Visible()) {
     // An item without a click handler counts as handled: nothing is called.
     if (AItem->OnClick) {
       TNotifyEvent Click = AItem->OnClick;

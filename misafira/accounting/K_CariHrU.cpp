@@ -230,9 +230,8 @@ void TK_CariHrF::Olustur() {
     HAlan(D, "VADE_TARIHI")->SetAsDateTime(Simdi);
     HAlan(D, "ISLEM_TURU")->SetAsInteger(1);
   };
-  K.BeforeEdit = [this](TDataSet *D) { BeforeEdit(D); };
+  K.Entegrasyon = [this](TDataSet *D) { BeforeEdit(D); };
   K.BeforePost = [this](TDataSet *D) { BeforePost(D); };
-  K.Silinebilir = [this](TDataSet *D) { BeforeEdit(D); };
   K.Siliniyor = [this](TDataSet *D) { Siliniyor(D); };
   K.Yenile = [this](TDataSet *) {
     Gruplar(false);

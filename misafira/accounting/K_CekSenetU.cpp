@@ -155,6 +155,8 @@ void TK_CekSenetF::Olustur() {
   auto *PanelUst = Panel(this, this, "PanelUst", alTop, 34);
   btnCariyiAc = Buton(this, PanelUst, "btnCariyiAc", QString(), 8, 4, 100);
   btnCariyiAc->SetAction(CariyiAc);
+  btnKisayollar = Buton(this, PanelUst, "btnKisayollar", QString(), 114, 4, 100);
+  btnKisayollar->SetAction(Kisayollar);
   btnKapat = Buton(this, PanelUst, "btnKapat", QString(), 592, 4, 100);
   btnKapat->SetAction(Kapat);
   auto *PanelNav = Panel(this, this, "PanelNav", alBottom, 32);

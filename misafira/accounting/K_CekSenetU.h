@@ -52,7 +52,7 @@ public:
           *AciklamaGir = nullptr, *TarihDegistir = nullptr;
   TAction *DsPrior = nullptr, *DsNext = nullptr, *DsInsert = nullptr, *DsDelete = nullptr, *DsPost = nullptr,
           *DsCancel = nullptr, *DsRefresh = nullptr;
-  TButton *btnCariyiAc = nullptr, *btnKapat = nullptr, *btnSonIslemiSil = nullptr, *btnAciklamaGir = nullptr,
+  TButton *btnCariyiAc = nullptr, *btnKisayollar = nullptr, *btnKapat = nullptr, *btnSonIslemiSil = nullptr, *btnAciklamaGir = nullptr,
           *btnTarihDegistir = nullptr, *btnODKS = nullptr;
   TDkDBNavigator *DBNavigator1 = nullptr;
   TPageControl *PageControl1 = nullptr;

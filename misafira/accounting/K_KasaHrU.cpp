@@ -176,7 +176,10 @@ void TK_KasaHrF::Olustur() {
   TKayitKarti::TKurallar K;
   K.BeforeInsert = [this](TDataSet *) { SetActiveControl(DBEditTARIHI); };
   K.AfterInsert = [](TDataSet *D) { KhAlan(D, "SAATI")->SetAsDateTime(KhDk()->ServerDate); };
-  K.BeforeEdit = [this](TDataSet *D) { BeforeEdit(D); };
+  // A posting rule's row is refused before the right to edit; a delete asks the right and
+  // the question first (the card's clean-up refuses it then).
+  K.Entegrasyon = [this](TDataSet *D) { BeforeEdit(D); };
+  K.EntegrasyonSilmede = false;
   K.BeforePost = [this](TDataSet *D) { BeforePost(D); };
   K.Siliniyor = [this](TDataSet *D) { Siliniyor(D); };
   K.Yenile = [this](TDataSet *) { ModGoster(); };

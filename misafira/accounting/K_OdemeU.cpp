@@ -282,9 +282,8 @@ void TK_OdemeF::Olustur() {
     if (DBEditKAYIT_TARIHI->isVisible())
       DBEditKAYIT_TARIHI->setFocus();
   };
-  K.BeforeEdit = [this](TDataSet *D) { BeforeEdit(D); };
+  K.Entegrasyon = [this](TDataSet *D) { BeforeEdit(D); };
   K.BeforePost = [this](TDataSet *D) { BeforePost(D); };
-  K.Silinebilir = [this](TDataSet *D) { BeforeEdit(D); };
   K.Siliniyor = [](TDataSet *D) { D_Genel->CariHrEnt_DsBeforeDelete(D); };
   K.Yenile = [this](TDataSet *) {
     Gruplar(false);

@@ -57,8 +57,10 @@ void TKayitKarti::Bagla() {
     }
     Calistir(FKurallar.AfterInsert, D);
   };
-  // 2. Edit: the right and the card's refusals, then who changed it and when.
+  // 2. Edit: a posting rule's row refused first, then the right and the card's refusals,
+  // then who changed it and when.
   Q->BeforeEdit = [this, Calistir](TDataSet *D) {
+    Calistir(FKurallar.Entegrasyon, D);
     Hak(DkGenel::dytDuzenle, "DUZENLE");
     Calistir(FKurallar.BeforeEdit, D);
   };
@@ -80,8 +82,11 @@ void TKayitKarti::Bagla() {
     G()->TrsRollbackA(QList<TDataSet *>{D} + Ayrintilar);
     Calistir(FKurallar.Yenile, D);
   };
-  // 4. Delete: the right, the card's refusals, the question, the card's clean-up and log.
+  // 4. Delete: a posting rule's row (where the card refuses it before the right), the right,
+  // the card's refusals, the question, the card's clean-up and log.
   Q->BeforeDelete = [this, Calistir](TDataSet *D) {
+    if (FKurallar.EntegrasyonSilmede)
+      Calistir(FKurallar.Entegrasyon, D);
     Hak(DkGenel::dytSil, "SILME");
     Calistir(FKurallar.Silinebilir, D);
     if (gOnaySor && G()->MesajGosterONAY(DkGenel::mtKayitSil, MB_DEFBUTTON2) != mrYes)

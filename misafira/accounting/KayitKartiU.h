@@ -3,7 +3,8 @@
 // query, its navigator and its form: the rights by the module word (<word>EKLE, DUZENLE,
 // SILME), the audit columns, the commit after a post or a delete, the rollback after a
 // cancel, the delete question with the card's own refusals before it and its clean-up and
-// log after it, the previous/next steps through the table by key and the close question.
+// log after it, the refusal of a row a posting rule wrote before the rights to edit and
+// delete, the previous/next steps through the table by key and the close question.
 // The card gives only its own rules through the hooks; the frame runs them at their place.
 //
 // Both card bases use it: a card makes one member of it after building its controls.
@@ -26,6 +27,11 @@ public:
   struct TKurallar {
     TAdim BeforeInsert; // after the right, before the insert
     TAdim AfterInsert;  // after the audit columns: the card's defaults
+    // Before the right to edit, and to delete while EntegrasyonSilmede is set: the refusal of
+    // a row a posting rule wrote (its ENTEGRASYON), so that such a row is refused with its
+    // own message whatever the user's rights.
+    TAdim Entegrasyon;
+    bool EntegrasyonSilmede = true;
     TAdim BeforeEdit;   // after the right: the card's refusals
     TAdim BeforePost;   // the checks, derived values, key and postings
     TAdim Silinebilir;  // before the delete question: refusals for dependent records

@@ -962,6 +962,12 @@ void TA_OdaAraF::OtelOzetiHazirla() {
     Ozet_T->Post();
     ++Sira;
   }
+  // The first column holds its bold "===" whole: as wide as its texts need, never narrower
+  // than it was laid out.
+  const int Genislik = ListOzet->columnWidth(0);
+  ListOzet->resizeColumnToContents(0);
+  if (ListOzet->columnWidth(0) < Genislik)
+    ListOzet->setColumnWidth(0, Genislik);
 }
 
 void TA_OdaAraF::MisafirleriListele() {

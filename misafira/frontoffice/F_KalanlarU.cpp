@@ -299,7 +299,7 @@ TF_KalanlarF::TF_KalanlarF(TComponent *AOwner) : TListeFormu(AOwner, KalanlarAya
   TimeDEGS2 = DegisSaati(DateDEGS2, "TimeDEGS2");
   Y = 170;
   Etiket(P, QStringLiteral("Konaklama 2 Başlık Tarihi"), KlnEtiket, Y, 150);
-  DateBASLIK = Tarih(P, "DateBASLIK", 168, Y);
+  DkKonakBas = Tarih(P, "DkKonakBas", 168, Y);
   Y += KlnSatir;
   CheckGECELEYEN = new TCheckBox(this);
   CheckGECELEYEN->SetName(QStringLiteral("CheckGECELEYEN"));
@@ -434,7 +434,7 @@ void TF_KalanlarF::ParametreAta(TDkAdQuery *AQuery) {
       AQuery->ParamByName(QStringLiteral("KONAKLAMA1"))->SetAsDate(std::floor(DateKONAKLAMA1->Date()));
     return;
   }
-  const double Gece = std::floor(DateBASLIK->Date());
+  const double Gece = std::floor(DkKonakBas->Date());
   TField *Gelis = KlnAyar("GELISSAATI"), *Cikis = KlnAyar("CIKISSAATI");
   const double GelisSaati = Gelis ? Gelis->AsDateTime() - std::floor(Gelis->AsDateTime()) : 0;
   const double CikisSaati = Cikis ? Cikis->AsDateTime() - std::floor(Cikis->AsDateTime()) : 0;
@@ -483,8 +483,8 @@ void TF_KalanlarF::FiltreOncesi() {
                     KlnTip(), CheckGECELEYEN);
       Abort();
     }
-    if (DateBASLIK->IsBlank()) {
-      G->MesajBilgi(QStringLiteral("Günlük geceleyen kişileri göstermek için giriniz."), KlnTip(), DateBASLIK);
+    if (DkKonakBas->IsBlank()) {
+      G->MesajBilgi(QStringLiteral("Günlük geceleyen kişileri göstermek için giriniz."), KlnTip(), DkKonakBas);
       Abort();
     }
   }
@@ -554,7 +554,7 @@ void TF_KalanlarF::TemizleEk() {
   DateKONAKLAMA2->SetText(QString());
   RadioDURUMU->SetItemIndex(1);
   CheckGECELEYEN->SetChecked(false);
-  DateBASLIK->SetDate(std::floor(Now()));
+  DkKonakBas->SetDate(std::floor(Now()));
 }
 
 QList<TField *> TF_KalanlarF::TutarAlanlari() const {
@@ -568,7 +568,7 @@ QList<TField *> TF_KalanlarF::TutarAlanlari() const {
 QWidget *TF_KalanlarF::IlkKontrol() const { return EditGNLARM; }
 
 QString TF_KalanlarF::KonaklamaBaslik() const {
-  return QStringLiteral("KONAKLAMA YERİ ") + DateBASLIK->Text() + QStringLiteral(" GÜNÜ KAYIT ÖRNEĞİ");
+  return QStringLiteral("KONAKLAMA YERİ ") + DkKonakBas->Text() + QStringLiteral(" GÜNÜ KAYIT ÖRNEĞİ");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -57,7 +57,7 @@ public:
   // "Yetkili": the times of the change dates (DateDEGS1, DateDEGS2).
   TDkFiltreTimeEdit *TimeDEGS1 = nullptr, *TimeDEGS2 = nullptr;
   // "Konaklama 2 Başlık Tarihi": the overnight date and the heading of the register report.
-  TDateEdit *DateBASLIK = nullptr;
+  TDateEdit *DkKonakBas = nullptr;
   TCheckBox *CheckGECELEYEN = nullptr;
   TDkFiltreCheckBox *CheckODASAHIBI = nullptr, *CheckYABANCI = nullptr;
   TAction *MisAc = nullptr, *XML = nullptr;

@@ -370,40 +370,45 @@ void TK_RezKF::btnOdeClick() {
   // 3. The owner's account and the responsibility.
   CariAc();
   // 4.-5. The charge and its payment, or the payment alone: one save, both or neither.
-  TD_Genel::TMuhasebeIslemi Islem(*D_Genel);
-  FHizliIslem = true;
-  try {
-    if (!Odeme) {
-      Alan(Odeme_Ds, QStringLiteral("OZEL_KODU"))->SetAsString(HizliHareketAdi);
-      Alan(Odeme_Ds, QStringLiteral("ISLEM_TURU"))->SetAsInteger(7);
-      Alan(Odeme_Ds, QStringLiteral("BORC"))->SetAsFloat(CalcHarcama->Value());
-      Alan(Odeme_Ds, QStringLiteral("ALACAK"))->SetAsFloat(0);
-      Alan(Odeme_Ds, QStringLiteral("BLCRKODU"))->SetAsLargeInt(SorumluCari(HizliHareketAdi));
-      for (const char *A : BankaAlanlari)
-        Alan(Odeme_Ds, QString::fromLatin1(A))->Clear();
-      Odeme_Ds->Post();
-      if (Odenecek)
-        OdemeYaz(Tur, Rez, Aciklama, Banka);
-    } else {
-      Odeme_Ds->Cancel();
-      if (Odenecek)
-        OdemeYaz(Tur, Rez, Aciklama, Banka);
-    }
-    FHizliIslem = false;
-    G()->TrsCommitA(D_Genel->Ana_DB, {Odeme_Ds}, {});
-  } catch (...) {
-    // Nothing of the entry stays: the written side rows go with the transaction, the folio's
-    // rows with its change log.
-    FHizliIslem = false;
+  {
+    TD_Genel::TMuhasebeIslemi Islem(*D_Genel);
+    FHizliIslem = true;
     try {
-      G()->TrsRollBack(D_Genel->Ana_DB);
+      if (!Odeme) {
+        Alan(Odeme_Ds, QStringLiteral("OZEL_KODU"))->SetAsString(HizliHareketAdi);
+        Alan(Odeme_Ds, QStringLiteral("ISLEM_TURU"))->SetAsInteger(7);
+        Alan(Odeme_Ds, QStringLiteral("BORC"))->SetAsFloat(CalcHarcama->Value());
+        Alan(Odeme_Ds, QStringLiteral("ALACAK"))->SetAsFloat(0);
+        Alan(Odeme_Ds, QStringLiteral("BLCRKODU"))->SetAsLargeInt(SorumluCari(HizliHareketAdi));
+        for (const char *A : BankaAlanlari)
+          Alan(Odeme_Ds, QString::fromLatin1(A))->Clear();
+        Odeme_Ds->Post();
+        if (Odenecek)
+          OdemeYaz(Tur, Rez, Aciklama, Banka);
+      } else {
+        Odeme_Ds->Cancel();
+        if (Odenecek)
+          OdemeYaz(Tur, Rez, Aciklama, Banka);
+      }
+      FHizliIslem = false;
+      G()->TrsCommitA(D_Genel->Ana_DB, {Odeme_Ds}, {});
     } catch (...) {
+      // Nothing of the entry stays: the written side rows go with the transaction, the folio's
+      // rows with its change log.
+      FHizliIslem = false;
+      try {
+        G()->TrsRollBack(D_Genel->Ana_DB);
+      } catch (...) {
+      }
+      if (Odeme_Ds->State() != dsBrowse)
+        Odeme_Ds->Cancel();
+      Odeme_Ds->CancelUpdates();
+      throw;
     }
-    if (Odeme_Ds->State() != dsBrowse)
-      Odeme_Ds->Cancel();
-    Odeme_Ds->CancelUpdates();
-    throw;
   }
+  // The folio is saved; the stay's own pending changes follow (the entry's posting action
+  // has ended, so it counts as no other form's work).
+  FolioSonrasiKonaklamaKaydet();
   // 6. The balance; the entry is done.
   CariAc();
   FHizliTamam = true;
@@ -465,6 +470,13 @@ void TK_RezKF::Odeme_DsBeforePost(TDataSet *D) {
     Alan(D, QStringLiteral("EVRAK_NO"))->SetAsString(MuhasebeKodlari::CariHrEvrakNo(Kod->AsLargeInt()));
   // 4. The document number is no other movement's.
   D_Genel->CariHrEvrakNoKontrol(D, GridOdeme);
+  // 7. A movement without a debit and a credit is not kept: the entry is cancelled and the
+  // quick panel closed. Asked before the side rows, so that none is written for it.
+  if (!(Alan(D, QStringLiteral("BORC"))->AsFloat() != 0) && !(Alan(D, QStringLiteral("ALACAK"))->AsFloat() != 0)) {
+    DkWinButton16Click();
+    Cari_QAfterScroll(Cari_Q);
+    Abort();
+  }
   // 5.-6. Commission, the bank row (only the movement's own) and the cash row.
   D_Genel->CariHrEnt_DsBeforePost(D);
 }
@@ -474,7 +486,32 @@ void TK_RezKF::Odeme_DsAfterPost(TDataSet *D) {
   if (FHizliIslem)
     return;
   G()->TrsCommitA(D_Genel->Ana_DB, {D}, {});
+  FolioSonrasiKonaklamaKaydet();
   Cari_QAfterScroll(Cari_Q);
+}
+
+bool TK_RezKF::BaskaFormunIsiVar() const {
+  // A posting action of another form under way, or a query of another form (or of the data
+  // module) being edited or holding changes not yet saved.
+  if (D_Genel->MuhasebeIslemiVar())
+    return true;
+  for (TADQuery *Q : D_Genel->Ana_DB->DataSets()) {
+    const TComponent *Sahip = Q;
+    while (Sahip && Sahip != this)
+      Sahip = Sahip->Owner();
+    if (Sahip == this || !Q->Active())
+      continue;
+    if (Duzenlemede(Q) || Q->UpdatesPending())
+      return true;
+  }
+  return false;
+}
+
+void TK_RezKF::FolioSonrasiKonaklamaKaydet() {
+  if (RezDuzenleniyor() || MisafirDuzenleniyor() || BaskaFormunIsiVar())
+    return;
+  if ((Rez_Ds->Active() && Rez_Ds->UpdatesPending()) || (RezMus_Ds->Active() && RezMus_Ds->UpdatesPending()))
+    G()->TrsCommitA(D_Genel->Ana_DB, {Rez_Ds, RezMus_Ds}, {});
 }
 
 void TK_RezKF::Odeme_DsBeforeDelete(TDataSet *D) {

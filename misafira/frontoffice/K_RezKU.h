@@ -370,6 +370,10 @@ private:
   qint64 FolioSahibi(QWidget *AKontrol);
   void Odeme_DsBeforePost(TDataSet *DataSet);
   void Odeme_DsAfterPost(TDataSet *DataSet);
+  // After a folio save: the stay's own pending changes are committed too, unless the stay is
+  // being edited or another form has work pending on the hotel connection's transaction.
+  void FolioSonrasiKonaklamaKaydet();
+  bool BaskaFormunIsiVar() const;
   void Odeme_DsBeforeDelete(TDataSet *DataSet);
   bool FHizliIslem = false;  // a quick entry saves: the folio commits once, at its end
   bool FHizliTamam = false;  // the quick entry completed

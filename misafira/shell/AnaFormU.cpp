@@ -472,6 +472,7 @@ void TAnaF::CreateComponents() {
     DkRaporGetDataSet(Sender, DataStr, Gdataset);
   };
   RaporMenusuOlustur();
+  GridMenuleriniOlustur();
 
   // The grid settings form and the grids' popup service of the program, made when the
   // first grid asks for it.
@@ -1324,6 +1325,9 @@ void TAnaF::MenuYetkiAyarla() {
     if (I != SistemLoglar1)
       I->SetVisible(true);
   FGirisOncesiGizlenen.clear();
+  for (TMenuItem *I : std::as_const(FDaldaGizlenen))
+    I->SetVisible(true);
+  FDaldaGizlenen.clear();
   if (D_Genel && D_Genel->Ana_DB->Connected())
     YetkiListesiYukle();
   else
@@ -1480,6 +1484,20 @@ void TAnaF::MenuYetkiAyarla() {
   }
   // "Yetkili" stays the administrator level's: its keyless items reach only that key's holders.
   YYetkili1->SetVisible(YYetkili1->Visible() && Yetki("MISAFIRA_ADMIN"));
+  // What stands under a hidden item is hidden with it, so that no road that looks at an
+  // item alone (its shortcut key, the shortcut bar, the menu search) reaches a command whose
+  // branch the rights closed.
+  std::function<void(TMenuItem *, bool)> Dal = [&](TMenuItem *AItem, bool AGizli) {
+    if (AGizli && AItem->Visible()) {
+      AItem->SetVisible(false);
+      FDaldaGizlenen << AItem;
+    }
+    const bool AltGizli = AGizli || !AItem->Visible();
+    for (int I = 0; I < AItem->Count(); ++I)
+      Dal(AItem->Items(I), AltGizli);
+  };
+  for (int I = 0; I < MainMenu1->Items()->Count(); ++I)
+    Dal(MainMenu1->Items()->Items(I), false);
   // 6. The shortcut store follows the menu; then the macros of the reachable commands.
   G->KisayolAktarAnamenu(MainMenu1);
   if (DkPKF)
@@ -1487,10 +1505,21 @@ void TAnaF::MenuYetkiAyarla() {
 }
 
 void TAnaF::GridYetkiAyarla() {
-  if (TK_DkRxDBGridGenelF *F = DkRxDBGridGenelF(); F && gDkZenvaraGenel) {
-    F->GridYetki->Excel = gDkZenvaraGenel->YetkiKontrol(QStringLiteral("EXCEL"), true);
-    F->GridYetki->HTML = gDkZenvaraGenel->YetkiKontrol(QStringLiteral("HTML"), true);
+  if (!gDkZenvaraGenel)
+    return;
+  const bool Excel = gDkZenvaraGenel->YetkiKontrol(QStringLiteral("EXCEL"), true);
+  const bool HTML = gDkZenvaraGenel->YetkiKontrol(QStringLiteral("HTML"), true);
+  if (TK_DkRxDBGridGenelF *F = DkRxDBGridGenelF()) {
+    F->GridYetki->Excel = Excel;
+    F->GridYetki->HTML = HTML;
   }
+  // The main form's own grid menus.
+  for (TMenuItem *I : {ExceleAktar1, MenuItem1})
+    if (I)
+      I->SetVisible(Excel);
+  for (TMenuItem *I : {HTMLyeAktar1, MenuItem2})
+    if (I)
+      I->SetVisible(HTML);
 }
 
 bool TAnaF::FormYetkiKontrol(const QString &AFormClassName, int) {

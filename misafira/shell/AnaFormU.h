@@ -426,6 +426,32 @@ public:
   // A notice's click: due cheques and notes, departures and arrivals open their lists.
   void DkNotify1DkNotifyClick(TObject *Sender, const QString &ClickID);
 
+  // --- The grid menus of the main form. PopupGrid is the context menu of the grids of the
+  // forms FormHazirla prepares that borrow it (GridMenuleriniBagla); PopupGrid2 the shorter
+  // menu of the guest search's and the cheque report's list grid. Every other grid keeps the
+  // library's grid menu. Each command acts on the grid that opened the menu.
+  TPopupMenu *PopupGrid = nullptr, *PopupGrid2 = nullptr;
+  TMenuItem *abloYerleiminiKaydet2 = nullptr, *KaytlTabloYerleiminiYkle2 = nullptr,
+            *OrjinalTabloYerleiminiYkle1 = nullptr, *ExceleAktar1 = nullptr, *HTMLyeAktar1 = nullptr,
+            *XMLDosyasnaAktar1 = nullptr, *zelletir2 = nullptr, *amEkram1 = nullptr, *AlanAktar1 = nullptr;
+  TMenuItem *MenuItem1 = nullptr, *MenuItem2 = nullptr, *TumunuSec1 = nullptr;
+  void PopupGridPopup(TObject *Sender);
+  void abloYerleiminiKaydet2Click(TObject *Sender);
+  void KaytlTabloYerleiminiYkle2Click(TObject *Sender);
+  void OrjinalTabloYerleiminiYkle1Click(TObject *Sender);
+  void ExceleAktar1Click(TObject *Sender);
+  void HTMLyeAktar1Click(TObject *Sender);
+  void XMLDosyasnaAktar1Click(TObject *Sender);
+  void zelletir2Click(TObject *Sender);
+  void amEkram1Click(TObject *Sender);
+  void AlanAktar1Click(TObject *Sender);
+  void PopupGrid2Popup(TObject *Sender);
+  void MenuItem1Click(TObject *Sender);
+  void MenuItem2Click(TObject *Sender);
+  void TumunuSec1Click(TObject *Sender);
+  // Gives the grids of AForm the main form's grid menu when its class is one that borrows it.
+  void GridMenuleriniBagla(TForm *AForm);
+
   // --- Record pop-up: the current record's key, creator and changer above a navigator.
   void DBNavigatorUserButtonOnClick(TObject *Sender);
   // The navigator whose record the panel shows.
@@ -511,6 +537,7 @@ private:
   void CreateMenu();
   void CreatePanels();
   void OzelKodPaneliniOlustur();
+  void GridMenuleriniOlustur();
   void BakiyePaneliniOlustur();
   TMenuItem *AddItem(TMenuItem *AParent, const QString &AName, const QString &ACaption,
                      void (TAnaF::*AClick)(TObject *) = nullptr, int ATag = 0);
@@ -528,6 +555,9 @@ private:
   // rights pass shows those again that only waited for it.
   void MenuGirisOncesi();
   QList<TMenuItem *> FGirisOncesiGizlenen;
+  // The items the last rights pass hid for standing under a hidden item; the next pass shows
+  // them again before it decides.
+  QList<TMenuItem *> FDaldaGizlenen;
   bool FStartupLoginDone = false;
   // FormCreate ran (FormDestroy undoes it).
   bool FOlusturuldu = false;

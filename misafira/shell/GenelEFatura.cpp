@@ -66,7 +66,7 @@ bool EFaturaMukellefKontrol(bool EArsiv, const QString &VergiNo, bool YedekKontr
   const int BelgeTuru = EArsiv ? DkEStateCustomerQueryOtelU::cdkEArsiv : DkEStateCustomerQueryOtelU::cdkEFatura;
   if (EDevletSorguAktif()) {
     // 2. The online query; the current accounts decide when it failed and that is asked for.
-    TCustomerQueryResult Kayit;
+    TCustomerListRec Kayit;
     DkEStateCustomerQueryOtelU::QueryCustomerToRecord(G, BelgeTuru, No, Kayit, true,
                                                       Integrator ? *Integrator : TIntegrator());
     Sonuc = Kayit.Registered;

@@ -115,7 +115,10 @@ void FormHazirla(TForm *Form) {
   } else if (AnaF) {
     Form->SetCaption(AnaF->Caption());
   }
-  // 2. The navigators and the tool bar.
+  // 2. The grids that borrow the main form's grid menus.
+  if (AnaF)
+    AnaF->GridMenuleriniBagla(Form);
+  // 3. The navigators and the tool bar.
   const bool NavigatorGizle = AyarDogru("NAVIGATOR_GIZLE");
   const bool HeaderGizle = Header && AyarDogru("FORMHEADER_GIZLE");
   TDkDBNavigator *Secilen = nullptr;

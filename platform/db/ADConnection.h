@@ -80,6 +80,8 @@ public:
   void CheckConnected(); // connects when needed
   void RegisterDataSet(TADQuery *AQuery);
   void UnregisterDataSet(TADQuery *AQuery);
+  // The queries on this connection, in the order they were made.
+  const std::vector<TADQuery *> &DataSets() const { return FDataSets; }
   // Test seam: makes the driver connections (the default is DbDriver::CreateDbConnection).
   static std::function<std::unique_ptr<DbDriver::IDbConnection>(const QString &ADriverName)> DriverFactory;
 

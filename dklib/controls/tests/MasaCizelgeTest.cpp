@@ -62,6 +62,18 @@ TEST(GanttGeometri, TheWidthCapWidensTheStep) {
   }
 }
 
+TEST(GanttGeometri, TheWidenedStepDividesByTheColumnsThatFitAsARealNumber) {
+  // Width 15: 32000 / 15 = 2133.33 columns fit. 6400 columns divide to exactly 3; the whole
+  // 2133 columns of an integer division would give 3.0005 and a step of 4.
+  const double Bas = GgtGun(2026, 1, 1);
+  const TGanttGeometri G = GgtCizelge(Bas, Bas + 6398, 15); // 6399 days, 6400 columns
+  EXPECT_TRUE(G.LevelStepChange);
+  EXPECT_EQ(G.LevelStep, 3);
+  EXPECT_EQ(G.PikselGun(), 5);
+  ASSERT_EQ(G.LevelList.size(), 2134u);
+  EXPECT_EQ(DateOf(G.LevelList[1]) - DateOf(G.LevelList[0]), 3.0);
+}
+
 TEST(GanttGeometri, WorkingMinutesCountOnlyTheDailyWindow) {
   const TGanttGeometri G = GgtCizelge(GgtGun(2026, 1, 1), GgtGun(2026, 1, 31));
   const double D0 = GgtGun(2026, 1, 1);

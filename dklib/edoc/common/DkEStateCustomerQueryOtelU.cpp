@@ -331,7 +331,7 @@ void TCustomerList::FillStrings(TStrings *AAliases, TStrings *ATitles, bool AAdd
       S->EndUpdate();
 }
 
-void TCustomerList::CopyToRecord(TCustomerQueryResult &ARecord) const {
+void TCustomerList::CopyToRecord(TCustomerListRec &ARecord) const {
   ARecord.Success = Success;
   ARecord.Registered = Registered;
   ARecord.IdentityNo = IdentityNo;
@@ -465,7 +465,7 @@ bool QueryCustomerToStrings(TDkGenelCmp *ADkGenel, int AKind, const QString &ANu
   return true;
 }
 
-void QueryCustomerToRecord(TDkGenelCmp *ADkGenel, int AKind, const QString &ANumber, TCustomerQueryResult &ARecord,
+void QueryCustomerToRecord(TDkGenelCmp *ADkGenel, int AKind, const QString &ANumber, TCustomerListRec &ARecord,
                            bool AShowProgress, const TIntegrator &AIntegrator) {
   const std::unique_ptr<TCustomerList> L = QueryCustomer(ADkGenel, AKind, ANumber, AShowProgress, AIntegrator);
   L->CopyToRecord(ARecord);

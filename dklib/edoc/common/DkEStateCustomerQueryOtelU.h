@@ -48,7 +48,7 @@ public:
 };
 
 // The answer of one taxpayer query as the caller keeps it.
-struct TCustomerQueryResult {
+struct TCustomerListRec {
   bool Success = false;    // the query got an answer
   bool Registered = false; // the number belongs to a registered e-invoice user
   QString IdentityNo;      // the number the answer is about
@@ -75,7 +75,7 @@ public:
   // Each list given is cleared (with AAddEmpty an empty entry first), then gets the
   // aliases (AAliases) or titles (ATitles) in order.
   void FillStrings(TStrings *AAliases, TStrings *ATitles, bool AAddEmpty) const;
-  void CopyToRecord(TCustomerQueryResult &ARecord) const;
+  void CopyToRecord(TCustomerListRec &ARecord) const;
   // The JSON text kept in the cache (texts escaped) and the list read back from it.
   QString ToJSON() const;
   static std::unique_ptr<TCustomerList> FromJSON(const QString &AText);
@@ -110,7 +110,7 @@ std::unique_ptr<TCustomerList> QueryCustomer(TDkGenelCmp *ADkGenel, int AKind, c
 bool QueryCustomerToStrings(TDkGenelCmp *ADkGenel, int AKind, const QString &ANumber, bool AShowProgress,
                             bool AAddEmpty, TStrings *ATitles, TStrings *AAliases, const TIntegrator &AIntegrator);
 // QueryCustomer, then CopyToRecord into ARecord.
-void QueryCustomerToRecord(TDkGenelCmp *ADkGenel, int AKind, const QString &ANumber, TCustomerQueryResult &ARecord,
+void QueryCustomerToRecord(TDkGenelCmp *ADkGenel, int AKind, const QString &ANumber, TCustomerListRec &ARecord,
                            bool AShowProgress, const TIntegrator &AIntegrator);
 
 // The answers by key; the cache owns its items.

@@ -516,8 +516,8 @@ TEST_F(StripShortCuts, WithoutMenuBarTheItemsRunOnceAtAnyDepth) {
       {Qt::Key_K, Qt::ControlModifier, {QStringLiteral("Kayıt")}},
       // Below a disabled item.
       {Qt::Key_F5, Qt::NoModifier, {QStringLiteral("Derin")}},
-      // Not below a hidden item: the rights hide a branch at its top.
-      {Qt::Key_F6, Qt::NoModifier, {}},
+      // Below a hidden item: its sub-items are searched as a disabled item's are.
+      {Qt::Key_F6, Qt::NoModifier, {QStringLiteral("Alt")}},
       // Hidden, disabled, no handler, no shortcut at all.
       {Qt::Key_G, Qt::ControlModifier, {}},
       {Qt::Key_D, Qt::ControlModifier, {}},

@@ -30,7 +30,9 @@
 #include "testing/Screenshot.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -250,6 +252,42 @@ TEST_F(F_CekSenetRaporuTesti, OperationsSumTheSelectionAndMoveItToTheBankWithIts
               QStringLiteral("Portföyden -> Takasa"));
   }
   EXPECT_TRUE(F->Arama_Q->IsEmpty());
+}
+
+// The list grid opens the main form's short grid menu, whose "Tümünü Seç" selects every
+// listed document for the operation (the selection's sum follows); the selection's own grid
+// opens the full grid menu.
+TEST_F(F_CekSenetRaporuTesti, TheListsGridMenuSelectsEveryDocumentForTheOperation) {
+  ASSERT_TRUE(Gir());
+  Evrak(1, 1, 11, 100, 10);
+  Evrak(2, 1, 11, 300, 30);
+  CekSenetIslemModu = true;
+  AnaF->YCekSenetIslemleri1Click(nullptr);
+  Testing::Settle();
+  TF_CekSenetRaporuF *F = F_CekSenetRaporuF;
+  ASSERT_NE(F, nullptr);
+  QApplication::setActiveWindow(F->window());
+  Testing::Settle();
+  ASSERT_EQ(F->Arama_Q->RecordCount(), 2);
+  EXPECT_EQ(F->DKRXDBGridEVRAK->PopupMenu(), AnaF->PopupGrid);
+  ASSERT_EQ(F->DKRXDBGrid1->PopupMenu(), AnaF->PopupGrid2);
+  QWidget *Alan = F->DKRXDBGrid1->viewport();
+  QContextMenuEvent E(QContextMenuEvent::Mouse, QPoint(40, 10), Alan->mapToGlobal(QPoint(40, 10)));
+  QApplication::sendEvent(Alan, &E);
+  Testing::Settle();
+  QMenu *M = AnaF->PopupGrid2->QtMenu();
+  ASSERT_TRUE(M && M->isVisible());
+  QAction *Tumu = nullptr;
+  for (QAction *A : M->actions())
+    if (A->text() == QStringLiteral("Tümünü Seç    (Ctrl+A)"))
+      Tumu = A;
+  ASSERT_TRUE(Tumu && Tumu->isVisible());
+  QTest::mouseClick(M, Qt::LeftButton, {}, M->actionGeometry(Tumu).center());
+  Testing::Settle();
+  EXPECT_FALSE(M->isVisible());
+  ASSERT_EQ(F->Evrak_T->RecordCount(), 1);
+  EXPECT_EQ(F->Evrak_T->FieldByName(QStringLiteral("ADEDI"))->AsInteger(), 2);
+  EXPECT_DOUBLE_EQ(Sayi(F->Evrak_T, "TOPLAM"), 400);
 }
 
 TEST_F(F_CekSenetRaporuTesti, ABulkMoveIsAllOrNoneAndACancelledEndorsementChangesNothing) {

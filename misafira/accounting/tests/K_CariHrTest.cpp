@@ -41,8 +41,8 @@ protected:
     TOnBuroKartTesti::TearDown();
     MuhasebeKurallariKaydet(nullptr);
   }
-  bool Gir() {
-    if (!GirisYap())
+  bool Gir(const QString &AUser = QStringLiteral("SYSDBA"), const QString &APassword = OnBuroTest::CFabrikaSifresi) {
+    if (!GirisYap(AUser, APassword))
       return false;
     BilgiMesajlariniAl();
     return true;
@@ -206,6 +206,62 @@ TEST_F(K_CariHrKartTesti, ADocumentNumberInOtherLettersIsRefusedAndPostedRowsSta
   EXPECT_EQ(Mesajlar, QStringList{Mesaj});
   EXPECT_TRUE(Sorular.isEmpty());
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARIHR WHERE BLKODU=900")).toInt(), 1);
+}
+
+// A row a posting rule wrote is refused for what it is before the user's rights are asked:
+// a clerk without the rights to change movements reads the integration message, not the
+// rights message, when he types into it or deletes it; a plain row gets the rights message.
+TEST_F(K_CariHrKartTesti, APostingRulesRowIsRefusedBeforeTheRightsAreAsked) {
+  Personel(31, QStringLiteral("AHMET31"), QStringLiteral("ahmet1"), {QStringLiteral("CARIHRGORME")});
+  ASSERT_TRUE(Gir(QStringLiteral("AHMET31"), QStringLiteral("ahmet1")));
+  TK_CariHrF *F = KartAc();
+  ASSERT_NE(F, nullptr);
+  Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, EVRAK_NO, ISLEM_TURU, ALACAK, KAYIT_TARIHI, "
+                          "ENTEGRASYON) VALUES (900, 7, 'CH000900', 1, 50, '2026-01-05', 'CEKSEN')"));
+  Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, EVRAK_NO, ISLEM_TURU, ALACAK, KAYIT_TARIHI) "
+                          "VALUES (901, 7, 'CH000901', 1, 60, '2026-01-06')"));
+  const QString Entegrasyon = QStringLiteral("Entegrasyon Hareketlerinde Düzenleme ve Silme işlemi Yapamazsınız !!..\r\n"
+                                             "Herhangi bir işlem için Entegrasyon bağlantısını açarak yapınız");
+  const struct {
+    qint64 Kod;
+    bool Entegre;
+  } Satirlar[] = {{900, true}, {901, false}};
+  Cevap = mrYes;
+  for (const auto &S : Satirlar) {
+    SCOPED_TRACE(S.Kod);
+    F->HareketAc(S.Kod);
+    Testing::Settle();
+    ASSERT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), S.Kod);
+    // A key typed into the description.
+    Mesajlar.clear();
+    QApplication::setActiveWindow(F->window());
+    F->DBEditACIKLAMA1->setFocus();
+    QTest::keyClick(F->DBEditACIKLAMA1, Qt::Key_X);
+    Testing::Settle();
+    EXPECT_EQ(F->CariHr_Ds->State(), dsBrowse);
+    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join('|').toStdString();
+    if (S.Entegre)
+      EXPECT_EQ(Mesajlar[0], Entegrasyon);
+    else
+      EXPECT_TRUE(Mesajlar[0].contains(QStringLiteral("Kayıt düzenlemek için yetkiniz yok."))) << Mesajlar[0].toStdString();
+    // The navigator's delete.
+    Mesajlar.clear();
+    Sorular.clear();
+    TNavButton *Sil = nullptr;
+    for (auto *B : F->DBNavigator1->findChildren<TNavButton *>())
+      if (B->Index() == nbDelete)
+        Sil = B;
+    ASSERT_NE(Sil, nullptr);
+    QTest::mouseClick(Sil, Qt::LeftButton);
+    Testing::Settle();
+    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join('|').toStdString();
+    if (S.Entegre)
+      EXPECT_EQ(Mesajlar[0], Entegrasyon);
+    else
+      EXPECT_TRUE(Mesajlar[0].contains(QStringLiteral("Kayıt silmek için yetkiniz yok."))) << Mesajlar[0].toStdString();
+    EXPECT_TRUE(Sorular.isEmpty());
+    EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARIHR WHERE BLKODU=?"), {S.Kod}).toInt(), 1);
+  }
 }
 
 TEST_F(K_CariHrKartTesti, ANakitMovementMadeADekontTradesItsCashRowForABankRow) {

@@ -11,6 +11,8 @@
 
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
+#include "dklib/navigation/K_AKFKisayolFormU.h"
+#include "platform/db/MemData.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ActnList.h"
@@ -134,6 +136,40 @@ TEST_F(K_CekSenetKartTesti, ANewDocumentIsACustomerChequeInThePortfolioNumberedB
   F->MDIWindow()->resize(F->width(), F->height());
   Testing::Settle();
   EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_CekSenet_kart.png")).isEmpty());
+}
+
+// "Kısayollar" on the tool bar, and its F12, open the shortcut dialog of the card's actions.
+TEST_F(K_CekSenetKartTesti, TheShortcutsToolButtonAndF12OpenTheCardsShortcutDialog) {
+  ASSERT_TRUE(Gir());
+  TK_CekSenetF *F = KartAc();
+  ASSERT_NE(F, nullptr);
+  F->CekSenet_Ds->Cancel();
+  EXPECT_EQ(F->btnKisayollar->Caption(), QStringLiteral("Kısayollar"));
+  EXPECT_TRUE(F->btnKisayollar->isVisible());
+  Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_CekSenet_kisayollar.png"));
+  for (const bool Tus : {false, true}) {
+    SCOPED_TRACE(Tus ? "F12" : "the button");
+    QStringList Adlar;
+    bool Acildi = false;
+    Testing::WhenModal<TK_AKFKisayolFormF>([&](TK_AKFKisayolFormF *K) {
+      Acildi = true;
+      EXPECT_EQ(K->ActionList, F->ActionKS);
+      for (K->Kisayol_T->First(); !K->Kisayol_T->Eof(); K->Kisayol_T->Next())
+        Adlar << K->Kisayol_T->FieldByName(QStringLiteral("NAME"))->AsString();
+      K->Close();
+    });
+    if (Tus) {
+      QApplication::setActiveWindow(F->window());
+      F->DBEditEVRAK_NO->setFocus();
+      QTest::keyClick(F->DBEditEVRAK_NO, Qt::Key_F12);
+    } else {
+      QTest::mouseClick(F->btnKisayollar, Qt::LeftButton);
+    }
+    Testing::Settle();
+    EXPECT_TRUE(Acildi);
+    EXPECT_TRUE(Adlar.contains(QStringLiteral("CariyiAc"))) << Adlar.join(',').toStdString();
+    EXPECT_TRUE(Adlar.contains(QStringLiteral("SonIslemiSil")));
+  }
 }
 
 TEST_F(K_CekSenetKartTesti, TheKindsSetTheLayoutAndAnOwnChequeNeedsItsBank) {

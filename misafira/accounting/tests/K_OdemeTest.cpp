@@ -59,8 +59,8 @@ protected:
     if (Application)
       Application->OnException = OncekiHata;
   }
-  bool Gir() {
-    if (!GirisYap())
+  bool Gir(const QString &AUser = QStringLiteral("SYSDBA"), const QString &APassword = OnBuroTest::CFabrikaSifresi) {
+    if (!GirisYap(AUser, APassword))
       return false;
     AyarYaz(QStringLiteral("UCRETKONTROL=1, BAKIYEKONTROL=1, FATURAKONTROL=0, REZUCHESAPLA=0"));
     BilgiMesajlariniAl();
@@ -395,6 +395,94 @@ TEST_F(K_OdemeKartTesti, TheQuickEntryRefusesAMissingAmountAndAStayBeingEdited) 
   F->Rez_Ds->Cancel();
 }
 
+// A folio movement without a debit and a credit is not kept: the entry goes and the quick
+// panel closes. The panel's "Tamam" refuses a zero amount first, so the movement is posted
+// here through the folio dataset, as any caller posting a folio movement does.
+TEST_F(K_OdemeKartTesti, AFolioMovementWithoutAmountsIsNotKeptAndClosesTheQuickPanel) {
+  ASSERT_TRUE(Gir());
+  const qint64 Rez = Konak();
+  TK_RezKF *F = Folio(Rez);
+  ASSERT_TRUE(F);
+  bool Reddedildi = false, Kapandi = false;
+  auto Surucu = std::make_unique<Testing::TModalDriver>([&](QWidget *W) {
+    if (!W->isAncestorOf(F->PanelHizliOdeme) || !F->PanelHizliOdeme->isVisible())
+      return false;
+    EXPECT_EQ(F->Odeme_Ds->State(), dsInsert);
+    F->Odeme_Ds->FieldByName(QStringLiteral("BORC"))->SetAsFloat(0);
+    F->Odeme_Ds->FieldByName(QStringLiteral("ALACAK"))->SetAsFloat(0);
+    try {
+      F->Odeme_Ds->Post();
+    } catch (const EAbort &) {
+      Reddedildi = true;
+    }
+    // The dialog is told to close (it goes when this handler returns to its loop).
+    auto *Pencere = dynamic_cast<TForm *>(W);
+    Kapandi = Pencere && Pencere->ModalResult() == mrCancel;
+    if (!Kapandi)
+      QTest::mouseClick(F->DkWinButton16, Qt::LeftButton);
+    return true;
+  });
+  QTest::mouseClick(F->btnBar, Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_TRUE(Surucu->Acted);
+  EXPECT_TRUE(Reddedildi);
+  EXPECT_TRUE(Kapandi);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(F->Odeme_Ds->State(), dsBrowse);
+  EXPECT_FALSE(F->Odeme_Ds->UpdatesPending());
+  EXPECT_TRUE(Hareketler(Rez).isEmpty());
+  // No cash row was written for it either.
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM KASAHR")).toInt(), 0);
+  EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('|').toStdString();
+}
+
+// After a folio save the stay's own pending changes are saved with it, unless another form
+// has work pending on the hotel connection: then the stay's change waits for the next save.
+// The stay card saves its guest lines at once by every road of its own, so the pending line
+// is made here through its dataset (its rule that puts the stay into edit set aside).
+TEST_F(K_OdemeKartTesti, AFolioSaveSavesTheStaysPendingChangeUnlessAnotherFormHasWorkPending) {
+  ASSERT_TRUE(Gir());
+  const qint64 Rez = Konak();
+  TK_RezKF *F = Folio(Rez);
+  ASSERT_TRUE(F);
+  const auto Bloke = [&] {
+    auto C = Testing::OpenConnection(Yol);
+    return C->ExecSQLScalar(QStringLiteral("SELECT BLOKE FROM REZERVASYON_MUSTERI WHERE BLREZERVASYONKODU=?"),
+                            {Rez})
+        .toInt();
+  };
+  ASSERT_EQ(Bloke(), 0);
+  auto Kural = F->RezMus_Ds->BeforeEdit;
+  F->RezMus_Ds->BeforeEdit = nullptr;
+  F->RezMus_Ds->Edit();
+  F->RezMus_Ds->FieldByName(QStringLiteral("BLOKE"))->SetAsInteger(1);
+  F->RezMus_Ds->Post();
+  F->RezMus_Ds->BeforeEdit = Kural;
+  ASSERT_TRUE(F->RezMus_Ds->UpdatesPending());
+  ASSERT_EQ(F->Rez_Ds->State(), dsBrowse);
+  // The payment card with a new movement begun ("Yeni Hareket"), and a charge entered on
+  // the folio meanwhile.
+  TK_OdemeF *O = YeniOdeme(F);
+  ASSERT_NE(O, nullptr);
+  ASSERT_EQ(O->Odeme_Ds->State(), dsInsert);
+  QApplication::setActiveWindow(F->window());
+  Hizli(F, F->btnBar, [&](QWidget *) { TutarYaz(F->CalcHarcama, QStringLiteral("10")); });
+  EXPECT_EQ(Hareketler(Rez).size(), 1) << Mesajlar.join('|').toStdString();
+  EXPECT_TRUE(F->RezMus_Ds->UpdatesPending());
+  EXPECT_EQ(Bloke(), 0);
+  EXPECT_EQ(O->Odeme_Ds->State(), dsInsert);
+  // The payment card gives its movement up; the next charge saves the stay's line too.
+  O->Odeme_Ds->Cancel();
+  delete K_OdemeF;
+  Testing::Settle();
+  Hizli(F, F->btnLokanta, [&](QWidget *) { TutarYaz(F->CalcHarcama, QStringLiteral("20")); });
+  const auto L = Hareketler(Rez);
+  ASSERT_EQ(L.size(), 2) << Mesajlar.join('|').toStdString();
+  EXPECT_DOUBLE_EQ(L[1].Borc, 20);
+  EXPECT_FALSE(F->RezMus_Ds->UpdatesPending());
+  EXPECT_EQ(Bloke(), 1);
+}
+
 TEST_F(K_OdemeKartTesti, EditShowsTheCurrentMovementInThePaymentCardAndSilTakesItWithItsCashRow) {
   ASSERT_TRUE(Gir());
   const qint64 Rez = Konak();
@@ -430,6 +518,72 @@ TEST_F(K_OdemeKartTesti, EditShowsTheCurrentMovementInThePaymentCardAndSilTakesI
                   .contains(QStringLiteral(" Alacak Tutarı : ")));
   EXPECT_EQ(F->Odeme_Ds->RecordCount(), 1);
   EXPECT_DOUBLE_EQ(F->RxCalcBKY->Value(), 30);
+}
+
+// On the payment card a folio row a posting rule wrote is refused for what it is before the
+// clerk's rights are asked: a clerk who may not change movements reads the integration
+// message when he types into it or deletes it, and the rights message on a plain row.
+TEST_F(K_OdemeKartTesti, APostingRulesRowIsRefusedBeforeTheRightsAreAsked) {
+  const qint64 Rez = Konak();
+  Personel(31, QStringLiteral("AHMET31"), QStringLiteral("ahmet1"), {QStringLiteral("REZGORME")});
+  ASSERT_TRUE(Gir(QStringLiteral("AHMET31"), QStringLiteral("ahmet1")));
+  const qint64 Hesap = 900;
+  Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, BLRZNO, EVRAK_NO, ISLEM_TURU, ALACAK, KAYIT_TARIHI, "
+                          "ENTEGRASYON) VALUES (900, ?, ?, 'CH000900', 1, 50, '2026-03-11', 'CEKSEN')"),
+           {Hesap, Rez});
+  Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, BLRZNO, EVRAK_NO, ISLEM_TURU, ALACAK, KAYIT_TARIHI) "
+                          "VALUES (901, ?, ?, 'CH000901', 1, 60, '2026-03-12')"),
+           {Hesap, Rez});
+  TK_RezKF *F = Folio(Rez);
+  ASSERT_TRUE(F);
+  const QString Entegrasyon = QStringLiteral("Entegrasyon Hareketlerinde Düzenleme ve Silme işlemi Yapamazsınız !!..\r\n"
+                                             "Herhangi bir işlem için Entegrasyon bağlantısını açarak yapınız");
+  const struct {
+    qint64 Kod;
+    bool Entegre;
+  } Satirlar[] = {{900, true}, {901, false}};
+  Cevap = mrYes;
+  for (const auto &S : Satirlar) {
+    SCOPED_TRACE(S.Kod);
+    // "Düzenle / Göster" on the row.
+    ASSERT_TRUE(F->Odeme_Ds->Locate(QStringLiteral("BLKODU"), S.Kod));
+    QApplication::setActiveWindow(F->window());
+    QTest::mouseClick(F->btnDuzenle, Qt::LeftButton);
+    Testing::Settle();
+    TK_OdemeF *O = K_OdemeF;
+    ASSERT_NE(O, nullptr);
+    ASSERT_EQ(O->Odeme_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), S.Kod);
+    // A key typed into the description.
+    Mesajlar.clear();
+    Odakla(O->DBEditACIKLAMA1);
+    QTest::keyClick(O->DBEditACIKLAMA1, Qt::Key_X);
+    Testing::Settle();
+    EXPECT_EQ(O->Odeme_Ds->State(), dsBrowse);
+    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join('|').toStdString();
+    if (S.Entegre)
+      EXPECT_EQ(Mesajlar[0], Entegrasyon);
+    else
+      EXPECT_TRUE(Mesajlar[0].contains(QStringLiteral("Kayıt düzenlemek için yetkiniz yok."))) << Mesajlar[0].toStdString();
+    // The navigator's delete.
+    Mesajlar.clear();
+    Sorular.clear();
+    TNavButton *Sil = nullptr;
+    for (auto *B : O->DBNavigator1->findChildren<TNavButton *>())
+      if (B->Index() == nbDelete)
+        Sil = B;
+    ASSERT_NE(Sil, nullptr);
+    QTest::mouseClick(Sil, Qt::LeftButton);
+    Testing::Settle();
+    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join('|').toStdString();
+    if (S.Entegre)
+      EXPECT_EQ(Mesajlar[0], Entegrasyon);
+    else
+      EXPECT_TRUE(Mesajlar[0].contains(QStringLiteral("Kayıt silmek için yetkiniz yok."))) << Mesajlar[0].toStdString();
+    EXPECT_TRUE(Sorular.isEmpty());
+    EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARIHR WHERE BLKODU=?"), {S.Kod}).toInt(), 1);
+    O->Close();
+    Testing::Settle();
+  }
 }
 
 TEST_F(K_OdemeKartTesti, TheResponsibleAccountIsChosenThroughTheSearchAndRemoved) {

@@ -29,6 +29,8 @@
 #include "testing/Screenshot.h"
 
 #include <QAbstractScrollArea>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -251,6 +253,19 @@ TEST_F(A_OdaAraTesti, TheSummaryCountsRoomsAndBedsByTheirState) {
     EXPECT_EQ(I->foreground(1).color(), ColorToQColor(V.Renk));
   }
   EXPECT_FALSE(F->ListOzet->topLevelItem(2)->font(1).bold());
+  // The group lines' "===" and the title's "S/N" stand whole in the first column, bold as
+  // they are drawn: the text room of the cell (its width less the style's text margins) holds
+  // them without an ellipsis.
+  const int Kenar = 2 * (F->ListOzet->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, F->ListOzet) + 1);
+  for (int Satir : {0, 1, 6, 9, 11, 14}) {
+    SCOPED_TRACE(Satir);
+    QTreeWidgetItem *I = F->ListOzet->topLevelItem(Satir);
+    const QString Metin = I->text(0);
+    EXPECT_EQ(Metin, Satir == 0 ? QStringLiteral("S/N") : QStringLiteral("==="));
+    EXPECT_TRUE(I->font(0).bold());
+    const int Oda = F->ListOzet->visualItemRect(I).isValid() ? F->ListOzet->columnWidth(0) - Kenar : 0;
+    EXPECT_EQ(QFontMetrics(I->font(0)).elidedText(Metin, Qt::ElideRight, Oda), Metin);
+  }
   Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("A_OdaAra_ozet.png"));
 }
 

@@ -10,11 +10,15 @@
 #include "dklib/controls/grid/DkRxDBGridPopupU.h"
 #include "dklib/controls/grid/K_DkRxDBGridGenelU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "misafira/frontoffice/A_MusteriAraU.h"
+#include "misafira/frontoffice/F_GirisGecelemeU.h"
 #include "misafira/frontoffice/K_RezKU.h"
+#include "misafira/shell/F_DeleteLogU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
 #include "dklib/controls/DkFFormExtPopupU.h"
 #include "dklib/navigation/DkChromeTabsU.h"
 #include "dklib/navigation/K_PGFMesajU.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/win/Shell.h"
@@ -213,6 +217,43 @@ TEST_F(AnaMenuTesti, StaffSeeWhatTheirRightsAndTheReachableCommandsAllow) {
     for (const QString &G : D.Gizli)
       EXPECT_FALSE(Ulasilir(G.toLatin1().constData())) << G.toStdString();
   }
+}
+
+// Without the menu bar the tab strip runs the menu's keys. A command whose own key the user
+// holds but whose branch the rights closed ("Silinen Kayıt Logları" under "Yetkili", which
+// wants MISAFIRA_ADMIN) is hidden with its branch and does not run from its key; the next
+// user who may see the branch runs it, and the one after him again not.
+TEST_F(AnaMenuTesti, AKeyDoesNotRunACommandUnderABranchTheRightsClosed) {
+  TMenuItem *Log = Item("YSilinenKayitLoglari1");
+  ASSERT_NE(Log, nullptr);
+  Log->SetShortCut(TextToShortCut(QStringLiteral("Ctrl+F11")));
+  const struct {
+    QStringList Yetkiler;
+    bool Calisir;
+  } Durumlar[] = {
+      {{"LOGGORME"}, false},
+      {{"LOGGORME", "MISAFIRA_ADMIN"}, true},
+      {{"LOGGORME"}, false},
+  };
+  int Kod = 40;
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Yetkiler.join(',').toStdString());
+    PersonelOl(++Kod, D.Yetkiler);
+    ASSERT_EQ(AnaF->Menu(), nullptr);
+    EXPECT_EQ(Log->Visible(), D.Calisir);
+    EXPECT_EQ(AnaF->YYetkili1->Visible(), D.Calisir);
+    Calisanlar.clear();
+    QApplication::setActiveWindow(AnaF);
+    Testing::Settle();
+    QTest::keyClick(AnaF, Qt::Key_F11, Qt::ControlModifier);
+    Testing::Settle();
+    EXPECT_EQ(Calisanlar.contains(QStringLiteral("YSilinenKayitLoglari1")), D.Calisir) << Calisanlar.join(',').toStdString();
+  }
+  // The items with no key of their own under "Yetkili" come back with the branch.
+  EXPECT_FALSE(Item("YOturumuKapat1")->Visible());
+  PersonelOl(++Kod, {QStringLiteral("MISAFIRA_ADMIN")});
+  EXPECT_TRUE(Ulasilir("YExeldenAktar1"));
+  EXPECT_TRUE(Ulasilir("YKisayolCubugu1"));
 }
 
 TEST_F(AnaMenuTesti, TheAdministratorSeesEveryCommandTheProgramHasAndTheEDocumentsOnlyWithBothSwitches) {
@@ -540,7 +581,112 @@ TEST_F(AnaMenuTesti, TheGridMenuOffersTheExportsByTheKeys) {
     EXPECT_EQ(F->MenuHTMLAktar->Visible(), D.HTML);
     if (QMenu *M = F->PopupGrid->QtMenu(); M && M->isVisible())
       M->close();
+    // The main form's own grid menus follow the same keys.
+    EXPECT_EQ(AnaF->ExceleAktar1->Visible(), D.Excel);
+    EXPECT_EQ(AnaF->HTMLyeAktar1->Visible(), D.HTML);
+    EXPECT_EQ(AnaF->MenuItem1->Visible(), D.Excel);
+    EXPECT_EQ(AnaF->MenuItem2->Visible(), D.HTML);
+    EXPECT_TRUE(AnaF->XMLDosyasnaAktar1->Visible());
   }
+}
+
+// The lists, search dialogs and cards the main form lends its grid menus to: their grids
+// open PopupGrid (the guest search's and the cheque report's list grid the shorter
+// PopupGrid2) and its commands act on the grid that opened it; other forms' grids keep the
+// library's grid menu.
+TEST_F(AnaMenuTesti, TheNamedFormsGridsOpenTheMainFormsGridMenusAndTheOthersTheLibrarys) {
+  ASSERT_TRUE(GirisYap());
+  Calistir(QStringLiteral("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI, PASIF) VALUES (1, 'Ali', 'Veli', 0)"));
+  Calistir(QStringLiteral("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI, PASIF) VALUES (2, 'Ece', 'Su', 0)"));
+  // The menu a right click on the grid opens, as the user sees it.
+  const auto SagTik = [](TDKRXDBGrid *G) {
+    QApplication::setActiveWindow(G->window());
+    Testing::Settle();
+    QContextMenuEvent E(QContextMenuEvent::Mouse, QPoint(60, 60), G->viewport()->mapToGlobal(QPoint(60, 60)));
+    QApplication::sendEvent(G->viewport(), &E);
+    Testing::Settle();
+  };
+  const auto Secenekler = [](QMenu *M) {
+    QStringList L;
+    for (QAction *A : M->actions())
+      if (A->isVisible())
+        L << (A->isSeparator() ? QStringLiteral("-") : A->text());
+    return L;
+  };
+  const auto Tikla = [](QMenu *M, const QString &AMetin) {
+    for (QAction *A : M->actions())
+      if (A->text() == AMetin) {
+        QTest::mouseClick(M, Qt::LeftButton, {}, M->actionGeometry(A).center());
+        Testing::Settle();
+        return true;
+      }
+    return false;
+  };
+
+  // The delete log's list: PopupGrid, whose layout command saves this grid's layout.
+  Genel::FormAc(F_DeleteLogF);
+  Testing::Settle();
+  ASSERT_NE(F_DeleteLogF, nullptr);
+  auto *Liste = F_DeleteLogF->findChild<TDKRXDBGrid *>();
+  ASSERT_NE(Liste, nullptr);
+  EXPECT_EQ(Liste->PopupMenu(), AnaF->PopupGrid);
+  SagTik(Liste);
+  QMenu *M = AnaF->PopupGrid->QtMenu();
+  ASSERT_TRUE(M && M->isVisible());
+  EXPECT_EQ(AnaF->PopupGrid->PopupComponent(), Liste);
+  EXPECT_EQ(Secenekler(M), (QStringList{"Tablo Yerleşimini Kaydet", "Kayıtlı Tablo Yerleşimini Yükle", "-",
+                                        "Orjinal Tablo Yerleşimini Yükle", "-", "Excel' e Aktar", "HTML' ye Aktar",
+                                        "XML Dosyasına Aktar", "-", "Özelleştir", "Tam Ekran"}));
+  QPixmap Resim = F_DeleteLogF->window()->grab();
+  {
+    QPainter P(&Resim);
+    P.drawPixmap(F_DeleteLogF->window()->mapFromGlobal(M->pos()), M->grab());
+  }
+  Testing::SaveScreenshot(Resim, QStringLiteral("AnaMenu_PopupGrid.png"));
+  // The layout is named by the form class and the grid (the grid keeps it beside the name,
+  // as ".agr").
+  const QString Yerlesim = Liste->GetIniFileNameUser();
+  EXPECT_TRUE(Yerlesim.endsWith(QStringLiteral("/TF_DeleteLogF_") + Liste->Name() + QStringLiteral(".ini")))
+      << Yerlesim.toStdString();
+  const QString Dosya = ChangeFileExt(Yerlesim, QStringLiteral(".agr"));
+  QFile::remove(Dosya);
+  ASSERT_TRUE(Tikla(M, QStringLiteral("Tablo Yerleşimini Kaydet")));
+  EXPECT_FALSE(M->isVisible());
+  EXPECT_TRUE(QFile::exists(Dosya)) << Dosya.toStdString();
+
+  // A list the main form lends nothing to: the library's menu.
+  Genel::FormAc(F_GirisGecelemeF);
+  Testing::Settle();
+  ASSERT_NE(F_GirisGecelemeF, nullptr);
+  for (TDKRXDBGrid *G : F_GirisGecelemeF->findChildren<TDKRXDBGrid *>()) {
+    EXPECT_NE(G->PopupMenu(), AnaF->PopupGrid);
+    EXPECT_NE(G->PopupMenu(), AnaF->PopupGrid2);
+    EXPECT_EQ(G->PopupMenu(), DkRxDBGridGenelF()->PopupGrid);
+  }
+
+  // The guest search: PopupGrid2, whose "Tümünü Seç" shows with multi-select only.
+  Genel::FormAcModal(A_MusteriAraF, false);
+  ASSERT_NE(A_MusteriAraF, nullptr);
+  A_MusteriAraF->Show();
+  Testing::Settle();
+  // The dialog lists the active guests as it opens.
+  ASSERT_EQ(A_MusteriAraF->Arama_Q->RecordCount(), 2);
+  TDKRXDBGrid *Misafirler = A_MusteriAraF->DKRXDBGrid1;
+  EXPECT_EQ(Misafirler->PopupMenu(), AnaF->PopupGrid2);
+  SagTik(Misafirler);
+  QMenu *M2 = AnaF->PopupGrid2->QtMenu();
+  ASSERT_TRUE(M2 && M2->isVisible());
+  EXPECT_EQ(Secenekler(M2), (QStringList{"Excel' e Aktar", "HTML' ye Aktar"}));
+  M2->close();
+  Misafirler->SetOptions(Misafirler->Options() | dgMultiSelect);
+  SagTik(Misafirler);
+  ASSERT_TRUE(M2->isVisible());
+  EXPECT_EQ(Secenekler(M2), (QStringList{"Excel' e Aktar", "HTML' ye Aktar", "Tümünü Seç    (Ctrl+A)"}));
+  ASSERT_TRUE(Tikla(M2, QStringLiteral("Tümünü Seç    (Ctrl+A)")));
+  EXPECT_EQ(int(Misafirler->SelectedRows().size()), 2);
+  TA_MusteriAraF *A = A_MusteriAraF;
+  A_MusteriAraF = nullptr;
+  delete A;
 }
 
 } // namespace

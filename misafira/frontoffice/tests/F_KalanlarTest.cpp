@@ -182,7 +182,7 @@ TEST_F(F_KalanlarTesti, TheStateThePeriodForeignGuestsAndTheOvernightListing) {
 
   // The overnight listing of D: the check-in hour counts only on D itself.
   RadyoSec(F->RadioDURUMU, QStringLiteral("Ayrılmayanlar"));
-  TarihYaz(F->DateBASLIK, D);
+  TarihYaz(F->DkKonakBas, D);
   Isaretle(F->CheckGECELEYEN, true);
   Filtrele(F);
   EXPECT_EQ(Adlar(F->Arama_Q), (QStringList{"Ali", "Tom"})) << Mesajlar.join('|').toStdString();

@@ -297,9 +297,17 @@ TEST_F(TRaporKancalariTesti, TheDataSetsAndParametersByNameFollowTheFormsThatSer
   Testing::Settle();
   ASSERT_NE(F_KalanlarF, nullptr);
   EXPECT_EQ(Veri("KALANLAR"), F_KalanlarF->Arama_Q);
-  F_KalanlarF->DateBASLIK->SetDate(EncodeDate(2026, 3, 14));
-  EXPECT_EQ(Parametre("KONAKLAMABASLIK"),
-            QStringLiteral("KONAKLAMA YERİ ") + F_KalanlarF->DateBASLIK->Text() + QStringLiteral(" GÜNÜ KAYIT ÖRNEĞİ"));
+  // The heading date the clerk types into the list's edit "DkKonakBas".
+  auto *Baslik = dynamic_cast<TDateEdit *>(F_KalanlarF->FindComponent(QStringLiteral("DkKonakBas")));
+  ASSERT_NE(Baslik, nullptr);
+  F_KalanlarF->PageControl1->SetActivePage(F_KalanlarF->TabFILTRE2);
+  QApplication::setActiveWindow(F_KalanlarF->window());
+  Testing::Settle();
+  Baslik->setFocus();
+  Baslik->selectAll();
+  QTest::keyClick(Baslik, Qt::Key_Delete);
+  QTest::keyClicks(Baslik, QStringLiteral("14.03.2026"));
+  EXPECT_EQ(Parametre("KONAKLAMABASLIK"), QStringLiteral("KONAKLAMA YERİ 14.03.2026 GÜNÜ KAYIT ÖRNEĞİ"));
   Genel::FormAc(F_DeleteLogF);
   Testing::Settle();
   EXPECT_EQ(Veri("KALANLAR"), nullptr);

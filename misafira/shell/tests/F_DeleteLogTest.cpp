@@ -38,9 +38,11 @@ protected:
              {AKod, QString::fromLatin1(AUser), QString::fromLatin1(AMakina), QString::number(AKod * 10),
               QString::fromLatin1(AAciklama), QString::fromLatin1(AIslem)});
   }
+  // The log stands under "Yetkili", which MISAFIRA_ADMIN opens: the staff members below hold
+  // it beside LOGGORME, so that they reach the item at all.
   TF_DeleteLogF *Ac() {
     TMenuItem *M = AnaF->MenuItem(QStringLiteral("YSilinenKayitLoglari1"));
-    EXPECT_TRUE(M && M->Visible());
+    EXPECT_TRUE(M && M->Visible() && AnaF->YYetkili1->Visible());
     if (!M)
       return nullptr;
     M->Click();
@@ -74,7 +76,7 @@ protected:
 // A staff member without DELETELOG_ARAMATUMU: the user box is fixed on his own name, he
 // lists only his rows, and "Temizle" puts his name back. With the right he may choose.
 TEST_F(TDeleteLogTesti, AStaffMemberWithoutTheSearchRightSeesOnlyHisOwnDeletions) {
-  Personel(7, QStringLiteral("AHMET"), QStringLiteral("a1"), {QStringLiteral("LOGGORME")});
+  Personel(7, QStringLiteral("AHMET"), QStringLiteral("a1"), {QStringLiteral("MISAFIRA_ADMIN"), QStringLiteral("LOGGORME")});
   ASSERT_TRUE(GirisYap(QStringLiteral("AHMET"), QStringLiteral("a1")));
   TF_DeleteLogF *F = Ac();
   ASSERT_NE(F, nullptr);
@@ -101,7 +103,7 @@ TEST_F(TDeleteLogTesti, AStaffMemberWithoutTheSearchRightSeesOnlyHisOwnDeletions
 
 TEST_F(TDeleteLogTesti, TheSearchRightLetsAStaffMemberListEveryUser) {
   Personel(7, QStringLiteral("AHMET"), QStringLiteral("a1"),
-           {QStringLiteral("LOGGORME"), QStringLiteral("DELETELOG_ARAMATUMU")});
+           {QStringLiteral("MISAFIRA_ADMIN"), QStringLiteral("LOGGORME"), QStringLiteral("DELETELOG_ARAMATUMU")});
   ASSERT_TRUE(GirisYap(QStringLiteral("AHMET"), QStringLiteral("a1")));
   TF_DeleteLogF *F = Ac();
   ASSERT_NE(F, nullptr);
@@ -149,7 +151,7 @@ TEST_F(TDeleteLogTesti, KindsShowTheirTextsAndAnUnknownKindOnlyUnderHepsi) {
 
 // Without LOGSILME nothing happens and nothing is asked.
 TEST_F(TDeleteLogTesti, DeletingWithoutTheRightDoesNothing) {
-  Personel(7, QStringLiteral("AHMET"), QStringLiteral("a1"), {QStringLiteral("LOGGORME")});
+  Personel(7, QStringLiteral("AHMET"), QStringLiteral("a1"), {QStringLiteral("MISAFIRA_ADMIN"), QStringLiteral("LOGGORME")});
   ASSERT_TRUE(GirisYap(QStringLiteral("AHMET"), QStringLiteral("a1")));
   TF_DeleteLogF *F = Ac();
   ASSERT_NE(F, nullptr);
@@ -165,7 +167,7 @@ TEST_F(TDeleteLogTesti, DeletingWithoutTheRightDoesNothing) {
 // removes exactly that machine's rows.
 TEST_F(TDeleteLogTesti, DeletingRemovesExactlyTheListedRows) {
   Personel(7, QStringLiteral("AHMET"), QStringLiteral("a1"),
-           {QStringLiteral("LOGGORME"), QStringLiteral("LOGSILME"), QStringLiteral("DELETELOG_ARAMATUMU")});
+           {QStringLiteral("MISAFIRA_ADMIN"), QStringLiteral("LOGGORME"), QStringLiteral("LOGSILME"), QStringLiteral("DELETELOG_ARAMATUMU")});
   ASSERT_TRUE(GirisYap(QStringLiteral("AHMET"), QStringLiteral("a1")));
   TF_DeleteLogF *F = Ac();
   ASSERT_NE(F, nullptr);

@@ -239,7 +239,7 @@ TEST_F(TaxpayerQueryDTP, AFailingListFallsBackToTheIntegratorAndItsAnswerIsCache
   EXPECT_EQ(FormFields(Report.Last().Body).value(2).second, "");
 
   // Cached: the record comes without a request.
-  TCustomerQueryResult R;
+  TCustomerListRec R;
   QueryCustomerToRecord(&Genel, cdkEFatura, QStringLiteral("1234567890"), R, true, Entegrator);
   EXPECT_TRUE(R.Success);
   EXPECT_TRUE(R.Registered);
@@ -274,7 +274,7 @@ TEST_F(TaxpayerQueryDTP, TheDeveloperMarkerSendsEveryQueryToTheIntegrator) {
   InitCustomerQuery(QStringLiteral("MSF"));
   ListBody = R"({"response":[]})";
 
-  TCustomerQueryResult R;
+  TCustomerListRec R;
   QueryCustomerToRecord(&Genel, cdkEFatura, QStringLiteral("1234567890"), R, false, Entegrator);
   EXPECT_TRUE(R.Success);
   EXPECT_TRUE(R.Registered);
