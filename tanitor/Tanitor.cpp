@@ -2,6 +2,7 @@
 // company roads first check the program file's version; one instance runs per user and
 // display; then the data module and the main form, and the message loop.
 #include "dklib/core/general/DkGenelU.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Application.h"
@@ -148,6 +149,7 @@ int main(int argc, char **argv) {
     TestKaydet(QStringLiteral("Pencere: ") + AnaF->Caption());
   }
   const int Sonuc = App.Run();
+  LimitClosingRoad(10, Sonuc);
   delete AnaF;
   delete D_Genel;
   return Sonuc;

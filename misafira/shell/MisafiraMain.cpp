@@ -6,6 +6,7 @@
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/ProgramSimgesiU.h"
 #include "misafira/shell/SplashU.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/SingleInstance.h"
@@ -136,6 +137,7 @@ int MisafiraMain(int argc, char **argv) {
     EkranGoruntusuAyarla();
   }
   const int Sonuc = App.Run();
+  LimitClosingRoad(10, Sonuc);
   // The main form and the data module go before the application.
   delete AnaF;
   delete D_Genel;

@@ -1,8 +1,13 @@
 #include "platform/rtl/ProgramEnd.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -59,4 +64,14 @@ void ResumeAfterProgramEnd() {
   for (const TInterrupt &I : Copy)
     if (I.Resume)
       I.Resume();
+}
+
+void LimitClosingRoad(int ASeconds, int AExitCode) {
+  std::thread([ASeconds, AExitCode] {
+    std::this_thread::sleep_for(std::chrono::seconds(ASeconds));
+    const std::string Text = "Program kapanırken " + std::to_string(ASeconds) +
+                             " saniye içinde bitmedi (veritabanı motoru cevap vermiyor); program sonlandırıldı.\n";
+    [[maybe_unused]] const auto N = ::write(STDERR_FILENO, Text.data(), Text.size());
+    ::_exit(AExitCode);
+  }).detach();
 }

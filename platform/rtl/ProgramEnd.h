@@ -21,3 +21,11 @@ void RequestProgramEnd();
 
 // Calls every resume of the interrupts (the window's thread, once the loop is left).
 void ResumeAfterProgramEnd();
+
+// The closing road after the program's loop (forms and data modules going, connections
+// detached, the database client shut down) gets at most ASeconds: past them the process
+// ends with AExitCode, as a killed one would, and says so on standard error. The embedded
+// database engine's detach has been seen never to return when another program of the
+// machine works on the same database at that moment; what was committed is on disk by
+// then, and the next start opens the database as after any ended process.
+void LimitClosingRoad(int ASeconds, int AExitCode);
