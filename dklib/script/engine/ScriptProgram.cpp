@@ -141,7 +141,23 @@ TValue DefaultValue(TType *T) {
 
 // ---- The executor ----
 
-TValue *TExec::Slot(int ALevel, int ASlot) {
+TValue *TSlotStack::Grow(size_t N) {
+  // The next chunk that holds N slots (the rest of the current one stays unused while the
+  // call runs); a new one twice the size of the last.
+  size_t C = FChunks.empty() ? 0 : FChunk + 1;
+  while (C < FChunks.size() && FChunks[C].Size < N)
+    ++C;
+  if (C >= FChunks.size()) {
+    const size_t Size = std::max<size_t>(N, FChunks.empty() ? 256 : FChunks.back().Size * 2);
+    FChunks.push_back({std::make_unique<TValue[]>(Size), Size});
+    C = FChunks.size() - 1;
+  }
+  FChunk = C;
+  FTop = N;
+  return FChunks[C].Data.get();
+}
+
+TValue *TExec::OuterSlot(int ALevel, int ASlot) {
   if (ALevel == 0)
     return &Prog->Globals[static_cast<size_t>(ASlot)];
   TFrame *F = Cur;
@@ -149,7 +165,7 @@ TValue *TExec::Slot(int ALevel, int ASlot) {
     F = F->Link;
   if (!F)
     Raise(QStringLiteral("Exception"), QStringLiteral("The enclosing routine of a local routine is not running"));
-  return &F->Slots[static_cast<size_t>(ASlot)];
+  return &F->Slots[ASlot];
 }
 
 void TExec::Raise(const QString &AClass, const QString &AMessage, bool AFromHost) {
@@ -202,37 +218,103 @@ void TExec::HostError() {
   }
 }
 
+namespace {
+// The slots of one call, given back to the slot stack however the call ends.
+struct TFrameSlots {
+  TSlotStack &Stack;
+  TSlotStack::TMark Mark;
+  TValue *Slots;
+  size_t Count;
+  TFrameSlots(TSlotStack &AStack, size_t ACount)
+      : Stack(AStack), Slots(AStack.Push(ACount, Mark)), Count(ACount) {}
+  ~TFrameSlots() { Stack.Pop(Mark, Slots, Count); }
+  TFrameSlots(const TFrameSlots &) = delete;
+  TFrameSlots &operator=(const TFrameSlots &) = delete;
+};
+
+// A var parameter's argument that has no storage of its own (a property, host variable or
+// string character): a copy, written back after the call.
+struct TWriteBack {
+  std::unique_ptr<TValue[]> Values; // made at the first such argument
+  std::vector<std::pair<TExpr *, size_t>> Items;
+  TValue *Take(size_t N, size_t J) {
+    if (!Values)
+      Values = std::make_unique<TValue[]>(N);
+    return &Values[J];
+  }
+};
+} // namespace
+
 TValue TExec::Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass, int APos) {
   CheckStop();
   const size_t N = R->Params.size();
-  std::vector<TValue> Vals(N);
-  std::vector<TValue *> Ptrs(N, nullptr);
-  std::vector<std::pair<TExpr *, size_t>> WriteBack;
+  if (R->Host) {
+    std::vector<TValue> Vals(N);
+    std::vector<TValue *> Ptrs(N, nullptr);
+    std::vector<std::pair<TExpr *, size_t>> WriteBack;
+    for (size_t J = 0; J < N; ++J) {
+      const TParam &P = R->Params[J];
+      if (J >= AArgs.size()) {
+        Vals[J] = P.Default;
+        Ptrs[J] = &Vals[J];
+        continue;
+      }
+      if (P.Mode == TParam::Var || P.Mode == TParam::Out) {
+        TValue *Ref = AArgs[J]->Ref(*this);
+        if (!Ref) {
+          // A property, host variable or string character: a copy, written back afterwards.
+          Vals[J] = AArgs[J]->Eval(*this);
+          WriteBack.push_back({AArgs[J], J});
+          Ref = &Vals[J];
+        }
+        Ptrs[J] = Ref;
+      } else {
+        Vals[J] = P.Type ? Coerce(P.Type, AArgs[J]->Eval(*this)) : Deref(AArgs[J]->Eval(*this));
+        Ptrs[J] = &Vals[J];
+      }
+    }
+    CurPos = APos;
+    TValue Res = Invoke(R, Ptrs, ASelf, AClass);
+    for (const auto &W : WriteBack)
+      W.first->Assign(*this, Vals[W.second]);
+    return Res;
+  }
+  // A script routine: the arguments are evaluated into the slots of its frame.
+  TFrameSlots FS(Stack, static_cast<size_t>(R->SlotCount));
+  TValue *S = FS.Slots;
+  TWriteBack WB;
   for (size_t J = 0; J < N; ++J) {
     const TParam &P = R->Params[J];
+    const bool ByRef = P.Mode == TParam::Var || P.Mode == TParam::Out;
     if (J >= AArgs.size()) {
-      Vals[J] = P.Default;
-      Ptrs[J] = &Vals[J];
+      if (ByRef) {
+        TValue *T = WB.Take(N, J);
+        *T = P.Default;
+        S[J + 1] = TValue::Ref(T);
+      } else
+        S[J + 1] = P.Default;
       continue;
     }
-    if (P.Mode == TParam::Var || P.Mode == TParam::Out) {
+    if (ByRef) {
       TValue *Ref = AArgs[J]->Ref(*this);
       if (!Ref) {
-        // A property, host variable or string character: a copy, written back afterwards.
-        Vals[J] = AArgs[J]->Eval(*this);
-        WriteBack.push_back({AArgs[J], J});
-        Ref = &Vals[J];
+        Ref = WB.Take(N, J);
+        *Ref = AArgs[J]->Eval(*this);
+        WB.Items.push_back({AArgs[J], J});
       }
-      Ptrs[J] = Ref;
-    } else {
-      Vals[J] = P.Type ? Coerce(P.Type, AArgs[J]->Eval(*this)) : Deref(AArgs[J]->Eval(*this));
-      Ptrs[J] = &Vals[J];
-    }
+      S[J + 1] = TValue::Ref(Ref);
+    } else if (P.Type)
+      S[J + 1] = Coerce(P.Type, AArgs[J]->Eval(*this));
+    else
+      S[J + 1] = Deref(AArgs[J]->Eval(*this));
   }
   CurPos = APos;
-  TValue Res = Invoke(R, Ptrs, ASelf, AClass);
-  for (const auto &W : WriteBack)
-    W.first->Assign(*this, Vals[W.second]);
+  TFrame F;
+  F.Routine = R;
+  F.Slots = S;
+  TValue Res = RunFrame(F);
+  for (const auto &W : WB.Items)
+    W.first->Assign(*this, WB.Values[W.second]);
   return Res;
 }
 
@@ -253,24 +335,30 @@ TValue TExec::Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, 
     }
     return R->Result ? Coerce(R->Result, Res) : Res;
   }
+  TFrameSlots FS(Stack, static_cast<size_t>(R->SlotCount));
+  for (size_t J = 0; J < R->Params.size(); ++J) {
+    const TParam &P = R->Params[J];
+    FS.Slots[J + 1] = (P.Mode == TParam::Var || P.Mode == TParam::Out) ? TValue::Ref(APtrs[J]) : *APtrs[J];
+  }
+  TFrame F;
+  F.Routine = R;
+  F.Slots = FS.Slots;
+  return RunFrame(F);
+}
+
+TValue TExec::RunFrame(TFrame &F) {
+  TRoutine *R = F.Routine;
   // Script routines calling each other go as deep as the native stack lets them, with room
   // left for the host's routines.
   if (StackBelow(StackLimit)) [[unlikely]]
     Raise(QStringLiteral("EStackOverflow"), StackOverflowText());
-  TFrame F;
-  F.Routine = R;
-  F.Slots.resize(static_cast<size_t>(R->SlotCount));
   F.Link = Cur;
   while (F.Link && F.Link->Routine->Level >= R->Level)
     F.Link = F.Link->Link;
   for (const auto &L : R->Locals)
-    F.Slots[static_cast<size_t>(L.first)] = DefaultValue(L.second);
+    F.Slots[L.first] = DefaultValue(L.second);
   if (R->Result)
     F.Slots[0] = DefaultValue(R->Result);
-  for (size_t J = 0; J < R->Params.size(); ++J) {
-    const TParam &P = R->Params[J];
-    F.Slots[J + 1] = (P.Mode == TParam::Var || P.Mode == TParam::Out) ? TValue::Ref(APtrs[J]) : *APtrs[J];
-  }
   TFrame *SavedCur = Cur;
   TRoutine *SavedRoutine = CurRoutine;
   const int SavedPos = CurPos;
@@ -287,7 +375,10 @@ TValue TExec::Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, 
   Cur = SavedCur;
   CurRoutine = SavedRoutine;
   CurPos = SavedPos;
-  return R->Result ? Deref(F.Slots[0]) : TValue();
+  if (!R->Result)
+    return TValue();
+  TValue &Res = F.Slots[0];
+  return Res.Kind == TValue::vRef ? *Res.R : std::move(Res);
 }
 
 // ---- Expressions ----
@@ -299,9 +390,33 @@ void TExpr::Assign(TExec &E, const TValue &V) {
   *P = V;
 }
 
-TValue *TVarExpr::Ref(TExec &E) {
-  TValue *P = E.Slot(Level, Slot);
-  return P->Kind == TValue::vRef ? P->R : P;
+bool TExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
+  AOther = Eval(E);
+  if (AOther.Kind == TValue::vRef)
+    AOther = TValue(*AOther.R);
+  if (AOther.Kind != TValue::vInt)
+    return false;
+  AOut = AOther.I;
+  return true;
+}
+
+bool TConstExpr::EvalInt(TExec &, qint64 &AOut, TValue &AOther) {
+  if (V.Kind == TValue::vInt) {
+    AOut = V.I;
+    return true;
+  }
+  AOther = V;
+  return false;
+}
+
+bool TVarExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
+  const TValue *P = Ref(E);
+  if (P->Kind == TValue::vInt) {
+    AOut = P->I;
+    return true;
+  }
+  AOther = Deref(*P);
+  return false;
 }
 
 TValue THostVarExpr::Eval(TExec &) {
@@ -572,8 +687,53 @@ int CompareValues(TExec &E, const TValue &A, const TValue &B, bool AOrdinal) {
 
 } // namespace
 
+// Two integers take the short road for the common operations; every other pair (and
+// every other operation) the general one below, with the operands evaluated once.
 TValue TBinaryExpr::Eval(TExec &E) {
-  const TValue A = Deref(L->Eval(E));
+  qint64 X = 0, Y = 0;
+  TValue A;
+  if (!L->EvalInt(E, X, A))
+    return WithLeft(E, A);
+  TValue B;
+  if (!R->EvalInt(E, Y, B))
+    return Apply(E, TValue(X), B);
+  switch (Op) {
+  case TOp::Add: return TValue(X + Y);
+  case TOp::Sub: return TValue(X - Y);
+  case TOp::Mul: return TValue(X * Y);
+  case TOp::Eq: return TValue(X == Y);
+  case TOp::Ne: return TValue(X != Y);
+  case TOp::Lt: return TValue(X < Y);
+  case TOp::Le: return TValue(X <= Y);
+  case TOp::Gt: return TValue(X > Y);
+  case TOp::Ge: return TValue(X >= Y);
+  default: return Apply(E, TValue(X), TValue(Y));
+  }
+}
+
+bool TBinaryExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
+  qint64 X = 0, Y = 0;
+  if (!L->EvalInt(E, X, AOther))
+    AOther = WithLeft(E, AOther);
+  else {
+    TValue B;
+    if (!R->EvalInt(E, Y, B))
+      AOther = Apply(E, TValue(X), B);
+    else
+      switch (Op) {
+      case TOp::Add: AOut = X + Y; return true;
+      case TOp::Sub: AOut = X - Y; return true;
+      case TOp::Mul: AOut = X * Y; return true;
+      default: AOther = Apply(E, TValue(X), TValue(Y)); break;
+      }
+  }
+  if (AOther.Kind != TValue::vInt)
+    return false;
+  AOut = AOther.I;
+  return true;
+}
+
+TValue TBinaryExpr::WithLeft(TExec &E, const TValue &A) {
   // and/or on Booleans stop early.
   if ((Op == TOp::And || Op == TOp::Or) && A.Kind == TValue::vBool) {
     if (Op == TOp::And && !A.B)
@@ -585,7 +745,10 @@ TValue TBinaryExpr::Eval(TExec &E) {
       return TValue(B.B);
     return TValue(B.AsBool());
   }
-  const TValue B = Deref(R->Eval(E));
+  return Apply(E, A, Deref(R->Eval(E)));
+}
+
+TValue TBinaryExpr::Apply(TExec &E, const TValue &A, const TValue &B) {
   switch (Op) {
   case TOp::In: {
     if (B.Kind != TValue::vSet)
@@ -791,9 +954,73 @@ TValue TIntrinsicExpr::Eval(TExec &E) {
 
 // ---- Statements ----
 
+namespace {
+// An integer into a variable's storage, in place when the storage holds no text or shared
+// value.
+void SetInt(TValue &AVar, qint64 X) {
+  if (AVar.S.isNull() && !AVar.P) [[likely]] {
+    AVar.Kind = TValue::vInt;
+    AVar.I = X;
+  } else
+    AVar = TValue(X);
+}
+} // namespace
+
+void TAssignStmt::Classify() {
+  FMode = TMode::General;
+  auto *V = dynamic_cast<TVarExpr *>(L);
+  if (!V || !V->Type)
+    return;
+  if (V->Type->Kind == TK::Int) {
+    FMode = TMode::IntVar;
+    return;
+  }
+  auto *B = dynamic_cast<TBinaryExpr *>(R);
+  auto *BL = B ? dynamic_cast<TVarExpr *>(B->L) : nullptr;
+  if ((V->Type->Kind == TK::Str || V->Type->Kind == TK::Variant) && BL && B->Op == TOp::Add &&
+      BL->Level == V->Level && BL->Slot == V->Slot)
+    FMode = TMode::Append;
+}
+
 TFlow TAssignStmt::Exec(TExec &E) {
-  L->Assign(E, Coerce(L->Type, R->Eval(E)));
+  if (FMode == TMode::Unknown) [[unlikely]]
+    Classify();
+  if (FMode == TMode::IntVar) {
+    qint64 X = 0;
+    TValue V;
+    if (R->EvalInt(E, X, V))
+      SetInt(*L->Ref(E), WrapInt(L->Type, X));
+    else
+      L->Assign(E, Coerce(L->Type, V));
+  } else if (FMode == TMode::Append)
+    Append(E);
+  else
+    L->Assign(E, Coerce(L->Type, R->Eval(E)));
   return TFlow::Normal;
+}
+
+// S := S + X with S a text: the same steps as the general road (S read, X evaluated, the
+// two joined, the result stored), but the join appends to the variable's own text when the
+// variable still holds the text that was read, so that a loop of appends grows one buffer.
+void TAssignStmt::Append(TExec &E) {
+  auto *B = static_cast<TBinaryExpr *>(R);
+  TValue A = Deref(B->L->Eval(E));
+  if (A.Kind != TValue::vStr) {
+    L->Assign(E, Coerce(L->Type, B->WithLeft(E, A)));
+    return;
+  }
+  const TValue X = Deref(B->R->Eval(E));
+  if (X.Kind != TValue::vStr) {
+    L->Assign(E, Coerce(L->Type, B->Apply(E, A, X)));
+    return;
+  }
+  TValue *P = L->Ref(E);
+  if (P->Kind == TValue::vStr && P->S.constData() == A.S.constData() && P->S.size() == A.S.size()) {
+    A = TValue(); // the variable's text is its own again: it grows in place
+    P->S.append(X.S);
+    return;
+  }
+  L->Assign(E, Coerce(L->Type, TValue(A.S + X.S)));
 }
 
 TFlow TExprStmt::Exec(TExec &E) {
@@ -811,7 +1038,8 @@ TFlow TBlockStmt::Exec(TExec &E) {
 }
 
 TFlow TIfStmt::Exec(TExec &E) {
-  if (Deref(Cond->Eval(E)).AsBool())
+  const TValue C = Cond->Eval(E);
+  if (C.Kind == TValue::vBool ? C.B : Deref(C).AsBool())
     return Then ? E.ExecStmt(Then) : TFlow::Normal;
   return Else ? E.ExecStmt(Else) : TFlow::Normal;
 }
@@ -848,9 +1076,14 @@ TFlow TForStmt::Exec(TExec &E) {
   const qint64 A = Ordinal(From->Eval(E));
   const qint64 B = Ordinal(To->Eval(E));
   TType *T = Var->Type;
+  if (FIntVar < 0) [[unlikely]]
+    FIntVar = dynamic_cast<TVarExpr *>(Var) && T && T->Kind == TK::Int ? 1 : 0;
   for (qint64 J = A; Down ? J >= B : J <= B; Down ? --J : ++J) {
     E.CheckStop();
-    Var->Assign(E, FromOrdinal(T, J));
+    if (FIntVar)
+      SetInt(*Var->Ref(E), J);
+    else
+      Var->Assign(E, FromOrdinal(T, J));
     const TFlow F = Body ? E.ExecStmt(Body) : TFlow::Normal;
     if (F == TFlow::Break)
       return TFlow::Normal;
