@@ -34,7 +34,7 @@ TValue FromOrdinal(TType *T, qint64 N) {
   return TValue(N);
 }
 
-qint64 WrapInt(TType *T, qint64 X) {
+[[gnu::always_inline]] inline qint64 WrapInt(TType *T, qint64 X) {
   if (!T || T->Kind != TK::Int)
     return X;
   if (T->Low == 0 && T->High > 0 && T->High < 0xFFFFFFFFLL + 1) {
@@ -141,6 +141,26 @@ TValue DefaultValue(TType *T) {
 
 // ---- The executor ----
 
+namespace {
+// An integer into a variable's storage, in place when the storage holds no text or shared
+// value.
+void SetInt(TValue &AVar, qint64 X) {
+  if (AVar.S.isNull() && !AVar.P) [[likely]] {
+    AVar.Kind = TValue::vInt;
+    AVar.I = X;
+  } else
+    AVar = TValue(X);
+}
+
+// A local's first value (DefaultValue), an integer's in place.
+void SetDefault(TValue &AVar, TType *T) {
+  if (T && (T->Kind == TK::Int || T->Kind == TK::Enum))
+    SetInt(AVar, 0);
+  else
+    AVar = DefaultValue(T);
+}
+} // namespace
+
 TValue *TSlotStack::Grow(size_t N) {
   // The next chunk that holds N slots (the rest of the current one stays unused while the
   // call runs); a new one twice the size of the last.
@@ -235,60 +255,67 @@ struct TFrameSlots {
 // A var parameter's argument that has no storage of its own (a property, host variable or
 // string character): a copy, written back after the call.
 struct TWriteBack {
-  std::unique_ptr<TValue[]> Values; // made at the first such argument
+  std::unique_ptr<TValue[]> Values;
   std::vector<std::pair<TExpr *, size_t>> Items;
-  TValue *Take(size_t N, size_t J) {
-    if (!Values)
-      Values = std::make_unique<TValue[]>(N);
-    return &Values[J];
-  }
+  explicit TWriteBack(size_t N) : Values(std::make_unique<TValue[]>(N)) {}
 };
+TValue *WriteBackSlot(std::unique_ptr<TWriteBack> &AWB, size_t N, size_t J) {
+  if (!AWB)
+    AWB = std::make_unique<TWriteBack>(N);
+  return &AWB->Values[J];
+}
 } // namespace
 
 TValue TExec::Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass, int APos) {
   CheckStop();
+  return R->Host ? CallHost(R, AArgs, ASelf, AClass, APos) : CallScript(R, AArgs, APos);
+}
+
+TValue TExec::CallHost(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass, int APos) {
   const size_t N = R->Params.size();
-  if (R->Host) {
-    std::vector<TValue> Vals(N);
-    std::vector<TValue *> Ptrs(N, nullptr);
-    std::vector<std::pair<TExpr *, size_t>> WriteBack;
-    for (size_t J = 0; J < N; ++J) {
-      const TParam &P = R->Params[J];
-      if (J >= AArgs.size()) {
-        Vals[J] = P.Default;
-        Ptrs[J] = &Vals[J];
-        continue;
-      }
-      if (P.Mode == TParam::Var || P.Mode == TParam::Out) {
-        TValue *Ref = AArgs[J]->Ref(*this);
-        if (!Ref) {
-          // A property, host variable or string character: a copy, written back afterwards.
-          Vals[J] = AArgs[J]->Eval(*this);
-          WriteBack.push_back({AArgs[J], J});
-          Ref = &Vals[J];
-        }
-        Ptrs[J] = Ref;
-      } else {
-        Vals[J] = P.Type ? Coerce(P.Type, AArgs[J]->Eval(*this)) : Deref(AArgs[J]->Eval(*this));
-        Ptrs[J] = &Vals[J];
-      }
+  std::vector<TValue> Vals(N);
+  std::vector<TValue *> Ptrs(N, nullptr);
+  std::vector<std::pair<TExpr *, size_t>> WriteBack;
+  for (size_t J = 0; J < N; ++J) {
+    const TParam &P = R->Params[J];
+    if (J >= AArgs.size()) {
+      Vals[J] = P.Default;
+      Ptrs[J] = &Vals[J];
+      continue;
     }
-    CurPos = APos;
-    TValue Res = Invoke(R, Ptrs, ASelf, AClass);
-    for (const auto &W : WriteBack)
-      W.first->Assign(*this, Vals[W.second]);
-    return Res;
+    if (P.Mode == TParam::Var || P.Mode == TParam::Out) {
+      TValue *Ref = AArgs[J]->Ref(*this);
+      if (!Ref) {
+        // A property, host variable or string character: a copy, written back afterwards.
+        Vals[J] = AArgs[J]->Eval(*this);
+        WriteBack.push_back({AArgs[J], J});
+        Ref = &Vals[J];
+      }
+      Ptrs[J] = Ref;
+    } else {
+      Vals[J] = P.Type ? Coerce(P.Type, AArgs[J]->Eval(*this)) : Deref(AArgs[J]->Eval(*this));
+      Ptrs[J] = &Vals[J];
+    }
   }
+  CurPos = APos;
+  TValue Res = Invoke(R, Ptrs, ASelf, AClass);
+  for (const auto &W : WriteBack)
+    W.first->Assign(*this, Vals[W.second]);
+  return Res;
+}
+
+TValue TExec::CallScript(TRoutine *R, std::vector<TExpr *> &AArgs, int APos) {
+  const size_t N = R->Params.size();
   // A script routine: the arguments are evaluated into the slots of its frame.
   TFrameSlots FS(Stack, static_cast<size_t>(R->SlotCount));
   TValue *S = FS.Slots;
-  TWriteBack WB;
+  std::unique_ptr<TWriteBack> WB;
   for (size_t J = 0; J < N; ++J) {
     const TParam &P = R->Params[J];
     const bool ByRef = P.Mode == TParam::Var || P.Mode == TParam::Out;
     if (J >= AArgs.size()) {
       if (ByRef) {
-        TValue *T = WB.Take(N, J);
+        TValue *T = WriteBackSlot(WB, N, J);
         *T = P.Default;
         S[J + 1] = TValue::Ref(T);
       } else
@@ -298,11 +325,18 @@ TValue TExec::Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TSc
     if (ByRef) {
       TValue *Ref = AArgs[J]->Ref(*this);
       if (!Ref) {
-        Ref = WB.Take(N, J);
+        Ref = WriteBackSlot(WB, N, J);
         *Ref = AArgs[J]->Eval(*this);
-        WB.Items.push_back({AArgs[J], J});
+        WB->Items.push_back({AArgs[J], J});
       }
       S[J + 1] = TValue::Ref(Ref);
+    } else if (P.Type && P.Type->Kind == TK::Int) {
+      qint64 X = 0;
+      TValue V;
+      if (AArgs[J]->EvalInt(*this, X, V))
+        SetInt(S[J + 1], WrapInt(P.Type, X));
+      else
+        S[J + 1] = Coerce(P.Type, V);
     } else if (P.Type)
       S[J + 1] = Coerce(P.Type, AArgs[J]->Eval(*this));
     else
@@ -313,8 +347,9 @@ TValue TExec::Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TSc
   F.Routine = R;
   F.Slots = S;
   TValue Res = RunFrame(F);
-  for (const auto &W : WB.Items)
-    W.first->Assign(*this, WB.Values[W.second]);
+  if (WB)
+    for (const auto &W : WB->Items)
+      W.first->Assign(*this, WB->Values[W.second]);
   return Res;
 }
 
@@ -356,9 +391,9 @@ TValue TExec::RunFrame(TFrame &F) {
   while (F.Link && F.Link->Routine->Level >= R->Level)
     F.Link = F.Link->Link;
   for (const auto &L : R->Locals)
-    F.Slots[L.first] = DefaultValue(L.second);
+    SetDefault(F.Slots[L.first], L.second);
   if (R->Result)
-    F.Slots[0] = DefaultValue(R->Result);
+    SetDefault(F.Slots[0], R->Result);
   TFrame *SavedCur = Cur;
   TRoutine *SavedRoutine = CurRoutine;
   const int SavedPos = CurPos;
@@ -398,6 +433,11 @@ bool TExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
     return false;
   AOut = AOther.I;
   return true;
+}
+
+bool TExpr::EvalBool(TExec &E) {
+  const TValue C = Eval(E);
+  return C.Kind == TValue::vBool ? C.B : Deref(C).AsBool();
 }
 
 bool TConstExpr::EvalInt(TExec &, qint64 &AOut, TValue &AOther) {
@@ -604,6 +644,16 @@ TValue TCallExpr::Eval(TExec &E) {
   return E.Call(R, Args, O, Class, Pos);
 }
 
+bool TCallExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
+  TValue V = Eval(E);
+  if (V.Kind == TValue::vInt) {
+    AOut = V.I;
+    return true;
+  }
+  AOther = Deref(V);
+  return false;
+}
+
 TValue TMethodRefExpr::Eval(TExec &E) { return TValue::Method(TMethodValue{E.Engine, R, E.Engine->Generation()}); }
 
 TValue TUnaryExpr::Eval(TExec &E) {
@@ -731,6 +781,27 @@ bool TBinaryExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
     return false;
   AOut = AOther.I;
   return true;
+}
+
+bool TBinaryExpr::EvalBool(TExec &E) {
+  qint64 X = 0, Y = 0;
+  TValue A;
+  if (!L->EvalInt(E, X, A)) {
+    const TValue C = WithLeft(E, A);
+    return C.Kind == TValue::vBool ? C.B : C.AsBool();
+  }
+  TValue B;
+  if (!R->EvalInt(E, Y, B))
+    return Apply(E, TValue(X), B).AsBool();
+  switch (Op) {
+  case TOp::Eq: return X == Y;
+  case TOp::Ne: return X != Y;
+  case TOp::Lt: return X < Y;
+  case TOp::Le: return X <= Y;
+  case TOp::Gt: return X > Y;
+  case TOp::Ge: return X >= Y;
+  default: return Apply(E, TValue(X), TValue(Y)).AsBool();
+  }
 }
 
 TValue TBinaryExpr::WithLeft(TExec &E, const TValue &A) {
@@ -954,18 +1025,6 @@ TValue TIntrinsicExpr::Eval(TExec &E) {
 
 // ---- Statements ----
 
-namespace {
-// An integer into a variable's storage, in place when the storage holds no text or shared
-// value.
-void SetInt(TValue &AVar, qint64 X) {
-  if (AVar.S.isNull() && !AVar.P) [[likely]] {
-    AVar.Kind = TValue::vInt;
-    AVar.I = X;
-  } else
-    AVar = TValue(X);
-}
-} // namespace
-
 void TAssignStmt::Classify() {
   FMode = TMode::General;
   auto *V = dynamic_cast<TVarExpr *>(L);
@@ -1038,8 +1097,7 @@ TFlow TBlockStmt::Exec(TExec &E) {
 }
 
 TFlow TIfStmt::Exec(TExec &E) {
-  const TValue C = Cond->Eval(E);
-  if (C.Kind == TValue::vBool ? C.B : Deref(C).AsBool())
+  if (Cond->EvalBool(E))
     return Then ? E.ExecStmt(Then) : TFlow::Normal;
   return Else ? E.ExecStmt(Else) : TFlow::Normal;
 }
@@ -1048,7 +1106,7 @@ TFlow TWhileStmt::Exec(TExec &E) {
   for (;;) {
     E.CheckStop();
     E.CurPos = Pos;
-    if (!Deref(Cond->Eval(E)).AsBool())
+    if (!Cond->EvalBool(E))
       return TFlow::Normal;
     const TFlow F = Body ? E.ExecStmt(Body) : TFlow::Normal;
     if (F == TFlow::Break)
@@ -1067,7 +1125,7 @@ TFlow TRepeatStmt::Exec(TExec &E) {
     if (F == TFlow::Exit)
       return F;
     E.CurPos = Pos;
-    if (Deref(Cond->Eval(E)).AsBool())
+    if (Cond->EvalBool(E))
       return TFlow::Normal;
   }
 }

@@ -170,6 +170,9 @@ public:
 
 private:
   TValue *OuterSlot(int ALevel, int ASlot);
+  [[gnu::noinline]] TValue CallHost(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass,
+                                    int APos);
+  TValue CallScript(TRoutine *R, std::vector<TExpr *> &AArgs, int APos);
   // Runs a script routine whose frame AFrame has its slots filled; its result.
   TValue RunFrame(TFrame &AFrame);
 };
@@ -182,6 +185,8 @@ struct TExpr {
   // The value when it is an integer (in AOut, no value made); else false with the value,
   // a reference followed, in AOther. Evaluates once either way.
   virtual bool EvalInt(TExec &E, qint64 &AOut, TValue &AOther);
+  // The value read as a condition (as AsBool reads it).
+  virtual bool EvalBool(TExec &E);
   // The storage of a variable, record field or array element; nil for a value that is
   // written through Assign only (property, host variable, string character).
   virtual TValue *Ref(TExec &) { return nullptr; }
@@ -307,6 +312,7 @@ struct TCallExpr : TExpr {
   TExpr *Self = nullptr;
   TScriptClass *Class = nullptr; // constructor call
   TValue Eval(TExec &E) override;
+  bool EvalInt(TExec &E, qint64 &AOut, TValue &AOther) override;
 };
 
 struct TMethodRefExpr : TExpr {
@@ -328,6 +334,7 @@ struct TBinaryExpr : TExpr {
   bool OrdinalCompare = false; // Char and enumeration operands: compare ordinals
   TValue Eval(TExec &E) override;
   bool EvalInt(TExec &E, qint64 &AOut, TValue &AOther) override;
+  bool EvalBool(TExec &E) override;
   // The operation with its left operand evaluated (the right one evaluated here) ...
   TValue WithLeft(TExec &E, const TValue &A);
   // ... and with both.
