@@ -304,6 +304,41 @@ TValue TExec::CallHost(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf,
   return Res;
 }
 
+[[gnu::always_inline]] inline TValue TExec::RunFrame(TFrame &F) {
+  TRoutine *R = F.Routine;
+  // Script routines calling each other go as deep as the native stack lets them, with room
+  // left for the host's routines.
+  if (StackBelow(StackLimit)) [[unlikely]]
+    Raise(QStringLiteral("EStackOverflow"), StackOverflowText());
+  F.Link = Cur;
+  while (F.Link && F.Link->Routine->Level >= R->Level)
+    F.Link = F.Link->Link;
+  for (const auto &L : R->Locals)
+    SetDefault(F.Slots[L.first], L.second);
+  if (R->Result)
+    SetDefault(F.Slots[0], R->Result);
+  TFrame *SavedCur = Cur;
+  TRoutine *SavedRoutine = CurRoutine;
+  const int SavedPos = CurPos;
+  Cur = &F;
+  CurRoutine = R;
+  try {
+    ExecStmt(R->Body);
+  } catch (...) {
+    Cur = SavedCur;
+    CurRoutine = SavedRoutine;
+    CurPos = SavedPos;
+    throw;
+  }
+  Cur = SavedCur;
+  CurRoutine = SavedRoutine;
+  CurPos = SavedPos;
+  if (!R->Result)
+    return TValue();
+  TValue &Res = F.Slots[0];
+  return Res.Kind == TValue::vRef ? *Res.R : std::move(Res);
+}
+
 TValue TExec::CallScript(TRoutine *R, std::vector<TExpr *> &AArgs, int APos) {
   const size_t N = R->Params.size();
   // A script routine: the arguments are evaluated into the slots of its frame.
@@ -381,40 +416,6 @@ TValue TExec::Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, 
   return RunFrame(F);
 }
 
-TValue TExec::RunFrame(TFrame &F) {
-  TRoutine *R = F.Routine;
-  // Script routines calling each other go as deep as the native stack lets them, with room
-  // left for the host's routines.
-  if (StackBelow(StackLimit)) [[unlikely]]
-    Raise(QStringLiteral("EStackOverflow"), StackOverflowText());
-  F.Link = Cur;
-  while (F.Link && F.Link->Routine->Level >= R->Level)
-    F.Link = F.Link->Link;
-  for (const auto &L : R->Locals)
-    SetDefault(F.Slots[L.first], L.second);
-  if (R->Result)
-    SetDefault(F.Slots[0], R->Result);
-  TFrame *SavedCur = Cur;
-  TRoutine *SavedRoutine = CurRoutine;
-  const int SavedPos = CurPos;
-  Cur = &F;
-  CurRoutine = R;
-  try {
-    ExecStmt(R->Body);
-  } catch (...) {
-    Cur = SavedCur;
-    CurRoutine = SavedRoutine;
-    CurPos = SavedPos;
-    throw;
-  }
-  Cur = SavedCur;
-  CurRoutine = SavedRoutine;
-  CurPos = SavedPos;
-  if (!R->Result)
-    return TValue();
-  TValue &Res = F.Slots[0];
-  return Res.Kind == TValue::vRef ? *Res.R : std::move(Res);
-}
 
 // ---- Expressions ----
 
@@ -450,7 +451,7 @@ bool TConstExpr::EvalInt(TExec &, qint64 &AOut, TValue &AOther) {
 }
 
 bool TVarExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
-  const TValue *P = Ref(E);
+  const TValue *P = TVarExpr::Ref(E);
   if (P->Kind == TValue::vInt) {
     AOut = P->I;
     return true;
