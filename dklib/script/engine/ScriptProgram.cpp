@@ -632,16 +632,14 @@ void TPropExpr::Assign(TExec &E, const TValue &V) {
 }
 
 TValue TCallExpr::Eval(TExec &E) {
-  TObject *O = nullptr;
-  TValue Holder;
-  if (Self) {
-    Holder = Deref(Self->Eval(E));
-    O = Holder.AsObject();
-    // Free of nil does nothing, as in Delphi.
-    if (!O && R->Name.compare(u"Free", Qt::CaseInsensitive) == 0)
-      return TValue();
-    O = CheckSelf(E, O, R->Class);
-  }
+  if (!Self)
+    return E.Call(R, Args, nullptr, Class, Pos);
+  const TValue Holder = Deref(Self->Eval(E));
+  TObject *O = Holder.AsObject();
+  // Free of nil does nothing, as in Delphi.
+  if (!O && R->Name.compare(u"Free", Qt::CaseInsensitive) == 0)
+    return TValue();
+  O = CheckSelf(E, O, R->Class);
   return E.Call(R, Args, O, Class, Pos);
 }
 
@@ -1038,8 +1036,12 @@ void TAssignStmt::Classify() {
   auto *B = dynamic_cast<TBinaryExpr *>(R);
   auto *BL = B ? dynamic_cast<TVarExpr *>(B->L) : nullptr;
   if ((V->Type->Kind == TK::Str || V->Type->Kind == TK::Variant) && BL && B->Op == TOp::Add &&
-      BL->Level == V->Level && BL->Slot == V->Slot)
+      BL->Level == V->Level && BL->Slot == V->Slot) {
     FMode = TMode::Append;
+    auto *C = dynamic_cast<TConstExpr *>(B->R);
+    FConst = C ? &C->V : nullptr;
+    FPureRight = C || dynamic_cast<TVarExpr *>(B->R);
+  }
 }
 
 TFlow TAssignStmt::Exec(TExec &E) {
@@ -1064,6 +1066,18 @@ TFlow TAssignStmt::Exec(TExec &E) {
 // variable still holds the text that was read, so that a loop of appends grows one buffer.
 void TAssignStmt::Append(TExec &E) {
   auto *B = static_cast<TBinaryExpr *>(R);
+  if (FPureRight) {
+    // Reading the variable and X changes nothing: the variable's text grows directly.
+    TValue *P = L->Ref(E);
+    const TValue &X = FConst ? *FConst : Deref(*static_cast<TVarExpr *>(B->R)->Ref(E));
+    if (P->Kind == TValue::vStr && X.Kind == TValue::vStr) {
+      if (&X == P)
+        P->S.append(QString(X.S));
+      else
+        P->S.append(X.S);
+      return;
+    }
+  }
   TValue A = Deref(B->L->Eval(E));
   if (A.Kind != TValue::vStr) {
     L->Assign(E, Coerce(L->Type, B->WithLeft(E, A)));

@@ -380,6 +380,8 @@ private:
   // set in place, or a text variable that the right side extends (S := S + X), appended to
   // in place when the variable's text is its own.
   enum class TMode : unsigned char { Unknown, General, IntVar, Append } FMode = TMode::Unknown;
+  bool FPureRight = false; // an append of a constant or a variable: nothing to evaluate first
+  const TValue *FConst = nullptr; // the constant appended
   void Classify();
   void Append(TExec &E);
 };
