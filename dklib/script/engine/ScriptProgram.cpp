@@ -153,7 +153,7 @@ void SetInt(TValue &AVar, qint64 X) {
 }
 
 // A local's first value (DefaultValue), an integer's in place.
-void SetDefault(TValue &AVar, TType *T) {
+[[gnu::always_inline]] inline void SetDefault(TValue &AVar, TType *T) {
   if (T && (T->Kind == TK::Int || T->Kind == TK::Enum))
     SetInt(AVar, 0);
   else
@@ -1051,7 +1051,7 @@ TFlow TAssignStmt::Exec(TExec &E) {
     qint64 X = 0;
     TValue V;
     if (R->EvalInt(E, X, V))
-      SetInt(*L->Ref(E), WrapInt(L->Type, X));
+      SetInt(*static_cast<TVarExpr *>(L)->TVarExpr::Ref(E), WrapInt(L->Type, X));
     else
       L->Assign(E, Coerce(L->Type, V));
   } else if (FMode == TMode::Append)
@@ -1154,7 +1154,7 @@ TFlow TForStmt::Exec(TExec &E) {
   for (qint64 J = A; Down ? J >= B : J <= B; Down ? --J : ++J) {
     E.CheckStop();
     if (FIntVar)
-      SetInt(*Var->Ref(E), J);
+      SetInt(*static_cast<TVarExpr *>(Var)->TVarExpr::Ref(E), J);
     else
       Var->Assign(E, FromOrdinal(T, J));
     const TFlow F = Body ? E.ExecStmt(Body) : TFlow::Normal;
