@@ -251,6 +251,7 @@ struct TFrameSlots {
   TFrameSlots(const TFrameSlots &) = delete;
   TFrameSlots &operator=(const TFrameSlots &) = delete;
 };
+} // namespace
 
 // A var parameter's argument that has no storage of its own (a property, host variable or
 // string character): a copy, written back after the call.
@@ -259,6 +260,8 @@ struct TWriteBack {
   std::vector<std::pair<TExpr *, size_t>> Items;
   explicit TWriteBack(size_t N) : Values(std::make_unique<TValue[]>(N)) {}
 };
+
+namespace {
 TValue *WriteBackSlot(std::unique_ptr<TWriteBack> &AWB, size_t N, size_t J) {
   if (!AWB)
     AWB = std::make_unique<TWriteBack>(N);
@@ -339,6 +342,35 @@ TValue TExec::CallHost(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf,
   return Res.Kind == TValue::vRef ? *Res.R : std::move(Res);
 }
 
+// An argument of a script routine other than an integer by value, into its slot.
+[[gnu::noinline]] void TExec::BindArg(TRoutine *R, std::vector<TExpr *> &AArgs, size_t J, TValue *S,
+                                      std::unique_ptr<TWriteBack> &WB) {
+  const size_t N = R->Params.size();
+  const TParam &P = R->Params[J];
+  const bool ByRef = P.Mode == TParam::Var || P.Mode == TParam::Out;
+  if (J >= AArgs.size()) {
+    if (ByRef) {
+      TValue *T = WriteBackSlot(WB, N, J);
+      *T = P.Default;
+      S[J + 1] = TValue::Ref(T);
+    } else
+      S[J + 1] = P.Default;
+    return;
+  }
+  if (ByRef) {
+    TValue *Ref = AArgs[J]->Ref(*this);
+    if (!Ref) {
+      Ref = WriteBackSlot(WB, N, J);
+      *Ref = AArgs[J]->Eval(*this);
+      WB->Items.push_back({AArgs[J], J});
+    }
+    S[J + 1] = TValue::Ref(Ref);
+  } else if (P.Type)
+    S[J + 1] = Coerce(P.Type, AArgs[J]->Eval(*this));
+  else
+    S[J + 1] = Deref(AArgs[J]->Eval(*this));
+}
+
 TValue TExec::CallScript(TRoutine *R, std::vector<TExpr *> &AArgs, int APos) {
   const size_t N = R->Params.size();
   // A script routine: the arguments are evaluated into the slots of its frame.
@@ -347,35 +379,15 @@ TValue TExec::CallScript(TRoutine *R, std::vector<TExpr *> &AArgs, int APos) {
   std::unique_ptr<TWriteBack> WB;
   for (size_t J = 0; J < N; ++J) {
     const TParam &P = R->Params[J];
-    const bool ByRef = P.Mode == TParam::Var || P.Mode == TParam::Out;
-    if (J >= AArgs.size()) {
-      if (ByRef) {
-        TValue *T = WriteBackSlot(WB, N, J);
-        *T = P.Default;
-        S[J + 1] = TValue::Ref(T);
-      } else
-        S[J + 1] = P.Default;
-      continue;
-    }
-    if (ByRef) {
-      TValue *Ref = AArgs[J]->Ref(*this);
-      if (!Ref) {
-        Ref = WriteBackSlot(WB, N, J);
-        *Ref = AArgs[J]->Eval(*this);
-        WB->Items.push_back({AArgs[J], J});
-      }
-      S[J + 1] = TValue::Ref(Ref);
-    } else if (P.Type && P.Type->Kind == TK::Int) {
+    if (J < AArgs.size() && P.Mode == TParam::Value && P.Type && P.Type->Kind == TK::Int) [[likely]] {
       qint64 X = 0;
       TValue V;
       if (AArgs[J]->EvalInt(*this, X, V))
         SetInt(S[J + 1], WrapInt(P.Type, X));
       else
         S[J + 1] = Coerce(P.Type, V);
-    } else if (P.Type)
-      S[J + 1] = Coerce(P.Type, AArgs[J]->Eval(*this));
-    else
-      S[J + 1] = Deref(AArgs[J]->Eval(*this));
+    } else
+      BindArg(R, AArgs, J, S, WB);
   }
   CurPos = APos;
   TFrame F;

@@ -139,6 +139,8 @@ private:
   size_t FChunk = 0, FTop = 0; // the next free slot: FChunks[FChunk].Data[FTop]
 };
 
+struct TWriteBack; // a call's copies of var arguments without storage of their own
+
 class TExec {
 public:
   TScriptEngine *Engine = nullptr;
@@ -173,6 +175,7 @@ private:
   [[gnu::noinline]] TValue CallHost(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass,
                                     int APos);
   TValue CallScript(TRoutine *R, std::vector<TExpr *> &AArgs, int APos);
+  void BindArg(TRoutine *R, std::vector<TExpr *> &AArgs, size_t J, TValue *S, std::unique_ptr<TWriteBack> &WB);
   // Runs a script routine whose frame AFrame has its slots filled; its result.
   TValue RunFrame(TFrame &AFrame);
 };
