@@ -24,6 +24,9 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # lua5.4: for the benchmarks only (bench_betik runs the same programs in python3 and Lua
+  # beside the script engine); neither the program nor the tests use it
+  lua5.4
   # xmllint: the UBL tests validate their documents against the OASIS schemas, the dataset
   # and grid XML tests check their output is well-formed
   libxml2-utils

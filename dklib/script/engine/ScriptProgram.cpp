@@ -34,7 +34,7 @@ TValue FromOrdinal(TType *T, qint64 N) {
   return TValue(N);
 }
 
-qint64 WrapInt(TType *T, qint64 X) {
+[[gnu::always_inline]] inline qint64 WrapInt(TType *T, qint64 X) {
   if (!T || T->Kind != TK::Int)
     return X;
   if (T->Low == 0 && T->High > 0 && T->High < 0xFFFFFFFFLL + 1) {
@@ -141,7 +141,43 @@ TValue DefaultValue(TType *T) {
 
 // ---- The executor ----
 
-TValue *TExec::Slot(int ALevel, int ASlot) {
+namespace {
+// An integer into a variable's storage, in place when the storage holds no text or shared
+// value.
+void SetInt(TValue &AVar, qint64 X) {
+  if (AVar.S.isNull() && !AVar.P) [[likely]] {
+    AVar.Kind = TValue::vInt;
+    AVar.I = X;
+  } else
+    AVar = TValue(X);
+}
+
+// A local's first value (DefaultValue), an integer's in place.
+[[gnu::always_inline]] inline void SetDefault(TValue &AVar, TType *T) {
+  if (T && (T->Kind == TK::Int || T->Kind == TK::Enum))
+    SetInt(AVar, 0);
+  else
+    AVar = DefaultValue(T);
+}
+} // namespace
+
+TValue *TSlotStack::Grow(size_t N) {
+  // The next chunk that holds N slots (the rest of the current one stays unused while the
+  // call runs); a new one twice the size of the last.
+  size_t C = FChunks.empty() ? 0 : FChunk + 1;
+  while (C < FChunks.size() && FChunks[C].Size < N)
+    ++C;
+  if (C >= FChunks.size()) {
+    const size_t Size = std::max<size_t>(N, FChunks.empty() ? 256 : FChunks.back().Size * 2);
+    FChunks.push_back({std::make_unique<TValue[]>(Size), Size});
+    C = FChunks.size() - 1;
+  }
+  FChunk = C;
+  FTop = N;
+  return FChunks[C].Data.get();
+}
+
+TValue *TExec::OuterSlot(int ALevel, int ASlot) {
   if (ALevel == 0)
     return &Prog->Globals[static_cast<size_t>(ASlot)];
   TFrame *F = Cur;
@@ -149,7 +185,7 @@ TValue *TExec::Slot(int ALevel, int ASlot) {
     F = F->Link;
   if (!F)
     Raise(QStringLiteral("Exception"), QStringLiteral("The enclosing routine of a local routine is not running"));
-  return &F->Slots[static_cast<size_t>(ASlot)];
+  return &F->Slots[ASlot];
 }
 
 void TExec::Raise(const QString &AClass, const QString &AMessage, bool AFromHost) {
@@ -202,8 +238,43 @@ void TExec::HostError() {
   }
 }
 
+namespace {
+// The slots of one call, given back to the slot stack however the call ends.
+struct TFrameSlots {
+  TSlotStack &Stack;
+  TSlotStack::TMark Mark;
+  TValue *Slots;
+  size_t Count;
+  TFrameSlots(TSlotStack &AStack, size_t ACount)
+      : Stack(AStack), Slots(AStack.Push(ACount, Mark)), Count(ACount) {}
+  ~TFrameSlots() { Stack.Pop(Mark, Slots, Count); }
+  TFrameSlots(const TFrameSlots &) = delete;
+  TFrameSlots &operator=(const TFrameSlots &) = delete;
+};
+} // namespace
+
+// A var parameter's argument that has no storage of its own (a property, host variable or
+// string character): a copy, written back after the call.
+struct TWriteBack {
+  std::unique_ptr<TValue[]> Values;
+  std::vector<std::pair<TExpr *, size_t>> Items;
+  explicit TWriteBack(size_t N) : Values(std::make_unique<TValue[]>(N)) {}
+};
+
+namespace {
+TValue *WriteBackSlot(std::unique_ptr<TWriteBack> &AWB, size_t N, size_t J) {
+  if (!AWB)
+    AWB = std::make_unique<TWriteBack>(N);
+  return &AWB->Values[J];
+}
+} // namespace
+
 TValue TExec::Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass, int APos) {
   CheckStop();
+  return R->Host ? CallHost(R, AArgs, ASelf, AClass, APos) : CallScript(R, AArgs, APos);
+}
+
+TValue TExec::CallHost(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass, int APos) {
   const size_t N = R->Params.size();
   std::vector<TValue> Vals(N);
   std::vector<TValue *> Ptrs(N, nullptr);
@@ -236,6 +307,99 @@ TValue TExec::Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TSc
   return Res;
 }
 
+[[gnu::always_inline]] inline TValue TExec::RunFrame(TFrame &F) {
+  TRoutine *R = F.Routine;
+  // Script routines calling each other go as deep as the native stack lets them, with room
+  // left for the host's routines.
+  if (StackBelow(StackLimit)) [[unlikely]]
+    Raise(QStringLiteral("EStackOverflow"), StackOverflowText());
+  F.Link = Cur;
+  while (F.Link && F.Link->Routine->Level >= R->Level)
+    F.Link = F.Link->Link;
+  for (const auto &L : R->Locals)
+    SetDefault(F.Slots[L.first], L.second);
+  if (R->Result)
+    SetDefault(F.Slots[0], R->Result);
+  TFrame *SavedCur = Cur;
+  TRoutine *SavedRoutine = CurRoutine;
+  const int SavedPos = CurPos;
+  Cur = &F;
+  CurRoutine = R;
+  try {
+    ExecStmt(R->Body);
+  } catch (...) {
+    Cur = SavedCur;
+    CurRoutine = SavedRoutine;
+    CurPos = SavedPos;
+    throw;
+  }
+  Cur = SavedCur;
+  CurRoutine = SavedRoutine;
+  CurPos = SavedPos;
+  if (!R->Result)
+    return TValue();
+  TValue &Res = F.Slots[0];
+  return Res.Kind == TValue::vRef ? *Res.R : std::move(Res);
+}
+
+// An argument of a script routine other than an integer by value, into its slot.
+[[gnu::noinline]] void TExec::BindArg(TRoutine *R, std::vector<TExpr *> &AArgs, size_t J, TValue *S,
+                                      std::unique_ptr<TWriteBack> &WB) {
+  const size_t N = R->Params.size();
+  const TParam &P = R->Params[J];
+  const bool ByRef = P.Mode == TParam::Var || P.Mode == TParam::Out;
+  if (J >= AArgs.size()) {
+    if (ByRef) {
+      TValue *T = WriteBackSlot(WB, N, J);
+      *T = P.Default;
+      S[J + 1] = TValue::Ref(T);
+    } else
+      S[J + 1] = P.Default;
+    return;
+  }
+  if (ByRef) {
+    TValue *Ref = AArgs[J]->Ref(*this);
+    if (!Ref) {
+      Ref = WriteBackSlot(WB, N, J);
+      *Ref = AArgs[J]->Eval(*this);
+      WB->Items.push_back({AArgs[J], J});
+    }
+    S[J + 1] = TValue::Ref(Ref);
+  } else if (P.Type)
+    S[J + 1] = Coerce(P.Type, AArgs[J]->Eval(*this));
+  else
+    S[J + 1] = Deref(AArgs[J]->Eval(*this));
+}
+
+TValue TExec::CallScript(TRoutine *R, std::vector<TExpr *> &AArgs, int APos) {
+  const size_t N = R->Params.size();
+  // A script routine: the arguments are evaluated into the slots of its frame.
+  TFrameSlots FS(Stack, static_cast<size_t>(R->SlotCount));
+  TValue *S = FS.Slots;
+  std::unique_ptr<TWriteBack> WB;
+  for (size_t J = 0; J < N; ++J) {
+    const TParam &P = R->Params[J];
+    if (J < AArgs.size() && P.Mode == TParam::Value && P.Type && P.Type->Kind == TK::Int) [[likely]] {
+      qint64 X = 0;
+      TValue V;
+      if (AArgs[J]->EvalInt(*this, X, V))
+        SetInt(S[J + 1], WrapInt(P.Type, X));
+      else
+        S[J + 1] = Coerce(P.Type, V);
+    } else
+      BindArg(R, AArgs, J, S, WB);
+  }
+  CurPos = APos;
+  TFrame F;
+  F.Routine = R;
+  F.Slots = S;
+  TValue Res = RunFrame(F);
+  if (WB)
+    for (const auto &W : WB->Items)
+      W.first->Assign(*this, WB->Values[W.second]);
+  return Res;
+}
+
 TValue TExec::Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, TScriptClass *AClass) {
   if (R->Host) {
     if (!*R->Host)
@@ -253,42 +417,17 @@ TValue TExec::Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, 
     }
     return R->Result ? Coerce(R->Result, Res) : Res;
   }
-  // Script routines calling each other go as deep as the native stack lets them, with room
-  // left for the host's routines.
-  if (StackBelow(StackLimit)) [[unlikely]]
-    Raise(QStringLiteral("EStackOverflow"), StackOverflowText());
-  TFrame F;
-  F.Routine = R;
-  F.Slots.resize(static_cast<size_t>(R->SlotCount));
-  F.Link = Cur;
-  while (F.Link && F.Link->Routine->Level >= R->Level)
-    F.Link = F.Link->Link;
-  for (const auto &L : R->Locals)
-    F.Slots[static_cast<size_t>(L.first)] = DefaultValue(L.second);
-  if (R->Result)
-    F.Slots[0] = DefaultValue(R->Result);
+  TFrameSlots FS(Stack, static_cast<size_t>(R->SlotCount));
   for (size_t J = 0; J < R->Params.size(); ++J) {
     const TParam &P = R->Params[J];
-    F.Slots[J + 1] = (P.Mode == TParam::Var || P.Mode == TParam::Out) ? TValue::Ref(APtrs[J]) : *APtrs[J];
+    FS.Slots[J + 1] = (P.Mode == TParam::Var || P.Mode == TParam::Out) ? TValue::Ref(APtrs[J]) : *APtrs[J];
   }
-  TFrame *SavedCur = Cur;
-  TRoutine *SavedRoutine = CurRoutine;
-  const int SavedPos = CurPos;
-  Cur = &F;
-  CurRoutine = R;
-  try {
-    ExecStmt(R->Body);
-  } catch (...) {
-    Cur = SavedCur;
-    CurRoutine = SavedRoutine;
-    CurPos = SavedPos;
-    throw;
-  }
-  Cur = SavedCur;
-  CurRoutine = SavedRoutine;
-  CurPos = SavedPos;
-  return R->Result ? Deref(F.Slots[0]) : TValue();
+  TFrame F;
+  F.Routine = R;
+  F.Slots = FS.Slots;
+  return RunFrame(F);
 }
+
 
 // ---- Expressions ----
 
@@ -299,9 +438,38 @@ void TExpr::Assign(TExec &E, const TValue &V) {
   *P = V;
 }
 
-TValue *TVarExpr::Ref(TExec &E) {
-  TValue *P = E.Slot(Level, Slot);
-  return P->Kind == TValue::vRef ? P->R : P;
+bool TExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
+  AOther = Eval(E);
+  if (AOther.Kind == TValue::vRef)
+    AOther = TValue(*AOther.R);
+  if (AOther.Kind != TValue::vInt)
+    return false;
+  AOut = AOther.I;
+  return true;
+}
+
+bool TExpr::EvalBool(TExec &E) {
+  const TValue C = Eval(E);
+  return C.Kind == TValue::vBool ? C.B : Deref(C).AsBool();
+}
+
+bool TConstExpr::EvalInt(TExec &, qint64 &AOut, TValue &AOther) {
+  if (V.Kind == TValue::vInt) {
+    AOut = V.I;
+    return true;
+  }
+  AOther = V;
+  return false;
+}
+
+bool TVarExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
+  const TValue *P = TVarExpr::Ref(E);
+  if (P->Kind == TValue::vInt) {
+    AOut = P->I;
+    return true;
+  }
+  AOther = Deref(*P);
+  return false;
 }
 
 TValue THostVarExpr::Eval(TExec &) {
@@ -476,17 +644,25 @@ void TPropExpr::Assign(TExec &E, const TValue &V) {
 }
 
 TValue TCallExpr::Eval(TExec &E) {
-  TObject *O = nullptr;
-  TValue Holder;
-  if (Self) {
-    Holder = Deref(Self->Eval(E));
-    O = Holder.AsObject();
-    // Free of nil does nothing, as in Delphi.
-    if (!O && R->Name.compare(u"Free", Qt::CaseInsensitive) == 0)
-      return TValue();
-    O = CheckSelf(E, O, R->Class);
-  }
+  if (!Self)
+    return E.Call(R, Args, nullptr, Class, Pos);
+  const TValue Holder = Deref(Self->Eval(E));
+  TObject *O = Holder.AsObject();
+  // Free of nil does nothing, as in Delphi.
+  if (!O && R->Name.compare(u"Free", Qt::CaseInsensitive) == 0)
+    return TValue();
+  O = CheckSelf(E, O, R->Class);
   return E.Call(R, Args, O, Class, Pos);
+}
+
+bool TCallExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
+  TValue V = Eval(E);
+  if (V.Kind == TValue::vInt) {
+    AOut = V.I;
+    return true;
+  }
+  AOther = Deref(V);
+  return false;
 }
 
 TValue TMethodRefExpr::Eval(TExec &E) { return TValue::Method(TMethodValue{E.Engine, R, E.Engine->Generation()}); }
@@ -572,8 +748,74 @@ int CompareValues(TExec &E, const TValue &A, const TValue &B, bool AOrdinal) {
 
 } // namespace
 
+// Two integers take the short road for the common operations; every other pair (and
+// every other operation) the general one below, with the operands evaluated once.
 TValue TBinaryExpr::Eval(TExec &E) {
-  const TValue A = Deref(L->Eval(E));
+  qint64 X = 0, Y = 0;
+  TValue A;
+  if (!L->EvalInt(E, X, A))
+    return WithLeft(E, A);
+  TValue B;
+  if (!R->EvalInt(E, Y, B))
+    return Apply(E, TValue(X), B);
+  switch (Op) {
+  case TOp::Add: return TValue(X + Y);
+  case TOp::Sub: return TValue(X - Y);
+  case TOp::Mul: return TValue(X * Y);
+  case TOp::Eq: return TValue(X == Y);
+  case TOp::Ne: return TValue(X != Y);
+  case TOp::Lt: return TValue(X < Y);
+  case TOp::Le: return TValue(X <= Y);
+  case TOp::Gt: return TValue(X > Y);
+  case TOp::Ge: return TValue(X >= Y);
+  default: return Apply(E, TValue(X), TValue(Y));
+  }
+}
+
+bool TBinaryExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
+  qint64 X = 0, Y = 0;
+  if (!L->EvalInt(E, X, AOther))
+    AOther = WithLeft(E, AOther);
+  else {
+    TValue B;
+    if (!R->EvalInt(E, Y, B))
+      AOther = Apply(E, TValue(X), B);
+    else
+      switch (Op) {
+      case TOp::Add: AOut = X + Y; return true;
+      case TOp::Sub: AOut = X - Y; return true;
+      case TOp::Mul: AOut = X * Y; return true;
+      default: AOther = Apply(E, TValue(X), TValue(Y)); break;
+      }
+  }
+  if (AOther.Kind != TValue::vInt)
+    return false;
+  AOut = AOther.I;
+  return true;
+}
+
+bool TBinaryExpr::EvalBool(TExec &E) {
+  qint64 X = 0, Y = 0;
+  TValue A;
+  if (!L->EvalInt(E, X, A)) {
+    const TValue C = WithLeft(E, A);
+    return C.Kind == TValue::vBool ? C.B : C.AsBool();
+  }
+  TValue B;
+  if (!R->EvalInt(E, Y, B))
+    return Apply(E, TValue(X), B).AsBool();
+  switch (Op) {
+  case TOp::Eq: return X == Y;
+  case TOp::Ne: return X != Y;
+  case TOp::Lt: return X < Y;
+  case TOp::Le: return X <= Y;
+  case TOp::Gt: return X > Y;
+  case TOp::Ge: return X >= Y;
+  default: return Apply(E, TValue(X), TValue(Y)).AsBool();
+  }
+}
+
+TValue TBinaryExpr::WithLeft(TExec &E, const TValue &A) {
   // and/or on Booleans stop early.
   if ((Op == TOp::And || Op == TOp::Or) && A.Kind == TValue::vBool) {
     if (Op == TOp::And && !A.B)
@@ -585,7 +827,10 @@ TValue TBinaryExpr::Eval(TExec &E) {
       return TValue(B.B);
     return TValue(B.AsBool());
   }
-  const TValue B = Deref(R->Eval(E));
+  return Apply(E, A, Deref(R->Eval(E)));
+}
+
+TValue TBinaryExpr::Apply(TExec &E, const TValue &A, const TValue &B) {
   switch (Op) {
   case TOp::In: {
     if (B.Kind != TValue::vSet)
@@ -791,9 +1036,77 @@ TValue TIntrinsicExpr::Eval(TExec &E) {
 
 // ---- Statements ----
 
+void TAssignStmt::Classify() {
+  FMode = TMode::General;
+  auto *V = dynamic_cast<TVarExpr *>(L);
+  if (!V || !V->Type)
+    return;
+  if (V->Type->Kind == TK::Int) {
+    FMode = TMode::IntVar;
+    return;
+  }
+  auto *B = dynamic_cast<TBinaryExpr *>(R);
+  auto *BL = B ? dynamic_cast<TVarExpr *>(B->L) : nullptr;
+  if ((V->Type->Kind == TK::Str || V->Type->Kind == TK::Variant) && BL && B->Op == TOp::Add &&
+      BL->Level == V->Level && BL->Slot == V->Slot) {
+    FMode = TMode::Append;
+    auto *C = dynamic_cast<TConstExpr *>(B->R);
+    FConst = C ? &C->V : nullptr;
+    FPureRight = C || dynamic_cast<TVarExpr *>(B->R);
+  }
+}
+
 TFlow TAssignStmt::Exec(TExec &E) {
-  L->Assign(E, Coerce(L->Type, R->Eval(E)));
+  if (FMode == TMode::Unknown) [[unlikely]]
+    Classify();
+  if (FMode == TMode::IntVar) {
+    qint64 X = 0;
+    TValue V;
+    if (R->EvalInt(E, X, V))
+      SetInt(*static_cast<TVarExpr *>(L)->TVarExpr::Ref(E), WrapInt(L->Type, X));
+    else
+      L->Assign(E, Coerce(L->Type, V));
+  } else if (FMode == TMode::Append)
+    Append(E);
+  else
+    L->Assign(E, Coerce(L->Type, R->Eval(E)));
   return TFlow::Normal;
+}
+
+// S := S + X with S a text: the same steps as the general road (S read, X evaluated, the
+// two joined, the result stored), but the join appends to the variable's own text when the
+// variable still holds the text that was read, so that a loop of appends grows one buffer.
+void TAssignStmt::Append(TExec &E) {
+  auto *B = static_cast<TBinaryExpr *>(R);
+  if (FPureRight) {
+    // Reading the variable and X changes nothing: the variable's text grows directly.
+    TValue *P = L->Ref(E);
+    const TValue &X = FConst ? *FConst : Deref(*static_cast<TVarExpr *>(B->R)->Ref(E));
+    if (P->Kind == TValue::vStr && X.Kind == TValue::vStr) {
+      if (&X == P)
+        P->S.append(QString(X.S));
+      else
+        P->S.append(X.S);
+      return;
+    }
+  }
+  TValue A = Deref(B->L->Eval(E));
+  if (A.Kind != TValue::vStr) {
+    L->Assign(E, Coerce(L->Type, B->WithLeft(E, A)));
+    return;
+  }
+  const TValue X = Deref(B->R->Eval(E));
+  if (X.Kind != TValue::vStr) {
+    L->Assign(E, Coerce(L->Type, B->Apply(E, A, X)));
+    return;
+  }
+  TValue *P = L->Ref(E);
+  if (P->Kind == TValue::vStr && P->S.constData() == A.S.constData() && P->S.size() == A.S.size()) {
+    A = TValue(); // the variable's text is its own again: it grows in place
+    P->S.append(X.S);
+    return;
+  }
+  L->Assign(E, Coerce(L->Type, TValue(A.S + X.S)));
 }
 
 TFlow TExprStmt::Exec(TExec &E) {
@@ -811,7 +1124,7 @@ TFlow TBlockStmt::Exec(TExec &E) {
 }
 
 TFlow TIfStmt::Exec(TExec &E) {
-  if (Deref(Cond->Eval(E)).AsBool())
+  if (Cond->EvalBool(E))
     return Then ? E.ExecStmt(Then) : TFlow::Normal;
   return Else ? E.ExecStmt(Else) : TFlow::Normal;
 }
@@ -820,7 +1133,7 @@ TFlow TWhileStmt::Exec(TExec &E) {
   for (;;) {
     E.CheckStop();
     E.CurPos = Pos;
-    if (!Deref(Cond->Eval(E)).AsBool())
+    if (!Cond->EvalBool(E))
       return TFlow::Normal;
     const TFlow F = Body ? E.ExecStmt(Body) : TFlow::Normal;
     if (F == TFlow::Break)
@@ -839,7 +1152,7 @@ TFlow TRepeatStmt::Exec(TExec &E) {
     if (F == TFlow::Exit)
       return F;
     E.CurPos = Pos;
-    if (Deref(Cond->Eval(E)).AsBool())
+    if (Cond->EvalBool(E))
       return TFlow::Normal;
   }
 }
@@ -848,9 +1161,14 @@ TFlow TForStmt::Exec(TExec &E) {
   const qint64 A = Ordinal(From->Eval(E));
   const qint64 B = Ordinal(To->Eval(E));
   TType *T = Var->Type;
+  if (FIntVar < 0) [[unlikely]]
+    FIntVar = dynamic_cast<TVarExpr *>(Var) && T && T->Kind == TK::Int ? 1 : 0;
   for (qint64 J = A; Down ? J >= B : J <= B; Down ? --J : ++J) {
     E.CheckStop();
-    Var->Assign(E, FromOrdinal(T, J));
+    if (FIntVar)
+      SetInt(*static_cast<TVarExpr *>(Var)->TVarExpr::Ref(E), J);
+    else
+      Var->Assign(E, FromOrdinal(T, J));
     const TFlow F = Body ? E.ExecStmt(Body) : TFlow::Normal;
     if (F == TFlow::Break)
       return TFlow::Normal;

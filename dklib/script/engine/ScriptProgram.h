@@ -91,10 +91,55 @@ public:
 enum class TFlow { Normal, Break, Continue, Exit };
 
 struct TFrame {
-  std::vector<TValue> Slots;
-  TFrame *Link = nullptr; // the frame of the enclosing routine
+  TValue *Slots = nullptr; // SlotCount values on the executor's slot stack
+  TFrame *Link = nullptr;  // the frame of the enclosing routine
   TRoutine *Routine = nullptr;
 };
+
+// The slots of the running routines, taken and given back in call order. Chunks are never
+// moved, so a var parameter's reference to a slot of its caller holds; a slot given back
+// is emptied (the next call's temporaries start empty). No allocation once the chunks for
+// the deepest call so far exist.
+class TSlotStack {
+public:
+  struct TMark {
+    size_t Chunk = 0, Top = 0;
+  };
+  TValue *Push(size_t N, TMark &AMark) {
+    AMark = {FChunk, FTop};
+    if (FChunk < FChunks.size() && FTop + N <= FChunks[FChunk].Size) [[likely]] {
+      TValue *S = FChunks[FChunk].Data.get() + FTop;
+      FTop += N;
+      return S;
+    }
+    return Grow(N);
+  }
+  void Pop(const TMark &AMark, TValue *ASlots, size_t N) {
+    for (size_t J = 0; J < N; ++J)
+      Clear(ASlots[J]);
+    FChunk = AMark.Chunk;
+    FTop = AMark.Top;
+  }
+  static void Clear(TValue &V) {
+    V.Kind = TValue::vEmpty;
+    V.I = 0;
+    if (!V.S.isNull()) [[unlikely]]
+      V.S = QString();
+    if (V.P) [[unlikely]]
+      V.P.reset();
+  }
+
+private:
+  struct TChunk {
+    std::unique_ptr<TValue[]> Data;
+    size_t Size = 0;
+  };
+  TValue *Grow(size_t N);
+  std::vector<TChunk> FChunks;
+  size_t FChunk = 0, FTop = 0; // the next free slot: FChunks[FChunk].Data[FTop]
+};
+
+struct TWriteBack; // a call's copies of var arguments without storage of their own
 
 class TExec {
 public:
@@ -105,7 +150,12 @@ public:
   int CurPos = 0;
   const char *StackLimit = Script::StackLimit(); // deeper than this the script may not go
   std::vector<std::shared_ptr<TScriptException>> Handling; // exceptions of the open except blocks
-  TValue *Slot(int ALevel, int ASlot);
+  TSlotStack Stack;
+  TValue *Slot(int ALevel, int ASlot) {
+    if (ALevel != 0 && Cur && Cur->Routine->Level == ALevel) [[likely]]
+      return &Cur->Slots[ASlot];
+    return OuterSlot(ALevel, ASlot);
+  }
   TValue Call(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass, int APos);
   // Runs a routine with its arguments in place (a var parameter's item is the variable).
   TValue Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, TScriptClass *AClass);
@@ -119,6 +169,15 @@ public:
   void Attention();
   [[noreturn]] void HostError(); // inside a catch block of a host call
   TFlow ExecStmt(TStmt *S);
+
+private:
+  TValue *OuterSlot(int ALevel, int ASlot);
+  [[gnu::noinline]] TValue CallHost(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass,
+                                    int APos);
+  TValue CallScript(TRoutine *R, std::vector<TExpr *> &AArgs, int APos);
+  void BindArg(TRoutine *R, std::vector<TExpr *> &AArgs, size_t J, TValue *S, std::unique_ptr<TWriteBack> &WB);
+  // Runs a script routine whose frame AFrame has its slots filled; its result.
+  TValue RunFrame(TFrame &AFrame);
 };
 
 struct TExpr {
@@ -126,6 +185,11 @@ struct TExpr {
   TType *Type = nullptr;
   virtual ~TExpr() = default;
   virtual TValue Eval(TExec &E) = 0;
+  // The value when it is an integer (in AOut, no value made); else false with the value,
+  // a reference followed, in AOther. Evaluates once either way.
+  virtual bool EvalInt(TExec &E, qint64 &AOut, TValue &AOther);
+  // The value read as a condition (as AsBool reads it).
+  virtual bool EvalBool(TExec &E);
   // The storage of a variable, record field or array element; nil for a value that is
   // written through Assign only (property, host variable, string character).
   virtual TValue *Ref(TExec &) { return nullptr; }
@@ -190,6 +254,7 @@ struct TProgram {
 struct TConstExpr : TExpr {
   TValue V;
   TValue Eval(TExec &) override { return V; }
+  bool EvalInt(TExec &, qint64 &AOut, TValue &AOther) override;
 };
 
 // A variable of a frame (level 0: the globals). A slot that holds a reference (var
@@ -198,7 +263,11 @@ struct TVarExpr : TExpr {
   int Level = 0, Slot = 0;
   bool ReadOnly = false;
   TValue Eval(TExec &E) override { return *Ref(E); }
-  TValue *Ref(TExec &E) override;
+  bool EvalInt(TExec &E, qint64 &AOut, TValue &AOther) override;
+  TValue *Ref(TExec &E) override {
+    TValue *P = E.Slot(Level, Slot);
+    return P->Kind == TValue::vRef ? P->R : P;
+  }
   bool IsLValue() const override { return true; }
   bool IsReadOnly() const override { return ReadOnly; }
 };
@@ -246,6 +315,7 @@ struct TCallExpr : TExpr {
   TExpr *Self = nullptr;
   TScriptClass *Class = nullptr; // constructor call
   TValue Eval(TExec &E) override;
+  bool EvalInt(TExec &E, qint64 &AOut, TValue &AOther) override;
 };
 
 struct TMethodRefExpr : TExpr {
@@ -266,6 +336,12 @@ struct TBinaryExpr : TExpr {
   TExpr *L = nullptr, *R = nullptr;
   bool OrdinalCompare = false; // Char and enumeration operands: compare ordinals
   TValue Eval(TExec &E) override;
+  bool EvalInt(TExec &E, qint64 &AOut, TValue &AOther) override;
+  bool EvalBool(TExec &E) override;
+  // The operation with its left operand evaluated (the right one evaluated here) ...
+  TValue WithLeft(TExec &E, const TValue &A);
+  // ... and with both.
+  TValue Apply(TExec &E, const TValue &A, const TValue &B);
 };
 
 // [a, b..c]: a set, or the items of an open array.
@@ -301,6 +377,16 @@ struct TIntrinsicExpr : TExpr {
 struct TAssignStmt : TStmt {
   TExpr *L = nullptr, *R = nullptr;
   TFlow Exec(TExec &E) override;
+
+private:
+  // How the assignment runs, found at its first run: the general road, an integer variable
+  // set in place, or a text variable that the right side extends (S := S + X), appended to
+  // in place when the variable's text is its own.
+  enum class TMode : unsigned char { Unknown, General, IntVar, Append } FMode = TMode::Unknown;
+  bool FPureRight = false; // an append of a constant or a variable: nothing to evaluate first
+  const TValue *FConst = nullptr; // the constant appended
+  void Classify();
+  void Append(TExec &E);
 };
 
 struct TExprStmt : TStmt {
@@ -336,6 +422,9 @@ struct TForStmt : TStmt {
   bool Down = false;
   TStmt *Body = nullptr;
   TFlow Exec(TExec &E) override;
+
+private:
+  signed char FIntVar = -1; // an integer variable, set in place at every turn; -1: not yet known
 };
 
 struct TCaseStmt : TStmt {

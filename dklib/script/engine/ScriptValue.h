@@ -41,6 +41,13 @@ struct TValue {
   std::shared_ptr<void> P; // the list, set or method; an object the value keeps alive
 
   TValue() = default;
+  // Inline at every use: a value made and dropped on the executor's way holds a number
+  // far more often than a text or a list, and then costs two null checks.
+  [[gnu::always_inline]] ~TValue() {}
+  TValue(const TValue &) = default;
+  TValue(TValue &&) noexcept = default;
+  TValue &operator=(const TValue &) = default;
+  TValue &operator=(TValue &&) noexcept = default;
   TValue(qint64 A) : Kind(vInt), I(A) {}
   TValue(int A) : Kind(vInt), I(A) {}
   TValue(double A) : Kind(vFloat), F(A) {}

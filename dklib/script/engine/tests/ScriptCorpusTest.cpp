@@ -213,6 +213,43 @@ const TCase Cases[] = {
      "// line\n{ brace } (* paren *)\nVAR Counter: integer; Değer: Integer; BEGIN counter := 2; REC(COUNTER);"
      " değer := 3; Rec(DEĞER); end.",
      {"2", "3"}},
+    // A text extended in place (S := S + X) never changes a copy taken before, and X is
+    // joined to the text as it was read, even when X itself assigns the variable.
+    {"AppendsLeaveCopiesAndReadValuesAlone",
+     "type TTexts = array[1..3] of string; var S, T: string; L: TTexts; I: Integer; C: Char; V: Variant;"
+     " function Bump: string; begin S := 'zz'; Result := '!'; end;"
+     " procedure Grow(var X: string); begin X := X + 'y'; end;"
+     " function Word(N: Integer): string; var J: Integer; begin for J := 1 to N do Result := Result + 'a'; end;"
+     " begin S := 'ab'; T := S; S := S + 'c'; Rec(T); Rec(S); T := S; S := S + S; Rec(T); Rec(S);"
+     " S := ''; for I := 1 to 3 do begin S := S + IntToStr(I); L[I] := S; end; Rec(L[1]); Rec(L[2]); Rec(L[3]);"
+     " S := 'ab'; S := S + Bump; Rec(S); Grow(S); Grow(S); Rec(S); C := 'q'; S := S + C; Rec(S); Rec(Word(3)); Rec(Word(2));"
+     " V := '5'; V := V + 1; Rec(V); V := 5; V := V + '1'; Rec(V); V := 'v'; V := V + 'w'; Rec(V); end.",
+     {"ab", "abc", "abc", "abcabc", "1", "12", "123", "ab!", "ab!yy", "ab!yyq", "aaa", "aa", "6", "6", "vw"}},
+    // Integer arithmetic keeps the sizes' wrap, the mixed operands' readings and the errors.
+    {"IntegerArithmeticWrapsAndConvertsByType",
+     "var B: Byte; SI: SmallInt; I: Integer; L: Int64; D: Double; V: Variant;"
+     " begin B := 250; B := B + 10; Rec(B); SI := 32767; SI := SI + 1; Rec(SI);"
+     " I := 2147483647; I := I + 1; Rec(I); L := 2147483647; L := L + 1; Rec(L);"
+     " I := 7; I := I * 3 - 1; Rec(I); I := 10 div 3 + 10 mod 3; Rec(I); D := I / 8; Rec(D);"
+     " Rec(I < 5); Rec(I = 4); Rec(I <> 4); Rec(I >= 5); if I <= 4 then Rec('le'); Rec(-I); Rec(I xor 1); Rec(I shl 2);"
+     " try I := I div (I - I); except on E: EDivByZero do Rec(E.Message); end; Rec(I);"
+     " V := '10'; if V > 9 then Rec('gt'); V := 2.5; I := 1; D := I + V; Rec(D);"
+     " for I := 3 downto 2 do L := L + I; Rec(L); Rec(I); end.",
+     {"4", "-32768", "-2147483648", "2147483648", "20", "4", "0,5", "True", "True", "False", "False", "le", "-4", "5",
+      "16", "Division by zero", "4", "gt", "3,5", "2147483653", "2"}},
+    // Calls whose arguments raise leave no slot taken; every call starts with its locals
+    // fresh, and a local routine reaches the variables of the call that encloses it.
+    {"CallsAfterRaisingArgumentsStartFresh",
+     "function G(N: Integer): Integer; begin if N = 3 then raise Exception.Create('g'); Result := N; end;"
+     " function F(A, B: Integer): Integer; var T: Integer; begin T := A * 10; Result := T + B; end;"
+     " function Fresh: Integer; var K: Integer; S: string; begin Rec(K); Rec(S = ''); K := 5; S := 'x'; Result := K; end;"
+     " function Outer(N: Integer): Integer; var Acc, I: Integer;"
+     " procedure Add(X: Integer); begin Acc := Acc + X; if X = 2 then Rec(Outer(1)); end;"
+     " begin Acc := 0; for I := 1 to N do Add(I); Result := Acc; end;"
+     " var I, S: Integer;"
+     " begin S := 0; for I := 1 to 5 do try S := S + F(I, G(I)); except on E: Exception do Rec(E.Message + IntToStr(I)); end;"
+     " Rec(S); Rec(F(F(1, 2), F(3, 4))); Fresh; Rec(Fresh); Rec(Outer(3)); end.",
+     {"g3", "132", "154", "0", "True", "0", "True", "5", "1", "6"}},
 };
 
 class ScriptCorpus : public testing::TestWithParam<TCase> {};
