@@ -48,6 +48,33 @@ const QString CBankaSatiri = QStringLiteral("BLCHRKODU=:PARAM1 AND KARTTIPI=0 AN
 
 bool In1121(int ADurum) { return ADurum == 11 || ADurum == 21; }
 
+// A dataset's text, set only when it is another (setting it drops the prepared statement).
+void MetniKoy(TDkAdQuery *AQuery, const QString &ASql) {
+  if (AQuery->SqlText() != ASql)
+    AQuery->SQL()->SetText(ASql);
+}
+
+// The column DEGER of the first row of a rules' query on the transaction of ADataSet, with
+// one parameter; an invalid value when there is no row (a null value is null).
+QVariant IlkDeger(TD_Genel &ADM, TDataSet *ADataSet, const QString &ASql, const QVariant &AParam) {
+  TDkAdQuery *Q = ADM.KuralSorgusu(ASql);
+  Q->SetTransaction(IslemiOf(ADM, ADataSet));
+  Q->Params().Items(0)->SetValue(AParam);
+  TParam *Deger = Q->FindParam(QStringLiteral("DEGER"));
+  if (Deger)
+    Deger->Clear();
+  Q->ExecSQL();
+  Deger = Q->FindParam(QStringLiteral("DEGER"));
+  return Deger && !Deger->IsNull() ? Deger->Value() : QVariant();
+}
+
+// Whether a cash row stands for the movement BlChKodu.
+bool KasaSatiriVar(TD_Genel &ADM, TDataSet *ADataSet, qint64 ABlChKodu) {
+  return IlkDeger(ADM, ADataSet, QStringLiteral("SELECT FIRST 1 BLKODU AS DEGER FROM KASAHR WHERE BLCHKODU=:PARAM1"),
+                  ABlChKodu)
+      .isValid();
+}
+
 } // namespace
 
 TMuhasebeKurallariA::TMuhasebeKurallariA() {
@@ -65,15 +92,11 @@ TMuhasebeKurallariA::~TMuhasebeKurallariA() = default;
 
 void TMuhasebeKurallariA::Calistir(TD_Genel &ADM, TDataSet *ADataSet, const QString &ASql,
                                    const QVariantList &AParams) {
-  if (!FKomut)
-    FKomut = std::make_unique<TDkAdQuery>(nullptr);
-  FKomut->Close();
-  FKomut->SetConnection(ADM.Ana_DB);
-  FKomut->SetTransaction(IslemiOf(ADM, ADataSet));
-  FKomut->SQL()->SetText(ASql);
+  TDkAdQuery *Q = ADM.KuralSorgusu(ASql);
+  Q->SetTransaction(IslemiOf(ADM, ADataSet));
   for (int I = 0; I < AParams.size(); ++I)
-    FKomut->Params().Items(I)->SetValue(AParams.at(I));
-  FKomut->ExecSQL();
+    Q->Params().Items(I)->SetValue(AParams.at(I));
+  Q->ExecSQL();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -91,22 +114,20 @@ void TMuhasebeKurallariA::BankaHrEkle(TD_Genel &ADM, bool Sil, TDataSet *DS) {
   // 1. Without a bank nothing is written, and a row written before stays as it is.
   if (Alan(DS, "BLBNKODU")->AsLargeInt() <= 0)
     return;
-  // 2. The movement's bank row, in the movement's transaction.
+  // 2. The movement's bank row, in the movement's transaction. The dataset keeps the text
+  // (a text set again would be prepared again at every posting).
   TDkAdQuery *B = ADM.BankaHr_Ds;
-  const QString Metin = B->SQL()->Text();
   B->Close();
   B->SetTransaction(IslemiOf(ADM, DS));
   struct TGeriKoy {
     TD_Genel &DM;
     TDkAdQuery *B;
-    QString Metin;
     ~TGeriKoy() {
       B->Close();
-      B->SQL()->SetText(Metin);
       B->SetTransaction(DM.Ana_TR);
     }
-  } GeriKoy{ADM, B, Metin};
-  B->SQL()->SetText(QStringLiteral("SELECT * FROM BANKAHR WHERE ") + CBankaSatiri + QStringLiteral(" ORDER BY BLKODU"));
+  } GeriKoy{ADM, B};
+  MetniKoy(B, QStringLiteral("SELECT * FROM BANKAHR WHERE ") + CBankaSatiri + QStringLiteral(" ORDER BY BLKODU"));
   B->ParamByName(QStringLiteral("PARAM1"))->SetAsLargeInt(Kod);
   B->Open();
   // 3. Only a Dekont or a Pos has one.
@@ -147,26 +168,29 @@ void TMuhasebeKurallariA::BankaHrEkle(TD_Genel &ADM, bool Sil, TDataSet *DS) {
 void TMuhasebeKurallariA::KasaHareketEkle(TD_Genel &ADM, TDataSet *DS, qint64 BlChKodu,
                                           const QStringList &KasaAlanlari, const QStringList &CariAlanlari) {
   TD_Genel::TMuhasebeIslemi Islem(ADM);
-  // 1. The movement's cash rows.
+  // 1. The movement's cash rows. The dataset keeps the text (a text set again would be
+  // prepared again at every posting).
   TDkAdQuery *K = ADM.KasaHrE_Ds;
-  const QString Metin = K->SQL()->Text();
   K->Close();
   K->SetTransaction(IslemiOf(ADM, DS));
   struct TGeriKoy {
     TD_Genel &DM;
     TDkAdQuery *K;
-    QString Metin;
     ~TGeriKoy() {
       K->Close();
-      K->SQL()->SetText(Metin);
       K->SetTransaction(DM.Ana_TR);
     }
-  } GeriKoy{ADM, K, Metin};
-  K->SQL()->SetText(QStringLiteral("SELECT * FROM KASAHR WHERE BLCHKODU=:PARAM1 ORDER BY BLKODU"));
+  } GeriKoy{ADM, K};
+  const bool Nakit = !KasaAlanlari.isEmpty() && !CariAlanlari.isEmpty() && Tur(DS) == 1;
+  // A movement of another kind has no cash row: the rows are opened only when one is there
+  // to go (most movements never had one).
+  if (!Nakit && !KasaSatiriVar(ADM, DS, BlChKodu))
+    return;
+  MetniKoy(K, QStringLiteral("SELECT * FROM KASAHR WHERE BLCHKODU=:PARAM1 ORDER BY BLKODU"));
   K->ParamByName(QStringLiteral("PARAM1"))->SetAsLargeInt(BlChKodu);
   K->Open();
   // 2.-4. A Nakit keeps one row with the movement's values; anything else none.
-  if (KasaAlanlari.isEmpty() || CariAlanlari.isEmpty() || Tur(DS) != 1) {
+  if (!Nakit) {
     if (!K->IsEmpty())
       K->Delete();
     return;
@@ -198,13 +222,11 @@ void TMuhasebeKurallariA::CariHrEnt_DsBeforePost(TD_Genel &ADM, TDataSet *DS) {
   // 5. The commission of a Pos from its plan.
   const QString Plan = Alan(DS, "POS_DETAY")->AsString();
   if (Tur(DS) == 8 && !Plan.isEmpty()) {
-    TDkAdQuery *P = ADM.Pos_Q;
-    P->Close();
-    P->SQL()->SetText(QStringLiteral("SELECT VADEORANI FROM BANKA_POS_DETAY WHERE TANIMI=:TANIMI ORDER BY BLKODU"));
-    P->ParamByName(QStringLiteral("TANIMI"))->SetAsString(Plan);
-    P->Open();
-    const double Oran = P->IsEmpty() ? 0 : P->Fields()[0]->AsFloat();
-    P->Close();
+    const double Oran = IlkDeger(ADM, DS,
+                                 QStringLiteral("SELECT FIRST 1 VADEORANI AS DEGER FROM BANKA_POS_DETAY "
+                                                "WHERE TANIMI=:PARAM1 ORDER BY BLKODU"),
+                                 Plan)
+                            .toDouble();
     if (Oran > 0) {
       const double Tutar = std::max(Alan(DS, "ALACAK")->AsFloat(), Alan(DS, "BORC")->AsFloat());
       Alan(DS, "PROVIZYON_TUTARI")

@@ -7,9 +7,6 @@
 #include "misafira/shell/D_GenelU.h"
 
 #include <functional>
-#include <memory>
-
-class TDkAdQuery;
 
 class TMuhasebeKurallariA : public TMuhasebeKurallari {
 public:
@@ -29,7 +26,7 @@ public:
   std::function<qint64()> CariSec;
 
 private:
-  // A statement on the transaction of ADataSet (Ana_TR when it has none), not committed.
+  // A statement on the transaction of ADataSet (Ana_TR when it has none), not committed; it
+  // stays prepared for the module's connection (TD_Genel::KuralSorgusu).
   void Calistir(TD_Genel &ADM, TDataSet *ADataSet, const QString &ASql, const QVariantList &AParams);
-  std::unique_ptr<TDkAdQuery> FKomut;
 };

@@ -9,6 +9,7 @@
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/MuhasebeKodlariU.h"
 #include "platform/db/Fields.h"
+#include "platform/db/Params.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -45,7 +46,6 @@ void TD_Genel::MuhasebeKurallariniKur() {
   BankaHr_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM BANKAHR WHERE BLKODU=:PARAM1 ORDER BY BLKODU"));
   CekSenEnt_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM CEK_SENET WHERE BLKODU=:PARAM1"));
   CSDtEnt_Ds->SQL()->SetText(QStringLiteral("SELECT * FROM CEK_SENET_DT WHERE BLCSKODU=:PARAM1 ORDER BY BLKODU"));
-  Kod_Q = NewQuery("Kod_Q", Ana_DB, Ana_TR, QString());
 
   // 2. Their rules.
   const auto Kaydet = [this](TDataSet *D) { MuhasebeKaydet(D); };
@@ -89,12 +89,27 @@ qint64 TD_Genel::IslemKodu(const QString &AGenerator) {
   // MS SQL Server's sequence procedure commits; there the general component's reader is used.
   if (Genel()->DatabaseType == dbtSQLServer)
     return Genel()->NewKodu(Ana_DB, AGenerator, 1);
-  Kod_Q->Close();
-  Kod_Q->SQL()->SetText(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(AGenerator));
-  Kod_Q->Open();
-  const qint64 Kod = Kod_Q->Fields()[0]->AsLargeInt();
-  Kod_Q->Close();
-  return Kod;
+  // One statement a generator, kept prepared; its one value comes back as its output
+  // parameter (no dataset is opened for it).
+  TDkAdQuery *Q = KuralSorgusu(QStringLiteral("SELECT GEN_ID(%1, 1) AS KOD FROM RDB$DATABASE").arg(AGenerator));
+  if (TParam *P = Q->FindParam(QStringLiteral("KOD")))
+    P->Clear();
+  Q->ExecSQL();
+  TParam *Kod = Q->FindParam(QStringLiteral("KOD"));
+  if (!Kod || Kod->IsNull())
+    throw Exception(QStringLiteral("%1 sayacından yeni numara alınamadı.").arg(AGenerator));
+  return Kod->AsLargeInt();
+}
+
+TDkAdQuery *TD_Genel::KuralSorgusu(const QString &ASql) {
+  TDkAdQuery *&Q = FKuralSorgulari[ASql];
+  if (!Q) {
+    Q = new TDkAdQuery(this);
+    Q->SetConnection(Ana_DB);
+    Q->SetTransaction(Ana_TR);
+    Q->SQL()->SetText(ASql);
+  }
+  return Q;
 }
 
 void TD_Genel::MuhasebeKaydet(TDataSet *DataSet) {

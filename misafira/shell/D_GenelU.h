@@ -10,6 +10,7 @@
 #include "misafira/shell/AnaFormListeler.h"
 #include "platform/vcl/Component.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -429,6 +430,10 @@ public:
   bool MuhasebeIslemiVar() const { return FMuhasebeIslemi > 0; }
   // The next value of the generator, read on Ana_TR without committing it.
   qint64 IslemKodu(const QString &AGenerator);
+  // A query of the accounting rules on Ana_DB (on Ana_TR until told otherwise) whose text is
+  // ASql and stays so: made at its first use and kept, so that its statement is prepared
+  // once for the connection and not at every posting.
+  TDkAdQuery *KuralSorgusu(const QString &ASql);
 
 private:
   // The online import's refusals already logged (code and reason): each once a run of the
@@ -436,7 +441,8 @@ private:
   QSet<QString> FOnlineReddedilenler;
   // The accounting datasets' texts and rules (D_GenelMuhasebe.cpp).
   void MuhasebeKurallariniKur();
-  TDkAdQuery *Kod_Q = nullptr;
+  // The rules' queries by their text (KuralSorgusu), owned by the module.
+  QHash<QString, TDkAdQuery *> FKuralSorgulari;
   int FMuhasebeIslemi = 0;
   bool FUlkelerEkleniyor = false; // the country list is filled: OtelGenel_Ds commits at its end
   // The program's general component; raises when there is none.

@@ -538,12 +538,14 @@ void TADQuery::FetchAll() {
 }
 
 void TADQuery::InternalClose() {
-  FUpdateStatements.clear();
+  // The update statements stay prepared with the query's own (a query closed and opened
+  // again writes its rows with the same few texts); a new text or connection drops them.
   if (FStatement) {
     try {
       FStatement->CloseCursor();
     } catch (EDatabaseError &) {
       FStatement.reset(); // a lost connection: prepare again next time
+      FUpdateStatements.clear();
     }
   }
 }
@@ -790,10 +792,8 @@ int TADQuery::ApplyUpdates(int AMaxErrors) {
   IDbConnection *Db = CheckConnection()->DbConnection();
   const bool Own = !Db->InTransaction();
   const bool Savepoint = !Own && FConnection->RDBMSKind() != mkMSSQL;
-  auto Run = [Db](const QString &ASql) {
-    std::unique_ptr<IDbStatement> S = Db->Prepare(ASql);
-    S->Execute({});
-  };
+  // The savepoint's statements are prepared once, with the update statements.
+  auto Run = [this](const QString &ASql) { UpdateStatement(ASql)->Execute({}); };
   if (Own)
     Db->StartTransaction();
   else if (Savepoint)

@@ -57,15 +57,7 @@ TDkEngFont DkEngDefaultFont() {
   return F;
 }
 
-QFont DkEngQFont(const TDkEngFont &F) {
-  // Measured in hundredths of a millimetre, as the prepared pages draw.
-  QFont Q(F.Name);
-  Q.setPixelSize(qMax(1, qRound(F.Size * 25.4 / 72.0 * 100)));
-  Q.setBold(F.Style & fsBold);
-  Q.setItalic(F.Style & fsItalic);
-  Q.setStyleStrategy(QFont::PreferNoShaping);
-  return Q;
-}
+QFont DkEngQFont(const TDkEngFont &F) { return DkPrepLayoutFont(F.Name, F.Size, F.Style); }
 
 bool DkEngIsLabelLike(const QString &K) {
   return K == QLatin1String("TQRLabel") || K == QLatin1String("TQRPLabel") || K == QLatin1String("TDkQrLabel") ||
@@ -721,12 +713,7 @@ void TDkBandEngine::FrameLines(TDkrpComponent *C, const QRectF &R) {
 }
 
 const QFontMetricsF &TDkBandEngine::Metrics(const TDkEngFontKey &AFont) {
-  const QString Key = AFont.Name + QLatin1Char('/') + QString::number(AFont.Size) + QLatin1Char('/') +
-                      QString::number(AFont.Style);
-  auto It = FMetrics.find(Key);
-  if (It == FMetrics.end())
-    It = FMetrics.emplace(Key, std::make_unique<QFontMetricsF>(DkEngQFont(AFont))).first;
-  return *It->second;
+  return FTextMetrics.Of(AFont.Name, AFont.Size, AFont.Style);
 }
 
 TDkExprValue TDkBandEngine::Evaluate(const QString &AExpression) {
@@ -959,11 +946,12 @@ void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, con
   }
   const QString Text = PrintText(C);
   const bool AutoSize = C->BoolProp(QStringLiteral("AutoSize"), K != QLatin1String("TQRMemo"));
-  const QFontMetricsF &FM = Metrics(Font);
-  const double Tw = FM.horizontalAdvance(Text) / 100.0, Th = FM.height() / 100.0;
 
   TDkPrepItem I = TextItem(Text, R);
   if (Rotated) {
+    // A rotated label is placed by its text's size.
+    const QFontMetricsF &FM = Metrics(Font);
+    const double Tw = FM.horizontalAdvance(Text) / 100.0, Th = FM.height() / 100.0;
     const TDkLabelDir Dir = DkQrLabelDirection(C);
     const int Esc = DkQrLabelEscapment(C);
     // The origin table is in pixels of the control (96 dpi); the extents are one larger.
@@ -991,8 +979,9 @@ void TDkBandEngine::PrintControl(TDkrpComponent *C, const QRectF &ABandRect, con
     I.Align = (Align == 1 ? Qt::AlignRight : Align == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
     I.WordWrap = !AutoSize && C->BoolProp(QStringLiteral("WordWrap"), true);
     I.Clip = !AutoSize;
-    if (AutoSize && Align == 0 && Tw > R.width())
-      I.Rect.setWidth(Tw);
+    // An auto-sized label at the left is as wide as its text (measured where its box is
+    // needed, not here: most texts are drawn at their baseline).
+    I.FitWidth = AutoSize && Align == 0;
   }
   Fill();
   FCur->Items.append(I);

@@ -45,7 +45,6 @@
 #include <QSet>
 #include <QString>
 #include <functional>
-#include <map>
 #include <memory>
 
 class QFontMetricsF;
@@ -116,7 +115,7 @@ private:
   // The last picture of each field code control.
   QHash<TDkrpComponent *, QImage> FLastCodes;
   // Text metrics by font (measuring makes a font each time otherwise).
-  std::map<QString, std::unique_ptr<QFontMetricsF>> FMetrics;
+  TDkTextMetrics FTextMetrics;
   const QFontMetricsF &Metrics(const TDkEngFontKey &AFont);
 
   // The aggregates of each expression label that has them, in the order of their calls.

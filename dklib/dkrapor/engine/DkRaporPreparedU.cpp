@@ -37,11 +37,43 @@ constexpr quint32 DkQrpFormat = 1;
 
 } // namespace
 
+QFont DkPrepLayoutFont(const QString &AName, double ASize, int AStyle) {
+  QFont Q(AName);
+  Q.setPixelSize(qMax(1, qRound(ASize * 25.4 / 72.0 * 100)));
+  Q.setBold(AStyle & 1);
+  Q.setItalic(AStyle & 2);
+  Q.setStyleStrategy(QFont::PreferNoShaping);
+  return Q;
+}
+
+TDkTextMetrics::TDkTextMetrics() = default;
+
+TDkTextMetrics::~TDkTextMetrics() = default;
+
+const QFontMetricsF &TDkTextMetrics::Of(const QString &AName, double ASize, int AStyle) {
+  const QString Key = AName + QLatin1Char('/') + QString::number(ASize) + QLatin1Char('/') + QString::number(AStyle);
+  auto It = FMetrics.find(Key);
+  if (It == FMetrics.end())
+    It = FMetrics.emplace(Key, std::make_unique<QFontMetricsF>(DkPrepLayoutFont(AName, ASize, AStyle))).first;
+  return *It->second;
+}
+
+QRectF TDkTextMetrics::Box(const TDkPrepItem &AItem) {
+  QRectF R = AItem.Rect;
+  if (AItem.FitWidth && AItem.Kind == TDkPrepItem::ikText) {
+    const double W = Of(AItem.FontName, AItem.FontSize, AItem.FontStyle).horizontalAdvance(AItem.Text) / 100.0;
+    if (W > R.width())
+      R.setWidth(W);
+  }
+  return R;
+}
+
 void TDkPreparedReport::Render(QPainter *APainter, int APage, double APxPerMm) const {
   if (APage < 0 || APage >= Pages.size())
     return;
   APainter->save();
   APainter->setRenderHint(QPainter::Antialiasing, false);
+  TDkTextMetrics Metrics;
   bool HaveFont = false;
   QString LastName;
   double LastSize = 0;
@@ -110,7 +142,8 @@ void TDkPreparedReport::Render(QPainter *APainter, int APage, double APxPerMm) c
         Flags |= Qt::TextWordWrap;
       if (!I.Clip)
         Flags |= Qt::TextDontClip;
-      APainter->drawText(R, Flags, QString(I.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      APainter->drawText(I.FitWidth ? DkPrepRect(Metrics.Box(I), APxPerMm) : R, Flags,
+                         QString(I.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
       break;
     }
     }
@@ -191,16 +224,18 @@ QString TDkPreparedReport::SaveHtml(const QString &AFileName) const {
                       ".page{position:relative;background:#fff;margin:8mm auto;overflow:hidden}"
                       ".page div{position:absolute;white-space:pre;overflow:hidden}</style></head><body>\n")
            .arg(DkHtmlEscape(Title));
+  TDkTextMetrics Metrics;
   for (const TDkPrepPage &Pg : Pages) {
     H += QStringLiteral("<div class=\"page\" style=\"width:%1mm;height:%2mm\">\n")
              .arg(Pg.SizeMm.width(), 0, 'f', 1)
              .arg(Pg.SizeMm.height(), 0, 'f', 1);
     for (const TDkPrepItem &I : Pg.Items) {
+      const QRectF R = Metrics.Box(I);
       const QString Box = QStringLiteral("left:%1mm;top:%2mm;width:%3mm;height:%4mm")
-                              .arg(I.Rect.left(), 0, 'f', 2)
-                              .arg(I.Rect.top(), 0, 'f', 2)
-                              .arg(I.Rect.width(), 0, 'f', 2)
-                              .arg(I.Rect.height(), 0, 'f', 2);
+                              .arg(R.left(), 0, 'f', 2)
+                              .arg(R.top(), 0, 'f', 2)
+                              .arg(R.width(), 0, 'f', 2)
+                              .arg(R.height(), 0, 'f', 2);
       if (I.Kind == TDkPrepItem::ikFill) {
         H += QStringLiteral("<div style=\"%1;background:%2\"></div>\n").arg(Box, I.Color.name());
       } else if (I.Kind == TDkPrepItem::ikImage && !I.Image.isNull()) {
@@ -242,10 +277,12 @@ QString TDkPreparedReport::SaveQrp(const QString &AFileName) const {
   S.setVersion(QDataStream::Qt_6_0);
   S.writeRawData("DKQRP", 5);
   S << DkQrpFormat << Title << qint32(Pages.size());
+  // The file holds each item's box as measured (an item read back fits no width).
+  TDkTextMetrics Metrics;
   for (const TDkPrepPage &Pg : Pages) {
     S << Pg.SizeMm << qint32(Pg.Items.size());
     for (const TDkPrepItem &I : Pg.Items)
-      S << qint32(I.Kind) << I.Rect << I.Text << I.FontName << I.FontSize << qint32(I.FontStyle) << I.Color
+      S << qint32(I.Kind) << Metrics.Box(I) << I.Text << I.FontName << I.FontSize << qint32(I.FontStyle) << I.Color
         << qint32(I.Align) << I.WordWrap << I.Clip << I.Angle << I.Origin << I.PenWidth << I.Image;
   }
   if (S.status() != QDataStream::Ok)

@@ -12,6 +12,11 @@
 #include <QSizeF>
 #include <QString>
 
+#include <map>
+#include <memory>
+
+class QFont;
+class QFontMetricsF;
 class QPainter;
 
 struct TDkPrepItem {
@@ -27,6 +32,11 @@ struct TDkPrepItem {
   int Align = 0;        // Qt alignment flags of the text
   bool WordWrap = false;
   bool Clip = true;
+  // A left-aligned auto-sized label: its box is as wide as its text where the text is
+  // wider than Rect. The text is measured only where a box is needed (TDkTextMetrics::Box:
+  // the HTML document, the ".qrp" file, a text of several lines); drawn on one line at its
+  // baseline it needs none.
+  bool FitWidth = false;
   // A rotated text: its origin inside Rect (millimetres) and its angle (degrees, counter-clockwise).
   double Angle = 0;
   QPointF Origin;
@@ -37,6 +47,27 @@ struct TDkPrepItem {
 struct TDkPrepPage {
   QSizeF SizeMm{210, 297};
   QList<TDkPrepItem> Items;
+};
+
+// The font texts are laid out and measured with: its pixels are hundredths of a millimetre,
+// bold and italic come from the style bits (TFontStyle), and it is not shaped.
+QFont DkPrepLayoutFont(const QString &AName, double ASize, int AStyle);
+
+// The metrics of the layout fonts, each made once.
+class TDkTextMetrics {
+public:
+  TDkTextMetrics();
+  ~TDkTextMetrics();
+  TDkTextMetrics(const TDkTextMetrics &) = delete;
+  TDkTextMetrics &operator=(const TDkTextMetrics &) = delete;
+  // Measures in hundredths of a millimetre.
+  const QFontMetricsF &Of(const QString &AName, double ASize, int AStyle);
+  // The box of an item: its Rect, widened to its text's width where it fits its width to
+  // its text (FitWidth) and the text is wider.
+  QRectF Box(const TDkPrepItem &AItem);
+
+private:
+  std::map<QString, std::unique_ptr<QFontMetricsF>> FMetrics;
 };
 
 class TDkPreparedReport {

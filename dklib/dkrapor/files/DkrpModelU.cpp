@@ -102,16 +102,28 @@ TDkrpComponent::TDkrpComponent(TComponent *AOwner) : TComponent(AOwner) {}
 
 TDkrpComponent::~TDkrpComponent() { Destroying(); }
 
+namespace {
+
+// Names equal but for the letters' case. Names of different lengths never are (the case of
+// a letter is as long as the letter), so the length is looked at first, and a name as it is
+// written is found before the letters are compared case-blind: a component is asked for
+// many properties, and most of them it does not store.
+bool SameName(const QString &A, const QString &B) {
+  return A.size() == B.size() && (A == B || A.compare(B, Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
 const TDkrpValue *TDkrpComponent::Value(const QString &AName) const {
   for (const TDkrpProperty &P : StreamProps)
-    if (P.Name.compare(AName, Qt::CaseInsensitive) == 0)
+    if (SameName(P.Name, AName))
       return &P.Value;
   return nullptr;
 }
 
 void TDkrpComponent::SetValue(const QString &AName, const TDkrpValue &AValue) {
   for (TDkrpProperty &P : StreamProps)
-    if (P.Name.compare(AName, Qt::CaseInsensitive) == 0) {
+    if (SameName(P.Name, AName)) {
       // An unchanged value keeps the bytes it was read with.
       if (P.Value.ToVariant() != AValue.ToVariant() || P.Value.ToVariant().isNull())
         P.Value = AValue;
@@ -121,7 +133,7 @@ void TDkrpComponent::SetValue(const QString &AName, const TDkrpValue &AValue) {
 }
 
 void TDkrpComponent::RemoveValue(const QString &AName) {
-  StreamProps.removeIf([&](const TDkrpProperty &P) { return P.Name.compare(AName, Qt::CaseInsensitive) == 0; });
+  StreamProps.removeIf([&](const TDkrpProperty &P) { return SameName(P.Name, AName); });
 }
 
 QList<TDkrpComponent *> TDkrpComponent::Children() const {

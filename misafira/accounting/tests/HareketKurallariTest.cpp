@@ -3,8 +3,10 @@
 // log; and one action is one transaction.
 #include "misafira/accounting/tests/MuhasebeTestDb.h"
 
+#include "platform/db/ADConnection.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "testing/HookedDbConnection.h"
 
 using MuhasebeTest::TMuhasebeTesti;
 
@@ -240,6 +242,53 @@ TEST_F(HareketKurallari, ARefusedRowLeavesNothingOfTheAction) {
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM CARIHR WHERE BLKODU=%1").arg(K)), 1);
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM KASAHR WHERE BLCHKODU=%1").arg(K)), 1);
   Kaldir();
+}
+
+// The rules' statements are prepared once for the connection: a movement of a kind saved
+// after the first of its kind prepares none, its side rows and key included.
+TEST_F(HareketKurallari, LaterMovementsOfAKindPrepareNoStatementAgain) {
+  Testing::THookedDbConnection *Hook = nullptr;
+  DM->Ana_DB->Close();
+  TADConnection::DriverFactory = [&Hook](const QString &ADriver) -> std::unique_ptr<DbDriver::IDbConnection> {
+    auto H = std::make_unique<Testing::THookedDbConnection>(DbDriver::CreateDbConnection(ADriver));
+    Hook = H.get();
+    return H;
+  };
+  DM->Ana_DB->Open();
+  TADConnection::DriverFactory = nullptr;
+  ASSERT_NE(Hook, nullptr);
+  QStringList Hazirlanan;
+  Hook->OnPrepare = [&Hazirlanan](QString &ASql) { Hazirlanan << ASql; };
+
+  const struct {
+    const char *Ad;
+    int Tur;
+    const char *Plan;
+  } Turler[] = {{"Pos", 8, "P3"}, {"Nakit", 1, ""}, {"Dekont", 2, ""}, {"Evrak", 7, ""}};
+  for (const auto &T : Turler) {
+    SCOPED_TRACE(T.Ad);
+    const auto Kaydet = [&T, this] {
+      return HareketKaydet(0, [&T](TDataSet *D) {
+        Yaz(D, "BLCRKODU", 7);
+        Yaz(D, "ISLEM_TURU", T.Tur);
+        Yaz(D, "ALACAK", 1000);
+        Yaz(D, "BLBNKODU", 3);
+        Yaz(D, "BLBNHSKODU", 4);
+        Yaz(D, "POS_DETAY", QString::fromLatin1(T.Plan));
+      });
+    };
+    Kaydet();
+    Hazirlanan.clear();
+    const qint64 K = Kaydet();
+    Kaydet();
+    EXPECT_EQ(Hazirlanan, QStringList());
+    // What the later ones wrote is what the first wrote.
+    EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM KASAHR WHERE BLCHKODU=%1").arg(K)), T.Tur == 1 ? 1 : 0);
+    EXPECT_EQ(BankaSayisi(K), T.Tur == 2 || T.Tur == 8 ? 1 : 0);
+    if (T.Tur == 8) {
+      EXPECT_DOUBLE_EQ(BankaSatiri(K).value("TUTAR_BORC").toDouble(), 975);
+    }
+  }
 }
 
 } // namespace

@@ -50,6 +50,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
@@ -904,6 +905,64 @@ TEST_F(EngineTest, QrpOpensWithTheSamePagesAndHtmlHoldsTheTexts) {
   for (const char *T : {"Misafira Otel — Fatura", "Kalem1", "Kalem7", "Sayfa 3", "Genel Toplam"})
     EXPECT_TRUE(Doc.contains(QString::fromUtf8(T))) << T;
   EXPECT_EQ(Doc.count(QStringLiteral("class=\"page\"")), 3);
+}
+
+// An auto-sized label at the left is as wide as its text where the text is wider than its
+// box; the other labels keep their boxes. The HTML document and the prepared-report file
+// hold those boxes.
+TEST_F(EngineTest, AutoSizedLabelsKeepTheirTextsWidthInHtmlAndQrp) {
+  TReportBuilder B;
+  TQRBand *Title = B.Band(QStringLiteral("Baslik"), QStringLiteral("rbTitle"), 30);
+  const QString Long = QStringLiteral("Kutusundan çok daha geniş bir başlık yazısı");
+  struct TCase {
+    const char *Name;
+    const char *Alignment;
+    bool AutoSize;
+    bool Widened;
+  } Cases[] = {{"Sol", "taLeftJustify", true, true},
+               {"Sag", "taRightJustify", true, false},
+               {"Orta", "taCenter", true, false},
+               {"Sabit", "taLeftJustify", false, false}};
+  double Top = 0;
+  for (const TCase &C : Cases) {
+    TQRLabel *L = B.Label(Title, QString::fromLatin1(C.Name), Long, 10, Top);
+    L->Size()->SetWidth(20);
+    L->SetAlignment(QString::fromLatin1(C.Alignment));
+    L->SetAutoSize(C.AutoSize);
+    Top += 7;
+  }
+  const QString File = B.Save(QStringLiteral("genis.dkrp"));
+  const double TextMm =
+      QFontMetricsF(DkPrepLayoutFont(QStringLiteral("DejaVu Sans"), 10, 0)).horizontalAdvance(Long) / 100.0;
+  ASSERT_GT(TextMm, 40);
+
+  TRun Run;
+  const QString Qrp = Testing::Home() + QStringLiteral("genis.qrp");
+  Run.R.ExportReport(File, Qrp, QStringLiteral("QRP"));
+  TDkPreparedReport Read;
+  ASSERT_EQ(Read.LoadQrp(Qrp), QString());
+  ASSERT_EQ(Read.PageCount(), 1);
+  QList<double> Widths;
+  for (const TDkPrepItem &I : Read.Pages[0].Items)
+    if (I.Kind == TDkPrepItem::ikText && I.Text == Long)
+      Widths.append(I.Rect.width());
+  ASSERT_EQ(Widths.size(), 4);
+  for (int K = 0; K < 4; ++K)
+    EXPECT_NEAR(Widths[K], Cases[K].Widened ? TextMm : 20, 1e-9) << Cases[K].Name;
+
+  const QString Html = Testing::Home() + QStringLiteral("genis.html");
+  Run.R.ExportReport(File, Html, QStringLiteral("HTML"));
+  QFile H(Html);
+  ASSERT_TRUE(H.open(QIODevice::ReadOnly));
+  const QString Doc = QString::fromUtf8(H.readAll());
+  QStringList Boxes;
+  const QRegularExpression Box(QStringLiteral("width:([0-9.]+)mm;[^\"]*\">") + QRegularExpression::escape(Long) +
+                               QStringLiteral("<"));
+  for (auto It = Box.globalMatch(Doc); It.hasNext();)
+    Boxes.append(It.next().captured(1));
+  EXPECT_EQ(Boxes, QStringList({QString::number(TextMm, 'f', 2), QStringLiteral("20.00"), QStringLiteral("20.00"),
+                                QStringLiteral("20.00")}))
+      << Doc.toStdString();
 }
 
 // --- The preview, walked by keyboard.
