@@ -186,6 +186,9 @@ TK_BenchKartF *K_BenchKartF = nullptr;
   QElapsedTimer T;
   T.start();
   QMdiSubWindow *S = Ortam().Plain.addSubWindow(PlainCard());
+  // The frame at the card's size with its border, as the open-form routine sizes it: the
+  // area would otherwise give it the card's size hint and clip most edits away unpainted.
+  S->resize(640 + S->width() - S->contentsRect().width(), 520 + S->height() - S->contentsRect().height());
   S->show();
   S->repaint();
   const double Ms = double(T.nsecsElapsed()) / 1e6;

@@ -31,7 +31,10 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/TypInfo.h"
 
+#include <QHash>
+
 #include <memory>
+#include <typeinfo>
 
 using namespace DKRXDBGrid;
 using namespace DkGenel;
@@ -110,12 +113,25 @@ private:
 
 bool StartsWithF(const QString &AName) { return AName.left(2).toLower() == QStringLiteral("f_"); }
 
+// The component as a T, as dynamic_cast gives it; whether a class is a T is found out once
+// for each class: the walk of a form being opened asks some twenty such questions of each of
+// its components, and nearly every answer is no.
+template <class T> T *As(TComponent *C) {
+  if (!C)
+    return nullptr;
+  static QHash<const std::type_info *, bool> Is;
+  const std::type_info *K = &typeid(*C);
+  const auto It = Is.constFind(K);
+  const bool Yes = It != Is.constEnd() ? *It : *Is.insert(K, dynamic_cast<T *>(C) != nullptr);
+  return Yes ? dynamic_cast<T *>(C) : nullptr;
+}
+
 // The move of a record navigation button (0 first, 1 prior, 2 next, 3 last); -1 for any
 // other component.
 int NavButtonIndex(TComponent *C) {
   static const QString NavNames[4] = {QStringLiteral("BtnFirst"), QStringLiteral("BtnPrior"),
                                       QStringLiteral("BtnNext"), QStringLiteral("BtnLast")};
-  if (!dynamic_cast<TButton *>(C))
+  if (!As<TButton>(C))
     return -1;
   for (int I = 0; I < 4; ++I)
     if (C->Name() == NavNames[I])
@@ -304,9 +320,9 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
     const bool IsListForm = StartsWithF(Form->Name());
     const bool Turkish = TurkceAraYuz();
     WalkComponents(Form, [&](TComponent *C) {
-      if (dynamic_cast<TPageControl *>(C))
+      if (As<TPageControl>(C))
         HasPageControl = true;
-      if (auto *AL = dynamic_cast<TActionList *>(C)) {
+      if (auto *AL = As<TActionList>(C)) {
         // The form's own shortcuts, else the record actions' shortcuts.
         if (C->Name() == QStringLiteral("ActionKS")) {
           ActionKS = AL;
@@ -314,14 +330,14 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
         } else if (C->Name() == QStringLiteral("ActionDS")) {
           KisayolAktarNavigator(AL);
         }
-      } else if (auto *Nav = dynamic_cast<TDBNavigator *>(C)) {
+      } else if (auto *Nav = As<TDBNavigator>(C)) {
         NavigatorResimAktar(Nav);
       } else if (const int N = NavButtonIndex(C); N >= 0) {
-        NavButtons[N].append(dynamic_cast<TButton *>(C));
-      } else if (auto *A = dynamic_cast<TAction *>(C); A && C->Name() == QStringLiteral("KAYIT_SAYISI")) {
+        NavButtons[N].append(As<TButton>(C));
+      } else if (auto *A = As<TAction>(C); A && C->Name() == QStringLiteral("KAYIT_SAYISI")) {
         A->SetVisible(!Performans_KSY);
         A->SetEnabled(!Performans_KSY);
-      } else if (auto *Grid = dynamic_cast<TDKRXDBGrid *>(C)) {
+      } else if (auto *Grid = As<TDKRXDBGrid>(C)) {
         Grid->SetKeyVK_END(Performans_VKEND);
         Grid->SetUseXPThemes(false);
         Grid->SetBooleanEditor(false);
@@ -329,62 +345,62 @@ void TDkGenelCmp::FormGoster(const TFormClass &FClass, TForm *&Form, bool Showin
         Grid->SetDkGenel1(this);
         if (IsListForm)
           Grid->SetDk_Options(Grid->Dk_Options() | Export_Graphics);
-      } else if (auto *TS = dynamic_cast<TTabSheet *>(C)) {
+      } else if (auto *TS = As<TTabSheet>(C)) {
         TS->SetCaption(TabSheetAccelerator(TS->Caption(), UsedAccelerators));
         // The exit checks of the focused control run before the page changes.
         TS->OnShow = [](TObject *Sender) { TabSheetOnShow(Sender); };
         if (TPageControl *P = TS->PageControl())
           P->OnChanging = [](TObject *Sender, bool &AllowChange) { PageControlChange(Sender, AllowChange); };
-      } else if (auto *Radio = dynamic_cast<TDkFiltreRadioGroup *>(C)) {
+      } else if (auto *Radio = As<TDkFiltreRadioGroup>(C)) {
         // Off and on again: the group paints over the form's background anew.
         Radio->SetParentBackground(false);
         Radio->SetParentBackground(true);
-      } else if (auto *SB = dynamic_cast<TStatusBar *>(C); SB && !StatusBar) {
+      } else if (auto *SB = As<TStatusBar>(C); SB && !StatusBar) {
         StatusBar = SB;
-      } else if (auto *Combo = dynamic_cast<TComboBox *>(C); Combo && !Combo->OnDropDown) {
+      } else if (auto *Combo = As<TComboBox>(C); Combo && !Combo->OnDropDown) {
         Combo->OnDropDown = [](TObject *Sender) { ComboDropDown(Sender); };
-      } else if (auto *FEdit = dynamic_cast<TDkFiltreEdit *>(C)) {
+      } else if (auto *FEdit = As<TDkFiltreEdit>(C)) {
         // The filter edits write their fragments in the connection's dialect.
         FEdit->SetDatabaseType(DatabaseType);
-      } else if (auto *FDate = dynamic_cast<TDkFiltreDateEdit *>(C)) {
+      } else if (auto *FDate = As<TDkFiltreDateEdit>(C)) {
         FDate->SetDatabaseType(DatabaseType);
         FDate->SetF_FieldType(DBDateType);
-      } else if (auto *FTime = dynamic_cast<TDkFiltreTimeEdit *>(C)) {
+      } else if (auto *FTime = As<TDkFiltreTimeEdit>(C)) {
         FTime->SetDatabaseType(DatabaseType);
-      } else if (auto *Text = dynamic_cast<TDBText *>(C); Text && Text->DataSource()) {
+      } else if (auto *Text = As<TDBText>(C); Text && Text->DataSource()) {
         // A closed dataset shows no designed text.
         if (TDataSet *D = Text->DataSource()->DataSet(); !D || !D->Active())
           Text->SetCaption(QString());
-      } else if (auto *FS = dynamic_cast<TJvFormStorage *>(C); FS && !FormStorage) {
+      } else if (auto *FS = As<TJvFormStorage>(C); FS && !FormStorage) {
         FormStorage = FS;
-      } else if (auto *IS = dynamic_cast<TJvAppIniFileStorage *>(C); IS && !IniStorage) {
+      } else if (auto *IS = As<TJvAppIniFileStorage>(C); IS && !IniStorage) {
         IniStorage = IS;
-      } else if (auto *SP = dynamic_cast<TsSkinProvider *>(C)) {
+      } else if (auto *SP = As<TsSkinProvider>(C)) {
         if (!SkinProvider)
           SkinProvider = SP;
-      } else if (auto *Bar = dynamic_cast<TPanel *>(C);
+      } else if (auto *Bar = As<TPanel>(C);
                  Bar && Bar->BorderStyle() == bsNoneBorder && Bar->BevelOuter() == bvNone &&
                  Bar->BevelInner() == bvNone) {
         Bar->SetSkinSection(QStringLiteral("BARTITLE"));
-      } else if (auto *DBCalc = dynamic_cast<TDBCalcEdit *>(C)) {
+      } else if (auto *DBCalc = As<TDBCalcEdit>(C)) {
         // A stored zero shows as zero, not as an empty edit.
         DBCalc->SetZeroEmpty(false);
-      } else if (auto *DBDate = dynamic_cast<TDBDateEdit *>(C)) {
+      } else if (auto *DBDate = As<TDBDateEdit>(C)) {
         DBDate->SetReadOnly(false);
-      } else if (auto *Box = dynamic_cast<TGroupBox *>(C)) {
+      } else if (auto *Box = As<TGroupBox>(C)) {
         Box->SetParentBackground(true);
       }
       // For every component.
-      if (auto *Calc = dynamic_cast<TCalcEdit *>(C)) {
+      if (auto *Calc = As<TCalcEdit>(C)) {
         Calc->SetDecimalPlacesAlwaysShown(true);
         Calc->SetFormatOnEditing(true);
       }
-      if (dynamic_cast<TControl *>(C) && IsPublishedProp(C, QStringLiteral("F_Collate")))
+      if (As<TControl>(C) && IsPublishedProp(C, QStringLiteral("F_Collate")))
         SetPropValue(C, QStringLiteral("F_Collate"), DBCollate);
       // Other languages have longer captions: tool bars wider than their parent shorten them.
-      if (auto *Bar = dynamic_cast<TToolBar *>(C); Bar && !Turkish)
+      if (auto *Bar = As<TToolBar>(C); Bar && !Turkish)
         SetToolBarWidth(Bar);
-      if (auto *P = dynamic_cast<TPanel *>(C); P && Skinned && P->BevelOuter() == bvNone)
+      if (auto *P = As<TPanel>(C); P && Skinned && P->BevelOuter() == bvNone)
         P->SetBevelOuter(bvRaised);
       if (AfterFormComponentCreateTrigger)
         AfterFormComponentCreateTrigger(Form);

@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/ui/AlignOnShow.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/vcl/Application.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSet>
@@ -167,17 +169,56 @@ public:
   QPointer<QWidget> FEntered;
   QPointer<QWidget> FExiting;
 
+  // The forms being shown (TAlignOnShow), the widgets of theirs shown since, and those
+  // whose layout waits for their own show.
+  QList<QPointer<QWidget>> FShowing;
+  QSet<QWidget *> FShown;
+  QHash<QWidget *, QPointer<QWidget>> FPending;
+
+  // Lays AParent out now, or when it is shown if it belongs to a form being shown and has
+  // not been shown yet.
+  void Align(QWidget *AParent) {
+    if (AParent && !FShowing.isEmpty() && !FShown.contains(AParent))
+      for (const QPointer<QWidget> &F : std::as_const(FShowing))
+        if (F && (F == AParent || F->isAncestorOf(AParent))) {
+          FPending.insert(AParent, AParent);
+          return;
+        }
+    AlignControls(AParent);
+  }
+  void BeginShow(QWidget *AForm) { FShowing.append(AForm); }
+  void EndShow() {
+    FShowing.removeLast();
+    if (!FShowing.isEmpty())
+      return;
+    FShown.clear();
+    const QList<QPointer<QWidget>> Rest = FPending.values();
+    FPending.clear();
+    for (const QPointer<QWidget> &P : Rest)
+      if (P)
+        AlignControls(P);
+  }
+
   bool eventFilter(QObject *AObject, QEvent *AEvent) override {
     auto *W = qobject_cast<QWidget *>(AObject);
     if (!W)
       return false;
     switch (AEvent->type()) {
     case QEvent::Resize:
-      AlignControls(W);
+      Align(W);
       if (TControl *C = ControlOf(W)) {
         if (C->Align() != alNone)
-          AlignControls(W->parentWidget());
+          Align(W->parentWidget());
         C->Resize();
+      }
+      break;
+    case QEvent::Show:
+      if (!FShowing.isEmpty()) {
+        FShown.insert(W);
+        if (const auto It = FPending.constFind(W); It != FPending.constEnd()) {
+          FPending.erase(It);
+          AlignControls(W);
+        }
       }
       break;
     case QEvent::FocusIn: {
@@ -229,7 +270,7 @@ public:
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
       if (TControl *C = ControlOf(W); C && C->Align() != alNone)
-        AlignControls(W->parentWidget());
+        Align(W->parentWidget());
       break;
     case QEvent::ChildRemoved:
       AlignControls(W);
@@ -237,7 +278,9 @@ public:
     case QEvent::ParentChange:
       if (QWidget *P = W->parentWidget()) {
         P->installEventFilter(this);
-        AlignControls(P);
+        // A control that is not aligned takes no room among the aligned ones.
+        if (TControl *C = ControlOf(W); !C || C->Align() != alNone)
+          AlignControls(P);
       }
       break;
     default:
@@ -246,6 +289,16 @@ public:
     return false;
   }
 };
+
+TAlignOnShow::TAlignOnShow(QWidget *AForm) {
+  if (QCoreApplication::instance())
+    TControlWatch::Instance()->BeginShow(AForm);
+}
+
+TAlignOnShow::~TAlignOnShow() {
+  if (QCoreApplication::instance())
+    TControlWatch::Instance()->EndShow();
+}
 
 TControl::TControl(TComponent *AOwner, QWidget *ASelf) : TComponent(AOwner), FWidget(ASelf) {
   if (QCoreApplication::instance())
@@ -288,9 +341,10 @@ void TControl::SetParent(QWidget *AParent) {
   if (AParent) {
     AParent->installEventFilter(TControlWatch::Instance());
     FWidget->setVisible(FVisible);
-    AlignControls(AParent);
+    if (FAlign != alNone)
+      AlignControls(AParent);
   }
-  if (Old)
+  if (Old && FAlign != alNone)
     AlignControls(Old);
 }
 

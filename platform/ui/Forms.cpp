@@ -1,6 +1,7 @@
 #include "platform/ui/Forms.h"
 
 #include "platform/ui/ActnList.h"
+#include "platform/ui/AlignOnShow.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Application.h"
@@ -341,22 +342,35 @@ void TForm::SetActive(bool AActive) {
 
 bool TForm::Active() const { return FActive; }
 
+namespace {
+
+// The flags of an MDI child's frame window for the form's border.
+Qt::WindowFlags MDIChildFlags(TFormBorderStyle ABorderStyle, TBorderIcons ABorderIcons) {
+  Qt::WindowFlags F = Qt::SubWindow;
+  if (ABorderStyle != bsNone) {
+    F |= Qt::WindowTitleHint;
+    if (ABorderIcons & biSystemMenu) {
+      F |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      if (ABorderIcons & biMinimize)
+        F |= Qt::WindowMinimizeButtonHint;
+      if (ABorderIcons & biMaximize)
+        F |= Qt::WindowMaximizeButtonHint;
+    }
+  } else
+    F |= Qt::FramelessWindowHint;
+  return F;
+}
+
+} // namespace
+
 void TForm::ApplyWindowFlags() {
   if (FFormStyle == fsMDIChild) {
     if (!FSubWindow)
       return;
-    Qt::WindowFlags F = Qt::SubWindow;
-    if (FBorderStyle != bsNone) {
-      F |= Qt::WindowTitleHint;
-      if (FBorderIcons & biSystemMenu) {
-        F |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (FBorderIcons & biMinimize)
-          F |= Qt::WindowMinimizeButtonHint;
-        if (FBorderIcons & biMaximize)
-          F |= Qt::WindowMaximizeButtonHint;
-      }
-    } else
-      F |= Qt::FramelessWindowHint;
+    const Qt::WindowFlags F = MDIChildFlags(FBorderStyle, FBorderIcons);
+    // The same flags again would only hide the frame, make it anew and show it.
+    if (FSubWindow->windowFlags() == F)
+      return;
     const bool WasVisible = FSubWindow->isVisible();
     FSubWindow->setWindowFlags(F);
     if (WasVisible)
@@ -437,6 +451,11 @@ void TForm::AttachToMDIClient() {
   const QRect G = geometry();
   auto *S = new TMDIChildWindow(this);
   FSubWindow = S;
+  // The frame goes into the client's area and takes its flags while it is still empty:
+  // moved there with the form inside, or given other flags then, it would carry every one
+  // of the form's widgets along each time.
+  S->setParent(Main->FMDIClient->viewport());
+  S->setWindowFlags(MDIChildFlags(FBorderStyle, FBorderIcons));
   S->setWidget(this);
   Main->FMDIClient->addSubWindow(S);
   ApplyWindowFlags();
@@ -580,6 +599,7 @@ void TForm::SetVisible(bool AValue) {
   if (AValue) {
     CallGuarded(this, [&] { DoShow(); });
     ApplyPosition();
+    const TAlignOnShow OnceEach(this);
     TControl::SetVisible(true);
     QWidget::setVisible(true);
     if (FSubWindow) {

@@ -72,6 +72,12 @@ int FindProp(const QObject *AObject, const QString &APropName) {
   return T.Folded.value(UpperCase(APropName), -1);
 }
 
+// The component's own properties (Name, Tag), which no Q_PROPERTY carries: the name is
+// compared before the object is asked whether it is a component at all.
+bool IsComponentProp(const QString &APropName) {
+  return SameComponentName(APropName, KName) || SameComponentName(APropName, KTag);
+}
+
 [[noreturn]] void NoProp(const QString &APropName) {
   throw EPropertyError(QStringLiteral("Property %1 does not exist").arg(APropName));
 }
@@ -83,7 +89,7 @@ QObject *PropObject(TObject *AObject) { return dynamic_cast<QObject *>(AObject);
 bool IsPublishedProp(const QObject *AObject, const QString &APropName) {
   if (!AObject)
     return false;
-  if (ComponentPart(AObject) && (SameComponentName(APropName, KName) || SameComponentName(APropName, KTag)))
+  if ((SameComponentName(APropName, KName) || SameComponentName(APropName, KTag)) && ComponentPart(AObject))
     return true;
   if (SameComponentName(APropName, QStringLiteral("objectName")))
     return false;
@@ -95,7 +101,7 @@ bool IsPublishedPropOf(TObject *AObject, const QString &APropName) {
 }
 
 QVariant GetPropValue(const QObject *AObject, const QString &APropName) {
-  if (TComponent *C = AObject ? ComponentPart(AObject) : nullptr) {
+  if (TComponent *C = AObject && IsComponentProp(APropName) ? ComponentPart(AObject) : nullptr) {
     if (SameComponentName(APropName, KName))
       return C->Name();
     if (SameComponentName(APropName, KTag))
@@ -115,7 +121,7 @@ QVariant GetPropValueOf(TObject *AObject, const QString &APropName) {
 }
 
 void SetPropValue(QObject *AObject, const QString &APropName, const QVariant &AValue) {
-  if (TComponent *C = AObject ? ComponentPart(AObject) : nullptr) {
+  if (TComponent *C = AObject && IsComponentProp(APropName) ? ComponentPart(AObject) : nullptr) {
     if (SameComponentName(APropName, KName)) {
       C->SetName(AValue.toString());
       return;
@@ -184,7 +190,7 @@ const QList<int> &WritablePropsOfType(const QMetaObject *AMeta, QMetaType AType)
 }
 
 QString PropTypeName(const QObject *AObject, const QString &APropName) {
-  if (AObject && ComponentPart(AObject)) {
+  if (AObject && IsComponentProp(APropName) && ComponentPart(AObject)) {
     if (SameComponentName(APropName, KName))
       return QStringLiteral("QString");
     if (SameComponentName(APropName, KTag))
