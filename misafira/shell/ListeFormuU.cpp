@@ -375,15 +375,13 @@ QString TListeFormu::TopToplamSQL(const QString &ASelect) const {
 void TListeFormu::AlanlariHazirla() {
   if (FAlanlarHazir || !Arama_Q->Connection())
     return;
-  // The data fields from an opening that fetches nothing, then the calculated ones.
+  // The data fields from the base lines' prepared statement, which is not run (a run, even
+  // one under a false condition, makes the engine read the table), then the calculated ones.
   Arama_Q->Close();
-  QStringList L = TabanSatirlari();
-  L << QStringLiteral(" AND 1=0");
-  Arama_Q->SQL()->SetText(L.join(QLatin1Char('\n')));
+  Arama_Q->SQL()->SetText(TabanSatirlari().join(QLatin1Char('\n')));
   SorguyuDuzenle(Arama_Q);
   ParametreAta(Arama_Q);
-  Arama_Q->Open();
-  Arama_Q->Close();
+  Arama_Q->DescribeFieldDefs();
   for (int I = 0; I < Arama_Q->FieldDefs().Count(); ++I)
     Arama_Q->FieldDefs().Items(I).CreateFieldObject().release()->SetDataSet(Arama_Q);
   HesapliAlanlariEkle();

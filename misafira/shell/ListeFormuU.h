@@ -10,7 +10,7 @@
 //   "PopupOzelRapor" when the main form has one (the slot key is <form>_ToolButtonYazdir);
 // - the list query (TListeAyari::SorguAdi, "Arama_Q" unless named) on the data module's
 //   Ana_DB and its source (KaynakAdi, "Arama_S"); its fields are made once from the
-//   columns of the form's base lines (an opening that fetches nothing), then the form's
+//   columns of the form's base lines (their statement prepared, not run), then the form's
 //   calculated fields (HesapliAlanlariEkle) are added;
 // - the action list (AksiyonListesiAdi, "ActionList1") with the standard actions Kapat
 //   (Esc), Kisayollar (F12, the shortcut editor of the form services), Yazdir (F4),
