@@ -372,6 +372,17 @@ QString TListeFormu::TopToplamSQL(const QString &ASelect) const {
   return L.join(QLatin1Char('\n'));
 }
 
+QList<double> TListeFormu::ListeToplamlari(const QList<TField *> &AFields) const {
+  QList<double> T(AFields.size(), 0.0);
+  if (!Arama_Q->Active())
+    return T;
+  const int N = Arama_Q->RecordCount();
+  for (int R = 0; R < N; ++R)
+    for (int I = 0; I < AFields.size(); ++I)
+      T[I] += Arama_Q->RowFieldValue(R, AFields[I]).toDouble();
+  return T;
+}
+
 void TListeFormu::AlanlariHazirla() {
   if (FAlanlarHazir || !Arama_Q->Connection())
     return;

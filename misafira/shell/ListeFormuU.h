@@ -158,6 +158,10 @@ public:
                           TDkFiltreDateEdit *&ATo);
   // The totals query text: Arama_QSQL_Text with its first line replaced by ASelect.
   QString TopToplamSQL(const QString &ASelect) const;
+  // The sums of the listed rows' values of AFields (of the list query, NULL counting as 0),
+  // added up in the order of the list: the totals of exactly the rows shown, without a
+  // second pass of the engine over the list's FROM and WHERE.
+  QList<double> ListeToplamlari(const QList<TField *> &AFields) const;
   // The background of a totals row by its balance word.
   static unsigned BakiyeRengi(const QString &ABtr);
 
