@@ -50,7 +50,8 @@
 // (FFormSQLKodAktar); 5. the text so far kept in Arama_QSQL_Text; 6. the ORDER BY line of
 // the sort page, when a sort field is chosen; 7. the query opened (SorguyuDuzenle and
 // ParametreAta first: the form's last rewrite and its own bound values), then AltToplamAl, which builds its totals from
-// Arama_QSQL_Text (never with the sort clause; TopToplamSQL replaces its first line); 8. the
+// Arama_QSQL_Text (never with the sort clause; TopToplamSQL replaces its first line) or adds
+// up the listed rows (ListeToplamlari); 8. the
 // count when the
 // workstation setting PERF_KAYIT_SAYISI is on (and TListeAyari::FiltreSayimi), else panel 1 emptied; 9. the indication
 // ended, the grid focused. A failing query or totals query ends the indication and the
