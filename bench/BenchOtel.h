@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <memory>
 
 namespace BenchOtel {
@@ -88,25 +89,53 @@ template <typename F> double Olc(benchmark::State &State, F AIs) {
 }
 
 // The baseline of the balance lists: one GROUP BY query whose first two columns are the
-// debit and credit totals, opened and read to its end each time; its row count and debit
-// total go into the counters.
-template <typename TQuery> double GrupSorgusuOlc(benchmark::State &State, TQuery &AQuery) {
+// debit and credit totals, opened and read to its end; its row count and debit total.
+template <typename TQuery> void GrupSorgusuTuru(TQuery &AQuery, int &ASatir, double &ABorc) {
+  AQuery.Close();
+  AQuery.Open();
   double Borc = 0, Alacak = 0;
+  ASatir = 0;
+  for (; !AQuery.Eof(); AQuery.Next()) {
+    Borc += AQuery.Fields()[0]->AsFloat();
+    Alacak += AQuery.Fields()[1]->AsFloat();
+    ++ASatir;
+  }
+  ABorc = Borc;
+}
+
+// The baseline alone, each iteration; its row count and debit total go into the counters.
+template <typename TQuery> double GrupSorgusuOlc(benchmark::State &State, TQuery &AQuery) {
   int Satir = 0;
-  const double Sure = Olc(State, [&] {
-    AQuery.Close();
-    AQuery.Open();
-    Borc = Alacak = 0;
-    Satir = 0;
-    for (; !AQuery.Eof(); AQuery.Next()) {
-      Borc += AQuery.Fields()[0]->AsFloat();
-      Alacak += AQuery.Fields()[1]->AsFloat();
-      ++Satir;
-    }
-  });
+  double Borc = 0;
+  const double Sure = Olc(State, [&] { GrupSorgusuTuru(AQuery, Satir, Borc); });
   State.counters["rows"] = Satir;
   State.counters["debit"] = Borc;
   return Sure;
+}
+
+// The baseline and a form's work in turns in every iteration (a change of the machine's
+// load falls on both alike): the mean wall time of each side, in seconds; the baseline's
+// row count and debit total go into the counters groupby_rows and groupby_debit.
+template <typename TQuery, typename F>
+std::pair<double, double> SiraylaOlc(benchmark::State &State, TQuery &AQuery, F AIs) {
+  double Taban = 0, Is = 0;
+  int Satir = 0;
+  double Borc = 0;
+  for (auto _ : State) {
+    auto T0 = std::chrono::steady_clock::now();
+    GrupSorgusuTuru(AQuery, Satir, Borc);
+    auto T1 = std::chrono::steady_clock::now();
+    AIs();
+    auto T2 = std::chrono::steady_clock::now();
+    Taban += std::chrono::duration<double>(T1 - T0).count();
+    Is += std::chrono::duration<double>(T2 - T1).count();
+  }
+  State.counters["groupby_rows"] = Satir;
+  State.counters["groupby_debit"] = Borc;
+  const double N = double(State.iterations());
+  State.counters["groupby_ms"] = Taban / N * 1e3;
+  State.counters["form_ms"] = Is / N * 1e3;
+  return {Taban / N, Is / N};
 }
 
 } // namespace BenchOtel

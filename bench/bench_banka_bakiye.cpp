@@ -1,9 +1,9 @@
 // The bank balances list "Banka Bakiyeler Listesi" over 200 accounts and 200,000 movements:
 // the form's filtering (its list query over the per-account sums, every row fetched) and its
 // subtotals ("Hesapla") against one GROUP BY query over BANKAHR joined to the accounts whose
-// rows are fetched and summed on the client, on the same connection in the same run. The
-// counter vs_groupby is the form's time over the query's. The baseline is registered (and so
-// runs) first.
+// rows are fetched and summed on the client, on the same connection in the same run, the
+// two taken in turns in every iteration. The counter vs_groupby is the form's time over the
+// query's; a form whose row count or debit total is not the query's fails the run.
 #include "bench/BenchOtel.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -36,25 +37,31 @@ BenchOtel::TOtel &Otel() {
   return O;
 }
 
-double gGroupBy = 0;
-
-void BM_GroupBy(benchmark::State &State) {
+// The baseline: the GROUP BY joined to the accounts and their banks.
+void GrupSorgusu(TDkAdQuery &Q) {
   TD_Genel *DM = Otel().DM;
-  TDkAdQuery Q(nullptr);
   Q.SetConnection(DM->Ana_DB);
   Q.SetTransaction(DM->Ana_TR);
   Q.SQL()->SetText(QStringLiteral("SELECT S.BORC, S.ALACAK, H.KREDI_LIMITI, B.BANKA_ADI, H.* FROM BANKA_HESAP H "
                                   "JOIN BANKA_ADI B ON B.BLKODU=H.BLBNKODU JOIN (SELECT BLHSKODU, "
                                   "SUM(COALESCE(TUTAR_BORC, 0)) AS BORC, SUM(COALESCE(TUTAR_ALACAK, 0)) AS ALACAK "
                                   "FROM BANKAHR GROUP BY BLHSKODU) S ON S.BLHSKODU=H.BLKODU"));
-  gGroupBy = BenchOtel::GrupSorgusuOlc(State, Q);
 }
 
+void BM_GroupBy(benchmark::State &State) {
+  TDkAdQuery Q(nullptr);
+  GrupSorgusu(Q);
+  BenchOtel::GrupSorgusuOlc(State, Q);
+}
+
+// The form and the baseline in turns; vs_groupby is the form's time over the baseline's.
 void BM_BankaBakiyeListesi(benchmark::State &State) {
   Otel();
+  TDkAdQuery Q(nullptr);
+  GrupSorgusu(Q);
   auto F = std::make_unique<TF_BankaBakiyeF>(nullptr);
   int Satir = 0;
-  const double Sure = BenchOtel::Olc(State, [&] {
+  const auto [Taban, Sure] = BenchOtel::SiraylaOlc(State, Q, [&] {
     F->Filtrele();
     Satir = 0;
     F->Arama_Q->DisableControls();
@@ -65,8 +72,10 @@ void BM_BankaBakiyeListesi(benchmark::State &State) {
   });
   State.counters["rows"] = Satir;
   State.counters["debit"] = F->Alt_T->FieldByName(QStringLiteral("TOPLAMBORC"))->AsFloat();
-  if (gGroupBy > 0)
-    State.counters["vs_groupby"] = Sure / gGroupBy;
+  if (Satir != State.counters["groupby_rows"] ||
+      std::abs(State.counters["debit"] - State.counters["groupby_debit"]) > 0.005)
+    State.SkipWithError("the list's rows or subtotals are not the baseline's");
+  State.counters["vs_groupby"] = Sure / Taban;
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The balance list "Cari Bakiye Listesi" over 20,000 accounts and 500,000 movements: the
 // form's filtering (its list query over the per-account sums, every row fetched, and its
-// totals query) against one GROUP BY query with the same join whose rows are fetched and
-// summed on the client, on the same connection in the same run. The counter vs_groupby is
-// the form's time over the query's. The baseline is registered (and so runs) first.
+// totals) against one GROUP BY query with the same join whose rows are fetched and
+// summed on the client, on the same connection in the same run, the two taken in turns in
+// every iteration. The counter vs_groupby is the form's time over the query's; a form whose
+// row count or debit total is not the query's fails the run.
 //
 // The test hotel: bench/BenchOtel.h (with the procedures: the list rounds its sums with
 // SAYIYUVARLA).
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -35,24 +37,32 @@ BenchOtel::TOtel &Otel() {
   return O;
 }
 
-double gGroupBy = 0;
-
-void BM_GroupBy(benchmark::State &State) {
+// The baseline: the GROUP BY with the same join.
+void GrupSorgusu(TDkAdQuery &Q) {
   TD_Genel *DM = Otel().DM;
-  TDkAdQuery Q(nullptr);
   Q.SetConnection(DM->Ana_DB);
   Q.SetTransaction(DM->Ana_TR);
   Q.SQL()->SetText(QStringLiteral("SELECT S.BORC, S.ALACAK, CARI.* FROM CARI JOIN (SELECT BLCRKODU, "
                                   "SUM(COALESCE(BORC, 0)) AS BORC, SUM(COALESCE(ALACAK, 0)) AS ALACAK FROM CARIHR "
                                   "GROUP BY BLCRKODU) S ON S.BLCRKODU=CARI.BLKODU WHERE CARI.BLKODU > 0"));
+}
+
+double gGroupBy = 0;
+
+void BM_GroupBy(benchmark::State &State) {
+  TDkAdQuery Q(nullptr);
+  GrupSorgusu(Q);
   gGroupBy = BenchOtel::GrupSorgusuOlc(State, Q);
 }
 
+// The form and the baseline in turns; vs_groupby is the form's time over the baseline's.
 void BM_CariBakiyeListesi(benchmark::State &State) {
   Otel();
+  TDkAdQuery Q(nullptr);
+  GrupSorgusu(Q);
   auto F = std::make_unique<TF_CariBakiyeF>(nullptr);
   int Satir = 0;
-  const double Sure = BenchOtel::Olc(State, [&] {
+  const auto [Taban, Sure] = BenchOtel::SiraylaOlc(State, Q, [&] {
     F->Filtrele();
     // Every row fetched, as the baseline's (the grid is not redrawn per row).
     Satir = 0;
@@ -63,10 +73,11 @@ void BM_CariBakiyeListesi(benchmark::State &State) {
   });
   State.counters["rows"] = Satir;
   State.counters["debit"] = F->Alt_T->FieldByName(QStringLiteral("BORC"))->AsFloat();
-  if (gGroupBy > 0)
-    State.counters["vs_groupby"] = Sure / gGroupBy;
+  if (Satir != State.counters["groupby_rows"] ||
+      std::abs(State.counters["debit"] - State.counters["groupby_debit"]) > 0.005)
+    State.SkipWithError("the list's rows or totals are not the baseline's");
+  State.counters["vs_groupby"] = Sure / Taban;
 }
-
 
 // Where the time goes: the form's list statement and its totals statement on plain queries.
 void BM_ListeSorgusu(benchmark::State &State) {

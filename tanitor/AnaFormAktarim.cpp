@@ -263,18 +263,31 @@ void TAnaF::AktarimListesiYukle() {
       QStringLiteral("SELECT * FROM OTEL_AKBS WHERE COALESCE(ISLEM_SONUC,0)=0 AND (DATEDIFF(DAY, ISLEM_ZAMANI, "
                      "CURRENT_TIMESTAMP) < 90 OR ISLEM_ZAMANI IS NULL) ORDER BY BLKODU ASC"),
       true, gDkZenvaraGenel));
-  // 3. Every row into the list; posting validates it.
-  TField *Kaynak = Q->FieldByName(QStringLiteral("BLKODU"));
-  TField *Hedef = Musteri_M->FieldByName(QStringLiteral("BLKODU"));
-  const TDkGenelCmp::TDsRecordAssign Aktar(Q.get(), Musteri_M, {QStringLiteral("BLKODU")});
+  // 3. Every row into the list, loaded as a whole (the calculated texts are worked out for
+  // the rows read afterwards), each check-in row with the country check its post would
+  // make.
+  TField *Tur = Q->FieldByName(QStringLiteral("ISLEM_TURU"));
+  TField *Sonuc = Q->FieldByName(QStringLiteral("ISLEM_SONUC"));
+  TField *Ulke = Q->FieldByName(QStringLiteral("ULKE_KODU"));
+  TField *KaynakMesaj = Q->FieldByName(QStringLiteral("ISLEM_MESAJ"));
+  TField *KaynakUlkeId = Q->FindField(QStringLiteral("ULKE_ID"));
+  TField *Mesaj = Musteri_M->FieldByName(QStringLiteral("ISLEM_MESAJ"));
+  TField *UlkeId = Musteri_M->FieldByName(QStringLiteral("ULKE_ID"));
+  TADMemTable::TRowLoader Yukle(*Musteri_M, *Q);
   int Sayi = 0;
   for (; !Q->Eof(); Q->Next()) {
-    Musteri_M->Append();
-    Hedef->SetAsLargeInt(Kaynak->AsLargeInt());
-    Aktar.Assign();
-    Musteri_M->Post();
+    if (!FDogrulamaKapali && Tur->AsInteger() == 1) {
+      const TUlkeBulgusu B = UlkeDenetle(Sonuc->AsInteger(), Ulke->AsString(), KaynakMesaj->AsString(),
+                                         KaynakUlkeId ? KaynakUlkeId->AsString() : QString());
+      if (B.UlkeDegisti)
+        Yukle.Set(UlkeId, B.UlkeId);
+      if (B.MesajDegisti)
+        Yukle.Set(Mesaj, B.Mesaj);
+    }
+    Yukle.Append();
     ++Sayi;
   }
+  Yukle.Finish();
   Q.reset();
   Musteri_M->First();
   // 4. The count of the load.
@@ -287,29 +300,47 @@ void TAnaF::Musteri_MBeforePost(TDataSet *D) {
     return;
   TField *Mesaj = D->FieldByName(QStringLiteral("ISLEM_MESAJ"));
   TField *UlkeId = D->FieldByName(QStringLiteral("ULKE_ID"));
-  const int Sonuc = D->FieldByName(QStringLiteral("ISLEM_SONUC"))->AsInteger();
+  const TUlkeBulgusu B = UlkeDenetle(D->FieldByName(QStringLiteral("ISLEM_SONUC"))->AsInteger(),
+                                     D->FieldByName(QStringLiteral("ULKE_KODU"))->AsString(), Mesaj->AsString(),
+                                     UlkeId->AsString());
+  if (B.UlkeDegisti)
+    UlkeId->SetAsString(B.UlkeId);
+  if (B.MesajDegisti)
+    Mesaj->SetAsString(B.Mesaj);
+}
+
+TAnaF::TUlkeBulgusu TAnaF::UlkeDenetle(int ASonuc, const QString &AKod, const QString &AMesaj,
+                                       const QString &AUlkeId) const {
+  TUlkeBulgusu B;
   auto Ekle = [&](const QString &ABulgu) {
-    Mesaj->SetAsString(Mesaj->AsString() + ((Sonuc == 3 || Sonuc == 4) ? QStringLiteral(",") : QString()) + ABulgu);
+    B.Mesaj = AMesaj + ((ASonuc == 3 || ASonuc == 4) ? QStringLiteral(",") : QString()) + ABulgu;
+    B.MesajDegisti = true;
   };
-  const QString Kod = D->FieldByName(QStringLiteral("ULKE_KODU"))->AsString().trimmed();
+  const QString Kod = AKod.trimmed();
   if (Kod.isEmpty()) {
     Ekle(QStringLiteral("Ülke Kodu Yok"));
-    return;
+    return B;
   }
   if (PolisYolu()) {
     // Letter case does not count; id 201 is not given.
     const int I = FPolisSirasi.value(Kod.toUpper(), -1);
     if (I < 0)
       Ekle(QStringLiteral("Hatalı Ülke Kodu"));
-    else
-      UlkeId->SetAsString(QString::number(I < 200 ? I + 1 : I + 2));
-    return;
+    else {
+      B.UlkeId = QString::number(I < 200 ? I + 1 : I + 2);
+      B.UlkeDegisti = true;
+    }
+    return B;
   }
   // The code as it stands.
-  if (const auto It = FJandarmaKimligi.constFind(Kod); It != FJandarmaKimligi.constEnd())
-    UlkeId->SetAsString(It.value());
-  if (UlkeId->AsString().isEmpty())
+  QString UlkeId = AUlkeId;
+  if (const auto It = FJandarmaKimligi.constFind(Kod); It != FJandarmaKimligi.constEnd()) {
+    UlkeId = B.UlkeId = It.value();
+    B.UlkeDegisti = true;
+  }
+  if (UlkeId.isEmpty())
     Ekle(QStringLiteral("Hatalı Ülke Kodu"));
+  return B;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -300,6 +300,13 @@ public:
   void DKRXDBGrid1DblClick(TObject *Sender);
   // The check of a check-in row's country before it enters the list.
   void Musteri_MBeforePost(TDataSet *DataSet);
+  // What the check finds for a check-in row of result ASonuc and country code AKod whose
+  // message and country id are AMesaj and AUlkeId: the changed ones are set.
+  struct TUlkeBulgusu {
+    bool MesajDegisti = false, UlkeDegisti = false;
+    QString Mesaj, UlkeId;
+  };
+  TUlkeBulgusu UlkeDenetle(int ASonuc, const QString &AKod, const QString &AMesaj, const QString &AUlkeId) const;
   // The country tables: the police codes in the order of their ids, and the gendarmerie
   // lines "code=MEMBER=id" (the first with an empty code).
   std::unique_ptr<TStringList> PolisUlkeleri;

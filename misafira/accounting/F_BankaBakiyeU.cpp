@@ -180,12 +180,6 @@ TF_BankaBakiyeF::TF_BankaBakiyeF(TComponent *AOwner) : TListeFormu(AOwner, Banka
                                                               D->FieldByName(QStringLiteral("KREDI_LIMITI"))->AsFloat())]);
   };
 
-  Alt_Q = new TDkAdQuery(this);
-  Alt_Q->SetName(QStringLiteral("Alt_Q"));
-  if (D_Genel) {
-    Alt_Q->SetConnection(D_Genel->Ana_DB);
-    Alt_Q->SetTransaction(D_Genel->Ana_DB->Transaction());
-  }
   Alt_T = new TDkMemoryData(this);
   Alt_T->SetName(QStringLiteral("Alt_T"));
   for (const char *A : {"TOPLAMBORC", "TOPLAMALACAK", "TOPLAMLIMIT", "KULLANILABILIRBAKIYE", "BAKIYE"})
@@ -236,14 +230,11 @@ void TF_BankaBakiyeF::AltToplamHesapla() {
   Alt_T->EmptyDataSet();
   if (!Arama_Q->Active() || Arama_Q->IsEmpty())
     return;
-  // Over the list's own FROM and WHERE: exactly the listed accounts, no key list.
-  Alt_Q->Close();
-  Alt_Q->SQL()->SetText(TopToplamSQL(QStringLiteral("SELECT SUM(COALESCE(T.TOPLAMBORC,0)), SUM(COALESCE(T.TOPLAMALACAK,0)), "
-                                                    "SUM(COALESCE(H.KREDI_LIMITI,0)) FROM BANKA_HESAP H")));
-  Alt_Q->Open();
-  const double Borc = Alt_Q->Fields()[0]->AsFloat(), Alacak = Alt_Q->Fields()[1]->AsFloat(),
-               Limit = Alt_Q->Fields()[2]->AsFloat();
-  Alt_Q->Close();
+  // The sums of exactly the listed accounts' rows.
+  const QList<double> T = ListeToplamlari({Arama_Q->FieldByName(QStringLiteral("TOPLAMBORC")),
+                                           Arama_Q->FieldByName(QStringLiteral("TOPLAMALACAK")),
+                                           Arama_Q->FieldByName(QStringLiteral("KREDI_LIMITI"))});
+  const double Borc = T[0], Alacak = T[1], Limit = T[2];
   Alt_T->Append();
   Alt_T->FieldByName(QStringLiteral("TOPLAMBORC"))->SetAsFloat(Borc);
   Alt_T->FieldByName(QStringLiteral("TOPLAMALACAK"))->SetAsFloat(Alacak);

@@ -2,7 +2,7 @@
 // TF_BankaBakiyeF: "Banka Bakiyeler Listesi": every open bank account with its bank, credit
 // limit, the totals of all its movements (whatever their date), its balance and side and the
 // amount still usable (limit + debits − credits), and the subtotals of the listed accounts
-// ("Hesapla"), computed over the list's own FROM and WHERE. Report data
+// ("Hesapla"), added up from the listed rows. Report data
 // "BANKABAKIYE" (the list) and "BANKABAKIYEALT" (the subtotals) while it is the active form.
 //
 // From a listed account it opens the bank card ("Kartını Aç"), a new bank movement
@@ -33,7 +33,6 @@ public:
           *AltToplam = nullptr;
   // Set once the settings are loaded (the bank card waits on it).
   bool FormLoaded = false;
-  TDkAdQuery *Alt_Q = nullptr;
   TDkMemoryData *Alt_T = nullptr; // TOPLAMBORC, TOPLAMALACAK, TOPLAMLIMIT, KULLANILABILIRBAKIYE, BAKIYE, BTR
   TDataSource *Alt_S = nullptr;
 

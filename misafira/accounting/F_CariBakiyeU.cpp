@@ -105,30 +105,51 @@ TF_CariBakiyeF::~TF_CariBakiyeF() {
     F_CariBakiyeF = nullptr;
 }
 
+namespace {
+
+// SAYIYUVARLA(AValue, AHassasiyet) of the procedure pack, whose call costs the engine more
+// than the sum it rounds, written so that the engine calls it only where the answer is not
+// plain. A sum of amounts of the precision scales to a whole number K but for the floating
+// point's residue: with the scaled value Y within 1e-6 of K (|Y| below 1e9, where the
+// residue of the product is below 1e-7), the exact scaled value is within 0.001 of K, and
+// the function's every road gives K / 10^H (as a division of K, the value itself where it
+// is exact: the same double). |Y| below 0.5 (K = 0, which the function gives as +0) and
+// the precisions other than 0 to 4 go to the function.
+QString Yuvarla(const QString &AValue, int AHassasiyet) {
+  if (AHassasiyet < 0 || AHassasiyet > 4)
+    return QStringLiteral("SAYIYUVARLA(%1, %2)").arg(AValue).arg(AHassasiyet);
+  const QString Y = QStringLiteral("%1 * %2").arg(AValue).arg(qRound(std::pow(10, AHassasiyet)));
+  return QStringLiteral("CASE WHEN ABS(%1) >= 0.5 AND ABS(%1) < 1e9 AND ABS(%1 - ROUND(%1)) < 1e-6 "
+                        "THEN ROUND(%1) / %2 ELSE SAYIYUVARLA(%3, %4) END")
+      .arg(Y)
+      .arg(qRound(std::pow(10, AHassasiyet)))
+      .arg(AValue)
+      .arg(AHassasiyet);
+}
+
+} // namespace
+
 QStringList TF_CariBakiyeF::BakiyeSatirlari(int AHassasiyet) {
   // The sums of each account rounded to the amount precision; the side and the balance from
   // the rounded sums (equal sums give exactly 0).
-  const QString H = QString::number(AHassasiyet);
   return {QStringLiteral("SELECT CARIBK.*, CARI.* FROM CARI"),
           QStringLiteral(", (SELECT S.BLCRKODU, S.BORC, S.ALACAK, "
                          "ABS(S.BORC - S.ALACAK) AS BAKIYE, "
                          "CAST(TRIM(CASE WHEN S.BORC > S.ALACAK THEN 'Borç' WHEN S.BORC < S.ALACAK THEN 'Alacak' "
                          "ELSE 'Sıfır' END) AS VARCHAR(10)) AS BTR "
-                         "FROM (SELECT BLCRKODU, SAYIYUVARLA(SUM(COALESCE(BORC, 0)), %1) AS BORC, "
-                         "SAYIYUVARLA(SUM(COALESCE(ALACAK, 0)), %1) AS ALACAK FROM CARIHR GROUP BY BLCRKODU) S) CARIBK")
-              .arg(H),
+                         "FROM (SELECT BLCRKODU, %1 AS BORC, %2 AS ALACAK FROM CARIHR GROUP BY BLCRKODU) S) CARIBK")
+              .arg(Yuvarla(QStringLiteral("SUM(COALESCE(BORC, 0))"), AHassasiyet),
+                   Yuvarla(QStringLiteral("SUM(COALESCE(ALACAK, 0))"), AHassasiyet)),
           QStringLiteral("WHERE CARI.BLKODU=CARIBK.BLCRKODU"), QStringLiteral("AND CARI.BLKODU > 0")};
 }
 
 QStringList TF_CariBakiyeF::TabanSatirlari() const { return BakiyeSatirlari(TutarHassasiyeti); }
 
 void TF_CariBakiyeF::AltToplamAl() {
-  // The sums over the listed accounts' rows, without the sort clause.
-  Alt_Q->Close();
-  Alt_Q->SQL()->SetText(TopToplamSQL(QStringLiteral("SELECT SUM(CARIBK.BORC) AS BORC, SUM(CARIBK.ALACAK) AS ALACAK FROM CARI")));
-  Alt_Q->Open();
-  const double Borc = Alt_Q->Fields()[0]->AsFloat(), Alacak = Alt_Q->Fields()[1]->AsFloat();
-  Alt_Q->Close();
+  // The sums of the listed accounts' rows.
+  const QList<double> T = ListeToplamlari({Arama_Q->FieldByName(QStringLiteral("BORC")),
+                                           Arama_Q->FieldByName(QStringLiteral("ALACAK"))});
+  const double Borc = T[0], Alacak = T[1];
   Alt_T->EmptyDataSet();
   Alt_T->Append();
   Alt_T->FieldByName(QStringLiteral("BORC"))->SetAsFloat(Borc);

@@ -23,7 +23,7 @@ public:
 
   TDkFiltreComboBox *ComboBTR = nullptr;                      // "Bakiye Türü"
   TDkFiltreCalcEdit *CalcBAKIYE1 = nullptr, *CalcBAKIYE2 = nullptr; // "Bakiye Tutarı"
-  TDkAdQuery *Alt_Q = nullptr;        // the sums of the listed accounts
+  TDkAdQuery *Alt_Q = nullptr;        // on the list's connection; the totals are added up from the listed rows
   TDkMemoryData *Alt_T = nullptr;     // one row: BORC, ALACAK, BAKIYE, BTR
   TDataSource *Alt_S = nullptr;
 

@@ -372,18 +372,27 @@ QString TListeFormu::TopToplamSQL(const QString &ASelect) const {
   return L.join(QLatin1Char('\n'));
 }
 
+QList<double> TListeFormu::ListeToplamlari(const QList<TField *> &AFields) const {
+  QList<double> T(AFields.size(), 0.0);
+  if (!Arama_Q->Active())
+    return T;
+  const int N = Arama_Q->RecordCount();
+  for (int R = 0; R < N; ++R)
+    for (int I = 0; I < AFields.size(); ++I)
+      T[I] += Arama_Q->RowFieldValue(R, AFields[I]).toDouble();
+  return T;
+}
+
 void TListeFormu::AlanlariHazirla() {
   if (FAlanlarHazir || !Arama_Q->Connection())
     return;
-  // The data fields from an opening that fetches nothing, then the calculated ones.
+  // The data fields from the base lines' prepared statement, which is not run (a run, even
+  // one under a false condition, makes the engine read the table), then the calculated ones.
   Arama_Q->Close();
-  QStringList L = TabanSatirlari();
-  L << QStringLiteral(" AND 1=0");
-  Arama_Q->SQL()->SetText(L.join(QLatin1Char('\n')));
+  Arama_Q->SQL()->SetText(TabanSatirlari().join(QLatin1Char('\n')));
   SorguyuDuzenle(Arama_Q);
   ParametreAta(Arama_Q);
-  Arama_Q->Open();
-  Arama_Q->Close();
+  Arama_Q->DescribeFieldDefs();
   for (int I = 0; I < Arama_Q->FieldDefs().Count(); ++I)
     Arama_Q->FieldDefs().Items(I).CreateFieldObject().release()->SetDataSet(Arama_Q);
   HesapliAlanlariEkle();

@@ -10,7 +10,7 @@
 //   "PopupOzelRapor" when the main form has one (the slot key is <form>_ToolButtonYazdir);
 // - the list query (TListeAyari::SorguAdi, "Arama_Q" unless named) on the data module's
 //   Ana_DB and its source (KaynakAdi, "Arama_S"); its fields are made once from the
-//   columns of the form's base lines (an opening that fetches nothing), then the form's
+//   columns of the form's base lines (their statement prepared, not run), then the form's
 //   calculated fields (HesapliAlanlariEkle) are added;
 // - the action list (AksiyonListesiAdi, "ActionList1") with the standard actions Kapat
 //   (Esc), Kisayollar (F12, the shortcut editor of the form services), Yazdir (F4),
@@ -50,7 +50,8 @@
 // (FFormSQLKodAktar); 5. the text so far kept in Arama_QSQL_Text; 6. the ORDER BY line of
 // the sort page, when a sort field is chosen; 7. the query opened (SorguyuDuzenle and
 // ParametreAta first: the form's last rewrite and its own bound values), then AltToplamAl, which builds its totals from
-// Arama_QSQL_Text (never with the sort clause; TopToplamSQL replaces its first line); 8. the
+// Arama_QSQL_Text (never with the sort clause; TopToplamSQL replaces its first line) or adds
+// up the listed rows (ListeToplamlari); 8. the
 // count when the
 // workstation setting PERF_KAYIT_SAYISI is on (and TListeAyari::FiltreSayimi), else panel 1 emptied; 9. the indication
 // ended, the grid focused. A failing query or totals query ends the indication and the
@@ -158,6 +159,10 @@ public:
                           TDkFiltreDateEdit *&ATo);
   // The totals query text: Arama_QSQL_Text with its first line replaced by ASelect.
   QString TopToplamSQL(const QString &ASelect) const;
+  // The sums of the listed rows' values of AFields (of the list query, NULL counting as 0),
+  // added up in the order of the list: the totals of exactly the rows shown, without a
+  // second pass of the engine over the list's FROM and WHERE.
+  QList<double> ListeToplamlari(const QList<TField *> &AFields) const;
   // The background of a totals row by its balance word.
   static unsigned BakiyeRengi(const QString &ABtr);
 

@@ -220,11 +220,25 @@ qint64 TADQuery::ExecSQL(const QString &ASql) {
 
 void TADQuery::InternalInitFieldDefs() {
   ExecuteStatement(true);
-  const QVector<TDbColumn> &Cols = FStatement->Columns();
-  if (Cols.isEmpty()) {
+  if (FStatement->Columns().isEmpty())
     FStatement->CloseCursor();
+  FieldDefsFromColumns();
+}
+
+void TADQuery::DescribeFieldDefs() {
+  if (Active())
+    DatabaseError(QStringLiteral("Cannot describe the fields of an open dataset"), Name());
+  DoBeforeOpen();
+  CheckConnection();
+  if (!FStatement || FPreparedSql != SqlText())
+    Prepare();
+  FieldDefsFromColumns();
+}
+
+void TADQuery::FieldDefsFromColumns() {
+  const QVector<TDbColumn> &Cols = FStatement->Columns();
+  if (Cols.isEmpty())
     DatabaseError(QStringLiteral("Cannot open a statement that returns no rows; use ExecSQL"), Name());
-  }
   TFieldDefs &Defs = FieldDefs();
   Defs.Clear();
   for (const TDbColumn &C : Cols) {

@@ -45,6 +45,12 @@ public:
   void Prepare();
   void Unprepare();
   bool Prepared() const { return FStatement != nullptr; }
+  // Fills FieldDefs from the prepared statement's description of its columns without
+  // running it (the engine reads no row; an open of the same text gives the same
+  // definitions). The before-open step runs first, as before an open, so that a derived
+  // query's rewrite of the text applies. The query stays closed; raises when it is open
+  // or the statement returns no rows.
+  void DescribeFieldDefs();
   // Re-reads the current record (the query runs again and the record is found by key).
   void RefreshRecord() { Refresh(); }
 
@@ -85,6 +91,8 @@ private:
   // The connection, opened when it is not yet; raises when none is set.
   TADConnection *CheckConnection() const;
   void ExecuteStatement(bool AOpen);
+  // FieldDefs from the prepared statement's columns.
+  void FieldDefsFromColumns();
   QVector<QVariant> BindValues() const;
   void SqlChanged(TObject *);
   void ConnectionClosing();

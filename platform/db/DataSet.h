@@ -271,6 +271,8 @@ protected:
   DbRecord::TRowList FRows;
 
 private:
+  // The bulk load of a memory table reads the source's current record as it is stored.
+  friend class TADMemTable;
   void OpenCursor();
   void CloseCursor();
   void BindFields();

@@ -535,8 +535,8 @@ void TBuilder::SetVariant(int ASlot, const Variant &AValue) {
   }
 }
 
-void TBuilder::CopySlot(int ASlot, const TRecord *ASource) {
-  if (IsNull(FLayout, ASource, ASlot)) {
+void TBuilder::CopySlotFrom(int ASlot, const TLayout &ASourceLayout, const TRecord *ASource, int ASourceSlot) {
+  if (IsNull(ASourceLayout, ASource, ASourceSlot)) {
     SetNull(ASlot);
     return;
   }
@@ -544,13 +544,13 @@ void TBuilder::CopySlot(int ASlot, const TRecord *ASource) {
   case TFieldStorage::Int:
   case TFieldStorage::Float: {
     quint64 V;
-    std::memcpy(&V, Bytes(ASource) + FLayout.Offsets[size_t(ASlot)], 8);
+    std::memcpy(&V, Bytes(ASource) + ASourceLayout.Offsets[size_t(ASourceSlot)], 8);
     SetNumber(ASlot, V);
     break;
   }
   case TFieldStorage::Text:
   case TFieldStorage::Bytes: {
-    const TSpan V = Span(FLayout, Bytes(ASource), ASlot);
+    const TSpan V = Span(ASourceLayout, Bytes(ASource), ASourceSlot);
     char *P = VarDest(ASlot, V.Size, V.Flags);
     if (V.Size > 0)
       std::memcpy(P, Bytes(ASource) + V.Start, V.Size);

@@ -196,7 +196,10 @@ public:
   // Sets the slot from a variant (converted to the slot's kind); null/unassigned: null.
   void SetVariant(int ASlot, const Variant &AValue);
   // Copies the slot from a record of the same layout.
-  void CopySlot(int ASlot, const TRecord *ASource);
+  void CopySlot(int ASlot, const TRecord *ASource) { CopySlotFrom(ASlot, FLayout, ASource, ASlot); }
+  // Copies the slot from slot ASourceSlot, of the same storage kind, of a record of
+  // layout ASourceLayout (text keeps the way its characters are kept).
+  void CopySlotFrom(int ASlot, const TLayout &ASourceLayout, const TRecord *ASource, int ASourceSlot);
   // The record, on the heap or (AArena) in the arena.
   TRecord *Finish(quint32 AId, TUpdateStatus AStatus, TArena *AArena = nullptr);
 

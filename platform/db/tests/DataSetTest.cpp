@@ -593,3 +593,112 @@ TEST(DataSet, FieldsOwnedByAFormOutliveNothing) {
   delete F; // the form's field leaves its dataset
   EXPECT_EQ(Q->Fields().Count(), 0);
 }
+
+// The bulk load of a memory table stores what an Append, SetAsVariant of each source
+// value and a Post store, field by field: values copied as stored (a wider whole number,
+// a string, a floating value, a date into a date or a time stamp), values converted (a
+// narrower whole number, a number into text, a memo, a time stamp) and nulls; a field
+// without a source field and a read-only field stay null, Set takes the copied value's
+// place for one record only. No event fires while it loads; the controls hear of it when
+// it ends, and the table stands on its first record. A value that does not convert raises
+// as the field's setter or a Post would, and the record is not added.
+TEST(MemTableLoad, RecordsHoldWhatAnAppendAndAPostOfTheSourceValuesHold) {
+  TADMemTable Kaynak;
+  for (auto [Ad, Tur] : {std::pair{"KOD", ftLargeint}, {"ADET", ftSmallint}, {"ADI", ftWideString},
+                         {"NOT", ftWideMemo}, {"TUTAR", ftFloat}, {"GUN", ftDate}, {"AN", ftDateTime},
+                         {"SAYI", ftLargeint}, {"BUYUK", ftLargeint}})
+    Kaynak.FieldDefs().Add(QString::fromLatin1(Ad), Tur, Tur == ftWideString ? 40 : 0);
+  Kaynak.CreateDataSet();
+  const double An = EncodeDate(2026, 3, 14) + EncodeTime(9, 26, 53, 0) + 0.5 / 864000000.0;
+  Kaynak.AppendRecord({qlonglong(1), 7, QStringLiteral("Işık Ünal"), QStringLiteral("çok satırlı\nnot"), 12.345,
+                       EncodeDate(2026, 3, 1), An, qlonglong(42), qlonglong(700)});
+  Kaynak.AppendRecord({qlonglong(2), QVariant(), QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                       qlonglong(5)});
+  // Negative values; a date set as a floating value (the field keeps its day).
+  Kaynak.AppendRecord({qlonglong(3), -3, QStringLiteral("Ali"), QStringLiteral("x"), -0.5, QVariant(), QVariant(),
+                       qlonglong(-1), qlonglong(-2)});
+  Kaynak.Last();
+  Kaynak.Edit();
+  Kaynak.FieldByName(QStringLiteral("GUN"))->SetAsFloat(46000.25);
+  Kaynak.Post();
+
+  auto Hedef = [] {
+    auto T = std::make_unique<TADMemTable>();
+    for (auto [Ad, Tur] : {std::pair{"KOD", ftLargeint}, {"ADET", ftInteger}, {"ADI", ftWideString}, {"NOT", ftWideMemo},
+                           {"TUTAR", ftFloat}, {"GUN", ftDateTime}, {"AN", ftDateTime}, {"SAYI", ftWideString},
+                           {"BUYUK", ftSmallint}, {"YOK", ftWideString}, {"SALT", ftInteger}})
+      T->FieldDefs().Add(QString::fromLatin1(Ad), Tur, Tur == ftWideString ? 100 : 0);
+    T->CreateDataSet();
+    T->FieldByName(QStringLiteral("SALT"))->ReadOnly = true;
+    return T;
+  };
+  // The rows of a table, every field's value and text.
+  auto Satirlar = [](TDataSet &T) {
+    QStringList L;
+    for (T.First(); !T.Eof(); T.Next()) {
+      QStringList S;
+      for (TField *F : T.Fields())
+        S << F->FieldName() + QLatin1Char('=') + (F->IsNull() ? QStringLiteral("<null>") : F->AsVariant().toString());
+      L << S.join(QLatin1Char(' '));
+    }
+    return L;
+  };
+
+  // What Append, SetAsVariant and Post store (the second row's KOD set in place).
+  auto Beklenen = Hedef();
+  for (Kaynak.First(); !Kaynak.Eof(); Kaynak.Next()) {
+    Beklenen->Append();
+    for (TField *F : Beklenen->Fields())
+      if (TField *K = Kaynak.FindField(F->FieldName()); K && !F->ReadOnly)
+        F->SetAsVariant(K->AsVariant());
+    if (Kaynak.RecNo() == 2)
+      Beklenen->FieldByName(QStringLiteral("KOD"))->SetAsString(QStringLiteral("99"));
+    Beklenen->Post();
+  }
+  auto Yuklenen = Hedef();
+  std::vector<QString> Olaylar;
+  Yuklenen->BeforePost = [&](TDataSet *) { Olaylar.push_back(QStringLiteral("BeforePost")); };
+  Yuklenen->AfterScroll = [&](TDataSet *) { Olaylar.push_back(QStringLiteral("AfterScroll")); };
+  TDataSource Kaynak2;
+  Kaynak2.SetDataSet(Yuklenen.get());
+  int Degisim = 0;
+  Kaynak2.OnDataChange = [&](TObject *, TField *) { ++Degisim; };
+  {
+    TADMemTable::TRowLoader Y(*Yuklenen, Kaynak);
+    for (Kaynak.First(); !Kaynak.Eof(); Kaynak.Next()) {
+      if (Kaynak.RecNo() == 2)
+        Y.Set(Yuklenen->FieldByName(QStringLiteral("KOD")), QStringLiteral("99"));
+      Y.Append();
+    }
+    EXPECT_TRUE(Olaylar.empty());
+    EXPECT_EQ(Degisim, 0);
+    Y.Finish();
+  }
+  EXPECT_GE(Degisim, 1);
+  EXPECT_EQ(Yuklenen->RecNo(), 1);
+  EXPECT_EQ(Events(Olaylar), QStringList{QStringLiteral("AfterScroll")});
+  EXPECT_EQ(Satirlar(*Yuklenen), Satirlar(*Beklenen));
+  ASSERT_EQ(Yuklenen->RecordCount(), 3);
+  // The time stamp went through the conversion as the Post's did (the field's own value).
+  Yuklenen->First();
+  Beklenen->First();
+  EXPECT_EQ(Yuklenen->FieldByName(QStringLiteral("AN"))->AsFloat(), Beklenen->FieldByName(QStringLiteral("AN"))->AsFloat());
+
+  // A value that does not convert: the error of the field's setter (at Set) or of the Post
+  // (at Append, the record not added); the next record loads.
+  auto Hatali = std::make_unique<TADMemTable>();
+  Hatali->FieldDefs().Add(QStringLiteral("KOD"), ftLargeint);
+  Hatali->FieldDefs().Add(QStringLiteral("ADI"), ftInteger);
+  Hatali->CreateDataSet();
+  TADMemTable::TRowLoader Y(*Hatali, Kaynak);
+  Kaynak.First();
+  EXPECT_THROW(Y.Set(Hatali->FieldByName(QStringLiteral("KOD")), QStringLiteral("bir")), EFieldValueError);
+  EXPECT_THROW(Y.Append(), EFieldValueError);
+  EXPECT_EQ(Hatali->RecordCount(), 0);
+  Kaynak.Next(); // an empty name: null
+  Y.Append();
+  Y.Finish();
+  ASSERT_EQ(Hatali->RecordCount(), 1);
+  EXPECT_EQ(Hatali->FieldByName(QStringLiteral("KOD"))->AsLargeInt(), 2);
+  EXPECT_TRUE(Hatali->FieldByName(QStringLiteral("ADI"))->IsNull());
+}

@@ -799,3 +799,91 @@ TEST(FbChangedRowTest, DatesTimesAndBlobsChangedMeanwhileAreRefusedAndADeskAlone
     }
   }
 }
+
+// The field definitions from the prepared statement, on both drivers: the same as an open
+// of the same columns that reads no row gives, with the before-open step run and the statement itself not run
+// (its one column that fails at run time does not fail the description; the open of it
+// does). The query stays closed, and its fields made from the definitions open with the
+// statement later.
+namespace {
+QStringList Tanimlar(TDataSet &ADataSet) {
+  QStringList L;
+  for (int I = 0; I < ADataSet.FieldDefs().Count(); ++I) {
+    const TFieldDef &D = ADataSet.FieldDefs().Items(I);
+    L << QStringLiteral("%1:%2:%3:%4:%5").arg(D.Name).arg(int(D.DataType)).arg(D.Size).arg(D.Precision).arg(D.Origin);
+  }
+  return L;
+}
+} // namespace
+
+TEST(QueryDescribe, FieldDefsComeFromThePreparedStatementWithoutRunningIt) {
+  struct TCase {
+    const char *Driver;
+    std::function<std::unique_ptr<TADConnection>()> Connect;
+    QString Failing, Runnable; // a column that fails when it is computed, its runnable twin
+  };
+  const QString Fb = Testing::Home() + QStringLiteral("describe.fdb");
+  DbDriver::CreateFirebirdDatabase(Fb, QString(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), 8192,
+                                   QStringLiteral("WIN1254"));
+  const TCase Cases[] = {
+      {"IB", [&] { return FbConnection(Fb); }, QStringLiteral("CAST('yok' AS INTEGER)"),
+       QStringLiteral("CAST('1' AS INTEGER)")},
+      {"SQLite", [] { return SqliteConnection(Testing::Home() + QStringLiteral("describe.asdb")); },
+       QStringLiteral("abs(-9223372036854775808)"), QStringLiteral("abs(-1)")},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Driver);
+    std::unique_ptr<TADConnection> Con;
+    try {
+      Con = C.Connect();
+    } catch (EDatabaseError &E) {
+      GTEST_SKIP() << C.Driver << " driver not available: " << E.Message.toStdString();
+    }
+    Con->ExecSQL(QStringLiteral("CREATE TABLE HAREKET (BLKODU BIGINT NOT NULL PRIMARY KEY, ADI VARCHAR(40), "
+                                "TUTAR NUMERIC(15,2), TARIH DATE)"));
+    Con->ExecSQL(QStringLiteral("INSERT INTO HAREKET (BLKODU, ADI, TUTAR, TARIH) VALUES (1, 'Bir', 10.25, NULL)"));
+    const QString Metin = QStringLiteral("SELECT H.*, %1 AS HESAP FROM HAREKET H WHERE H.BLKODU > :K");
+
+    TADQuery Acik;
+    Acik.SetConnection(Con.get());
+    Acik.SQL()->SetText(Metin.arg(C.Runnable));
+    // No row (SQLite types an expression column from the first row otherwise).
+    Acik.ParamByName(QStringLiteral("K"))->SetAsInteger(1000);
+    Acik.Open();
+    const QStringList Beklenen = Tanimlar(Acik);
+    Acik.Close();
+    ASSERT_EQ(Beklenen.size(), 5);
+
+    TADQuery Q;
+    Q.SetConnection(Con.get());
+    int OnceAcilis = 0;
+    Q.BeforeOpen = [&](TDataSet *) { ++OnceAcilis; };
+    Q.SQL()->SetText(Metin.arg(C.Failing));
+    Q.DescribeFieldDefs();
+    EXPECT_EQ(Tanimlar(Q), Beklenen);
+    EXPECT_EQ(OnceAcilis, 1);
+    EXPECT_FALSE(Q.Active());
+    Q.ParamByName(QStringLiteral("K"))->SetAsInteger(0);
+    EXPECT_THROW(Q.Open(), EDatabaseError);
+    EXPECT_FALSE(Q.Active());
+
+    // Fields made from the definitions, then the runnable statement opened with them.
+    TADQuery L;
+    L.SetConnection(Con.get());
+    L.SQL()->SetText(Metin.arg(C.Runnable));
+    L.DescribeFieldDefs();
+    for (int I = 0; I < L.FieldDefs().Count(); ++I)
+      L.FieldDefs().Items(I).CreateFieldObject().release()->SetDataSet(&L);
+    L.ParamByName(QStringLiteral("K"))->SetAsInteger(0);
+    L.Open();
+    EXPECT_EQ(L.RecordCount(), 1);
+    EXPECT_EQ(L.FieldByName(QStringLiteral("ADI"))->AsString(), QStringLiteral("Bir"));
+    EXPECT_DOUBLE_EQ(L.FieldByName(QStringLiteral("TUTAR"))->AsFloat(), 10.25);
+    EXPECT_EQ(L.FieldByName(QStringLiteral("HESAP"))->AsInteger(), 1);
+    // An open query is not described again; a statement without rows has nothing to describe.
+    EXPECT_THROW(L.DescribeFieldDefs(), EDatabaseError);
+    L.Close();
+    L.SQL()->SetText(QStringLiteral("DELETE FROM HAREKET WHERE BLKODU < 0"));
+    EXPECT_THROW(L.DescribeFieldDefs(), EDatabaseError);
+  }
+}
