@@ -56,8 +56,37 @@ void TGanttPosCizgi::paintEvent(QPaintEvent *) {
 // ---------------------------------------------------------------------------------------
 // Bars
 
-TGanttProgress::TGanttProgress(TGanttPanel *AOwner) : QWidget(AOwner), ParentGanttPanel(AOwner) {
+// A new bar waits in the store until the chart shows it.
+TGanttProgress::TGanttProgress(TGanttPanel *AOwner)
+    : QWidget(AOwner ? (AOwner->FDepo ? AOwner->FDepo : static_cast<QWidget *>(AOwner)) : nullptr),
+      ParentGanttPanel(AOwner) {
   setMouseTracking(true);
+}
+
+bool TGanttProgress::event(QEvent *AEvent) {
+  // A bar in the store is polished when the chart shows it (thousands of bars wait there).
+  if (AEvent->type() == QEvent::PolishRequest && ParentGanttPanel && parentWidget() != ParentGanttPanel)
+    return true;
+  return QWidget::event(AEvent);
+}
+
+void TGanttProgress::Sifirla() {
+  FTezgahAdi.clear();
+  FCaption.clear();
+  FAciklama.clear();
+  FStartValue = FEndValue = 0;
+  FStartColor = FEndColor = clWhite;
+  FBoyutYeri = BYNone;
+  FTasima = FTiklandi = false;
+  X_MouseDown = FOldWidth = FOldLeft = 0;
+  PopupMenu = nullptr;
+  DURUMU = 0;
+  SList.clear();
+  OnProgressResizeEvent = nullptr;
+  OnClick = nullptr;
+  OnDblClick = nullptr;
+  OnMouseDown = nullptr;
+  // The cursor stays: the bar sets it anew as the pointer moves over it.
 }
 
 void TGanttProgress::SetTezgahAdi(const QString &AValue) {
@@ -100,8 +129,8 @@ void TGanttProgress::Yerlestir() {
   // 2. Down: its row, or below the last one.
   setGeometry(x(), G.CubukTop(FTezgahAdi), width(), G.CubukYukseklik());
   // 3. The strips over the bars (only while they stand on the chart: in the owner's panels
-  // they are no siblings of the bars).
-  if (GGanttSonPanel) {
+  // they are no siblings of the bars; nor are they of a bar in the store).
+  if (GGanttSonPanel && parentWidget() == C) {
     for (QWidget *S : {static_cast<QWidget *>(GGanttSonPanel->SolPanel), static_cast<QWidget *>(GGanttSonPanel->UstPanel)})
       if (S && S->parentWidget() == GGanttSonPanel)
         S->raise();
@@ -234,7 +263,13 @@ void TGanttProgress::mouseDoubleClickEvent(QMouseEvent *E) {
 // ---------------------------------------------------------------------------------------
 // The chart
 
-TGanttPanel::TGanttPanel(QWidget *AParent) : QWidget(AParent) {
+TGanttPanel::TGanttPanel(QWidget *AParent) : QWidget(AParent), FDepo(new QWidget(this)) {
+  // The store: hidden, and disabled of its own, so that enabling the form (as after every
+  // load) passes it by; polished empty, so that polishing the chart passes it by too.
+  FDepo->setGeometry(0, 0, 0, 0);
+  FDepo->hide();
+  FDepo->setEnabled(false);
+  FDepo->ensurePolished();
   resize(QWidget::screen() ? QWidget::screen()->size().width() : 1024, 50);
   Geometri.ItemHeight = 15;
   Geometri.TopMargin = 150;
@@ -329,7 +364,13 @@ void TGanttPanel::TezgahEkle(const QString &ATezgahAdi, const QString &TezgahKod
 TGanttProgress *TGanttPanel::AddGanttProgress(const QString &ATezgah, const QString &ACaption,
                                               const QString &AAciklama, double AStartValue, double AEndValue,
                                               TColor AStartColor, TColor AEndColor, TPopupMenu *APopupMenu) {
-  auto *B = new TGanttProgress(this);
+  TGanttProgress *B = nullptr;
+  if (FHavuz.isEmpty())
+    B = new TGanttProgress(this);
+  else {
+    B = FHavuz.takeLast();
+    B->Sifirla();
+  }
   // Row key, start and end each place the bar: once is enough.
   B->FYerlestirmeBekliyor = true;
   B->SetCaption(ACaption);
@@ -342,15 +383,78 @@ TGanttProgress *TGanttPanel::AddGanttProgress(const QString &ATezgah, const QStr
   B->PopupMenu = APopupMenu;
   B->FYerlestirmeBekliyor = false;
   B->Yerlestir();
-  B->show();
   FBars << B;
+  // On the chart the newest bar stands in front, one without a caption at the back.
+  if (CubukGoster(B, FGorusAlani.isEmpty() || FGorusAlani.intersects(B->geometry()))) {
+    if (B->FCaption.isEmpty())
+      B->lower();
+    else
+      B->raise();
+    for (QWidget *S : {static_cast<QWidget *>(SolPanel), static_cast<QWidget *>(UstPanel)})
+      if (S && S->parentWidget() == this)
+        S->raise();
+  }
   return B;
 }
 
 void TGanttPanel::GanttProgressClear() {
   SelGanttProgress = nullptr;
-  qDeleteAll(FBars);
+  // Hidden where they stand (moving them costs more than keeping them); made anew, they
+  // stand as new bars.
+  for (TGanttProgress *B : FBars)
+    if (!B->isHidden())
+      B->hide();
+  FHavuz << FBars;
   FBars.clear();
+}
+
+void TGanttPanel::Bosalt() {
+  GanttProgressClear();
+  Geometri = TGanttGeometri();
+  Geometri.ItemHeight = 15;
+  Geometri.TopMargin = 150;
+  Geometri.LeftMargin = 150;
+  Geometri.LevelWidth = 15;
+  Geometri.LevelStep = 1;
+  SelectedDateTime = 0;
+  SelectedKodu.clear();
+  FSonIsaret = QPoint(-1, -1);
+  for (QWidget *C : {static_cast<QWidget *>(GPCizgiX), static_cast<QWidget *>(GPCizgiY)})
+    if (C) {
+      C->hide();
+      C->setGeometry(0, 0, 0, 0);
+    }
+  update();
+}
+
+bool TGanttPanel::CubukGoster(TGanttProgress *ABar, bool AGoster) {
+  if (!AGoster) {
+    if (!ABar->isHidden())
+      ABar->hide();
+    // Its place is kept (a widget keeps it when it changes parents).
+    if (ABar->parentWidget() != FDepo)
+      ABar->setParent(FDepo);
+    return false;
+  }
+  const bool Geldi = ABar->parentWidget() != this;
+  if (Geldi)
+    ABar->setParent(this);
+  if (!ABar->isHidden())
+    return Geldi;
+  ABar->show();
+  return true;
+}
+
+void TGanttPanel::CubuklariSirala() {
+  for (TGanttProgress *B : FBars)
+    if (B->parentWidget() == this && !B->FCaption.isEmpty())
+      B->raise();
+  for (TGanttProgress *B : FBars)
+    if (B->parentWidget() == this && B->FCaption.isEmpty())
+      B->lower();
+  for (QWidget *S : {static_cast<QWidget *>(SolPanel), static_cast<QWidget *>(UstPanel)})
+    if (S && S->parentWidget() == this)
+      S->raise();
 }
 
 void TGanttPanel::TezgahListChange() {
@@ -376,8 +480,17 @@ void TGanttPanel::BoyutAyarla() {
 }
 
 void TGanttPanel::CubuklariGoster(const QRect &AAlan) {
-  for (TGanttProgress *B : FBars)
-    B->setVisible(AAlan.isEmpty() || AAlan.intersects(B->geometry()));
+  FGorusAlani = AAlan;
+  bool Geldi = false;
+  for (TGanttProgress *B : FBars) {
+    const bool Goster = AAlan.isEmpty() || AAlan.intersects(B->geometry());
+    // Nothing to do for most bars: hidden in the store, or shown on the chart.
+    if (Goster ? B->parentWidget() == this && !B->isHidden() : B->parentWidget() == FDepo)
+      continue;
+    Geldi = CubukGoster(B, Goster) || Geldi;
+  }
+  if (Geldi)
+    CubuklariSirala();
 }
 
 void TGanttPanel::Sec(TGanttProgress *ABar) {

@@ -48,6 +48,9 @@ protected:
 };
 
 // Plain widgets, not controls of the form's align manager: a chart holds thousands of bars.
+// Only the bars near the sight stand on the chart; the others wait, hidden, in the chart's
+// store, where neither the form's enabling nor its paints reach them (see
+// TGanttPanel::CubuklariGoster).
 class TGanttProgress : public QWidget {
   Q_OBJECT
 public:
@@ -85,6 +88,7 @@ public:
   TMouseEvent OnMouseDown;
 
 protected:
+  bool event(QEvent *AEvent) override;
   void paintEvent(QPaintEvent *AEvent) override;
   void mousePressEvent(QMouseEvent *AEvent) override;
   void mouseMoveEvent(QMouseEvent *AEvent) override;
@@ -92,6 +96,8 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
 
 private:
+  // Back to the state of a new bar (the cursor aside), for its reuse by the chart.
+  void Sifirla();
   QString FTezgahAdi, FCaption, FAciklama;
   double FStartValue = 0, FEndValue = 0;
   TColor FStartColor = clWhite, FEndColor = clWhite;
@@ -143,14 +149,19 @@ public:
   TGanttProgress *AddGanttProgress(const QString &ATezgah, const QString &ACaption, const QString &AAciklama,
                                    double AStartValue, double AEndValue, TColor AStartColor, TColor AEndColor,
                                    TPopupMenu *APopupMenu = nullptr);
+  // The bars go; the chart keeps their widgets for the next bars it makes.
   void GanttProgressClear();
+  // The chart as new for a load: no rows, no bars, nothing selected, the position marks
+  // hidden and the geometry's defaults (the bars' widgets are kept for reuse).
+  void Bosalt();
   const QList<TGanttProgress *> &Bars() const { return FBars; }
   // Height from the rows, width from the columns; every bar placed again.
   void TezgahListChange();
   void BoyutAyarla();
   // Only the bars that meet AAlan (chart coordinates) stay shown: a chart in a scroll box
   // shows what is in sight (and a margin), since thousands of shown sibling widgets make
-  // every show and move recount their overlaps. An empty area shows every bar.
+  // every show and move recount their overlaps. An empty area (the default) shows every bar.
+  // The area holds for the bars made after it too.
   void CubuklariGoster(const QRect &AAlan);
   // A bar becomes the selected one (nullptr: none).
   void Sec(TGanttProgress *ABar);
@@ -171,7 +182,17 @@ protected:
 private:
   friend class TGanttProgress;
   void PosCizgiOlustur();
+  // Shows ABar on the chart (moved from the store) or hides it in the store; true when it
+  // came onto the chart.
+  bool CubukGoster(TGanttProgress *ABar, bool AGoster);
+  // The bars on the chart stacked as they were made: those without a caption at the back
+  // (the last made lowest), the strips that stand on the chart in front.
+  void CubuklariSirala();
   QList<TGanttProgress *> FBars;
+  // The bars' store (hidden, owned by the chart) and the cleared bars waiting for reuse.
+  QWidget *FDepo = nullptr;
+  QList<TGanttProgress *> FHavuz;
+  QRect FGorusAlani;
   QPoint FSonIsaret{-1, -1};
   // The strips and marks may stand in the owner's panels, which may go first.
   QList<QPointer<QWidget>> FParcalar;

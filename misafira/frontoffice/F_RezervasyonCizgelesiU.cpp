@@ -553,10 +553,11 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   // Out of sight first: thousands of bars then go without repainting what they leave.
   if (AGAntt)
     AGAntt->hide();
-  delete AGAntt;
-  AGAntt = nullptr;
-  if (DateBaslangic->Date() <= 0 || !Dk || !D_Genel || !D_Genel->Ana_DB->Connected())
+  if (DateBaslangic->Date() <= 0 || !Dk || !D_Genel || !D_Genel->Ana_DB->Connected()) {
+    delete AGAntt;
+    AGAntt = nullptr;
     return;
+  }
   const double Bas = DateOf(DateBaslangic->Date()), Bit = DateOf(DateBitis->Date());
   // 2.
   const bool Aktif = isActiveWindow();
@@ -572,15 +573,22 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
     }
   } Bitir{Dk, this, Aktif};
 
-  AGAntt = new TGanttPanel(ScrollBox1->ContainerWidget());
+  // The chart of the last load starts again empty: its bars' widgets serve the new bars.
+  if (AGAntt)
+    AGAntt->Bosalt();
+  else {
+    AGAntt = new TGanttPanel(ScrollBox1->ContainerWidget());
+    AGAntt->UstSolPanel(PanelUst, PanelSol);
+  }
   AGAntt->SetLeftmargin(TrackOdaGenislik->value());
   AGAntt->Geometri.ItemHeight = TrackCizelgeYukseklik->value();
-  AGAntt->UstSolPanel(PanelUst, PanelSol);
   AGAntt->ServerDateTime = [] { return RcSunucuZamani(); };
   AGAntt->GanttDate = DateOf(RcSunucuZamani()) + TimeOf(Now());
   AGAntt->OnDblClick = [this](TObject *) { BosYereCiftTik(); };
   AGAntt->SetValue(Bas, Bit, TrackCizelgeGenislik->value(), 1, 3, EncodeTime(0, 1, 0, 0), EncodeTime(23, 59, 0, 0));
   AGAntt->GanttProgressClear();
+  // Also the area in sight: the bars made out of it wait hidden until the chart is scrolled
+  // to them.
   AyarlariUygula();
 
   // 3. Rooms of the filter, one row a bed.
@@ -620,7 +628,7 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   Rez_Q->Close();
   Rez_Q->SQL()->SetText(
       QStringLiteral(
-          "SELECT R.*, RM.BLODAKODU AS RM_ODA, RM.YATAKTIP AS RM_YATAK, RM.DURUM AS RM_DURUM, M.ADI, M.SOYADI, "
+          "SELECT R.BLRZKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI, R.REZERVE, R.ACENTAKODU, RM.BLODAKODU AS RM_ODA, RM.YATAKTIP AS RM_YATAK, RM.DURUM AS RM_DURUM, M.ADI, M.SOYADI, "
           "M.HITAP, O.TDURUM AS O_TDURUM, O.ARIZALI AS O_ARIZALI\n"
           "FROM REZERVASYON R\n"
           "LEFT JOIN REZERVASYON_MUSTERI RM ON RM.BLREZERVASYONKODU = R.BLRZKODU\n"
@@ -638,16 +646,27 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   Rez_Q->Open();
   const bool Ozel = cbOzelRenk->Checked();
   // The fields looked up once for all rows.
-  QHash<QByteArray, TField *> Alanlar;
-  const auto A = [this, &Alanlar](const char *AName) {
-    TField *&F = Alanlar[QByteArray::fromRawData(AName, qsizetype(qstrlen(AName)))];
-    if (!F)
-      F = Rez_Q->FieldByName(QString::fromLatin1(AName));
-    return F;
+  const auto A = [this](const char *AName) { return Rez_Q->FieldByName(QString::fromLatin1(AName)); };
+  TField *const fRezerve = A("REZERVE"), *const fArizali = A("O_ARIZALI"), *const fOda = A("RM_ODA"),
+               *const fYatak = A("RM_YATAK"), *const fAdi = A("ADI"), *const fSoyadi = A("SOYADI"),
+               *const fHitap = A("HITAP"), *const fAcenta = A("ACENTAKODU"), *const fKod = A("BLRZKODU"),
+               *const fGelis = A("GELIS_TARIHI"), *const fGidis = A("GIDIS_TARIHI"), *const fTDurum = A("O_TDURUM"),
+               *const fDurum = A("RM_DURUM");
+  // The texts of the dates, each made once: the stays of a range share their days.
+  QHash<double, QString> GelisMetni, GidisMetni;
+  const auto Tarih = [](TField *F, QHash<double, QString> &AMetinler) {
+    if (F->IsNull())
+      return F->AsString();
+    const double V = F->AsDateTime();
+    auto It = AMetinler.constFind(V);
+    if (It == AMetinler.cend())
+      It = AMetinler.insert(V, F->AsString());
+    return *It;
   };
+  const bool OdaNo = cbOdaNumarasi->Checked(), AdSoyad = cbAdiSoyadi->Checked(), Hitap = cbHitap->Checked();
   while (!Rez_Q->Eof()) {
-    const int Rezerve = A("REZERVE")->AsInteger();
-    const bool Arizali = A("O_ARIZALI")->AsInteger() == 1;
+    const int Rezerve = fRezerve->AsInteger();
+    const bool Arizali = fArizali->AsInteger() == 1;
     // 5. The colours, the row key, the caption.
     TColor Kenar = 0x2828C6, Orta = clWhite;
     if (Rezerve == 2 && Arizali) {
@@ -658,43 +677,50 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
       Kenar = K->BrushColor();
       Orta = O->BrushColor();
     }
-    const QString Anahtar = A("RM_ODA")->AsString() + QLatin1Char('Y') + A("RM_YATAK")->AsString();
-    if (A("RM_ODA")->IsNull() || Anahtar == QStringLiteral("0Y0") || !Satirlar.contains(Anahtar)) {
+    const QString Anahtar = fOda->AsString() + QLatin1Char('Y') + fYatak->AsString();
+    if (fOda->IsNull() || Anahtar == QStringLiteral("0Y0") || !Satirlar.contains(Anahtar)) {
       Rez_Q->Next();
       continue;
     }
     const QString Etiket = AGAntt->Geometri.TezgahAdi(AGAntt->Geometri.SatirIndex(Anahtar));
+    const QString Adi = fAdi->AsString(), Soyadi = fSoyadi->AsString();
     QString Baslik;
-    if (cbOdaNumarasi->Checked())
+    if (OdaNo)
       Baslik += QStringLiteral(" \"") + Etiket + QLatin1Char('"');
-    if (cbAdiSoyadi->Checked())
-      Baslik += QLatin1Char(' ') + A("ADI")->AsString() + QLatin1Char(' ') + A("SOYADI")->AsString();
-    if (cbHitap->Checked() && !A("HITAP")->AsString().trimmed().isEmpty())
-      Baslik = A("HITAP")->AsString() + QLatin1Char(' ') + Baslik;
-    if (!Arizali && A("ACENTAKODU")->AsString().isEmpty())
+    if (AdSoyad)
+      Baslik += QLatin1Char(' ') + Adi + QLatin1Char(' ') + Soyadi;
+    if (Hitap) {
+      const QString H = fHitap->AsString();
+      if (!H.trimmed().isEmpty())
+        Baslik = H + QLatin1Char(' ') + Baslik;
+    }
+    if (!Arizali && fAcenta->AsString().isEmpty())
       Baslik = QStringLiteral("(M) ") + Baslik;
     if (Arizali)
       Baslik = QStringLiteral("ARIZALI");
-    const QString RezKodu = A("BLRZKODU")->AsString();
-    TGanttProgress *B = AGAntt->AddGanttProgress(Anahtar, Baslik, RezKodu, A("GELIS_TARIHI")->AsDateTime(),
-                                                 A("GIDIS_TARIHI")->AsDateTime(), Kenar, Orta);
-    B->DURUMU = A("O_TDURUM")->AsInteger();
-    B->setCursor(Qt::PointingHandCursor);
+    const QString RezKodu = fKod->AsString();
+    TGanttProgress *B = AGAntt->AddGanttProgress(Anahtar, Baslik, RezKodu, fGelis->AsDateTime(),
+                                                 fGidis->AsDateTime(), Kenar, Orta);
+    B->DURUMU = fTDurum->AsInteger();
+    // (A bar made again from a cleared one may have it already.)
+    if (!B->testAttribute(Qt::WA_SetCursor) || B->cursor().shape() != Qt::PointingHandCursor)
+      B->setCursor(Qt::PointingHandCursor);
     const struct {
       const char *Ad;
       QString Deger;
     } Satir[] = {{"BLREZERVASYONKODU", RezKodu},
-                 {"GIRISTARIHI", A("GELIS_TARIHI")->AsString()},
-                 {"CIKISTARIHI", A("GIDIS_TARIHI")->AsString()},
-                 {"DURUMU", A("RM_DURUM")->AsString()},
-                 {"ODASAHIBIADISOYADI", A("ADI")->AsString() + QLatin1Char(' ') + A("SOYADI")->AsString()},
+                 {"GIRISTARIHI", Tarih(fGelis, GelisMetni)},
+                 {"CIKISTARIHI", Tarih(fGidis, GidisMetni)},
+                 {"DURUMU", fDurum->AsString()},
+                 {"ODASAHIBIADISOYADI", Adi + QLatin1Char(' ') + Soyadi},
                  {"ODANO", Etiket},
-                 {"ODADURUMU", A("O_TDURUM")->AsString()},
-                 {"ARIZALI", A("O_ARIZALI")->AsString()},
+                 {"ODADURUMU", fTDurum->AsString()},
+                 {"ARIZALI", fArizali->AsString()},
                  {"BLODAKODU", Anahtar}};
+    B->SList.reserve(std::size(Satir));
     for (const auto &S : Satir)
       if (!S.Deger.trimmed().isEmpty())
-        B->SList << QString::fromLatin1(S.Ad) + QLatin1Char('=') + S.Deger;
+        B->SList << QLatin1String(S.Ad) + QLatin1Char('=') + S.Deger;
     B->OnDblClick = [this, B](TObject *) { CubugaCiftTik(B); };
     B->OnMouseDown = [this, B](TObject *, TMouseButton AButton, TShiftState, int, int) {
       if (AButton == mbRight)

@@ -36,7 +36,9 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -792,7 +794,7 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
   const TKutuRenkleri R = KutuRenkleri(AOda);
   const QStringList Satirlar = KutuSatirlari(AOda);
   // Tiles that look alike are drawn once and kept as pictures (the colours, the size and the
-  // lines make the picture).
+  // lines make the picture), from their second paint on.
   const qreal Oran = APainter->device() ? APainter->device()->devicePixelRatioF() : 1.0;
   // The key: the colours, the size and the pixel ratio as 16-bit characters, then the lines.
   QString Anahtar;
@@ -809,6 +811,24 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
   Ekle(std::bit_cast<quint64>(double(Oran)), 4);
   for (const QString &S : Satirlar)
     Anahtar.append(S).append(QLatin1Char('\n'));
+  // Pictures of another size serve no tile any more. They go at once; while the pictures'
+  // room (the tile size rounded up to 32 pixels) stays, they wait for reuse, so that the
+  // pictures of the new size take their memory rather than fresh pages.
+  const QSize Oda = ResimOdasi(ARect.size(), Oran);
+  if (ARect.size() != FKutuResimBoyutu) {
+    if (Oda != FKutuResimOdasi) {
+      FResimHavuzu.clear();
+      FKutuResimleri.clear();
+      FKutuResimOdasi = Oda;
+    } else {
+      for (const QString &K : FKutuResimleri.keys())
+        if (QPixmap *P = FKutuResimleri.take(K); P && !P->isNull())
+          FResimHavuzu.emplace_back(P);
+        else
+          delete P;
+    }
+    FKutuResimBoyutu = ARect.size();
+  }
   // The cache holds twice the tiles the view shows at this size (a picture a tile), so that a
   // paint of every tile in sight draws none afresh; the least used go first.
   if (rzGrafikEasyListView && !ARect.isEmpty()) {
@@ -818,16 +838,38 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
     if (FKutuResimleri.maxCost() < 2 * Gorunen)
       FKutuResimleri.setMaxCost(2 * Gorunen);
   }
-  if (const QPixmap *Kayitli = FKutuResimleri.object(Anahtar))
-    APainter->drawPixmap(ARect.topLeft(), *Kayitli);
-  else {
-    auto *Resim = new QPixmap(ARect.size() * Oran);
-    Resim->setDevicePixelRatio(Oran);
+  // A picture's tile is its top left part.
+  const QRect Parca(QPoint(0, 0), ARect.size() * Oran);
+  const QPixmap *Kayitli = FKutuResimleri.object(Anahtar);
+  if (Kayitli && !Kayitli->isNull())
+    APainter->drawPixmap(ARect, *Kayitli, Parca);
+  else if (!Kayitli) {
+    // Seen the first time (as every tile after a change of the tile size, while the user
+    // drags the size): drawn in place and only noted; its picture is made when it is drawn
+    // again.
+    APainter->save();
+    APainter->drawPixmap(ARect.topLeft(), Gradyan(R, ARect.size(), Oran));
+    KutuResmiCiz(APainter, ARect, R, Satirlar);
+    APainter->restore();
+    FKutuResimleri.insert(Anahtar, new QPixmap);
+  } else {
+    QPixmap *Resim = nullptr;
+    if (!FResimHavuzu.empty()) {
+      Resim = FResimHavuzu.back().release();
+      FResimHavuzu.pop_back();
+    } else {
+      Resim = new QPixmap(Oda * Oran);
+      Resim->setDevicePixelRatio(Oran);
+    }
     {
+      // The gradient of its colours, then the lines.
       QPainter P(Resim);
+      P.setCompositionMode(QPainter::CompositionMode_Source);
+      P.drawPixmap(0, 0, Gradyan(R, ARect.size(), Oran));
+      P.setCompositionMode(QPainter::CompositionMode_SourceOver);
       KutuResmiCiz(&P, QRect(QPoint(0, 0), ARect.size()), R, Satirlar);
     }
-    APainter->drawPixmap(ARect.topLeft(), *Resim);
+    APainter->drawPixmap(ARect, *Resim, Parca);
     FKutuResimleri.insert(Anahtar, Resim);
   }
   if (ASecili) {
@@ -840,30 +882,89 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
 
 void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
                                    const QStringList &ASatirlar) {
-  // The gradient: 50 bands from the top colour to the bottom colour.
-  const QColor Ust = ColorToQColor(ARenkler.Ust), Alt = ColorToQColor(ARenkler.Alt);
-  for (int I = 0; I < CGradyanAdimi; ++I) {
-    const int Y1 = ARect.top() + ARect.height() * I / CGradyanAdimi;
-    const int Y2 = ARect.top() + ARect.height() * (I + 1) / CGradyanAdimi;
-    if (Y2 <= Y1)
-      continue;
-    const double T = CGradyanAdimi > 1 ? double(I) / (CGradyanAdimi - 1) : 0;
-    const QColor C(Ust.red() + int((Alt.red() - Ust.red()) * T), Ust.green() + int((Alt.green() - Ust.green()) * T),
-                   Ust.blue() + int((Alt.blue() - Ust.blue()) * T));
-    APainter->fillRect(QRect(ARect.left(), Y1, ARect.width(), Y2 - Y1), C);
-  }
   // The guest lines "<bed> <name>", cut to the tile, clipped to the tile less 2 pixels.
   const QFont F = KutuYaziTipi();
   APainter->setFont(F);
   APainter->setPen(ColorToQColor(ARenkler.Yazi));
-  APainter->setClipRect(ARect.adjusted(2, 2, -2, -2));
+  APainter->setClipRect(ARect.adjusted(2, 2, -2, -2), Qt::IntersectClip);
   const QFontMetrics FM(F);
   int K = 0;
   for (const QString &S : ASatirlar) {
-    APainter->drawText(QPoint(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K + FM.ascent()),
-                       SatirKisalt(S, FM, ARect.width() - 4));
+    const QPointF Taban(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K + FM.ascent());
+    const TSatirGlifleri &G = SatirGlifleri(S, FM, ARect.width() - 4, F, APainter->device());
+    for (const QGlyphRun &R : G.Glifler)
+      APainter->drawGlyphRun(QPointF(Taban.x(), Taban.y() - G.Ascent), R);
     ++K;
   }
+}
+
+QSize TK_RezervasyonF::ResimOdasi(const QSize &ABoyut, qreal AOran) {
+  // On a screen of another pixel ratio every picture has the tile's own size.
+  if (AOran != 1.0)
+    return ABoyut;
+  const auto Yukari = [](int A) { return (std::max(1, A) + 31) / 32 * 32; };
+  return QSize(Yukari(ABoyut.width()), Yukari(ABoyut.height()));
+}
+
+const QPixmap &TK_RezervasyonF::Gradyan(const TKutuRenkleri &ARenkler, const QSize &ABoyut, qreal AOran) {
+  // Only the last size is kept.
+  if (ABoyut != FGradyanBoyutu || AOran != FGradyanOrani) {
+    FGradyanlar.clear();
+    FGradyanBoyutu = ABoyut;
+    FGradyanOrani = AOran;
+  }
+  const quint64 Anahtar = quint64(quint32(ARenkler.Ust)) << 32 | quint32(ARenkler.Alt);
+  auto It = FGradyanlar.find(Anahtar);
+  if (It != FGradyanlar.end())
+    return *It;
+  // 50 bands from the top colour to the bottom colour.
+  QPixmap Resim(ABoyut * AOran);
+  Resim.setDevicePixelRatio(AOran);
+  {
+    QPainter P(&Resim);
+    const QRect R(QPoint(0, 0), ABoyut);
+    const QColor Ust = ColorToQColor(ARenkler.Ust), Alt = ColorToQColor(ARenkler.Alt);
+    for (int I = 0; I < CGradyanAdimi; ++I) {
+      const int Y1 = R.top() + R.height() * I / CGradyanAdimi;
+      const int Y2 = R.top() + R.height() * (I + 1) / CGradyanAdimi;
+      if (Y2 <= Y1)
+        continue;
+      const double T = CGradyanAdimi > 1 ? double(I) / (CGradyanAdimi - 1) : 0;
+      const QColor C(Ust.red() + int((Alt.red() - Ust.red()) * T), Ust.green() + int((Alt.green() - Ust.green()) * T),
+                     Ust.blue() + int((Alt.blue() - Ust.blue()) * T));
+      P.fillRect(QRect(R.left(), Y1, R.width(), Y2 - Y1), C);
+    }
+  }
+  return *FGradyanlar.insert(Anahtar, Resim);
+}
+
+const TK_RezervasyonF::TSatirGlifleri &TK_RezervasyonF::SatirGlifleri(const QString &AText,
+                                                                     const QFontMetrics &AMetrics, int AWidth,
+                                                                     const QFont &AFont, QPaintDevice *ADevice) {
+  // The glyphs depend on the device's resolution too; bounded, since the names of many
+  // reloads and widths would otherwise pile up.
+  const int Dpi = ADevice ? ADevice->logicalDpiY() : 0;
+  if (Dpi != FGlifDpi || FGlifler.size() > 50000) {
+    FGlifler.clear();
+    FGlifDpi = Dpi;
+  }
+  QString Anahtar;
+  Anahtar.reserve(2 + AText.size());
+  Anahtar.append(QChar(char16_t(quint32(AWidth) & 0xFFFF)))
+      .append(QChar(char16_t(quint32(AWidth) >> 16)))
+      .append(AText);
+  auto It = FGlifler.find(Anahtar);
+  if (It != FGlifler.end())
+    return *It;
+  // The cut line laid out as QPainter::drawText lays out a line: one line of the whole text.
+  QTextLayout L(SatirKisalt(AText, AMetrics, AWidth), AFont, ADevice);
+  L.beginLayout();
+  QTextLine Satir = L.createLine();
+  L.endLayout();
+  TSatirGlifleri G;
+  G.Ascent = Satir.isValid() ? Satir.ascent() : 0;
+  G.Glifler = L.glyphRuns();
+  return *FGlifler.insert(Anahtar, G);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 
 #include <QCache>
 #include <QDate>
+#include <QGlyphRun>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QColorDialog;
@@ -271,12 +273,35 @@ private:
   void AktarimYaz(const QString &ASql, const QList<QPair<QString, qint64>> &AParams);
   // Rolls back the hotel connection's transaction, quietly.
   void GeriAl();
+  // Draws a tile's guest lines over its gradient.
   void KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
                     const QStringList &ASatirlar);
 
   QColorDialog *ColorDialog1 = nullptr;
   // The pictures of the tiles drawn last (see KutuCiz).
   QCache<QString, QPixmap> FKutuResimleri;
+  // The tile size of those pictures, the size of the pictures (see ResimOdasi) and the
+  // pictures of the last size waiting for reuse.
+  QSize FKutuResimBoyutu, FKutuResimOdasi;
+  std::vector<std::unique_ptr<QPixmap>> FResimHavuzu;
+  // A tile's picture size: the tile size rounded up to 32 pixels (at a pixel ratio of 1).
+  static QSize ResimOdasi(const QSize &ABoyut, qreal AOran);
+  // The gradients of the tiles of the last size and pixel ratio, by their colours: a few
+  // pairs of colours serve every tile, and a tile's picture starts as a copy of its gradient.
+  QHash<quint64, QPixmap> FGradyanlar;
+  QSize FGradyanBoyutu;
+  qreal FGradyanOrani = 0;
+  const QPixmap &Gradyan(const TKutuRenkleri &ARenkler, const QSize &ABoyut, qreal AOran);
+  // The glyphs of the guest lines cut to their width (by width and text), laid out once: a
+  // change of the tiles' height cuts and shapes no line again.
+  struct TSatirGlifleri {
+    QList<QGlyphRun> Glifler;
+    qreal Ascent = 0; // of the line above its base line
+  };
+  QHash<QString, TSatirGlifleri> FGlifler;
+  int FGlifDpi = -1;
+  const TSatirGlifleri &SatirGlifleri(const QString &AText, const QFontMetrics &AMetrics, int AWidth,
+                                      const QFont &AFont, QPaintDevice *ADevice);
   TDkAdQuery *FQBugunCikacak = nullptr;
   // The departures of the server's date, read for the current paint: room = its lines.
   struct TCikisSatiri {

@@ -1,7 +1,8 @@
 // The time chart: its arithmetic without painting (columns, the width cap, working minutes,
 // where bars stand, the row and day under a point) and a bar under the mouse (Shift drags the
 // nearer edge, an edge stops at 5 pixels, a change without a handler springs back, one that
-// the handler accepts takes the proposed dates).
+// the handler accepts takes the proposed dates); bars made again after a clear start afresh,
+// only those in the area show, and one without a caption stays behind.
 #include "dklib/controls/GanttGeometriU.h"
 #include "dklib/controls/MasaCizelgeU.h"
 
@@ -241,6 +242,64 @@ TEST_F(GanttPanelTesti, AnAcceptedChangeTakesTheProposedDates) {
   Testing::Settle();
   EXPECT_EQ(B->StartValue(), GgtGun(2026, 1, 5));
   EXPECT_EQ(B->EndValue(), GgtGun(2026, 1, 10));
+}
+
+TEST_F(GanttPanelTesti, ABarMadeAfterAClearStartsAfreshAndOnlyBarsInTheAreaShow) {
+  int Tiklar = 0;
+  B->OnClick = [&](TObject *) { ++Tiklar; };
+  B->SList << QStringLiteral("ODANO=101");
+  B->DURUMU = 1;
+  QTest::mousePress(B, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 5));
+  C->GanttProgressClear();
+  EXPECT_TRUE(C->Bars().isEmpty());
+  // The area in sight: the first four days of both rows.
+  C->CubuklariGoster(QRect(0, 0, 4 * 50, 45));
+  TGanttProgress *Yakin = C->AddGanttProgress(QStringLiteral("7Y1"), QString(), QStringLiteral("13"), GgtGun(2026, 1, 2),
+                                              GgtGun(2026, 1, 4), clWhite, clWhite);
+  TGanttProgress *Uzak = C->AddGanttProgress(QStringLiteral("7Y2"), QStringLiteral("Can Demir"), QStringLiteral("14"),
+                                             GgtGun(2026, 1, 10), GgtGun(2026, 1, 12), 0x2828C6, clWhite);
+  ASSERT_EQ(C->Bars(), (QList<TGanttProgress *>{Yakin, Uzak}));
+  for (TGanttProgress *Y : {Yakin, Uzak}) {
+    EXPECT_TRUE(Y->SList.isEmpty());
+    EXPECT_EQ(Y->DURUMU, 0);
+    EXPECT_FALSE(Y->Tasima());
+    EXPECT_EQ(Y->BoyutYeri(), BYNone);
+  }
+  EXPECT_EQ(Yakin->Caption(), QString());
+  EXPECT_EQ(Uzak->Caption(), QStringLiteral("Can Demir"));
+  EXPECT_EQ(Yakin->geometry(), QRect(1 * 50, 2, 2 * 50, 17));
+  EXPECT_EQ(Uzak->geometry(), QRect(9 * 50, 22, 2 * 50, 17));
+  EXPECT_TRUE(Yakin->isVisible());
+  EXPECT_FALSE(Uzak->isVisible());
+  // The old bar's click handler went with it.
+  QTest::mouseClick(Yakin, Qt::LeftButton, {}, QPoint(10, 5));
+  QTest::mouseClick(Uzak, Qt::LeftButton, {}, QPoint(10, 5));
+  EXPECT_EQ(Tiklar, 0);
+  // The area moves on: the far bar shows where it stands, the near one goes.
+  C->CubuklariGoster(QRect(8 * 50, 0, 4 * 50, 45));
+  EXPECT_FALSE(Yakin->isVisible());
+  EXPECT_TRUE(Uzak->isVisible());
+  EXPECT_EQ(Uzak->geometry(), QRect(9 * 50, 22, 2 * 50, 17));
+}
+
+TEST_F(GanttPanelTesti, ABarWithoutACaptionStaysBehindTheBarsItMeets) {
+  // Made later over the same days of the same row, without a caption: behind the first.
+  TGanttProgress *Bos = C->AddGanttProgress(QStringLiteral("7Y2"), QString(), QStringLiteral("15"), GgtGun(2026, 1, 3),
+                                            GgtGun(2026, 1, 7), clWhite, clWhite);
+  // The chart's children stand back to front; the strips on the chart stay in front.
+  const auto Onde = [this](QWidget *AOn, QWidget *AArka) {
+    return C->children().indexOf(AOn) > C->children().indexOf(AArka);
+  };
+  EXPECT_TRUE(Onde(B, Bos));
+  EXPECT_TRUE(Onde(C->UstPanel, B));
+  // Also after both left the area and came back.
+  C->CubuklariGoster(QRect(5000, 5000, 10, 10));
+  ASSERT_FALSE(B->isVisible());
+  C->CubuklariGoster(QRect(0, 0, 900, 45));
+  ASSERT_TRUE(Bos->isVisible());
+  EXPECT_TRUE(Onde(B, Bos));
+  EXPECT_TRUE(Onde(C->UstPanel, B));
+  EXPECT_TRUE(Onde(C->SolPanel, B));
 }
 
 } // namespace

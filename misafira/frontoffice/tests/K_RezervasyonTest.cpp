@@ -225,6 +225,35 @@ TEST_F(K_RezervasyonTesti, OnePaintOfAllTilesAsksTheDatabaseOnceAndSeesADepartur
   EXPECT_EQ(KutuRengi(F, QStringLiteral("204")), Renk(0xFCE5B3));
 }
 
+TEST_F(K_RezervasyonTesti, AfterEachChangeOfTheTileHeightEveryTileIsDrawnWholeAtItsNewSize) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O = OdaEkle(QStringLiteral("101"));
+  Satir(Konaklama(-1, 3), O, 1, QStringLiteral("Abdurrahmangazi"), QStringLiteral("Karamanlıoğulları"), 1);
+  Satir(Konaklama(-1, 3), O, 2, QStringLiteral("Ece"), QStringLiteral("Tan"), 1);
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  F->JvTracker2->setFocus();
+  // Up and down the slider by keys, across several sizes (a pixel, ten pixels at a time).
+  for (const Qt::Key Tus : {Qt::Key_Home, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp,
+                            Qt::Key_Right, Qt::Key_PageDown, Qt::Key_PageDown}) {
+    QTest::keyClick(F->JvTracker2, Tus);
+    Testing::Settle();
+    SCOPED_TRACE(F->JvTracker2->value());
+    ASSERT_EQ(F->rzGrafikEasyListView->CellSize().height(), F->JvTracker2->value());
+    // Drawn the first time at this size, then again: the same picture, the tile's colour
+    // down to its foot.
+    const QImage Ilk = KutuResmi(F, QStringLiteral("101")), Sonraki = KutuResmi(F, QStringLiteral("101"));
+    ASSERT_EQ(Ilk.height(), F->JvTracker2->value());
+    EXPECT_EQ(Ilk, Sonraki);
+    EXPECT_EQ(Sonraki.pixelColor(Sonraki.width() - 6, Sonraki.height() - 16 - 4), Renk(0xFCE5B3));
+  }
+  // And the same as a rack drawn afresh at that size.
+  const QImage Once = KutuResmi(F, QStringLiteral("101"));
+  QTest::keyClick(F, Qt::Key_F2);
+  Testing::Settle();
+  EXPECT_EQ(KutuResmi(F, QStringLiteral("101")), Once);
+}
+
 TEST_F(K_RezervasyonTesti, ADepartureTodayOfAnotherGuestOrAnotherRoomDoesNotMarkTheTile) {
   ASSERT_TRUE(GirisYap());
   const qint64 O1 = OdaEkle(QStringLiteral("301"));
