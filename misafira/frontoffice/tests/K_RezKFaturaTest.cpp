@@ -667,9 +667,15 @@ TEST_F(K_RezKEFaturaTesti, TheGuestBecomesTheBuyerAndTheDetailsListTheMailboxes)
     Testing::Settle();
     EXPECT_TRUE(Iptal);
     EXPECT_TRUE(Ft("ADI")->AsString().isEmpty());
+    QStringList Basliklar;
     auto Secim = std::make_unique<Testing::TModalDriver>([&](QWidget *L) {
       if (!L->isAncestorOf(F->PanelMisafirSec))
         return false;
+      // The guest lines as the stay's guest grid names them, not the fields' column names.
+      for (int C = 0; C < F->GridMisafirSec->model()->columnCount(); ++C)
+        if (const QString B = F->GridMisafirSec->model()->headerData(C, Qt::Horizontal).toString(); !B.isEmpty())
+          Basliklar << B;
+      EXPECT_FALSE(Testing::SaveScreenshot(L->window()->grab(), QStringLiteral("RezK_MisafirSec.png")).isEmpty());
       QTest::mouseDClick(F->GridMisafirSec->viewport(), Qt::LeftButton, {},
                          F->GridMisafirSec->visualRect(F->GridMisafirSec->model()->index(0, 0)).center());
       return true;
@@ -677,6 +683,7 @@ TEST_F(K_RezKEFaturaTesti, TheGuestBecomesTheBuyerAndTheDetailsListTheMailboxes)
     QTest::mouseClick(F->btnTicariUnvan, Qt::LeftButton);
     Testing::Settle();
     EXPECT_TRUE(Secim->Acted);
+    EXPECT_EQ(Basliklar.join(QLatin1Char('|')), QStringLiteral("Hitap|Adı Soyadı|Oda No|Yatak No"));
     // "?" shows the details; the mailbox list's button fills it.
     EXPECT_TRUE(F->btnEFaturaDetay->isVisibleTo(F->PanelFaturaBilgi));
     auto Detay = std::make_unique<Testing::TModalDriver>([&](QWidget *D) {
