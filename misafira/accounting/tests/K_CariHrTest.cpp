@@ -6,6 +6,7 @@
 #include "misafira/accounting/K_CariHrU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/accounting/MuhasebeU.h"
+#include "misafira/accounting/tests/HareketReddi.h"
 #include "misafira/frontoffice/A_CariAraU.h"
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 
@@ -193,8 +194,7 @@ TEST_F(K_CariHrKartTesti, ADocumentNumberInOtherLettersIsRefusedAndPostedRowsSta
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM KASAHR")).toInt(), 0);
   // The cheque rules' row: neither edit nor delete.
   F->HareketAc(900);
-  const QString Mesaj = QStringLiteral("Entegrasyon Hareketlerinde Düzenleme ve Silme işlemi Yapamazsınız !!..\r\n"
-                                       "Herhangi bir işlem için Entegrasyon bağlantısını açarak yapınız");
+  const QString Mesaj = MuhasebeTest::CEntegrasyonMesaji;
   Cevap = mrYes;
   for (TAction *A : {F->DsDelete}) {
     Mesajlar.clear();
@@ -220,8 +220,6 @@ TEST_F(K_CariHrKartTesti, APostingRulesRowIsRefusedBeforeTheRightsAreAsked) {
                           "ENTEGRASYON) VALUES (900, 7, 'CH000900', 1, 50, '2026-01-05', 'CEKSEN')"));
   Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, EVRAK_NO, ISLEM_TURU, ALACAK, KAYIT_TARIHI) "
                           "VALUES (901, 7, 'CH000901', 1, 60, '2026-01-06')"));
-  const QString Entegrasyon = QStringLiteral("Entegrasyon Hareketlerinde Düzenleme ve Silme işlemi Yapamazsınız !!..\r\n"
-                                             "Herhangi bir işlem için Entegrasyon bağlantısını açarak yapınız");
   const struct {
     qint64 Kod;
     bool Entegre;
@@ -232,34 +230,7 @@ TEST_F(K_CariHrKartTesti, APostingRulesRowIsRefusedBeforeTheRightsAreAsked) {
     F->HareketAc(S.Kod);
     Testing::Settle();
     ASSERT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), S.Kod);
-    // A key typed into the description.
-    Mesajlar.clear();
-    QApplication::setActiveWindow(F->window());
-    F->DBEditACIKLAMA1->setFocus();
-    QTest::keyClick(F->DBEditACIKLAMA1, Qt::Key_X);
-    Testing::Settle();
-    EXPECT_EQ(F->CariHr_Ds->State(), dsBrowse);
-    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join('|').toStdString();
-    if (S.Entegre)
-      EXPECT_EQ(Mesajlar[0], Entegrasyon);
-    else
-      EXPECT_TRUE(Mesajlar[0].contains(QStringLiteral("Kayıt düzenlemek için yetkiniz yok."))) << Mesajlar[0].toStdString();
-    // The navigator's delete.
-    Mesajlar.clear();
-    Sorular.clear();
-    TNavButton *Sil = nullptr;
-    for (auto *B : F->DBNavigator1->findChildren<TNavButton *>())
-      if (B->Index() == nbDelete)
-        Sil = B;
-    ASSERT_NE(Sil, nullptr);
-    QTest::mouseClick(Sil, Qt::LeftButton);
-    Testing::Settle();
-    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join('|').toStdString();
-    if (S.Entegre)
-      EXPECT_EQ(Mesajlar[0], Entegrasyon);
-    else
-      EXPECT_TRUE(Mesajlar[0].contains(QStringLiteral("Kayıt silmek için yetkiniz yok."))) << Mesajlar[0].toStdString();
-    EXPECT_TRUE(Sorular.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(MuhasebeTest::HareketReddiniSina(F->DBEditACIKLAMA1, F->CariHr_Ds, F->DBNavigator1, S.Entegre, Mesajlar, Sorular));
     EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARIHR WHERE BLKODU=?"), {S.Kod}).toInt(), 1);
   }
 }

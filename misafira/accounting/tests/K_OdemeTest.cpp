@@ -8,6 +8,7 @@
 #include "misafira/accounting/K_OdemeU.h"
 #include "misafira/accounting/KayitKartiU.h"
 #include "misafira/accounting/MuhasebeU.h"
+#include "misafira/accounting/tests/HareketReddi.h"
 #include "misafira/frontoffice/A_CariAraU.h"
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
@@ -536,8 +537,6 @@ TEST_F(K_OdemeKartTesti, APostingRulesRowIsRefusedBeforeTheRightsAreAsked) {
            {Hesap, Rez});
   TK_RezKF *F = Folio(Rez);
   ASSERT_TRUE(F);
-  const QString Entegrasyon = QStringLiteral("Entegrasyon Hareketlerinde Düzenleme ve Silme işlemi Yapamazsınız !!..\r\n"
-                                             "Herhangi bir işlem için Entegrasyon bağlantısını açarak yapınız");
   const struct {
     qint64 Kod;
     bool Entegre;
@@ -553,33 +552,7 @@ TEST_F(K_OdemeKartTesti, APostingRulesRowIsRefusedBeforeTheRightsAreAsked) {
     TK_OdemeF *O = K_OdemeF;
     ASSERT_NE(O, nullptr);
     ASSERT_EQ(O->Odeme_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt(), S.Kod);
-    // A key typed into the description.
-    Mesajlar.clear();
-    Odakla(O->DBEditACIKLAMA1);
-    QTest::keyClick(O->DBEditACIKLAMA1, Qt::Key_X);
-    Testing::Settle();
-    EXPECT_EQ(O->Odeme_Ds->State(), dsBrowse);
-    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join('|').toStdString();
-    if (S.Entegre)
-      EXPECT_EQ(Mesajlar[0], Entegrasyon);
-    else
-      EXPECT_TRUE(Mesajlar[0].contains(QStringLiteral("Kayıt düzenlemek için yetkiniz yok."))) << Mesajlar[0].toStdString();
-    // The navigator's delete.
-    Mesajlar.clear();
-    Sorular.clear();
-    TNavButton *Sil = nullptr;
-    for (auto *B : O->DBNavigator1->findChildren<TNavButton *>())
-      if (B->Index() == nbDelete)
-        Sil = B;
-    ASSERT_NE(Sil, nullptr);
-    QTest::mouseClick(Sil, Qt::LeftButton);
-    Testing::Settle();
-    ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join('|').toStdString();
-    if (S.Entegre)
-      EXPECT_EQ(Mesajlar[0], Entegrasyon);
-    else
-      EXPECT_TRUE(Mesajlar[0].contains(QStringLiteral("Kayıt silmek için yetkiniz yok."))) << Mesajlar[0].toStdString();
-    EXPECT_TRUE(Sorular.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(MuhasebeTest::HareketReddiniSina(O->DBEditACIKLAMA1, O->Odeme_Ds, O->DBNavigator1, S.Entegre, Mesajlar, Sorular));
     EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM CARIHR WHERE BLKODU=?"), {S.Kod}).toInt(), 1);
     O->Close();
     Testing::Settle();
