@@ -44,7 +44,6 @@
 
 #include <cmath>
 #include <memory>
-#include <tuple>
 
 using namespace KartKontrolleri;
 using namespace K_RezKYardim;
@@ -239,22 +238,11 @@ void TK_RezKF::FaturaSayfasiEk() {
   PanelMisafirSec->SetParent(TabFatura);
   PanelMisafirSec->SetVisible(false);
   PanelMisafirSec->SetBounds(0, 0, 420, 260);
-  GridMisafirSec = new TDKRXDBGrid(this);
-  GridMisafirSec->SetName(QStringLiteral("GridMisafirSec"));
-  GridMisafirSec->SetParent(PanelMisafirSec);
-  GridMisafirSec->SetOptions(GridMisafirSec->Options() & ~dgEditing);
-  GridMisafirSec->SetReadOnly(true);
+  // The guest lines as the stay's guest grid names them.
+  GridMisafirSec = Izgara(this, PanelMisafirSec, "GridMisafirSec", RezMus_S,
+                          {{"HITAP", "Hitap", 70}, {"ADI_SOYADI", "Adı Soyadı", 180}, {"ODANO_STR", "Oda No", 70},
+                           {"YATAKTIP", "Yatak No", 60}});
   GridMisafirSec->SetBounds(8, 8, 404, 206);
-  // The guest lines as the stay's guest grid names them (the source comes after the
-  // columns: an open dataset would give the grid every field under its column name).
-  for (const auto &[Alan, Baslik, Genislik] : {std::tuple{"HITAP", "Hitap", 70}, std::tuple{"ADI_SOYADI", "Adı Soyadı", 180},
-                                               std::tuple{"ODANO_STR", "Oda No", 70}, std::tuple{"YATAKTIP", "Yatak No", 60}}) {
-    TColumn *C = GridMisafirSec->Columns().Add();
-    C->SetFieldName(QString::fromLatin1(Alan));
-    C->Title().SetCaption(QString::fromUtf8(Baslik));
-    C->SetWidth(Genislik);
-  }
-  GridMisafirSec->SetDataSource(RezMus_S);
   GridMisafirSec->OnDblClick = [this](TObject *) { btnMisafirSecTamam->Click(); };
   btnMisafirSecTamam = Buton(this, PanelMisafirSec, "btnMisafirSecTamam", QStringLiteral("Tamam"), 318, 224, 94);
   btnMisafirSecTamam->SetModalResult(mrOk);

@@ -158,29 +158,6 @@ QString SorumlulukMetni(int ASorumluluk) {
   }
 }
 
-TColumn *Kolon(TDKRXDBGrid *AGrid, const char *AAlan, const char *ABaslik, int AGenislik) {
-  TColumn *C = AGrid->Columns().Add();
-  C->SetFieldName(QString::fromLatin1(AAlan));
-  C->Title().SetCaption(QString::fromUtf8(ABaslik));
-  C->SetWidth(AGenislik);
-  return C;
-}
-
-// A read-only grid with its columns; the source comes last, so that an open dataset gives
-// the grid no columns of its own.
-TDKRXDBGrid *Izgara(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource,
-                    std::initializer_list<std::tuple<const char *, const char *, int>> AKolonlar) {
-  auto *Grid = new TDKRXDBGrid(AOwner);
-  Grid->SetName(QString::fromLatin1(AName));
-  Grid->SetParent(AParent);
-  Grid->SetOptions(Grid->Options() & ~dgEditing);
-  Grid->SetReadOnly(true);
-  for (const auto &[Alan, Baslik, Genislik] : AKolonlar)
-    Kolon(Grid, Alan, Baslik, Genislik);
-  Grid->SetDataSource(ASource);
-  return Grid;
-}
-
 } // namespace
 
 TK_RezKF::TK_RezKF(TComponent *AOwner) : TDkFormBaseKytF(AOwner) {

@@ -3,6 +3,7 @@
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkFormHeaderU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -137,6 +138,25 @@ TButton *Buton(TComponent *AOwner, QWidget *AParent, const char *AName, const QS
   B->SetCaption(ACaption);
   B->SetBounds(ALeft, ATop, AWidth, AHeight);
   return B;
+}
+
+// A read-only grid with its columns; the source comes last, so that an open dataset gives
+// the grid no columns of its own.
+TDKRXDBGrid *Izgara(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource,
+                    std::initializer_list<std::tuple<const char *, const char *, int>> AKolonlar) {
+  auto *Grid = new TDKRXDBGrid(AOwner);
+  Grid->SetName(QString::fromLatin1(AName));
+  Grid->SetParent(AParent);
+  Grid->SetOptions(Grid->Options() & ~dgEditing);
+  Grid->SetReadOnly(true);
+  for (const auto &[Alan, Baslik, Genislik] : AKolonlar) {
+    TColumn *C = Grid->Columns().Add();
+    C->SetFieldName(QString::fromLatin1(Alan));
+    C->Title().SetCaption(QString::fromUtf8(Baslik));
+    C->SetWidth(Genislik);
+  }
+  Grid->SetDataSource(ASource);
+  return Grid;
 }
 
 TGroupBox *Grup(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft, int ATop,

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <tuple>
 
 class QWidget;
@@ -22,6 +23,7 @@ class TDBEdit;
 class TDKFormHeader;
 class TDkDBComboBox;
 class TDkDBNavigator;
+class TDKRXDBGrid;
 class TForm;
 class TGroupBox;
 class TLabel;
@@ -42,6 +44,10 @@ TDkDBComboBox *DBComboBox(TComponent *AOwner, QWidget *AParent, const char *ANam
                           int ATop, int AWidth);
 TButton *Buton(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft, int ATop,
                int AWidth, int AHeight = 26);
+// A read-only grid named AName on ASource with the columns AKolonlar (field, title, width),
+// and only those.
+TDKRXDBGrid *Izgara(TComponent *AOwner, QWidget *AParent, const char *AName, TDataSource *ASource,
+                    std::initializer_list<std::tuple<const char *, const char *, int>> AKolonlar);
 TGroupBox *Grup(TComponent *AOwner, QWidget *AParent, const char *AName, const QString &ACaption, int ALeft, int ATop,
                 int AWidth, int AHeight);
 // The card's query AName on the hotel connection and its transaction (when the data module
