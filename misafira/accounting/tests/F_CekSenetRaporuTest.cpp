@@ -73,6 +73,18 @@ protected:
     }
     return F_CekSenetRaporuF;
   }
+  // The list opened for the operations on the documents ("Çek Senet İşlemleri"), its window
+  // active.
+  TF_CekSenetRaporuF *IslemleriAc() {
+    CekSenetIslemModu = true;
+    AnaF->YCekSenetIslemleri1Click(nullptr);
+    Testing::Settle();
+    if (F_CekSenetRaporuF) {
+      QApplication::setActiveWindow(F_CekSenetRaporuF->window());
+      Testing::Settle();
+    }
+    return F_CekSenetRaporuF;
+  }
   static void Tus(QWidget *AOdak, int AKey) {
     if (QApplication::activeWindow() != AOdak->window())
       QApplication::setActiveWindow(AOdak->window());
@@ -210,14 +222,9 @@ TEST_F(F_CekSenetRaporuTesti, OperationsSumTheSelectionAndMoveItToTheBankWithIts
   Evrak(2, 1, 11, 300, 30);
   Evrak(3, 2, 21, 50, 30); // a note: not listed for cheques
   Calistir(QStringLiteral("INSERT INTO BANKA_ADI (BLKODU, BANKA_ADI, BANKA_SUBEKODU) VALUES (1, 'ZIRAAT', '001')"));
-  CekSenetIslemModu = true;
-  AnaF->YCekSenetIslemleri1Click(nullptr);
-  Testing::Settle();
-  TF_CekSenetRaporuF *F = F_CekSenetRaporuF;
+  TF_CekSenetRaporuF *F = IslemleriAc();
   ASSERT_NE(F, nullptr);
   ASSERT_TRUE(F->IslemModu());
-  QApplication::setActiveWindow(F->window());
-  Testing::Settle();
   // Opened on customer cheques in the portfolio; "Temizle" keeps the page's kind.
   ASSERT_EQ(F->Arama_Q->RecordCount(), 2);
   Tus(F->DKRXDBGrid1, Qt::Key_F3);
@@ -261,13 +268,8 @@ TEST_F(F_CekSenetRaporuTesti, TheListsGridMenuSelectsEveryDocumentForTheOperatio
   ASSERT_TRUE(Gir());
   Evrak(1, 1, 11, 100, 10);
   Evrak(2, 1, 11, 300, 30);
-  CekSenetIslemModu = true;
-  AnaF->YCekSenetIslemleri1Click(nullptr);
-  Testing::Settle();
-  TF_CekSenetRaporuF *F = F_CekSenetRaporuF;
+  TF_CekSenetRaporuF *F = IslemleriAc();
   ASSERT_NE(F, nullptr);
-  QApplication::setActiveWindow(F->window());
-  Testing::Settle();
   ASSERT_EQ(F->Arama_Q->RecordCount(), 2);
   EXPECT_EQ(F->DKRXDBGridEVRAK->PopupMenu(), AnaF->PopupGrid);
   ASSERT_EQ(F->DKRXDBGrid1->PopupMenu(), AnaF->PopupGrid2);
@@ -294,13 +296,8 @@ TEST_F(F_CekSenetRaporuTesti, ABulkMoveIsAllOrNoneAndACancelledEndorsementChange
   ASSERT_TRUE(Gir());
   Evrak(1, 1, 11, 100, 10);
   Evrak(2, 1, 11, 300, 30);
-  CekSenetIslemModu = true;
-  AnaF->YCekSenetIslemleri1Click(nullptr);
-  Testing::Settle();
-  TF_CekSenetRaporuF *F = F_CekSenetRaporuF;
+  TF_CekSenetRaporuF *F = IslemleriAc();
   ASSERT_NE(F, nullptr);
-  QApplication::setActiveWindow(F->window());
-  Testing::Settle();
   // "Ciro Edildi" with the account dialog closed.
   Sec(F, {1, 2});
   F->PageControl1->SetActivePage(F->TabISLEM);
