@@ -193,6 +193,19 @@ struct TRun {
     R.ExportReport(AReport, Out, QStringLiteral("PDF"));
     return Out;
   }
+  // The run to PDF where no message box may come: a compile or run error of the report's
+  // script shows one ("Derlenen : ..."), which is taken and fails the test.
+  QString PdfWithoutBox(const QString &AReport) {
+    QString Box;
+    Testing::TModalDriver Boxes([&](QWidget *W) {
+      Box = MessageText(W);
+      Testing::CloseModalWindow(W);
+      return true;
+    });
+    const QString Out = Pdf(AReport);
+    EXPECT_TRUE(Box.isEmpty()) << Box.toStdString();
+    return Out;
+  }
 };
 
 class EngineTest : public ::testing::Test {
@@ -746,15 +759,7 @@ TEST_F(EngineTest, TheReportScriptSetsCaptionsFontsAndBandsThroughTheReportsClas
                              .arg(Count)));
   TRun Run;
   Run.Sets.insert(QStringLiteral("MISAFIR"), &Rows.T);
-  // A compile or run error of the script would show a message box ("Derlenen : ...").
-  QString Box;
-  Testing::TModalDriver Boxes([&](QWidget *W) {
-    Box = MessageText(W);
-    Testing::CloseModalWindow(W);
-    return true;
-  });
-  const QString Pdf = Run.Pdf(File);
-  EXPECT_TRUE(Box.isEmpty()) << Box.toStdString();
+  const QString Pdf = Run.PdfWithoutBox(File);
   ASSERT_EQ(PdfPages(Pdf), 1);
   const QString Text = PdfPageText(Pdf, 1);
   EXPECT_TRUE(Text.contains(QStringLiteral("Konaklayanlar 3"))) << Text.toStdString();
@@ -774,6 +779,7 @@ TEST_F(EngineTest, TheReportScriptSetsCaptionsFontsAndBandsThroughTheReportsClas
   Written.LoadFromFile(Count);
   EXPECT_EQ(Written.Text().trimmed(), QStringLiteral("3"));
   // The file keeps its design: the script changed the run's copy only.
+  QString Box;
   Testing::TModalDriver NoBox([&](QWidget *W) {
     Box = MessageText(W);
     Testing::CloseModalWindow(W);
@@ -834,14 +840,7 @@ TEST_F(EngineTest, TheReportScriptSetsShapesPicturesMemosThePageAndItsDataSet) {
   TRun Run;
   Run.Sets.insert(QStringLiteral("MISAFIR"), &Guests.T);
   Run.Sets.insert(QStringLiteral("ODA"), &Rooms.T);
-  QString Box;
-  Testing::TModalDriver Boxes([&](QWidget *W) {
-    Box = MessageText(W);
-    Testing::CloseModalWindow(W);
-    return true;
-  });
-  const QString Pdf = Run.Pdf(File);
-  EXPECT_TRUE(Box.isEmpty()) << Box.toStdString();
+  const QString Pdf = Run.PdfWithoutBox(File);
   ASSERT_EQ(PdfPages(Pdf), 1);
   const QString Info = Tool(QStringLiteral("pdfinfo"), {Pdf});
   const QRegularExpressionMatch Size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(Info);
