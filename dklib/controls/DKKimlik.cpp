@@ -2,6 +2,7 @@
 
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -171,7 +172,10 @@ void TDKKimlik::ProgramTarama(TScanTipi Tarama) {
   FProcess = new QProcess();
   FProcess->setProgram(FileExe);
   FProcess->setArguments({QStringLiteral("Dolmatek"), QString::fromLatin1(A[Tarama]), QString::fromLatin1(B[Tarama])});
-  FProcess->start();
+  {
+    const TEndSignalsOpen Signals;
+    FProcess->start();
+  }
   if (FProcess->waitForStarted(5000)) {
     while (FProcess->state() != QProcess::NotRunning) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -1,6 +1,7 @@
 #include "dklib/controls/DkQuickHelpFormU.h"
 
 #include "dklib/controls/DkFormHeaderU.h"
+#include "platform/rtl/ProgramEnd.h"
 
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ImgList.h"
@@ -93,7 +94,10 @@ TDkQuickHelpFormF::TDkQuickHelpFormF(TComponent *AOwner) : TForm(AOwner) {
     EmbeddedWB1->horizontalScrollBar()->setValue(0);
     return !isVisible() || U.toString() == QLatin1String("about:blank");
   };
-  EmbeddedWB1->LinkClicked = [](const QUrl &U) { QDesktopServices::openUrl(U); };
+  EmbeddedWB1->LinkClicked = [](const QUrl &U) {
+    const TEndSignalsOpen Signals;
+    QDesktopServices::openUrl(U);
+  };
   EmbeddedWB1->DocumentComplete = [this] { DocumentComplete(); };
 
   ActionList1 = new TActionList(this);

@@ -14,6 +14,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/BalloonHint.h"
@@ -685,5 +686,6 @@ void TF_TopluSMSF::Gonder() {
       gDkZenvaraGenel->MesajBilgi(M, gDkZenvaraGenel->MesajTipi, BtnGonder);
     return;
   }
+  const TEndSignalsOpen Signals;
   QProcess::startDetached(Program, {QStringLiteral("TOPLUSMS"), Dosya}, ProgramFolder());
 }

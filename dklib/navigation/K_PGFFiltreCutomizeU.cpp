@@ -8,6 +8,7 @@
 #include "dklib/navigation/DkProjeGenelFormU.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/ComCtrls.h"
@@ -207,16 +208,20 @@ TK_PGFFiltreCutomizeF::TK_PGFFiltreCutomizeF(TComponent *AOwner) : TForm(AOwner)
   MemoWildCard->SetParent(TabYoksay);
   MemoWildCard->SetBounds(8, 8, 330, 220);
   LabelDetay1 = Link(TabYoksay, "LabelDetay1", QStringLiteral("Detaylı Bilgi için Tıklayınız..."), 236, [] {
-    if (!YardimAdresi1().isEmpty())
+    if (!YardimAdresi1().isEmpty()) {
+      const TEndSignalsOpen Signals;
       QDesktopServices::openUrl(QUrl(YardimAdresi1()));
+    }
   });
   MemoWildCard2 = new TMemo(this);
   MemoWildCard2->SetName(QStringLiteral("MemoWildCard2"));
   MemoWildCard2->SetParent(TabEslestir);
   MemoWildCard2->SetBounds(8, 8, 330, 220);
   LabelDetay2 = Link(TabEslestir, "LabelDetay2", QStringLiteral("Detaylı Bilgi için Tıklayınız..."), 236, [] {
-    if (!YardimAdresi2().isEmpty())
+    if (!YardimAdresi2().isEmpty()) {
+      const TEndSignalsOpen Signals;
       QDesktopServices::openUrl(QUrl(YardimAdresi2()));
+    }
   });
   LabelTurkce = Link(TabEslestir, "LabelTurkce", QStringLiteral("Türkçe Uyum Seti"), 256, [this] {
     MemoWildCard2->SetLines({QStringLiteral("İ,I"), QStringLiteral("i,ı"), QStringLiteral("O,Ö"), QStringLiteral("o,ö"),

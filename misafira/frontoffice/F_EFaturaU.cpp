@@ -24,6 +24,7 @@
 #include "platform/db/Fields.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -495,7 +496,10 @@ bool TF_EFaturaF::LpIleYazdir(const QString &AFile) {
   if (Lp.isEmpty())
     return false;
   QProcess P;
-  P.start(Lp, {QStringLiteral("--"), AFile});
+  {
+    const TEndSignalsOpen Signals;
+    P.start(Lp, {QStringLiteral("--"), AFile});
+  }
   return P.waitForFinished(60000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
 }
 

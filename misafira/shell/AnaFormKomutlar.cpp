@@ -10,6 +10,7 @@
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/GenelU.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/ui/Menus.h"
 #include "platform/vcl/Screen.h"
 
@@ -175,6 +176,7 @@ void TAnaF::SMSProgramiCalistir(const QString &AParametre) {
         1);
     return;
   }
+  const TEndSignalsOpen Signals;
   QProcess::startDetached(Program, {AParametre}, gDkZenvaraGenel->ProgramDizini());
 }
 

@@ -53,6 +53,7 @@
 #include "misafira/shell/ProgramResimleriU.h"
 #include "misafira/shell/ProgramSimgesiU.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ActnList.h"
@@ -1637,8 +1638,10 @@ void TAnaF::DkAraclar1TnmClick(TObject *Sender) {
   if (!M || M->ItemNo < 0 || M->ItemNo >= DkAraclar1->Tanimlar.Count())
     return;
   const QString Dosya = DkAraclar1->Tanimlar.GetItem(M->ItemNo).FileName;
-  if (!Dosya.isEmpty() && QFile::exists(Dosya))
+  if (!Dosya.isEmpty() && QFile::exists(Dosya)) {
+    const TEndSignalsOpen Signals;
     QProcess::startDetached(Dosya, {});
+  }
   else
     gDkZenvaraGenel->MesajBilgi(QStringLiteral("%1 dosyası bulunamadı.").arg(Dosya), 1);
 }

@@ -1,6 +1,7 @@
 // The office automation bridge over the LibreOffice SDK (UNO, remote bridge over a pipe).
 #include "platform/office/OfficeU.h"
 #include "platform/office/OfficeUno_p.h"
+#include "platform/rtl/ProgramEnd.h"
 
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
@@ -139,6 +140,7 @@ struct TOfficeConnection::TImpl {
     const pid_t P = fork();
     if (P == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
+      OpenEndSignals();
       if (getppid() != Parent)
         _exit(127);
       const int Null = open("/dev/null", O_RDWR);

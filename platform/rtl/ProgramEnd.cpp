@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +28,14 @@ std::mutex &Lock() {
 std::vector<TInterrupt> &Interrupts() {
   static auto *L = new std::vector<TInterrupt>;
   return *L;
+}
+
+sigset_t EndSignals() {
+  sigset_t S;
+  sigemptyset(&S);
+  sigaddset(&S, SIGINT);
+  sigaddset(&S, SIGTERM);
+  return S;
 }
 
 } // namespace
@@ -74,4 +84,32 @@ void LimitClosingRoad(int ASeconds, int AExitCode) {
     [[maybe_unused]] const auto N = ::write(STDERR_FILENO, Text.data(), Text.size());
     ::_exit(AExitCode);
   }).detach();
+}
+
+void BlockEndSignals() {
+  const sigset_t S = EndSignals();
+  pthread_sigmask(SIG_BLOCK, &S, nullptr);
+}
+
+void OpenEndSignals() {
+  const sigset_t S = EndSignals();
+  pthread_sigmask(SIG_UNBLOCK, &S, nullptr);
+}
+
+TEndSignalsOpen::TEndSignalsOpen() {
+  const sigset_t S = EndSignals();
+  sigset_t Old;
+  pthread_sigmask(SIG_UNBLOCK, &S, &Old);
+  FIntBlocked = sigismember(&Old, SIGINT) == 1;
+  FTermBlocked = sigismember(&Old, SIGTERM) == 1;
+}
+
+TEndSignalsOpen::~TEndSignalsOpen() {
+  sigset_t S;
+  sigemptyset(&S);
+  if (FIntBlocked)
+    sigaddset(&S, SIGINT);
+  if (FTermBlocked)
+    sigaddset(&S, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &S, nullptr);
 }

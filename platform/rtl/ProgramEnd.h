@@ -25,7 +25,34 @@ void ResumeAfterProgramEnd();
 // The closing road after the program's loop (forms and data modules going, connections
 // detached, the database client shut down) gets at most ASeconds: past them the process
 // ends with AExitCode, as a killed one would, and says so on standard error. The embedded
-// database engine's detach has been seen never to return when another program of the
-// machine works on the same database at that moment; what was committed is on disk by
-// then, and the next start opens the database as after any ended process.
+// database engine's detach has been seen never to return (see the end signals below);
+// what was committed is on disk by then, and the next start opens the database as after
+// any ended process.
 void LimitClosingRoad(int ASeconds, int AExitCode);
+
+// The end signals (SIGINT, SIGTERM) are taken on the signal's own thread only. After the
+// signal had been handled on the window's thread, the embedded database engine's detach
+// of a connection at the program's end was seen never to return; with both signals blocked
+// in the window's thread and in every thread started after it (the engine's, the
+// libraries'), the kernel hands them to the signal's thread and the end is at once.
+// BlockEndSignals blocks both in the calling thread (TApplication::EndOnSignals calls it
+// on the window's thread before the database is opened); OpenEndSignals opens both in the
+// calling thread again (the signal's thread; a child process after fork, before exec:
+// it only makes a system call).
+void BlockEndSignals();
+void OpenEndSignals();
+
+// While it lives, the calling thread takes the end signals again: a program started in
+// its life (QProcess's start and startDetached, QDesktopServices, fork) inherits the
+// starting thread's blocked signals, and must end at the session's SIGTERM and at Ctrl+C
+// as it would when started from a shell. Every start of a program goes through it.
+class TEndSignalsOpen {
+public:
+  TEndSignalsOpen();
+  ~TEndSignalsOpen();
+  TEndSignalsOpen(const TEndSignalsOpen &) = delete;
+  TEndSignalsOpen &operator=(const TEndSignalsOpen &) = delete;
+
+private:
+  bool FIntBlocked = false, FTermBlocked = false;
+};

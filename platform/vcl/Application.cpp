@@ -237,7 +237,11 @@ void TApplication::EndOnSignals(std::function<void()> AOnSignal) {
     ::fcntl(GSignalPipe[1], F_SETFL, ::fcntl(GSignalPipe[1], F_GETFL) | O_NONBLOCK);
   }
   if (!GSignalRoad.joinable()) {
+    // The signals reach this thread alone (ProgramEnd.h): the window's thread blocks
+    // them, and so does every thread started from it from now on.
+    BlockEndSignals();
     GSignalRoad = std::thread([this] {
+      OpenEndSignals();
       for (;;) {
         char C = 0;
         const auto N = ::read(GSignalPipe[0], &C, 1);
@@ -276,6 +280,8 @@ void TApplication::StopSignalRoad() {
   while (::write(GSignalPipe[1], &C, 1) < 0 && errno == EINTR) {
   }
   GSignalRoad.join();
+  // Without the road the signals are taken where the kernel puts them, as before it.
+  OpenEndSignals();
 }
 
 void HandleGuardedException(TObject *ASender) {

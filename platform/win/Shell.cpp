@@ -1,5 +1,6 @@
 #include "platform/win/Shell.h"
 
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/vcl/Application.h"
 
 #include <QDesktopServices>
@@ -103,6 +104,7 @@ bool IsAddress(const QString &AFile) {
 }
 
 int RealLaunch(const TShellStart &AStart) {
+  const TEndSignalsOpen Signals;
   if (!AStart.Wait) {
     if (!AStart.Program.isEmpty())
       return QProcess::startDetached(AStart.Program, AStart.Arguments) ? 0 : -1;

@@ -13,6 +13,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -550,8 +551,10 @@ void TDkDBDosyaKayitF::DosyaYazdir() {
   // As the shell's start, a spooler that cannot be started is not reported ("--": a name
   // beginning with "-" is no option).
   const QString Lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-  if (!Lp.isEmpty())
+  if (!Lp.isEmpty()) {
+    const TEndSignalsOpen Signals;
     QProcess::startDetached(Lp, {QStringLiteral("--"), File});
+  }
 }
 
 void TDkDBDosyaKayitF::FarkliKaydet() {

@@ -10,6 +10,7 @@
 #include "platform/net/SmtpClient.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/win/Shell.h"
 
 #include <QDateTime>
@@ -247,7 +248,10 @@ QString TDkGenelCmp::OtomatikSMSGonder(const QString &SMSAppFolder, const QStrin
     P.setWorkingDirectory(SMSAppFolder);
     P.setProgram(Program);
     P.setArguments({QStringLiteral("TOPLUSMS_SILENT"), RequestName});
-    P.start();
+    {
+      const TEndSignalsOpen Signals;
+      P.start();
+    }
     if (P.waitForStarted(5000)) {
       // 6. Two seconds, then rounds of 500 ms; after more than 20 rounds it is ended.
       bool Ended = P.waitForFinished(2000);

@@ -98,7 +98,7 @@ protected:
       else
         Env.insert(It.key(), It.value());
     FProgram->setProcessEnvironment(Env);
-    FProgram->setProcessChannelMode(QProcess::ForwardedChannels);
+    FProgram->setProcessChannelMode(QProcess::ForwardedOutputChannel);
     FProgram->start(Testing::BuildPath(MISAFIRA_EXE), {QStringLiteral("-sp")});
     ASSERT_TRUE(FProgram->waitForStarted(10000));
   }
@@ -132,6 +132,10 @@ protected:
       return ::testing::AssertionFailure() << "ended by a signal (" << FProgram->exitCode() << ")";
     if (FProgram->exitCode() != 0)
       return ::testing::AssertionFailure() << "exit code " << FProgram->exitCode();
+    // The closing road ended by itself, not cut at its limit.
+    const QString Hata = QString::fromUtf8(FProgram->readAllStandardError());
+    if (Hata.contains(QStringLiteral("Program kapanırken")))
+      return ::testing::AssertionFailure() << "the closing road was cut at its limit: " << Hata.toStdString();
     return ::testing::AssertionSuccess();
   }
 

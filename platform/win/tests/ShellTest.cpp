@@ -2,12 +2,16 @@
 // started for what cannot be.
 #include "platform/win/Shell.h"
 
+#include "platform/rtl/ProgramEnd.h"
 #include "testing/EventLoop.h"
 #include "testing/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <csignal>
+#include <pthread.h>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +197,40 @@ TEST(ShellStartTest, ParametersFromUserTextReachTheProgramAsTheyStand) {
   EXPECT_TRUE(QFileInfo(Kept).isDir());
   EXPECT_FALSE(QFile::exists(Home + "yapildi"));
   qunsetenv("DK_SHELL_CIKTI");
+}
+
+// The program's window thread blocks SIGINT and SIGTERM (they are taken on the signal's
+// own thread); a program it starts, waited for or not, gets both open, so that it ends at
+// the session's SIGTERM as it would when started from a shell.
+TEST(ShellStartTest, AStartedProgramTakesTheEndSignalsThatTheStartingThreadBlocks) {
+  const QString Home = Testing::Home();
+  // The started program copies its own status (a shell would clear its mask itself); its
+  // blocked signals once the copy holds them.
+  auto Mask = [](const QString &AFile, unsigned long long &AMask) {
+    QFile F(AFile);
+    if (!F.open(QIODevice::ReadOnly | QIODevice::Text))
+      return false;
+    for (const QByteArray &L : F.readAll().split('\n'))
+      if (L.startsWith("SigBlk:") && L.mid(7).trimmed().size() == 16) {
+        AMask = L.mid(7).trimmed().toULongLong(nullptr, 16);
+        return true;
+      }
+    return false;
+  };
+  sigset_t Before;
+  pthread_sigmask(SIG_SETMASK, nullptr, &Before);
+  BlockEndSignals();
+  const QString Waited = Home + "bekleyen.txt", Plain = Home + "bekleyensiz.txt";
+  EXPECT_EQ(ShellExecuteAndWait("/bin/cp", ShellQuote("/proc/self/status") + " " + ShellQuote(Waited)), 0);
+  EXPECT_TRUE(ShellExecuteEx("/bin/cp", ShellQuote("/proc/self/status") + " " + ShellQuote(Plain), 1, "open"));
+  pthread_sigmask(SIG_SETMASK, &Before, nullptr);
+  for (const QString &F : {Waited, Plain}) {
+    SCOPED_TRACE(F.toStdString());
+    unsigned long long M = 0;
+    ASSERT_TRUE(Testing::WaitFor([&] { return Mask(F, M); }, 10000));
+    EXPECT_EQ((M >> (SIGINT - 1)) & 1, 0u) << "SIGINT blocked";
+    EXPECT_EQ((M >> (SIGTERM - 1)) & 1, 0u) << "SIGTERM blocked";
+  }
 }
 
 } // namespace
