@@ -711,12 +711,14 @@ void SaveCard(TDkGenelCmp *AGenel, TADConnection *AConnection, const QList<TData
       if (Ds && Ds->Active() && Ds->UpdatesPending() && Ds->ApplyUpdates() > 0)
         throw Exception(DataSetError(Ds));
     AGenel->SQLCalistirScr(AConnection, AScripts, false, QStringLiteral(";"), false);
+    // The change logs go once the commit went through: a commit that fails (a lost
+    // connection, a refusal of the engine) leaves the card's changes for the next save.
+    if (ACommit)
+      AGenel->TrsCommit(AConnection);
     if (AClearChangeLog)
       for (TDataSet *Ds : ADataSets)
         if (Ds && Ds->Active())
           Ds->CommitUpdates();
-    if (ACommit)
-      AGenel->TrsCommit(AConnection);
     Cursor.Reset();
   } catch (const std::exception &E) {
     const QString Message = ExceptionMessage(E);

@@ -384,6 +384,38 @@ TEST_F(TrsCommitBTest, ARefusedCommitInEitherDatabaseChangesNeither) {
   }
 }
 
+// The one-database save (a card's "Kaydet"): a commit the engine refuses (as a lost
+// connection's would fail) rolls back and leaves the card's changes pending, so that the
+// next save stores them; once stored, nothing is applied twice.
+TEST_F(TrsCommitBTest, TheOneDatabaseSaveKeepsTheCardsChangesWhenItsCommitFails) {
+  auto Q = EditedCard();
+  TStringList Script;
+  Script.Add(QStringLiteral("UPDATE CARI SET BAKIYE = 11 WHERE BLKODU = 1"));
+  RefuseCommits(Path);
+  try {
+    Genel->TrsCommitA(Con.get(), {Q.get()}, {&Script}, true, true);
+    FAIL() << "saved although the database refused the commit";
+  } catch (const Exception &E) {
+    EXPECT_TRUE(E.Message.contains(QLatin1String("commit refused"))) << E.Message.toStdString();
+  }
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  EXPECT_EQ(Stored(), Unchanged);
+  EXPECT_TRUE(Q->UpdatesPending());
+  EXPECT_EQ(Q->ChangeCount(), 2);
+  EXPECT_EQ(Q->State(), dsEdit);
+
+  // The scripts ran and went with the rollback; the card gives them again.
+  AcceptCommits(Path);
+  Q->Post();
+  Script.Clear();
+  Script.Add(QStringLiteral("UPDATE CARI SET BAKIYE = 11 WHERE BLKODU = 1"));
+  Genel->TrsCommitA(Con.get(), {Q.get()}, {&Script}, true, true);
+  EXPECT_EQ(Stored(), (TStored{40, 1, 11, 0}));
+  EXPECT_FALSE(Q->UpdatesPending());
+  Genel->TrsCommitA(Con.get(), {Q.get()}, {}, true, true);
+  EXPECT_EQ(Stored(), (TStored{40, 1, 11, 0}));
+}
+
 TEST_F(TrsCommitBTest, OneDatabaseAloneSavesAsBefore) {
   // No second connection, or one that is not connected: the company database alone, its
   // transaction kept (committed retaining).
