@@ -245,17 +245,16 @@ void TA_AramaBaseF::AlanlariHazirla() {
     return;
   }
   // A dataset with fields of its own takes no others: the fields of the rows are made
-  // beside the calculated ones from an opening that fetches nothing.
+  // beside the calculated ones from the statement's description (prepared, not run: an
+  // empty answer would still have the engine read the table).
   for (TField *F : FHesapliAlanlar)
     F->SetDataSet(nullptr);
   Arama_Q->Close();
   Arama_Q->SQL()->Clear();
   Arama_Q->SQL()->Add(FTanim.SecimSatiri);
   Arama_Q->SQL()->Add(FTanim.SartSatiri);
-  Arama_Q->SQL()->Add(QStringLiteral(" AND 1 = 0"));
   try {
-    Arama_Q->Open();
-    Arama_Q->Close();
+    Arama_Q->DescribeFieldDefs();
   } catch (...) {
     for (TField *F : FHesapliAlanlar)
       F->SetDataSet(Arama_Q);
