@@ -85,9 +85,12 @@ void TAnaF::AktarimGrubuYerlestir(bool AUstte) {
 }
 
 void TAnaF::AyarlariGoster() {
-  // The values take effect as they are typed; nothing is checked on closing.
+  // The values take effect as they are typed; nothing is checked on closing. They are
+  // written as the dialog closes, so that a program killed later keeps them.
   gDkZenvaraGenel->PanelFormGoster(PanelLogin, QStringLiteral("Giriş Bilgileri"), true, true, false);
   BildirimTuruUygula();
+  if (FAyarlarOkundu)
+    AyarlariKaydet();
 }
 
 void TAnaF::SifreyiOku() {

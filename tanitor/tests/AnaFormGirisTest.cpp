@@ -277,6 +277,15 @@ TEST_F(AnaFormGirisTest, OnANewDeskThePendingRowsShowFromTheFirstStartWithTheRea
   QTest::mouseClick(Ayarlar, Qt::LeftButton);
   ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti(); }, 10000));
   EXPECT_TRUE(F->AyarlarTamam());
+  // On disk as the dialog closed: a program killed now keeps them (the password sealed).
+  {
+    QFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/FormSetting/TAnaF.ini"));
+    ASSERT_TRUE(Ini.open(QIODevice::ReadOnly));
+    const QString Metin = QString::fromUtf8(Ini.readAll());
+    EXPECT_TRUE(Metin.contains(QStringLiteral("polis1"))) << Metin.toStdString();
+    EXPECT_TRUE(Metin.contains(QStringLiteral("10000000146"))) << Metin.toStdString();
+    EXPECT_FALSE(Metin.contains(QStringLiteral("gizli")));
+  }
   // The next tick (sooner than its 30 seconds) asks the road; the rows wait for it alone.
   F->TimerMusteriAktar->SetInterval(20);
   ASSERT_TRUE(Testing::WaitFor([&] { return Tik > 0; }, 10000));
