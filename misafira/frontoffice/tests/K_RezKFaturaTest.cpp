@@ -373,7 +373,7 @@ struct TKancaliBaglantilar {
 // A new invoice the clerk cancels takes no number; one whose save loses the database just
 // before its commit (the attachment dropped) raises the counter nowhere: its number is
 // the next invoice's, and the clerk's next save of the row takes it.
-TEST_F(K_RezKFaturaTesti, ACancelledOrLostSaveLeavesItsNumberForTheNextInvoice) {
+TEST_F(K_RezKFaturaTesti, ACancelledSaveUsesNoNumberAndALostOneKeepsItsRowForTheNextSave) {
   TKancaliBaglantilar Kancalar;
   ASSERT_TRUE(Giris());
   Calistir(QStringLiteral("UPDATE SAYAC_TANIM SET BASEK='FT', SONEK='', BSMKSAYI=4, OTONO=7, OTOVER=1 WHERE MODUL='FT'"));
@@ -431,7 +431,11 @@ TEST_F(K_RezKFaturaTesti, ACancelledOrLostSaveLeavesItsNumberForTheNextInvoice) 
   EXPECT_EQ(OtoNo(), 7);
   EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE BLRZKODU=?"), {Rez}).toInt(), 0);
   EXPECT_TRUE(Ft("FATURANO")->AsString().isEmpty());
-  // The next invoice (the database there again) takes that number.
+  // The card keeps the row that was not stored, for the next save.
+  EXPECT_TRUE(F->RzFatura_Ds->UpdatesPending());
+  EXPECT_EQ(Ft("ADI")->AsString(), QStringLiteral("Ali"));
+  // The next save (the database there again, with the next invoice) stores it with that
+  // number first; the new invoice takes the one after.
   Mesajlar.clear();
   Kutular.clear();
   YeniSatir(F, [&] {
@@ -440,10 +444,14 @@ TEST_F(K_RezKFaturaTesti, ACancelledOrLostSaveLeavesItsNumberForTheNextInvoice) 
   });
   EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString() << Kutular.join('|').toStdString();
   EXPECT_TRUE(Kutular.isEmpty()) << Kutular.join('|').toStdString();
-  EXPECT_EQ(Oku(QStringLiteral("SELECT FATURANO FROM RZFATURA WHERE BLRZKODU=? AND ADI='Ece'"), {Rez}).toString(),
+  EXPECT_FALSE(F->RzFatura_Ds->UpdatesPending());
+  EXPECT_EQ(Oku(QStringLiteral("SELECT FATURANO FROM RZFATURA WHERE BLRZKODU=? AND ADI='Ali'"), {Rez}).toString(),
             QStringLiteral("FT0007"));
-  EXPECT_EQ(Ft("FATURANO")->AsString(), QStringLiteral("FT0007"));
-  EXPECT_EQ(OtoNo(), 8);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT FATURANO FROM RZFATURA WHERE BLRZKODU=? AND ADI='Ece'"), {Rez}).toString(),
+            QStringLiteral("FT0008"));
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE BLRZKODU=?"), {Rez}).toInt(), 2);
+  EXPECT_EQ(Ft("FATURANO")->AsString(), QStringLiteral("FT0008"));
+  EXPECT_EQ(OtoNo(), 9);
 }
 
 // An e-document row already sent, tried to change from the navigator.
