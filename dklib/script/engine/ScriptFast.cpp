@@ -3,6 +3,7 @@
 #include "dklib/script/engine/ScriptProgram.h"
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Script {

@@ -3,11 +3,11 @@
 // and result are all integers, and whose body only computes integers (assignments to its
 // own variables, if, while, repeat, for, break, continue, exit, the integer operations,
 // comparisons and calls of other such functions) is run on a tree of its own over a frame
-// of plain integers on the native stack: no value is made, no slot stack is used and no
-// statement is looked at twice. It does what the general executor does, step for step:
-// the same operations in the same order, the same wrap of a narrow integer on assignment
-// and on a call's argument, the stop check at every call and loop turn, the stack limit
-// at every call, and the errors where the general road raises them.
+// of plain integers on the native stack: no value is made and no slot stack is used. It
+// does what the general executor does, step for step: the same operations in the same
+// order, the same wrap of a narrow integer on assignment and on a call's argument, the
+// stop check at every call and loop turn, the stack limit at every call and compound
+// statement, and the errors where and as the general road raises them.
 #include <QtGlobal>
 
 namespace Script {
