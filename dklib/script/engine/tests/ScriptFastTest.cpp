@@ -51,9 +51,9 @@ std::vector<TFastCase> FastCases() {
        Pairs({0, 1, 2, 3, 4, 5, 6}, {0, 127, 128, 255, 256, -1, 32767, 65535, 65536, 2147483647, -2147483648LL,
                                      4294967296LL})},
       {"Operations",
-       "function F(A, B: Integer): Int64; var Spare: %1; begin Result := (A * 3 - B) * 7 + (-A) + (A xor B) + (A and B) * 11"
-       " + (A or B) * 13 + (A shl 3) + (A shr 2) + not A; Result := Result * 1000 + A div B;"
-       " Result := Result * 1000 + A mod B; end; begin end.",
+       "function F(A, B: Integer): Int64; var Spare: %1; begin Result := (A * 3 - B) * 7 + (-A) + (A xor B)"
+       " + (A and B) * 11 + (A or B) * 13 + ((A and 255) shl 3) + (1 shl 40) + (A shr 2) + not A;"
+       " Result := Result * 1000 + A div B; Result := Result * 1000 + A mod B; end; begin end.",
        {{7, 3}, {-7, 3}, {7, -3}, {-7, -3}, {0, 5}, {2147483647, 2}, {5, 0}, {0, 0}}},
       // Comparisons; and, or stop early (the division by zero right of them is not reached).
       {"Conditions",
