@@ -34,21 +34,7 @@ TValue FromOrdinal(TType *T, qint64 N) {
   return TValue(N);
 }
 
-[[gnu::always_inline]] inline qint64 WrapInt(TType *T, qint64 X) {
-  if (!T || T->Kind != TK::Int)
-    return X;
-  if (T->Low == 0 && T->High > 0 && T->High < 0xFFFFFFFFLL + 1) {
-    const quint64 M = static_cast<quint64>(T->High) + 1;
-    if ((M & (M - 1)) == 0)
-      return static_cast<qint64>(static_cast<quint64>(X) & (M - 1));
-  }
-  switch (T->High) {
-  case 127: return static_cast<qint8>(X);
-  case 32767: return static_cast<qint16>(X);
-  case 2147483647: return static_cast<qint32>(X);
-  default: return X;
-  }
-}
+[[gnu::always_inline]] inline qint64 WrapInt(TType *T, qint64 X) { return TIntWrap::Of(T)(X); }
 
 [[noreturn]] void NullConvert(TType *T) {
   throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (%1)").arg(T->Name));
@@ -371,8 +357,25 @@ TValue TExec::CallHost(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf,
     S[J + 1] = Deref(AArgs[J]->Eval(*this));
 }
 
+// A function with an integer form, every argument given: the arguments are evaluated and
+// converted as for a frame of values, then the form runs.
+[[gnu::noinline]] qint64 TExec::CallFast(TRoutine *R, TFastRoutine *F, std::vector<TExpr *> &AArgs, int APos) {
+  qint64 A[CFastMaxSlots];
+  for (size_t J = 0; J < AArgs.size(); ++J) {
+    TType *T = R->Params[J].Type;
+    qint64 X = 0;
+    TValue V;
+    A[J] = AArgs[J]->EvalInt(*this, X, V) ? WrapInt(T, X) : Coerce(T, V).I;
+  }
+  CurPos = APos;
+  return RunFast(*this, F, A, APos);
+}
+
 TValue TExec::CallScript(TRoutine *R, std::vector<TExpr *> &AArgs, int APos) {
   const size_t N = R->Params.size();
+  if (R->FastState >= 0 && AArgs.size() == N) [[likely]]
+    if (TFastRoutine *F = FastForm(R))
+      return TValue(CallFast(R, F, AArgs, APos));
   // A script routine: the arguments are evaluated into the slots of its frame.
   TFrameSlots FS(Stack, static_cast<size_t>(R->SlotCount));
   TValue *S = FS.Slots;
@@ -417,6 +420,19 @@ TValue TExec::Invoke(TRoutine *R, std::vector<TValue *> &APtrs, TObject *ASelf, 
     }
     return R->Result ? Coerce(R->Result, Res) : Res;
   }
+  if (R->FastState >= 0)
+    if (TFastRoutine *F = FastForm(R)) {
+      // Every argument an integer already (the host's are converted to the parameters'
+      // types before the call): the integer form runs them.
+      qint64 A[CFastMaxSlots];
+      size_t J = 0;
+      while (J < APtrs.size() && J < R->Params.size() && APtrs[J]->Kind == TValue::vInt) {
+        A[J] = APtrs[J]->I;
+        ++J;
+      }
+      if (J == R->Params.size())
+        return TValue(RunFast(*this, F, A, CurPos));
+    }
   TFrameSlots FS(Stack, static_cast<size_t>(R->SlotCount));
   for (size_t J = 0; J < R->Params.size(); ++J) {
     const TParam &P = R->Params[J];

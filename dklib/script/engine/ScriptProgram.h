@@ -3,6 +3,7 @@
 // the executor walks. Made by the compiler (ScriptCompiler), run by the nodes' own Eval and
 // Exec (ScriptProgram.cpp).
 #include "dklib/script/engine/ScriptEngine.h"
+#include "dklib/script/engine/ScriptFast.h"
 #include "dklib/script/engine/ScriptValue.h"
 #include "dklib/script/engine/ScriptWatch.h"
 #include "platform/rtl/TObject.h"
@@ -43,6 +44,43 @@ struct TType {
   int FieldIndex(const QString &AUpper) const;
 };
 
+// How an integer stored into a variable of an integer type wraps to the type's size (a
+// Byte or Word by its mask, ShortInt, SmallInt and Integer by their sign, Int64 and the
+// others not at all); found once per type where the executor stores often.
+struct TIntWrap {
+  enum TKind : unsigned char { None, Mask, I8, I16, I32 } Kind = None;
+  quint64 M = 0;
+  static TIntWrap Of(const TType *T) {
+    TIntWrap W;
+    if (!T || T->Kind != TK::Int)
+      return W;
+    if (T->Low == 0 && T->High > 0 && T->High < 0xFFFFFFFFLL + 1) {
+      const quint64 N = static_cast<quint64>(T->High) + 1;
+      if ((N & (N - 1)) == 0) {
+        W.Kind = Mask;
+        W.M = N - 1;
+        return W;
+      }
+    }
+    switch (T->High) {
+    case 127: W.Kind = I8; break;
+    case 32767: W.Kind = I16; break;
+    case 2147483647: W.Kind = I32; break;
+    default: break;
+    }
+    return W;
+  }
+  qint64 operator()(qint64 X) const {
+    switch (Kind) {
+    case Mask: return static_cast<qint64>(static_cast<quint64>(X) & M);
+    case I8: return static_cast<qint8>(X);
+    case I16: return static_cast<qint16>(X);
+    case I32: return static_cast<qint32>(X);
+    default: return X;
+    }
+  }
+};
+
 struct TStmt;
 struct TExpr;
 
@@ -59,6 +97,10 @@ struct TRoutine {
   bool IsConstructor = false;
   bool Forward = false;
   std::vector<std::pair<int, TType *>> Locals; // slot, type: set at each call
+  // The integer form (ScriptFast), looked for at the first call: 0 not yet, 1 made, -1 the
+  // routine is not of that kind, 2 being made.
+  signed char FastState = 0;
+  std::unique_ptr<TFastRoutine, TFastRoutineDelete> Fast;
   bool IsFunction() const { return Result != nullptr; }
   int ParamSlot(size_t J) const { return static_cast<int>(J) + 1; }
 };
@@ -175,6 +217,7 @@ private:
   [[gnu::noinline]] TValue CallHost(TRoutine *R, std::vector<TExpr *> &AArgs, TObject *ASelf, TScriptClass *AClass,
                                     int APos);
   TValue CallScript(TRoutine *R, std::vector<TExpr *> &AArgs, int APos);
+  qint64 CallFast(TRoutine *R, TFastRoutine *F, std::vector<TExpr *> &AArgs, int APos);
   void BindArg(TRoutine *R, std::vector<TExpr *> &AArgs, size_t J, TValue *S, std::unique_ptr<TWriteBack> &WB);
   // Runs a script routine whose frame AFrame has its slots filled; its result.
   TValue RunFrame(TFrame &AFrame);

@@ -271,6 +271,38 @@ TEST(ScriptWait, DurdurOnTheWaitStopsAnEndlessLoopOfTheMainBlock) {
   EXPECT_TRUE(GoesOn(E));
 }
 
+// The same inside a function of integers alone, which runs on its integer form: each of
+// its loops looks for the stop, and the run's error names the function.
+TEST(ScriptWait, DurdurStopsALoopOfAFunctionOfIntegers) {
+  const TDeepCase Cases[] = {
+      {"While", QStringLiteral("function Spin(N: Integer): Integer; begin while N >= 0 do N := N + 1 - 1; Result := N; end;"
+                               " var R: Integer; begin R := Spin(0); end.")},
+      {"Repeat", QStringLiteral("function Spin(N: Integer): Integer; begin repeat N := N xor 1; until N < 0; Result := N;"
+                                " end; var R: Integer; begin R := Spin(0); end.")},
+      {"For", QStringLiteral("function Spin(N: Integer): Integer; var I: Int64; begin for I := 0 to 9000000000000000000 do"
+                             " N := N xor 1; Result := N; end; var R: Integer; begin R := Spin(0); end.")},
+  };
+  for (const TDeepCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TScriptEngine E;
+    ASSERT_TRUE(E.Compile(C.Text)) << E.Messages().front().FullText().toStdString();
+    TLastResort Resort(E);
+    bool Clicked = false;
+    Testing::WhenModal<TScriptWaitForm>(
+        [&](TScriptWaitForm *W) {
+          ClickOnScreen(W->DurdurButton());
+          Clicked = true;
+        },
+        60000);
+    EXPECT_FALSE(E.Run());
+    EXPECT_TRUE(Clicked) << "the wait did not come";
+    EXPECT_EQ(E.RuntimeError().Text, CStopped);
+    EXPECT_EQ(E.RuntimeError().RoutineName, QStringLiteral("Spin"));
+    Testing::Settle();
+    EXPECT_TRUE(GoesOn(E));
+  }
+}
+
 // The same for a script procedure run as a control's event (the script host's road): the
 // user clicks the script's button, the handler loops, "Durdur" ends it, the engine's text
 // reaches the exception hook, and the button works again.
