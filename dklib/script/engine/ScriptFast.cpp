@@ -167,7 +167,7 @@ struct TDivX final : TFX {
     const qint64 B = R->Eval(E, S);
     if (B == 0) [[unlikely]]
       DivByZero(E, Owner);
-    return Mod ? A % B : A / B;
+    return IntDivide(A, B, Mod);
   }
 };
 

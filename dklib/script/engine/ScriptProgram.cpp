@@ -925,7 +925,7 @@ TValue TBinaryExpr::Apply(TExec &E, const TValue &A, const TValue &B) {
     case TOp::Mod:
       if (Y == 0)
         E.Raise(QStringLiteral("EDivByZero"), QStringLiteral("Division by zero"));
-      return TValue(Op == TOp::IntDiv ? X / Y : X % Y);
+      return TValue(IntDivide(X, Y, Op == TOp::Mod));
     case TOp::And: return TValue(X & Y);
     case TOp::Or: return TValue(X | Y);
     case TOp::Xor: return TValue(X ^ Y);

@@ -44,6 +44,15 @@ struct TType {
   int FieldIndex(const QString &AUpper) const;
 };
 
+// Integer div and mod of a divisor that is not 0: the one quotient the processor cannot
+// give (the smallest Int64 by -1, which would end the process) wraps as the other
+// operations do, and its remainder is 0.
+inline qint64 IntDivide(qint64 AX, qint64 AY, bool AMod) {
+  if (AY == -1)
+    return AMod ? 0 : static_cast<qint64>(0 - static_cast<quint64>(AX));
+  return AMod ? AX % AY : AX / AY;
+}
+
 // How an integer stored into a variable of an integer type wraps to the type's size (a
 // Byte or Word by its mask, ShortInt, SmallInt and Integer by their sign, Int64 and the
 // others not at all); found once per type where the executor stores often.

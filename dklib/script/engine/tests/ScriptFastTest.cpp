@@ -12,6 +12,7 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <vector>
 
 using namespace Script;
@@ -81,6 +82,13 @@ std::vector<TFastCase> FastCases() {
        " function F(N: Integer): Integer; var Spare: %1; begin G(N); Result := H(G(N), G(N + 1)) * 100 + G(G(N));"
        " Result := Result + D(N, N + 5) + G(N) div (N + 4); end; begin end.",
        {{0}, {3}, {-4}, {-5}}},
+      // Int64 div and mod by -1 and 1 at the ends of the type (the smallest by -1 wraps).
+      {"DivisionAtTheEnds",
+       "function F(A, B, M: Int64): Int64; var Spare: %1; begin if M = 0 then Result := A div B"
+       " else Result := A mod B; end; begin end.",
+       {{std::numeric_limits<qint64>::min(), -1, 0}, {std::numeric_limits<qint64>::min(), -1, 1},
+        {std::numeric_limits<qint64>::min(), 1, 0}, {std::numeric_limits<qint64>::max(), -1, 0},
+        {-7, -1, 1}, {7, -1, 0}}},
   };
 }
 
@@ -146,6 +154,17 @@ TEST(ScriptIntegerForm, KnownResults) {
   ASSERT_TRUE(Compile(Cases[3]));
   // 0, 5: <, <=, <>; the or's right side is not reached; (not True) xor True; neither.
   EXPECT_EQ(F({TValue(0), TValue(5)}), QString::number(1 + 2 + 8 + 128 + 256 + 512));
+
+  // The smallest Int64 by -1: the quotient wraps to itself, the remainder is 0, on both
+  // roads (the processor's division would end the process).
+  ASSERT_TRUE(Compile(Cases[6]));
+  const TValue Smallest(std::numeric_limits<qint64>::min());
+  EXPECT_EQ(F({Smallest, TValue(-1), TValue(0)}), QString::number(std::numeric_limits<qint64>::min()));
+  EXPECT_EQ(F({Smallest, TValue(-1), TValue(1)}), QStringLiteral("0"));
+  TScriptEngine G;
+  ASSERT_TRUE(G.Compile(QStringLiteral("var A, B, Q, R: Int64; begin A := -9223372036854775807 - 1; B := -1;"
+                                       " Q := A div B; R := A mod B; end.")));
+  ASSERT_TRUE(G.Run()) << G.RuntimeError().Text.toStdString();
 
   ASSERT_TRUE(E.Compile(QStringLiteral("function F(N: Integer): Integer; begin Result := F(N + 1) + 1; end; begin end.")));
   ASSERT_TRUE(E.Run());
