@@ -566,9 +566,13 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   cbOzelRenk->OnClick(cbOzelRenk);
   if (DkPopup1->PopupShowing())
     DkPopup1->ClosePopup();
-  // Out of sight first: thousands of bars then go without repainting what they leave.
+  // Out of sight first: thousands of bars then go without repainting what they leave, and
+  // the wait indication is drawn without the old chart's strips (drawn with the new one).
   if (AGAntt)
-    AGAntt->hide();
+    for (QWidget *W : {static_cast<QWidget *>(AGAntt), static_cast<QWidget *>(AGAntt->UstPanel),
+                       static_cast<QWidget *>(AGAntt->SolPanel)})
+      if (W)
+        W->hide();
   if (DateBaslangic->Date() <= 0 || !Dk || !D_Genel || !D_Genel->Ana_DB->Connected()) {
     delete AGAntt;
     AGAntt = nullptr;
@@ -780,6 +784,8 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   // sight.
   GorunenCubuklar();
   AGAntt->show();
+  AGAntt->UstPanel->show();
+  AGAntt->SolPanel->show();
   ScrollBox1->UpdateScrollRange();
 }
 
