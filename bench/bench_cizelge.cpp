@@ -1,7 +1,8 @@
 // Loading the reservation chart for 500 rooms of 4 beds over 365 days with 5,000 stays (the
 // rows, the bars and one paint of the chart in sight) against one SQL query that reads the
-// same rooms' beds and guest lines (every column of every row read once), in the same run.
-// The counter vs_query is the chart's time over the query's.
+// same rooms' beds and guest lines (every column of every row read once), in the same run
+// and in turns (two queries, then one load, each round), so that a change of the machine's
+// load falls on both alike. The counter vs_query is the chart's mean time over the query's.
 //
 // The test hotel: bench/BenchOtel.h.
 #include "bench/BenchOtel.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -54,37 +56,49 @@ BenchOtel::TOtel &Otel() {
   return O;
 }
 
-double gSorgu = 0;
-
-// (a) One query: the rooms' beds and the stays' guest lines of the year, every value read.
-void BM_TekSorgu(benchmark::State &State) {
-  Otel();
-  TADQuery Q;
-  Q.SetConnection(D_Genel->Ana_DB);
-  Q.SQL()->SetText(QStringLiteral(
-      "SELECT O.ODABLKODU, O.ODANO, O.YTIP1, O.YTIP2, O.YTIP3, O.YTIP4, O.YCESIT1, O.YCESIT2, O.YCESIT3, O.YCESIT4, "
-      "O.TDURUM, O.ARIZALI, R.BLRZKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI, R.REZERVE, R.ACENTAKODU, RM.YATAKTIP, "
-      "RM.DURUM, M.ADI, M.SOYADI, M.HITAP FROM ODA_KAYIT O LEFT JOIN REZERVASYON_MUSTERI RM ON RM.BLODAKODU = "
-      "O.ODABLKODU LEFT JOIN REZERVASYON R ON R.BLRZKODU = RM.BLREZERVASYONKODU LEFT JOIN MUSTERI M ON M.BLKODU = "
-      "RM.BLMUSTERIKODU WHERE O.ODABLKODU > 0 ORDER BY O.ODANO"));
-  std::int64_t Satir = 0;
-  gSorgu = BenchOtel::Olc(State, [&] {
-    Q.Close();
-    Q.Open();
-    Satir = 0;
-    while (!Q.Eof()) {
-      for (TField *F : Q.Fields())
+// The baseline: the rooms' beds and the stays' guest lines of the year, every value read.
+class TTekSorgu {
+public:
+  TTekSorgu() {
+    FQ.SetConnection(D_Genel->Ana_DB);
+    FQ.SQL()->SetText(QStringLiteral(
+        "SELECT O.ODABLKODU, O.ODANO, O.YTIP1, O.YTIP2, O.YTIP3, O.YTIP4, O.YCESIT1, O.YCESIT2, O.YCESIT3, O.YCESIT4, "
+        "O.TDURUM, O.ARIZALI, R.BLRZKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI, R.REZERVE, R.ACENTAKODU, RM.YATAKTIP, "
+        "RM.DURUM, M.ADI, M.SOYADI, M.HITAP FROM ODA_KAYIT O LEFT JOIN REZERVASYON_MUSTERI RM ON RM.BLODAKODU = "
+        "O.ODABLKODU LEFT JOIN REZERVASYON R ON R.BLRZKODU = RM.BLREZERVASYONKODU LEFT JOIN MUSTERI M ON M.BLKODU = "
+        "RM.BLMUSTERIKODU WHERE O.ODABLKODU > 0 ORDER BY O.ODANO"));
+  }
+  // Opens and reads it to its end; the rows read.
+  std::int64_t Oku() {
+    FQ.Close();
+    FQ.Open();
+    std::int64_t Satir = 0;
+    while (!FQ.Eof()) {
+      for (TField *F : FQ.Fields())
         benchmark::DoNotOptimize(F->Value());
       ++Satir;
-      Q.Next();
+      FQ.Next();
     }
-  });
+    return Satir;
+  }
+
+private:
+  TADQuery FQ;
+};
+
+// (a) The query alone.
+void BM_TekSorgu(benchmark::State &State) {
+  Otel();
+  TTekSorgu Q;
+  std::int64_t Satir = 0;
+  BenchOtel::Olc(State, [&] { Satir = Q.Oku(); });
   State.counters["rows"] = double(Satir);
 }
 
-// (b) The chart: rows, bars and one paint.
+// (b) The chart (rows, bars and one paint) and, in turns with it, the query.
 void BM_Cizelge(benchmark::State &State) {
   Otel();
+  TTekSorgu Q;
   auto *F = new TF_RezervasyonCizgelesiF(nullptr);
   F->AfterConstruction();
   F->resize(1280, 800);
@@ -93,19 +107,34 @@ void BM_Cizelge(benchmark::State &State) {
   F->DateBaslangic->SetDate(Date());
   F->DateBitis->SetDate(Date() + 364);
   int Cubuklar = 0, Satirlar = 0;
-  const double Sure = BenchOtel::Olc(State, [&] {
+  std::int64_t SorguSatiri = 0;
+  double Sorgu = 0, Cizelge = 0;
+  using TSaat = std::chrono::steady_clock;
+  for (auto _ : State) {
+    const auto T0 = TSaat::now();
+    for (int I = 0; I < 2; ++I)
+      SorguSatiri = Q.Oku();
+    const auto T1 = TSaat::now();
     F->FiltreleExecute();
     F->repaint();
     Cubuklar = int(F->AGAntt->Bars().size());
     Satirlar = int(F->AGAntt->Geometri.TezgahList.size());
-  });
+    const auto T2 = TSaat::now();
+    Sorgu += std::chrono::duration<double>(T1 - T0).count() / 2;
+    Cizelge += std::chrono::duration<double>(T2 - T1).count();
+  }
+  const double N = double(State.iterations());
+  Sorgu /= N;
+  Cizelge /= N;
   State.counters["bars"] = Cubuklar;
   State.counters["rows"] = Satirlar;
-  State.counters["vs_query"] = gSorgu > 0 ? Sure / gSorgu : 0;
-  if (Satirlar != COdalar * 4 || Cubuklar == 0)
+  State.counters["query_ms"] = Sorgu * 1e3;
+  State.counters["chart_ms"] = Cizelge * 1e3;
+  State.counters["vs_query"] = Sorgu > 0 ? Cizelge / Sorgu : 0;
+  if (Satirlar != COdalar * 4 || Cubuklar == 0 || SorguSatiri == 0)
     State.SkipWithError("rows or bars missing");
   std::printf("reservation chart, %d rows, %d bars: %.1f ms, one query: %.1f ms, ratio %.2f\n", Satirlar, Cubuklar,
-              Sure * 1e3, gSorgu * 1e3, gSorgu > 0 ? Sure / gSorgu : 0);
+              Cizelge * 1e3, Sorgu * 1e3, Sorgu > 0 ? Cizelge / Sorgu : 0);
   delete F;
 }
 

@@ -136,8 +136,14 @@ int TGanttGeometri::SatirIndex(const QString &AKodu) const {
     return I == FSatirlar.cend() ? -1 : I.value();
   };
   int I = FSatirSayisi == TezgahList.size() ? Bul() : -2;
-  // A row changed or was added since the index was made.
-  if (I == -2 || (I >= 0 && TezgahKodu(I) != AKodu) || (I == -1 && FSatirSayisi != TezgahList.size())) {
+  // A row changed or was added since the index was made (the key compared in place: every
+  // bar placed asks).
+  const auto AyniKod = [&](int AIndex) {
+    const QString &S = TezgahList.at(AIndex);
+    const qsizetype E = S.indexOf(QLatin1Char('='));
+    return E >= 0 && QStringView(S).mid(E + 1) == AKodu;
+  };
+  if (I == -2 || (I >= 0 && !AyniKod(I)) || (I == -1 && FSatirSayisi != TezgahList.size())) {
     FSatirlar.clear();
     for (int N = int(TezgahList.size()) - 1; N >= 0; --N)
       FSatirlar.insert(TezgahKodu(N), N);

@@ -122,12 +122,11 @@ void TGanttProgress::Yerlestir() {
   if (!C || FYerlestirmeBekliyor)
     return;
   const TGanttGeometri &G = C->Geometri;
-  // 1. Across, when the range and both moments are set.
-  int L = 0, W = 0;
-  if (G.CubukYatay(FStartValue, FEndValue, L, W))
-    setGeometry(L, y(), W, height());
-  // 2. Down: its row, or below the last one.
-  setGeometry(x(), G.CubukTop(FTezgahAdi), width(), G.CubukYukseklik());
+  // 1. Across, when the range and both moments are set; 2. down: its row, or below the last
+  // one (moved once).
+  int L = x(), W = width();
+  G.CubukYatay(FStartValue, FEndValue, L, W);
+  setGeometry(L, G.CubukTop(FTezgahAdi), W, G.CubukYukseklik());
   // 3. The strips over the bars (only while they stand on the chart: in the owner's panels
   // they are no siblings of the bars; nor are they of a bar in the store).
   if (GGanttSonPanel && parentWidget() == C) {

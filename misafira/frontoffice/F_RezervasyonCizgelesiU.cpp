@@ -31,6 +31,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QHash>
+#include <QStringBuilder>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -63,6 +64,21 @@ QString RcDeger(const QStringList &ASatirlar, const QString &AAd) {
     if (S.startsWith(AAd + QLatin1Char('=')))
       return S.mid(AAd.size() + 1).trimmed();
   return QString();
+}
+
+// The text of a query, set only when it changes: the statement then stays prepared from
+// load to load.
+void RcSorguMetni(TDkAdQuery *AQuery, QString ASql) {
+  // (The query's lines come back joined with its own line break.)
+  const auto Duz = [](QString A) {
+    A.remove(QLatin1Char('\r'));
+    while (A.endsWith(QLatin1Char('\n')))
+      A.chop(1);
+    return A;
+  };
+  ASql = Duz(ASql);
+  if (Duz(AQuery->SqlText()) != ASql)
+    AQuery->SQL()->SetText(ASql);
 }
 
 // The stay and room keys of a bar's row key ("<room>Y<bed>").
@@ -550,9 +566,13 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   cbOzelRenk->OnClick(cbOzelRenk);
   if (DkPopup1->PopupShowing())
     DkPopup1->ClosePopup();
-  // Out of sight first: thousands of bars then go without repainting what they leave.
+  // Out of sight first: thousands of bars then go without repainting what they leave, and
+  // the wait indication is drawn without the old chart's strips (drawn with the new one).
   if (AGAntt)
-    AGAntt->hide();
+    for (QWidget *W : {static_cast<QWidget *>(AGAntt), static_cast<QWidget *>(AGAntt->UstPanel),
+                       static_cast<QWidget *>(AGAntt->SolPanel)})
+      if (W)
+        W->hide();
   if (DateBaslangic->Date() <= 0 || !Dk || !D_Genel || !D_Genel->Ana_DB->Connected()) {
     delete AGAntt;
     AGAntt = nullptr;
@@ -599,25 +619,38 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
                                "ELSE '0-0' END AS Y%1")
                     .arg(N);
   Oda_Q->Close();
-  Oda_Q->SQL()->SetText(QStringLiteral("SELECT ODABLKODU, ODANO, ") + Yataklar.join(QStringLiteral(", ")) +
-                        QStringLiteral(", TDURUM, ODA_TIP, ARIZALI, BLOKEAKTIF FROM ODA_KAYIT WHERE ODABLKODU > 0\n") +
-                        OdaKosul + QStringLiteral("\nORDER BY ODANO"));
+  RcSorguMetni(Oda_Q, QStringLiteral("SELECT ODABLKODU, ODANO, ") + Yataklar.join(QStringLiteral(", ")) +
+                          QStringLiteral(", TDURUM, ODA_TIP, ARIZALI, BLOKEAKTIF FROM ODA_KAYIT WHERE ODABLKODU > 0\n") +
+                          OdaKosul + QStringLiteral("\nORDER BY ODANO"));
   Oda_Q->Open();
-  QSet<QString> Satirlar;
-  while (!Oda_Q->Eof()) {
-    const QString Kod = Oda_Q->FieldByName(QStringLiteral("ODABLKODU"))->AsString();
-    const QString No = Oda_Q->FieldByName(QStringLiteral("ODANO"))->AsString();
-    for (int N = 1; N <= 10; ++N) {
-      const QString Y = Oda_Q->FieldByName(QStringLiteral("Y%1").arg(N))->AsString();
-      if (!Y.startsWith(QLatin1Char('1')))
-        continue;
-      const QString Etiket = No + QStringLiteral(" - Yatak") + QString::number(N) +
-                             (Y == QStringLiteral("1-0") ? QStringLiteral(" - Tek ") : QStringLiteral(" - Çift "));
-      const QString Anahtar = Kod + QLatin1Char('Y') + QString::number(N);
-      AGAntt->Geometri.TezgahList << QStringLiteral("%1=%2").arg(Etiket, Anahtar);
-      Satirlar.insert(Anahtar);
+  // The rows by room and bed, with their labels and keys (the stays find theirs here).
+  struct TSatir {
+    QString Etiket, Anahtar;
+  };
+  QList<TSatir> Satirlar;
+  QHash<QPair<qint64, int>, qsizetype> SatirYeri;
+  {
+    TField *const fKod = Oda_Q->FieldByName(QStringLiteral("ODABLKODU")),
+                  *const fNo = Oda_Q->FieldByName(QStringLiteral("ODANO"));
+    TField *fYatak[10];
+    for (int N = 1; N <= 10; ++N)
+      fYatak[N - 1] = Oda_Q->FieldByName(QStringLiteral("Y%1").arg(N));
+    const QString Tek = QStringLiteral(" - Tek "), Cift = QStringLiteral(" - Çift ");
+    for (; !Oda_Q->Eof(); Oda_Q->Next()) {
+      const qint64 Oda = fKod->AsLargeInt();
+      const QString Kod = fKod->AsString(), No = fNo->AsString();
+      for (int N = 1; N <= 10; ++N) {
+        const QString Y = fYatak[N - 1]->AsString();
+        if (!Y.startsWith(QLatin1Char('1')))
+          continue;
+        const QString Yatak = QString::number(N);
+        TSatir S{No % QStringLiteral(" - Yatak") % Yatak % (Y == QStringLiteral("1-0") ? Tek : Cift),
+                 Kod % QLatin1Char('Y') % Yatak};
+        AGAntt->Geometri.TezgahList << S.Etiket % QLatin1Char('=') % S.Anahtar;
+        SatirYeri.insert(qMakePair(Oda, N), Satirlar.size());
+        Satirlar << std::move(S);
+      }
     }
-    Oda_Q->Next();
   }
   Oda_Q->Close();
   AGAntt->TezgahListChange();
@@ -626,7 +659,8 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   const QString Durum = EditDurumu->GetFilterCode(QString(), QStringLiteral("CIZELGEDURUM"));
   const QString RezKosul = TDkGenelCmp::FFormSQLKodAktar(nullptr, this, QStringLiteral("CIZELGERZV"));
   Rez_Q->Close();
-  Rez_Q->SQL()->SetText(
+  RcSorguMetni(
+      Rez_Q,
       QStringLiteral(
           "SELECT R.BLRZKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI, R.REZERVE, R.ACENTAKODU, RM.BLODAKODU AS RM_ODA, RM.YATAKTIP AS RM_YATAK, RM.DURUM AS RM_DURUM, M.ADI, M.SOYADI, "
           "M.HITAP, O.TDURUM AS O_TDURUM, O.ARIZALI AS O_ARIZALI\n"
@@ -663,41 +697,59 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
       It = AMetinler.insert(V, F->AsString());
     return *It;
   };
+  // So are the texts of the small numbers (states, flags): the field's own text of each value.
+  QHash<qint64, QString> SayiMetni;
+  const auto Sayi = [&SayiMetni](TField *F) {
+    if (F->IsNull())
+      return QString();
+    const qint64 V = F->AsLargeInt();
+    auto It = SayiMetni.constFind(V);
+    if (It == SayiMetni.cend())
+      It = SayiMetni.insert(V, F->AsString());
+    return *It;
+  };
+  const auto Bos = [](const QString &A) { return QStringView(A).trimmed().isEmpty(); };
   const bool OdaNo = cbOdaNumarasi->Checked(), AdSoyad = cbAdiSoyadi->Checked(), Hitap = cbHitap->Checked();
-  while (!Rez_Q->Eof()) {
+  // Each stay row's colours come from its state (and the room's fault flag): read once.
+  const TColor OzelKenar[3] = {ShapeCheckIn1->BrushColor(), ShapeCheckOut1->BrushColor(), ShapeRezerve1->BrushColor()},
+               OzelOrta[3] = {ShapeCheckIn2->BrushColor(), ShapeCheckOut2->BrushColor(), ShapeRezerve2->BrushColor()};
+  for (; !Rez_Q->Eof(); Rez_Q->Next()) {
+    // 5. The row key first (a stay row outside the chart's rows is skipped), then the colours
+    // and the caption.
+    if (fOda->IsNull() || fYatak->IsNull())
+      continue;
+    const auto Yer = SatirYeri.constFind(qMakePair(fOda->AsLargeInt(), int(fYatak->AsLargeInt())));
+    if (Yer == SatirYeri.cend())
+      continue;
+    const TSatir &Satir = Satirlar.at(*Yer);
+    const QString &Anahtar = Satir.Anahtar, &Etiket = Satir.Etiket;
     const int Rezerve = fRezerve->AsInteger();
     const bool Arizali = fArizali->AsInteger() == 1;
-    // 5. The colours, the row key, the caption.
     TColor Kenar = 0x2828C6, Orta = clWhite;
     if (Rezerve == 2 && Arizali) {
       Kenar = 0x7A6E54;
     } else if (Ozel && (Rezerve == 2 || Rezerve == 0 || Rezerve == 1)) {
-      TRenkSekli *K = Rezerve == 2 ? ShapeRezerve1 : Rezerve == 0 ? ShapeCheckIn1 : ShapeCheckOut1;
-      TRenkSekli *O = Rezerve == 2 ? ShapeRezerve2 : Rezerve == 0 ? ShapeCheckIn2 : ShapeCheckOut2;
-      Kenar = K->BrushColor();
-      Orta = O->BrushColor();
+      Kenar = OzelKenar[Rezerve];
+      Orta = OzelOrta[Rezerve];
     }
-    const QString Anahtar = fOda->AsString() + QLatin1Char('Y') + fYatak->AsString();
-    if (fOda->IsNull() || Anahtar == QStringLiteral("0Y0") || !Satirlar.contains(Anahtar)) {
-      Rez_Q->Next();
-      continue;
-    }
-    const QString Etiket = AGAntt->Geometri.TezgahAdi(AGAntt->Geometri.SatirIndex(Anahtar));
     const QString Adi = fAdi->AsString(), Soyadi = fSoyadi->AsString();
+    const QString AdiSoyadi = Adi % QLatin1Char(' ') % Soyadi;
     QString Baslik;
-    if (OdaNo)
-      Baslik += QStringLiteral(" \"") + Etiket + QLatin1Char('"');
-    if (AdSoyad)
-      Baslik += QLatin1Char(' ') + Adi + QLatin1Char(' ') + Soyadi;
-    if (Hitap) {
-      const QString H = fHitap->AsString();
-      if (!H.trimmed().isEmpty())
-        Baslik = H + QLatin1Char(' ') + Baslik;
-    }
-    if (!Arizali && fAcenta->AsString().isEmpty())
-      Baslik = QStringLiteral("(M) ") + Baslik;
     if (Arizali)
       Baslik = QStringLiteral("ARIZALI");
+    else {
+      if (OdaNo)
+        Baslik = QStringLiteral(" \"") % Etiket % QLatin1Char('"');
+      if (AdSoyad)
+        Baslik += QLatin1Char(' ') % AdiSoyadi;
+      if (Hitap) {
+        const QString H = fHitap->AsString();
+        if (!Bos(H))
+          Baslik = H % QLatin1Char(' ') % Baslik;
+      }
+      if (fAcenta->AsString().isEmpty())
+        Baslik = QStringLiteral("(M) ") % Baslik;
+    }
     const QString RezKodu = fKod->AsString();
     TGanttProgress *B = AGAntt->AddGanttProgress(Anahtar, Baslik, RezKodu, fGelis->AsDateTime(),
                                                  fGidis->AsDateTime(), Kenar, Orta);
@@ -706,33 +758,34 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
     if (!B->testAttribute(Qt::WA_SetCursor) || B->cursor().shape() != Qt::PointingHandCursor)
       B->setCursor(Qt::PointingHandCursor);
     const struct {
-      const char *Ad;
+      QLatin1String Ad;
       QString Deger;
-    } Satir[] = {{"BLREZERVASYONKODU", RezKodu},
-                 {"GIRISTARIHI", Tarih(fGelis, GelisMetni)},
-                 {"CIKISTARIHI", Tarih(fGidis, GidisMetni)},
-                 {"DURUMU", fDurum->AsString()},
-                 {"ODASAHIBIADISOYADI", Adi + QLatin1Char(' ') + Soyadi},
-                 {"ODANO", Etiket},
-                 {"ODADURUMU", fTDurum->AsString()},
-                 {"ARIZALI", fArizali->AsString()},
-                 {"BLODAKODU", Anahtar}};
-    B->SList.reserve(std::size(Satir));
-    for (const auto &S : Satir)
-      if (!S.Deger.trimmed().isEmpty())
-        B->SList << QLatin1String(S.Ad) + QLatin1Char('=') + S.Deger;
+    } Veri[] = {{QLatin1String("BLREZERVASYONKODU"), RezKodu},
+                {QLatin1String("GIRISTARIHI"), Tarih(fGelis, GelisMetni)},
+                {QLatin1String("CIKISTARIHI"), Tarih(fGidis, GidisMetni)},
+                {QLatin1String("DURUMU"), Sayi(fDurum)},
+                {QLatin1String("ODASAHIBIADISOYADI"), AdiSoyadi},
+                {QLatin1String("ODANO"), Etiket},
+                {QLatin1String("ODADURUMU"), Sayi(fTDurum)},
+                {QLatin1String("ARIZALI"), Sayi(fArizali)},
+                {QLatin1String("BLODAKODU"), Anahtar}};
+    B->SList.reserve(std::size(Veri));
+    for (const auto &S : Veri)
+      if (!Bos(S.Deger))
+        B->SList << S.Ad % QLatin1Char('=') % S.Deger;
     B->OnDblClick = [this, B](TObject *) { CubugaCiftTik(B); };
     B->OnMouseDown = [this, B](TObject *, TMouseButton AButton, TShiftState, int, int) {
       if (AButton == mbRight)
         CubukSagTik(B);
     };
-    Rez_Q->Next();
   }
   Rez_Q->Close();
   // Shown once every bar stands (the bars are placed as they are made), with the bars in
   // sight.
   GorunenCubuklar();
   AGAntt->show();
+  AGAntt->UstPanel->show();
+  AGAntt->SolPanel->show();
   ScrollBox1->UpdateScrollRange();
 }
 
