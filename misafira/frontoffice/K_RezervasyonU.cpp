@@ -37,11 +37,13 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QGlyphRun>
+#include <QImage>
 #include <QPainter>
 #include <QTextLayout>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <set>
 
@@ -247,10 +249,12 @@ void TK_RezervasyonF::Olustur() {
     FQBugunCikacak->SetTransaction(D_Genel->Ana_TR);
   }
   // Every guest line in a room whose stay departs on the given day, with that stay's dates;
-  // the tiles keep the lines of their room's guests whose dates meet the stay's.
+  // the tiles keep the lines of their room's guests whose dates meet the stay's. Joined
+  // inner (a line without its stay departs on no day), so that the stays of the day are
+  // found first and only their lines are read.
   FQBugunCikacak->SQL()->SetText(QStringLiteral(
       "SELECT RM.BLODAKODU, RM.BLMUSTERIKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI FROM REZERVASYON_MUSTERI RM "
-      "LEFT JOIN REZERVASYON R ON RM.BLREZERVASYONKODU = R.BLRZKODU WHERE R.GIDIS_TARIHI = :BUGUN "
+      "JOIN REZERVASYON R ON RM.BLREZERVASYONKODU = R.BLRZKODU WHERE R.GIDIS_TARIHI = :BUGUN "
       "ORDER BY R.BLRZKODU, RM.BLKODU"));
 
   FormStorage1 = new TJvFormStorage(this);
@@ -886,14 +890,25 @@ void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const
   const QFont F = KutuYaziTipi();
   APainter->setFont(F);
   APainter->setPen(ColorToQColor(ARenkler.Yazi));
-  APainter->setClipRect(ARect.adjusted(2, 2, -2, -2), Qt::IntersectClip);
+  const QRect Kirpma = ARect.adjusted(2, 2, -2, -2);
   const QFontMetrics FM(F);
+  // The clip costs the painter a table of the whole device's lines: it is set only when a
+  // line touches a pixel outside it. Where the painter moves the lines by whole pixels only,
+  // a line touches the pixels it touched when it was laid out; otherwise it is always set.
+  const QTransform &D = APainter->deviceTransform();
+  const bool TamPiksel = D.type() <= QTransform::TxTranslate && D.dx() == std::floor(D.dx()) &&
+                         D.dy() == std::floor(D.dy());
+  bool Kirpildi = false;
   int K = 0;
   for (const QString &S : ASatirlar) {
-    const QPointF Taban(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K + FM.ascent());
+    const QPoint Baslangic(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K + FM.ascent());
     const TSatirGlifleri &G = SatirGlifleri(S, FM, ARect.width() - 4, F, APainter->device());
+    if (!Kirpildi && !G.Pikseller.isNull() && (!TamPiksel || !Kirpma.contains(G.Pikseller.translated(Baslangic)))) {
+      APainter->setClipRect(Kirpma, Qt::IntersectClip);
+      Kirpildi = true;
+    }
     for (const QGlyphRun &R : G.Glifler)
-      APainter->drawGlyphRun(QPointF(Taban.x(), Taban.y() - G.Ascent), R);
+      APainter->drawGlyphRun(QPointF(Baslangic.x(), Baslangic.y() - G.Ascent), R);
     ++K;
   }
 }
@@ -964,6 +979,36 @@ const TK_RezervasyonF::TSatirGlifleri &TK_RezervasyonF::SatirGlifleri(const QStr
   TSatirGlifleri G;
   G.Ascent = Satir.isValid() ? Satir.ascent() : 0;
   G.Glifler = L.glyphRuns();
+  // The pixels the line touches: drawn once, unclipped, with its base line on a whole pixel
+  // as in a tile, into a picture with room round it for any part of a glyph that stands out.
+  const int Pay = 2 * AMetrics.height();
+  QImage Olcu(AWidth + 2 * Pay, 3 * Pay, QImage::Format_ARGB32_Premultiplied);
+  Olcu.fill(Qt::transparent);
+  {
+    QPainter P(&Olcu);
+    P.setPen(Qt::black);
+    for (const QGlyphRun &R : G.Glifler)
+      P.drawGlyphRun(QPointF(Pay, Pay - G.Ascent), R);
+  }
+  int X1 = Olcu.width(), Y1 = Olcu.height(), X2 = -1, Y2 = -1;
+  for (int Y = 0; Y < Olcu.height(); ++Y) {
+    const auto *Satir = reinterpret_cast<const QRgb *>(Olcu.constScanLine(Y));
+    for (int X = 0; X < Olcu.width(); ++X)
+      if (qAlpha(Satir[X])) {
+        X1 = std::min(X1, X);
+        X2 = std::max(X2, X);
+        Y1 = std::min(Y1, Y);
+        Y2 = std::max(Y2, Y);
+      }
+  }
+  // A line that reaches an edge of that picture may touch pixels beyond it: its box is made
+  // wider than any tile, so that it is always clipped.
+  if (X2 < 0)
+    G.Pikseller = QRect();
+  else if (X1 == 0 || Y1 == 0 || X2 == Olcu.width() - 1 || Y2 == Olcu.height() - 1)
+    G.Pikseller = QRect(-1000000, -1000000, 2000000, 2000000);
+  else
+    G.Pikseller = QRect(QPoint(X1 - Pay, Y1 - Pay), QPoint(X2 - Pay, Y2 - Pay));
   return *FGlifler.insert(Anahtar, G);
 }
 

@@ -297,6 +297,8 @@ private:
   struct TSatirGlifleri {
     QList<QGlyphRun> Glifler;
     qreal Ascent = 0; // of the line above its base line
+    // The pixels the line's glyphs touch, from the start of its base line (null: none).
+    QRect Pikseller;
   };
   QHash<QString, TSatirGlifleri> FGlifler;
   int FGlifDpi = -1;
