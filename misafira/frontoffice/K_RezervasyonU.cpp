@@ -990,22 +990,28 @@ const TK_RezervasyonF::TSatirGlifleri &TK_RezervasyonF::SatirGlifleri(const QStr
     for (const QGlyphRun &R : G.Glifler)
       P.drawGlyphRun(QPointF(Pay, Pay - G.Ascent), R);
   }
-  int X1 = Olcu.width(), Y1 = Olcu.height(), X2 = -1, Y2 = -1;
-  for (int Y = 0; Y < Olcu.height(); ++Y) {
+  const int W = Olcu.width(), H = Olcu.height();
+  int X1 = W, Y1 = H, X2 = -1, Y2 = -1;
+  for (int Y = 0; Y < H; ++Y) {
     const auto *Satir = reinterpret_cast<const QRgb *>(Olcu.constScanLine(Y));
-    for (int X = 0; X < Olcu.width(); ++X)
-      if (qAlpha(Satir[X])) {
-        X1 = std::min(X1, X);
-        X2 = std::max(X2, X);
-        Y1 = std::min(Y1, Y);
-        Y2 = std::max(Y2, Y);
-      }
+    int X = 0;
+    while (X < W && !qAlpha(Satir[X]))
+      ++X;
+    if (X == W)
+      continue;
+    int Son = W - 1;
+    while (!qAlpha(Satir[Son]))
+      --Son;
+    X1 = std::min(X1, X);
+    X2 = std::max(X2, Son);
+    Y1 = std::min(Y1, Y);
+    Y2 = Y;
   }
   // A line that reaches an edge of that picture may touch pixels beyond it: its box is made
   // wider than any tile, so that it is always clipped.
   if (X2 < 0)
     G.Pikseller = QRect();
-  else if (X1 == 0 || Y1 == 0 || X2 == Olcu.width() - 1 || Y2 == Olcu.height() - 1)
+  else if (X1 == 0 || Y1 == 0 || X2 == W - 1 || Y2 == H - 1)
     G.Pikseller = QRect(-1000000, -1000000, 2000000, 2000000);
   else
     G.Pikseller = QRect(QPoint(X1 - Pay, Y1 - Pay), QPoint(X2 - Pay, Y2 - Pay));
