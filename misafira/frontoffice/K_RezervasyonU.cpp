@@ -249,12 +249,13 @@ void TK_RezervasyonF::Olustur() {
     FQBugunCikacak->SetTransaction(D_Genel->Ana_TR);
   }
   // Every guest line in a room whose stay departs on the given day, with that stay's dates;
-  // the tiles keep the lines of their room's guests whose dates meet the stay's. Joined
-  // inner (a line without its stay departs on no day), so that the stays of the day are
-  // found first and only their lines are read.
+  // the tiles keep the lines of their room's guests whose dates meet the stay's. The stays
+  // are read first and their lines through the lines' index of the stay ("+ 0" keeps the
+  // engine from walking every guest line and looking its stay up: a line without its stay
+  // departs on no day).
   FQBugunCikacak->SQL()->SetText(QStringLiteral(
-      "SELECT RM.BLODAKODU, RM.BLMUSTERIKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI FROM REZERVASYON_MUSTERI RM "
-      "JOIN REZERVASYON R ON RM.BLREZERVASYONKODU = R.BLRZKODU WHERE R.GIDIS_TARIHI = :BUGUN "
+      "SELECT RM.BLODAKODU, RM.BLMUSTERIKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI FROM REZERVASYON R "
+      "JOIN REZERVASYON_MUSTERI RM ON RM.BLREZERVASYONKODU = R.BLRZKODU + 0 WHERE R.GIDIS_TARIHI = :BUGUN "
       "ORDER BY R.BLRZKODU, RM.BLKODU"));
 
   FormStorage1 = new TJvFormStorage(this);
