@@ -40,6 +40,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
+#include <QVarLengthArray>
+#include <QtMath>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -637,6 +639,8 @@ void TK_RezervasyonF::TemizleExecute() {
 
 void TK_RezervasyonF::KutuBoyutlari() {
   rzGrafikEasyListView->SetCellSize(QSize(JvTracker1->value(), JvTracker2->value()));
+  FBoyutBoyamasi = true;
+  FKutuCizildi = false;
   rzGrafikEasyListView->viewport()->update();
 }
 
@@ -644,8 +648,15 @@ bool TK_RezervasyonF::eventFilter(QObject *AObject, QEvent *AEvent) {
   if (rzGrafikEasyListView && AObject == rzGrafikEasyListView->viewport()) {
     switch (AEvent->type()) {
     case QEvent::Paint:
-      // Every paint reads the departures of the day afresh (once, for all its tiles).
-      FCikislarGecerli = false;
+      // Every paint reads the departures of the day afresh (once, for all its tiles), but for
+      // the paints a change of the tile size causes, up to the first that draws tiles: while
+      // the user drags a size, the tiles keep the departures the paint before read, and the
+      // next other paint reads them again.
+      if (FBoyutBoyamasi && FKutuCizildi)
+        FBoyutBoyamasi = false;
+      if (!FBoyutBoyamasi)
+        FCikislarGecerli = false;
+      FKutuCizildi = false;
       break;
     case QEvent::MouseButtonPress: {
       auto *M = static_cast<QMouseEvent *>(AEvent);
@@ -796,6 +807,7 @@ QStringList TK_RezervasyonF::KutuSatirlari(POdalar AOda) {
 }
 
 void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AOda, bool ASecili) {
+  FKutuCizildi = true;
   const TKutuRenkleri R = KutuRenkleri(AOda);
   const QStringList Satirlar = KutuSatirlari(AOda);
   // Tiles that look alike are drawn once and kept as pictures (the colours, the size and the
@@ -853,7 +865,7 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
     // drags the size): drawn in place and only noted; its picture is made when it is drawn
     // again.
     APainter->save();
-    APainter->drawPixmap(ARect.topLeft(), Gradyan(R, ARect.size(), Oran));
+    APainter->drawPixmap(ARect.topLeft(), Gradyan(R, ARect.size(), Oran).Resim);
     KutuResmiCiz(APainter, ARect, R, Satirlar);
     APainter->restore();
     FKutuResimleri.insert(Anahtar, new QPixmap);
@@ -870,7 +882,7 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
       // The gradient of its colours, then the lines.
       QPainter P(Resim);
       P.setCompositionMode(QPainter::CompositionMode_Source);
-      P.drawPixmap(0, 0, Gradyan(R, ARect.size(), Oran));
+      P.drawPixmap(0, 0, Gradyan(R, ARect.size(), Oran).Resim);
       P.setCompositionMode(QPainter::CompositionMode_SourceOver);
       KutuResmiCiz(&P, QRect(QPoint(0, 0), ARect.size()), R, Satirlar);
     }
@@ -890,7 +902,8 @@ void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const
   // The guest lines "<bed> <name>", cut to the tile, clipped to the tile less 2 pixels.
   const QFont F = KutuYaziTipi();
   APainter->setFont(F);
-  APainter->setPen(ColorToQColor(ARenkler.Yazi));
+  const QColor Yazi = ColorToQColor(ARenkler.Yazi);
+  APainter->setPen(Yazi);
   const QRect Kirpma = ARect.adjusted(2, 2, -2, -2);
   const QFontMetrics FM(F);
   // The clip costs the painter a table of the whole device's lines: it is set only when a
@@ -899,19 +912,68 @@ void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const
   const QTransform &D = APainter->deviceTransform();
   const bool TamPiksel = D.type() <= QTransform::TxTranslate && D.dx() == std::floor(D.dx()) &&
                          D.dy() == std::floor(D.dy());
+  // A line over rows of one colour is the same picture in every tile of that colour, whatever
+  // the tile's height: it is drawn once over that colour and copied (see SatirBlogu), where
+  // the device takes the copy as it takes the glyphs (plain drawing of 32-bit pixels, a pixel
+  // a device pixel, an opaque pen). The rows under it are the tile's gradient's.
+  QPaintDevice *Cihaz = APainter->device();
+  bool Kopya = TamPiksel && Cihaz && Cihaz->devicePixelRatioF() == 1.0 && Cihaz->depth() == 32 &&
+               APainter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+               APainter->opacity() == 1.0 && Yazi.alpha() == 255;
+  if (Kopya && Cihaz->devType() == QInternal::Image) {
+    const QImage::Format B = static_cast<QImage *>(Cihaz)->format();
+    Kopya = B == QImage::Format_RGB32 || B == QImage::Format_ARGB32_Premultiplied;
+  }
+  const QList<QRgb> *Zemin = Kopya ? &Gradyan(ARenkler, ARect.size(), 1.0).Satirlar : nullptr;
+  // The boxes of the lines drawn so far: a line over another's pixels is drawn over them.
+  QVarLengthArray<QRect, 8> Onceki;
   bool Kirpildi = false;
   int K = 0;
   for (const QString &S : ASatirlar) {
-    const QPoint Baslangic(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K + FM.ascent());
-    const TSatirGlifleri &G = SatirGlifleri(S, FM, ARect.width() - 4, F, APainter->device());
-    if (!Kirpildi && !G.Pikseller.isNull() && (!TamPiksel || !Kirpma.contains(G.Pikseller.translated(Baslangic)))) {
-      APainter->setClipRect(Kirpma, Qt::IntersectClip);
-      Kirpildi = true;
+    const QPoint Baslangic(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K++ + FM.ascent());
+    TSatirGlifleri &G = SatirGlifleri(S, FM, ARect.width() - 4, F, Cihaz);
+    if (G.Pikseller.isNull())
+      continue;
+    const QRect Kutu = G.Pikseller.translated(Baslangic);
+    const QRect Gorunen = Kutu & Kirpma;
+    if (TamPiksel && Gorunen.isEmpty())
+      continue;
+    bool Kopyalanir = Zemin && G.Tam && std::none_of(Onceki.cbegin(), Onceki.cend(), [&](const QRect &O) {
+      return O.intersects(Kutu);
+    });
+    const int Y0 = Gorunen.top() - ARect.top(), Y1 = Gorunen.bottom() - ARect.top();
+    for (int Y = Y0 + 1; Kopyalanir && Y <= Y1; ++Y)
+      Kopyalanir = Zemin->at(Y) == Zemin->at(Y0);
+    if (Kopyalanir) {
+      APainter->drawImage(Gorunen.topLeft(), SatirBlogu(G, Zemin->at(Y0), Yazi), Gorunen.translated(-Kutu.topLeft()));
+    } else {
+      if (!Kirpildi && (!TamPiksel || !Kirpma.contains(Kutu))) {
+        APainter->setClipRect(Kirpma, Qt::IntersectClip);
+        Kirpildi = true;
+      }
+      for (const QGlyphRun &R : G.Glifler)
+        APainter->drawGlyphRun(QPointF(Baslangic.x(), Baslangic.y() - G.Ascent), R);
     }
-    for (const QGlyphRun &R : G.Glifler)
-      APainter->drawGlyphRun(QPointF(Baslangic.x(), Baslangic.y() - G.Ascent), R);
-    ++K;
+    Onceki.append(Kutu);
   }
+}
+
+const QImage &TK_RezervasyonF::SatirBlogu(TSatirGlifleri &ASatir, QRgb AZemin, const QColor &AYazi) {
+  const quint64 Anahtar = quint64(AZemin) << 32 | AYazi.rgba();
+  auto It = ASatir.Bloklar.find(Anahtar);
+  if (It != ASatir.Bloklar.end())
+    return *It;
+  // The line's box over its colour, the line drawn as in a tile (its base line moved by whole
+  // pixels).
+  QImage B(ASatir.Pikseller.size(), QImage::Format_RGB32);
+  B.fill(AZemin);
+  {
+    QPainter P(&B);
+    P.setPen(AYazi);
+    for (const QGlyphRun &R : ASatir.Glifler)
+      P.drawGlyphRun(QPointF(-ASatir.Pikseller.left(), -ASatir.Pikseller.top() - ASatir.Ascent), R);
+  }
+  return *ASatir.Bloklar.insert(Anahtar, B);
 }
 
 QSize TK_RezervasyonF::ResimOdasi(const QSize &ABoyut, qreal AOran) {
@@ -922,7 +984,8 @@ QSize TK_RezervasyonF::ResimOdasi(const QSize &ABoyut, qreal AOran) {
   return QSize(Yukari(ABoyut.width()), Yukari(ABoyut.height()));
 }
 
-const QPixmap &TK_RezervasyonF::Gradyan(const TKutuRenkleri &ARenkler, const QSize &ABoyut, qreal AOran) {
+const TK_RezervasyonF::TGradyan &TK_RezervasyonF::Gradyan(const TKutuRenkleri &ARenkler, const QSize &ABoyut,
+                                                         qreal AOran) {
   // Only the last size is kept.
   if (ABoyut != FGradyanBoyutu || AOran != FGradyanOrani) {
     FGradyanlar.clear();
@@ -933,11 +996,14 @@ const QPixmap &TK_RezervasyonF::Gradyan(const TKutuRenkleri &ARenkler, const QSi
   auto It = FGradyanlar.find(Anahtar);
   if (It != FGradyanlar.end())
     return *It;
-  // 50 bands from the top colour to the bottom colour.
-  QPixmap Resim(ABoyut * AOran);
-  Resim.setDevicePixelRatio(AOran);
+  // 50 bands from the top colour to the bottom colour; beside the picture the colour of each
+  // of its rows.
+  TGradyan G;
+  G.Resim = QPixmap(ABoyut * AOran);
+  G.Resim.setDevicePixelRatio(AOran);
+  G.Satirlar.fill(0, G.Resim.height());
   {
-    QPainter P(&Resim);
+    QPainter P(&G.Resim);
     const QRect R(QPoint(0, 0), ABoyut);
     const QColor Ust = ColorToQColor(ARenkler.Ust), Alt = ColorToQColor(ARenkler.Alt);
     for (int I = 0; I < CGradyanAdimi; ++I) {
@@ -949,12 +1015,14 @@ const QPixmap &TK_RezervasyonF::Gradyan(const TKutuRenkleri &ARenkler, const QSi
       const QColor C(Ust.red() + int((Alt.red() - Ust.red()) * T), Ust.green() + int((Alt.green() - Ust.green()) * T),
                      Ust.blue() + int((Alt.blue() - Ust.blue()) * T));
       P.fillRect(QRect(R.left(), Y1, R.width(), Y2 - Y1), C);
+      for (int Y = qFloor(Y1 * AOran); Y < std::min(qCeil(Y2 * AOran), int(G.Satirlar.size())); ++Y)
+        G.Satirlar[Y] = C.rgb();
     }
   }
-  return *FGradyanlar.insert(Anahtar, Resim);
+  return *FGradyanlar.insert(Anahtar, G);
 }
 
-const TK_RezervasyonF::TSatirGlifleri &TK_RezervasyonF::SatirGlifleri(const QString &AText,
+TK_RezervasyonF::TSatirGlifleri &TK_RezervasyonF::SatirGlifleri(const QString &AText,
                                                                      const QFontMetrics &AMetrics, int AWidth,
                                                                      const QFont &AFont, QPaintDevice *ADevice) {
   // The glyphs depend on the device's resolution too; bounded, since the names of many
@@ -1010,12 +1078,15 @@ const TK_RezervasyonF::TSatirGlifleri &TK_RezervasyonF::SatirGlifleri(const QStr
   }
   // A line that reaches an edge of that picture may touch pixels beyond it: its box is made
   // wider than any tile, so that it is always clipped.
+  G.Tam = false;
   if (X2 < 0)
     G.Pikseller = QRect();
   else if (X1 == 0 || Y1 == 0 || X2 == W - 1 || Y2 == H - 1)
     G.Pikseller = QRect(-1000000, -1000000, 2000000, 2000000);
-  else
+  else {
     G.Pikseller = QRect(QPoint(X1 - Pay, Y1 - Pay), QPoint(X2 - Pay, Y2 - Pay));
+    G.Tam = true;
+  }
   return *FGlifler.insert(Anahtar, G);
 }
 
