@@ -45,6 +45,8 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <cmath>
 #include <bit>
 #include <set>
@@ -839,7 +841,7 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
       FKutuResimOdasi = Oda;
     } else {
       for (const QString &K : FKutuResimleri.keys())
-        if (QPixmap *P = FKutuResimleri.take(K); P && !P->isNull())
+        if (QImage *P = FKutuResimleri.take(K); P && !P->isNull())
           FResimHavuzu.emplace_back(P);
         else
           delete P;
@@ -857,36 +859,38 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
   }
   // A picture's tile is its top left part.
   const QRect Parca(QPoint(0, 0), ARect.size() * Oran);
-  const QPixmap *Kayitli = FKutuResimleri.object(Anahtar);
+  const QImage *Kayitli = FKutuResimleri.object(Anahtar);
   if (Kayitli && !Kayitli->isNull())
-    APainter->drawPixmap(ARect, *Kayitli, Parca);
+    APainter->drawImage(ARect, *Kayitli, Parca);
   else if (!Kayitli) {
     // Seen the first time (as every tile after a change of the tile size, while the user
     // drags the size): drawn in place and only noted; its picture is made when it is drawn
     // again.
     APainter->save();
-    APainter->drawPixmap(ARect.topLeft(), Gradyan(R, ARect.size(), Oran).Resim);
+    APainter->drawImage(ARect.topLeft(), Gradyan(R, ARect.size(), Oran).Resim);
     KutuResmiCiz(APainter, ARect, R, Satirlar);
     APainter->restore();
-    FKutuResimleri.insert(Anahtar, new QPixmap);
+    FKutuResimleri.insert(Anahtar, new QImage);
   } else {
-    QPixmap *Resim = nullptr;
+    QImage *Resim = nullptr;
     if (!FResimHavuzu.empty()) {
       Resim = FResimHavuzu.back().release();
       FResimHavuzu.pop_back();
     } else {
-      Resim = new QPixmap(Oda * Oran);
+      Resim = new QImage(Oda * Oran, QImage::Format_RGB32);
       Resim->setDevicePixelRatio(Oran);
     }
-    {
-      // The gradient of its colours, then the lines.
-      QPainter P(Resim);
-      P.setCompositionMode(QPainter::CompositionMode_Source);
-      P.drawPixmap(0, 0, Gradyan(R, ARect.size(), Oran).Resim);
-      P.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      KutuResmiCiz(&P, QRect(QPoint(0, 0), ARect.size()), R, Satirlar);
+    // At the resolution of the device the tile goes to, as the lines drawn in place.
+    if (QPaintDevice *Cihaz = APainter->device()) {
+      Resim->setDotsPerMeterX(qRound(Cihaz->logicalDpiX() / 0.0254));
+      Resim->setDotsPerMeterY(qRound(Cihaz->logicalDpiY() / 0.0254));
     }
-    APainter->drawPixmap(ARect, *Resim, Parca);
+    // The gradient of its colours, copied row by row, then the lines.
+    const QImage &Zemin = Gradyan(R, ARect.size(), Oran).Resim;
+    for (int Y = 0; Y < Zemin.height(); ++Y)
+      std::memcpy(Resim->scanLine(Y), Zemin.constScanLine(Y), size_t(Zemin.width()) * 4);
+    KutuResmiCiz(nullptr, QRect(QPoint(0, 0), ARect.size()), R, Satirlar, Resim);
+    APainter->drawImage(ARect, *Resim, Parca);
     FKutuResimleri.insert(Anahtar, Resim);
   }
   if (ASecili) {
@@ -898,28 +902,42 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
 }
 
 void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
-                                   const QStringList &ASatirlar) {
+                                   const QStringList &ASatirlar, QImage *AResim) {
   // The guest lines "<bed> <name>", cut to the tile, clipped to the tile less 2 pixels.
-  const QFont F = KutuYaziTipi();
-  APainter->setFont(F);
+  // Without a painter they go straight into the picture AResim, and a painter is opened on it
+  // for the first line that must be drawn.
+  std::optional<QPainter> Ressam;
+  const QFont &F = FYaziTipi;
+  const QFontMetrics &FM = FYaziOlcusu;
   const QColor Yazi = ColorToQColor(ARenkler.Yazi);
-  APainter->setPen(Yazi);
+  const auto Boya = [&]() -> QPainter * {
+    if (!APainter) {
+      APainter = &Ressam.emplace(AResim);
+      APainter->setFont(F);
+      APainter->setPen(Yazi);
+    }
+    return APainter;
+  };
+  if (APainter) {
+    APainter->setFont(F);
+    APainter->setPen(Yazi);
+  }
   const QRect Kirpma = ARect.adjusted(2, 2, -2, -2);
-  const QFontMetrics FM(F);
   // The clip costs the painter a table of the whole device's lines: it is set only when a
   // line touches a pixel outside it. Where the painter moves the lines by whole pixels only,
   // a line touches the pixels it touched when it was laid out; otherwise it is always set.
-  const QTransform &D = APainter->deviceTransform();
+  const QTransform D = APainter ? APainter->deviceTransform() : QTransform();
   const bool TamPiksel = D.type() <= QTransform::TxTranslate && D.dx() == std::floor(D.dx()) &&
                          D.dy() == std::floor(D.dy());
   // A line over rows of one colour is the same picture in every tile of that colour, whatever
   // the tile's height: it is drawn once over that colour and copied (see SatirBlogu), where
   // the device takes the copy as it takes the glyphs (plain drawing of 32-bit pixels, a pixel
   // a device pixel, an opaque pen). The rows under it are the tile's gradient's.
-  QPaintDevice *Cihaz = APainter->device();
+  QPaintDevice *Cihaz = APainter ? APainter->device() : AResim;
   bool Kopya = TamPiksel && Cihaz && Cihaz->devicePixelRatioF() == 1.0 && Cihaz->depth() == 32 &&
-               APainter->compositionMode() == QPainter::CompositionMode_SourceOver &&
-               APainter->opacity() == 1.0 && Yazi.alpha() == 255;
+               (!APainter || (APainter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                              APainter->opacity() == 1.0)) &&
+               Yazi.alpha() == 255;
   if (Kopya && Cihaz->devType() == QInternal::Image) {
     const QImage::Format B = static_cast<QImage *>(Cihaz)->format();
     Kopya = B == QImage::Format_RGB32 || B == QImage::Format_ARGB32_Premultiplied;
@@ -945,14 +963,23 @@ void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const
     for (int Y = Y0 + 1; Kopyalanir && Y <= Y1; ++Y)
       Kopyalanir = Zemin->at(Y) == Zemin->at(Y0);
     if (Kopyalanir) {
-      APainter->drawImage(Gorunen.topLeft(), SatirBlogu(G, Zemin->at(Y0), Yazi), Gorunen.translated(-Kutu.topLeft()));
+      const QImage &B = SatirBlogu(G, Zemin->at(Y0), Yazi);
+      const QRect Kaynak = Gorunen.translated(-Kutu.topLeft());
+      if (APainter)
+        APainter->drawImage(Gorunen.topLeft(), B, Kaynak);
+      else
+        // The picture's own pixels: the rows of the box, as drawing it would put them.
+        for (int Y = 0; Y < Gorunen.height(); ++Y)
+          std::memcpy(AResim->scanLine(Gorunen.top() + Y) + size_t(Gorunen.left()) * 4,
+                      B.constScanLine(Kaynak.top() + Y) + size_t(Kaynak.left()) * 4, size_t(Gorunen.width()) * 4);
     } else {
+      QPainter *P = Boya();
       if (!Kirpildi && (!TamPiksel || !Kirpma.contains(Kutu))) {
-        APainter->setClipRect(Kirpma, Qt::IntersectClip);
+        P->setClipRect(Kirpma, Qt::IntersectClip);
         Kirpildi = true;
       }
       for (const QGlyphRun &R : G.Glifler)
-        APainter->drawGlyphRun(QPointF(Baslangic.x(), Baslangic.y() - G.Ascent), R);
+        P->drawGlyphRun(QPointF(Baslangic.x(), Baslangic.y() - G.Ascent), R);
     }
     Onceki.append(Kutu);
   }
@@ -999,7 +1026,7 @@ const TK_RezervasyonF::TGradyan &TK_RezervasyonF::Gradyan(const TKutuRenkleri &A
   // 50 bands from the top colour to the bottom colour; beside the picture the colour of each
   // of its rows.
   TGradyan G;
-  G.Resim = QPixmap(ABoyut * AOran);
+  G.Resim = QImage(ABoyut * AOran, QImage::Format_RGB32);
   G.Resim.setDevicePixelRatio(AOran);
   G.Satirlar.fill(0, G.Resim.height());
   {

@@ -20,6 +20,8 @@
 
 #include <QCache>
 #include <QDate>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
@@ -276,21 +278,24 @@ private:
   void GeriAl();
   // Draws a tile's guest lines over its gradient.
   void KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
-                    const QStringList &ASatirlar);
+                    const QStringList &ASatirlar, QImage *AResim = nullptr);
+  // The tiles' type and its metrics, made once.
+  const QFont FYaziTipi = KutuYaziTipi();
+  const QFontMetrics FYaziOlcusu{FYaziTipi};
 
   QColorDialog *ColorDialog1 = nullptr;
   // The pictures of the tiles drawn last (see KutuCiz).
-  QCache<QString, QPixmap> FKutuResimleri;
+  QCache<QString, QImage> FKutuResimleri;
   // The tile size of those pictures, the size of the pictures (see ResimOdasi) and the
   // pictures of the last size waiting for reuse.
   QSize FKutuResimBoyutu, FKutuResimOdasi;
-  std::vector<std::unique_ptr<QPixmap>> FResimHavuzu;
+  std::vector<std::unique_ptr<QImage>> FResimHavuzu;
   // A tile's picture size: the tile size rounded up to 32 pixels (at a pixel ratio of 1).
   static QSize ResimOdasi(const QSize &ABoyut, qreal AOran);
   // The gradients of the tiles of the last size and pixel ratio, by their colours: a few
   // pairs of colours serve every tile, and a tile's picture starts as a copy of its gradient.
   struct TGradyan {
-    QPixmap Resim;
+    QImage Resim;
     QList<QRgb> Satirlar; // the colour of each row of the picture
   };
   QHash<quint64, TGradyan> FGradyanlar;
