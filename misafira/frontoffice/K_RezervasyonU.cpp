@@ -926,7 +926,8 @@ void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const
   // The clip costs the painter a table of the whole device's lines: it is set only when a
   // line touches a pixel outside it. Where the painter moves the lines by whole pixels only,
   // a line touches the pixels it touched when it was laid out; otherwise it is always set.
-  const QTransform D = APainter ? APainter->deviceTransform() : QTransform();
+  const qreal Oran = AResim ? AResim->devicePixelRatio() : 1.0;
+  const QTransform D = APainter ? APainter->deviceTransform() : QTransform::fromScale(Oran, Oran);
   const bool TamPiksel = D.type() <= QTransform::TxTranslate && D.dx() == std::floor(D.dx()) &&
                          D.dy() == std::floor(D.dy());
   // A line over rows of one colour is the same picture in every tile of that colour, whatever
@@ -950,7 +951,7 @@ void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const
   for (const QString &S : ASatirlar) {
     const QPoint Baslangic(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K++ + FM.ascent());
     TSatirGlifleri &G = SatirGlifleri(S, FM, ARect.width() - 4, F, Cihaz);
-    if (G.Pikseller.isNull())
+    if (TamPiksel && G.Pikseller.isNull())
       continue;
     const QRect Kutu = G.Pikseller.translated(Baslangic);
     const QRect Gorunen = Kutu & Kirpma;
