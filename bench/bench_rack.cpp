@@ -16,6 +16,10 @@
 #include "platform/ui/EasyListview.h"
 #include "platform/ui/ExtCtrls.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QListView>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -110,6 +114,44 @@ void BM_DuzListeGorunumu(benchmark::State &State) {
   State.counters["resize_paint_ms"] = gDuzListeBoyut[Odalar] * 1e3;
 }
 
+// With MISAFIRA_BENCH_RACK_SHOTS set to a folder, the rack's tiles are also written there as
+// pictures after several changes of the tile size (not timed): at each size the paint that
+// sees the size first, the one after it and a third one, so that two builds' tiles can be
+// compared pixel for pixel (sums.txt: a checksum of each whole picture; the PNG files: the
+// top left part of each, the whole one for a small hotel).
+void Resimler(TK_RezervasyonF *F, int AOdalar) {
+  const QString Klasor = qEnvironmentVariable("MISAFIRA_BENCH_RACK_SHOTS");
+  if (Klasor.isEmpty())
+    return;
+  QDir().mkpath(Klasor);
+  QFile Toplamlar(Klasor + QStringLiteral("/sums.txt"));
+  if (!Toplamlar.open(QIODevice::Append | QIODevice::Text))
+    return;
+  QWidget *Vp = F->rzGrafikEasyListView->viewport();
+  // Width and height: a pixel, some pixels, back to a size seen before, both at once.
+  const std::pair<int, int> Boyutlar[] = {{Hucre, Hucre + 1}, {Hucre, Hucre + 2}, {Hucre, Hucre + 17},
+                                          {Hucre + 1, Hucre + 17}, {Hucre + 40, Hucre + 60},
+                                          {Hucre, Hucre + 2}, {140, 140}, {Hucre, Hucre}};
+  for (const auto &[G, Y] : Boyutlar) {
+    F->JvTracker1->setValue(G);
+    F->JvTracker2->setValue(Y);
+    QCoreApplication::processEvents();
+    for (int Kez = 1; Kez <= 3; ++Kez) {
+      // At the screen's resolution, so that the lines are laid out as on the screen.
+      QImage Resim(Vp->size(), QImage::Format_RGB32);
+      Resim.setDotsPerMeterX(qRound(Vp->logicalDpiX() / 0.0254));
+      Resim.setDotsPerMeterY(qRound(Vp->logicalDpiY() / 0.0254));
+      Vp->render(&Resim);
+      const QString Ad = QStringLiteral("rack-%1-%2x%3-%4").arg(AOdalar).arg(G).arg(Y).arg(Kez);
+      const QByteArray Toplam = QCryptographicHash::hash(
+          QByteArrayView(reinterpret_cast<const char *>(Resim.constBits()), Resim.sizeInBytes()),
+          QCryptographicHash::Sha1);
+      Toplamlar.write(Ad.toUtf8() + ' ' + Toplam.toHex() + '\n');
+      (AOdalar <= 100 ? Resim : Resim.copy(0, 0, 1400, 1000)).save(Klasor + QLatin1Char('/') + Ad + QStringLiteral(".png"));
+    }
+  }
+}
+
 // (b) The rack's tiles.
 void BM_RafKutulari(benchmark::State &State) {
   const int Odalar = int(State.range(0));
@@ -140,6 +182,7 @@ void BM_RafKutulari(benchmark::State &State) {
               Duz * 1e3, Duz > 0 ? Sure / Duz : 0);
   std::printf("rack cell height changed and painted, %d rooms: %.1f ms, QListView icon mode: %.1f ms, ratio %.2f\n",
               Odalar, Boyut * 1e3, DuzBoyut * 1e3, DuzBoyut > 0 ? Boyut / DuzBoyut : 0);
+  Resimler(F, Odalar);
   delete F;
 }
 

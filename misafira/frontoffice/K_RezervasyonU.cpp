@@ -37,11 +37,17 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QGlyphRun>
+#include <QImage>
 #include <QPainter>
 #include <QTextLayout>
+#include <QVarLengthArray>
+#include <QtMath>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <cmath>
 #include <bit>
 #include <set>
 
@@ -247,10 +253,13 @@ void TK_RezervasyonF::Olustur() {
     FQBugunCikacak->SetTransaction(D_Genel->Ana_TR);
   }
   // Every guest line in a room whose stay departs on the given day, with that stay's dates;
-  // the tiles keep the lines of their room's guests whose dates meet the stay's.
+  // the tiles keep the lines of their room's guests whose dates meet the stay's. The stays
+  // are read first and their lines through the lines' index of the stay ("+ 0" keeps the
+  // engine from walking every guest line and looking its stay up: a line without its stay
+  // departs on no day).
   FQBugunCikacak->SQL()->SetText(QStringLiteral(
-      "SELECT RM.BLODAKODU, RM.BLMUSTERIKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI FROM REZERVASYON_MUSTERI RM "
-      "LEFT JOIN REZERVASYON R ON RM.BLREZERVASYONKODU = R.BLRZKODU WHERE R.GIDIS_TARIHI = :BUGUN "
+      "SELECT RM.BLODAKODU, RM.BLMUSTERIKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI FROM REZERVASYON R "
+      "JOIN REZERVASYON_MUSTERI RM ON RM.BLREZERVASYONKODU = R.BLRZKODU + 0 WHERE R.GIDIS_TARIHI = :BUGUN "
       "ORDER BY R.BLRZKODU, RM.BLKODU"));
 
   FormStorage1 = new TJvFormStorage(this);
@@ -632,6 +641,8 @@ void TK_RezervasyonF::TemizleExecute() {
 
 void TK_RezervasyonF::KutuBoyutlari() {
   rzGrafikEasyListView->SetCellSize(QSize(JvTracker1->value(), JvTracker2->value()));
+  FBoyutBoyamasi = true;
+  FKutuCizildi = false;
   rzGrafikEasyListView->viewport()->update();
 }
 
@@ -639,8 +650,15 @@ bool TK_RezervasyonF::eventFilter(QObject *AObject, QEvent *AEvent) {
   if (rzGrafikEasyListView && AObject == rzGrafikEasyListView->viewport()) {
     switch (AEvent->type()) {
     case QEvent::Paint:
-      // Every paint reads the departures of the day afresh (once, for all its tiles).
-      FCikislarGecerli = false;
+      // Every paint reads the departures of the day afresh (once, for all its tiles), but for
+      // the paints a change of the tile size causes, up to the first that draws tiles: while
+      // the user drags a size, the tiles keep the departures the paint before read, and the
+      // next other paint reads them again.
+      if (FBoyutBoyamasi && FKutuCizildi)
+        FBoyutBoyamasi = false;
+      if (!FBoyutBoyamasi)
+        FCikislarGecerli = false;
+      FKutuCizildi = false;
       break;
     case QEvent::MouseButtonPress: {
       auto *M = static_cast<QMouseEvent *>(AEvent);
@@ -791,6 +809,7 @@ QStringList TK_RezervasyonF::KutuSatirlari(POdalar AOda) {
 }
 
 void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AOda, bool ASecili) {
+  FKutuCizildi = true;
   const TKutuRenkleri R = KutuRenkleri(AOda);
   const QStringList Satirlar = KutuSatirlari(AOda);
   // Tiles that look alike are drawn once and kept as pictures (the colours, the size and the
@@ -822,7 +841,7 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
       FKutuResimOdasi = Oda;
     } else {
       for (const QString &K : FKutuResimleri.keys())
-        if (QPixmap *P = FKutuResimleri.take(K); P && !P->isNull())
+        if (QImage *P = FKutuResimleri.take(K); P && !P->isNull())
           FResimHavuzu.emplace_back(P);
         else
           delete P;
@@ -840,36 +859,38 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
   }
   // A picture's tile is its top left part.
   const QRect Parca(QPoint(0, 0), ARect.size() * Oran);
-  const QPixmap *Kayitli = FKutuResimleri.object(Anahtar);
+  const QImage *Kayitli = FKutuResimleri.object(Anahtar);
   if (Kayitli && !Kayitli->isNull())
-    APainter->drawPixmap(ARect, *Kayitli, Parca);
+    APainter->drawImage(ARect, *Kayitli, Parca);
   else if (!Kayitli) {
     // Seen the first time (as every tile after a change of the tile size, while the user
     // drags the size): drawn in place and only noted; its picture is made when it is drawn
     // again.
     APainter->save();
-    APainter->drawPixmap(ARect.topLeft(), Gradyan(R, ARect.size(), Oran));
+    APainter->drawImage(ARect.topLeft(), Gradyan(R, ARect.size(), Oran).Resim);
     KutuResmiCiz(APainter, ARect, R, Satirlar);
     APainter->restore();
-    FKutuResimleri.insert(Anahtar, new QPixmap);
+    FKutuResimleri.insert(Anahtar, new QImage);
   } else {
-    QPixmap *Resim = nullptr;
+    QImage *Resim = nullptr;
     if (!FResimHavuzu.empty()) {
       Resim = FResimHavuzu.back().release();
       FResimHavuzu.pop_back();
     } else {
-      Resim = new QPixmap(Oda * Oran);
+      Resim = new QImage(Oda * Oran, QImage::Format_RGB32);
       Resim->setDevicePixelRatio(Oran);
     }
-    {
-      // The gradient of its colours, then the lines.
-      QPainter P(Resim);
-      P.setCompositionMode(QPainter::CompositionMode_Source);
-      P.drawPixmap(0, 0, Gradyan(R, ARect.size(), Oran));
-      P.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      KutuResmiCiz(&P, QRect(QPoint(0, 0), ARect.size()), R, Satirlar);
+    // At the resolution of the device the tile goes to, as the lines drawn in place.
+    if (QPaintDevice *Cihaz = APainter->device()) {
+      Resim->setDotsPerMeterX(qRound(Cihaz->logicalDpiX() / 0.0254));
+      Resim->setDotsPerMeterY(qRound(Cihaz->logicalDpiY() / 0.0254));
     }
-    APainter->drawPixmap(ARect, *Resim, Parca);
+    // The gradient of its colours, copied row by row, then the lines.
+    const QImage &Zemin = Gradyan(R, ARect.size(), Oran).Resim;
+    for (int Y = 0; Y < Zemin.height(); ++Y)
+      std::memcpy(Resim->scanLine(Y), Zemin.constScanLine(Y), size_t(Zemin.width()) * 4);
+    KutuResmiCiz(nullptr, QRect(QPoint(0, 0), ARect.size()), R, Satirlar, Resim);
+    APainter->drawImage(ARect, *Resim, Parca);
     FKutuResimleri.insert(Anahtar, Resim);
   }
   if (ASecili) {
@@ -881,21 +902,106 @@ void TK_RezervasyonF::KutuCiz(QPainter *APainter, const QRect &ARect, POdalar AO
 }
 
 void TK_RezervasyonF::KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
-                                   const QStringList &ASatirlar) {
+                                   const QStringList &ASatirlar, QImage *AResim) {
   // The guest lines "<bed> <name>", cut to the tile, clipped to the tile less 2 pixels.
-  const QFont F = KutuYaziTipi();
-  APainter->setFont(F);
-  APainter->setPen(ColorToQColor(ARenkler.Yazi));
-  APainter->setClipRect(ARect.adjusted(2, 2, -2, -2), Qt::IntersectClip);
-  const QFontMetrics FM(F);
+  // Without a painter they go straight into the picture AResim, and a painter is opened on it
+  // for the first line that must be drawn.
+  std::optional<QPainter> Ressam;
+  const QFont &F = FYaziTipi;
+  const QFontMetrics &FM = FYaziOlcusu;
+  const QColor Yazi = ColorToQColor(ARenkler.Yazi);
+  const auto Boya = [&]() -> QPainter * {
+    if (!APainter) {
+      APainter = &Ressam.emplace(AResim);
+      APainter->setFont(F);
+      APainter->setPen(Yazi);
+    }
+    return APainter;
+  };
+  if (APainter) {
+    APainter->setFont(F);
+    APainter->setPen(Yazi);
+  }
+  const QRect Kirpma = ARect.adjusted(2, 2, -2, -2);
+  // The clip costs the painter a table of the whole device's lines: it is set only when a
+  // line touches a pixel outside it. Where the painter moves the lines by whole pixels only,
+  // a line touches the pixels it touched when it was laid out; otherwise it is always set.
+  const qreal Oran = AResim ? AResim->devicePixelRatio() : 1.0;
+  const QTransform D = APainter ? APainter->deviceTransform() : QTransform::fromScale(Oran, Oran);
+  const bool TamPiksel = D.type() <= QTransform::TxTranslate && D.dx() == std::floor(D.dx()) &&
+                         D.dy() == std::floor(D.dy());
+  // A line over rows of one colour is the same picture in every tile of that colour, whatever
+  // the tile's height: it is drawn once over that colour and copied (see SatirBlogu), where
+  // the device takes the copy as it takes the glyphs (plain drawing of 32-bit pixels, a pixel
+  // a device pixel, an opaque pen). The rows under it are the tile's gradient's.
+  QPaintDevice *Cihaz = APainter ? APainter->device() : AResim;
+  bool Kopya = TamPiksel && Cihaz && Cihaz->devicePixelRatioF() == 1.0 && Cihaz->depth() == 32 &&
+               (!APainter || (APainter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                              APainter->opacity() == 1.0)) &&
+               Yazi.alpha() == 255;
+  if (Kopya && Cihaz->devType() == QInternal::Image) {
+    const QImage::Format B = static_cast<QImage *>(Cihaz)->format();
+    Kopya = B == QImage::Format_RGB32 || B == QImage::Format_ARGB32_Premultiplied;
+  }
+  const QList<QRgb> *Zemin = Kopya ? &Gradyan(ARenkler, ARect.size(), 1.0).Satirlar : nullptr;
+  // The boxes of the lines drawn so far: a line over another's pixels is drawn over them.
+  QVarLengthArray<QRect, 8> Onceki;
+  bool Kirpildi = false;
   int K = 0;
   for (const QString &S : ASatirlar) {
-    const QPointF Taban(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K + FM.ascent());
-    const TSatirGlifleri &G = SatirGlifleri(S, FM, ARect.width() - 4, F, APainter->device());
-    for (const QGlyphRun &R : G.Glifler)
-      APainter->drawGlyphRun(QPointF(Taban.x(), Taban.y() - G.Ascent), R);
-    ++K;
+    const QPoint Baslangic(ARect.left() + 2, ARect.top() + 2 + CSatirAraligi * K++ + FM.ascent());
+    TSatirGlifleri &G = SatirGlifleri(S, FM, ARect.width() - 4, F, Cihaz);
+    if (TamPiksel && G.Pikseller.isNull())
+      continue;
+    const QRect Kutu = G.Pikseller.translated(Baslangic);
+    const QRect Gorunen = Kutu & Kirpma;
+    if (TamPiksel && Gorunen.isEmpty())
+      continue;
+    bool Kopyalanir = Zemin && G.Tam && std::none_of(Onceki.cbegin(), Onceki.cend(), [&](const QRect &O) {
+      return O.intersects(Kutu);
+    });
+    const int Y0 = Gorunen.top() - ARect.top(), Y1 = Gorunen.bottom() - ARect.top();
+    for (int Y = Y0 + 1; Kopyalanir && Y <= Y1; ++Y)
+      Kopyalanir = Zemin->at(Y) == Zemin->at(Y0);
+    if (Kopyalanir) {
+      const QImage &B = SatirBlogu(G, Zemin->at(Y0), Yazi);
+      const QRect Kaynak = Gorunen.translated(-Kutu.topLeft());
+      if (APainter)
+        APainter->drawImage(Gorunen.topLeft(), B, Kaynak);
+      else
+        // The picture's own pixels: the rows of the box, as drawing it would put them.
+        for (int Y = 0; Y < Gorunen.height(); ++Y)
+          std::memcpy(AResim->scanLine(Gorunen.top() + Y) + size_t(Gorunen.left()) * 4,
+                      B.constScanLine(Kaynak.top() + Y) + size_t(Kaynak.left()) * 4, size_t(Gorunen.width()) * 4);
+    } else {
+      QPainter *P = Boya();
+      if (!Kirpildi && (!TamPiksel || !Kirpma.contains(Kutu))) {
+        P->setClipRect(Kirpma, Qt::IntersectClip);
+        Kirpildi = true;
+      }
+      for (const QGlyphRun &R : G.Glifler)
+        P->drawGlyphRun(QPointF(Baslangic.x(), Baslangic.y() - G.Ascent), R);
+    }
+    Onceki.append(Kutu);
   }
+}
+
+const QImage &TK_RezervasyonF::SatirBlogu(TSatirGlifleri &ASatir, QRgb AZemin, const QColor &AYazi) {
+  const quint64 Anahtar = quint64(AZemin) << 32 | AYazi.rgba();
+  auto It = ASatir.Bloklar.find(Anahtar);
+  if (It != ASatir.Bloklar.end())
+    return *It;
+  // The line's box over its colour, the line drawn as in a tile (its base line moved by whole
+  // pixels).
+  QImage B(ASatir.Pikseller.size(), QImage::Format_RGB32);
+  B.fill(AZemin);
+  {
+    QPainter P(&B);
+    P.setPen(AYazi);
+    for (const QGlyphRun &R : ASatir.Glifler)
+      P.drawGlyphRun(QPointF(-ASatir.Pikseller.left(), -ASatir.Pikseller.top() - ASatir.Ascent), R);
+  }
+  return *ASatir.Bloklar.insert(Anahtar, B);
 }
 
 QSize TK_RezervasyonF::ResimOdasi(const QSize &ABoyut, qreal AOran) {
@@ -906,7 +1012,8 @@ QSize TK_RezervasyonF::ResimOdasi(const QSize &ABoyut, qreal AOran) {
   return QSize(Yukari(ABoyut.width()), Yukari(ABoyut.height()));
 }
 
-const QPixmap &TK_RezervasyonF::Gradyan(const TKutuRenkleri &ARenkler, const QSize &ABoyut, qreal AOran) {
+const TK_RezervasyonF::TGradyan &TK_RezervasyonF::Gradyan(const TKutuRenkleri &ARenkler, const QSize &ABoyut,
+                                                         qreal AOran) {
   // Only the last size is kept.
   if (ABoyut != FGradyanBoyutu || AOran != FGradyanOrani) {
     FGradyanlar.clear();
@@ -917,11 +1024,14 @@ const QPixmap &TK_RezervasyonF::Gradyan(const TKutuRenkleri &ARenkler, const QSi
   auto It = FGradyanlar.find(Anahtar);
   if (It != FGradyanlar.end())
     return *It;
-  // 50 bands from the top colour to the bottom colour.
-  QPixmap Resim(ABoyut * AOran);
-  Resim.setDevicePixelRatio(AOran);
+  // 50 bands from the top colour to the bottom colour; beside the picture the colour of each
+  // of its rows.
+  TGradyan G;
+  G.Resim = QImage(ABoyut * AOran, QImage::Format_RGB32);
+  G.Resim.setDevicePixelRatio(AOran);
+  G.Satirlar.fill(0, G.Resim.height());
   {
-    QPainter P(&Resim);
+    QPainter P(&G.Resim);
     const QRect R(QPoint(0, 0), ABoyut);
     const QColor Ust = ColorToQColor(ARenkler.Ust), Alt = ColorToQColor(ARenkler.Alt);
     for (int I = 0; I < CGradyanAdimi; ++I) {
@@ -933,12 +1043,14 @@ const QPixmap &TK_RezervasyonF::Gradyan(const TKutuRenkleri &ARenkler, const QSi
       const QColor C(Ust.red() + int((Alt.red() - Ust.red()) * T), Ust.green() + int((Alt.green() - Ust.green()) * T),
                      Ust.blue() + int((Alt.blue() - Ust.blue()) * T));
       P.fillRect(QRect(R.left(), Y1, R.width(), Y2 - Y1), C);
+      for (int Y = qFloor(Y1 * AOran); Y < std::min(qCeil(Y2 * AOran), int(G.Satirlar.size())); ++Y)
+        G.Satirlar[Y] = C.rgb();
     }
   }
-  return *FGradyanlar.insert(Anahtar, Resim);
+  return *FGradyanlar.insert(Anahtar, G);
 }
 
-const TK_RezervasyonF::TSatirGlifleri &TK_RezervasyonF::SatirGlifleri(const QString &AText,
+TK_RezervasyonF::TSatirGlifleri &TK_RezervasyonF::SatirGlifleri(const QString &AText,
                                                                      const QFontMetrics &AMetrics, int AWidth,
                                                                      const QFont &AFont, QPaintDevice *ADevice) {
   // The glyphs depend on the device's resolution too; bounded, since the names of many
@@ -964,6 +1076,45 @@ const TK_RezervasyonF::TSatirGlifleri &TK_RezervasyonF::SatirGlifleri(const QStr
   TSatirGlifleri G;
   G.Ascent = Satir.isValid() ? Satir.ascent() : 0;
   G.Glifler = L.glyphRuns();
+  // The pixels the line touches: drawn once, unclipped, with its base line on a whole pixel
+  // as in a tile, into a picture with room round it for any part of a glyph that stands out.
+  const int Pay = 2 * AMetrics.height();
+  QImage Olcu(AWidth + 2 * Pay, 3 * Pay, QImage::Format_ARGB32_Premultiplied);
+  Olcu.fill(Qt::transparent);
+  {
+    QPainter P(&Olcu);
+    P.setPen(Qt::black);
+    for (const QGlyphRun &R : G.Glifler)
+      P.drawGlyphRun(QPointF(Pay, Pay - G.Ascent), R);
+  }
+  const int W = Olcu.width(), H = Olcu.height();
+  int X1 = W, Y1 = H, X2 = -1, Y2 = -1;
+  for (int Y = 0; Y < H; ++Y) {
+    const auto *Satir = reinterpret_cast<const QRgb *>(Olcu.constScanLine(Y));
+    int X = 0;
+    while (X < W && !qAlpha(Satir[X]))
+      ++X;
+    if (X == W)
+      continue;
+    int Son = W - 1;
+    while (!qAlpha(Satir[Son]))
+      --Son;
+    X1 = std::min(X1, X);
+    X2 = std::max(X2, Son);
+    Y1 = std::min(Y1, Y);
+    Y2 = Y;
+  }
+  // A line that reaches an edge of that picture may touch pixels beyond it: its box is made
+  // wider than any tile, so that it is always clipped.
+  G.Tam = false;
+  if (X2 < 0)
+    G.Pikseller = QRect();
+  else if (X1 == 0 || Y1 == 0 || X2 == W - 1 || Y2 == H - 1)
+    G.Pikseller = QRect(-1000000, -1000000, 2000000, 2000000);
+  else {
+    G.Pikseller = QRect(QPoint(X1 - Pay, Y1 - Pay), QPoint(X2 - Pay, Y2 - Pay));
+    G.Tam = true;
+  }
   return *FGlifler.insert(Anahtar, G);
 }
 

@@ -20,8 +20,11 @@
 
 #include <QCache>
 #include <QDate>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QPixmap>
@@ -275,33 +278,47 @@ private:
   void GeriAl();
   // Draws a tile's guest lines over its gradient.
   void KutuResmiCiz(QPainter *APainter, const QRect &ARect, const TKutuRenkleri &ARenkler,
-                    const QStringList &ASatirlar);
+                    const QStringList &ASatirlar, QImage *AResim = nullptr);
+  // The tiles' type and its metrics, made once.
+  const QFont FYaziTipi = KutuYaziTipi();
+  const QFontMetrics FYaziOlcusu{FYaziTipi};
 
   QColorDialog *ColorDialog1 = nullptr;
   // The pictures of the tiles drawn last (see KutuCiz).
-  QCache<QString, QPixmap> FKutuResimleri;
+  QCache<QString, QImage> FKutuResimleri;
   // The tile size of those pictures, the size of the pictures (see ResimOdasi) and the
   // pictures of the last size waiting for reuse.
   QSize FKutuResimBoyutu, FKutuResimOdasi;
-  std::vector<std::unique_ptr<QPixmap>> FResimHavuzu;
+  std::vector<std::unique_ptr<QImage>> FResimHavuzu;
   // A tile's picture size: the tile size rounded up to 32 pixels (at a pixel ratio of 1).
   static QSize ResimOdasi(const QSize &ABoyut, qreal AOran);
   // The gradients of the tiles of the last size and pixel ratio, by their colours: a few
   // pairs of colours serve every tile, and a tile's picture starts as a copy of its gradient.
-  QHash<quint64, QPixmap> FGradyanlar;
+  struct TGradyan {
+    QImage Resim;
+    QList<QRgb> Satirlar; // the colour of each row of the picture
+  };
+  QHash<quint64, TGradyan> FGradyanlar;
   QSize FGradyanBoyutu;
   qreal FGradyanOrani = 0;
-  const QPixmap &Gradyan(const TKutuRenkleri &ARenkler, const QSize &ABoyut, qreal AOran);
+  const TGradyan &Gradyan(const TKutuRenkleri &ARenkler, const QSize &ABoyut, qreal AOran);
   // The glyphs of the guest lines cut to their width (by width and text), laid out once: a
   // change of the tiles' height cuts and shapes no line again.
   struct TSatirGlifleri {
     QList<QGlyphRun> Glifler;
     qreal Ascent = 0; // of the line above its base line
+    // The pixels the line's glyphs touch, from the start of its base line (null: none); Tam
+    // when they are known to the pixel (else the box is wider than any tile).
+    QRect Pikseller;
+    bool Tam = false;
+    // The line's box drawn over one colour, by that colour and the pen's (see SatirBlogu).
+    QHash<quint64, QImage> Bloklar;
   };
   QHash<QString, TSatirGlifleri> FGlifler;
   int FGlifDpi = -1;
-  const TSatirGlifleri &SatirGlifleri(const QString &AText, const QFontMetrics &AMetrics, int AWidth,
-                                      const QFont &AFont, QPaintDevice *ADevice);
+  TSatirGlifleri &SatirGlifleri(const QString &AText, const QFontMetrics &AMetrics, int AWidth, const QFont &AFont,
+                                QPaintDevice *ADevice);
+  static const QImage &SatirBlogu(TSatirGlifleri &ASatir, QRgb AZemin, const QColor &AYazi);
   TDkAdQuery *FQBugunCikacak = nullptr;
   // The departures of the server's date, read for the current paint: room = its lines.
   struct TCikisSatiri {
@@ -310,6 +327,9 @@ private:
   };
   QHash<std::int64_t, std::vector<TCikisSatiri>> FCikislar;
   bool FCikislarGecerli = false;
+  // The tile size has changed and no paint has drawn tiles at the new size yet; a tile was
+  // drawn since the last paint began (see eventFilter).
+  bool FBoyutBoyamasi = false, FKutuCizildi = false;
   // The stay card opened from the rack, whose closing reloads it.
   QPointer<QObject> FIzlenenKart;
   void KartiIzle();

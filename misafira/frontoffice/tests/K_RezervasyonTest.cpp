@@ -254,6 +254,78 @@ TEST_F(K_RezervasyonTesti, AfterEachChangeOfTheTileHeightEveryTileIsDrawnWholeAt
   EXPECT_EQ(KutuResmi(F, QStringLiteral("101")), Once);
 }
 
+// However a tile is made (drawn the first time at a size, then from its kept picture), it is
+// its gradient with its lines drawn over it and clipped to the tile less 2 pixels: for a flat
+// and a two-coloured gradient, black and coloured text, lines that run over the tile's foot,
+// at sizes up and down the slider. The gradient comes from an empty room of the same colours.
+TEST_F(K_RezervasyonTesti, ATileIsItsGradientWithItsLinesDrawnOverItAtEverySizeAndInEveryColour) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O = OdaEkle(QStringLiteral("101"), 8);
+  OdaEkle(QStringLiteral("102"));
+  const qint64 R = Konaklama(-1, 3);
+  const QString Adlar[][2] = {{QStringLiteral("Abdurrahmangazi"), QStringLiteral("Karamanlıoğulları")},
+                              {QStringLiteral("Ece"), QStringLiteral("Tan")},
+                              {QStringLiteral("İĞDIR ÇÖLÜŞ"), QStringLiteral("Ğüçşöı Jjgqpy")},
+                              {QStringLiteral("Wolfgang"), QStringLiteral("Wüstenhöfer")},
+                              {QStringLiteral("Ayşe"), QStringLiteral("Öztürk")},
+                              {QStringLiteral("Ffi"), QStringLiteral("Yy")},
+                              {QStringLiteral("Çağla"), QStringLiteral("Şıpka")}};
+  int Yatak = 0;
+  for (const auto &A : Adlar) {
+    ++Yatak;
+    Satir(R, O, Yatak, A[0], A[1], Yatak == 1);
+  }
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  QTest::keyClick(F->rzGrafikEasyListView, Qt::Key_F3);
+  Testing::Settle();
+  ASSERT_TRUE(Kutu(F, QStringLiteral("102")).isValid());
+  const QStringList Satirlar = TK_RezervasyonF::KutuSatirlari(F->FOdaDurum->GetOdaBilgi(O));
+  ASSERT_EQ(Satirlar.size(), 7);
+  const struct {
+    TColor Ust, Alt, Yazi;
+  } Renkler[] = {{0xFCE5B3, 0xFCE5B3, 0x000000}, {0xFCE5B3, 0x2040A0, 0x000000},
+                 {0xA7D6A5, 0xA7D6A5, 0x0000FF}, {0x103050, 0xF0F0F0, 0xFFFFFF}};
+  for (const auto &C : Renkler) {
+    for (TRenkSekli *S : {F->ShapeDTemizOda, F->ShapeBTemizOda})
+      S->SetBrushColor(C.Ust);
+    for (TRenkSekli *S : {F->ShapeDTemizOdaB, F->ShapeBTemizOdaB})
+      S->SetBrushColor(C.Alt);
+    F->ShapeYAZI->SetBrushColor(C.Yazi);
+    F->JvTracker2->setFocus();
+    for (const Qt::Key Tus : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageUp,
+                              Qt::Key_Left, Qt::Key_PageDown}) {
+      QTest::keyClick(F->JvTracker2, Tus);
+      Testing::Settle();
+      SCOPED_TRACE(QStringLiteral("%1/%2/%3 at %4")
+                       .arg(C.Ust, 6, 16)
+                       .arg(C.Alt, 6, 16)
+                       .arg(C.Yazi, 6, 16)
+                       .arg(F->JvTracker2->value())
+                       .toStdString());
+      // The tile within its cell, above the room number's band.
+      const QImage Bos = KutuResmi(F, QStringLiteral("102"));
+      const QRect Alan = QRect(QPoint(0, 0), Bos.size()).adjusted(1, 1, -1, -1).adjusted(0, 0, 0, -16);
+      QImage Beklenen = Bos.convertToFormat(QImage::Format_RGB32);
+      {
+        QPainter P(&Beklenen);
+        const QFont Yazi = TK_RezervasyonF::KutuYaziTipi();
+        const QFontMetrics FM(Yazi);
+        P.setFont(Yazi);
+        P.setPen(ColorToQColor(C.Yazi));
+        P.setClipRect(Alan.adjusted(2, 2, -2, -2));
+        for (int K = 0; K < Satirlar.size(); ++K)
+          P.drawText(QPoint(Alan.left() + 2, Alan.top() + 2 + 13 * K + FM.ascent()),
+                     TK_RezervasyonF::SatirKisalt(Satirlar.at(K), FM, Alan.width() - 4));
+      }
+      Beklenen = Beklenen.copy(Alan);
+      const QImage Ilk = KutuResmi(F, QStringLiteral("101")), Sonraki = KutuResmi(F, QStringLiteral("101"));
+      EXPECT_EQ(Ilk.convertToFormat(QImage::Format_RGB32).copy(Alan), Beklenen);
+      EXPECT_EQ(Sonraki.convertToFormat(QImage::Format_RGB32).copy(Alan), Beklenen);
+    }
+  }
+}
+
 TEST_F(K_RezervasyonTesti, ADepartureTodayOfAnotherGuestOrAnotherRoomDoesNotMarkTheTile) {
   ASSERT_TRUE(GirisYap());
   const qint64 O1 = OdaEkle(QStringLiteral("301"));
