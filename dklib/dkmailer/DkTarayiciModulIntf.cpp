@@ -1,10 +1,7 @@
 #include "dklib/dkmailer/DkTarayiciModulIntf.h"
 
 #include "platform/rtl/Exceptions.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QPluginLoader>
+#include "platform/rtl/ModulYukleyici.h"
 
 namespace {
 
@@ -19,18 +16,6 @@ TModulDurumu &Durum() {
   return D;
 }
 
-// The module beside the program, else the one of the build folder (the test programs and
-// a program started from the build).
-QStringList Adaylar() {
-  QStringList L;
-  if (QCoreApplication::instance())
-    L << QCoreApplication::applicationDirPath() + QLatin1Char('/') + DkTarayiciModulDosyasi();
-#ifdef DK_TARAYICI_MODUL_DIR
-  L << QStringLiteral(DK_TARAYICI_MODUL_DIR "/") + DkTarayiciModulDosyasi();
-#endif
-  return L;
-}
-
 } // namespace
 
 QString &DkTarayiciModulDosyasi() {
@@ -43,20 +28,15 @@ IDkTarayiciModul *DkTarayiciModul() {
   if (D.Denendi)
     return D.Modul;
   D.Denendi = true;
-  QStringList Hatalar;
-  for (const QString &Dosya : Adaylar()) {
-    if (!QFileInfo::exists(Dosya))
-      continue;
-    // The loader keeps the module loaded for the rest of the program.
-    QPluginLoader Yukleyici(Dosya);
-    if (auto *M = qobject_cast<IDkTarayiciModul *>(Yukleyici.instance())) {
-      D.Modul = M;
-      return M;
-    }
-    Hatalar << Yukleyici.errorString();
-  }
-  D.Hata = Hatalar.isEmpty() ? QStringLiteral("%1 bulunamadı").arg(DkTarayiciModulDosyasi()) : Hatalar.join(QStringLiteral("; "));
-  return nullptr;
+#ifdef DK_TARAYICI_MODUL_DIR
+  const QString YapiKlasoru = QStringLiteral(DK_TARAYICI_MODUL_DIR);
+#else
+  const QString YapiKlasoru;
+#endif
+  const TModulYuklemesi Y = ModulYukle(DkTarayiciModulDosyasi(), YapiKlasoru, IDkTarayiciModul_iid);
+  D.Modul = qobject_cast<IDkTarayiciModul *>(Y.Nesne);
+  D.Hata = Y.Hata;
+  return D.Modul;
 }
 
 QString DkTarayiciModulHatasi() {
