@@ -79,7 +79,15 @@ QString ProgramAdi() { return Application ? Application->Title() : QString(); }
 } // namespace
 
 TDkKPassword::TDkKPassword(TComponent *AOwner)
-    : TComponent(AOwner), FClientSocket(std::make_unique<QSslSocket>()), FYenidenBaglan(std::make_unique<QTimer>()) {
+    : TComponent(AOwner), FYenidenBaglan(std::make_unique<QTimer>()) {
+  FYenidenBaglan->setSingleShot(false);
+  QObject::connect(FYenidenBaglan.get(), &QTimer::timeout, FYenidenBaglan.get(), [this] { YenidenBaglanTick(); });
+}
+
+QSslSocket *TDkKPassword::ClientSocket() {
+  if (FClientSocket)
+    return FClientSocket.get();
+  FClientSocket = std::make_unique<QSslSocket>();
   QSslSocket *S = FClientSocket.get();
   QSslConfiguration C = S->sslConfiguration();
   C.setProtocol(QSsl::TlsV1_2OrLater);
@@ -91,15 +99,15 @@ TDkKPassword::TDkKPassword(TComponent *AOwner)
   QObject::connect(S, &QAbstractSocket::disconnected, S, [this] { ClientKoptu(); });
   QObject::connect(S, &QSslSocket::encrypted, S, [this] { ClientSifrelendi(); });
   QObject::connect(S, &QIODevice::readyRead, S, [this] { ClientSatirlariOku(); });
-  FYenidenBaglan->setSingleShot(false);
-  QObject::connect(FYenidenBaglan.get(), &QTimer::timeout, FYenidenBaglan.get(), [this] { YenidenBaglanTick(); });
+  return S;
 }
 
 TDkKPassword::~TDkKPassword() {
   Destroying();
   delete FDialog.data();
   SendMessage(DuyuruMetni(QStringLiteral("EXIT")));
-  FClientSocket->disconnect();
+  if (FClientSocket)
+    FClientSocket->disconnect();
   FYenidenBaglan->stop();
   SunucuDurdur();
   ClientClose();
@@ -158,7 +166,7 @@ int TDkKPassword::Execute(bool IsLogout) {
   SunucuDurdur();
   FYenidenBaglan->stop();
   FYenidenBaglaniyor = false;
-  if (FClientSocket->state() != QAbstractSocket::UnconnectedState) {
+  if (FClientSocket && FClientSocket->state() != QAbstractSocket::UnconnectedState) {
     ClientClose();
     MesajIsleyerekBekle([] { return false; }, 100);
   }
@@ -739,13 +747,12 @@ QString TDkKPassword::SetupDosyasi() const { return ProgramFolder() + QStringLit
 QString TDkKPassword::SunucuDizini() const { return AyarDizini() + QStringLiteral("Server/"); }
 
 QString TDkKPassword::SunucuParmakIzi() const {
-  const QSslCertificate S(
-      [this] {
-        QFile F(SunucuDizini() + QStringLiteral("sunucu.crt"));
-        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-      }(),
-      QSsl::Pem);
-  return DkSunucuKimligi::ParmakIzi(S);
+  QFile F(SunucuDizini() + QStringLiteral("sunucu.crt"));
+  const QByteArray Pem = F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+  // Without a certificate the TLS library is not loaded (the sign-in dialog asks at every start).
+  if (Pem.trimmed().isEmpty())
+    return QString();
+  return DkSunucuKimligi::ParmakIzi(QSslCertificate(Pem, QSsl::Pem));
 }
 
 bool TDkKPassword::ServerDinliyor() const { return FSunucu && FSunucu->Dinleyici.isListening(); }
@@ -832,7 +839,7 @@ void TDkKPassword::SendMessage(const QString &FMessage) {
   // A client sends on an open, signed-in link only; otherwise the text is dropped.
   if (GelenAyarlarData.ServerCalisma || FKimlikDurumu != skdTamam)
     return;
-  if (FClientSocket->isEncrypted())
+  if (FClientSocket && FClientSocket->isEncrypted())
     SatirGonder(FClientSocket.get(), Satir);
 }
 
@@ -877,7 +884,7 @@ void TDkKPassword::ClientClose() {
   // A close of our own is no drop of the link.
   const bool Onceki = FKendisiKapatiyor;
   FKendisiKapatiyor = true;
-  if (FClientSocket->state() != QAbstractSocket::UnconnectedState)
+  if (FClientSocket && FClientSocket->state() != QAbstractSocket::UnconnectedState)
     FClientSocket->abort();
   FKendisiKapatiyor = Onceki;
 }
@@ -898,7 +905,7 @@ void TDkKPassword::ClientConnect() {
     DataOK = true;
     return;
   }
-  FClientSocket->connectToHostEncrypted(Host, quint16(Port));
+  ClientSocket()->connectToHostEncrypted(Host, quint16(Port));
 }
 
 void TDkKPassword::ClientSifrelendi() {
@@ -943,7 +950,7 @@ void TDkKPassword::GirisIstegiGonder() {
                             QStringLiteral("PASSWORD=") + GelenAyarlarData.KullaniciSifresi}
                     .join(QStringLiteral("^M"));
   }
-  if (FClientSocket->write(Sifrele(FSonIstek).toLatin1() + "\r\n") < 0)
+  if (ClientSocket()->write(Sifrele(FSonIstek).toLatin1() + "\r\n") < 0)
     DataOK = true;
 }
 
@@ -1003,7 +1010,7 @@ void TDkKPassword::ClientKoptu() {
 
 void TDkKPassword::YenidenBaglanTick() {
   // The link is back once the server accepted the login again.
-  const bool Acik = FClientSocket->isEncrypted() && FKimlikDurumu == skdTamam;
+  const bool Acik = FClientSocket && FClientSocket->isEncrypted() && FKimlikDurumu == skdTamam;
   if ((Acik && FYenidenKabul) || FDialog) {
     FYenidenBaglan->stop();
     FYenidenBaglaniyor = false;

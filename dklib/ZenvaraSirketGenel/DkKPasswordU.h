@@ -220,8 +220,9 @@ public:
   // Closes the program server's listening socket and its clients once their pending data
   // are sent.
   void CloseDelayed();
-  // The connection to the program server (made with the component).
-  QSslSocket *ClientSocket() const { return FClientSocket.get(); }
+  // The connection to the program server (made when it is first needed: the TLS library
+  // and the system's certificates are not loaded while no program server is used).
+  QSslSocket *ClientSocket();
 
   // The server's identity: the SHA-256 fingerprint of this workstation's server
   // certificate ("" while it has none) and its folder (AyarDizini + "Server/").

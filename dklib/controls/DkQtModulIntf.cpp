@@ -1,14 +1,9 @@
 #include "dklib/controls/DkQtModulIntf.h"
 
 #include "platform/rtl/Exceptions.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QPluginLoader>
+#include "platform/rtl/ModulYukleyici.h"
 
 namespace {
-
-const QString ModulDosyasi = QStringLiteral("DkQtModul.so");
 
 struct TModulDurumu {
   bool Denendi = false;
@@ -21,18 +16,6 @@ TModulDurumu &Durum() {
   return D;
 }
 
-// The module beside the program, else the one of the build folder (the test programs and
-// a program started from the build).
-QStringList Adaylar() {
-  QStringList L;
-  if (QCoreApplication::instance())
-    L << QCoreApplication::applicationDirPath() + QLatin1Char('/') + ModulDosyasi;
-#ifdef DK_QT_MODUL_DIR
-  L << QStringLiteral(DK_QT_MODUL_DIR "/") + ModulDosyasi;
-#endif
-  return L;
-}
-
 } // namespace
 
 IDkQtModul *DkQtModul() {
@@ -40,20 +23,15 @@ IDkQtModul *DkQtModul() {
   if (D.Denendi)
     return D.Modul;
   D.Denendi = true;
-  QStringList Hatalar;
-  for (const QString &Dosya : Adaylar()) {
-    if (!QFileInfo::exists(Dosya))
-      continue;
-    // The loader keeps the module loaded for the rest of the program.
-    QPluginLoader Yukleyici(Dosya);
-    if (auto *M = qobject_cast<IDkQtModul *>(Yukleyici.instance())) {
-      D.Modul = M;
-      return M;
-    }
-    Hatalar << Yukleyici.errorString();
-  }
-  D.Hata = Hatalar.isEmpty() ? QStringLiteral("%1 bulunamadı").arg(ModulDosyasi) : Hatalar.join(QStringLiteral("; "));
-  return nullptr;
+#ifdef DK_QT_MODUL_DIR
+  const QString YapiKlasoru = QStringLiteral(DK_QT_MODUL_DIR);
+#else
+  const QString YapiKlasoru;
+#endif
+  const TModulYuklemesi Y = ModulYukle(QStringLiteral("DkQtModul.so"), YapiKlasoru, IDkQtModul_iid);
+  D.Modul = qobject_cast<IDkQtModul *>(Y.Nesne);
+  D.Hata = Y.Hata;
+  return D.Modul;
 }
 
 QString DkQtModulHatasi() {

@@ -16,22 +16,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeDatabase>
-#include <QNetworkCookie>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QThread>
 #include <QUrl>
-#include <QWebChannel>
-#include <QWebEngineCertificateError>
-#include <QWebEngineContextMenuRequest>
-#include <QWebEngineCookieStore>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <limits>
 
@@ -101,67 +87,16 @@ QString BridgeScript() {
   return Source;
 }
 
-unsigned ConsoleLevel(QWebEnginePage::JavaScriptConsoleMessageLevel ALevel) {
+// The module's console levels (0 information, 1 warning, 2 error).
+unsigned ConsoleLevel(int ALevel) {
   switch (ALevel) {
-  case QWebEnginePage::WarningMessageLevel: return LOGSEVERITY_WARNING;
-  case QWebEnginePage::ErrorMessageLevel: return LOGSEVERITY_ERROR;
+  case 1: return LOGSEVERITY_WARNING;
+  case 2: return LOGSEVERITY_ERROR;
   default: return LOGSEVERITY_INFO;
   }
 }
 
 } // namespace
-
-// --- The page.
-
-class TChromiumPage : public QWebEnginePage {
-public:
-  TChromiumPage(QWebEngineProfile *AProfile, TChromium *AOwner) : QWebEnginePage(AProfile), FOwner(AOwner) {}
-
-protected:
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel ALevel, const QString &AMessage, int ALine,
-                                const QString &ASource) override {
-    FOwner->ConsoleMessage(ConsoleLevel(ALevel), AMessage, ASource, ALine);
-  }
-  void javaScriptAlert(const QUrl &AOrigin, const QString &AMsg) override {
-    TJsDialogCallback Callback;
-    if (!FOwner->JsDialog(jdtAlert, AOrigin.toString(), AMsg, QString(), Callback))
-      QWebEnginePage::javaScriptAlert(AOrigin, AMsg);
-  }
-  bool javaScriptConfirm(const QUrl &AOrigin, const QString &AMsg) override {
-    TJsDialogCallback Callback;
-    if (!FOwner->JsDialog(jdtConfirm, AOrigin.toString(), AMsg, QString(), Callback))
-      return QWebEnginePage::javaScriptConfirm(AOrigin, AMsg);
-    return Callback.Answered && Callback.Success;
-  }
-  bool javaScriptPrompt(const QUrl &AOrigin, const QString &AMsg, const QString &ADefault,
-                        QString *AResult) override {
-    TJsDialogCallback Callback;
-    if (!FOwner->JsDialog(jdtPrompt, AOrigin.toString(), AMsg, ADefault, Callback))
-      return QWebEnginePage::javaScriptPrompt(AOrigin, AMsg, ADefault, AResult);
-    if (!Callback.Answered || !Callback.Success)
-      return false;
-    if (AResult)
-      *AResult = Callback.UserInput;
-    return true;
-  }
-
-private:
-  TChromium *FOwner;
-};
-
-// The object page scripts call through the web channel.
-class TChromiumNativeBridge : public QObject {
-  Q_OBJECT
-public:
-  explicit TChromiumNativeBridge(TChromium *AOwner) : QObject(AOwner), FOwner(AOwner) {}
-public slots:
-  void post(const QString &AKey, const QString &AValue) {
-    FOwner->ReceiveProcessMessage({QStringLiteral("V8_HANDLER"), {AKey, AValue}, true});
-  }
-
-private:
-  TChromium *FOwner;
-};
 
 // --- The menu model.
 
@@ -248,10 +183,6 @@ bool TChromiumMenuModel::SetEnabled(int ACommandId, bool AEnabled) {
 
 // --- The inner browser component.
 
-struct TChromium::TCookies {
-  QList<QNetworkCookie> List;
-};
-
 TChromium::TChromium(TComponent *AOwner) : QObject(nullptr), TComponent(AOwner) {}
 
 TChromium::~TChromium() {
@@ -259,50 +190,43 @@ TChromium::~TChromium() {
   CloseBrowser(true);
 }
 
-bool TChromium::CreateBrowser(QWebEngineView *AView, QWebEngineProfile *AContext) {
-  if (FPage || !AView || !AContext)
+bool TChromium::CreateBrowser(IDkWebGorunum *AView, IDkWebBaglam *AContext) {
+  IDkTarayiciModul *Modul = DkTarayiciModul();
+  if (FPage || !AView || !AContext || !Modul)
     return false;
   FView = AView;
-  FContext = AContext;
-  FCookies = std::make_unique<TCookies>();
-  QWebEngineCookieStore *Store = AContext->cookieStore();
-  connect(Store, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie &C) {
-    for (const QNetworkCookie &K : std::as_const(FCookies->List))
-      if (K.hasSameIdentifier(C))
-        return;
-    FCookies->List << C;
-  });
-  connect(Store, &QWebEngineCookieStore::cookieRemoved, this, [this](const QNetworkCookie &C) {
-    FCookies->List.removeIf([&C](const QNetworkCookie &K) { return K.hasSameIdentifier(C); });
-  });
-
-  FPage = new TChromiumPage(AContext, this);
-  FBridge = new TChromiumNativeBridge(this);
-  FChannel = new QWebChannel(this);
-  FChannel->registerObject(kBridgeName, FBridge);
-  FPage->setWebChannel(FChannel);
-  QWebEngineScript Bridge;
-  Bridge.setName(QStringLiteral("dkNative"));
-  Bridge.setSourceCode(BridgeScript());
-  Bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  Bridge.setWorldId(QWebEngineScript::MainWorld);
-  Bridge.setRunsOnSubFrames(false);
-  FPage->scripts().insert(Bridge);
-
-  connect(FPage, &QWebEnginePage::loadingChanged, this, &TChromium::LoadingChanged);
-  connect(FPage, &QWebEnginePage::linkHovered, this, [this](const QString &AUrl) {
+  FViewWidget = AView->Widget();
+  IDkWebSayfa::TOlaylar E;
+  E.Konsol = [this](int ALevel, const QString &AMessage, const QString &ASource, int ALine) {
+    ConsoleMessage(ConsoleLevel(ALevel), AMessage, ASource, ALine);
+  };
+  E.Diyalog = [this](int AType, const QString &AOrigin, const QString &AText, const QString &ADefault, bool &ASuccess,
+                     QString &AAnswer) {
+    TJsDialogCallback Callback;
+    if (!JsDialog(static_cast<TJsDialogType>(AType), AOrigin, AText, ADefault, Callback))
+      return false;
+    ASuccess = Callback.Answered && Callback.Success;
+    AAnswer = Callback.UserInput;
+    return true;
+  };
+  E.Yukleme = [this](IDkWebSayfa::TYukleme AStatus, const QString &AUrl, bool AErrorPage, bool AHttpStatus, int ACode,
+                     const QString &AErrorText) { LoadingChanged(AStatus, AUrl, AErrorPage, AHttpStatus, ACode, AErrorText); };
+  E.BaglantiUzerinde = [this](const QString &AUrl) {
     if (OnStatusMessage)
       OnStatusMessage(this, AUrl);
-  });
-  connect(FPage, &QWebEnginePage::windowCloseRequested, this, &TChromium::WindowCloseRequested);
-  // Certificate errors are refused, never overridden.
-  connect(FPage, &QWebEnginePage::certificateError, this,
-          [](QWebEngineCertificateError AError) { AError.rejectCertificate(); });
-
-  AView->setPage(FPage);
-  AView->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(AView, &QWidget::customContextMenuRequested, this, &TChromium::ShowContextMenu);
-  AView->installEventFilter(this);
+  };
+  E.PencereyiKapat = [this] { WindowCloseRequested(); };
+  E.Yerel = [this](const QString &AKey, const QString &AValue) {
+    ReceiveProcessMessage({QStringLiteral("V8_HANDLER"), {AKey, AValue}, true});
+  };
+  FPage = Modul->YeniSayfa(AContext, E, kBridgeName, BridgeScript());
+  if (!FPage)
+    return false;
+  AView->SayfaGoster(FPage);
+  QWidget *W = AView->Widget();
+  W->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(W, &QWidget::customContextMenuRequested, this, &TChromium::ShowContextMenu);
+  W->installEventFilter(this);
   WatchKeys();
   if (OnAfterCreated)
     OnAfterCreated(this);
@@ -314,84 +238,80 @@ void TChromium::CloseBrowser(bool AForceClose) {
   if (!FPage)
     return;
   CloseDevTools();
-  if (FView) {
-    FView->removeEventFilter(this);
-    disconnect(FView, nullptr, this, nullptr);
-    FView->setPage(nullptr);
+  if (FViewWidget) {
+    FViewWidget->removeEventFilter(this);
+    disconnect(FViewWidget, nullptr, this, nullptr);
+    FView->SayfaGoster(nullptr);
   }
   if (FKeyWatched)
     FKeyWatched->removeEventFilter(this);
   FKeyWatched = nullptr;
-  // The page goes before its channel and before the request context it was made with.
+  // The page goes with its channel, before the request context it was made with.
   delete FPage;
   FPage = nullptr;
-  delete FChannel;
-  FChannel = nullptr;
-  delete FBridge;
-  FBridge = nullptr;
   FLoading = false;
   if (!ComponentState().Contains(csDestroying) && OnBeforeClose)
     OnBeforeClose(this);
 }
 
-QWebEnginePage *TChromium::Page() const { return FPage; }
-QWebEngineView *TChromium::View() const { return FView; }
-QWebEngineView *TChromium::DevToolsView() const { return FDevTools; }
+QWebEnginePage *TChromium::Page() const { return FPage ? FPage->Page() : nullptr; }
+QWebEngineView *TChromium::View() const { return FViewWidget ? FView->View() : nullptr; }
+QWebEngineView *TChromium::DevToolsView() const { return FPage ? FPage->GelistiriciGorunumu() : nullptr; }
 
 void TChromium::LoadURL(const QString &AURL) {
   if (FPage)
-    FPage->load(QUrl::fromUserInput(AURL));
+    FPage->Yukle(QUrl::fromUserInput(AURL));
 }
 
 void TChromium::LoadString(const QString &AHTML) {
   if (FPage)
-    FPage->setContent(AHTML.toUtf8(), QStringLiteral("text/html;charset=utf-8"));
+    FPage->Icerik(AHTML.toUtf8(), QStringLiteral("text/html;charset=utf-8"));
 }
 
 void TChromium::LoadData(const QByteArray &AData, const QString &AMimeType) {
   if (FPage)
-    FPage->setContent(AData, AMimeType);
+    FPage->Icerik(AData, AMimeType);
 }
 
 void TChromium::ExecuteJavaScript(const QString &ACode) {
   if (FPage)
-    FPage->runJavaScript(ACode, QWebEngineScript::MainWorld);
+    FPage->Calistir(ACode);
 }
 
 void TChromium::RetrieveHTML() {
   if (!FPage)
     return;
   QPointer<TChromium> Self(this);
-  FPage->toHtml([Self](const QString &AText) {
+  FPage->Html([Self](const QString &AText) {
     if (Self && Self->OnTextResultAvailable)
       Self->OnTextResultAvailable(Self, AText);
   });
 }
 
-QString TChromium::DocumentURL() const { return FPage ? FPage->url().toString() : QString(); }
+QString TChromium::DocumentURL() const { return FPage ? FPage->Adres().toString() : QString(); }
 
 void TChromium::StopLoad() {
   if (FPage)
-    FPage->triggerAction(QWebEnginePage::Stop);
+    FPage->Eylem(IDkWebSayfa::eDur);
 }
 void TChromium::Reload() {
   if (FPage)
-    FPage->triggerAction(QWebEnginePage::Reload);
+    FPage->Eylem(IDkWebSayfa::eYenile);
 }
 void TChromium::ReloadIgnoreCache() {
   if (FPage)
-    FPage->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    FPage->Eylem(IDkWebSayfa::eOnbelleksizYenile);
 }
 void TChromium::GoBack() {
   if (FPage)
-    FPage->triggerAction(QWebEnginePage::Back);
+    FPage->Eylem(IDkWebSayfa::eGeri);
 }
 void TChromium::GoForward() {
   if (FPage)
-    FPage->triggerAction(QWebEnginePage::Forward);
+    FPage->Eylem(IDkWebSayfa::eIleri);
 }
-bool TChromium::CanGoBack() const { return FPage && FPage->action(QWebEnginePage::Back)->isEnabled(); }
-bool TChromium::CanGoForward() const { return FPage && FPage->action(QWebEnginePage::Forward)->isEnabled(); }
+bool TChromium::CanGoBack() const { return FPage && FPage->EylemAcik(IDkWebSayfa::eGeri); }
+bool TChromium::CanGoForward() const { return FPage && FPage->EylemAcik(IDkWebSayfa::eIleri); }
 
 void TChromium::SendProcessMessage(const TChromiumProcessMessage &AMessage) {
   if (!FPage || AMessage.Name != QLatin1String("JSEVAL") || AMessage.Arguments.isEmpty())
@@ -402,7 +322,7 @@ void TChromium::SendProcessMessage(const TChromiumProcessMessage &AMessage) {
       QStringLiteral("(function(){try{return [true,String(eval(%1))];}catch(e){return [false,String(e)];}})()")
           .arg(JsLiteral(AMessage.Arguments.at(0).toString()));
   QPointer<TChromium> Self(this);
-  FPage->runJavaScript(Script, QWebEngineScript::MainWorld, [Self](const QVariant &AResult) {
+  FPage->Calistir(Script, [Self](const QVariant &AResult) {
     if (!Self)
       return;
     const QVariantList R = AResult.toList();
@@ -413,72 +333,31 @@ void TChromium::SendProcessMessage(const TChromiumProcessMessage &AMessage) {
 }
 
 void TChromium::ShowDevTools(QWidget *AHost) {
-  if (!FPage)
-    return;
-  if (!FDevTools) {
-    FDevTools = new QWebEngineView(AHost);
-    auto *DevPage = new QWebEnginePage(FContext, FDevTools);
-    FDevTools->setPage(DevPage);
-    FPage->setDevToolsPage(DevPage);
-    if (!AHost) {
-      FDevTools->setAttribute(Qt::WA_DeleteOnClose);
-      FDevTools->resize(800, 600);
-    }
-  }
-  FDevTools->show();
-  FDevTools->raise();
+  if (FPage)
+    FPage->GelistiriciAraclari(AHost);
 }
 
 void TChromium::CloseDevTools() {
-  if (!FDevTools)
-    return;
   if (FPage)
-    FPage->setDevToolsPage(nullptr);
-  delete FDevTools.data();
-  FDevTools = nullptr;
+    FPage->GelistiriciAraclariniKapat();
 }
 
 void TChromium::Print() {
-  if (!FView || !FPage)
-    return;
-  auto Printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-  QPrintDialog Dialog(Printer.get(), FView);
-  if (Dialog.exec() != QDialog::Accepted || !FView)
-    return;
-  // The view prints asynchronously; the printer lives until it is done.
-  auto Link = std::make_shared<QMetaObject::Connection>();
-  *Link = connect(FView, &QWebEngineView::printFinished, FView, [Printer, Link](bool) mutable {
-    QObject::disconnect(*Link);
-    Printer.reset();
-  });
-  FView->print(Printer.get());
+  if (FViewWidget && FPage)
+    FView->Yazdir();
 }
 
 void TChromium::DeleteCookies(const QString &AUrl, const QString &ACookieName) {
-  if (!FContext)
+  if (!FPage)
     return;
-  QWebEngineCookieStore *Store = FContext->cookieStore();
-  if (AUrl.isEmpty() && ACookieName.isEmpty()) {
-    Store->deleteAllCookies();
-    return;
-  }
   const QString Host = AUrl.isEmpty() ? QString() : QUrl::fromUserInput(AUrl).host();
-  const QList<QNetworkCookie> All = FCookies ? FCookies->List : QList<QNetworkCookie>();
-  for (const QNetworkCookie &C : All) {
-    if (!ACookieName.isEmpty() && QString::fromUtf8(C.name()) != ACookieName)
-      continue;
-    if (!Host.isEmpty()) {
-      const QString Domain = C.domain().startsWith(QLatin1Char('.')) ? C.domain().mid(1) : C.domain();
-      if (Host != Domain && !Host.endsWith(QLatin1Char('.') + Domain))
-        continue;
-    }
-    Store->deleteCookie(C);
-  }
+  FPage->CerezleriSil(AUrl.isEmpty() && ACookieName.isEmpty(), Host, ACookieName);
 }
 
 void TChromium::FillDefaultMenu(TChromiumMenuModel &AModel) const {
-  const QWebEngineContextMenuRequest *R = FView ? FView->lastContextMenuRequest() : nullptr;
-  if (R && R->isContentEditable()) {
+  const bool Editable = FViewWidget && FView->SonMenuDuzenlenebilir();
+  const QString Selected = FViewWidget ? FView->SonMenuSecimi() : QString();
+  if (Editable) {
     AModel.AddItem(MENU_ID_UNDO, QStringLiteral("Geri Al"));
     AModel.AddItem(MENU_ID_REDO, QStringLiteral("Yinele"));
     AModel.AddSeparator();
@@ -489,7 +368,7 @@ void TChromium::FillDefaultMenu(TChromiumMenuModel &AModel) const {
     AModel.AddItem(MENU_ID_SELECT_ALL, QStringLiteral("Tümünü Seç"));
     return;
   }
-  if (R && !R->selectedText().isEmpty()) {
+  if (!Selected.isEmpty()) {
     AModel.AddItem(MENU_ID_COPY, QStringLiteral("Kopyala"));
     return;
   }
@@ -540,7 +419,7 @@ void FillMenu(QMenu *AMenu, const TChromiumMenuModel &AModel, TChromium *AOwner)
 } // namespace
 
 void TChromium::ShowContextMenu(const QPoint &APos) {
-  if (!FPage || !FView)
+  if (!FPage || !FViewWidget)
     return;
   TChromiumMenuModel Model;
   FillDefaultMenu(Model);
@@ -548,10 +427,10 @@ void TChromium::ShowContextMenu(const QPoint &APos) {
     OnBeforeContextMenu(this, &Model);
   if (Model.GetCount() == 0)
     return;
-  auto *Menu = new QMenu(FView);
+  auto *Menu = new QMenu(FViewWidget);
   Menu->setAttribute(Qt::WA_DeleteOnClose);
   FillMenu(Menu, Model, this);
-  Menu->popup(FView->mapToGlobal(APos));
+  Menu->popup(FViewWidget->mapToGlobal(APos));
 }
 
 void TChromium::ContextMenuCommand(int ACommandId) {
@@ -566,24 +445,25 @@ void TChromium::ContextMenuCommand(int ACommandId) {
   case MENU_ID_RELOAD: Reload(); break;
   case MENU_ID_RELOAD_NOCACHE: ReloadIgnoreCache(); break;
   case MENU_ID_STOPLOAD: StopLoad(); break;
-  case MENU_ID_UNDO: FPage->triggerAction(QWebEnginePage::Undo); break;
-  case MENU_ID_REDO: FPage->triggerAction(QWebEnginePage::Redo); break;
-  case MENU_ID_CUT: FPage->triggerAction(QWebEnginePage::Cut); break;
-  case MENU_ID_COPY: FPage->triggerAction(QWebEnginePage::Copy); break;
-  case MENU_ID_PASTE: FPage->triggerAction(QWebEnginePage::Paste); break;
-  case MENU_ID_SELECT_ALL: FPage->triggerAction(QWebEnginePage::SelectAll); break;
+  case MENU_ID_UNDO: FPage->Eylem(IDkWebSayfa::eGeriAl); break;
+  case MENU_ID_REDO: FPage->Eylem(IDkWebSayfa::eYinele); break;
+  case MENU_ID_CUT: FPage->Eylem(IDkWebSayfa::eKes); break;
+  case MENU_ID_COPY: FPage->Eylem(IDkWebSayfa::eKopyala); break;
+  case MENU_ID_PASTE: FPage->Eylem(IDkWebSayfa::eYapistir); break;
+  case MENU_ID_SELECT_ALL: FPage->Eylem(IDkWebSayfa::eTumunuSec); break;
   default: break;
   }
 }
 
-void TChromium::LoadingChanged(const QWebEngineLoadingInfo &AInfo) {
+void TChromium::LoadingChanged(IDkWebSayfa::TYukleme AStatus, const QString &AUrl, bool AErrorPage, bool AHttpStatus,
+                               int ACode, const QString &AErrorText) {
   // The engine's own error page shown after a failed load is no load of the page's.
-  if (AInfo.isErrorPage() && AInfo.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+  if (AErrorPage && AStatus != IDkWebSayfa::yBasarisiz)
     return;
   WatchKeys();
-  const QString Url = AInfo.url().toString();
-  switch (AInfo.status()) {
-  case QWebEngineLoadingInfo::LoadStartedStatus:
+  const QString &Url = AUrl;
+  switch (AStatus) {
+  case IDkWebSayfa::yBasladi:
     FLoading = true;
     if (OnLoadStart)
       OnLoadStart(this, Url);
@@ -591,24 +471,23 @@ void TChromium::LoadingChanged(const QWebEngineLoadingInfo &AInfo) {
       OnLoadingStateChange(this, true, CanGoBack(), CanGoForward());
     WatchKeys();
     return;
-  case QWebEngineLoadingInfo::LoadSucceededStatus:
+  case IDkWebSayfa::yBasarili:
     // Pages of other schemes (data, file) end as the engine's synthetic 200 answer.
     if (OnLoadEnd)
-      OnLoadEnd(this, Url,
-                AInfo.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? AInfo.errorCode() : 200);
+      OnLoadEnd(this, Url, AHttpStatus ? ACode : 200);
     break;
-  case QWebEngineLoadingInfo::LoadFailedStatus:
+  case IDkWebSayfa::yBasarisiz:
     // A page the server answered with an error status ends loading with that status.
-    if (AInfo.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+    if (AHttpStatus) {
       if (OnLoadEnd)
-        OnLoadEnd(this, Url, AInfo.errorCode());
+        OnLoadEnd(this, Url, ACode);
     } else if (OnLoadError) {
       // The engine's network errors are negative numbers (-202: certificate not trusted).
-      const int Code = AInfo.errorCode() > 0 ? -AInfo.errorCode() : AInfo.errorCode();
-      OnLoadError(this, Code, AInfo.errorString(), Url);
+      const int Code = ACode > 0 ? -ACode : ACode;
+      OnLoadError(this, Code, AErrorText, Url);
     }
     break;
-  case QWebEngineLoadingInfo::LoadStoppedStatus:
+  case IDkWebSayfa::yDurduruldu:
     if (OnLoadError)
       OnLoadError(this, -3, QStringLiteral("ERR_ABORTED"), Url);
     break;
@@ -650,7 +529,7 @@ void TChromium::WindowCloseRequested() {
 }
 
 void TChromium::WatchKeys() {
-  QObject *Target = FView ? FView->focusProxy() : nullptr;
+  QObject *Target = FViewWidget ? FViewWidget->focusProxy() : nullptr;
   if (!Target || Target == FKeyWatched)
     return;
   if (FKeyWatched)
@@ -661,7 +540,7 @@ void TChromium::WatchKeys() {
 
 bool TChromium::eventFilter(QObject *AWatched, QEvent *AEvent) {
   // The view changes the widget that gets its keys as pages come and go.
-  if (AWatched == FView && (AEvent->type() == QEvent::ChildAdded || AEvent->type() == QEvent::ChildPolished ||
+  if (AWatched == FViewWidget && (AEvent->type() == QEvent::ChildAdded || AEvent->type() == QEvent::ChildPolished ||
                             AEvent->type() == QEvent::FocusIn))
     WatchKeys();
   if (AWatched == FKeyWatched && (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::KeyRelease) &&
@@ -699,7 +578,10 @@ TChromiumMenuModel *TChromiumPopup::AddSubMenu(int ACommandId, const QString &AT
 
 // --- The runtime.
 
-QString ChLibVersion() { return QString::fromLatin1(qWebEngineChromiumVersion()); }
+QString ChLibVersion() {
+  IDkTarayiciModul *Modul = DkTarayiciModul();
+  return Modul ? Modul->MotorSurumu() : QString();
+}
 
 void StartChromeRuntime() {
   static bool Started = false;
@@ -715,10 +597,8 @@ void StartChromeRuntime() {
   if (!Flags.contains("--lang="))
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (Flags + " --lang=" + kLanguage.toLatin1()).trimmed());
   const QString Root = ProgramFolder() + QStringLiteral("Temp/Chrome/");
-  QWebEngineProfile *P = QWebEngineProfile::defaultProfile();
-  P->setCachePath(Root + QStringLiteral("Cache/"));
-  P->setPersistentStoragePath(Root + QStringLiteral("UserDataPath/"));
-  P->setHttpAcceptLanguage(kLanguage);
+  if (IDkTarayiciModul *Modul = DkTarayiciModul())
+    Modul->VarsayilanBaglam(Root + QStringLiteral("Cache/"), Root + QStringLiteral("UserDataPath/"), kLanguage);
 }
 
 // --- The control.
@@ -741,8 +621,10 @@ TDkChromium2::TDkChromium2(TComponent *AOwner) : QWidget(nullptr), TControl(AOwn
   FChromiumPopup = new TChromiumPopup(this);
   FChromiumPopup->SetName(QStringLiteral("ChromiumPopup"));
   FShowAlert = true;
-  FView = new QWebEngineView(this);
-  FView->setGeometry(rect());
+  if (IDkTarayiciModul *Modul = DkTarayiciModul()) {
+    FView = Modul->YeniGorunum(this);
+    FView->Widget()->setGeometry(rect());
+  }
   SetMessageHandler(WM_OZELISLEMLER, [this](TMessage &M) { WMOzelIslemler(M); });
   if (!ComponentState().Contains(csDesigning))
     StartChromeRuntime();
@@ -772,7 +654,7 @@ void TDkChromium2::Loaded() {
 void TDkChromium2::resizeEvent(QResizeEvent *AEvent) {
   QWidget::resizeEvent(AEvent);
   if (FView)
-    FView->setGeometry(rect());
+    FView->Widget()->setGeometry(rect());
 }
 
 void TDkChromium2::PrepareChromium() {
@@ -791,20 +673,15 @@ QString TDkChromium2::RootCacheFolder() const { return ProgramFolder() + QString
 
 void TDkChromium2::CreateBrowserTimer(TObject *) {
   FCreateTimer->SetEnabled(false);
-  if (!FTempContext) {
+  IDkTarayiciModul *Modul = DkTarayiciModul();
+  if (!FTempContext && Modul) {
     const QString Name = FCacheName.trimmed();
-    if (Name.isEmpty()) {
-      FTempContext = new QWebEngineProfile(this);
-    } else {
-      FTempContext = new QWebEngineProfile(Name, this);
-      const QString Folder = RootCacheFolder() + Name + QLatin1Char('/');
+    QString Folder;
+    if (!Name.isEmpty()) {
+      Folder = RootCacheFolder() + Name + QLatin1Char('/');
       QDir().mkpath(Folder);
-      FTempContext->setPersistentStoragePath(Folder);
-      FTempContext->setCachePath(Folder);
-      FTempContext->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     }
-    FTempContext->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    FTempContext->setHttpAcceptLanguage(kLanguage);
+    FTempContext = Modul->YeniBaglam(Name, Folder, kLanguage, this);
   }
   if (!FChromium->Initialized())
     FChromium->CreateBrowser(FView, FTempContext);
@@ -949,7 +826,7 @@ void TDkChromium2::WMOzelIslemler(TMessage &Message) {
     break;
   case pkBrowserCreated:
     if (FView)
-      FView->setGeometry(rect());
+      FView->Widget()->setGeometry(rect());
     FInitializedState = true;
     if (OnChromiumCreated)
       OnChromiumCreated(this);
@@ -1128,4 +1005,3 @@ void TDkChromium2::Initialized() {
   WaitUntil([this] { return FInitializedState; }, 10000);
 }
 
-#include "DkChromium2U.moc"

@@ -1,6 +1,11 @@
 #pragma once
 // The library's embedded web browser.
 //
+// The engine (Qt WebEngine) is reached through the browser module (DkTarayiciModulIntf.h),
+// loaded when the first control is made; without the module the control shows nothing and
+// its commands do nothing. View(), Page() and DevToolsView() give the engine's own objects
+// to code that links the engine itself.
+//
 // TDkChromium2 is a control that hosts one browser view (Qt WebEngine) in a form. Its inner
 // browser component `Chromium` (TChromium, over one web page) carries the engine's events;
 // a hosting form may set them before the control is loaded, and the control keeps them and
@@ -13,6 +18,7 @@
 // The context menu is our own model (TChromiumMenuModel): the browser fills it with its
 // default items, the form's handlers change it while it is being built, and it is shown as
 // a QMenu.
+#include "dklib/dkmailer/DkTarayiciModulIntf.h"
 #include "platform/ui/Controls.h"
 #include "platform/vcl/Events.h"
 
@@ -27,15 +33,9 @@
 #include <memory>
 #include <vector>
 
-class QWebEngineCookieStore;
-class QWebEngineLoadingInfo;
 class QWebEnginePage;
-class QWebEngineProfile;
 class QWebEngineView;
-class QWebChannel;
 class TTimer;
-class TChromiumPage;
-class TChromiumNativeBridge;
 
 namespace DkChromium2 {
 
@@ -177,13 +177,15 @@ public:
   TOptions Options;
 
   // Makes the browser in AView with the request context (once; later calls do nothing).
-  bool CreateBrowser(QWebEngineView *AView, QWebEngineProfile *AContext);
+  bool CreateBrowser(IDkWebGorunum *AView, IDkWebBaglam *AContext);
   bool Initialized() const { return FPage != nullptr; }
   // Closes the browser: the page goes, OnBeforeClose follows (not while this component is
   // being destroyed).
   void CloseBrowser(bool AForceClose);
   QWebEnginePage *Page() const;
   QWebEngineView *View() const;
+  // The engine's page (nullptr before the browser is made and after it closed).
+  IDkWebSayfa *Sayfa() const { return FPage; }
 
   void LoadURL(const QString &AURL);
   void LoadString(const QString &AHTML);
@@ -236,9 +238,8 @@ protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
-  friend class TChromiumPage;
-  friend class TChromiumNativeBridge;
-  void LoadingChanged(const QWebEngineLoadingInfo &AInfo);
+  void LoadingChanged(IDkWebSayfa::TYukleme AStatus, const QString &AUrl, bool AErrorPage, bool AHttpStatus, int ACode,
+                      const QString &AErrorText);
   void ReceiveProcessMessage(const TChromiumProcessMessage &AMessage);
   void ConsoleMessage(unsigned ALevel, const QString &AMessage, const QString &ASource, int ALine);
   // False when no handler took the dialog (the engine shows its own).
@@ -248,15 +249,11 @@ private:
   void WatchKeys();
   void FillDefaultMenu(TChromiumMenuModel &AModel) const;
 
-  QPointer<QWebEngineView> FView;
-  QPointer<QWebEngineProfile> FContext;
-  TChromiumPage *FPage = nullptr;
-  QWebChannel *FChannel = nullptr;
-  TChromiumNativeBridge *FBridge = nullptr;
-  QPointer<QWebEngineView> FDevTools;
+  // The view's widget, and the view while the widget lives.
+  QPointer<QWidget> FViewWidget;
+  IDkWebGorunum *FView = nullptr;
+  IDkWebSayfa *FPage = nullptr;
   QPointer<QObject> FKeyWatched;
-  struct TCookies;
-  std::unique_ptr<TCookies> FCookies;
   bool FLoading = false;
 };
 
@@ -333,8 +330,8 @@ public:
   int HttpStatusCode() const { return FHttpStatusCode; }
   // The browser's creation has been reported.
   bool InitializedState() const { return FInitializedState; }
-  // The browser view (nullptr after the control began to go).
-  QWebEngineView *View() const { return FView; }
+  // The browser view (nullptr after the control began to go, and without the module).
+  QWebEngineView *View() const { return FView ? FView->View() : nullptr; }
 
   void LoadURL(const QString &AURL);
   // Navigates and waits for a load end with a non-zero status: that status; 0 when ATimeOut
@@ -404,7 +401,7 @@ private:
 
   TChromium *FChromium = nullptr;
   int FHttpStatusCode = 0;
-  QWebEngineProfile *FTempContext = nullptr;
+  IDkWebBaglam *FTempContext = nullptr;
   bool FInitializedState = false;
   bool FShowAlert = true;
   TChromiumPopup *FChromiumPopup = nullptr;
@@ -414,7 +411,7 @@ private:
   QString FHTML;
   QString FCacheName;
 
-  QWebEngineView *FView = nullptr;
+  IDkWebGorunum *FView = nullptr;
   TTimer *FCreateTimer = nullptr;
   // Records posted and not yet received.
   QSet<TDkChromiumRecord *> FPosted;

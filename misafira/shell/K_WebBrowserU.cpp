@@ -28,10 +28,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStandardPaths>
-#include <QWebEngineDownloadRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include <memory>
 
@@ -149,6 +145,8 @@ TPortalGiris PortalGirisOku() {
 
 void PortalKaydet() {
   MenuKomutuKaydet(QStringLiteral("YEFaturaPortal1"), [](TObject *) {
+    // The browser's engine comes with its module: without it the portal cannot open.
+    DkTarayiciModulGerekli();
     // 1. The integrator of the e-document component (1 without one); 4. the login data.
     int Entegrator = 1;
     TPortalGiris Giris;
@@ -271,11 +269,10 @@ void TK_WebBrowserF::Olustur() {
       if (AEvent.Kind == DkChromium2::ketKeyUp)
         DkChromium1->DkShowDevTools();
     };
-    if (QWebEnginePage *P = C->Page()) {
+    if (IDkWebSayfa *P = C->Sayfa()) {
       // The address edit shows the main frame's address whenever the title changes.
-      connect(P, &QWebEnginePage::titleChanged, this, [this] { EdtAdres->SetText(DkChromium1->URL()); });
-      connect(P->profile(), &QWebEngineProfile::downloadRequested, this,
-              [this](QWebEngineDownloadRequest *R) { IndirmeIstendi(R); });
+      P->BaslikDegisince(this, [this](const QString &) { EdtAdres->SetText(DkChromium1->URL()); });
+      P->IndirmeIstenince(this, [this](IDkWebIndirme &R) { IndirmeIstendi(R); });
     }
   };
 }
@@ -296,13 +293,11 @@ void TK_WebBrowserF::PdfYazdir() {
   Dialog.setDefaultSuffix(QStringLiteral("pdf"));
   if (ExecFileDialog(Dialog) != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
     return;
-  if (QWebEnginePage *P = DkChromium1->Chromium()->Page())
-    P->printToPdf(Dialog.selectedFiles().first());
+  if (IDkWebSayfa *P = DkChromium1->Chromium()->Sayfa())
+    P->PdfYazdir(Dialog.selectedFiles().first());
 }
 
-void TK_WebBrowserF::IndirmeIstendi(QWebEngineDownloadRequest *AIstek) {
-  if (AIstek->page() != DkChromium1->Chromium()->Page())
-    return;
+void TK_WebBrowserF::IndirmeIstendi(IDkWebIndirme &AIstek) {
   const QString Klasor = IndirmeKlasoru.isEmpty()
                              ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
                              : IndirmeKlasoru;
@@ -310,34 +305,32 @@ void TK_WebBrowserF::IndirmeIstendi(QWebEngineDownloadRequest *AIstek) {
   QFileDialog Dialog(this);
   Dialog.setObjectName(QStringLiteral("IndirmeDialog"));
   Dialog.setAcceptMode(QFileDialog::AcceptSave);
-  if (ExecFileDialog(Dialog, QDir(Klasor).filePath(AIstek->suggestedFileName())) != QDialog::Accepted ||
+  if (ExecFileDialog(Dialog, QDir(Klasor).filePath(AIstek.OnerilenAd())) != QDialog::Accepted ||
       Dialog.selectedFiles().isEmpty()) {
-    AIstek->cancel();
+    AIstek.Iptal();
     Durum(WbCevir(QStringLiteral("Dosya indirme işlemi iptal edildi")));
     return;
   }
   const QFileInfo Hedef(Dialog.selectedFiles().first());
-  AIstek->setDownloadDirectory(Hedef.absolutePath());
-  AIstek->setDownloadFileName(Hedef.fileName());
-  connect(AIstek, &QWebEngineDownloadRequest::receivedBytesChanged, this, [this, AIstek] {
-    const qint64 Toplam = AIstek->totalBytes();
-    if (Toplam > 0)
-      Durum(WbCevir(QStringLiteral("Dosya indiriliyor")) + QLatin1Char(' ') +
-            QString::number(AIstek->receivedBytes() * 100 / Toplam) + QLatin1Char('%'));
-    else
-      Durum(WbCevir(QStringLiteral("Dosya indiriliyor")) + QLatin1Char(' ') + QString::number(AIstek->receivedBytes()) +
-            QStringLiteral(" bytes received"));
-  });
-  connect(AIstek, &QWebEngineDownloadRequest::stateChanged, this, [this, AIstek](auto AState) {
-    if (AState == QWebEngineDownloadRequest::DownloadCompleted) {
-      SonIndirilen = QDir(AIstek->downloadDirectory()).filePath(AIstek->downloadFileName());
-      Durum(WbCevir(QStringLiteral("Dosya indirme işlemi tamamlandı")));
-      ShellExecuteEx(SonIndirilen, QString(), 1, QString());
-    } else if (AState == QWebEngineDownloadRequest::DownloadCancelled) {
-      Durum(WbCevir(QStringLiteral("Dosya indirme işlemi iptal edildi")));
-    }
-  });
-  AIstek->accept();
+  AIstek.Kabul(
+      Hedef.absolutePath(), Hedef.fileName(), this,
+      [this](qint64 AAlinan, qint64 AToplam) {
+        if (AToplam > 0)
+          Durum(WbCevir(QStringLiteral("Dosya indiriliyor")) + QLatin1Char(' ') +
+                QString::number(AAlinan * 100 / AToplam) + QLatin1Char('%'));
+        else
+          Durum(WbCevir(QStringLiteral("Dosya indiriliyor")) + QLatin1Char(' ') + QString::number(AAlinan) +
+                QStringLiteral(" bytes received"));
+      },
+      [this](bool ATamam, const QString &ADosya) {
+        if (ATamam) {
+          SonIndirilen = ADosya;
+          Durum(WbCevir(QStringLiteral("Dosya indirme işlemi tamamlandı")));
+          ShellExecuteEx(SonIndirilen, QString(), 1, QString());
+        } else {
+          Durum(WbCevir(QStringLiteral("Dosya indirme işlemi iptal edildi")));
+        }
+      });
 }
 
 void TK_WebBrowserF::keyPressEvent(QKeyEvent *AEvent) {

@@ -3,13 +3,15 @@
 // address edit, status bar, print and PDF commands, downloads). "e-Fatura Portal" opens it
 // on the web portal of the hotel's e-document integrator and fills in the portal's login.
 //
-// The window stands on Qt WebEngine, so it is a library of its own (misafira_shell_browser)
-// that only the program links; PortalKaydet gives the menu row its command.
+// The window stands on the embedded browser, whose engine the browser module brings when the
+// window first opens (dklib/dkmailer/DkTarayiciModulIntf.h); it is a library of its own
+// (misafira_shell_browser) that only the program links; PortalKaydet gives the menu row its
+// command.
 #include "platform/ui/Forms.h"
 
 #include <QString>
 
-class QWebEngineDownloadRequest;
+class IDkWebIndirme;
 class TButton;
 class TDKFormHeader;
 class TDkChromium2;
@@ -82,7 +84,7 @@ protected:
 
 private:
   void Olustur();
-  void IndirmeIstendi(QWebEngineDownloadRequest *AIstek);
+  void IndirmeIstendi(IDkWebIndirme &AIstek);
   void Durum(const QString &AText);
 };
 

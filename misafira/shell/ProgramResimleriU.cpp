@@ -519,10 +519,17 @@ void Yukle(TImageList *AListe16, TImageList *AListe32, TMainMenu *AMenu) {
                   {144, rsHesapMakinesi, Gri}, {145, rsDil, Gri},         {ResimsizKomut, rsBelge, Gri}};
   for (const auto &S : Sabitler)
     AListe32->Replace(S.Yer, Resim(S.Sekil, S.Renk, 32));
+  // Items of one menu share their pictogram often: each picture is drawn once.
+  QHash<std::pair<int, QRgb>, QPixmap> Cizilen;
   int Yer = KomutResimleriBasi;
   for (const auto &[M, Renk] : Ogeler) {
     // An item not listed: a folder for a menu of its own, a document for a command.
-    AListe32->Replace(Yer, Resim(KomutSekilleri().value(M->Name(), M->Count() > 0 ? rsKlasor : rsBelge), Renk, 32));
+    const TSekil Sekil = KomutSekilleri().value(M->Name(), M->Count() > 0 ? rsKlasor : rsBelge);
+    const std::pair<int, QRgb> Anahtar{int(Sekil), Renk.rgba()};
+    auto It = Cizilen.constFind(Anahtar);
+    if (It == Cizilen.cend())
+      It = Cizilen.insert(Anahtar, Resim(Sekil, Renk, 32));
+    AListe32->Replace(Yer, *It);
     M->SetImageIndex(Yer++);
   }
   if (AMenu)

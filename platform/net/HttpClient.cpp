@@ -9,19 +9,13 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include <curl/curl.h>
+#include "platform/net/CurlKutuphanesi.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace Net {
 
 namespace {
-
-void GlobalInit() {
-  static std::once_flag Once;
-  std::call_once(Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 QMutex gTrustLock;
 // The certificates added by the program, and those of the SSL_CERT_FILE file.
@@ -30,6 +24,8 @@ QString gEnvTrustFile;
 QByteArray gEnvTrust;
 // The system's bundle followed by the added certificates ("" when none are added).
 QByteArray gTrustBlob;
+// The blob is made again before the next handle (it needs the library for the bundle's path).
+bool gTrustChanged = false;
 
 // Under gTrustLock.
 void RebuildTrustBlob() {
@@ -38,14 +34,14 @@ void RebuildTrustBlob() {
     return;
   // The system's bundle stays trusted: the blob replaces the bundle file, so it
   // carries the bundle's certificates too.
-  if (CURL *H = curl_easy_init()) {
+  if (CURL *H = Curl::easy_init()) {
     char *Bundle = nullptr;
-    if (curl_easy_getinfo(H, CURLINFO_CAINFO, &Bundle) == CURLE_OK && Bundle) {
+    if (Curl::easy_getinfo(H, CURLINFO_CAINFO, &Bundle) == CURLE_OK && Bundle) {
       QFile F(QString::fromLocal8Bit(Bundle));
       if (F.open(QIODevice::ReadOnly))
         gTrustBlob = F.readAll();
     }
-    curl_easy_cleanup(H);
+    Curl::easy_cleanup(H);
   }
   for (const QByteArray *Pem : {&gExtraTrust, &gEnvTrust}) {
     if (Pem->isEmpty())
@@ -66,7 +62,7 @@ void FollowTrustEnvironment() {
   QFile F(File);
   if (!File.isEmpty() && F.open(QIODevice::ReadOnly))
     gEnvTrust = F.readAll();
-  RebuildTrustBlob();
+  gTrustChanged = true;
 }
 
 struct TCurl {
@@ -75,23 +71,23 @@ struct TCurl {
   TCurl() {
     H = static_cast<CURL *>(NewCurlHandle());
     if (H) {
-      curl_easy_setopt(H, CURLOPT_ERRORBUFFER, ErrBuf);
-      curl_easy_setopt(H, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(H, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(H, CURLOPT_MAXREDIRS, 10L);
-      curl_easy_setopt(H, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(H, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(H, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+      Curl::easy_setopt(H, CURLOPT_ERRORBUFFER, ErrBuf);
+      Curl::easy_setopt(H, CURLOPT_NOSIGNAL, 1L);
+      Curl::easy_setopt(H, CURLOPT_FOLLOWLOCATION, 1L);
+      Curl::easy_setopt(H, CURLOPT_MAXREDIRS, 10L);
+      Curl::easy_setopt(H, CURLOPT_PROTOCOLS_STR, "http,https");
+      Curl::easy_setopt(H, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      Curl::easy_setopt(H, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
     }
   }
   ~TCurl() {
     if (H)
-      curl_easy_cleanup(H);
+      Curl::easy_cleanup(H);
   }
   // What the user reads of a failed transfer: what happened, in Turkish, with the
   // library's own words beside it as the cause.
   QString Error(CURLcode ACode) const {
-    const QString Sebep = ErrBuf[0] ? QString::fromUtf8(ErrBuf).trimmed() : QString::fromUtf8(curl_easy_strerror(ACode));
+    const QString Sebep = ErrBuf[0] ? QString::fromUtf8(ErrBuf).trimmed() : QString::fromUtf8(Curl::easy_strerror(ACode));
     return QStringLiteral("%1 (%2)").arg(CurlErrorText(ACode), Sebep);
   }
   static QString CurlErrorText(CURLcode ACode) {
@@ -168,7 +164,7 @@ size_t AppendBody(char *AData, size_t ASize, size_t ACount, void *AUser) {
 
 QString CharsetOf(CURL *H) {
   char *Type = nullptr;
-  if (curl_easy_getinfo(H, CURLINFO_CONTENT_TYPE, &Type) != CURLE_OK || !Type)
+  if (Curl::easy_getinfo(H, CURLINFO_CONTENT_TYPE, &Type) != CURLE_OK || !Type)
     return QString();
   const QString T = QString::fromLatin1(Type);
   const int I = T.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
@@ -183,10 +179,9 @@ QString CharsetOf(CURL *H) {
 } // namespace
 
 void SetAdditionalTrustedCertificates(const QByteArray &APem) {
-  GlobalInit();
   QMutexLocker L(&gTrustLock);
   gExtraTrust = APem;
-  RebuildTrustBlob();
+  gTrustChanged = true;
 }
 
 namespace {
@@ -195,22 +190,27 @@ int EndProgress(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return
 } // namespace
 
 void *NewCurlHandle() {
-  GlobalInit();
-  CURL *H = curl_easy_init();
+  if (!Curl::Yukle())
+    return nullptr;
+  CURL *H = Curl::easy_init();
   if (!H)
     return nullptr;
-  curl_easy_setopt(H, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(H, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(H, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(H, CURLOPT_XFERINFOFUNCTION, &EndProgress);
+  Curl::easy_setopt(H, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl::easy_setopt(H, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl::easy_setopt(H, CURLOPT_NOPROGRESS, 0L);
+  Curl::easy_setopt(H, CURLOPT_XFERINFOFUNCTION, &EndProgress);
   QMutexLocker L(&gTrustLock);
   FollowTrustEnvironment();
+  if (gTrustChanged) {
+    RebuildTrustBlob();
+    gTrustChanged = false;
+  }
   if (!gTrustBlob.isEmpty()) {
     curl_blob Blob;
     Blob.data = gTrustBlob.data();
     Blob.len = size_t(gTrustBlob.size());
     Blob.flags = CURL_BLOB_COPY;
-    curl_easy_setopt(H, CURLOPT_CAINFO_BLOB, &Blob);
+    Curl::easy_setopt(H, CURLOPT_CAINFO_BLOB, &Blob);
   }
   return H;
 }
@@ -227,23 +227,23 @@ THttpResult HttpSend(const THttpRequest &ARequest) {
   THttpResult R;
   TCurl C;
   if (!C.H) {
-    R.Error = QStringLiteral("libcurl could not be initialised");
+    R.Error = Curl::Yukle() ? QStringLiteral("libcurl could not be initialised") : Curl::Hata();
     return R;
   }
   const QByteArray Url = ARequest.Url.toUtf8();
-  curl_easy_setopt(C.H, CURLOPT_URL, Url.constData());
+  Curl::easy_setopt(C.H, CURLOPT_URL, Url.constData());
   TGovde Govde{&R.Body, ARequest.MaxBodySize, false};
-  curl_easy_setopt(C.H, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(C.H, CURLOPT_WRITEDATA, &Govde);
-  curl_easy_setopt(C.H, CURLOPT_FOLLOWLOCATION, ARequest.FollowRedirects ? 1L : 0L);
+  Curl::easy_setopt(C.H, CURLOPT_WRITEFUNCTION, &AppendBody);
+  Curl::easy_setopt(C.H, CURLOPT_WRITEDATA, &Govde);
+  Curl::easy_setopt(C.H, CURLOPT_FOLLOWLOCATION, ARequest.FollowRedirects ? 1L : 0L);
   if (ARequest.ConnectTimeoutMs > 0)
-    curl_easy_setopt(C.H, CURLOPT_CONNECTTIMEOUT_MS, long(ARequest.ConnectTimeoutMs));
+    Curl::easy_setopt(C.H, CURLOPT_CONNECTTIMEOUT_MS, long(ARequest.ConnectTimeoutMs));
   if (ARequest.ReadTimeoutMs > 0) {
-    curl_easy_setopt(C.H, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(C.H, CURLOPT_LOW_SPEED_TIME, long((ARequest.ReadTimeoutMs + 999) / 1000));
+    Curl::easy_setopt(C.H, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl::easy_setopt(C.H, CURLOPT_LOW_SPEED_TIME, long((ARequest.ReadTimeoutMs + 999) / 1000));
   }
   if (ARequest.TimeoutMs > 0)
-    curl_easy_setopt(C.H, CURLOPT_TIMEOUT_MS, long(ARequest.TimeoutMs));
+    Curl::easy_setopt(C.H, CURLOPT_TIMEOUT_MS, long(ARequest.TimeoutMs));
 
   QList<QByteArray> HeaderLines;
   for (const auto &[Name, Value] : ARequest.Headers)
@@ -254,34 +254,34 @@ THttpResult HttpSend(const THttpRequest &ARequest) {
   HeaderLines << "Expect:";
   curl_slist *Headers = nullptr;
   for (const QByteArray &Line : HeaderLines)
-    Headers = curl_slist_append(Headers, Line.constData());
+    Headers = Curl::slist_append(Headers, Line.constData());
   if (Headers)
-    curl_easy_setopt(C.H, CURLOPT_HTTPHEADER, Headers);
+    Curl::easy_setopt(C.H, CURLOPT_HTTPHEADER, Headers);
 
   curl_mime *Mime = nullptr;
   QList<QByteArray> Keep;
   if (ARequest.Method == "POST") {
     if (!ARequest.Form.isEmpty()) {
-      Mime = curl_mime_init(C.H);
+      Mime = Curl::mime_init(C.H);
       for (const THttpFormPart &P : ARequest.Form) {
-        curl_mimepart *Part = curl_mime_addpart(Mime);
-        curl_mime_name(Part, P.Name.constData());
+        curl_mimepart *Part = Curl::mime_addpart(Mime);
+        Curl::mime_name(Part, P.Name.constData());
         if (!P.FilePath.isEmpty()) {
           Keep << QFile::encodeName(P.FilePath);
-          curl_mime_filedata(Part, Keep.last().constData());
+          Curl::mime_filedata(Part, Keep.last().constData());
         } else {
-          curl_mime_data(Part, P.Data.constData(), size_t(P.Data.size()));
+          Curl::mime_data(Part, P.Data.constData(), size_t(P.Data.size()));
         }
       }
-      curl_easy_setopt(C.H, CURLOPT_MIMEPOST, Mime);
+      Curl::easy_setopt(C.H, CURLOPT_MIMEPOST, Mime);
     } else {
-      curl_easy_setopt(C.H, CURLOPT_POST, 1L);
-      curl_easy_setopt(C.H, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(ARequest.Body.size()));
-      curl_easy_setopt(C.H, CURLOPT_POSTFIELDS, ARequest.Body.constData());
+      Curl::easy_setopt(C.H, CURLOPT_POST, 1L);
+      Curl::easy_setopt(C.H, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(ARequest.Body.size()));
+      Curl::easy_setopt(C.H, CURLOPT_POSTFIELDS, ARequest.Body.constData());
     }
   }
-  const CURLcode Code = curl_easy_perform(C.H);
-  curl_easy_getinfo(C.H, CURLINFO_RESPONSE_CODE, &R.Status);
+  const CURLcode Code = Curl::easy_perform(C.H);
+  Curl::easy_getinfo(C.H, CURLINFO_RESPONSE_CODE, &R.Status);
   R.Charset = CharsetOf(C.H);
   if (Govde.Asildi) {
     R.Body.clear();
@@ -292,9 +292,9 @@ THttpResult HttpSend(const THttpRequest &ARequest) {
     R.Error = QStringLiteral("HTTP %1").arg(R.Status);
   R.Ok = R.Error.isEmpty();
   if (Mime)
-    curl_mime_free(Mime);
+    Curl::mime_free(Mime);
   if (Headers)
-    curl_slist_free_all(Headers);
+    Curl::slist_free_all(Headers);
   return R;
 }
 
@@ -315,7 +315,7 @@ struct TGetState {
       return;
     Started = true;
     curl_off_t Size = -1;
-    curl_easy_getinfo(H, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &Size);
+    Curl::easy_getinfo(H, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &Size);
     if (Client->OnWorkBegin)
       Client->OnWorkBegin(Size > 0 ? qint64(Size) : 0);
   }
@@ -355,7 +355,7 @@ bool THttpClient::Get(const QString &AUrl, QIODevice &ADest) {
   FErrorText.clear();
   TCurl C;
   if (!C.H) {
-    FErrorText = QStringLiteral("libcurl could not be initialised");
+    FErrorText = Curl::Yukle() ? QStringLiteral("libcurl could not be initialised") : Curl::Hata();
     return false;
   }
   TGetState G;
@@ -363,31 +363,31 @@ bool THttpClient::Get(const QString &AUrl, QIODevice &ADest) {
   G.H = C.H;
   G.Dest = &ADest;
   const QByteArray Url = AUrl.toUtf8();
-  curl_easy_setopt(C.H, CURLOPT_URL, Url.constData());
-  curl_easy_setopt(C.H, CURLOPT_FOLLOWLOCATION, HandleRedirects ? 1L : 0L);
-  curl_easy_setopt(C.H, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(ConnectTimeoutMs, 0)));
+  Curl::easy_setopt(C.H, CURLOPT_URL, Url.constData());
+  Curl::easy_setopt(C.H, CURLOPT_FOLLOWLOCATION, HandleRedirects ? 1L : 0L);
+  Curl::easy_setopt(C.H, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(ConnectTimeoutMs, 0)));
   if (ReadTimeoutMs > 0) {
-    curl_easy_setopt(C.H, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(C.H, CURLOPT_LOW_SPEED_TIME, long((ReadTimeoutMs + 999) / 1000));
+    Curl::easy_setopt(C.H, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl::easy_setopt(C.H, CURLOPT_LOW_SPEED_TIME, long((ReadTimeoutMs + 999) / 1000));
   }
   // A 4xx/5xx answer is a failure, not a body to write.
-  curl_easy_setopt(C.H, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(C.H, CURLOPT_HEADERFUNCTION, &GetHeader);
-  curl_easy_setopt(C.H, CURLOPT_HEADERDATA, &G);
-  curl_easy_setopt(C.H, CURLOPT_WRITEFUNCTION, &GetWrite);
-  curl_easy_setopt(C.H, CURLOPT_WRITEDATA, &G);
-  curl_easy_setopt(C.H, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(C.H, CURLOPT_XFERINFOFUNCTION, &GetProgress);
-  curl_easy_setopt(C.H, CURLOPT_XFERINFODATA, &G);
+  Curl::easy_setopt(C.H, CURLOPT_FAILONERROR, 1L);
+  Curl::easy_setopt(C.H, CURLOPT_HEADERFUNCTION, &GetHeader);
+  Curl::easy_setopt(C.H, CURLOPT_HEADERDATA, &G);
+  Curl::easy_setopt(C.H, CURLOPT_WRITEFUNCTION, &GetWrite);
+  Curl::easy_setopt(C.H, CURLOPT_WRITEDATA, &G);
+  Curl::easy_setopt(C.H, CURLOPT_NOPROGRESS, 0L);
+  Curl::easy_setopt(C.H, CURLOPT_XFERINFOFUNCTION, &GetProgress);
+  Curl::easy_setopt(C.H, CURLOPT_XFERINFODATA, &G);
   curl_slist *Headers = nullptr;
   for (const auto &[Name, Value] : RequestHeaders)
-    Headers = curl_slist_append(Headers, (Name + ": " + Value).constData());
+    Headers = Curl::slist_append(Headers, (Name + ": " + Value).constData());
   if (Headers)
-    curl_easy_setopt(C.H, CURLOPT_HTTPHEADER, Headers);
-  const CURLcode Code = FCancel ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(C.H);
+    Curl::easy_setopt(C.H, CURLOPT_HTTPHEADER, Headers);
+  const CURLcode Code = FCancel ? CURLE_ABORTED_BY_CALLBACK : Curl::easy_perform(C.H);
   if (Headers)
-    curl_slist_free_all(Headers);
-  curl_easy_getinfo(C.H, CURLINFO_RESPONSE_CODE, &FResponseCode);
+    Curl::slist_free_all(Headers);
+  Curl::easy_getinfo(C.H, CURLINFO_RESPONSE_CODE, &FResponseCode);
   if (FResponseCode >= 400)
     FErrorText = G.StatusLine.isEmpty() ? QStringLiteral("HTTP %1").arg(FResponseCode)
                                         : QString::fromLatin1(G.StatusLine);

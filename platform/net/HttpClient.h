@@ -71,10 +71,12 @@ THttpResult HttpSend(const THttpRequest &ARequest);
 // environment variable SSL_CERT_FILE (read when a handle is made under a new name) are
 // trusted beside these, as the command-line tools of the system trust them.
 void SetAdditionalTrustedCertificates(const QByteArray &APem);
-// A new libcurl easy handle (the library set up once per process) with the trust
+// A new libcurl easy handle (the library loaded and set up once per process, on the first
+// handle: CurlKutuphanesi.h) with the trust
 // settings applied: peer and host verified, the added certificates trusted; its transfer
 // gives up within a second of the program's end (platform/rtl/ProgramEnd.h). The caller
-// frees it with curl_easy_cleanup; nullptr when libcurl fails. The mail client uses it.
+// frees it with Net::Curl::easy_cleanup; nullptr when libcurl fails or cannot be loaded
+// (Net::Curl::Hata tells why). The mail client uses it.
 void *NewCurlHandle();
 
 // Progress of a download: bytes received and the size the server announced (0 when

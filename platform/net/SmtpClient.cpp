@@ -5,7 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <curl/curl.h>
+#include "platform/net/CurlKutuphanesi.h"
 
 namespace Net {
 
@@ -152,45 +152,45 @@ QString SmtpSend(const TSmtpRequest &ARequest) {
 
   CURL *H = static_cast<CURL *>(NewCurlHandle());
   if (!H)
-    return QStringLiteral("libcurl could not be initialised");
+    return Curl::Yukle() ? QStringLiteral("libcurl could not be initialised") : Curl::Hata();
   char ErrBuf[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(H, CURLOPT_ERRORBUFFER, ErrBuf);
-  curl_easy_setopt(H, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(H, CURLOPT_PROTOCOLS_STR, ARequest.ImplicitTls ? "smtps" : "smtp");
+  Curl::easy_setopt(H, CURLOPT_ERRORBUFFER, ErrBuf);
+  Curl::easy_setopt(H, CURLOPT_NOSIGNAL, 1L);
+  Curl::easy_setopt(H, CURLOPT_PROTOCOLS_STR, ARequest.ImplicitTls ? "smtps" : "smtp");
   const QByteArray Url = QStringLiteral("%1://%2:%3")
                              .arg(ARequest.ImplicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"), ARequest.Host)
                              .arg(ARequest.Port)
                              .toUtf8();
-  curl_easy_setopt(H, CURLOPT_URL, Url.constData());
+  Curl::easy_setopt(H, CURLOPT_URL, Url.constData());
   if (ARequest.TimeoutMs > 0) {
-    curl_easy_setopt(H, CURLOPT_CONNECTTIMEOUT_MS, long(ARequest.TimeoutMs));
-    curl_easy_setopt(H, CURLOPT_TIMEOUT_MS, long(ARequest.TimeoutMs));
+    Curl::easy_setopt(H, CURLOPT_CONNECTTIMEOUT_MS, long(ARequest.TimeoutMs));
+    Curl::easy_setopt(H, CURLOPT_TIMEOUT_MS, long(ARequest.TimeoutMs));
   }
   const QByteArray User = ARequest.User.toUtf8();
   const QByteArray Password = ARequest.Password.toUtf8();
   if (ARequest.RequireTls || ARequest.ImplicitTls) {
-    curl_easy_setopt(H, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    Curl::easy_setopt(H, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     if (!User.isEmpty()) {
-      curl_easy_setopt(H, CURLOPT_USERNAME, User.constData());
-      curl_easy_setopt(H, CURLOPT_PASSWORD, Password.constData());
+      Curl::easy_setopt(H, CURLOPT_USERNAME, User.constData());
+      Curl::easy_setopt(H, CURLOPT_PASSWORD, Password.constData());
     }
   }
   const QByteArray From = "<" + ARequest.MailFrom.trimmed().toUtf8() + ">";
-  curl_easy_setopt(H, CURLOPT_MAIL_FROM, From.constData());
+  Curl::easy_setopt(H, CURLOPT_MAIL_FROM, From.constData());
   curl_slist *Rcpt = nullptr;
   for (const QString &R : ARequest.Recipients)
-    Rcpt = curl_slist_append(Rcpt, ("<" + R.trimmed().toUtf8() + ">").constData());
-  curl_easy_setopt(H, CURLOPT_MAIL_RCPT, Rcpt);
+    Rcpt = Curl::slist_append(Rcpt, ("<" + R.trimmed().toUtf8() + ">").constData());
+  Curl::easy_setopt(H, CURLOPT_MAIL_RCPT, Rcpt);
   TReader Reader{&ARequest.Message};
-  curl_easy_setopt(H, CURLOPT_READFUNCTION, &ReadMessage);
-  curl_easy_setopt(H, CURLOPT_READDATA, &Reader);
-  curl_easy_setopt(H, CURLOPT_UPLOAD, 1L);
-  const CURLcode Code = curl_easy_perform(H);
+  Curl::easy_setopt(H, CURLOPT_READFUNCTION, &ReadMessage);
+  Curl::easy_setopt(H, CURLOPT_READDATA, &Reader);
+  Curl::easy_setopt(H, CURLOPT_UPLOAD, 1L);
+  const CURLcode Code = Curl::easy_perform(H);
   QString Error;
   if (Code != CURLE_OK)
-    Error = ErrBuf[0] ? QString::fromUtf8(ErrBuf) : QString::fromUtf8(curl_easy_strerror(Code));
-  curl_slist_free_all(Rcpt);
-  curl_easy_cleanup(H);
+    Error = ErrBuf[0] ? QString::fromUtf8(ErrBuf) : QString::fromUtf8(Curl::easy_strerror(Code));
+  Curl::slist_free_all(Rcpt);
+  Curl::easy_cleanup(H);
   return Error;
 }
 

@@ -197,10 +197,12 @@ void TComponent::RemoveFreeNotification(TComponent *AComponent) {
 }
 
 void TComponent::Notification(TComponent *AComponent, TOperation AOperation) {
-  // The owned components hear of every insertion and removal their owner sees.
+  // The owned components hear of every insertion and removal their owner sees. A handler
+  // may free or move others: the copy shares the list's data until the list changes, and
+  // only then is each one looked up again.
   const QList<TComponent *> Owned = FComponents;
   for (TComponent *C : Owned)
-    if (FComponents.contains(C))
+    if (FComponents.constData() == Owned.constData() || FComponents.contains(C))
       C->Notification(AComponent, AOperation);
 }
 
@@ -221,7 +223,8 @@ void TComponent::BeginLoading() {
 void TComponent::EndLoading() {
   const QList<TComponent *> Owned = FComponents;
   for (TComponent *C : Owned)
-    if (FComponents.contains(C) && C->FComponentState.Contains(csLoading))
+    if ((FComponents.constData() == Owned.constData() || FComponents.contains(C)) &&
+        C->FComponentState.Contains(csLoading))
       C->EndLoading();
   if (FComponentState.Contains(csLoading))
     Loaded();
