@@ -1,5 +1,7 @@
 #include "platform/db/ADQuery.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cstring>
 
@@ -241,12 +243,18 @@ void TADQuery::FieldDefsFromColumns() {
     DatabaseError(QStringLiteral("Cannot open a statement that returns no rows; use ExecSQL"), Name());
   TFieldDefs &Defs = FieldDefs();
   Defs.Clear();
+  // The names taken so far, case-folded (a name is unique without regard to case).
+  QSet<QString> Taken;
+  Taken.reserve(Cols.size());
   for (const TDbColumn &C : Cols) {
     QString N = C.Name.isEmpty() ? QStringLiteral("COLUMN%1").arg(Defs.Count() + 1) : C.Name;
-    QString Base = N;
-    for (int K = 1; Defs.IndexOf(N) >= 0; ++K)
+    const QString Base = N;
+    for (int K = 1; Taken.contains(N.toCaseFolded()); ++K)
       N = Base + QLatin1Char('_') + QString::number(K);
-    TFieldDef &D = Defs.Add(N, C.DataType == ftUnknown ? ftWideString : C.DataType);
+    Taken.insert(N.toCaseFolded());
+    TFieldDef &D = Defs.AddFieldDef();
+    D.Name = N;
+    D.DataType = C.DataType == ftUnknown ? ftWideString : C.DataType;
     D.Size = (C.DataType == ftBCD || C.DataType == ftFMTBcd) ? C.Scale : C.Size;
     D.Precision = C.Precision;
     D.Required = false; // NOT NULL is the database's check (keys may come from triggers)

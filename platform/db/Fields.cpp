@@ -745,13 +745,14 @@ TField *TFields::Fields(int AIndex) const {
 }
 
 TField *TFields::FindField(const QString &AFieldName) const {
-  if (FIndex.isEmpty() && !FList.empty()) {
+  if (!FIndexed) {
     FIndex.reserve(qsizetype(FList.size()));
     FExact.reserve(qsizetype(FList.size()));
     for (TField *F : FList) {
       FIndex.insert(F->FieldName().toCaseFolded(), F);
       FExact.insert(F->FieldName(), F);
     }
+    FIndexed = true;
   }
   // A name asked as it is written needs no folding (a dataset's names differ in more
   // than case: adding a field refuses one that does not).
@@ -783,21 +784,22 @@ int TFields::IndexOf(const TField *AField) const {
 
 void TFields::Add(TField *AField) {
   FList.push_back(AField);
-  FIndex.clear();
-  FExact.clear();
+  // A later field of a name wins, as when the index is made from the list.
+  if (FIndexed) {
+    FIndex.insert(AField->FieldName().toCaseFolded(), AField);
+    FExact.insert(AField->FieldName(), AField);
+  }
 }
 
 void TFields::Remove(TField *AField) {
   int I = IndexOf(AField);
   if (I >= 0)
     FList.erase(FList.begin() + I);
-  FIndex.clear();
-  FExact.clear();
+  ForgetIndex();
 }
 
 void TFields::Move(int ACurIndex, int ANewIndex) {
-  FIndex.clear();
-  FExact.clear();
+  ForgetIndex();
   TField *F = FList[size_t(ACurIndex)];
   FList.erase(FList.begin() + ACurIndex);
   FList.insert(FList.begin() + ANewIndex, F);

@@ -406,18 +406,23 @@ public:
   void Remove(TField *AField);
   void Move(int ACurIndex, int ANewIndex);
   // A field was renamed: the names are looked up anew.
-  void NamesChanged() {
-    FIndex.clear();
-    FExact.clear();
-  }
+  void NamesChanged() { ForgetIndex(); }
 
 private:
   TDataSet *FDataSet;
   std::vector<TField *> FList;
+  void ForgetIndex() {
+    FIndex.clear();
+    FExact.clear();
+    FIndexed = false;
+  }
   // The fields by name as written and case-folded, made at the first lookup after a
-  // change; copying records by name asks for every field of every row.
+  // removal, a move or a rename and kept up by each field added (a dataset opening
+  // adds its fields one by one, each first looked up by its name); copying records by
+  // name asks for every field of every row.
   mutable QHash<QString, TField *> FIndex;
   mutable QHash<QString, TField *> FExact;
+  mutable bool FIndexed = false;
 };
 
 class TFieldDef {
