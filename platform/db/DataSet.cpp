@@ -130,13 +130,13 @@ void TDataSet::BindFields() {
   QHash<QString, int> Defs;
   Defs.reserve(FFieldDefs.Count());
   for (int I = 0; I < FFieldDefs.Count(); ++I) {
-    const QString Key = FFieldDefs.Items(I).Name.toCaseFolded();
+    const QString Key = FoldedFieldName(FFieldDefs.Items(I).Name);
     if (!Defs.contains(Key))
       Defs.insert(Key, I);
   }
   for (TField *F : FFields) {
     if (F->FieldKind == fkData) {
-      const int D = Defs.value(F->FieldName().toCaseFolded(), -1);
+      const int D = Defs.value(FoldedFieldName(F->FieldName()), -1);
       if (D < 0 && !FFieldDefs.Updated)
         DatabaseError(QStringLiteral("Field '%1' not found").arg(F->FieldName()), Name());
       if (D >= 0) {

@@ -60,6 +60,9 @@ bool IsBlobType(TFieldType AType);
 bool IsDateTimeType(TFieldType AType);
 // The Delphi class name of the field class for a data type ("TIntegerField" ...).
 QString FieldClassNameOfType(TFieldType AType);
+// A field or column name as the lookups by name compare it: case-folded, a name of ASCII
+// letters by a quick road of its own (the names of a table's columns are).
+QString FoldedFieldName(const QString &AName);
 
 // A field is a component: a form may own it (and find it by Name); a field without
 // owner belongs to its dataset, which frees it.
