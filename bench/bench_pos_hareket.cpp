@@ -2,6 +2,9 @@
 // key, document number, the commission from the plan, the bank row, one commit) against the
 // same rows written by three bare statements prepared once on the same connection (the
 // plan's rate read, the movement and its bank row inserted, committed in one transaction).
+// Both sides take their keys as the program must on Firebird, where every generator call
+// goes through the procedure SP_GEN_ID: the statements call it inside their inserts, the
+// rules in a statement of their own before the post.
 //
 // 10,000 receipts a side, in blocks of 500 taken in turns (the side that goes first changes
 // from pair to pair), after a warm-up of both sides, so that a change of the machine's load
@@ -65,11 +68,12 @@ struct TCiplak {
     Oran = Db->Prepare(QStringLiteral("SELECT VADEORANI FROM BANKA_POS_DETAY WHERE TANIMI=?"));
     Hareket = Db->Prepare(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, KAYIT_TARIHI, VADE_TARIHI, EVRAK_NO, "
                                          "ISLEM_TURU, ALACAK, BLBNKODU, BLBNHSKODU, POS_DETAY, PROVIZYON_TUTARI) VALUES "
-                                         "(GEN_ID(CARIHR_GEN, 1), ?, ?, ?, ?, 8, ?, ?, ?, ?, ?) RETURNING BLKODU"));
+                                         "((SELECT GEN_VALUE FROM SP_GEN_ID('CARIHR_GEN', 1)), ?, ?, ?, ?, 8, ?, ?, ?, "
+                                         "?, ?) RETURNING BLKODU"));
     Banka = Db->Prepare(QStringLiteral("INSERT INTO BANKAHR (BLKODU, BLCHRKODU, BLCRKODU, BLBNKODU, BLHSKODU, TARIHI, "
                                        "VADESI, ISLEM_TURU, PROVIZYON_TUTARI, TUTAR_BORC, TUTAR_ALACAK, POS_TANIMI, "
-                                       "KARTTIPI, ISLEM_TUTARI, EVRAK_NO) VALUES (GEN_ID(BANKAHR_GEN, 1), ?, ?, ?, ?, ?, "
-                                       "?, 8, ?, ?, 0, ?, 0, ?, ?)"));
+                                       "KARTTIPI, ISLEM_TUTARI, EVRAK_NO) VALUES ((SELECT GEN_VALUE FROM "
+                                       "SP_GEN_ID('BANKAHR_GEN', 1)), ?, ?, ?, ?, ?, ?, 8, ?, ?, 0, ?, 0, ?, ?)"));
   }
   void Yaz() {
     const QDate Gun(2026, 3, 14);

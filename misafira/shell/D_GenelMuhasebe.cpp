@@ -90,8 +90,11 @@ qint64 TD_Genel::IslemKodu(const QString &AGenerator) {
   if (Genel()->DatabaseType == dbtSQLServer)
     return Genel()->NewKodu(Ana_DB, AGenerator, 1);
   // One statement a generator, kept prepared; its one value comes back as its output
-  // parameter (no dataset is opened for it).
-  TDkAdQuery *Q = KuralSorgusu(QStringLiteral("SELECT GEN_ID(%1, 1) AS KOD FROM RDB$DATABASE").arg(AGenerator));
+  // parameter (no dataset is opened for it). The generator is read through SP_GEN_ID, as
+  // the translation makes of every GEN_ID call, from the procedure itself (the translated
+  // GEN_ID read RDB$DATABASE around the procedure's row as well).
+  TDkAdQuery *Q =
+      KuralSorgusu(QStringLiteral("SELECT GEN_VALUE AS KOD FROM SP_GEN_ID('%1', 1)").arg(AGenerator));
   if (TParam *P = Q->FindParam(QStringLiteral("KOD")))
     P->Clear();
   Q->ExecSQL();

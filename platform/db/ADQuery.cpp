@@ -1,5 +1,7 @@
 #include "platform/db/ADQuery.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cstring>
 
@@ -235,24 +237,63 @@ void TADQuery::DescribeFieldDefs() {
   FieldDefsFromColumns();
 }
 
+namespace {
+
+TFieldType DefType(const TDbColumn &C) { return C.DataType == ftUnknown ? ftWideString : C.DataType; }
+int DefSize(const TDbColumn &C) { return (C.DataType == ftBCD || C.DataType == ftFMTBcd) ? C.Scale : C.Size; }
+
+// Whether the definitions are those the columns make, as they stand (a query opened again
+// on its prepared statement describes the same columns).
+bool SameDefinitions(const TFieldDefs &ADefs, const QVector<TDbColumn> &ACols) {
+  if (ADefs.Count() != ACols.size())
+    return false;
+  for (int I = 0; I < ADefs.Count(); ++I) {
+    const TFieldDef &D = ADefs.Items(I);
+    const TDbColumn &C = ACols.at(I);
+    if (C.Name.isEmpty() || D.Name != C.Name || D.DataType != DefType(C) || D.Size != DefSize(C) ||
+        D.Precision != C.Precision || D.Required || D.FieldNo != I + 1)
+      return false;
+    if (C.Relation.isEmpty() || C.Field.isEmpty()) {
+      if (!D.Origin.isEmpty())
+        return false;
+    } else if (D.Origin.size() != C.Relation.size() + 1 + C.Field.size() || !D.Origin.startsWith(C.Relation) ||
+               D.Origin.at(C.Relation.size()) != QLatin1Char('.') || !D.Origin.endsWith(C.Field))
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
 void TADQuery::FieldDefsFromColumns() {
   const QVector<TDbColumn> &Cols = FStatement->Columns();
   if (Cols.isEmpty())
     DatabaseError(QStringLiteral("Cannot open a statement that returns no rows; use ExecSQL"), Name());
   TFieldDefs &Defs = FieldDefs();
+  // Described by this statement before and not changed since: they stay.
+  if (FDescribedBy == FStatement.get() && SameDefinitions(Defs, Cols))
+    return;
+  FDescribedBy = nullptr;
   Defs.Clear();
+  // The names taken so far, case-folded (a name is unique without regard to case).
+  QSet<QString> Taken;
+  Taken.reserve(Cols.size());
   for (const TDbColumn &C : Cols) {
     QString N = C.Name.isEmpty() ? QStringLiteral("COLUMN%1").arg(Defs.Count() + 1) : C.Name;
-    QString Base = N;
-    for (int K = 1; Defs.IndexOf(N) >= 0; ++K)
+    const QString Base = N;
+    for (int K = 1; Taken.contains(FoldedFieldName(N)); ++K)
       N = Base + QLatin1Char('_') + QString::number(K);
-    TFieldDef &D = Defs.Add(N, C.DataType == ftUnknown ? ftWideString : C.DataType);
-    D.Size = (C.DataType == ftBCD || C.DataType == ftFMTBcd) ? C.Scale : C.Size;
+    Taken.insert(FoldedFieldName(N));
+    TFieldDef &D = Defs.AddFieldDef();
+    D.Name = N;
+    D.DataType = DefType(C);
+    D.Size = DefSize(C);
     D.Precision = C.Precision;
     D.Required = false; // NOT NULL is the database's check (keys may come from triggers)
     if (!C.Relation.isEmpty() && !C.Field.isEmpty())
       D.Origin = C.Relation + QLatin1Char('.') + C.Field;
   }
+  FDescribedBy = FStatement.get();
 }
 
 void TADQuery::SetKeyFlags() {

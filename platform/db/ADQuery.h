@@ -106,6 +106,8 @@ private:
   TParams FParams;
   std::unique_ptr<DbDriver::IDbStatement> FStatement;
   QString FPreparedSql;
+  // The statement whose columns made the field definitions last (compared, never used).
+  const void *FDescribedBy = nullptr;
   QStringList FParamOrder;
   qint64 FRowsAffected = -1;
   // Keys taken back from the database during ApplyUpdates (cleared again when it fails).

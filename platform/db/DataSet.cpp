@@ -125,9 +125,18 @@ void TDataSet::BindFields() {
   FDataFields.clear();
   FCalcFields.clear();
   std::vector<TFieldStorage> Slots;
+  // The definitions by case-folded name, the first of a name as IndexOf finds it (a
+  // dataset of many columns looked each one up among all of them at every open).
+  QHash<QString, int> Defs;
+  Defs.reserve(FFieldDefs.Count());
+  for (int I = 0; I < FFieldDefs.Count(); ++I) {
+    const QString Key = FoldedFieldName(FFieldDefs.Items(I).Name);
+    if (!Defs.contains(Key))
+      Defs.insert(Key, I);
+  }
   for (TField *F : FFields) {
     if (F->FieldKind == fkData) {
-      int D = FFieldDefs.IndexOf(F->FieldName());
+      const int D = Defs.value(FoldedFieldName(F->FieldName()), -1);
       if (D < 0 && !FFieldDefs.Updated)
         DatabaseError(QStringLiteral("Field '%1' not found").arg(F->FieldName()), Name());
       if (D >= 0) {

@@ -124,6 +124,28 @@ std::unique_ptr<TField> CreateFieldOfType(TFieldType AType, TComponent *AOwner) 
 
 QString FieldClassNameOfType(TFieldType AType) { return CreateFieldOfType(AType)->ClassName(); }
 
+QString FoldedFieldName(const QString &AName) {
+  const QChar *P = AName.constData();
+  const qsizetype N = AName.size();
+  bool Upper = false;
+  for (qsizetype I = 0; I < N; ++I) {
+    const char16_t C = P[I].unicode();
+    if (C >= 0x80)
+      return AName.toCaseFolded(); // beyond ASCII: the full folding
+    Upper = Upper || (C >= u'A' && C <= u'Z');
+  }
+  if (!Upper)
+    return AName;
+  // In ASCII only A to Z fold, to a to z.
+  QString R(N, Qt::Uninitialized);
+  QChar *D = R.data();
+  for (qsizetype I = 0; I < N; ++I) {
+    const char16_t C = P[I].unicode();
+    D[I] = QChar(C >= u'A' && C <= u'Z' ? char16_t(C + (u'a' - u'A')) : C);
+  }
+  return R;
+}
+
 // TField ---------------------------------------------------------------------------
 
 TField::TField(TFieldType ADataType, TComponent *AOwner) : TComponent(AOwner), FDataType(ADataType) {}
@@ -745,19 +767,20 @@ TField *TFields::Fields(int AIndex) const {
 }
 
 TField *TFields::FindField(const QString &AFieldName) const {
-  if (FIndex.isEmpty() && !FList.empty()) {
+  if (!FIndexed) {
     FIndex.reserve(qsizetype(FList.size()));
     FExact.reserve(qsizetype(FList.size()));
     for (TField *F : FList) {
-      FIndex.insert(F->FieldName().toCaseFolded(), F);
+      FIndex.insert(FoldedFieldName(F->FieldName()), F);
       FExact.insert(F->FieldName(), F);
     }
+    FIndexed = true;
   }
   // A name asked as it is written needs no folding (a dataset's names differ in more
   // than case: adding a field refuses one that does not).
   if (TField *F = FExact.value(AFieldName, nullptr))
     return F;
-  return FIndex.value(AFieldName.toCaseFolded(), nullptr);
+  return FIndex.value(FoldedFieldName(AFieldName), nullptr);
 }
 
 TField *TFields::FieldByName(const QString &AFieldName) const {
@@ -783,21 +806,22 @@ int TFields::IndexOf(const TField *AField) const {
 
 void TFields::Add(TField *AField) {
   FList.push_back(AField);
-  FIndex.clear();
-  FExact.clear();
+  // A later field of a name wins, as when the index is made from the list.
+  if (FIndexed) {
+    FIndex.insert(FoldedFieldName(AField->FieldName()), AField);
+    FExact.insert(AField->FieldName(), AField);
+  }
 }
 
 void TFields::Remove(TField *AField) {
   int I = IndexOf(AField);
   if (I >= 0)
     FList.erase(FList.begin() + I);
-  FIndex.clear();
-  FExact.clear();
+  ForgetIndex();
 }
 
 void TFields::Move(int ACurIndex, int ANewIndex) {
-  FIndex.clear();
-  FExact.clear();
+  ForgetIndex();
   TField *F = FList[size_t(ACurIndex)];
   FList.erase(FList.begin() + ACurIndex);
   FList.insert(FList.begin() + ANewIndex, F);

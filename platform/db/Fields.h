@@ -60,6 +60,9 @@ bool IsBlobType(TFieldType AType);
 bool IsDateTimeType(TFieldType AType);
 // The Delphi class name of the field class for a data type ("TIntegerField" ...).
 QString FieldClassNameOfType(TFieldType AType);
+// A field or column name as the lookups by name compare it: case-folded, a name of ASCII
+// letters by a quick road of its own (the names of a table's columns are).
+QString FoldedFieldName(const QString &AName);
 
 // A field is a component: a form may own it (and find it by Name); a field without
 // owner belongs to its dataset, which frees it.
@@ -406,18 +409,23 @@ public:
   void Remove(TField *AField);
   void Move(int ACurIndex, int ANewIndex);
   // A field was renamed: the names are looked up anew.
-  void NamesChanged() {
-    FIndex.clear();
-    FExact.clear();
-  }
+  void NamesChanged() { ForgetIndex(); }
 
 private:
   TDataSet *FDataSet;
   std::vector<TField *> FList;
+  void ForgetIndex() {
+    FIndex.clear();
+    FExact.clear();
+    FIndexed = false;
+  }
   // The fields by name as written and case-folded, made at the first lookup after a
-  // change; copying records by name asks for every field of every row.
+  // removal, a move or a rename and kept up by each field added (a dataset opening
+  // adds its fields one by one, each first looked up by its name); copying records by
+  // name asks for every field of every row.
   mutable QHash<QString, TField *> FIndex;
   mutable QHash<QString, TField *> FExact;
+  mutable bool FIndexed = false;
 };
 
 class TFieldDef {

@@ -62,6 +62,15 @@ TEST(DataSet, FieldLookupFollowsAddedRemovedAndRenamedFields) {
   C->SetFieldName(QStringLiteral("ÜNVAN"));
   C->SetDataSet(T.get());
   EXPECT_EQ(T->FindField(QStringLiteral("ünvan")), C);
+  // A name there already in another case is refused, the index kept up as fields come.
+  for (const QString &Ad : {QStringLiteral("ünvan"), QStringLiteral("SOYAD"), QStringLiteral("sOyAd")}) {
+    SCOPED_TRACE(Ad.toStdString());
+    auto D = std::make_unique<TWideStringField>(nullptr);
+    D->SetFieldName(Ad);
+    EXPECT_THROW(D->SetDataSet(T.get()), EDatabaseError);
+  }
+  EXPECT_EQ(T->FieldCount(), 2);
+  EXPECT_EQ(T->FindField(QStringLiteral("SOYAD")), A);
   A->SetDataSet(nullptr);
   delete A;
   EXPECT_EQ(T->FindField(QStringLiteral("Soyad")), nullptr);

@@ -887,3 +887,56 @@ TEST(QueryDescribe, FieldDefsComeFromThePreparedStatementWithoutRunningIt) {
     EXPECT_THROW(L.DescribeFieldDefs(), EDatabaseError);
   }
 }
+
+// A query closed and opened again keeps no definition its columns do not make: whatever
+// happened between (nothing, definitions changed by hand, another text, columns of one
+// name), its definitions and fields are those a new query of the same text gets.
+TEST_F(FbQueryTest, AQueryOpenedAgainHasTheDefinitionsOfANewOne) {
+  const auto Tam = [](TDataSet &D) {
+    QStringList L = Tanimlar(D);
+    for (int I = 0; I < D.FieldDefs().Count(); ++I)
+      L[I] += QStringLiteral(":%1:%2").arg(D.FieldDefs().Items(I).FieldNo).arg(D.FieldDefs().Items(I).Required);
+    QStringList Alanlar;
+    for (TField *F : D.Fields())
+      Alanlar << F->FieldName() + QLatin1Char(':') + F->ClassName();
+    return L << Alanlar.join(QLatin1Char(','));
+  };
+  const auto Yeni = [&](const QString &AMetin) {
+    TADQuery N;
+    N.SetConnection(Con.get());
+    N.SQL()->SetText(AMetin);
+    N.Open();
+    return Tam(N);
+  };
+  const QString Hepsi = QStringLiteral("SELECT * FROM CARI ORDER BY BLKODU");
+  const QString Ikiz = QStringLiteral("SELECT ADI, ADI, BAKIYE AS adi FROM CARI");
+  struct TCase {
+    const char *Ne;
+    QString Metin; // the text of the second open
+    std::function<void(TADQuery &)> Arada;
+  };
+  const TCase Cases[] = {
+      {"nothing", Hepsi, [](TADQuery &) {}},
+      {"a definition renamed", Hepsi, [](TADQuery &A) { A.FieldDefs().Items(1).Name = QStringLiteral("SOYADI"); }},
+      {"a size changed", Hepsi, [](TADQuery &A) { A.FieldDefs().Items(1).Size = 5; }},
+      {"definitions cleared", Hepsi, [](TADQuery &A) { A.FieldDefs().Clear(); }},
+      {"another text", QStringLiteral("SELECT BAKIYE, BLKODU FROM CARI"), [](TADQuery &) {}},
+      {"columns of one name", Ikiz, [](TADQuery &) {}},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Ne);
+    for (const QString &Ilk : {Hepsi, Ikiz}) {
+      TADQuery A;
+      A.SetConnection(Con.get());
+      A.SQL()->SetText(Ilk);
+      A.Open();
+      ASSERT_EQ(Tam(A), Yeni(Ilk));
+      A.Close();
+      C.Arada(A);
+      A.SQL()->SetText(C.Metin);
+      A.Open();
+      EXPECT_EQ(Tam(A), Yeni(C.Metin));
+      EXPECT_EQ(A.RecordCount(), 3);
+    }
+  }
+}
