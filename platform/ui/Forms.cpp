@@ -158,12 +158,12 @@ private:
 
 TForm *GetParentForm(QWidget *AWidget) {
   for (QWidget *W = AWidget; W; W = W->parentWidget())
-    if (auto *F = dynamic_cast<TForm *>(W))
+    if (auto *F = CrossCast<TForm>(W))
       return F;
   return nullptr;
 }
 
-TForm *ApplicationMainForm() { return dynamic_cast<TForm *>(Application ? Application->MainForm() : nullptr); }
+TForm *ApplicationMainForm() { return CrossCast<TForm>(Application ? Application->MainForm() : nullptr); }
 
 // --- The MDI client.
 

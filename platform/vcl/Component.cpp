@@ -88,7 +88,7 @@ QString TComponent::ClassName() const {
 }
 
 QObject *TComponent::QtObject() const {
-  return dynamic_cast<QObject *>(const_cast<TComponent *>(this));
+  return CrossCast<QObject>(const_cast<TComponent *>(this));
 }
 
 TComponent *TComponent::Components(int AIndex) const {
