@@ -372,17 +372,16 @@ void TFileSearch::SetFontsNameCharset(QObject *o) {
   const QString FontName = Trim(LngFontName);
   if (FontName.isEmpty())
     return;
-  TComponent *C = ComponentOf(o);
-  // Report controls keep their fonts unless they use a serif face.
-  const bool IsReportControl = C && C->ClassName().startsWith(QStringLiteral("TQR"));
   const QMetaObject *Meta = o->metaObject();
   for (const int I : WritablePropsOfType(Meta, QMetaType::fromType<QFont>())) {
     const QMetaProperty P = Meta->property(I);
     IgnoringErrors([&] {
       QFont F = P.read(o).value<QFont>();
-      if (IsReportControl && !F.family().contains(QStringLiteral("Serif")))
-        return;
       if (F.family() == FontName)
+        return;
+      // Report controls keep their fonts unless they use a serif face.
+      const TComponent *C = ComponentOf(o);
+      if (C && C->ClassName().startsWith(QStringLiteral("TQR")) && !F.family().contains(QStringLiteral("Serif")))
         return;
       F.setFamily(FontName);
       P.write(o, F);
