@@ -196,11 +196,23 @@ void TComponent::RemoveFreeNotification(TComponent *AComponent) {
   AComponent->FFreeNotifies.removeAll(this);
 }
 
+namespace {
+
+// Whether C, one of the owned components as they were when ACopy was taken of the list
+// ANow, is owned still. The copy shares the list until the list changes: while it shares
+// it, every one is (an owner of many components hears of each one added, and looking each
+// listener up in the list made that a walk over the list for every listener).
+bool StillOwned(const QList<TComponent *> &ANow, const QList<TComponent *> &ACopy, TComponent *C) {
+  return ANow.constData() == ACopy.constData() || ANow.contains(C);
+}
+
+} // namespace
+
 void TComponent::Notification(TComponent *AComponent, TOperation AOperation) {
   // The owned components hear of every insertion and removal their owner sees.
   const QList<TComponent *> Owned = FComponents;
   for (TComponent *C : Owned)
-    if (FComponents.contains(C))
+    if (StillOwned(FComponents, Owned, C))
       C->Notification(AComponent, AOperation);
 }
 
@@ -221,7 +233,7 @@ void TComponent::BeginLoading() {
 void TComponent::EndLoading() {
   const QList<TComponent *> Owned = FComponents;
   for (TComponent *C : Owned)
-    if (FComponents.contains(C) && C->FComponentState.Contains(csLoading))
+    if (StillOwned(FComponents, Owned, C) && C->FComponentState.Contains(csLoading))
       C->EndLoading();
   if (FComponentState.Contains(csLoading))
     Loaded();
