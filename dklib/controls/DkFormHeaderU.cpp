@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 
 TDKFormHeader::TDKFormHeader(TComponent *AOwner)
     : TPanel(AOwner), FStartColor(ColorToQColor(13538147)), FEndColor(ColorToQColor(16773093)) {
@@ -134,14 +135,9 @@ QString TDKFormHeader::ShownTitle() const {
   return QFontMetrics(FTitleFont).elidedText(FTitle, Qt::ElideRight, std::max(0, Right - T.x() - Gap));
 }
 
-void TDKFormHeader::paintEvent(QPaintEvent *AEvent) {
-  TPanel::paintEvent(AEvent);
-  QPainter P(this);
-  const bool Skinned = SkinManagerActive();
-  // 255 colour bands from the start colour to the end colour; under a skin its face stays.
-  const QRect R = rect().adjusted(1, 1, 2, -2);
+void TDKFormHeader::PaintBands(QPainter &AP, const QRect &R) const {
   constexpr int Bands = 255;
-  for (int I = 0; I < Bands && !Skinned; ++I) {
+  for (int I = 0; I < Bands; ++I) {
     const int X0 = R.left() + R.width() * I / Bands;
     const int X1 = R.left() + R.width() * (I + 1) / Bands;
     if (X1 <= X0)
@@ -149,7 +145,37 @@ void TDKFormHeader::paintEvent(QPaintEvent *AEvent) {
     const QColor C(FStartColor.red() + (FEndColor.red() - FStartColor.red()) * I / (Bands - 1),
                    FStartColor.green() + (FEndColor.green() - FStartColor.green()) * I / (Bands - 1),
                    FStartColor.blue() + (FEndColor.blue() - FStartColor.blue()) * I / (Bands - 1));
-    P.fillRect(QRect(X0, R.top(), X1 - X0, R.height()), C);
+    AP.fillRect(QRect(X0, R.top(), X1 - X0, R.height()), C);
+  }
+}
+
+void TDKFormHeader::paintEvent(QPaintEvent *AEvent) {
+  TPanel::paintEvent(AEvent);
+  QPainter P(this);
+  const bool Skinned = SkinManagerActive();
+  // 255 colour bands from the start colour to the end colour; under a skin its face stays.
+  // The bands of a size and pair of colours are drawn once and kept: every header of that
+  // width shows the same picture.
+  const QRect R = rect().adjusted(1, 1, 2, -2);
+  if (!Skinned && !R.isEmpty()) {
+    if (devicePixelRatioF() == 1.0) {
+      const QString Key = QStringLiteral("DkFormHeader %1x%2 %3 %4")
+                              .arg(R.width())
+                              .arg(R.height())
+                              .arg(FStartColor.rgb())
+                              .arg(FEndColor.rgb());
+      QPixmap Picture;
+      if (!QPixmapCache::find(Key, &Picture)) {
+        Picture = QPixmap(R.size());
+        QPainter B(&Picture);
+        PaintBands(B, QRect(QPoint(0, 0), R.size()));
+        B.end();
+        QPixmapCache::insert(Key, Picture);
+      }
+      P.drawPixmap(R.topLeft(), Picture);
+    } else {
+      PaintBands(P, R);
+    }
   }
   if (DrawsImage()) {
     const QPixmap Img = FImageList->GetBitmap(EffectiveImageIndex());

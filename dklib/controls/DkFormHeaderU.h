@@ -22,6 +22,7 @@
 
 #include <cstdint>
 
+class QPainter;
 class TImageList;
 class TMenuItem;
 
@@ -83,6 +84,8 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
 
 private:
+  // The colour bands of the face, drawn into R.
+  void PaintBands(QPainter &AP, const QRect &R) const;
   QColor FStartColor;
   QColor FEndColor;
   QString FTitle;

@@ -2,6 +2,7 @@
 
 #include "dklib/controls/DkFormHeaderU.h"
 #include "dklib/core/general/DkGenelU.h"
+#include "platform/rtl/CrossCast.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -298,7 +299,7 @@ void TCustomContextMenu::Finalize() {
 }
 
 bool TCustomContextMenu::IsEditBox(TComponent *AComponent) {
-  return dynamic_cast<TEdit *>(AComponent) || dynamic_cast<TMemo *>(AComponent);
+  return CrossCast<TEdit>(AComponent) || CrossCast<TMemo>(AComponent);
 }
 
 QString TCustomContextMenu::SectionOf(TControl *AEdit) {
@@ -322,7 +323,7 @@ void TCustomContextMenu::AddComponentContextMenu(TComponent *AComponent) {
     TComponent *C = AComponent->Components(I);
     if (!IsEditBox(C))
       continue;
-    auto *E = dynamic_cast<TControl *>(C);
+    auto *E = CrossCast<TControl>(C);
     if (E->PopupMenu())
       continue;
     E->SetPopupMenu(S.MenuForm->CustomPopupMenu);

@@ -105,8 +105,9 @@ void AlignControls(QWidget *AParent) {
     return;
   Aligning().insert(AParent);
   QRect R = AParent->contentsRect();
-  if (auto *F = dynamic_cast<TForm *>(AParent))
-    R = F->ClientRect();
+  auto *Form = CrossCast<TForm>(AParent);
+  if (Form)
+    R = Form->ClientRect();
   QList<TControl *> Aligned;
   for (QObject *O : AParent->children()) {
     TControl *C = ControlOf(O);
@@ -145,8 +146,8 @@ void AlignControls(QWidget *AParent) {
       }
     }
   // An MDI form's client window takes what the aligned controls leave.
-  if (auto *F = dynamic_cast<TForm *>(AParent); F && F->MDIClient())
-    F->MDIClient()->setGeometry(R);
+  if (Form && Form->MDIClient())
+    Form->MDIClient()->setGeometry(R);
   Aligning().remove(AParent);
 }
 
@@ -312,7 +313,7 @@ TControl::~TControl() {
     FWidget->removeEventFilter(TControlWatch::Instance());
 }
 
-TControl *ControlOf(QObject *AObject) { return dynamic_cast<TControl *>(AObject); }
+TControl *ControlOf(QObject *AObject) { return CrossCast<TControl>(AObject); }
 
 TControl *FindControl(QWidget *AWidget) {
   for (QWidget *W = AWidget; W; W = W->parentWidget()) {

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -157,12 +158,12 @@ private:
 
 TForm *GetParentForm(QWidget *AWidget) {
   for (QWidget *W = AWidget; W; W = W->parentWidget())
-    if (auto *F = dynamic_cast<TForm *>(W))
+    if (auto *F = CrossCast<TForm>(W))
       return F;
   return nullptr;
 }
 
-TForm *ApplicationMainForm() { return dynamic_cast<TForm *>(Application ? Application->MainForm() : nullptr); }
+TForm *ApplicationMainForm() { return CrossCast<TForm>(Application ? Application->MainForm() : nullptr); }
 
 // --- The MDI client.
 
@@ -175,9 +176,26 @@ public:
       FForm->FSubWindow = nullptr;
   }
   void Forget() { FForm = nullptr; }
+  // The frame shows no title while it is made, sized and shown: a titled frame elides its
+  // title again for every region and size it works out on the way. Its form's caption
+  // comes back once the frame stands; a caption the form gets meanwhile the frame takes
+  // at once, as always.
+  void HoldTitle() {
+    if (windowTitle().isEmpty())
+      return;
+    FTitleHeld = true;
+    setWindowTitle(QString());
+  }
+  void ReleaseTitle() {
+    if (!std::exchange(FTitleHeld, false))
+      return;
+    if (FForm && windowTitle().isEmpty())
+      setWindowTitle(FForm->windowTitle());
+  }
 
 private:
   TForm *FForm;
+  bool FTitleHeld = false;
 };
 
 TMDIClient::TMDIClient(TForm *AForm) : QMdiArea(AForm), FForm(AForm) {
@@ -436,6 +454,10 @@ void TForm::SetFormStyle(TFormStyle AValue) {
       FFormStyle = Old;
       throw;
     }
+    const auto Title = qScopeGuard([this] {
+      if (auto *S = static_cast<TMDIChildWindow *>(FSubWindow))
+        S->ReleaseTitle();
+    });
     Show();
     return;
   }
@@ -457,6 +479,7 @@ void TForm::AttachToMDIClient() {
   S->setParent(Main->FMDIClient->viewport());
   S->setWindowFlags(MDIChildFlags(FBorderStyle, FBorderIcons));
   S->setWidget(this);
+  S->HoldTitle();
   Main->FMDIClient->addSubWindow(S);
   ApplyWindowFlags();
   const int FrameW = FMDIFrameSized ? 0 : S->width() - S->contentsRect().width();
@@ -608,6 +631,7 @@ void TForm::SetVisible(bool AValue) {
       case wsMaximized: FSubWindow->showMaximized(); break;
       default: FSubWindow->show(); break;
       }
+      static_cast<TMDIChildWindow *>(FSubWindow)->ReleaseTitle();
     } else {
       switch (FWindowState) {
       case wsMinimized: QWidget::showMinimized(); break;

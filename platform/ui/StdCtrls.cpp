@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
@@ -13,6 +14,61 @@
 #include <algorithm>
 
 // --- TLabel.
+
+namespace {
+
+// Everything a plain-text label's size depends on. The sizes are kept by it: the same
+// caption in the same font is measured once, not again on every form that shows it.
+struct TLabelSizeKey {
+  QString Text;
+  QFont Font;
+  QMargins Contents;
+  int Alignment;
+  int Indent;
+  int Margin;
+  int Frame;
+  int Direction;
+  int Dpi;
+  bool Wrap;
+  bool Buddy;
+
+  explicit TLabelSizeKey(const QLabel *L)
+      : Text(L->text()), Font(L->font()), Contents(L->contentsMargins()), Alignment(int(L->alignment())),
+        Indent(L->indent()), Margin(L->margin()), Frame(L->frameWidth()), Direction(int(L->layoutDirection())),
+        Dpi(L->logicalDpiY()), Wrap(L->wordWrap()), Buddy(L->buddy() != nullptr) {}
+  bool operator==(const TLabelSizeKey &O) const {
+    return Text == O.Text && Font == O.Font && Contents == O.Contents && Alignment == O.Alignment &&
+           Indent == O.Indent && Margin == O.Margin && Frame == O.Frame && Direction == O.Direction &&
+           Dpi == O.Dpi && Wrap == O.Wrap && Buddy == O.Buddy;
+  }
+};
+
+size_t qHash(const TLabelSizeKey &K, size_t ASeed = 0) {
+  return qHashMulti(ASeed, K.Text, K.Font, K.Alignment, K.Indent, K.Margin, K.Frame, K.Contents.left(),
+                    K.Contents.top(), K.Contents.right(), K.Contents.bottom(), K.Direction, K.Dpi, K.Wrap, K.Buddy);
+}
+
+} // namespace
+
+void TLabel::AutoSizeToText() {
+  // A label of another class may size itself otherwise; a window or a label with a layout
+  // is sized by the general road.
+  if (metaObject() != &TLabel::staticMetaObject || isWindow() || layout() || textFormat() != Qt::PlainText) {
+    adjustSize();
+    return;
+  }
+  ensurePolished();
+  static QHash<TLabelSizeKey, QSize> Sizes;
+  const TLabelSizeKey Key(this);
+  auto It = Sizes.constFind(Key);
+  if (It == Sizes.constEnd()) {
+    if (Sizes.size() >= 4096)
+      Sizes.clear();
+    It = Sizes.insert(Key, sizeHint());
+  }
+  if (It->isValid())
+    resize(*It);
+}
 
 TLabel::TLabel(TComponent *AOwner) : QLabel(nullptr), TControl(AOwner, this) {
   setTextFormat(Qt::PlainText);
@@ -33,7 +89,7 @@ void TLabel::SetCaption(const QString &AValue) {
   FCaption = AValue;
   setText(FShowAccelChar && AValue.contains(QLatin1Char('&')) ? Shown : AValue);
   if (FAutoSize && Align() == alNone)
-    adjustSize();
+    AutoSizeToText();
 }
 
 void TLabel::SetShowAccelChar(bool AValue) {
@@ -44,7 +100,7 @@ void TLabel::SetShowAccelChar(bool AValue) {
 void TLabel::SetAutoSize(bool AValue) {
   FAutoSize = AValue;
   if (AValue && Align() == alNone)
-    adjustSize();
+    AutoSizeToText();
 }
 
 void TLabel::SetAlignment(TAlignment AValue) {

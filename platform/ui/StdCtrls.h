@@ -45,6 +45,8 @@ public:
   void SetFocusControl(TControl *AControl);
 
 private:
+  // The size of the caption, as adjustSize gives it.
+  void AutoSizeToText();
   QString FCaption;
   bool FAutoSize = true;
   bool FShowAccelChar = true;

@@ -88,7 +88,7 @@ QString TComponent::ClassName() const {
 }
 
 QObject *TComponent::QtObject() const {
-  return dynamic_cast<QObject *>(const_cast<TComponent *>(this));
+  return CrossCast<QObject>(const_cast<TComponent *>(this));
 }
 
 TComponent *TComponent::Components(int AIndex) const {
@@ -196,13 +196,24 @@ void TComponent::RemoveFreeNotification(TComponent *AComponent) {
   AComponent->FFreeNotifies.removeAll(this);
 }
 
+namespace {
+
+// Whether C, one of the owned components as they were when ACopy was taken of the list
+// ANow, is owned still. The copy shares the list until the list changes: while it shares
+// it, every one is (an owner of many components hears of each one added, and looking each
+// listener up in the list made that a walk over the list for every listener).
+bool StillOwned(const QList<TComponent *> &ANow, const QList<TComponent *> &ACopy, TComponent *C) {
+  return ANow.constData() == ACopy.constData() || ANow.contains(C);
+}
+
+} // namespace
+
 void TComponent::Notification(TComponent *AComponent, TOperation AOperation) {
-  // The owned components hear of every insertion and removal their owner sees. A handler
-  // may free or move others: the copy shares the list's data until the list changes, and
-  // only then is each one looked up again.
+  // The owned components hear of every insertion and removal their owner sees; a handler
+  // may free or move others (StillOwned).
   const QList<TComponent *> Owned = FComponents;
   for (TComponent *C : Owned)
-    if (FComponents.constData() == Owned.constData() || FComponents.contains(C))
+    if (StillOwned(FComponents, Owned, C))
       C->Notification(AComponent, AOperation);
 }
 
@@ -223,8 +234,7 @@ void TComponent::BeginLoading() {
 void TComponent::EndLoading() {
   const QList<TComponent *> Owned = FComponents;
   for (TComponent *C : Owned)
-    if ((FComponents.constData() == Owned.constData() || FComponents.contains(C)) &&
-        C->FComponentState.Contains(csLoading))
+    if (StillOwned(FComponents, Owned, C) && C->FComponentState.Contains(csLoading))
       C->EndLoading();
   if (FComponentState.Contains(csLoading))
     Loaded();

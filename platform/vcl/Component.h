@@ -55,6 +55,7 @@
 //   points it at the same target. Holder nullptr: a reference kept by an object that is no
 //   component (an event hook); it is cleared and called back the same, with no link.
 // - Components are used from one thread; so are references.
+#include "platform/rtl/CrossCast.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TObject.h"
 
@@ -234,7 +235,7 @@ public:
 };
 
 // The component part of a Qt object, or nullptr.
-inline TComponent *ComponentOf(QObject *AObject) { return dynamic_cast<TComponent *>(AObject); }
+inline TComponent *ComponentOf(QObject *AObject) { return CrossCast<TComponent>(AObject); }
 template <class T> T *ComponentAs(TComponent *AComponent) { return dynamic_cast<T *>(AComponent); }
 
 // Delphi's SameText: equal ignoring the case of the letters A-Z only.

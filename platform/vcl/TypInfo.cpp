@@ -16,9 +16,7 @@ namespace {
 const QString KName = QStringLiteral("Name");
 const QString KTag = QStringLiteral("Tag");
 
-TComponent *ComponentPart(const QObject *AObject) {
-  return dynamic_cast<TComponent *>(const_cast<QObject *>(AObject));
-}
+TComponent *ComponentPart(const QObject *AObject) { return ComponentOf(const_cast<QObject *>(AObject)); }
 
 // The properties of one class by name, made once per class on first use. Exact: every
 // name to the index of the most derived property that bears it, -1 when that one is not
@@ -47,7 +45,7 @@ struct TPropTable {
 // A table once made is never changed, so a reference to it stays valid without the lock;
 // the tables and the lock are never freed, so that a lookup from another object's
 // destructor at the program's end still finds them.
-const TPropTable &PropTable(const QMetaObject *M) {
+const TPropTable &PropTableOf(const QMetaObject *M) {
   static auto *Lock = new QReadWriteLock;
   static auto *Tables = new std::unordered_map<const QMetaObject *, std::unique_ptr<const TPropTable>>;
   {
@@ -59,6 +57,19 @@ const TPropTable &PropTable(const QMetaObject *M) {
   QWriteLocker W(Lock);
   // Another thread may have made it meanwhile: the first one stays.
   return *Tables->try_emplace(M, std::move(New)).first->second;
+}
+
+const TPropTable &PropTable(const QMetaObject *M) {
+  // The class looked up last on this thread: a walk over a form asks for one class's
+  // properties several times in a row.
+  thread_local const QMetaObject *LastClass = nullptr;
+  thread_local const TPropTable *LastTable = nullptr;
+  if (M == LastClass)
+    return *LastTable;
+  const TPropTable &T = PropTableOf(M);
+  LastClass = M;
+  LastTable = &T;
+  return T;
 }
 
 // Index of the published Q_PROPERTY with this name (the exact name first, else case-blind),
@@ -84,7 +95,7 @@ bool IsComponentProp(const QString &APropName) {
 
 } // namespace
 
-QObject *PropObject(TObject *AObject) { return dynamic_cast<QObject *>(AObject); }
+QObject *PropObject(TObject *AObject) { return CrossCast<QObject>(AObject); }
 
 bool IsPublishedProp(const QObject *AObject, const QString &APropName) {
   if (!AObject)

@@ -52,6 +52,26 @@ bool IsStrProp(const QObject *AObject, const QString &AName) {
   return PropTypeName(AObject, AName) == QStringLiteral("QString");
 }
 
+// The value of a published text property into AValue; false when the object has none of
+// that name. The walk asks every component for several of them: a Qt property is looked up
+// once here, where asking whether it is published, its type and its value looks it up
+// three times. The component's own Name and Tag go the general road.
+bool ReadStrProp(const QObject *AObject, const QString &AName, QString &AValue) {
+  if (!AObject)
+    return false;
+  if (SameComponentName(AName, QStringLiteral("Name")) || SameComponentName(AName, QStringLiteral("Tag"))) {
+    if (!IsStrProp(AObject, AName))
+      return false;
+    AValue = GetPropValue(AObject, AName).toString();
+    return true;
+  }
+  const QMetaProperty P = GetPropInfo(AObject, AName);
+  if (!P.isValid() || qstrcmp(P.typeName(), "QString") != 0)
+    return false;
+  AValue = P.read(AObject).toString();
+  return true;
+}
+
 // --- Lines of the list properties the walk translates: combo and list widget items,
 // and any published QStringList property.
 struct TLineList {
@@ -372,17 +392,16 @@ void TFileSearch::SetFontsNameCharset(QObject *o) {
   const QString FontName = Trim(LngFontName);
   if (FontName.isEmpty())
     return;
-  TComponent *C = ComponentOf(o);
-  // Report controls keep their fonts unless they use a serif face.
-  const bool IsReportControl = C && C->ClassName().startsWith(QStringLiteral("TQR"));
   const QMetaObject *Meta = o->metaObject();
   for (const int I : WritablePropsOfType(Meta, QMetaType::fromType<QFont>())) {
     const QMetaProperty P = Meta->property(I);
     IgnoringErrors([&] {
       QFont F = P.read(o).value<QFont>();
-      if (IsReportControl && !F.family().contains(QStringLiteral("Serif")))
-        return;
       if (F.family() == FontName)
+        return;
+      // Report controls keep their fonts unless they use a serif face.
+      const TComponent *C = ComponentOf(o);
+      if (C && C->ClassName().startsWith(QStringLiteral("TQR")) && !F.family().contains(QStringLiteral("Serif")))
         return;
       F.setFamily(FontName);
       P.write(o, F);
@@ -394,10 +413,8 @@ void TFileSearch::SetFontsNameCharset(QObject *o) {
 
 bool TFileSearch::TranslateStrProp(QObject *AObject, const QString &APropName,
                                    TFormTrsObject *ARecorder) {
-  if (!IsStrProp(AObject, APropName))
-    return false;
-  const QString Cur = GetPropValue(AObject, APropName).toString();
-  if (Cur.isEmpty())
+  QString Cur;
+  if (!ReadStrProp(AObject, APropName, Cur) || Cur.isEmpty())
     return false;
   QString Res = Find(TrsEncode(Cur), true);
   if (Res == Cur)
@@ -508,10 +525,8 @@ void TFileSearch::TranslateTreeNodes(QTreeWidget *ATree, TFormTrsObject *ARecord
 }
 
 void TFileSearch::TranslateMemo(QObject *AMemo, const QString &APropName, TFormTrsObject *ARecorder) {
-  if (!IsStrProp(AMemo, APropName))
-    return;
-  const QString Cur = GetPropValue(AMemo, APropName).toString();
-  if (Cur.isEmpty())
+  QString Cur;
+  if (!ReadStrProp(AMemo, APropName, Cur) || Cur.isEmpty())
     return;
   // The editors keep their lines apart with a line feed.
   QString New = TrsDecode(Find(TrsEncode(Cur), true));
