@@ -696,7 +696,7 @@ TValue TUnaryExpr::Eval(TExec &E) {
     return TValue(-V.F);
   if (V.Kind == TValue::vStr)
     return TValue(-V.AsFloat());
-  return TValue(-V.AsInt());
+  return TValue(IntSub(0, V.AsInt()));
 }
 
 namespace {
@@ -775,9 +775,9 @@ TValue TBinaryExpr::Eval(TExec &E) {
   if (!R->EvalInt(E, Y, B))
     return Apply(E, TValue(X), B);
   switch (Op) {
-  case TOp::Add: return TValue(X + Y);
-  case TOp::Sub: return TValue(X - Y);
-  case TOp::Mul: return TValue(X * Y);
+  case TOp::Add: return TValue(IntAdd(X, Y));
+  case TOp::Sub: return TValue(IntSub(X, Y));
+  case TOp::Mul: return TValue(IntMul(X, Y));
   case TOp::Eq: return TValue(X == Y);
   case TOp::Ne: return TValue(X != Y);
   case TOp::Lt: return TValue(X < Y);
@@ -798,9 +798,9 @@ bool TBinaryExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
       AOther = Apply(E, TValue(X), B);
     else
       switch (Op) {
-      case TOp::Add: AOut = X + Y; return true;
-      case TOp::Sub: AOut = X - Y; return true;
-      case TOp::Mul: AOut = X * Y; return true;
+      case TOp::Add: AOut = IntAdd(X, Y); return true;
+      case TOp::Sub: AOut = IntSub(X, Y); return true;
+      case TOp::Mul: AOut = IntMul(X, Y); return true;
       default: AOther = Apply(E, TValue(X), TValue(Y)); break;
       }
   }
@@ -918,9 +918,9 @@ TValue TBinaryExpr::Apply(TExec &E, const TValue &A, const TValue &B) {
     }
     const qint64 X = A.AsInt(), Y = B.AsInt();
     switch (Op) {
-    case TOp::Add: return TValue(X + Y);
-    case TOp::Sub: return TValue(X - Y);
-    case TOp::Mul: return TValue(X * Y);
+    case TOp::Add: return TValue(IntAdd(X, Y));
+    case TOp::Sub: return TValue(IntSub(X, Y));
+    case TOp::Mul: return TValue(IntMul(X, Y));
     case TOp::IntDiv:
     case TOp::Mod:
       if (Y == 0)

@@ -44,6 +44,12 @@ struct TType {
   int FieldIndex(const QString &AUpper) const;
 };
 
+// Integer +, - and * wrap at the ends of Int64, as the processor's do (and the integer
+// form's): worked in unsigned numbers, where a wrap is defined.
+inline qint64 IntAdd(qint64 AX, qint64 AY) { return static_cast<qint64>(static_cast<quint64>(AX) + static_cast<quint64>(AY)); }
+inline qint64 IntSub(qint64 AX, qint64 AY) { return static_cast<qint64>(static_cast<quint64>(AX) - static_cast<quint64>(AY)); }
+inline qint64 IntMul(qint64 AX, qint64 AY) { return static_cast<qint64>(static_cast<quint64>(AX) * static_cast<quint64>(AY)); }
+
 // Integer div and mod of a divisor that is not 0: the one quotient the processor cannot
 // give (the smallest Int64 by -1, which would end the process) wraps as the other
 // operations do, and its remainder is 0.

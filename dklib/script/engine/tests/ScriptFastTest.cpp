@@ -161,6 +161,15 @@ TEST(ScriptIntegerForm, KnownResults) {
   const TValue Smallest(std::numeric_limits<qint64>::min());
   EXPECT_EQ(F({Smallest, TValue(-1), TValue(0)}), QString::number(std::numeric_limits<qint64>::min()));
   EXPECT_EQ(F({Smallest, TValue(-1), TValue(1)}), QStringLiteral("0"));
+  // +, - and * wrap at the ends of Int64 on the general road too.
+  TScriptEngine W;
+  ASSERT_TRUE(W.Compile(QStringLiteral("function F(A, B: Int64; S: string): Int64; begin Result := A * B + A - B; end;"
+                                       " begin end.")));
+  ASSERT_TRUE(W.Run());
+  EXPECT_EQ(W.Call(QStringLiteral("F"), {TValue(std::numeric_limits<qint64>::max()), TValue(qint64(3)), TValue(QString())})
+                .AsString(),
+            QString::number(static_cast<qint64>(static_cast<quint64>(std::numeric_limits<qint64>::max()) * 3u +
+                                                static_cast<quint64>(std::numeric_limits<qint64>::max()) - 3u)));
   TScriptEngine G;
   ASSERT_TRUE(G.Compile(QStringLiteral("var A, B, Q, R: Int64; begin A := -9223372036854775807 - 1; B := -1;"
                                        " Q := A div B; R := A mod B; end.")));
