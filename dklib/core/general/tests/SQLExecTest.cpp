@@ -267,6 +267,9 @@ void PrintTo(const TStored &S, std::ostream *Os) {
   *Os << "{" << S.Grup << ", " << S.NewRows << ", " << S.Bakiye << ", " << S.LogRows << "}";
 }
 
+const TStored Unchanged{1, 0, 10, 0};
+const TStored SavedInBoth{40, 1, 11, 1};
+
 // A second (file) database for the saves across two databases: LOG has no key, so a row
 // stored twice shows. Either database can be made to refuse the commits of the connection
 // under test in the engine: its ON TRANSACTION COMMIT trigger raises while a marker row
@@ -328,6 +331,21 @@ protected:
     Script.Add(QStringLiteral("UPDATE CARI SET BAKIYE = 11 WHERE BLKODU = 1"));
     Genel->TrsCommitB(Con.get(), {AQuery}, {&Script}, ASecond, &Second);
   }
+  // A save the engine refuses at its commit: its message, the cursor back, nothing stored,
+  // and the card's two changes kept for another save.
+  void ExpectRefused(TDkAdQuery *AQuery, const std::function<void()> &ASave) {
+    try {
+      ASave();
+      ADD_FAILURE() << "saved although a database refused the commit";
+    } catch (const Exception &E) {
+      EXPECT_TRUE(E.Message.contains(QLatin1String("commit refused"))) << E.Message.toStdString();
+    }
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_EQ(Stored(), Unchanged);
+    EXPECT_TRUE(AQuery->UpdatesPending());
+    EXPECT_EQ(AQuery->ChangeCount(), 2);
+    EXPECT_EQ(AQuery->State(), dsEdit);
+  }
   TStored Stored() {
     auto File = OpenConnection(FilePath);
     return {Seen(QStringLiteral("SELECT GRUP FROM CARI WHERE BLKODU = 1")).toInt(),
@@ -342,8 +360,6 @@ protected:
   TStringList Second;
 };
 
-const TStored Unchanged{1, 0, 10, 0};
-const TStored SavedInBoth{40, 1, 11, 1};
 
 } // namespace
 
@@ -353,18 +369,7 @@ TEST_F(TrsCommitBTest, ARefusedCommitInEitherDatabaseChangesNeither) {
     const QString Refusing = SecondRefuses ? FilePath : Path;
     auto Q = EditedCard();
     RefuseCommits(Refusing);
-    try {
-      SaveCard(Q.get(), FileCon.get());
-      FAIL() << "saved although a database refused the commit";
-    } catch (const Exception &E) {
-      EXPECT_TRUE(E.Message.contains(QLatin1String("commit refused"))) << E.Message.toStdString();
-    }
-    EXPECT_EQ(Screen->Cursor(), crDefault);
-    EXPECT_EQ(Stored(), Unchanged);
-    // The card keeps its changes for another save.
-    EXPECT_TRUE(Q->UpdatesPending());
-    EXPECT_EQ(Q->ChangeCount(), 2);
-    EXPECT_EQ(Q->State(), dsEdit);
+    ExpectRefused(Q.get(), [&] { SaveCard(Q.get(), FileCon.get()); });
 
     AcceptCommits(Refusing);
     Q->Post();
@@ -392,17 +397,7 @@ TEST_F(TrsCommitBTest, TheOneDatabaseSaveKeepsTheCardsChangesWhenItsCommitFails)
   TStringList Script;
   Script.Add(QStringLiteral("UPDATE CARI SET BAKIYE = 11 WHERE BLKODU = 1"));
   RefuseCommits(Path);
-  try {
-    Genel->TrsCommitA(Con.get(), {Q.get()}, {&Script}, true, true);
-    FAIL() << "saved although the database refused the commit";
-  } catch (const Exception &E) {
-    EXPECT_TRUE(E.Message.contains(QLatin1String("commit refused"))) << E.Message.toStdString();
-  }
-  EXPECT_EQ(Screen->Cursor(), crDefault);
-  EXPECT_EQ(Stored(), Unchanged);
-  EXPECT_TRUE(Q->UpdatesPending());
-  EXPECT_EQ(Q->ChangeCount(), 2);
-  EXPECT_EQ(Q->State(), dsEdit);
+  ExpectRefused(Q.get(), [&] { Genel->TrsCommitA(Con.get(), {Q.get()}, {&Script}, true, true); });
 
   // The scripts ran and went with the rollback; the card gives them again.
   AcceptCommits(Path);
