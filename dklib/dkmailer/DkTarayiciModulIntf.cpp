@@ -5,15 +5,9 @@
 
 namespace {
 
-struct TModulDurumu {
-  bool Denendi = false;
-  IDkTarayiciModul *Modul = nullptr;
-  QString Hata;
-};
-
-TModulDurumu &Durum() {
-  static TModulDurumu D;
-  return D;
+TModul<IDkTarayiciModul> &Durum() {
+  static TModul<IDkTarayiciModul> M;
+  return M;
 }
 
 } // namespace
@@ -24,28 +18,21 @@ QString &DkTarayiciModulDosyasi() {
 }
 
 IDkTarayiciModul *DkTarayiciModul() {
-  TModulDurumu &D = Durum();
-  if (D.Denendi)
-    return D.Modul;
-  D.Denendi = true;
 #ifdef DK_TARAYICI_MODUL_DIR
   const QString YapiKlasoru = QStringLiteral(DK_TARAYICI_MODUL_DIR);
 #else
   const QString YapiKlasoru;
 #endif
-  const TModulYuklemesi Y = ModulYukle(DkTarayiciModulDosyasi(), YapiKlasoru, IDkTarayiciModul_iid);
-  D.Modul = qobject_cast<IDkTarayiciModul *>(Y.Nesne);
-  D.Hata = Y.Hata;
-  return D.Modul;
+  return Durum().Al(DkTarayiciModulDosyasi(), YapiKlasoru, IDkTarayiciModul_iid);
 }
 
 QString DkTarayiciModulHatasi() {
   DkTarayiciModul();
-  return Durum().Hata;
+  return Durum().Hata();
 }
 
 IDkTarayiciModul &DkTarayiciModulGerekli() {
   if (IDkTarayiciModul *M = DkTarayiciModul())
     return *M;
-  throw Exception(QStringLiteral("Tarayıcı modülü yüklenemedi: %1").arg(Durum().Hata));
+  throw Exception(QStringLiteral("Tarayıcı modülü yüklenemedi: %1").arg(Durum().Hata()));
 }

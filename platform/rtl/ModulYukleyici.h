@@ -3,9 +3,8 @@
 // program's start does not need): a module is looked for beside the program, else in the
 // build folder (the test programs and a program started from the build), and once loaded
 // stays loaded for the rest of the program.
+#include <QObject>
 #include <QString>
-
-class QObject;
 
 struct TModulYuklemesi {
   // The module's root object (qobject_cast gives the interface); nullptr when none could be
@@ -18,3 +17,24 @@ struct TModulYuklemesi {
 // Loads the module file ADosya whose root object implements the interface AIid (the first
 // of the two places that has such a one); AYapiKlasoru is the build folder (empty: none).
 TModulYuklemesi ModulYukle(const QString &ADosya, const QString &AYapiKlasoru, const char *AIid);
+
+// A module of the interface I, tried on the first call of Al alone: later calls give what
+// that one gave (the module, or nullptr and Hata, why not).
+template <class I> class TModul {
+public:
+  I *Al(const QString &ADosya, const QString &AYapiKlasoru, const char *AIid) {
+    if (!FDenendi) {
+      FDenendi = true;
+      const TModulYuklemesi Y = ModulYukle(ADosya, AYapiKlasoru, AIid);
+      FModul = qobject_cast<I *>(Y.Nesne);
+      FHata = Y.Hata;
+    }
+    return FModul;
+  }
+  const QString &Hata() const { return FHata; }
+
+private:
+  bool FDenendi = false;
+  I *FModul = nullptr;
+  QString FHata;
+};
