@@ -91,11 +91,11 @@ enum class TFOp { Add, Sub, Mul, BitAnd, BitOr, BitXor, Shr, Eq, Ne, Lt, Le, Gt,
 
 template <TFOp O> [[gnu::always_inline]] inline qint64 Apply(qint64 A, qint64 B) {
   if constexpr (O == TFOp::Add)
-    return static_cast<qint64>(static_cast<quint64>(A) + static_cast<quint64>(B));
+    return IntAdd(A, B);
   else if constexpr (O == TFOp::Sub)
-    return static_cast<qint64>(static_cast<quint64>(A) - static_cast<quint64>(B));
+    return IntSub(A, B);
   else if constexpr (O == TFOp::Mul)
-    return static_cast<qint64>(static_cast<quint64>(A) * static_cast<quint64>(B));
+    return IntMul(A, B);
   else if constexpr (O == TFOp::BitAnd)
     return A & B;
   else if constexpr (O == TFOp::BitOr)
@@ -184,7 +184,7 @@ struct TOrX final : TFX {
 
 struct TNegX final : TFX {
   TFX *A = nullptr;
-  qint64 Eval(TExec &E, qint64 *S) override { return static_cast<qint64>(0 - static_cast<quint64>(A->Eval(E, S))); }
+  qint64 Eval(TExec &E, qint64 *S) override { return IntSub(0, A->Eval(E, S)); }
 };
 
 struct TNotX final : TFX {

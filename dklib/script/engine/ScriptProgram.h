@@ -55,7 +55,7 @@ inline qint64 IntMul(qint64 AX, qint64 AY) { return static_cast<qint64>(static_c
 // operations do, and its remainder is 0.
 inline qint64 IntDivide(qint64 AX, qint64 AY, bool AMod) {
   if (AY == -1)
-    return AMod ? 0 : static_cast<qint64>(0 - static_cast<quint64>(AX));
+    return AMod ? 0 : IntSub(0, AX);
   return AMod ? AX % AY : AX / AY;
 }
 
