@@ -17,6 +17,11 @@
 #include "platform/ui/ToolEdit.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -95,6 +100,56 @@ void BM_TekSorgu(benchmark::State &State) {
   State.counters["rows"] = double(Satir);
 }
 
+// With MISAFIRA_BENCH_CIZELGE_SHOTS set to a folder, the loaded form is also written there as
+// pictures (not timed), scrolled to the top left, to the middle and to the bottom right of the
+// chart, so that two builds' charts can be compared pixel for pixel (sums.txt: a checksum of
+// each picture).
+void Resimler(TF_RezervasyonCizgelesiF *F) {
+  const QString Klasor = qEnvironmentVariable("MISAFIRA_BENCH_CIZELGE_SHOTS");
+  if (Klasor.isEmpty())
+    return;
+  QDir().mkpath(Klasor);
+  QFile Toplamlar(Klasor + QStringLiteral("/sums.txt"));
+  if (!Toplamlar.open(QIODevice::Append | QIODevice::Text))
+    return;
+  QScrollBar *Yatay = F->ScrollBox1->horizontalScrollBar(), *Dikey = F->ScrollBox1->verticalScrollBar();
+  const std::pair<double, double> Yerler[] = {{0, 0}, {0.5, 0.5}, {1, 1}};
+  for (const auto &[X, Y] : Yerler) {
+    Yatay->setValue(int(Yatay->maximum() * X));
+    Dikey->setValue(int(Dikey->maximum() * Y));
+    QCoreApplication::processEvents();
+    QImage Resim(F->size(), QImage::Format_RGB32);
+    F->render(&Resim);
+    const QString Ad = QStringLiteral("cizelge-%1-%2").arg(int(X * 100)).arg(int(Y * 100));
+    const QByteArray Toplam = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char *>(Resim.constBits()), Resim.sizeInBytes()),
+        QCryptographicHash::Sha1);
+    Toplamlar.write(Ad.toUtf8() + ' ' + Toplam.toHex() + '\n');
+    Resim.save(Klasor + QLatin1Char('/') + Ad + QStringLiteral(".png"));
+  }
+  Yatay->setValue(0);
+  Dikey->setValue(0);
+  // And what every bar holds: its row, caption, stay, dates, colours, place and data lines.
+  QCryptographicHash Cubuklar(QCryptographicHash::Sha1);
+  for (const TGanttProgress *B : F->AGAntt->Bars()) {
+    const QRect G = B->geometry();
+    Cubuklar.addData(QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9,%10,%11,%12|")
+                         .arg(B->TezgahAdi(), B->Caption(), B->Aciklama())
+                         .arg(B->StartValue(), 0, 'f', 6)
+                         .arg(B->EndValue(), 0, 'f', 6)
+                         .arg(B->StartColor())
+                         .arg(B->EndColor())
+                         .arg(B->DURUMU)
+                         .arg(G.x())
+                         .arg(G.y())
+                         .arg(G.width())
+                         .arg(G.height())
+                         .toUtf8());
+    Cubuklar.addData((B->SList.join(QLatin1Char(';')) + QLatin1Char('\n')).toUtf8());
+  }
+  Toplamlar.write("bars " + Cubuklar.result().toHex() + '\n');
+}
+
 // (b) The chart (rows, bars and one paint) and, in turns with it, the query.
 void BM_Cizelge(benchmark::State &State) {
   Otel();
@@ -135,6 +190,7 @@ void BM_Cizelge(benchmark::State &State) {
     State.SkipWithError("rows or bars missing");
   std::printf("reservation chart, %d rows, %d bars: %.1f ms, one query: %.1f ms, ratio %.2f\n", Satirlar, Cubuklar,
               Cizelge * 1e3, Sorgu * 1e3, Sorgu > 0 ? Cizelge / Sorgu : 0);
+  Resimler(F);
   delete F;
 }
 

@@ -620,18 +620,35 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
                     .arg(N);
   Oda_Q->Close();
   RcSorguMetni(Oda_Q, QStringLiteral("SELECT ODABLKODU, ODANO, ") + Yataklar.join(QStringLiteral(", ")) +
-                          QStringLiteral(", TDURUM, ODA_TIP, ARIZALI, BLOKEAKTIF FROM ODA_KAYIT WHERE ODABLKODU > 0\n") +
+                          QStringLiteral(", TDURUM, ARIZALI FROM ODA_KAYIT WHERE ODABLKODU > 0\n") +
                           OdaKosul + QStringLiteral("\nORDER BY ODANO"));
   Oda_Q->Open();
-  // The rows by room and bed, with their labels and keys (the stays find theirs here).
+  // The texts of the small numbers (states, flags): the field's own text of each value, made
+  // once.
+  QHash<qint64, QString> SayiMetni;
+  const auto Sayi = [&SayiMetni](TField *F) {
+    if (F->IsNull())
+      return QString();
+    const qint64 V = F->AsLargeInt();
+    auto It = SayiMetni.constFind(V);
+    if (It == SayiMetni.cend())
+      It = SayiMetni.insert(V, F->AsString());
+    return *It;
+  };
+  // The rows by room and bed, with their labels and keys and their room's clean state and
+  // fault flag (the stays find theirs here: a bar stands only in a row of these rooms).
   struct TSatir {
     QString Etiket, Anahtar;
+    int TDurum, Arizali;
+    QString TDurumMetni, ArizaliMetni;
   };
   QList<TSatir> Satirlar;
   QHash<QPair<qint64, int>, qsizetype> SatirYeri;
   {
     TField *const fKod = Oda_Q->FieldByName(QStringLiteral("ODABLKODU")),
-                  *const fNo = Oda_Q->FieldByName(QStringLiteral("ODANO"));
+                  *const fNo = Oda_Q->FieldByName(QStringLiteral("ODANO")),
+                  *const fTDurum = Oda_Q->FieldByName(QStringLiteral("TDURUM")),
+                  *const fArizali = Oda_Q->FieldByName(QStringLiteral("ARIZALI"));
     TField *fYatak[10];
     for (int N = 1; N <= 10; ++N)
       fYatak[N - 1] = Oda_Q->FieldByName(QStringLiteral("Y%1").arg(N));
@@ -639,13 +656,19 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
     for (; !Oda_Q->Eof(); Oda_Q->Next()) {
       const qint64 Oda = fKod->AsLargeInt();
       const QString Kod = fKod->AsString(), No = fNo->AsString();
+      const int TDurum = fTDurum->AsInteger(), Arizali = fArizali->AsInteger();
+      const QString TDurumMetni = Sayi(fTDurum), ArizaliMetni = Sayi(fArizali);
       for (int N = 1; N <= 10; ++N) {
         const QString Y = fYatak[N - 1]->AsString();
         if (!Y.startsWith(QLatin1Char('1')))
           continue;
         const QString Yatak = QString::number(N);
         TSatir S{No % QStringLiteral(" - Yatak") % Yatak % (Y == QStringLiteral("1-0") ? Tek : Cift),
-                 Kod % QLatin1Char('Y') % Yatak};
+                 Kod % QLatin1Char('Y') % Yatak,
+                 TDurum,
+                 Arizali,
+                 TDurumMetni,
+                 ArizaliMetni};
         AGAntt->Geometri.TezgahList << S.Etiket % QLatin1Char('=') % S.Anahtar;
         SatirYeri.insert(qMakePair(Oda, N), Satirlar.size());
         Satirlar << std::move(S);
@@ -655,7 +678,9 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   Oda_Q->Close();
   AGAntt->TezgahListChange();
 
-  // 4. Stays of the range in the checked states.
+  // 4. Stays of the range in the checked states. The room's state comes from the rooms' pass
+  // (its key is the room table's own): the room is joined only for the stay filter's own
+  // conditions, which may name it.
   const QString Durum = EditDurumu->GetFilterCode(QString(), QStringLiteral("CIZELGEDURUM"));
   const QString RezKosul = TDkGenelCmp::FFormSQLKodAktar(nullptr, this, QStringLiteral("CIZELGERZV"));
   Rez_Q->Close();
@@ -663,11 +688,13 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
       Rez_Q,
       QStringLiteral(
           "SELECT R.BLRZKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI, R.REZERVE, R.ACENTAKODU, RM.BLODAKODU AS RM_ODA, RM.YATAKTIP AS RM_YATAK, RM.DURUM AS RM_DURUM, M.ADI, M.SOYADI, "
-          "M.HITAP, O.TDURUM AS O_TDURUM, O.ARIZALI AS O_ARIZALI\n"
+          "M.HITAP\n"
           "FROM REZERVASYON R\n"
           "LEFT JOIN REZERVASYON_MUSTERI RM ON RM.BLREZERVASYONKODU = R.BLRZKODU\n"
-          "LEFT JOIN MUSTERI M ON M.BLKODU = RM.BLMUSTERIKODU\n"
-          "LEFT JOIN ODA_KAYIT O ON O.ODABLKODU = RM.BLODAKODU\n"
+          "LEFT JOIN MUSTERI M ON M.BLKODU = RM.BLMUSTERIKODU\n") +
+      (QStringView(RezKosul).trimmed().isEmpty() ? QString()
+                                                 : QStringLiteral("LEFT JOIN ODA_KAYIT O ON O.ODABLKODU = RM.BLODAKODU\n")) +
+      QStringLiteral(
           "WHERE R.BLRZKODU > 0 AND ((CAST(R.GELIS_TARIHI AS DATE) <= :S1 AND :S2 <= CAST(R.GIDIS_TARIHI AS DATE)) "
           "OR (CAST(R.GELIS_TARIHI AS DATE) <= :E1 AND :E2 <= CAST(R.GIDIS_TARIHI AS DATE)) "
           "OR (CAST(R.GELIS_TARIHI AS DATE) <= :S3 AND :E3 <= CAST(R.GIDIS_TARIHI AS DATE)) "
@@ -681,11 +708,10 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   const bool Ozel = cbOzelRenk->Checked();
   // The fields looked up once for all rows.
   const auto A = [this](const char *AName) { return Rez_Q->FieldByName(QString::fromLatin1(AName)); };
-  TField *const fRezerve = A("REZERVE"), *const fArizali = A("O_ARIZALI"), *const fOda = A("RM_ODA"),
+  TField *const fRezerve = A("REZERVE"), *const fOda = A("RM_ODA"),
                *const fYatak = A("RM_YATAK"), *const fAdi = A("ADI"), *const fSoyadi = A("SOYADI"),
                *const fHitap = A("HITAP"), *const fAcenta = A("ACENTAKODU"), *const fKod = A("BLRZKODU"),
-               *const fGelis = A("GELIS_TARIHI"), *const fGidis = A("GIDIS_TARIHI"), *const fTDurum = A("O_TDURUM"),
-               *const fDurum = A("RM_DURUM");
+               *const fGelis = A("GELIS_TARIHI"), *const fGidis = A("GIDIS_TARIHI"), *const fDurum = A("RM_DURUM");
   // The texts of the dates, each made once: the stays of a range share their days.
   QHash<double, QString> GelisMetni, GidisMetni;
   const auto Tarih = [](TField *F, QHash<double, QString> &AMetinler) {
@@ -695,17 +721,6 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
     auto It = AMetinler.constFind(V);
     if (It == AMetinler.cend())
       It = AMetinler.insert(V, F->AsString());
-    return *It;
-  };
-  // So are the texts of the small numbers (states, flags): the field's own text of each value.
-  QHash<qint64, QString> SayiMetni;
-  const auto Sayi = [&SayiMetni](TField *F) {
-    if (F->IsNull())
-      return QString();
-    const qint64 V = F->AsLargeInt();
-    auto It = SayiMetni.constFind(V);
-    if (It == SayiMetni.cend())
-      It = SayiMetni.insert(V, F->AsString());
     return *It;
   };
   const auto Bos = [](const QString &A) { return QStringView(A).trimmed().isEmpty(); };
@@ -724,7 +739,7 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
     const TSatir &Satir = Satirlar.at(*Yer);
     const QString &Anahtar = Satir.Anahtar, &Etiket = Satir.Etiket;
     const int Rezerve = fRezerve->AsInteger();
-    const bool Arizali = fArizali->AsInteger() == 1;
+    const bool Arizali = Satir.Arizali == 1;
     TColor Kenar = 0x2828C6, Orta = clWhite;
     if (Rezerve == 2 && Arizali) {
       Kenar = 0x7A6E54;
@@ -753,7 +768,7 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
     const QString RezKodu = fKod->AsString();
     TGanttProgress *B = AGAntt->AddGanttProgress(Anahtar, Baslik, RezKodu, fGelis->AsDateTime(),
                                                  fGidis->AsDateTime(), Kenar, Orta);
-    B->DURUMU = fTDurum->AsInteger();
+    B->DURUMU = Satir.TDurum;
     // (A bar made again from a cleared one may have it already.)
     if (!B->testAttribute(Qt::WA_SetCursor) || B->cursor().shape() != Qt::PointingHandCursor)
       B->setCursor(Qt::PointingHandCursor);
@@ -766,8 +781,8 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
                 {QLatin1String("DURUMU"), Sayi(fDurum)},
                 {QLatin1String("ODASAHIBIADISOYADI"), AdiSoyadi},
                 {QLatin1String("ODANO"), Etiket},
-                {QLatin1String("ODADURUMU"), Sayi(fTDurum)},
-                {QLatin1String("ARIZALI"), Sayi(fArizali)},
+                {QLatin1String("ODADURUMU"), Satir.TDurumMetni},
+                {QLatin1String("ARIZALI"), Satir.ArizaliMetni},
                 {QLatin1String("BLODAKODU"), Anahtar}};
     B->SList.reserve(std::size(Veri));
     for (const auto &S : Veri)
