@@ -712,12 +712,12 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
                *const fYatak = A("RM_YATAK"), *const fAdi = A("ADI"), *const fSoyadi = A("SOYADI"),
                *const fHitap = A("HITAP"), *const fAcenta = A("ACENTAKODU"), *const fKod = A("BLRZKODU"),
                *const fGelis = A("GELIS_TARIHI"), *const fGidis = A("GIDIS_TARIHI"), *const fDurum = A("RM_DURUM");
-  // The texts of the dates, each made once: the stays of a range share their days.
+  // The texts of the dates, each made once: the stays of a range share their days (V: the
+  // field's value, read once for the bar and its text).
   QHash<double, QString> GelisMetni, GidisMetni;
-  const auto Tarih = [](TField *F, QHash<double, QString> &AMetinler) {
+  const auto Tarih = [](TField *F, double V, QHash<double, QString> &AMetinler) {
     if (F->IsNull())
       return F->AsString();
-    const double V = F->AsDateTime();
     auto It = AMetinler.constFind(V);
     if (It == AMetinler.cend())
       It = AMetinler.insert(V, F->AsString());
@@ -766,8 +766,8 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
         Baslik = QStringLiteral("(M) ") % Baslik;
     }
     const QString RezKodu = fKod->AsString();
-    TGanttProgress *B = AGAntt->AddGanttProgress(Anahtar, Baslik, RezKodu, fGelis->AsDateTime(),
-                                                 fGidis->AsDateTime(), Kenar, Orta);
+    const double Gelis = fGelis->AsDateTime(), Gidis = fGidis->AsDateTime();
+    TGanttProgress *B = AGAntt->AddGanttProgress(Anahtar, Baslik, RezKodu, Gelis, Gidis, Kenar, Orta);
     B->DURUMU = Satir.TDurum;
     // (A bar made again from a cleared one may have it already.)
     if (!B->testAttribute(Qt::WA_SetCursor) || B->cursor().shape() != Qt::PointingHandCursor)
@@ -776,8 +776,8 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
       QLatin1String Ad;
       QString Deger;
     } Veri[] = {{QLatin1String("BLREZERVASYONKODU"), RezKodu},
-                {QLatin1String("GIRISTARIHI"), Tarih(fGelis, GelisMetni)},
-                {QLatin1String("CIKISTARIHI"), Tarih(fGidis, GidisMetni)},
+                {QLatin1String("GIRISTARIHI"), Tarih(fGelis, Gelis, GelisMetni)},
+                {QLatin1String("CIKISTARIHI"), Tarih(fGidis, Gidis, GidisMetni)},
                 {QLatin1String("DURUMU"), Sayi(fDurum)},
                 {QLatin1String("ODASAHIBIADISOYADI"), AdiSoyadi},
                 {QLatin1String("ODANO"), Etiket},
