@@ -172,7 +172,7 @@ void BM_Cizelge(benchmark::State &State) {
     const auto T1 = TSaat::now();
     F->FiltreleExecute();
     F->repaint();
-    Cubuklar = int(F->AGAntt->Bars().size());
+    Cubuklar = int(F->AGAntt->CubukSayisi());
     Satirlar = int(F->AGAntt->Geometri.TezgahList.size());
     const auto T2 = TSaat::now();
     Sorgu += std::chrono::duration<double>(T1 - T0).count() / 2;

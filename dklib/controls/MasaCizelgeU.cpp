@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -360,9 +361,9 @@ void TGanttPanel::TezgahEkle(const QString &ATezgahAdi, const QString &TezgahKod
   update();
 }
 
-TGanttProgress *TGanttPanel::AddGanttProgress(const QString &ATezgah, const QString &ACaption,
-                                              const QString &AAciklama, double AStartValue, double AEndValue,
-                                              TColor AStartColor, TColor AEndColor, TPopupMenu *APopupMenu) {
+TGanttProgress *TGanttPanel::CubukHazirla(const QString &ATezgah, const QString &ACaption,
+                                          const QString &AAciklama, double AStartValue, double AEndValue,
+                                          TColor AStartColor, TColor AEndColor) {
   TGanttProgress *B = nullptr;
   if (FHavuz.isEmpty())
     B = new TGanttProgress(this);
@@ -379,10 +380,18 @@ TGanttProgress *TGanttPanel::AddGanttProgress(const QString &ATezgah, const QStr
   B->SetAciklama(AAciklama);
   B->SetStartColor(AStartColor);
   B->SetEndColor(AEndColor);
-  B->PopupMenu = APopupMenu;
   B->FYerlestirmeBekliyor = false;
   B->Yerlestir();
+  return B;
+}
+
+TGanttProgress *TGanttPanel::AddGanttProgress(const QString &ATezgah, const QString &ACaption,
+                                              const QString &AAciklama, double AStartValue, double AEndValue,
+                                              TColor AStartColor, TColor AEndColor, TPopupMenu *APopupMenu) {
+  TGanttProgress *B = CubukHazirla(ATezgah, ACaption, AAciklama, AStartValue, AEndValue, AStartColor, AEndColor);
+  B->PopupMenu = APopupMenu;
   FBars << B;
+  FBekleyenler.append(TBekleyenCubuk());
   // On the chart the newest bar stands in front, one without a caption at the back.
   if (CubukGoster(B, FGorusAlani.isEmpty() || FGorusAlani.intersects(B->geometry()))) {
     if (B->FCaption.isEmpty())
@@ -396,15 +405,62 @@ TGanttProgress *TGanttPanel::AddGanttProgress(const QString &ATezgah, const QStr
   return B;
 }
 
+qsizetype TGanttPanel::CubukEkle(const QString &ATezgah, const QString &ACaption, const QString &AAciklama,
+                                 double AStartValue, double AEndValue, TColor AStartColor, TColor AEndColor) {
+  FBars << nullptr;
+  FBekleyenler.append(TBekleyenCubuk{ATezgah, ACaption, AAciklama, AStartValue, AEndValue, AStartColor, AEndColor});
+  ++FBekleyenSayisi;
+  return FBars.size() - 1;
+}
+
+QRect TGanttPanel::BekleyenYeri(const TBekleyenCubuk &ABar) const {
+  // Across from a new child widget's place (0, 0, 100 wide) when the moments do not say (see
+  // TGanttProgress::Yerlestir).
+  int L = 0, W = 100;
+  Geometri.CubukYatay(ABar.Start, ABar.End, L, W);
+  return QRect(L, Geometri.CubukTop(ABar.Tezgah), W, Geometri.CubukYukseklik());
+}
+
+TGanttProgress *TGanttPanel::CubukYap(qsizetype ANo) {
+  const TBekleyenCubuk V = std::exchange(FBekleyenler[ANo], TBekleyenCubuk());
+  TGanttProgress *B = CubukHazirla(V.Tezgah, V.Caption, V.Aciklama, V.Start, V.End, V.StartColor, V.EndColor);
+  FBars[ANo] = B;
+  --FBekleyenSayisi;
+  if (OnCubukYapildi)
+    OnCubukYapildi(B, ANo);
+  return B;
+}
+
+void TGanttPanel::HepsiniYap() {
+  bool Geldi = false;
+  for (qsizetype I = 0; I < FBars.size() && FBekleyenSayisi > 0; ++I)
+    if (!FBars[I]) {
+      TGanttProgress *B = CubukYap(I);
+      Geldi = CubukGoster(B, FGorusAlani.isEmpty() || FGorusAlani.intersects(B->geometry())) || Geldi;
+    }
+  if (Geldi)
+    CubuklariSirala();
+}
+
+const QList<TGanttProgress *> &TGanttPanel::Bars() const {
+  if (FBekleyenSayisi > 0)
+    const_cast<TGanttPanel *>(this)->HepsiniYap();
+  return FBars;
+}
+
 void TGanttPanel::GanttProgressClear() {
   SelGanttProgress = nullptr;
   // Hidden where they stand (moving them costs more than keeping them); made anew, they
   // stand as new bars.
   for (TGanttProgress *B : FBars)
-    if (!B->isHidden())
-      B->hide();
-  FHavuz << FBars;
+    if (B) {
+      if (!B->isHidden())
+        B->hide();
+      FHavuz << B;
+    }
   FBars.clear();
+  FBekleyenler.clear();
+  FBekleyenSayisi = 0;
 }
 
 void TGanttPanel::Bosalt() {
@@ -446,10 +502,10 @@ bool TGanttPanel::CubukGoster(TGanttProgress *ABar, bool AGoster) {
 
 void TGanttPanel::CubuklariSirala() {
   for (TGanttProgress *B : FBars)
-    if (B->parentWidget() == this && !B->FCaption.isEmpty())
+    if (B && B->parentWidget() == this && !B->FCaption.isEmpty())
       B->raise();
   for (TGanttProgress *B : FBars)
-    if (B->parentWidget() == this && B->FCaption.isEmpty())
+    if (B && B->parentWidget() == this && B->FCaption.isEmpty())
       B->lower();
   for (QWidget *S : {static_cast<QWidget *>(SolPanel), static_cast<QWidget *>(UstPanel)})
     if (S && S->parentWidget() == this)
@@ -469,8 +525,10 @@ void TGanttPanel::BoyutAyarla() {
   const bool Gorunur = isVisible() && !FBars.isEmpty();
   if (Gorunur)
     hide();
+  // (A bar not made yet is placed when it is made.)
   for (TGanttProgress *B : FBars)
-    B->Yerlestir();
+    if (B)
+      B->Yerlestir();
   if (Gorunur)
     show();
   update();
@@ -481,7 +539,14 @@ void TGanttPanel::BoyutAyarla() {
 void TGanttPanel::CubuklariGoster(const QRect &AAlan) {
   FGorusAlani = AAlan;
   bool Geldi = false;
-  for (TGanttProgress *B : FBars) {
+  for (qsizetype I = 0; I < FBars.size(); ++I) {
+    TGanttProgress *B = FBars[I];
+    if (!B) {
+      // Made when it comes into sight.
+      if (!AAlan.isEmpty() && !AAlan.intersects(BekleyenYeri(FBekleyenler[I])))
+        continue;
+      B = CubukYap(I);
+    }
     const bool Goster = AAlan.isEmpty() || AAlan.intersects(B->geometry());
     // Nothing to do for most bars: hidden in the store, or shown on the chart.
     if (Goster ? B->parentWidget() == this && !B->isHidden() : B->parentWidget() == FDepo)

@@ -149,12 +149,23 @@ public:
   TGanttProgress *AddGanttProgress(const QString &ATezgah, const QString &ACaption, const QString &AAciklama,
                                    double AStartValue, double AEndValue, TColor AStartColor, TColor AEndColor,
                                    TPopupMenu *APopupMenu = nullptr);
+  // A bar of a load added in bulk: its widget is made only when the bar comes into sight
+  // (CubuklariGoster) or when Bars() is asked for, and then it is set up as AddGanttProgress
+  // sets a bar up and handed to OnCubukYapildi with the bar's number, so that the owner gives
+  // it its data and handlers (thousands of bars out of sight cost no widget work). Returns
+  // the number: the bar's place in Bars().
+  qsizetype CubukEkle(const QString &ATezgah, const QString &ACaption, const QString &AAciklama,
+                      double AStartValue, double AEndValue, TColor AStartColor, TColor AEndColor);
+  std::function<void(TGanttProgress *ABar, qsizetype ANo)> OnCubukYapildi;
   // The bars go; the chart keeps their widgets for the next bars it makes.
   void GanttProgressClear();
   // The chart as new for a load: no rows, no bars, nothing selected, the position marks
   // hidden and the geometry's defaults (the bars' widgets are kept for reuse).
   void Bosalt();
-  const QList<TGanttProgress *> &Bars() const { return FBars; }
+  // Every bar, in the order they were added (those of CubukEkle not made yet are made first).
+  const QList<TGanttProgress *> &Bars() const;
+  // How many bars there are, made or not.
+  qsizetype CubukSayisi() const { return FBars.size(); }
   // Height from the rows, width from the columns; every bar placed again.
   void TezgahListChange();
   void BoyutAyarla();
@@ -188,7 +199,26 @@ private:
   // The bars on the chart stacked as they were made: those without a caption at the back
   // (the last made lowest), the strips that stand on the chart in front.
   void CubuklariSirala();
+  // A bar from the pool, or a new one, set up with its row, caption, text, moments and colours
+  // and placed.
+  TGanttProgress *CubukHazirla(const QString &ATezgah, const QString &ACaption, const QString &AAciklama,
+                               double AStartValue, double AEndValue, TColor AStartColor, TColor AEndColor);
+  // The widget of bar ANo of CubukEkle, made now (in the store).
+  TGanttProgress *CubukYap(qsizetype ANo);
+  // Every bar of CubukEkle not made yet, made now; those in the area stand on the chart.
+  void HepsiniYap();
+  // The bars; a bar of CubukEkle not made yet stands as nullptr, its values in FBekleyenler
+  // at the same place.
   QList<TGanttProgress *> FBars;
+  struct TBekleyenCubuk {
+    QString Tezgah, Caption, Aciklama;
+    double Start = 0, End = 0;
+    TColor StartColor = clWhite, EndColor = clWhite;
+  };
+  QList<TBekleyenCubuk> FBekleyenler;
+  qsizetype FBekleyenSayisi = 0;
+  // Where the bar of these values stands (as a new bar would be placed).
+  QRect BekleyenYeri(const TBekleyenCubuk &ABar) const;
   // The bars' store (hidden, owned by the chart) and the cleared bars waiting for reuse.
   QWidget *FDepo = nullptr;
   QList<TGanttProgress *> FHavuz;

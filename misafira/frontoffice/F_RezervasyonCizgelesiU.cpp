@@ -576,6 +576,7 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   if (DateBaslangic->Date() <= 0 || !Dk || !D_Genel || !D_Genel->Ana_DB->Connected()) {
     delete AGAntt;
     AGAntt = nullptr;
+    FCubukVerileri.clear();
     return;
   }
   const double Bas = DateOf(DateBaslangic->Date()), Bit = DateOf(DateBitis->Date());
@@ -594,11 +595,13 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   } Bitir{Dk, this, Aktif};
 
   // The chart of the last load starts again empty: its bars' widgets serve the new bars.
+  FCubukVerileri.clear();
   if (AGAntt)
     AGAntt->Bosalt();
   else {
     AGAntt = new TGanttPanel(ScrollBox1->ContainerWidget());
     AGAntt->UstSolPanel(PanelUst, PanelSol);
+    AGAntt->OnCubukYapildi = [this](TGanttProgress *ABar, qsizetype ANo) { CubukYapildi(ABar, ANo); };
   }
   AGAntt->SetLeftmargin(TrackOdaGenislik->value());
   AGAntt->Geometri.ItemHeight = TrackCizelgeYukseklik->value();
@@ -767,32 +770,12 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
     }
     const QString RezKodu = fKod->AsString();
     const double Gelis = fGelis->AsDateTime(), Gidis = fGidis->AsDateTime();
-    TGanttProgress *B = AGAntt->AddGanttProgress(Anahtar, Baslik, RezKodu, Gelis, Gidis, Kenar, Orta);
-    B->DURUMU = Satir.TDurum;
-    // (A bar made again from a cleared one may have it already.)
-    if (!B->testAttribute(Qt::WA_SetCursor) || B->cursor().shape() != Qt::PointingHandCursor)
-      B->setCursor(Qt::PointingHandCursor);
-    const struct {
-      QLatin1String Ad;
-      QString Deger;
-    } Veri[] = {{QLatin1String("BLREZERVASYONKODU"), RezKodu},
-                {QLatin1String("GIRISTARIHI"), Tarih(fGelis, Gelis, GelisMetni)},
-                {QLatin1String("CIKISTARIHI"), Tarih(fGidis, Gidis, GidisMetni)},
-                {QLatin1String("DURUMU"), Sayi(fDurum)},
-                {QLatin1String("ODASAHIBIADISOYADI"), AdiSoyadi},
-                {QLatin1String("ODANO"), Etiket},
-                {QLatin1String("ODADURUMU"), Satir.TDurumMetni},
-                {QLatin1String("ARIZALI"), Satir.ArizaliMetni},
-                {QLatin1String("BLODAKODU"), Anahtar}};
-    B->SList.reserve(std::size(Veri));
-    for (const auto &S : Veri)
-      if (!Bos(S.Deger))
-        B->SList << S.Ad % QLatin1Char('=') % S.Deger;
-    B->OnDblClick = [this, B](TObject *) { CubugaCiftTik(B); };
-    B->OnMouseDown = [this, B](TObject *, TMouseButton AButton, TShiftState, int, int) {
-      if (AButton == mbRight)
-        CubukSagTik(B);
-    };
+    // The bar's widget and data lines are made when it comes into sight (CubukYapildi).
+    FCubukVerileri.append(TCubukVerisi{Satir.TDurum,
+                                       {RezKodu, Tarih(fGelis, Gelis, GelisMetni), Tarih(fGidis, Gidis, GidisMetni),
+                                        Sayi(fDurum), AdiSoyadi, Etiket, Satir.TDurumMetni, Satir.ArizaliMetni,
+                                        Anahtar}});
+    AGAntt->CubukEkle(Anahtar, Baslik, RezKodu, Gelis, Gidis, Kenar, Orta);
   }
   Rez_Q->Close();
   // Shown once every bar stands (the bars are placed as they are made), with the bars in
@@ -802,6 +785,33 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
   AGAntt->UstPanel->show();
   AGAntt->SolPanel->show();
   ScrollBox1->UpdateScrollRange();
+}
+
+void TF_RezervasyonCizgelesiF::CubukYapildi(TGanttProgress *ABar, qsizetype ANo) {
+  if (ANo < 0 || ANo >= FCubukVerileri.size())
+    return;
+  static const QLatin1String Adlar[] = {QLatin1String("BLREZERVASYONKODU"), QLatin1String("GIRISTARIHI"),
+                                        QLatin1String("CIKISTARIHI"),       QLatin1String("DURUMU"),
+                                        QLatin1String("ODASAHIBIADISOYADI"), QLatin1String("ODANO"),
+                                        QLatin1String("ODADURUMU"),         QLatin1String("ARIZALI"),
+                                        QLatin1String("BLODAKODU")};
+  static_assert(std::size(Adlar) == std::tuple_size_v<decltype(TCubukVerisi::Degerler)>);
+  const TCubukVerisi &V = FCubukVerileri.at(ANo);
+  TGanttProgress *B = ABar;
+  B->DURUMU = V.TDurum;
+  // (A bar made again from a cleared one may have it already.)
+  if (!B->testAttribute(Qt::WA_SetCursor) || B->cursor().shape() != Qt::PointingHandCursor)
+    B->setCursor(Qt::PointingHandCursor);
+  // A line for each value that is not blank.
+  B->SList.reserve(qsizetype(std::size(Adlar)));
+  for (size_t I = 0; I < std::size(Adlar); ++I)
+    if (!QStringView(V.Degerler[I]).trimmed().isEmpty())
+      B->SList << Adlar[I] % QLatin1Char('=') % V.Degerler[I];
+  B->OnDblClick = [this, B](TObject *) { CubugaCiftTik(B); };
+  B->OnMouseDown = [this, B](TObject *, TMouseButton AButton, TShiftState, int, int) {
+    if (AButton == mbRight)
+      CubukSagTik(B);
+  };
 }
 
 // ---------------------------------------------------------------------------------------

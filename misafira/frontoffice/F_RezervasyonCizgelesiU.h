@@ -8,8 +8,10 @@
 #include "dklib/controls/DkFormBaseU.h"
 #include "platform/ui/Graphics.h"
 
+#include <QList>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 class QColorDialog;
@@ -127,6 +129,14 @@ private:
   void KaydirmaIzle();
   // The bars in sight of the scroll box, with a screen's margin around.
   void GorunenCubuklar();
+  // What each bar of the last load is given when the chart makes its widget: the room's clean
+  // state (DURUMU) and the values of its data lines, in their order.
+  struct TCubukVerisi {
+    int TDurum = 0;
+    std::array<QString, 9> Degerler;
+  };
+  QList<TCubukVerisi> FCubukVerileri;
+  void CubukYapildi(TGanttProgress *ABar, qsizetype ANo);
 
   QColorDialog *ColorDialog1 = nullptr;
   bool FYukleniyor = false;

@@ -2,7 +2,8 @@
 // where bars stand, the row and day under a point) and a bar under the mouse (Shift drags the
 // nearer edge, an edge stops at 5 pixels, a change without a handler springs back, one that
 // the handler accepts takes the proposed dates); bars made again after a clear start afresh,
-// only those in the area show, and one without a caption stays behind.
+// only those in the area show, and one without a caption stays behind; bars added in bulk are
+// made as they come into sight or are asked for.
 #include "dklib/controls/GanttGeometriU.h"
 #include "dklib/controls/MasaCizelgeU.h"
 
@@ -280,6 +281,61 @@ TEST_F(GanttPanelTesti, ABarMadeAfterAClearStartsAfreshAndOnlyBarsInTheAreaShow)
   EXPECT_FALSE(Yakin->isVisible());
   EXPECT_TRUE(Uzak->isVisible());
   EXPECT_EQ(Uzak->geometry(), QRect(9 * 50, 22, 2 * 50, 17));
+}
+
+TEST_F(GanttPanelTesti, BarsAddedInBulkAreMadeWhenTheyComeIntoSightOrWhenAskedFor) {
+  C->GanttProgressClear();
+  C->CubuklariGoster(QRect(0, 0, 4 * 50, 45));
+  QList<std::pair<TGanttProgress *, qsizetype>> Yapilan;
+  C->OnCubukYapildi = [&](TGanttProgress *ABar, qsizetype ANo) {
+    Yapilan << std::make_pair(ABar, ANo);
+    ABar->SList << QStringLiteral("NO=%1").arg(ANo);
+  };
+  const qsizetype Yakin = C->CubukEkle(QStringLiteral("7Y1"), QString(), QStringLiteral("13"), GgtGun(2026, 1, 2),
+                                       GgtGun(2026, 1, 4), clWhite, clWhite);
+  TGanttProgress *Arada = C->AddGanttProgress(QStringLiteral("7Y1"), QStringLiteral("Ece"), QStringLiteral("14"),
+                                              GgtGun(2026, 1, 8), GgtGun(2026, 1, 9), clWhite, clWhite);
+  const qsizetype Uzak = C->CubukEkle(QStringLiteral("7Y2"), QStringLiteral("Can Demir"), QStringLiteral("15"),
+                                      GgtGun(2026, 1, 10), GgtGun(2026, 1, 12), 0x2828C6, clWhite);
+  EXPECT_EQ(Yakin, 0);
+  EXPECT_EQ(Uzak, 2);
+  EXPECT_EQ(C->CubukSayisi(), 3);
+  EXPECT_TRUE(Yapilan.isEmpty());
+  // Shown where it is in sight, made then; the far one waits.
+  C->CubuklariGoster(QRect(0, 0, 4 * 50, 45));
+  ASSERT_EQ(Yapilan.size(), 1);
+  TGanttProgress *YakinB = Yapilan[0].first;
+  EXPECT_EQ(Yapilan[0].second, Yakin);
+  EXPECT_TRUE(YakinB->isVisible());
+  EXPECT_EQ(YakinB->geometry(), QRect(1 * 50, 2, 2 * 50, 17));
+  EXPECT_EQ(YakinB->Aciklama(), QStringLiteral("13"));
+  EXPECT_EQ(YakinB->SList, QStringList{QStringLiteral("NO=0")});
+  // The area moves on: the far bar is made where it stands, the near one goes.
+  C->CubuklariGoster(QRect(8 * 50, 0, 4 * 50, 45));
+  ASSERT_EQ(Yapilan.size(), 2);
+  TGanttProgress *UzakB = Yapilan[1].first;
+  EXPECT_EQ(Yapilan[1].second, Uzak);
+  EXPECT_TRUE(UzakB->isVisible());
+  EXPECT_FALSE(YakinB->isVisible());
+  EXPECT_EQ(UzakB->geometry(), QRect(9 * 50, 22, 2 * 50, 17));
+  EXPECT_EQ(UzakB->Caption(), QStringLiteral("Can Demir"));
+  EXPECT_EQ(UzakB->StartColor(), TColor(0x2828C6));
+  EXPECT_EQ(C->Bars(), (QList<TGanttProgress *>{YakinB, Arada, UzakB}));
+  // Asked for while out of sight: made (from a cleared bar: only its new lines), not shown.
+  C->GanttProgressClear();
+  C->CubuklariGoster(QRect(5000, 5000, 10, 10));
+  C->CubukEkle(QStringLiteral("7Y2"), QStringLiteral("Ali"), QStringLiteral("16"), GgtGun(2026, 1, 3),
+               GgtGun(2026, 1, 5), clWhite, clWhite);
+  ASSERT_EQ(C->Bars().size(), 1);
+  ASSERT_EQ(Yapilan.size(), 3);
+  TGanttProgress *Son = C->Bars().front();
+  EXPECT_EQ(Yapilan[2], std::make_pair(Son, qsizetype(0)));
+  EXPECT_FALSE(Son->isVisible());
+  EXPECT_EQ(Son->geometry(), QRect(2 * 50, 22, 2 * 50, 17));
+  EXPECT_EQ(Son->SList, QStringList{QStringLiteral("NO=0")});
+  C->CubuklariGoster(QRect(0, 0, 900, 45));
+  EXPECT_TRUE(Son->isVisible());
+  EXPECT_EQ(Yapilan.size(), 3);
 }
 
 TEST_F(GanttPanelTesti, ABarWithoutACaptionStaysBehindTheBarsItMeets) {

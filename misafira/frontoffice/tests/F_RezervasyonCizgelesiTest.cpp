@@ -269,6 +269,40 @@ TEST_F(RezCizelgeTesti, OnlyTheBarsNearTheSightAreShown) {
   EXPECT_EQ(B->x(), 50 * 50);
 }
 
+TEST_F(RezCizelgeTesti, AFarBarScrolledIntoSightCarriesItsStayAndItsRoom) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O101 = OdaEkle(QStringLiteral("101"), QStringLiteral("TT"));
+  Satir(Konaklama(1, 3, 2), O101, 1, QStringLiteral("Ali"));
+  const qint64 Uzak = Konaklama(50, 52, 0, QStringLiteral("ACME"));
+  Satir(Uzak, O101, 2, QStringLiteral("Can"), 0);
+  TF_RezervasyonCizgelesiF *F = Ac();
+  ASSERT_TRUE(F);
+  ASSERT_EQ(F->AGAntt->CubukSayisi(), 2);
+  // Day 50 of bed 2, scrolled to as the clerk scrolls: its bar stands there.
+  F->ScrollBox1->horizontalScrollBar()->setValue(50 * 50 - 100);
+  Testing::Settle();
+  auto *B = qobject_cast<TGanttProgress *>(F->AGAntt->childAt(50 * 50 + 20, 20 + 10));
+  ASSERT_TRUE(B);
+  EXPECT_TRUE(B->isVisible());
+  EXPECT_EQ(B->geometry(), QRect(50 * 50, 20 + 2, 2 * 50, 17));
+  EXPECT_EQ(B->Caption(), QStringLiteral(" Can Kaya"));
+  EXPECT_EQ(B->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseClick(B, Qt::RightButton, {}, QPoint(20, 5));
+  Testing::Settle();
+  ASSERT_TRUE(F->DkPopup1->PopupShowing());
+  EXPECT_EQ(F->LabelOdaNo->Caption(), QStringLiteral("Oda Numarası : 101 - Yatak2 - Tek"));
+  EXPECT_EQ(F->ListBilgi->SubItems(0), (QStringList{QStringLiteral(":"), QStringLiteral("Can Kaya")}));
+  EXPECT_EQ(F->ListBilgi->SubItems(3), (QStringList{QStringLiteral(":"), QStringLiteral("Giriş Yapıldı")}));
+  EXPECT_EQ(F->FRezBLKodu, Uzak);
+  EXPECT_EQ(F->FOdaBLKodu, O101);
+  F->DkPopup1->ClosePopup();
+  Testing::Settle();
+  QTest::mouseDClick(B, Qt::LeftButton, {}, QPoint(20, 5));
+  Testing::Settle();
+  ASSERT_TRUE(K_RezKF);
+  EXPECT_EQ(K_RezKF->Rez_Ds->FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt(), Uzak);
+}
+
 TEST_F(RezCizelgeTesti, TheKeysFilterClearFullScreenHelpAndClose) {
   ASSERT_TRUE(GirisYap());
   OdaEkle(QStringLiteral("101"), QStringLiteral("T"));
