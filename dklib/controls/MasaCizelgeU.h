@@ -49,8 +49,8 @@ protected:
 
 // Plain widgets, not controls of the form's align manager: a chart holds thousands of bars.
 // Only the bars near the sight stand on the chart; the others wait, hidden, in the chart's
-// store, where neither the form's enabling nor its paints reach them (see
-// TGanttPanel::CubuklariGoster).
+// store, where neither the form's enabling nor its paints reach them, or, added in bulk, are
+// not made yet (see TGanttPanel::CubuklariGoster and CubukEkle).
 class TGanttProgress : public QWidget {
   Q_OBJECT
 public:

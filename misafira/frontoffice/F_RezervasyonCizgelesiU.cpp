@@ -778,8 +778,7 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
     AGAntt->CubukEkle(Anahtar, Baslik, RezKodu, Gelis, Gidis, Kenar, Orta);
   }
   Rez_Q->Close();
-  // Shown once every bar stands (the bars are placed as they are made), with the bars in
-  // sight.
+  // Shown once every bar is added, with the bars in sight (made now).
   GorunenCubuklar();
   AGAntt->show();
   AGAntt->UstPanel->show();
