@@ -3,8 +3,10 @@
 // the database once per paint), against a plain QListView in icon mode painting as many icons
 // with captions of the same cell size, in the same run. The counter vs_listview is the rack's
 // time over the plain view's. For each size the baseline is registered (and so runs) first.
-// Beside it, a change of the cell height by a pixel and the paint after it (every tile drawn
-// afresh, as after a change of the tile size), on both sides: the counter resize_vs_listview.
+// Beside it, a change of the cell height by a pixel and the paints the event loop makes of it
+// (every tile drawn afresh, as after a change of the tile size), on both sides: the counter
+// resize_vs_listview; paints_per_resize and items_in_sight show that both sides paint as often
+// and as many cells.
 //
 // The test hotel: bench/BenchOtel.h.
 #include "bench/BenchOtel.h"
@@ -34,8 +36,13 @@
 namespace {
 
 constexpr int Hucre = 80;
-// Room to show every tile at once: floors of fifty rooms.
-QSize Alan(int AOdalar) { return QSize(52 * (Hucre + 8), (AOdalar + 49) / 50 * (24 + Hucre + 8) + 40); }
+// The changes of the cell height timed, a pixel each.
+constexpr int BoyutTurlari = 6;
+// Room to show every tile at once, up to the last height timed: floors of fifty rooms. Both
+// views get this size.
+QSize Alan(int AOdalar) {
+  return QSize(52 * (Hucre + 8), (AOdalar + 49) / 50 * (24 + Hucre + BoyutTurlari + 8) + 40);
+}
 
 // Rooms on floors of fifty; every room holds one stay of two checked-in guests from yesterday,
 // a third of them leaving on the day the database was made.
@@ -71,22 +78,56 @@ BenchOtel::TOtel &Otel(int AOdalar) {
 }
 
 // The plain view's times for each number of rooms: a paint, and a change of the cell height
-// with the paint after it.
+// with the paints after it.
 std::map<int, double> gDuzListe, gDuzListeBoyut;
-constexpr int BoyutTurlari = 6;
+
+// Counts the paints of a widget.
+class TBoyaSayaci : public QObject {
+public:
+  explicit TBoyaSayaci(QWidget *AWidget) : FWidget(AWidget) { AWidget->installEventFilter(this); }
+  ~TBoyaSayaci() override { FWidget->removeEventFilter(this); }
+  int Sayi = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::Paint)
+      ++Sayi;
+    return false;
+  }
+
+private:
+  QWidget *FWidget;
+};
 
 // The mean time of BoyutTurlari changes of the cell height (a pixel more each time, so that no
-// tile of that size was drawn before), each with the paint it causes; ABoyut sets the height.
-template <typename F> double BoyutDegisimi(QWidget *AViewport, F ABoyut) {
+// tile of that size was drawn before), each with the paints it causes as the program's event
+// loop runs them: three passes of the loop, for the view's layout (on a timer), the paint that
+// asks for and any paint asked for while it was painted. ABoyut sets the height; APaints gets
+// the viewport's mean paints per change, so that both sides are seen to paint alike.
+template <typename F> double BoyutDegisimi(QWidget *AViewport, F ABoyut, double &APaints) {
   double Toplam = 0;
+  TBoyaSayaci Sayac(AViewport);
   for (int I = 0; I < BoyutTurlari; ++I) {
     const auto T0 = std::chrono::steady_clock::now();
     ABoyut(Hucre + 1 + I);
-    QCoreApplication::processEvents();
-    AViewport->repaint();
+    for (int Tur = 0; Tur < 3; ++Tur)
+      QCoreApplication::processEvents();
     Toplam += std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
   }
+  APaints = double(Sayac.Sayi) / BoyutTurlari;
   return Toplam / BoyutTurlari;
+}
+
+// The items of a view whose cells the viewport shows, whole or in part.
+int Gorunenler(QAbstractItemView *AView) {
+  int N = 0;
+  const QRect Alan = AView->viewport()->rect();
+  for (int R = 0; R < AView->model()->rowCount(); ++R) {
+    const QModelIndex I = AView->model()->index(R, 0);
+    if (!I.data(TEasyListview::IsGroupRole).toBool() && AView->visualRect(I).intersects(Alan))
+      ++N;
+  }
+  return N;
 }
 
 // (a) A plain icon view: an item for each room with an icon of the cell's size and a caption.
@@ -109,9 +150,13 @@ void BM_DuzListeGorunumu(benchmark::State &State) {
   View.show();
   QCoreApplication::processEvents();
   gDuzListe[Odalar] = BenchOtel::Olc(State, [&] { View.viewport()->repaint(); });
-  gDuzListeBoyut[Odalar] = BoyutDegisimi(View.viewport(), [&](int H) { View.setGridSize(QSize(Hucre + 8, H + 8)); });
+  double Boyamalar = 0;
+  gDuzListeBoyut[Odalar] =
+      BoyutDegisimi(View.viewport(), [&](int H) { View.setGridSize(QSize(Hucre + 8, H + 8)); }, Boyamalar);
   State.counters["items"] = Model.rowCount();
+  State.counters["items_in_sight"] = Gorunenler(&View);
   State.counters["resize_paint_ms"] = gDuzListeBoyut[Odalar] * 1e3;
+  State.counters["paints_per_resize"] = Boyamalar;
 }
 
 // With MISAFIRA_BENCH_RACK_SHOTS set to a folder, the rack's tiles are also written there as
@@ -166,12 +211,20 @@ void BM_RafKutulari(benchmark::State &State) {
   F->FiltreleExecute(nullptr);
   QCoreApplication::processEvents();
   TEasyListview *V = F->rzGrafikEasyListView;
+  // The tile view of the plain view's size: the form grows or shrinks by the difference.
+  F->resize(F->size() + Alan(Odalar) - V->size());
+  QCoreApplication::processEvents();
+  if (V->size() != Alan(Odalar))
+    State.SkipWithError("the tile view is not of the plain view's size");
   const int Once = F->BugunCikacakSorguSayisi();
   const double Sure = BenchOtel::Olc(State, [&] { V->viewport()->repaint(); });
   State.counters["items"] = V->Items()->Count();
   State.counters["queries_per_paint"] =
       double(F->BugunCikacakSorguSayisi() - Once) / double(std::max<std::int64_t>(1, State.iterations()));
-  const double Boyut = BoyutDegisimi(V->viewport(), [&](int H) { F->JvTracker2->setValue(H); });
+  double Boyamalar = 0;
+  const double Boyut = BoyutDegisimi(V->viewport(), [&](int H) { F->JvTracker2->setValue(H); }, Boyamalar);
+  State.counters["items_in_sight"] = Gorunenler(V);
+  State.counters["paints_per_resize"] = Boyamalar;
   const double Duz = gDuzListe[Odalar], DuzBoyut = gDuzListeBoyut[Odalar];
   State.counters["resize_paint_ms"] = Boyut * 1e3;
   State.counters["resize_vs_listview"] = DuzBoyut > 0 ? Boyut / DuzBoyut : 0;
