@@ -396,6 +396,7 @@ TEST_F(K_RezervasyonTesti, TheRoomNumberIsWrittenCentredUnderItsTile) {
   const QColor Vurgu = Secili.pixelColor(B.topLeft());
   EXPECT_NE(Vurgu, Zemin);
   EXPECT_EQ(Secili.copy(B), Beklenen(Secili, B, QStringLiteral("12"), Vurgu, V->palette().color(QPalette::HighlightedText)));
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_Rezervasyon_oda_numaralari.png")).isEmpty());
 }
 
 // A change of a tile size by its slider lays the tiles out again and paints them once.
