@@ -3,8 +3,10 @@
 // the database once per paint), against a plain QListView in icon mode painting as many icons
 // with captions of the same cell size, in the same run. The counter vs_listview is the rack's
 // time over the plain view's. For each size the baseline is registered (and so runs) first.
-// Beside it, a change of the cell height by a pixel and the paint after it (every tile drawn
-// afresh, as after a change of the tile size), on both sides: the counter resize_vs_listview.
+// Beside it, a change of the cell height by a pixel and the paints the event loop makes of it
+// (every tile drawn afresh, as after a change of the tile size), on both sides in turns, change
+// by change: the counter resize_vs_listview; paints_per_resize and items_in_sight (listview_...
+// for the plain view) show that both sides paint as often and as many cells.
 //
 // The test hotel: bench/BenchOtel.h.
 #include "bench/BenchOtel.h"
@@ -28,14 +30,20 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <memory>
 #include <utility>
 
 namespace {
 
 constexpr int Hucre = 80;
-// Room to show every tile at once: floors of fifty rooms.
-QSize Alan(int AOdalar) { return QSize(52 * (Hucre + 8), (AOdalar + 49) / 50 * (24 + Hucre + 8) + 40); }
+// The changes of the cell height timed, a pixel each.
+constexpr int BoyutTurlari = 6;
+// Room to show every tile at once, up to the last height timed: floors of fifty rooms. Both
+// views get this size.
+QSize Alan(int AOdalar) {
+  return QSize(52 * (Hucre + 8), (AOdalar + 49) / 50 * (24 + Hucre + BoyutTurlari + 8) + 40);
+}
 
 // Rooms on floors of fifty; every room holds one stay of two checked-in guests from yesterday,
 // a third of them leaving on the day the database was made.
@@ -70,34 +78,67 @@ BenchOtel::TOtel &Otel(int AOdalar) {
   return *O;
 }
 
-// The plain view's times for each number of rooms: a paint, and a change of the cell height
-// with the paint after it.
-std::map<int, double> gDuzListe, gDuzListeBoyut;
-constexpr int BoyutTurlari = 6;
+// The plain view's paint time for each number of rooms; the view itself, kept from its run for
+// the rack's, where the changes of the cell height are timed in turns with the rack's.
+std::map<int, double> gDuzListe;
+struct TDuzGorunum {
+  QStandardItemModel Model;
+  QListView View;
+};
+std::map<int, std::unique_ptr<TDuzGorunum>> gDuzGorunumler;
 
-// The mean time of BoyutTurlari changes of the cell height (a pixel more each time, so that no
-// tile of that size was drawn before), each with the paint it causes; ABoyut sets the height.
-template <typename F> double BoyutDegisimi(QWidget *AViewport, F ABoyut) {
-  double Toplam = 0;
-  for (int I = 0; I < BoyutTurlari; ++I) {
-    const auto T0 = std::chrono::steady_clock::now();
-    ABoyut(Hucre + 1 + I);
-    QCoreApplication::processEvents();
-    AViewport->repaint();
-    Toplam += std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+// Counts the paints of a widget.
+class TBoyaSayaci : public QObject {
+public:
+  explicit TBoyaSayaci(QWidget *AWidget) : FWidget(AWidget) { AWidget->installEventFilter(this); }
+  ~TBoyaSayaci() override { FWidget->removeEventFilter(this); }
+  int Sayi = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::Paint)
+      ++Sayi;
+    return false;
   }
-  return Toplam / BoyutTurlari;
+
+private:
+  QWidget *FWidget;
+};
+
+// The time of a change of the cell height (ABoyut makes it) with the paints it causes as the
+// program's event loop runs them: three passes of the loop, for the view's layout (on a
+// timer), the paint that asks for and any paint asked for while it was painted.
+template <typename F> double BoyutDegisimi(F ABoyut) {
+  const auto T0 = std::chrono::steady_clock::now();
+  ABoyut();
+  for (int Tur = 0; Tur < 3; ++Tur)
+    QCoreApplication::processEvents();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+}
+
+// The items of a view whose cells the viewport shows, whole or in part.
+int Gorunenler(QAbstractItemView *AView) {
+  int N = 0;
+  const QRect Alan = AView->viewport()->rect();
+  for (int R = 0; R < AView->model()->rowCount(); ++R) {
+    const QModelIndex I = AView->model()->index(R, 0);
+    if (!I.data(TEasyListview::IsGroupRole).toBool() && AView->visualRect(I).intersects(Alan))
+      ++N;
+  }
+  return N;
 }
 
 // (a) A plain icon view: an item for each room with an icon of the cell's size and a caption.
 void BM_DuzListeGorunumu(benchmark::State &State) {
   const int Odalar = int(State.range(0));
-  QStandardItemModel Model;
+  auto &D = gDuzGorunumler[Odalar];
+  D = std::make_unique<TDuzGorunum>();
+  QStandardItemModel &Model = D->Model;
   QPixmap Simge(Hucre, Hucre - 16);
   Simge.fill(QColor(0xB3, 0xE5, 0xFC));
   for (int I = 0; I < Odalar; ++I)
     Model.appendRow(new QStandardItem(QIcon(Simge), QString::number(101 + I)));
-  QListView View;
+  QListView &View = D->View;
   View.setViewMode(QListView::IconMode);
   View.setResizeMode(QListView::Adjust);
   View.setMovement(QListView::Static);
@@ -109,9 +150,7 @@ void BM_DuzListeGorunumu(benchmark::State &State) {
   View.show();
   QCoreApplication::processEvents();
   gDuzListe[Odalar] = BenchOtel::Olc(State, [&] { View.viewport()->repaint(); });
-  gDuzListeBoyut[Odalar] = BoyutDegisimi(View.viewport(), [&](int H) { View.setGridSize(QSize(Hucre + 8, H + 8)); });
   State.counters["items"] = Model.rowCount();
-  State.counters["resize_paint_ms"] = gDuzListeBoyut[Odalar] * 1e3;
 }
 
 // With MISAFIRA_BENCH_RACK_SHOTS set to a folder, the rack's tiles are also written there as
@@ -166,20 +205,49 @@ void BM_RafKutulari(benchmark::State &State) {
   F->FiltreleExecute(nullptr);
   QCoreApplication::processEvents();
   TEasyListview *V = F->rzGrafikEasyListView;
+  // The tile view of the plain view's size: the form grows or shrinks by the difference.
+  F->resize(F->size() + Alan(Odalar) - V->size());
+  QCoreApplication::processEvents();
+  if (V->size() != Alan(Odalar))
+    State.SkipWithError("the tile view is not of the plain view's size");
   const int Once = F->BugunCikacakSorguSayisi();
   const double Sure = BenchOtel::Olc(State, [&] { V->viewport()->repaint(); });
   State.counters["items"] = V->Items()->Count();
   State.counters["queries_per_paint"] =
       double(F->BugunCikacakSorguSayisi() - Once) / double(std::max<std::int64_t>(1, State.iterations()));
-  const double Boyut = BoyutDegisimi(V->viewport(), [&](int H) { F->JvTracker2->setValue(H); });
-  const double Duz = gDuzListe[Odalar], DuzBoyut = gDuzListeBoyut[Odalar];
+  // BoyutTurlari changes of the cell height, a pixel more each time (so that no tile of that
+  // size was drawn before), the plain view's and the rack's in turns: their mean times.
+  std::unique_ptr<TDuzGorunum> Duz = std::move(gDuzGorunumler[Odalar]);
+  gDuzGorunumler.erase(Odalar);
+  double Boyut = 0, DuzBoyut = 0;
+  {
+    TBoyaSayaci Raf(V->viewport());
+    std::optional<TBoyaSayaci> Duzde;
+    if (Duz)
+      Duzde.emplace(Duz->View.viewport());
+    for (int I = 0; I < BoyutTurlari; ++I) {
+      const int H = Hucre + 1 + I;
+      if (Duz)
+        DuzBoyut += BoyutDegisimi([&] { Duz->View.setGridSize(QSize(Hucre + 8, H + 8)); }) / BoyutTurlari;
+      Boyut += BoyutDegisimi([&] { F->JvTracker2->setValue(H); }) / BoyutTurlari;
+    }
+    State.counters["paints_per_resize"] = double(Raf.Sayi) / BoyutTurlari;
+    State.counters["items_in_sight"] = Gorunenler(V);
+    if (Duz) {
+      State.counters["listview_paints_per_resize"] = double(Duzde->Sayi) / BoyutTurlari;
+      State.counters["listview_items_in_sight"] = Gorunenler(&Duz->View);
+    }
+  }
+  Duz.reset();
+  const double DuzSure = gDuzListe[Odalar];
   State.counters["resize_paint_ms"] = Boyut * 1e3;
+  State.counters["listview_resize_paint_ms"] = DuzBoyut * 1e3;
   State.counters["resize_vs_listview"] = DuzBoyut > 0 ? Boyut / DuzBoyut : 0;
-  State.counters["vs_listview"] = Duz > 0 ? Sure / Duz : 0;
+  State.counters["vs_listview"] = DuzSure > 0 ? Sure / DuzSure : 0;
   if (V->Items()->Count() != Odalar)
     State.SkipWithError("rooms missing");
   std::printf("rack paint, %d rooms: %.1f ms, QListView icon mode: %.1f ms, ratio %.2f\n", Odalar, Sure * 1e3,
-              Duz * 1e3, Duz > 0 ? Sure / Duz : 0);
+              DuzSure * 1e3, DuzSure > 0 ? Sure / DuzSure : 0);
   std::printf("rack cell height changed and painted, %d rooms: %.1f ms, QListView icon mode: %.1f ms, ratio %.2f\n",
               Odalar, Boyut * 1e3, DuzBoyut * 1e3, DuzBoyut > 0 ? Boyut / DuzBoyut : 0);
   Resimler(F, Odalar);

@@ -326,6 +326,111 @@ TEST_F(K_RezervasyonTesti, ATileIsItsGradientWithItsLinesDrawnOverItAtEverySizeA
   }
 }
 
+// The room number under a tile is written as QPainter::drawText writes it centred in the
+// band under the tile, in the view's type made bold: numbers of every width at tile widths
+// that centre them on a whole pixel and between two, a number wider than its tile (cut at the
+// band's edges), the focused tile's number over the highlight, each painted the first time
+// and again, on the screen and into a picture of twice its pixels.
+TEST_F(K_RezervasyonTesti, TheRoomNumberIsWrittenCentredUnderItsTile) {
+  ASSERT_TRUE(GirisYap());
+  const QString Numaralar[] = {QStringLiteral("1"),    QStringLiteral("12"),        QStringLiteral("101"),
+                               QStringLiteral("1204"), QStringLiteral("A-12 b"),    QStringLiteral("ŞİĞ-7ü"),
+                               QStringLiteral("Jjgq"), QStringLiteral("WWWWWWWWWW")};
+  for (const QString &N : Numaralar)
+    OdaEkle(N);
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  QTest::keyClick(F->rzGrafikEasyListView, Qt::Key_F3);
+  Testing::Settle();
+  TEasyListview *V = F->rzGrafikEasyListView;
+  // The band of a tile's cell, and what drawText writes there over the band's background.
+  const auto Bant = [](const QRect &AHucre) {
+    const QRect H = AHucre.adjusted(1, 1, -1, -1);
+    return QRect(H.left(), H.top() + std::max(1, H.height() - 16), H.width(), 16);
+  };
+  const auto Beklenen = [&](const QImage &AResim, const QRect &ABant, const QString &ANo, const QColor &AZemin,
+                            const QColor &AYazi) {
+    QImage B = AResim.copy();
+    QPainter P(&B);
+    QFont Yazi = V->font();
+    Yazi.setBold(true);
+    P.setFont(Yazi);
+    P.fillRect(ABant, AZemin);
+    P.setPen(AYazi);
+    P.drawText(ABant, Qt::AlignCenter, ANo);
+    P.end();
+    const qreal O = AResim.devicePixelRatio();
+    return B.copy(QRect(ABant.topLeft() * O, ABant.size() * O));
+  };
+  const QColor Zemin = V->viewport()->palette().color(QPalette::Base), Yazi = V->palette().color(QPalette::Text);
+  F->JvTracker1->setFocus();
+  for (const Qt::Key Tus : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_PageUp}) {
+    QTest::keyClick(F->JvTracker1, Tus);
+    Testing::Settle();
+    for (const qreal Oran : {1.0, 2.0}) {
+      QImage Resim(V->viewport()->size() * Oran, QImage::Format_RGB32);
+      Resim.setDevicePixelRatio(Oran);
+      for (int Kez = 1; Kez <= 2; ++Kez) {
+        V->viewport()->render(&Resim);
+        for (const QString &N : Numaralar) {
+          SCOPED_TRACE(QStringLiteral("%1 at width %2, ratio %3, paint %4")
+                           .arg(N)
+                           .arg(F->JvTracker1->value())
+                           .arg(Oran)
+                           .arg(Kez)
+                           .toStdString());
+          const QRect B = Bant(V->visualRect(Kutu(F, N)));
+          ASSERT_TRUE(V->viewport()->rect().contains(B));
+          EXPECT_EQ(Resim.copy(QRect(B.topLeft() * Oran, B.size() * Oran)), Beklenen(Resim, B, N, Zemin, Yazi));
+        }
+      }
+    }
+  }
+  // The focused tile, clicked: its number in the highlighted text's colour over the highlight.
+  const QModelIndex I = Kutu(F, QStringLiteral("12"));
+  QTest::mouseClick(V->viewport(), Qt::LeftButton, {}, V->visualRect(I).center());
+  Testing::Settle();
+  ASSERT_EQ(V->currentIndex(), I);
+  const QImage Secili = V->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect B = Bant(V->visualRect(I));
+  const QColor Vurgu = Secili.pixelColor(B.topLeft());
+  EXPECT_NE(Vurgu, Zemin);
+  EXPECT_EQ(Secili.copy(B), Beklenen(Secili, B, QStringLiteral("12"), Vurgu, V->palette().color(QPalette::HighlightedText)));
+  EXPECT_FALSE(Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("K_Rezervasyon_oda_numaralari.png")).isEmpty());
+}
+
+// A change of a tile size by its slider lays the tiles out again and paints them once.
+TEST_F(K_RezervasyonTesti, AChangeOfATileSizePaintsTheTilesOnce) {
+  ASSERT_TRUE(GirisYap());
+  for (const char *N : {"101", "102", "103"})
+    OdaEkle(QString::fromLatin1(N));
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  QTest::keyClick(F->rzGrafikEasyListView, Qt::Key_F3);
+  Testing::Settle();
+  struct TSayac : QObject {
+    int Boyama = 0;
+    bool eventFilter(QObject *, QEvent *AEvent) override {
+      Boyama += AEvent->type() == QEvent::Paint;
+      return false;
+    }
+  } Sayac;
+  F->rzGrafikEasyListView->viewport()->installEventFilter(&Sayac);
+  for (TBoyutIzleyici *T : {F->JvTracker1, F->JvTracker2}) {
+    T->setFocus();
+    for (const Qt::Key Tus : {Qt::Key_Right, Qt::Key_PageUp, Qt::Key_Left}) {
+      SCOPED_TRACE(T->Name().toStdString() + " " + std::to_string(int(Tus)));
+      const QSize Once = F->rzGrafikEasyListView->visualRect(Kutu(F, QStringLiteral("102"))).size();
+      Sayac.Boyama = 0;
+      QTest::keyClick(T, Tus);
+      Testing::Settle();
+      EXPECT_NE(F->rzGrafikEasyListView->visualRect(Kutu(F, QStringLiteral("102"))).size(), Once);
+      EXPECT_EQ(Sayac.Boyama, 1);
+    }
+  }
+  F->rzGrafikEasyListView->viewport()->removeEventFilter(&Sayac);
+}
+
 TEST_F(K_RezervasyonTesti, ADepartureTodayOfAnotherGuestOrAnotherRoomDoesNotMarkTheTile) {
   ASSERT_TRUE(GirisYap());
   const qint64 O1 = OdaEkle(QStringLiteral("301"));
