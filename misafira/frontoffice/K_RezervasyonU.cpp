@@ -755,7 +755,9 @@ void TK_RezervasyonF::KutuBoyutlari() {
   // The view lays its tiles out again at the new size and repaints them once that is done (a
   // paint asked for here as well would come first and make two).
   rzGrafikEasyListView->SetCellSize(QSize(JvTracker1->value(), JvTracker2->value()));
-  FBoyutBoyamasi = true;
+  // Only while the tiles are on the screen: a size changed behind the list page is painted
+  // when the tiles come back, perhaps long after, with the departures read again.
+  FBoyutBoyamasi = rzGrafikEasyListView->viewport()->isVisible();
   FKutuCizildi = false;
 }
 
@@ -772,6 +774,10 @@ bool TK_RezervasyonF::eventFilter(QObject *AObject, QEvent *AEvent) {
       if (!FBoyutBoyamasi)
         FCikislarGecerli = false;
       FKutuCizildi = false;
+      break;
+    case QEvent::Hide:
+      // Out of sight: the next paint, whenever it comes, reads the departures again.
+      FBoyutBoyamasi = false;
       break;
     case QEvent::MouseButtonPress: {
       auto *M = static_cast<QMouseEvent *>(AEvent);

@@ -34,6 +34,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -223,6 +224,53 @@ TEST_F(K_RezervasyonTesti, OnePaintOfAllTilesAsksTheDatabaseOnceAndSeesADepartur
            {QDate::currentDate(), Rezler.at(2)});
   EXPECT_EQ(KutuRengi(F, QStringLiteral("203")), Renk(0xB18FF4));
   EXPECT_EQ(KutuRengi(F, QStringLiteral("204")), Renk(0xFCE5B3));
+}
+
+// A tile size changed while the list page is in front is painted when the tiles come back,
+// perhaps long after: that paint reads the day's departures again, and shows one that another
+// desk made meanwhile.
+TEST_F(K_RezervasyonTesti, ATileSizeChangedBehindTheListPageShowsTheDeparturesOfWhenTheTilesComeBack) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O = OdaEkle(QStringLiteral("401"));
+  const qint64 R = Konaklama(-1, 2);
+  Satir(R, O, 1, QStringLiteral("Ali"), QStringLiteral("Kaya"), 1);
+  TK_RezervasyonF *F = RafAc();
+  ASSERT_TRUE(F);
+  EXPECT_EQ(KutuRengi(F, QStringLiteral("401")), Renk(0xFCE5B3));
+  auto *Sekmeler = F->PageControl1->findChild<QTabBar *>();
+  ASSERT_NE(Sekmeler, nullptr);
+  const auto Sekme = [&](TTabSheet *ASayfa) {
+    QTest::mouseClick(Sekmeler, Qt::LeftButton, {}, Sekmeler->tabRect(ASayfa->PageIndex()).center());
+    Testing::Settle();
+    ASSERT_EQ(F->PageControl1->ActivePage(), ASayfa);
+  };
+  Sekme(F->TabListe);
+  F->JvTracker2->setFocus();
+  QTest::keyClick(F->JvTracker2, Qt::Key_Right);
+  Testing::Settle();
+  Calistir(QStringLiteral("UPDATE REZERVASYON SET GIDIS_TARIHI = ? WHERE BLRZKODU = ?"), {QDate::currentDate(), R});
+  // The first paint of the tiles back on the screen, as the event loop makes it: the
+  // departures asked for by then.
+  struct TIlkBoyama : QObject {
+    TK_RezervasyonF *Form = nullptr;
+    int Sorgular = -1;
+    bool eventFilter(QObject *, QEvent *AEvent) override {
+      if (AEvent->type() == QEvent::Paint && Sorgular < 0)
+        QTimer::singleShot(0, this, [this] {
+          if (Sorgular < 0)
+            Sorgular = Form->BugunCikacakSorguSayisi();
+        });
+      return false;
+    }
+  } Izleyici;
+  Izleyici.Form = F;
+  const int Once = F->BugunCikacakSorguSayisi();
+  F->rzGrafikEasyListView->viewport()->installEventFilter(&Izleyici);
+  Sekme(F->TabGrafik);
+  ASSERT_TRUE(Testing::WaitFor([&] { return Izleyici.Sorgular >= 0; }));
+  F->rzGrafikEasyListView->viewport()->removeEventFilter(&Izleyici);
+  EXPECT_EQ(Izleyici.Sorgular, Once + 1);
+  EXPECT_EQ(KutuRengi(F, QStringLiteral("401")), Renk(0xB18FF4));
 }
 
 TEST_F(K_RezervasyonTesti, AfterEachChangeOfTheTileHeightEveryTileIsDrawnWholeAtItsNewSize) {
