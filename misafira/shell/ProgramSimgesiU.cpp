@@ -1,14 +1,12 @@
 #include "misafira/shell/ProgramSimgesiU.h"
 
-#include <QIconEngine>
+#include "platform/ui/DrawnIcon.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
-
-#include <memory>
-#include <optional>
 
 QImage ProgramSimgesiResmi(int ABoyut) {
   QImage I(ABoyut, ABoyut, QImage::Format_ARGB32_Premultiplied);
@@ -66,47 +64,4 @@ QImage ProgramSimgesiResmi(int ABoyut) {
   return I;
 }
 
-namespace {
-
-// The icon's sizes are drawn when something first asks the icon for a picture, a size or
-// its sizes (a desktop asks for them when the window is shown; the offscreen platform and
-// a window not yet shown never do): drawing the large ones takes Qt's painting threads.
-class TProgramSimgesiMotoru : public QIconEngine {
-public:
-  TProgramSimgesiMotoru() : FSimge(std::make_shared<std::optional<QIcon>>()) {}
-  void paint(QPainter *APainter, const QRect &ARect, QIcon::Mode AMode, QIcon::State AState) override {
-    Simge().paint(APainter, ARect, Qt::AlignCenter, AMode, AState);
-  }
-  QSize actualSize(const QSize &ASize, QIcon::Mode AMode, QIcon::State AState) override {
-    return Simge().actualSize(ASize, AMode, AState);
-  }
-  QPixmap pixmap(const QSize &ASize, QIcon::Mode AMode, QIcon::State AState) override {
-    return Simge().pixmap(ASize, AMode, AState);
-  }
-  QPixmap scaledPixmap(const QSize &ASize, QIcon::Mode AMode, QIcon::State AState, qreal AScale) override {
-    return Simge().pixmap(ASize / AScale, AScale, AMode, AState);
-  }
-  QList<QSize> availableSizes(QIcon::Mode AMode, QIcon::State AState) override {
-    return Simge().availableSizes(AMode, AState);
-  }
-  bool isNull() override { return false; }
-  QString key() const override { return QStringLiteral("ProgramSimgesi"); }
-  QIconEngine *clone() const override { return new TProgramSimgesiMotoru(*this); }
-
-private:
-  const QIcon &Simge() const {
-    if (!*FSimge) {
-      QIcon S;
-      for (const int Boyut : {16, 22, 24, 32, 48, 64, 128, 256})
-        S.addPixmap(QPixmap::fromImage(ProgramSimgesiResmi(Boyut)));
-      *FSimge = S;
-    }
-    return **FSimge;
-  }
-  // Shared by the engine's copies.
-  std::shared_ptr<std::optional<QIcon>> FSimge;
-};
-
-} // namespace
-
-QIcon ProgramSimgesi() { return QIcon(new TProgramSimgesiMotoru); }
+QIcon ProgramSimgesi() { return DrawnIcon(ProgramSimgesiResmi, {16, 22, 24, 32, 48, 64, 128, 256}); }

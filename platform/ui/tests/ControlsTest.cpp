@@ -5,6 +5,7 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DrawnIcon.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
@@ -452,6 +453,32 @@ TEST(ImageLists, AFillerMakesTheImagesOnceAtTheFirstUseWithoutChangeNotices) {
     EXPECT_EQ(Bildirim, Sonra + 1) << "a change after the fill is told";
     EXPECT_LE(Sonra, 1) << "the fill itself is not told";
   }
+}
+
+TEST(DrawnIcons, TheSizesAreDrawnOnceAtTheFirstQuestionAndAWindowShownOffscreenAsksNone) {
+  int Cizilen = 0;
+  const QIcon Simge = DrawnIcon(
+      [&](int ABoyut) {
+        ++Cizilen;
+        QImage I(ABoyut, ABoyut, QImage::Format_ARGB32_Premultiplied);
+        I.fill(ABoyut == 16 ? Qt::red : Qt::blue);
+        return I;
+      },
+      {16, 32});
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  F->setWindowIcon(Simge);
+  F->Show();
+  const QIcon Kopya = F->windowIcon();
+  EXPECT_FALSE(Kopya.isNull());
+  EXPECT_EQ(Cizilen, 0);
+  EXPECT_EQ(Kopya.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+  EXPECT_EQ(Cizilen, 2);
+  EXPECT_EQ(Simge.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+  // A size between them is the larger one made smaller.
+  const QPixmap Orta = Kopya.pixmap(24);
+  EXPECT_EQ(Orta.size(), QSize(24, 24));
+  EXPECT_EQ(Orta.toImage().pixelColor(12, 12), QColor(Qt::blue));
+  EXPECT_EQ(Cizilen, 2);
 }
 
 TEST(Actions, LinkedMenuItemsAndButtonsFollowTheActionAndRunIt) {
