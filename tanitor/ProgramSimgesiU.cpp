@@ -1,5 +1,7 @@
 #include "tanitor/ProgramSimgesiU.h"
 
+#include "platform/ui/DrawnIcon.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -60,11 +62,6 @@ QImage ProgramSimgesiResmi(int ABoyut) {
   return I;
 }
 
-QIcon ProgramSimgesi() {
-  QIcon S;
-  for (const int Boyut : {16, 22, 24, 32, 48, 64, 128, 256})
-    S.addPixmap(QPixmap::fromImage(ProgramSimgesiResmi(Boyut)));
-  return S;
-}
+QIcon ProgramSimgesi() { return DrawnIcon(ProgramSimgesiResmi, {16, 22, 24, 32, 48, 64, 128, 256}); }
 
 } // namespace Tanitor

@@ -8,7 +8,7 @@ namespace Tanitor {
 
 // The icon at one size (ABoyut x ABoyut pixels, transparent outside the rounded square).
 QImage ProgramSimgesiResmi(int ABoyut);
-// The icon in the sizes a desktop asks for (16 to 256 pixels).
+// The icon in the sizes a desktop asks for (16 to 256 pixels), drawn when first asked for.
 QIcon ProgramSimgesi();
 
 } // namespace Tanitor

@@ -1,5 +1,7 @@
 #include "misafira/shell/ProgramSimgesiU.h"
 
+#include "platform/ui/DrawnIcon.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,9 +64,4 @@ QImage ProgramSimgesiResmi(int ABoyut) {
   return I;
 }
 
-QIcon ProgramSimgesi() {
-  QIcon S;
-  for (const int Boyut : {16, 22, 24, 32, 48, 64, 128, 256})
-    S.addPixmap(QPixmap::fromImage(ProgramSimgesiResmi(Boyut)));
-  return S;
-}
+QIcon ProgramSimgesi() { return DrawnIcon(ProgramSimgesiResmi, {16, 22, 24, 32, 48, 64, 128, 256}); }

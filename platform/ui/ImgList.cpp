@@ -3,6 +3,7 @@
 TImageList::TImageList(TComponent *AOwner) : TComponent(AOwner) {}
 
 void TImageList::SetSize(int AWidth, int AHeight) {
+  Fill();
   if (AWidth == FWidth && AHeight == FHeight)
     return;
   FWidth = AWidth;
@@ -12,6 +13,7 @@ void TImageList::SetSize(int AWidth, int AHeight) {
 }
 
 int TImageList::Add(const QPixmap &AImage) {
+  Fill();
   FImages.append(AImage.isNull() || (AImage.width() == FWidth && AImage.height() == FHeight)
                      ? AImage
                      : AImage.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -44,13 +46,26 @@ void TImageList::Delete(int AIndex) {
 }
 
 void TImageList::Clear() {
+  Fill();
   if (FImages.isEmpty())
     return;
   FImages.clear();
   Changed();
 }
 
+void TImageList::RunFiller() {
+  const std::function<void(TImageList *)> F = std::move(FFiller);
+  FFiller = nullptr;
+  struct TFilling {
+    bool &Flag;
+    ~TFilling() { Flag = false; }
+  } Filling{FFilling = true};
+  F(this);
+}
+
 void TImageList::Changed() {
+  if (FFilling)
+    return;
   emit ImagesChanged();
   if (OnChange)
     OnChange(this);

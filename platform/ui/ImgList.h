@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPixmap>
 
+#include <functional>
+
 class TImageList : public QObject, public TComponent {
   Q_OBJECT
 public:
@@ -19,7 +21,10 @@ public:
   int Height() const { return FHeight; }
   // Changing the size empties the list, as the images no longer fit.
   void SetSize(int AWidth, int AHeight);
-  int Count() const { return static_cast<int>(FImages.size()); }
+  int Count() const {
+    Fill();
+    return static_cast<int>(FImages.size());
+  }
 
   // Adds an image scaled to the list's size; returns its index.
   int Add(const QPixmap &AImage);
@@ -31,6 +36,12 @@ public:
   void Delete(int AIndex);
   void Clear();
 
+  // The images are made when the list is first used: AFiller adds them once, the first time
+  // the list is read or changed (its size stays what was set before). Until then the list
+  // costs nothing; the fill fires no change notice, as the images count as there from the
+  // start.
+  void SetFiller(std::function<void(TImageList *)> AFiller) { FFiller = std::move(AFiller); }
+
   // Fired after every change of the images. OnChange is the one handler a form may set;
   // the controls that show the list's images (several may share one list) listen to the
   // ImagesChanged signal instead.
@@ -41,6 +52,13 @@ signals:
 
 private:
   void Changed();
+  void Fill() const {
+    if (FFiller)
+      const_cast<TImageList *>(this)->RunFiller();
+  }
+  void RunFiller();
+  std::function<void(TImageList *)> FFiller;
+  bool FFilling = false;
   int FWidth = 16, FHeight = 16;
   QList<QPixmap> FImages;
 };

@@ -144,16 +144,42 @@ void TMenuItem::Insert(int AIndex, TMenuItem *AItem) {
     throw EInvalidOperation(QStringLiteral("Menu inserted twice"));
   if (AIndex < 0 || AIndex > FItems.size())
     throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+  const bool HadMenu = HasMenu();
+  QAction *Old = HadMenu ? nullptr : FAction.get();
   FItems.insert(AIndex, AItem);
   AItem->FParent = this;
-  Changed();
+  // A menu below the item still to be filled is filled with this one's.
+  if (AItem->FTreeDirty)
+    for (const TMenuItem *I = this; I && !I->FTreeDirty; I = I->FParent)
+      I->FTreeDirty = true;
+  if (FMenu && !FDirty)
+    FMenu->insertAction(AIndex + 1 < FItems.size() ? FItems.at(AIndex + 1)->CurrentAction() : nullptr,
+                        AItem->CurrentAction());
+  if (!HadMenu)
+    ActionReplaced(Old);
+  if (!FParent && FMenuOwner)
+    FMenuOwner->MenuChanged();
 }
 
 void TMenuItem::Delete(int AIndex) {
   TMenuItem *I = Items(AIndex);
+  if (FMenu && !FDirty)
+    FMenu->removeAction(I->CurrentAction());
   FItems.removeAt(AIndex);
   I->FParent = nullptr;
-  Changed();
+  if (!HasMenu() && FMenu) {
+    // The sub-menu goes (its action leaves every menu with it); the item's own action
+    // takes its place.
+    QAction *Old = FMenu->menuAction();
+    if (FParent && FParent->FMenu && !FParent->FDirty)
+      FParent->FMenu->insertAction(Old, FAction.get());
+    FMenu.reset();
+    FDirty = false;
+    if (FParent && !FParent->FParent && FParent->FMenuOwner)
+      FParent->FMenuOwner->MenuChanged();
+  }
+  if (!FParent && FMenuOwner)
+    FMenuOwner->MenuChanged();
 }
 
 void TMenuItem::Remove(TMenuItem *AItem) {
@@ -211,7 +237,21 @@ void TMenuItem::SetChecked(bool AValue) {
   UpdateAction();
 }
 
-QAction *TMenuItem::QtAction() const { return FMenu && !FMenuOwner ? FMenu->menuAction() : FAction.get(); }
+QAction *TMenuItem::QtAction() const {
+  QAction *A = CurrentAction();
+  Flush();
+  return A;
+}
+
+QMenu *TMenuItem::QtMenu() const {
+  QMenu *M = HasMenu() ? EnsureMenu() : nullptr;
+  Flush();
+  return M;
+}
+
+QAction *TMenuItem::CurrentAction() const {
+  return HasMenu() && !FMenuOwner ? EnsureMenu()->menuAction() : FAction.get();
+}
 
 void TMenuItem::UpdateAction() {
   QString Text = FCaption;
@@ -235,30 +275,47 @@ void TMenuItem::UpdateAction() {
     FMenu->setTitle(FCaption);
 }
 
-void TMenuItem::EnsureMenu() {
-  if (FMenu)
-    return;
-  FMenu = std::make_unique<QMenu>();
-  UpdateAction();
-}
-
-void TMenuItem::RebuildMenu() {
-  if (FItems.isEmpty() && !FForceMenu) {
-    FMenu.reset();
-    return;
+QMenu *TMenuItem::EnsureMenu() const {
+  if (!FMenu) {
+    FMenu = std::make_unique<QMenu>();
+    // The menu is filled before it first shows.
+    QObject::connect(FMenu.get(), &QMenu::aboutToShow, FAction.get(), [this] { Flush(); });
+    const_cast<TMenuItem *>(this)->UpdateAction();
+    FDirty = true;
+    for (const TMenuItem *I = this; I && !I->FTreeDirty; I = I->FParent)
+      I->FTreeDirty = true;
   }
-  EnsureMenu();
-  FMenu->clear();
-  for (TMenuItem *I : FItems)
-    FMenu->addAction(I->QtAction());
+  return FMenu.get();
 }
 
-void TMenuItem::Changed() {
-  RebuildMenu();
-  if (FParent)
-    FParent->Changed();
-  else if (FMenuOwner)
-    FMenuOwner->MenuChanged();
+void TMenuItem::RebuildMenu() const {
+  FDirty = false;
+  QMenu *M = EnsureMenu();
+  M->clear();
+  for (TMenuItem *I : FItems)
+    M->addAction(I->CurrentAction());
+}
+
+void TMenuItem::Flush() const {
+  if (!FTreeDirty)
+    return;
+  if (FDirty && FMenu)
+    RebuildMenu();
+  // A sub-item's menu made by the rebuild is filled here too.
+  for (TMenuItem *I : FItems)
+    I->Flush();
+  FTreeDirty = false;
+}
+
+void TMenuItem::ActionReplaced(QAction *AOld) {
+  if (!FParent)
+    return;
+  if (FParent->FMenu && !FParent->FDirty) {
+    FParent->FMenu->insertAction(AOld, CurrentAction());
+    FParent->FMenu->removeAction(AOld);
+  }
+  if (!FParent->FParent && FParent->FMenuOwner)
+    FParent->FMenuOwner->MenuChanged();
 }
 
 void TMenuItem::SetAction(TAction *AAction) {
@@ -302,7 +359,6 @@ void TMenuItem::Click() {
 TMenu::TMenu(TComponent *AOwner) : QObject(nullptr), TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {
   FItems->FMenuOwner = this;
   FItems->FForceMenu = true;
-  FItems->RebuildMenu();
 }
 
 TMenu::~TMenu() {
@@ -350,7 +406,7 @@ void TMainMenu::MenuChanged() {
     return;
   FBar->clear();
   for (int I = 0; I < Items()->Count(); ++I)
-    FBar->addAction(Items()->Items(I)->QtAction());
+    FBar->addAction(CurrentAction(Items()->Items(I)));
 }
 
 TPopupMenu::TPopupMenu(TComponent *AOwner) : TMenu(AOwner) {}

@@ -93,8 +93,11 @@ public:
 
   // The Qt action that stands for the item in menus (the sub-menu's action when it has
   // sub-items), and the sub-menu (nullptr without sub-items, except for a menu's root).
+  // A Qt menu is made and filled when it is first asked for here or is about to show; one
+  // made follows every later change at once, by the one action added, removed or replaced
+  // (so a menu of n items costs n steps, however it grows).
   QAction *QtAction() const;
-  QMenu *QtMenu() const { return FMenu.get(); }
+  QMenu *QtMenu() const;
 
   TNotifyEvent OnClick;
 
@@ -103,9 +106,15 @@ private:
   int ShortCutInt() const { return FShortCut; }
   void SetShortCutInt(int A) { SetShortCut(static_cast<TShortCut>(A)); }
   void UpdateAction();
-  void RebuildMenu();
-  void EnsureMenu();
-  void Changed(); // the structure changed: rebuild up to the menu
+  bool HasMenu() const { return !FItems.isEmpty() || FForceMenu; }
+  // The action and the menu as they stand, without bringing the menus up to date.
+  QAction *CurrentAction() const;
+  QMenu *EnsureMenu() const;
+  void RebuildMenu() const;
+  // Brings the Qt menus of the item and of its sub-items up to date.
+  void Flush() const;
+  // The item's action in its parent's menu was AOld (its sub-menu came or went).
+  void ActionReplaced(QAction *AOld);
   void ActionChanged();
 
   QString FCaption;
@@ -120,7 +129,12 @@ private:
   TMenuItem *FParent = nullptr;
   TMenu *FMenuOwner = nullptr; // set on a menu's root item
   std::unique_ptr<QAction> FAction;
-  std::unique_ptr<QMenu> FMenu;
+  mutable std::unique_ptr<QMenu> FMenu;
+  // The Qt menu is made but not yet filled (FDirty); this item's or one below it is so
+  // (FTreeDirty, set on every item above such an item). A filled menu holds the current
+  // actions of the sub-items, in order.
+  mutable bool FDirty = false;
+  mutable bool FTreeDirty = false;
   TAction *FLinkedAction = nullptr;
   QMetaObject::Connection FActionLink;
   bool FForceMenu = false;
@@ -143,7 +157,10 @@ public:
 
 protected:
   friend class TMenuItem;
+  // The root's list of items changed, or the action of one of them.
   virtual void MenuChanged() {}
+  // The item's action as it stands (a menu bar's entry; its menu follows when it shows).
+  static QAction *CurrentAction(const TMenuItem *AItem) { return AItem->CurrentAction(); }
 
 private:
   std::unique_ptr<TMenuItem> FItems;

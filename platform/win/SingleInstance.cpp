@@ -1,8 +1,12 @@
 #include "platform/win/SingleInstance.h"
 
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,14 +28,20 @@ QString SafeName(const QString &AName) {
 } // namespace
 
 TNamedLock::TNamedLock(const QString &AName)
-    : FFileName(LockFolder() + QLatin1Char('/') + SafeName(AName) + QStringLiteral(".lock")),
-      FLock(std::make_unique<QLockFile>(FFileName)) {
-  // A lock file left by a process that no longer runs is stale at once.
-  FLock->setStaleLockTime(0);
-  FAcquired = FLock->tryLock(0);
+    : FFileName(LockFolder() + QLatin1Char('/') + SafeName(AName) + QStringLiteral(".lock")) {
+  // The system's lock goes with the process that holds it: a file left by one that no
+  // longer runs is nobody's. The file is never removed, so that every process locks the
+  // same one.
+  FFile = ::open(QFile::encodeName(FFileName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (FFile >= 0 && ::flock(FFile, LOCK_EX | LOCK_NB) == 0) {
+    FAcquired = true;
+  } else if (FFile >= 0) {
+    ::close(FFile);
+    FFile = -1;
+  }
 }
 
 TNamedLock::~TNamedLock() {
-  if (FAcquired)
-    FLock->unlock();
+  if (FFile >= 0)
+    ::close(FFile);
 }

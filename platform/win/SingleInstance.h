@@ -1,13 +1,9 @@
 #pragma once
 // A system-wide named lock that one running instance of a program holds (a named mutex
-// on Windows): a lock file in the user's runtime folder ($XDG_RUNTIME_DIR, else the
-// temporary folder). The lock ends with the process that holds it, also when that
-// process is killed: a lock whose process no longer runs is taken over.
+// on Windows): the system's lock on a file in the user's runtime folder ($XDG_RUNTIME_DIR,
+// else the temporary folder). The lock ends with the process that holds it, also when that
+// process is killed, and the file stays; taking it writes nothing to the disk.
 #include <QString>
-
-#include <memory>
-
-class QLockFile;
 
 class TNamedLock {
 public:
@@ -25,6 +21,6 @@ public:
 
 private:
   QString FFileName;
-  std::unique_ptr<QLockFile> FLock;
+  int FFile = -1; // open while the lock is held
   bool FAcquired = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DrawnIcon.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
@@ -16,6 +17,8 @@
 #include <QMouseEvent>
 #include <QMenuBar>
 #include <QTabBar>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace UiTest;
@@ -303,6 +306,179 @@ TEST(Menus, MainMenuShortCutsRunVisibleEnabledItemsAndShowTheirText) {
   Open->SetEnabled(false);
   QTest::keyClick(E, Qt::Key_F9, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_EQ(Runs, 1);
+}
+
+// The captions of a Qt menu's visible rows ("-" for a line).
+QStringList MenuRows(const QMenu *AMenu) {
+  QStringList R;
+  for (const QAction *A : AMenu->actions())
+    if (A->isVisible())
+      R << (A->isSeparator() ? QStringLiteral("-") : A->text());
+  return R;
+}
+
+TEST(Menus, AMenuMadeBeforeItOpensShowsItsItemsInOrderAndFollowsChangesWhileOpen) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto Item = [&](const char *ACaption) {
+    auto *I = new TMenuItem(F.get());
+    I->SetCaption(QString::fromUtf8(ACaption));
+    return I;
+  };
+  auto *MM = new TMainMenu(F.get());
+  TMenuItem *Dosya = Item("Dosya"), *Ac = Item("Aç"), *Kaydet = Item("Kaydet"), *Son = Item("Son Açılanlar"),
+            *Cikis = Item("Çıkış");
+  MM->Items()->Add(Dosya);
+  Dosya->Add(Ac);
+  Dosya->Add(Cikis);
+  // A sub-menu made on its own and put in the middle, an item put before it.
+  Son->Add(Item("bir.txt"));
+  Son->Add(Item("iki.txt"));
+  Dosya->Insert(1, Son);
+  Dosya->Insert(1, Kaydet);
+  // An item that got a sub-item and lost it again is a command again.
+  TMenuItem *Gecici = Item("geçici");
+  Ac->Add(Gecici);
+  delete Gecici;
+  TObject *Tiklanan = nullptr;
+  Ac->OnClick = [&](TObject *S) { Tiklanan = S; };
+  F->SetMenu(MM);
+  F->Show();
+
+  QMenuBar *Bar = F->MenuBar();
+  ASSERT_EQ(Bar->actions().size(), 1);
+  QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->actionGeometry(Bar->actions().at(0)).center());
+  QMenu *M = Bar->actions().at(0)->menu();
+  ASSERT_NE(M, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return M->isVisible(); }));
+  EXPECT_EQ(MenuRows(M), (QStringList{"Aç", "Kaydet", "Son Açılanlar", "Çıkış"}));
+  EXPECT_EQ(M->actions().at(0)->menu(), nullptr);
+  QMenu *Alt = M->actions().at(2)->menu();
+  ASSERT_NE(Alt, nullptr);
+  QTest::mouseClick(M, Qt::LeftButton, {}, M->actionGeometry(M->actions().at(2)).center());
+  ASSERT_TRUE(WaitFor([&] { return Alt->isVisible(); }));
+  EXPECT_EQ(MenuRows(Alt), (QStringList{"bir.txt", "iki.txt"}));
+
+  // Open menus follow at once: an item put first, a sub-item taken away, one hidden.
+  Dosya->Insert(0, Item("Yeni"));
+  Son->Delete(0);
+  Kaydet->SetVisible(false);
+  EXPECT_EQ(MenuRows(M), (QStringList{"Yeni", "Aç", "Son Açılanlar", "Çıkış"}));
+  EXPECT_EQ(MenuRows(Alt), QStringList{"iki.txt"});
+  // The last sub-item gone, "Son Açılanlar" is a row without a sub-menu.
+  delete Son->Items(0);
+  EXPECT_EQ(M->actions().at(3)->menu(), nullptr);
+  EXPECT_EQ(MenuRows(M), (QStringList{"Yeni", "Aç", "Son Açılanlar", "Çıkış"}));
+  QTest::mouseClick(M, Qt::LeftButton, {}, M->actionGeometry(M->actions().at(1)).center());
+  EXPECT_EQ(Tiklanan, Ac);
+}
+
+// Each item's action goes into a Qt menu a bounded number of times, however the menu grows
+// (every added item rebuilt the menus up to the bar before: a menu of n items took n² steps).
+TEST(Menus, AThousandItemsGoIntoTheQtMenusOnceEach) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *MM = new TMainMenu(F.get());
+  F->SetMenu(MM);
+  F->Show();
+  struct TSayac : QObject {
+    int Eklenen = 0;
+    bool eventFilter(QObject *O, QEvent *E) override {
+      if (E->type() == QEvent::ActionAdded && (qobject_cast<QMenu *>(O) || qobject_cast<QMenuBar *>(O)))
+        ++Eklenen;
+      return false;
+    }
+  } Sayac;
+  qApp->installEventFilter(&Sayac);
+  int Ogeler = 0;
+  auto Ekle = [&](TMenuItem *AParent) {
+    auto *I = new TMenuItem(F.get());
+    I->SetCaption(QStringLiteral("Öğe %1").arg(++Ogeler));
+    AParent->Add(I);
+    return I;
+  };
+  for (int A = 0; A < 10; ++A) {
+    TMenuItem *Ust = Ekle(MM->Items());
+    for (int B = 0; B < 10; ++B) {
+      TMenuItem *Orta = Ekle(Ust);
+      for (int C = 0; C < 9; ++C)
+        Ekle(Orta);
+    }
+  }
+  // Every menu made and filled, as the user opening each would.
+  std::function<void(TMenuItem *)> Ac = [&](TMenuItem *I) {
+    if (QMenu *M = I->QtMenu()) {
+      EXPECT_EQ(M->actions().size(), I->Count());
+      for (int K = 0; K < I->Count(); ++K)
+        Ac(I->Items(K));
+    }
+  };
+  Ac(MM->Items());
+  qApp->removeEventFilter(&Sayac);
+  EXPECT_EQ(Ogeler, 1010);
+  EXPECT_LE(Sayac.Eklenen, 2 * Ogeler) << "added " << Sayac.Eklenen << " times";
+  EXPECT_EQ(F->MenuBar()->actions().size(), 10);
+}
+
+TEST(ImageLists, AFillerMakesTheImagesOnceAtTheFirstUseWithoutChangeNotices) {
+  QPixmap Kirmizi(16, 16), Mavi(16, 16);
+  Kirmizi.fill(Qt::red);
+  Mavi.fill(Qt::blue);
+  const struct {
+    const char *Ilk; // the first use
+    std::function<void(TImageList &)> Kullan;
+  } Durumlar[] = {
+      {"Count", [](TImageList &L) { EXPECT_EQ(L.Count(), 2); }},
+      {"GetBitmap", [](TImageList &L) { EXPECT_EQ(L.GetBitmap(1).toImage().pixelColor(0, 0), QColor(Qt::blue)); }},
+      {"GetIcon", [](TImageList &L) { EXPECT_FALSE(L.GetIcon(0).isNull()); }},
+      {"Add", [&](TImageList &L) { EXPECT_EQ(L.Add(Kirmizi), 2); }},
+      {"Replace", [&](TImageList &L) { L.Replace(0, Mavi); }},
+      {"Delete", [](TImageList &L) { L.Delete(0); }},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ilk);
+    TImageList L;
+    int Dolum = 0, Bildirim = 0;
+    QObject::connect(&L, &TImageList::ImagesChanged, [&] { ++Bildirim; });
+    L.SetFiller([&](TImageList *A) {
+      ++Dolum;
+      A->Add(Kirmizi);
+      A->Add(Mavi);
+    });
+    EXPECT_EQ(Dolum, 0);
+    D.Kullan(L);
+    EXPECT_EQ(Dolum, 1);
+    const int Sonra = Bildirim;
+    L.Count();
+    L.Add(Mavi);
+    EXPECT_EQ(Dolum, 1);
+    EXPECT_EQ(Bildirim, Sonra + 1) << "a change after the fill is told";
+    EXPECT_LE(Sonra, 1) << "the fill itself is not told";
+  }
+}
+
+TEST(DrawnIcons, TheSizesAreDrawnOnceAtTheFirstQuestionAndAWindowShownOffscreenAsksNone) {
+  int Cizilen = 0;
+  const QIcon Simge = DrawnIcon(
+      [&](int ABoyut) {
+        ++Cizilen;
+        QImage I(ABoyut, ABoyut, QImage::Format_ARGB32_Premultiplied);
+        I.fill(ABoyut == 16 ? Qt::red : Qt::blue);
+        return I;
+      },
+      {16, 32});
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  F->setWindowIcon(Simge);
+  F->Show();
+  const QIcon Kopya = F->windowIcon();
+  EXPECT_FALSE(Kopya.isNull());
+  EXPECT_EQ(Cizilen, 0);
+  EXPECT_EQ(Kopya.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+  EXPECT_EQ(Cizilen, 2);
+  EXPECT_EQ(Simge.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+  // A size between them is the larger one made smaller.
+  const QPixmap Orta = Kopya.pixmap(24);
+  EXPECT_EQ(Orta.size(), QSize(24, 24));
+  EXPECT_EQ(Orta.toImage().pixelColor(12, 12), QColor(Qt::blue));
+  EXPECT_EQ(Cizilen, 2);
 }
 
 TEST(Actions, LinkedMenuItemsAndButtonsFollowTheActionAndRunIt) {
