@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace ProgramResimleri {
 
@@ -482,10 +483,22 @@ void Yukle(TImageList *AListe16, TImageList *AListe32, TMainMenu *AMenu) {
   AListe16->SetSize(16, 16);
   for (int I = 0; I < 22; ++I)
     AListe16->Add(Bos16);
+  // Each picture is drawn when a form first shows it; pictures of one shape and colour
+  // are drawn once for all their places.
+  auto Cizilen = std::make_shared<QHash<quint64, QPixmap>>();
+  auto Cizen = [Cizilen](TSekil ASekil, const QColor &ARenk, int ABoyut) -> TImageList::TImageMaker {
+    return [Cizilen, ASekil, ARenk, ABoyut] {
+      const quint64 Anahtar = quint64(ASekil) << 40 | quint64(ABoyut) << 32 | ARenk.rgba();
+      auto It = Cizilen->constFind(Anahtar);
+      if (It == Cizilen->cend())
+        It = Cizilen->insert(Anahtar, Resim(ASekil, ARenk, ABoyut));
+      return *It;
+    };
+  };
   for (int I : {0, 20})
-    AListe16->Replace(I, Resim(rsKlasor, QColor(), 16));
+    AListe16->Replace(I, Cizen(rsKlasor, QColor(), 16));
   for (int I : {1, 21})
-    AListe16->Replace(I, Resim(rsKlasorAcik, QColor(), 16));
+    AListe16->Replace(I, Cizen(rsKlasorAcik, QColor(), 16));
   // 32 pixels: the fixed pictures, then the menu's items from KomutResimleriBasi on.
   QList<std::pair<TMenuItem *, QColor>> Ogeler;
   if (AMenu) {
@@ -518,18 +531,12 @@ void Yukle(TImageList *AListe16, TImageList *AListe32, TMainMenu *AMenu) {
                   {112, rsYildiz, Gri},      {142, rsBelge, Gri},         {143, rsSaat, Gri},
                   {144, rsHesapMakinesi, Gri}, {145, rsDil, Gri},         {ResimsizKomut, rsBelge, Gri}};
   for (const auto &S : Sabitler)
-    AListe32->Replace(S.Yer, Resim(S.Sekil, S.Renk, 32));
-  // Items of one menu share their pictogram often: each picture is drawn once.
-  QHash<std::pair<int, QRgb>, QPixmap> Cizilen;
+    AListe32->Replace(S.Yer, Cizen(S.Sekil, S.Renk, 32));
   int Yer = KomutResimleriBasi;
   for (const auto &[M, Renk] : Ogeler) {
     // An item not listed: a folder for a menu of its own, a document for a command.
     const TSekil Sekil = KomutSekilleri().value(M->Name(), M->Count() > 0 ? rsKlasor : rsBelge);
-    const std::pair<int, QRgb> Anahtar{int(Sekil), Renk.rgba()};
-    auto It = Cizilen.constFind(Anahtar);
-    if (It == Cizilen.cend())
-      It = Cizilen.insert(Anahtar, Resim(Sekil, Renk, 32));
-    AListe32->Replace(Yer, *It);
+    AListe32->Replace(Yer, Cizen(Sekil, Renk, 32));
     M->SetImageIndex(Yer++);
   }
   if (AMenu)

@@ -1,6 +1,8 @@
 #pragma once
 // The image list: images of one size, addressed by index, shared by menus, tool bars,
-// navigators and buttons.
+// navigators and buttons. A picture may be given as the routine that draws it: it is drawn
+// (and scaled to the list's size) when it is first asked for, so that a list of hundreds
+// of pictures draws only those that come on the screen.
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
 
@@ -8,6 +10,8 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+
+#include <functional>
 
 class TImageList : public QObject, public TComponent {
   Q_OBJECT
@@ -28,6 +32,9 @@ public:
   QIcon GetIcon(int AIndex) const;
   QPixmap GetBitmap(int AIndex) const;
   void Replace(int AIndex, const QPixmap &AImage);
+  // The picture at AIndex becomes what AMaker draws, drawn at its first GetBitmap or GetIcon.
+  using TImageMaker = std::function<QPixmap()>;
+  void Replace(int AIndex, TImageMaker AMaker);
   void Delete(int AIndex);
   void Clear();
 
@@ -41,6 +48,11 @@ signals:
 
 private:
   void Changed();
+  QPixmap Fitted(const QPixmap &AImage) const;
+  // The picture at AIndex, drawn first when its maker waits.
+  const QPixmap &Image(int AIndex) const;
   int FWidth = 16, FHeight = 16;
-  QList<QPixmap> FImages;
+  // The pictures, and beside each the routine that still has to draw it (empty when drawn).
+  mutable QList<QPixmap> FImages;
+  mutable QList<TImageMaker> FMakers;
 };
