@@ -1,10 +1,13 @@
 #include "misafira/shell/ProgramSimgesiU.h"
 
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
+
+#include <memory>
 
 QImage ProgramSimgesiResmi(int ABoyut) {
   QImage I(ABoyut, ABoyut, QImage::Format_ARGB32_Premultiplied);
@@ -62,9 +65,52 @@ QImage ProgramSimgesiResmi(int ABoyut) {
   return I;
 }
 
-QIcon ProgramSimgesi() {
-  QIcon S;
-  for (const int Boyut : {16, 22, 24, 32, 48, 64, 128, 256})
-    S.addPixmap(QPixmap::fromImage(ProgramSimgesiResmi(Boyut)));
-  return S;
-}
+namespace {
+
+constexpr int Boyutlar[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The icon's engine: its sizes are drawn when a window, the tray or the desktop first asks
+// for a picture of it (a window on a screen without a window manager never does), then
+// it answers as the icon of all the drawn sizes.
+class TSimgeMotoru : public QIconEngine {
+public:
+  TSimgeMotoru() = default;
+  TSimgeMotoru(const TSimgeMotoru &AOther) : QIconEngine(AOther), FSimge(AOther.FSimge) {}
+  QIconEngine *clone() const override { return new TSimgeMotoru(*this); }
+  QString key() const override { return QStringLiteral("TSimgeMotoru"); }
+  bool isNull() override { return false; }
+  QList<QSize> availableSizes(QIcon::Mode AMode, QIcon::State AState) override {
+    if (AMode != QIcon::Normal || AState != QIcon::Off)
+      return Simge().availableSizes(AMode, AState);
+    QList<QSize> L;
+    for (const int B : Boyutlar)
+      L << QSize(B, B);
+    return L;
+  }
+  QSize actualSize(const QSize &ASize, QIcon::Mode AMode, QIcon::State AState) override {
+    return Simge().actualSize(ASize, AMode, AState);
+  }
+  QPixmap pixmap(const QSize &ASize, QIcon::Mode AMode, QIcon::State AState) override {
+    return Simge().pixmap(ASize, 1.0, AMode, AState);
+  }
+  QPixmap scaledPixmap(const QSize &ASize, QIcon::Mode AMode, QIcon::State AState, qreal AScale) override {
+    return Simge().pixmap(ASize / AScale, AScale, AMode, AState);
+  }
+  void paint(QPainter *APainter, const QRect &ARect, QIcon::Mode AMode, QIcon::State AState) override {
+    Simge().paint(APainter, ARect, Qt::AlignCenter, AMode, AState);
+  }
+
+private:
+  // The icon of all the sizes, drawn at the first call (and shared by the copies).
+  QIcon &Simge() {
+    if (FSimge->isNull())
+      for (const int B : Boyutlar)
+        FSimge->addPixmap(QPixmap::fromImage(ProgramSimgesiResmi(B)));
+    return *FSimge;
+  }
+  std::shared_ptr<QIcon> FSimge = std::make_shared<QIcon>();
+};
+
+} // namespace
+
+QIcon ProgramSimgesi() { return QIcon(new TSimgeMotoru); }

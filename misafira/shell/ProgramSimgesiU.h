@@ -6,5 +6,6 @@
 
 // The icon at one size (ABoyut x ABoyut pixels, transparent outside the rounded card).
 QImage ProgramSimgesiResmi(int ABoyut);
-// The icon in the sizes a desktop asks for (16 to 256 pixels).
+// The icon in the sizes a desktop asks for (16 to 256 pixels), drawn when a picture of it
+// is first asked for.
 QIcon ProgramSimgesi();
