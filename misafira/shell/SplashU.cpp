@@ -137,6 +137,7 @@ void TSplashF::FormDestroy(TObject *) {
 }
 
 void TSplashF::paintEvent(QPaintEvent *) {
+  FPainted = true;
   QPainter P(this);
   P.setCompositionMode(QPainter::CompositionMode_Source);
   P.drawImage(0, 0, FPremultiplied);

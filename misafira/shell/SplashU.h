@@ -24,6 +24,8 @@ public:
 
   // The picture with its colours multiplied by its alpha (what the window draws).
   const QImage &Premultiplied() const { return FPremultiplied; }
+  // The window has been painted since it was created.
+  bool Painted() const { return FPainted; }
   // The text window (nullptr before the show and after the destroy).
   QWidget *TextWindow() const { return FTextWindow; }
   // The program's own picture: 750 x 637, transparent outside the rounded card.
@@ -45,6 +47,7 @@ protected:
 private:
   QImage FPremultiplied;
   QPointer<QWidget> FTextWindow;
+  bool FPainted = false;
 };
 
 extern TSplashF *SplashF;

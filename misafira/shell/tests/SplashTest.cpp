@@ -32,6 +32,31 @@ TEST(SplashPrepared, TheResourceHoldsThePixelsTheWindowUsedToMakeAtTheStart) {
   delete S;
 }
 
+// A splash shown on a screen that draws a window as it shows is painted once, and says so
+// (the main block then does not paint it again).
+TEST(SplashPrepared, AShownSplashIsPaintedOnce) {
+  auto *S = CreateForm<TSplashF>(Application);
+  int Boyama = 0;
+  struct TSayac : QObject {
+    int &N;
+    explicit TSayac(int &AN) : N(AN) {}
+    bool eventFilter(QObject *, QEvent *E) override {
+      N += E->type() == QEvent::Paint;
+      return false;
+    }
+  } Sayac(Boyama);
+  S->installEventFilter(&Sayac);
+  EXPECT_FALSE(S->Painted());
+  S->Show();
+  if (!S->Painted())
+    S->repaint();
+  Testing::Settle();
+  EXPECT_TRUE(S->Painted());
+  EXPECT_EQ(Boyama, 1);
+  S->removeEventFilter(&Sayac);
+  delete S;
+}
+
 // The window draws the picture where the program's data holds it (no copy at the start),
 // and the text window shows on its transparent ground the text picture, pixel for pixel.
 TEST(SplashPrepared, ThePictureIsReadInPlaceAndTheTextWindowShowsTheTextPicture) {
