@@ -174,9 +174,11 @@ void TDkFrameImage::paintEvent(QPaintEvent *AEvent) {
 }
 
 QImage TDkFrameImage::GetBitmap(int AWidth, int AHeight) {
-  // 1. The background over the whole picture.
+  // 1. The background over the whole picture (the window's colour under it only where it
+  // may let it through).
   QImage B(std::max(AWidth, 1), std::max(AHeight, 1), QImage::Format_RGB32);
-  B.fill(palette().color(QPalette::Window));
+  if (FBackground.isNull() || FBackground.hasAlphaChannel())
+    B.fill(palette().color(QPalette::Window));
   if (!FBackground.isNull()) {
     QPainter P(&B);
     P.drawImage(QRect(0, 0, B.width(), B.height()), FBackground);

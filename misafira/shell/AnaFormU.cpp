@@ -228,9 +228,9 @@ QString IlkParametre() {
 }
 
 // The desktop picture behind the MDI children: the program's own night-blue gradient with
-// a soft light at the top right.
+// a soft light at the top right, opaque (the desktop composes it with nothing under it).
 QImage MasaustuResmi() {
-  QImage I(1024, 768, QImage::Format_ARGB32_Premultiplied);
+  QImage I(1024, 768, QImage::Format_RGB32);
   QPainter P(&I);
   QLinearGradient G(0, 0, 0, I.height());
   G.setColorAt(0, QColor(0x3E, 0x45, 0x6C));

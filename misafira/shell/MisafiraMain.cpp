@@ -120,7 +120,10 @@ int MisafiraMain(int argc, char **argv) {
   SplashF = CreateForm<TSplashF>(&App);
   if (!(Arg.size() > 1 && Arg.at(1).toLower() == QStringLiteral("-sp"))) {
     SplashF->Show();
-    SplashF->repaint();
+    // A screen that draws a window as it shows (the offscreen one) has painted it already:
+    // it is painted once.
+    if (!SplashF->Painted())
+      SplashF->repaint();
     QCoreApplication::processEvents();
   }
   // 4. The data module, then the main form.

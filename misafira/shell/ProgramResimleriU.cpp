@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace ProgramResimleri {
 
@@ -476,75 +477,70 @@ void Yukle(TImageList *AListe16, TImageList *AListe32, TMainMenu *AMenu) {
   if (!AListe16 || !AListe32)
     return;
   const QColor Gri(0x4F, 0x6D, 0x8F), Yesil(0x2E, 0x9E, 0x5B), Kirmizi(0xC0, 0x39, 0x2B);
-  // The items get their indexes now; the pictures are drawn when a list is first used (the
-  // sign-in shows none of them).
-  struct TOge {
-    TSekil Sekil;
-    QColor Renk;
+  // 16 pixels: the folders of the menu page's groups and of the shortcut bar's tree.
+  QPixmap Bos16(16, 16);
+  Bos16.fill(Qt::transparent);
+  AListe16->SetSize(16, 16);
+  for (int I = 0; I < 22; ++I)
+    AListe16->Add(Bos16);
+  // Each picture is drawn when a form first shows it; pictures of one shape and colour
+  // are drawn once for all their places.
+  auto Cizilen = std::make_shared<QHash<quint64, QPixmap>>();
+  auto Cizen = [Cizilen](TSekil ASekil, const QColor &ARenk, int ABoyut) -> TImageList::TImageMaker {
+    return [Cizilen, ASekil, ARenk, ABoyut] {
+      const quint64 Anahtar = quint64(ASekil) << 40 | quint64(ABoyut) << 32 | ARenk.rgba();
+      auto It = Cizilen->constFind(Anahtar);
+      if (It == Cizilen->cend())
+        It = Cizilen->insert(Anahtar, Resim(ASekil, ARenk, ABoyut));
+      return *It;
+    };
   };
-  QList<TOge> Ogeler;
+  for (int I : {0, 20})
+    AListe16->Replace(I, Cizen(rsKlasor, QColor(), 16));
+  for (int I : {1, 21})
+    AListe16->Replace(I, Cizen(rsKlasorAcik, QColor(), 16));
+  // 32 pixels: the fixed pictures, then the menu's items from KomutResimleriBasi on.
+  QList<std::pair<TMenuItem *, QColor>> Ogeler;
   if (AMenu) {
     TMenuItem *Kok = AMenu->Items();
-    int Yer = KomutResimleriBasi;
     for (int I = 0; I < Kok->Count(); ++I) {
       TMenuItem *Ust = Kok->Items(I);
       const QColor Renk = MenuRenkleri().value(Ust->Name(), Gri);
       std::function<void(TMenuItem *)> Gez = [&](TMenuItem *M) {
         if (M->IsLine())
           return;
-        // An item not listed: a folder for a menu of its own, a document for a command.
-        Ogeler.append({KomutSekilleri().value(M->Name(), M->Count() > 0 ? rsKlasor : rsBelge), Renk});
-        M->SetImageIndex(Yer++);
+        Ogeler.append({M, Renk});
         for (int K = 0; K < M->Count(); ++K)
           Gez(M->Items(K));
       };
       Gez(Ust);
     }
-    AMenu->SetImages(AListe32);
   }
-  // 16 pixels: the folders of the menu page's groups and of the shortcut bar's tree.
-  AListe16->Clear();
-  AListe16->SetSize(16, 16);
-  AListe16->SetFiller([](TImageList *AListe) {
-    QPixmap Bos16(16, 16);
-    Bos16.fill(Qt::transparent);
-    for (int I = 0; I < 22; ++I)
-      AListe->Add(Bos16);
-    for (int I : {0, 20})
-      AListe->Replace(I, Resim(rsKlasor, QColor(), 16));
-    for (int I : {1, 21})
-      AListe->Replace(I, Resim(rsKlasorAcik, QColor(), 16));
-  });
-  // 32 pixels: the fixed pictures, then the menu's items from KomutResimleriBasi on.
-  AListe32->Clear();
+  QPixmap Bos32(32, 32);
+  Bos32.fill(Qt::transparent);
   AListe32->SetSize(32, 32);
-  AListe32->SetFiller([Ogeler, Gri, Yesil, Kirmizi](TImageList *AListe) {
-    QPixmap Bos32(32, 32);
-    Bos32.fill(Qt::transparent);
-    const int Toplam = std::max<int>(ResimsizKomut + 1, KomutResimleriBasi + int(Ogeler.size()));
-    for (int I = 0; I < Toplam; ++I)
-      AListe->Add(Bos32);
-    const struct {
-      int Yer;
-      TSekil Sekil;
-      QColor Renk;
-    } Sabitler[] = {{0, rsKapat, Kirmizi},     {2, rsYildiz, Gri},          {3, rsTamam, Yesil},
-                    {4, rsIptal, Kirmizi},     {72, rsKlasor, QColor()},    {83, rsVeritabani, Gri},
-                    {112, rsYildiz, Gri},      {142, rsBelge, Gri},         {143, rsSaat, Gri},
-                    {144, rsHesapMakinesi, Gri}, {145, rsDil, Gri},         {ResimsizKomut, rsBelge, Gri}};
-    for (const auto &S : Sabitler)
-      AListe->Replace(S.Yer, Resim(S.Sekil, S.Renk, 32));
-    // Items of one menu share their pictogram often: each picture is drawn once.
-    QHash<std::pair<int, QRgb>, QPixmap> Cizilen;
-    int Yer = KomutResimleriBasi;
-    for (const TOge &O : Ogeler) {
-      const std::pair<int, QRgb> Anahtar{int(O.Sekil), O.Renk.rgba()};
-      auto It = Cizilen.constFind(Anahtar);
-      if (It == Cizilen.cend())
-        It = Cizilen.insert(Anahtar, Resim(O.Sekil, O.Renk, 32));
-      AListe->Replace(Yer++, *It);
-    }
-  });
+  const int Toplam = std::max<int>(ResimsizKomut + 1, KomutResimleriBasi + int(Ogeler.size()));
+  for (int I = 0; I < Toplam; ++I)
+    AListe32->Add(Bos32);
+  const struct {
+    int Yer;
+    TSekil Sekil;
+    QColor Renk;
+  } Sabitler[] = {{0, rsKapat, Kirmizi},     {2, rsYildiz, Gri},          {3, rsTamam, Yesil},
+                  {4, rsIptal, Kirmizi},     {72, rsKlasor, QColor()},    {83, rsVeritabani, Gri},
+                  {112, rsYildiz, Gri},      {142, rsBelge, Gri},         {143, rsSaat, Gri},
+                  {144, rsHesapMakinesi, Gri}, {145, rsDil, Gri},         {ResimsizKomut, rsBelge, Gri}};
+  for (const auto &S : Sabitler)
+    AListe32->Replace(S.Yer, Cizen(S.Sekil, S.Renk, 32));
+  int Yer = KomutResimleriBasi;
+  for (const auto &[M, Renk] : Ogeler) {
+    // An item not listed: a folder for a menu of its own, a document for a command.
+    const TSekil Sekil = KomutSekilleri().value(M->Name(), M->Count() > 0 ? rsKlasor : rsBelge);
+    AListe32->Replace(Yer, Cizen(Sekil, Renk, 32));
+    M->SetImageIndex(Yer++);
+  }
+  if (AMenu)
+    AMenu->SetImages(AListe32);
 }
 
 } // namespace ProgramResimleri

@@ -66,8 +66,8 @@ constexpr int KomutResimleriBasi = 200;
 constexpr int ResimsizKomut = 602;
 
 // Fills the main form's two lists (sizes set, every earlier picture gone) and gives every
-// item of the menu but its lines its picture: the indexes at once, the pictures when a
-// list is first used.
+// item of the menu but its lines its picture. The pictures are drawn when they are first
+// asked for (the desktop menu, the shortcut bar or a form shows them), not here.
 void Yukle(TImageList *AListe16, TImageList *AListe32, TMainMenu *AMenu);
 
 } // namespace ProgramResimleri

@@ -9,31 +9,57 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QResource>
 #include <QScreen>
 
 TSplashF *SplashF = nullptr;
 
 namespace {
 
-// The window that carries the two text lines above the picture.
+// The two text lines on a transparent ground of ASize: name and version, each centred,
+// drawn in black 2 pixels to the right and below, then in white.
+void YaziCiz(QPainter &P, const QSize &ASize, const QString &AName, const QString &AVersion) {
+  P.setRenderHint(QPainter::TextAntialiasing);
+  P.setRenderHint(QPainter::Antialiasing);
+  auto Satir = [&](const QString &AText, int APointSize, bool ABold, int AY) {
+    QFont F(QStringLiteral("Tahoma"), APointSize);
+    F.setBold(ABold);
+    P.setFont(F);
+    const QFontMetrics M(F);
+    const int X = (ASize.width() - M.horizontalAdvance(AText)) / 2;
+    // The line's top at AY (as a text drawn from its top-left corner).
+    P.setPen(QColor(0, 0, 0, 255));
+    P.drawText(X + 2, AY + 2 + M.ascent(), AText);
+    P.setPen(QColor(255, 255, 255, 255));
+    P.drawText(X, AY + M.ascent(), AText);
+  };
+  Satir(AName, 24, true, 430);
+  Satir(AVersion, 12, false, 470);
+}
+
+// The window that carries the two text lines above the picture. It draws them on its
+// own transparent ground at each paint, and keeps no picture of its size.
 class TSplashYaziPenceresi : public QWidget {
 public:
-  explicit TSplashYaziPenceresi(const QImage &AImage)
-      : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), FImage(AImage) {
+  TSplashYaziPenceresi(const QSize &ASize, const QString &AName, const QString &AVersion)
+      : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), FName(AName),
+        FVersion(AVersion) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    resize(AImage.size());
+    resize(ASize);
   }
 
 protected:
   void paintEvent(QPaintEvent *) override {
     QPainter P(this);
     P.setCompositionMode(QPainter::CompositionMode_Source);
-    P.drawImage(0, 0, FImage);
+    P.fillRect(rect(), Qt::transparent);
+    P.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    YaziCiz(P, size(), FName, FVersion);
   }
 
 private:
-  QImage FImage;
+  QString FName, FVersion;
 };
 
 QPoint EkranOrtasi(const QSize &ASize) {
@@ -85,22 +111,7 @@ QImage TSplashF::YaziResmi(const QSize &ASize, const QString &AName, const QStri
   QImage I(ASize, QImage::Format_ARGB32_Premultiplied);
   I.fill(Qt::transparent);
   QPainter P(&I);
-  P.setRenderHint(QPainter::TextAntialiasing);
-  P.setRenderHint(QPainter::Antialiasing);
-  auto Satir = [&](const QString &AText, int APointSize, bool ABold, int AY) {
-    QFont F(QStringLiteral("Tahoma"), APointSize);
-    F.setBold(ABold);
-    P.setFont(F);
-    const QFontMetrics M(F);
-    const int X = (ASize.width() - M.horizontalAdvance(AText)) / 2;
-    // The line's top at AY (as a text drawn from its top-left corner).
-    P.setPen(QColor(0, 0, 0, 255));
-    P.drawText(X + 2, AY + 2 + M.ascent(), AText);
-    P.setPen(QColor(255, 255, 255, 255));
-    P.drawText(X, AY + M.ascent(), AText);
-  };
-  Satir(AName, 24, true, 430);
-  Satir(AVersion, 12, false, 470);
+  YaziCiz(P, ASize, AName, AVersion);
   return I;
 }
 
@@ -111,7 +122,7 @@ void TSplashF::FormShow(TObject *) {
   update();
   // 3. The text window over it.
   if (!FTextWindow) {
-    auto *W = new TSplashYaziPenceresi(YaziResmi(size(), ProgramAdi(), ProgramSurumu()));
+    auto *W = new TSplashYaziPenceresi(size(), ProgramAdi(), ProgramSurumu());
     W->setObjectName(QStringLiteral("SplashYazi"));
     FTextWindow = W;
   }
@@ -126,6 +137,7 @@ void TSplashF::FormDestroy(TObject *) {
 }
 
 void TSplashF::paintEvent(QPaintEvent *) {
+  FPainted = true;
   QPainter P(this);
   P.setCompositionMode(QPainter::CompositionMode_Source);
   P.drawImage(0, 0, FPremultiplied);
@@ -135,8 +147,17 @@ QImage TSplashF::SplashResmi() { return SplashResim::Ciz(); }
 
 QImage TSplashF::HazirResim() {
   Q_INIT_RESOURCE(SplashResmi);
+  const QString Ad = QStringLiteral(":/misafira/shell/SplashResmi.argb32pm");
+  constexpr qsizetype Satir = SplashResim::Genislik * 4;
+  // The resource's own bytes (in the program's read-only data) when they lie as a picture
+  // needs them: the picture is read from there, never copied.
+  const QResource R(Ad);
+  if (R.isValid() && R.compressionAlgorithm() == QResource::NoCompression &&
+      R.size() == Satir * SplashResim::Yukseklik && reinterpret_cast<quintptr>(R.data()) % alignof(QRgb) == 0)
+    return QImage(R.data(), SplashResim::Genislik, SplashResim::Yukseklik, Satir,
+                  QImage::Format_ARGB32_Premultiplied);
   QImage I(SplashResim::Genislik, SplashResim::Yukseklik, QImage::Format_ARGB32_Premultiplied);
-  QFile F(QStringLiteral(":/misafira/shell/SplashResmi.argb32pm"));
+  QFile F(Ad);
   if (!F.open(QIODevice::ReadOnly) || F.size() != I.sizeInBytes() ||
       F.read(reinterpret_cast<char *>(I.bits()), I.sizeInBytes()) != I.sizeInBytes())
     I.fill(Qt::transparent);

@@ -24,17 +24,21 @@ public:
 
   // The picture with its colours multiplied by its alpha (what the window draws).
   const QImage &Premultiplied() const { return FPremultiplied; }
+  // The window has been painted since it was created.
+  bool Painted() const { return FPainted; }
   // The text window (nullptr before the show and after the destroy).
   QWidget *TextWindow() const { return FTextWindow; }
   // The program's own picture: 750 x 637, transparent outside the rounded card.
   static QImage SplashResmi();
   // The picture as the window draws it (premultiplied, then through AlfaCarp), prepared
-  // by the build as a resource (transparent when the resource is missing).
+  // by the build as a resource and read where the program's data holds it (transparent
+  // when the resource is missing).
   static QImage HazirResim();
   // Straight alpha to premultiplied through the table t[i][j] = i * j div 255.
   static QImage AlfaCarp(const QImage &AImage);
   // The two text lines on a transparent picture of ASize: name and version, each centred,
-  // drawn in black 2 pixels to the right and below, then in white.
+  // drawn in black 2 pixels to the right and below, then in white (the text window draws
+  // the same at its paints).
   static QImage YaziResmi(const QSize &ASize, const QString &AName, const QString &AVersion);
 
 protected:
@@ -43,6 +47,7 @@ protected:
 private:
   QImage FPremultiplied;
   QPointer<QWidget> FTextWindow;
+  bool FPainted = false;
 };
 
 extern TSplashF *SplashF;

@@ -3,20 +3,35 @@
 TImageList::TImageList(TComponent *AOwner) : TComponent(AOwner) {}
 
 void TImageList::SetSize(int AWidth, int AHeight) {
-  Fill();
   if (AWidth == FWidth && AHeight == FHeight)
     return;
   FWidth = AWidth;
   FHeight = AHeight;
   FImages.clear();
+  FMakers.clear();
   Changed();
 }
 
+QPixmap TImageList::Fitted(const QPixmap &AImage) const {
+  return AImage.isNull() || (AImage.width() == FWidth && AImage.height() == FHeight)
+             ? AImage
+             : AImage.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+const QPixmap &TImageList::Image(int AIndex) const {
+  if (TImageMaker &M = FMakers[AIndex]) {
+    // The maker goes before it runs: a picture is drawn once, even when drawing it asks
+    // the list again.
+    const TImageMaker Maker = std::move(M);
+    M = nullptr;
+    FImages[AIndex] = Fitted(Maker());
+  }
+  return FImages.at(AIndex);
+}
+
 int TImageList::Add(const QPixmap &AImage) {
-  Fill();
-  FImages.append(AImage.isNull() || (AImage.width() == FWidth && AImage.height() == FHeight)
-                     ? AImage
-                     : AImage.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  FImages.append(Fitted(AImage));
+  FMakers.append(nullptr);
   Changed();
   return Count() - 1;
 }
@@ -24,17 +39,26 @@ int TImageList::Add(const QPixmap &AImage) {
 int TImageList::AddIcon(const QIcon &AIcon) { return Add(AIcon.pixmap(FWidth, FHeight)); }
 
 QIcon TImageList::GetIcon(int AIndex) const {
-  return AIndex >= 0 && AIndex < Count() ? QIcon(FImages.at(AIndex)) : QIcon();
+  return AIndex >= 0 && AIndex < Count() ? QIcon(Image(AIndex)) : QIcon();
 }
 
 QPixmap TImageList::GetBitmap(int AIndex) const {
-  return AIndex >= 0 && AIndex < Count() ? FImages.at(AIndex) : QPixmap();
+  return AIndex >= 0 && AIndex < Count() ? Image(AIndex) : QPixmap();
 }
 
 void TImageList::Replace(int AIndex, const QPixmap &AImage) {
   if (AIndex < 0 || AIndex >= Count())
     return;
   FImages[AIndex] = AImage.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  FMakers[AIndex] = nullptr;
+  Changed();
+}
+
+void TImageList::Replace(int AIndex, TImageMaker AMaker) {
+  if (AIndex < 0 || AIndex >= Count() || !AMaker)
+    return;
+  FImages[AIndex] = QPixmap();
+  FMakers[AIndex] = std::move(AMaker);
   Changed();
 }
 
@@ -42,30 +66,19 @@ void TImageList::Delete(int AIndex) {
   if (AIndex < 0 || AIndex >= Count())
     return;
   FImages.removeAt(AIndex);
+  FMakers.removeAt(AIndex);
   Changed();
 }
 
 void TImageList::Clear() {
-  Fill();
   if (FImages.isEmpty())
     return;
   FImages.clear();
+  FMakers.clear();
   Changed();
 }
 
-void TImageList::RunFiller() {
-  const std::function<void(TImageList *)> F = std::move(FFiller);
-  FFiller = nullptr;
-  struct TFilling {
-    bool &Flag;
-    ~TFilling() { Flag = false; }
-  } Filling{FFilling = true};
-  F(this);
-}
-
 void TImageList::Changed() {
-  if (FFilling)
-    return;
   emit ImagesChanged();
   if (OnChange)
     OnChange(this);

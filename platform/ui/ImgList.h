@@ -1,6 +1,8 @@
 #pragma once
 // The image list: images of one size, addressed by index, shared by menus, tool bars,
-// navigators and buttons.
+// navigators and buttons. A picture may be given as the routine that draws it: it is drawn
+// (and scaled to the list's size) when it is first asked for, so that a list of hundreds
+// of pictures draws only those that come on the screen.
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
 
@@ -21,10 +23,7 @@ public:
   int Height() const { return FHeight; }
   // Changing the size empties the list, as the images no longer fit.
   void SetSize(int AWidth, int AHeight);
-  int Count() const {
-    Fill();
-    return static_cast<int>(FImages.size());
-  }
+  int Count() const { return static_cast<int>(FImages.size()); }
 
   // Adds an image scaled to the list's size; returns its index.
   int Add(const QPixmap &AImage);
@@ -33,14 +32,11 @@ public:
   QIcon GetIcon(int AIndex) const;
   QPixmap GetBitmap(int AIndex) const;
   void Replace(int AIndex, const QPixmap &AImage);
+  // The picture at AIndex becomes what AMaker draws, drawn at its first GetBitmap or GetIcon.
+  using TImageMaker = std::function<QPixmap()>;
+  void Replace(int AIndex, TImageMaker AMaker);
   void Delete(int AIndex);
   void Clear();
-
-  // The images are made when the list is first used: AFiller adds them once, the first time
-  // the list is read or changed (its size stays what was set before). Until then the list
-  // costs nothing; the fill fires no change notice, as the images count as there from the
-  // start.
-  void SetFiller(std::function<void(TImageList *)> AFiller) { FFiller = std::move(AFiller); }
 
   // Fired after every change of the images. OnChange is the one handler a form may set;
   // the controls that show the list's images (several may share one list) listen to the
@@ -52,13 +48,11 @@ signals:
 
 private:
   void Changed();
-  void Fill() const {
-    if (FFiller)
-      const_cast<TImageList *>(this)->RunFiller();
-  }
-  void RunFiller();
-  std::function<void(TImageList *)> FFiller;
-  bool FFilling = false;
+  QPixmap Fitted(const QPixmap &AImage) const;
+  // The picture at AIndex, drawn first when its maker waits.
+  const QPixmap &Image(int AIndex) const;
   int FWidth = 16, FHeight = 16;
-  QList<QPixmap> FImages;
+  // The pictures, and beside each the routine that still has to draw it (empty when drawn).
+  mutable QList<QPixmap> FImages;
+  mutable QList<TImageMaker> FMakers;
 };

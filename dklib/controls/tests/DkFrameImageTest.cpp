@@ -100,6 +100,37 @@ TEST(DkFrameImage, ItemsAreDrawnWhereTheyArePlaced) {
   EXPECT_EQ(B.pixel(320, 580), QColor(Qt::darkBlue).rgb());
 }
 
+// The window's colour shows only where the background lets it through: under a background
+// with transparent parts, or with no background; an opaque one is the whole picture.
+TEST(DkFrameImage, TheWindowsColourShowsWhereTheBackgroundLetsItThrough) {
+  TDesk D;
+  QPalette Pal = D.Image->palette();
+  Pal.setColor(QPalette::Window, QColor(0x30, 0x70, 0x20));
+  D.Image->setPalette(Pal);
+  const QRgb Pencere = qRgb(0x30, 0x70, 0x20);
+  EXPECT_EQ(D.Image->GetBitmap(40, 30).pixel(20, 15), Pencere) << "no background";
+  QImage Yarim(20, 10, QImage::Format_ARGB32);
+  Yarim.fill(Qt::transparent);
+  for (int Y = 0; Y < 10; ++Y)
+    for (int X = 0; X < 10; ++X)
+      Yarim.setPixel(X, Y, qRgba(200, 10, 10, 255));
+  D.Image->SetDk_Background(Yarim);
+  QImage B = D.Image->GetBitmap(40, 30);
+  EXPECT_EQ(B.pixel(5, 5), qRgb(200, 10, 10));
+  EXPECT_EQ(B.pixel(35, 25), Pencere);
+  // Opaque: the stretched background, pixel for pixel as drawn over the window's colour.
+  const QImage Opak = Gradient(64, 40);
+  ASSERT_FALSE(Opak.hasAlphaChannel());
+  D.Image->SetDk_Background(Opak);
+  QImage Beklenen(300, 200, QImage::Format_RGB32);
+  Beklenen.fill(Pencere);
+  {
+    QPainter P(&Beklenen);
+    P.drawImage(Beklenen.rect(), Opak);
+  }
+  EXPECT_EQ(D.Image->GetBitmap(300, 200), Beklenen);
+}
+
 TEST(DkFrameImage, OverlapsHideFromTheLastItemToTheFirstAndTouchingCounts) {
   TDesk D;
   TPictureItem *Logo1 = D.Add(QStringLiteral("LOGO"), aiaSagAsagi, Solid(50, 50, Qt::green), 5);

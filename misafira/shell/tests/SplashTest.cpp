@@ -3,11 +3,13 @@
 // made them at every start before.
 #include "misafira/shell/SplashU.h"
 
+#include "misafira/shell/AnaFormU.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/vcl/Application.h"
 #include "testing/EventLoop.h"
 
 #include <QPixmap>
+#include <QResource>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,59 @@ TEST(SplashPrepared, TheResourceHoldsThePixelsTheWindowUsedToMakeAtTheStart) {
   Testing::Settle();
   EXPECT_EQ(S->Premultiplied(), Made);
   EXPECT_EQ(S->Image1->Picture().toImage(), Made);
+  delete S;
+}
+
+// A splash shown on a screen that draws a window as it shows is painted once, and says so
+// (the main block then does not paint it again).
+TEST(SplashPrepared, AShownSplashIsPaintedOnce) {
+  auto *S = CreateForm<TSplashF>(Application);
+  int Boyama = 0;
+  struct TSayac : QObject {
+    int &N;
+    explicit TSayac(int &AN) : N(AN) {}
+    bool eventFilter(QObject *, QEvent *E) override {
+      N += E->type() == QEvent::Paint;
+      return false;
+    }
+  } Sayac(Boyama);
+  S->installEventFilter(&Sayac);
+  EXPECT_FALSE(S->Painted());
+  S->Show();
+  if (!S->Painted())
+    S->repaint();
+  Testing::Settle();
+  EXPECT_TRUE(S->Painted());
+  EXPECT_EQ(Boyama, 1);
+  S->removeEventFilter(&Sayac);
+  delete S;
+}
+
+// The window draws the picture where the program's data holds it (no copy at the start),
+// and the text window shows on its transparent ground the text picture, pixel for pixel.
+TEST(SplashPrepared, ThePictureIsReadInPlaceAndTheTextWindowShowsTheTextPicture) {
+  const QResource R(QStringLiteral(":/misafira/shell/SplashResmi.argb32pm"));
+  ASSERT_TRUE(R.isValid());
+  const QImage Prepared = TSplashF::HazirResim();
+  EXPECT_EQ(static_cast<const void *>(Prepared.constBits()), static_cast<const void *>(R.data()));
+
+  auto *S = CreateForm<TSplashF>(Application);
+  S->Show();
+  Testing::Settle();
+  EXPECT_EQ(S->Premultiplied(), Prepared);
+  EXPECT_EQ(static_cast<const void *>(S->Premultiplied().constBits()), static_cast<const void *>(R.data()));
+  QWidget *Yazi = S->TextWindow();
+  ASSERT_NE(Yazi, nullptr);
+  const QImage Gorunen = Yazi->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage Beklenen = TSplashF::YaziResmi(S->size(), ProgramAdi(), ProgramSurumu());
+  EXPECT_EQ(Gorunen, Beklenen);
+  // The lines are there: white ink under the name's centre, and the rest transparent.
+  EXPECT_EQ(qAlpha(Gorunen.pixel(5, 5)), 0);
+  int Beyaz = 0;
+  for (int X = 0; X < Gorunen.width(); ++X)
+    for (int Y = 430; Y < 465; ++Y)
+      Beyaz += Gorunen.pixel(X, Y) == qRgba(255, 255, 255, 255);
+  EXPECT_GT(Beyaz, 50);
   delete S;
 }
 

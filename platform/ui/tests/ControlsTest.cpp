@@ -418,43 +418,6 @@ TEST(Menus, AThousandItemsGoIntoTheQtMenusOnceEach) {
   EXPECT_EQ(F->MenuBar()->actions().size(), 10);
 }
 
-TEST(ImageLists, AFillerMakesTheImagesOnceAtTheFirstUseWithoutChangeNotices) {
-  QPixmap Kirmizi(16, 16), Mavi(16, 16);
-  Kirmizi.fill(Qt::red);
-  Mavi.fill(Qt::blue);
-  const struct {
-    const char *Ilk; // the first use
-    std::function<void(TImageList &)> Kullan;
-  } Durumlar[] = {
-      {"Count", [](TImageList &L) { EXPECT_EQ(L.Count(), 2); }},
-      {"GetBitmap", [](TImageList &L) { EXPECT_EQ(L.GetBitmap(1).toImage().pixelColor(0, 0), QColor(Qt::blue)); }},
-      {"GetIcon", [](TImageList &L) { EXPECT_FALSE(L.GetIcon(0).isNull()); }},
-      {"Add", [&](TImageList &L) { EXPECT_EQ(L.Add(Kirmizi), 2); }},
-      {"Replace", [&](TImageList &L) { L.Replace(0, Mavi); }},
-      {"Delete", [](TImageList &L) { L.Delete(0); }},
-  };
-  for (const auto &D : Durumlar) {
-    SCOPED_TRACE(D.Ilk);
-    TImageList L;
-    int Dolum = 0, Bildirim = 0;
-    QObject::connect(&L, &TImageList::ImagesChanged, [&] { ++Bildirim; });
-    L.SetFiller([&](TImageList *A) {
-      ++Dolum;
-      A->Add(Kirmizi);
-      A->Add(Mavi);
-    });
-    EXPECT_EQ(Dolum, 0);
-    D.Kullan(L);
-    EXPECT_EQ(Dolum, 1);
-    const int Sonra = Bildirim;
-    L.Count();
-    L.Add(Mavi);
-    EXPECT_EQ(Dolum, 1);
-    EXPECT_EQ(Bildirim, Sonra + 1) << "a change after the fill is told";
-    EXPECT_LE(Sonra, 1) << "the fill itself is not told";
-  }
-}
-
 TEST(DrawnIcons, TheSizesAreDrawnOnceAtTheFirstQuestionAndAWindowShownOffscreenAsksNone) {
   int Cizilen = 0;
   const QIcon Simge = DrawnIcon(
