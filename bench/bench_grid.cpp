@@ -1,7 +1,8 @@
 // The data grid over an open dataset of 100,000 rows against a plain table view over a
 // standard item model holding the same rows as texts: the time to the first paint and
 // the time to page from the top to the bottom, both sides in one run. The counters give
-// the times in milliseconds and the grid's time as a ratio of the plain view's. Both sides
+// the times in milliseconds and the grid's time as a ratio of the plain view's (the first
+// paint: of the best rounds and of the medians). Both sides
 // paint into their windows' backing stores, shown and exposed first; a view of each kind
 // is painted once before anything is timed (fonts and style are made on first use).
 #include "dklib/controls/grid/DKRXDBGridU.h"
@@ -16,6 +17,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -155,27 +159,43 @@ void WarmUp() {
   }
 }
 
+// The rounds of the first paint, each side once a round, in turns.
+constexpr int FirstPaintRounds = 15;
+
+double Median(std::vector<double> AValues) {
+  std::sort(AValues.begin(), AValues.end());
+  const size_t N = AValues.size();
+  return N == 0 ? 0 : N % 2 ? AValues[N / 2] : (AValues[N / 2 - 1] + AValues[N / 2]) / 2;
+}
+
 void BM_FirstPaint(benchmark::State &AState) {
   Data();
   WarmUp();
-  // The best of three rounds of each side, taken in turns (the machine is shared).
-  TScroll Grid{1e300, 0, 0}, Plain{1e300, 0, 0};
+  // Rounds taken in turns (the machine is shared): the best of each side and the medians.
+  std::vector<double> GridMs, PlainMs;
+  int GridPaints = 1, PlainPaints = 1;
   for (auto _ : AState)
-    for (int Round = 0; Round < 3; ++Round) {
+    for (int Round = 0; Round < FirstPaintRounds; ++Round) {
       const TScroll G = FirstPaint(MakeGrid);
       const TScroll P = FirstPaint(MakePlain);
-      if (G.Ms < Grid.Ms)
-        Grid = G;
-      if (P.Ms < Plain.Ms)
-        Plain = P;
+      GridMs.push_back(G.Ms);
+      PlainMs.push_back(P.Ms);
+      GridPaints = std::min(GridPaints, G.Paints);
+      PlainPaints = std::min(PlainPaints, P.Paints);
     }
-  AState.counters["grid_ms"] = Grid.Ms;
-  AState.counters["plain_ms"] = Plain.Ms;
-  AState.counters["ratio"] = Grid.Ms / Plain.Ms;
-  AState.counters["grid_paints"] = Grid.Paints;
-  AState.counters["plain_paints"] = Plain.Paints;
+  const double GridBest = *std::min_element(GridMs.begin(), GridMs.end());
+  const double PlainBest = *std::min_element(PlainMs.begin(), PlainMs.end());
+  AState.counters["grid_ms"] = GridBest;
+  AState.counters["plain_ms"] = PlainBest;
+  AState.counters["ratio"] = GridBest / PlainBest;
+  AState.counters["grid_median_ms"] = Median(GridMs);
+  AState.counters["plain_median_ms"] = Median(PlainMs);
+  AState.counters["median_ratio"] = Median(GridMs) / Median(PlainMs);
+  AState.counters["rounds"] = double(GridMs.size());
+  AState.counters["grid_paints"] = GridPaints;
+  AState.counters["plain_paints"] = PlainPaints;
   // A view whose window never showed painted nothing: the round measured nothing.
-  if (Grid.Paints == 0 || Plain.Paints == 0)
+  if (GridPaints == 0 || PlainPaints == 0)
     AState.SkipWithError("a view painted nothing (its window was not shown)");
 }
 BENCHMARK(BM_FirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
