@@ -1,8 +1,8 @@
 // The data grid over an open dataset of 100,000 rows against a plain table view over a
 // standard item model holding the same rows as texts: the time to the first paint and
 // the time to page from the top to the bottom, both sides in one run. The counters give
-// the times in milliseconds and the grid's time as a ratio of the plain view's (the first
-// paint: of the best rounds and of the medians). Both sides
+// the times in milliseconds and the grid's time as a ratio of the plain view's (of the
+// first paint: the ratio of the best rounds and the ratio of the medians). Both sides
 // paint into their windows' backing stores, shown and exposed first; a view of each kind
 // is painted once before anything is timed (fonts and style are made on first use).
 #include "dklib/controls/grid/DKRXDBGridU.h"
