@@ -36,9 +36,10 @@ size_t qHash(const TCellTextPainter::TKey &AKey, size_t ASeed) noexcept {
 TCellTextPainter::TCellTextPainter() = default;
 TCellTextPainter::~TCellTextPainter() = default;
 
-void TCellTextPainter::NewPicture() {
-  FBefore = std::move(FNow);
-  FNow = TLines();
+void TCellTextPainter::NewPicture(bool AKeep) {
+  FKeep = AKeep;
+  ++FPicture;
+  FLines.removeIf([this](const auto &AItem) { return AItem.value().Picture + 1 < FPicture; });
 }
 
 namespace {
@@ -65,22 +66,21 @@ void TCellTextPainter::Draw(QPainter &APainter, const QRect &ARect, Qt::Alignmen
   if (APainter.layoutDirection() != Qt::LeftToRight || (AAlignment & Qt::AlignJustify) == Qt::AlignJustify ||
       Font.underline() || Font.strikeOut() || Font.overline() || !PlainLine(AText))
     return APainter.drawText(ARect, Flags, AText);
-  // The line of the picture now, else of the one before, else laid out.
+  // The line of this picture or the one before, else laid out.
+  if (!FKeep && FLines.isEmpty())
+    return APainter.drawText(ARect, Flags, AText);
   TKey Key{AText, Font, APainter.device()->logicalDpiY()};
-  std::shared_ptr<TLine> Line;
-  if (const auto It = FNow.constFind(Key); It != FNow.constEnd())
-    Line = *It;
-  else {
-    if (const auto Before = FBefore.find(Key); Before != FBefore.end()) {
-      Line = std::move(*Before);
-      FBefore.erase(Before);
-    } else
-      Line = std::make_shared<TLine>(AText, Font);
+  auto It = FLines.find(Key);
+  if (It == FLines.end()) {
+    if (!FKeep)
+      return APainter.drawText(ARect, Flags, AText);
     // A painting that never starts a new picture keeps no more than a few pages.
-    if (FNow.size() >= 8192)
-      NewPicture();
-    FNow.insert(std::move(Key), Line);
-  }
+    if (FLines.size() >= 8192)
+      FLines.clear();
+    It = FLines.insert(std::move(Key), TKept{std::make_shared<TLine>(AText, Font), FPicture});
+  } else
+    It->Picture = FPicture;
+  const TLine *Line = It->Line.get();
   // Placed as the painter places it: aligned in the rectangle by the line's natural width
   // for the clip and by its advance for the drawing, clipped to the rectangle only when it
   // does not fit.

@@ -4,7 +4,8 @@
 // and keeps each text's laid-out line while the text stays in the picture: a page painted
 // again (the window's first exposure and the view's own paint after it, a selection moved, a
 // focus change) shapes none of its texts again. A text laid out for the picture before and
-// not drawn in the current one is let go when the next picture starts (NewPicture).
+// not drawn in the current one is let go when the next picture starts (NewPicture); a
+// picture that keeps nothing of its own draws its other texts by the painter's own road.
 //
 // Laid out by the painter's own road are texts this painter does not keep: right-to-left
 // painters, underlined, struck-out or overlined fonts, texts holding control characters
@@ -29,10 +30,11 @@ public:
 
   // Draws AText in ARect with the painter's font and pen, aligned by AAlignment.
   void Draw(QPainter &APainter, const QRect &ARect, Qt::Alignment AAlignment, const QString &AText);
-  // A new picture starts.
-  void NewPicture();
+  // A new picture starts; AKeep false: it keeps no texts of its own (a picture scrolled to
+  // other rows or columns, whose texts are seldom painted again), it only draws the kept ones.
+  void NewPicture(bool AKeep = true);
   // The texts kept (for the pictures now and before).
-  int Kept() const { return int(FNow.size() + FBefore.size()); }
+  int Kept() const { return int(FLines.size()); }
 
   struct TKey {
     QString Text;
@@ -45,8 +47,14 @@ public:
 
 private:
   struct TLine;
-  using TLines = QHash<TKey, std::shared_ptr<TLine>>;
-  TLines FNow, FBefore;
+  // Each line with the number of the picture that drew it last.
+  struct TKept {
+    std::shared_ptr<TLine> Line;
+    quint64 Picture = 0;
+  };
+  QHash<TKey, TKept> FLines;
+  quint64 FPicture = 0;
+  bool FKeep = true;
 };
 
 size_t qHash(const TCellTextPainter::TKey &AKey, size_t ASeed = 0) noexcept;

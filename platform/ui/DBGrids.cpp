@@ -66,8 +66,13 @@ public:
     }
   }
 
-  // The grid paints a new picture: the texts of the picture before are kept for it.
-  void NewPicture() { FText.NewPicture(); }
+  // The grid paints a new picture: the texts of the picture before are kept for it; a
+  // picture scrolled elsewhere keeps none of its own.
+  void NewPicture(const QPoint &AOffset) {
+    FText.NewPicture(!FPainted || AOffset == FOffset);
+    FPainted = true;
+    FOffset = AOffset;
+  }
 
   QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &, const QModelIndex &AIndex) const override {
     TColumn *C = FGrid->Columns().Items(AIndex.column());
@@ -154,8 +159,11 @@ private:
   mutable TFont FFont;
   mutable QFont FQFont;
   mutable bool FFontMade = false;
-  // The cells' texts laid out once while they stay in the picture.
+  // The cells' texts laid out once while they stay in the picture, and where the picture
+  // before stood (the headers' offsets).
   mutable TCellTextPainter FText;
+  QPoint FOffset;
+  bool FPainted = false;
 };
 
 TDBGrid::TDBGrid(TComponent *AOwner)
@@ -607,7 +615,7 @@ void TDBGrid::DblClick() {
 
 void TDBGrid::paintEvent(QPaintEvent *AEvent) {
   if (auto *D = dynamic_cast<TDBGridDelegate *>(itemDelegate()))
-    D->NewPicture();
+    D->NewPicture(QPoint(horizontalHeader()->offset(), verticalHeader()->offset()));
   QTableView::paintEvent(AEvent);
   if (showGrid() && gridStyle() == Qt::NoPen)
     PaintGridLines(AEvent->region());

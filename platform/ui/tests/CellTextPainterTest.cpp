@@ -144,6 +144,22 @@ TEST(CellTextPainter, ALineIsKeptForThePictureAfterTheOneThatDrewIt) {
   EXPECT_EQ(Cells.Kept(), 1); // "iki" was not drawn in the last picture
   Cells.NewPicture();
   EXPECT_EQ(Cells.Kept(), 0);
+  // A picture that keeps nothing of its own draws the kept texts from their lines and the
+  // others as the painter does, keeping none of them.
+  Draw(QStringLiteral("bir"));
+  Cells.NewPicture(false);
+  Draw(QStringLiteral("bir"));
+  Draw(QStringLiteral("üç"));
+  EXPECT_EQ(Cells.Kept(), 1);
+  Cells.NewPicture(false);
+  Cells.NewPicture(false);
+  EXPECT_EQ(Cells.Kept(), 0);
+  const QRect R(4, 3, 60, 17);
+  const QImage Expected =
+      Paint(D, QFont(), Qt::LeftToRight, [&](QPainter &P) { P.drawText(R, Qt::AlignRight | Qt::TextSingleLine, QStringLiteral("üç")); });
+  EXPECT_EQ(Paint(D, QFont(), Qt::LeftToRight, [&](QPainter &P) { Cells.Draw(P, R, Qt::AlignRight, QStringLiteral("üç")); }),
+            Expected);
+  EXPECT_EQ(Cells.Kept(), 0);
 }
 
 } // namespace CellTextPainterTest
