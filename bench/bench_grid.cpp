@@ -1,9 +1,11 @@
 // The data grid over an open dataset of 100,000 rows against a plain table view over a
 // standard item model holding the same rows as texts: the time to the first paint and
-// the time to page from the top to the bottom, both sides in one run. The counters give
-// the times in milliseconds and the grid's time as a ratio of the plain view's. Both sides
-// paint into their windows' backing stores, shown and exposed first; a view of each kind
-// is painted once before anything is timed (fonts and style are made on first use).
+// the time to page from the top to the bottom (a page of each view in turns), both sides
+// in one run. The counters give the times in milliseconds and the grid's time as a ratio
+// of the plain view's (of the first paint: the ratio of the best rounds and the ratio of
+// the medians). Both sides paint into their windows' backing stores, shown and exposed
+// first; a view of each kind is painted once before anything is timed (fonts and style
+// are made on first use).
 #include "dklib/controls/grid/DKRXDBGridU.h"
 #include "platform/db/MemData.h"
 
@@ -16,6 +18,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -106,27 +111,42 @@ template <class MakeView> [[gnu::noinline]] TScroll FirstPaint(MakeView AMake) {
   return R;
 }
 
-// Milliseconds to page from the top to the bottom, painting every page (the paint events
-// of the viewport that covered it whole are counted to show that no page was skipped).
-TScroll ScrollDown(QTableView &AView) {
-  QScrollBar *S = AView.verticalScrollBar();
-  AView.viewport()->repaint();
-  TPaintCounter Paints(AView.viewport());
-  TScroll R;
-  QElapsedTimer T;
-  T.start();
-  auto Page = [&](int AValue) {
-    S->setValue(AValue);
+// Pages a view from the top to the bottom, a page a step, painting every page; the steps
+// of two views are taken in turns (the machine is shared). The paint events of the viewport
+// that covered it whole are counted to show that no page was skipped.
+class TPager {
+public:
+  explicit TPager(QTableView &AView) : FView(AView), FBar(AView.verticalScrollBar()) {
     AView.viewport()->repaint();
-    ++R.Pages;
-  };
-  for (int V = 0; V < S->maximum(); V += std::max(1, S->pageStep()))
-    Page(V);
-  Page(S->maximum());
-  R.Ms = double(T.nsecsElapsed()) / 1e6;
-  R.Paints = Paints.Count;
-  return R;
-}
+    FPaints = std::make_unique<TPaintCounter>(AView.viewport());
+  }
+  bool Done() const { return FDone; }
+  // The next page, its milliseconds added.
+  void Step() {
+    QElapsedTimer T;
+    T.start();
+    const bool Last = FValue >= FBar->maximum();
+    FBar->setValue(Last ? FBar->maximum() : FValue);
+    FView.viewport()->repaint();
+    FResult.Ms += double(T.nsecsElapsed()) / 1e6;
+    ++FResult.Pages;
+    FValue += std::max(1, FBar->pageStep());
+    FDone = Last;
+  }
+  TScroll Result() const {
+    TScroll R = FResult;
+    R.Paints = FPaints->Count;
+    return R;
+  }
+
+private:
+  QTableView &FView;
+  QScrollBar *FBar;
+  std::unique_ptr<TPaintCounter> FPaints;
+  TScroll FResult;
+  int FValue = 0;
+  bool FDone = false;
+};
 
 std::unique_ptr<TDKRXDBGrid> MakeGrid() {
   auto G = std::make_unique<TDKRXDBGrid>();
@@ -155,27 +175,43 @@ void WarmUp() {
   }
 }
 
+// The rounds of the first paint, each side once a round, in turns.
+constexpr int FirstPaintRounds = 15;
+
+double Median(std::vector<double> AValues) {
+  std::sort(AValues.begin(), AValues.end());
+  const size_t N = AValues.size();
+  return N == 0 ? 0 : N % 2 ? AValues[N / 2] : (AValues[N / 2 - 1] + AValues[N / 2]) / 2;
+}
+
 void BM_FirstPaint(benchmark::State &AState) {
   Data();
   WarmUp();
-  // The best of three rounds of each side, taken in turns (the machine is shared).
-  TScroll Grid{1e300, 0, 0}, Plain{1e300, 0, 0};
+  // Rounds taken in turns (the machine is shared): the best of each side and the medians.
+  std::vector<double> GridMs, PlainMs;
+  int GridPaints = 1, PlainPaints = 1;
   for (auto _ : AState)
-    for (int Round = 0; Round < 3; ++Round) {
+    for (int Round = 0; Round < FirstPaintRounds; ++Round) {
       const TScroll G = FirstPaint(MakeGrid);
       const TScroll P = FirstPaint(MakePlain);
-      if (G.Ms < Grid.Ms)
-        Grid = G;
-      if (P.Ms < Plain.Ms)
-        Plain = P;
+      GridMs.push_back(G.Ms);
+      PlainMs.push_back(P.Ms);
+      GridPaints = std::min(GridPaints, G.Paints);
+      PlainPaints = std::min(PlainPaints, P.Paints);
     }
-  AState.counters["grid_ms"] = Grid.Ms;
-  AState.counters["plain_ms"] = Plain.Ms;
-  AState.counters["ratio"] = Grid.Ms / Plain.Ms;
-  AState.counters["grid_paints"] = Grid.Paints;
-  AState.counters["plain_paints"] = Plain.Paints;
+  const double GridBest = *std::min_element(GridMs.begin(), GridMs.end());
+  const double PlainBest = *std::min_element(PlainMs.begin(), PlainMs.end());
+  AState.counters["grid_ms"] = GridBest;
+  AState.counters["plain_ms"] = PlainBest;
+  AState.counters["ratio"] = GridBest / PlainBest;
+  AState.counters["grid_median_ms"] = Median(GridMs);
+  AState.counters["plain_median_ms"] = Median(PlainMs);
+  AState.counters["median_ratio"] = Median(GridMs) / Median(PlainMs);
+  AState.counters["rounds"] = double(GridMs.size());
+  AState.counters["grid_paints"] = GridPaints;
+  AState.counters["plain_paints"] = PlainPaints;
   // A view whose window never showed painted nothing: the round measured nothing.
-  if (Grid.Paints == 0 || Plain.Paints == 0)
+  if (GridPaints == 0 || PlainPaints == 0)
     AState.SkipWithError("a view painted nothing (its window was not shown)");
 }
 BENCHMARK(BM_FirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -187,11 +223,17 @@ void BM_ScrollTopToBottom(benchmark::State &AState) {
   for (auto _ : AState) {
     auto G = MakeGrid();
     Prepare(*G);
-    Grid = ScrollDown(*G);
-    G.reset();
     auto P = MakePlain();
     Prepare(*P);
-    Plain = ScrollDown(*P);
+    TPager GridPager(*G), PlainPager(*P);
+    while (!GridPager.Done() || !PlainPager.Done()) {
+      if (!GridPager.Done())
+        GridPager.Step();
+      if (!PlainPager.Done())
+        PlainPager.Step();
+    }
+    Grid = GridPager.Result();
+    Plain = PlainPager.Result();
   }
   AState.counters["grid_ms"] = Grid.Ms;
   AState.counters["plain_ms"] = Plain.Ms;

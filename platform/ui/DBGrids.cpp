@@ -1,5 +1,7 @@
 #include "platform/ui/DBGrids.h"
 
+#include "platform/ui/CellTextPainter.h"
+
 #include <QApplication>
 #include <QAbstractButton>
 #include <QComboBox>
@@ -46,7 +48,7 @@ public:
     // Not elided: only a text of length variants (U+009C between them) is cut to the first one that fits.
     const QString Text = P.Text.contains(QChar(0x9c)) ? APainter->fontMetrics().elidedText(P.Text, Qt::ElideNone, R.width())
                                                       : P.Text;
-    APainter->drawText(R, int(A) | Qt::TextSingleLine, Text);
+    FText.Draw(*APainter, R, A, Text);
     APainter->setPen(Pen);
     if (Focused && FGrid->hasFocus() && !(FGrid->FOptions & dgRowSelect)) {
       QPen Pen(AOption.palette.color(QPalette::Text));
@@ -62,6 +64,14 @@ public:
         FGrid->DrawColumnCell(AOption.rect, AIndex.column(), FGrid->Columns().Items(AIndex.column()), State);
       });
     }
+  }
+
+  // The grid paints a new picture: the texts of the picture before are kept for it; a
+  // picture scrolled elsewhere keeps none of its own.
+  void NewPicture(const QPoint &AOffset) {
+    FText.NewPicture(!FPainted || AOffset == FOffset);
+    FPainted = true;
+    FOffset = AOffset;
   }
 
   QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &, const QModelIndex &AIndex) const override {
@@ -149,6 +159,11 @@ private:
   mutable TFont FFont;
   mutable QFont FQFont;
   mutable bool FFontMade = false;
+  // The cells' texts laid out once while they stay in the picture, and where the picture
+  // before stood (the headers' offsets).
+  mutable TCellTextPainter FText;
+  QPoint FOffset;
+  bool FPainted = false;
 };
 
 TDBGrid::TDBGrid(TComponent *AOwner)
@@ -599,6 +614,8 @@ void TDBGrid::DblClick() {
 }
 
 void TDBGrid::paintEvent(QPaintEvent *AEvent) {
+  if (auto *D = dynamic_cast<TDBGridDelegate *>(itemDelegate()))
+    D->NewPicture(QPoint(horizontalHeader()->offset(), verticalHeader()->offset()));
   QTableView::paintEvent(AEvent);
   if (showGrid() && gridStyle() == Qt::NoPen)
     PaintGridLines(AEvent->region());

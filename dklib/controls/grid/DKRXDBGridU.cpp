@@ -316,16 +316,10 @@ void TDkDGComboBox::keyPressEvent(QKeyEvent *AEvent) {
 // TDKRXDBGrid ----------------------------------------------------------------------------------
 
 TDKRXDBGrid::TDKRXDBGrid(TComponent *AOwner) : TDBGrid(AOwner), FSorter(std::make_unique<TDkDBGridSorter>(this)) {
-  // The in-cell editors wait hidden at the left, outside the view.
-  FDateEdit = new TDkDGDateEdit(this, this);
-  FTimeEdit = new TDkDGTimeEdit(this, this);
+  // The in-cell editors wait hidden at the left, outside the view; the date, time and
+  // drop-down editors are made when a cell first asks for them (DGDateEdit and the others).
   FCheckBox = new TDkDGCheckBox(AOwner, this);
-  FComboBox = new TDkDGComboBox(this, this);
-  for (TControl *E : Editors()) {
-    E->SetParent(this);
-    E->SetLeft(-1000);
-    E->SetVisible(false);
-  }
+  HiddenEditor(FCheckBox.Get());
   // The editor follows its cell when the grid scrolls or the record moves, and hides with a
   // cell scrolled away.
   auto Replace = [this] {
@@ -728,6 +722,27 @@ void TDKRXDBGrid::SetSelectedFilterCode() {
 
 // In-cell editors ----------------------------------------------------------------------------------
 
+template <class T> T *TDKRXDBGrid::HiddenEditor(T *AEditor) {
+  AEditor->SetParent(this);
+  AEditor->SetLeft(-1000);
+  AEditor->SetVisible(false);
+  return AEditor;
+}
+
+// Made once: an editor its parent freed (one placed on the grid's parent) stays gone.
+template <class T> T *TDKRXDBGrid::EditorMadeOnce(TComponentRef<T> &ARef, bool &AMade) const {
+  if (!AMade) {
+    AMade = true;
+    auto *Self = const_cast<TDKRXDBGrid *>(this);
+    ARef = Self->HiddenEditor(new T(Self, Self));
+  }
+  return ARef.Get();
+}
+
+TDkDGDateEdit *TDKRXDBGrid::DGDateEdit() const { return EditorMadeOnce(FDateEdit, FDateEditMade); }
+TDkDGTimeEdit *TDKRXDBGrid::DGTimeEdit() const { return EditorMadeOnce(FTimeEdit, FTimeEditMade); }
+TDkDGComboBox *TDKRXDBGrid::DGComboBox() const { return EditorMadeOnce(FComboBox, FComboBoxMade); }
+
 std::vector<TControl *> TDKRXDBGrid::Editors() const {
   std::vector<TControl *> R;
   for (TControl *E : std::initializer_list<TControl *>{FDateEdit.Get(), FTimeEdit.Get(), FCheckBox.Get(), FComboBox.Get()})
@@ -777,16 +792,16 @@ TControl *TDKRXDBGrid::EditorOfCell(TColumn *AColumn, TField *AField) const {
   if (Writable && (T == ftDate || ((T == ftDateTime || T == ftTimeStamp) &&
                                    FTStampControlsList.IndexOf(AField->FieldName()) < 0 &&
                                    AColumn->DropDownRows() != 99)))
-    return FDateEdit.Get();
+    return DGDateEdit();
   // 2. Times, and timestamps whose column has 99 drop-down rows.
   if (Writable && (T == ftTime || (T == ftTimeStamp && AColumn->DropDownRows() == 99)))
-    return FTimeEdit.Get();
+    return DGTimeEdit();
   // 3. The check box of BoolControlsList.
   if (FBoolControlsList.IndexOf(AField->FieldName()) >= 0)
     return FCheckBox.Get();
   // 4. The drop-down list of Dk_ComboList.
   if (FDk_ComboList.IndexOfName(AField->FieldName()) >= 0)
-    return FComboBox.Get();
+    return DGComboBox();
   return nullptr;
 }
 

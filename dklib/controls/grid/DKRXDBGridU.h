@@ -399,10 +399,11 @@ public:
   double GetSummaryFooterValue(const QString &AFieldName) const;
   TDkSummaryFooter *SummaryFooter() const { return FFooter.get(); }
 
-  TDkDGDateEdit *DGDateEdit() const { return FDateEdit; }
-  TDkDGTimeEdit *DGTimeEdit() const { return FTimeEdit; }
+  // The in-cell editors; the date, time and drop-down editors are made on the first call.
+  TDkDGDateEdit *DGDateEdit() const;
+  TDkDGTimeEdit *DGTimeEdit() const;
   TDkDGCheckBox *DGCheckBox() const { return FCheckBox; }
-  TDkDGComboBox *DGComboBox() const { return FComboBox; }
+  TDkDGComboBox *DGComboBox() const;
 
   // The blink timer (2000 ms, disabled; made on first call) and its flag.
   TTimer *GetTimerDrawCell();
@@ -444,7 +445,10 @@ private:
   void RemoveHooks();
   void DataSetBeforeClose(TDataSet *ADataSet);
   void DataChange(TObject *Sender, TField *Field);
+  // The in-cell editors made so far.
   std::vector<TControl *> Editors() const;
+  template <class T> T *HiddenEditor(T *AEditor);
+  template <class T> T *EditorMadeOnce(TComponentRef<T> &ARef, bool &AMade) const;
   void HideEditors(bool AUnbind);
   void PlaceEditorsLater();
   void PlaceEditors();
@@ -503,10 +507,11 @@ private:
   TTimer *FBlinkTimer = nullptr;
   // The editors placed on the grid's parent go when it goes, which may be first; the check
   // box belongs to the form, which may free it first.
-  TComponentRef<TDkDGDateEdit> FDateEdit{this};
-  TComponentRef<TDkDGTimeEdit> FTimeEdit{this};
+  mutable TComponentRef<TDkDGDateEdit> FDateEdit{this};
+  mutable TComponentRef<TDkDGTimeEdit> FTimeEdit{this};
   TComponentRef<TDkDGCheckBox> FCheckBox{this};
-  TComponentRef<TDkDGComboBox> FComboBox{this};
+  mutable TComponentRef<TDkDGComboBox> FComboBox{this};
+  mutable bool FDateEditMade = false, FTimeEditMade = false, FComboBoxMade = false;
   TComponentRef<TStatusBar> FStatusBar{this};
   TComponentRef<TField> FMathField{this};
   TComponentRef<TDataSet> FHookedDataSet{this};
