@@ -4,6 +4,7 @@
 
 #include "dklib/controls/attach/DkScannerU.h"
 #include "testing/EventLoop.h"
+#include "testing/ModalWindow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using namespace AttachTest;
 
@@ -26,19 +26,14 @@ protected:
     Home = Testing::Home();
     Target = Home + QStringLiteral("Scanner.jpg");
   }
-  // Answers the selection dialog: picks the row (-1: cancels); the listed rows are kept.
+  // Answers the selection dialog: picks the row (-1: cancels); the listed rows are kept. The
+  // test fails, and does not hang, when the dialog does not come or does not close.
   void AnswerSelection(int ARow) {
-    QTimer::singleShot(0, [this, ARow] {
-      QDialog *D = nullptr;
-      Testing::WaitFor([&] {
-        D = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        return D && D->isVisible();
-      });
-      if (!D)
-        return;
+    Testing::WhenModal<QDialog>([this, ARow](QDialog *D) {
       Title = D->windowTitle();
       auto *List = D->findChild<QListWidget *>(QStringLiteral("Kaynaklar"));
-      for (int I = 0; List && I < List->count(); ++I)
+      ASSERT_NE(List, nullptr);
+      for (int I = 0; I < List->count(); ++I)
         Listed << List->item(I)->text();
       if (ARow < 0) {
         D->findChild<QPushButton *>(QStringLiteral("Vazgec"))->click();
