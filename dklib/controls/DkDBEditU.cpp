@@ -305,8 +305,10 @@ void TDkDBComboEdit::DoExit() {
 
 // --- TDkDBComboBox.
 
-TDkDBComboBox::TDkDBComboBox(TComponent *AOwner)
-    : TDBComboBox(AOwner), FValues(std::make_unique<TStringList>()) {}
+TDkDBComboBox::TDkDBComboBox(TComponent *AOwner) : TDkDBComboBox(AOwner, csDropDown) {}
+
+TDkDBComboBox::TDkDBComboBox(TComponent *AOwner, TComboBoxStyle AStyle)
+    : TDBComboBox(AOwner, AStyle), FValues(std::make_unique<TStringList>()) {}
 
 TDkDBComboBox::~TDkDBComboBox() {
   Destroying();

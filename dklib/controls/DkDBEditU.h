@@ -141,6 +141,7 @@ class TDkDBComboBox : public TDBComboBox {
   Q_PROPERTY(bool OutItemControl READ OutItemControl WRITE SetOutItemControl)
 public:
   explicit TDkDBComboBox(TComponent *AOwner = nullptr);
+  TDkDBComboBox(TComponent *AOwner, TComboBoxStyle AStyle);
   ~TDkDBComboBox() override;
   QString ClassName() const override { return QStringLiteral("TDkDBComboBox"); }
   QString About() const;

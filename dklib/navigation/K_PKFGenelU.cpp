@@ -46,7 +46,7 @@ QStringList Kisayollar() {
 
 TK_PKFGenelF::TK_PKFGenelF(TComponent *AOwner) : TForm(AOwner) {
   SetName(QStringLiteral("K_PKFGenelF"));
-  ComboKisayol = new TComboBox(this);
+  ComboKisayol = new TComboBox(this, csDropDownList);
   ComboKisayol->SetName(QStringLiteral("ComboKisayol"));
   ComboKisayol->SetParent(this);
   ComboKisayol->SetStyle(csDropDownList);

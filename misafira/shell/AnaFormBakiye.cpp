@@ -58,7 +58,7 @@ void TAnaF::BakiyePaneliniOlustur() {
   // 3. The movement kinds and the cheque and note states, hidden; the lists and the cheque
   // and note rules read their texts.
   const auto KodCombosu = [this](const char *AName, const MuhasebeKodlari::TKodListesi &AKodlar) {
-    auto *C = new TDkDBComboBox(this);
+    auto *C = new TDkDBComboBox(this, csDropDownList);
     C->SetName(QString::fromLatin1(AName));
     C->SetParent(this);
     C->SetVisible(false);

@@ -84,6 +84,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -229,17 +231,32 @@ QString IlkParametre() {
 
 // The desktop picture behind the MDI children: the program's own night-blue gradient with
 // a soft light at the top right, opaque (the desktop composes it with nothing under it).
+// The vertical gradient is one colour a row: it is painted one pixel wide and each row
+// filled with its pixel; the light is painted over the rows its circle reaches (below them
+// its colour is fully transparent). The picture is the same as both painted over the whole.
 QImage MasaustuResmi() {
   QImage I(1024, 768, QImage::Format_RGB32);
+  {
+    QImage Sutun(1, I.height(), QImage::Format_RGB32);
+    QPainter S(&Sutun);
+    QLinearGradient G(0, 0, 0, I.height());
+    G.setColorAt(0, QColor(0x3E, 0x45, 0x6C));
+    G.setColorAt(1, QColor(0x1E, 0x23, 0x3A));
+    S.fillRect(Sutun.rect(), G);
+    S.end();
+    for (int Y = 0; Y < I.height(); ++Y) {
+      const QRgb Renk = reinterpret_cast<const QRgb *>(Sutun.constScanLine(Y))[0];
+      QRgb *Satir = reinterpret_cast<QRgb *>(I.scanLine(Y));
+      std::fill(Satir, Satir + I.width(), Renk);
+    }
+  }
   QPainter P(&I);
-  QLinearGradient G(0, 0, 0, I.height());
-  G.setColorAt(0, QColor(0x3E, 0x45, 0x6C));
-  G.setColorAt(1, QColor(0x1E, 0x23, 0x3A));
-  P.fillRect(I.rect(), G);
-  QRadialGradient Isik(QPointF(I.width() * 0.85, I.height() * 0.1), I.width() * 0.6);
+  const QPointF Merkez(I.width() * 0.85, I.height() * 0.1);
+  const qreal Yaricap = I.width() * 0.6;
+  QRadialGradient Isik(Merkez, Yaricap);
   Isik.setColorAt(0, QColor(255, 255, 255, 46));
   Isik.setColorAt(1, QColor(255, 255, 255, 0));
-  P.fillRect(I.rect(), Isik);
+  P.fillRect(QRect(0, 0, I.width(), qMin(I.height(), qCeil(Merkez.y() + Yaricap))), Isik);
   return I;
 }
 

@@ -753,7 +753,9 @@ void TDBMemo::DoExit() {
 
 // --- TDBComboBox.
 
-TDBComboBox::TDBComboBox(TComponent *AOwner) : TComboBox(AOwner) {
+TDBComboBox::TDBComboBox(TComponent *AOwner) : TDBComboBox(AOwner, csDropDown) {}
+
+TDBComboBox::TDBComboBox(TComponent *AOwner, TComboBoxStyle AStyle) : TComboBox(AOwner, AStyle) {
   BIND_DB_CONTROL_STEPS();
   EditingChange();
   // The user's choice: allowed only when the dataset can be edited, else the field's value

@@ -310,6 +310,7 @@ class TDBComboBox : public TComboBox {
   DB_CONTROL_STEPS
 public:
   explicit TDBComboBox(TComponent *AOwner = nullptr);
+  TDBComboBox(TComponent *AOwner, TComboBoxStyle AStyle);
   QString ClassName() const override { return QStringLiteral("TDBComboBox"); }
   void showPopup() override;
   void DoExit() override;

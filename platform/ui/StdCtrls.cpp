@@ -384,9 +384,13 @@ void TWidgetStrings::Clear() {
 
 // --- TComboBox.
 
-TComboBox::TComboBox(TComponent *AOwner) : QComboBox(nullptr), TControl(AOwner, this), FItems(this) {
+TComboBox::TComboBox(TComponent *AOwner) : TComboBox(AOwner, csDropDown) {}
+
+TComboBox::TComboBox(TComponent *AOwner, TComboBoxStyle AStyle)
+    : QComboBox(nullptr), TControl(AOwner, this), FItems(this), FStyle(AStyle) {
   resize(145, 21);
-  setEditable(true);
+  if (AStyle == csDropDown || AStyle == csSimple)
+    setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
     Guarded([&] {

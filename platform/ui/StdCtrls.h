@@ -238,6 +238,9 @@ class TComboBox : public QComboBox, public TControl {
   Q_PROPERTY(int DropDownCount READ DropDownCount WRITE SetDropDownCount)
 public:
   explicit TComboBox(TComponent *AOwner = nullptr);
+  // A box made in the given style from the start: a list-only one makes no line edit and
+  // completer to drop when its style is set after the construction.
+  TComboBox(TComponent *AOwner, TComboBoxStyle AStyle);
   QString ClassName() const override { return QStringLiteral("TComboBox"); }
   TStrings &Items() { return FItems; }
   int ItemIndex() const { return currentIndex(); }

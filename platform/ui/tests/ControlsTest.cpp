@@ -549,6 +549,47 @@ TEST(ComboAndListBoxes, TypingInAnEditableComboFiresOnChangeAlsoAfterItWasAListO
   EXPECT_EQ(C->Text(), QStringLiteral("c"));
 }
 
+TEST(ComboAndListBoxes, ABoxMadeInItsStyleIsTheBoxSetToItAfterwards) {
+  // Made list-only or editable from the start, or made and then set: the same box to the
+  // user (a list-only one has no line edit), and a list-only one made editable later takes
+  // typing.
+  struct TCase {
+    const char *Name;
+    TComboBoxStyle Style;
+    bool MadeInStyle;
+  };
+  for (const TCase &Case : {TCase{"list-only, set", csDropDownList, false}, TCase{"list-only, made", csDropDownList, true},
+                            TCase{"editable, made", csDropDown, true}}) {
+    SCOPED_TRACE(Case.Name);
+    auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+    auto *C = Case.MadeInStyle ? new TComboBox(F.get(), Case.Style) : new TComboBox(F.get());
+    C->SetParent(F.get());
+    if (!Case.MadeInStyle)
+      C->SetStyle(Case.Style);
+    EXPECT_EQ(C->Style(), Case.Style);
+    EXPECT_EQ(C->isEditable(), Case.Style == csDropDown);
+    EXPECT_EQ(C->lineEdit() != nullptr, Case.Style == csDropDown);
+    EXPECT_EQ(C->size(), QSize(145, 21));
+    C->Items().SetCommaText(QStringLiteral("Tek,Çift,Üç"));
+    int Changes = 0;
+    C->OnChange = [&](TObject *) { ++Changes; };
+    F->Show();
+    C->setFocus();
+    if (Case.Style == csDropDownList) {
+      QTest::keyClick(C, Qt::Key_Down);
+      EXPECT_EQ(C->Text(), QStringLiteral("Tek"));
+      EXPECT_EQ(Changes, 1);
+      C->SetStyle(csDropDown);
+      ASSERT_NE(C->lineEdit(), nullptr);
+    }
+    C->lineEdit()->clear();
+    QTest::keyClicks(C->lineEdit(), QStringLiteral("ab"));
+    EXPECT_EQ(C->Text(), QStringLiteral("ab"));
+    EXPECT_EQ(Changes, Case.Style == csDropDownList ? 3 : 2);
+    EXPECT_EQ(C->count(), 3) << "typing adds no line to the list";
+  }
+}
+
 TEST(Buttons, TheGlyphComesFromTheImageListAndAFreedListIsForgotten) {
   TForm F;
   auto *B = new TButton(&F);
