@@ -10,8 +10,10 @@
 #include "misafira/shell/D_GenelU.h"
 #include "platform/db/ADConnection.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -137,5 +139,36 @@ std::pair<double, double> SiraylaOlc(benchmark::State &State, TQuery &AQuery, F 
   State.counters["form_ms"] = Is / N * 1e3;
   return {Taban / N, Is / N};
 }
+
+// The pictures a benchmark writes for comparing two builds pixel for pixel: the folder that
+// the environment variable AOrtam names (made), with sums.txt, a checksum of each picture by
+// its name. Without the variable nothing is written (IsOpen() is false).
+class TResimKaydi {
+public:
+  explicit TResimKaydi(const char *AOrtam) : FKlasor(qEnvironmentVariable(AOrtam)) {
+    if (FKlasor.isEmpty())
+      return;
+    QDir().mkpath(FKlasor);
+    FToplamlar.setFileName(FKlasor + QStringLiteral("/sums.txt"));
+    if (!FToplamlar.open(QIODevice::Append | QIODevice::Text))
+      FKlasor.clear();
+  }
+  bool IsOpen() const { return !FKlasor.isEmpty(); }
+  // The checksum of AResim under AAd, and APng (the picture or a part of it) as AAd.png.
+  void Yaz(const QString &AAd, const QImage &AResim, const QImage &APng) {
+    const QByteArray Toplam = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char *>(AResim.constBits()), AResim.sizeInBytes()),
+        QCryptographicHash::Sha1);
+    FToplamlar.write(AAd.toUtf8() + ' ' + Toplam.toHex() + '\n');
+    APng.save(FKlasor + QLatin1Char('/') + AAd + QStringLiteral(".png"));
+  }
+  void Yaz(const QString &AAd, const QImage &AResim) { Yaz(AAd, AResim, AResim); }
+  // A line of its own in sums.txt.
+  void Satir(const QByteArray &ASatir) { FToplamlar.write(ASatir + '\n'); }
+
+private:
+  QString FKlasor;
+  QFile FToplamlar;
+};
 
 } // namespace BenchOtel

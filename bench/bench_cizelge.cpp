@@ -18,8 +18,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
@@ -105,12 +103,8 @@ void BM_TekSorgu(benchmark::State &State) {
 // chart, so that two builds' charts can be compared pixel for pixel (sums.txt: a checksum of
 // each picture).
 void Resimler(TF_RezervasyonCizgelesiF *F) {
-  const QString Klasor = qEnvironmentVariable("MISAFIRA_BENCH_CIZELGE_SHOTS");
-  if (Klasor.isEmpty())
-    return;
-  QDir().mkpath(Klasor);
-  QFile Toplamlar(Klasor + QStringLiteral("/sums.txt"));
-  if (!Toplamlar.open(QIODevice::Append | QIODevice::Text))
+  BenchOtel::TResimKaydi Kayit("MISAFIRA_BENCH_CIZELGE_SHOTS");
+  if (!Kayit.IsOpen())
     return;
   QScrollBar *Yatay = F->ScrollBox1->horizontalScrollBar(), *Dikey = F->ScrollBox1->verticalScrollBar();
   const std::pair<double, double> Yerler[] = {{0, 0}, {0.5, 0.5}, {1, 1}};
@@ -121,11 +115,7 @@ void Resimler(TF_RezervasyonCizgelesiF *F) {
     QImage Resim(F->size(), QImage::Format_RGB32);
     F->render(&Resim);
     const QString Ad = QStringLiteral("cizelge-%1-%2").arg(int(X * 100)).arg(int(Y * 100));
-    const QByteArray Toplam = QCryptographicHash::hash(
-        QByteArrayView(reinterpret_cast<const char *>(Resim.constBits()), Resim.sizeInBytes()),
-        QCryptographicHash::Sha1);
-    Toplamlar.write(Ad.toUtf8() + ' ' + Toplam.toHex() + '\n');
-    Resim.save(Klasor + QLatin1Char('/') + Ad + QStringLiteral(".png"));
+    Kayit.Yaz(Ad, Resim);
   }
   Yatay->setValue(0);
   Dikey->setValue(0);
@@ -147,7 +137,7 @@ void Resimler(TF_RezervasyonCizgelesiF *F) {
                          .toUtf8());
     Cubuklar.addData((B->SList.join(QLatin1Char(';')) + QLatin1Char('\n')).toUtf8());
   }
-  Toplamlar.write("bars " + Cubuklar.result().toHex() + '\n');
+  Kayit.Satir("bars " + Cubuklar.result().toHex());
 }
 
 // (b) The chart (rows, bars and one paint) and, in turns with it, the query.

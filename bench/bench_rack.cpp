@@ -18,9 +18,6 @@
 #include "platform/ui/EasyListview.h"
 #include "platform/ui/ExtCtrls.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
@@ -159,12 +156,8 @@ void BM_DuzListeGorunumu(benchmark::State &State) {
 // compared pixel for pixel (sums.txt: a checksum of each whole picture; the PNG files: the
 // top left part of each, the whole one for a small hotel).
 void Resimler(TK_RezervasyonF *F, int AOdalar) {
-  const QString Klasor = qEnvironmentVariable("MISAFIRA_BENCH_RACK_SHOTS");
-  if (Klasor.isEmpty())
-    return;
-  QDir().mkpath(Klasor);
-  QFile Toplamlar(Klasor + QStringLiteral("/sums.txt"));
-  if (!Toplamlar.open(QIODevice::Append | QIODevice::Text))
+  BenchOtel::TResimKaydi Kayit("MISAFIRA_BENCH_RACK_SHOTS");
+  if (!Kayit.IsOpen())
     return;
   QWidget *Vp = F->rzGrafikEasyListView->viewport();
   // Width and height: a pixel, some pixels, back to a size seen before, both at once.
@@ -182,11 +175,7 @@ void Resimler(TK_RezervasyonF *F, int AOdalar) {
       Resim.setDotsPerMeterY(qRound(Vp->logicalDpiY() / 0.0254));
       Vp->render(&Resim);
       const QString Ad = QStringLiteral("rack-%1-%2x%3-%4").arg(AOdalar).arg(G).arg(Y).arg(Kez);
-      const QByteArray Toplam = QCryptographicHash::hash(
-          QByteArrayView(reinterpret_cast<const char *>(Resim.constBits()), Resim.sizeInBytes()),
-          QCryptographicHash::Sha1);
-      Toplamlar.write(Ad.toUtf8() + ' ' + Toplam.toHex() + '\n');
-      (AOdalar <= 100 ? Resim : Resim.copy(0, 0, 1400, 1000)).save(Klasor + QLatin1Char('/') + Ad + QStringLiteral(".png"));
+      Kayit.Yaz(Ad, Resim, AOdalar <= 100 ? Resim : Resim.copy(0, 0, 1400, 1000));
     }
   }
 }
