@@ -2,10 +2,11 @@
 // The XML namespaces of UBL 2.1 documents. The names are fixed by the OASIS and UN/CEFACT
 // standards and must appear in every document exactly as they stand here.
 
-// The namespace of a UN/CEFACT data-type module, version 2, as a string literal (so that
-// tests can build their expected texts from it); the prefix the modules share is written
-// only here, in two pieces the compiler joins.
-#define DKUBL_UNCEFACT_MODULE(Module) "urn:un:unece:uncefact:data:spec" "ification:" Module ":2"
+// The prefix of the UN/CEFACT data-type modules' namespaces, and the namespace of one module,
+// version 2, as string literals (so that tests can build their expected texts from them);
+// the prefix is written only here, in two pieces the compiler joins.
+#define DKUBL_UNCEFACT_DATA "urn:un:unece:uncefact:data:spec" "ification"
+#define DKUBL_UNCEFACT_MODULE(Module) DKUBL_UNCEFACT_DATA ":" Module ":2"
 
 namespace DkUBLNs {
 

@@ -7,6 +7,7 @@
 #include "dklib/edoc/efatura/EFaturaServis_QNB.h"
 #include "dklib/edoc/efatura/tests/QnbLoopback.h"
 #include "dklib/edoc/efatura/tests/ZipOfOneFile.h"
+#include "dklib/edoc/ubl/tests/UBLExpected.h"
 #include "platform/net/HttpClient.h"
 
 #include <QCoreApplication>
@@ -34,9 +35,7 @@ QByteArray QnbClientReadFile(const QString &AName) {
 
 
 // The invoice the UBL writer makes for this integrator (no cbc:ID).
-QByteArray QnbInvoice() {
-  return QnbClientReadFile(Testing::SourceDir() + QStringLiteral("/dklib/edoc/ubl/tests/expected/qnb_ticari.xml"));
-}
+QByteArray QnbInvoice() { return UBLTest::ReadExpected(QStringLiteral("qnb_ticari")).value_or(QByteArray()); }
 
 QString QnbSchemaDir() {
   const QString Set = qEnvironmentVariable("UBL_SCHEMA_DIR");

@@ -17,12 +17,14 @@
 #include "dklib/edoc/efatura/tests/OtelEntegratorFixture.h"
 #include "dklib/edoc/efatura/tests/QnbLoopback.h"
 #include "dklib/edoc/efatura/tests/ZipOfOneFile.h"
+#include "dklib/edoc/ubl/tests/UBLExpected.h"
 #include "platform/net/PeerLimits.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <functional>
+#include <optional>
 
 // Its own namespace: the test programs are built in batches with the other clients' tests.
 namespace HostileIntegratorTest {
@@ -255,9 +257,9 @@ TEST(HostileIntegrator, AReceivedInvoiceNested200000DeepIsRefused) {
   Client->SetUserName(QStringLiteral("qnb"));
   Client->SetPassword(QStringLiteral("Parola-4"));
   ASSERT_TRUE(Client->Connect(true));
-  QFile Good(Testing::SourceDir() + QStringLiteral("/dklib/edoc/ubl/tests/expected/qnb_ticari.xml"));
-  ASSERT_TRUE(Good.open(QIODevice::ReadOnly));
-  const QByteArray Invoice = Good.readAll();
+  const std::optional<QByteArray> Good = UBLTest::ReadExpected(QStringLiteral("qnb_ticari"));
+  ASSERT_TRUE(Good);
+  const QByteArray Invoice = *Good;
   const QByteArray Deep = "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\">" + Ic(200000) +
                           "</Invoice>";
   for (const bool Deeply : {true, false}) {

@@ -1,5 +1,7 @@
 #include "dklib/edoc/ubl/tests/UBLTestInvoices.h"
 
+#include "dklib/edoc/ubl/tests/UBLExpected.h"
+
 #include "platform/rtl/SysUtils.h"
 #include "testing/TestHome.h"
 
@@ -386,19 +388,18 @@ void WriteSample(const QString &AName, const QString &AText) {
 }
 
 ::testing::AssertionResult AsExpected(const QString &AName, const QString &AText) {
-  const QString Path = Testing::SourceDir() + QStringLiteral("/dklib/edoc/ubl/tests/expected/") + AName +
-                       QStringLiteral(".xml");
+  const QString Path = ExpectedPath(AName);
   const QByteArray Actual = AText.toUtf8();
-  QFile F(Path);
   if (qEnvironmentVariable("UBL_EXPECTED_WRITE") == QLatin1String("1")) {
-    if (!F.open(QIODevice::WriteOnly) || F.write(Actual) != Actual.size())
+    if (!WriteExpected(AName, Actual))
       return ::testing::AssertionFailure() << "cannot write " << Path.toStdString();
     return ::testing::AssertionSuccess();
   }
-  if (!F.open(QIODevice::ReadOnly))
+  const std::optional<QByteArray> Stored = ReadExpected(AName);
+  if (!Stored)
     return ::testing::AssertionFailure() << "no expected document " << Path.toStdString()
                                          << " (UBL_EXPECTED_WRITE=1 writes it)";
-  const QByteArray Expected = F.readAll();
+  const QByteArray &Expected = *Stored;
   if (Expected == Actual)
     return ::testing::AssertionSuccess();
   const QList<QByteArray> E = Expected.split('\n'), A = Actual.split('\n');
