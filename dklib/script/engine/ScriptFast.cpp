@@ -272,6 +272,21 @@ struct TFlowS final : TFS {
   }
 };
 
+// Runs a loop's body once; true when the loop ends there (a break or an exit), AEnd then
+// being what the loop statement answers. A continue goes on with the loop's next step.
+[[gnu::always_inline]] inline bool BodyEndsLoop(TFS *ABody, TExec &E, qint64 *S, TFlow &AEnd) {
+  const TFlow F = ABody ? ABody->Run(E, S) : TFlow::Normal;
+  if (F == TFlow::Break) {
+    AEnd = TFlow::Normal;
+    return true;
+  }
+  if (F == TFlow::Exit) {
+    AEnd = F;
+    return true;
+  }
+  return false;
+}
+
 struct TWhileS final : TFS {
   TFX *Cond = nullptr;
   TFS *Body = nullptr;
@@ -284,11 +299,8 @@ struct TWhileS final : TFS {
       E.CurPos = Pos;
       if (!Cond->Eval(E, S))
         return TFlow::Normal;
-      const TFlow F = Body ? Body->Run(E, S) : TFlow::Normal;
-      if (F == TFlow::Break)
-        return TFlow::Normal;
-      if (F == TFlow::Exit)
-        return F;
+      if (TFlow End; BodyEndsLoop(Body, E, S, End))
+        return End;
     }
   }
 };
@@ -302,11 +314,8 @@ struct TRepeatS final : TFS {
     CheckStack(E, Owner);
     for (;;) {
       CheckStop(E, Owner);
-      const TFlow F = Body->Run(E, S);
-      if (F == TFlow::Break)
-        return TFlow::Normal;
-      if (F == TFlow::Exit)
-        return F;
+      if (TFlow End; BodyEndsLoop(Body, E, S, End))
+        return End;
       E.CurPos = Pos;
       if (Cond->Eval(E, S))
         return TFlow::Normal;
@@ -328,11 +337,8 @@ struct TForS final : TFS {
     for (qint64 J = A; Down ? J >= B : J <= B; Down ? --J : ++J) {
       CheckStop(E, Owner);
       S[Slot] = J;
-      const TFlow F = Body ? Body->Run(E, S) : TFlow::Normal;
-      if (F == TFlow::Break)
-        return TFlow::Normal;
-      if (F == TFlow::Exit)
-        return F;
+      if (TFlow End; BodyEndsLoop(Body, E, S, End))
+        return End;
     }
     return TFlow::Normal;
   }
