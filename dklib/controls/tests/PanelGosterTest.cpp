@@ -14,6 +14,7 @@
 #include "platform/vcl/Application.h"
 
 #include "testing/EventLoop.h"
+#include "testing/PaintCounter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -711,32 +712,23 @@ TEST(DkFormHeaderTest, ReplacingAnImageOfASharedListRepaintsEveryHeaderWithTheNe
   for (TDKFormHeader *H : Headers)
     EXPECT_EQ(H->grab().toImage().pixelColor(5 + 16, 20), QColor(Qt::red));
   // Each header is repainted by itself (the list asks), and paints the new image.
-  struct TPaints : QObject {
-    int Count = 0;
-    bool eventFilter(QObject *, QEvent *E) override {
-      Count += E->type() == QEvent::Paint;
-      return false;
-    }
-  } Paints[2];
-  for (int I = 0; I < 2; ++I)
-    Headers[I]->installEventFilter(&Paints[I]);
+  Testing::TPaintCounter Paints0(Headers[0]), Paints1(Headers[1]);
+  Testing::TPaintCounter *const Paints[] = {&Paints0, &Paints1};
   List.Replace(0, Blue);
   EXPECT_EQ(FormHandler, 1);
   for (int I = 0; I < 2; ++I) {
-    ASSERT_TRUE(WaitFor([&] { return Paints[I].Count > 0; })) << I;
+    ASSERT_TRUE(WaitFor([&] { return Paints[I]->Count > 0; })) << I;
     EXPECT_EQ(Headers[I]->grab().toImage().pixelColor(5 + 16, 20), QColor(Qt::blue));
   }
   // A header that let the list go no longer hears it.
   Headers[1]->SetImageList(nullptr);
   Settle();
-  Paints[0].Count = Paints[1].Count = 0;
+  Paints[0]->Count = Paints[1]->Count = 0;
   List.Replace(0, Red);
   EXPECT_EQ(FormHandler, 2);
-  ASSERT_TRUE(WaitFor([&] { return Paints[0].Count > 0; }));
+  ASSERT_TRUE(WaitFor([&] { return Paints[0]->Count > 0; }));
   Settle();
-  EXPECT_EQ(Paints[1].Count, 0);
-  for (TDKFormHeader *H : Headers)
-    H->removeEventFilter(&Paints[H == Headers[1]]);
+  EXPECT_EQ(Paints[1]->Count, 0);
 }
 
 } // namespace

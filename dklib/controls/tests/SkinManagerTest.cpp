@@ -18,6 +18,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/win/Registry.h"
 #include "testing/EventLoop.h"
+#include "testing/PaintCounter.h"
 #include "testing/Screenshot.h"
 #include "testing/TestHome.h"
 
@@ -253,14 +254,7 @@ TEST_F(SkinTest, TheFilterEndRedrawsTheFormsControlsOnlyUnderASkin) {
   L->SetCaption(QStringLiteral("Kayıt sayısı: 12"));
   F->Show();
   Testing::Settle();
-  struct TPaints : QObject {
-    int Count = 0;
-    bool eventFilter(QObject *, QEvent *E) override {
-      Count += E->type() == QEvent::Paint;
-      return false;
-    }
-  } Paints;
-  L->installEventFilter(&Paints);
+  Testing::TPaintCounter Paints(L);
   for (const bool Active : {false, true}) {
     Manager->SetActive(Active);
     Testing::Settle();
@@ -269,7 +263,6 @@ TEST_F(SkinTest, TheFilterEndRedrawsTheFormsControlsOnlyUnderASkin) {
     Testing::Settle();
     EXPECT_EQ(Paints.Count > 0, Active);
   }
-  L->removeEventFilter(&Paints);
 }
 
 // --- What an active skin changes.

@@ -27,6 +27,7 @@
 #include "testing/EventLoop.h"
 #include "testing/Keys.h"
 #include "testing/ModalWindow.h"
+#include "testing/PaintCounter.h"
 #include "testing/Screenshot.h"
 
 #include <QDate>
@@ -456,27 +457,19 @@ TEST_F(K_RezervasyonTesti, AChangeOfATileSizePaintsTheTilesOnce) {
   ASSERT_TRUE(F);
   QTest::keyClick(F->rzGrafikEasyListView, Qt::Key_F3);
   Testing::Settle();
-  struct TSayac : QObject {
-    int Boyama = 0;
-    bool eventFilter(QObject *, QEvent *AEvent) override {
-      Boyama += AEvent->type() == QEvent::Paint;
-      return false;
-    }
-  } Sayac;
-  F->rzGrafikEasyListView->viewport()->installEventFilter(&Sayac);
+  Testing::TPaintCounter Sayac(F->rzGrafikEasyListView->viewport());
   for (TBoyutIzleyici *T : {F->JvTracker1, F->JvTracker2}) {
     T->setFocus();
     for (const Qt::Key Tus : {Qt::Key_Right, Qt::Key_PageUp, Qt::Key_Left}) {
       SCOPED_TRACE(T->Name().toStdString() + " " + std::to_string(int(Tus)));
       const QSize Once = F->rzGrafikEasyListView->visualRect(Kutu(F, QStringLiteral("102"))).size();
-      Sayac.Boyama = 0;
+      Sayac.Count = 0;
       QTest::keyClick(T, Tus);
       Testing::Settle();
       EXPECT_NE(F->rzGrafikEasyListView->visualRect(Kutu(F, QStringLiteral("102"))).size(), Once);
-      EXPECT_EQ(Sayac.Boyama, 1);
+      EXPECT_EQ(Sayac.Count, 1);
     }
   }
-  F->rzGrafikEasyListView->viewport()->removeEventFilter(&Sayac);
 }
 
 TEST_F(K_RezervasyonTesti, ADepartureTodayOfAnotherGuestOrAnotherRoomDoesNotMarkTheTile) {

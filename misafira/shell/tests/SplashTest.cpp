@@ -7,11 +7,14 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/vcl/Application.h"
 #include "testing/EventLoop.h"
+#include "testing/PaintCounter.h"
 
 #include <QPixmap>
 #include <QResource>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -35,26 +38,15 @@ TEST(SplashPrepared, TheResourceHoldsThePixelsTheWindowUsedToMakeAtTheStart) {
 // A splash shown on a screen that draws a window as it shows is painted once, and says so
 // (the main block then does not paint it again).
 TEST(SplashPrepared, AShownSplashIsPaintedOnce) {
-  auto *S = CreateForm<TSplashF>(Application);
-  int Boyama = 0;
-  struct TSayac : QObject {
-    int &N;
-    explicit TSayac(int &AN) : N(AN) {}
-    bool eventFilter(QObject *, QEvent *E) override {
-      N += E->type() == QEvent::Paint;
-      return false;
-    }
-  } Sayac(Boyama);
-  S->installEventFilter(&Sayac);
+  std::unique_ptr<TSplashF> S(CreateForm<TSplashF>(Application));
+  const Testing::TPaintCounter Boyama(S.get());
   EXPECT_FALSE(S->Painted());
   S->Show();
   if (!S->Painted())
     S->repaint();
   Testing::Settle();
   EXPECT_TRUE(S->Painted());
-  EXPECT_EQ(Boyama, 1);
-  S->removeEventFilter(&Sayac);
-  delete S;
+  EXPECT_EQ(Boyama.Count, 1);
 }
 
 // The window draws the picture where the program's data holds it (no copy at the start),
