@@ -816,7 +816,7 @@ void TOfficeDocument::Print() {
   OfficeCall([&] { Reference<view::XPrintable>(FImpl->Doc, UNO_QUERY_THROW)->print(Sequence<beans::PropertyValue>()); });
 }
 
-// The desktop of a connection, for the bridge's spreadsheet unit (OfficeCalcU.cpp).
+// The desktop of a connection, for the bridge's spreadsheet unit (OfficeUnoHesap.cpp).
 Reference<frame::XDesktop2> OfficeDesktopOf(const TOfficeConnectionRef &AConnection) {
   return AConnection->Impl()->Desktop;
 }

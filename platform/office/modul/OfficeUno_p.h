@@ -218,7 +218,7 @@ OfficeProps(std::initializer_list<com::sun::star::beans::PropertyValue> AList) {
   return S;
 }
 
-// The file URL of a local path, and the desktop of a connection (OfficeU.cpp).
+// The file URL of a local path, and the desktop of a connection (OfficeUnoYazi.cpp).
 QString OfficeFileUrl(const QString &APath);
 com::sun::star::uno::Reference<com::sun::star::frame::XDesktop2> OfficeDesktopOf(const TOfficeConnectionRef &AConnection);
 
