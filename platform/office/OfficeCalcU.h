@@ -6,6 +6,7 @@
 // The range commands the office runs as dispatch commands (go to a cell, group, merge)
 // come from the interfaces here, as the text side does: the controller's selection, the
 // sheet's outline and the range's merging.
+#include "platform/office/OfficeModulIntf.h"
 #include "platform/office/OfficeU.h"
 
 #include <QString>
@@ -14,27 +15,6 @@
 #include <memory>
 
 namespace Office {
-
-// What a cell holds, as the office keeps it.
-struct TOfficeCellContent {
-  enum TKind { Empty, Value, Text, Formula };
-  TKind Kind = Empty;
-  // The kind of a formula's result (Value or Text); Kind itself otherwise.
-  TKind ResultKind = Empty;
-  double Number = 0;
-  QString String;
-  // The number format shows a date (and a time), or only a time.
-  bool IsDate = false;
-  bool TimeOnly = false;
-  // The number format shows a truth value.
-  bool IsLogical = false;
-};
-
-// The used part of a sheet: the first and last used rows and columns, -1 when the sheet
-// is empty.
-struct TOfficeUsedArea {
-  int FirstRow = -1, LastRow = -1, FirstColumn = -1, LastColumn = -1;
-};
 
 class TOfficeSpreadsheet {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 // The office automation bridge: the word processor of the template reports, reached as a
-// UNO client of LibreOffice (Writer).
+// UNO client of LibreOffice (Writer). The UNO side is the office module, loaded when the
+// program first connects (OfficeModulIntf.h); these classes hand every call to its objects.
 //
 // A connection starts its own office process: soffice.bin --headless --invisible
 // --accept=pipe,name=<unique> with a profile folder of its own (-env:UserInstallation in
@@ -38,7 +39,8 @@ class TOfficeConnection;
 using TOfficeConnectionRef = std::shared_ptr<TOfficeConnection>;
 
 // The program's connection; started when there is none. Raises EOfficeError when the
-// office cannot be started or reached.
+// office cannot be started or reached, or the office module (OfficeModulIntf.h) cannot be
+// loaded.
 TOfficeConnectionRef OfficeConnect();
 // The ids of every office process the program started (for the tests' check that none is
 // left), and whether one of them still runs.
