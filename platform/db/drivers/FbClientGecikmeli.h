@@ -1,7 +1,6 @@
 #pragma once
 // The Firebird client library (libfbclient), loaded at the first call of one of its
-// functions (FbClientGecikmeli.cpp defines the ones the programs call). Include it only in
-// sources of this folder.
+// functions (FbClientGecikmeli.cpp defines the ones the programs call).
 #include "platform/rtl/GecikmeliKutuphane.h"
 
 namespace DbDriver {
