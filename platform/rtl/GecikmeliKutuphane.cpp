@@ -5,7 +5,7 @@
 void *TGecikmeliKutuphane::Tutamak() {
   std::call_once(FBirKez, [this] {
     // Its own symbols stay its own: nothing loaded later binds to them by chance.
-    FTutamak = ::dlopen(FDosya, RTLD_NOW | RTLD_LOCAL);
+    FTutamak = ::dlopen(FDosya, RTLD_LAZY | RTLD_LOCAL);
     if (!FTutamak) {
       const char *E = ::dlerror();
       FHata = E ? QString::fromLocal8Bit(E) : QStringLiteral("bilinmeyen hata");

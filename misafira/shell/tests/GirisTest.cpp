@@ -19,6 +19,7 @@
 #include "misafira/shell/GenelU.h"
 #include "misafira/shell/K_PrgAyarU.h"
 #include "misafira/shell/tests/GirisSurucusu.h"
+#include "platform/db/drivers/FbClientGecikmeli.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/ui/ActnList.h"
@@ -623,4 +624,67 @@ TEST_F(TGirisTesti, AWorkstationWithoutTheServerSwitchCollectsNothing) {
   EXPECT_FALSE(AnaF->DkAnalyzerClient->Unique());
   AnaF->DkAnalyzerClient->AddLogCounter(QStringLiteral("TK_RezKF"), 1);
   EXPECT_EQ(AnaF->DkAnalyzerClient->CollectedCount(), 0);
+}
+
+namespace {
+
+// A desk whose Firebird client cannot be loaded (its file is missing): the program folder
+// as the set-up leaves it, with a hotel database file the engine never reads here. Nothing
+// of the test may load the client before the sign-in (ctest runs the suite on its own).
+class TIstemcisizGirisTesti : public TGirisTesti {
+protected:
+  void SetUp() override {
+    QDir().mkpath(Testing::Home() + QStringLiteral("Database_FB"));
+    Yol = Testing::Home() + QStringLiteral("Database_FB/MISAFIRA.FDB");
+    QFile Dosya(Yol);
+    ASSERT_TRUE(Dosya.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    Dosya.write(QByteArray(64 * 1024, char(0x2A)));
+    Dosya.close();
+    QFile::copy(Testing::ProcedurePackPath(), Testing::Home() + QStringLiteral("mtsFBPRC.azt"));
+    DatabaseSetup::WriteInstallSettings(Testing::Home());
+    MenuKomutuKaydet(QStringLiteral("SistemLoglar1"), [](TObject *) {});
+    ShellTest::TAnaFormTesti::SetUp();
+  }
+  void TearDown() override {
+    DbDriver::FbClientKitapliginiSec(nullptr);
+    TGirisTesti::TearDown();
+  }
+};
+
+} // namespace
+
+// The sign-in's connection is the first call of the client: without it the clerk reads
+// which library could not be loaded, in Turkish, and the dialog stays; once the client is
+// there, the next attempt reaches the engine (which names the file that is no database).
+TEST_F(TIstemcisizGirisTesti, AMissingFirebirdClientIsToldAndTheNextAttemptReachesTheEngine) {
+  const testing::UnitTest *U = testing::UnitTest::GetInstance();
+  if (DbDriver::FbClientKitapligi().Yuklu()) {
+    if (U->successful_test_count() + U->failed_test_count() + U->skipped_test_count() > 0)
+      GTEST_SKIP() << "An earlier test of this process loaded the Firebird client; the suite runs on its own "
+                      "under ctest.";
+    FAIL() << "The Firebird client was loaded before the sign-in.";
+  }
+  TGecikmeliKutuphane Eksik("libfbclient-kurulu-degil.so.2");
+  DbDriver::FbClientKitapliginiSec(&Eksik);
+  bool Tamam = true, AcikKaldi = false, SonraTamam = true;
+  QString Once, Sonra;
+  Goster([&](TALK_PasswordF *F) {
+    Tamam = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
+    AcikKaldi = F->isVisible();
+    Once = Mesajlar.join(QStringLiteral(" | "));
+    Mesajlar.clear();
+    // The client is installed meanwhile; the same dialog tries again.
+    DbDriver::FbClientKitapliginiSec(nullptr);
+    SonraTamam = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
+    Sonra = Mesajlar.join(QStringLiteral(" | "));
+  });
+  EXPECT_FALSE(Tamam);
+  EXPECT_TRUE(AcikKaldi);
+  EXPECT_TRUE(Once.contains(QStringLiteral("libfbclient-kurulu-degil.so.2 kitaplığı yüklenemedi; bu işlem için "
+                                           "gereken paket kurulu olmayabilir.")))
+      << Once.toStdString();
+  EXPECT_FALSE(SonraTamam);
+  EXPECT_TRUE(Sonra.contains(QStringLiteral("Dosya geçerli bir veritabanı değil.\r\n"))) << Sonra.toStdString();
+  EXPECT_FALSE(Sonra.contains(QStringLiteral("kitaplığı yüklenemedi"))) << Sonra.toStdString();
+  EXPECT_FALSE(D_Genel->Ana_DB->Connected());
 }

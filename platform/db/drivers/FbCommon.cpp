@@ -1,6 +1,7 @@
 #include "platform/db/drivers/FbCommon.h"
 
 #include "platform/db/drivers/DbDriver.h"
+#include "platform/db/drivers/FbClientGecikmeli.h"
 #include "platform/rtl/SysErrors.h"
 
 #include <QDir>
@@ -29,11 +30,13 @@ namespace DbDriver {
 
 namespace {
 
-// The installed client's root folder (plugins, intl, firebird.msg).
+// The installed client's root folder (plugins, intl, firebird.msg), first beside the client
+// library itself (its own function's address: the program's fb_get_master_interface is only
+// the call of it). Raises EGecikmeliKutuphane when the client cannot be loaded.
 QString SystemFirebirdRoot() {
   QStringList Candidates;
   Dl_info Info{};
-  if (dladdr(reinterpret_cast<void *>(&fb_get_master_interface), &Info) && Info.dli_fname)
+  if (dladdr(FbClientKitapligi().Fonksiyon("fb_get_master_interface"), &Info) && Info.dli_fname)
     Candidates << QFileInfo(QString::fromLocal8Bit(Info.dli_fname)).absolutePath() +
                       QStringLiteral("/firebird/3.0");
   Candidates << QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0")
@@ -201,8 +204,11 @@ IMaster *Master() {
     UseSharedEmbeddedRoot(Cache);
     if (!Cache.isEmpty())
       UsePrivateLockFolder(Cache);
+    // A client that cannot be loaded raises EGecikmeliKutuphane here (and again at the next
+    // call); there is then no client to shut down at the end.
+    IMaster *const R = fb_get_master_interface();
     ClientInUse = true;
-    return fb_get_master_interface();
+    return R;
   }();
   return M;
 }
