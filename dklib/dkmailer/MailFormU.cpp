@@ -8,10 +8,12 @@
 #include "dklib/dkmailer/DkMailDLLU.h"
 #include "dklib/dkmailer/DkMailer.h"
 #include "dklib/dkmailer/PushKey.h"
+#include "dklib/dkmailer/Xml2Gecikmeli.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/GecikmeliKutuphane.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -110,7 +112,10 @@ void MailImgYenidenYaz(xmlNode *ANode, TDkMemoryData *AImages) {
     if (N->type == XML_ELEMENT_NODE && xmlStrcasecmp(N->name, BAD_CAST "img") == 0) {
       xmlChar *Src = xmlGetProp(N, BAD_CAST "src");
       const QString S = Src ? QString::fromUtf8(reinterpret_cast<const char *>(Src)) : QString();
-      xmlFree(Src);
+      // xmlFree is the library's variable (the release routine it was set up with), not a
+      // function: it is read from the library loaded on first use.
+      static xmlFreeFunc *const Birak = static_cast<xmlFreeFunc *>(Xml2Kutuphanesi().Fonksiyon("xmlFree"));
+      (*Birak)(Src);
       if (S.left(4).toLower() == QLatin1String("file")) {
         const QString Yol = TMailFormF::YerelResimYolu(S);
         const QString Id = TMailFormF::IcerikKimligi(Yol);
