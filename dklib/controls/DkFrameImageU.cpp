@@ -104,8 +104,24 @@ QString ItemText(const TPictureItem &AItem) {
 
 TDkFrameImage::TDkFrameImage(TComponent *AOwner) : TImage(AOwner) {}
 
+const QImage &TDkFrameImage::Background() const {
+  if (FBackgroundSource) {
+    const std::function<QImage()> Source = std::move(FBackgroundSource);
+    FBackgroundSource = nullptr;
+    FBackground = Source();
+  }
+  return FBackground;
+}
+
+void TDkFrameImage::UpdateOpaque() {
+  const bool Opaque = FLoaded && FActive;
+  if (testAttribute(Qt::WA_OpaquePaintEvent) != Opaque)
+    setAttribute(Qt::WA_OpaquePaintEvent, Opaque);
+}
+
 void TDkFrameImage::SetDk_Active(bool AValue) {
   FActive = AValue;
+  UpdateOpaque();
   Resize();
 }
 
@@ -113,6 +129,7 @@ void TDkFrameImage::Loaded() {
   TImage::Loaded();
   if (!ComponentState().Contains(csDesigning))
     FLoaded = true;
+  UpdateOpaque();
   Refresh();
 }
 
@@ -177,11 +194,12 @@ QImage TDkFrameImage::GetBitmap(int AWidth, int AHeight) {
   // 1. The background over the whole picture (the window's colour under it only where it
   // may let it through).
   QImage B(std::max(AWidth, 1), std::max(AHeight, 1), QImage::Format_RGB32);
-  if (FBackground.isNull() || FBackground.hasAlphaChannel())
+  const QImage &Back = Background();
+  if (Back.isNull() || Back.hasAlphaChannel())
     B.fill(palette().color(QPalette::Window));
-  if (!FBackground.isNull()) {
+  if (!Back.isNull()) {
     QPainter P(&B);
-    P.drawImage(QRect(0, 0, B.width(), B.height()), FBackground);
+    P.drawImage(QRect(0, 0, B.width(), B.height()), Back);
   }
   PlaceItems(QSize(AWidth, AHeight));
   // 4. The visible items.

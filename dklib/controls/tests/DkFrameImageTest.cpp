@@ -5,6 +5,7 @@
 
 #include "platform/ui/Forms.h"
 #include "testing/EventLoop.h"
+#include "testing/PaintCounter.h"
 #include "testing/Screenshot.h"
 
 #include <QPainter>
@@ -252,4 +253,46 @@ TEST(DkFrameImage, ResizesBeforeThePaintComposeOnceAtTheLastSizeAndAPaintAtTheSa
   D.Image->repaint();
   ASSERT_EQ(Composed.size(), 2);
   EXPECT_EQ(D.Image->Shown().pixel(600, 10), QColor(Qt::darkGreen).rgb());
+}
+
+// The main form's background is painted on a thread of its own while the form is built: a
+// background given by its source is asked for once, at the first composition, and composes
+// the picture the same background set at once does. While loaded and active the image
+// paints all of itself opaquely, and the ground under it is not painted.
+TEST(DkFrameImage, ABackgroundFromASourceIsTakenOnceAndTheGroundUnderAnActiveImageIsNotPainted) {
+  TDesk Ref(400, 300);
+  Ref.Image->SetDk_Background(Gradient(40, 30));
+  Ref.AddText(QStringLiteral("Misafira"), 20, TsShadow{clBlack, 4, 2, 120});
+  Ref.Image->BeginLoading();
+  Ref.Image->EndLoading();
+
+  TDesk D(400, 300);
+  int Istek = 0;
+  D.Image->SetDk_BackgroundSource([&Istek] {
+    ++Istek;
+    return Gradient(40, 30);
+  });
+  D.AddText(QStringLiteral("Misafira"), 20, TsShadow{clBlack, 4, 2, 120});
+  const Testing::TPaintCounter Zemin(D.Form.get());
+  D.Image->BeginLoading();
+  D.Image->EndLoading();
+  EXPECT_EQ(Istek, 0);
+  D.Form->Show();
+  Testing::Settle();
+  EXPECT_EQ(Istek, 1);
+  const QImage Beklenen = Ref.Image->GetBitmap(400, 300);
+  EXPECT_EQ(D.Image->Shown(), Beklenen);
+  EXPECT_EQ(D.Form->grab().toImage().convertToFormat(QImage::Format_RGB32), Beklenen);
+  EXPECT_EQ(Zemin.Count, 0);
+  // Composed again at another size and asked for: the source is not asked again.
+  D.Form->resize(300, 200);
+  D.Image->SetBounds(0, 0, 300, 200);
+  D.Image->repaint();
+  EXPECT_EQ(D.Image->Shown(), Ref.Image->GetBitmap(300, 200));
+  EXPECT_EQ(D.Image->Dk_Background(), Gradient(40, 30));
+  EXPECT_EQ(Istek, 1);
+  // Inactive, the last picture stays as a plain picture: the ground is painted under it.
+  D.Image->SetDk_Active(false);
+  D.Form->repaint();
+  EXPECT_GT(Zemin.Count, 0);
 }
