@@ -296,3 +296,25 @@ TEST(DkFrameImage, ABackgroundFromASourceIsTakenOnceAndTheGroundUnderAnActiveIma
   D.Form->repaint();
   EXPECT_GT(Zemin.Count, 0);
 }
+
+// The background is stretched over the composition as the painter stretches a picture
+// without smoothing, pixel for pixel, down and up, in one band or several: each source
+// pixel carries its own coordinates, so that a row or a column taken from a neighbour shows.
+TEST(DkFrameImage, TheBackgroundIsStretchedAsThePainterStretchesIt) {
+  for (const QSize Kaynak : {QSize(1024, 768), QSize(37, 23)}) {
+    QImage Back(Kaynak, QImage::Format_RGB32);
+    for (int Y = 0; Y < Back.height(); ++Y)
+      for (int X = 0; X < Back.width(); ++X)
+        Back.setPixel(X, Y, qRgb(X & 255, Y & 255, (X >> 8) | (Y >> 8) << 4));
+    TDesk D(100, 100);
+    D.Image->SetDk_Background(Back);
+    for (const QSize S : {QSize(796, 750), QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(333, 211),
+                          QSize(1, 1), QSize(2000, 129), QSize(129, 2000), QSize(1023, 767)}) {
+      QImage Beklenen(S, QImage::Format_RGB32);
+      Beklenen.fill(Qt::magenta);
+      QPainter(&Beklenen).drawImage(QRect(QPoint(0, 0), S), Back);
+      EXPECT_EQ(D.Image->GetBitmap(S.width(), S.height()), Beklenen)
+          << Kaynak.width() << "x" << Kaynak.height() << " -> " << S.width() << "x" << S.height();
+    }
+  }
+}
