@@ -112,6 +112,9 @@ class TYaziTipiYukleyici {
 public:
   TYaziTipiYukleyici() {
     FIs = std::thread([this, Uygulama = FUygulama.get_future()]() mutable {
+      // The end signals reach the application's signal thread alone, as on every thread
+      // started after it.
+      BlockEndSignals();
       FcInit();
       const TUygulama U = Uygulama.get();
       TSplashF::TYazi Y;
