@@ -3,9 +3,12 @@
 #include "dklib/core/general/DkGenelU.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using namespace DkFrameImage;
 
@@ -100,12 +103,67 @@ QString ItemText(const TPictureItem &AItem) {
   return gDkGenelCmp ? gDkGenelCmp->_(AItem.Text) : AItem.Text;
 }
 
+// An opaque 32-bit ABack stretched over the whole of an AB of the same format, as the
+// painter stretches a picture without smoothing: the target pixel (x, y) takes the source
+// pixel ((X0 + x * DX) >> 16, (Y0 + y * DY) >> 16), DX and DY the 16.16 steps, X0 and Y0
+// the first pixels' centres. The rows are painted in bands side by side on threads of their
+// own (a screen-sized picture is some 600,000 pixels: four bands). False, with nothing
+// drawn, for another format or when the last pixel's source lies outside ABack (the
+// painter leaves that pixel out): the painter then stretches it.
+bool StretchOver(QImage &AB, const QImage &ABack) {
+  if (AB.format() != QImage::Format_RGB32 || ABack.format() != QImage::Format_RGB32 || ABack.isNull())
+    return false;
+  const int W = AB.width(), H = AB.height(), SW = ABack.width(), SH = ABack.height();
+  const qreal SX = qreal(SW) / W, SY = qreal(SH) / H;
+  const int DX = int(0x00010000 * SX), DY = int(0x00010000 * SY);
+  const quint32 X0 = quint32(qCeil(qreal(0.5) * SX * 65536) - 1);
+  const quint32 Y0 = quint32(qCeil(qreal(0.5) * SY * 65536) - 1);
+  if (int((X0 + quint32(DX) * quint32(W - 1)) >> 16) >= SW || int((Y0 + quint32(DY) * quint32(H - 1)) >> 16) >= SH)
+    return false;
+  const qsizetype Line = AB.bytesPerLine(), SourceLine = ABack.bytesPerLine();
+  uchar *const Bits = AB.bits();
+  const uchar *const Source = ABack.constBits();
+  const int N = std::clamp(H / 128, 1, 4);
+  auto Band = [&](int AIndex) {
+    for (int Y = H * AIndex / N, Y1 = H * (AIndex + 1) / N; Y < Y1; ++Y) {
+      const auto *S = reinterpret_cast<const quint32 *>(Source + ((Y0 + quint32(DY) * quint32(Y)) >> 16) * SourceLine);
+      auto *D = reinterpret_cast<quint32 *>(Bits + Y * Line);
+      quint32 X = X0;
+      for (int I = 0; I < W; ++I, X += quint32(DX))
+        D[I] = S[X >> 16];
+    }
+  };
+  std::vector<std::thread> Others;
+  for (int I = 1; I < N; ++I)
+    Others.emplace_back(Band, I);
+  Band(0);
+  for (std::thread &T : Others)
+    T.join();
+  return true;
+}
+
 } // namespace
 
 TDkFrameImage::TDkFrameImage(TComponent *AOwner) : TImage(AOwner) {}
 
+const QImage &TDkFrameImage::Background() const {
+  if (FBackgroundSource) {
+    const std::function<QImage()> Source = std::move(FBackgroundSource);
+    FBackgroundSource = nullptr;
+    FBackground = Source();
+  }
+  return FBackground;
+}
+
+void TDkFrameImage::UpdateOpaque() {
+  const bool Opaque = FLoaded && FActive;
+  if (testAttribute(Qt::WA_OpaquePaintEvent) != Opaque)
+    setAttribute(Qt::WA_OpaquePaintEvent, Opaque);
+}
+
 void TDkFrameImage::SetDk_Active(bool AValue) {
   FActive = AValue;
+  UpdateOpaque();
   Resize();
 }
 
@@ -113,6 +171,7 @@ void TDkFrameImage::Loaded() {
   TImage::Loaded();
   if (!ComponentState().Contains(csDesigning))
     FLoaded = true;
+  UpdateOpaque();
   Refresh();
 }
 
@@ -177,11 +236,12 @@ QImage TDkFrameImage::GetBitmap(int AWidth, int AHeight) {
   // 1. The background over the whole picture (the window's colour under it only where it
   // may let it through).
   QImage B(std::max(AWidth, 1), std::max(AHeight, 1), QImage::Format_RGB32);
-  if (FBackground.isNull() || FBackground.hasAlphaChannel())
+  const QImage &Back = Background();
+  if (Back.isNull() || Back.hasAlphaChannel())
     B.fill(palette().color(QPalette::Window));
-  if (!FBackground.isNull()) {
+  if (!Back.isNull() && !StretchOver(B, Back)) {
     QPainter P(&B);
-    P.drawImage(QRect(0, 0, B.width(), B.height()), FBackground);
+    P.drawImage(QRect(0, 0, B.width(), B.height()), Back);
   }
   PlaceItems(QSize(AWidth, AHeight));
   // 4. The visible items.

@@ -22,7 +22,8 @@
 // made when the control is next painted (or its picture asked for), so that the resizes
 // of a window that starts and maximises compose once, at the final size; it is kept for
 // its size while the background and the items stay as they are. With Dk_Active false the
-// last picture stays.
+// last picture stays. While loaded and active the control paints the whole of itself with
+// an opaque picture: what lies under it (its parent's ground) is not painted.
 #include "dklib/controls/Text3DU.h"
 
 #include "platform/ui/ExtCtrls.h"
@@ -113,9 +114,18 @@ public:
   explicit TDkFrameImage(TComponent *AOwner = nullptr);
   QString ClassName() const override { return QStringLiteral("TDkFrameImage"); }
 
-  QImage Dk_Background() const { return FBackground; }
+  QImage Dk_Background() const { return Background(); }
   void SetDk_Background(const QImage &AValue) {
     FBackground = AValue;
+    FBackgroundSource = nullptr;
+    FChanged = true;
+  }
+  // A background still being made (on another thread while the form is built): ASource
+  // gives it, waiting for it when it is not ready, and is asked once, where the background
+  // is first needed (its picture or its composition).
+  void SetDk_BackgroundSource(std::function<QImage()> ASource) {
+    FBackground = QImage();
+    FBackgroundSource = std::move(ASource);
     FChanged = true;
   }
   TPictureItems &Dk_Pictures() {
@@ -141,12 +151,17 @@ protected:
   void paintEvent(QPaintEvent *AEvent) override;
 
 private:
+  const QImage &Background() const;
+  // Loaded and active: every paint shows a composition of the control's size, which is
+  // opaque, so that what lies under the control is not painted.
+  void UpdateOpaque();
   void Refresh();
   // Steps 2 and 3 of the composition: the places and the overlaps.
   void PlaceItems(const QSize &AArea);
   // The waiting refresh's composition, unless the one shown has this size and contents.
   void ComposeWaiting();
-  QImage FBackground;
+  mutable QImage FBackground;
+  mutable std::function<QImage()> FBackgroundSource;
   TPictureItems FPictures{this};
   bool FActive = true;
   bool FLoaded = false;

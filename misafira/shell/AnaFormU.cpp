@@ -87,6 +87,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -234,6 +235,7 @@ QString IlkParametre() {
 // The vertical gradient is one colour a row: it is painted one pixel wide and each row
 // filled with its pixel; the light is painted over the rows its circle reaches (below them
 // its colour is fully transparent). The picture is the same as both painted over the whole.
+// No text is drawn: it may be painted on any thread.
 QImage MasaustuResmi() {
   QImage I(1024, 768, QImage::Format_RGB32);
   {
@@ -317,7 +319,10 @@ void TAnaF::CreateComponents() {
   ImageMENU->SetName(QStringLiteral("ImageMENU"));
   ImageMENU->SetParent(MDIClient()->viewport());
   ImageMENU->SetAlign(alClient);
-  ImageMENU->SetDk_Background(MasaustuResmi());
+  // The desktop picture is painted on a thread of its own while the form is built; its
+  // first paint (or the first ask for it) waits for it.
+  ImageMENU->SetDk_BackgroundSource(
+      [Resim = std::async(std::launch::async, MasaustuResmi).share()] { return Resim.get(); });
   ImageMENU->SetDk_Active(true);
   ImageMENU->lower();
   {

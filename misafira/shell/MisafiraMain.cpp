@@ -6,6 +6,7 @@
 #include "misafira/shell/D_GenelU.h"
 #include "misafira/shell/ProgramSimgesiU.h"
 #include "misafira/shell/SplashU.h"
+#include "misafira/shell/SplashUResim.h"
 #include "platform/rtl/ProgramEnd.h"
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Application.h"
@@ -13,10 +14,16 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <future>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -94,14 +101,83 @@ void GiristeCikAyarla() {
     qApp->installEventFilter(new TGiristeCik(qApp));
 }
 
+// The font database's first load, on a thread of its own from the program's start: the
+// system's font configuration is read (FcInit, safe on any thread) while the application
+// is set up, then the system's fonts are registered in the application's font database
+// (under that database's own lock) and the splash's text band is drawn while the splash
+// is made and shows its picture. The splash's text window waits for its band; the main
+// block waits for the thread before the data module and the main form, whose texts would
+// otherwise read the configuration a second time beside the first.
+class TYaziTipiYukleyici {
+public:
+  TYaziTipiYukleyici() {
+    FIs = std::thread([this, Uygulama = FUygulama.get_future()]() mutable {
+      // The end signals reach the application's signal thread alone, as on every thread
+      // started after it.
+      BlockEndSignals();
+      FcInit();
+      const TUygulama U = Uygulama.get();
+      TSplashF::TYazi Y;
+      try {
+        if (U.Var)
+          QFontDatabase::families();
+        if (U.SplashYazisi)
+          Y = TSplashF::YaziBandi(QSize(SplashResim::Genislik, SplashResim::Yukseklik), ProgramAdi(),
+                                  ProgramSurumu());
+      } catch (...) {
+        // The splash then draws its band itself.
+      }
+      FSplashYazisi.set_value(std::move(Y));
+    });
+  }
+  ~TYaziTipiYukleyici() { Bitir(); }
+  TYaziTipiYukleyici(const TYaziTipiYukleyici &) = delete;
+  TYaziTipiYukleyici &operator=(const TYaziTipiYukleyici &) = delete;
+
+  // The application exists: the fonts may be registered, and the splash's band drawn when
+  // the splash shows.
+  void UygulamaHazir(bool ASplashYazisi) { Bildir({true, ASplashYazisi}); }
+  // The splash's text band (an empty picture when it was not drawn).
+  TSplashF::TYazi SplashYazisi() { return FSplashYazisiBekle.get(); }
+  // The thread ends (before the application goes; without it nothing is registered).
+  void Bitir() {
+    Bildir({false, false});
+    if (FIs.joinable())
+      FIs.join();
+  }
+
+private:
+  struct TUygulama {
+    bool Var = false;
+    bool SplashYazisi = false;
+  };
+  void Bildir(const TUygulama &AUygulama) {
+    if (!FBildirildi) {
+      FBildirildi = true;
+      FUygulama.set_value(AUygulama);
+    }
+  }
+  std::promise<TUygulama> FUygulama;
+  bool FBildirildi = false;
+  std::promise<TSplashF::TYazi> FSplashYazisi;
+  std::shared_future<TSplashF::TYazi> FSplashYazisiBekle = FSplashYazisi.get_future().share();
+  std::thread FIs;
+};
+
 } // namespace
 
 int MisafiraMain(int argc, char **argv) {
+  TYaziTipiYukleyici YaziTipleri;
   // 1. Another instance of the program on this workstation holds the lock.
   const TNamedLock Kilit(QStringLiteral("Dolmatek Misafira"));
   IkinciKopya = !Kilit.Acquired();
   // 2.
   TApplication App(argc, argv);
+  const QStringList Arg = QCoreApplication::arguments();
+  const bool Splash = !(Arg.size() > 1 && Arg.at(1).toLower() == QStringLiteral("-sp"));
+  YaziTipleri.UygulamaHazir(Splash);
+  // The thread ends before the application, on every road out of here.
+  const auto YaziTipleriBitir = qScopeGuard([&YaziTipleri] { YaziTipleri.Bitir(); });
   App.LoadQtTranslations();
   App.SetTitle(ProgramBaslik());
   // Every window of the program carries its icon.
@@ -116,9 +192,9 @@ int MisafiraMain(int argc, char **argv) {
   GiristeCikAyarla();
   PencereKaydiAyarla();
   // 3. The splash, unless "-sp".
-  const QStringList Arg = QCoreApplication::arguments();
   SplashF = CreateForm<TSplashF>(&App);
-  if (!(Arg.size() > 1 && Arg.at(1).toLower() == QStringLiteral("-sp"))) {
+  if (Splash) {
+    SplashF->YaziKaynagi = [&YaziTipleri] { return YaziTipleri.SplashYazisi(); };
     SplashF->Show();
     // A screen that draws a window as it shows (the offscreen one) has painted it already:
     // it is painted once.
@@ -126,6 +202,7 @@ int MisafiraMain(int argc, char **argv) {
       SplashF->repaint();
     QCoreApplication::processEvents();
   }
+  YaziTipleri.Bitir();
   // 4. The data module, then the main form.
   D_Genel = new TD_Genel(&App);
   CreateForm<TAnaF>(&App);

@@ -16,50 +16,80 @@ TSplashF *SplashF = nullptr;
 
 namespace {
 
-// The two text lines on a transparent ground of ASize: name and version, each centred,
-// drawn in black 2 pixels to the right and below, then in white.
-void YaziCiz(QPainter &P, const QSize &ASize, const QString &AName, const QString &AVersion) {
-  P.setRenderHint(QPainter::TextAntialiasing);
-  P.setRenderHint(QPainter::Antialiasing);
-  auto Satir = [&](const QString &AText, int APointSize, bool ABold, int AY) {
-    QFont F(QStringLiteral("Tahoma"), APointSize);
-    F.setBold(ABold);
-    P.setFont(F);
-    const QFontMetrics M(F);
-    const int X = (ASize.width() - M.horizontalAdvance(AText)) / 2;
-    // The line's top at AY (as a text drawn from its top-left corner).
-    P.setPen(QColor(0, 0, 0, 255));
-    P.drawText(X + 2, AY + 2 + M.ascent(), AText);
-    P.setPen(QColor(255, 255, 255, 255));
-    P.drawText(X, AY + M.ascent(), AText);
-  };
-  Satir(AName, 24, true, 430);
-  Satir(AVersion, 12, false, 470);
+// The two text lines of a picture of ASize: name and version, each centred, drawn in black
+// 2 pixels to the right and below, then in white; each line's top at its Y (as a text drawn
+// from its top-left corner).
+struct TSatir {
+  QFont Font;
+  QString Text;
+  int X = 0;
+  int Taban = 0;
+};
+
+TSatir Satir(const QSize &ASize, const QString &AText, int APointSize, bool ABold, int AY) {
+  TSatir S;
+  S.Font = QFont(QStringLiteral("Tahoma"), APointSize);
+  S.Font.setBold(ABold);
+  S.Text = AText;
+  const QFontMetrics M(S.Font);
+  S.X = (ASize.width() - M.horizontalAdvance(AText)) / 2;
+  S.Taban = AY + M.ascent();
+  return S;
 }
 
-// The window that carries the two text lines above the picture. It draws them on its
-// own transparent ground at each paint, and keeps no picture of its size.
+struct TSatirlar {
+  TSatir Ad, Surum;
+};
+
+TSatirlar Satirlar(const QSize &ASize, const QString &AName, const QString &AVersion) {
+  return {Satir(ASize, AName, 24, true, 430), Satir(ASize, AVersion, 12, false, 470)};
+}
+
+// The lines drawn on a transparent ground, shifted by AKaydir.
+void YaziCiz(QPainter &P, const TSatirlar &ASatirlar, const QPoint &AKaydir) {
+  P.setRenderHint(QPainter::TextAntialiasing);
+  P.setRenderHint(QPainter::Antialiasing);
+  for (const TSatir *S : {&ASatirlar.Ad, &ASatirlar.Surum}) {
+    P.setFont(S->Font);
+    const int X = S->X + AKaydir.x(), Y = S->Taban + AKaydir.y();
+    P.setPen(QColor(0, 0, 0, 255));
+    P.drawText(X + 2, Y + 2, S->Text);
+    P.setPen(QColor(255, 255, 255, 255));
+    P.drawText(X, Y, S->Text);
+  }
+}
+
+// The rectangle the lines' ink and their shadows' may reach in a picture of ASize: the
+// glyphs' boxes, and two pixels round them for the anti-aliased edges.
+QRect YaziAlani(const QSize &ASize, const TSatirlar &ASatirlar) {
+  QRect R;
+  for (const TSatir *S : {&ASatirlar.Ad, &ASatirlar.Surum}) {
+    const QRect Kutu = QFontMetrics(S->Font).boundingRect(S->Text).translated(S->X, S->Taban);
+    R |= Kutu | Kutu.translated(2, 2);
+  }
+  return R.adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), ASize);
+}
+
+// The window that carries the two text lines above the picture: the band they cover, drawn
+// on its transparent ground.
 class TSplashYaziPenceresi : public QWidget {
 public:
-  TSplashYaziPenceresi(const QSize &ASize, const QString &AName, const QString &AVersion)
-      : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), FName(AName),
-        FVersion(AVersion) {
+  explicit TSplashYaziPenceresi(const QImage &AResim)
+      : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), FResim(AResim) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    resize(ASize);
+    resize(AResim.size().expandedTo(QSize(1, 1)));
   }
 
 protected:
   void paintEvent(QPaintEvent *) override {
     QPainter P(this);
     P.setCompositionMode(QPainter::CompositionMode_Source);
-    P.fillRect(rect(), Qt::transparent);
-    P.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    YaziCiz(P, size(), FName, FVersion);
+    P.drawImage(0, 0, FResim);
   }
 
 private:
-  QString FName, FVersion;
+  QImage FResim;
 };
 
 QPoint EkranOrtasi(const QSize &ASize) {
@@ -111,8 +141,21 @@ QImage TSplashF::YaziResmi(const QSize &ASize, const QString &AName, const QStri
   QImage I(ASize, QImage::Format_ARGB32_Premultiplied);
   I.fill(Qt::transparent);
   QPainter P(&I);
-  YaziCiz(P, ASize, AName, AVersion);
+  YaziCiz(P, Satirlar(ASize, AName, AVersion), QPoint(0, 0));
   return I;
+}
+
+TSplashF::TYazi TSplashF::YaziBandi(const QSize &ASize, const QString &AName, const QString &AVersion) {
+  const TSatirlar S = Satirlar(ASize, AName, AVersion);
+  TYazi Y;
+  Y.Alan = YaziAlani(ASize, S);
+  if (Y.Alan.isEmpty())
+    return Y;
+  Y.Resim = QImage(Y.Alan.size(), QImage::Format_ARGB32_Premultiplied);
+  Y.Resim.fill(Qt::transparent);
+  QPainter P(&Y.Resim);
+  YaziCiz(P, S, -Y.Alan.topLeft());
+  return Y;
 }
 
 void TSplashF::FormShow(TObject *) {
@@ -120,13 +163,28 @@ void TSplashF::FormShow(TObject *) {
   FPremultiplied = Image1->Picture().toImage();
   move(EkranOrtasi(size()));
   update();
-  // 3. The text window over it.
+  // 3. The text window over it, on the band its lines cover. A band made elsewhere may
+  // still be in the making: the window then comes once the picture is on the screen (see
+  // paintEvent).
+  if (YaziKaynagi && !FTextWindow)
+    FYaziBekliyor = true;
+  else
+    YaziPenceresiniGoster();
+}
+
+void TSplashF::YaziPenceresiniGoster() {
   if (!FTextWindow) {
-    auto *W = new TSplashYaziPenceresi(size(), ProgramAdi(), ProgramSurumu());
+    TYazi Y;
+    if (YaziKaynagi)
+      Y = YaziKaynagi();
+    if (Y.Resim.isNull())
+      Y = YaziBandi(size(), ProgramAdi(), ProgramSurumu());
+    auto *W = new TSplashYaziPenceresi(Y.Resim);
     W->setObjectName(QStringLiteral("SplashYazi"));
     FTextWindow = W;
+    FYaziAlani = Y.Alan;
   }
-  FTextWindow->move(EkranOrtasi(FTextWindow->size()));
+  FTextWindow->move(EkranOrtasi(size()) + FYaziAlani.topLeft());
   FTextWindow->show();
   FTextWindow->raise();
 }
@@ -141,6 +199,18 @@ void TSplashF::paintEvent(QPaintEvent *) {
   QPainter P(this);
   P.setCompositionMode(QPainter::CompositionMode_Source);
   P.drawImage(0, 0, FPremultiplied);
+  // The text window that waits for its band comes at the event loop's next pass (posted to
+  // the application: what is posted to the splash itself is delivered in its show).
+  if (FYaziBekliyor) {
+    FYaziBekliyor = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [Splash = QPointer<TSplashF>(this)] {
+          if (Splash && Splash->isVisible())
+            Splash->YaziPenceresiniGoster();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 QImage TSplashF::SplashResmi() { return SplashResim::Ciz(); }

@@ -1,11 +1,16 @@
 #pragma once
 // TSplashF: the start-up picture of the hotel program. A borderless, screen-centred window
 // shows the picture Image1 (750 x 637, with alpha) over the desktop; a second borderless,
-// top-most window of the same bounds carries the program name and the version.
+// top-most window over it carries the program name and the version. That window covers
+// only the band of the picture its two lines (and their shadows) reach: the screen shows
+// the same pixels as a transparent window of the picture's bounds would.
 #include "platform/ui/Forms.h"
 
 #include <QImage>
 #include <QPointer>
+#include <QRect>
+
+#include <functional>
 
 class TImage;
 
@@ -26,7 +31,8 @@ public:
   const QImage &Premultiplied() const { return FPremultiplied; }
   // The window has been painted since it was created.
   bool Painted() const { return FPainted; }
-  // The text window (nullptr before the show and after the destroy).
+  // The text window (nullptr before the show and after the destroy; with a band made
+  // elsewhere, until the event loop's next pass after the first paint).
   QWidget *TextWindow() const { return FTextWindow; }
   // The program's own picture: 750 x 637, transparent outside the rounded card.
   static QImage SplashResmi();
@@ -40,14 +46,31 @@ public:
   // drawn in black 2 pixels to the right and below, then in white (the text window draws
   // the same at its paints).
   static QImage YaziResmi(const QSize &ASize, const QString &AName, const QString &AVersion);
+  // The band of YaziResmi that holds ink (Alan, in the picture's coordinates) and that part
+  // of it (Resim): outside the band YaziResmi is transparent. Text drawn on a picture, so
+  // it may be made on any thread once the application exists.
+  struct TYazi {
+    QRect Alan;
+    QImage Resim;
+  };
+  static TYazi YaziBandi(const QSize &ASize, const QString &AName, const QString &AVersion);
+  // The band made elsewhere (the start makes it beside the splash, on its font thread): the
+  // text window takes it from here at the show; without it, or when it gives an empty
+  // picture, the splash makes it itself.
+  std::function<TYazi()> YaziKaynagi;
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
 
 private:
+  void YaziPenceresiniGoster();
   QImage FPremultiplied;
   QPointer<QWidget> FTextWindow;
+  // The text window's band in the picture.
+  QRect FYaziAlani;
   bool FPainted = false;
+  // The text window comes after the first paint.
+  bool FYaziBekliyor = false;
 };
 
 extern TSplashF *SplashF;

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Forms.h"
 #include "testing/EventLoop.h"
+#include "testing/PaintCounter.h"
 #include "testing/Screenshot.h"
 
 #include <QPainter>
@@ -252,4 +253,68 @@ TEST(DkFrameImage, ResizesBeforeThePaintComposeOnceAtTheLastSizeAndAPaintAtTheSa
   D.Image->repaint();
   ASSERT_EQ(Composed.size(), 2);
   EXPECT_EQ(D.Image->Shown().pixel(600, 10), QColor(Qt::darkGreen).rgb());
+}
+
+// The main form's background is painted on a thread of its own while the form is built: a
+// background given by its source is asked for once, at the first composition, and composes
+// the picture the same background set at once does. While loaded and active the image
+// paints all of itself opaquely, and the ground under it is not painted.
+TEST(DkFrameImage, ABackgroundFromASourceIsTakenOnceAndTheGroundUnderAnActiveImageIsNotPainted) {
+  TDesk Ref(400, 300);
+  Ref.Image->SetDk_Background(Gradient(40, 30));
+  Ref.AddText(QStringLiteral("Misafira"), 20, TsShadow{clBlack, 4, 2, 120});
+  Ref.Image->BeginLoading();
+  Ref.Image->EndLoading();
+
+  TDesk D(400, 300);
+  int Istek = 0;
+  D.Image->SetDk_BackgroundSource([&Istek] {
+    ++Istek;
+    return Gradient(40, 30);
+  });
+  D.AddText(QStringLiteral("Misafira"), 20, TsShadow{clBlack, 4, 2, 120});
+  const Testing::TPaintCounter Zemin(D.Form.get());
+  D.Image->BeginLoading();
+  D.Image->EndLoading();
+  EXPECT_EQ(Istek, 0);
+  D.Form->Show();
+  Testing::Settle();
+  EXPECT_EQ(Istek, 1);
+  const QImage Beklenen = Ref.Image->GetBitmap(400, 300);
+  EXPECT_EQ(D.Image->Shown(), Beklenen);
+  EXPECT_EQ(D.Form->grab().toImage().convertToFormat(QImage::Format_RGB32), Beklenen);
+  EXPECT_EQ(Zemin.Count, 0);
+  // Composed again at another size and asked for: the source is not asked again.
+  D.Form->resize(300, 200);
+  D.Image->SetBounds(0, 0, 300, 200);
+  D.Image->repaint();
+  EXPECT_EQ(D.Image->Shown(), Ref.Image->GetBitmap(300, 200));
+  EXPECT_EQ(D.Image->Dk_Background(), Gradient(40, 30));
+  EXPECT_EQ(Istek, 1);
+  // Inactive, the last picture stays as a plain picture: the ground is painted under it.
+  D.Image->SetDk_Active(false);
+  D.Form->repaint();
+  EXPECT_GT(Zemin.Count, 0);
+}
+
+// The background is stretched over the composition as the painter stretches a picture
+// without smoothing, pixel for pixel, down and up, in one band or several: each source
+// pixel carries its own coordinates, so that a row or a column taken from a neighbour shows.
+TEST(DkFrameImage, TheBackgroundIsStretchedAsThePainterStretchesIt) {
+  for (const QSize Kaynak : {QSize(1024, 768), QSize(37, 23)}) {
+    QImage Back(Kaynak, QImage::Format_RGB32);
+    for (int Y = 0; Y < Back.height(); ++Y)
+      for (int X = 0; X < Back.width(); ++X)
+        Back.setPixel(X, Y, qRgb(X & 255, Y & 255, (X >> 8) | (Y >> 8) << 4));
+    TDesk D(100, 100);
+    D.Image->SetDk_Background(Back);
+    for (const QSize S : {QSize(796, 750), QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(333, 211),
+                          QSize(1, 1), QSize(2000, 129), QSize(129, 2000), QSize(1023, 767)}) {
+      QImage Beklenen(S, QImage::Format_RGB32);
+      Beklenen.fill(Qt::magenta);
+      QPainter(&Beklenen).drawImage(QRect(QPoint(0, 0), S), Back);
+      EXPECT_EQ(D.Image->GetBitmap(S.width(), S.height()), Beklenen)
+          << Kaynak.width() << "x" << Kaynak.height() << " -> " << S.width() << "x" << S.height();
+    }
+  }
 }

@@ -9,12 +9,14 @@
 #include "testing/EventLoop.h"
 #include "testing/PaintCounter.h"
 
+#include <QPainter>
 #include <QPixmap>
 #include <QResource>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -49,8 +51,20 @@ TEST(SplashPrepared, AShownSplashIsPaintedOnce) {
   EXPECT_EQ(Boyama.Count, 1);
 }
 
+// What a text window shows, put where it lies on a transparent picture of the splash's size.
+QImage YaziPenceresininResmi(const TSplashF &AS) {
+  QImage I(AS.size(), QImage::Format_ARGB32_Premultiplied);
+  I.fill(Qt::transparent);
+  QPainter P(&I);
+  P.setCompositionMode(QPainter::CompositionMode_Source);
+  P.drawImage(AS.TextWindow()->pos() - AS.pos(),
+              AS.TextWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  return I;
+}
+
 // The window draws the picture where the program's data holds it (no copy at the start),
-// and the text window shows on its transparent ground the text picture, pixel for pixel.
+// and the text window shows on its transparent ground the text picture, pixel for pixel,
+// from the band that the lines cover.
 TEST(SplashPrepared, ThePictureIsReadInPlaceAndTheTextWindowShowsTheTextPicture) {
   const QResource R(QStringLiteral(":/misafira/shell/SplashResmi.argb32pm"));
   ASSERT_TRUE(R.isValid());
@@ -64,9 +78,17 @@ TEST(SplashPrepared, ThePictureIsReadInPlaceAndTheTextWindowShowsTheTextPicture)
   EXPECT_EQ(static_cast<const void *>(S->Premultiplied().constBits()), static_cast<const void *>(R.data()));
   QWidget *Yazi = S->TextWindow();
   ASSERT_NE(Yazi, nullptr);
-  const QImage Gorunen = Yazi->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const TSplashF::TYazi Bant = TSplashF::YaziBandi(S->size(), ProgramAdi(), ProgramSurumu());
+  EXPECT_EQ(QRect(Yazi->pos() - S->pos(), Yazi->size()), Bant.Alan);
+  const QImage Gorunen = YaziPenceresininResmi(*S);
   const QImage Beklenen = TSplashF::YaziResmi(S->size(), ProgramAdi(), ProgramSurumu());
   EXPECT_EQ(Gorunen, Beklenen);
+  // Outside the band the text picture is transparent, inside it is the band's picture.
+  EXPECT_EQ(Beklenen.copy(Bant.Alan), Bant.Resim);
+  QImage Disari = Beklenen;
+  Disari.fill(Qt::transparent);
+  QPainter(&Disari).drawImage(Bant.Alan.topLeft(), Bant.Resim);
+  EXPECT_EQ(Disari, Beklenen);
   // The lines are there: white ink under the name's centre, and the rest transparent.
   EXPECT_EQ(qAlpha(Gorunen.pixel(5, 5)), 0);
   int Beyaz = 0;
@@ -75,6 +97,45 @@ TEST(SplashPrepared, ThePictureIsReadInPlaceAndTheTextWindowShowsTheTextPicture)
       Beyaz += Gorunen.pixel(X, Y) == qRgba(255, 255, 255, 255);
   EXPECT_GT(Beyaz, 50);
   delete S;
+}
+
+// The start draws the band on a thread of its own while the splash shows its picture: the
+// band drawn there is the one drawn on the window's thread, and a splash given it shows its
+// text window with it once its picture has been painted.
+TEST(SplashPrepared, ABandDrawnOnAnotherThreadIsShownAfterThePicture) {
+  TSplashF::TYazi Orada;
+  std::thread([&Orada] { Orada = TSplashF::YaziBandi(QSize(750, 637), ProgramAdi(), ProgramSurumu()); }).join();
+  const TSplashF::TYazi Burada = TSplashF::YaziBandi(QSize(750, 637), ProgramAdi(), ProgramSurumu());
+  EXPECT_EQ(Orada.Alan, Burada.Alan);
+  EXPECT_EQ(Orada.Resim, Burada.Resim);
+  ASSERT_FALSE(Orada.Resim.isNull());
+
+  std::unique_ptr<TSplashF> S(CreateForm<TSplashF>(Application));
+  int Istek = 0;
+  S->YaziKaynagi = [&] {
+    ++Istek;
+    // Asked once the picture is on the screen.
+    EXPECT_TRUE(S->Painted());
+    return Orada;
+  };
+  S->Show();
+  if (!S->Painted())
+    S->repaint();
+  Testing::Settle();
+  EXPECT_EQ(Istek, 1);
+  ASSERT_NE(S->TextWindow(), nullptr);
+  EXPECT_TRUE(S->TextWindow()->isVisible());
+  EXPECT_EQ(YaziPenceresininResmi(*S), TSplashF::YaziResmi(S->size(), ProgramAdi(), ProgramSurumu()));
+
+  // An empty band from elsewhere: the splash draws its own.
+  std::unique_ptr<TSplashF> Bos(CreateForm<TSplashF>(Application));
+  Bos->YaziKaynagi = [] { return TSplashF::TYazi(); };
+  Bos->Show();
+  if (!Bos->Painted())
+    Bos->repaint();
+  Testing::Settle();
+  ASSERT_NE(Bos->TextWindow(), nullptr);
+  EXPECT_EQ(YaziPenceresininResmi(*Bos), TSplashF::YaziResmi(Bos->size(), ProgramAdi(), ProgramSurumu()));
 }
 
 } // namespace
