@@ -70,26 +70,27 @@ QRect YaziAlani(const QSize &ASize, const TSatirlar &ASatirlar) {
   return R.adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), ASize);
 }
 
-// The window that carries the two text lines above the picture: the band they cover, drawn
-// on its transparent ground.
+// The window that carries the two text lines above the picture, of the picture's bounds: on
+// its transparent ground the band the lines cover, at its place.
 class TSplashYaziPenceresi : public QWidget {
 public:
-  explicit TSplashYaziPenceresi(const QImage &AResim)
-      : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), FResim(AResim) {
+  TSplashYaziPenceresi(const QSize &ASize, const TSplashF::TYazi &AYazi)
+      : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), FYazi(AYazi) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    resize(AResim.size().expandedTo(QSize(1, 1)));
+    resize(ASize);
   }
 
 protected:
   void paintEvent(QPaintEvent *) override {
     QPainter P(this);
     P.setCompositionMode(QPainter::CompositionMode_Source);
-    P.drawImage(0, 0, FResim);
+    P.fillRect(rect(), Qt::transparent);
+    P.drawImage(FYazi.Alan.topLeft(), FYazi.Resim);
   }
 
 private:
-  QImage FResim;
+  TSplashF::TYazi FYazi;
 };
 
 QPoint EkranOrtasi(const QSize &ASize) {
@@ -163,9 +164,8 @@ void TSplashF::FormShow(TObject *) {
   FPremultiplied = Image1->Picture().toImage();
   move(EkranOrtasi(size()));
   update();
-  // 3. The text window over it, on the band its lines cover. A band made elsewhere may
-  // still be in the making: the window then comes once the picture is on the screen (see
-  // paintEvent).
+  // 3. The text window over it. A band made elsewhere may still be in the making: the
+  // window then comes once the picture is on the screen (see paintEvent).
   if (YaziKaynagi && !FTextWindow)
     FYaziBekliyor = true;
   else
@@ -179,12 +179,11 @@ void TSplashF::YaziPenceresiniGoster() {
       Y = YaziKaynagi();
     if (Y.Resim.isNull())
       Y = YaziBandi(size(), ProgramAdi(), ProgramSurumu());
-    auto *W = new TSplashYaziPenceresi(Y.Resim);
+    auto *W = new TSplashYaziPenceresi(size(), Y);
     W->setObjectName(QStringLiteral("SplashYazi"));
     FTextWindow = W;
-    FYaziAlani = Y.Alan;
   }
-  FTextWindow->move(EkranOrtasi(size()) + FYaziAlani.topLeft());
+  FTextWindow->move(EkranOrtasi(FTextWindow->size()));
   FTextWindow->show();
   FTextWindow->raise();
 }

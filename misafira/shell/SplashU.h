@@ -1,9 +1,8 @@
 #pragma once
 // TSplashF: the start-up picture of the hotel program. A borderless, screen-centred window
 // shows the picture Image1 (750 x 637, with alpha) over the desktop; a second borderless,
-// top-most window over it carries the program name and the version. That window covers
-// only the band of the picture its two lines (and their shadows) reach: the screen shows
-// the same pixels as a transparent window of the picture's bounds would.
+// top-most window of the same bounds carries the program name and the version, drawn from
+// the band of the picture its two lines (and their shadows) reach.
 #include "platform/ui/Forms.h"
 
 #include <QImage>
@@ -66,8 +65,6 @@ private:
   void YaziPenceresiniGoster();
   QImage FPremultiplied;
   QPointer<QWidget> FTextWindow;
-  // The text window's band in the picture.
-  QRect FYaziAlani;
   bool FPainted = false;
   // The text window comes after the first paint.
   bool FYaziBekliyor = false;

@@ -51,20 +51,14 @@ TEST(SplashPrepared, AShownSplashIsPaintedOnce) {
   EXPECT_EQ(Boyama.Count, 1);
 }
 
-// What a text window shows, put where it lies on a transparent picture of the splash's size.
+// What a text window shows (the window has the splash's bounds).
 QImage YaziPenceresininResmi(const TSplashF &AS) {
-  QImage I(AS.size(), QImage::Format_ARGB32_Premultiplied);
-  I.fill(Qt::transparent);
-  QPainter P(&I);
-  P.setCompositionMode(QPainter::CompositionMode_Source);
-  P.drawImage(AS.TextWindow()->pos() - AS.pos(),
-              AS.TextWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
-  return I;
+  EXPECT_EQ(AS.TextWindow()->geometry(), AS.geometry());
+  return AS.TextWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // The window draws the picture where the program's data holds it (no copy at the start),
-// and the text window shows on its transparent ground the text picture, pixel for pixel,
-// from the band that the lines cover.
+// and the text window shows on its transparent ground the text picture, pixel for pixel.
 TEST(SplashPrepared, ThePictureIsReadInPlaceAndTheTextWindowShowsTheTextPicture) {
   const QResource R(QStringLiteral(":/misafira/shell/SplashResmi.argb32pm"));
   ASSERT_TRUE(R.isValid());
@@ -78,12 +72,11 @@ TEST(SplashPrepared, ThePictureIsReadInPlaceAndTheTextWindowShowsTheTextPicture)
   EXPECT_EQ(static_cast<const void *>(S->Premultiplied().constBits()), static_cast<const void *>(R.data()));
   QWidget *Yazi = S->TextWindow();
   ASSERT_NE(Yazi, nullptr);
-  const TSplashF::TYazi Bant = TSplashF::YaziBandi(S->size(), ProgramAdi(), ProgramSurumu());
-  EXPECT_EQ(QRect(Yazi->pos() - S->pos(), Yazi->size()), Bant.Alan);
-  const QImage Gorunen = YaziPenceresininResmi(*S);
+  const QImage Gorunen = Yazi->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QImage Beklenen = TSplashF::YaziResmi(S->size(), ProgramAdi(), ProgramSurumu());
   EXPECT_EQ(Gorunen, Beklenen);
   // Outside the band the text picture is transparent, inside it is the band's picture.
+  const TSplashF::TYazi Bant = TSplashF::YaziBandi(S->size(), ProgramAdi(), ProgramSurumu());
   EXPECT_EQ(Beklenen.copy(Bant.Alan), Bant.Resim);
   QImage Disari = Beklenen;
   Disari.fill(Qt::transparent);
