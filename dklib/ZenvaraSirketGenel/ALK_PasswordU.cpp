@@ -153,12 +153,9 @@ TALK_PasswordF::TALK_PasswordF(TComponent *AOwner, TDkKPassword *AKPassword) : T
   LabelGncPortu = ZsgKontrol::Etiket(this, PanelServer, "LabelGncPortu", QString(), 28, 150);
   EditGncPort = ZsgKontrol::Kutu(this, PanelServer, "EditGncPort", 160, 146, 80);
   CheckBoxServer = ZsgKontrol::Onay(this, PanelServer, "CheckBoxServer", 28, 180, 312);
+  // The fingerprint's small fixed font is set with its first text (MetinleriYukle): a
+  // workstation without a server certificate shows none and loads no font for it.
   LabelParmakIzi = ZsgKontrol::Etiket(this, PanelServer, "LabelParmakIzi", QString(), 28, 202);
-  {
-    QFont Kucuk = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    Kucuk.setPixelSize(9);
-    LabelParmakIzi->setFont(Kucuk);
-  }
   BtnKullaniciAyarlari = ZsgKontrol::Dugme(this, PanelServer, "BtnKullaniciAyarlari", 214, 213, 126);
   BtnKullaniciAyarlari->OnClick = [this](TObject *) { SayfaGoster(false); };
   PanelServer->SetVisible(false);
@@ -286,6 +283,12 @@ void TALK_PasswordF::MetinleriYukle() {
   QStringList Satirlar;
   for (int I = 0; I < Izi.size(); I += 33)
     Satirlar << Izi.mid(I, 32);
+  if (!Izi.isEmpty() && !FParmakIziYazisi) {
+    QFont Kucuk = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    Kucuk.setPixelSize(9);
+    LabelParmakIzi->setFont(Kucuk);
+    FParmakIziYazisi = true;
+  }
   LabelParmakIzi->SetCaption(Izi.isEmpty() ? QString() : T(QStringLiteral("Parmak izi")) + QStringLiteral(":\n") + Satirlar.join(QLatin1Char('\n')));
   LabelParmakIzi->adjustSize();
   BtnTamam->SetCaption(T(QStringLiteral("Tamam")));

@@ -109,4 +109,6 @@ private:
   TDkKPassword *FKPassword;
   bool FIsLogout = false;
   bool FTamamCalisiyor = false;
+  // The fingerprint's label has its fixed font (set with its first text).
+  bool FParmakIziYazisi = false;
 };

@@ -35,16 +35,21 @@ void TDkProjeGenelFormBase::SetComponent(TDkGenelCmp *ADkGenel, TImageList *AIma
 
 // --- TDkProjeGenelForm.
 
-TDkProjeGenelForm::TDkProjeGenelForm(TComponent *AOwner) : TDkProjeGenelFormBase(AOwner) {
-  K_MesajF = CreateForm<TK_PGFMesajF>(nullptr);
-  K_MesajF->DkPGF1 = this;
-  K_MesajLVF = CreateForm<TK_PGFMesajLVF>(nullptr);
-  K_MesajLVF->DkPGF1 = this;
-}
+TDkProjeGenelForm::TDkProjeGenelForm(TComponent *AOwner)
+    : TDkProjeGenelFormBase(AOwner), K_MesajF([this] {
+        auto *F = CreateForm<TK_PGFMesajF>(nullptr);
+        F->DkPGF1 = this;
+        return F;
+      }),
+      K_MesajLVF([this] {
+        auto *F = CreateForm<TK_PGFMesajLVF>(nullptr);
+        F->DkPGF1 = this;
+        return F;
+      }) {}
 
 TDkProjeGenelForm::~TDkProjeGenelForm() {
-  delete K_MesajF;
-  delete K_MesajLVF;
+  delete K_MesajF.Yapilan();
+  delete K_MesajLVF.Yapilan();
 }
 
 void TDkProjeGenelForm::ExecuteTaskMenu() {

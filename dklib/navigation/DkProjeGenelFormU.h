@@ -4,9 +4,10 @@
 // what the service forms share (the core component, the image list and the icons of their
 // OK and Cancel buttons, the company connection) and runs the window manager
 // ("Pencere Yöneticisi", ExecuteTaskMenu) that switches between the main form's open MDI
-// children. It makes its two message forms (K_MesajF, K_MesajLVF) once and keeps them for
-// the whole run; callers set a message on them and show them. The filter customisation
+// children. It makes each of its two message forms (K_MesajF, K_MesajLVF) at its first use
+// and keeps it for the whole run; callers set a message on them and show them. The filter customisation
 // form and the custom criteria form change a list form's filter panel.
+#include "dklib/navigation/IlkKullanimdaU.h"
 #include "platform/vcl/Component.h"
 
 #include <QObject>
@@ -78,7 +79,7 @@ public:
   TK_PGFFiltreCutomizeF *K_FiltreCustomizeF = nullptr;
   TK_PGFFiltreOzelKriterF *K_FiltreOzelKriterF = nullptr;
 
-  // The message forms, alive as long as the service.
-  TK_PGFMesajF *K_MesajF = nullptr;
-  TK_PGFMesajLVF *K_MesajLVF = nullptr;
+  // The message forms, made at their first use and alive as long as the service.
+  TIlkKullanimda<TK_PGFMesajF> K_MesajF;
+  TIlkKullanimda<TK_PGFMesajLVF> K_MesajLVF;
 };

@@ -36,11 +36,10 @@ bool FormExists(const TForm *AForm) {
 
 // --- TDkProjeKisayolFormBase.
 
-TDkProjeKisayolFormBase::TDkProjeKisayolFormBase(TComponent *AOwner) : QObject(nullptr), TComponent(AOwner) {
-  K_PKFGenelF = CreateForm<TK_PKFGenelF>(nullptr);
-}
+TDkProjeKisayolFormBase::TDkProjeKisayolFormBase(TComponent *AOwner)
+    : QObject(nullptr), TComponent(AOwner), K_PKFGenelF([] { return CreateForm<TK_PKFGenelF>(nullptr); }) {}
 
-TDkProjeKisayolFormBase::~TDkProjeKisayolFormBase() { delete K_PKFGenelF; }
+TDkProjeKisayolFormBase::~TDkProjeKisayolFormBase() { delete K_PKFGenelF.Yapilan(); }
 
 void TDkProjeKisayolFormBase::SetComponent(TDkGenelCmp *ADkGenel, TImageList *AImageList, int AIconKapatIndex,
                                            int AKisayolImageIndex, TMainMenu *AMainMenu,

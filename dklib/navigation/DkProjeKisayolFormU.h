@@ -15,6 +15,7 @@
 // offered shortcut texts and the macro table. It builds the user's own menu (BenimMenumYukle).
 #include "dklib/core/general/DkGenelU.h"
 
+#include "dklib/navigation/IlkKullanimdaU.h"
 #include "platform/vcl/Component.h"
 
 #include <QObject>
@@ -51,8 +52,9 @@ public:
   // Image index of the close actions and of the shortcut forms' headers.
   int IconKapatIndex = -1;
   int KisayolImageIndex = -1;
-  // The service's data form (shortcut texts, macro table); made and freed with it.
-  TK_PKFGenelF *K_PKFGenelF = nullptr;
+  // The service's data form (shortcut texts, macro table); made at its first use, freed
+  // with the service.
+  TIlkKullanimda<TK_PKFGenelF> K_PKFGenelF;
 
 private:
   TComponentRef<TDkGenelCmp> FDkGenel{this};

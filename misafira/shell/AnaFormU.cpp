@@ -462,12 +462,6 @@ void TAnaF::CreateComponents() {
     else if (qstrcmp(L, "MisafirZorunluAlan") == 0)
       Liste->Assign(MisafirZorunluAlanSatirlari());
   }
-  StrAna_FB = new TJvMultiStringHolder(this);
-  StrAna_FB->SetName(QStringLiteral("StrAna_FB"));
-  StrAna_FB->LoadFromText(DatabaseScripts::AnaUpdateBlocksText());
-  StrDosya_FB = new TJvMultiStringHolder(this);
-  StrDosya_FB->SetName(QStringLiteral("StrDosya_FB"));
-  StrDosya_FB->LoadFromText(DatabaseScripts::DosyaUpdateBlocksText());
 
   DkPopupDBNav = new TDkPopup(this);
   DkPopupDBNav->SetName(QStringLiteral("DkPopupDBNav"));
@@ -591,6 +585,13 @@ void TAnaF::CreateComponents() {
   TimerOtelPrg_Musaitlik =
       Zamanlayici(QStringLiteral("TimerOtelPrg_Musaitlik"), 10000, &TAnaF::TimerOtelPrg_MusaitlikTimer);
   TimerGizle = Zamanlayici(QStringLiteral("TimerGizle"), 1000, &TAnaF::TimerGizleTimer);
+}
+
+TJvMultiStringHolder *TAnaF::GuncellemeBloklari(bool ADosya) {
+  auto *H = new TJvMultiStringHolder(this);
+  H->SetName(ADosya ? QStringLiteral("StrDosya_FB") : QStringLiteral("StrAna_FB"));
+  H->LoadFromText(ADosya ? DatabaseScripts::DosyaUpdateBlocksText() : DatabaseScripts::AnaUpdateBlocksText());
+  return H;
 }
 
 TMenuItem *TAnaF::AddItem(TMenuItem *AParent, const QString &AName, const QString &ACaption,

@@ -3,6 +3,7 @@
 // makes and wires the program's shared components when it is created, runs the sign-in
 // and the first checks once its window is up (5141), the system step after a sign-in
 // (5142 with wParam 2), closes the program, and keeps the dated error list Error.Ini.
+#include "dklib/navigation/IlkKullanimdaU.h"
 #include "platform/ui/Forms.h"
 
 #include <QList>
@@ -153,8 +154,10 @@ public:
   TMemo *MemoHATA = nullptr;
   TImage *ImageFIRMA_LOGO = nullptr;
   TJvMultiStringHolder *StrHolder1 = nullptr;
-  TJvMultiStringHolder *StrAna_FB = nullptr;
-  TJvMultiStringHolder *StrDosya_FB = nullptr;
+  // The update blocks of the two databases, read when first asked for (the administrator's
+  // sign-in runs them).
+  TIlkKullanimda<TJvMultiStringHolder> StrAna_FB{[this] { return GuncellemeBloklari(false); }};
+  TIlkKullanimda<TJvMultiStringHolder> StrDosya_FB{[this] { return GuncellemeBloklari(true); }};
   TPanel *PanelISTRH = nullptr;
   TDateEdit *DATEISTRH = nullptr;
   TButton *BtnISLTRHDEG = nullptr;
@@ -534,6 +537,8 @@ private:
   TControl *FRaporButonu = nullptr;
   QString FRaporSlotAdi;
   void CreateComponents();
+  // The holder of the update blocks of the main database or of the file database.
+  TJvMultiStringHolder *GuncellemeBloklari(bool ADosya);
   void CreateMenu();
   void CreatePanels();
   void OzelKodPaneliniOlustur();

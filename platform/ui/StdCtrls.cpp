@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <algorithm>
@@ -48,6 +49,28 @@ size_t qHash(const TLabelSizeKey &K, size_t ASeed = 0) {
                     K.Contents.top(), K.Contents.right(), K.Contents.bottom(), K.Direction, K.Dpi, K.Wrap, K.Buddy);
 }
 
+// The size hint of a plain-text label that shows a text on one road: no word wrap, no
+// frame or indent, no mnemonic to show. The caption is laid out once, as the hint's own
+// first measure does (the hint measures it three times: for its preferred, its one-line
+// and its narrowest size, and takes only the size of the first). Anything else: an
+// invalid size, and the label's own hint is asked.
+QSize TekOlcumBoyutu(const QLabel *L) {
+  const QString Text = L->text();
+  if (Text.isEmpty() || L->wordWrap() || L->frameWidth() != 0 || L->indent() > 0 ||
+      (L->buddy() && Text.contains(QLatin1Char('&'))) ||
+      (L->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
+    return {};
+  const QMargins M = L->contentsMargins();
+  const int Extra = 2 * L->margin();
+  const Qt::LayoutDirection Yon = Text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  const int Flags = int(QStyle::visualAlignment(Yon, L->alignment())) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+  int W = L->minimumWidth() > 0 ? L->minimumWidth() : 2000;
+  W -= Extra + M.left() + M.right();
+  const QRect R = L->fontMetrics().boundingRect(0, 0, W, 2000, Flags, Text);
+  const QSize Icerik(R.width() + Extra, R.height() + Extra);
+  return (Icerik + QSize(M.left() + M.right(), M.top() + M.bottom())).expandedTo(L->minimumSize());
+}
+
 } // namespace
 
 void TLabel::AutoSizeToText() {
@@ -64,7 +87,8 @@ void TLabel::AutoSizeToText() {
   if (It == Sizes.constEnd()) {
     if (Sizes.size() >= 4096)
       Sizes.clear();
-    It = Sizes.insert(Key, sizeHint());
+    const QSize Tek = TekOlcumBoyutu(this);
+    It = Sizes.insert(Key, Tek.isValid() ? Tek : sizeHint());
   }
   if (It->isValid())
     resize(*It);

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTest>
@@ -789,6 +790,10 @@ TEST_F(ALKSunucuTest, TheServerPageShowsTheFingerprint) {
     EXPECT_TRUE(F->LabelParmakIzi->isVisible());
     EXPECT_TRUE(F->LabelParmakIzi->Caption().startsWith(QStringLiteral("Parmak izi:\n")));
     EXPECT_EQ(F->LabelParmakIzi->Caption().mid(12).replace(QLatin1Char('\n'), QLatin1Char(':')), Izi);
+    // In the small fixed font, whole on the page.
+    EXPECT_EQ(F->LabelParmakIzi->font().pixelSize(), 9);
+    EXPECT_TRUE(QFontInfo(F->LabelParmakIzi->font()).fixedPitch());
+    EXPECT_TRUE(F->PanelServer->rect().contains(F->LabelParmakIzi->geometry()));
     Resim(F, QStringLiteral("SunucuAyarlari.png"));
     Vazgec(F);
   });

@@ -14,6 +14,8 @@
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -25,6 +27,34 @@ protected:
   TDkGenelCmp Genel;
   TDkProjeGenelForm Service;
 };
+
+// Each message form is made at its first use (a start that shows none makes none), is the
+// same form at every later use and goes with the service.
+TEST(MesajFormService, EachFormIsMadeAtItsFirstUseOnceAndGoesWithTheService) {
+  auto Sayi = [](const char *AClass) {
+    int N = 0;
+    for (QWidget *W : QApplication::topLevelWidgets())
+      N += W->inherits(AClass) ? 1 : 0;
+    return N;
+  };
+  QPointer<QWidget> Mesaj, Liste;
+  {
+    TDkProjeGenelForm Service;
+    EXPECT_EQ(Sayi("TK_PGFMesajF"), 0);
+    EXPECT_EQ(Sayi("TK_PGFMesajLVF"), 0);
+    Mesaj = Service.K_MesajF;
+    ASSERT_TRUE(Mesaj);
+    EXPECT_EQ(Service.K_MesajF->DkPGF1, &Service);
+    EXPECT_EQ(static_cast<TK_PGFMesajF *>(Service.K_MesajF), Mesaj.data());
+    EXPECT_EQ(Sayi("TK_PGFMesajF"), 1);
+    EXPECT_EQ(Sayi("TK_PGFMesajLVF"), 0) << "the tabular form waits for its own first use";
+    Liste = Service.K_MesajLVF;
+    ASSERT_TRUE(Liste);
+    EXPECT_EQ(Service.K_MesajLVF->DkPGF1, &Service);
+  }
+  EXPECT_FALSE(Mesaj);
+  EXPECT_FALSE(Liste);
+}
 
 TEST_F(MesajForms, AQuestionIsAnsweredInTheMemoAndTheNextMessageShowsOnlyTamam) {
   TK_PGFMesajF *F = Service.K_MesajF;

@@ -12,7 +12,9 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/vcl/Screen.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMenuBar>
@@ -609,6 +611,76 @@ TEST(Buttons, TheGlyphComesFromTheImageListAndAFreedListIsForgotten) {
   EXPECT_FALSE(B->icon().isNull()) << "the glyph shown stays";
   B->SetImageIndex(0);
   EXPECT_TRUE(B->icon().isNull());
+}
+
+TEST(Labels, AnAutoSizedCaptionTakesTheSizeOfQtsOwnHint) {
+  // A label sized to its caption measures it once; the size is the one a plain Qt label
+  // with the same caption, font and settings asks for, whatever the alignment, margins,
+  // lines, letters, minimum width or frame.
+  QFont Kalin = QApplication::font();
+  Kalin.setPixelSize(16);
+  Kalin.setBold(true);
+  QFont Sabit = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  Sabit.setPixelSize(9);
+  QFont Piksel = QApplication::font();
+  Piksel.setPixelSize(12);
+  struct TCase {
+    const char *Name;
+    QString Caption;
+    QFont Font;
+    Qt::Alignment Align;
+    int Margin;
+    QMargins Contents;
+    int MinWidth;
+    bool Wrap;
+    int Frame;
+  };
+  const Qt::Alignment SolUst = Qt::AlignLeft | Qt::AlignTop;
+  const QFont Varsayilan = QApplication::font();
+  const TCase Cases[] = {
+      {"one word", QStringLiteral("Şifre"), Varsayilan, SolUst, 0, {}, 0, false, 0},
+      {"Turkish letters, pixel font", QStringLiteral("Güncelleme Portu İĞÜŞÖÇ ığüşöç"), Piksel, SolUst, 0, {}, 0, false, 0},
+      {"two lines, bold", QStringLiteral("Server \nBağlantı Ayarları"), Kalin, SolUst, 0, {}, 0, false, 0},
+      {"fixed font, three lines", QStringLiteral("Parmak izi:\nAB:CD:EF\n01:23:45"), Sabit, SolUst, 0, {}, 0, false, 0},
+      {"trailing blanks", QStringLiteral("Kullanıcı Adı :  "), Varsayilan, SolUst, 0, {}, 0, false, 0},
+      {"right aligned", QStringLiteral("Toplam"), Piksel, Qt::AlignRight | Qt::AlignVCenter, 0, {}, 0, false, 0},
+      {"centred", QStringLiteral("Kayıt Bilgileri"), Kalin, Qt::AlignCenter, 0, {}, 0, false, 0},
+      {"margin and contents margins", QStringLiteral("Tutar"), Piksel, SolUst, 3, {2, 1, 4, 3}, 0, false, 0},
+      {"minimum width", QStringLiteral("Kısa"), Piksel, Qt::AlignRight | Qt::AlignTop, 0, {}, 150, false, 0},
+      {"word wrap", QStringLiteral("Bir satıra sığmayacak kadar uzun bir açıklama metni burada durur"), Piksel, SolUst,
+       0, {}, 0, true, 0},
+      {"framed", QStringLiteral("Çerçeve"), Piksel, SolUst, 0, {}, 0, false, 1},
+  };
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    auto Ayarla = [&](QLabel *L) {
+      L->setFont(Case.Font);
+      L->setAlignment(Case.Align);
+      L->setMargin(Case.Margin);
+      L->setContentsMargins(Case.Contents);
+      L->setMinimumWidth(Case.MinWidth);
+      L->setWordWrap(Case.Wrap);
+      if (Case.Frame) {
+        L->setFrameShape(QFrame::Box);
+        L->setLineWidth(Case.Frame);
+      }
+    };
+    auto *L = new TLabel(F.get());
+    L->SetParent(F.get());
+    Ayarla(L);
+    L->SetCaption(Case.Caption);
+    QLabel Ornek(F.get());
+    Ayarla(&Ornek);
+    Ornek.setText(Case.Caption);
+    EXPECT_EQ(L->size(), Ornek.sizeHint());
+    // The same caption again in another label: the size measured before.
+    auto *Ikinci = new TLabel(F.get());
+    Ikinci->SetParent(F.get());
+    Ayarla(Ikinci);
+    Ikinci->SetCaption(Case.Caption);
+    EXPECT_EQ(Ikinci->size(), Ornek.sizeHint());
+  }
 }
 
 TEST(EditControls, OnKeyPressCanDropOrChangeCharactersAndMaxLengthLimitsTheText) {
