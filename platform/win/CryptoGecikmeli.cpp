@@ -23,44 +23,61 @@ TGecikmeliKutuphane &Crypto() {
 }
 } // namespace
 
-// The function AD with the header's return type, parameters and the call's arguments.
-#define CRYPTO_GECIKMELI(DONUS, AD, PARAMETRELER, ARGUMANLAR)                                            \
-  extern "C" DONUS AD PARAMETRELER { return DK_GECIKMELI(Crypto(), AD) ARGUMANLAR; }
-
 // Random bytes and wiping.
-CRYPTO_GECIKMELI(int, RAND_bytes, (unsigned char *B, int N), (B, N))
-CRYPTO_GECIKMELI(void, OPENSSL_cleanse, (void *P, size_t N), (P, N))
+extern "C" int RAND_bytes(unsigned char *B, int N) { return DK_GECIKMELI(Crypto(), RAND_bytes)(B, N); }
+extern "C" void OPENSSL_cleanse(void *P, size_t N) { return DK_GECIKMELI(Crypto(), OPENSSL_cleanse)(P, N); }
 
 // AES-256-GCM.
-CRYPTO_GECIKMELI(const EVP_CIPHER *, EVP_aes_256_gcm, (void), ())
-CRYPTO_GECIKMELI(EVP_CIPHER_CTX *, EVP_CIPHER_CTX_new, (void), ())
-CRYPTO_GECIKMELI(void, EVP_CIPHER_CTX_free, (EVP_CIPHER_CTX * C), (C))
-CRYPTO_GECIKMELI(int, EVP_CIPHER_CTX_ctrl, (EVP_CIPHER_CTX * C, int T, int A, void *P), (C, T, A, P))
-CRYPTO_GECIKMELI(int, EVP_EncryptInit_ex,
-                 (EVP_CIPHER_CTX * C, const EVP_CIPHER *Y, ENGINE *E, const unsigned char *K, const unsigned char *Iv),
-                 (C, Y, E, K, Iv))
-CRYPTO_GECIKMELI(int, EVP_EncryptUpdate,
-                 (EVP_CIPHER_CTX * C, unsigned char *O, int *OL, const unsigned char *I, int IL), (C, O, OL, I, IL))
-CRYPTO_GECIKMELI(int, EVP_EncryptFinal_ex, (EVP_CIPHER_CTX * C, unsigned char *O, int *OL), (C, O, OL))
-CRYPTO_GECIKMELI(int, EVP_DecryptInit_ex,
-                 (EVP_CIPHER_CTX * C, const EVP_CIPHER *Y, ENGINE *E, const unsigned char *K, const unsigned char *Iv),
-                 (C, Y, E, K, Iv))
-CRYPTO_GECIKMELI(int, EVP_DecryptUpdate,
-                 (EVP_CIPHER_CTX * C, unsigned char *O, int *OL, const unsigned char *I, int IL), (C, O, OL, I, IL))
-CRYPTO_GECIKMELI(int, EVP_DecryptFinal_ex, (EVP_CIPHER_CTX * C, unsigned char *O, int *OL), (C, O, OL))
+extern "C" const EVP_CIPHER *EVP_aes_256_gcm(void) { return DK_GECIKMELI(Crypto(), EVP_aes_256_gcm)(); }
+extern "C" EVP_CIPHER_CTX *EVP_CIPHER_CTX_new(void) { return DK_GECIKMELI(Crypto(), EVP_CIPHER_CTX_new)(); }
+extern "C" void EVP_CIPHER_CTX_free(EVP_CIPHER_CTX *C) { return DK_GECIKMELI(Crypto(), EVP_CIPHER_CTX_free)(C); }
+extern "C" int EVP_CIPHER_CTX_ctrl(EVP_CIPHER_CTX *C, int T, int A, void *P) {
+  return DK_GECIKMELI(Crypto(), EVP_CIPHER_CTX_ctrl)(C, T, A, P);
+}
+
+extern "C" int EVP_EncryptInit_ex(EVP_CIPHER_CTX *C, const EVP_CIPHER *Y, ENGINE *E, const unsigned char *K,
+                                  const unsigned char *Iv) {
+  return DK_GECIKMELI(Crypto(), EVP_EncryptInit_ex)(C, Y, E, K, Iv);
+}
+
+extern "C" int EVP_EncryptUpdate(EVP_CIPHER_CTX *C, unsigned char *O, int *OL, const unsigned char *I, int IL) {
+  return DK_GECIKMELI(Crypto(), EVP_EncryptUpdate)(C, O, OL, I, IL);
+}
+
+extern "C" int EVP_EncryptFinal_ex(EVP_CIPHER_CTX *C, unsigned char *O, int *OL) {
+  return DK_GECIKMELI(Crypto(), EVP_EncryptFinal_ex)(C, O, OL);
+}
+
+extern "C" int EVP_DecryptInit_ex(EVP_CIPHER_CTX *C, const EVP_CIPHER *Y, ENGINE *E, const unsigned char *K,
+                                  const unsigned char *Iv) {
+  return DK_GECIKMELI(Crypto(), EVP_DecryptInit_ex)(C, Y, E, K, Iv);
+}
+
+extern "C" int EVP_DecryptUpdate(EVP_CIPHER_CTX *C, unsigned char *O, int *OL, const unsigned char *I, int IL) {
+  return DK_GECIKMELI(Crypto(), EVP_DecryptUpdate)(C, O, OL, I, IL);
+}
+
+extern "C" int EVP_DecryptFinal_ex(EVP_CIPHER_CTX *C, unsigned char *O, int *OL) {
+  return DK_GECIKMELI(Crypto(), EVP_DecryptFinal_ex)(C, O, OL);
+}
 
 // Keys, digests and signature checks.
-CRYPTO_GECIKMELI(const EVP_MD *, EVP_sha256, (void), ())
-CRYPTO_GECIKMELI(EVP_MD_CTX *, EVP_MD_CTX_new, (void), ())
-CRYPTO_GECIKMELI(void, EVP_MD_CTX_free, (EVP_MD_CTX * C), (C))
-CRYPTO_GECIKMELI(int, EVP_DigestVerifyInit,
-                 (EVP_MD_CTX * C, EVP_PKEY_CTX **PC, const EVP_MD *T, ENGINE *E, EVP_PKEY *K), (C, PC, T, E, K))
-CRYPTO_GECIKMELI(int, EVP_DigestVerify,
-                 (EVP_MD_CTX * C, const unsigned char *S, size_t SL, const unsigned char *V, size_t VL),
-                 (C, S, SL, V, VL))
-CRYPTO_GECIKMELI(EVP_PKEY *, EVP_PKEY_new_raw_public_key, (int T, ENGINE *E, const unsigned char *P, size_t N),
-                 (T, E, P, N))
-CRYPTO_GECIKMELI(void, EVP_PKEY_free, (EVP_PKEY * K), (K))
+extern "C" const EVP_MD *EVP_sha256(void) { return DK_GECIKMELI(Crypto(), EVP_sha256)(); }
+extern "C" EVP_MD_CTX *EVP_MD_CTX_new(void) { return DK_GECIKMELI(Crypto(), EVP_MD_CTX_new)(); }
+extern "C" void EVP_MD_CTX_free(EVP_MD_CTX *C) { return DK_GECIKMELI(Crypto(), EVP_MD_CTX_free)(C); }
+extern "C" int EVP_DigestVerifyInit(EVP_MD_CTX *C, EVP_PKEY_CTX **PC, const EVP_MD *T, ENGINE *E, EVP_PKEY *K) {
+  return DK_GECIKMELI(Crypto(), EVP_DigestVerifyInit)(C, PC, T, E, K);
+}
+
+extern "C" int EVP_DigestVerify(EVP_MD_CTX *C, const unsigned char *S, size_t SL, const unsigned char *V, size_t VL) {
+  return DK_GECIKMELI(Crypto(), EVP_DigestVerify)(C, S, SL, V, VL);
+}
+
+extern "C" EVP_PKEY *EVP_PKEY_new_raw_public_key(int T, ENGINE *E, const unsigned char *P, size_t N) {
+  return DK_GECIKMELI(Crypto(), EVP_PKEY_new_raw_public_key)(T, E, P, N);
+}
+
+extern "C" void EVP_PKEY_free(EVP_PKEY *K) { return DK_GECIKMELI(Crypto(), EVP_PKEY_free)(K); }
 
 // A key of the kind ATur. The library's function takes the kind's own argument after it:
 // the curve's name for "EC", the number of bits for "RSA", none for the others (X25519,
@@ -81,29 +98,41 @@ extern "C" EVP_PKEY *EVP_PKEY_Q_keygen(OSSL_LIB_CTX *ABaglam, const char *AOzell
 }
 
 // Certificates and their PEM texts.
-CRYPTO_GECIKMELI(X509 *, X509_new, (void), ())
-CRYPTO_GECIKMELI(void, X509_free, (X509 * X), (X))
-CRYPTO_GECIKMELI(int, X509_set_version, (X509 * X, long V), (X, V))
-CRYPTO_GECIKMELI(ASN1_INTEGER *, X509_get_serialNumber, (X509 * X), (X))
-CRYPTO_GECIKMELI(ASN1_TIME *, X509_getm_notBefore, (const X509 *X), (X))
-CRYPTO_GECIKMELI(ASN1_TIME *, X509_getm_notAfter, (const X509 *X), (X))
-CRYPTO_GECIKMELI(ASN1_TIME *, X509_gmtime_adj, (ASN1_TIME * S, long A), (S, A))
-CRYPTO_GECIKMELI(int, X509_set_pubkey, (X509 * X, EVP_PKEY *K), (X, K))
-CRYPTO_GECIKMELI(X509_NAME *, X509_get_subject_name, (const X509 *X), (X))
-CRYPTO_GECIKMELI(int, X509_NAME_add_entry_by_txt,
-                 (X509_NAME * N, const char *F, int T, const unsigned char *B, int L, int Loc, int Set),
-                 (N, F, T, B, L, Loc, Set))
-CRYPTO_GECIKMELI(int, X509_set_issuer_name, (X509 * X, const X509_NAME *N), (X, N))
-CRYPTO_GECIKMELI(int, X509_sign, (X509 * X, EVP_PKEY *K, const EVP_MD *M), (X, K, M))
-CRYPTO_GECIKMELI(BIGNUM *, BN_bin2bn, (const unsigned char *S, int L, BIGNUM *R), (S, L, R))
-CRYPTO_GECIKMELI(void, BN_free, (BIGNUM * B), (B))
-CRYPTO_GECIKMELI(ASN1_INTEGER *, BN_to_ASN1_INTEGER, (const BIGNUM *B, ASN1_INTEGER *A), (B, A))
-CRYPTO_GECIKMELI(const BIO_METHOD *, BIO_s_mem, (void), ())
-CRYPTO_GECIKMELI(BIO *, BIO_new, (const BIO_METHOD *T), (T))
-CRYPTO_GECIKMELI(int, BIO_free, (BIO * B), (B))
-CRYPTO_GECIKMELI(long, BIO_ctrl, (BIO * B, int C, long L, void *P), (B, C, L, P))
-CRYPTO_GECIKMELI(int, PEM_write_bio_PrivateKey,
-                 (BIO * B, const EVP_PKEY *K, const EVP_CIPHER *E, const unsigned char *S, int L, pem_password_cb *Cb,
-                  void *U),
-                 (B, K, E, S, L, Cb, U))
-CRYPTO_GECIKMELI(int, PEM_write_bio_X509, (BIO * B, const X509 *X), (B, X))
+extern "C" X509 *X509_new(void) { return DK_GECIKMELI(Crypto(), X509_new)(); }
+extern "C" void X509_free(X509 *X) { return DK_GECIKMELI(Crypto(), X509_free)(X); }
+extern "C" int X509_set_version(X509 *X, long V) { return DK_GECIKMELI(Crypto(), X509_set_version)(X, V); }
+extern "C" ASN1_INTEGER *X509_get_serialNumber(X509 *X) { return DK_GECIKMELI(Crypto(), X509_get_serialNumber)(X); }
+extern "C" ASN1_TIME *X509_getm_notBefore(const X509 *X) { return DK_GECIKMELI(Crypto(), X509_getm_notBefore)(X); }
+extern "C" ASN1_TIME *X509_getm_notAfter(const X509 *X) { return DK_GECIKMELI(Crypto(), X509_getm_notAfter)(X); }
+extern "C" ASN1_TIME *X509_gmtime_adj(ASN1_TIME *S, long A) { return DK_GECIKMELI(Crypto(), X509_gmtime_adj)(S, A); }
+extern "C" int X509_set_pubkey(X509 *X, EVP_PKEY *K) { return DK_GECIKMELI(Crypto(), X509_set_pubkey)(X, K); }
+extern "C" X509_NAME *X509_get_subject_name(const X509 *X) { return DK_GECIKMELI(Crypto(), X509_get_subject_name)(X); }
+extern "C" int X509_NAME_add_entry_by_txt(X509_NAME *N, const char *F, int T, const unsigned char *B, int L, int Loc,
+                                          int Set) {
+  return DK_GECIKMELI(Crypto(), X509_NAME_add_entry_by_txt)(N, F, T, B, L, Loc, Set);
+}
+
+extern "C" int X509_set_issuer_name(X509 *X, const X509_NAME *N) {
+  return DK_GECIKMELI(Crypto(), X509_set_issuer_name)(X, N);
+}
+
+extern "C" int X509_sign(X509 *X, EVP_PKEY *K, const EVP_MD *M) { return DK_GECIKMELI(Crypto(), X509_sign)(X, K, M); }
+extern "C" BIGNUM *BN_bin2bn(const unsigned char *S, int L, BIGNUM *R) {
+  return DK_GECIKMELI(Crypto(), BN_bin2bn)(S, L, R);
+}
+
+extern "C" void BN_free(BIGNUM *B) { return DK_GECIKMELI(Crypto(), BN_free)(B); }
+extern "C" ASN1_INTEGER *BN_to_ASN1_INTEGER(const BIGNUM *B, ASN1_INTEGER *A) {
+  return DK_GECIKMELI(Crypto(), BN_to_ASN1_INTEGER)(B, A);
+}
+
+extern "C" const BIO_METHOD *BIO_s_mem(void) { return DK_GECIKMELI(Crypto(), BIO_s_mem)(); }
+extern "C" BIO *BIO_new(const BIO_METHOD *T) { return DK_GECIKMELI(Crypto(), BIO_new)(T); }
+extern "C" int BIO_free(BIO *B) { return DK_GECIKMELI(Crypto(), BIO_free)(B); }
+extern "C" long BIO_ctrl(BIO *B, int C, long L, void *P) { return DK_GECIKMELI(Crypto(), BIO_ctrl)(B, C, L, P); }
+extern "C" int PEM_write_bio_PrivateKey(BIO *B, const EVP_PKEY *K, const EVP_CIPHER *E, const unsigned char *S, int L,
+                                        pem_password_cb *Cb, void *U) {
+  return DK_GECIKMELI(Crypto(), PEM_write_bio_PrivateKey)(B, K, E, S, L, Cb, U);
+}
+
+extern "C" int PEM_write_bio_X509(BIO *B, const X509 *X) { return DK_GECIKMELI(Crypto(), PEM_write_bio_X509)(B, X); }
