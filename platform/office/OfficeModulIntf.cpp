@@ -3,21 +3,13 @@
 
 #include "platform/rtl/ModulYukleyici.h"
 
-#include <atomic>
-#include <mutex>
-
 namespace Office {
 namespace {
 
-std::mutex &Kilit() {
-  static std::mutex M;
-  return M;
-}
 TModul<IOfficeModul> &Durum() {
   static TModul<IOfficeModul> M;
   return M;
 }
-std::atomic<IOfficeModul *> GYuklu{nullptr};
 
 } // namespace
 
@@ -32,17 +24,13 @@ IOfficeModul *OfficeModul() {
 #else
   const QString YapiKlasoru;
 #endif
-  std::lock_guard<std::mutex> G(Kilit());
-  IOfficeModul *M = Durum().Al(OfficeModulDosyasi(), YapiKlasoru, IOfficeModul_iid);
-  GYuklu = M;
-  return M;
+  return Durum().Al(OfficeModulDosyasi(), YapiKlasoru, IOfficeModul_iid);
 }
 
-IOfficeModul *OfficeModulYuklendiyse() { return GYuklu.load(); }
+IOfficeModul *OfficeModulYuklendiyse() { return Durum().Yuklu(); }
 
 QString OfficeModulHatasi() {
   OfficeModul();
-  std::lock_guard<std::mutex> G(Kilit());
   return Durum().Hata();
 }
 

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <mutex>
+
 struct TModulYuklemesi {
   // The module's root object (qobject_cast gives the interface); nullptr when none could be
   // loaded.
@@ -19,22 +22,30 @@ struct TModulYuklemesi {
 TModulYuklemesi ModulYukle(const QString &ADosya, const QString &AYapiKlasoru, const char *AIid);
 
 // A module of the interface I, tried on the first call of Al alone: later calls give what
-// that one gave (the module, or nullptr and Hata, why not).
+// that one gave (the module, or nullptr and Hata, why not). Any thread may call it; the
+// first call loads the module once.
 template <class I> class TModul {
 public:
   I *Al(const QString &ADosya, const QString &AYapiKlasoru, const char *AIid) {
+    std::lock_guard<std::mutex> G(FKilit);
     if (!FDenendi) {
       FDenendi = true;
       const TModulYuklemesi Y = ModulYukle(ADosya, AYapiKlasoru, AIid);
-      FModul = qobject_cast<I *>(Y.Nesne);
       FHata = Y.Hata;
+      FModul = qobject_cast<I *>(Y.Nesne);
     }
     return FModul;
   }
-  const QString &Hata() const { return FHata; }
+  // The module when it has been loaded; nothing is tried.
+  I *Yuklu() const { return FModul.load(); }
+  QString Hata() const {
+    std::lock_guard<std::mutex> G(FKilit);
+    return FHata;
+  }
 
 private:
+  mutable std::mutex FKilit;
   bool FDenendi = false;
-  I *FModul = nullptr;
+  std::atomic<I *> FModul{nullptr};
   QString FHata;
 };
