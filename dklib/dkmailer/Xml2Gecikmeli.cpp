@@ -5,13 +5,8 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
 
-const char *&Xml2KutuphaneDosyasi() {
-  static const char *D = MISAFIRA_XML2_KUTUPHANESI;
-  return D;
-}
-
 TGecikmeliKutuphane &Xml2Kutuphanesi() {
-  static TGecikmeliKutuphane K(Xml2KutuphaneDosyasi());
+  static TGecikmeliKutuphane K(MISAFIRA_XML2_KUTUPHANESI);
   return K;
 }
 

@@ -19,6 +19,8 @@ bool TGecikmeliKutuphane::Yuklu() const { return FTutamak != nullptr; }
 QString TGecikmeliKutuphane::Hata() const { return FHata; }
 
 void *TGecikmeliKutuphane::Fonksiyon(const char *AAd) {
+  if (TGecikmeliKutuphane *Y = FYerine.load())
+    return Y->Fonksiyon(AAd);
   void *T = Tutamak();
   if (!T)
     throw EGecikmeliKutuphane(

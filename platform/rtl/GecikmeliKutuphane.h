@@ -18,6 +18,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 
 class EGecikmeliKutuphane : public Exception {
@@ -44,9 +45,13 @@ public:
   // Why the library could not be loaded (empty while it could, or before it was tried).
   QString Hata() const;
   const char *Dosya() const { return FDosya; }
+  // For tests: the functions not looked up yet are looked up in AYerine from now on (one of
+  // a missing file shows what a desk without the package sees); nullptr: in this one again.
+  void Yerine(TGecikmeliKutuphane *AYerine) { FYerine = AYerine; }
 
 private:
   const char *FDosya;
+  std::atomic<TGecikmeliKutuphane *> FYerine{nullptr};
   std::once_flag FBirKez;
   void *FTutamak = nullptr;
   QString FHata;

@@ -4,13 +4,8 @@
 
 #include <xlsxwriter.h>
 
-const char *&XlsxWriterKutuphaneDosyasi() {
-  static const char *D = MISAFIRA_XLSXWRITER_KUTUPHANESI;
-  return D;
-}
-
 TGecikmeliKutuphane &XlsxWriterKutuphanesi() {
-  static TGecikmeliKutuphane K(XlsxWriterKutuphaneDosyasi());
+  static TGecikmeliKutuphane K(MISAFIRA_XLSXWRITER_KUTUPHANESI);
   return K;
 }
 

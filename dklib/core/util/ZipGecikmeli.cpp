@@ -4,13 +4,8 @@
 
 #include <zip.h>
 
-const char *&ZipKutuphaneDosyasi() {
-  static const char *D = MISAFIRA_ZIP_KUTUPHANESI;
-  return D;
-}
-
 TGecikmeliKutuphane &ZipKutuphanesi() {
-  static TGecikmeliKutuphane K(ZipKutuphaneDosyasi());
+  static TGecikmeliKutuphane K(MISAFIRA_ZIP_KUTUPHANESI);
   return K;
 }
 

@@ -5,9 +5,6 @@
 // (platform/rtl/GecikmeliKutuphane.h); the callers call the library by its own names.
 class TGecikmeliKutuphane;
 
-// The library's file as the dynamic loader looks it up; set before the first call, it names
-// another file (the tests name a missing one).
-const char *&ZipKutuphaneDosyasi();
 // The library, loaded at the first call of one of its functions; a variable of the library
 // is read through its Fonksiyon().
 TGecikmeliKutuphane &ZipKutuphanesi();

@@ -4,13 +4,8 @@
 
 #include <zint.h>
 
-const char *&ZintKutuphaneDosyasi() {
-  static const char *D = MISAFIRA_ZINT_KUTUPHANESI;
-  return D;
-}
-
 TGecikmeliKutuphane &ZintKutuphanesi() {
-  static TGecikmeliKutuphane K(ZintKutuphaneDosyasi());
+  static TGecikmeliKutuphane K(MISAFIRA_ZINT_KUTUPHANESI);
   return K;
 }
 

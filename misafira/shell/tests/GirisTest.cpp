@@ -646,7 +646,7 @@ protected:
     ShellTest::TAnaFormTesti::SetUp();
   }
   void TearDown() override {
-    DbDriver::FbClientKitapliginiSec(nullptr);
+    DbDriver::FbClientKitapligi().Yerine(nullptr);
     TGirisTesti::TearDown();
   }
 };
@@ -665,7 +665,7 @@ TEST_F(TIstemcisizGirisTesti, AMissingFirebirdClientIsToldAndTheNextAttemptReach
     FAIL() << "The Firebird client was loaded before the sign-in.";
   }
   TGecikmeliKutuphane Eksik("libfbclient-kurulu-degil.so.2");
-  DbDriver::FbClientKitapliginiSec(&Eksik);
+  DbDriver::FbClientKitapligi().Yerine(&Eksik);
   bool Tamam = true, AcikKaldi = false, SonraTamam = true;
   QString Once, Sonra;
   Goster([&](TALK_PasswordF *F) {
@@ -674,7 +674,7 @@ TEST_F(TIstemcisizGirisTesti, AMissingFirebirdClientIsToldAndTheNextAttemptReach
     Once = Mesajlar.join(QStringLiteral(" | "));
     Mesajlar.clear();
     // The client is installed meanwhile; the same dialog tries again.
-    DbDriver::FbClientKitapliginiSec(nullptr);
+    DbDriver::FbClientKitapligi().Yerine(nullptr);
     SonraTamam = Dene(F, QStringLiteral("SYSDBA"), CFabrikaSifresi);
     Sonra = Mesajlar.join(QStringLiteral(" | "));
   });

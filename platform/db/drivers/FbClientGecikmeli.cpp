@@ -6,22 +6,12 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
-#include <atomic>
-
 namespace DbDriver {
 
-namespace {
-std::atomic<TGecikmeliKutuphane *> Secilen{nullptr};
-} // namespace
-
 TGecikmeliKutuphane &FbClientKitapligi() {
-  if (TGecikmeliKutuphane *S = Secilen.load())
-    return *S;
   static TGecikmeliKutuphane K("libfbclient.so.2");
   return K;
 }
-
-void FbClientKitapliginiSec(TGecikmeliKutuphane *AKitaplik) { Secilen = AKitaplik; }
 
 } // namespace DbDriver
 

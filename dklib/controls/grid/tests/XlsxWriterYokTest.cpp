@@ -24,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace {
 
@@ -35,9 +34,9 @@ constexpr const char *Yok = "libmisafira-olmayan-xlsxwriter.so.4";
 class XlsxWriterYok : public GridMenuTest {
 protected:
   void SetUp() override {
-    XlsxWriterKutuphaneDosyasi() = Yok;
-    if (std::strcmp(XlsxWriterKutuphanesi().Dosya(), Yok) != 0)
+    if (XlsxWriterKutuphanesi().Yuklu())
       GTEST_SKIP() << "libxlsxwriter was loaded before this suite (run it on its own)";
+    XlsxWriterKutuphanesi().Yerine(&YokKitaplik);
     SetShellLauncher([this](const TShellStart &S) {
       Starts.push_back(S);
       return 0;
@@ -56,7 +55,9 @@ protected:
     GridMenuTest::TearDown();
     Application->OnException = OncekiHata;
     SetShellLauncher({});
+    XlsxWriterKutuphanesi().Yerine(nullptr);
   }
+  TGecikmeliKutuphane YokKitaplik{Yok};
 
   // The clerk's right click on the grid, then the item of the menu it opened.
   void Tikla(TMenuItem *AItem) {
