@@ -18,7 +18,7 @@
 
 namespace {
 TGecikmeliKutuphane &Crypto() {
-  static TGecikmeliKutuphane K("libcrypto.so.3");
+  static TGecikmeliKutuphane K(MISAFIRA_CRYPTO_KUTUPHANESI);
   return K;
 }
 } // namespace

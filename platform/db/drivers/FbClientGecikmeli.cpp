@@ -9,7 +9,7 @@
 namespace DbDriver {
 
 TGecikmeliKutuphane &FbClientKitapligi() {
-  static TGecikmeliKutuphane K("libfbclient.so.2");
+  static TGecikmeliKutuphane K(MISAFIRA_FBCLIENT_KUTUPHANESI);
   return K;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 TGecikmeliKutuphane &Sqlite() {
-  static TGecikmeliKutuphane K("libsqlite3.so.0");
+  static TGecikmeliKutuphane K(MISAFIRA_SQLITE_KUTUPHANESI);
   return K;
 }
 } // namespace
