@@ -24,6 +24,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/BalloonHint.h"
+#include "platform/ui/CellTextPainter.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EasyListview.h"
@@ -98,122 +99,29 @@ public:
   }
 
 private:
-  // A caption laid out as QPainter::drawText lays out a text centred in a rectangle: its
-  // glyphs, where they go from the band's top left, and whether they run over the band (then
-  // they are clipped to it). Not Hazir: a text left to drawText.
-  struct TBaslik {
-    QList<QGlyphRun> Glifler;
-    QPointF Konum;
-    bool Kirp = false, Hazir = false;
-  };
-
   // Writes the room number centred in its band in the view's type made bold, as drawText
-  // writes it, from the glyphs laid out the first time. Left to drawText: a text it would
-  // change (with a line break or a tab), and any text where the painter scales or moves by
-  // part of a pixel (the glyphs are placed otherwise there).
+  // writes it (a number holding a line break on its lines), each number laid out once.
   void BaslikYaz(QPainter *APainter, const QRect &ABant, const QFont &AFont, const QColor &AKalem,
                  const QString &AText) const {
     if (AText.isEmpty())
       return;
-    const QTransform D = APainter->deviceTransform();
-    const bool TamPiksel = D.type() <= QTransform::TxTranslate && D.dx() == std::floor(D.dx()) &&
-                           D.dy() == std::floor(D.dy());
-    const TBaslik *B = TamPiksel ? BaslikDizgisi(APainter, ABant.size(), AFont, AText) : nullptr;
-    if (!B) {
-      APainter->save();
-      QFont F = AFont;
-      F.setBold(true);
-      APainter->setFont(F);
-      APainter->setPen(AKalem);
-      APainter->drawText(ABant, Qt::AlignCenter, AText);
-      APainter->restore();
-      return;
-    }
-    const QPen Onceki = APainter->pen();
-    if (B->Kirp) {
-      APainter->save();
-      APainter->setClipRect(ABant, Qt::IntersectClip);
-    }
-    APainter->setPen(AKalem);
-    const QPointF Konum(qreal(ABant.x()) + B->Konum.x(), qreal(ABant.y()) + B->Konum.y());
-    for (const QGlyphRun &R : B->Glifler)
-      APainter->drawGlyphRun(Konum, R);
-    if (B->Kirp)
-      APainter->restore();
-    else
-      APainter->setPen(Onceki);
-  }
-
-  // The caption of AText in a band of ABoyut (nullptr: drawText's to write). The captions are
-  // kept for one band size, type, device and direction.
-  const TBaslik *BaslikDizgisi(QPainter *APainter, const QSize &ABoyut, const QFont &AFont,
-                               const QString &AText) const {
-    const QPaintDevice *Cihaz = APainter->device();
-    const int DpiX = Cihaz ? Cihaz->logicalDpiX() : 0, DpiY = Cihaz ? Cihaz->logicalDpiY() : 0;
-    if (ABoyut != FBantBoyutu || Cihaz != FCihaz || DpiX != FDpiX || DpiY != FDpiY ||
-        APainter->layoutDirection() != FYon || !(AFont == FYazi) || FBasliklar.size() > 20000) {
-      FBasliklar.clear();
-      FBantBoyutu = ABoyut;
-      FCihaz = Cihaz;
-      FDpiX = DpiX;
-      FDpiY = DpiY;
-      FYon = APainter->layoutDirection();
+    if (!(AFont == FYazi)) {
       FYazi = AFont;
-      // The type drawText writes in: the painter's once the bold type is set on it.
-      APainter->save();
-      QFont F = AFont;
-      F.setBold(true);
-      APainter->setFont(F);
-      FBagliYazi = APainter->font();
-      APainter->restore();
+      FKalinYazi = AFont;
+      FKalinYazi.setBold(true);
     }
-    auto It = FBasliklar.constFind(AText);
-    if (It == FBasliklar.cend())
-      It = FBasliklar.insert(AText, BaslikDiz(AText, ABoyut));
-    return It->Hazir ? &*It : nullptr;
+    const QFont OncekiYazi = APainter->font();
+    const QPen OncekiKalem = APainter->pen();
+    APainter->setFont(FKalinYazi);
+    APainter->setPen(AKalem);
+    FBasliklar.Draw(*APainter, ABant, Qt::AlignCenter, AText, false);
+    APainter->setFont(OncekiYazi);
+    APainter->setPen(OncekiKalem);
   }
 
-  TBaslik BaslikDiz(const QString &AText, const QSize &ABoyut) const {
-    TBaslik B;
-    // drawText makes a carriage return and a tab a blank and a line feed a new line.
-    if (std::any_of(AText.cbegin(), AText.cend(),
-                    [](QChar C) { return C == u'\r' || C == u'\n' || C == u'\t' || C == QChar(0x9C); }))
-      return B;
-    // One line of the whole text, placed in the band by its advance (as drawText does).
-    QTextLayout L(AText, FBagliYazi);
-    QTextOption O;
-    O.setTextDirection(FYon);
-    O.setAlignment(Qt::AlignLeft);
-    L.setTextOption(O);
-    L.setCacheEnabled(true);
-    L.beginLayout();
-    QTextLine Satir = L.createLine();
-    bool Tek = Satir.isValid();
-    if (Tek) {
-      Satir.setLineWidth(0x01000000);
-      Satir.setPosition(QPointF(0, 0));
-      Tek = !L.createLine().isValid();
-    }
-    L.endLayout();
-    if (!Tek)
-      return B;
-    const QRectF R(QPointF(0, 0), QSizeF(ABoyut));
-    const qreal Yukseklik = Satir.ascent() + Satir.descent(), Genislik = Satir.naturalTextWidth();
-    const qreal Y = (R.height() - Yukseklik) / 2;
-    B.Kirp = !R.contains(QRectF((R.width() - Genislik) / 2, Y, Genislik, Yukseklik));
-    B.Konum = QPointF((R.width() - Satir.horizontalAdvance()) / 2, Y);
-    B.Glifler = L.glyphRuns();
-    B.Hazir = true;
-    return B;
-  }
-
-  mutable QHash<QString, TBaslik> FBasliklar;
-  mutable QSize FBantBoyutu;
-  mutable const QPaintDevice *FCihaz = nullptr;
-  mutable int FDpiX = -1, FDpiY = -1;
-  mutable Qt::LayoutDirection FYon = Qt::LeftToRight;
-  mutable QFont FYazi, FBagliYazi;
-
+  mutable TCellTextPainter FBasliklar;
+  // The view's type, and the same made bold (the captions' type).
+  mutable QFont FYazi, FKalinYazi;
   TK_RezervasyonF *FForm;
 };
 

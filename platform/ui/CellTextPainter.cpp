@@ -58,8 +58,9 @@ bool PlainLine(const QString &AText) {
 
 } // namespace
 
-void TCellTextPainter::Draw(QPainter &APainter, const QRect &ARect, Qt::Alignment AAlignment, const QString &AText) {
-  const int Flags = int(AAlignment) | Qt::TextSingleLine;
+void TCellTextPainter::Draw(QPainter &APainter, const QRect &ARect, Qt::Alignment AAlignment, const QString &AText,
+                            bool ASingleLine) {
+  const int Flags = int(AAlignment) | (ASingleLine ? int(Qt::TextSingleLine) : 0);
   if (AText.isEmpty() || APainter.pen().style() == Qt::NoPen || !APainter.device())
     return APainter.drawText(ARect, Flags, AText);
   const QFont &Font = APainter.font();

@@ -28,8 +28,11 @@ public:
   TCellTextPainter(const TCellTextPainter &) = delete;
   TCellTextPainter &operator=(const TCellTextPainter &) = delete;
 
-  // Draws AText in ARect with the painter's font and pen, aligned by AAlignment.
-  void Draw(QPainter &APainter, const QRect &ARect, Qt::Alignment AAlignment, const QString &AText);
+  // Draws AText in ARect with the painter's font and pen, aligned by AAlignment. ASingleLine
+  // false: as drawText without Qt::TextSingleLine draws it (a text with a line break is then
+  // drawn on its lines by the painter's own road; the one-line texts are the same).
+  void Draw(QPainter &APainter, const QRect &ARect, Qt::Alignment AAlignment, const QString &AText,
+            bool ASingleLine = true);
   // A new picture starts; AKeep false: it keeps no texts of its own (a picture scrolled to
   // other rows or columns, whose texts are seldom painted again), it only draws the kept ones.
   void NewPicture(bool AKeep = true);

@@ -84,6 +84,12 @@ TEST(CellTextPainter, DrawsTheTextsAsThePainterDrawsThemInTheirRectangles) {
               ASSERT_EQ(Own, Expected) << "pass " << Pass << ", " << D.Name << ", font " << FontName << ", alignment "
                                        << int(A) << ", rectangle " << R.x() << "," << R.y() << " " << R.width() << "x"
                                        << R.height() << ", text " << T.toStdString();
+              // Drawn as the painter draws it without the one-line flag: the same for a text
+              // of one line.
+              ASSERT_EQ(Paint(D, F, Qt::LeftToRight, [&](QPainter &P) { Cells.Draw(P, R, A, T, false); }),
+                        Paint(D, F, Qt::LeftToRight, [&](QPainter &P) { P.drawText(R, int(A), T); }))
+                  << "not one line only, pass " << Pass << ", " << D.Name << ", font " << FontName << ", alignment "
+                  << int(A) << ", text " << T.toStdString();
             }
   EXPECT_GT(Cells.Kept(), 0);
   // ... and the texts drew something to compare.
@@ -123,6 +129,9 @@ TEST(CellTextPainter, TheTextsItKeepsNotAreDrawnByThePainter) {
         Paint(D, C.Font, C.Direction, [&](QPainter &P) { P.drawText(R, int(C.Alignment) | Qt::TextSingleLine, C.Text); });
     EXPECT_EQ(Paint(D, C.Font, C.Direction, [&](QPainter &P) { Cells.Draw(P, R, C.Alignment, C.Text); }), Expected);
     EXPECT_NE(Expected, Blank(D));
+    // Not one line only: a line break makes two lines, as the painter draws them.
+    EXPECT_EQ(Paint(D, C.Font, C.Direction, [&](QPainter &P) { Cells.Draw(P, R, C.Alignment, C.Text, false); }),
+              Paint(D, C.Font, C.Direction, [&](QPainter &P) { P.drawText(R, int(C.Alignment), C.Text); }));
   }
   EXPECT_EQ(Cells.Kept(), 0);
 }
