@@ -454,7 +454,7 @@ void TComboBox::SetStyle(TComboBoxStyle AValue) {
   }
 }
 
-bool TComboBox::DroppedDown() const { return view() && view()->isVisible(); }
+bool TComboBox::DroppedDown() const { return FListeGosterildi && view() && view()->isVisible(); }
 
 void TComboBox::SetDroppedDown(bool AValue) {
   if (AValue)
@@ -471,6 +471,7 @@ void TComboBox::SetDropDownWidth(int AValue) {
 void TComboBox::showPopup() {
   if (OnDropDown)
     Guarded([&] { OnDropDown(this); });
+  FListeGosterildi = true;
   QComboBox::showPopup();
 }
 

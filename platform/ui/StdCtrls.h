@@ -276,6 +276,9 @@ private:
   TWidgetStrings FItems;
   TComboBoxStyle FStyle = csDropDown;
   int FDropDownWidth = 0;
+  // The list has been dropped down at least once (before that it is not visible, and
+  // asking Qt's view would make the list for nothing).
+  bool FListeGosterildi = false;
 };
 
 class TMemo : public QPlainTextEdit, public TControl {

@@ -532,6 +532,36 @@ TEST(ComboAndListBoxes, ItemsAreStringListsAndOnChangeFollowsTheUser) {
   EXPECT_EQ(Clicks, 1);
 }
 
+TEST(ComboAndListBoxes, DroppedDownFollowsTheListTheUserOpensAndCloses) {
+  auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
+  auto *C = new TComboBox(F.get());
+  C->SetParent(F.get());
+  C->SetStyle(csDropDownList);
+  C->Items().SetCommaText(QStringLiteral("Nakit,Kredi Kartı,Havale"));
+  auto *E = new TEdit(F.get());
+  E->SetParent(F.get());
+  E->SetBounds(0, 60, 120, 24);
+  F->Show();
+  ASSERT_TRUE(Testing::ActivateWindow(F.get()));
+  // A box whose list was never opened is not dropped down.
+  EXPECT_FALSE(C->DroppedDown());
+  int Acilis = 0;
+  C->OnDropDown = [&](TObject *) { ++Acilis; };
+  for (int Tur = 0; Tur < 2; ++Tur) {
+    C->setFocus();
+    QTest::keyClick(C, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([C] { return C->DroppedDown(); })) << "round " << Tur;
+    QWidget *Liste = QApplication::activePopupWidget();
+    ASSERT_NE(Liste, nullptr);
+    if (Tur == 0)
+      QTest::keyClick(Liste, Qt::Key_Escape); // closed by the user's key
+    else
+      Liste->close(); // closed by the list itself, as a click elsewhere closes it
+    EXPECT_TRUE(WaitFor([C] { return !C->DroppedDown(); })) << "round " << Tur;
+  }
+  EXPECT_EQ(Acilis, 2);
+}
+
 TEST(ComboAndListBoxes, TypingInAnEditableComboFiresOnChangeAlsoAfterItWasAListOnly) {
   auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
   auto *C = new TComboBox(F.get());
