@@ -46,11 +46,18 @@ TComponent *ComponentOf(QWidget *AForm) { return dynamic_cast<TComponent *>(AFor
 
 TDkRapor::TDkRapor(TComponent *AOwner)
     : TComponent(AOwner), FFieldList(std::make_unique<TStringList>()),
-      FParametreList(std::make_unique<TStringList>()), FPSScript(std::make_unique<TScriptEngine>()) {}
+      FParametreList(std::make_unique<TStringList>()) {}
 
 TDkRapor::~TDkRapor() {
   Destroying();
   DynamicDatasetListClear();
+}
+
+// The script engine, made for the first report script (a program start needs none).
+TScriptEngine *TDkRapor::PSScript() const {
+  if (!FPSScript)
+    FPSScript = std::make_unique<TScriptEngine>();
+  return FPSScript.get();
 }
 
 void TDkRapor::SetFieldList(const TStrings *AValue) {
@@ -625,7 +632,7 @@ bool TDkRapor::CompileScript(const QString &ScriptStr) {
   FEndScript.clear();
   if (ScriptStr.isEmpty())
     return true;
-  TScriptEngine &E = *FPSScript;
+  TScriptEngine &E = *PSScript();
   E.OnCompImport = [this](TScriptEngine &AEngine) {
     if (OnScriptCompImport)
       OnScriptCompImport(this, &AEngine);
@@ -682,14 +689,14 @@ void TDkRapor::CallStartScript() {
   if (FStartScript.isEmpty())
     return;
   std::vector<TValue> Args{TValue(static_cast<TObject *>(nullptr))};
-  TScriptEngine::CallEvent(FPSScript->GetMethod(FStartScript), Args);
+  TScriptEngine::CallEvent(PSScript()->GetMethod(FStartScript), Args);
 }
 
 void TDkRapor::CallReportBeforePrint(TComponent *AReport, bool &PrintReport) {
   if (FReportBeforePrint.isEmpty())
     return;
   std::vector<TValue> Args{TValue(static_cast<TObject *>(AReport)), TValue(PrintReport)};
-  TScriptEngine::CallEvent(FPSScript->GetMethod(FReportBeforePrint), Args);
+  TScriptEngine::CallEvent(PSScript()->GetMethod(FReportBeforePrint), Args);
   PrintReport = Args[1].AsBool();
 }
 
@@ -697,5 +704,5 @@ void TDkRapor::CallEndScript() {
   if (FEndScript.isEmpty())
     return;
   std::vector<TValue> Args{TValue(static_cast<TObject *>(nullptr))};
-  TScriptEngine::CallEvent(FPSScript->GetMethod(FEndScript), Args);
+  TScriptEngine::CallEvent(PSScript()->GetMethod(FEndScript), Args);
 }

@@ -152,7 +152,7 @@ public:
   // The dynamic data sets of the current run (owned).
   QList<TDkAdQuery *> DynamicDatasetList;
   // The report script engine (owned).
-  Script::TScriptEngine *PSScript() const { return FPSScript.get(); }
+  Script::TScriptEngine *PSScript() const;
   QString MailStorageFileName;
   // The company code of DkZSG (set by the owner that sets DkZSG).
   std::function<int()> ActiveCompanyCode;
@@ -232,7 +232,7 @@ private:
 
   std::unique_ptr<TStringList> FFieldList;
   std::unique_ptr<TStringList> FParametreList;
-  std::unique_ptr<Script::TScriptEngine> FPSScript;
+  mutable std::unique_ptr<Script::TScriptEngine> FPSScript;
   TDkRaporRunForm *FRunForm = nullptr;
   QString FReportBeforePrint, FStartScript, FEndScript;
 };
