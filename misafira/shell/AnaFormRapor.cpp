@@ -19,7 +19,7 @@
 
 #include <QFileInfo>
 
-void TAnaF::RaporMenusuOlustur() {
+void TAnaF::RaporMenusuOlustur(const QStringList &AAlanSatirlari) {
   PopupOzelRapor = new TPopupMenu(this);
   PopupOzelRapor->SetName(QStringLiteral("PopupOzelRapor"));
   Yazdir1 = AddItem(PopupOzelRapor->Items(), QStringLiteral("Yazdir1"), QStringLiteral("Yazdır"), &TAnaF::Onizleme1Click);
@@ -37,7 +37,7 @@ void TAnaF::RaporMenusuOlustur() {
   if (TJvMultiStringHolderCollectionItem *I = StrHolder1->ItemByName(QStringLiteral("RaporAyarlari")))
     I->Strings()->Assign(RaporAyarlariSatirlari());
   TStringList Alanlar;
-  Alanlar.Assign(RaporAlanSatirlari());
+  Alanlar.Assign(AAlanSatirlari);
   DkRapor->SetFieldList(&Alanlar);
   TStringList Parametreler;
   Parametreler.Assign(RaporParametreSatirlari());

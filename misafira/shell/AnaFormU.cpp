@@ -52,6 +52,7 @@
 #include "misafira/shell/K_PrgAyarU.h"
 #include "misafira/shell/ProgramResimleriU.h"
 #include "misafira/shell/ProgramSimgesiU.h"
+#include "misafira/shell/RaporKatalogU.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/ProgramFolder.h"
@@ -310,6 +311,9 @@ TAnaF::~TAnaF() {
 void TAnaF::WndProc(TMessage &Message) { TForm::WndProc(Message); }
 
 void TAnaF::CreateComponents() {
+  // The report designer's field lines (two thousand of them, plain data) are put together
+  // on a thread of their own while the components before the report menu are made.
+  auto RaporAlanlari = std::async(std::launch::async, RaporAlanSatirlari);
   ImageList16 = new TImageList(this);
   ImageList16->SetName(QStringLiteral("ImageList16"));
   ImageList32 = new TImageList(this);
@@ -443,11 +447,6 @@ void TAnaF::CreateComponents() {
   for (const TAyarVarsayilan &V : AyarIniVarsayilanlari())
     FSAyar->SetStoredValue(QString::fromLatin1(V.Name), V.Value);
 
-  MemoHATA = new TMemo(this);
-  MemoHATA->SetName(QStringLiteral("MemoHATA"));
-  MemoHATA->SetParent(this);
-  MemoHATA->SetVisible(false);
-
   ImageFIRMA_LOGO = new TImage(this);
   ImageFIRMA_LOGO->SetName(QStringLiteral("ImageFIRMA_LOGO"));
   ImageFIRMA_LOGO->SetParent(this);
@@ -488,7 +487,7 @@ void TAnaF::CreateComponents() {
   DkRapor->OnGetDataSet = [this](TObject *Sender, const QString &DataStr, TDataSet *&Gdataset) {
     DkRaporGetDataSet(Sender, DataStr, Gdataset);
   };
-  RaporMenusuOlustur();
+  RaporMenusuOlustur(RaporAlanlari.get());
   GridMenuleriniOlustur();
 
   // The grid settings form and the grids' popup service of the program, made when the
@@ -592,6 +591,14 @@ TJvMultiStringHolder *TAnaF::GuncellemeBloklari(bool ADosya) {
   H->SetName(ADosya ? QStringLiteral("StrDosya_FB") : QStringLiteral("StrAna_FB"));
   H->LoadFromText(ADosya ? DatabaseScripts::DosyaUpdateBlocksText() : DatabaseScripts::AnaUpdateBlocksText());
   return H;
+}
+
+TMemo *TAnaF::HataMemosu() {
+  auto *M = new TMemo(this);
+  M->SetName(QStringLiteral("MemoHATA"));
+  M->SetParent(this);
+  M->SetVisible(false);
+  return M;
 }
 
 TMenuItem *TAnaF::AddItem(TMenuItem *AParent, const QString &AName, const QString &ACaption,

@@ -151,7 +151,8 @@ public:
   TBalloonHint *JvBalloonHint1 = nullptr;
   TFileSearch *FileSearch1 = nullptr;
   TDkStorage *FSAyar = nullptr;
-  TMemo *MemoHATA = nullptr;
+  // The error list's hidden memo, made when the first error is written to it.
+  TIlkKullanimda<TMemo> MemoHATA{[this] { return HataMemosu(); }};
   TImage *ImageFIRMA_LOGO = nullptr;
   TJvMultiStringHolder *StrHolder1 = nullptr;
   // The update blocks of the two databases, read when first asked for (the administrator's
@@ -529,8 +530,9 @@ protected:
   void WndProc(TMessage &Message) override;
 
 private:
-  // The report menu and the default reports (AnaFormRapor.cpp).
-  void RaporMenusuOlustur();
+  // The report menu and the default reports (AnaFormRapor.cpp), with the report designer's
+  // field lines.
+  void RaporMenusuOlustur(const QStringList &AAlanSatirlari);
   // The slot of the report menu's button: key, slot file, default report and the form the
   // button belongs to; false without a button.
   bool RaporSlotuBul(QString &AAnahtar, QString &ASlot, QString &AVarsayilan, TComponent *&AForm);
@@ -539,6 +541,7 @@ private:
   void CreateComponents();
   // The holder of the update blocks of the main database or of the file database.
   TJvMultiStringHolder *GuncellemeBloklari(bool ADosya);
+  TMemo *HataMemosu();
   void CreateMenu();
   void CreatePanels();
   void OzelKodPaneliniOlustur();
