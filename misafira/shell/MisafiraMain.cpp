@@ -7,6 +7,7 @@
 #include "misafira/shell/ProgramSimgesiU.h"
 #include "misafira/shell/SplashU.h"
 #include "misafira/shell/SplashUResim.h"
+#include "misafira/shell/YaziTipiAyarlariU.h"
 #include "platform/rtl/ProgramEnd.h"
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Application.h"
@@ -18,8 +19,6 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTimer>
-
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <future>
@@ -102,12 +101,13 @@ void GiristeCikAyarla() {
 }
 
 // The font database's first load, on a thread of its own from the program's start: the
-// system's font configuration is read (FcInit, safe on any thread) while the application
-// is set up, then the system's fonts are registered in the application's font database
-// (under that database's own lock) and the splash's text band is drawn while the splash
-// is made and shows its picture. The splash's text window waits for its band; the main
-// block waits for the thread before the data module and the main form, whose texts would
-// otherwise read the configuration a second time beside the first.
+// system's font configuration is read (YaziTipiAyarlariniYukle; fontconfig is safe on any
+// thread, and nothing else asks it for anything before the thread ends) while the
+// application is set up, then the system's fonts are registered in the application's font
+// database (under that database's own lock) and the splash's text band is drawn while the
+// splash is made and shows its picture. The splash's text window waits for its band; the
+// main block waits for the thread before the data module and the main form, whose texts
+// would otherwise read the configuration a second time beside the first.
 class TYaziTipiYukleyici {
 public:
   TYaziTipiYukleyici() {
@@ -115,7 +115,7 @@ public:
       // The end signals reach the application's signal thread alone, as on every thread
       // started after it.
       BlockEndSignals();
-      FcInit();
+      YaziTipiAyarlariniYukle();
       const TUygulama U = Uygulama.get();
       TSplashF::TYazi Y;
       try {
