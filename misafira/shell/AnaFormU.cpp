@@ -56,6 +56,7 @@
 #include "platform/db/Fields.h"
 #include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/ProgramFolder.h"
+#include "platform/rtl/YanIs.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/BalloonHint.h"
@@ -88,7 +89,6 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -313,7 +313,7 @@ void TAnaF::WndProc(TMessage &Message) { TForm::WndProc(Message); }
 void TAnaF::CreateComponents() {
   // The report designer's field lines (two thousand of them, plain data) are put together
   // on a thread of their own while the components before the report menu are made.
-  auto RaporAlanlari = std::async(std::launch::async, RaporAlanSatirlari);
+  const TYanIsSonucu<QStringList> RaporAlanlari(RaporAlanSatirlari);
   ImageList16 = new TImageList(this);
   ImageList16->SetName(QStringLiteral("ImageList16"));
   ImageList32 = new TImageList(this);
@@ -326,7 +326,7 @@ void TAnaF::CreateComponents() {
   // The desktop picture is painted on a thread of its own while the form is built; its
   // first paint (or the first ask for it) waits for it.
   ImageMENU->SetDk_BackgroundSource(
-      [Resim = std::async(std::launch::async, MasaustuResmi).share()] { return Resim.get(); });
+      [Resim = TYanIsSonucu<QImage>(MasaustuResmi)] { return Resim.Get(); });
   ImageMENU->SetDk_Active(true);
   ImageMENU->lower();
   {
@@ -487,7 +487,7 @@ void TAnaF::CreateComponents() {
   DkRapor->OnGetDataSet = [this](TObject *Sender, const QString &DataStr, TDataSet *&Gdataset) {
     DkRaporGetDataSet(Sender, DataStr, Gdataset);
   };
-  RaporMenusuOlustur(RaporAlanlari.get());
+  RaporMenusuOlustur(RaporAlanlari.Get());
   GridMenuleriniOlustur();
 
   // The grid settings form and the grids' popup service of the program, made when the

@@ -9,6 +9,7 @@
 #include "misafira/shell/SplashUResim.h"
 #include "misafira/shell/YaziTipiAyarlariU.h"
 #include "platform/rtl/ProgramEnd.h"
+#include "platform/rtl/YanIs.h"
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/SingleInstance.h"
@@ -100,23 +101,24 @@ void GiristeCikAyarla() {
     qApp->installEventFilter(new TGiristeCik(qApp));
 }
 
-// The font database's first load, on a thread of its own from the program's start: the
-// system's font configuration is read (YaziTipiAyarlariniYukle; fontconfig is safe on any
-// thread, and nothing else asks it for anything before the thread ends) while the
-// application is set up, then the system's fonts are registered in the application's font
-// database (under that database's own lock) and the splash's text band is drawn while the
-// splash is made and shows its picture. The splash's text window waits for its band; the
-// main block waits for the thread before the data module and the main form, whose texts
-// would otherwise read the configuration a second time beside the first.
+// The font database's first load, on a thread of its own from the program's start (begun
+// on another processor than the window thread's, YanIsBaslat): the system's font
+// configuration is read (YaziTipiAyarlariniYukle; fontconfig is safe on any thread, and
+// nothing else asks it for anything before the thread ends) while the application is set
+// up, then the system's fonts are registered in the application's font database (under
+// that database's own lock) and the splash's text band is drawn while the splash is made
+// and shows its picture. The splash's text window waits for its band; the main block waits
+// for the thread before the data module and the main form, whose texts would otherwise
+// read the configuration a second time beside the first.
 class TYaziTipiYukleyici {
 public:
   TYaziTipiYukleyici() {
-    FIs = std::thread([this, Uygulama = FUygulama.get_future()]() mutable {
+    FIs = YanIsBaslat([this] {
       // The end signals reach the application's signal thread alone, as on every thread
       // started after it.
       BlockEndSignals();
       YaziTipiAyarlariniYukle();
-      const TUygulama U = Uygulama.get();
+      const TUygulama U = FUygulamaBekle.get();
       TSplashF::TYazi Y;
       try {
         if (U.Var)
@@ -158,6 +160,7 @@ private:
     }
   }
   std::promise<TUygulama> FUygulama;
+  std::future<TUygulama> FUygulamaBekle = FUygulama.get_future();
   bool FBildirildi = false;
   std::promise<TSplashF::TYazi> FSplashYazisi;
   std::shared_future<TSplashF::TYazi> FSplashYazisiBekle = FSplashYazisi.get_future().share();
