@@ -192,7 +192,14 @@ TALK_PasswordF::TALK_PasswordF(TComponent *AOwner, TDkKPassword *AKPassword) : T
   SifreTuslari(EditPort, BtnTamam);
   SifreTuslari(EditGncPort, BtnTamam);
 
-  MetinleriYukle();
+  // The labels take their texts unsized until the dialog is first shown (MetinleriYukle):
+  // the language pass before the show gives them the language font, and a size measured
+  // with the font they have now would be measured again with that one. The texts come
+  // with the component's fill of the dialog and with every show.
+  for (TLabel *L :
+       {LabelBaslik, LabelKullaniciAdi, LabelSifre, LabelVarsayilan, LabelVarsayilanKullanici, LabelVarsayilanSifre,
+        LabelServerBaslik, LabelAnaMakine, LabelServerPortu, LabelGncPortu, LabelParmakIzi})
+    L->SetAutoSize(false);
 }
 
 TALK_PasswordF::~TALK_PasswordF() {
@@ -258,24 +265,31 @@ void TALK_PasswordF::MetinleriYukle() {
   TDkGenelCmp *G = FKPassword ? FKPassword->DkGenel() : nullptr;
   auto T = [G](const QString &AText) { return G ? G->_(AText) : AText; };
   const bool MsSql = G && G->DatabaseType == dbtSQLServer;
+  // A label fits its text from the first show on (see the constructor).
+  const bool Boyutla = FEtiketlerBoyutlu;
+  auto EtiketYaz = [Boyutla](TLabel *L, const QString &AText) {
+    L->SetCaption(AText);
+    if (Boyutla && !L->AutoSize())
+      L->SetAutoSize(true);
+  };
   SetCaption(T(QStringLiteral("Kullanıcı Girişi")));
-  LabelBaslik->SetCaption(T(Application ? Application->Title() : QString()) + QStringLiteral(" \n") +
-                          T(QStringLiteral("Kullanıcı Girişi")));
-  LabelKullaniciAdi->SetCaption(T(QStringLiteral("Kullanıcı Adı")));
-  LabelSifre->SetCaption(T(QStringLiteral("Şifre")));
+  EtiketYaz(LabelBaslik, T(Application ? Application->Title() : QString()) + QStringLiteral(" \n") +
+                             T(QStringLiteral("Kullanıcı Girişi")));
+  EtiketYaz(LabelKullaniciAdi, T(QStringLiteral("Kullanıcı Adı")));
+  EtiketYaz(LabelSifre, T(QStringLiteral("Şifre")));
   CheckBoxSHatirla->SetCaption(T(QStringLiteral("Şifremi Hatırla")));
   CheckBoxOtoGizlen->SetCaption(T(QStringLiteral("Bağlantı kurulunca otomatik gizlen")));
-  LabelVarsayilan->SetCaption(T(QStringLiteral("Varsayılan")));
-  LabelVarsayilanKullanici->SetCaption(T(QStringLiteral("Kullanıcı Adı")) + QStringLiteral(" : ") +
-                                       (MsSql ? QStringLiteral("sa") : QStringLiteral("SYSDBA")));
-  LabelVarsayilanSifre->SetCaption(T(QStringLiteral("Parola")) + QStringLiteral(" : ") +
-                                   (MsSql ? QString() : TDkKPassword::KurulumVarsayilanSifre()));
+  EtiketYaz(LabelVarsayilan, T(QStringLiteral("Varsayılan")));
+  EtiketYaz(LabelVarsayilanKullanici, T(QStringLiteral("Kullanıcı Adı")) + QStringLiteral(" : ") +
+                                          (MsSql ? QStringLiteral("sa") : QStringLiteral("SYSDBA")));
+  EtiketYaz(LabelVarsayilanSifre, T(QStringLiteral("Parola")) + QStringLiteral(" : ") +
+                                      (MsSql ? QString() : TDkKPassword::KurulumVarsayilanSifre()));
   BtnSunucuAyarlari->SetCaption(T(QStringLiteral("Sunucu Ayarları")));
-  LabelServerBaslik->SetCaption(T(QStringLiteral("Server ")) + QLatin1Char('\n') +
-                                T(QStringLiteral("Bağlantı Ayarları")));
-  LabelAnaMakine->SetCaption(T(QStringLiteral("Ana Makine İsmi")));
-  LabelServerPortu->SetCaption(T(QStringLiteral("Server Portu")));
-  LabelGncPortu->SetCaption(T(QStringLiteral("Güncelleme Portu")));
+  EtiketYaz(LabelServerBaslik,
+            T(QStringLiteral("Server ")) + QLatin1Char('\n') + T(QStringLiteral("Bağlantı Ayarları")));
+  EtiketYaz(LabelAnaMakine, T(QStringLiteral("Ana Makine İsmi")));
+  EtiketYaz(LabelServerPortu, T(QStringLiteral("Server Portu")));
+  EtiketYaz(LabelGncPortu, T(QStringLiteral("Güncelleme Portu")));
   CheckBoxServer->SetCaption(T(QStringLiteral("Program Server Olarak Çalışacak")));
   BtnKullaniciAyarlari->SetCaption(T(QStringLiteral("Kullanıcı Ayarları")));
   // The program server's fingerprint, which its clients are asked to trust.
@@ -289,7 +303,9 @@ void TALK_PasswordF::MetinleriYukle() {
     LabelParmakIzi->setFont(Kucuk);
     FParmakIziYazisi = true;
   }
-  LabelParmakIzi->SetCaption(Izi.isEmpty() ? QString() : T(QStringLiteral("Parmak izi")) + QStringLiteral(":\n") + Satirlar.join(QLatin1Char('\n')));
+  EtiketYaz(LabelParmakIzi,
+            Izi.isEmpty() ? QString()
+                          : T(QStringLiteral("Parmak izi")) + QStringLiteral(":\n") + Satirlar.join(QLatin1Char('\n')));
   LabelParmakIzi->adjustSize();
   BtnTamam->SetCaption(T(QStringLiteral("Tamam")));
   BtnVazgec->SetCaption(T(QStringLiteral("Vazgeç")));
@@ -310,6 +326,7 @@ void TALK_PasswordF::DoShow() {
   // 4.
   SetActiveControl(!EditUser->Text().isEmpty() && EditPass->Text().isEmpty() ? EditPass : EditUser);
   // 5.
+  FEtiketlerBoyutlu = true;
   MetinleriYukle();
   CheckBoxOtoGizlen->SetVisible(FKPassword && FKPassword->OtoGizlenCheckBox);
 }

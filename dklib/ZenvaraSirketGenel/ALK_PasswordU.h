@@ -111,4 +111,6 @@ private:
   bool FTamamCalisiyor = false;
   // The fingerprint's label has its fixed font (set with its first text).
   bool FParmakIziYazisi = false;
+  // The labels fit their texts (from the first show on).
+  bool FEtiketlerBoyutlu = false;
 };

@@ -27,19 +27,33 @@ struct TPropTable {
   QHash<QString, int> Exact;
   QHash<QString, int> Folded;
   QHash<int, QList<int>> Writable;
-  explicit TPropTable(const QMetaObject *M) {
-    // A derived class's properties come after its base's: later ones win.
-    for (int J = 0; J < M->propertyCount(); ++J) {
-      const QMetaProperty P = M->property(J);
-      const QString N = QString::fromLatin1(P.name());
-      Exact.insert(N, P.isDesignable() ? J : -1);
-      if (P.isDesignable())
-        Folded.insert(UpperCase(N), J);
-      if (P.isWritable())
-        Writable[P.metaType().id()].append(J);
-    }
-  }
+  explicit TPropTable(const QMetaObject *M);
 };
+
+const TPropTable &PropTableOf(const QMetaObject *M);
+
+TPropTable::TPropTable(const QMetaObject *M) {
+  // A class's table starts as a copy of its base class's, whose properties come first under
+  // the same indices: the widget classes' common part is made once, not again for each.
+  int From = 0;
+  if (const QMetaObject *Base = M->superClass()) {
+    const TPropTable &B = PropTableOf(Base);
+    Exact = B.Exact;
+    Folded = B.Folded;
+    Writable = B.Writable;
+    From = M->propertyOffset();
+  }
+  // A derived class's properties come after its base's: later ones win.
+  for (int J = From; J < M->propertyCount(); ++J) {
+    const QMetaProperty P = M->property(J);
+    const QString N = QString::fromLatin1(P.name());
+    Exact.insert(N, P.isDesignable() ? J : -1);
+    if (P.isDesignable())
+      Folded.insert(UpperCase(N), J);
+    if (P.isWritable())
+      Writable[P.metaType().id()].append(J);
+  }
+}
 
 // The table of a class, keyed by its description (static, as long as the program runs).
 // A table once made is never changed, so a reference to it stays valid without the lock;

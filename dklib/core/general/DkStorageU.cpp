@@ -127,22 +127,53 @@ TStoredValue *TStoredValues::Insert(int AIndex) {
     throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
   auto Item = std::make_unique<TStoredValue>(this);
   TStoredValue *R = Item.get();
+  // An item added at the end joins the index at the next lookup; one put before others
+  // moves them.
+  if (AIndex < Count())
+    DropIndex();
   FItems.insert(FItems.begin() + AIndex, std::move(Item));
   return R;
 }
 
 void TStoredValues::Delete(int AIndex) {
   Items(AIndex); // range check
+  DropIndex();
   FItems.erase(FItems.begin() + AIndex);
 }
 
-void TStoredValues::Clear() { FItems.clear(); }
+void TStoredValues::Clear() {
+  DropIndex();
+  FItems.clear();
+}
+
+void TStoredValues::DropIndex() {
+  FIndex.clear();
+  FIndexedNames.clear();
+}
+
+void TStoredValues::UpdateIndex() const {
+  const size_t Indexed = FIndexedNames.size();
+  for (size_t I = 0; I < Indexed; ++I) {
+    const QString &Name = FItems[I]->Name;
+    const QString &Was = FIndexedNames[I];
+    if (Name.constData() != Was.constData() || Name.size() != Was.size()) {
+      FIndex.clear();
+      FIndexedNames.clear();
+      break;
+    }
+  }
+  for (size_t I = FIndexedNames.size(); I < FItems.size(); ++I) {
+    const QString &Name = FItems[I]->Name;
+    FIndexedNames.push_back(Name);
+    const QString Key = Classes::ListFoldCase(Name);
+    if (!FIndex.contains(Key))
+      FIndex.insert(Key, static_cast<int>(I));
+  }
+}
 
 int TStoredValues::IndexOf(const QString &AName) const {
-  for (int I = 0; I < Count(); ++I)
-    if (Classes::ListSameText(FItems[static_cast<size_t>(I)]->Name, AName))
-      return I;
-  return -1;
+  UpdateIndex();
+  return FIndex.value(Classes::ListFoldCase(AName), -1);
 }
 
 // ---------------------------------------------------------------------------

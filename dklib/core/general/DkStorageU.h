@@ -7,6 +7,7 @@
 #include "platform/rtl/Variants.h"
 #include "platform/vcl/Component.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -66,12 +67,25 @@ public:
   void Delete(int AIndex);
   void Clear();
   // Index of the first item with the name (case-blind in the Turkish locale's way, the
-  // dotted and dotless I counting as one letter), or -1.
+  // dotted and dotless I counting as one letter), or -1. Looked up in an index of the
+  // names that the lookup keeps current (one thread at a time, as the store's forms).
   int IndexOf(const QString &AName) const;
 
 private:
+  // Brings the index up to the items: the ones added at the end since are put in; when
+  // an item's name was changed since, it is made again.
+  void UpdateIndex() const;
+  void DropIndex();
+
   TDkStorage *FOwner;
   std::vector<std::unique_ptr<TStoredValue>> FItems;
+  // The index: each name folded as Classes::ListSameText compares names, to the position
+  // of the first item of that name; and the name of each item it holds, by position.
+  // Items are named through their public field, so a lookup compares each item's name
+  // with the one indexed: the same text buffer means the same name (the copy kept here
+  // shares the buffer, and a shared text is copied before it is changed).
+  mutable QHash<QString, int> FIndex;
+  mutable std::vector<QString> FIndexedNames;
 };
 
 class TDkStorage : public TComponent {

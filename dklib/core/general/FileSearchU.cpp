@@ -23,6 +23,10 @@ namespace {
 
 constexpr int CTableSize = 65536;
 
+// The case-blind search's map of a code unit: the letters A-Z to a-z, every other unit to
+// itself.
+constexpr char16_t CaseFold(char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C; }
+
 QString FileNameOnly(const QString &APath) {
   const qsizetype P = std::max(APath.lastIndexOf(QLatin1Char('/')), APath.lastIndexOf(QLatin1Char('\\')));
   return APath.mid(P + 1);
@@ -149,14 +153,7 @@ template <class F> void IgnoringErrors(F &&AStep) {
 // ===========================================================================
 // TBaseSearch
 
-TBaseSearch::TBaseSearch(TComponent *AOwner)
-    : TComponent(AOwner), FShift(new int32_t[CTableSize]), FCaseMap(new char16_t[CTableSize]) {
-  for (int I = 0; I < CTableSize; ++I)
-    FCaseMap[I] = static_cast<char16_t>(I);
-  for (char16_t C = u'A'; C <= u'Z'; ++C)
-    FCaseMap[C] = static_cast<char16_t>(C + 32);
-  std::fill_n(FShift.get(), CTableSize, -1);
-}
+TBaseSearch::TBaseSearch(TComponent *AOwner) : TComponent(AOwner) {}
 
 TBaseSearch::~TBaseSearch() = default;
 
@@ -189,6 +186,13 @@ void TBaseSearch::SetBuffer(const QChar *AStart, int ALength) {
 void TBaseSearch::PrepareSearch() {
   FPatLen = static_cast<int>(FPattern.size());
   FPatternReady = true;
+  // The table is made for the first search of a buffer: a translator without a language
+  // file (the hotel program's) never needs its quarter of a megabyte.
+  if (!FShift) {
+    FShift.reset(new int32_t[CTableSize]);
+    std::fill_n(FShift.get(), CTableSize, -1);
+    FShiftSet.clear();
+  }
   // Only the units of the last pattern are put back: the rest of the table already holds
   // the pattern's length.
   for (const char16_t C : FShiftSet)
@@ -197,33 +201,34 @@ void TBaseSearch::PrepareSearch() {
   if (FPatLen == 0)
     return;
   const char16_t *Pat = reinterpret_cast<const char16_t *>(FPattern.utf16());
-  const char16_t *Map = FCaseMap.get();
   for (int J = 1; J <= FPatLen - 1; ++J) {
-    const char16_t C = FCaseSensitive ? Pat[J - 1] : Map[Pat[J - 1]];
+    const char16_t C = FCaseSensitive ? Pat[J - 1] : CaseFold(Pat[J - 1]);
     FShift[C] = FPatLen - J;
     FShiftSet.push_back(C);
   }
-  const char16_t Last = FCaseSensitive ? Pat[FPatLen - 1] : Map[Pat[FPatLen - 1]];
+  const char16_t Last = FCaseSensitive ? Pat[FPatLen - 1] : CaseFold(Pat[FPatLen - 1]);
   FJumpShift = FShift[Last] < 0 ? FPatLen : FShift[Last];
   FShift[Last] = 0;
   FShiftSet.push_back(Last);
 }
 
 int TBaseSearch::Search() {
+  // Nothing to search: the pattern is prepared once there is a buffer.
+  if (!FBufStart || FPattern.isEmpty())
+    return -1;
   if (!FPatternReady)
     PrepareSearch();
-  if (FPatLen == 0 || !FBufStart || FBufLen < FPatLen)
+  if (FBufLen < FPatLen)
     return -1;
   if (FPos < 0)
     FPos = FPatLen - 1;
   const char16_t *Buf = FBufStart;
   const char16_t *Pat = reinterpret_cast<const char16_t *>(FPattern.utf16());
-  const char16_t *Map = FCaseMap.get();
   const int32_t *Shift = FShift.get();
   const int Cmp = FPatLen - 1;
 
   while (FPos < FBufLen) {
-    const char16_t C = FCaseSensitive ? Buf[FPos] : Map[Buf[FPos]];
+    const char16_t C = FCaseSensitive ? Buf[FPos] : CaseFold(Buf[FPos]);
     const int32_t S = Shift[C];
     if (S != 0) {
       FPos += S < 0 ? FPatLen : S;
@@ -236,7 +241,7 @@ int TBaseSearch::Search() {
         ++J;
     } else {
       FFoundStart = Start;
-      while (J < Cmp && Map[Buf[Start + J]] == Map[Pat[J]])
+      while (J < Cmp && CaseFold(Buf[Start + J]) == CaseFold(Pat[J]))
         ++J;
     }
     if (J == Cmp) {
@@ -258,9 +263,7 @@ int TBaseSearch::Search() {
 int TBaseSearch::FindNext() { return Search(); }
 
 int TBaseSearch::FindFrom(int StartPos) {
-  if (!FPatternReady)
-    PrepareSearch();
-  FPos = std::max(StartPos, 0) + FPatLen - 1;
+  FPos = std::max(StartPos, 0) + static_cast<int>(FPattern.size()) - 1;
   return Search();
 }
 

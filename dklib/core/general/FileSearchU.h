@@ -88,10 +88,10 @@ private:
   int FPatLen = 0;
   bool FPatternReady = false;
   std::unique_ptr<int32_t[]> FShift;     // 65536 Horspool shifts, one per code unit (-1: the
-                                         // pattern's length, for units not in the pattern)
+                                         // pattern's length, for units not in the pattern);
+                                         // made at the first search of a buffer
   std::vector<char16_t> FShiftSet;       // the units whose shift the pattern set
   int32_t FJumpShift = 0;                // shift after a failed comparison at a full hit
-  std::unique_ptr<char16_t[]> FCaseMap;  // code unit -> lower case (A-Z only)
   int FFoundStart = -1;                  // start of the last case-blind comparison
 };
 

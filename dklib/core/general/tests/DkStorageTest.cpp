@@ -223,3 +223,50 @@ TEST(DkStorage, CollectionLookupAndDisplayNames) {
   L->Clear();
   EXPECT_EQ(L->Count(), 0);
 }
+
+// The lookup by name follows every change of the collection between lookups: a name
+// changed through the item's field (in place or by assignment), items added at the end,
+// put before others, deleted, and names that fold to one (the first item wins).
+TEST(DkStorage, LookupFollowsTheCollectionsChanges) {
+  TDkStorage S;
+  TStoredValues *L = S.StoredValues();
+  L->Add()->Name = QStringLiteral("Dizin");
+  L->Add()->Name = QStringLiteral("Yazıcı");
+  L->Add()->Name = QStringLiteral("DİZİN"); // folds to the first one's name
+  struct TCase {
+    const char *Name;
+    int Index;
+  };
+  auto Bak = [L](std::initializer_list<TCase> ACases) {
+    for (const TCase &C : ACases)
+      EXPECT_EQ(L->IndexOf(QString::fromUtf8(C.Name)), C.Index) << C.Name;
+  };
+  Bak({{"dizin", 0}, {"DIZIN", 0}, {"dızın", 0}, {"YAZICI", 1}, {"yazici", 1}, {"Yok", -1}});
+
+  // Renamed in place and by assignment.
+  L->Items(0)->Name.append(QStringLiteral("2"));
+  L->Items(1)->Name = QStringLiteral("Kasa");
+  Bak({{"dizin", 2}, {"Dizin2", 0}, {"Yazıcı", -1}, {"kasa", 1}});
+
+  // Added at the end, with its name given after the lookup that came before it.
+  TStoredValue *Yeni = L->Add();
+  Bak({{"", 3}});
+  Yeni->Name = QStringLiteral("Son");
+  Bak({{"son", 3}, {"", -1}});
+
+  // Put before the others, then deleted again.
+  L->Insert(0)->Name = QStringLiteral("Kasa");
+  Bak({{"kasa", 0}, {"dizin2", 1}, {"dizin", 3}, {"son", 4}});
+  L->Delete(0);
+  L->Delete(0);
+  Bak({{"kasa", 0}, {"dizin", 1}, {"dizin2", -1}, {"son", 2}});
+
+  // Named values go the same road.
+  S.SetStoredValue(QStringLiteral("SON"), QStringLiteral("x"));
+  S.SetStoredValue(QStringLiteral("Yeni"), QStringLiteral("y"));
+  EXPECT_EQ(L->Count(), 4);
+  EXPECT_EQ(L->Items(2)->Value, QStringLiteral("x"));
+  EXPECT_EQ(S.GetStoredValue(QStringLiteral("yenı")).toString(), QStringLiteral("y"));
+  L->Clear();
+  Bak({{"kasa", -1}, {"yeni", -1}});
+}

@@ -237,6 +237,31 @@ TEST(FileSearch, BufferTranslationEndAndSeparator) {
   EXPECT_EQ(B.Search.FindNext(), -1);
 }
 
+// A pattern set while there is no buffer (a translator without a language file) is
+// searched for in the buffer that comes later, from the start and from a position, also
+// after another pattern was searched for before.
+TEST(FileSearch, APatternSetBeforeTheBufferIsSearchedInIt) {
+  const QString Text = QStringLiteral("h\nuzun=1\r\nA=2\r\nUZUN=3");
+  TBaseSearch S;
+  S.SetCaseSensitive(false);
+  EXPECT_EQ(S.Find(QStringLiteral("Uzun"), true), QStringLiteral("Uzun"));
+  EXPECT_EQ(S.FindFrom(0), -1);
+  S.SetBuffer(Text.constData(), static_cast<int>(Text.size()));
+  EXPECT_EQ(S.FindFrom(2), 14);
+  EXPECT_EQ(S.DonusDegeri(), QStringLiteral("3"));
+  EXPECT_EQ(S.Find(QStringLiteral("a"), false), QStringLiteral("2"));
+
+  S.SetBuffer(nullptr, 0);
+  S.SetPattern(QStringLiteral("uzun"));
+  EXPECT_EQ(S.FindFrom(2), -1);
+  S.SetBuffer(Text.constData(), static_cast<int>(Text.size()));
+  EXPECT_EQ(S.FindFrom(2), 14);
+  EXPECT_EQ(S.FindNext(), -1);
+  S.SetCaseSensitive(true);
+  EXPECT_EQ(S.FindFrom(0), 1);
+  EXPECT_EQ(S.FindNext(), -1);
+}
+
 TEST(FileSearch, CustomerReplacementsApplyToTheResult) {
   TFileSearch Trs;
   Trs.SetFilename(WriteLng(QStringLiteral("e.lng"), {QStringLiteral("h"), QStringLiteral("Kaydet=Save")}));
