@@ -17,6 +17,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTimer>
@@ -108,8 +110,8 @@ void GiristeCikAyarla() {
 // up, then the system's fonts are registered in the application's font database (under
 // that database's own lock) and the splash's text band is drawn while the splash is made
 // and shows its picture. The splash's text window waits for its band; the main block waits
-// for the thread before the data module and the main form, whose texts would otherwise
-// read the configuration a second time beside the first.
+// for the fonts before the data module and the main form, whose texts would otherwise read
+// the configuration a second time beside the first.
 class TYaziTipiYukleyici {
 public:
   TYaziTipiYukleyici() {
@@ -130,6 +132,14 @@ public:
         // The splash then draws its band itself.
       }
       FSplashYazisi.set_value(std::move(Y));
+      // While the window thread makes the data module and the main form: the fonts that
+      // stand in for the application's own font, which the font database keeps for every
+      // thread, are looked up here (the main form's first text would look them up there).
+      if (U.Var)
+        try {
+          QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Ağ"));
+        } catch (...) {
+        }
     });
   }
   ~TYaziTipiYukleyici() { Bitir(); }
@@ -141,6 +151,11 @@ public:
   void UygulamaHazir(bool ASplashYazisi) { Bildir({true, ASplashYazisi}); }
   // The splash's text band (an empty picture when it was not drawn).
   TSplashF::TYazi SplashYazisi() { return FSplashYazisiBekle.get(); }
+  // The fonts are registered (and the band drawn): the window thread may use them.
+  void Yuklendi() {
+    Bildir({false, false});
+    FSplashYazisiBekle.wait();
+  }
   // The thread ends (before the application goes; without it nothing is registered).
   void Bitir() {
     Bildir({false, false});
@@ -205,7 +220,7 @@ int MisafiraMain(int argc, char **argv) {
       SplashF->repaint();
     QCoreApplication::processEvents();
   }
-  YaziTipleri.Bitir();
+  YaziTipleri.Yuklendi();
   // 4. The data module, then the main form.
   D_Genel = new TD_Genel(&App);
   CreateForm<TAnaF>(&App);
