@@ -123,14 +123,28 @@ bool StretchOver(QImage &AB, const QImage &ABack) {
   const qsizetype Line = AB.bytesPerLine(), SourceLine = ABack.bytesPerLine();
   uchar *const Bits = AB.bits();
   const uchar *const Source = ABack.constBits();
+  // The source column of every target column, the same for every row.
+  std::vector<quint32> Column(static_cast<size_t>(W));
+  {
+    quint32 X = X0;
+    for (int I = 0; I < W; ++I, X += quint32(DX))
+      Column[static_cast<size_t>(I)] = X >> 16;
+  }
+  const quint32 *const C = Column.data();
   const int N = std::clamp(H / 128, 1, 4);
   auto Band = [&](int AIndex) {
     for (int Y = H * AIndex / N, Y1 = H * (AIndex + 1) / N; Y < Y1; ++Y) {
       const auto *S = reinterpret_cast<const quint32 *>(Source + ((Y0 + quint32(DY) * quint32(Y)) >> 16) * SourceLine);
       auto *D = reinterpret_cast<quint32 *>(Bits + Y * Line);
-      quint32 X = X0;
-      for (int I = 0; I < W; ++I, X += quint32(DX))
-        D[I] = S[X >> 16];
+      int I = 0;
+      for (; I + 4 <= W; I += 4) {
+        D[I] = S[C[I]];
+        D[I + 1] = S[C[I + 1]];
+        D[I + 2] = S[C[I + 2]];
+        D[I + 3] = S[C[I + 3]];
+      }
+      for (; I < W; ++I)
+        D[I] = S[C[I]];
     }
   };
   std::vector<std::thread> Others;
