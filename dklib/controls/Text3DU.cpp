@@ -279,29 +279,53 @@ void BlendBox(uchar *ABits, qsizetype ALine, const TMask &AMask, const QRect &AC
 bool ShadowNearText(QImage &ACanvas, const QSize &AWorkSize, const QRect &AShadowBox, const QSize &AOwn, int AAngle,
                     int AQtFlags, const QString &AText, const QFont &AFont, const TsShadow &AShadow) {
   const QRect Whole(QPoint(0, 0), AWorkSize);
-  const int Room = QFontMetrics(AFont).height() + 2;
-  const QRect DrawBox = AShadowBox.adjusted(-Room, -Room, Room, Room) & Whole;
-  if (DrawBox.isEmpty())
+  const QFontMetrics Metrics(AFont);
+  const int Room = Metrics.height() + 2;
+  const QRect Wide = AShadowBox.adjusted(-Room, -Room, Room, Room) & Whole;
+  if (Wide.isEmpty())
     return false;
-  // 1. The text in white on black, in the box around it.
-  QImage Ink(DrawBox.size(), QImage::Format_RGB32);
-  Ink.fill(Qt::black);
-  {
-    QPainter P(&Ink);
-    P.setFont(AFont);
-    P.translate(-DrawBox.topLeft());
-    DrawTextIn(P, AShadowBox, AOwn, AAngle, AQtFlags, AText, Qt::white);
+  // 1. The text in white on black, in a box around it: first in the bounds of its glyphs
+  // (they cover every pixel the glyphs draw; the text's own line stands within a pixel of
+  // where they are worked out from, and three more are left), for a text on one line whose
+  // glyphs stand as in the string (no tab, no mnemonic, not turned); in the wide box when
+  // the ink reaches the first box's edge or there is none.
+  QRect DrawBox = Wide;
+  if (AAngle == 0 && !AText.contains(QLatin1Char('&')) && !AText.contains(QLatin1Char('\t'))) {
+    const QRect Glyphs = Metrics.boundingRect(AText).translated(AShadowBox.left(), AShadowBox.top() + Metrics.ascent());
+    DrawBox = (AShadowBox | Glyphs).adjusted(-3, -3, 3, 3) & Wide;
+    if (DrawBox.isEmpty())
+      DrawBox = Wide;
   }
-  // 2. The ink's bounds (every pixel that is not black stamps the mask).
-  const QRect InInk = InkBounds(Ink);
+  QImage Ink;
+  QRect InInk;
+  for (;;) {
+    Ink = QImage(DrawBox.size(), QImage::Format_RGB32);
+    Ink.fill(Qt::black);
+    {
+      QPainter P(&Ink);
+      P.setFont(AFont);
+      P.translate(-DrawBox.topLeft());
+      DrawTextIn(P, AShadowBox, AOwn, AAngle, AQtFlags, AText, Qt::white);
+    }
+    // 2. The ink's bounds (every pixel that is not black stamps the mask).
+    InInk = InkBounds(Ink);
+    // Ink on an edge of the box that is not the work picture's own: it may go on beyond.
+    const bool OnEdge = !InInk.isEmpty() && ((InInk.left() == 0 && DrawBox.left() > 0) ||
+                                             (InInk.top() == 0 && DrawBox.top() > 0) ||
+                                             (InInk.right() == Ink.width() - 1 && DrawBox.right() < Whole.right()) ||
+                                             (InInk.bottom() == Ink.height() - 1 && DrawBox.bottom() < Whole.bottom()));
+    if (DrawBox == Wide) {
+      if (OnEdge)
+        return false;
+      break;
+    }
+    if (!OnEdge && !InInk.isEmpty())
+      break;
+    DrawBox = Wide;
+  }
   // No ink: the mask is 0 and the canvas stays as it is.
   if (InInk.isEmpty())
     return true;
-  // Ink on an edge of the box that is not the work picture's own: it may go on beyond.
-  if ((InInk.left() == 0 && DrawBox.left() > 0) || (InInk.top() == 0 && DrawBox.top() > 0) ||
-      (InInk.right() == Ink.width() - 1 && DrawBox.right() < Whole.right()) ||
-      (InInk.bottom() == Ink.height() - 1 && DrawBox.bottom() < Whole.bottom()))
-    return false;
   // 3. The mask over the ink grown by the blur's reach, stamped from the ink's pixels.
   const int K = AShadow.BlurCount;
   const QRect InkBox = InInk.translated(DrawBox.topLeft());

@@ -352,13 +352,15 @@ TEST(Text3DMask, TheMaskIsTheOneItsDefinitionGivesForEveryPictureAndBlur) {
 }
 
 TEST(Text3DDraw, AShadowedTextOnAnOpaqueCanvasIsTheOneOfTheWholeWorkPicture) {
-  // Titles with descenders, accents, a mnemonic and a tab; the desktop's shadow and others
-  // (up and left, wide, alpha 0, a colour of three channels); the text where the desktop
-  // puts its title, at the origin, partly outside the canvas and in a small canvas.
+  // Titles with descenders, accents, a mnemonic and a tab, and italics whose ink stands out
+  // of the line's box; the desktop's shadow and others (up and left, wide, alpha 0, a
+  // colour of three channels); the text where the desktop puts its title, at the origin,
+  // partly outside the canvas and in a small canvas.
   const struct {
     QString Text;
     TsShadow Shadow;
     int Size;
+    TFontStyles Style = fsBold;
   } Texts[] = {
       {QStringLiteral("Dolmatek Misafira"), {clBlack, 4, 2, 120}, 26},
       {QStringLiteral("Misafira Otel İşletmesi"), {clBlue, 1, -4, 255}, 20},
@@ -366,6 +368,8 @@ TEST(Text3DDraw, AShadowedTextOnAnOpaqueCanvasIsTheOneOfTheWholeWorkPicture) {
       {QStringLiteral("Ağ & Çığ"), {clBlack, 12, 0, 255}, 16},
       {QStringLiteral("Kat\tOda"), {0x00123456, 5, -7, 90}, 12},
       {QStringLiteral("W"), {clGreen, 3, 3, 0}, 40},
+      {QStringLiteral("ƒjf ʃ"), {clBlack, 2, 1, 255}, 44, fsItalic},
+      {QStringLiteral("Ťf"), {clBlue, 6, -3, 160}, 36, fsBold | fsItalic},
   };
   const struct {
     QSize Canvas;
@@ -381,7 +385,8 @@ TEST(Text3DDraw, AShadowedTextOnAnOpaqueCanvasIsTheOneOfTheWholeWorkPicture) {
         G.setColorAt(1, QColor(0xE8, 0xD0, 0x30));
         P.fillRect(Canvas.rect(), G);
       }
-      const TFont Font = TestFont(T.Size, clWhite);
+      TFont Font = TestFont(T.Size, clWhite);
+      Font.Style = T.Style;
       const QRect Rect(Pl.At, Text3DMeasure(T.Text, Font, T.Shadow));
       const QImage Expected = PlainShadowedText(Canvas, T.Text, Rect, T.Shadow, Font);
       QImage Drawn = Canvas;
