@@ -274,10 +274,11 @@ void BlendBox(uchar *ABits, qsizetype ALine, const TMask &AMask, const QRect &AC
 // (a quarter of that and of its own upper neighbour), which comes to 0 in six pixels from
 // 255; where the mask is 0 the canvas stays as it is. So the mask is made over the text's
 // ink grown by the blur count up and left and five times it down and right (and one more
-// for the mask's border of zeros), the rest of the work picture left out. False when the
-// ink reaches the edge of the box it was drawn in: the whole work picture is made then.
-bool ShadowNearText(QImage &ACanvas, const QSize &AWorkSize, const QRect &AShadowBox, const QSize &AOwn, int AAngle,
-                    int AQtFlags, const QString &AText, const QFont &AFont, const TsShadow &AShadow) {
+// for the mask's border of zeros), the rest of the work picture left out (AArea, the mask
+// AMask; empty without ink). False when the ink reaches the edge of the box it was drawn
+// in: the whole work picture is made then.
+bool NearMask(const QSize &AWorkSize, const QRect &AShadowBox, const QSize &AOwn, int AAngle, int AQtFlags,
+              const QString &AText, const QFont &AFont, const TsShadow &AShadow, TMask &AMask, QRect &AArea) {
   const QRect Whole(QPoint(0, 0), AWorkSize);
   const QFontMetrics Metrics(AFont);
   const int Room = Metrics.height() + 2;
@@ -329,17 +330,22 @@ bool ShadowNearText(QImage &ACanvas, const QSize &AWorkSize, const QRect &AShado
   // 3. The mask over the ink grown by the blur's reach, stamped from the ink's pixels.
   const int K = AShadow.BlurCount;
   const QRect InkBox = InInk.translated(DrawBox.topLeft());
-  const QRect Area = InkBox.adjusted(-(K + 1), -(K + 1), 5 * K + 1, 5 * K + 1) & Whole;
+  AArea = InkBox.adjusted(-(K + 1), -(K + 1), 5 * K + 1, 5 * K + 1) & Whole;
   const TStamp Stamped =
-      StampOf(Area.width() + 2, Area.height() + 2, Ink, InInk, InkBox.x() - Area.x(), InkBox.y() - Area.y());
-  const TMask Mask = BlurredMask(Area.width(), Area.height(), Stamped, K);
-  // 4. Mixed into the canvas where the mask is not 0 (the work picture may reach beyond the
-  // canvas: that part is left out).
-  const QRect OnCanvas = (Area & ACanvas.rect()).translated(1 - Area.x(), 1 - Area.y());
-  const qsizetype Line = ACanvas.bytesPerLine();
-  BlendBox(ACanvas.bits() + Area.y() * Line + Area.x() * 4, Line, Mask, OnCanvas, AShadow.AlphaValue,
-           Rgb(AShadow.Color));
+      StampOf(AArea.width() + 2, AArea.height() + 2, Ink, InInk, InkBox.x() - AArea.x(), InkBox.y() - AArea.y());
+  AMask = BlurredMask(AArea.width(), AArea.height(), Stamped, K);
   return true;
+}
+
+// 4. The shadow of NearMask mixed into the canvas where its mask is not 0 (the work
+// picture may reach beyond the canvas: that part is left out).
+void BlendNear(QImage &ACanvas, const TMask &AMask, const QRect &AArea, const TsShadow &AShadow) {
+  if (AMask.Empty())
+    return;
+  const QRect OnCanvas = (AArea & ACanvas.rect()).translated(1 - AArea.x(), 1 - AArea.y());
+  const qsizetype Line = ACanvas.bytesPerLine();
+  BlendBox(ACanvas.bits() + AArea.y() * Line + AArea.x() * 4, Line, AMask, OnCanvas, AShadow.AlphaValue,
+           Rgb(AShadow.Color));
 }
 
 } // namespace
@@ -393,9 +399,48 @@ QSize Text3DMeasure(const QString &AText, const TFont &AFont, const TsShadow &AS
   return QSize(S.width() + Grow, S.height() + Grow);
 }
 
-void Text3DDraw(const QString &AText, QImage &ACanvas, const QRect &ARect, int AEllipsis, unsigned AFlags,
-                TColor ABackColor, bool ABlendOnCanvas, bool AEnabled, int ALayout, int AAlignment, int AAngle,
-                bool AWordWrap, const TsShadow &AShadow, const TFont &AFont) {
+namespace {
+
+// Text3DDraw's arguments save the canvas, and the canvas's size and format.
+struct TText3DArgs {
+  QString AText;
+  QSize CanvasSize;
+  QImage::Format CanvasFormat;
+  QRect ARect;
+  int AEllipsis;
+  unsigned AFlags;
+  TColor ABackColor;
+  bool ABlendOnCanvas, AEnabled;
+  int ALayout, AAlignment, AAngle;
+  bool AWordWrap;
+  TsShadow AShadow;
+  TFont AFont;
+};
+
+} // namespace
+
+struct TText3DDrawing::TState {
+  explicit TState(TText3DArgs AArgs) : Args(std::move(AArgs)) {}
+  const TText3DArgs Args;
+  // Worked out from them.
+  QFont Font;
+  QString Text;
+  int QtF = 0;
+  QSize Own;
+  QRect TextBox, ShadowBox;
+  QSize WorkSize;
+  enum { Disabled, Plain, Near, Whole } Way = Whole;
+  TMask Mask;
+  QRect Area;
+};
+
+TText3DDrawing::TText3DDrawing(const QString &AText, const QSize &ACanvasSize, QImage::Format ACanvasFormat,
+                               const QRect &ARect, int AEllipsis, unsigned AFlags, TColor ABackColor,
+                               bool ABlendOnCanvas, bool AEnabled, int ALayout, int AAlignment, int AAngle,
+                               bool AWordWrap, const TsShadow &AShadow, const TFont &AFont)
+    : S(std::make_unique<TState>(TText3DArgs{AText, ACanvasSize, ACanvasFormat, ARect, AEllipsis, AFlags, ABackColor,
+                                             ABlendOnCanvas, AEnabled, ALayout, AAlignment, AAngle, AWordWrap, AShadow,
+                                             AFont})) {
   // 1. The font; the size with the shadow's padding.
   const QFont Font = AFont.ToQFont();
   const int PadV = Pad(AShadow), ShiftV = Shift(AShadow);
@@ -426,22 +471,18 @@ void Text3DDraw(const QString &AText, QImage &ACanvas, const QRect &ARect, int A
     Y = (RectBottom - Box.height() - PadV - ShiftV) / 2 + AShadow.Distance;
   else if (ALayout == tlBottom)
     Y = RectBottom - Box.height() - PadV;
-  const QRect TextBox(QPoint(X, Y), Box);
-
-  // 5. Disabled: embossed.
+  S->Font = Font;
+  S->Text = Text;
+  S->QtF = QtF;
+  S->Own = Own;
+  S->TextBox = QRect(QPoint(X, Y), Box);
+  // 5. Disabled: embossed; 6. without a shadow.
   if (!AEnabled) {
-    QPainter P(&ACanvas);
-    P.setFont(Font);
-    DrawTextIn(P, TextBox.translated(1, 1), Own, AAngle, QtF, Text, ColorToQColor(clBtnHighlight));
-    DrawTextIn(P, TextBox, Own, AAngle, QtF, Text, ColorToQColor(clBtnShadow));
+    S->Way = TState::Disabled;
     return;
   }
-  const QColor FontColor = ColorToQColor(AFont.Color);
-  // 6. Without a shadow.
   if ((AFlags & dtCalcRect) || AShadow.Color == clNone || AShadow.BlurCount == 0) {
-    QPainter P(&ACanvas);
-    P.setFont(Font);
-    DrawTextIn(P, TextBox, Own, AAngle, QtF, Text, FontColor);
+    S->Way = TState::Plain;
     return;
   }
   // 7a. The work picture: the text in white on black, moved by the distance. A text drawn
@@ -452,33 +493,80 @@ void Text3DDraw(const QString &AText, QImage &ACanvas, const QRect &ARect, int A
   const int Grow = PadV - ShiftV;
   const QSize Measured =
       AsMeasured ? Box + QSize(Grow, Grow) : Text3DMeasure(AText, AFont, AShadow, AAngle, AWordWrap);
-  const QSize WorkSize(Measured.width() + RectRight, Measured.height() + RectBottom);
-  const QRect ShadowBox = TextBox.translated(AShadow.Distance, AShadow.Distance);
-  if (ABlendOnCanvas && ACanvas.format() == QImage::Format_RGB32 &&
-      ShadowNearText(ACanvas, WorkSize, ShadowBox, Own, AAngle, QtF, Text, Font, AShadow)) {
+  S->WorkSize = QSize(Measured.width() + RectRight, Measured.height() + RectBottom);
+  S->ShadowBox = S->TextBox.translated(AShadow.Distance, AShadow.Distance);
+  if (ABlendOnCanvas && ACanvasFormat == QImage::Format_RGB32 &&
+      NearMask(S->WorkSize, S->ShadowBox, Own, AAngle, QtF, Text, Font, AShadow, S->Mask, S->Area))
+    S->Way = TState::Near;
+}
+
+TText3DDrawing::~TText3DDrawing() = default;
+
+void TText3DDrawing::DrawOn(QImage &ACanvas) {
+  TState &D = *S;
+  const TText3DArgs &A = D.Args;
+  if (ACanvas.size() != A.CanvasSize || ACanvas.format() != A.CanvasFormat) {
+    TText3DDrawing(A.AText, ACanvas.size(), ACanvas.format(), A.ARect, A.AEllipsis, A.AFlags, A.ABackColor,
+                   A.ABlendOnCanvas, A.AEnabled, A.ALayout, A.AAlignment, A.AAngle, A.AWordWrap, A.AShadow, A.AFont)
+        .DrawOn(ACanvas);
+    return;
+  }
+  const QFont &Font = D.Font;
+  const QString &Text = D.Text;
+  const int QtF = D.QtF, AAngle = A.AAngle;
+  const QSize &Own = D.Own;
+  const QRect &TextBox = D.TextBox;
+  // 5. Disabled: embossed.
+  if (D.Way == TState::Disabled) {
+    QPainter P(&ACanvas);
+    P.setFont(Font);
+    DrawTextIn(P, TextBox.translated(1, 1), Own, AAngle, QtF, Text, ColorToQColor(clBtnHighlight));
+    DrawTextIn(P, TextBox, Own, AAngle, QtF, Text, ColorToQColor(clBtnShadow));
+    return;
+  }
+  const QColor FontColor = ColorToQColor(A.AFont.Color);
+  // 6. Without a shadow.
+  if (D.Way == TState::Plain) {
     QPainter P(&ACanvas);
     P.setFont(Font);
     DrawTextIn(P, TextBox, Own, AAngle, QtF, Text, FontColor);
     return;
   }
-  QImage Work(WorkSize, QImage::Format_RGB32);
+  // 7. The shadow worked out around the text, mixed into the canvas; the text over it.
+  if (D.Way == TState::Near) {
+    BlendNear(ACanvas, D.Mask, D.Area, A.AShadow);
+    QPainter P(&ACanvas);
+    P.setFont(Font);
+    DrawTextIn(P, TextBox, Own, AAngle, QtF, Text, FontColor);
+    return;
+  }
+  const TsShadow &AShadow = A.AShadow;
+  QImage Work(D.WorkSize, QImage::Format_RGB32);
   Work.fill(Qt::black);
   {
     QPainter P(&Work);
     P.setFont(Font);
-    DrawTextIn(P, ShadowBox, Own, AAngle, QtF, Text, Qt::white);
+    DrawTextIn(P, D.ShadowBox, Own, AAngle, QtF, Text, Qt::white);
   }
   // 7b.-c. The blurred mask mixed with the shadow colour.
   const std::vector<unsigned char> Mask = ShadowMask(Work, AShadow.BlurCount);
-  if (ABlendOnCanvas) {
+  if (A.ABlendOnCanvas) {
     Work.fill(Qt::black);
     QPainter P(&Work);
     P.drawImage(0, 0, ACanvas);
   }
-  BlendShadow(Work, Mask, AShadow.AlphaValue, AShadow.Color, ABackColor, ABlendOnCanvas);
+  BlendShadow(Work, Mask, AShadow.AlphaValue, AShadow.Color, A.ABackColor, A.ABlendOnCanvas);
   // 7d. Onto the canvas, then the text itself.
   QPainter P(&ACanvas);
   P.drawImage(0, 0, Work);
   P.setFont(Font);
   DrawTextIn(P, TextBox, Own, AAngle, QtF, Text, FontColor);
+}
+
+void Text3DDraw(const QString &AText, QImage &ACanvas, const QRect &ARect, int AEllipsis, unsigned AFlags,
+                TColor ABackColor, bool ABlendOnCanvas, bool AEnabled, int ALayout, int AAlignment, int AAngle,
+                bool AWordWrap, const TsShadow &AShadow, const TFont &AFont) {
+  TText3DDrawing(AText, ACanvas.size(), ACanvas.format(), ARect, AEllipsis, AFlags, ABackColor, ABlendOnCanvas, AEnabled,
+                 ALayout, AAlignment, AAngle, AWordWrap, AShadow, AFont)
+      .DrawOn(ACanvas);
 }
