@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -107,40 +108,77 @@ QString ItemText(const TPictureItem &AItem) {
 // painter stretches a picture without smoothing: the target pixel (x, y) takes the source
 // pixel ((X0 + x * DX) >> 16, (Y0 + y * DY) >> 16), DX and DY the 16.16 steps, X0 and Y0
 // the first pixels' centres. The rows are painted in bands side by side on threads of their
-// own (a screen-sized picture is some 600,000 pixels: four bands). False, with nothing
-// drawn, for another format or when the last pixel's source lies outside ABack (the
-// painter leaves that pixel out): the painter then stretches it.
-bool StretchOver(QImage &AB, const QImage &ABack) {
-  if (AB.format() != QImage::Format_RGB32 || ABack.format() != QImage::Format_RGB32 || ABack.isNull())
-    return false;
-  const int W = AB.width(), H = AB.height(), SW = ABack.width(), SH = ABack.height();
-  const qreal SX = qreal(SW) / W, SY = qreal(SH) / H;
-  const int DX = int(0x00010000 * SX), DY = int(0x00010000 * SY);
-  const quint32 X0 = quint32(qCeil(qreal(0.5) * SX * 65536) - 1);
-  const quint32 Y0 = quint32(qCeil(qreal(0.5) * SY * 65536) - 1);
-  if (int((X0 + quint32(DX) * quint32(W - 1)) >> 16) >= SW || int((Y0 + quint32(DY) * quint32(H - 1)) >> 16) >= SH)
-    return false;
-  const qsizetype Line = AB.bytesPerLine(), SourceLine = ABack.bytesPerLine();
-  uchar *const Bits = AB.bits();
-  const uchar *const Source = ABack.constBits();
-  const int N = std::clamp(H / 128, 1, 4);
-  auto Band = [&](int AIndex) {
-    for (int Y = H * AIndex / N, Y1 = H * (AIndex + 1) / N; Y < Y1; ++Y) {
-      const auto *S = reinterpret_cast<const quint32 *>(Source + ((Y0 + quint32(DY) * quint32(Y)) >> 16) * SourceLine);
-      auto *D = reinterpret_cast<quint32 *>(Bits + Y * Line);
-      quint32 X = X0;
-      for (int I = 0; I < W; ++I, X += quint32(DX))
-        D[I] = S[X >> 16];
+// own (a screen-sized picture is some 600,000 pixels: four bands), begun by the constructor
+// and waited for by Finish (or the destructor), so that the window's thread may do other
+// work meanwhile; a picture of fewer than 256 rows is one band, painted at once. Started
+// is false, with nothing drawn, for another format or when the last pixel's source lies
+// outside ABack (the painter leaves that pixel out): the painter then stretches it.
+class TStretch {
+public:
+  TStretch(QImage &AB, const QImage &ABack) {
+    if (AB.format() != QImage::Format_RGB32 || ABack.format() != QImage::Format_RGB32 || ABack.isNull())
+      return;
+    const int W = AB.width(), H = AB.height(), SW = ABack.width(), SH = ABack.height();
+    const qreal SX = qreal(SW) / W, SY = qreal(SH) / H;
+    const int DX = int(0x00010000 * SX);
+    FDY = int(0x00010000 * SY);
+    const quint32 X0 = quint32(qCeil(qreal(0.5) * SX * 65536) - 1);
+    FY0 = quint32(qCeil(qreal(0.5) * SY * 65536) - 1);
+    if (int((X0 + quint32(DX) * quint32(W - 1)) >> 16) >= SW || int((FY0 + quint32(FDY) * quint32(H - 1)) >> 16) >= SH)
+      return;
+    Started = true;
+    FW = W, FH = H;
+    FLine = AB.bytesPerLine(), FSourceLine = ABack.bytesPerLine();
+    FBits = AB.bits();
+    FSource = ABack.constBits();
+    // The source column of every target column, the same for every row.
+    FColumn.resize(static_cast<size_t>(W));
+    quint32 X = X0;
+    for (int I = 0; I < W; ++I, X += quint32(DX))
+      FColumn[static_cast<size_t>(I)] = X >> 16;
+    const int N = std::clamp(H / 128, 1, 4);
+    if (N == 1) {
+      Band(0, 1);
+      return;
     }
-  };
-  std::vector<std::thread> Others;
-  for (int I = 1; I < N; ++I)
-    Others.emplace_back(Band, I);
-  Band(0);
-  for (std::thread &T : Others)
-    T.join();
-  return true;
-}
+    for (int I = 0; I < N; ++I)
+      FBands.emplace_back([this, I, N] { Band(I, N); });
+  }
+  ~TStretch() { Finish(); }
+  TStretch(const TStretch &) = delete;
+  TStretch &operator=(const TStretch &) = delete;
+  void Finish() {
+    for (std::thread &T : FBands)
+      T.join();
+    FBands.clear();
+  }
+  bool Started = false;
+
+private:
+  void Band(int AIndex, int ACount) const {
+    const quint32 *const C = FColumn.data();
+    for (int Y = FH * AIndex / ACount, Y1 = FH * (AIndex + 1) / ACount; Y < Y1; ++Y) {
+      const auto *S = reinterpret_cast<const quint32 *>(FSource + ((FY0 + quint32(FDY) * quint32(Y)) >> 16) * FSourceLine);
+      auto *D = reinterpret_cast<quint32 *>(FBits + Y * FLine);
+      int I = 0;
+      for (; I + 4 <= FW; I += 4) {
+        D[I] = S[C[I]];
+        D[I + 1] = S[C[I + 1]];
+        D[I + 2] = S[C[I + 2]];
+        D[I + 3] = S[C[I + 3]];
+      }
+      for (; I < FW; ++I)
+        D[I] = S[C[I]];
+    }
+  }
+  int FW = 0, FH = 0, FDY = 0;
+  quint32 FY0 = 0;
+  qsizetype FLine = 0, FSourceLine = 0;
+  uchar *FBits = nullptr;
+  const uchar *FSource = nullptr;
+  std::vector<quint32> FColumn;
+  std::vector<std::thread> FBands;
+};
 
 } // namespace
 
@@ -234,29 +272,38 @@ void TDkFrameImage::paintEvent(QPaintEvent *AEvent) {
 
 QImage TDkFrameImage::GetBitmap(int AWidth, int AHeight) {
   // 1. The background over the whole picture (the window's colour under it only where it
-  // may let it through).
+  // may let it through), stretched on threads while the texts' shadows are worked out.
   QImage B(std::max(AWidth, 1), std::max(AHeight, 1), QImage::Format_RGB32);
   const QImage &Back = Background();
   if (Back.isNull() || Back.hasAlphaChannel())
     B.fill(palette().color(QPalette::Window));
-  if (!Back.isNull() && !StretchOver(B, Back)) {
+  TStretch Stretch(B, Back);
+  PlaceItems(QSize(AWidth, AHeight));
+  // 4. The visible items.
+  std::vector<std::unique_ptr<TText3DDrawing>> Texts(static_cast<size_t>(FPictures.Count()));
+  for (int I = 0; I < FPictures.Count(); ++I) {
+    TPictureItem *It = FPictures.Items(I);
+    const QString T = ItemText(*It);
+    if (It->Visible && !T.trimmed().isEmpty())
+      Texts[static_cast<size_t>(I)] = std::make_unique<TText3DDrawing>(
+          T, B.size(), B.format(), QRect(It->Left, It->Top, It->Picture.width(), It->Picture.height()), 0,
+          Text3D::dtLeft | Text3D::dtTop | Text3D::dtExpandTabs, clNone, true, true, Text3D::tlTop, Text3D::taLeft, 0,
+          false, It->Shadow, It->Font);
+  }
+  Stretch.Finish();
+  if (!Back.isNull() && !Stretch.Started) {
     QPainter P(&B);
     P.drawImage(QRect(0, 0, B.width(), B.height()), Back);
   }
-  PlaceItems(QSize(AWidth, AHeight));
-  // 4. The visible items.
   for (int I = 0; I < FPictures.Count(); ++I) {
     TPictureItem *It = FPictures.Items(I);
     if (!It->Visible)
       continue;
-    const QString T = ItemText(*It);
-    const QRect R(It->Left, It->Top, It->Picture.width(), It->Picture.height());
-    if (!T.trimmed().isEmpty()) {
-      Text3DDraw(T, B, R, 0, Text3D::dtLeft | Text3D::dtTop | Text3D::dtExpandTabs, clNone, true, true,
-                 Text3D::tlTop, Text3D::taLeft, 0, false, It->Shadow, It->Font);
+    if (TText3DDrawing *T = Texts[static_cast<size_t>(I)].get()) {
+      T->DrawOn(B);
     } else if (!It->Picture.isNull()) {
       QPainter P(&B);
-      P.drawImage(R, It->Picture);
+      P.drawImage(QRect(It->Left, It->Top, It->Picture.width(), It->Picture.height()), It->Picture);
     }
   }
   // 5.

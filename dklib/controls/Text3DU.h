@@ -23,6 +23,7 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // The shadow settings of a text.
@@ -80,3 +81,24 @@ QSize Text3DMeasure(const QString &AText, const TFont &AFont, const TsShadow &AS
 void Text3DDraw(const QString &AText, QImage &ACanvas, const QRect &ARect, int AEllipsis, unsigned AFlags,
                 TColor ABackColor, bool ABlendOnCanvas, bool AEnabled, int ALayout, int AAlignment, int AAngle,
                 bool AWordWrap, const TsShadow &AShadow, const TFont &AFont);
+
+// Text3DDraw in two steps, so that a text's shadow can be worked out while its canvas is
+// still being painted: the constructor takes Text3DDraw's arguments save the canvas, of
+// which it needs only the size and format it will have, and for an enabled shadowed text
+// blended onto an opaque RGB32 canvas draws the text's ink and blurs its mask there and
+// then; DrawOn does the rest onto the finished canvas, which comes out as Text3DDraw
+// leaves it (a canvas of another size or format is drawn on from the start).
+class TText3DDrawing {
+public:
+  TText3DDrawing(const QString &AText, const QSize &ACanvasSize, QImage::Format ACanvasFormat, const QRect &ARect,
+                 int AEllipsis, unsigned AFlags, TColor ABackColor, bool ABlendOnCanvas, bool AEnabled, int ALayout,
+                 int AAlignment, int AAngle, bool AWordWrap, const TsShadow &AShadow, const TFont &AFont);
+  ~TText3DDrawing();
+  TText3DDrawing(const TText3DDrawing &) = delete;
+  TText3DDrawing &operator=(const TText3DDrawing &) = delete;
+  void DrawOn(QImage &ACanvas);
+
+private:
+  struct TState;
+  std::unique_ptr<TState> S;
+};

@@ -318,3 +318,46 @@ TEST(DkFrameImage, TheBackgroundIsStretchedAsThePainterStretchesIt) {
     }
   }
 }
+
+// The composition is the background stretched as the painter stretches it, then every
+// visible item drawn in turn over it, its text as Text3DDraw draws it on that picture: the
+// texts' shadows, worked out while the background is stretched on other threads, and the
+// bands of the stretch change nothing. Sizes of one band and of several, a background
+// with and without alpha, two texts and a picture.
+TEST(DkFrameImage, TheCompositionIsTheStretchedBackgroundWithItsItemsDrawnOverIt) {
+  const QImage Opaque = Gradient(120, 90);
+  QImage Translucent = Gradient(64, 48).convertToFormat(QImage::Format_ARGB32);
+  Translucent.setPixel(3, 3, qRgba(10, 20, 30, 100));
+  for (const QImage &Back : {Opaque, Translucent})
+    for (const QSize S : {QSize(820, 615), QSize(300, 200), QSize(640, 129)}) {
+      TDesk D(S.width(), S.height());
+      D.Image->SetDk_Background(Back);
+      D.AddText(QStringLiteral("Dolmatek Misafira"), 14, TsShadow{clBlack, 4, 2, 120});
+      TPictureItem *Top = D.Add(QStringLiteral("UST"), aiaOrtaYukari, QImage(), 8);
+      Top->Text = QStringLiteral("Kat Planı");
+      Top->Font.Name = QStringLiteral("DejaVu Sans");
+      Top->Font.Size = 14;
+      Top->Font.Color = clYellow;
+      Top->Shadow = TsShadow{clNavy, 2, -2, 200};
+      D.Add(QStringLiteral("LOGO"), aiaSagAsagi, Solid(40, 24, QColor(200, 40, 40, 160)), 5);
+      D.Image->BeginLoading();
+      D.Image->EndLoading();
+      const QImage Composed = D.Image->GetBitmap(S.width(), S.height());
+
+      QImage Expected(S, QImage::Format_RGB32);
+      if (Back.hasAlphaChannel())
+        Expected.fill(D.Image->palette().color(QPalette::Window));
+      QPainter(&Expected).drawImage(QRect(QPoint(0, 0), S), Back);
+      for (int I = 0; I < D.Image->Dk_Pictures().Count(); ++I) {
+        const TPictureItem *It = D.Image->Dk_Pictures().Items(I);
+        ASSERT_TRUE(It->Visible) << I << " in " << S.width() << "x" << S.height();
+        const QRect R(It->Left, It->Top, It->Picture.width(), It->Picture.height());
+        if (It->Text.isEmpty())
+          QPainter(&Expected).drawImage(R, It->Picture);
+        else
+          Text3DDraw(It->Text, Expected, R, 0, Text3D::dtLeft | Text3D::dtTop | Text3D::dtExpandTabs, clNone, true,
+                     true, Text3D::tlTop, Text3D::taLeft, 0, false, It->Shadow, It->Font);
+      }
+      EXPECT_EQ(Composed, Expected) << S.width() << "x" << S.height() << " alpha " << Back.hasAlphaChannel();
+    }
+}

@@ -3,7 +3,10 @@
 // shadow without blur, an unchanged background at alpha 0, the shadow's side).
 #include "dklib/controls/Text3DU.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -223,4 +226,173 @@ TEST(Text3DDraw, TheShadowIsTheSameWhereverTheTextStandsOnTheCanvas) {
     EXPECT_EQ(Near, Whole.convertToFormat(QImage::Format_RGB32))
         << C.Canvas.width() << " " << C.Rect.x() << "," << C.Rect.y() << " blur " << C.Shadow.BlurCount;
   }
+}
+
+namespace {
+
+// The mask as its definition reads, over the whole picture: stamped, then each time
+// stamped again and every inner value replaced in place, row by row, by the integer
+// average of its four neighbours.
+std::vector<unsigned char> PlainMask(const QImage &AWork, int ABlurCount) {
+  const int W = AWork.width(), H = AWork.height(), MW = W + 2;
+  std::vector<unsigned char> Mask(static_cast<size_t>(MW) * (H + 2), 0);
+  auto Stamp = [&] {
+    for (int Y = 0; Y < H; ++Y)
+      for (int X = 0; X < W; ++X)
+        if ((AWork.pixel(X, Y) & 0xFFFFFF) != 0)
+          Mask[static_cast<size_t>(Y + 1) * MW + X + 1] = 255;
+  };
+  Stamp();
+  for (int B = 0; B < ABlurCount; ++B) {
+    Stamp();
+    for (int Y = 1; Y <= H; ++Y)
+      for (int X = 1; X <= W; ++X) {
+        const size_t I = static_cast<size_t>(Y) * MW + X;
+        Mask[I] = static_cast<unsigned char>((Mask[I - MW] + Mask[I + MW] + Mask[I - 1] + Mask[I + 1]) / 4);
+      }
+  }
+  return Mask;
+}
+
+// A left- and top-aligned, unturned text with its shadow blended onto an opaque canvas,
+// step by step as the drawing is defined: the whole work picture of (measured size +
+// rectangle's right and bottom) with the text in white moved by the distance, its plain
+// mask, every pixel of the canvas under the work picture mixed with the shadow colour by
+// the scaled mask, then the text in its colour.
+QImage PlainShadowedText(const QImage &ACanvas, const QString &AText, const QRect &ARect, const TsShadow &AShadow,
+                         const TFont &AFont) {
+  const QFont Font = AFont.ToQFont();
+  const int Pad = std::max(AShadow.Distance + AShadow.BlurCount, 0);
+  const int Shift = std::min(AShadow.Distance - AShadow.BlurCount, 0);
+  const QFontMetrics M(Font);
+  const QSize Measured = M.boundingRect(QRect(0, 0, 1 << 24, 0),
+                                        Qt::TextExpandTabs | Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop, AText)
+                             .size() +
+                         QSize(Pad - Shift, Pad - Shift);
+  const int Flags = Qt::TextExpandTabs | Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignTop;
+  const QSize Own = M.boundingRect(QRect(0, 0, 1 << 24, 0), Flags, AText).size();
+  const QPoint At(ARect.x() - Shift, ARect.y() - Shift);
+  QImage Work(Measured.width() + ARect.x() + ARect.width(), Measured.height() + ARect.y() + ARect.height(),
+              QImage::Format_RGB32);
+  Work.fill(Qt::black);
+  {
+    QPainter P(&Work);
+    P.setFont(Font);
+    P.setPen(Qt::white);
+    P.drawText(QRect(At + QPoint(AShadow.Distance, AShadow.Distance), Own), Flags | Qt::TextDontClip, AText);
+  }
+  const std::vector<unsigned char> Mask = PlainMask(Work, AShadow.BlurCount);
+  QImage Out = ACanvas;
+  const QColor C = ColorToQColor(AShadow.Color);
+  for (int Y = 0; Y < std::min(Out.height(), Work.height()); ++Y)
+    for (int X = 0; X < std::min(Out.width(), Work.width()); ++X) {
+      const int V = Mask[static_cast<size_t>(Y + 1) * (Work.width() + 2) + X + 1] * AShadow.AlphaValue / 256;
+      if (V == 0)
+        continue;
+      const QRgb Px = Out.pixel(X, Y);
+      Out.setPixel(X, Y, qRgb((qRed(Px) * (255 - V) + C.red() * V) / 256, (qGreen(Px) * (255 - V) + C.green() * V) / 256,
+                              (qBlue(Px) * (255 - V) + C.blue() * V) / 256));
+    }
+  QPainter P(&Out);
+  P.setFont(Font);
+  P.setPen(ColorToQColor(AFont.Color));
+  P.drawText(QRect(At, Own), Flags | Qt::TextDontClip, AText);
+  return Out;
+}
+
+} // namespace
+
+TEST(Text3DMask, TheMaskIsTheOneItsDefinitionGivesForEveryPictureAndBlur) {
+  // Lone pixels on the corners and edges (the mask's border), a dense and a sparse field of
+  // dots, a text, an all-white and an all-black picture, one row and one column.
+  auto Picture = [](int W, int H, auto AInk) {
+    QImage I(W, H, QImage::Format_RGB32);
+    I.fill(Qt::black);
+    for (int Y = 0; Y < H; ++Y)
+      for (int X = 0; X < W; ++X)
+        if (AInk(X, Y))
+          I.setPixel(X, Y, qRgb(255, 255, 255));
+    return I;
+  };
+  unsigned Seed = 12345;
+  auto Random = [&Seed](unsigned AOneIn) {
+    Seed = Seed * 1103515245u + 12345u;
+    return (Seed >> 16) % AOneIn == 0;
+  };
+  QImage Text(90, 40, QImage::Format_RGB32);
+  Text.fill(Qt::black);
+  {
+    QPainter P(&Text);
+    P.setFont(TestFont(18, clWhite).ToQFont());
+    P.setPen(Qt::white);
+    P.drawText(Text.rect(), Qt::AlignCenter, QStringLiteral("Ağ&Ü"));
+  }
+  // A pixel of a dark colour counts as ink as a white one does; the alpha byte does not.
+  QImage Dark = Picture(12, 9, [](int X, int Y) { return X == 4 && Y == 3; });
+  Dark.setPixel(5, 3, qRgb(0, 0, 1));
+  Dark.setPixel(6, 6, 0x00000000u);
+  const struct {
+    const char *Name;
+    QImage Work;
+  } Pictures[] = {
+      {"corners", Picture(7, 5, [](int X, int Y) { return (X == 0 || X == 6) && (Y == 0 || Y == 4); })},
+      {"edges", Picture(9, 6, [](int X, int Y) { return (X == 4 && Y == 0) || (X == 0 && Y == 3) || (X == 8 && Y == 5); })},
+      {"dense", Picture(40, 30, [&](int, int) { return Random(3); })},
+      {"sparse", Picture(64, 48, [&](int, int) { return Random(97); })},
+      {"text", Text},
+      {"white", Picture(10, 8, [](int, int) { return true; })},
+      {"black", Picture(10, 8, [](int, int) { return false; })},
+      {"row", Picture(25, 1, [](int X, int) { return X % 7 == 3; })},
+      {"column", Picture(1, 25, [](int, int Y) { return Y == 12; })},
+      {"dark", Dark},
+  };
+  for (const auto &P : Pictures)
+    for (int Blur : {0, 1, 2, 3, 4, 7, 12})
+      EXPECT_EQ(ShadowMask(P.Work, Blur), PlainMask(P.Work, Blur)) << P.Name << " blur " << Blur;
+}
+
+TEST(Text3DDraw, AShadowedTextOnAnOpaqueCanvasIsTheOneOfTheWholeWorkPicture) {
+  // Titles with descenders, accents, a mnemonic and a tab, and italics whose ink stands out
+  // of the line's box; the desktop's shadow and others (up and left, wide, alpha 0, a
+  // colour of three channels); the text where the desktop puts its title, at the origin,
+  // partly outside the canvas and in a small canvas.
+  const struct {
+    QString Text;
+    TsShadow Shadow;
+    int Size;
+    TFontStyles Style = fsBold;
+  } Texts[] = {
+      {QStringLiteral("Dolmatek Misafira"), {clBlack, 4, 2, 120}, 26},
+      {QStringLiteral("Misafira Otel İşletmesi"), {clBlue, 1, -4, 255}, 20},
+      {QStringLiteral("gjpqy ÖĞÜŞİ"), {clRed, 8, 6, 200}, 30},
+      {QStringLiteral("Ağ & Çığ"), {clBlack, 12, 0, 255}, 16},
+      {QStringLiteral("Kat\tOda"), {0x00123456, 5, -7, 90}, 12},
+      {QStringLiteral("W"), {clGreen, 3, 3, 0}, 40},
+      {QStringLiteral("ƒjf ʃ"), {clBlack, 2, 1, 255}, 44, fsItalic},
+      {QStringLiteral("Ťf"), {clBlue, 6, -3, 160}, 36, fsBold | fsItalic},
+  };
+  const struct {
+    QSize Canvas;
+    QPoint At;
+  } Places[] = {{{360, 200}, {20, 120}}, {{360, 200}, {0, 0}}, {{300, 120}, {-25, 90}}, {{120, 60}, {70, 30}}};
+  for (const auto &T : Texts)
+    for (const auto &Pl : Places) {
+      QImage Canvas(Pl.Canvas, QImage::Format_RGB32);
+      {
+        QPainter P(&Canvas);
+        QLinearGradient G(0, 0, Pl.Canvas.width(), Pl.Canvas.height());
+        G.setColorAt(0, QColor(0x3E, 0x45, 0x6C));
+        G.setColorAt(1, QColor(0xE8, 0xD0, 0x30));
+        P.fillRect(Canvas.rect(), G);
+      }
+      TFont Font = TestFont(T.Size, clWhite);
+      Font.Style = T.Style;
+      const QRect Rect(Pl.At, Text3DMeasure(T.Text, Font, T.Shadow));
+      const QImage Expected = PlainShadowedText(Canvas, T.Text, Rect, T.Shadow, Font);
+      QImage Drawn = Canvas;
+      Text3DDraw(T.Text, Drawn, Rect, 0, dtLeft | dtTop | dtExpandTabs, clNone, true, true, tlTop, Text3D::taLeft, 0,
+                 false, T.Shadow, Font);
+      EXPECT_EQ(Drawn, Expected) << T.Text.toStdString() << " at " << Pl.At.x() << "," << Pl.At.y() << " in "
+                                 << Pl.Canvas.width() << "x" << Pl.Canvas.height();
+    }
 }
