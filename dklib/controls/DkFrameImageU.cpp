@@ -1,6 +1,7 @@
 #include "dklib/controls/DkFrameImageU.h"
 
 #include "dklib/core/general/DkGenelU.h"
+#include "platform/rtl/YanIs.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -142,7 +143,7 @@ public:
       return;
     }
     for (int I = 0; I < N; ++I)
-      FBands.emplace_back([this, I, N] { Band(I, N); });
+      FBands.push_back(YanIsBaslat([this, I, N] { Band(I, N); }));
   }
   ~TStretch() { Finish(); }
   TStretch(const TStretch &) = delete;
