@@ -24,8 +24,10 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <thread>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -182,9 +184,46 @@ private:
   std::thread FIs;
 };
 
+// The window thread's heap for the start. Its pictures (the splash's and the windows'
+// backing stores, the desktop's composition) are larger than glibc's first threshold for
+// memory of its own (128 KiB), so each came as fresh pages, and each fresh page is a fault
+// on the window thread: the thresholds are set to the values glibc's own adjustment comes
+// to once large pictures have been freed (32 MiB, and 64 MiB kept at the heap's top), and
+// the heap's first 8 MiB are touched on another processor while the fonts load, so that
+// the data module, the main form and the sign-in dialog find their pages present.
+class TYiginHazirligi {
+public:
+  TYiginHazirligi() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    FBlok = static_cast<char *>(std::malloc(Boyut));
+    if (FBlok)
+      FIs = YanIsBaslat([B = FBlok] {
+        for (size_t I = 0; I < Boyut; I += 4096)
+          static_cast<volatile char *>(B)[I] = 0;
+      });
+  }
+  ~TYiginHazirligi() { Bitir(); }
+  TYiginHazirligi(const TYiginHazirligi &) = delete;
+  TYiginHazirligi &operator=(const TYiginHazirligi &) = delete;
+  // The touched pages go back to the heap for the window thread's next allocations.
+  void Bitir() {
+    if (FIs.joinable())
+      FIs.join();
+    std::free(FBlok);
+    FBlok = nullptr;
+  }
+
+private:
+  static constexpr size_t Boyut = 8 << 20;
+  char *FBlok = nullptr;
+  std::thread FIs;
+};
+
 } // namespace
 
 int MisafiraMain(int argc, char **argv) {
+  TYiginHazirligi Yigin;
   TYaziTipiYukleyici YaziTipleri;
   // 1. Another instance of the program on this workstation holds the lock.
   const TNamedLock Kilit(QStringLiteral("Dolmatek Misafira"));
@@ -221,6 +260,7 @@ int MisafiraMain(int argc, char **argv) {
     QCoreApplication::processEvents();
   }
   YaziTipleri.Yuklendi();
+  Yigin.Bitir();
   // 4. The data module, then the main form.
   D_Genel = new TD_Genel(&App);
   CreateForm<TAnaF>(&App);
