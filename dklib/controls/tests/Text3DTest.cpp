@@ -29,6 +29,17 @@ QImage Canvas(int W = 200, int H = 80, QColor AColor = Qt::white) {
   return I;
 }
 
+// A canvas of ASize with a diagonal gradient from AFrom to ATo (a desktop-like ground).
+QImage GradientCanvas(const QSize &ASize, const QColor &AFrom, const QColor &ATo) {
+  QImage I(ASize, QImage::Format_RGB32);
+  QPainter P(&I);
+  QLinearGradient G(0, 0, ASize.width(), ASize.height());
+  G.setColorAt(0, AFrom);
+  G.setColorAt(1, ATo);
+  P.fillRect(I.rect(), G);
+  return I;
+}
+
 void Draw(QImage &ACanvas, const TsShadow &AShadow, const TFont &AFont = TestFont(), bool ABlend = true,
           int AAngle = 0) {
   Text3DDraw(QStringLiteral("Otel"), ACanvas, QRect(20, 10, 160, 60), 0, dtExpandTabs, clWhite, ABlend, true, tlTop,
@@ -209,14 +220,7 @@ TEST(Text3DDraw, TheShadowIsTheSameWhereverTheTextStandsOnTheCanvas) {
       {{300, 300}, {40, 30, 200, 250}, {clGreen, 2, 4, 255}, 22, 90, tlTop, Text3D::taLeft},
   };
   for (const auto &C : Cases) {
-    QImage Background(C.Canvas, QImage::Format_RGB32);
-    {
-      QPainter P(&Background);
-      QLinearGradient G(0, 0, C.Canvas.width(), C.Canvas.height());
-      G.setColorAt(0, QColor(0x1B, 0x3A, 0x5C));
-      G.setColorAt(1, QColor(0xC8, 0x9C, 0x6F));
-      P.fillRect(Background.rect(), G);
-    }
+    const QImage Background = GradientCanvas(C.Canvas, QColor(0x1B, 0x3A, 0x5C), QColor(0xC8, 0x9C, 0x6F));
     QImage Near = Background;
     QImage Whole = Background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (QImage *I : {&Near, &Whole})
@@ -377,14 +381,7 @@ TEST(Text3DDraw, AShadowedTextOnAnOpaqueCanvasIsTheOneOfTheWholeWorkPicture) {
   } Places[] = {{{360, 200}, {20, 120}}, {{360, 200}, {0, 0}}, {{300, 120}, {-25, 90}}, {{120, 60}, {70, 30}}};
   for (const auto &T : Texts)
     for (const auto &Pl : Places) {
-      QImage Canvas(Pl.Canvas, QImage::Format_RGB32);
-      {
-        QPainter P(&Canvas);
-        QLinearGradient G(0, 0, Pl.Canvas.width(), Pl.Canvas.height());
-        G.setColorAt(0, QColor(0x3E, 0x45, 0x6C));
-        G.setColorAt(1, QColor(0xE8, 0xD0, 0x30));
-        P.fillRect(Canvas.rect(), G);
-      }
+      const QImage Canvas = GradientCanvas(Pl.Canvas, QColor(0x3E, 0x45, 0x6C), QColor(0xE8, 0xD0, 0x30));
       TFont Font = TestFont(T.Size, clWhite);
       Font.Style = T.Style;
       const QRect Rect(Pl.At, Text3DMeasure(T.Text, Font, T.Shadow));
