@@ -643,14 +643,21 @@ TEST_P(AnaFormYedek, RestoreTellsTheSignedInClients) {
   K->IniFilePath = Testing::Home() + QStringLiteral("Sunucu/");
   K->GelenAyarlarData.ServerCalisma = true;
   K->GelenAyarlarData.DBServer = QStringLiteral("127.0.0.1/3050");
-  {
-    QTcpServer Bos;
-    ASSERT_TRUE(Bos.listen(QHostAddress::LocalHost, 0));
-    K->GelenAyarlarData.ServerPort = QString::number(Bos.serverPort());
-  }
   G->DBUserName = QStringLiteral("SYSDBA");
   G->DBPassword = QStringLiteral("yonetici1");
-  K->ServerPasCloseKontrol();
+  // A free port for the program server; another program of the machine may take it before
+  // the server listens on it (the server then tells of a port clash): another one is taken.
+  for (int Deneme = 0; Deneme < 5 && !K->ServerDinliyor(); ++Deneme) {
+    {
+      QTcpServer Bos;
+      ASSERT_TRUE(Bos.listen(QHostAddress::LocalHost, 0));
+      K->GelenAyarlarData.ServerPort = QString::number(Bos.serverPort());
+    }
+    try {
+      K->ServerPasCloseKontrol();
+    } catch (const EAbort &) {
+    }
+  }
   ASSERT_TRUE(K->ServerDinliyor());
   struct TMasa {
     TDkGenelCmp G;
