@@ -3,6 +3,7 @@
 // (the fixture holds the program's connection); none of ours is left at the end.
 #include "dklib/core/util/UtilsU.h"
 #include "dklib/dkrapor/DkExcelU.h"
+#include "dklib/dkrapor/tests/MetinKitabi.h"
 #include "platform/office/OfficeCalcU.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -41,13 +42,7 @@ protected:
   // A workbook of texts: {row, column, text} 1-based; a second sheet "İkinci" with B2.
   static QString Workbook(const char *AName, std::initializer_list<std::tuple<int, int, const char *>> ACells) {
     const QString Path = File(AName);
-    lxw_workbook *Wb = workbook_new(QFile::encodeName(Path).constData());
-    lxw_worksheet *Ws = workbook_add_worksheet(Wb, "Birinci");
-    for (const auto &[Row, Col, Text] : ACells)
-      worksheet_write_string(Ws, lxw_row_t(Row - 1), lxw_col_t(Col - 1), Text, nullptr);
-    lxw_worksheet *Ws2 = workbook_add_worksheet(Wb, "İkinci");
-    worksheet_write_string(Ws2, 1, 1, "ikinci", nullptr);
-    EXPECT_EQ(workbook_close(Wb), LXW_NO_ERROR);
+    EXPECT_TRUE(MetinKitabiYaz(Path, ACells, true));
     return Path;
   }
 

@@ -5,14 +5,13 @@
 // file that does not exist before anything of the process has loaded it (CTest runs each
 // suite in a process of its own).
 #include "dklib/dkrapor/DkExcelU.h"
+#include "dklib/dkrapor/tests/MetinKitabi.h"
 #include "platform/office/OfficeModulIntf.h"
 #include "platform/office/OfficeU.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <xlsxwriter.h>
 
 #include <gtest/gtest.h>
 
@@ -27,11 +26,7 @@ TEST(DkExcelOfisModuluYok, OkumaCalisirYazmaModulunAdiylaDurur) {
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
   const QString Path = Dir.filePath(QStringLiteral("liste.xlsx"));
-  lxw_workbook *Wb = workbook_new(QFile::encodeName(Path).constData());
-  lxw_worksheet *Ws = workbook_add_worksheet(Wb, "Birinci");
-  worksheet_write_string(Ws, 0, 0, "Ağaoğlu", nullptr);
-  worksheet_write_string(Ws, 1, 1, "1.250,75", nullptr);
-  ASSERT_EQ(workbook_close(Wb), LXW_NO_ERROR);
+  ASSERT_TRUE(MetinKitabiYaz(Path, {{1, 1, "Ağaoğlu"}, {2, 2, "1.250,75"}}, false));
 
   for (TExcelTuru Kind : {OOExcel, MSExcel}) {
     SCOPED_TRACE(int(Kind));
