@@ -5,16 +5,17 @@
 void *TGecikmeliKutuphane::Tutamak() {
   std::call_once(FBirKez, [this] {
     // Its own symbols stay its own: nothing loaded later binds to them by chance.
-    FTutamak = ::dlopen(FDosya, RTLD_LAZY | RTLD_LOCAL);
-    if (!FTutamak) {
+    void *T = ::dlopen(FDosya, RTLD_LAZY | RTLD_LOCAL);
+    if (!T) {
       const char *E = ::dlerror();
       FHata = E ? QString::fromLocal8Bit(E) : QStringLiteral("bilinmeyen hata");
     }
+    FTutamak.store(T);
   });
-  return FTutamak;
+  return FTutamak.load();
 }
 
-bool TGecikmeliKutuphane::Yuklu() const { return FTutamak != nullptr; }
+bool TGecikmeliKutuphane::Yuklu() const { return FTutamak.load() != nullptr; }
 
 QString TGecikmeliKutuphane::Hata() const { return FHata; }
 

@@ -40,9 +40,10 @@ public:
   // The address of the library's function AAd; raises EGecikmeliKutuphane when the library
   // cannot be loaded or has no such function.
   void *Fonksiyon(const char *AAd);
-  // Whether the library has been loaded (no load is tried).
+  // Whether the library has been loaded (no load is tried; any thread may ask).
   bool Yuklu() const;
-  // Why the library could not be loaded (empty while it could, or before it was tried).
+  // Why the library could not be loaded (empty while it could, or before it was tried): on
+  // a thread that has called Tutamak or Fonksiyon.
   QString Hata() const;
   const char *Dosya() const { return FDosya; }
   // For tests: the functions not looked up yet are looked up in AYerine from now on (one of
@@ -53,7 +54,7 @@ private:
   const char *FDosya;
   std::atomic<TGecikmeliKutuphane *> FYerine{nullptr};
   std::once_flag FBirKez;
-  void *FTutamak = nullptr;
+  std::atomic<void *> FTutamak{nullptr};
   QString FHata;
 };
 
