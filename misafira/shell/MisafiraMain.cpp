@@ -108,8 +108,8 @@ void GiristeCikAyarla() {
 // The font database's first load, on a thread of its own from the program's start (begun
 // on another processor than the window thread's, YanIsBaslat): the system's font
 // configuration is read (YaziTipiAyarlariniYukle; fontconfig is safe on any thread, and
-// nothing else asks it for anything before the thread ends) while the application is set
-// up, then the system's fonts are registered in the application's font database (under
+// nothing else asks it for anything before the fonts are registered) while the application
+// is set up, then the system's fonts are registered in the application's font database (under
 // that database's own lock) and the splash's text band is drawn while the splash is made
 // and shows its picture. The splash's text window waits for its band; the main block waits
 // for the fonts before the data module and the main form, whose texts would otherwise read
@@ -141,6 +141,7 @@ public:
         try {
           QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Ağ"));
         } catch (...) {
+          // The window thread then looks them up itself.
         }
     });
   }
