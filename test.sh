@@ -53,6 +53,9 @@ ccache_counters() { # hits misses of the compiler cache so far (0 0 without ccac
 read -r HITS0 MISSES0 < <(ccache_counters)
 BUILD_START=$(date +%s)
 cmake -S . -B "$DIR" -G Ninja "${CONFIGURE[@]}" >/dev/null
+# Every header, found library, program and font must come from the install list: what is
+# on this machine only by chance fails here, naming the package to add.
+python3 scripts/deps-guard.py --build "$DIR"
 cmake --build "$DIR" -j "$JOBS"
 BUILD_SECONDS=$(($(date +%s) - BUILD_START))
 read -r HITS1 MISSES1 < <(ccache_counters)

@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the program need.
 # Quick when everything is present: it only asks dpkg.
+#
+#   scripts/install-deps.sh          installs what is missing
+#   scripts/install-deps.sh --list   prints the list, one package a line (the dependency
+#                                    guard, scripts/deps-guard.py, reads it)
+#
+# Nothing the project needs may come from a machine's image by chance: every package whose
+# headers, libraries, programs or fonts the build, the programs or the tests use is named
+# here (scripts/deps-guard.py checks it in every run of test.sh;
+# scripts/fresh-machine-check.sh tries the README's commands on a fresh Debian).
 set -euo pipefail
 
 PACKAGES=(
-  # tool chain
-  g++ cmake ninja-build ccache pkg-config mold
+  # tool chain (python3: the test summary and the dependency guard)
+  g++ cmake ninja-build ccache pkg-config mold python3
   # Qt 6
   qt6-base-dev qt6-base-dev-tools
+  # fontconfig: the start reads the font configuration itself (YaziTipiAyarlariU)
+  libfontconfig-dev
+  # the program's fonts: DejaVu stands in for the designs' Tahoma and Arial; the extra
+  # package has its italic (oblique), condensed and light faces, without which an italic
+  # text of a report is slanted by the renderer and the designer's font dialog offers no
+  # italic style
+  fonts-dejavu-core fonts-dejavu-extra
   # Qt's own texts (the standard dialogs) in the workstation's language
   qt6-translations-l10n
   # Firebird: client, embedded engine, command-line tools (isql-fb, gbak)
@@ -24,6 +40,11 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # for the tests only: xxd and file read the bytes and kinds of written files, locales has
+  # the Turkish locale's source that the number-format tests build a locale from
+  xxd file locales
+  # valgrind: for the benchmarks only (bench/ratios.sh counts instructions with it)
+  valgrind
   # lua5.4: for the benchmarks only (bench_betik runs the same programs in python3 and Lua
   # beside the script engine); neither the program nor the tests use it
   lua5.4
@@ -64,6 +85,11 @@ PACKAGES=(
   # the program and the template tests drive (libxml2-utils: the tests read content.xml)
   libreoffice-dev libreoffice-writer-nogui libxml2-utils
 )
+
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
