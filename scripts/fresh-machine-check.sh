@@ -169,7 +169,8 @@ done
 
 say "tree: $TREE"
 say "making a minimal Debian $SUITE from $MIRROR (debootstrap --variant=minbase)"
-if ! debootstrap --variant=minbase "$SUITE" "$TREE/root-fs" "$MIRROR" >"$LOGS/debootstrap.log" 2>&1; then
+debootstrap --variant=minbase "$SUITE" "$TREE/root-fs" "$MIRROR" >"$LOGS/debootstrap.log" 2>&1 &
+if ! wait $!; then
   tail -n 20 "$LOGS/debootstrap.log" >&2
   die "debootstrap failed (log: $LOGS/debootstrap.log)"
 fi
@@ -201,14 +202,18 @@ fi
 
 # A clean clone of what is committed, and the shared folder beside it.
 mkdir -p "$R/root/misafira"
-git clone --quiet --no-hardlinks "$SRC" "$R/root/misafira/main"
-cp -a "$SHARED" "$R/root/misafira/shared"
+git clone --quiet --no-hardlinks "$SRC" "$R/root/misafira/main" &
+wait $!
+cp -a "$SHARED" "$R/root/misafira/shared" &
+wait $!
 say "clone of $(git -C "$SRC" rev-parse --short HEAD) in /root/misafira/main, shared/ beside it"
 
 in_tree() { # in_tree <log> <command>: runs the command in the tree as root's login would
+  # In the background, so that a signal to the script is taken at once, not after it.
   chroot "$R" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c "cd /root/misafira/main && $2" >"$1" 2>&1
+    bash -c "cd /root/misafira/main && $2" >"$1" 2>&1 &
+  wait $!
 }
 
 FAILED=()
