@@ -1290,9 +1290,10 @@ void TDkKPassword::SunucuyaGuven() {
   if (FKimlikDurumu != skdBilinmiyor || FBekleyenParmakIzi.isEmpty())
     return;
   AyarYaz(QStringLiteral("FServerParmakIzi"), FBekleyenParmakIzi);
-  FKimlikDurumu = skdTamam;
-  DataOK = false;
-  GirisIstegiGonder();
+  // The server does not wait for the login while the user reads the fingerprint (it
+  // closes a connection without a login request): the login goes over a new connection,
+  // whose server must have the identity just trusted.
+  ClientConnect();
 }
 
 void TDkKPassword::GirisIstegiGonder() {
