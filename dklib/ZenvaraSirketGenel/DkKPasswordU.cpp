@@ -436,12 +436,14 @@ rlim_t TanimlayiciSiniri() {
   return R.rlim_cur;
 }
 
-// Closes a connection: what is still to be written goes out first (a refusal reaches its
-// peer), but the peer gets no more than a moment for it.
-void SoketBirak(QAbstractSocket *S) {
+// Closes a connection. AYazilsin: what is still to be written goes out first (a refusal
+// reaches its peer), but the peer gets no more than a moment for it; otherwise at once.
+void SoketBirak(QAbstractSocket *S, bool AYazilsin) {
   if (!S)
     return;
   S->disconnect();
+  if (!AYazilsin)
+    S->abort();
   if (S->state() == QAbstractSocket::UnconnectedState) {
     S->deleteLater();
     return;
@@ -592,7 +594,9 @@ struct TTcpSrvClient {
 struct THttpIstemci {
   QPointer<QTcpSocket> Socket;
   QString Adres;
+  // When it was taken, and when the peer last took a part of the answer.
   qint64 Gelis = 0;
+  qint64 SonIlerleme = 0;
   QByteArray Tampon;
   // Its request was answered (a download may still be going out).
   bool Yanitlandi = false;
@@ -624,10 +628,10 @@ struct TDkKPasswordSunucu {
   void Sifrelendi(TTcpSrvClient *C);
   void Oku(TTcpSrvClient *C);
   bool Satir(TTcpSrvClient *C, const QByteArray &ASatir);
-  QString Yanit(TTcpSrvClient *C, const QString &AIstek, const QString &AMesgul, bool &AKabul);
+  QString Yanit(const QString &AIstek, const QString &AMesgul, bool &AKabul, QString &AKullanici, QString &AProgram);
   QString Mesgul(const QString &AAdres, qint64 ASimdi);
   void RetSay(const QString &AAdres, bool AKabul, qint64 ASimdi);
-  void Kapat(TTcpSrvClient *C);
+  void Kapat(TTcpSrvClient *C, bool AYazilsin = false);
   void HttpKapat(THttpIstemci *C);
   void Tara();
   void Yay(TTcpSrvClient *AGonderen, const QString &AMetin);
@@ -782,13 +786,13 @@ void TDkKPasswordSunucu::Sifrelendi(TTcpSrvClient *C) {
     Oku(C);
 }
 
-void TDkKPasswordSunucu::Kapat(TTcpSrvClient *C) {
+void TDkKPasswordSunucu::Kapat(TTcpSrvClient *C, bool AYazilsin) {
   for (auto It = Istemciler.begin(); It != Istemciler.end(); ++It)
     if (It->get() == C) {
-      // Out of the tables at once; the socket goes once its last reply is written.
+      // Out of the tables at once; the socket goes at once or once its last reply is written.
       QPointer<QSslSocket> S = C->Socket;
       Istemciler.erase(It);
-      SoketBirak(S);
+      SoketBirak(S, AYazilsin);
       Dinleyici.Surdur();
       Http.Surdur();
       return;
@@ -800,7 +804,7 @@ void TDkKPasswordSunucu::HttpKapat(THttpIstemci *C) {
     if (It->get() == C) {
       QPointer<QTcpSocket> S = C->Socket;
       HttpIstemciler.erase(It);
-      SoketBirak(S);
+      SoketBirak(S, false);
       Dinleyici.Surdur();
       Http.Surdur();
       return;
@@ -817,9 +821,10 @@ void TDkKPasswordSunucu::Tara() {
       Gecikenler.push_back(C.get());
   for (TTcpSrvClient *C : Gecikenler)
     Kapat(C);
+  // A request must come within the time; a download goes on while the peer takes it.
   std::vector<THttpIstemci *> HttpGecikenler;
   for (const auto &H : HttpIstemciler)
-    if (T - H->Gelis >= CIstekSuresi)
+    if (T - (H->Yanitlandi ? H->SonIlerleme : H->Gelis) >= CIstekSuresi)
       HttpGecikenler.push_back(H.get());
   for (THttpIstemci *H : HttpGecikenler)
     HttpKapat(H);
@@ -929,19 +934,29 @@ bool TDkKPasswordSunucu::Satir(TTcpSrvClient *C, const QByteArray &ASatir) {
   const qint64 T = Simdi();
   const QString MesgulMetni = Mesgul(C->Adres, T);
   bool Kabul = false;
-  const QString Cevap = Sifrele(Yanit(C, Metin, MesgulMetni, Kabul));
+  const QString Adres = C->Adres;
+  QString Kullanici, Program;
+  const QString Cevap = Sifrele(Yanit(Metin, MesgulMetni, Kabul, Kullanici, Program));
   if (MesgulMetni.isEmpty())
-    RetSay(C->Adres, Kabul, T);
+    RetSay(Adres, Kabul, T);
+  // The host's check may have let events run, among them this connection's close.
+  if (std::none_of(Istemciler.begin(), Istemciler.end(), [C](const auto &I) { return I.get() == C; }))
+    return false;
   C->Girdi = Kabul;
+  if (Kabul) {
+    C->UserName = Kullanici;
+    C->ClientProg = Program;
+  }
   K->SatirGonder(C->Socket, Cevap);
   // A refused connection closes once its reply is written.
   if (Kabul)
     return true;
-  Kapat(C);
+  Kapat(C, true);
   return false;
 }
 
-QString TDkKPasswordSunucu::Yanit(TTcpSrvClient *C, const QString &AIstek, const QString &AMesgul, bool &AKabul) {
+QString TDkKPasswordSunucu::Yanit(const QString &AIstek, const QString &AMesgul, bool &AKabul, QString &AKullanici,
+                                 QString &AProgram) {
   TDkGenelCmp &G = *K->FDkGenel;
   TStringList Istek;
   Istek.SetText(QString(AIstek).replace(QStringLiteral("^M"), QStringLiteral("\r\n")));
@@ -1012,10 +1027,8 @@ QString TDkKPasswordSunucu::Yanit(TTcpSrvClient *C, const QString &AIstek, const
   QString Metin = Ciftler.join(QStringLiteral("^M")) + QStringLiteral("\r\n");
   for (int I = 0; I < K->ConnectClientMesaj.Count(); ++I)
     Metin += K->ConnectClientMesaj.Get(I) + QStringLiteral("\r\n");
-  if (AKabul) {
-    C->UserName = Kullanici;
-    C->ClientProg = Istek.Values(QStringLiteral("PROGRAM"));
-  }
+  AKullanici = Kullanici;
+  AProgram = Istek.Values(QStringLiteral("PROGRAM"));
   return Metin;
 }
 
@@ -1038,6 +1051,7 @@ void TDkKPasswordSunucu::HttpGelen(int ADescriptor, const QHostAddress &AAdres) 
   THttpIstemci *P = H.get();
   HttpIstemciler.push_back(std::move(H));
   QObject::connect(S, &QIODevice::readyRead, S, [this, P] { HttpIstegi(P); });
+  QObject::connect(S, &QIODevice::bytesWritten, S, [this, P](qint64) { P->SonIlerleme = Simdi(); });
   QObject::connect(S, &QAbstractSocket::errorOccurred, S, [this, P](QAbstractSocket::SocketError) { HttpKapat(P); });
   QObject::connect(S, &QAbstractSocket::disconnected, S, [this, P] { HttpKapat(P); });
 }
@@ -1077,6 +1091,7 @@ void TDkKPasswordSunucu::HttpIstegi(THttpIstemci *C) {
                      (Durum.startsWith("200") ? QByteArray("application/octet-stream") : QByteArray("text/plain")) +
                      "\r\nContent-Length: " + QByteArray::number(Govde.size()) + "\r\nConnection: close\r\n\r\n" + Govde;
   C->Yanitlandi = true;
+  C->SonIlerleme = Simdi();
   Tampon.clear();
   S->write(Cevap);
   S->disconnectFromHost();

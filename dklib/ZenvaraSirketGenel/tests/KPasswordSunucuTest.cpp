@@ -481,6 +481,63 @@ TEST_F(KPasswordSunucuTest, TheUpdateServerServesOnlyTheSetupAndItsSignature) {
     EXPECT_TRUE(Al(Yol).startsWith("HTTP/1.0 404")) << Yol;
 }
 
+// A setup download goes on as long as the desk takes it, past the time a request must come
+// in; one the desk stops taking is closed once it has not moved for that time.
+TEST_F(KPasswordSunucuTest, ADownloadGoesOnWhileTheDeskTakesItAndAStalledOneIsClosed) {
+  K->ProgramAyarlari.SetupName = QStringLiteral("MisafiraSetup");
+  QDir().mkpath(ProgramFolder() + QStringLiteral("Setup"));
+  const QByteArray Setup(48 * 1024 * 1024, 's');
+  {
+    QFile F(K->SetupDosyasi());
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Setup);
+  }
+  SunucuBaslat();
+  // An idle line connection shows, when it is closed, that the server has looked at its
+  // time limits since the clock moved.
+  auto ZamanIlerle = [&](qint64 AMs) {
+    QTcpSocket Bos;
+    Bos.connectToHost(QHostAddress::LocalHost, Port.toUShort());
+    EXPECT_TRUE(Testing::WaitFor([&] { return K->SunucuBaglantiSayisi() >= 2; }, 5000));
+    Zaman += AMs;
+    EXPECT_TRUE(Testing::WaitFor([&] { return Bos.state() == QAbstractSocket::UnconnectedState; }, 5000));
+  };
+  auto Indir = [&](QTcpSocket &S) {
+    // The desk's side takes no more than it reads.
+    S.setReadBufferSize(64 * 1024);
+    S.connectToHost(QHostAddress::LocalHost, GncPort.toUShort());
+    EXPECT_TRUE(S.waitForConnected(5000));
+    S.write("GET /Setup/MisafiraSetup HTTP/1.0\r\nHost: x\r\n\r\n");
+  };
+  auto Oku = [](QTcpSocket &S, QByteArray &AGelen, qint64 AKadar) {
+    return Testing::WaitFor(
+        [&] {
+          AGelen += S.readAll();
+          return AGelen.size() >= AKadar || S.state() == QAbstractSocket::UnconnectedState;
+        },
+        30000);
+  };
+  QTcpSocket A;
+  QByteArray Gelen;
+  Indir(A);
+  ASSERT_TRUE(Oku(A, Gelen, 8 * 1024 * 1024));
+  ZamanIlerle(9000);
+  ASSERT_TRUE(Oku(A, Gelen, 24 * 1024 * 1024));
+  ZamanIlerle(9000);
+  ASSERT_TRUE(Oku(A, Gelen, Setup.size() + 1000));
+  EXPECT_TRUE(Gelen.startsWith("HTTP/1.0 200"));
+  EXPECT_TRUE(Gelen.mid(Gelen.indexOf("\r\n\r\n") + 4) == Setup);
+  // The desk that stops taking it.
+  QTcpSocket B;
+  QByteArray Durdu;
+  Indir(B);
+  ASSERT_TRUE(Oku(B, Durdu, 1024 * 1024));
+  Zaman += 11000;
+  ASSERT_TRUE(Testing::WaitFor([&] { return K->SunucuBaglantiSayisi() == 0; }, 5000));
+  Oku(B, Durdu, Setup.size() + 1000);
+  EXPECT_LT(Durdu.size(), Setup.size());
+}
+
 // ---------------------------------------------------------------------------------------
 // Hostile peers on loopback. The program server sees the attacker at 127.0.0.2 and the
 // hotel's desks at 127.0.0.1 (every 127.x address is this machine). The server's clock is
