@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <list>
+#include <type_traits>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -622,7 +623,12 @@ struct TDkKPasswordSunucu {
   QElapsedTimer GercekSaat;
 
   qint64 Simdi() const { return K->SunucuSaati ? K->SunucuSaati() : GercekSaat.elapsed(); }
+  // Whether a new connection of AAdres may be taken (making room where an older one has to
+  // give way), and its record and socket made from the descriptor (nullptr: refused and
+  // closed).
   bool Yer(const QString &AAdres, bool AHttp);
+  template <class TKayit, class TSoket>
+  TKayit *Yeni(int ADescriptor, const QHostAddress &AAdres, std::list<std::unique_ptr<TKayit>> &AListe);
   void Gelen(int ADescriptor, const QHostAddress &AAdres);
   void HttpGelen(int ADescriptor, const QHostAddress &AAdres);
   void Sifrelendi(TTcpSrvClient *C);
@@ -631,6 +637,7 @@ struct TDkKPasswordSunucu {
   QString Yanit(const QString &AIstek, const QString &AMesgul, bool &AKabul, QString &AKullanici, QString &AProgram);
   QString Mesgul(const QString &AAdres, qint64 ASimdi);
   void RetSay(const QString &AAdres, bool AKabul, qint64 ASimdi);
+  template <class TKayit> void Cikar(std::list<std::unique_ptr<TKayit>> &AListe, TKayit *C, bool AYazilsin);
   void Kapat(TTcpSrvClient *C, bool AYazilsin = false);
   void HttpKapat(THttpIstemci *C);
   void Tara();
@@ -748,26 +755,35 @@ bool TDkKPasswordSunucu::Yer(const QString &AAdres, bool AHttp) {
   return true;
 }
 
-void TDkKPasswordSunucu::Gelen(int ADescriptor, const QHostAddress &AAdres) {
+template <class TKayit, class TSoket>
+TKayit *TDkKPasswordSunucu::Yeni(int ADescriptor, const QHostAddress &AAdres,
+                                 std::list<std::unique_ptr<TKayit>> &AListe) {
   const QString Adres = AAdres.toString();
   // Beyond the limits a connection is closed before any TLS work is done for it.
-  if (!Yer(Adres, false)) {
+  if (!Yer(Adres, std::is_same_v<TKayit, THttpIstemci>)) {
     ::close(ADescriptor);
-    return;
+    return nullptr;
   }
-  auto *S = new QSslSocket(&Soketler);
+  auto *S = new TSoket(&Soketler);
   if (!S->setSocketDescriptor(ADescriptor)) {
     delete S;
     ::close(ADescriptor);
-    return;
+    return nullptr;
   }
-  auto C = std::make_unique<TTcpSrvClient>();
-  C->Socket = S;
-  C->Adres = Adres;
-  C->Gelis = Simdi();
-  C->ConnectTime = QDateTime::currentDateTime();
-  TTcpSrvClient *P = C.get();
-  Istemciler.push_back(std::move(C));
+  auto R = std::make_unique<TKayit>();
+  R->Socket = S;
+  R->Adres = Adres;
+  R->Gelis = Simdi();
+  AListe.push_back(std::move(R));
+  return AListe.back().get();
+}
+
+void TDkKPasswordSunucu::Gelen(int ADescriptor, const QHostAddress &AAdres) {
+  TTcpSrvClient *P = Yeni<TTcpSrvClient, QSslSocket>(ADescriptor, AAdres, Istemciler);
+  if (!P)
+    return;
+  QSslSocket *S = P->Socket;
+  P->ConnectTime = QDateTime::currentDateTime();
   S->setSslConfiguration(TlsAyari);
   QObject::connect(S, &QSslSocket::encrypted, S, [this, P] { Sifrelendi(P); });
   QObject::connect(S, &QIODevice::readyRead, S, [this, P] {
@@ -786,30 +802,24 @@ void TDkKPasswordSunucu::Sifrelendi(TTcpSrvClient *C) {
     Oku(C);
 }
 
-void TDkKPasswordSunucu::Kapat(TTcpSrvClient *C, bool AYazilsin) {
-  for (auto It = Istemciler.begin(); It != Istemciler.end(); ++It)
+template <class TKayit>
+void TDkKPasswordSunucu::Cikar(std::list<std::unique_ptr<TKayit>> &AListe, TKayit *C, bool AYazilsin) {
+  for (auto It = AListe.begin(); It != AListe.end(); ++It)
     if (It->get() == C) {
       // Out of the tables at once; the socket goes at once or once its last reply is written.
-      QPointer<QSslSocket> S = C->Socket;
-      Istemciler.erase(It);
+      QPointer<QAbstractSocket> S = C->Socket.data();
+      AListe.erase(It);
       SoketBirak(S, AYazilsin);
+      // A descriptor is free again.
       Dinleyici.Surdur();
       Http.Surdur();
       return;
     }
 }
 
-void TDkKPasswordSunucu::HttpKapat(THttpIstemci *C) {
-  for (auto It = HttpIstemciler.begin(); It != HttpIstemciler.end(); ++It)
-    if (It->get() == C) {
-      QPointer<QTcpSocket> S = C->Socket;
-      HttpIstemciler.erase(It);
-      SoketBirak(S, false);
-      Dinleyici.Surdur();
-      Http.Surdur();
-      return;
-    }
-}
+void TDkKPasswordSunucu::Kapat(TTcpSrvClient *C, bool AYazilsin) { Cikar(Istemciler, C, AYazilsin); }
+
+void TDkKPasswordSunucu::HttpKapat(THttpIstemci *C) { Cikar(HttpIstemciler, C, false); }
 
 void TDkKPasswordSunucu::Tara() {
   const qint64 T = Simdi();
@@ -1033,23 +1043,10 @@ QString TDkKPasswordSunucu::Yanit(const QString &AIstek, const QString &AMesgul,
 }
 
 void TDkKPasswordSunucu::HttpGelen(int ADescriptor, const QHostAddress &AAdres) {
-  const QString Adres = AAdres.toString();
-  if (!Yer(Adres, true)) {
-    ::close(ADescriptor);
+  THttpIstemci *P = Yeni<THttpIstemci, QTcpSocket>(ADescriptor, AAdres, HttpIstemciler);
+  if (!P)
     return;
-  }
-  auto *S = new QTcpSocket(&Soketler);
-  if (!S->setSocketDescriptor(ADescriptor)) {
-    delete S;
-    ::close(ADescriptor);
-    return;
-  }
-  auto H = std::make_unique<THttpIstemci>();
-  H->Socket = S;
-  H->Adres = Adres;
-  H->Gelis = Simdi();
-  THttpIstemci *P = H.get();
-  HttpIstemciler.push_back(std::move(H));
+  QTcpSocket *S = P->Socket;
   QObject::connect(S, &QIODevice::readyRead, S, [this, P] { HttpIstegi(P); });
   QObject::connect(S, &QIODevice::bytesWritten, S, [this, P](qint64) { P->SonIlerleme = Simdi(); });
   QObject::connect(S, &QAbstractSocket::errorOccurred, S, [this, P](QAbstractSocket::SocketError) { HttpKapat(P); });
