@@ -282,8 +282,15 @@ void TALK_PasswordF::MetinleriYukle() {
   EtiketYaz(LabelVarsayilan, T(QStringLiteral("Varsayılan")));
   EtiketYaz(LabelVarsayilanKullanici, T(QStringLiteral("Kullanıcı Adı")) + QStringLiteral(" : ") +
                                           (MsSql ? QStringLiteral("sa") : QStringLiteral("SYSDBA")));
-  EtiketYaz(LabelVarsayilanSifre, T(QStringLiteral("Parola")) + QStringLiteral(" : ") +
-                                      (MsSql ? QString() : TDkKPassword::KurulumVarsayilanSifre()));
+  // The default password is shown only while it may still hold: once this workstation
+  // knows another administrator password (changed here, or signed in with it), the hint
+  // names the account alone.
+  const QString Varsayilan = MsSql ? QString() : TDkKPassword::KurulumVarsayilanSifre();
+  const QString Bilinen = FKPassword ? FKPassword->ReadDBAdminPasswordFromIni() : QString();
+  const bool VarsayilanGecerli = Bilinen.isEmpty() || Bilinen == Varsayilan;
+  EtiketYaz(LabelVarsayilanSifre,
+            VarsayilanGecerli ? T(QStringLiteral("Parola")) + QStringLiteral(" : ") + Varsayilan : QString());
+  LabelVarsayilanSifre->SetVisible(VarsayilanGecerli);
   BtnSunucuAyarlari->SetCaption(T(QStringLiteral("Sunucu Ayarları")));
   EtiketYaz(LabelServerBaslik,
             T(QStringLiteral("Server ")) + QLatin1Char('\n') + T(QStringLiteral("Bağlantı Ayarları")));

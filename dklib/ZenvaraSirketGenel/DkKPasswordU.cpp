@@ -32,14 +32,22 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
+#include <QSocketNotifier>
 #include <QSslSocket>
-#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <list>
+#include <type_traits>
+#include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #ifndef MISAFIRA_DB_DEFAULT_PASSWORD
@@ -336,18 +344,45 @@ namespace {
 
 // Longest line either end takes; a longer one closes the connection.
 constexpr int CSatirSiniri = 65536;
-// A connection that sends no login request in this time is closed.
-constexpr int CIstekSuresi = 10000;
-// Each refused login of an address delays its next reply by one more second, up to this:
-// the desk that waits for its reply for 10 s still gets it.
-constexpr qint64 CEnCokGecikme = 9000;
-// A connection whose TLS handshake has not ended in this time is closed; an address has
-// at most this many connections in their handshake at once (a further one is closed at
-// once), so that idle connections of one address keep no other desk out.
-constexpr int CElSikismaSuresi = 3000;
-constexpr int CElSikismaSiniri = 8;
+// A connection that sends no login request in this time after its TLS handshake is closed.
+constexpr qint64 CIstekSuresi = 10000;
+// A connection whose TLS handshake has not ended in this time is closed.
+constexpr qint64 CElSikismaSuresi = 3000;
+// Connections of one address that have not signed in (in their handshake or before their
+// login request): at most this many. A further one takes the place of the oldest of them,
+// so that idle connections of an address cannot keep a desk of that address out.
+constexpr int CBekleyenSiniri = 8;
+// All line connections of one address (its signed-in desks too); a further one is
+// refused at once.
+constexpr int CAdresSiniri = 64;
+// Connections of one address to the update server; a further one is refused at once.
+constexpr int CHttpAdresSiniri = 4;
+// All connections of both servers together: at most this many, and always this many
+// descriptors fewer than the process may open (the databases, files and the window
+// system need theirs).
+constexpr int CToplamUstSinir = 1024;
+constexpr int CToplamAltSinir = 16;
+constexpr int CTanimlayiciPayi = 256;
 // Connections the system keeps until the server takes them.
 constexpr int CBaglantiKuyrugu = 1024;
+// How often the time limits of the connections and the refused logins are looked at.
+constexpr int CTaramaAraligi = 250;
+// Refused logins of one address: each one moves the time from which the address's next
+// login is checked again one more second ahead of the refusal, but never more than 30 s;
+// a login that comes before it is told at once that the server is busy, its password
+// unchecked. Once that time has come the count falls by one for every 10 s the address
+// stays quiet, and an address whose count has fallen to nothing is forgotten. At most this
+// many addresses are kept.
+constexpr qint64 CRetAdimi = 1000;
+constexpr qint64 CEnCokBekleme = 30000;
+constexpr qint64 CDususSuresi = 10000;
+constexpr int CRetTablosuSiniri = 4096;
+// A closed connection whose last reply the peer does not take is dropped after this.
+constexpr int CKapanisSuresi = 1000;
+// A listener that runs out of descriptors waits before it takes connections again
+// (doubling up to the longest wait, or at once when one of its connections closes).
+constexpr int CIlkBekleme = 50;
+constexpr int CEnUzunBekleme = 1000;
 
 const QString CMesajOnEki = QStringLiteral("#MSG|");
 
@@ -387,11 +422,163 @@ bool AyniSifre(const QString &A, const QString &B) {
   return Fark == 0;
 }
 
+// The descriptors the process may open: raised to the hard limit, so that the connections
+// the server takes fit beside the rest of the program's.
+rlim_t TanimlayiciSiniri() {
+  rlimit R{};
+  if (getrlimit(RLIMIT_NOFILE, &R) != 0)
+    return 1024;
+  if (R.rlim_cur != RLIM_INFINITY && (R.rlim_max == RLIM_INFINITY || R.rlim_cur < R.rlim_max)) {
+    rlimit Yeni = R;
+    Yeni.rlim_cur = R.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &Yeni) == 0)
+      R = Yeni;
+  }
+  return R.rlim_cur;
+}
+
+// Closes a connection. AYazilsin: what is still to be written goes out first (a refusal
+// reaches its peer), but the peer gets no more than a moment for it; otherwise at once.
+void SoketBirak(QAbstractSocket *S, bool AYazilsin) {
+  if (!S)
+    return;
+  S->disconnect();
+  if (!AYazilsin)
+    S->abort();
+  if (S->state() == QAbstractSocket::UnconnectedState) {
+    S->deleteLater();
+    return;
+  }
+  QObject::connect(S, &QAbstractSocket::disconnected, S, &QObject::deleteLater);
+  QTimer::singleShot(CKapanisSuresi, S, [S] {
+    S->abort();
+    S->deleteLater();
+  });
+  S->disconnectFromHost();
+}
+
+// A listening TCP socket that takes every connection as it comes, with the address it
+// comes from; one whose descriptor the process cannot open waits in the system's queue
+// while the listener pauses, instead of being asked for again at once.
+class TSunucuDinleyici {
+public:
+  TSunucuDinleyici() {
+    FBekleme.setSingleShot(true);
+    QObject::connect(&FBekleme, &QTimer::timeout, &FBekleme, [this] {
+      if (FBildirim)
+        FBildirim->setEnabled(true);
+    });
+  }
+  ~TSunucuDinleyici() { Kapat(); }
+
+  // The taken connection's descriptor (nonblocking) and the peer's address.
+  std::function<void(int, const QHostAddress &)> Gelen;
+
+  // Listens on APort of every IPv4 address; false when it cannot (AKullanimda: the port
+  // is taken).
+  bool Dinle(quint16 APort, bool &AKullanimda) {
+    Kapat();
+    AKullanimda = false;
+    const int Fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (Fd < 0)
+      return false;
+    const int Bir = 1;
+    ::setsockopt(Fd, SOL_SOCKET, SO_REUSEADDR, &Bir, sizeof Bir);
+    sockaddr_in Adres{};
+    Adres.sin_family = AF_INET;
+    Adres.sin_port = htons(APort);
+    Adres.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (::bind(Fd, reinterpret_cast<sockaddr *>(&Adres), sizeof Adres) != 0 || ::listen(Fd, CBaglantiKuyrugu) != 0) {
+      AKullanimda = errno == EADDRINUSE;
+      ::close(Fd);
+      return false;
+    }
+    FFd = Fd;
+    FBildirim = std::make_unique<QSocketNotifier>(qintptr(Fd), QSocketNotifier::Read);
+    QObject::connect(FBildirim.get(), &QSocketNotifier::activated, FBildirim.get(), [this] { Al(); });
+    return true;
+  }
+  void Kapat() {
+    FBekleme.stop();
+    FBildirim.reset();
+    if (FFd >= 0)
+      ::close(FFd);
+    FFd = -1;
+  }
+  bool Dinliyor() const { return FFd >= 0; }
+  // A descriptor became free: a listener that waits for one takes connections again.
+  void Surdur() {
+    if (FBekleme.isActive()) {
+      FBekleme.stop();
+      if (FBildirim)
+        FBildirim->setEnabled(true);
+    }
+  }
+
+private:
+  void Al() {
+    // A burst is taken in slices, so that the desks' own traffic goes on between them.
+    for (int N = 0; N < 64 && FFd >= 0; ++N) {
+      sockaddr_in Adres{};
+      socklen_t Boy = sizeof Adres;
+      const int Fd = ::accept4(FFd, reinterpret_cast<sockaddr *>(&Adres), &Boy, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (Fd >= 0) {
+        FBeklemeMs = 0;
+        if (Gelen)
+          Gelen(Fd, QHostAddress(ntohl(Adres.sin_addr.s_addr)));
+        else
+          ::close(Fd);
+        continue;
+      }
+      switch (errno) {
+      case EINTR:
+      case ECONNABORTED:
+      case EPROTO:
+      case EPERM:
+        continue;
+      case EMFILE:
+      case ENFILE:
+      case ENOBUFS:
+      case ENOMEM:
+        // No descriptor for it: the connection waits in the queue while the listener
+        // pauses.
+        FBeklemeMs = FBeklemeMs == 0 ? CIlkBekleme : qMin(FBeklemeMs * 2, CEnUzunBekleme);
+        FBildirim->setEnabled(false);
+        FBekleme.start(FBeklemeMs);
+        return;
+      default:
+        // EAGAIN: nothing more waiting.
+        return;
+      }
+    }
+  }
+
+  int FFd = -1;
+  std::unique_ptr<QSocketNotifier> FBildirim;
+  QTimer FBekleme;
+  int FBeklemeMs = 0;
+};
+
+// Refused logins of one address (times of the server's clock).
+struct TAdresRetleri {
+  int Ret = 0;
+  // From this time the address's next login is checked again.
+  qint64 Serbest = 0;
+  // From this time on the count falls (moved on by the steps it has fallen since).
+  qint64 Dusus = 0;
+  // The last refusal.
+  qint64 SonRet = 0;
+};
+
 } // namespace
 
-// One connected client workstation of the program server.
+// One connected client workstation of the program server, from the moment it is taken.
 struct TTcpSrvClient {
   QPointer<QSslSocket> Socket;
+  QString Adres;
+  // When it was taken and when its TLS handshake ended (-1: not yet), by the server's clock.
+  qint64 Gelis = 0;
+  qint64 Sifrelendi = -1;
   QByteArray Tampon;
   // The last line received, the connect time, and after a login request the user name
   // and the program.
@@ -402,140 +589,301 @@ struct TTcpSrvClient {
   // The login was accepted: only then the client sends and receives text messages.
   bool Girdi = false;
   bool IstekGeldi = false;
-  // The login was refused: the connection takes no further line and is closed once the
-  // refusal is written.
-  bool Reddedildi = false;
 };
 
-namespace {
-
-// The listening socket: every connection is taken at once and handed on (no queue of
-// pending connections that idle ones could fill up).
-class TSunucuDinleyici : public QTcpServer {
-public:
-  std::function<void(qintptr)> Gelen;
-
-protected:
-  void incomingConnection(qintptr ADescriptor) override { Gelen(ADescriptor); }
+// One connection to the update server.
+struct THttpIstemci {
+  QPointer<QTcpSocket> Socket;
+  QString Adres;
+  // When it was taken, and when the peer last took a part of the answer.
+  qint64 Gelis = 0;
+  qint64 SonIlerleme = 0;
+  QByteArray Tampon;
+  // Its request was answered (a download may still be going out).
+  bool Yanitlandi = false;
 };
-
-} // namespace
 
 // The listening side: the TLS line server, its clients and the HTTP update server.
 struct TDkKPasswordSunucu {
-  explicit TDkKPasswordSunucu(TDkKPassword *AK) : K(AK) { Saat.start(); }
+  explicit TDkKPasswordSunucu(TDkKPassword *AK);
   ~TDkKPasswordSunucu();
   TDkKPassword *K;
   QSslConfiguration TlsAyari;
   TSunucuDinleyici Dinleyici;
-  QTcpServer Http;
+  TSunucuDinleyici Http;
+  // The parent of every connection's socket.
+  QObject Soketler;
   std::list<std::unique_ptr<TTcpSrvClient>> Istemciler;
-  // The connections in their TLS handshake with their address, and their count per
-  // address.
-  QHash<QSslSocket *, QString> ElSikisanlar;
-  QHash<QString, int> ElSikismaSayisi;
-  // Refused logins per address, and when the last reply queued for an address goes out
-  // (milliseconds of Saat).
-  QHash<QString, int> Retler;
-  QHash<QString, qint64> SonYanitZamani;
-  QElapsedTimer Saat;
-  // What each HTTP connection sent so far.
-  QHash<QTcpSocket *, QByteArray> HttpTamponlari;
+  std::list<std::unique_ptr<THttpIstemci>> HttpIstemciler;
+  // Refused logins per address.
+  QHash<QString, TAdresRetleri> Retler;
+  // All connections together may be at most this many.
+  int ToplamSiniri = CToplamAltSinir;
+  QTimer Tarama;
+  QElapsedTimer GercekSaat;
 
-  void Gelen(qintptr ADescriptor);
-  bool ElSikismaBitti(QSslSocket *S);
-  void Baglandi(QSslSocket *S);
+  qint64 Simdi() const { return K->SunucuSaati ? K->SunucuSaati() : GercekSaat.elapsed(); }
+  // Whether a new connection of AAdres may be taken (making room where an older one has to
+  // give way), and its record and socket made from the descriptor (nullptr: refused and
+  // closed).
+  bool Yer(const QString &AAdres, bool AHttp);
+  template <class TKayit, class TSoket>
+  TKayit *Yeni(int ADescriptor, const QHostAddress &AAdres, std::list<std::unique_ptr<TKayit>> &AListe);
+  void Gelen(int ADescriptor, const QHostAddress &AAdres);
+  void HttpGelen(int ADescriptor, const QHostAddress &AAdres);
+  void Sifrelendi(TTcpSrvClient *C);
   void Oku(TTcpSrvClient *C);
-  void Satir(TTcpSrvClient *C, const QByteArray &ASatir);
-  QString Yanit(TTcpSrvClient *C, const QString &AIstek, bool &AKabul);
-  void Cikar(TTcpSrvClient *C);
+  bool Satir(TTcpSrvClient *C, const QByteArray &ASatir);
+  QString Yanit(const QString &AIstek, const QString &AMesgul, bool &AKabul, QString &AKullanici, QString &AProgram);
+  QString Mesgul(const QString &AAdres, qint64 ASimdi);
+  void RetSay(const QString &AAdres, bool AKabul, qint64 ASimdi);
+  template <class TKayit> void Cikar(std::list<std::unique_ptr<TKayit>> &AListe, TKayit *C, bool AYazilsin);
+  void Kapat(TTcpSrvClient *C, bool AYazilsin = false);
+  void HttpKapat(THttpIstemci *C);
+  void Tara();
   void Yay(TTcpSrvClient *AGonderen, const QString &AMetin);
-  void HttpIstegi(QTcpSocket *S);
+  void HttpIstegi(THttpIstemci *C);
 };
+
+TDkKPasswordSunucu::TDkKPasswordSunucu(TDkKPassword *AK) : K(AK) {
+  GercekSaat.start();
+  Dinleyici.Gelen = [this](int D, const QHostAddress &A) { Gelen(D, A); };
+  Http.Gelen = [this](int D, const QHostAddress &A) { HttpGelen(D, A); };
+  QObject::connect(&Tarama, &QTimer::timeout, &Tarama, [this] { Tara(); });
+  Tarama.start(CTaramaAraligi);
+}
 
 TDkKPasswordSunucu::~TDkKPasswordSunucu() {
   // No socket's event reaches the server while it goes.
-  Dinleyici.close();
-  Http.close();
-  for (QTcpServer *Sunucu : {static_cast<QTcpServer *>(&Dinleyici), &Http})
-    for (QObject *O : Sunucu->children())
-      if (auto *S = qobject_cast<QAbstractSocket *>(O)) {
-        S->disconnect();
-        S->abort();
-      }
-}
-
-void TDkKPasswordSunucu::Gelen(qintptr ADescriptor) {
-  auto *S = new QSslSocket(&Dinleyici);
-  if (!S->setSocketDescriptor(ADescriptor)) {
-    delete S;
-    ::close(int(ADescriptor));
-    return;
-  }
-  const QString Adres = S->peerAddress().toString();
-  if (ElSikismaSayisi.value(Adres) >= CElSikismaSiniri) {
-    S->abort();
-    S->deleteLater();
-    return;
-  }
-  ++ElSikismaSayisi[Adres];
-  ElSikisanlar.insert(S, Adres);
-  S->setSslConfiguration(TlsAyari);
-  auto Birak = [this, S] {
-    if (ElSikismaBitti(S)) {
+  Tarama.stop();
+  Dinleyici.Kapat();
+  Http.Kapat();
+  for (QObject *O : Soketler.children())
+    if (auto *S = qobject_cast<QAbstractSocket *>(O)) {
+      S->disconnect();
       S->abort();
-      S->deleteLater();
     }
-  };
-  QObject::connect(S, &QSslSocket::encrypted, S, [this, S] {
-    if (ElSikismaBitti(S))
-      Baglandi(S);
-  });
-  QObject::connect(S, &QAbstractSocket::errorOccurred, S, [Birak](QAbstractSocket::SocketError) { Birak(); });
-  QObject::connect(S, &QAbstractSocket::disconnected, S, Birak);
-  QTimer::singleShot(CElSikismaSuresi, S, Birak);
-  S->startServerEncryption();
 }
 
-bool TDkKPasswordSunucu::ElSikismaBitti(QSslSocket *S) {
-  const auto It = ElSikisanlar.constFind(S);
-  if (It == ElSikisanlar.cend())
+namespace {
+
+// The refused logins of an address after the time it stayed quiet once it was free again.
+void RetDusur(TAdresRetleri &R, qint64 ASimdi) {
+  const qint64 Adim = (ASimdi - R.Dusus) / CDususSuresi;
+  if (Adim <= 0)
+    return;
+  R.Ret = int(qMax<qint64>(0, R.Ret - Adim));
+  R.Dusus += Adim * CDususSuresi;
+}
+
+bool Unutulur(const TAdresRetleri &R, qint64 ASimdi) { return R.Ret == 0 && ASimdi >= R.Serbest; }
+
+} // namespace
+
+bool TDkKPasswordSunucu::Yer(const QString &AAdres, bool AHttp) {
+  int Toplam = 0, AdresSatir = 0, AdresHttp = 0;
+  TTcpSrvClient *AdresinEskisi = nullptr;
+  int AdresBekleyen = 0;
+  for (const auto &C : Istemciler) {
+    ++Toplam;
+    if (C->Adres != AAdres)
+      continue;
+    ++AdresSatir;
+    if (!C->Girdi) {
+      ++AdresBekleyen;
+      if (!AdresinEskisi)
+        AdresinEskisi = C.get();
+    }
+  }
+  for (const auto &H : HttpIstemciler) {
+    ++Toplam;
+    if (H->Adres == AAdres)
+      ++AdresHttp;
+  }
+  if (AHttp) {
+    if (AdresHttp >= CHttpAdresSiniri)
+      return false;
+  } else {
+    // The newest connection of an address takes the place of its oldest one that has not
+    // signed in: idle ones and unfinished handshakes never hold the door shut.
+    if (AdresBekleyen >= CBekleyenSiniri && AdresinEskisi) {
+      Kapat(AdresinEskisi);
+      --Toplam;
+      --AdresSatir;
+    }
+    if (AdresSatir >= CAdresSiniri)
+      return false;
+  }
+  if (Toplam < ToplamSiniri)
+    return true;
+  // All places taken: the oldest waiting connection of the address with the most of them
+  // (an update request not yet answered counts as waiting) makes room, else the new one
+  // is refused.
+  QHash<QString, int> Bekleyenler;
+  for (const auto &C : Istemciler)
+    if (!C->Girdi)
+      ++Bekleyenler[C->Adres];
+  for (const auto &H : HttpIstemciler)
+    if (!H->Yanitlandi)
+      ++Bekleyenler[H->Adres];
+  QString EnCok;
+  int EnCokSayi = 0;
+  for (auto It = Bekleyenler.cbegin(); It != Bekleyenler.cend(); ++It)
+    if (It.value() > EnCokSayi) {
+      EnCok = It.key();
+      EnCokSayi = It.value();
+    }
+  if (EnCokSayi == 0)
     return false;
-  const QString Adres = It.value();
-  ElSikisanlar.erase(It);
-  if (--ElSikismaSayisi[Adres] <= 0)
-    ElSikismaSayisi.remove(Adres);
+  // The lists keep the order in which the connections came.
+  TTcpSrvClient *Satir = nullptr;
+  for (const auto &C : Istemciler)
+    if (!C->Girdi && C->Adres == EnCok) {
+      Satir = C.get();
+      break;
+    }
+  THttpIstemci *Istek = nullptr;
+  for (const auto &H : HttpIstemciler)
+    if (!H->Yanitlandi && H->Adres == EnCok) {
+      Istek = H.get();
+      break;
+    }
+  if (Satir && (!Istek || Satir->Gelis <= Istek->Gelis))
+    Kapat(Satir);
+  else
+    HttpKapat(Istek);
   return true;
 }
 
-void TDkKPasswordSunucu::Baglandi(QSslSocket *S) {
-  auto C = std::make_unique<TTcpSrvClient>();
-  C->Socket = S;
-  C->ConnectTime = QDateTime::currentDateTime();
-  TTcpSrvClient *P = C.get();
-  Istemciler.push_back(std::move(C));
-  QObject::connect(S, &QIODevice::readyRead, S, [this, P] { Oku(P); });
-  // A background error or a drop closes that client only.
-  QObject::connect(S, &QAbstractSocket::errorOccurred, S, [S](QAbstractSocket::SocketError) { S->abort(); });
-  QObject::connect(S, &QAbstractSocket::disconnected, S, [this, P] { Cikar(P); });
-  QTimer::singleShot(CIstekSuresi, S, [this, P, S] {
-    const bool Bekliyor = std::any_of(Istemciler.begin(), Istemciler.end(),
-                                      [P](const auto &I) { return I.get() == P && !P->IstekGeldi; });
-    if (Bekliyor)
-      S->abort();
-  });
-  if (S->bytesAvailable() > 0)
-    Oku(P);
+template <class TKayit, class TSoket>
+TKayit *TDkKPasswordSunucu::Yeni(int ADescriptor, const QHostAddress &AAdres,
+                                 std::list<std::unique_ptr<TKayit>> &AListe) {
+  const QString Adres = AAdres.toString();
+  // Beyond the limits a connection is closed before any TLS work is done for it.
+  if (!Yer(Adres, std::is_same_v<TKayit, THttpIstemci>)) {
+    ::close(ADescriptor);
+    return nullptr;
+  }
+  auto *S = new TSoket(&Soketler);
+  if (!S->setSocketDescriptor(ADescriptor)) {
+    delete S;
+    ::close(ADescriptor);
+    return nullptr;
+  }
+  auto R = std::make_unique<TKayit>();
+  R->Socket = S;
+  R->Adres = Adres;
+  R->Gelis = Simdi();
+  AListe.push_back(std::move(R));
+  return AListe.back().get();
 }
 
-void TDkKPasswordSunucu::Cikar(TTcpSrvClient *C) {
-  for (auto It = Istemciler.begin(); It != Istemciler.end(); ++It)
+void TDkKPasswordSunucu::Gelen(int ADescriptor, const QHostAddress &AAdres) {
+  TTcpSrvClient *P = Yeni<TTcpSrvClient, QSslSocket>(ADescriptor, AAdres, Istemciler);
+  if (!P)
+    return;
+  QSslSocket *S = P->Socket;
+  P->ConnectTime = QDateTime::currentDateTime();
+  S->setSslConfiguration(TlsAyari);
+  QObject::connect(S, &QSslSocket::encrypted, S, [this, P] { Sifrelendi(P); });
+  QObject::connect(S, &QIODevice::readyRead, S, [this, P] {
+    if (P->Sifrelendi >= 0)
+      Oku(P);
+  });
+  // A background error or a drop closes that client only.
+  QObject::connect(S, &QAbstractSocket::errorOccurred, S, [this, P](QAbstractSocket::SocketError) { Kapat(P); });
+  QObject::connect(S, &QAbstractSocket::disconnected, S, [this, P] { Kapat(P); });
+  S->startServerEncryption();
+}
+
+void TDkKPasswordSunucu::Sifrelendi(TTcpSrvClient *C) {
+  C->Sifrelendi = Simdi();
+  if (C->Socket && C->Socket->bytesAvailable() > 0)
+    Oku(C);
+}
+
+template <class TKayit>
+void TDkKPasswordSunucu::Cikar(std::list<std::unique_ptr<TKayit>> &AListe, TKayit *C, bool AYazilsin) {
+  for (auto It = AListe.begin(); It != AListe.end(); ++It)
     if (It->get() == C) {
-      if (C->Socket)
-        C->Socket->deleteLater();
-      Istemciler.erase(It);
+      // Out of the tables at once; the socket goes at once or once its last reply is written.
+      QPointer<QAbstractSocket> S = C->Socket.data();
+      AListe.erase(It);
+      SoketBirak(S, AYazilsin);
+      // A descriptor is free again.
+      Dinleyici.Surdur();
+      Http.Surdur();
       return;
     }
+}
+
+void TDkKPasswordSunucu::Kapat(TTcpSrvClient *C, bool AYazilsin) { Cikar(Istemciler, C, AYazilsin); }
+
+void TDkKPasswordSunucu::HttpKapat(THttpIstemci *C) { Cikar(HttpIstemciler, C, false); }
+
+void TDkKPasswordSunucu::Tara() {
+  const qint64 T = Simdi();
+  // Handshakes and login requests that take too long.
+  std::vector<TTcpSrvClient *> Gecikenler;
+  for (const auto &C : Istemciler)
+    if (C->Sifrelendi < 0 ? T - C->Gelis >= CElSikismaSuresi
+                          : !C->IstekGeldi && !C->Girdi && T - C->Sifrelendi >= CIstekSuresi)
+      Gecikenler.push_back(C.get());
+  for (TTcpSrvClient *C : Gecikenler)
+    Kapat(C);
+  // A request must come within the time; a download goes on while the peer takes it.
+  std::vector<THttpIstemci *> HttpGecikenler;
+  for (const auto &H : HttpIstemciler)
+    if (T - (H->Yanitlandi ? H->SonIlerleme : H->Gelis) >= CIstekSuresi)
+      HttpGecikenler.push_back(H.get());
+  for (THttpIstemci *H : HttpGecikenler)
+    HttpKapat(H);
+  // Addresses quiet long enough are forgotten.
+  for (auto It = Retler.begin(); It != Retler.end();) {
+    RetDusur(It.value(), T);
+    if (Unutulur(It.value(), T))
+      It = Retler.erase(It);
+    else
+      ++It;
+  }
+}
+
+QString TDkKPasswordSunucu::Mesgul(const QString &AAdres, qint64 ASimdi) {
+  const auto It = Retler.find(AAdres);
+  if (It == Retler.end())
+    return QString();
+  RetDusur(It.value(), ASimdi);
+  if (ASimdi >= It->Serbest)
+    return QString();
+  TDkGenelCmp &G = *K->FDkGenel;
+  const qint64 Saniye = (It->Serbest - ASimdi + 999) / 1000;
+  return G._(QStringLiteral("Program sunucusu bu adresten gelen hatalı girişleri geri çevirmekle meşgul. Lütfen %1 "
+                            "saniye sonra tekrar deneyiniz."))
+      .arg(Saniye);
+}
+
+void TDkKPasswordSunucu::RetSay(const QString &AAdres, bool AKabul, qint64 ASimdi) {
+  if (AKabul) {
+    Retler.remove(AAdres);
+    return;
+  }
+  if (!Retler.contains(AAdres) && Retler.size() >= CRetTablosuSiniri) {
+    // A full table: the quiet addresses go, and if none is, the one refused longest ago.
+    Tara();
+    if (Retler.size() >= CRetTablosuSiniri) {
+      auto Eski = Retler.begin();
+      for (auto It = Retler.begin(); It != Retler.end(); ++It)
+        if (It->SonRet < Eski->SonRet)
+          Eski = It;
+      Retler.erase(Eski);
+    }
+  }
+  TAdresRetleri &R = Retler[AAdres];
+  RetDusur(R, ASimdi);
+  ++R.Ret;
+  R.SonRet = ASimdi;
+  R.Serbest = ASimdi + qMin(qint64(R.Ret) * CRetAdimi, CEnCokBekleme);
+  R.Dusus = R.Serbest;
 }
 
 void TDkKPasswordSunucu::Oku(TTcpSrvClient *C) {
@@ -549,13 +897,12 @@ void TDkKPasswordSunucu::Oku(TTcpSrvClient *C) {
       break;
     const QByteArray L = C->Tampon.left(Son);
     C->Tampon.remove(0, Son + 1);
-    Satir(C, L);
     // The line may have closed this client (its record is then gone).
-    if (!S || S->state() != QAbstractSocket::ConnectedState)
+    if (!Satir(C, L))
       return;
   }
   if (C->Tampon.size() > CSatirSiniri)
-    S->abort();
+    Kapat(C);
 }
 
 void TDkKPasswordSunucu::Yay(TTcpSrvClient *AGonderen, const QString &AMetin) {
@@ -565,7 +912,7 @@ void TDkKPasswordSunucu::Yay(TTcpSrvClient *AGonderen, const QString &AMetin) {
       K->SatirGonder(C->Socket, Satir);
 }
 
-void TDkKPasswordSunucu::Satir(TTcpSrvClient *C, const QByteArray &ASatir) {
+bool TDkKPasswordSunucu::Satir(TTcpSrvClient *C, const QByteArray &ASatir) {
   // 1. The line, without its end, deciphered.
   QByteArray Ham = ASatir;
   while (!Ham.isEmpty() && (Ham.endsWith('\r') || Ham.endsWith('\n')))
@@ -577,7 +924,7 @@ void TDkKPasswordSunucu::Satir(TTcpSrvClient *C, const QByteArray &ASatir) {
   // the restore notice.
   if (Metin.startsWith(CMesajOnEki)) {
     if (!C->Girdi)
-      return;
+      return true;
     QString Ileti = Metin.mid(CMesajOnEki.size());
     if (Ileti.startsWith(QLatin1String("ID=")))
       Ileti = HesapsizMetin(Ileti);
@@ -585,51 +932,41 @@ void TDkKPasswordSunucu::Satir(TTcpSrvClient *C, const QByteArray &ASatir) {
       Yay(C, Ileti);
     if (K->OnTCPMessage)
       K->OnTCPMessage(Ileti);
-    return;
+    return true;
   }
-  // 3. A text that is no login request gets no reply; a refused connection takes none.
-  if (!Metin.contains(QLatin1String("USERNAME")) || C->Reddedildi)
-    return;
+  // 3. A text that is no login request gets no reply.
+  if (!Metin.contains(QLatin1String("USERNAME")))
+    return true;
   C->IstekGeldi = true;
+  // While the address's refused logins hold it back its login is not checked: it is told
+  // at once that the server is busy with this address, so that logins sent faster, or
+  // over many connections, learn nothing more.
+  const qint64 T = Simdi();
+  const QString MesgulMetni = Mesgul(C->Adres, T);
   bool Kabul = false;
-  const QString Cevap = Sifrele(Yanit(C, Metin, Kabul));
-  const QString Adres = C->Socket ? C->Socket->peerAddress().toString() : QString();
-  // Each refused login of an address delays the next reply to it by one more second. The
-  // replies to one address go out one after another, each its delay after the one before,
-  // so that logins sent at once over many connections are answered no faster; other
-  // addresses wait for none of them.
-  const qint64 Gecikme = qMin<qint64>(qint64(Retler.value(Adres)) * 1000, CEnCokGecikme);
+  const QString Adres = C->Adres;
+  QString Kullanici, Program;
+  const QString Cevap = Sifrele(Yanit(Metin, MesgulMetni, Kabul, Kullanici, Program));
+  if (MesgulMetni.isEmpty())
+    RetSay(Adres, Kabul, T);
+  // The host's check may have let events run, among them this connection's close.
+  if (std::none_of(Istemciler.begin(), Istemciler.end(), [C](const auto &I) { return I.get() == C; }))
+    return false;
+  C->Girdi = Kabul;
   if (Kabul) {
-    Retler.remove(Adres);
-  } else {
-    Retler[Adres] = Retler.value(Adres) + 1;
-    C->Reddedildi = true;
+    C->UserName = Kullanici;
+    C->ClientProg = Program;
   }
-  const qint64 Simdi = Saat.elapsed();
-  const qint64 Zaman = qMax(Simdi, SonYanitZamani.value(Adres)) + Gecikme;
-  SonYanitZamani[Adres] = Zaman;
-  QPointer<QSslSocket> S = C->Socket;
-  TDkKPassword *Komp = K;
-  auto Gonder = [S, Komp, Cevap, C, Kabul, this] {
-    if (!S)
-      return;
-    for (const auto &I : Istemciler)
-      if (I.get() == C) {
-        C->Girdi = Kabul;
-        Komp->SatirGonder(S, Cevap);
-        // A refused connection closes once its reply is written.
-        if (!Kabul)
-          S->disconnectFromHost();
-        return;
-      }
-  };
-  if (Zaman > Simdi)
-    QTimer::singleShot(int(Zaman - Simdi), Qt::PreciseTimer, S, Gonder);
-  else
-    Gonder();
+  K->SatirGonder(C->Socket, Cevap);
+  // A refused connection closes once its reply is written.
+  if (Kabul)
+    return true;
+  Kapat(C, true);
+  return false;
 }
 
-QString TDkKPasswordSunucu::Yanit(TTcpSrvClient *C, const QString &AIstek, bool &AKabul) {
+QString TDkKPasswordSunucu::Yanit(const QString &AIstek, const QString &AMesgul, bool &AKabul, QString &AKullanici,
+                                 QString &AProgram) {
   TDkGenelCmp &G = *K->FDkGenel;
   TStringList Istek;
   Istek.SetText(QString(AIstek).replace(QStringLiteral("^M"), QStringLiteral("\r\n")));
@@ -638,11 +975,13 @@ QString TDkKPasswordSunucu::Yanit(TTcpSrvClient *C, const QString &AIstek, bool 
   const QString Kullanici = Istek.Values(QStringLiteral("USERNAME"));
   const QString Sifre = Istek.Values(QStringLiteral("PASSWORD"));
   const QString Hatali = G._(QStringLiteral("Hatalı Kullanıcı Adı veya Parolası!."));
-  QString BlPerKodu, Yetkiler, Hata, HesapAdi, HesapSifresi;
+  QString BlPerKodu, Yetkiler, Hata = AMesgul, HesapAdi, HesapSifresi;
   // 2. The user check: the database administrator against the password this
   // workstation signed in with, staff through the host.
   const bool Yonetici = Kullanici == G.DBUserName || YoneticiKullanicisi(Kullanici);
-  if (Yonetici) {
+  if (!Hata.isEmpty()) {
+    // busy: nothing is checked
+  } else if (Yonetici) {
     if (G.DBPassword.isEmpty() || !YoneticiKullanicisi(G.DBUserName) || !AyniSifre(Sifre, G.DBPassword))
       Hata = Hatali;
     else
@@ -683,31 +1022,47 @@ QString TDkKPasswordSunucu::Yanit(TTcpSrvClient *C, const QString &AIstek, bool 
       SetupBoyutu = QString::number(QFileInfo(Aday).size());
     }
   }
-  // 5. The reply.
+  // 5. The reply. A busy reply says so (SERVER_BEKLE, the seconds to wait), so that a
+  // reconnecting desk tries again rather than taking it for a refused login.
   QStringList Ciftler;
   Ciftler << QStringLiteral("USERNAME=") + Kullanici << QStringLiteral("SERVER_USERNAME=") + HesapAdi
           << QStringLiteral("SERVER_PASSWORD=") + HesapSifresi << QStringLiteral("SERVER_DBPATH=") + G.DBPath
           << QStringLiteral("SERVER_PERSONELBLKODU=") + (Yonetici ? QString() : BlPerKodu)
           << QStringLiteral("SERVER_ERROR=") + Hata << QStringLiteral("SERVER_SURUM=") + Surum
           << QStringLiteral("ISSETUPEXISTS=") + SetupVar << QStringLiteral("SETUPSIZE=") + SetupBoyutu
-          << QStringLiteral("YETKILER=") + Yetkiler << K->EKParams;
+          << QStringLiteral("YETKILER=") + Yetkiler;
+  if (!AMesgul.isEmpty())
+    Ciftler << QStringLiteral("SERVER_BEKLE=1");
+  Ciftler << K->EKParams;
   QString Metin = Ciftler.join(QStringLiteral("^M")) + QStringLiteral("\r\n");
   for (int I = 0; I < K->ConnectClientMesaj.Count(); ++I)
     Metin += K->ConnectClientMesaj.Get(I) + QStringLiteral("\r\n");
-  if (AKabul) {
-    C->UserName = Kullanici;
-    C->ClientProg = Istek.Values(QStringLiteral("PROGRAM"));
-  }
+  AKullanici = Kullanici;
+  AProgram = Istek.Values(QStringLiteral("PROGRAM"));
   return Metin;
 }
 
-void TDkKPasswordSunucu::HttpIstegi(QTcpSocket *S) {
-  QByteArray &Tampon = HttpTamponlari[S];
+void TDkKPasswordSunucu::HttpGelen(int ADescriptor, const QHostAddress &AAdres) {
+  THttpIstemci *P = Yeni<THttpIstemci, QTcpSocket>(ADescriptor, AAdres, HttpIstemciler);
+  if (!P)
+    return;
+  QTcpSocket *S = P->Socket;
+  QObject::connect(S, &QIODevice::readyRead, S, [this, P] { HttpIstegi(P); });
+  QObject::connect(S, &QIODevice::bytesWritten, S, [this, P](qint64) { P->SonIlerleme = Simdi(); });
+  QObject::connect(S, &QAbstractSocket::errorOccurred, S, [this, P](QAbstractSocket::SocketError) { HttpKapat(P); });
+  QObject::connect(S, &QAbstractSocket::disconnected, S, [this, P] { HttpKapat(P); });
+}
+
+void TDkKPasswordSunucu::HttpIstegi(THttpIstemci *C) {
+  QTcpSocket *S = C->Socket;
+  if (!S || C->Yanitlandi)
+    return;
+  QByteArray &Tampon = C->Tampon;
   Tampon += S->readAll();
   const int Son = int(Tampon.indexOf("\r\n\r\n"));
   if (Son < 0) {
     if (Tampon.size() > 8192)
-      S->abort();
+      HttpKapat(C);
     return;
   }
   const QList<QByteArray> IlkSatir = Tampon.left(int(Tampon.indexOf("\r\n"))).split(' ');
@@ -732,6 +1087,9 @@ void TDkKPasswordSunucu::HttpIstegi(QTcpSocket *S) {
   QByteArray Cevap = "HTTP/1.0 " + Durum + "\r\nContent-Type: " +
                      (Durum.startsWith("200") ? QByteArray("application/octet-stream") : QByteArray("text/plain")) +
                      "\r\nContent-Length: " + QByteArray::number(Govde.size()) + "\r\nConnection: close\r\n\r\n" + Govde;
+  C->Yanitlandi = true;
+  C->SonIlerleme = Simdi();
+  Tampon.clear();
   S->write(Cevap);
   S->disconnectFromHost();
 }
@@ -755,21 +1113,29 @@ QString TDkKPassword::SunucuParmakIzi() const {
   return DkSunucuKimligi::ParmakIzi(QSslCertificate(Pem, QSsl::Pem));
 }
 
-bool TDkKPassword::ServerDinliyor() const { return FSunucu && FSunucu->Dinleyici.isListening(); }
+bool TDkKPassword::ServerDinliyor() const { return FSunucu && FSunucu->Dinleyici.Dinliyor(); }
+
+int TDkKPassword::SunucuBaglantiSayisi() const {
+  return FSunucu ? int(FSunucu->Istemciler.size() + FSunucu->HttpIstemciler.size()) : 0;
+}
+
+int TDkKPassword::SunucuRetAdresSayisi() const { return FSunucu ? int(FSunucu->Retler.size()) : 0; }
 
 void TDkKPassword::SunucuDurdur() {
   if (!FSunucu)
     return;
-  // All clients disconnected, the listening socket closed, the HTTP server stopped.
+  // All clients disconnected, the listening sockets closed, the HTTP server stopped.
   std::unique_ptr<TDkKPasswordSunucu> S = std::move(FSunucu);
-  S->Dinleyici.close();
-  S->Http.close();
-  for (const auto &C : S->Istemciler)
-    if (C->Socket) {
-      C->Socket->disconnect();
-      C->Socket->abort();
+  S->Tarama.stop();
+  S->Dinleyici.Kapat();
+  S->Http.Kapat();
+  for (QObject *O : S->Soketler.children())
+    if (auto *Soket = qobject_cast<QAbstractSocket *>(O)) {
+      Soket->disconnect();
+      Soket->abort();
     }
   S->Istemciler.clear();
+  S->HttpIstemciler.clear();
   S.reset();
   MesajIsleyerekBekle([] { return false; }, 100);
 }
@@ -793,14 +1159,21 @@ void TDkKPassword::ServerPasCloseKontrol() {
   C.setProtocol(QSsl::TlsV1_2OrLater);
   C.setLocalCertificate(Sertifika);
   C.setPrivateKey(Anahtar);
+  // The clients have no certificates: no authority's is needed (nor loaded into every
+  // connection's context).
   C.setPeerVerifyMode(QSslSocket::VerifyNone);
+  C.setCaCertificates({});
   S->TlsAyari = C;
-  TDkKPasswordSunucu *P = S.get();
-  S->Dinleyici.Gelen = [P](qintptr D) { P->Gelen(D); };
-  // A burst of connections waits in the system's queue until it is taken, not refused.
-  S->Dinleyici.setListenBacklogSize(CBaglantiKuyrugu);
-  if (!S->Dinleyici.listen(QHostAddress::AnyIPv4, quint16(Port))) {
-    if (S->Dinleyici.serverError() == QAbstractSocket::AddressInUseError) {
+  // The connections fit below the descriptors the process may open.
+  const rlim_t Sinir = TanimlayiciSiniri();
+  S->ToplamSiniri = Sinir == RLIM_INFINITY ? CToplamUstSinir
+                                           : int(qBound<rlim_t>(CToplamAltSinir, Sinir > CTanimlayiciPayi
+                                                                                     ? Sinir - CTanimlayiciPayi
+                                                                                     : CToplamAltSinir,
+                                                                CToplamUstSinir));
+  bool Kullanimda = false;
+  if (!S->Dinleyici.Dinle(quint16(Port), Kullanimda)) {
+    if (Kullanimda) {
       G.MesajBilgi(G._(QStringLiteral("Port çakışması tespit edildi.^MLütfen port ayarlarınızı kontrol ediniz."))
                        .replace(QStringLiteral("^M"), QStringLiteral("\r\n")),
                    G.MesajTipi);
@@ -810,16 +1183,8 @@ void TDkKPassword::ServerPasCloseKontrol() {
   }
   // The HTTP update server.
   const uint HttpPort = GelenAyarlarData.GuncellemePortu.trimmed().toUInt(&Ok);
-  if (Ok && HttpPort > 0 && HttpPort <= 65535 && S->Http.listen(QHostAddress::AnyIPv4, quint16(HttpPort))) {
-    QObject::connect(&S->Http, &QTcpServer::newConnection, &S->Http, [P] {
-      while (QTcpSocket *H = P->Http.nextPendingConnection()) {
-        QObject::connect(H, &QObject::destroyed, &P->Http, [P, H] { P->HttpTamponlari.remove(H); });
-        QObject::connect(H, &QIODevice::readyRead, H, [P, H] { P->HttpIstegi(H); });
-        QObject::connect(H, &QAbstractSocket::disconnected, H, &QObject::deleteLater);
-        QTimer::singleShot(CIstekSuresi, H, [H] { H->abort(); });
-      }
-    });
-  }
+  if (Ok && HttpPort > 0 && HttpPort <= 65535)
+    S->Http.Dinle(quint16(HttpPort), Kullanimda);
   FSunucu = std::move(S);
 }
 
@@ -846,8 +1211,8 @@ void TDkKPassword::SendMessage(const QString &FMessage) {
 void TDkKPassword::CloseDelayed() {
   if (!FSunucu)
     return;
-  FSunucu->Dinleyici.close();
-  FSunucu->Http.close();
+  FSunucu->Dinleyici.Kapat();
+  FSunucu->Http.Kapat();
   for (const auto &C : FSunucu->Istemciler)
     if (C->Socket) {
       C->Socket->flush();
@@ -937,9 +1302,10 @@ void TDkKPassword::SunucuyaGuven() {
   if (FKimlikDurumu != skdBilinmiyor || FBekleyenParmakIzi.isEmpty())
     return;
   AyarYaz(QStringLiteral("FServerParmakIzi"), FBekleyenParmakIzi);
-  FKimlikDurumu = skdTamam;
-  DataOK = false;
-  GirisIstegiGonder();
+  // The server does not wait for the login while the user reads the fingerprint (it
+  // closes a connection without a login request): the login goes over a new connection,
+  // whose server must have the identity just trusted.
+  ClientConnect();
 }
 
 void TDkKPassword::GirisIstegiGonder() {
@@ -975,7 +1341,10 @@ void TDkKPassword::ClientSatirlariOku() {
     if (FYenidenBaglaniyor) {
       TStringList Cevap;
       Cevap.SetText(QString(Metin).replace(QStringLiteral("^M"), QStringLiteral("\r\n")));
-      if (!Cevap.Values(QStringLiteral("SERVER_ERROR")).trimmed().isEmpty()) {
+      // A server busy with refused logins of this address checked nothing: the timer
+      // tries again.
+      if (!Cevap.Values(QStringLiteral("SERVER_ERROR")).trimmed().isEmpty() &&
+          Cevap.Values(QStringLiteral("SERVER_BEKLE")).trimmed().isEmpty()) {
         FYenidenBaglan->stop();
         FYenidenBaglaniyor = false;
         FGirisKabul = false;

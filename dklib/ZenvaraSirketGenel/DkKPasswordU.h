@@ -12,10 +12,15 @@
 // the server's own key and self-signed certificate (Settings/Server/), which a client
 // pins at its first connection. A client sends a login request line and gets one reply
 // line; accepted connections then exchange "#MSG|" text lines, which the server relays.
-// A refused login's connection is closed once its reply is written; each refused login of
-// an address delays the next reply to that address by one more second (up to 9 s), the
-// replies to one address going out one after another. Every connection is taken at once;
-// an address has at most 8 connections in their TLS handshake, which ends within 3 s.
+// A refused login is answered at once and its connection closed. Each refused login of an
+// address moves the time from which its next login is checked one more second ahead (at
+// most 30 s); a login before it is answered at once that the server is busy with this
+// address, its password unchecked. The count falls while the address is quiet, and quiet
+// addresses are forgotten. Every connection is taken at once; those that have not signed
+// in (TLS handshake within 3 s, login request within 10 s) are at most 8 per address, a
+// further one taking the place of the oldest; connections per address and in all are
+// capped below the descriptors the process may open (raised to the hard limit when the
+// server starts), one beyond the cap closed before any TLS work.
 // Staff on clients get the application database account (MISAFIRA_APP), never the
 // administrator's password. The server also serves the offered client setup and its
 // signature over HTTP on GuncellemePortu.
@@ -208,8 +213,14 @@ public:
   // setup on GuncellemePortu. A port in use is reported ("Port çakışması tespit
   // edildi.") and raises EAbort; then no HTTP server starts.
   void ServerPasCloseKontrol();
-  // Whether the program server listens.
+  // Whether the program server listens, the connections it holds (both servers), and
+  // the addresses whose refused logins it keeps.
   bool ServerDinliyor() const;
+  int SunucuBaglantiSayisi() const;
+  int SunucuRetAdresSayisi() const;
+  // The program server's clock (milliseconds, never going back) by which it times the
+  // handshakes, the login requests and the refused logins' delays; empty: the system's.
+  std::function<qint64()> SunucuSaati;
   // Client mode: opens the TLS connection to the program server (ServerIp up to a "/",
   // 127.0.0.1 when empty; ServerPort). DataOK is cleared and set again when the reply,
   // a connection error or an unknown server identity arrives.

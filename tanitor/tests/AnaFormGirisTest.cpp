@@ -30,6 +30,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -94,8 +96,19 @@ protected:
 };
 
 // A desk whose hotel program signs in as a client of a program server: Tanitor asks the
-// program server too.
+// program server too. The user gives the server's port on "Sunucu Ayarları" (a port of the
+// test's own where no program server answers, so that one of the machine changes nothing).
 TEST_F(AnaFormGirisTest, FreshWorkstationOfAClientDeskAsksTheProgramServerAndKeepsTheDialog) {
+  QTcpServer Bos;
+  ASSERT_TRUE(Bos.listen(QHostAddress::LocalHost, 0));
+  int Soruldu = 0;
+  QObject::connect(&Bos, &QTcpServer::newConnection, &Bos, [&] {
+    while (QTcpSocket *S = Bos.nextPendingConnection()) {
+      ++Soruldu;
+      S->abort();
+      S->deleteLater();
+    }
+  });
   QDir().mkpath(Testing::Home() + QStringLiteral("Settings/Ini"));
   {
     TMemIniFile Ini(Testing::Home() + QStringLiteral("Settings/Ini/DkKPassword1.ini"));
@@ -111,6 +124,11 @@ TEST_F(AnaFormGirisTest, FreshWorkstationOfAClientDeskAsksTheProgramServerAndKee
     Testing::Settle();
     Testing::SaveScreenshot(W->grab(), QStringLiteral("tanitor_kullanici_girisi.png"));
     Baslik = W->windowTitle();
+    QTest::mouseClick(D->BtnSunucuAyarlari, Qt::LeftButton);
+    EXPECT_EQ(D->EditPort->Text(), QStringLiteral("3060"));
+    D->EditPort->selectAll();
+    QTest::keyClicks(D->EditPort, QString::number(Bos.serverPort()));
+    QTest::mouseClick(D->BtnKullaniciAyarlari, Qt::LeftButton);
     GirisDene(W, QStringLiteral("test"), QStringLiteral("pw"), false);
     // The dialog stays after the refusal.
     EXPECT_TRUE(W->isVisible());
@@ -119,6 +137,7 @@ TEST_F(AnaFormGirisTest, FreshWorkstationOfAClientDeskAsksTheProgramServerAndKee
   Goster();
   ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti() && !F->DkKPasswordAKBS->K_Password(); }, 20000));
   EXPECT_TRUE(Istemci);
+  EXPECT_EQ(Soruldu, 1);
   ASSERT_FALSE(Mesaj.Mesajlar.isEmpty());
   EXPECT_TRUE(Mesaj.Mesajlar.last().contains(QStringLiteral("\"Server\" olarak çalışmıyor")))
       << Mesaj.Mesajlar.join("|").toStdString();

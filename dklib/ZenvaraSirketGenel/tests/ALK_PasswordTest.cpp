@@ -154,16 +154,39 @@ TEST_F(ALKPasswordTest, ANewWorkstationShowsTheHostsSettingsAndTheDefaultAccount
   }
 }
 
-TEST_F(ALKPasswordTest, TheHintShowsTheInstallationsDefaultPassword) {
+// The hint shows the installation's default password only while it may still hold: once
+// the administrator has signed in on this workstation with another one (as after the
+// password change the program asks for), the hint names the account alone.
+TEST_F(ALKPasswordTest, TheHintShowsTheInstallationsDefaultPasswordOnlyWhileItMayHold) {
   QDir().mkpath(Testing::Home() + QStringLiteral("Settings"));
   WriteTextFile(Testing::Home() + QStringLiteral("Settings/Kurulum.ini"),
                 QStringLiteral("[Kurulum]\r\nVarsayilanSifre=Otel2024\r\n"), TEncoding::UTF8);
-  QString Ipucu;
-  Calistir(false, [&](TALK_PasswordF *F) {
-    Ipucu = F->LabelVarsayilanSifre->Caption();
-    Vazgec(F);
-  });
-  EXPECT_EQ(Ipucu, QStringLiteral("Parola : Otel2024"));
+  auto Ipucu = [&](const char *AResim = nullptr) {
+    QString R;
+    Calistir(true, [&](TALK_PasswordF *F) {
+      Testing::Settle();
+      R = F->LabelVarsayilanSifre->isVisible() ? F->LabelVarsayilanSifre->Caption() : QStringLiteral("(yok)");
+      EXPECT_EQ(F->LabelVarsayilanKullanici->Caption(), QStringLiteral("Kullanıcı Adı : SYSDBA"));
+      if (AResim)
+        Resim(F, QString::fromLatin1(AResim));
+      Vazgec(F);
+    });
+    return R;
+  };
+  // The administrator signs in through the dialog with the password he typed.
+  auto YoneticiGirer = [&](const QString &ASifre) {
+    Calistir(true, [&](TALK_PasswordF *F) {
+      F->EditPass->clear();
+      QTest::keyClicks(F->EditPass, ASifre);
+      Tamam(F);
+    });
+  };
+  EXPECT_EQ(Ipucu(), QStringLiteral("Parola : Otel2024"));
+  YoneticiGirer(QStringLiteral("Otel2024"));
+  EXPECT_EQ(Ipucu(), QStringLiteral("Parola : Otel2024"));
+  YoneticiGirer(QStringLiteral("Yeni2025"));
+  EXPECT_EQ(Ipucu("alk_password_sifre_degisince.png"), QStringLiteral("(yok)"));
+  EXPECT_EQ(OkSayisi, 2);
 }
 
 TEST_F(ALKPasswordTest, BlanksNeverEnterAPasswordOrAPortAndEnterSignsIn) {
@@ -564,7 +587,9 @@ QString GuncellemeSorusu(const char *ASurum) {
 // kept, and the first one is photographed.
 class TKutuCevaplayici {
 public:
-  explicit TKutuCevaplayici(QStringList ABasilacak) : FBasilacak(std::move(ABasilacak)) {
+  // AOnce runs with each box before its button is pressed.
+  explicit TKutuCevaplayici(QStringList ABasilacak, std::function<void(TForm *)> AOnce = {})
+      : FBasilacak(std::move(ABasilacak)), FOnce(std::move(AOnce)) {
     QObject::connect(&FSaat, &QTimer::timeout, [this] { Bak(); });
     FSaat.start(5);
   }
@@ -586,7 +611,9 @@ private:
         Bas = B;
     }
     FBasilacak.removeFirst();
-    if (Metinler.size() == 1)
+    if (FOnce)
+      FOnce(Kutu);
+    else if (Metinler.size() == 1)
       Resim(Kutu, QStringLiteral("EskiSurumSorusu.png"));
     if (Bas)
       Bas->click();
@@ -594,6 +621,7 @@ private:
       Kutu->SetModalResult(mrCancel);
   }
   QStringList FBasilacak;
+  std::function<void(TForm *)> FOnce;
   QTimer FSaat;
   QPointer<QWidget> FSon;
 };
@@ -646,6 +674,76 @@ TEST_F(ALKSunucuTest, TheClientAsksAboutANewServerAndRefusesAChangedOne) {
   });
   EXPECT_EQ(R, 2);
   EXPECT_EQ(SK->GelenMesajStr.Count(), 0);
+}
+
+// A desk's first sign-in: the user reads the fingerprint longer than the program server
+// waits for a login on the connection (it has closed it meanwhile); "Evet" signs in on the
+// same "Tamam", over a new connection to the server just trusted.
+TEST_F(ALKSunucuTest, TheFirstSignInGoesOnOnceTheServerIsTrustedHoweverLongTheUserRead) {
+  qint64 Zaman = 0;
+  SK->SunucuSaati = [&] { return Zaman; };
+  Genel->OnMessageHook = [this](bool &AAccept, TMesajHookType ATur, const QString &AText, int &) {
+    AAccept = !(ATur == mhtMesajYesNo && AText.contains(QStringLiteral("parmak izi")));
+    if (AAccept)
+      Messages << AText;
+  };
+  bool Kapandi = false;
+  TKutuCevaplayici Masa({QStringLiteral("Yes")}, [&](TForm *Kutu) {
+    Resim(Kutu, QStringLiteral("ParmakIziSorusu.png"));
+    // The server's wait for the login runs out while the box is open.
+    Zaman += 11000;
+    Kapandi = Testing::WaitFor([&] { return K->ClientSocket()->state() == QAbstractSocket::UnconnectedState; }, 5000);
+  });
+  const int R = Calistir(false, [&](TALK_PasswordF *F) {
+    IstemciAyarla(F, "SYSDBA", "yonetici1");
+    Tamam(F);
+  });
+  SK->SunucuSaati = nullptr;
+  EXPECT_TRUE(Kapandi);
+  EXPECT_EQ(R, 1);
+  ASSERT_EQ(Masa.Metinler.size(), 1);
+  EXPECT_TRUE(Masa.Metinler[0].contains(SK->SunucuParmakIzi())) << Masa.Metinler[0].toStdString();
+  EXPECT_EQ(Messages, QStringList());
+  EXPECT_EQ(OkSayisi, 1);
+  EXPECT_EQ(K->ServerGelenMesaj.Values(QStringLiteral("SERVER_USERNAME")), QStringLiteral("SYSDBA"));
+  EXPECT_EQ(K->KayitliParmakIzi(), SK->SunucuParmakIzi());
+}
+
+// A desk of an address whose logins the server refused a moment ago: the clerk reads that
+// the server is busy refusing logins from this address, and signs in once the delay is over.
+TEST_F(ALKSunucuTest, TheClerkReadsThatTheServerIsBusyWithTheAddressAndThenSignsIn) {
+  qint64 Zaman = 0;
+  SK->SunucuSaati = [&] { return Zaman; };
+  // The fingerprint is trusted through the hook; the busy message comes as its box.
+  Genel->OnMessageHook = [this](bool &AAccept, TMesajHookType ATur, const QString &AText, int &AResult) {
+    AAccept = !AText.contains(QStringLiteral("meşgul"));
+    if (!AAccept)
+      return;
+    Messages << AText;
+    if (ATur == mhtMesajYesNo)
+      AResult = mrYes;
+  };
+  TKutuCevaplayici Masa({QStringLiteral("OK")},
+                        [](TForm *Kutu) { Resim(Kutu, QStringLiteral("alk_password_sunucu_mesgul.png")); });
+  const int R = Calistir(false, [&](TALK_PasswordF *F) {
+    IstemciAyarla(F, "SYSDBA", "yanlis");
+    Tamam(F);
+    EXPECT_EQ(Messages.last(), QStringLiteral("Hatalı Kullanıcı Adı veya Parolası!."));
+    F->EditPass->clear();
+    QTest::keyClicks(F->EditPass, QStringLiteral("yonetici1"));
+    Tamam(F);
+    EXPECT_EQ(Masa.Metinler, QStringList{QStringLiteral("Program sunucusu bu adresten gelen hatalı girişleri geri "
+                                                        "çevirmekle meşgul. Lütfen 1 saniye sonra tekrar deneyiniz.")});
+    EXPECT_TRUE(Acik(F));
+    Messages.clear();
+    Zaman += 1000;
+    Tamam(F);
+  });
+  SK->SunucuSaati = nullptr;
+  EXPECT_EQ(R, 1);
+  EXPECT_EQ(Messages, QStringList());
+  EXPECT_EQ(Masa.Metinler.size(), 1);
+  EXPECT_EQ(OkSayisi, 1);
 }
 
 // A setup of the running server program's version is offered with size 0: Yes downloads

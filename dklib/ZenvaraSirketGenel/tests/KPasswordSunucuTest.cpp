@@ -1,8 +1,9 @@
 // The program server and its clients on this machine: the TLS line protocol, the server's
 // identity, the login replies, the text messages, the link notices, the HTTP update server
-// and the client's signed update, and hostile peers: refused logins, idle connections and
-// the delays of refused logins. One server component and client components, each with its
-// own settings folder, in this process.
+// and the client's signed update, and hostile peers: refused logins, idle connections, the
+// delays of refused logins and a server under the usual descriptor limit. One server
+// component and client components, each with its own settings folder, in this process (the
+// descriptor limit's server in a child process). The server's clock is the test's own.
 #include "KPasswordTestUtil.h"
 
 #include "dklib/ZenvaraSirketGenel/DkSunucuKimligiU.h"
@@ -10,16 +11,24 @@
 #include "testing/EventLoop.h"
 #include "testing/FreePort.h"
 
+#include "testing/ChildTest.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
+#include <QSocketNotifier>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 
 using namespace DkGenel;
@@ -98,6 +107,7 @@ protected:
       Y = QStringLiteral("REZEKLE");
     };
     K->OnTCPMessage = [this](const QString &M) { SunucuGelen << M; };
+    K->SunucuSaati = [this] { return Zaman; };
     Port = QString::number(Testing::FreeTcpPort());
     GncPort = QString::number(Testing::FreeTcpPort());
   }
@@ -157,6 +167,8 @@ protected:
   static QString Deger(TIstemci &I, const char *AName) { return I.K->ServerGelenMesaj.Values(QString::fromLatin1(AName)); }
 
   QString Port, GncPort;
+  // The server's clock (milliseconds).
+  qint64 Zaman = 0;
   int KontrolSayisi = 0;
   QStringList SunucuGelen;
   std::vector<std::unique_ptr<TIstemci>> Istemciler;
@@ -186,6 +198,8 @@ TEST_F(KPasswordSunucuTest, TheLoginRepliesOfStaffAndTheAdministrator) {
       {"sysdba", "wrong", "", "", "", "Hatalı Kullanıcı Adı veya Parolası!."},
   };
   for (const TCase &C : Cases) {
+    // Past the delay the refusal before sets for the next login of this address.
+    Zaman += 30000;
     const QString U = QString::fromUtf8(C.User);
     ASSERT_TRUE(Giris(I, U, QString::fromUtf8(C.Password))) << C.User;
     EXPECT_EQ(Deger(I, "USERNAME"), U);
@@ -467,86 +481,185 @@ TEST_F(KPasswordSunucuTest, TheUpdateServerServesOnlyTheSetupAndItsSignature) {
     EXPECT_TRUE(Al(Yol).startsWith("HTTP/1.0 404")) << Yol;
 }
 
+// A setup download goes on as long as the desk takes it, past the time a request must come
+// in; one the desk stops taking is closed once it has not moved for that time.
+TEST_F(KPasswordSunucuTest, ADownloadGoesOnWhileTheDeskTakesItAndAStalledOneIsClosed) {
+  K->ProgramAyarlari.SetupName = QStringLiteral("MisafiraSetup");
+  QDir().mkpath(ProgramFolder() + QStringLiteral("Setup"));
+  const QByteArray Setup(48 * 1024 * 1024, 's');
+  {
+    QFile F(K->SetupDosyasi());
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Setup);
+  }
+  SunucuBaslat();
+  // An idle line connection shows, when it is closed, that the server has looked at its
+  // time limits since the clock moved.
+  auto ZamanIlerle = [&](qint64 AMs) {
+    QTcpSocket Bos;
+    Bos.connectToHost(QHostAddress::LocalHost, Port.toUShort());
+    EXPECT_TRUE(Testing::WaitFor([&] { return K->SunucuBaglantiSayisi() >= 2; }, 5000));
+    Zaman += AMs;
+    EXPECT_TRUE(Testing::WaitFor([&] { return Bos.state() == QAbstractSocket::UnconnectedState; }, 5000));
+  };
+  auto Indir = [&](QTcpSocket &S) {
+    // The desk's side takes no more than it reads.
+    S.setReadBufferSize(64 * 1024);
+    S.connectToHost(QHostAddress::LocalHost, GncPort.toUShort());
+    EXPECT_TRUE(S.waitForConnected(5000));
+    S.write("GET /Setup/MisafiraSetup HTTP/1.0\r\nHost: x\r\n\r\n");
+  };
+  auto Oku = [](QTcpSocket &S, QByteArray &AGelen, qint64 AKadar) {
+    return Testing::WaitFor(
+        [&] {
+          AGelen += S.readAll();
+          return AGelen.size() >= AKadar || S.state() == QAbstractSocket::UnconnectedState;
+        },
+        30000);
+  };
+  QTcpSocket A;
+  QByteArray Gelen;
+  Indir(A);
+  ASSERT_TRUE(Oku(A, Gelen, 8 * 1024 * 1024));
+  ZamanIlerle(9000);
+  ASSERT_TRUE(Oku(A, Gelen, 24 * 1024 * 1024));
+  ZamanIlerle(9000);
+  ASSERT_TRUE(Oku(A, Gelen, Setup.size() + 1000));
+  EXPECT_TRUE(Gelen.startsWith("HTTP/1.0 200"));
+  EXPECT_TRUE(Gelen.mid(Gelen.indexOf("\r\n\r\n") + 4) == Setup);
+  // The desk that stops taking it.
+  QTcpSocket B;
+  QByteArray Durdu;
+  Indir(B);
+  ASSERT_TRUE(Oku(B, Durdu, 1024 * 1024));
+  Zaman += 11000;
+  ASSERT_TRUE(Testing::WaitFor([&] { return K->SunucuBaglantiSayisi() == 0; }, 5000));
+  Oku(B, Durdu, Setup.size() + 1000);
+  EXPECT_LT(Durdu.size(), Setup.size());
+}
+
 // ---------------------------------------------------------------------------------------
 // Hostile peers on loopback. The program server sees the attacker at 127.0.0.2 and the
-// hotel's desks at 127.0.0.1 (every 127.x address is this machine).
+// hotel's desks at 127.0.0.1 (every 127.x address is this machine). The server's clock is
+// the test's: it moves only when the test moves it.
 
 namespace KPasswordSunucu {
 
 const QHostAddress CSaldirgan(QStringLiteral("127.0.0.2"));
 
+// The server's answer to a login it did not check.
+QString MesgulMetni(int ASaniye) {
+  return QStringLiteral("Program sunucusu bu adresten gelen hatalı girişleri geri çevirmekle meşgul. Lütfen %1 saniye "
+                        "sonra tekrar deneyiniz.")
+      .arg(ASaniye);
+}
+
 // A peer of its own making: a TCP connection from a chosen address, TLS when asked,
-// every line it receives with the time it came (by the test's clock) and when the server
-// closed it.
+// every line it receives with the server's time it came at and whether the server closed
+// it.
 class THamIstemci {
 public:
-  THamIstemci(const QElapsedTimer &ASaat, const QHostAddress &AAdres) : FSaat(ASaat) {
+  THamIstemci(const qint64 &ASaat, const QHostAddress &AAdres) : FSaat(ASaat) {
     QSslConfiguration C = S.sslConfiguration();
     C.setPeerVerifyMode(QSslSocket::VerifyNone);
+    C.setCaCertificates({});
     S.setSslConfiguration(C);
     Baglandi = S.bind(AAdres, 0);
     QObject::connect(&S, &QIODevice::readyRead, &S, [this] {
       FTampon += S.readAll();
       for (int N; (N = int(FTampon.indexOf('\n'))) >= 0; FTampon.remove(0, N + 1)) {
         Satirlar << SifreCoz(FTampon.left(N));
-        Zamanlar << FSaat.elapsed();
+        Zamanlar << FSaat;
       }
     });
-    QObject::connect(&S, &QAbstractSocket::disconnected, &S, [this] { Kapandi = FSaat.elapsed(); });
+    QObject::connect(&S, &QAbstractSocket::disconnected, &S, [this] { Kapandi = true; });
+    QObject::connect(&S, &QSslSocket::encrypted, &S, [this] {
+      if (!FIstek.isEmpty())
+        Gonder(FIstek);
+    });
   }
   void Tls(quint16 APort) { S.connectToHostEncrypted(QStringLiteral("127.0.0.1"), APort); }
   void Duz(quint16 APort) { S.connectToHost(QHostAddress::LocalHost, APort); }
   void Gonder(const QString &AMetin) { S.write(Sifrele(AMetin).toLatin1() + "\r\n"); }
+  // TLS, and the login request as soon as the handshake has ended.
+  void Giris(quint16 APort, const QString &AIstek) {
+    FIstek = AIstek;
+    Tls(APort);
+  }
+  // The deciphered reply's value.
+  QString Deger(const char *AName) const {
+    TStringList L;
+    L.SetText(Satirlar.value(0).replace(QStringLiteral("^M"), QStringLiteral("\r\n")));
+    return L.Values(QString::fromLatin1(AName));
+  }
 
   QSslSocket S;
   bool Baglandi = false;
   QStringList Satirlar;
   QList<qint64> Zamanlar;
-  qint64 Kapandi = -1;
+  bool Kapandi = false;
 
 private:
-  const QElapsedTimer &FSaat;
+  const qint64 &FSaat;
   QByteArray FTampon;
+  QString FIstek;
 };
 
 QString Istek(const QString &AUser, const QString &APassword) {
   return QStringLiteral("PROGRAM=Misafira^MPRGKODU=MISAFIRA^MUSERNAME=%1^MPASSWORD=%2").arg(AUser, APassword);
 }
 
-class KPasswordSaldiriTest : public KPasswordSunucuTest {
+// Peers of the test's own making.
+class KPasswordSaldiriTemeli : public KPasswordSunucuTest {
 protected:
-  void SetUp() override {
-    KPasswordSunucuTest::SetUp();
-    UygulamaHesabiVer();
-    SunucuBaslat();
-    ASSERT_TRUE(K->ServerDinliyor());
-    Saat.start();
-  }
-  // A peer from AAdres signed in over TLS (false when it could not be made).
   THamIstemci &Ham(const QHostAddress &AAdres = CSaldirgan) {
-    Hamlar.push_back(std::make_unique<THamIstemci>(Saat, AAdres));
+    Hamlar.push_back(std::make_unique<THamIstemci>(Zaman, AAdres));
+    EXPECT_TRUE(Hamlar.back()->Baglandi) << "no socket can be bound to " << AAdres.toString().toStdString();
     return *Hamlar.back();
   }
+  // A login from AAdres over a connection of its own, waited for until the server closed
+  // it or accepted it.
+  THamIstemci &Dene(const QHostAddress &AAdres, const QString &AUser, const QString &APassword) {
+    THamIstemci &H = Ham(AAdres);
+    H.Giris(P(), Istek(AUser, APassword));
+    EXPECT_TRUE(Testing::WaitFor([&] { return H.Kapandi || !H.Satirlar.isEmpty(); }, 15000));
+    return H;
+  }
+  // The reply says that the server is busy with the address: the login was not checked.
+  static bool Mesgul(THamIstemci &H) { return H.Deger("SERVER_BEKLE") == QLatin1String("1"); }
   quint16 P() const { return Port.toUShort(); }
+  bool HepsiBitti() {
+    return std::all_of(Hamlar.begin(), Hamlar.end(), [](const auto &H) { return H->Kapandi; });
+  }
 
-  QElapsedTimer Saat;
   std::vector<std::unique_ptr<THamIstemci>> Hamlar;
 };
 
-// The refused login gets its reply and the connection is closed at once; a second request
-// on it gets nothing. A client whose login was refused does not take the close for a
-// dropped link.
+// The program server in this process, signed in as the administrator.
+class KPasswordSaldiriTest : public KPasswordSaldiriTemeli {
+protected:
+  void SetUp() override {
+    KPasswordSaldiriTemeli::SetUp();
+    UygulamaHesabiVer();
+    SunucuBaslat();
+    ASSERT_TRUE(K->ServerDinliyor());
+  }
+};
+
+// The refused login gets its reply and the connection is closed at once, with no time of
+// the server's passing; a second request on it gets nothing. A client whose login was
+// refused does not take the close for a dropped link; its next login at once is told that
+// the server is busy with its address, and a second later it signs in.
 TEST_F(KPasswordSaldiriTest, ARefusedConnectionGetsItsRefusalAndIsClosed) {
   THamIstemci &H = Ham();
-  ASSERT_TRUE(H.Baglandi) << "no socket can be bound to 127.0.0.2";
   H.Tls(P());
   ASSERT_TRUE(Testing::WaitFor([&] { return H.S.isEncrypted(); }, 15000));
   H.Gonder(Istek(QStringLiteral("SYSDBA"), QStringLiteral("yanlis")) + QStringLiteral("\r\n") +
            Sifrele(Istek(QStringLiteral("SYSDBA"), CYoneticiSifresi)));
-  ASSERT_TRUE(Testing::WaitFor([&] { return H.Kapandi >= 0; }, 15000));
+  ASSERT_TRUE(Testing::WaitFor([&] { return H.Kapandi; }, 15000));
   ASSERT_EQ(H.Satirlar.size(), 1);
   EXPECT_TRUE(H.Satirlar[0].contains(QStringLiteral("SERVER_ERROR=") + CHatali));
-  EXPECT_LT(H.Kapandi - H.Zamanlar[0], 1000);
+  EXPECT_EQ(K->SunucuBaglantiSayisi(), 0);
 
   TIstemci &I = Istemci(QStringLiteral("istemci"));
   I.K->YenidenBaglanmaSuresi = 50;
@@ -558,113 +671,364 @@ TEST_F(KPasswordSaldiriTest, ARefusedConnectionGetsItsRefusalAndIsClosed) {
   Testing::WaitFor([] { return false; }, 10 * 50);
   EXPECT_TRUE(I.Durumlar.isEmpty());
   EXPECT_EQ(KontrolSayisi, Istekler);
-  // The desk signs in on its next try.
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  EXPECT_EQ(Deger(I, "SERVER_ERROR"), MesgulMetni(1));
+  EXPECT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QString());
+  EXPECT_EQ(Deger(I, "SERVER_PASSWORD"), QString());
+  EXPECT_EQ(KontrolSayisi, Istekler);
+  Zaman += 1000;
   ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
   EXPECT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
 }
 
-// 200 connections that never start TLS (and a few of the desk's own address) keep no desk
-// out: the server takes them all, holds at most 8 of an address in their handshake, closes
-// the rest at once and the held ones when their handshake time runs out.
+// Idle connections of the attacker and of a desk's own address, plain and TLS ones that
+// send no login, keep no desk out: the newest connection of an address takes the place of
+// its oldest one that has not signed in, so that the server holds at most 8 of them per
+// address; the handshake time and the login request's time close the rest.
 TEST_F(KPasswordSaldiriTest, ADeskSignsInWhileIdleConnectionsAreOpen) {
   // The desk trusts the server first.
   TIstemci &I = Istemci(QStringLiteral("istemci"));
   ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
-  for (int N = 0; N < 200; ++N) {
-    THamIstemci &H = Ham();
-    ASSERT_TRUE(H.Baglandi) << "no socket can be bound to 127.0.0.2";
-    H.Duz(P());
+  for (int N = 0; N < 200; ++N)
+    Ham().Duz(P());
+  for (int N = 0; N < 12; ++N) {
+    THamIstemci &H = Ham(QHostAddress::LocalHost);
+    N % 2 ? H.Duz(P()) : H.Tls(P());
   }
-  for (int N = 0; N < 5; ++N)
-    Ham(QHostAddress::LocalHost).Duz(P());
-  ASSERT_TRUE(Testing::WaitFor(
-      [&] {
-        return std::all_of(Hamlar.begin(), Hamlar.end(), [](const auto &H) {
-          return H->S.state() == QAbstractSocket::ConnectedState || H->Kapandi >= 0;
-        });
-      },
-      15000));
-  QElapsedTimer Sure;
-  Sure.start();
-  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
-  EXPECT_LT(Sure.elapsed(), 2000);
-  EXPECT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
-  // Beyond the 8 in their handshake the attacker's connections were closed at once; the
-  // held ones and the desk's own idle ones end when their handshake time runs out.
-  auto Kapali = [&](size_t AKac) {
-    return size_t(std::count_if(Hamlar.begin(), Hamlar.begin() + 200, [](const auto &H) { return H->Kapandi >= 0; })) >= AKac;
+  auto Beklenen = [&](size_t AKapali) {
+    return size_t(std::count_if(Hamlar.begin(), Hamlar.end(), [](const auto &H) { return H->Kapandi; })) >= AKapali;
   };
-  EXPECT_TRUE(Testing::WaitFor([&] { return Kapali(192); }, 5000));
-  ASSERT_TRUE(Testing::WaitFor(
-      [&] { return Kapali(200) && std::all_of(Hamlar.begin(), Hamlar.end(), [](const auto &H) { return H->Kapandi >= 0; }); },
-      30000));
+  // 192 + 4 closed once the newer ones came, 8 + 8 held.
+  ASSERT_TRUE(Testing::WaitFor([&] { return Beklenen(196) && K->SunucuBaglantiSayisi() <= 17; }, 15000))
+      << K->SunucuBaglantiSayisi();
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  EXPECT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
+  EXPECT_LE(K->SunucuBaglantiSayisi(), 17);
+  // Handshakes that have not ended in 3 s, and connections without a login request 10 s
+  // after theirs, are closed: the desk's signed-in link stays.
+  Zaman += 3000;
+  ASSERT_TRUE(Testing::WaitFor([&] { return std::all_of(Hamlar.begin(), Hamlar.begin() + 200, [](const auto &H) { return H->Kapandi; }); }, 5000));
+  Zaman += 10000;
+  ASSERT_TRUE(Testing::WaitFor([&] { return HepsiBitti(); }, 5000));
+  ASSERT_TRUE(Testing::WaitFor([&] { return K->SunucuBaglantiSayisi() == 1; }, 5000));
+  K->SendMessage(QStringLiteral("hala"));
+  ASSERT_TRUE(Testing::WaitFor([&] { return I.Gelen.contains(QStringLiteral("hala")); }, 5000));
+}
+
+// 200 bad clients at the attacker's address for a minute of the server's clock, each
+// trying every 5 s: each second 36 of them open a connection and send nothing, and 4 send
+// a wrong login. The desk at 127.0.0.1 signs in every second of it; the attacker has one password
+// checked each time the delay of his refusals runs out; the desk at the attacker's address
+// reads that the server is busy with its address and signs in within 40 s of the end.
+TEST_F(KPasswordSaldiriTest, AMinuteOfTwoHundredAttackersKeepsNoDeskOutLongerThanTheAttack) {
+  QStringList Kontrol;
+  K->OnClientUserControlEvent = [&](const QString &U, const QString &Pw, QString &B, QString &) {
+    Kontrol << U;
+    B = U == QLatin1String("AHMET") && Pw == QLatin1String("ahmet1") ? QStringLiteral("7") : QStringLiteral("0");
+  };
+  TIstemci &I = Istemci(QStringLiteral("istemci"));
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  int MesgulSayisi = 0, Hatali = 0;
+  for (int Saniye = 0; Saniye < 60; ++Saniye, Zaman += 1000) {
+    const long Ilk = long(Hamlar.size());
+    for (int N = 0; N < 36; ++N)
+      Ham().Duz(P());
+    // The idle ones are taken (the newest of them held) before the logins come.
+    ASSERT_TRUE(Testing::WaitFor(
+        [&] {
+          return std::all_of(Hamlar.begin() + Ilk, Hamlar.end(), [](const auto &H) {
+            return H->Kapandi || H->S.state() == QAbstractSocket::ConnectedState;
+          });
+        },
+        30000))
+        << Saniye;
+    const long Girisler = long(Hamlar.size());
+    for (int N = 0; N < 4; ++N)
+      Ham().Giris(P(), Istek(QStringLiteral("SALDIRGAN"), QStringLiteral("tahmin%1").arg(Saniye * 4 + N)));
+    ASSERT_TRUE(Testing::WaitFor(
+        [&] { return std::all_of(Hamlar.begin() + Girisler, Hamlar.end(), [](const auto &H) { return H->Kapandi; }); },
+        30000))
+        << Saniye;
+    ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1"))) << Saniye;
+    ASSERT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QStringLiteral("7")) << Saniye;
+    EXPECT_LE(K->SunucuBaglantiSayisi(), 8 + 2) << Saniye;
+    for (auto It = Hamlar.begin() + Girisler; It != Hamlar.end(); ++It) {
+      const QString Hata = (*It)->Deger("SERVER_ERROR");
+      MesgulSayisi += Mesgul(**It);
+      Hatali += Hata == CHatali;
+      EXPECT_EQ((*It)->Deger("SERVER_PASSWORD"), QString());
+    }
+    // What the attacker left open this second the next second's connections close.
+    Hamlar.erase(Hamlar.begin(), Hamlar.begin() + Ilk);
+  }
+  // One password checked each time the delay ran out: at 0, 1, 3, 6, 10, 15, 21, 28, 36,
+  // 45 and 55 s; every other login was answered busy unchecked.
+  EXPECT_EQ(Kontrol.count(QStringLiteral("SALDIRGAN")), 11);
+  EXPECT_EQ(Hatali, 11);
+  EXPECT_GT(MesgulSayisi, 200);
+  const qint64 Bitis = Zaman;
+  Hamlar.clear();
+  // The desk at the attacker's address, once the attack has ended: told how long to wait,
+  // and in after that many seconds.
+  THamIstemci &Ilk = Dene(CSaldirgan, QStringLiteral("AHMET"), QStringLiteral("ahmet1"));
+  ASSERT_TRUE(Mesgul(Ilk));
+  const QString Hata = Ilk.Deger("SERVER_ERROR");
+  int Saniye = 0;
+  for (; Saniye <= 40 && Hata != MesgulMetni(Saniye); ++Saniye)
+    ;
+  ASSERT_LE(Saniye, 40) << Hata.toStdString();
+  Zaman += Saniye * 1000 - 1;
+  EXPECT_TRUE(Mesgul(Dene(CSaldirgan, QStringLiteral("AHMET"), QStringLiteral("ahmet1"))));
+  Zaman += 1;
+  EXPECT_EQ(Dene(CSaldirgan, QStringLiteral("AHMET"), QStringLiteral("ahmet1")).Deger("SERVER_PERSONELBLKODU"),
+            QStringLiteral("7"));
+  EXPECT_LE(Zaman - Bitis, 40000);
 }
 
 } // namespace KPasswordSunucu
 
 namespace KPasswordSunucu {
 
-// The replies to one address go out one after another, each refused login adding a second
-// to the wait of the next (up to 9 s), so that 30 wrong logins sent at once over 30
-// connections are answered no faster than one after another: 0 + 1 + ... + 8 s and then
-// 9 s for each further one, above 30 s in all. Meanwhile a desk of another address signs
-// in at once. (A suite of its own: it waits for the protocol's delays, nearly four minutes.)
-class KPasswordGecikmeTest : public KPasswordSaldiriTest {
-protected:
-  // Waits minutes for APred on the event loop, sleeping between its events.
-  static bool UzunBekle(const std::function<bool()> &APred, int AMs) {
-    QElapsedTimer E;
-    E.start();
-    while (!APred()) {
-      if (E.elapsed() > AMs)
-        return false;
-      QEventLoop Dongu;
-      QTimer::singleShot(20, &Dongu, &QEventLoop::quit);
-      Dongu.exec();
-    }
-    return true;
-  }
-};
+// The delays of refused logins, by the server's clock.
+class KPasswordGecikmeTest : public KPasswordSaldiriTest {};
 
-TEST_F(KPasswordGecikmeTest, ThirtyRefusedLoginsOfOneAddressWaitForEachOther) {
+// 30 wrong logins sent at once over 30 connections of one address: one password is
+// checked, the other 29 are told at once that the server is busy with the address; every
+// connection is closed without the server's clock moving. A desk of another address signs
+// in at once meanwhile.
+TEST_F(KPasswordGecikmeTest, ThirtyRefusedLoginsOfOneAddressAtOnceHaveOnePasswordChecked) {
   constexpr int CAdet = 30;
-  // Each connection is made before the next: an address has few handshakes at once.
-  for (int N = 0; N < CAdet; ++N) {
-    THamIstemci &H = Ham();
-    ASSERT_TRUE(H.Baglandi) << "no socket can be bound to 127.0.0.2";
-    H.Tls(P());
-    ASSERT_TRUE(Testing::WaitFor([&] { return H.S.isEncrypted(); }, 15000)) << N;
-  }
-  const qint64 Basla = Saat.elapsed();
-  for (auto &H : Hamlar)
-    H->Gonder(Istek(QStringLiteral("SYSDBA"), QStringLiteral("tahmin")));
-  auto Cevaplanan = [&] {
-    return int(std::count_if(Hamlar.begin(), Hamlar.end(), [](const auto &H) { return !H->Satirlar.isEmpty(); }));
-  };
-  // Right after the sixth refusal the next one is five seconds away: a desk of another
-  // address signs in before it.
-  ASSERT_TRUE(UzunBekle([&] { return Cevaplanan() >= 6; }, 60000));
+  KontrolSayisi = 0;
+  // Each sends its login as soon as its handshake has ended; beyond the 8 an address may
+  // hold before signing in, the older ones were closed for the newer.
+  for (int N = 0; N < CAdet; ++N)
+    Ham().Giris(P(), Istek(QStringLiteral("AHMET"), QStringLiteral("tahmin%1").arg(N)));
+  ASSERT_TRUE(Testing::WaitFor([&] { return HepsiBitti(); }, 15000));
+  EXPECT_EQ(KontrolSayisi, 1);
   TIstemci &I = Istemci(QStringLiteral("istemci"));
   ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
   EXPECT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
-  EXPECT_EQ(Cevaplanan(), 6);
-  ASSERT_TRUE(UzunBekle([&] { return Cevaplanan() == CAdet; }, 400000));
-  // Each refusal no sooner than the delays before it allow; each connection closed after
-  // its refusal.
-  QList<qint64> Zamanlar;
+  QStringList Hatalar;
   for (auto &H : Hamlar) {
-    ASSERT_EQ(H->Satirlar.size(), 1);
-    EXPECT_TRUE(H->Satirlar[0].contains(QStringLiteral("SERVER_ERROR=") + CHatali));
-    Zamanlar << H->Zamanlar[0] - Basla;
-    ASSERT_TRUE(Testing::WaitFor([&] { return H->Kapandi >= 0; }, 5000));
+    ASSERT_LE(H->Satirlar.size(), 1);
+    if (H->Satirlar.isEmpty())
+      continue;
+    Hatalar << H->Deger("SERVER_ERROR");
+    EXPECT_EQ(H->Deger("SERVER_PASSWORD"), QString());
+    EXPECT_EQ(H->Deger("SERVER_USERNAME"), QString());
   }
-  std::sort(Zamanlar.begin(), Zamanlar.end());
-  qint64 EnErken = 0;
-  for (int N = 0; N < CAdet; ++N) {
-    EnErken += qMin(N, 9) * 1000;
-    EXPECT_GE(Zamanlar[N], EnErken) << N;
+  EXPECT_EQ(Hatalar.count(CHatali), 1);
+  EXPECT_GE(Hatalar.size(), 2);
+  EXPECT_EQ(Hatalar.count(MesgulMetni(1)), Hatalar.size() - 1);
+  EXPECT_EQ(Zaman, 0);
+}
+
+// Each refused login of an address holds its next one back a second longer than the one
+// before, up to 30 s: a login a moment before is told so, one at the time is checked.
+// While the address is quiet the count falls by one each 10 s; an address quiet long
+// enough is forgotten, however many addresses were refused.
+TEST_F(KPasswordGecikmeTest, EachRefusalHoldsTheAddressBackASecondLongerUpTo30sAndQuietAddressesAreForgotten) {
+  auto Yanlis = [&](const QHostAddress &AAdres = CSaldirgan) -> THamIstemci & {
+    return Dene(AAdres, QStringLiteral("AHMET"), QStringLiteral("yanlis"));
+  };
+  KontrolSayisi = 0;
+  // Refusals in a row: the next login is held back 1 s, 2 s, ... 30 s, and said so.
+  for (int N = 1; N <= 34; ++N) {
+    ASSERT_EQ(Yanlis().Deger("SERVER_ERROR"), CHatali) << N;
+    const int Saniye = qMin(N, 30);
+    EXPECT_EQ(Yanlis().Deger("SERVER_ERROR"), MesgulMetni(Saniye)) << N;
+    Zaman += Saniye * 1000 - 1;
+    EXPECT_EQ(Yanlis().Deger("SERVER_ERROR"), MesgulMetni(1)) << N;
+    Zaman += 1;
   }
-  EXPECT_GE(Zamanlar.last(), 30000);
+  EXPECT_EQ(KontrolSayisi, 34);
+  // Quiet for 100 s once free again, the count falls from 34 to 24: the next refusal holds
+  // back 25 s.
+  Zaman += 100000;
+  ASSERT_EQ(Yanlis().Deger("SERVER_ERROR"), CHatali);
+  EXPECT_EQ(Yanlis().Deger("SERVER_ERROR"), MesgulMetni(25));
+  // Refusals of further addresses; every address is forgotten once quiet.
+  for (int N = 10; N < 50; ++N)
+    ASSERT_EQ(Yanlis(QHostAddress(QStringLiteral("127.0.1.%1").arg(N))).Deger("SERVER_ERROR"), CHatali) << N;
+  EXPECT_EQ(K->SunucuRetAdresSayisi(), 41);
+  Zaman += 10 * 60 * 1000;
+  ASSERT_TRUE(Testing::WaitFor([&] { return K->SunucuRetAdresSayisi() == 0; }, 5000));
+  // A forgotten address starts again at a second; a signed-in login ends its count.
+  ASSERT_EQ(Yanlis().Deger("SERVER_ERROR"), CHatali);
+  EXPECT_EQ(Yanlis().Deger("SERVER_ERROR"), MesgulMetni(1));
+  Zaman += 1000;
+  EXPECT_EQ(Dene(CSaldirgan, QStringLiteral("AHMET"), QStringLiteral("ahmet1")).Deger("SERVER_PERSONELBLKODU"),
+            QStringLiteral("7"));
+  EXPECT_EQ(K->SunucuRetAdresSayisi(), 0);
+  EXPECT_EQ(Yanlis().Deger("SERVER_ERROR"), CHatali);
+}
+
+} // namespace KPasswordSunucu
+
+// ---------------------------------------------------------------------------------------
+// The program server in a process of its own under the usual limit of 1,024 descriptors.
+
+namespace KPasswordSunucu {
+
+class KPasswordTanimlayiciTest : public KPasswordSaldiriTemeli {};
+
+// Run as a child process: the server under a descriptor limit of 1,024 (the hard limit
+// too, so that the server cannot raise it), on the real clock, taking commands on its
+// standard input: "DOLDUR" uses up every free descriptor for a second, as the rest of a
+// program may, and tells the processor time the process used meanwhile; "BITIR" tells the
+// connections the server holds, the most it held at once, and ends.
+TEST_F(KPasswordTanimlayiciTest, DISABLED_SunucuSureci) {
+  rlimit R{1024, 1024};
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &R), 0);
+  K->SunucuSaati = nullptr;
+  UygulamaHesabiVer();
+  SunucuBaslat();
+  ASSERT_TRUE(K->ServerDinliyor());
+  std::printf("HAZIR %s\n", qPrintable(Port));
+  std::fflush(stdout);
+  auto Islemci = [] {
+    rusage U{};
+    getrusage(RUSAGE_SELF, &U);
+    return qint64(U.ru_utime.tv_sec + U.ru_stime.tv_sec) * 1000 + (U.ru_utime.tv_usec + U.ru_stime.tv_usec) / 1000;
+  };
+  int EnCok = 0;
+  QTimer Sayac;
+  QObject::connect(&Sayac, &QTimer::timeout, &Sayac, [&] { EnCok = qMax(EnCok, K->SunucuBaglantiSayisi()); });
+  Sayac.start(5);
+  QEventLoop Dongu;
+  QTimer::singleShot(120000, &Dongu, &QEventLoop::quit);
+  QSocketNotifier Girdi(STDIN_FILENO, QSocketNotifier::Read);
+  QByteArray Tampon;
+  std::vector<int> Dolgu;
+  QObject::connect(&Girdi, &QSocketNotifier::activated, &Dongu, [&] {
+    char B[256];
+    const ssize_t N = ::read(STDIN_FILENO, B, sizeof B);
+    if (N <= 0) {
+      Girdi.setEnabled(false);
+      Dongu.quit();
+      return;
+    }
+    Tampon.append(B, int(N));
+    for (int Son; (Son = int(Tampon.indexOf('\n'))) >= 0;) {
+      const QByteArray Komut = Tampon.left(Son).trimmed();
+      Tampon.remove(0, Son + 1);
+      if (Komut == "DOLDUR") {
+        Sayac.stop();
+        for (int Fd; (Fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+          Dolgu.push_back(Fd);
+        const qint64 Ilk = Islemci();
+        QElapsedTimer Gecen;
+        Gecen.start();
+        std::printf("DOLU %zu\n", Dolgu.size());
+        std::fflush(stdout);
+        QTimer::singleShot(1000, &Dongu, [&, Ilk, Gecen] {
+          const qint64 Harcanan = Islemci() - Ilk, Sure = Gecen.elapsed();
+          for (int Fd : Dolgu)
+            ::close(Fd);
+          Dolgu.clear();
+          std::printf("ISLEMCI %lld %lld\n", static_cast<long long>(Harcanan), static_cast<long long>(Sure));
+          std::fflush(stdout);
+        });
+      } else if (Komut == "SAYI") {
+        std::printf("SAYI %d\n", K->SunucuBaglantiSayisi());
+        std::fflush(stdout);
+      } else if (Komut == "BITIR") {
+        std::printf("BAGLANTI %d %d\n", K->SunucuBaglantiSayisi(), EnCok);
+        std::fflush(stdout);
+        Dongu.quit();
+      }
+    }
+  });
+  Dongu.exec();
+}
+
+// Against the server's child process under 1,024 descriptors: 1,100 wrong logins of the
+// attacker's address at once are each answered at once (or closed for a newer connection of
+// that address) and closed, and a desk at 127.0.0.1 signs in meanwhile; 1,100 idle
+// connections of 110 addresses never make the server hold more connections than 768 (its
+// descriptors less those the rest of the program keeps), and the desk signs in while they
+// are open. Then the rest of the program has used up the descriptors: the server does not
+// spin on the connection it cannot take, and takes it once a descriptor is free.
+TEST_F(KPasswordTanimlayiciTest, ElevenHundredRefusalsUnderADescriptorLimitOf1024KeepNoDeskOutAndNeverSpin) {
+  Testing::TChildTest Cocuk(QStringLiteral("KPasswordTanimlayiciTest.DISABLED_SunucuSureci"));
+  ASSERT_TRUE(Cocuk.Started());
+  // A line of the child's output that begins with AWord, read without leaving the event
+  // loop (the desks and peers here go on meanwhile).
+  auto Satir = [&](const QByteArray &AWord) -> QByteArray {
+    QByteArray R;
+    Testing::WaitFor(
+        [&] {
+          Cocuk.Output += Cocuk.P.readAllStandardOutput();
+          for (const QByteArray &L : Cocuk.Output.split('\n'))
+            if (L.startsWith(AWord + ' ') && Cocuk.Output.contains(L + '\n')) {
+              R = L.mid(AWord.size() + 1);
+              return true;
+            }
+          return Cocuk.P.state() == QProcess::NotRunning;
+        },
+        60000);
+    return R;
+  };
+  Port = QString::fromLatin1(Satir("HAZIR"));
+  ASSERT_FALSE(Port.isEmpty()) << Cocuk.Output.constData() << Cocuk.P.readAllStandardError().constData();
+  TIstemci &I = Istemci(QStringLiteral("istemci"));
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  // The wrong logins.
+  for (int N = 0; N < 1100; ++N)
+    Ham().Giris(P(), Istek(QStringLiteral("SALDIRGAN"), QStringLiteral("tahmin%1").arg(N)));
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  EXPECT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
+  ASSERT_TRUE(Testing::WaitFor([&] { return HepsiBitti(); }, 50000));
+  int Cevaplanan = 0;
+  for (const auto &H : Hamlar) {
+    Cevaplanan += !H->Satirlar.isEmpty();
+    EXPECT_EQ(H->Deger("SERVER_PASSWORD"), QString());
+  }
+  EXPECT_GE(Cevaplanan, 8);
+  Hamlar.clear();
+  // The idle connections of many addresses.
+  for (int A = 1; A <= 110; ++A)
+    for (int N = 0; N < 10; ++N)
+      Ham(QHostAddress(QStringLiteral("127.0.2.%1").arg(A))).Duz(P());
+  ASSERT_TRUE(Testing::WaitFor(
+      [&] {
+        return std::all_of(Hamlar.begin(), Hamlar.end(), [](const auto &H) {
+          return H->Kapandi || H->S.state() == QAbstractSocket::ConnectedState;
+        });
+      },
+      30000));
+  ASSERT_TRUE(Giris(I, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  EXPECT_EQ(Deger(I, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
+  // The idle ones go; the desk's link stays.
+  Hamlar.clear();
+  for (int Sayi = -1; Sayi != 1;) {
+    Cocuk.Output.clear();
+    Cocuk.P.write("SAYI\n");
+    const QByteArray Cevap = Satir("SAYI");
+    ASSERT_FALSE(Cevap.isEmpty());
+    Sayi = Cevap.toInt();
+  }
+  // The descriptors used up (no connection of the server's closes meanwhile): another
+  // desk's connection waits for the server.
+  Cocuk.P.write("DOLDUR\n");
+  ASSERT_FALSE(Satir("DOLU").isEmpty());
+  TIstemci &J = Istemci(QStringLiteral("ikinci"));
+  ASSERT_TRUE(Giris(J, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  EXPECT_EQ(Deger(J, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
+  const QList<QByteArray> Olcum = Satir("ISLEMCI").split(' ');
+  ASSERT_EQ(Olcum.size(), 2);
+  // Waiting for a descriptor takes next to no processor time (a listener that asked for
+  // the connection again at once would have used all of it).
+  EXPECT_LT(Olcum[0].toLongLong() * 4, Olcum[1].toLongLong()) << Olcum[0].constData() << " ms of " << Olcum[1].constData();
+  Cocuk.P.write("BITIR\n");
+  const QList<QByteArray> Baglanti = Satir("BAGLANTI").split(' ');
+  ASSERT_EQ(Baglanti.size(), 2);
+  EXPECT_EQ(Baglanti[0].toInt(), 2);
+  EXPECT_LE(Baglanti[1].toInt(), 768);
+  EXPECT_GE(Baglanti[1].toInt(), 700) << "the idle connections did not reach the limit";
+  ASSERT_TRUE(Cocuk.P.waitForFinished(30000));
+  Cocuk.Output += Cocuk.P.readAllStandardOutput();
+  EXPECT_TRUE(Cocuk.Output.contains("[  PASSED  ] 1 test")) << Cocuk.Output.constData();
 }
 
 } // namespace KPasswordSunucu

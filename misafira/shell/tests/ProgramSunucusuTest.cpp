@@ -138,6 +138,9 @@ protected:
 
   QByteArray AyarIni = "[DkStored]\r\nOTOYEDEK=False\r\nSMESAJ=True\r\n";
   QString Host, FbPort, SysdbaSifresi, Sunucu, Hesap, Yol;
+  // The program servers' clock: a login after a refusal comes once the delay the refusal
+  // set for the address has passed.
+  qint64 SunucuZamani = 0;
   QStringList Bildirimler;
   static inline int Sayac = 0;
 };
@@ -187,6 +190,7 @@ using namespace ProgramSunucusu;
 TEST_F(TProgramSunucusuTesti, TheMainFormServesClientsWithTheApplicationAccount) {
   const QString Port = QString::number(Testing::FreeTcpPort());
   TDkKPassword *K = AnaF->DkKPassword1;
+  K->SunucuSaati = [this] { return SunucuZamani; };
   K->VarsayilanAyarlar.DBServer = Sunucu;
   K->VarsayilanAyarlar.ServerPort = Port;
   K->VarsayilanAyarlar.GuncellemePortu = QString::number(Testing::FreeTcpPort());
@@ -212,6 +216,7 @@ TEST_F(TProgramSunucusuTesti, TheMainFormServesClientsWithTheApplicationAccount)
       {"KIMSE", "ahmet1", "", "Hatalı Kullanıcı Adı veya Parolası!."},
   };
   for (const TCase &C : Cases) {
+    SunucuZamani += 30000;
     ASSERT_TRUE(I.Giris(QString::fromLatin1(C.User), QString::fromLatin1(C.Password))) << C.User;
     EXPECT_EQ(I.Deger("SERVER_PERSONELBLKODU"), QString::fromLatin1(C.Key)) << C.User << C.Password;
     EXPECT_EQ(I.Deger("SERVER_ERROR"), QString::fromUtf8(C.Error)) << C.User << C.Password;
@@ -220,6 +225,7 @@ TEST_F(TProgramSunucusuTesti, TheMainFormServesClientsWithTheApplicationAccount)
     EXPECT_EQ(I.Deger("SERVER_DBPATH"), Testing::Home() + QStringLiteral("Database_FB/"));
   }
   // The account the client got opens the database as itself and may work there.
+  SunucuZamani += 30000;
   ASSERT_TRUE(I.Giris(QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
   TKPasswordData D = I.K.GelenAyarlarData;
   D.DBPath = I.Deger("SERVER_DBPATH");
@@ -356,6 +362,7 @@ TEST_F(TSmesajsizTesti, TheAdministratorOnAClientAndNoNoticesWithoutSmesaj) {
   SK.DBYolAyariYap(SD, Server, DataBase, QStringLiteral("MISAFIRA.FDB"), Testing::Home() + QStringLiteral("Database_FB/"));
   SG.DBUserName = QStringLiteral("SYSDBA");
   SG.DBPassword = SysdbaSifresi;
+  SK.SunucuSaati = [this] { return SunucuZamani; };
   SK.ServerPasCloseKontrol();
   ASSERT_TRUE(SK.ServerDinliyor());
   TDkKPassword *K = AnaF->DkKPassword1;
@@ -364,6 +371,7 @@ TEST_F(TSmesajsizTesti, TheAdministratorOnAClientAndNoNoticesWithoutSmesaj) {
   Cevap = 6;
   EXPECT_FALSE(GirisYap(QStringLiteral("SYSDBA"), QStringLiteral("yanlis")));
   EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Hatalı Kullanıcı Adı veya Parolası!.")));
+  SunucuZamani += 1000;
   ASSERT_TRUE(GirisYap(QStringLiteral("SYSDBA"), SysdbaSifresi, false));
   EXPECT_EQ(AnaKullanici(), QStringLiteral("SYSDBA"));
   EXPECT_TRUE(gDkZenvaraGenel->Yetkili);

@@ -220,6 +220,12 @@ TEST_F(TSifreTepsiTesti, TheAdministratorReplacesTheDefaultPasswordOnTheEmbedded
         EXPECT_EQ(Ini.ReadString(QStringLiteral("FVasrasyilanAyar"), QString::fromLatin1(K), QStringLiteral("?")),
                   QString())
             << K;
+      // The hint no longer offers the default password, which is refused now.
+      Testing::Settle();
+      Testing::SaveScreenshot(L->grab(), QStringLiteral("giris_sifre_degisince.png"));
+      EXPECT_FALSE(L->LabelVarsayilanSifre->isVisible());
+      EXPECT_FALSE(L->LabelVarsayilanSifre->Caption().contains(CFabrikaSifresi));
+      EXPECT_TRUE(L->LabelVarsayilanKullanici->isVisible());
       Mesajlar.clear();
       VarsayilanReddedildi = !Dene(L, QStringLiteral("SYSDBA"), CFabrikaSifresi) && Mesajlar.contains(CHataliGiris);
       YeniGirdi = Dene(L, QStringLiteral("SYSDBA"), Yeni);
