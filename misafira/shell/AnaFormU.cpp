@@ -1434,6 +1434,8 @@ void TAnaF::MenuYetkiAyarla() {
       {"YTopluSMSGonder1", "SMSTOPLU"},
       {"YYetkili1", "MISAFIRA_ADMIN"},
       {"YSilinenKayitLoglari1", "LOGGORME"},
+      // The statements of every desk are for the administrator level only.
+      {"YSQLMonitor1", "MISAFIRA_ADMIN"},
       {"YPersonel1", "MISAFIRA_ADMIN"},
       {"YPersonelKayit1", "MISAFIRA_ADMIN"},
       {"YPersonelListesi1", "MISAFIRA_ADMIN"},
@@ -1513,8 +1515,6 @@ void TAnaF::MenuYetkiAyarla() {
     TMenuItem *Ust = MainMenu1->Items()->Items(I);
     Ust->SetVisible(Komut(Ust));
   }
-  // "Yetkili" stays the administrator level's: its keyless items reach only that key's holders.
-  YYetkili1->SetVisible(YYetkili1->Visible() && Yetki("MISAFIRA_ADMIN"));
   // What stands under a hidden item is hidden with it, so that no road that looks at an
   // item alone (its shortcut key, the shortcut bar, the menu search) reaches a command whose
   // branch the rights closed.
