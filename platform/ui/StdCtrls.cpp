@@ -240,8 +240,15 @@ void TEdit::CutToClipboard() { cut(); }
 
 void TEdit::focusInEvent(QFocusEvent *AEvent) {
   QLineEdit::focusInEvent(AEvent);
+  // Entered otherwise than by a mouse click, the whole text is selected, so that the first
+  // key replaces it: by the keyboard, by the program, and as the window that opens focuses
+  // the edit. The focus coming back with a popup's close or with the window's activation
+  // again is no entry and leaves the caret where it was.
+  const bool Entering = property("dkEntering").toBool();
+  setProperty("dkEntering", QVariant());
   const Qt::FocusReason R = AEvent->reason();
-  if (FAutoSelect && R != Qt::MouseFocusReason && R != Qt::PopupFocusReason && R != Qt::ActiveWindowFocusReason)
+  if (FAutoSelect && R != Qt::MouseFocusReason && R != Qt::PopupFocusReason &&
+      (R != Qt::ActiveWindowFocusReason || Entering))
     selectAll();
 }
 
