@@ -1545,7 +1545,7 @@ void TAnaF::GridYetkiAyarla() {
     F->GridYetki->HTML = HTML;
   }
   // The main form's own grid menus.
-  for (TMenuItem *I : {ExceleAktar1, MenuItem1})
+  for (TMenuItem *I : {ExceleAktar1, MenuItem1, MenuItem(QStringLiteral("ExceleFormatliAktar1"))})
     if (I)
       I->SetVisible(Excel);
   for (TMenuItem *I : {HTMLyeAktar1, MenuItem2})

@@ -2,6 +2,7 @@
 // fields across and back, the message without a chosen field, the preview (modal, the
 // dataset's controls off meanwhile) and the report's lines.
 #include "dklib/controls/grid/Dk_SecCiktiU.h"
+#include "dklib/controls/grid/DkGridReportIntf.h"
 #include "dklib/controls/grid/tests/GridDialogTestUtil.h"
 
 #include "platform/ui/BalloonHint.h"
@@ -80,6 +81,33 @@ TEST_F(SecCikti, ChoosingFieldsAndThePreview) {
   const int Avg = QFontMetrics(Form->Grid->font()).averageCharWidth();
   EXPECT_EQ(Form->Table->FieldByName(QStringLiteral("ADI"))->DisplayWidth(), (120 + Avg / 2 - 3) / Avg);
   EXPECT_EQ(Form->Table->FieldByName(QStringLiteral("TARIH"))->DisplayWidth(), TarihWidth);
+}
+
+// The fields are offered by the captions the grid shows them under (a field without a
+// column by its display label, two fields of one caption told apart by their names); the
+// report gets the fields behind the captions chosen.
+TEST_F(SecCikti, TheFieldsAreOfferedByTheGridsCaptions) {
+  Form->Grid->Columns().Items(4)->Title().SetCaption(QStringLiteral("Şehir"));
+  Form->Grid->Columns().Delete(0); // BLKODU has no column: its display label
+  Form->Table->FieldByName(QStringLiteral("BLKODU"))->SetDisplayLabel(QStringLiteral("Bilg.Kodu"));
+  QStringList Offered, Reported;
+  GridReportFactory().ListReport = [&](TDataSet *, const QStringList &AFields) { Reported = AFields; };
+  TModalSteps Steps{On<TDk_SecCiktiF>([&](TDk_SecCiktiF *F) {
+    Offered = ListItems(F->SrcList);
+    for (int I = 0; I < F->SrcList->count(); ++I)
+      F->SrcList->SetSelected(I, F->SrcList->item(I)->text() != QStringLiteral("Adı"));
+    Click(F->IncludeBtn);
+    Click(F->BtnOnIzleme);
+    QTest::keyClick(F, Qt::Key_Escape);
+  })};
+  Form->Grid->SeciliCikti();
+  GridReportFactory().ListReport = nullptr;
+  EXPECT_TRUE(Steps.Done());
+  EXPECT_EQ(Offered.size(), 5);
+  for (const char *C : {"Adı", "Bilg.Kodu", "Tutar", "Şehir (SEHIR)", "Şehir (TARIH)"})
+    EXPECT_TRUE(Offered.contains(QString::fromUtf8(C))) << C << " in " << Offered.join(',').toStdString();
+  Reported.sort();
+  EXPECT_EQ(Reported, (QStringList{"BLKODU", "SEHIR", "TARIH", "TUTAR"}));
 }
 
 TEST(SecCiktiReport, LinesOfTheListReport) {
