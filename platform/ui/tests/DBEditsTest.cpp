@@ -667,6 +667,7 @@ TEST_F(TypingOver, ANumberWhoseDigitGroupsAreBrokenIsRefused) {
     F->Calc->selectAll();
     QApplication::clipboard()->setText(QString::fromLatin1(C.Pasted));
     QTest::keyClick(F->Calc, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(F->Calc->text(), QString::fromLatin1(C.Pasted));
     F->Other->setFocus(Qt::TabFocusReason);
     Testing::Settle();
     if (C.Stored == 0) {
