@@ -44,7 +44,7 @@ TEST_F(SecCikti, ChoosingFieldsAndThePreview) {
                       // Nothing chosen yet: the message.
                       Click(F->BtnOnIzleme);
                       Message = Balloon.Description();
-                      // SEHIR, ADI and BLKODU in that order, then ADI back.
+                      // Şehir, Adı and Kodu in that order, then Adı back.
                       F->SrcList->SetSelected(2, true);
                       Click(F->IncludeBtn);
                       Seen << QString::number(F->SrcList->ItemIndex());
@@ -71,8 +71,9 @@ TEST_F(SecCikti, ChoosingFieldsAndThePreview) {
                     On<TDk_SecCiktiF>([&](TDk_SecCiktiF *F) { QTest::keyClick(F, Qt::Key_Escape); })};
   Form->Grid->SeciliCikti();
   EXPECT_TRUE(Steps.Done());
-  EXPECT_EQ(Seen, (QStringList{QStringLiteral("ADI,BLKODU,SEHIR,TARIH,TUTAR"), QStringLiteral("00"), QStringLiteral("2"),
-                               QStringLiteral("SEHIR,ADI,BLKODU|TARIH,TUTAR"), QStringLiteral("SEHIR,BLKODU|ADI,TARIH,TUTAR")}));
+  // The fields by their columns' captions (TARIH, without a column, by its own label).
+  EXPECT_EQ(Seen, (QStringList{QStringLiteral("Adı,Kodu,Şehir,TARIH,Tutar"), QStringLiteral("00"), QStringLiteral("2"),
+                               QStringLiteral("Şehir,Adı,Kodu|TARIH,Tutar"), QStringLiteral("Şehir,Kodu|Adı,TARIH,Tutar")}));
   EXPECT_EQ(Message, QStringLiteral("Seçili çıktı için en az 1 alan seçilmelidir"));
   EXPECT_TRUE(PreviewShown);
   EXPECT_TRUE(ControlsOff);
