@@ -346,7 +346,7 @@ TEST_F(TSQLMonitorTesti, EveryUserSignsOffThroughYetkiliAndOnlyTheAdministratorL
   }
   Testing::SaveScreenshot(Resim, QStringLiteral("Yetkili_Personel.png"));
   QTest::mouseClick(Yetkili, Qt::LeftButton, {}, Yetkili->actionGeometry(Kapat).center());
-  ASSERT_TRUE(Testing::WaitFor([&] { return Giris.Sayisi > Once && !TGirisSurucusu::Acik(); }));
+  ASSERT_TRUE(Testing::WaitFor([&] { return Giris.Sayisi > Once && !ShellTest::TGirisSurucusu::Acik(); }));
   Testing::Settle();
   EXPECT_EQ(gDkZenvaraGenel->LoginUserName, QStringLiteral("MEHMET"));
   EXPECT_TRUE(Gorunenler(Yetkili->actions()).contains(QStringLiteral("SQL Monitör")))

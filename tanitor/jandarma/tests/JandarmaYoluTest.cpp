@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -475,6 +476,12 @@ TEST_F(JandarmaYoluTest, ACallWithoutAnAnswerRecordsNothingShowsNoBoxAndTheRowGo
     EXPECT_TRUE(Mesaj.Mesajlar.isEmpty()) << C.Ad;
     EXPECT_TRUE(Bildirimler.isEmpty()) << C.Ad;
     EXPECT_EQ(Durum(), QString()) << C.Ad;
+    // The list's reason line in Turkish: no exception class, no network library's words.
+    const QString Neden = F->LabelBeklemeNedeni->Caption();
+    EXPECT_TRUE(Neden.startsWith(QStringLiteral("Jandarma servisinden sonuç alınamadı: "))) << C.Ad << ": " << Neden.toStdString();
+    EXPECT_FALSE(Neden.contains(QStringLiteral("ESOAP"))) << C.Ad << ": " << Neden.toStdString();
+    if (std::string_view(C.Ad) == "service down")
+      EXPECT_EQ(Neden, QStringLiteral("Jandarma servisinden sonuç alınamadı: Sunucuya bağlanılamadı"));
     // One diagnostic line a tick.
     EXPECT_EQ(Log().count(QStringLiteral("Satır Numarası: 1301 : Jandarma servisinden sonuç alınamadı")), C.Tikler)
         << C.Ad << "\n"
