@@ -54,6 +54,7 @@
 #include "misafira/shell/ProgramSimgesiU.h"
 #include "misafira/shell/RaporKatalogU.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/YanIs.h"
@@ -64,6 +65,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
@@ -944,6 +946,22 @@ void TAnaF::FormCreate(TObject *) {
   DkPKF->SetComponent(gDkZenvaraGenel, ImageList32, 0, 2, MainMenu1, nullptr);
   // 6. The workstation settings.
   FSAyar->SetFileName(gDkZenvaraGenel->IniDizini() + QStringLiteral("ayar.ini"));
+  // The file dialogs open next time where the user chose last, also after a new start.
+  SetFileDialogFolderStore(
+      [] {
+        return AnaF && AnaF->FSAyar
+                   ? TIniFile(AnaF->FSAyar->FileName()).ReadString(TDkStorage::SectionName(), QStringLiteral("SON_KLASOR"), QString())
+                   : QString();
+      },
+      [](const QString &AKlasor) {
+        if (!AnaF || !AnaF->FSAyar)
+          return;
+        try {
+          TIniFile(AnaF->FSAyar->FileName()).WriteString(TDkStorage::SectionName(), QStringLiteral("SON_KLASOR"), AKlasor);
+        } catch (const std::exception &) {
+          // A settings file that cannot be written keeps the folder for this run only.
+        }
+      });
   DkAraclar1->SbtFileName = gDkZenvaraGenel->IniDizini() + QStringLiteral("AraclarSabit.Ini");
   DkAraclar1->TnmFileName = gDkZenvaraGenel->IniDizini() + QStringLiteral("AraclarTanim.Ini");
   DkAraclar1->DkGenel = gDkZenvaraGenel;
