@@ -130,9 +130,16 @@ void YardimSayfasiAc(const QString &AAdres) {
   TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
   if (!G)
     return;
+  // A page that no program of the desktop takes is said so, with its place.
+  const auto Ac = [G](const QString &AHedef, const QString &AGosterilen) {
+    if (!TDkGenelCmp::ShellExec(AHedef, QString()))
+      G->MesajBilgi(G->_(QStringLiteral("Yardım sayfasını açacak bir program bulunamadı:")) + QLatin1Char(' ') +
+                        AGosterilen,
+                    1);
+  };
   static const QRegularExpression Sema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
   if (Sema.match(AAdres).hasMatch()) {
-    G->WebTo(AAdres);
+    Ac(AAdres, AAdres);
     return;
   }
   const QString Dosya = FindFileIgnoringCase(ProgramFolder(), AAdres);
@@ -140,7 +147,7 @@ void YardimSayfasiAc(const QString &AAdres) {
     G->MesajBilgi(G->_(QStringLiteral("Yardım sayfası bulunamadı:")) + QLatin1Char(' ') + Dosya, 1);
     return;
   }
-  G->WebTo(QUrl::fromLocalFile(Dosya).toString());
+  Ac(QUrl::fromLocalFile(Dosya).toString(), Dosya);
 }
 
 } // namespace

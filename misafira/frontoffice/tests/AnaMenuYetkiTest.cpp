@@ -536,6 +536,16 @@ TEST_F(AnaMenuTesti, TheHelpMenusPagesOpenTheProgramFoldersHelpInTheBrowser) {
   ASSERT_NO_FATAL_FAILURE(Tikla("YEgitim1"));
   EXPECT_TRUE(Acilanlar.isEmpty());
   EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Yardım sayfası bulunamadı: ") + Klasor + QStringLiteral("IlkHafta.html")});
+  // A desktop with no program for the page: the clerk is told, with the page's place.
+  SetShellLauncher([&Acilanlar](const TShellStart &S) {
+    Acilanlar << (S.Program.isEmpty() ? S.Document : QUrl::fromLocalFile(S.Program));
+    return -1;
+  });
+  Mesajlar.clear();
+  ASSERT_NO_FATAL_FAILURE(Tikla("YYardim1"));
+  EXPECT_EQ(Acilanlar.size(), 1);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Yardım sayfasını açacak bir program bulunamadı: ") + Klasor +
+                                  QStringLiteral("Misafira.html")});
 }
 
 TEST_F(AnaMenuTesti, TheFilterMenusExplanationShowsInTheSystemMessageForm) {
