@@ -596,6 +596,7 @@ TEST_F(AnaMenuTesti, TheGridMenuOffersTheExportsByTheKeys) {
       M->close();
     // The main form's own grid menus follow the same keys.
     EXPECT_EQ(AnaF->ExceleAktar1->Visible(), D.Excel);
+    EXPECT_EQ(AnaF->MenuItem(QStringLiteral("ExceleFormatliAktar1"))->Visible(), D.Excel);
     EXPECT_EQ(AnaF->HTMLyeAktar1->Visible(), D.HTML);
     EXPECT_EQ(AnaF->MenuItem1->Visible(), D.Excel);
     EXPECT_EQ(AnaF->MenuItem2->Visible(), D.HTML);
@@ -648,8 +649,9 @@ TEST_F(AnaMenuTesti, TheNamedFormsGridsOpenTheMainFormsGridMenusAndTheOthersTheL
   ASSERT_TRUE(M && M->isVisible());
   EXPECT_EQ(AnaF->PopupGrid->PopupComponent(), Liste);
   EXPECT_EQ(Secenekler(M), (QStringList{"Tablo Yerleşimini Kaydet", "Kayıtlı Tablo Yerleşimini Yükle", "-",
-                                        "Orjinal Tablo Yerleşimini Yükle", "-", "Excel' e Aktar", "HTML' ye Aktar",
-                                        "XML Dosyasına Aktar", "-", "Özelleştir", "Tam Ekran"}));
+                                        "Orjinal Tablo Yerleşimini Yükle", "-", "Excel' e Aktar",
+                                        "Excel'e Formatlı Aktar", "HTML' ye Aktar", "XML Dosyasına Aktar", "-",
+                                        "Özelleştir", "Tam Ekran"}));
   QPixmap Resim = F_DeleteLogF->window()->grab();
   {
     QPainter P(&Resim);
