@@ -151,8 +151,9 @@ QStringList TEStatetSender_Otel::EksikAyarlar() {
         true, FDkGenel));
     const int Kind = Q->IsEmpty() ? 0 : SenderInt(Q.get(), "ENTEGRATOR");
     const auto Bos = [&](const char *AField) { return Q->IsEmpty() || SenderStr(Q.get(), AField).trimmed().isEmpty(); };
-    // The hotel's settings offer Digital Planet (1, with its company code), EDM and İzibiz.
-    if (Kind < 1 || Kind > 3)
+    // An integrator kind of the facade (the hotel's settings offer Digital Planet, 1, with
+    // its company code, EDM and İzibiz).
+    if (Kind < 1 || Kind > 5)
       Eksik << QStringLiteral("Entegratör");
     if (Kind == 1 && Bos("FIRMA_KODU"))
       Eksik << QStringLiteral("Firma Kodu");
