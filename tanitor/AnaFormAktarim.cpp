@@ -34,6 +34,7 @@
 #include <QHash>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -129,8 +130,13 @@ void TAnaF::CreateAktarimListesi() {
   BtnSeciliKaydiSil->OnClick = [this](TObject *Sender) { BtnSeciliKaydiSilClick(Sender); };
   LabelToplamKayit = NewControl<TLabel>(this, PanelAlt, "LabelToplamKayit", 150, 9, 200, 16);
   LabelToplamKayit->SetCaption(QStringLiteral("Toplam Kayıt Sayısı : "));
-  LabelBeklemeNedeni = NewControl<TLabel>(this, PanelAlt, "LabelBeklemeNedeni", 360, 9, 620, 16);
+  LabelBeklemeNedeni = NewControl<TLabel>(this, PanelAlt, "LabelBeklemeNedeni", 360, 2, 620, 30);
   LabelBeklemeNedeni->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
+  // The reason is read whole: it reaches the list's right edge and breaks into lines there
+  // (the bar grows for them), and its tool tip holds it too.
+  LabelBeklemeNedeni->SetWordWrap(true);
+  LabelBeklemeNedeni->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  PanelAlt->OnResize = [this](TObject *) { BeklemeNedeniYerlestir(); };
 
   DKRXDBGrid1 = new TDKRXDBGrid(this);
   DKRXDBGrid1->SetName(QStringLiteral("DKRXDBGrid1"));
@@ -243,7 +249,22 @@ void TAnaF::ZamanlayiciAc() {
 }
 
 void TAnaF::BeklemeNedeniYaz(const QString &AMetin) {
-  LabelBeklemeNedeni->SetCaption(Musteri_M->Active() && !Musteri_M->IsEmpty() ? AMetin : QString());
+  const QString Metin = Musteri_M->Active() && !Musteri_M->IsEmpty() ? AMetin : QString();
+  LabelBeklemeNedeni->SetCaption(Metin);
+  LabelBeklemeNedeni->setToolTip(Metin);
+  BeklemeNedeniYerlestir();
+}
+
+void TAnaF::BeklemeNedeniYerlestir() {
+  auto *Alt = dynamic_cast<TPanel *>(LabelBeklemeNedeni->parentWidget());
+  if (!Alt)
+    return;
+  const int Sol = LabelBeklemeNedeni->Left();
+  const int Genislik = std::max(80, Alt->Width() - Sol - 6);
+  const int Yukseklik = std::max(30, LabelBeklemeNedeni->heightForWidth(Genislik));
+  LabelBeklemeNedeni->SetBounds(Sol, 2, Genislik, Yukseklik);
+  if (Alt->Height() != Yukseklik + 4)
+    Alt->SetHeight(std::max(34, Yukseklik + 4));
 }
 
 // ---------------------------------------------------------------------------------------

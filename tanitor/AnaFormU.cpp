@@ -47,6 +47,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -172,6 +173,13 @@ TAnaF::TAnaF(TComponent *AOwner) : TForm(AOwner) {
   EndLoading();
   OnCreate = [this](TObject *Sender) { FormCreate(Sender); };
   OnActivate = [this](TObject *Sender) { FormActivate(Sender); };
+  // Started by another program, the window may come up without the activation (the
+  // desktop keeps it for the program the user works in): its first showing starts the
+  // sign-in too, once.
+  OnShow = [this](TObject *) {
+    if (gIlkAktivasyon)
+      QTimer::singleShot(0, this, [this] { FormActivate(this); });
+  };
   OnCloseQuery = [this](TObject *Sender, bool &CanClose) { FormCloseQuery(Sender, CanClose); };
   SetMessageHandler(WM_GIRISBASLAT, [this](TMessage &M) { WmGirisBaslat(M); });
   SetMessageHandler(WM_PROGRAMYUKLE, [this](TMessage &M) { WmAktarimBaslat(M); });
@@ -626,6 +634,16 @@ void TAnaF::WmGirisBaslat(TMessage &) { GirisYap(false); }
 
 bool TAnaF::GirisYap(bool AIsLogout) {
   bool Tamam = false;
+  // The sign-in comes in front of the program that started this one: the main window is
+  // raised, and the dialog, once its loop runs.
+  raise();
+  activateWindow();
+  QTimer::singleShot(0, this, [] {
+    if (QWidget *W = QApplication::activeModalWidget()) {
+      W->raise();
+      W->activateWindow();
+    }
+  });
   if (gMisafiraModu)
     Tamam = DkKPasswordAKBS->Execute(AIsLogout) != 2;
   else {

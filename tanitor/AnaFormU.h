@@ -454,6 +454,8 @@ private:
   void ZamanlayiciAc();
   // Why the listed rows wait, shown under the list while it holds rows.
   void BeklemeNedeniYaz(const QString &AMetin);
+  // The reason line to the list's right edge, the bar as high as its lines.
+  void BeklemeNedeniYerlestir();
   // The connection of the claims: Zenvara_DB's database and user, a short lock wait.
   TADConnection *FTalepDB = nullptr;
   qint64 FTalepKodu = 0;

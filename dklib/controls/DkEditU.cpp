@@ -312,7 +312,10 @@ void TDkTimeEdit::NormalizeText() {
 
 void TDkTimeEdit::KeyPress(QChar &Key) {
   const ushort C = Key.unicode();
-  if (!(C == 8 || C == 13 || C == '.' || (C >= '0' && C <= ':')))
+  // Typed characters are digits and separators only; the editing chords (Ctrl+A selects
+  // the whole time, Ctrl+C, Ctrl+V, Ctrl+X) are no typed text and keep their work.
+  const bool Akor = C == 1 || C == 3 || C == 22 || C == 24;
+  if (!(Akor || C == 8 || C == 13 || C == '.' || (C >= '0' && C <= ':')))
     Key = QChar();
   else
     TsMaskEdit::KeyPress(Key);

@@ -366,7 +366,11 @@ bool K_CariHrU::BankaSec(TDataSet *CariHr_Ds, TDkDBComboBox *DBComboPOS_DETAY, T
       QStringList L;
       for (; !Q.Eof(); Q.Next())
         L << Q.Fields()[0]->AsString();
-      DBComboPOS_DETAY->Items().Assign(L);
+      // The list now holds the chosen plan: the box shows it.
+      if (DBComboPOS_DETAY) {
+        DBComboPOS_DETAY->Items().Assign(L);
+        DBComboPOS_DETAY->RefreshData();
+      }
     }
     F.reset();
     K_BankaPosHesaplaF = nullptr;
@@ -403,7 +407,10 @@ bool K_CariHrU::BankaSec(TDataSet *CariHr_Ds, TDkDBComboBox *DBComboPOS_DETAY, T
     QStringList L;
     for (; !Q.Eof(); Q.Next())
       L << Q.FieldByName(QStringLiteral("TANIMI"))->AsString();
-    DBComboKKARTI_DETAY->Items().Assign(L);
+    if (DBComboKKARTI_DETAY) {
+      DBComboKKARTI_DETAY->Items().Assign(L);
+      DBComboKKARTI_DETAY->RefreshData();
+    }
   }
   return true;
 }

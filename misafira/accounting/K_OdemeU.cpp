@@ -427,7 +427,10 @@ void TK_OdemeF::Gruplar(bool ATemizle, int ATur) {
     QStringList L;
     for (; !Q.Eof(); Q.Next())
       L << Q.Fields()[0]->AsString();
-    (T == 8 ? DBComboPOS_DETAY : DBComboKKARTI_DETAY)->Items().Assign(L);
+    TDkDBComboBox *Liste = T == 8 ? DBComboPOS_DETAY : DBComboKKARTI_DETAY;
+    Liste->Items().Assign(L);
+    // The payment's own plan or card among them shows.
+    Liste->RefreshData();
   }
   FGrupAyarlaniyor = false;
 }

@@ -371,6 +371,8 @@ void TF_EFaturaF::VarsayilanlariYukle() {
   FEStatetSender_Otel = new TEStatetSender_Otel();
   FEStatetSender_Otel->SetComponent(QStringLiteral("MISAFIRA"), 0, 0, G, nullptr, D_Genel->Ana_DB, nullptr);
   TemizleExecute();
+  // The list opens with the invoices of its mode, as the clerk comes to work on them.
+  FiltreleExecute();
 }
 
 void TF_EFaturaF::DurumKoduChange() {

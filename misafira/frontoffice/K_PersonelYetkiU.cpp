@@ -505,6 +505,8 @@ void TK_PersonelYetkiF::KaydetExecute() {
   D->FieldByName(QStringLiteral("AJANDAYETKI"))->SetAsString(AjandaListesi.join(CSatirSonu));
   D->Post();
   DegisiklikGoster(false);
+  // The word that the rights stand (a failed save stopped above with its own message).
+  G()->MesajBilgi(G()->_(QStringLiteral("Yetkiler kaydedildi.")), static_cast<std::uint16_t>(GenelMesajTipi), btnKaydet);
 }
 
 void TK_PersonelYetkiF::IptalExecute() {

@@ -3,6 +3,8 @@
 #include "misafira/shell/AnaFormU.h"
 
 #include "dklib/controls/grid/DKRXDBGridU.h"
+#include "dklib/controls/grid/DkRxDBGridPopupU.h"
+#include "dklib/controls/grid/K_DkRxDBGridGenelU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
@@ -70,6 +72,15 @@ void TAnaF::GridMenuleriniOlustur() {
                                         &TAnaF::OrjinalTabloYerleiminiYkle1Click);
   AddItem(K, QStringLiteral("N_Grid2"), QStringLiteral("-"));
   ExceleAktar1 = AddItem(K, QStringLiteral("ExceleAktar1"), QStringLiteral("Excel' e Aktar"), &TAnaF::ExceleAktar1Click);
+  // The workbook with the grid's captions, formatted values and colours, as the card grids'
+  // menu writes it.
+  TMenuItem *Formatli =
+      AddItem(K, QStringLiteral("ExceleFormatliAktar1"), QStringLiteral("Excel'e Formatlı Aktar"), nullptr);
+  Formatli->OnClick = [this](TObject *) {
+    TK_DkRxDBGridGenelF *Menu = DkRxDBGridGenelF();
+    if (TDKRXDBGrid *G = MenuIzgarasi(PopupGrid); G && Menu)
+      Menu->ExcelFormatliAktar(G, false);
+  };
   HTMLyeAktar1 = AddItem(K, QStringLiteral("HTMLyeAktar1"), QStringLiteral("HTML' ye Aktar"), &TAnaF::HTMLyeAktar1Click);
   XMLDosyasnaAktar1 = AddItem(K, QStringLiteral("XMLDosyasnaAktar1"), QStringLiteral("XML Dosyasına Aktar"),
                               &TAnaF::XMLDosyasnaAktar1Click);

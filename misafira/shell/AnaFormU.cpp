@@ -54,6 +54,7 @@
 #include "misafira/shell/ProgramSimgesiU.h"
 #include "misafira/shell/RaporKatalogU.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/ProgramFolder.h"
 #include "platform/rtl/YanIs.h"
@@ -64,6 +65,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
@@ -128,9 +130,16 @@ void YardimSayfasiAc(const QString &AAdres) {
   TDkZenvaraGenelCmp *G = gDkZenvaraGenel;
   if (!G)
     return;
+  // A page that no program of the desktop takes is said so, with its place.
+  const auto Ac = [G](const QString &AHedef, const QString &AGosterilen) {
+    if (!TDkGenelCmp::ShellExec(AHedef, QString()))
+      G->MesajBilgi(G->_(QStringLiteral("Yardım sayfasını açacak bir program bulunamadı:")) + QLatin1Char(' ') +
+                        AGosterilen,
+                    1);
+  };
   static const QRegularExpression Sema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
   if (Sema.match(AAdres).hasMatch()) {
-    G->WebTo(AAdres);
+    Ac(AAdres, AAdres);
     return;
   }
   const QString Dosya = FindFileIgnoringCase(ProgramFolder(), AAdres);
@@ -138,7 +147,7 @@ void YardimSayfasiAc(const QString &AAdres) {
     G->MesajBilgi(G->_(QStringLiteral("Yardım sayfası bulunamadı:")) + QLatin1Char(' ') + Dosya, 1);
     return;
   }
-  G->WebTo(QUrl::fromLocalFile(Dosya).toString());
+  Ac(QUrl::fromLocalFile(Dosya).toString(), Dosya);
 }
 
 } // namespace
@@ -944,6 +953,22 @@ void TAnaF::FormCreate(TObject *) {
   DkPKF->SetComponent(gDkZenvaraGenel, ImageList32, 0, 2, MainMenu1, nullptr);
   // 6. The workstation settings.
   FSAyar->SetFileName(gDkZenvaraGenel->IniDizini() + QStringLiteral("ayar.ini"));
+  // The file dialogs open next time where the user chose last, also after a new start.
+  SetFileDialogFolderStore(
+      [] {
+        return AnaF && AnaF->FSAyar
+                   ? TIniFile(AnaF->FSAyar->FileName()).ReadString(TDkStorage::SectionName(), QStringLiteral("SON_KLASOR"), QString())
+                   : QString();
+      },
+      [](const QString &AKlasor) {
+        if (!AnaF || !AnaF->FSAyar)
+          return;
+        try {
+          TIniFile(AnaF->FSAyar->FileName()).WriteString(TDkStorage::SectionName(), QStringLiteral("SON_KLASOR"), AKlasor);
+        } catch (const std::exception &) {
+          // A settings file that cannot be written keeps the folder for this run only.
+        }
+      });
   DkAraclar1->SbtFileName = gDkZenvaraGenel->IniDizini() + QStringLiteral("AraclarSabit.Ini");
   DkAraclar1->TnmFileName = gDkZenvaraGenel->IniDizini() + QStringLiteral("AraclarTanim.Ini");
   DkAraclar1->DkGenel = gDkZenvaraGenel;
@@ -1434,6 +1459,8 @@ void TAnaF::MenuYetkiAyarla() {
       {"YTopluSMSGonder1", "SMSTOPLU"},
       {"YYetkili1", "MISAFIRA_ADMIN"},
       {"YSilinenKayitLoglari1", "LOGGORME"},
+      // The statements of every desk are for the administrator level only.
+      {"YSQLMonitor1", "MISAFIRA_ADMIN"},
       {"YPersonel1", "MISAFIRA_ADMIN"},
       {"YPersonelKayit1", "MISAFIRA_ADMIN"},
       {"YPersonelListesi1", "MISAFIRA_ADMIN"},
@@ -1513,8 +1540,6 @@ void TAnaF::MenuYetkiAyarla() {
     TMenuItem *Ust = MainMenu1->Items()->Items(I);
     Ust->SetVisible(Komut(Ust));
   }
-  // "Yetkili" stays the administrator level's: its keyless items reach only that key's holders.
-  YYetkili1->SetVisible(YYetkili1->Visible() && Yetki("MISAFIRA_ADMIN"));
   // What stands under a hidden item is hidden with it, so that no road that looks at an
   // item alone (its shortcut key, the shortcut bar, the menu search) reaches a command whose
   // branch the rights closed.
@@ -1545,7 +1570,7 @@ void TAnaF::GridYetkiAyarla() {
     F->GridYetki->HTML = HTML;
   }
   // The main form's own grid menus.
-  for (TMenuItem *I : {ExceleAktar1, MenuItem1})
+  for (TMenuItem *I : {ExceleAktar1, MenuItem1, MenuItem(QStringLiteral("ExceleFormatliAktar1"))})
     if (I)
       I->SetVisible(Excel);
   for (TMenuItem *I : {HTMLyeAktar1, MenuItem2})

@@ -64,11 +64,13 @@ bool EFaturaMukellefKontrol(bool EArsiv, const QString &VergiNo, bool YedekKontr
 
   bool Sonuc = false;
   const int BelgeTuru = EArsiv ? DkEStateCustomerQueryOtelU::cdkEArsiv : DkEStateCustomerQueryOtelU::cdkEFatura;
-  if (EDevletSorguAktif()) {
+  const TIntegrator Entegrator = Integrator ? *Integrator : TIntegrator();
+  // The online query only when it has a service to ask: before the e-document settings name
+  // an integrator (and the build a list service) the local lists answer, with no message.
+  if (EDevletSorguAktif() && DkEStateCustomerQueryOtelU::QueryServiceSet(Entegrator)) {
     // 2. The online query; the current accounts decide when it failed and that is asked for.
     TCustomerListRec Kayit;
-    DkEStateCustomerQueryOtelU::QueryCustomerToRecord(G, BelgeTuru, No, Kayit, true,
-                                                      Integrator ? *Integrator : TIntegrator());
+    DkEStateCustomerQueryOtelU::QueryCustomerToRecord(G, BelgeTuru, No, Kayit, true, Entegrator);
     Sonuc = Kayit.Registered;
     if (!Kayit.Success && YedekKontrol) {
       const QString Sql = EArsiv ? QStringLiteral("SELECT COUNT(*) FROM CARI WHERE VERGI_NO=") + CVergiNo

@@ -155,6 +155,7 @@ void AlignControls(QWidget *AParent) {
 class TControlWatch : public QObject {
   // Set on a control widget from its enter step to its exit step.
   static constexpr const char *kEnteredProperty = "dkEntered";
+  static constexpr const char *kEnteringProperty = "dkEntering";
 
 public:
   static TControlWatch *Instance() {
@@ -241,6 +242,9 @@ public:
       if (C->ComponentState().Contains(csDestroying))
         break;
       W->setProperty(kEnteredProperty, true);
+      // The widget's own focus step sees that this focus is an entry (an edit selects its
+      // text on entry, also when the entry comes with its window's first activation).
+      W->setProperty(kEnteringProperty, true);
       C->Guarded([&] { C->DoEnter(); });
       break;
     }

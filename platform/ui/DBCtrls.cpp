@@ -2,6 +2,7 @@
 
 #include "platform/db/Fields.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/ControlCaption.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ImgList.h"
 
@@ -368,10 +369,6 @@ void ShowControlText(QLineEdit *AEdit, const QString &AText) {
     AEdit->setSelection(NewStart, NewEnd - NewStart);
 }
 
-namespace {
-
-// The caption a control stands under: a label whose buddy it is, else the label just left of
-// it on its line ("" when there is none).
 QString ControlCaption(QWidget *AControl) {
   QWidget *Parent = AControl ? AControl->parentWidget() : nullptr;
   if (!Parent)
@@ -406,8 +403,6 @@ QString ControlCaption(QWidget *AControl) {
   }
   return Best ? Clean(Best->text()) : QString();
 }
-
-} // namespace
 
 // --- TFieldBinding.
 

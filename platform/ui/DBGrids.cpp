@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -41,6 +43,21 @@ public:
     const QColor Fore = ColorToQColor(P.Font.Color);
     APainter->setPen(Fore.isValid() ? Fore : AOption.palette.color(QPalette::Text));
     const QRect R = AOption.rect.adjusted(2, 0, -2, 0);
+    // A grid that asks for it ("dkBooleanCheckBoxes", the library's grid) shows a true or
+    // false field as a check box in place of its text.
+    if (BooleanCell(AIndex)) {
+      bool Checked = false;
+      TField *F = FGrid->Columns().Items(AIndex.column())->Field();
+      CallGuarded(FGrid, [&] { FGrid->FModel->ReadRow(AIndex.row(), [&] { Checked = !F->IsNull() && F->AsBoolean(); }); });
+      QStyleOptionButton Box;
+      Box.state = QStyle::State_Enabled | (Checked ? QStyle::State_On : QStyle::State_Off);
+      const QSize S(FGrid->style()->pixelMetric(QStyle::PM_IndicatorWidth), FGrid->style()->pixelMetric(QStyle::PM_IndicatorHeight));
+      Box.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, S, AOption.rect);
+      FGrid->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &Box, APainter, FGrid);
+      APainter->setPen(Pen);
+      FinishCell(APainter, AOption, AIndex, Selected, Focused);
+      return;
+    }
     const Qt::Alignment A = (P.Alignment == taRightJustify ? Qt::AlignRight
                              : P.Alignment == taCenter     ? Qt::AlignHCenter
                                                            : Qt::AlignLeft) |
@@ -50,6 +67,21 @@ public:
                                                       : P.Text;
     FText.Draw(*APainter, R, A, Text);
     APainter->setPen(Pen);
+    FinishCell(APainter, AOption, AIndex, Selected, Focused);
+  }
+
+  // A cell of a true-or-false field on a grid that shows them as check boxes.
+  bool BooleanCell(const QModelIndex &AIndex) const {
+    if (AIndex.column() >= FGrid->Columns().Count() || !FGrid->property("dkBooleanCheckBoxes").toBool())
+      return false;
+    TColumn *C = FGrid->Columns().Items(AIndex.column());
+    TField *F = C->Field();
+    return F && F->DataType() == ftBoolean && C->PickList().Count() == 0;
+  }
+
+  // The focus frame and the grid's own drawing over the cell.
+  void FinishCell(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex, bool Selected,
+                  bool Focused) const {
     if (Focused && FGrid->hasFocus() && !(FGrid->FOptions & dgRowSelect)) {
       QPen Pen(AOption.palette.color(QPalette::Text));
       Pen.setStyle(Qt::DotLine);

@@ -5,9 +5,13 @@
 // names, else in the folder the user chose last in one of them, else in the user's documents
 // folder (the home folder when there is none); never in the folder the program was started
 // in. A file name offered without a folder (or with a relative one) is offered in that start
-// folder. The folder of every accepted choice is remembered for the next dialog.
+// folder. The folder of every accepted choice is remembered for the next dialog. The list
+// shows the size, the kind and the date of each entry in Turkish ("0 bayt", "Klasör",
+// "PDF dosyası", "25.12.2026 14:30"), whatever the system's locale is.
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QFileDialog;
 class QWidget;
@@ -28,3 +32,11 @@ QString OpenFileName(QWidget *AParent, const QString &ACaption, const QString &A
 QString ExistingFolder(QWidget *AParent, const QString &ACaption, const QString &AOffered);
 // Forgets the folder chosen last (the next dialog opens in the documents folder).
 void ForgetFileDialogFolder();
+// Where the folder chosen last is kept between runs of the program (the hotel program keeps
+// it in the workstation's settings): ALoad gives it once, before the first dialog needs it,
+// ASave takes every new choice. Empty functions: kept for the run only.
+void SetFileDialogFolderStore(std::function<QString()> ALoad, std::function<void(const QString &)> ASave);
+// The name a save dialog proposes when its caller offers none: the caption of the form it
+// is opened from (the report's or the list's) and today's date, with the file type's
+// ending ("Cari Listesi 25.12.2026.pdf"); characters a file name cannot hold are left out.
+QString ProposedFileName(QWidget *AParent, const QString &ASuffix);

@@ -194,6 +194,14 @@ void TEdit::KeyPress(QChar &Key) {
 void TEdit::keyPressEvent(QKeyEvent *AEvent) {
   bool Eaten = false;
   QString Text = AEvent->text();
+  // A Ctrl chord of a letter is its control character (Ctrl+A 1, Ctrl+V 22), as the
+  // keyboard gives it on the desktop: the key steps see the chord, never the letter, so
+  // that a filter of typed characters lets Ctrl+A, Ctrl+C, Ctrl+V and Ctrl+X through.
+  if (Text.size() == 1 && (AEvent->modifiers() & Qt::ControlModifier) && !(AEvent->modifiers() & Qt::AltModifier)) {
+    const char16_t C = Text.at(0).unicode();
+    if ((C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z'))
+      Text = QString(QChar(char16_t((C & 0x1F))));
+  }
   const bool Ok = Guarded([&] {
     if (WORD Key = KeyEventToVK(*AEvent)) {
       KeyDown(Key, KeyEventShift(*AEvent));
@@ -240,8 +248,15 @@ void TEdit::CutToClipboard() { cut(); }
 
 void TEdit::focusInEvent(QFocusEvent *AEvent) {
   QLineEdit::focusInEvent(AEvent);
+  // Entered otherwise than by a mouse click, the whole text is selected, so that the first
+  // key replaces it: by the keyboard, by the program, and as the window that opens focuses
+  // the edit. The focus coming back with a popup's close or with the window's activation
+  // again is no entry and leaves the caret where it was.
+  const bool Entering = property("dkEntering").toBool();
+  setProperty("dkEntering", QVariant());
   const Qt::FocusReason R = AEvent->reason();
-  if (FAutoSelect && R != Qt::MouseFocusReason && R != Qt::PopupFocusReason && R != Qt::ActiveWindowFocusReason)
+  if (FAutoSelect && R != Qt::MouseFocusReason && R != Qt::PopupFocusReason &&
+      (R != Qt::ActiveWindowFocusReason || Entering))
     selectAll();
 }
 

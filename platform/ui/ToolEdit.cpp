@@ -2,6 +2,7 @@
 
 #include "platform/db/Fields.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/ControlCaption.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -397,6 +398,40 @@ QString TCalcEdit::EditingText(double AValue) const {
 
 void TCalcEdit::ShowValue() { TsComboEdit::SetText(FEditing ? EditingText(FValue) : DisplayText(FValue)); }
 
+namespace {
+
+// A number written with digit groups has them whole: one to three digits before the first
+// group separator, three between two and before the decimal separator, none among the
+// decimals ("20.330,50"). A text without group separators is read as it stands.
+bool GroupsWellFormed(const QString &AText) {
+  const QChar Group = FormatSettings.ThousandSeparator;
+  QString T = AText.trimmed();
+  if (!T.contains(Group))
+    return true;
+  if (T.startsWith(QLatin1Char('-')) || T.startsWith(QLatin1Char('+')))
+    T.remove(0, 1);
+  const qsizetype At = T.indexOf(FormatSettings.DecimalSeparator);
+  if (At >= 0 && T.indexOf(Group, At) >= 0)
+    return false;
+  const QStringList Groups = (At < 0 ? T : T.left(At)).split(Group);
+  for (qsizetype I = 0; I < Groups.size(); ++I)
+    if (I == 0 ? Groups.at(I).isEmpty() || Groups.at(I).size() > 3 : Groups.at(I).size() != 3)
+      return false;
+  return true;
+}
+
+// The error of a number whose groups are broken, naming the field as the edit's caption
+// shows it.
+[[noreturn]] void RaiseBrokenGroups(QWidget *AEdit, const QString &ALabel, const QString &AText) {
+  const QString Reason = ConvertErrorText(TConvertKind::Float, AText.trimmed());
+  const QString Caption = ALabel.isEmpty() ? ControlCaption(AEdit) : ALabel;
+  if (Caption.isEmpty())
+    throw EConvertError(Reason);
+  throw EFieldValueError(Caption, Reason);
+}
+
+} // namespace
+
 void TCalcEdit::ReadText() { FValue = Value(); }
 
 void TCalcEdit::KeyPress(QChar &Key) {
@@ -453,6 +488,13 @@ void TCalcEdit::DoEnter() {
 }
 
 void TCalcEdit::DoExit() {
+  // A number whose digit groups are broken ("20.10000,50") is not read as some other
+  // number: the edit keeps the focus with its text selected.
+  if (FEditing && !GroupsWellFormed(text())) {
+    selectAll();
+    SetFocus();
+    RaiseBrokenGroups(this, QString(), text());
+  }
   ReadText();
   FEditing = false;
   ShowValue();
@@ -585,6 +627,8 @@ void TDBCalcEdit::UpdateData() {
     F->Clear();
     return;
   }
+  if (!GroupsWellFormed(text()))
+    RaiseBrokenGroups(this, F->DisplayName(), text());
   F->SetAsFloat(Value());
 }
 

@@ -167,12 +167,21 @@ void TAnaF::JandarmaAktar() {
     }
   } catch (const ESOAPException &E) {
     // No answer of the service: nothing recorded, nothing shown; the row stays pending
-    // and goes again at the next tick.
+    // and goes again at the next tick. The diagnostic log keeps the error as it came; the
+    // list's reason line says it in Turkish: a transfer error without the network
+    // library's own words beside it.
     QString Metin = QStringLiteral("Jandarma servisinden sonuç alınamadı (%1): %2").arg(E.ClassName(), E.Message);
-    if (!Sifre.isEmpty())
+    QString Neden = E.Message.trimmed();
+    if (dynamic_cast<const ESOAPTransportException *>(&E) && Neden.endsWith(QLatin1Char(')')))
+      if (const qsizetype Ac = Neden.indexOf(QStringLiteral(" (")); Ac > 0)
+        Neden = Neden.left(Ac);
+    Neden = QStringLiteral("Jandarma servisinden sonuç alınamadı: ") + Neden;
+    if (!Sifre.isEmpty()) {
       Metin.replace(Sifre, QStringLiteral("*****"));
+      Neden.replace(Sifre, QStringLiteral("*****"));
+    }
     LogYaz(CLogCagriOlmadi, Metin);
-    BeklemeNedeniYaz(Metin);
+    BeklemeNedeniYaz(Neden);
     // An answer that came too late, was cut or could not be read leaves open whether the
     // service took the notification (a fault or an HTTP error is a refusal of the call).
     if (dynamic_cast<const ESOAPTransportException *>(&E) || dynamic_cast<const ESOAPDomConvertError *>(&E))

@@ -25,6 +25,7 @@
 #include "testing/Keys.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
 #include "testing/TestCertificates.h"
 
 #include <QDir>
@@ -366,6 +367,32 @@ TEST_F(AnaFormGirisTest, CancellingTheLoginEndsTheProcess) {
   ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti() && !F->DkKPasswordAKBS->K_Password(); }, 20000));
   EXPECT_EQ(Bitis, 1);
   EXPECT_FALSE(D_Genel->Zenvara_DB->Connected());
+}
+
+// Started by the hotel program, the window comes up while that program keeps the
+// activation: its showing alone opens the sign-in, and the dialog stands in front.
+TEST_F(AnaFormGirisTest, StartedBesideTheHotelProgramTheSignInOpensInFrontAtTheFirstShowing) {
+  std::unique_ptr<TForm> Otel(CreateForm<TForm>(nullptr));
+  Otel->SetCaption(QStringLiteral("Misafira"));
+  Otel->Show();
+  Otel->activateWindow();
+  QApplication::setActiveWindow(Otel.get());
+  ASSERT_TRUE(Testing::WaitFor([&] { return Otel->isActiveWindow(); }));
+  TAnaF *F = FormYap();
+  // The activation stays with the hotel program.
+  F->OnActivate = nullptr;
+  bool Onde = false;
+  Surucu.Ekle("giris", GirisPenceresi, [&](QWidget *W) {
+    Onde = Testing::WaitFor([W] { return W->isActiveWindow(); });
+    Testing::SaveScreenshot(W->grab(), QStringLiteral("Tanitor_giris_onde.png"));
+    dynamic_cast<TALK_PasswordF *>(W)->BtnVazgecClick();
+    F->DkKPasswordAKBS->Close();
+  });
+  gIlkAktivasyon = true;
+  F->Show();
+  ASSERT_TRUE(Testing::WaitFor([&] { return Surucu.Bitti(); }, 20000)) << Surucu.Yapilanlar.join(",").toStdString();
+  EXPECT_TRUE(Onde);
+  EXPECT_FALSE(gIlkAktivasyon);
 }
 
 // A connection that fails stops the login: a file the engine names as no database says

@@ -65,6 +65,15 @@ bool DkGridOutput::OpenInSpreadsheet(const QString &AFileName, bool AForEditing)
   return TDkGenelCmp::ShellExec(AFileName, QString());
 }
 
+void DkGridOutput::TellUnopened(bool AOpened, const QString &AFileName, TDkGenelCmp *AGenel) {
+  TDkGenelCmp *G = AGenel ? AGenel : gDkGenelCmp;
+  if (AOpened || !G)
+    return;
+  G->MesajBilgi(G->_(QStringLiteral("Dosya kaydedildi, ancak açacak bir program bulunamadı:")) + QLatin1Char(' ') +
+                    QDir::toNativeSeparators(AFileName),
+                1);
+}
+
 QString DkGridOutput::ExcelNumberFormat(const QString &ADisplayFormat) {
   if (ADisplayFormat.isEmpty())
     return QString();
@@ -347,7 +356,7 @@ void TDKRXDBGrid::ExcelAktar(const QString &DosyaAdi, double MMSize, int DosyaDu
     const QString FileName = FirstFreeFileName(DosyaAdi, QStringLiteral(".txt"), 100);
     WriteTextFile(FileName, Text, TEncoding::Unicode, true);
     // 4. The spreadsheet opens it.
-    OpenInSpreadsheet(FileName, DosyaDurum == 3);
+    TellUnopened(OpenInSpreadsheet(FileName, DosyaDurum == 3), FileName, DkGenel1());
     return;
   }
 
@@ -416,7 +425,7 @@ void TDKRXDBGrid::ExcelAktar(const QString &DosyaAdi, double MMSize, int DosyaDu
   for (size_t I = 0; I < Cols.size(); ++I)
     CheckXlsx(worksheet_set_column(Sheet, lxw_col_t(I), lxw_col_t(I), std::min(255, Widths[I] + 2), nullptr));
   Book.Save();
-  OpenInSpreadsheet(FileName, false);
+  TellUnopened(OpenInSpreadsheet(FileName, false), FileName, DkGenel1());
 }
 
 void TDKRXDBGrid::ExportToXML(const QString &DosyaAdi) {
@@ -439,7 +448,7 @@ void TDKRXDBGrid::ExportToXML(const QString &DosyaAdi) {
   Lines << QStringLiteral("</ROWS>");
   const QString FileName = DosyaAdi + QStringLiteral(".xml");
   WriteTextFile(FileName, Lines.join(CrLf) + CrLf, TEncoding::UTF8, true);
-  TDkGenelCmp::ShellExec(FileName, QString());
+  TellUnopened(TDkGenelCmp::ShellExec(FileName, QString()), FileName, DkGenel1());
 }
 
 void TDKRXDBGrid::HTMLAktar(const QString &DosyaAdi) {
@@ -481,7 +490,7 @@ void TDKRXDBGrid::HTMLAktar(const QString &DosyaAdi) {
   Lines << QStringLiteral("</TABLE>") << QStringLiteral("</BODY> </HTML>");
   const QString FileName = DosyaAdi + QStringLiteral(".html");
   WriteTextFile(FileName, Lines.join(CrLf) + CrLf, TEncoding::UTF8, true);
-  TDkGenelCmp::ShellExec(FileName, QString());
+  TellUnopened(TDkGenelCmp::ShellExec(FileName, QString()), FileName, DkGenel1());
 }
 
 QString TDKRXDBGrid::MailHTMLAktar() {

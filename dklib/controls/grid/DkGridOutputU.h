@@ -36,6 +36,7 @@
 #include <string>
 
 struct lxw_workbook;
+class TDkGenelCmp;
 
 namespace DkGridOutput {
 
@@ -78,6 +79,10 @@ QString FirstFreeFileName(const QString &ABase, const QString &AExt, int AMaxNum
 // ("libreoffice --calc", with AForEditing "-o" before the file), else the desktop's
 // program for it. True when it was started.
 bool OpenInSpreadsheet(const QString &AFileName, bool AForEditing);
+// Tells the user, through the general component (the program's first when none is given),
+// that the written file could not be opened because no program took it; nothing when
+// AOpened. The file stays where it was written.
+void TellUnopened(bool AOpened, const QString &AFileName, TDkGenelCmp *AGenel);
 // The workbook's number format of a number field's display format: "0" and the
 // decimals part of the display format (what follows its first "."), up to the first ";",
 // at most 10 characters in the Turkish notation ("0,00"), written in the workbook's own

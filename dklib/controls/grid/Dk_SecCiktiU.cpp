@@ -185,16 +185,31 @@ void TDk_SecCiktiF::DoShow() {
     SetCaption(Main->windowTitle());
   SrcList->clear();
   DstList->clear();
+  FFieldOfCaption.clear();
   TDKRXDBGrid *G = FGrid;
   TDataSet *D = G ? G->DataSet() : nullptr;
   if (D) {
-    // Every field on offer; a field the grid shows takes its column's width in characters.
+    // Every field on offer by the caption the user reads in the grid; a field the grid
+    // shows takes its column's width in characters.
     const QFontMetrics M(G->font());
     const int Avg = std::max(1, M.averageCharWidth());
+    QHash<QString, int> Count;
+    QList<QPair<TField *, QString>> Captions;
     for (TField *F : D->Fields()) {
-      TDkDualListBoxF::AddSorted(SrcList, F->FieldName());
-      if (TColumn *C = G->Columns().ColumnByFieldName(F->FieldName()))
+      TColumn *C = G->Columns().ColumnByFieldName(F->FieldName());
+      QString Caption = C ? C->Title().Caption().trimmed() : QString();
+      if (Caption.isEmpty())
+        Caption = F->DisplayLabel();
+      Captions << qMakePair(F, Caption);
+      ++Count[Caption];
+      if (C)
         F->SetDisplayWidth(std::max(1, (C->Width() + Avg / 2 - 3) / Avg));
+    }
+    for (const auto &[F, Caption] : Captions) {
+      const QString Shown =
+          Count.value(Caption) > 1 && Caption != F->FieldName() ? Caption + QStringLiteral(" (") + F->FieldName() + QLatin1Char(')') : Caption;
+      FFieldOfCaption.insert(Shown, F->FieldName());
+      TDkDualListBoxF::AddSorted(SrcList, Shown);
     }
   }
   SetButtons();
@@ -228,7 +243,7 @@ void TDk_SecCiktiF::OnIzleme() {
     return;
   QStringList Fields;
   for (int I = 0; I < DstList->count(); ++I)
-    Fields << DstList->item(I)->text();
+    Fields << FFieldOfCaption.value(DstList->item(I)->text(), DstList->item(I)->text());
   // The preview holds the dataset still.
   TComponentRef<TDataSet> DataSet(nullptr);
   DataSet = D;

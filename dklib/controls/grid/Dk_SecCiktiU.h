@@ -2,7 +2,9 @@
 // TDk_SecCiktiF: the list report of chosen fields of a data grid's dataset
 // (TDKRXDBGrid::SeciliCikti shows it modally).
 //
-// - "Mevcut Alanlar" holds every field of the dataset (sorted, several may be selected);
+// - "Mevcut Alanlar" holds every field of the dataset (sorted, several may be selected),
+//   each by the caption the grid shows it under (a field without a column by its display
+//   label; a caption that two fields share carries the field name in brackets);
 //   ">" and ">>" move the selected or all of them to "Seçilen alanlar", "<" and "<<" back;
 //   afterwards the item at the old place (or the last one) is selected; each button is
 //   enabled only while its source list has items.
@@ -18,6 +20,7 @@
 // program without that library gets the lines below, printed through Qt's print preview.
 #include "platform/ui/Forms.h"
 
+#include <QHash>
 #include <QStringList>
 
 class QPainter;
@@ -75,6 +78,8 @@ protected:
 
 private:
   QString Tr(const QString &AText) const;
+  // The field behind each caption of the two lists.
+  QHash<QString, QString> FFieldOfCaption;
   TComponentRef<TDKRXDBGrid> FGrid{this};
   TComponentRef<TDkGenelCmp> FDkGenel{this};
 };

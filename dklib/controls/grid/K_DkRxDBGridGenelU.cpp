@@ -949,7 +949,7 @@ void TK_DkRxDBGridGenelF::ExcelFormatliAktar(TDKRXDBGrid *Grid, bool ADetayli) {
   W.WriteGrid(Grid, 0, ADetayli);
   W.Finish();
   Book.Save();
-  TDkGenelCmp::ShellExec(FileName, QString());
+  DkGridOutput::TellUnopened(TDkGenelCmp::ShellExec(FileName, QString()), FileName, DkGenel());
 }
 
 // ---------------------------------------------------------------------------------------

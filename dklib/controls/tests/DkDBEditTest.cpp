@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using Testing::Settle;
@@ -230,6 +231,45 @@ TEST_F(DBTimeEdit, TypedTimeReplacesTheTimeAndKeepsTheDate) {
   // A record move shows the other record's time.
   Table->Next();
   EXPECT_EQ(Edit->Text(), QStringLiteral("17:05"));
+}
+
+// The first keys take the whole time when it is selected: by Ctrl+A after a click that put
+// the caret inside, or by the entry itself (Tab, the window's first focus); a click alone
+// keeps the caret where it went.
+TEST_F(DBTimeEdit, TheKeysTypedOverASelectedTimeReplaceItWhole) {
+  Table->Edit();
+  Field("ZAMAN")->SetAsDateTime(EncodeDate(2024, 3, 14) + EncodeTime(14, 0, 0, 0));
+  Table->Post();
+  const auto Tikla = [this] {
+    Leave();
+    QTest::mouseClick(Edit, Qt::LeftButton, {}, QPoint(Edit->width() - 30, Edit->height() / 2));
+    ASSERT_TRUE(WaitFor([&] { return Edit->hasFocus(); }));
+  };
+  const struct {
+    const char *What;
+    std::function<void()> Select;
+  } Cases[] = {
+      {"Ctrl+A after a click", [&] {
+         Tikla();
+         EXPECT_TRUE(Edit->selectedText().isEmpty());
+         QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+       }},
+      {"entered by Tab", [&] { Focus(Edit); }},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.What);
+    C.Select();
+    EXPECT_EQ(Edit->selectedText(), QStringLiteral("14:00"));
+    QTest::keyClicks(Edit, QStringLiteral("1500"));
+    EXPECT_EQ(Edit->Text(), QStringLiteral("15:00"));
+    Leave();
+    Table->Post();
+    EXPECT_NEAR(Field("ZAMAN")->AsDateTime(), EncodeDate(2024, 3, 14) + EncodeTime(15, 0, 0, 0), 1e-7);
+    Table->Edit();
+    Field("ZAMAN")->SetAsDateTime(EncodeDate(2024, 3, 14) + EncodeTime(14, 0, 0, 0));
+    Table->Post();
+  }
+  EXPECT_EQ(Errors, QStringList());
 }
 
 TEST_F(DBTimeEdit, TStoresTheCurrentDateAndTime) {

@@ -11,10 +11,12 @@
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
 #include "platform/vcl/Application.h"
 
 #include "testing/EventLoop.h"
 #include "testing/PaintCounter.h"
+#include "testing/Screenshot.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -391,6 +394,48 @@ TEST_F(PanelGosterTest, AButtonsModalResultIsReturnedAndTheWindowsSizeKeptWhenAs
   EXPECT_EQ(S.HeaderHeight, 0);
   EXPECT_EQ(S.ClientSize, QSize(205, 130));
   ExpectPanelBack(QSize(300, 240));
+}
+
+// A panel window that opens on an amount ("Hızlı Ödeme"): the amount edit the window focuses
+// holds its whole value selected, so the first keys replace the "0,00" (its decimals are
+// full, and a key after them would be refused).
+TEST_F(PanelGosterTest, TheAmountAPanelWindowOpensOnTakesTheFirstKeysOverItsValue) {
+  auto *Odeme = new TPanel(Host.get());
+  Odeme->SetParent(Container);
+  Odeme->SetBounds(0, 150, 300, 80);
+  Odeme->Hide();
+  auto *Etiket = new TLabel(Host.get());
+  Etiket->SetParent(Odeme);
+  Etiket->SetCaption(QStringLiteral("Ödeme Tutarı"));
+  Etiket->SetBounds(10, 12, 110, 22);
+  auto *Tutar = new TCalcEdit(Host.get());
+  Tutar->SetParent(Odeme);
+  Tutar->SetBounds(130, 10, 140, 22);
+  // As a shown card's amount edits are: every decimal shown, also while typing.
+  Tutar->SetDecimalPlacesAlwaysShown(true);
+  Tutar->SetFormatOnEditing(true);
+  Tutar->SetZeroEmpty(false);
+  Tutar->SetValue(0);
+  auto *Tamam = new TButton(Host.get());
+  Tamam->SetParent(Odeme);
+  Tamam->SetBounds(190, 45, 80, 25);
+  Tamam->SetCaption(QStringLiteral("Tamam"));
+  Tamam->SetModalResult(mrOk);
+  QString Secili;
+  bool Odakta = false;
+  WithModalWindow([&](TForm *F) {
+    ASSERT_TRUE(WaitFor([&] { return Tutar->hasFocus(); }));
+    Odakta = true;
+    Secili = Tutar->selectedText();
+    QTest::keyClicks(Tutar, QStringLiteral("350"));
+    EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("hizli_odeme_350.png")).isEmpty());
+    QTest::mouseClick(Tamam, Qt::LeftButton);
+  });
+  EXPECT_EQ(Genel->PanelFormGoster(Odeme, QStringLiteral("Hızlı Ödeme"), true, true, false), mrOk);
+  EXPECT_TRUE(Odakta);
+  EXPECT_EQ(Secili, QStringLiteral("0,00"));
+  EXPECT_DOUBLE_EQ(Tutar->Value(), 350.0);
+  EXPECT_EQ(Tutar->Text(), QStringLiteral("350,00"));
 }
 
 TEST_F(PanelGosterTest, TheHeaderTakesTheColoursOfTheNinthGeneration) {

@@ -405,6 +405,21 @@ QString ProgramKodu() { return GProgramKodu(); }
 
 bool ProgramciDosyasiVar() { return GProgramciDosyasiVar; }
 
+bool QueryServiceSet(const TIntegrator &AIntegrator) {
+  if (AIntegrator.IntegratorType != DkEGenelU::IT_None && !AIntegrator.UserName.trimmed().isEmpty() &&
+      !AIntegrator.UserPass.trimmed().isEmpty())
+    return true;
+  const QString Host = QUrl(CustomerQueryServices().PublicListUrl.trimmed()).host().toLower();
+  if (Host.isEmpty())
+    return false;
+  for (const char *Reserved : {"example", "invalid", "test"}) {
+    const QString R = QString::fromLatin1(Reserved);
+    if (Host == R || Host.endsWith(QLatin1Char('.') + R))
+      return false;
+  }
+  return true;
+}
+
 QString DocumentKindText(int AKind) { return AKind == cdkEFatura ? QStringLiteral("e-Fatura") : QString(); }
 
 std::unique_ptr<TCustomerList> QueryCustomer(TDkGenelCmp *ADkGenel, int AKind, const QString &ANumber,

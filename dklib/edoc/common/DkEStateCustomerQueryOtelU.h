@@ -101,6 +101,11 @@ enum TCustomerDocumentKind { cdkEFatura = 0, cdkEArsiv = 1 };
 // "e-Fatura" for the e-invoice kind; no text for the e-archive kind (and any other).
 QString DocumentKindText(int AKind);
 
+// Whether the online query has somewhere to ask: the public list's address names a host of
+// its own (not a placeholder of the build, a host under "example", "invalid" or "test"),
+// or the integrator's settings are complete (kind, user and password).
+bool QueryServiceSet(const TIntegrator &AIntegrator);
+
 // Whether the number (trimmed) belongs to a registered e-invoice user and under which
 // aliases; AIntegrator is asked when the public list fails. The caller owns the list.
 // An error ends in ErrorMessage and is shown by ADkGenel as an information message.

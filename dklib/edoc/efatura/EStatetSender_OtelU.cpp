@@ -139,8 +139,42 @@ void TEStatetSender_Otel::SetComponent(const QString &APRGKODU, qint64 ABLSIRKET
   }
 }
 
+QStringList TEStatetSender_Otel::EksikAyarlar() {
+  QStringList Eksik;
+  if (!FDkGenel || !FZenvara_DB)
+    return Eksik;
+  try {
+    const std::unique_ptr<TDkAdQuery> Q(FDkGenel->QueryCreate(
+        FZenvara_DB,
+        QStringLiteral("SELECT ENTEGRATOR, FIRMA_KODU, WS_USER, ENDECRYPT(COALESCE(WS_PWD,''), -8) AS WS_PWD "
+                       "FROM EFATURA_AYAR"),
+        true, FDkGenel));
+    const int Kind = Q->IsEmpty() ? 0 : SenderInt(Q.get(), "ENTEGRATOR");
+    const auto Bos = [&](const char *AField) { return Q->IsEmpty() || SenderStr(Q.get(), AField).trimmed().isEmpty(); };
+    // An integrator kind of the facade (the hotel's settings offer Digital Planet, 1, with
+    // its company code, EDM and İzibiz).
+    if (Kind < 1 || Kind > 5)
+      Eksik << QStringLiteral("Entegratör");
+    if (Kind == 1 && Bos("FIRMA_KODU"))
+      Eksik << QStringLiteral("Firma Kodu");
+    if (Bos("WS_USER"))
+      Eksik << QStringLiteral("WEB Servisi Kullanıcı Adı");
+    if (Bos("WS_PWD"))
+      Eksik << QStringLiteral("WEB Servisi Password");
+  } catch (const std::exception &) {
+    // Settings that cannot be read are the connection's to report.
+  }
+  return Eksik;
+}
+
 bool TEStatetSender_Otel::ConnectEFT() {
   ConnectErrorStr.clear();
+  // Settings never filled in are named: no integrator can be reached without them.
+  if (const QStringList Eksik = EksikAyarlar(); !Eksik.isEmpty()) {
+    ConnectErrorStr = QStringLiteral("e-Fatura ayarları eksik: ") + Eksik.join(QStringLiteral(", ")) +
+                      QStringLiteral(". Lütfen \"e-Fatura Ayarları\" bölümünden giriniz.");
+    return false;
+  }
   try {
     if (!FEFatura || !FEFatura->Integrator) {
       ConnectErrorStr = QStringLiteral("e-Fatura sunucusuna bağlanılamadı yada kullanıcı bilgileri hatalıdır.");
@@ -152,10 +186,8 @@ bool TEStatetSender_Otel::ConnectEFT() {
     if (!Active)
       ConnectErrorStr = QStringLiteral("e-Fatura sunucusuna bağlanılamadı yada kullanıcı bilgileri hatalıdır.");
     return Active;
-  } catch (const Exception &E) {
-    ConnectErrorStr = E.Message;
   } catch (const std::exception &E) {
-    ConnectErrorStr = QString::fromLocal8Bit(E.what());
+    ConnectErrorStr = QStringLiteral("e-Fatura sunucusuna bağlanılamadı: ") + SenderErrorText(E);
   }
   return false;
 }
@@ -231,8 +263,7 @@ void TEStatetSender_Otel::FillSender(DkEF_SenderType &ASender, TDataSet *AAyar, 
   }
 }
 
-bool TEStatetSender_Otel::FaturaTut(qint64 AKey, QString &AMesaj) {
-  AMesaj.clear();
+void TEStatetSender_Otel::TutmaBaglantisiAc() {
   if (!FTutmaDB)
     FTutmaDB = std::make_unique<TADConnection>();
   if (!FTutmaDB->Connected()) {
@@ -249,6 +280,11 @@ bool TEStatetSender_Otel::FaturaTut(qint64 AKey, QString &AMesaj) {
     FTutmaDB->Params()->Add(QStringLiteral("LockTimeout=%1").arg(qMax(1, TutmaBeklemeSn)));
     FTutmaDB->Open();
   }
+}
+
+bool TEStatetSender_Otel::FaturaTut(qint64 AKey, QString &AMesaj) {
+  AMesaj.clear();
+  TutmaBaglantisiAc();
   TutmaBitir(false);
   qint64 Rows = 0;
   FTutmaDB->StartTransaction();
@@ -295,6 +331,35 @@ QString TEStatetSender_Otel::TutmaBitir(bool AKaydet) {
 }
 
 TSendStatus TEStatetSender_Otel::SendInovice(qint64 ABLFTKODU) {
+  const TSendStatus S = Gonder(ABLFTKODU);
+  // The reason stays on the row, for the list and the stay card; a row that is gone, sent
+  // or held by another workstation's send is not this failure's.
+  if (!S.Sonuc && S.HataTuru != EStatetSender_OtelU::htFaturaBulunamadi && S.Mesaj != CSenderFaturaYok &&
+      S.Mesaj != CSenderGonderilmis && S.Mesaj != CSenderGonderiliyor)
+    GonderilemediYaz(ABLFTKODU, S.Mesaj);
+  return S;
+}
+
+void TEStatetSender_Otel::GonderilemediYaz(qint64 ABLFTKODU, const QString &ANeden) {
+  QString Metin = QStringLiteral("Gönderilemedi: ") + ANeden.simplified();
+  // The column holds 100 characters.
+  if (Metin.size() > 100)
+    Metin = Metin.left(99) + QChar(0x2026);
+  try {
+    TutmaBaglantisiAc();
+    TutmaBitir(false);
+    FTutmaDB->StartTransaction();
+    FTutmaDB->ExecSQL(QStringLiteral("UPDATE RZFATURA SET EFATURA_ACIKLAMA=:A WHERE BLKODU=:K AND "
+                                     "COALESCE(EFATURA_DURUM, 0)<>2"),
+                      {Metin, ABLFTKODU});
+    TutmaBitir(true);
+  } catch (const std::exception &) {
+    // The clerk has the reason in the message; the row keeps what it had.
+    TutmaBitir(false);
+  }
+}
+
+TSendStatus TEStatetSender_Otel::Gonder(qint64 ABLFTKODU) {
   TSendStatus S;
   // 1. Logged in.
   if (!ConnectEFT())

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -74,8 +75,14 @@ public:
   // the send by a lock of a transaction of its own (another workstation's send of it is
   // refused meanwhile; a workstation that dies gives it up); an invoice whose UUID an
   // earlier attempt made is first asked for at the integrator and posted only when the
-  // integrator does not know it.
+  // integrator does not know it. A send that fails leaves its reason on the row
+  // (EFATURA_ACIKLAMA, "Gönderilemedi: ..."), unless the row is gone, sent or being sent
+  // by another workstation.
   TSendStatus SendInovice(qint64 ABLFTKODU);
+  // The e-document settings a send needs that are not filled in, by the names the
+  // settings form shows them under ("Entegratör", "Firma Kodu", "WEB Servisi Kullanıcı
+  // Adı", "WEB Servisi Password"); empty when all are there.
+  QStringList EksikAyarlar();
   void ManeulFaturaOnayla(qint64 ABLFTKODU, const QString &AGUID, bool AttachPDF, TSendStatus &ASendStatus);
   TFaturaDurum FaturaDurumSorgulama(int AEFATURA_TURU, const QString &AGUID);
   // The PDF of an outgoing document saved as the file APDFDizini; false after an error.
@@ -101,6 +108,13 @@ private:
   // not sent yet, in a transaction of its own on FTutmaDB): true when held; else
   // AMesaj says why (sent already, being sent elsewhere, gone).
   bool FaturaTut(qint64 AKey, QString &AMesaj);
+  // The sender's own connection to the hotel database (for the holds and the failure
+  // reasons), opened when it is not.
+  void TutmaBaglantisiAc();
+  // The send itself (SendInovice writes the reason of its failure).
+  TSendStatus Gonder(qint64 ABLFTKODU);
+  // Writes the reason of a failed send on the row that is still to be sent.
+  void GonderilemediYaz(qint64 ABLFTKODU, const QString &ANeden);
   // Ends the hold: committed with AKaydet (what was written into it stands), else rolled
   // back. Answers the commit's error ("" when none).
   QString TutmaBitir(bool AKaydet);

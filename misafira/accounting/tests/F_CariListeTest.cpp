@@ -24,12 +24,24 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/rtl/ProgramFolder.h"
+#include "platform/win/Shell.h"
+#include "testing/TestHome.h"
 #include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
 #include "dklib/navigation/K_AKFKisayolFormU.h"
 #include "testing/Screenshot.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QTest>
 
 namespace {
@@ -257,6 +269,86 @@ TEST_F(F_CariListeTesti, BalancesAreOverRoundedSumsAndTheFiltersFindTheirSide) {
   EXPECT_EQ(Satirlar(F->Alt_T, "BTR"), QStringList{QStringLiteral("Sıfır")});
   for (const char *A : {"BORC", "ALACAK", "BAKIYE"})
     EXPECT_EQ(F->Alt_T->FieldByName(QString::fromLatin1(A))->AsFloat(), 0.0) << A;
+}
+
+// The balance list goes to a workbook from its own context menu, as the card grids' does:
+// the grid's captions, the amounts as numbers, the file read back and, where the office
+// suite is there, the workbook as the spreadsheet shows it.
+TEST_F(F_CariListeTesti, TheBalanceListGoesToAWorkbookFromItsContextMenu) {
+  ASSERT_TRUE(GirisYap());
+  Cari(3, QStringLiteral("Borclu"), QStringLiteral("Hesap"));
+  Cari(5, QStringLiteral("Buyuk"), QStringLiteral("Hesap"));
+  Hareket(3, 150.25, 0);
+  Hareket(5, 500, 0);
+  QList<TShellStart> Acilanlar;
+  SetShellLauncher([&Acilanlar](const TShellStart &S) {
+    Acilanlar << S;
+    return 0;
+  });
+  TF_CariBakiyeF *F = ListeAc("YCariBakiyeListesi1", F_CariBakiyeF);
+  ASSERT_NE(F, nullptr);
+  Tus(F->EditADI, Qt::Key_F2);
+  ASSERT_EQ(Satirlar(F->Arama_Q, "ADI"), (QStringList{QStringLiteral("Borclu"), QStringLiteral("Buyuk")}));
+  TDKRXDBGrid *G = F->DKRXDBGrid1;
+  ASSERT_EQ(G->PopupMenu(), AnaF->PopupGrid);
+  // The right click on the list, the item clicked.
+  QContextMenuEvent E(QContextMenuEvent::Mouse, QPoint(40, 40), G->viewport()->mapToGlobal(QPoint(40, 40)));
+  QApplication::sendEvent(G->viewport(), &E);
+  QMenu *M = AnaF->PopupGrid->QtMenu();
+  ASSERT_TRUE(M && Testing::WaitFor([M] { return M->isVisible(); }));
+  QAction *Formatli = nullptr;
+  for (QAction *A : M->actions())
+    if (A->isVisible() && A->text() == QStringLiteral("Excel'e Formatlı Aktar"))
+      Formatli = A;
+  ASSERT_NE(Formatli, nullptr);
+  QTest::mouseClick(M, Qt::LeftButton, {}, M->actionGeometry(Formatli).center());
+  Testing::Settle();
+  const QString Dosya = ProgramFolder() + QStringLiteral("TEMP/Temp1.xlsx");
+  ASSERT_TRUE(QFileInfo::exists(Dosya));
+  ASSERT_EQ(Acilanlar.size(), 1);
+  EXPECT_EQ(Acilanlar[0].Document, QUrl::fromLocalFile(Dosya));
+  SetShellLauncher({});
+  // Read back: the captions the grid shows (never the field names), the names and the
+  // amounts as numbers.
+  const auto Parca = [&](const QString &AParca) {
+    QProcess P;
+    P.start(QStringLiteral("unzip"), {QStringLiteral("-p"), Dosya, AParca});
+    P.waitForFinished(30000);
+    return QString::fromUtf8(P.readAllStandardOutput());
+  };
+  const QString Metinler = Parca(QStringLiteral("xl/sharedStrings.xml"));
+  ASSERT_FALSE(Metinler.isEmpty()) << "unzip could not read the workbook";
+  for (int I = 0; I < G->Columns().Count(); ++I) {
+    TColumn *C = G->Columns().Items(I);
+    if (C->Visible() && C->Field()) {
+      EXPECT_TRUE(Metinler.contains(C->Title().Caption().toHtmlEscaped())) << C->Title().Caption().toStdString();
+    }
+  }
+  EXPECT_FALSE(Metinler.contains(QStringLiteral(">BLKODU<")));
+  EXPECT_TRUE(Metinler.contains(QStringLiteral("Borclu")));
+  const QString Sayfa = Parca(QStringLiteral("xl/worksheets/sheet1.xml"));
+  EXPECT_TRUE(Sayfa.contains(QStringLiteral("<v>150.25</v>"))) << Sayfa.left(2000).toStdString();
+  EXPECT_TRUE(Sayfa.contains(QStringLiteral("<v>500</v>")));
+  // The workbook as the spreadsheet shows it.
+  if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    GTEST_SKIP() << "no office suite (soffice) and pdftoppm to show the workbook";
+  const QString Klasor = Testing::Home() + QStringLiteral("xlsx_resim/");
+  QDir().mkpath(Klasor);
+  QProcess Office;
+  Office.start(QStringLiteral("soffice"),
+               {QStringLiteral("-env:UserInstallation=file://") + Testing::Home() + QStringLiteral("office_profil"),
+                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                QStringLiteral("--outdir"), Klasor, Dosya});
+  ASSERT_TRUE(Office.waitForFinished(45000));
+  QProcess Sayfa1;
+  Sayfa1.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                            QStringLiteral("-singlefile"), Klasor + QStringLiteral("Temp1.pdf"),
+                                            Klasor + QStringLiteral("Temp1")});
+  ASSERT_TRUE(Sayfa1.waitForFinished(30000));
+  QImage Resim(Klasor + QStringLiteral("Temp1.png"));
+  ASSERT_FALSE(Resim.isNull()) << Office.readAllStandardError().toStdString() << Sayfa1.readAllStandardError().toStdString();
+  EXPECT_FALSE(Testing::SaveScreenshot(QPixmap::fromImage(Resim), QStringLiteral("F_CariBakiye_xlsx.png")).isEmpty());
 }
 
 TEST_F(F_CariListeTesti, TheGeneralSearchChoiceOfOneListIsTheNextListsStart) {

@@ -298,6 +298,9 @@ TEST_F(K_CariHrKartTesti, ThePosBankButtonTakesTheLineOfThePosTable) {
   EXPECT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("BLBNHSKODU"))->AsLargeInt(), 4);
   EXPECT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("BANKA_ADI"))->AsString().isEmpty(), false);
   EXPECT_EQ(F->CariHr_Ds->FieldByName(QStringLiteral("POS_DETAY"))->AsString(), QStringLiteral("P3"));
+  // The "Pos Tanımı" box shows the plan taken.
+  EXPECT_EQ(F->DBComboPOS_DETAY->currentText(), QStringLiteral("P3"));
+  Testing::SaveScreenshot(F->grab(), QStringLiteral("K_CariHr_pos_tanimi.png"));
   ASSERT_TRUE(Kaydet(F->CariHr_Ds)) << Mesajlar.join('|').toStdString();
   const qint64 K = F->CariHr_Ds->FieldByName(QStringLiteral("BLKODU"))->AsLargeInt();
   EXPECT_DOUBLE_EQ(Oku(QStringLiteral("SELECT PROVIZYON_TUTARI FROM CARIHR WHERE BLKODU=?"), {K}).toDouble(), 10);

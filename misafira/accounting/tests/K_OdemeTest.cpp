@@ -243,6 +243,29 @@ TEST_F(K_OdemeKartTesti, APaymentOpensWithTheBalanceAndPostsOneCreditNamingTheRo
   EXPECT_DOUBLE_EQ(F->RxCalcBKY->Value(), 0);
 }
 
+// "Ödeme" of a stay without a balance opens on the amount "0,00", focused and selected:
+// 350 typed at once is the payment (before, the keys went after the full decimals and were
+// refused, and the payment stayed 0).
+TEST_F(K_OdemeKartTesti, AFreshPaymentTakesTheAmountTypedAtOnce) {
+  ASSERT_TRUE(Gir());
+  const qint64 Rez = Konak(Oda102);
+  TK_RezKF *F = Folio(Rez);
+  ASSERT_TRUE(F);
+  QString Secili;
+  bool Odakta = false;
+  Hizli(F, F->btnOdeme, [&](QWidget *W) {
+    Odakta = Testing::WaitFor([&] { return F->CalcOdeme->hasFocus(); });
+    Secili = F->CalcOdeme->selectedText();
+    QTest::keyClicks(F->CalcOdeme, QStringLiteral("350"));
+    EXPECT_FALSE(Testing::SaveScreenshot(W->grab(), QStringLiteral("K_RezK_hizli_odeme_350.png")).isEmpty());
+  });
+  EXPECT_TRUE(Odakta);
+  EXPECT_EQ(Secili, QStringLiteral("0,00"));
+  const auto L = Hareketler(Rez);
+  ASSERT_EQ(L.size(), 1) << Mesajlar.join('|').toStdString() << Hatalar.join('|').toStdString();
+  EXPECT_DOUBLE_EQ(L[0].Alacak, 350);
+}
+
 TEST_F(K_OdemeKartTesti, APosPaymentTakesItsBankFromThePosTableAndItsCommission) {
   ASSERT_TRUE(Gir());
   Calistir(QStringLiteral("INSERT INTO BANKA_ADI (BLKODU, BANKA_ADI) VALUES (3, 'GARANTI')"));

@@ -234,6 +234,30 @@ TEST_F(K_RezervasyonHizliTesti, ABarChargePaidAtOnceIsAPairOnTheHoldersNewAccoun
   EXPECT_EQ(F_MaliF->Arama_Q->FieldByName(QStringLiteral("BAS"))->AsString(), QStringLiteral("Sıfr"));
 }
 
+// The panel opens with the charge's "0,00" focused and selected: what the clerk types at
+// once is the amount (before, the keys went after the full decimals and were refused).
+TEST_F(K_RezervasyonHizliTesti, AFreshQuickPaymentTakesTheAmountTypedAtOnce) {
+  ASSERT_TRUE(Gir());
+  const qint64 Rez = Konak();
+  TK_RezervasyonF *F = Popup();
+  ASSERT_TRUE(F);
+  QString Secili;
+  EXPECT_TRUE(Harcama(F, [&](QWidget *W) {
+    ASSERT_TRUE(Testing::WaitFor([&] { return F->CalcHARCAMA->hasFocus(); }));
+    Secili = F->CalcHARCAMA->selectedText();
+    QTest::keyClicks(F->CalcHARCAMA, QStringLiteral("350"));
+    EXPECT_DOUBLE_EQ(F->CalcODEME->Value(), 350);
+    EXPECT_FALSE(Testing::SaveScreenshot(W->grab(), QStringLiteral("K_Rezervasyon_hizli_odeme_350.png")).isEmpty());
+    QTest::mouseClick(F->btnOde, Qt::LeftButton);
+  }));
+  EXPECT_EQ(Secili, QStringLiteral("0,00"));
+  EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('|').toStdString();
+  const auto L = Hareketler(Rez);
+  ASSERT_EQ(L.size(), 2);
+  EXPECT_DOUBLE_EQ(L[0].Borc, 350);
+  EXPECT_DOUBLE_EQ(L[1].Alacak, 350);
+}
+
 TEST_F(K_RezervasyonHizliTesti, TheChargeAloneAChargeOfZeroAndTheResponsibleAccount) {
   ASSERT_TRUE(Gir());
   const qint64 Rez = Konak(900, 1);

@@ -189,8 +189,8 @@ TEST_F(AnaMenuTesti, StaffSeeWhatTheirRightsAndTheReachableCommandsAllow) {
   } Durumlar[] = {
       {"only the account balance under Cari",
        {"MUSTAHSILMUSTERIMENU", "CARIBAKIYE"},
-       {"YRezervasyon1", "YKasa1"},
-       {"YCariIslemleri1", "YCari1", "YYetkili1", "YPencere1"}},
+       {"YRezervasyon1", "YKasa1", "YYetkili1", "YOturumuKapat1", "YOzelAyarlar1"},
+       {"YCariIslemleri1", "YCari1", "YPencere1", "YPersonelKayit1", "YGenelAyarlar1", "YUpgrade1"}},
       {"without REZERVASYON: the room finder needs no key",
        {"REZLISTESI"},
        {"YRezervasyon1", "YOtelRaporu1", "YRezervasyonListesi1", "YRezerveOlanlar1", "YMevcutKonaklayanlar1"},
@@ -220,40 +220,43 @@ TEST_F(AnaMenuTesti, StaffSeeWhatTheirRightsAndTheReachableCommandsAllow) {
 }
 
 // Without the menu bar the tab strip runs the menu's keys. A command whose own key the user
-// holds but whose branch the rights closed ("Silinen Kayıt Logları" under "Yetkili", which
-// wants MISAFIRA_ADMIN) is hidden with its branch and does not run from its key; the next
-// user who may see the branch runs it, and the one after him again not.
+// holds but whose branch the rights closed ("Cari Bakiye Listesi" under "Cari İşlemleri",
+// which none of its other items opens) is hidden with its branch and does not run from its
+// key; the next user who may see the branch runs it, and the one after him again not.
 TEST_F(AnaMenuTesti, AKeyDoesNotRunACommandUnderABranchTheRightsClosed) {
-  TMenuItem *Log = Item("YSilinenKayitLoglari1");
-  ASSERT_NE(Log, nullptr);
-  Log->SetShortCut(TextToShortCut(QStringLiteral("Ctrl+F11")));
+  TMenuItem *Bakiye = Item("YCariBakiyeListesi1");
+  ASSERT_NE(Bakiye, nullptr);
+  Bakiye->SetShortCut(TextToShortCut(QStringLiteral("Ctrl+F11")));
   const struct {
     QStringList Yetkiler;
     bool Calisir;
   } Durumlar[] = {
-      {{"LOGGORME"}, false},
-      {{"LOGGORME", "MISAFIRA_ADMIN"}, true},
-      {{"LOGGORME"}, false},
+      {{"CARIBAKIYE"}, false},
+      {{"CARIBAKIYE", "CARIGORME"}, true},
+      {{"CARIBAKIYE"}, false},
   };
   int Kod = 40;
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(D.Yetkiler.join(',').toStdString());
     PersonelOl(++Kod, D.Yetkiler);
     ASSERT_EQ(AnaF->Menu(), nullptr);
-    EXPECT_EQ(Log->Visible(), D.Calisir);
-    EXPECT_EQ(AnaF->YYetkili1->Visible(), D.Calisir);
+    EXPECT_EQ(Bakiye->Visible(), D.Calisir);
+    EXPECT_EQ(AnaF->YCariIslemleri1->Visible(), D.Calisir);
     Calisanlar.clear();
     QApplication::setActiveWindow(AnaF);
     Testing::Settle();
     QTest::keyClick(AnaF, Qt::Key_F11, Qt::ControlModifier);
     Testing::Settle();
-    EXPECT_EQ(Calisanlar.contains(QStringLiteral("YSilinenKayitLoglari1")), D.Calisir) << Calisanlar.join(',').toStdString();
+    EXPECT_EQ(Calisanlar.contains(QStringLiteral("YCariBakiyeListesi1")), D.Calisir) << Calisanlar.join(',').toStdString();
   }
-  // The items with no key of their own under "Yetkili" come back with the branch.
-  EXPECT_FALSE(Item("YOturumuKapat1")->Visible());
+  // "Yetkili" holds "Oturumu Kapat", which needs no key: every user reaches it, and the
+  // items keyed to the administrator level stay hidden under it.
+  EXPECT_TRUE(Ulasilir("YOturumuKapat1"));
+  EXPECT_FALSE(Ulasilir("YPersonel1"));
   PersonelOl(++Kod, {QStringLiteral("MISAFIRA_ADMIN")});
   EXPECT_TRUE(Ulasilir("YExeldenAktar1"));
   EXPECT_TRUE(Ulasilir("YKisayolCubugu1"));
+  EXPECT_TRUE(Ulasilir("YPersonelKayit1"));
 }
 
 TEST_F(AnaMenuTesti, TheAdministratorSeesEveryCommandTheProgramHasAndTheEDocumentsOnlyWithBothSwitches) {
@@ -533,6 +536,16 @@ TEST_F(AnaMenuTesti, TheHelpMenusPagesOpenTheProgramFoldersHelpInTheBrowser) {
   ASSERT_NO_FATAL_FAILURE(Tikla("YEgitim1"));
   EXPECT_TRUE(Acilanlar.isEmpty());
   EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Yardım sayfası bulunamadı: ") + Klasor + QStringLiteral("IlkHafta.html")});
+  // A desktop with no program for the page: the clerk is told, with the page's place.
+  SetShellLauncher([&Acilanlar](const TShellStart &S) {
+    Acilanlar << (S.Program.isEmpty() ? S.Document : QUrl::fromLocalFile(S.Program));
+    return -1;
+  });
+  Mesajlar.clear();
+  ASSERT_NO_FATAL_FAILURE(Tikla("YYardim1"));
+  EXPECT_EQ(Acilanlar.size(), 1);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Yardım sayfasını açacak bir program bulunamadı: ") + Klasor +
+                                  QStringLiteral("Misafira.html")});
 }
 
 TEST_F(AnaMenuTesti, TheFilterMenusExplanationShowsInTheSystemMessageForm) {
@@ -583,6 +596,7 @@ TEST_F(AnaMenuTesti, TheGridMenuOffersTheExportsByTheKeys) {
       M->close();
     // The main form's own grid menus follow the same keys.
     EXPECT_EQ(AnaF->ExceleAktar1->Visible(), D.Excel);
+    EXPECT_EQ(AnaF->MenuItem(QStringLiteral("ExceleFormatliAktar1"))->Visible(), D.Excel);
     EXPECT_EQ(AnaF->HTMLyeAktar1->Visible(), D.HTML);
     EXPECT_EQ(AnaF->MenuItem1->Visible(), D.Excel);
     EXPECT_EQ(AnaF->MenuItem2->Visible(), D.HTML);
@@ -635,8 +649,9 @@ TEST_F(AnaMenuTesti, TheNamedFormsGridsOpenTheMainFormsGridMenusAndTheOthersTheL
   ASSERT_TRUE(M && M->isVisible());
   EXPECT_EQ(AnaF->PopupGrid->PopupComponent(), Liste);
   EXPECT_EQ(Secenekler(M), (QStringList{"Tablo Yerleşimini Kaydet", "Kayıtlı Tablo Yerleşimini Yükle", "-",
-                                        "Orjinal Tablo Yerleşimini Yükle", "-", "Excel' e Aktar", "HTML' ye Aktar",
-                                        "XML Dosyasına Aktar", "-", "Özelleştir", "Tam Ekran"}));
+                                        "Orjinal Tablo Yerleşimini Yükle", "-", "Excel' e Aktar",
+                                        "Excel'e Formatlı Aktar", "HTML' ye Aktar", "XML Dosyasına Aktar", "-",
+                                        "Özelleştir", "Tam Ekran"}));
   QPixmap Resim = F_DeleteLogF->window()->grab();
   {
     QPainter P(&Resim);

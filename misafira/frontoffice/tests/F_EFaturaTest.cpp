@@ -152,6 +152,17 @@ TEST_F(TEFaturaListesiTesti, EachModeListsItsInvoices) {
   EXPECT_TRUE(Listelenen().isEmpty());
 }
 
+// The list opens with the invoices of its mode, before any "Filtrele".
+TEST_F(TEFaturaListesiTesti, TheListOpensFilled) {
+  Fatura(10, 7, 2, 1);
+  Fatura(11, 7, 1, 1, 2);
+  ASSERT_TRUE(GirisYap());
+  AnaF->MenuItem(QStringLiteral("YEFaturaGonderimi1"))->Click();
+  Testing::Settle();
+  ASSERT_NE(F_EFaturaF, nullptr);
+  EXPECT_EQ(Listelenen(), (QList<qint64>{10, 11}));
+}
+
 TEST_F(TEFaturaListesiTesti, ThreeSelectedTheFirstFailingTheLastSucceeding) {
   Fatura(10, 8, 2, 1); // a public institution without spending unit: refused
   Fatura(11, 7, 2, 1);

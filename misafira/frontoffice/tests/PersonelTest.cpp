@@ -581,8 +581,11 @@ TEST_F(TPersonelTesti, TheTreeShowsAStoredListWithItsAncestorsAndSavesTheMarksIn
     EXPECT_TRUE(F->Isaretli(QStringLiteral("LOGGORME")));
     EXPECT_TRUE(F->Isaretli(QStringLiteral("GENEL_YETKILER")));
     EXPECT_TRUE(F->btnKaydet->isVisible());
+    Mesajlar.clear();
     QTest::mouseClick(F->btnKaydet, Qt::LeftButton);
     EXPECT_FALSE(F->btnKaydet->isVisible());
+    // The clerk is told that the rights stand.
+    EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Yetkiler kaydedildi.")});
     EXPECT_EQ(VarToStr(Oku(QStringLiteral("SELECT YETKILER FROM PERSONEL_YETKI WHERE BLPERSONELKODU=5"))),
               QStringLiteral("MISAFIRA\r\nGENEL_YETKILER\r\nLOGGORME\r\nLOGSILME\r\nREZERVASYON\r\nREZGORME\r\n"
                              "REZEKLE\r\n"));

@@ -11,6 +11,10 @@
 #include "dklib/core/log/EssExceptionClass.h"
 #include "dklib/dkmailer/DkAnalyzerClient2U.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/ui/FileDialogs.h"
+#include "testing/ModalWindow.h"
+#include "testing/TestHome.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -20,7 +24,9 @@
 #include "platform/ui/ExtCtrls.h"
 #include "testing/Screenshot.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
@@ -75,6 +81,27 @@ TEST_F(TAnaFormTesti, AFreshWorkstationAndTheDatabaseUpdates) {
   EXPECT_EQ(AnaF->StrAna_FB->Count(), DatabaseScripts::AnaUpdateBlocks().size());
   EXPECT_GT(AnaF->StrAna_FB->Count(), 0);
   EXPECT_EQ(AnaF->StrDosya_FB->Count(), DatabaseScripts::DosyaUpdateBlocks().size());
+}
+
+// The folder chosen last in a file dialog is kept in the workstation's settings, and the
+// dialogs of the next start open there.
+TEST_F(TAnaFormTesti, TheFileDialogsLastFolderIsKeptInTheWorkstationSettings) {
+  const QString Arsiv = QDir::cleanPath(Testing::Home() + QStringLiteral("Belgeler/Arsiv"));
+  ASSERT_TRUE(QDir().mkpath(Arsiv));
+  ForgetFileDialogFolder();
+  Testing::WhenModal<QFileDialog>([](QFileDialog *D) { static_cast<QDialog *>(D)->accept(); });
+  EXPECT_EQ(SaveFileName(nullptr, QString(), Arsiv + QStringLiteral("/liste.xlsx"), QString(), QStringLiteral("xlsx")),
+            Arsiv + QStringLiteral("/liste.xlsx"));
+  const QString Ayar = gDkZenvaraGenel->IniDizini() + QStringLiteral("ayar.ini");
+  EXPECT_EQ(TIniFile(Ayar).ReadString(TDkStorage::SectionName(), QStringLiteral("SON_KLASOR"), QString()), Arsiv);
+  // The next start: a new main form on the same settings.
+  ForgetFileDialogFolder();
+  Application->SetMainForm(nullptr);
+  delete AnaF;
+  CreateForm<TAnaF>(Application);
+  Application->SetMainForm(AnaF);
+  EXPECT_EQ(FileDialogStartFolder(), Arsiv);
+  ForgetFileDialogFolder();
 }
 
 TEST_F(TAnaFormTesti, ASecondInstanceOffersNoNotes) {

@@ -117,6 +117,38 @@ TEST_F(GenelEFatura, WithoutAnIntegratorTheCurrentAccountsAreTheFallBack) {
   Servisler = Eski;
 }
 
+// Before the e-document settings name an integrator, with the build's placeholder list
+// address, nothing is asked online and nothing is said: the local list answers as without
+// the online query. A list of its own, or a complete integrator, is asked again.
+TEST_F(GenelEFatura, WithoutAServiceToAskTheLocalListAnswersInSilence) {
+  auto &Servisler = DkEStateCustomerQueryOtelU::CustomerQueryServices();
+  const auto Eski = Servisler;
+  const struct {
+    const char *Adres;
+    bool Sorulur;
+  } Adresler[] = {{"https://efatura-userlist.edm.example", false}, {"https://liste.invalid", false},
+                  {"", false},                                      {"https://userlist.test", false},
+                  {"https://efatura.example.com.tr", true}};
+  for (const auto &A : Adresler) {
+    Servisler.PublicListUrl = QString::fromLatin1(A.Adres);
+    EXPECT_EQ(DkEStateCustomerQueryOtelU::QueryServiceSet(TIntegrator()), A.Sorulur) << A.Adres;
+  }
+  TIntegrator Tam;
+  Tam.IntegratorType = DkEGenelU::IT_DTP;
+  Tam.UserName = QStringLiteral("otel");
+  Tam.UserPass = QStringLiteral("gizli");
+  Servisler.PublicListUrl = QStringLiteral("https://efatura-userlist.edm.example");
+  EXPECT_TRUE(DkEStateCustomerQueryOtelU::QueryServiceSet(Tam));
+  Tam.UserPass.clear();
+  EXPECT_FALSE(DkEStateCustomerQueryOtelU::QueryServiceSet(Tam));
+
+  Mesajlar.clear();
+  EXPECT_TRUE(Genel::EFaturaMukellefKontrol(false, QStringLiteral("1111111111"), true, false));
+  EXPECT_FALSE(Genel::EFaturaMukellefKontrol(false, QStringLiteral("2222222222"), true, false));
+  EXPECT_TRUE(Mesajlar.isEmpty()) << Mesajlar.join('|').toStdString();
+  Servisler = Eski;
+}
+
 TEST_F(GenelEFatura, ARegisteredNumberIsAnnouncedForTenSeconds) {
   AnaF = new TAnaF(nullptr);
   QStringList Bildirimler;

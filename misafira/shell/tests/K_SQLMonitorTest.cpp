@@ -22,6 +22,9 @@
 #include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -299,6 +302,55 @@ TEST_F(TSQLMonitorTesti, ClosingWithChangesAsksFirst) {
   QTest::mouseClick(F->btnKapat, Qt::LeftButton);
   Testing::Settle();
   EXPECT_EQ(K_SQLMonitorWF, nullptr);
+}
+
+// "Yetkili" holds "Oturumu Kapat", which needs no key: a clerk without the administrator
+// level finds it in the menu bar and signs off with a click, while the SQL monitor (every
+// desk's statements) and the administrator's items stay hidden under it; the administrator
+// level sees the monitor.
+TEST_F(TSQLMonitorTesti, EveryUserSignsOffThroughYetkiliAndOnlyTheAdministratorLevelSeesTheMonitor) {
+  Personel(7, QStringLiteral("AHMET"), QStringLiteral("a1"), {QStringLiteral("REZLISTESI")});
+  Personel(8, QStringLiteral("MEHMET"), QStringLiteral("m1"), {QStringLiteral("MISAFIRA_ADMIN")});
+  ASSERT_TRUE(GirisYap(QStringLiteral("AHMET"), QStringLiteral("a1")));
+  AnaF->SetMenu(AnaF->MainMenu1);
+  AnaF->resize(1024, 700);
+  Testing::Settle();
+  QMenuBar *Bar = AnaF->findChild<QMenuBar *>();
+  ASSERT_NE(Bar, nullptr);
+  // The captions of the visible entries of a menu.
+  auto Gorunenler = [](const QList<QAction *> &AActions) {
+    QStringList L;
+    for (QAction *A : AActions)
+      if (A->isVisible() && !A->isSeparator())
+        L << A->text().remove(QLatin1Char('&'));
+    return L;
+  };
+  ASSERT_TRUE(Gorunenler(Bar->actions()).contains(QStringLiteral("Yetkili"))) << Gorunenler(Bar->actions()).join(',').toStdString();
+  QMenu *Yetkili = AnaF->YYetkili1->QtMenu();
+  ASSERT_NE(Yetkili, nullptr);
+  const QStringList Kalemler = Gorunenler(Yetkili->actions());
+  EXPECT_TRUE(Kalemler.contains(QStringLiteral("Oturumu Kapat"))) << Kalemler.join(',').toStdString();
+  for (const char *Gizli : {"SQL Monitör", "Personel", "Genel Ayarlar", "Upgrade", "Silinen Kayıt Logları"})
+    EXPECT_FALSE(Kalemler.contains(QString::fromUtf8(Gizli))) << Gizli;
+  // The click on "Oturumu Kapat" brings the sign-in; the administrator level signs in.
+  const int Once = Giris.Sayisi;
+  Giris.Girise(QStringLiteral("MEHMET"), QStringLiteral("m1"));
+  QAction *Kapat = AnaF->YOturumuKapat1->QtAction();
+  const QRect Yer = Bar->actionGeometry(AnaF->YYetkili1->QtAction());
+  QTest::mouseClick(Bar, Qt::LeftButton, {}, Yer.center());
+  ASSERT_TRUE(Testing::WaitFor([&] { return Yetkili->isVisible(); }));
+  QPixmap Resim = AnaF->grab();
+  {
+    QPainter P(&Resim);
+    P.drawPixmap(AnaF->mapFromGlobal(Yetkili->pos()), Yetkili->grab());
+  }
+  Testing::SaveScreenshot(Resim, QStringLiteral("Yetkili_Personel.png"));
+  QTest::mouseClick(Yetkili, Qt::LeftButton, {}, Yetkili->actionGeometry(Kapat).center());
+  ASSERT_TRUE(Testing::WaitFor([&] { return Giris.Sayisi > Once && !ShellTest::TGirisSurucusu::Acik(); }));
+  Testing::Settle();
+  EXPECT_EQ(gDkZenvaraGenel->LoginUserName, QStringLiteral("MEHMET"));
+  EXPECT_TRUE(Gorunenler(Yetkili->actions()).contains(QStringLiteral("SQL Monitör")))
+      << Gorunenler(Yetkili->actions()).join(',').toStdString();
 }
 
 } // namespace

@@ -626,6 +626,94 @@ TEST_F(TypingOver, ABadValueIsToldWithTheFieldsCaptionAndTheTextSelected) {
   }
 }
 
+// An amount shown with its digit groups ("20.330,50") and changed inside a group keeps no
+// broken group: leaving it is refused with the field named by its caption, the edit keeps
+// the focus with its text selected, and the value typed over it goes in. A pasted number
+// with broken groups is refused the same way, one with whole groups taken.
+TEST_F(TypingOver, ANumberWhoseDigitGroupsAreBrokenIsRefused) {
+  F->Calc->SetFormatOnEditing(true);
+  Saved(20330.5);
+  Enter(F->Calc);
+  ASSERT_EQ(F->Calc->text(), QStringLiteral("20.330,50"));
+  // "330" selected, as a double-click selects it, and typed over.
+  QTest::keyClick(F->Calc, Qt::Key_Home);
+  for (int I = 0; I < 3; ++I)
+    QTest::keyClick(F->Calc, Qt::Key_Right);
+  for (int I = 0; I < 3; ++I)
+    QTest::keyClick(F->Calc, Qt::Key_Right, Qt::ShiftModifier);
+  ASSERT_EQ(F->Calc->selectedText(), QStringLiteral("330"));
+  QTest::keyClicks(F->Calc, QStringLiteral("10000"));
+  EXPECT_EQ(F->Calc->text(), QStringLiteral("20.10000,50"));
+  F->Other->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(WaitFor([&] { return F->Calc->hasFocus(); }));
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Hesap alanına yazılan '20.10000,50' geçerli bir sayı değil.")});
+  EXPECT_EQ(F->Calc->selectedText(), F->Calc->text());
+  EXPECT_DOUBLE_EQ(Field("TUTAR")->AsFloat(), 20330.5);
+  QTest::keyClicks(F->Calc, QStringLiteral("2010000,5"));
+  Leave();
+  EXPECT_DOUBLE_EQ(Field("TUTAR")->AsFloat(), 2010000.5);
+  EXPECT_EQ(F->Calc->text(), QStringLiteral("2.010.000,50"));
+
+  const struct {
+    const char *Pasted;
+    double Stored; // 0: refused
+  } Cases[] = {{"12.345.678", 12345678}, {"1.250,5", 1250.5}, {"-1.250", -1250},
+               {"1.2,5", 0},             {"1.2345", 0},       {"1.250,5.0", 0}};
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Pasted);
+    Errors.clear();
+    Saved(7);
+    Enter(F->Calc);
+    F->Calc->selectAll();
+    QApplication::clipboard()->setText(QString::fromLatin1(C.Pasted));
+    QTest::keyClick(F->Calc, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(F->Calc->text(), QString::fromLatin1(C.Pasted));
+    F->Other->setFocus(Qt::TabFocusReason);
+    Testing::Settle();
+    if (C.Stored == 0) {
+      EXPECT_TRUE(F->Calc->hasFocus());
+      EXPECT_EQ(Errors.size(), 1);
+      F->Table->Cancel();
+      Leave();
+    } else {
+      EXPECT_EQ(Errors, QStringList());
+      EXPECT_DOUBLE_EQ(Field("TUTAR")->AsFloat(), C.Stored);
+    }
+  }
+}
+
+// The same for an amount edit bound to no field: the message names it by its caption.
+TEST(CalcEditGroups, AnAmountEditNamesItselfByItsCaption) {
+  std::unique_ptr<TForm> F(CreateForm<TForm>(nullptr));
+  F->resize(300, 100);
+  auto *L = new TLabel(F.get());
+  L->SetParent(F.get());
+  L->SetCaption(QStringLiteral("Ödeme Tutarı"));
+  L->SetBounds(8, 10, 100, 22);
+  auto *E = new TCalcEdit(F.get());
+  E->SetParent(F.get());
+  E->SetBounds(110, 10, 140, 22);
+  E->SetFormatOnEditing(true);
+  E->SetDecimalPlacesAlwaysShown(true);
+  E->SetValue(20330.5);
+  auto *Other = new TEdit(F.get());
+  Other->SetParent(F.get());
+  Other->SetBounds(110, 50, 140, 22);
+  QStringList Errors;
+  Application->OnException = [&](TObject *, const Exception &X) { Errors << X.Message; };
+  F->Show();
+  ASSERT_TRUE(WaitFor([&] { return F->isActiveWindow(); }));
+  E->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(WaitFor([&] { return E->hasFocus(); }));
+  E->setSelection(3, 3);
+  QTest::keyClicks(E, QStringLiteral("10000"));
+  Other->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(WaitFor([&] { return E->hasFocus(); }));
+  Application->OnException = nullptr;
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Ödeme Tutarı alanına yazılan '20.10000,50' geçerli bir sayı değil.")});
+  EXPECT_EQ(E->selectedText(), QStringLiteral("20.10000,50"));
+}
+
 TEST(ShowControlText, APlaceFollowsItsLettersAndDigitsIntoTheNewText) {
   const struct {
     QString Old;

@@ -15,7 +15,11 @@
 #include <QColorDialog>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +30,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -158,7 +164,63 @@ TEST(FileDialogsChild, DISABLED_InAProgramWithLangC) {
   ForgetFileDialogFolder();
   EXPECT_EQ(FileDialogStartFolder(), Documents);
 
-  // 4. The colour dialog is Qt's own and Turkish too.
+  // 4. The list tells kinds and dates in Turkish; a save dialog offered no name proposes
+  // the form's caption and today's date with the type's ending.
+  ASSERT_TRUE(QDir().mkpath(Documents + QStringLiteral("/Eski")));
+  {
+    QFile Kitap(Documents + QStringLiteral("/Fatura.xlsx"));
+    ASSERT_TRUE(Kitap.open(QIODevice::WriteOnly));
+  }
+  std::unique_ptr<TForm> Liste(CreateForm<TForm>(nullptr));
+  Liste->SetCaption(QStringLiteral("Cari Listesi: Aralık"));
+  QStringList Turler;
+  QString Tarih;
+  Testing::WhenModal<QFileDialog>([&](QFileDialog *D) {
+    Offered = D->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+    auto *Detay = D->findChild<QToolButton *>(QStringLiteral("detailModeButton"));
+    if (Detay)
+      QTest::mouseClick(Detay, Qt::LeftButton);
+    auto *List = D->findChild<QListView *>(QStringLiteral("listView"));
+    ASSERT_NE(List, nullptr);
+    QAbstractItemModel *M = List->model();
+    ASSERT_TRUE(Testing::WaitFor([&] {
+      Turler.clear();
+      for (int R = 0; R < M->rowCount(List->rootIndex()); ++R) {
+        const QModelIndex I = M->index(R, 0, List->rootIndex());
+        Turler << I.data().toString() + QLatin1Char('=') + M->index(R, 2, List->rootIndex()).data().toString() +
+                      QLatin1Char('/') + M->index(R, 1, List->rootIndex()).data().toString();
+        if (I.data().toString() == QLatin1String("Fatura.xlsx"))
+          Tarih = M->index(R, 3, List->rootIndex()).data().toString();
+      }
+      return Turler.size() >= 2 && !Tarih.isEmpty();
+    })) << Turler.join('|').toStdString();
+    EXPECT_FALSE(Testing::SaveScreenshot(D->grab(), QStringLiteral("file_dialog_types_dates.png")).isEmpty());
+    D->reject();
+  });
+  ForgetFileDialogFolder();
+  SaveFileName(Liste.get(), QString(), QString(), QStringLiteral("Excel Dosyaları (*.xlsx)"));
+  EXPECT_EQ(Offered, QStringLiteral("Cari Listesi Aralık ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) +
+                         QStringLiteral(".xlsx"));
+  EXPECT_TRUE(Turler.contains(QStringLiteral("Eski=Klasör/"))) << Turler.join('|').toStdString();
+  EXPECT_TRUE(Turler.contains(QStringLiteral("Fatura.xlsx=XLSX dosyası/0 bayt"))) << Turler.join('|').toStdString();
+  EXPECT_EQ(Tarih, QFileInfo(Documents + QStringLiteral("/Fatura.xlsx")).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+
+  // 5. Kept in a store, the folder chosen last is there at the next start.
+  QString Kayitli;
+  SetFileDialogFolderStore([] { return QString(); }, [&](const QString &AKlasor) { Kayitli = AKlasor; });
+  Testing::WhenModal<QFileDialog>([&](QFileDialog *D) {
+    D->setDirectory(Arsiv);
+    TypeAndAccept(D, QStringLiteral("son"));
+  });
+  SaveFileName(nullptr, QString(), QStringLiteral("son.pdf"), QString(), QStringLiteral("pdf"));
+  EXPECT_EQ(Kayitli, Arsiv);
+  ForgetFileDialogFolder();
+  SetFileDialogFolderStore([&] { return Kayitli; }, {});
+  EXPECT_EQ(FileDialogStartFolder(), Arsiv);
+  SetFileDialogFolderStore({}, {});
+  ForgetFileDialogFolder();
+
+  // 6. The colour dialog is Qt's own and Turkish too.
   Testing::WhenModal<QColorDialog>([&](QColorDialog *D) {
     Shown = Texts(D);
     EXPECT_FALSE(Testing::SaveScreenshot(D->grab(), QStringLiteral("colour_dialog_turkish.png")).isEmpty());

@@ -18,16 +18,19 @@
 #include "tanitor/AktarimYoluU.h"
 #include "tanitor/jandarma/SrvShsYtkTml.h"
 #include "testing/ModalWindow.h"
+#include "testing/Screenshot.h"
 
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QFontMetrics>
 #include <QFile>
 
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -475,6 +478,28 @@ TEST_F(JandarmaYoluTest, ACallWithoutAnAnswerRecordsNothingShowsNoBoxAndTheRowGo
     EXPECT_TRUE(Mesaj.Mesajlar.isEmpty()) << C.Ad;
     EXPECT_TRUE(Bildirimler.isEmpty()) << C.Ad;
     EXPECT_EQ(Durum(), QString()) << C.Ad;
+    // The list's reason line in Turkish: no exception class, no network library's words.
+    const QString Neden = F->LabelBeklemeNedeni->Caption();
+    EXPECT_TRUE(Neden.startsWith(QStringLiteral("Jandarma servisinden sonuç alınamadı: "))) << C.Ad << ": " << Neden.toStdString();
+    EXPECT_FALSE(Neden.contains(QStringLiteral("ESOAP"))) << C.Ad << ": " << Neden.toStdString();
+    if (std::string_view(C.Ad) == "service down") {
+      EXPECT_EQ(Neden, QStringLiteral("Jandarma servisinden sonuç alınamadı: Sunucuya bağlanılamadı"));
+      // A narrow window: the line breaks at the list's right edge and stays whole.
+      TLabel *L = F->LabelBeklemeNedeni;
+      QWidget *Bar = L->parentWidget();
+      F->Show();
+      ASSERT_TRUE(Testing::WaitFor([Bar] { return Bar->isVisible(); }));
+      F->setMinimumSize(0, 0);
+      F->resize(500, F->height());
+      Testing::Settle();
+      QFont Kalin = L->font();
+      Kalin.setBold(true);
+      EXPECT_GT(QFontMetrics(Kalin).horizontalAdvance(Neden), L->width()) << "the window leaves the line too short";
+      EXPECT_LE(L->geometry().right(), Bar->width());
+      EXPECT_GE(L->height(), L->heightForWidth(L->width()));
+      EXPECT_LE(L->geometry().bottom(), Bar->height());
+      Testing::SaveScreenshot(Bar->grab(), QStringLiteral("Tanitor_neden_satiri.png"));
+    }
     // One diagnostic line a tick.
     EXPECT_EQ(Log().count(QStringLiteral("Satır Numarası: 1301 : Jandarma servisinden sonuç alınamadı")), C.Tikler)
         << C.Ad << "\n"

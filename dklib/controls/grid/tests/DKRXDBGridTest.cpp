@@ -14,6 +14,9 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,6 +113,48 @@ TEST_F(DKRXDBGridT, HooksKeepTheFormsHandlersAndGiveThemBack) {
   Calls.clear();
   EXPECT_THROW(Form->Table->Next(), Exception);
   EXPECT_EQ(Calls, QStringList{QStringLiteral("change")});
+}
+
+// A true-or-false field shows as a check box, ticked for true, in place of "True" and
+// "False" (the guests to print on the stay card are chosen so).
+TEST(DKRXDBGridBoolean, ATrueOrFalseFieldShowsAsACheckBox) {
+  TTableGridF F(nullptr, QStringLiteral("TF_YazdirF"), [](TADMemTable &T) {
+    T.FieldDefs().Add(QStringLiteral("ADI"), ftWideString, 20);
+    T.FieldDefs().Add(QStringLiteral("YAZDIR"), ftBoolean);
+    T.CreateDataSet();
+    for (bool B : {false, true, false})
+      T.AppendRecord({QStringLiteral("Misafir"), B});
+  });
+  F.resize(300, 160);
+  F.Grid->SetBounds(0, 0, 280, 140);
+  F.Grid->SetDataSource(F.Source);
+  F.Show();
+  ASSERT_TRUE(WaitFor([&] { return F.isVisible(); }));
+  Settle();
+  const QImage Shot = F.Grid->viewport()->grab().toImage();
+  EXPECT_FALSE(Testing::SaveScreenshot(F.Grid->grab(), QStringLiteral("grid_boolean_checkboxes.png")).isEmpty());
+  // Rows 1 (true) and 2 (false), away from the current row: each cell is its background
+  // with the style's check indicator in its middle, and no text.
+  for (int Row : {1, 2}) {
+    SCOPED_TRACE(Row);
+    const QModelIndex I = F.Grid->model()->index(Row, 1);
+    const QRect R = F.Grid->visualRect(I);
+    ASSERT_TRUE(R.isValid());
+    QImage Expected(R.size(), Shot.format());
+    Expected.fill(ColorToQColor(F.Grid->Model()->Cell(Row, 1).Background));
+    {
+      QPainter P(&Expected);
+      QStyleOptionButton Box;
+      Box.state = QStyle::State_Enabled | (Row == 1 ? QStyle::State_On : QStyle::State_Off);
+      const QSize S(F.Grid->style()->pixelMetric(QStyle::PM_IndicatorWidth),
+                    F.Grid->style()->pixelMetric(QStyle::PM_IndicatorHeight));
+      Box.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, S, QRect(QPoint(0, 0), R.size()));
+      F.Grid->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &Box, &P, F.Grid);
+    }
+    // The grid's lines stand at the cell's right and bottom edges.
+    const QRect Inner(QPoint(0, 0), R.size() - QSize(1, 1));
+    EXPECT_EQ(Shot.copy(R).copy(Inner), Expected.copy(Inner));
+  }
 }
 
 TEST_F(DKRXDBGridT, OddRecordsOnWhiteOrWindowTakeTheAlternateColour) {

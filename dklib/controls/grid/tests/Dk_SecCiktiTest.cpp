@@ -2,6 +2,7 @@
 // fields across and back, the message without a chosen field, the preview (modal, the
 // dataset's controls off meanwhile) and the report's lines.
 #include "dklib/controls/grid/Dk_SecCiktiU.h"
+#include "dklib/controls/grid/DkGridReportIntf.h"
 #include "dklib/controls/grid/tests/GridDialogTestUtil.h"
 
 #include "platform/ui/BalloonHint.h"
@@ -43,7 +44,7 @@ TEST_F(SecCikti, ChoosingFieldsAndThePreview) {
                       // Nothing chosen yet: the message.
                       Click(F->BtnOnIzleme);
                       Message = Balloon.Description();
-                      // SEHIR, ADI and BLKODU in that order, then ADI back.
+                      // Şehir, Adı and Kodu in that order, then Adı back.
                       F->SrcList->SetSelected(2, true);
                       Click(F->IncludeBtn);
                       Seen << QString::number(F->SrcList->ItemIndex());
@@ -70,8 +71,9 @@ TEST_F(SecCikti, ChoosingFieldsAndThePreview) {
                     On<TDk_SecCiktiF>([&](TDk_SecCiktiF *F) { QTest::keyClick(F, Qt::Key_Escape); })};
   Form->Grid->SeciliCikti();
   EXPECT_TRUE(Steps.Done());
-  EXPECT_EQ(Seen, (QStringList{QStringLiteral("ADI,BLKODU,SEHIR,TARIH,TUTAR"), QStringLiteral("00"), QStringLiteral("2"),
-                               QStringLiteral("SEHIR,ADI,BLKODU|TARIH,TUTAR"), QStringLiteral("SEHIR,BLKODU|ADI,TARIH,TUTAR")}));
+  // The fields by their columns' captions (TARIH, without a column, by its own label).
+  EXPECT_EQ(Seen, (QStringList{QStringLiteral("Adı,Kodu,Şehir,TARIH,Tutar"), QStringLiteral("00"), QStringLiteral("2"),
+                               QStringLiteral("Şehir,Adı,Kodu|TARIH,Tutar"), QStringLiteral("Şehir,Kodu|Adı,TARIH,Tutar")}));
   EXPECT_EQ(Message, QStringLiteral("Seçili çıktı için en az 1 alan seçilmelidir"));
   EXPECT_TRUE(PreviewShown);
   EXPECT_TRUE(ControlsOff);
@@ -80,6 +82,33 @@ TEST_F(SecCikti, ChoosingFieldsAndThePreview) {
   const int Avg = QFontMetrics(Form->Grid->font()).averageCharWidth();
   EXPECT_EQ(Form->Table->FieldByName(QStringLiteral("ADI"))->DisplayWidth(), (120 + Avg / 2 - 3) / Avg);
   EXPECT_EQ(Form->Table->FieldByName(QStringLiteral("TARIH"))->DisplayWidth(), TarihWidth);
+}
+
+// The fields are offered by the captions the grid shows them under (a field without a
+// column by its display label, two fields of one caption told apart by their names); the
+// report gets the fields behind the captions chosen.
+TEST_F(SecCikti, TheFieldsAreOfferedByTheGridsCaptions) {
+  Form->Grid->Columns().Items(4)->Title().SetCaption(QStringLiteral("Şehir"));
+  Form->Grid->Columns().Delete(0); // BLKODU has no column: its display label
+  Form->Table->FieldByName(QStringLiteral("BLKODU"))->SetDisplayLabel(QStringLiteral("Bilg.Kodu"));
+  QStringList Offered, Reported;
+  GridReportFactory().ListReport = [&](TDataSet *, const QStringList &AFields) { Reported = AFields; };
+  TModalSteps Steps{On<TDk_SecCiktiF>([&](TDk_SecCiktiF *F) {
+    Offered = ListItems(F->SrcList);
+    for (int I = 0; I < F->SrcList->count(); ++I)
+      F->SrcList->SetSelected(I, F->SrcList->item(I)->text() != QStringLiteral("Adı"));
+    Click(F->IncludeBtn);
+    Click(F->BtnOnIzleme);
+    QTest::keyClick(F, Qt::Key_Escape);
+  })};
+  Form->Grid->SeciliCikti();
+  GridReportFactory().ListReport = nullptr;
+  EXPECT_TRUE(Steps.Done());
+  EXPECT_EQ(Offered.size(), 5);
+  for (const char *C : {"Adı", "Bilg.Kodu", "Tutar", "Şehir (SEHIR)", "Şehir (TARIH)"})
+    EXPECT_TRUE(Offered.contains(QString::fromUtf8(C))) << C << " in " << Offered.join(',').toStdString();
+  Reported.sort();
+  EXPECT_EQ(Reported, (QStringList{"BLKODU", "SEHIR", "TARIH", "TUTAR"}));
 }
 
 TEST(SecCiktiReport, LinesOfTheListReport) {

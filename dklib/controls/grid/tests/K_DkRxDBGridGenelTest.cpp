@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace GridDialogTest;
@@ -500,6 +502,32 @@ TEST_F(GridGenel, FormattedWorkbookTakesTheDecimalsOfTheDisplayFormat) {
   WriteTextFile(DkGridOutput::OfficeLockFileName(File), QStringLiteral("x"), TEncoding::UTF8);
   Settings->MenuExcelFormatli->Click();
   EXPECT_TRUE(ReadFileBytes(ProgramFolder() + QStringLiteral("TEMP/Temp2.xlsx")).startsWith("PK"));
+}
+
+// A written file that no program takes is told, with where it lies, for every output of
+// the menu; the file stays.
+TEST_F(GridGenel, AnOutputNoProgramOpensIsTold) {
+  SetShellLauncher([this](const TShellStart &S) {
+    Starts.push_back(S);
+    return -1;
+  });
+  const struct {
+    const char *What;
+    std::function<TMenuItem *()> Item;
+    const char *File;
+  } Cases[] = {{"formatted workbook", [this] { return Settings->MenuExcelFormatli; }, "TEMP/Temp1.xlsx"},
+               {"spreadsheet text", [this] { return Settings->MenuExcelAktar; }, "TEMP/Temp1.txt"},
+               {"HTML page", [this] { return Settings->MenuHTMLAktar; }, "TEMP/Temp.html"}};
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.What);
+    Messages.clear();
+    OpenMenu(Grid);
+    C.Item()->Click();
+    const QString File = ProgramFolder() + QString::fromLatin1(C.File);
+    EXPECT_TRUE(QFileInfo::exists(File));
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Dosya kaydedildi, ancak açacak bir program bulunamadı: ") +
+                                    QDir::toNativeSeparators(File)});
+  }
 }
 
 TEST_F(GridGenel, FormattedWorkbookWithDetails) {

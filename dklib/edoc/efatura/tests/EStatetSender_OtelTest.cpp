@@ -133,6 +133,63 @@ TEST_F(EStatetSender_Otel, RefusalsBeforeAnythingIsPosted) {
   EXPECT_TRUE(Sends().isEmpty());
 }
 
+// A send that fails leaves its reason on the row ("e-Fatura Açıklama"), the integrator's
+// words in it, and the row stays to be sent; the next send that goes through writes the
+// integrator's state over it.
+TEST_F(EStatetSender_Otel, AFailedSendLeavesItsReasonOnTheRow) {
+  Server.Fail(QStringLiteral("SendEArchiveData"), Testing::TLoopbackSoapServer::fFault,
+              QStringLiteral("Fatura numarası daha önce kullanılmış"));
+  TSendStatus S = Sender.SendInovice(10);
+  ASSERT_FALSE(S.Sonuc);
+  const QString Aciklama = Column("EFATURA_ACIKLAMA").toString();
+  EXPECT_TRUE(Aciklama.startsWith(QStringLiteral("Gönderilemedi: "))) << Aciklama.toStdString();
+  EXPECT_TRUE(Aciklama.contains(QStringLiteral("Fatura numarası daha önce kullanılmış"))) << Aciklama.toStdString();
+  EXPECT_LE(Aciklama.size(), 100);
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 1);
+  Server.Fail(QStringLiteral("SendEArchiveData"), Testing::TLoopbackSoapServer::fNone);
+  S = Sender.SendInovice(10);
+  ASSERT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
+  EXPECT_EQ(Column("EFATURA_ACIKLAMA").toString(), CStatusText);
+  // A sent row keeps its state when a later send is refused.
+  S = Sender.SendInovice(10);
+  EXPECT_FALSE(S.Sonuc);
+  EXPECT_EQ(Column("EFATURA_ACIKLAMA").toString(), CStatusText);
+}
+
+// Settings never filled in are named, and nothing is asked of the integrator.
+TEST_F(EStatetSender_Otel, MissingSettingsAreNamedAndNothingIsSent) {
+  const struct {
+    const char *Sql;
+    QString Eksik;
+  } Cases[] = {
+      {"UPDATE EFATURA_AYAR SET WS_USER=NULL, WS_PWD=NULL",
+       QStringLiteral("WEB Servisi Kullanıcı Adı, WEB Servisi Password")},
+      {"UPDATE EFATURA_AYAR SET ENTEGRATOR=1, FIRMA_KODU='', WS_USER='otel', WS_PWD=ENDECRYPT('Gizli-42', 8)",
+       QStringLiteral("Firma Kodu")},
+      {"DELETE FROM EFATURA_AYAR",
+       QStringLiteral("Entegratör, WEB Servisi Kullanıcı Adı, WEB Servisi Password")},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Sql);
+    Run(C.Sql);
+    TEStatetSender_Otel Yeni;
+    Yeni.SetComponent(QStringLiteral("MSF"), 0, 0, &Genel, nullptr, Con.get(), nullptr);
+    const int Once = int(Server.Operations().size());
+    const TSendStatus S = Yeni.SendInovice(10);
+    EXPECT_FALSE(S.Sonuc);
+    EXPECT_EQ(S.HataTuru, htBaglantiHatasi);
+    const QString Beklenen = QStringLiteral("e-Fatura ayarları eksik: ") + C.Eksik +
+                             QStringLiteral(". Lütfen \"e-Fatura Ayarları\" bölümünden giriniz.");
+    EXPECT_EQ(S.Mesaj, Beklenen);
+    EXPECT_EQ(int(Server.Operations().size()), Once);
+    // The column holds 100 characters: a longer reason ends with "…".
+    QString Satirda = QStringLiteral("Gönderilemedi: ") + Beklenen;
+    if (Satirda.size() > 100)
+      Satirda = Satirda.left(99) + QChar(0x2026);
+    EXPECT_EQ(Column("EFATURA_ACIKLAMA").toString(), Satirda);
+  }
+}
+
 TEST_F(EStatetSender_Otel, APaperEArchiveWhosePDFIsNotReadyStillSucceeds) {
   Run("UPDATE RZFATURA SET EFATURA_GONDTIPI=1 WHERE BLKODU=10");
   Server.Fail(QStringLiteral("GetEArchiveInvoice"), Testing::TLoopbackSoapServer::fFault, QStringLiteral("Hazır değil"));
