@@ -130,12 +130,17 @@ struct TYazici {
 const QString CCevap = QStringLiteral("Sunucunun cevabı");
 
 // The reply as a tree; false with AHata (Turkish) when it is no well-formed XML document,
-// carries a document type declaration (a SOAP message has none) or nests its elements
-// deeper than any message does; ASinir is then set, as no status of the answer explains
-// that away. (Its size was bounded by the transport that brought it.)
+// carries a document type declaration (a SOAP message has none), nests its elements
+// deeper or holds more attributes or elements than any message does; ASinir is then set
+// for the bounds, as no status of the answer explains that away. (Its size was bounded by the transport that brought it.)
 bool AgacOku(const QByteArray &AMetin, TSoapNode &AKok, QString &AHata, bool *ASinir = nullptr) {
   if (ASinir)
     *ASinir = false;
+  if (AHata = PeerXmlShapeRefusal(AMetin, CCevap); !AHata.isEmpty()) {
+    if (ASinir)
+      *ASinir = true;
+    return false;
+  }
   QXmlStreamReader R(AMetin);
   QList<TSoapNode *> Yigin;
   bool KokVar = false;
