@@ -36,9 +36,18 @@ namespace {
 
 const QString CDerin = Net::PeerTooDeepText(QStringLiteral("Sunucunun cevabı"));
 const QString CBuyuk = Net::PeerTooLargeText(QStringLiteral("Sunucunun cevabı"), Net::CPeerAnswerMaxSize);
+const QString CNitelik = Net::PeerTooManyAttributesText(QStringLiteral("Sunucunun cevabı"));
 
 // AN elements nested in one another (7 bytes a level).
 QByteArray Ic(int AN) { return QByteArray("<a>").repeated(AN) + QByteArray("</a>").repeated(AN); }
+
+// One element of AN attributes.
+QByteArray Nitelikli(int AN) {
+  QByteArray E = "<e";
+  for (int I = 0; I < AN; ++I)
+    E += " n" + QByteArray::number(I) + "=\"1\"";
+  return E + "/>";
+}
 
 // The message of what the call raised ("<none>" when it raised nothing).
 QString Raised(const std::function<void()> &ACall) {
@@ -59,8 +68,9 @@ void Trust() {
 
 // The operation of the server answers past the bounds in turn: its content nested
 // 30,000 deep (210 kB), its content larger than 16 MB, a fault whose detail is nested
-// deep; each call ends in the Turkish message of its bound and the next one, with the
-// good content, works (AGood says it read it).
+// deep, an element of 100,000 attributes in its content and in a fault (once read for
+// half a minute and taken as success); each call ends in the Turkish message of its bound
+// and the next one, with the good content, works (AGood says it read it).
 void Hostile(TLoopbackSoapServer &AServer, const QString &AOperation, const QByteArray &AWrap, const QByteArray &AGood,
              const std::function<void()> &ACall, const std::function<bool()> &AGoodRead) {
   const qsizetype P = AWrap.indexOf("%");
@@ -74,6 +84,8 @@ void Hostile(TLoopbackSoapServer &AServer, const QString &AOperation, const QByt
       {"larger than 16 MB", [&] { AServer.Reply(AOperation, Wrapped(QByteArray(int(Net::CPeerAnswerMaxSize), 'x'))); },
        CBuyuk},
       {"a fault nested deep", [&] { AServer.FailWithDetail(AOperation, Ic(30000)); }, CDerin},
+      {"100,000 attributes", [&] { AServer.Reply(AOperation, Wrapped(Nitelikli(100000))); }, CNitelik},
+      {"a fault of 100,000 attributes", [&] { AServer.FailWithDetail(AOperation, Nitelikli(100000)); }, CNitelik},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Name);
