@@ -37,6 +37,10 @@ QString PeerTooManyElementsText(const QString &AWhat) {
   return QStringLiteral("%1 toplam %2 öğeden fazlası var; okunmadı.").arg(AWhat, Sayi(CPeerXmlMaxElements));
 }
 
+QString PeerTooManyEntriesText(const QString &AWhat) {
+  return QStringLiteral("%1 %2 girişten fazlasını içeriyor; açılmadı.").arg(AWhat, Sayi(CPeerZipMaxEntries));
+}
+
 QString PeerXmlShapeRefusal(const QByteArray &AText, const QString &AWhat) {
   const QByteArrayView T(AText);
   const qsizetype N = T.size();

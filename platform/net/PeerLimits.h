@@ -22,6 +22,8 @@ inline constexpr int CPeerXmlMaxDepth = 256;
 inline constexpr int CPeerXmlMaxAttributes = 1000;
 inline constexpr qint64 CPeerXmlMaxAttributesTotal = 200000;
 inline constexpr qint64 CPeerXmlMaxElements = 1000000;
+// The most entries of a received zip (an e-document's zip holds a few files).
+inline constexpr qint64 CPeerZipMaxEntries = 10000;
 // The largest answer, document or unpacked zip read from a peer.
 inline constexpr qint64 CPeerAnswerMaxSize = 16LL * 1024 * 1024;
 // The revenue administration's list of registered e-invoice users, the one answer that
@@ -38,6 +40,7 @@ QString PeerDocTypeText(const QString &AWhat);
 QString PeerTooManyAttributesText(const QString &AWhat);
 QString PeerTooManyAttributesInAllText(const QString &AWhat);
 QString PeerTooManyElementsText(const QString &AWhat);
+QString PeerTooManyEntriesText(const QString &AWhat);
 
 // Why the peer's XML text is not read for its shape, in Turkish ("" when it may be): an
 // element with more than CPeerXmlMaxAttributes attributes, more than

@@ -248,6 +248,20 @@ TEST_F(HostileIzibiz, AReceivedZipThatHoldsMoreThanTheBoundIsRefused) {
         << Message.toStdString();
     EXPECT_FALSE(QFile::exists(Pdf));
   }
+  // More entries than an e-document's zip holds (100,000 empty ones took minutes to
+  // unpack): refused before anything is written.
+  QList<EFaturaTest::TZipEntry> Bos;
+  for (int I = 0; I <= int(Net::CPeerZipMaxEntries); ++I)
+    Bos << EFaturaTest::StoredEntry("bos" + QByteArray::number(I), QByteArray());
+  Archive.Reply("ArchiveInvoiceReadRequest", "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN><INVOICE>" +
+                                                 EFaturaTest::ZipOfEntries(Bos).toBase64() + "</INVOICE>");
+  const QString Temp = DkEGenelU::TempFolder();
+  const QStringList Once = QDir(Temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  const QString Message = Raised([&] { Client->GetInvoicePDF(QStringLiteral("U-3"), Pdf, true, IyGiden); });
+  EXPECT_TRUE(Message.endsWith(QStringLiteral(".zip\" zip dosyası 10.000 girişten fazlasını içeriyor; açılmadı.")))
+      << Message.toStdString();
+  EXPECT_FALSE(QFile::exists(Pdf));
+  EXPECT_EQ(QDir(Temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), Once);
   Archive.Reply("ArchiveInvoiceReadRequest", "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN><INVOICE>" +
                                                  EFaturaTest::DeflatedZipOfOneFile("fatura.pdf", "%PDF-1.4 arsiv").toBase64() +
                                                  "</INVOICE>");
