@@ -407,6 +407,8 @@ TSoapNode THTTPRIO::Call(const QString &AAction, const TSoapNode &ABody) {
   Q.ConnectTimeoutMs = std::max(ConnectTimeout, 0);
   Q.MaxBodySize = MaxResponseSize;
   Q.ReadTimeoutMs = std::max(ReceiveTimeout, 0);
+  // Without both, the default limit of every request bounds it (a peer that drips its
+  // answer held the call without end).
   Q.TimeoutMs = SendTimeout > 0 && ReceiveTimeout > 0 ? SendTimeout + ReceiveTimeout : 0;
   const THttpResult R = Gonder(Q);
   const bool Geldi = R.Ok || R.Error == QStringLiteral("HTTP %1").arg(R.Status);

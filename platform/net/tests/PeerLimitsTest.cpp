@@ -124,6 +124,42 @@ TEST(PeerLimits, HttpSendStopsABodyLargerThanItsBound) {
   EXPECT_EQ(R.Body.size(), 1000);
 }
 
+// A peer that drips its answer a byte at a time keeps under every "no data" time-out; a
+// request or a SOAP call that names no whole-transfer limit (the send and receive
+// time-outs 0) still ends at the default one (it was held without end), and the next
+// call works.
+TEST(PeerLimits, ADrippingPeerIsCutOffAtTheDefaultTransferLimit) {
+  Net::SetHttpTransferLimitMs(1500);
+  struct TGeriAl {
+    ~TGeriAl() { Net::SetHttpTransferLimitMs(0); }
+  } GeriAl;
+  EXPECT_EQ(Net::HttpTransferLimitMs(), 1500);
+  TLoopbackHttpServer S;
+  S.SetHandler([](const TLoopbackHttpServer::TRequest &A, TLoopbackHttpServer::TRoute &R) {
+    if (A.Path != "/damla")
+      return false;
+    R.Body = Cevap("<c:Tamam/>");
+    R.ContentType = "text/xml; charset=utf-8";
+    R.DripMs = 100; // the whole answer would take some 20 s
+    return true;
+  });
+  S.Route("/hizli", 200, Cevap("<c:Tamam/>"), "text/xml; charset=utf-8");
+  const QString ZamanAsimi = QStringLiteral("Sunucu zamanında cevap vermedi (zaman aşımı) (");
+  Net::THttpRequest Q;
+  Q.Url = S.Url(QStringLiteral("/damla"));
+  Q.ReadTimeoutMs = 1000;
+  const Net::THttpResult R = Net::HttpSend(Q);
+  EXPECT_FALSE(R.Ok);
+  EXPECT_TRUE(R.Error.startsWith(ZamanAsimi)) << R.Error.toStdString();
+  Net::THTTPRIO Rio;
+  Rio.URL = S.Url(QStringLiteral("/damla"));
+  ASSERT_EQ(Rio.SendTimeout, 0);
+  ASSERT_EQ(Rio.ReceiveTimeout, 0);
+  EXPECT_TRUE(Cagir(Rio).startsWith(ZamanAsimi)) << Cagir(Rio).toStdString();
+  Rio.URL = S.Url(QStringLiteral("/hizli"));
+  EXPECT_EQ(Cagir(Rio), QStringLiteral("ok:Cevap"));
+}
+
 TEST(PeerLimits, TheReaderOfAPeersXmlRefusesDepthSizeAndDocumentTypes) {
   const QString W = QStringLiteral("Gelen belge");
   const struct {
