@@ -211,12 +211,7 @@ public:
   explicit TCharacterSetCheck(const QString &ASet) : FCp1254(ASet == QLatin1String("WIN1254")) {
     if (FCp1254)
       return;
-    QString Name = ASet;
-    if (Name.startsWith(QLatin1String("WIN")))
-      Name = QStringLiteral("windows-") + Name.mid(3);
-    else if (Name.startsWith(QLatin1String("ISO8859_")))
-      Name = QStringLiteral("ISO-8859-") + Name.mid(8);
-    FEncoder = QStringEncoder(Name.toLatin1().constData());
+    FEncoder = QStringEncoder(CharacterSetCodecName(ASet).constData());
   }
   bool Valid() const { return FCp1254 || FEncoder.isValid(); }
   bool Holds(const QString &AText) {
@@ -264,6 +259,15 @@ QString Cased(const QString &ALatin, bool ASmall, char32_t ANext) {
 }
 
 } // namespace
+
+QByteArray CharacterSetCodecName(const QString &ACharacterSet) {
+  const QString Name = ACharacterSet.trimmed().toUpper();
+  if (Name.startsWith(QLatin1String("WIN")))
+    return "windows-" + Name.mid(3).toLatin1();
+  if (Name.startsWith(QLatin1String("ISO8859_")))
+    return "ISO-8859-" + Name.mid(8).toLatin1();
+  return Name.toLatin1();
+}
 
 QString FitToCharacterSet(const QString &AText, const QString &ACharacterSet) {
   const QString Set = ACharacterSet.trimmed().toUpper();

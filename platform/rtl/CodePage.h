@@ -31,6 +31,9 @@ bool IsCp1254Encodable(const QString &AText);
 // loses the mark ("Ł", "ā" give "L", "a"); any other character becomes "?", one for each.
 // A Unicode set (UTF8, UNICODE_FSS), NONE, OCTETS and an empty name leave the text whole.
 QString FitToCharacterSet(const QString &AText, const QString &ACharacterSet);
+// The name Qt's converters know a Firebird code page by ("WIN1254" gives "windows-1254",
+// "ISO8859_9" "ISO-8859-9"; any other name as it stands).
+QByteArray CharacterSetCodecName(const QString &ACharacterSet);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).

@@ -1238,13 +1238,9 @@ void TFbConnection::Open(const TDbConnectParams &AParams) {
           Charset == QLatin1String("NONE");
   FCharset = FUtf8 ? QString() : Charset;
   if (!FUtf8) {
-    QString Name = Charset;
-    if (Name.startsWith(QLatin1String("WIN")))
-      Name = QStringLiteral("windows-") + Name.mid(3);
-    else if (Name.startsWith(QLatin1String("ISO8859_")))
-      Name = QStringLiteral("ISO-8859-") + Name.mid(8);
-    FEncoder = QStringEncoder(Name.toLatin1().constData());
-    FDecoder = QStringDecoder(Name.toLatin1().constData());
+    const QByteArray Name = CharacterSetCodecName(Charset);
+    FEncoder = QStringEncoder(Name.constData());
+    FDecoder = QStringDecoder(Name.constData());
     if (!FEncoder.isValid() || !FDecoder.isValid())
       throw EDatabaseError(QStringLiteral("Unsupported connection character set %1").arg(Charset));
   }
