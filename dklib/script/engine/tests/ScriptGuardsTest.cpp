@@ -180,8 +180,9 @@ TEST(ScriptDepth, NestingDeeperThanTheCompilerGoesIsOneCompileError) {
 
 // A flat chain of one operator (X := 1+1+...+1, as a report's generated script writes it)
 // is as deep as it is long for the evaluator: past the compiler's limit it is one compile
-// error, at any length; within it, it runs.
-TEST(ScriptDepth, AChainOfOneOperatorIsCountedAsDeepAsItIsLong) {
+// error, at any length; within it, it runs. (A suite of its own: a million terms take a
+// while to read.)
+TEST(ScriptChains, AChainOfOneOperatorIsCountedAsDeepAsItIsLong) {
   const struct {
     const char *Name, *Declaration, *Term, *Operator, *Check;
   } Chains[] = {
