@@ -10,6 +10,7 @@
 #include "dklib/core/general/SQLHelperU.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "testing/Screenshot.h"
 
 #include <QTest>
 
@@ -184,6 +185,9 @@ TEST_F(FiltreTyped, WildcardsTypedIntoALikeBoxAreMatchedAsTyped) {
     E->SetFocus();
     QTest::keyClicks(E, QString::fromLatin1(D.Yazilan));
     ASSERT_EQ(E->Text(), QString::fromLatin1(D.Yazilan));
+    if (D.Tur == ftLike2 && QByteArray(D.Yazilan) == "%") {
+      EXPECT_FALSE(Testing::SaveScreenshot(Form->grab(), QStringLiteral("FiltreYuzde.png")).isEmpty());
+    }
     const QString Code = E->GetFilterCode();
     EXPECT_EQ(Keys(QStringLiteral("FT_STR"), Code), QString::fromLatin1(D.Anahtarlar)) << Code.toStdString();
     EXPECT_EQ(KeysIB(QStringLiteral("FT_STR"), Code), QString::fromLatin1(D.Anahtarlar)) << Code.toStdString();
