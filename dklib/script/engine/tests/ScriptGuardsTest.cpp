@@ -216,12 +216,12 @@ TEST(ScriptChains, AChainOfOneOperatorIsCountedAsDeepAsItIsLong) {
 }
 
 // A tree of operations whose chains the compiler lets through one by one (each under a
-// type cast, which starts a chain anew, at the chain's deep end) but that is deeper than a
-// small stack together:
-// the evaluation ends in the engine's stack overflow, the program goes on.
+// type cast, which starts a chain anew, at the chain's deep end) but that together are
+// deeper than the stack: the evaluation ends in the engine's stack overflow, and the
+// program goes on.
 TEST(ScriptDepth, ATreeOfOperationsDeeperThanTheStackEndsInTheEnginesError) {
   QString Expr = QStringLiteral("1");
-  for (int I = 0; I < 60; ++I)
+  for (int I = 0; I < 200; ++I)
     Expr = QStringLiteral("Integer(") + Expr + QLatin1Char(')') + QStringLiteral("+1").repeated(900);
   const QString Text = QStringLiteral("var X: Integer; begin X := ") + Expr + QStringLiteral("; end.");
   QString Error;
@@ -235,7 +235,9 @@ TEST(ScriptDepth, ATreeOfOperationsDeeperThanTheStackEndsInTheEnginesError) {
     Error = E.RuntimeError().Text;
     Next = GoesOn(E);
   }));
-  T->setStackSize(512u * 1024u);
+  // 180,000 levels of operations: deeper than the 8 MB of the thread allow in any build,
+  // while the compiler's 200 levels of nesting fit.
+  T->setStackSize(8u * 1024u * 1024u);
   T->start();
   ASSERT_TRUE(T->wait(120000));
   ASSERT_TRUE(Compiled);
