@@ -700,8 +700,8 @@ void TFbStatement::ChooseBinding(const TFbType &D, const QVariant &V, TFbType &P
   default:
     // Sent in UTF-8, which the engine brings into the column's set: on a connection in a
     // code page the text is brought into it first, so that a character the code page lacks
-    // is not refused ("Cannot transliterate").
-    AsText(FConnection->FitText(V.toString()).toUtf8());
+    // is not refused ("Cannot transliterate"); bytes (OCTETS) go as they are.
+    AsText((D.CharSet == CsOctets ? V.toString() : FConnection->FitText(V.toString())).toUtf8());
     return;
   }
 }
