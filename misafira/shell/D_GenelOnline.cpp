@@ -475,6 +475,8 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
     TDateTime Gelis, Gidis;
     int Durum;
     double Gunluk, Toplam;
+    // No price came (a cancellation): an update keeps the stored ones.
+    bool FiyatYok = false;
   };
   struct TRez {
     // The channel's code, and the code as the column holds it.
@@ -643,8 +645,10 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
       // 5.5 The first night's price and the sum of all nights at that price; every night's
       // price must be one.
       const QJsonArray Fiyatlar = O.value(QStringLiteral("prices")).toArray();
-      // A room without a price would be stored as free of charge.
-      if (Fiyatlar.isEmpty()) {
+      // A booked room without a price would be stored as free of charge; a cancelled one
+      // needs none (a stored row keeps its prices).
+      Oda.FiyatYok = Fiyatlar.isEmpty();
+      if (Oda.FiyatYok && Durum != 3) {
         Red = QStringLiteral("%1. odanın (\"%2\") fiyatı yok.").arg(OdaSirasi).arg(Oda.OzelKod);
         continue;
       }
@@ -756,9 +760,9 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
       ":ODATIPI, :KULLANICI)"));
   const QString Degistir = QStringLiteral(
       "UPDATE REZERVASYON SET GELIS_TARIHI = :GELIS_TARIHI, GIDIS_TARIHI = :GIDIS_TARIHI, GELIS_SAAT = "
-      ":GELIS_SAAT, GIDIS_SAAT = :GIDIS_SAAT, REZERVE = :REZERVE, GUNLUKUCRET = :GUNLUKUCRET, UCRET = :UCRET, "
-      "REZERVASYONYAPTIRAN = :REZERVASYONYAPTIRAN, REZERVASYONTEL = :REZERVASYONTEL, NOT1 = :NOT1, NOT2 = "
-      ":NOT2, DEGISTIREN = :KULLANICI, DEGISTIRME_TARIHI = :DEGISTIRME_TARIHI ");
+      ":GELIS_SAAT, GIDIS_SAAT = :GIDIS_SAAT, REZERVE = :REZERVE, GUNLUKUCRET = COALESCE(:GUNLUKUCRET, GUNLUKUCRET), "
+      "UCRET = COALESCE(:UCRET, UCRET), REZERVASYONYAPTIRAN = :REZERVASYONYAPTIRAN, REZERVASYONTEL = :REZERVASYONTEL, "
+      "NOT1 = :NOT1, NOT2 = :NOT2, DEGISTIREN = :KULLANICI, DEGISTIRME_TARIHI = :DEGISTIRME_TARIHI ");
   Guncelle.SQL()->SetText(Degistir + QStringLiteral("WHERE OZELKOD1 = :OZELKOD1 AND OZELKOD2 = :OZELKOD2"));
   // A stored room without a code of its own, by its key.
   KoduylaGuncelle.SQL()->SetText(Degistir + QStringLiteral("WHERE BLRZKODU = :BLRZKODU"));
@@ -769,8 +773,13 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
     Q.ParamByName(QStringLiteral("GELIS_SAAT"))->SetAsTime(GelisSaat);
     Q.ParamByName(QStringLiteral("GIDIS_SAAT"))->SetAsTime(CikisSaat);
     Q.ParamByName(QStringLiteral("REZERVE"))->SetAsInteger(O.Durum);
-    Q.ParamByName(QStringLiteral("GUNLUKUCRET"))->SetAsFloat(O.Gunluk);
-    Q.ParamByName(QStringLiteral("UCRET"))->SetAsFloat(O.Toplam);
+    for (auto [Ad, Deger] : {std::pair{"GUNLUKUCRET", O.Gunluk}, std::pair{"UCRET", O.Toplam}}) {
+      TParam *P = Q.ParamByName(QString::fromLatin1(Ad));
+      if (O.FiyatYok && !O.Yeni)
+        P->Clear();
+      else
+        P->SetAsFloat(Deger);
+    }
     Q.ParamByName(QStringLiteral("REZERVASYONYAPTIRAN"))->SetAsString(O.Yaptiran);
     Q.ParamByName(QStringLiteral("REZERVASYONTEL"))->SetAsString(O.Tel);
     Q.ParamByName(QStringLiteral("NOT1"))->SetAsString(O.Not1);

@@ -310,6 +310,8 @@ TEST_F(D_GenelOnline, EveryReservationOfTheReplyGetsItsRowAcknowledgementAndLogL
        "\"F1\" nolu rezervasyon Otel programına alınmadı: 2. odanın (\"F1-1\") fiyatı yok."},
       {"F2", Odali("F2", {Oda(QStringLiteral("STD"), QStringLiteral("F2-1"), {})}), 0,
        "\"F2\" nolu rezervasyon Otel programına alınmadı: 1. odanın (\"F2-1\") fiyatı yok."},
+      {"IPTAL", Rez(QStringLiteral("IPTAL"), QStringLiteral("Canceled"), {Oda(QStringLiteral("STD"), QStringLiteral("IP-1"), {})}),
+       1, "\"IPTAL - IP-1\" nolu rezervasyon Otel programına kayıt edilmek üzere"},
       {"BOS", Odali("BOS", {}), 0, "\"BOS\" nolu rezervasyon Otel programına alınmadı: Rezervasyonda oda bilgisi yok."},
       {"BOS2", Rez(QStringLiteral("BOS2"), QStringLiteral("Reserved"), {}), 0,
        "\"BOS2\" nolu rezervasyon Otel programına alınmadı: Rezervasyonda oda bilgisi yok."},
@@ -364,10 +366,16 @@ TEST_F(D_GenelOnline, EveryReservationOfTheReplyGetsItsRowAcknowledgementAndLogL
             1);
 
   // The same booking again, its rooms' prices changed: the two rows are updated in their
-  // order, none is added.
+  // order, none is added. A cancellation without prices keeps the stored ones.
   Kodsuz[QStringLiteral("prices")] = QJsonArray{QJsonObject{{QStringLiteral("amount"), 130}}};
-  IceAl(Veri({Odali("IKI", {Kodsuz, Oda(QStringLiteral("STE"), QString(), {210})})}));
-  EXPECT_EQ(Onaylanan(), QStringList{QStringLiteral("IKI")});
+  QJsonObject Iptal = Adli("RUS", QStringLiteral("Иван Петров"));
+  Iptal[QStringLiteral("rese_state")] = QStringLiteral("Canceled");
+  Iptal[QStringLiteral("rooms")] = QJsonArray{Oda(QStringLiteral("STD"), QStringLiteral("RUS-1"), {})};
+  IceAl(Veri({Odali("IKI", {Kodsuz, Oda(QStringLiteral("STE"), QString(), {210})}), Iptal}));
+  EXPECT_EQ(Onaylanan(), (QStringList{QStringLiteral("IKI"), QStringLiteral("RUS")}));
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='RUS' AND REZERVE=3 AND UCRET=300 AND "
+                               "GUNLUKUCRET=100")),
+            1);
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='IKI'")), 2);
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='IKI' AND ODATIPI='Standart' AND "
                                "UCRET=130")),
