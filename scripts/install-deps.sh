@@ -51,6 +51,8 @@ PACKAGES=(
   # xmllint: the UBL tests validate their documents against the OASIS schemas, the dataset
   # and grid XML tests check their output is well-formed
   libxml2-utils
+  # python3-lxml: the accommodation XML test reads the file back with it as well as with Qt
+  python3-lxml
   # workbooks (xlsx) of the grid's spreadsheet output
   libxlsxwriter-dev
   # the spreadsheet the grid's outputs open in; the tests read the workbooks back with it

@@ -39,6 +39,8 @@ public:
     int DelayMs = 0;
     // The connection is closed without any answer.
     bool Drop = false;
+    // The body goes a byte at a time, this many milliseconds apart (a peer that drips it).
+    int DripMs = 0;
   };
   struct TRequest {
     QByteArray Method;
@@ -209,7 +211,17 @@ private:
         NoLength ? QByteArray() : "Content-Length: " + QByteArray::number(R.Body.size()) + "\r\n";
     QByteArray Answer = "HTTP/1.1 " + QByteArray::number(R.Status) + " X\r\nContent-Type: " + R.ContentType +
                         "\r\n" + Length + Extra + "Connection: close\r\n\r\n" + R.Body;
-    S.write(Answer);
+    if (R.DripMs > 0) {
+      S.write(Answer.left(Answer.size() - R.Body.size()));
+      for (qsizetype I = 0; I < R.Body.size() && !FStop && S.state() == QAbstractSocket::ConnectedState; ++I) {
+        S.write(R.Body.mid(I, 1));
+        S.waitForBytesWritten(2000);
+        for (int Waited = 0; Waited < R.DripMs && !FStop; Waited += 20)
+          std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20, R.DripMs)));
+      }
+    } else {
+      S.write(Answer);
+    }
     while (S.bytesToWrite() > 0 && S.waitForBytesWritten(2000)) {
     }
     S.disconnectFromHost();

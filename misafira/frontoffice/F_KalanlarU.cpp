@@ -103,7 +103,10 @@ QByteArray XmlDegeri(const QString &AValue) {
   QByteArray B;
   const QList<uint> Kodlar = AValue.toUcs4();
   for (uint K : Kodlar) {
-    if (K < 0x20)
+    // What XML 1.0 does not allow in a document, not even as a reference, is left out: the
+    // controls, the surrogates and U+FFFE, U+FFFF (a reference to them made the whole file
+    // unreadable).
+    if (K < 0x20 || (K >= 0xD800 && K <= 0xDFFF) || K == 0xFFFE || K == 0xFFFF || K > 0x10FFFF)
       continue;
     switch (K) {
     case '"': B += "&quot;"; continue;

@@ -12,6 +12,7 @@
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/PeerLimits.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -219,7 +221,10 @@ void TD_Genel::GetDataToServer(const QString &URL, const QStringList &Params, QS
     if (OnlineAdres().isEmpty())
       throw Exception(QStringLiteral("Online otel servisinin adresi tanımlı değil (Settings/Kurulum.ini [OnlineOtel] "
                                      "Adres)."));
-    const Net::THttpResult R = OnlineIstekGonder(OnlineIstek(this, "GET", URL, Params));
+    Net::THttpRequest Istek = OnlineIstek(this, "GET", URL, Params);
+    // A reply past the bound of every peer's answer is refused unread.
+    Istek.MaxBodySize = Net::CPeerAnswerMaxSize;
+    const Net::THttpResult R = OnlineIstekGonder(Istek);
     if (!R.Ok)
       throw Exception(R.Error);
     Reply = Net::DecodeBody(R);
@@ -283,9 +288,17 @@ void TD_Genel::OnlineRezervasyonlariAl() {
 
 namespace {
 
-// The highest price of a night and the longest stay the channel takes.
+// The highest price of a night, the longest stay and the years of the stays the channel
+// takes.
 constexpr double COnlineEnYuksekFiyat = 10000000;
 constexpr int COnlineEnUzunKonaklama = 365;
+constexpr int COnlineIlkYil = 2000, COnlineSonYil = 2100;
+
+// A code of the channel that names something: blank and the text "null" name nothing.
+bool OnlineKodVar(const QString &AKod) {
+  const QString K = AKod.trimmed();
+  return !K.isEmpty() && K != QStringLiteral("null");
+}
 // The savepoint of one reservation's rows in the import's transaction.
 const QString COnlineKayitNoktasi = QStringLiteral("ONLINE_REZ");
 
@@ -462,15 +475,20 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
     TDateTime Gelis, Gidis;
     int Durum;
     double Gunluk, Toplam;
+    // No price came (a cancellation): an update keeps the stored ones.
+    bool FiyatYok = false;
   };
   struct TRez {
-    QString Kod;
+    // The channel's code, and the code as the column holds it.
+    QString Kod, KodDb;
     std::vector<TOda> Odalar;
     // A room of it was not taken (no code, an unknown type): it is not acknowledged.
     bool Durdu = false;
     // Why it is refused as a whole (nothing of it is written).
     QString Red;
     bool Yazildi = false;
+    // The keys of its stored rooms without a code of their own, in order (read once).
+    std::optional<QList<qint64>> Kodsuzlar;
   };
   std::vector<TRez> Rezler;
   QHash<QString, size_t> RezSirasi;
@@ -516,6 +534,24 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
       return 0;
     }
   };
+  TDkAdQuery KodsuzQ(nullptr);
+  KodsuzQ.SetConnection(&Baglanti);
+  KodsuzQ.SQL()->SetText(QStringLiteral("SELECT BLRZKODU FROM REZERVASYON WHERE OZELKOD1 = :K1 AND "
+                                        "COALESCE(TRIM(OZELKOD2), '') IN ('', 'null') ORDER BY BLRZKODU"));
+  auto Kodsuzlar = [&KodsuzQ](const QString &AKod) {
+    QList<qint64> L;
+    KodsuzQ.Close();
+    KodsuzQ.ParamByName(QStringLiteral("K1"))->SetAsString(AKod);
+    KodsuzQ.Open();
+    for (; !KodsuzQ.Eof(); KodsuzQ.Next())
+      L << KodsuzQ.Fields().Fields(0)->AsLargeInt();
+    KodsuzQ.Close();
+    return L;
+  };
+  // A text of the reply as the column it goes to holds it.
+  auto Sutun = [&Baglanti](const char *ASutun, const QString &AMetin) {
+    return Baglanti.ColumnText(QStringLiteral("REZERVASYON"), QString::fromLatin1(ASutun), AMetin);
+  };
   for (int Sira = 0; Sira < N; ++Sira) {
     Ilerleme.Git(Sira);
     const QJsonValue RV = Veri.at(Sira);
@@ -526,7 +562,8 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
     const QJsonObject R = RV.toObject();
     // 5.1 The code: blank or "null" counts as none.
     const QString Kod = OnlineMetin(R.value(QStringLiteral("rese_code")));
-    const bool KodYok = Kod.trimmed().isEmpty() || Kod.trimmed() == QStringLiteral("null");
+    const bool KodYok = !OnlineKodVar(Kod);
+    const QString KodDb = Sutun("OZELKOD1", Kod);
     const QString DurumMetni = OnlineMetin(R.value(QStringLiteral("rese_state"))).trimmed();
     const int Durum = DurumMetni == QStringLiteral("Reserved") ? 2 : DurumMetni == QStringLiteral("Canceled") ? 3 : -1;
     const QJsonArray Rooms = R.value(QStringLiteral("rooms")).toArray();
@@ -544,22 +581,36 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
         Gelis = OnlineTarih(OnlineMetin(R.value(QStringLiteral("rese_startdate"))));
         Gidis = OnlineTarih(OnlineMetin(R.value(QStringLiteral("rese_enddate"))));
         const qint64 Gece = OnlineGun(Gidis) - OnlineGun(Gelis);
-        if (Gece < 0)
+        if (Gelis < EncodeDate(COnlineIlkYil, 1, 1) || Gidis >= EncodeDate(COnlineSonYil + 1, 1, 1))
+          Red = QStringLiteral("Konaklama tarihleri %1 ile %2 yılları arasında olmalı: %3 - %4.")
+                    .arg(COnlineIlkYil)
+                    .arg(COnlineSonYil)
+                    .arg(OnlineTarihMetni(Gelis), OnlineTarihMetni(Gidis));
+        else if (Gece < 0)
           Red = QStringLiteral("Çıkış tarihi giriş tarihinden önce.");
         else if (Gece > COnlineEnUzunKonaklama)
           Red = QStringLiteral("Konaklama %1 geceden uzun olamaz (%2 gece).").arg(COnlineEnUzunKonaklama).arg(Gece);
       } catch (const EConvertError &E) {
         Red = QStringLiteral("Tarih okunamadı: ") + E.Message;
       }
-      if (Red.isEmpty() && Kod.size() > KodBoyu)
+      if (Red.isEmpty() && KodDb.size() > KodBoyu)
         Red = QStringLiteral("Rezervasyon numarası %1 karakterden uzun.").arg(KodBoyu);
+      // A reservation without rooms books nothing: it is refused, not acknowledged.
+      if (Red.isEmpty() && Rooms.isEmpty())
+        Red = QStringLiteral("Rezervasyonda oda bilgisi yok.");
+    } else if (Rooms.isEmpty()) {
+      Log.Hata(QStringLiteral("Online Otel Rezervasyon tarafından gelen rezervasyonda rezervasyon numarası "
+                              "bulunmamaktadır. (Rez No : %1)")
+                   .arg(Kod));
     }
     // 5.2-5.3 A room without a code or of an unknown type stops this reservation's later
     // rooms; the checks and their log lines still run for them. Such a reservation is not
     // acknowledged, so that the service sends it again once its types are known.
     bool Durdu = false;
     std::vector<TOda> Yeniler;
+    int OdaSirasi = 0;
     for (const QJsonValue &OV : Rooms) {
+      ++OdaSirasi;
       const QJsonObject O = OV.toObject();
       const QString TipKodu = OnlineMetin(O.value(QStringLiteral("roomtype_code")));
       const QString Tip = TipAdi(TipKodu);
@@ -580,7 +631,9 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
       if (Durdu || !Red.isEmpty())
         continue;
       TOda Oda;
-      Oda.OzelKod = OnlineMetin(O.value(QStringLiteral("special_code")));
+      // A room without a code of its own is stored with none: each such room is a row.
+      const QString OzelKod = OnlineMetin(O.value(QStringLiteral("special_code")));
+      Oda.OzelKod = OnlineKodVar(OzelKod) ? Sutun("OZELKOD2", OzelKod) : QString();
       if (Oda.OzelKod.size() > OzelKodBoyu) {
         Red = QStringLiteral("\"%1\" oda kodu %2 karakterden uzun.").arg(Oda.OzelKod.left(OzelKodBoyu)).arg(OzelKodBoyu);
         continue;
@@ -592,6 +645,13 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
       // 5.5 The first night's price and the sum of all nights at that price; every night's
       // price must be one.
       const QJsonArray Fiyatlar = O.value(QStringLiteral("prices")).toArray();
+      // A booked room without a price would be stored as free of charge; a cancelled one
+      // needs none (a stored row keeps its prices).
+      Oda.FiyatYok = Fiyatlar.isEmpty();
+      if (Oda.FiyatYok && Durum != 3) {
+        Red = QStringLiteral("%1. odanın (\"%2\") fiyatı yok.").arg(OdaSirasi).arg(Oda.OzelKod);
+        continue;
+      }
       Oda.Gunluk = 0;
       for (int F = 0; F < Fiyatlar.size() && Red.isEmpty(); ++F) {
         double Fiyat = 0;
@@ -602,9 +662,12 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
         continue;
       Oda.Toplam = Oda.Gunluk * Fiyatlar.size();
       // A name or a phone longer than its column is cut to it, as the note is cut to its two.
-      Oda.Yaptiran = OnlineMetin(R.value(QStringLiteral("customer_fullname"))).trimmed().left(YaptiranBoyu);
-      Oda.Tel = OnlineMetin(R.value(QStringLiteral("customer_phone"))).trimmed().left(TelBoyu);
-      const QString Not = OnlineMetin(R.value(QStringLiteral("rese_note"))).trimmed();
+      // Letters the columns' character set lacks are written as it holds them (a Cyrillic
+      // name in Latin letters, else "?"); the reply as it came is kept in its file.
+      Oda.Yaptiran =
+          Sutun("REZERVASYONYAPTIRAN", OnlineMetin(R.value(QStringLiteral("customer_fullname"))).trimmed()).left(YaptiranBoyu);
+      Oda.Tel = Sutun("REZERVASYONTEL", OnlineMetin(R.value(QStringLiteral("customer_phone"))).trimmed()).left(TelBoyu);
+      const QString Not = Sutun("NOT1", OnlineMetin(R.value(QStringLiteral("rese_note"))).trimmed());
       Oda.Not1 = Not.mid(0, 145);
       Oda.Not2 = Not.mid(145, 145);
       Oda.Yeni = true;
@@ -617,7 +680,7 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
     auto It = RezSirasi.constFind(Kod);
     if (It == RezSirasi.cend()) {
       It = RezSirasi.insert(Kod, Rezler.size());
-      Rezler.push_back(TRez{Kod, {}, false, QString(), false});
+      Rezler.push_back(TRez{Kod, KodDb, {}, false, QString(), false, std::nullopt});
     }
     TRez &Rez = Rezler[It.value()];
     Rez.Durdu = Rez.Durdu || Durdu;
@@ -629,16 +692,35 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
     }
     if (!Rez.Red.isEmpty())
       continue;
+    // 5.6-5.8 Known rows are updated, new ones inserted; a room met before in this reply
+    // takes the later data into its row. A room with a code is known by it; the rooms
+    // without one are taken in their order: the n-th of them is the n-th such room met
+    // before in this reply, else the n-th such row stored.
+    int Kodsuz = 0;
     for (TOda &Oda : Yeniler) {
-      auto Onceki = std::find_if(Rez.Odalar.begin(), Rez.Odalar.end(),
-                                 [&Oda](const TOda &AOda) { return AOda.OzelKod == Oda.OzelKod; });
-      // 5.6-5.8 Known rows are updated, new ones inserted; a room met before in this reply
-      // takes the later data into its row.
+      auto Onceki = Rez.Odalar.end();
+      if (!Oda.OzelKod.isEmpty()) {
+        Onceki = std::find_if(Rez.Odalar.begin(), Rez.Odalar.end(),
+                              [&Oda](const TOda &AOda) { return AOda.OzelKod == Oda.OzelKod; });
+      } else {
+        int Kalan = Kodsuz++;
+        Onceki = std::find_if(Rez.Odalar.begin(), Rez.Odalar.end(),
+                              [&Kalan](const TOda &AOda) { return AOda.OzelKod.isEmpty() && Kalan-- == 0; });
+      }
       if (Onceki != Rez.Odalar.end()) {
         Oda.Yeni = Onceki->Yeni;
+        Oda.Kod = Onceki->Kod;
         *Onceki = Oda;
+      } else if (!Oda.OzelKod.isEmpty()) {
+        Oda.Yeni = Sayi(Rez.KodDb, Oda.OzelKod) == 0;
+        Rez.Odalar.push_back(Oda);
       } else {
-        Oda.Yeni = Sayi(Kod, Oda.OzelKod) == 0;
+        if (!Rez.Kodsuzlar)
+          Rez.Kodsuzlar = Kodsuzlar(Rez.KodDb);
+        const auto Sirasi = std::count_if(Rez.Odalar.begin(), Rez.Odalar.end(),
+                                          [](const TOda &AOda) { return AOda.OzelKod.isEmpty(); });
+        Oda.Yeni = Sirasi >= Rez.Kodsuzlar->size();
+        Oda.Kod = Oda.Yeni ? 0 : Rez.Kodsuzlar->at(Sirasi);
         Rez.Odalar.push_back(Oda);
       }
       Log.Bilgi((Oda.Yeni ? QStringLiteral("\"%1 - %2\" nolu rezervasyon Otel programına kayıt edilmek üzere listeye "
@@ -666,43 +748,53 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
   // 6.-7. The inserts and the updates in one transaction, every value a parameter; each
   // reservation's rows under a savepoint, so that one the database refuses (its message
   // logged) takes only its own rows back.
-  TDkAdQuery Ekle(nullptr), Guncelle(nullptr);
+  TDkAdQuery Ekle(nullptr), Guncelle(nullptr), KoduylaGuncelle(nullptr);
   Ekle.SetConnection(&Baglanti);
   Guncelle.SetConnection(&Baglanti);
+  KoduylaGuncelle.SetConnection(&Baglanti);
   Ekle.SQL()->SetText(QStringLiteral(
       "INSERT INTO REZERVASYON (BLRZKODU, GELIS_TARIHI, GIDIS_TARIHI, GELIS_SAAT, GIDIS_SAAT, REZERVE, "
       "GUNLUKUCRET, UCRET, REZERVASYONYAPTIRAN, REZERVASYONTEL, NOT1, NOT2, OZELKOD1, OZELKOD2, ODATIPI, "
       "KAYDEDEN) VALUES (:BLRZKODU, :GELIS_TARIHI, :GIDIS_TARIHI, :GELIS_SAAT, :GIDIS_SAAT, :REZERVE, "
       ":GUNLUKUCRET, :UCRET, :REZERVASYONYAPTIRAN, :REZERVASYONTEL, :NOT1, :NOT2, :OZELKOD1, :OZELKOD2, "
       ":ODATIPI, :KULLANICI)"));
-  Guncelle.SQL()->SetText(QStringLiteral(
+  const QString Degistir = QStringLiteral(
       "UPDATE REZERVASYON SET GELIS_TARIHI = :GELIS_TARIHI, GIDIS_TARIHI = :GIDIS_TARIHI, GELIS_SAAT = "
-      ":GELIS_SAAT, GIDIS_SAAT = :GIDIS_SAAT, REZERVE = :REZERVE, GUNLUKUCRET = :GUNLUKUCRET, UCRET = :UCRET, "
-      "REZERVASYONYAPTIRAN = :REZERVASYONYAPTIRAN, REZERVASYONTEL = :REZERVASYONTEL, NOT1 = :NOT1, NOT2 = "
-      ":NOT2, DEGISTIREN = :KULLANICI, DEGISTIRME_TARIHI = :DEGISTIRME_TARIHI WHERE OZELKOD1 = :OZELKOD1 "
-      "AND OZELKOD2 = :OZELKOD2"));
+      ":GELIS_SAAT, GIDIS_SAAT = :GIDIS_SAAT, REZERVE = :REZERVE, GUNLUKUCRET = COALESCE(:GUNLUKUCRET, GUNLUKUCRET), "
+      "UCRET = COALESCE(:UCRET, UCRET), REZERVASYONYAPTIRAN = :REZERVASYONYAPTIRAN, REZERVASYONTEL = :REZERVASYONTEL, "
+      "NOT1 = :NOT1, NOT2 = :NOT2, DEGISTIREN = :KULLANICI, DEGISTIRME_TARIHI = :DEGISTIRME_TARIHI ");
+  Guncelle.SQL()->SetText(Degistir + QStringLiteral("WHERE OZELKOD1 = :OZELKOD1 AND OZELKOD2 = :OZELKOD2"));
+  // A stored room without a code of its own, by its key.
+  KoduylaGuncelle.SQL()->SetText(Degistir + QStringLiteral("WHERE BLRZKODU = :BLRZKODU"));
   auto Yaz = [&](const QString &AKod, const TOda &O) {
-    TDkAdQuery &Q = O.Yeni ? Ekle : Guncelle;
+    TDkAdQuery &Q = O.Yeni ? Ekle : O.Kod > 0 ? KoduylaGuncelle : Guncelle;
     Q.ParamByName(QStringLiteral("GELIS_TARIHI"))->SetAsDate(O.Gelis);
     Q.ParamByName(QStringLiteral("GIDIS_TARIHI"))->SetAsDate(O.Gidis);
     Q.ParamByName(QStringLiteral("GELIS_SAAT"))->SetAsTime(GelisSaat);
     Q.ParamByName(QStringLiteral("GIDIS_SAAT"))->SetAsTime(CikisSaat);
     Q.ParamByName(QStringLiteral("REZERVE"))->SetAsInteger(O.Durum);
-    Q.ParamByName(QStringLiteral("GUNLUKUCRET"))->SetAsFloat(O.Gunluk);
-    Q.ParamByName(QStringLiteral("UCRET"))->SetAsFloat(O.Toplam);
+    for (auto [Ad, Deger] : {std::pair{"GUNLUKUCRET", O.Gunluk}, std::pair{"UCRET", O.Toplam}}) {
+      TParam *P = Q.ParamByName(QString::fromLatin1(Ad));
+      if (O.FiyatYok && !O.Yeni)
+        P->Clear();
+      else
+        P->SetAsFloat(Deger);
+    }
     Q.ParamByName(QStringLiteral("REZERVASYONYAPTIRAN"))->SetAsString(O.Yaptiran);
     Q.ParamByName(QStringLiteral("REZERVASYONTEL"))->SetAsString(O.Tel);
     Q.ParamByName(QStringLiteral("NOT1"))->SetAsString(O.Not1);
     Q.ParamByName(QStringLiteral("NOT2"))->SetAsString(O.Not2);
-    Q.ParamByName(QStringLiteral("OZELKOD1"))->SetAsString(AKod);
-    Q.ParamByName(QStringLiteral("OZELKOD2"))->SetAsString(O.OzelKod);
-    Q.ParamByName(QStringLiteral("KULLANICI"))->SetAsString(KullaniciAdi);
-    if (O.Yeni) {
-      Q.ParamByName(QStringLiteral("BLRZKODU"))->SetAsLargeInt(O.Kod);
-      Q.ParamByName(QStringLiteral("ODATIPI"))->SetAsString(O.OdaTipi);
-    } else {
-      Q.ParamByName(QStringLiteral("DEGISTIRME_TARIHI"))->SetAsDateTime(Now());
+    if (&Q != &KoduylaGuncelle) {
+      Q.ParamByName(QStringLiteral("OZELKOD1"))->SetAsString(AKod);
+      Q.ParamByName(QStringLiteral("OZELKOD2"))->SetAsString(O.OzelKod);
     }
+    Q.ParamByName(QStringLiteral("KULLANICI"))->SetAsString(KullaniciAdi);
+    if (O.Kod > 0)
+      Q.ParamByName(QStringLiteral("BLRZKODU"))->SetAsLargeInt(O.Kod);
+    if (O.Yeni)
+      Q.ParamByName(QStringLiteral("ODATIPI"))->SetAsString(O.OdaTipi);
+    else
+      Q.ParamByName(QStringLiteral("DEGISTIRME_TARIHI"))->SetAsDateTime(Now());
     Q.ExecSQL();
   };
   int Eklenen = 0, Guncellenen = 0;
@@ -718,7 +810,7 @@ void TD_Genel::RezervasyonKayitKontrol(const QString &AStr) {
       Baglanti.ExecSQL(QStringLiteral("SAVEPOINT ") + COnlineKayitNoktasi);
       try {
         for (const TOda &O : Rez.Odalar)
-          Yaz(Rez.Kod, O);
+          Yaz(Rez.KodDb, O);
       } catch (const std::exception &E) {
         // Only this reservation's rows go back; the transaction goes on.
         Baglanti.ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT ") + COnlineKayitNoktasi);

@@ -1,6 +1,7 @@
 #include "platform/db/ADConnection.h"
 
 #include "platform/db/ADQuery.h"
+#include "platform/rtl/CodePage.h"
 
 #include <algorithm>
 
@@ -134,6 +135,7 @@ void TADConnection::DoConnect() {
   std::unique_ptr<IDbConnection> Db = DriverFactory ? DriverFactory(Driver) : CreateDbConnection(Driver);
   Db->Open(ConnectParams());
   FKeyCache.clear();
+  FCharsetCache.clear();
   FDb = std::move(Db);
 }
 
@@ -141,6 +143,7 @@ void TADConnection::DoDisconnect() {
   for (TADQuery *Q : std::vector<TADQuery *>(FDataSets))
     Q->ConnectionClosing();
   FKeyCache.clear();
+  FCharsetCache.clear();
   if (FDb) {
     std::unique_ptr<IDbConnection> Db = std::move(FDb);
     Db->Close();
@@ -256,6 +259,24 @@ QStringList TADConnection::PrimaryKeyFields(const QString &ATable) {
   QStringList Keys = FDb->PrimaryKeyFields(ATable);
   FKeyCache.emplace_back(ATable, Keys);
   return Keys;
+}
+
+QString TADConnection::ColumnText(const QString &ATable, const QString &AColumn, const QString &AText) {
+  // Plain ASCII fits every set.
+  if (RDBMSKind() != mkFirebird || std::all_of(AText.begin(), AText.end(), [](QChar C) { return C.unicode() < 0x80; }))
+    return AText;
+  const QString Key = ATable.toUpper() + QLatin1Char('.') + AColumn.toUpper();
+  auto It = FCharsetCache.constFind(Key);
+  if (It == FCharsetCache.constEnd()) {
+    const Variant V = ExecSQLScalar(
+        QStringLiteral("SELECT CS.RDB$CHARACTER_SET_NAME FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                       "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE JOIN RDB$CHARACTER_SETS CS ON "
+                       "CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID WHERE RF.RDB$RELATION_NAME = ? AND "
+                       "RF.RDB$FIELD_NAME = ?"),
+        {ATable.toUpper(), AColumn.toUpper()});
+    It = FCharsetCache.insert(Key, VarIsNull(V) ? QString() : VarToStr(V).trimmed());
+  }
+  return FitToCharacterSet(AText, It.value());
 }
 
 void TADConnection::RegisterDataSet(TADQuery *AQuery) {

@@ -8,6 +8,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Component.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -72,6 +74,13 @@ public:
   QString ServerVersion();
   // Primary-key columns of a table (cached until the connection closes).
   QStringList PrimaryKeyFields(const QString &ATable);
+  // A text from outside (a peer's answer, an import) brought into the character set of the
+  // column it is written to (FitToCharacterSet, platform/rtl/CodePage.h), so that the
+  // database takes it whatever the connection's own set: in a WIN1254 column a Cyrillic
+  // name in Latin letters, a character without a stand-in as "?". The column's set is read
+  // from the schema once (until the connection closes); a column the schema does not name,
+  // or a database other than Firebird, leaves the text as it is.
+  QString ColumnText(const QString &ATable, const QString &AColumn, const QString &AText);
 
   TADConnectionEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 
@@ -100,6 +109,7 @@ private:
   TComponentRef<TADTransaction> FTransaction{this};
   std::vector<TADQuery *> FDataSets;
   std::vector<std::pair<QString, QStringList>> FKeyCache;
+  QHash<QString, QString> FCharsetCache; // "TABLE.COLUMN" -> its character set
 };
 
 class TADTransaction : public TComponent {

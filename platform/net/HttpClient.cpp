@@ -215,6 +215,13 @@ void *NewCurlHandle() {
   return H;
 }
 
+namespace {
+std::atomic<int> gTransferLimitMs{10 * 60 * 1000};
+} // namespace
+
+int HttpTransferLimitMs() { return gTransferLimitMs.load(); }
+void SetHttpTransferLimitMs(int AMs) { gTransferLimitMs = AMs > 0 ? AMs : 10 * 60 * 1000; }
+
 THttpResult HttpGet(const QString &AUrl, int ATimeoutMs, qint64 AMaxBodySize) {
   THttpRequest Q;
   Q.Url = AUrl;
@@ -242,8 +249,7 @@ THttpResult HttpSend(const THttpRequest &ARequest) {
     Curl::easy_setopt(C.H, CURLOPT_LOW_SPEED_LIMIT, 1L);
     Curl::easy_setopt(C.H, CURLOPT_LOW_SPEED_TIME, long((ARequest.ReadTimeoutMs + 999) / 1000));
   }
-  if (ARequest.TimeoutMs > 0)
-    Curl::easy_setopt(C.H, CURLOPT_TIMEOUT_MS, long(ARequest.TimeoutMs));
+  Curl::easy_setopt(C.H, CURLOPT_TIMEOUT_MS, long(ARequest.TimeoutMs > 0 ? ARequest.TimeoutMs : HttpTransferLimitMs()));
 
   QList<QByteArray> HeaderLines;
   for (const auto &[Name, Value] : ARequest.Headers)

@@ -29,8 +29,8 @@ struct THttpResult {
   QString Error;
 };
 
-// GET of AUrl; ATimeoutMs limits the whole transfer (0: no limit), AMaxBodySize the
-// answer's body (0: no limit).
+// GET of AUrl; ATimeoutMs limits the whole transfer (0: the default limit), AMaxBodySize
+// the answer's body (0: no limit).
 THttpResult HttpGet(const QString &AUrl, int ATimeoutMs = 60000, qint64 AMaxBodySize = 0);
 
 // One part of a multipart/form-data body: a field (Data), or with FilePath a file part
@@ -52,7 +52,9 @@ struct THttpRequest {
   // When not empty, the POST body is multipart/form-data made of these parts.
   QList<THttpFormPart> Form;
   // Time to connect (0: the library's default); time without any data received before
-  // the transfer is given up (0: none, whole seconds); the whole transfer (0: no limit).
+  // the transfer is given up (0: none, whole seconds); the whole transfer (0: the default
+  // limit, HttpTransferLimitMs, so that a peer sending a byte now and then cannot hold a
+  // request without end).
   int ConnectTimeoutMs = 30000;
   int ReadTimeoutMs = 0;
   int TimeoutMs = 0;
@@ -64,6 +66,11 @@ struct THttpRequest {
 
 // Sends the request and waits for the whole answer.
 THttpResult HttpSend(const THttpRequest &ARequest);
+
+// The whole-transfer limit of a request that names none: 10 minutes, the longest an
+// integrator's exchange may take. The tests shorten it to see a slow peer cut off.
+int HttpTransferLimitMs();
+void SetHttpTransferLimitMs(int AMs);
 
 // Certificates (PEM) trusted beside the system's store by every later request and mail
 // session of the process; empty: only the system's store. For a private authority of a

@@ -130,12 +130,17 @@ struct TYazici {
 const QString CCevap = QStringLiteral("Sunucunun cevabı");
 
 // The reply as a tree; false with AHata (Turkish) when it is no well-formed XML document,
-// carries a document type declaration (a SOAP message has none) or nests its elements
-// deeper than any message does; ASinir is then set, as no status of the answer explains
-// that away. (Its size was bounded by the transport that brought it.)
+// carries a document type declaration (a SOAP message has none), nests its elements
+// deeper or holds more attributes or elements than any message does; ASinir is then set
+// for the bounds, as no status of the answer explains that away. (Its size was bounded by the transport that brought it.)
 bool AgacOku(const QByteArray &AMetin, TSoapNode &AKok, QString &AHata, bool *ASinir = nullptr) {
   if (ASinir)
     *ASinir = false;
+  if (AHata = PeerXmlShapeRefusal(AMetin, CCevap); !AHata.isEmpty()) {
+    if (ASinir)
+      *ASinir = true;
+    return false;
+  }
   QXmlStreamReader R(AMetin);
   QList<TSoapNode *> Yigin;
   bool KokVar = false;
@@ -402,6 +407,8 @@ TSoapNode THTTPRIO::Call(const QString &AAction, const TSoapNode &ABody) {
   Q.ConnectTimeoutMs = std::max(ConnectTimeout, 0);
   Q.MaxBodySize = MaxResponseSize;
   Q.ReadTimeoutMs = std::max(ReceiveTimeout, 0);
+  // Without both, the default limit of every request bounds it (a peer that drips its
+  // answer held the call without end).
   Q.TimeoutMs = SendTimeout > 0 && ReceiveTimeout > 0 ? SendTimeout + ReceiveTimeout : 0;
   const THttpResult R = Gonder(Q);
   const bool Geldi = R.Ok || R.Error == QStringLiteral("HTTP %1").arg(R.Status);

@@ -137,7 +137,8 @@ public:
   TSoapVersion SoapVersion = soap11;
   // Milliseconds: to connect; to send the request and to receive its answer (the
   // exchange is given up when no data came for ReceiveTimeout or when both together
-  // passed). 0: no limit.
+  // passed). 0: none of its own; the whole exchange still ends at the default limit of
+  // every request (HttpTransferLimitMs).
   int ConnectTimeout = 30000;
   int SendTimeout = 0;
   int ReceiveTimeout = 0;

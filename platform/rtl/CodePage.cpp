@@ -137,6 +137,191 @@ bool IsCp1254Encodable(const QString &AText) {
   return true;
 }
 
+namespace {
+
+// Cyrillic letters in Latin ones by the table of machine-readable passports (ICAO 9303),
+// as capitals: U+0400..U+040F (Serbian, Macedonian, Ukrainian, Belarusian letters) ...
+constexpr const char *CyrillicExtra[16] = {"E", "E", "D",  "G",  "IE", "DZ", "I", "I",
+                                           "J", "LJ", "NJ", "C", "K",  "I",  "U", "DZ"};
+// ... and U+0410..U+042F (А to Я); the soft sign is left out.
+constexpr const char *CyrillicBasic[32] = {"A", "B", "V", "G",  "D",  "E",  "ZH", "Z",    "I",  "I", "K",
+                                           "L", "M", "N", "O",  "P",  "R",  "S",  "T",    "U",  "F", "KH",
+                                           "TS", "CH", "SH", "SHCH", "IE", "Y", "", "E", "IU", "IA"};
+// Greek capitals U+0391..U+03A9 by ELOT 743 (U+03A2 is no letter).
+constexpr const char *GreekBasic[25] = {"A", "V", "G", "D", "E", "Z", "I", "TH", "I",  "K", "L", "M", "N",
+                                        "X", "O", "P", "R", "",  "S", "T", "Y",  "F",  "CH", "PS", "O"};
+
+// A Greek letter without its accent, as a small letter (0 for any other character).
+char32_t GreekBase(char32_t C) {
+  if (C < 0x0370 || C > 0x03FF)
+    return 0;
+  const QList<uint> D = QString::fromUcs4(&C, 1).normalized(QString::NormalizationForm_D).toUcs4();
+  char32_t B = D.isEmpty() ? C : char32_t(D.front());
+  if (B >= 0x0391 && B <= 0x03A9)
+    B += 0x20;
+  return B >= 0x03B1 && B <= 0x03C9 ? B : 0;
+}
+
+// The Latin capitals of a Cyrillic or Greek letter, nullptr for any other character.
+const char *CyrillicOrGreekLatin(char32_t C, bool &ASmall) {
+  ASmall = false;
+  if (C >= 0x0400 && C <= 0x040F)
+    return CyrillicExtra[C - 0x0400];
+  if (C >= 0x0410 && C <= 0x042F)
+    return CyrillicBasic[C - 0x0410];
+  ASmall = true;
+  if (C >= 0x0450 && C <= 0x045F)
+    return CyrillicExtra[C - 0x0450];
+  if (C >= 0x0430 && C <= 0x044F)
+    return CyrillicBasic[C - 0x0430];
+  if (C == 0x0490 || C == 0x0491) {
+    ASmall = C == 0x0491;
+    return "G";
+  }
+  const char32_t B = GreekBase(C);
+  if (!B)
+    return nullptr;
+  ASmall = QChar::isLower(C);
+  return B == 0x03C2 ? "S" : GreekBasic[B - 0x03B1];
+}
+
+// Latin letters without a decomposition whose plain letters stand in for them, as capitals.
+const char *LatinStandIn(char32_t C) {
+  switch (C) {
+  case 0x0110: case 0x0111: case 0x00D0: case 0x00F0: return "D"; // Đ đ Ð ð
+  case 0x0126: case 0x0127: return "H";                             // Ħ ħ
+  case 0x0141: case 0x0142: return "L";                             // Ł ł
+  case 0x014A: case 0x014B: return "N";                             // Ŋ ŋ
+  case 0x0166: case 0x0167: return "T";                             // Ŧ ŧ
+  case 0x018F: case 0x0259: return "A";                             // Ə ə (Azerbaijani)
+  case 0x00DE: case 0x00FE: return "TH";                            // Þ þ
+  case 0x0138: return "K";                                          // ĸ
+  default: return nullptr;
+  }
+}
+
+bool IsMark(char32_t C) {
+  const QChar::Category K = QChar::category(C);
+  return K == QChar::Mark_NonSpacing || K == QChar::Mark_SpacingCombining || K == QChar::Mark_Enclosing;
+}
+
+// Which characters a character set holds.
+class TCharacterSetCheck {
+public:
+  explicit TCharacterSetCheck(const QString &ASet) : FCp1254(ASet == QLatin1String("WIN1254")) {
+    if (FCp1254)
+      return;
+    FEncoder = QStringEncoder(CharacterSetCodecName(ASet).constData());
+  }
+  bool Valid() const { return FCp1254 || FEncoder.isValid(); }
+  bool Holds(const QString &AText) {
+    if (FCp1254)
+      return IsCp1254Encodable(AText);
+    FEncoder.resetState();
+    (void)FEncoder.encode(AText);
+    return !FEncoder.hasError();
+  }
+  bool Holds(char32_t C) {
+    if (FCp1254)
+      return C <= 0xFFFF && ReverseTable()[C] >= 0;
+    return Holds(QString::fromUcs4(&C, 1));
+  }
+
+private:
+  bool FCp1254;
+  QStringEncoder FEncoder;
+};
+
+// A character the set lacks, other than a letter of the tables: its compatibility
+// decomposition without marks when the set holds that, nothing for a mark on its own,
+// else "?".
+QString Folded(char32_t C, TCharacterSetCheck &ASet) {
+  if (IsMark(C))
+    return QString();
+  QString Plain;
+  for (uint D : QString::fromUcs4(&C, 1).normalized(QString::NormalizationForm_KD).toUcs4())
+    if (!IsMark(D))
+      Plain += QString::fromUcs4(reinterpret_cast<const char32_t *>(&D), 1);
+  if (!Plain.isEmpty() && Plain != QString::fromUcs4(&C, 1) && ASet.Holds(Plain))
+    return Plain;
+  return QStringLiteral("?");
+}
+
+// Latin capitals in the case of the letter they stand for: small for a small one; for a
+// capital, a capital and small letters before a small letter ("Zhukov"), else capitals
+// ("ZHUKOV").
+QString Cased(const QString &ALatin, bool ASmall, char32_t ANext) {
+  if (ASmall)
+    return ALatin.toLower();
+  if (ALatin.size() > 1 && ANext && QChar::isLower(ANext))
+    return ALatin.left(1) + ALatin.mid(1).toLower();
+  return ALatin;
+}
+
+} // namespace
+
+QByteArray CharacterSetCodecName(const QString &ACharacterSet) {
+  const QString Name = ACharacterSet.trimmed().toUpper();
+  if (Name.startsWith(QLatin1String("WIN")))
+    return "windows-" + Name.mid(3).toLatin1();
+  if (Name.startsWith(QLatin1String("ISO8859_")))
+    return "ISO-8859-" + Name.mid(8).toLatin1();
+  return Name.toLatin1();
+}
+
+QString FitToCharacterSet(const QString &AText, const QString &ACharacterSet) {
+  const QString Set = ACharacterSet.trimmed().toUpper();
+  if (Set.isEmpty() || Set == QLatin1String("UTF8") || Set == QLatin1String("UNICODE_FSS") ||
+      Set == QLatin1String("NONE") || Set == QLatin1String("OCTETS"))
+    return AText;
+  TCharacterSetCheck Has(Set);
+  // A set the program does not know: the database decides.
+  if (!Has.Valid() || Has.Holds(AText))
+    return AText;
+  const QList<uint> C = AText.normalized(QString::NormalizationForm_C).toUcs4();
+  const auto At = [&C](qsizetype I) { return I < C.size() ? char32_t(C[I]) : char32_t(0); };
+  QString Out;
+  Out.reserve(AText.size());
+  for (qsizetype I = 0; I < C.size(); ++I) {
+    const char32_t Ch = C[I];
+    if (Has.Holds(Ch)) {
+      Out += QString::fromUcs4(&Ch, 1);
+      continue;
+    }
+    bool Small = false;
+    const char *L = CyrillicOrGreekLatin(Ch, Small);
+    if (!L && (L = LatinStandIn(Ch)))
+      Small = QChar::isLower(Ch);
+    if (!L) {
+      Out += Folded(Ch, Has);
+      continue;
+    }
+    QString Latin = QString::fromLatin1(L);
+    qsizetype Used = 1;
+    // ELOT 743's letter pairs: ου, αυ/ευ/ηυ (v before a vowel or a voiced consonant, f
+    // elsewhere), γγ, γξ, γχ.
+    if (const char32_t B = GreekBase(Ch)) {
+      const char32_t N = At(I + 1), NB = GreekBase(N);
+      const bool Upsilon = N == 0x03C5 || N == 0x03A5 || N == 0x03CD || N == 0x038E;
+      if (B == 0x03BF && Upsilon) {
+        Latin = QStringLiteral("OU");
+        Used = 2;
+      } else if ((B == 0x03B1 || B == 0x03B5 || B == 0x03B7) && Upsilon) {
+        const char32_t Then = GreekBase(At(I + 2));
+        const bool Voiced = Then && QStringView(u"αβγδεζηιλμνορυω").contains(QChar(char16_t(Then)));
+        Latin += Voiced ? QLatin1Char('V') : QLatin1Char('F');
+        Used = 2;
+      } else if (B == 0x03B3 && (NB == 0x03B3 || NB == 0x03BE || NB == 0x03C7)) {
+        Latin = NB == 0x03B3 ? QStringLiteral("NG") : NB == 0x03BE ? QStringLiteral("NX") : QStringLiteral("NCH");
+        Used = 2;
+      }
+    }
+    Out += Cased(Latin, Small, At(I + Used));
+    I += Used - 1;
+  }
+  return Out;
+}
+
 bool IsValidUtf8(const QByteArray &ABytes) {
   const auto *P = reinterpret_cast<const unsigned char *>(ABytes.constData());
   const auto *End = P + ABytes.size();

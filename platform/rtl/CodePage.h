@@ -23,6 +23,18 @@ QByteArray StringToCp1254(const QString &AText);
 // True when every character of the text exists in Windows-1254.
 bool IsCp1254Encodable(const QString &AText);
 
+// The text brought into a character set of the database (its Firebird name: "WIN1254",
+// "UTF8" ...), so that a column of that set takes it. What the set holds stays as it is
+// (in WIN1254 every Turkish letter); Cyrillic letters are written in Latin letters by the
+// table of machine-readable passports (ICAO 9303: "Иван Петров" gives "Ivan Petrov") and
+// Greek ones by ELOT 743 ("Νίκος" gives "Nikos"); a Latin letter whose mark the set lacks
+// loses the mark ("Ł", "ā" give "L", "a"); any other character becomes "?", one for each.
+// A Unicode set (UTF8, UNICODE_FSS), NONE, OCTETS and an empty name leave the text whole.
+QString FitToCharacterSet(const QString &AText, const QString &ACharacterSet);
+// The name Qt's converters know a Firebird code page by ("WIN1254" gives "windows-1254",
+// "ISO8859_9" "ISO-8859-9"; any other name as it stands).
+QByteArray CharacterSetCodecName(const QString &ACharacterSet);
+
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
 bool IsValidUtf8(const QByteArray &ABytes);

@@ -14,7 +14,8 @@ const QString AuthorName = QStringLiteral("Dolmatek Yazılım");
 
 // Condition templates of string values by filter type 0 to 12: [|v1|] the field, [|v2|]
 // the value, [|v3|] a prefix, [|v4|] a suffix. "#004 #004" is the query component's marker
-// 4 around one blank: nothing on Firebird, "%" on MS SQL Server.
+// 4 around one blank: nothing on Firebird, "%" on MS SQL Server. A LIKE value with a typed
+// wildcard has it after the escape character (DkFiltreLikeEscaped) and ESCAPE after [|v4|].
 const char *const CStringTemplates[] = {
     "[|v1|]=[|v3|]'[|v2|]'[|v4|]",
     "[|v1|]<[|v3|]'[|v2|]'[|v4|]",
@@ -41,6 +42,20 @@ bool IsLikeType(TFilterType AType) {
   return AType == ftLike1 || AType == ftNotLike1 || AType == ftLike2 || AType == ftNotLike2;
 }
 
+// The escape character of LIKE values; the characters it stands before.
+constexpr char16_t CLikeEscape = u'!';
+bool IsLikeSpecial(QChar C, DkGenel::TDatabaseType ADatabaseType) {
+  return C == QChar(CLikeEscape) || C == QLatin1Char('%') || C == QLatin1Char('_') ||
+         (C == QLatin1Char('[') && ADatabaseType == DkGenel::dbtSQLServer);
+}
+
+// Whether a LIKE value of the type needs its escape: it holds a wildcard as typed (a value
+// of NOT STARTING WITH has none).
+bool LikeEscapes(const QString &APiece, TFilterType AFilterType, DkGenel::TDatabaseType ADatabaseType) {
+  return IsLikeType(AFilterType) && AFilterType != ftNotLike1 &&
+         std::any_of(APiece.begin(), APiece.end(), [ADatabaseType](QChar C) { return IsLikeSpecial(C, ADatabaseType); });
+}
+
 bool IsNullType(TFilterType AType) { return AType == ftIsNull || AType == ftIsNotNull || AType == ftEmpty; }
 
 // The pieces of a text between separators, trimmed, blank ones dropped.
@@ -58,6 +73,9 @@ QStringList TrimmedPieces(const QString &AText, QChar ASeparator) {
 // characters to match as classes ("i" -> "[i,ı,İ,I]"). The groups are put in through
 // placeholders, so that a class put in is not rewritten by a later group.
 QString PrepareStringPiece(QString APiece, TFilterType AFilterType, DkGenel::TDatabaseType ADatabaseType) {
+  // What the user typed is matched as typed: "%" and "_" of a LIKE value are no wildcards.
+  if (LikeEscapes(APiece, AFilterType, ADatabaseType))
+    APiece = DkFiltreLikeEscaped(APiece, ADatabaseType);
   const TStringList &Ignore = DkFiltreSQLWildCard();
   for (int I = 0; I < Ignore.Count(); ++I)
     if (!Ignore.Get(I).isEmpty())
@@ -127,6 +145,17 @@ TStringList &DkFiltreSQLWildCard2() {
   return L;
 }
 
+QString DkFiltreLikeEscaped(const QString &AText, DkGenel::TDatabaseType ADatabaseType) {
+  QString R;
+  R.reserve(AText.size());
+  for (QChar C : AText) {
+    if (IsLikeSpecial(C, ADatabaseType))
+      R += QChar(CLikeEscape);
+    R += C;
+  }
+  return R;
+}
+
 bool SayiMi(const QString &AText) {
   double D;
   return TryStrToFloat(AText, D);
@@ -179,7 +208,8 @@ QString DkFiltreParcaKodu(const QString &AField, const QString &APiece, DkEdit::
   R.replace(QStringLiteral("[|v1|]"), AField);
   R.replace(QStringLiteral("[|v3|]"), QString());
   R.replace(QStringLiteral("[|v4|]"),
-            AUpperType == sutSART || AUpperType == sutVTSART ? QStringLiteral(" ") : QString());
+            (AUpperType == sutSART || AUpperType == sutVTSART ? QStringLiteral(" ") : QString()) +
+                (LikeEscapes(APiece, AFilterType, ADatabaseType) ? QStringLiteral(" ESCAPE '!'") : QString()));
   // The value last: a typed "[|v4|]" stays as typed.
   R.replace(QStringLiteral("[|v2|]"), Value);
   return R;

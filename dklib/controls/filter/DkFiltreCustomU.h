@@ -116,6 +116,11 @@ TStringList &DkFiltreSQLWildCard();
 // The characters to match: one group a line, members separated by commas.
 TStringList &DkFiltreSQLWildCard2();
 
+// A typed text for a LIKE pattern that matches it as typed: its wildcards "%" and "_" (on
+// MS SQL Server also "[") and the escape character "!" itself stand after "!"; the pattern
+// is followed by ESCAPE '!' (the filter edits add it to a value that holds one of them).
+QString DkFiltreLikeEscaped(const QString &AText, DkGenel::TDatabaseType ADatabaseType);
+
 // True when the whole text converts to a floating-point number.
 bool SayiMi(const QString &AText);
 

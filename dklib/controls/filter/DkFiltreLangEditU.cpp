@@ -1,5 +1,6 @@
 #include "dklib/controls/filter/DkFiltreLangEditU.h"
 
+#include "dklib/controls/filter/DkFiltreCustomU.h"
 #include "dklib/core/data/DkTranslateSQL.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -55,9 +56,12 @@ QString TDkFiltreLangEdit::BuildCode(const QString &AField, const QStringList &A
   QStringList Conditions;
   for (QString V : AValues.join(QLatin1Char(',')).split(QLatin1Char(','))) {
     V.remove(QLatin1Char('\''));
-    if (FSQLOperator == soprLIKE)
-      Conditions << AField + QStringLiteral(" LIKE '%") + SQLLiteralText(V) + QStringLiteral("%'");
-    else
+    if (FSQLOperator == soprLIKE) {
+      // A typed wildcard is matched as typed.
+      const QString E = DkFiltreLikeEscaped(V, DkGenel::dbtFirebird);
+      Conditions << AField + QStringLiteral(" LIKE '%") + SQLLiteralText(E) +
+                        (E == V ? QStringLiteral("%'") : QStringLiteral("%' ESCAPE '!'"));
+    } else
       Conditions << AField + QLatin1Char('=') + Literal(V);
   }
   return QStringLiteral(" AND (") +

@@ -267,9 +267,28 @@ QString TDkGenelCmp::OtomatikSMSGonder(const QString &SMSAppFolder, const QStrin
     if (QFileInfo::exists(OkFile)) {
       Result.clear();
     } else if (QFileInfo::exists(ErrorFile)) {
+      // The reason, as long as a message box shows it: of a larger answer only its start
+      // is read, and a description past the length is cut.
+      constexpr qint64 CCevapEnBuyuk = 64 * 1024;
+      constexpr int CAciklamaEnUzun = 500;
+      QFile F(ErrorFile);
       TStringList Answer;
-      Answer.LoadFromFile(ErrorFile);
+      if (F.open(QIODevice::ReadOnly)) {
+        QByteArray Bytes = F.read(CCevapEnBuyuk);
+        // A UTF-8 letter cut in two at the end is left out, so that it does not spoil the
+        // text's encoding.
+        if (!F.atEnd()) {
+          qsizetype N = Bytes.size();
+          while (N > 0 && (uchar(Bytes[N - 1]) & 0xC0) == 0x80)
+            --N;
+          if (N > 0 && uchar(Bytes[N - 1]) >= 0xC0)
+            Bytes.truncate(N - 1);
+        }
+        Answer.SetText(DecodeText(Bytes));
+      }
       Result = Answer.Values(QStringLiteral("DESCRIPTION"));
+      if (Result.size() > CAciklamaEnUzun)
+        Result = Result.left(CAciklamaEnUzun - 1) + QChar(0x2026);
       if (Result.isEmpty())
         Result = _(QStringLiteral("Mesaj gönderilemedi."));
     } else {

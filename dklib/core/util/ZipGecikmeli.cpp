@@ -49,6 +49,11 @@ extern "C" zip_error_t *zip_file_get_error(zip_file_t *A) {
   return DK_GECIKMELI(ZipKutuphanesi(), zip_file_get_error)(A);
 }
 
+extern "C" int zip_file_get_external_attributes(zip_t *A1, zip_uint64_t A2, zip_flags_t A3, zip_uint8_t *A4,
+                                                zip_uint32_t *A5) {
+  return DK_GECIKMELI(ZipKutuphanesi(), zip_file_get_external_attributes)(A1, A2, A3, A4, A5);
+}
+
 extern "C" int zip_file_set_encryption(zip_t *A1, zip_uint64_t A2, zip_uint16_t A3, const char *A4) {
   return DK_GECIKMELI(ZipKutuphanesi(), zip_file_set_encryption)(A1, A2, A3, A4);
 }

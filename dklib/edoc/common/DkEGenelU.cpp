@@ -25,6 +25,7 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -587,14 +588,30 @@ void UnzipToFolder(const QString &AZipFile, const QString &AFolder, QStringList 
   QStringList Names;
   qint64 Declared = 0;
   const zip_int64_t Count = zip_get_num_entries(Zip, 0);
+  // More entries than any e-document's zip holds are refused unopened (each written file
+  // costs a write to the disk: 100,000 empty ones took minutes).
+  if (Count > Net::CPeerZipMaxEntries) {
+    zip_close(Zip);
+    throw Exception(Net::PeerTooManyEntriesText(QStringLiteral("\"%1\" zip dosyası").arg(AZipFile)));
+  }
+  QString Link;
   for (zip_int64_t I = 0; I < Count; ++I) {
     const char *Name = zip_get_name(Zip, zip_uint64_t(I), 0);
     Names << QString::fromUtf8(Name ? Name : "");
     zip_stat_t St;
     if (zip_stat_index(Zip, zip_uint64_t(I), 0, &St) == 0 && (St.valid & ZIP_STAT_SIZE))
       Declared += qint64(std::min<zip_uint64_t>(St.size, zip_uint64_t(std::numeric_limits<qint32>::max())));
+    // A symbolic link (as Unix zips mark one) is no document.
+    zip_uint8_t System = 0;
+    zip_uint32_t Attributes = 0;
+    if (Link.isEmpty() && zip_file_get_external_attributes(Zip, zip_uint64_t(I), 0, &System, &Attributes) == 0 &&
+        System == ZIP_OPSYS_UNIX && ((Attributes >> 16) & S_IFMT) == S_IFLNK)
+      Link = Names.last();
   }
   zip_close(Zip);
+  if (!Link.isEmpty())
+    throw Exception(QStringLiteral("\"%1\" zip dosyasındaki \"%2\" girişi bir bağlantı (symlink); dosya açılmadı.")
+                        .arg(AZipFile, Link));
   // A zip that says it holds more than the bound is refused before anything is written;
   // one that holds more than it says is stopped while it is unpacked.
   const QString TooLarge = Net::PeerTooLargeText(QStringLiteral("\"%1\" zip dosyasının içeriği").arg(AZipFile), AMaxSize);

@@ -51,6 +51,9 @@ QString EDMBool(bool AValue) { return AValue ? QStringLiteral("true") : QStringL
 
 // The texts of the service's RequestFault in a fault answer; false when the answer holds none.
 bool ReadEDMRequestFault(const QByteArray &AAnswer, QString &AShort, QString &ALong) {
+  // An answer past the bounds of a peer's text is not read here either.
+  if (!Net::PeerXmlShapeRefusal(AAnswer, QString()).isEmpty())
+    return false;
   QXmlStreamReader R(AAnswer);
   bool Found = false;
   while (!R.atEnd()) {

@@ -451,11 +451,14 @@ bool TDkEFatura_Otel::NumaraGuncellenir() {
 
 void TDkEFatura_Otel::SonucYaz(TADConnection *AConnection, qint64 AKey, const QString &AUUID,
                                const QString &AInvoiceId, int ACode, const QString &AText, bool ARenumber) {
-  // The integrator's values go in as parameters.
+  // The integrator's values go in as parameters, brought into the columns' character set
+  // (a status text of any characters never keeps the invoice from being marked sent).
+  const QString Numara = AConnection->ColumnText(QStringLiteral("RZFATURA"), QStringLiteral("EFATURA_FATURANO"), AInvoiceId);
   AConnection->ExecSQL(QStringLiteral("UPDATE RZFATURA SET EFATURA_GUID=COALESCE(:G, EFATURA_GUID), "
                                       "EFATURA_FATURANO=:N, EFATURA_GOND_TARIHI=CURRENT_TIMESTAMP, "
                                       "EFATURA_GIB_DURUM=:D, EFATURA_ACIKLAMA=:A, EFATURA_DURUM=2 WHERE BLKODU=:K"),
-                       {AUUID.trimmed().isEmpty() ? QVariant() : QVariant(AUUID), AInvoiceId, ACode, AText.left(100),
+                       {AUUID.trimmed().isEmpty() ? QVariant() : QVariant(AUUID), Numara, ACode,
+                        AConnection->ColumnText(QStringLiteral("RZFATURA"), QStringLiteral("EFATURA_ACIKLAMA"), AText).left(100),
                         AKey});
   // The invoice takes the integrator's number and keeps the hotel's own. A number that
   // another invoice holds is refused by the database: the invoice keeps its own number
@@ -464,7 +467,7 @@ void TDkEFatura_Otel::SonucYaz(TADConnection *AConnection, qint64 AKey, const QS
     return;
   try {
     AConnection->ExecSQL(
-        QStringLiteral("UPDATE RZFATURA SET FATURA_NO_OTEL=FATURANO, FATURANO=:N WHERE BLKODU=:K"), {AInvoiceId, AKey});
+        QStringLiteral("UPDATE RZFATURA SET FATURA_NO_OTEL=FATURANO, FATURANO=:N WHERE BLKODU=:K"), {Numara, AKey});
   } catch (const std::exception &) {
   }
 }

@@ -57,6 +57,9 @@ TIzibizError ErrorOf(const TSoapNode &AAnswer) {
 
 TIzibizError FaultErrorOf(const QByteArray &AAnswer) {
   TIzibizError E;
+  // An answer past the bounds of a peer's text is not read here either.
+  if (!Net::PeerXmlShapeRefusal(AAnswer, QString()).isEmpty())
+    return E;
   QXmlStreamReader R(AAnswer);
   while (!R.atEnd()) {
     R.readNext();

@@ -59,6 +59,9 @@ void RewriteRequest(QByteArray &ARequest) {
 
 TSuperFault FaultOf(const QByteArray &AAnswer) {
   TSuperFault F;
+  // An answer past the bounds of a peer's text is not read here either.
+  if (!Net::PeerXmlShapeRefusal(AAnswer, QString()).isEmpty())
+    return F;
   QXmlStreamReader R(AAnswer);
   while (!R.atEnd()) {
     R.readNext();

@@ -1401,6 +1401,7 @@ TExpr *TCompiler::Simple(TType *AExpected) {
     TExpr *A = Term(AExpected);
     auto *X = P.NewExpr<TUnaryExpr>();
     X->Pos = At.Pos;
+    X->Depth = A->Depth + 1;
     X->Op = TOp::Neg;
     X->A = A;
     X->Type = A->Type && A->Type->Kind == TK::Int ? TInt64 : A->Type;
@@ -1473,8 +1474,16 @@ TExpr *TCompiler::Term(TType *AExpected) {
 }
 
 TExpr *TCompiler::Binary(TOp Op, TExpr *L, TExpr *R, const TToken &At) {
+  // A chain of one operator (1+1+...+1) nests to the left without any parenthesis: it is
+  // counted as deep as it is evaluated.
+  const int Depth = 1 + std::max(L->Depth, R->Depth);
+  if (Depth > MaxNesting) {
+    ErrorAt(TooDeepText(), At);
+    throw TTooDeep();
+  }
   auto *X = P.NewExpr<TBinaryExpr>();
   X->Pos = At.Pos;
+  X->Depth = Depth;
   X->Op = Op;
   X->L = L;
   X->R = R;
@@ -1635,6 +1644,7 @@ TExpr *TCompiler::Factor(TType *AExpected) {
     TExpr *A = Factor(AExpected);
     auto *X = P.NewExpr<TUnaryExpr>();
     X->Pos = At.Pos;
+    X->Depth = A->Depth + 1;
     X->Op = TOp::Not;
     X->A = A;
     X->Type = A->Type;

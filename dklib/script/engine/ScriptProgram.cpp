@@ -764,9 +764,19 @@ int CompareValues(TExec &E, const TValue &A, const TValue &B, bool AOrdinal) {
 
 } // namespace
 
+namespace {
+// A tree of operations deeper than the stack allows (the compiler bounds a chain of them,
+// not every shape of tree) ends in the engine's error, as a deep recursion does.
+[[gnu::always_inline]] inline void OperandStackCheck(TExec &E) {
+  if (StackBelow(E.StackLimit)) [[unlikely]]
+    E.Raise(QStringLiteral("EStackOverflow"), StackOverflowText());
+}
+} // namespace
+
 // Two integers take the short road for the common operations; every other pair (and
 // every other operation) the general one below, with the operands evaluated once.
 TValue TBinaryExpr::Eval(TExec &E) {
+  OperandStackCheck(E);
   qint64 X = 0, Y = 0;
   TValue A;
   if (!L->EvalInt(E, X, A))
@@ -789,6 +799,7 @@ TValue TBinaryExpr::Eval(TExec &E) {
 }
 
 bool TBinaryExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
+  OperandStackCheck(E);
   qint64 X = 0, Y = 0;
   if (!L->EvalInt(E, X, AOther))
     AOther = WithLeft(E, AOther);
@@ -811,6 +822,7 @@ bool TBinaryExpr::EvalInt(TExec &E, qint64 &AOut, TValue &AOther) {
 }
 
 bool TBinaryExpr::EvalBool(TExec &E) {
+  OperandStackCheck(E);
   qint64 X = 0, Y = 0;
   TValue A;
   if (!L->EvalInt(E, X, A)) {

@@ -240,6 +240,10 @@ private:
 
 struct TExpr {
   int Pos = 0;
+  // The levels of operations below and with this one (1 for a leaf): the compiler refuses
+  // a chain of operations deeper than the script may nest, since each level is one call
+  // of the evaluator.
+  int Depth = 1;
   TType *Type = nullptr;
   virtual ~TExpr() = default;
   virtual TValue Eval(TExec &E) = 0;

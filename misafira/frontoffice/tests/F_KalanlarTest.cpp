@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -326,9 +327,47 @@ TEST(F_KalanlarXml, ValuesAreWrittenSoThatTheDeclaredCodePageReadsThemRight) {
       {QStringLiteral("Ýý Þþ Ðð"), QByteArray("&#221;&#253; &#222;&#254; &#208;&#240;")},
       {QStringLiteral("a\tb\u0001c"), QByteArray("abc")},
       {QStringLiteral("日"), QByteArray("&#26085;")},
+      // Not even a reference may stand for these in XML 1.0: they are left out.
+      // (A lone surrogate reads as the replacement character.)
+      {QStringLiteral("Ay\uFFFEşe\uFFFF") + QChar(0xD800) + QStringLiteral("!"), QByteArray("Ay\xFE" "e&#65533;!")},
   };
   for (const TDurum &D : Durumlar)
     EXPECT_EQ(F_KalanlarU::XmlDegeri(D.Deger), D.Bayt) << D.Deger.toStdString();
+}
+
+// A guest's name with U+FFFE (as a mutated record brought it) gives a file that Qt's
+// reader and lxml read whole, the name without it; a reference to it had made the whole
+// file unreadable.
+TEST(F_KalanlarXml, AFileWithANonCharacterInANameReadsBackWithQtAndLxml) {
+  const QString Ad = QStringLiteral("Ay\uFFFEşe");
+  const QByteArray Belge = "<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\r\n<Konaklama TesisKodu=\"T1\">\r\n"
+                           "     <Kisi Adi=\"" + F_KalanlarU::XmlDegeri(Ad) + "\" Soyadi=\"" +
+                           F_KalanlarU::XmlDegeri(QStringLiteral("K\uFFFFaya")) + "\"/>\r\n</Konaklama>\r\n";
+  QXmlStreamReader R(Belge);
+  QStringList Adlar;
+  while (!R.atEnd())
+    if (R.readNext() == QXmlStreamReader::StartElement && R.name() == QLatin1String("Kisi"))
+      Adlar << R.attributes().value(QStringLiteral("Adi")).toString() + QLatin1Char(' ') +
+                   R.attributes().value(QStringLiteral("Soyadi")).toString();
+  EXPECT_FALSE(R.hasError()) << R.errorString().toStdString();
+  EXPECT_EQ(Adlar, QStringList{QStringLiteral("Ayşe Kaya")});
+  QTemporaryDir Klasor;
+  ASSERT_TRUE(Klasor.isValid());
+  const QString Dosya = Klasor.filePath(QStringLiteral("gonder.xml"));
+  WriteFileBytes(Dosya, Belge);
+  QProcess Python;
+  // The system's interpreter, whose packages scripts/install-deps.sh installs.
+  Python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"), QStringLiteral("import sys, lxml.etree as e\n"
+                                                     "k = e.parse(sys.argv[1]).getroot().find('Kisi')\n"
+                                                     "sys.stdout.buffer.write((k.get('Adi') + ' ' + k.get('Soyadi')).encode('utf-8'))"),
+                Dosya});
+  ASSERT_TRUE(Python.waitForFinished(20000)) << "python3 could not run: " << Python.errorString().toStdString();
+  const QString Hata = QString::fromUtf8(Python.readAllStandardError());
+  if (Hata.contains(QStringLiteral("No module named 'lxml'")))
+    GTEST_SKIP() << "python3-lxml is not installed (scripts/install-deps.sh installs it)";
+  EXPECT_EQ(Python.exitCode(), 0) << Hata.toStdString();
+  EXPECT_EQ(QString::fromUtf8(Python.readAllStandardOutput()), QStringLiteral("Ayşe Kaya"));
 }
 
 // "Çıkış Zamanı" and "Giriş Zamanı" on the second filter page: a date alone takes the whole

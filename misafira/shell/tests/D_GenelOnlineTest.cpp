@@ -161,13 +161,13 @@ TEST_F(D_GenelOnline, ABookedReservationBecomesOneRowPerRoomAndIsAcknowledged) {
 
 TEST_F(D_GenelOnline, OnlyReservationsTakenWholeAreAcknowledged) {
   // A reservation without a code, one whose second room has a type the hotel does not know,
-  // one in a state the program does not know, and a good one.
+  // one in a state the program does not know, and a good one (its nights' prices given).
   IceAl(Veri({Rez(QStringLiteral("null"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("N-1"))}),
               Rez(QStringLiteral("R2"), QStringLiteral("Reserved"),
                   {Oda(QStringLiteral("STD"), QStringLiteral("R2-1")), Oda(QStringLiteral("XXX"), QStringLiteral("R2-2")),
                    Oda(QStringLiteral("STE"), QStringLiteral("R2-3"))}),
               Rez(QStringLiteral("R3"), QStringLiteral("Waiting"), {Oda(QStringLiteral("STD"), QStringLiteral("R3-1"))}),
-              Rez(QStringLiteral("R4"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("R4-1"), {})})}));
+              Rez(QStringLiteral("R4"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("R4-1"), {0, 0})})}));
   EXPECT_EQ(Onaylanan(), QStringList{QStringLiteral("R4")});
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD2 IN ('N-1','R2-2','R2-3','R3-1')")), 0);
   // The earlier room of R2 is taken; the service sends R2 again and it is updated then.
@@ -223,7 +223,7 @@ TEST_F(D_GenelOnline, EachReservationIsTakenOrRefusedOnItsOwn) {
       {"EKSI", Fiyatli("EKSI", -500), "Gecelik fiyat eksi olamaz: -500"},
       {"BUYUK", Fiyatli("BUYUK", 1e300), "Gecelik fiyat 10.000.000'dan büyük olamaz: 1e+300"},
       {"ISIM", Adli("ISIM", UzunAd), ""},
-      {"CIN", Adli("CIN", QStringLiteral("李小龍")), "Veritabanı kaydı kabul etmedi: "},
+      {"CIN", Adli("CIN", QStringLiteral("李小龍")), ""},
       {"G2", Rez(QStringLiteral("G2"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("G2-1"))}), ""},
   };
   QJsonArray Cevap;
@@ -235,7 +235,7 @@ TEST_F(D_GenelOnline, EachReservationIsTakenOrRefusedOnItsOwn) {
   EXPECT_TRUE(Mesajlar.isEmpty()) << Mesajlar.join('|').toStdString();
   EXPECT_FALSE(gOnlineIslemMesgul);
   EXPECT_EQ(Onaylanan(), (QStringList{QStringLiteral("G1"), QStringLiteral("D1"), QStringLiteral("ISIM"),
-                                      QStringLiteral("G2")}));
+                                      QStringLiteral("CIN"), QStringLiteral("G2")}));
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(D.Kod);
     const QString Kod = QString::fromLatin1(D.Kod);
@@ -257,8 +257,11 @@ TEST_F(D_GenelOnline, EachReservationIsTakenOrRefusedOnItsOwn) {
   EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='D1' AND GIDIS_TARIHI='2026-05-15'")), 1);
   EXPECT_EQ(Satir(QStringLiteral("SELECT * FROM REZERVASYON WHERE OZELKOD1='ISIM'")).value(QStringLiteral("REZERVASYONYAPTIRAN")),
             UzunAd.left(50));
+  // A name of letters the column's character set lacks, and no Latin table for them.
+  EXPECT_EQ(Satir(QStringLiteral("SELECT * FROM REZERVASYON WHERE OZELKOD1='CIN'")).value(QStringLiteral("REZERVASYONYAPTIRAN")),
+            QStringLiteral("???"));
   // The keys are the generator's, one each.
-  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(DISTINCT BLRZKODU) FROM REZERVASYON")), 5);
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(DISTINCT BLRZKODU) FROM REZERVASYON")), 6);
   EXPECT_EQ(Oku(QStringLiteral("SELECT MAX(BLRZKODU) FROM REZERVASYON")).toLongLong(),
             Oku(QStringLiteral("SELECT GEN_ID(REZERVASYON_GEN, 0) FROM RDB$DATABASE")).toLongLong());
 
@@ -266,9 +269,137 @@ TEST_F(D_GenelOnline, EachReservationIsTakenOrRefusedOnItsOwn) {
   const int Satirlar = int(Log().filter(Alinmadi).size());
   IceAl(Veri(Cevap));
   EXPECT_EQ(Log().filter(Alinmadi).size(), Satirlar);
-  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON")), 5);
-  EXPECT_EQ(Onaylanan().size(), 4);
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON")), 6);
+  EXPECT_EQ(Onaylanan().size(), 5);
   EXPECT_TRUE(Mesajlar.isEmpty());
+}
+
+// Replies the channel sends in the wild, each reservation with its row (or none), its
+// acknowledgement (or none) and its log line: a guest named in Cyrillic or Greek letters
+// is stored in Latin ones (the column's character set has neither; the reply file keeps
+// the name as it came), two rooms without a code of their own are two rows, a room without
+// a price, a booking without rooms and a stay outside 2000-2100 are refused.
+TEST_F(D_GenelOnline, EveryReservationOfTheReplyGetsItsRowAcknowledgementAndLogLine) {
+  auto Adli = [](const char *AKod, const QString &AAd) {
+    QJsonObject R = Rez(QString::fromLatin1(AKod), QStringLiteral("Reserved"),
+                        {Oda(QStringLiteral("STD"), QString::fromLatin1(AKod) + QStringLiteral("-1"))});
+    R[QStringLiteral("customer_fullname")] = AAd;
+    return R;
+  };
+  auto Odali = [](const char *AKod, const QJsonArray &AOdalar) {
+    QJsonObject R = Rez(QString::fromLatin1(AKod), QStringLiteral("Reserved"), AOdalar);
+    if (AOdalar.isEmpty())
+      R.remove(QStringLiteral("rooms"));
+    return R;
+  };
+  QJsonObject FiyatsizOda = Oda(QStringLiteral("STD"), QStringLiteral("F1-1"));
+  FiyatsizOda.remove(QStringLiteral("prices"));
+  QJsonObject Kodsuz = Oda(QStringLiteral("STD"), QString(), {120, 120, 120});
+  Kodsuz.remove(QStringLiteral("special_code"));
+  const struct {
+    const char *Kod;
+    QJsonObject Rezervasyon;
+    int Satir;         // its rows
+    const char *Kayit; // the log line of each of its rows, or of its refusal
+  } Durumlar[] = {
+      {"RUS", Adli("RUS", QStringLiteral("Иван Петров")), 1, "\"RUS - RUS-1\" nolu rezervasyon Otel programına kayıt edilmek üzere"},
+      {"YUN", Adli("YUN", QStringLiteral("Νίκος Παπαδόπουλος")), 1, "\"YUN - YUN-1\" nolu rezervasyon Otel programına kayıt"},
+      {"IKI", Odali("IKI", {Kodsuz, Oda(QStringLiteral("STE"), QStringLiteral("null"), {200, 200, 200})}), 2,
+       "\"IKI - \" nolu rezervasyon Otel programına kayıt edilmek üzere"},
+      {"F1", Odali("F1", {Oda(QStringLiteral("STD"), QStringLiteral("F0-1")), FiyatsizOda}), 0,
+       "\"F1\" nolu rezervasyon Otel programına alınmadı: 2. odanın (\"F1-1\") fiyatı yok."},
+      {"F2", Odali("F2", {Oda(QStringLiteral("STD"), QStringLiteral("F2-1"), {})}), 0,
+       "\"F2\" nolu rezervasyon Otel programına alınmadı: 1. odanın (\"F2-1\") fiyatı yok."},
+      {"IPTAL", Rez(QStringLiteral("IPTAL"), QStringLiteral("Canceled"), {Oda(QStringLiteral("STD"), QStringLiteral("IP-1"), {})}),
+       1, "\"IPTAL - IP-1\" nolu rezervasyon Otel programına kayıt edilmek üzere"},
+      {"BOS", Odali("BOS", {}), 0, "\"BOS\" nolu rezervasyon Otel programına alınmadı: Rezervasyonda oda bilgisi yok."},
+      {"BOS2", Rez(QStringLiteral("BOS2"), QStringLiteral("Reserved"), {}), 0,
+       "\"BOS2\" nolu rezervasyon Otel programına alınmadı: Rezervasyonda oda bilgisi yok."},
+      {"ESKI", Rez(QStringLiteral("ESKI"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("E-1"))},
+                   QStringLiteral("1999-12-31"), QStringLiteral("2000-01-02")),
+       0, "\"ESKI\" nolu rezervasyon Otel programına alınmadı: Konaklama tarihleri 2000 ile 2100 yılları arasında olmalı: "
+          "1999-12-31 - 2000-01-02."},
+      {"ILK", Rez(QStringLiteral("ILK"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("I-1"))},
+                  QStringLiteral("0001-01-01"), QStringLiteral("0001-01-03")),
+       0, "\"ILK\" nolu rezervasyon Otel programına alınmadı: Konaklama tarihleri 2000 ile 2100"},
+      {"SON", Rez(QStringLiteral("SON"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("S-1"))},
+                  QStringLiteral("2100-12-30"), QStringLiteral("2101-01-02")),
+       0, "\"SON\" nolu rezervasyon Otel programına alınmadı: Konaklama tarihleri 2000 ile 2100"},
+      {"SINIR", Rez(QStringLiteral("SINIR"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("SN-1"))},
+                    QStringLiteral("2100-12-30"), QStringLiteral("2100-12-31")),
+       1, "\"SINIR - SN-1\" nolu rezervasyon Otel programına kayıt edilmek üzere"},
+  };
+  QJsonArray Cevap;
+  for (const auto &D : Durumlar)
+    Cevap.append(D.Rezervasyon);
+  IceAl(Veri(Cevap));
+  EXPECT_TRUE(Mesajlar.isEmpty()) << Mesajlar.join('|').toStdString();
+  QStringList Alinan;
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Kod);
+    const QString Kod = QString::fromLatin1(D.Kod);
+    EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='%1'").arg(Kod)), D.Satir);
+    EXPECT_EQ(Onaylanan().contains(Kod), D.Satir > 0);
+    if (D.Satir > 0)
+      Alinan << Kod;
+    // One line a room taken, one for a refusal.
+    EXPECT_EQ(Log().filter(QString::fromUtf8(D.Kayit)).size(), std::max(D.Satir, 1)) << Log().join('\n').toStdString();
+  }
+  EXPECT_EQ(Onaylanan(), Alinan);
+  EXPECT_EQ(Satir(QStringLiteral("SELECT * FROM REZERVASYON WHERE OZELKOD1='RUS'")).value(QStringLiteral("REZERVASYONYAPTIRAN")),
+            QStringLiteral("Ivan Petrov"));
+  EXPECT_EQ(Satir(QStringLiteral("SELECT * FROM REZERVASYON WHERE OZELKOD1='YUN'")).value(QStringLiteral("REZERVASYONYAPTIRAN")),
+            QStringLiteral("Nikos Papadopoulos"));
+  // The reply file keeps the names as they came.
+  const QStringList Kayitlar = QDir(Testing::Home() + QStringLiteral("OnlineOtelRezervasyon"))
+                                   .entryList({QStringLiteral("Rez-*.txt")}, QDir::Files);
+  ASSERT_EQ(Kayitlar.size(), 1);
+  QFile F(Testing::Home() + QStringLiteral("OnlineOtelRezervasyon/") + Kayitlar[0]);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(F.readAll()).contains(QStringLiteral("Иван Петров")));
+  // The two rooms without a code: a row each, with its own type and price.
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='IKI' AND OZELKOD2='' AND "
+                               "ODATIPI='Standart' AND UCRET=360")),
+            1);
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='IKI' AND OZELKOD2='' AND "
+                               "ODATIPI='Suit' AND UCRET=600")),
+            1);
+
+  // The same booking again, its rooms' prices changed: the two rows are updated in their
+  // order, none is added. A cancellation without prices keeps the stored ones.
+  Kodsuz[QStringLiteral("prices")] = QJsonArray{QJsonObject{{QStringLiteral("amount"), 130}}};
+  QJsonObject Iptal = Adli("RUS", QStringLiteral("Иван Петров"));
+  Iptal[QStringLiteral("rese_state")] = QStringLiteral("Canceled");
+  Iptal[QStringLiteral("rooms")] = QJsonArray{Oda(QStringLiteral("STD"), QStringLiteral("RUS-1"), {})};
+  IceAl(Veri({Odali("IKI", {Kodsuz, Oda(QStringLiteral("STE"), QString(), {210})}), Iptal}));
+  EXPECT_EQ(Onaylanan(), (QStringList{QStringLiteral("IKI"), QStringLiteral("RUS")}));
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='RUS' AND REZERVE=3 AND UCRET=300 AND "
+                               "GUNLUKUCRET=100")),
+            1);
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='IKI'")), 2);
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='IKI' AND ODATIPI='Standart' AND "
+                               "UCRET=130")),
+            1);
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON WHERE OZELKOD1='IKI' AND ODATIPI='Suit' AND UCRET=210")), 1);
+}
+
+// A reply past the bound of a peer's answer (60 MB, the size the service once sent) is
+// refused unread, as an integrator's is: nothing is written or acknowledged, the log says
+// why.
+TEST_F(D_GenelOnline, AReplyPastTheBoundIsRefusedUnread) {
+  QJsonObject R = Rez(QStringLiteral("B1"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("B1-1"))});
+  R[QStringLiteral("rese_note")] = QString(60 * 1024 * 1024, QLatin1Char('x'));
+  const QByteArray Buyuk = Veri({R});
+  ASSERT_GT(Buyuk.size(), 60 * 1024 * 1024);
+  EXPECT_ANY_THROW(IceAl(Buyuk));
+  EXPECT_FALSE(gOnlineIslemMesgul);
+  EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM REZERVASYON")), 0);
+  EXPECT_TRUE(Servis->Istekler(TOnlineServis::RezervasyonDurumu).isEmpty());
+  EXPECT_TRUE(LogVar(QStringLiteral("TD_Genel.GetDataToServer(Sunucunun cevabı 16 MB sınırından büyük; okunmadı.)")))
+      << Log().join('\n').toStdString();
+  // The next reply is read as ever.
+  IceAl(Veri({Rez(QStringLiteral("B2"), QStringLiteral("Reserved"), {Oda(QStringLiteral("STD"), QStringLiteral("B2-1"))})}));
+  EXPECT_EQ(Onaylanan(), QStringList{QStringLiteral("B2")});
 }
 
 // A reply of 20,000 reservations: the program's wait form shows the import's progress and

@@ -1,6 +1,7 @@
 #include "platform/db/drivers/FbDriver.h"
 
 #include "platform/db/drivers/FbCommon.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/Variants.h"
 
@@ -697,7 +698,10 @@ void TFbStatement::ChooseBinding(const TFbType &D, const QVariant &V, TFbType &P
     AsText(V.toByteArray());
     return;
   default:
-    AsText(V.toString().toUtf8());
+    // Sent in UTF-8, which the engine brings into the column's set: on a connection in a
+    // code page the text is brought into it first, so that a character the code page lacks
+    // is not refused ("Cannot transliterate"); bytes (OCTETS) go as they are.
+    AsText((D.CharSet == CsOctets ? V.toString() : FConnection->FitText(V.toString())).toUtf8());
     return;
   }
 }
@@ -1232,14 +1236,11 @@ void TFbConnection::Open(const TDbConnectParams &AParams) {
       AParams.CharacterSet.isEmpty() ? QStringLiteral("UTF8") : AParams.CharacterSet.toUpper();
   FUtf8 = Charset == QLatin1String("UTF8") || Charset == QLatin1String("UNICODE_FSS") ||
           Charset == QLatin1String("NONE");
+  FCharset = FUtf8 ? QString() : Charset;
   if (!FUtf8) {
-    QString Name = Charset;
-    if (Name.startsWith(QLatin1String("WIN")))
-      Name = QStringLiteral("windows-") + Name.mid(3);
-    else if (Name.startsWith(QLatin1String("ISO8859_")))
-      Name = QStringLiteral("ISO-8859-") + Name.mid(8);
-    FEncoder = QStringEncoder(Name.toLatin1().constData());
-    FDecoder = QStringDecoder(Name.toLatin1().constData());
+    const QByteArray Name = CharacterSetCodecName(Charset);
+    FEncoder = QStringEncoder(Name.constData());
+    FDecoder = QStringDecoder(Name.constData());
     if (!FEncoder.isValid() || !FDecoder.isValid())
       throw EDatabaseError(QStringLiteral("Unsupported connection character set %1").arg(Charset));
   }
@@ -1459,10 +1460,16 @@ QString TFbConnection::ServerVersion() {
   return Result;
 }
 
+QString TFbConnection::FitText(const QString &AText) const {
+  return FUtf8 ? AText : FitToCharacterSet(AText, FCharset);
+}
+
 QByteArray TFbConnection::Encode(const QString &AText) const {
   if (FUtf8)
     return AText.toUtf8();
-  return FEncoder.encode(AText);
+  // A character the code page lacks is written as the column can hold it (a Cyrillic name
+  // in Latin letters, else "?"), never as the converter's substitute byte.
+  return FEncoder.encode(FitText(AText));
 }
 
 QString TFbConnection::Decode(const char *AData, int ALength) const {

@@ -63,6 +63,8 @@ private:
   void CloseCursorsOf(Firebird::ITransaction *ATransaction);
 
   QByteArray Encode(const QString &AText) const;
+  // A text as this connection's code page holds it (the text itself on a Unicode one).
+  QString FitText(const QString &AText) const;
   QString Decode(const char *AData, int ALength) const;
 
   Firebird::IAttachment *FAttachment = nullptr;
@@ -72,6 +74,9 @@ private:
   std::vector<TFbStatement *> FStatements;        // live statements of this connection
   QByteArray FTpb;
   bool FUtf8 = true;
+  // The code page of a connection that is not in Unicode ("WIN1254"), whose texts are
+  // brought into it before they are sent (FitToCharacterSet).
+  QString FCharset;
   mutable QStringEncoder FEncoder;
   mutable QStringDecoder FDecoder;
 };

@@ -30,6 +30,14 @@ QByteArray Ic(int AN, const QByteArray &AAd = "a") {
   return QByteArray("<" + AAd + ">").repeated(AN) + QByteArray("</" + AAd + ">").repeated(AN);
 }
 
+// AElements elements of AAttributes attributes each.
+QByteArray Nitelikli(int AElements, int AAttributes) {
+  QByteArray E = "<e";
+  for (int I = 0; I < AAttributes; ++I)
+    E += " n" + QByteArray::number(I) + "=\"\"";
+  return E.append("/>").repeated(AElements);
+}
+
 QByteArray Cevap(const QByteArray &AIcerik) { return CBasi + "<c:Cevap xmlns:c=\"urn:c\">" + AIcerik + "</c:Cevap>" + CSonu; }
 
 QString Cagir(Net::THTTPRIO &ARio, QString *ATur = nullptr) {
@@ -50,6 +58,7 @@ TEST(PeerLimits, AnswersPastTheBoundsEndInATurkishMessageAndTheNextCallWorks) {
   const QString Buyuk = Net::PeerTooLargeText(QStringLiteral("Sunucunun cevabı"), Net::CPeerAnswerMaxSize);
   EXPECT_EQ(Derin, QStringLiteral("Sunucunun cevabı 256 düzeyden daha derin iç içe öğeler içeriyor; okunmadı."));
   EXPECT_EQ(Buyuk, QStringLiteral("Sunucunun cevabı 16 MB sınırından büyük; okunmadı."));
+  const QString Nitelik = Net::PeerTooManyAttributesText(QStringLiteral("Sunucunun cevabı"));
   // The envelope and the answer's element take three levels.
   const int Serbest = Net::CPeerXmlMaxDepth - 3;
   const struct {
@@ -67,6 +76,13 @@ TEST(PeerLimits, AnswersPastTheBoundsEndInATurkishMessageAndTheNextCallWorks) {
       {"at the bound", 200, Cevap(Ic(Serbest)), QString(), QString()},
       {"larger than 16 MB", 200, Cevap(QByteArray(int(Net::CPeerAnswerMaxSize), 'x')), Buyuk,
        QStringLiteral("ESOAPTransportException")},
+      // Read in a time that grew with the square of the attributes, then taken as success.
+      {"100,000 attributes on one element", 200, Cevap(Nitelikli(1, 100000)), Nitelik,
+       QStringLiteral("ESOAPDomConvertError")},
+      {"a fault of 100,000 attributes, status 500", 500,
+       CBasi + "<s:Fault><faultcode>s:Server</faultcode><faultstring>x</faultstring><detail>" + Nitelikli(1, 100000) +
+           "</detail></s:Fault>" + CSonu,
+       Nitelik, QStringLiteral("ESOAPDomConvertError")},
   };
   TLoopbackHttpServer Sunucu;
   Net::THTTPRIO Rio;
@@ -108,6 +124,42 @@ TEST(PeerLimits, HttpSendStopsABodyLargerThanItsBound) {
   EXPECT_EQ(R.Body.size(), 1000);
 }
 
+// A peer that drips its answer a byte at a time keeps under every "no data" time-out; a
+// request or a SOAP call that names no whole-transfer limit (the send and receive
+// time-outs 0) still ends at the default one (it was held without end), and the next
+// call works.
+TEST(PeerLimits, ADrippingPeerIsCutOffAtTheDefaultTransferLimit) {
+  Net::SetHttpTransferLimitMs(1500);
+  struct TGeriAl {
+    ~TGeriAl() { Net::SetHttpTransferLimitMs(0); }
+  } GeriAl;
+  EXPECT_EQ(Net::HttpTransferLimitMs(), 1500);
+  TLoopbackHttpServer S;
+  S.SetHandler([](const TLoopbackHttpServer::TRequest &A, TLoopbackHttpServer::TRoute &R) {
+    if (A.Path != "/damla")
+      return false;
+    R.Body = Cevap("<c:Tamam/>");
+    R.ContentType = "text/xml; charset=utf-8";
+    R.DripMs = 100; // the whole answer would take some 20 s
+    return true;
+  });
+  S.Route("/hizli", 200, Cevap("<c:Tamam/>"), "text/xml; charset=utf-8");
+  const QString ZamanAsimi = QStringLiteral("Sunucu zamanında cevap vermedi (zaman aşımı) (");
+  Net::THttpRequest Q;
+  Q.Url = S.Url(QStringLiteral("/damla"));
+  Q.ReadTimeoutMs = 1000;
+  const Net::THttpResult R = Net::HttpSend(Q);
+  EXPECT_FALSE(R.Ok);
+  EXPECT_TRUE(R.Error.startsWith(ZamanAsimi)) << R.Error.toStdString();
+  Net::THTTPRIO Rio;
+  Rio.URL = S.Url(QStringLiteral("/damla"));
+  ASSERT_EQ(Rio.SendTimeout, 0);
+  ASSERT_EQ(Rio.ReceiveTimeout, 0);
+  EXPECT_TRUE(Cagir(Rio).startsWith(ZamanAsimi)) << Cagir(Rio).toStdString();
+  Rio.URL = S.Url(QStringLiteral("/hizli"));
+  EXPECT_EQ(Cagir(Rio), QStringLiteral("ok:Cevap"));
+}
+
 TEST(PeerLimits, TheReaderOfAPeersXmlRefusesDepthSizeAndDocumentTypes) {
   const QString W = QStringLiteral("Gelen belge");
   const struct {
@@ -124,6 +176,22 @@ TEST(PeerLimits, TheReaderOfAPeersXmlRefusesDepthSizeAndDocumentTypes) {
       {"just the bound", Ic(2), 14, QString()},
       {"a document type", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", Net::CPeerAnswerMaxSize, Net::PeerDocTypeText(W)},
       {"not XML: left to the reader", "<a><b></a>", Net::CPeerAnswerMaxSize, QString()},
+      {"1,000 attributes", Nitelikli(1, 1000), Net::CPeerAnswerMaxSize, QString()},
+      {"1,001 attributes", Nitelikli(1, 1001), Net::CPeerAnswerMaxSize,
+       QStringLiteral("Gelen belge bir öğesinde 1.000 nitelikten fazlası var; okunmadı.")},
+      {"100,000 attributes", Nitelikli(1, 100000), Net::CPeerAnswerMaxSize, Net::PeerTooManyAttributesText(W)},
+      {"200,000 attributes in all", Nitelikli(200, 1000), Net::CPeerAnswerMaxSize, QString()},
+      {"200,001 attributes in all", Nitelikli(200, 1000) + Nitelikli(1, 1), Net::CPeerAnswerMaxSize,
+       QStringLiteral("Gelen belge toplam 200.000 nitelikten fazlası var; okunmadı.")},
+      {"1,000,000 elements", "<a>" + QByteArray("<b/>").repeated(999999) + "</a>", Net::CPeerAnswerMaxSize, QString()},
+      {"1,000,001 elements", "<a>" + QByteArray("<b/>").repeated(1000000) + "</a>", Net::CPeerAnswerMaxSize,
+       QStringLiteral("Gelen belge toplam 1.000.000 öğeden fazlası var; okunmadı.")},
+      // What only looks like attributes or elements is not counted: "=" and "<" in a quoted
+      // value, a comment, a character data section, a processing instruction.
+      {"look-alikes", "<?xml version=\"1.0\"?><a x=\"" + QByteArray("=<b ").repeated(5000) + "\" y='=>'><!--" +
+                          QByteArray("<c d=e>").repeated(2000000) + "--><![CDATA[" + QByteArray("<f g=h>").repeated(100) +
+                          "]]><?p " + QByteArray("i=j ").repeated(2000) + "?></a>",
+       Net::CPeerAnswerMaxSize, QString()},
   };
   for (const auto &D : Durumlar)
     EXPECT_EQ(Net::PeerXmlRefusal(D.Metin, W, D.Sinir), D.Mesaj) << D.Ad;

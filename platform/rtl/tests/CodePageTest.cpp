@@ -28,6 +28,44 @@ TEST(CodePage, Cp1254TurkishLettersAndSpecials) {
   EXPECT_TRUE(IsCp1254Encodable(Turkish));
 }
 
+// Texts brought into the database's Turkish character set: Turkish letters and everything
+// else Windows-1254 holds stay, Cyrillic and Greek names come in Latin letters by the
+// passports' (ICAO 9303) and ELOT 743's tables, Latin letters lose marks the code page
+// lacks, the rest becomes one "?" a character; a Unicode set keeps the text whole.
+TEST(CodePage, FitToCharacterSetKeepsTurkishAndRomanisesWhatItCan) {
+  const struct {
+    const char *In;
+    const char *Set;
+    const char *Out;
+  } Cases[] = {
+      {"Şükrü Çağlayan İĞÖ ıüö € “x”", "WIN1254", "Şükrü Çağlayan İĞÖ ıüö € “x”"},
+      {"Иван Петров", "WIN1254", "Ivan Petrov"},
+      {"Жуков ЖУКОВ Щукин Юлия Яна Хабаров Цой Чехов Шолохов Подъячев Ильич Ёлкин", "WIN1254",
+       "Zhukov ZHUKOV Shchukin Iuliia Iana Khabarov Tsoi Chekhov Sholokhov Podieiachev Ilich Elkin"},
+      {"Її Ґанна Євген Ђорђе Љубица Џон Ўладзімір", "WIN1254", "Ii Ganna Ievgen Dorde Ljubitsa Dzon Uladzimir"},
+      {"Νίκος Παπαδόπουλος", "WIN1254", "Nikos Papadopoulos"},
+      {"Ευάγγελος Αύγουστος Θεοφάνης ΧΡΗΣΤΟΣ Ψάλτης Ζευς", "WIN1254", "Evangelos Avgoustos Theofanis CHRISTOS Psaltis Zefs"},
+      {"Łukasz Dvořák Ōsaka Þór Đorđe Əliyev ﬁne", "WIN1254", "Lukasz Dvorák Osaka Thór Dorde Aliyev fine"},
+      {"e\u0301te\u0304", "WIN1254", "éte"},
+      {"✓ И", "WIN1254", "? I"},
+      {"李小龍 😀", "WIN1254", "??? ?"},
+      {"Иван ✓ 😀", "UTF8", "Иван ✓ 😀"},
+      {"Иван ✓", "", "Иван ✓"},
+      {"Иван Ωμέγα", "win1254", "Ivan Omega"},
+  };
+  for (const auto &C : Cases)
+    EXPECT_EQ(FitToCharacterSet(QString::fromUtf8(C.In), QString::fromLatin1(C.Set)).toStdString(), C.Out) << C.In;
+  // A lone surrogate is one "?", as a character without a stand-in is.
+  EXPECT_EQ(FitToCharacterSet(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), QStringLiteral("WIN1254")),
+            QStringLiteral("a?b"));
+  // What comes out the code page holds, byte for byte.
+  for (const auto &C : Cases) {
+    if (QByteArray(C.Set).toUpper() == "WIN1254") {
+      EXPECT_TRUE(IsCp1254Encodable(FitToCharacterSet(QString::fromUtf8(C.In), QStringLiteral("WIN1254")))) << C.In;
+    }
+  }
+}
+
 TEST(CodePage, Utf8Validity) {
   struct {
     QByteArray Bytes;

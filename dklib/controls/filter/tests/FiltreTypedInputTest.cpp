@@ -9,6 +9,10 @@
 #include "dklib/core/data/DkTranslateSQL.h"
 #include "dklib/core/general/SQLHelperU.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Forms.h"
+#include "testing/Screenshot.h"
+
+#include <QTest>
 
 using namespace DkFiltre;
 
@@ -151,6 +155,44 @@ TEST_F(FiltreTyped, AMarkerBesideAnotherFilterKeepsBoth) {
   // Both conditions are still there after the translation, each with its own value.
   const QString Fb = TranslateSQL(QStringLiteral("IB"), Code);
   EXPECT_EQ(Fb, QStringLiteral(" AND F LIKE 'x#' || '004y%' \r\n AND G LIKE 'z%' "));
+}
+
+// "%" and "_" typed into a "containing" box are matched as typed (they were wildcards:
+// "%" listed every row), for each kind of LIKE box and through both query components;
+// a plain value's condition is written as before.
+TEST_F(FiltreTyped, WildcardsTypedIntoALikeBoxAreMatchedAsTyped) {
+  int Key = 0;
+  for (const char *V : {"50% indirim", "5000 indirim", "a_b", "axb", "x!y", "x!!y", "100%"})
+    Con->ExecSQL(QStringLiteral("INSERT INTO FT_STR (BLKODU, F) VALUES (?, ?)"), {++Key, QString::fromLatin1(V)});
+  std::unique_ptr<TForm> Form(CreateForm<TForm>(nullptr));
+  auto *E = new TDkFiltreEdit(Form.get());
+  E->SetParent(Form.get());
+  E->SetF_FieldName(QStringLiteral("F"));
+  E->SetF_UpperType(sutYok);
+  Form->Show();
+  const struct {
+    TFilterType Tur;
+    const char *Yazilan, *Anahtarlar;
+  } Durumlar[] = {
+      {ftLike2, "%", "1,7"},      {ftLike2, "_", "3"},        {ftLike2, "0%", "1,7"}, {ftLike2, "!", "5,6"},
+      {ftLike2, "!!", "6"},       {ftLike1, "a_", "3"},       {ftLike1, "50%", "1"},  {ftNotLike2, "%", "2,3,4,5,6"},
+      {ftLike2, "indirim", "1,2"},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(std::string(D.Yazilan) + " " + std::to_string(int(D.Tur)));
+    E->SetF_FilterType(D.Tur);
+    E->SetText(QString());
+    E->SetFocus();
+    QTest::keyClicks(E, QString::fromLatin1(D.Yazilan));
+    ASSERT_EQ(E->Text(), QString::fromLatin1(D.Yazilan));
+    if (D.Tur == ftLike2 && QByteArray(D.Yazilan) == "%") {
+      EXPECT_FALSE(Testing::SaveScreenshot(Form->grab(), QStringLiteral("FiltreYuzde.png")).isEmpty());
+    }
+    const QString Code = E->GetFilterCode();
+    EXPECT_EQ(Keys(QStringLiteral("FT_STR"), Code), QString::fromLatin1(D.Anahtarlar)) << Code.toStdString();
+    EXPECT_EQ(KeysIB(QStringLiteral("FT_STR"), Code), QString::fromLatin1(D.Anahtarlar)) << Code.toStdString();
+    EXPECT_EQ(Code.contains(QStringLiteral("ESCAPE")), QByteArray(D.Yazilan) != "indirim");
+  }
 }
 
 TEST(FiltreTypedMSSQL, TheTranslationKeepsTheValue) {

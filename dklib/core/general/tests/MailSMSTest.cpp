@@ -216,6 +216,15 @@ TEST_F(SmsTest, TheReasonOfAFailedSms) {
   EXPECT_TRUE(NoAnswers());
   StandIn("exit 3");
   EXPECT_EQ(G.OtomatikSMSGonder(App, "5321234567", "x"), QStringLiteral("Mesaj gönderilemedi."));
+  // A description of 20 MB (returned whole, it reached a message box) is cut to 500
+  // characters.
+  StandIn("{ printf 'CODE=9\\r\\nDESCRIPTION=Ağ hatası '; head -c 20000000 /dev/zero | tr '\\0' x; printf '\\r\\n'; } "
+          "> SMS/smserror.txt");
+  const QString Uzun = G.OtomatikSMSGonder(App, "5321234567", "x");
+  EXPECT_EQ(Uzun.size(), 500);
+  EXPECT_TRUE(Uzun.startsWith(QStringLiteral("Ağ hatası xxx"))) << Uzun.left(40).toStdString();
+  EXPECT_TRUE(Uzun.endsWith(QChar(0x2026)));
+  EXPECT_TRUE(NoAnswers());
 }
 
 TEST_F(SmsTest, ABadNumberOrAMissingProgram) {

@@ -32,13 +32,19 @@ void WriteFile(const QString &AName, const QByteArray &AText) {
 }
 
 // A zip of the named entries, each holding its own name.
-void MakeZip(const QString &AFile, const QList<QByteArray> &ANames) {
+// A zip of entries holding their own names; those of ALinks marked as symbolic links, as a
+// Unix zip marks them.
+void MakeZip(const QString &AFile, const QList<QByteArray> &ANames, const QList<QByteArray> &ALinks = {}) {
   int Error = 0;
   zip_t *Z = zip_open(QFile::encodeName(AFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &Error);
   ASSERT_NE(Z, nullptr);
   for (const QByteArray &N : ANames) {
     zip_source_t *S = zip_source_buffer(Z, N.constData(), zip_uint64_t(N.size()), 0);
-    ASSERT_GE(zip_file_add(Z, N.constData(), S, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE), 0) << N.constData();
+    const zip_int64_t I = zip_file_add(Z, N.constData(), S, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    ASSERT_GE(I, 0) << N.constData();
+    if (ALinks.contains(N)) {
+      ASSERT_EQ(zip_file_set_external_attributes(Z, zip_uint64_t(I), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16), 0);
+    }
   }
   ASSERT_EQ(zip_close(Z), 0);
 }
@@ -227,15 +233,17 @@ TEST(DkEGenelUServices, TwoWorkstationsAskingAtOnceGetTheOneGUIDStoredFirst) {
   EXPECT_FALSE(Again);
 }
 
+// An entry that would land outside the folder, or a symbolic link among the entries (the
+// link's file had been left behind), writes nothing of the zip and raises.
 TEST(DkEGenelUServices, AZipEntryThatLeavesTheFolderWritesNothingAndRaises) {
   const QString Home = Testing::Home();
   for (const QByteArray &Bad : {QByteArray("../x"), QByteArray("a/../../y"), QByteArray("/tmp/z"),
-                                QByteArray("..\\w")}) {
+                                QByteArray("..\\w"), QByteArray("baglanti")}) {
     SCOPED_TRACE(Bad.constData());
     QDir(Home).removeRecursively();
     QDir().mkpath(Home + QStringLiteral("zip"));
     const QString Zip = Home + QStringLiteral("zip/a.zip");
-    MakeZip(Zip, {"iyi.txt", Bad});
+    MakeZip(Zip, {"iyi.txt", Bad}, {"baglanti"});
     const QString Folder = Home + QStringLiteral("zip/cikan");
     try {
       UnzipToFolder(Zip, Folder);
@@ -244,6 +252,7 @@ TEST(DkEGenelUServices, AZipEntryThatLeavesTheFolderWritesNothingAndRaises) {
       EXPECT_TRUE(E.Message.contains(QString::fromUtf8(Bad))) << E.Message.toStdString();
     }
     EXPECT_FALSE(QFile::exists(Folder + QStringLiteral("/iyi.txt")));
+    EXPECT_FALSE(QFile::exists(Folder + QStringLiteral("/baglanti")));
     EXPECT_FALSE(QFile::exists(Home + QStringLiteral("zip/x")));
     EXPECT_FALSE(QFile::exists(Home + QStringLiteral("x")));
     EXPECT_FALSE(QFile::exists(Home + QStringLiteral("y")));

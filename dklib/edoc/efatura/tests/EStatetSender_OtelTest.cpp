@@ -324,6 +324,24 @@ std::string EntegratorAdi(const testing::TestParamInfo<int> &AInfo) {
 
 INSTANTIATE_TEST_SUITE_P(Entegrator, EStatetSender_OtelBirKez, testing::Values(1, 2, 3), EntegratorAdi);
 
+// A status text with characters the database's Turkish character set lacks (a check mark,
+// Cyrillic letters): the invoice is marked sent at the first post, the text kept as the
+// column holds it (it had been refused by the database at every retry).
+TEST_P(EStatetSender_OtelBirKez, AStatusTextOfForeignCharactersStillMarksTheInvoiceSent) {
+  if (GetParam() == 3)
+    GTEST_SKIP() << "İzibiz's answer to a post carries no status text";
+  Entegrator->DurumMetni = QStringLiteral("✓ Иван Ğüş");
+  const TSendStatus S = Sender.SendInovice(10);
+  ASSERT_TRUE(S.Sonuc) << S.Mesaj.toStdString();
+  EXPECT_EQ(Postlar(), 1);
+  EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 2);
+  EXPECT_EQ(Column("EFATURA_ACIKLAMA").toString(), QStringLiteral("? Ivan Ğüş"));
+  EXPECT_EQ(Column("EFATURA_GUID").toString(), Gonderilen());
+  // Sent once: a second send is refused without a post.
+  EXPECT_FALSE(Sender.SendInovice(10).Sonuc);
+  EXPECT_EQ(Postlar(), 1);
+}
+
 // A sent invoice is not posted again: the second send (a list read before the first) is
 // refused without asking the integrator anything.
 TEST_P(EStatetSender_OtelBirKez, ASentInvoiceIsRefusedAndNotPostedAgain) {

@@ -36,9 +36,18 @@ namespace {
 
 const QString CDerin = Net::PeerTooDeepText(QStringLiteral("Sunucunun cevabı"));
 const QString CBuyuk = Net::PeerTooLargeText(QStringLiteral("Sunucunun cevabı"), Net::CPeerAnswerMaxSize);
+const QString CNitelik = Net::PeerTooManyAttributesText(QStringLiteral("Sunucunun cevabı"));
 
 // AN elements nested in one another (7 bytes a level).
 QByteArray Ic(int AN) { return QByteArray("<a>").repeated(AN) + QByteArray("</a>").repeated(AN); }
+
+// One element of AN attributes.
+QByteArray Nitelikli(int AN) {
+  QByteArray E = "<e";
+  for (int I = 0; I < AN; ++I)
+    E += " n" + QByteArray::number(I) + "=\"1\"";
+  return E + "/>";
+}
 
 // The message of what the call raised ("<none>" when it raised nothing).
 QString Raised(const std::function<void()> &ACall) {
@@ -59,8 +68,9 @@ void Trust() {
 
 // The operation of the server answers past the bounds in turn: its content nested
 // 30,000 deep (210 kB), its content larger than 16 MB, a fault whose detail is nested
-// deep; each call ends in the Turkish message of its bound and the next one, with the
-// good content, works (AGood says it read it).
+// deep, an element of 100,000 attributes in its content and in a fault (once read for
+// half a minute and taken as success); each call ends in the Turkish message of its bound
+// and the next one, with the good content, works (AGood says it read it).
 void Hostile(TLoopbackSoapServer &AServer, const QString &AOperation, const QByteArray &AWrap, const QByteArray &AGood,
              const std::function<void()> &ACall, const std::function<bool()> &AGoodRead) {
   const qsizetype P = AWrap.indexOf("%");
@@ -74,6 +84,8 @@ void Hostile(TLoopbackSoapServer &AServer, const QString &AOperation, const QByt
       {"larger than 16 MB", [&] { AServer.Reply(AOperation, Wrapped(QByteArray(int(Net::CPeerAnswerMaxSize), 'x'))); },
        CBuyuk},
       {"a fault nested deep", [&] { AServer.FailWithDetail(AOperation, Ic(30000)); }, CDerin},
+      {"100,000 attributes", [&] { AServer.Reply(AOperation, Wrapped(Nitelikli(100000))); }, CNitelik},
+      {"a fault of 100,000 attributes", [&] { AServer.FailWithDetail(AOperation, Nitelikli(100000)); }, CNitelik},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -236,6 +248,20 @@ TEST_F(HostileIzibiz, AReceivedZipThatHoldsMoreThanTheBoundIsRefused) {
         << Message.toStdString();
     EXPECT_FALSE(QFile::exists(Pdf));
   }
+  // More entries than an e-document's zip holds (100,000 empty ones took minutes to
+  // unpack): refused before anything is written.
+  QList<EFaturaTest::TZipEntry> Bos;
+  for (int I = 0; I <= int(Net::CPeerZipMaxEntries); ++I)
+    Bos << EFaturaTest::StoredEntry("bos" + QByteArray::number(I), QByteArray());
+  Archive.Reply("ArchiveInvoiceReadRequest", "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN><INVOICE>" +
+                                                 EFaturaTest::ZipOfEntries(Bos).toBase64() + "</INVOICE>");
+  const QString Temp = DkEGenelU::TempFolder();
+  const QStringList Once = QDir(Temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  const QString Message = Raised([&] { Client->GetInvoicePDF(QStringLiteral("U-3"), Pdf, true, IyGiden); });
+  EXPECT_TRUE(Message.endsWith(QStringLiteral(".zip\" zip dosyası 10.000 girişten fazlasını içeriyor; açılmadı.")))
+      << Message.toStdString();
+  EXPECT_FALSE(QFile::exists(Pdf));
+  EXPECT_EQ(QDir(Temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), Once);
   Archive.Reply("ArchiveInvoiceReadRequest", "<REQUEST_RETURN><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN><INVOICE>" +
                                                  EFaturaTest::DeflatedZipOfOneFile("fatura.pdf", "%PDF-1.4 arsiv").toBase64() +
                                                  "</INVOICE>");

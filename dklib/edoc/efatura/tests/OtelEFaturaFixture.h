@@ -42,11 +42,11 @@ inline QByteArray Result(const char *AOperation, const QByteArray &AContent) {
   return "<" + QByteArray(AOperation) + "Result>" + AContent + "</" + QByteArray(AOperation) + "Result>";
 }
 
-inline QByteArray Envelope(const QString &AGuid = CGuid) {
+inline QByteArray Envelope(const QString &AGuid = CGuid, const QString &AStatusText = CStatusText) {
   return "<ServiceResult>Successful</ServiceResult><Invoices><InvoiceStateResult>"
          "<ServiceResult>Successful</ServiceResult><UUID>" +
          AGuid.toUtf8() + "</UUID><InvoiceId>" + CIntegratorNo.toUtf8() +
-         "</InvoiceId><StatusCode>25</StatusCode><StatusDescription>" + CStatusText.toUtf8() +
+         "</InvoiceId><StatusCode>25</StatusCode><StatusDescription>" + AStatusText.toHtmlEscaped().toUtf8() +
          "</StatusDescription></InvoiceStateResult></Invoices>";
 }
 

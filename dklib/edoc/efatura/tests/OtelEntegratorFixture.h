@@ -42,7 +42,8 @@ public:
       Ana->Reply("CheckCustomerTaxId", DTPCustomer(true));
       for (const char *Op : {"SendEArchiveData", "SendEArchiveDataWithTemplateCode", "SendInvoiceData",
                              "SendInvoiceDataWithTemplateCode"})
-        Ana->ReplyWith(QString::fromLatin1(Op), [this, Op](const TCall &C) { return Result(Op, Envelope(GonderilenUUID(C))); });
+        Ana->ReplyWith(QString::fromLatin1(Op),
+                       [this, Op](const TCall &C) { return Result(Op, Envelope(GonderilenUUID(C), DurumMetni)); });
       DTPStateReplies(*Ana, [this](const QString &AUuid) { return Biliyor(AUuid); });
       break;
     case 2:
@@ -52,8 +53,8 @@ public:
       Ana->Reply("CheckUserRequest", Kayitli);
       Ana->ReplyWith("SendInvoiceRequest", [this, Ok](const TCall &C) {
         return Ok + "<INVOICE UUID=\"" + GonderilenUUID(C).toUtf8() + "\" ID=\"" + CIntegratorNo.toUtf8() +
-               "\"><HEADER><STATUS>LOAD - SUCCEED</STATUS><STATUS_DESCRIPTION>Kuyrukta</STATUS_DESCRIPTION>"
-               "</HEADER></INVOICE>";
+               "\"><HEADER><STATUS>LOAD - SUCCEED</STATUS><STATUS_DESCRIPTION>" + DurumMetni.toHtmlEscaped().toUtf8() +
+               "</STATUS_DESCRIPTION></HEADER></INVOICE>";
       });
       Ana->ReplyWith("GetInvoiceStatusRequest", [this, Ok](const TCall &C) {
         const Net::TSoapNode N = Testing::TLoopbackSoapServer::Element(C, Net::soap11);
@@ -224,6 +225,8 @@ public:
   }
 
   const int Kind;
+  // The status text of the answers to a post (DTP's and EDM's; İzibiz's answer has none).
+  QString DurumMetni = Kind == 2 ? QStringLiteral("Kuyrukta") : CStatusText;
   std::unique_ptr<Testing::TLoopbackSoapServer> Ana, Auth, Arsiv;
 
 private:

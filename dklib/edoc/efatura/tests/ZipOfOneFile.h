@@ -4,53 +4,69 @@
 // carry them in Base64.
 
 #include <QByteArray>
+#include <QList>
 
 #include <zlib.h>
 
 namespace EFaturaTest {
 
-// The archive with its one file as given (AData), its sizes and method as given: a
-// hostile archive may declare a size its file does not have.
-inline QByteArray ZipOfOneEntry(const QByteArray &AName, const QByteArray &AData, quint16 AMethod, quint32 ACrc,
-                                quint32 AStoredSize, quint32 ADeclaredSize) {
+// One entry of an archive as given: its data (stored or deflated), the CRC and the sizes
+// it declares (a hostile archive may declare a size its data does not have).
+struct TZipEntry {
+  QByteArray Name, Data;
+  quint16 Method = 0;
+  quint32 Crc = 0, StoredSize = 0, DeclaredSize = 0;
+};
+
+inline QByteArray ZipOfEntries(const QList<TZipEntry> &AEntries) {
   auto U16 = [](QByteArray &B, quint16 V) { B.append(char(V & 0xFF)).append(char(V >> 8)); };
   auto U32 = [&](QByteArray &B, quint32 V) {
     U16(B, quint16(V & 0xFFFF));
     U16(B, quint16(V >> 16));
   };
-  QByteArray Z;
-  U32(Z, 0x04034b50);
-  for (quint16 V : {quint16(20), quint16(0), AMethod, quint16(0), quint16(0x21)})
-    U16(Z, V);
-  U32(Z, ACrc);
-  U32(Z, AStoredSize);
-  U32(Z, ADeclaredSize);
-  U16(Z, quint16(AName.size()));
-  U16(Z, 0);
-  Z += AName + AData;
-  const quint32 Central = quint32(Z.size());
-  U32(Z, 0x02014b50);
-  for (quint16 V : {quint16(20), quint16(20), quint16(0), AMethod, quint16(0), quint16(0x21)})
-    U16(Z, V);
-  U32(Z, ACrc);
-  U32(Z, AStoredSize);
-  U32(Z, ADeclaredSize);
-  U16(Z, quint16(AName.size()));
-  for (int I = 0; I < 4; ++I)
+  QByteArray Z, Directory;
+  for (const TZipEntry &E : AEntries) {
+    const quint32 Offset = quint32(Z.size());
+    U32(Z, 0x04034b50);
+    for (quint16 V : {quint16(20), quint16(0), E.Method, quint16(0), quint16(0x21)})
+      U16(Z, V);
+    U32(Z, E.Crc);
+    U32(Z, E.StoredSize);
+    U32(Z, E.DeclaredSize);
+    U16(Z, quint16(E.Name.size()));
     U16(Z, 0);
-  U32(Z, 0);
-  U32(Z, 0);
-  Z += AName;
-  const quint32 CentralSize = quint32(Z.size()) - Central;
+    Z += E.Name + E.Data;
+    U32(Directory, 0x02014b50);
+    for (quint16 V : {quint16(20), quint16(20), quint16(0), E.Method, quint16(0), quint16(0x21)})
+      U16(Directory, V);
+    U32(Directory, E.Crc);
+    U32(Directory, E.StoredSize);
+    U32(Directory, E.DeclaredSize);
+    U16(Directory, quint16(E.Name.size()));
+    for (int I = 0; I < 4; ++I)
+      U16(Directory, 0);
+    U32(Directory, 0);
+    U32(Directory, Offset);
+    Directory += E.Name;
+  }
+  const quint32 Central = quint32(Z.size());
+  Z += Directory;
   U32(Z, 0x06054b50);
   U16(Z, 0);
   U16(Z, 0);
-  U16(Z, 1);
-  U16(Z, 1);
-  U32(Z, CentralSize);
+  // At most 65,535 entries (more need the zip64 records).
+  U16(Z, quint16(AEntries.size()));
+  U16(Z, quint16(AEntries.size()));
+  U32(Z, quint32(Directory.size()));
   U32(Z, Central);
   U16(Z, 0);
   return Z;
+}
+
+// The archive with its one file as given (AData), its sizes and method as given.
+inline QByteArray ZipOfOneEntry(const QByteArray &AName, const QByteArray &AData, quint16 AMethod, quint32 ACrc,
+                                quint32 AStoredSize, quint32 ADeclaredSize) {
+  return ZipOfEntries({TZipEntry{AName, AData, AMethod, ACrc, AStoredSize, ADeclaredSize}});
 }
 
 // A zip of one deflated file (a few kilobytes for megabytes of one repeated byte) that
@@ -75,9 +91,14 @@ inline QByteArray DeflatedZipOfOneFile(const QByteArray &AName, const QByteArray
                        quint32(ADeclaredSize < 0 ? AData.size() : ADeclaredSize));
 }
 
-inline QByteArray ZipOfOneFile(const QByteArray &AName, const QByteArray &AData) {
+// A stored entry of AData.
+inline TZipEntry StoredEntry(const QByteArray &AName, const QByteArray &AData) {
   const quint32 Crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(AData.constData()), uInt(AData.size())));
-  return ZipOfOneEntry(AName, AData, 0, Crc, quint32(AData.size()), quint32(AData.size()));
+  return TZipEntry{AName, AData, 0, Crc, quint32(AData.size()), quint32(AData.size())};
+}
+
+inline QByteArray ZipOfOneFile(const QByteArray &AName, const QByteArray &AData) {
+  return ZipOfEntries({StoredEntry(AName, AData)});
 }
 
 } // namespace EFaturaTest

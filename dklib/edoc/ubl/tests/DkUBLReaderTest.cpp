@@ -396,6 +396,14 @@ TEST(UBLReader, Outcomes) {
        QStringLiteral("Fatura dosyası 256 düzeyden daha derin iç içe öğeler içeriyor; okunmadı.")},
       {"buyuk", QByteArray(RootStart) + "<cbc:Note>" + QByteArray(16 * 1024 * 1024, 'x') + "</cbc:Note></Invoice>",
        QStringLiteral("Fatura dosyası 16 MB sınırından büyük; okunmadı.")},
+      // Read for 50 s (an XML reader's work grows with the square of an element's attributes).
+      {"nitelik", QByteArray(RootStart) + "<cbc:Note" + [] {
+         QByteArray A;
+         for (int I = 0; I < 100000; ++I)
+           A += " n" + QByteArray::number(I) + "=\"1\"";
+         return A;
+       }() + "/></Invoice>",
+       QStringLiteral("Fatura dosyası bir öğesinde 1.000 nitelikten fazlası var; okunmadı.")},
   };
   for (const auto &C : Refused) {
     SCOPED_TRACE(C.Name);

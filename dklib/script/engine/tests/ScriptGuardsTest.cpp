@@ -178,6 +178,74 @@ TEST(ScriptDepth, NestingDeeperThanTheCompilerGoesIsOneCompileError) {
   EXPECT_EQ(E.GetVariable(QStringLiteral("X")).AsInt(), 201);
 }
 
+// A flat chain of one operator (X := 1+1+...+1, as a report's generated script writes it)
+// is as deep as it is long for the evaluator: past the compiler's limit it is one compile
+// error, at any length; within it, it runs. (A suite of its own: a million terms take a
+// while to read.)
+TEST(ScriptChains, AChainOfOneOperatorIsCountedAsDeepAsItIsLong) {
+  const struct {
+    const char *Name, *Declaration, *Term, *Operator, *Check;
+  } Chains[] = {
+      {"IntegerPlus", "var X: Integer;", "1", "+", "X = %1"},
+      {"StringPlus", "var X: string;", "'a'", "+", "Length(X) = %1"},
+      {"And", "var X: Boolean;", "True", " and ", "X and (%1 > 0)"},
+      {"FloatPlus", "var X: Double;", "1.5", "+", "Round(X * 2) = 3 * %1"},
+  };
+  for (const auto &C : Chains) {
+    const QString Term = QString::fromLatin1(C.Term), Op = QString::fromLatin1(C.Operator);
+    auto Script = [&](int ATerms) {
+      return QString::fromLatin1(C.Declaration) + QStringLiteral(" var Ok: Boolean; begin X := ") +
+             (Term + Op).repeated(ATerms - 1) + Term + QStringLiteral("; Ok := ") +
+             QString::fromLatin1(C.Check).arg(ATerms) + QStringLiteral("; end.");
+    };
+    for (const int Terms : {16000, 1000000}) {
+      SCOPED_TRACE(std::string(C.Name) + " " + std::to_string(Terms));
+      TScriptEngine E;
+      EXPECT_FALSE(E.Compile(Script(Terms)));
+      const std::vector<TScriptMessage> Errors = E.Errors();
+      ASSERT_EQ(Errors.size(), 1u) << Errors.back().FullText().toStdString();
+      EXPECT_EQ(Errors.front().Text, CTooDeep);
+      EXPECT_TRUE(GoesOn(E));
+    }
+    SCOPED_TRACE(C.Name);
+    TScriptEngine E;
+    ASSERT_TRUE(E.Compile(Script(1000))) << E.Errors().front().FullText().toStdString();
+    ASSERT_TRUE(E.Run()) << E.RuntimeError().Text.toStdString();
+    EXPECT_TRUE(E.GetVariable(QStringLiteral("Ok")).AsBool());
+  }
+}
+
+// A tree of operations whose chains the compiler lets through one by one (each under a
+// type cast, which starts a chain anew, at the chain's deep end) but that together are
+// deeper than the stack: the evaluation ends in the engine's stack overflow, and the
+// program goes on.
+TEST(ScriptDepth, ATreeOfOperationsDeeperThanTheStackEndsInTheEnginesError) {
+  QString Expr = QStringLiteral("1");
+  for (int I = 0; I < 200; ++I)
+    Expr = QStringLiteral("Integer(") + Expr + QLatin1Char(')') + QStringLiteral("+1").repeated(900);
+  const QString Text = QStringLiteral("var X: Integer; begin X := ") + Expr + QStringLiteral("; end.");
+  QString Error;
+  bool Compiled = false, Ran = true, Next = false;
+  std::unique_ptr<QThread> T(QThread::create([&] {
+    TScriptEngine E;
+    Compiled = E.Compile(Text);
+    if (!Compiled)
+      return;
+    Ran = E.Run();
+    Error = E.RuntimeError().Text;
+    Next = GoesOn(E);
+  }));
+  // 180,000 levels of operations: deeper than the 8 MB of the thread allow in any build,
+  // while the compiler's 200 levels of nesting fit.
+  T->setStackSize(8u * 1024u * 1024u);
+  T->start();
+  ASSERT_TRUE(T->wait(120000));
+  ASSERT_TRUE(Compiled);
+  EXPECT_FALSE(Ran);
+  EXPECT_EQ(Error, CStackOverflow);
+  EXPECT_TRUE(Next);
+}
+
 // A stop from another thread (a host's worker, the end of the program's road) ends a
 // worker's endless loop with the engine's text.
 TEST(ScriptStop, AStopFromAnotherThreadEndsAWorkersEndlessLoop) {

@@ -421,6 +421,29 @@ TEST_F(FbDriverTest, TurkishTextRoundTripsThroughAWin1254Database) {
   EXPECT_EQ(R2[0][0].toString(), Turkish);
 }
 
+// Through a connection in the database's code page, a text the code page lacks is written
+// as the column holds it, as a parameter, in a statement's text and in a text blob: a
+// Cyrillic name in Latin letters, a check mark as "?" (a parameter was refused by the
+// engine, "Cannot transliterate character between character sets"; a literal was stored
+// with the converter's substitute byte).
+TEST_F(FbDriverTest, ACodePageConnectionWritesWhatTheCodePageLacksAsItsColumnHoldsIt) {
+  Exec(*Db, QStringLiteral("CREATE TABLE YABANCI (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(30), NOTU BLOB SUB_TYPE TEXT)"));
+  TDbConnectParams P = ParamsFor(Path);
+  P.CharacterSet = QStringLiteral("WIN1254");
+  auto C = CreateDbConnection(QStringLiteral("IB"));
+  C->Open(P);
+  const QString Ad = QStringLiteral("✓ Иван Şükrü");
+  Exec(*C, QStringLiteral("INSERT INTO YABANCI (ID, AD, NOTU) VALUES (1, ?, ?)"), {Ad, Ad});
+  Exec(*C, QStringLiteral("INSERT INTO YABANCI (ID, AD) VALUES (2, '") + Ad + QStringLiteral("')"));
+  auto R = Rows(*Db, QStringLiteral("SELECT AD, NOTU FROM YABANCI ORDER BY ID"));
+  ASSERT_EQ(R.size(), 2);
+  EXPECT_EQ(R[0][0].toString(), QStringLiteral("? Ivan Şükrü"));
+  EXPECT_EQ(R[0][1].toString(), QStringLiteral("? Ivan Şükrü"));
+  EXPECT_EQ(R[1][0].toString(), QStringLiteral("? Ivan Şükrü"));
+  // A search by the same text finds it.
+  EXPECT_EQ(Rows(*C, QStringLiteral("SELECT ID FROM YABANCI WHERE AD = ? ORDER BY ID"), {Ad}).size(), 2u);
+}
+
 TEST_F(FbDriverTest, AutocommitAndExplicitTransactionsSeenFromASecondConnection) {
   Exec(*Db, QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(10))"));
   auto Other = Connect(Path);
