@@ -43,6 +43,9 @@ PACKAGES=(
   # for the tests only: xxd and file read the bytes and kinds of written files, locales has
   # the Turkish locale's source that the number-format tests build a locale from
   xxd file locales
+  # the fresh-machine check (scripts/fresh-machine-check.sh): git clones the checkout,
+  # debootstrap makes the minimal Debian tree
+  git debootstrap
   # valgrind: for the benchmarks only (bench/ratios.sh counts instructions with it)
   valgrind
   # lua5.4: for the benchmarks only (bench_betik runs the same programs in python3 and Lua
