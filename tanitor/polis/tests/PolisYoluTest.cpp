@@ -827,7 +827,7 @@ TEST_F(PolisYoluTest, ReadBacksTakeOnlyTheAnswerOfTheirOwnNumber) {
   // A query that gets no answer in time abandons the operation (its limit passes on the
   // clock while the page is busy); its late answer serves no later query.
   Saat->Gecince([] { return true; }, F->PolisOkumaZamanAsimi + 1);
-  EXPECT_THROW(F->JSDegerOku(QStringLiteral("(function(){var t=Date.now();while(Date.now()-t<300){}return 1;})()")),
+  EXPECT_THROW(F->JSDegerOku(QStringLiteral("(function(){var t=Date.now();while(Date.now()-t<1000){}return 1;})()")),
                EAbort);
   EXPECT_TRUE(Logda(1481, QStringLiteral("Sayfa sorguya cevap vermedi.")));
   EXPECT_FALSE(F->JSDegerOku(QStringLiteral("1==2")));

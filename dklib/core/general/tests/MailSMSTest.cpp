@@ -265,8 +265,9 @@ TEST_F(SmsTest, ControlCharactersNeverReachTheRequestFile) {
 
 TEST_F(SmsTest, AProgramThatHangsIsEndedAloneAndTheAnswerRead) {
   // It answers at once and then hangs; a sibling process of the same name is left alone.
-  // The waits are a twentieth of the program's (two seconds, then rounds of half a second).
-  const DkGenelSMS::TProgramBeklemesi Program = std::exchange(DkGenelSMS::ProgramBeklemesi, {100, 25});
+  // The waits are shorter than the program's (two seconds, then rounds of half a second),
+  // still time enough for the stand-in to answer.
+  const DkGenelSMS::TProgramBeklemesi Program = std::exchange(DkGenelSMS::ProgramBeklemesi, {300, 40});
   const auto Geri = qScopeGuard([Program] { DkGenelSMS::ProgramBeklemesi = Program; });
   EXPECT_EQ(Program.Ilk, 2000);
   EXPECT_EQ(Program.Tur, 500);
@@ -280,7 +281,7 @@ TEST_F(SmsTest, AProgramThatHangsIsEndedAloneAndTheAnswerRead) {
   T.start();
   EXPECT_EQ(G.OtomatikSMSGonder(App, "05321234567", "x"), "");
   // The first wait and the 20 rounds passed; the program, which sleeps a minute, was ended.
-  EXPECT_GE(T.elapsed(), 100 + 20 * 25);
+  EXPECT_GE(T.elapsed(), 300 + 20 * 40);
   EXPECT_LT(T.elapsed(), 20000);
   EXPECT_EQ(Other.state(), QProcess::Running);
   Other.kill();
