@@ -354,13 +354,17 @@ TCocuk CocukCalistir(const char *ATest, const QProcessEnvironment &AEnv) {
           QString::fromUtf8(P.readAllStandardError())};
 }
 
-// The kills of one engine are cut into this many slices: slice K takes the commits K+1,
-// K+1+CDilimler, ... of the day, so that the later, longer kills are shared out evenly.
-constexpr int CDilimler = 4;
+// The kills of an engine are cut into slices, each with its own whole day: slice K of N
+// takes the commits K+1, K+1+N, ... of the day, so that the later, longer kills are shared
+// out evenly. A kill and its next start on the server cost about twice the embedded
+// engine's.
+constexpr int CGomuluDilimleri = 2;
+constexpr int CSunucuDilimleri = 3;
 
 // The day on the embedded engine (AServer empty) or on the database server AServer: once
-// whole, counting its commits, then killed after each commit of the slice ADilim in turn.
-void HerCommittenSonraKes(const QString &AServer, const QString &APassword, int ADilim) {
+// whole, counting its commits, then killed after each commit of the slice ADilim of
+// ADilimler in turn.
+void HerCommittenSonraKes(const QString &AServer, const QString &APassword, int ADilim, int ADilimler) {
   QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
   const QString Cocuklar = Testing::Home() + QStringLiteral("cocuklar");
   QDir().mkpath(Cocuklar);
@@ -381,7 +385,7 @@ void HerCommittenSonraKes(const QString &AServer, const QString &APassword, int 
   Env.remove(QStringLiteral("MISAFIRA_ARTIFACTS"));
   // 2. Killed after each commit of the slice; the database as the kill left it, then the
   // next start.
-  for (int N = ADilim + 1; N <= Commitler.size(); N += CDilimler) {
+  for (int N = ADilim + 1; N <= Commitler.size(); N += ADilimler) {
     SCOPED_TRACE(("killed after commit " + Commitler[N - 1]).toStdString());
     Env.insert(QStringLiteral("MISAFIRA_KESINTI"), QString::number(N));
     const TCocuk Kesik = CocukCalistir("IlkGunTamami.DISABLED_GunKesintiyle", Env);
@@ -411,7 +415,7 @@ class IlkGunKesintiSunucu : public testing::TestWithParam<int> {};
 std::string DilimAdi(const testing::TestParamInfo<int> &AInfo) { return "Dilim" + std::to_string(AInfo.param + 1); }
 
 TEST_P(IlkGunKesintiGomulu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneAndTheNextStartSignsIn) {
-  HerCommittenSonraKes(QString(), QString(), GetParam());
+  HerCommittenSonraKes(QString(), QString(), GetParam(), CGomuluDilimleri);
 }
 
 TEST_P(IlkGunKesintiSunucu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneAndTheNextStartSignsIn) {
@@ -422,7 +426,7 @@ TEST_P(IlkGunKesintiSunucu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneA
     GTEST_SKIP() << "No Firebird test server: start one with scripts/firebird-test-server.sh and export "
                     "MISAFIRA_TEST_FB_SERVER, _PORT and _PASSWORD (./test.sh does).";
   const QString Sunucu = Host + QLatin1Char('/') + Port;
-  HerCommittenSonraKes(Sunucu, Parola, GetParam());
+  HerCommittenSonraKes(Sunucu, Parola, GetParam(), CSunucuDilimleri);
   // The application account the sign-ins of this slice made on the server goes.
   try {
     auto C = Testing::OpenConnection(Testing::HotelDatabase(), Sunucu, Testing::CUser, Parola);
@@ -433,7 +437,7 @@ TEST_P(IlkGunKesintiSunucu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneA
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commitler, IlkGunKesintiGomulu, testing::Range(0, CDilimler), DilimAdi);
-INSTANTIATE_TEST_SUITE_P(Commitler, IlkGunKesintiSunucu, testing::Range(0, CDilimler), DilimAdi);
+INSTANTIATE_TEST_SUITE_P(Commitler, IlkGunKesintiGomulu, testing::Range(0, CGomuluDilimleri), DilimAdi);
+INSTANTIATE_TEST_SUITE_P(Commitler, IlkGunKesintiSunucu, testing::Range(0, CSunucuDilimleri), DilimAdi);
 
 } // namespace
