@@ -6,7 +6,8 @@
 #         -D ENVIRONMENT=<entries' environment> -D RESULTS_DIR=<folder of result files>
 #         -D LONG_SUITES=<suite>|<suite>... -P MisafiraListTests.cmake
 #
-# An entry's COST is its number of cases; an entry of a long suite costs 1000 more.
+# An entry's COST is its number of cases; a long suite (named without the prefix of its
+# instantiation) is cut into one entry per case, each costing 1000 more.
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(_dir ${LIST_FILE} DIRECTORY)
@@ -34,7 +35,7 @@ function(_misafira_entry _name _filter _count)
   string(REGEX REPLACE "[^A-Za-z0-9_.#-]" "_" _file "${_name}")
   set(_e "${ENVIRONMENT};GTEST_OUTPUT=xml:${RESULTS_DIR}/${_file}.xml")
   set(_cost ${_count})
-  if(_suite IN_LIST _long_suites)
+  if(_long)
     math(EXPR _cost "${_count} + 1000")
   endif()
   string(APPEND _out
@@ -67,7 +68,14 @@ if(_suites GREATER 0)
     if(_count EQUAL 0)
       continue()
     endif()
-    if(_count LESS_EQUAL CASES_PER_ENTRY)
+    string(REGEX REPLACE "^.*/" "" _base "${_suite}")
+    set(_long FALSE)
+    set(_per_entry ${CASES_PER_ENTRY})
+    if(_base IN_LIST _long_suites)
+      set(_long TRUE)
+      set(_per_entry 1)
+    endif()
+    if(_count LESS_EQUAL _per_entry)
       _misafira_entry("${TEST_NAME}.${_suite}" "${_suite}.*" ${_count})
       math(EXPR _entries "${_entries} + 1")
     else()
@@ -80,7 +88,7 @@ if(_suites GREATER 0)
         endif()
         string(APPEND _filter "${_suite}.${_case}")
         math(EXPR _in "${_in} + 1")
-        if(_in EQUAL CASES_PER_ENTRY)
+        if(_in EQUAL _per_entry)
           _misafira_entry("${TEST_NAME}.${_suite}#${_part}" "${_filter}" ${_in})
           math(EXPR _part "${_part} + 1")
           math(EXPR _entries "${_entries} + 1")

@@ -12,7 +12,8 @@
 set(MISAFIRA_TEST_CASES_PER_ENTRY 12 CACHE STRING "Test cases of one suite in one CTest entry at most")
 # Suites that take minutes, started before the others (CTest starts the costliest first; a
 # fresh build folder has no times of its own yet), so that a run on few cores does not end
-# waiting for one of them alone.
+# waiting for one of them alone; each of their cases is an entry of its own, so that a suite
+# cut into cases (slices of its work) runs them side by side.
 set(MISAFIRA_LONG_TEST_SUITES KPasswordGecikmeTest IlkGunKesintiSunucu IlkGunKesintiGomulu)
 
 function(misafira_add_gtest _target)

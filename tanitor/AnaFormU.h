@@ -362,6 +362,10 @@ public:
   // milliseconds.
   int PolisSayfaZamanAsimi = 30000;
   int PolisAramaZamanAsimi = 11000;
+  // The clock of the road's waits, in milliseconds (empty: the system's steady clock); the
+  // tests set one they can advance, so that a wait that runs out passes at once.
+  std::function<qint64()> PolisSaati;
+  qint64 PolisSimdi() const;
   // An identity number as the add-guest page's grid shows it (">12******901<").
   static QString MaskeliNumara(const QString &ANumara);
   // The browser's reports, handled on the form's own turn: a completed load of the main

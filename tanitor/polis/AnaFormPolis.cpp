@@ -14,12 +14,13 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Timer.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 #include <QWebEnginePage>
+
+#include <chrono>
 
 using DkChromium2::JsLiteral;
 
@@ -140,16 +141,22 @@ void TAnaF::SayfaAc(const QString &Url) {
 // ---------------------------------------------------------------------------------------
 // Waits.
 
+qint64 TAnaF::PolisSimdi() const {
+  if (PolisSaati)
+    return PolisSaati();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 bool TAnaF::PolisBekle(const std::function<bool()> &AKosul, int AMs) {
-  QElapsedTimer Sure;
-  Sure.start();
+  const qint64 Baslangic = PolisSimdi();
   for (;;) {
     // "Durdur" (or the close) ends the row's steps; the row stays pending.
     if (TimerMusteriAktar->Tag() == 1 || FClosing)
       Abort();
     if (AKosul())
       return true;
-    if (Sure.elapsed() > AMs)
+    if (PolisSimdi() - Baslangic > AMs)
       return false;
     Application->ProcessMessages();
     QThread::msleep(2);

@@ -11,7 +11,6 @@
 #include "platform/vcl/Timer.h"
 #include "tanitor/DkNotify2024.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace {
@@ -80,10 +79,9 @@ void TAnaF::PolisAktar() {
   // 4. The page must be ready: its search button is there.
   TimerMusteriAktar->SetEnabled(false);
   LogYaz(CLogSayfaBekleniyor, QStringLiteral("Sayfanın Açılması Bekleniyor..."));
-  QElapsedTimer Sure;
-  Sure.start();
+  const qint64 Baslangic = PolisSimdi();
   while (JSDegerOku(QStringLiteral("document.getElementById(\"btnSorgula\")==null"))) {
-    if (Sure.elapsed() > 20000) {
+    if (PolisSimdi() - Baslangic > 20000) {
       const QString Metin = QStringLiteral("Sayfa yüklenemedi. Lütfen bağlantınızı kontrol ediniz.");
       LogYaz(CLogSayfaYuklenemedi, Metin);
       BeklemeNedeniYaz(Metin);

@@ -5,6 +5,7 @@
 // gendarmerie service or fills the police web application's citizen form, both played on
 // the loopback over HTTPS.
 #include "tanitor/jandarma/tests/JandarmaSunucusu.h"
+#include "tanitor/polis/tests/PolisSaati.h"
 #include "tanitor/polis/tests/PolisUygulamasi.h"
 #include "tanitor/tests/AktarimFixture.h"
 
@@ -127,6 +128,8 @@ TEST_F(UctanUcaTest, TheGuestCheckedInOnTheStayCardFillsThePoliceApplicationsCit
   ASSERT_TRUE(Uygulama.Error.isEmpty()) << Uygulama.Error.toStdString();
   AdresYaz(QStringLiteral("POLIS"), Uygulama.Kok());
   F->SetAktarimYolu(true, std::make_unique<TPolisYolu>());
+  // The search's limit passes on the road's clock once the page shows no such stay.
+  TanitorTest::TPolisSaati Saat(F, Uygulama);
   F->DkChromium1->SetShowAlert(false);
   F->Show();
   F->DkChromium1->Initialized();

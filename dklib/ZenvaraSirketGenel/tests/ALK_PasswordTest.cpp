@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QPointer>
@@ -254,21 +253,21 @@ TEST_F(ALKPasswordTest, ARememberedPasswordSignsInByItselfExceptOnLogOff) {
     K->IniKaydet(D);
     K->IlkGiris = C.IlkGiris;
     OkSayisi = 0;
-    QElapsedTimer Acilis;
-    bool Kapandi = false;
-    // Watches the dialog: an automatic sign-in closes it; otherwise it is still open
-    // well after the half second and is cancelled.
+    bool Acildi = false, Kapandi = false;
+    int Turlar = 0;
+    // Watches the dialog: an automatic sign-in (its half-second timer) closes it; otherwise
+    // it is still open once that timer has gone off or was never started, and is cancelled.
     Testing::TModalDriver Izle([&](QWidget *W) {
       auto *F = dynamic_cast<TALK_PasswordF *>(W);
       if (!F)
         return false;
-      if (!Acilis.isValid()) {
-        Acilis.start();
+      if (!Acildi) {
+        Acildi = true;
         EXPECT_EQ(F->EditPass->Text(), C.Remembered ? QStringLiteral("ahmet1") : QString());
       }
-      if (C.Automatic || Acilis.elapsed() < 1500)
+      // A few turns more after the timer, for what it would have started.
+      if (C.Automatic || F->Timer1->Active() || ++Turlar < 5)
         return false;
-      EXPECT_FALSE(F->Timer1->Active());
       Kapandi = true;
       Vazgec(F);
       return true;

@@ -412,8 +412,10 @@ TEST_F(ZsgGiris, TheOneTimeSMSCodeIsAskedOnceAndAWrongCodeKeepsTheWindow) {
         QTest::keyClicks(F->EditSMSPWD, Kod);
         QTest::keyClick(F->EditSMSPWD, Qt::Key_Return);
       } else {
-        // The code's time runs out (the last two seconds of its three minutes).
+        // The code's time runs out (the last two seconds of its three minutes, each second
+        // of the countdown a fiftieth of one here).
         F->FSMSTime = 2;
+        F->TimerSMS->SetInterval(20);
       }
     };
   };

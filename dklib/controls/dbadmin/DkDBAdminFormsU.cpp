@@ -85,11 +85,13 @@ QProgressBar *Animasyon(QWidget *AParent, int ALeft, int ATop, int AWidth) {
   return B;
 }
 
+int KapanisSuresi = 2000;
+
 TTimer *KapanisZamanlayicisi(TForm *AForm) {
   auto *T = new TTimer(AForm);
   T->SetName(QStringLiteral("Timer1"));
   T->SetEnabled(false);
-  T->SetInterval(2000);
+  T->SetInterval(KapanisSuresi);
   T->SetOnTimer([AForm, T](TObject *) {
     T->SetEnabled(false);
     AForm->Close();

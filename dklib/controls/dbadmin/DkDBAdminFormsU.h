@@ -39,8 +39,11 @@ TDKFormHeader *Baslik(TForm *AForm, const QString &ATitle);
 TPanel *Panel(TComponent *AOwner, QWidget *AParent, const QString &AName, int AAlign);
 // The busy bar of a progress panel (hidden until a run shows it).
 QProgressBar *Animasyon(QWidget *AParent, int ALeft, int ATop, int AWidth);
-// The stopped "Timer1" of the automatic forms: once enabled, it closes AForm after two
-// seconds.
+// How long an automatic form stays after its run, in milliseconds: two seconds, for the
+// user to read its last line. A test that waits for the form to close by itself shortens it.
+extern int KapanisSuresi;
+// The stopped "Timer1" of the automatic forms: once enabled, it closes AForm after
+// KapanisSuresi.
 TTimer *KapanisZamanlayicisi(TForm *AForm);
 
 // The main window's caption (the program's title without a main form).

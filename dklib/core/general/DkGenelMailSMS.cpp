@@ -3,6 +3,7 @@
 #include "dklib/core/general/DkGenelU.h"
 
 #include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/general/DkGenelMailSMS.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/util/UtilsU.h"
 #include "platform/db/DataSet.h"
@@ -201,6 +202,8 @@ QString TDkGenelCmp::MakeMailSMSSablon(const QString &Template, const QStringLis
 
 // --- One SMS through the SMS sender program ------------------------------------------------
 
+DkGenelSMS::TProgramBeklemesi DkGenelSMS::ProgramBeklemesi;
+
 QString TDkGenelCmp::OtomatikSMSGonder(const QString &SMSAppFolder, const QString &Alici, const QString &Mesaj) {
   // 1. The number. It goes into the request file as it is given, so a number with a
   // control character (a line break would add lines to the file) is refused whatever its
@@ -254,14 +257,15 @@ QString TDkGenelCmp::OtomatikSMSGonder(const QString &SMSAppFolder, const QStrin
     }
     if (P.waitForStarted(5000)) {
       // 6. Two seconds, then rounds of 500 ms; after more than 20 rounds it is ended.
-      bool Ended = P.waitForFinished(2000);
+      const DkGenelSMS::TProgramBeklemesi Bekleme = DkGenelSMS::ProgramBeklemesi;
+      bool Ended = P.waitForFinished(Bekleme.Ilk);
       for (int Waits = 0; !Ended; ++Waits) {
         if (Waits > 20) {
           P.kill();
           P.waitForFinished(2000);
           break;
         }
-        Ended = P.waitForFinished(500);
+        Ended = P.waitForFinished(Bekleme.Tur);
       }
     }
     if (QFileInfo::exists(OkFile)) {

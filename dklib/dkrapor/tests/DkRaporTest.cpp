@@ -9,6 +9,7 @@
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
 #include "dklib/script/engine/ScriptWait.h"
+#include "dklib/script/engine/ScriptWatch.h"
 #include "platform/db/MemData.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/Forms.h"
@@ -21,10 +22,13 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -100,6 +104,9 @@ struct TPrinterScope {
 // A report script that never ends: the wait's "Durdur" stops it, the box tells the engine's
 // text, the report has no script procedures, and the next compile works.
 TEST(DkRaporScript, DurdurStopsAnEndlessReportScriptAndTheBoxTellsIt) {
+  // The wait comes after a tenth of a second, not after the program's three seconds.
+  const auto Wait = std::exchange(Script::GWaitAfter, std::chrono::milliseconds(100));
+  const auto Back = qScopeGuard([Wait] { Script::GWaitAfter = Wait; });
   TDkRapor R;
   bool Clicked = false;
   QString Text;

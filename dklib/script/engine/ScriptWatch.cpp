@@ -20,6 +20,7 @@
 namespace Script {
 
 std::atomic<bool> GAttention{false};
+std::chrono::milliseconds GWaitAfter{3000};
 
 QString StoppedText() { return QStringLiteral("Script durduruldu."); }
 
@@ -33,8 +34,6 @@ using TClock = std::chrono::steady_clock;
 
 // The clock's beat; the wait's events are let through at every beat.
 constexpr auto Beat = std::chrono::milliseconds(50);
-// A run on the window's thread that takes this long gets the wait.
-constexpr auto WaitAfter = std::chrono::seconds(3);
 // A beat that finds the thread back this late found it elsewhere (in a dialog the script
 // opened, in a long routine of the host): the run's time starts again.
 constexpr auto Away = std::chrono::milliseconds(500);
@@ -159,7 +158,7 @@ bool RunAttention(TScriptEngine &AEngine) {
     GRun.Start = Now;
   GRun.Last = Now;
   if (!GRun.Wait) {
-    if (Now - GRun.Start < WaitAfter || (Application && Application->Ending()))
+    if (Now - GRun.Start < GWaitAfter || (Application && Application->Ending()))
       return false;
     GRun.Wait = new TScriptWaitForm([] { GRun.UserStop = true; });
     GRun.Wait->Show();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 
 namespace Script {
 
@@ -15,6 +16,10 @@ class TScriptEngine;
 // by the end of the program: the executor looks at its stop check's slow path
 // (RunAttention) at its next loop turn or call. Any thread may set it.
 extern std::atomic<bool> GAttention;
+
+// How long a run on the window's thread goes on before the wait shows: three seconds. A
+// test that drives the wait shortens it (on the window's thread, while no script runs).
+extern std::chrono::milliseconds GWaitAfter;
 
 // The lowest address the native stack of this thread may reach while a script is compiled
 // or runs (measured once per thread from the thread's stack bounds). Below it the executor

@@ -8,7 +8,7 @@
 // then looks at the database as the kill left it and has a second child start on it (the
 // sign-in). After every single commit, the database holds each user action whole or not at
 // all, and the next start signs in. Once on the embedded engine and once on the private
-// Firebird server.
+// Firebird server, each cut into slices of the commits that run side by side.
 #include "misafira/accounting/MuhasebeU.h"
 #include "misafira/frontoffice/tests/IlkGunYolu.h"
 
@@ -354,9 +354,17 @@ TCocuk CocukCalistir(const char *ATest, const QProcessEnvironment &AEnv) {
           QString::fromUtf8(P.readAllStandardError())};
 }
 
+// The kills of an engine are cut into slices, each with its own whole day: slice K of N
+// takes the commits K+1, K+1+N, ... of the day, so that the later, longer kills are shared
+// out evenly. A kill and its next start on the server cost about twice the embedded
+// engine's.
+constexpr int CGomuluDilimleri = 2;
+constexpr int CSunucuDilimleri = 3;
+
 // The day on the embedded engine (AServer empty) or on the database server AServer: once
-// whole, counting its commits, then killed after each of them in turn.
-void HerCommittenSonraKes(const QString &AServer, const QString &APassword) {
+// whole, counting its commits, then killed after each commit of the slice ADilim of
+// ADilimler in turn.
+void HerCommittenSonraKes(const QString &AServer, const QString &APassword, int ADilim, int ADilimler) {
   QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
   const QString Cocuklar = Testing::Home() + QStringLiteral("cocuklar");
   QDir().mkpath(Cocuklar);
@@ -365,7 +373,9 @@ void HerCommittenSonraKes(const QString &AServer, const QString &APassword) {
   Env.insert(QStringLiteral("MISAFIRA_KESINTI_HESAP"), Hesap);
   if (!AServer.isEmpty())
     Env.insert(QStringLiteral("MISAFIRA_KESINTI_SUNUCU"), AServer);
-  // 1. The whole day, its commits counted (its screenshots kept).
+  // 1. The whole day, its commits counted (its screenshots kept by the first slice).
+  if (ADilim != 0)
+    Env.remove(QStringLiteral("MISAFIRA_ARTIFACTS"));
   Env.insert(QStringLiteral("MISAFIRA_KESINTI"), QStringLiteral("0"));
   const TCocuk Tam = CocukCalistir("IlkGunTamami.DISABLED_GunKesintiyle", Env);
   ASSERT_TRUE(Tam.Gecti()) << Tam.Cikti.toStdString() << Tam.Hata.toStdString();
@@ -373,8 +383,9 @@ void HerCommittenSonraKes(const QString &AServer, const QString &APassword) {
   ASSERT_GE(Commitler.size(), 15) << Tam.Cikti.toStdString();
   QDir(Tam.Ev()).removeRecursively();
   Env.remove(QStringLiteral("MISAFIRA_ARTIFACTS"));
-  // 2. Killed after each commit; the database as the kill left it, then the next start.
-  for (int N = 1; N <= Commitler.size(); ++N) {
+  // 2. Killed after each commit of the slice; the database as the kill left it, then the
+  // next start.
+  for (int N = ADilim + 1; N <= Commitler.size(); N += ADilimler) {
     SCOPED_TRACE(("killed after commit " + Commitler[N - 1]).toStdString());
     Env.insert(QStringLiteral("MISAFIRA_KESINTI"), QString::number(N));
     const TCocuk Kesik = CocukCalistir("IlkGunTamami.DISABLED_GunKesintiyle", Env);
@@ -396,11 +407,18 @@ void HerCommittenSonraKes(const QString &AServer, const QString &APassword) {
   }
 }
 
-TEST(IlkGunKesintiGomulu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneAndTheNextStartSignsIn) {
-  HerCommittenSonraKes(QString(), QString());
+// The slices of the commits, one case each (CTest runs each case of these suites as an
+// entry of its own).
+class IlkGunKesintiGomulu : public testing::TestWithParam<int> {};
+class IlkGunKesintiSunucu : public testing::TestWithParam<int> {};
+
+std::string DilimAdi(const testing::TestParamInfo<int> &AInfo) { return "Dilim" + std::to_string(AInfo.param + 1); }
+
+TEST_P(IlkGunKesintiGomulu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneAndTheNextStartSignsIn) {
+  HerCommittenSonraKes(QString(), QString(), GetParam(), CGomuluDilimleri);
 }
 
-TEST(IlkGunKesintiSunucu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneAndTheNextStartSignsIn) {
+TEST_P(IlkGunKesintiSunucu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneAndTheNextStartSignsIn) {
   const QString Host = qEnvironmentVariable("MISAFIRA_TEST_FB_SERVER");
   const QString Port = qEnvironmentVariable("MISAFIRA_TEST_FB_PORT");
   const QString Parola = qEnvironmentVariable("MISAFIRA_TEST_FB_PASSWORD");
@@ -408,8 +426,8 @@ TEST(IlkGunKesintiSunucu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneAnd
     GTEST_SKIP() << "No Firebird test server: start one with scripts/firebird-test-server.sh and export "
                     "MISAFIRA_TEST_FB_SERVER, _PORT and _PASSWORD (./test.sh does).";
   const QString Sunucu = Host + QLatin1Char('/') + Port;
-  HerCommittenSonraKes(Sunucu, Parola);
-  // The application account the sign-ins made on the server goes.
+  HerCommittenSonraKes(Sunucu, Parola, GetParam(), CSunucuDilimleri);
+  // The application account the sign-ins of this slice made on the server goes.
   try {
     auto C = Testing::OpenConnection(Testing::HotelDatabase(), Sunucu, Testing::CUser, Parola);
     C->ExecSQL(QStringLiteral("DROP USER KESINTI_%1").arg(QCoreApplication::applicationPid()));
@@ -418,5 +436,8 @@ TEST(IlkGunKesintiSunucu, EveryCommitOfTheFirstDayLeavesEachActionWholeOrNoneAnd
     // never made
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Commitler, IlkGunKesintiGomulu, testing::Range(0, CGomuluDilimleri), DilimAdi);
+INSTANTIATE_TEST_SUITE_P(Commitler, IlkGunKesintiSunucu, testing::Range(0, CSunucuDilimleri), DilimAdi);
 
 } // namespace

@@ -1081,11 +1081,14 @@ protected:
 
 } // namespace
 
-// Stays to the documents the integrators receive: for DTP, EDM and İzibiz, a new invoice
-// row of a stay of two guests and three nights typed into the card at VAT included and
-// excluded, at 1, 10 and 20 %, without and with the accommodation tax (inside the price
-// and on top of it), for every kind of buyer, saved and sent. Each document is valid
-// against the UBL 2.1 schema, adds up to the cent and carries the amounts of the invoice.
+// Stays to the documents the integrators receive: a new invoice row of a stay of two
+// guests and three nights typed into the card at VAT included and excluded, at 1, 10 and
+// 20 %, without and with the accommodation tax (inside the price and on top of it), saved
+// and sent. Each document is valid against the UBL 2.1 schema, adds up to the cent and
+// carries the amounts of the invoice. The amounts are the document builder's, the same
+// for every integrator: each case goes once, to DTP, EDM and İzibiz in turn, to the buyer
+// it names; every integrator receives every kind of buyer, and every integrator and every
+// buyer meet VAT included and excluded, without and with the accommodation tax.
 TEST_F(K_RezKEntegratorTesti, StaysBecomeDocumentsThatAddUpForEveryIntegrator) {
   struct TAlici {
     const char *Arama;
@@ -1106,26 +1109,27 @@ TEST_F(K_RezKEntegratorTesti, StaysBecomeDocumentsThatAddUpForEveryIntegrator) {
       const char *Oran, *Fiyat, *Miktar;
       qint64 Net, Kdv, Kv, Toplam; // cents; Kv -1: no accommodation tax
       const char *BirimFiyat;
+      int Alici; // the buyer of Alicilar
     };
     std::vector<TDurum> Durumlar;
   } Gruplar[] = {
       {"KONAKLAMA_VERGISI_KULLAN=0",
-       {{false, "1", "333,33", "3", 99999, 1000, -1, 100999, "333.33"},
-        {true, "1", "1234,56", "6", 733402, 7334, -1, 740736, "1222.3367"},
-        {false, "10", "77,77", "7", 54439, 5444, -1, 59883, "77.77"},
-        {true, "10", "1180", "1", 107273, 10727, -1, 118000, "1072.73"},
-        {false, "20", "99,99", "6", 59994, 11999, -1, 71993, "99.99"},
+       {{false, "1", "333,33", "3", 99999, 1000, -1, 100999, "333.33", 0},
+        {true, "1", "1234,56", "6", 733402, 7334, -1, 740736, "1222.3367", 2},
+        {false, "10", "77,77", "7", 54439, 5444, -1, 59883, "77.77", 0},
+        {true, "10", "1180", "1", 107273, 10727, -1, 118000, "1072.73", 3},
+        {false, "20", "99,99", "6", 59994, 11999, -1, 71993, "99.99", 1},
         // Both halves of 3600.09 end in half a cent: the net amount is a cent below it.
-        {true, "20", "1200,03", "3", 300007, 60002, -1, 360009, "1000.0233"}}},
+        {true, "20", "1200,03", "3", 300007, 60002, -1, 360009, "1000.0233", 3}}},
       {"KONAKLAMA_VERGISI_KULLAN=1, KONAKLAMA_UCRET_DAHIL=1",
-       {{false, "1", "450", "6", 270000, 2700, 5400, 278100, "450"},
-        {true, "1", "1180", "3", 343689, 3437, 6874, 354000, "1145.63"},
-        {false, "10", "123,45", "7", 86415, 8642, 1728, 96785, "123.45"},
-        {true, "10", "1180", "1", 105357, 10536, 2107, 118000, "1053.57"},
-        {false, "20", "87,65", "3", 26295, 5259, 526, 32080, "87.65"},
-        {true, "20", "2500", "6", 1229508, 245902, 24590, 1500000, "2049.18"}}},
+       {{false, "1", "450", "6", 270000, 2700, 5400, 278100, "450", 2},
+        {true, "1", "1180", "3", 343689, 3437, 6874, 354000, "1145.63", 0},
+        {false, "10", "123,45", "7", 86415, 8642, 1728, 96785, "123.45", 2},
+        {true, "10", "1180", "1", 105357, 10536, 2107, 118000, "1053.57", 1},
+        {false, "20", "87,65", "3", 26295, 5259, 526, 32080, "87.65", 3},
+        {true, "20", "2500", "6", 1229508, 245902, 24590, 1500000, "2049.18", 1}}},
       {"KONAKLAMA_VERGISI_KULLAN=1, KONAKLAMA_UCRET_DAHIL=0",
-       {{true, "10", "1180", "3", 321818, 32182, 6436, 360436, "1072.7267"}}},
+       {{true, "10", "1180", "3", 321818, 32182, 6436, 360436, "1072.7267", 0}}},
   };
   const DkEGenelU::TEF_IntegratorType Turler[] = {DkEGenelU::IT_DTP, DkEGenelU::IT_EDM, DkEGenelU::IT_IZIBIZ};
   std::string Neden;
@@ -1145,59 +1149,59 @@ TEST_F(K_RezKEntegratorTesti, StaysBecomeDocumentsThatAddUpForEveryIntegrator) {
     ASSERT_TRUE(F);
     QStringList Eksikler;
     F->EksikBilgiGoster = [&](const QString &AText) { Eksikler << AText; };
-    for (const auto &D : Grup.Durumlar)
-      for (DkEGenelU::TEF_IntegratorType Tur : Turler) {
-        const int Alici = Sira++ % 4;
-        const TAlici &A = Alicilar[Alici];
-        SCOPED_TRACE(std::string(D.Dahil ? "KDV dahil " : "KDV hariç ") + D.Fiyat + " x " + D.Miktar + " %" + D.Oran +
-                     ", " + A.Arama + ", " + DkEGenelU::IntegratorCode(Tur).toStdString());
-        Gorulen[Tur].insert(Alici);
-        // The clerk types the row.
-        YeniSatir(F, [&] {
-          CariBul(F, QString::fromUtf8(A.Arama));
-          KdvSec(F, D.Dahil);
-          Yaz(F->DBEditFaturaKDV, QString::fromLatin1(D.Oran));
-          Yaz(F->DBEditFIYAT, QString::fromLatin1(D.Fiyat));
-          Yaz(F->DBEditMIKTAR, QString::fromLatin1(D.Miktar));
-        });
-        ASSERT_TRUE(Eksikler.isEmpty()) << Eksikler.join('|').toStdString();
-        ASSERT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
-        const qint64 Kod = Ft("BLKODU")->AsLargeInt();
-        ASSERT_EQ(Ft("EFATURA_TURU")->AsInteger(), A.Tur);
-        Testing::Settle();
-        const int Satir = F->GridFatura->currentIndex().row();
-        EXPECT_EQ(Hucre(F, Satir, QStringLiteral("Toplam")), Kurus(D.Toplam));
-        EXPECT_EQ(Hucre(F, Satir, QStringLiteral("Konaklama Vergisi")), D.Kv >= 0 ? Kurus(D.Kv) : "<hidden>");
-        // Sent as the e-document list sends it, through the integrator of the settings.
-        Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET ENTEGRATOR=?"), {int(Tur)});
-        EStatetSender_OtelU::TSendStatus Sonuc;
-        {
-          TEStatetSender_Otel Gonderici;
-          Gonderici.PDFBeklemeMs = 0;
-          Gonderici.SetComponent(QStringLiteral("MSF"), 0, 0, gDkZenvaraGenel, nullptr, D_Genel->Ana_DB, nullptr);
-          ASSERT_EQ(Gonderici.EFatura()->IntegratorType(), Tur);
-          Sonuc = Gonderici.SendInovice(Kod);
-        }
-        ASSERT_TRUE(Sonuc.Sonuc) << Sonuc.Mesaj.toStdString();
-        EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=?"), {Kod}).toInt(), 2);
-        const QString Belge = Entegrator(Tur).SonBelge(A.Tur == 2);
-        ASSERT_FALSE(Belge.isEmpty());
-        const QStringList Hatalar = OtelEFaturaTest::SchemaErrors(Belge, Tur);
-        EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('\n').toStdString();
-        const OtelEFaturaTest::TDocumentTotals T = OtelEFaturaTest::DocumentTotals(Belge);
-        EXPECT_TRUE(T.Problems.isEmpty()) << T.Problems.join('\n').toStdString();
-        EXPECT_EQ(T.Payable, D.Toplam);
-        EXPECT_EQ(T.LineExtension, D.Net);
-        EXPECT_EQ(T.Subtotals.value(QStringLiteral("0015")), D.Kdv);
-        EXPECT_EQ(T.Subtotals.contains(QStringLiteral("0059")), D.Kv >= 0);
-        EXPECT_EQ(T.Subtotals.value(QStringLiteral("0059")), std::max<qint64>(D.Kv, 0));
-        EXPECT_EQ(T.Price.toStdString(), D.BirimFiyat);
-        EXPECT_EQ(T.ProfileID.toStdString(), A.Profil);
-        EXPECT_TRUE(Belge.contains(QString::fromLatin1(A.Kimlik)));
-        if (A.Gonderim) {
-          EXPECT_TRUE(Belge.contains(QStringLiteral("<cbc:DocumentType>%1</cbc:DocumentType>").arg(QLatin1String(A.Gonderim))));
-        }
+    for (const auto &D : Grup.Durumlar) {
+      const DkEGenelU::TEF_IntegratorType Tur = Turler[Sira++ % 3];
+      const int Alici = D.Alici;
+      const TAlici &A = Alicilar[Alici];
+      SCOPED_TRACE(std::string(D.Dahil ? "KDV dahil " : "KDV hariç ") + D.Fiyat + " x " + D.Miktar + " %" + D.Oran +
+                   ", " + A.Arama + ", " + DkEGenelU::IntegratorCode(Tur).toStdString());
+      Gorulen[Tur].insert(Alici);
+      // The clerk types the row.
+      YeniSatir(F, [&] {
+        CariBul(F, QString::fromUtf8(A.Arama));
+        KdvSec(F, D.Dahil);
+        Yaz(F->DBEditFaturaKDV, QString::fromLatin1(D.Oran));
+        Yaz(F->DBEditFIYAT, QString::fromLatin1(D.Fiyat));
+        Yaz(F->DBEditMIKTAR, QString::fromLatin1(D.Miktar));
+      });
+      ASSERT_TRUE(Eksikler.isEmpty()) << Eksikler.join('|').toStdString();
+      ASSERT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+      const qint64 Kod = Ft("BLKODU")->AsLargeInt();
+      ASSERT_EQ(Ft("EFATURA_TURU")->AsInteger(), A.Tur);
+      Testing::Settle();
+      const int Satir = F->GridFatura->currentIndex().row();
+      EXPECT_EQ(Hucre(F, Satir, QStringLiteral("Toplam")), Kurus(D.Toplam));
+      EXPECT_EQ(Hucre(F, Satir, QStringLiteral("Konaklama Vergisi")), D.Kv >= 0 ? Kurus(D.Kv) : "<hidden>");
+      // Sent as the e-document list sends it, through the integrator of the settings.
+      Calistir(QStringLiteral("UPDATE EFATURA_AYAR SET ENTEGRATOR=?"), {int(Tur)});
+      EStatetSender_OtelU::TSendStatus Sonuc;
+      {
+        TEStatetSender_Otel Gonderici;
+        Gonderici.PDFBeklemeMs = 0;
+        Gonderici.SetComponent(QStringLiteral("MSF"), 0, 0, gDkZenvaraGenel, nullptr, D_Genel->Ana_DB, nullptr);
+        ASSERT_EQ(Gonderici.EFatura()->IntegratorType(), Tur);
+        Sonuc = Gonderici.SendInovice(Kod);
       }
+      ASSERT_TRUE(Sonuc.Sonuc) << Sonuc.Mesaj.toStdString();
+      EXPECT_EQ(Oku(QStringLiteral("SELECT EFATURA_DURUM FROM RZFATURA WHERE BLKODU=?"), {Kod}).toInt(), 2);
+      const QString Belge = Entegrator(Tur).SonBelge(A.Tur == 2);
+      ASSERT_FALSE(Belge.isEmpty());
+      const QStringList Hatalar = OtelEFaturaTest::SchemaErrors(Belge, Tur);
+      EXPECT_TRUE(Hatalar.isEmpty()) << Hatalar.join('\n').toStdString();
+      const OtelEFaturaTest::TDocumentTotals T = OtelEFaturaTest::DocumentTotals(Belge);
+      EXPECT_TRUE(T.Problems.isEmpty()) << T.Problems.join('\n').toStdString();
+      EXPECT_EQ(T.Payable, D.Toplam);
+      EXPECT_EQ(T.LineExtension, D.Net);
+      EXPECT_EQ(T.Subtotals.value(QStringLiteral("0015")), D.Kdv);
+      EXPECT_EQ(T.Subtotals.contains(QStringLiteral("0059")), D.Kv >= 0);
+      EXPECT_EQ(T.Subtotals.value(QStringLiteral("0059")), std::max<qint64>(D.Kv, 0));
+      EXPECT_EQ(T.Price.toStdString(), D.BirimFiyat);
+      EXPECT_EQ(T.ProfileID.toStdString(), A.Profil);
+      EXPECT_TRUE(Belge.contains(QString::fromLatin1(A.Kimlik)));
+      if (A.Gonderim) {
+        EXPECT_TRUE(Belge.contains(QStringLiteral("<cbc:DocumentType>%1</cbc:DocumentType>").arg(QLatin1String(A.Gonderim))));
+      }
+    }
     F->resize(1100, 600);
     Testing::Settle();
     EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("RezK_FaturaEntegratorler%1.png").arg(GrupNo)).isEmpty());

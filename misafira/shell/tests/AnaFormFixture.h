@@ -5,6 +5,7 @@
 // general component is recorded; questions get Cevap. Every login dialog is counted and,
 // unless the test says otherwise (Giris), closed without a sign-in.
 #include "dklib/ZenvaraSirketGenel/DkKPasswordU.h"
+#include "dklib/controls/dbadmin/DkDBAdminFormsU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -68,6 +69,9 @@ protected:
   TGirisSurucusu Giris;
   bool VarsayilanSifreFormunuKapat = true;
   QTimer FSifreDegKapatici;
+  // The automatic backup that a sign-in runs closes its form a moment after its run, not
+  // after the user's two seconds: the tests wait for the sign-in to end.
+  DkDBAdminForms::TGeciciDeger<int> KisaKapanis{DkDBAdminForms::KapanisSuresi, 100};
 
   QStringList Mesajlar;
   int Cevap = 6;

@@ -161,6 +161,9 @@ protected:
   BackupTest::TServer Sunucu;
   TDkZenvaraGenelCmp *G = nullptr;
   QString Kaynak, Hedef, Bilgi, Ana, Dosya;
+  // The automatic backup's form closes a moment after its run, not after the user's two
+  // seconds: the tests wait for the close itself.
+  DkDBAdminForms::TGeciciDeger<int> KisaKapanis{DkDBAdminForms::KapanisSuresi, 100};
 
 private:
   bool FYukleniyor = true;
@@ -271,7 +274,7 @@ TEST_P(AnaFormYedek, AutomaticBackupRunsWhenItsPeriodHasPassed) {
           return;
         FormGoruldu = true;
         BaglantiKapandi = BaglantiKapandi || !AnaAcik() || !DosyaAcik();
-        // After its run the form waits 2 seconds, then closes itself.
+        // After its run the form waits (KisaKapanis), then closes itself.
         if (F->Timer1->Active() && !ZamanlayiciGoruldu) {
           ZamanlayiciGoruldu = true;
           EXPECT_EQ(F->Caption(), AnaF->Caption());

@@ -41,11 +41,14 @@ public:
     QString Numara;
     QString Ad;
   };
-  // A page asked for: method, path with its query, and the fields of a form post.
+  // A page asked for: method, path with its query, and the fields of a form post; an
+  // add-guest page answered carries its number (Yanit, from 1 on; 0 for the other pages)
+  // in its body (YanitIsareti), so that a test knows the page the browser holds.
   struct TIstek {
     QByteArray Yontem;
     QString Yol;
     QMap<QString, QString> Alanlar;
+    int Yanit = 0;
   };
   // The application's behaviour.
   struct TDurum {
@@ -166,6 +169,8 @@ public:
     return FSilinenler;
   }
 
+  static QString YanitIsareti(int AYanit) { return QStringLiteral("<!--yanit:%1-->").arg(AYanit); }
+
   // A number as the grid shows it: its first two characters, a star for each character
   // more than five, its last three.
   static QString Maskele(const QString &ANumara) {
@@ -233,6 +238,10 @@ private:
       }
     } else if (Yol == QLatin1String("/ProjeDosya/konaklayanekle.aspx")) {
       EklemeSayfasi(R.Method == "POST", Istek.Alanlar, D, A);
+      if (!A.Drop) {
+        FIstekler.last().Yanit = ++FYanitlar;
+        A.Body.replace("</body>", YanitIsareti(FYanitlar).toUtf8() + "</body>");
+      }
     } else if (Yol == QLatin1String("/ProjeDosya/logout.aspx")) {
       Sayfa(A, Cerceve(QStringLiteral("Çıkış"), QStringLiteral("Oturum kapatıldı.")));
     } else if (D.Sayfalar.contains(Yol)) {
@@ -487,6 +496,8 @@ private:
   QList<TKonaklama> FSonListe;
   // A sign-in waits for its one-time password.
   bool FTekKullanimlik = false;
+  // The add-guest pages answered.
+  int FYanitlar = 0;
   // Last, so that it goes first: no page is answered while the state goes.
   std::unique_ptr<Testing::TLoopbackHttpServer> FSunucu;
 };

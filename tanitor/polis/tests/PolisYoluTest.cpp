@@ -4,6 +4,7 @@
 // application's answer dialogs, the read-backs, the waits that leave a row pending, the
 // plate split and the masked numbers. Queue rows are written by SQL; the worker's ticks
 // hand them to the road.
+#include "tanitor/polis/tests/PolisSaati.h"
 #include "tanitor/polis/tests/PolisUygulamasi.h"
 #include "tanitor/tests/AktarimFixture.h"
 
@@ -98,6 +99,7 @@ protected:
     F->Show();
     F->DkChromium1->Initialized();
     ASSERT_TRUE(F->DkChromium1->InitializedState());
+    Saat = std::make_unique<TanitorTest::TPolisSaati>(F, Uygulama);
   }
 
   void Satir(const TPolisSatiri &S) {
@@ -157,14 +159,24 @@ protected:
     });
     T->start();
   }
-  bool AramaGeldi() const {
+  bool AramaGeldi() const { return AramaSayisi() > 0; }
+  // The searches that reached the application.
+  int AramaSayisi() const {
+    int N = 0;
     for (const auto &I : Uygulama.Gonderimler(QStringLiteral("/ProjeDosya/konaklayanekle.aspx")))
       if (I.Alanlar.contains(QStringLiteral("btnSorgula")))
-        return true;
-    return false;
+        ++N;
+    return N;
+  }
+  // The page the application answered its last save or delete with is the form's source.
+  bool IslemCevabiGeldi() const {
+    const auto Islemler = Uygulama.Islemler();
+    return !Islemler.isEmpty() && F->MyPageSourceYukleme == F->YuklemeSayaci &&
+           F->MyPageSource.contains(TanitorTest::TPolisUygulamasi::YanitIsareti(Islemler.last().Yanit));
   }
 
   TanitorTest::TPolisUygulamasi Uygulama;
+  std::unique_ptr<TanitorTest::TPolisSaati> Saat;
 };
 
 TEST_F(PolisYoluTest, SignInWithTheTrimmedSettingsThenTheHomePageOpensTheAddGuestPage) {
@@ -290,6 +302,13 @@ TEST_F(PolisYoluTest, AReportWithTheFirstInputsLabelStopsLoadingAndOnlyTheOneTim
       {"=Deneme|ITEM|label_input_1=  ", false, "eski1", "eski2"},
       {"=Deneme|ITEM|lblBaska=Kullanıcı Adı", false, "eski1", "eski2"},
   };
+  // The loads stopped on their way (the form outlives the test's body: the handler holds
+  // its own count).
+  auto Durdurulan = std::make_shared<int>(0);
+  F->DkChromium1->OnLoadError = [Durdurulan](TObject *, int AKod, const QString &, const QString &) {
+    if (AKod == -3)
+      ++*Durdurulan;
+  };
   for (const auto &C : Cases) {
     const int Yukleme = F->YuklemeSayaci;
     F->SayfaAc(Uygulama.Kok() + QStringLiteral("/deneme.html"));
@@ -302,10 +321,14 @@ TEST_F(PolisYoluTest, AReportWithTheFirstInputsLabelStopsLoadingAndOnlyTheOneTim
     const qsizetype Istek = Uygulama.Yollar().count(Hedef);
     F->DkChromium1->ExecuteJavaScript(QStringLiteral("location.href=\"%1%2\";").arg(Uygulama.Kok(), Hedef));
     ASSERT_TRUE(Testing::WaitFor([&] { return Uygulama.Yollar().count(Hedef) > Istek; }, 5000)) << C.Nesneler;
+    const int Durdurulmus = *Durdurulan;
     F->DkChromium1->ExecuteJavaScript(
         QStringLiteral("console.log(\"dklog_islem=pagechange^Mpage=login^Mpageobject=title") +
         QString::fromUtf8(C.Nesneler) + QStringLiteral("\");"));
-    const bool Gitti = Testing::WaitFor([&] { return F->WURL.endsWith(Hedef); }, 4000);
+    // The way elsewhere ends: stopped, or the page comes once the application lets it go.
+    ASSERT_TRUE(Testing::WaitFor([&] { return F->WURL.endsWith(Hedef) || *Durdurulan > Durdurulmus; }, 10000))
+        << C.Nesneler;
+    const bool Gitti = F->WURL.endsWith(Hedef);
     EXPECT_EQ(Gitti, !C.Durur) << C.Nesneler;
     if (C.Durur) {
       EXPECT_EQ(SayfaDegeri(QStringLiteral("input_1")), QString::fromUtf8(C.Giris1)) << C.Nesneler;
@@ -525,6 +548,8 @@ TEST_F(PolisYoluTest, APageWithoutItsSearchButtonFor20SecondsGivesTheNoticeAndAR
   Satir(S);
   EklemeSayfasiniAc();
   const int Sayfalar = Uygulama.Yollar().count(QStringLiteral("/ProjeDosya/konaklayanekle.aspx"));
+  // The page has answered that its button is missing: the 20 seconds pass on the clock.
+  Saat->Gecince([this] { return !F->WebConsoleMessage.isEmpty(); }, 20001);
   TikYap();
   EXPECT_EQ(Bildirimler, QStringList({QStringLiteral("AKBS İşlemleri|Sayfa yüklenemedi. Lütfen bağlantınızı kontrol "
                                                      "ediniz.|AKBSISLEM|20000|0|0|0|")}));
@@ -580,7 +605,9 @@ TEST_F(PolisYoluTest, ASiteWithAnUntrustedCertificateGetsNothingAndTheRowStaysPe
 }
 
 TEST_F(PolisYoluTest, WithoutTheAnswerInItsOwnWordNothingIsRecordedAndTheNextSearchFindsTheStay) {
-  F->PolisSonucZamanAsimi = 3000;
+  // Once the application's answer page has come without the answer, the wait for it passes
+  // on the clock.
+  const auto CevapBeklemesi = [this] { Saat->Gecince([this] { return IslemCevabiGeldi(); }, F->PolisSonucZamanAsimi + 1); };
   // A stray save message on the search's page, and the save answered in the delete's word.
   Uygulama.Degistir([](auto &D) {
     D.AramaUyarisi = QStringLiteral("Önceki konaklayan kaydedildi.");
@@ -599,6 +626,7 @@ TEST_F(PolisYoluTest, WithoutTheAnswerInItsOwnWordNothingIsRecordedAndTheNextSea
   Uygulama.KonaklamaEkle(QStringLiteral("33333333333"));
   EklemeSayfasiniAc();
 
+  CevapBeklemesi();
   TikYap();
   EXPECT_EQ(Uygulama.Islemler().size(), 1);
   EXPECT_EQ(Deger(10, "ISLEM_SONUC").toInt(), 0);
@@ -611,6 +639,7 @@ TEST_F(PolisYoluTest, WithoutTheAnswerInItsOwnWordNothingIsRecordedAndTheNextSea
   EXPECT_EQ(Uygulama.Islemler().size(), 1);
 
   // The delete answered in the save's word.
+  CevapBeklemesi();
   TikYap();
   EXPECT_EQ(Uygulama.Silinenler(), QStringList({QStringLiteral("33333333333")}));
   EXPECT_EQ(Deger(11, "ISLEM_SONUC").toInt(), 0);
@@ -628,8 +657,6 @@ TEST_F(PolisYoluTest, WithoutTheAnswerInItsOwnWordNothingIsRecordedAndTheNextSea
 }
 
 TEST_F(PolisYoluTest, ASearchThatDoesNotLoadDecidesNothingAndTheRowGoesOnceTheApplicationAnswers) {
-  F->PolisSayfaZamanAsimi = 2000;
-  F->PolisAramaZamanAsimi = 3000;
   using TDurum = TanitorTest::TPolisUygulamasi::TDurum;
   const struct {
     const char *Ad;
@@ -644,6 +671,9 @@ TEST_F(PolisYoluTest, ASearchThatDoesNotLoadDecidesNothingAndTheRowGoesOnceTheAp
   };
   qint64 Kod = 10;
   QStringList Silinenler;
+  // The loads that failed (the form outlives the test's body: the handler holds its own count).
+  auto Hatalar = std::make_shared<int>(0);
+  F->DkChromium1->OnLoadError = [Hatalar](TObject *, int, const QString &, const QString &) { ++*Hatalar; };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Ad);
     const QString Numara = QStringLiteral("3333333333%1").arg(Kod - 10);
@@ -660,6 +690,17 @@ TEST_F(PolisYoluTest, ASearchThatDoesNotLoadDecidesNothingAndTheRowGoesOnceTheAp
     const int Islemler = int(Uygulama.Islemler().size());
     const qsizetype Sayfalar = Uygulama.Yollar().count(QStringLiteral("/ProjeDosya/konaklayanekle.aspx"));
     F->MemoLog->SetText(QString());
+    if (Uygulama.Durum().AramaGecikmesi > 0) {
+      // A silent search: once it has reached the application, the page's wait and then the
+      // search's pass on the clock.
+      const int Once = AramaSayisi();
+      Saat->Gecince([this, Once] { return AramaSayisi() > Once; }, F->PolisSayfaZamanAsimi + 1,
+                    [this] { Saat->Gecince([] { return true; }, F->PolisAramaZamanAsimi + 1); });
+    } else if (Uygulama.Durum().AramaKopuk) {
+      // A dropped search: once its load has failed, the search's wait passes on the clock.
+      const int Once = *Hatalar;
+      Saat->Gecince([Hatalar, Once] { return *Hatalar > Once; }, F->PolisAramaZamanAsimi + 1);
+    }
     TikYap();
     const int Yukleme = F->YuklemeSayaci;
     // The search went out; nothing is recorded, nothing deleted or saved.
@@ -783,10 +824,10 @@ TEST_F(PolisYoluTest, ReadBacksTakeOnlyTheAnswerOfTheirOwnNumber) {
   for (const auto &C : Cases)
     EXPECT_EQ(F->JSDegerOku(QString::fromLatin1(C.Ifade)), C.Cevap) << C.Ifade;
   EXPECT_TRUE(F->WebConsoleMessage.endsWith(QStringLiteral("|null")));
-  // A query that gets no answer in time abandons the operation; its late answer serves no
-  // later query.
-  F->PolisOkumaZamanAsimi = 1000;
-  EXPECT_THROW(F->JSDegerOku(QStringLiteral("(function(){var t=Date.now();while(Date.now()-t<1600){}return 1;})()")),
+  // A query that gets no answer in time abandons the operation (its limit passes on the
+  // clock while the page is busy); its late answer serves no later query.
+  Saat->Gecince([] { return true; }, F->PolisOkumaZamanAsimi + 1);
+  EXPECT_THROW(F->JSDegerOku(QStringLiteral("(function(){var t=Date.now();while(Date.now()-t<1000){}return 1;})()")),
                EAbort);
   EXPECT_TRUE(Logda(1481, QStringLiteral("Sayfa sorguya cevap vermedi.")));
   EXPECT_FALSE(F->JSDegerOku(QStringLiteral("1==2")));

@@ -147,13 +147,14 @@ TEST_P(DKIBYedekFormTest, AutomaticBackupRunsOnceAndClosesItself) {
     TPoll Poll([&] {
       if (!P)
         P = qobject_cast<TDKIBOtoYedekF *>(QApplication::activeModalWidget());
-      // After the run the 2-second timer is on; it closes the form.
+      // After the run the closing timer is on (the program's two seconds); it closes the form.
       if (P && P->isVisible() && !TimerSeen && P->Timer1->Active()) {
         TimerSeen = true;
         LastLine = P->LblDurum->Caption();
         EXPECT_EQ(P->Caption(), QStringLiteral("Misafira Otel"));
         EXPECT_EQ(P->DateEdit1->Date(), Date());
-        EXPECT_EQ(P->Timer1->Interval(), 2000);
+        EXPECT_EQ(ProgramKapanisi, 2000);
+        EXPECT_EQ(P->Timer1->Interval(), DkDBAdminForms::KapanisSuresi);
         Shot(P, Fails ? QStringLiteral("DKIBOtoYedekF_hata.png") : QStringLiteral("DKIBOtoYedekF.png"));
       }
     });

@@ -2,6 +2,7 @@
 // The database engines of the backup form tests (the Firebird test server of ./test.sh
 // and the embedded engine on files of the test's program folder), and the driving of the
 // modal forms and message boxes they show.
+#include "dklib/controls/dbadmin/DkDBAdminFormsU.h"
 #include "dklib/core/dbadmin/DKIBYedekU.h"
 #include "dklib/core/dbadmin/tests/BackupTestServer.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -60,6 +61,10 @@ protected:
   TDkGenelCmp Genel;
   TDKIBYedek Yedek;
   QString Source, Target, Info, Db;
+  // The automatic forms close a moment after their run, not after the two seconds of the
+  // program (ProgramKapanisi) that the user gets: the tests wait for the close itself.
+  const int ProgramKapanisi = DkDBAdminForms::KapanisSuresi;
+  DkDBAdminForms::TGeciciDeger<int> KisaKapanis{DkDBAdminForms::KapanisSuresi, 100};
 };
 
 // Runs AOnce on the modal widget of class W the first time one shows, looked for on every

@@ -2,6 +2,7 @@
 // template filler, one SMS through a stand-in sender program, the queue row, and mails
 // sent to a real SMTP server (Debian's aiosmtpd) on the loopback address.
 #include "dklib/core/general/DkGenelU.h"
+#include "dklib/core/general/DkGenelMailSMS.h"
 
 #include "dklib/core/general/tests/CommTestFiles.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -21,9 +22,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using DkGenelTest::ClosedPort;
 using DkGenelTest::ReadFile;
@@ -270,6 +274,12 @@ TEST_F(SmsTest, ControlCharactersNeverReachTheRequestFile) {
 
 TEST_F(SmsTest, AProgramThatHangsIsEndedAloneAndTheAnswerRead) {
   // It answers at once and then hangs; a sibling process of the same name is left alone.
+  // The waits are shorter than the program's (two seconds, then rounds of half a second),
+  // still time enough for the stand-in to answer.
+  const DkGenelSMS::TProgramBeklemesi Program = std::exchange(DkGenelSMS::ProgramBeklemesi, {300, 40});
+  const auto Geri = qScopeGuard([Program] { DkGenelSMS::ProgramBeklemesi = Program; });
+  EXPECT_EQ(Program.Ilk, 2000);
+  EXPECT_EQ(Program.Tur, 500);
   StandIn("touch SMS/smsok.txt; exec sleep 60");
   QProcess Other;
   Other.start(App + "Sirvani", {"OTHER"});
@@ -279,7 +289,8 @@ TEST_F(SmsTest, AProgramThatHangsIsEndedAloneAndTheAnswerRead) {
   QElapsedTimer T;
   T.start();
   EXPECT_EQ(G.OtomatikSMSGonder(App, "05321234567", "x"), "");
-  EXPECT_GE(T.elapsed(), 10000);
+  // The first wait and the 20 rounds passed; the program, which sleeps a minute, was ended.
+  EXPECT_GE(T.elapsed(), 300 + 20 * 40);
   EXPECT_LT(T.elapsed(), 20000);
   EXPECT_EQ(Other.state(), QProcess::Running);
   Other.kill();

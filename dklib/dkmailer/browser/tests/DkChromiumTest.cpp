@@ -191,10 +191,11 @@ TEST_F(DkChromiumTest, LoadURLWaitGivesTheStatusAndTheTimeOut) {
   EXPECT_TRUE(gServer->Last().Headers.value("accept-language").startsWith("tr-TR"))
       << gServer->Last().Headers.value("accept-language").toStdString();
 
-  // A server that accepts and never answers: the limited wait ends with 0.
+  // A server that accepts and never answers: the limited wait (whatever its length) ends
+  // with 0.
   QTcpServer Silent;
   ASSERT_TRUE(Silent.listen(QHostAddress::LocalHost));
-  EXPECT_EQ(B->LoadURLWait(QString("http://127.0.0.1:%1/bekle").arg(Silent.serverPort()), 1500), 0);
+  EXPECT_EQ(B->LoadURLWait(QString("http://127.0.0.1:%1/bekle").arg(Silent.serverPort()), 200), 0);
   B->StopLoad();
 }
 
@@ -440,8 +441,8 @@ TEST_F(DkChromiumTest, CertificatesOfTheTrustedAuthorityLoadAndOthersAreRefused)
   Testing::TLoopbackHttpServer Untrusted(C.UntrustedCertPem, C.UntrustedKeyPem);
   Untrusted.Route("/guvensiz", 200, "<html><body>güvensiz</body></html>", "text/html; charset=utf-8");
   Host->Seen.LoadEnds.clear();
-  // No load end: the limited wait runs out; the refusal is a load error.
-  EXPECT_EQ(B->LoadURLWait(Untrusted.Url("/guvensiz"), 3000), 0);
+  // No load end: the limited wait (whatever its length) runs out; the refusal is a load error.
+  EXPECT_EQ(B->LoadURLWait(Untrusted.Url("/guvensiz"), 200), 0);
   ASSERT_TRUE(WaitCount(Host->Seen.LoadErrors, 1));
   EXPECT_EQ(Host->Seen.LoadErrors.first(), "-202|" + Untrusted.Url("/guvensiz"));
   EXPECT_TRUE(Host->Seen.LoadEnds.isEmpty());

@@ -4,6 +4,7 @@
 // windows go on.
 #include "dklib/script/engine/ScriptEngine.h"
 #include "dklib/script/engine/ScriptWait.h"
+#include "dklib/script/engine/ScriptWatch.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "testing/EventLoop.h"
@@ -13,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 
 using namespace Script;
 
@@ -292,9 +295,12 @@ private:
   std::thread FThread;
 };
 
-// The user's "Durdur": the wait comes once the loop has run a few seconds, its only live
+// The user's "Durdur": the wait comes once the loop has run a while, its only live
 // control is "Durdur", the click ends the run with the engine's text, and the wait goes.
 TEST(ScriptWait, DurdurOnTheWaitStopsAnEndlessLoopOfTheMainBlock) {
+  // The wait comes after a tenth of a second, not after the program's three seconds.
+  const auto Wait = std::exchange(GWaitAfter, std::chrono::milliseconds(100));
+  const auto Back = qScopeGuard([Wait] { GWaitAfter = Wait; });
   // A window of the program under the wait: no click reaches it while the wait is up.
   TForm Main;
   Main.SetCaption(QStringLiteral("Ana pencere"));
@@ -342,6 +348,9 @@ TEST(ScriptWait, DurdurOnTheWaitStopsAnEndlessLoopOfTheMainBlock) {
 // The same inside a function of integers alone, which runs on its integer form: each of
 // its loops looks for the stop, and the run's error names the function.
 TEST(ScriptWait, DurdurStopsALoopOfAFunctionOfIntegers) {
+  // The wait comes after a tenth of a second, not after the program's three seconds.
+  const auto Wait = std::exchange(GWaitAfter, std::chrono::milliseconds(100));
+  const auto Back = qScopeGuard([Wait] { GWaitAfter = Wait; });
   const TDeepCase Cases[] = {
       {"While", QStringLiteral("function Spin(N: Integer): Integer; begin while N >= 0 do N := N + 1 - 1; Result := N; end;"
                                " var R: Integer; begin R := Spin(0); end.")},
@@ -375,6 +384,9 @@ TEST(ScriptWait, DurdurStopsALoopOfAFunctionOfIntegers) {
 // user clicks the script's button, the handler loops, "Durdur" ends it, the engine's text
 // reaches the exception hook, and the button works again.
 TEST(ScriptWait, DurdurStopsAnEventHandlersLoopAndTheFormGoesOn) {
+  // The wait comes after a tenth of a second, not after the program's three seconds.
+  const auto Wait = std::exchange(GWaitAfter, std::chrono::milliseconds(100));
+  const auto Back = qScopeGuard([Wait] { GWaitAfter = Wait; });
   TScriptEngine E;
   QStringList Hook;
   E.OnException = [&](const QString &T) { Hook << T; };

@@ -3,6 +3,7 @@
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
 #include "dklib/script/engine/ScriptWait.h"
+#include "dklib/script/engine/ScriptWatch.h"
 #include "dklib/script/host/DkPascalScriptU.h"
 #include "dklib/script/host/tests/RecorderTestClasses.h"
 #include "platform/rtl/ProgramFolder.h"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 using Script::TValue;
@@ -237,6 +241,9 @@ TEST(DkPascalScript, AClickHandlerThatNeverEndsIsStoppedByDurdurAndTheFormGoesOn
       "end;\n"));
   ASSERT_TRUE(R.Compile) << R.HataMsg.toStdString();
   F.Button1->OnClick = Script::TScriptEngine::NotifyEvent(F.Script->PSScript()->GetMethod(QStringLiteral("Button1Click")));
+  // The wait comes after a tenth of a second, not after the program's three seconds.
+  const auto Wait = std::exchange(Script::GWaitAfter, std::chrono::milliseconds(100));
+  const auto Back = qScopeGuard([Wait] { Script::GWaitAfter = Wait; });
   F.Form.Show();
   Testing::WhenModal<Script::TScriptWaitForm>(
       [](Script::TScriptWaitForm *W) { QTest::mouseClick(W->DurdurButton(), Qt::LeftButton); }, 60000);

@@ -211,7 +211,8 @@ TEST_F(TK_WebBrowserTest, APortalThatNeverAnswersIsStillShownThenTheAddressEditD
   QTcpServer Silent;
   ASSERT_TRUE(Silent.listen(QHostAddress::LocalHost));
   K_WebBrowserU::PortalSunucusu(2, false) = QStringLiteral("https://127.0.0.1:%1").arg(Silent.serverPort());
-  Form = TK_WebBrowserF::PortalAc(2, TPortalGiris{"", "u", "p"}, 2000);
+  // Its wait runs out whatever its length: a fifth of a second here.
+  Form = TK_WebBrowserF::PortalAc(2, TPortalGiris{"", "u", "p"}, 200);
   ASSERT_TRUE(Form);
   EXPECT_TRUE(Form->isVisible());
   EXPECT_EQ(Server->Requests(), 0);
@@ -262,8 +263,18 @@ TEST_F(TK_WebBrowserTest, APortalThatNeverAnswersIsStillShownThenTheAddressEditD
   ASSERT_TRUE(Kapali.listen(QHostAddress::LocalHost));
   const quint16 Port = Kapali.serverPort();
   Kapali.close();
-  Form->DkChromium1->LoadURLWait(QStringLiteral("https://127.0.0.1:%1/baska").arg(Port), 5000);
-  Form->DkChromium1->LoadURLWait(QStringLiteral("https://127.0.0.1:%1/wwwrootdashboard").arg(Port), 5000);
+  // Each load waited for until it has failed (the form outlives the test's body: the
+  // handler holds its own count).
+  auto Bitenler = std::make_shared<int>(0);
+  Form->DkChromium1->Chromium()->OnLoadingStateChange = [Bitenler](TObject *, bool AYukleniyor, bool, bool) {
+    if (!AYukleniyor)
+      ++*Bitenler;
+  };
+  for (const char *Yol : {"/baska", "/wwwrootdashboard"}) {
+    const int Once = *Bitenler;
+    Form->DkChromium1->LoadURL(QStringLiteral("https://127.0.0.1:%1%2").arg(Port).arg(QLatin1String(Yol)));
+    ASSERT_TRUE(Testing::WaitFor([&] { return *Bitenler > Once; }, 10000)) << Yol;
+  }
   ASSERT_TRUE(Testing::WaitFor([&] { return !Mesajlar.isEmpty(); }, 5000));
   ASSERT_EQ(Mesajlar.size(), 1) << Mesajlar.join("|").toStdString();
   EXPECT_TRUE(Mesajlar[0].startsWith("Sayfa yüklemedi!\r\nHata Kodu : ")) << Mesajlar[0].toStdString();
