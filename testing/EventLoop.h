@@ -6,19 +6,35 @@
 #include <QWidget>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QThread>
+#include <QTimer>
 
 #include <functional>
 
 namespace Testing {
 
 // Processes events until APred holds; false when AMs milliseconds passed first.
+// Between two looks at APred the wait sleeps until an event comes, at the latest the
+// next tick of a 2 ms wake-up (for what no event tells: another thread's flag, a file),
+// so that a waiting test leaves the processor to the tests beside it.
 inline bool WaitFor(const std::function<bool()> &APred, int AMs = 2000) {
   QElapsedTimer E;
   E.start();
+  const bool Blocking = QCoreApplication::instance() &&
+                        QThread::currentThread() == QCoreApplication::instance()->thread();
+  QTimer Wake;
+  if (Blocking) {
+    Wake.setTimerType(Qt::PreciseTimer);
+    Wake.setInterval(2);
+    Wake.start();
+  }
   while (!APred()) {
     if (E.elapsed() > AMs)
       return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (Blocking)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    else
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   return true;
