@@ -717,7 +717,21 @@ const QFontMetricsF &TDkBandEngine::Metrics(const TDkEngFontKey &AFont) {
 }
 
 TDkExprValue TDkBandEngine::Evaluate(const QString &AExpression) {
-  return DkEvalExpression(AExpression, ExprEnv);
+  // The page's number and the report's page count (known from the first pass) are names of
+  // every expression.
+  TDkExprEnv Env = ExprEnv;
+  Env.Identifier = [this](const QString &AName, TDkExprValue &AValue) {
+    if (AName.compare(QLatin1String("PAGENUMBER"), Qt::CaseInsensitive) == 0) {
+      AValue = TDkExprValue::Int(FPageNumber);
+      return true;
+    }
+    if (AName.compare(QLatin1String("PAGECOUNT"), Qt::CaseInsensitive) == 0) {
+      AValue = TDkExprValue::Int(FPageCount > 0 ? FPageCount : FPageNumber);
+      return true;
+    }
+    return ExprEnv.Identifier && ExprEnv.Identifier(AName, AValue);
+  };
+  return DkEvalExpression(AExpression, Env);
 }
 
 QString TDkBandEngine::ControlText(TDkrpComponent *C) {
