@@ -331,3 +331,12 @@ QPageSize::PageSizeId DkrpPaperSize(const QString &APaperSizeName) {
 }
 
 QString DkrpNewScriptText() { return QStringLiteral("program Report;\r\n\r\nbegin\r\nend."); }
+
+QFont DkPrepLayoutFont(const QString &AName, double ASize, int AStyle) {
+  QFont Q(AName);
+  Q.setPixelSize(qMax(1, qRound(ASize * 25.4 / 72.0 * 100)));
+  Q.setBold(AStyle & 1);
+  Q.setItalic(AStyle & 2);
+  Q.setStyleStrategy(QFont::PreferNoShaping);
+  return Q;
+}

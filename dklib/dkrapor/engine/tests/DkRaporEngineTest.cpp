@@ -40,6 +40,7 @@
 #include "testing/EventLoop.h"
 #include "testing/HotelDatabase.h"
 #include "testing/ModalWindow.h"
+#include "testing/PdfWords.h"
 #include "testing/QtPrinters.h"
 #include "testing/ZlibBytes.h"
 #include "testing/Screenshot.h"
@@ -790,17 +791,13 @@ TEST_F(EngineTest, AReportScriptBelongsToItsOwnRun) {
 }
 
 namespace {
-// The words of a PDF page with their boxes (pdftotext -bbox), by their text.
+// The words of a PDF's first page with their boxes, by their text.
 QMultiHash<QString, QRectF> PdfWordBoxes(const QString &APdf) {
   QMultiHash<QString, QRectF> R;
-  const QString Html = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APdf, QStringLiteral("-")});
-  static const QRegularExpression Word(
-      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-  for (auto It = Word.globalMatch(Html); It.hasNext();) {
-    const QRegularExpressionMatch M = It.next();
-    R.insert(M.captured(5), QRectF(QPointF(M.captured(1).toDouble(), M.captured(2).toDouble()),
-                                   QPointF(M.captured(3).toDouble(), M.captured(4).toDouble())));
-  }
+  const QList<Testing::TPdfPage> Pages = Testing::PdfWords(APdf);
+  if (!Pages.isEmpty())
+    for (const Testing::TPdfWord &W : Pages.first().Words)
+      R.insert(W.Text, W.Box);
   return R;
 }
 } // namespace
