@@ -64,7 +64,6 @@
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTextLayout>
 
 #include <cmath>
 #include <cstdio>
@@ -396,17 +395,7 @@ void TGenerator::CheckWidest(TDkrpComponent *C, const QJsonObject &AControl, con
     return;
   }
   // A wrapped box: the value's lines at its width, one under the other.
-  QTextLayout Layout(Value, F);
-  QTextOption O;
-  O.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  Layout.setTextOption(O);
-  Layout.beginLayout();
-  int Lines = 0;
-  for (QTextLine L = Layout.createLine(); L.isValid(); L = Layout.createLine()) {
-    L.setLineWidth(qMax(1.0, W * 100));
-    ++Lines;
-  }
-  Layout.endLayout();
+  const int Lines = int(DkPrepWrapLines(Value, F, W).size());
   const double Height = Lines * M.height() / 100.0;
   if (Height > H + 0.001)
     Fail(AWhere + QStringLiteral(": \"%1\" needs %2 lines (%3 mm), the box is %4 mm high")

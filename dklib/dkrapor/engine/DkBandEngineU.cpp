@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QBuffer>
 #include <QFontMetricsF>
-#include <QTextLayout>
 
 namespace {
 
@@ -630,16 +629,7 @@ double TDkBandEngine::StretchBand(TQRBand *ABand, double AHeight) {
         S.Lines.append(QString());
         continue;
       }
-      QTextLayout L(Para, QF);
-      QTextOption O;
-      O.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-      L.setTextOption(O);
-      L.beginLayout();
-      for (QTextLine Line = L.createLine(); Line.isValid(); Line = L.createLine()) {
-        Line.setLineWidth(qMax(1.0, R.width() * 100));
-        S.Lines.append(Para.mid(Line.textStart(), Line.textLength()).trimmed());
-      }
-      L.endLayout();
+      S.Lines.append(DkPrepWrapLines(Para, QF, R.width()));
     }
     // An empty text keeps the control's own height.
     if (Text.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -339,4 +340,19 @@ QFont DkPrepLayoutFont(const QString &AName, double ASize, int AStyle) {
   Q.setItalic(AStyle & 2);
   Q.setStyleStrategy(QFont::PreferNoShaping);
   return Q;
+}
+
+QStringList DkPrepWrapLines(const QString &AParagraph, const QFont &AFont, double AWidthMm) {
+  QStringList R;
+  QTextLayout L(AParagraph, AFont);
+  QTextOption O;
+  O.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  L.setTextOption(O);
+  L.beginLayout();
+  for (QTextLine Line = L.createLine(); Line.isValid(); Line = L.createLine()) {
+    Line.setLineWidth(qMax(1.0, AWidthMm * 100));
+    R.append(AParagraph.mid(Line.textStart(), Line.textLength()).trimmed());
+  }
+  L.endLayout();
+  return R;
 }

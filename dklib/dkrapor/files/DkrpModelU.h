@@ -667,6 +667,10 @@ QPageSize::PageSizeId DkrpPaperSize(const QString &APaperSizeName);
 // a millimetre, bold and italic come from the style bits (TFontStyle), and it is not shaped.
 // The run engine and the design generator's check of the widest values measure alike.
 QFont DkPrepLayoutFont(const QString &AName, double ASize, int AStyle);
+// The lines one paragraph of text breaks into at a width in millimetres, in such a font: at
+// word boundaries, and inside a word longer than the width; each line without blanks at its
+// ends.
+QStringList DkPrepWrapLines(const QString &AParagraph, const QFont &AFont, double AWidthMm);
 
 // The name of the script memo and the text a new script starts with.
 inline constexpr const char *DkrpScriptMemoName = "ReportScript";
