@@ -59,6 +59,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -375,8 +376,9 @@ protected:
                             "'101 Nolu Oda Oda Ücreti', '101 Nolu Oda Oda Ücreti')"),
              {MisafirCari, Rez});
     Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, BLRZNO, KAYIT_TARIHI, KAYIT_SAATI, EVRAK_NO, "
-                            "BORC, ALACAK, ISLEM_TURU, OZEL_KODU, ACIKLAMA1) VALUES "
+                            "BORC, ALACAK, ISLEM_TURU, OZEL_KODU, ACIKLAMA1, ACIKLAMA2) VALUES "
                             "(802, ?, ?, CURRENT_DATE, '16:00', 'OD-2', 0, 500, 1, 'Ön Ödeme', "
+                            "'Peşinat: girişte nakit alınan ön ödeme, makbuz no 0042', "
                             "'Peşinat: girişte nakit alınan ön ödeme, makbuz no 0042')"),
              {MisafirCari, Rez});
     // Two invoices, VAT included, with the accommodation tax inside the price.
@@ -709,7 +711,10 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
       {QStringLiteral("BankaBakiye.dkrp"),
        {QStringLiteral("Ziraat Bankası Bodrum Pos Hesabı TR120001"),
         QStringLiteral("Genel Toplam ") + Tutar(0) + QLatin1Char(' ') + Tutar(970)}},
-      {QStringLiteral("bankahareket.dkrp"), {QStringLiteral("POS-77"), QStringLiteral("Ömer Işık"), Tutar(970)}},
+      {QStringLiteral("bankahareket.dkrp"),
+       {QStringLiteral("POS-77"), QStringLiteral("Ömer Işık"), Tutar(970),
+        QStringLiteral("Genel Toplam ") + Tutar(970) + QLatin1Char(' ') + Tutar(0),
+        QStringLiteral("Bakiye: ") + Tutar(970)}},
       {QStringLiteral("BankaProvizyon.dkrp"),
        {QStringLiteral("POS-77"), QStringLiteral("Tek Çekim"),
         QStringLiteral("Genel Toplam ") + Tutar(970) + QLatin1Char(' ') + Tutar(30) + QLatin1Char(' ') + Tutar(1000)}},
@@ -753,7 +758,8 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
   EXPECT_FALSE(Testing::SaveScreenshot(K_OdemeF->grab(), QStringLiteral("K_Odeme_Yazdir.png")).isEmpty());
   T = Yazdir(Dugme(K_OdemeF->btnYazdir), QStringLiteral("Odeme"));
   Icerir(T, {QStringLiteral("TAHSİLAT MAKBUZU"), QStringLiteral("Şükrü Öztürk"), QStringLiteral("OD-2"),
-             QStringLiteral("Tutar: ") + Tutar(500), QStringLiteral("Yalnız: ") + Yazi(500).trimmed()});
+             QStringLiteral("Tutar: ") + Tutar(500), QStringLiteral("Yalnız: ") + Yazi(500).trimmed(),
+             QStringLiteral("Açıklama: Peşinat: girişte nakit alınan ön ödeme, makbuz no 0042\n")});
   // The cash movement from the cash report: the cash receipt.
   TF_KasaHrRapF *K = ListeAc("YKasaHareketRaporu1", F_KasaHrRapF);
   ASSERT_NE(K, nullptr);
@@ -865,6 +871,14 @@ TEST_F(TVarsayilanTasarimlar, EveryDesignOpensInTheDesignerAndIsSavedBackUnchang
     Testing::WhenModal<TDizaynAnaF>([&](TDizaynAnaF *Z) {
       Acildi = Z->Filename == Yol && Z->ActiveReport && !Z->ActiveReport->Children().isEmpty();
       QApplication::setActiveWindow(Z);
+      // The folio's design as the designer opens it: the page beside the inspector, the
+      // window within the screen.
+      if (D == QLatin1String("foliorap.dkrp")) {
+        Testing::Settle();
+        EXPECT_TRUE(Z->screen()->availableGeometry().contains(Z->frameGeometry()));
+        EXPECT_GE(Z->width(), std::min(Z->screen()->availableGeometry().width() - 8, 260 + Z->DsnStage1->width()));
+        EXPECT_FALSE(Testing::SaveScreenshot(Z->grab(), QStringLiteral("Tasarim_Folio_Acilis.png")).isEmpty());
+      }
       if (D == QLatin1String("Fatura.dkrp")) {
         Z->resize(1280, 900);
         Testing::Settle();
