@@ -68,17 +68,6 @@ PACK="$BUILD_DIR/mtsFBPRC.azt"
 cp -f "$PACK" "$HOME_DIR/mtsFBPRC.azt.tmp" && mv -f "$HOME_DIR/mtsFBPRC.azt.tmp" "$HOME_DIR/mtsFBPRC.azt" ||
   fail "prosedür paketi program klasörüne kopyalanamadı."
 
-# The default report designs, placed when the program folder has none of that name: a
-# design the hotel put there in its place stays.
-mkdir -p "$HOME_DIR/DefDesign" || fail "varsayılan tasarım klasörü oluşturulamadı: $HOME_DIR/DefDesign"
-for TASARIM in "$BUILD_DIR/misafira/DefDesign/"*; do
-  [[ -f "$TASARIM" ]] || continue
-  HEDEF="$HOME_DIR/DefDesign/$(basename "$TASARIM")"
-  [[ -e "$HEDEF" ]] && continue
-  cp -f "$TASARIM" "$HEDEF.tmp" && mv -f "$HEDEF.tmp" "$HEDEF" ||
-    fail "varsayılan tasarım program klasörüne kopyalanamadı: $HEDEF"
-done
-
 # The help pages of the help menu, written by the build from the guide: replaced by the
 # pages of this build every time.
 mkdir -p "$HOME_DIR/Yardim" || fail "yardım klasörü oluşturulamadı: $HOME_DIR/Yardim"
@@ -89,7 +78,11 @@ for SAYFA in "$BUILD_DIR/misafira/Yardim/"*.html; do
     fail "yardım sayfası program klasörüne kopyalanamadı: $HEDEF"
 done
 
-"$BUILD_DIR/tools/misafira-dbsetup/misafira_dbsetup" --program-klasoru "$HOME_DIR" "$DATA_DIR" ||
+# The set-up also places the default report designs in DefDesign/: a design this script
+# placed and nobody changed since gives way to the build's; one the hotel changed stays,
+# with the build's beside it in DefDesign/Yeni/ (the fingerprints in DefDesign/Tasarimlar.ini).
+"$BUILD_DIR/tools/misafira-dbsetup/misafira_dbsetup" --program-klasoru "$HOME_DIR" \
+  --tasarimlar "$BUILD_DIR/misafira/DefDesign" "$DATA_DIR" ||
   fail "veritabanları hazır değil (yukarıdaki iletiye bakın)."
 
 # A fresh workstation starts with the classic menu bar.

@@ -624,6 +624,44 @@ TDataSet *TDkRapor::InternalQuery(const QString &Sql, const QString &ConnectionN
   return DkGenel->QueryCreate(Conn, Sql, false, nullptr);
 }
 
+namespace {
+// The script's error box: the engine's text and its place (routine and position), then
+// the place in lines.
+void ShowScriptError(const Script::TRuntimeError &AError) {
+  QString Text = AError.Text + QStringLiteral(" at ") + QString::number(AError.Routine) + QLatin1Char('.') +
+                 QString::number(AError.Pos);
+  Text += QStringLiteral("\r\n\r\nScriptin ") +
+          (AError.RoutineName.isEmpty() || AError.Routine == 0 ? QStringLiteral("ana bloğu")
+                                                              : AError.RoutineName + QStringLiteral(" yordamı")) +
+          QStringLiteral(", satır %1, sütun %2.").arg(AError.Row).arg(AError.Col);
+  MessageBox(Text, QStringLiteral("Rapor Scripti"), MB_OK | MB_ICONERROR);
+}
+
+// Calls a procedure of the compiled report script. A run-time error or a stop ("Durdur")
+// is shown in the script's error box and answers false; an error of the program's own code
+// that the script let through is shown the same way.
+bool DkRaporCallScript(TScriptEngine &E, const QString &AName, std::vector<TValue> &AArgs) {
+  bool Failed = false;
+  const auto Before = std::exchange(E.OnException, [&Failed](const QString &) { Failed = true; });
+  struct TRestore {
+    TScriptEngine &E;
+    std::function<void(const QString &)> Hook;
+    ~TRestore() { E.OnException = std::move(Hook); }
+  } Restore{E, Before};
+  try {
+    TScriptEngine::CallEvent(E.GetMethod(AName), AArgs);
+  } catch (const Exception &X) {
+    Script::TRuntimeError R = E.RuntimeError();
+    R.Text = X.Message;
+    ShowScriptError(R);
+    return false;
+  }
+  if (Failed)
+    ShowScriptError(E.RuntimeError());
+  return !Failed;
+}
+} // namespace
+
 bool TDkRapor::CompileScript(const QString &ScriptStr) {
   if (!ScriptCompile)
     return true;
@@ -665,10 +703,8 @@ bool TDkRapor::CompileScript(const QString &ScriptStr) {
     return false;
   }
   if (!E.Run()) {
-    const Script::TRuntimeError &R = E.RuntimeError();
-    if (!R.Aborted)
-      MessageBox(R.Text + QStringLiteral(" at ") + QString::number(R.Routine) + QLatin1Char('.') + QString::number(R.Pos),
-                 QString(), MB_OK);
+    if (!E.RuntimeError().Aborted)
+      ShowScriptError(E.RuntimeError());
     return false;
   }
   auto Bind = [&](const char *AName, QString &ATarget) {
@@ -685,24 +721,26 @@ bool TDkRapor::HasReportBeforePrint() const { return !FReportBeforePrint.isEmpty
 bool TDkRapor::HasStartScript() const { return !FStartScript.isEmpty(); }
 bool TDkRapor::HasEndScript() const { return !FEndScript.isEmpty(); }
 
-void TDkRapor::CallStartScript() {
+bool TDkRapor::CallStartScript() {
   if (FStartScript.isEmpty())
-    return;
+    return true;
   std::vector<TValue> Args{TValue(static_cast<TObject *>(nullptr))};
-  TScriptEngine::CallEvent(PSScript()->GetMethod(FStartScript), Args);
+  return DkRaporCallScript(*PSScript(), FStartScript, Args);
 }
 
-void TDkRapor::CallReportBeforePrint(TComponent *AReport, bool &PrintReport) {
+bool TDkRapor::CallReportBeforePrint(TComponent *AReport, bool &PrintReport) {
   if (FReportBeforePrint.isEmpty())
-    return;
+    return true;
   std::vector<TValue> Args{TValue(static_cast<TObject *>(AReport)), TValue(PrintReport)};
-  TScriptEngine::CallEvent(PSScript()->GetMethod(FReportBeforePrint), Args);
+  if (!DkRaporCallScript(*PSScript(), FReportBeforePrint, Args))
+    return false;
   PrintReport = Args[1].AsBool();
+  return true;
 }
 
-void TDkRapor::CallEndScript() {
+bool TDkRapor::CallEndScript() {
   if (FEndScript.isEmpty())
-    return;
+    return true;
   std::vector<TValue> Args{TValue(static_cast<TObject *>(nullptr))};
-  TScriptEngine::CallEvent(PSScript()->GetMethod(FEndScript), Args);
+  return DkRaporCallScript(*PSScript(), FEndScript, Args);
 }

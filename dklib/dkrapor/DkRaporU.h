@@ -222,9 +222,12 @@ public:
   bool HasStartScript() const;
   bool HasEndScript() const;
   // Calls them: StartScript(nil), ReportBeforePrint(Report, var PrintReport), EndScript(nil).
-  void CallStartScript();
-  void CallReportBeforePrint(TComponent *AReport, bool &PrintReport);
-  void CallEndScript();
+  // A run-time error of a procedure, or its stop ("Durdur"), shows the script's error box
+  // with its place, as an error of the main block does, and the call answers false: the
+  // run ends there and prints nothing.
+  bool CallStartScript();
+  bool CallReportBeforePrint(TComponent *AReport, bool &PrintReport);
+  bool CallEndScript();
 
 private:
   void RunReport(const QString &Dosya, const QString &AProcess, int APrnIndex, bool ALock,

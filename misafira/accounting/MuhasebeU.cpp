@@ -140,7 +140,8 @@ void MuhasebeKaydet() {
     return true;
   });
   // The report data of the accounting forms, each while its form is the active one (the
-  // cheque report while it is open).
+  // cheque report while it is open). The bank lists' totals are worked out for the paper
+  // from the rows listed, whether or not "Hesapla" was pressed.
   RaporVeriKaynagiKaydet(QStringLiteral("MUHASEBE"), [](const QString &AVeriAdi) -> TDataSet * {
     if (F_CekSenetRaporuF && AVeriAdi == QStringLiteral("CEKSENETRAPORU"))
       return F_CekSenetRaporuF->Arama_Q;
@@ -169,16 +170,22 @@ void MuhasebeKaydet() {
       return F_CariBakiyeF->Alt_T;
     if (Aktif == F_BankaBakiyeF && AVeriAdi == QStringLiteral("BANKABAKIYE"))
       return F_BankaBakiyeF->Arama_Q;
-    if (Aktif == F_BankaBakiyeF && AVeriAdi == QStringLiteral("BANKABAKIYEALT"))
+    if (Aktif == F_BankaBakiyeF && AVeriAdi == QStringLiteral("BANKABAKIYEALT")) {
+      F_BankaBakiyeF->AltToplamHesapla();
       return F_BankaBakiyeF->Alt_T;
+    }
     if (Aktif == F_BankaHrkRaporuF && AVeriAdi == QStringLiteral("BANKAHAREKET"))
       return F_BankaHrkRaporuF->Arama_Q;
-    if (Aktif == F_BankaHrkRaporuF && AVeriAdi == QStringLiteral("BANKAALTTOPLAM"))
+    if (Aktif == F_BankaHrkRaporuF && AVeriAdi == QStringLiteral("BANKAALTTOPLAM")) {
+      F_BankaHrkRaporuF->AltToplamHesapla();
       return F_BankaHrkRaporuF->AltTop_T;
+    }
     if (Aktif == F_BankaProvizyonF && AVeriAdi == QStringLiteral("BANKAPROVIZYON"))
       return F_BankaProvizyonF->Arama_Q;
-    if (Aktif == F_BankaProvizyonF && AVeriAdi == QStringLiteral("PROVIZYONALT"))
+    if (Aktif == F_BankaProvizyonF && AVeriAdi == QStringLiteral("PROVIZYONALT")) {
+      F_BankaProvizyonF->AltToplamHesapla();
       return F_BankaProvizyonF->AltTop_T;
+    }
     if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHR"))
       return F_KasaHrRapF->Arama_Q;
     if (Aktif == F_KasaHrRapF && AVeriAdi == QStringLiteral("KASAHRALT"))

@@ -606,25 +606,31 @@ QString TemizlikMetni(POdalar P) { return P->Temiz ? QStringLiteral("Temiz") : Q
 } // namespace
 
 void TOdalarDurum::ListeyeAktar() {
+  // One row for every guest line of a room that lies in one of its beds, so that each guest
+  // of a room shows (and prints); a room without such a line has one row of its own.
   TDataSet *Ds = FMemoryDataTable;
   for (POdalar P : FPointerSayaciList) {
-    Ds->Append();
-    Yaz(Ds, "KALAN", P->OdadaKalanSayisi);
-    Yaz(Ds, "ODANOSTR", P->OdaNo);
-    Yaz(Ds, "ODANO", qlonglong(P->BLKODU));
-    Yaz(Ds, "ODA_TIP", P->OdaTip);
-    Yaz(Ds, "TELEFON", P->Telefon);
-    VarsaYaz(Ds, QStringLiteral("KAT"), P->Kat);
-    Yaz(Ds, "YATAKNO", QStringLiteral(" » Boş « "));
-    Yaz(Ds, "ARIZALI", ArizaMetni(P));
-    Yaz(Ds, "TDURUM_STR", TemizlikMetni(P));
-    VarsaYaz(Ds, QStringLiteral("OdaBlokeAktif"), int(P->BlokeAktif));
-    VarsaYaz(Ds, QStringLiteral("Blokeli"), P->OdaBlokeli);
+    auto Oda = [&] {
+      Ds->Append();
+      Yaz(Ds, "KALAN", P->OdadaKalanSayisi);
+      Yaz(Ds, "ODANOSTR", P->OdaNo);
+      Yaz(Ds, "ODANO", qlonglong(P->BLKODU));
+      Yaz(Ds, "ODA_TIP", P->OdaTip);
+      Yaz(Ds, "TELEFON", P->Telefon);
+      VarsaYaz(Ds, QStringLiteral("KAT"), P->Kat);
+      Yaz(Ds, "YATAKNO", QStringLiteral(" » Boş « "));
+      Yaz(Ds, "ARIZALI", ArizaMetni(P));
+      Yaz(Ds, "TDURUM_STR", TemizlikMetni(P));
+      VarsaYaz(Ds, QStringLiteral("OdaBlokeAktif"), int(P->BlokeAktif));
+      VarsaYaz(Ds, QStringLiteral("Blokeli"), P->OdaBlokeli);
+    };
+    bool Satir = false;
     for (const TMusteri &M : P->Musteri) {
-      // lines without a bed, or with one outside the room's ten, give no row text
+      // lines without a bed, or with one outside the room's ten, give no row
       if (M.YatakNo < 1 || M.YatakNo > 10)
         continue;
       const int Bed = M.YatakNo;
+      Oda();
       Yaz(Ds, "YATAKNO", P->Yatak.YatakDoluBos[Bed] + QLatin1Char(' ') + P->Yatak.YatakCesit[Bed]);
       Yaz(Ds, "ODANOSTR", P->OdaNo + QStringLiteral(" » Y-") + QString::number(Bed) + QStringLiteral(" « "));
       Yaz(Ds, "BLRZKODU", qlonglong(M.BLREZERVASYONKODU));
@@ -633,8 +639,13 @@ void TOdalarDurum::ListeyeAktar() {
       Yaz(Ds, "GELSAAT", M.GelisSaati);
       Yaz(Ds, "GIDTARIH", M.GidisTarihi);
       Yaz(Ds, "GIDSAAT", M.GidisSaati);
+      Ds->Post();
+      Satir = true;
     }
-    Ds->Post();
+    if (!Satir) {
+      Oda();
+      Ds->Post();
+    }
   }
 }
 

@@ -12,6 +12,10 @@
 //
 // The bed texts "Boş", " Dolu" (one leading blank), "1 Dolu", "Dolu" and "Rezerve" are
 // what the windows compare (after trimming).
+//
+// List rows are one row for each guest line of a room that lies in a bed of the room (with
+// the bed's state), and one row for a room without such a line: the rack's list and the
+// room-state list print every guest of a room.
 #include "platform/rtl/TObject.h"
 
 #include <QDate>

@@ -179,7 +179,7 @@ void OnBuroKaydet() {
     if (!A_OdaAraF)
       return nullptr;
     if (AVeriAdi == QStringLiteral("OTELOZET"))
-      return A_OdaAraF->Ozet_T;
+      return OtelOzetiRaporu();
     if (AVeriAdi == QStringLiteral("ODAVEYATAK"))
       return A_OdaAraF->RxMemData;
     return nullptr;

@@ -112,6 +112,10 @@ ln -sfn "$WORK/no-such-program" "$MISAFIRA_HOME/Tanitor"
 printf 'the hotel'"'"'s own' >"$MISAFIRA_HOME/DefDesign/TesisGirisGeceleme.xlsx"
 printf 'the hotel'"'"'s invoice' >"$MISAFIRA_HOME/DefDesign/Fatura.dkrp"
 rm -f "$MISAFIRA_HOME/DefDesign/CariListe.dkrp"
+# A receipt an earlier build placed and nobody changed: its fingerprint is the one kept.
+printf 'an earlier build'"'"'s receipt' >"$MISAFIRA_HOME/DefDesign/CariHr.dkrp"
+earlier=$(sha256sum "$MISAFIRA_HOME/DefDesign/CariHr.dkrp" | cut -d' ' -f1)
+sed -i "s/^CariHr\.dkrp=.*/CariHr.dkrp=$earlier/" "$MISAFIRA_HOME/DefDesign/Tasarimlar.ini"
 run_once "$WORK/run2.txt" "$WORK/second.png"
 code=$?
 check "second run exits with 0" test "$code" -eq 0
@@ -122,6 +126,11 @@ check "workstation settings kept" grep -qx "USTMENU=False" "$MISAFIRA_HOME/Setti
 check "a stale Tanitor link is replaced" tanitor_linked
 check "a design the hotel put in place is kept" grep -qx "the hotel's own" "$MISAFIRA_HOME/DefDesign/TesisGirisGeceleme.xlsx"
 check "a report design the hotel edited is kept" grep -qx "the hotel's invoice" "$MISAFIRA_HOME/DefDesign/Fatura.dkrp"
+check "the build's design beside the edited one" \
+  cmp -s "$BUILD/misafira/DefDesign/Fatura.dkrp" "$MISAFIRA_HOME/DefDesign/Yeni/Fatura.dkrp"
+check "the set-up names the edited design it kept" grep -qF "Değiştirilmiş tasarım korundu: DefDesign/Fatura.dkrp" "$WORK/run2.txt"
+check "an earlier build's design nobody changed is replaced" \
+  cmp -s "$BUILD/misafira/DefDesign/CariHr.dkrp" "$MISAFIRA_HOME/DefDesign/CariHr.dkrp"
 check "a report design gone from the folder is placed again" \
   cmp -s "$BUILD/misafira/DefDesign/CariListe.dkrp" "$MISAFIRA_HOME/DefDesign/CariListe.dkrp"
 

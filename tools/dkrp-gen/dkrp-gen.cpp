@@ -28,31 +28,42 @@
 // "metin": text before it}, {"kutu": true} (a rectangle), {"cizgi": true} (a horizontal
 // line); with "yer", and as it needs "ad", "yazi" {"boyut", "kalin", "italik"},
 // "hiza" ("sol", "sag", "orta"), "bicim" ("tutar" or a display mask), "sar" (the text wrapped in
-// its box), "uzat" (wrapped, and the band grows with it), "cerceve". "sistem" may also be
-// "sira", the record's number.
+// its box), "uzat" (wrapped, and the band grows with it), "cerceve", "sayfa" (the pages a
+// text control prints on: "ilk", "son", "ilkHaric", "sonHaric"; every page without it).
+// "sistem" may also be "sira", the record's number.
 //
 // The list frame ("liste"): {"veri": data set key, "donem": {"metin": caption, "bas": and
 // "bit": the parameters of the period's dates (or "tarih": of one date)},
 // "baslikParametre": a parameter whose value is the title (in the place of "baslik"),
 // "sutunlar": [{"baslik", "alan" | "ifade" | "sistem", "ad", "genislik", "bicim",
-// "hiza"}, ...], "toplamlar": [{"sutun": a column's field (or "ad"), or "baslik";
-// "alan" | "ifade", "bicim"}, ...],
+// "hiza", "uzat" | "sar"}, ...], "toplamlar": [{"sutun": a column's field (or "ad"), or
+// "baslik"; "alan" | "ifade", "bicim"}, ...], "kayitSayisi": false (no record count),
 // "altToplam": {"baslik", "veri", "sutunlar": [...]}}. It makes a page header (company,
-// title, period), a column header, the detail line, a summary (the totals, the record
-// count or "Kayıt bulunamadı." when there is no record), the rows of a totals data set
-// under it, and a page footer (print date, page number).
+// title, the period on one line, left out when the form's dates are empty), a column
+// header (under a totals data set of its own: a header of the list's rows only, printed
+// again on each page of them), the detail line, a summary (the totals, the record count
+// or "Kayıt bulunamadı." when there is no record), the rows of a totals data set under
+// it, and a page footer (print date, page number).
 //
-// The generator refuses a control that leaves its band and two text controls of a band that
-// overlap, so a layout fault stops the build.
+// The generator refuses a control that leaves its band, two text controls of a band that
+// overlap, and a text control whose widest expected value does not fit its box (measured
+// with the fonts the report engine lays texts out with): its own caption, or the longest
+// realistic value of what it shows (the table below: a company title of 60 letters, an
+// amount of 12 digits, a description of 40 letters, a date and time, a page number). A
+// wrapped box ("sar") must hold that value's lines; a stretching one ("uzat") grows with
+// them. So a layout fault stops the build.
 #include "dklib/dkrapor/files/DkrpModelU.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRectF>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 #include <cstdio>
@@ -72,6 +83,22 @@ struct TFault : std::runtime_error {
 };
 
 [[noreturn]] void Fail(const QString &AText) { throw TFault(AText.toStdString()); }
+
+// The longest realistic value of a field, by its name; amounts by their display mask.
+struct TWidest {
+  QRegularExpression Field;
+  QString Value;
+};
+const QList<TWidest> &WidestValues() {
+  static const QList<TWidest> L{
+      {QRegularExpression(QStringLiteral("UNVAN")), QStringLiteral("Kuzey Ege Büyük Otelcilik Turizm İnşaat Sanayi ve Ticaret AŞ")},
+      {QRegularExpression(QStringLiteral("^(ACIKLAMA\\d*|FATURA_KALEMI)$")),
+       QStringLiteral("Oda Ücreti ve Minibar Tüketimi (2 Kişi).")},
+      {QRegularExpression(QStringLiteral("TARIH|VADE")), QStringLiteral("30.12.2026")},
+  };
+  return L;
+}
+const QString CWidestAmount = QStringLiteral("9.999.999.999,99");
 
 class TGenerator {
 public:
@@ -94,6 +121,7 @@ private:
   TQRBand *NewBand(const QJsonObject &ABand);
   TDkrpComponent *NewControl(TQRBand *ABand, const QJsonObject &AControl);
   void Check(TQRBand *ABand);
+  void CheckWidest(TDkrpComponent *C, const QJsonObject &AControl, const QString &AWhere);
   void BuildList(const QJsonObject &AList);
   QJsonArray ColumnControls(const QJsonArray &AColumns, const QString &AKey, bool ACaptions, double ATop);
 };
@@ -180,6 +208,8 @@ TQRBand *TGenerator::NewBand(const QJsonObject &B) {
   } else if (B.contains(QStringLiteral("ifade"))) {
     auto *G = new TQRGroup(Page);
     G->SetExpression(B.value(QStringLiteral("ifade")).toString());
+    if (B.value(QStringLiteral("herSayfada")).toBool())
+      G->SetReprintOnNewPage(true);
     if (B.contains(QStringLiteral("altBant")))
       G->SetFooterBand(B.value(QStringLiteral("altBant")).toString());
     Band = G;
@@ -295,7 +325,84 @@ TDkrpComponent *TGenerator::NewControl(TQRBand *ABand, const QJsonObject &C) {
   }
   SetFont(Made, C.value(QStringLiteral("yazi")).toObject());
   SetFrame(Made, C.value(QStringLiteral("cerceve")));
+  if (C.contains(QStringLiteral("sayfa"))) {
+    static const QHash<QString, QString> Options{{QStringLiteral("ilk"), QStringLiteral("0")},
+                                                 {QStringLiteral("son"), QStringLiteral("1")},
+                                                 {QStringLiteral("ilkHaric"), QStringLiteral("2")},
+                                                 {QStringLiteral("sonHaric"), QStringLiteral("3")}};
+    const QString P = C.value(QStringLiteral("sayfa")).toString();
+    if (!Options.contains(P) || !dynamic_cast<TQRCustomLabel *>(Made))
+      Fail(Where + QStringLiteral(": \"sayfa\" is ilk, son, ilkHaric or sonHaric, of a text control"));
+    Made->SetHintValue(QStringLiteral("PRINTOPTION"), Options.value(P));
+  }
+  CheckWidest(Made, C, Where);
   return Made;
+}
+
+// The widest value a text control shows must fit its box.
+void TGenerator::CheckWidest(TDkrpComponent *C, const QJsonObject &AControl, const QString &AWhere) {
+  if (!dynamic_cast<TQRCustomLabel *>(C))
+    return;
+  QString Value;
+  if (AControl.contains(QStringLiteral("metin")) && !AControl.contains(QStringLiteral("sistem"))) {
+    Value = AControl.value(QStringLiteral("metin")).toString();
+  } else if (AControl.contains(QStringLiteral("sistem"))) {
+    const QString What = AControl.value(QStringLiteral("sistem")).toString();
+    const QString Data = What == QLatin1String("sayfa")       ? QStringLiteral("999")
+                         : What == QLatin1String("sira")      ? QStringLiteral("9999")
+                         : What == QLatin1String("tarih")     ? QStringLiteral("30.12.2026")
+                         : What == QLatin1String("saat")      ? QStringLiteral("23:59:59")
+                                                              : QStringLiteral("30.12.2026 23:59:59");
+    Value = AControl.value(QStringLiteral("metin")).toString() + Data;
+  } else if (AControl.value(QStringLiteral("bicim")).toString() == QLatin1String("tutar")) {
+    Value = CWidestAmount;
+  } else {
+    // The fields it shows: a data field's, or those an expression names.
+    QStringList Fields;
+    if (AControl.contains(QStringLiteral("alan")))
+      Fields << AControl.value(QStringLiteral("alan")).toString().section(QLatin1Char('.'), 1);
+    static const QRegularExpression Named(QStringLiteral("\\.([A-Za-z_][A-Za-z0-9_]*)"));
+    for (auto M = Named.globalMatch(AControl.value(QStringLiteral("ifade")).toString()); M.hasNext();)
+      Fields << M.next().captured(1);
+    for (const TWidest &W : WidestValues()) {
+      for (const QString &F : Fields)
+        if (W.Field.match(F.toUpper()).hasMatch()) {
+          Value = W.Value;
+          break;
+        }
+      if (!Value.isEmpty())
+        break;
+    }
+  }
+  if (Value.isEmpty() || AControl.value(QStringLiteral("uzat")).toBool())
+    return;
+  // The control's font: its own, else the page's.
+  const bool Own = !C->BoolProp(QStringLiteral("ParentFont"), true);
+  const double Size = Own ? C->IntProp(QStringLiteral("Font.Size"), 8) : Page->IntProp(QStringLiteral("Font.Size"), 8);
+  const QStringList Style = Own ? C->SetProp(QStringLiteral("Font.Style")) : QStringList();
+  const QFont F = DkPrepLayoutFont(FontName, Size,
+                                   (Style.contains(QStringLiteral("fsBold")) ? 1 : 0) |
+                                       (Style.contains(QStringLiteral("fsItalic")) ? 2 : 0));
+  const QFontMetricsF M(F);
+  const double W = C->FloatProp(QStringLiteral("Size.Width"), 0), H = C->FloatProp(QStringLiteral("Size.Height"), 0);
+  const double Need = M.horizontalAdvance(Value) / 100.0;
+  if (!AControl.value(QStringLiteral("sar")).toBool()) {
+    if (Need > W + 0.001)
+      Fail(AWhere + QStringLiteral(": \"%1\" needs %2 mm, the box is %3 mm wide")
+                        .arg(Value)
+                        .arg(Need, 0, 'f', 1)
+                        .arg(W));
+    return;
+  }
+  // A wrapped box: the value's lines at its width, one under the other.
+  const int Lines = int(DkPrepWrapLines(Value, F, W).size());
+  const double Height = Lines * M.height() / 100.0;
+  if (Height > H + 0.001)
+    Fail(AWhere + QStringLiteral(": \"%1\" needs %2 lines (%3 mm), the box is %4 mm high")
+                      .arg(Value)
+                      .arg(Lines)
+                      .arg(Height, 0, 'f', 1)
+                      .arg(H));
 }
 
 // A control inside its band, and text controls that do not cover one another.
@@ -303,7 +410,7 @@ void TGenerator::Check(TQRBand *ABand) {
   const double W = ABand->FloatProp(QStringLiteral("Size.Width"), 0),
                H = ABand->FloatProp(QStringLiteral("Size.Height"), 0);
   constexpr double Eps = 0.001;
-  QList<QPair<QString, QRectF>> Texts;
+  QList<QPair<TDkrpComponent *, QString>> Texts;
   for (TDkrpComponent *C : ABand->Children()) {
     const QRectF R(C->FloatProp(QStringLiteral("Size.Left"), 0), C->FloatProp(QStringLiteral("Size.Top"), 0),
                    C->FloatProp(QStringLiteral("Size.Width"), 0), C->FloatProp(QStringLiteral("Size.Height"), 0));
@@ -312,10 +419,20 @@ void TGenerator::Check(TQRBand *ABand) {
       Fail(QStringLiteral("%1.%2 lies outside its band (%3 x %4 mm)").arg(ABand->Name(), C->Name()).arg(W).arg(H));
     if (dynamic_cast<TQRShape *>(C))
       continue;
-    for (const auto &[Name, Other] : Texts)
-      if (const QRectF I = R.intersected(Other); I.width() > Eps && I.height() > Eps)
-        Fail(QStringLiteral("%1.%2 covers %1.%3").arg(ABand->Name(), C->Name(), Name));
-    Texts.append({C->Name(), R});
+    // Two controls that never print on the same page (the last page's and the others') may
+    // share their place.
+    const QString Option = C->HintValue(QStringLiteral("PRINTOPTION"));
+    for (const auto &[Other, OtherOption] : Texts) {
+      const QSet<QString> Pair{Option, OtherOption};
+      if (Pair == QSet<QString>{QStringLiteral("1"), QStringLiteral("3")} ||
+          Pair == QSet<QString>{QStringLiteral("0"), QStringLiteral("2")})
+        continue;
+      const QRectF O(Other->FloatProp(QStringLiteral("Size.Left"), 0), Other->FloatProp(QStringLiteral("Size.Top"), 0),
+                     Other->FloatProp(QStringLiteral("Size.Width"), 0), Other->FloatProp(QStringLiteral("Size.Height"), 0));
+      if (const QRectF I = R.intersected(O); I.width() > Eps && I.height() > Eps)
+        Fail(QStringLiteral("%1.%2 covers %1.%3").arg(ABand->Name(), C->Name(), Other->Name()));
+    }
+    Texts.append({C, Option});
   }
 }
 
@@ -347,6 +464,9 @@ QJsonArray TGenerator::ColumnControls(const QJsonArray &AColumns, const QString 
         C[QStringLiteral("alan")] = AKey + QLatin1Char('.') + Col.value(QStringLiteral("alan")).toString();
       if (Col.contains(QStringLiteral("bicim")))
         C[QStringLiteral("bicim")] = Col.value(QStringLiteral("bicim"));
+      for (const char *K : {"uzat", "sar"})
+        if (Col.contains(QLatin1String(K)))
+          C[QLatin1String(K)] = Col.value(QLatin1String(K));
     }
     R.append(C);
     X += W + (Align == QLatin1String("sag") ? CGapAfterRight : CGap);
@@ -380,34 +500,43 @@ void TGenerator::BuildList(const QJsonObject &L) {
           {QStringLiteral("yazi"), QJsonObject{{QStringLiteral("boyut"), 13}, {QStringLiteral("kalin"), true}}}}};
   double HeadHeight = 14;
   if (L.contains(QStringLiteral("donem"))) {
+    // The period of the form's date filters on one line, left out when no date is chosen.
     const QJsonObject P = L.value(QStringLiteral("donem")).toObject();
-    Head.append(QJsonObject{{QStringLiteral("metin"), P.value(QStringLiteral("metin")).toString() + QLatin1Char(':')},
-                            {QStringLiteral("yer"), QJsonArray{0, 14, 32, 4.5}},
-                            {QStringLiteral("yazi"), Bold}});
+    const QString Caption = P.value(QStringLiteral("metin")).toString().replace(QLatin1Char('\''), QStringLiteral("''"));
+    auto Param = [](const QJsonValue &AName) {
+      return QStringLiteral("PARAMETRE('%1')").arg(AName.toString());
+    };
+    QString Expr;
     if (P.contains(QStringLiteral("tarih"))) {
-      Head.append(QJsonObject{{QStringLiteral("parametre"), P.value(QStringLiteral("tarih"))},
-                              {QStringLiteral("yer"), QJsonArray{33, 14, 24, 4.5}}});
+      const QString D = Param(P.value(QStringLiteral("tarih")));
+      Expr = QStringLiteral("IF(ISNULL(%1), '', '%2: ' + %1)").arg(D, Caption);
     } else {
-      Head.append(QJsonObject{{QStringLiteral("parametre"), P.value(QStringLiteral("bas"))},
-                              {QStringLiteral("yer"), QJsonArray{33, 14, 22, 4.5}}});
-      Head.append(QJsonObject{{QStringLiteral("metin"), QStringLiteral("-")},
-                              {QStringLiteral("yer"), QJsonArray{55, 14, 4, 4.5}},
-                              {QStringLiteral("hiza"), QStringLiteral("orta")}});
-      Head.append(QJsonObject{{QStringLiteral("parametre"), P.value(QStringLiteral("bit"))},
-                              {QStringLiteral("yer"), QJsonArray{60, 14, 22, 4.5}}});
+      const QString B = Param(P.value(QStringLiteral("bas"))), E = Param(P.value(QStringLiteral("bit")));
+      Expr = QStringLiteral("IF(ISNULL(%1) AND ISNULL(%2), '', '%3: ' + %1 + ' - ' + %2)").arg(B, E, Caption);
     }
+    Head.append(QJsonObject{{QStringLiteral("ad"), QStringLiteral("Donem")},
+                            {QStringLiteral("ifade"), Expr},
+                            {QStringLiteral("yer"), QJsonArray{0, 14, 120, 4.5}}});
     HeadHeight = 20;
   }
   NewBand({{QStringLiteral("ad"), QStringLiteral("SayfaBaslik")},
            {QStringLiteral("tur"), QStringLiteral("rbPageHeader")},
            {QStringLiteral("yukseklik"), HeadHeight},
            {QStringLiteral("kontroller"), Head}});
-  // The column header and the detail line.
-  NewBand({{QStringLiteral("ad"), QStringLiteral("SutunBaslik")},
-           {QStringLiteral("tur"), QStringLiteral("rbColumnHeader")},
-           {QStringLiteral("yukseklik"), 6},
-           {QStringLiteral("cerceve"), QJsonArray{QStringLiteral("ust"), QStringLiteral("alt")}},
-           {QStringLiteral("kontroller"), ColumnControls(Columns, Key, true, 1)}});
+  // The column header and the detail line. Under a list with a totals data set of its own
+  // the header heads the list's rows only (a group of all rows, printed again on each page
+  // of them), not the pages of those totals.
+  QJsonObject Header{{QStringLiteral("ad"), QStringLiteral("SutunBaslik")},
+                     {QStringLiteral("tur"), QStringLiteral("rbColumnHeader")},
+                     {QStringLiteral("yukseklik"), 6},
+                     {QStringLiteral("cerceve"), QJsonArray{QStringLiteral("ust"), QStringLiteral("alt")}},
+                     {QStringLiteral("kontroller"), ColumnControls(Columns, Key, true, 1)}};
+  if (L.contains(QStringLiteral("altToplam"))) {
+    Header[QStringLiteral("tur")] = QStringLiteral("rbGroupHeader");
+    Header[QStringLiteral("ifade")] = QStringLiteral("'Liste'");
+    Header[QStringLiteral("herSayfada")] = true;
+  }
+  NewBand(Header);
   NewBand({{QStringLiteral("ad"), QStringLiteral("Detay")},
            {QStringLiteral("tur"), QStringLiteral("rbDetail")},
            {QStringLiteral("yukseklik"), 5},
@@ -485,7 +614,9 @@ void TGenerator::BuildList(const QJsonObject &L) {
     Y += 5;
   Sum.append(QJsonObject{
       {QStringLiteral("ad"), QStringLiteral("KayitSayisi")},
-      {QStringLiteral("ifade"), QStringLiteral("IF(COUNT = 0, 'Kayıt bulunamadı.', 'Kayıt Sayısı: ' + COUNT)")},
+      {QStringLiteral("ifade"), L.value(QStringLiteral("kayitSayisi")).toBool(true)
+                                    ? QStringLiteral("IF(COUNT = 0, 'Kayıt bulunamadı.', 'Kayıt Sayısı: ' + COUNT)")
+                                    : QStringLiteral("IF(COUNT = 0, 'Kayıt bulunamadı.', '')")},
       {QStringLiteral("yer"), QJsonArray{0, Y, 80, 4.5}},
       {QStringLiteral("yazi"), Bold}});
   Y += 5.5;
@@ -594,7 +725,15 @@ TQuickRep *TGenerator::Build(TComponent *ARoot) {
 } // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication App(argc, argv);
+  // Texts are measured with the system's fonts (fontconfig's, as the report engine lays
+  // them out); no screen is needed, and none is asked for whatever the desktop is. Qt's
+  // word on a missing runtime folder, which a build machine has no use for, is left out.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &AText) {
+    if (!AText.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+      std::fprintf(stderr, "%s\n", AText.toLocal8Bit().constData());
+  });
+  QGuiApplication App(argc, argv);
   if (argc != 3) {
     std::fprintf(stderr, "usage: dkrp-gen DESCRIPTION.json OUTPUT.dkrp\n");
     return 2;

@@ -6,8 +6,11 @@
 // DBUpdate/ in the data folder. A database that exists is checked; one that is not
 // whole makes the program end with exit code 1, and the file stays as it is. With
 // --program-klasoru it also writes the installation's settings file there (the factory
-// password of the sign-in's hint).
+// password of the sign-in's hint), and with --tasarimlar places the build's default report
+// designs in its DefDesign/ (misafira/database/VarsayilanTasarimlarU.h: a design the hotel
+// changed is kept, the build's beside it in DefDesign/Yeni/).
 #include "misafira/database/DatabaseSetup.h"
+#include "misafira/database/VarsayilanTasarimlarU.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -25,12 +28,15 @@ void Out(FILE *AStream, const QString &AText) {
 
 void Usage() {
   Out(stderr, QStringLiteral("Kullanım: misafira_dbsetup [--kullanici AD] [--parola-ortam DEĞİŞKEN] "
-                             "[--program-klasoru KLASÖR] <veri klasörü>\n"
+                             "[--program-klasoru KLASÖR [--tasarimlar KLASÖR]] <veri klasörü>\n"
                              "  Veri klasöründe MISAFIRA.FDB ve DOSYA.FDB veritabanlarını oluşturur.\n"
                              "  Var olan bir veritabanı dosyası denetlenir, değiştirilmez.\n"
                              "  --kullanici      veritabanı kullanıcısı (varsayılan: derleme ayarı)\n"
                              "  --parola-ortam   parolanın okunacağı ortam değişkeni (varsayılan: derleme ayarı)\n"
-                             "  --program-klasoru  kurulum ayarlarının (Settings/Kurulum.ini) yazılacağı program klasörü"));
+                             "  --program-klasoru  kurulum ayarlarının (Settings/Kurulum.ini) yazılacağı program klasörü\n"
+                             "  --tasarimlar     program klasörünün DefDesign/ klasörüne yerleştirilecek varsayılan\n"
+                             "                   rapor tasarımlarının klasörü (değiştirilmiş bir tasarım korunur,\n"
+                             "                   yenisi DefDesign/Yeni/ klasörüne konur)"));
 }
 
 } // namespace
@@ -42,6 +48,7 @@ int main(int argc, char *argv[]) {
   DatabaseSetup::TSetupOptions O;
   QString Folder;
   QString ProgramFolder;
+  QString Designs;
   for (qsizetype I = 0; I < Args.size(); ++I) {
     const QString &A = Args[I];
     if (A == QLatin1String("-h") || A == QLatin1String("--help") || A == QLatin1String("--yardim")) {
@@ -50,6 +57,10 @@ int main(int argc, char *argv[]) {
     }
     if (A == QLatin1String("--program-klasoru") && I + 1 < Args.size()) {
       ProgramFolder = Args[++I];
+      continue;
+    }
+    if (A == QLatin1String("--tasarimlar") && I + 1 < Args.size()) {
+      Designs = Args[++I];
       continue;
     }
     if ((A == QLatin1String("--kullanici") || A == QLatin1String("--parola-ortam")) && I + 1 < Args.size()) {
@@ -77,9 +88,21 @@ int main(int argc, char *argv[]) {
     Usage();
     return 2;
   }
+  if (!Designs.isEmpty() && ProgramFolder.isEmpty()) {
+    Out(stderr, QStringLiteral("Hata: --tasarimlar için --program-klasoru da verilmelidir."));
+    Usage();
+    return 2;
+  }
   O.OnMessage = [](const QString &T) { Out(stdout, T); };
   O.PackPath = QCoreApplication::applicationDirPath() + QStringLiteral("/mtsFBPRC.azt");
   try {
+    // The designs first: they do not wait for the databases.
+    if (!Designs.isEmpty()) {
+      const VarsayilanTasarimlar::TSonuc R = VarsayilanTasarimlar::Yerlestir(Designs, ProgramFolder);
+      for (const QString &Ad : R.Korunan)
+        Out(stdout, QStringLiteral("Değiştirilmiş tasarım korundu: DefDesign/%1 (bu sürümünkü: DefDesign/%2/%1)")
+                        .arg(Ad, QLatin1String(VarsayilanTasarimlar::YeniKlasoru)));
+    }
     DatabaseSetup::SetupDataFolder(Folder, O);
     if (!ProgramFolder.isEmpty())
       DatabaseSetup::WriteInstallSettings(ProgramFolder, O);

@@ -24,6 +24,9 @@
 #include <QGridLayout>
 #include <QRegularExpression>
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -72,6 +75,27 @@ QString DzFileDialog(QWidget *AParent, bool ASave) {
   return D.selectedFiles().first();
 }
 
+// A toolbox button's caption whole: on two lines (broken at the blank nearest its middle)
+// when one is too wide, and the button as wide as its longest line needs (at least 90).
+void DzToolboxCaption(QToolButton *B, const QString &AText) {
+  constexpr int Width = 90, Pad = 12;
+  const QFontMetrics M(B->font());
+  QString Text = AText;
+  if (M.horizontalAdvance(AText) > Width - Pad) {
+    int Best = -1;
+    for (int I = 0; I < AText.size(); ++I)
+      if (AText[I] == QLatin1Char(' ') && (Best < 0 || std::abs(I - AText.size() / 2) < std::abs(Best - AText.size() / 2)))
+        Best = I;
+    if (Best > 0)
+      Text = AText.left(Best) + QLatin1Char('\n') + AText.mid(Best + 1);
+  }
+  int Need = 0;
+  for (const QString &L : Text.split(QLatin1Char('\n')))
+    Need = std::max(Need, M.horizontalAdvance(L));
+  B->setText(Text);
+  B->setFixedSize(std::max(Width, Need + Pad), 50);
+}
+
 } // namespace
 
 TDizaynAnaF *TDizaynAnaF::Current() { return GDizaynAnaF; }
@@ -88,7 +112,7 @@ TDizaynAnaF::TDizaynAnaF(TComponent *AOwner)
   SetMessageHandler(DzDeleteMessage, [this](TMessage &) { DeleteMessage(); });
   OnKeyDown = [this](TObject *, WORD &Key, TShiftState Shift) { KeyDown(Key, Shift); };
   OnCloseQuery = [this](TObject *, bool &CanClose) { CloseQuery(CanClose); };
-  setWindowState(Qt::WindowMaximized);
+  FMadeSize = size();
 }
 
 TDizaynAnaF::~TDizaynAnaF() {
@@ -326,10 +350,12 @@ void TDizaynAnaF::BuildForm() {
     if (DsnStage1->Targets().isEmpty() || (DsnStage1->Targets().size() == 1))
       DsnStage1->Select(C);
     SetModified();
+    UyariGoster();
   };
   DsnStage1->OnMoveResize = [this] {
     Inspector->SetItemIndex(FItemIndex);
     SetModified();
+    UyariGoster();
   };
   DsnStage1->OnDeleteQuery = [this](TDkrpComponent *C) { return DeleteQuery(C); };
   DsnStage1->OnPlaced = [this] { ArrowButton1->setChecked(true); };
@@ -354,7 +380,7 @@ void TDizaynAnaF::CreateTemplates() {
       {"Metin ekle", "Dpst_TQRLabel", "TQRLabel", 81, 13,
        [&](TDkrpComponent *C) {
          Label(C, true);
-         C->SetTextProp(QStringLiteral("Caption"), QStringLiteral("Dpst_TQRLabel"));
+         C->SetTextProp(QStringLiteral("Caption"), QStringLiteral("Metin"));
          C->SetBoolProp(QStringLiteral("AutoSize"), false);
          C->SetBoolProp(QStringLiteral("AutoStretch"), false);
          C->SetIdentProp(QStringLiteral("Alignment"), QStringLiteral("taLeftJustify"));
@@ -362,7 +388,7 @@ void TDizaynAnaF::CreateTemplates() {
       {"Dikey metin ekle", "Dpst_TQRLabelDikey", "TQRPLabel", 22, 100,
        [&](TDkrpComponent *C) {
          Label(C, false);
-         C->SetTextProp(QStringLiteral("Caption"), QStringLiteral("Dpst_TQRLabelDikey"));
+         C->SetTextProp(QStringLiteral("Caption"), QStringLiteral("Dikey Metin"));
          C->SetIntProp(QStringLiteral("Angle"), 900);
        }},
       {"Veri alanı ekle", "Dpst_TQRDbText", "TQRDBText", 84, 13, [&](TDkrpComponent *C) { Label(C, true); }},
@@ -426,7 +452,7 @@ void TDizaynAnaF::CreateTemplates() {
          C->SetIdentProp(QStringLiteral("QrBarcodeType"), QStringLiteral("qrDmQrCode"));
        }},
       {"Data alanı veya metin ekle", "Dpst_TZrLabel", "TZRLabel", 14, 1,
-       [&](TDkrpComponent *C) { C->SetTextProp(QStringLiteral("Caption"), QStringLiteral("Dpst_TZrLabel")); }},
+       [&](TDkrpComponent *C) { C->SetTextProp(QStringLiteral("Caption"), QStringLiteral("Metin")); }},
       {"Sistem bilgisi ekle", "Dpst_TZrSystemLabel", "TZRSystemLabel", 14, 1, nullptr},
       {"Toplam Değer Alanı Ekle", "Dpst_TlZRTotalLabel", "TZRTotalLabel", 11, 1,
        [&](TDkrpComponent *C) { C->SetIdentProp(QStringLiteral("Kind"), QStringLiteral("tkSum")); }},
@@ -441,11 +467,10 @@ void TDizaynAnaF::CreateTemplates() {
     auto *B = new QToolButton(this);
     B->setObjectName(QStringLiteral("Btn") + C->Name());
     B->setToolTip(QString::fromUtf8(T.Hint));
-    B->setText(QString::fromUtf8(T.Hint));
     B->setProperty("GeneName", C->Name());
     B->setCheckable(true);
-    B->setFixedSize(90, 50);
     B->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    DzToolboxCaption(B, QString::fromUtf8(T.Hint));
     DsnPanel1->addWidget(B);
     ToolboxButtons.append(B);
     connect(B, &QToolButton::clicked, this, [this, B, C] {
@@ -518,6 +543,35 @@ void TDizaynAnaF::DoShow() {
   ShowFilename();
   // 6.
   ZReportDuzenle();
+  SizeToPage();
+}
+
+void TDizaynAnaF::SizeToPage() {
+  // Opened without a size of its caller's: as large as the page needs beside the inspector
+  // and under the bars (the screen's available area at most), in the middle of the screen.
+  QScreen *S = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!S || size() != FMadeSize)
+    return;
+  const QRect A = S->availableGeometry();
+  int Bars = 0;
+  for (QWidget *W : std::initializer_list<QWidget *>{layout()->menuBar(), ToolBarMain, ToolBarAlignment, DsnPanel1,
+                                                      TabControl1, StatusBar1})
+    if (W && !W->isHidden())
+      Bars += W->sizeHint().height();
+  const QSize Page = DsnStage1->size();
+  const int Margin = 8;
+  const QSize Need(findChild<QWidget *>(QStringLiteral("Panel1"))->width() + Page.width() +
+                       ScrollBarV->sizeHint().width() + Margin,
+                   Bars + Page.height() + ScrollBarH->sizeHint().height() + Margin);
+  // (The window's frame, where the desktop gives it one, counts against the screen.)
+  if (!windowHandle())
+    create();
+  const QMargins M = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  const QSize Frame(M.left() + M.right(), M.top() + M.bottom());
+  const QSize Size = Need.boundedTo(A.size() - Frame);
+  resize(Size);
+  move(A.left() + (A.width() - Size.width() - Frame.width()) / 2,
+       A.top() + (A.height() - Size.height() - Frame.height()) / 2);
 }
 
 bool TDizaynAnaF::LoadFromFile(const QString &AFileName) {
@@ -558,6 +612,26 @@ void TDizaynAnaF::AfterLoad() {
 }
 
 void TDizaynAnaF::ShowFilename() { StatusBar1->showMessage(Filename); }
+
+void TDizaynAnaF::UyariGoster() {
+  // A control the drag took out of its band's printable area is named in the status bar
+  // (it would print cut or not at all); otherwise the bar shows the file again.
+  QStringList Disarida;
+  for (TDkrpComponent *C : DsnStage1->Targets()) {
+    const QRectF Alan = DizaynLayout::PrintableOf(C);
+    if (Alan.isEmpty())
+      continue;
+    const QRectF R = DizaynLayout::RectMm(C);
+    constexpr double Pay = 0.01;
+    if (R.left() < -Pay || R.top() < -Pay || R.right() > Alan.right() + Pay || R.bottom() > Alan.bottom() + Pay)
+      Disarida << C->Name();
+  }
+  if (Disarida.isEmpty())
+    ShowFilename();
+  else
+    StatusBar1->showMessage(QStringLiteral("Dikkat: %1 yazdırılabilir alanın dışına taşıyor.")
+                                .arg(Disarida.join(QStringLiteral(", "))));
+}
 
 TDkrpComponent *TDizaynAnaF::CreatePage(bool AText, const QString &AName) {
   if (AText) {
@@ -1112,7 +1186,7 @@ void TDizaynAnaF::OneGetir(bool AFront) {
 }
 
 void TDizaynAnaF::SetGrid(bool ASnap) {
-  DsnStage1->GridX = DsnStage1->GridY = ASnap ? 8 : 1;
+  DsnStage1->GridMm = ASnap ? 1 : 0;
 }
 
 void TDizaynAnaF::SetRuler(bool AShow) {

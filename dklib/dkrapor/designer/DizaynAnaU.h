@@ -142,6 +142,12 @@ private:
   TDkrpComponent *CreatePage(bool AText, const QString &AName);
   void YeniSayfaOf(bool AText);
   bool SaveDatabase();
+  // Names in the status bar the selected controls that lie outside their band's printable
+  // area.
+  void UyariGoster();
+  // The size and place the window opens with (DoShow).
+  void SizeToPage();
+  QSize FMadeSize; // the size the window was made with (a caller's resize changes it)
   void ShowFilename();
   void KeyDown(WORD &Key, TShiftState Shift);
   void SelectionChanged();

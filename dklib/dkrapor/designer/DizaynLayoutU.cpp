@@ -20,14 +20,15 @@ bool HasSize(const TDkrpComponent *C) {
 
 int Px(double AMm) { return int(std::lround(AMm * PxPerMm)); }
 
-// The printable width of a band page in pixels.
-int PagePrintableWidth(const TQuickRep *P) {
+// The printable width of a band page in millimetres and in pixels.
+double PagePrintableWidthMm(const TQuickRep *P) {
   TDkrpPage *Pg = P->Page();
   double W = Pg->Width(), L = Pg->Length();
   if (Pg->Orientation() == QLatin1String("poLandscape") && W < L)
     std::swap(W, L);
-  return Px(W - Pg->LeftMargin() - Pg->RightMargin());
+  return W - Pg->LeftMargin() - Pg->RightMargin();
 }
+int PagePrintableWidth(const TQuickRep *P) { return Px(PagePrintableWidthMm(P)); }
 
 } // namespace
 
@@ -53,6 +54,41 @@ void SetRect(TDkrpComponent *C, const QRect &R) {
   }
   C->SetFloatProp(QStringLiteral("Size.Width"), Mm(R.width()));
   C->SetFloatProp(QStringLiteral("Size.Height"), Mm(R.height()));
+}
+
+bool HasMmPlace(const TDkrpComponent *C) { return !IsText(C) && HasSize(C); }
+
+QRectF RectMm(const TDkrpComponent *C) {
+  if (!C->Value(QStringLiteral("Size.Width")) && !C->Value(QStringLiteral("Size.Height"))) {
+    const QRect R = Rect(C);
+    return QRectF(R.left() / PxPerMm, R.top() / PxPerMm, R.width() / PxPerMm, R.height() / PxPerMm);
+  }
+  return QRectF(C->FloatProp(QStringLiteral("Size.Left"), 0), C->FloatProp(QStringLiteral("Size.Top"), 0),
+                C->FloatProp(QStringLiteral("Size.Width"), 0), C->FloatProp(QStringLiteral("Size.Height"), 0));
+}
+
+void SetRectMm(TDkrpComponent *C, const QRectF &R) {
+  C->SetLeft(Px(R.left()));
+  C->SetTop(Px(R.top()));
+  C->SetWidth(Px(R.width()));
+  C->SetHeight(Px(R.height()));
+  auto Mm = [](double A) { return std::round(A * 1000.0) / 1000.0; };
+  if (!dynamic_cast<TQRBand *>(C)) {
+    C->SetFloatProp(QStringLiteral("Size.Left"), Mm(R.left()));
+    C->SetFloatProp(QStringLiteral("Size.Top"), Mm(R.top()));
+  }
+  C->SetFloatProp(QStringLiteral("Size.Width"), Mm(R.width()));
+  C->SetFloatProp(QStringLiteral("Size.Height"), Mm(R.height()));
+}
+
+QRectF PrintableOf(const TDkrpComponent *C) {
+  const auto *Band = dynamic_cast<const TQRBand *>(C->Owner());
+  if (!Band || IsText(C))
+    return {};
+  double W = RectMm(Band).width();
+  if (const auto *Page = dynamic_cast<const TQuickRep *>(Band->Owner()))
+    W = PagePrintableWidthMm(Page);
+  return QRectF(0, 0, W, RectMm(Band).height());
 }
 
 QSize ParentSize(const TDkrpComponent *C) {

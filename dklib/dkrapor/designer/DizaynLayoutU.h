@@ -7,6 +7,7 @@
 // engine reads Size. Text-report controls and bands are in character cells and lines.
 #include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 class TDkrpComponent;
@@ -22,6 +23,15 @@ QRect Rect(const TDkrpComponent *AComponent);
 // Writes the place: the pixel properties, and Size in millimetres for components with a
 // Size.
 void SetRect(TDkrpComponent *AComponent, const QRect &ARect);
+// A band-report control's place in millimetres (its Size), and writing it: Size exactly,
+// the pixel properties rounded.
+QRectF RectMm(const TDkrpComponent *AComponent);
+void SetRectMm(TDkrpComponent *AComponent, const QRectF &ARect);
+// Whether the component has a place in millimetres (a band-report control or band).
+bool HasMmPlace(const TDkrpComponent *AComponent);
+// The printable area of a control's band (the band's width, the page's printable width,
+// and its height), in millimetres from the band's top left; empty when it lies in none.
+QRectF PrintableOf(const TDkrpComponent *AComponent);
 // The width and height of a component's parent in the component's own units.
 QSize ParentSize(const TDkrpComponent *AComponent);
 

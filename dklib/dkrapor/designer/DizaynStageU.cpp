@@ -398,15 +398,24 @@ void TDizaynStage::mousePressEvent(QMouseEvent *E) {
     const bool Band = DzIsBand(ArmedTemplate);
     if (Band)
       Into = FPage;
+    // A band-report control goes to the grid point at the left of and above the click (with
+    // its template's size), a text-page control to the cell clicked.
     QPoint At;
+    QPointF AtMm;
     if (!Band) {
       const QPoint Rel = Pos - SurfaceRect(Into).topLeft();
-      if (IsText())
-        At = QPoint(Rel.x() / CharWidth, Rel.y() / CharHeight);
-      else
-        At = QPoint(Rel.x() / GridX * GridX, Rel.y() / GridY * GridY);
+      const auto Down = [this](double AMm) { return GridMm > 0 ? std::floor(AMm / GridMm + 1e-6) * GridMm : AMm; };
+      AtMm = QPointF(Down(Rel.x() / DizaynLayout::PxPerMm), Down(Rel.y() / DizaynLayout::PxPerMm));
+      At = IsText() ? QPoint(Rel.x() / CharWidth, Rel.y() / CharHeight)
+                    : QPoint(int(std::lround(AtMm.x() * DizaynLayout::PxPerMm)),
+                             int(std::lround(AtMm.y() * DizaynLayout::PxPerMm)));
     }
     TDkrpComponent *C = CopyComponent(ArmedTemplate, Into, At);
+    if (!Band && !IsText() && DizaynLayout::HasMmPlace(C)) {
+      QRectF R = DizaynLayout::RectMm(C);
+      R.moveTopLeft(AtMm);
+      DizaynLayout::SetRectMm(C, R);
+    }
     ArmedTemplate = nullptr;
     FRects.clear();
     if (OnControlCreate)
@@ -420,6 +429,7 @@ void TDizaynStage::mousePressEvent(QMouseEvent *E) {
   if (FHandle >= 0) {
     FDrag = dgResize;
     FStartRects = {DizaynLayout::Rect(FTargets.first())};
+    FStartRectsMm = {DizaynLayout::RectMm(FTargets.first())};
     return;
   }
   TDkrpComponent *C = ComponentAt(Pos);
@@ -437,43 +447,75 @@ void TDizaynStage::mousePressEvent(QMouseEvent *E) {
   if (IsControl(C) && !(E->modifiers() & Qt::ShiftModifier)) {
     FDrag = dgMove;
     FStartRects.clear();
-    for (TDkrpComponent *T : FTargets)
+    FStartRectsMm.clear();
+    for (TDkrpComponent *T : FTargets) {
       FStartRects.append(DizaynLayout::Rect(T));
+      FStartRectsMm.append(DizaynLayout::RectMm(T));
+    }
   } else if (!IsControl(C)) {
     FDrag = dgRubber;
     FRubber = QRect(Pos, Pos);
   }
 }
 
+double TDizaynStage::Snap(double AMm) const { return GridMm > 0 ? std::round(AMm / GridMm) * GridMm : AMm; }
+
 void TDizaynStage::mouseMoveEvent(QMouseEvent *E) {
   const QPoint Pos = E->position().toPoint();
   const QPoint D = Pos - FPressPos;
-  const int Cw = IsText() ? CharWidth : 1, Ch = IsText() ? CharHeight : 1;
-  // Steps of the grid (text pages: whole cells).
-  const int Gx = IsText() ? CharWidth : GridX, Gy = IsText() ? CharHeight : GridY;
-  const int Dx = D.x() / Gx * Gx / Cw, Dy = D.y() / Gy * Gy / Ch;
+  const bool Text = IsText();
+  // Text pages: whole cells; band pages: millimetres, the edges moved put on the grid.
+  const int Dx = D.x() / CharWidth, Dy = D.y() / CharHeight;
+  const double DxMm = D.x() / DizaynLayout::PxPerMm, DyMm = D.y() / DizaynLayout::PxPerMm;
   switch (FDrag) {
   case dgMove:
-    for (int I = 0; I < FTargets.size() && I < FStartRects.size(); ++I)
-      if (IsControl(FTargets[I]))
-        DizaynLayout::SetRect(FTargets[I], FStartRects[I].translated(Dx, Dy));
-    FMoved = FMoved || Dx || Dy;
+    for (int I = 0; I < FTargets.size() && I < FStartRects.size(); ++I) {
+      if (!IsControl(FTargets[I]))
+        continue;
+      if (Text || !DizaynLayout::HasMmPlace(FTargets[I])) {
+        DizaynLayout::SetRect(FTargets[I], FStartRects[I].translated(Text ? Dx : D.x(), Text ? Dy : D.y()));
+        continue;
+      }
+      QRectF R = FStartRectsMm[I];
+      R.moveTopLeft(QPointF(Snap(R.left() + DxMm), Snap(R.top() + DyMm)));
+      DizaynLayout::SetRectMm(FTargets[I], R);
+    }
+    FMoved = FMoved || (Text ? Dx || Dy : D.x() || D.y());
     FRects.clear();
     update();
     break;
   case dgResize: {
-    QRect R = FStartRects.first();
     const int H = FHandle;
-    if (H == 0 || H == 6 || H == 7)
-      R.setLeft(std::min(R.left() + Dx, R.right()));
-    if (H == 2 || H == 3 || H == 4)
-      R.setRight(std::max(R.right() + Dx, R.left()));
-    if (H == 0 || H == 1 || H == 2)
-      R.setTop(std::min(R.top() + Dy, R.bottom()));
-    if (H == 4 || H == 5 || H == 6)
-      R.setBottom(std::max(R.bottom() + Dy, R.top()));
-    DizaynLayout::SetRect(FTargets.first(), R);
-    FMoved = FMoved || Dx || Dy;
+    TDkrpComponent *T = FTargets.first();
+    if (Text || !DizaynLayout::HasMmPlace(T)) {
+      QRect R = FStartRects.first();
+      const int X = Text ? Dx : D.x(), Y = Text ? Dy : D.y();
+      if (H == 0 || H == 6 || H == 7)
+        R.setLeft(std::min(R.left() + X, R.right()));
+      if (H == 2 || H == 3 || H == 4)
+        R.setRight(std::max(R.right() + X, R.left()));
+      if (H == 0 || H == 1 || H == 2)
+        R.setTop(std::min(R.top() + Y, R.bottom()));
+      if (H == 4 || H == 5 || H == 6)
+        R.setBottom(std::max(R.bottom() + Y, R.top()));
+      DizaynLayout::SetRect(T, R);
+    } else {
+      // The edges held keep their place; the edge moved goes to a grid line, at least one
+      // step (or a millimetre without a grid) from the other edge.
+      const QRectF S = FStartRectsMm.first();
+      const double Min = GridMm > 0 ? GridMm : 1;
+      double L = S.left(), R = S.right(), Tp = S.top(), B = S.bottom();
+      if (H == 0 || H == 6 || H == 7)
+        L = std::min(Snap(L + DxMm), R - Min);
+      if (H == 2 || H == 3 || H == 4)
+        R = std::max(Snap(R + DxMm), L + Min);
+      if (H == 0 || H == 1 || H == 2)
+        Tp = std::min(Snap(Tp + DyMm), B - Min);
+      if (H == 4 || H == 5 || H == 6)
+        B = std::max(Snap(B + DyMm), Tp + Min);
+      DizaynLayout::SetRectMm(T, QRectF(QPointF(L, Tp), QPointF(R, B)));
+    }
+    FMoved = FMoved || (Text ? Dx || Dy : D.x() || D.y());
     FRects.clear();
     update();
     break;

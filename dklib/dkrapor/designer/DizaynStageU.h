@@ -5,13 +5,14 @@
 //
 // Selection: a click selects a control, band or the page; Shift adds or removes; a drag on
 // a band or the page draws a rubber band (grey, pen 2) that selects the controls it meets.
-// Dragging a selected control moves every target by steps of the move grid; the eight
-// handles of a single target resize it. While a toolbox template is armed, a click places a
+// Dragging a selected control moves every target, the eight handles of a single target
+// resize it, both on the grid. While a toolbox template is armed, a click places a
 // copy of it. The clipboard holds the selection as component streams under a private MIME
 // type.
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 #include <QWidget>
 
 #include <functional>
@@ -36,7 +37,12 @@ public:
   // The owner in which names must be unique (the document).
   TComponent *Document = nullptr;
 
-  int GridX = 8, GridY = 8;
+  // The grid of band pages in millimetres (0: none): a drag or a placing puts the edges it
+  // moves on its lines, so places and sizes stay whole steps of it. Text pages move by
+  // whole character cells.
+  double GridMm = 1;
+  // Snaps a length in millimetres to the grid.
+  double Snap(double AMm) const;
   // The ruler along the band page's top and left edge.
   bool ShowRuler = true;
   // The template a click places (nullptr: selection mode).
@@ -97,6 +103,7 @@ private:
   QPoint FPressPos, FLastPos;
   int FHandle = -1;
   QList<QRect> FStartRects;
+  QList<QRectF> FStartRectsMm;
   QRect FRubber;
   bool FMoved = false;
 

@@ -221,11 +221,16 @@ void TDizaynPreviewF::Button1Click() {
 
 void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
   TDkRapor *R = FDkRaporComponent;
-  // 1. The file and its script.
+  // 1. The file and its script. A report without a script is compiled as an empty one, so
+  // that no procedure of an earlier report's script runs in this one.
   LoadReportFile(AFileName);
-  for (TDkrpComponent *C : Loaded)
-    if (C->Name().compare(QLatin1String(DkrpScriptMemoName), Qt::CaseInsensitive) == 0 && R)
-      R->CompileScript(C->LinesProp(QStringLiteral("Lines")).join(QStringLiteral("\r\n")));
+  if (R) {
+    QString Script;
+    for (TDkrpComponent *C : Loaded)
+      if (C->Name().compare(QLatin1String(DkrpScriptMemoName), Qt::CaseInsensitive) == 0)
+        Script = C->LinesProp(QStringLiteral("Lines")).join(QStringLiteral("\r\n"));
+    R->CompileScript(Script);
+  }
   // The program ended while the script ran: the run goes no further.
   if (ProgramEndRequested())
     Abort();
@@ -308,13 +313,13 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
   }
   if (!FirstQuickRep && !FirstZReport)
     return;
-  // 11. The script's hooks.
-  if (R && R->HasStartScript())
-    R->CallStartScript();
-  if (R && R->HasReportBeforePrint()) {
+  // 11. The script's hooks: an error or a stop in one of them (its box shown) ends the run
+  // before anything is printed.
+  if (R && !R->CallStartScript())
+    return;
+  if (R) {
     bool PrintReport = true;
-    R->CallReportBeforePrint(FirstQuickRep, PrintReport);
-    if (!PrintReport)
+    if (!R->CallReportBeforePrint(FirstQuickRep, PrintReport) || !PrintReport)
       return;
   }
   // 12. A data set the owner does not know stops the output.
@@ -332,8 +337,8 @@ void TDizaynPreviewF::ReportRoad(const QString &AFileName) {
         Pages.append(Q);
     OutputBand(Pages);
   }
-  // 14.
-  if (R && R->HasEndScript())
+  // 14. The end of the run (an error of it is shown; the output is made already).
+  if (R)
     R->CallEndScript();
 }
 
@@ -776,6 +781,13 @@ void TDizaynPreviewF::OutputBand(const QList<TQuickRep *> &APages) {
         return false;
       };
       E.ExprEnv.AmountInWords = DkRaporAmountInWords(R);
+      if (R)
+        E.ExprEnv.Parameter = [R](const QString &AName) {
+          QString V;
+          TComponent *C = nullptr;
+          R->DoGetParam(C, AName, V);
+          return V.trimmed();
+        };
       std::unique_ptr<TDkPreparedReport> Part = E.Prepare();
       FEngine = nullptr;
       if (All->Title.isEmpty())

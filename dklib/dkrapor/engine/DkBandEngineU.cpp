@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QBuffer>
 #include <QFontMetricsF>
-#include <QTextLayout>
 
 namespace {
 
@@ -630,16 +629,7 @@ double TDkBandEngine::StretchBand(TQRBand *ABand, double AHeight) {
         S.Lines.append(QString());
         continue;
       }
-      QTextLayout L(Para, QF);
-      QTextOption O;
-      O.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-      L.setTextOption(O);
-      L.beginLayout();
-      for (QTextLine Line = L.createLine(); Line.isValid(); Line = L.createLine()) {
-        Line.setLineWidth(qMax(1.0, R.width() * 100));
-        S.Lines.append(Para.mid(Line.textStart(), Line.textLength()).trimmed());
-      }
-      L.endLayout();
+      S.Lines.append(DkPrepWrapLines(Para, QF, R.width()));
     }
     // An empty text keeps the control's own height.
     if (Text.isEmpty())
@@ -717,7 +707,21 @@ const QFontMetricsF &TDkBandEngine::Metrics(const TDkEngFontKey &AFont) {
 }
 
 TDkExprValue TDkBandEngine::Evaluate(const QString &AExpression) {
-  return DkEvalExpression(AExpression, ExprEnv);
+  // The page's number and the report's page count (known from the first pass) are names of
+  // every expression.
+  TDkExprEnv Env = ExprEnv;
+  Env.Identifier = [this](const QString &AName, TDkExprValue &AValue) {
+    if (AName.compare(QLatin1String("PAGENUMBER"), Qt::CaseInsensitive) == 0) {
+      AValue = TDkExprValue::Int(FPageNumber);
+      return true;
+    }
+    if (AName.compare(QLatin1String("PAGECOUNT"), Qt::CaseInsensitive) == 0) {
+      AValue = TDkExprValue::Int(FPageCount > 0 ? FPageCount : FPageNumber);
+      return true;
+    }
+    return ExprEnv.Identifier && ExprEnv.Identifier(AName, AValue);
+  };
+  return DkEvalExpression(AExpression, Env);
 }
 
 QString TDkBandEngine::ControlText(TDkrpComponent *C) {

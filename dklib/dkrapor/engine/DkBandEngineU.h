@@ -19,6 +19,8 @@
 // ForceNewColumn start a page or column before the header; ReprintOnNewPage prints the
 // header of an open group again at the top of each further page.
 //
+// Expressions know PAGENUMBER (the page printing) and PAGECOUNT (the report's pages).
+//
 // Aggregates of expression labels (SUM, COUNT, MAX, MIN, AVERAGE) gather on each record of
 // their master before its detail band prints; a label with ResetAfterPrint starts again
 // after it printed (a group footer's sum per group, a page footer's per page).

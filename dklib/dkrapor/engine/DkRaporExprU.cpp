@@ -53,12 +53,21 @@ TDkExprValue DkExprIsNull(const QList<TDkExprValue> &A, const TDkExprEnv &) {
                             (A[0].Kind == TDkExprValue::vkString && A[0].S.isEmpty()));
 }
 
+// PARAMETRE(<name>): the text of a report parameter (a "#" form control's among them), so
+// that an expression can leave out a line whose parameters are empty.
+TDkExprValue DkExprParametre(const QList<TDkExprValue> &A, const TDkExprEnv &AEnv) {
+  if (A.size() != 1 || A[0].Kind != TDkExprValue::vkString || !AEnv.Parameter)
+    return TDkExprValue::Error();
+  return TDkExprValue::Str(AEnv.Parameter(A[0].S));
+}
+
 TDkExprRegistry &DkExprRegistry() {
   static TDkExprRegistry R = [] {
     TDkExprRegistry X;
     X.Functions.insert(QStringLiteral("STRINGREPLACE"), DkExprStringReplace);
     X.Functions.insert(QStringLiteral("YAZIILE"), DkExprYaziIle);
     X.Functions.insert(QStringLiteral("ISNULL"), DkExprIsNull);
+    X.Functions.insert(QStringLiteral("PARAMETRE"), DkExprParametre);
     X.Constants.insert(QStringLiteral("LINEBREAK"), TDkExprValue::Str(QStringLiteral("\r\n")));
     X.Constants.insert(QStringLiteral("TRUE"), TDkExprValue::Bool(true));
     X.Constants.insert(QStringLiteral("FALSE"), TDkExprValue::Bool(false));

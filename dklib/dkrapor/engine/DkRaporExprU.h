@@ -62,6 +62,9 @@ struct TDkExprEnv {
   // (counting from 0, left to right), its name upper-cased and its argument's value (an
   // error value for COUNT, or when the argument fails). Unset: aggregates are errors.
   std::function<TDkExprValue(int AIndex, const QString &AName, const TDkExprValue &AArg)> Aggregate;
+  // The value of a report parameter (PARAMETRE), as a label with that parameter would print
+  // it, without blanks at its ends. Unset: PARAMETRE is an error.
+  std::function<QString(const QString &AName)> Parameter;
 };
 
 // True when the expression calls an aggregate.

@@ -1,5 +1,7 @@
 #include "dklib/dkrapor/engine/DkRaporPreparedU.h"
 
+#include "dklib/dkrapor/files/DkrpModelU.h"
+
 #include "platform/rtl/SysErrors.h"
 
 #include <QBuffer>
@@ -36,15 +38,6 @@ QString DkHtmlEscape(const QString &S) { return S.toHtmlEscaped().replace(QStrin
 constexpr quint32 DkQrpFormat = 1;
 
 } // namespace
-
-QFont DkPrepLayoutFont(const QString &AName, double ASize, int AStyle) {
-  QFont Q(AName);
-  Q.setPixelSize(qMax(1, qRound(ASize * 25.4 / 72.0 * 100)));
-  Q.setBold(AStyle & 1);
-  Q.setItalic(AStyle & 2);
-  Q.setStyleStrategy(QFont::PreferNoShaping);
-  return Q;
-}
 
 TDkTextMetrics::TDkTextMetrics() = default;
 

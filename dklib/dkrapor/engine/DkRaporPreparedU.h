@@ -49,9 +49,7 @@ struct TDkPrepPage {
   QList<TDkPrepItem> Items;
 };
 
-// The font texts are laid out and measured with: its pixels are hundredths of a millimetre,
-// bold and italic come from the style bits (TFontStyle), and it is not shaped.
-QFont DkPrepLayoutFont(const QString &AName, double ASize, int AStyle);
+// The texts are laid out and measured with DkPrepLayoutFont (dklib/dkrapor/files/DkrpModelU.h).
 
 // The metrics of the layout fonts, each made once.
 class TDkTextMetrics {

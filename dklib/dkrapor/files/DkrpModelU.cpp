@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -331,3 +332,27 @@ QPageSize::PageSizeId DkrpPaperSize(const QString &APaperSizeName) {
 }
 
 QString DkrpNewScriptText() { return QStringLiteral("program Report;\r\n\r\nbegin\r\nend."); }
+
+QFont DkPrepLayoutFont(const QString &AName, double ASize, int AStyle) {
+  QFont Q(AName);
+  Q.setPixelSize(qMax(1, qRound(ASize * 25.4 / 72.0 * 100)));
+  Q.setBold(AStyle & 1);
+  Q.setItalic(AStyle & 2);
+  Q.setStyleStrategy(QFont::PreferNoShaping);
+  return Q;
+}
+
+QStringList DkPrepWrapLines(const QString &AParagraph, const QFont &AFont, double AWidthMm) {
+  QStringList R;
+  QTextLayout L(AParagraph, AFont);
+  QTextOption O;
+  O.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  L.setTextOption(O);
+  L.beginLayout();
+  for (QTextLine Line = L.createLine(); Line.isValid(); Line = L.createLine()) {
+    Line.setLineWidth(qMax(1.0, AWidthMm * 100));
+    R.append(AParagraph.mid(Line.textStart(), Line.textLength()).trimmed());
+  }
+  L.endLayout();
+  return R;
+}

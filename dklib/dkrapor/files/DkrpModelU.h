@@ -11,6 +11,7 @@
 #include "dklib/dkrapor/files/DkrpStreamU.h"
 #include "platform/vcl/Component.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPageSize>
 #include <QStringList>
@@ -661,6 +662,15 @@ void SaveDkrpReport(const QString &AFileName, const QList<TDkrpComponent *> &ACo
 // The paper of a band page by the enumeration name it was stored with (QPageSize::Custom
 // for a name not known here).
 QPageSize::PageSizeId DkrpPaperSize(const QString &APaperSizeName);
+
+// The font texts of a band page are laid out and measured with: its pixels are hundredths of
+// a millimetre, bold and italic come from the style bits (TFontStyle), and it is not shaped.
+// The run engine and the design generator's check of the widest values measure alike.
+QFont DkPrepLayoutFont(const QString &AName, double ASize, int AStyle);
+// The lines one paragraph of text breaks into at a width in millimetres, in such a font: at
+// word boundaries, and inside a word longer than the width; each line without blanks at its
+// ends.
+QStringList DkPrepWrapLines(const QString &AParagraph, const QFont &AFont, double AWidthMm);
 
 // The name of the script memo and the text a new script starts with.
 inline constexpr const char *DkrpScriptMemoName = "ReportScript";

@@ -125,7 +125,8 @@ TEST(DkRaporScript, DurdurStopsAnEndlessReportScriptAndTheBoxTellsIt) {
                                               "procedure StartScript(Sender: TObject);\r\nbegin\r\nend;\r\n"
                                               "begin\r\n  while True do N := N + 1;\r\nend.")));
   EXPECT_TRUE(Clicked);
-  EXPECT_TRUE(Text.startsWith(QStringLiteral("Script durduruldu. at 0."))) << Text.toStdString();
+  EXPECT_TRUE(Text.trimmed().startsWith(QStringLiteral("Script durduruldu. at 0."))) << Text.toStdString();
+  EXPECT_TRUE(Text.contains(QStringLiteral("Scriptin ana bloğu, satır 7"))) << Text.toStdString();
   EXPECT_FALSE(R.HasStartScript());
   EXPECT_TRUE(R.CompileScript(QStringLiteral("program Report;\r\nprocedure StartScript(Sender: TObject);\r\n"
                                              "begin\r\nend;\r\nbegin\r\nend.")));

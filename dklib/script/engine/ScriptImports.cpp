@@ -415,7 +415,13 @@ void StringLists(TScriptEngine &E) {
               })
       .Method(QStringLiteral("procedure SaveToFile(const FileName: string);"),
               [Str](A &X) {
-                Str(X.Self)->SaveToFile(X[0].AsString());
+                // A list read from a file keeps that file's encoding; any other is written as
+                // UTF-8, the desktop's own.
+                TStrings *S = Str(X.Self);
+                if (S->HasEncoding())
+                  S->SaveToFile(X[0].AsString());
+                else
+                  S->SaveToFile(X[0].AsString(), TEncoding::UTF8NoBOM);
                 return None();
               })
       .Method(QStringLiteral("procedure LoadFromStream(Stream: TStream);"),

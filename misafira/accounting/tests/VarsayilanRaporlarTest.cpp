@@ -45,6 +45,7 @@
 #include "platform/ui/ToolEdit.h"
 #include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
+#include "testing/PdfWords.h"
 #include "testing/Screenshot.h"
 
 #include <QAbstractItemView>
@@ -58,6 +59,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -145,12 +147,13 @@ protected:
     const qsizetype P = I.indexOf(QStringLiteral("Pages:"));
     return P < 0 ? -1 : I.mid(P + 6).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
   }
-  // The first page of the PDF as a picture among the screenshots.
-  static void Resim(const QString &APdf, const QString &AAd) {
+  // A page of the PDF (the first unless told) as a picture among the screenshots.
+  static void Resim(const QString &APdf, const QString &AAd, int ASayfa = 1) {
     const QString Kok = Testing::Home() + AAd;
-    Arac(QStringLiteral("pdftoppm"),
-         {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), APdf, Kok});
+    const QString Sayfa = QString::number(ASayfa);
+    Arac(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                      QStringLiteral("-singlefile"), QStringLiteral("-f"), Sayfa, QStringLiteral("-l"),
+                                      Sayfa, APdf, Kok});
     EXPECT_FALSE(Testing::SaveScreenshot(QPixmap(Kok + QStringLiteral(".png")), AAd + QStringLiteral(".png")).isEmpty())
         << AAd.toStdString();
   }
@@ -195,6 +198,28 @@ protected:
   static std::function<void()> Dugme(QWidget *AButon) {
     return [AButon] { Tikla(AButon); };
   }
+  // No text of the PDF is cut: every word lies in the page's printable area (inside the
+  // design's margins) and no two words cover one another (a text wider than its box runs
+  // into its neighbour's).
+  static void KesikMetinYok(const QString &APdf, double AKenarMm = 10) {
+    const QList<Testing::TPdfPage> Sayfalar = Testing::PdfWords(APdf);
+    ASSERT_FALSE(Sayfalar.isEmpty()) << APdf.toStdString() << ": pdftotext read no page";
+    const double K = AKenarMm * 72 / 25.4 - 1;
+    for (int P = 0; P < Sayfalar.size(); ++P) {
+      const QRectF Alan(K, K, Sayfalar[P].Size.width() - 2 * K, Sayfalar[P].Size.height() - 2 * K);
+      const QList<Testing::TPdfWord> &W = Sayfalar[P].Words;
+      for (int I = 0; I < W.size(); ++I) {
+        EXPECT_TRUE(Alan.contains(W[I].Box))
+            << "page " << P + 1 << ": \"" << W[I].Text.toStdString() << "\" leaves the printable area";
+        for (int J = I + 1; J < W.size(); ++J) {
+          const QRectF O = W[I].Box.intersected(W[J].Box);
+          if (O.width() > 0.5 && O.height() > 0.5 * std::min(W[I].Box.height(), W[J].Box.height()))
+            ADD_FAILURE() << "page " << P + 1 << ": \"" << W[I].Text.toStdString() << "\" covers \""
+                          << W[J].Text.toStdString() << "\"";
+        }
+      }
+    }
+  }
   static void Icerir(const QString &AMetin, const QStringList &AParcalar) {
     for (const QString &P : AParcalar)
       EXPECT_TRUE(AMetin.contains(P)) << "\"" << P.toStdString() << "\" is not in\n" << AMetin.toStdString();
@@ -205,6 +230,10 @@ protected:
     const QString P = Pdf(AMenuyuAc, AAd);
     EXPECT_FALSE(P.isEmpty()) << AAd.toStdString() << ": no PDF";
     FSonPdf = P;
+    if (!P.isEmpty()) {
+      SCOPED_TRACE(AAd.toStdString());
+      KesikMetinYok(P);
+    }
     return P.isEmpty() ? QString() : Metin(P);
   }
   QString FSonPdf;
@@ -232,19 +261,19 @@ protected:
         {"BankaBakiye.dkrp", "Banka Bakiyeler Listesi",
          [] {
            TF_BankaBakiyeF *F = ListeAc("YBankaBakiyelerListesi1", F_BankaBakiyeF);
-           Tus(F->DKRXDBGrid1, Qt::Key_F2, Qt::ControlModifier);
+           // (Without "Hesapla": the paper works out its totals.)
            return ListeYazdir(F->ToolButtonYazdir);
          }},
         {"bankahareket.dkrp", "Banka Hareket Raporu",
          [] {
            TF_BankaHrkRaporuF *F = ListeAc("YBankaHareketRaporu1", F_BankaHrkRaporuF);
-           Tus(F->DKRXDBGrid1, Qt::Key_F2, Qt::ControlModifier);
+           // (Without "Hesapla": the paper works out its totals.)
            return ListeYazdir(F->ToolButtonYazdir);
          }},
         {"BankaProvizyon.dkrp", "Pos ve Provizyon Raporu",
          [] {
            TF_BankaProvizyonF *F = ListeAc("YPosveProvizyonRaporu1", F_BankaProvizyonF);
-           Tus(F->DKRXDBGrid1, Qt::Key_F2, Qt::ControlModifier);
+           // (Without "Hesapla": the paper works out its totals.)
            return ListeYazdir(F->ToolButtonYazdir);
          }},
         {"MusteriListe.dkrp", "Misafir Listesi",
@@ -302,7 +331,10 @@ protected:
     };
   }
 
-  // --- The hotel's data.
+  // --- The hotel's data. The invoices' buyer is a company of a title of 60 letters, their
+  // first line a text that wraps in its column.
+  static constexpr const char *CUnvan = "Kuzey Ege Büyük Otelcilik Turizm İnşaat Sanayi ve Ticaret AŞ";
+  static constexpr const char *CKalem = "Konaklama Ücreti: 3 gece oda ve kahvaltı, iki kişi ve bir ek yatak";
   qint64 Sukru = 0, Gulsen = 0, Oda101 = 0, Rez = 0, MisafirCari = 0;
   const QString Bugun = DateToStr(Date());
 
@@ -334,15 +366,20 @@ protected:
     const QDateTime Gelis(QDate::currentDate().addDays(-1), QTime(14, 0));
     Rez = Kayit(0, Gelis, QDateTime(QDate::currentDate().addDays(2), QTime(12, 0)),
                 {{Sukru, Oda101, 1, 1}, {Gulsen, Oda101, 2, 0}}, 1220);
-    // The folio: the room charge and a cash payment on the room owner's account.
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET GUNLUKUCRET=406.67 WHERE BLRZKODU=?"), {Rez});
+    // The folio: the room charge (both descriptions the same text, as the program writes
+    // them) and a cash payment on the room owner's account.
     MisafirCari = CariHesap(Sukru);
     Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, BLRZNO, KAYIT_TARIHI, KAYIT_SAATI, EVRAK_NO, "
-                            "BORC, ALACAK, ISLEM_TURU, OZEL_KODU, ACIKLAMA1) VALUES "
-                            "(801, ?, ?, CURRENT_DATE, '15:00', 'OD-1', 1220, 0, 0, 'Oda Ücreti', 'Konaklama')"),
+                            "BORC, ALACAK, ISLEM_TURU, OZEL_KODU, ACIKLAMA1, ACIKLAMA2) VALUES "
+                            "(801, ?, ?, CURRENT_DATE, '15:00', 'OD-1', 1220, 0, 0, 'Oda Ücreti', "
+                            "'101 Nolu Oda Oda Ücreti', '101 Nolu Oda Oda Ücreti')"),
              {MisafirCari, Rez});
     Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, BLRZNO, KAYIT_TARIHI, KAYIT_SAATI, EVRAK_NO, "
-                            "BORC, ALACAK, ISLEM_TURU, OZEL_KODU, ACIKLAMA1) VALUES "
-                            "(802, ?, ?, CURRENT_DATE, '16:00', 'OD-2', 0, 500, 1, 'Ön Ödeme', 'Peşinat')"),
+                            "BORC, ALACAK, ISLEM_TURU, OZEL_KODU, ACIKLAMA1, ACIKLAMA2) VALUES "
+                            "(802, ?, ?, CURRENT_DATE, '16:00', 'OD-2', 0, 500, 1, 'Ön Ödeme', "
+                            "'Peşinat: girişte nakit alınan ön ödeme, makbuz no 0042', "
+                            "'Peşinat: girişte nakit alınan ön ödeme, makbuz no 0042')"),
              {MisafirCari, Rez});
     // Two invoices, VAT included, with the accommodation tax inside the price.
     auto Fatura = [this](int AKod, const char *ANo, const char *AKalem, int AMiktar, double AFiyat, double AOran,
@@ -351,12 +388,11 @@ protected:
                               "KDVDAHIL, FATURA_KALEMI, MIKTAR, FIYAT, KDV_ORAN, ARATOPLAM, KDV_TUTARI, KV_TUTARI, "
                               "TOPLAMTUTAR, TICARIUNVAN, VERGIDAIRE, VERGINO, ADRES, ODANO, FATURA_KESILDI) VALUES "
                               "(?, ?, ?, CURRENT_DATE, '18:00', CURRENT_DATE, 1, ?, ?, ?, ?, ?, ?, ?, ?, "
-                              "'Ege Yazılım Ltd. Şti.', 'Karşıyaka', '9876543210', 'Atatürk Cad. No: 12 İzmir', "
-                              "'[101_1]', 0)"),
+                              "?, 'Karşıyaka', '9876543210', 'Atatürk Cad. No: 12 İzmir', '[101_1]', 0)"),
                {AKod, Rez, QString::fromLatin1(ANo), QString::fromUtf8(AKalem), AMiktar, AFiyat, AOran, ANet, AKdv, AKv,
-                AToplam});
+                AToplam, QString::fromUtf8(CUnvan)});
     };
-    Fatura(701, "DNZ2026000000001", "Konaklama Ücreti", 1, 1220, 20, 1000, 200, 20, 1220);
+    Fatura(701, "DNZ2026000000001", CKalem, 1, 1220, 20, 1000, 200, 20, 1220);
     Fatura(702, "DNZ2026000000002", "Minibar Tüketimi", 2, 280, 10, 500, 50, 10, 560);
     // An account with a sale and a collection.
     Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI, GRUBU, IL, ILCE, VERGI_DR, "
@@ -391,6 +427,15 @@ protected:
                        "TABLO, ACIKLAMA, ISLEM) VALUES (1, 'SYSDBA', 'Ayşe', 'Kaya', 'RESEPSİYON-1', CURRENT_DATE, "
                        "'11:00', '77', 'REZERVASYON', 'Çift kayıt silindi', 'Silme')"));
   }
+  // The marked rows of the collective print back on the first.
+  static void RxIlk(TK_RezKF *K) { K->RxFatura->First(); }
+  // The net amount of the first AAdet marked rows (a page's lines).
+  static double SayfaToplami(TK_RezKF *K, int AAdet) {
+    double T = 0;
+    for (int I = 0; I < AAdet && I < K->RxFatura->RecordCount(); ++I)
+      K->RxFatura->ReadRow(I, [&] { T += K->RxFatura->FieldByName(QStringLiteral("ARATOPLAM"))->AsFloat(); });
+    return T;
+  }
   QString Yazi(double ATutar) const {
     return DkRaporAmountInWords(AnaF->DkRapor)(ATutar, QStringLiteral("TL"), QStringLiteral("Kr"),
                                                QStringLiteral("TR"));
@@ -405,8 +450,10 @@ class TVarsayilanTasarimlar : public TVarsayilanRaporTesti {};
 
 } // namespace
 
-// The stay card's four print buttons: the invoice of the current row, the collective
-// invoice of the marked rows, the registration card of each chosen guest and the folio.
+// The stay card's four print buttons on a stay of two guests in one room whose invoices
+// go to a company: the invoice of the current row, the collective invoice of the marked
+// rows, the registration card of each chosen guest and the folio, each as the clerk hands
+// it over (no text cut, the room number as the guest knows it, the company's title whole).
 TEST_F(TKartRaporlari, TheStayCardPrintsItsInvoicesRegistrationCardsAndFolio) {
   RAPOR_ARACI("pdftotext");
   ASSERT_TRUE(Hazirla());
@@ -416,37 +463,48 @@ TEST_F(TKartRaporlari, TheStayCardPrintsItsInvoicesRegistrationCardsAndFolio) {
   K->PageControl1->SetActivePage(K->TabFatura);
   Testing::Settle();
   ASSERT_EQ(K->RzFatura_Ds->RecordCount(), 2);
+  const QString Unvan = QString::fromUtf8(CUnvan);
 
-  // The invoice: seller, buyer, number, the line, VAT, the accommodation tax, the total and
-  // the total in words.
+  // The invoice: seller, buyer, number, the line (on two lines), VAT, the accommodation
+  // tax, the total and the total in words.
   SatirSec(K->GridFatura, QStringLiteral("DNZ2026000000001"));
   QString T = Yazdir(Dugme(K->btnFaturaYazdir), QStringLiteral("Fatura"));
   Icerir(T, {QStringLiteral("FATURA"), QStringLiteral("Deniz Turizm A.Ş."), QStringLiteral("Vergi No: 1234567890"),
-             QStringLiteral("Ege Yazılım Ltd. Şti."), QStringLiteral("Vergi No: 9876543210"),
-             QStringLiteral("Vergi Dairesi: Karşıyaka"), QStringLiteral("DNZ2026000000001"),
-             QStringLiteral("Konaklama Ücreti"), QStringLiteral("KDV (%20)"), Tutar(200), Tutar(1000),
-             QStringLiteral("Konaklama Vergisi ") + Tutar(20), QStringLiteral("GENEL TOPLAM ") + Tutar(1220),
+             QStringLiteral("Vergi No: 9876543210"), QStringLiteral("Vergi Dairesi: Karşıyaka"),
+             QStringLiteral("DNZ2026000000001"), QStringLiteral("Oda No: 101"), QStringLiteral("KDV (%20)"), Tutar(200),
+             Tutar(1000), QStringLiteral("Konaklama Vergisi ") + Tutar(20),
+             QStringLiteral("GENEL TOPLAM ") + Tutar(1220),
              QStringLiteral("Yalnız: ") + TK_RezKF::ToplamYaziIle(1220).trimmed(), Bugun});
+  // The title and the line whole, on the lines they wrap to.
+  for (const QString &Kelime : Unvan.split(QLatin1Char(' ')))
+    EXPECT_TRUE(T.contains(Kelime)) << Kelime.toStdString();
+  EXPECT_TRUE(T.contains(QStringLiteral("Kuzey Ege Büyük Otelcilik"))) << T.toStdString();
+  EXPECT_TRUE(T.simplified().contains(QStringLiteral("Konaklama Ücreti: 3 gece oda ve kahvaltı"))) << T.toStdString();
+  EXPECT_TRUE(T.contains(QStringLiteral("yatak"))) << T.toStdString();
+  EXPECT_FALSE(T.contains(QStringLiteral("[101"))) << "the room and bed code";
   EXPECT_FALSE(T.contains(QStringLiteral("Minibar"))) << "only the current row is invoiced";
   EXPECT_FALSE(T.contains(DkExprErrorText()));
   EXPECT_EQ(Sayfalar(FSonPdf), 1);
   Resim(FSonPdf, QStringLiteral("Rapor_Fatura"));
 
-  // The collective invoice of both rows: each line and VAT rate, the totals.
+  // The collective invoice of both rows: each line and VAT rate with its base and VAT in
+  // the amount format, the totals, the room once.
   Tikla(K->btnBirlestirTumu);
   T = Yazdir(Dugme(K->btnTopluFaturaYazdir), QStringLiteral("TopluFatura"));
-  Icerir(T, {QStringLiteral("Konaklama Ücreti"), QStringLiteral("Minibar Tüketimi"),
-             QStringLiteral("Vergi No: 9876543210"), QStringLiteral("Ara Toplam ") + Tutar(1500),
-             QStringLiteral("KDV Toplamı ") + Tutar(250), QStringLiteral("Konaklama Vergisi ") + Tutar(30),
-             QStringLiteral("GENEL TOPLAM ") + Tutar(1780),
-             QStringLiteral("Yalnız: ") + TK_RezKF::ToplamYaziIle(1780).trimmed()});
-  for (const char *Oran : {"20 ", "10 "})
-    EXPECT_TRUE(T.contains(QRegularExpression(QStringLiteral("\\n%1").arg(QString::fromLatin1(Oran)))))
-        << Oran << "\n"
-        << T.toStdString();
+  Icerir(T, {QStringLiteral("Minibar Tüketimi"), QStringLiteral("Vergi No: 9876543210"), QStringLiteral("Oda No: 101"),
+             QStringLiteral("Ara Toplam ") + Tutar(1500), QStringLiteral("KDV Toplamı ") + Tutar(250),
+             QStringLiteral("Konaklama Vergisi ") + Tutar(30), QStringLiteral("GENEL TOPLAM ") + Tutar(1780),
+             QStringLiteral("Yalnız: ") + TK_RezKF::ToplamYaziIle(1780).trimmed(),
+             QStringLiteral("20 ") + Tutar(1000) + QLatin1Char(' ') + Tutar(200),
+             QStringLiteral("10 ") + Tutar(500) + QLatin1Char(' ') + Tutar(50), QStringLiteral("Sayfa 1 / 1")});
+  EXPECT_FALSE(T.contains(QStringLiteral("[101"))) << T.toStdString();
+  EXPECT_FALSE(T.contains(QStringLiteral("1000,00"))) << "an amount without its format";
+  EXPECT_FALSE(T.contains(QStringLiteral("Nakli Yekün"))) << "one page carries nothing forward";
+  EXPECT_FALSE(T.contains(QStringLiteral("Devreden")));
   Resim(FSonPdf, QStringLiteral("Rapor_TopluFatura"));
 
-  // The registration card: one page for each guest ticked in the chooser.
+  // The registration card: one page for each guest ticked in the chooser, the identity
+  // card's serial as the identity number.
   Testing::WhenModal<TForm>([K](TForm *) {
     QTest::mouseClick(K->CheckTumunuIsaretle, Qt::LeftButton, {}, QPoint(6, K->CheckTumunuIsaretle->height() / 2));
     QTest::mouseClick(K->btnYazdirTamam, Qt::LeftButton);
@@ -455,23 +513,87 @@ TEST_F(TKartRaporlari, TheStayCardPrintsItsInvoicesRegistrationCardsAndFolio) {
   Icerir(T,
          {QStringLiteral("KONAKLAMA KARTI"), QStringLiteral("Şükrü"), QStringLiteral("Öztürk"),
           QStringLiteral("12345678950"), QStringLiteral("İsmail"), QStringLiteral("Gülşen"), QStringLiteral("Çağlar"),
-          QStringLiteral("Şule"), QStringLiteral("Çanakkale"), QStringLiteral("Misafir İmzası")});
+          QStringLiteral("Şule"), QStringLiteral("Çanakkale"), QStringLiteral("Kimlik No: A01B23456"),
+          QStringLiteral("Misafir İmzası")});
   EXPECT_EQ(Sayfalar(FSonPdf), 2);
   Resim(FSonPdf, QStringLiteral("Rapor_KonaklamaKarti"));
 
-  // The folio: the guest, the stay's text, each movement with its running balance, the
-  // totals.
+  // The folio while the card shows the second guest: the room owner, whose account holds
+  // the movements; each movement's description once; the running balance and the totals.
+  K->PageControl1->SetActivePage(K->TabKayit);
+  Testing::Settle();
+  SatirSec(K->GridMisafir, QStringLiteral("Gülşen Çağlar"));
+  ASSERT_EQ(K->RezMus_Ds->FieldByName(QStringLiteral("ADI"))->AsString(), QStringLiteral("Gülşen"));
   K->PageControl1->SetActivePage(K->TabOdeme);
   Testing::Settle();
   T = Yazdir(Dugme(K->btnOdemeYazdir), QStringLiteral("Folio"));
-  Icerir(
-      T,
-      {QStringLiteral("Folio"), QStringLiteral("Şükrü Öztürk"), QStringLiteral("Nolu Odada"),
-       QStringLiteral("Oda Ücreti Konaklama ") + Tutar(1220) + QLatin1Char(' ') + Tutar(0) + QLatin1Char(' ') +
-           Tutar(1220),
-       QStringLiteral("Ön Ödeme Peşinat ") + Tutar(0) + QLatin1Char(' ') + Tutar(500) + QLatin1Char(' ') + Tutar(720),
-       QStringLiteral("Genel Toplam ") + Tutar(1220) + QLatin1Char(' ') + Tutar(500) + QLatin1Char(' ') + Tutar(720)});
+  Icerir(T, {QStringLiteral("Folio"), QStringLiteral("Misafir: Şükrü Öztürk"), QStringLiteral("Oda No: 101"),
+             QStringLiteral("Nolu Odada"),
+             QStringLiteral("Oda Ücreti 101 Nolu Oda Oda Ücreti ") + Tutar(1220) + QLatin1Char(' ') + Tutar(0) +
+                 QLatin1Char(' ') + Tutar(1220),
+             // The long description on the lines it wraps to, beside its amounts.
+             QStringLiteral("Ön Ödeme Peşinat: girişte nakit alınan ön ") + Tutar(0) + QLatin1Char(' ') + Tutar(500) +
+                 QLatin1Char(' ') + Tutar(720),
+             QStringLiteral("\nödeme, makbuz no 0042\n"),
+             QStringLiteral("Genel Toplam ") + Tutar(1220) + QLatin1Char(' ') + Tutar(500) + QLatin1Char(' ') +
+                 Tutar(720)});
+  EXPECT_FALSE(T.contains(QStringLiteral("Misafir: Gülşen"))) << T.toStdString();
+  EXPECT_FALSE(T.contains(QStringLiteral("Oda Ücreti 101 Nolu Oda Oda Ücreti 101"))) << "the description twice";
   Resim(FSonPdf, QStringLiteral("Rapor_Folio"));
+}
+
+// The collective invoice of more lines than a page holds: every page has the one invoice
+// number and its page number, the lines of the earlier pages are carried forward at the
+// foot of a page and at the head of the next, and the totals stand on the last page only.
+TEST_F(TKartRaporlari, ACollectiveInvoiceOfManyLinesCarriesItsTotalForward) {
+  RAPOR_ARACI("pdftotext");
+  ASSERT_TRUE(Hazirla());
+  Veriler();
+  // 31 more lines of 100 + 20 % VAT to the same company, each with a number of its own.
+  for (int I = 1; I <= 31; ++I)
+    Calistir(QStringLiteral("INSERT INTO RZFATURA (BLKODU, BLRZKODU, FATURANO, FATURATARIHI, FATURASAATI, VADESI, "
+                            "KDVDAHIL, FATURA_KALEMI, MIKTAR, FIYAT, KDV_ORAN, ARATOPLAM, KDV_TUTARI, KV_TUTARI, "
+                            "TOPLAMTUTAR, TICARIUNVAN, VERGIDAIRE, VERGINO, ADRES, ODANO, FATURA_KESILDI) VALUES "
+                            "(?, ?, ?, CURRENT_DATE, '18:00', CURRENT_DATE, 1, ?, 1, 120, 20, 100, 20, 0, 120, ?, "
+                            "'Karşıyaka', '9876543210', 'Atatürk Cad. No: 12 İzmir', '[101_1]', 0)"),
+             {800 + I, Rez, QStringLiteral("EK%1").arg(I, 3, 10, QLatin1Char('0')), QStringLiteral("Minibar %1").arg(I),
+              QString::fromUtf8(CUnvan)});
+  TK_RezKF *K = KartAc(Rez);
+  ASSERT_NE(K, nullptr);
+  K->PageControl1->SetActivePage(K->TabFatura);
+  Testing::Settle();
+  ASSERT_EQ(K->RzFatura_Ds->RecordCount(), 33);
+  Tikla(K->btnBirlestirTumu);
+  ASSERT_EQ(K->RxFatura->RecordCount(), 33);
+  Yazdir(Dugme(K->btnTopluFaturaYazdir), QStringLiteral("TopluFatura33"));
+  ASSERT_EQ(Sayfalar(FSonPdf), 2);
+  RxIlk(K);
+  const QString Numara = K->RxFatura->FieldByName(QStringLiteral("FATURANO"))->AsString();
+  QStringList S;
+  for (int P = 1; P <= 2; ++P)
+    S << Arac(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(P),
+                                            QStringLiteral("-l"), QString::number(P), FSonPdf, QStringLiteral("-")})
+             .simplified();
+  // The first marked line's number on both pages, no other line's.
+  for (int P = 0; P < 2; ++P) {
+    SCOPED_TRACE(P + 1);
+    EXPECT_TRUE(S[P].contains(QStringLiteral("Fatura No: ") + Numara)) << S[P].toStdString();
+    EXPECT_TRUE(S[P].contains(QStringLiteral("Vergi Dairesi: Karşıyaka"))) << S[P].toStdString();
+    EXPECT_EQ(S[P].count(QStringLiteral("EK0")) + S[P].count(QStringLiteral("DNZ2026")), 1) << S[P].toStdString();
+    EXPECT_TRUE(S[P].contains(QStringLiteral("Sayfa %1 / 2").arg(P + 1))) << S[P].toStdString();
+  }
+  // The first page's 20 lines carried forward; the totals on the second page only.
+  const double Sayfa1 = SayfaToplami(K, 20);
+  EXPECT_TRUE(S[0].contains(QStringLiteral("Nakli Yekün: ") + Tutar(Sayfa1))) << S[0].toStdString();
+  EXPECT_FALSE(S[0].contains(QStringLiteral("GENEL TOPLAM")));
+  EXPECT_FALSE(S[0].contains(QStringLiteral("Yalnız")));
+  EXPECT_TRUE(S[1].contains(QStringLiteral("Önceki Sayfadan Devreden: ") + Tutar(Sayfa1))) << S[1].toStdString();
+  EXPECT_FALSE(S[1].contains(QStringLiteral("Nakli Yekün")));
+  EXPECT_TRUE(S[1].contains(QStringLiteral("GENEL TOPLAM ") + Tutar(1780 + 31 * 120))) << S[1].toStdString();
+  EXPECT_TRUE(S[1].contains(QStringLiteral("20 ") + Tutar(1000 + 31 * 100) + QLatin1Char(' ') + Tutar(200 + 31 * 20)))
+      << S[1].toStdString();
+  Resim(FSonPdf, QStringLiteral("Rapor_TopluFatura33"));
+  Resim(FSonPdf, QStringLiteral("Rapor_TopluFatura33_2"), 2);
 }
 
 // Every list's default report on the hotel's data: its title, the company, the rows the
@@ -486,16 +608,22 @@ TEST_F(TOnBuroListeRaporlari, TheFrontOfficeListsPrintTheirRowsAndTotals) {
        {QStringLiteral("Şükrü Öztürk"), QStringLiteral("Gülşen Çağlar"), QStringLiteral("12345678950"),
         QStringLiteral("ÇANAKKALE GELİBOLU"), QStringLiteral("Kayıt Sayısı: 2")}},
       {QStringLiteral("maliyerapor.dkrp"), {QStringLiteral("Rapor Tarihi: ") + Bugun, Tutar(500)}},
+      // The nightly price under "Gecelik Ücret", the stay's under "Toplam Ücret".
       {QStringLiteral("rezervasyonliste.dkrp"),
-       {QStringLiteral("Giriş Yaptı"), QStringLiteral("Şükrü Öztürk"), Tutar(1220), QStringLiteral("Geliş Tarihi:")}},
+       {QStringLiteral("Giriş Yaptı"), QStringLiteral("Şükrü Öztürk"), Tutar(406.67) + QLatin1Char(' ') + Tutar(1220),
+        QStringLiteral("Gecelik Ücret Toplam Ücret")}},
       {QStringLiteral("rezervasyonliste1.dkrp"),
        {QStringLiteral("Rez. No:"), QStringLiteral("Oda Ücreti"), QStringLiteral("Peşinat"),
         QStringLiteral("Genel Toplam ") + Tutar(1220) + QLatin1Char(' ') + Tutar(500),
         QStringLiteral("Bakiye: ") + Tutar(720)}},
-      {QStringLiteral("RezervasyonKontrol.dkrp"), {QStringLiteral("101")}},
+      // Both guests of the room, each in the bed of its own.
+      {QStringLiteral("RezervasyonKontrol.dkrp"),
+       {QStringLiteral("101 » Y-1 «"), QStringLiteral("Şükrü Öztürk"), QStringLiteral("101 » Y-2 «"),
+        QStringLiteral("Gülşen Çağlar")}},
       {QStringLiteral("bosodayatak.dkrp"), {QStringLiteral("101")}},
       {QStringLiteral("FaturaRaporu.dkrp"),
-       {QStringLiteral("DNZ2026000000001"), QStringLiteral("DNZ2026000000002"), QStringLiteral("Ege Yazılım Ltd. Şti."),
+       {QStringLiteral("DNZ2026000000001"), QStringLiteral("DNZ2026000000002"), QStringLiteral("Kuzey Ege Büyük"),
+        QStringLiteral("DNZ2026000000001 ") + Bugun + QStringLiteral(" 101 "),
         QStringLiteral("Genel Toplam ") + Tutar(1500) + QLatin1Char(' ') + Tutar(250) + QLatin1Char(' ') + Tutar(30) +
             QLatin1Char(' ') + Tutar(1780)}},
       {QStringLiteral("GunlukDolulukList.dkrp"),
@@ -527,8 +655,13 @@ TEST_F(TOnBuroListeRaporlari, TheFrontOfficeListsPrintTheirRowsAndTotals) {
     EXPECT_FALSE(T.contains(DkExprErrorText()));
     EXPECT_FALSE(T.contains(QStringLiteral("ERROR")));
     EXPECT_FALSE(T.contains(QStringLiteral("Kayıt bulunamadı.")));
+    // A period no date was chosen for is left out.
+    EXPECT_FALSE(T.contains(QStringLiteral(": -"))) << T.toStdString();
+    EXPECT_FALSE(T.contains(QStringLiteral("[101"))) << T.toStdString();
     if (Dosya == QLatin1String("Konaklama_1.dkrp"))
       Resim(FSonPdf, QStringLiteral("Rapor_Konaklama_1"));
+    if (Dosya == QLatin1String("RezervasyonKontrol.dkrp"))
+      Resim(FSonPdf, QStringLiteral("Rapor_RezervasyonKontrol"));
     ++Denenen;
   }
   EXPECT_EQ(Denenen, Beklenen.size());
@@ -538,7 +671,13 @@ TEST_F(TOnBuroListeRaporlari, TheFrontOfficeListsPrintTheirRowsAndTotals) {
   A_OdaAraF->PageControlSol->SetActivePage(A_OdaAraF->TabOzet);
   Testing::Settle();
   const QString T = Yazdir(Dugme(A_OdaAraF->btnOzetYazdir), QStringLiteral("otelozet"));
-  Icerir(T, {QStringLiteral("Otel Durum Özeti"), QStringLiteral("Toplam Oda"), QStringLiteral("Tarih Aralığı:")});
+  Icerir(T, {QStringLiteral("Otel Durum Özeti"), QStringLiteral("Toplam Oda"), QStringLiteral("Tarih Aralığı:"),
+             QStringLiteral("BOŞ YATAK VE ODA"), QStringLiteral("1 Tek Kişilik Boş Yatak")});
+  // The grid's heading row and its section marks are no rows of the paper, and nothing is
+  // counted.
+  EXPECT_FALSE(T.contains(QStringLiteral("S/N"))) << T.toStdString();
+  EXPECT_FALSE(T.contains(QStringLiteral("==="))) << T.toStdString();
+  EXPECT_FALSE(T.contains(QStringLiteral("Kayıt Sayısı"))) << T.toStdString();
 }
 
 // The accounting lists, and the receipts of the cards opened from them: the movement card,
@@ -549,8 +688,7 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
   Veriler();
   const QMap<QString, QStringList> Beklenen{
       {QStringLiteral("CariListe.dkrp"),
-       {QStringLiteral("C-900 Ömer Işık Güneş Tekstil Ltd. Şti. Toptancı İZMİR ÇİĞLİ Çiğli 5550001112"),
-        QStringLiteral("Kayıt Tarihi:")}},
+       {QStringLiteral("C-900 Ömer Işık Güneş Tekstil Ltd. Şti. Toptancı İZMİR ÇİĞLİ Çiğli 5550001112")}},
       {QStringLiteral("CariBakiye.dkrp"),
        {QStringLiteral("C-900"), Tutar(1500) + QLatin1Char(' ') + Tutar(750) + QLatin1Char(' ') + Tutar(750),
         QStringLiteral("Genel Toplam ") + Tutar(2720) + QLatin1Char(' ') + Tutar(1250) + QLatin1Char(' ') +
@@ -573,7 +711,10 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
       {QStringLiteral("BankaBakiye.dkrp"),
        {QStringLiteral("Ziraat Bankası Bodrum Pos Hesabı TR120001"),
         QStringLiteral("Genel Toplam ") + Tutar(0) + QLatin1Char(' ') + Tutar(970)}},
-      {QStringLiteral("bankahareket.dkrp"), {QStringLiteral("POS-77"), QStringLiteral("Ömer Işık"), Tutar(970)}},
+      {QStringLiteral("bankahareket.dkrp"),
+       {QStringLiteral("POS-77"), QStringLiteral("Ömer Işık"), Tutar(970),
+        QStringLiteral("Genel Toplam ") + Tutar(970) + QLatin1Char(' ') + Tutar(0),
+        QStringLiteral("Bakiye: ") + Tutar(970)}},
       {QStringLiteral("BankaProvizyon.dkrp"),
        {QStringLiteral("POS-77"), QStringLiteral("Tek Çekim"),
         QStringLiteral("Genel Toplam ") + Tutar(970) + QLatin1Char(' ') + Tutar(30) + QLatin1Char(' ') + Tutar(1000)}},
@@ -590,8 +731,6 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
                   Beklenen.value(Dosya));
     EXPECT_FALSE(T.contains(DkExprErrorText()));
     EXPECT_FALSE(T.contains(QStringLiteral("Kayıt bulunamadı.")));
-    if (Dosya == QLatin1String("CariHrListe.dkrp"))
-      Resim(FSonPdf, QStringLiteral("Rapor_CariHrListe"));
     ++Denenen;
   }
   EXPECT_EQ(Denenen, Beklenen.size());
@@ -619,7 +758,8 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
   EXPECT_FALSE(Testing::SaveScreenshot(K_OdemeF->grab(), QStringLiteral("K_Odeme_Yazdir.png")).isEmpty());
   T = Yazdir(Dugme(K_OdemeF->btnYazdir), QStringLiteral("Odeme"));
   Icerir(T, {QStringLiteral("TAHSİLAT MAKBUZU"), QStringLiteral("Şükrü Öztürk"), QStringLiteral("OD-2"),
-             QStringLiteral("Tutar: ") + Tutar(500), QStringLiteral("Yalnız: ") + Yazi(500).trimmed()});
+             QStringLiteral("Tutar: ") + Tutar(500), QStringLiteral("Yalnız: ") + Yazi(500).trimmed(),
+             QStringLiteral("Açıklama: Peşinat: girişte nakit alınan ön ödeme, makbuz no 0042\n")});
   // The cash movement from the cash report: the cash receipt.
   TF_KasaHrRapF *K = ListeAc("YKasaHareketRaporu1", F_KasaHrRapF);
   ASSERT_NE(K, nullptr);
@@ -632,6 +772,64 @@ TEST_F(TMuhasebeRaporlari, TheAccountingListsAndCardsPrintTheirData) {
              QStringLiteral("Resepsiyon"), QStringLiteral("Tutar: ") + Tutar(400),
              QStringLiteral("Yalnız: ") + Yazi(400).trimmed()});
   Resim(FSonPdf, QStringLiteral("Rapor_KasaMakbuz"));
+}
+
+// The statements of a company's account: the account's title where a person's name is
+// empty, long descriptions wrapped in their column, and the movement report's totals by
+// kind on a page of their own without the list's column header over them. The cash report
+// wraps a long description and prints its carry-over as 0,00 when there is none.
+TEST_F(TMuhasebeRaporlari, AStatementOfACompanyNamesItByItsTitle) {
+  RAPOR_ARACI("pdftotext");
+  ASSERT_TRUE(Hazirla());
+  Veriler();
+  const QString Aciklama = QStringLiteral("Oda Ücreti ve Minibar Tüketimi (2 Kişi).");
+  Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, UNVANI, FLAG) VALUES (910, 'C-910', ?, 0)"),
+           {QString::fromUtf8(CUnvan)});
+  // 13 movements: the rows fill the first page, the totals by kind stand on the second.
+  for (int I = 1; I <= 13; ++I)
+    Calistir(QStringLiteral("INSERT INTO CARIHR (BLKODU, BLCRKODU, KAYIT_TARIHI, KAYIT_SAATI, EVRAK_NO, BORC, ALACAK, "
+                            "ISLEM_TURU, ACIKLAMA1) VALUES (?, 910, CURRENT_DATE, '11:00', ?, ?, ?, ?, ?)"),
+             {1000 + I, QStringLiteral("KT-%1").arg(I, 3, 10, QLatin1Char('0')), I % 2 ? 0 : 250, I % 2 ? 250 : 0,
+              I % 3 == 0 ? 2 : 1, Aciklama});
+  Calistir(QStringLiteral("INSERT INTO KASAHR (BLKODU, TARIHI, SAATI, EVRAK_NO, GRUBU, ACIKLAMA, GDTUT) VALUES "
+                          "(2, CURRENT_DATE, '12:00', 'KS-0043', 'Resepsiyon', ?, 150)"),
+           {QStringLiteral("Kuru temizleme ve çamaşırhane hizmeti ödemesi, Mayıs ayı")});
+
+  // The account statement: the title in the name's column, on the lines it wraps to.
+  QString T = Yazdir(ListeYazdir(ListeAc("YCariHareketListesi1", F_CariHrF)->ToolButtonYazdir),
+                     QStringLiteral("CariHrListeSirket"));
+  const QString Duz = T.simplified();
+  EXPECT_TRUE(T.contains(QStringLiteral("C-910 Kuzey Ege Büyük"))) << T.toStdString();
+  for (const char *Kelime : {"Otelcilik", "Turizm", "İnşaat", "Ticaret", "AŞ"})
+    EXPECT_TRUE(Duz.contains(QString::fromUtf8(Kelime))) << Kelime;
+  EXPECT_TRUE(T.contains(QStringLiteral("Oda Ücreti ve Minibar"))) << T.toStdString();
+  Resim(FSonPdf, QStringLiteral("Rapor_CariHrListe"));
+
+  // The movement report: rows on the first pages, the totals by kind after them; a page that
+  // holds no row has no column header of the rows.
+  Yazdir(ListeYazdir(ListeAc("YHareketIslemRaporu1", F_KasaHrF)->ToolButtonYazdir), QStringLiteral("KasaHrListeSirket"));
+  const int N = Sayfalar(FSonPdf);
+  bool AyriSayfa = false;
+  for (int P = 1; P <= N; ++P) {
+    const QString S = Arac(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(P),
+                                                         QStringLiteral("-l"), QString::number(P), FSonPdf,
+                                                         QStringLiteral("-")})
+                          .simplified();
+    const bool Satir = S.contains(QStringLiteral("KT-")) || S.contains(QStringLiteral("TH-")) ||
+                       S.contains(QStringLiteral("OD-"));
+    EXPECT_EQ(S.contains(QStringLiteral("Cari Kodu Adı Soyadı Evrak No")), Satir) << "page " << P << ": " << S.toStdString();
+    if (!Satir && S.contains(QStringLiteral("İşlem Türü Toplamları")))
+      AyriSayfa = true;
+  }
+  EXPECT_TRUE(AyriSayfa) << "the data gave no page of the totals alone (" << N << " pages)";
+  Resim(FSonPdf, QStringLiteral("Rapor_KasaHrListe_Son"), N);
+
+  // The cash report: the long description whole, on two lines; the carry-over 0,00.
+  T = Yazdir(ListeYazdir(ListeAc("YKasaHareketRaporu1", F_KasaHrRapF)->ToolButtonYazdir), QStringLiteral("KasaRaporuUzun"));
+  for (const char *Kelime : {"Kuru", "temizleme", "çamaşırhane", "hizmeti", "ödemesi,", "Mayıs", "ayı"})
+    EXPECT_TRUE(T.contains(QString::fromUtf8(Kelime))) << Kelime;
+  Icerir(T, {QStringLiteral("Devreden Gelir: ") + Tutar(0), QStringLiteral("Devreden Gider: ") + Tutar(0),
+             QStringLiteral("Devir Toplamı: ") + Tutar(0)});
 }
 
 // On a hotel without data every list prints its frame (title, company, column header, page
@@ -673,6 +871,14 @@ TEST_F(TVarsayilanTasarimlar, EveryDesignOpensInTheDesignerAndIsSavedBackUnchang
     Testing::WhenModal<TDizaynAnaF>([&](TDizaynAnaF *Z) {
       Acildi = Z->Filename == Yol && Z->ActiveReport && !Z->ActiveReport->Children().isEmpty();
       QApplication::setActiveWindow(Z);
+      // The folio's design as the designer opens it: the page beside the inspector, the
+      // window within the screen.
+      if (D == QLatin1String("foliorap.dkrp")) {
+        Testing::Settle();
+        EXPECT_TRUE(Z->screen()->availableGeometry().contains(Z->frameGeometry()));
+        EXPECT_GE(Z->width(), std::min(Z->screen()->availableGeometry().width() - 8, 260 + Z->DsnStage1->width()));
+        EXPECT_FALSE(Testing::SaveScreenshot(Z->grab(), QStringLiteral("Tasarim_Folio_Acilis.png")).isEmpty());
+      }
       if (D == QLatin1String("Fatura.dkrp")) {
         Z->resize(1280, 900);
         Testing::Settle();

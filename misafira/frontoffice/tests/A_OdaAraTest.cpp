@@ -232,12 +232,25 @@ TEST_F(A_OdaAraTesti, TheSummaryCountsRoomsAndBedsByTheirState) {
   }
   EXPECT_EQ(F->ListOzet->SubItems(0).value(0),
             DateToStr(Date() - 1) + QStringLiteral(" - ") + DateToStr(Date() + 7));
-  // The same rows in the report table, which a report reaches as "OTELOZET" while the finder is
-  // open, its rooms as "ODAVEYATAK".
+  // The same rows in the report table; a report reaches them as "OTELOZET" while the finder
+  // is open (without the heading row, a group line a bold heading without its "===" and its
+  // number), its rooms as "ODAVEYATAK".
   EXPECT_EQ(F->Ozet_T->RecordCount(), 19);
   TDataSet *D = nullptr;
   AnaF->DkRapor->OnGetDataSet(nullptr, QStringLiteral("OTELOZET"), D);
-  EXPECT_EQ(D, F->Ozet_T);
+  ASSERT_NE(D, nullptr);
+  ASSERT_EQ(D->RecordCount(), 18);
+  const auto Satir = [D](int AIndex) {
+    QStringList L;
+    D->ReadRow(AIndex, [&] {
+      for (const char *A : {"SN", "ACIKLAMA", "MIKTAR", "QR_EK"})
+        L << D->FieldByName(QString::fromLatin1(A))->AsString();
+    });
+    return L;
+  };
+  EXPECT_EQ(Satir(0), (QStringList{QString(), QStringLiteral("BOŞ YATAK VE ODA"), QString(), QStringLiteral("FONT.STYLE=BOLD|")}));
+  EXPECT_EQ(Satir(1).mid(0, 2), (QStringList{QStringLiteral("1"), QStringLiteral("Tek Kişilik Boş Yatak")}));
+  EXPECT_EQ(Satir(1).value(3), QStringLiteral("FONT.SIZE=8|"));
   D = nullptr;
   AnaF->DkRapor->OnGetDataSet(nullptr, QStringLiteral("ODAVEYATAK"), D);
   EXPECT_EQ(D, F->RxMemData);

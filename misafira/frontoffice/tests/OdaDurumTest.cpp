@@ -219,39 +219,39 @@ TEST_F(OdaDurum, BedStatesInListRowsAndBedColumns) {
     const char *Ad;
     QString Yataklar;
     QList<TSatir> Satirlar;
-    QString ListeYatakNo, ListeOdaNoEki; // list row: YATAKNO, what follows the room number
+    QStringList Liste; // the room's list rows: YATAKNO | what follows the room number | MISAFIR
     int Kalan;
     QString Y1, Y2;   // bed columns
     QString Y1Kalan;  // name in bed 1
-    QString Misafir;  // list row MISAFIR
   };
-  const QString Bos = QStringLiteral(" » Boş « ");
+  const QString Bos = QStringLiteral(" » Boş « ||");
   const QList<TDurum> Durumlar = {
-      {"double bed, one checked in", "C", {{1, 0, 1}}, "1 Dolu Çift", " » Y-1 « ", 1, "1 Dolu Çift", "Yok",
-       "Ali Veli", "Ali Veli"},
-      {"double bed, two checked in", "C", {{1, 0, 1}, {1, 0, 2}}, "Dolu Çift", " » Y-1 « ", 2, "Dolu Çift", "Yok",
-       "Ayşe Çınar", "Ayşe Çınar"},
-      {"single bed, one checked in", "TT", {{1, 0, 1}}, " Dolu Tek", " » Y-1 « ", 1, " Dolu Tek", "Boş Tek",
-       "Ali Veli", "Ali Veli"},
-      {"single bed reserved", "T", {{1, 2, 2}}, "Rezerve Tek", " » Y-1 « ", 1, "Rezerve Tek", "Yok", "Ayşe Çınar",
-       "Ayşe Çınar"},
-      // the line placed last gives the state, the count keeps both
-      {"double bed, reserved then checked in", "C", {{1, 2, 1}, {1, 0, 2}}, "Dolu Çift", " » Y-1 « ", 2,
-       "Dolu Çift", "Yok", "Ayşe Çınar", "Ayşe Çınar"},
-      {"the last line with a bed fills the row", "TC", {{1, 0, 1}, {2, 2, 2}}, "Rezerve Çift", " » Y-2 « ", 2,
-       " Dolu Tek", "Rezerve Çift", "Ali Veli", "Ayşe Çınar"},
-      {"no lines", "T-", {}, Bos, "", 0, "Boş Tek", "Yok", "-", ""},
-      {"bed of another kind", "X", {{1, 0, 1}}, " Dolu ", " » Y-1 « ", 1, " Dolu ", "Yok", "Ali Veli", "Ali Veli"},
-      // no bed number: counted in bed 1, no row text
-      {"bed 0", "T", {{0, 0, 1}}, Bos, "", 1, " Dolu Tek", "Yok", "Ali Veli", ""},
-      {"bed null", "T", {{QVariant(), 0, 1}}, Bos, "", 1, " Dolu Tek", "Yok", "Ali Veli", ""},
-      // a line in a bed that no room has: counted for the room, in no bed
-      {"bed 11", "T", {{11, 0, 1}}, Bos, "", 1, "Boş Tek", "Yok", "-", ""},
-      // a line in a bed the room does not define still shows in the bed columns
-      {"undefined bed with a line", "T", {{2, 0, 1}}, " Dolu Yok", " » Y-2 « ", 1, "Boş Tek", " Dolu", "-",
+      {"double bed, one checked in", "C", {{1, 0, 1}}, {"1 Dolu Çift| » Y-1 « |Ali Veli"}, 1, "1 Dolu Çift", "Yok",
        "Ali Veli"},
-      {"guest without a record", "T", {{1, 0, 99}}, " Dolu Tek", " » Y-1 « ", 1, " Dolu Tek", "Yok",
-       "KAYITLI MÜŞTERİ YOK", "KAYITLI MÜŞTERİ YOK"},
+      // every guest of a bed has a row of its own, with the bed's state
+      {"double bed, two checked in", "C", {{1, 0, 1}, {1, 0, 2}},
+       {"Dolu Çift| » Y-1 « |Ali Veli", "Dolu Çift| » Y-1 « |Ayşe Çınar"}, 2, "Dolu Çift", "Yok", "Ayşe Çınar"},
+      {"single bed, one checked in", "TT", {{1, 0, 1}}, {" Dolu Tek| » Y-1 « |Ali Veli"}, 1, " Dolu Tek", "Boş Tek",
+       "Ali Veli"},
+      {"single bed reserved", "T", {{1, 2, 2}}, {"Rezerve Tek| » Y-1 « |Ayşe Çınar"}, 1, "Rezerve Tek", "Yok",
+       "Ayşe Çınar"},
+      // the line placed last gives the bed's state, the count keeps both
+      {"double bed, reserved then checked in", "C", {{1, 2, 1}, {1, 0, 2}},
+       {"Dolu Çift| » Y-1 « |Ali Veli", "Dolu Çift| » Y-1 « |Ayşe Çınar"}, 2, "Dolu Çift", "Yok", "Ayşe Çınar"},
+      {"every line with a bed has its row", "TC", {{1, 0, 1}, {2, 2, 2}},
+       {" Dolu Tek| » Y-1 « |Ali Veli", "Rezerve Çift| » Y-2 « |Ayşe Çınar"}, 2, " Dolu Tek", "Rezerve Çift",
+       "Ali Veli"},
+      {"no lines", "T-", {}, {Bos}, 0, "Boş Tek", "Yok", "-"},
+      {"bed of another kind", "X", {{1, 0, 1}}, {" Dolu | » Y-1 « |Ali Veli"}, 1, " Dolu ", "Yok", "Ali Veli"},
+      // no bed number: counted in bed 1, no row text
+      {"bed 0", "T", {{0, 0, 1}}, {Bos}, 1, " Dolu Tek", "Yok", "Ali Veli"},
+      {"bed null", "T", {{QVariant(), 0, 1}}, {Bos}, 1, " Dolu Tek", "Yok", "Ali Veli"},
+      // a line in a bed that no room has: counted for the room, in no bed
+      {"bed 11", "T", {{11, 0, 1}}, {Bos}, 1, "Boş Tek", "Yok", "-"},
+      // a line in a bed the room does not define still shows in the bed columns
+      {"undefined bed with a line", "T", {{2, 0, 1}}, {" Dolu Yok| » Y-2 « |Ali Veli"}, 1, "Boş Tek", " Dolu", "-"},
+      {"guest without a record", "T", {{1, 0, 99}}, {" Dolu Tek| » Y-1 « |KAYITLI MÜŞTERİ YOK"}, 1, " Dolu Tek",
+       "Yok", "KAYITLI MÜŞTERİ YOK"},
   };
   qint64 Satir = 1;
   for (int I = 0; I < Durumlar.size(); ++I) {
@@ -267,15 +267,22 @@ TEST_F(OdaDurum, BedStatesInListRowsAndBedColumns) {
   Pencere(E, Tarih(2026, 3, 14), Saat(10, 0), Tarih(2026, 3, 15), Saat(10, 0));
   E.SetMemoryDataTable(Liste.get());
   E.GetOdaDurumBilgi(false, false, false, lstNormal);
-  EXPECT_EQ(Liste->RecordCount(), Durumlar.size());
+  int Satirlar = 0;
+  for (const TDurum &D : Durumlar)
+    Satirlar += int(D.Liste.size());
+  EXPECT_EQ(Liste->RecordCount(), Satirlar);
   for (int I = 0; I < Durumlar.size(); ++I) {
     const TDurum &D = Durumlar[I];
     SCOPED_TRACE(D.Ad);
-    const auto R = OdaSatiri(Liste.get(), 100 + I);
-    EXPECT_EQ(R[QStringLiteral("YATAKNO")], D.ListeYatakNo);
-    EXPECT_EQ(R[QStringLiteral("ODANOSTR")], QString::number(100 + I) + D.ListeOdaNoEki);
-    EXPECT_EQ(R[QStringLiteral("KALAN")].toInt(), D.Kalan);
-    EXPECT_EQ(R[QStringLiteral("MISAFIR")], D.Misafir);
+    QStringList Bulunan;
+    for (Liste->First(); !Liste->Eof(); Liste->Next())
+      if (Liste->FieldByName(QStringLiteral("ODANO"))->AsLargeInt() == 100 + I) {
+        auto A = [&](const char *AName) { return Liste->FieldByName(QString::fromLatin1(AName))->AsString(); };
+        Bulunan << A("YATAKNO") + QLatin1Char('|') + A("ODANOSTR").mid(QString::number(100 + I).size()) +
+                       QLatin1Char('|') + A("MISAFIR");
+        EXPECT_EQ(A("KALAN").toInt(), D.Kalan);
+      }
+    EXPECT_EQ(Bulunan, D.Liste);
     POdalar P = E.GetOdaBilgi(qint64(100 + I));
     ASSERT_NE(P, nullptr);
     EXPECT_EQ(int(P->Musteri.size()), D.Kalan);

@@ -279,12 +279,15 @@ TEST_F(TRaporKancalariTesti, TheDataSetsAndParametersByNameFollowTheFormsThatSer
   Genel::FormAc(A_OdaAraF);
   Testing::Settle();
   ASSERT_NE(A_OdaAraF, nullptr);
-  EXPECT_EQ(Veri("OTELOZET"), A_OdaAraF->Ozet_T);
+  // (The summary as its paper prints it: the finder's rows without their heading row.)
+  TDataSet *Ozet = Veri("OTELOZET");
+  ASSERT_NE(Ozet, nullptr);
+  EXPECT_EQ(Ozet->RecordCount(), A_OdaAraF->Ozet_T->RecordCount() - 1);
   EXPECT_EQ(Veri("ODAVEYATAK"), A_OdaAraF->RxMemData);
   Genel::FormAc(F_DeleteLogF);
   Testing::Settle();
   ASSERT_NE(AnaF->ActiveMDIChild(), A_OdaAraF);
-  EXPECT_EQ(Veri("OTELOZET"), A_OdaAraF->Ozet_T);
+  EXPECT_NE(Veri("OTELOZET"), nullptr);
   EXPECT_EQ(Veri("ODAVEYATAK"), A_OdaAraF->RxMemData);
   Tikla(A_OdaAraF->btnKapat);
   ASSERT_TRUE(Testing::WaitFor([] { return A_OdaAraF == nullptr; }));
@@ -599,7 +602,11 @@ TEST_F(TRaporKancalariTesti, ThePrintButtonsOfTheListsAndCardsOpenTheReportMenuO
   MenuSec(QStringLiteral("Ön İzleme"));
   Bekle("foliorap.dkrp", "K_RezKF_ToolButton4.ini");
   EXPECT_EQ(Veri("FOLIORAPORU"), K->Odeme_Ds);
-  EXPECT_EQ(Veri("MISAFIRBILGISI"), K->RezMus_Ds);
+  // The guest lines for the folio, standing on the room owner's.
+  TDataSet *Misafirler = Veri("MISAFIRBILGISI");
+  ASSERT_NE(Misafirler, nullptr);
+  EXPECT_EQ(Misafirler->RecordCount(), K->RezMus_Ds->RecordCount());
+  EXPECT_EQ(Misafirler->FieldByName(QStringLiteral("ODASAHIBI"))->AsInteger(), 1);
   EXPECT_FALSE(Testing::SaveScreenshot(K->grab(), QStringLiteral("K_RezK_YazdirButonlari.png")).isEmpty());
 }
 

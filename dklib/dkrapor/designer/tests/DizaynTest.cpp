@@ -50,9 +50,12 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <memory>
 
@@ -301,6 +304,74 @@ TEST(Dizayn, YeniFaturaCancelledAtThePromptLeavesTheReport) {
   Discard(F.get());
 }
 
+// --- Opening.
+
+// Opened as the report component opens it (no size of its caller's): the window shows its
+// page beside the inspector, as far as the screen allows, in the middle of the screen; the
+// toolbox's captions are whole and a new label reads "Metin".
+TEST(Dizayn, OpensAtTheSizeOfItsPageWithWholeCaptions) {
+  QTemporaryDir Dir;
+  // A page small enough for any screen: 100 × 60 mm.
+  const QString Small = Dir.filePath(QStringLiteral("kucuk.dkrp"));
+  {
+    TComponent Owner;
+    auto *Q = new TQuickRep(&Owner);
+    Q->SetName(QStringLiteral("Report1"));
+    Q->SetUnits(QStringLiteral("MM"));
+    Q->Page()->SetPaperSize(QStringLiteral("Custom"));
+    Q->Page()->SetWidth(100);
+    Q->Page()->SetLength(60);
+    auto *D = new TQRBand(Q);
+    D->SetName(QStringLiteral("Detail1"));
+    D->SetBandType(QStringLiteral("rbDetail"));
+    DizaynLayout::SetRect(D, QRect(0, 0, 300, 60));
+    SaveDkrpReport(Small, {Q});
+  }
+  for (const QString &File : {Small, QString()}) {
+    SCOPED_TRACE(File.isEmpty() ? "a new A4 report" : "a small page");
+    auto F = std::make_unique<TDizaynAnaF>();
+    F->Filename = File;
+    F->Show();
+    Testing::Settle();
+    const QRect A = F->screen()->availableGeometry();
+    const QRect W = F->frameGeometry();
+    EXPECT_TRUE(A.contains(W)) << "the window leaves the screen";
+    EXPECT_LE(std::abs(W.center().x() - A.center().x()), 1);
+    EXPECT_LE(std::abs(W.center().y() - A.center().y()), 1);
+    // The page's width beside the inspector (and its height) where the screen has room.
+    const QSize Page = F->DsnStage1->size();
+    if (W.width() < A.width()) {
+      EXPECT_GE(F->Panel5->width(), Page.width());
+    } else {
+      EXPECT_EQ(W.width(), A.width());
+    }
+    if (W.height() < A.height()) {
+      EXPECT_GE(F->Panel5->height(), Page.height());
+    } else {
+      EXPECT_EQ(W.height(), A.height());
+    }
+    if (!File.isEmpty()) {
+      EXPECT_LT(W.width(), A.width());
+      EXPECT_GE(F->Panel5->width(), Page.width());
+      EXPECT_GE(F->Panel5->height(), Page.height());
+      Testing::SaveScreenshot(F->grab(), QStringLiteral("dizayn_acilis_kucuk.png"));
+    } else {
+      Testing::SaveScreenshot(F->grab(), QStringLiteral("dizayn_acilis.png"));
+      // Every caption of the toolbox whole, on its button.
+      for (QToolButton *B : F->ToolboxButtons) {
+        const QFontMetrics M(B->font());
+        for (const QString &L : B->text().split(QLatin1Char('\n')))
+          EXPECT_LE(M.horizontalAdvance(L) + 6, B->width()) << B->toolTip().toStdString();
+        EXPECT_EQ(QString(B->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')), B->toolTip());
+      }
+      TDkrpComponent *L = Place(F.get(), "Metin ekle", InDetail);
+      ASSERT_NE(L, nullptr);
+      EXPECT_EQ(static_cast<TQRLabel *>(L)->Caption(), QStringLiteral("Metin"));
+    }
+    Discard(F.get());
+  }
+}
+
 // --- Toolbox, clipboard, delete.
 
 TEST(Dizayn, ToolboxCopiesTheTemplates) {
@@ -317,9 +388,11 @@ TEST(Dizayn, ToolboxCopiesTheTemplates) {
   EXPECT_EQ(B->IdentProp(QStringLiteral("BarcodeType"), QString()), QStringLiteral("bcEAN_13"));
   EXPECT_EQ(B->TextProp(QStringLiteral("Code")), QStringLiteral("123456789012"));
   EXPECT_EQ(B->Tag(), 0);
-  // Placed on the 8 × 8 grid of its band (the click at 100 - 38 = 62 → 56, 50 - 38 = 12 → 8).
-  EXPECT_EQ(B->Left(), 56);
-  EXPECT_EQ(B->Top(), 8);
+  // Placed on the millimetre grid of its band, at the grid point left of and above the
+  // click (100 - 38 = 62 pixels → 16.4 mm → 16 mm, 60 pixels; 50 - 38 = 12 pixels → 3.2 mm
+  // → 3 mm, 11 pixels).
+  EXPECT_EQ(B->Left(), 60);
+  EXPECT_EQ(B->Top(), 11);
   EXPECT_TRUE(F->ArrowButton1->isChecked());
 
   TDkrpComponent *L = Place(F.get(), "Metin ekle", QPoint(300, 50));
@@ -329,6 +402,8 @@ TEST(Dizayn, ToolboxCopiesTheTemplates) {
   EXPECT_EQ(L->TextProp(QStringLiteral("Font.Name")), QStringLiteral("Tahoma"));
   EXPECT_EQ(L->IntProp(QStringLiteral("Font.Size"), 0), 8);
   EXPECT_NEAR(static_cast<TQRLabel *>(L)->Size()->Width(), 81 * 25.4 / 96, 0.001);
+  // (300 - 38 = 262 pixels → 69.3 mm → 69 mm.)
+  EXPECT_EQ(DizaynLayout::RectMm(L).topLeft(), QPointF(69, 3));
   EXPECT_EQ(L->Tag(), 0);
   EXPECT_NE(L->Name(), B->Name());
   EXPECT_NE(F->ComboBox1->findText(L->Name()), -1);
@@ -341,7 +416,7 @@ TEST(Dizayn, ToolboxCopiesTheTemplates) {
   TDkrpComponent *Copy = F->DsnStage1->Targets().first();
   EXPECT_NE(Copy, L);
   EXPECT_EQ(Copy->Owner(), L->Owner());
-  EXPECT_EQ(static_cast<TQRLabel *>(Copy)->Caption(), QStringLiteral("Dpst_TQRLabel"));
+  EXPECT_EQ(static_cast<TQRLabel *>(Copy)->Caption(), QStringLiteral("Metin"));
   // Delete through the surface: the deletion message marks the report modified.
   F->Modified = false;
   const QString CopyName = Copy->Name();
@@ -419,21 +494,49 @@ TEST(Dizayn, EveryBandButtonPlacesItsClassWithItsSize) {
   Discard(F.get());
 }
 
+// A drag on the surface: from APress to ATo with the left button down.
+void DragOn(TDizaynAnaF *F, const QPoint &APress, const QPoint &ATo) {
+  QTest::mousePress(F->DsnStage1, Qt::LeftButton, {}, APress);
+  QMouseEvent Move(QEvent::MouseMove, QPointF(ATo), QPointF(), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(F->DsnStage1, &Move);
+  QTest::mouseRelease(F->DsnStage1, Qt::LeftButton, {}, ATo);
+}
+
 TEST(Dizayn, DragMovesOnTheGridAndTheRubberBandSelects) {
   auto F = OpenDesigner();
   TDkrpComponent *A = Place(F.get(), "Metin ekle", QPoint(60, 42));
   TDkrpComponent *B = Place(F.get(), "Metin ekle", QPoint(300, 42));
   ASSERT_TRUE(A && B);
+  // Placed on a grid point: whole millimetres.
+  const QRectF P = DizaynLayout::RectMm(A);
+  EXPECT_DOUBLE_EQ(P.left(), std::round(P.left()));
+  EXPECT_DOUBLE_EQ(P.top(), std::round(P.top()));
   F->Modified = false;
+  // 21 pixels right and 3 down (5.6 and 0.8 mm): the place goes to the nearest grid point,
+  // the size stays.
   const QRect R = F->DsnStage1->SurfaceRect(A);
-  QTest::mousePress(F->DsnStage1, Qt::LeftButton, {}, R.center());
-  QMouseEvent Move(QEvent::MouseMove, QPointF(R.center() + QPoint(21, 3)), QPointF(), Qt::NoButton, Qt::LeftButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(F->DsnStage1, &Move);
-  QTest::mouseRelease(F->DsnStage1, Qt::LeftButton, {}, R.center() + QPoint(21, 3));
-  EXPECT_EQ(A->Left(), 16 + 16);
-  EXPECT_EQ(A->Top(), 0);
+  DragOn(F.get(), R.center(), R.center() + QPoint(21, 3));
+  EXPECT_EQ(DizaynLayout::RectMm(A), QRectF(P.left() + 6, P.top() + 1, P.width(), P.height()));
   EXPECT_TRUE(F->Modified);
+  // The right edge's handle, 30 pixels (7.9 mm) on: the width ends on a grid line, the left
+  // edge stays; the size in the file is whole millimetres.
+  const QRect S = F->DsnStage1->SurfaceRect(A);
+  const QPoint Handle(S.right() + 1, S.top() + S.height() / 2);
+  DragOn(F.get(), Handle, Handle + QPoint(30, 0));
+  const QRectF W = DizaynLayout::RectMm(A);
+  EXPECT_DOUBLE_EQ(W.left(), P.left() + 6);
+  EXPECT_DOUBLE_EQ(W.right(), std::round(P.left() + 6 + P.width() + 30 / DizaynLayout::PxPerMm));
+  EXPECT_DOUBLE_EQ(A->FloatProp(QStringLiteral("Size.Width"), 0), std::round(W.width()));
+  EXPECT_FALSE(F->StatusBar1->currentMessage().contains(QStringLiteral("yazdırılabilir")));
+  // Dragged past the page's right margin: the status bar names it.
+  const QRect T = F->DsnStage1->SurfaceRect(A);
+  DragOn(F.get(), T.center(), T.center() + QPoint(F->DsnStage1->PageSize().width(), 0));
+  EXPECT_EQ(F->StatusBar1->currentMessage(),
+            QStringLiteral("Dikkat: %1 yazdırılabilir alanın dışına taşıyor.").arg(A->Name()));
+  // Back inside: the file name again.
+  const QRect U = F->DsnStage1->SurfaceRect(A);
+  DragOn(F.get(), U.center(), U.center() - QPoint(F->DsnStage1->PageSize().width(), 0));
+  EXPECT_FALSE(F->StatusBar1->currentMessage().contains(QStringLiteral("yazdırılabilir")));
   // A rubber band over both labels selects both; the list gives way to the count.
   QTest::mousePress(F->DsnStage1, Qt::LeftButton, {}, QPoint(40, 39));
   QMouseEvent Drag(QEvent::MouseMove, QPointF(600, 70), QPointF(), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -1210,10 +1313,10 @@ TEST(DizaynLayout, TheAlignmentBarActsOnTheSelection) {
   QTest::mouseClick(Button, Qt::LeftButton);
   EXPECT_EQ(B->Top(), A->Top());
   EXPECT_TRUE(F->Modified);
-  // The grid switch: 1 × 1 when up.
+  // The grid switch: no grid when up, whole millimetres when down.
   F->ActKilavuz->trigger();
-  EXPECT_EQ(F->DsnStage1->GridX, 1);
+  EXPECT_EQ(F->DsnStage1->GridMm, 0);
   F->ActKilavuz->trigger();
-  EXPECT_EQ(F->DsnStage1->GridX, 8);
+  EXPECT_EQ(F->DsnStage1->GridMm, 1);
   Discard(F.get());
 }

@@ -23,6 +23,7 @@
 #include "dklib/dkrapor/files/DkRaporSlotU.h"
 #include "dklib/dkrapor/files/DkrpModelU.h"
 #include "dklib/script/engine/ScriptEngine.h"
+#include "dklib/script/engine/ScriptWait.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -39,6 +40,7 @@
 #include "testing/EventLoop.h"
 #include "testing/HotelDatabase.h"
 #include "testing/ModalWindow.h"
+#include "testing/PdfWords.h"
 #include "testing/QtPrinters.h"
 #include "testing/ZlibBytes.h"
 #include "testing/Screenshot.h"
@@ -685,18 +687,117 @@ TEST_F(EngineTest, ScriptHooksRunOnceAndMayCancelTheRun) {
   }
 }
 
+// Each run has the script of its own report only: a report without a script prints as it
+// is after a scripted one changed its title. A run-time error or a stop ("Durdur") in a
+// procedure of the script shows the script's box with its place (as the main block's
+// error does) and nothing is printed; a file the script writes is UTF-8.
+TEST_F(EngineTest, AReportScriptBelongsToItsOwnRun) {
+  REQUIRE_TOOL("pdftotext");
+  TTable Rows(QStringLiteral("Satirlar"), {{QStringLiteral("AD"), ftWideString}});
+  Rows.Add({QStringLiteral("Oda Ücreti")});
+  TRun Run;
+  Run.Sets.insert(QStringLiteral("SATIR"), &Rows.T);
+  // Both reports have a title label of the same name.
+  auto Report = [](const QString &AName, const QString &ATitle, const QString &AScript) {
+    TReportBuilder B(QStringLiteral("SATIR"));
+    B.Label(B.Band(QStringLiteral("Ust"), QStringLiteral("rbPageHeader"), 10), QStringLiteral("Baslik"), ATitle, 10, 1);
+    B.DBText(B.Band(QStringLiteral("Detay"), QStringLiteral("rbDetail"), 8), QStringLiteral("Ad"),
+             QStringLiteral("SATIR"), QStringLiteral("AD"), 10, 1);
+    TComponent Owner;
+    return B.Save(AName, AScript.isEmpty() ? nullptr : ScriptMemo(&Owner, AScript));
+  };
+  const QString Dosya = Testing::Home() + QStringLiteral("liste.txt");
+  const QString Listeli = Report(
+      QStringLiteral("liste.dkrp"), QStringLiteral("LİSTE"),
+      QStringLiteral("program Report;\r\n"
+                     "procedure ReportBeforePrint(Sender: TObject; var PrintReport: Boolean);\r\n"
+                     "var L: TStringList;\r\n"
+                     "begin\r\n"
+                     "  TQRLabel(FindComponent('Baslik')).Caption := 'KIRMIZI LİSTE';\r\n"
+                     "  L := TStringList.Create;\r\n"
+                     "  L.Add('Şükrü Öztürk, Gülşen Çağlar');\r\n"
+                     "  L.SaveToFile('%1');\r\n"
+                     "  L.Free;\r\n"
+                     "end;\r\n"
+                     "begin\r\nend.")
+          .arg(Dosya));
+  const QString Fatura = Report(QStringLiteral("fatura.dkrp"), QStringLiteral("FATURA"), QString());
+  EXPECT_TRUE(PdfPageText(Run.PdfWithoutBox(Listeli), 1).contains(QStringLiteral("KIRMIZI LİSTE")));
+  QFile F(Dosya);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  EXPECT_EQ(F.readAll(), QStringLiteral("Şükrü Öztürk, Gülşen Çağlar\r\n").toUtf8()) << "the script's file is UTF-8";
+  const QString T = PdfPageText(Run.PdfWithoutBox(Fatura), 1);
+  EXPECT_TRUE(T.contains(QStringLiteral("FATURA"))) << T.toStdString();
+  EXPECT_FALSE(T.contains(QStringLiteral("KIRMIZI"))) << "the list's script ran in the invoice";
+
+  // A division by zero in a procedure: the box names the error and its place; no PDF.
+  struct TCase {
+    const char *Ad, *Script, *Beklenen, *Yer;
+  };
+  const TCase Cases[] = {
+      {"a division by zero before printing",
+       "program Report;\r\nvar N: Integer;\r\n"
+       "procedure ReportBeforePrint(Sender: TObject; var PrintReport: Boolean);\r\n"
+       "begin\r\n  N := 0;\r\n  N := 10 div N;\r\nend;\r\nbegin\r\nend.",
+       "Division by zero at ", "Scriptin ReportBeforePrint yordamı, satır 6"},
+      {"a nil object at the start",
+       "program Report;\r\nprocedure StartScript(Sender: TObject);\r\n"
+       "begin\r\n  TQRLabel(FindComponent('Yok')).Caption := 'x';\r\nend;\r\nbegin\r\nend.",
+       " at ", "Scriptin StartScript yordamı, satır 4"},
+  };
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Ad);
+    const QString Rapor = Report(QStringLiteral("hata.dkrp"), QStringLiteral("HATA"), QString::fromUtf8(C.Script));
+    QString Kutu, Baslik;
+    Testing::TModalDriver Boxes([&](QWidget *W) {
+      Kutu = MessageText(W).trimmed();
+      Baslik = W->windowTitle();
+      Testing::CloseModalWindow(W);
+      return true;
+    });
+    const QString Pdf = Run.Pdf(Rapor, QStringLiteral("hata.pdf"));
+    EXPECT_FALSE(QFile::exists(Pdf)) << "printed after the script's error";
+    EXPECT_TRUE(Kutu.contains(QString::fromUtf8(C.Beklenen))) << Kutu.toStdString();
+    EXPECT_TRUE(Kutu.contains(QString::fromUtf8(C.Yer))) << Kutu.toStdString();
+    EXPECT_EQ(Baslik, QStringLiteral("Rapor Scripti"));
+  }
+
+  // "Durdur" on the wait of a procedure that never ends: "Script durduruldu.", no PDF, and
+  // the next report prints.
+  const QString Sonsuz = Report(QStringLiteral("sonsuz.dkrp"), QStringLiteral("SONSUZ"),
+                                QStringLiteral("program Report;\r\nvar N: Integer;\r\n"
+                                               "procedure StartScript(Sender: TObject);\r\n"
+                                               "begin\r\n  while True do N := N + 1;\r\nend;\r\n"
+                                               "begin\r\nend."));
+  QString Kutu;
+  bool Durduruldu = false;
+  Testing::TModalDriver Driver([&](QWidget *W) {
+    if (auto *Wait = dynamic_cast<Script::TScriptWaitForm *>(W)) {
+      if (!Durduruldu)
+        QTest::mouseClick(Wait->DurdurButton(), Qt::LeftButton);
+      Durduruldu = true;
+      return false;
+    }
+    Kutu = MessageText(W).trimmed();
+    Testing::CloseModalWindow(W);
+    return true;
+  });
+  const QString Pdf = Run.Pdf(Sonsuz, QStringLiteral("sonsuz.pdf"));
+  EXPECT_TRUE(Durduruldu);
+  EXPECT_FALSE(QFile::exists(Pdf));
+  EXPECT_TRUE(Kutu.startsWith(QStringLiteral("Script durduruldu."))) << Kutu.toStdString();
+  EXPECT_TRUE(Kutu.contains(QStringLiteral("Scriptin StartScript yordamı"))) << Kutu.toStdString();
+  EXPECT_TRUE(PdfPageText(Run.PdfWithoutBox(Fatura), 1).contains(QStringLiteral("FATURA")));
+}
+
 namespace {
-// The words of a PDF page with their boxes (pdftotext -bbox), by their text.
+// The words of a PDF's first page with their boxes, by their text.
 QMultiHash<QString, QRectF> PdfWordBoxes(const QString &APdf) {
   QMultiHash<QString, QRectF> R;
-  const QString Html = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APdf, QStringLiteral("-")});
-  static const QRegularExpression Word(
-      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-  for (auto It = Word.globalMatch(Html); It.hasNext();) {
-    const QRegularExpressionMatch M = It.next();
-    R.insert(M.captured(5), QRectF(QPointF(M.captured(1).toDouble(), M.captured(2).toDouble()),
-                                   QPointF(M.captured(3).toDouble(), M.captured(4).toDouble())));
-  }
+  const QList<Testing::TPdfPage> Pages = Testing::PdfWords(APdf);
+  if (!Pages.isEmpty())
+    for (const Testing::TPdfWord &W : Pages.first().Words)
+      R.insert(W.Text, W.Box);
   return R;
 }
 } // namespace
