@@ -510,6 +510,8 @@ TEST_F(TRaporKancalariTesti, TheRegistrationCardPrintsOnlyTheChosenGuests) {
   Calismalar.clear();
   Secim([&](TForm *) { QTest::mouseClick(K->btnYazdirVazgec, Qt::LeftButton); });
   EXPECT_TRUE(Calismalar.isEmpty());
+  // Printing changed nothing of the stay.
+  EXPECT_EQ(K->Rez_Ds->State(), dsBrowse);
 }
 
 TEST_F(TRaporKancalariTesti, ThePrintButtonsOfTheListsAndCardsOpenTheReportMenuOnTheirSlots) {
@@ -600,6 +602,8 @@ TEST_F(TRaporKancalariTesti, ThePrintButtonsOfTheListsAndCardsOpenTheReportMenuO
   Bekle("foliorap.dkrp", "K_RezKF_ToolButton4.ini");
   EXPECT_EQ(Veri("FOLIORAPORU"), K->Odeme_Ds);
   EXPECT_EQ(Veri("MISAFIRBILGISI"), K->RezMus_Ds);
+  // Printing changes nothing of the stay.
+  EXPECT_EQ(K->Rez_Ds->State(), dsBrowse);
   EXPECT_FALSE(Testing::SaveScreenshot(K->grab(), QStringLiteral("K_RezK_YazdirButonlari.png")).isEmpty());
 }
 
