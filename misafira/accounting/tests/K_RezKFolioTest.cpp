@@ -56,28 +56,6 @@ protected:
     QTest::keyClick(F, AKey);
     Testing::Settle();
   }
-  // A date typed into a date edit as the clerk types it (the digits), then Tab.
-  static void TarihYaz(TDBDateEdit *AEdit, const QDate &ATarih) {
-    Testing::ActivateWindow(AEdit->window());
-    QTest::mouseClick(AEdit, Qt::LeftButton);
-    QTest::keyClick(AEdit, Qt::Key_Home);
-    QTest::keyClicks(AEdit, ATarih.toString(QStringLiteral("ddMMyyyy")));
-    QTest::keyClick(AEdit, Qt::Key_Tab);
-    Testing::Settle();
-  }
-  // "Kişi Bul (F5)": the guest's first name typed into the search dialog, Enter.
-  void KisiBul(TK_RezKF *F, const QString &AAdi) {
-    bool Arandi = false;
-    Testing::WhenModal<TA_MusteriAraF>([&](TA_MusteriAraF *A) {
-      Testing::ActivateWindow(A);
-      A->EditARAMA->setFocus();
-      Testing::TypeText(A->EditARAMA, AAdi);
-      QTest::keyClick(A->EditARAMA, Qt::Key_Return);
-      Arandi = true;
-    });
-    Tus(F, Qt::Key_F5);
-    EXPECT_TRUE(Arandi) << AAdi.toStdString();
-  }
   // "Oda Ver (F8)": the bed's cell of the room clicked in the picker, Enter saves the choice.
   // The rooms the picker listed come back in AOdalar.
   void OdaVer(TK_RezKF *F, const QString &AOdaNo, int AYatak, QStringList *AOdalar = nullptr) {
@@ -237,14 +215,7 @@ TEST_F(K_RezKFolioTesti, APaymentTakenWhileTheStayIsBeingEditedLetsTheCheckOutSa
   F->Show();
   Cevap = mrNo;
   // "Çıkış Yaptı" chosen and saved: refused, the folio shown.
-  Testing::ActivateWindow(F->window());
-  QTest::mouseClick(F->DBComboREZERVE, Qt::LeftButton);
-  QAbstractItemView *Liste = F->DBComboREZERVE->view();
-  ASSERT_TRUE(Testing::WaitFor([Liste] { return Liste->isVisible(); }));
-  while (Liste->currentIndex().row() != 1)
-    QTest::keyClick(Liste, Liste->currentIndex().row() < 1 ? Qt::Key_Down : Qt::Key_Up);
-  QTest::keyClick(Liste, Qt::Key_Return);
-  Testing::Settle();
+  DurumSec(F, 1);
   QTest::mouseClick(F->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
   Testing::Settle();
   ASSERT_EQ(F->Rez_Ds->State(), dsEdit);

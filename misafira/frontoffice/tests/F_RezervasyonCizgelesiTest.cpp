@@ -5,7 +5,7 @@
 #include "misafira/frontoffice/A_MusteriAraU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
-#include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "misafira/frontoffice/tests/K_RezKFixture.h"
 
 #include "dklib/controls/DkPopupU.h"
 #include "dklib/controls/MasaCizelgeU.h"
@@ -100,20 +100,6 @@ protected:
       if (B->TezgahAdi() == AKodu)
         return B;
     return nullptr;
-  }
-
-  // The first row of a query's result by column name.
-  QVariantMap Satirlar(const QString &ASql) {
-    auto C = Testing::OpenConnection(Yol);
-    TADQuery Q;
-    Q.SetConnection(C.get());
-    Q.SQL()->SetText(ASql);
-    Q.Open();
-    QVariantMap M;
-    if (!Q.IsEmpty())
-      for (TField *Alan : Q.Fields())
-        M[Alan->FieldName()] = Alan->IsNull() ? QVariant() : Alan->Value();
-    return M;
   }
 
   qint64 FSonRez = 9000, FSonMusteri = 8000, FSonSatir = 7000;
@@ -269,22 +255,14 @@ TEST_F(RezCizelgeTesti, AStayStartedOnTheChartIsPricedAndTimedAsTheRacksAndShows
   EXPECT_EQ(Alan("ODATIPI")->AsString().toStdString(), "Standart");
   // The guest found with "Kişi Bul (F5)" takes the bed.
   Calistir(QStringLiteral("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI, PASIF) VALUES (8500, 'Ayşe', 'Kaya', 0)"));
-  Testing::WhenModal<TA_MusteriAraF>([](TA_MusteriAraF *A) {
-    Testing::ActivateWindow(A);
-    A->EditARAMA->setFocus();
-    Testing::TypeText(A->EditARAMA, QStringLiteral("Ayşe"));
-    QTest::keyClick(A->EditARAMA, Qt::Key_Return);
-  });
-  Testing::ActivateWindow(K->window());
-  QTest::keyClick(K, Qt::Key_F5);
-  Testing::Settle();
+  K_RezKFixture::KisiBul(K, QStringLiteral("Ayşe"));
   EXPECT_EQ(K->RezMus_Ds->FieldByName(QStringLiteral("BLMUSTERIKODU"))->AsLargeInt(), 8500);
   QTest::mouseClick(K->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
   Testing::Settle();
   ASSERT_EQ(K->Rez_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
   const qint64 Rez = Alan("BLRZKODU")->AsLargeInt();
   const QDate Gun = QDate::currentDate().addDays(3);
-  const QVariantMap Kayit = Satirlar(QStringLiteral("SELECT UCRET, GUNLUKUCRET, GELIS_TARIHI, GELIS_SAAT, "
+  const QVariantMap Kayit = IlkSatir(QStringLiteral("SELECT UCRET, GUNLUKUCRET, GELIS_TARIHI, GELIS_SAAT, "
                                                     "GIDIS_TARIHI, GIDIS_SAAT, ODAKODU, ODATIPI FROM REZERVASYON "
                                                     "WHERE BLRZKODU=%1")
                                          .arg(Rez));

@@ -57,6 +57,17 @@ protected:
     return Misafir(AAdi, QStringLiteral("Yılmaz"), ATcNo, Degerler);
   }
   static bool Gorunur(TButton *B) { return B->Visible(); }
+  // A box entered with a click, its list opened with Alt+Down and closed with AKey, left
+  // with Tab.
+  static void ListeAcKapa(TDkDBComboBox *C, Qt::Key AKey) {
+    QTest::mouseClick(C->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(C->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *L = C->view();
+    ASSERT_TRUE(Testing::WaitFor([L] { return L->isVisible(); }));
+    QTest::keyClick(L, AKey);
+    ASSERT_TRUE(Testing::WaitFor([L] { return !L->isVisible(); }));
+    QTest::keyClick(C->lineEdit(), Qt::Key_Tab);
+  }
 };
 
 const QDateTime CGelis = QDateTime(QDate(2026, 3, 10), QTime(14, 0));
@@ -392,26 +403,8 @@ TEST_F(K_RezKAKBSTesti, TheAgencyBoxEnteredAndLeftLeavesTheSavedStayAsItIs) {
          QTest::mouseClick(C->lineEdit(), Qt::LeftButton);
          QTest::keyClick(C->lineEdit(), Qt::Key_Tab);
        }},
-      {"the list opened and closed with Esc", nullptr,
-       [](TDkDBComboBox *C) {
-         QTest::mouseClick(C->lineEdit(), Qt::LeftButton);
-         QTest::keyClick(C->lineEdit(), Qt::Key_Down, Qt::AltModifier);
-         QAbstractItemView *L = C->view();
-         ASSERT_TRUE(Testing::WaitFor([L] { return L->isVisible(); }));
-         QTest::keyClick(L, Qt::Key_Escape);
-         ASSERT_TRUE(Testing::WaitFor([L] { return !L->isVisible(); }));
-         QTest::keyClick(C->lineEdit(), Qt::Key_Tab);
-       }},
-      {"its own agency chosen again", "Ada Tur",
-       [](TDkDBComboBox *C) {
-         QTest::mouseClick(C->lineEdit(), Qt::LeftButton);
-         QTest::keyClick(C->lineEdit(), Qt::Key_Down, Qt::AltModifier);
-         QAbstractItemView *L = C->view();
-         ASSERT_TRUE(Testing::WaitFor([L] { return L->isVisible(); }));
-         QTest::keyClick(L, Qt::Key_Return);
-         ASSERT_TRUE(Testing::WaitFor([L] { return !L->isVisible(); }));
-         QTest::keyClick(C->lineEdit(), Qt::Key_Tab);
-       }},
+      {"the list opened and closed with Esc", nullptr, [](TDkDBComboBox *C) { ListeAcKapa(C, Qt::Key_Escape); }},
+      {"its own agency chosen again", "Ada Tur", [](TDkDBComboBox *C) { ListeAcKapa(C, Qt::Key_Return); }},
   };
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(D.Ad);

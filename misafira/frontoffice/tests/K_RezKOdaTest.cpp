@@ -76,15 +76,7 @@ protected:
     QString SeciliOdaNo, Etiket, FOdaTipi;
     QStringList Odalar; // the rooms the picker lists
   } Verilen;
-  // A date typed into a date edit of the card as the clerk types it, then Tab.
-  static void TarihYaz(TDBDateEdit *AEdit, const QDate &ATarih) {
-    Testing::ActivateWindow(AEdit->window());
-    QTest::mouseClick(AEdit, Qt::LeftButton);
-    QTest::keyClick(AEdit, Qt::Key_Home);
-    QTest::keyClicks(AEdit, ATarih.toString(QStringLiteral("ddMMyyyy")));
-    QTest::keyClick(AEdit, Qt::Key_Tab);
-    Testing::Settle();
-  }
+
   QPointer<TYatakSecF> Secici;
 };
 
@@ -197,14 +189,7 @@ TEST_F(K_RezKOdaTesti, EachGuestLinesRoomIsPaidAtItsOwnPriceANight) {
   TK_RezKF *F = KartAc(Rez);
   ASSERT_TRUE(F);
   F->Show();
-  Testing::ActivateWindow(F->window());
-  QTest::mouseClick(F->DBComboREZERVE, Qt::LeftButton);
-  QAbstractItemView *Liste = F->DBComboREZERVE->view();
-  ASSERT_TRUE(Testing::WaitFor([Liste] { return Liste->isVisible(); }));
-  while (Liste->currentIndex().row() != 1)
-    QTest::keyClick(Liste, Liste->currentIndex().row() < 1 ? Qt::Key_Down : Qt::Key_Up);
-  QTest::keyClick(Liste, Qt::Key_Return);
-  Testing::Settle();
+  DurumSec(F, 1);
   EXPECT_EQ(R("GIDIS_TARIHI")->AsVariant().toDate(), Bugun);
   EXPECT_DOUBLE_EQ(R("UCRET")->AsFloat(), 2 * 6500);
   F->Rez_Ds->Cancel();
