@@ -552,7 +552,7 @@ void TK_RezKF::RzFatura_DsAfterInsert(TDataSet *DataSet) {
   TField *Key = Alan(DataSet, QStringLiteral("BLKODU"));
   if (Key->IsNull())
     G()->NewKoduField(D_Genel->Ana_DB, Key, QStringLiteral("RZFATURA_GEN"));
-  // 6. The buyer from the guest list, for a row the clerk asked for. A row started by a key
+  // The buyer from the guest list, for a row the clerk asked for. A row started by a key
   // typed into one of the panel's edits takes that key and those after it: the edit's
   // default is typed over.
   if (Kontrol && std::exchange(FAliciSorulacak, false)) {

@@ -278,7 +278,7 @@ void TK_RezKF::OdaUcretHesapla() {
   G()->MesajBilgiExit(Bit < Bas, Cevir(QStringLiteral("Geliş Tarihi Gidiş Tarihinden Küçük Olamaz")),
                       static_cast<std::uint16_t>(GenelMesajTipi), DBDateGIDIS_TARIHI);
   const double Gece = Bit == Bas ? 1 : Bit - Bas;
-  // 5. The stay in edit; its room and room type follow its guest lines.
+  // The stay in edit; its room and room type follow its guest lines.
   if (!RezDuzenleniyor())
     Rez_Ds->Edit();
   const QList<qint64> Odalar = SatirOdalari();
@@ -287,7 +287,7 @@ void TK_RezKF::OdaUcretHesapla() {
   // box, not its field: a click is written to the field only when the box is left.
   const bool KisiBasi = DBCheckUCRET_TUR->Checked();
   const int Kisi = KisiBasi && RezMus_Ds->Active() ? int(Odalar.size()) : 1;
-  // 7.-9. With the room cards' prices each guest line's room is paid at its own price: every
+  // With the room cards' prices each guest line's room is paid at its own price: every
   // room of the stay once a night, or every guest at his room's price when the charge is
   // per person (a line without a room at the stay's room). The night price is what the
   // stay's rooms or guests cost together; the total keeps its value without a price.

@@ -252,7 +252,7 @@ void TK_RezKF::HareketAc(TButton *Sender, double ATutar) {
   const bool Hizli = Sender == btnOdaUcreti || Sender == btnEkYatak || Sender == btnLokanta || Sender == btnBar ||
                      Sender == btnTelefon || Sender == btnBufe || Sender == btnCamasir || Sender == btnYemek ||
                      Sender == btnIcecek || Sender == btnOdeme;
-  // 1.-3. A saved stay with a room owner. A quick entry is taken while a stored stay is being
+  // A saved stay with a room owner. A quick entry is taken while a stored stay is being
   // edited too (a check-out refused for its balance is paid and saved again): it is saved on
   // the stay as stored, the stay's own changes wait for their save. A stay not saved yet is
   // saved first, when the clerk says so.

@@ -134,7 +134,7 @@ TEST_F(K_RezKFolioTesti, AStayAcrossTwoRoomsIsPricedRoomByRoomAndItsOffersTakeTh
   Oda202.insert({{QStringLiteral("FIYAT"), 2500}, {QStringLiteral("ODA_TIP"), QStringLiteral("Standart")}});
   Oda301.insert({{QStringLiteral("FIYAT"), 4000}, {QStringLiteral("ODA_TIP"), QStringLiteral("Suit")}});
   const qint64 O202 = Oda(QStringLiteral("202"), Oda202);
-  const qint64 O301 = Oda(QStringLiteral("301"), Oda301);
+  Oda(QStringLiteral("301"), Oda301);
   Misafir(QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
   Misafir(QStringLiteral("Mehmet"), QStringLiteral("Demir"));
 
@@ -196,7 +196,6 @@ TEST_F(K_RezKFolioTesti, AStayAcrossTwoRoomsIsPricedRoomByRoomAndItsOffersTakeTh
   EXPECT_DOUBLE_EQ(F->RzFatura_Ds->FieldByName(QStringLiteral("FIYAT"))->AsFloat(), 19500);
   F->RzFatura_Ds->Cancel();
   F->Rez_Ds->Cancel();
-  (void)O301;
 }
 
 // A check-out refused for its balance shows "Ödeme Bilgileri" with the stay still being
