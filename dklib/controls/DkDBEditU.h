@@ -173,6 +173,7 @@ protected:
   void paintEvent(QPaintEvent *AEvent) override;
   void DataChange() override;
   void UpdateData() override;
+  QString ChosenFieldText() const override { return ChosenValue(); }
 
 private:
   QStringList ValuesList() const { return FValues->ToStringList(); }

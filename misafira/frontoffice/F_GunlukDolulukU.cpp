@@ -19,6 +19,7 @@
 #include "platform/ui/ToolEdit.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 
@@ -245,8 +246,8 @@ void TF_GunlukDolulukF::Filtrele() {
     Q.SetConnection(D_Genel->Ana_DB);
     Q.SetTransaction(D_Genel->Ana_DB->Transaction());
     Q.SQL()->SetText(QStringLiteral(
-                         "SELECT O.ODANO, M.YATAKTIP, M.ODASAHIBI, R.BLRZKODU, R.GELIS_TARIHI, R.GIDIS_TARIHI, "
-                         "R.GUNLUKUCRET, R.UCRET_TUR, MU.ADI, MU.SOYADI FROM REZERVASYON_MUSTERI M "
+                         "SELECT O.ODANO, O.ODABLKODU, O.FIYAT, M.YATAKTIP, M.ODASAHIBI, R.BLRZKODU, R.GELIS_TARIHI, "
+                         "R.GIDIS_TARIHI, R.GUNLUKUCRET, R.UCRET_TUR, MU.ADI, MU.SOYADI FROM REZERVASYON_MUSTERI M "
                          "JOIN REZERVASYON R ON R.BLRZKODU=M.BLREZERVASYONKODU "
                          "JOIN MUSTERI MU ON MU.BLKODU=M.BLMUSTERIKODU "
                          "JOIN ODA_KAYIT O ON O.ODABLKODU=M.BLODAKODU "
@@ -261,35 +262,81 @@ void TF_GunlukDolulukF::Filtrele() {
     Q.ParamByName(QStringLiteral("S"))->SetAsDate(X);
     Q.ParamByName(QStringLiteral("E"))->SetAsDate(X);
     Q.Open();
+    struct TMisafirSatiri {
+      QString Anahtar, AdiSoyadi;
+      QDateTime Giris, Gidis;
+      qint64 Rez = 0, Oda = 0;
+      double OdaFiyati = 0, GunlukUcret = 0;
+      bool KisiBasi = false;
+    };
+    QList<TMisafirSatiri> Satirlar;
     for (; !Q.Eof(); Q.Next()) {
-      const QString Anahtar = QStringLiteral("%1-%2-")
-                                  .arg(Q.FieldByName(QStringLiteral("ODANO"))->AsString())
-                                  .arg(Q.FieldByName(QStringLiteral("YATAKTIP"))->AsInteger());
-      auto Ilk = YerSirasi.constFind(Anahtar + QLatin1Char('1'));
+      TMisafirSatiri S;
+      S.Anahtar = QStringLiteral("%1-%2-")
+                      .arg(Q.FieldByName(QStringLiteral("ODANO"))->AsString())
+                      .arg(Q.FieldByName(QStringLiteral("YATAKTIP"))->AsInteger());
+      S.AdiSoyadi = Q.FieldByName(QStringLiteral("ADI"))->AsString() + QLatin1Char(' ') +
+                    Q.FieldByName(QStringLiteral("SOYADI"))->AsString();
+      S.Giris = Q.FieldByName(QStringLiteral("GELIS_TARIHI"))->IsNull()
+                    ? QDateTime()
+                    : DateTimeToQDateTime(Q.FieldByName(QStringLiteral("GELIS_TARIHI"))->AsDateTime());
+      S.Gidis = Q.FieldByName(QStringLiteral("GIDIS_TARIHI"))->IsNull()
+                    ? QDateTime()
+                    : DateTimeToQDateTime(Q.FieldByName(QStringLiteral("GIDIS_TARIHI"))->AsDateTime());
+      S.Rez = Q.FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt();
+      S.Oda = Q.FieldByName(QStringLiteral("ODABLKODU"))->AsLargeInt();
+      S.OdaFiyati = Q.FieldByName(QStringLiteral("FIYAT"))->AsFloat();
+      S.GunlukUcret = Q.FieldByName(QStringLiteral("GUNLUKUCRET"))->AsFloat();
+      S.KisiBasi = Q.FieldByName(QStringLiteral("UCRET_TUR"))->AsInteger() == 1;
+      Satirlar << S;
+    }
+    Q.Close();
+    // Who carries the stay's night price: every guest of a stay priced per person, else one
+    // guest of each of its rooms (its owner first). A stay across several rooms shares its
+    // night price out by the rooms' own prices (with the room cards' prices each room gets
+    // its own); a night price typed per person is each guest's own.
+    const bool OdadanFiyat = K_RezKYardim::AyarInt("REZUCHESAPLA") == 1;
+    QSet<QPair<qint64, qint64>> Odalar;
+    QHash<qint64, double> Agirliklar;
+    QHash<qint64, int> Tasiyanlar;
+    QList<bool> Tasiyor;
+    for (const TMisafirSatiri &S : Satirlar) {
+      const bool T = S.KisiBasi || !Odalar.contains(qMakePair(S.Rez, S.Oda));
+      Odalar.insert(qMakePair(S.Rez, S.Oda));
+      Tasiyor << T;
+      if (T) {
+        Agirliklar[S.Rez] += S.OdaFiyati;
+        ++Tasiyanlar[S.Rez];
+      }
+    }
+    for (qsizetype I = 0; I < Satirlar.size(); ++I) {
+      const TMisafirSatiri &S = Satirlar.at(I);
+      auto Ilk = YerSirasi.constFind(S.Anahtar + QLatin1Char('1'));
       if (Ilk == YerSirasi.constEnd())
         continue;
       int Yer = *Ilk;
       double Ucret = 0;
       if (Yerler[Yer].KisiSayisi == 0) {
-        if (Q.FieldByName(QStringLiteral("ODASAHIBI"))->AsInteger() == 1 ||
-            Q.FieldByName(QStringLiteral("UCRET_TUR"))->AsInteger() == 1)
-          Ucret = Q.FieldByName(QStringLiteral("GUNLUKUCRET"))->AsFloat();
+        if (Tasiyor.at(I)) {
+          const double Toplam = Agirliklar.value(S.Rez);
+          if (S.KisiBasi && !OdadanFiyat)
+            Ucret = S.GunlukUcret;
+          else if (Toplam > 0)
+            Ucret = S.GunlukUcret * S.OdaFiyati / Toplam;
+          else
+            Ucret = S.GunlukUcret / Tasiyanlar.value(S.Rez, 1);
+        }
       } else {
-        auto Ikinci = YerSirasi.constFind(Anahtar + QLatin1Char('2'));
+        auto Ikinci = YerSirasi.constFind(S.Anahtar + QLatin1Char('2'));
         if (Ikinci == YerSirasi.constEnd())
           continue;
         Yer = *Ikinci;
       }
       TGdlYer &Y = Yerler[Yer];
-      Y.AdiSoyadi = Q.FieldByName(QStringLiteral("ADI"))->AsString() + QLatin1Char(' ') +
-                    Q.FieldByName(QStringLiteral("SOYADI"))->AsString();
-      Y.Giris = Q.FieldByName(QStringLiteral("GELIS_TARIHI"))->IsNull()
-                    ? QDateTime()
-                    : DateTimeToQDateTime(Q.FieldByName(QStringLiteral("GELIS_TARIHI"))->AsDateTime());
-      Y.Gidis = Q.FieldByName(QStringLiteral("GIDIS_TARIHI"))->IsNull()
-                    ? QDateTime()
-                    : DateTimeToQDateTime(Q.FieldByName(QStringLiteral("GIDIS_TARIHI"))->AsDateTime());
-      Y.Rez = Q.FieldByName(QStringLiteral("BLRZKODU"))->AsLargeInt();
+      Y.AdiSoyadi = S.AdiSoyadi;
+      Y.Giris = S.Giris;
+      Y.Gidis = S.Gidis;
+      Y.Rez = S.Rez;
       Y.Ucret = Ucret;
       Y.KisiSayisi = 1;
     }

@@ -420,6 +420,7 @@ void TF_RezervasyonCizgelesiF::PopupPaneli() {
     if (Kod > 0) {
       DkPopup1->ClosePopup();
       Genel::FormAc(K_RezKF);
+      KartiIzle();
       if (K_RezKF)
         K_RezKF->RezAc(double(Kod));
     }
@@ -473,6 +474,8 @@ void TF_RezervasyonCizgelesiF::FormShow(TObject *) {
     RcG()->StringsVeriAktar(D_Genel->Ana_DB, QStringLiteral("SELECT TANIMI, TANIMI AS T2 FROM ODA_TIP ORDER BY TANIMI"),
                             {&ComboOdaTipi->Items(), &Bos}, false);
   }
+  // The chart of the range comes with the form.
+  FiltreleExecute();
 }
 
 void TF_RezervasyonCizgelesiF::FormClose(TObject *, TCloseAction &Action) {
@@ -829,8 +832,24 @@ void TF_RezervasyonCizgelesiF::CubugaCiftTik(TGanttProgress *ABar) {
   if (!Tek)
     return;
   Genel::FormAc(K_RezKF);
+  KartiIzle();
   if (K_RezKF)
     K_RezKF->RezAc(double(Kod));
+}
+
+void TF_RezervasyonCizgelesiF::KartiIzle() {
+  // A stay saved or deleted on the card opened from here is drawn at once (once the save's
+  // own work has run).
+  if (!K_RezKF || FIzlenenKart == K_RezKF)
+    return;
+  FIzlenenKart = K_RezKF;
+  connect(
+      K_RezKF, &TK_RezKF::Kaydedildi, this,
+      [this] {
+        if (D_Genel && D_Genel->Ana_DB->Connected())
+          FiltreleExecute();
+      },
+      Qt::QueuedConnection);
 }
 
 void TF_RezervasyonCizgelesiF::BosYereCiftTik() {
@@ -842,6 +861,7 @@ void TF_RezervasyonCizgelesiF::BosYereCiftTik() {
   CizelgeRezIstegi.OdaKodu = double(RcOdaKodu(AGAntt->SelectedKodu));
   CizelgeRezIstegi.YatakNo = AGAntt->SelectedKodu.section(QLatin1Char('Y'), 1, 1).toInt();
   Genel::FormAc(K_RezKF);
+  KartiIzle();
 }
 
 void TF_RezervasyonCizgelesiF::CubukSagTik(TGanttProgress *ABar) {

@@ -4,11 +4,13 @@
 // TGanttPanel. A double click on a bar opens its stay, one on an empty place of a row starts
 // a new stay there; a right press on a bar shows its information with the room commands.
 // The colour buttons, the state shapes and "Özel Çizelge Rengi Kullan" are kept in the
-// user's form settings; the chart stays empty until the first load.
+// user's form settings. The chart loads when the form is shown and again after every save
+// of a stay on a card opened from it.
 #include "dklib/controls/DkFormBaseU.h"
 #include "platform/ui/Graphics.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -137,6 +139,9 @@ private:
   };
   QList<TCubukVerisi> FCubukVerileri;
   void CubukYapildi(TGanttProgress *ABar, qsizetype ANo);
+  // The stay card opened from the chart: its saves reload the chart.
+  void KartiIzle();
+  QPointer<QObject> FIzlenenKart;
 
   QColorDialog *ColorDialog1 = nullptr;
   bool FYukleniyor = false;

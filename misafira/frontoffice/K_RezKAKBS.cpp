@@ -282,6 +282,28 @@ void TK_RezKF::AcentaDoldur() {
   DBComboACENTAKODU->RefreshData();
 }
 
+void TK_RezKF::AcentaListesiBos() {
+  if (!G() || !D_Genel || !D_Genel->Ana_DB->Connected() || DBComboACENTAKODU->Items().Count() > 0)
+    return;
+  // Nothing to choose from: the clerk is told why, the agencies kept out of the list named.
+  QStringList Pasifler;
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(D_Genel->Ana_DB);
+  Q.SetTransaction(D_Genel->Ana_TR);
+  Q.SQL()->SetText(QStringLiteral("SELECT KISA_ADI FROM ACENTA WHERE COALESCE(ACENTAAKTIF, 0) <> 1 ORDER BY KISA_ADI"));
+  Q.Open();
+  for (; !Q.Eof(); Q.Next())
+    if (!Q.Fields()[0]->AsString().trimmed().isEmpty())
+      Pasifler << Q.Fields()[0]->AsString().trimmed();
+  Q.Close();
+  Bilgi(Pasifler.isEmpty()
+            ? QStringLiteral("Kayıtlı turizm şirketi bulunmamaktadır.")
+            : QStringLiteral("Listelenecek aktif turizm şirketi bulunmamaktadır. \"Şirket Aktif\" seçeneği işaretli "
+                             "olmayan şirketler listelenmez: ") +
+                  Pasifler.join(QStringLiteral(", ")),
+        DBComboACENTAKODU);
+}
+
 void TK_RezKF::OzelKodSec(TDkDBBtnEdit *AEdit, const QString &AKolon) {
   Genel::OzelKodSec(this, Rez_Ds, QStringLiteral("REZERVASYON"), AEdit, AKolon, QString());
 }

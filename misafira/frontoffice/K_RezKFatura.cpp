@@ -40,10 +40,12 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/win/Shell.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using namespace KartKontrolleri;
 using namespace K_RezKYardim;
@@ -122,6 +124,9 @@ void TK_RezKF::FaturaSayfasiEk() {
   DBNavigatorFatura->SetDk_Table(QStringLiteral("RZFATURA"));
   DBNavigatorFatura->SetDk_BlKodu(QStringLiteral("BLKODU"));
   DBNavigatorFatura->SetAlign(alNone);
+  // The navigator's new row is the clerk's request for one.
+  DBNavigatorFatura->BeforeAction = [this](TObject *, TNavigateBtn AButton) { FAliciSorulacak = AButton == nbInsert; };
+  DBNavigatorFatura->OnClick = [this](TObject *, TNavigateBtn) { FAliciSorulacak = false; };
   DBNavigatorFatura->SetBounds(580, 6, 240, 26);
   btnFaturaBilgi = Buton(this, PanelFatura, "btnFaturaBilgi", QStringLiteral("Fatura Bilgileri"), 580, 38, 130);
   btnFaturaBilgi->OnClick = [this](TObject *) { FaturaPaneliGoster(); };
@@ -201,7 +206,7 @@ void TK_RezKF::FaturaSayfasiEk() {
   btnTicariUnvan = Buton(this, PanelFaturaBilgi, "btnTicariUnvan", QStringLiteral("..."), 614, DBEditTICARIUNVAN->Top(), 24);
   btnTicariUnvan->OnClick = [this](TObject *) {
     if (RzFatura_Ds->IsEmpty())
-      RzFatura_Ds->Append();
+      YeniFaturaSatiri();
     else
       FaturaMisafirSec();
   };
@@ -434,9 +439,20 @@ void TK_RezKF::FaturaPaneliGoster() {
 void TK_RezKF::YeniFaturaAc() {
   if (!RzFatura_Ds->Active())
     return;
-  RzFatura_Ds->Append();
+  YeniFaturaSatiri();
   if (RzFatura_Ds->State() == dsInsert)
     FaturaPaneliGoster();
+}
+
+void TK_RezKF::YeniFaturaSatiri() {
+  // A row the clerk asks for asks for its buyer; one started by typing into an empty page
+  // does not (the guest list would take the keys typed).
+  FAliciSorulacak = true;
+  struct TBitir {
+    bool &Bayrak;
+    ~TBitir() { Bayrak = false; }
+  } Bitir{FAliciSorulacak};
+  RzFatura_Ds->Append();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -498,8 +514,10 @@ void TK_RezKF::FaturaTutarHesapla() {
 // Rules of RzFatura_Ds
 
 void TK_RezKF::RzFatura_DsBeforeInsert(TDataSet *) {
-  if (!G() || !G()->DataSetYetkiKontrol(DkGenel::dytEkle, QStringLiteral("RZFATURAEKLE"), DBNavigatorFatura))
+  if (!G() || !G()->DataSetYetkiKontrol(DkGenel::dytEkle, QStringLiteral("RZFATURAEKLE"), DBNavigatorFatura)) {
+    FAliciSorulacak = false;
     Abort();
+  }
   Rez_Ds->Edit();
 }
 
@@ -534,9 +552,14 @@ void TK_RezKF::RzFatura_DsAfterInsert(TDataSet *DataSet) {
   TField *Key = Alan(DataSet, QStringLiteral("BLKODU"));
   if (Key->IsNull())
     G()->NewKoduField(D_Genel->Ana_DB, Key, QStringLiteral("RZFATURA_GEN"));
-  // 6. The buyer from the guest list.
-  if (Kontrol)
+  // The buyer from the guest list, for a row the clerk asked for. A row started by a key
+  // typed into one of the panel's edits takes that key and those after it: the edit's
+  // default is typed over.
+  if (Kontrol && std::exchange(FAliciSorulacak, false)) {
     FaturaMisafirSec();
+  } else if (auto *E = dynamic_cast<TDBEdit *>(QApplication::focusWidget()); E && E->DataSource() == RzFatura_S) {
+    E->selectAll();
+  }
 }
 
 void TK_RezKF::RzFatura_DsBeforeEdit(TDataSet *) {
@@ -910,6 +933,32 @@ void TK_RezKF::FaturaMisafirSec() {
     if (AnaF && AnaF->EFaturaKullan())
       CariEBelgeBilgileri(C.get());
   }
+  FaturaMisafirBilgileri(Alan(RezMus_Ds, QStringLiteral("BLMUSTERIKODU"))->AsLargeInt());
+}
+
+void TK_RezKF::FaturaMisafirBilgileri(qint64 AMusteri) {
+  if (AMusteri <= 0 || !Duzenlemede(RzFatura_Ds))
+    return;
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(D_Genel->Ana_DB);
+  Q.SetTransaction(D_Genel->Ana_TR);
+  Q.SQL()->SetText(QStringLiteral("SELECT ADRES, UYRUGU FROM MUSTERI WHERE BLKODU=:P1"));
+  Q.ParamByName(QStringLiteral("P1"))->SetAsLargeInt(AMusteri);
+  Q.Open();
+  if (Q.IsEmpty())
+    return;
+  TDataSet *F = RzFatura_Ds;
+  // The address the guest card holds, when the account has none.
+  const QString Adres = Q.Fields()[0]->AsString().trimmed();
+  if (Alan(F, QStringLiteral("ADRES"))->AsString().trimmed().isEmpty() && !Adres.isEmpty())
+    Alan(F, QStringLiteral("ADRES"))->SetAsString(Adres);
+  // A foreign private buyer without a Turkish identity or tax number is invoiced under the
+  // number the revenue administration gives foreign private buyers; it is proposed, and
+  // the clerk may type another.
+  const QString Uyruk = Q.Fields()[1]->AsString().trimmed();
+  const auto Bos = [F](const char *AAlan) { return Alan(F, QString::fromLatin1(AAlan))->AsString().trimmed().isEmpty(); };
+  if (!Uyruk.isEmpty() && Uyruk != QLatin1String("TC") && Bos("N_TCKIMLIKNO") && Bos("VERGINO") && Bos("TICARIUNVAN"))
+    Alan(F, QStringLiteral("N_TCKIMLIKNO"))->SetAsString(QStringLiteral("11111111111"));
 }
 
 void TK_RezKF::DkWinButton17Click() {
@@ -1024,8 +1073,12 @@ void TK_RezKF::FaturaBirlestirIsaretle(bool Zorla) {
   TDataSet *F = RzFatura_Ds;
   if (!F->Active() || F->IsEmpty() || !RxFatura->Active())
     return;
-  // The row goes into edit: the rights and the guard on sent rows apply.
-  F->Edit();
+  // A mark is a choice of what to print, no change of the invoice: the rights and the guard
+  // on sent rows apply as to a change, and the row (with its stay) stays as it is.
+  if (!Duzenlemede(F) &&
+      (!G() || !G()->DataSetYetkiKontrol(DkGenel::dytDuzenle, QStringLiteral("RZFATURADUZENLE"), DBNavigatorFatura) ||
+       !GonderilmisFaturaKontrol()))
+    return;
   const qint64 Kod = Alan(F, QStringLiteral("BLKODU"))->AsLargeInt();
   const bool Isaretli = FaturaBirlestirildi(Kod);
   auto Kaldir = [this, Kod] {

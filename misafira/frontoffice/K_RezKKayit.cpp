@@ -248,6 +248,8 @@ void TK_RezKF::Rez_DsAfterPost(TDataSet *DataSet) {
   FBagliFatura = Fatura;
   FAyrilanSatir = 0;
   RezYukle();
+  // The windows that show stays learn of it.
+  emit Kaydedildi();
   // 3.-5. The offers and the link to an invoice made at the offer.
   KayitSonrasi();
 }

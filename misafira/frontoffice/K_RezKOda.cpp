@@ -20,6 +20,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <cmath>
@@ -84,8 +85,10 @@ void TK_RezKF::OdaVerExecute() {
   Secici->FGelisSaat = TimeOf(Alan(Rez_Ds, QStringLiteral("GELIS_SAAT"))->AsDateTime());
   Secici->FGidisSaat = TimeOf(Alan(Rez_Ds, QStringLiteral("GIDIS_SAAT"))->AsDateTime());
   Secici->FRezerveID = RezKodu();
-  const QString OdaTipi = Alan(Rez_Ds, QStringLiteral("ODATIPI"))->AsString();
-  if (!OdaTipi.trimmed().isEmpty())
+  // The room type asked for (a type that only names the stay's own rooms asks for nothing:
+  // a guest of a stay across several rooms may go into a room of another type).
+  const QString OdaTipi = IstenenOdaTipi();
+  if (!OdaTipi.isEmpty())
     Secici->FOdaTipi = OdaTipi;
   const bool OdaVar = RezMus_Ds->Active() && !RezMus_Ds->IsEmpty() &&
                       Alan(RezMus_Ds, QStringLiteral("BLODAKODU"))->AsLargeInt() > 0;
@@ -134,6 +137,8 @@ void TK_RezKF::OdaVerExecute() {
     Alan(RezMus_Ds, QStringLiteral("YATAKTIP"))->SetAsInteger(Yatak);
     Alan(RezMus_Ds, QStringLiteral("BLOKE"))->SetAsInteger(Genel::OdaBlokeAktifMi(QString::number(Oda)));
     RezMus_Ds->Post();
+    // The room's price to start from and the charge, as the rack's new stay has them.
+    OdaFiyatiAl(Oda);
   } catch (const EAbort &) {
     // Refused by the rights check, which told the user so.
   }
@@ -151,6 +156,113 @@ int TK_RezKF::MisafirSayisi() {
   return N;
 }
 
+QList<qint64> TK_RezKF::SatirOdalari() {
+  QList<qint64> Odalar;
+  if (!RezMus_Ds->Active())
+    return Odalar;
+  TField *Oda = Alan(RezMus_Ds, QStringLiteral("BLODAKODU"));
+  // The line being written counts with what it holds now.
+  const bool Duzenleniyor = RezMus_Ds->State() == dsEdit;
+  const int Guncel = RezMus_Ds->RecNo() - 1;
+  for (int I = 0; I < RezMus_Ds->RecordCount(); ++I) {
+    if (Duzenleniyor && I == Guncel)
+      Odalar << Oda->AsLargeInt();
+    else
+      RezMus_Ds->ReadRow(I, [&] { Odalar << Oda->AsLargeInt(); });
+  }
+  if (RezMus_Ds->State() == dsInsert)
+    Odalar << Oda->AsLargeInt();
+  return Odalar;
+}
+
+namespace {
+
+// The night price and the type of each room of AOdalar (rooms without a row: 0, no type).
+struct TOdaKarti {
+  double Fiyat = 0;
+  QString Tip;
+};
+QHash<qint64, TOdaKarti> OdaKartlari(const QList<qint64> &AOdalar) {
+  QHash<qint64, TOdaKarti> Kartlar;
+  TDkAdQuery Q(nullptr);
+  Q.SetConnection(D_Genel->Ana_DB);
+  Q.SetTransaction(D_Genel->Ana_TR);
+  Q.SQL()->SetText(QStringLiteral("SELECT COALESCE(FIYAT,0), ODA_TIP FROM ODA_KAYIT WHERE ODABLKODU=:ODABLKODU"));
+  for (qint64 Oda : AOdalar) {
+    if (Oda <= 0 || Kartlar.contains(Oda))
+      continue;
+    Q.ParamByName(QStringLiteral("ODABLKODU"))->SetAsLargeInt(Oda);
+    Q.Open();
+    TOdaKarti K;
+    if (!Q.IsEmpty()) {
+      K.Fiyat = Q.Fields()[0]->AsFloat();
+      K.Tip = Q.Fields()[1]->AsString().trimmed();
+    }
+    Q.Close();
+    Kartlar.insert(Oda, K);
+  }
+  return Kartlar;
+}
+
+// The distinct rooms of the lines, in their order.
+QList<qint64> FarkliOdalar(const QList<qint64> &AOdalar) {
+  QList<qint64> L;
+  for (qint64 Oda : AOdalar)
+    if (Oda > 0 && !L.contains(Oda))
+      L << Oda;
+  return L;
+}
+
+// The types of the rooms, in the rooms' order, joined as the stay keeps several ("A|B").
+QString OdaTipleri(const QList<qint64> &AOdalar, const QHash<qint64, TOdaKarti> &AKartlar) {
+  QStringList Tipler;
+  for (qint64 Oda : FarkliOdalar(AOdalar)) {
+    const QString T = AKartlar.value(Oda).Tip;
+    if (!T.isEmpty() && !Tipler.contains(T))
+      Tipler << T;
+  }
+  return Tipler.join(QLatin1Char('|'));
+}
+
+// Whether the stay's room type only names types of its own rooms (it asks for nothing more).
+bool OdalariniAdlandirir(const QString &AOdaTipi, const QString &AOdaTipleri) {
+  const QStringList Odalarin = AOdaTipleri.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+  for (const QString &T : AOdaTipi.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+    if (!Odalarin.contains(T.trimmed()))
+      return false;
+  return true;
+}
+
+} // namespace
+
+void TK_RezKF::OdaBilgileriniYaz(const QList<qint64> &AOdalar) {
+  if (!RezDuzenleniyor())
+    return;
+  const QList<qint64> Odalar = FarkliOdalar(AOdalar);
+  if (Odalar.isEmpty())
+    return;
+  // The stay's room is its first line's.
+  TField *OdaKodu = Alan(Rez_Ds, QStringLiteral("ODAKODU"));
+  if (OdaKodu->AsLargeInt() != Odalar.first())
+    OdaKodu->SetAsLargeInt(Odalar.first());
+  // A stay that asks for no other type takes the types of its rooms.
+  const QString Tipler = OdaTipleri(Odalar, OdaKartlari(Odalar));
+  TField *OdaTipi = Alan(Rez_Ds, QStringLiteral("ODATIPI"));
+  if (!Tipler.isEmpty() && OdaTipi->AsString().trimmed() != Tipler &&
+      OdalariniAdlandirir(OdaTipi->AsString(), Tipler)) {
+    OdaTipiDoldur();
+    OdaTipi->SetAsString(Tipler);
+  }
+}
+
+QString TK_RezKF::IstenenOdaTipi() {
+  const QString OdaTipi = Alan(Rez_Ds, QStringLiteral("ODATIPI"))->AsString().trimmed();
+  if (OdaTipi.isEmpty() || !D_Genel)
+    return OdaTipi;
+  const QList<qint64> Odalar = SatirOdalari();
+  return OdalariniAdlandirir(OdaTipi, OdaTipleri(Odalar, OdaKartlari(Odalar))) ? QString() : OdaTipi;
+}
+
 void TK_RezKF::OdaUcretHesapla() {
   // 1. Only a stay being written.
   if (!G() || !RezDuzenleniyor())
@@ -166,61 +278,58 @@ void TK_RezKF::OdaUcretHesapla() {
   G()->MesajBilgiExit(Bit < Bas, Cevir(QStringLiteral("Geliş Tarihi Gidiş Tarihinden Küçük Olamaz")),
                       static_cast<std::uint16_t>(GenelMesajTipi), DBDateGIDIS_TARIHI);
   const double Gece = Bit == Bas ? 1 : Bit - Bas;
-  // 5. The stay in edit.
+  // The stay in edit; its room and room type follow its guest lines.
   if (!RezDuzenleniyor())
     Rez_Ds->Edit();
+  const QList<qint64> Odalar = SatirOdalari();
+  OdaBilgileriniYaz(Odalar);
   // 6. Persons: the guest lines when the per-person box is ticked (which may be none). The
   // box, not its field: a click is written to the field only when the box is left.
   const bool KisiBasi = DBCheckUCRET_TUR->Checked();
-  const int Kisi = KisiBasi && RezMus_Ds->Active() ? MisafirSayisi() : 1;
-  // 7. The night price: the room card's, or the one typed.
-  const bool OdadanFiyat = AyarInt("REZUCHESAPLA") == 1;
-  double Fiyat = 0;
-  if (OdadanFiyat) {
-    const qint64 Oda = Alan(Rez_Ds, QStringLiteral("ODAKODU"))->AsLargeInt();
-    if (Oda > 0) {
-      TDkAdQuery Q(nullptr);
-      Q.SetConnection(D_Genel->Ana_DB);
-      Q.SetTransaction(D_Genel->Ana_TR);
-      Q.SQL()->SetText(QStringLiteral("SELECT COALESCE(FIYAT,0) FROM ODA_KAYIT WHERE ODABLKODU=:ODABLKODU"));
-      Q.ParamByName(QStringLiteral("ODABLKODU"))->SetAsLargeInt(Oda);
-      Q.Open();
-      if (!Q.IsEmpty())
-        Fiyat = Q.Fields()[0]->AsFloat();
+  const int Kisi = KisiBasi && RezMus_Ds->Active() ? int(Odalar.size()) : 1;
+  // With the room cards' prices each guest line's room is paid at its own price: every
+  // room of the stay once a night, or every guest at his room's price when the charge is
+  // per person (a line without a room at the stay's room). The night price is what the
+  // stay's rooms or guests cost together; the total keeps its value without a price.
+  if (AyarInt("REZUCHESAPLA") == 1) {
+    const qint64 RezOdasi = Alan(Rez_Ds, QStringLiteral("ODAKODU"))->AsLargeInt();
+    const QList<qint64> Farkli = FarkliOdalar(Odalar);
+    QList<qint64> Okunacak = Farkli;
+    if (RezOdasi > 0)
+      Okunacak << RezOdasi;
+    const QHash<qint64, TOdaKarti> Kartlar = OdaKartlari(Okunacak);
+    double Gecelik = 0;
+    if (Farkli.isEmpty()) {
+      Gecelik = Kartlar.value(RezOdasi).Fiyat * Kisi;
+    } else if (KisiBasi) {
+      for (qint64 Oda : Odalar)
+        Gecelik += Kartlar.value(Oda > 0 ? Oda : RezOdasi).Fiyat;
+    } else {
+      for (qint64 Oda : Farkli)
+        Gecelik += Kartlar.value(Oda).Fiyat;
     }
-  } else {
-    Fiyat = DBCalcGUNLUKUCRET->Value();
+    if (Gecelik > 0)
+      Alan(Rez_Ds, QStringLiteral("UCRET"))->SetAsFloat(Gecelik * Gece);
+    Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->SetAsFloat(Gecelik);
+    return;
   }
-  // 8.-9. The total (kept without a price) and the night price of the room card.
+  // The night price typed: the stay's, for each person when the charge is per person.
+  const double Fiyat = DBCalcGUNLUKUCRET->Value();
   if (Fiyat > 0)
     Alan(Rez_Ds, QStringLiteral("UCRET"))->SetAsFloat(Fiyat * Gece * Kisi);
-  if (OdadanFiyat)
-    Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->SetAsFloat(Fiyat * Kisi);
 }
 
 void TK_RezKF::OdaFiyatiAl(qint64 AOda) {
   if (!G() || !D_Genel || AOda <= 0 || !RezDuzenleniyor())
     return;
-  TDkAdQuery Q(nullptr);
-  Q.SetConnection(D_Genel->Ana_DB);
-  Q.SetTransaction(D_Genel->Ana_TR);
-  Q.SQL()->SetText(QStringLiteral("SELECT ODA_TIP, COALESCE(FIYAT,0) FROM ODA_KAYIT WHERE ODABLKODU=:ODABLKODU"));
-  Q.ParamByName(QStringLiteral("ODABLKODU"))->SetAsLargeInt(AOda);
-  Q.Open();
-  if (Q.IsEmpty())
-    return;
-  const QString Tip = Q.Fields()[0]->AsString().trimmed();
-  const double Fiyat = Q.Fields()[1]->AsFloat();
-  Q.Close();
-  // The type as one of the list's entries.
-  if (!Tip.isEmpty() && Alan(Rez_Ds, QStringLiteral("ODATIPI"))->AsString().trimmed().isEmpty()) {
-    OdaTipiDoldur();
-    Alan(Rez_Ds, QStringLiteral("ODATIPI"))->SetAsString(Tip);
-  }
-  // The stay's room is its first line's (as the line's save makes it).
-  Alan(Rez_Ds, QStringLiteral("ODAKODU"))->SetAsLargeInt(AOda);
+  const TOdaKarti Kart = OdaKartlari({AOda}).value(AOda);
+  // The room the line was given is the stay's when it has none yet (the first line's room
+  // follows with the charge, as does the type).
+  if (Alan(Rez_Ds, QStringLiteral("ODAKODU"))->AsLargeInt() <= 0)
+    Alan(Rez_Ds, QStringLiteral("ODAKODU"))->SetAsLargeInt(AOda);
+  // A typed night price starts from the room's price.
   if (AyarInt("REZUCHESAPLA") != 1 && !(Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->AsFloat() > 0))
-    Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->SetAsFloat(Fiyat);
+    Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->SetAsFloat(Kart.Fiyat);
   OdaUcretHesapla();
 }
 

@@ -249,10 +249,32 @@ QString TK_RezKF::OdaNolariMetni() {
 }
 
 void TK_RezKF::HareketAc(TButton *Sender, double ATutar) {
-  // 1.-3. A saved stay with a room owner.
+  const bool Hizli = Sender == btnOdaUcreti || Sender == btnEkYatak || Sender == btnLokanta || Sender == btnBar ||
+                     Sender == btnTelefon || Sender == btnBufe || Sender == btnCamasir || Sender == btnYemek ||
+                     Sender == btnIcecek || Sender == btnOdeme;
+  // A saved stay with a room owner. A quick entry is taken while a stored stay is being
+  // edited too (a check-out refused for its balance is paid and saved again): it is saved on
+  // the stay as stored, the stay's own changes wait for their save. A stay not saved yet is
+  // saved first, when the clerk says so.
   if (RezDuzenleniyor()) {
-    Bilgi(QStringLiteral("Öncelikle kaydı tamamlayınız."), Sender);
-    return;
+    if (!Hizli) {
+      Bilgi(QStringLiteral("Öncelikle kaydı tamamlayınız."), Sender);
+      return;
+    }
+    if (Rez_Ds->State() == dsInsert) {
+      if (G()->MesajYESNO(Cevir(QStringLiteral("Hareket girebilmek için önce rezervasyon kaydedilmelidir.^M"
+                                               "Rezervasyon kaydedilsin mi?")),
+                          MB_DEFBUTTON1, MB_ICONQUESTION) != mrYes)
+        return;
+      try {
+        Rez_Ds->Post();
+      } catch (const EAbort &) {
+        // Refused by a rule of the save, which told the clerk why.
+        return;
+      }
+      if (RezDuzenleniyor())
+        return;
+    }
   }
   const qint64 Sahip = FolioSahibi(Sender);
   if (Sahip <= 0)
@@ -268,9 +290,6 @@ void TK_RezKF::HareketAc(TButton *Sender, double ATutar) {
                              : 0;
   D_Genel->CariKartiOlustur(Sahip);
   SecilenBlKodu = double(Rez);
-  const bool Hizli = Sender == btnOdaUcreti || Sender == btnEkYatak || Sender == btnLokanta || Sender == btnBar ||
-                     Sender == btnTelefon || Sender == btnBufe || Sender == btnCamasir || Sender == btnYemek ||
-                     Sender == btnIcecek || Sender == btnOdeme;
   if (!Hizli) {
     // 6. The payment card: the movement shown here, or a new one.
     SecilenBlKodu = 0;

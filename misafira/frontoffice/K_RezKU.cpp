@@ -498,6 +498,17 @@ void TK_RezKF::KayitSayfasi() {
   Etiket(this, GroupRez, QStringLiteral("Oda Tipi"), 12, Y, 110);
   DBComboODATIPI = DBComboBox(this, GroupRez, "DBComboODATIPI", Rez_S, "ODATIPI", {}, {}, 124, Y, 180);
   DBComboODATIPI->OnEnter = [this](TObject *) { OdaTipiDoldur(); };
+  // A stay across rooms of several types keeps their names joined ("Standart|Suit"): shown
+  // as it stands, in red only when a name is no room type.
+  DBComboODATIPI->SetOutItemControl(true);
+  DBComboODATIPI->OutValueControl = [this](QString &AValue, QColor &AColor) {
+    const QStringList Tipler = AValue.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    bool Bilinen = !Tipler.isEmpty();
+    for (const QString &T : Tipler)
+      Bilinen = Bilinen && DBComboODATIPI->Items().IndexOf(T.trimmed()) >= 0;
+    if (Bilinen)
+      AColor = DBComboODATIPI->palette().color(QPalette::Text);
+  };
   Etiket(this, GroupRez, QStringLiteral("Acenta"), 12, Y += D, 110);
   DBComboACENTAKODU = DBComboBox(this, GroupRez, "DBComboACENTAKODU", Rez_S, "ACENTAKODU", {}, {}, 124, Y, 180);
   // The agency's box shows the stored short name as its text, whether the list of the
@@ -505,6 +516,7 @@ void TK_RezKF::KayitSayfasi() {
   DBComboACENTAKODU->SetEnableValues(false);
   DBComboACENTAKODU->SetStyle(csDropDown);
   DBComboACENTAKODU->OnEnter = [this](TObject *) { AcentaDoldur(); };
+  DBComboACENTAKODU->OnDropDown = [this](TObject *) { AcentaListesiBos(); };
   Etiket(this, GroupRez, QStringLiteral("Rez. Yaptıran"), 12, Y += D, 110);
   DBEditREZERVASYONYAPTIRAN =
       DBEdit(this, GroupRez, "DBEditREZERVASYONYAPTIRAN", Rez_S, "REZERVASYONYAPTIRAN", 124, Y, 180);
@@ -743,16 +755,17 @@ void TK_RezKF::VarsayilanlariYukle() {
     Istek = TCizelgeRezIstegi();
     YeniRez();
     if (Rez_Ds->State() == dsInsert) {
-      const TDateTime Saat = TimeOf(Now());
-      Alan(Rez_Ds, QStringLiteral("GELIS_TARIHI"))->SetAsDateTime(Kopya.GelisTarihi);
-      Alan(Rez_Ds, QStringLiteral("GIDIS_TARIHI"))->SetAsDateTime(Kopya.GidisTarihi);
-      Alan(Rez_Ds, QStringLiteral("GELIS_SAAT"))->SetAsDateTime(Saat);
-      Alan(Rez_Ds, QStringLiteral("GIDIS_SAAT"))->SetAsDateTime(Saat);
+      // The request's days at the times a new stay takes (the settings' arrival and
+      // departure times), so that the stay follows the bed's previous departure.
+      Alan(Rez_Ds, QStringLiteral("GELIS_TARIHI"))->SetAsDateTime(std::floor(Kopya.GelisTarihi));
+      Alan(Rez_Ds, QStringLiteral("GIDIS_TARIHI"))->SetAsDateTime(std::floor(Kopya.GidisTarihi));
       RezMus_Ds->Append();
       const qint64 Oda = qint64(Kopya.OdaKodu);
       Alan(RezMus_Ds, QStringLiteral("BLODAKODU"))->SetAsLargeInt(Oda);
       Alan(RezMus_Ds, QStringLiteral("BLOKE"))->SetAsInteger(Genel::OdaBlokeAktifMi(QString::number(Oda)));
       Alan(RezMus_Ds, QStringLiteral("YATAKTIP"))->SetAsInteger(Kopya.YatakNo);
+      // Priced as a room given on the rack is: its type and price, then the charge.
+      OdaFiyatiAl(Oda);
     }
   }
   // 3. The invoice memory tables start empty.
@@ -841,6 +854,35 @@ void TK_RezKF::RezYukle() {
   // 5. The invoice page's checks while it is shown.
   if (PageControl1->ActivePage() == TabFatura && isVisible())
     FaturaSayfasinaGir();
+  BaslikYaz();
+}
+
+void TK_RezKF::BaslikYaz() {
+  // A stored stay is named by its room owner (else its first guest, else its booker) and its
+  // rooms; a new one is "Yeni Rezervasyon Kaydı". The tab of the open forms reads it.
+  QString Baslik = QStringLiteral("Yeni Rezervasyon Kaydı");
+  if (Rez_Ds->Active() && Rez_Ds->State() != dsInsert && !Rez_Ds->IsEmpty()) {
+    QString Ad, Ilk;
+    if (RezMus_Ds->Active())
+      for (int I = 0; I < RezMus_Ds->RecordCount() && Ad.isEmpty(); ++I)
+        RezMus_Ds->ReadRow(I, [&] {
+          const QString A = Alan(RezMus_Ds, QStringLiteral("ADI_SOYADI"))->AsString().trimmed();
+          if (Ilk.isEmpty())
+            Ilk = A;
+          if (Alan(RezMus_Ds, QStringLiteral("ODASAHIBI"))->AsInteger() == 1)
+            Ad = A;
+        });
+    if (Ad.isEmpty())
+      Ad = !Ilk.isEmpty() ? Ilk : Alan(Rez_Ds, QStringLiteral("REZERVASYONYAPTIRAN"))->AsString().trimmed();
+    const QString Odalar = RezMus_Ds->Active() ? OdaNolariMetni().trimmed() : QString();
+    Baslik = Cevir(QStringLiteral("Rezervasyon Kaydı"));
+    if (!Ad.isEmpty())
+      Baslik += QStringLiteral(" - ") + Ad;
+    if (!Odalar.isEmpty())
+      Baslik += QStringLiteral(" (") + Odalar + QLatin1Char(')');
+  }
+  DkFormHeader1->SetTitle(Baslik);
+  SetCaption(Baslik);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -878,6 +920,7 @@ void TK_RezKF::Rez_DsAfterInsert(TDataSet *DataSet) {
   // 6.-7. Nobody else pays; the key.
   F("SORUMLULUK")->SetAsInteger(0);
   F("BLRZKODU")->SetAsLargeInt(Dk->NewKodu(D_Genel->Ana_DB, QStringLiteral("REZERVASYON_GEN"), 1));
+  BaslikYaz();
 }
 
 void TK_RezKF::Rez_DsBeforeEdit(TDataSet *DataSet) {
@@ -911,6 +954,7 @@ void TK_RezKF::Rez_DsAfterCancel(TDataSet *DataSet) {
 void TK_RezKF::Rez_DsAfterDelete(TDataSet *DataSet) {
   G()->TrsCommitA(D_Genel->Ana_DB, {DataSet, RezMus_Ds}, {});
   RezYukle();
+  emit Kaydedildi();
 }
 
 void TK_RezKF::Rez_DsAfterScroll(TDataSet *) { RezYukle(); }
@@ -970,12 +1014,16 @@ void TK_RezKF::RezMus_DsBeforePost(TDataSet *DataSet) {
   TField *Rezerve = Alan(Rez_Ds, QStringLiteral("REZERVE"));
   if (!Rezerve->IsNull() && (!Rez_Ds->IsEmpty() || RezDuzenleniyor()))
     Alan(DataSet, QStringLiteral("DURUM"))->SetAsInteger(Rezerve->AsInteger());
-  // The stay keeps the room and the guest of the line last posted with one.
+  // The stay keeps the room of its first line that has one and the guest of the line last
+  // posted with one.
   if (RezDuzenleniyor()) {
-    const qint64 Oda = Alan(DataSet, QStringLiteral("BLODAKODU"))->AsLargeInt();
     const qint64 Musteri = Alan(DataSet, QStringLiteral("BLMUSTERIKODU"))->AsLargeInt();
-    if (Oda > 0)
-      Alan(Rez_Ds, QStringLiteral("ODAKODU"))->SetAsLargeInt(Oda);
+    for (qint64 Oda : SatirOdalari())
+      if (Oda > 0) {
+        if (Alan(Rez_Ds, QStringLiteral("ODAKODU"))->AsLargeInt() != Oda)
+          Alan(Rez_Ds, QStringLiteral("ODAKODU"))->SetAsLargeInt(Oda);
+        break;
+      }
     if (Musteri > 0)
       Alan(Rez_Ds, QStringLiteral("MUSTERIKODU"))->SetAsLargeInt(Musteri);
   }

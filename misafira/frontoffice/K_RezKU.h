@@ -239,6 +239,8 @@ public:
   void RezAc(double BlKodu, const QString &FilterListe = QString(), TDataSet *ListeDataSet = nullptr);
   // The load for the current stay: its folio, guest lines and invoices.
   void RezYukle();
+  // The card's title and caption for the stay shown (a stored stay by its guest and rooms).
+  void BaslikYaz();
   // Puts guest BlKod into the stay: its own line when it has one, else a new one; BlOda
   // is a room for the line when none is pending (-1: none). A guest staying elsewhere in
   // the hotel under the same identity number is asked about first.
@@ -270,10 +272,17 @@ public:
   void OdaVerExecute();
   // The total room charge (and, with the night price from the room card, the night price).
   void OdaUcretHesapla();
-  // A new stay started on a room (the rack): the room's type when the stay has none, the
-  // room's price as the night price to start from (when it is typed, not taken from the
-  // room card), then the charge.
+  // A room given to a guest line of the stay (the rack, the chart, "Oda Ver"): the room as
+  // the stay's when it has none, the room's price as the night price to start from (when it
+  // is typed, not taken from the room card), then the charge, which also fills the room
+  // type.
   void OdaFiyatiAl(qint64 AOda);
+  // The room of each guest line in the lines' order, the line being written with what it
+  // holds now (0: no room).
+  QList<qint64> SatirOdalari();
+  // The room type the stay asks for of the bed picker: empty when its type only names the
+  // types of the rooms it already has.
+  QString IstenenOdaTipi();
   // The date edits changed: the dates, the length and the charge follow.
   void TarihDegisti();
   // Split check-out of the current guest into a stay of his own.
@@ -351,9 +360,14 @@ private:
   void AKBSIslem(bool AGiris);
   // The number of guest lines (the current one kept).
   int MisafirSayisi();
+  // The stay's room is its first line's, and a stay that asks for no other room type takes
+  // the types of its rooms (AOdalar: the lines' rooms).
+  void OdaBilgileriniYaz(const QList<qint64> &AOdalar);
   // The night price typed: above 0 recomputes, else the total becomes 0.
   void GunlukUcretDegisti();
   void AcentaDoldur();
+  // The agency list opened empty: the message saying why.
+  void AcentaListesiBos();
   void OzelKodSec(TDkDBBtnEdit *AEdit, const QString &AKolon);
   // The notification buttons for a state (the chosen entry of the state list).
   void AKBSDurumaGore(int ARezerve);
@@ -426,6 +440,9 @@ public:
   void FaturaPaneliGoster();
   // A new invoice row with its panel (the invoice offer after a check-out).
   void YeniFaturaAc();
+  // A new invoice row the clerk asked for (the navigator, the offer, the buyer's button):
+  // its buyer is asked from the guest list.
+  void YeniFaturaSatiri();
   // False when the current invoice row was sent and may not (or shall not) be changed.
   bool GonderilmisFaturaKontrol();
   // The stay text of the invoice reports.
@@ -454,6 +471,10 @@ public:
   // The mailbox aliases of VERGINO (the taxpayer query, else EFATURA_FIRMA); the first reads "Varsayılan".
   void PostaKutulariDoldur();
   void FaturaMisafirSec();
+  // What the guest card adds to the buyer of the current row: its address when the account
+  // has none; for a foreign private guest without a T.C. or tax number the buyer number of
+  // foreign private buyers, 11111111111.
+  void FaturaMisafirBilgileri(qint64 AMusteri);
   void DkWinButton17Click(); // "Cari Bul"
   // The e-document data of the buyer's account into the current row.
   void CariEBelgeBilgileri(TDataSet *ACari);
@@ -477,6 +498,10 @@ public:
   // An amount in words, in the settings' currency (AYAR.PARAORAN, PARASIMGE, PARAKUCUKSIMGE).
   static QString ToplamYaziIle(double ATutar);
 
+signals:
+  // A stay was saved or deleted (committed).
+  void Kaydedildi();
+
 private:
   void FaturaSayfasiEk();
   void FaturaSayfasiBagla();
@@ -491,6 +516,7 @@ private:
   // The e-document rules of a save: kind, check, state, template codes and mailbox.
   void EFaturaKaydiHazirla(TDataSet *DataSet);
   bool FFaturaHesapta = false;
+  bool FAliciSorulacak = false;
   // The row being saved takes the next number of the counter "FT" in its commit.
   bool FFaturaNumarasiAlinacak = false;
 };

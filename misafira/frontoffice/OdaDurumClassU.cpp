@@ -316,8 +316,17 @@ void TOdalarDurum::OdaSorgusuOlustur(const TOdaFiltresi &AFiltre) {
   if (AFiltre.ArizaliGizle)
     Sql << QStringLiteral("AND ARIZALI = 0");
   if (!FOdaTipi.trimmed().isEmpty()) {
-    Sql << QStringLiteral("AND ODA_TIP = :ODATIPI");
-    Degerler.append({QStringLiteral("ODATIPI"), FOdaTipi, false});
+    // Several types are kept joined by "|" (a stay across rooms of several types, a booking
+    // of the online channel): a room of any of them.
+    QStringList Adlar;
+    const QStringList Tipler = FOdaTipi.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (int I = 0; I < Tipler.size(); ++I) {
+      const QString Ad = QStringLiteral("ODATIPI%1").arg(I);
+      Adlar << QLatin1Char(':') + Ad;
+      Degerler.append({Ad, Tipler.at(I).trimmed(), false});
+    }
+    if (!Adlar.isEmpty())
+      Sql << QStringLiteral("AND ODA_TIP IN (%1)").arg(Adlar.join(QStringLiteral(", ")));
   }
   // the room keys of the guest lines are chosen by the database itself: a written-out list
   // of keys stops at the engine's limit of 1500 values

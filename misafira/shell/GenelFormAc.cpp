@@ -15,9 +15,35 @@
 #include "platform/ui/ImgList.h"
 
 #include <QDir>
+#include <QPointer>
 #include <typeinfo>
 
 namespace Genel {
+
+namespace {
+
+// A window opened from another MDI window: when it closes while it is the active one, the
+// window it was opened from comes to the front again (the MDI client would take the next one
+// of its own order, the shortcut bar first). Owned by the opened form.
+class TAcanFormaDonus : public TComponent {
+public:
+  TAcanFormaDonus(TForm *AForm, TForm *AAcan) : TComponent(AForm), FForm(AForm), FAcan(AAcan) {
+    FKapanis.Hook(AForm, AForm->OnClose, [this](TObject *, TCloseAction &A) { Kapandi(A); });
+  }
+  QString ClassName() const override { return QStringLiteral("TAcanFormaDonus"); }
+
+private:
+  void Kapandi(TCloseAction AAction) {
+    if (AAction == caNone || !FAcan || !AnaF || AnaF->ActiveMDIChild() != FForm || !FAcan->Visible())
+      return;
+    FAcan->SetFocus();
+  }
+  TForm *FForm;
+  QPointer<TForm> FAcan;
+  TEventHook<void(TObject *, TCloseAction &)> FKapanis;
+};
+
+} // namespace
 
 void FormAc(const TFormClass &FClass, TForm *&Form, bool Showing, bool MultiCreate, std::int16_t MultiCreateDurumKodu,
             bool SinirsizMultiForm) {
@@ -35,8 +61,12 @@ void FormAc(const TFormClass &FClass, TForm *&Form, bool Showing, bool MultiCrea
     Sekmeler = AnaF->DkSmartTabs1;
     ExtPopup = AnaF->DkExtPopup1;
   }
+  TForm *const Onceki = Form;
+  TForm *const Acan = AnaF ? AnaF->ActiveMDIChild() : nullptr;
   gDkZenvaraGenel->FormGoster(FClass, Form, Showing, MultiCreate, Yetki, Baslik, Sekmeler, false, false, ExtPopup,
                               MultiCreateDurumKodu, SinirsizMultiForm, nullptr, nullptr);
+  if (Form && Form != Onceki && Acan && Acan != Form && Form->FormStyle() == fsMDIChild)
+    new TAcanFormaDonus(Form, Acan);
   // 3. The new or found form is prepared.
   if (Form)
     FormHazirla(Form);

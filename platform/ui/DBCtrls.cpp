@@ -754,13 +754,26 @@ TDBComboBox::TDBComboBox(TComponent *AOwner, TComboBoxStyle AStyle) : TComboBox(
   BIND_DB_CONTROL_STEPS();
   EditingChange();
   // The user's choice: allowed only when the dataset can be edited, else the field's value
-  // comes back.
-  connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
+  // comes back. The choice of the value the field already holds changes nothing and starts
+  // no edit.
+  connect(this, qOverload<int>(&QComboBox::activated), this, [this](int AIndex) {
     Guarded([&] {
-      if (FBinding.Edit())
-        FBinding.Link().Modify();
-      else
+      TField *F = FBinding.Field();
+      if (F && !FBinding.Link().Editing() && ChosenFieldText() == F->Text())
+        return;
+      const QString Chosen = Text();
+      if (!FBinding.Edit()) {
         DataChange();
+        return;
+      }
+      // Starting the edit shows the record again: the choice stays what the user chose.
+      if (Text() != Chosen) {
+        if (Style() == csDropDownList || !isEditable())
+          setCurrentIndex(AIndex);
+        else
+          setEditText(Chosen);
+      }
+      FBinding.Link().Modify();
     });
   });
   if (lineEdit())
@@ -795,10 +808,14 @@ void TDBComboBox::UpdateData() {
 }
 
 void TDBComboBox::showPopup() {
-  bool Allowed = false;
-  if (Guarded([&] { Allowed = FBinding.Edit(); }) && Allowed)
+  // The list is only looked at until an entry is chosen: opening it starts no edit (a list
+  // opened and closed again leaves the record unchanged). A field that cannot be changed
+  // opens none.
+  if (!FBinding.Field() || FBinding.Link().CanModify())
     TComboBox::showPopup();
 }
+
+QString TDBComboBox::ChosenFieldText() const { return Text(); }
 
 void TDBComboBox::keyPressEvent(QKeyEvent *AEvent) {
   if (AEvent->key() == Qt::Key_Escape && !DroppedDown()) {

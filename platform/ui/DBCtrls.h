@@ -319,6 +319,8 @@ protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
   // Shows a text: the editable styles take it as their text, the list selects its item.
   void SetComboText(const QString &AValue);
+  // The field's text that the current choice stands for (the shown text).
+  virtual QString ChosenFieldText() const;
   TFieldBinding FBinding{this};
 
 private:

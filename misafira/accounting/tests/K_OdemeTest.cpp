@@ -409,10 +409,10 @@ TEST_F(K_OdemeKartTesti, TheQuickEntryRefusesAMissingAmountAndAStayBeingEdited) 
   EXPECT_EQ(F->Odeme_Ds->State(), dsBrowse);
   EXPECT_FALSE(F->Odeme_Ds->UpdatesPending());
   EXPECT_TRUE(Hareketler(Rez).isEmpty());
-  // A stay being edited opens nothing.
+  // A stay being edited opens no payment card (a quick entry is taken: K_RezKFolioTest).
   F->Rez_Ds->Edit();
   Mesajlar.clear();
-  QTest::mouseClick(F->btnBar, Qt::LeftButton);
+  QTest::mouseClick(F->btnYeniHareket, Qt::LeftButton);
   Testing::Settle();
   EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Öncelikle kaydı tamamlayınız.")});
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -2,7 +2,8 @@
 // who fills them on the report night, the room price by the stay's price kind, the floor and
 // hotel totals with their rates, a ten-character room number, the check boxes of the states,
 // "Rez. Aç" and the report data names; a shared bed with its owner and a third guest, the
-// per-person price on each guest's first place, a bed a room does not have.
+// per-person price on each guest's first place, a bed a room does not have; a stay across
+// two rooms at their own prices.
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
 #include "dklib/controls/grid/DKRXDBGridU.h"
@@ -253,4 +254,58 @@ TEST_F(F_GunlukDolulukTesti, SharedBedsPerPersonPricesPlacesThatDoNotExistAndThe
   EXPECT_EQ(F->MGunlukDoluluk->FieldByName(QStringLiteral("KALAN_ADISOYADI"))->AsString(), QStringLiteral("-"));
   ASSERT_TRUE(F->MGunlukDoluluk->Locate(QStringLiteral("KOD"), QStringLiteral("201-1-1")));
   EXPECT_EQ(F->MGunlukDoluluk->FieldByName(QStringLiteral("KALAN_ADISOYADI"))->AsString(), QStringLiteral("Ya K"));
+}
+
+// With the room cards' prices a stay across two rooms shows each room at its own price,
+// whichever of its guests owns the stay; priced per person, each guest at his room's price.
+// The night's total is the stays' night prices.
+TEST_F(F_GunlukDolulukTesti, AStayAcrossTwoRoomsShowsEachRoomAtItsOwnPrice) {
+  ASSERT_TRUE(GirisYap());
+  AyarYaz(QStringLiteral("REZUCHESAPLA=1"));
+  const auto OdaTek = [this](const char *ANo, int ABeds, double AFiyat) {
+    QVariantMap M{{QStringLiteral("KAT"), 2}, {QStringLiteral("FIYAT"), AFiyat}};
+    for (int Y = 1; Y <= ABeds; ++Y) {
+      M[QStringLiteral("YTIP%1").arg(Y)] = QStringLiteral("1");
+      M[QStringLiteral("YCESIT%1").arg(Y)] = 0;
+    }
+    return Oda(QString::fromLatin1(ANo), M);
+  };
+  const qint64 O202 = OdaTek("202", 2, 2500), O301 = OdaTek("301", 1, 4000);
+  const qint64 Ayse = Misafir(QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
+  const qint64 Mehmet = Misafir(QStringLiteral("Mehmet"), QStringLiteral("Demir"));
+  const qint64 Can = Misafir(QStringLiteral("Can"), QStringLiteral("Er"));
+  const struct {
+    const char *Ad;
+    int KisiBasi;
+    double Gunluk;
+    QList<TYatakSatiri> Satirlar;
+    QStringList Yerler;
+    double Toplam;
+  } Durumlar[] = {
+      {"per room, the owner in 301", 0, 6500, {{Ayse, O202, 1, 0}, {Mehmet, O301, 1, 1}},
+       {QStringLiteral("202-1-1|202-1|Ayşe Yılmaz|2500"), QStringLiteral("202-2-1|202-2|-|0"),
+        QStringLiteral("301-1-1|301-1|Mehmet Demir|4000")},
+       6500},
+      {"per person", 1, 9000, {{Ayse, O202, 1, 1}, {Can, O202, 2, 0}, {Mehmet, O301, 1, 0}},
+       {QStringLiteral("202-1-1|202-1|Ayşe Yılmaz|2500"), QStringLiteral("202-2-1|202-2|Can Er|2500"),
+        QStringLiteral("301-1-1|301-1|Mehmet Demir|4000")},
+       9000},
+  };
+  AnaF->MenuItem(QStringLiteral("YGunlukDolulukListesi1"))->Click();
+  Testing::Settle();
+  TF_GunlukDolulukF *F = F_GunlukDolulukF;
+  ASSERT_NE(F, nullptr);
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    Calistir(QStringLiteral("DELETE FROM REZERVASYON_MUSTERI"));
+    Calistir(QStringLiteral("DELETE FROM REZERVASYON"));
+    const qint64 Rez = Kayit(0, An(2026, 3, 10), An(2026, 3, 13), D.Satirlar);
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET GUNLUKUCRET=?, UCRET_TUR=? WHERE BLRZKODU=?"),
+             {D.Gunluk, D.KisiBasi, Rez});
+    TarihYaz(F->DateRAPOR, QDate(2026, 3, 11));
+    Tus(F->DateRAPOR, Qt::Key_F2);
+    EXPECT_EQ(Yerler(), D.Yerler);
+    ASSERT_TRUE(F->MGenelToplam->Locate(QStringLiteral("ISLEM_TURU"), QStringLiteral("Genel Toplam")));
+    EXPECT_DOUBLE_EQ(F->MGenelToplam->FieldByName(QStringLiteral("TOPLAM_ODAUCRETI"))->AsFloat(), D.Toplam);
+  }
 }

@@ -2,9 +2,10 @@
 // bars per guest line with their colours and captions, the month shortcut, the double
 // clicks on a bar and on an empty place, the bar's popup and the wheel.
 #include "misafira/frontoffice/F_RezervasyonCizgelesiU.h"
+#include "misafira/frontoffice/A_MusteriAraU.h"
 #include "misafira/frontoffice/K_RezKU.h"
 #include "misafira/frontoffice/K_RezervasyonU.h"
-#include "misafira/frontoffice/tests/K_OdaKartFixture.h"
+#include "misafira/frontoffice/tests/K_RezKFixture.h"
 
 #include "dklib/controls/DkPopupU.h"
 #include "dklib/controls/MasaCizelgeU.h"
@@ -16,12 +17,16 @@
 #include "dklib/navigation/K_PGFMesajU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "platform/rtl/DateTime.h"
+#include "dklib/controls/DkDBNavigatorU.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "dklib/controls/DkDBEditU.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
 #include "testing/EventLoop.h"
+#include "testing/Keys.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
 
@@ -208,6 +213,80 @@ TEST_F(RezCizelgeTesti, DoubleClicksOpenTheStayOrANewStayInThatBedAndDay) {
             QDate::currentDate().addDays(4));
   EXPECT_EQ(K_RezKF->RezMus_Ds->FieldByName(QStringLiteral("BLODAKODU"))->AsLargeInt(), O101);
   EXPECT_EQ(K_RezKF->RezMus_Ds->FieldByName(QStringLiteral("YATAKTIP"))->AsInteger(), 2);
+}
+
+// With the room cards' prices and the settings' arrival and departure times, the chart
+// opened from the menu shows its rooms at once; a double click on an empty place of bed 1
+// starts a stay there priced by the room (7.500,00 a night) at 14:00 and 12:00, of the
+// room's type; the guest found with "Kişi Bul" takes the bed. Saved with the navigator it is
+// stored so, the card is named by it, and the
+// chart shows it without "Filtrele"; closing the card brings the chart to the front again,
+// not the shortcut bar.
+TEST_F(RezCizelgeTesti, AStayStartedOnTheChartIsPricedAndTimedAsTheRacksAndShowsOnceSaved) {
+  ASSERT_TRUE(GirisYap());
+  Calistir(QStringLiteral("UPDATE AYAR SET REZUCHESAPLA=1, UCRET_TURU=0, UCRETKONTROL=0, FATURAKONTROL=0, "
+                          "REZ_DURUMU=2, GELISSAATI='14:00:00', CIKISSAATI='12:00:00' WHERE BLKODU=1"));
+  D_Genel->Ayar_Ds->Close();
+  const qint64 O101 = OdaEkle(QStringLiteral("101"), QStringLiteral("TT"));
+  Calistir(QStringLiteral("UPDATE ODA_KAYIT SET FIYAT=7500, ODA_TIP='Standart' WHERE ODABLKODU=?"), {O101});
+  Cevap = mrNo;
+  // The shortcut bar is open, as the program starts (the MDI client's first window).
+  AnaF->YKisayolCubugu1Click(AnaF);
+  Testing::Settle();
+  AnaF->MenuItem(QStringLiteral("YRezervasyonCizelgesi1"))->Click();
+  Testing::Settle();
+  TF_RezervasyonCizgelesiF *F = F_RezervasyonCizgelesiF;
+  ASSERT_TRUE(F);
+  F->resize(1180, 660);
+  Testing::Settle();
+  ASSERT_TRUE(F->AGAntt);
+  EXPECT_EQ(F->AGAntt->Geometri.TezgahList.size(), 2);
+  EXPECT_EQ(F->AGAntt->CubukSayisi(), 0);
+
+  QTest::mouseDClick(F->AGAntt, Qt::LeftButton, {}, QPoint(3 * 50 + 10, 10));
+  Testing::Settle();
+  TK_RezKF *K = K_RezKF;
+  ASSERT_TRUE(K);
+  ASSERT_EQ(K->Rez_Ds->State(), dsInsert);
+  auto Alan = [K](const char *A) { return K->Rez_Ds->FieldByName(QString::fromLatin1(A)); };
+  EXPECT_EQ(K->DBCalcUCRET->Text().toStdString(), "7.500,00");
+  EXPECT_EQ(K->DBTimeGELIS_SAAT->Text().toStdString(), "14:00");
+  EXPECT_EQ(K->DBTimeGIDIS_SAAT->Text().toStdString(), "12:00");
+  EXPECT_EQ(Alan("ODATIPI")->AsString().toStdString(), "Standart");
+  // The guest found with "Kişi Bul (F5)" takes the bed.
+  Calistir(QStringLiteral("INSERT INTO MUSTERI (BLKODU, ADI, SOYADI, PASIF) VALUES (8500, 'Ayşe', 'Kaya', 0)"));
+  K_RezKFixture::KisiBul(K, QStringLiteral("Ayşe"));
+  EXPECT_EQ(K->RezMus_Ds->FieldByName(QStringLiteral("BLMUSTERIKODU"))->AsLargeInt(), 8500);
+  QTest::mouseClick(K->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
+  Testing::Settle();
+  ASSERT_EQ(K->Rez_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+  const qint64 Rez = Alan("BLRZKODU")->AsLargeInt();
+  const QDate Gun = QDate::currentDate().addDays(3);
+  const QVariantMap Kayit = IlkSatir(QStringLiteral("SELECT UCRET, GUNLUKUCRET, GELIS_TARIHI, GELIS_SAAT, "
+                                                    "GIDIS_TARIHI, GIDIS_SAAT, ODAKODU, ODATIPI FROM REZERVASYON "
+                                                    "WHERE BLRZKODU=%1")
+                                         .arg(Rez));
+  EXPECT_EQ(Kayit.value(QStringLiteral("UCRET")).toDouble(), 7500);
+  EXPECT_EQ(Kayit.value(QStringLiteral("GUNLUKUCRET")).toDouble(), 7500);
+  EXPECT_EQ(Kayit.value(QStringLiteral("GELIS_TARIHI")).toDate(), Gun);
+  EXPECT_EQ(Kayit.value(QStringLiteral("GELIS_SAAT")).toTime(), QTime(14, 0));
+  EXPECT_EQ(Kayit.value(QStringLiteral("GIDIS_TARIHI")).toDate(), Gun.addDays(1));
+  EXPECT_EQ(Kayit.value(QStringLiteral("GIDIS_SAAT")).toTime(), QTime(12, 0));
+  EXPECT_EQ(Kayit.value(QStringLiteral("ODAKODU")).toLongLong(), O101);
+  EXPECT_EQ(Kayit.value(QStringLiteral("ODATIPI")).toString().toStdString(), "Standart");
+  EXPECT_EQ(K->Caption().toStdString(), "Rezervasyon Kaydı - Ayşe Kaya (101 Nolu Oda)");
+  // The chart draws the stay by itself.
+  ASSERT_TRUE(Testing::WaitFor([F, O101] { return F->AGAntt && Cubuk(F, QString::number(O101) + QStringLiteral("Y1")); }));
+  TGanttProgress *B = Cubuk(F, QString::number(O101) + QStringLiteral("Y1"));
+  EXPECT_EQ(B->Aciklama(), QString::number(Rez));
+  EXPECT_EQ(B->geometry().left(), 3 * 50);
+  Testing::SaveScreenshot(F->MDIWindow()->grab(), QStringLiteral("F_RezervasyonCizgelesi_yeni.png"));
+  // "Kapat": the chart is in front again.
+  Testing::ActivateWindow(K->window());
+  QTest::mouseClick(K->btnKapat, Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_FALSE(K_RezKF);
+  EXPECT_EQ(AnaF->ActiveMDIChild(), F);
 }
 
 TEST_F(RezCizelgeTesti, ThePopupSetsTheRoomDirtyAndShiftWheelScrollsSideways) {

@@ -211,18 +211,22 @@ protected:
     auto C = Testing::OpenConnection(Yol);
     return C->ExecSQLScalar(ASql, AParams);
   }
-  // The committed row of a room, column by column (empty when there is none).
-  QVariantMap OdaSatiri(qint64 AKod) {
+  // What is committed: the first row of a query, column by column (empty when there is none).
+  QVariantMap IlkSatir(const QString &ASql) {
     auto C = Testing::OpenConnection(Yol);
     TADQuery Q;
     Q.SetConnection(C.get());
-    Q.SQL()->SetText(QStringLiteral("SELECT * FROM ODA_KAYIT WHERE ODABLKODU=%1").arg(AKod));
+    Q.SQL()->SetText(ASql);
     Q.Open();
     QVariantMap M;
     if (!Q.IsEmpty())
       for (TField *F : Q.Fields())
         M[F->FieldName()] = F->IsNull() ? QVariant() : F->Value();
     return M;
+  }
+  // The committed row of a room.
+  QVariantMap OdaSatiri(qint64 AKod) {
+    return IlkSatir(QStringLiteral("SELECT * FROM ODA_KAYIT WHERE ODABLKODU=%1").arg(AKod));
   }
 
   QStringList Sorular;

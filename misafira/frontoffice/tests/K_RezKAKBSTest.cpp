@@ -57,6 +57,17 @@ protected:
     return Misafir(AAdi, QStringLiteral("Yılmaz"), ATcNo, Degerler);
   }
   static bool Gorunur(TButton *B) { return B->Visible(); }
+  // A box entered with a click, its list opened with Alt+Down and closed with AKey, left
+  // with Tab.
+  static void ListeAcKapa(TDkDBComboBox *C, Qt::Key AKey) {
+    QTest::mouseClick(C->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(C->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *L = C->view();
+    ASSERT_TRUE(Testing::WaitFor([L] { return L->isVisible(); }));
+    QTest::keyClick(L, AKey);
+    ASSERT_TRUE(Testing::WaitFor([L] { return !L->isVisible(); }));
+    QTest::keyClick(C->lineEdit(), Qt::Key_Tab);
+  }
 };
 
 const QDateTime CGelis = QDateTime(QDate(2026, 3, 10), QTime(14, 0));
@@ -371,6 +382,88 @@ TEST_F(K_RezKAKBSTesti, TheAgencyBoxShowsTheStoredAgencyAndOffersTheActiveOnes) 
   Tikla(C);
   EXPECT_EQ(C->currentText(), QStringLiteral("Eski Tur"));
   EXPECT_EQ(R("ACENTAKODU")->AsString(), QStringLiteral("Eski Tur"));
+  delete K_RezKF;
+}
+
+// Entering and leaving the agency box of a saved stay, opening its list and closing it again,
+// or choosing the agency it already holds changes nothing: the stay stays saved and "Kapat"
+// asks nothing.
+TEST_F(K_RezKAKBSTesti, TheAgencyBoxEnteredAndLeftLeavesTheSavedStayAsItIs) {
+  ASSERT_TRUE(Giris(false));
+  Calistir(QStringLiteral("INSERT INTO ACENTA (BLACKODU, KISA_ADI, ACENTAAKTIF) VALUES (1, 'Ada Tur', 1)"));
+  const qint64 Oda1 = Oda(QStringLiteral("101"));
+  const qint64 Ali = TamMisafir(QStringLiteral("Ali"), QStringLiteral("10000000146"));
+  const struct {
+    const char *Ad;
+    const char *Acenta; // stored
+    std::function<void(TDkDBComboBox *)> Eylem;
+  } Durumlar[] = {
+      {"entered and left with Tab", nullptr,
+       [](TDkDBComboBox *C) {
+         QTest::mouseClick(C->lineEdit(), Qt::LeftButton);
+         QTest::keyClick(C->lineEdit(), Qt::Key_Tab);
+       }},
+      {"the list opened and closed with Esc", nullptr, [](TDkDBComboBox *C) { ListeAcKapa(C, Qt::Key_Escape); }},
+      {"its own agency chosen again", "Ada Tur", [](TDkDBComboBox *C) { ListeAcKapa(C, Qt::Key_Return); }},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    const qint64 Rez = Kayit(2, CGelis, CGidis, {{Ali, Oda1, 1, 1}});
+    if (D.Acenta)
+      Calistir(QStringLiteral("UPDATE REZERVASYON SET ACENTAKODU=? WHERE BLRZKODU=?"),
+               {QString::fromLatin1(D.Acenta), Rez});
+    TK_RezKF *F = KartAc(Rez);
+    ASSERT_TRUE(F);
+    F->Show();
+    Testing::ActivateWindow(F->window());
+    Testing::Settle();
+    D.Eylem(F->DBComboACENTAKODU);
+    Testing::Settle();
+    EXPECT_EQ(F->Rez_Ds->State(), dsBrowse);
+    EXPECT_EQ(F->DBComboACENTAKODU->currentText().toStdString(), D.Acenta ? D.Acenta : "");
+    Sorular.clear();
+    Testing::ActivateWindow(F->window());
+    QTest::keyClick(F, Qt::Key_Escape);
+    Testing::Settle();
+    EXPECT_FALSE(K_RezKF);
+    EXPECT_TRUE(Sorular.isEmpty()) << Sorular.join('|').toStdString();
+    delete K_RezKF;
+  }
+}
+
+// The agency list opened with nothing to choose from says why: agencies whose "Şirket Aktif"
+// is not ticked are named; without any agency the list says there is none.
+TEST_F(K_RezKAKBSTesti, AnEmptyAgencyListSaysWhy) {
+  ASSERT_TRUE(Giris(false));
+  const qint64 Ali = TamMisafir(QStringLiteral("Ali"), QStringLiteral("10000000146"));
+  const qint64 Rez = Kayit(2, CGelis, CGidis, {{Ali, 0, 1, 1}});
+  auto Ac = [&] {
+    TK_RezKF *F = KartAc(Rez);
+    EXPECT_TRUE(F);
+    if (!F)
+      return F;
+    F->Show();
+    Testing::ActivateWindow(F->window());
+    Mesajlar.clear();
+    QTest::mouseClick(F->DBComboACENTAKODU->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(F->DBComboACENTAKODU->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    Testing::Settle();
+    return F;
+  };
+  TK_RezKF *F = Ac();
+  ASSERT_TRUE(F);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Kayıtlı turizm şirketi bulunmamaktadır.")});
+  EXPECT_EQ(BalonKontrol(), F->DBComboACENTAKODU);
+  delete K_RezKF;
+  Testing::Settle();
+  Calistir(QStringLiteral("INSERT INTO ACENTA (BLACKODU, KISA_ADI, ACENTAAKTIF) VALUES (1, 'Eski Tur', 0)"));
+  Calistir(QStringLiteral("INSERT INTO ACENTA (BLACKODU, KISA_ADI, ACENTAAKTIF) VALUES (2, 'Ada Tur', NULL)"));
+  F = Ac();
+  ASSERT_TRUE(F);
+  EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Listelenecek aktif turizm şirketi bulunmamaktadır. \"Şirket Aktif\" "
+                                                 "seçeneği işaretli olmayan şirketler listelenmez: Ada Tur, Eski Tur")});
+  EXPECT_FALSE(Testing::SaveScreenshot(F->GroupRez->window()->grab(), QStringLiteral("K_RezK_acenta_bos.png")).isEmpty());
+  EXPECT_EQ(F->Rez_Ds->State(), dsBrowse);
   delete K_RezKF;
 }
 

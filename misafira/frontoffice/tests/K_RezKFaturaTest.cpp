@@ -244,6 +244,80 @@ TEST_F(K_RezKFaturaTesti, ANewRowStartsFromTheStayAndTheRememberedLineText) {
   EXPECT_FALSE(Testing::SaveScreenshot(F->grab(), QStringLiteral("RezK_FaturaSayfasi.png")).isEmpty());
 }
 
+// Typing into "Fatura Kalemi" on an invoice page without rows starts a row with every key
+// typed and asks for no guest; the navigator's new row, the clerk's request, does.
+TEST_F(K_RezKFaturaTesti, TypingIntoAnEmptyInvoicePageAsksForNoGuest) {
+  ASSERT_TRUE(Giris());
+  TK_RezKF *F = Ac(1180);
+  ASSERT_TRUE(F);
+  ASSERT_TRUE(F->RzFatura_Ds->IsEmpty());
+  SatirDuzenle(F, [&] {
+    Yaz(F->DBEditFATURA_KALEMI, QStringLiteral("Oda ve Kahvalti"));
+    Yaz(F->DBEditTICARIUNVAN, QStringLiteral("Kaya Turizm"));
+  });
+  EXPECT_EQ(ReddedilenMisafirSecimi, 0);
+  const QVariantMap S = Satir(QStringLiteral("BLRZKODU=%1").arg(Rez));
+  EXPECT_EQ(S.value(QStringLiteral("FATURA_KALEMI")).toString().toStdString(), "Oda ve Kahvalti")
+      << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(S.value(QStringLiteral("TICARIUNVAN")).toString().toStdString(), "Kaya Turizm");
+  QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
+  Testing::Settle();
+  EXPECT_EQ(ReddedilenMisafirSecimi, 1);
+  F->RzFatura_Ds->Cancel();
+  F->Rez_Ds->Cancel();
+}
+
+// A foreign guest without a T.C. number chosen as the buyer: his invoice proposes the number
+// of foreign private buyers, 11111111111, which the clerk may change, and the address of his
+// guest card; a Turkish guest, or a foreign one invoiced to a company, gets no such number.
+TEST_F(K_RezKFaturaTesti, AForeignPrivateGuestIsProposedTheForeignBuyersNumberAndHisAddress) {
+  ASSERT_TRUE(Giris());
+  Calistir(QStringLiteral("UPDATE MUSTERI SET UYRUGU='GBR', ADRES='12 Baker Street, London', PAS_NO='P1234567' "
+                          "WHERE BLKODU=?"),
+           {Ali});
+  Calistir(QStringLiteral("UPDATE MUSTERI SET UYRUGU='TC', ADRES='Çarşı Cad. 5, Bodrum' WHERE BLKODU=?"), {Ece});
+  TK_RezKF *F = Ac(1180, true);
+  ASSERT_TRUE(F);
+  MisafirSeciminiReddet = false;
+  // The guest list of a new row: the clerk takes the guest in the row ARow.
+  auto Al = [&](int ARow) {
+    auto Secim = std::make_unique<Testing::TModalDriver>([&, ARow](QWidget *L) {
+      if (!L->isAncestorOf(F->PanelMisafirSec))
+        return false;
+      QTest::mouseDClick(F->GridMisafirSec->viewport(), Qt::LeftButton, {},
+                         F->GridMisafirSec->visualRect(F->GridMisafirSec->model()->index(ARow, 0)).center());
+      return true;
+    });
+    QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbInsert), Qt::LeftButton);
+    Testing::Settle();
+    EXPECT_TRUE(Secim->Acted);
+  };
+  const int AliSatiri = F->RezMus_Ds->Locate(QStringLiteral("BLMUSTERIKODU"), Variant(qlonglong(Ali)))
+                            ? F->RezMus_Ds->RecNo() - 1
+                            : 0;
+  Al(AliSatiri);
+  ASSERT_EQ(F->RzFatura_Ds->State(), dsInsert);
+  EXPECT_EQ(Ft("ADI")->AsString().toStdString(), "Ali");
+  EXPECT_EQ(Ft("N_TCKIMLIKNO")->AsString().toStdString(), "11111111111");
+  EXPECT_EQ(Ft("ADRES")->AsString().toStdString(), "12 Baker Street, London");
+  // Shown in the panel, and changed there by the clerk.
+  SatirDuzenle(F, [&] {
+    EXPECT_EQ(F->DBEditN_TCKIMLIKNO->Text().toStdString(), "11111111111");
+    EXPECT_EQ(F->DBEditADRES->Text().toStdString(), "12 Baker Street, London");
+    Yaz(F->DBEditN_TCKIMLIKNO, QStringLiteral("22222222222"));
+  });
+  EXPECT_EQ(Satir(QStringLiteral("BLRZKODU=%1 AND ADI='Ali'").arg(Rez)).value(QStringLiteral("N_TCKIMLIKNO")).toString().toStdString(),
+            "22222222222")
+      << Mesajlar.join('|').toStdString();
+  // Ece is Turkish: her address, no number.
+  Al(1 - AliSatiri);
+  EXPECT_EQ(Ft("ADI")->AsString().toStdString(), "Ece");
+  EXPECT_TRUE(Ft("N_TCKIMLIKNO")->AsString().isEmpty());
+  EXPECT_EQ(Ft("ADRES")->AsString().toStdString(), "Çarşı Cad. 5, Bodrum");
+  F->RzFatura_Ds->Cancel();
+  F->Rez_Ds->Cancel();
+}
+
 TEST_F(K_RezKFaturaTesti, VatInclusivePricesSplitByVatAndTheAccommodationTax) {
   struct TDurum {
     const char *Ayar;
@@ -850,10 +924,9 @@ TEST_F(K_RezKFaturaTesti, MarkedRowsMakeOneCollectiveInvoice) {
   EXPECT_EQ(M->index(0, 0).data().toString(), QStringLiteral("X"));
   EXPECT_EQ(M->index(1, 0).data().toString(), QStringLiteral("X"));
   EXPECT_EQ(M->index(2, 0).data().toString(), QString());
-  if (F->RzFatura_Ds->State() == dsEdit)
-    QTest::mouseClick(F->DBNavigatorFatura->Buttons(nbPost), Qt::LeftButton);
-  Testing::Settle();
+  // A mark chooses what is printed: no invoice row and not the stay is changed.
   EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(F->Rez_Ds->State(), dsBrowse);
 
   // "Toplu Fatura Yazdır", enabled as the main form's report menu will do it.
   F->btnTopluFaturaYazdir->SetEnabled(true);

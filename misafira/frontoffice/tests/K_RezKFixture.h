@@ -9,10 +9,16 @@
 #include "misafira/frontoffice/tests/K_OdaKartFixture.h"
 #include "platform/ui/ExtCtrls.h"
 
+#include "dklib/controls/DkDBEditU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/ToolEdit.h"
 #include "testing/EventLoop.h"
+#include "testing/Keys.h"
+#include "testing/ModalWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
 #include <QPointer>
@@ -23,6 +29,44 @@
 
 namespace K_RezKFixture {
 using OnBuroTest::TOnBuroKartTesti;
+
+// What the clerk does on the card, key by key.
+// A date typed into a date edit (its digits over the mask), then Tab.
+inline void TarihYaz(TDBDateEdit *AEdit, const QDate &ATarih) {
+  Testing::ActivateWindow(AEdit->window());
+  QTest::mouseClick(AEdit, Qt::LeftButton);
+  QTest::keyClick(AEdit, Qt::Key_Home);
+  QTest::keyClicks(AEdit, ATarih.toString(QStringLiteral("ddMMyyyy")));
+  QTest::keyClick(AEdit, Qt::Key_Tab);
+  Testing::Settle();
+}
+// The state of the stay chosen in "Durumu": its list opened with a click, the arrow keys to
+// the entry ASira ("Giriş Yaptı" 0, "Çıkış Yaptı" 1, "Rezerve" 2, "İptal" 3), Enter.
+inline void DurumSec(TK_RezKF *F, int ASira) {
+  Testing::ActivateWindow(F->window());
+  QTest::mouseClick(F->DBComboREZERVE, Qt::LeftButton);
+  QAbstractItemView *Liste = F->DBComboREZERVE->view();
+  ASSERT_TRUE(Testing::WaitFor([Liste] { return Liste->isVisible(); }));
+  for (int I = 0; I < F->DBComboREZERVE->count() && Liste->currentIndex().row() != ASira; ++I)
+    QTest::keyClick(Liste, Liste->currentIndex().row() < ASira ? Qt::Key_Down : Qt::Key_Up);
+  QTest::keyClick(Liste, Qt::Key_Return);
+  Testing::Settle();
+}
+// "Kişi Bul (F5)": the guest's first name typed into the search dialog, Enter.
+inline void KisiBul(TK_RezKF *F, const QString &AAdi) {
+  bool Arandi = false;
+  Testing::WhenModal<TA_MusteriAraF>([&](TA_MusteriAraF *A) {
+    Testing::ActivateWindow(A);
+    A->EditARAMA->setFocus();
+    Testing::TypeText(A->EditARAMA, AAdi);
+    QTest::keyClick(A->EditARAMA, Qt::Key_Return);
+    Arandi = true;
+  });
+  Testing::ActivateWindow(F->window());
+  QTest::keyClick(F, Qt::Key_F5);
+  Testing::Settle();
+  EXPECT_TRUE(Arandi) << AAdi.toStdString();
+}
 
 inline const QString CKaydiTamamla = QStringLiteral("Öncelikle kaydi tamamlayınız.");
 inline const QString CKisiEkle = QStringLiteral("Öncelikle Kişi Ekleyiniz !");

@@ -2,6 +2,7 @@
 // bed-sharing rule) and the room charge of a stay with what recomputes it: the date edits,
 // the night price typed, the per-person box, a guest removed.
 #include "misafira/frontoffice/YatakSecU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "misafira/frontoffice/tests/K_RezKFixture.h"
 
 #include "platform/rtl/DateTime.h"
@@ -9,9 +10,12 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
+#include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QTest>
 #include <QPointer>
 
 namespace {
@@ -41,6 +45,11 @@ protected:
   // "Oda Ver" with the picker answering: room and bed (0: cancelled), dates changed in it.
   void OdaVer(TK_RezKF *F, qint64 AOda, int AYatak, const QDate &AGelis = QDate(), const QDate &AGidis = QDate()) {
     Testing::WhenModal<TYatakSecF>([=, this](TYatakSecF *S) {
+      Verilen.FOdaTipi = S->FOdaTipi;
+      Verilen.Odalar.clear();
+      Testing::Settle();
+      for (int R = 0; R < S->DKRXDBGrid1->model()->rowCount(); ++R)
+        Verilen.Odalar << S->DKRXDBGrid1->model()->index(R, 0).data().toString();
       Verilen.FGelisTarihi = S->FGelisTarihi;
       Verilen.FGidisTarihi = S->FGidisTarihi;
       Verilen.FRezerveID = S->FRezerveID;
@@ -64,8 +73,10 @@ protected:
   struct {
     double FGelisTarihi = 0, FGidisTarihi = 0;
     qint64 FRezerveID = 0;
-    QString SeciliOdaNo, Etiket;
+    QString SeciliOdaNo, Etiket, FOdaTipi;
+    QStringList Odalar; // the rooms the picker lists
   } Verilen;
+
   QPointer<TYatakSecF> Secici;
 };
 
@@ -116,6 +127,113 @@ TEST_F(K_RezKOdaTesti, TheRoomChargeCountsNightsPersonsAndTheNightPrice) {
     EXPECT_EQ(R("GELIS_TARIHI")->AsVariant().toDate(), D.Gelis);
     EXPECT_EQ(R("GIDIS_TARIHI")->AsVariant().toDate(), D.Gidis);
     EXPECT_TRUE(Mesajlar.isEmpty()) << Mesajlar.join('|').toStdString();
+    F->Rez_Ds->Cancel();
+    delete K_RezKF;
+  }
+}
+
+// With the room cards' prices each guest line's room is paid at its own price: every room of
+// the stay once a night, or every guest at his room's price when the charge is per person (a
+// line without a room at the stay's room); a night price typed stays the stay's. The
+// departure typed anew recomputes; the stay's room is its first line's and its room type the
+// types of its rooms. An early check-out charges the nights stayed, room by room.
+TEST_F(K_RezKOdaTesti, EachGuestLinesRoomIsPaidAtItsOwnPriceANight) {
+  ASSERT_TRUE(GirisYap());
+  const qint64 O202 = Oda(QStringLiteral("202"), {{QStringLiteral("FIYAT"), 2500}, {QStringLiteral("ODA_TIP"), QStringLiteral("Standart")}});
+  const qint64 O301 = Oda(QStringLiteral("301"), {{QStringLiteral("FIYAT"), 4000}, {QStringLiteral("ODA_TIP"), QStringLiteral("Suit")}});
+  const qint64 Ayse = Misafir(QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
+  const qint64 Mehmet = Misafir(QStringLiteral("Mehmet"), QStringLiteral("Demir"));
+  const qint64 Can = Misafir(QStringLiteral("Can"), QStringLiteral("Er"));
+  const struct {
+    const char *Ad;
+    int OdadanFiyat, KisiBasi;
+    QList<TYatakSatiri> Satirlar;
+    double Yazilan; // the night price typed before
+    double Ucret, Gunluk;
+    qint64 Oda;
+    const char *Tip;
+  } Durumlar[] = {
+      {"two rooms", 1, 0, {{Ayse, O202, 1, 1}, {Mehmet, O301, 1, 0}}, 0, 19500, 6500, O202, "Standart|Suit"},
+      {"per person", 1, 1, {{Ayse, O202, 1, 1}, {Can, O202, 2, 0}, {Mehmet, O301, 1, 0}}, 0, 27000, 9000, O202,
+       "Standart|Suit"},
+      {"one room", 1, 0, {{Ayse, O202, 1, 1}, {Can, O202, 2, 0}}, 0, 7500, 2500, O202, "Standart"},
+      {"a line without a room", 1, 1, {{Ayse, 0, 1, 1}, {Mehmet, O301, 1, 0}}, 0, 24000, 8000, O301, "Suit"},
+      {"a night price typed", 0, 0, {{Ayse, O202, 1, 1}, {Mehmet, O301, 1, 0}}, 1000, 3000, 1000, O202,
+       "Standart|Suit"},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    AyarYaz(QStringLiteral("REZUCHESAPLA=%1").arg(D.OdadanFiyat));
+    const qint64 Rez = Kayit(2, An(2026, 3, 10, 14), An(2026, 3, 12, 12), D.Satirlar, 1);
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET UCRET_TUR=?, GUNLUKUCRET=? WHERE BLRZKODU=?"),
+             {D.KisiBasi, D.Yazilan, Rez});
+    TK_RezKF *F = KartAc(Rez);
+    ASSERT_TRUE(F);
+    F->Show();
+    TarihYaz(F->DBDateGIDIS_TARIHI, QDate(2026, 3, 13));
+    EXPECT_EQ(R("TOPLAM_SURE")->AsString().toStdString(), "3 Gün");
+    EXPECT_DOUBLE_EQ(R("UCRET")->AsFloat(), D.Ucret);
+    EXPECT_DOUBLE_EQ(R("GUNLUKUCRET")->AsFloat(), D.Gunluk);
+    EXPECT_EQ(R("ODAKODU")->AsLargeInt(), D.Oda);
+    EXPECT_EQ(R("ODATIPI")->AsString().toStdString(), D.Tip);
+    EXPECT_TRUE(Mesajlar.isEmpty()) << Mesajlar.join('|').toStdString();
+    F->Rez_Ds->Cancel();
+    delete K_RezKF;
+  }
+
+  // Checked in two days ago for five nights, checked out today: two nights of both rooms.
+  AyarYaz(QStringLiteral("REZUCHESAPLA=1"));
+  const QDate Bugun = DateTimeToQDate(gDkZenvaraGenel->ServerDate > 0 ? gDkZenvaraGenel->ServerDate : Now());
+  const qint64 Rez = Kayit(0, QDateTime(Bugun.addDays(-2), QTime(14, 0)), QDateTime(Bugun.addDays(3), QTime(12, 0)),
+                           {{Ayse, O202, 1, 1}, {Mehmet, O301, 1, 0}}, 5 * 6500);
+  TK_RezKF *F = KartAc(Rez);
+  ASSERT_TRUE(F);
+  F->Show();
+  DurumSec(F, 1);
+  EXPECT_EQ(R("GIDIS_TARIHI")->AsVariant().toDate(), Bugun);
+  EXPECT_DOUBLE_EQ(R("UCRET")->AsFloat(), 2 * 6500);
+  F->Rez_Ds->Cancel();
+}
+
+// The picker lists the rooms of the type the stay asks for (several names joined by "|": a
+// room of any of them); a type that only names the stay's own rooms asks for nothing, so the
+// next guest of the stay may go into a room of another type.
+TEST_F(K_RezKOdaTesti, ThePickerIsLimitedByTheRoomTypeAskedForOnly) {
+  ASSERT_TRUE(GirisYap());
+  AyarYaz(QStringLiteral("REZUCHESAPLA=1"));
+  const QVariantMap Yatak{{QStringLiteral("YTIP1"), QStringLiteral("1")}, {QStringLiteral("YCESIT1"), 0}};
+  const auto TipliOda = [&](const char *ANo, const char *ATip) {
+    QVariantMap M = Yatak;
+    M.insert(QStringLiteral("ODA_TIP"), QString::fromLatin1(ATip));
+    return Oda(QString::fromLatin1(ANo), M);
+  };
+  const qint64 O202 = TipliOda("202", "Standart");
+  TipliOda("301", "Suit");
+  TipliOda("401", "Aile");
+  const qint64 Ayse = Misafir(QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
+  const qint64 Mehmet = Misafir(QStringLiteral("Mehmet"), QStringLiteral("Demir"));
+  const struct {
+    const char *Ad, *Tip;
+    bool OdaVar; // Ayşe in 202
+    const char *Istenen;
+    QStringList Odalar;
+  } Durumlar[] = {
+      {"asked for", "Suit", false, "Suit", {QStringLiteral("301")}},
+      {"two asked for", "Suit|Aile", false, "Suit|Aile", {QStringLiteral("301"), QStringLiteral("401")}},
+      {"the stay's own room's", "Standart", true, "",
+       {QStringLiteral("202"), QStringLiteral("301"), QStringLiteral("401")}},
+  };
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Ad);
+    const qint64 Rez = Kayit(2, An(2026, 3, 10, 14), An(2026, 3, 12, 12),
+                             {{Ayse, D.OdaVar ? O202 : 0, 1, 1}, {Mehmet, 0, 1, 0}}, 1);
+    Calistir(QStringLiteral("UPDATE REZERVASYON SET ODATIPI=? WHERE BLRZKODU=?"), {QString::fromLatin1(D.Tip), Rez});
+    TK_RezKF *F = KartAc(Rez);
+    ASSERT_TRUE(F);
+    ASSERT_TRUE(F->RezMus_Ds->Locate(QStringLiteral("BLMUSTERIKODU"), Variant(qlonglong(Mehmet))));
+    OdaVer(F, 0, 0);
+    EXPECT_EQ(Verilen.FOdaTipi.toStdString(), D.Istenen);
+    EXPECT_EQ(Verilen.Odalar, D.Odalar);
     F->Rez_Ds->Cancel();
     delete K_RezKF;
   }

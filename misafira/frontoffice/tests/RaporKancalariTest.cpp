@@ -513,6 +513,8 @@ TEST_F(TRaporKancalariTesti, TheRegistrationCardPrintsOnlyTheChosenGuests) {
   Calismalar.clear();
   Secim([&](TForm *) { QTest::mouseClick(K->btnYazdirVazgec, Qt::LeftButton); });
   EXPECT_TRUE(Calismalar.isEmpty());
+  // Printing changed nothing of the stay.
+  EXPECT_EQ(K->Rez_Ds->State(), dsBrowse);
 }
 
 TEST_F(TRaporKancalariTesti, ThePrintButtonsOfTheListsAndCardsOpenTheReportMenuOnTheirSlots) {
@@ -607,6 +609,8 @@ TEST_F(TRaporKancalariTesti, ThePrintButtonsOfTheListsAndCardsOpenTheReportMenuO
   ASSERT_NE(Misafirler, nullptr);
   EXPECT_EQ(Misafirler->RecordCount(), K->RezMus_Ds->RecordCount());
   EXPECT_EQ(Misafirler->FieldByName(QStringLiteral("ODASAHIBI"))->AsInteger(), 1);
+  // Printing changes nothing of the stay.
+  EXPECT_EQ(K->Rez_Ds->State(), dsBrowse);
   EXPECT_FALSE(Testing::SaveScreenshot(K->grab(), QStringLiteral("K_RezK_YazdirButonlari.png")).isEmpty());
 }
 

@@ -12,6 +12,7 @@
 #include "testing/QtPrinters.h"
 #include "testing/Screenshot.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -262,6 +263,32 @@ TEST_F(DBEdits, AReadOnlyFieldOrDatasetRefusesEveryChange) {
     Leave();
     C.Unlock();
   }
+}
+
+// The list of a combo box is only looked at: opened and closed again, or left on the value the
+// field holds, it starts no edit of the record; another entry chosen from it does.
+TEST_F(DBEdits, AComboBoxListLookedAtChangesNothing) {
+  const auto Liste = [this](const std::function<void(QAbstractItemView *)> &AKapat) {
+    Enter(F->Combo);
+    QTest::keyClick(F->Combo, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *L = F->Combo->view();
+    ASSERT_TRUE(WaitFor([L] { return L->isVisible(); }));
+    AKapat(L);
+    ASSERT_TRUE(WaitFor([L] { return !L->isVisible(); }));
+    Leave();
+  };
+  Liste([](QAbstractItemView *L) { QTest::keyClick(L, Qt::Key_Escape); });
+  EXPECT_EQ(F->Table->State(), dsBrowse);
+  Liste([](QAbstractItemView *L) { QTest::keyClick(L, Qt::Key_Return); });
+  EXPECT_EQ(F->Table->State(), dsBrowse);
+  EXPECT_EQ(F->Combo->Text(), QStringLiteral("Ankara"));
+  Liste([](QAbstractItemView *L) {
+    QTest::keyClick(L, Qt::Key_Down);
+    QTest::keyClick(L, Qt::Key_Return);
+  });
+  EXPECT_EQ(F->Table->State(), dsEdit);
+  EXPECT_EQ(Field("IL")->AsString(), QStringLiteral("İzmir"));
+  F->Table->Cancel();
 }
 
 TEST_F(DBEdits, ComboBoxChoosesAndEscapeDropsTheChange) {
