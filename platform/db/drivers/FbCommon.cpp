@@ -442,6 +442,9 @@ namespace {
 
 // The validation's summary of the errors it found (gfix, "Summary of validation errors").
 constexpr intptr_t CGfixValidationErrors = 335740952;
+// The backup and restore tool's last word when it stopped on an error ("Exiting before
+// completion due to errors"), which every failed backup or restore of the services ends in.
+constexpr intptr_t CGbakExitOnErrors = 336330835;
 // The engine's words for a database file shorter than its own header says.
 const char *const CShortFile = "File size is less than expected";
 
@@ -460,6 +463,7 @@ TFbCause FbCause(const IStatus *AStatus) {
     }
   };
   const QString Damaged = QStringLiteral("Veritabanı dosyası bozuk.");
+  bool Gbak = false;
   for (; V && V[0] != isc_arg_end; V += V[0] == isc_arg_cstring ? 3 : 2) {
     // The system's error beneath an input/output error (a full disk) says the most.
     if (V[0] == isc_arg_unix) {
@@ -501,10 +505,58 @@ TFbCause FbCause(const IStatus *AStatus) {
     case isc_gbak_inv_bkup_ver:
       Set(QStringLiteral("Dosya bir veritabanı yedeği değil."), false);
       break;
+    case isc_gbak_inv_bkup_ver2:
+    case isc_gbak_db_format_too_old:
+    case isc_gbak_db_format_too_old2:
+      Set(QStringLiteral("Yedek dosyası, bu programın veritabanı sunucusunun okuyamadığı bir sürümde."), false);
+      break;
+    // What a restore meets in a backup whose content is damaged (random bytes, a block
+    // overwritten): records of no known kind or length, texts longer than their fields,
+    // missing descriptions, records the database refuses.
+    case isc_gbak_no_db_desc:
+    case isc_gbak_decomp_len_error:
+    case isc_gbak_tbl_missing:
+    case isc_gbak_blob_col_missing:
+    case isc_gbak_rec_len_exp:
+    case isc_gbak_inv_rec_len:
+    case isc_gbak_exp_data_type:
+    case isc_gbak_unk_rec_type:
+    case isc_gbak_string_trunc:
+    case isc_gbak_cant_rest_record:
+    case isc_gbak_send_failed:
+    case isc_gbak_no_tbl_name:
+    case isc_gbak_inv_array_dim:
+    case isc_gbak_xdr_len_expected:
+    case isc_gbak_unk_type:
+    case isc_gbak_unk_blob_item:
+    case isc_gbak_file_outof_sequence:
+    case isc_gbak_max_dbkey_recursion:
+    case isc_gbak_max_dbkey_length:
+    case isc_gbak_invalid_metadata:
+    case isc_gbak_invalid_data:
+      Set(QStringLiteral("Yedek dosyası bozuk: içindeki kayıtlar okunamadı."), false);
+      break;
+    case isc_gbak_open_bkup_error:
+    case isc_gbak_open_error:
+      Set(QStringLiteral("Yedek dosyası açılamadı."), false);
+      break;
+    case isc_gbak_write_error:
+      Set(QStringLiteral("Yedek dosyası yazılamadı."), false);
+      break;
+    case isc_gbak_db_in_use:
+      Set(QStringLiteral("Veritabanı kullanımda; yerine geri yükleme yapılamadı."), false);
+      break;
+    case CGbakExitOnErrors:
+      Gbak = true;
+      break;
     default:
       break;
     }
   }
+  // Any other error that stopped a backup or a restore (a constraint the restored data
+  // broke, a page of a size no database has): the one or the other file is not whole.
+  if (Gbak)
+    Set(QStringLiteral("Yedekleme ya da geri yükleme tamamlanamadı: yedek dosyası ya da veritabanı bozuk."), false);
   return R;
 }
 
