@@ -325,8 +325,7 @@ TEST_F(StartProcessTest, TheEndOfTheXServerEndsTheProgramWithoutAnAbort) {
     GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
   }
   qputenv("DISPLAY", Ekran.toUtf8());
-  QProcess *P = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")}, false, Ekran,
-                       {{QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none")}});
+  QProcess *P = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")}, false, Ekran);
   ASSERT_TRUE(PencereBekle(P)) << Kayit().join(QLatin1Char('\n')).toStdString();
   FXvfb.Kill();
   ASSERT_TRUE(P->waitForFinished(60000));
