@@ -137,6 +137,15 @@ protected:
     return Durum;
   }
 
+  // The test's own X server on a display number it finds free: false when there is no
+  // Xvfb (the test is then skipped); one that does not start fails the test.
+  bool XSunucusu(QString &AEkran) {
+    QString Hata;
+    AEkran = FXvfb.Start(Hata);
+    EXPECT_TRUE(Hata.isEmpty()) << Hata.toStdString();
+    return !AEkran.isEmpty();
+  }
+
   QTemporaryDir FDir;
   QString FKayit;
   Testing::TVirtualXServer FXvfb;
@@ -283,12 +292,9 @@ TEST_F(StartProcessTest, SecondStartRestoresTheMinimisedFirstAndEnds) {
 // A second start shown on another screen of the X display of the first one is the same
 // display: it raises the first and ends at once.
 TEST_F(StartProcessTest, ASecondStartOnAnotherScreenNameOfTheSameXDisplayRaisesTheFirstAndEnds) {
-  QString Hata;
-  const QString Ekran = FXvfb.Start(Hata);
-  if (Ekran.isEmpty()) {
-    ASSERT_TRUE(Hata.isEmpty()) << Hata.toStdString();
+  QString Ekran;
+  if (!XSunucusu(Ekran))
     GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
-  }
   // This process asks the first instance by the name of the display it shows on.
   qputenv("DISPLAY", Ekran.toUtf8());
   QProcess *Ilk = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")}, true, Ekran);
@@ -318,12 +324,9 @@ TEST_F(StartProcessTest, ASecondStartOnAnotherScreenNameOfTheSameXDisplayRaisesT
 // code, not with an abort (134) and a core on the end signals' thread; the next start
 // reaches its window again.
 TEST_F(StartProcessTest, TheEndOfTheXServerEndsTheProgramWithoutAnAbort) {
-  QString Hata;
-  const QString Ekran = FXvfb.Start(Hata);
-  if (Ekran.isEmpty()) {
-    ASSERT_TRUE(Hata.isEmpty()) << Hata.toStdString();
+  QString Ekran;
+  if (!XSunucusu(Ekran))
     GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
-  }
   qputenv("DISPLAY", Ekran.toUtf8());
   QProcess *P = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")}, false, Ekran);
   ASSERT_TRUE(PencereBekle(P)) << Kayit().join(QLatin1Char('\n')).toStdString();

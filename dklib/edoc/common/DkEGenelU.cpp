@@ -745,30 +745,30 @@ TDurumIslemi::~TDurumIslemi() {
   if (FBitti || !FConnection->Connected())
     return;
   try {
-    if (FKendi) {
-      if (TADTransaction *T = FConnection->Transaction())
-        T->Rollback();
-      else
-        FConnection->Rollback();
-    } else {
-      FConnection->ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT DK_EBELGE_DURUM"));
-    }
+    Bitir(false);
   } catch (const std::exception &) {
     // A connection lost meanwhile: the engine has ended the transaction itself.
   }
 }
 
 void TDurumIslemi::Commit() {
+  Bitir(true);
+  FBitti = true;
+}
+
+void TDurumIslemi::Bitir(bool AKaydet) {
   if (FKendi) {
-    if (TADTransaction *T = FConnection->Transaction())
-      T->Commit();
+    TADTransaction *T = FConnection->Transaction();
+    if (AKaydet)
+      T ? T->Commit() : FConnection->Commit();
     else
-      FConnection->Commit();
-  } else {
+      T ? T->Rollback() : FConnection->Rollback();
+  } else if (AKaydet) {
     FConnection->ExecSQL(QStringLiteral("RELEASE SAVEPOINT DK_EBELGE_DURUM"));
     FCore->TrsCommit(FConnection);
+  } else {
+    FConnection->ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT DK_EBELGE_DURUM"));
   }
-  FBitti = true;
 }
 
 namespace {

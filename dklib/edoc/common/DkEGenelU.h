@@ -217,6 +217,8 @@ public:
   bool Kendi() const { return FKendi; }
 
 private:
+  // Commits (AKaydet) or rolls back what the step did, as the class says.
+  void Bitir(bool AKaydet);
   TDkGenelCmp *FCore;
   TADConnection *FConnection;
   bool FKendi = false;

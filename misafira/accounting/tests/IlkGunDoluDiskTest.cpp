@@ -21,6 +21,7 @@
 #include "testing/ChildTest.h"
 #include "testing/EventLoop.h"
 #include "testing/Screenshot.h"
+#include "misafira/shell/tests/RaporMenusu.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -231,12 +232,7 @@ TEST_F(IlkGunDoluDisk, DISABLED_DiskDoluyken) {
     TControl *B = F_DeleteLogF->btnYazdir;
     QApplication::setActiveWindow(B->Widget()->window());
     QTest::mouseClick(B->Widget(), Qt::LeftButton, {}, QPoint(4, B->Widget()->height() / 2));
-    QMenu *M = AnaF->PopupOzelRapor->QtMenu();
-    ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
-    for (QAction *A : M->actions())
-      if (A->text().remove(QLatin1Char('&')) == QLatin1String("PDF Olarak Kaydet"))
-        M->setActiveAction(A);
-    QTest::keyClick(M, Qt::Key_Return);
+    ShellTest::RaporMenusundenSec(QStringLiteral("PDF Olarak Kaydet"));
     Testing::Settle();
   };
   Yol(
