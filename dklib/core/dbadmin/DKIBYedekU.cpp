@@ -495,6 +495,18 @@ void TDKIBYedek::YerineKoyHepsi(const QList<TGeriYuklenen> &AIsler) {
     if (QFileInfo::exists(I.Canli))
       KimseBagliDegil(I.Canli, I.Canli);
   const QString Klasor = QFileInfo(AIsler.first().Canli).absolutePath();
+  // Where this process may rename nothing (the data folder is the database server's own),
+  // the server restores each proven backup onto its database's name instead.
+  const auto SunucuYuklesin = [&] {
+    for (const TGeriYuklenen &I : AIsler) {
+      GeciciyiSil(I.Gecici);
+      RestoreFile(I.Yedek, I.Canli);
+    }
+  };
+  if (::access(QFile::encodeName(Klasor).constData(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EPERM)) {
+    SunucuYuklesin();
+    return;
+  }
   const TKlasorKilidi Kilit(Klasor);
   QList<TGunlukSatiri> Satirlar;
   for (const TGeriYuklenen &I : AIsler)
@@ -527,14 +539,9 @@ void TDKIBYedek::YerineKoyHepsi(const QList<TGeriYuklenen> &AIsler) {
       continue;
     }
     if (Kenarda == 0 && (Hata == EACCES || Hata == EPERM)) {
-      // The folder is the server's own (this process may rename nothing in it): the
-      // server restores each proven backup onto its database's name instead.
       QFile::remove(QDir(Klasor).filePath(CGunlukAdi));
       KlasoruDiskeYaz(Klasor);
-      for (const TGeriYuklenen &I : AIsler) {
-        GeciciyiSil(I.Gecici);
-        RestoreFile(I.Yedek, I.Canli);
-      }
+      SunucuYuklesin();
       return;
     }
     GeriAl(T(QStringLiteral("Veritabanı geri yükleme için kenara alınamadı: %1 (%2)")).arg(S.Canli, SistemHatasi(Hata)));
