@@ -109,7 +109,10 @@ set +e
 "$BUILD_DIR/misafira/Misafira" "$@"
 CODE=$?
 set -e
-if [[ $CODE -ne 0 ]]; then
+if [[ $CODE -eq 124 ]]; then
+  # The program cut its own closing road at its limit (its line above says so).
+  echo "Misafira kapanırken süresinde bitmedi ve sonlandırıldı (kod 124); kaydedilenler diskte, sonraki açılış veritabanını her zamanki gibi açar." >&2
+elif [[ $CODE -ne 0 ]]; then
   echo "Misafira $CODE koduyla kapandı." >&2
 fi
 exit $CODE

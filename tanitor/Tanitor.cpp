@@ -149,7 +149,7 @@ int main(int argc, char **argv) {
     TestKaydet(QStringLiteral("Pencere: ") + AnaF->Caption());
   }
   const int Sonuc = App.Run();
-  LimitClosingRoad(10, Sonuc);
+  LimitClosingRoad(std::chrono::seconds(10));
   delete AnaF;
   delete D_Genel;
   return Sonuc;

@@ -2,8 +2,8 @@
 // QApplication) on the offscreen platform, and a fresh program folder for every test.
 // The database client is shut down last, after the application object.
 //
-// The user's cache folder (where the embedded database engine keeps its lock, monitoring
-// and trace files) is one of the program's own, removed when it ends: test programs run
+// The user's cache and runtime folders (where the embedded database engine keeps its lock,
+// monitoring and trace files) are the program's own, removed when it ends: test programs run
 // side by side, and are killed on purpose, by the hundred; their engine files never meet
 // another test program's, nor those of a Misafira the user runs. A program that a test
 // starts (a second copy, Misafira, Tanitor) inherits the folder, so that both see the
@@ -34,6 +34,13 @@ int main(int argc, char **argv) {
     if (Cache->isValid()) {
       qputenv("XDG_CACHE_HOME", QFile::encodeName(Cache->path()));
       qputenv("MISAFIRA_TEST_CACHE", QFile::encodeName(Cache->path()));
+      // The runtime folder (where the engine's lock folder is when there is one) too.
+      const QString Runtime = Cache->path() + QStringLiteral("/run");
+      if (QDir().mkpath(Runtime) &&
+          QFile::setPermissions(Runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime));
+      else
+        qunsetenv("XDG_RUNTIME_DIR");
     }
   }
   DbDriver::TClientShutdown ClientShutdown;

@@ -19,6 +19,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -423,8 +424,11 @@ void TK_CariF::WebAc() {
   }
   // An address without a scheme is a web page.
   QUrl Url = QUrl::fromUserInput(Adres);
-  if (Url.scheme() == QStringLiteral("http") || Url.scheme() == QStringLiteral("https"))
+  if (Url.scheme() == QStringLiteral("http") || Url.scheme() == QStringLiteral("https")) {
+    // The browser the desktop starts ends at the session's end as one started from a shell.
+    const TEndSignalsOpen Signals;
     QDesktopServices::openUrl(Url);
+  }
 }
 
 void TK_CariF::MailGonder() {
@@ -436,6 +440,7 @@ void TK_CariF::MailGonder() {
   QUrl Url;
   Url.setScheme(QStringLiteral("mailto"));
   Url.setPath(Adres);
+  const TEndSignalsOpen Signals;
   QDesktopServices::openUrl(Url);
 }
 

@@ -1,5 +1,7 @@
 #include "misafira/database/DatabaseScripts.h"
 
+#include "dklib/core/dbadmin/DkDBUpdateU.h"
+
 #include "platform/rtl/Exceptions.h"
 
 #include <QFile>
@@ -39,7 +41,8 @@ QString DosyaSchema() { return ScriptText(QStringLiteral("Schema_Dosya.sql")); }
 QString ProcedurePackText() { return ScriptText(QStringLiteral("ProcPack_FB.sql")); }
 
 QVector<TUpdateBlock> ParseUpdateBlocks(const QString &AText) {
-  static const QRegularExpression Header(QStringLiteral("^\\[(\\d+)\\]\\s*$"));
+  static const QRegularExpression Header(QStringLiteral("^\\[(\\d+|%1)\\]\\s*$")
+                                             .arg(QLatin1String(DkDBUpdate::CRepeatingBlockName)));
   QVector<TUpdateBlock> R;
   for (const QString &L : SplitLines(AText)) {
     if (L.trimmed().isEmpty() || L.startsWith(QLatin1String("--")))
@@ -62,6 +65,14 @@ QString UpdateBlocksText(const QVector<TUpdateBlock> &ABlocks) {
     for (const QString &L : B.Strings)
       R += L + QLatin1Char('\n');
   }
+  return R;
+}
+
+int LastBlockNumber(const QVector<TUpdateBlock> &ABlocks) {
+  int R = 0;
+  for (const TUpdateBlock &B : ABlocks)
+    if (!DkDBUpdate::IsRepeatingBlock(B.Name))
+      R = qMax(R, B.Name.toInt());
   return R;
 }
 

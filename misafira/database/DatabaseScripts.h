@@ -12,8 +12,9 @@ namespace DatabaseScripts {
 inline constexpr const char *AnaBlockName = "MISAFIRADB";
 inline constexpr const char *DosyaBlockName = "DOSYADB";
 
-// One numbered update block: Name is its number ("1", "2" ...); each line is one
-// statement as it stands, or exactly "***" (commit mark).
+// One update block: Name is its number ("1", "2" ...), or the repeating block's name
+// (DkDBUpdate::CRepeatingBlockName); each line is one statement as it stands, or exactly
+// "***" (commit mark).
 struct TUpdateBlock {
   QString Name;
   QStringList Strings;
@@ -29,9 +30,12 @@ QVector<TUpdateBlock> DosyaUpdateBlocks();
 // The same blocks as the text the schema update runner reads.
 QString AnaUpdateBlocksText();
 QString DosyaUpdateBlocksText();
-// Reads the block file format: a line "[n]" starts block n; empty lines and lines
-// starting with "--" are left out; every other line belongs to the current block.
+// Reads the block file format: a line "[n]" starts block n ("[TEKRAR]" the repeating
+// block); empty lines and lines starting with "--" are left out; every other line belongs
+// to the current block.
 QVector<TUpdateBlock> ParseUpdateBlocks(const QString &AText);
+// The highest number of the numbered blocks (0 for none): the schema version they bring.
+int LastBlockNumber(const QVector<TUpdateBlock> &ABlocks);
 // The blocks as text in that format again (what a string holder would be loaded from).
 QString UpdateBlocksText(const QVector<TUpdateBlock> &ABlocks);
 

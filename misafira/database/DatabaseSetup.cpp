@@ -1,6 +1,7 @@
 #include "misafira/database/DatabaseSetup.h"
 
 #include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/dbadmin/DKIBYedekU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "platform/db/ADScript.h"
 #include "platform/db/drivers/DbDriver.h"
@@ -215,7 +216,7 @@ TExpected ExpectedOf(const TDatabaseKind &K, const TSetupOptions &O) {
   E.Tables.removeDuplicates();
   if (Blocks.isEmpty())
     return E;
-  E.Version = Blocks.last().Name.toInt();
+  E.Version = DatabaseScripts::LastBlockNumber(Blocks);
   // The pack is loaded when a block ran, which a new database always has.
   if (O.LoadProcedures) {
     const QString Pack =
@@ -420,10 +421,7 @@ void CreateFileDatabase(const QString &APath, const TSetupOptions &AOptions) {
 
 namespace {
 
-int LastBlock(const TDatabaseKind &K) {
-  const QVector<DatabaseScripts::TUpdateBlock> Blocks = K.Blocks();
-  return Blocks.isEmpty() ? 0 : Blocks.last().Name.toInt();
-}
+int LastBlock(const TDatabaseKind &K) { return DatabaseScripts::LastBlockNumber(K.Blocks()); }
 
 QString NewerText(const TDatabaseKind &K, const QString &APath, int AVersion) {
   return DkDBUpdate::NewerDatabaseText(QString::fromUtf8(K.Caption), APath, AVersion, LastBlock(K));
@@ -489,6 +487,16 @@ QStringList SetupDataFolder(const QString &AFolder, const TSetupOptions &AOption
   if (Embedded && !QDir().mkpath(AFolder))
     throw Exception(QStringLiteral("Veri klasörü oluşturulamadı: %1").arg(AFolder));
   const QString Base = Embedded ? QDir(AFolder).absolutePath() : AFolder;
+  if (Embedded) {
+    // A restore that was cut while its copies took their places: the live databases
+    // are put back before anything is looked at or made (a database aside is no missing
+    // one).
+    const TDKIBYedek::TYarimKalan Yarim = TDKIBYedek::YarimKalanGeriYukleme(Base);
+    if (Yarim.Bulundu && !Yarim.Duzeldi)
+      throw Exception(Yarim.Metin);
+    if (!Yarim.Metin.isEmpty())
+      Note(Yarim.Metin);
+  }
   std::optional<TDataFolderLock> Lock;
   if (Embedded) {
     Lock.emplace(Base);

@@ -1,6 +1,8 @@
 -- Update blocks of the hotel database (MISAFIRADB). A line "[n]" starts block n;
 -- every other line is one statement, run as it stands; a line "***" commits.
--- Blocks are never renumbered: a new release appends the next number.
+-- Blocks are never renumbered: a new release appends the next number. The block
+-- "[TEKRAR]" repeats: it runs at every update, after the numbered blocks, and moves no
+-- version.
 [1]
 ALTER TABLE CARI ALTER IL TYPE VARCHAR(40);
 ALTER TABLE CARI ALTER ILCE TYPE VARCHAR(40);
@@ -107,9 +109,13 @@ ALTER TABLE OTEL_AKBS ADD ISLEM_MESAJ VARCHAR(500) COLLATE PXW_TURK_CI_AI;
 -- that is reloaded after a block ran brings the new one.
 EXECUTE BLOCK AS BEGIN IF (EXISTS (SELECT 1 FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = 'SAYIYUVARLA')) THEN EXECUTE STATEMENT 'DROP FUNCTION SAYIYUVARLA'; END;
 [19]
--- An invoice number stands on one invoice only (invoices without a number are many): a
--- unique index of the trimmed number, empty numbers left out as null. A database that
--- already holds a number twice does not get it: the update log names those numbers, and
--- the invoices are left as they are.
+-- An invoice number stands on one invoice only (invoices without a number are many): the
+-- unique index of the trimmed number is made by the repeating block below, and its
+-- exception names the numbers that keep it from standing.
 CREATE OR ALTER EXCEPTION FATURANO_TEKRARLI 'Aynı fatura numarası birden fazla faturada kullanılmış';
+[TEKRAR]
+-- Run at every update: the unique index of the invoice number, empty numbers left out as
+-- null, once no number stands on more than one invoice. While a number does, the index is
+-- not made, the update log names those numbers, and the invoices are left as they are; a
+-- later update makes it when the hotel has renumbered them.
 EXECUTE BLOCK AS DECLARE VARIABLE NUMARA VARCHAR(30); DECLARE VARIABLE ADET INTEGER; DECLARE VARIABLE LISTE VARCHAR(700) = ''; DECLARE VARIABLE KALAN INTEGER = 0; BEGIN IF (EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_RZFATURA_FATURANO')) THEN EXIT; FOR SELECT TRIM(FATURANO), COUNT(*) FROM RZFATURA WHERE TRIM(COALESCE(FATURANO, '')) <> '' GROUP BY 1 HAVING COUNT(*) > 1 ORDER BY 1 INTO :NUMARA, :ADET DO BEGIN IF (CHAR_LENGTH(LISTE) >= 600) THEN KALAN = KALAN + 1; ELSE BEGIN IF (LISTE <> '') THEN LISTE = LISTE || ', '; LISTE = LISTE || NUMARA || ' (' || ADET || ' fatura)'; END END IF (LISTE = '') THEN EXECUTE STATEMENT 'CREATE UNIQUE INDEX UNQ_RZFATURA_FATURANO ON RZFATURA COMPUTED BY (NULLIF(TRIM(FATURANO), ''''))'; ELSE EXCEPTION FATURANO_TEKRARLI 'Fatura numarası tekil dizini oluşturulmadı; birden fazla faturada kullanılan numaralar: ' || LISTE || CASE WHEN KALAN > 0 THEN ' ve ' || KALAN || ' numara daha' ELSE '' END; END;

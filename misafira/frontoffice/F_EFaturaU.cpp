@@ -10,6 +10,7 @@
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/general/DkMessagesU.h"
+#include "dklib/edoc/common/DkEGenelU.h"
 #include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "dklib/navigation/DkProjeGenelFormU.h"
 #include "dklib/navigation/DkProjeKisayolFormU.h"
@@ -585,11 +586,11 @@ void TF_EFaturaF::DurumSorgulaExecute() {
     for (const TEFSatir &S : Liste) {
       const TFaturaDurum D = FEStatetSender_Otel->FaturaDurumSorgulama(S.Turu, S.Guid);
       if (D.Sonuc) {
-        gDkZenvaraGenel->TrsStart(D_Genel->Ana_DB);
+        DkEGenelU::TDurumIslemi Islem(gDkZenvaraGenel, D_Genel->Ana_DB);
         D_Genel->Ana_DB->ExecSQL(
             QStringLiteral("UPDATE RZFATURA SET EFATURA_GIB_DURUM=:D, EFATURA_ACIKLAMA=:A WHERE BLKODU=:K"),
             {D.InvState, D.InvDesc.left(100), S.Kod});
-        gDkZenvaraGenel->TrsCommit(D_Genel->Ana_DB);
+        Islem.Commit();
       } else if (!D.Mesaj.isEmpty()) {
         Bilgi(S.FaturaNo + QStringLiteral(" : ") + D.Mesaj, btnDurumSorgula);
       }
@@ -630,9 +631,9 @@ void TF_EFaturaF::YazdirExecute() {
       if (!QFile::exists(Dosya))
         FEStatetSender_Otel->GetPDF(S.Guid, Dosya, S.Turu == 2);
       if (QFile::exists(Dosya) && PDFYazdir && PDFYazdir(Dosya)) {
-        gDkZenvaraGenel->TrsStart(D_Genel->Ana_DB);
+        DkEGenelU::TDurumIslemi Islem(gDkZenvaraGenel, D_Genel->Ana_DB);
         D_Genel->Ana_DB->ExecSQL(QStringLiteral("UPDATE RZFATURA SET FATURA_KESILDI=1 WHERE BLKODU=:K"), {S.Kod});
-        gDkZenvaraGenel->TrsCommit(D_Genel->Ana_DB);
+        Islem.Commit();
         Rapor += S.FaturaNo + QStringLiteral(" nolu fatura yazdırıldı.\r\n");
       } else {
         Rapor += S.FaturaNo + QStringLiteral(" nolu faturaya ait PDF bulunamadı!\r\n");

@@ -22,6 +22,7 @@
 #include "misafira/frontoffice/A_CariAraU.h"
 #include "misafira/frontoffice/F_EFaturaU.h"
 #include "dklib/edoc/common/DkEStateCustomerQueryOtelU.h"
+#include "dklib/edoc/common/DkEGenelU.h"
 #include "misafira/frontoffice/KartKontrolleriU.h"
 #include "misafira/shell/AnaFormU.h"
 #include "misafira/shell/D_GenelU.h"
@@ -689,6 +690,32 @@ void TK_RezKF::RzFatura_DsAfterPost(TDataSet *DataSet) {
                     .arg(Alan(DataSet, QStringLiteral("BLKODU"))->AsLargeInt()));
   }
   const bool Numarali = Betik.Count() > 0;
+  // While the number's unique index does not stand (a database that once held a number
+  // twice), another invoice with the number is refused inside this transaction, under
+  // the hold of the invoice numbers: two desks cannot both pass it.
+  const QString Kendi = Numarali ? No : Alan(DataSet, QStringLiteral("FATURANO"))->AsString().trimmed();
+  if (const QString Denetim =
+          DkEGenelU::FaturaNoTekilDenetimi(Kendi, Alan(DataSet, QStringLiteral("BLKODU"))->AsLargeInt());
+      !Denetim.isEmpty()) {
+    try {
+      G()->TrsStart(D_Genel->Ana_DB);
+      D_Genel->Ana_DB->ExecSQL(Denetim);
+    } catch (const std::exception &E) {
+      const QString Mesaj = ExceptionMessage(E);
+      try {
+        G()->TrsRollBack(D_Genel->Ana_DB);
+        DataSet->Edit();
+      } catch (const std::exception &) {
+      }
+      G()->MesajBilgi(!Mesaj.contains(QLatin1String("FATURANO_TEKRARLI"), Qt::CaseInsensitive) ? Mesaj
+                      : Numarali ? Cevir(QStringLiteral("Fatura numarası sayacının verdiği numara başka bir faturada "
+                                                        "kullanılmıştır; lütfen fatura numarası sayacını kontrol ediniz.")) +
+                                       QStringLiteral(" (") + No + QStringLiteral(")")
+                                 : Kullanilmis + QStringLiteral(" (") + Kendi + QStringLiteral(")"),
+                      FtTip(), DBEditFATURANO);
+      Abort();
+    }
+  }
   try {
     G()->TrsCommitA(D_Genel->Ana_DB, {DataSet}, {&Betik});
   } catch (const std::exception &E) {

@@ -276,7 +276,7 @@ int MisafiraMain(int argc, char **argv) {
     EkranGoruntusuAyarla();
   }
   const int Sonuc = App.Run();
-  LimitClosingRoad(10, Sonuc);
+  LimitClosingRoad(std::chrono::seconds(10));
   // The main form and the data module go before the application.
   delete AnaF;
   delete D_Genel;

@@ -76,13 +76,18 @@ void ResumeAfterProgramEnd() {
       I.Resume();
 }
 
-void LimitClosingRoad(int ASeconds, int AExitCode) {
-  std::thread([ASeconds, AExitCode] {
-    std::this_thread::sleep_for(std::chrono::seconds(ASeconds));
-    const std::string Text = "Program kapanırken " + std::to_string(ASeconds) +
-                             " saniye içinde bitmedi (veritabanı motoru cevap vermiyor); program sonlandırıldı.\n";
+void LimitClosingRoad(std::chrono::milliseconds ALimit) {
+  // The line is made now: past the limit the thread only writes it and ends the process.
+  const long long Ms = ALimit.count();
+  const std::string Sure =
+      Ms % 1000 == 0 ? std::to_string(Ms / 1000) + " saniye" : std::to_string(Ms) + " milisaniye";
+  const std::string Text = "Program kapanırken " + Sure +
+                           " içinde bitmedi (veritabanı motoru cevap vermiyor); program sonlandırıldı (çıkış kodu " +
+                           std::to_string(CClosingRoadCut) + ").\n";
+  std::thread([ALimit, Text] {
+    std::this_thread::sleep_for(ALimit);
     [[maybe_unused]] const auto N = ::write(STDERR_FILENO, Text.data(), Text.size());
-    ::_exit(AExitCode);
+    ::_exit(CClosingRoadCut);
   }).detach();
 }
 

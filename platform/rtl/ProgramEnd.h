@@ -4,6 +4,7 @@
 // the database engine works on, a transfer. The signal's road (TApplication::EndOnSignals)
 // calls RequestProgramEnd on a thread of its own and then ends the program's loop on the
 // window's thread; the libraries register here what breaks their long work off.
+#include <chrono>
 #include <functional>
 
 // True once the end was requested (an atomic load, cheap enough for every turn of a loop).
@@ -23,12 +24,14 @@ void RequestProgramEnd();
 void ResumeAfterProgramEnd();
 
 // The closing road after the program's loop (forms and data modules going, connections
-// detached, the database client shut down) gets at most ASeconds: past them the process
-// ends with AExitCode, as a killed one would, and says so on standard error. The embedded
-// database engine's detach has been seen never to return (see the end signals below);
-// what was committed is on disk by then, and the next start opens the database as after
-// any ended process.
-void LimitClosingRoad(int ASeconds, int AExitCode);
+// detached, the database client shut down) gets at most ALimit: past it the process ends
+// with CClosingRoadCut, as timeout(1) ends a command it cut, and says so on standard error,
+// so that a script or a session manager sees a program that did not end well. The
+// embedded database engine's detach has been seen never to return (see the end signals
+// below); what was committed is on disk by then, and the next start opens the database
+// as after any ended process.
+constexpr int CClosingRoadCut = 124;
+void LimitClosingRoad(std::chrono::milliseconds ALimit);
 
 // The end signals (SIGINT, SIGTERM) are taken on the signal's own thread only. After the
 // signal had been handled on the window's thread, the embedded database engine's detach

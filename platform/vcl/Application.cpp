@@ -9,6 +9,8 @@
 #include <QTranslator>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -219,11 +221,50 @@ namespace {
 // thread of its own (the window's thread may be held by a script, a report or a statement
 // for long); 0 ends that thread.
 int GSignalPipe[2] = {-1, -1};
-std::thread GSignalRoad;
+// The road's thread. The object is never destroyed: a std::thread that is still joinable
+// when it goes ends the process with std::terminate (an abort and a core), and a process
+// may end without passing the application's destructor (Qt's X11 plug-in calls exit()
+// when its display is gone, a library may call it, main may return without it).
+std::thread *GSignalRoad = nullptr;
 
 void SignalArrived(int) {
   const char C = 1;
   [[maybe_unused]] const auto N = ::write(GSignalPipe[1], &C, 1);
+}
+
+// Ends the road's thread: tells it to stop and waits for it (it only waits on the pipe,
+// or hands an end to the window's thread), or lets it go when the caller is that thread.
+void EndSignalRoad() {
+  if (!GSignalRoad || !GSignalRoad->joinable())
+    return;
+  if (GSignalRoad->get_id() == std::this_thread::get_id()) {
+    GSignalRoad->detach();
+    return;
+  }
+  const char C = 0;
+  while (::write(GSignalPipe[1], &C, 1) < 0 && errno == EINTR) {
+  }
+  GSignalRoad->join();
+}
+
+// Every road out of the process passes its exit handlers; registered once the road runs,
+// this one comes before the static objects made until then go. An exit while the
+// program's loop still ran (the display gone, a library's exit()) skips the closing road
+// of main; what remains is the database client's own clean-up in the exit handlers, which
+// gets the closing road's limit, so that an engine that does not answer cannot keep the
+// process from ending.
+void SignalRoadAtExit() {
+  const bool LoopRan = Application && Application->Running();
+  EndSignalRoad();
+  // Nobody reads the pipe any more: a signal now ends the process as it would end any.
+  struct sigaction S {};
+  S.sa_handler = SIG_DFL;
+  sigemptyset(&S.sa_mask);
+  sigaction(SIGTERM, &S, nullptr);
+  sigaction(SIGINT, &S, nullptr);
+  OpenEndSignals();
+  if (LoopRan)
+    LimitClosingRoad(std::chrono::seconds(10));
 }
 
 } // namespace
@@ -236,11 +277,14 @@ void TApplication::EndOnSignals(std::function<void()> AOnSignal) {
       return;
     ::fcntl(GSignalPipe[1], F_SETFL, ::fcntl(GSignalPipe[1], F_GETFL) | O_NONBLOCK);
   }
-  if (!GSignalRoad.joinable()) {
+  if (!GSignalRoad || !GSignalRoad->joinable()) {
     // The signals reach this thread alone (ProgramEnd.h): the window's thread blocks
     // them, and so does every thread started from it from now on.
     BlockEndSignals();
-    GSignalRoad = std::thread([this] {
+    static const bool AtExit = std::atexit(SignalRoadAtExit) == 0;
+    (void)AtExit;
+    delete GSignalRoad;
+    GSignalRoad = new std::thread([this] {
       OpenEndSignals();
       for (;;) {
         char C = 0;
@@ -274,12 +318,9 @@ void TApplication::EndOnSignals(std::function<void()> AOnSignal) {
 }
 
 void TApplication::StopSignalRoad() {
-  if (!GSignalRoad.joinable())
+  if (!GSignalRoad || !GSignalRoad->joinable())
     return;
-  const char C = 0;
-  while (::write(GSignalPipe[1], &C, 1) < 0 && errno == EINTR) {
-  }
-  GSignalRoad.join();
+  EndSignalRoad();
   // Without the road the signals are taken where the kernel puts them, as before it.
   OpenEndSignals();
 }

@@ -62,6 +62,8 @@ public:
   // its way out.
   bool Ending() const;
   int Run();
+  // True while Run's loop runs.
+  bool Running() const { return FRunning; }
   // SIGTERM (the end of the session) and SIGINT (Ctrl+C) end the program as Terminate
   // does, at any moment: the handler only writes a byte that the signal's road reads on a
   // thread of its own. There the end is requested (platform/rtl/ProgramEnd.h: a running

@@ -103,16 +103,22 @@ bool IsAddress(const QString &AFile) {
   return Scheme.match(AFile).hasMatch();
 }
 
+// The started program inherits the end signals open (ProgramEnd.h); they are open on the
+// window's thread only while it is started, never while the wait below runs the
+// application's events (a signal handled there had left the database engine turning).
 int RealLaunch(const TShellStart &AStart) {
-  const TEndSignalsOpen Signals;
   if (!AStart.Wait) {
+    const TEndSignalsOpen Signals;
     if (!AStart.Program.isEmpty())
       return QProcess::startDetached(AStart.Program, AStart.Arguments) ? 0 : -1;
     return QDesktopServices::openUrl(AStart.Document) ? 0 : -1;
   }
   QProcess P;
   P.setProcessChannelMode(QProcess::ForwardedChannels);
-  P.start(AStart.Program, AStart.Arguments);
+  {
+    const TEndSignalsOpen Signals;
+    P.start(AStart.Program, AStart.Arguments);
+  }
   if (!P.waitForStarted())
     return -1;
   while (!P.waitForFinished(10)) {

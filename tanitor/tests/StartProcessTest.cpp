@@ -5,6 +5,7 @@
 #include "tanitor/TekKopyaU.h"
 #include "platform/rtl/IniFiles.h"
 #include "testing/TestHome.h"
+#include "testing/VirtualXServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -53,12 +54,7 @@ protected:
       }
     // The socket a killed instance leaves goes with the test's display.
     QLocalServer::removeServer(Tanitor::TTekKopya::KanalAdi());
-    if (FXvfb && FXvfb->state() != QProcess::NotRunning) {
-      FXvfb->terminate();
-      if (!FXvfb->waitForFinished(10000))
-        FXvfb->kill();
-      FXvfb->waitForFinished(10000);
-    }
+    FXvfb.Stop();
     for (auto It = FEski.cbegin(); It != FEski.cend(); ++It)
       qputenv(It.key().toUtf8().constData(), It.value().toUtf8());
   }
@@ -141,36 +137,18 @@ protected:
     return Durum;
   }
 
-  // Starts a virtual X server on a display number it finds free itself: ":N", or "" when
-  // it did not start (AHata says why; empty when there is no Xvfb at all).
-  QString XvfbBaslat(QString &AHata) {
-    const QString Program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (Program.isEmpty())
-      return QString();
-    FXvfb = std::make_unique<QProcess>();
-    FXvfb->setProcessChannelMode(QProcess::SeparateChannels);
-    // The display's number comes on the standard output once the server accepts clients.
-    FXvfb->start(Program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("1280x1024x24")});
-    const QDeadlineTimer Son(30000);
-    QByteArray Cikti;
-    while (!Son.hasExpired() && !Cikti.contains('\n') && FXvfb->state() != QProcess::NotRunning) {
-      FXvfb->waitForReadyRead(100);
-      Cikti += FXvfb->readAllStandardOutput();
-    }
-    bool Sayi = false;
-    const int No = Cikti.trimmed().toInt(&Sayi);
-    if (!Sayi) {
-      AHata = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(FXvfb->readAllStandardError());
-      return QString();
-    }
-    return QStringLiteral(":%1").arg(No);
+  // The test's own X server on a display number it finds free: false when there is no
+  // Xvfb (the test is then skipped); one that does not start fails the test.
+  bool XSunucusu(QString &AEkran) {
+    QString Hata;
+    AEkran = FXvfb.Start(Hata);
+    EXPECT_TRUE(Hata.isEmpty()) << Hata.toStdString();
+    return !AEkran.isEmpty();
   }
 
   QTemporaryDir FDir;
   QString FKayit;
-  std::unique_ptr<QProcess> FXvfb;
+  Testing::TVirtualXServer FXvfb;
   QHash<QString, QString> FEski;
   std::vector<std::unique_ptr<QProcess>> FSurecler;
 };
@@ -314,12 +292,9 @@ TEST_F(StartProcessTest, SecondStartRestoresTheMinimisedFirstAndEnds) {
 // A second start shown on another screen of the X display of the first one is the same
 // display: it raises the first and ends at once.
 TEST_F(StartProcessTest, ASecondStartOnAnotherScreenNameOfTheSameXDisplayRaisesTheFirstAndEnds) {
-  QString Hata;
-  const QString Ekran = XvfbBaslat(Hata);
-  if (Ekran.isEmpty()) {
-    ASSERT_TRUE(Hata.isEmpty()) << Hata.toStdString();
+  QString Ekran;
+  if (!XSunucusu(Ekran))
     GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
-  }
   // This process asks the first instance by the name of the display it shows on.
   qputenv("DISPLAY", Ekran.toUtf8());
   QProcess *Ilk = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")}, true, Ekran);
@@ -342,6 +317,30 @@ TEST_F(StartProcessTest, ASecondStartOnAnotherScreenNameOfTheSameXDisplayRaisesT
   EXPECT_EQ(Tanitor::TTekKopya::IstekGonder(QStringLiteral("DURUM")), QStringLiteral("wsNormal"));
   EXPECT_EQ(Ilk->state(), QProcess::Running);
   EXPECT_EQ(Kayit().filter(QStringLiteral("Pencere: ")).size(), 1);
+}
+
+// The X server goes away under the running program, its login dialog open (the end of
+// the X session): Qt's X11 plug-in ends the process through exit(), and it ends with that
+// code, not with an abort (134) and a core on the end signals' thread; the next start
+// reaches its window again.
+TEST_F(StartProcessTest, TheEndOfTheXServerEndsTheProgramWithoutAnAbort) {
+  QString Ekran;
+  if (!XSunucusu(Ekran))
+    GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
+  qputenv("DISPLAY", Ekran.toUtf8());
+  QProcess *P = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")}, false, Ekran);
+  ASSERT_TRUE(PencereBekle(P)) << Kayit().join(QLatin1Char('\n')).toStdString();
+  FXvfb.Kill();
+  ASSERT_TRUE(P->waitForFinished(60000));
+  // A process that no signal ended left no core.
+  EXPECT_EQ(P->exitStatus(), QProcess::NormalExit) << "ended by signal " << P->exitCode();
+  EXPECT_NE(P->exitCode(), 134);
+  KayitSil();
+  QProcess *Sonraki = Baslat(Testing::BuildPath(TANITOR_EXE), {QStringLiteral("-misafira")});
+  ASSERT_TRUE(PencereBekle(Sonraki)) << Kayit().join(QLatin1Char('\n')).toStdString();
+  ::kill(pid_t(Sonraki->processId()), SIGTERM);
+  ASSERT_TRUE(Sonraki->waitForFinished(20000));
+  EXPECT_EQ(Sonraki->exitCode(), 0);
 }
 
 TEST(TekKopyaTest, TheScreensAndWritingsOfOneDisplayAreOneName) {

@@ -1,12 +1,18 @@
 #include "dklib/core/data/DkAdConnectionU.h"
 
+#include "dklib/core/dbadmin/DKIBYedekU.h"
+#include "dklib/core/general/DkGenelU.h"
+
 #include "platform/db/ADQuery.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/Process.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMutex>
 #include <QThread>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -106,8 +112,10 @@ TDkAdConnection::~TDkAdConnection() {
 
 void TDkAdConnection::SetConnected(bool AValue) {
   const bool WasConnected = Connected();
-  if (AValue && !WasConnected)
+  if (AValue && !WasConnected) {
     FDBEngineVersion.clear(); // a new connection, perhaps to another server
+    YarimKalanGeriYuklemeyiBitir();
+  }
   TADConnection::SetConnected(AValue);
   if (!AValue) {
     FDBEngineVersion.clear();
@@ -123,6 +131,27 @@ void TDkAdConnection::SetConnected(bool AValue) {
     ExecSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
   }
   GetDBEngineVersion();
+}
+
+void TDkAdConnection::YarimKalanGeriYuklemeyiBitir() {
+  // Only a database file of this machine: no server, or a server of this machine's own
+  // address ("localhost/3050", as a program server's workstation names its own).
+  const QString Database = Params()->Values(QStringLiteral("Database")).trimmed();
+  const QString Host = Params()->Values(QStringLiteral("Server")).trimmed().section(QLatin1Char('/'), 0, 0).toLower();
+  if (!SameDriver(DriverName(), "IB") || !Database.startsWith(QLatin1Char('/')) ||
+      !(Host.isEmpty() || Host == QLatin1String("localhost") || Host == QLatin1String("127.0.0.1") ||
+        Host == QLatin1String("::1")) ||
+      !QFileInfo(QFileInfo(Database).absolutePath()).isDir())
+    return;
+  const TDKIBYedek::TYarimKalan R = TDKIBYedek::YarimKalanGeriYukleme(QFileInfo(Database).absolutePath());
+  if (R.Bulundu && !R.Duzeldi)
+    throw EDatabaseError(R.Metin);
+  if (R.Metin.isEmpty())
+    return;
+  if (gDkGenelCmp && QThread::currentThread() == QCoreApplication::instance()->thread())
+    gDkGenelCmp->MesajBilgi(R.Metin, 1);
+  else
+    std::fprintf(stderr, "%s\n", R.Metin.toLocal8Bit().constData());
 }
 
 QString TDkAdConnection::GetDBEngineVersion() {

@@ -4,6 +4,10 @@
 //  - makes every MS SQL Server session read uncommitted data,
 //  - caches the engine version of the server (DBEngineVersion), which the SQL
 //    translation asks for; the cache lives from connection to disconnection,
+//  - before it opens a database file of its own machine (no server named), finishes a
+//    restore of that folder that was cut while its copies took their places (every live
+//    database put back, DKIBYedekU.h), and tells the user what it did; a database that
+//    could not be put back is not opened,
 //  - carries a connection watchdog: every 60 seconds, while ConnSupply is true and the
 //    connection is connected to a remote server, a thread of its own connects to the
 //    same server and restarts the program when that fails. ConnSupply is false unless
@@ -51,6 +55,9 @@ public:
   static std::function<void()> RestartProgram;
 
 private:
+  // The repair of a cut restore before a database file of this machine opens.
+  void YarimKalanGeriYuklemeyiBitir();
+
   void ConTestTimerTimer(TObject *Sender);
 
   QString FDBEngineVersion;

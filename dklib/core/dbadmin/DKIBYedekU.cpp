@@ -7,16 +7,19 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
+#include "platform/rtl/SysErrors.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace DKIBYedek;
@@ -43,6 +46,16 @@ QStringList FolderFiles(const QString &AFolder, const QString &AMask) {
 const QString CGeciciEk = QStringLiteral(".geri-");
 const QString CGeciciSon = QStringLiteral(".tmp");
 
+// A live database waits beside its name under its name followed by this, eight
+// hexadecimal digits and ".tmp" while a restore puts the proven copies in place (no scan
+// for database files takes it, and the clean-up of restored copies never does).
+const QString CKenarEk = QStringLiteral(".canli-");
+
+// The journal of a restore that puts its copies in place, in the folder of the databases.
+const QString CGunlukAdi = QStringLiteral("GeriYukleme.gunluk");
+const QByteArray CGunlukBasligi = "MISAFIRA GERI YUKLEME 1";
+const QByteArray CGunlukTamam = "TAMAM";
+
 // Writes the folder's entries (a rename in it) to the disk; a failure only costs that.
 void KlasoruDiskeYaz(const QString &AFolder) {
   const int Fd = ::open(QFile::encodeName(AFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -50,6 +63,82 @@ void KlasoruDiskeYaz(const QString &AFolder) {
     ::fsync(Fd);
     ::close(Fd);
   }
+}
+
+QString SistemHatasi(int AErrno) { return QString::fromLocal8Bit(std::strerror(AErrno)); }
+
+// Holds the data folder for as long as it lives, so that no other process's restore, its
+// repair or the set-up (which holds the same folder so) works in it meanwhile; the lock
+// goes with the process however it ends.
+class TKlasorKilidi {
+public:
+  explicit TKlasorKilidi(const QString &AFolder)
+      : FFd(::open(QFile::encodeName(AFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    while (FFd >= 0 && ::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~TKlasorKilidi() {
+    if (FFd >= 0)
+      ::close(FFd);
+  }
+  TKlasorKilidi(const TKlasorKilidi &) = delete;
+  TKlasorKilidi &operator=(const TKlasorKilidi &) = delete;
+
+private:
+  int FFd;
+};
+
+// One database of the journal: its name, where it waits while the copy goes in (empty
+// when there was no database of that name), and the proven copy.
+struct TGunlukSatiri {
+  QString Canli, Kenar, Gecici;
+};
+
+// The journal's text: the heading, one line a database (its three names, tab-separated)
+// and, once every copy is in place, the end mark.
+QByteArray GunlukMetni(const QList<TGunlukSatiri> &ASatirlar, bool ATamam) {
+  QByteArray R = CGunlukBasligi + '\n';
+  for (const TGunlukSatiri &S : ASatirlar)
+    R += (S.Canli + QLatin1Char('\t') + S.Kenar + QLatin1Char('\t') + S.Gecici).toUtf8() + '\n';
+  if (ATamam)
+    R += CGunlukTamam + '\n';
+  return R;
+}
+
+// Writes the journal whole or not at all, and its folder entry to the disk.
+void GunlukYaz(const QString &AFolder, const QList<TGunlukSatiri> &ASatirlar, bool ATamam) {
+  QSaveFile F(QDir(AFolder).filePath(CGunlukAdi));
+  if (!F.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    throw Exception(QStringLiteral("Geri yükleme günlüğü yazılamadı: %1 (%2)").arg(F.fileName(), FileErrorText(F)));
+  if (const QString Hata = WriteAndCommit(F, GunlukMetni(ASatirlar, ATamam)); !Hata.isEmpty())
+    throw Exception(QStringLiteral("Geri yükleme günlüğü yazılamadı: %1 (%2)").arg(F.fileName(), Hata));
+  KlasoruDiskeYaz(AFolder);
+}
+
+// The journal of a folder: its databases and whether every copy went in; false when the
+// folder has none. A journal that is not whole (cut before its heading) holds nothing to
+// do: it was written before anything was moved.
+bool GunlukOku(const QString &AFolder, QList<TGunlukSatiri> &ASatirlar, bool &ATamam) {
+  ASatirlar.clear();
+  ATamam = false;
+  QFile F(QDir(AFolder).filePath(CGunlukAdi));
+  if (!F.exists())
+    return false;
+  if (!F.open(QIODevice::ReadOnly))
+    throw Exception(QStringLiteral("Geri yükleme günlüğü okunamadı: %1 (%2)").arg(F.fileName(), F.errorString()));
+  const QList<QByteArray> Satirlar = F.readAll().split('\n');
+  if (Satirlar.value(0) != CGunlukBasligi)
+    return true;
+  for (qsizetype I = 1; I < Satirlar.size(); ++I) {
+    if (Satirlar[I] == CGunlukTamam) {
+      ATamam = true;
+      break;
+    }
+    const QStringList P = QString::fromUtf8(Satirlar[I]).split(QLatin1Char('\t'));
+    if (P.size() == 3)
+      ASatirlar.append({P[0], P[1], P[2]});
+  }
+  return true;
 }
 
 } // namespace
@@ -68,11 +157,7 @@ void TDKIBYedek::VeritabanlariniKapat(const QList<TComponent *> &Databases) {
   }
 }
 
-TDKIBYedek::TDKIBYedek(TComponent *AOwner) : TComponent(AOwner) {
-  YerineKoy = [](const QString &AFrom, const QString &ATo) {
-    return std::rename(QFile::encodeName(AFrom).constData(), QFile::encodeName(ATo).constData()) == 0 ? 0 : errno;
-  };
-}
+TDKIBYedek::TDKIBYedek(TComponent *AOwner) : TComponent(AOwner) { YerineKoy = &SistemdeYerineKoy; }
 
 TDKIBYedek::~TDKIBYedek() = default;
 
@@ -307,33 +392,186 @@ void TDKIBYedek::GeciciyiDenetle(const TGeriYuklenen &AIs) {
   }
 }
 
+QString TDKIBYedek::KenarAdi(const QString &ALiveFile) {
+  return ALiveFile + CKenarEk + QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0') +
+         CGeciciSon;
+}
+
+int TDKIBYedek::SistemdeYerineKoy(const QString &AFrom, const QString &ATo) {
+  return std::rename(QFile::encodeName(AFrom).constData(), QFile::encodeName(ATo).constData()) == 0 ? 0 : errno;
+}
+
+void TDKIBYedek::KimseBagliDegil(const QString &AFile, const QString &AName) const {
+  const int Baglanti = DbDriver::FirebirdOtherAttachments(AFile, ServerName, FParams.Values(QStringLiteral("user_name")),
+                                                          FParams.Values(QStringLiteral("password")));
+  if (Baglanti > 0)
+    throw Exception(T(QStringLiteral("Veritabanı kullanımda: %1 (%2 bağlantı açık). Veritabanını kullanan bütün "
+                                     "programları kapatıp yeniden deneyiniz."))
+                        .arg(AName)
+                        .arg(Baglanti));
+}
+
+namespace {
+
+// Puts every database of the journal back as it was before the restore: a live one that
+// waits beside its name takes its name again (over a copy that went in); a copy that went
+// in where there was no database goes back to its temporary name (the clean-up of
+// restored copies removes it). ARename renames (0 or the system's error number). One line
+// a database says what holds now; false when one could not be put back (it is named
+// where it waits, and the journal stays for the next try).
+bool HepsiniGeriKoy(const QList<TGunlukSatiri> &ASatirlar, const std::function<int(const QString &, const QString &)> &ARename,
+                    QStringList &ARapor) {
+  bool Tamam = true;
+  for (const TGunlukSatiri &S : ASatirlar) {
+    if (!S.Kenar.isEmpty()) {
+      if (QFileInfo::exists(S.Kenar) || QFileInfo(S.Kenar).isSymLink()) {
+        if (const int Hata = ARename(S.Kenar, S.Canli); Hata != 0) {
+          Tamam = false;
+          ARapor << QStringLiteral("%1: yerine geri konamadı (%2); veritabanı şimdi %3 adıyla duruyor.")
+                        .arg(S.Canli, SistemHatasi(Hata), S.Kenar);
+          continue;
+        }
+      } else if (!QFileInfo::exists(S.Canli)) {
+        Tamam = false;
+        ARapor << QStringLiteral("%1: bulunamadı; %2 adıyla da yok.").arg(S.Canli, S.Kenar);
+        continue;
+      }
+      ARapor << QStringLiteral("%1: geri yüklemeden önceki hâliyle yerinde.").arg(S.Canli);
+    } else {
+      if (!QFileInfo::exists(S.Gecici) && QFileInfo::exists(S.Canli)) {
+        if (const int Hata = ARename(S.Canli, S.Gecici); Hata != 0) {
+          Tamam = false;
+          ARapor << QStringLiteral("%1: geri yüklemeden önce yoktu; yerine konan kopya kaldırılamadı (%2).")
+                        .arg(S.Canli, SistemHatasi(Hata));
+          continue;
+        }
+      }
+      ARapor << QStringLiteral("%1: geri yüklemeden önce yoktu; yine yok.").arg(S.Canli);
+    }
+  }
+  return Tamam;
+}
+
+} // namespace
+
+TDKIBYedek::TYarimKalan TDKIBYedek::YarimKalanGeriYukleme(const QString &AFolder) {
+  TYarimKalan R;
+  if (!QFileInfo::exists(QDir(AFolder).filePath(CGunlukAdi)))
+    return R;
+  const TKlasorKilidi Kilit(AFolder);
+  QList<TGunlukSatiri> Satirlar;
+  bool Tamam = false;
+  if (!GunlukOku(AFolder, Satirlar, Tamam))
+    return R; // another process finished it meanwhile
+  R.Bulundu = true;
+  if (Tamam) {
+    // Every copy had gone in: what is left of the old databases goes.
+    for (const TGunlukSatiri &S : Satirlar)
+      if (!S.Kenar.isEmpty())
+        QFile::remove(S.Kenar);
+  } else {
+    QStringList Rapor;
+    R.Duzeldi = HepsiniGeriKoy(Satirlar, &SistemdeYerineKoy, Rapor);
+    R.Metin = QStringLiteral("Yarıda kalmış bir geri yükleme bulundu; veritabanları geri yüklemeden önceki "
+                             "hâllerine döndürüldü:\r\n") +
+              Rapor.join(QStringLiteral("\r\n"));
+    if (!R.Duzeldi) {
+      KlasoruDiskeYaz(AFolder);
+      R.Metin = QStringLiteral("Yarıda kalmış bir geri yükleme bulundu; veritabanları yerlerine konamadı:\r\n") +
+                Rapor.join(QStringLiteral("\r\n"));
+      return R;
+    }
+  }
+  R.Duzeldi = true;
+  KlasoruDiskeYaz(AFolder);
+  QFile::remove(QDir(AFolder).filePath(CGunlukAdi));
+  KlasoruDiskeYaz(AFolder);
+  return R;
+}
+
 void TDKIBYedek::YerineKoyHepsi(const QList<TGeriYuklenen> &AIsler) {
   // Nobody may be attached to a database that is replaced.
-  for (const TGeriYuklenen &I : AIsler) {
-    if (!QFileInfo::exists(I.Canli))
-      continue;
-    const int Baglanti = DbDriver::FirebirdOtherAttachments(I.Canli, ServerName,
-                                                            FParams.Values(QStringLiteral("user_name")),
-                                                            FParams.Values(QStringLiteral("password")));
-    if (Baglanti > 0)
-      throw Exception(T(QStringLiteral("Veritabanı kullanımda: %1 (%2 bağlantı açık). Veritabanını kullanan bütün "
-                                       "programları kapatıp yeniden deneyiniz."))
-                          .arg(I.Canli)
-                          .arg(Baglanti));
+  for (const TGeriYuklenen &I : AIsler)
+    if (QFileInfo::exists(I.Canli))
+      KimseBagliDegil(I.Canli, I.Canli);
+  const QString Klasor = QFileInfo(AIsler.first().Canli).absolutePath();
+  // Where this process may rename nothing (the data folder is the database server's own),
+  // the server restores each proven backup onto its database's name instead.
+  const auto SunucuYuklesin = [&] {
+    for (const TGeriYuklenen &I : AIsler) {
+      GeciciyiSil(I.Gecici);
+      RestoreFile(I.Yedek, I.Canli);
+    }
+  };
+  if (::access(QFile::encodeName(Klasor).constData(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EPERM)) {
+    SunucuYuklesin();
+    return;
   }
-  for (const TGeriYuklenen &I : AIsler) {
-    const int Hata = YerineKoy(I.Gecici, I.Canli);
+  const TKlasorKilidi Kilit(Klasor);
+  QList<TGunlukSatiri> Satirlar;
+  for (const TGeriYuklenen &I : AIsler)
+    Satirlar.append({I.Canli, QFileInfo::exists(I.Canli) ? KenarAdi(I.Canli) : QString(), I.Gecici});
+  // The journal first: a process killed from here on leaves what the next start or
+  // restore needs to put every live database back.
+  GunlukYaz(Klasor, Satirlar, false);
+  // Ends the restore with every database as it was: the failure's words, then what holds
+  // for each database.
+  const auto GeriAl = [&](const QString &AHata) {
+    QStringList Rapor;
+    const bool Tamam = HepsiniGeriKoy(Satirlar, YerineKoy, Rapor);
+    KlasoruDiskeYaz(Klasor);
+    if (Tamam) {
+      QFile::remove(QDir(Klasor).filePath(CGunlukAdi));
+      KlasoruDiskeYaz(Klasor);
+    } else {
+      Rapor << T(QStringLiteral("Program yeniden açıldığında ya da bir sonraki geri yüklemede yerlerine konacaklar."));
+    }
+    throw Exception(AHata + QStringLiteral("\r\n") + Rapor.join(QStringLiteral("\r\n")));
+  };
+  // 1. Each live database aside, in its folder.
+  int Kenarda = 0;
+  for (const TGunlukSatiri &S : Satirlar) {
+    if (S.Kenar.isEmpty())
+      continue;
+    const int Hata = YerineKoy(S.Canli, S.Kenar);
     if (Hata == 0) {
-      KlasoruDiskeYaz(QFileInfo(I.Canli).absolutePath());
+      ++Kenarda;
       continue;
     }
-    if (Hata != EACCES && Hata != EPERM)
-      throw Exception(T(QStringLiteral("Geri yüklenen veritabanı yerine konamadı: %1 (%2)"))
-                          .arg(I.Canli, QString::fromLocal8Bit(std::strerror(Hata))));
-    // The folder is the server's own: the server restores the proven backup in place.
-    GeciciyiSil(I.Gecici);
-    RestoreFile(I.Yedek, I.Canli);
+    if (Kenarda == 0 && (Hata == EACCES || Hata == EPERM)) {
+      QFile::remove(QDir(Klasor).filePath(CGunlukAdi));
+      KlasoruDiskeYaz(Klasor);
+      SunucuYuklesin();
+      return;
+    }
+    GeriAl(T(QStringLiteral("Veritabanı geri yükleme için kenara alınamadı: %1 (%2)")).arg(S.Canli, SistemHatasi(Hata)));
   }
+  KlasoruDiskeYaz(Klasor);
+  // 2. Nobody attached in between (a program that opened a database meanwhile holds it
+  // under the name it waits under).
+  try {
+    for (const TGunlukSatiri &S : Satirlar)
+      if (!S.Kenar.isEmpty())
+        KimseBagliDegil(S.Kenar, S.Canli);
+  } catch (const EAbort &) {
+    throw;
+  } catch (const Exception &E) {
+    GeriAl(E.Message);
+  }
+  // 3. Each proven copy in its database's place.
+  for (const TGunlukSatiri &S : Satirlar)
+    if (const int Hata = YerineKoy(S.Gecici, S.Canli); Hata != 0)
+      GeriAl(T(QStringLiteral("Geri yüklenen veritabanı yerine konamadı: %1 (%2)")).arg(S.Canli, SistemHatasi(Hata)));
+  KlasoruDiskeYaz(Klasor);
+  // 4. Every copy is in: the old databases go, and the journal with them.
+  GunlukYaz(Klasor, Satirlar, true);
+  Durum(T(QStringLiteral("Geri yüklenen veritabanları yerine kondu...")));
+  for (const TGunlukSatiri &S : Satirlar)
+    if (!S.Kenar.isEmpty())
+      QFile::remove(S.Kenar);
+  KlasoruDiskeYaz(Klasor);
+  QFile::remove(QDir(Klasor).filePath(CGunlukAdi));
+  KlasoruDiskeYaz(Klasor);
 }
 
 void TDKIBYedek::GeriYukleDenetleyerek(const QList<TGeriYuklenen> &AIsler) {
@@ -341,8 +579,20 @@ void TDKIBYedek::GeriYukleDenetleyerek(const QList<TGeriYuklenen> &AIsler) {
   for (const TGeriYuklenen &I : AIsler)
     if (const QString K = QFileInfo(I.Canli).absolutePath(); !Klasorler.contains(K))
       Klasorler << K;
-  for (const QString &K : Klasorler)
+  // The databases of one restore stand in one folder (the set's source folder): the
+  // journal of its last step is there.
+  if (Klasorler.size() > 1)
+    throw Exception(T(QStringLiteral("Geri yüklenecek veritabanları tek bir klasörde olmalı: %1"))
+                        .arg(Klasorler.join(QStringLiteral(", "))));
+  // A restore that was cut on its last step is undone first, then the copies it left go.
+  for (const QString &K : Klasorler) {
+    const TYarimKalan Y = YarimKalanGeriYukleme(K);
+    if (Y.Bulundu && !Y.Duzeldi)
+      throw Exception(Y.Metin);
+    if (!Y.Metin.isEmpty())
+      Durum(Y.Metin);
     KalanGecicileriSil(K);
+  }
   struct TTemizle {
     const TDKIBYedek *Y;
     const QList<TGeriYuklenen> &Isler;

@@ -9,12 +9,19 @@
 // database's name + ".geri-XXXXXXXX.tmp", which no scan for database files takes) and
 // checked: the service ended well, the copy opens, the program's check of its kind and
 // version (OnGeriYuklenenDenetle) and the engine's validation pass. Only when every
-// copy of the set has passed, and nobody is attached to the databases they replace,
-// each copy is renamed over its database, one atomic step that leaves the database's
-// name holding the old whole file or the new one; where the system refuses this
-// process the rename (the data folder is the database server's own), the proven backup
-// is restored onto the database's name by the server instead. The temporary copies are
-// removed in every case, those a killed restore left at the next restore.
+// copy of the set has passed, and nobody is attached to the databases they replace, the
+// copies take their places, all of them or none: a small journal (GeriYukleme.gunluk
+// in the databases' folder) names every database; each live database is moved aside
+// (renamed in its folder, "<name>.canli-XXXXXXXX.tmp"), nobody may be attached to them
+// there either, then each proven copy is renamed to its database's name; only then are
+// the old databases removed. Any failure on the way puts every live database back, and
+// the message names each database and what holds for it. A process killed on the way
+// leaves the journal: the next restore, and the next opening of a database of that
+// folder (TDkAdConnection), put every live database back first (YarimKalanGeriYukleme).
+// Where the system refuses this process the renames (the data folder is the database
+// server's own), the server restores each proven backup onto its database's name
+// instead. The temporary copies are removed in every case, those a killed restore left
+// at the next restore.
 //
 // Yedek, OtoYedek, GeriYukle and OtoGeriYukle show the component's forms through
 // DKIBYedekFormHooks(), which the controls library fills when the program starts. A
@@ -83,8 +90,9 @@ public:
   // place of the database file ALiveFile: why it may not, in Turkish (a database of
   // another kind, of a newer program version); empty when it may.
   std::function<QString(DbDriver::IDbConnection &AConnection, const QString &ALiveFile)> OnGeriYuklenenDenetle;
-  // Renames the proven copy AFrom over the database ATo; 0 or the system's error number.
-  // The system's rename unless a test fails it.
+  // Renames AFrom to ATo in the restore's last step (a live database aside, a proven copy
+  // to its database's name, a live database back); 0 or the system's error number. The
+  // system's rename (SistemdeYerineKoy) unless a test fails it.
   std::function<int(const QString &AFrom, const QString &ATo)> YerineKoy;
 
   // --- Operations (the forms, see DKIBYedekFormHooks).
@@ -128,6 +136,23 @@ public:
 
   // The temporary name of a restored copy of the database ALiveFile.
   static QString GeciciDosyaAdi(const QString &ALiveFile);
+  // The name a live database ALiveFile waits under while the copy takes its place.
+  static QString KenarAdi(const QString &ALiveFile);
+  // The system's rename: 0 or its error number.
+  static int SistemdeYerineKoy(const QString &AFrom, const QString &ATo);
+
+  // A restore that was cut while its copies took their places (its journal in AFolder):
+  // every live database is put back as it was before it (or, when every copy had gone
+  // in, what was left of the old ones is removed). Bulundu: there was one; Duzeldi: it is
+  // undone (false: a database could not be put back, and the journal stays); Metin names
+  // every database and what holds for it (empty when nothing was undone). Holds the
+  // folder while it works; looks only at the journal's name when there is none.
+  struct TYarimKalan {
+    bool Bulundu = false;
+    bool Duzeldi = false;
+    QString Metin;
+  };
+  static TYarimKalan YarimKalanGeriYukleme(const QString &AFolder);
 
 private:
   struct TGeriYuklenen {
@@ -149,6 +174,9 @@ private:
   void GeciciyiDenetle(const TGeriYuklenen &AIs);
   QString YedekAdi(const TGeriYuklenen &AIs) const; // "Yedek dosyası <file>: "
   void YerineKoyHepsi(const QList<TGeriYuklenen> &AIsler);
+  // Raises the Turkish message when another connection is attached to AFile (the database
+  // AName, under another name while it waits aside).
+  void KimseBagliDegil(const QString &AFile, const QString &AName) const;
   void GeciciyiSil(const QString &APath) const;
   void KalanGecicileriSil(const QString &AFolder) const;
 

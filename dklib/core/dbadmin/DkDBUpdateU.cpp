@@ -316,6 +316,10 @@ QString PackSection(const QString &AText, const QString &ABlockName) {
 
 } // namespace
 
+bool IsRepeatingBlock(const QString &AName) {
+  return AName.trimmed().compare(QLatin1String(CRepeatingBlockName), Qt::CaseInsensitive) == 0;
+}
+
 QString LogFileName(const TADConnection *Database) {
   return ChangeFileExt(ExtractFileName(DatabaseParam(Database)), QStringLiteral(".Log"));
 }
@@ -449,15 +453,14 @@ TDkDBUpdateResult ExecuteUpdate(TADConnection *Database, const TJvMultiStringHol
   if (!Database->Connected())
     Database->Open();
 
-  // 4. The blocks above the version, in holder order.
-  for (int I = 0; I < StrHolder.Count(); ++I) {
-    const TJvMultiStringHolderCollectionItem *Item = StrHolder.Items(I);
-    const int Number = StrToInt(Item->Name);
-    if (Number <= R.StartVersion)
-      continue;
-    ++R.BlocksRun;
-    Log.Line(LogVersionLine(Item->Name));
-    const TStringList *Lines = Item->Strings();
+  // A block's lines, in order: a commit mark commits; a statement runs and is committed,
+  // and one that fails is logged and undone, and the next one runs. AOnlyFailures: the
+  // block's lines reach the log only when a statement failed (a repeating block that
+  // found nothing to do leaves the log as it was).
+  const auto RunLines = [&](const TJvMultiStringHolderCollectionItem *AItem, bool AOnlyFailures) {
+    const int FailedBefore = R.StatementsFailed;
+    QStringList Written{LogVersionLine(AItem->Name)};
+    const TStringList *Lines = AItem->Strings();
     for (int L = 0; L < Lines->Count(); ++L) {
       const QString Line = Lines->Get(L);
       QString Statement = Line;
@@ -469,10 +472,10 @@ TDkDBUpdateResult ExecuteUpdate(TADConnection *Database, const TJvMultiStringHol
         Statement = AdaptStatement(Line, G);
         ExecDirect(Database, Statement);
         G->TrsCommit(Database);
-        Log.Line(LogOkLine(Statement));
+        Written << LogOkLine(Statement);
       } catch (const Exception &E) {
         ++R.StatementsFailed;
-        Log.Line(LogErrorLine(Statement, E.Message));
+        Written << LogErrorLine(Statement, E.Message);
         // A statement whose commit failed would keep the transaction from committing
         // anything after it: its own work is undone (what ran before is committed).
         try {
@@ -482,6 +485,21 @@ TDkDBUpdateResult ExecuteUpdate(TADConnection *Database, const TJvMultiStringHol
         }
       }
     }
+    if (!AOnlyFailures || R.StatementsFailed > FailedBefore)
+      for (const QString &L : Written)
+        Log.Line(L);
+  };
+
+  // 4. The blocks above the version, in holder order.
+  for (int I = 0; I < StrHolder.Count(); ++I) {
+    const TJvMultiStringHolderCollectionItem *Item = StrHolder.Items(I);
+    if (IsRepeatingBlock(Item->Name))
+      continue;
+    const int Number = StrToInt(Item->Name);
+    if (Number <= R.StartVersion)
+      continue;
+    ++R.BlocksRun;
+    RunLines(Item, false);
     // The block's number becomes the version, whether or not statements failed.
     const QString NewVersion = QString::number(Number);
     if (ASettings.YeniGenSistemi) {
@@ -497,6 +515,14 @@ TDkDBUpdateResult ExecuteUpdate(TADConnection *Database, const TJvMultiStringHol
   // 5. The procedures, once, when a block ran.
   if (R.BlocksRun > 0 && !BlockName.isEmpty())
     R.ProceduresReloaded = ReloadProcedures(Database, BlockName, ASettings, R.ReloadError);
+
+  // 6. The repeating blocks, at every run: what a numbered block could not do at its time
+  // (a unique index over data that broke it then) is tried again until it stands.
+  for (int I = 0; I < StrHolder.Count(); ++I)
+    if (IsRepeatingBlock(StrHolder.Items(I)->Name)) {
+      ++R.RepeatingBlocksRun;
+      RunLines(StrHolder.Items(I), true);
+    }
   return R;
 }
 

@@ -103,11 +103,21 @@ struct TDkDBUpdateSettings {
 struct TDkDBUpdateResult {
   qint64 StartVersion = 0;      // the version the database recorded (0 when none)
   int BlocksRun = 0;            // blocks above that version
+  int RepeatingBlocksRun = 0;   // repeating blocks (they run at every update)
   int StatementsFailed = 0;     // statements logged as errors
   bool ProceduresReloaded = false; // the procedure script of the pack ran without error
   QString ReloadError;          // the message shown when reloading failed
   QString LogFile;
 };
+
+// A holder item of this name (any case) is a repeating block: it runs at every update,
+// after the numbered blocks and the procedure reload, moves no version and reloads no
+// procedures. Its statements are checks that do their work only while it is still to be
+// done (a unique index that the data of a database did not allow when its block ran is
+// made once the data allow it). It is logged as a block of that name when one of its
+// statements failed, and not at all else.
+inline constexpr const char *CRepeatingBlockName = "TEKRAR";
+bool IsRepeatingBlock(const QString &AName);
 
 // The file name of the update log of a database: the file-name part of the connection
 // parameter "Database" without its extension, followed by ".Log".
@@ -130,9 +140,9 @@ QString AdaptProcedureText(const QString &AText, const TDkGenelCmp *ADkGenel);
 QString DefaultPackPath(const TDkGenelCmp *ADkGenel);
 
 // Runs the update blocks of the holder on the database and reloads the procedure
-// section BlockName of the pack when a block ran. The log folder or file that cannot be
-// made raises EInOutError before anything runs; a block name that is no whole number
-// raises EConvertError.
+// section BlockName of the pack when a block ran; then the repeating blocks. The log
+// folder or file that cannot be made raises EInOutError before anything runs; a block
+// name that is no whole number (nor the repeating block's) raises EConvertError.
 TDkDBUpdateResult ExecuteUpdate(TADConnection *Database, const TJvMultiStringHolder &StrHolder,
                                 const QString &BlockName, const TDkDBUpdateSettings &ASettings);
 

@@ -1,6 +1,7 @@
 #include "dklib/edoc/common/DkEGenelU.h"
 
 #include "dklib/core/data/DkAdQueryU.h"
+#include "dklib/core/data/DkTranslateSQL.h"
 #include "dklib/core/general/DkGenelU.h"
 #include "dklib/core/util/UtilsU.h"
 #include "platform/db/ADConnection.h"
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 using namespace DkGenel;
 
@@ -749,6 +751,84 @@ TDateTime XSDateTimeToDateTime(const QString &AText) {
 
 // --- Database.
 
+TDurumIslemi::TDurumIslemi(TDkGenelCmp *ACore, TADConnection *AConnection)
+    : FCore(ACore), FConnection(AConnection), FKendi(!AConnection->InTransaction()) {
+  ACore->TrsStart(AConnection);
+  if (!FKendi)
+    AConnection->ExecSQL(QStringLiteral("SAVEPOINT DK_EBELGE_DURUM"));
+}
+
+TDurumIslemi::~TDurumIslemi() {
+  if (FBitti || !FConnection->Connected())
+    return;
+  try {
+    Bitir(false);
+  } catch (const std::exception &) {
+    // A connection lost meanwhile: the engine has ended the transaction itself.
+  }
+}
+
+void TDurumIslemi::Commit() {
+  Bitir(true);
+  FBitti = true;
+}
+
+void TDurumIslemi::Bitir(bool AKaydet) {
+  if (FKendi) {
+    TADTransaction *T = FConnection->Transaction();
+    if (AKaydet)
+      T ? T->Commit() : FConnection->Commit();
+    else
+      T ? T->Rollback() : FConnection->Rollback();
+  } else if (AKaydet) {
+    FConnection->ExecSQL(QStringLiteral("RELEASE SAVEPOINT DK_EBELGE_DURUM"));
+    FCore->TrsCommit(FConnection);
+  } else {
+    FConnection->ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT DK_EBELGE_DURUM"));
+  }
+}
+
+namespace {
+
+// An EXECUTE BLOCK that runs ABody (PSQL; no variable of its own, no parameter marker)
+// after the hold of the invoice numbers, while their unique index does not stand. The
+// update of the settings row waits for a holder; one that committed meanwhile makes it
+// fail with a conflict (its statement undone), and it is taken again. A wait that ran
+// out (a connection whose waits are bounded) raises the engine's error.
+QString FaturaNoBlogu(const QString &ABody) {
+  return QStringLiteral(
+             "EXECUTE BLOCK AS DECLARE VARIABLE DENEME INTEGER = 0; BEGIN "
+             "IF (NOT EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_RZFATURA_FATURANO')) THEN BEGIN "
+             "WHILE (DENEME >= 0 AND DENEME < 100) DO BEGIN "
+             "UPDATE AYAR SET BLKODU = BLKODU; DENEME = -1; "
+             "WHEN GDSCODE UPDATE_CONFLICT, GDSCODE DEADLOCK DO DENEME = DENEME + 1; END "
+             "IF (DENEME >= 0) THEN EXCEPTION FATURANO_TEKRARLI 'Fatura numaraları başka bir kayıt bitene dek "
+             "tutuluyor; lütfen yeniden kaydediniz.'; END ") +
+         ABody + QStringLiteral(" END");
+}
+
+// The condition that an invoice other than AKey has the number ANumber.
+QString BaskaFaturadaNo(const QString &ANumber, qint64 AKey) {
+  return QStringLiteral("EXISTS (SELECT 1 FROM RZFATURA WHERE TRIM(FATURANO) = TRIM('%1') AND BLKODU <> %2)")
+      .arg(SQLLiteralText(ANumber))
+      .arg(AKey);
+}
+
+} // namespace
+
+QString FaturaNoTekilDenetimi(const QString &ANumber, qint64 AKey) {
+  if (ANumber.trimmed().isEmpty())
+    return QString();
+  return FaturaNoBlogu(QStringLiteral("IF (%1) THEN EXCEPTION FATURANO_TEKRARLI;").arg(BaskaFaturadaNo(ANumber, AKey)));
+}
+
+QString FaturaNoAktarimi(const QString &ANumber, qint64 AKey) {
+  return FaturaNoBlogu(QStringLiteral("IF (NOT %1) THEN UPDATE RZFATURA SET FATURA_NO_OTEL = FATURANO, "
+                                      "FATURANO = '%2' WHERE BLKODU = %3;")
+                           .arg(BaskaFaturadaNo(ANumber, AKey), SQLLiteralText(ANumber))
+                           .arg(AKey));
+}
+
 QString RecordGUID(TDkGenelCmp *ACore, TADConnection *AConnection, const QString &ATable, qint64 AKey,
                    const QString &AField, bool *ACreated) {
   if (ACreated)
@@ -770,25 +850,33 @@ QString RecordGUID(TDkGenelCmp *ACore, TADConnection *AConnection, const QString
   // keeps it, and this one reads it back.
   const QString New = CreateGUIDStr();
   qint64 Rows = 0;
-  ACore->TrsStart(AConnection);
-  Q->SQL()->SetText(QStringLiteral("UPDATE %1 SET %2=:GUID WHERE BLKODU=:BLKODU AND "
-                                   "(%2 IS NULL OR TRIM(%2)='')")
-                        .arg(ATable, AField));
-  Q->ParamByName(QStringLiteral("GUID"))->SetAsString(New);
-  Q->ParamByName(QStringLiteral("BLKODU"))->SetAsLargeInt(AKey);
+  std::optional<DbDriver::EDbEngineError> Cakisma;
   try {
+    TDurumIslemi Islem(ACore, AConnection);
+    Q->SQL()->SetText(QStringLiteral("UPDATE %1 SET %2=:GUID WHERE BLKODU=:BLKODU AND "
+                                     "(%2 IS NULL OR TRIM(%2)='')")
+                          .arg(ATable, AField));
+    Q->ParamByName(QStringLiteral("GUID"))->SetAsString(New);
+    Q->ParamByName(QStringLiteral("BLKODU"))->SetAsLargeInt(AKey);
     Q->ExecSQL();
     Rows = Q->RowsAffected();
-    ACore->TrsCommit(AConnection);
+    Islem.Commit();
   } catch (const DbDriver::EDbEngineError &E) {
     // Another workstation changed the row while this one waited for it: its GUID is
-    // read back below (the failed statement changed nothing).
+    // read back below (the failed statement changed nothing, and the transaction this
+    // step started is rolled back).
     if (!E.IsLockConflict())
       throw;
+    Cakisma = E;
   }
   Guid = Stored();
-  if (Guid.isEmpty())
+  if (Guid.isEmpty()) {
+    // The row is held by a workstation whose GUID is not stored yet (a wait that was not
+    // waited out): no GUID can be given that the row will keep.
+    if (Cakisma)
+      throw *Cakisma;
     return New; // no such row: nothing to keep it in
+  }
   if (ACreated)
     *ACreated = Rows > 0 && Guid == New;
   return Guid;

@@ -198,11 +198,55 @@ TDateTime XSDateTimeToDateTime(const QString &AText);
 
 // --- Database.
 
+// The transaction of one step of an e-document's state (its UUID stored, the
+// integrator's answer written, a state or print mark set) on AConnection, ended on every
+// road. Made, it starts the connection's transaction unless one is active (a caller's,
+// which the step joins under a savepoint of its own). Commit commits: a transaction of
+// its own wholly, a joined one through the core component's commit. Gone without
+// Commit (an error, a lock conflict), it rolls back what the step did: its own
+// transaction wholly, in a joined one back to its savepoint. No step leaves a transaction
+// open behind it that a later TrsStart would join.
+class TDurumIslemi {
+public:
+  TDurumIslemi(TDkGenelCmp *ACore, TADConnection *AConnection);
+  ~TDurumIslemi();
+  TDurumIslemi(const TDurumIslemi &) = delete;
+  TDurumIslemi &operator=(const TDurumIslemi &) = delete;
+  void Commit();
+  // The step started the transaction itself.
+  bool Kendi() const { return FKendi; }
+
+private:
+  // Commits (AKaydet) or rolls back what the step did, as the class says.
+  void Bitir(bool AKaydet);
+  TDkGenelCmp *FCore;
+  TADConnection *FConnection;
+  bool FKendi = false;
+  bool FBitti = false;
+};
+
+// The statements that give an invoice (RZFATURA, key AKey) the number ANumber, for the
+// transaction that saves it. While the number's unique index (UNQ_RZFATURA_FATURANO)
+// does not stand, each first holds every change of an invoice number of the database in
+// turn (an update of the settings row to itself, taken again when its holder committed
+// meanwhile), so that two desks cannot both pass the check of a number that follows:
+// whichever comes second sees the first one's committed invoice. Nothing is held while
+// the index stands, which refuses a duplicate itself. The number is compared trimmed, as
+// the index compares it.
+//
+// The stay card's check before it writes the invoice: raises the exception
+// FATURANO_TEKRARLI when another invoice has the number. Empty for an empty number.
+QString FaturaNoTekilDenetimi(const QString &ANumber, qint64 AKey);
+// The integrator's number taken over after a send (the hotel's own kept in
+// FATURA_NO_OTEL), only when no other invoice has it; the invoice keeps its own else.
+QString FaturaNoAktarimi(const QString &ANumber, qint64 AKey);
+
 // The GUID of the row BLKODU = AKey of ATable in AField: the stored one when not empty,
 // else a new one, stored and committed only where the field is still empty and read
 // back, so that two workstations asking at once both get the one that was stored.
 // ACreated (when given) tells whether this call stored it. Database errors reach the
-// caller.
+// caller, and so does the lock conflict of a row another workstation still holds with no
+// GUID stored (its step ends in every case, TDurumIslemi).
 QString RecordGUID(TDkGenelCmp *ACore, TADConnection *AConnection, const QString &ATable, qint64 AKey,
                    const QString &AField, bool *ACreated = nullptr);
 // The receiver's mailbox alias for the tax number from the local registered-user list

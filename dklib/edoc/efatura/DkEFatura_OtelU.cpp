@@ -461,13 +461,13 @@ void TDkEFatura_Otel::SonucYaz(TADConnection *AConnection, qint64 AKey, const QS
                         AConnection->ColumnText(QStringLiteral("RZFATURA"), QStringLiteral("EFATURA_ACIKLAMA"), AText).left(100),
                         AKey});
   // The invoice takes the integrator's number and keeps the hotel's own. A number that
-  // another invoice holds is refused by the database: the invoice keeps its own number
-  // and stays sent. No number given, nothing to take.
+  // another invoice holds is not taken (checked under the hold of the invoice numbers
+  // while their unique index does not stand; the index refuses it too): the invoice keeps
+  // its own number and stays sent. No number given, nothing to take.
   if (!ARenumber || AInvoiceId.trimmed().isEmpty())
     return;
   try {
-    AConnection->ExecSQL(
-        QStringLiteral("UPDATE RZFATURA SET FATURA_NO_OTEL=FATURANO, FATURANO=:N WHERE BLKODU=:K"), {Numara, AKey});
+    AConnection->ExecSQL(DkEGenelU::FaturaNoAktarimi(Numara, AKey));
   } catch (const std::exception &) {
   }
 }
@@ -512,23 +512,20 @@ void TDkEFatura_Otel::ProcessEvents(TEventType AEventCode, TProcessState AState,
         Uuid.clear();
       }
       // 3. Written, with the renumbering, in one transaction.
-      if (OwnTransaction)
-        DkGenel->TrsStart(Connection);
-      SonucYaz(Connection, FExportKey, Uuid, I->InvoiceId, Code, Text, Renumber);
-      if (OwnTransaction)
-        DkGenel->TrsCommit(Connection);
+      if (OwnTransaction) {
+        DkEGenelU::TDurumIslemi Islem(DkGenel, Connection);
+        SonucYaz(Connection, FExportKey, Uuid, I->InvoiceId, Code, Text, Renumber);
+        Islem.Commit();
+      } else {
+        SonucYaz(Connection, FExportKey, Uuid, I->InvoiceId, Code, Text, Renumber);
+      }
       SonucYazildi = true;
     }
     // 4. Usage statistics.
     if (DkAnalyzerClient && DkAnalyzerClient->Unique() && !Kind.isEmpty())
       DkAnalyzerClient->AddLogUniqueB(QStringLiteral("EDEVLET_GONDERIM"), Kind);
   } catch (...) {
-    // 5. The send itself has succeeded.
-    if (OwnTransaction) {
-      try {
-        DkGenel->TrsRollBack(Connection);
-      } catch (...) {
-      }
-    }
+    // 5. The send itself has succeeded; an answer that could not be written was rolled
+    // back with its own step.
   }
 }

@@ -125,18 +125,6 @@ protected:
     HareketBankaSecici = nullptr;
   }
 
-  // The quick panel of the folio ("Hızlı Ödeme") once it is up: AIcinde, then "Tamam".
-  static std::unique_ptr<Testing::TModalDriver> HizliPanel(TK_RezKF *K, std::function<void()> AIcinde) {
-    return std::make_unique<Testing::TModalDriver>([K, AIcinde](QWidget *W) {
-      if (!W->isAncestorOf(K->PanelHizliOdeme) || !K->PanelHizliOdeme->isVisible())
-        return false;
-      Etkinlestir(W);
-      AIcinde();
-      Tikla(K->btnOde);
-      return true;
-    });
-  }
-
   void GunuYasa() {
     gAdim = "sign-in and company data";
     ASSERT_NO_FATAL_FAILURE(IlkGiris());
@@ -187,17 +175,11 @@ protected:
 
     // The payment: "Ödeme" on the folio page, the balance in cash.
     gAdim = "payment";
-    ASSERT_NO_FATAL_FAILURE(Sayfa(K->PageControl1, K->TabOdeme));
     double Odenecek = 0;
-    {
-      auto Panel = HizliPanel(K, [&] {
-        Odenecek = K->CalcOdeme->Value();
-        Resim(K->PanelHizliOdeme->window(), QStringLiteral("IlkGun_11_odeme.png"));
-      });
-      Tikla(K->btnOdeme);
-      Testing::Settle();
-      EXPECT_TRUE(Panel->Acted);
-    }
+    EXPECT_TRUE(OdemeAl(K, [&] {
+      Odenecek = K->CalcOdeme->Value();
+      Resim(K->PanelHizliOdeme->window(), QStringLiteral("IlkGun_11_odeme.png"));
+    }));
     EXPECT_DOUBLE_EQ(Odenecek, 1500);
     EXPECT_EQ(Metin(QStringLiteral("SELECT H.ALACAK, H.ISLEM_TURU, K.GLTUT FROM CARIHR H "
                                    "JOIN KASAHR K ON K.BLCHKODU = H.BLKODU WHERE H.ALACAK > 0")),
@@ -208,31 +190,7 @@ protected:
     // The invoice: a new row on the page "Fatura Basımı", the guest as its buyer, the
     // panel "Fatura Bilgileri" confirmed.
     gAdim = "invoice";
-    ASSERT_NO_FATAL_FAILURE(Sayfa(K->PageControl1, K->TabFatura));
-    {
-      auto Alici = std::make_unique<Testing::TModalDriver>([K](QWidget *W) {
-        if (!W->isAncestorOf(K->PanelMisafirSec))
-          return false;
-        QTest::mouseDClick(K->GridMisafirSec->viewport(), Qt::LeftButton, {},
-                           K->GridMisafirSec->visualRect(K->GridMisafirSec->model()->index(0, 0)).center());
-        return true;
-      });
-      Tikla(K->DBNavigatorFatura->Buttons(nbInsert));
-      Testing::Settle();
-      EXPECT_TRUE(Alici->Acted);
-    }
-    {
-      auto Bilgi = std::make_unique<Testing::TModalDriver>([this, K](QWidget *W) {
-        if (!W->isAncestorOf(K->PanelFaturaBilgi))
-          return false;
-        Resim(W, QStringLiteral("IlkGun_13_fatura.png"));
-        Tikla(K->btnFaturaTamam);
-        return true;
-      });
-      Tikla(K->btnFaturaBilgi);
-      Testing::Settle();
-      EXPECT_TRUE(Bilgi->Acted);
-    }
+    EXPECT_TRUE(FaturaKes(K, [this](QWidget *W) { Resim(W, QStringLiteral("IlkGun_13_fatura.png")); }));
     EXPECT_EQ(Metin(QStringLiteral("SELECT ADI, SOYADI, TOPLAMTUTAR, FATURANO FROM RZFATURA")),
               QStringLiteral("Ayşe|Öztürk|1500|FT0000001"))
         << Mesajlari();

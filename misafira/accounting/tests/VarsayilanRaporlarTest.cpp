@@ -47,6 +47,7 @@
 #include "testing/ModalWindow.h"
 #include "testing/PdfWords.h"
 #include "testing/Screenshot.h"
+#include "misafira/shell/tests/RaporMenusu.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -124,12 +125,10 @@ protected:
       static_cast<QDialog *>(D)->accept();
     });
     AMenuyuAc();
-    QMenu *M = AnaF->PopupOzelRapor->QtMenu();
-    EXPECT_TRUE(Testing::WaitFor([M] { return M->isVisible(); })) << AAd.toStdString();
-    for (QAction *A : M->actions())
-      if (A->text().remove(QLatin1Char('&')) == QStringLiteral("PDF Olarak Kaydet"))
-        M->setActiveAction(A);
-    QTest::keyClick(M, Qt::Key_Return);
+    {
+      SCOPED_TRACE(AAd.toStdString());
+      ShellTest::RaporMenusundenSec(QStringLiteral("PDF Olarak Kaydet"));
+    }
     Testing::Settle();
     return QFile::exists(Yol) ? Yol : QString();
   }
@@ -924,12 +923,7 @@ TEST_F(TVarsayilanTasarimlar, ADesignChangedInTheDesignerKeepsTheChangeAndPrints
     QTest::mouseClick(Z->findChild<QWidget *>(QStringLiteral("BtnKapat")), Qt::LeftButton);
   });
   Tikla(F->ToolButtonYazdir, true);
-  QMenu *M = AnaF->PopupOzelRapor->QtMenu();
-  ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
-  for (QAction *A : M->actions())
-    if (A->text().remove(QLatin1Char('&')) == QStringLiteral("Aktif Raporu Tasarla"))
-      M->setActiveAction(A);
-  QTest::keyClick(M, Qt::Key_Return);
+  ShellTest::RaporMenusundenSec(QStringLiteral("Aktif Raporu Tasarla"));
   Testing::Settle();
   EXPECT_TRUE(Tasindi);
   TComponent Sahip;

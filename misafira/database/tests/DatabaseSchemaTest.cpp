@@ -104,11 +104,12 @@ const QStringList BlockTables = {QStringLiteral("CUSTOMER_LOG"), QStringLiteral(
 
 // ---------------------------------------------------------------- script texts
 
-TEST(DatabaseScriptsTest, HotelBlocksAreOneToNineteenInOrder) {
+TEST(DatabaseScriptsTest, HotelBlocksAreOneToNineteenInOrderAndTheRepeatingOne) {
   const QVector<TUpdateBlock> B = DatabaseScripts::AnaUpdateBlocks();
-  ASSERT_EQ(B.size(), 19);
+  ASSERT_EQ(B.size(), 20);
+  EXPECT_EQ(DatabaseScripts::LastBlockNumber(B), 19);
   for (int I = 0; I < B.size(); ++I) {
-    EXPECT_EQ(B[I].Name, QString::number(I + 1));
+    EXPECT_EQ(B[I].Name, I < 19 ? QString::number(I + 1) : QStringLiteral("TEKRAR"));
     EXPECT_FALSE(B[I].Strings.isEmpty()) << I + 1;
     for (const QString &L : B[I].Strings)
       EXPECT_TRUE(L == QLatin1String("***") || L.endsWith(QLatin1Char(';'))) << L.toStdString();
@@ -396,7 +397,8 @@ TEST(HotelDatabaseTest, UpdateBringsAnEarlierDatabaseTheNewRoundingFunction) {
 
 // An invoice number stands on one invoice (trimmed; invoices without a number are many).
 // A database of the earlier release that already holds numbers twice is updated without
-// the rule: the log names those numbers, and the invoices stay as they were.
+// the rule: the log names those numbers, and the invoices stay as they were; every later
+// update tries again, and the rule stands once no number is held twice.
 TEST(HotelDatabaseTest, AnInvoiceNumberIsUniqueAndNumbersHeldTwiceAreReportedNotChanged) {
   const QString Path = Testing::HotelDatabase();
   {
@@ -441,6 +443,43 @@ TEST(HotelDatabaseTest, AnInvoiceNumberIsUniqueAndNumbersHeldTwiceAreReportedNot
             0);
   EXPECT_EQ(Rows(*C, QStringLiteral("SELECT BLKODU, FATURANO FROM RZFATURA WHERE BLKODU >= 10 ORDER BY 1")),
             (QVector<QVector<QVariant>>{{10, "A-1"}, {11, "A-1"}, {12, "B-2"}, {13, "B-2 "}, {14, "B-2"}, {15, "C-3"}}));
+  C->Close();
+
+  // Every later update tries again: while a number stands twice it names it again ...
+  const auto Calistir = [&Path](const QString &ASql) {
+    auto D = Open(Path);
+    D->StartTransaction();
+    Exec(*D, ASql);
+    D->Commit(false);
+  };
+  const auto Guncelle = [&Path] {
+    return DatabaseSetup::UpdateDatabase(Path, QString::fromLatin1(DatabaseScripts::AnaBlockName),
+                                         DatabaseScripts::AnaUpdateBlocksText(), Options());
+  };
+  Calistir(QStringLiteral("UPDATE RZFATURA SET FATURANO='A-2' WHERE BLKODU=11"));
+  DkDBUpdate::TDkDBUpdateResult R2 = Guncelle();
+  EXPECT_EQ(R2.BlocksRun, 0);
+  EXPECT_EQ(R2.StatementsFailed, 1);
+  EXPECT_EQ(DatabaseSetup::UpdateLogErrors(R2.LogFile).size(), 2);
+  EXPECT_TRUE(DatabaseSetup::UpdateLogErrors(R2.LogFile).last().contains(QStringLiteral("kullanılan numaralar: B-2 (3 fatura)")));
+  C = Open(Path);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='UNQ_RZFATURA_FATURANO'")).toInt(),
+            0);
+  C->Close();
+  // ... and once the hotel has renumbered its invoices, the rule stands.
+  Calistir(QStringLiteral("UPDATE RZFATURA SET FATURANO='B-3' WHERE BLKODU=13"));
+  Calistir(QStringLiteral("UPDATE RZFATURA SET FATURANO='B-4' WHERE BLKODU=14"));
+  R2 = Guncelle();
+  EXPECT_EQ(R2.BlocksRun, 0);
+  EXPECT_EQ(R2.StatementsFailed, 0);
+  EXPECT_EQ(DatabaseSetup::UpdateLogErrors(R2.LogFile).size(), 2);
+  C = Open(Path);
+  EXPECT_EQ(DatabaseSetup::SchemaVersion(*C), 19);
+  EXPECT_EQ(One(*C, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='UNQ_RZFATURA_FATURANO'")).toInt(),
+            1);
+  C->StartTransaction();
+  EXPECT_THROW(Exec(*C, QStringLiteral("INSERT INTO RZFATURA (BLKODU, FATURANO) VALUES (20, 'c-3 ')")), EDbEngineError);
+  C->Rollback(false);
 }
 
 TEST(HotelDatabaseTest, EnDeCryptRoundTripKeepsTheColumnWidth) {
@@ -551,6 +590,41 @@ TEST(HotelDatabaseTest, OnlineQueueTriggerRecordsChangedPeriods) {
 }
 
 // ---------------------------------------------------------------- set-up and fixture
+
+// A restore killed while its copies took their places left the hotel database aside
+// and the file database's copy in its place: the set-up puts both live databases back
+// and says so, before it looks at them (a database aside is no missing one to make anew).
+TEST(DataFolderSetupTest, ACutRestoreIsUndoneBeforeTheDatabasesAreLookedAt) {
+  const QString Folder = Testing::Home() + QStringLiteral("Data");
+  DatabaseSetup::SetupDataFolder(Folder, Options());
+  const QString Ana = Folder + QStringLiteral("/MISAFIRA.FDB"), Dosya = Folder + QStringLiteral("/DOSYA.FDB");
+  const QString AnaKenar = Ana + QStringLiteral(".canli-0000002a.tmp"), DosyaKenar = Dosya + QStringLiteral(".canli-0000002b.tmp");
+  {
+    auto C = Open(Ana);
+    C->StartTransaction();
+    Exec(*C, QStringLiteral("UPDATE AYAR SET KISAADI='Canlı Otel'"));
+    C->Commit(false);
+  }
+  ASSERT_TRUE(QFile::rename(Ana, AnaKenar));
+  ASSERT_TRUE(QFile::rename(Dosya, DosyaKenar));
+  ASSERT_TRUE(QFile::copy(Testing::FileDatabase(QStringLiteral("kopya.fdb")), Dosya)); // the copy that went in
+  QFile J(Folder + QStringLiteral("/GeriYukleme.gunluk"));
+  ASSERT_TRUE(J.open(QIODevice::WriteOnly));
+  J.write(("MISAFIRA GERI YUKLEME 1\n" + Dosya + "\t" + DosyaKenar + "\t" + Dosya + ".geri-0000002c.tmp\n" + Ana + "\t" +
+           AnaKenar + "\t" + Ana + ".geri-0000002d.tmp\n")
+              .toUtf8());
+  J.close();
+  QStringList Said;
+  DatabaseSetup::TSetupOptions O = Options();
+  O.OnMessage = [&](const QString &T) { Said << T; };
+  DatabaseSetup::SetupDataFolder(Folder, O);
+  const QString Hepsi = Said.join(QLatin1Char('\n'));
+  EXPECT_TRUE(Hepsi.contains(Ana + QStringLiteral(": geri yüklemeden önceki hâliyle yerinde."))) << Hepsi.toStdString();
+  EXPECT_TRUE(Hepsi.contains(Dosya + QStringLiteral(": geri yüklemeden önceki hâliyle yerinde."))) << Hepsi.toStdString();
+  EXPECT_FALSE(Hepsi.contains(QStringLiteral("oluşturuluyor"))) << Hepsi.toStdString();
+  EXPECT_EQ(One(*Open(Ana), QStringLiteral("SELECT KISAADI FROM AYAR")).toString(), QStringLiteral("Canlı Otel"));
+  EXPECT_EQ(QDir(Folder).entryList(QDir::Files), (QStringList{QStringLiteral("DOSYA.FDB"), QStringLiteral("MISAFIRA.FDB")}));
+}
 
 TEST(DataFolderSetupTest, EmptyFolderGetsBothDatabasesAtTheCurrentVersion) {
   const QString Folder = Testing::Home() + QStringLiteral("Data");

@@ -23,6 +23,7 @@
 #include "dklib/controls/DkDBEditU.h"
 #include "dklib/controls/DkDBNavigatorU.h"
 #include "dklib/controls/DkPopupU.h"
+#include "dklib/controls/grid/DKRXDBGridU.h"
 #include "misafira/shell/K_OzelAyarlarU.h"
 #include "misafira/shell/K_PrgAyarU.h"
 #include "platform/db/ADQuery.h"
@@ -47,6 +48,9 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace IlkGunTest {
 
@@ -379,6 +383,53 @@ protected:
     Etkinlestir(K->window());
     Tikla(K->DBNavigator1->Buttons(nbPost));
     Testing::Settle();
+  }
+
+  // The quick panel of the folio ("Hızlı Ödeme") once it is up: AIcinde, then "Tamam".
+  static std::unique_ptr<Testing::TModalDriver> HizliPanel(TK_RezKF *K, std::function<void()> AIcinde) {
+    return std::make_unique<Testing::TModalDriver>([K, AIcinde](QWidget *W) {
+      if (!W->isAncestorOf(K->PanelHizliOdeme) || !K->PanelHizliOdeme->isVisible())
+        return false;
+      Etkinlestir(W);
+      AIcinde();
+      Tikla(K->btnOde);
+      return true;
+    });
+  }
+
+  // The payment: "Ödeme" on the folio page, the balance the quick panel offers taken
+  // (AIcinde sees the panel first); true when the panel came.
+  bool OdemeAl(TK_RezKF *K, std::function<void()> AIcinde = [] {}) {
+    Sayfa(K->PageControl1, K->TabOdeme);
+    auto Panel = HizliPanel(K, std::move(AIcinde));
+    Tikla(K->btnOdeme);
+    Testing::Settle();
+    return Panel->Acted;
+  }
+
+  // The invoice: a new row on the page "Fatura Basımı", the guest as its buyer, the panel
+  // "Fatura Bilgileri" confirmed (AIcinde sees the panel first); true when both came.
+  bool FaturaKes(TK_RezKF *K, std::function<void(QWidget *)> AIcinde = [](QWidget *) {}) {
+    Sayfa(K->PageControl1, K->TabFatura);
+    auto Alici = std::make_unique<Testing::TModalDriver>([K](QWidget *W) {
+      if (!W->isAncestorOf(K->PanelMisafirSec))
+        return false;
+      QTest::mouseDClick(K->GridMisafirSec->viewport(), Qt::LeftButton, {},
+                         K->GridMisafirSec->visualRect(K->GridMisafirSec->model()->index(0, 0)).center());
+      return true;
+    });
+    Tikla(K->DBNavigatorFatura->Buttons(nbInsert));
+    Testing::Settle();
+    auto Bilgi = std::make_unique<Testing::TModalDriver>([K, AIcinde](QWidget *W) {
+      if (!W->isAncestorOf(K->PanelFaturaBilgi))
+        return false;
+      AIcinde(W);
+      Tikla(K->btnFaturaTamam);
+      return true;
+    });
+    Tikla(K->btnFaturaBilgi);
+    Testing::Settle();
+    return Alici->Acted && Bilgi->Acted;
   }
 
   // 7. The check-in notification queued: "AKBS Giriş İşlemi", its question answered yes.

@@ -10,6 +10,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "dklib/edoc/common/DkEGenelU.h"
 #include "dklib/edoc/efatura/DkEFatura_OtelU.h"
 #include "dklib/edoc/efatura/EStatetSender_OtelU.h"
 #include "dklib/edoc/efatura/tests/OtelEFaturaFixture.h"
@@ -18,6 +19,7 @@
 #include "misafira/shell/GenelU.h"
 #include "misafira/frontoffice/A_CariAraU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
+#include "testing/DkTestConnection.h"
 #include "testing/EventLoop.h"
 #include "testing/HookedDbConnection.h"
 #include "testing/ModalWindow.h"
@@ -31,7 +33,13 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <QDeadlineTimer>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -418,6 +426,90 @@ TEST_F(K_RezKFaturaTesti, ANumberAnotherInvoiceHasIsRefusedWhenTyped) {
   EXPECT_EQ(Oku(QStringLiteral("SELECT FATURANO FROM RZFATURA WHERE BLRZKODU=?"), {Rez}).toString(), QStringLiteral("EL-2"));
   // A typed number takes nothing from the counter.
   EXPECT_EQ(Oku(QStringLiteral("SELECT OTONO FROM SAYAC_TANIM WHERE MODUL='FT'")).toInt(), 7);
+}
+
+// A database that once held a number twice has no unique index of the number. A second
+// desk saves an invoice of the number the clerk types, and holds its transaction open
+// while the clerk saves: the clerk's save waits in its own transaction for the other
+// desk's hold of the invoice numbers (past the card's read of the number, which two
+// desks pass together), sees the other desk's invoice once it is committed and is refused
+// with the message at the number; one invoice has the number.
+TEST_F(K_RezKFaturaTesti, ASecondDeskRacingTheSameNumberWithoutTheIndexLeavesOneInvoiceOfIt) {
+  ASSERT_TRUE(Giris());
+  Calistir(QStringLiteral("DROP INDEX UNQ_RZFATURA_FATURANO"));
+  TK_RezKF *F = Ac(500);
+  ASSERT_TRUE(F);
+  const qint64 Masa =
+      D_Genel->Ana_DB->ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+  // The other desk: its save of EL-5 held open until this desk's save waits for it.
+  std::promise<void> Tutuldu;
+  std::atomic<bool> BekleyenGoruldu{false};
+  std::string DigerHata;
+  std::thread Diger([&] {
+    try {
+      DbDriver::TDbConnectParams P;
+      P.Database = Yol;
+      P.UserName = Testing::CUser;
+      P.Password = Testing::CPassword;
+      auto C = DbDriver::CreateDbConnection(QStringLiteral("IB")), Gozcu = DbDriver::CreateDbConnection(QStringLiteral("IB"));
+      C->Open(P);
+      Gozcu->Open(P);
+      const auto Calis = [](DbDriver::IDbConnection &AC, const QString &ASql, const QVector<QVariant> &AP = {}) {
+        auto St = AC.Prepare(ASql);
+        St->Execute(AP);
+        const QVariant V = St->Columns().isEmpty() || !St->Fetch() ? QVariant() : St->Value(0);
+        St->CloseCursor();
+        return V;
+      };
+      C->StartTransaction();
+      Calis(*C, DkEGenelU::FaturaNoTekilDenetimi(QStringLiteral("EL-5"), 901));
+      Calis(*C, QStringLiteral("INSERT INTO RZFATURA (BLKODU, BLRZKODU, FATURANO, TICARIUNVAN) VALUES (901, 0, 'EL-5', "
+                               "'Öteki Masa')"));
+      Tutuldu.set_value();
+      QDeadlineTimer Sinir(std::chrono::seconds(20));
+      while (!Sinir.hasExpired()) {
+        Gozcu->StartTransaction();
+        const int N = Calis(*Gozcu, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = ? AND "
+                                                   "MON$STATE = 1 AND MON$SQL_TEXT STARTING WITH 'EXECUTE BLOCK'"),
+                            {Masa})
+                          .toInt();
+        Gozcu->Commit(false);
+        if (N > 0) {
+          BekleyenGoruldu = true;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      C->Commit(false);
+    } catch (const std::exception &E) {
+      DigerHata = E.what();
+      try {
+        Tutuldu.set_value();
+      } catch (const std::exception &) {
+      }
+    }
+  });
+  Tutuldu.get_future().wait();
+  YeniSatir(F, [&] {
+    Yaz(F->DBEditFATURANO, QStringLiteral("EL-5"));
+    Yaz(F->DBEditTICARIUNVAN, QStringLiteral("Kaya Turizm"));
+  });
+  Diger.join();
+  EXPECT_TRUE(DigerHata.empty()) << DigerHata;
+  EXPECT_TRUE(BekleyenGoruldu) << "this desk's save did not wait for the other desk's hold";
+  EXPECT_TRUE(Mesajlar.contains(QStringLiteral("Bu fatura numarası başka bir faturada kullanılmıştır; lütfen başka bir "
+                                               "numara giriniz. (EL-5)")))
+      << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(BalonKontrol(), F->DBEditFATURANO);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE TRIM(FATURANO)='EL-5'")).toInt(), 1);
+  EXPECT_EQ(Oku(QStringLiteral("SELECT BLKODU FROM RZFATURA WHERE TRIM(FATURANO)='EL-5'")).toInt(), 901);
+  EXPECT_NE(F->RzFatura_Ds->State(), dsBrowse);
+  EXPECT_FALSE(Testing::SaveScreenshot(BalonluResim(F->window()), QStringLiteral("RezK_FaturaNoYaris.png")).isEmpty());
+  // Another number: saved, the other desk's invoice as it was.
+  Mesajlar.clear();
+  SatirDuzenle(F, [&] { Yaz(F->DBEditFATURANO, QStringLiteral("EL-6")); });
+  EXPECT_EQ(F->RzFatura_Ds->State(), dsBrowse) << Mesajlar.join('|').toStdString();
+  EXPECT_EQ(Oku(QStringLiteral("SELECT FATURANO FROM RZFATURA WHERE BLRZKODU=?"), {Rez}).toString(), QStringLiteral("EL-6"));
 }
 
 namespace {

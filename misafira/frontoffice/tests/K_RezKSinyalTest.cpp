@@ -17,6 +17,7 @@
 #include "testing/ChildTest.h"
 #include "testing/EventLoop.h"
 #include "testing/Keys.h"
+#include "misafira/shell/tests/RaporMenusu.h"
 
 #include <QDir>
 #include <QMenu>
@@ -104,12 +105,7 @@ TEST_F(K_RezKRaporSinyal, DISABLED_RaporScriptiDonerken) {
     TControl *B = F_DeleteLogF->btnYazdir;
     QApplication::setActiveWindow(B->Widget()->window());
     QTest::mouseClick(B->Widget(), Qt::LeftButton, {}, QPoint(4, B->Widget()->height() / 2));
-    QMenu *M = AnaF->PopupOzelRapor->QtMenu();
-    ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
-    for (QAction *A : M->actions())
-      if (A->text().remove(QLatin1Char('&')) == QLatin1String("PDF Olarak Kaydet"))
-        M->setActiveAction(A);
-    QTest::keyClick(M, Qt::Key_Return);
+    ShellTest::RaporMenusundenSec(QStringLiteral("PDF Olarak Kaydet"));
   });
   const int Sonuc = Application->Run();
   std::printf("BITTI %d\n", Sonuc);

@@ -29,6 +29,7 @@
 #include "platform/ui/ToolEdit.h"
 #include "testing/ModalWindow.h"
 #include "testing/Screenshot.h"
+#include "misafira/shell/tests/RaporMenusu.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,15 +108,7 @@ protected:
   }
   // The report menu's item, chosen by keyboard in the menu that is up.
   static void MenuSec(const QString &ACaption) {
-    QMenu *M = AnaF->PopupOzelRapor->QtMenu();
-    ASSERT_TRUE(Testing::WaitFor([M] { return M->isVisible(); }));
-    QAction *Bulunan = nullptr;
-    for (QAction *A : M->actions())
-      if (A->text().remove(QLatin1Char('&')) == ACaption)
-        Bulunan = A;
-    ASSERT_NE(Bulunan, nullptr) << ACaption.toStdString();
-    M->setActiveAction(Bulunan);
-    QTest::keyClick(M, Qt::Key_Return);
+    ShellTest::RaporMenusundenSec(ACaption);
     Testing::Settle();
   }
   static void Tikla(QWidget *W) {

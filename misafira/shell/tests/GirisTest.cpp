@@ -531,8 +531,9 @@ protected:
 TEST_F(TSifirSurumGirisTesti, TheAdministratorBringsAVersionZeroDatabaseUpAndSeedsItsListsOnce) {
   FirmaBilgileri();
   ASSERT_TRUE(GirisYap(QStringLiteral("SYSDBA"), CFabrikaSifresi));
-  const int Bloklar = int(DatabaseScripts::AnaUpdateBlocks().size());
-  // Every block once, in the update log of the settings folder.
+  // Every numbered block once, in the update log of the settings folder (the repeating one
+  // is logged only when it fails).
+  const int Bloklar = DatabaseScripts::LastBlockNumber(DatabaseScripts::AnaUpdateBlocks());
   QFile Log(Testing::Home() + QStringLiteral("Settings/DBUpdate/MISAFIRA.Log"));
   ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
   const QString Metin = QString::fromUtf8(Log.readAll());

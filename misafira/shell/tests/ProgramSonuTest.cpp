@@ -12,6 +12,7 @@
 #include "testing/HotelDatabase.h"
 #include "testing/SlowTransactionStart.h"
 #include "testing/TestHome.h"
+#include "testing/VirtualXServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -237,6 +238,37 @@ TEST_F(ProgramSonuTest, TheWindowRecordNamesTheFormsInsideTheMainWindow) {
   Ayar.close();
   Baslat();
   ASSERT_TRUE(Bekle(QStringLiteral("Pencere: TK_RezervasyonF: "))) << Kayit().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(SinyalleKapanir(SIGTERM));
+}
+
+// The X server goes away under the signed-in program (the end of the X session): Qt's X11
+// plug-in ends the process through exit(), and it ends with that code, not with an abort
+// (134) and a core on the end signals' thread; the database is not blocked, and the next
+// start reaches the login again.
+TEST_F(ProgramSonuTest, TheEndOfTheXServerEndsTheSignedInProgramWithoutAnAbort) {
+  Testing::TVirtualXServer X;
+  QString Hata;
+  const QString Ekran = X.Start(Hata);
+  if (Ekran.isEmpty()) {
+    ASSERT_TRUE(Hata.isEmpty()) << Hata.toStdString();
+    GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
+  }
+  const QString Yol = Hazirla(QString(), true);
+  Calistir(Yol, QStringLiteral("UPDATE AYAR SET KISAADI='Deniz Otel', TICARIUNVANI='Deniz Turizm A.Ş.', "
+                               "YETKILISI='Ayşe Kaya', ADRES='Sahil Yolu 5', ILI='MUĞLA', ILCESI='BODRUM', "
+                               "TELEFON='0252 000 00 00' WHERE BLKODU=1"));
+  Baslat({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+          {QStringLiteral("DISPLAY"), Ekran},
+          {QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none")}});
+  ASSERT_TRUE(Bekle(QStringLiteral("Pencere: TDKIBOtoYedekF"))) << Kayit().join(QLatin1Char('\n')).toStdString();
+  X.Kill();
+  ASSERT_TRUE(FProgram->waitForFinished(60000));
+  // A process that no signal ended left no core.
+  EXPECT_EQ(FProgram->exitStatus(), QProcess::NormalExit) << "ended by signal " << FProgram->exitCode();
+  EXPECT_NE(FProgram->exitCode(), 134);
+  EXPECT_EQ(Oku(Yol, QStringLiteral("SELECT KISAADI FROM AYAR")).toString(), QStringLiteral("Deniz Otel"));
+  Baslat();
+  ASSERT_TRUE(Bekle(QStringLiteral("Pencere: TDKIBOtoYedekF"))) << Kayit().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(SinyalleKapanir(SIGTERM));
 }
 

@@ -122,8 +122,8 @@ constexpr const char *EngineUseLockName = "misafira.lock";
 // Removes the engine's files from the lock folder AFolder (all but our lock file),
 // unless one of them is still in use: the engine holds a lock on each file it has
 // mapped, so a process that does not take our lock (isql-fb started with the same
-// values, for one) keeps the folder as it is.
-void ClearStaleEngineFiles(const QString &AFolder) {
+// values, for one) keeps the folder as it is. False when the folder was kept so.
+bool ClearStaleEngineFiles(const QString &AFolder) {
   const QStringList Names = QDir(AFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
   std::vector<int> Held;
   QStringList Paths;
@@ -147,39 +147,135 @@ void ClearStaleEngineFiles(const QString &AFolder) {
       ::unlink(QFile::encodeName(P).constData());
   for (int Fd : Held)
     ::close(Fd);
+  return !InUse;
 }
 
-// The engine keeps its lock tables, the init mutex and the monitoring and trace files
-// in a lock folder; the installed default is one folder for the whole machine, which
-// an ordinary user may not write and where the leftovers of a killed process meet
-// every other user's programs. Our processes use a folder of this user's own beside
-// the private configuration (mode 0700), the same for both programs so that they still
-// share database files. Every process holds our lock file in it shared for as long as
-// it runs; a start that gets it exclusively knows that no process of ours uses the
-// folder, and clears what a killed process may have left there first. A FIREBIRD_LOCK
-// that names another folder is left alone.
-void UsePrivateLockFolder(const QString &ACache) {
-  const QString Folder = ACache + QStringLiteral("/misafira/firebird-lock");
-  if (qEnvironmentVariableIsSet("FIREBIRD_LOCK") &&
-      QDir(qEnvironmentVariable("FIREBIRD_LOCK")).absolutePath() != Folder)
-    return;
-  if (!QDir().mkpath(Folder))
-    return;
-  const QByteArray Name = QFile::encodeName(Folder);
+// A folder of this user's own that only this user may enter (mode 0700), or that can be
+// made so: a directory itself, not a link.
+bool OwnPrivateFolder(const QByteArray &APath) {
   struct stat St {};
-  if (::lstat(Name.constData(), &St) != 0 || !S_ISDIR(St.st_mode) || St.st_uid != ::getuid())
+  if (::lstat(APath.constData(), &St) != 0 || !S_ISDIR(St.st_mode) || St.st_uid != ::getuid())
+    return false;
+  return (St.st_mode & 07777) == 0700 || ::chmod(APath.constData(), 0700) == 0;
+}
+
+// The user's runtime folder when it is usable: $XDG_RUNTIME_DIR, an absolute path of a
+// folder of the user's own that nobody else may enter and this user may write (a memory
+// file system the session's login made); empty else.
+QString UsableRuntimeFolder() {
+  const QByteArray R = qgetenv("XDG_RUNTIME_DIR");
+  if (!R.startsWith('/'))
+    return QString();
+  struct stat St {};
+  if (::stat(R.constData(), &St) != 0 || !S_ISDIR(St.st_mode) || St.st_uid != ::getuid() || (St.st_mode & 077) != 0 ||
+      ::access(R.constData(), W_OK | X_OK) != 0)
+    return QString();
+  return QFile::decodeName(R);
+}
+
+// Makes ALink a symbolic link to ATarget in one step (a link made beside it, renamed
+// over it). False when the system refuses it (a full disk, for one).
+bool PointLinkAt(const QByteArray &ALink, const QByteArray &ATarget) {
+  const QByteArray New = ALink + ".yeni-" + QByteArray::number(::getpid());
+  ::unlink(New.constData());
+  if (::symlink(ATarget.constData(), New.constData()) != 0)
+    return false;
+  if (::rename(New.constData(), ALink.constData()) != 0) {
+    ::unlink(New.constData());
+    return false;
+  }
+  return true;
+}
+
+// The engine keeps its lock tables, the init mutex and the monitoring and trace files in
+// a lock folder, as files it maps into memory; the installed default is one folder for
+// the whole machine, which an ordinary user may not write and where the leftovers of a
+// killed process meet every other user's programs. Our processes use a folder of this
+// user's own (mode 0700), the same for both programs so that they still share database
+// files.
+//
+// The folder is in the user's runtime folder ($XDG_RUNTIME_DIR/misafira/firebird-lock)
+// when that is usable, not on the disk of the data: a mapped page that the engine touches
+// for the first time on a full disk ends the process (SIGBUS) in the middle of a
+// statement, where the engine's own writes would have ended in its error. The name the
+// programs and the README give is <cache>/misafira/firebird-lock, a link to that folder,
+// so that every process of the user meets in one folder, one started without a runtime
+// folder too (engines with different lock folders do not see each other's locks on a
+// shared database file). Only without a usable runtime folder is that name a folder
+// itself, on the cache's disk; a link left from a runtime folder that is gone (a new
+// boot) gives way to it. A folder of that name that a running process of ours uses stays
+// in use as it is.
+//
+// Every process holds our lock file in the folder shared for as long as it runs; a start
+// that gets it exclusively knows that no process of ours uses the folder, and clears what
+// a killed process may have left there first. A FIREBIRD_LOCK that names another folder
+// is left alone.
+void UsePrivateLockFolder(const QString &ACache) {
+  const QString Runtime = UsableRuntimeFolder();
+  const QString Link = ACache.isEmpty() ? QString() : ACache + QStringLiteral("/misafira/firebird-lock");
+  const QString InRuntime = Runtime.isEmpty() ? QString() : Runtime + QStringLiteral("/misafira/firebird-lock");
+  if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) {
+    const QString Named = QDir::cleanPath(QDir(qEnvironmentVariable("FIREBIRD_LOCK")).absolutePath());
+    if (Named != Link && Named != InRuntime)
+      return;
+  }
+  QByteArray Folder; // the name the engine is given
+  if (!InRuntime.isEmpty() && QDir().mkpath(InRuntime) && OwnPrivateFolder(QFile::encodeName(InRuntime))) {
+    Folder = QFile::encodeName(InRuntime);
+    if (!Link.isEmpty() && QDir().mkpath(QFileInfo(Link).absolutePath())) {
+      const QByteArray L = QFile::encodeName(Link);
+      struct stat St {};
+      const bool Exists = ::lstat(L.constData(), &St) == 0;
+      if (Exists && S_ISLNK(St.st_mode)) {
+        if (QFileInfo(Link).canonicalFilePath() == QFileInfo(InRuntime).canonicalFilePath() ||
+            PointLinkAt(L, Folder))
+          Folder = L;
+      } else if (Exists && S_ISDIR(St.st_mode) && St.st_uid == ::getuid()) {
+        // A folder of that name: an earlier start's without the runtime folder. Held while
+        // it is looked at, so that no process of ours starts to use it meanwhile.
+        const int Fd = ::open((L + '/' + EngineUseLockName).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        const bool Unused = Fd < 0 || ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
+        if (Unused && ClearStaleEngineFiles(Link) &&
+            (::unlink((L + '/' + EngineUseLockName).constData()) == 0 || errno == ENOENT) &&
+            ::rmdir(L.constData()) == 0) {
+          // Nobody used it: what the engine left there went, and the name becomes the link.
+          if (PointLinkAt(L, Folder))
+            Folder = L;
+        } else {
+          Folder = L; // a process works in it: so does this one
+        }
+        if (Fd >= 0)
+          ::close(Fd);
+      } else if (!Exists && PointLinkAt(L, Folder)) {
+        Folder = L;
+      }
+    }
+  } else if (!Link.isEmpty()) {
+    const QByteArray L = QFile::encodeName(Link);
+    struct stat St {};
+    // A link to a runtime folder that is gone, or one that is not ours, gives way.
+    if (::lstat(L.constData(), &St) == 0 && S_ISLNK(St.st_mode) &&
+        !OwnPrivateFolder(QFile::encodeName(QFileInfo(Link).canonicalFilePath())))
+      ::unlink(L.constData());
+    if (!QDir().mkpath(Link))
+      return;
+    Folder = L;
+  } else {
     return;
-  if ((St.st_mode & 07777) != 0700 && ::chmod(Name.constData(), 0700) != 0)
+  }
+  // The folder the name leads to is the user's own, and only the user's.
+  const QByteArray Real = QFile::encodeName(QFileInfo(QFile::decodeName(Folder)).canonicalFilePath());
+  if (Real.isEmpty() || !OwnPrivateFolder(Real))
     return;
-  const int Fd = ::open((Name + '/' + EngineUseLockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const int Fd = ::open((Folder + '/' + EngineUseLockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (Fd < 0)
     return;
   if (::flock(Fd, LOCK_EX | LOCK_NB) == 0)
-    ClearStaleEngineFiles(Folder);
+    ClearStaleEngineFiles(QFile::decodeName(Folder));
   // Kept for the life of the process (the kernel lets it go however the process ends).
   while (::flock(Fd, LOCK_SH) != 0 && errno == EINTR) {
   }
-  qputenv("FIREBIRD_LOCK", Name);
+  qputenv("FIREBIRD_LOCK", Folder);
 }
 
 // The engine turns file names from UTF-8 into the character set of the process locale
@@ -202,8 +298,7 @@ IMaster *Master() {
     UseUtf8CharacterType();
     const QString Cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     UseSharedEmbeddedRoot(Cache);
-    if (!Cache.isEmpty())
-      UsePrivateLockFolder(Cache);
+    UsePrivateLockFolder(Cache);
     // A client that cannot be loaded raises EGecikmeliKutuphane here (and again at the next
     // call); there is then no client to shut down at the end.
     IMaster *const R = fb_get_master_interface();
@@ -347,6 +442,9 @@ namespace {
 
 // The validation's summary of the errors it found (gfix, "Summary of validation errors").
 constexpr intptr_t CGfixValidationErrors = 335740952;
+// The backup and restore tool's last word when it stopped on an error ("Exiting before
+// completion due to errors"), which every failed backup or restore of the services ends in.
+constexpr intptr_t CGbakExitOnErrors = 336330835;
 // The engine's words for a database file shorter than its own header says.
 const char *const CShortFile = "File size is less than expected";
 
@@ -365,6 +463,7 @@ TFbCause FbCause(const IStatus *AStatus) {
     }
   };
   const QString Damaged = QStringLiteral("Veritabanı dosyası bozuk.");
+  bool Gbak = false;
   for (; V && V[0] != isc_arg_end; V += V[0] == isc_arg_cstring ? 3 : 2) {
     // The system's error beneath an input/output error (a full disk) says the most.
     if (V[0] == isc_arg_unix) {
@@ -406,10 +505,58 @@ TFbCause FbCause(const IStatus *AStatus) {
     case isc_gbak_inv_bkup_ver:
       Set(QStringLiteral("Dosya bir veritabanı yedeği değil."), false);
       break;
+    case isc_gbak_inv_bkup_ver2:
+    case isc_gbak_db_format_too_old:
+    case isc_gbak_db_format_too_old2:
+      Set(QStringLiteral("Yedek dosyası, bu programın veritabanı sunucusunun okuyamadığı bir sürümde."), false);
+      break;
+    // What a restore meets in a backup whose content is damaged (random bytes, a block
+    // overwritten): records of no known kind or length, texts longer than their fields,
+    // missing descriptions, records the database refuses.
+    case isc_gbak_no_db_desc:
+    case isc_gbak_decomp_len_error:
+    case isc_gbak_tbl_missing:
+    case isc_gbak_blob_col_missing:
+    case isc_gbak_rec_len_exp:
+    case isc_gbak_inv_rec_len:
+    case isc_gbak_exp_data_type:
+    case isc_gbak_unk_rec_type:
+    case isc_gbak_string_trunc:
+    case isc_gbak_cant_rest_record:
+    case isc_gbak_send_failed:
+    case isc_gbak_no_tbl_name:
+    case isc_gbak_inv_array_dim:
+    case isc_gbak_xdr_len_expected:
+    case isc_gbak_unk_type:
+    case isc_gbak_unk_blob_item:
+    case isc_gbak_file_outof_sequence:
+    case isc_gbak_max_dbkey_recursion:
+    case isc_gbak_max_dbkey_length:
+    case isc_gbak_invalid_metadata:
+    case isc_gbak_invalid_data:
+      Set(QStringLiteral("Yedek dosyası bozuk: içindeki kayıtlar okunamadı."), false);
+      break;
+    case isc_gbak_open_bkup_error:
+    case isc_gbak_open_error:
+      Set(QStringLiteral("Yedek dosyası açılamadı."), false);
+      break;
+    case isc_gbak_write_error:
+      Set(QStringLiteral("Yedek dosyası yazılamadı."), false);
+      break;
+    case isc_gbak_db_in_use:
+      Set(QStringLiteral("Veritabanı kullanımda; yerine geri yükleme yapılamadı."), false);
+      break;
+    case CGbakExitOnErrors:
+      Gbak = true;
+      break;
     default:
       break;
     }
   }
+  // Any other error that stopped a backup or a restore (a constraint the restored data
+  // broke, a page of a size no database has): the one or the other file is not whole.
+  if (Gbak)
+    Set(QStringLiteral("Yedekleme ya da geri yükleme tamamlanamadı: yedek dosyası ya da veritabanı bozuk."), false);
   return R;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
+#include "testing/ChildTest.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,6 +15,8 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -270,6 +273,57 @@ TEST(QtTranslations, TheStandardDialogsSpeakTheWorkstationsLanguage) {
     QCoreApplication::removeTranslator(T);
     delete T;
   }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The end signals' road and the ways a process ends. The children run the program's loop
+// with the road running, as both programs do, and end through exit(): from inside the
+// loop (Qt's X11 plug-in ends the process so when its display is gone) or from outside
+// of it (a library's exit()), or by SIGTERM (the program's own closing road).
+
+namespace {
+
+TEST(ApplicationExit, DISABLED_ExitInTheLoop) {
+  Application->EndOnSignals();
+  QTimer::singleShot(0, [] { std::exit(3); });
+  Application->Run();
+}
+
+TEST(ApplicationExit, DISABLED_ExitOutsideTheLoop) {
+  Application->EndOnSignals();
+  std::exit(4);
+}
+
+TEST(ApplicationExit, DISABLED_SigtermEndsTheLoop) {
+  Application->EndOnSignals();
+  std::printf("HAZIR\n");
+  std::fflush(stdout);
+  std::printf("BITTI %d\n", Application->Run());
+  std::fflush(stdout);
+}
+
+// No road out aborts on the road's thread (a std::thread still joinable when the static
+// objects go ends the process with std::terminate: an abort, a core and no exit code).
+TEST(ApplicationExit, NoWayOutOfTheProcessAbortsOnTheSignalsThread) {
+  const struct {
+    const char *Cocuk;
+    int Kod;
+  } Durumlar[] = {{"ApplicationExit.DISABLED_ExitInTheLoop", 3}, {"ApplicationExit.DISABLED_ExitOutsideTheLoop", 4}};
+  for (const auto &D : Durumlar) {
+    SCOPED_TRACE(D.Cocuk);
+    Testing::TChildTest Cocuk(QString::fromLatin1(D.Cocuk));
+    ASSERT_TRUE(Cocuk.Started());
+    ASSERT_TRUE(Cocuk.P.waitForFinished(60000));
+    const QByteArray Hata = Cocuk.P.readAllStandardError();
+    EXPECT_EQ(Cocuk.P.exitStatus(), QProcess::NormalExit) << Hata.constData();
+    EXPECT_EQ(Cocuk.P.exitCode(), D.Kod) << Hata.constData();
+    EXPECT_FALSE(Hata.contains("terminate called")) << Hata.constData();
+  }
+  // The program's own end still runs its loop's end and the closing road.
+  Testing::TChildTest Cocuk(QStringLiteral("ApplicationExit.DISABLED_SigtermEndsTheLoop"));
+  Cocuk.ExpectSigtermEndsItWithZero(60000, 60000);
 }
 
 } // namespace

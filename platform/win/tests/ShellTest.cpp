@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <pthread.h>
 
 #include <gtest/gtest.h>
@@ -201,7 +204,8 @@ TEST(ShellStartTest, ParametersFromUserTextReachTheProgramAsTheyStand) {
 
 // The program's window thread blocks SIGINT and SIGTERM (they are taken on the signal's
 // own thread); a program it starts, waited for or not, gets both open, so that it ends at
-// the session's SIGTERM as it would when started from a shell.
+// the session's SIGTERM as it would when started from a shell, while the window's thread
+// keeps them blocked, also while it waits for the program and runs its events.
 TEST(ShellStartTest, AStartedProgramTakesTheEndSignalsThatTheStartingThreadBlocks) {
   const QString Home = Testing::Home();
   // The started program copies its own status (a shell would clear its mask itself); its
@@ -220,9 +224,40 @@ TEST(ShellStartTest, AStartedProgramTakesTheEndSignalsThatTheStartingThreadBlock
   sigset_t Before;
   pthread_sigmask(SIG_SETMASK, nullptr, &Before);
   BlockEndSignals();
-  const QString Waited = Home + "bekleyen.txt", Plain = Home + "bekleyensiz.txt";
-  EXPECT_EQ(ShellExecuteAndWait("/bin/cp", ShellQuote("/proc/self/status") + " " + ShellQuote(Waited)), 0);
+  const QString Waited = Home + "bekleyen.txt", Plain = Home + "bekleyensiz.txt", Go = Home + "devam";
+  // While the waited program runs, the application's events run on this thread: the end
+  // signals stay blocked there (the program is let go on once that was seen).
+  int Olay = 0;
+  bool TermAcik = false, IntAcik = false;
+  auto Bak = std::make_shared<std::function<void()>>();
+  *Bak = [&, Bak] {
+    if (!QFile::exists(Waited)) {
+      QTimer::singleShot(10, *Bak);
+      return;
+    }
+    sigset_t Now;
+    pthread_sigmask(SIG_SETMASK, nullptr, &Now);
+    ++Olay;
+    TermAcik = sigismember(&Now, SIGTERM) == 0;
+    IntAcik = sigismember(&Now, SIGINT) == 0;
+    QFile F(Go);
+    F.open(QIODevice::WriteOnly);
+  };
+  QTimer::singleShot(0, *Bak);
+  EXPECT_EQ(ShellExecuteAndWait("/bin/sh", "-c " +
+                                               ShellQuote("cp /proc/self/status \"$0\"; while [ ! -e \"$1\" ]; do "
+                                                          "sleep 0.01; done") +
+                                               " " + ShellQuote(Waited) + " " + ShellQuote(Go)),
+            0);
+  EXPECT_EQ(Olay, 1);
+  EXPECT_FALSE(TermAcik) << "SIGTERM open on the window's thread while the wait ran its events";
+  EXPECT_FALSE(IntAcik) << "SIGINT open on the window's thread while the wait ran its events";
   EXPECT_TRUE(ShellExecuteEx("/bin/cp", ShellQuote("/proc/self/status") + " " + ShellQuote(Plain), 1, "open"));
+  // And after either start, as before it.
+  sigset_t After;
+  pthread_sigmask(SIG_SETMASK, nullptr, &After);
+  EXPECT_EQ(sigismember(&After, SIGTERM), 1);
+  EXPECT_EQ(sigismember(&After, SIGINT), 1);
   pthread_sigmask(SIG_SETMASK, &Before, nullptr);
   for (const QString &F : {Waited, Plain}) {
     SCOPED_TRACE(F.toStdString());

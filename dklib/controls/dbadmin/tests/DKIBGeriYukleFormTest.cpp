@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using namespace DbAdminTest;
 
 namespace {
@@ -218,6 +220,35 @@ TEST_P(DKIBGeriYukleFormTest, AFailedRestoreShowsTheWarningBox) {
   EXPECT_GT(Boxes[0].Text.length(), QStringLiteral("Geri yüklemede bir sorun ile karşılaşıldı...\n").length());
   EXPECT_TRUE(EnabledAfter);
   EXPECT_EQ(Engine.Rows(Db), 3);
+}
+
+// The set chosen on the list, its second copy cannot take its database's place (the
+// system refuses the rename): the warning box names the failure and each database, both
+// of which are as they were.
+TEST_P(DKIBGeriYukleFormTest, ACopyThatCannotTakeItsPlaceLeavesBothDatabasesAndTheBoxNamesThem) {
+  Engine.Exec(Db, QStringLiteral("DELETE FROM T"));
+  int Cagri = 0;
+  Yedek.YerineKoy = [&](const QString &AFrom, const QString &ATo) {
+    return ++Cagri == 4 ? EIO : TDKIBYedek::SistemdeYerineKoy(AFrom, ATo);
+  };
+  QList<TBox> Boxes;
+  const bool Driven = Drive<TDKIBGeriYukleF>([&] { Yedek.GeriYukle({}); }, [&](TDKIBGeriYukleF *F) {
+    QTreeWidgetItem *Item = F->ListView1->topLevelItem(0);
+    QTest::mouseClick(F->ListView1->viewport(), Qt::LeftButton, {}, F->ListView1->visualItemRect(Item).center());
+    auto A = AnswerBoxes(Boxes, {QStringLiteral("OK")},
+                         [&](int) { Shot(QApplication::activeModalWidget(), QStringLiteral("DKIBGeriYukleF_yarim.png")); });
+    Click(F->BtnGeriYukle);
+    Key(F, Qt::Key_Escape);
+  });
+  ASSERT_TRUE(Driven);
+  ASSERT_EQ(Boxes.size(), 1);
+  const QString &T = Boxes[0].Text;
+  EXPECT_TRUE(T.startsWith(QStringLiteral("Geri yüklemede bir sorun ile karşılaşıldı...\n"))) << T.toStdString();
+  EXPECT_TRUE(T.contains(QStringLiteral("Geri yüklenen veritabanı yerine konamadı: ") + Db)) << T.toStdString();
+  for (const QString &F : {Source + QStringLiteral("/DOSYA.FDB"), Db})
+    EXPECT_TRUE(T.contains(F + QStringLiteral(": geri yüklemeden önceki hâliyle yerinde."))) << T.toStdString();
+  EXPECT_EQ(Engine.Rows(Db), 0);
+  EXPECT_EQ(Engine.Rows(Source + QStringLiteral("/DOSYA.FDB")), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motorlar, DKIBGeriYukleFormTest, testing::Values(ekSunucu, ekGomulu), EngineName);

@@ -3,6 +3,8 @@
 #include "dklib/core/dbadmin/tests/BackupTestServer.h"
 #include "testing/TestHome.h"
 
+#include "dklib/core/data/DkAdConnectionU.h"
+#include "dklib/core/general/DkGenelU.h"
 #include "platform/db/drivers/DbDriver.h"
 
 #include <QCoreApplication>
@@ -10,11 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 using namespace DKIBYedek;
 using namespace BackupTest;
@@ -389,21 +396,180 @@ TEST_P(DKIBYedekCanli, ADatabaseInUseIsNotReplaced) {
 TEST_P(DKIBYedekCanli, WhereTheRenameIsRefusedTheProvenBackupIsRestoredInPlace) {
   QStringList Istenen;
   Yedek.YerineKoy = [&](const QString &AFrom, const QString &ATo) {
-    Istenen << QFileInfo(ATo).fileName();
-    EXPECT_TRUE(QFileInfo(AFrom).fileName().startsWith(QFileInfo(ATo).fileName() + QStringLiteral(".geri-")));
+    Istenen << QFileInfo(AFrom).fileName();
+    EXPECT_TRUE(QFileInfo(ATo).fileName().startsWith(QFileInfo(AFrom).fileName() + QStringLiteral(".canli-")));
     return EACCES;
   };
   ASSERT_TRUE(Yedek.GeriYukleBilgiDosyasi({}, Info, Source)) << Warnings.join('\n').toStdString();
-  EXPECT_EQ(Istenen, (QStringList{QStringLiteral("DOSYA.FDB"), QStringLiteral("MISAFIRA.FDB")}));
+  EXPECT_EQ(Istenen, (QStringList{QStringLiteral("DOSYA.FDB")}));
   EXPECT_EQ(Engine.Rows(Ana), 3);
   EXPECT_EQ(Engine.Rows(Dosya), 2);
   EXPECT_TRUE(Gecici(Source).isEmpty());
+  EXPECT_EQ(Names(Source), (QStringList{QStringLiteral("BACKUPINF"), QStringLiteral("DOSYA.FDB"), QStringLiteral("MISAFIRA.FDB")}));
 }
 
-// Run as a child by the test below: restores the set of MISAFIRA_GY_BILGI into the data
+// The renames of the last step: both live databases aside, then both proven copies in.
+// Whichever of them fails (the system's error), and a program that attaches to a live
+// database while it waits aside: both live databases are as they were, nothing of the
+// restore is left in the folder, and the message names the failure and each database.
+TEST_P(DKIBYedekCanli, ARestoreThatCannotPutEveryCopyInPlaceLeavesEveryLiveDatabase) {
+  const struct {
+    const char *Name;
+    int Fails;   // the rename that fails (0: the first), -1 none
+    int Attach;  // after this rename a program attaches to the database it moved, -1 none
+    QString Cause;
+  } Cases[] = {
+      {"the second copy's rename fails", 3, -1, QStringLiteral("Geri yüklenen veritabanı yerine konamadı: %1 (%2)")},
+      {"the first copy's rename fails", 2, -1, QStringLiteral("Geri yüklenen veritabanı yerine konamadı: %1 (%2)")},
+      {"the second live database cannot move aside", 1, -1,
+       QStringLiteral("Veritabanı geri yükleme için kenara alınamadı: %1 (%2)")},
+      {"a program attaches while it waits aside", -1, 1, QStringLiteral("Veritabanı kullanımda: %1 (1 bağlantı açık)")},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Warnings.clear();
+    QStringList Cagrilar;
+    std::unique_ptr<TADConnection> Bagli;
+    QString Hedef;
+    Yedek.YerineKoy = [&](const QString &AFrom, const QString &ATo) {
+      const int N = int(Cagrilar.size());
+      static const QRegularExpression Ek(QStringLiteral("[0-9a-f]{8}\\.tmp$"));
+      Cagrilar << QFileInfo(AFrom).fileName().section(QLatin1Char('.'), 0, 0) + QStringLiteral(">") +
+                      QFileInfo(ATo).fileName().remove(Ek);
+      if (N == C.Fails) {
+        Hedef = N < 2 ? AFrom : ATo;
+        return EIO;
+      }
+      const int R = TDKIBYedek::SistemdeYerineKoy(AFrom, ATo);
+      if (N == C.Attach) {
+        Hedef = AFrom;
+        Bagli = Engine.Open(ATo);
+      }
+      return R;
+    };
+    EXPECT_FALSE(Yedek.GeriYukleBilgiDosyasi({}, Info, Source));
+    Bagli.reset();
+    ASSERT_EQ(Warnings.size(), 1);
+    const QString &W = Warnings[0];
+    const QString Neden = C.Fails >= 0 ? C.Cause.arg(Hedef, QString::fromLocal8Bit(std::strerror(EIO))) : C.Cause.arg(Hedef);
+    EXPECT_TRUE(W.contains(Neden)) << W.toStdString() << "\n" << Neden.toStdString();
+    for (const QString &F : {Ana, Dosya})
+      EXPECT_TRUE(W.contains(F + QStringLiteral(": geri yüklemeden önceki hâliyle yerinde."))) << W.toStdString();
+    CanliKaldi();
+    EXPECT_EQ(Names(Source), (QStringList{QStringLiteral("BACKUPINF"), QStringLiteral("DOSYA.FDB"), QStringLiteral("MISAFIRA.FDB")}));
+    // The live databases went aside first, the copies came in only after both had.
+    ASSERT_GE(Cagrilar.size(), 2);
+    EXPECT_EQ(Cagrilar.mid(0, 2), (QStringList{QStringLiteral("DOSYA>DOSYA.FDB.canli-"), QStringLiteral("MISAFIRA>MISAFIRA.FDB.canli-")}))
+        << Cagrilar.join(' ').toStdString();
+  }
+  // Without a failure the set takes their places, and nothing else is left.
+  Yedek.YerineKoy = &TDKIBYedek::SistemdeYerineKoy;
+  ASSERT_TRUE(Yedek.GeriYukleBilgiDosyasi({}, Info, Source)) << Warnings.join('\n').toStdString();
+  EXPECT_EQ(Engine.Rows(Ana), 3);
+  EXPECT_EQ(Engine.Rows(Dosya), 2);
+  EXPECT_EQ(Names(Source), (QStringList{QStringLiteral("BACKUPINF"), QStringLiteral("DOSYA.FDB"), QStringLiteral("MISAFIRA.FDB")}));
+}
+
+// Backups damaged in every way a backup can be (random bytes, a text, a database file, a
+// backup cut short or with a block overwritten in its head, its records or its data): each
+// is refused before the live databases are touched, with a Turkish cause after the
+// backup's name (or, damaged only past what the restore reads, restores the set whole).
+// The suites below run apart (each is a test entry of its own): their restores take long.
+class DKIBYedekBozuk : public DKIBYedekCanli {};
+class DKIBYedekYarida : public DKIBYedekCanli {};
+
+TEST_P(DKIBYedekBozuk, EveryDamagedBackupIsRefusedWithATurkishCause) {
+  const QStringList Nedenler = {QStringLiteral("Dosya bir veritabanı yedeği değil."),
+                                QStringLiteral("Yedek dosyası eksik ya da bozuk: sonuna kadar okunamadı."),
+                                QStringLiteral("Yedek dosyası bozuk: içindeki kayıtlar okunamadı."),
+                                QStringLiteral("Yedek dosyası, bu programın veritabanı sunucusunun okuyamadığı bir sürümde."),
+                                QStringLiteral("Yedekleme ya da geri yükleme tamamlanamadı: yedek dosyası ya da veritabanı "
+                                               "bozuk."),
+                                QStringLiteral("Geri yüklenen veritabanı denetimden geçmedi.")};
+  QFile G(Set + QStringLiteral("/MISAFIRA.IBK"));
+  ASSERT_TRUE(G.open(QIODevice::ReadOnly));
+  const QByteArray Iyi = G.readAll();
+  G.close();
+  QFile Db(Dosya);
+  ASSERT_TRUE(Db.open(QIODevice::ReadOnly));
+  const QByteArray Veritabani = Db.readAll();
+  Db.close();
+  struct TCase {
+    QString Name;
+    QByteArray Bytes;
+  };
+  QList<TCase> Cases;
+  // Seeded, so that every run meets the same bytes.
+  QRandomGenerator R(20270104);
+  const auto Rastgele = [&R](qsizetype AN) {
+    QByteArray B(AN, 0);
+    for (char &C : B)
+      C = char(R.generate());
+    return B;
+  };
+  for (int I = 0; I < 12; ++I)
+    Cases.append({QStringLiteral("random bytes %1").arg(I), Rastgele(100 + R.bounded(30000))});
+  // Random bytes that the restore reads as a text too long for its field ("string
+  // truncated", the engine says).
+  {
+    QRandomGenerator S(34);
+    QByteArray B(100 + S.bounded(30000), 0);
+    for (char &C : B)
+      C = char(S.generate());
+    Cases.append({QStringLiteral("random bytes read as a text"), B});
+  }
+  Cases.append({QStringLiteral("a text"), QByteArray("Yedek değil.\n").repeated(400)});
+  Cases.append({QStringLiteral("a database file"), Veritabani});
+  for (int I = 0; I < 8; ++I) {
+    const qsizetype Bas = R.bounded(int(Iyi.size()));
+    Cases.append({QStringLiteral("the head of the backup and random bytes from %1").arg(Bas),
+                  Iyi.left(Bas) + Rastgele(R.bounded(20000))});
+  }
+  for (int I = 0; I < 10; ++I) {
+    QByteArray B = Iyi;
+    const qsizetype Yer = R.bounded(int(Iyi.size()));
+    const QByteArray Parca = I % 2 ? Rastgele(1 + R.bounded(64)) : QByteArray(1 + R.bounded(512), 0);
+    B.replace(Yer, qMin(Parca.size(), B.size() - Yer), Parca.left(B.size() - Yer));
+    Cases.append({QStringLiteral("a block overwritten at %1").arg(Yer), B});
+  }
+  int Reddedilen = 0;
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name.toStdString());
+    Warnings.clear();
+    QFile::remove(Set + QStringLiteral("/MISAFIRA.IBK"));
+    QFile F(Set + QStringLiteral("/MISAFIRA.IBK"));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(C.Bytes);
+    F.close();
+    if (Yedek.GeriYukleBilgiDosyasi({}, Info, Source)) {
+      // Damage past the records that the restore reads (the backup's last bytes) leaves
+      // a backup that restores whole: the set's rows went in, as they stand in the set.
+      EXPECT_FALSE(C.Name.startsWith(QStringLiteral("random bytes")));
+      EXPECT_EQ(Engine.Rows(Ana), 3);
+      EXPECT_EQ(Engine.Rows(Dosya), 2);
+      Engine.Exec(Ana, QStringLiteral("INSERT INTO T VALUES (10, 'canlı')"));
+      Engine.Exec(Dosya, QStringLiteral("DELETE FROM T WHERE ID > 2"));
+      for (int I = 10; I < 13; ++I)
+        Engine.Exec(Dosya, QStringLiteral("INSERT INTO T VALUES (%1, 'canlı')").arg(I));
+      continue;
+    }
+    ++Reddedilen;
+    ASSERT_EQ(Warnings.size(), 1);
+    const QString Sonra = Warnings[0].section(QStringLiteral("MISAFIRA.IBK: "), 1);
+    if (C.Name == QStringLiteral("random bytes read as a text"))
+      EXPECT_TRUE(Sonra.startsWith(Nedenler[2] + QStringLiteral("\r\nstring truncated"))) << Sonra.toStdString();
+    EXPECT_TRUE(std::any_of(Nedenler.begin(), Nedenler.end(), [&](const QString &N) { return Sonra.startsWith(N); }))
+        << Warnings[0].toStdString();
+    CanliKaldi();
+  }
+  EXPECT_GT(Reddedilen, 20);
+}
+
+// Run as a child by the tests below: restores the set of MISAFIRA_GY_BILGI into the data
 // folder MISAFIRA_GY_KAYNAK and stops where MISAFIRA_GY_DUR says ("yukleme": while the
-// first backup is restored; "yerine": before the first copy takes its place; "arada":
-// after the first one did), says "DURDU" and waits there to be killed.
+// first backup is restored; a number N: before the restore's N-th rename of its last step
+// (0, 1: the live databases aside; 2, 3: the copies in); "tamam": once every copy is in),
+// says "DURDU" and waits there to be killed.
 TEST(DKIBYedekCocuk, DISABLED_GeriYukleVeBekle) {
   TEngine Engine;
   ASSERT_TRUE(Engine.Load(qEnvironmentVariable("MISAFIRA_GY_MOTOR") == QStringLiteral("Sunucu") ? ekSunucu : ekGomulu));
@@ -418,56 +584,105 @@ TEST(DKIBYedekCocuk, DISABLED_GeriYukleVeBekle) {
     std::getchar(); // the parent never writes: it kills us here
   };
   Y.OnDurum = [&](const QString &S) {
-    if (Dur == QStringLiteral("yukleme") && S.contains(QStringLiteral("restoring data for table")))
+    if ((Dur == QStringLiteral("yukleme") && S.contains(QStringLiteral("restoring data for table"))) ||
+        (Dur == QStringLiteral("tamam") && S == QStringLiteral("Geri yüklenen veritabanları yerine kondu...")))
       Bekle();
   };
-  const auto Sistem = Y.YerineKoy;
   int Cagri = 0;
   Y.YerineKoy = [&](const QString &AFrom, const QString &ATo) {
-    if ((Dur == QStringLiteral("yerine") && Cagri == 0) || (Dur == QStringLiteral("arada") && Cagri == 1))
+    if (Dur == QString::number(Cagri))
       Bekle();
     ++Cagri;
-    return Sistem(AFrom, ATo);
+    return TDKIBYedek::SistemdeYerineKoy(AFrom, ATo);
   };
   Y.GeriYukleBilgiDosyasi({}, qEnvironmentVariable("MISAFIRA_GY_BILGI"), qEnvironmentVariable("MISAFIRA_GY_KAYNAK"));
   std::printf("BITTI\n");
 }
 
-TEST_P(DKIBYedekCanli, AKilledRestoreLeavesWholeDatabasesAndTheNextOneFinishes) {
-  struct TCase {
+// A restore killed at each of its steps: what it leaves is repaired by the next start (the
+// next opening of a database of the folder), or by the next restore, into each database
+// as a whole: the live one when the restore had not put every copy in, the set's one when
+// it had; the repair's message names the databases put back. The next restore finishes.
+TEST_P(DKIBYedekYarida, ARestoreKilledAtEachStepIsRepairedByTheNextStartOrRestore) {
+  const struct {
     const char *Dur;
     int AnaRows, DosyaRows; // each database whole: the live one (4, 5) or the set's (3, 2)
-  } Cases[] = {{"yukleme", 4, 5}, {"yerine", 4, 5}, {"arada", 4, 2}};
-  for (const TCase &C : Cases) {
-    SCOPED_TRACE(C.Dur);
-    QProcess P;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert(QStringLiteral("MISAFIRA_GY_MOTOR"), GetParam() == ekSunucu ? QStringLiteral("Sunucu") : QStringLiteral("Gomulu"));
-    Env.insert(QStringLiteral("MISAFIRA_GY_DUR"), QString::fromLatin1(C.Dur));
-    Env.insert(QStringLiteral("MISAFIRA_GY_BILGI"), Info);
-    Env.insert(QStringLiteral("MISAFIRA_GY_KAYNAK"), Source);
-    P.setProcessEnvironment(Env);
-    P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
-                                                      QStringLiteral("--gtest_filter=DKIBYedekCocuk.*")});
-    QByteArray Out;
-    while (!Out.contains("DURDU") && P.state() != QProcess::NotRunning && P.waitForReadyRead(120000))
-      Out += P.readAllStandardOutput();
-    ASSERT_TRUE(Out.contains("DURDU")) << Out.constData() << P.readAllStandardError().constData();
-    P.kill();
-    ASSERT_TRUE(P.waitForFinished(60000));
-    EXPECT_EQ(Engine.Rows(Ana), C.AnaRows);
-    EXPECT_EQ(Engine.Rows(Dosya), C.DosyaRows);
-    if (C.DosyaRows == 2) { // the set's own DOSYA went in whole
-      EXPECT_EQ(Engine.Open(Dosya)->ExecSQLScalar(QStringLiteral("SELECT MAX(ID) FROM T")).toInt(), 2);
+    bool Geri;              // the repair put live databases back
+  } Cases[] = {{"yukleme", 4, 5, false}, {"0", 4, 5, true}, {"1", 4, 5, true},
+               {"2", 4, 5, true},        {"3", 4, 5, true}, {"tamam", 3, 2, false}};
+  const QStringList Tam = {QStringLiteral("BACKUPINF"), QStringLiteral("DOSYA.FDB"), QStringLiteral("MISAFIRA.FDB")};
+  for (const bool Acilista : {true, false}) {
+    for (const auto &C : Cases) {
+      SCOPED_TRACE(std::string(C.Dur) + (Acilista ? " (next start)" : " (next restore)"));
+      Warnings.clear();
+      Status.clear();
+      QProcess P;
+      QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+      Env.insert(QStringLiteral("MISAFIRA_GY_MOTOR"), GetParam() == ekSunucu ? QStringLiteral("Sunucu") : QStringLiteral("Gomulu"));
+      Env.insert(QStringLiteral("MISAFIRA_GY_DUR"), QString::fromLatin1(C.Dur));
+      Env.insert(QStringLiteral("MISAFIRA_GY_BILGI"), Info);
+      Env.insert(QStringLiteral("MISAFIRA_GY_KAYNAK"), Source);
+      P.setProcessEnvironment(Env);
+      P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                                        QStringLiteral("--gtest_filter=DKIBYedekCocuk.*")});
+      QByteArray Out;
+      while (!Out.contains("DURDU") && P.state() != QProcess::NotRunning && P.waitForReadyRead(120000))
+        Out += P.readAllStandardOutput();
+      ASSERT_TRUE(Out.contains("DURDU")) << Out.constData() << P.readAllStandardError().constData();
+      P.kill();
+      ASSERT_TRUE(P.waitForFinished(60000));
+      if (Acilista) {
+        // The next start opens the hotel database: the folder is whole again first.
+        QString Metin;
+        TDkGenelCmp Genel;
+        Genel.OnMessageHook = [&Metin](bool &AAccept, DkGenel::TMesajHookType, const QString &AText, int &) {
+          Metin += AText;
+          AAccept = true;
+        };
+        {
+          TDkAdConnection Baglanti;
+          Baglanti.SetDriverName(QStringLiteral("IB"));
+          Baglanti.LoginPrompt = false;
+          for (const QString &L : {QStringLiteral("Database=") + Ana, QStringLiteral("User_Name=") + Engine.User,
+                                   QStringLiteral("Password=") + Engine.Password})
+            Baglanti.Params()->Add(L);
+          if (!Engine.ServerName.isEmpty())
+            Baglanti.Params()->Add(QStringLiteral("Server=") + Engine.ServerName);
+          Baglanti.Open();
+          EXPECT_TRUE(Baglanti.Connected());
+        }
+        EXPECT_EQ(Metin.contains(Ana + QStringLiteral(": geri yüklemeden önceki hâliyle yerinde.")), C.Geri) << Metin.toStdString();
+        EXPECT_EQ(Metin.contains(Dosya + QStringLiteral(": geri yüklemeden önceki hâliyle yerinde.")), C.Geri) << Metin.toStdString();
+        EXPECT_EQ(Engine.Rows(Ana), C.AnaRows);
+        EXPECT_EQ(Engine.Rows(Dosya), C.DosyaRows);
+        EXPECT_FALSE(QFileInfo::exists(Source + QStringLiteral("/GeriYukleme.gunluk")));
+        EXPECT_TRUE(QDir(Source).entryList({QStringLiteral("*.canli-*")}, QDir::Files).isEmpty());
+      } else {
+        // The next restore repairs first, then restores the set.
+        ASSERT_TRUE(Yedek.GeriYukleBilgiDosyasi({}, Info, Source)) << Warnings.join('\n').toStdString();
+        EXPECT_EQ(Status.join('\n').contains(Ana + QStringLiteral(": geri yüklemeden önceki hâliyle yerinde.")), C.Geri)
+            << Status.join('\n').toStdString();
+        EXPECT_EQ(Engine.Rows(Ana), 3);
+        EXPECT_EQ(Engine.Rows(Dosya), 2);
+        EXPECT_EQ(Names(Source), Tam);
+      }
+      // The live databases again for the next case.
+      if (Engine.Rows(Ana) == 3) {
+        Engine.Exec(Ana, QStringLiteral("INSERT INTO T VALUES (10, 'canlı')"));
+        for (int I = 10; I < 13; ++I)
+          Engine.Exec(Dosya, QStringLiteral("INSERT INTO T VALUES (%1, 'canlı')").arg(I));
+      }
     }
   }
-  // What the killed runs left is cleared by the next restore, which finishes.
+  // The next restore finishes and leaves nothing of the killed ones.
   ASSERT_TRUE(Yedek.GeriYukleBilgiDosyasi({}, Info, Source)) << Warnings.join('\n').toStdString();
   EXPECT_EQ(Engine.Rows(Ana), 3);
   EXPECT_EQ(Engine.Rows(Dosya), 2);
-  EXPECT_TRUE(Gecici(Source).isEmpty()) << Gecici(Source).join(' ').toStdString();
+  EXPECT_EQ(Names(Source), Tam);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motorlar, DKIBYedekCanli, testing::Values(ekSunucu, ekGomulu), EngineName);
+INSTANTIATE_TEST_SUITE_P(Motorlar, DKIBYedekBozuk, testing::Values(ekSunucu, ekGomulu), EngineName);
+INSTANTIATE_TEST_SUITE_P(Motorlar, DKIBYedekYarida, testing::Values(ekSunucu, ekGomulu), EngineName);
 
 } // namespace

@@ -101,6 +101,46 @@ TEST_F(UpdateDbTest, AtTheLatestVersionNothingRunsButTheLogIsCreatedOrKept) {
   EXPECT_EQ(LogLines(), QStringList{"earlier line"});
 }
 
+// A repeating block runs at every update, after the numbered blocks and their procedure
+// reload, wherever it stands in the holder: it moves no version and reloads nothing, and
+// it is logged under its name only when a statement of it failed.
+TEST_F(UpdateDbTest, ARepeatingBlockRunsAtEveryUpdateAndMovesNoVersion) {
+  MakeDatabase(15);
+  WritePack(Testing::Home() + "mtsFBPRC.azt", TestPackText());
+  TJvMultiStringHolder H;
+  TJvMultiStringHolderCollectionItem *Tekrar = H.Add(QStringLiteral("Tekrar"));
+  // It finds what the numbered blocks and the reload made, and records the version.
+  Tekrar->Strings()->Add(QStringLiteral("INSERT INTO SEEN SELECT GEN_ID(VERSION_ID_GEN, 0) + 100 * COUNT(*) FROM "
+                                        "RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PACKPROC'"));
+  Tekrar->Strings()->Add(QStringLiteral("ALTER TABLE T ADD TEKRAR INTEGER"));
+  FillNumberedBlocks(H);
+
+  auto R = DkDBUpdate::ExecuteUpdate(Con.get(), H, "MISAFIRADB", Settings());
+  EXPECT_EQ(R.BlocksRun, 2);
+  EXPECT_EQ(R.RepeatingBlocksRun, 1);
+  EXPECT_EQ(R.StatementsFailed, 0);
+  EXPECT_EQ(Version(), 17);
+  EXPECT_EQ(Count("RELOADS"), 1);
+  EXPECT_EQ(Seen("SELECT MAX(V) FROM SEEN").toInt(), 117); // after block 17 and the reload
+  EXPECT_EQ(VersionLines(LogLines()), (QStringList{"16", "17"}));
+  EXPECT_EQ(LogLines().size(), 6);
+
+  // Nothing numbered is left: it runs alone, its failing statement logged again.
+  R = DkDBUpdate::ExecuteUpdate(Con.get(), H, "MISAFIRADB", Settings());
+  EXPECT_EQ(R.BlocksRun, 0);
+  EXPECT_EQ(R.RepeatingBlocksRun, 1);
+  EXPECT_EQ(R.StatementsFailed, 1); // the column is there now
+  EXPECT_FALSE(R.ProceduresReloaded);
+  EXPECT_EQ(Count("RELOADS"), 1);
+  EXPECT_EQ(Version(), 17);
+  EXPECT_EQ(Count("SEEN"), 4); // blocks 16 and 17 once, the repeating block twice
+  const QStringList Log = LogLines();
+  ASSERT_EQ(Log.size(), 6 + 3);
+  EXPECT_TRUE(Log[6].startsWith(QStringLiteral("Update Database Version : Tekrar ("))) << Log[6].toStdString();
+  EXPECT_TRUE(Log[7].startsWith(QStringLiteral("OK......:  INSERT INTO SEEN"))) << Log[7].toStdString();
+  EXPECT_TRUE(Log[8].startsWith(QStringLiteral("Error...:  ALTER TABLE T ADD TEKRAR INTEGER : "))) << Log[8].toStdString();
+}
+
 TEST_F(UpdateDbTest, AFailingStatementIsLoggedTheRestRunsAndTheVersionAdvances) {
   MakeDatabase(5);
   {

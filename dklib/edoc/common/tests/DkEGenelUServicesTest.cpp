@@ -233,6 +233,59 @@ TEST(DkEGenelUServices, TwoWorkstationsAskingAtOnceGetTheOneGUIDStoredFirst) {
   EXPECT_FALSE(Again);
 }
 
+// A GUID asked for while another workstation holds the row (without a wait, or past a
+// bounded one): the lock conflict is raised (no GUID that is not stored is handed out)
+// and the step leaves no transaction behind: a connection that had none has none (the
+// engine's own count of the attachment's transactions says so), a caller's transaction
+// goes on with its work. Once the row is free the GUID is stored and committed, and no
+// transaction stays open either.
+TEST(DkEGenelUServices, ALockConflictLeavesNoTransactionOfTheStepOpen) {
+  const QString Db = Testing::HotelDatabase();
+  TDkGenelCmp Genel;
+  auto A = Testing::OpenConnection(Db);
+  A->ExecSQL(QStringLiteral("INSERT INTO RZFATURA (BLKODU) VALUES (41)"));
+  A->Commit();
+  A->StartTransaction();
+  A->ExecSQL(QStringLiteral("UPDATE RZFATURA SET EFATURA_DURUM=EFATURA_DURUM WHERE BLKODU=41"));
+  auto B = Testing::OpenConnection(Db);
+  B->Close();
+  B->Params()->Add(QStringLiteral("LockTimeout=0"));
+  B->Open();
+  const qint64 BId = B->ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+  auto Gozcu = Testing::OpenConnection(Db);
+  const auto Acik = [&] {
+    return Gozcu->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID=:A"), {BId})
+        .toInt();
+  };
+  ASSERT_FALSE(B->InTransaction());
+  EXPECT_EQ(Acik(), 0);
+  try {
+    RecordGUID(&Genel, B.get(), QStringLiteral("RZFATURA"), 41, QStringLiteral("EFATURA_GUID"));
+    ADD_FAILURE() << "a GUID was handed out while the row was held";
+  } catch (const DbDriver::EDbEngineError &E) {
+    EXPECT_TRUE(E.IsLockConflict()) << E.Message.toStdString();
+  }
+  EXPECT_FALSE(B->InTransaction());
+  EXPECT_EQ(Acik(), 0);
+  // Inside a caller's transaction: its work and its transaction stay.
+  B->StartTransaction();
+  B->ExecSQL(QStringLiteral("INSERT INTO RZFATURA (BLKODU) VALUES (43)"));
+  EXPECT_THROW(RecordGUID(&Genel, B.get(), QStringLiteral("RZFATURA"), 41, QStringLiteral("EFATURA_GUID")),
+               DbDriver::EDbEngineError);
+  EXPECT_TRUE(B->InTransaction());
+  EXPECT_EQ(Acik(), 1);
+  EXPECT_EQ(B->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE BLKODU=43")).toInt(), 1);
+  B->Rollback();
+  // The row free: stored, committed, nothing left open.
+  A->Rollback();
+  bool Yeni = false;
+  const QString G = RecordGUID(&Genel, B.get(), QStringLiteral("RZFATURA"), 41, QStringLiteral("EFATURA_GUID"), &Yeni);
+  EXPECT_TRUE(Yeni);
+  EXPECT_FALSE(B->InTransaction());
+  EXPECT_EQ(Acik(), 0);
+  EXPECT_EQ(Gozcu->ExecSQLScalar(QStringLiteral("SELECT EFATURA_GUID FROM RZFATURA WHERE BLKODU=41")).toString(), G);
+}
+
 // An entry that would land outside the folder, or a symbolic link among the entries (the
 // link's file had been left behind), writes nothing of the zip and raises.
 TEST(DkEGenelUServices, AZipEntryThatLeavesTheFolderWritesNothingAndRaises) {

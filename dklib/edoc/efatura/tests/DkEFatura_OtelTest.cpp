@@ -222,6 +222,31 @@ TEST_F(DkEFatura_Otel, TheAnswerOfASendGoesIntoTheExportedRowAsSent) {
   }
 }
 
+// The integrator's number is taken over only when no other invoice has it, with or
+// without the number's unique index (a database that held a number twice has none): the
+// invoice keeps its own number, and the answer is written all the same.
+TEST_F(DkEFatura_Otel, TheIntegratorsNumberIsTakenOnlyWhenNoOtherInvoiceHasIt) {
+  Run("UPDATE EFATURA_AYAR SET FATURA_NO_GUNCELLE=1");
+  Run(QStringLiteral("INSERT INTO RZFATURA (BLKODU, FATURANO) VALUES (12, :N)"), {CIntegratorNo});
+  for (const bool Dizin : {true, false}) {
+    SCOPED_TRACE(Dizin ? "with the index" : "without the index");
+    if (!Dizin)
+      Run("DROP INDEX UNQ_RZFATURA_FATURANO");
+    Run("UPDATE RZFATURA SET FATURANO='OTL2026000000010', FATURA_NO_OTEL=NULL, EFATURA_DURUM=1, EFATURA_GUID=NULL "
+        "WHERE BLKODU=10");
+    Export(efxmlReal);
+    ASSERT_EQ(EF.ErrorList()->Count(), 0) << EF.ErrorList()->Text().toStdString();
+    ASSERT_TRUE(EF.Integrator->Connect(true));
+    DkEF_SenderType Sender;
+    Sender.SetUBLXML(EF.GetUBLXML());
+    ASSERT_NE(EF.Integrator->SendEArchive(&Sender), nullptr);
+    EXPECT_EQ(Column("EFATURA_DURUM").toInt(), 2);
+    EXPECT_EQ(Column("EFATURA_FATURANO").toString(), CIntegratorNo);
+    EXPECT_EQ(Column("FATURANO").toString(), QStringLiteral("OTL2026000000010"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM RZFATURA WHERE TRIM(FATURANO)='%1'").arg(CIntegratorNo)).toInt(), 1);
+  }
+}
+
 // Rows as the stay card stores them (net amount and VAT unrounded, the accommodation tax
 // and the total rounded) make documents that add up to the cent: the VAT and the
 // accommodation tax rounded, the net amount what is left of the total (a cent below the

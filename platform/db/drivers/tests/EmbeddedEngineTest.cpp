@@ -93,6 +93,27 @@ TEST(EngineChild, DISABLED_ChangesTheRow) {
   Say("N=" + One(*C, QStringLiteral("SELECT N FROM T WHERE ID = 1")).toString().toUtf8());
 }
 
+// Changes the row of T in MISAFIRA_TEST_DB without waiting for a row another process
+// holds: says "CHANGED" or "CONFLICT" (the other process's lock was seen).
+TEST(EngineChild, DISABLED_ChangesTheRowWithoutWaiting) {
+  auto C = CreateDbConnection(QStringLiteral("IB"));
+  TDbConnectParams P;
+  P.Database = qEnvironmentVariable("MISAFIRA_TEST_DB");
+  P.UserName = User;
+  P.Password = Password;
+  P.Extra << QStringLiteral("LockTimeout=0");
+  C->Open(P);
+  C->StartTransaction();
+  try {
+    Exec(*C, QStringLiteral("UPDATE T SET N = N + 1 WHERE ID = 1"));
+    C->Commit(false);
+    Say("CHANGED");
+  } catch (const EDbEngineError &E) {
+    Say(E.IsLockConflict() ? "CONFLICT" : "ERROR " + E.Message.toUtf8());
+  }
+  Say("LOCK=" + qgetenv("FIREBIRD_LOCK"));
+}
+
 // Creates the database MISAFIRA_TEST_DB, stores and reads Turkish text in it and says
 // the lock folder the engine used.
 TEST(EngineChild, DISABLED_CreatesAndOpens) {
@@ -113,14 +134,34 @@ struct TChildRun {
 };
 
 // The environment of a child with a cache folder (so a configuration and lock folder)
-// of its own.
-QProcessEnvironment ChildEnv(const QString &ACache, const QString &ADb) {
+// of its own; with ARuntime its runtime folder (made, mode 0700), else none.
+QProcessEnvironment ChildEnv(const QString &ACache, const QString &ADb, const QString &ARuntime = QString()) {
   QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
   E.remove(QStringLiteral("FIREBIRD"));
   E.remove(QStringLiteral("FIREBIRD_LOCK"));
   E.insert(QStringLiteral("XDG_CACHE_HOME"), ACache);
   E.insert(QStringLiteral("MISAFIRA_TEST_DB"), ADb);
+  if (ARuntime.isEmpty()) {
+    E.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  } else {
+    QDir().mkpath(ARuntime);
+    ::chmod(QFile::encodeName(ARuntime).constData(), 0700);
+    E.insert(QStringLiteral("XDG_RUNTIME_DIR"), ARuntime);
+  }
   return E;
+}
+
+// The file type, owner and mode of a path itself (a link is not followed).
+struct TNode {
+  bool Link = false, Folder = false;
+  uid_t Owner = 0;
+  unsigned Mode = 0;
+};
+TNode NodeOf(const QString &APath) {
+  struct stat St {};
+  if (::lstat(QFile::encodeName(APath).constData(), &St) != 0)
+    return {};
+  return {S_ISLNK(St.st_mode), S_ISDIR(St.st_mode), St.st_uid, unsigned(St.st_mode & 07777)};
 }
 
 QStringList ChildArgs(const char *ATest) {
@@ -168,16 +209,21 @@ QString MakeRowDatabase(const QString &APath) {
   return APath;
 }
 
-TEST(EmbeddedEngineFoldersTest, TheLockFolderIsTheUsersOwnAndHeldWhileWeRun) {
+// The engine's lock files are in the user's runtime folder (a memory file system, off the
+// disk of the data); the cache's name for them is a link there.
+TEST(EmbeddedEngineFoldersTest, TheLockFolderIsTheUsersOwnInTheRuntimeFolderAndHeldWhileWeRun) {
   auto C = Connect(MakeRowDatabase(Testing::Home() + QStringLiteral("a.fdb")));
-  const QString Folder =
+  const QString Name =
       QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/misafira/firebird-lock");
-  EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), Folder);
-  struct stat St {};
-  ASSERT_EQ(::lstat(QFile::encodeName(Folder).constData(), &St), 0);
-  EXPECT_TRUE(S_ISDIR(St.st_mode));
-  EXPECT_EQ(St.st_mode & 07777, 0700u);
-  EXPECT_EQ(St.st_uid, ::getuid());
+  const QString Folder = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/misafira/firebird-lock");
+  ASSERT_FALSE(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) << "the test program's main sets a runtime folder";
+  EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), Name);
+  EXPECT_TRUE(NodeOf(Name).Link);
+  EXPECT_EQ(QFileInfo(Name).canonicalFilePath(), QFileInfo(Folder).canonicalFilePath());
+  const TNode F = NodeOf(Folder);
+  EXPECT_TRUE(F.Folder);
+  EXPECT_EQ(F.Mode, 0700u);
+  EXPECT_EQ(F.Owner, ::getuid());
   // The engine's files are there, and our lock is held shared for as long as we run.
   EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("/fb_init")));
   const int Fd = ::open(QFile::encodeName(Folder + QStringLiteral("/misafira.lock")).constData(), O_RDONLY);
@@ -185,6 +231,70 @@ TEST(EmbeddedEngineFoldersTest, TheLockFolderIsTheUsersOwnAndHeldWhileWeRun) {
   EXPECT_NE(::flock(Fd, LOCK_EX | LOCK_NB), 0);
   EXPECT_EQ(::flock(Fd, LOCK_SH | LOCK_NB), 0);
   ::close(Fd);
+}
+
+// Where the lock folder is for each state a start can find: no runtime folder or one that
+// is not usable (a relative name, one others may enter: the cache's folder itself), a link to a runtime folder that is gone (it
+// gives way), a folder of an earlier start without a runtime folder (it becomes the link
+// when nobody uses it; a process that still works in it keeps it in use). Every process
+// meets the others in one folder: a row one holds is seen held by the next, whatever its
+// environment says.
+TEST(EmbeddedEngineFoldersTest, EveryProcessOfTheUserMeetsTheOthersInOneLockFolder) {
+  const QString Cache = Testing::Home() + QStringLiteral("cache"), Run = Testing::Home() + QStringLiteral("run");
+  const QString Name = Cache + QStringLiteral("/misafira/firebird-lock");
+  const QString InRun = Run + QStringLiteral("/misafira/firebird-lock");
+  const QString Db = MakeRowDatabase(Testing::Home() + QStringLiteral("p.fdb"));
+  // The cache's folder where there is no usable runtime folder.
+  QDir().mkpath(Testing::Home() + QStringLiteral("acik"));
+  ::chmod(QFile::encodeName(Testing::Home() + QStringLiteral("acik")).constData(), 0755);
+  for (const QString &Runtime : {QString(), QStringLiteral("run"), Testing::Home() + QStringLiteral("acik")}) {
+    SCOPED_TRACE(Runtime.toStdString());
+    QDir(Cache).removeRecursively();
+    QProcessEnvironment Env = ChildEnv(Cache, Db);
+    if (!Runtime.isEmpty())
+      Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime);
+    const TChildRun R = RunChild(Env, "DISABLED_ChangesTheRowWithoutWaiting");
+    EXPECT_TRUE(R.Out.contains(QStringLiteral("CHANGED"))) << R.Out.toStdString() << R.Err.toStdString();
+    EXPECT_TRUE(NodeOf(Name).Folder);
+    EXPECT_EQ(NodeOf(Name).Mode, 0700u);
+  }
+  // A folder of an earlier start that nobody uses becomes the link to the runtime folder.
+  ASSERT_TRUE(NodeOf(Name).Folder);
+  {
+    const TChildRun R = RunChild(ChildEnv(Cache, Db, Run), "DISABLED_ChangesTheRowWithoutWaiting");
+    EXPECT_TRUE(R.Out.contains(QStringLiteral("CHANGED"))) << R.Out.toStdString() << R.Err.toStdString();
+    EXPECT_TRUE(NodeOf(Name).Link);
+    EXPECT_EQ(QFileInfo(Name).canonicalFilePath(), QFileInfo(InRun).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo::exists(InRun + QStringLiteral("/misafira.lock")));
+  }
+  // A process with the runtime folder holds the row: one without it (through the link)
+  // sees the row held.
+  {
+    QProcess Holder;
+    StartHolding(Holder, ChildEnv(Cache, Db, Run), "DISABLED_HoldsARowUntilKilled", "HOLDING");
+    const TChildRun R = RunChild(ChildEnv(Cache, Db), "DISABLED_ChangesTheRowWithoutWaiting");
+    EXPECT_TRUE(R.Out.contains(QStringLiteral("CONFLICT"))) << R.Out.toStdString() << R.Err.toStdString();
+    Holder.kill();
+    Holder.waitForFinished(30000);
+  }
+  // The runtime folder is gone (a new boot): the link gives way to a folder of the cache.
+  QDir(Run).removeRecursively();
+  {
+    const TChildRun R = RunChild(ChildEnv(Cache, Db), "DISABLED_ChangesTheRowWithoutWaiting");
+    EXPECT_TRUE(R.Out.contains(QStringLiteral("CHANGED"))) << R.Out.toStdString() << R.Err.toStdString();
+    EXPECT_TRUE(NodeOf(Name).Folder);
+  }
+  // A process without the runtime folder works in the cache's folder: one with it works
+  // there too, and sees the row held.
+  {
+    QProcess Holder;
+    StartHolding(Holder, ChildEnv(Cache, Db), "DISABLED_HoldsARowUntilKilled", "HOLDING");
+    const TChildRun R = RunChild(ChildEnv(Cache, Db, Run), "DISABLED_ChangesTheRowWithoutWaiting");
+    EXPECT_TRUE(R.Out.contains(QStringLiteral("CONFLICT"))) << R.Out.toStdString() << R.Err.toStdString();
+    EXPECT_TRUE(NodeOf(Name).Folder);
+    Holder.kill();
+    Holder.waitForFinished(30000);
+  }
 }
 
 TEST(EmbeddedEngineFoldersTest, AProcessKilledWhileHoldingTheEngineNeverHangsTheNextStart) {

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <vector>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -723,6 +724,67 @@ TEST(FbDriverDiskFull, TheSystemErrorBeneathAnIOErrorNamesTheCause) {
       EXPECT_EQ(E.Message, Cause.isEmpty() ? Detail : Cause + QStringLiteral("\r\n") + Detail);
       EXPECT_EQ(E.ErrorCode, isc_io_error);
     }
+  }
+}
+
+// The errors a restore of the services ends in, as the engine gives them for bad backups
+// (random bytes, a file cut short, a block overwritten, a database file, a backup of an
+// unknown version) and a full disk: each has its Turkish cause above the engine's text.
+TEST(FbDriverCauses, EveryErrorOfARestoreOfABadBackupHasItsTurkishCause) {
+  constexpr intptr_t Exit = 336330835; // "Exiting before completion due to errors"
+  const QString Yedegi = QStringLiteral("Dosya bir veritabanı yedeği değil.");
+  const QString Kesik = QStringLiteral("Yedek dosyası eksik ya da bozuk: sonuna kadar okunamadı.");
+  const QString Bozuk = QStringLiteral("Yedek dosyası bozuk: içindeki kayıtlar okunamadı.");
+  const QString Tamamlanamadi =
+      QStringLiteral("Yedekleme ya da geri yükleme tamamlanamadı: yedek dosyası ya da veritabanı bozuk.");
+  const struct {
+    const char *Name;
+    std::vector<intptr_t> Codes; // isc_arg_gds codes in order (then the exit)
+    QString Cause;
+  } Cases[] = {
+      {"random bytes, a database file, a text, zero bytes", {isc_gbak_missing_bkup_desc}, Yedegi},
+      {"an unknown backup version", {isc_gbak_inv_bkup_ver}, Yedegi},
+      {"a newer backup version", {isc_gbak_inv_bkup_ver2},
+       QStringLiteral("Yedek dosyası, bu programın veritabanı sunucusunun okuyamadığı bir sürümde.")},
+      {"random bytes read as a text", {isc_gbak_string_trunc}, Bozuk},
+      {"cut short", {isc_gbak_read_error}, Kesik},
+      {"cut short at a record", {isc_gbak_unexp_eof}, Kesik},
+      {"a record of no known kind", {isc_gbak_unk_rec_type}, Bozuk},
+      {"a record without its length", {isc_gbak_rec_len_exp}, Bozuk},
+      {"a data attribute missing", {isc_gbak_exp_data_type}, Bozuk},
+      {"an XDR length missing", {isc_gbak_xdr_len_expected}, Bozuk},
+      {"the database description missing", {isc_gbak_no_db_desc}, Bozuk},
+      {"a blob's column missing", {isc_gbak_blob_col_missing}, Bozuk},
+      {"a malformed name", {isc_gbak_invalid_metadata, isc_malformed_string}, Bozuk},
+      {"a record the database refuses", {isc_not_valid, isc_gbak_cant_rest_record}, Bozuk},
+      {"a column gone from a table", {isc_field_disappeared, isc_gbak_send_failed}, Bozuk},
+      {"a constraint of no known kind", {isc_integ_fail, isc_invld_cnstrnt_type}, Tamamlanamadi},
+      {"a page of no database's size", {isc_io_error, isc_io_read_err}, Tamamlanamadi},
+      {"a full disk", {isc_gbak_disk_space_ex}, QStringLiteral("Diskte yer kalmadı; dosya yazılamadı.")},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::vector<intptr_t> V;
+    for (intptr_t Code : C.Codes)
+      V.insert(V.end(), {isc_arg_gds, Code});
+    V.insert(V.end(), {isc_arg_gds, Exit, isc_arg_end});
+    FbQuietStatus St;
+    St.W()->setErrors(V.data());
+    EXPECT_EQ(FbKnownCause(St.W()), C.Cause);
+    try {
+      FbRaise(St.W());
+    } catch (const EDbEngineError &E) {
+      EXPECT_EQ(E.Cause, C.Cause);
+      EXPECT_EQ(E.Message, C.Cause + QStringLiteral("\r\n") + FbStatusText(St.W()));
+    }
+  }
+  // The same engine errors outside a backup or a restore say nothing of backups.
+  for (intptr_t Code : {isc_not_valid, isc_integ_fail, isc_field_disappeared}) {
+    SCOPED_TRACE(Code);
+    const intptr_t V[] = {isc_arg_gds, Code, isc_arg_end};
+    FbQuietStatus St;
+    St.W()->setErrors(V);
+    EXPECT_EQ(FbKnownCause(St.W()), QString());
   }
 }
 
