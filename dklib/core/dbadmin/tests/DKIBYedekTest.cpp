@@ -556,8 +556,9 @@ TEST_P(DKIBYedekBozuk, EveryDamagedBackupIsRefusedWithATurkishCause) {
     ++Reddedilen;
     ASSERT_EQ(Warnings.size(), 1);
     const QString Sonra = Warnings[0].section(QStringLiteral("MISAFIRA.IBK: "), 1);
-    if (C.Name == QStringLiteral("random bytes read as a text"))
+    if (C.Name == QStringLiteral("random bytes read as a text")) {
       EXPECT_TRUE(Sonra.startsWith(Nedenler[2] + QStringLiteral("\r\nstring truncated"))) << Sonra.toStdString();
+    }
     EXPECT_TRUE(std::any_of(Nedenler.begin(), Nedenler.end(), [&](const QString &N) { return Sonra.startsWith(N); }))
         << Warnings[0].toStdString();
     CanliKaldi();
