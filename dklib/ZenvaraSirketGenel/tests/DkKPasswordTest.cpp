@@ -333,7 +333,9 @@ TEST_F(KPasswordTest, TheHotelBlocksBringABaseDatabaseToNineteen) {
   Path = Testing::HotelDatabase(Testing::THotelDbLevel::Base);
   PlacePack();
   LoadHotelBlocks(Blocks);
-  ASSERT_EQ(Blocks.Count(), 19);
+  // The 19 numbered blocks and the one that is tried again at every sign-in (it moves
+  // no version).
+  ASSERT_EQ(Blocks.Count(), 20);
   TADConnection *Con = SignIn(QStringLiteral("SYSDBA"), CVarsayilanSifre);
   ASSERT_TRUE(K->ExecuteUpdateYetkili(Con, &Blocks, QStringLiteral("MISAFIRADB")));
 
