@@ -466,7 +466,7 @@ public:
     FBekleme.setSingleShot(true);
     QObject::connect(&FBekleme, &QTimer::timeout, &FBekleme, [this] {
       if (FBildirim)
-        FBildirim->setEnabled(true);
+        Bildir(FBildirim.get(), true);
     });
   }
   ~TSunucuDinleyici() { Kapat(); }
@@ -511,11 +511,17 @@ public:
     if (FBekleme.isActive()) {
       FBekleme.stop();
       if (FBildirim)
-        FBildirim->setEnabled(true);
+        Bildir(FBildirim.get(), true);
     }
   }
 
 private:
+  // Switches the notifier, without the sanitizer's check of its dynamic type: that check
+  // opens a pipe of its own to read the object, and the listener switches it just when
+  // the process has no descriptor left, so the check would take it for a broken object.
+  __attribute__((no_sanitize("vptr"))) static void Bildir(QSocketNotifier *ABildirim, bool AAcik) {
+    ABildirim->setEnabled(AAcik);
+  }
   void Al() {
     // A burst is taken in slices, so that the desks' own traffic goes on between them.
     for (int N = 0; N < 64 && FFd >= 0; ++N) {
@@ -543,7 +549,7 @@ private:
         // No descriptor for it: the connection waits in the queue while the listener
         // pauses.
         FBeklemeMs = FBeklemeMs == 0 ? CIlkBekleme : qMin(FBeklemeMs * 2, CEnUzunBekleme);
-        FBildirim->setEnabled(false);
+        Bildir(FBildirim.get(), false);
         FBekleme.start(FBeklemeMs);
         return;
       default:

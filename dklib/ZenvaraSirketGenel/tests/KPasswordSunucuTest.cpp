@@ -1013,7 +1013,7 @@ TEST_F(KPasswordTanimlayiciTest, ElevenHundredRefusalsUnderADescriptorLimitOf102
   Cocuk.P.write("DOLDUR\n");
   ASSERT_FALSE(Satir("DOLU").isEmpty());
   TIstemci &J = Istemci(QStringLiteral("ikinci"));
-  ASSERT_TRUE(Giris(J, QStringLiteral("AHMET"), QStringLiteral("ahmet1")));
+  ASSERT_TRUE(Giris(J, QStringLiteral("AHMET"), QStringLiteral("ahmet1"))) << Messages.join(QLatin1Char('\n')).toStdString() << Cocuk.P.readAllStandardError().constData();
   EXPECT_EQ(Deger(J, "SERVER_PERSONELBLKODU"), QStringLiteral("7"));
   const QList<QByteArray> Olcum = Satir("ISLEMCI").split(' ');
   ASSERT_EQ(Olcum.size(), 2);

@@ -250,6 +250,8 @@ TEST(ShellStartTest, AStartedProgramTakesTheEndSignalsThatTheStartingThreadBlock
                                                " " + ShellQuote(Waited) + " " + ShellQuote(Go)),
             0);
   EXPECT_EQ(Olay, 1);
+  // The look holds itself (to look again later): let it go.
+  *Bak = nullptr;
   EXPECT_FALSE(TermAcik) << "SIGTERM open on the window's thread while the wait ran its events";
   EXPECT_FALSE(IntAcik) << "SIGINT open on the window's thread while the wait ran its events";
   EXPECT_TRUE(ShellExecuteEx("/bin/cp", ShellQuote("/proc/self/status") + " " + ShellQuote(Plain), 1, "open"));
