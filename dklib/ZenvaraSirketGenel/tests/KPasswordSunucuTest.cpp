@@ -532,8 +532,15 @@ TEST_F(KPasswordSunucuTest, ADownloadGoesOnWhileTheDeskTakesItAndAStalledOneIsCl
   QByteArray Durdu;
   Indir(B);
   ASSERT_TRUE(Oku(B, Durdu, 1024 * 1024));
-  Zaman += 11000;
-  ASSERT_TRUE(Testing::WaitFor([&] { return K->SunucuBaglantiSayisi() == 0; }, 5000));
+  // The download stands still once the system's buffers between the two are full; what
+  // still drains into them after a move of the clock is progress at the new time, so the
+  // clock is moved on past the limit again until the server has closed it.
+  bool Kapandi = false;
+  for (int N = 0; N < 5 && !Kapandi; ++N) {
+    Zaman += 11000;
+    Kapandi = Testing::WaitFor([&] { return K->SunucuBaglantiSayisi() == 0; }, 3000);
+  }
+  ASSERT_TRUE(Kapandi);
   Oku(B, Durdu, Setup.size() + 1000);
   EXPECT_LT(Durdu.size(), Setup.size());
 }
