@@ -166,6 +166,39 @@ TEST_F(MdiHost, AChildBeingDestroyedRunsNoHandlerOfTheControlThatLosesTheFocus) 
   EXPECT_EQ(Runs, 0);
 }
 
+// A child opened while the keyboard's focus is elsewhere (an edit of the main form, as the
+// shortcut bar's search or the menu leaves it) takes the focus in its first control of the
+// tab order, or in its active control when it names one: the first keys typed reach it.
+TEST_F(MdiHost, AChildOpenedWhileTheFocusIsElsewhereTakesTheFirstKeysInItsFirstControl) {
+  auto *Search = new TEdit(Main.get());
+  Search->SetParent(Main.get());
+  Search->SetBounds(8, 8, 120, 21);
+  Search->setFocus();
+  ASSERT_TRUE(WaitFor([&] { return Search->hasFocus(); }));
+  for (const bool Named : {false, true}) {
+    SCOPED_TRACE(Named ? "active control named" : "no active control");
+    auto *F = CreateForm<TForm>(Main.get());
+    F->resize(300, 200);
+    auto *First = new TEdit(F);
+    First->SetParent(F);
+    First->SetBounds(8, 8, 120, 21);
+    auto *Second = new TEdit(F);
+    Second->SetParent(F);
+    Second->SetBounds(8, 40, 120, 21);
+    if (Named)
+      F->SetActiveControl(Second);
+    F->SetFormStyle(fsMDIChild);
+    TEdit *Target = Named ? Second : First;
+    ASSERT_TRUE(WaitFor([&] { return Target->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("350"));
+    EXPECT_EQ(Target->text(), QStringLiteral("350"));
+    EXPECT_EQ(Search->text(), QString());
+    delete F;
+    Search->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return Search->hasFocus(); }));
+  }
+}
+
 TEST(MdiChildWithoutHost, RaisesWithoutAnMdiMainForm) {
   auto F = std::unique_ptr<TForm>(CreateForm<TForm>(nullptr));
   EXPECT_THROW(F->SetFormStyle(fsMDIChild), EInvalidOperation);
