@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 
@@ -325,4 +326,19 @@ void TsMaskEdit::focusInEvent(QFocusEvent *AEvent) {
   // Entered by the keyboard without selecting, the caret goes to the first input place.
   if (IsMasked() && !hasSelectedText() && AEvent->reason() != Qt::MouseFocusReason)
     setCursorPosition(NextInput(0));
+}
+
+void TsMaskEdit::mouseReleaseEvent(QMouseEvent *AEvent) {
+  TEdit::mouseReleaseEvent(AEvent);
+  if (!IsMasked() || hasSelectedText() || AEvent->button() != Qt::LeftButton)
+    return;
+  // Past the last typed place the caret would take keys only there, or none at the end.
+  const QString Shown = text();
+  int Last = -1;
+  for (int I = 0; I < FPositions.size() && I < Shown.size(); ++I)
+    if (!FPositions.at(I).Literal && Shown.at(I) != FBlank)
+      Last = I;
+  const int First = std::min(NextInput(Last + 1), static_cast<int>(FPositions.size()));
+  if (cursorPosition() > First)
+    setCursorPosition(First);
 }

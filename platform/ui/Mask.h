@@ -12,7 +12,10 @@
 // The edit always shows one character per position, the blank character where nothing is
 // typed. Typing overwrites the position at the caret (a character the position does not take
 // is dropped) and moves past literals; Backspace and Delete blank positions (the selection
-// first), never shifting the rest; pasting types the clipboard's characters one by one.
+// first), never shifting the rest; pasting types the clipboard's characters one by one. A
+// click past what is typed puts the caret at the first blank input place after it, so that
+// the keys typed then fill the mask from there (a click into the typed part stays where it
+// fell).
 //
 // Text is the mask's value: blanks read as spaces, literals included when the mask saves
 // them, else only the typed positions; setting Text places the characters the same way.
@@ -52,6 +55,7 @@ public:
 protected:
   void EditKey(QKeyEvent *AEvent) override;
   void focusInEvent(QFocusEvent *AEvent) override;
+  void mouseReleaseEvent(QMouseEvent *AEvent) override;
 
 private:
   struct TMaskPos {

@@ -82,6 +82,36 @@ TEST_F(EditBases, AMaskedEditOverwritesSkipsLiteralsAndBlanks) {
   EXPECT_EQ(E->Text(), QStringLiteral("08:15"));
 }
 
+// A click past what is typed, as a user clicks into an empty time field anywhere, puts the
+// caret at the first blank place after the typed ones: the keys typed then fill the mask
+// (at the end of the field they had all been dropped). A click into the typed part stays.
+TEST_F(EditBases, AClickPastTheTypedPlacesOfAMaskedEditTypesFromTheFirstBlankOne) {
+  auto *E = Place<TsMaskEdit>();
+  E->SetEditMask(QStringLiteral("!99:99;1;_"));
+  struct {
+    const char *Name;
+    QString Before;
+    double Where; // of the edit's width
+    const char *Keys;
+    QString After;
+  } Cases[] = {
+      {"empty, at its end", QString(), 0.95, "1400", QStringLiteral("14:00")},
+      {"empty, after the colon", QString(), 0.5, "1400", QStringLiteral("14:00")},
+      {"hours typed, at its end", QStringLiteral("14:  "), 0.95, "30", QStringLiteral("14:30")},
+      {"into the typed hours", QStringLiteral("14:30"), 0.0, "2", QStringLiteral("24:30")},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    E->SetText(C.Before);
+    Other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return Other->hasFocus(); }));
+    QTest::mouseClick(E, Qt::LeftButton, {}, QPoint(qRound(E->width() * C.Where) + 2, E->height() / 2));
+    ASSERT_TRUE(WaitFor([&] { return E->hasFocus(); }));
+    QTest::keyClicks(E, QString::fromLatin1(C.Keys));
+    EXPECT_EQ(E->Text(), C.After);
+  }
+}
+
 // "/" of a mask is the date separator of the settings; an escaped one stays itself.
 TEST_F(EditBases, AMasksSlashIsTheDateSeparator) {
   const QChar Eski = FormatSettings.DateSeparator;
