@@ -56,7 +56,12 @@ public:
   // by itself with 0 and its test passed.
   void ExpectEndsWithZero(int AMs) {
     EXPECT_TRUE(WaitFor("BITTI 0", AMs)) << Output.constData();
-    if (!P.waitForFinished(60000))
+    ExpectPassed(60000);
+  }
+
+  // The child ended by itself within AMs (else it is killed) with 0, its test passed.
+  void ExpectPassed(int AMs) {
+    if (!P.waitForFinished(AMs))
       P.kill();
     Output += P.readAllStandardOutput();
     EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);

@@ -224,6 +224,9 @@ private:
 } // namespace
 
 int MisafiraMain(int argc, char **argv) {
+  // No web page shows at the start (the portal's window opens one later): the browser's
+  // views compose in contexts of their own, and the application object makes no graphics
+  // context shared by all, which would load the graphics driver now.
   TYiginHazirligi Yigin;
   TYaziTipiYukleyici YaziTipleri;
   // 1. Another instance of the program on this workstation holds the lock.

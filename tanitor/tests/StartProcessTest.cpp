@@ -5,6 +5,7 @@
 #include "tanitor/TekKopyaU.h"
 #include "platform/rtl/IniFiles.h"
 #include "testing/TestHome.h"
+#include "testing/Xvfb.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -53,12 +53,7 @@ protected:
       }
     // The socket a killed instance leaves goes with the test's display.
     QLocalServer::removeServer(Tanitor::TTekKopya::KanalAdi());
-    if (FXvfb && FXvfb->state() != QProcess::NotRunning) {
-      FXvfb->terminate();
-      if (!FXvfb->waitForFinished(10000))
-        FXvfb->kill();
-      FXvfb->waitForFinished(10000);
-    }
+    FXvfb.reset();
     for (auto It = FEski.cbegin(); It != FEski.cend(); ++It)
       qputenv(It.key().toUtf8().constData(), It.value().toUtf8());
   }
@@ -144,33 +139,14 @@ protected:
   // Starts a virtual X server on a display number it finds free itself: ":N", or "" when
   // it did not start (AHata says why; empty when there is no Xvfb at all).
   QString XvfbBaslat(QString &AHata) {
-    const QString Program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (Program.isEmpty())
-      return QString();
-    FXvfb = std::make_unique<QProcess>();
-    FXvfb->setProcessChannelMode(QProcess::SeparateChannels);
-    // The display's number comes on the standard output once the server accepts clients.
-    FXvfb->start(Program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("1280x1024x24")});
-    const QDeadlineTimer Son(30000);
-    QByteArray Cikti;
-    while (!Son.hasExpired() && !Cikti.contains('\n') && FXvfb->state() != QProcess::NotRunning) {
-      FXvfb->waitForReadyRead(100);
-      Cikti += FXvfb->readAllStandardOutput();
-    }
-    bool Sayi = false;
-    const int No = Cikti.trimmed().toInt(&Sayi);
-    if (!Sayi) {
-      AHata = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(FXvfb->readAllStandardError());
-      return QString();
-    }
-    return QStringLiteral(":%1").arg(No);
+    FXvfb = std::make_unique<Testing::TXvfb>();
+    AHata = FXvfb->Error();
+    return FXvfb->Display();
   }
 
   QTemporaryDir FDir;
   QString FKayit;
-  std::unique_ptr<QProcess> FXvfb;
+  std::unique_ptr<Testing::TXvfb> FXvfb;
   QHash<QString, QString> FEski;
   std::vector<std::unique_ptr<QProcess>> FSurecler;
 };

@@ -1,0 +1,79 @@
+#pragma once
+// A virtual X server of a test's own, on a display number the server finds free itself
+// (-displayfd): for what only a real X screen shows (the graphics drivers a window loads,
+// what it paints there). Ended with the object.
+// Header only: what links Qt Core can use it (the tests, the benchmarks).
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Testing {
+
+class TXvfb {
+public:
+  // Starts the server, 1280 × 1024 at 24 bits; Display() is empty when it did not start
+  // (Error() says why; empty when there is no Xvfb at all).
+  TXvfb() {
+    const QString Program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (Program.isEmpty())
+      return;
+    FServer = std::make_unique<QProcess>();
+    FServer->setProcessChannelMode(QProcess::SeparateChannels);
+    // The display's number comes on the standard output once the server accepts clients.
+    FServer->start(Program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1280x1024x24")});
+    const QDeadlineTimer End(30000);
+    QByteArray Out;
+    while (!End.hasExpired() && !Out.contains('\n') && FServer->state() != QProcess::NotRunning) {
+      FServer->waitForReadyRead(100);
+      Out += FServer->readAllStandardOutput();
+    }
+    bool Number = false;
+    const int No = Out.trimmed().toInt(&Number);
+    if (!Number) {
+      FError = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(FServer->readAllStandardError());
+      return;
+    }
+    FDisplay = QStringLiteral(":%1").arg(No);
+  }
+  ~TXvfb() {
+    if (!FServer || FServer->state() == QProcess::NotRunning)
+      return;
+    FServer->terminate();
+    if (!FServer->waitForFinished(10000))
+      FServer->kill();
+    FServer->waitForFinished(10000);
+  }
+  TXvfb(const TXvfb &) = delete;
+  TXvfb &operator=(const TXvfb &) = delete;
+
+  // ":N", or empty.
+  const QString &Display() const { return FDisplay; }
+  // AEnv for a program shown on this display: the X platform. In the instrumented build
+  // its leaks are not checked: the graphics driver its windows load (Mesa) keeps objects
+  // of its own for the life of the process.
+  QProcessEnvironment Environment(QProcessEnvironment AEnv = QProcessEnvironment::systemEnvironment()) const {
+    AEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    AEnv.insert(QStringLiteral("DISPLAY"), FDisplay);
+#if defined(__SANITIZE_ADDRESS__)
+    const QString Asan = AEnv.value(QStringLiteral("ASAN_OPTIONS"));
+    AEnv.insert(QStringLiteral("ASAN_OPTIONS"),
+                (Asan.isEmpty() ? QString() : Asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
+#endif
+    return AEnv;
+  }
+  const QString &Error() const { return FError; }
+
+private:
+  std::unique_ptr<QProcess> FServer;
+  QString FDisplay, FError;
+};
+
+} // namespace Testing
