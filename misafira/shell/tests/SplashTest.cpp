@@ -51,10 +51,16 @@ TEST(SplashPrepared, AShownSplashIsPaintedOnce) {
   EXPECT_EQ(Boyama.Count, 1);
 }
 
-// What a text window shows (the window has the splash's bounds).
+// What a text window shows, put at its place on a transparent picture of the splash's size
+// (the window has the bounds of the band, at the band's place over the picture).
 QImage YaziPenceresininResmi(const TSplashF &AS) {
-  EXPECT_EQ(AS.TextWindow()->geometry(), AS.geometry());
-  return AS.TextWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const TSplashF::TYazi Bant = TSplashF::YaziBandi(AS.size(), ProgramAdi(), ProgramSurumu());
+  EXPECT_EQ(AS.TextWindow()->geometry(), Bant.Alan.translated(AS.pos()));
+  QImage Yerinde(AS.size(), QImage::Format_ARGB32_Premultiplied);
+  Yerinde.fill(Qt::transparent);
+  QPainter(&Yerinde).drawImage(AS.TextWindow()->pos() - AS.pos(),
+                               AS.TextWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  return Yerinde;
 }
 
 // The window draws the picture where the program's data holds it (no copy at the start),
@@ -70,9 +76,8 @@ TEST(SplashPrepared, ThePictureIsReadInPlaceAndTheTextWindowShowsTheTextPicture)
   Testing::Settle();
   EXPECT_EQ(S->Premultiplied(), Prepared);
   EXPECT_EQ(static_cast<const void *>(S->Premultiplied().constBits()), static_cast<const void *>(R.data()));
-  QWidget *Yazi = S->TextWindow();
-  ASSERT_NE(Yazi, nullptr);
-  const QImage Gorunen = Yazi->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ASSERT_NE(S->TextWindow(), nullptr);
+  const QImage Gorunen = YaziPenceresininResmi(*S);
   const QImage Beklenen = TSplashF::YaziResmi(S->size(), ProgramAdi(), ProgramSurumu());
   EXPECT_EQ(Gorunen, Beklenen);
   // Outside the band the text picture is transparent, inside it is the band's picture.
