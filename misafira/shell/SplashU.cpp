@@ -77,8 +77,9 @@ QRect YaziAlani(const QSize &ASize, const TSatirlar &ASatirlar) {
 QIcon SplashSimgesi() { return QIcon(QPixmap::fromImage(ProgramSimgesiResmi(16))); }
 
 // The window that carries the two text lines above the picture: the band the lines cover,
-// at its place over the picture (a window only of the band's bounds: a see-through window's
-// picture is cleared and sent to the screen whole at its first paint).
+// at its place over the picture, with the picture's pixels of the band below the lines (a
+// window only of the band's bounds: a see-through window's picture is cleared and sent to
+// the screen whole at its first paint).
 class TSplashYaziPenceresi : public QWidget {
 public:
   explicit TSplashYaziPenceresi(const TSplashF::TYazi &AYazi)
@@ -192,6 +193,14 @@ void TSplashF::YaziPenceresiniGoster() {
     // no ink, no window
     if (Y.Resim.isNull())
       return;
+    // The lines over the picture's own pixels of the band: a desktop that composes no
+    // see-through windows (a bare X server) shows the window's pixels as they stand.
+    QImage Bant = FPremultiplied.isNull() ? QImage(Y.Alan.size(), QImage::Format_ARGB32_Premultiplied)
+                                          : FPremultiplied.copy(Y.Alan).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (FPremultiplied.isNull())
+      Bant.fill(Qt::transparent);
+    QPainter(&Bant).drawImage(0, 0, Y.Resim);
+    Y.Resim = Bant;
     auto *W = new TSplashYaziPenceresi(Y);
     W->setObjectName(QStringLiteral("SplashYazi"));
     FTextWindow = W;

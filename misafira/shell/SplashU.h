@@ -2,8 +2,9 @@
 // TSplashF: the start-up picture of the hotel program. A borderless, screen-centred window
 // shows the picture Image1 (750 x 637, with alpha) over the desktop; a second borderless,
 // top-most window carries the program name and the version: the band of the picture its two
-// lines (and their shadows) reach, at its place over the picture. Closing the splash hides
-// the text window with it.
+// lines (and their shadows) reach, at its place over the picture, drawn over the picture's
+// own pixels there (so that a desktop that composes no see-through windows shows it as one
+// that does). Closing the splash hides the text window with it.
 #include "platform/ui/Forms.h"
 
 #include <QImage>
