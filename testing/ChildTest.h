@@ -12,6 +12,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include "testing/Xvfb.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -80,5 +82,19 @@ public:
   QProcess P;
   QByteArray Output;
 };
+
+// The test AFilter of this test program run as a child on a virtual X server of its own (the
+// X platform), for what only a real X screen shows: it must pass within AMs. Without Xvfb
+// the test is skipped, saying why.
+inline void ExpectChildPassesOnXScreen(const QString &AFilter, int AMs = 50000) {
+  TXvfb X;
+  if (X.Display().isEmpty()) {
+    ASSERT_TRUE(X.Error().isEmpty()) << X.Error().toStdString();
+    GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
+  }
+  TChildTest Child(AFilter, X.Environment());
+  ASSERT_TRUE(Child.Started());
+  Child.ExpectPassed(AMs);
+}
 
 } // namespace Testing

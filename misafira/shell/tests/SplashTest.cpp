@@ -11,7 +11,6 @@
 #include "testing/PaintCounter.h"
 #include "testing/ScreenColour.h"
 #include "testing/Screenshot.h"
-#include "testing/Xvfb.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -143,14 +142,7 @@ TEST(SplashPrepared, ABandDrawnOnAnotherThreadIsShownAfterThePicture) {
 // desktop that composes them, not on a black ground. The test runs itself as a child on a
 // virtual X server of its own.
 TEST(SplashXEkrani, TheNameAndVersionShowOverThePictureOnABareXScreen) {
-  Testing::TXvfb X;
-  if (X.Display().isEmpty()) {
-    ASSERT_TRUE(X.Error().isEmpty()) << X.Error().toStdString();
-    GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
-  }
-  Testing::TChildTest Cocuk(QStringLiteral("SplashXEkraniCocuk.DISABLED_*"), X.Environment());
-  ASSERT_TRUE(Cocuk.Started());
-  Cocuk.ExpectPassed(50000);
+  Testing::ExpectChildPassesOnXScreen(QStringLiteral("SplashXEkraniCocuk.DISABLED_*"));
 }
 
 TEST(SplashXEkraniCocuk, DISABLED_YaziResminUstundeGorunur) {

@@ -15,7 +15,6 @@
 #include "testing/Screenshot.h"
 #include "testing/TestCertificates.h"
 #include "testing/TestHome.h"
-#include "testing/Xvfb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -587,14 +586,7 @@ TEST_F(DkChromiumTest, FormWithAPageLoaded) {
 // shared by all with the application, and the page is painted on the screen. The test runs
 // itself as a child on a virtual X server of its own.
 TEST(DkChromiumXEkrani, ThePageIsPaintedOnTheScreen) {
-  Testing::TXvfb X;
-  if (X.Display().isEmpty()) {
-    ASSERT_TRUE(X.Error().isEmpty()) << X.Error().toStdString();
-    GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
-  }
-  Testing::TChildTest Cocuk(QStringLiteral("DkChromiumXEkraniCocuk.DISABLED_*"), X.Environment());
-  ASSERT_TRUE(Cocuk.Started());
-  Cocuk.ExpectPassed(50000);
+  Testing::ExpectChildPassesOnXScreen(QStringLiteral("DkChromiumXEkraniCocuk.DISABLED_*"));
 }
 
 TEST(DkChromiumXEkraniCocuk, DISABLED_SayfaEkrandaBoyanir) {

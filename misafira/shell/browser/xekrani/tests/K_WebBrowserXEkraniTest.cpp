@@ -13,7 +13,6 @@
 #include "testing/LoopbackHttpServer.h"
 #include "testing/ScreenColour.h"
 #include "testing/Screenshot.h"
-#include "testing/Xvfb.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -30,14 +29,7 @@ namespace {
 const QColor SayfaRengi(0x1e, 0x8c, 0x5a);
 
 TEST(K_WebBrowserXEkrani, ThePortalsPageIsPaintedOnTheScreen) {
-  Testing::TXvfb X;
-  if (X.Display().isEmpty()) {
-    ASSERT_TRUE(X.Error().isEmpty()) << X.Error().toStdString();
-    GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
-  }
-  Testing::TChildTest Cocuk(QStringLiteral("K_WebBrowserXEkraniCocuk.DISABLED_*"), X.Environment());
-  ASSERT_TRUE(Cocuk.Started());
-  Cocuk.ExpectPassed(50000);
+  Testing::ExpectChildPassesOnXScreen(QStringLiteral("K_WebBrowserXEkraniCocuk.DISABLED_*"));
 }
 
 class K_WebBrowserXEkraniCocuk : public ShellTest::TVeriModuluTesti {
