@@ -1,20 +1,22 @@
 // Start-up: from the start of the Misafira process to its login dialog on the screen,
 // against the start of a process that shows an empty Qt main window with an MDI area
-// (bench_bos_mdi_pencere), in turns, so that a change of the machine's load falls on all
-// alike. Two screens:
+// (bench_bos_mdi_pencere), in turns (20 rounds), so that a change of the machine's load
+// falls on all alike. Two screens:
 //
 // - BM_MisafiraGirisEkrani, the offscreen platform: each program ends as soon as its window
 //   shows, measured to its end; beside them the same empty window loading exactly the
 //   shared libraries that Misafira loads until its login dialog (its dynamic loader's list,
 //   preloaded): the floor that the libraries leave. Counters: the mean milliseconds of each,
-//   Misafira's ratio to the empty window (`oran`) and to the floor, the floor's ratio to the
-//   empty window, and the number of libraries.
+//   Misafira's ratio to the empty window (`oran`, of the means; `oran_ortanca`, of the
+//   medians) and to the floor, the floor's ratio to the empty window, and the number of
+//   libraries.
 // - BM_MisafiraGirisEkraniX, the X platform on a virtual X server of the benchmark's own
 //   (Xvfb), measured from outside as a clerk's screen sees it: from the fork to the moment
 //   the X server maps the login dialog (the window titled "Kullanıcı Girişi"), against the
-//   fork to the mapping of the empty window (titled "Boş MDI penceresi"), then the resident memory of each process at
-//   that moment (`misafira_mb`, `bos_mdi_mb`); each program is ended once measured.
-//   Counters: the mean milliseconds, `oran`, and the memory.
+//   fork to the mapping of the empty window (titled "Boş MDI penceresi"), then the resident
+//   memory of each process at that moment (`misafira_mb`, `bos_mdi_mb`, the largest of the
+//   rounds); each program is ended once measured. Counters: the mean milliseconds, `oran`,
+//   `oran_ortanca` and the memory.
 //
 // A program that does not end normally, or not within a minute, or whose window never
 // maps, fails the round and the benchmark (no ratio is printed).
@@ -114,6 +116,12 @@ double Sure(const QString &AProgram, const QStringList &AEnv) {
   if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
     return -1;
   return std::chrono::duration<double, std::milli>(T1 - T0).count();
+}
+
+// The median of the rounds.
+double Ortanca(std::vector<double> A) {
+  std::sort(A.begin(), A.end());
+  return A.size() % 2 ? A[A.size() / 2] : (A[A.size() / 2 - 1] + A[A.size() / 2]) / 2;
 }
 
 // The resident memory of the process, in MiB (-1 when it cannot be read).
@@ -271,6 +279,7 @@ void BM_MisafiraGirisEkrani(benchmark::State &State) {
   }
   const QStringList Taban = Ortak + QStringList{QStringLiteral("LD_PRELOAD=") + Libs.join(QLatin1Char(':'))};
   double Bos = 0, Alt = 0, Bizim = 0;
+  std::vector<double> BosT, BizimT;
   int N = 0;
   for (auto _ : State) {
     const double A = Sure(QStringLiteral(BENCH_BOS_MDI_PENCERE), Ortak);
@@ -282,6 +291,8 @@ void BM_MisafiraGirisEkrani(benchmark::State &State) {
     }
     Bos += A;
     Bizim += B;
+    BosT.push_back(A);
+    BizimT.push_back(B);
     Alt += C;
     ++N;
   }
@@ -289,11 +300,12 @@ void BM_MisafiraGirisEkrani(benchmark::State &State) {
   State.counters["taban_ms"] = Alt / N;
   State.counters["misafira_ms"] = Bizim / N;
   State.counters["oran"] = Bizim / Bos;
+  State.counters["oran_ortanca"] = Ortanca(BizimT) / Ortanca(BosT);
   State.counters["oran_tabana"] = Bizim / Alt;
   State.counters["taban_orani"] = Alt / Bos;
   State.counters["kutuphane"] = Libs.size();
 }
-BENCHMARK(BM_MisafiraGirisEkrani)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MisafiraGirisEkrani)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_MisafiraGirisEkraniX(benchmark::State &State) {
   Testing::TXvfb X;
@@ -315,6 +327,7 @@ void BM_MisafiraGirisEkraniX(benchmark::State &State) {
   // The empty window stays on the screen until it is ended.
   const QStringList Bos = Ortak + QStringList{QStringLiteral("BOS_MDI_ACIK_KAL=1")};
   double BosMs = 0, BizimMs = 0, BosMb = 0, BizimMb = 0;
+  std::vector<double> BosT, BizimT;
   int N = 0;
   for (auto _ : State) {
     const auto A = XSure(Izleyici, QStringLiteral(BENCH_BOS_MDI_PENCERE), Bos, QStringLiteral("Boş MDI penceresi"));
@@ -325,6 +338,8 @@ void BM_MisafiraGirisEkraniX(benchmark::State &State) {
     }
     BosMs += A->Ms;
     BizimMs += B->Ms;
+    BosT.push_back(A->Ms);
+    BizimT.push_back(B->Ms);
     BosMb = std::max(BosMb, A->Mb);
     BizimMb = std::max(BizimMb, B->Mb);
     ++N;
@@ -332,9 +347,10 @@ void BM_MisafiraGirisEkraniX(benchmark::State &State) {
   State.counters["bos_mdi_ms"] = BosMs / N;
   State.counters["misafira_ms"] = BizimMs / N;
   State.counters["oran"] = BizimMs / BosMs;
+  State.counters["oran_ortanca"] = Ortanca(BizimT) / Ortanca(BosT);
   State.counters["bos_mdi_mb"] = BosMb;
   State.counters["misafira_mb"] = BizimMb;
 }
-BENCHMARK(BM_MisafiraGirisEkraniX)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MisafiraGirisEkraniX)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
