@@ -115,29 +115,36 @@ template <typename TQuery> double GrupSorgusuOlc(benchmark::State &State, TQuery
   return Sure;
 }
 
-// The baseline and a form's work in turns in every iteration (a change of the machine's
-// load falls on both alike): the mean wall time of each side, in seconds; the baseline's
-// row count and debit total go into the counters groupby_rows and groupby_debit.
-template <typename TQuery, typename F>
-std::pair<double, double> SiraylaOlc(benchmark::State &State, TQuery &AQuery, F AIs) {
+// A baseline and a work in turns in every iteration (a change of the machine's load falls on
+// both alike): the mean wall time of each side, in seconds.
+template <typename FT, typename FI> std::pair<double, double> Sirayla(benchmark::State &State, FT ATaban, FI AIs) {
   double Taban = 0, Is = 0;
-  int Satir = 0;
-  double Borc = 0;
   for (auto _ : State) {
     auto T0 = std::chrono::steady_clock::now();
-    GrupSorgusuTuru(AQuery, Satir, Borc);
+    ATaban();
     auto T1 = std::chrono::steady_clock::now();
     AIs();
     auto T2 = std::chrono::steady_clock::now();
     Taban += std::chrono::duration<double>(T1 - T0).count();
     Is += std::chrono::duration<double>(T2 - T1).count();
   }
+  const double N = double(State.iterations());
+  return {Taban / N, Is / N};
+}
+
+// The balance lists' baseline and a form's work in turns: the mean wall time of each side,
+// in seconds; the baseline's row count and debit total go into the counters groupby_rows
+// and groupby_debit.
+template <typename TQuery, typename F>
+std::pair<double, double> SiraylaOlc(benchmark::State &State, TQuery &AQuery, F AIs) {
+  int Satir = 0;
+  double Borc = 0;
+  const auto S = Sirayla(State, [&] { GrupSorgusuTuru(AQuery, Satir, Borc); }, AIs);
   State.counters["groupby_rows"] = Satir;
   State.counters["groupby_debit"] = Borc;
-  const double N = double(State.iterations());
-  State.counters["groupby_ms"] = Taban / N * 1e3;
-  State.counters["form_ms"] = Is / N * 1e3;
-  return {Taban / N, Is / N};
+  State.counters["groupby_ms"] = S.first * 1e3;
+  State.counters["form_ms"] = S.second * 1e3;
+  return S;
 }
 
 // The pictures a benchmark writes for comparing two builds pixel for pixel: the folder that

@@ -2,8 +2,8 @@
 // the overlapping guest lines with their names and rooms, opened and walked) on a hotel of 500
 // rooms and 50,000 guest lines, against one plain SELECT COUNT(*) of the same lines with the
 // same conditions on the same connection, in the same run. The range is a save's: a stay of
-// three nights in three rooms. The counter vs_count is the test's time over the count's. The
-// baseline is registered (and so runs) first.
+// three nights in three rooms. The counter vs_count is the test's time over the count's, the
+// two taken in turns in every iteration; the count also runs alone.
 //
 // The test hotel: bench/BenchOtel.h.
 #include "bench/BenchOtel.h"
@@ -64,44 +64,45 @@ const QString OdaListesi = QStringLiteral("-1,23,27,30");
 double K() { return EncodeDate(2025, 6, 10) + EncodeTime(14, 0, 0, 0); }
 double B() { return EncodeDate(2025, 6, 13) + EncodeTime(11, 0, 0, 0); }
 
-double gSayim = 0;
-
 // The count as a save would run it: a statement of its own, prepared for the one run.
-void BM_SayimSorgusu(benchmark::State &State) {
-  Otel();
-  const QString Sql = (QStringLiteral(
+int Sayim() {
+  static const QString Sql = QStringLiteral(
       "SELECT COUNT(*) FROM REZERVASYON_MUSTERI RM\n"
       "LEFT JOIN REZERVASYON RZ ON RM.BLREZERVASYONKODU = RZ.BLRZKODU\n"
       "WHERE RZ.BLRZKODU <> :REZKODU AND (RM.DURUM = 0 OR RM.DURUM = 2) AND RM.BLODAKODU IN (-1,23,27,30)\n"
       "  AND ((RZ.GELIS_TARIHI + RZ.GELIS_SAAT <= :K AND RZ.GIDIS_TARIHI + RZ.GIDIS_SAAT > :K)\n"
       "    OR (RZ.GELIS_TARIHI + RZ.GELIS_SAAT <= :B AND RZ.GIDIS_TARIHI + RZ.GIDIS_SAAT >= :B)\n"
       "    OR (RZ.GELIS_TARIHI + RZ.GELIS_SAAT <= :K AND RZ.GIDIS_TARIHI + RZ.GIDIS_SAAT >= :B)\n"
-      "    OR (RZ.GELIS_TARIHI + RZ.GELIS_SAAT >= :K AND RZ.GIDIS_TARIHI + RZ.GIDIS_SAAT <= :B))"));
+      "    OR (RZ.GELIS_TARIHI + RZ.GELIS_SAAT >= :K AND RZ.GIDIS_TARIHI + RZ.GIDIS_SAAT <= :B))");
+  TDkAdQuery Q;
+  Q.SetConnection(D_Genel->Ana_DB);
+  Q.SetTransaction(D_Genel->Ana_TR);
+  Q.SQL()->SetText(Sql);
+  Q.ParamByName(QStringLiteral("REZKODU"))->SetAsLargeInt(Konaklama);
+  Q.ParamByName(QStringLiteral("K"))->SetAsSQLTimeStamp(K());
+  Q.ParamByName(QStringLiteral("B"))->SetAsSQLTimeStamp(B());
+  Q.Open();
+  return Q.Fields().Fields(0)->AsInteger();
+}
+
+void BM_SayimSorgusu(benchmark::State &State) {
+  Otel();
   int Sayi = 0;
-  gSayim = BenchOtel::Olc(State, [&] {
-    TDkAdQuery Q;
-    Q.SetConnection(D_Genel->Ana_DB);
-    Q.SetTransaction(D_Genel->Ana_TR);
-    Q.SQL()->SetText(Sql);
-    Q.ParamByName(QStringLiteral("REZKODU"))->SetAsLargeInt(Konaklama);
-    Q.ParamByName(QStringLiteral("K"))->SetAsSQLTimeStamp(K());
-    Q.ParamByName(QStringLiteral("B"))->SetAsSQLTimeStamp(B());
-    Q.Open();
-    Sayi = Q.Fields().Fields(0)->AsInteger();
-  });
+  BenchOtel::Olc(State, [&] { Sayi = Sayim(); });
   State.counters["lines"] = Sayi;
 }
 
+// The test, in turns with the count.
 void BM_CakismaVarmi(benchmark::State &State) {
   Otel();
   TF_RezCakismaListesiF F(D_Genel);
   bool Cakisma = false;
-  const double Sure =
-      BenchOtel::Olc(State, [&] { Cakisma = F.CakismaVarmi(Konaklama, K(), B(), 23, 3, OdaListesi); });
+  const auto [Taban, Sure] = BenchOtel::Sirayla(
+      State, [] { Sayim(); }, [&] { Cakisma = F.CakismaVarmi(Konaklama, K(), B(), 23, 3, OdaListesi); });
   State.counters["lines"] = F.IBQuery1->RecordCount();
   State.counters["conflict"] = Cakisma;
-  if (gSayim > 0)
-    State.counters["vs_count"] = Sure / gSayim;
+  State.counters["count_ms"] = Taban * 1e3;
+  State.counters["vs_count"] = Sure / Taban;
 }
 
 } // namespace

@@ -47,12 +47,10 @@ void GrupSorgusu(TDkAdQuery &Q) {
                                   "GROUP BY BLCRKODU) S ON S.BLCRKODU=CARI.BLKODU WHERE CARI.BLKODU > 0"));
 }
 
-double gGroupBy = 0;
-
 void BM_GroupBy(benchmark::State &State) {
   TDkAdQuery Q(nullptr);
   GrupSorgusu(Q);
-  gGroupBy = BenchOtel::GrupSorgusuOlc(State, Q);
+  BenchOtel::GrupSorgusuOlc(State, Q);
 }
 
 // The form and the baseline in turns; vs_groupby is the form's time over the baseline's.
@@ -114,12 +112,20 @@ BENCHMARK(BM_ToplamSorgusu)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_GroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_CariBakiyeListesi)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// Where the time goes: the filtering alone (list query opened, totals) without the fetch.
+// Pressing F2 again on the listed list: the list query closed and opened again with its
+// rows, and the totals (without the fetch loop of the grid), in turns with the baseline.
 void BM_SadeceFiltrele(benchmark::State &State) {
   Otel();
+  TDkAdQuery Q(nullptr);
+  GrupSorgusu(Q);
   auto F = std::make_unique<TF_CariBakiyeF>(nullptr);
-  const double Sure = BenchOtel::Olc(State, [&] { F->Filtrele(); });
-  if (gGroupBy > 0)
-    State.counters["vs_groupby"] = Sure / gGroupBy;
+  F->Filtrele();
+  const auto [Taban, Sure] = BenchOtel::SiraylaOlc(State, Q, [&] { F->Filtrele(); });
+  State.counters["rows"] = F->Arama_Q->RecordCount();
+  State.counters["debit"] = F->Alt_T->FieldByName(QStringLiteral("BORC"))->AsFloat();
+  if (State.counters["rows"] != State.counters["groupby_rows"] ||
+      std::abs(State.counters["debit"] - State.counters["groupby_debit"]) > 0.005)
+    State.SkipWithError("the list's rows or totals are not the baseline's");
+  State.counters["vs_groupby"] = Sure / Taban;
 }
 BENCHMARK(BM_SadeceFiltrele)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

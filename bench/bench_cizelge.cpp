@@ -175,11 +175,14 @@ void BM_Cizelge(benchmark::State &State) {
   State.counters["rows"] = Satirlar;
   State.counters["query_ms"] = Sorgu * 1e3;
   State.counters["chart_ms"] = Cizelge * 1e3;
-  State.counters["vs_query"] = Sorgu > 0 ? Cizelge / Sorgu : 0;
-  if (Satirlar != COdalar * 4 || Cubuklar == 0 || SorguSatiri == 0)
+  if (Satirlar != COdalar * 4 || Cubuklar == 0 || SorguSatiri == 0 || Sorgu <= 0) {
     State.SkipWithError("rows or bars missing");
+    delete F;
+    return;
+  }
+  State.counters["vs_query"] = Cizelge / Sorgu;
   std::printf("reservation chart, %d rows, %d bars: %.1f ms, one query: %.1f ms, ratio %.2f\n", Satirlar, Cubuklar,
-              Cizelge * 1e3, Sorgu * 1e3, Sorgu > 0 ? Cizelge / Sorgu : 0);
+              Cizelge * 1e3, Sorgu * 1e3, Cizelge / Sorgu);
   Resimler(F);
   delete F;
 }

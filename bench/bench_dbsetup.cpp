@@ -1,8 +1,8 @@
 // The set-up's creation of both databases (MISAFIRA.FDB and DOSYA.FDB) in an empty data
 // folder with the embedded engine: forced writes on throughout (the baseline) against
 // off while the databases are built and on when they are done. Wall and process CPU
-// time (the engine's threads included); the second run also gives its ratios to the
-// baseline's.
+// time (the engine's threads included); the second run takes both in turns in every
+// iteration and gives its ratios to the baseline's (its time is that of both).
 #include "misafira/database/DatabaseSetup.h"
 
 #include <QTemporaryDir>
@@ -22,39 +22,47 @@ double ProcessCpuSeconds() {
 struct TFigures {
   double Wall = 0, Cpu = 0;
 };
-TFigures gBaseline;
 
-void SetupBothDatabases(benchmark::State &State, bool AForcedWritesThroughout) {
+// One creation of both databases in a fresh data folder; its wall and CPU seconds.
+TFigures SetupOnce(benchmark::State &State, bool AForcedWritesThroughout) {
   DatabaseSetup::TSetupOptions O;
   O.PackPath = QStringLiteral(MISAFIRA_FB_PACK);
   O.ForcedWritesWhileBuilding = AForcedWritesThroughout;
-  TFigures Sum;
-  for (auto _ : State) {
-    State.PauseTiming();
-    QTemporaryDir Dir;
-    State.ResumeTiming();
-    const auto Start = std::chrono::steady_clock::now();
-    const double Cpu = ProcessCpuSeconds();
-    DatabaseSetup::SetupDataFolder(Dir.path() + QStringLiteral("/Database_FB"), O);
-    Sum.Cpu += ProcessCpuSeconds() - Cpu;
-    Sum.Wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    State.PauseTiming();
-    Dir.remove();
-    State.ResumeTiming();
-  }
-  const TFigures Mean{Sum.Wall / double(State.iterations()), Sum.Cpu / double(State.iterations())};
-  if (AForcedWritesThroughout)
-    gBaseline = Mean;
-  else if (gBaseline.Wall > 0) {
-    State.counters["wall_vs_forced_writes_on"] = Mean.Wall / gBaseline.Wall;
-    State.counters["cpu_vs_forced_writes_on"] = Mean.Cpu / gBaseline.Cpu;
-  }
+  State.PauseTiming();
+  QTemporaryDir Dir;
+  State.ResumeTiming();
+  const auto Start = std::chrono::steady_clock::now();
+  const double Cpu = ProcessCpuSeconds();
+  DatabaseSetup::SetupDataFolder(Dir.path() + QStringLiteral("/Database_FB"), O);
+  const TFigures F{std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(),
+                   ProcessCpuSeconds() - Cpu};
+  State.PauseTiming();
+  Dir.remove();
+  State.ResumeTiming();
+  return F;
 }
 
-void BM_SetupForcedWritesOnThroughout(benchmark::State &State) { SetupBothDatabases(State, true); }
-void BM_SetupForcedWritesOffWhileBuilding(benchmark::State &State) { SetupBothDatabases(State, false); }
+// The baseline alone.
+void BM_SetupForcedWritesOnThroughout(benchmark::State &State) {
+  for (auto _ : State)
+    SetupOnce(State, true);
+}
 
-// The baseline is registered (and so runs) first.
+// Forced writes off while the databases are built, in turns with the baseline in every
+// iteration: the ratios of the means.
+void BM_SetupForcedWritesOffWhileBuilding(benchmark::State &State) {
+  TFigures Taban, Is;
+  for (auto _ : State) {
+    const TFigures A = SetupOnce(State, true), B = SetupOnce(State, false);
+    Taban.Wall += A.Wall;
+    Taban.Cpu += A.Cpu;
+    Is.Wall += B.Wall;
+    Is.Cpu += B.Cpu;
+  }
+  State.counters["wall_vs_forced_writes_on"] = Is.Wall / Taban.Wall;
+  State.counters["cpu_vs_forced_writes_on"] = Is.Cpu / Taban.Cpu;
+}
+
 BENCHMARK(BM_SetupForcedWritesOnThroughout)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(5);
 BENCHMARK(BM_SetupForcedWritesOffWhileBuilding)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(5);
 

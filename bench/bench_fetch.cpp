@@ -9,9 +9,10 @@
 //
 // The database is made once in $MISAFIRA_BENCH_DATA (bench/ratios.sh sets it) and kept
 // there for later runs; without it, in a temporary folder. MISAFIRA_BENCH_ITERATIONS
-// sets the iterations of the timed benchmarks (default 3). Each memory benchmark is
-// meant to run in a process of its own (--benchmark_filter=BM_Memory/N): memory that
-// an earlier fetch of the process gave back would be taken again without growth.
+// sets the iterations of the timed benchmarks (default 3). Each memory figure is measured
+// in a fresh process of this program (memory that an earlier fetch of the process gave
+// back would be taken again without growth), so one whole run gives valid figures for
+// every size.
 #include "bench/BenchTable.h"
 #include "bench/RawFetch.h"
 #include "dklib/core/data/DkAdQueryU.h"
@@ -20,14 +21,18 @@
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/db/drivers/FbDatabaseTools.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -188,8 +193,13 @@ template <typename F> double ResidentGrowth(F &&AFetch) {
   return ResidentBytes() - Before;
 }
 
-void BM_Memory(benchmark::State &State) {
-  const int Rows = int(State.range(0));
+// One size's memory figures, measured in this process: the dataset's resident growth per
+// row, the object API's, the record store's own figure and the payload, in bytes a row.
+struct TBellek {
+  double Payload = 0, Resident = 0, Raw = 0, Store = 0;
+};
+
+TBellek BellekOlc(int Rows) {
   const QString Sql = Select(Rows);
   auto C = Db().Connect();
   // The engine's caches of the connection filled first, so that what grows after is the
@@ -203,38 +213,78 @@ void BM_Memory(benchmark::State &State) {
     }
     QueryOpenFetch<TADQuery>(C.get(), Select(1));
   }
-  for (auto _ : State) {
-    TADQuery Q;
-    Q.SetConnection(C.get());
-    Q.SQL()->SetText(Sql);
-    const double Resident = ResidentGrowth([&] { Q.Open(); }) / Rows;
-    // the payload: 8 bytes a number or date, the UTF-8 bytes of a text
-    double Payload = 0;
-    for (Q.First(); !Q.Eof(); Q.Next())
-      for (int I = 0; I < Q.FieldCount(); ++I) {
-        TField *F = Q.Fields()[I];
-        if (!F->IsNull())
-          Payload += F->Storage() == TFieldStorage::Text ? double(F->AsString().toUtf8().size()) : 8.0;
-      }
-    Payload /= Rows;
-    const double Store = double(Q.ArenaMemory()) / Rows + sizeof(void *);
-    Q.Close();
-    // The object API measured the same way, on an attachment of its own (its statement
-    // prepared once before): what grows is the engine's page cache, which the dataset's
-    // figure leaves out.
-    double Raw;
-    {
-      TRawSession R;
-      RawOpenFetch(R, Select(1).toUtf8());
-      const QByteArray RawSql = Sql.toUtf8();
-      Raw = ResidentGrowth([&] { RawOpenFetch(R, RawSql); }) / Rows;
+  TBellek B;
+  TADQuery Q;
+  Q.SetConnection(C.get());
+  Q.SQL()->SetText(Sql);
+  B.Resident = ResidentGrowth([&] { Q.Open(); }) / Rows;
+  // the payload: 8 bytes a number or date, the UTF-8 bytes of a text
+  for (Q.First(); !Q.Eof(); Q.Next())
+    for (int I = 0; I < Q.FieldCount(); ++I) {
+      TField *F = Q.Fields()[I];
+      if (!F->IsNull())
+        B.Payload += F->Storage() == TFieldStorage::Text ? double(F->AsString().toUtf8().size()) : 8.0;
     }
-    State.counters["payload_bytes_per_row"] = Payload;
-    State.counters["resident_bytes_per_row"] = Resident;
-    State.counters["raw_resident_bytes_per_row"] = Raw;
-    State.counters["store_bytes_per_row"] = Store;
-    State.counters["resident_per_payload"] = Resident / Payload;
-    State.counters["store_per_payload"] = Store / Payload;
+  B.Payload /= Rows;
+  B.Store = double(Q.ArenaMemory()) / Rows + sizeof(void *);
+  Q.Close();
+  // The object API measured the same way, on an attachment of its own (its statement
+  // prepared once before): what grows is the engine's page cache, which the dataset's
+  // figure leaves out.
+  TRawSession R;
+  RawOpenFetch(R, Select(1).toUtf8());
+  const QByteArray RawSql = Sql.toUtf8();
+  B.Raw = ResidentGrowth([&] { RawOpenFetch(R, RawSql); }) / Rows;
+  return B;
+}
+
+// The child's line with its figures.
+constexpr const char *BellekCocugu = "MISAFIRA_BENCH_BELLEK_COCUGU";
+constexpr const char *BellekSatiri = "bellek:";
+
+// Memory that an earlier fetch of the process gave back would be taken again without
+// growth: each size is measured in a fresh process of this program (the child runs only
+// this benchmark of this size and prints its figures), started for every iteration.
+void BM_Memory(benchmark::State &State) {
+  const int Rows = int(State.range(0));
+  if (qEnvironmentVariableIsSet(BellekCocugu)) {
+    for (auto _ : State) {
+      const TBellek B = BellekOlc(Rows);
+      std::printf("%s %.17g %.17g %.17g %.17g\n", BellekSatiri, B.Payload, B.Resident, B.Raw, B.Store);
+      std::fflush(stdout);
+    }
+    return;
+  }
+  Db();
+  for (auto _ : State) {
+    QProcess P;
+    QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+    E.insert(QString::fromLatin1(BellekCocugu), QStringLiteral("1"));
+    P.setProcessEnvironment(E);
+    P.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    P.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--benchmark_filter=^BM_Memory/%1/").arg(Rows)});
+    TBellek B;
+    bool Var = false;
+    if (P.waitForFinished(600000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0)
+      for (const QByteArray &L : P.readAllStandardOutput().split('\n'))
+        if (L.startsWith(BellekSatiri)) {
+          const QList<QByteArray> D = L.mid(int(std::strlen(BellekSatiri))).simplified().split(' ');
+          if (D.size() == 4) {
+            B = {D[0].toDouble(), D[1].toDouble(), D[2].toDouble(), D[3].toDouble()};
+            Var = B.Payload > 0 && B.Resident > 0 && B.Raw > 0;
+          }
+        }
+    if (!Var) {
+      State.SkipWithError("the child process measuring this size gave no valid figures");
+      return;
+    }
+    State.counters["payload_bytes_per_row"] = B.Payload;
+    State.counters["resident_bytes_per_row"] = B.Resident;
+    State.counters["raw_resident_bytes_per_row"] = B.Raw;
+    State.counters["store_bytes_per_row"] = B.Store;
+    State.counters["resident_per_payload"] = B.Resident / B.Payload;
+    State.counters["store_per_payload"] = B.Store / B.Payload;
   }
 }
 BENCHMARK(BM_Memory)->Arg(10000)->Arg(100000)->Arg(MaxRows)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -6,8 +6,8 @@
 //  - the chart's cell states for 500 rooms x 10 beds x 365 days (the computation the chart
 //    paints from: a picture of that size, 18,250 x 125,050 pixels, cannot be made), against
 //    a query that lists the occupied cells (room, bed, day).
-// The counter vs_query is the engine's time over the query's. The baseline is registered
-// (and so runs) first.
+// The counter vs_query is the engine's time over the query's, the two taken in turns in every
+// iteration; the queries also run alone.
 //
 // The test hotel: bench/BenchOtel.h.
 #include "bench/BenchOtel.h"
@@ -109,13 +109,10 @@ int SorguCalistir(const QString &ASql, const QList<QPair<QString, double>> &AZam
   return N;
 }
 
-double gYuklemeSorgusu = 0, gHucreSorgusu = 0;
-
 // (a) The rooms' bed states of the window in one query: every room with, per bed, the
 // number of lines of the window (the engine's four conditions) and their smallest state.
-void BM_YuklemeSorgusu(benchmark::State &State) {
-  Otel();
-  const QString Sql = QStringLiteral(
+int YuklemeSorgusu() {
+  static const QString Sql = QStringLiteral(
       "SELECT O.ODABLKODU, O.ODANO, O.KAT, O.TDURUM, O.ARIZALI, X.YATAKTIP, X.SAYI, X.DURUM\n"
       "FROM ODA_KAYIT O LEFT JOIN (\n"
       "  SELECT RM.BLODAKODU, RM.YATAKTIP, COUNT(*) AS SAYI, MIN(RM.DURUM) AS DURUM\n"
@@ -127,13 +124,18 @@ void BM_YuklemeSorgusu(benchmark::State &State) {
       "    (:S <= R.GELIS_TARIHI + R.GELIS_SAAT AND :E > R.GIDIS_TARIHI + R.GIDIS_SAAT))\n"
       "  GROUP BY 1, 2) X ON X.BLODAKODU = O.ODABLKODU\n"
       "WHERE O.ODABLKODU > 0 ORDER BY O.KAT, O.ODANO, X.YATAKTIP");
+  return SorguCalistir(Sql, {{QStringLiteral("S"), Bas()}, {QStringLiteral("E"), Bit() + EncodeTime(23, 59, 0, 0)}});
+}
+
+void BM_YuklemeSorgusu(benchmark::State &State) {
+  Otel();
   int Satir = 0;
-  gYuklemeSorgusu = BenchOtel::Olc(State, [&] {
-    Satir = SorguCalistir(Sql, {{QStringLiteral("S"), Bas()}, {QStringLiteral("E"), Bit() + EncodeTime(23, 59, 0, 0)}});
-  });
+  BenchOtel::Olc(State, [&] { Satir = YuklemeSorgusu(); });
   State.counters["rows"] = Satir;
 }
 
+// The engine's load of the window, in turns with the query (vs_query: the engine's time over
+// the query's).
 void BM_YatakSutunlariYukle(benchmark::State &State) {
   Otel();
   auto Tablo = YatakTablosu();
@@ -143,17 +145,18 @@ void BM_YatakSutunlariYukle(benchmark::State &State) {
   E.SetGelisSaat(0);
   E.SetGidisTarihi(Bit());
   E.SetGidisSaat(EncodeTime(23, 59, 0, 0));
-  const double Sure = BenchOtel::Olc(State, [&] { E.GetOdaDurumBilgi(false, false, false, OdaDurumClass::lstTarihAraligiYatay); });
+  const auto [Taban, Sure] = BenchOtel::Sirayla(
+      State, [] { YuklemeSorgusu(); },
+      [&] { E.GetOdaDurumBilgi(false, false, false, OdaDurumClass::lstTarihAraligiYatay); });
   State.counters["rooms"] = Tablo->RecordCount();
   State.counters["lines"] = E.MusteriDiziCount();
-  if (gYuklemeSorgusu > 0)
-    State.counters["vs_query"] = Sure / gYuklemeSorgusu;
+  State.counters["query_ms"] = Taban * 1e3;
+  State.counters["vs_query"] = Sure / Taban;
 }
 
 // (b) The occupied cells (room, bed, day) of the year in one query.
-void BM_HucreSorgusu(benchmark::State &State) {
-  Otel();
-  const QString Sql = QStringLiteral(
+int HucreSorgusu() {
+  static const QString Sql = QStringLiteral(
       "WITH RECURSIVE GUNLER (D) AS (SELECT CAST(:BAS AS DATE) FROM RDB$DATABASE\n"
       "  UNION ALL SELECT DATEADD(1 DAY TO D) FROM GUNLER WHERE D < CAST(:BIT AS DATE))\n"
       "SELECT DISTINCT RM.BLODAKODU, RM.YATAKTIP, G.D\n"
@@ -161,33 +164,39 @@ void BM_HucreSorgusu(benchmark::State &State) {
       "JOIN REZERVASYON_MUSTERI RM ON RM.BLREZERVASYONKODU = R.BLRZKODU\n"
       "JOIN ODA_KAYIT O ON O.ODABLKODU = RM.BLODAKODU\n"
       "WHERE (RM.DURUM = 0 OR RM.DURUM = 1 OR RM.DURUM = 2) AND RM.YATAKTIP BETWEEN 1 AND 10");
+  return SorguCalistir(Sql, {{QStringLiteral("BAS"), Bas()}, {QStringLiteral("BIT"), Bit()}});
+}
+
+void BM_HucreSorgusu(benchmark::State &State) {
+  Otel();
   int Satir = 0;
-  gHucreSorgusu = BenchOtel::Olc(State, [&] {
-    Satir = SorguCalistir(Sql, {{QStringLiteral("BAS"), Bas()}, {QStringLiteral("BIT"), Bit()}});
-  });
+  BenchOtel::Olc(State, [&] { Satir = HucreSorgusu(); });
   State.counters["occupied_cells"] = Satir;
 }
 
+// The engine's cells of the year, in turns with the query.
 void BM_CizelgeHucreleri(benchmark::State &State) {
   Otel();
   TOdalarDurum E;
   E.GetOdaDurumBilgi(false, false, false, OdaDurumClass::lstNormal);
   int Dolu = 0;
-  const double Sure = BenchOtel::Olc(State, [&] {
-    const TOdalarDurum::TDoluluk D = E.YatakDoluluklari(Bas(), Bit());
-    Dolu = 0;
-    for (unsigned char C : D.Hucreler)
-      Dolu += C;
-  });
+  const auto [Taban, Sure] = BenchOtel::Sirayla(
+      State, [] { HucreSorgusu(); },
+      [&] {
+        const TOdalarDurum::TDoluluk D = E.YatakDoluluklari(Bas(), Bit());
+        Dolu = 0;
+        for (unsigned char C : D.Hucreler)
+          Dolu += C;
+      });
   State.counters["occupied_cells"] = Dolu;
   State.counters["cells"] = double(Odalar) * 10 * Gunler;
-  if (gHucreSorgusu > 0)
-    State.counters["vs_query"] = Sure / gHucreSorgusu;
+  State.counters["query_ms"] = Taban * 1e3;
+  State.counters["vs_query"] = Sure / Taban;
 }
 
 BENCHMARK(BM_YuklemeSorgusu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_YatakSutunlariYukle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_HucreSorgusu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CizelgeHucreleri)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_CizelgeHucreleri)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

@@ -231,8 +231,11 @@ void BM_RafKutulari(benchmark::State &State) {
   const double DuzSure = gDuzListe[Odalar];
   State.counters["resize_paint_ms"] = Boyut * 1e3;
   State.counters["listview_resize_paint_ms"] = DuzBoyut * 1e3;
-  State.counters["resize_vs_listview"] = DuzBoyut > 0 ? Boyut / DuzBoyut : 0;
-  State.counters["vs_listview"] = DuzSure > 0 ? Sure / DuzSure : 0;
+  // A ratio only where its baseline was measured in this run.
+  if (DuzBoyut > 0)
+    State.counters["resize_vs_listview"] = Boyut / DuzBoyut;
+  if (DuzSure > 0)
+    State.counters["vs_listview"] = Sure / DuzSure;
   if (V->Items()->Count() != Odalar)
     State.SkipWithError("rooms missing");
   std::printf("rack paint, %d rooms: %.1f ms, QListView icon mode: %.1f ms, ratio %.2f\n", Odalar, Sure * 1e3,

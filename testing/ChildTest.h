@@ -12,6 +12,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include "testing/VirtualXServer.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -56,7 +58,12 @@ public:
   // by itself with 0 and its test passed.
   void ExpectEndsWithZero(int AMs) {
     EXPECT_TRUE(WaitFor("BITTI 0", AMs)) << Output.constData();
-    if (!P.waitForFinished(60000))
+    ExpectPassed(60000);
+  }
+
+  // The child ended by itself within AMs (else it is killed) with 0, its test passed.
+  void ExpectPassed(int AMs) {
+    if (!P.waitForFinished(AMs))
       P.kill();
     Output += P.readAllStandardOutput();
     EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
@@ -75,5 +82,20 @@ public:
   QProcess P;
   QByteArray Output;
 };
+
+// The test AFilter of this test program run as a child on a virtual X server of its own (the
+// X platform), for what only a real X screen shows: it must pass within AMs. Without Xvfb
+// the test is skipped, saying why.
+inline void ExpectChildPassesOnXScreen(const QString &AFilter, int AMs = 50000) {
+  TVirtualXServer X;
+  QString Error;
+  if (X.Start(Error).isEmpty()) {
+    ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+    GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
+  }
+  TChildTest Child(AFilter, X.Environment());
+  ASSERT_TRUE(Child.Started());
+  Child.ExpectPassed(AMs);
+}
 
 } // namespace Testing

@@ -1,10 +1,12 @@
 #pragma once
-// A virtual X server of the test's own (Xvfb), for the tests that show a program on a real
-// X display or take the display away from under it. Header only: every test program links
-// Qt Core.
+// A virtual X server of a test's own (Xvfb), on a display number the server finds free
+// itself: for what only a real X screen shows (the graphics drivers a window loads, what it
+// paints there) and for the tests that take the display away from under a program. Ended
+// with the object. Header only: what links Qt Core can use it (the tests, the benchmarks).
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 
@@ -24,6 +26,7 @@ public:
   // at all).
   QString Start(QString &AError) {
     AError.clear();
+    FDisplay.clear();
     const QString Program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (Program.isEmpty())
       return QString();
@@ -45,7 +48,25 @@ public:
       AError = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(FServer->readAllStandardError());
       return QString();
     }
-    return QStringLiteral(":%1").arg(No);
+    FDisplay = QStringLiteral(":%1").arg(No);
+    return FDisplay;
+  }
+
+  // ":N" of the running server, or empty.
+  const QString &Display() const { return FDisplay; }
+
+  // AEnv for a program shown on this display: the X platform. In the instrumented build
+  // its leaks are not checked: the graphics driver its windows load (Mesa) keeps objects
+  // of its own for the life of the process.
+  QProcessEnvironment Environment(QProcessEnvironment AEnv = QProcessEnvironment::systemEnvironment()) const {
+    AEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    AEnv.insert(QStringLiteral("DISPLAY"), FDisplay);
+#if defined(__SANITIZE_ADDRESS__)
+    const QString Asan = AEnv.value(QStringLiteral("ASAN_OPTIONS"));
+    AEnv.insert(QStringLiteral("ASAN_OPTIONS"),
+                (Asan.isEmpty() ? QString() : Asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
+#endif
+    return AEnv;
   }
 
   // Kills the server at once, as a lost X connection comes to its clients.
@@ -68,6 +89,7 @@ public:
 
 private:
   std::unique_ptr<QProcess> FServer;
+  QString FDisplay;
 };
 
 } // namespace Testing

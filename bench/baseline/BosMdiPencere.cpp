@@ -1,5 +1,6 @@
 // The start-up benchmark's baseline: an empty Qt main window with an MDI area, which
-// ends as soon as it is on the screen.
+// ends as soon as it is on the screen; with BOS_MDI_ACIK_KAL=1 it stays there (the
+// benchmark that watches the X server for its window ends it).
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
@@ -29,8 +30,10 @@ public:
 int main(int argc, char **argv) {
   QApplication App(argc, argv);
   QMainWindow W;
+  W.setWindowTitle(QStringLiteral("Boş MDI penceresi"));
   W.setCentralWidget(new QMdiArea(&W));
-  W.installEventFilter(new TGosterilinceCik(&W));
+  if (qEnvironmentVariable("BOS_MDI_ACIK_KAL") != QLatin1String("1"))
+    W.installEventFilter(new TGosterilinceCik(&W));
   W.showMaximized();
   return App.exec();
 }

@@ -117,9 +117,9 @@ void TA_ZSGSirketAramaF::FiltreleExecute() {
   Arama_Q->Close();
   QString Sql = QStringLiteral("SELECT S.BLKODU, S.SIRKETKODU, S.KISA_ADI, S.TICARI_UNVANI, S.YETKILISI FROM SIRKET S");
   if (G->Yetkili)
-    Sql += QStringLiteral(" WHERE S.BLKODU>0");
+    Sql += QStringLiteral(" WHERE 1=1");
   else
-    Sql += QStringLiteral(" JOIN PERSONEL_YETKI P ON S.BLKODU=P.BLSIRKETKODU WHERE S.BLKODU>0 AND "
+    Sql += QStringLiteral(" JOIN PERSONEL_YETKI P ON S.BLKODU=P.BLSIRKETKODU WHERE "
                           "P.BLPERSONELKODU=:PER AND (P.YETKILER LIKE :Y1 OR P.YETKILER LIKE :Y2)");
   // 3. The criterion's column contains the text (any letter case), and orders the list.
   static const char *const CAlanlar[] = {"SIRKETKODU", "KISA_ADI", "TICARI_UNVANI", "YETKILISI"};

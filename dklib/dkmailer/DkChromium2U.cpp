@@ -8,7 +8,6 @@
 #include "platform/vcl/Timer.h"
 
 #include <QActionGroup>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -54,11 +53,6 @@ QString gChromeLibDir;
 QString gChromeLibZip;
 
 namespace {
-
-// The engine's views share their graphics contexts with the application: the attribute
-// must be set before the application object is made.
-void ShareGraphicsContexts() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
-Q_CONSTRUCTOR_FUNCTION(ShareGraphicsContexts)
 
 const QString kLanguage = QStringLiteral("tr-TR");
 // The marker of a read-back console line: the value follows it.

@@ -510,7 +510,7 @@ void TF_TopluSMSF::Filtrele() {
     Cari_Q->Close();
     Cari_Q->SQL()->Clear();
     Cari_Q->SQL()->Add(QStringLiteral("SELECT * FROM CARI"));
-    Cari_Q->SQL()->Add(QStringLiteral("WHERE BLKODU > 0"));
+    Cari_Q->SQL()->Add(QStringLiteral("WHERE 1=1"));
     TDkGenelCmp::FFormSQLKodAktar(Cari_Q, this, QString());
     TDkGenelCmp::FFormSiralamaSQLAktar(this, Cari_Q, QString());
     Cari_Q->Open();

@@ -209,7 +209,7 @@ void TCariHrListesi::HareketKolonlari(bool AIslem) {
 
 QStringList TCariHrListesi::TabanSatirlari() const {
   return {QStringLiteral("SELECT CARI.*, CARIHR.*, CARIHR.KAYIT_TARIHI AS ISLEM_TARIHI_STR FROM CARIHR"),
-          QStringLiteral("LEFT JOIN CARI ON CARI.BLKODU=CARIHR.BLCRKODU"), QStringLiteral("WHERE CARIHR.BLKODU > 0")};
+          QStringLiteral("LEFT JOIN CARI ON CARI.BLKODU=CARIHR.BLCRKODU"), QStringLiteral("WHERE 1=1")};
 }
 
 bool TCariHrListesi::KontrollerYerine(TDkAdQuery *AQuery) {

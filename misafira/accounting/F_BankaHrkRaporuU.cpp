@@ -418,7 +418,7 @@ QStringList TF_BankaHrkRaporuF::TabanSatirlari() const {
           QStringLiteral("LEFT JOIN BANKA_HESAP H ON (H.BLKODU=HR.BLHSKODU)"),
           QStringLiteral("LEFT JOIN BANKA_ADI   B ON (B.BLKODU=H.BLBNKODU)"),
           QStringLiteral("LEFT JOIN CARI        C ON (HR.BLCRKODU=C.BLKODU)"),
-          QStringLiteral("WHERE HR.BLKODU > 0 AND H.KAPANIS_TARIHI IS NULL")};
+          QStringLiteral("WHERE H.KAPANIS_TARIHI IS NULL")};
 }
 
 void TF_BankaHrkRaporuF::FiltreOncesi() { AltTop_T->EmptyDataSet(); }

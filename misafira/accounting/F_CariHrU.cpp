@@ -4,7 +4,6 @@
 
 #include "dklib/controls/DkEditU.h"
 #include "dklib/controls/grid/DKRXDBGridU.h"
-#include "dklib/core/data/DkAdConnectionU.h"
 #include "dklib/core/data/DkAdQueryU.h"
 #include "dklib/core/data/DkMemoryDataU.h"
 #include "dklib/core/general/DkGenelU.h"
@@ -34,12 +33,6 @@ TListeAyari CariHrAyari() {
 
 TF_CariHrF::TF_CariHrF(TComponent *AOwner) : TCariHrListesi(AOwner, CariHrAyari(), false) {
   HareketKolonlari(false);
-  Alt_Q = new TDkAdQuery(this);
-  Alt_Q->SetName(QStringLiteral("Alt_Q"));
-  if (D_Genel) {
-    Alt_Q->SetConnection(D_Genel->Ana_DB);
-    Alt_Q->SetTransaction(D_Genel->Ana_DB->Transaction());
-  }
   Alt_T = new TDkMemoryData(this);
   Alt_T->SetName(QStringLiteral("Alt_T"));
   Alt_T->FieldDefs().Add(QStringLiteral("BORC"), ftFloat, 0);
@@ -63,14 +56,12 @@ TF_CariHrF::~TF_CariHrF() {
 }
 
 void TF_CariHrF::AltToplamAl() {
-  Alt_Q->Close();
-  Alt_Q->SQL()->SetText(TopToplamSQL(QStringLiteral(
-      "SELECT COALESCE(SUM(CARIHR.BORC), 0) AS BORC, COALESCE(SUM(CARIHR.ALACAK), 0) AS ALACAK FROM CARIHR")));
-  ParametreAta(Alt_Q);
-  Alt_Q->Open();
-  const double Borc = TDkGenelCmp::SayiYuvarla(Alt_Q->Fields()[0]->AsFloat(), TutarHassasiyeti),
-               Alacak = TDkGenelCmp::SayiYuvarla(Alt_Q->Fields()[1]->AsFloat(), TutarHassasiyeti);
-  Alt_Q->Close();
+  // The sums of the listed movements, read from the rows the list holds (a second query
+  // would go over every movement of the list's conditions again).
+  const QList<double> T = ListeToplamlari({Arama_Q->FieldByName(QStringLiteral("BORC")),
+                                           Arama_Q->FieldByName(QStringLiteral("ALACAK"))});
+  const double Borc = TDkGenelCmp::SayiYuvarla(T[0], TutarHassasiyeti),
+               Alacak = TDkGenelCmp::SayiYuvarla(T[1], TutarHassasiyeti);
   Alt_T->EmptyDataSet();
   Alt_T->Append();
   Alt_T->FieldByName(QStringLiteral("BORC"))->SetAsFloat(Borc);

@@ -17,7 +17,6 @@ public:
   ~TF_CariHrF() override;
   QString ClassName() const override { return QStringLiteral("TF_CariHrF"); }
 
-  TDkAdQuery *Alt_Q = nullptr;
   TDkMemoryData *Alt_T = nullptr; // one row: BORC, ALACAK, BAKIYE, BTR
   TDataSource *Alt_S = nullptr;
 

@@ -25,5 +25,5 @@ TF_CariF::~TF_CariF() {
 }
 
 QStringList TF_CariF::TabanSatirlari() const {
-  return {QStringLiteral("SELECT * FROM CARI"), QStringLiteral("WHERE BLKODU > 0")};
+  return {QStringLiteral("SELECT * FROM CARI"), QStringLiteral("WHERE 1=1")};
 }

@@ -406,7 +406,7 @@ QStringList TF_CekSenetRaporuF::TabanSatirlari() const {
   return {QStringLiteral("SELECT * FROM CEK_SENET C"),
           QStringLiteral("LEFT JOIN CSCARIBUL(C.BLKODU, C.EVRAK_TURU, C.BLCRKODU, C.CIROBLCRKODU, C.EVRAK_DURUMU) CR "
                          "ON CR.BLKODU=C.BLKODU"),
-          QStringLiteral("WHERE C.BLKODU>0")};
+          QStringLiteral("WHERE 1=1")};
 }
 
 QStringList TF_CekSenetRaporuF::SabitSartlar() const {

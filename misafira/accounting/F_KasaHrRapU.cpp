@@ -179,12 +179,6 @@ TF_KasaHrRapF::TF_KasaHrRapF(TComponent *AOwner) : TListeFormu(AOwner, KasaHrRap
     M->Open();
     return M;
   };
-  Alt_Q = new TDkAdQuery(this);
-  Alt_Q->SetName(QStringLiteral("Alt_Q"));
-  if (D_Genel) {
-    Alt_Q->SetConnection(D_Genel->Ana_DB);
-    Alt_Q->SetTransaction(D_Genel->Ana_DB->Transaction());
-  }
   MDevir = Bellek("MDevir", {{"GELIR", 0}, {"GIDER", 0}, {"BAKIYE", 0}, {"GELIR_STR", 25}, {"GIDER_STR", 25}});
   MAlt = Bellek("MAlt", {{"DEVIR", 0}, {"GELIR", 0}, {"GIDER", 0}, {"BAKIYE", 0}, {"BTR", 6}});
   Devir_S = new TDataSource(this);
@@ -226,7 +220,7 @@ TF_KasaHrRapF::~TF_KasaHrRapF() {
 }
 
 QStringList TF_KasaHrRapF::TabanSatirlari() const {
-  return {QStringLiteral("SELECT * FROM KASAHR"), QStringLiteral("WHERE BLKODU > 0")};
+  return {QStringLiteral("SELECT * FROM KASAHR"), QStringLiteral("WHERE 1=1")};
 }
 
 QStringList TF_KasaHrRapF::DonemSartlari() const {
@@ -279,7 +273,7 @@ void TF_KasaHrRapF::DevirTopla() {
   Q.SetConnection(Arama_Q->Connection());
   Q.SetTransaction(Arama_Q->Transaction());
   Q.SQL()->SetText(QStringLiteral("SELECT SUM(COALESCE(KH.GLTUT,0)), SUM(COALESCE(KH.GDTUT,0)) FROM KASAHR KH\n"
-                                  "WHERE KH.BLKODU>0\n") +
+                                  "WHERE 1=1\n") +
                    Sartlar.join(QLatin1Char('\n')) + QStringLiteral("\n AND KH.TARIHI < :DEVIR_TARIHI"));
   ParametreAta(&Q);
   Q.Open();
@@ -315,13 +309,10 @@ void TF_KasaHrRapF::AltToplamAl() {
     MAlt->FieldByName(QStringLiteral("BAKIYE"))->SetAsFloat(D);
     MAlt->Post();
   }
-  Alt_Q->Close();
-  Alt_Q->SQL()->SetText(
-      TopToplamSQL(QStringLiteral("SELECT SUM(COALESCE(GLTUT,0)) AS GELIR, SUM(COALESCE(GDTUT,0)) AS GIDER FROM KASAHR")));
-  ParametreAta(Alt_Q);
-  Alt_Q->Open();
-  const double Gelir = Alt_Q->Fields()[0]->AsFloat(), Gider = Alt_Q->Fields()[1]->AsFloat();
-  Alt_Q->Close();
+  // The income and expense of the listed rows, read from the rows the list holds.
+  const QList<double> T =
+      ListeToplamlari({Arama_Q->FieldByName(QStringLiteral("GLTUT")), Arama_Q->FieldByName(QStringLiteral("GDTUT"))});
+  const double Gelir = T[0], Gider = T[1];
   if (Gelir > 0 || Gider > 0) {
     if (MAlt->IsEmpty()) {
       MAlt->Append();

@@ -39,7 +39,6 @@ public:
   TCheckBox *CheckDEVIR = nullptr;   // "Devirleri Alt Toplama Ekle"
   TLabel *LabelTARIH = nullptr;
   TDKRXDBGrid *DKRXDBGridUst = nullptr;
-  TDkAdQuery *Alt_Q = nullptr;
   TDkMemoryData *MDevir = nullptr, *MAlt = nullptr;
   TDataSource *Devir_S = nullptr, *Alt_S = nullptr;
 

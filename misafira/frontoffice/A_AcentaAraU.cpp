@@ -10,7 +10,7 @@ namespace {
 TAramaTanimi AcentaTanimi() {
   TAramaTanimi T;
   T.SecimSatiri = QStringLiteral("SELECT * FROM ACENTA");
-  T.SartSatiri = QStringLiteral("WHERE BLACKODU > 0");
+  T.SartSatiri = QStringLiteral("WHERE 1=1");
   T.SayimTablosu = QStringLiteral("ACENTA");
   T.SayimKodu = QStringLiteral("BLACKODU");
   T.Kriterler = {{QStringLiteral("Kısa Adı"), QStringLiteral("UPPER(KISA_ADI)")},

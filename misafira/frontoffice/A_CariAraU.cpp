@@ -11,7 +11,7 @@ namespace {
 TAramaTanimi CariTanimi() {
   TAramaTanimi T;
   T.SecimSatiri = QStringLiteral("SELECT * FROM CARI");
-  T.SartSatiri = QStringLiteral("WHERE BLKODU > 0");
+  T.SartSatiri = QStringLiteral("WHERE 1=1");
   T.SayimTablosu = QStringLiteral("CARI");
   T.SayimKodu = QStringLiteral("BLKODU");
   T.Kriterler = {{QStringLiteral("Kodu"), QStringLiteral("UPPER(CARIKODU)")},

@@ -11,7 +11,7 @@ namespace {
 TAramaTanimi MusteriTanimi() {
   TAramaTanimi T;
   T.SecimSatiri = QStringLiteral("SELECT * FROM MUSTERI");
-  T.SartSatiri = QStringLiteral("WHERE BLKODU > 0");
+  T.SartSatiri = QStringLiteral("WHERE 1=1");
   T.SayimTablosu = QStringLiteral("MUSTERI");
   T.SayimKodu = QStringLiteral("BLKODU");
   T.Kriterler = {{QStringLiteral("Ticari Ünvanı"), QStringLiteral("UPPER(TICARI_UNVAN)")},

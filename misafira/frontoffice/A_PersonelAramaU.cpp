@@ -10,7 +10,7 @@ namespace {
 TAramaTanimi PersonelTanimi() {
   TAramaTanimi T;
   T.SecimSatiri = QStringLiteral("SELECT * FROM PERSONEL");
-  T.SartSatiri = QStringLiteral("WHERE BLPERKODU > 0");
+  T.SartSatiri = QStringLiteral("WHERE 1=1");
   T.SayimTablosu = QStringLiteral("PERSONEL");
   T.SayimKodu = QStringLiteral("BLPERKODU");
   T.Kriterler = {{QStringLiteral("Adı"), QStringLiteral("UPPER(ADI)")},

@@ -166,7 +166,7 @@ void TF_EFaturaLogF::FiltreleExecute() {
     Rapor_Q->Close();
     Rapor_Q->SQL()->Clear();
     Rapor_Q->SQL()->Add(QStringLiteral("SELECT * FROM EFATURA_LOG"));
-    Rapor_Q->SQL()->Add(QStringLiteral("WHERE BLKODU > 0"));
+    Rapor_Q->SQL()->Add(QStringLiteral("WHERE 1=1"));
     TDkGenelCmp::FFormSQLKodAktar(Rapor_Q, this, QString());
     // 3. Open and count.
     Rapor_Q->Open();

@@ -443,7 +443,7 @@ void TF_EFaturaF::FiltreleExecute() {
   Fatura_Q->SQL()->Clear();
   Fatura_Q->SQL()->Add(QStringLiteral("SELECT F.*, C.EMAIL,C.CARIKODU FROM RZFATURA F"));
   Fatura_Q->SQL()->Add(QStringLiteral("JOIN CARI C ON (C.BLKODU=F.BLCRKODU)"));
-  Fatura_Q->SQL()->Add(QStringLiteral("WHERE F.BLKODU > 0"));
+  Fatura_Q->SQL()->Add(QStringLiteral("WHERE 1=1"));
   Fatura_Q->SQL()->Add(QStringLiteral("AND C.EFATURA_KULLAN IN(1,2) AND F.EFATURA_KULLAN=1"));
   Fatura_Q->SQL()->Add(ModSarti());
   if (KayitKodu > 0)

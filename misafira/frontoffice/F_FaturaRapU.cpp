@@ -165,7 +165,7 @@ void TF_FaturaRapF::MusteriAra() {
 QStringList TF_FaturaRapF::TabanSatirlari() const {
   return {QStringLiteral("SELECT RZFATURA.*, COALESCE(ADI, '') || ' ' || COALESCE(SOYADI, '') AS ADISOYADI "
                          "FROM RZFATURA"),
-          QStringLiteral("WHERE BLKODU > 0")};
+          QStringLiteral("WHERE 1=1")};
 }
 
 void TF_FaturaRapF::HesapliAlanlariEkle() {

@@ -159,7 +159,7 @@ TF_ForecastRaporuF::~TF_ForecastRaporuF() {
 
 QStringList TF_ForecastRaporuF::TabanSatirlari() const {
   // The frame's query is not the report: the report table is built by Filtrele.
-  return {QStringLiteral("SELECT BLRZKODU FROM REZERVASYON"), QStringLiteral("WHERE BLRZKODU > 0")};
+  return {QStringLiteral("SELECT BLRZKODU FROM REZERVASYON"), QStringLiteral("WHERE 1=1")};
 }
 
 QWidget *TF_ForecastRaporuF::IlkKontrol() const { return DateBASLANGIC; }

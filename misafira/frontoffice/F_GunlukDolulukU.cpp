@@ -165,7 +165,7 @@ TF_GunlukDolulukF::~TF_GunlukDolulukF() {
 
 QStringList TF_GunlukDolulukF::TabanSatirlari() const {
   // The frame's query is not the list: the tables are built by Filtrele.
-  return {QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT"), QStringLiteral("WHERE ODABLKODU > 0")};
+  return {QStringLiteral("SELECT ODABLKODU FROM ODA_KAYIT"), QStringLiteral("WHERE 1=1")};
 }
 
 QWidget *TF_GunlukDolulukF::IlkKontrol() const { return DateRAPOR; }

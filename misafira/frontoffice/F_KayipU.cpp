@@ -101,7 +101,7 @@ TF_KayipF::~TF_KayipF() {
 }
 
 QStringList TF_KayipF::TabanSatirlari() const {
-  return {QStringLiteral("SELECT * FROM KAYIP_ESYA"), QStringLiteral("WHERE BLKODU > 0")};
+  return {QStringLiteral("SELECT * FROM KAYIP_ESYA"), QStringLiteral("WHERE 1=1")};
 }
 
 void TF_KayipF::HesapliAlanlariEkle() {

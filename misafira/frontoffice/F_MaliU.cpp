@@ -184,7 +184,7 @@ QStringList TF_MaliF::TabanSatirlari() const {
           .arg(Haric.join(QStringLiteral(", "))),
       QStringLiteral("GROUP BY REZERVASYON.BLRZKODU, REZERVASYON.GELIS_TARIHI, REZERVASYON.GIDIS_TARIHI, "
                      "REZERVASYON.GUNLUKUCRET) MALI"),
-      QStringLiteral("WHERE MALI.BLRZKODU > 0")};
+      QStringLiteral("WHERE 1=1")};
 }
 
 void TF_MaliF::SorguyuDuzenle(TDkAdQuery *AQuery) {

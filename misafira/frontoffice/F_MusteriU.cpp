@@ -208,7 +208,7 @@ TF_MusteriF::~TF_MusteriF() {
 }
 
 QStringList TF_MusteriF::TabanSatirlari() const {
-  return {QStringLiteral("SELECT * FROM MUSTERI"), QStringLiteral("WHERE BLKODU > 0")};
+  return {QStringLiteral("SELECT * FROM MUSTERI"), QStringLiteral("WHERE 1=1")};
 }
 
 void TF_MusteriF::HesapliAlanlariEkle() {

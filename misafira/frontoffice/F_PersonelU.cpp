@@ -338,7 +338,7 @@ void TF_PersonelF::FiltreleExecute() {
   Personel_Q->Close();
   Personel_Q->SQL()->Clear();
   Personel_Q->SQL()->Add(QStringLiteral("SELECT * FROM PERSONEL"));
-  Personel_Q->SQL()->Add(QStringLiteral("WHERE BLPERKODU>0"));
+  Personel_Q->SQL()->Add(QStringLiteral("WHERE 1=1"));
   TDkGenelCmp::FFormSQLKodAktar(Personel_Q, this, QString());
   // Without a chosen order the rows come by name.
   if (TDkGenelCmp::FFormSiralamaSQLAktar(this, Personel_Q, QString()).isEmpty())

@@ -626,7 +626,7 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
                     .arg(N);
   Oda_Q->Close();
   RcSorguMetni(Oda_Q, QStringLiteral("SELECT ODABLKODU, ODANO, ") + Yataklar.join(QStringLiteral(", ")) +
-                          QStringLiteral(", TDURUM, ARIZALI FROM ODA_KAYIT WHERE ODABLKODU > 0\n") +
+                          QStringLiteral(", TDURUM, ARIZALI FROM ODA_KAYIT WHERE 1=1\n") +
                           OdaKosul + QStringLiteral("\nORDER BY ODANO"));
   Oda_Q->Open();
   // The texts of the small numbers (states, flags): the field's own text of each value, made
@@ -701,7 +701,7 @@ void TF_RezervasyonCizgelesiF::FiltreleExecute() {
       (QStringView(RezKosul).trimmed().isEmpty() ? QString()
                                                  : QStringLiteral("LEFT JOIN ODA_KAYIT O ON O.ODABLKODU = RM.BLODAKODU\n")) +
       QStringLiteral(
-          "WHERE R.BLRZKODU > 0 AND ((CAST(R.GELIS_TARIHI AS DATE) <= :S1 AND :S2 <= CAST(R.GIDIS_TARIHI AS DATE)) "
+          "WHERE ((CAST(R.GELIS_TARIHI AS DATE) <= :S1 AND :S2 <= CAST(R.GIDIS_TARIHI AS DATE)) "
           "OR (CAST(R.GELIS_TARIHI AS DATE) <= :E1 AND :E2 <= CAST(R.GIDIS_TARIHI AS DATE)) "
           "OR (CAST(R.GELIS_TARIHI AS DATE) <= :S3 AND :E3 <= CAST(R.GIDIS_TARIHI AS DATE)) "
           "OR (:S4 <= CAST(R.GELIS_TARIHI AS DATE) AND CAST(R.GIDIS_TARIHI AS DATE) <= :E4))\n") +

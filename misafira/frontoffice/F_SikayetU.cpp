@@ -161,7 +161,7 @@ QString TF_SikayetF::OncelikMetni(int AOncelik) {
 }
 
 QStringList TF_SikayetF::TabanSatirlari() const {
-  return {QStringLiteral("SELECT * FROM SIKAYET"), QStringLiteral("WHERE BLKODU > 0")};
+  return {QStringLiteral("SELECT * FROM SIKAYET"), QStringLiteral("WHERE 1=1")};
 }
 
 void TF_SikayetF::HesapliAlanlariEkle() {

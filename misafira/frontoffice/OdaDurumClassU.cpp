@@ -304,7 +304,7 @@ void TOdalarDurum::OdaSorgusuOlustur(const TOdaFiltresi &AFiltre) {
     Yataklar << QStringLiteral("COALESCE(YCESIT%1,0) AS YCESIT%1").arg(N);
   Sql << QStringLiteral("  ") + Yataklar.join(QStringLiteral(", ")) + QLatin1Char(',');
   Sql << QStringLiteral("  COALESCE(ARIZALI,0) AS ARIZALI, COALESCE(BLOKEAKTIF,0) AS BLOKEAKTIF");
-  Sql << QStringLiteral("FROM ODA_KAYIT WHERE ODABLKODU > 0");
+  Sql << QStringLiteral("FROM ODA_KAYIT WHERE 1=1");
   struct TDeger {
     QString Ad;
     QString Metin;

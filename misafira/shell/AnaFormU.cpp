@@ -78,6 +78,7 @@
 #include "platform/vcl/Timer.h"
 #include "platform/win/Registry.h"
 
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -565,8 +566,10 @@ void TAnaF::CreateComponents() {
   ProgramGizle1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramGizle1"), QStringLiteral("Programı Gizle"));
   AddItem(PopupTray->Items(), QStringLiteral("N_Tray1"), QStringLiteral("-"));
   ProgramiKapat1 = AddItem(PopupTray->Items(), QStringLiteral("ProgramiKapat1"), QStringLiteral("Programı Kapat"));
-  // The program's icon on the window and in the tray.
-  setWindowIcon(ProgramSimgesi());
+  // The program's icon on the window and in the tray: the application's when the start set
+  // it (its pictures drawn once for every window), else one of its own.
+  if (QGuiApplication::windowIcon().isNull())
+    setWindowIcon(ProgramSimgesi());
   RxTrayIcon1 = new TRxTrayIcon(this);
   RxTrayIcon1->SetName(QStringLiteral("RxTrayIcon1"));
   RxTrayIcon1->SetIcon(windowIcon());

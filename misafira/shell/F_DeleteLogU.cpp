@@ -408,7 +408,7 @@ void TF_DeleteLogF::FiltreleExecute() {
     DeleteLog_Q->Close();
     DeleteLog_Q->SQL()->Clear();
     DeleteLog_Q->SQL()->Add(QStringLiteral("SELECT * FROM DELETE_LOG"));
-    DeleteLog_Q->SQL()->Add(QStringLiteral("WHERE BLKODU > 0"));
+    DeleteLog_Q->SQL()->Add(QStringLiteral("WHERE 1=1"));
     TDkGenelCmp::FFormSQLKodAktar(DeleteLog_Q, this, QString());
     TDkGenelCmp::FFormSiralamaSQLAktar(this, DeleteLog_Q, QString());
     // 3.

@@ -35,7 +35,7 @@ public:
   QString ClassName() const override { return QStringLiteral("TF_DeleteLogF"); }
 
   TDKFormHeader *DkFormHeader1 = nullptr;
-  TDkAdQuery *DeleteLog_Q = nullptr; // "SELECT * FROM DELETE_LOG", "WHERE BLKODU > 0" and the filter's lines
+  TDkAdQuery *DeleteLog_Q = nullptr; // "SELECT * FROM DELETE_LOG", "WHERE 1=1" and the filter's lines
   TDataSource *DeleteLog_S = nullptr;
   TActionList *ActionList1 = nullptr;
   TAction *Filtrele = nullptr;        // "Filtrele" (F2; Enter in a filter control)

@@ -168,7 +168,10 @@ public:
 
 protected:
   // The select list with "FROM <counted table>" as the first line, further FROM parts and
-  // JOINs, then the WHERE line (as "WHERE BLKODU > 0").
+  // JOINs, then the WHERE line: a condition of the form's own, or one that always holds and
+  // costs the engine nothing ("WHERE 1=1"; a condition on the key, such as BLKODU > 0, walks
+  // the key's whole index beside the filter's), so that a narrowing filter costs what its
+  // rows cost.
   virtual QStringList TabanSatirlari() const = 0;
   // The form's fixed conditions, each beginning with " AND ".
   virtual QStringList SabitSartlar() const { return {}; }

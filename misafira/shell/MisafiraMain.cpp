@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -104,6 +105,29 @@ void GiristeCikAyarla() {
   if (qEnvironmentVariable("MISAFIRA_GIRISTE_CIK") == QLatin1String("1"))
     qApp->installEventFilter(new TGiristeCik(qApp));
 }
+
+// The splash's windows are freed once the login dialog is on the screen (its first paint,
+// which comes when the screen shows it), or when the loop ends without it: freeing a
+// window's picture on an X screen gives back shared memory, which makes every processor
+// that runs a thread of the program flush its address cache, while the clerk waits for the
+// login.
+class TSplashBirakici : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *Obj, QEvent *E) override {
+    if (E->type() == QEvent::Show && !FGiris)
+      if (auto *F = dynamic_cast<TForm *>(Obj); F && F->ClassName() == QLatin1String("TALK_PasswordF"))
+        FGiris = Obj;
+    if (E->type() == QEvent::Paint && FGiris && Obj == FGiris) {
+      QTimer::singleShot(0, qApp, [] { delete SplashF; });
+      qApp->removeEventFilter(this);
+    }
+    return false;
+  }
+
+private:
+  QPointer<QObject> FGiris;
+};
 
 // The font database's first load, on a thread of its own from the program's start (begun
 // on another processor than the window thread's, YanIsBaslat): the system's font
@@ -224,6 +248,9 @@ private:
 } // namespace
 
 int MisafiraMain(int argc, char **argv) {
+  // No web page shows at the start (the portal's window opens one later): the browser's
+  // views compose in contexts of their own, and the application object makes no graphics
+  // context shared by all, which would load the graphics driver now.
   TYiginHazirligi Yigin;
   TYaziTipiYukleyici YaziTipleri;
   // 1. Another instance of the program on this workstation holds the lock.
@@ -231,6 +258,9 @@ int MisafiraMain(int argc, char **argv) {
   IkinciKopya = !Kilit.Acquired();
   // 2.
   TApplication App(argc, argv);
+  // The program's icon, its pictures drawn beside the start (painting needs the application):
+  // an X screen asks the first window's creation (the splash's) for every size.
+  App.setWindowIcon(ProgramSimgesi(true));
   const QStringList Arg = QCoreApplication::arguments();
   const bool Splash = !(Arg.size() > 1 && Arg.at(1).toLower() == QStringLiteral("-sp"));
   YaziTipleri.UygulamaHazir(Splash);
@@ -238,8 +268,6 @@ int MisafiraMain(int argc, char **argv) {
   const auto YaziTipleriBitir = qScopeGuard([&YaziTipleri] { YaziTipleri.Bitir(); });
   App.LoadQtTranslations();
   App.SetTitle(ProgramBaslik());
-  // Every window of the program carries its icon.
-  App.setWindowIcon(ProgramSimgesi());
   // The end of the session (SIGTERM) or Ctrl+C ends the program as "Kapat" with no
   // question would, with any form open: every loop ends, then the forms and the data
   // module go below.
@@ -266,9 +294,9 @@ int MisafiraMain(int argc, char **argv) {
   D_Genel = new TD_Genel(&App);
   CreateForm<TAnaF>(&App);
   App.SetMainForm(AnaF);
-  // 5.
+  // 5. The splash leaves the screen; its windows are freed with the login dialog shown.
   SplashF->Close();
-  delete SplashF;
+  qApp->installEventFilter(new TSplashBirakici(qApp));
   // 6.
   if (AnaF && !App.Terminated()) {
     AnaF->SetWindowState(wsMaximized);
@@ -276,6 +304,7 @@ int MisafiraMain(int argc, char **argv) {
     EkranGoruntusuAyarla();
   }
   const int Sonuc = App.Run();
+  delete SplashF;
   LimitClosingRoad(std::chrono::seconds(10));
   // The main form and the data module go before the application.
   delete AnaF;

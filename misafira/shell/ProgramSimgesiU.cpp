@@ -1,5 +1,6 @@
 #include "misafira/shell/ProgramSimgesiU.h"
 
+#include "platform/rtl/YanIs.h"
 #include "platform/ui/DrawnIcon.h"
 
 #include <QLinearGradient>
@@ -64,4 +65,16 @@ QImage ProgramSimgesiResmi(int ABoyut) {
   return I;
 }
 
-QIcon ProgramSimgesi() { return DrawnIcon(ProgramSimgesiResmi, {16, 22, 24, 32, 48, 64, 128, 256}); }
+QIcon ProgramSimgesi(bool AOnceden) {
+  static const QList<int> Boyutlar{16, 22, 24, 32, 48, 64, 128, 256};
+  if (!AOnceden)
+    return DrawnIcon(ProgramSimgesiResmi, Boyutlar);
+  // Only painting on pictures: the thread needs nothing of the application.
+  const TYanIsSonucu<QList<QImage>> Resimler([] {
+    QList<QImage> L;
+    for (const int B : Boyutlar)
+      L << ProgramSimgesiResmi(B);
+    return L;
+  });
+  return DrawnIcon([Resimler](int ABoyut) { return Resimler.Get().value(Boyutlar.indexOf(ABoyut)); }, Boyutlar);
+}

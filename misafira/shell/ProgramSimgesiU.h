@@ -6,5 +6,7 @@
 
 // The icon at one size (ABoyut x ABoyut pixels, transparent outside the rounded card).
 QImage ProgramSimgesiResmi(int ABoyut);
-// The icon in the sizes a desktop asks for (16 to 256 pixels), drawn when first asked for.
-QIcon ProgramSimgesi();
+// The icon in the sizes a desktop asks for (16 to 256 pixels), drawn when first asked for;
+// with AOnceden drawn from now on a thread beside the caller (the start: an X screen asks
+// the first window's creation for every size).
+QIcon ProgramSimgesi(bool AOnceden = false);

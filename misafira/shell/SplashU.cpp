@@ -1,6 +1,7 @@
 #include "misafira/shell/SplashU.h"
 
 #include "misafira/shell/AnaFormU.h"
+#include "misafira/shell/ProgramSimgesiU.h"
 #include "misafira/shell/SplashUResim.h"
 #include "platform/ui/ExtCtrls.h"
 
@@ -70,23 +71,32 @@ QRect YaziAlani(const QSize &ASize, const TSatirlar &ASatirlar) {
   return R.adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), ASize);
 }
 
-// The window that carries the two text lines above the picture, of the picture's bounds: on
-// its transparent ground the band the lines cover, at its place.
+// The splash's windows show in no task bar or window switcher: they carry the program's icon
+// at its smallest size only (a desktop is given every size of a window's icon when the
+// window is made).
+QIcon SplashSimgesi() { return QIcon(QPixmap::fromImage(ProgramSimgesiResmi(16))); }
+
+// The window that carries the two text lines above the picture: the band the lines cover,
+// at its place over the picture, with the picture's pixels of the band below the lines (a
+// window only of the band's bounds: a see-through window's picture is cleared and sent to
+// the screen whole at its first paint).
 class TSplashYaziPenceresi : public QWidget {
 public:
-  TSplashYaziPenceresi(const QSize &ASize, const TSplashF::TYazi &AYazi)
+  explicit TSplashYaziPenceresi(const TSplashF::TYazi &AYazi)
       : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), FYazi(AYazi) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    resize(ASize);
+    setWindowIcon(SplashSimgesi());
+    resize(AYazi.Alan.size());
   }
+  // Where the band lies in the picture.
+  QPoint Yeri() const { return FYazi.Alan.topLeft(); }
 
 protected:
   void paintEvent(QPaintEvent *) override {
     QPainter P(this);
     P.setCompositionMode(QPainter::CompositionMode_Source);
-    P.fillRect(rect(), Qt::transparent);
-    P.drawImage(FYazi.Alan.topLeft(), FYazi.Resim);
+    P.drawImage(0, 0, FYazi.Resim);
   }
 
 private:
@@ -108,6 +118,7 @@ TSplashF::TSplashF(TComponent *AOwner) : TForm(AOwner) {
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   setWindowFlag(Qt::SplashScreen);
+  setWindowIcon(SplashSimgesi());
   resize(SplashResim::Genislik, SplashResim::Yukseklik);
   Image1 = new TImage(this);
   Image1->SetName(QStringLiteral("Image1"));
@@ -179,11 +190,22 @@ void TSplashF::YaziPenceresiniGoster() {
       Y = YaziKaynagi();
     if (Y.Resim.isNull())
       Y = YaziBandi(size(), ProgramAdi(), ProgramSurumu());
-    auto *W = new TSplashYaziPenceresi(size(), Y);
+    // no ink, no window
+    if (Y.Resim.isNull())
+      return;
+    // The lines over the picture's own pixels of the band: a desktop that composes no
+    // see-through windows (a bare X server) shows the window's pixels as they stand.
+    QImage Bant = FPremultiplied.isNull() ? QImage(Y.Alan.size(), QImage::Format_ARGB32_Premultiplied)
+                                          : FPremultiplied.copy(Y.Alan).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (FPremultiplied.isNull())
+      Bant.fill(Qt::transparent);
+    QPainter(&Bant).drawImage(0, 0, Y.Resim);
+    Y.Resim = Bant;
+    auto *W = new TSplashYaziPenceresi(Y);
     W->setObjectName(QStringLiteral("SplashYazi"));
     FTextWindow = W;
   }
-  FTextWindow->move(EkranOrtasi(FTextWindow->size()));
+  FTextWindow->move(EkranOrtasi(size()) + static_cast<TSplashYaziPenceresi *>(FTextWindow.data())->Yeri());
   FTextWindow->show();
   FTextWindow->raise();
 }
@@ -210,6 +232,13 @@ void TSplashF::paintEvent(QPaintEvent *) {
         },
         Qt::QueuedConnection);
   }
+}
+
+void TSplashF::hideEvent(QHideEvent *AEvent) {
+  FYaziBekliyor = false;
+  if (FTextWindow)
+    FTextWindow->hide();
+  TForm::hideEvent(AEvent);
 }
 
 QImage TSplashF::SplashResmi() { return SplashResim::Ciz(); }

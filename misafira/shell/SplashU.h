@@ -1,8 +1,10 @@
 #pragma once
 // TSplashF: the start-up picture of the hotel program. A borderless, screen-centred window
 // shows the picture Image1 (750 x 637, with alpha) over the desktop; a second borderless,
-// top-most window of the same bounds carries the program name and the version, drawn from
-// the band of the picture its two lines (and their shadows) reach.
+// top-most window carries the program name and the version: the band of the picture its two
+// lines (and their shadows) reach, at its place over the picture, drawn over the picture's
+// own pixels there (so that a desktop that composes no see-through windows shows it as one
+// that does). Closing the splash hides the text window with it.
 #include "platform/ui/Forms.h"
 
 #include <QImage>
@@ -60,6 +62,8 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
+  // The text window leaves the screen with the picture.
+  void hideEvent(QHideEvent *AEvent) override;
 
 private:
   void YaziPenceresiniGoster();

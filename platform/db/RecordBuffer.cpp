@@ -124,6 +124,46 @@ size_t PageSize() {
 std::mutex CacheLock;
 std::vector<char *> BlockCache;
 
+// The small blocks: a result's first blocks grow from 64 KB to 1 MB. Freed ones are kept
+// with their pages for the next result that needs one of their size, at most two of each
+// size (4 MB in all): a mid-size result that is opened again (a list filtered anew) finds its
+// store present instead of faulting every page of it in again.
+constexpr size_t FirstBlock = size_t(64) << 10;
+constexpr int SmallSizes = 5; // 64 KB, 128 KB, 256 KB, 512 KB, 1 MB
+constexpr size_t SmallKept = 2;
+std::vector<char *> SmallCache[SmallSizes];
+
+// The size class of a small block of ASize mapped bytes, or -1.
+int SmallClass(size_t ASize) {
+  for (int K = 0; K < SmallSizes; ++K)
+    if (ASize == FirstBlock << K)
+      return K;
+  return -1;
+}
+
+char *TakeSmallBlock(size_t ASize) {
+  const int K = SmallClass(ASize);
+  if (K < 0)
+    return nullptr;
+  std::lock_guard<std::mutex> G(CacheLock);
+  if (SmallCache[K].empty())
+    return nullptr;
+  char *B = SmallCache[K].back();
+  SmallCache[K].pop_back();
+  return B;
+}
+
+void UnmapSmallBlock(char *B, size_t ASize) {
+  if (const int K = SmallClass(ASize); K >= 0) {
+    std::lock_guard<std::mutex> G(CacheLock);
+    if (SmallCache[K].size() < SmallKept) {
+      SmallCache[K].push_back(B);
+      return;
+    }
+  }
+  munmap(B, ASize);
+}
+
 void UnmapHugeBlock(char *B) {
   {
     std::lock_guard<std::mutex> G(CacheLock);
@@ -216,10 +256,10 @@ private:
 TArena::~TArena() {
   DropAhead();
   for (const TBlock &B : FBlocks) {
-    if (B.Size == HugeBlock)
+    if (B.Mapped == HugeBlock && B.Size == HugeBlock)
       UnmapHugeBlock(B.Data);
     else
-      munmap(B.Data, B.Size);
+      UnmapSmallBlock(B.Data, B.Mapped);
   }
 }
 
@@ -234,7 +274,7 @@ void TArena::DropAhead() {
 void *TArena::NewBlock(size_t ASize) {
   // blocks grow from 64 KB to 2 MB, so that small results stay small; the large
   // blocks ask for huge pages (fewer page faults while a big result is loaded)
-  auto BlockSize = [](size_t AIndex) { return qMin(HugeBlock, size_t(64) << 10 << qMin<size_t>(AIndex, 5)); };
+  auto BlockSize = [](size_t AIndex) { return qMin(HugeBlock, FirstBlock << qMin<size_t>(AIndex, SmallSizes)); };
   const size_t Block = BlockSize(FBlocks.size());
   char *B = nullptr;
   if (ASize <= Block && Block == HugeBlock) {
@@ -242,6 +282,8 @@ void *TArena::NewBlock(size_t ASize) {
     FAhead = nullptr;
   }
   size_t Size = Block;
+  if (!B && ASize <= Block)
+    B = TakeSmallBlock(Block);
   if (!B) {
     Size = (qMax(Block, ASize) + PageSize() - 1) & ~(PageSize() - 1);
     void *P = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -249,7 +291,7 @@ void *TArena::NewBlock(size_t ASize) {
       throw std::bad_alloc();
     B = static_cast<char *>(P);
   }
-  FBlocks.push_back({B, Size});
+  FBlocks.push_back({B, Size, Size});
   FCur = B;
   FLeft = Size;
   FTotal += Size;
@@ -268,7 +310,14 @@ void TArena::Trim() {
   const size_t Used = size_t(FCur - B.Data);
   const size_t Keep = qMax(PageSize(), (Used + PageSize() - 1) & ~(PageSize() - 1));
   if (Keep < B.Size) {
-    munmap(B.Data + Keep, B.Size - Keep);
+    if (SmallClass(B.Mapped) >= 0) {
+      // a small block stays whole for the next result of its size; the pages past the rows
+      // (present when the block served a larger result before) are given back
+      madvise(B.Data + Keep, B.Mapped - Keep, MADV_DONTNEED);
+    } else {
+      munmap(B.Data + Keep, B.Mapped - Keep);
+      B.Mapped = Keep;
+    }
     FTotal -= B.Size - Keep;
     B.Size = Keep;
   }

@@ -105,7 +105,8 @@ public:
 private:
   struct TBlock {
     char *Data;
-    size_t Size; // mapped bytes
+    size_t Size;   // bytes held (all of them, or what Trim kept)
+    size_t Mapped; // bytes mapped
   };
   void *NewBlock(size_t ASize);
   void DropAhead();

@@ -120,10 +120,15 @@ TEST_F(F_CariHrListeTesti, TheMovementListKeepsAMovementOfADeletedAccountNamesTh
   Sec(F->ComboISLEM_TURU, QStringLiteral("Rehin Hareketi"));
   Tus(F->EditEVRAK_NO1, Qt::Key_F2);
   EXPECT_EQ(Satirlar(F->Arama_Q, "BLKODU_1"), QStringList{QStringLiteral("12")});
+  // The totals are those of the listed rows.
+  EXPECT_DOUBLE_EQ(F->Alt_T->FieldByName(QStringLiteral("BORC"))->AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(F->Alt_T->FieldByName(QStringLiteral("ALACAK"))->AsFloat(), 30);
+  EXPECT_EQ(F->Alt_T->FieldByName(QStringLiteral("BTR"))->AsString(), QStringLiteral("Alacak"));
   Tus(F->EditEVRAK_NO1, Qt::Key_F3);
   Yaz(F->EditADI, QStringLiteral("al"));
   Tus(F->EditADI, Qt::Key_Return);
   EXPECT_EQ(Satirlar(F->Arama_Q, "BLKODU_1"), (QStringList{QStringLiteral("11"), QStringLiteral("12")}));
+  EXPECT_DOUBLE_EQ(F->Alt_T->FieldByName(QStringLiteral("BAKIYE"))->AsFloat(), 70);
   // "?" counts the listed rows.
   QTest::mouseClick(F->BtnKAYIT_SAYI, Qt::LeftButton);
   EXPECT_EQ(F->StatusBar1->Panels(1)->Text(), QStringLiteral("2"));

@@ -200,7 +200,9 @@ TEST(Splash, ThePictureIsPremultipliedAndTheTextWindowGoesWithIt) {
     Yazi = S->TextWindow();
     ASSERT_FALSE(Yazi.isNull());
     EXPECT_TRUE(Yazi->isVisible());
-    EXPECT_EQ(Yazi->size(), S->size());
+    // The window of the band the lines cover, at its place over the picture.
+    EXPECT_EQ(Yazi->geometry(),
+              TSplashF::YaziBandi(S->size(), ProgramAdi(), ProgramSurumu()).Alan.translated(S->pos()));
     EXPECT_TRUE(Yazi->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // The picture as the desktop shows it: the splash, then its text on top.
     QImage Ekran(S->size(), QImage::Format_ARGB32_Premultiplied);
@@ -210,6 +212,9 @@ TEST(Splash, ThePictureIsPremultipliedAndTheTextWindowGoesWithIt) {
     Boya.drawImage(0, 0, TSplashF::YaziResmi(S->size(), ProgramAdi(), ProgramSurumu()));
     Boya.end();
     Testing::SaveScreenshot(QPixmap::fromImage(Ekran), QStringLiteral("Splash.png"));
+    // Closed, the text window leaves the screen with the picture.
+    S->Close();
+    EXPECT_FALSE(Yazi->isVisible());
     delete S;
   }
   EXPECT_TRUE(Yazi.isNull());

@@ -6,8 +6,11 @@
 #include "misafira/shell/AnaFormU.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/vcl/Application.h"
+#include "testing/ChildTest.h"
 #include "testing/EventLoop.h"
 #include "testing/PaintCounter.h"
+#include "testing/ScreenColour.h"
+#include "testing/Screenshot.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -51,14 +54,19 @@ TEST(SplashPrepared, AShownSplashIsPaintedOnce) {
   EXPECT_EQ(Boyama.Count, 1);
 }
 
-// What a text window shows (the window has the splash's bounds).
-QImage YaziPenceresininResmi(const TSplashF &AS) {
-  EXPECT_EQ(AS.TextWindow()->geometry(), AS.geometry());
-  return AS.TextWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+// The text window: the band the lines cover, at its place over the picture, showing what the
+// screen shows there with the picture below and the text picture over it.
+void YaziPenceresiniDenetle(const TSplashF &AS) {
+  const TSplashF::TYazi Bant = TSplashF::YaziBandi(AS.size(), ProgramAdi(), ProgramSurumu());
+  EXPECT_EQ(AS.TextWindow()->geometry(), Bant.Alan.translated(AS.pos()));
+  QImage Ekran = AS.Premultiplied().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QPainter(&Ekran).drawImage(0, 0, TSplashF::YaziResmi(AS.size(), ProgramAdi(), ProgramSurumu()));
+  EXPECT_EQ(AS.TextWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            Ekran.copy(Bant.Alan));
 }
 
 // The window draws the picture where the program's data holds it (no copy at the start),
-// and the text window shows on its transparent ground the text picture, pixel for pixel.
+// and the text window shows the text picture over the picture, pixel for pixel.
 TEST(SplashPrepared, ThePictureIsReadInPlaceAndTheTextWindowShowsTheTextPicture) {
   const QResource R(QStringLiteral(":/misafira/shell/SplashResmi.argb32pm"));
   ASSERT_TRUE(R.isValid());
@@ -70,11 +78,9 @@ TEST(SplashPrepared, ThePictureIsReadInPlaceAndTheTextWindowShowsTheTextPicture)
   Testing::Settle();
   EXPECT_EQ(S->Premultiplied(), Prepared);
   EXPECT_EQ(static_cast<const void *>(S->Premultiplied().constBits()), static_cast<const void *>(R.data()));
-  QWidget *Yazi = S->TextWindow();
-  ASSERT_NE(Yazi, nullptr);
-  const QImage Gorunen = Yazi->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ASSERT_NE(S->TextWindow(), nullptr);
+  YaziPenceresiniDenetle(*S);
   const QImage Beklenen = TSplashF::YaziResmi(S->size(), ProgramAdi(), ProgramSurumu());
-  EXPECT_EQ(Gorunen, Beklenen);
   // Outside the band the text picture is transparent, inside it is the band's picture.
   const TSplashF::TYazi Bant = TSplashF::YaziBandi(S->size(), ProgramAdi(), ProgramSurumu());
   EXPECT_EQ(Beklenen.copy(Bant.Alan), Bant.Resim);
@@ -83,11 +89,11 @@ TEST(SplashPrepared, ThePictureIsReadInPlaceAndTheTextWindowShowsTheTextPicture)
   QPainter(&Disari).drawImage(Bant.Alan.topLeft(), Bant.Resim);
   EXPECT_EQ(Disari, Beklenen);
   // The lines are there: white ink under the name's centre, and the rest transparent.
-  EXPECT_EQ(qAlpha(Gorunen.pixel(5, 5)), 0);
+  EXPECT_EQ(qAlpha(Beklenen.pixel(5, 5)), 0);
   int Beyaz = 0;
-  for (int X = 0; X < Gorunen.width(); ++X)
+  for (int X = 0; X < Beklenen.width(); ++X)
     for (int Y = 430; Y < 465; ++Y)
-      Beyaz += Gorunen.pixel(X, Y) == qRgba(255, 255, 255, 255);
+      Beyaz += Beklenen.pixel(X, Y) == qRgba(255, 255, 255, 255);
   EXPECT_GT(Beyaz, 50);
   delete S;
 }
@@ -118,7 +124,7 @@ TEST(SplashPrepared, ABandDrawnOnAnotherThreadIsShownAfterThePicture) {
   EXPECT_EQ(Istek, 1);
   ASSERT_NE(S->TextWindow(), nullptr);
   EXPECT_TRUE(S->TextWindow()->isVisible());
-  EXPECT_EQ(YaziPenceresininResmi(*S), TSplashF::YaziResmi(S->size(), ProgramAdi(), ProgramSurumu()));
+  YaziPenceresiniDenetle(*S);
 
   // An empty band from elsewhere: the splash draws its own.
   std::unique_ptr<TSplashF> Bos(CreateForm<TSplashF>(Application));
@@ -128,7 +134,40 @@ TEST(SplashPrepared, ABandDrawnOnAnotherThreadIsShownAfterThePicture) {
     Bos->repaint();
   Testing::Settle();
   ASSERT_NE(Bos->TextWindow(), nullptr);
-  EXPECT_EQ(YaziPenceresininResmi(*Bos), TSplashF::YaziResmi(Bos->size(), ProgramAdi(), ProgramSurumu()));
+  YaziPenceresiniDenetle(*Bos);
+}
+
+// On an X screen that composes no see-through windows (a bare X server) the screen shows a
+// window's pixels as they stand: the name and the version show over the picture, as on a
+// desktop that composes them, not on a black ground. The test runs itself as a child on a
+// virtual X server of its own.
+TEST(SplashXEkrani, TheNameAndVersionShowOverThePictureOnABareXScreen) {
+  Testing::ExpectChildPassesOnXScreen(QStringLiteral("SplashXEkraniCocuk.DISABLED_*"));
+}
+
+TEST(SplashXEkraniCocuk, DISABLED_YaziResminUstundeGorunur) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  // As the start shows it: the band made elsewhere, the picture painted at once.
+  std::unique_ptr<TSplashF> S(CreateForm<TSplashF>(Application));
+  S->YaziKaynagi = [&] { return TSplashF::YaziBandi(S->size(), ProgramAdi(), ProgramSurumu()); };
+  S->Show();
+  if (!S->Painted())
+    S->repaint();
+  ASSERT_TRUE(Testing::WaitFor([&] { return S->TextWindow() && S->TextWindow()->isVisible(); }, 10000));
+  const TSplashF::TYazi Bant = TSplashF::YaziBandi(S->size(), ProgramAdi(), ProgramSurumu());
+  QImage Beklenen = S->Premultiplied().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QPainter(&Beklenen).drawImage(0, 0, TSplashF::YaziResmi(S->size(), ProgramAdi(), ProgramSurumu()));
+  Beklenen = Beklenen.copy(Bant.Alan).convertToFormat(QImage::Format_RGB32);
+  QImage Ekran;
+  EXPECT_TRUE(Testing::WaitFor(
+      [&] {
+        Ekran = Testing::ScreenPicture(S->TextWindow());
+        return Ekran == Beklenen;
+      },
+      20000));
+  EXPECT_FALSE(Testing::SaveScreenshot(QPixmap::fromImage(Testing::ScreenPicture(S.get())),
+                                       QStringLiteral("Splash_XEkrani.png"))
+                   .isEmpty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <random>
+#include <tuple>
 
 using namespace DbRecord;
 
@@ -232,6 +233,58 @@ TEST(RecordBuffer, ArenasOfManyBlocksKeepEveryRecordAndGiveTheRestBack) {
       ASSERT_EQ(GetText(L, R, 1), QString::fromLatin1(Text(I))) << I;
     }
     ASSERT_TRUE(IsNull(L, R, 2));
+  }
+}
+
+TEST(RecordBuffer, ArenasMadeAgainReadOnlyTheirOwnRowsFromTheBlocksEarlierOnesGaveBack) {
+  // A result of about 1.5 MB fills the small blocks (64 KB up to 1 MB) with its bytes and
+  // gives them back; then two results that live at once take them again: each reads its own
+  // rows (its nulls where the earlier rows had values), and holds no more than its rows.
+  TLayout L;
+  L.Build({TFieldStorage::Int, TFieldStorage::Text, TFieldStorage::Float});
+  auto Fill = [&](TArena &A, int ARows, char AChar, int ANullEvery, std::vector<TRecord *> &ARecords) {
+    size_t Used = 0;
+    TRowWriter W(L, A, 64);
+    for (int I = 0; I < ARows; ++I) {
+      const QByteArray T = QByteArray(1 + I % 23, AChar) + QByteArray(8, ' ');
+      W.Start();
+      W.Number(L.Offsets[0], 1, quint64(I));
+      if (ANullEvery && I % ANullEvery == 0)
+        W.NullVar(L.Offsets[1]);
+      else
+        W.Var(L.Offsets[1], 2, reinterpret_cast<const unsigned char *>(T.constData()), quint32(T.size() - 8), true);
+      if (!ANullEvery)
+        W.Number(L.Offsets[2], 4, quint64(0x4045000000000000ull)); // 42.0
+      ARecords.push_back(W.Finish(quint32(I + 1)));
+      Used += RecordSize(L, ARecords.back());
+    }
+    A.Trim();
+    return Used;
+  };
+  for (int Round = 0; Round < 3; ++Round) {
+    SCOPED_TRACE(Round);
+    {
+      TArena Big;
+      std::vector<TRecord *> R;
+      Fill(Big, 40000, 'x', 0, R);
+    }
+    TArena A, B;
+    std::vector<TRecord *> RA, RB;
+    const size_t UsedA = Fill(A, 9000, 'a', 3, RA);
+    const size_t UsedB = Fill(B, 14000, 'b', 5, RB);
+    EXPECT_LT(A.Bytes(), UsedA + UsedA / 4);
+    EXPECT_LT(B.Bytes(), UsedB + UsedB / 4);
+    for (auto [Records, Char, NullEvery] : {std::tuple{&RA, 'a', 3}, std::tuple{&RB, 'b', 5}})
+      for (int I = 0; I < int(Records->size()); ++I) {
+        const TRecord *R = (*Records)[size_t(I)];
+        ASSERT_EQ(RecordId(R), quint32(I + 1));
+        ASSERT_EQ(GetInt(L, R, 0), I);
+        ASSERT_EQ(IsNull(L, R, 1), I % NullEvery == 0) << I;
+        if (I % NullEvery) {
+          ASSERT_EQ(GetText(L, R, 1), QString(1 + I % 23, QLatin1Char(Char))) << I;
+        }
+        ASSERT_TRUE(IsNull(L, R, 2)) << I;
+      }
   }
 }
 

@@ -8,8 +8,10 @@
 #include "platform/ui/NewControl.h"
 #include "testing/BrowserTrust.h"
 #include "testing/EventLoop.h"
+#include "testing/ChildTest.h"
 #include "testing/LoopbackHttpServer.h"
 #include "testing/ModalWindow.h"
+#include "testing/ScreenColour.h"
 #include "testing/Screenshot.h"
 #include "testing/TestCertificates.h"
 #include "testing/TestHome.h"
@@ -21,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QOpenGLContext>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
@@ -577,6 +580,38 @@ TEST_F(DkChromiumTest, FormWithAPageLoaded) {
   Testing::WaitFor([] { return false; }, 500);
   const QString Path = Testing::SaveScreenshot(Host->Form->grab(), "dkchromium_form.png");
   EXPECT_FALSE(Path.isEmpty());
+}
+
+// On a real X screen, in a program that links the engine as Tanitor does (its main form
+// and its news window hold this control): the engine's library makes the graphics context
+// shared by all with the application, and the page is painted on the screen. The test runs
+// itself as a child on a virtual X server of its own.
+TEST(DkChromiumXEkrani, ThePageIsPaintedOnTheScreen) {
+  Testing::ExpectChildPassesOnXScreen(QStringLiteral("DkChromiumXEkraniCocuk.DISABLED_*"));
+}
+
+TEST(DkChromiumXEkraniCocuk, DISABLED_SayfaEkrandaBoyanir) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  ASSERT_NE(QOpenGLContext::globalShareContext(), nullptr);
+  const QColor Renk(0x8c, 0x1e, 0x5a);
+  Testing::TLoopbackHttpServer Sunucu;
+  Sunucu.Route("/renk", 200,
+               "<html><head><title>Renk</title></head><body style=\"margin:0;background:#8c1e5a;height:100vh\">"
+               "</body></html>",
+               "text/html; charset=utf-8");
+  THost H;
+  H.Browser->Initialized();
+  ASSERT_EQ(H.Browser->LoadURLWait(Sunucu.Url("/renk"), 10000), 200);
+  QPixmap Ekran;
+  double Pay = 0;
+  EXPECT_TRUE(Testing::WaitFor(
+      [&] {
+        Pay = Testing::ShareOfColourOnScreen(H.Browser, Renk, &Ekran);
+        return Pay > 0.95;
+      },
+      20000))
+      << "share of the page's colour on the screen: " << Pay;
+  EXPECT_FALSE(Testing::SaveScreenshot(Ekran, QStringLiteral("DkChromium_XEkrani.png")).isEmpty());
 }
 
 } // namespace
