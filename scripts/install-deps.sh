@@ -52,7 +52,8 @@ PACKAGES=(
   # beside the script engine); neither the program nor the tests use it
   lua5.4
   # xmllint: the UBL tests validate their documents against the OASIS schemas, the dataset
-  # and grid XML tests check their output is well-formed
+  # and grid XML tests check their output is well-formed, the template tests read the
+  # office's content.xml
   libxml2-utils
   # python3-lxml: the accommodation XML test reads the file back with it as well as with Qt
   python3-lxml
@@ -87,8 +88,8 @@ PACKAGES=(
   # the bulk mail form reads the mail body with libxml2's HTML parser
   libxml2-dev
   # template reports: the office's SDK (UNO headers made with cppumaker) and Writer, which
-  # the program and the template tests drive (libxml2-utils: the tests read content.xml)
-  libreoffice-dev libreoffice-writer-nogui libxml2-utils
+  # the program and the template tests drive
+  libreoffice-dev libreoffice-writer-nogui
 )
 
 if [ "${1:-}" = --list ]; then
