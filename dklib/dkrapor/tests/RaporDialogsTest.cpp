@@ -8,6 +8,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/ToolEdit.h"
+#include "testing/EventLoop.h"
 #include "testing/ModalWindow.h"
 #include "testing/QtPrinters.h"
 #include "testing/Screenshot.h"
@@ -20,11 +21,15 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Types a value into a number edit as the user does: select all, type.
+// Types a value into a number edit as the user does: once the edit has the focus (its
+// dialog active; a loaded machine shows it later), select all, type.
 void TypeNumber(TCalcEdit *AEdit, const QString &AText) {
   QLineEdit *E = AEdit->findChild<QLineEdit *>();
   QWidget *Target = E ? static_cast<QWidget *>(E) : AEdit;
+  Target->activateWindow();
   Target->setFocus();
+  EXPECT_TRUE(Testing::WaitFor([Target] { return Target->hasFocus(); }, 10000))
+      << "the edit never got the focus";
   QTest::keyClick(Target, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(Target, AText);
 }
