@@ -20,6 +20,16 @@
 
 namespace Testing {
 
+// AEnv with the address sanitizer's leak check off (the instrumented build's children
+// that end through exit(), or that load a graphics driver keeping objects for the life of
+// the process).
+inline QProcessEnvironment WithoutLeakCheck(QProcessEnvironment AEnv) {
+  const QString Asan = AEnv.value(QStringLiteral("ASAN_OPTIONS"));
+  AEnv.insert(QStringLiteral("ASAN_OPTIONS"),
+              Asan.isEmpty() ? QStringLiteral("detect_leaks=0") : Asan + QStringLiteral(":detect_leaks=0"));
+  return AEnv;
+}
+
 class TChildTest {
 public:
   explicit TChildTest(const QString &AFilter,
@@ -84,8 +94,9 @@ public:
 };
 
 // The test AFilter of this test program run as a child on a virtual X server of its own (the
-// X platform), for what only a real X screen shows: it must pass within AMs. Without Xvfb
-// the test is skipped, saying why.
+// X platform), for what only a real X screen shows: it must pass within AMs. Its leaks are
+// not checked: the graphics driver its windows load (Mesa) keeps objects of its own for
+// the life of the process. Without Xvfb the test is skipped, saying why.
 inline void ExpectChildPassesOnXScreen(const QString &AFilter, int AMs = 50000) {
   TVirtualXServer X;
   QString Error;
@@ -93,7 +104,7 @@ inline void ExpectChildPassesOnXScreen(const QString &AFilter, int AMs = 50000) 
     ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
     GTEST_SKIP() << "Xvfb is missing (package xvfb, which scripts/install-deps.sh installs)";
   }
-  TChildTest Child(AFilter, X.Environment());
+  TChildTest Child(AFilter, WithoutLeakCheck(X.Environment()));
   ASSERT_TRUE(Child.Started());
   Child.ExpectPassed(AMs);
 }

@@ -55,17 +55,10 @@ public:
   // ":N" of the running server, or empty.
   const QString &Display() const { return FDisplay; }
 
-  // AEnv for a program shown on this display: the X platform. In the instrumented build
-  // its leaks are not checked: the graphics driver its windows load (Mesa) keeps objects
-  // of its own for the life of the process.
+  // AEnv for a program shown on this display: the X platform.
   QProcessEnvironment Environment(QProcessEnvironment AEnv = QProcessEnvironment::systemEnvironment()) const {
     AEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     AEnv.insert(QStringLiteral("DISPLAY"), FDisplay);
-#if defined(__SANITIZE_ADDRESS__)
-    const QString Asan = AEnv.value(QStringLiteral("ASAN_OPTIONS"));
-    AEnv.insert(QStringLiteral("ASAN_OPTIONS"),
-                (Asan.isEmpty() ? QString() : Asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
-#endif
     return AEnv;
   }
 

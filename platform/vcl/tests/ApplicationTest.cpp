@@ -313,10 +313,7 @@ TEST(ApplicationExit, NoWayOutOfTheProcessAbortsOnTheSignalsThread) {
   } Durumlar[] = {{"ApplicationExit.DISABLED_ExitInTheLoop", 3}, {"ApplicationExit.DISABLED_ExitOutsideTheLoop", 4}};
   // A process ended by exit() leaves what main's own objects hold unfreed, as every such
   // end does: the children of these two roads are not checked for leaks.
-  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-  const QString Asan = Env.value(QStringLiteral("ASAN_OPTIONS"));
-  Env.insert(QStringLiteral("ASAN_OPTIONS"),
-             Asan.isEmpty() ? QStringLiteral("detect_leaks=0") : Asan + QStringLiteral(":detect_leaks=0"));
+  const QProcessEnvironment Env = Testing::WithoutLeakCheck(QProcessEnvironment::systemEnvironment());
   for (const auto &D : Durumlar) {
     SCOPED_TRACE(D.Cocuk);
     Testing::TChildTest Cocuk(QString::fromLatin1(D.Cocuk), Env);
