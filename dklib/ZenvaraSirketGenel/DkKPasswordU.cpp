@@ -687,11 +687,10 @@ bool Unutulur(const TAdresRetleri &R, qint64 ASimdi) { return R.Ret == 0 && ASim
 } // namespace
 
 bool TDkKPasswordSunucu::Yer(const QString &AAdres, bool AHttp) {
-  int Toplam = 0, AdresSatir = 0, AdresHttp = 0;
+  int AdresSatir = 0, AdresHttp = 0;
   TTcpSrvClient *AdresinEskisi = nullptr;
   int AdresBekleyen = 0;
   for (const auto &C : Istemciler) {
-    ++Toplam;
     if (C->Adres != AAdres)
       continue;
     ++AdresSatir;
@@ -701,11 +700,9 @@ bool TDkKPasswordSunucu::Yer(const QString &AAdres, bool AHttp) {
         AdresinEskisi = C.get();
     }
   }
-  for (const auto &H : HttpIstemciler) {
-    ++Toplam;
+  for (const auto &H : HttpIstemciler)
     if (H->Adres == AAdres)
       ++AdresHttp;
-  }
   if (AHttp) {
     if (AdresHttp >= CHttpAdresSiniri)
       return false;
@@ -714,13 +711,12 @@ bool TDkKPasswordSunucu::Yer(const QString &AAdres, bool AHttp) {
     // signed in: idle ones and unfinished handshakes never hold the door shut.
     if (AdresBekleyen >= CBekleyenSiniri && AdresinEskisi) {
       Kapat(AdresinEskisi);
-      --Toplam;
       --AdresSatir;
     }
     if (AdresSatir >= CAdresSiniri)
       return false;
   }
-  if (Toplam < ToplamSiniri)
+  if (int(Istemciler.size() + HttpIstemciler.size()) < ToplamSiniri)
     return true;
   // All places taken: the oldest waiting connection of the address with the most of them
   // (an update request not yet answered counts as waiting) makes room, else the new one
@@ -1130,18 +1126,9 @@ int TDkKPassword::SunucuRetAdresSayisi() const { return FSunucu ? int(FSunucu->R
 void TDkKPassword::SunucuDurdur() {
   if (!FSunucu)
     return;
-  // All clients disconnected, the listening sockets closed, the HTTP server stopped.
+  // All clients disconnected, the listening sockets closed, the HTTP server stopped (the
+  // server's own end), with FSunucu already empty meanwhile.
   std::unique_ptr<TDkKPasswordSunucu> S = std::move(FSunucu);
-  S->Tarama.stop();
-  S->Dinleyici.Kapat();
-  S->Http.Kapat();
-  for (QObject *O : S->Soketler.children())
-    if (auto *Soket = qobject_cast<QAbstractSocket *>(O)) {
-      Soket->disconnect();
-      Soket->abort();
-    }
-  S->Istemciler.clear();
-  S->HttpIstemciler.clear();
   S.reset();
   MesajIsleyerekBekle([] { return false; }, 100);
 }

@@ -216,11 +216,12 @@ void *NewCurlHandle() {
 }
 
 namespace {
-std::atomic<int> gTransferLimitMs{10 * 60 * 1000};
+constexpr int CDefaultTransferLimitMs = 10 * 60 * 1000;
+std::atomic<int> gTransferLimitMs{CDefaultTransferLimitMs};
 } // namespace
 
 int HttpTransferLimitMs() { return gTransferLimitMs.load(); }
-void SetHttpTransferLimitMs(int AMs) { gTransferLimitMs = AMs > 0 ? AMs : 10 * 60 * 1000; }
+void SetHttpTransferLimitMs(int AMs) { gTransferLimitMs = AMs > 0 ? AMs : CDefaultTransferLimitMs; }
 
 THttpResult HttpGet(const QString &AUrl, int ATimeoutMs, qint64 AMaxBodySize) {
   THttpRequest Q;
