@@ -177,11 +177,9 @@ QList<qint64> TK_RezKF::SatirOdalari() {
 
 namespace {
 
-// The night price and the type of each room of AOdalar (rooms without a row: 0, no type).
-struct TOdaKarti {
-  double Fiyat = 0;
-  QString Tip;
-};
+using TOdaKarti = TK_RezKF::TOdaKarti;
+
+// The night price and the type of each room of AOdalar.
 QHash<qint64, TOdaKarti> OdaKartlari(const QList<qint64> &AOdalar) {
   QHash<qint64, TOdaKarti> Kartlar;
   TDkAdQuery Q(nullptr);
@@ -235,24 +233,26 @@ bool OdalariniAdlandirir(const QString &AOdaTipi, const QString &AOdaTipleri) {
 
 } // namespace
 
-void TK_RezKF::OdaBilgileriniYaz(const QList<qint64> &AOdalar) {
+QHash<qint64, TK_RezKF::TOdaKarti> TK_RezKF::OdaBilgileriniYaz(const QList<qint64> &AOdalar) {
   if (!RezDuzenleniyor())
-    return;
+    return {};
   const QList<qint64> Odalar = FarkliOdalar(AOdalar);
   if (Odalar.isEmpty())
-    return;
+    return {};
   // The stay's room is its first line's.
   TField *OdaKodu = Alan(Rez_Ds, QStringLiteral("ODAKODU"));
   if (OdaKodu->AsLargeInt() != Odalar.first())
     OdaKodu->SetAsLargeInt(Odalar.first());
   // A stay that asks for no other type takes the types of its rooms.
-  const QString Tipler = OdaTipleri(Odalar, OdaKartlari(Odalar));
+  const QHash<qint64, TOdaKarti> Kartlar = OdaKartlari(Odalar);
+  const QString Tipler = OdaTipleri(Odalar, Kartlar);
   TField *OdaTipi = Alan(Rez_Ds, QStringLiteral("ODATIPI"));
   if (!Tipler.isEmpty() && OdaTipi->AsString().trimmed() != Tipler &&
       OdalariniAdlandirir(OdaTipi->AsString(), Tipler)) {
     OdaTipiDoldur();
     OdaTipi->SetAsString(Tipler);
   }
+  return Kartlar;
 }
 
 QString TK_RezKF::IstenenOdaTipi() {
@@ -282,7 +282,7 @@ void TK_RezKF::OdaUcretHesapla() {
   if (!RezDuzenleniyor())
     Rez_Ds->Edit();
   const QList<qint64> Odalar = SatirOdalari();
-  OdaBilgileriniYaz(Odalar);
+  QHash<qint64, TOdaKarti> Kartlar = OdaBilgileriniYaz(Odalar);
   // 6. Persons: the guest lines when the per-person box is ticked (which may be none). The
   // box, not its field: a click is written to the field only when the box is left.
   const bool KisiBasi = DBCheckUCRET_TUR->Checked();
@@ -294,10 +294,10 @@ void TK_RezKF::OdaUcretHesapla() {
   if (AyarInt("REZUCHESAPLA") == 1) {
     const qint64 RezOdasi = Alan(Rez_Ds, QStringLiteral("ODAKODU"))->AsLargeInt();
     const QList<qint64> Farkli = FarkliOdalar(Odalar);
-    QList<qint64> Okunacak = Farkli;
-    if (RezOdasi > 0)
-      Okunacak << RezOdasi;
-    const QHash<qint64, TOdaKarti> Kartlar = OdaKartlari(Okunacak);
+    // The lines' rooms were read with the stay's room and type; the stay's own room is read
+    // when no line names it.
+    if (RezOdasi > 0 && !Kartlar.contains(RezOdasi))
+      Kartlar.insert(RezOdasi, OdaKartlari({RezOdasi}).value(RezOdasi));
     double Gecelik = 0;
     if (Farkli.isEmpty()) {
       Gecelik = Kartlar.value(RezOdasi).Fiyat * Kisi;
@@ -322,14 +322,13 @@ void TK_RezKF::OdaUcretHesapla() {
 void TK_RezKF::OdaFiyatiAl(qint64 AOda) {
   if (!G() || !D_Genel || AOda <= 0 || !RezDuzenleniyor())
     return;
-  const TOdaKarti Kart = OdaKartlari({AOda}).value(AOda);
   // The room the line was given is the stay's when it has none yet (the first line's room
   // follows with the charge, as does the type).
   if (Alan(Rez_Ds, QStringLiteral("ODAKODU"))->AsLargeInt() <= 0)
     Alan(Rez_Ds, QStringLiteral("ODAKODU"))->SetAsLargeInt(AOda);
   // A typed night price starts from the room's price.
   if (AyarInt("REZUCHESAPLA") != 1 && !(Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->AsFloat() > 0))
-    Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->SetAsFloat(Kart.Fiyat);
+    Alan(Rez_Ds, QStringLiteral("GUNLUKUCRET"))->SetAsFloat(OdaKartlari({AOda}).value(AOda).Fiyat);
   OdaUcretHesapla();
 }
 

@@ -81,6 +81,12 @@ double SunucuZamani();
 class TK_RezKF : public TDkFormBaseKytF {
   Q_OBJECT
 public:
+  // The night price and the type of a room (its card, ODA_KAYIT): rooms without a row have
+  // 0 and no type.
+  struct TOdaKarti {
+    double Fiyat = 0;
+    QString Tip;
+  };
   explicit TK_RezKF(TComponent *AOwner = nullptr);
   ~TK_RezKF() override;
   QString ClassName() const override { return QStringLiteral("TK_RezKF"); }
@@ -361,8 +367,8 @@ private:
   // The number of guest lines (the current one kept).
   int MisafirSayisi();
   // The stay's room is its first line's, and a stay that asks for no other room type takes
-  // the types of its rooms (AOdalar: the lines' rooms).
-  void OdaBilgileriniYaz(const QList<qint64> &AOdalar);
+  // the types of its rooms (AOdalar: the lines' rooms); gives the room cards it read.
+  QHash<qint64, TOdaKarti> OdaBilgileriniYaz(const QList<qint64> &AOdalar);
   // The night price typed: above 0 recomputes, else the total becomes 0.
   void GunlukUcretDegisti();
   void AcentaDoldur();
