@@ -43,14 +43,11 @@ public:
     const QColor Fore = ColorToQColor(P.Font.Color);
     APainter->setPen(Fore.isValid() ? Fore : AOption.palette.color(QPalette::Text));
     const QRect R = AOption.rect.adjusted(2, 0, -2, 0);
-    // A grid that asks for it ("dkBooleanCheckBoxes", the library's grid) shows a true or
-    // false field as a check box in place of its text.
+    // A grid that asks for it (BooleanCheckBoxes, the library's grid) shows a true or false
+    // field as a check box in place of its text.
     if (BooleanCell(AIndex)) {
-      bool Checked = false;
-      TField *F = FGrid->Columns().Items(AIndex.column())->Field();
-      CallGuarded(FGrid, [&] { FGrid->FModel->ReadRow(AIndex.row(), [&] { Checked = !F->IsNull() && F->AsBoolean(); }); });
       QStyleOptionButton Box;
-      Box.state = QStyle::State_Enabled | (Checked ? QStyle::State_On : QStyle::State_Off);
+      Box.state = QStyle::State_Enabled | (P.Checked ? QStyle::State_On : QStyle::State_Off);
       const QSize S(FGrid->style()->pixelMetric(QStyle::PM_IndicatorWidth), FGrid->style()->pixelMetric(QStyle::PM_IndicatorHeight));
       Box.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, S, AOption.rect);
       FGrid->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &Box, APainter, FGrid);
@@ -72,7 +69,7 @@ public:
 
   // A cell of a true-or-false field on a grid that shows them as check boxes.
   bool BooleanCell(const QModelIndex &AIndex) const {
-    if (AIndex.column() >= FGrid->Columns().Count() || !FGrid->property("dkBooleanCheckBoxes").toBool())
+    if (AIndex.column() >= FGrid->Columns().Count() || !FGrid->BooleanCheckBoxes())
       return false;
     TColumn *C = FGrid->Columns().Items(AIndex.column());
     TField *F = C->Field();

@@ -101,6 +101,9 @@ public:
   void SetRowsHeight(int AValue);
   bool AutoSizeRows() const { return FAutoSizeRows; }
   void SetAutoSizeRows(bool AValue) { FAutoSizeRows = AValue; }
+  // True-or-false fields show as check boxes in place of their text (the library's grid).
+  bool BooleanCheckBoxes() const { return FBooleanCheckBoxes; }
+  void SetBooleanCheckBoxes(bool AValue) { FBooleanCheckBoxes = AValue; }
   // Data columns kept at the left while the others scroll.
   int FixedCols() const { return FFixedCols; }
   virtual void SetFixedCols(int AValue);
@@ -197,6 +200,7 @@ private:
   bool FReadOnly = false;
   int FRowsHeight = 17;
   bool FAutoSizeRows = true;
+  bool FBooleanCheckBoxes = false;
   int FFixedCols = 0;
   bool FTitleButtons = false;
   bool FTitleButtonAllowMove = false;

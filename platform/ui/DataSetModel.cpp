@@ -342,8 +342,11 @@ TDataSetModel::TCellParams TDataSetModel::Cell(int ARow, int ACol, bool AHighlig
   P.Alignment = C->Alignment();
   TField *F = C->Field();
   ReadRow(ARow, [&] {
-    if (F)
+    if (F) {
       P.Text = F->DisplayText();
+      if (F->DataType() == ftBoolean)
+        P.Checked = !F->IsNull() && F->AsBoolean();
+    }
     if (OnCellParams)
       OnCellParams(ARow, C, F, P.Font, P.Background, AHighlight);
   });

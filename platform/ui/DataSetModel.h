@@ -190,6 +190,8 @@ public:
     TFont Font;
     TColor Background = clWindow;
     TAlignment Alignment = taLeftJustify;
+    // A true-or-false field's value (false when null or of another type).
+    bool Checked = false;
   };
   // Colours and font of a cell, asked while the fields read the cell's record (the
   // record of view row ARow). The grids set it to run their forms' handlers.

@@ -317,7 +317,7 @@ void TDkDGComboBox::keyPressEvent(QKeyEvent *AEvent) {
 
 TDKRXDBGrid::TDKRXDBGrid(TComponent *AOwner) : TDBGrid(AOwner), FSorter(std::make_unique<TDkDBGridSorter>(this)) {
   // True-or-false fields show as check boxes, not as "True" and "False".
-  setProperty("dkBooleanCheckBoxes", true);
+  SetBooleanCheckBoxes(true);
   // The in-cell editors wait hidden at the left, outside the view; the date, time and
   // drop-down editors are made when a cell first asks for them (DGDateEdit and the others).
   FCheckBox = new TDkDGCheckBox(AOwner, this);
