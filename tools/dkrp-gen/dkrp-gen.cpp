@@ -410,7 +410,12 @@ void TGenerator::Check(TQRBand *ABand) {
   const double W = ABand->FloatProp(QStringLiteral("Size.Width"), 0),
                H = ABand->FloatProp(QStringLiteral("Size.Height"), 0);
   constexpr double Eps = 0.001;
-  QList<QPair<TDkrpComponent *, QString>> Texts;
+  struct TMetin {
+    TDkrpComponent *C;
+    QRectF R;
+    QString Option;
+  };
+  QList<TMetin> Texts;
   for (TDkrpComponent *C : ABand->Children()) {
     const QRectF R(C->FloatProp(QStringLiteral("Size.Left"), 0), C->FloatProp(QStringLiteral("Size.Top"), 0),
                    C->FloatProp(QStringLiteral("Size.Width"), 0), C->FloatProp(QStringLiteral("Size.Height"), 0));
@@ -422,17 +427,15 @@ void TGenerator::Check(TQRBand *ABand) {
     // Two controls that never print on the same page (the last page's and the others') may
     // share their place.
     const QString Option = C->HintValue(QStringLiteral("PRINTOPTION"));
-    for (const auto &[Other, OtherOption] : Texts) {
-      const QSet<QString> Pair{Option, OtherOption};
+    for (const TMetin &Other : Texts) {
+      const QSet<QString> Pair{Option, Other.Option};
       if (Pair == QSet<QString>{QStringLiteral("1"), QStringLiteral("3")} ||
           Pair == QSet<QString>{QStringLiteral("0"), QStringLiteral("2")})
         continue;
-      const QRectF O(Other->FloatProp(QStringLiteral("Size.Left"), 0), Other->FloatProp(QStringLiteral("Size.Top"), 0),
-                     Other->FloatProp(QStringLiteral("Size.Width"), 0), Other->FloatProp(QStringLiteral("Size.Height"), 0));
-      if (const QRectF I = R.intersected(O); I.width() > Eps && I.height() > Eps)
-        Fail(QStringLiteral("%1.%2 covers %1.%3").arg(ABand->Name(), C->Name(), Other->Name()));
+      if (const QRectF I = R.intersected(Other.R); I.width() > Eps && I.height() > Eps)
+        Fail(QStringLiteral("%1.%2 covers %1.%3").arg(ABand->Name(), C->Name(), Other.C->Name()));
     }
-    Texts.append({C, Option});
+    Texts.append({C, R, Option});
   }
 }
 

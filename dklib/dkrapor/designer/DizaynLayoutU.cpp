@@ -1,5 +1,6 @@
 #include "dklib/dkrapor/designer/DizaynLayoutU.h"
 
+#include "dklib/dkrapor/engine/DkBandEngineU.h"
 #include "dklib/dkrapor/files/DkrpModelU.h"
 
 #include <algorithm>
@@ -40,6 +41,22 @@ QRect Rect(const TDkrpComponent *C) {
                Px(C->FloatProp(QStringLiteral("Size.Width"), 0)), Px(C->FloatProp(QStringLiteral("Size.Height"), 0)));
 }
 
+namespace {
+
+// The place in millimetres (kept to a thousandth) that the run engine reads; a band keeps
+// only its size.
+void WriteSizeMm(TDkrpComponent *C, const QRectF &AMm) {
+  auto Mm = [](double A) { return std::round(A * 1000.0) / 1000.0; };
+  if (!dynamic_cast<TQRBand *>(C)) {
+    C->SetFloatProp(QStringLiteral("Size.Left"), Mm(AMm.left()));
+    C->SetFloatProp(QStringLiteral("Size.Top"), Mm(AMm.top()));
+  }
+  C->SetFloatProp(QStringLiteral("Size.Width"), Mm(AMm.width()));
+  C->SetFloatProp(QStringLiteral("Size.Height"), Mm(AMm.height()));
+}
+
+} // namespace
+
 void SetRect(TDkrpComponent *C, const QRect &R) {
   C->SetLeft(R.left());
   C->SetTop(R.top());
@@ -47,38 +64,19 @@ void SetRect(TDkrpComponent *C, const QRect &R) {
   C->SetHeight(R.height());
   if (IsText(C) || !HasSize(C))
     return;
-  auto Mm = [](int APx) { return std::round(APx / PxPerMm * 1000.0) / 1000.0; };
-  if (!dynamic_cast<TQRBand *>(C)) {
-    C->SetFloatProp(QStringLiteral("Size.Left"), Mm(R.left()));
-    C->SetFloatProp(QStringLiteral("Size.Top"), Mm(R.top()));
-  }
-  C->SetFloatProp(QStringLiteral("Size.Width"), Mm(R.width()));
-  C->SetFloatProp(QStringLiteral("Size.Height"), Mm(R.height()));
+  WriteSizeMm(C, QRectF(R.left() / PxPerMm, R.top() / PxPerMm, R.width() / PxPerMm, R.height() / PxPerMm));
 }
 
 bool HasMmPlace(const TDkrpComponent *C) { return !IsText(C) && HasSize(C); }
 
-QRectF RectMm(const TDkrpComponent *C) {
-  if (!C->Value(QStringLiteral("Size.Width")) && !C->Value(QStringLiteral("Size.Height"))) {
-    const QRect R = Rect(C);
-    return QRectF(R.left() / PxPerMm, R.top() / PxPerMm, R.width() / PxPerMm, R.height() / PxPerMm);
-  }
-  return QRectF(C->FloatProp(QStringLiteral("Size.Left"), 0), C->FloatProp(QStringLiteral("Size.Top"), 0),
-                C->FloatProp(QStringLiteral("Size.Width"), 0), C->FloatProp(QStringLiteral("Size.Height"), 0));
-}
+QRectF RectMm(const TDkrpComponent *C) { return DkrpRectMm(C); }
 
 void SetRectMm(TDkrpComponent *C, const QRectF &R) {
   C->SetLeft(Px(R.left()));
   C->SetTop(Px(R.top()));
   C->SetWidth(Px(R.width()));
   C->SetHeight(Px(R.height()));
-  auto Mm = [](double A) { return std::round(A * 1000.0) / 1000.0; };
-  if (!dynamic_cast<TQRBand *>(C)) {
-    C->SetFloatProp(QStringLiteral("Size.Left"), Mm(R.left()));
-    C->SetFloatProp(QStringLiteral("Size.Top"), Mm(R.top()));
-  }
-  C->SetFloatProp(QStringLiteral("Size.Width"), Mm(R.width()));
-  C->SetFloatProp(QStringLiteral("Size.Height"), Mm(R.height()));
+  WriteSizeMm(C, R);
 }
 
 QRectF PrintableOf(const TDkrpComponent *C) {
