@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 using Script::TScriptArgs;
 using Script::TScriptEngine;
@@ -642,12 +643,8 @@ void ShowScriptError(const Script::TRuntimeError &AError) {
 // that the script let through is shown the same way.
 bool DkRaporCallScript(TScriptEngine &E, const QString &AName, std::vector<TValue> &AArgs) {
   bool Failed = false;
-  const auto Before = std::exchange(E.OnException, [&Failed](const QString &) { Failed = true; });
-  struct TRestore {
-    TScriptEngine &E;
-    std::function<void(const QString &)> Hook;
-    ~TRestore() { E.OnException = std::move(Hook); }
-  } Restore{E, Before};
+  auto Before = std::exchange(E.OnException, [&Failed](const QString &) { Failed = true; });
+  const auto Restore = qScopeGuard([&] { E.OnException = std::move(Before); });
   try {
     TScriptEngine::CallEvent(E.GetMethod(AName), AArgs);
   } catch (const Exception &X) {
