@@ -467,7 +467,6 @@ void TF_RezervasyonCizgelesiF::FormShow(TObject *) {
   EditDurumu->DK_SetCheckedValue(EditDurumu->DK_FilterDefaultVal().isEmpty() ? QStringLiteral("2,0,1")
                                                                               : EditDurumu->DK_FilterDefaultVal());
   FYukleniyor = false;
-  cbOzelRenk->OnClick(cbOzelRenk);
   // The room types, on first entry.
   if (RcG() && D_Genel && D_Genel->Ana_DB->Connected() && ComboOdaTipi->Items().Count() == 0) {
     TStringList Tipler, Bos;

@@ -563,10 +563,13 @@ void TK_RezKF::RzFatura_DsAfterInsert(TDataSet *DataSet) {
   }
 }
 
+bool TK_RezKF::FaturaDegistirilebilir() {
+  return G() && G()->DataSetYetkiKontrol(DkGenel::dytDuzenle, QStringLiteral("RZFATURADUZENLE"), DBNavigatorFatura) &&
+         GonderilmisFaturaKontrol();
+}
+
 void TK_RezKF::RzFatura_DsBeforeEdit(TDataSet *) {
-  if (!G() || !G()->DataSetYetkiKontrol(DkGenel::dytDuzenle, QStringLiteral("RZFATURADUZENLE"), DBNavigatorFatura))
-    Abort();
-  if (!GonderilmisFaturaKontrol())
+  if (!FaturaDegistirilebilir())
     Abort();
   Rez_Ds->Edit();
 }
@@ -1102,9 +1105,7 @@ void TK_RezKF::FaturaBirlestirIsaretle(bool Zorla) {
     return;
   // A mark is a choice of what to print, no change of the invoice: the rights and the guard
   // on sent rows apply as to a change, and the row (with its stay) stays as it is.
-  if (!Duzenlemede(F) &&
-      (!G() || !G()->DataSetYetkiKontrol(DkGenel::dytDuzenle, QStringLiteral("RZFATURADUZENLE"), DBNavigatorFatura) ||
-       !GonderilmisFaturaKontrol()))
+  if (!Duzenlemede(F) && !FaturaDegistirilebilir())
     return;
   const qint64 Kod = Alan(F, QStringLiteral("BLKODU"))->AsLargeInt();
   const bool Isaretli = FaturaBirlestirildi(Kod);

@@ -451,6 +451,9 @@ public:
   void YeniFaturaSatiri();
   // False when the current invoice row was sent and may not (or shall not) be changed.
   bool GonderilmisFaturaKontrol();
+  // The invoice row may be changed: the right to change invoices, and the guard on a sent one
+  // (each says why not).
+  bool FaturaDegistirilebilir();
   // The stay text of the invoice reports.
   QString GetFaturaDetay();
   // The e-document check box: shown for kinds 1 and 2 while e-invoice is in use, enabled
