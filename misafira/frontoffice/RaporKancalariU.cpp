@@ -54,7 +54,6 @@ TDataSet *FolioMisafiri(TK_RezKF *K) {
   TDkMemoryData *T = RkTablo(K, QStringLiteral("RaporMisafirleri"),
                              {{"ADI", ftString}, {"SOYADI", ftString}, {"ODANO_STR", ftString},
                               {"YATAKTIP", ftInteger}, {"ODASAHIBI", ftInteger}});
-  int Sahip = -1;
   for (int I = 0; I < M->RecordCount(); ++I)
     M->ReadRow(I, [&] {
       T->Append();
@@ -62,12 +61,10 @@ TDataSet *FolioMisafiri(TK_RezKF *K) {
         if (TField *F = M->FindField(QString::fromLatin1(A)); F && !F->IsNull())
           RkAlan(T, A)->SetAsVariant(F->AsVariant());
       T->Post();
-      if (Sahip < 0 && RkAlan(T, "ODASAHIBI")->AsInteger() == 1)
-        Sahip = I;
     });
+  // The first owner line is the current one (without one, the first line).
   T->First();
-  for (int I = 0; I < Sahip; ++I)
-    T->Next();
+  T->Locate(QStringLiteral("ODASAHIBI"), 1);
   return T;
 }
 
