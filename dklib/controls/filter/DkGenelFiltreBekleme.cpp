@@ -16,6 +16,25 @@ void ProcessPending() {
     Application->ProcessMessages();
 }
 
+// While the wait form shows, the busy form keeps the picture it had: disabling it would
+// paint every control greyed and, at the end, all of them again (the list's new rows are
+// painted once, when the form is thawed). The mark says that the freeze is the wait's own.
+const char *const DonukIsareti = "dkFiltreDondurdu";
+
+void FormuDondur(QWidget *Form) {
+  if (!Form->updatesEnabled())
+    return;
+  Form->setUpdatesEnabled(false);
+  Form->setProperty(DonukIsareti, true);
+}
+
+void FormuCoz(QWidget *Form) {
+  if (!Form->property(DonukIsareti).toBool())
+    return;
+  Form->setProperty(DonukIsareti, QVariant());
+  Form->setUpdatesEnabled(true);
+}
+
 } // namespace
 
 // The silent abort of the general component ends a form's wait through this hook. Every
@@ -34,8 +53,10 @@ void TDkGenelCmp::FFormFiltreBasla(QWidget *Form, TActionList *ActList, const QS
     if (auto *Wait = dynamic_cast<TK_FiltreFormF *>(K_FiltreForm)) {
       Wait->RxLabel1()->SetCaption(Msg);
       if (!Wait->isVisible()) {
-        if (Form)
+        if (Form) {
+          FormuDondur(Form);
           Form->setEnabled(false);
+        }
         ActionListEnabled(ActList, false);
         Wait->Show();
       }
@@ -63,8 +84,10 @@ void TDkGenelCmp::FFormFiltreBasla(QWidget *Form, TActionList *ActList, const QS
 void TDkGenelCmp::FFormFiltreBitir(QWidget *Form, TActionList *ActList) {
   try {
     if (auto *Wait = dynamic_cast<TK_FiltreFormF *>(K_FiltreForm)) {
-      if (Form)
+      if (Form) {
         Form->setEnabled(true);
+        FormuCoz(Form);
+      }
       ActionListEnabled(ActList, true);
       Wait->Close();
     } else {

@@ -8,6 +8,8 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "testing/EventLoop.h"
+#include "testing/PaintCounter.h"
 #include "testing/Screenshot.h"
 
 #include <QProgressBar>
@@ -115,6 +117,46 @@ TEST_F(WaitIndication, TheSharedWaitFormTakesThePanelsPlace) {
   EXPECT_FALSE(Wait->isVisible());
   EXPECT_TRUE(Form->isEnabled());
   EXPECT_TRUE(Visible->Enabled());
+  Genel.K_FiltreForm = nullptr;
+}
+
+TEST_F(WaitIndication, UnderTheWaitFormTheBusyFormKeepsItsPictureAndPaintsOnceAtTheEnd) {
+  auto Wait = std::make_unique<TK_FiltreFormF>();
+  Genel.K_FiltreForm = Wait.get();
+  auto *Satir = new TLabel(Form.get());
+  Satir->SetParent(Form.get());
+  Satir->SetCaption(QStringLiteral("Eski satır"));
+  Satir->setVisible(true);
+  Testing::TPaintCounter Boya(Satir);
+  ASSERT_TRUE(Testing::WaitFor([&] { return Boya.Count > 0; }));
+
+  // Neither greyed when the form is disabled nor painted when its rows change meanwhile.
+  Boya.Count = 0;
+  Genel.FFormFiltreBasla(Form.get(), Actions, QString());
+  Satir->SetCaption(QStringLiteral("Yeni satır"));
+  Genel.FFormFiltreBasla(Form.get(), Actions, QStringLiteral("Neredeyse bitti"));
+  EXPECT_EQ(Boya.Count, 0);
+  EXPECT_FALSE(Form->isEnabled());
+  EXPECT_TRUE(Wait->isVisible());
+  Genel.FFormFiltreBitir(Form.get(), Actions);
+  EXPECT_TRUE(Form->isEnabled());
+  EXPECT_TRUE(Form->updatesEnabled());
+  EXPECT_GE(Boya.Count, 1); // the new rows, painted by the end's pending messages
+  Testing::SaveScreenshot(Form->grab(), QStringLiteral("WaitFormEnd.png"));
+
+  // The silent abort thaws the form as the end does.
+  Genel.FFormFiltreBasla(Form.get(), Actions, QString());
+  EXPECT_FALSE(Form->updatesEnabled());
+  EXPECT_THROW(Genel.DkAbort(Form.get(), Actions, nullptr), EAbort);
+  EXPECT_TRUE(Form->updatesEnabled());
+  EXPECT_TRUE(Form->isEnabled());
+
+  // A form its owner had frozen stays frozen after the wait.
+  Form->setUpdatesEnabled(false);
+  Genel.FFormFiltreBasla(Form.get(), Actions, QString());
+  Genel.FFormFiltreBitir(Form.get(), Actions);
+  EXPECT_FALSE(Form->updatesEnabled());
+  Form->setUpdatesEnabled(true);
   Genel.K_FiltreForm = nullptr;
 }
 
