@@ -16,13 +16,16 @@ void ProcessPending() {
     Application->ProcessMessages();
 }
 
-// While the wait form shows, the busy form keeps the picture it had: disabling it would
-// paint every control greyed and, at the end, all of them again (the list's new rows are
-// painted once, when the form is thawed). The mark says that the freeze is the wait's own.
+// While the wait form shows, a busy form inside the main window keeps the picture it had:
+// disabling it would paint every control greyed and, at the end, all of them again (the
+// list's new rows are painted once, when the form is thawed). The main window keeps the
+// frozen picture for every uncovering; a window of its own would be left unpainted where
+// the wait form is moved off it, so it is disabled as it stands. The mark says that the
+// freeze is the wait's own.
 const char *const DonukIsareti = "dkFiltreDondurdu";
 
 void FormuDondur(QWidget *Form) {
-  if (!Form->updatesEnabled())
+  if (Form->isWindow() || !Form->updatesEnabled())
     return;
   Form->setUpdatesEnabled(false);
   Form->setProperty(DonukIsareti, true);

@@ -12,6 +12,8 @@
 #include "testing/PaintCounter.h"
 #include "testing/Screenshot.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,17 @@ TEST_F(WaitIndication, TheSharedWaitFormTakesThePanelsPlace) {
 TEST_F(WaitIndication, UnderTheWaitFormTheBusyFormKeepsItsPictureAndPaintsOnceAtTheEnd) {
   auto Wait = std::make_unique<TK_FiltreFormF>();
   Genel.K_FiltreForm = Wait.get();
+  // A window of its own is disabled as it stands (greyed), its paints go on.
+  Genel.FFormFiltreBasla(Form.get(), Actions, QString());
+  EXPECT_TRUE(Form->updatesEnabled());
+  Genel.FFormFiltreBitir(Form.get(), Actions);
+  // A list form inside the main window.
+  QMdiArea Ana;
+  Ana.resize(900, 600);
+  QMdiSubWindow *Alt = Ana.addSubWindow(Form.get());
+  Alt->resize(660, 460);
+  Alt->show();
+  Ana.show();
   auto *Satir = new TLabel(Form.get());
   Satir->SetParent(Form.get());
   Satir->SetCaption(QStringLiteral("Eski satır"));
@@ -158,6 +171,7 @@ TEST_F(WaitIndication, UnderTheWaitFormTheBusyFormKeepsItsPictureAndPaintsOnceAt
   EXPECT_FALSE(Form->updatesEnabled());
   Form->setUpdatesEnabled(true);
   Genel.K_FiltreForm = nullptr;
+  Form->setParent(nullptr); // the fixture frees it
 }
 
 TEST_F(WaitIndication, AbsentFormAndActionsAreNoFailure) {
