@@ -2,6 +2,7 @@
 
 #include "platform/db/drivers/DbDriver.h"
 #include "platform/db/drivers/FbClientGecikmeli.h"
+#include "platform/db/drivers/FbEngineMutexes.h"
 #include "platform/rtl/SysErrors.h"
 
 #include <QDir>
@@ -299,6 +300,10 @@ IMaster *Master() {
     const QString Cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     UseSharedEmbeddedRoot(Cache);
     UsePrivateLockFolder(Cache);
+    // A program linked without the engine's robust mutexes says so (a kill of one of its
+    // processes could then leave the engine's tables locked for the others).
+    if (!EngineMutexesRobust())
+      std::fprintf(stderr, "Firebird: the engine's shared mutexes are not robust in this program\n");
     // A client that cannot be loaded raises EGecikmeliKutuphane here (and again at the next
     // call); there is then no client to shut down at the end.
     IMaster *const R = fb_get_master_interface();

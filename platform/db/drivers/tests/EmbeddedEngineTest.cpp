@@ -17,8 +17,10 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +68,31 @@ TEST(EngineChild, DISABLED_HoldsARowUntilKilled) {
   auto C = Connect(qEnvironmentVariable("MISAFIRA_TEST_DB"));
   C->StartTransaction();
   Exec(*C, QStringLiteral("UPDATE T SET N = N + 100 WHERE ID = 1"));
+  Say("HOLDING");
+  for (;;)
+    QThread::sleep(1);
+}
+
+// Opens MISAFIRA_TEST_DB, then holds the mutex of the engine's lock table as the engine
+// holds it for each of its lock requests, until it is killed. The table is the engine's
+// file fb_lock_* in the lock folder; it begins with the engine's header of shared memory
+// (three 16-bit words and a time stamp of two 32-bit words), which ends in the table's
+// mutex.
+TEST(EngineChild, DISABLED_HoldsTheLockTableUntilKilled) {
+  auto C = Connect(qEnvironmentVariable("MISAFIRA_TEST_DB"));
+  C->StartTransaction();
+  One(*C, QStringLiteral("SELECT N FROM T WHERE ID = 1"));
+  const QDir Folder(qEnvironmentVariable("FIREBIRD_LOCK"));
+  const QStringList Tables = Folder.entryList({QStringLiteral("fb_lock_*")}, QDir::Files | QDir::Hidden);
+  ASSERT_EQ(Tables.size(), 1) << Folder.path().toStdString();
+  const int Fd = ::open(QFile::encodeName(Folder.filePath(Tables.first())).constData(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(Fd, 0);
+  void *const Map = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, Fd, 0);
+  ASSERT_NE(Map, MAP_FAILED);
+  auto *const Mutex = reinterpret_cast<pthread_mutex_t *>(static_cast<char *>(Map) + 16);
+  // The C library marks a process-shared mutex with bit 128 of its kind.
+  ASSERT_TRUE(Mutex->__data.__kind & 128) << "no process-shared mutex where the engine keeps the table's";
+  ASSERT_EQ(::pthread_mutex_lock(Mutex), 0);
   Say("HOLDING");
   for (;;)
     QThread::sleep(1);
@@ -301,8 +328,13 @@ TEST(EmbeddedEngineFoldersTest, AProcessKilledWhileHoldingTheEngineNeverHangsThe
   struct TCase {
     const char *Name;
     bool PeerStaysAttached; // another of our processes holds the folder throughout
+    const char *Holder;     // what the killed process holds
   };
-  const TCase Cases[] = {{"alone", false}, {"beside a process that stays", true}};
+  const TCase Cases[] = {{"alone", false, "DISABLED_HoldsARowUntilKilled"},
+                         {"beside a process that stays", true, "DISABLED_HoldsARowUntilKilled"},
+                         // The engine's own mutex, in the middle of a lock request, while the
+                         // folder stays in use: the next process gets the table all the same.
+                         {"the lock table, beside a process that stays", true, "DISABLED_HoldsTheLockTableUntilKilled"}};
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Testing::NewHome();
@@ -313,7 +345,7 @@ TEST(EmbeddedEngineFoldersTest, AProcessKilledWhileHoldingTheEngineNeverHangsThe
       StartHolding(Peer, Env, "DISABLED_StaysAttached", "ATTACHED");
     {
       QProcess Holder;
-      StartHolding(Holder, Env, "DISABLED_HoldsARowUntilKilled", "HOLDING");
+      StartHolding(Holder, Env, Case.Holder, "HOLDING");
       Holder.kill(); // SIGKILL: nothing of it runs any more
       ASSERT_TRUE(Holder.waitForFinished(30000));
     }
