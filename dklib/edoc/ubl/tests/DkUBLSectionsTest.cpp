@@ -371,7 +371,7 @@ TEST_F(UBLSections, HeaderMessages) {
        QStringLiteral("Fatura - Ödeme Türü Diğer")},
   };
   for (const auto &C : Cases) {
-    SCOPED_TRACE(C.Shape + (" " + C.Message.toStdString()));
+    SCOPED_TRACE((QLatin1String(C.Shape) + QLatin1Char(' ') + C.Message).toStdString());
     FillShape(U, QString::fromLatin1(C.Shape), IT_EDM);
     C.Change(U.Fatura(), U);
     const bool Ok = U.XMLHazirla();
@@ -566,7 +566,7 @@ TEST_F(UBLSections, LineMessages) {
        {"\"Yolcu Beraber\" faturalarında istisna kodu \"501\" olmalıdır! (Sira No - 1) )"}},
   };
   for (const auto &C : Cases) {
-    SCOPED_TRACE(C.Shape + (" " + C.Messages.join('|').toStdString()));
+    SCOPED_TRACE((QLatin1String(C.Shape) + QLatin1Char(' ') + C.Messages.join(QLatin1Char('|'))).toStdString());
     FillShape(U, QString::fromLatin1(C.Shape), IT_EDM);
     C.Change(Line0(), Vat0(), U.Fatura());
     U.XMLHazirla();
