@@ -840,8 +840,10 @@ TRun RunSetup(const QStringList &AArgs, const QProcessEnvironment &AEnv = QProce
           QString::fromLocal8Bit(P.readAllStandardError())};
 }
 
-// The environment of a set-up with an engine configuration and lock folder of its own
-// (below ACache), as a user's first run has.
+// The environment of a set-up with an engine configuration of its own (below ACache), as a
+// user's first run has. The lock folder's name there leads to the runtime folder that this
+// test process uses too: the set-up meets a process of ours that stays attached, as one
+// run beside the program does.
 QProcessEnvironment OwnEngineEnv(const QString &ACache) {
   QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
   E.remove(QStringLiteral("FIREBIRD"));
