@@ -1,5 +1,6 @@
 #include "platform/db/drivers/FbEngineMutexes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <utility>
 
 namespace {
 
@@ -93,9 +95,14 @@ int pthread_cond_timedwait(pthread_cond_t *ACond, pthread_mutex_t *AMutex, const
 namespace DbDriver {
 
 bool EngineMutexesRobust() {
-  return ::dlsym(RTLD_DEFAULT, "pthread_mutex_lock") == reinterpret_cast<void *>(&pthread_mutex_lock) &&
-         ::dlsym(RTLD_DEFAULT, "pthread_mutexattr_setpshared") ==
-             reinterpret_cast<void *>(&pthread_mutexattr_setpshared);
+  const std::pair<const char *, void *> Ours[] = {
+      {"pthread_mutexattr_setpshared", reinterpret_cast<void *>(&pthread_mutexattr_setpshared)},
+      {"pthread_mutex_lock", reinterpret_cast<void *>(&pthread_mutex_lock)},
+      {"pthread_mutex_trylock", reinterpret_cast<void *>(&pthread_mutex_trylock)},
+      {"pthread_cond_wait", reinterpret_cast<void *>(&pthread_cond_wait)},
+      {"pthread_cond_timedwait", reinterpret_cast<void *>(&pthread_cond_timedwait)}};
+  return std::all_of(std::begin(Ours), std::end(Ours),
+                     [](const auto &O) { return ::dlsym(RTLD_DEFAULT, O.first) == O.second; });
 }
 
 } // namespace DbDriver

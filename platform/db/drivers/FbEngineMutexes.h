@@ -18,8 +18,8 @@
 
 namespace DbDriver {
 
-// True when the engine's calls reach these definitions (they stand first in the
-// program's global scope). Master() asks it before the engine starts, which also keeps
+// True when the engine's calls reach every one of these definitions (they stand first in
+// the program's global scope). Master() asks it before the engine starts, which also keeps
 // the definitions in every program that uses the engine.
 bool EngineMutexesRobust();
 
