@@ -3,6 +3,7 @@
 // user to confirm the legal notice, checks the settings of the notification channel,
 // starts the queue worker, and carries the transfer list, the browser of the police road
 // and the logs on its pages.
+#include "dklib/core/general/DkMessagesU.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
 
@@ -60,9 +61,9 @@ class TsSkinManagerDK;
 struct TKPasswordData;
 struct TMessage;
 
-// Messages the main form posts to itself.
+// Messages the main form posts to itself (and the library's WM_PROGRAMYUKLE, the start-up
+// work after a login).
 constexpr unsigned WM_GIRISBASLAT = 5121;      // start the login
-constexpr unsigned WM_PROGRAMYUKLE = 5141;     // the start-up work after a login
 constexpr unsigned WM_GELISTIRICIAC = 33025;   // open the developer tools (x high word, y low word)
 constexpr unsigned WM_GELISTIRICIKAPAT = 33026; // close them
 
