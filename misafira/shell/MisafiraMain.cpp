@@ -9,6 +9,7 @@
 #include "misafira/shell/SplashUResim.h"
 #include "misafira/shell/YaziTipiAyarlariU.h"
 #include "platform/rtl/ProgramEnd.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/YanIs.h"
 #include "platform/ui/Forms.h"
 #include "platform/vcl/Application.h"
@@ -132,8 +133,8 @@ private:
 // The font database's first load, on a thread of its own from the program's start (begun
 // on another processor than the window thread's, YanIsBaslat): the system's font
 // configuration is read (YaziTipiAyarlariniYukle; fontconfig is safe on any thread, and
-// nothing else asks it for anything before the fonts are registered) while the application
-// is set up, then the system's fonts are registered in the application's font database (under
+// nothing else asks it for anything before the fonts are registered) and the Turkish
+// collation is loaded while the application is set up, then the system's fonts are registered in the application's font database (under
 // that database's own lock) and the splash's text band is drawn while the splash is made
 // and shows its picture. The splash's text window waits for its band; the main block waits
 // for the fonts before the data module and the main form, whose texts would otherwise read
@@ -146,6 +147,9 @@ public:
       // started after it.
       BlockEndSignals();
       YaziTipiAyarlariniYukle();
+      // While the window thread makes the application: the collation data that the main
+      // form's first lookup of a setting by name would load there.
+      PrepareTurkishCollation();
       const TUygulama U = FUygulamaBekle.get();
       TSplashF::TYazi Y;
       try {

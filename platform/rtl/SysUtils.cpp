@@ -299,6 +299,11 @@ int AnsiCompareText(const QString &S1, const QString &S2) {
   return R != 0 ? R : SignOf(CompareStr(U1, U2));
 }
 
+void PrepareTurkishCollation() {
+  AnsiCompareStr(QStringLiteral("ı"), QStringLiteral("i"));
+  AnsiCompareText(QStringLiteral("ı"), QStringLiteral("j"));
+}
+
 bool AnsiSameStr(const QString &S1, const QString &S2) { return S1 == S2; }
 bool AnsiSameText(const QString &S1, const QString &S2) {
   return S1.size() == S2.size() && AnsiUpperCase(S1) == AnsiUpperCase(S2);

@@ -108,6 +108,10 @@ int AnsiCompareStr(const QString &S1, const QString &S2);
 int AnsiCompareText(const QString &S1, const QString &S2);
 bool AnsiSameStr(const QString &S1, const QString &S2);
 bool AnsiSameText(const QString &S1, const QString &S2);
+// Loads the Turkish collation's data for the whole process. Every thread makes collators
+// of its own, but from data the collation library loads once: a program calls this on a
+// side thread of its start, so that the window thread's first comparison finds it loaded.
+void PrepareTurkishCollation();
 int AnsiPos(const QString &ASubStr, const QString &S);
 
 enum class TReplaceFlag { rfReplaceAll = 1, rfIgnoreCase = 2 };
