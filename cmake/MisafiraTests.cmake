@@ -31,6 +31,16 @@ function(misafira_add_gtest _target)
     string(APPEND _props " \"${_p}\"")
   endforeach()
   file(CONFIGURE OUTPUT ${_props_file} CONTENT "set(_misafira_test_props${_props})\n" @ONLY)
+  # No session bus: a program that a test shows on an X screen would otherwise have the bus
+  # library start one for that screen. It forks for that from its bus thread, and in the
+  # sanitizer build such a child of a process of many threads can hang before its exec,
+  # holding every file of the program (its lock files and databases among them) after the
+  # program has ended, so that the next start waits for them. No test uses the bus; a
+  # socket that cannot exist makes the connection fail at once, as it does on a machine
+  # without the bus's launcher.
+  set(_env "QT_QPA_PLATFORM=offscreen;MISAFIRA_ARTIFACTS=${CMAKE_BINARY_DIR}/screenshots"
+           "DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null/no-session-bus")
+  string(JOIN ";" _env ${_env})
   add_custom_command(
     TARGET ${_target} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
@@ -39,7 +49,7 @@ function(misafira_add_gtest _target)
             -D "LIST_FILE=${_list_file}"
             -D "CASES_PER_ENTRY=${MT_CASES_PER_ENTRY}"
             -D "LONG_SUITES=${_long_suites}"
-            -D "ENVIRONMENT=QT_QPA_PLATFORM=offscreen;MISAFIRA_ARTIFACTS=${CMAKE_BINARY_DIR}/screenshots"
+            -D "ENVIRONMENT=${_env}"
             -D "RESULTS_DIR=${CMAKE_BINARY_DIR}/test-results"
             -P ${CMAKE_SOURCE_DIR}/cmake/MisafiraListTests.cmake
     BYPRODUCTS ${_list_file}
