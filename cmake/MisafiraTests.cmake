@@ -38,9 +38,8 @@ function(misafira_add_gtest _target)
   # program has ended, so that the next start waits for them. No test uses the bus; a
   # socket that cannot exist makes the connection fail at once, as it does on a machine
   # without the bus's launcher.
-  set(_env "QT_QPA_PLATFORM=offscreen;MISAFIRA_ARTIFACTS=${CMAKE_BINARY_DIR}/screenshots"
-           "DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null/no-session-bus")
-  string(JOIN ";" _env ${_env})
+  set(_env QT_QPA_PLATFORM=offscreen MISAFIRA_ARTIFACTS=${CMAKE_BINARY_DIR}/screenshots
+           DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null/no-session-bus)
   add_custom_command(
     TARGET ${_target} POST_BUILD
     COMMAND ${CMAKE_COMMAND}

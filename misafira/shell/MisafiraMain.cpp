@@ -134,11 +134,12 @@ private:
 // on another processor than the window thread's, YanIsBaslat): the system's font
 // configuration is read (YaziTipiAyarlariniYukle; fontconfig is safe on any thread, and
 // nothing else asks it for anything before the fonts are registered) and the Turkish
-// collation is loaded while the application is set up, then the system's fonts are registered in the application's font database (under
-// that database's own lock) and the splash's text band is drawn while the splash is made
-// and shows its picture. The splash's text window waits for its band; the main block waits
-// for the fonts before the data module and the main form, whose texts would otherwise read
-// the configuration a second time beside the first.
+// collation is loaded while the application is set up, then the system's fonts are
+// registered in the application's font database (under that database's own lock) and the
+// splash's text band is drawn while the splash is made and shows its picture. The splash's
+// text window waits for its band; the main block waits for the fonts before the data module
+// and the main form, whose texts would otherwise read the configuration a second time
+// beside the first.
 class TYaziTipiYukleyici {
 public:
   TYaziTipiYukleyici() {
