@@ -333,7 +333,7 @@ TDKRXDBGrid::TDKRXDBGrid(TComponent *AOwner) : TDBGrid(AOwner), FSorter(std::mak
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, Replace);
   connect(Model(), &TDataSetModel::CurrentRowChanged, this, Replace);
   SetMessageHandler(WM_OZELISLEMLER, [this](TMessage &M) { WmOzelIslemler(M); });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ANow) {
+  FFocusChanges = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ANow) {
     if (FMathField && (!ANow || (ANow != this && !isAncestorOf(ANow))))
       UnhookMathField();
   });
@@ -434,6 +434,7 @@ void TDKRXDBGrid::DblClick() {
 
 TDKRXDBGrid::~TDKRXDBGrid() {
   Destroying();
+  disconnect(FFocusChanges);
   UnhookMathField();
   FFooter.reset();
   RemoveHooks();

@@ -517,4 +517,7 @@ private:
   TComponentRef<TDataSet> FHookedDataSet{this};
   TComponentRef<TDataSource> FHookedSource{this};
   TComponentRef<TDkGenelCmp> FDkGenel1{this};
+  // The application's focus changes reach the grid until its destructor: the base
+  // widget's destructor moves the focus away when the grid's own members are gone.
+  QMetaObject::Connection FFocusChanges;
 };
