@@ -57,9 +57,9 @@ public:
   // It sees every object, also the browser engine's, which carry no type information
   // that the sanitizer's dynamic type check could read.
   __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject *AObj, QEvent *AEvent) override {
-    if (AEvent->type() != QEvent::Show || !AObj->isWidgetType())
+    if (AEvent->type() != QEvent::Show)
       return false;
-    auto *W = static_cast<QWidget *>(AObj);
+    QWidget *W = ObjectAsWidget(AObj);
     if (!W || !W->isWindow())
       return false;
     auto *F = dynamic_cast<TForm *>(W);

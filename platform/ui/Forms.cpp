@@ -51,7 +51,7 @@ public:
     }
     if (T != QEvent::KeyPress || FSending)
       return false;
-    auto *W = AObject->isWidgetType() ? static_cast<QWidget *>(AObject) : nullptr;
+    QWidget *W = ObjectAsWidget(AObject);
     if (!W)
       return false;
     // Qt hands a key that a widget leaves to its parents: the same event, seen once here.
@@ -71,7 +71,7 @@ public:
 
 private:
   __attribute__((no_sanitize("vptr"))) bool KeyUp(QObject *AObject, QKeyEvent *E) {
-    auto *W = AObject->isWidgetType() ? static_cast<QWidget *>(AObject) : nullptr;
+    QWidget *W = ObjectAsWidget(AObject);
     TForm *Form = W ? GetParentForm(W) : nullptr;
     if (!Form || !Form->FKeyPreview || !Form->OnKeyUp || AObject != QApplication::focusWidget())
       return false;
@@ -155,6 +155,13 @@ private:
   QPointer<QWidget> FLastReceiver;
   bool FSending = false;
 };
+
+__attribute__((no_sanitize("vptr"))) QWidget *ObjectAsWidget(QObject *AObject) {
+  // Not isWidgetType(): an inline function of Qt's header carries its own check.
+  if (!AObject || !AObject->metaObject()->inherits(&QWidget::staticMetaObject))
+    return nullptr;
+  return static_cast<QWidget *>(AObject);
+}
 
 TForm *GetParentForm(QWidget *AWidget) {
   for (QWidget *W = AWidget; W; W = W->parentWidget())

@@ -277,6 +277,11 @@ template <class T, class... TArgs> T *CreateForm(TComponent *AOwner, TArgs &&...
 
 // The form a widget stands on (the widget itself when it is a form), or nullptr.
 TForm *GetParentForm(QWidget *AWidget);
+// AObject as a widget, or nullptr when it is none. For filters that see every object of the
+// application, also those of libraries built without run-time type information (the
+// browser engine's): it reads the object's class through its meta-object, without the
+// sanitizer's dynamic type check, which cannot tell such an object from a broken one.
+QWidget *ObjectAsWidget(QObject *AObject);
 // The application's main form (nullptr without an application or a main form that is a TForm).
 TForm *ApplicationMainForm();
 
