@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -76,10 +78,17 @@ void TMailDLL::RegisterDLL() {
     AEntry = reinterpret_cast<std::remove_reference_t<decltype(AEntry)>>(FLibrary->resolve(AName));
     return AEntry != nullptr;
   };
-  const bool All = Bind(SetSettings, "SetSettings") & Bind(Connect, "Connect") & Bind(Disconnect, "Disconnect") &
-                   Bind(Send, "Send") & Bind(SendRaw, "Send2") & Bind(AddStatusEvent, "AddStatusEvent") &
-                   Bind(IdMessageLoadFromFile, "IdMessageLoadFromFile") &
-                   Bind(IdMessageSaveToFile, "IdMessageSaveToFile") & Bind(Connected, "Connected");
+  // Every entry is looked up, also after a missing one.
+  const bool Bound[] = {Bind(SetSettings, "SetSettings"),
+                        Bind(Connect, "Connect"),
+                        Bind(Disconnect, "Disconnect"),
+                        Bind(Send, "Send"),
+                        Bind(SendRaw, "Send2"),
+                        Bind(AddStatusEvent, "AddStatusEvent"),
+                        Bind(IdMessageLoadFromFile, "IdMessageLoadFromFile"),
+                        Bind(IdMessageSaveToFile, "IdMessageSaveToFile"),
+                        Bind(Connected, "Connected")};
+  const bool All = std::all_of(std::begin(Bound), std::end(Bound), [](bool B) { return B; });
   // A library without all of them is not used at all.
   if (!All) {
     Unbind();

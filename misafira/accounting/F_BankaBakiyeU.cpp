@@ -151,7 +151,7 @@ TF_BankaBakiyeF::TF_BankaBakiyeF(TComponent *AOwner) : TListeFormu(AOwner, Banka
     B->SetParent(ToolBar1);
     B->SetCaption(A->Caption());
     B->setToolTip(A->Caption());
-    B->OnClick = [A](TObject *) { A->Execute(); };
+    B->OnClick = [Eylem = A](TObject *) { Eylem->Execute(); };
     B->SetIndex(Sira++);
   }
 

@@ -48,8 +48,7 @@ TF_EFaturaF *F_EFaturaF = nullptr;
 
 namespace {
 
-// Modes.
-constexpr int CEFGonderim = 1;
+// Modes (every other one is the sending of new invoices).
 constexpr int CEFDurum = 2;
 constexpr int CEFGonderilmis = 3;
 
@@ -331,7 +330,7 @@ void TF_EFaturaF::Olustur() {
     C->SetWidth(K.Genislik);
   }
   // The kinds and scenarios as texts.
-  Fatura_Q->AfterOpen = [this](TDataSet *D) {
+  Fatura_Q->AfterOpen = [](TDataSet *D) {
     if (TField *F = D->FindField(QStringLiteral("EFATURA_TURU")))
       F->OnGetText = [](TField *S, QString &Text, bool) {
         const int V = S->AsInteger();

@@ -151,7 +151,7 @@ TK_GenelGrupF::TK_GenelGrupF(TComponent *AOwner) : TDkFormBaseF(AOwner) {
       CanClose = false;
     }
   };
-  OnClose = [this](TObject *, TCloseAction &Action) {
+  OnClose = [](TObject *, TCloseAction &Action) {
     if (GruplarDegisti && AnaF)
       AnaF->SendEventMessage(QStringLiteral("GRUPLARIYENILE"));
     GruplarDegisti = false;

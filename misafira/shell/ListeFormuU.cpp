@@ -242,7 +242,7 @@ void TListeFormu::Olustur() {
     DKRXDBGrid2->SetAlign(alClient);
     DKRXDBGrid2->SetReadOnly(true);
     DKRXDBGrid2->SetOptions((DKRXDBGrid2->Options() & ~dgEditing) | dgRowSelect);
-    DKRXDBGrid2->OnGetCellParams = [this](TObject *, TField *Field, TFont &, TColor &Background, bool Highlight) {
+    DKRXDBGrid2->OnGetCellParams = [](TObject *, TField *Field, TFont &, TColor &Background, bool Highlight) {
       if (Highlight || !Field || !Field->DataSet())
         return;
       if (TField *Btr = Field->DataSet()->FindField(QStringLiteral("BTR")))

@@ -33,7 +33,7 @@
 #endif
 
 using namespace DkGenel;
-using namespace KPasswordTest;
+using namespace KPasswordTestUtil;
 using Testing::WhenModal;
 
 namespace {

@@ -23,7 +23,7 @@
 #endif
 
 using namespace DkGenel;
-using namespace KPasswordTest;
+using namespace KPasswordTestUtil;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #endif
 
 using namespace DkGenel;
-using namespace KPasswordTest;
+using namespace KPasswordTestUtil;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-using namespace KPasswordTest;
+using namespace KPasswordTestUtil;
 
 namespace {
 

@@ -32,7 +32,7 @@
 
 
 using namespace DkGenel;
-using namespace KPasswordTest;
+using namespace KPasswordTestUtil;
 
 namespace KPasswordSunucu {
 

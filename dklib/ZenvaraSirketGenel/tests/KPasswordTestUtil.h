@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace KPasswordTest {
+namespace KPasswordTestUtil {
 
 inline const QString CVarsayilanSifre = QStringLiteral(MISAFIRA_DB_DEFAULT_PASSWORD);
 
@@ -94,4 +94,4 @@ protected:
 
 inline const QString CKontrolEdin = QStringLiteral("Kullanıcı adınızı ve şifrenizi kontrol edin.");
 
-} // namespace KPasswordTest
+} // namespace KPasswordTestUtil

@@ -208,7 +208,9 @@ private:
     TDkExprValue L = And();
     while (TakeWord("OR")) {
       const TDkExprValue R = And();
-      L = TDkExprValue::Bool(Truth(L) | Truth(R));
+      // Both sides must be truth values, also when the left one decides.
+      const bool A = Truth(L), B = Truth(R);
+      L = TDkExprValue::Bool(A || B);
     }
     return L;
   }
@@ -216,7 +218,8 @@ private:
     TDkExprValue L = Not();
     while (TakeWord("AND")) {
       const TDkExprValue R = Not();
-      L = TDkExprValue::Bool(Truth(L) & Truth(R));
+      const bool A = Truth(L), B = Truth(R);
+      L = TDkExprValue::Bool(A && B);
     }
     return L;
   }

@@ -251,7 +251,7 @@ protected:
 
 TEST_F(IlkGunBaslangic, DISABLED_KesintidenSonra) {
   Cevap = mrNo;
-  auto Ayarlar = std::make_unique<Testing::TModalDriver>([this](QWidget *W) {
+  auto Ayarlar = std::make_unique<Testing::TModalDriver>([](QWidget *W) {
     auto *F = dynamic_cast<TK_PrgAyarF *>(W);
     if (!F)
       return false;

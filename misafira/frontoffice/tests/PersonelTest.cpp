@@ -442,7 +442,7 @@ TEST_F(TPersonelTesti, TheListChoosesADepartmentSortsAsChosenAndKeepsItsSettings
                     QStringLiteral("PERSONEL.SICIL_NO"));
     Ini.UpdateFile();
   }
-  auto Ac = [this] {
+  auto Ac = [] {
     AnaF->YPersonelListesi1->Click();
     Testing::Settle();
     return F_PersonelF;

@@ -158,7 +158,7 @@ TEST_F(GenelMukerrer, AnAccountWithoutTradeNameComparesNameAndSurnameOnly) {
                           "(7, 'C7', 'ZEYNEP', 'AK', 'AK TİCARET')"));
   Calistir(QStringLiteral("INSERT INTO CARI (BLKODU, CARIKODU, ADI, SOYADI, UNVANI) VALUES "
                           "(8, 'C8', 'ZEYNEP', 'KARA', NULL)"));
-  auto Kontrol = [this](TDataSet *AKart) {
+  auto Kontrol = [](TDataSet *AKart) {
     return Genel::MukerrerKayitKontrol(AKart, QStringLiteral("CARI"), QStringLiteral("BLKODU"), 500,
                                        {QStringLiteral("ADI"), QStringLiteral("SOYADI")}, {QStringLiteral("UNVANI")},
                                        {QStringLiteral("CARIKODU")},
