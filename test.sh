@@ -28,12 +28,21 @@ SUPP="$PWD/scripts/sanitizers"
 
 if [ "$SANITIZE" = 1 ]; then
   DIR=${SANITIZE_DIR:-$BUILD_DIR-sanitize}
+  # Compiled with clang: it builds the instrumented tree with two fifths less processor
+  # time than g++, and its checks are the same ones (its dynamic type check sees more).
   # Optimised a little (-O1): the instrumented tests run several times slower than plain
   # ones. Line tables only (-g1): the reports' stack traces name functions, files and
   # lines, and the compiler writes a fraction of the full debug information. No
   # benchmarks: they are never run there.
-  CONFIGURE=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DMISAFIRA_SANITIZE=ON
+  CONFIGURE=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+             -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DMISAFIRA_SANITIZE=ON
              -DMISAFIRA_BUILD_BENCH=OFF)
+  # A tree configured for another compiler (an earlier g++ sanitizer tree) starts afresh:
+  # CMake keeps a tree's compiler for good.
+  if [ -f "$DIR/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$DIR/CMakeCache.txt"; then
+    echo "The sanitizer tree $DIR is configured for another compiler: configuring it again for clang"
+    rm -rf "$DIR/CMakeCache.txt" "$DIR/CMakeFiles"
+  fi
 else
   DIR=$BUILD_DIR
   CONFIGURE=(-DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug})

@@ -15,6 +15,9 @@ set -euo pipefail
 PACKAGES=(
   # tool chain (python3: the test summary and the dependency guard)
   g++ cmake ninja-build ccache pkg-config mold python3
+  # the sanitizer build (./test.sh --sanitize, CI) is compiled with clang; its sanitizers'
+  # run-time libraries are a package of their own
+  clang libclang-rt-dev
   # Qt 6
   qt6-base-dev qt6-base-dev-tools
   # fontconfig: the start reads the font configuration itself (YaziTipiAyarlariU)
