@@ -16,8 +16,10 @@ PACKAGES=(
   # tool chain (python3: the test summary and the dependency guard)
   g++ cmake ninja-build ccache pkg-config mold python3
   # the sanitizer build (./test.sh --sanitize, CI) is compiled with clang; its sanitizers'
-  # run-time libraries are a package of their own
-  clang libclang-rt-dev
+  # run-time libraries are a package of their own; CMake takes LLVM's archiver, binary
+  # tools and linker for a clang tree wherever they are installed, so they are listed too
+  # (the tree links with mold all the same)
+  clang libclang-rt-dev llvm lld
   # Qt 6
   qt6-base-dev qt6-base-dev-tools
   # fontconfig: the start reads the font configuration itself (YaziTipiAyarlariU)
