@@ -5,8 +5,9 @@
 #
 # Plain: the Debug build in $BUILD_DIR (default build), as ./run.sh builds it, and its tests.
 # With --sanitize (always when CI=true) instead the build with AddressSanitizer and
-# UndefinedBehaviorSanitizer in $SANITIZE_DIR (default $BUILD_DIR-sanitize), and every test
-# there: a report of either fails its test. One tree is compiled either way.
+# UndefinedBehaviorSanitizer in $SANITIZE_DIR (default $BUILD_DIR-sanitize), compiled with
+# clang, and every test there: a report of either fails its test. One tree is compiled
+# either way.
 #
 # At the end it prints the wall time of the build and of the tests, the compiler cache's
 # hits of this run and the five slowest test cases.
