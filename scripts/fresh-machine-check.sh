@@ -3,7 +3,7 @@
 # project: a minimal Debian 12 tree made with debootstrap from the package registry this
 # machine's apt uses.
 #
-#   scripts/fresh-machine-check.sh [--keep] [--cache] [--dir FOLDER]
+#   scripts/fresh-machine-check.sh [--keep] [--cache] [--ci] [--dir FOLDER]
 #
 #   --keep        leave the tree (and its logs) in place afterwards; without it the tree
 #                 is removed at the end, also after a failure or Ctrl+C
@@ -11,6 +11,8 @@
 #                 (~/.cache/ccache, /var/cache/apt/archives): much quicker, and still a
 #                 fresh machine (a header or package that the tree lacks still fails the
 #                 build; the cache only saves compiling what compiles the same there)
+#   --ci          run the test command as CI runs it (`CI=true ./test.sh`: the sanitizer
+#                 tree, compiled with clang) in place of the plain `./test.sh`
 #   --dir FOLDER  where the tree is made (default /var/tmp); it needs some 15 GB
 #
 # What it does, as root (through sudo when run by another user):
@@ -34,6 +36,8 @@ set -euo pipefail
 ARGS=("$@")
 KEEP=0
 CACHE=0
+TEST_COMMAND=./test.sh
+TEST_TREE=build
 BASE=/var/tmp
 INNER=0
 OWNER=
@@ -41,6 +45,7 @@ while [ $# -gt 0 ]; do
   case $1 in
     --keep) KEEP=1 ;;
     --cache) CACHE=1 ;;
+    --ci) TEST_COMMAND="CI=true ./test.sh"; TEST_TREE=build-sanitize ;;
     --dir) BASE=${2:?--dir needs a folder}; shift ;;
     --inner) INNER=1; OWNER=${2:?}; shift ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
@@ -218,18 +223,18 @@ in_tree() { # in_tree <log> <command>: runs the command in the tree as root's lo
 
 FAILED=()
 # A minimal Debian has no git: the README's commands need none (the clone is copied in).
-say "running ./test.sh in the tree (log: $LOGS/test.log; this takes long)"
+say "running $TEST_COMMAND in the tree (log: $LOGS/test.log; this takes long)"
 START=$(date +%s)
-if in_tree "$LOGS/test.log" "./test.sh"; then
-  say "./test.sh passed in $(( $(date +%s) - START )) s"
+if in_tree "$LOGS/test.log" "$TEST_COMMAND"; then
+  say "$TEST_COMMAND passed in $(( $(date +%s) - START )) s"
 else
-  FAILED+=("./test.sh (exit code $?)")
-  say "./test.sh FAILED after $(( $(date +%s) - START )) s; its end:"
+  FAILED+=("$TEST_COMMAND (exit code $?)")
+  say "$TEST_COMMAND FAILED after $(( $(date +%s) - START )) s; its end:"
   tail -n 40 "$LOGS/test.log" | sed 's/^/  | /'
 fi
 INSTALLED=$(sed -n 's/^Installing: //p' "$LOGS/test.log" | head -n 1)
 say "packages the set-up installed: ${INSTALLED:-none}"
-RESULTS=$R/root/misafira/main/build/test-results
+RESULTS=$R/root/misafira/main/$TEST_TREE/test-results
 if [ -d "$RESULTS" ]; then
   python3 - "$RESULTS" <<'PY' || true
 import glob, sys, xml.etree.ElementTree as ET
@@ -265,9 +270,11 @@ chroot "$R" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM=dumb LANG=C.U
   bash -c 'cd /root/misafira/main && exec xvfb-run -a ./run.sh' >"$LOGS/run.log" 2>&1 &
 RUN=$!
 SIGNED=0
-# The first build of run.sh is done by test.sh already; the set-up and the start take a
-# minute or two.
-for _ in $(seq 1 1200); do
+# The first build of run.sh is done by the plain test.sh already; the set-up and the start
+# take a minute or two. After the sanitizer tree's tests, run.sh builds the plain tree first.
+WAIT=1200
+[ "$TEST_TREE" = build ] || WAIT=3600
+for _ in $(seq 1 "$WAIT"); do
   if grep -q '^Pencere: TALK_PasswordF' "$R$WINDOWS" 2>/dev/null; then SIGNED=1; break; fi
   kill -0 "$RUN" 2>/dev/null || break
   sleep 1
