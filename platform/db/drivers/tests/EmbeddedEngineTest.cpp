@@ -191,6 +191,30 @@ TNode NodeOf(const QString &APath) {
   return {S_ISLNK(St.st_mode), S_ISDIR(St.st_mode), St.st_uid, unsigned(St.st_mode & 07777)};
 }
 
+// The sanitizers' suppression files that the options of AEnv name, copied into AFolder
+// (readable for everyone) and named there: a child of another user may not reach the
+// checkout's copies (a clone below root's home), and a sanitizer that cannot read its
+// suppressions ends the program before its test.
+void SuppressionsInto(QProcessEnvironment &AEnv, const QString &AFolder) {
+  for (const char *Variable : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const QString Name = QString::fromLatin1(Variable);
+    if (!AEnv.contains(Name))
+      continue;
+    QStringList Options = AEnv.value(Name).split(QLatin1Char(':'));
+    for (QString &O : Options) {
+      if (!O.startsWith(QStringLiteral("suppressions=")))
+        continue;
+      const QString From = O.mid(int(qstrlen("suppressions=")));
+      const QString To = AFolder + QLatin1Char('/') + Name.toLower() + QStringLiteral(".supp");
+      QFile::remove(To);
+      ASSERT_TRUE(QFile::copy(From, To)) << From.toStdString();
+      ASSERT_EQ(::chmod(QFile::encodeName(To).constData(), 0644), 0);
+      O = QStringLiteral("suppressions=") + To;
+    }
+    AEnv.insert(Name, Options.join(QLatin1Char(':')));
+  }
+}
+
 QStringList ChildArgs(const char *ATest) {
   return {QStringLiteral("--gtest_also_run_disabled_tests"),
           QStringLiteral("--gtest_filter=EngineChild.") + QLatin1String(ATest)};
@@ -429,6 +453,7 @@ TEST(EmbeddedEngineFoldersTest, AnOrdinaryUserCreatesAndOpensDatabases) {
   Env.remove(QStringLiteral("MISAFIRA_HOME"));
   Env.insert(QStringLiteral("HOME"), Home);
   Env.insert(QStringLiteral("TMPDIR"), Home);
+  ASSERT_NO_FATAL_FAILURE(SuppressionsInto(Env, Top.path()));
   const TChildRun R =
       RunChild(Env, "DISABLED_CreatesAndOpens", SetPriv,
                {QStringLiteral("--reuid=%1").arg(Nobody->pw_uid), QStringLiteral("--regid=%1").arg(Nobody->pw_gid),
