@@ -25,10 +25,24 @@ if(MISAFIRA_PCH)
     # ccache's preprocessor mode sees the header's use instead of its text.
     add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
   endif()
+  if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # For clang the header is used through the driver's option, whose path ccache takes
+    # relative to the source root (not through -Xclang, which it leaves as it is), and it
+    # is made without a time stamp, as ccache requires. Its checksum file stands in for
+    # it in ccache's hash (cmake/pch-sum.py; the launcher sets pch_external_checksum).
+    set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE>)
+    list(APPEND CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(_pch_launcher ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/pch-sum.py ${CMAKE_SOURCE_DIR}
+        ${CMAKE_BINARY_DIR})
+  endif()
   foreach(_kind IN ITEMS core gui test)
     string(TOUPPER ${_kind} _KIND)
     add_library(misafira_pch_${_kind} OBJECT ${_pch_source})
     set_target_properties(misafira_pch_${_kind} PROPERTIES AUTOMOC OFF)
+    if(_pch_launcher)
+      set_target_properties(misafira_pch_${_kind} PROPERTIES CXX_COMPILER_LAUNCHER "${_pch_launcher}")
+    endif()
     target_precompile_headers(misafira_pch_${_kind} PRIVATE ${MISAFIRA_PCH_${_KIND}})
     if(_kind STREQUAL "test" AND MISAFIRA_SANITIZE)
       # The header of the tests' own code, compiled as that code is (see below).
