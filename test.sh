@@ -83,10 +83,10 @@ MISAFIRA_TEST_FB_OWNER=$$ "$FB_TEST_SERVER" start "$FB_TEST_DIR"
 if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
 if [ "$SANITIZE" = 1 ]; then
-  # intercept_tls_get_addr=0: GCC 12's run-time takes a dynamic TLS block that happens
-  # to start 16 bytes into a page for an old glibc header and reads the words before
-  # it; the leak check's tracer then dies now and then ("Tracer caught signal 11")
-  # after every test has passed.
+  # intercept_tls_get_addr=0: GCC 12's run-time (whose sanitizer code is LLVM's, as
+  # clang's is) takes a dynamic TLS block that happens to start 16 bytes into a page for
+  # an old glibc header and reads the words before it; the leak check's tracer then dies
+  # now and then ("Tracer caught signal 11") after every test has passed.
   export ASAN_OPTIONS=intercept_tls_get_addr=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0
   export LSAN_OPTIONS=suppressions=$SUPP/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$SUPP/ubsan.supp

@@ -15,6 +15,7 @@ cache: a header of another clone names that clone's files.
 """
 import hashlib
 import os
+import shutil
 import subprocess
 import sys
 
@@ -64,9 +65,7 @@ def main():
     digest = hashlib.sha256()
     for a in args:
         digest.update(neutral(a).encode("utf-8", "surrogateescape") + b"\0")
-    tool = os.path.realpath(compiler if os.sep in compiler else
-                            next((os.path.join(d, compiler) for d in os.environ.get("PATH", "").split(os.pathsep)
-                                  if os.path.isfile(os.path.join(d, compiler))), compiler))
+    tool = os.path.realpath(shutil.which(compiler) or compiler)
     st = os.stat(tool)
     digest.update(("%s %d %d\0" % (tool, st.st_size, st.st_mtime_ns)).encode())
     dep_file = option_value(args, "-MF")
