@@ -54,9 +54,9 @@ class TPencereKaydi : public QObject {
 public:
   TPencereKaydi(const QString &ADosya, QObject *AParent) : QObject(AParent), FDosya(ADosya) {}
   bool eventFilter(QObject *Obj, QEvent *E) override {
-    if (E->type() != QEvent::Show || !Obj->isWidgetType())
+    if (E->type() != QEvent::Show)
       return false;
-    auto *W = static_cast<QWidget *>(Obj);
+    QWidget *W = ObjectAsWidget(Obj);
     auto *F = dynamic_cast<TForm *>(W);
     if (!F || !(W->isWindow() || F->MDIWindow()))
       return false;
