@@ -72,12 +72,13 @@ def main():
     if not dep_file:
         print("pch-sum: %s: no dependency file (-MF), so no checksum" % output, file=sys.stderr)
         return 1
-    for name in dependencies(os.path.join(cwd, dep_file) if not os.path.isabs(dep_file) else dep_file):
-        path = name if os.path.isabs(name) else os.path.join(cwd, name)
+    # os.path.join keeps a path that is absolute already.
+    for name in dependencies(os.path.join(cwd, dep_file)):
+        path = os.path.join(cwd, name)
         digest.update(neutral(os.path.normpath(path)).encode("utf-8", "surrogateescape") + b"\0")
         with open(path, "rb") as f:
             digest.update(hashlib.sha256(f.read()).digest())
-    target = output if os.path.isabs(output) else os.path.join(cwd, output)
+    target = os.path.join(cwd, output)
     # Whole or not at all: a half-written sum would be taken for another header.
     with open(target + ".sum.tmp", "w", encoding="ascii") as f:
         f.write(digest.hexdigest() + "\n")
