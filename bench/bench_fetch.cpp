@@ -9,7 +9,12 @@
 //
 // The database is made once in $MISAFIRA_BENCH_DATA (bench/ratios.sh sets it) and kept
 // there for later runs; without it, in a temporary folder. MISAFIRA_BENCH_ITERATIONS
-// sets the iterations of the timed benchmarks (default 3). Each memory figure is measured
+// sets the iterations of the timed benchmarks (default 3). Each of them opens its statement
+// once, untimed, before its timed iterations, so that what is timed is an open as a list
+// filtered again meets it (the program's library calls bound at their first call, the
+// engine's caches of the statement and the record store's kept blocks there): a run of one
+// iteration a process (bench/ratios.sh) compares later opens, not the process's first one.
+// MISAFIRA_BENCH_FIRST_OPEN=1 times the first open instead. Each memory figure is measured
 // in a fresh process of this program (memory that an earlier fetch of the process gave
 // back would be taken again without growth), so one whole run gives valid figures for
 // every size.
@@ -136,10 +141,18 @@ template <typename Q> [[gnu::noinline]] qint64 QueryOpenFetch(TADConnection *C, 
   return Rows;
 }
 
+// Whether the benchmarks open their statement once, untimed, before the timed iterations.
+bool Warm() {
+  static const bool W = qgetenv("MISAFIRA_BENCH_FIRST_OPEN") != "1";
+  return W;
+}
+
 void BM_Raw(benchmark::State &State) {
   Db();
   TRawSession R;
   const QByteArray Sql = Select(int(State.range(0))).toUtf8();
+  if (Warm())
+    RawOpenFetch(R, Sql);
   for (auto _ : State)
     if (RawOpenFetch(R, Sql) != State.range(0))
       State.SkipWithError("wrong row count");
@@ -151,6 +164,8 @@ void BM_RawKept(benchmark::State &State) {
   Db();
   TRawSession R;
   const QByteArray Sql = Select(int(State.range(0))).toUtf8();
+  if (Warm())
+    RawKeptOpenFetch(R, Sql);
   for (auto _ : State)
     if (RawKeptOpenFetch(R, Sql) != State.range(0))
       State.SkipWithError("wrong row count");
@@ -161,6 +176,8 @@ void BM_RawKept(benchmark::State &State) {
 template <typename Q> void BM_Query(benchmark::State &State) {
   auto C = Db().Connect();
   const QString Sql = Select(int(State.range(0)));
+  if (Warm())
+    QueryOpenFetch<Q>(C.get(), Sql);
   for (auto _ : State)
     if (QueryOpenFetch<Q>(C.get(), Sql) != State.range(0))
       State.SkipWithError("wrong row count");

@@ -30,7 +30,9 @@ export MISAFIRA_BENCH_DATA=$BUILD/bench-data
 export QT_QPA_PLATFORM=offscreen
 
 # 2. Wall time: the baselines and both queries taken in turn, one process and one
-# iteration a run, so that a change of the machine's load falls on all of them alike.
+# iteration a run, so that a change of the machine's load falls on all of them alike; the
+# iteration timed is each process's second open of its statement (bench_fetch opens it once
+# before, untimed; MISAFIRA_BENCH_FIRST_OPEN=1 times the first).
 rm -f "$OUT"/wall-*.json
 for R in $(seq "$REPS"); do
   echo "wall time: round $R of $REPS ..." >&2
@@ -50,9 +52,9 @@ for N in 10000 100000 1000000; do
   "$BIN" --benchmark_filter="^BM_Memory/$N/" --benchmark_format=json >"$OUT/memory-$N.json" 2>"$OUT/memory-$N.log"
 done
 
-# 4. Instructions: one iteration under callgrind, counted inside the open-and-fetch call (the
-# benchmark's own, by its whole name: a second call of a matching name inside it would switch
-# the count off).
+# 4. Instructions: one iteration under callgrind, with the untimed open before it, counted
+# inside the open-and-fetch call (the benchmark's own, by its whole name: a second call of a
+# matching name inside it would switch the count off).
 rm -f "$OUT"/callgrind-*.out
 if command -v valgrind >/dev/null 2>&1; then
   SIZES="100000"
