@@ -1,6 +1,7 @@
 #include "platform/net/CurlKutuphanesi.h"
 
 #include <QMutex>
+#include <QStringList>
 
 #include <dlfcn.h>
 

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariant>
 
 class TRecChild : public QObject, public TComponent {
   Q_OBJECT
