@@ -52,9 +52,10 @@ for N in 10000 100000 1000000; do
   "$BIN" --benchmark_filter="^BM_Memory/$N/" --benchmark_format=json >"$OUT/memory-$N.json" 2>"$OUT/memory-$N.log"
 done
 
-# 4. Instructions: one iteration under callgrind, with the untimed open before it, counted
-# inside the open-and-fetch call (the benchmark's own, by its whole name: a second call of a
-# matching name inside it would switch the count off).
+# 4. Instructions: one iteration under callgrind, counted inside the open-and-fetch call (the
+# benchmark's own, by its whole name: a second call of a matching name inside it would switch
+# the count off). Every call of it is counted, so the iteration is the process's first open
+# (MISAFIRA_BENCH_FIRST_OPEN=1): the count is of one open.
 rm -f "$OUT"/callgrind-*.out
 if command -v valgrind >/dev/null 2>&1; then
   SIZES="100000"
@@ -67,7 +68,7 @@ if command -v valgrind >/dev/null 2>&1; then
         *) CALL='*::QueryOpenFetch<*' ;;
       esac
       echo "callgrind: $B, $N rows ..." >&2
-      MISAFIRA_BENCH_ITERATIONS=1 valgrind --tool=callgrind --toggle-collect="$CALL" \
+      MISAFIRA_BENCH_ITERATIONS=1 MISAFIRA_BENCH_FIRST_OPEN=1 valgrind --tool=callgrind --toggle-collect="$CALL" \
         --callgrind-out-file="$OUT/callgrind-$B-$N.out" \
         "$BIN" --benchmark_filter="^BM_$B/$N/" >"$OUT/callgrind-$B-$N.log" 2>&1
     done
