@@ -54,9 +54,9 @@ void TestKaydet(const QString &ASatir) {
 class TTestKutuGozcusu : public QObject {
 public:
   using QObject::QObject;
-  // It sees every object, also the browser engine's, which carry no type information
-  // that the sanitizer's dynamic type check could read.
-  __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject *AObj, QEvent *AEvent) override {
+  // It sees every object, also the browser engine's, which carry no type information:
+  // only the widgets among them (ObjectAsWidget) are looked at.
+  bool eventFilter(QObject *AObj, QEvent *AEvent) override {
     if (AEvent->type() != QEvent::Show)
       return false;
     QWidget *W = ObjectAsWidget(AObj);

@@ -39,9 +39,9 @@ public:
   explicit TFormKeyFilter(QObject *AParent) : QObject(AParent) {}
 
   // The filter sees every object of the application, also those of libraries built without
-  // run-time type information (the browser engine's): the sanitizer's dynamic type check
-  // cannot tell such an object from a broken one, so it is left out here.
-  __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject *AObject, QEvent *AEvent) override {
+  // run-time type information (the browser engine's): the object is taken for a widget
+  // through ObjectAsWidget, and only widgets are used.
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override {
     const QEvent::Type T = AEvent->type();
     if (T == QEvent::ShortcutOverride || T == QEvent::KeyRelease) {
       FLast = nullptr;
@@ -70,7 +70,7 @@ public:
   }
 
 private:
-  __attribute__((no_sanitize("vptr"))) bool KeyUp(QObject *AObject, QKeyEvent *E) {
+  bool KeyUp(QObject *AObject, QKeyEvent *E) {
     QWidget *W = ObjectAsWidget(AObject);
     TForm *Form = W ? GetParentForm(W) : nullptr;
     if (!Form || !Form->FKeyPreview || !Form->OnKeyUp || AObject != QApplication::focusWidget())
