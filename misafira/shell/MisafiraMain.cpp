@@ -46,6 +46,30 @@ void EkranGoruntusuAyarla() {
   });
 }
 
+// MISAFIRA_SPLASH_YAZISI=<file>: the splash's text window, as it shows, is saved there as a
+// PNG (the start's test looks at the band the start gave it).
+class TSplashYazisiKaydi : public QObject {
+public:
+  TSplashYazisiKaydi(const QString &ADosya, QObject *AParent) : QObject(AParent), FDosya(ADosya) {}
+  bool eventFilter(QObject *Obj, QEvent *E) override {
+    if (E->type() == QEvent::Show && Obj->objectName() == QLatin1String("SplashYazi"))
+      if (QWidget *W = ObjectAsWidget(Obj)) {
+        W->grab().toImage().save(FDosya, "PNG");
+        qApp->removeEventFilter(this);
+      }
+    return false;
+  }
+
+private:
+  QString FDosya;
+};
+
+void SplashYazisiKaydiAyarla() {
+  const QString Dosya = qEnvironmentVariable("MISAFIRA_SPLASH_YAZISI");
+  if (!Dosya.isEmpty())
+    qApp->installEventFilter(new TSplashYazisiKaydi(Dosya, qApp));
+}
+
 // MISAFIRA_PENCERE_KAYDI=<file>: each form (a window of its own or a form inside the main
 // window's MDI area) and message box that comes on the screen adds a line there,
 // "Pencere: <form class>: <caption>" or "Kutu: <caption>: <text>" (the process tests wait
@@ -133,13 +157,19 @@ private:
 // The font database's first load, on a thread of its own from the program's start (begun
 // on another processor than the window thread's, YanIsBaslat): the system's font
 // configuration is read (YaziTipiAyarlariniYukle; fontconfig is safe on any thread, and
-// nothing else asks it for anything before the fonts are registered) and the Turkish
-// collation is loaded while the application is set up, then the system's fonts are
-// registered in the application's font database (under that database's own lock) and the
-// splash's text band is drawn while the splash is made and shows its picture. The splash's
-// text window waits for its band; the main block waits for the fonts before the data module
-// and the main form, whose texts would otherwise read the configuration a second time
-// beside the first.
+// nothing else asks it for anything before it is loaded) and the Turkish collation is
+// loaded while the application is set up; then the system's fonts are registered in the
+// application's font database (under that database's own lock, which a text on the window
+// thread waits for meanwhile) while the window thread goes on.
+//
+// The splash's text band: the one the build drew (TSplashF::HazirYazi), which the window
+// thread checks against this machine's fonts once the configuration is loaded, when the
+// splash's picture is on the screen; where it differs, this thread draws the band once the
+// fonts are registered and the splash's text window waits for it.
+//
+// The main block waits for the configuration and the collation before the data module and
+// the main form, whose texts would otherwise read the configuration a second time beside
+// the first.
 class TYaziTipiYukleyici {
 public:
   TYaziTipiYukleyici() {
@@ -147,16 +177,21 @@ public:
       // The end signals reach the application's signal thread alone, as on every thread
       // started after it.
       BlockEndSignals();
-      YaziTipiAyarlariniYukle();
-      // While the window thread makes the application: the collation data that the main
-      // form's first lookup of a setting by name would load there.
-      PrepareTurkishCollation();
+      try {
+        YaziTipiAyarlariniYukle();
+        // While the window thread makes the application: the collation data that the main
+        // form's first lookup of a setting by name would load there.
+        PrepareTurkishCollation();
+      } catch (...) {
+        // The window thread then loads what is missing itself.
+      }
+      FAyarlar.set_value();
       const TUygulama U = FUygulamaBekle.get();
       TSplashF::TYazi Y;
       try {
         if (U.Var)
           QFontDatabase::families();
-        if (U.SplashYazisi)
+        if (U.SplashYazisi && FCizimBekle.get())
           Y = TSplashF::YaziBandi(QSize(SplashResim::Genislik, SplashResim::Yukseklik), ProgramAdi(),
                                   ProgramSurumu());
       } catch (...) {
@@ -164,11 +199,13 @@ public:
       }
       FSplashYazisi.set_value(std::move(Y));
       // While the window thread makes the data module and the main form: the fonts that
-      // stand in for the application's own font, which the font database keeps for every
-      // thread, are looked up here (the main form's first text would look them up there).
+      // stand in for the application's own font and for Tahoma, the forms' font, which the
+      // font database keeps for every thread, are looked up here (the main form's first
+      // texts would look them up there).
       if (U.Var)
         try {
           QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Ağ"));
+          QFontMetrics(QFont(QStringLiteral("Tahoma"))).horizontalAdvance(QStringLiteral("Ağ"));
         } catch (...) {
           // The window thread then looks them up itself.
         }
@@ -178,19 +215,36 @@ public:
   TYaziTipiYukleyici(const TYaziTipiYukleyici &) = delete;
   TYaziTipiYukleyici &operator=(const TYaziTipiYukleyici &) = delete;
 
-  // The application exists: the fonts may be registered, and the splash's band drawn when
-  // the splash shows.
+  // The application exists: the fonts may be registered, and the splash shows (its band is
+  // then asked for at its first paint).
   void UygulamaHazir(bool ASplashYazisi) { Bildir({true, ASplashYazisi}); }
-  // The splash's text band (an empty picture when it was not drawn).
-  TSplashF::TYazi SplashYazisi() { return FSplashYazisiBekle.get(); }
-  // The fonts are registered (and the band drawn): the window thread may use them.
+  // The splash's text band, on the window thread: the build's when it is the one this
+  // machine draws, else the one drawn here (an empty picture when it was not drawn, or
+  // when it was asked for after the main block went on: the splash then draws it itself).
+  TSplashF::TYazi SplashYazisi() {
+    FAyarlarBekle.wait();
+    TSplashF::TYazi Y;
+    try {
+      Y = TSplashF::HazirYazi();
+    } catch (...) {
+      // The band is drawn instead.
+    }
+    const bool Cizilecek = Y.Resim.isNull();
+    if (!CizimIste(Cizilecek))
+      return Y;
+    return Cizilecek ? FSplashYazisiBekle.get() : Y;
+  }
+  // The font configuration is loaded: the window thread may use fonts (the font thread draws
+  // no band asked for later).
   void Yuklendi() {
     Bildir({false, false});
-    FSplashYazisiBekle.wait();
+    CizimIste(false);
+    FAyarlarBekle.wait();
   }
   // The thread ends (before the application goes; without it nothing is registered).
   void Bitir() {
     Bildir({false, false});
+    CizimIste(false);
     if (FIs.joinable())
       FIs.join();
   }
@@ -206,9 +260,22 @@ private:
       FUygulama.set_value(AUygulama);
     }
   }
+  // Whether the font thread draws the band, told once; false when it was told before.
+  bool CizimIste(bool ACiz) {
+    if (FCizimIstendi)
+      return false;
+    FCizimIstendi = true;
+    FCizim.set_value(ACiz);
+    return true;
+  }
+  std::promise<void> FAyarlar;
+  std::shared_future<void> FAyarlarBekle = FAyarlar.get_future().share();
   std::promise<TUygulama> FUygulama;
   std::future<TUygulama> FUygulamaBekle = FUygulama.get_future();
   bool FBildirildi = false;
+  std::promise<bool> FCizim;
+  std::future<bool> FCizimBekle = FCizim.get_future();
+  bool FCizimIstendi = false;
   std::promise<TSplashF::TYazi> FSplashYazisi;
   std::shared_future<TSplashF::TYazi> FSplashYazisiBekle = FSplashYazisi.get_future().share();
   std::thread FIs;
@@ -282,6 +349,7 @@ int MisafiraMain(int argc, char **argv) {
   });
   GiristeCikAyarla();
   PencereKaydiAyarla();
+  SplashYazisiKaydiAyarla();
   // 3. The splash, unless "-sp".
   SplashF = CreateForm<TSplashF>(&App);
   if (Splash) {

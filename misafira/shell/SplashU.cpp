@@ -6,8 +6,6 @@
 #include "platform/ui/ExtCtrls.h"
 
 #include <QFile>
-#include <QFont>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QResource>
@@ -16,60 +14,6 @@
 TSplashF *SplashF = nullptr;
 
 namespace {
-
-// The two text lines of a picture of ASize: name and version, each centred, drawn in black
-// 2 pixels to the right and below, then in white; each line's top at its Y (as a text drawn
-// from its top-left corner).
-struct TSatir {
-  QFont Font;
-  QString Text;
-  int X = 0;
-  int Taban = 0;
-};
-
-TSatir Satir(const QSize &ASize, const QString &AText, int APointSize, bool ABold, int AY) {
-  TSatir S;
-  S.Font = QFont(QStringLiteral("Tahoma"), APointSize);
-  S.Font.setBold(ABold);
-  S.Text = AText;
-  const QFontMetrics M(S.Font);
-  S.X = (ASize.width() - M.horizontalAdvance(AText)) / 2;
-  S.Taban = AY + M.ascent();
-  return S;
-}
-
-struct TSatirlar {
-  TSatir Ad, Surum;
-};
-
-TSatirlar Satirlar(const QSize &ASize, const QString &AName, const QString &AVersion) {
-  return {Satir(ASize, AName, 24, true, 430), Satir(ASize, AVersion, 12, false, 470)};
-}
-
-// The lines drawn on a transparent ground, shifted by AKaydir.
-void YaziCiz(QPainter &P, const TSatirlar &ASatirlar, const QPoint &AKaydir) {
-  P.setRenderHint(QPainter::TextAntialiasing);
-  P.setRenderHint(QPainter::Antialiasing);
-  for (const TSatir *S : {&ASatirlar.Ad, &ASatirlar.Surum}) {
-    P.setFont(S->Font);
-    const int X = S->X + AKaydir.x(), Y = S->Taban + AKaydir.y();
-    P.setPen(QColor(0, 0, 0, 255));
-    P.drawText(X + 2, Y + 2, S->Text);
-    P.setPen(QColor(255, 255, 255, 255));
-    P.drawText(X, Y, S->Text);
-  }
-}
-
-// The rectangle the lines' ink and their shadows' may reach in a picture of ASize: the
-// glyphs' boxes, and two pixels round them for the anti-aliased edges.
-QRect YaziAlani(const QSize &ASize, const TSatirlar &ASatirlar) {
-  QRect R;
-  for (const TSatir *S : {&ASatirlar.Ad, &ASatirlar.Surum}) {
-    const QRect Kutu = QFontMetrics(S->Font).boundingRect(S->Text).translated(S->X, S->Taban);
-    R |= Kutu | Kutu.translated(2, 2);
-  }
-  return R.adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), ASize);
-}
 
 // The splash's windows show in no task bar or window switcher: they carry the program's icon
 // at its smallest size only (a desktop is given every size of a window's icon when the
@@ -150,23 +94,38 @@ void TSplashF::FormCreate(TObject *) {
 QImage TSplashF::AlfaCarp(const QImage &AImage) { return SplashResim::AlfaCarp(AImage); }
 
 QImage TSplashF::YaziResmi(const QSize &ASize, const QString &AName, const QString &AVersion) {
-  QImage I(ASize, QImage::Format_ARGB32_Premultiplied);
-  I.fill(Qt::transparent);
-  QPainter P(&I);
-  YaziCiz(P, Satirlar(ASize, AName, AVersion), QPoint(0, 0));
-  return I;
+  return SplashResim::YaziResmi(ASize, AName, AVersion);
 }
 
 TSplashF::TYazi TSplashF::YaziBandi(const QSize &ASize, const QString &AName, const QString &AVersion) {
-  const TSatirlar S = Satirlar(ASize, AName, AVersion);
+  return SplashResim::YaziBandi(ASize, AName, AVersion);
+}
+
+TSplashF::TYazi TSplashF::HazirYazi() {
+  Q_INIT_RESOURCE(SplashResmi);
+  const QResource Kayit(QStringLiteral(":/misafira/shell/SplashYazisi.kayit"));
+  const QResource Resim(QStringLiteral(":/misafira/shell/SplashYazisi.argb32pm"));
+  if (!Kayit.isValid() || !Resim.isValid() || Resim.compressionAlgorithm() != QResource::NoCompression)
+    return {};
+  // The record: the name, the version, the band's rectangle in the picture and the digest
+  // of what its pixels depend on besides them.
+  const QList<QByteArray> Satirlar = Kayit.uncompressedData().split('\n');
+  if (Satirlar.size() < 4 || QString::fromUtf8(Satirlar.at(0)) != ProgramAdi() ||
+      QString::fromUtf8(Satirlar.at(1)) != ProgramSurumu())
+    return {};
+  const QList<QByteArray> Alan = Satirlar.at(2).split(' ');
+  if (Alan.size() != 4)
+    return {};
+  const QRect R(Alan.at(0).toInt(), Alan.at(1).toInt(), Alan.at(2).toInt(), Alan.at(3).toInt());
+  if (R.isEmpty() || !QRect(0, 0, SplashResim::Genislik, SplashResim::Yukseklik).contains(R) ||
+      Resim.size() != qint64(R.width()) * R.height() * 4 || reinterpret_cast<quintptr>(Resim.data()) % alignof(QRgb) != 0)
+    return {};
+  if (Satirlar.at(3) != SplashResim::YaziKimligi())
+    return {};
+  // The resource's own bytes, read in place.
   TYazi Y;
-  Y.Alan = YaziAlani(ASize, S);
-  if (Y.Alan.isEmpty())
-    return Y;
-  Y.Resim = QImage(Y.Alan.size(), QImage::Format_ARGB32_Premultiplied);
-  Y.Resim.fill(Qt::transparent);
-  QPainter P(&Y.Resim);
-  YaziCiz(P, S, -Y.Alan.topLeft());
+  Y.Alan = R;
+  Y.Resim = QImage(Resim.data(), R.width(), R.height(), R.width() * 4, QImage::Format_ARGB32_Premultiplied);
   return Y;
 }
 

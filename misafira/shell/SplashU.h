@@ -5,6 +5,7 @@
 // lines (and their shadows) reach, at its place over the picture, drawn over the picture's
 // own pixels there (so that a desktop that composes no see-through windows shows it as one
 // that does). Closing the splash hides the text window with it.
+#include "misafira/shell/SplashUResim.h"
 #include "platform/ui/Forms.h"
 
 #include <QImage>
@@ -50,14 +51,15 @@ public:
   // The band of YaziResmi that holds ink (Alan, in the picture's coordinates) and that part
   // of it (Resim): outside the band YaziResmi is transparent. Text drawn on a picture, so
   // it may be made on any thread once the application exists.
-  struct TYazi {
-    QRect Alan;
-    QImage Resim;
-  };
+  using TYazi = SplashResim::TYazi;
   static TYazi YaziBandi(const QSize &ASize, const QString &AName, const QString &AVersion);
-  // The band made elsewhere (the start makes it beside the splash, on its font thread): the
-  // text window takes it from here at the show; without it, or when it gives an empty
-  // picture, the splash makes it itself.
+  // The band the build drew with the program's name and version (a resource, read in
+  // place), when this process would draw the same band now (SplashResim::YaziKimligi);
+  // an empty band otherwise. Reads the font configuration: called once it is loaded.
+  static TYazi HazirYazi();
+  // The band made elsewhere (the start gives the build's band, or the one its font thread
+  // draws beside the splash): the text window takes it from here after the first paint;
+  // without it, or when it gives an empty picture, the splash makes it itself.
   std::function<TYazi()> YaziKaynagi;
 
 protected:

@@ -1,23 +1,64 @@
-// The build step that prepares the splash picture: writes the picture as the splash window
-// draws it (SplashResim::Hazirla) to the file named by the argument, as the raw rows of a
-// premultiplied ARGB32 picture of 750 x 637, which the program carries as a resource.
+// The build step that prepares the splash's pictures, which the program carries as
+// resources:
+// - the picture as the splash window draws it (SplashResim::Hazirla), as the raw rows of a
+//   premultiplied ARGB32 picture of 750 x 637;
+// - the band of its two text lines as this machine's fonts draw them (SplashResim::YaziBandi,
+//   on the offscreen screen, which needs no display), as the raw rows of the band's picture;
+// - the band's record: the name and the version it shows, its rectangle in the picture and
+//   the digest of what its pixels depend on besides them (SplashResim::YaziKimligi), one to
+//   a line. The program takes the band from here only where its own digest is the same; a
+//   machine without fonts records an empty band, which the program never takes.
 #include "misafira/shell/SplashUResim.h"
 
+#include <QByteArray>
+#include <QGuiApplication>
 #include <QSaveFile>
 
 #include <cstdio>
 
+namespace {
+
+bool Yaz(const char *AProgram, const char *AAd, const QByteArray &AVeri) {
+  QSaveFile F(QString::fromLocal8Bit(AAd));
+  if (!F.open(QIODevice::WriteOnly) || F.write(AVeri) != AVeri.size() || !F.commit()) {
+    std::fprintf(stderr, "%s: cannot write %s\n", AProgram, AAd);
+    return false;
+  }
+  return true;
+}
+
+QByteArray Satirlar(const QImage &AResim) {
+  QByteArray B;
+  B.reserve(AResim.width() * 4 * AResim.height());
+  for (int Y = 0; Y < AResim.height(); ++Y)
+    B.append(reinterpret_cast<const char *>(AResim.constScanLine(Y)), AResim.width() * 4);
+  return B;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output file>\n", argv[0]);
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: %s <picture file> <band file> <band record file> <name> <version>\n", argv[0]);
     return 2;
   }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int AppArgc = 1;
+  QGuiApplication App(AppArgc, argv);
   const QImage I = SplashResim::Hazirla();
-  QSaveFile F(QString::fromLocal8Bit(argv[1]));
-  if (!F.open(QIODevice::WriteOnly) ||
-      F.write(reinterpret_cast<const char *>(I.constBits()), I.sizeInBytes()) != I.sizeInBytes() || !F.commit()) {
-    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
-    return 1;
-  }
-  return 0;
+  const QString Ad = QString::fromUtf8(argv[4]), Surum = QString::fromUtf8(argv[5]);
+  const SplashResim::TYazi Y =
+      SplashResim::YaziBandi(QSize(SplashResim::Genislik, SplashResim::Yukseklik), Ad, Surum);
+  const QRect R = Y.Resim.isNull() ? QRect() : Y.Alan;
+  QByteArray Kayit = Ad.toUtf8() + '\n' + Surum.toUtf8() + '\n' + QByteArray::number(R.x()) + ' ' +
+                           QByteArray::number(R.y()) + ' ' + QByteArray::number(R.width()) + ' ' +
+                           QByteArray::number(R.height()) + '\n' + SplashResim::YaziKimligi() + '\n';
+  // Every resource a multiple of four bytes long, so that the pictures' rows lie aligned
+  // in the program's data whatever order the resource compiler gives them.
+  Kayit.append(QByteArray((4 - Kayit.size() % 4) % 4, '\n'));
+  const QImage Bant =
+      Y.Resim.isNull() ? QImage() : Y.Resim.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return Yaz(argv[0], argv[1], Satirlar(I)) && Yaz(argv[0], argv[2], Satirlar(Bant)) && Yaz(argv[0], argv[3], Kayit)
+             ? 0
+             : 1;
 }

@@ -1,11 +1,128 @@
 #include "misafira/shell/SplashUResim.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <fontconfig/fontconfig.h>
+
 #include <array>
+
+namespace {
+
+// The two text lines of a picture of ASize: name and version, each centred, drawn in black
+// 2 pixels to the right and below, then in white; each line's top at its Y (as a text drawn
+// from its top-left corner).
+struct TSatirYazisi {
+  int PointSize;
+  bool Bold;
+  int Y;
+};
+constexpr TSatirYazisi AdYazisi{24, true, 430};
+constexpr TSatirYazisi SurumYazisi{12, false, 470};
+const char *const YaziAilesi = "Tahoma";
+
+struct TSatir {
+  QFont Font;
+  QString Text;
+  int X = 0;
+  int Taban = 0;
+};
+
+TSatir Satir(const QSize &ASize, const QString &AText, const TSatirYazisi &AYazi) {
+  TSatir S;
+  S.Font = QFont(QString::fromLatin1(YaziAilesi), AYazi.PointSize);
+  S.Font.setBold(AYazi.Bold);
+  S.Text = AText;
+  const QFontMetrics M(S.Font);
+  S.X = (ASize.width() - M.horizontalAdvance(AText)) / 2;
+  S.Taban = AYazi.Y + M.ascent();
+  return S;
+}
+
+struct TSatirlar {
+  TSatir Ad, Surum;
+};
+
+TSatirlar Satirlar(const QSize &ASize, const QString &AName, const QString &AVersion) {
+  return {Satir(ASize, AName, AdYazisi), Satir(ASize, AVersion, SurumYazisi)};
+}
+
+// The lines drawn on a transparent ground, shifted by AKaydir.
+void YaziCiz(QPainter &P, const TSatirlar &ASatirlar, const QPoint &AKaydir) {
+  P.setRenderHint(QPainter::TextAntialiasing);
+  P.setRenderHint(QPainter::Antialiasing);
+  for (const TSatir *S : {&ASatirlar.Ad, &ASatirlar.Surum}) {
+    P.setFont(S->Font);
+    const int X = S->X + AKaydir.x(), Y = S->Taban + AKaydir.y();
+    P.setPen(QColor(0, 0, 0, 255));
+    P.drawText(X + 2, Y + 2, S->Text);
+    P.setPen(QColor(255, 255, 255, 255));
+    P.drawText(X, Y, S->Text);
+  }
+}
+
+// The rectangle the lines' ink and their shadows' may reach in a picture of ASize: the
+// glyphs' boxes, and two pixels round them for the anti-aliased edges.
+QRect YaziAlani(const QSize &ASize, const TSatirlar &ASatirlar) {
+  QRect R;
+  for (const TSatir *S : {&ASatirlar.Ad, &ASatirlar.Surum}) {
+    const QRect Kutu = QFontMetrics(S->Font).boundingRect(S->Text).translated(S->X, S->Taban);
+    R |= Kutu | Kutu.translated(2, 2);
+  }
+  return R.adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), ASize);
+}
+
+// The face the font configuration gives for a line's font at the pictures' resolution, and
+// the rendering settings that come with it (what Qt's font engine takes from the same
+// match), with the face file's size and time.
+QByteArray YuzKimligi(const TSatirYazisi &AYazi, double ADpi) {
+  QByteArray K = QByteArray(YaziAilesi) + ' ' + QByteArray::number(AYazi.PointSize) + (AYazi.Bold ? " bold" : "");
+  FcPattern *Desen = FcPatternCreate();
+  if (!Desen)
+    return K + " -";
+  FcPatternAddString(Desen, FC_FAMILY, reinterpret_cast<const FcChar8 *>(YaziAilesi));
+  FcPatternAddInteger(Desen, FC_WEIGHT, AYazi.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(Desen, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddDouble(Desen, FC_PIXEL_SIZE, AYazi.PointSize * ADpi / 72.0);
+  FcConfigSubstitute(nullptr, Desen, FcMatchPattern);
+  FcDefaultSubstitute(Desen);
+  FcResult Sonuc = FcResultNoMatch;
+  FcPattern *Eslesen = FcFontMatch(nullptr, Desen, &Sonuc);
+  FcPatternDestroy(Desen);
+  if (!Eslesen)
+    return K + " -";
+  if (FcObjectSet *Alanlar = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_PIXEL_SIZE, FC_ANTIALIAS, FC_HINTING,
+                                              FC_HINT_STYLE, FC_AUTOHINT, FC_EMBOLDEN, FC_RGBA, FC_LCD_FILTER,
+                                              FC_MATRIX, FC_EMBEDDED_BITMAP, nullptr)) {
+    if (FcPattern *Secilen = FcPatternFilter(Eslesen, Alanlar)) {
+      if (FcChar8 *Metin = FcNameUnparse(Secilen)) {
+        K += ' ';
+        K += reinterpret_cast<const char *>(Metin);
+        FcStrFree(Metin);
+      }
+      FcPatternDestroy(Secilen);
+    }
+    FcObjectSetDestroy(Alanlar);
+  }
+  FcChar8 *Dosya = nullptr;
+  if (FcPatternGetString(Eslesen, FC_FILE, 0, &Dosya) == FcResultMatch && Dosya) {
+    const QFileInfo F(QString::fromUtf8(reinterpret_cast<const char *>(Dosya)));
+    K += ' ' + QByteArray::number(F.size()) + ' ' +
+         QByteArray::number(F.lastModified().toMSecsSinceEpoch());
+  }
+  FcPatternDestroy(Eslesen);
+  return K;
+}
+
+} // namespace
 
 QImage SplashResim::AlfaCarp(const QImage &AImage) {
   static const auto Tablo = [] {
@@ -86,4 +203,36 @@ QImage SplashResim::Ciz() {
   Bant.setColorAt(1, QColor(0x10, 0x13, 0x26, 255));
   P.fillRect(QRectF(Kart.left(), 402, Kart.width(), Kart.bottom() - 402), Bant);
   return I;
+}
+
+QImage SplashResim::YaziResmi(const QSize &ASize, const QString &AName, const QString &AVersion) {
+  QImage I(ASize, QImage::Format_ARGB32_Premultiplied);
+  I.fill(Qt::transparent);
+  QPainter P(&I);
+  YaziCiz(P, Satirlar(ASize, AName, AVersion), QPoint(0, 0));
+  return I;
+}
+
+SplashResim::TYazi SplashResim::YaziBandi(const QSize &ASize, const QString &AName, const QString &AVersion) {
+  const TSatirlar S = Satirlar(ASize, AName, AVersion);
+  TYazi Y;
+  Y.Alan = YaziAlani(ASize, S);
+  if (Y.Alan.isEmpty())
+    return Y;
+  Y.Resim = QImage(Y.Alan.size(), QImage::Format_ARGB32_Premultiplied);
+  Y.Resim.fill(Qt::transparent);
+  QPainter P(&Y.Resim);
+  YaziCiz(P, S, -Y.Alan.topLeft());
+  return Y;
+}
+
+QByteArray SplashResim::YaziKimligi() {
+  // The resolution a picture made now has (the band's own picture is made so).
+  const QImage Ornek(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QByteArray K = "qt " + QByteArray(qVersion()) + "\ndpm " + QByteArray::number(Ornek.dotsPerMeterX()) + ' ' +
+                 QByteArray::number(Ornek.dotsPerMeterY()) + "\nscale " +
+                 QByteArray::number(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+  for (const TSatirYazisi *Y : {&AdYazisi, &SurumYazisi})
+    K += '\n' + YuzKimligi(*Y, Ornek.logicalDpiY());
+  return QCryptographicHash::hash(K, QCryptographicHash::Sha256).toHex();
 }

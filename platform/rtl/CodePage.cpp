@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -108,6 +109,9 @@ QByteArray Utf16Encode(const QString &AText, bool ABigEndian) {
 } // namespace
 
 QString Cp1254ToString(const QByteArray &ABytes) {
+  // The code page's lower half is ASCII: such bytes need no converter.
+  if (std::all_of(ABytes.cbegin(), ABytes.cend(), [](char C) { return static_cast<uchar>(C) < 0x80; }))
+    return QString::fromLatin1(ABytes);
   if (QtHasCp1254()) {
     QStringDecoder Decoder("windows-1254");
     QString Result = Decoder(ABytes);
@@ -118,6 +122,8 @@ QString Cp1254ToString(const QByteArray &ABytes) {
 }
 
 QByteArray StringToCp1254(const QString &AText) {
+  if (std::all_of(AText.cbegin(), AText.cend(), [](QChar C) { return C.unicode() < 0x80; }))
+    return AText.toLatin1();
   if (QtHasCp1254()) {
     QStringEncoder Encoder("windows-1254");
     QByteArray Result = Encoder(AText);

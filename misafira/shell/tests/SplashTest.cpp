@@ -4,6 +4,7 @@
 #include "misafira/shell/SplashU.h"
 
 #include "misafira/shell/AnaFormU.h"
+#include "misafira/shell/SplashUResim.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/vcl/Application.h"
 #include "testing/ChildTest.h"
@@ -11,9 +12,13 @@
 #include "testing/PaintCounter.h"
 #include "testing/ScreenColour.h"
 #include "testing/Screenshot.h"
+#include "testing/TestHome.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QResource>
 
 #include <gtest/gtest.h>
@@ -137,6 +142,114 @@ TEST(SplashPrepared, ABandDrawnOnAnotherThreadIsShownAfterThePicture) {
   YaziPenceresiniDenetle(*Bos);
 }
 
+// The build's record of the band it drew: name, version, rectangle and digest.
+QList<QByteArray> BantKaydi() {
+  const QResource Kayit(QStringLiteral(":/misafira/shell/SplashYazisi.kayit"));
+  return Kayit.isValid() ? Kayit.uncompressedData().split('\n') : QList<QByteArray>();
+}
+
+// The text window's picture for a band: the picture's pixels of the band with the lines over
+// them.
+QImage YaziPenceresiResmi(const TSplashF::TYazi &ABant) {
+  QImage Bant = TSplashF::HazirResim().copy(ABant.Alan).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QPainter(&Bant).drawImage(0, 0, ABant.Resim);
+  return Bant;
+}
+
+// The build draws the band with the fonts of its machine and records what its pixels depend
+// on: the program takes it, read in place, where this process would draw the same band, and
+// it is then the band drawn here, pixel for pixel.
+TEST(SplashPrepared, TheBandTheBuildDrewIsTheOneDrawnHereWhereItsRecordSaysSo) {
+  const TSplashF::TYazi Cizilen = TSplashF::YaziBandi(QSize(750, 637), ProgramAdi(), ProgramSurumu());
+  ASSERT_FALSE(Cizilen.Resim.isNull());
+  const QList<QByteArray> Kayit = BantKaydi();
+  ASSERT_GE(Kayit.size(), 4);
+  EXPECT_EQ(QString::fromUtf8(Kayit.at(0)), ProgramAdi());
+  EXPECT_EQ(QString::fromUtf8(Kayit.at(1)), ProgramSurumu());
+  const TSplashF::TYazi Hazir = TSplashF::HazirYazi();
+  if (Kayit.at(3) != SplashResim::YaziKimligi()) {
+    EXPECT_TRUE(Hazir.Resim.isNull());
+    GTEST_SKIP() << "the build drew the band with another font configuration than this test's "
+                    "(a font configuration of the user who built it?): only its refusal is checked";
+  }
+  ASSERT_FALSE(Hazir.Resim.isNull());
+  EXPECT_EQ(Hazir.Alan, Cizilen.Alan);
+  EXPECT_EQ(Hazir.Resim, Cizilen.Resim);
+  const QResource R(QStringLiteral(":/misafira/shell/SplashYazisi.argb32pm"));
+  EXPECT_EQ(static_cast<const void *>(Hazir.Resim.constBits()), static_cast<const void *>(R.data()));
+}
+
+// A font configuration that gives Tahoma another face than the build's: the digest differs, the build's band is refused, and the band this process draws (saved to
+// MISAFIRA_TEST_BANDI as the text window shows it) is in that face.
+TEST(SplashBaskaYuzCocuk, DISABLED_BaskaYuzdeBantCizilir) {
+  EXPECT_NE(BantKaydi().value(3), SplashResim::YaziKimligi());
+  EXPECT_TRUE(TSplashF::HazirYazi().Resim.isNull());
+  const TSplashF::TYazi Cizilen = TSplashF::YaziBandi(QSize(750, 637), ProgramAdi(), ProgramSurumu());
+  ASSERT_FALSE(Cizilen.Resim.isNull());
+  ASSERT_TRUE(YaziPenceresiResmi(Cizilen).save(qEnvironmentVariable("MISAFIRA_TEST_BANDI"), "PNG"));
+}
+
+// The start as a clerk's desk meets it (the built program, on the offscreen screen, to its
+// sign-in): its splash's text window shows the band of this machine's fonts, the build's
+// where they are the build's, and the one the start draws where the system's font
+// configuration (here FONTCONFIG_FILE) gives Tahoma another face; without the splash ("-sp")
+// the sign-in comes as well.
+TEST(SplashBaslangic, TheStartShowsTheBandOfTheFontsOfItsUser) {
+  const QString Klasor = Testing::Home();
+  // AYapilandirma: the font configuration file, or none for the system's.
+  const auto Baslat = [&](const QString &AAd, const QString &AYapilandirma, const QStringList &AArgs) {
+    QProcess P;
+    QProcessEnvironment Env = Testing::WithoutLeakCheck(QProcessEnvironment::systemEnvironment());
+    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    Env.insert(QStringLiteral("MISAFIRA_HOME"), Klasor + AAd + QStringLiteral("-ev"));
+    Env.insert(QStringLiteral("MISAFIRA_GIRISTE_CIK"), QStringLiteral("1"));
+    Env.insert(QStringLiteral("MISAFIRA_SPLASH_YAZISI"), Klasor + AAd + QStringLiteral(".png"));
+    if (!AYapilandirma.isEmpty())
+      Env.insert(QStringLiteral("FONTCONFIG_FILE"), AYapilandirma);
+    P.setProcessEnvironment(Env);
+    P.setProcessChannelMode(QProcess::ForwardedChannels);
+    P.start(Testing::BuildPath(MISAFIRA_EXE), AArgs);
+    EXPECT_TRUE(P.waitForFinished(120000)) << AAd.toStdString();
+    EXPECT_EQ(P.exitStatus(), QProcess::NormalExit) << AAd.toStdString();
+    EXPECT_EQ(P.exitCode(), 0) << AAd.toStdString();
+    return QImage(Klasor + AAd + QStringLiteral(".png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+
+  // The fonts of this test: the band drawn here.
+  const QImage Kendi = Baslat(QStringLiteral("kendi"), QString(), {});
+  EXPECT_EQ(Kendi, YaziPenceresiResmi(TSplashF::YaziBandi(QSize(750, 637), ProgramAdi(), ProgramSurumu())));
+
+  // The system's configuration, and Tahoma in the serif face.
+  const QString Baska = Klasor + QStringLiteral("baska-fonts.conf");
+  QFile Ayar(Baska);
+  ASSERT_TRUE(Ayar.open(QIODevice::WriteOnly));
+  Ayar.write(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="no">/etc/fonts/fonts.conf</include>
+  <match target="pattern">
+    <test name="family"><string>Tahoma</string></test>
+    <edit name="family" mode="assign" binding="strong"><string>DejaVu Serif</string></edit>
+  </match>
+</fontconfig>
+)");
+  Ayar.close();
+  QProcessEnvironment CocukOrtami = Testing::WithoutLeakCheck(QProcessEnvironment::systemEnvironment());
+  CocukOrtami.insert(QStringLiteral("FONTCONFIG_FILE"), Baska);
+  CocukOrtami.insert(QStringLiteral("MISAFIRA_TEST_BANDI"), Klasor + QStringLiteral("cocuk.png"));
+  Testing::TChildTest Cocuk(QStringLiteral("SplashBaskaYuzCocuk.DISABLED_*"), CocukOrtami);
+  ASSERT_TRUE(Cocuk.Started());
+  Cocuk.ExpectPassed(60000);
+  const QImage Beklenen =
+      QImage(Klasor + QStringLiteral("cocuk.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ASSERT_FALSE(Beklenen.isNull());
+  EXPECT_NE(Beklenen, Kendi);
+  EXPECT_EQ(Baslat(QStringLiteral("baska"), Baska, {}), Beklenen);
+
+  // No splash: no text window, and the sign-in comes.
+  EXPECT_TRUE(Baslat(QStringLiteral("splashsiz"), QString(), {QStringLiteral("-sp")}).isNull());
+}
+
 // On an X screen that composes no see-through windows (a bare X server) the screen shows a
 // window's pixels as they stand: the name and the version show over the picture, as on a
 // desktop that composes them, not on a black ground. The test runs itself as a child on a
@@ -155,6 +268,12 @@ TEST(SplashXEkraniCocuk, DISABLED_YaziResminUstundeGorunur) {
     S->repaint();
   ASSERT_TRUE(Testing::WaitFor([&] { return S->TextWindow() && S->TextWindow()->isVisible(); }, 10000));
   const TSplashF::TYazi Bant = TSplashF::YaziBandi(S->size(), ProgramAdi(), ProgramSurumu());
+  // An X screen of the common resolution draws the band as the build drew it on its offscreen
+  // screen: the start takes the build's, and it is this one.
+  EXPECT_EQ(BantKaydi().value(3), SplashResim::YaziKimligi());
+  const TSplashF::TYazi Hazir = TSplashF::HazirYazi();
+  EXPECT_EQ(Hazir.Alan, Bant.Alan);
+  EXPECT_EQ(Hazir.Resim, Bant.Resim);
   QImage Beklenen = S->Premultiplied().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QPainter(&Beklenen).drawImage(0, 0, TSplashF::YaziResmi(S->size(), ProgramAdi(), ProgramSurumu()));
   Beklenen = Beklenen.copy(Bant.Alan).convertToFormat(QImage::Format_RGB32);

@@ -26,6 +26,18 @@ TEST(CodePage, Cp1254TurkishLettersAndSpecials) {
   EXPECT_EQ(StringToCp1254(QString::fromUtf8("a\u4e00b😀c")), "a?b?c");
   EXPECT_FALSE(IsCp1254Encodable(QString::fromUtf8("Ж")));
   EXPECT_TRUE(IsCp1254Encodable(Turkish));
+  // The lower half, every byte with the control characters and NUL, is ASCII both ways; one
+  // letter above it sends a whole text through the code page.
+  QByteArray Alt;
+  QString AltMetin;
+  for (int B = 0; B < 0x80; ++B) {
+    Alt.append(static_cast<char>(B));
+    AltMetin.append(QChar(B));
+  }
+  EXPECT_EQ(Cp1254ToString(Alt), AltMetin);
+  EXPECT_EQ(StringToCp1254(AltMetin), Alt);
+  EXPECT_EQ(Cp1254ToString(Alt + "\xFD"), AltMetin + QChar(0x0131));
+  EXPECT_EQ(StringToCp1254(AltMetin + QChar(0x0131)), Alt + "\xFD");
 }
 
 // Texts brought into the database's Turkish character set: Turkish letters and everything
