@@ -6,6 +6,14 @@
 #include "misafira/shell/TopluMailKaydetU.h"
 #include "misafira/shell/YoneticiAraclariU.h"
 
+namespace {
+
+// The font configuration loads while the program's static objects are made and its
+// libraries register their parts.
+[[gnu::constructor(101)]] void BaslangiciHazirla() { MisafiraBaslangiciHazirla(); }
+
+} // namespace
+
 int main(int argc, char **argv) {
   OnBuro::OnBuroKaydet();
   Muhasebe::MuhasebeKaydet();

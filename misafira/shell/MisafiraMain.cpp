@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <optional>
 #include <thread>
 #include <malloc.h>
 #include <unistd.h>
@@ -317,14 +318,34 @@ private:
   std::thread FIs;
 };
 
+// The start's work beside the window thread, from MisafiraBaslangiciHazirla to the end of
+// the main block.
+struct TBaslangicIsleri {
+  TYiginHazirligi Yigin;
+  TYaziTipiYukleyici YaziTipleri;
+};
+
+std::optional<TBaslangicIsleri> &BaslangicIsleri() {
+  static std::optional<TBaslangicIsleri> B;
+  return B;
+}
+
 } // namespace
+
+void MisafiraBaslangiciHazirla() {
+  if (!BaslangicIsleri())
+    BaslangicIsleri().emplace();
+}
 
 int MisafiraMain(int argc, char **argv) {
   // No web page shows at the start (the portal's window opens one later): the browser's
   // views compose in contexts of their own, and the application object makes no graphics
   // context shared by all, which would load the graphics driver now.
-  TYiginHazirligi Yigin;
-  TYaziTipiYukleyici YaziTipleri;
+  MisafiraBaslangiciHazirla();
+  // The start's threads end after the application, on every road out of here.
+  const auto BaslangicBitir = qScopeGuard([] { BaslangicIsleri().reset(); });
+  TYiginHazirligi &Yigin = BaslangicIsleri()->Yigin;
+  TYaziTipiYukleyici &YaziTipleri = BaslangicIsleri()->YaziTipleri;
   // 1. Another instance of the program on this workstation holds the lock.
   const TNamedLock Kilit(QStringLiteral("Dolmatek Misafira"));
   IkinciKopya = !Kilit.Acquired();
