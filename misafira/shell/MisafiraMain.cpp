@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <optional>
 #include <thread>
@@ -48,14 +49,18 @@ void EkranGoruntusuAyarla() {
 }
 
 // MISAFIRA_SPLASH_YAZISI=<file>: the splash's text window, as it shows, is saved there as a
-// PNG (the start's test looks at the band the start gave it).
+// PNG, with the text "Bant" saying where its band came from: "derleme" (the build's) or
+// "cizim" (drawn at the start) (the start's test looks at the band the start gave it).
 class TSplashYazisiKaydi : public QObject {
 public:
-  TSplashYazisiKaydi(const QString &ADosya, QObject *AParent) : QObject(AParent), FDosya(ADosya) {}
+  TSplashYazisiKaydi(const QString &ADosya, std::function<bool()> ADerlemeden, QObject *AParent)
+      : QObject(AParent), FDosya(ADosya), FDerlemeden(std::move(ADerlemeden)) {}
   bool eventFilter(QObject *Obj, QEvent *E) override {
     if (E->type() == QEvent::Show && Obj->objectName() == QLatin1String("SplashYazi"))
       if (QWidget *W = ObjectAsWidget(Obj)) {
-        W->grab().toImage().save(FDosya, "PNG");
+        QImage Resim = W->grab().toImage();
+        Resim.setText(QStringLiteral("Bant"), FDerlemeden() ? QStringLiteral("derleme") : QStringLiteral("cizim"));
+        Resim.save(FDosya, "PNG");
         qApp->removeEventFilter(this);
       }
     return false;
@@ -63,12 +68,13 @@ public:
 
 private:
   QString FDosya;
+  std::function<bool()> FDerlemeden;
 };
 
-void SplashYazisiKaydiAyarla() {
+void SplashYazisiKaydiAyarla(std::function<bool()> ADerlemeden) {
   const QString Dosya = qEnvironmentVariable("MISAFIRA_SPLASH_YAZISI");
   if (!Dosya.isEmpty())
-    qApp->installEventFilter(new TSplashYazisiKaydi(Dosya, qApp));
+    qApp->installEventFilter(new TSplashYazisiKaydi(Dosya, std::move(ADerlemeden), qApp));
 }
 
 // MISAFIRA_PENCERE_KAYDI=<file>: each form (a window of its own or a form inside the main
@@ -231,10 +237,13 @@ public:
       // The band is drawn instead.
     }
     const bool Cizilecek = Y.Resim.isNull();
+    FDerlemeden = !Cizilecek;
     if (!CizimIste(Cizilecek))
       return Y;
     return Cizilecek ? FSplashYazisiBekle.get() : Y;
   }
+  // The band given to the splash was the build's.
+  bool Derlemeden() const { return FDerlemeden; }
   // The font configuration is loaded: the window thread may use fonts (the font thread draws
   // no band asked for later).
   void Yuklendi() {
@@ -277,6 +286,7 @@ private:
   std::promise<bool> FCizim;
   std::future<bool> FCizimBekle = FCizim.get_future();
   bool FCizimIstendi = false;
+  bool FDerlemeden = false;
   std::promise<TSplashF::TYazi> FSplashYazisi;
   std::shared_future<TSplashF::TYazi> FSplashYazisiBekle = FSplashYazisi.get_future().share();
   std::thread FIs;
@@ -370,7 +380,7 @@ int MisafiraMain(int argc, char **argv) {
   });
   GiristeCikAyarla();
   PencereKaydiAyarla();
-  SplashYazisiKaydiAyarla();
+  SplashYazisiKaydiAyarla([&YaziTipleri] { return YaziTipleri.Derlemeden(); });
   // 3. The splash, unless "-sp".
   SplashF = CreateForm<TSplashF>(&App);
   if (Splash) {

@@ -215,9 +215,13 @@ TEST(SplashBaslangic, TheStartShowsTheBandOfTheFontsOfItsUser) {
     return QImage(Klasor + AAd + QStringLiteral(".png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   };
 
-  // The fonts of this test: the band drawn here.
+  // The fonts of this test: the band drawn here, the build's where its record is this
+  // process's.
   const QImage Kendi = Baslat(QStringLiteral("kendi"), QString(), {});
   EXPECT_EQ(Kendi, YaziPenceresiResmi(TSplashF::YaziBandi(QSize(750, 637), ProgramAdi(), ProgramSurumu())));
+  if (BantKaydi().value(3) == SplashResim::YaziKimligi()) {
+    EXPECT_EQ(Kendi.text(QStringLiteral("Bant")), QStringLiteral("derleme"));
+  }
 
   // The system's configuration, and Tahoma in the serif face.
   const QString Baska = Klasor + QStringLiteral("baska-fonts.conf");
@@ -244,7 +248,9 @@ TEST(SplashBaslangic, TheStartShowsTheBandOfTheFontsOfItsUser) {
       QImage(Klasor + QStringLiteral("cocuk.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   ASSERT_FALSE(Beklenen.isNull());
   EXPECT_NE(Beklenen, Kendi);
-  EXPECT_EQ(Baslat(QStringLiteral("baska"), Baska, {}), Beklenen);
+  const QImage BaskaYuz = Baslat(QStringLiteral("baska"), Baska, {});
+  EXPECT_EQ(BaskaYuz, Beklenen);
+  EXPECT_EQ(BaskaYuz.text(QStringLiteral("Bant")), QStringLiteral("cizim"));
 
   // No splash: no text window, and the sign-in comes.
   EXPECT_TRUE(Baslat(QStringLiteral("splashsiz"), QString(), {QStringLiteral("-sp")}).isNull());
