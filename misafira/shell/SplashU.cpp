@@ -107,20 +107,9 @@ TSplashF::TYazi TSplashF::HazirYazi() {
   const QResource Resim(QStringLiteral(":/misafira/shell/SplashYazisi.argb32pm"));
   if (!Kayit.isValid() || !Resim.isValid() || Resim.compressionAlgorithm() != QResource::NoCompression)
     return {};
-  // The record: the name, the version, the band's rectangle in the picture and the digest
-  // of what its pixels depend on besides them.
-  const QList<QByteArray> Satirlar = Kayit.uncompressedData().split('\n');
-  if (Satirlar.size() < 4 || QString::fromUtf8(Satirlar.at(0)) != ProgramAdi() ||
-      QString::fromUtf8(Satirlar.at(1)) != ProgramSurumu())
-    return {};
-  const QList<QByteArray> Alan = Satirlar.at(2).split(' ');
-  if (Alan.size() != 4)
-    return {};
-  const QRect R(Alan.at(0).toInt(), Alan.at(1).toInt(), Alan.at(2).toInt(), Alan.at(3).toInt());
-  if (R.isEmpty() || !QRect(0, 0, SplashResim::Genislik, SplashResim::Yukseklik).contains(R) ||
-      Resim.size() != qint64(R.width()) * R.height() * 4 || reinterpret_cast<quintptr>(Resim.data()) % alignof(QRgb) != 0)
-    return {};
-  if (Satirlar.at(3) != SplashResim::YaziKimligi())
+  const QRect R = SplashResim::KayitliYaziAlani(Kayit.uncompressedData(), ProgramAdi(), ProgramSurumu());
+  if (R.isEmpty() || Resim.size() != qint64(R.width()) * R.height() * 4 ||
+      reinterpret_cast<quintptr>(Resim.data()) % alignof(QRgb) != 0)
     return {};
   // The resource's own bytes, read in place.
   TYazi Y;

@@ -27,12 +27,9 @@ bool Yaz(const char *AProgram, const char *AAd, const QByteArray &AVeri) {
   return true;
 }
 
-QByteArray Satirlar(const QImage &AResim) {
-  QByteArray B;
-  B.reserve(AResim.width() * 4 * AResim.height());
-  for (int Y = 0; Y < AResim.height(); ++Y)
-    B.append(reinterpret_cast<const char *>(AResim.constScanLine(Y)), AResim.width() * 4);
-  return B;
+// A picture's raw rows (of a 32-bit picture, whose rows are exactly its width long).
+QByteArray Baytlar(const QImage &AResim) {
+  return QByteArray(reinterpret_cast<const char *>(AResim.constBits()), AResim.sizeInBytes());
 }
 
 } // namespace
@@ -50,15 +47,8 @@ int main(int argc, char **argv) {
   const SplashResim::TYazi Y =
       SplashResim::YaziBandi(QSize(SplashResim::Genislik, SplashResim::Yukseklik), Ad, Surum);
   const QRect R = Y.Resim.isNull() ? QRect() : Y.Alan;
-  QByteArray Kayit = Ad.toUtf8() + '\n' + Surum.toUtf8() + '\n' + QByteArray::number(R.x()) + ' ' +
-                           QByteArray::number(R.y()) + ' ' + QByteArray::number(R.width()) + ' ' +
-                           QByteArray::number(R.height()) + '\n' + SplashResim::YaziKimligi() + '\n';
-  // Every resource a multiple of four bytes long, so that the pictures' rows lie aligned
-  // in the program's data whatever order the resource compiler gives them.
-  Kayit.append(QByteArray((4 - Kayit.size() % 4) % 4, '\n'));
-  const QImage Bant =
-      Y.Resim.isNull() ? QImage() : Y.Resim.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  return Yaz(argv[0], argv[1], Satirlar(I)) && Yaz(argv[0], argv[2], Satirlar(Bant)) && Yaz(argv[0], argv[3], Kayit)
+  return Yaz(argv[0], argv[1], Baytlar(I)) && Yaz(argv[0], argv[2], Baytlar(Y.Resim)) &&
+                 Yaz(argv[0], argv[3], SplashResim::YaziKaydi(Ad, Surum, R))
              ? 0
              : 1;
 }

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLinearGradient>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -235,4 +236,25 @@ QByteArray SplashResim::YaziKimligi() {
   for (const TSatirYazisi *Y : {&AdYazisi, &SurumYazisi})
     K += '\n' + YuzKimligi(*Y, Ornek.logicalDpiY());
   return QCryptographicHash::hash(K, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray SplashResim::YaziKaydi(const QString &AName, const QString &AVersion, const QRect &AAlan) {
+  QByteArray K = AName.toUtf8() + '\n' + AVersion.toUtf8() + '\n' + QByteArray::number(AAlan.x()) + ' ' +
+                 QByteArray::number(AAlan.y()) + ' ' + QByteArray::number(AAlan.width()) + ' ' +
+                 QByteArray::number(AAlan.height()) + '\n' + YaziKimligi() + '\n';
+  return K.append(QByteArray((4 - K.size() % 4) % 4, '\n'));
+}
+
+QRect SplashResim::KayitliYaziAlani(const QByteArray &AKayit, const QString &AName, const QString &AVersion) {
+  const QList<QByteArray> Satirlar = AKayit.split('\n');
+  if (Satirlar.size() < 4 || QString::fromUtf8(Satirlar.at(0)) != AName ||
+      QString::fromUtf8(Satirlar.at(1)) != AVersion)
+    return {};
+  const QList<QByteArray> Alan = Satirlar.at(2).split(' ');
+  if (Alan.size() != 4)
+    return {};
+  const QRect R(Alan.at(0).toInt(), Alan.at(1).toInt(), Alan.at(2).toInt(), Alan.at(3).toInt());
+  if (R.isEmpty() || !QRect(0, 0, Genislik, Yukseklik).contains(R) || Satirlar.at(3) != YaziKimligi())
+    return {};
+  return R;
 }

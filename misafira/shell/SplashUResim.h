@@ -42,5 +42,14 @@ TYazi YaziBandi(const QSize &ASize, const QString &AName, const QString &AVersio
 // drawn now is the band drawn then. The font configuration must be loaded (the call reads
 // it otherwise).
 QByteArray YaziKimligi();
+// The record of a band drawn with AName and AVersion over AAlan (an empty rectangle when
+// no band was drawn), one item to a line: the name, the version, the rectangle and
+// YaziKimligi; a multiple of four bytes long, so that the resources beside it keep their
+// rows aligned in the program's data whatever order the resource compiler gives them.
+QByteArray YaziKaydi(const QString &AName, const QString &AVersion, const QRect &AAlan);
+// The rectangle of the band that AKayit records, when it was drawn with AName and AVersion
+// as this process would draw it now (its YaziKimligi is the same) inside the picture; an
+// empty rectangle otherwise.
+QRect KayitliYaziAlani(const QByteArray &AKayit, const QString &AName, const QString &AVersion);
 
 } // namespace SplashResim

@@ -179,8 +179,9 @@ TEST(SplashPrepared, TheBandTheBuildDrewIsTheOneDrawnHereWhereItsRecordSaysSo) {
   EXPECT_EQ(static_cast<const void *>(Hazir.Resim.constBits()), static_cast<const void *>(R.data()));
 }
 
-// A font configuration that gives Tahoma another face than the build's: the digest differs, the build's band is refused, and the band this process draws (saved to
-// MISAFIRA_TEST_BANDI as the text window shows it) is in that face.
+// A font configuration that gives Tahoma another face than the build's: the digest differs,
+// the build's band is refused, and the band this process draws (saved to MISAFIRA_TEST_BANDI
+// as the text window shows it) is in that face.
 TEST(SplashBaskaYuzCocuk, DISABLED_BaskaYuzdeBantCizilir) {
   EXPECT_NE(BantKaydi().value(3), SplashResim::YaziKimligi());
   EXPECT_TRUE(TSplashF::HazirYazi().Resim.isNull());
